@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, starts a private MariaDB and runs every test with ctest.
+set -euo pipefail
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+BUILD_DIR=${BUILD_DIR:-$ROOT/build}
+bash "$ROOT/scripts/install-deps.sh"
+bash "$ROOT/scripts/build.sh"
+source "$ROOT/scripts/mdb.sh"
+DBDIR=$(mktemp -d /tmp/cvdb.XXXXXX)
+trap 'mdb_stop "$DBDIR" --rm' EXIT
+mdb_start "$DBDIR"
+export CORVANTA_DB_HOST=127.0.0.1 CORVANTA_DB_PORT=$MDB_PORT CORVANTA_DB_USER=root \
+       CORVANTA_DB_PASSWORD=$MDB_ROOT_PW CORVANTA_DB_SOCKET=$MDB_SOCKET
+export QT_QPA_PLATFORM=offscreen
+# Settings and ini files of the tests stay inside the build tree.
+export CORVANTA_CONFIG_DIR="$BUILD_DIR/test-home"
+mkdir -p "$CORVANTA_CONFIG_DIR"
+ctest --test-dir "$BUILD_DIR" --output-on-failure -j"$(nproc)" "$@"
