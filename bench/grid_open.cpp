@@ -1,0 +1,133 @@
+// Opens a grid of 100,000 rows (dataset + item model) and compares it with a plain QSqlQuery
+// read of the same rows in the same run. Prints ratios; needs the private server's CORVANTA_DB_*.
+//
+//     source scripts/mdb.sh ... (or run under scripts/test.sh's environment)
+//     build/bench/bench_grid_open [rows]
+
+#include "platform/db/connection.h"
+#include "platform/db/datasetmodel.h"
+#include "platform/db/query.h"
+#include "tests/support/testdb.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+bool run(QSqlDatabase db, const QString &sql)
+{
+    QSqlQuery q(db);
+    if (!q.exec(sql)) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(sql), qPrintable(q.lastError().text()));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int rows = argc > 1 ? std::max(1, atoi(argv[1])) : 100000;
+    const testsupport::ServerParams p = testsupport::serverParams();
+    if (!p.valid()) {
+        std::fprintf(stderr, "CORVANTA_DB_HOST/CORVANTA_DB_PORT sin definir\n");
+        return 2;
+    }
+    const QString dbName = testsupport::uniqueDatabaseName(QStringLiteral("bench"));
+    {
+        QSqlDatabase admin = testsupport::openServerConnection(QStringLiteral("admin"));
+        if (!admin.isOpen()
+            || !run(admin,
+                QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4 COLLATE "
+                               "utf8mb4_unicode_ci")
+                    .arg(dbName)))
+            return 2;
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("admin"));
+
+    platform::Connection conn;
+    conn.setServer(p.host);
+    conn.setPort(p.port);
+    conn.setUsername(p.user);
+    conn.setPassword(p.password);
+    conn.setDatabase(dbName);
+    if (!conn.open()) {
+        std::fprintf(stderr, "%s\n", qPrintable(conn.lastErrorText()));
+        return 2;
+    }
+    QSqlDatabase db = conn.sqlDatabase();
+    run(db, QStringLiteral("SET SESSION max_recursive_iterations = %1").arg(rows + 10));
+    run(db,
+        QStringLiteral(
+            "CREATE TABLE articulo (id INT AUTO_INCREMENT PRIMARY KEY, codigo VARCHAR(10), "
+            "nombre VARCHAR(40), precio DECIMAL(15,2), cantidad DOUBLE, alta DATE, "
+            "activo TINYINT(1), estado INT)"));
+    run(db,
+        QStringLiteral("INSERT INTO articulo (codigo, nombre, precio, cantidad, alta, activo, "
+                       "estado) WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 "
+                       "FROM s WHERE n < %1) SELECT LPAD(n, 5, '0'), CONCAT('Artículo ', n), "
+                       "n * 1.25, n / 3, DATE_ADD('2020-01-01', INTERVAL n % 1500 DAY), "
+                       "n % 2, 20 FROM s")
+            .arg(rows));
+    const QString sql = QStringLiteral("SELECT * FROM articulo ORDER BY id");
+
+    std::vector<double> plain, grid, release;
+    long long checksum = 0;
+    for (int round = 0; round < 5; ++round) {
+        QElapsedTimer t;
+        t.start();
+        {
+            QSqlQuery q(db);
+            q.setForwardOnly(true);
+            q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+            q.exec(sql);
+            const int n = q.record().count();
+            while (q.next())
+                for (int i = 0; i < n; ++i)
+                    checksum += q.value(i).isNull() ? 0 : 1;
+        }
+        plain.push_back(t.nsecsElapsed() / 1e6);
+
+        t.restart();
+        {
+            auto q = std::make_unique<platform::Query>(&conn);
+            q->setSqlText(sql);
+            q->open();
+            auto model = std::make_unique<platform::DatasetModel>(q.get());
+            // What a grid asks for to paint its first screen.
+            for (int r = 0; r < 40 && r < model->rowCount(); ++r)
+                for (int c = 0; c < model->columnCount(); ++c)
+                    checksum += model->data(model->index(r, c)).toString().size();
+            checksum += model->rowCount();
+            grid.push_back(t.nsecsElapsed() / 1e6);
+            t.restart();
+            model.reset();
+            q.reset();
+            release.push_back(t.nsecsElapsed() / 1e6);
+        }
+    }
+    run(db, QStringLiteral("DROP DATABASE `%1`").arg(dbName));
+
+    const double mp = median(plain), mg = median(grid);
+    std::printf("rows: %d\n", rows);
+    std::printf("plain QSqlQuery read: %.1f ms (median of 5)\n", mp);
+    std::printf("dataset + model open: %.1f ms (median of 5)\n", mg);
+    std::printf("ratio dataset/plain: %.2f\n", mg / mp);
+    std::printf("freeing the dataset afterwards: %.1f ms (ratio to plain %.2f)\n", median(release),
+        median(release) / mp);
+    std::printf("(checksum %lld)\n", checksum);
+    return 0;
+}

@@ -1,0 +1,155 @@
+#include "einvoice-server/soapclient.h"
+
+#include "einvoice-server/tributelconfig.h"
+
+#include <curl/curl.h>
+
+#include <memory>
+#include <mutex>
+
+namespace tributel {
+
+namespace {
+
+const QString kSoapNs = QStringLiteral("http://schemas.xmlsoap.org/soap/envelope/");
+
+QString localNameOf(const QDomElement &e)
+{
+    return e.localName().isEmpty() ? e.tagName().section(QLatin1Char(':'), -1) : e.localName();
+}
+
+size_t collect(char *data, size_t size, size_t count, void *target)
+{
+    static_cast<QByteArray *>(target)->append(data, qsizetype(size * count));
+    return size * count;
+}
+
+struct Transfer
+{
+    long status = 0;
+    QByteArray body;
+};
+
+Transfer post(const QString &url, const QByteArray &envelope, const QString &soapAction)
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+
+    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
+    if (!curl)
+        throw TributelError(QStringLiteral("No se pudo iniciar el cliente HTTP"));
+    CURL *c = curl.get();
+    const QByteArray urlBytes = url.toUtf8();
+    const QByteArray action = "SOAPAction: \"" + soapAction.toUtf8() + "\"";
+    curl_slist *headers = nullptr;
+    headers = curl_slist_append(headers, "Content-Type: text/xml; charset=utf-8");
+    headers = curl_slist_append(headers, action.constData());
+    headers = curl_slist_append(headers, "Expect:");
+    std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headerGuard(
+        headers, curl_slist_free_all);
+    char errbuf[CURL_ERROR_SIZE] = {};
+    Transfer t;
+    curl_easy_setopt(c, CURLOPT_URL, urlBytes.constData());
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_POST, 1L);
+    curl_easy_setopt(c, CURLOPT_POSTFIELDS, envelope.constData());
+    curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(envelope.size()));
+    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, long(TributelConfig::connectTimeoutSecs()));
+    curl_easy_setopt(c, CURLOPT_TIMEOUT, long(TributelConfig::totalTimeoutSecs()));
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errbuf);
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, collect);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &t.body);
+    const QByteArray ca = QFile::encodeName(TributelConfig::caBundle());
+    if (!ca.isEmpty())
+        curl_easy_setopt(c, CURLOPT_CAINFO, ca.constData());
+    // Some of the agency's servers still offer short DH keys: lower the security level for
+    // those hosts only, keeping peer and host verification on.
+    if (TributelConfig::relaxedCiphers(url))
+        curl_easy_setopt(c, CURLOPT_SSL_CIPHER_LIST, "DEFAULT@SECLEVEL=1");
+
+    const CURLcode rc = curl_easy_perform(c);
+    if (rc != CURLE_OK) {
+        const QString why = errbuf[0] ? QString::fromLocal8Bit(errbuf)
+                                      : QString::fromLatin1(curl_easy_strerror(rc));
+        throw TributelError(QStringLiteral("Error de comunicación con %1: %2").arg(url, why));
+    }
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &t.status);
+    return t;
+}
+
+} // namespace
+
+QByteArray SoapClient::envelope(const std::function<void(QXmlStreamWriter &)> &writeBody)
+{
+    QByteArray out;
+    QXmlStreamWriter w(&out);
+    w.writeStartDocument();
+    w.writeNamespace(kSoapNs, QStringLiteral("soap"));
+    w.writeStartElement(kSoapNs, QStringLiteral("Envelope"));
+    w.writeStartElement(kSoapNs, QStringLiteral("Body"));
+    writeBody(w);
+    w.writeEndElement();
+    w.writeEndElement();
+    w.writeEndDocument();
+    return out;
+}
+
+QDomDocument SoapClient::call(const QByteArray &envelope, const QString &soapAction) const
+{
+    if (onRequest)
+        onRequest(envelope);
+    const Transfer t = post(url, envelope, soapAction);
+    if (onResponse)
+        onResponse(t.body);
+    const bool httpOk = t.status >= 200 && t.status < 300;
+
+    QDomDocument doc;
+    QString parseError;
+    if (t.body.isEmpty() || !doc.setContent(t.body, true, &parseError)) {
+        if (!httpOk)
+            throw TributelError(QStringLiteral("El servicio respondió HTTP %1").arg(t.status));
+        throw TributelError(
+            QStringLiteral("La respuesta del servicio no se puede leer: %1").arg(parseError));
+    }
+    const QDomElement first = soapBodyChild(doc);
+    if (!first.isNull() && localNameOf(first) == QLatin1String("Fault"))
+        throw SoapFault(childElement(first, QStringLiteral("faultcode")).text().trimmed(),
+            childElement(first, QStringLiteral("faultstring")).text());
+    if (!httpOk)
+        throw TributelError(QStringLiteral("El servicio respondió HTTP %1").arg(t.status));
+    if (first.isNull())
+        throw TributelError(QStringLiteral("La respuesta del servicio no trae un cuerpo SOAP"));
+    return doc;
+}
+
+QDomElement soapBodyChild(const QDomDocument &doc)
+{
+    const QDomElement env = doc.documentElement();
+    if (localNameOf(env) != QLatin1String("Envelope"))
+        return {};
+    return childElement(env, QStringLiteral("Body")).firstChildElement();
+}
+
+QDomElement childElement(const QDomElement &parent, const QString &localName)
+{
+    for (QDomElement e = parent.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+        if (localNameOf(e) == localName)
+            return e;
+    return {};
+}
+
+QList<QDomElement> childElements(const QDomElement &parent, const QString &localName)
+{
+    QList<QDomElement> out;
+    for (QDomElement e = parent.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+        if (localNameOf(e) == localName)
+            out << e;
+    return out;
+}
+
+} // namespace tributel

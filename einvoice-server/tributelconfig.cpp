@@ -1,0 +1,119 @@
+#include "einvoice-server/tributelconfig.h"
+
+#include "platform/com/classregistry.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+
+#include <dlfcn.h>
+
+namespace tributel {
+
+namespace {
+
+QString text(const QString &name, const QString &def = {})
+{
+    const QString v = platform::com::registryStore()
+                          .value(TributelConfig::settingsKey(), name, def)
+                          .toString()
+                          .trimmed();
+    return v.isEmpty() ? def : v;
+}
+
+int seconds(const QString &name, int def)
+{
+    bool ok = false;
+    const int v
+        = platform::com::registryStore().value(TributelConfig::settingsKey(), name, def).toInt(&ok);
+    return ok && v > 0 ? v : def;
+}
+
+QString withSlash(const QString &folder)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+} // namespace
+
+QString TributelConfig::settingsKey()
+{
+    return QStringLiteral("Software\\Tributel");
+}
+
+QString TributelConfig::defaultUrl(Servicio s)
+{
+    const bool produccion
+        = text(QStringLiteral("Ambiente")).compare(QLatin1String("produccion"), Qt::CaseInsensitive)
+        == 0;
+    switch (s) {
+    case Servicio::Wsaa: {
+        const QString o = text(QStringLiteral("WsaaURL"));
+        if (!o.isEmpty())
+            return o;
+        return produccion ? text(QStringLiteral("WsaaProduccion"),
+                   QStringLiteral("https://wsaa.afip.gov.ar/ws/services/LoginCms"))
+                          : text(QStringLiteral("WsaaHomologacion"),
+                              QStringLiteral("https://wsaahomo.afip.gov.ar/ws/services/LoginCms"));
+    }
+    case Servicio::Wsfev1: {
+        const QString o = text(QStringLiteral("Wsfev1URL"));
+        if (!o.isEmpty())
+            return o;
+        return produccion ? text(QStringLiteral("Wsfev1Produccion"),
+                   QStringLiteral("https://servicios1.afip.gov.ar/wsfev1/service.asmx"))
+                          : text(QStringLiteral("Wsfev1Homologacion"),
+                              QStringLiteral("https://wswhomo.afip.gov.ar/wsfev1/service.asmx"));
+    }
+    }
+    return {};
+}
+
+int TributelConfig::connectTimeoutSecs()
+{
+    return seconds(QStringLiteral("TimeoutConexion"), 20);
+}
+
+int TributelConfig::totalTimeoutSecs()
+{
+    return seconds(QStringLiteral("TimeoutTotal"), 120);
+}
+
+bool TributelConfig::relaxedCiphers(const QString &url)
+{
+    const QString host = QUrl(url).host();
+    if (host.isEmpty())
+        return false;
+    const QStringList hosts
+        = text(QStringLiteral("CifradoRelajado")).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (const QString &h : hosts)
+        if (h.trimmed().compare(host, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+QString TributelConfig::caBundle()
+{
+    return text(QStringLiteral("CertificadosCA"));
+}
+
+QString TributelConfig::cacheFolder()
+{
+    const QString f = text(QStringLiteral("CarpetaCache"));
+    return f.isEmpty() ? libraryFolder() : withSlash(QDir::cleanPath(f));
+}
+
+QString TributelConfig::libraryFile()
+{
+    Dl_info info {};
+    if (dladdr(reinterpret_cast<void *>(&TributelConfig::libraryFile), &info) && info.dli_fname)
+        return QFileInfo(QFile::decodeName(info.dli_fname)).absoluteFilePath();
+    return {};
+}
+
+QString TributelConfig::libraryFolder()
+{
+    return withSlash(QFileInfo(libraryFile()).absolutePath());
+}
+
+} // namespace tributel

@@ -1,0 +1,161 @@
+#pragma once
+
+// What a caller of the Tributel library needs: identifiers and interfaces. Header only, so the
+// program uses the library without linking it (objects are created through the class registry).
+
+#include "platform/com/unknown.h"
+
+#include <cstdint>
+
+namespace tributel {
+
+using platform::com::Guid;
+using platform::com::HRESULT;
+using platform::com::IDispatch;
+using platform::com::VariantBool;
+
+inline constexpr Guid LIBID_TributelLib { "{DAE2CF79-E2C1-40C0-90CD-43C9688F108E}" };
+inline constexpr int TributelLibMajorVersion = 1;
+inline constexpr int TributelLibMinorVersion = 1;
+
+inline constexpr Guid CLSID_wsaa { "{33B45EE7-0219-4BE1-A9CA-2B57CA4FD209}" };
+inline constexpr Guid IID_Iwsaa { "{47BE3547-1C9B-4BCA-9F4E-A65234F2C129}" };
+inline constexpr Guid CLSID_wsfexv1 { "{CBC36AD9-1D16-4590-A82C-2ED017AAAB4C}" };
+inline constexpr Guid IID_Iwsfexv1 { "{10891378-BAE5-4F40-AF39-70C54F4E8175}" };
+inline constexpr Guid CLSID_wsfev1 { "{6804CFD5-32DD-43AE-A463-CB64FCBE32D2}" };
+inline constexpr Guid IID_Iwsfev1 { "{E0A95BBC-E328-4AA6-84E2-405C10AD41A2}" };
+inline constexpr Guid CLSID_wsbfev1 { "{2E472E22-AD8A-4071-8C62-D2D9B8CE47D3}" };
+inline constexpr Guid IID_Iwsbfev1 { "{A5C9683D-3D72-4392-AD49-A4DFB83D8C63}" };
+inline constexpr Guid CLSID_wsmtxca { "{C3DD12A3-EAA2-4F45-8F5D-4A25CBD19838}" };
+inline constexpr Guid IID_Iwsmtxca { "{C297BD2B-A528-446B-BF55-FAF195383E0E}" };
+
+inline constexpr Guid GUID_TipoComprobante { "{F1A1227C-36DF-4E9B-9DC0-E69C2CDB49A8}" };
+inline constexpr Guid GUID_UnidadesDeMedida { "{609BFB51-B39D-41EA-801F-203A024F7840}" };
+
+// The agency's voucher-type codes.
+enum TipoComprobante : std::int32_t {
+    tcFacturaA = 1,
+    tcNotaDebitoA = 2,
+    tcNotaCreditoA = 3,
+    tcFacturaB = 6,
+    tcNotaDebitoB = 7,
+    tcNotaCreditoB = 8,
+    tcFacturaC = 11,
+    tcNotaDebitoC = 12,
+    tcNotaCreditoC = 13,
+};
+
+enum UnidadesDeMedida : std::int32_t {
+    const0 = 0,
+    Const1 = 1,
+};
+
+// Login ticket of the agency's authentication service. Member order is the table order.
+struct Iwsaa : IDispatch
+{
+    virtual HRESULT login(const QString &Certificado, const QString &ClavePrivada,
+        const QString &URL, const QString &Servicio, VariantBool *Resultado)
+        = 0;
+    virtual HRESULT get_Token(QString *Value) = 0;
+    virtual HRESULT get_Sign(QString *Value) = 0;
+    virtual HRESULT get_ErrorCode(std::int32_t *Value) = 0;
+    virtual HRESULT get_ErrorDesc(QString *Value) = 0;
+    virtual HRESULT get_CUIT(QString *Value) = 0;
+    virtual HRESULT put_CUIT(const QString &Value) = 0;
+    virtual HRESULT get_XMLRequest(QString *Value) = 0;
+    virtual HRESULT get_XMLResponse(QString *Value) = 0;
+
+protected:
+    ~Iwsaa() = default;
+};
+
+// Domestic electronic vouchers (WSFEv1). Member order is the table order.
+struct Iwsfev1 : IDispatch
+{
+    virtual HRESULT AgregaFactura(std::int32_t Concepto, std::int32_t DocTipo, double DocNro,
+        double Cbtedesde, double Cbtehasta, const QString &CbteFch, double Imptotal,
+        double ImpTotalConc, double ImpNeto, double ImpOpEx, const QString &FechaServDesde,
+        const QString &FechaServHasta, const QString &FechaVencPago, const QString &MonId,
+        double MonCotiz)
+        = 0;
+    virtual HRESULT login(const QString &Certificado, const QString &ClavePrivada,
+        const QString &URL, VariantBool *Resultado)
+        = 0;
+    virtual HRESULT Autorizar(
+        std::int32_t ptoVenta, TipoComprobante CbteTipo, VariantBool *Resultado)
+        = 0;
+    virtual HRESULT get_ErrorCode(std::int32_t *Value) = 0;
+    virtual HRESULT get_ErrorDesc(QString *Value) = 0;
+    virtual HRESULT Reset() = 0;
+    virtual HRESULT get_URL(QString *Value) = 0;
+    virtual HRESULT put_URL(const QString &Value) = 0;
+    virtual HRESULT get_CUIT(double *Value) = 0;
+    virtual HRESULT put_CUIT(double Value) = 0;
+    virtual HRESULT get_AutorizarRespCount(std::int32_t *Value) = 0;
+    virtual HRESULT AutorizarRespuesta(std::int32_t Indice, QString *Cae, QString *Vencimiento,
+        QString *Resultado, QString *Reproceso, VariantBool *Resultad)
+        = 0;
+    virtual HRESULT RecuperaLastCMP(
+        std::int32_t PtoVta, std::int32_t TipoComp, double *cmp, VariantBool *Resultado)
+        = 0;
+    virtual HRESULT RecuperaQTYRequest(std::int32_t qty, VariantBool *Resultado) = 0;
+    virtual HRESULT CmpConsultar(std::int32_t Tipo_cbte, std::int32_t Punto_vta, double cbt_nro,
+        QString *Cae, QString *Vencimiento, VariantBool *Resultado)
+        = 0;
+    virtual HRESULT Dummy(
+        QString *appserver, QString *authserver, QString *dbserver, VariantBool *Resultado)
+        = 0;
+    virtual HRESULT CAEASolicitar(std::int32_t Periodo, std::int32_t Orden, QString *Cae,
+        QString *FchVigDesde, QString *FchVigHasta, QString *FchTopeInf, QString *FchProceso,
+        VariantBool *Resultado)
+        = 0;
+    virtual HRESULT AutorizarRespuestaObs(std::int32_t Indice, QString *Resultado) = 0;
+    virtual HRESULT CAEAConsultar(std::int32_t Periodo, std::int32_t Orden, QString *Cae,
+        QString *FchVigDesde, QString *FchVigHasta, QString *FchTopeInf, QString *FchProceso,
+        VariantBool *Resultado)
+        = 0;
+    virtual HRESULT CAEASinMovimientoInformar(
+        std::int32_t PtoVta, const QString &CAEA, QString *Resultado, VariantBool *Res)
+        = 0;
+    virtual HRESULT CAEASinMovimientoConsultar(
+        std::int32_t PtoVta, const QString &CAEA, QString *Resultado, VariantBool *Res)
+        = 0;
+    virtual HRESULT ParamGetCotizacion(
+        const QString &MonId, double *MonCotiz, QString *FchCotiz, VariantBool *Resultado)
+        = 0;
+    virtual HRESULT ParamGetTiposConcepto(QString *Resultado, VariantBool *Res) = 0;
+    virtual HRESULT AgregaTributo(
+        std::int32_t Id, const QString &Desc, double BaseImp, double Alic, double Importe)
+        = 0;
+    virtual HRESULT AgregaIVA(std::int32_t Id, double BaseImp, double Importe) = 0;
+    virtual HRESULT AgregaCompAsoc(std::int32_t Tipo, std::int32_t PtoVta, double Nro) = 0;
+    virtual HRESULT AgregaOpcional(const QString &Id, const QString &Valor) = 0;
+    virtual HRESULT ParamGetTiposMonedas(QString *Resultado, VariantBool *Res) = 0;
+    virtual HRESULT get_XMLRequest(QString *Value) = 0;
+    virtual HRESULT get_XMLResponse(QString *Value) = 0;
+    virtual HRESULT get_Token(QString *Value) = 0;
+    virtual HRESULT put_Token(const QString &Value) = 0;
+    virtual HRESULT get_Sign(QString *Value) = 0;
+    virtual HRESULT put_Sign(const QString &Value) = 0;
+    virtual HRESULT SFRecuperaLastCMP(
+        std::int32_t PtoVta, std::int32_t TipoComp, VariantBool *Resultado)
+        = 0;
+    virtual HRESULT get_SFLastCMP(double *Value) = 0;
+    virtual HRESULT get_SFCAE(std::int32_t Indice, QString *Value) = 0;
+    virtual HRESULT get_SFVencimiento(std::int32_t Indice, QString *Value) = 0;
+    virtual HRESULT get_SFResultado(std::int32_t Indice, QString *Value) = 0;
+    virtual HRESULT SFCmpConsultar(
+        std::int32_t Tipo_cbte, std::int32_t Punto_vta, double cbt_nro, VariantBool *Resultado)
+        = 0;
+    virtual HRESULT get_SFCmpConsultarCAE(QString *Value) = 0;
+    virtual HRESULT get_SFCmpConsultarVencimiento(QString *Value) = 0;
+    virtual HRESULT CAEAInformar(
+        std::int32_t ptoVenta, std::int32_t CbteTipo, const QString &Cae, VariantBool *Resultado)
+        = 0;
+    virtual HRESULT AutorizarRespuestaObsCode(std::int32_t Indice, QString *Code) = 0;
+
+protected:
+    ~Iwsfev1() = default;
+};
+
+} // namespace tributel

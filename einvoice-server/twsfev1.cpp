@@ -1,0 +1,462 @@
+#include "einvoice-server/twsfev1.h"
+
+#include "einvoice-server/tributelconfig.h"
+#include "einvoice-server/twsaa.h"
+#include "einvoice-server/typelibrary.h"
+
+#include <cmath>
+
+namespace tributel {
+
+using namespace wsfev1;
+using platform::com::toVariantBool;
+
+namespace {
+
+template <typename... T> void need(T *...p)
+{
+    if (((p == nullptr) || ...))
+        throw platform::com::ComError(
+            platform::com::E_POINTER, QStringLiteral("Parámetro de salida nulo"));
+}
+
+QString joinTrimmed(const QStringList &parts)
+{
+    return parts.join(QLatin1Char('\n')).trimmed();
+}
+
+} // namespace
+
+Twsfev1::Twsfev1()
+{
+    FErrorCode = 0;
+    FHTTPRIO.url = TributelConfig::defaultUrl(Servicio::Wsfev1);
+    FHTTPRIO.onRequest = [this](const QByteArray &b) { FXmlRequest = QString::fromUtf8(b); };
+    FHTTPRIO.onResponse = [this](const QByteArray &b) { FxmlResponse = QString::fromUtf8(b); };
+}
+
+const platform::com::DispatchTable<Iwsfev1> &Twsfev1::dispatchTable()
+{
+    static const auto table = [] {
+        platform::com::DispatchTable<Iwsfev1> t(iwsfev1Desc());
+        t.add(&Iwsfev1::AgregaFactura)
+            .add(&Iwsfev1::login)
+            .add(&Iwsfev1::Autorizar)
+            .add(&Iwsfev1::get_ErrorCode)
+            .add(&Iwsfev1::get_ErrorDesc)
+            .add(&Iwsfev1::Reset)
+            .add(&Iwsfev1::get_URL)
+            .add(&Iwsfev1::put_URL)
+            .add(&Iwsfev1::get_CUIT)
+            .add(&Iwsfev1::put_CUIT)
+            .add(&Iwsfev1::get_AutorizarRespCount)
+            .add(&Iwsfev1::AutorizarRespuesta)
+            .add(&Iwsfev1::RecuperaLastCMP)
+            .add(&Iwsfev1::RecuperaQTYRequest)
+            .add(&Iwsfev1::CmpConsultar)
+            .add(&Iwsfev1::Dummy)
+            .add(&Iwsfev1::CAEASolicitar)
+            .add(&Iwsfev1::AutorizarRespuestaObs)
+            .add(&Iwsfev1::CAEAConsultar)
+            .add(&Iwsfev1::CAEASinMovimientoInformar)
+            .add(&Iwsfev1::CAEASinMovimientoConsultar)
+            .add(&Iwsfev1::ParamGetCotizacion)
+            .add(&Iwsfev1::ParamGetTiposConcepto)
+            .add(&Iwsfev1::AgregaTributo)
+            .add(&Iwsfev1::AgregaIVA)
+            .add(&Iwsfev1::AgregaCompAsoc)
+            .add(&Iwsfev1::AgregaOpcional)
+            .add(&Iwsfev1::ParamGetTiposMonedas)
+            .add(&Iwsfev1::get_XMLRequest)
+            .add(&Iwsfev1::get_XMLResponse)
+            .add(&Iwsfev1::get_Token)
+            .add(&Iwsfev1::put_Token)
+            .add(&Iwsfev1::get_Sign)
+            .add(&Iwsfev1::put_Sign)
+            .add(&Iwsfev1::SFRecuperaLastCMP)
+            .add(&Iwsfev1::get_SFLastCMP)
+            .add(&Iwsfev1::get_SFCAE)
+            .add(&Iwsfev1::get_SFVencimiento)
+            .add(&Iwsfev1::get_SFResultado)
+            .add(&Iwsfev1::SFCmpConsultar)
+            .add(&Iwsfev1::get_SFCmpConsultarCAE)
+            .add(&Iwsfev1::get_SFCmpConsultarVencimiento)
+            .add(&Iwsfev1::CAEAInformar)
+            .add(&Iwsfev1::AutorizarRespuestaObsCode);
+        return t;
+    }();
+    return table;
+}
+
+QString Twsfev1::progId()
+{
+    return QStringLiteral("TributelLib.wsfev1");
+}
+
+std::int64_t Twsfev1::truncar(double v)
+{
+    // 2^63 is exactly representable; anything at or past it (or NaN) does not fit.
+    if (!(std::fabs(v) < 9223372036854775808.0))
+        throw TributelError(
+            QStringLiteral("El número %1 no es un entero válido").arg(v, 0, 'g', 17));
+    return static_cast<std::int64_t>(std::trunc(v));
+}
+
+FEAuthRequest Twsfev1::CompletarAuth() const
+{
+    return FEAuthRequest { FToken, FSign, FCUIT };
+}
+
+bool Twsfev1::AsignarError(const List<Err> &errors)
+{
+    if (!errors || errors->empty())
+        return true;
+    FErrorCode = errors->front().Code;
+    FErrorDesc = errors->front().Msg.value_or(QString());
+    return false;
+}
+
+FECAEDetRequest &Twsfev1::ultimoDetalle()
+{
+    if (!CAESolicitar || !CAESolicitar->FeCAEReq || !CAESolicitar->FeCAEReq->FeDetReq
+        || CAESolicitar->FeCAEReq->FeDetReq->empty())
+        throw TributelError(QStringLiteral("No hay un comprobante pendiente: llame a AgregaFactura "
+                                           "antes de agregarle datos"));
+    return CAESolicitar->FeCAEReq->FeDetReq->back();
+}
+
+const FECAEDetResponse *Twsfev1::respuesta(std::int32_t indice) const
+{
+    if (!CAESolicitarResponse || !CAESolicitarResponse->Result)
+        return nullptr;
+    const auto &det = CAESolicitarResponse->Result->FeDetResp;
+    if (!det || indice < 0 || std::size_t(indice) >= det->size())
+        return nullptr;
+    return &(*det)[std::size_t(indice)];
+}
+
+HRESULT Twsfev1::Reset()
+{
+    return guard([&] {
+        auto req = std::make_unique<PFECAESolicitar>();
+        req->Auth = FEAuthRequest {};
+        FECAERequest &body = req->FeCAEReq.emplace();
+        body.FeCabReq = FECAECabRequest {};
+        body.FeDetReq.emplace();
+        CAESolicitar = std::move(req);
+        CAESolicitarResponse = std::make_unique<Answer<FECAEResponse>>();
+    });
+}
+
+HRESULT Twsfev1::AgregaFactura(std::int32_t Concepto, std::int32_t DocTipo, double DocNro,
+    double Cbtedesde, double Cbtehasta, const QString &CbteFch, double Imptotal,
+    double ImpTotalConc, double ImpNeto, double ImpOpEx, const QString &FechaServDesde,
+    const QString &FechaServHasta, const QString &FechaVencPago, const QString &MonId,
+    double MonCotiz)
+{
+    return guard([&] {
+        FECAEDetRequest d;
+        d.Concepto = Concepto;
+        d.DocTipo = DocTipo;
+        d.DocNro = truncar(DocNro);
+        d.CbteDesde = truncar(Cbtedesde);
+        d.CbteHasta = truncar(Cbtehasta);
+        d.CbteFch = CbteFch;
+        d.ImpTotal = Imptotal;
+        d.ImpTotConc = ImpTotalConc;
+        d.ImpNeto = ImpNeto;
+        d.ImpOpEx = ImpOpEx;
+        d.ImpTrib = 0;
+        d.ImpIVA = 0;
+        d.FchServDesde = FechaServDesde;
+        d.FchServHasta = FechaServHasta;
+        d.FchVtoPago = FechaVencPago;
+        d.MonId = MonId;
+        d.MonCotiz = MonCotiz;
+        if (!CAESolicitar) {
+            const HRESULT hr = Reset();
+            if (platform::com::failed(hr))
+                throw platform::com::ComError(hr, QStringLiteral("Reset"));
+        }
+        append(CAESolicitar->FeCAEReq->FeDetReq, std::move(d));
+    });
+}
+
+HRESULT Twsfev1::AgregaIVA(std::int32_t Id, double BaseImp, double Importe)
+{
+    return guard([&] {
+        FECAEDetRequest &d = ultimoDetalle();
+        append(d.Iva, AlicIva { Id, BaseImp, Importe });
+        d.ImpIVA += Importe;
+    });
+}
+
+HRESULT Twsfev1::AgregaTributo(
+    std::int32_t Id, const QString &Desc, double BaseImp, double Alic, double Importe)
+{
+    return guard([&] {
+        FECAEDetRequest &d = ultimoDetalle();
+        append(d.Tributos,
+            Tributo { std::int16_t(std::uint16_t(Id & 0xFFFF)), Desc, BaseImp, Alic, Importe });
+        d.ImpTrib += Importe;
+    });
+}
+
+HRESULT Twsfev1::AgregaCompAsoc(std::int32_t Tipo, std::int32_t PtoVta, double Nro)
+{
+    return guard([&] {
+        const std::int64_t nro = truncar(Nro);
+        append(ultimoDetalle().CbtesAsoc, CbteAsoc { Tipo, PtoVta, nro });
+    });
+}
+
+HRESULT Twsfev1::AgregaOpcional(const QString &Id, const QString &Valor)
+{
+    return guard([&] { append(ultimoDetalle().Opcionales, Opcional { Id, Valor }); });
+}
+
+HRESULT Twsfev1::login(const QString &Certificado, const QString &ClavePrivada, const QString &URL,
+    VariantBool *Resultado)
+{
+    return guard([&] {
+        need(Resultado);
+        platform::com::ComPtr<Iwsaa> wsaa;
+        HRESULT hr = createLoginObject(reinterpret_cast<Iwsaa **>(wsaa.put()));
+        if (platform::com::failed(hr))
+            throw platform::com::ComError(
+                hr, QStringLiteral("No se pudo crear el objeto de login"));
+        auto check = [](HRESULT r) {
+            if (platform::com::failed(r)) {
+                platform::com::ErrorInfo info;
+                platform::com::GetErrorInfo(&info);
+                throw platform::com::ComError(r, info.description);
+            }
+        };
+        check(wsaa->put_CUIT(QString::number(FCUIT)));
+        VariantBool ok = platform::com::VARIANT_FALSE;
+        check(wsaa->login(Certificado, ClavePrivada, URL, QStringLiteral("wsfe"), &ok));
+        QString desc;
+        check(wsaa->get_ErrorDesc(&desc));
+        if (ok) {
+            check(wsaa->get_Token(&FToken));
+            check(wsaa->get_Sign(&FSign));
+            if (!desc.isEmpty()) // a warning of a login that worked (key file permissions)
+                FErrorDesc = desc;
+        } else {
+            check(wsaa->get_ErrorCode(&FErrorCode));
+            FErrorDesc = desc;
+        }
+        check(wsaa->get_XMLRequest(&FXmlRequest));
+        check(wsaa->get_XMLResponse(&FxmlResponse));
+        *Resultado = ok;
+    });
+}
+
+HRESULT Twsfev1::Autorizar(std::int32_t ptoVenta, TipoComprobante CbteTipo, VariantBool *Resultado)
+{
+    return guard([&] {
+        need(Resultado);
+        const bool sinDetalles = !CAESolicitar || !CAESolicitar->FeCAEReq
+            || !CAESolicitar->FeCAEReq->FeDetReq || CAESolicitar->FeCAEReq->FeDetReq->empty();
+        if (sinDetalles) {
+            // Nothing to authorise: say so instead of sending an empty request.
+            FErrorCode = -1;
+            FErrorDesc = QStringLiteral("No hay comprobantes para autorizar: llame a AgregaFactura "
+                                        "antes de Autorizar");
+            *Resultado = platform::com::VARIANT_FALSE;
+            return;
+        }
+        CAESolicitar->Auth = CompletarAuth();
+        FECAECabRequest &cab = CAESolicitar->FeCAEReq->FeCabReq.emplace();
+        cab.PtoVta = ptoVenta;
+        cab.CbteTipo = std::int32_t(CbteTipo);
+        cab.CantReg = std::int32_t(CAESolicitar->FeCAEReq->FeDetReq->size());
+        auto answer
+            = std::make_unique<Answer<FECAEResponse>>(Fwsfev1.FECAESolicitar(*CAESolicitar));
+        if (!answer->Result)
+            throw TributelError(QStringLiteral("La respuesta de FECAESolicitar no trae resultado"));
+        CAESolicitarResponse = std::move(answer);
+        *Resultado = toVariantBool(AsignarError(CAESolicitarResponse->Result->Errors));
+    });
+}
+
+HRESULT Twsfev1::get_AutorizarRespCount(std::int32_t *Value)
+{
+    return guard([&] {
+        need(Value);
+        *Value = 0;
+        if (CAESolicitarResponse && CAESolicitarResponse->Result
+            && CAESolicitarResponse->Result->FeCabResp)
+            *Value = CAESolicitarResponse->Result->FeCabResp->CantReg;
+    });
+}
+
+HRESULT Twsfev1::AutorizarRespuesta(std::int32_t Indice, QString *Cae, QString *Vencimiento,
+    QString *Resultado, QString *Reproceso, VariantBool *Resultad)
+{
+    return guard([&] {
+        need(Cae, Vencimiento, Resultado, Reproceso, Resultad);
+        Cae->clear();
+        Vencimiento->clear();
+        Resultado->clear();
+        Reproceso->clear();
+        if (!CAESolicitarResponse)
+            throw TributelError(QStringLiteral("No hay una respuesta de autorización"));
+        const FECAEDetResponse *r = respuesta(Indice);
+        *Resultad = toVariantBool(r != nullptr);
+        if (!r)
+            return;
+        *Cae = r->CAE.value_or(QString());
+        *Vencimiento = r->CAEFchVto.value_or(QString());
+        *Resultado = r->Resultado.value_or(QString());
+        const auto &cab = CAESolicitarResponse->Result->FeCabResp;
+        *Reproceso = cab ? cab->Reproceso.value_or(QString()) : QString();
+    });
+}
+
+HRESULT Twsfev1::AutorizarRespuestaObs(std::int32_t Indice, QString *Resultado)
+{
+    return guard([&] {
+        need(Resultado);
+        Resultado->clear();
+        if (!CAESolicitarResponse)
+            throw TributelError(QStringLiteral("No hay una respuesta de autorización"));
+        const FECAEDetResponse *r = respuesta(Indice);
+        if (!r || !r->Observaciones)
+            return;
+        QStringList parts;
+        for (const Obs &o : *r->Observaciones)
+            parts << o.Msg.value_or(QString());
+        *Resultado = joinTrimmed(parts);
+    });
+}
+
+HRESULT Twsfev1::AutorizarRespuestaObsCode(std::int32_t Indice, QString *Code)
+{
+    return guard([&] {
+        need(Code);
+        Code->clear();
+        if (!CAESolicitarResponse)
+            throw TributelError(QStringLiteral("No hay una respuesta de autorización"));
+        const FECAEDetResponse *r = respuesta(Indice);
+        if (!r || !r->Observaciones)
+            return;
+        QStringList parts;
+        for (const Obs &o : *r->Observaciones)
+            parts << QString::number(o.Code);
+        *Code = joinTrimmed(parts);
+    });
+}
+
+HRESULT Twsfev1::get_SFCAE(std::int32_t Indice, QString *Value)
+{
+    return guard([&] {
+        need(Value);
+        const FECAEDetResponse *r = respuesta(Indice);
+        *Value = r ? r->CAE.value_or(QString()) : QString();
+    });
+}
+
+HRESULT Twsfev1::get_SFVencimiento(std::int32_t Indice, QString *Value)
+{
+    return guard([&] {
+        need(Value);
+        const FECAEDetResponse *r = respuesta(Indice);
+        *Value = r ? r->CAEFchVto.value_or(QString()) : QString();
+    });
+}
+
+HRESULT Twsfev1::get_SFResultado(std::int32_t Indice, QString *Value)
+{
+    return guard([&] {
+        need(Value);
+        const FECAEDetResponse *r = respuesta(Indice);
+        *Value = r ? r->Resultado.value_or(QString()) : QString();
+    });
+}
+
+HRESULT Twsfev1::get_ErrorCode(std::int32_t *Value)
+{
+    return guard([&] {
+        need(Value);
+        *Value = FErrorCode;
+    });
+}
+
+HRESULT Twsfev1::get_ErrorDesc(QString *Value)
+{
+    return guard([&] {
+        need(Value);
+        *Value = FErrorDesc;
+    });
+}
+
+HRESULT Twsfev1::get_URL(QString *Value)
+{
+    return guard([&] {
+        need(Value);
+        *Value = FHTTPRIO.url;
+    });
+}
+
+HRESULT Twsfev1::put_URL(const QString &Value)
+{
+    return guard([&] { FHTTPRIO.url = Value; });
+}
+
+HRESULT Twsfev1::get_CUIT(double *Value)
+{
+    return guard([&] {
+        need(Value);
+        *Value = double(FCUIT);
+    });
+}
+
+HRESULT Twsfev1::put_CUIT(double Value)
+{
+    return guard([&] { FCUIT = truncar(Value); });
+}
+
+HRESULT Twsfev1::get_XMLRequest(QString *Value)
+{
+    return guard([&] {
+        need(Value);
+        *Value = FXmlRequest;
+    });
+}
+
+HRESULT Twsfev1::get_XMLResponse(QString *Value)
+{
+    return guard([&] {
+        need(Value);
+        *Value = FxmlResponse;
+    });
+}
+
+HRESULT Twsfev1::get_Token(QString *Value)
+{
+    return guard([&] {
+        need(Value);
+        *Value = FToken;
+    });
+}
+
+HRESULT Twsfev1::put_Token(const QString &Value)
+{
+    return guard([&] { FToken = Value; });
+}
+
+HRESULT Twsfev1::get_Sign(QString *Value)
+{
+    return guard([&] {
+        need(Value);
+        *Value = FSign;
+    });
+}
+
+HRESULT Twsfev1::put_Sign(const QString &Value)
+{
+    return guard([&] { FSign = Value; });
+}
+
+} // namespace tributel

@@ -1,0 +1,347 @@
+// Queries, advance codes (CAEA) and parameter lists of the WSFEv1 client.
+
+#include "einvoice-server/twsfev1.h"
+
+namespace tributel {
+
+using namespace wsfev1;
+using platform::com::toVariantBool;
+
+namespace {
+
+template <typename... T> void need(T *...p)
+{
+    if (((p == nullptr) || ...))
+        throw platform::com::ComError(
+            platform::com::E_POINTER, QStringLiteral("Parámetro de salida nulo"));
+}
+
+template <typename T> const T &result(const Answer<T> &a, const char *operation)
+{
+    if (!a.Result)
+        throw TributelError(
+            QStringLiteral("La respuesta de %1 no trae resultado").arg(QLatin1String(operation)));
+    return *a.Result;
+}
+
+[[noreturn]] void missing(const char *what, const char *operation)
+{
+    throw TributelError(QStringLiteral("La respuesta de %1 no trae %2")
+                            .arg(QLatin1String(operation), QLatin1String(what)));
+}
+
+// One line per entry, separated by line feeds, none after the last.
+template <typename T, typename F> QString lines(const List<T> &list, F &&line)
+{
+    QString out;
+    if (!list)
+        return out;
+    for (const T &e : *list) {
+        if (!out.isEmpty())
+            out += QLatin1Char('\n');
+        out += line(e);
+    }
+    return out;
+}
+
+QString v(const Opt<QString> &s)
+{
+    return s.value_or(QString());
+}
+
+} // namespace
+
+bool Twsfev1::doRecuperaLastCMP(std::int32_t PtoVta, std::int32_t TipoComp, double &cmp)
+{
+    FECompUltimoAutorizadoReq req;
+    req.Auth = CompletarAuth();
+    req.PtoVta = PtoVta;
+    req.CbteTipo = TipoComp;
+    const auto answer = Fwsfev1.FECompUltimoAutorizado(req);
+    const auto &r = result(answer, "FECompUltimoAutorizado");
+    if (!AsignarError(r.Errors))
+        return false;
+    cmp = double(r.CbteNro);
+    return true;
+}
+
+HRESULT Twsfev1::RecuperaLastCMP(
+    std::int32_t PtoVta, std::int32_t TipoComp, double *cmp, VariantBool *Resultado)
+{
+    return guard([&] {
+        need(cmp, Resultado);
+        double n = *cmp; // left as the caller had it when the service reports an error
+        const bool ok = doRecuperaLastCMP(PtoVta, TipoComp, n);
+        *cmp = n;
+        *Resultado = toVariantBool(ok);
+    });
+}
+
+HRESULT Twsfev1::SFRecuperaLastCMP(
+    std::int32_t PtoVta, std::int32_t TipoComp, VariantBool *Resultado)
+{
+    return guard([&] {
+        need(Resultado);
+        *Resultado = toVariantBool(doRecuperaLastCMP(PtoVta, TipoComp, FSFLastCMP));
+    });
+}
+
+HRESULT Twsfev1::get_SFLastCMP(double *Value)
+{
+    return guard([&] {
+        need(Value);
+        *Value = FSFLastCMP;
+    });
+}
+
+HRESULT Twsfev1::RecuperaQTYRequest(std::int32_t, VariantBool *Resultado)
+{
+    return guard([&] {
+        need(Resultado);
+        *Resultado = platform::com::VARIANT_TRUE;
+    });
+}
+
+bool Twsfev1::doCmpConsultar(
+    std::int32_t tipo, std::int32_t ptoVta, double nro, QString &cae, QString &vencimiento)
+{
+    cae.clear();
+    vencimiento.clear();
+    FECompConsultarReq req;
+    req.Auth = CompletarAuth();
+    req.FeCompConsReq = FECompConsultaReq { tipo, truncar(nro), ptoVta };
+    const auto answer = Fwsfev1.FECompConsultar(req);
+    const auto &r = result(answer, "FECompConsultar");
+    if (!AsignarError(r.Errors))
+        return false;
+    if (!r.ResultGet)
+        missing("ResultGet", "FECompConsultar");
+    cae = v(r.ResultGet->CodAutorizacion);
+    vencimiento = v(r.ResultGet->FchVto);
+    return true;
+}
+
+HRESULT Twsfev1::CmpConsultar(std::int32_t Tipo_cbte, std::int32_t Punto_vta, double cbt_nro,
+    QString *Cae, QString *Vencimiento, VariantBool *Resultado)
+{
+    return guard([&] {
+        need(Cae, Vencimiento, Resultado);
+        Cae->clear();
+        Vencimiento->clear();
+        QString cae, venc;
+        const bool ok = doCmpConsultar(Tipo_cbte, Punto_vta, cbt_nro, cae, venc);
+        *Cae = cae;
+        *Vencimiento = venc;
+        *Resultado = toVariantBool(ok);
+    });
+}
+
+HRESULT Twsfev1::SFCmpConsultar(
+    std::int32_t Tipo_cbte, std::int32_t Punto_vta, double cbt_nro, VariantBool *Resultado)
+{
+    return guard([&] {
+        need(Resultado);
+        FSFCmpConsultarCAE.clear();
+        FSFCmpConsultarVencimiento.clear();
+        *Resultado = toVariantBool(doCmpConsultar(
+            Tipo_cbte, Punto_vta, cbt_nro, FSFCmpConsultarCAE, FSFCmpConsultarVencimiento));
+    });
+}
+
+HRESULT Twsfev1::get_SFCmpConsultarCAE(QString *Value)
+{
+    return guard([&] {
+        need(Value);
+        *Value = FSFCmpConsultarCAE;
+    });
+}
+
+HRESULT Twsfev1::get_SFCmpConsultarVencimiento(QString *Value)
+{
+    return guard([&] {
+        need(Value);
+        *Value = FSFCmpConsultarVencimiento;
+    });
+}
+
+HRESULT Twsfev1::Dummy(
+    QString *appserver, QString *authserver, QString *dbserver, VariantBool *Resultado)
+{
+    return guard([&] {
+        need(appserver, authserver, dbserver, Resultado);
+        appserver->clear();
+        authserver->clear();
+        dbserver->clear();
+        const auto answer = Fwsfev1.FEDummy();
+        const DummyResponse &r = result(answer, "FEDummy");
+        *appserver = v(r.AppServer);
+        *authserver = v(r.AuthServer);
+        *dbserver = v(r.DbServer);
+        *Resultado = platform::com::VARIANT_TRUE;
+    });
+}
+
+bool Twsfev1::doCaea(bool solicitar, std::int32_t periodo, std::int32_t orden, QString *out[5])
+{
+    FECAEAPeriodoReq req;
+    req.Auth = CompletarAuth();
+    req.Periodo = periodo;
+    req.Orden = std::int16_t(std::uint16_t(orden & 0xFFFF));
+    const char *op = solicitar ? "FECAEASolicitar" : "FECAEAConsultar";
+    const auto answer = solicitar ? Fwsfev1.FECAEASolicitar(req) : Fwsfev1.FECAEAConsultar(req);
+    const auto &r = result(answer, op);
+    if (!AsignarError(r.Errors))
+        return false;
+    if (!r.ResultGet)
+        missing("ResultGet", op);
+    const FECAEAGet &g = *r.ResultGet;
+    *out[0] = v(g.CAEA);
+    *out[1] = v(g.FchVigDesde);
+    *out[2] = v(g.FchVigHasta);
+    *out[3] = v(g.FchTopeInf);
+    *out[4] = v(g.FchProceso);
+    return true;
+}
+
+HRESULT Twsfev1::CAEASolicitar(std::int32_t Periodo, std::int32_t Orden, QString *Cae,
+    QString *FchVigDesde, QString *FchVigHasta, QString *FchTopeInf, QString *FchProceso,
+    VariantBool *Resultado)
+{
+    return guard([&] {
+        need(Cae, FchVigDesde, FchVigHasta, FchTopeInf, FchProceso, Resultado);
+        QString *out[5] = { Cae, FchVigDesde, FchVigHasta, FchTopeInf, FchProceso };
+        for (QString *s : out)
+            s->clear();
+        *Resultado = toVariantBool(doCaea(true, Periodo, Orden, out));
+    });
+}
+
+HRESULT Twsfev1::CAEAConsultar(std::int32_t Periodo, std::int32_t Orden, QString *Cae,
+    QString *FchVigDesde, QString *FchVigHasta, QString *FchTopeInf, QString *FchProceso,
+    VariantBool *Resultado)
+{
+    return guard([&] {
+        need(Cae, FchVigDesde, FchVigHasta, FchTopeInf, FchProceso, Resultado);
+        QString *out[5] = { Cae, FchVigDesde, FchVigHasta, FchTopeInf, FchProceso };
+        for (QString *s : out)
+            s->clear();
+        *Resultado = toVariantBool(doCaea(false, Periodo, Orden, out));
+    });
+}
+
+HRESULT Twsfev1::CAEAInformar(
+    std::int32_t ptoVenta, std::int32_t CbteTipo, const QString &Cae, VariantBool *Resultado)
+{
+    return guard([&] {
+        need(Resultado);
+        if (!CAESolicitar || !CAESolicitar->FeCAEReq)
+            throw TributelError(QStringLiteral("No hay comprobantes pendientes para informar"));
+        const List<FECAEDetRequest> &pending = CAESolicitar->FeCAEReq->FeDetReq;
+        FECAEARegInformativoReq req;
+        req.Auth = CompletarAuth();
+        FECAEARequest &body = req.FeCAEARegInfReq.emplace();
+        body.FeCabReq
+            = FECAEACabRequest { std::int32_t(pending ? pending->size() : 0), ptoVenta, CbteTipo };
+        body.FeDetReq.emplace();
+        if (pending)
+            for (const FECAEDetRequest &d : *pending) {
+                FECAEADetRequest a;
+                static_cast<FEDetRequest &>(a) = d; // every field and list, as pending
+                a.CAEA = Cae;
+                body.FeDetReq->push_back(std::move(a));
+            }
+        const auto answer = Fwsfev1.FECAEARegInformativo(req);
+        *Resultado = toVariantBool(AsignarError(result(answer, "FECAEARegInformativo").Errors));
+    });
+}
+
+HRESULT Twsfev1::CAEASinMovimientoInformar(
+    std::int32_t PtoVta, const QString &CAEA, QString *Resultado, VariantBool *Res)
+{
+    return guard([&] {
+        need(Resultado, Res);
+        Resultado->clear();
+        FECAEASinMovimientoReq req { CompletarAuth(), CAEA, PtoVta };
+        const auto answer = Fwsfev1.FECAEASinMovimientoInformar(req);
+        const auto &r = result(answer, "FECAEASinMovimientoInformar");
+        const bool ok = AsignarError(r.Errors);
+        if (ok)
+            *Resultado = v(r.Resultado);
+        *Res = toVariantBool(ok);
+    });
+}
+
+HRESULT Twsfev1::CAEASinMovimientoConsultar(
+    std::int32_t PtoVta, const QString &CAEA, QString *Resultado, VariantBool *Res)
+{
+    return guard([&] {
+        need(Resultado, Res);
+        Resultado->clear();
+        FECAEASinMovimientoReq req { CompletarAuth(), CAEA, PtoVta };
+        const auto answer = Fwsfev1.FECAEASinMovimientoConsultar(req);
+        const auto &r = result(answer, "FECAEASinMovimientoConsultar");
+        const bool ok = AsignarError(r.Errors);
+        if (ok)
+            *Resultado = lines(r.ResultGet, [](const FECAEASinMov &e) {
+                return v(e.CAEA) + QStringLiteral(", ") + v(e.FchProceso) + QStringLiteral(", ")
+                    + QString::number(e.PtoVta);
+            });
+        *Res = toVariantBool(ok);
+    });
+}
+
+HRESULT Twsfev1::ParamGetCotizacion(
+    const QString &MonId, double *MonCotiz, QString *FchCotiz, VariantBool *Resultado)
+{
+    return guard([&] {
+        need(MonCotiz, FchCotiz, Resultado);
+        FchCotiz->clear();
+        FEParamGetCotizacionReq req { CompletarAuth(), MonId };
+        const auto answer = Fwsfev1.FEParamGetCotizacion(req);
+        const auto &r = result(answer, "FEParamGetCotizacion");
+        const bool ok = AsignarError(r.Errors);
+        if (ok) {
+            if (!r.ResultGet)
+                missing("ResultGet", "FEParamGetCotizacion");
+            *MonCotiz = r.ResultGet->MonCotiz;
+            *FchCotiz = v(r.ResultGet->FchCotiz);
+        }
+        *Resultado = toVariantBool(ok);
+    });
+}
+
+HRESULT Twsfev1::ParamGetTiposConcepto(QString *Resultado, VariantBool *Res)
+{
+    return guard([&] {
+        need(Resultado, Res);
+        Resultado->clear();
+        const auto answer = Fwsfev1.FEParamGetTiposConcepto(CompletarAuth());
+        const auto &r = result(answer, "FEParamGetTiposConcepto");
+        const bool ok = AsignarError(r.Errors);
+        if (ok)
+            *Resultado = lines(r.ResultGet, [](const ConceptoTipo &e) {
+                return QString::number(e.Id) + QStringLiteral(", ") + v(e.Desc)
+                    + QStringLiteral(", ") + v(e.FchDesde) + QStringLiteral(", ") + v(e.FchHasta);
+            });
+        *Res = toVariantBool(ok);
+    });
+}
+
+HRESULT Twsfev1::ParamGetTiposMonedas(QString *Resultado, VariantBool *Res)
+{
+    return guard([&] {
+        need(Resultado, Res);
+        Resultado->clear();
+        const auto answer = Fwsfev1.FEParamGetTiposMonedas(CompletarAuth());
+        const auto &r = result(answer, "FEParamGetTiposMonedas");
+        const bool ok = AsignarError(r.Errors);
+        if (ok)
+            *Resultado = lines(r.ResultGet, [](const Moneda &e) {
+                return v(e.Id) + QStringLiteral(", ") + v(e.Desc) + QStringLiteral(", ")
+                    + v(e.FchDesde) + QStringLiteral(", ") + v(e.FchHasta);
+            });
+        *Res = toVariantBool(ok);
+    });
+}
+
+} // namespace tributel

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "platform/com/typeinfo.h"
+
+namespace tributel {
+
+// The library's own type information: names, dispatch ids, parameter order and types.
+const platform::com::TypeLibDesc &tributelLib();
+const platform::com::InterfaceDesc &iwsaaDesc();
+const platform::com::InterfaceDesc &iwsfev1Desc();
+
+} // namespace tributel

@@ -1,0 +1,578 @@
+#include "einvoice-server/wsfev1service.h"
+
+#include <cmath>
+
+namespace tributel::wsfev1 {
+
+namespace {
+
+const QString kNs = QStringLiteral("http://ar.gov.afip.dif.FEV1/");
+
+// ---- writing -------------------------------------------------------------------------------
+
+class Writer
+{
+public:
+    explicit Writer(QXmlStreamWriter &w)
+        : m_w(w)
+    { }
+
+    // Children are unprefixed: they take the default namespace declared on the operation.
+    void begin(const char *name) { m_w.writeStartElement(QLatin1String(name)); }
+    void end() { m_w.writeEndElement(); }
+    void text(const char *name, const QString &v) { m_w.writeTextElement(QLatin1String(name), v); }
+    // Empty texts are left out like absent ones (the binding sends no empty nodes).
+    void text(const char *name, const Opt<QString> &v)
+    {
+        if (v && !v->isEmpty())
+            text(name, *v);
+    }
+    void number(const char *name, std::int64_t v) { text(name, QString::number(v)); }
+    void number(const char *name, double v) { text(name, formatDouble(v)); }
+    void number(const char *name, std::int32_t v) { number(name, std::int64_t(v)); }
+    void number(const char *name, std::int16_t v) { number(name, std::int64_t(v)); }
+
+    static QString formatDouble(double v)
+    {
+        if (std::isnan(v))
+            return QStringLiteral("NaN");
+        if (std::isinf(v))
+            return v > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
+        return QString::number(v, 'f', QLocale::FloatingPointShortest);
+    }
+
+private:
+    QXmlStreamWriter &m_w;
+};
+
+void write(Writer &w, const char *name, const FEAuthRequest &a)
+{
+    w.begin(name);
+    w.text("Token", a.Token);
+    w.text("Sign", a.Sign);
+    w.number("Cuit", a.Cuit);
+    w.end();
+}
+
+void write(Writer &w, const Opt<FEAuthRequest> &a)
+{
+    if (a)
+        write(w, "Auth", *a);
+}
+
+void write(Writer &w, const char *name, const FECabRequest &c)
+{
+    w.begin(name);
+    w.number("CantReg", c.CantReg);
+    w.number("PtoVta", c.PtoVta);
+    w.number("CbteTipo", c.CbteTipo);
+    w.end();
+}
+
+template <typename T, typename F>
+void writeList(Writer &w, const char *listName, const List<T> &list, F &&entry)
+{
+    if (!list)
+        return;
+    w.begin(listName);
+    for (const T &e : *list)
+        entry(e);
+    w.end();
+}
+
+void writeDetailBody(Writer &w, const FEDetRequest &d)
+{
+    w.number("Concepto", d.Concepto);
+    w.number("DocTipo", d.DocTipo);
+    w.number("DocNro", d.DocNro);
+    w.number("CbteDesde", d.CbteDesde);
+    w.number("CbteHasta", d.CbteHasta);
+    w.text("CbteFch", d.CbteFch);
+    w.number("ImpTotal", d.ImpTotal);
+    w.number("ImpTotConc", d.ImpTotConc);
+    w.number("ImpNeto", d.ImpNeto);
+    w.number("ImpOpEx", d.ImpOpEx);
+    w.number("ImpTrib", d.ImpTrib);
+    w.number("ImpIVA", d.ImpIVA);
+    w.text("FchServDesde", d.FchServDesde);
+    w.text("FchServHasta", d.FchServHasta);
+    w.text("FchVtoPago", d.FchVtoPago);
+    w.text("MonId", d.MonId);
+    w.number("MonCotiz", d.MonCotiz);
+    writeList(w, "CbtesAsoc", d.CbtesAsoc, [&](const CbteAsoc &a) {
+        w.begin("CbteAsoc");
+        w.number("Tipo", a.Tipo);
+        w.number("PtoVta", a.PtoVta);
+        w.number("Nro", a.Nro);
+        w.end();
+    });
+    writeList(w, "Tributos", d.Tributos, [&](const Tributo &t) {
+        w.begin("Tributo");
+        w.number("Id", t.Id);
+        w.text("Desc", t.Desc);
+        w.number("BaseImp", t.BaseImp);
+        w.number("Alic", t.Alic);
+        w.number("Importe", t.Importe);
+        w.end();
+    });
+    writeList(w, "Iva", d.Iva, [&](const AlicIva &a) {
+        w.begin("AlicIva");
+        w.number("Id", a.Id);
+        w.number("BaseImp", a.BaseImp);
+        w.number("Importe", a.Importe);
+        w.end();
+    });
+    writeList(w, "Opcionales", d.Opcionales, [&](const Opcional &o) {
+        w.begin("Opcional");
+        w.text("Id", o.Id);
+        w.text("Valor", o.Valor);
+        w.end();
+    });
+}
+
+QByteArray envelope(const QString &operation, const std::function<void(Writer &)> &body)
+{
+    return SoapClient::envelope([&](QXmlStreamWriter &x) {
+        x.writeStartElement(operation);
+        x.writeAttribute(QStringLiteral("xmlns"), kNs);
+        Writer w(x);
+        body(w);
+        x.writeEndElement();
+    });
+}
+
+// ---- reading -------------------------------------------------------------------------------
+
+[[noreturn]] void unreadable(const QDomElement &e)
+{
+    throw TributelError(QStringLiteral("La respuesta del servicio no se puede leer: <%1> \"%2\"")
+                            .arg(e.localName(), e.text()));
+}
+
+Opt<QString> text(const QDomElement &parent, const char *name)
+{
+    const QDomElement e = childElement(parent, QLatin1String(name));
+    if (e.isNull())
+        return std::nullopt;
+    return e.text();
+}
+
+template <typename T> T integer(const QDomElement &parent, const char *name)
+{
+    const QDomElement e = childElement(parent, QLatin1String(name));
+    if (e.isNull())
+        return 0;
+    bool ok = false;
+    const qlonglong v = e.text().trimmed().toLongLong(&ok);
+    if (!ok || v < std::numeric_limits<T>::min() || v > std::numeric_limits<T>::max())
+        unreadable(e);
+    return T(v);
+}
+
+double real(const QDomElement &parent, const char *name)
+{
+    const QDomElement e = childElement(parent, QLatin1String(name));
+    if (e.isNull())
+        return 0;
+    const QString t = e.text().trimmed();
+    if (t == QLatin1String("INF"))
+        return HUGE_VAL;
+    if (t == QLatin1String("-INF"))
+        return -HUGE_VAL;
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok)
+        unreadable(e);
+    return v;
+}
+
+template <typename T, typename F>
+List<T> readList(const QDomElement &parent, const char *listName, const char *entryName, F &&read)
+{
+    const QDomElement l = childElement(parent, QLatin1String(listName));
+    if (l.isNull())
+        return std::nullopt;
+    std::vector<T> out;
+    for (const QDomElement &e : childElements(l, QLatin1String(entryName)))
+        out.push_back(read(e));
+    return out;
+}
+
+CodeMsg readCodeMsg(const QDomElement &e)
+{
+    return { integer<std::int32_t>(e, "Code"), text(e, "Msg") };
+}
+
+List<Err> readErrors(const QDomElement &e)
+{
+    return readList<Err>(e, "Errors", "Err", readCodeMsg);
+}
+
+List<Evt> readEvents(const QDomElement &e)
+{
+    return readList<Evt>(e, "Events", "Evt", readCodeMsg);
+}
+
+FECabResponse readCab(const QDomElement &e)
+{
+    FECabResponse c;
+    c.Cuit = integer<std::int64_t>(e, "Cuit");
+    c.PtoVta = integer<std::int32_t>(e, "PtoVta");
+    c.CbteTipo = integer<std::int32_t>(e, "CbteTipo");
+    c.FchProceso = text(e, "FchProceso");
+    c.CantReg = integer<std::int32_t>(e, "CantReg");
+    c.Resultado = text(e, "Resultado");
+    c.Reproceso = text(e, "Reproceso");
+    return c;
+}
+
+void readDetResponse(const QDomElement &e, FEDetResponse &d)
+{
+    d.Concepto = integer<std::int32_t>(e, "Concepto");
+    d.DocTipo = integer<std::int32_t>(e, "DocTipo");
+    d.DocNro = integer<std::int64_t>(e, "DocNro");
+    d.CbteDesde = integer<std::int64_t>(e, "CbteDesde");
+    d.CbteHasta = integer<std::int64_t>(e, "CbteHasta");
+    d.CbteFch = text(e, "CbteFch");
+    d.Resultado = text(e, "Resultado");
+    d.Observaciones = readList<Obs>(e, "Observaciones", "Obs", readCodeMsg);
+}
+
+void readDetRequest(const QDomElement &e, FEDetRequest &d)
+{
+    d.Concepto = integer<std::int32_t>(e, "Concepto");
+    d.DocTipo = integer<std::int32_t>(e, "DocTipo");
+    d.DocNro = integer<std::int64_t>(e, "DocNro");
+    d.CbteDesde = integer<std::int64_t>(e, "CbteDesde");
+    d.CbteHasta = integer<std::int64_t>(e, "CbteHasta");
+    d.CbteFch = text(e, "CbteFch");
+    d.ImpTotal = real(e, "ImpTotal");
+    d.ImpTotConc = real(e, "ImpTotConc");
+    d.ImpNeto = real(e, "ImpNeto");
+    d.ImpOpEx = real(e, "ImpOpEx");
+    d.ImpTrib = real(e, "ImpTrib");
+    d.ImpIVA = real(e, "ImpIVA");
+    d.FchServDesde = text(e, "FchServDesde");
+    d.FchServHasta = text(e, "FchServHasta");
+    d.FchVtoPago = text(e, "FchVtoPago");
+    d.MonId = text(e, "MonId");
+    d.MonCotiz = real(e, "MonCotiz");
+}
+
+// Sends one operation and hands back its "...Result" element (null when absent).
+QDomElement callOperation(
+    SoapClient &client, const QString &operation, const QByteArray &envelope, QDomDocument &holder)
+{
+    holder = client.call(envelope, kNs + operation);
+    const QDomElement wrapper = soapBodyChild(holder);
+    if (wrapper.localName() != operation + QLatin1String("Response"))
+        throw TributelError(QStringLiteral("Respuesta inesperada del servicio a %1: <%2>")
+                                .arg(operation, wrapper.localName()));
+    return childElement(wrapper, operation + QLatin1String("Result"));
+}
+
+template <typename T, typename F>
+Answer<T> run(SoapClient &client, const QString &operation,
+    const std::function<void(Writer &)> &body, F &&read)
+{
+    QDomDocument doc;
+    const QDomElement r = callOperation(client, operation, envelope(operation, body), doc);
+    Answer<T> a;
+    if (!r.isNull())
+        a.Result = read(r);
+    return a;
+}
+
+} // namespace
+
+QString serviceNamespace()
+{
+    return kNs;
+}
+
+QByteArray requestEnvelope(const QString &operation, const PFECAESolicitar &req)
+{
+    return envelope(operation, [&](Writer &w) {
+        write(w, req.Auth);
+        if (req.FeCAEReq) {
+            w.begin("FeCAEReq");
+            if (req.FeCAEReq->FeCabReq)
+                write(w, "FeCabReq", *req.FeCAEReq->FeCabReq);
+            writeList(w, "FeDetReq", req.FeCAEReq->FeDetReq, [&](const FECAEDetRequest &d) {
+                w.begin("FECAEDetRequest");
+                writeDetailBody(w, d);
+                w.end();
+            });
+            w.end();
+        }
+    });
+}
+
+Answer<FECAEResponse> Iwsfev1Soap::FECAESolicitar(const PFECAESolicitar &req)
+{
+    QDomDocument doc;
+    const QString op = QStringLiteral("FECAESolicitar");
+    const QDomElement r = callOperation(m_client, op, requestEnvelope(op, req), doc);
+    Answer<FECAEResponse> a;
+    if (r.isNull())
+        return a;
+    FECAEResponse &res = a.Result.emplace();
+    const QDomElement cab = childElement(r, QStringLiteral("FeCabResp"));
+    if (!cab.isNull())
+        res.FeCabResp = readCab(cab);
+    res.FeDetResp
+        = readList<FECAEDetResponse>(r, "FeDetResp", "FECAEDetResponse", [](const QDomElement &e) {
+              FECAEDetResponse d;
+              readDetResponse(e, d);
+              d.CAE = text(e, "CAE");
+              d.CAEFchVto = text(e, "CAEFchVto");
+              return d;
+          });
+    res.Events = readEvents(r);
+    res.Errors = readErrors(r);
+    return a;
+}
+
+Answer<DummyResponse> Iwsfev1Soap::FEDummy()
+{
+    return run<DummyResponse>(
+        m_client, QStringLiteral("FEDummy"), [](Writer &) {},
+        [](const QDomElement &r) {
+            return DummyResponse { text(r, "AppServer"), text(r, "DbServer"),
+                text(r, "AuthServer") };
+        });
+}
+
+Answer<FERecuperaLastCbteResponse> Iwsfev1Soap::FECompUltimoAutorizado(
+    const FECompUltimoAutorizadoReq &req)
+{
+    return run<FERecuperaLastCbteResponse>(
+        m_client, QStringLiteral("FECompUltimoAutorizado"),
+        [&](Writer &w) {
+            write(w, req.Auth);
+            w.number("PtoVta", req.PtoVta);
+            w.number("CbteTipo", req.CbteTipo);
+        },
+        [](const QDomElement &r) {
+            FERecuperaLastCbteResponse res;
+            res.PtoVta = integer<std::int32_t>(r, "PtoVta");
+            res.CbteTipo = integer<std::int32_t>(r, "CbteTipo");
+            res.CbteNro = integer<std::int32_t>(r, "CbteNro");
+            res.Errors = readErrors(r);
+            res.Events = readEvents(r);
+            return res;
+        });
+}
+
+Answer<FECompConsultaResponse> Iwsfev1Soap::FECompConsultar(const FECompConsultarReq &req)
+{
+    return run<FECompConsultaResponse>(
+        m_client, QStringLiteral("FECompConsultar"),
+        [&](Writer &w) {
+            write(w, req.Auth);
+            if (req.FeCompConsReq) {
+                w.begin("FeCompConsReq");
+                w.number("CbteTipo", req.FeCompConsReq->CbteTipo);
+                w.number("CbteNro", req.FeCompConsReq->CbteNro);
+                w.number("PtoVta", req.FeCompConsReq->PtoVta);
+                w.end();
+            }
+        },
+        [](const QDomElement &r) {
+            FECompConsultaResponse res;
+            const QDomElement g = childElement(r, QStringLiteral("ResultGet"));
+            if (!g.isNull()) {
+                FECompConsResponse &c = res.ResultGet.emplace();
+                readDetRequest(g, c);
+                c.Resultado = text(g, "Resultado");
+                c.CodAutorizacion = text(g, "CodAutorizacion");
+                c.EmisionTipo = text(g, "EmisionTipo");
+                c.FchVto = text(g, "FchVto");
+                c.FchProceso = text(g, "FchProceso");
+                c.Observaciones = readList<Obs>(g, "Observaciones", "Obs", readCodeMsg);
+                c.PtoVta = integer<std::int32_t>(g, "PtoVta");
+                c.CbteTipo = integer<std::int32_t>(g, "CbteTipo");
+            }
+            res.Errors = readErrors(r);
+            res.Events = readEvents(r);
+            return res;
+        });
+}
+
+Answer<FECAEAResponse> Iwsfev1Soap::FECAEARegInformativo(const FECAEARegInformativoReq &req)
+{
+    return run<FECAEAResponse>(
+        m_client, QStringLiteral("FECAEARegInformativo"),
+        [&](Writer &w) {
+            write(w, req.Auth);
+            if (req.FeCAEARegInfReq) {
+                w.begin("FeCAEARegInfReq");
+                if (req.FeCAEARegInfReq->FeCabReq)
+                    write(w, "FeCabReq", *req.FeCAEARegInfReq->FeCabReq);
+                writeList(
+                    w, "FeDetReq", req.FeCAEARegInfReq->FeDetReq, [&](const FECAEADetRequest &d) {
+                        w.begin("FECAEADetRequest");
+                        writeDetailBody(w, d);
+                        w.text("CAEA", d.CAEA);
+                        w.end();
+                    });
+                w.end();
+            }
+        },
+        [](const QDomElement &r) {
+            FECAEAResponse res;
+            const QDomElement cab = childElement(r, QStringLiteral("FeCabResp"));
+            if (!cab.isNull())
+                res.FeCabResp = readCab(cab);
+            res.FeDetResp = readList<FECAEADetResponse>(
+                r, "FeDetResp", "FECAEADetResponse", [](const QDomElement &e) {
+                    FECAEADetResponse d;
+                    readDetResponse(e, d);
+                    d.CAEA = text(e, "CAEA");
+                    return d;
+                });
+            res.Events = readEvents(r);
+            res.Errors = readErrors(r);
+            return res;
+        });
+}
+
+namespace {
+
+FECAEAGetResponse readCaeaGet(const QDomElement &r)
+{
+    FECAEAGetResponse res;
+    const QDomElement g = childElement(r, QStringLiteral("ResultGet"));
+    if (!g.isNull())
+        res.ResultGet = FECAEAGet { text(g, "CAEA"), integer<std::int32_t>(g, "Periodo"),
+            integer<std::int16_t>(g, "Orden"), text(g, "FchVigDesde"), text(g, "FchVigHasta"),
+            text(g, "FchTopeInf"), text(g, "FchProceso") };
+    res.Errors = readErrors(r);
+    res.Events = readEvents(r);
+    return res;
+}
+
+std::function<void(Writer &)> periodoBody(const FECAEAPeriodoReq &req)
+{
+    return [&req](Writer &w) {
+        write(w, req.Auth);
+        w.number("Periodo", req.Periodo);
+        w.number("Orden", req.Orden);
+    };
+}
+
+} // namespace
+
+Answer<FECAEAGetResponse> Iwsfev1Soap::FECAEASolicitar(const FECAEAPeriodoReq &req)
+{
+    return run<FECAEAGetResponse>(
+        m_client, QStringLiteral("FECAEASolicitar"), periodoBody(req), readCaeaGet);
+}
+
+Answer<FECAEAGetResponse> Iwsfev1Soap::FECAEAConsultar(const FECAEAPeriodoReq &req)
+{
+    return run<FECAEAGetResponse>(
+        m_client, QStringLiteral("FECAEAConsultar"), periodoBody(req), readCaeaGet);
+}
+
+Answer<FECAEASinMovConsResponse> Iwsfev1Soap::FECAEASinMovimientoConsultar(
+    const FECAEASinMovimientoReq &req)
+{
+    return run<FECAEASinMovConsResponse>(
+        m_client, QStringLiteral("FECAEASinMovimientoConsultar"),
+        [&](Writer &w) {
+            write(w, req.Auth);
+            w.text("CAEA", req.CAEA);
+            w.number("PtoVta", req.PtoVta);
+        },
+        [](const QDomElement &r) {
+            FECAEASinMovConsResponse res;
+            res.ResultGet
+                = readList<FECAEASinMov>(r, "ResultGet", "FECAEASinMov", [](const QDomElement &e) {
+                      return FECAEASinMov { text(e, "CAEA"), text(e, "FchProceso"),
+                          integer<std::int32_t>(e, "PtoVta") };
+                  });
+            res.Errors = readErrors(r);
+            res.Events = readEvents(r);
+            return res;
+        });
+}
+
+Answer<FECAEASinMovResponse> Iwsfev1Soap::FECAEASinMovimientoInformar(
+    const FECAEASinMovimientoReq &req)
+{
+    return run<FECAEASinMovResponse>(
+        m_client, QStringLiteral("FECAEASinMovimientoInformar"),
+        [&](Writer &w) {
+            write(w, req.Auth);
+            w.number("PtoVta", req.PtoVta);
+            w.text("CAEA", req.CAEA);
+        },
+        [](const QDomElement &r) {
+            FECAEASinMovResponse res;
+            res.CAEA = text(r, "CAEA");
+            res.FchProceso = text(r, "FchProceso");
+            res.PtoVta = integer<std::int32_t>(r, "PtoVta");
+            res.Resultado = text(r, "Resultado");
+            res.Errors = readErrors(r);
+            res.Events = readEvents(r);
+            return res;
+        });
+}
+
+Answer<FECotizacionResponse> Iwsfev1Soap::FEParamGetCotizacion(const FEParamGetCotizacionReq &req)
+{
+    return run<FECotizacionResponse>(
+        m_client, QStringLiteral("FEParamGetCotizacion"),
+        [&](Writer &w) {
+            write(w, req.Auth);
+            w.text("MonId", req.MonId);
+        },
+        [](const QDomElement &r) {
+            FECotizacionResponse res;
+            const QDomElement g = childElement(r, QStringLiteral("ResultGet"));
+            if (!g.isNull())
+                res.ResultGet
+                    = Cotizacion { text(g, "MonId"), real(g, "MonCotiz"), text(g, "FchCotiz") };
+            res.Errors = readErrors(r);
+            res.Events = readEvents(r);
+            return res;
+        });
+}
+
+Answer<MonedaResponse> Iwsfev1Soap::FEParamGetTiposMonedas(const FEAuthRequest &auth)
+{
+    return run<MonedaResponse>(
+        m_client, QStringLiteral("FEParamGetTiposMonedas"),
+        [&](Writer &w) { write(w, "Auth", auth); },
+        [](const QDomElement &r) {
+            MonedaResponse res;
+            res.ResultGet = readList<Moneda>(r, "ResultGet", "Moneda", [](const QDomElement &e) {
+                return Moneda { text(e, "Id"), text(e, "Desc"), text(e, "FchDesde"),
+                    text(e, "FchHasta") };
+            });
+            res.Errors = readErrors(r);
+            res.Events = readEvents(r);
+            return res;
+        });
+}
+
+Answer<ConceptoTipoResponse> Iwsfev1Soap::FEParamGetTiposConcepto(const FEAuthRequest &auth)
+{
+    return run<ConceptoTipoResponse>(
+        m_client, QStringLiteral("FEParamGetTiposConcepto"),
+        [&](Writer &w) { write(w, "Auth", auth); },
+        [](const QDomElement &r) {
+            ConceptoTipoResponse res;
+            res.ResultGet
+                = readList<ConceptoTipo>(r, "ResultGet", "ConceptoTipo", [](const QDomElement &e) {
+                      return ConceptoTipo { integer<std::int32_t>(e, "Id"), text(e, "Desc"),
+                          text(e, "FchDesde"), text(e, "FchHasta") };
+                  });
+            res.Errors = readErrors(r);
+            res.Events = readEvents(r);
+            return res;
+        });
+}
+
+} // namespace tributel::wsfev1

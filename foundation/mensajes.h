@@ -1,0 +1,177 @@
+#pragma once
+// The message routines: every dialog that informs, warns or asks goes through here, so that all
+// messages look, sound and answer alike. They are also the one seam through which tests read what
+// the program tells the user and answer its questions (see MessageSink and MsjGuion).
+
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+// Mode of the message form.
+enum class TMsj { MsjEspera, MsjConfirmacion, MsjConfirmacionRandomKey, MsjProcess };
+
+// Picture of the wait box: 0 envelope (mail being sent), 1 and 2 gears (work under way).
+using TModoMensajeEspera = quint8;
+constexpr TModoMensajeEspera MsjEsperaMail = 0;
+constexpr TModoMensajeEspera MsjEsperaTrabajando = 1;
+constexpr TModoMensajeEspera MsjEsperaProcesando = 2;
+
+// Icons of the count-down box.
+constexpr quint8 MsjIconoError = 1;
+constexpr quint8 MsjIconoInfo = 2;
+constexpr quint8 MsjIconoConfirme = 3;
+
+// Modal results are the standard buttons: Ok/Cancel for the count-down box, the button pressed for
+// the dialog with custom buttons.
+using TModalResult = QMessageBox::StandardButton;
+
+void MsjMostrar(const QString &texto);
+void MsjInformacion(const QString &texto);
+// With terminar set the program ends as soon as the box is closed (see TerminarPrograma).
+void MsjError(const QString &texto, bool terminar = false);
+bool MsjConfirmacion(const QString &texto);
+
+bool MsjPreguntaIncluyeCosto();
+bool MsjPreguntaOrdenadoPorDescripcion();
+bool MsjPreguntaIncluyeStockCero();
+bool MsjPreguntaPorEmpresa();
+bool MsjPreguntaPorVendedor();
+
+// Count 0: shows the text ("Consulta sin Resultado." when empty) and returns true; else false.
+bool MsjConsultaSinResultado(qint64 cantidad, const QString &texto = QString());
+// Answers Cancel by itself when the seconds run out, Ok when the button is pressed.
+TModalResult MsjCuentaRegresiva(const QString &texto, quint8 segundos, quint8 icono);
+// Confirmation given only by a randomly drawn function key; N cancels.
+bool MsjConfirmarOAnular(const QString &texto);
+// Non-modal wait box; returns at once.
+void MsjEsperaMostrar(TModoMensajeEspera modo, const QString &texto);
+void MsjEsperaCerrar();
+TModalResult MsjDialogoBotones(const QString &titulo, const QString &texto, QMessageBox::Icon tipo,
+    QMessageBox::StandardButtons botones, const QStringList &leyendas);
+
+// ---- Seam ---------------------------------------------------------------------------------
+
+// What a routine is about to show. Sounds and the Enter-as-Tab suspension happen before the
+// sink is asked, exactly as with the real dialog.
+enum class MsjTipo {
+    Mostrar,
+    Informacion,
+    Error,
+    Confirmacion, // MsjConfirmacion and the fixed questions
+    ConsultaSinResultado,
+    CuentaRegresiva,
+    ConfirmarOAnular,
+    EsperaMostrar,
+    EsperaCerrar,
+    DialogoBotones,
+};
+
+struct MsjPedido
+{
+    MsjTipo tipo = MsjTipo::Mostrar;
+    QString titulo; // caption (empty for the standard boxes)
+    QString texto;
+    QMessageBox::Icon icono = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons botones = QMessageBox::Ok;
+    QStringList leyendas; // custom button captions (MsjDialogoBotones)
+    int segundos = 0; // MsjCuentaRegresiva
+    int iconoCuenta = 0; // MsjCuentaRegresiva
+    int teclaConfirma = 0; // MsjConfirmarOAnular: the Qt key that confirms (Qt::Key_F1..F12)
+    int modoEspera = 0; // MsjEsperaMostrar
+    bool terminar = false; // MsjError
+};
+
+// Receives every message instead of the screen. Returning std::nullopt lets the real dialog show;
+// otherwise the value is the button the user "pressed" (Yes/No, Ok/Cancel, ...).
+class MessageSink
+{
+public:
+    virtual ~MessageSink() = default;
+    virtual std::optional<QMessageBox::StandardButton> responder(const MsjPedido &pedido) = 0;
+};
+
+// Installs a sink (nullptr: the real dialogs). Returns the one installed before.
+MessageSink *FijarMessageSink(MessageSink *sink);
+MessageSink *MessageSinkActual();
+
+// Sounds. Nothing plays while EsSoundsMute() holds.
+enum class MsjSonido { Error1, Confirm1, BeepInformacion, BeepPregunta };
+// Each setter returns the function it replaces; an empty function restores the default.
+std::function<void(MsjSonido)> FijarReproductorSonidos(std::function<void(MsjSonido)> reproductor);
+std::function<bool()> FijarSonidosMudos(std::function<bool()> mudo); // default: "SoundsMute"
+void ReproducirSonidoMsj(MsjSonido sonido);
+
+// Orderly stop of the program. The default ends the process; tests install a hook to observe it
+// (a hook that throws also keeps the rest of the caller from running).
+std::function<void(int)> FijarTerminacionPrograma(std::function<void(int codigo)> terminar);
+void TerminarPrograma(int codigo = 1);
+
+// Random draw of the confirmation key, a whole number from 0 to 254. Empty: clock-seeded generator.
+std::function<int()> FijarSorteoTeclaConfirmacion(std::function<int()> sorteo);
+// The function key chosen by a draw of 0..254 (1 = F1 .. 12 = F12).
+int TeclaFuncionPorSorteo(int sorteo);
+
+// Tick of the count-down box in ms (1000 by default); tests shorten it.
+void FijarIntervaloCuentaRegresiva(int ms);
+int IntervaloCuentaRegresiva();
+
+// ---- Test helper ----------------------------------------------------------------------------
+
+// A scripted answerer for tests: while it lives every message is recorded and answered from the
+// script, in order. Plain messages need no script (they answer Ok); a question without one answers
+// No/Cancel and is counted by `sinGuion()`. The sounds that play are recorded, not played.
+// Termination is recorded and thrown as MsjTerminacion, so the caller stops as in the program.
+struct MsjTerminacion
+{
+    int codigo = 1;
+};
+
+class MsjGuion : public MessageSink
+{
+public:
+    MsjGuion();
+    ~MsjGuion() override;
+    MsjGuion(const MsjGuion &) = delete;
+    MsjGuion &operator=(const MsjGuion &) = delete;
+
+    // Next answers, in order.
+    MsjGuion &responder(QMessageBox::StandardButton respuesta);
+    MsjGuion &responderSi() { return responder(QMessageBox::Yes); }
+    MsjGuion &responderNo() { return responder(QMessageBox::No); }
+    // Answers questions by their contents before the script is used; std::nullopt defers to it.
+    using Respondedor
+        = std::function<std::optional<QMessageBox::StandardButton>(const MsjPedido &pedido)>;
+    MsjGuion &alPreguntar(Respondedor respondedor);
+    // Lets the real dialog of the next question show (for tests that drive the form itself).
+    MsjGuion &mostrarReal();
+
+    // Only records the termination instead of throwing MsjTerminacion.
+    MsjGuion &noLanzarAlTerminar();
+
+    const std::vector<MsjPedido> &pedidos() const { return m_pedidos; }
+    const std::vector<MsjSonido> &sonidos() const { return m_sonidos; } // sounds that played
+    QStringList textos() const;
+    const MsjPedido &ultimo() const;
+    int sinGuion() const { return m_sinGuion; }
+    int terminaciones() const { return m_terminaciones; }
+    void limpiar();
+
+    std::optional<QMessageBox::StandardButton> responder(const MsjPedido &pedido) override;
+
+private:
+    std::vector<MsjPedido> m_pedidos;
+    std::vector<MsjSonido> m_sonidos;
+    std::vector<std::optional<QMessageBox::StandardButton>> m_guion;
+    size_t m_siguiente = 0;
+    int m_sinGuion = 0;
+    int m_terminaciones = 0;
+    bool m_lanzar = true;
+    Respondedor m_respondedor;
+    MessageSink *m_anterior = nullptr;
+    std::function<void(MsjSonido)> m_reproductorAnterior;
+    std::function<void(int)> m_terminacionAnterior;
+};

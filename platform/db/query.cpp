@@ -1,0 +1,252 @@
+#include "platform/db/query.h"
+
+#include "platform/db/displayformat.h"
+
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+bool isNameStart(QChar c)
+{
+    return c.isLetter() || c == u'_';
+}
+
+bool isNameChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_';
+}
+
+// Walks the text outside quotes and comments, calling onParam(start, length, name) for each
+// :name placeholder.
+template <typename F> void scanParams(const QString &s, F onParam)
+{
+    const qsizetype n = s.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = s[i];
+        if (c == u'\'' || c == u'"' || c == u'`') {
+            ++i;
+            while (i < n && s[i] != c) {
+                if (s[i] == u'\\' && c != u'`')
+                    ++i;
+                ++i;
+            }
+            ++i;
+        } else if (c == u'#'
+            || (c == u'-' && i + 2 < n && s[i + 1] == u'-' && s[i + 2].isSpace())) {
+            while (i < n && s[i] != u'\n')
+                ++i;
+        } else if (c == u'/' && i + 1 < n && s[i + 1] == u'*') {
+            const qsizetype end = s.indexOf(QLatin1String("*/"), i + 2);
+            i = end < 0 ? n : end + 2;
+        } else if (c == u':' && i + 1 < n && isNameStart(s[i + 1])
+            && (i == 0 || (s[i - 1] != u':' && !isNameChar(s[i - 1])))) {
+            qsizetype j = i + 1;
+            while (j < n && isNameChar(s[j]))
+                ++j;
+            onParam(i, j - i, s.mid(i + 1, j - i - 1));
+            i = j;
+        } else {
+            ++i;
+        }
+    }
+}
+
+} // namespace
+
+QString sqlLiteral(const QSqlDatabase &db, const QVariant &value, bool decimal)
+{
+    if (!value.isValid() || value.isNull())
+        return QStringLiteral("NULL");
+    if (decimal) {
+        const QString s = value.toString().trimmed();
+        if (!isDecimalText(s))
+            throw DatabaseError(QStringLiteral("'%1' no es un número válido.").arg(s));
+        return s;
+    }
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        return value.toString();
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = value.toDouble();
+        if (!std::isfinite(d))
+            throw DatabaseError(QStringLiteral("Número no válido para la base de datos."));
+        return shortestDecimalText(d);
+    }
+    case QMetaType::QDate: {
+        const QDate d = value.toDate();
+        return d.isValid() ? d.toString(QStringLiteral("''yyyy-MM-dd''")) : QStringLiteral("NULL");
+    }
+    case QMetaType::QDateTime: {
+        const QDateTime d = value.toDateTime();
+        if (!d.isValid())
+            return QStringLiteral("NULL");
+        return d.toString(d.time().msec() ? QStringLiteral("''yyyy-MM-dd hh:mm:ss.zzz''")
+                                          : QStringLiteral("''yyyy-MM-dd hh:mm:ss''"));
+    }
+    case QMetaType::QTime: {
+        const QTime t = value.toTime();
+        return t.isValid() ? t.toString(QStringLiteral("''hh:mm:ss''")) : QStringLiteral("NULL");
+    }
+    case QMetaType::QByteArray: {
+        const QByteArray b = value.toByteArray();
+        return b.isEmpty() ? QStringLiteral("''")
+                           : QStringLiteral("X'%1'").arg(QString::fromLatin1(b.toHex()));
+    }
+    default:
+        break;
+    }
+    // Text: the client library escapes it for the connection's character set and SQL mode.
+    if (!db.isOpen() || !db.driver())
+        throw DatabaseError(QStringLiteral("No hay conexión abierta con el servidor de datos."));
+    QSqlField f(QString(), QMetaType::fromType<QString>());
+    f.setValue(value.toString());
+    return db.driver()->formatValue(f);
+}
+
+Query::Query(Connection *connection, QObject *parent)
+    : Dataset(connection, parent)
+{ }
+
+void Query::setSql(const QStringList &lines)
+{
+    statementChanged();
+    m_sql = lines;
+}
+
+void Query::setSqlText(const QString &text)
+{
+    setSql(text.split(u'\n'));
+}
+
+void Query::addSql(const QString &line)
+{
+    statementChanged();
+    m_sql << line;
+}
+
+void Query::clearSql()
+{
+    setSql({});
+}
+
+Param &Query::paramByName(const QString &name)
+{
+    const QString key = name.trimmed().toLower();
+    auto it = m_params.find(key);
+    if (it == m_params.end())
+        it = m_params.insert(key, Param(name.trimmed()));
+    return *it;
+}
+
+const Param *Query::findParam(const QString &name) const
+{
+    const auto it = m_params.constFind(name.trimmed().toLower());
+    return it == m_params.constEnd() ? nullptr : &*it;
+}
+
+QStringList Query::paramNames() const
+{
+    QStringList out;
+    scanParams(sqlText(), [&out](qsizetype, qsizetype, const QString &name) {
+        if (!out.contains(name, Qt::CaseInsensitive))
+            out << name;
+    });
+    return out;
+}
+
+QString Query::expandedSql() const
+{
+    const QString text = sqlText();
+    const QSqlDatabase db = sqlDatabase();
+    QString out;
+    qsizetype copied = 0;
+    scanParams(text, [&](qsizetype start, qsizetype length, const QString &name) {
+        const Param *p = findParam(name);
+        if (!p || !p->isBound())
+            throw DatabaseError(QStringLiteral("Falta el valor del parámetro '%1'.").arg(name));
+        out += QStringView(text).mid(copied, start - copied);
+        out += sqlLiteral(db, p->value(), p->isDecimal());
+        copied = start + length;
+    });
+    out += QStringView(text).mid(copied);
+    return out;
+}
+
+int Query::execSql()
+{
+    if (!connection() || !connection()->isConnected())
+        throw DatabaseError(QStringLiteral("No hay conexión abierta con el servidor de datos."));
+    close();
+    QString sql;
+    try {
+        sql = expandedSql();
+    } catch (const DatabaseError &) {
+        noteStatementFailure(connectionName()); // the statement of a lock block did not run
+        throw;
+    }
+    QSqlQuery q(sqlDatabase());
+    bool ok = q.exec(sql);
+    m_rowsAffected = ok ? q.numRowsAffected() : -1;
+    while (ok && q.nextResult())
+        ;
+    if (!ok || q.lastError().type() != QSqlError::NoError)
+        throw statementError(connectionName(), q.lastError(), sql);
+    return m_rowsAffected;
+}
+
+namespace {
+
+// The first table after FROM and its alias: where edits of a query are written.
+QRegularExpressionMatch matchFrom(const QString &sql)
+{
+    static const QRegularExpression re(
+        QStringLiteral("\\bFROM\\s+((?:`[^`]+`|[A-Za-z0-9_$]+)(?:\\.(?:`[^`]+`|[A-Za-z0-9_$]+))?)"
+                       "(?:\\s+(?:AS\\s+)?([A-Za-z_][A-Za-z0-9_$]*))?"),
+        QRegularExpression::CaseInsensitiveOption);
+    return re.match(sql);
+}
+
+} // namespace
+
+QString Query::defaultUpdatingTable() const
+{
+    const QRegularExpressionMatch m = matchFrom(sqlText());
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+QStringList Query::updatingOrigins() const
+{
+    QStringList out = Dataset::updatingOrigins();
+    if (!updatingTableIsDefault())
+        return out;
+    const QRegularExpressionMatch m = matchFrom(sqlText());
+    static const QStringList keywords { "WHERE", "JOIN", "LEFT", "RIGHT", "INNER", "OUTER", "CROSS",
+        "NATURAL", "STRAIGHT_JOIN", "ORDER", "GROUP", "HAVING", "LIMIT", "UNION", "WINDOW", "FOR",
+        "LOCK", "INTO", "PROCEDURE", "USE", "IGNORE", "FORCE", "PARTITION" };
+    const QString alias = m.captured(2);
+    if (!alias.isEmpty() && !keywords.contains(alias, Qt::CaseInsensitive))
+        out << alias;
+    return out;
+}
+
+} // namespace platform

@@ -1,0 +1,491 @@
+#include "platform/settingsstore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLockFile>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <algorithm>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
+namespace platform {
+
+namespace {
+
+constexpr int kLockTimeoutMs = 10000;
+
+// One process-wide guard for writers: QLockFile is not meant to be taken twice inside one
+// process, and two instances on one file would otherwise race on it.
+QMutex &writeMutex()
+{
+    static QMutex m;
+    return m;
+}
+
+QString kindName(SettingsStore::Kind k)
+{
+    switch (k) {
+    case SettingsStore::Kind::String:
+        return QStringLiteral("string");
+    case SettingsStore::Kind::ExpandString:
+        return QStringLiteral("expand_string");
+    case SettingsStore::Kind::DWord:
+        return QStringLiteral("dword");
+    case SettingsStore::Kind::Binary:
+        return QStringLiteral("binary");
+    case SettingsStore::Kind::None:
+        break;
+    }
+    return {};
+}
+
+SettingsStore::Kind kindFromName(const QString &s)
+{
+    if (s == QLatin1String("string"))
+        return SettingsStore::Kind::String;
+    if (s == QLatin1String("expand_string"))
+        return SettingsStore::Kind::ExpandString;
+    if (s == QLatin1String("dword"))
+        return SettingsStore::Kind::DWord;
+    if (s == QLatin1String("binary"))
+        return SettingsStore::Kind::Binary;
+    return SettingsStore::Kind::None;
+}
+
+QString parentOf(const QString &path)
+{
+    const qsizetype i = path.lastIndexOf(QLatin1Char('\\'));
+    return i < 0 ? QString() : path.left(i);
+}
+
+QString lastSegment(const QString &path)
+{
+    const qsizetype i = path.lastIndexOf(QLatin1Char('\\'));
+    return i < 0 ? path : path.mid(i + 1);
+}
+
+// Converts a caller's variant to the stored form of the kind; false when it does not fit.
+bool convertValue(const QVariant &v, SettingsStore::Kind kind, QVariant &out)
+{
+    switch (kind) {
+    case SettingsStore::Kind::String:
+    case SettingsStore::Kind::ExpandString:
+        out = v.isValid() ? v.toString() : QString();
+        return true;
+    case SettingsStore::Kind::DWord: {
+        bool ok = false;
+        const qlonglong n = v.toLongLong(&ok);
+        if (!ok) {
+            const qulonglong u = v.toULongLong(&ok);
+            if (!ok || u > 0xFFFFFFFFull)
+                return false;
+            out = QVariant::fromValue<quint32>(quint32(u));
+            return true;
+        }
+        if (n < std::numeric_limits<qint32>::min() || n > qlonglong(0xFFFFFFFFll))
+            return false;
+        out = QVariant::fromValue<quint32>(quint32(n)); // negative ints keep their bit pattern
+        return true;
+    }
+    case SettingsStore::Kind::Binary:
+        out = v.toByteArray();
+        return true;
+    case SettingsStore::Kind::None:
+        break;
+    }
+    return false;
+}
+
+} // namespace
+
+QString userConfigDir()
+{
+    const QString env = qEnvironmentVariable("CORVANTA_CONFIG_DIR");
+    if (!env.isEmpty())
+        return QDir::cleanPath(env);
+    return QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        + QStringLiteral("/corvanta"));
+}
+
+QString registryPath(RegistryRoot root, const QString &key)
+{
+    QString prefix;
+    switch (root) {
+    case RegistryRoot::CurrentUser:
+        break;
+    case RegistryRoot::ClassesRoot:
+        prefix = QStringLiteral("Software\\Classes");
+        break;
+    case RegistryRoot::LocalMachine:
+        prefix = QStringLiteral("HKEY_LOCAL_MACHINE");
+        break;
+    case RegistryRoot::Users:
+        prefix = QStringLiteral("HKEY_USERS");
+        break;
+    case RegistryRoot::CurrentConfig:
+        prefix = QStringLiteral("HKEY_CURRENT_CONFIG");
+        break;
+    }
+    return SettingsStore::normalizePath(prefix + QLatin1Char('\\') + key);
+}
+
+SettingsStore &SettingsStore::user()
+{
+    static SettingsStore store(userConfigDir() + QStringLiteral("/settings.json"));
+    return store;
+}
+
+SettingsStore::SettingsStore(const QString &filePath)
+    : m_filePath(QFileInfo(filePath).absoluteFilePath())
+{ }
+
+QString SettingsStore::filePath() const
+{
+    return m_filePath;
+}
+
+QString SettingsStore::normalizePath(const QString &path)
+{
+    QString p = path;
+    p.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    const QStringList parts = p.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
+    return parts.join(QLatin1Char('\\'));
+}
+
+SettingsStore::Stamp SettingsStore::fileStamp() const
+{
+    Stamp s;
+#ifdef Q_OS_UNIX
+    struct stat st
+    {
+    };
+    if (::stat(QFile::encodeName(m_filePath).constData(), &st) != 0)
+        return s;
+    s.exists = true;
+    s.size = qint64(st.st_size);
+    s.inode = qint64(st.st_ino);
+    s.mtimeNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    s.ctimeNs = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+#else
+    const QFileInfo fi(m_filePath);
+    if (!fi.exists())
+        return s;
+    s.exists = true;
+    s.size = fi.size();
+    s.mtimeNs = fi.lastModified().toMSecsSinceEpoch() * 1000000;
+    s.ctimeNs = fi.metadataChangeTime().toMSecsSinceEpoch() * 1000000;
+#endif
+    return s;
+}
+
+bool SettingsStore::loadFile(Tree &tree) const
+{
+    tree.clear();
+    QFile f(m_filePath);
+    if (!f.exists())
+        return true;
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    QJsonParseError err {};
+    const QJsonDocument doc = QJsonDocument::fromJson(f.readAll(), &err);
+    if (err.error != QJsonParseError::NoError || !doc.isObject())
+        return false;
+    const QJsonObject keys = doc.object().value(QLatin1String("keys")).toObject();
+    for (auto it = keys.begin(); it != keys.end(); ++it) {
+        const QString path = normalizePath(it.key());
+        Key &key = ensureKey(tree, path);
+        const QJsonObject values = it.value().toObject();
+        for (auto vt = values.begin(); vt != values.end(); ++vt) {
+            const QJsonObject o = vt.value().toObject();
+            Value v;
+            v.name = vt.key();
+            v.kind = kindFromName(o.value(QLatin1String("type")).toString());
+            const QJsonValue data = o.value(QLatin1String("data"));
+            switch (v.kind) {
+            case Kind::String:
+            case Kind::ExpandString:
+                v.data = data.toString();
+                break;
+            case Kind::DWord:
+                v.data = QVariant::fromValue<quint32>(quint32(data.toInteger()));
+                break;
+            case Kind::Binary:
+                v.data = QByteArray::fromHex(data.toString().toLatin1());
+                break;
+            case Kind::None:
+                continue;
+            }
+            key.values.insert(v.name.toLower(), v);
+        }
+    }
+    return true;
+}
+
+bool SettingsStore::saveFile(const Tree &tree)
+{
+    QJsonObject keys;
+    for (const Key &key : tree) {
+        QJsonObject values;
+        for (const Value &v : key.values) {
+            QJsonObject o;
+            o.insert(QLatin1String("type"), kindName(v.kind));
+            switch (v.kind) {
+            case Kind::DWord:
+                o.insert(QLatin1String("data"), qint64(v.data.value<quint32>()));
+                break;
+            case Kind::Binary:
+                o.insert(QLatin1String("data"), QString::fromLatin1(v.data.toByteArray().toHex()));
+                break;
+            default:
+                o.insert(QLatin1String("data"), v.data.toString());
+                break;
+            }
+            values.insert(v.name, o);
+        }
+        keys.insert(key.path, values);
+    }
+    QJsonObject root;
+    root.insert(QLatin1String("keys"), keys);
+
+    QSaveFile f(m_filePath);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray bytes = QJsonDocument(root).toJson(QJsonDocument::Indented);
+    if (f.write(bytes) != bytes.size()) {
+        f.cancelWriting();
+        return false;
+    }
+    return f.commit();
+}
+
+void SettingsStore::refresh() const
+{
+    const Stamp now = fileStamp();
+    if (m_loaded && now == m_stamp)
+        return;
+    Tree tree;
+    if (loadFile(tree)) {
+        m_tree = std::move(tree);
+    } else {
+        qWarning("SettingsStore: cannot read %s", qPrintable(m_filePath));
+        m_tree.clear();
+    }
+    m_stamp = now;
+    m_loaded = true;
+}
+
+template <typename F> bool SettingsStore::modify(F change)
+{
+    QMutexLocker processLock(&writeMutex());
+    QMutexLocker lock(&m_mutex);
+    const QString dir = QFileInfo(m_filePath).absolutePath();
+    if (!QDir().mkpath(dir)) {
+        qWarning("SettingsStore: cannot create folder %s", qPrintable(dir));
+        return false;
+    }
+    QLockFile fileLock(m_filePath + QStringLiteral(".lock"));
+    if (!fileLock.tryLock(kLockTimeoutMs)) {
+        qWarning("SettingsStore: %s is locked by another process", qPrintable(m_filePath));
+        return false;
+    }
+    Tree tree;
+    if (!loadFile(tree)) {
+        // Keep an unreadable file aside instead of overwriting what it may still hold.
+        const QString aside = m_filePath + QStringLiteral(".damaged-")
+            + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmsszzz"));
+        if (!QFile::rename(m_filePath, aside)) {
+            qWarning("SettingsStore: cannot read %s", qPrintable(m_filePath));
+            return false;
+        }
+        qWarning(
+            "SettingsStore: unreadable %s moved to %s", qPrintable(m_filePath), qPrintable(aside));
+        tree.clear();
+    }
+    const bool changed = change(tree);
+    bool ok = true;
+    if (changed)
+        ok = saveFile(tree);
+    if (ok) {
+        m_tree = std::move(tree);
+        m_stamp = fileStamp();
+        m_loaded = true;
+    } else {
+        qWarning("SettingsStore: cannot write %s", qPrintable(m_filePath));
+        m_loaded = false;
+    }
+    return ok;
+}
+
+const SettingsStore::Key *SettingsStore::findKey(const Tree &tree, const QString &path)
+{
+    const auto it = tree.constFind(normalizePath(path).toLower());
+    return it == tree.constEnd() ? nullptr : &it.value();
+}
+
+SettingsStore::Key &SettingsStore::ensureKey(Tree &tree, const QString &path)
+{
+    const QString norm = normalizePath(path);
+    const QString lower = norm.toLower();
+    auto it = tree.find(lower);
+    if (it != tree.end())
+        return it.value();
+    // New segments under an existing parent keep the parent's spelling.
+    QString spelled = lastSegment(norm);
+    const QString parent = parentOf(norm);
+    if (!parent.isEmpty())
+        spelled = ensureKey(tree, parent).path + QLatin1Char('\\') + spelled;
+    Key k;
+    k.path = spelled;
+    return tree.insert(lower, k).value();
+}
+
+bool SettingsStore::keyExists(const QString &path) const
+{
+    QMutexLocker lock(&m_mutex);
+    refresh();
+    return normalizePath(path).isEmpty() || findKey(m_tree, path) != nullptr;
+}
+
+bool SettingsStore::createKey(const QString &path)
+{
+    const QString norm = normalizePath(path);
+    if (norm.isEmpty())
+        return true;
+    {
+        QMutexLocker lock(&m_mutex);
+        refresh();
+        if (findKey(m_tree, norm))
+            return true;
+    }
+    return modify([&](Tree &tree) {
+        if (findKey(tree, norm))
+            return false;
+        ensureKey(tree, norm);
+        return true;
+    });
+}
+
+bool SettingsStore::deleteKey(const QString &path)
+{
+    const QString lower = normalizePath(path).toLower();
+    if (lower.isEmpty())
+        return false;
+    bool any = false;
+    const bool ok = modify([&](Tree &tree) {
+        const QString prefix = lower + QLatin1Char('\\');
+        for (auto it = tree.begin(); it != tree.end();) {
+            if (it.key() == lower || it.key().startsWith(prefix)) {
+                it = tree.erase(it);
+                any = true;
+            } else {
+                ++it;
+            }
+        }
+        return any;
+    });
+    return ok && any;
+}
+
+QStringList SettingsStore::subKeys(const QString &path) const
+{
+    QMutexLocker lock(&m_mutex);
+    refresh();
+    const QString lower = normalizePath(path).toLower();
+    const QString prefix = lower.isEmpty() ? QString() : lower + QLatin1Char('\\');
+    QStringList out;
+    for (auto it = m_tree.constBegin(); it != m_tree.constEnd(); ++it) {
+        if (!it.key().startsWith(prefix) || it.key().size() == prefix.size())
+            continue;
+        if (it.key().indexOf(QLatin1Char('\\'), prefix.size()) >= 0)
+            continue;
+        out << lastSegment(it.value().path);
+    }
+    std::sort(out.begin(), out.end(),
+        [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    return out;
+}
+
+QStringList SettingsStore::valueNames(const QString &path) const
+{
+    QMutexLocker lock(&m_mutex);
+    refresh();
+    QStringList out;
+    if (const Key *k = findKey(m_tree, path)) {
+        for (const Value &v : k->values)
+            out << v.name;
+    }
+    std::sort(out.begin(), out.end(),
+        [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    return out;
+}
+
+bool SettingsStore::valueExists(const QString &path, const QString &name) const
+{
+    return valueKind(path, name) != Kind::None;
+}
+
+SettingsStore::Kind SettingsStore::valueKind(const QString &path, const QString &name) const
+{
+    QMutexLocker lock(&m_mutex);
+    refresh();
+    if (const Key *k = findKey(m_tree, path)) {
+        const auto it = k->values.constFind(name.toLower());
+        if (it != k->values.constEnd())
+            return it->kind;
+    }
+    return Kind::None;
+}
+
+QVariant SettingsStore::value(const QString &path, const QString &name, const QVariant &def) const
+{
+    QMutexLocker lock(&m_mutex);
+    refresh();
+    if (const Key *k = findKey(m_tree, path)) {
+        const auto it = k->values.constFind(name.toLower());
+        if (it != k->values.constEnd())
+            return it->data;
+    }
+    return def;
+}
+
+bool SettingsStore::setValue(const QString &path, const QString &name, const QVariant &v, Kind kind)
+{
+    QVariant data;
+    if (!convertValue(v, kind, data))
+        return false;
+    const QString norm = normalizePath(path);
+    return modify([&](Tree &tree) {
+        Key &k = ensureKey(tree, norm);
+        const QString lower = name.toLower();
+        auto it = k.values.find(lower);
+        if (it != k.values.end()) {
+            if (it->kind == kind && it->data == data)
+                return false;
+            it->kind = kind;
+            it->data = data;
+        } else {
+            k.values.insert(lower, Value { name, kind, data });
+        }
+        return true;
+    });
+}
+
+bool SettingsStore::deleteValue(const QString &path, const QString &name)
+{
+    bool found = false;
+    const bool ok = modify([&](Tree &tree) {
+        auto it = tree.find(normalizePath(path).toLower());
+        found = it != tree.end() && it->values.remove(name.toLower()) > 0;
+        return found;
+    });
+    return ok && found;
+}
+
+} // namespace platform

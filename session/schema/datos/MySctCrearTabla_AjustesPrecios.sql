@@ -1,0 +1,30 @@
+-- Actualizaciones generales de precios (cabecera)
+DROP TABLE IF EXISTS `ActualPrecios`;
+CREATE TABLE `ActualPrecios` (
+  `Id_ActualPrecio` BIGINT NOT NULL AUTO_INCREMENT,
+  `Id_Entidad` BIGINT DEFAULT NULL,
+  `Id_Sucursal` TINYINT UNSIGNED DEFAULT NULL,
+  `Id_Comprobante` BIGINT DEFAULT NULL,
+  `FechaAlta` DATE DEFAULT NULL,
+  `Descripcion` VARCHAR(50) DEFAULT NULL,
+  `PorcActual` DECIMAL(5,2) DEFAULT 0.00,
+  `FTipoPrecio` TINYINT UNSIGNED DEFAULT NULL,
+  `FDivisa` CHAR(1) DEFAULT 'P',
+  `FDivisaTodas` BOOLEAN DEFAULT TRUE,
+  `FRubros` VARCHAR(50) DEFAULT NULL,
+  `FPorCodigo` BOOLEAN DEFAULT FALSE,
+  `FPorDescripcion` BOOLEAN DEFAULT FALSE,
+  `FCodigoDesde` CHAR(10) DEFAULT NULL,
+  `FCodigoHasta` CHAR(10) DEFAULT NULL,
+  `FDescripcionDesde` VARCHAR(80) DEFAULT NULL,
+  `FDescripcionHasta` VARCHAR(80) DEFAULT NULL,
+  `FIdProveedor` BIGINT DEFAULT NULL,
+  `FPalabra1` VARCHAR(50) DEFAULT NULL,
+  `FPalabra2` VARCHAR(50) DEFAULT NULL,
+  `Actualizo` BOOLEAN DEFAULT FALSE,
+  `Usuario` VARCHAR(20) DEFAULT NULL,
+  `Estado` TINYINT UNSIGNED DEFAULT 20,
+  PRIMARY KEY (`Id_ActualPrecio`),
+  KEY `Inx2` (`Id_Comprobante`, `Estado`),
+  KEY `Inx3` (`Id_Entidad`, `Estado`)
+) ENGINE=InnoDB DEFAULT CHARACTER SET latin1 COLLATE latin1_spanish_ci;

@@ -1,0 +1,35 @@
+-- Lotes y números de serie de artículos
+DROP TABLE IF EXISTS `Articulos_Lotes`;
+DROP TABLE IF EXISTS `Articulos_LotesSeries`;
+CREATE TABLE `Articulos_Lotes` (
+  `Id_Lote` BIGINT NOT NULL AUTO_INCREMENT,
+  `Id_Articulo` BIGINT DEFAULT NULL,
+  `CodigoArt` VARCHAR(20) DEFAULT NULL,
+  `DescripcionArt` VARCHAR(80) DEFAULT NULL,
+  `Id_EmpProv` BIGINT DEFAULT NULL,
+  `FechaHoraAlta` DATETIME DEFAULT NULL,
+  `FechaVto` DATE DEFAULT NULL,
+  `Lote` VARCHAR(60) DEFAULT NULL,
+  `Unidades` SMALLINT DEFAULT NULL,
+  `LastUpdate` TIMESTAMP NULL DEFAULT CURRENT_TIMESTAMP ON UPDATE CURRENT_TIMESTAMP,
+  `Usuario` VARCHAR(20) DEFAULT NULL,
+  `Estado` TINYINT UNSIGNED DEFAULT 20,
+  PRIMARY KEY (`Id_Lote`),
+  KEY `Inx1` (`Id_Articulo`, `Lote`, `Estado`)
+) ENGINE=InnoDB DEFAULT CHARACTER SET latin1 COLLATE latin1_spanish_ci;
+
+CREATE TABLE `Articulos_LotesSeries` (
+  `Id_LoteSerie` BIGINT NOT NULL AUTO_INCREMENT,
+  `Id_Lote` BIGINT DEFAULT NULL,
+  `Lote` VARCHAR(60) DEFAULT NULL,
+  `Id_Articulo` BIGINT DEFAULT NULL,
+  `Id_EmpProv` BIGINT DEFAULT NULL,
+  `FechaHoraAlta` DATETIME DEFAULT NULL,
+  `NroSerie` VARCHAR(60) DEFAULT NULL,
+  `LastUpdate` TIMESTAMP NULL DEFAULT CURRENT_TIMESTAMP ON UPDATE CURRENT_TIMESTAMP,
+  `Usuario` VARCHAR(20) DEFAULT NULL,
+  `Estado` TINYINT UNSIGNED DEFAULT 20,
+  PRIMARY KEY (`Id_LoteSerie`),
+  KEY `Inx1` (`Id_Lote`, `Id_Articulo`, `Estado`),
+  KEY `Inx2` (`Id_Articulo`, `Estado`)
+) ENGINE=InnoDB DEFAULT CHARACTER SET latin1 COLLATE latin1_spanish_ci;

@@ -1,0 +1,88 @@
+-- Cuenta corriente de empresas y saldos por empresa y entidad.
+-- Los saldos van en InnoDB como el diario: así un movimiento deshecho no deja el saldo desfasado.
+DROP TABLE IF EXISTS `CCEmpre`;
+DROP TABLE IF EXISTS `CCEmpreInxSaldos`;
+CREATE TABLE `CCEmpre` (
+  `Id_CCEmpre` BIGINT NOT NULL AUTO_INCREMENT,
+  `Id_Entidad` BIGINT DEFAULT NULL,
+  `Id_Sucursal` TINYINT UNSIGNED DEFAULT NULL,
+  `Id_PtoVta` SMALLINT DEFAULT NULL,
+  `Id_Comprobante` BIGINT DEFAULT NULL,
+  `Id_SubComprobante` BIGINT DEFAULT NULL,
+  `TipoComprobante` TINYINT UNSIGNED DEFAULT NULL,
+  `NroPtoVta` VARCHAR(4) DEFAULT NULL,
+  `NroComprobante` VARCHAR(20) DEFAULT NULL,
+  `Id_Empresa` BIGINT DEFAULT NULL,
+  `CodigoEmpresa` CHAR(10) DEFAULT NULL,
+  `Fecha` DATE DEFAULT NULL,
+  `Concepto` VARCHAR(80) DEFAULT NULL,
+  `NombreEmpresa` VARCHAR(40) DEFAULT NULL,
+  `Divisa` CHAR(1) DEFAULT 'P',
+  `Cotizacion` DECIMAL(20,9) DEFAULT 1,
+  `Importe` DECIMAL(20,9) DEFAULT NULL,
+  `ImportePagado` DECIMAL(20,9) DEFAULT NULL,
+  `Usuario` VARCHAR(20) DEFAULT NULL,
+  `LastUpdate` TIMESTAMP NULL DEFAULT CURRENT_TIMESTAMP ON UPDATE CURRENT_TIMESTAMP,
+  `Estado` TINYINT UNSIGNED DEFAULT NULL,
+  `CompletoMySql` BOOL DEFAULT FALSE,
+  PRIMARY KEY (`Id_CCEmpre`),
+  KEY `Inx2` (`Id_Comprobante`, `Id_SubComprobante`),
+  KEY `Inx3` (`Id_Empresa`, `Estado`, `Fecha`),
+  KEY `Inx4` (`Fecha`, `Estado`),
+  KEY `Inx5` (`Id_Entidad`, `Id_Empresa`)
+) ENGINE=InnoDB DEFAULT CHARACTER SET latin1 COLLATE latin1_spanish_ci;
+
+CREATE TABLE `CCEmpreInxSaldos` (
+  `Id_Emp` BIGINT DEFAULT NULL,
+  `Id_Entidad` BIGINT DEFAULT NULL,
+  `Clase` CHAR(1) DEFAULT NULL,
+  `Divisa` CHAR(1) DEFAULT NULL,
+  `Saldo` DECIMAL(20,9) DEFAULT NULL,
+  `Estado` TINYINT UNSIGNED DEFAULT 20,
+  KEY `Inx1` (`Id_Emp`, `Id_Entidad`)
+) ENGINE=InnoDB DEFAULT CHARACTER SET latin1 COLLATE latin1_spanish_ci;
+
+-- Disparadores y rutinas de estas tablas
+-- Saldo de cuenta corriente de la empresa en la entidad, recalculado con cada movimiento.
+DROP TRIGGER IF EXISTS TrgAfterInsertCCEmpre;
+DELIMITER $$
+CREATE TRIGGER TrgAfterInsertCCEmpre AFTER INSERT ON CCEmpre FOR EACH ROW
+BEGIN
+  IF EXISTS (SELECT 1 FROM CCEmpreInxSaldos AS S
+             WHERE S.Id_Emp = NEW.Id_Empresa AND S.Id_Entidad = NEW.Id_Entidad) THEN
+    UPDATE CCEmpreInxSaldos
+       SET Clase = GetIdClaseEmpresa(NEW.Id_Empresa), Divisa = NEW.Divisa,
+           Saldo = SumaSaldoTotalCCEmpre(NEW.Id_Entidad, NEW.Id_Empresa), Estado = NEW.Estado
+     WHERE Id_Emp = NEW.Id_Empresa AND Id_Entidad = NEW.Id_Entidad;
+  ELSE
+    -- Empresa creada antes que la entidad: sin esta fila su saldo no se vería nunca.
+    INSERT INTO CCEmpreInxSaldos (Id_Emp, Id_Entidad, Clase, Divisa, Saldo, Estado)
+    VALUES (NEW.Id_Empresa, NEW.Id_Entidad, GetIdClaseEmpresa(NEW.Id_Empresa), NEW.Divisa,
+            SumaSaldoTotalCCEmpre(NEW.Id_Entidad, NEW.Id_Empresa), NEW.Estado);
+  END IF;
+END$$
+DELIMITER ;
+-- Al cambiar un movimiento (importe, estado) se recalcula el saldo de la empresa en la entidad.
+DROP TRIGGER IF EXISTS TrgAfterUpdateCCEmpre;
+DELIMITER $$
+CREATE TRIGGER TrgAfterUpdateCCEmpre AFTER UPDATE ON CCEmpre FOR EACH ROW
+BEGIN
+  IF EXISTS (SELECT 1 FROM CCEmpreInxSaldos AS S
+             WHERE S.Id_Emp = NEW.Id_Empresa AND S.Id_Entidad = NEW.Id_Entidad) THEN
+    UPDATE CCEmpreInxSaldos
+       SET Divisa = NEW.Divisa, Saldo = SumaSaldoTotalCCEmpre(NEW.Id_Entidad, NEW.Id_Empresa),
+           Estado = NEW.Estado
+     WHERE Id_Emp = NEW.Id_Empresa AND Id_Entidad = NEW.Id_Entidad;
+  ELSE
+    INSERT INTO CCEmpreInxSaldos (Id_Emp, Id_Entidad, Clase, Divisa, Saldo, Estado)
+    VALUES (NEW.Id_Empresa, NEW.Id_Entidad, GetIdClaseEmpresa(NEW.Id_Empresa), NEW.Divisa,
+            SumaSaldoTotalCCEmpre(NEW.Id_Entidad, NEW.Id_Empresa), NEW.Estado);
+  END IF;
+  -- Un movimiento pasado a otra empresa o entidad también cambia el saldo de la anterior.
+  IF NOT (OLD.Id_Empresa <=> NEW.Id_Empresa) OR NOT (OLD.Id_Entidad <=> NEW.Id_Entidad) THEN
+    UPDATE CCEmpreInxSaldos
+       SET Saldo = SumaSaldoTotalCCEmpre(OLD.Id_Entidad, OLD.Id_Empresa)
+     WHERE Id_Emp = OLD.Id_Empresa AND Id_Entidad = OLD.Id_Entidad;
+  END IF;
+END$$
+DELIMITER ;

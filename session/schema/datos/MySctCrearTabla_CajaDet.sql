@@ -1,0 +1,33 @@
+-- Detalle descriptivo de las operaciones de caja
+DROP TABLE IF EXISTS `CAJADET`;
+CREATE TABLE `CAJADET` (
+  `Id_CajaDet` BIGINT NOT NULL AUTO_INCREMENT,
+  `Id_Entidad` BIGINT DEFAULT NULL,
+  `Id_Sucursal` TINYINT UNSIGNED DEFAULT NULL,
+  `Id_PtoVta` SMALLINT DEFAULT NULL,
+  `NroPtoVta` VARCHAR(4) DEFAULT NULL,
+  `Rubro` CHAR(10) DEFAULT NULL,
+  `Fecha` DATE DEFAULT NULL,
+  `Hora` TIME DEFAULT NULL,
+  `CONCEPTO` VARCHAR(230) DEFAULT NULL,
+  `Id_Comprobante` BIGINT DEFAULT NULL,
+  `TipoCompOri` TINYINT UNSIGNED DEFAULT NULL,
+  `NroPtoVtaCompOri` VARCHAR(4) DEFAULT NULL,
+  `NroCompOri` CHAR(10) DEFAULT NULL,
+  `Id_EmpreOri` BIGINT DEFAULT NULL,
+  `CodEmpreOri` CHAR(10) DEFAULT NULL,
+  `Importe` DECIMAL(20,9) NOT NULL DEFAULT 0,
+  `Divisa` CHAR(1) DEFAULT NULL,
+  `Cotizacion` DECIMAL(20,9) NOT NULL DEFAULT 0,
+  `Estado` BIGINT DEFAULT NULL,
+  `Id_Cierre` BIGINT DEFAULT NULL,
+  PRIMARY KEY (`Id_CajaDet`),
+  KEY `Inx2` (`Id_Entidad`),
+  KEY `Inx3` (`Id_Entidad`, `Id_Sucursal`),
+  KEY `Inx4` (`Id_Entidad`, `Id_Sucursal`, `Id_PtoVta`, `Estado`),
+  KEY `Inx5` (`Id_Entidad`, `Id_Sucursal`, `Estado`, `Id_Comprobante`),
+  KEY `Inx6` (`Id_Entidad`, `Id_Sucursal`, `Estado`, `Rubro`),
+  KEY `Inx7` (`Id_Entidad`, `Id_Sucursal`, `Estado`, `Id_Comprobante`, `Rubro`),
+  KEY `Inx8` (`Id_Entidad`, `Id_Sucursal`, `Estado`, `Fecha`),
+  KEY `Inx9` (`Id_Entidad`, `Id_Sucursal`, `Estado`, `TipoCompOri`)
+) ENGINE=InnoDB DEFAULT CHARACTER SET latin1 COLLATE latin1_spanish_ci;

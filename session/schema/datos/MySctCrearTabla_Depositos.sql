@@ -1,0 +1,49 @@
+-- Depósitos y propiedades de un artículo en cada depósito
+DROP TABLE IF EXISTS `Depositos`;
+DROP TABLE IF EXISTS `Depositos_Articulos`;
+CREATE TABLE `Depositos` (
+  `Id_Deposito` BIGINT NOT NULL AUTO_INCREMENT,
+  `Id_Entidad` BIGINT DEFAULT NULL,
+  `Id_Sucursal` TINYINT UNSIGNED DEFAULT NULL,
+  `Codigo` CHAR(10) DEFAULT NULL,
+  `Nombre` VARCHAR(60) DEFAULT NULL,
+  `Id_Pais` SMALLINT NOT NULL DEFAULT 200,
+  `Pais` VARCHAR(40) DEFAULT 'ARGENTINA',
+  `CodigoProvincia` TINYINT UNSIGNED DEFAULT NULL,
+  `Provincia` VARCHAR(20) DEFAULT NULL,
+  `Localidad` VARCHAR(20) DEFAULT NULL,
+  `CodPostal` VARCHAR(10) DEFAULT NULL,
+  `Calle` VARCHAR(60) DEFAULT NULL,
+  `CalleEntre1` VARCHAR(60) DEFAULT NULL,
+  `CalleEntre2` VARCHAR(60) DEFAULT NULL,
+  `Numero` INT DEFAULT 0,
+  `NumeroHasta` INT DEFAULT NULL,
+  `Barrio` VARCHAR(60) DEFAULT NULL,
+  `Manzana` VARCHAR(60) DEFAULT NULL,
+  `Torre` VARCHAR(60) DEFAULT NULL,
+  `Piso` VARCHAR(20) DEFAULT NULL,
+  `UF` VARCHAR(60) DEFAULT NULL,
+  `Latitud` DECIMAL(20,9) DEFAULT NULL,
+  `Longuitud` DECIMAL(20,9) DEFAULT NULL,
+  `Elevacion` DECIMAL(20,9) DEFAULT NULL,
+  `Horario` VARCHAR(20) DEFAULT NULL,
+  `Telefono` VARCHAR(20) DEFAULT NULL,
+  `EMail` VARCHAR(40) DEFAULT NULL,
+  `Contaco` VARCHAR(60) DEFAULT NULL,
+  `Estado` TINYINT UNSIGNED DEFAULT 20,
+  PRIMARY KEY (`Id_Deposito`),
+  KEY `Inx2` (`Id_Entidad`, `Id_Sucursal`, `Estado`)
+) ENGINE=InnoDB DEFAULT CHARACTER SET latin1 COLLATE latin1_spanish_ci;
+
+CREATE TABLE `Depositos_Articulos` (
+  `Id_DeposArts` BIGINT NOT NULL AUTO_INCREMENT,
+  `Id_Deposito` BIGINT DEFAULT NULL,
+  `Id_Articulo` BIGINT DEFAULT NULL,
+  `Ubicacion` VARCHAR(60) DEFAULT NULL,
+  `StockMinimo` DECIMAL(20,9) DEFAULT 0,
+  `StockMaximo` DECIMAL(20,9) DEFAULT 0,
+  `Observacion` TINYTEXT,
+  `Estado` TINYINT UNSIGNED DEFAULT 20,
+  PRIMARY KEY (`Id_DeposArts`),
+  KEY `Inx2` (`Id_Deposito`, `Id_Articulo`, `Estado`)
+) ENGINE=InnoDB DEFAULT CHARACTER SET latin1 COLLATE latin1_spanish_ci;

@@ -1,0 +1,13 @@
+-- Documentos archivados de una empresa (el archivo queda en el servidor)
+DROP TABLE IF EXISTS `Empresas_Documentos`;
+CREATE TABLE `Empresas_Documentos` (
+  `Id_EmpDocs` BIGINT NOT NULL AUTO_INCREMENT,
+  `Id_Empresa` BIGINT DEFAULT NULL,
+  `Fecha` DATE DEFAULT NULL,
+  `FileName` VARCHAR(80) DEFAULT NULL,
+  `FileNameServer` VARCHAR(180) DEFAULT NULL,
+  `Id_Usuario` INT DEFAULT NULL,
+  `Estado` TINYINT DEFAULT 20,
+  PRIMARY KEY (`Id_EmpDocs`),
+  KEY `Inx2` (`Id_Empresa`, `Estado`)
+) ENGINE=InnoDB DEFAULT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci;

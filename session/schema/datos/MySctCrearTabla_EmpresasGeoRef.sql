@@ -1,0 +1,13 @@
+-- Referencias geográficas de empresas
+DROP TABLE IF EXISTS `Empresas_GeoRef`;
+CREATE TABLE `Empresas_GeoRef` (
+  `Id_EmpGeoRef` BIGINT NOT NULL AUTO_INCREMENT,
+  `Id_Empresa` BIGINT DEFAULT NULL,
+  `Latitud` DECIMAL(20,9) NOT NULL DEFAULT 0,
+  `Longuitud` DECIMAL(20,9) NOT NULL DEFAULT 0,
+  `Elevacion` DECIMAL(20,9) NOT NULL DEFAULT 0,
+  `LastUpdate` TIMESTAMP NULL DEFAULT CURRENT_TIMESTAMP ON UPDATE CURRENT_TIMESTAMP,
+  `Estado` TINYINT UNSIGNED DEFAULT 20,
+  PRIMARY KEY (`Id_EmpGeoRef`),
+  KEY `Inx2` (`Id_Empresa`, `Estado`)
+) ENGINE=InnoDB DEFAULT CHARACTER SET latin1 COLLATE latin1_spanish_ci;

@@ -1,0 +1,83 @@
+-- Formatos de listas de precios y listas de precios especiales por empresa
+DROP TABLE IF EXISTS `ListasPrecios`;
+DROP TABLE IF EXISTS `ListasPreciosEspeciales`;
+DROP TABLE IF EXISTS `ListasPreciosEspecialesArticulos`;
+CREATE TABLE `ListasPrecios` (
+  `Id_ListaPrecio` INT NOT NULL AUTO_INCREMENT,
+  `Id_Entidad` BIGINT DEFAULT NULL,
+  `Id_Sucursal` TINYINT DEFAULT NULL,
+  `Titulo` VARCHAR(50) DEFAULT NULL,
+  `Rubros` VARCHAR(50) DEFAULT NULL,
+  `Id_Marca` INT UNSIGNED DEFAULT NULL,
+  `IncluyeTitulos` BOOL DEFAULT FALSE,
+  `Preciocol1EqEnArticulos` VARCHAR(20) DEFAULT NULL,
+  `Preciocol2EqEnArticulos` VARCHAR(20) DEFAULT NULL,
+  `Preciocol3EqEnArticulos` VARCHAR(20) DEFAULT NULL,
+  `Preciocol4EqEnArticulos` VARCHAR(20) DEFAULT NULL,
+  `TituloCol1` VARCHAR(20) DEFAULT NULL,
+  `TituloCol2` VARCHAR(20) DEFAULT NULL,
+  `TituloCol3` VARCHAR(20) DEFAULT NULL,
+  `TituloCol4` VARCHAR(20) DEFAULT NULL,
+  `Col1Activa` BOOL DEFAULT TRUE,
+  `Col2Activa` BOOL DEFAULT FALSE,
+  `Col3Activa` BOOL DEFAULT FALSE,
+  `Col4Activa` BOOL DEFAULT FALSE,
+  `RecargoLista` DECIMAL(10,2) DEFAULT 0.00,
+  `PreciosConIva` BOOL DEFAULT FALSE,
+  `PreciosConImpuestos` BOOL DEFAULT FALSE,
+  `DigitosSig` TINYINT DEFAULT 0,
+  `DivisaListado` CHAR(1) DEFAULT 'P',
+  `MensajeInf1` VARCHAR(50) DEFAULT NULL,
+  `MensajeInf2` VARCHAR(50) DEFAULT NULL,
+  `FechaAlta` DATETIME DEFAULT NULL,
+  `FechaModif` TIMESTAMP NULL DEFAULT CURRENT_TIMESTAMP ON UPDATE CURRENT_TIMESTAMP,
+  `FechaUltImp` DATETIME DEFAULT NULL,
+  `FechaBaja` TIMESTAMP NULL DEFAULT NULL,
+  `FuenteTamanio` TINYINT DEFAULT 8,
+  `CodigoExtenso` BOOL DEFAULT FALSE,
+  `EncuadraDetalle` BOOL DEFAULT FALSE,
+  `AgrupaXConjYRubros` BOOL DEFAULT FALSE,
+  `AgrupaXMarca` BOOLEAN DEFAULT FALSE,
+  `SoloOfertas` BOOL DEFAULT FALSE,
+  `EnfatizaOfertas` BOOL DEFAULT FALSE,
+  `ImprimeArtsConPrecioCero` BOOLEAN DEFAULT TRUE,
+  `Id_Conjunto` INT DEFAULT NULL,
+  `ImprimeMarcas` BOOL DEFAULT FALSE,
+  `Estado` TINYINT DEFAULT 20,
+  PRIMARY KEY (`Id_ListaPrecio`),
+  KEY `Inx2` (`Id_Entidad`, `Estado`)
+) ENGINE=InnoDB DEFAULT CHARACTER SET latin1 COLLATE latin1_spanish_ci;
+
+CREATE TABLE `ListasPreciosEspeciales` (
+  `Id_ListaPrecioEsp` BIGINT NOT NULL AUTO_INCREMENT,
+  `Id_Entidad` BIGINT DEFAULT NULL,
+  `Id_Empresa` BIGINT DEFAULT NULL,
+  `NroLista` BIGINT DEFAULT NULL,
+  `ClaseEmpresa` CHAR(1) DEFAULT NULL,
+  `FechaAlta` DATE DEFAULT NULL,
+  `FechaDesde` DATETIME DEFAULT NULL,
+  `FechaHasta` DATETIME DEFAULT NULL,
+  `Expira` BOOLEAN DEFAULT FALSE,
+  `Descripcion` VARCHAR(40) DEFAULT NULL,
+  `Observacion` TINYTEXT,
+  `Id_Usuario` INT DEFAULT NULL,
+  `LastUpdate` TIMESTAMP NULL DEFAULT CURRENT_TIMESTAMP ON UPDATE CURRENT_TIMESTAMP,
+  `Estado` TINYINT DEFAULT 20,
+  PRIMARY KEY (`Id_ListaPrecioEsp`),
+  KEY `Inx2` (`Id_Empresa`, `FechaAlta`, `Id_Entidad`, `Estado`)
+) ENGINE=InnoDB DEFAULT CHARACTER SET latin1 COLLATE latin1_spanish_ci;
+
+CREATE TABLE `ListasPreciosEspecialesArticulos` (
+  `Id_ListaPrecioEspArt` BIGINT NOT NULL AUTO_INCREMENT,
+  `Id_ListaPrecioEsp` BIGINT DEFAULT NULL,
+  `Id_Empresa` BIGINT DEFAULT NULL,
+  `Id_Articulo` BIGINT DEFAULT NULL,
+  `EsPrecioCompra` BOOLEAN DEFAULT FALSE,
+  `Recargo` DECIMAL(20,9) DEFAULT 0,
+  `Precio` DECIMAL(20,9) DEFAULT 0,
+  `LastUpdate` TIMESTAMP NULL DEFAULT CURRENT_TIMESTAMP ON UPDATE CURRENT_TIMESTAMP,
+  `Estado` TINYINT DEFAULT 20,
+  PRIMARY KEY (`Id_ListaPrecioEspArt`),
+  KEY `Inx2` (`Id_ListaPrecioEsp`, `Id_Empresa`, `Estado`),
+  KEY `Inx3` (`Id_Articulo`)
+) ENGINE=InnoDB DEFAULT CHARACTER SET latin1 COLLATE latin1_spanish_ci;

@@ -1,0 +1,88 @@
+-- Diario de stock, saldos por clave, stock por depósito y motivos de movimientos manuales
+DROP TABLE IF EXISTS `Stock`;
+DROP TABLE IF EXISTS `StockInx`;
+DROP TABLE IF EXISTS `Stock_Depositos`;
+DROP TABLE IF EXISTS `Stock_TipoMovimientos`;
+CREATE TABLE `Stock` (
+  `Id_Stock` BIGINT NOT NULL AUTO_INCREMENT,
+  `Id_Entidad` BIGINT NOT NULL DEFAULT 0,
+  `Id_Articulo` BIGINT NOT NULL DEFAULT 0,
+  `Id_Deposito` MEDIUMINT NOT NULL DEFAULT 0,
+  `Id_Comp` BIGINT NOT NULL DEFAULT 0,
+  `Id_Despacho` BIGINT NOT NULL DEFAULT 0,
+  `Id_Lote` BIGINT NOT NULL DEFAULT 0,
+  `Id_Serie` BIGINT NOT NULL DEFAULT 0,
+  `FechaHora` TIMESTAMP NULL DEFAULT CURRENT_TIMESTAMP,
+  `CodArt` VARCHAR(20) DEFAULT NULL,
+  `StkAnt` DECIMAL(20,9) NOT NULL DEFAULT 0,
+  `StkComp` DECIMAL(20,9) NOT NULL DEFAULT 0,
+  `Stock` DECIMAL(20,9) NOT NULL DEFAULT 0,
+  `Activo` BOOL DEFAULT FALSE,
+  PRIMARY KEY (`Id_Stock`),
+  KEY `Inx2` (`Activo`, `Id_Articulo`, `Id_Entidad`),
+  KEY `Inx3` (`Activo`, `Id_Articulo`, `Id_Deposito`, `Id_Entidad`),
+  KEY `Inx4` (`Activo`, `Id_Articulo`, `Id_Despacho`, `Id_Entidad`),
+  KEY `Inx5` (`Activo`, `Id_Articulo`, `Id_Lote`, `Id_Entidad`),
+  KEY `Inx6` (`Id_Comp`)
+) ENGINE=InnoDB DEFAULT CHARACTER SET latin1 COLLATE latin1_spanish_ci;
+
+CREATE TABLE `StockInx` (
+  `Id_Articulo` BIGINT NOT NULL DEFAULT 0,
+  `Id_Entidad` BIGINT NOT NULL DEFAULT 0,
+  `Id_Deposito` MEDIUMINT NOT NULL DEFAULT 0,
+  `Id_Despacho` BIGINT NOT NULL DEFAULT 0,
+  `Id_Lote` BIGINT NOT NULL DEFAULT 0,
+  `Id_Serie` BIGINT NOT NULL DEFAULT 0,
+  `Stock` DECIMAL(20,9) NOT NULL DEFAULT 0,
+  `Estado` TINYINT UNSIGNED DEFAULT 20,
+  KEY `Inx1` (`Id_Articulo`, `Id_Entidad`)
+) ENGINE=InnoDB DEFAULT CHARACTER SET latin1 COLLATE latin1_spanish_ci;
+
+CREATE TABLE `Stock_Depositos` (
+  `Id_StockDep` BIGINT NOT NULL AUTO_INCREMENT,
+  `Id_Entidad` BIGINT DEFAULT NULL,
+  `Id_Articulo` BIGINT DEFAULT NULL,
+  `Id_Deposito` BIGINT DEFAULT NULL,
+  `Stock` DECIMAL(20,9) NOT NULL DEFAULT 0,
+  `LastUpdate` TIMESTAMP NULL DEFAULT CURRENT_TIMESTAMP ON UPDATE CURRENT_TIMESTAMP,
+  `Estado` TINYINT UNSIGNED DEFAULT 20,
+  PRIMARY KEY (`Id_StockDep`),
+  KEY `Inx2` (`Id_Entidad`, `Id_Articulo`, `Id_Deposito`, `Estado`)
+) ENGINE=InnoDB DEFAULT CHARACTER SET latin1 COLLATE latin1_spanish_ci;
+
+CREATE TABLE `Stock_TipoMovimientos` (
+  `Id_StkTMov` SMALLINT NOT NULL AUTO_INCREMENT,
+  `Id_Entidad` BIGINT DEFAULT NULL,
+  `FechaAlta` TIMESTAMP NULL DEFAULT CURRENT_TIMESTAMP,
+  `IncStock` BOOLEAN DEFAULT TRUE,
+  `Motivo` VARCHAR(100) DEFAULT NULL,
+  `Comentario` TINYTEXT,
+  `Estado` TINYINT UNSIGNED DEFAULT 20,
+  PRIMARY KEY (`Id_StkTMov`),
+  KEY `Inx2` (`Id_Entidad`, `Estado`)
+) ENGINE=InnoDB DEFAULT CHARACTER SET latin1 COLLATE latin1_spanish_ci;
+
+-- Disparadores y rutinas de estas tablas
+-- Saldo de stock: cada fila nueva del diario deja su saldo en StockInx (una fila activa por clave).
+DROP TRIGGER IF EXISTS TrgAfterInsertStock;
+DELIMITER $$
+CREATE TRIGGER TrgAfterInsertStock AFTER INSERT ON Stock FOR EACH ROW
+BEGIN
+  IF EXISTS (SELECT 1 FROM StockInx AS S
+             WHERE S.Estado = 20 AND S.Id_Articulo = NEW.Id_Articulo
+               AND S.Id_Entidad = NEW.Id_Entidad AND S.Id_Deposito = NEW.Id_Deposito
+               AND S.Id_Despacho = NEW.Id_Despacho AND S.Id_Lote = NEW.Id_Lote
+               AND S.Id_Serie = NEW.Id_Serie) THEN
+    UPDATE StockInx
+       SET Stock = NEW.Stock
+     WHERE Estado = 20 AND Id_Articulo = NEW.Id_Articulo AND Id_Entidad = NEW.Id_Entidad
+       AND Id_Deposito = NEW.Id_Deposito AND Id_Despacho = NEW.Id_Despacho
+       AND Id_Lote = NEW.Id_Lote AND Id_Serie = NEW.Id_Serie;
+  ELSE
+    INSERT INTO StockInx (Id_Articulo, Id_Entidad, Id_Deposito, Id_Despacho, Id_Lote, Id_Serie,
+                          Stock, Estado)
+    VALUES (NEW.Id_Articulo, NEW.Id_Entidad, NEW.Id_Deposito, NEW.Id_Despacho, NEW.Id_Lote,
+            NEW.Id_Serie, NEW.Stock, 20);
+  END IF;
+END$$
+DELIMITER ;

@@ -1,0 +1,48 @@
+-- Tipos de documento de identidad, con los códigos de la AFIP.
+DROP TABLE IF EXISTS TipoDocumentos;
+CREATE TABLE TipoDocumentos (
+    Codigo SMALLINT NOT NULL,
+    Descripcion VARCHAR(80) NULL DEFAULT NULL,
+    Activo BOOLEAN NOT NULL DEFAULT TRUE,
+    PRIMARY KEY (Codigo)
+) ENGINE=InnoDB CHARACTER SET latin1 COLLATE latin1_spanish_ci;
+
+INSERT INTO TipoDocumentos (Codigo, Descripcion, Activo) VALUES
+(0, 'CI Policía Federal', FALSE),
+(1, 'CI Buenos Aires', FALSE),
+(2, 'CI Catamarca', FALSE),
+(3, 'CI Córdoba', FALSE),
+(4, 'CI Corrientes', FALSE),
+(5, 'CI Entre Ríos', FALSE),
+(6, 'CI Jujuy', FALSE),
+(7, 'CI Mendoza', FALSE),
+(8, 'CI La Rioja', FALSE),
+(9, 'CI Salta', FALSE),
+(10, 'CI San Juan', FALSE),
+(11, 'CI San Luis', FALSE),
+(12, 'CI Santa Fe', FALSE),
+(13, 'CI Santiago del Estero', FALSE),
+(14, 'CI Tucumán', FALSE),
+(16, 'CI Chaco', FALSE),
+(17, 'CI Chubut', FALSE),
+(18, 'CI Formosa', FALSE),
+(19, 'CI Misiones', FALSE),
+(20, 'CI Neuquén', FALSE),
+(21, 'CI La Pampa', FALSE),
+(22, 'CI Río Negro', FALSE),
+(23, 'CI Santa Cruz', FALSE),
+(24, 'CI Tierra del Fuego', FALSE),
+(30, 'Certificado de Migración', FALSE),
+(80, 'CUIT', TRUE),
+(86, 'CUIL', TRUE),
+(87, 'CDI', FALSE),
+(88, 'Usado por Anses para Padrón', FALSE),
+(89, 'LE', TRUE),
+(90, 'LC', TRUE),
+(91, 'CI extranjera', TRUE),
+(92, 'En trámite', FALSE),
+(93, 'Acta nacimiento', FALSE),
+(94, 'Pasaporte', TRUE),
+(95, 'CI Bs. As. RNP', FALSE),
+(96, 'DNI', TRUE),
+(99, 'Sin identificar/Venta global diaria', FALSE);

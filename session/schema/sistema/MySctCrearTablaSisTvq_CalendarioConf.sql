@@ -1,0 +1,19 @@
+-- Días y horario laborable del calendario, una fila por entidad y sucursal.
+DROP TABLE IF EXISTS CalendarioConf;
+CREATE TABLE CalendarioConf (
+  Id_CalConf SMALLINT NOT NULL AUTO_INCREMENT,
+  Id_Entidad BIGINT,
+  Id_Sucursal SMALLINT,
+  WDLunes BOOL NOT NULL DEFAULT TRUE,
+  WDMartes BOOL NOT NULL DEFAULT TRUE,
+  WDMiercoles BOOL NOT NULL DEFAULT TRUE,
+  WDJueves BOOL NOT NULL DEFAULT TRUE,
+  WDViernes BOOL NOT NULL DEFAULT TRUE,
+  WDSabado BOOL NOT NULL DEFAULT FALSE,
+  WDDomingo BOOL NOT NULL DEFAULT FALSE,
+  WComienza TIME NOT NULL DEFAULT '09:00:00',
+  WTermina TIME NOT NULL DEFAULT '18:00:00',
+  Estado TINYINT UNSIGNED NOT NULL DEFAULT 20,
+  PRIMARY KEY (Id_CalConf),
+  KEY Inx2 (Id_Entidad, Id_Sucursal, Estado)
+) ENGINE=InnoDB DEFAULT CHARACTER SET latin1 COLLATE latin1_spanish_ci;

@@ -1,0 +1,361 @@
+-- Procedimientos almacenados de la base de una empresa.
+
+DELIMITER $$
+
+-- Inicialización por entidad y punto de venta --------------------------------------------------
+
+DROP PROCEDURE IF EXISTS InicTasasIVA$$
+CREATE PROCEDURE InicTasasIVA(IN IdEnt BIGINT)
+  MODIFIES SQL DATA
+BEGIN
+  DELETE FROM TasasIVA WHERE Id_Entidad = IdEnt;
+  INSERT INTO TasasIVA (Id_TasaIVA, Id_Entidad, Descripcion, PorcIVA, Activo) VALUES
+    (1, IdEnt, 'No Gravado', 0, TRUE),
+    (2, IdEnt, 'Exento', 0, TRUE),
+    (3, IdEnt, 'IVA 0%', 0, TRUE),
+    (4, IdEnt, 'IVA 10.5%', 10.5, TRUE),
+    (5, IdEnt, 'IVA 21%', 21, TRUE),
+    (6, IdEnt, 'IVA 27%', 27, TRUE),
+    (8, IdEnt, 'IVA 5%', 5, TRUE),
+    (9, IdEnt, 'IVA 2.5% Ley 32978', 2.5, TRUE);
+END$$
+
+DROP PROCEDURE IF EXISTS InicNumeradoresComprobantes$$
+CREATE PROCEDURE InicNumeradoresComprobantes(IN IdPtoVta INT)
+  MODIFIES SQL DATA
+BEGIN
+  -- El catálogo de tipos de la propia base es el mismo que el de kztables.
+  DELETE FROM NumeradoresComprobantes WHERE Id_PtoVta = IdPtoVta;
+  INSERT INTO NumeradoresComprobantes (Id_PtoVta, Tipo, Nombre, NombreAbreviado, Activo, Grupo)
+  SELECT IdPtoVta, T.Tipo, T.Nombre, T.NombreAbreviado, T.Activo, T.Grupo
+  FROM TiposComprobantes AS T
+  ORDER BY T.Tipo;
+END$$
+
+DROP PROCEDURE IF EXISTS IncProxNroComprobante$$
+CREATE PROCEDURE IncProxNroComprobante(IN IdPtoVta INT, IN TipoComp SMALLINT)
+  MODIFIES SQL DATA
+BEGIN
+  DECLARE vProx BIGINT;
+  SET vProx = GetProxNroTipoComprobante(IdPtoVta, TipoComp);
+  UPDATE NumeradoresComprobantes
+     SET ProximoNro = IFNULL(vProx, 0) + 1
+   WHERE Id_PtoVta = IdPtoVta AND Tipo = TipoComp;
+END$$
+
+-- Emisor vacío o NULL en comprobantes y renglones ----------------------------------------------
+
+DROP PROCEDURE IF EXISTS SetCodEmisorVtas_y_Fac_con_null$$
+CREATE PROCEDURE SetCodEmisorVtas_y_Fac_con_null()
+  MODIFIES SQL DATA
+BEGIN
+  UPDATE Facturas SET CodigoEmisor = NULL WHERE CodigoEmisor = '';
+  UPDATE Ventas SET CodigoEmisor = NULL WHERE CodigoEmisor = '';
+END$$
+
+DROP PROCEDURE IF EXISTS SetCodEmisorVtas_y_Fac_con_EmptyStr$$
+CREATE PROCEDURE SetCodEmisorVtas_y_Fac_con_EmptyStr()
+  MODIFIES SQL DATA
+BEGIN
+  UPDATE Facturas SET CodigoEmisor = '' WHERE CodigoEmisor IS NULL;
+  UPDATE Ventas SET CodigoEmisor = '' WHERE CodigoEmisor IS NULL;
+END$$
+
+-- Rubros ---------------------------------------------------------------------------------------
+
+DROP PROCEDURE IF EXISTS Crea_Tabla_Rubros$$
+CREATE PROCEDURE Crea_Tabla_Rubros()
+  MODIFIES SQL DATA
+BEGIN
+  -- La misma definición que crea el script de rubros.
+  DROP TABLE IF EXISTS Articulos_Rubros;
+  CREATE TABLE Articulos_Rubros (
+    CodRubro SMALLINT NOT NULL,
+    Nombre VARCHAR(80) NOT NULL DEFAULT '',
+    Activo BOOL NOT NULL DEFAULT TRUE,
+    UNIQUE KEY Inx1 (CodRubro),
+    KEY Inx2 (Nombre)
+  ) ENGINE=InnoDB DEFAULT CHARACTER SET latin1 COLLATE latin1_spanish_ci;
+END$$
+
+DROP PROCEDURE IF EXISTS Rellena_Tabla_Rubros$$
+CREATE PROCEDURE Rellena_Tabla_Rubros()
+  MODIFIES SQL DATA
+BEGIN
+  DECLARE n INT DEFAULT 0;
+  DELETE FROM Articulos_Rubros;
+  WHILE n <= 2047 DO
+    INSERT INTO Articulos_Rubros (CodRubro, Nombre, Activo) VALUES (n, '', TRUE);
+    SET n = n + 1;
+  END WHILE;
+END$$
+
+-- Tabla de datos de la empresa del sistema anterior --------------------------------------------
+
+DROP PROCEDURE IF EXISTS Crea_Tabla_Datos_Estado$$
+CREATE PROCEDURE Crea_Tabla_Datos_Estado()
+  MODIFIES SQL DATA
+BEGIN
+  -- Sólo recibe el archivo ASCIIEST.TXT exportado por el sistema anterior.
+  DROP TABLE IF EXISTS ESTADO;
+  CREATE TABLE ESTADO (
+    NroCUIT VARCHAR(20),
+    RazonSocial VARCHAR(40),
+    NombreFantasia VARCHAR(40),
+    Direccion VARCHAR(60),
+    Localidad VARCHAR(40),
+    Provincia VARCHAR(30),
+    CodPostal VARCHAR(10),
+    Telefono VARCHAR(40),
+    EMail VARCHAR(80),
+    CodCondIVA TINYINT UNSIGNED,
+    NroIBrut VARCHAR(30),
+    NroJubilacion VARCHAR(30),
+    FechaInicAct DATE,
+    FechaCierre DATE,
+    FechaUltimoCierre DATE,
+    Moneda CHAR(1),
+    MonedaExtranjera CHAR(1),
+    Cotizacion DECIMAL(20,9),
+    DecimalesPrecios TINYINT,
+    DecimalesUnidades TINYINT,
+    ProxNroFactura VARCHAR(20),
+    ProxNroRecibo VARCHAR(20),
+    ProxNroRemito VARCHAR(20),
+    ProxNroOrdenPago VARCHAR(20),
+    ProxNroPresupuesto VARCHAR(20),
+    ProxNroPedido VARCHAR(20),
+    ProxNroCheque VARCHAR(20),
+    NroPtoVta VARCHAR(4),
+    TipoPrecioDefecto TINYINT,
+    PorcRecargo1 DECIMAL(20,9),
+    PorcRecargo2 DECIMAL(20,9),
+    PorcRecargo3 DECIMAL(20,9),
+    LeyendaFactura1 VARCHAR(80),
+    LeyendaFactura2 VARCHAR(80),
+    LeyendaRecibo VARCHAR(80),
+    ImprimeDuplicado CHAR(1),
+    ControlaStock CHAR(1),
+    ControlaLimiteCredito CHAR(1),
+    FacturaSinStock CHAR(1),
+    ActualizaCostos CHAR(1),
+    UsaListasEspeciales CHAR(1),
+    UsaCodigoExtenso CHAR(1),
+    UsaDespachos CHAR(1),
+    UsaLotes CHAR(1),
+    DetallaArticuloEnFactura CHAR(1)
+  ) ENGINE=InnoDB DEFAULT CHARACTER SET latin1 COLLATE latin1_spanish_ci;
+END$$
+
+DROP PROCEDURE IF EXISTS Crea_Tabla_Datos_All$$
+CREATE PROCEDURE Crea_Tabla_Datos_All()
+  MODIFIES SQL DATA
+BEGIN
+  CALL Crea_Tabla_Datos_Estado();
+END$$
+
+-- Completado de claves tras una migración desde el sistema anterior ----------------------------
+
+DROP PROCEDURE IF EXISTS Completa_Tabla_Caja$$
+CREATE PROCEDURE Completa_Tabla_Caja()
+  MODIFIES SQL DATA
+BEGIN
+  -- Las filas de apertura no vienen de un comprobante ni de un cheque o tarjeta.
+  UPDATE Caja
+     SET Id_Comprobante = NULL, TipoCompOri = 0, NroPtoVtaCompOri = NULL, NroCompOri = NULL,
+         Id_EmpreOri = NULL, CodEmpreOri = NULL, Id_Tarjeta = NULL, Tarjeta = NULL,
+         NroCupon = NULL, NroIntTarjeta = NULL, Id_Banco = NULL, Banco = NULL,
+         Id_Cheque = NULL, NroIntCheque = NULL, NroCheque = NULL
+   WHERE ModoPago IN ('I', 'J');
+  UPDATE Caja
+     SET Id_Comprobante = GetIdComprobante('', TipoCompOri, NroPtoVtaCompOri, NroCompOri, CodEmpreOri)
+   WHERE TipoCompOri <> 0 AND NroPtoVtaCompOri IS NOT NULL AND NroCompOri IS NOT NULL;
+END$$
+
+DROP PROCEDURE IF EXISTS Completa_Tabla_CajaDet$$
+CREATE PROCEDURE Completa_Tabla_CajaDet()
+  MODIFIES SQL DATA
+BEGIN
+  UPDATE CajaDet
+     SET Id_Comprobante = GetIdComprobante('', TipoCompOri, NroPtoVtaCompOri, NroCompOri, CodEmpreOri)
+   WHERE TipoCompOri <> 0;
+END$$
+
+DROP PROCEDURE IF EXISTS Completa_Tabla_CCempre$$
+CREATE PROCEDURE Completa_Tabla_CCempre()
+  MODIFIES SQL DATA
+BEGIN
+  UPDATE CCEmpre
+     SET Id_Comprobante = GetIdComprobanteCompra(CodigoEmpresa, TipoComprobante, NroPtoVta,
+                                                 NroComprobante)
+   WHERE EsComprobanteDeCompra(TipoComprobante);
+  UPDATE CCEmpre
+     SET Id_Comprobante = GetIdComprobante('', TipoComprobante, NroPtoVta, NroComprobante,
+                                           CodigoEmpresa)
+   WHERE EsComprobanteDeVenta(TipoComprobante) OR EsComprobanteDePago(TipoComprobante)
+      OR EsComprobanteDeCobro(TipoComprobante);
+END$$
+
+DROP PROCEDURE IF EXISTS Completa_Tabla_Ventas$$
+CREATE PROCEDURE Completa_Tabla_Ventas()
+  MODIFIES SQL DATA
+BEGIN
+  UPDATE Ventas
+     SET Id_Comprobante = GetIdComprobanteCompra(IF(IFNULL(CodigoEmisor, '') = '', CodigoEmpresa,
+                                                    CodigoEmisor),
+                                                 TipoComprobante, NroPtoVta, NroComprobante)
+   WHERE EsComprobanteDeCompra(TipoComprobante);
+  UPDATE Ventas
+     SET Id_Comprobante = GetIdComprobante('', TipoComprobante, NroPtoVta, NroComprobante,
+                                           CodigoEmpresa)
+   WHERE EsComprobanteDeVenta(TipoComprobante) OR EsComprobanteDePago(TipoComprobante)
+      OR EsComprobanteDeCobro(TipoComprobante) OR EsComprobanteDeRemitos(TipoComprobante)
+      OR EsComprobanteDePresupuesto(TipoComprobante);
+END$$
+
+DROP PROCEDURE IF EXISTS Completa_Tabla_Cheques3ros_from_caja$$
+CREATE PROCEDURE Completa_Tabla_Cheques3ros_from_caja()
+  MODIFIES SQL DATA
+BEGIN
+  -- Rubro E: el cheque salió de cartera con ese movimiento.
+  UPDATE Cheques AS Ch
+    JOIN Caja AS C ON C.NroIntCheque = Ch.NroInterno
+     SET Ch.FechaEgreso = C.Fecha, Ch.Id_EntregadoA = C.Id_EmpreOri,
+         Ch.CodigoEntregadoA = C.CodEmpreOri, Ch.Id_Comprobante_Egreso = C.Id_Comprobante,
+         Ch.CompEgresoTipo = C.TipoCompOri, Ch.CompEgresoSuc = C.NroPtoVtaCompOri,
+         Ch.CompEgresoNro = C.NroCompOri
+   WHERE C.ModoPago = 'H' AND C.Rubro = 'E';
+  -- Rubro J: el cheque entró con ese movimiento.
+  UPDATE Cheques AS Ch
+    JOIN Caja AS C ON C.NroIntCheque = Ch.NroInterno
+     SET Ch.FechaRecibido = C.Fecha, Ch.Id_RecibidoDe = C.Id_EmpreOri,
+         Ch.CodigoRecibidoDe = C.CodEmpreOri, Ch.Id_Comprobante_Ingreso = C.Id_Comprobante,
+         Ch.CompIngresoTipo = C.TipoCompOri, Ch.CompIngresoSuc = C.NroPtoVtaCompOri,
+         Ch.CompIngresoNro = C.NroCompOri
+   WHERE C.ModoPago = 'H' AND C.Rubro = 'J';
+END$$
+
+DROP PROCEDURE IF EXISTS Completa_Un_ChequePpio_from_Vtas$$
+CREATE PROCEDURE Completa_Un_ChequePpio_from_Vtas(IN MyQNroInterno VARCHAR(255)
+                                                  CHARACTER SET latin1 COLLATE latin1_spanish_ci)
+  MODIFIES SQL DATA
+BEGIN
+  UPDATE Cheques
+     SET FechaEgreso = FechaRecibido
+   WHERE NroInterno = MyQNroInterno AND FechaEgreso IS NULL
+     AND (GetTipoClaseEmpresa(CodigoBanco) = 'B' OR GetTipoClaseEmpresa(CodigoRecibidoDe) = 'B');
+  -- El renglón de la orden de pago describe el cheque como "Chq-P:" y su número interno.
+  UPDATE Cheques AS Ch
+    JOIN Ventas AS V ON V.TipoComprobante = 5
+                    AND V.DescripcionArticulo LIKE CONCAT('Chq-P:', TRIM(Ch.NroInterno), '%')
+                    AND V.Precio = Ch.Importe
+     SET Ch.Id_Comprobante_Egreso = V.Id_Comprobante, Ch.CompEgresoTipo = V.TipoComprobante,
+         Ch.CompEgresoSuc = V.NroPtoVta, Ch.CompEgresoNro = V.NroComprobante,
+         Ch.Id_EntregadoA = V.Id_Empresa, Ch.CodigoEntregadoA = V.CodigoEmpresa
+   WHERE Ch.NroInterno = MyQNroInterno AND IFNULL(Ch.CompEgresoTipo, 0) = 0
+     AND (GetTipoClaseEmpresa(Ch.CodigoBanco) = 'B'
+          OR GetTipoClaseEmpresa(Ch.CodigoRecibidoDe) = 'B');
+END$$
+
+DROP PROCEDURE IF EXISTS Completa_Tabla_ChequesPpios_from_Vtas$$
+CREATE PROCEDURE Completa_Tabla_ChequesPpios_from_Vtas()
+  MODIFIES SQL DATA
+BEGIN
+  UPDATE Cheques
+     SET FechaEgreso = FechaRecibido
+   WHERE FechaEgreso IS NULL
+     AND (GetTipoClaseEmpresa(CodigoBanco) = 'B' OR GetTipoClaseEmpresa(CodigoRecibidoDe) = 'B');
+  UPDATE Cheques AS Ch
+    JOIN Ventas AS V ON V.TipoComprobante = 5
+                    AND V.DescripcionArticulo LIKE CONCAT('Chq-P:', TRIM(Ch.NroInterno), '%')
+                    AND V.Precio = Ch.Importe
+     SET Ch.Id_Comprobante_Egreso = V.Id_Comprobante, Ch.CompEgresoTipo = V.TipoComprobante,
+         Ch.CompEgresoSuc = V.NroPtoVta, Ch.CompEgresoNro = V.NroComprobante,
+         Ch.Id_EntregadoA = V.Id_Empresa, Ch.CodigoEntregadoA = V.CodigoEmpresa
+   WHERE IFNULL(Ch.CompEgresoTipo, 0) = 0
+     AND (GetTipoClaseEmpresa(Ch.CodigoBanco) = 'B'
+          OR GetTipoClaseEmpresa(Ch.CodigoRecibidoDe) = 'B');
+END$$
+
+DROP PROCEDURE IF EXISTS Completa_Tabla_ChequesPpios_FechaEgreso$$
+CREATE PROCEDURE Completa_Tabla_ChequesPpios_FechaEgreso()
+  MODIFIES SQL DATA
+BEGIN
+  UPDATE Cheques
+     SET FechaEgreso = FechaRecibido, Id_RecibidoDe = Id_BancoPropio,
+         CodigoRecibidoDe = CodigoBanco, RecibidoDe = Banco, Clase = 1
+   WHERE FechaEgreso IS NULL
+     AND (GetTipoClaseEmpresa(CodigoBanco) = 'B' OR GetTipoClaseEmpresa(CodigoRecibidoDe) = 'B');
+END$$
+
+DROP PROCEDURE IF EXISTS Completa_Tablas_ALL$$
+CREATE PROCEDURE Completa_Tablas_ALL()
+  MODIFIES SQL DATA
+BEGIN
+  CALL Completa_Tabla_Caja();
+  CALL Completa_Tabla_CajaDet();
+  CALL Completa_Tabla_Cheques3ros_from_caja();
+  CALL Completa_Tabla_ChequesPpios_from_Vtas();
+  CALL Completa_Tabla_CCempre();
+  CALL Completa_Tabla_Ventas();
+END$$
+
+-- Stock ----------------------------------------------------------------------------------------
+
+DROP PROCEDURE IF EXISTS InsertStock$$
+CREATE PROCEDURE InsertStock(IN IdArt BIGINT, IN IdEnt BIGINT, IN IdDeposito MEDIUMINT,
+                             IN IdDespacho BIGINT, IN IdLote BIGINT, IN IdSerie BIGINT,
+                             IN IdComp BIGINT, IN StockComp DECIMAL(20,9))
+  MODIFIES SQL DATA
+BEGIN
+  -- Agrega un movimiento al diario Stock con el saldo resultante de su clave (artículo, entidad,
+  -- depósito, despacho, lote, serie) y deja activa sólo esa fila; el disparador de Stock copia el
+  -- saldo en StockInx. Un bloqueo con nombre por artículo ordena los movimientos simultáneos de
+  -- varias terminales y la lectura FOR UPDATE protege el saldo dentro de una transacción.
+  DECLARE vAnt DECIMAL(20,9) DEFAULT 0;
+  DECLARE vCod VARCHAR(20) CHARACTER SET latin1 COLLATE latin1_spanish_ci DEFAULT NULL;
+  DECLARE vLock VARCHAR(64);
+  DECLARE vBloqueado INT DEFAULT 0;
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION
+  BEGIN
+    IF vBloqueado = 1 THEN
+      DO RELEASE_LOCK(vLock);
+    END IF;
+    RESIGNAL;
+  END;
+
+  SET IdArt = IFNULL(IdArt, 0), IdEnt = IFNULL(IdEnt, 0), IdDeposito = IFNULL(IdDeposito, 0),
+      IdDespacho = IFNULL(IdDespacho, 0), IdLote = IFNULL(IdLote, 0), IdSerie = IFNULL(IdSerie, 0),
+      IdComp = IFNULL(IdComp, 0);
+  IF StockComp IS NULL THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Movimiento de stock sin cantidad.';
+  END IF;
+
+  SET vLock = CONCAT('stk.', LEFT(DATABASE(), 39), '.', IdArt);
+  IF IFNULL(GET_LOCK(vLock, 30), 0) <> 1 THEN
+    SIGNAL SQLSTATE '45000'
+      SET MESSAGE_TEXT = 'El stock del artículo está bloqueado por otro movimiento. Intente nuevamente.';
+  END IF;
+  SET vBloqueado = 1;
+
+  SET vAnt = IFNULL((SELECT S.Stock FROM Stock AS S
+                     WHERE S.Activo AND S.Id_Articulo = IdArt AND S.Id_Entidad = IdEnt
+                       AND S.Id_Deposito = IdDeposito AND S.Id_Despacho = IdDespacho
+                       AND S.Id_Lote = IdLote AND S.Id_Serie = IdSerie
+                     ORDER BY S.Id_Stock DESC
+                     LIMIT 1
+                     FOR UPDATE), 0);
+  UPDATE Stock
+     SET Activo = FALSE
+   WHERE Activo AND Id_Articulo = IdArt AND Id_Entidad = IdEnt AND Id_Deposito = IdDeposito
+     AND Id_Despacho = IdDespacho AND Id_Lote = IdLote AND Id_Serie = IdSerie;
+  SET vCod = (SELECT LEFT(A.Codigo, 20) FROM Articulos AS A WHERE A.Id_Articulo = IdArt LIMIT 1);
+  INSERT INTO Stock (Id_Entidad, Id_Articulo, Id_Deposito, Id_Comp, Id_Despacho, Id_Lote, Id_Serie,
+                     FechaHora, CodArt, StkAnt, StkComp, Stock, Activo)
+  VALUES (IdEnt, IdArt, IdDeposito, IdComp, IdDespacho, IdLote, IdSerie,
+          CURRENT_TIMESTAMP, vCod, vAnt, StockComp, vAnt + StockComp, TRUE);
+
+  DO RELEASE_LOCK(vLock);
+END$$
+
+DELIMITER ;

@@ -1,0 +1,242 @@
+#include "foundation/kznumeros.h"
+#include "foundation/kzstring.h"
+
+#include <gtest/gtest.h>
+#include <limits>
+
+TEST(KzNumerosPorcentajes, PercentagesAndSafeDivision)
+{
+    EXPECT_DOUBLE_EQ(PorcentajeDe(200, 21), 42);
+    EXPECT_DOUBLE_EQ(SumarPorcentaje(100, 21), 121);
+    EXPECT_DOUBLE_EQ(RestarPorcentaje(200, 10), 180);
+    EXPECT_DOUBLE_EQ(CalcularPorcentaje(0, 50), 100);
+    EXPECT_DOUBLE_EQ(CalcularPorcentaje(200, 50), 25);
+    EXPECT_DOUBLE_EQ(PorcentajeAFactor(21), 0.21);
+    EXPECT_DOUBLE_EQ(ImporteSinPorcentaje(21, 121), 100);
+    EXPECT_DOUBLE_EQ(ImporteSinPorcentaje(0, 121), 0);
+    EXPECT_DOUBLE_EQ(ImporteSinPorcentaje(21, 0), 0);
+    EXPECT_DOUBLE_EQ(AplicarPorcentajeOpcional(50, 0), 50);
+    EXPECT_DOUBLE_EQ(AplicarPorcentajeOpcional(50, 10), 5);
+    EXPECT_DOUBLE_EQ(AplicarPorcentajeOpcional(0, 10), 0);
+    EXPECT_DOUBLE_EQ(AplicarPorcentajesAnidados(1000, 50, 10), 50);
+    EXPECT_DOUBLE_EQ(AplicarPorcentajesAnidados(1000, 0, 10), 0);
+    double acumulado = 1000;
+    SumarPorcentajesAnidados(acumulado, 50, 10);
+    EXPECT_DOUBLE_EQ(acumulado, 1050);
+    SumarPorcentajesAnidados(acumulado, 0, 10);
+    EXPECT_DOUBLE_EQ(acumulado, 1050);
+    EXPECT_DOUBLE_EQ(DividirSeguro(10, 0), 0);
+    EXPECT_DOUBLE_EQ(DividirSeguro(10, 4), 2.5);
+    EXPECT_DOUBLE_EQ(InvertirSigno(3), -3);
+    EXPECT_DOUBLE_EQ(ValorNegativo(3), -3);
+    EXPECT_DOUBLE_EQ(ValorNegativo(-3), -3);
+    EXPECT_DOUBLE_EQ(ValorAbsoluto(-3), 3);
+    EXPECT_EQ(Signo(-0.5), -1);
+    EXPECT_EQ(Signo(0), 0);
+    EXPECT_EQ(Signo(7), 1);
+    EXPECT_DOUBLE_EQ(IIfReal(true, 1, 2), 1);
+    EXPECT_EQ(CantidadEntre(1, 50), 49);
+    EXPECT_EQ(CantidadEntre(7, 7), 0);
+    EXPECT_EQ(CantidadEntre(9, 3), 0);
+}
+
+TEST(KzNumerosPorcentajes, DiscountChain)
+{
+    struct Caso
+    {
+        const char *cadena;
+        double importe, esperado;
+    };
+    const Caso casos[] = {
+        { "10+5", 200, 171 },
+        { "", 200, 200 },
+        { "10+5+2,5", 1000, 833.625 },
+        { "-10", 200, 220 },
+        { " 10 + 5 ", 200, 171 },
+        { "10+", 200, 180 },
+        { "100", 200, 0 },
+    };
+    for (const Caso &c : casos)
+        EXPECT_NEAR(AplicarDescuentosEnCadena(QLatin1String(c.cadena), c.importe), c.esperado, 1e-9)
+            << c.cadena;
+    for (const char *malo : { "10+x", "abc", "10.5", "1e2" })
+        EXPECT_THROW(AplicarDescuentosEnCadena(QLatin1String(malo), 100), EConvertError) << malo;
+}
+
+TEST(KzNumerosRedondeo, RoundingAndTruncation)
+{
+    struct Caso
+    {
+        int decimales;
+        double valor, esperado;
+    };
+    const Caso redondeos[] = {
+        { 1, 2.346, 2.35 },
+        { 4, 2.346, 2.346 },
+        { 2, 2.345, 2.35 },
+        { 2, -2.345, -2.35 },
+        { 2, 1.005, 1.01 },
+        { 0, 2.5, 2.5 },
+        { 10, 1.23456, 1.23 },
+        { 3, 0.0005, 0.001 },
+        { 2, 0, 0 },
+        { 9, 1.0000000005, 1.000000001 },
+    };
+    for (const Caso &c : redondeos)
+        EXPECT_DOUBLE_EQ(RedondearDecimales(c.decimales, c.valor), c.esperado)
+            << c.decimales << " " << c.valor;
+
+    const Caso conStr[] = { { 0, 2.5, 3 }, { 0, -2.5, -3 }, { 2, 1.005, 1.01 }, { 1, 0.05, 0.1 },
+        { 0, 0.4, 0 }, { 3, 2.0004999, 2.0 } };
+    for (const Caso &c : conStr)
+        EXPECT_DOUBLE_EQ(RedondearConStr(c.decimales, c.valor), c.esperado)
+            << c.decimales << " " << c.valor;
+
+    struct CasoTxt
+    {
+        int decimales;
+        double valor;
+        const char *esperado;
+    };
+    const CasoTxt cortes[] = {
+        { 2, 2.999, "2,99" },
+        { 2, 5, "5" },
+        { 0, 5.7, "5," },
+        { 2, -2.999, "-2,99" },
+        { 2, 0.29, "0,29" },
+        { 2, 0.29 * 100, "29" },
+        { 2, 1234.5678, "1234,56" },
+        { 2, -0.004, "0,00" },
+        { 3, 1e-7, "0,000" },
+        { 2, 123456789012.345, "123456789012,34" },
+    };
+    for (const CasoTxt &c : cortes)
+        EXPECT_EQ(TruncarDecimalesTxt(c.decimales, c.valor), QString::fromUtf8(c.esperado))
+            << c.decimales << " " << c.valor;
+    EXPECT_DOUBLE_EQ(TruncarDecimales(2, 2.999), 2.99);
+    EXPECT_DOUBLE_EQ(TruncarDecimales(0, 5.7), 5);
+    EXPECT_DOUBLE_EQ(TruncarDecimales(2, 0.1 + 0.2), 0.3);
+
+    EXPECT_EQ(RedondearHaciaArriba(2.1), 3);
+    EXPECT_EQ(RedondearHaciaArriba(-2.1), -3);
+    EXPECT_EQ(RedondearHaciaArriba(2), 2);
+    EXPECT_EQ(RedondearHaciaArriba(0.1 * 3 * 10), 3); // 3.0000000000000004 is 3
+    EXPECT_EQ(RedondearHaciaArriba(0), 0);
+    EXPECT_EQ(TruncarEntero(2.9), 2);
+    EXPECT_EQ(TruncarEntero(-2.9), -2);
+    EXPECT_EQ(TruncarEntero(0.29 * 100), 29);
+    EXPECT_EQ(TruncarEntero(1e12), std::numeric_limits<qint32>::max());
+    EXPECT_EQ(TruncarEntero(0), 0);
+}
+
+TEST(KzNumerosMascaras, MasksAndFormats)
+{
+    const char *mascaras[] = { "#,##", "#,##0.0", "#,##0.00", "#,##0.000", "#,##0.0000",
+        "#,##0.00000", "#,##0.000000", "#,##0.0000000", "#,##0.00000000", "#,##0.000000000" };
+    for (int d = 0; d <= 9; ++d)
+        EXPECT_EQ(MascaraDecimales(d), QLatin1String(mascaras[d])) << d;
+    EXPECT_EQ(MascaraDecimales(12), QStringLiteral("#,##0.00"));
+    EXPECT_EQ(MascaraDecimales(255), QStringLiteral("#,##0.00"));
+
+    struct Caso
+    {
+        const char *mascara;
+        double valor;
+        const char *esperado;
+    };
+    const Caso casos[] = {
+        { "#,##", 0, "" },
+        { "#,##", 1234567, "1.234.567" },
+        { "#,##", 12.5, "13" },
+        { "#,##0.00", 0, "0,00" },
+        { "#,##0.00", 1234.5, "1.234,50" },
+        { "#,##0.00", -1234.5, "-1.234,50" },
+        { "#,##0.00", 2.345, "2,35" },
+        { "#,##0.00", -0.001, "0,00" },
+        { "#,##0.000", 999999.9996, "1.000.000,000" },
+        { "0.00", 1234.5, "1234,50" },
+        { "0.##", 1.5, "1,5" },
+        { "0.##", 2, "2" },
+        { "00000", 42, "00042" },
+        { "$ #,##0.00", 5, "$ 5,00" },
+        { "0.00;(0.00);cero", -3.5, "(3,50)" },
+        { "0.00;(0.00);cero", 0, "cero" },
+        { "#.## KB", 1.5, "1,5 KB" },
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(FormatearNumero(QLatin1String(c.mascara), c.valor), QString::fromUtf8(c.esperado))
+            << c.mascara << " " << c.valor;
+
+    EXPECT_EQ(FormatearRealPunto(QStringLiteral("0.00"), 1234.5), QStringLiteral("1234.50"));
+    EXPECT_EQ(ComaAPunto(QStringLiteral("1,5,2")), QStringLiteral("1.5.2"));
+    EXPECT_EQ(PuntoAComa(QStringLiteral("1.5")), QStringLiteral("1,5"));
+    EXPECT_EQ(RealATexto(2.345, 2), QStringLiteral("2,35"));
+    EXPECT_EQ(RealATexto(-7, 0), QStringLiteral("-7"));
+    EXPECT_DOUBLE_EQ(TextoAReal(QStringLiteral(" -1234,5 ")), -1234.5);
+    EXPECT_DOUBLE_EQ(TextoAReal(QStringLiteral(",5")), 0.5);
+    EXPECT_THROW(TextoAReal(QStringLiteral("1.234,5")), EConvertError);
+    EXPECT_THROW(TextoAReal(QString()), EConvertError);
+    bool ok = true;
+    EXPECT_DOUBLE_EQ(TextoARealDef(QStringLiteral("x"), 9, &ok), 9);
+    EXPECT_FALSE(ok);
+}
+
+TEST(KzNumerosLetras, AmountInWords)
+{
+    struct Caso
+    {
+        double importe;
+        const char *linea1;
+    };
+    const Caso casos[] = {
+        { 1, "UNO.- " },
+        { 15, "QUINCE.- " },
+        { 16, "DIECISEIS.- " },
+        { 20, "VEINTE.- " },
+        { 21, "VEINTIUNO.- " },
+        { 35, "TREINTA Y CINCO.- " },
+        { 100, "CIEN.- " },
+        { 101, "CIENTO UNO.- " },
+        { 110, "CIENTO DIEZ.- " },
+        { 200, "DOSCIENTOS.- " },
+        { 999, "NOVECIENTOS NOVENTA Y NUEVE.- " },
+        { 1000, "MIL.- " },
+        { 1234.5, "MIL DOSCIENTOS TREINTA Y CUATRO CON 50/100.- " },
+        { 1234.05, "MIL DOSCIENTOS TREINTA Y CUATRO CON  5/100.- " },
+        { 21000, "VEINTIUNO MIL.- " },
+        { 100000, "CIEN MIL.- " },
+        { 200000, "DOSCIENTOS MIL.- " },
+        { 1000000, "UN MILLON.- " },
+        { 1001000, "UN MILLON MIL.- " },
+        { 2000000, "DOS MILLONES.- " },
+        { 1000000000, "MIL MILLONES.- " },
+        { 5000000000.0, "CINCO MIL MILLONES.- " },
+        { 1000000000000.0, "UN BILLON.- " },
+        { 12.999, "TRECE.- " }, // rounded to cents first
+        { -35, "TREINTA Y CINCO.- " },
+    };
+    for (const Caso &c : casos) {
+        QString l1, l2 = QStringLiteral("previo");
+        NumeroALetras(c.importe, l1, l2);
+        EXPECT_EQ(l1, QLatin1String(c.linea1)) << c.importe;
+        EXPECT_TRUE(l2.isEmpty()) << c.importe;
+    }
+
+    QString l1, l2 = QStringLiteral("previo");
+    NumeroALetras(0, l1, l2);
+    EXPECT_EQ(l1, QStringLiteral("CERO"));
+    EXPECT_EQ(l2, QStringLiteral("previo")); // left as the caller passed it
+    NumeroALetras(0.5, l1, l2);
+    EXPECT_EQ(l1, QStringLiteral("CERO"));
+    EXPECT_TRUE(l2.isEmpty());
+    l2 = QStringLiteral("previo");
+    NumeroALetras(std::numeric_limits<double>::quiet_NaN(), l1, l2);
+    EXPECT_EQ(l1, QStringLiteral("CERO"));
+    EXPECT_TRUE(l2.isEmpty());
+
+    NumeroALetras(777777777.77, l1, l2);
+    EXPECT_EQ(
+        l1, QStringLiteral("SETECIENTOS SETENTA Y SIETE MILLONES SETECIENTOS SETENTA Y SIETE-"));
+    EXPECT_EQ(l1.size(), 65);
+    EXPECT_EQ(l2, QStringLiteral("MIL SETECIENTOS SETENTA Y SIETE CON 77/100.- "));
+}
