@@ -1,13 +1,8 @@
-#include <QApplication>
-#include <QMainWindow>
+#include "foundation/appmsg.h"
+#include "session/inicio.h"
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Corvanta"));
-    QMainWindow w;
-    w.setWindowTitle(QStringLiteral("Corvanta"));
-    w.resize(1024, 700);
-    w.show();
-    return app.exec();
+    TKzApplication app(argc, argv);
+    return EjecutarPrograma(QApplication::arguments());
 }

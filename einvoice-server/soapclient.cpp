@@ -18,9 +18,15 @@ QString localNameOf(const QDomElement &e)
     return e.localName().isEmpty() ? e.tagName().section(QLatin1Char(':'), -1) : e.localName();
 }
 
+// No answer of these services comes near this; a larger one is cut off as a transport error.
+constexpr qsizetype kMaxAnswer = 32 << 20;
+
 size_t collect(char *data, size_t size, size_t count, void *target)
 {
-    static_cast<QByteArray *>(target)->append(data, qsizetype(size * count));
+    auto *body = static_cast<QByteArray *>(target);
+    if (body->size() + qsizetype(size * count) > kMaxAnswer)
+        return 0;
+    body->append(data, qsizetype(size * count));
     return size * count;
 }
 

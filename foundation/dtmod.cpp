@@ -12,6 +12,7 @@ namespace {
 
 std::function<void()> g_finDeSesion;
 std::function<bool(const QString &, QString &)> g_pedirNota;
+std::function<bool()> g_esSupervisor;
 
 platform::Query *nuevaQuery(TDtMod *m, const char *nombre, const QStringList &sql = {})
 {
@@ -263,6 +264,8 @@ void EjecutarScriptSQL(const QString &texto, bool debug, quint8 modo)
 
 bool EsSupervisor()
 {
+    if (g_esSupervisor)
+        return g_esSupervisor();
     return DtMod && DtMod->MyConnection->username() == QLatin1String("supervisor");
 }
 
@@ -336,4 +339,10 @@ std::function<bool(const QString &, QString &)> FijarPedirNotaScript(
 {
     std::swap(g_pedirNota, pedir);
     return pedir;
+}
+
+std::function<bool()> FijarEsSupervisor(std::function<bool()> esSupervisor)
+{
+    std::swap(g_esSupervisor, esSupervisor);
+    return esSupervisor;
 }

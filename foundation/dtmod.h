@@ -127,3 +127,6 @@ std::function<void()> FijarRegistroFinDeSesion(std::function<void()> registrar);
 // The multi-line note dialog: (title, text in/out) -> true on OK. Without it, mode 1 runs nothing.
 std::function<bool(const QString &, QString &)> FijarPedirNotaScript(
     std::function<bool(const QString &titulo, QString &texto)> pedir);
+// Replaces the supervisor test of EsSupervisor, for tests that need either kind of user without
+// a server account of that name. The program never sets it.
+std::function<bool()> FijarEsSupervisor(std::function<bool()> esSupervisor);

@@ -1,6 +1,7 @@
 #include "session/catalogoscripts.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -30,6 +31,60 @@ QString IdentificadorSQL(const QString &nombre)
     QString s = nombre;
     s.replace(QLatin1Char('`'), QLatin1String("``"));
     return QLatin1Char('`') + s + QLatin1Char('`');
+}
+
+const QString kCarpetaEsquema = QStringLiteral(":/schema/");
+// Deep enough for a script that includes a file that includes another; a loop ends here too.
+constexpr int kProfundidadInclusiones = 4;
+
+// Relative, inside the schema folder: no absolute path, no drive, no "..", no backslash.
+bool EsRutaInclusionValida(const QString &ruta)
+{
+    static const QRegularExpression kRuta(
+        QStringLiteral("^[A-Za-z0-9_][A-Za-z0-9_.-]*(/[A-Za-z0-9_][A-Za-z0-9_.-]*)*$"));
+    return kRuta.match(ruta).hasMatch() && !ruta.contains(QLatin1String(".."));
+}
+
+bool Expandir(const QString &texto, int profundidad, QString &salida, QString &error)
+{
+    static const QRegularExpression kLinea(
+        QStringLiteral("^[ \\t]*--[ \\t]+#incluir(?:[ \\t]+(.*))?$"),
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList lineas = texto.split(QLatin1Char('\n'));
+    for (QString &linea : lineas) {
+        QString sinCR = linea;
+        if (sinCR.endsWith(QLatin1Char('\r')))
+            sinCR.chop(1);
+        const QRegularExpressionMatch m = kLinea.match(sinCR);
+        if (!m.hasMatch())
+            continue;
+        const QString ruta = m.captured(1).trimmed();
+        if (!EsRutaInclusionValida(ruta)) {
+            error = QStringLiteral("Inclusión no válida \"%1\": solo se admiten archivos de la "
+                                   "carpeta de scripts del programa.")
+                        .arg(ruta);
+            return false;
+        }
+        if (profundidad >= kProfundidadInclusiones) {
+            error = QStringLiteral("Demasiadas inclusiones anidadas en \"%1\".").arg(ruta);
+            return false;
+        }
+        const QString incluido = LeerRecurso(kCarpetaEsquema + ruta);
+        if (incluido.isNull()) {
+            error = QStringLiteral("El programa no trae el archivo incluido \"%1\".").arg(ruta);
+            return false;
+        }
+        QString expandido;
+        if (!Expandir(incluido, profundidad + 1, expandido, error))
+            return false;
+        if (expandido.endsWith(QLatin1Char('\n')))
+            expandido.chop(1);
+        linea = expandido;
+    }
+    salida = lineas.join(QLatin1Char('\n'));
+    if (salida.isNull())
+        salida = QStringLiteral("");
+    return true;
 }
 
 QString MensajeNombreInvalido(const QString &base)
@@ -63,6 +118,8 @@ TCatalogoScripts::TCatalogoScripts(const QList<QPair<QString, QString>> &scripts
         s.texto = texto;
         s.leido = true;
         s.faltante = texto.isNull();
+        if (!s.faltante)
+            s.texto = ExpandirInclusiones(texto, &s.errorInclusion);
         m_scripts << s;
     }
 }
@@ -91,6 +148,33 @@ QString TCatalogoScripts::NombreSinPrefijo(const QString &nombre)
         break;
     }
     return nombre;
+}
+
+QString TCatalogoScripts::ExpandirInclusiones(const QString &texto, QString *error)
+{
+    QString salida;
+    QString motivo;
+    if (Expandir(texto, 0, salida, motivo))
+        return salida;
+    if (error)
+        *error = motivo;
+    return {};
+}
+
+QString TCatalogoScripts::LeerArchivoEsquema(const QString &ruta, QString *error)
+{
+    if (!EsRutaInclusionValida(ruta)) {
+        if (error)
+            *error = QStringLiteral("Ruta de script no válida: \"%1\".").arg(ruta);
+        return {};
+    }
+    const QString texto = LeerRecurso(kCarpetaEsquema + ruta);
+    if (texto.isNull()) {
+        if (error)
+            *error = QStringLiteral("El programa no trae el archivo \"%1\".").arg(ruta);
+        return {};
+    }
+    return ExpandirInclusiones(texto, error);
 }
 
 bool TCatalogoScripts::EsNombreBaseValido(const QString &base)
@@ -154,6 +238,8 @@ QString TCatalogoScripts::TextoDe(int indice) const
     if (!s.leido) {
         s.texto = LeerRecurso(s.recurso);
         s.faltante = s.texto.isNull();
+        if (!s.faltante)
+            s.texto = ExpandirInclusiones(s.texto, &s.errorInclusion);
         s.leido = true;
     }
     return s.texto;
@@ -216,6 +302,12 @@ bool TCatalogoScripts::EjecutarScript(
     if (m_scripts[i].faltante) {
         m_ultimoScript = m_scripts[i].nombre;
         return Fallar(QStringLiteral("El programa no trae el script %1.").arg(m_ultimoScript));
+    }
+    if (!m_scripts[i].errorInclusion.isEmpty()) {
+        m_ultimoScript = m_scripts[i].nombre;
+        const QString motivo = m_scripts[i].errorInclusion;
+        Limpiar(nombre);
+        return Fallar(QStringLiteral("Error en el script %1: %2").arg(m_ultimoScript, motivo));
     }
     Limpiar(nombre);
     if (texto.trimmed().isEmpty())

@@ -4,6 +4,11 @@
 // tables and routines of a company database, and its data tables. Running a system or data script
 // consumes its text, so that within one catalogue each of them runs at most once; the shared
 // schema scripts keep theirs.
+//
+// A script may take the text of another file of the schema folder with a comment line
+// "-- #incluir <ruta>" (for instance "-- #incluir triggers/TrgAfterInsertStock.sql"); the line is
+// replaced by that text when the script is read. Only relative paths inside the folder are
+// accepted: a script with any other include cannot run.
 
 #include "platform/db/scriptrunner.h"
 
@@ -40,6 +45,13 @@ public:
     // The USE line put before a script: "USE KzTables;" for the shared schema (or the given
     // schema), "USE `<base>`;" for the others; empty when the name is not valid.
     static QString LineaUse(TFamiliaScript familia, const QString &base);
+    // The text with every include line replaced by the file it names (read from the schema
+    // folder built into the program). A null text with the reason in error when an include
+    // names a path outside the folder or a file that the program does not carry.
+    static QString ExpandirInclusiones(const QString &texto, QString *error = nullptr);
+    // A file of the schema folder ("datos/MySctCrearTabla_Stock.sql") with its includes
+    // expanded; null when missing or when an include is refused (reason in error).
+    static QString LeerArchivoEsquema(const QString &ruta, QString *error = nullptr);
 
     QStringList Nombres() const;
     QStringList Nombres(TFamiliaScript familia) const;
@@ -90,6 +102,7 @@ private:
         bool leido = false;
         bool faltante = false; // the program does not carry its text
         bool consumido = false;
+        QString errorInclusion; // why its includes could not be expanded
     };
 
     int Indice(const QString &nombre) const;

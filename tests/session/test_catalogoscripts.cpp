@@ -261,3 +261,63 @@ TEST_F(DatabaseTest, CatalogoScriptsGivesTheConnectionItsDatabaseBack)
     EXPECT_EQ(scalar(db(), QStringLiteral("SELECT COUNT(*) FROM `%1`.uno").arg(other)), 1);
     exec(QStringLiteral("DROP DATABASE `%1`").arg(other));
 }
+
+TEST(CatalogoScripts, IncludeLinesTakeTheSchemaFileText)
+{
+    QFile f(QStringLiteral(":/schema/triggers/TrgAfterInsertStock.sql"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString trigger = QString::fromUtf8(f.readAll());
+
+    // The data script keeps the include line, the catalogue hands out the text in its place.
+    QFile crudo(QStringLiteral(":/schema/datos/MySctCrearTabla_Stock.sql"));
+    ASSERT_TRUE(crudo.open(QIODevice::ReadOnly));
+    const QString lineaCruda = QString::fromUtf8(crudo.readAll());
+    EXPECT_TRUE(
+        lineaCruda.contains(QStringLiteral("-- #incluir triggers/TrgAfterInsertStock.sql")));
+    EXPECT_FALSE(lineaCruda.contains(QStringLiteral("CREATE TRIGGER")));
+    const TCatalogoScripts c;
+    const QString texto = c.Texto(QStringLiteral("MySctCrearTabla_Stock"));
+    EXPECT_TRUE(texto.contains(trigger.trimmed()));
+    EXPECT_FALSE(texto.contains(QStringLiteral("#incluir")));
+
+    // Line structure around the include is kept; CR LF lines and letter case are accepted.
+    const QString expandido = TCatalogoScripts::ExpandirInclusiones(QStringLiteral(
+        "SELECT 1;\r\n  --  #INCLUIR triggers/TrgAfterInsertStock.sql\r\nSELECT 2;"));
+    EXPECT_EQ(expandido,
+        QStringLiteral("SELECT 1;\r\n") + trigger.chopped(1) + QStringLiteral("\nSELECT 2;"));
+    // A text without includes comes back as it was, an empty one stays empty but not null.
+    EXPECT_EQ(TCatalogoScripts::ExpandirInclusiones(QStringLiteral("-- #incluido no\nSELECT 1;")),
+        QStringLiteral("-- #incluido no\nSELECT 1;"));
+    EXPECT_FALSE(TCatalogoScripts::ExpandirInclusiones(QString("")).isNull());
+}
+
+TEST(CatalogoScripts, IncludeOutsideTheSchemaFolderIsRefused)
+{
+    const char *rutas[] = {
+        "../CMakeLists.txt",
+        "triggers/../../catalogoscripts.cpp",
+        "/etc/passwd",
+        ":/schema/catalogo.txt",
+        "C:\\Windows\\win.ini",
+        "triggers\\TrgAfterInsertStock.sql",
+        "./triggers/TrgAfterInsertStock.sql",
+        "triggers/NoExiste.sql",
+        "",
+        "triggers/TrgAfterInsertStock.sql; DROP DATABASE x",
+    };
+    for (const char *ruta : rutas) {
+        const QString linea = QStringLiteral("-- #incluir ") + QString::fromUtf8(ruta);
+        QString error;
+        EXPECT_TRUE(TCatalogoScripts::ExpandirInclusiones(linea, &error).isNull()) << ruta;
+        EXPECT_FALSE(error.isEmpty()) << ruta;
+
+        // A script with such a line never runs: it fails before reaching the server.
+        TCatalogoScripts c({ { QStringLiteral("MySctCrearTabla_X"),
+            QStringLiteral("CREATE TABLE X (a INT);\n") + linea } });
+        EXPECT_FALSE(c.EjecutarScript(
+            QSqlDatabase(), QStringLiteral("MySctCrearTabla_X"), QStringLiteral("cvt00_nada")))
+            << ruta;
+        EXPECT_TRUE(c.UltimoMensaje().contains(QStringLiteral("MySctCrearTabla_X"))) << ruta;
+        EXPECT_EQ(c.ScriptsEjecutados(), 0) << ruta;
+    }
+}

@@ -3,6 +3,7 @@
 // what running a single script again does to the data.
 
 #include "platform/db/scriptrunner.h"
+#include "session/catalogoscripts.h"
 #include "tests/support/testdb.h"
 
 #include <QFile>
@@ -31,12 +32,23 @@ QStringList nombresDatos()
     return out;
 }
 
-QString textoScript(const QString &nombre)
+// As the catalogue reads it: include lines replaced by the files they name.
+// The script as the resources hold it, with its include lines still in place.
+QString textoCrudo(const QString &nombre)
 {
     QFile f(QStringLiteral(":/schema/datos/%1.sql").arg(nombre));
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(f.readAll());
+}
+
+// The script as the catalogue runs it: include lines replaced by the included texts.
+QString textoScript(const QString &nombre)
+{
+    QString error;
+    const QString texto = TCatalogoScripts::ExpandirInclusiones(textoCrudo(nombre), &error);
+    EXPECT_TRUE(error.isEmpty()) << nombre.toStdString() << ": " << error.toStdString();
+    return texto;
 }
 
 // Tables each data script creates (names as the program writes them).
@@ -557,11 +569,13 @@ TEST_F(DatosSchemaTest, LedgerBalanceFollowsItsMovements)
 {
     // The balance triggers read the company's class and the ledger sum through system functions.
     {
-        QFile f(QStringLiteral(":/schema/sistema/MySctCrearTablaSisTvq_Functions.sql"));
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << "el programa no lleva el script de funciones";
+        QString error;
+        const QString funciones = TCatalogoScripts::LeerArchivoEsquema(
+            QStringLiteral("sistema/MySctCrearTablaSisTvq_Functions.sql"), &error);
+        ASSERT_FALSE(funciones.isEmpty())
+            << "el programa no lleva el script de funciones: " << error.toStdString();
         platform::ScriptRunner r(db());
-        ASSERT_TRUE(r.run(
-            QStringLiteral("USE `%1`;\n").arg(databaseName()) + QString::fromUtf8(f.readAll())))
+        ASSERT_TRUE(r.run(QStringLiteral("USE `%1`;\n").arg(databaseName()) + funciones))
             << r.lastError().message.toStdString();
     }
     for (const char *s : { "CCEmpre", "Empresas", "EmpresasAux", "Entidades" })
@@ -626,7 +640,7 @@ TEST_F(DatosSchemaTest, SalesLinesViewFollowsTheVoucherLines)
 
 TEST(DatosSchemaScripts, TriggersAndRoutinesTravelWithTheirTables)
 {
-    // Each text is kept once under triggers/ or routines/ and copied after the tables.
+    // Each text is kept once under triggers/ or routines/ and included after the tables.
     struct Case
     {
         const char *script;
@@ -641,17 +655,19 @@ TEST(DatosSchemaScripts, TriggersAndRoutinesTravelWithTheirTables)
         { "ArticulosProduccion", { "routines/ArticulosProduccion" } },
     };
     for (const Case &c : cases) {
-        const QString script = textoScript(kPrefijo + QString::fromLatin1(c.script));
+        const QString nombre = kPrefijo + QString::fromLatin1(c.script);
+        const QString crudo = textoCrudo(nombre);
+        const QString script = textoScript(nombre);
         ASSERT_FALSE(script.isEmpty()) << c.script;
         for (const QString &a : c.archivos) {
+            const QString linea = QStringLiteral("-- #incluir %1.sql").arg(a);
+            EXPECT_GT(crudo.indexOf(linea), crudo.lastIndexOf(QStringLiteral("CREATE TABLE")))
+                << c.script << " incluye " << a.toStdString() << " después de sus tablas";
             QFile f(QStringLiteral(":/schema/%1.sql").arg(a));
             ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << a.toStdString();
             const QString texto = QString::fromUtf8(f.readAll()).trimmed();
             EXPECT_TRUE(script.contains(texto))
-                << c.script << " no lleva el texto actual de " << a.toStdString();
-            // After every table of the script.
-            EXPECT_GT(script.indexOf(texto), script.lastIndexOf(QStringLiteral("CREATE TABLE")))
-                << c.script << ": " << a.toStdString();
+                << c.script << " sin el texto de " << a.toStdString();
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "companydb.h"
 
 #include "session/catalogoscripts.h"
+#include "session/creacionbase.h"
 #include "testdb.h"
 
 #include <QCoreApplication>
@@ -14,7 +15,6 @@ namespace testsupport {
 
 namespace {
 
-const QString kLock = QStringLiteral("corvanta_pruebas_kztables");
 const QString kMarkerDb = QStringLiteral("corvanta_pruebas");
 
 // The catalogue with every text already read, copied for each test (each copy consumes its own).
@@ -48,46 +48,48 @@ QString buildKzTables()
         QSqlDatabase a = openServerConnection(name);
         if (!a.isOpen())
             return QStringLiteral("sin conexión al servidor de pruebas: ") + a.lastError().text();
-        QSqlQuery q(a);
-        auto run = [&](const QString &sql) {
-            if (q.exec(sql))
-                return true;
-            error = sql + QStringLiteral(": ") + q.lastError().text();
-            return false;
-        };
-        if (!run(QStringLiteral("SELECT GET_LOCK('%1', 600)").arg(kLock)) || !q.next()
-            || q.value(0).toInt() != 1) {
-            a.close();
-            return error.isEmpty() ? QStringLiteral("no se obtuvo el bloqueo de kztables") : error;
-        }
-        const QByteArray huella = kzFingerprint();
-        bool vigente = false;
-        if (run(QStringLiteral("CREATE DATABASE IF NOT EXISTS %1 CHARACTER SET utf8mb4 "
-                               "COLLATE utf8mb4_unicode_ci")
-                    .arg(kMarkerDb))
-            && run(QStringLiteral("CREATE TABLE IF NOT EXISTS %1.marcas (nombre VARCHAR(40) "
-                                  "PRIMARY KEY, huella VARCHAR(64)) ENGINE=InnoDB CHARACTER SET "
-                                  "utf8mb4 COLLATE utf8mb4_unicode_ci")
-                       .arg(kMarkerDb))
-            && run(QStringLiteral("SELECT m.huella FROM %1.marcas AS m "
-                                  "JOIN information_schema.SCHEMATA AS s "
-                                  "ON s.SCHEMA_NAME = 'kztables' WHERE m.nombre = 'kztables'")
-                       .arg(kMarkerDb))) {
-            vigente = q.next() && q.value(0).toByteArray() == huella;
-            if (!vigente) {
-                TCatalogoScripts catalogo = catalogTemplate();
-                if (!catalogo.CrearTablasKzTables(a))
-                    error = catalogo.UltimoMensaje() + QStringLiteral("\n")
-                        + catalogo.UltimoError().statement.left(400);
-                else
-                    run(QStringLiteral("REPLACE INTO %1.marcas (nombre, huella) "
-                                       "VALUES ('kztables', '%2')")
-                            .arg(kMarkerDb, QString::fromLatin1(huella)));
+        QSqlQuery(a).exec(QStringLiteral("SET NAMES utf8mb4 COLLATE utf8mb4_unicode_ci"));
+        // The same lock as the program's own creation: test processes and a program started on
+        // the same server wait for each other.
+        TBloqueoCreacion bloqueo(a);
+        if (!bloqueo.Obtenido()) {
+            error = QStringLiteral("no se obtuvo el bloqueo de creación: ") + bloqueo.Error();
+        } else {
+            QSqlQuery q(a);
+            auto run = [&](const QString &sql) {
+                if (q.exec(sql))
+                    return true;
+                error = sql + QStringLiteral(": ") + q.lastError().text();
+                return false;
+            };
+            // Unlike the program, which keeps whatever kztables it finds, the tests rebuild it
+            // whenever its scripts changed since the server last built it.
+            const QByteArray huella = kzFingerprint();
+            if (run(QStringLiteral("CREATE DATABASE IF NOT EXISTS %1 CHARACTER SET utf8mb4 "
+                                   "COLLATE utf8mb4_unicode_ci")
+                        .arg(kMarkerDb))
+                && run(QStringLiteral("CREATE TABLE IF NOT EXISTS %1.marcas (nombre VARCHAR(40) "
+                                      "PRIMARY KEY, huella VARCHAR(64)) ENGINE=InnoDB CHARACTER "
+                                      "SET utf8mb4 COLLATE utf8mb4_unicode_ci")
+                           .arg(kMarkerDb))
+                && run(QStringLiteral("SELECT m.huella FROM %1.marcas AS m "
+                                      "JOIN information_schema.SCHEMATA AS s "
+                                      "ON s.SCHEMA_NAME = 'kztables' WHERE m.nombre = 'kztables'")
+                           .arg(kMarkerDb))) {
+                const bool vigente = q.next() && q.value(0).toByteArray() == huella;
+                if (!vigente) {
+                    TCatalogoScripts catalogo = catalogTemplate();
+                    if (CrearKzTables(a, catalogo, &error))
+                        run(QStringLiteral("REPLACE INTO %1.marcas (nombre, huella) "
+                                           "VALUES ('kztables', '%2')")
+                                .arg(kMarkerDb, QString::fromLatin1(huella)));
+                    else
+                        error += QStringLiteral("\n") + catalogo.UltimoError().statement.left(400);
+                }
             }
         }
-        QSqlQuery(a).exec(QStringLiteral("SELECT RELEASE_LOCK('%1')").arg(kLock));
-        a.close();
     }
+    QSqlDatabase::database(name, false).close();
     QSqlDatabase::removeDatabase(name);
     return error;
 }
@@ -112,29 +114,25 @@ void CompanyDatabaseTest::SetUp()
 
     m_dbName = uniqueDatabaseName(QStringLiteral("c"));
     const QString admin = m_dbName + QStringLiteral("_admin");
+    QString error;
+    bool creada = false;
+    QElapsedTimer t;
     {
         QSqlDatabase a = openServerConnection(admin);
         ASSERT_TRUE(a.isOpen()) << a.lastError().text().toStdString();
-        QSqlQuery q(a);
-        ASSERT_TRUE(q.exec(QStringLiteral("CREATE DATABASE `%1` CHARACTER SET latin1 "
-                                          "COLLATE latin1_spanish_ci")
-                               .arg(m_dbName)))
-            << q.lastError().text().toStdString();
+        QSqlQuery(a).exec(QStringLiteral("SET NAMES utf8mb4 COLLATE utf8mb4_unicode_ci"));
+        t.start();
+        TCatalogoScripts catalogo = catalogTemplate();
+        creada = CrearBaseEmpresa(a, m_dbName, catalogo, &error);
+        m_buildMs = t.elapsed();
+        a.close();
     }
     QSqlDatabase::removeDatabase(admin);
+    ASSERT_TRUE(creada) << error.toStdString();
     m_connection = m_dbName;
     QSqlDatabase d = openServerConnection(m_connection, m_dbName);
     ASSERT_TRUE(d.isOpen()) << d.lastError().text().toStdString();
     QSqlQuery(d).exec(QStringLiteral("SET NAMES utf8mb4 COLLATE utf8mb4_unicode_ci"));
-
-    QElapsedTimer t;
-    t.start();
-    TCatalogoScripts catalogo = catalogTemplate();
-    const bool ok = catalogo.CrearTablasSistema(d, m_dbName)
-        && catalogo.CrearTablasDatos(d, m_dbName, TCatalogoScripts::TodasLasTablas);
-    m_buildMs = t.elapsed();
-    ASSERT_TRUE(ok) << catalogo.UltimoMensaje().toStdString() << "\n"
-                    << catalogo.UltimoError().statement.left(600).toStdString();
 }
 
 void CompanyDatabaseTest::TearDown()

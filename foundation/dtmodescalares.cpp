@@ -1,0 +1,814 @@
+#include "foundation/dtmodescalares.h"
+
+#include "foundation/dtmod.h"
+#include "foundation/dtmodfiltro.h"
+#include "foundation/kznumeros.h"
+#include "foundation/kzredondeo.h"
+#include "foundation/kzstring.h"
+#include "foundation/kzwindows.h"
+#include "foundation/mensajes.h"
+#include "platform/db/query.h"
+#include "platform/textfile.h"
+
+#include <QAction>
+#include <QRegularExpression>
+#include <QWidget>
+#include <iterator>
+#include <utility>
+
+namespace {
+
+std::function<void(QObject *)> g_aplicarPermisos;
+std::function<QString()> g_nombreUsuario;
+
+using Parametros = std::initializer_list<std::pair<const char *, QVariant>>;
+
+// Leaves the query closed and without text on every path: no result outlives the call.
+struct Cierre
+{
+    platform::Query *q;
+    ~Cierre()
+    {
+        q->close();
+        q->clearSql();
+        q->clearParams();
+    }
+};
+
+// The first row's column of the query (invalid when there is no row). Values go in as bound
+// parameters, never pasted into the text.
+QVariant leer(platform::Query *q, const QStringList &sql, Parametros parametros = {},
+    const QString &columna = QStringLiteral("Result"))
+{
+    q->close();
+    q->clearParams();
+    q->setSql(sql);
+    for (const auto &[nombre, valor] : parametros)
+        q->paramByName(QLatin1String(nombre)).setValue(valor);
+    Cierre cierre { q };
+    q->open();
+    if (q->isEmpty())
+        return {};
+    return q->fieldByName(columna).value();
+}
+
+qint64 aEntero(const QVariant &v)
+{
+    return v.isNull() ? 0 : v.toLongLong();
+}
+
+QString aTexto(const QVariant &v)
+{
+    return v.isNull() ? QString() : v.toString();
+}
+
+bool aBool(const QVariant &v)
+{
+    return !v.isNull() && v.toLongLong() != 0;
+}
+
+// 'S'/'N' answers of the IF((COUNT...)) queries.
+bool esS(const QVariant &v)
+{
+    return aTexto(v) == QLatin1String("S");
+}
+
+double aReal(const QVariant &v)
+{
+    if (v.isNull())
+        return 0;
+    // DECIMAL arrives as its exact text; the conversion is the C locale's.
+    return v.typeId() == QMetaType::QString ? TextoAReal(v.toString()) : v.toDouble();
+}
+
+QString cortar(const QString &texto, int largo)
+{
+    return texto.left(largo);
+}
+
+QStringList lineas(const QString &texto)
+{
+    if (texto.isEmpty())
+        return {};
+    static const QRegularExpression saltos(QStringLiteral("\r\n|\r|\n"));
+    QStringList r = texto.split(saltos);
+    // A text ending in a line break has no empty line after it.
+    if (r.last().isEmpty())
+        r.removeLast();
+    return r;
+}
+
+// A value of the current branch row; 0 without a current branch.
+int decimalSucursal(const char *campo)
+{
+    if (!DtMod)
+        return 0;
+    platform::Table *t = DtMod->MyTSucursales;
+    if (!t->isActive() || t->isEmpty())
+        return 0;
+    platform::Field *f = t->findField(QLatin1String(campo));
+    return f ? int(f->asInteger()) : 0;
+}
+
+QString mascara(int decimales)
+{
+    return DtMod ? MascaraDecimales(decimales) : QString();
+}
+
+bool usaListaEspecial(int idLista)
+{
+    if (!DtMod)
+        return false;
+    try {
+        return esS(leer(DtMod->MyQString,
+            { QStringLiteral("SELECT IF((COUNT(*) > 0), 'S', 'N')AS Result"),
+                QStringLiteral("FROM UsuariosAlistsEspeciales"),
+                QStringLiteral("WHERE (Id_AListEsp = :lista)"),
+                QStringLiteral("      AND NOT(Estado = 22)"),
+                QStringLiteral("GROUP BY Id_AListEsp;") },
+            { { "lista", idLista } }));
+    } catch (const std::exception &) {
+        // A feature that cannot be checked stays off.
+        return false;
+    }
+}
+
+// The agent query shared by EsAgentePercRet and GetAgentePercRet: the kind by its name or by
+// its position in the enumeration.
+qint64 buscarAgentePercRet(const QVariant &tipoAgente, int idTipoTributo, quint8 idProvincia)
+{
+    QStringList sql { QStringLiteral("SELECT Id_AgentePercRet AS Result"),
+        QStringLiteral("FROM Entidades_AgentePercRet"),
+        QStringLiteral("WHERE ") + ArmaFiltroSistema(0x21),
+        QStringLiteral("      AND(TipoAgente = :tipo)"),
+        QStringLiteral("      AND(Id_TipoTributo = :tributo)") };
+    if (idProvincia != 0)
+        sql << QStringLiteral("AND(Id_Provincia = :provincia)");
+    sql << QStringLiteral("LIMIT 1");
+    return aEntero(leer(DtMod->MyQInt, sql,
+        { { "tipo", tipoAgente }, { "tributo", idTipoTributo },
+            { "provincia", int(idProvincia) } }));
+}
+
+} // namespace
+
+// ---- Server clock and database state ------------------------------------------------------
+
+TDateTime GetFechaHoraServidor()
+{
+    if (!DtMod)
+        return 0;
+    platform::Query *q = DtMod->MyQGetDateTime;
+    q->close();
+    q->open();
+    const TDateTime r
+        = q->isEmpty() ? 0 : QDateTimeAFecha(q->fieldByName(QStringLiteral("Result")).asDateTime());
+    q->close();
+    return r;
+}
+
+bool VerificarVersionDB()
+{
+    if (!DtMod)
+        return false;
+    const QString versionPrograma = GetVersionPrograma();
+    const QString nombreDB
+        = PrimeraLetraMayuscula(QuitarPrefijoDB(DtMod->MyConnection->database()));
+    const QString versionDB = QuitarEspacios(aTexto(leer(DtMod->MyQString,
+        { QStringLiteral("SELECT Version AS Result"), QStringLiteral("FROM DBInfo"),
+            QStringLiteral("WHERE NOT(Estado = 22)"),
+            QStringLiteral("ORDER BY Id_DBInfo DESC LIMIT 1;") })));
+
+    if (versionDB.isEmpty()) {
+        platform::Query *q = DtMod->MyQGen;
+        q->close();
+        q->clearParams();
+        Cierre cierre { q };
+        q->setSql({ QStringLiteral("INSERT INTO DBInfo(Version)VALUES(")
+            + TextoSQL(versionPrograma) + QStringLiteral(");") });
+        q->execSql();
+        return true;
+    }
+    if (versionDB == versionPrograma)
+        return true;
+    MsjError(QStringLiteral("Se han encontrado diferencias de versiónes entre el ejecutable ")
+        + versionPrograma + QStringLiteral(" y la Base de datos ") + nombreDB + QLatin1Char(' ')
+        + versionDB + QStringLiteral("\r\r") + QStringLiteral("Pongase un contacto con su agente de soporte..."));
+    return EsSupervisor();
+}
+
+bool GetModoUpdate()
+{
+    if (!DtMod)
+        return false;
+    return aBool(leer(DtMod->MyQBool,
+        { QStringLiteral("SELECT ModoUpdate AS Result"), QStringLiteral("FROM DBInfo"),
+            QStringLiteral("WHERE NOT(Estado = 22)"),
+            QStringLiteral("ORDER BY Id_DBInfo DESC LIMIT 1;") }));
+}
+
+void SetModoUpdate(bool modo)
+{
+    if (!DtMod)
+        return;
+    const qint64 id = aEntero(leer(DtMod->MyQInt,
+        { QStringLiteral("SELECT MAX(Id_DBInfo)AS Result"), QStringLiteral("From DBInfo"),
+            QStringLiteral("WHERE NOT(Estado = 22)") }));
+    if (id == 0)
+        return;
+    EjecutarScriptSQL(QStringLiteral("UPDATE DBInfo\n  SET ModoUpdate:= ")
+            + (modo ? QStringLiteral("TRUE") : QStringLiteral("FALSE"))
+            + QStringLiteral("\nWHERE (Id_DBInfo = ") + QString::number(id) + QStringLiteral(");"),
+        false, 0);
+}
+
+// ---- Points of sale -----------------------------------------------------------------------
+
+// The Part's text reads these through the shared list of points of sale; a scalar query keeps
+// that list (and the grids bound to it) as it stands.
+QString GetNroPtoVta(qint64 idPtoVta)
+{
+    if (!DtMod)
+        return {};
+    return aTexto(leer(DtMod->MyQString,
+        { QStringLiteral("SELECT NroPtoVta AS Result"), QStringLiteral("FROM PuntosDeVentas"),
+            QStringLiteral("WHERE (Id_PtoVta = :id)"), QStringLiteral("LIMIT 1") },
+        { { "id", idPtoVta } }));
+}
+
+int GetClasePtoVta(qint64 idPtoVta)
+{
+    if (!DtMod)
+        return 0;
+    return int(aEntero(leer(DtMod->MyQInt,
+        { QStringLiteral("SELECT Id_PtoVtaClase AS Result"), QStringLiteral("FROM PuntosDeVentas"),
+            QStringLiteral("WHERE (Id_PtoVta = :id)"), QStringLiteral("LIMIT 1") },
+        { { "id", idPtoVta } })));
+}
+
+int GetTipoPapelPtoVta(qint64 idPtoVta)
+{
+    if (!DtMod)
+        return 0;
+    return int(aEntero(leer(DtMod->MyQInt,
+        { QStringLiteral("SELECT TipoPapel AS Result"), QStringLiteral("FROM PuntosDeVentas"),
+            QStringLiteral("WHERE (Id_PtoVta = :id)") },
+        { { "id", idPtoVta } })));
+}
+
+bool GetMismoNroFactNDebNCre(qint64 idPtoVta)
+{
+    if (!DtMod)
+        return false;
+    return aBool(leer(DtMod->MyQBool,
+        { QStringLiteral("SELECT MismoNroFactNDebNCre AS Result"),
+            QStringLiteral("FROM PuntosDeVentas"), QStringLiteral("WHERE (Id_PtoVta = :id);") },
+        { { "id", idPtoVta } }));
+}
+
+bool GetRemitoEmiteGuiaT(qint64 idPtoVta)
+{
+    if (!DtMod)
+        return false;
+    return aBool(leer(DtMod->MyQBool,
+        { QStringLiteral("SELECT RemitoEmiteGuiaT AS Result"),
+            QStringLiteral("FROM PuntosDeVentas"), QStringLiteral("WHERE (Id_PtoVta = :id);") },
+        { { "id", idPtoVta } }));
+}
+
+QString GetNotaNumerador(qint64 idPtoVta, int tipo)
+{
+    if (!DtMod)
+        return {};
+    const QVariant v = leer(DtMod->MyQTinyBlob,
+        { QStringLiteral("SELECT Nota AS Result"), QStringLiteral("FROM NumeradoresComprobantes"),
+            QStringLiteral("WHERE (Id_PtoVta = :id)AND(Tipo = :tipo);") },
+        { { "id", idPtoVta }, { "tipo", tipo } });
+    if (v.isNull())
+        return {};
+    // A note is single-byte text in the system's code page.
+    return v.typeId() == QMetaType::QByteArray ? platform::fromWindows1252(v.toByteArray())
+                                               : v.toString();
+}
+
+qint64 GetMinIdPtoVtaActivo(qint64 idEntidad)
+{
+    if (!DtMod)
+        return 0;
+    return aEntero(leer(DtMod->MyQInt,
+        { QStringLiteral("SELECT MIN(Id_PtoVta)AS Result"), QStringLiteral("FROM PuntosDeVentas"),
+            QStringLiteral("WHERE (Id_Entidad = :entidad)"),
+            QStringLiteral("      AND NOT(Estado IN(3,22))") },
+        { { "entidad", idEntidad } }));
+}
+
+bool TienePtosVtaElectronicos()
+{
+    if (!DtMod)
+        return false;
+    return esS(leer(DtMod->MyQString,
+        { QStringLiteral("SELECT IF((COUNT(*) = 0), 'N', 'S')AS Result"),
+            QStringLiteral("FROM PuntosDeVentas"), QStringLiteral("WHERE ") + ArmaFiltroSistema(0x21),
+            QStringLiteral("      AND(Id_PtoVtaClase IN(4, 5));") }));
+}
+
+// ---- Branches and entities ----------------------------------------------------------------
+
+qint64 GetMaxIdSucursal(qint64 idEntidad)
+{
+    if (!DtMod)
+        return 0;
+    return aEntero(leer(DtMod->MyQInt,
+        { QStringLiteral("SELECT MAX(Id_Sucursal)AS Result"), QStringLiteral("From Sucursales"),
+            QStringLiteral("WHERE (Id_Entidad = :entidad)") },
+        { { "entidad", idEntidad } }));
+}
+
+bool TieneSucursales(qint64 idEntidad)
+{
+    if (!DtMod)
+        return false;
+    return esS(leer(DtMod->MyQString,
+        { QStringLiteral("SELECT IF((COUNT(Id_Sucursal) > 0), 'S', 'N')AS Result"),
+            QStringLiteral("FROM Sucursales"), QStringLiteral("WHERE (Id_Entidad = :entidad)") },
+        { { "entidad", idEntidad } }));
+}
+
+QString GetCodSucursal(qint64 idSucursal)
+{
+    if (!DtMod)
+        return {};
+    return aTexto(leer(DtMod->MyQString,
+        { QStringLiteral("SELECT CodSucursal AS Result"), QStringLiteral("FROM Sucursales"),
+            QStringLiteral("WHERE (Id_Sucursal = :sucursal)"),
+            QStringLiteral("      AND") + ArmaFiltroSistema(0x60), QStringLiteral("LIMIT 1") },
+        { { "sucursal", idSucursal } }));
+}
+
+bool GetEmiteReciboX(qint64 idSucursal)
+{
+    if (!DtMod)
+        return false;
+    return aBool(leer(DtMod->MyQBool,
+        { QStringLiteral("SELECT EmiteReciboX AS Result"), QStringLiteral("FROM Sucursales"),
+            QStringLiteral("WHERE (Id_Sucursal = :sucursal);") },
+        { { "sucursal", idSucursal } }));
+}
+
+bool GetEmiteRecibosLegales(qint64 idSucursal)
+{
+    if (!DtMod)
+        return false;
+    return aBool(leer(DtMod->MyQBool,
+        { QStringLiteral("SELECT EmiteRecibosLegales AS Result"), QStringLiteral("FROM Sucursales"),
+            QStringLiteral("WHERE (Id_Sucursal = :sucursal);") },
+        { { "sucursal", idSucursal } }));
+}
+
+int GetCondIVAEntidad(qint64 idEntidad)
+{
+    if (!DtMod)
+        return 0;
+    return int(aEntero(leer(DtMod->MyQInt,
+        { QStringLiteral("SELECT CodCondIVA AS Result"), QStringLiteral("FROM Entidades"),
+            QStringLiteral("WHERE (Id_Entidad = :entidad)") },
+        { { "entidad", idEntidad } })));
+}
+
+QString GetCUITEntidad(qint64 idEntidad)
+{
+    if (!DtMod)
+        return {};
+    return aTexto(leer(DtMod->MyQString,
+        { QStringLiteral("SELECT NroCUIT AS Result"), QStringLiteral("FROM Entidades"),
+            QStringLiteral("WHERE (Id_Entidad = :entidad)"),
+            QStringLiteral("      AND") + ArmaFiltroSistema(0x20), QStringLiteral("LIMIT 1") },
+        { { "entidad", idEntidad } }));
+}
+
+qint64 GetCodActividadEntidad(qint64 idEntidad)
+{
+    if (!DtMod)
+        return 0;
+    return aEntero(leer(DtMod->MyQGen,
+        { QStringLiteral("SELECT CodActividad"), QStringLiteral("FROM Entidades_Actividades"),
+            QStringLiteral("WHERE (Id_Entidad = :entidad)AND NOT(Estado = 22)"),
+            QStringLiteral("ORDER BY Id_EntActividades ASC"), QStringLiteral("LIMIT 1") },
+        { { "entidad", idEntidad } }, QStringLiteral("CodActividad")));
+}
+
+// ---- Catalogues ---------------------------------------------------------------------------
+
+double GetPorcentajeIVA(quint8 idTasaIVA)
+{
+    if (!DtMod)
+        return 0;
+    return aReal(leer(DtMod->MyQReal,
+        { QStringLiteral("SELECT PorcIVA AS Result"), QStringLiteral("FROM TasasIva"),
+            QStringLiteral("WHERE (Id_TasaIVA = :tasa)"), QStringLiteral("LIMIT 1;") },
+        { { "tasa", int(idTasaIVA) } }));
+}
+
+int GetTipoAFIPComprobante(int tipo)
+{
+    if (!DtMod)
+        return 0;
+    return int(aEntero(leer(DtMod->MyQInt,
+        { QStringLiteral("SELECT TipoAFIP AS Result"), QStringLiteral("From TiposComprobantes"),
+            QStringLiteral("WHERE (Tipo = :tipo)") },
+        { { "tipo", tipo } })));
+}
+
+QString GetNombreTipoPrecio(quint8 tipo)
+{
+    if (!DtMod || tipo == 0)
+        return {};
+    return aTexto(leer(DtMod->MyQString,
+        { QStringLiteral("SELECT Nombre AS Result"), QStringLiteral("FROM TipoDePrecios"),
+            QStringLiteral("WHERE (Tipo = :tipo);") },
+        { { "tipo", int(tipo) } }));
+}
+
+QString GetNombreTipoTributo(int idTipoTributo)
+{
+    if (!DtMod)
+        return {};
+    return aTexto(leer(DtMod->MyQString,
+        { QStringLiteral("SELECT Descripcion AS Result"),
+            QStringLiteral("FROM kztables.TiposTributos"),
+            QStringLiteral("WHERE (Id_TipoTributo = :tributo);") },
+        { { "tributo", idTipoTributo } }));
+}
+
+QString GetNombreProvincia(int idProvincia)
+{
+    if (!DtMod)
+        return {};
+    return aTexto(leer(DtMod->MyQString,
+        { QStringLiteral("SELECT Provincia AS Result"), QStringLiteral("FROM kztables.Provincias"),
+            QStringLiteral("WHERE (Id_Provincia = :provincia);") },
+        { { "provincia", idProvincia } }));
+}
+
+QString GetNombrePais(int idPais)
+{
+    if (!DtMod || idPais == 0)
+        return {};
+    return aTexto(leer(DtMod->MyQString,
+        { QStringLiteral("SELECT kztables.GetPais(:pais)AS Result") }, { { "pais", idPais } }));
+}
+
+int GetIdProvinciaDeCodAFIP(int codAFIP)
+{
+    // Index: the tax agency's code; value: the system's province (15 has none).
+    static constexpr int kProvincias[] = { 1, 2, 3, 4, 5, 8, 10, 13, 12, 17, 18, 19, 21, 22, 24,
+        0, 6, 7, 9, 14, 15, 11, 16, 20, 23 };
+    if (codAFIP < 0 || codAFIP >= int(std::size(kProvincias)))
+        return 0;
+    return kProvincias[codAFIP];
+}
+
+bool EsFeriado(TDateTime fecha)
+{
+    if (!DtMod || EsFechaVacia(fecha))
+        return false;
+    return esS(leer(DtMod->MyQString,
+        { QStringLiteral("SELECT IF((COUNT(*) > 0), 'S', 'N')AS Result"),
+            QStringLiteral("FROM kztables.Feriados"),
+            QStringLiteral("WHERE (Fecha = :fecha)AND NOT(Estado = 22)") },
+        { { "fecha", FechaAQDate(fecha) } }));
+}
+
+// ---- Perception and retention agents ------------------------------------------------------
+
+bool EsAgentePercRet(bool percepcion, int idTipoTributo, quint8 idProvincia)
+{
+    if (!DtMod)
+        return false;
+    const QString tipo = percepcion ? QStringLiteral("Percepción") : QStringLiteral("Retención");
+    return buscarAgentePercRet(tipo, idTipoTributo, idProvincia) > 0;
+}
+
+bool EsAgenteRetencion()
+{
+    if (!DtMod)
+        return false;
+    return aEntero(leer(DtMod->MyQGen,
+               { QStringLiteral("SELECT COUNT(*)AS Result"),
+                   QStringLiteral("FROM Entidades_AgentePercRet"),
+                   QStringLiteral("WHERE ") + ArmaFiltroSistema(0x21),
+                   QStringLiteral("      AND(TipoAgente = :tipo);") },
+               { { "tipo", QStringLiteral("Retención") } }))
+        > 0;
+}
+
+bool GetAgentePercRet(bool percepcion, int idTipoTributo, quint8 idProvincia, QString &concepto,
+    qint64 &idAgentePercRet)
+{
+    concepto.clear();
+    idAgentePercRet = 0;
+    if (!DtMod)
+        return false;
+    // The kind by its position in the enumeration: 1 perception, 2 retention.
+    const qint64 id = buscarAgentePercRet(percepcion ? 1 : 2, idTipoTributo, idProvincia);
+    if (id <= 0)
+        return false;
+    idAgentePercRet = id;
+    concepto = aTexto(leer(DtMod->MyQString,
+        { QStringLiteral("SELECT Concepto AS Result"),
+            QStringLiteral("FROM Entidades_AgentePercRet"),
+            QStringLiteral("WHERE (Id_AgentePercRet = :id)"), QStringLiteral("LIMIT 1") },
+        { { "id", id } }));
+    return true;
+}
+
+// ---- Features switched on for the whole database -------------------------------------------
+
+bool UsaContabilidad()
+{
+    return usaListaEspecial(3605);
+}
+
+bool UsaArticulosConComponentes()
+{
+    return usaListaEspecial(306);
+}
+
+bool UsaVehiculos()
+{
+    return usaListaEspecial(307);
+}
+
+bool UsaListasPreciosEspeciales()
+{
+    return usaListaEspecial(308);
+}
+
+// ---- Display masks of the current branch --------------------------------------------------
+
+int GetDecimalesImporte()
+{
+    return 2;
+}
+
+QString GetMascaraImporte()
+{
+    return mascara(GetDecimalesImporte());
+}
+
+int GetDecimalesPrecios()
+{
+    return decimalSucursal("DecimalesPrecios");
+}
+
+QString GetMascaraPrecio()
+{
+    return mascara(GetDecimalesPrecios());
+}
+
+int GetDecimalesUnidades()
+{
+    return decimalSucursal("DecimalesUnidades");
+}
+
+QString GetMascaraUnidades()
+{
+    return mascara(GetDecimalesUnidades());
+}
+
+int GetDecimalesPiezas()
+{
+    return decimalSucursal("DecimalesPiezas");
+}
+
+QString GetMascaraInsumos()
+{
+    return mascara(decimalSucursal("DecimalesInsumos"));
+}
+
+int GetDecimalesCotizacion()
+{
+    return 4;
+}
+
+QString GetMascaraCotizacion()
+{
+    return mascara(GetDecimalesCotizacion());
+}
+
+// ---- Field formatting of any dataset ------------------------------------------------------
+
+void FormatearCamposReales(platform::Dataset *dataset)
+{
+    if (!dataset)
+        return;
+    const QString m = GetMascaraImporte();
+    for (int i = 0; i < dataset->fieldCount(); ++i) {
+        platform::Field &f = dataset->field(i);
+        if (!f.isFloating())
+            continue;
+        f.setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        f.setDisplayFormat(m);
+    }
+}
+
+void FormatearCamposFecha(const QString &formato, platform::Dataset *dataset)
+{
+    if (!dataset)
+        return;
+    for (int i = 0; i < dataset->fieldCount(); ++i) {
+        platform::Field &f = dataset->field(i);
+        if (f.kind() != platform::FieldKind::Date)
+            continue;
+        f.setAlignment(Qt::AlignCenter);
+        f.setDisplayFormat(formato);
+    }
+}
+
+void FormatearCamposFechaHora(const QString &formato, platform::Dataset *dataset)
+{
+    if (!dataset)
+        return;
+    for (int i = 0; i < dataset->fieldCount(); ++i) {
+        platform::Field &f = dataset->field(i);
+        const platform::FieldKind k = f.kind();
+        if (k != platform::FieldKind::Date && k != platform::FieldKind::Time
+            && k != platform::FieldKind::DateTime)
+            continue;
+        f.setAlignment(Qt::AlignCenter);
+        f.setDisplayFormat(formato);
+    }
+}
+
+void RedondearCamposReales(platform::Dataset *dataset, int decimales)
+{
+    // Values can only be assigned to the record being edited or inserted.
+    if (!dataset || !dataset->isEditing())
+        return;
+    for (int i = 0; i < dataset->fieldCount(); ++i) {
+        platform::Field &f = dataset->field(i);
+        if (!f.isFloating() || f.isNull())
+            continue;
+        const double cortado = TruncarDecimales(decimales, f.asFloat());
+        if (f.kind() == platform::FieldKind::Decimal)
+            f.setAsDecimal(TextoDecimalCorto(cortado));
+        else
+            f.setAsFloat(cortado);
+    }
+}
+
+// ---- Preparation of rows ------------------------------------------------------------------
+
+void InicializarNumeradoresPtoVta(qint64 idPtoVta)
+{
+    if (!DtMod)
+        return;
+    const bool tiene = esS(leer(DtMod->MyQString,
+        { QStringLiteral("SELECT IF((COUNT(*) = 0), 'N', 'S')AS Result"),
+            QStringLiteral("FROM NumeradoresComprobantes"),
+            QStringLiteral("WHERE (Id_PtoVta = :id)") },
+        { { "id", idPtoVta } }));
+    if (tiene)
+        return;
+    const QString p = QString::number(idPtoVta);
+    // An empty name is written as NULL, as every SQL text of the system does.
+    EjecutarScriptSQL(QStringLiteral("CALL InicNumeradoresComprobantes(") + p
+            + QStringLiteral(");\nUPDATE PuntosDeVentas\n  SET Usuario  := ")
+            + TextoSQL(NombreUsuarioActual()) + QStringLiteral("\nWHERE (Id_PtoVta = ") + p
+            + QStringLiteral(");"),
+        false, 0);
+}
+
+void InicializarTasasIVA(qint64 idEntidad)
+{
+    if (!DtMod)
+        return;
+    const bool tiene = esS(leer(DtMod->MyQString,
+        { QStringLiteral("SELECT IF((COUNT(Id_TasaIVA) > 0), 'S', 'N')AS Result"),
+            QStringLiteral("FROM TasasIVA"), QStringLiteral("WHERE (Id_Entidad = :entidad)") },
+        { { "entidad", idEntidad } }));
+    if (tiene)
+        return;
+    EjecutarScriptSQL(
+        QStringLiteral("CALL InicTasasIVA(") + QString::number(idEntidad) + QStringLiteral(");"),
+        false, 0);
+}
+
+void VerificarCalendarioConf(qint64 idSucursal, qint64 idEntidad)
+{
+    if (!DtMod)
+        return;
+    const bool tiene = esS(leer(DtMod->MyQString,
+        { QStringLiteral("SELECT IF((COUNT(*) = 0), 'N', 'S')AS Result"),
+            QStringLiteral("FROM CalendarioConf"),
+            QStringLiteral("WHERE (Id_Entidad = :entidad)AND(Id_Sucursal = :sucursal)"),
+            QStringLiteral("      AND ") + ArmaFiltroSistema(0x20) },
+        { { "entidad", idEntidad }, { "sucursal", idSucursal } }));
+    if (tiene)
+        return;
+    EjecutarScriptSQL(QStringLiteral("INSERT INTO CalendarioConf(Id_Entidad, Id_Sucursal)VALUES(")
+            + QString::number(idEntidad) + QLatin1Char(',') + QString::number(idSucursal)
+            + QStringLiteral(");"),
+        false, 0);
+}
+
+// ---- Mail account -------------------------------------------------------------------------
+
+qint64 GetIdCuentaMailDefault()
+{
+    if (!DtMod)
+        return 0;
+    return aEntero(leer(DtMod->MyQGen,
+        { QStringLiteral("SELECT Id_CuentaMail"), QStringLiteral("FROM CuentasMail"),
+            QStringLiteral("WHERE (Id_Entidad = :entidad)AND NOT(Estado = 22)AND CuentaDefault"),
+            QStringLiteral("LIMIT 1") },
+        { { "entidad", GetIdEntidad() } }, QStringLiteral("Id_CuentaMail")));
+}
+
+bool CargarCuentaMail(qint64 idCuentaMail, TRCuentaMail &cuenta)
+{
+    cuenta = TRCuentaMail();
+    if (!DtMod)
+        return false;
+    platform::Query *q = DtMod->MyQCMail;
+    q->close();
+    q->clearParams();
+    q->setSql({ QStringLiteral("SELECT *"), QStringLiteral("FROM CuentasMail"),
+        QStringLiteral("WHERE ") + ArmaFiltroSistema(0x23),
+        QStringLiteral("     AND(Id_CuentaMail = :id)"), QStringLiteral("LIMIT 1;") });
+    q->paramByName(QStringLiteral("id")).setAsInteger(idCuentaMail);
+    Cierre cierre { q };
+    q->open();
+    // An account that is not there (or belongs to another entity or branch) is not loaded: an
+    // empty record sent as if it were an account would only fail later, far from the cause.
+    if (q->isEmpty())
+        return false;
+    auto texto = [q](const char *campo, int largo) {
+        return cortar(q->fieldByName(QLatin1String(campo)).asString(), largo);
+    };
+    auto campo = [q](const char *nombre) -> platform::Field & {
+        return q->fieldByName(QLatin1String(nombre));
+    };
+    cuenta.TipoCuenta = quint8(campo("TipoCuenta").asInteger());
+    cuenta.SMTP = texto("SMTP", 100);
+    cuenta.SMTPPort = qint32(campo("SMTPPort").asInteger());
+    cuenta.Usr = texto("Usr", 100);
+    cuenta.PassW = cortar(DesencriptarTexto(campo("PassW").asString()), 40);
+    cuenta.ConAutenticacion = campo("ConAutenticacion").asBoolean();
+    // Older databases lack the column; the account then carries no system signature.
+    platform::Field *firma = q->findField(QStringLiteral("SystemOwnerSign"));
+    cuenta.SystemOwnerSign = firma && firma->asBoolean();
+    cuenta.CuentaMail = texto("CuentaMail", 100);
+    cuenta.Organizacion = texto("Organizacion", 100);
+    cuenta.UrlLogo = texto("UrlLogo", 200);
+    cuenta.Asunto = texto("AsuntoDef", 200);
+    cuenta.CuentaCC = texto("CuentaCC", 100);
+    cuenta.CuentaCCO = texto("CuentaCCO", 100);
+    cuenta.Mensaje = lineas(campo("MensajeDef").asString());
+    cuenta.PieMensaje = lineas(campo("PieMensajeDef").asString());
+    return true;
+}
+
+// ---- Actions ------------------------------------------------------------------------------
+
+bool AccionHabilitada(const QAction *accion)
+{
+    return accion && accion->isEnabled() && accion->isVisible();
+}
+
+void AplicarPermisoSupervisor(QObject *componente)
+{
+    if (!componente)
+        return;
+    const bool supervisor = EsSupervisor();
+    if (auto *a = qobject_cast<QAction *>(componente)) {
+        a->setEnabled(supervisor);
+        a->setVisible(supervisor);
+    } else if (auto *w = qobject_cast<QWidget *>(componente)) {
+        w->setEnabled(supervisor);
+        w->setVisible(supervisor);
+    }
+}
+
+void AplicarPermisos(QObject *componente)
+{
+    if (componente && g_aplicarPermisos)
+        g_aplicarPermisos(componente);
+}
+
+std::function<void(QObject *)> FijarAplicarPermisos(std::function<void(QObject *)> aplicar)
+{
+    std::swap(g_aplicarPermisos, aplicar);
+    return aplicar;
+}
+
+std::function<QString()> FijarNombreUsuarioActual(std::function<QString()> nombre)
+{
+    std::swap(g_nombreUsuario, nombre);
+    return nombre;
+}
+
+QString NombreUsuarioActual()
+{
+    return g_nombreUsuario ? g_nombreUsuario() : QString();
+}

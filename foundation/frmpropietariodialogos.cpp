@@ -1,0 +1,3 @@
+#include "foundation/frmpropietariodialogos.h"
+
+QPointer<QWidget> FrmPropietarioDialogos;
