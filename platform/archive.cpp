@@ -142,14 +142,14 @@ bool readEntry(zip_t *z, zip_uint64_t index, QByteArray &data, QString *error)
 
 } // namespace
 
-QStringList findFiles(const QStringList &specifications, const FileSearchOptions &options)
+QStringList findFiles(const QStringList &patterns, const FileSearchOptions &options)
 {
     QStringList out;
     QSet<QString> seen;
-    for (const QString &spec : specifications) {
-        if (spec.trimmed().isEmpty())
+    for (const QString &pattern : patterns) {
+        if (pattern.trimmed().isEmpty())
             continue;
-        const QString clean = QDir::fromNativeSeparators(spec);
+        const QString clean = QDir::fromNativeSeparators(pattern);
         const QFileInfo fi(clean);
         if (fi.isDir()) {
             searchFolder(fi.absoluteFilePath(), QStringLiteral("*"), options, out, seen);

@@ -16,15 +16,15 @@ struct ArchiveEntry
     QString entryName; // name inside the archive ('/' separated, relative)
 };
 
-// Files found for a list of specifications. A specification is a file, a folder (all its files)
+// Files found for a list of patterns. A pattern is a file, a folder (all its files)
 // or a folder followed by a wildcard mask ("/a/b/*.frm", case-insensitive). With recurse, the
-// sub-folders of each specification's folder are searched for the same mask.
+// sub-folders of each pattern's folder are searched for the same mask.
 struct FileSearchOptions
 {
     bool recurse = false;
     bool includeHidden = false;
 };
-QStringList findFiles(const QStringList &specifications, const FileSearchOptions &options);
+QStringList findFiles(const QStringList &patterns, const FileSearchOptions &options);
 
 // The entry name of a file: its full path without the leading '/' (or drive) when keepFolders,
 // else its bare name.
