@@ -2,23 +2,18 @@
 
 #include "foundation/dtmod.h"
 #include "foundation/dtmodfiltro.h"
-#include "foundation/kznumeros.h"
-#include "foundation/kzredondeo.h"
 #include "foundation/kzstring.h"
 #include "foundation/kzwindows.h"
 #include "foundation/mensajes.h"
 #include "platform/db/query.h"
 #include "platform/textfile.h"
 
-#include <QAction>
 #include <QRegularExpression>
-#include <QWidget>
 #include <iterator>
 #include <utility>
 
 namespace {
 
-std::function<void(QObject *)> g_aplicarPermisos;
 std::function<QString()> g_nombreUsuario;
 
 using Parametros = std::initializer_list<std::pair<const char *, QVariant>>;
@@ -77,8 +72,8 @@ double aReal(const QVariant &v)
 {
     if (v.isNull())
         return 0;
-    // DECIMAL arrives as its exact text; the conversion is the C locale's.
-    return v.typeId() == QMetaType::QString ? TextoAReal(v.toString()) : v.toDouble();
+    // DECIMAL arrives as its exact text ("." separator), read whatever the machine's locale.
+    return v.typeId() == QMetaType::QString ? v.toString().toDouble() : v.toDouble();
 }
 
 QString cortar(const QString &texto, int largo)
@@ -96,23 +91,6 @@ QStringList lineas(const QString &texto)
     if (r.last().isEmpty())
         r.removeLast();
     return r;
-}
-
-// A value of the current branch row; 0 without a current branch.
-int decimalSucursal(const char *campo)
-{
-    if (!DtMod)
-        return 0;
-    platform::Table *t = DtMod->MyTSucursales;
-    if (!t->isActive() || t->isEmpty())
-        return 0;
-    platform::Field *f = t->findField(QLatin1String(campo));
-    return f ? int(f->asInteger()) : 0;
-}
-
-QString mascara(int decimales)
-{
-    return DtMod ? MascaraDecimales(decimales) : QString();
 }
 
 bool usaListaEspecial(int idLista)
@@ -184,8 +162,8 @@ bool VerificarVersionDB()
         q->close();
         q->clearParams();
         Cierre cierre { q };
-        q->setSql({ QStringLiteral("INSERT INTO DBInfo(Version)VALUES(")
-            + TextoSQL(versionPrograma) + QStringLiteral(");") });
+        q->setSql({ QStringLiteral("INSERT INTO DBInfo(Version)VALUES(") + TextoSQL(versionPrograma)
+            + QStringLiteral(");") });
         q->execSql();
         return true;
     }
@@ -193,7 +171,8 @@ bool VerificarVersionDB()
         return true;
     MsjError(QStringLiteral("Se han encontrado diferencias de versiónes entre el ejecutable ")
         + versionPrograma + QStringLiteral(" y la Base de datos ") + nombreDB + QLatin1Char(' ')
-        + versionDB + QStringLiteral("\r\r") + QStringLiteral("Pongase un contacto con su agente de soporte..."));
+        + versionDB + QStringLiteral("\r\r")
+        + QStringLiteral("Pongase un contacto con su agente de soporte..."));
     return EsSupervisor();
 }
 
@@ -224,8 +203,8 @@ void SetModoUpdate(bool modo)
 
 // ---- Points of sale -----------------------------------------------------------------------
 
-// The Part's text reads these through the shared list of points of sale; a scalar query keeps
-// that list (and the grids bound to it) as it stands.
+// Read through a scalar query, never through the shared list of points of sale: a grid may be
+// showing that list.
 QString GetNroPtoVta(qint64 idPtoVta)
 {
     if (!DtMod)
@@ -308,7 +287,8 @@ bool TienePtosVtaElectronicos()
         return false;
     return esS(leer(DtMod->MyQString,
         { QStringLiteral("SELECT IF((COUNT(*) = 0), 'N', 'S')AS Result"),
-            QStringLiteral("FROM PuntosDeVentas"), QStringLiteral("WHERE ") + ArmaFiltroSistema(0x21),
+            QStringLiteral("FROM PuntosDeVentas"),
+            QStringLiteral("WHERE ") + ArmaFiltroSistema(0x21),
             QStringLiteral("      AND(Id_PtoVtaClase IN(4, 5));") }));
 }
 
@@ -461,8 +441,8 @@ QString GetNombrePais(int idPais)
 int GetIdProvinciaDeCodAFIP(int codAFIP)
 {
     // Index: the tax agency's code; value: the system's province (15 has none).
-    static constexpr int kProvincias[] = { 1, 2, 3, 4, 5, 8, 10, 13, 12, 17, 18, 19, 21, 22, 24,
-        0, 6, 7, 9, 14, 15, 11, 16, 20, 23 };
+    static constexpr int kProvincias[] = { 1, 2, 3, 4, 5, 8, 10, 13, 12, 17, 18, 19, 21, 22, 24, 0,
+        6, 7, 9, 14, 15, 11, 16, 20, 23 };
     if (codAFIP < 0 || codAFIP >= int(std::size(kProvincias)))
         return 0;
     return kProvincias[codAFIP];
@@ -542,119 +522,6 @@ bool UsaVehiculos()
 bool UsaListasPreciosEspeciales()
 {
     return usaListaEspecial(308);
-}
-
-// ---- Display masks of the current branch --------------------------------------------------
-
-int GetDecimalesImporte()
-{
-    return 2;
-}
-
-QString GetMascaraImporte()
-{
-    return mascara(GetDecimalesImporte());
-}
-
-int GetDecimalesPrecios()
-{
-    return decimalSucursal("DecimalesPrecios");
-}
-
-QString GetMascaraPrecio()
-{
-    return mascara(GetDecimalesPrecios());
-}
-
-int GetDecimalesUnidades()
-{
-    return decimalSucursal("DecimalesUnidades");
-}
-
-QString GetMascaraUnidades()
-{
-    return mascara(GetDecimalesUnidades());
-}
-
-int GetDecimalesPiezas()
-{
-    return decimalSucursal("DecimalesPiezas");
-}
-
-QString GetMascaraInsumos()
-{
-    return mascara(decimalSucursal("DecimalesInsumos"));
-}
-
-int GetDecimalesCotizacion()
-{
-    return 4;
-}
-
-QString GetMascaraCotizacion()
-{
-    return mascara(GetDecimalesCotizacion());
-}
-
-// ---- Field formatting of any dataset ------------------------------------------------------
-
-void FormatearCamposReales(platform::Dataset *dataset)
-{
-    if (!dataset)
-        return;
-    const QString m = GetMascaraImporte();
-    for (int i = 0; i < dataset->fieldCount(); ++i) {
-        platform::Field &f = dataset->field(i);
-        if (!f.isFloating())
-            continue;
-        f.setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        f.setDisplayFormat(m);
-    }
-}
-
-void FormatearCamposFecha(const QString &formato, platform::Dataset *dataset)
-{
-    if (!dataset)
-        return;
-    for (int i = 0; i < dataset->fieldCount(); ++i) {
-        platform::Field &f = dataset->field(i);
-        if (f.kind() != platform::FieldKind::Date)
-            continue;
-        f.setAlignment(Qt::AlignCenter);
-        f.setDisplayFormat(formato);
-    }
-}
-
-void FormatearCamposFechaHora(const QString &formato, platform::Dataset *dataset)
-{
-    if (!dataset)
-        return;
-    for (int i = 0; i < dataset->fieldCount(); ++i) {
-        platform::Field &f = dataset->field(i);
-        const platform::FieldKind k = f.kind();
-        if (k != platform::FieldKind::Date && k != platform::FieldKind::Time
-            && k != platform::FieldKind::DateTime)
-            continue;
-        f.setAlignment(Qt::AlignCenter);
-        f.setDisplayFormat(formato);
-    }
-}
-
-void RedondearCamposReales(platform::Dataset *dataset, int decimales)
-{
-    // Values can only be assigned to the record being edited or inserted.
-    if (!dataset || !dataset->isEditing())
-        return;
-    for (int i = 0; i < dataset->fieldCount(); ++i) {
-        platform::Field &f = dataset->field(i);
-        if (!f.isFloating() || f.isNull())
-            continue;
-        const double cortado = TruncarDecimales(decimales, f.asFloat());
-        if (f.kind() == platform::FieldKind::Decimal)
-            f.setAsDecimal(TextoDecimalCorto(cortado));
-        else
-            f.setAsFloat(cortado);
-    }
 }
 
 // ---- Preparation of rows ------------------------------------------------------------------
@@ -753,9 +620,10 @@ bool CargarCuentaMail(qint64 idCuentaMail, TRCuentaMail &cuenta)
     cuenta.SMTP = texto("SMTP", 100);
     cuenta.SMTPPort = qint32(campo("SMTPPort").asInteger());
     cuenta.Usr = texto("Usr", 100);
-    cuenta.PassW = cortar(DesencriptarTexto(campo("PassW").asString()), 40);
+    // The password is never cut: a shortened one would only fail at the server.
+    cuenta.PassW = DesencriptarTexto(campo("PassW").asString());
     cuenta.ConAutenticacion = campo("ConAutenticacion").asBoolean();
-    // Older databases lack the column; the account then carries no system signature.
+    // Not every schema has the column; without it the account carries no system signature.
     platform::Field *firma = q->findField(QStringLiteral("SystemOwnerSign"));
     cuenta.SystemOwnerSign = firma && firma->asBoolean();
     cuenta.CuentaMail = texto("CuentaMail", 100);
@@ -769,38 +637,7 @@ bool CargarCuentaMail(qint64 idCuentaMail, TRCuentaMail &cuenta)
     return true;
 }
 
-// ---- Actions ------------------------------------------------------------------------------
-
-bool AccionHabilitada(const QAction *accion)
-{
-    return accion && accion->isEnabled() && accion->isVisible();
-}
-
-void AplicarPermisoSupervisor(QObject *componente)
-{
-    if (!componente)
-        return;
-    const bool supervisor = EsSupervisor();
-    if (auto *a = qobject_cast<QAction *>(componente)) {
-        a->setEnabled(supervisor);
-        a->setVisible(supervisor);
-    } else if (auto *w = qobject_cast<QWidget *>(componente)) {
-        w->setEnabled(supervisor);
-        w->setVisible(supervisor);
-    }
-}
-
-void AplicarPermisos(QObject *componente)
-{
-    if (componente && g_aplicarPermisos)
-        g_aplicarPermisos(componente);
-}
-
-std::function<void(QObject *)> FijarAplicarPermisos(std::function<void(QObject *)> aplicar)
-{
-    std::swap(g_aplicarPermisos, aplicar);
-    return aplicar;
-}
+// ---- Hooks ------------------------------------------------------------------------------
 
 std::function<QString()> FijarNombreUsuarioActual(std::function<QString()> nombre)
 {

@@ -12,6 +12,7 @@
 
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 
 namespace {
 
@@ -212,8 +213,8 @@ QString bytesReg(const QByteArray &bytes)
     return partes.join(QLatin1Char(','));
 }
 
-void exportarClave(platform::SettingsStore &s, const QString &clave, const QString &nombreReg,
-    QString &salida)
+void exportarClave(
+    platform::SettingsStore &s, const QString &clave, const QString &nombreReg, QString &salida)
 {
     salida += QStringLiteral("[HKEY_CURRENT_USER\\") + nombreReg + QStringLiteral("]\r\n");
     for (const QString &nombre : s.valueNames(clave)) {
@@ -244,7 +245,8 @@ void exportarClave(platform::SettingsStore &s, const QString &clave, const QStri
     }
     salida += QStringLiteral("\r\n");
     for (const QString &sub : s.subKeys(clave))
-        exportarClave(s, clave + QLatin1Char('\\') + sub, nombreReg + QLatin1Char('\\') + sub, salida);
+        exportarClave(
+            s, clave + QLatin1Char('\\') + sub, nombreReg + QLatin1Char('\\') + sub, salida);
 }
 
 } // namespace
@@ -422,7 +424,7 @@ quint8 GetZoomReportsComprobantes()
     const QString nombre = QStringLiteral("ZoomReportsComprobantes");
     completarEntero(clave, nombre, 100);
     // A byte: a larger stored zoom is held at the largest one rather than wrapped around.
-    return quint8(qBound<qint64>(0, leerEntero(clave, nombre, 100), 255));
+    return quint8(std::clamp<qint64>(leerEntero(clave, nombre, 100), 0, 255));
 }
 
 // ---- Defaults of the workstation ----------------------------------------------------------
@@ -493,6 +495,8 @@ void InicializarRegPtoVta(qint64 idPtoVta, qint64 idEntidad)
     TArregloTiposComprobantes tipos;
     if (!LeerTiposComprobantesArray(tipos))
         return;
+    // Hundreds of values for a new point of sale: one save instead of one per value.
+    const platform::SettingsStore::Batch lote(*s);
     const QString clave = clavePtoVta(idPtoVta, idEntidad);
     if (!s->createKey(clave))
         return;
@@ -584,14 +588,14 @@ bool ExportarRegEntidad(const QString &archivo, qint64 idEntidad)
     QString texto = QStringLiteral("Windows Registry Editor Version 5.00\r\n\r\n");
     const QString clave = claveEntidad(idEntidad);
     if (s && s->keyExists(clave))
-        exportarClave(*s, clave, KZWinReg->LocalRegKeyStr + QStringLiteral("Ent_")
-                + QString::number(idEntidad), texto);
+        exportarClave(*s, clave,
+            KZWinReg->LocalRegKeyStr + QStringLiteral("Ent_") + QString::number(idEntidad), texto);
     // The registry editor's own format: UTF-16 little-endian with its mark. Written whole or
     // not at all, so an earlier export is never left cut.
     QSaveFile f(archivo);
     QByteArray bytes("\xFF\xFE", 2);
-    bytes += QByteArray(reinterpret_cast<const char *>(texto.utf16()),
-        texto.size() * qsizetype(sizeof(char16_t)));
+    bytes += QByteArray(
+        reinterpret_cast<const char *>(texto.utf16()), texto.size() * qsizetype(sizeof(char16_t)));
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
         MsjError(QStringLiteral("No se pudo exportar la configuración del puesto al archivo ")
             + archivo);

@@ -23,9 +23,9 @@ constexpr int kLockTimeoutMs = 10000;
 
 // One process-wide guard for writers: QLockFile is not meant to be taken twice inside one
 // process, and two instances on one file would otherwise race on it.
-QMutex &writeMutex()
+QRecursiveMutex &writeMutex()
 {
-    static QMutex m;
+    static QRecursiveMutex m;
     return m;
 }
 
@@ -285,6 +285,14 @@ template <typename F> bool SettingsStore::modify(F change)
 {
     QMutexLocker processLock(&writeMutex());
     QMutexLocker lock(&m_mutex);
+    if (m_batchDepth > 0) {
+        // The batch holds the file lock and saves once at its end.
+        if (m_batchFailed)
+            return false;
+        if (change(m_tree))
+            m_batchDirty = true;
+        return true;
+    }
     const QString dir = QFileInfo(m_filePath).absolutePath();
     if (!QDir().mkpath(dir)) {
         qWarning("SettingsStore: cannot create folder %s", qPrintable(dir));
@@ -486,6 +494,59 @@ bool SettingsStore::deleteValue(const QString &path, const QString &name)
         return found;
     });
     return ok && found;
+}
+
+SettingsStore::Batch::Batch(SettingsStore &store)
+    : m_store(store)
+{
+    writeMutex().lock(); // held until the batch ends: other writers of this process wait
+    QMutexLocker lock(&store.m_mutex);
+    if (store.m_batchDepth++ > 0) {
+        m_ok = !store.m_batchFailed;
+        return;
+    }
+    store.m_batchDirty = false;
+    store.m_batchFailed = true;
+    const QString dir = QFileInfo(store.m_filePath).absolutePath();
+    if (!QDir().mkpath(dir))
+        return;
+    store.m_batchLock = std::make_unique<QLockFile>(store.m_filePath + QStringLiteral(".lock"));
+    if (!store.m_batchLock->tryLock(kLockTimeoutMs)) {
+        qWarning("SettingsStore: %s is locked by another process", qPrintable(store.m_filePath));
+        store.m_batchLock.reset();
+        return;
+    }
+    Tree tree;
+    if (!store.loadFile(tree)) {
+        qWarning("SettingsStore: cannot read %s", qPrintable(store.m_filePath));
+        return;
+    }
+    store.m_tree = std::move(tree);
+    store.m_stamp = store.fileStamp();
+    store.m_loaded = true;
+    store.m_batchFailed = false;
+    m_ok = true;
+}
+
+SettingsStore::Batch::~Batch()
+{
+    {
+        QMutexLocker lock(&m_store.m_mutex);
+        if (--m_store.m_batchDepth == 0) {
+            if (!m_store.m_batchFailed && m_store.m_batchDirty) {
+                if (m_store.saveFile(m_store.m_tree)) {
+                    m_store.m_stamp = m_store.fileStamp();
+                } else {
+                    qWarning("SettingsStore: cannot write %s", qPrintable(m_store.m_filePath));
+                    m_store.m_loaded = false; // re-read what the file really holds
+                }
+            }
+            m_store.m_batchLock.reset();
+            m_store.m_batchDirty = false;
+            m_store.m_batchFailed = false;
+        }
+    }
+    writeMutex().unlock();
 }
 
 } // namespace platform

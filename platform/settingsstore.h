@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <memory>
+
 namespace platform {
 
 // The current user's configuration folder: $CORVANTA_CONFIG_DIR when set, else the
@@ -55,6 +57,23 @@ public:
     // Key paths as stored: separators collapsed, no leading or trailing '\\'.
     static QString normalizePath(const QString &path);
 
+    // Groups many writes into one: while a Batch lives, the file stays locked against other
+    // writers and is saved once, when the Batch ends. Writes inside it are seen at once by reads
+    // on this instance. Nested batches join the outermost one.
+    class Batch
+    {
+    public:
+        explicit Batch(SettingsStore &store);
+        ~Batch();
+        Batch(const Batch &) = delete;
+        Batch &operator=(const Batch &) = delete;
+        bool ok() const { return m_ok; } // false when the file could not be locked or read
+
+    private:
+        SettingsStore &m_store;
+        bool m_ok = false;
+    };
+
 private:
     struct Value
     {
@@ -95,6 +114,11 @@ private:
     mutable Tree m_tree;
     mutable Stamp m_stamp;
     mutable bool m_loaded = false;
+    // Open batch: depth, its file lock and whether anything changed since it began.
+    int m_batchDepth = 0;
+    bool m_batchFailed = false;
+    bool m_batchDirty = false;
+    std::unique_ptr<class QLockFile> m_batchLock;
 };
 
 } // namespace platform

@@ -8,4 +8,12 @@ export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
   cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-Debug} "$@" >/dev/null
 fi
-cmake --build "$BUILD_DIR" -j"$(nproc)"
+LOG=$(mktemp)
+trap 'rm -f "$LOG"' EXIT
+if ! cmake --build "$BUILD_DIR" -j"$(nproc)" 2>&1 | tee "$LOG"; then
+  # An incremental build can miss the moc of a header that appeared since the last one
+  # (link errors on vtables or staticMetaObject): make automoc scan again and retry once.
+  grep -qE "undefined reference to .(vtable for|typeinfo for|.*staticMetaObject)" "$LOG" || exit 1
+  find "$BUILD_DIR" -path '*_autogen*' -name 'timestamp' -delete
+  cmake --build "$BUILD_DIR" -j"$(nproc)"
+fi

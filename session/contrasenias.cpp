@@ -80,7 +80,8 @@ bool leerHash(const QString &guardada, HashLeido &h)
 
 bool igualesTiempoConstante(const QByteArray &a, const QByteArray &b)
 {
-    return a.size() == b.size() && CRYPTO_memcmp(a.constData(), b.constData(), size_t(a.size())) == 0;
+    return a.size() == b.size()
+        && CRYPTO_memcmp(a.constData(), b.constData(), size_t(a.size())) == 0;
 }
 
 } // namespace
@@ -108,7 +109,8 @@ bool VerificarContrasenia(const QString &tipeada, const QString &guardada, bool 
     if (legado)
         *legado = !esHash;
     if (esHash)
-        return igualesTiempoConstante(derivar(tipeada, h.sal, h.iteraciones, int(h.hash.size())), h.hash);
+        return igualesTiempoConstante(
+            derivar(tipeada, h.sal, h.iteraciones, int(h.hash.size())), h.hash);
     return igualesTiempoConstante(tipeada.toUtf8(), guardada.toUtf8());
 }
 

@@ -2,34 +2,43 @@
 
 #include "foundation/appmsg.h"
 #include "foundation/dtmod.h"
+#include "foundation/dtmodescalares.h"
+#include "foundation/dtmodfiltro.h"
 #include "foundation/kzini.h"
 #include "foundation/kzlog.h"
+#include "foundation/kzstring.h"
+#include "foundation/kzwindows.h"
 #include "foundation/kzwinreg.h"
+#include "foundation/kzwinregentidad.h"
 #include "foundation/mensajes.h"
+#include "foundation/servicioscomprobantes.h"
+#include "platform/db/scriptrunner.h"
+#include "session/basesytablas.h"
+#include "session/conexiones.h"
 #include "session/conexionservidor.h"
 #include "session/creacionbase.h"
+#include "session/cuentaconexion.h"
+#include "session/frmacercade.h"
+#include "session/frmbasesytablas.h"
+#include "session/frmconexion.h"
+#include "session/frmprincipal.h"
+#include "session/frmsplash.h"
+#include "session/servicios.h"
+#include "session/serviciosprincipal.h"
+#include "session/usuarios.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
+#include <QFileInfo>
 #include <QPointer>
-#include <QSqlError>
 #include <QSqlQuery>
-#include <QStatusBar>
 #include <QTimer>
 #include <algorithm>
-#include <memory>
 
 namespace {
 
 const QString kTitulo = QStringLiteral("Corvanta");
 const QString kOpcionSalir = QStringLiteral("--quit-after");
-
-std::unique_ptr<QMainWindow> &Ventana()
-{
-    static std::unique_ptr<QMainWindow> ventana;
-    return ventana;
-}
+constexpr int kIntentosLogin = 3;
 
 int LeerMilisegundos(const QString &texto)
 {
@@ -38,34 +47,60 @@ int LeerMilisegundos(const QString &texto)
     return ok && n >= 0 ? n : -1;
 }
 
-// Moves the open connection into the company database and remembers it for later reconnects.
-bool UsarBase(const QString &base)
+bool ExisteCuentaConexion(const QSqlDatabase &db, const QString &base)
 {
-    QSqlQuery q(DtMod->MyConnection->sqlDatabase());
-    if (!q.exec(QStringLiteral("USE `%1`").arg(base))) {
-        DetenerInicio(QStringLiteral("No se pudo abrir la base de datos %1: %2")
-                          .arg(base, q.lastError().databaseText()));
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT COUNT(*) FROM mysql.user WHERE User = ?"));
+    q.addBindValue(CuentaConexion(base));
+    return q.exec() && q.next() && q.value(0).toInt() > 0;
+}
+
+// Ordinary users reach the database only through its connection account.
+bool CrearCuentaConexionSiFalta(const QSqlDatabase &db, const QString &base)
+{
+    if (ExisteCuentaConexion(db, base))
+        return true;
+    QStringList script;
+    TBasesYTablas::ArmarScriptUsuarioConexion(base, script);
+    platform::ScriptRunner runner(db);
+    if (!runner.run(script.join(QLatin1Char('\n')))) {
+        // Only the server's reason: the statements hold the account's password.
+        DetenerInicio(QStringLiteral("No se pudo crear el usuario de conexión %1: %2")
+                          .arg(CuentaConexion(base), runner.lastError().message));
         return false;
     }
-    DtMod->MyConnection->setDatabase(base);
+    RegistrarLog(QStringLiteral("Se creó el usuario de conexión %1 de la base %2.")
+                     .arg(CuentaConexion(base), base));
     return true;
 }
 
-void CrearVentanaPrincipal()
+// A workstation whose profile file is empty gets one profile for the database just prepared.
+void CrearPrimeraConexion(const QString &base)
 {
-    DesactivarEnterComoTab();
-    auto ventana = std::make_unique<QMainWindow>();
-    ventana->setObjectName(QStringLiteral("FrmPrincipal"));
-    ventana->setWindowTitle(kTitulo);
-    ventana->resize(1024, 700);
-    auto *base = new QLabel(ventana.get());
-    base->setObjectName(QStringLiteral("LblBaseDeDatos"));
-    base->setText(QStringLiteral("Base de datos: %1  -  Servidor: %2:%3")
-                      .arg(DtMod->MyConnection->database(), DtMod->MyConnection->server())
-                      .arg(DtMod->MyConnection->port()));
-    ventana->statusBar()->addWidget(base, 1);
-    ventana->show();
-    Ventana() = std::move(ventana);
+    TArchivoConexiones archivo;
+    if (!archivo.Abrir()) {
+        RegistrarLog(archivo.Error());
+        return;
+    }
+    if (!archivo.Conexiones(false).isEmpty())
+        return;
+    TRConexion c;
+    const QString prefijo = ArmaPrefijoDB();
+    c.DB = base.startsWith(prefijo) ? base.mid(prefijo.size()) : base;
+    c.Conexion = c.DB.left(1).toUpper() + c.DB.mid(1);
+    if (archivo.Insertar(c) > 0)
+        RegistrarLog(QStringLiteral("Se creó la conexión %1 de la base %2.").arg(c.Conexion, base));
+}
+
+// Ends the process from anywhere (update mode, a lost connection): the session's last lines
+// are written first, as a normal end would write them.
+void TerminarProcesoOrdenado(int codigo)
+{
+    if (DtMod)
+        DtMod->MyConnection->close();
+    FinalizarIni();
+    FinalizarLog();
+    std::exit(codigo);
 }
 
 } // namespace
@@ -94,49 +129,115 @@ bool LeerOpcionesInicio(const QStringList &argumentos, TOpcionesInicio &opciones
     return true;
 }
 
-bool PrepararSistema()
+void PrepararSistema()
 {
     if (!KZWinReg)
         KZWinReg = std::make_unique<TKZWinReg>();
     QApplication::setApplicationName(kTitulo);
+    QApplication::setApplicationDisplayName(kTitulo);
     RegistrarFuentePrefijoDB();
-    CrearDtMod();
+    if (!DtMod) {
+        CrearDtMod();
+        DtMod->MyConnection->setConnectTimeout(60);
+    }
+    RegistrarServiciosUsuario();
+    RegistrarDialogoConexion();
+    RegistrarFormulariosAcercaDe();
+}
 
+bool PrepararBaseInicial()
+{
     QString error;
-    const TParametrosServidor servidor = ParametrosServidorDelEntorno(KZWinReg.get(), &error);
+    TParametrosServidor servidor = ParametrosServidorDelEntorno(KZWinReg.get(), &error);
+    if (servidor.Origen.isEmpty()) {
+        // Nothing configured: the workstation's default server is asked for.
+        if (!KZWinReg->VerificaDefServerPort())
+            return false;
+        servidor = ParametrosServidorDelEntorno(KZWinReg.get(), &error);
+    }
     if (!error.isEmpty()) {
         DetenerInicio(error);
         return false;
     }
-    if (!ConectarServidor(*DtMod->MyConnection, servidor))
+    if (servidor.Origen == QLatin1String("entorno")
+        && (KZWinReg->WRegGetDefServer() != servidor.Servidor
+            || KZWinReg->WRegGetDefPort() != QString::number(servidor.Puerto))) {
+        // The profiles that leave server and port empty reach the server of the environment.
+        KZWinReg->WRegSetDefServer(servidor.Servidor);
+        KZWinReg->WRegSetDefPort(servidor.Puerto);
+        RegistrarLog(QStringLiteral("Servidor por defecto del puesto: %1:%2.")
+                         .arg(servidor.Servidor)
+                         .arg(servidor.Puerto));
+    }
+    // Creating schemas needs an administrator account, which only the environment gives.
+    if (servidor.Usuario.isEmpty())
+        return true;
+    platform::Connection *c = DtMod->MyConnection;
+    if (!ConectarServidor(*c, servidor))
         return false;
     RegistrarLog(
         QStringLiteral("Conectado al servidor %1:%2.").arg(servidor.Servidor).arg(servidor.Puerto));
-
-    const TResultadoCreacion creacion
-        = PrepararBaseEmpresa(DtMod->MyConnection->sqlDatabase(), NombreBaseEmpresa());
-    if (!creacion.Ok) {
+    const TResultadoCreacion creacion = PrepararBaseEmpresa(c->sqlDatabase(), NombreBaseEmpresa());
+    bool ok = creacion.Ok;
+    if (!ok)
         DetenerInicio(creacion.Mensaje);
-        DtMod->MyConnection->close();
+    else
+        ok = CrearCuentaConexionSiFalta(c->sqlDatabase(), creacion.Base);
+    c->close();
+    c->setUsername(QString());
+    c->setPassword(QString());
+    if (ok)
+        CrearPrimeraConexion(creacion.Base);
+    return ok;
+}
+
+bool ProcesarParametroCrearDB(const QStringList &argumentos)
+{
+    if (argumentos.size() < 2 || argumentos.at(1).toUpper() != QLatin1String("/CREARDB"))
         return false;
-    }
-    if (!UsarBase(creacion.Base)) {
-        DtMod->MyConnection->close();
-        return false;
-    }
-    CrearVentanaPrincipal();
+    RegistrarLog(QStringLiteral("Inició Aplicación. Modo Developer"));
+    if (KZWinReg->VerificaDefServerPort() && MostrarConexion(MCConectarMySql, UsuarioActual))
+        MostrarBasesYTablas();
     return true;
+}
+
+bool IniciarSesion()
+{
+    for (int intento = 1;; ++intento) {
+        if (!MostrarConexion(MCConectar, UsuarioActual))
+            return false;
+        if (!VerificarVersionDB())
+            return false;
+        MigrarRaizRegistro();
+        CrearUsuarioAdminInicial(UsuarioActual);
+        const TRUsuario credenciales = UsuarioActual;
+        if (ValidarLoginUsuario(credenciales, true))
+            break;
+        if (intento >= kIntentosLogin)
+            return false;
+    }
+    if (!ServicioElegirEntidadSucursalActiva())
+        return false;
+
+    RegistrarLog(QStringLiteral("Inició Aplicación. Modo Cloud"));
+    RegistrarLogUsuario(QStringLiteral("Inicio de sesion"));
+    MostrarPresentacion();
+    PrepararTiposComprobantes(quint8(GetCondIVAEntidad(GetIdEntidad())));
+    AbrirPtosVtasSistema();
+    if (ServiciosPrincipal().CrearConjuntoTodosLosArticulos)
+        ServiciosPrincipal().CrearConjuntoTodosLosArticulos(GetIdEntidad());
+    return CrearFormPrincipal();
 }
 
 void FinalizarSistema()
 {
-    Ventana().reset();
+    LiberarFormPrincipal();
     LiberarDtMod();
 }
 
 QMainWindow *VentanaPrincipal()
 {
-    return Ventana().get();
+    return FrmPrincipal.data();
 }
 
 QString BaseDeDatosEnUso()
@@ -146,10 +247,10 @@ QString BaseDeDatosEnUso()
     return DtMod->MyConnection->database();
 }
 
-int IniciarSistema(const TOpcionesInicio &opciones)
+int IniciarSistema(const QStringList &argumentos, const TOpcionesInicio &opciones)
 {
-    // A run with --quit-after must end even when the start stops on a message box that nobody
-    // is there to close: each period closes the box shown at that moment.
+    // A run with --quit-after must end even when it stops on a dialog that nobody is there to
+    // close: each period closes the modal window shown at that moment.
     QTimer guardia;
     if (opciones.SalirDespuesMs >= 0) {
         guardia.setInterval(std::max(opciones.SalirDespuesMs, 100));
@@ -159,17 +260,25 @@ int IniciarSistema(const TOpcionesInicio &opciones)
         });
         guardia.start();
     }
-    const bool preparado = PrepararSistema();
-    guardia.stop();
-    if (!preparado) {
+    PrepararSistema();
+    if (ProcesarParametroCrearDB(argumentos)) {
+        FinalizarSistema();
+        return 0;
+    }
+    InstalarFuenteCodigoBarras();
+    if (!PrepararBaseInicial()) {
         FinalizarSistema();
         return 1;
     }
+    if (!IniciarSesion()) {
+        FinalizarSistema();
+        return 0;
+    }
     if (opciones.SalirDespuesMs >= 0) {
-        QPointer<QMainWindow> ventana = VentanaPrincipal();
+        QPointer<TFrmPrincipal> ventana = FrmPrincipal;
         QTimer::singleShot(opciones.SalirDespuesMs, ventana, [ventana] {
             if (ventana)
-                ventana->close();
+                ventana->dxBarBtnSalirClick();
         });
     }
     const int codigo = QApplication::exec();
@@ -184,17 +293,22 @@ int EjecutarPrograma(const QStringList &argumentos)
     int codigo = 1;
     {
         TAppMsg appMsg;
+        // A hook set before (a test's) keeps its place.
+        const auto terminacionAnterior = FijarTerminacionPrograma(TerminarProcesoOrdenado);
+        if (terminacionAnterior)
+            FijarTerminacionPrograma(terminacionAnterior);
         TOpcionesInicio opciones;
         QString error;
         if (!LeerOpcionesInicio(argumentos, opciones, &error)) {
             DetenerInicio(error);
         } else if (!appMsg.Proteger([&] {
                        InicializarIni();
-                       codigo = IniciarSistema(opciones);
+                       codigo = IniciarSistema(argumentos, opciones);
                    })) {
             FinalizarSistema();
             codigo = 1;
         }
+        FijarTerminacionPrograma(terminacionAnterior);
     }
     FinalizarIni();
     FinalizarLog();

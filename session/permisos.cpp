@@ -215,7 +215,8 @@ bool tieneOrDeNivelSuperior(const QString &texto)
         else if (nivel == 0 && (c == u'O' || c == u'o') && i + 1 < texto.size()
             && (texto[i + 1] == u'R' || texto[i + 1] == u'r')
             && (i == 0 || !(texto[i - 1].isLetterOrNumber() || texto[i - 1] == u'_'))
-            && (i + 2 >= texto.size() || !(texto[i + 2].isLetterOrNumber() || texto[i + 2] == u'_')))
+            && (i + 2 >= texto.size()
+                || !(texto[i + 2].isLetterOrNumber() || texto[i + 2] == u'_')))
             return true;
     }
     return false;
@@ -359,9 +360,9 @@ QString GetDescripcionPerfil(quint8 idPerfil)
 {
     if (idPerfil == 0 || !conectado())
         return {};
-    auto q = consulta({ QStringLiteral("SELECT Descripcion AS Result"),
-        QStringLiteral("FROM kztables.Perfiles"), QStringLiteral("WHERE (Id_Perfil = :perfil)"),
-        QStringLiteral("LIMIT 1;") });
+    auto q = consulta(
+        { QStringLiteral("SELECT Descripcion AS Result"), QStringLiteral("FROM kztables.Perfiles"),
+            QStringLiteral("WHERE (Id_Perfil = :perfil)"), QStringLiteral("LIMIT 1;") });
     q->paramByName(QStringLiteral("perfil")).setAsInteger(idPerfil);
     q->open();
     return q->isEmpty() ? QString() : q->field(0).asString();
@@ -440,11 +441,11 @@ bool SetPerfilUsuario(quint8 idPerfil, qint32 idUsuario)
     }
 }
 
-void AplicarPermisos(QObject *componente)
+void AplicarPermisosUsuario(QObject *componente)
 {
     if (!componente || !DtMod || !esFormularioODataModule(componente))
         return;
-    if (!sesionValida())
+    if (!sesionValida() || !conectado())
         return;
     const bool supervisor = EsSupervisor();
     const auto catalogo = leerCatalogo(DtMod->MyQActionsLists, "Id_AList");
@@ -458,11 +459,6 @@ void AplicarPermisos(QObject *componente)
     const auto grantsEspeciales = leerGrants(DtMod->MyQAListsEspecialesUsuarios, "Id_AListEsp");
     for (QAction *a : acciones)
         aplicarGrant(a, especiales, grantsEspeciales, supervisor);
-}
-
-bool AccionHabilitada(const QAction *accion)
-{
-    return accion && accion->isEnabled() && accion->isVisible();
 }
 
 bool GetPtosVtaDenegados(QString &lista)
@@ -510,8 +506,8 @@ void AplicarFiltroPtosVtaDenegados(TFiltroSistema flags, const QString &alias, Q
     QString lista;
     if (!(flags & 0x08) || !GetPtosVtaDenegados(lista))
         return;
-    const QString condicion = QStringLiteral("NOT(") + a + QStringLiteral("Id_PtoVta IN") + lista
-        + QStringLiteral(")");
+    const QString condicion
+        = QStringLiteral("NOT(") + a + QStringLiteral("Id_PtoVta IN") + lista + QStringLiteral(")");
     if (query)
         query->setSql(insertarCondicion(query->sql(), condicion));
     else

@@ -10,7 +10,6 @@
 #include <QString>
 #include <functional>
 
-class QAction;
 class QObject;
 struct TRUsuario;
 
@@ -40,14 +39,13 @@ TFnPedirUsuarioClave FijarPedirConfirmacionUsuario(TFnPedirUsuarioClave pedir);
 // failure the old grants stay. False on a database error.
 bool SetPerfilUsuario(quint8 idPerfil, qint32 idUsuario);
 
-// Applies the action grants of UsuarioActual to every named QAction that a form (a QWidget) or a
-// data module owns: every action is hidden, then the catalogued and granted ones are shown, and
-// enabled when the grant is active (always for the supervisor); the special catalogue can show
-// and enable an action as well. Actions without an object name (Qt's own, such as a menu's
-// action) are left alone.
-void AplicarPermisos(QObject *componente);
-// The action exists, is enabled and is visible.
-bool AccionHabilitada(const QAction *accion);
+// The rules behind AplicarPermisos (registered by RegistrarServiciosUsuario): the action grants
+// of UsuarioActual applied to every named QAction that a form (a QWidget) or a data module owns.
+// Every action is hidden, then the catalogued and granted ones are shown, and enabled when the
+// grant is active (always for the supervisor); the special catalogue can show and enable an
+// action as well. Actions without an object name (Qt's own, such as a menu's action) are left
+// alone.
+void AplicarPermisosUsuario(QObject *componente);
 
 // ---- User-scoped row filter ----------------------------------------------------------------
 

@@ -1,6 +1,7 @@
 #include "session/usuarios.h"
 
 #include "foundation/dtmod.h"
+#include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kzini.h"
 #include "foundation/kzlog.h"
@@ -54,8 +55,10 @@ void copiarUsuario(const platform::Dataset &q, TRUsuario &u)
     auto texto = [&q](const char *campo) {
         return q.fieldByName(QLatin1String(campo)).asString().left(kLargoTexto);
     };
-    auto entero = [&q](const char *campo) { return q.fieldByName(QLatin1String(campo)).asInteger(); };
-    auto logico = [&q](const char *campo) { return q.fieldByName(QLatin1String(campo)).asBoolean(); };
+    auto entero
+        = [&q](const char *campo) { return q.fieldByName(QLatin1String(campo)).asInteger(); };
+    auto logico
+        = [&q](const char *campo) { return q.fieldByName(QLatin1String(campo)).asBoolean(); };
     u.IdUsuario = qint32(entero("Id_Usuario"));
     u.FechaAlta = q.fieldByName(QStringLiteral("FechaAlta")).asDate();
     u.Usuario = texto("Usuario");
@@ -78,7 +81,8 @@ TRUsuario buscarPorNombre(const QString &nombre, TFiltroSistema filtroEstado)
     auto q = consulta({ QStringLiteral("SELECT *"), QStringLiteral("FROM Usuarios"),
         QStringLiteral("WHERE (LOWER(Usuario) = LOWER(:usuario))AND")
             + ArmaFiltroSistema(filtroEstado),
-        QStringLiteral("ORDER BY Id_Usuario"), QStringLiteral("LIMIT 1;") });
+        // A live row goes before an annulled one of the same name.
+        QStringLiteral("ORDER BY (Estado = 20) DESC, Id_Usuario"), QStringLiteral("LIMIT 1;") });
     q->paramByName(QStringLiteral("usuario")).setAsString(nombre);
     q->open();
     if (!q->isEmpty())
@@ -100,8 +104,9 @@ bool contraseniaValida(TRUsuario &u, const QString &tipeada)
         if (guardarHash(u.IdUsuario, hash))
             u.PassW = hash;
         else
-            RegistrarLog(QStringLiteral("No se pudo guardar el resumen de la contraseña del usuario %1.")
-                             .arg(u.Usuario));
+            RegistrarLog(
+                QStringLiteral("No se pudo guardar el resumen de la contraseña del usuario %1.")
+                    .arg(u.Usuario));
     }
     return true;
 }
@@ -126,7 +131,7 @@ bool ejecutar(const QStringList &sql, const std::function<void(platform::Query &
         q->execSql();
         return true;
     } catch (const platform::DatabaseError &e) {
-        RegistrarLog(QString::fromStdString(e.what()));
+        RegistrarLog(e.message());
         return false;
     }
 }
@@ -140,7 +145,7 @@ bool estadoFilas(const char *tabla, qint32 idUsuario, bool borrar, quint8 estado
         sql << QStringLiteral("DELETE FROM ") + QLatin1String(tabla);
     else
         sql << QStringLiteral("UPDATE ") + QLatin1String(tabla)
-                << QStringLiteral("  SET Estado:= :estado");
+            << QStringLiteral("  SET Estado:= :estado");
     QString where = QStringLiteral("WHERE (Id_Usuario = :usuario)");
     if (columnaLink)
         where += QStringLiteral("AND(") + QLatin1String(columnaLink) + QStringLiteral(" = :link)");
@@ -173,9 +178,10 @@ int cantidadLinks(const char *tabla, qint32 idUsuario)
 {
     if (idUsuario == 0 || !conectado())
         return 0;
-    return entero({ QStringLiteral("SELECT COUNT(*)AS Result"),
-                      QStringLiteral("FROM ") + QLatin1String(tabla),
-                      QStringLiteral("WHERE (Id_Usuario = :usuario)AND") + ArmaFiltroSistema(0x60) },
+    return entero(
+        { QStringLiteral("SELECT COUNT(*)AS Result"),
+            QStringLiteral("FROM ") + QLatin1String(tabla),
+            QStringLiteral("WHERE (Id_Usuario = :usuario)AND") + ArmaFiltroSistema(0x60) },
         "usuario", idUsuario);
 }
 
@@ -285,8 +291,8 @@ int GetUltimoIdUsuario()
 {
     if (!conectado())
         return 0;
-    return entero(
-        { QStringLiteral("SELECT IFNULL(MAX(Id_Usuario), 0)AS Result"), QStringLiteral("FROM Usuarios") },
+    return entero({ QStringLiteral("SELECT IFNULL(MAX(Id_Usuario), 0)AS Result"),
+                      QStringLiteral("FROM Usuarios") },
         nullptr, 0);
 }
 
@@ -313,8 +319,6 @@ void CrearUsuarioAdminInicial(TRUsuario usuario)
     usuario.Nombre = QStringLiteral("Administrador");
     usuario.IdPerfil = 1;
     usuario.Estado = 20;
-    usuario.FiltraSisXEntActiva = true;
-    usuario.FiltraSisXSucActiva = true;
     usuario.PassW = GetPassAdminInicial();
     if (InsertarUsuario(usuario))
         SetPerfilUsuario(1, usuario.IdUsuario);
@@ -332,11 +336,12 @@ bool InsertarUsuario(TRUsuario &usuario)
         TBloqueoTablas bloqueo(QStringLiteral("Usuarios WRITE, UsuariosEntidades WRITE, "
                                               "UsuariosSucursales WRITE, Entidades READ, "
                                               "Sucursales READ"));
-        auto q = consulta({ QStringLiteral("INSERT INTO Usuarios(FechaAlta, Usuario, Nombre, PassW, "
-                                           "Id_Perfil, Id_EmpVendedor, FiltraSisXVendedor, "
-                                           "FiltraSisXEntActiva, FiltraSisXSucActiva, Estado)"),
-            QStringLiteral("VALUES(SYSDATE(), :usuario, :nombre, :passw, :perfil, :vendedor, "
-                           ":filtravendedor, :filtraentidad, :filtrasucursal, :estado);") });
+        auto q
+            = consulta({ QStringLiteral("INSERT INTO Usuarios(FechaAlta, Usuario, Nombre, PassW, "
+                                        "Id_Perfil, Id_EmpVendedor, FiltraSisXVendedor, "
+                                        "FiltraSisXEntActiva, FiltraSisXSucActiva, Estado)"),
+                QStringLiteral("VALUES(SYSDATE(), :usuario, :nombre, :passw, :perfil, :vendedor, "
+                               ":filtravendedor, :filtraentidad, :filtrasucursal, :estado);") });
         textoParam(q->paramByName(QStringLiteral("usuario")), usuario.Usuario, kLargoTexto);
         textoParam(q->paramByName(QStringLiteral("nombre")), usuario.Nombre, kLargoTexto);
         q->paramByName(QStringLiteral("passw")).setAsString(hash);
@@ -349,10 +354,11 @@ bool InsertarUsuario(TRUsuario &usuario)
         q->execSql();
         // The table is locked: the highest id is the row just written.
         id = GetUltimoIdUsuario();
-        auto links = consulta({ QStringLiteral("INSERT INTO UsuariosEntidades(FechaAlta, Id_Usuario, "
-                                               "Id_Entidad)"),
-            QStringLiteral("SELECT CURDATE(), :usuario, Id_Entidad"), QStringLiteral("FROM Entidades"),
-            QStringLiteral("WHERE (Estado = 20);") });
+        auto links
+            = consulta({ QStringLiteral("INSERT INTO UsuariosEntidades(FechaAlta, Id_Usuario, "
+                                        "Id_Entidad)"),
+                QStringLiteral("SELECT CURDATE(), :usuario, Id_Entidad"),
+                QStringLiteral("FROM Entidades"), QStringLiteral("WHERE (Estado = 20);") });
         links->paramByName(QStringLiteral("usuario")).setAsInteger(id);
         links->execSql();
         links->setSql({ QStringLiteral("INSERT INTO UsuariosSucursales(FechaAlta, Id_Usuario, "
@@ -362,7 +368,7 @@ bool InsertarUsuario(TRUsuario &usuario)
         links->paramByName(QStringLiteral("usuario")).setAsInteger(id);
         links->execSql();
     } catch (const platform::DatabaseError &e) {
-        RegistrarLog(QString::fromStdString(e.what()));
+        RegistrarLog(e.message());
         return false;
     }
     usuario.IdUsuario = id;
@@ -379,8 +385,9 @@ bool SetPassWUsuario(qint32 idUsuario, const QString &passW)
 namespace {
 bool guardarHash(qint32 idUsuario, const QString &hash)
 {
-    return ejecutar({ QStringLiteral("UPDATE Usuarios"), QStringLiteral("  SET PassW:= :passw"),
-                        QStringLiteral("WHERE (Id_Usuario = :usuario)"), QStringLiteral("LIMIT 1;") },
+    return ejecutar(
+        { QStringLiteral("UPDATE Usuarios"), QStringLiteral("  SET PassW:= :passw"),
+            QStringLiteral("WHERE (Id_Usuario = :usuario)"), QStringLiteral("LIMIT 1;") },
         [&](platform::Query &q) {
             q.paramByName(QStringLiteral("passw")).setAsString(hash);
             q.paramByName(QStringLiteral("usuario")).setAsInteger(idUsuario);
@@ -482,8 +489,8 @@ qint32 GetUltimaSucursalUsuario(qint32 idUsuario)
     return qint32(ultimoLink("UsuariosSucursales", "Id_Sucursal", "Id_UsrSuc", idUsuario));
 }
 
-void RegistrarLogUsuario(const QString &accion, const QString &tabla, qint64 idKeyTabla,
-    quint8 estadoTabla)
+void RegistrarLogUsuario(
+    const QString &accion, const QString &tabla, qint64 idKeyTabla, quint8 estadoTabla)
 {
     const QString a = accion.left(80);
     if (a.isEmpty() || LeerIniFlag(IniSeccion, QStringLiteral("NoUsersLog")) || !conectado())
@@ -505,7 +512,10 @@ void RegistrarLogUsuario(const QString &accion, const QString &tabla, qint64 idK
 void RegistrarServiciosUsuario()
 {
     FijarIdVendedorUsuario([] { return UsuarioActual.IdEmpVendedor; });
-    FijarFiltroPtosVtaDenegados(
-        [](TFiltroSistema flags, const QString &alias) { return FiltroPtosVtaDenegados(flags, alias); });
+    FijarFiltroPtosVtaDenegados([](TFiltroSistema flags, const QString &alias) {
+        return FiltroPtosVtaDenegados(flags, alias);
+    });
     FijarRegistroFinDeSesion([] { RegistrarLogUsuario(QStringLiteral("Fin de sesion")); });
+    FijarNombreUsuarioActual([] { return UsuarioActual.Usuario; });
+    FijarAplicarPermisos([](QObject *componente) { AplicarPermisosUsuario(componente); });
 }

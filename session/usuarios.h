@@ -102,10 +102,10 @@ qint32 GetUltimaSucursalUsuario(qint32 idUsuario);
 
 // One row of UsuariosLog for UsuarioActual; nothing with an empty action or with the ini flag
 // "NoUsersLog". A database error reaches the caller (platform::DatabaseError).
-void RegistrarLogUsuario(
-    const QString &accion, const QString &tabla = {}, qint64 idKeyTabla = 0, quint8 estadoTabla = 0);
+void RegistrarLogUsuario(const QString &accion, const QString &tabla = {}, qint64 idKeyTabla = 0,
+    quint8 estadoTabla = 0);
 
 // Installs what the lower layers ask of the session: the seller of UsuarioActual for the
-// standard row filter, the user-scoped filter, and the "Fin de sesion" row before a disconnect.
-// Called once at start-up.
+// standard row filter, the user-scoped filter, the "Fin de sesion" row before a disconnect, the
+// user's name and the rules of AplicarPermisos. Called once at start-up.
 void RegistrarServiciosUsuario();

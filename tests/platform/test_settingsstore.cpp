@@ -209,3 +209,36 @@ TEST(SettingsStoreUser, LivesInTheConfigFolder)
         SettingsStore(SettingsStore::user().filePath()).value(k, QStringLiteral("V")).toInt(), 3);
     EXPECT_TRUE(SettingsStore::user().deleteKey(k));
 }
+
+// Many writes in one batch are saved once, are seen by reads at once, and reach a second
+// instance on the same file only when the batch ends.
+TEST(SettingsStoreBatch, SavesOnceAtTheEnd)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("s.json"));
+    platform::SettingsStore a(file);
+    platform::SettingsStore b(file);
+    {
+        const platform::SettingsStore::Batch lote(a);
+        ASSERT_TRUE(lote.ok());
+        for (int i = 0; i < 200; ++i)
+            ASSERT_TRUE(a.setValue(QStringLiteral("K\\Sub"), QStringLiteral("V%1").arg(i), i,
+                platform::SettingsStore::Kind::DWord));
+        EXPECT_EQ(a.value(QStringLiteral("K\\Sub"), QStringLiteral("V7")).toInt(), 7);
+        EXPECT_FALSE(QFileInfo::exists(file)); // nothing written yet
+        {
+            const platform::SettingsStore::Batch dentro(a); // nested: joins the outer one
+            EXPECT_TRUE(dentro.ok());
+            ASSERT_TRUE(a.setValue(QStringLiteral("K"), QStringLiteral("Ultimo"),
+                QStringLiteral("x"), platform::SettingsStore::Kind::String));
+        }
+        EXPECT_FALSE(QFileInfo::exists(file));
+    }
+    EXPECT_EQ(b.valueNames(QStringLiteral("K\\Sub")).size(), 200);
+    EXPECT_EQ(b.value(QStringLiteral("K"), QStringLiteral("Ultimo")).toString(), "x");
+    // The lock is gone: an ordinary write goes through at once.
+    EXPECT_TRUE(b.setValue(QStringLiteral("K"), QStringLiteral("Otro"), 1,
+        platform::SettingsStore::Kind::DWord));
+    EXPECT_EQ(a.value(QStringLiteral("K"), QStringLiteral("Otro")).toInt(), 1);
+}

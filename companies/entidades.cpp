@@ -1,0 +1,505 @@
+#include "companies/entidades.h"
+
+#include "companies/clasesempresa.h"
+#include "foundation/dtmod.h"
+#include "foundation/dtmodescalares.h"
+#include "foundation/dtmodfiltro.h"
+#include "foundation/kzlog.h"
+#include "foundation/kzstring.h"
+#include "foundation/kzwinregentidad.h"
+#include "foundation/mensajes.h"
+#include "session/usuarios.h"
+
+#include <QSet>
+#include <functional>
+#include <memory>
+
+namespace {
+
+bool conectado()
+{
+    return DtMod && DtMod->MyConnection->isConnected();
+}
+
+std::unique_ptr<platform::Query> consulta(const QStringList &sql)
+{
+    auto q = std::make_unique<platform::Query>(DtMod->MyConnection);
+    q->setSql(sql);
+    return q;
+}
+
+// A text bound as the system writes its text literals: trimmed, repaired, NULL when empty.
+void textoParam(platform::Param &p, const QString &texto, int largo)
+{
+    const QString literal = TextoSQL(texto.left(largo));
+    if (literal == QLatin1String("NULL"))
+        p.setNull();
+    else
+        p.setAsString(literal.mid(1, literal.size() - 2));
+}
+
+void enteroParam(platform::Param &p, qint64 valor)
+{
+    if (valor == 0)
+        p.setNull();
+    else
+        p.setAsInteger(valor);
+}
+
+// Runs one write; a server error is told to the user and gives false.
+bool ejecutar(const QStringList &sql, const std::function<void(platform::Query &)> &parametros,
+    const QString &queHacia)
+{
+    if (!conectado())
+        return false;
+    try {
+        auto q = consulta(sql);
+        parametros(*q);
+        q->execSql();
+        return true;
+    } catch (const platform::DatabaseError &e) {
+        RegistrarLog(queHacia + QStringLiteral(": ") + e.message());
+        MsjError(queHacia + QStringLiteral(".\n") + e.message());
+        return false;
+    }
+}
+
+QString texto(const platform::Dataset &ds, const char *campo)
+{
+    const platform::Field *f = ds.findField(QLatin1String(campo));
+    return f ? f->asString() : QString();
+}
+
+qint64 entero(const platform::Dataset &ds, const char *campo)
+{
+    const platform::Field *f = ds.findField(QLatin1String(campo));
+    return f ? f->asInteger() : 0;
+}
+
+QSet<qint64> idsEntidadesConCUIT(const QString &cuit)
+{
+    QSet<qint64> r;
+    auto q = consulta({ QStringLiteral("SELECT Id_Entidad"), QStringLiteral("FROM Entidades"),
+        QStringLiteral("WHERE (NroCUIT = :cuit)") });
+    q->paramByName(QStringLiteral("cuit")).setAsString(cuit);
+    q->open();
+    for (q->first(); !q->eof(); q->next())
+        r.insert(q->field(0).asInteger());
+    return r;
+}
+
+void parametrosEntidad(platform::Query &q, const TREntidad &e)
+{
+    q.paramByName(QStringLiteral("cuit")).setAsString(SoloNumeros(e.NroCUIT).left(20));
+    q.paramByName(QStringLiteral("condiva")).setAsInteger(e.CodCondIVA);
+    textoParam(q.paramByName(QStringLiteral("razon")), e.RazonSocial, 40);
+    textoParam(q.paramByName(QStringLiteral("fantasia")), e.NombreFantasia, 40);
+    textoParam(q.paramByName(QStringLiteral("direccion")), e.Direccion, 60);
+    textoParam(q.paramByName(QStringLiteral("cp")), e.CodPostal, 10);
+    textoParam(q.paramByName(QStringLiteral("localidad")), e.Localidad, 40);
+    enteroParam(q.paramByName(QStringLiteral("provincia")), e.CodigoProvincia);
+    textoParam(q.paramByName(QStringLiteral("nroiva")), e.NroIva, 30);
+    textoParam(q.paramByName(QStringLiteral("nroibrut")), e.NroIBrut, 30);
+    textoParam(q.paramByName(QStringLiteral("nrojub")), e.NroJubilacion, 30);
+    textoParam(q.paramByName(QStringLiteral("nroimpint")), e.NroImpInt, 30);
+    q.paramByName(QStringLiteral("emitem")).setAsBoolean(e.EmiteFacturaM);
+    if (e.FechaInicAct.isValid())
+        q.paramByName(QStringLiteral("inicact")).setAsDate(e.FechaInicAct);
+    else
+        q.paramByName(QStringLiteral("inicact")).setNull();
+    textoParam(q.paramByName(QStringLiteral("web")), e.Web, 80);
+    if (e.Logo.isEmpty())
+        q.paramByName(QStringLiteral("logo")).setNull();
+    else
+        q.paramByName(QStringLiteral("logo")).setValue(e.Logo);
+}
+
+// "Cod - Nombre" when the branch has a code; the choice lists show it so.
+const QString kNombreSucursal = QStringLiteral(
+    "       kztables.StrIf((IFNULL(CodSucursal, '') = ''),Nombre, CONCAT(CodSucursal, ' - "
+    "',Nombre))AS Nombre,");
+
+} // namespace
+
+// ---- Entities ------------------------------------------------------------------------------
+
+void CopiarEntidad(const platform::Dataset &ds, TREntidad &e)
+{
+    e = TREntidad();
+    e.IdEntidad = entero(ds, "Id_Entidad");
+    if (const platform::Field *f = ds.findField(QStringLiteral("FechaAlta")))
+        e.FechaAlta = f->asDateTime();
+    e.NroCUIT = texto(ds, "NroCUIT");
+    e.CodCondIVA = quint8(entero(ds, "CodCondIVA"));
+    e.RazonSocial = texto(ds, "RazonSocial");
+    e.NombreFantasia = texto(ds, "NombreFantasia");
+    e.Direccion = texto(ds, "Direccion");
+    e.CodPostal = texto(ds, "CodPostal").trimmed();
+    e.Localidad = texto(ds, "Localidad");
+    e.CodigoProvincia = quint8(entero(ds, "CodigoProvincia"));
+    e.NroIva = texto(ds, "NroIva");
+    e.NroIBrut = texto(ds, "NroIBrut");
+    e.NroJubilacion = texto(ds, "NroJubilacion");
+    e.NroImpInt = texto(ds, "NroImpInt");
+    e.EmiteFacturaM = entero(ds, "EmiteFacturaM") != 0;
+    if (const platform::Field *f = ds.findField(QStringLiteral("FechaInicAct")))
+        e.FechaInicAct = f->asDate();
+    e.Web = texto(ds, "Web");
+    if (const platform::Field *f = ds.findField(QStringLiteral("Logo")))
+        e.Logo = f->asBytes();
+    e.Skin = texto(ds, "Skin");
+    e.Estado = quint8(entero(ds, "Estado"));
+}
+
+bool CargarEntidad(qint64 idEntidad, TREntidad &entidad)
+{
+    entidad = TREntidad();
+    if (idEntidad == 0 || !conectado())
+        return false;
+    auto q = consulta({ QStringLiteral("SELECT *"), QStringLiteral("FROM Entidades"),
+        QStringLiteral("WHERE (Id_Entidad = :entidad)"), QStringLiteral("LIMIT 1;") });
+    q->paramByName(QStringLiteral("entidad")).setAsInteger(idEntidad);
+    q->open();
+    if (q->isEmpty())
+        return false;
+    CopiarEntidad(*q, entidad);
+    return true;
+}
+
+QString ValidarDatosEntidad(const TREntidad &entidad, QString *campo)
+{
+    if (entidad.RazonSocial.trimmed().isEmpty()) {
+        if (campo)
+            *campo = QStringLiteral("RazonSocial");
+        return QStringLiteral("Debe especificar una Razon Social.");
+    }
+    if (SoloNumeros(entidad.NroCUIT).isEmpty()) {
+        if (campo)
+            *campo = QStringLiteral("NroCUIT");
+        return QStringLiteral("Debe especificar un CUIT.");
+    }
+    return {};
+}
+
+qint64 InsertarEntidad(TREntidad &entidad)
+{
+    if (!conectado())
+        return 0;
+    const QString razon = ValidarDatosEntidad(entidad);
+    if (!razon.isEmpty()) {
+        MsjInformacion(razon);
+        return 0;
+    }
+    entidad.NroCUIT = SoloNumeros(entidad.NroCUIT).left(20);
+    // The id comes from the insert trigger (the CUIT digits and a random tail): the new row is
+    // the one of that CUIT that was not there before.
+    QSet<qint64> antes;
+    try {
+        antes = idsEntidadesConCUIT(entidad.NroCUIT);
+    } catch (const platform::DatabaseError &e) {
+        MsjError(QStringLiteral("No se pudo grabar la Entidad.\n") + e.message());
+        return 0;
+    }
+    const bool ok = ejecutar(
+        { QStringLiteral("INSERT INTO Entidades(Id_Entidad, NroCUIT, CodCondIVA, RazonSocial, "
+                         "NombreFantasia, Direccion, CodPostal, Localidad, CodigoProvincia, "
+                         "NroIva, NroIBrut, NroJubilacion, NroImpInt, EmiteFacturaM, "
+                         "FechaInicAct, Web, Logo)VALUES"),
+            QStringLiteral("(NULL, :cuit, :condiva, :razon, :fantasia, :direccion, :cp, "
+                           ":localidad, :provincia, :nroiva, :nroibrut, :nrojub, :nroimpint, "
+                           ":emitem, :inicact, :web, :logo);") },
+        [&entidad](platform::Query &q) { parametrosEntidad(q, entidad); },
+        QStringLiteral("No se pudo grabar la Entidad"));
+    if (!ok)
+        return 0;
+    qint64 id = 0;
+    try {
+        for (qint64 nuevo : idsEntidadesConCUIT(entidad.NroCUIT))
+            if (!antes.contains(nuevo))
+                id = qMax(id, nuevo);
+    } catch (const platform::DatabaseError &e) {
+        MsjError(QStringLiteral("No se pudo leer la Entidad grabada.\n") + e.message());
+        return 0;
+    }
+    entidad.IdEntidad = id;
+    return id;
+}
+
+bool ActualizarEntidad(const TREntidad &entidad)
+{
+    if (entidad.IdEntidad == 0)
+        return false;
+    const QString razon = ValidarDatosEntidad(entidad);
+    if (!razon.isEmpty()) {
+        MsjInformacion(razon);
+        return false;
+    }
+    return ejecutar(
+        { QStringLiteral("UPDATE Entidades"),
+            QStringLiteral("  SET NroCUIT = :cuit, CodCondIVA = :condiva, "
+                           "RazonSocial = :razon, NombreFantasia = :fantasia,"),
+            QStringLiteral("      Direccion = :direccion, CodPostal = :cp, "
+                           "Localidad = :localidad, CodigoProvincia = :provincia,"),
+            QStringLiteral("      NroIva = :nroiva, NroIBrut = :nroibrut, "
+                           "NroJubilacion = :nrojub, NroImpInt = :nroimpint,"),
+            QStringLiteral("      EmiteFacturaM = :emitem, FechaInicAct = :inicact, "
+                           "Web = :web, Logo = :logo"),
+            QStringLiteral("WHERE (Id_Entidad = :entidad);") },
+        [&entidad](platform::Query &q) {
+            parametrosEntidad(q, entidad);
+            q.paramByName(QStringLiteral("entidad")).setAsInteger(entidad.IdEntidad);
+        },
+        QStringLiteral("No se pudo grabar la Entidad"));
+}
+
+int CantidadEntidades()
+{
+    if (!conectado())
+        return 0;
+    auto q = consulta({ QStringLiteral("SELECT COUNT(*)AS Result"),
+        QStringLiteral("FROM Entidades"), QStringLiteral("WHERE NOT(Estado = 22)") });
+    q->open();
+    return q->isEmpty() ? 0 : int(q->field(0).asInteger());
+}
+
+bool AsignarActividadEntidad(qint64 idEntidad, qint64 codActividad, const QString &descripcion)
+{
+    if (idEntidad == 0 || codActividad == 0 || !conectado())
+        return false;
+    auto q = consulta(
+        { QStringLiteral("SELECT COUNT(*)AS Result"), QStringLiteral("FROM Entidades_Actividades"),
+            QStringLiteral("WHERE (Id_Entidad = :entidad)AND(CodActividad = :codigo)"),
+            QStringLiteral("      AND NOT(Estado = 22)") });
+    q->paramByName(QStringLiteral("entidad")).setAsInteger(idEntidad);
+    q->paramByName(QStringLiteral("codigo")).setAsInteger(codActividad);
+    q->open();
+    if (!q->isEmpty() && q->field(0).asInteger() > 0) {
+        MsjInformacion(QStringLiteral("La Actividad ya se encuentra asignada."));
+        return false;
+    }
+    return ejecutar(
+        { QStringLiteral("INSERT INTO Entidades_Actividades(Id_Entidad, CodActividad, "
+                         "DescActividad)VALUES"),
+            QStringLiteral("(:entidad, :codigo, :descripcion);") },
+        [&](platform::Query &i) {
+            i.paramByName(QStringLiteral("entidad")).setAsInteger(idEntidad);
+            i.paramByName(QStringLiteral("codigo")).setAsInteger(codActividad);
+            i.paramByName(QStringLiteral("descripcion")).setAsString(descripcion.left(170));
+        },
+        QStringLiteral("No se pudo asignar la Actividad"));
+}
+
+bool QuitarActividadEntidad(qint64 idEntActividades)
+{
+    if (idEntActividades == 0)
+        return false;
+    return ejecutar(
+        { QStringLiteral("UPDATE Entidades_Actividades"), QStringLiteral("SET Estado:= 22"),
+            QStringLiteral("WHERE (Id_EntActividades = :id);") },
+        [&](platform::Query &q) {
+            q.paramByName(QStringLiteral("id")).setAsInteger(idEntActividades);
+        },
+        QStringLiteral("No se pudo quitar la Actividad"));
+}
+
+// ---- Branches ------------------------------------------------------------------------------
+
+void CopiarSucursal(const platform::Dataset &ds, TRSucursal &s)
+{
+    s = TRSucursal();
+    s.IdSucursal = qint32(entero(ds, "Id_Sucursal"));
+    s.IdEntidad = entero(ds, "Id_Entidad");
+    s.CodSucursal = texto(ds, "CodSucursal").trimmed();
+    s.Nombre = texto(ds, "Nombre");
+    s.Direccion = texto(ds, "Direccion");
+    s.Localidad = texto(ds, "Localidad");
+    s.CodigoProvincia = quint8(entero(ds, "CodigoProvincia"));
+    s.CodPostal = texto(ds, "CodPostal").trimmed();
+    s.Telefono = texto(ds, "Telefono");
+    s.Fax = texto(ds, "Fax");
+    s.Titulo1 = texto(ds, "Titulo1");
+    s.Titulo2 = texto(ds, "Titulo2");
+    s.Titulo3 = texto(ds, "Titulo3");
+    s.TituloPantalla = texto(ds, "TituloPantalla");
+    s.LineaEspecial1 = texto(ds, "LineaEspecial1");
+    s.LineaEspecial2 = texto(ds, "LineaEspecial2");
+    s.Estado = quint8(entero(ds, "Estado"));
+}
+
+bool CargarSucursal(qint32 idSucursal, TRSucursal &sucursal)
+{
+    sucursal = TRSucursal();
+    if (idSucursal == 0 || !conectado())
+        return false;
+    auto q = consulta({ QStringLiteral("SELECT *"), QStringLiteral("FROM Sucursales"),
+        QStringLiteral("WHERE (Id_Sucursal = :sucursal);") });
+    q->paramByName(QStringLiteral("sucursal")).setAsInteger(idSucursal);
+    q->open();
+    if (q->isEmpty())
+        return false;
+    CopiarSucursal(*q, sucursal);
+    return true;
+}
+
+qint32 CrearSucursalEntidad(qint64 idEntidad)
+{
+    TREntidad e;
+    if (!CargarEntidad(idEntidad, e))
+        return 0;
+    // Branch ids are one signed byte: past 127 the server refuses the row, which is told below.
+    std::unique_ptr<platform::Query> q;
+    const bool ok = ejecutar(
+        { QStringLiteral("INSERT INTO Sucursales(Id_Entidad, Nombre, TituloPantalla, "
+                         "CodigoProvincia, Direccion, Localidad, CodPostal)VALUES"),
+            QStringLiteral("(:entidad, :nombre, :nombre, :provincia, :direccion, :localidad, "
+                           ":cp);") },
+        [&e](platform::Query &i) {
+            i.paramByName(QStringLiteral("entidad")).setAsInteger(e.IdEntidad);
+            textoParam(i.paramByName(QStringLiteral("nombre")), e.RazonSocial, 40);
+            enteroParam(i.paramByName(QStringLiteral("provincia")), e.CodigoProvincia);
+            textoParam(i.paramByName(QStringLiteral("direccion")), e.Direccion, 30);
+            textoParam(i.paramByName(QStringLiteral("localidad")), e.Localidad, 40);
+            textoParam(i.paramByName(QStringLiteral("cp")), e.CodPostal, 10);
+        },
+        QStringLiteral("No se pudo crear la Sucursal"));
+    if (!ok)
+        return 0;
+    auto id = consulta({ QStringLiteral("SELECT LAST_INSERT_ID()AS Result;") });
+    id->open();
+    const qint32 r = id->isEmpty() ? 0 : qint32(id->field(0).asInteger());
+    return r != 0 ? r : qint32(GetMaxIdSucursal(idEntidad));
+}
+
+bool ActualizarSucursal(const TRSucursal &s)
+{
+    if (s.IdSucursal == 0)
+        return false;
+    return ejecutar(
+        { QStringLiteral("UPDATE Sucursales"),
+            QStringLiteral("  SET CodSucursal = :cod, Nombre = :nombre, Direccion = :direccion,"),
+            QStringLiteral("      Localidad = :localidad, CodigoProvincia = :provincia, "
+                           "CodPostal = :cp, Telefono = :tel, Fax = :fax,"),
+            QStringLiteral("      Titulo1 = :t1, Titulo2 = :t2, Titulo3 = :t3, "
+                           "TituloPantalla = :tp, LineaEspecial1 = :l1, LineaEspecial2 = :l2"),
+            QStringLiteral("WHERE (Id_Sucursal = :sucursal);") },
+        [&s](platform::Query &q) {
+            // The code is compared with '' by the lists: keep it an empty text, not NULL.
+            q.paramByName(QStringLiteral("cod"))
+                .setAsString(TextoSQL(s.CodSucursal.left(10)) == QLatin1String("NULL")
+                        ? QString()
+                        : TextoSQL(s.CodSucursal.left(10)).mid(1).chopped(1));
+            textoParam(q.paramByName(QStringLiteral("nombre")), s.Nombre, 40);
+            textoParam(q.paramByName(QStringLiteral("direccion")), s.Direccion, 30);
+            textoParam(q.paramByName(QStringLiteral("localidad")), s.Localidad, 40);
+            enteroParam(q.paramByName(QStringLiteral("provincia")), s.CodigoProvincia);
+            textoParam(q.paramByName(QStringLiteral("cp")), s.CodPostal, 10);
+            textoParam(q.paramByName(QStringLiteral("tel")), s.Telefono, 20);
+            textoParam(q.paramByName(QStringLiteral("fax")), s.Fax, 25);
+            textoParam(q.paramByName(QStringLiteral("t1")), s.Titulo1, 30);
+            textoParam(q.paramByName(QStringLiteral("t2")), s.Titulo2, 30);
+            textoParam(q.paramByName(QStringLiteral("t3")), s.Titulo3, 30);
+            textoParam(q.paramByName(QStringLiteral("tp")), s.TituloPantalla, 40);
+            textoParam(q.paramByName(QStringLiteral("l1")), s.LineaEspecial1, 40);
+            textoParam(q.paramByName(QStringLiteral("l2")), s.LineaEspecial2, 40);
+            q.paramByName(QStringLiteral("sucursal")).setAsInteger(s.IdSucursal);
+        },
+        QStringLiteral("No se pudo grabar la Sucursal"));
+}
+
+// ---- Choice --------------------------------------------------------------------------------
+
+TAlcanceEleccion AlcanceEleccionUsuario()
+{
+    TAlcanceEleccion a;
+    a.Supervisor = EsSupervisor();
+    a.IdUsuario = UsuarioActual.IdUsuario;
+    if (!a.Supervisor && a.IdUsuario != 0) {
+        a.EntidadesUsuario = CantidadEntidadesUsuario(a.IdUsuario);
+        a.SucursalesUsuario = CantidadSucursalesUsuario(a.IdUsuario);
+    }
+    return a;
+}
+
+TAlcanceEleccion AlcanceTotal()
+{
+    TAlcanceEleccion a;
+    a.Supervisor = true;
+    return a;
+}
+
+void PrepararEntidadesEleccion(
+    platform::Query &q, const TAlcanceEleccion &alcance, qint64 soloEntidad)
+{
+    QStringList sql { QStringLiteral("SELECT Id_Entidad,"), QStringLiteral("       RazonSocial,"),
+        QStringLiteral("       NroCUIT,"), QStringLiteral("       Logo"),
+        QStringLiteral("FROM Entidades"), QStringLiteral("WHERE NOT(Estado = 22)") };
+    if (alcance.FiltraEntidades())
+        sql << QStringLiteral("      AND(Id_Entidad IN (SELECT Id_Entidad")
+            << QStringLiteral("                         FROM UsuariosEntidades")
+            << QStringLiteral("                         WHERE (Id_Usuario = :usuario)AND "
+                              "NOT(Estado = 22)))");
+    if (soloEntidad != 0)
+        sql << QStringLiteral("      AND(Id_Entidad = :entidad)");
+    q.close();
+    q.setSql(sql);
+    if (alcance.FiltraEntidades())
+        q.paramByName(QStringLiteral("usuario")).setAsInteger(alcance.IdUsuario);
+    if (soloEntidad != 0)
+        q.paramByName(QStringLiteral("entidad")).setAsInteger(soloEntidad);
+}
+
+void PrepararSucursalesEleccion(
+    platform::Query &q, const TAlcanceEleccion &alcance, qint64 idEntidad)
+{
+    QStringList sql { QStringLiteral("SELECT Id_Sucursal,"), QStringLiteral("       Id_Entidad,"),
+        kNombreSucursal,
+        QStringLiteral(
+            "       CONCAT(IFNULL(Localidad, ''), ', ', IFNULL(Direccion, ''))AS LocProv"),
+        QStringLiteral("FROM Sucursales"), QStringLiteral("WHERE NOT(Estado = 22)"),
+        QStringLiteral("      AND(Id_Entidad = :entidad)") };
+    if (alcance.FiltraSucursales())
+        sql << QStringLiteral("      AND(Id_Sucursal IN (SELECT Id_Sucursal")
+            << QStringLiteral("                          FROM UsuariosSucursales")
+            << QStringLiteral("                          WHERE (Id_Usuario = :usuario)AND "
+                              "NOT(Estado = 22)))");
+    sql << QStringLiteral("ORDER BY Id_Sucursal");
+    q.close();
+    q.setSql(sql);
+    q.paramByName(QStringLiteral("entidad")).setAsInteger(idEntidad);
+    if (alcance.FiltraSucursales())
+        q.paramByName(QStringLiteral("usuario")).setAsInteger(alcance.IdUsuario);
+}
+
+bool EntidadSucursalElegibles(const TAlcanceEleccion &alcance, qint64 idEntidad, qint32 idSucursal)
+{
+    if (idEntidad == 0 || idSucursal == 0 || !conectado())
+        return false;
+    platform::Query ent(DtMod->MyConnection);
+    PrepararEntidadesEleccion(ent, alcance, idEntidad);
+    ent.open();
+    if (ent.isEmpty())
+        return false;
+    platform::Query suc(DtMod->MyConnection);
+    PrepararSucursalesEleccion(suc, alcance, idEntidad);
+    suc.open();
+    return suc.locate(QStringLiteral("Id_Sucursal"), idSucursal);
+}
+
+bool ActivarEntidadSucursal(qint64 idEntidad, qint32 idSucursal)
+{
+    if (!DtMod || idEntidad == 0 || idSucursal == 0)
+        return false;
+    // Never an entity with a branch of another one.
+    TRSucursal s;
+    if (!CargarSucursal(idSucursal, s) || s.IdEntidad != idEntidad || s.Estado == 22)
+        return false;
+    if (!PosicionarEntidad(idEntidad))
+        return false;
+    CrearRegEntidad(idEntidad);
+    InicializarTasasIVA(idEntidad);
+    InicializarClasesEmpresa(idEntidad);
+    if (!PosicionarSucursal(idSucursal))
+        return false;
+    InicializarRegSucursal(idSucursal, idEntidad);
+    return true;
+}

@@ -1,0 +1,538 @@
+#include "companies/frmentidades.h"
+
+#include "companies/frmsucursales.h"
+#include "foundation/appmsg.h"
+#include "foundation/dtmod.h"
+#include "foundation/dtmodescalares.h"
+#include "foundation/dtmodfiltro.h"
+#include "foundation/kzfechas.h"
+#include "foundation/kzstring.h"
+#include "foundation/kzwinregentidad.h"
+#include "platform/datagrid.h"
+#include "platform/db/query.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCompleter>
+#include <QDateEdit>
+#include <QFile>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+namespace {
+
+QLineEdit *edit(QWidget *padre, const char *nombre, int largo)
+{
+    auto *e = new QLineEdit(padre);
+    e->setObjectName(QLatin1String(nombre));
+    e->setMaxLength(largo);
+    return e;
+}
+
+QPushButton *boton(QWidget *padre, const char *nombre, const QString &texto)
+{
+    auto *b = new QPushButton(texto, padre);
+    b->setObjectName(QLatin1String(nombre));
+    b->setAutoDefault(false);
+    return b;
+}
+
+// Fills a combo from a two-column look-up (id, text) and keeps the id as item data.
+void llenarCombo(QComboBox *cmb, platform::Query *q)
+{
+    cmb->clear();
+    cmb->addItem(QString(), 0);
+    if (!q->isActive())
+        return;
+    for (int i = 0; i < q->recordCount(); ++i)
+        cmb->addItem(q->valueAt(i, 1).toString(), q->valueAt(i, 0).toLongLong());
+}
+
+void elegirEnCombo(QComboBox *cmb, qint64 id)
+{
+    const int i = cmb->findData(id);
+    cmb->setCurrentIndex(i < 0 ? 0 : i);
+}
+
+} // namespace
+
+TFrmEntidadesABM::TFrmEntidadesABM(QWidget *owner)
+    : TFrmDlgBase(owner, QStringLiteral("Datos de Entidades"), false)
+{
+    setObjectName(QStringLiteral("FrmEntidadesABM"));
+    platform::Connection *c = DtMod ? DtMod->MyConnection : nullptr;
+    auto query = [this, c](const char *nombre) {
+        auto *q = new platform::Query(c, this);
+        q->setObjectName(QLatin1String(nombre));
+        q->setReadOnly(true);
+        return q;
+    };
+    MyQEntidades = query("MyQEntidades");
+    MyQCondIVA = query("MyQCondIVA");
+    MyQProvincias = query("MyQProvincias");
+    MyQActividadesCat = query("MyQActividadesCat");
+    MyQActividades = query("MyQActividades");
+
+    auto *raiz = new QVBoxLayout(this);
+
+    // Navigation and edit buttons.
+    auto *nav = new QHBoxLayout;
+    BtnPrimero = boton(this, "BtnPrimero", QStringLiteral("|<"));
+    BtnAnterior = boton(this, "BtnAnterior", QStringLiteral("<"));
+    BtnSiguiente = boton(this, "BtnSiguiente", QStringLiteral(">"));
+    BtnUltimo = boton(this, "BtnUltimo", QStringLiteral(">|"));
+    BtnNueva = boton(this, "BtnNueva", QStringLiteral("&Nueva"));
+    BtnEdita = boton(this, "BtnEdita", QStringLiteral("&Edita"));
+    for (QPushButton *b : { BtnPrimero, BtnAnterior, BtnSiguiente, BtnUltimo })
+        nav->addWidget(b);
+    nav->addStretch(1);
+    nav->addWidget(BtnNueva);
+    nav->addWidget(BtnEdita);
+    raiz->addLayout(nav);
+
+    // General data.
+    PnlGeneral = new QWidget(this);
+    PnlGeneral->setObjectName(QStringLiteral("PnlGeneral"));
+    auto *form = new QFormLayout(PnlGeneral);
+    DBTxtId = new QLabel(PnlGeneral);
+    DBTxtId->setObjectName(QStringLiteral("DBTxtId"));
+    EdRazonSocial = edit(PnlGeneral, "EdRazonSocial", 40);
+    EdNombreFantasia = edit(PnlGeneral, "EdNombreFantasia", 40);
+    EdCUIT = edit(PnlGeneral, "EdCUIT", 20);
+    EdCUIT->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9-]*")), EdCUIT));
+    CmbCondIVA = new QComboBox(PnlGeneral);
+    CmbCondIVA->setObjectName(QStringLiteral("CmbCondIVA"));
+    EdDireccion = edit(PnlGeneral, "EdDireccion", 60);
+    EdLocalidad = edit(PnlGeneral, "EdLocalidad", 40);
+    EdCodPostal = edit(PnlGeneral, "EdCodPostal", 10);
+    CmbProvincia = new QComboBox(PnlGeneral);
+    CmbProvincia->setObjectName(QStringLiteral("CmbProvincia"));
+    EdNroIva = edit(PnlGeneral, "EdNroIva", 30);
+    EdNroIBrut = edit(PnlGeneral, "EdNroIBrut", 30);
+    EdNroJubilacion = edit(PnlGeneral, "EdNroJubilacion", 30);
+    EdNroImpInt = edit(PnlGeneral, "EdNroImpInt", 30);
+    ChkEmiteFacturaM = new QCheckBox(QStringLiteral("Emite Facturas M"), PnlGeneral);
+    ChkEmiteFacturaM->setObjectName(QStringLiteral("ChkEmiteFacturaM"));
+    EdFechaInicAct = new QDateEdit(PnlGeneral);
+    EdFechaInicAct->setObjectName(QStringLiteral("EdFechaInicAct"));
+    EdFechaInicAct->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    EdFechaInicAct->setCalendarPopup(true);
+    EdWeb = edit(PnlGeneral, "EdWeb", 80);
+    form->addRow(QStringLiteral("Id"), DBTxtId);
+    form->addRow(QStringLiteral("Razón Social"), EdRazonSocial);
+    form->addRow(QStringLiteral("Nombre de Fantasía"), EdNombreFantasia);
+    form->addRow(QStringLiteral("C.U.I.T."), EdCUIT);
+    form->addRow(QStringLiteral("Condición de IVA"), CmbCondIVA);
+    form->addRow(QStringLiteral("Dirección"), EdDireccion);
+    form->addRow(QStringLiteral("Localidad"), EdLocalidad);
+    form->addRow(QStringLiteral("Código Postal"), EdCodPostal);
+    form->addRow(QStringLiteral("Provincia"), CmbProvincia);
+    form->addRow(QStringLiteral("Nro. IVA"), EdNroIva);
+    form->addRow(QStringLiteral("Nro. Ingresos Brutos"), EdNroIBrut);
+    form->addRow(QStringLiteral("Nro. Jubilación"), EdNroJubilacion);
+    form->addRow(QStringLiteral("Nro. Impuestos Internos"), EdNroImpInt);
+    form->addRow(QString(), ChkEmiteFacturaM);
+    form->addRow(QStringLiteral("Inicio de Actividades"), EdFechaInicAct);
+    form->addRow(QStringLiteral("Web"), EdWeb);
+
+    // Logo.
+    GrpLogo = new QGroupBox(QStringLiteral("Logo"), this);
+    GrpLogo->setObjectName(QStringLiteral("GrpLogo"));
+    auto *logo = new QVBoxLayout(GrpLogo);
+    ImgLogo = new QLabel(GrpLogo);
+    ImgLogo->setObjectName(QStringLiteral("ImgLogo"));
+    ImgLogo->setFixedSize(160, 110);
+    ImgLogo->setAlignment(Qt::AlignCenter);
+    BtnCargarLogo = boton(GrpLogo, "BtnCargarLogo", QStringLiteral("Cargar logo de la Empresa"));
+    BtnBorrarLogo = boton(GrpLogo, "BtnBorrarLogo", QStringLiteral("Borrar logo de la Empresa"));
+    logo->addWidget(ImgLogo);
+    logo->addWidget(BtnCargarLogo);
+    logo->addWidget(BtnBorrarLogo);
+    logo->addStretch(1);
+
+    auto *medio = new QHBoxLayout;
+    medio->addWidget(PnlGeneral, 1);
+    medio->addWidget(GrpLogo);
+    raiz->addLayout(medio);
+
+    // Activities.
+    GrpActividades = new QGroupBox(QStringLiteral("Actividades"), this);
+    GrpActividades->setObjectName(QStringLiteral("GrpActividades"));
+    auto *act = new QVBoxLayout(GrpActividades);
+    DBGridActividades = new platform::DataGrid(GrpActividades);
+    DBGridActividades->setObjectName(QStringLiteral("DBGridActividades"));
+    DBGridActividades->setEditable(false);
+    DBGridActividades->horizontalHeader()->setStretchLastSection(true);
+    DBGridActividades->verticalHeader()->setVisible(false);
+    PnlActAgregar = new QWidget(GrpActividades);
+    PnlActAgregar->setObjectName(QStringLiteral("PnlActAgregar"));
+    auto *tira = new QHBoxLayout(PnlActAgregar);
+    tira->setContentsMargins(0, 0, 0, 0);
+    CmbActividad = new QComboBox(PnlActAgregar);
+    CmbActividad->setObjectName(QStringLiteral("CmbActividad"));
+    CmbActividad->setEditable(true);
+    CmbActividad->setInsertPolicy(QComboBox::NoInsert);
+    CmbActividad->completer()->setFilterMode(Qt::MatchContains);
+    CmbActividad->completer()->setCompletionMode(QCompleter::PopupCompletion);
+    BtnActGrabar = boton(PnlActAgregar, "BtnActGrabar", QStringLiteral("Grabar"));
+    tira->addWidget(CmbActividad, 1);
+    tira->addWidget(BtnActGrabar);
+    PnlActAgregar->hide();
+    auto *botonesAct = new QHBoxLayout;
+    BtnActNueva = boton(GrpActividades, "BtnActNueva", QStringLiteral("&Nueva"));
+    BtnActElimina = boton(GrpActividades, "BtnActElimina", QStringLiteral("&Elimina"));
+    botonesAct->addWidget(BtnActNueva);
+    botonesAct->addWidget(BtnActElimina);
+    botonesAct->addStretch(1);
+    act->addWidget(DBGridActividades, 1);
+    act->addWidget(PnlActAgregar);
+    act->addLayout(botonesAct);
+    raiz->addWidget(GrpActividades, 1);
+    raiz->addLayout(FilaBotones());
+
+    connect(BtnPrimero, &QPushButton::clicked, this, [this] { Mover(&platform::Dataset::first); });
+    connect(BtnAnterior, &QPushButton::clicked, this, [this] { Mover(&platform::Dataset::prior); });
+    connect(BtnSiguiente, &QPushButton::clicked, this, [this] { Mover(&platform::Dataset::next); });
+    connect(BtnUltimo, &QPushButton::clicked, this, [this] { Mover(&platform::Dataset::last); });
+    connect(BtnNueva, &QPushButton::clicked, this, [this] { Nueva(); });
+    connect(BtnEdita, &QPushButton::clicked, this, [this] { Edita(); });
+    connect(EdRazonSocial, &QLineEdit::editingFinished, this, [this] { SalirRazonSocial(); });
+    connect(EdCUIT, &QLineEdit::editingFinished, this, [this] { SalirCUIT(); });
+    connect(BtnCargarLogo, &QPushButton::clicked, this, [this] {
+        const QString archivo
+            = QFileDialog::getOpenFileName(this, QStringLiteral("Cargar logo de la Empresa"),
+                QString(), QStringLiteral("Jpeg (*.jpg *.Jpg *.JPG)"));
+        if (!archivo.isEmpty())
+            CargarLogo(archivo);
+    });
+    connect(BtnBorrarLogo, &QPushButton::clicked, this, [this] { BorrarLogo(); });
+    connect(BtnActNueva, &QPushButton::clicked, this, [this] { NuevaActividad(); });
+    connect(BtnActGrabar, &QPushButton::clicked, this, [this] { GrabarActividad(); });
+    connect(BtnActElimina, &QPushButton::clicked, this, [this] { EliminaActividad(); });
+    connect(MyQEntidades, &platform::Dataset::afterScroll, this, [this] { RegistroMovido(); });
+
+    const bool supervisor = EsSupervisor();
+    form->setRowVisible(DBTxtId, supervisor);
+    BtnNueva->setVisible(supervisor);
+    resize(760, 640);
+}
+
+TFrmEntidadesABM::~TFrmEntidadesABM() = default;
+
+void TFrmEntidadesABM::Abrir(qint64 idEntidad)
+{
+    if (!DtMod)
+        return;
+    MyQEntidades->setSql({ QStringLiteral("SELECT *"), QStringLiteral("FROM Entidades"),
+        QStringLiteral("WHERE ") + ArmaFiltroSistema(0x20) });
+    MyQEntidades->open();
+    MyQCondIVA->setSql(
+        { QStringLiteral("SELECT Tipo, Nombre"), QStringLiteral("FROM kztables.CondicionesIVAVur"),
+            QStringLiteral("WHERE Activo"), QStringLiteral("ORDER BY Tipo") });
+    MyQCondIVA->open();
+    MyQProvincias->setSql({ QStringLiteral("SELECT Id_Provincia, Provincia"),
+        QStringLiteral("FROM kztables.provincias"), QStringLiteral("ORDER BY Provincia") });
+    MyQProvincias->open();
+    MyQActividadesCat->setSql({ QStringLiteral("SELECT CodigoActividad,"),
+        QStringLiteral("       CONCAT(CodigoActividad, ' - ', Descripcion)AS CodDesc,"),
+        QStringLiteral("       Descripcion"), QStringLiteral("FROM kztables.Afip_ActividadesCIIU"),
+        QStringLiteral("ORDER BY CodigoActividad") });
+    MyQActividadesCat->open();
+    llenarCombo(CmbCondIVA, MyQCondIVA);
+    llenarCombo(CmbProvincia, MyQProvincias);
+    llenarCombo(CmbActividad, MyQActividadesCat);
+    DBGridActividades->setDataset(MyQActividades);
+
+    if (idEntidad != 0)
+        MyQEntidades->locate(QStringLiteral("Id_Entidad"), idEntidad);
+    RegistroMovido();
+    if (MyQEntidades->isEmpty())
+        Nueva();
+}
+
+qint64 TFrmEntidadesABM::IdEntidadActual() const
+{
+    return m_reg.IdEntidad;
+}
+
+void TFrmEntidadesABM::Mover(void (platform::Dataset::*mover)())
+{
+    if (m_modo != TModo::Ver || !MyQEntidades->isActive())
+        return;
+    (MyQEntidades->*mover)();
+}
+
+void TFrmEntidadesABM::RegistroMovido()
+{
+    if (m_modo != TModo::Ver)
+        return;
+    if (MyQEntidades->isActive() && !MyQEntidades->isEmpty())
+        CopiarEntidad(*MyQEntidades, m_reg);
+    else
+        m_reg = TREntidad();
+    MostrarRegistro();
+    AbrirActividades();
+    HabilitarEdicion(false);
+}
+
+void TFrmEntidadesABM::AbrirActividades()
+{
+    MyQActividades->close();
+    MyQActividades->setSql({ QStringLiteral("SELECT *,"),
+        QStringLiteral("       CONCAT(CodActividad,' - ',DescActividad)AS CodDesc"),
+        QStringLiteral("FROM Entidades_Actividades"), QStringLiteral("WHERE NOT(Estado = 22)"),
+        QStringLiteral("      AND(Id_Entidad = :entidad)"),
+        QStringLiteral("ORDER BY Id_EntActividades") });
+    MyQActividades->paramByName(QStringLiteral("entidad")).setAsInteger(m_reg.IdEntidad);
+    MyQActividades->open();
+    for (int i = 0; i < MyQActividades->fieldCount(); ++i) {
+        platform::Field &f = MyQActividades->field(i);
+        f.setVisible(f.name() == QLatin1String("CodDesc"));
+    }
+    if (platform::Field *f = MyQActividades->findField(QStringLiteral("CodDesc")))
+        f->setDisplayLabel(QStringLiteral("Actividad"));
+    if (DBGridActividades->datasetModel())
+        DBGridActividades->datasetModel()->refreshColumns();
+}
+
+void TFrmEntidadesABM::MostrarRegistro()
+{
+    m_cargando = true;
+    DBTxtId->setText(m_reg.IdEntidad ? QString::number(m_reg.IdEntidad) : QString());
+    EdRazonSocial->setText(m_reg.RazonSocial);
+    EdNombreFantasia->setText(m_reg.NombreFantasia);
+    EdCUIT->setText(FormatearCUIT(m_reg.NroCUIT));
+    elegirEnCombo(CmbCondIVA, m_reg.CodCondIVA);
+    EdDireccion->setText(m_reg.Direccion);
+    EdLocalidad->setText(m_reg.Localidad);
+    EdCodPostal->setText(m_reg.CodPostal);
+    elegirEnCombo(CmbProvincia, m_reg.CodigoProvincia);
+    EdNroIva->setText(m_reg.NroIva);
+    EdNroIBrut->setText(m_reg.NroIBrut);
+    EdNroJubilacion->setText(m_reg.NroJubilacion);
+    EdNroImpInt->setText(m_reg.NroImpInt);
+    ChkEmiteFacturaM->setChecked(m_reg.EmiteFacturaM);
+    EdFechaInicAct->setDate(
+        m_reg.FechaInicAct.isValid() ? m_reg.FechaInicAct : EdFechaInicAct->minimumDate());
+    EdWeb->setText(m_reg.Web);
+    MostrarLogo();
+    m_cargando = false;
+}
+
+void TFrmEntidadesABM::MostrarLogo()
+{
+    QPixmap p;
+    if (!m_reg.Logo.isEmpty())
+        p.loadFromData(m_reg.Logo);
+    ImgLogo->setPixmap(p.isNull()
+            ? QPixmap()
+            : p.scaled(ImgLogo->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+void TFrmEntidadesABM::LeerControles()
+{
+    m_reg.RazonSocial = EdRazonSocial->text().trimmed();
+    m_reg.NombreFantasia = EdNombreFantasia->text().trimmed();
+    m_reg.NroCUIT = SoloNumeros(EdCUIT->text());
+    m_reg.CodCondIVA = quint8(CmbCondIVA->currentData().toInt());
+    m_reg.Direccion = EdDireccion->text().trimmed();
+    m_reg.Localidad = EdLocalidad->text().trimmed();
+    m_reg.CodPostal = EdCodPostal->text().trimmed();
+    m_reg.CodigoProvincia = quint8(CmbProvincia->currentData().toInt());
+    m_reg.NroIva = EdNroIva->text().trimmed();
+    m_reg.NroIBrut = EdNroIBrut->text().trimmed();
+    m_reg.NroJubilacion = EdNroJubilacion->text().trimmed();
+    m_reg.NroImpInt = EdNroImpInt->text().trimmed();
+    m_reg.EmiteFacturaM = ChkEmiteFacturaM->isChecked();
+    m_reg.FechaInicAct = EdFechaInicAct->date() == EdFechaInicAct->minimumDate()
+        ? QDate()
+        : EdFechaInicAct->date();
+    m_reg.Web = EdWeb->text().trimmed();
+}
+
+void TFrmEntidadesABM::HabilitarEdicion(bool habilitar)
+{
+    for (QWidget *w : PnlGeneral->findChildren<QWidget *>())
+        w->setEnabled(habilitar);
+    for (QWidget *w : GrpLogo->findChildren<QWidget *>())
+        w->setEnabled(habilitar);
+    // The CUIT is the entity's identity: only the supervisor changes it, except on a new entity,
+    // which could not be stored without one.
+    if (habilitar)
+        EdCUIT->setEnabled(EsSupervisor() || m_modo == TModo::Nueva);
+    for (QPushButton *b : { BtnPrimero, BtnAnterior, BtnSiguiente, BtnUltimo, BtnNueva, BtnEdita })
+        b->setEnabled(!habilitar);
+    BtnEdita->setEnabled(!habilitar && !MyQEntidades->isEmpty());
+    // Activities belong to a stored entity.
+    const bool conActividades = m_reg.IdEntidad != 0 && m_modo != TModo::Nueva;
+    BtnActNueva->setEnabled(conActividades && !PnlActAgregar->isVisible());
+    BtnActElimina->setEnabled(conActividades && !PnlActAgregar->isVisible());
+}
+
+void TFrmEntidadesABM::Nueva()
+{
+    m_modo = TModo::Nueva;
+    m_reg = TREntidad();
+    m_reg.CodCondIVA = 2;
+    m_reg.FechaInicAct = FechaAQDate(GetFechaHoraServidor());
+    MostrarRegistro();
+    AbrirActividades();
+    HabilitarEdicion(true);
+    EdRazonSocial->setFocus(Qt::OtherFocusReason);
+}
+
+void TFrmEntidadesABM::Edita()
+{
+    if (MyQEntidades->isEmpty())
+        return;
+    m_modo = TModo::Editar;
+    HabilitarEdicion(true);
+    EdRazonSocial->setFocus(Qt::OtherFocusReason);
+}
+
+void TFrmEntidadesABM::SalirRazonSocial()
+{
+    if (m_cargando || m_modo == TModo::Ver)
+        return;
+    // The trade name starts as the legal name.
+    const QString nombre = PrimeraLetraMayuscula(EdRazonSocial->text());
+    EdRazonSocial->setText(nombre);
+    EdNombreFantasia->setText(nombre);
+}
+
+void TFrmEntidadesABM::SalirCUIT()
+{
+    if (m_cargando || m_modo == TModo::Ver)
+        return;
+    const QString texto = EdCUIT->text();
+    if (!ValidarCUIT(texto, false))
+        MsjInformacion(QStringLiteral("El Nro de C.U.I.T. no es válido."));
+    m_reg.NroCUIT = SoloNumeros(texto);
+}
+
+void TFrmEntidadesABM::CargarLogo(const QString &archivo)
+{
+    if (m_modo == TModo::Ver)
+        Edita();
+    QFile f(archivo);
+    if (!f.open(QIODevice::ReadOnly)) {
+        MsjError(QStringLiteral("No se pudo leer el archivo ") + archivo);
+        return;
+    }
+    const QByteArray datos = f.readAll();
+    // The column holds at most 500,000 bytes; a larger picture would be cut and spoiled.
+    if (datos.size() > 500000) {
+        MsjInformacion(QStringLiteral("El logo no puede superar los 500.000 bytes."));
+        return;
+    }
+    m_reg.Logo = datos;
+    MostrarLogo();
+}
+
+void TFrmEntidadesABM::BorrarLogo()
+{
+    if (m_modo == TModo::Ver)
+        return;
+    m_reg.Logo.clear();
+    MostrarLogo();
+}
+
+void TFrmEntidadesABM::NuevaActividad()
+{
+    PnlActAgregar->show();
+    BtnActNueva->setEnabled(false);
+    BtnActElimina->setEnabled(false);
+    CmbActividad->setFocus(Qt::OtherFocusReason);
+}
+
+void TFrmEntidadesABM::GrabarActividad()
+{
+    const int i = CmbActividad->currentIndex();
+    const qint64 codigo = CmbActividad->currentData().toLongLong();
+    if (i <= 0 || codigo == 0) {
+        MsjInformacion(QStringLiteral("Debe seleccionar una Actividad."));
+        return;
+    }
+    const QString descripcion = MyQActividadesCat->valueAt(i - 1, 2).toString();
+    if (!AsignarActividadEntidad(m_reg.IdEntidad, codigo, descripcion))
+        return;
+    AbrirActividades();
+    PnlActAgregar->hide();
+    BtnActNueva->setEnabled(true);
+    BtnActElimina->setEnabled(true);
+}
+
+void TFrmEntidadesABM::EliminaActividad()
+{
+    if (MyQActividades->isEmpty())
+        return;
+    if (!MsjConfirmacion(QStringLiteral("Seguro de borrar la asignación?")))
+        return;
+    QuitarActividadEntidad(
+        MyQActividades->fieldByName(QStringLiteral("Id_EntActividades")).asInteger());
+    AbrirActividades();
+}
+
+bool TFrmEntidadesABM::Validar()
+{
+    if (m_modo == TModo::Ver)
+        return true;
+    const QByteArray logo = m_reg.Logo;
+    LeerControles();
+    m_reg.Logo = logo;
+    QString campo;
+    const QString razon = ValidarDatosEntidad(m_reg, &campo);
+    if (!razon.isEmpty()) {
+        MsjInformacion(razon);
+        (campo == QLatin1String("NroCUIT") ? EdCUIT : EdRazonSocial)
+            ->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    if (m_modo == TModo::Nueva) {
+        if (InsertarEntidad(m_reg) == 0)
+            return false;
+    } else if (!ActualizarEntidad(m_reg)) {
+        return false;
+    }
+    if (DtMod && DtMod->MyTEntidades->isActive())
+        DtMod->MyTEntidades->refresh();
+    return true;
+}
+
+TModalResult MostrarDatosEntidades(qint64 &idEntidad)
+{
+    if (!DtMod)
+        return QMessageBox::Cancel;
+    TEnterComoTabGuard enter(true);
+    TDialogoTemporal<TFrmEntidadesABM> frm(PropietarioDialogo());
+    frm->Abrir(idEntidad);
+    const TModalResult r = frm.Ejecutar();
+    if (r != QMessageBox::Ok || !frm.get())
+        return r;
+    const TFrmEntidadesABM::TModo modo = frm->Modo();
+    const qint64 id = frm->IdEntidadActual();
+    if (modo == TFrmEntidadesABM::TModo::Editar)
+        return r;
+    idEntidad = id;
+    if (modo == TFrmEntidadesABM::TModo::Nueva && id != 0) {
+        CrearRegEntidad(id);
+        // A new entity is not left without a branch.
+        if (!TieneSucursales(id)) {
+            qint32 sucursal = 0;
+            while (MostrarDatosSucursales(sucursal, id) != QMessageBox::Ok)
+                if (!DtMod || !DtMod->MyConnection->isConnected() || !TieneSucursales(id))
+                    break; // no branch could be stored: OK would never be possible
+        }
+    }
+    return r;
+}

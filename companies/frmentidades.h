@@ -1,0 +1,112 @@
+#pragma once
+// "Datos de Entidades": maintenance of the firm's own legal entities and of their economic
+// activities. A new entity gets its settings key and, before the form's routine returns, its
+// first branch.
+
+#include "companies/entidades.h"
+#include "foundation/frmdlgbase.h"
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace platform {
+class DataGrid;
+class Query;
+} // namespace platform
+
+class TFrmEntidadesABM : public TFrmDlgBase
+{
+    Q_OBJECT
+public:
+    enum class TModo { Ver, Editar, Nueva };
+
+    explicit TFrmEntidadesABM(QWidget *owner = nullptr);
+    ~TFrmEntidadesABM() override;
+
+    // Opens the lists, standing on the entity (0: the first one); with no entity a new one starts.
+    void Abrir(qint64 idEntidad);
+    TModo Modo() const { return m_modo; }
+    // The entity shown: the stored one, or the new one once stored.
+    qint64 IdEntidadActual() const;
+    const TREntidad &Registro() const { return m_reg; }
+
+    platform::Query *MyQEntidades;
+    platform::Query *MyQCondIVA;
+    platform::Query *MyQProvincias;
+    platform::Query *MyQActividadesCat;
+    platform::Query *MyQActividades;
+
+    QPushButton *BtnPrimero;
+    QPushButton *BtnAnterior;
+    QPushButton *BtnSiguiente;
+    QPushButton *BtnUltimo;
+    QPushButton *BtnNueva;
+    QPushButton *BtnEdita;
+
+    QWidget *PnlGeneral;
+    QLabel *DBTxtId;
+    QLineEdit *EdRazonSocial;
+    QLineEdit *EdNombreFantasia;
+    QLineEdit *EdCUIT;
+    QComboBox *CmbCondIVA;
+    QLineEdit *EdDireccion;
+    QLineEdit *EdLocalidad;
+    QLineEdit *EdCodPostal;
+    QComboBox *CmbProvincia;
+    QLineEdit *EdNroIva;
+    QLineEdit *EdNroIBrut;
+    QLineEdit *EdNroJubilacion;
+    QLineEdit *EdNroImpInt;
+    QCheckBox *ChkEmiteFacturaM;
+    QDateEdit *EdFechaInicAct;
+    QLineEdit *EdWeb;
+
+    QGroupBox *GrpLogo;
+    QLabel *ImgLogo;
+    QPushButton *BtnCargarLogo;
+    QPushButton *BtnBorrarLogo;
+
+    QGroupBox *GrpActividades;
+    platform::DataGrid *DBGridActividades;
+    QPushButton *BtnActNueva;
+    QPushButton *BtnActElimina;
+    QWidget *PnlActAgregar;
+    QComboBox *CmbActividad;
+    QPushButton *BtnActGrabar;
+
+    void Nueva();
+    void Edita();
+    void CargarLogo(const QString &archivo);
+    void BorrarLogo();
+    void NuevaActividad();
+    void GrabarActividad();
+    void EliminaActividad();
+
+protected:
+    bool Validar() override;
+
+private:
+    void Mover(void (platform::Dataset::*mover)());
+    void RegistroMovido();
+    void MostrarRegistro();
+    void LeerControles();
+    void HabilitarEdicion(bool habilitar);
+    void AbrirActividades();
+    void SalirRazonSocial();
+    void SalirCUIT();
+    void MostrarLogo();
+
+    TModo m_modo = TModo::Ver;
+    TREntidad m_reg;
+    bool m_cargando = false;
+};
+
+// The maintenance form standing on the entity (0: the first). On OK the id becomes the entity
+// shown at the end, except after editing an existing entity, when it stays as passed.
+TModalResult MostrarDatosEntidades(qint64 &idEntidad);

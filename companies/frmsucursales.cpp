@@ -1,0 +1,394 @@
+#include "companies/frmsucursales.h"
+
+#include "foundation/appmsg.h"
+#include "foundation/dtmod.h"
+#include "foundation/dtmodfiltro.h"
+#include "foundation/kzstring.h"
+#include "foundation/kzwinreg.h"
+#include "foundation/kzwinregentidad.h"
+#include "platform/db/query.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QLineEdit *edit(QWidget *padre, const char *nombre, int largo)
+{
+    auto *e = new QLineEdit(padre);
+    e->setObjectName(QLatin1String(nombre));
+    e->setMaxLength(largo);
+    return e;
+}
+
+QPushButton *boton(QWidget *padre, const char *nombre, const QString &texto)
+{
+    auto *b = new QPushButton(texto, padre);
+    b->setObjectName(QLatin1String(nombre));
+    b->setAutoDefault(false);
+    return b;
+}
+
+// The printer of slot 1, reset to the first printer when the stored index is not a printer.
+int indiceImpresoraGeneral(const QStringList &impresoras)
+{
+    if (!KZWinReg)
+        return 0;
+    int i = KZWinReg->WRegGetPrinterIndex(1);
+    if (i < 0 || i >= impresoras.size()) {
+        KZWinReg->WRegSetPrinterIndex(1, 0);
+        i = 0;
+    }
+    return i;
+}
+
+} // namespace
+
+TFrmSucursalesABM::TFrmSucursalesABM(QWidget *owner)
+    : TFrmDlgBase(owner, QStringLiteral("Datos Titulos de Sucursales"), false)
+{
+    setObjectName(QStringLiteral("FrmSucursalesABM"));
+    platform::Connection *c = DtMod ? DtMod->MyConnection : nullptr;
+    auto query = [this, c](const char *nombre) {
+        auto *q = new platform::Query(c, this);
+        q->setObjectName(QLatin1String(nombre));
+        q->setReadOnly(true);
+        return q;
+    };
+    MyQEntidad = query("MyQEntidad");
+    MyQSucursales = query("MyQSucursales");
+    MyQProvincias = query("MyQProvincias");
+
+    auto *raiz = new QVBoxLayout(this);
+
+    // Header: the entity the branches belong to.
+    auto *cabecera = new QHBoxLayout;
+    ImgLogo = new QLabel(this);
+    ImgLogo->setObjectName(QStringLiteral("ImgLogo"));
+    ImgLogo->setFixedSize(96, 64);
+    LblRazonSocial = new QLabel(this);
+    LblRazonSocial->setObjectName(QStringLiteral("LblRazonSocial"));
+    LblCUIT = new QLabel(this);
+    LblCUIT->setObjectName(QStringLiteral("LblCUIT"));
+    auto *nombres = new QVBoxLayout;
+    nombres->addWidget(LblRazonSocial);
+    nombres->addWidget(LblCUIT);
+    cabecera->addWidget(ImgLogo);
+    cabecera->addLayout(nombres, 1);
+    raiz->addLayout(cabecera);
+
+    auto *barra = new QHBoxLayout;
+    PnlNavegacion = new QWidget(this);
+    PnlNavegacion->setObjectName(QStringLiteral("PnlNavegacion"));
+    auto *nav = new QHBoxLayout(PnlNavegacion);
+    nav->setContentsMargins(0, 0, 0, 0);
+    BtnPrimero = boton(PnlNavegacion, "BtnPrimero", QStringLiteral("|<"));
+    BtnAnterior = boton(PnlNavegacion, "BtnAnterior", QStringLiteral("<"));
+    BtnSiguiente = boton(PnlNavegacion, "BtnSiguiente", QStringLiteral(">"));
+    BtnUltimo = boton(PnlNavegacion, "BtnUltimo", QStringLiteral(">|"));
+    for (QPushButton *b : { BtnPrimero, BtnAnterior, BtnSiguiente, BtnUltimo })
+        nav->addWidget(b);
+    BtnNueva = boton(this, "BtnNueva", QStringLiteral("&Nueva"));
+    BtnEdita = boton(this, "BtnEdita", QStringLiteral("&Edita"));
+    barra->addWidget(PnlNavegacion);
+    barra->addStretch(1);
+    barra->addWidget(BtnNueva);
+    barra->addWidget(BtnEdita);
+    raiz->addLayout(barra);
+
+    GrpDomicilio = new QGroupBox(QStringLiteral("Datos de la Sucursal"), this);
+    GrpDomicilio->setObjectName(QStringLiteral("GrpDomicilio"));
+    auto *fd = new QFormLayout(GrpDomicilio);
+    EdCodSucursal = edit(GrpDomicilio, "EdCodSucursal", 10);
+    EdNombre = edit(GrpDomicilio, "EdNombre", 40);
+    EdDireccion = edit(GrpDomicilio, "EdDireccion", 30);
+    EdLocalidad = edit(GrpDomicilio, "EdLocalidad", 40);
+    CmbProvincia = new QComboBox(GrpDomicilio);
+    CmbProvincia->setObjectName(QStringLiteral("CmbProvincia"));
+    EdCodPostal = edit(GrpDomicilio, "EdCodPostal", 10);
+    EdTelefono = edit(GrpDomicilio, "EdTelefono", 20);
+    EdFax = edit(GrpDomicilio, "EdFax", 25);
+    fd->addRow(QStringLiteral("Código"), EdCodSucursal);
+    fd->addRow(QStringLiteral("Nombre"), EdNombre);
+    fd->addRow(QStringLiteral("Dirección"), EdDireccion);
+    fd->addRow(QStringLiteral("Localidad"), EdLocalidad);
+    fd->addRow(QStringLiteral("Provincia"), CmbProvincia);
+    fd->addRow(QStringLiteral("Código Postal"), EdCodPostal);
+    fd->addRow(QStringLiteral("Teléfono"), EdTelefono);
+    fd->addRow(QStringLiteral("Fax"), EdFax);
+
+    GrpTitulos = new QGroupBox(QStringLiteral("Títulos"), this);
+    GrpTitulos->setObjectName(QStringLiteral("GrpTitulos"));
+    auto *ft = new QFormLayout(GrpTitulos);
+    EdTitulo1 = edit(GrpTitulos, "EdTitulo1", 30);
+    EdTitulo2 = edit(GrpTitulos, "EdTitulo2", 30);
+    EdTitulo3 = edit(GrpTitulos, "EdTitulo3", 30);
+    EdTituloPantalla = edit(GrpTitulos, "EdTituloPantalla", 40);
+    ft->addRow(QStringLiteral("Primer Titulo Listados"), EdTitulo1);
+    ft->addRow(QStringLiteral("Segundo Titulo Listados"), EdTitulo2);
+    ft->addRow(QStringLiteral("Tercer Titulo Listados"), EdTitulo3);
+    ft->addRow(QStringLiteral("Titulo Pantalla"), EdTituloPantalla);
+
+    GrpLineas = new QGroupBox(QStringLiteral("Líneas Especiales"), this);
+    GrpLineas->setObjectName(QStringLiteral("GrpLineas"));
+    auto *fl = new QFormLayout(GrpLineas);
+    EdLineaEspecial1 = edit(GrpLineas, "EdLineaEspecial1", 40);
+    EdLineaEspecial2 = edit(GrpLineas, "EdLineaEspecial2", 40);
+    fl->addRow(QStringLiteral("Línea 1"), EdLineaEspecial1);
+    fl->addRow(QStringLiteral("Línea 2"), EdLineaEspecial2);
+
+    raiz->addWidget(GrpDomicilio);
+    raiz->addWidget(GrpTitulos);
+    raiz->addWidget(GrpLineas);
+
+    // Workstation settings.
+    auto *ws = new QHBoxLayout;
+    BtnImpresoraGral = boton(
+        this, "BtnImpresoraGral", QStringLiteral("Establecer Impresora General de Informes"));
+    ws->addWidget(BtnImpresoraGral);
+    raiz->addLayout(ws);
+    auto *fp = new QHBoxLayout;
+    fp->addWidget(new QLabel(QStringLiteral("Ubicación General de Formularios :"), this));
+    EdFormsPath = new QLineEdit(this);
+    EdFormsPath->setObjectName(QStringLiteral("EdFormsPath"));
+    BtnFormsPath = boton(this, "BtnFormsPath", QStringLiteral("..."));
+    fp->addWidget(EdFormsPath, 1);
+    fp->addWidget(BtnFormsPath);
+    raiz->addLayout(fp);
+    raiz->addLayout(FilaBotones());
+
+    connect(BtnPrimero, &QPushButton::clicked, this, [this] { Mover(&platform::Dataset::first); });
+    connect(BtnAnterior, &QPushButton::clicked, this, [this] { Mover(&platform::Dataset::prior); });
+    connect(BtnSiguiente, &QPushButton::clicked, this, [this] { Mover(&platform::Dataset::next); });
+    connect(BtnUltimo, &QPushButton::clicked, this, [this] { Mover(&platform::Dataset::last); });
+    connect(BtnNueva, &QPushButton::clicked, this, [this] { Nueva(); });
+    connect(BtnEdita, &QPushButton::clicked, this, [this] { Edita(); });
+    connect(BtnImpresoraGral, &QPushButton::clicked, this, [this] { ElegirImpresora(); });
+    connect(EdFormsPath, &QLineEdit::editingFinished, this, [this] {
+        if (!EdFormsPath->text().trimmed().isEmpty())
+            SetDefaultFormsPath(EdFormsPath->text().trimmed());
+    });
+    connect(BtnFormsPath, &QPushButton::clicked, this, [this] {
+        const QString carpeta = QFileDialog::getExistingDirectory(
+            this, QStringLiteral("Ubicación General de Formularios"), EdFormsPath->text());
+        if (carpeta.isEmpty())
+            return;
+        EdFormsPath->setText(carpeta);
+        SetDefaultFormsPath(carpeta);
+    });
+    connect(MyQSucursales, &platform::Dataset::afterScroll, this, [this] { RegistroMovido(); });
+
+    const bool supervisor = EsSupervisor();
+    BtnNueva->setVisible(supervisor);
+    PnlNavegacion->setVisible(supervisor);
+    resize(560, 640);
+}
+
+TFrmSucursalesABM::~TFrmSucursalesABM() = default;
+
+void TFrmSucursalesABM::Abrir(qint32 idSucursal, qint64 idEntidad)
+{
+    IdEnt = idEntidad;
+    IdSuc = idSucursal;
+    m_editando = false;
+    if (!DtMod)
+        return;
+    MyQEntidad->setSql({ QStringLiteral("SELECT *"), QStringLiteral("FROM Entidades"),
+        QStringLiteral("WHERE (Id_Entidad = :entidad)"),
+        QStringLiteral("AND ") + ArmaFiltroSistema(0x20) });
+    MyQEntidad->paramByName(QStringLiteral("entidad")).setAsInteger(IdEnt);
+    MyQEntidad->open();
+    MyQProvincias->setSql({ QStringLiteral("SELECT Id_Provincia, Provincia"),
+        QStringLiteral("FROM kztables.provincias"), QStringLiteral("ORDER BY Provincia") });
+    MyQProvincias->open();
+    CmbProvincia->clear();
+    CmbProvincia->addItem(QString(), 0);
+    for (int i = 0; i < MyQProvincias->recordCount(); ++i)
+        CmbProvincia->addItem(
+            MyQProvincias->valueAt(i, 1).toString(), MyQProvincias->valueAt(i, 0).toLongLong());
+
+    if (!MyQEntidad->isEmpty()) {
+        LblRazonSocial->setText(MyQEntidad->fieldByName(QStringLiteral("RazonSocial")).asString());
+        LblCUIT->setText(
+            FormatearCUIT(MyQEntidad->fieldByName(QStringLiteral("NroCUIT")).asString()));
+        QPixmap p;
+        p.loadFromData(MyQEntidad->fieldByName(QStringLiteral("Logo")).asBytes());
+        ImgLogo->setPixmap(p.isNull()
+                ? QPixmap()
+                : p.scaled(ImgLogo->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    }
+
+    MyQSucursales->setSql({ QStringLiteral("SELECT *"), QStringLiteral("FROM Sucursales"),
+        QStringLiteral("WHERE (Id_Entidad = :entidad)"),
+        QStringLiteral("AND ") + ArmaFiltroSistema(0x20), QStringLiteral("ORDER BY Id_Sucursal") });
+    MyQSucursales->paramByName(QStringLiteral("entidad")).setAsInteger(IdEnt);
+    MyQSucursales->open();
+    if (IdSuc != 0)
+        MyQSucursales->locate(QStringLiteral("Id_Sucursal"), IdSuc);
+    RegistroMovido();
+
+    // The workstation's settings.
+    EdFormsPath->blockSignals(true);
+    EdFormsPath->setText(GetDefaultFormsPath());
+    EdFormsPath->blockSignals(false);
+    ActualizarHintImpresora();
+
+    if (MyQSucursales->isEmpty() && !MyQEntidad->isEmpty())
+        Nueva();
+}
+
+void TFrmSucursalesABM::Mover(void (platform::Dataset::*mover)())
+{
+    if (m_editando || !MyQSucursales->isActive())
+        return;
+    (MyQSucursales->*mover)();
+}
+
+void TFrmSucursalesABM::RegistroMovido()
+{
+    if (m_editando)
+        return;
+    if (MyQSucursales->isActive() && !MyQSucursales->isEmpty())
+        CopiarSucursal(*MyQSucursales, m_reg);
+    else
+        m_reg = TRSucursal();
+    MostrarRegistro();
+    HabilitarEdicion(false);
+}
+
+void TFrmSucursalesABM::MostrarRegistro()
+{
+    EdCodSucursal->setText(m_reg.CodSucursal);
+    EdNombre->setText(m_reg.Nombre);
+    EdDireccion->setText(m_reg.Direccion);
+    EdLocalidad->setText(m_reg.Localidad);
+    const int i = CmbProvincia->findData(qint64(m_reg.CodigoProvincia));
+    CmbProvincia->setCurrentIndex(i < 0 ? 0 : i);
+    EdCodPostal->setText(m_reg.CodPostal);
+    EdTelefono->setText(m_reg.Telefono);
+    EdFax->setText(m_reg.Fax);
+    EdTitulo1->setText(m_reg.Titulo1);
+    EdTitulo2->setText(m_reg.Titulo2);
+    EdTitulo3->setText(m_reg.Titulo3);
+    EdTituloPantalla->setText(m_reg.TituloPantalla);
+    EdLineaEspecial1->setText(m_reg.LineaEspecial1);
+    EdLineaEspecial2->setText(m_reg.LineaEspecial2);
+}
+
+void TFrmSucursalesABM::LeerControles()
+{
+    m_reg.CodSucursal = EdCodSucursal->text().trimmed();
+    m_reg.Nombre = EdNombre->text().trimmed();
+    m_reg.Direccion = EdDireccion->text().trimmed();
+    m_reg.Localidad = EdLocalidad->text().trimmed();
+    m_reg.CodigoProvincia = quint8(CmbProvincia->currentData().toInt());
+    m_reg.CodPostal = EdCodPostal->text().trimmed();
+    m_reg.Telefono = EdTelefono->text().trimmed();
+    m_reg.Fax = EdFax->text().trimmed();
+    m_reg.Titulo1 = EdTitulo1->text().trimmed();
+    m_reg.Titulo2 = EdTitulo2->text().trimmed();
+    m_reg.Titulo3 = EdTitulo3->text().trimmed();
+    m_reg.TituloPantalla = EdTituloPantalla->text().trimmed();
+    m_reg.LineaEspecial1 = EdLineaEspecial1->text().trimmed();
+    m_reg.LineaEspecial2 = EdLineaEspecial2->text().trimmed();
+}
+
+void TFrmSucursalesABM::HabilitarEdicion(bool habilitar)
+{
+    m_editando = habilitar;
+    for (QGroupBox *g : { GrpDomicilio, GrpTitulos, GrpLineas })
+        for (QWidget *w : g->findChildren<QWidget *>())
+            w->setEnabled(habilitar);
+    BtnNueva->setEnabled(!habilitar);
+    BtnEdita->setEnabled(!habilitar && !MyQSucursales->isEmpty());
+    PnlNavegacion->setEnabled(!habilitar);
+}
+
+void TFrmSucursalesABM::Nueva()
+{
+    // The branch is stored at once with the entity's data, then completed here.
+    const qint32 id = CrearSucursalEntidad(IdEnt);
+    if (id == 0)
+        return;
+    MyQSucursales->refresh();
+    if (!MyQSucursales->locate(QStringLiteral("Id_Sucursal"), id))
+        MyQSucursales->last();
+    RegistroMovido();
+    Edita();
+}
+
+void TFrmSucursalesABM::Edita()
+{
+    if (MyQSucursales->isEmpty())
+        return;
+    HabilitarEdicion(true);
+    EdNombre->setFocus(Qt::OtherFocusReason);
+}
+
+void TFrmSucursalesABM::ActualizarHintImpresora()
+{
+    const QStringList impresoras = QPrinterInfo::availablePrinterNames();
+    const int i = indiceImpresoraGeneral(impresoras);
+    const QString nombre = impresoras.value(i);
+    BtnImpresoraGral->setToolTip(
+        QStringLiteral("Impresora predeterminada para informes : \"%1\"").arg(nombre));
+}
+
+void TFrmSucursalesABM::ElegirImpresora()
+{
+    const QStringList impresoras = QPrinterInfo::availablePrinterNames();
+    if (impresoras.isEmpty()) {
+        MsjInformacion(QStringLiteral("No hay impresoras instaladas."));
+        return;
+    }
+    QPrinter impresora;
+    impresora.setPrinterName(impresoras.value(indiceImpresoraGeneral(impresoras)));
+    QPrintDialog dlg(&impresora, this);
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+    const int elegida = impresoras.indexOf(impresora.printerName());
+    if (elegida >= 0 && KZWinReg)
+        KZWinReg->WRegSetPrinterIndex(1, quint8(qMin(elegida, 255)));
+    ActualizarHintImpresora();
+}
+
+bool TFrmSucursalesABM::Validar()
+{
+    if (m_editando) {
+        LeerControles();
+        if (!ActualizarSucursal(m_reg))
+            return false;
+    }
+    if (m_reg.IdSucursal == 0) {
+        MsjInformacion(QStringLiteral("La Entidad no tiene Sucursales."));
+        return false;
+    }
+    InicializarRegSucursal(m_reg.IdSucursal, IdEnt);
+    if (DtMod && DtMod->MyTSucursales->isActive())
+        DtMod->MyTSucursales->refresh();
+    return true;
+}
+
+TModalResult MostrarDatosSucursales(qint32 &idSucursal, qint64 idEntidad)
+{
+    if (!DtMod)
+        return QMessageBox::Cancel;
+    TEnterComoTabGuard enter(true);
+    TDialogoTemporal<TFrmSucursalesABM> frm(PropietarioDialogo());
+    frm->Abrir(idSucursal, idEntidad);
+    const TModalResult r = frm.Ejecutar();
+    if (r == QMessageBox::Ok && frm.get())
+        idSucursal = frm->IdSucursalActual();
+    return r;
+}

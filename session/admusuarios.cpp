@@ -1,0 +1,380 @@
+#include "session/admusuarios.h"
+
+#include "foundation/appmsg.h"
+#include "foundation/dtmod.h"
+#include "foundation/dtmodfiltro.h"
+#include "foundation/kzconjcodigos.h"
+#include "foundation/kzlog.h"
+#include "foundation/kzstring.h"
+#include "foundation/mensajes.h"
+#include "session/permisos.h"
+
+#include <QSqlDatabase>
+#include <memory>
+
+namespace {
+
+constexpr int kPermisoRubros = 25;
+const QString kTodosLosRubros = QStringLiteral("0-2047");
+
+const TDefGrant kPermisos { "UsuariosPermisos", "Id_UsuarioPermiso", "Id_Permiso", nullptr,
+    "kztables.Permisos", "Id_Permiso", "PermisosTMP" };
+const TDefGrant kAcciones { "UsuariosALists", "Id_UsuarioALists", "Id_AList", "ActionListName",
+    "kztables.ActionsLists", "Id_AList", "AListTMP" };
+const TDefGrant kAccionesEspeciales { "UsuariosAListsEspeciales", "Id_UsuarioAListsEspeciales",
+    "Id_AListEsp", "ActionListEspName", "kztables.ActionsListsEspeciales", "Id_AListEsp",
+    "AListTMP" };
+
+QString L(const char *s)
+{
+    return QLatin1String(s);
+}
+
+std::unique_ptr<platform::Query> consulta(const QStringList &sql)
+{
+    if (!DtMod)
+        throw platform::DatabaseError(QStringLiteral("Sin conexión con la base de datos."));
+    auto q = std::make_unique<platform::Query>(DtMod->MyConnection);
+    q->setSql(sql);
+    return q;
+}
+
+// A transaction on the main connection that rolls back unless committed.
+class TTransaccion
+{
+public:
+    TTransaccion()
+        : m_db(DtMod->MyConnection->sqlDatabase())
+    {
+        if (!m_db.transaction())
+            throw platform::DatabaseError(QStringLiteral("No se pudo iniciar la transacción."));
+        m_abierta = true;
+    }
+    ~TTransaccion()
+    {
+        if (m_abierta)
+            m_db.rollback();
+    }
+    void confirmar()
+    {
+        m_abierta = false;
+        if (!m_db.commit())
+            throw platform::DatabaseError(QStringLiteral("No se pudo confirmar la transacción."));
+    }
+    TTransaccion(const TTransaccion &) = delete;
+    TTransaccion &operator=(const TTransaccion &) = delete;
+
+private:
+    QSqlDatabase m_db;
+    bool m_abierta = false;
+};
+
+void quitarTodos(const TDefGrant &d, qint32 idUsuario)
+{
+    auto q = consulta(
+        { QStringLiteral("UPDATE ") + L(d.tablaGrants), QStringLiteral("  SET Estado:= 22"),
+            QStringLiteral("WHERE (Id_Usuario = :usuario)AND NOT(Estado = 22)") });
+    q->paramByName(QStringLiteral("usuario")).setAsInteger(idUsuario);
+    q->execSql();
+}
+
+} // namespace
+
+const TDefGrant &DefGrant(TTipoGrant tipo)
+{
+    switch (tipo) {
+    case TTipoGrant::Acciones:
+        return kAcciones;
+    case TTipoGrant::AccionesEspeciales:
+        return kAccionesEspeciales;
+    case TTipoGrant::Permisos:
+        break;
+    }
+    return kPermisos;
+}
+
+bool PuedeAdministrarUsuarios()
+{
+    // The supervisor's session may have no application user, which the permission test would
+    // take for a broken session.
+    if (EsSupervisor())
+        return true;
+    return TienePerfil(SetOfByte { 1 }, true) && TienePermiso(24, true);
+}
+
+void PrepararCatalogoGrants(TTipoGrant tipo)
+{
+    const TDefGrant &d = DefGrant(tipo);
+    // The copy is made on the server: catalogue texts never pass through SQL text.
+    auto q = consulta({ QStringLiteral("DROP TEMPORARY TABLE IF EXISTS ") + L(d.temporal) });
+    q->execSql();
+    q->setSql({ QStringLiteral("CREATE TEMPORARY TABLE ") + L(d.temporal) + QStringLiteral(" LIKE ")
+        + L(d.catalogo) });
+    q->execSql();
+    q->setSql({ QStringLiteral("INSERT INTO ") + L(d.temporal), QStringLiteral("SELECT *"),
+        QStringLiteral("FROM ") + L(d.catalogo), QStringLiteral("WHERE (Estado = 20)") });
+    q->execSql();
+}
+
+QStringList SqlGrantsUsuario(TTipoGrant tipo)
+{
+    const TDefGrant &d = DefGrant(tipo);
+    QStringList sql;
+    if (tipo == TTipoGrant::Permisos)
+        sql << QStringLiteral("SELECT G.Id_UsuarioPermiso, G.Id_Permiso, C.Descripcion AS Permiso, "
+                              "G.Valor");
+    else
+        sql << QStringLiteral("SELECT G.%1, G.%2, C.ActionListName AS ActionList, G.Activo")
+                   .arg(L(d.claveGrant), L(d.columnaId));
+    sql << QStringLiteral("FROM %1 AS G").arg(L(d.tablaGrants))
+        << QStringLiteral("LEFT JOIN %1 AS C ON (C.%2 = G.%3)")
+               .arg(L(d.catalogo), L(d.columnaIdCatalogo), L(d.columnaId))
+        << QStringLiteral("WHERE (G.Id_Usuario = :usuario)AND(G.Estado = 20)")
+        << QStringLiteral("ORDER BY G.%1, G.%2").arg(L(d.columnaId), L(d.claveGrant));
+    return sql;
+}
+
+bool AgregarGrantUsuario(TTipoGrant tipo, const TRUsuario &usuario, qint64 idCatalogo)
+{
+    const TDefGrant &d = DefGrant(tipo);
+    if (usuario.IdUsuario <= 0 || idCatalogo <= 0)
+        return false;
+    auto q = consulta(
+        { QStringLiteral("SELECT COUNT(*)AS Result"), QStringLiteral("FROM ") + L(d.tablaGrants),
+            QStringLiteral("WHERE (Id_Usuario = :usuario)AND(%1 = :id)AND(Estado = 20)")
+                .arg(L(d.columnaId)) });
+    q->paramByName(QStringLiteral("usuario")).setAsInteger(usuario.IdUsuario);
+    q->paramByName(QStringLiteral("id")).setAsInteger(idCatalogo);
+    q->open();
+    if (!q->isEmpty() && q->field(0).asInteger() > 0)
+        return false;
+    q->close();
+    if (tipo == TTipoGrant::Permisos) {
+        q->setSql({ QStringLiteral("INSERT INTO UsuariosPermisos(Id_Usuario, Usuario, Id_Permiso, "
+                                   "Valor)"),
+            QStringLiteral("VALUES(:usuario, :nombre, :id, :valor)") });
+        if (idCatalogo == kPermisoRubros)
+            q->paramByName(QStringLiteral("valor")).setAsString(kTodosLosRubros);
+        else
+            q->paramByName(QStringLiteral("valor")).setNull();
+    } else {
+        q->setSql({ QStringLiteral("INSERT INTO %1(Id_Usuario, Usuario, %2, %3)")
+                        .arg(L(d.tablaGrants), L(d.columnaId), L(d.columnaNombre)),
+            QStringLiteral("SELECT :usuario, :nombre, %1, ActionListName")
+                .arg(L(d.columnaIdCatalogo)),
+            QStringLiteral("FROM ") + L(d.temporal),
+            QStringLiteral("WHERE (%1 = :id)").arg(L(d.columnaIdCatalogo)),
+            QStringLiteral("LIMIT 1") });
+    }
+    q->paramByName(QStringLiteral("usuario")).setAsInteger(usuario.IdUsuario);
+    q->paramByName(QStringLiteral("nombre")).setAsString(usuario.Usuario);
+    q->paramByName(QStringLiteral("id")).setAsInteger(idCatalogo);
+    return q->execSql() > 0;
+}
+
+int AgregarTodosGrantsUsuario(TTipoGrant tipo, const TRUsuario &usuario)
+{
+    const TDefGrant &d = DefGrant(tipo);
+    if (usuario.IdUsuario <= 0)
+        return 0;
+    const bool acciones = tipo != TTipoGrant::Permisos;
+    auto q = consulta({ QStringLiteral("INSERT INTO %1(Id_Usuario, Usuario, %2%3)")
+                            .arg(L(d.tablaGrants), L(d.columnaId),
+                                acciones ? QStringLiteral(", ") + L(d.columnaNombre) : QString()),
+        QStringLiteral("SELECT :usuario, :nombre, T.%1%2")
+            .arg(L(d.columnaIdCatalogo),
+                acciones ? QStringLiteral(", T.ActionListName") : QString()),
+        QStringLiteral("FROM %1 AS T").arg(L(d.temporal)),
+        QStringLiteral("WHERE NOT EXISTS(SELECT 1 FROM %1 AS G").arg(L(d.tablaGrants)),
+        QStringLiteral("                 WHERE (G.Id_Usuario = :usuario)AND(G.%1 = T.%2)AND"
+                       "(G.Estado = 20))")
+            .arg(L(d.columnaId), L(d.columnaIdCatalogo)),
+        QStringLiteral("ORDER BY T.") + L(d.columnaIdCatalogo) });
+    q->paramByName(QStringLiteral("usuario")).setAsInteger(usuario.IdUsuario);
+    q->paramByName(QStringLiteral("nombre")).setAsString(usuario.Usuario);
+    return q->execSql();
+}
+
+void QuitarGrantsUsuario(TTipoGrant tipo, qint32 idUsuario, const QList<qint64> &idsGrant)
+{
+    if (idUsuario <= 0 || idsGrant.isEmpty())
+        return;
+    const TDefGrant &d = DefGrant(tipo);
+    QStringList marcas;
+    for (int i = 0; i < idsGrant.size(); ++i)
+        marcas << QStringLiteral(":g%1").arg(i);
+    auto q = consulta(
+        { QStringLiteral("UPDATE ") + L(d.tablaGrants), QStringLiteral("  SET Estado:= 22"),
+            QStringLiteral("WHERE (Id_Usuario = :usuario)AND(%1 IN (%2))")
+                .arg(L(d.claveGrant), marcas.join(QStringLiteral(", "))) });
+    q->paramByName(QStringLiteral("usuario")).setAsInteger(idUsuario);
+    for (int i = 0; i < idsGrant.size(); ++i)
+        q->paramByName(QStringLiteral("g%1").arg(i)).setAsInteger(idsGrant.at(i));
+    q->execSql();
+}
+
+void QuitarTodosGrantsUsuario(TTipoGrant tipo, qint32 idUsuario)
+{
+    if (idUsuario > 0)
+        quitarTodos(DefGrant(tipo), idUsuario);
+}
+
+bool CopiarGrantsUsuario(TTipoGrant tipo, const TRUsuario &usuario, qint32 idOrigen)
+{
+    // Copying a user onto itself would first take every grant away and then find none to copy.
+    if (usuario.IdUsuario <= 0 || idOrigen <= 0 || idOrigen == usuario.IdUsuario)
+        return false;
+    const TDefGrant &d = DefGrant(tipo);
+    const QString columnas = tipo == TTipoGrant::Permisos
+        ? L(d.columnaId)
+        : QStringLiteral("%1, %2, Activo").arg(L(d.columnaId), L(d.columnaNombre));
+    TTransaccion t;
+    quitarTodos(d, usuario.IdUsuario);
+    auto q = consulta(
+        { QStringLiteral("INSERT INTO %1(Id_Usuario, Usuario, %2)").arg(L(d.tablaGrants), columnas),
+            QStringLiteral("SELECT :usuario, :nombre, ") + columnas,
+            QStringLiteral("FROM ") + L(d.tablaGrants),
+            QStringLiteral("WHERE (Id_Usuario = :origen)AND(Estado = 20)"),
+            QStringLiteral("ORDER BY ") + L(d.claveGrant) });
+    q->paramByName(QStringLiteral("usuario")).setAsInteger(usuario.IdUsuario);
+    q->paramByName(QStringLiteral("nombre")).setAsString(usuario.Usuario);
+    q->paramByName(QStringLiteral("origen")).setAsInteger(idOrigen);
+    q->execSql();
+    t.confirmar();
+    return true;
+}
+
+void SetValorPermisoUsuario(qint64 idGrant, const QString &valor)
+{
+    auto q = consulta(
+        { QStringLiteral("UPDATE UsuariosPermisos"), QStringLiteral("  SET Valor:= :valor"),
+            QStringLiteral("WHERE (Id_UsuarioPermiso = :grant)"), QStringLiteral("LIMIT 1") });
+    if (valor.isEmpty())
+        q->paramByName(QStringLiteral("valor")).setNull();
+    else
+        q->paramByName(QStringLiteral("valor")).setAsString(valor.left(120));
+    q->paramByName(QStringLiteral("grant")).setAsInteger(idGrant);
+    q->execSql();
+}
+
+void InvertirActivoGrantUsuario(TTipoGrant tipo, qint64 idGrant)
+{
+    if (tipo == TTipoGrant::Permisos)
+        return;
+    const TDefGrant &d = DefGrant(tipo);
+    auto q = consulta({ QStringLiteral("UPDATE ") + L(d.tablaGrants),
+        QStringLiteral("  SET Activo:= NOT Activo"),
+        QStringLiteral("WHERE (%1 = :grant)").arg(L(d.claveGrant)), QStringLiteral("LIMIT 1") });
+    q->paramByName(QStringLiteral("grant")).setAsInteger(idGrant);
+    q->execSql();
+}
+
+QStringList SqlUsuariosABM()
+{
+    return { QStringLiteral("SELECT *,"), QStringLiteral("       (SELECT Descripcion"),
+        QStringLiteral("        FROM kztables.Perfiles AS P"),
+        QStringLiteral("        WHERE(P.Id_Perfil = U.Id_Perfil)AND(P.Estado = 20)"),
+        QStringLiteral("        LIMIT 1)AS Perfil"), QStringLiteral("FROM Usuarios AS U"),
+        QStringLiteral("WHERE NOT(U.Estado = 22)") };
+}
+
+TResultadoAltaUsuario AltaUsuario(TRUsuario &usuario)
+{
+    usuario.Usuario = usuario.Usuario.trimmed();
+    if (usuario.Usuario.isEmpty())
+        return TResultadoAltaUsuario::NombreVacio;
+    if (ExisteUsuario(usuario.Usuario))
+        return TResultadoAltaUsuario::Existente;
+    usuario.Estado = 20;
+    if (!InsertarUsuario(usuario))
+        return TResultadoAltaUsuario::Fallo;
+    if (!SetPerfilUsuario(usuario.IdPerfil, usuario.IdUsuario))
+        return TResultadoAltaUsuario::SinPermisosPerfil;
+    return TResultadoAltaUsuario::Creado;
+}
+
+bool PuedeEliminarUsuario(const QString &nombre)
+{
+    return nombre != QLatin1String("supervisor");
+}
+
+bool EliminarUsuario(qint32 idUsuario, const QString &nombre)
+{
+    if (idUsuario <= 0 || !PuedeEliminarUsuario(nombre))
+        return false;
+    return SetEstadoUsuario(idUsuario, false, 22);
+}
+
+bool PerfilConVendedor(quint8 idPerfil)
+{
+    return idPerfil == 50 || idPerfil == 60;
+}
+
+QStringList SqlUsuarioPropiedades()
+{
+    return { QStringLiteral("SELECT *"), QStringLiteral("FROM Usuarios"),
+        QStringLiteral("WHERE (Id_Usuario = :usuario)"),
+        QStringLiteral("      AND ") + ArmaFiltroSistema(32) };
+}
+
+QStringList SqlPerfiles()
+{
+    return { QStringLiteral("SELECT *"), QStringLiteral("FROM kztables.Perfiles AS P"),
+        QStringLiteral("ORDER BY P.Id_Perfil") };
+}
+
+QStringList SqlVendedorUsuario()
+{
+    return { QStringLiteral("SELECT Id_Empresa,"),
+        QStringLiteral("CONCAT(Codigo,' - ', Nombre)AS CodNom"), QStringLiteral("FROM Empresas"),
+        QStringLiteral("WHERE (Id_Empresa = :empresa)"), QStringLiteral("LIMIT 1") };
+}
+
+QStringList SqlEntidadesUsuario()
+{
+    return { QStringLiteral("SELECT EU.Id_Entidad, EU.Id_Usuario, E.RazonSocial"),
+        QStringLiteral("FROM UsuariosEntidades AS EU, Entidades AS E"),
+        QStringLiteral("WHERE (EU.Id_Entidad = E.Id_Entidad)AND(EU.Estado = 20)"),
+        QStringLiteral("      AND(EU.Id_Usuario = :usuario)"),
+        QStringLiteral("ORDER BY EU.Id_UsrEnt") };
+}
+
+QStringList SqlSucursalesUsuario()
+{
+    return { QStringLiteral("SELECT US.Id_Sucursal, US.Id_Usuario, S.Id_Entidad,"),
+        QStringLiteral("       CONCAT(S.CodSucursal,' - ', S.Nombre)AS CodNomSuc"),
+        QStringLiteral("FROM UsuariosSucursales AS US, Sucursales AS S"),
+        QStringLiteral("WHERE (US.Id_Sucursal = S.Id_Sucursal)AND(US.Estado = 20)"),
+        QStringLiteral("      AND(US.Id_Usuario = :usuario)AND(S.Id_Entidad = :entidad)"),
+        QStringLiteral("ORDER BY US.Id_UsrSuc") };
+}
+
+QStringList SqlPtosVtaDenegadosUsuario()
+{
+    return { QStringLiteral("SELECT PVU.Id_PtoVta, PVU.Id_Usuario, PV.Id_Entidad,"),
+        QStringLiteral("       CONCAT(PV.NroPtoVta,' - ',Descripcion)AS PtoVta"),
+        QStringLiteral("FROM UsuariosPuntosDeVentasDenegados AS PVU,PuntosDeVentas AS PV"),
+        QStringLiteral("WHERE (PVU.Id_PtoVta = PV.Id_PtoVta)AND(PVU.Estado = 20)"),
+        QStringLiteral("      AND(PVU.Id_Usuario = :usuario)AND(PV.Id_Entidad = :entidad)"),
+        QStringLiteral("ORDER BY PVU.Id_UsrPtoVtaDen") };
+}
+
+bool EjecutarPasoAdmUsuarios(const std::function<void()> &paso)
+{
+    if (AppMsg)
+        return AppMsg->Proteger(paso);
+    try {
+        paso();
+        return true;
+    } catch (const EKzError &e) {
+        MsjError(e.mensaje());
+    } catch (const platform::DatabaseError &e) {
+        RegistrarLog(QStringLiteral("Excepción : ") + OcultarContrasenias(e.message()));
+        const TRMensajeExcepcion accion = TraducirExcepcion(e.message(), e.nativeCode());
+        if (accion.mostrar)
+            MsjError(accion.texto);
+    } catch (const std::exception &e) {
+        MsjError(QString::fromLocal8Bit(e.what()));
+    }
+    return false;
+}

@@ -1,0 +1,266 @@
+#include "session/enlacecampos.h"
+
+#include "foundation/mensajes.h"
+#include "platform/db/dataset.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QSpinBox>
+
+namespace {
+
+bool filaActual(const platform::Dataset *ds)
+{
+    return ds && ds->isActive() && !ds->isEmpty();
+}
+
+int indiceLista(const QComboBox *c, const QVariant &valor)
+{
+    if (valor.isNull())
+        return -1;
+    const QString buscado = valor.toString();
+    for (int i = 0; i < c->count(); ++i) {
+        const QVariant dato = c->itemData(i);
+        const QString texto = dato.isValid() ? dato.toString() : c->itemText(i);
+        if (texto == buscado)
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
+bool LeerDecimal(const QString &texto, int enteros, int decimales, QString &normalizado)
+{
+    static const QRegularExpression numero(QStringLiteral("^([0-9]*)(?:[.,]([0-9]*))?$"));
+    const auto m = numero.match(texto.trimmed());
+    if (!m.hasMatch())
+        return false;
+    QString ent = m.captured(1);
+    QString dec = m.captured(2);
+    if (ent.isEmpty() && dec.isEmpty())
+        return false;
+    while (ent.startsWith(u'0'))
+        ent.remove(0, 1);
+    while (dec.endsWith(u'0'))
+        dec.chop(1);
+    if (ent.size() > enteros || dec.size() > decimales)
+        return false;
+    if (ent.isEmpty())
+        ent = QStringLiteral("0");
+    normalizado = dec.isEmpty() ? ent : ent + u'.' + dec;
+    return true;
+}
+
+QString NormalizarDecimal(const QString &decimal)
+{
+    QString t = decimal.trimmed();
+    bool negativo = t.startsWith(u'-');
+    if (negativo)
+        t.remove(0, 1);
+    QString n;
+    if (!LeerDecimal(t, 64, 64, n))
+        return decimal.trimmed();
+    if (n == QLatin1String("0"))
+        negativo = false;
+    return negativo ? u'-' + n : n;
+}
+
+QString MostrarDecimal(const QString &decimal, int minimoDecimales)
+{
+    const QString n = NormalizarDecimal(decimal);
+    const qsizetype punto = n.indexOf(u'.');
+    QString ent = punto < 0 ? n : n.left(punto);
+    QString dec = punto < 0 ? QString() : n.mid(punto + 1);
+    while (dec.size() < minimoDecimales)
+        dec += u'0';
+    return dec.isEmpty() ? ent : ent + u',' + dec;
+}
+
+void TEnlaceCampos::agregar(
+    QWidget *control, Tipo tipo, platform::Dataset *ds, const QString &campo)
+{
+    Enlace e;
+    e.control = control;
+    e.tipo = tipo;
+    e.ds = ds;
+    e.campo = campo;
+    m_enlaces.push_back(e);
+}
+
+void TEnlaceCampos::Casilla(QCheckBox *control, platform::Dataset *ds, const QString &campo)
+{
+    agregar(control, Tipo::Casilla, ds, campo);
+}
+
+void TEnlaceCampos::Entero(QSpinBox *control, platform::Dataset *ds, const QString &campo)
+{
+    agregar(control, Tipo::Entero, ds, campo);
+}
+
+void TEnlaceCampos::Texto(QLineEdit *control, platform::Dataset *ds, const QString &campo)
+{
+    agregar(control, Tipo::Texto, ds, campo);
+}
+
+void TEnlaceCampos::Lista(QComboBox *control, platform::Dataset *ds, const QString &campo)
+{
+    agregar(control, Tipo::Lista, ds, campo);
+}
+
+void TEnlaceCampos::Decimal(QLineEdit *control, platform::Dataset *ds, const QString &campo,
+    int enteros, int decimales, const QString &etiqueta)
+{
+    agregar(control, Tipo::Decimal, ds, campo);
+    m_enlaces.back().enteros = enteros;
+    m_enlaces.back().decimales = decimales;
+    m_enlaces.back().etiqueta = etiqueta;
+}
+
+QVariant TEnlaceCampos::valorCampo(const Enlace &e)
+{
+    const platform::Field &f = e.ds->fieldByName(e.campo);
+    switch (e.tipo) {
+    case Tipo::Casilla:
+        return f.asBoolean();
+    case Tipo::Entero:
+        return f.asInteger();
+    case Tipo::Texto:
+        return f.asString();
+    case Tipo::Lista:
+        return f.isNull() ? QVariant() : QVariant(f.asString());
+    case Tipo::Decimal:
+        return NormalizarDecimal(f.asDecimal());
+    }
+    return {};
+}
+
+bool TEnlaceCampos::valorControl(const Enlace &e, QVariant &valor)
+{
+    if (!e.control)
+        return false;
+    switch (e.tipo) {
+    case Tipo::Casilla:
+        valor = static_cast<QCheckBox *>(e.control.data())->isChecked();
+        return true;
+    case Tipo::Entero:
+        valor = qint64(static_cast<QSpinBox *>(e.control.data())->value());
+        return true;
+    case Tipo::Texto:
+        valor = static_cast<QLineEdit *>(e.control.data())->text();
+        return true;
+    case Tipo::Lista: {
+        auto *c = static_cast<QComboBox *>(e.control.data());
+        if (c->currentIndex() < 0)
+            return false;
+        const QVariant dato = c->currentData();
+        valor = dato.isValid() ? dato.toString() : c->currentText();
+        return true;
+    }
+    case Tipo::Decimal: {
+        QString n;
+        if (!LeerDecimal(
+                static_cast<QLineEdit *>(e.control.data())->text(), e.enteros, e.decimales, n))
+            return false;
+        valor = n;
+        return true;
+    }
+    }
+    return false;
+}
+
+bool TEnlaceCampos::distinto(const Enlace &e)
+{
+    QVariant v;
+    if (!valorControl(e, v))
+        return false;
+    const QVariant actual = valorCampo(e);
+    if (e.tipo == Tipo::Casilla)
+        return v.toBool() != actual.toBool();
+    if (e.tipo == Tipo::Entero)
+        return v.toLongLong() != actual.toLongLong();
+    return actual.isNull() || v.toString() != actual.toString();
+}
+
+void TEnlaceCampos::Cargar()
+{
+    for (const Enlace &e : m_enlaces) {
+        if (!e.control || !filaActual(e.ds))
+            continue;
+        const QVariant v = valorCampo(e);
+        switch (e.tipo) {
+        case Tipo::Casilla:
+            static_cast<QCheckBox *>(e.control.data())->setChecked(v.toBool());
+            break;
+        case Tipo::Entero:
+            static_cast<QSpinBox *>(e.control.data())->setValue(int(v.toLongLong()));
+            break;
+        case Tipo::Texto:
+            static_cast<QLineEdit *>(e.control.data())->setText(v.toString());
+            break;
+        case Tipo::Lista: {
+            auto *c = static_cast<QComboBox *>(e.control.data());
+            c->setCurrentIndex(indiceLista(c, v));
+            break;
+        }
+        case Tipo::Decimal:
+            static_cast<QLineEdit *>(e.control.data())->setText(MostrarDecimal(v.toString(), 2));
+            break;
+        }
+    }
+}
+
+bool TEnlaceCampos::Validar() const
+{
+    for (const Enlace &e : m_enlaces) {
+        if (e.tipo != Tipo::Decimal || !e.control || !e.control->isEnabled())
+            continue;
+        QVariant v;
+        if (valorControl(e, v))
+            continue;
+        MsjInformacion(QStringLiteral("El valor de \"%1\" no es válido: escriba un número no "
+                                      "negativo con hasta %2 decimales.")
+                           .arg(e.etiqueta)
+                           .arg(e.decimales));
+        e.control->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    return true;
+}
+
+bool TEnlaceCampos::Modificado(const platform::Dataset *ds) const
+{
+    if (!filaActual(ds))
+        return false;
+    for (const Enlace &e : m_enlaces)
+        if (e.ds == ds && distinto(e))
+            return true;
+    return false;
+}
+
+void TEnlaceCampos::Grabar(platform::Dataset *ds) const
+{
+    if (!filaActual(ds))
+        return;
+    ds->edit();
+    try {
+        for (const Enlace &e : m_enlaces) {
+            if (e.ds != ds || !distinto(e))
+                continue;
+            QVariant v;
+            valorControl(e, v);
+            platform::Field &f = ds->fieldByName(e.campo);
+            if (e.tipo == Tipo::Decimal)
+                f.setAsDecimal(v.toString());
+            else
+                f.setValue(v);
+        }
+        ds->post();
+    } catch (...) {
+        if (ds->isEditing())
+            ds->cancel();
+        throw;
+    }
+}

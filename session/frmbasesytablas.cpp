@@ -1,0 +1,402 @@
+#include "session/frmbasesytablas.h"
+
+#include "foundation/dtmod.h"
+#include "foundation/frmlinea.h"
+#include "foundation/kzstring.h"
+#include "foundation/mensajes.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QEvent>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kTitulo = QStringLiteral("Bases de Datos y Tablas");
+
+QPushButton *Boton(const QString &texto, const char *nombre, QWidget *padre)
+{
+    auto *b = new QPushButton(texto, padre);
+    b->setObjectName(QLatin1String(nombre));
+    b->setAutoDefault(false);
+    return b;
+}
+
+QGroupBox *Grupo(const QString &titulo, QWidget *padre)
+{
+    auto *g = new QGroupBox(titulo, padre);
+    g->setLayout(new QVBoxLayout);
+    return g;
+}
+
+} // namespace
+
+TfrmBasesYTablas::TfrmBasesYTablas(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmBasesYTablas"));
+    setWindowTitle(kTitulo);
+
+    auto *principal = new QVBoxLayout(this);
+    auto *cuerpo = new QHBoxLayout;
+    auto *izquierda = new QVBoxLayout;
+    auto *centro = new QVBoxLayout;
+    auto *derecha = new QVBoxLayout;
+    cuerpo->addLayout(izquierda);
+    cuerpo->addLayout(centro);
+    cuerpo->addLayout(derecha);
+    principal->addLayout(cuerpo);
+
+    // Crear DataBase
+    QGroupBox *gCrear = Grupo(QStringLiteral("Crear DataBase"), this);
+    EdNombreDB = new QLineEdit(gCrear);
+    EdNombreDB->setObjectName(QStringLiteral("EdNombreDB"));
+    EdNombreDB->setMaxLength(64);
+    EdNombreDB->installEventFilter(this);
+    connect(EdNombreDB, &QLineEdit::textEdited, this, [this](const QString &t) {
+        if (t != t.toLower()) {
+            const int pos = EdNombreDB->cursorPosition();
+            EdNombreDB->setText(t.toLower());
+            EdNombreDB->setCursorPosition(pos);
+        }
+    });
+    ChkNoCreaKzTables = new QCheckBox(QStringLiteral("No Crea KzTables"), gCrear);
+    ChkNoCreaKzTables->setObjectName(QStringLiteral("ChkNoCreaKzTables"));
+    ChkNoCreaKzTables->setChecked(true);
+    BtnCrear = Boton(QStringLiteral("Crear"), "BtnCrear", gCrear);
+    gCrear->layout()->addWidget(EdNombreDB);
+    gCrear->layout()->addWidget(ChkNoCreaKzTables);
+    gCrear->layout()->addWidget(BtnCrear);
+    izquierda->addWidget(gCrear);
+
+    // Database a Utilizar
+    QGroupBox *gBase = Grupo(QStringLiteral("Database a Utilizar"), this);
+    CmbBases = new QComboBox(gBase);
+    CmbBases->setObjectName(QStringLiteral("CmbBases"));
+    BtnBorrarDB = Boton(QStringLiteral("Brorrar DB"), "BtnBorrarDB", gBase);
+    BtnVaciarTablas = Boton(QStringLiteral("Vaciar las Tablas"), "BtnVaciarTablas", gBase);
+    BtnCrearUsuario = Boton(QStringLiteral("Crear Usuario de Conexión"), "BtnCrearUsuario", gBase);
+    BtnEliminarUsuario
+        = Boton(QStringLiteral("Eliminar Usuario de Conexión"), "BtnEliminarUsuario", gBase);
+    BtnScriptUsuario = Boton(
+        QStringLiteral("Crear Script de creacion de Uuario Conexión"), "BtnScriptUsuario", gBase);
+    BtnScriptUsuariosServer
+        = Boton(QStringLiteral("Crear Script de creacion de todos los Uuario del Server"),
+            "BtnScriptUsuariosServer", gBase);
+    for (QWidget *w : std::initializer_list<QWidget *> { CmbBases, BtnBorrarDB, BtnVaciarTablas,
+             BtnCrearUsuario, BtnEliminarUsuario, BtnScriptUsuario, BtnScriptUsuariosServer })
+        gBase->layout()->addWidget(w);
+    izquierda->addWidget(gBase);
+
+    // Tabla Sistemas
+    QGroupBox *gSis = Grupo(QStringLiteral("Tabla Sistemas"), this);
+    BtnCrearProcedures = Boton(QStringLiteral("Crear Procedures"), "BtnCrearProcedures", gSis);
+    BtnCrearFunciones = Boton(QStringLiteral("Crear Funciones"), "BtnCrearFunciones", gSis);
+    BtnCrearTablas = Boton(QStringLiteral("Crear Tablas"), "BtnCrearTablas", gSis);
+    gSis->layout()->addWidget(BtnCrearProcedures);
+    gSis->layout()->addWidget(BtnCrearFunciones);
+    gSis->layout()->addWidget(BtnCrearTablas);
+    centro->addWidget(gSis);
+
+    // Tabla Datos
+    QGroupBox *gDatos = Grupo(QStringLiteral("Tabla Datos"), this);
+    CmbTablas = new QComboBox(gDatos);
+    CmbTablas->setObjectName(QStringLiteral("CmbTablas"));
+    CmbTablas->addItems(ItemsTablaDatos());
+    BtnCrearTabla = Boton(QStringLiteral("Crear"), "BtnCrearTabla", gDatos);
+    BtnImportarDatos = Boton(QStringLiteral("Importar Datos"), "BtnImportarDatos", gDatos);
+    BtnBorraTxt = Boton(QStringLiteral("Borra TXT"), "BtnBorraTxt", gDatos);
+    for (QWidget *w : std::initializer_list<QWidget *> {
+             CmbTablas, BtnCrearTabla, BtnImportarDatos, BtnBorraTxt })
+        gDatos->layout()->addWidget(w);
+    centro->addWidget(gDatos);
+
+    // Backup DB: the drive letters of the original become folders of this machine.
+    QGroupBox *gBackup = Grupo(QStringLiteral("Backup DB"), this);
+    CmbCarpetaBackup = new QComboBox(gBackup);
+    CmbCarpetaBackup->setObjectName(QStringLiteral("CmbCarpetaBackup"));
+    CmbCarpetaBackup->setEditable(true);
+    CmbCarpetaBackup->addItems({ QDir::homePath(), QDir::rootPath(), QDir::tempPath() });
+    BtnBackup = Boton(QStringLiteral("Backup"), "BtnBackup", gBackup);
+    BtnRestore = Boton(QStringLiteral("Restore"), "BtnRestore", gBackup);
+    gBackup->layout()->addWidget(CmbCarpetaBackup);
+    gBackup->layout()->addWidget(BtnBackup);
+    gBackup->layout()->addWidget(BtnRestore);
+    centro->addWidget(gBackup);
+
+    // Otras Herramientas
+    QGroupBox *gOtras = Grupo(QStringLiteral("Otras Herramientas"), this);
+    BtnBajarTVQ = Boton(QStringLiteral("Bajar Tablas TVQ"), "BtnBajarTVQ", gOtras);
+    BtnBajarKzTables = Boton(QStringLiteral("Bajar Tablas KzTables"), "BtnBajarKzTables", gOtras);
+    gOtras->layout()->addWidget(BtnBajarTVQ);
+    gOtras->layout()->addWidget(BtnBajarKzTables);
+    izquierda->addWidget(gOtras);
+
+    // Importar Archv. Mensajes Vur
+    QGroupBox *gMsj = Grupo(QStringLiteral("Importar Archv. Mensajes Vur"), this);
+    BtnMsjEmpresas = Boton(QStringLiteral("Empresas"), "BtnMsjEmpresas", gMsj);
+    BtnMsjArticulos = Boton(QStringLiteral("Artículos"), "BtnMsjArticulos", gMsj);
+    MemoMensaje = new QPlainTextEdit(gMsj);
+    MemoMensaje->setObjectName(QStringLiteral("MemoMensaje"));
+    MemoMensaje->setReadOnly(true);
+    LblCodigo = new QLabel(QStringLiteral("Código Importado:"), gMsj);
+    for (QWidget *w : std::initializer_list<QWidget *> {
+             BtnMsjEmpresas, BtnMsjArticulos, LblCodigo, MemoMensaje })
+        gMsj->layout()->addWidget(w);
+    centro->addWidget(gMsj);
+
+    // Exporta Vur
+    QGroupBox *gExp = Grupo(QStringLiteral("Exporta Vur"), this);
+    BtnExportaTodo = Boton(QStringLiteral("ExportaTodo"), "BtnExportaTodo", gExp);
+    gExp->layout()->addWidget(BtnExportaTodo);
+    izquierda->addWidget(gExp);
+
+    BtnOptimizar = Boton(QStringLiteral("Optimizar Tablas"), "BtnOptimizar", this);
+    BtnCalcProxNro = Boton(QStringLiteral("Calc.Prox.Nro.Contadores"), "BtnCalcProxNro", this);
+    BtnRegenerar = Boton(QStringLiteral("Regenerar ActList/Permisos"), "BtnRegenerar", this);
+    BtnCompletaCheques = Boton(QStringLiteral("Completa Cheques"), "BtnCompletaCheques", this);
+    BtnCompletaChqMySql = Boton(QStringLiteral("Completa Chq.MySql"), "BtnCompletaChqMySql", this);
+    BtnPadronCUIT = Boton(QStringLiteral("Importa Padrón CUIT"), "BtnPadronCUIT", this);
+    BtnPadronARBA = Boton(QStringLiteral("Importa Padrón ARBA"), "BtnPadronARBA", this);
+    for (QWidget *w : std::initializer_list<QWidget *> { BtnOptimizar, BtnCalcProxNro, BtnRegenerar,
+             BtnCompletaCheques, BtnCompletaChqMySql, BtnPadronCUIT, BtnPadronARBA })
+        derecha->addWidget(w);
+    derecha->addStretch();
+
+    auto *botones = new QHBoxLayout;
+    botones->addStretch();
+    BtnAceptar = Boton(QStringLiteral("&Aceptar"), "BtnAceptar", this);
+    BtnCancelar = Boton(QStringLiteral("&Cancelar"), "BtnCancelar", this);
+    botones->addWidget(BtnAceptar);
+    botones->addWidget(BtnCancelar);
+    principal->addLayout(botones);
+
+    BarraEstado = new QStatusBar(this);
+    BarraEstado->setObjectName(QStringLiteral("BarraEstado"));
+    LblEstado = new QLabel(BarraEstado);
+    LblEstado->setObjectName(QStringLiteral("LblEstado"));
+    BarraEstado->addWidget(LblEstado, 1);
+    principal->addWidget(BarraEstado);
+
+    m_ops.SetAlAvanzar([this](const QString &texto) {
+        LblEstado->setText(texto);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
+
+    connect(BtnAceptar, &QPushButton::clicked, this, &QDialog::accept);
+    connect(BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(CmbBases, &QComboBox::currentIndexChanged, this, &TfrmBasesYTablas::ElegirBase);
+    connect(BtnCrear, &QPushButton::clicked, this, &TfrmBasesYTablas::Crear);
+    connect(BtnBorrarDB, &QPushButton::clicked, this, [this] {
+        if (m_ops.BorrarBase(BaseElegida()))
+            RecargarBases();
+    });
+    connect(BtnVaciarTablas, &QPushButton::clicked, this,
+        [this] { m_ops.VaciarTablas(BaseElegida()); });
+    connect(BtnCrearUsuario, &QPushButton::clicked, this, [this] {
+        m_ops.CrearUsuarioConexion(m_ops.BaseConectada());
+        ActualizarBotonesUsuario();
+    });
+    connect(BtnEliminarUsuario, &QPushButton::clicked, this, [this] {
+        m_ops.EliminarUsuarioConexion(BaseElegida());
+        ActualizarBotonesUsuario();
+    });
+    connect(BtnScriptUsuario, &QPushButton::clicked, this, &TfrmBasesYTablas::ScriptUsuario);
+    connect(BtnScriptUsuariosServer, &QPushButton::clicked, this,
+        &TfrmBasesYTablas::ScriptUsuariosServer);
+    connect(BtnCrearProcedures, &QPushButton::clicked, this,
+        [this] { m_ops.CrearRutinasSistema(BaseElegida(), QStringLiteral("Procedures")); });
+    connect(BtnCrearFunciones, &QPushButton::clicked, this,
+        [this] { m_ops.CrearRutinasSistema(BaseElegida(), QStringLiteral("Functions")); });
+    connect(BtnCrearTablas, &QPushButton::clicked, this, &TfrmBasesYTablas::CrearTablasSistemaYKz);
+    connect(BtnCrearTabla, &QPushButton::clicked, this, [this] {
+        if (m_ops.ConfirmarScriptsSobreBase(BaseObjetivo()))
+            m_ops.CrearTablasDatos(BaseObjetivo(), CmbTablas->currentText());
+    });
+    connect(BtnImportarDatos, &QPushButton::clicked, this, &TfrmBasesYTablas::ImportarDatos);
+    connect(BtnBorraTxt, &QPushButton::clicked, this,
+        [this] { m_ops.BorrarArchivosSistemaAnterior(); });
+    connect(BtnBackup, &QPushButton::clicked, this,
+        [this] { m_ops.Backup(CmbCarpetaBackup->currentText(), BaseElegida()); });
+    connect(BtnRestore, &QPushButton::clicked, this,
+        [this] { m_ops.Restore(CmbCarpetaBackup->currentText(), BaseElegida()); });
+    connect(BtnBajarTVQ, &QPushButton::clicked, this,
+        [this] { m_ops.BajarTablas(BaseObjetivo(), false); });
+    connect(BtnBajarKzTables, &QPushButton::clicked, this, [this] {
+        const QString base = BaseObjetivo();
+        if (base.isEmpty())
+            MsjError(QStringLiteral("Debe Especificar un Nombre de Database."));
+        else
+            m_ops.BajarTablas(base, true);
+    });
+    connect(BtnMsjEmpresas, &QPushButton::clicked, this, [this] { MensajesVur(true); });
+    connect(BtnMsjArticulos, &QPushButton::clicked, this, [this] { MensajesVur(false); });
+    connect(
+        BtnExportaTodo, &QPushButton::clicked, this, [this] { m_ops.ExportarSistemaAnterior(); });
+    connect(BtnOptimizar, &QPushButton::clicked, this, [this] { m_ops.OptimizarTablas(); });
+    connect(
+        BtnCalcProxNro, &QPushButton::clicked, this, [this] { m_ops.CalcularProximosNumeros(); });
+    connect(BtnRegenerar, &QPushButton::clicked, this, [this] { m_ops.RegenerarActionsLists(); });
+    connect(BtnCompletaCheques, &QPushButton::clicked, this, [this] { m_ops.CompletarCheques(); });
+    connect(BtnCompletaChqMySql, &QPushButton::clicked, this,
+        [this] { m_ops.CompletarChequesMySql(); });
+    connect(BtnPadronCUIT, &QPushButton::clicked, this, &TfrmBasesYTablas::ImportarPadronCUIT);
+    connect(BtnPadronARBA, &QPushButton::clicked, this, [] {
+        MsjInformacion(QStringLiteral("La importación del padrón de ARBA no está disponible."));
+    });
+
+    RecargarBases();
+    const int i = CmbBases->findText(m_ops.BaseConectada());
+    if (i > 0)
+        CmbBases->setCurrentIndex(i);
+    ActualizarBotonesUsuario();
+}
+
+bool TfrmBasesYTablas::eventFilter(QObject *obj, QEvent *ev)
+{
+    if (obj == EdNombreDB && ev->type() == QEvent::FocusIn && EdNombreDB->text().isEmpty())
+        EdNombreDB->setText(ArmaPrefijoDB());
+    return QDialog::eventFilter(obj, ev);
+}
+
+void TfrmBasesYTablas::RecargarBases()
+{
+    const QString elegida = BaseElegida();
+    m_cargando = true;
+    CmbBases->clear();
+    CmbBases->addItem(TBasesYTablas::Ninguna);
+    CmbBases->addItems(m_ops.ListarBases());
+    const int i = CmbBases->findText(elegida);
+    CmbBases->setCurrentIndex(i > 0 ? i : 0);
+    m_cargando = false;
+    ActualizarBotonesUsuario();
+}
+
+QString TfrmBasesYTablas::BaseElegida() const
+{
+    const QString t = CmbBases->currentText();
+    return t == TBasesYTablas::Ninguna ? QString() : t;
+}
+
+QString TfrmBasesYTablas::BaseObjetivo() const
+{
+    // The prefix that entering the edit puts there is not a name yet.
+    const QString escrito = EdNombreDB->text().trimmed();
+    if (!escrito.isEmpty() && escrito != ArmaPrefijoDB())
+        return escrito;
+    return BaseElegida();
+}
+
+void TfrmBasesYTablas::ElegirBase(int indice)
+{
+    if (m_cargando || indice <= 0)
+        return;
+    const QString base = CmbBases->itemText(indice);
+    if (m_ops.UsarBase(base))
+        setWindowTitle(kTitulo + QStringLiteral(" - USING ") + base);
+    ActualizarBotonesUsuario();
+}
+
+void TfrmBasesYTablas::ActualizarBotonesUsuario()
+{
+    const QString base = BaseElegida();
+    const bool existe = !base.isEmpty() && m_ops.ExisteUsuarioConexion(base);
+    BtnCrearUsuario->setEnabled(!base.isEmpty() && !existe);
+    BtnEliminarUsuario->setEnabled(existe);
+}
+
+void TfrmBasesYTablas::Crear()
+{
+    const QString nombre = EdNombreDB->text().trimmed();
+    const bool ok = m_ops.CrearBaseDeDatos(nombre, ChkNoCreaKzTables->isChecked());
+    RecargarBases();
+    if (ok)
+        EdNombreDB->clear();
+    setWindowTitle(kTitulo);
+}
+
+void TfrmBasesYTablas::CrearTablasSistemaYKz()
+{
+    const QString base = BaseObjetivo();
+    if (base.isEmpty()) {
+        MsjError(QStringLiteral("Debe Especificar un Nombre de Database."));
+        return;
+    }
+    if (!m_ops.ConfirmarScriptsSobreBase(base))
+        return;
+    if (m_ops.CrearTablasKzTables())
+        m_ops.CrearTablasSistema(base);
+}
+
+void TfrmBasesYTablas::ScriptUsuario()
+{
+    QString nombre = BaseElegida();
+    if (PedirLinea(QStringLiteral("Usuario de Conexion para la DB ") + nombre, nombre, false)
+        != QMessageBox::Ok)
+        return;
+    m_ops.GuardarScriptUsuarioConexion(nombre.trimmed());
+}
+
+void TfrmBasesYTablas::ScriptUsuariosServer()
+{
+    const QString elegida = BaseElegida();
+    m_ops.GuardarScriptUsuariosServidor();
+    const int i = CmbBases->findText(elegida);
+    if (i > 0 && CmbBases->currentIndex() != i)
+        CmbBases->setCurrentIndex(i);
+}
+
+void TfrmBasesYTablas::ImportarDatos()
+{
+    const QString item = CmbTablas->currentText();
+    QString carpeta;
+    if (item.compare(QLatin1String("TODAS"), Qt::CaseInsensitive) == 0) {
+        carpeta = QDir::rootPath();
+    } else if (item != TBasesYTablas::Ninguna) {
+        carpeta = QFileDialog::getExistingDirectory(this, QStringLiteral("Origen Vur/Txt"));
+        if (carpeta.isEmpty())
+            return;
+    }
+    m_ops.ImportarDatosSistemaAnterior(BaseElegida(), item, carpeta);
+}
+
+void TfrmBasesYTablas::ImportarPadronCUIT()
+{
+    const QString archivo = QFileDialog::getOpenFileName(
+        this, QStringLiteral("Seleccione Archivo Afip Padrón CUIT Inscriptos"));
+    if (!archivo.isEmpty())
+        m_ops.ImportarPadronCUIT(archivo);
+}
+
+void TfrmBasesYTablas::MensajesVur(bool empresas)
+{
+    m_ops.ImportarMensajesSistemaAnterior(
+        empresas, [this](const QString &codigo, const QString &texto) {
+            LblCodigo->setText(QStringLiteral("Código Importado: ") + codigo);
+            MemoMensaje->setPlainText(texto);
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
+}
+
+int MostrarBasesYTablas()
+{
+    if (!DtMod) {
+        MsjError(QStringLiteral("El DtMod no se encuentra cargado"), true);
+        return 0;
+    }
+    if (DtMod->MyConnection->username() != QLatin1String("root") && !EsSupervisor())
+        return 0;
+    TfrmBasesYTablas form;
+    return form.exec();
+}

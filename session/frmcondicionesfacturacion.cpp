@@ -1,0 +1,297 @@
+#include "session/frmcondicionesfacturacion.h"
+
+#include "foundation/appmsg.h"
+#include "foundation/dtmod.h"
+#include "foundation/dtmodescalares.h"
+#include "platform/db/query.h"
+#include "platform/db/table.h"
+#include "session/frmcondicionesgenerales.h"
+#include "session/servicioscondiciones.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QComboBox *lista(QWidget *padre, const char *nombre)
+{
+    auto *c = new QComboBox(padre);
+    c->setObjectName(QLatin1String(nombre));
+    c->setEditable(false); // a value can only be picked
+    return c;
+}
+
+// Items of a list query: the text of one column, the key of another as the item's data.
+void llenar(QComboBox *c, platform::Query *q, const QString &clave, const QString &texto)
+{
+    const QVariant actual = c->currentData();
+    c->clear();
+    if (!q->isActive())
+        return;
+    const int iClave = q->fieldByName(clave).index();
+    const int iTexto = q->fieldByName(texto).index();
+    for (int i = 0; i < q->recordCount(); ++i)
+        c->addItem(q->valueAt(i, iTexto).toString(), q->valueAt(i, iClave).toString());
+    c->setCurrentIndex(actual.isValid() ? c->findData(actual.toString()) : -1);
+}
+
+} // namespace
+
+const QStringList &TFrmDatosCondicionesDeFacturacion::OrdenesImpresion()
+{
+    static const QStringList ordenes = { QStringLiteral("Renglones"), QStringLiteral("Codigo"),
+        QStringLiteral("Descripcion"), QStringLiteral("Cantidad"), QStringLiteral("Importe") };
+    return ordenes;
+}
+
+QCheckBox *TFrmDatosCondicionesDeFacturacion::casilla(
+    QWidget *padre, const QString &columna, const QString &leyenda, bool deLaEntidad)
+{
+    auto *c = new QCheckBox(leyenda, padre);
+    c->setObjectName(QStringLiteral("DBChk") + columna);
+    platform::Dataset *ds = nullptr;
+    if (DtMod)
+        ds = deLaEntidad ? static_cast<platform::Dataset *>(DtMod->MyTEntidades)
+                         : DtMod->MyTSucursales;
+    m_enlace.Casilla(c, ds, columna);
+    padre->layout()->addWidget(c);
+    return c;
+}
+
+QCheckBox *TFrmDatosCondicionesDeFacturacion::Casilla(const QString &columna) const
+{
+    if (columna == QLatin1String("ProduceAuto"))
+        return DBChkBxProdAuto;
+    return findChild<QCheckBox *>(QStringLiteral("DBChk") + columna);
+}
+
+TFrmDatosCondicionesDeFacturacion::TFrmDatosCondicionesDeFacturacion(QWidget *owner)
+    : TFrmDlgBase(owner, QStringLiteral("Condiciones De Facturación"), false)
+{
+    setObjectName(QStringLiteral("FrmDatosCondicionesDeFacturacion"));
+    platform::Connection *cn = DtMod ? DtMod->MyConnection : nullptr;
+    auto query = [this, cn](const char *nombre, const QStringList &sql) {
+        auto *q = new platform::Query(cn, this);
+        q->setObjectName(QLatin1String(nombre));
+        q->setReadOnly(true);
+        q->setSql(sql);
+        return q;
+    };
+    MyQTipPrecios = query(
+        "MyQTipPrecios", { QStringLiteral("SELECT *"), QStringLiteral("FROM TipoDePrecios") });
+    MyQDivisas
+        = query("MyQDivisas", { QStringLiteral("SELECT *"), QStringLiteral("FROM Divisas AS D") });
+    MyQCondPago = query("MyQCondPago",
+        { QStringLiteral("SELECT Id_CondicionPago,"), QStringLiteral("       Descripcion"),
+            QStringLiteral("FROM CondicionesPago"), QStringLiteral("WHERE (Estado = 20)") });
+    platform::Dataset *suc = DtMod ? DtMod->MyTSucursales : nullptr;
+
+    auto *raiz = new QVBoxLayout(this);
+    auto *rejilla = new QGridLayout;
+    raiz->addLayout(rejilla);
+    auto grupo = [this](const QString &titulo, const char *nombre) {
+        auto *g = new QGroupBox(titulo, this);
+        g->setObjectName(QLatin1String(nombre));
+        new QVBoxLayout(g);
+        return g;
+    };
+    auto fila = [](QGroupBox *g, const QString &leyenda, QWidget *control) {
+        auto *w = new QWidget(g);
+        auto *l = new QHBoxLayout(w);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->addWidget(new QLabel(leyenda, w));
+        control->setParent(w);
+        l->addWidget(control, 1);
+        g->layout()->addWidget(w);
+    };
+
+    // Currencies.
+    QGroupBox *grpDivisas = grupo(QStringLiteral("Divisas"), "GrpDivisas");
+    CmbMoneda = lista(this, "CmbMoneda");
+    CmbMonedaEq = lista(this, "CmbMonedaEq");
+    fila(grpDivisas, QStringLiteral("Divisa Para Facturar"), CmbMoneda);
+    fila(grpDivisas, QStringLiteral("Equivalente A Divisa"), CmbMonedaEq);
+    casilla(grpDivisas, QStringLiteral("PreguntaDivisaAlFactura"),
+        QStringLiteral("Pregunta Divisa al Facturar"));
+    m_enlace.Lista(CmbMoneda, suc, QStringLiteral("Moneda"));
+    m_enlace.Lista(CmbMonedaEq, suc, QStringLiteral("MonedaEq"));
+    rejilla->addWidget(grpDivisas, 0, 0);
+
+    // The common customer and what follows an invoice.
+    QGroupBox *grpCliente = grupo(QStringLiteral("Cliente Común"), "GrpClienteComun");
+    EdCuitFactCliente = new QLineEdit(this);
+    EdCuitFactCliente->setObjectName(QStringLiteral("EdCuitFactCliente"));
+    EdCuitFactCliente->setMaxLength(20);
+    CmbPrecioFactCliente = lista(this, "CmbPrecioFactCliente");
+    fila(grpCliente, QStringLiteral("C.U.I.T. Cliente Común"), EdCuitFactCliente);
+    fila(grpCliente, QStringLiteral("Precio Cliente Común"), CmbPrecioFactCliente);
+    m_enlace.Texto(EdCuitFactCliente, suc, QStringLiteral("CuitFactCliente"));
+    m_enlace.Lista(CmbPrecioFactCliente, suc, QStringLiteral("PrecioFactCliente"));
+    casilla(grpCliente, QStringLiteral("EmiteFacturaM"), QStringLiteral("Emite Factura M"), true);
+    casilla(grpCliente, QStringLiteral("EnviaComprobanteXMailAlFacturar"),
+        QStringLiteral("Envia Comprobantes Electronicos Automaticamente"));
+    casilla(grpCliente, QStringLiteral("PreguntaPtoVtaAlFacturar"),
+        QStringLiteral("Pregunta Punto de Venta al Facturar"));
+    casilla(grpCliente, QStringLiteral("ImprimeInformeImpagosDespuesDeFacturar"),
+        QStringLiteral("Imp.Informe Impagos despues de Factura"));
+    rejilla->addWidget(grpCliente, 1, 0);
+
+    // Printing.
+    QGroupBox *grpImpresion = grupo(QStringLiteral("Impresión"), "GrpImpresion");
+    casilla(grpImpresion, QStringLiteral("PreguntaCantidadCopias"),
+        QStringLiteral("Pregunta Cantidad Comprobantes"));
+    casilla(grpImpresion, QStringLiteral("PreguntaFVto"),
+        QStringLiteral("Pregunta Fecha de Vencimiento"));
+    casilla(grpImpresion, QStringLiteral("PreguntaNotas"), QStringLiteral("Pregunta Notas"));
+    casilla(grpImpresion, QStringLiteral("PreguntaNroRemito"),
+        QStringLiteral("Pregunta Nro.de Remito"));
+    casilla(grpImpresion, QStringLiteral("ImprimePiezasEnFactura"),
+        QStringLiteral("Imprime Piezas en Factura"));
+    casilla(grpImpresion, QStringLiteral("PreguntaLugarDeEntrega"),
+        QStringLiteral("Pregunta Lugar de Entrega"));
+    casilla(grpImpresion, QStringLiteral("ImprimePaquetesEnFactura"),
+        QStringLiteral("Imprime Paquetes en Factura"));
+    casilla(grpImpresion, QStringLiteral("ImprimeObsArticuloEnFactura"),
+        QStringLiteral("Imprime Obervacion Articulo en Factura"));
+    casilla(grpImpresion, QStringLiteral("RedondeaCantidadXPaquetes"),
+        QStringLiteral("Redondea Cantidad por Paquetes"));
+    CmbOrdenImpresion = lista(this, "CmbOrdenImpresion");
+    CmbOrdenImpresion->addItems(OrdenesImpresion());
+    fila(grpImpresion, QStringLiteral("Orden de Impresion"), CmbOrdenImpresion);
+    m_enlace.Lista(CmbOrdenImpresion, suc, QStringLiteral("OrdenImpresionComprobantes"));
+    rejilla->addWidget(grpImpresion, 0, 1, 2, 1);
+
+    // Editing while invoicing.
+    QGroupBox *grpFacturacion = grupo(QStringLiteral("Facturación"), "GrpFacturacion");
+    casilla(grpFacturacion, QStringLiteral("EditaDescripcion"),
+        QStringLiteral("Edita Descripción al Facturar"));
+    casilla(
+        grpFacturacion, QStringLiteral("EditaPrecio"), QStringLiteral("Edita Precio Al Facturar"));
+    casilla(grpFacturacion, QStringLiteral("PreciosConIVAEnFactura"),
+        QStringLiteral("Precios Con Impuestos Al Facturar"));
+    casilla(grpFacturacion, QStringLiteral("PreciosConIVAEnFacturaExento"),
+        QStringLiteral("Precios con Imp. cliente Exento"));
+    casilla(grpFacturacion, QStringLiteral("PreciosConIVAEnFacturaMonotributo"),
+        QStringLiteral("Precios con Imp. cliente Monotributo"));
+    casilla(grpFacturacion, QStringLiteral("CodExtensoAlFacturar"),
+        QStringLiteral("Código Extenso al Facturar"));
+    rejilla->addWidget(grpFacturacion, 2, 0);
+
+    // Stock.
+    GrpBxStock = grupo(QStringLiteral("Stock"), "GrpBxStock");
+    casilla(GrpBxStock, QStringLiteral("ChkStCritico"), QStringLiteral("Chequea Stock Crítico"));
+    DBChkBxProdAuto = casilla(
+        GrpBxStock, QStringLiteral("ProduceAuto"), QStringLiteral("Producción Automática"));
+    DBChkBxProdAuto->setObjectName(QStringLiteral("DBChkBxProdAuto"));
+    casilla(GrpBxStock, QStringLiteral("ReservaStock"), QStringLiteral("Reserva Stock en Pedidos"));
+    casilla(GrpBxStock, QStringLiteral("UsaReemplazosDeArticulos"),
+        QStringLiteral("Usa reemplazos de Articulos"));
+    rejilla->addWidget(GrpBxStock, 2, 1);
+
+    // The usual payment term.
+    QGroupBox *grpPago = grupo(QStringLiteral("Condición de Pago"), "GrpCondicionPago");
+    auto *filaPago = new QWidget(grpPago);
+    auto *lp = new QHBoxLayout(filaPago);
+    lp->setContentsMargins(0, 0, 0, 0);
+    lp->addWidget(new QLabel(QStringLiteral("Condición de Pago Tipica"), filaPago));
+    CmbCondicionPago = lista(filaPago, "CmbCondicionPago");
+    CmbCondicionPago->setToolTip(QStringLiteral("Condiciones de Pago"));
+    BtnCondicionesPago = new QPushButton(QStringLiteral("..."), filaPago);
+    BtnCondicionesPago->setObjectName(QStringLiteral("BtnCondicionesPago"));
+    BtnCondicionesPago->setToolTip(QStringLiteral("ABM de Condiciones de Pago"));
+    BtnCondicionesPago->setAutoDefault(false);
+    lp->addWidget(CmbCondicionPago, 1);
+    lp->addWidget(BtnCondicionesPago);
+    grpPago->layout()->addWidget(filaPago);
+    m_enlace.Lista(CmbCondicionPago, suc, QStringLiteral("Id_CondicionPago"));
+    rejilla->addWidget(grpPago, 3, 0, 1, 2);
+    connect(BtnCondicionesPago, &QPushButton::clicked, this, [this] { BtnCondicionesPagoClick(); });
+
+    raiz->addLayout(FilaBotones());
+}
+
+TFrmDatosCondicionesDeFacturacion::~TFrmDatosCondicionesDeFacturacion() = default;
+
+void TFrmDatosCondicionesDeFacturacion::LlenarCondicionesPago()
+{
+    llenar(CmbCondicionPago, MyQCondPago, QStringLiteral("Id_CondicionPago"),
+        QStringLiteral("Descripcion"));
+}
+
+void TFrmDatosCondicionesDeFacturacion::LlenarListas()
+{
+    MyQTipPrecios->open();
+    MyQDivisas->open();
+    MyQCondPago->open();
+    llenar(CmbMoneda, MyQDivisas, QStringLiteral("Codigo"), QStringLiteral("Nombre"));
+    llenar(CmbMonedaEq, MyQDivisas, QStringLiteral("Codigo"), QStringLiteral("Nombre"));
+    llenar(CmbPrecioFactCliente, MyQTipPrecios, QStringLiteral("Tipo"), QStringLiteral("Nombre"));
+    LlenarCondicionesPago();
+}
+
+void TFrmDatosCondicionesDeFacturacion::Preparar()
+{
+    AplicarPermisos(this);
+    AplicarPermisoSupervisor(DBChkBxProdAuto);
+    LlenarListas();
+    m_enlace.Cargar();
+    if (DtMod && DtMod->MyTSucursales->isActive() && !DtMod->MyTSucursales->isEmpty()
+        && DtMod->MyTSucursales->fieldByName(QStringLiteral("TodosLosCamposEnMayuscula"))
+               .asBoolean())
+        EditsEnMayusculas(this);
+    if (DtMod && DtMod->MyTEntidades->isActive() && !DtMod->MyTEntidades->isEmpty())
+        AplicarSkinFormulario(
+            this, DtMod->MyTEntidades->fieldByName(QStringLiteral("Skin")).asString());
+}
+
+void TFrmDatosCondicionesDeFacturacion::BtnCondicionesPagoClick()
+{
+    ServicioMostrarCondicionesPago(SetOfByte { 1, 2, 4, 5 });
+    MyQCondPago->refresh();
+    LlenarCondicionesPago();
+}
+
+bool TFrmDatosCondicionesDeFacturacion::Validar()
+{
+    return m_enlace.Validar();
+}
+
+void TFrmDatosCondicionesDeFacturacion::Grabar()
+{
+    GrabarFilasSucursalEntidad(m_enlace);
+}
+
+void TFrmDatosCondicionesDeFacturacion::Descartar()
+{
+    if (!DtMod)
+        return;
+    for (platform::Table *ds : { DtMod->MyTEntidades, DtMod->MyTSucursales })
+        if (ds->isEditing())
+            ds->cancel();
+}
+
+void MostrarCondicionesFacturacion()
+{
+    if (!DtMod)
+        return;
+    TEnterComoTabGuard enterComoTab(true);
+    TDialogoTemporal<TFrmDatosCondicionesDeFacturacion> frm(PropietarioDialogo());
+    frm->Preparar();
+    const TModalResult r = frm.Ejecutar();
+    if (r == QMessageBox::Ok && frm.get()) {
+        frm->Grabar();
+        if (DtMod->MyTEntidades->isActive())
+            DtMod->MyTEntidades->refresh();
+    } else if (frm.get()) {
+        frm->Descartar();
+    }
+    DtMod->MyTSucursales->refresh();
+}

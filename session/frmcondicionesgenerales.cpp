@@ -1,0 +1,398 @@
+#include "session/frmcondicionesgenerales.h"
+
+#include "foundation/appmsg.h"
+#include "foundation/dtmod.h"
+#include "foundation/dtmodescalares.h"
+#include "foundation/dtmodfiltro.h"
+#include "platform/db/table.h"
+#include "session/permisos.h"
+#include "session/servicioscondiciones.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QSqlError>
+#include <QVBoxLayout>
+
+namespace {
+
+QSpinBox *spin(QWidget *padre, const char *nombre, int minimo, int maximo)
+{
+    auto *s = new QSpinBox(padre);
+    s->setObjectName(QLatin1String(nombre));
+    s->setRange(minimo, maximo);
+    return s;
+}
+
+QLineEdit *soloLectura(QWidget *padre, const char *nombre)
+{
+    auto *e = new QLineEdit(padre);
+    e->setObjectName(QLatin1String(nombre));
+    e->setReadOnly(true);
+    e->setFocusPolicy(Qt::NoFocus);
+    return e;
+}
+
+QAction *accion(QObject *padre, const char *nombre)
+{
+    auto *a = new QAction(padre);
+    a->setObjectName(QLatin1String(nombre));
+    return a;
+}
+
+// A transaction on the main connection that rolls back unless committed.
+class Transaccion
+{
+public:
+    Transaccion()
+        : m_db(DtMod->MyConnection->sqlDatabase())
+    {
+        m_abierta = m_db.transaction();
+    }
+    ~Transaccion()
+    {
+        if (m_abierta)
+            m_db.rollback();
+    }
+    void confirmar()
+    {
+        if (m_abierta && !m_db.commit())
+            throw platform::DatabaseError(m_db.lastError().text());
+        m_abierta = false;
+    }
+
+private:
+    QSqlDatabase m_db;
+    bool m_abierta = false;
+};
+
+void refrescar(platform::Dataset *ds)
+{
+    if (ds->isActive())
+        ds->refresh();
+}
+
+} // namespace
+
+void GrabarFilasSucursalEntidad(const TEnlaceCampos &enlace)
+{
+    if (!DtMod)
+        return;
+    platform::Table *suc = DtMod->MyTSucursales;
+    platform::Table *ent = DtMod->MyTEntidades;
+    // Entities have no primary key; their id is the key.
+    ent->setKeyFields(QStringLiteral("Id_Entidad"));
+    const bool cambioSuc = enlace.Modificado(suc);
+    const bool cambioEnt = enlace.Modificado(ent);
+    if (!cambioSuc && !cambioEnt)
+        return;
+    try {
+        Transaccion t;
+        if (cambioSuc)
+            enlace.Grabar(suc);
+        if (cambioEnt)
+            enlace.Grabar(ent);
+        t.confirmar();
+    } catch (...) {
+        // The rows hold what was posted before the failure: read them again as stored.
+        try {
+            refrescar(suc);
+            refrescar(ent);
+        } catch (const platform::DatabaseError &) { }
+        throw;
+    }
+}
+
+const QStringList &TFrmDatosCondicionesGenerales::Skins()
+{
+    static const QStringList skins = { QStringLiteral("Black"), QStringLiteral("Blue"),
+        QStringLiteral("Blueprint"), QStringLiteral("Caramel"), QStringLiteral("Coffee"),
+        QStringLiteral("DarkRoom"), QStringLiteral("DarkSide"),
+        QStringLiteral("DevExpressDarkStyle"), QStringLiteral("DevExpressStyle"),
+        QStringLiteral("Foggy"), QStringLiteral("GlassOceans"), QStringLiteral("HighContrast"),
+        QStringLiteral("iMaginary"), QStringLiteral("Lilian"), QStringLiteral("LiquidSky"),
+        QStringLiteral("LondonLiquidSky"), QStringLiteral("McSkin"), QStringLiteral("Metropolis"),
+        QStringLiteral("MetropolisDark"), QStringLiteral("MoneyTwins"),
+        QStringLiteral("Office2007Black"), QStringLiteral("Office2007Blue"),
+        QStringLiteral("Office2007Green"), QStringLiteral("Office2007Pink"),
+        QStringLiteral("Office2007Silver"), QStringLiteral("Office2010Black"),
+        QStringLiteral("Office2010Blue"), QStringLiteral("Office2010Silver"),
+        QStringLiteral("Office2013DarkGray"), QStringLiteral("Office2013LightGray"),
+        QStringLiteral("Office2013White"), QStringLiteral("Pumpkin"), QStringLiteral("Seven"),
+        QStringLiteral("SevenClassic"), QStringLiteral("Sharp"), QStringLiteral("SharpPlus"),
+        QStringLiteral("Silver"), QStringLiteral("SpringTime"), QStringLiteral("Stardust"),
+        QStringLiteral("Summer2008"), QStringLiteral("TheAsphaltWorld"),
+        QStringLiteral("Valentine"), QStringLiteral("VS2010"), QStringLiteral("Whiteprint"),
+        QStringLiteral("Xmas2008Blue") };
+    return skins;
+}
+
+QCheckBox *TFrmDatosCondicionesGenerales::casilla(
+    QWidget *padre, const QString &columna, const QString &leyenda)
+{
+    auto *c = new QCheckBox(leyenda, padre);
+    c->setObjectName(QStringLiteral("DBChk") + columna);
+    platform::Dataset *ds
+        = DtMod ? static_cast<platform::Dataset *>(DtMod->MyTSucursales) : nullptr;
+    m_enlace.Casilla(c, ds, columna);
+    padre->layout()->addWidget(c);
+    return c;
+}
+
+QCheckBox *TFrmDatosCondicionesGenerales::Casilla(const QString &columna) const
+{
+    return findChild<QCheckBox *>(QStringLiteral("DBChk") + columna);
+}
+
+TFrmDatosCondicionesGenerales::TFrmDatosCondicionesGenerales(QWidget *owner)
+    : TFrmDlgBase(owner, QStringLiteral("Condiciones Generales"), false)
+{
+    setObjectName(QStringLiteral("FrmDatosCondicionesGenerales"));
+    ActCobradores = accion(this, "ActCobradores");
+    ActEmpCtaCteRiesgoFinanciero = accion(this, "ActEmpCtaCteRiesgoFinanciero");
+    ActUsaDepositos = accion(this, "ActUsaDepositos");
+    platform::Dataset *suc = DtMod ? DtMod->MyTSucursales : nullptr;
+    platform::Dataset *ent = DtMod ? DtMod->MyTEntidades : nullptr;
+
+    auto *raiz = new QVBoxLayout(this);
+    auto *rejilla = new QGridLayout;
+    raiz->addLayout(rejilla);
+    auto grupo = [this](const QString &titulo, const char *nombre) {
+        auto *g = new QGroupBox(titulo, this);
+        g->setObjectName(QLatin1String(nombre));
+        new QVBoxLayout(g);
+        return g;
+    };
+
+    // Decimals.
+    auto *grpDecimales = new QGroupBox(QStringLiteral("Decimales"), this);
+    grpDecimales->setObjectName(QStringLiteral("GrpDecimales"));
+    auto *fd = new QFormLayout(grpDecimales);
+    SpnDecimalesPrecios = spin(grpDecimales, "SpnDecimalesPrecios", 2, 8);
+    SpnDecimalesUnidades = spin(grpDecimales, "SpnDecimalesUnidades", 0, 8);
+    SpnDecimalesInsumos = spin(grpDecimales, "SpnDecimalesInsumos", 2, 8);
+    SpnDecimalesPiezas = spin(grpDecimales, "SpnDecimalesPiezas", 0, 8);
+    fd->addRow(QStringLiteral("Decimales En Precios"), SpnDecimalesPrecios);
+    fd->addRow(QStringLiteral("Decimales En Cantidades"), SpnDecimalesUnidades);
+    fd->addRow(QStringLiteral("Decimales En Insumos"), SpnDecimalesInsumos);
+    fd->addRow(QStringLiteral("Decimales En Piezas"), SpnDecimalesPiezas);
+    m_enlace.Entero(SpnDecimalesPrecios, suc, QStringLiteral("DecimalesPrecios"));
+    m_enlace.Entero(SpnDecimalesUnidades, suc, QStringLiteral("DecimalesUnidades"));
+    m_enlace.Entero(SpnDecimalesInsumos, suc, QStringLiteral("DecimalesInsumos"));
+    m_enlace.Entero(SpnDecimalesPiezas, suc, QStringLiteral("DecimalesPiezas"));
+    rejilla->addWidget(grpDecimales, 0, 0);
+
+    // Commissions.
+    QGroupBox *grpComisiones = grupo(QStringLiteral("Comisiones"), "GrpComisiones");
+    pnlCobradores = new QWidget(grpComisiones);
+    pnlCobradores->setObjectName(QStringLiteral("pnlCobradores"));
+    auto *lc = new QVBoxLayout(pnlCobradores);
+    lc->setContentsMargins(0, 0, 0, 0);
+    casilla(pnlCobradores, QStringLiteral("UsaCobradores"), QStringLiteral("Usa Cobradores"));
+    grpComisiones->layout()->addWidget(pnlCobradores);
+    casilla(grpComisiones, QStringLiteral("UsaVendedores"), QStringLiteral("Usa Vendedores"));
+    casilla(grpComisiones, QStringLiteral("LiquidarComisionesCompImpagos"),
+        QStringLiteral("Liquidar Comisiones de Comprobantes Impagos"));
+    casilla(grpComisiones, QStringLiteral("VendedorObligatorio"),
+        QStringLiteral("Vendedor Obligatorio"));
+    casilla(grpComisiones, QStringLiteral("PreguntaPorcComisionAlFacturar"),
+        QStringLiteral("Pregunta Comision al Facturar"));
+    rejilla->addWidget(grpComisiones, 1, 0);
+
+    // Receipts.
+    QGroupBox *grpRecibos = grupo(QStringLiteral("Recibos"), "GrpRecibos");
+    casilla(grpRecibos, QStringLiteral("PreguntaNroRecibo"),
+        QStringLiteral("Pregunta Número Recibo al Cobrar"));
+    casilla(
+        grpRecibos, QStringLiteral("EmiteRecibosLegales"), QStringLiteral("Emite Recibos Modelo"));
+    casilla(grpRecibos, QStringLiteral("EmiteReciboX"), QStringLiteral("Emite Recibos X"));
+    rejilla->addWidget(grpRecibos, 2, 0);
+
+    // General.
+    QGroupBox *grpGeneral = grupo(QStringLiteral("General"), "GrpGeneral");
+    casilla(grpGeneral, QStringLiteral("MuestraPreciosConImps"),
+        QStringLiteral("Muestra Precios Con Impuestos"));
+    casilla(grpGeneral, QStringLiteral("EditarArticulosPrecioFinal"),
+        QStringLiteral("Edita Articulos con Precio Final"));
+    casilla(grpGeneral, QStringLiteral("VerPnlPreciosArtMuestra"),
+        QStringLiteral("Ver Panel Precios en Art. Muestra"));
+    casilla(grpGeneral, QStringLiteral("TodosLosCamposEnMayuscula"),
+        QStringLiteral("Usa campos de texto en Mayúsculas"));
+    casilla(
+        grpGeneral, QStringLiteral("EmiteMensajes"), QStringLiteral("Emite Mensajes de Empresa"));
+    casilla(grpGeneral, QStringLiteral("UsaMarcasEnArticulos"),
+        QStringLiteral("Usa Marcas de Articulos"));
+    casilla(grpGeneral, QStringLiteral("VerificaCUITRepetido"),
+        QStringLiteral("Verifica existencia de CUITS"));
+    PnlSkin = new QWidget(grpGeneral);
+    PnlSkin->setObjectName(QStringLiteral("PnlSkin"));
+    auto *ls = new QHBoxLayout(PnlSkin);
+    ls->setContentsMargins(0, 0, 0, 0);
+    ls->addWidget(new QLabel(QStringLiteral("Estilo :"), PnlSkin));
+    CmbSkin = new QComboBox(PnlSkin);
+    CmbSkin->setObjectName(QStringLiteral("CmbSkin"));
+    CmbSkin->setEditable(false); // a value can only be picked
+    CmbSkin->addItems(Skins());
+    ls->addWidget(CmbSkin, 1);
+    grpGeneral->layout()->addWidget(PnlSkin);
+    m_enlace.Lista(CmbSkin, ent, QStringLiteral("Skin"));
+    rejilla->addWidget(grpGeneral, 0, 1, 2, 1);
+
+    // Credit.
+    QGroupBox *grpCredito = grupo(QStringLiteral("Crédito"), "GrpCredito");
+    casilla(grpCredito, QStringLiteral("ChequearLimiteCtaCte"),
+        QStringLiteral("Chequear Límite Cta Cte"));
+    auto *filaLimite = new QWidget(grpCredito);
+    auto *ll = new QHBoxLayout(filaLimite);
+    ll->setContentsMargins(0, 0, 0, 0);
+    ll->addWidget(new QLabel(QStringLiteral("Límite General Cta Cte"), filaLimite));
+    EdLimiteCtaCte = new QLineEdit(filaLimite);
+    EdLimiteCtaCte->setObjectName(QStringLiteral("EdLimiteCtaCte"));
+    EdLimiteCtaCte->setAlignment(Qt::AlignRight);
+    ll->addWidget(EdLimiteCtaCte, 1);
+    grpCredito->layout()->addWidget(filaLimite);
+    m_enlace.Decimal(EdLimiteCtaCte, suc, QStringLiteral("LimiteCtaCte"), 11, 9,
+        QStringLiteral("Límite General Cta Cte"));
+    PnlRiesgo = new QWidget(grpCredito);
+    PnlRiesgo->setObjectName(QStringLiteral("PnlRiesgo"));
+    auto *lr = new QVBoxLayout(PnlRiesgo);
+    lr->setContentsMargins(0, 0, 0, 0);
+    casilla(PnlRiesgo, QStringLiteral("ChequearLimiteCtaCteCChqCartera"),
+        QStringLiteral("Incluye cheques en cartera"));
+    casilla(PnlRiesgo, QStringLiteral("ChequearLimiteCtaCteCChqEntregado"),
+        QStringLiteral("Incluye cheques entregados"));
+    casilla(PnlRiesgo, QStringLiteral("ChequearLimiteCtaCteCRemitosNF"),
+        QStringLiteral("Incluye remitos no facturados"));
+    grpCredito->layout()->addWidget(PnlRiesgo);
+    rejilla->addWidget(grpCredito, 2, 1);
+
+    // Default deposits: written as soon as they are picked.
+    auto grupoDeposito = [this](const QString &titulo, const char *nombre, QLineEdit *&codigo,
+                             QLineEdit *&nombreDep, QPushButton *&boton, const char *sufijo) {
+        auto *g = new QGroupBox(titulo, this);
+        g->setObjectName(QLatin1String(nombre));
+        auto *l = new QHBoxLayout(g);
+        codigo = soloLectura(g, QByteArray("EdCodDep").append(sufijo).constData());
+        nombreDep = soloLectura(g, QByteArray("EdNomDep").append(sufijo).constData());
+        boton = new QPushButton(QStringLiteral("..."), g);
+        boton->setObjectName(QLatin1String(QByteArray("BtnDep").append(sufijo)));
+        boton->setAutoDefault(false);
+        l->addWidget(codigo);
+        l->addWidget(nombreDep, 1);
+        l->addWidget(boton);
+        return g;
+    };
+    GrpDepositoIn = grupoDeposito(QStringLiteral("Depósito de Stock Ingreso predeterminado"),
+        "GrpDepositoIn", EdCodDepIn, EdNomDepIn, BtnDepIn, "In");
+    GrpDepositoOut = grupoDeposito(QStringLiteral("Depósito de Stock Egreso predeterminado"),
+        "GrpDepositoOut", EdCodDepOut, EdNomDepOut, BtnDepOut, "Out");
+    rejilla->addWidget(GrpDepositoIn, 3, 0, 1, 2);
+    rejilla->addWidget(GrpDepositoOut, 4, 0, 1, 2);
+    connect(BtnDepIn, &QPushButton::clicked, this, [this] { BtnDepInClick(); });
+    connect(BtnDepOut, &QPushButton::clicked, this, [this] { BtnDepOutClick(); });
+
+    raiz->addLayout(FilaBotones());
+}
+
+TFrmDatosCondicionesGenerales::~TFrmDatosCondicionesGenerales() = default;
+
+void TFrmDatosCondicionesGenerales::Preparar()
+{
+    AplicarPermisos(this);
+    PnlRiesgo->setVisible(ActEmpCtaCteRiesgoFinanciero->isVisible());
+    PnlRiesgo->setEnabled(ActEmpCtaCteRiesgoFinanciero->isEnabled());
+    pnlCobradores->setVisible(ActCobradores->isVisible());
+    pnlCobradores->setEnabled(ActCobradores->isEnabled());
+
+    const bool depositos = AccionHabilitada(ActUsaDepositos);
+    GrpDepositoIn->setVisible(depositos);
+    GrpDepositoOut->setVisible(depositos);
+    if (depositos) {
+        IdDepIn = qint16(GetDefaultIdDepositoIN());
+        IdDepOut = qint16(GetDefaultIdDepositoOUT());
+        MostrarDepositos();
+    }
+    HabilitarControlesPanel(PnlSkin, TienePerfil(SetOfByte { 1 }, false));
+    m_enlace.Cargar();
+    if (DtMod && DtMod->MyTEntidades->isActive() && !DtMod->MyTEntidades->isEmpty())
+        AplicarSkinFormulario(
+            this, DtMod->MyTEntidades->fieldByName(QStringLiteral("Skin")).asString());
+}
+
+void TFrmDatosCondicionesGenerales::MostrarDepositos()
+{
+    ServicioGetCodigoNombreDeposito(IdDepIn, CodDepIn, NomDepIn);
+    ServicioGetCodigoNombreDeposito(IdDepOut, CodDepOut, NomDepOut);
+    EdCodDepIn->setText(CodDepIn.toUpper());
+    EdNomDepIn->setText(NomDepIn);
+    EdCodDepOut->setText(CodDepOut.toUpper());
+    EdNomDepOut->setText(NomDepOut);
+}
+
+void TFrmDatosCondicionesGenerales::BtnDepInClick()
+{
+    int id = IdDepIn;
+    if (ServicioMostrarDepositos(
+            QStringLiteral("Seleccione el depósito predeterminado de Ingreso"), false, id)
+        != QMessageBox::Ok)
+        return;
+    IdDepIn = qint16(id);
+    SetDefaultIdDepositoIN(GetIdSucursal(), IdDepIn);
+    MostrarDepositos();
+}
+
+void TFrmDatosCondicionesGenerales::BtnDepOutClick()
+{
+    int id = IdDepOut;
+    if (ServicioMostrarDepositos(
+            QStringLiteral("Seleccione el depósito predeterminado de Egreso"), false, id)
+        != QMessageBox::Ok)
+        return;
+    IdDepOut = qint16(id);
+    SetDefaultIdDepositoOUT(GetIdSucursal(), IdDepOut);
+    MostrarDepositos();
+}
+
+bool TFrmDatosCondicionesGenerales::Validar()
+{
+    return m_enlace.Validar();
+}
+
+void TFrmDatosCondicionesGenerales::Grabar()
+{
+    GrabarFilasSucursalEntidad(m_enlace);
+}
+
+void TFrmDatosCondicionesGenerales::Descartar()
+{
+    // The controls never wrote into the rows; only an edit left by someone else is dropped.
+    if (!DtMod)
+        return;
+    for (platform::Table *ds : { DtMod->MyTSucursales, DtMod->MyTEntidades })
+        if (ds->isEditing())
+            ds->cancel();
+}
+
+TModalResult MostrarCondicionesGenerales()
+{
+    if (!DtMod)
+        return QMessageBox::Cancel;
+    TEnterComoTabGuard enterComoTab(true);
+    TDialogoTemporal<TFrmDatosCondicionesGenerales> frm(PropietarioDialogo());
+    DtMod->MyTSucursales->refresh();
+    frm->Preparar();
+    const TModalResult r = frm.Ejecutar();
+    if (r == QMessageBox::Ok && frm.get())
+        frm->Grabar();
+    else if (frm.get())
+        frm->Descartar();
+    return r;
+}

@@ -1,0 +1,605 @@
+#include "session/frmconexion.h"
+
+#include "foundation/appmsg.h"
+#include "foundation/dtmod.h"
+#include "foundation/errores.h"
+#include "foundation/kzini.h"
+#include "foundation/kzlog.h"
+#include "foundation/kzstring.h"
+#include "foundation/kzwindows.h"
+#include "foundation/kzwinreg.h"
+#include "foundation/mensajes.h"
+#include "session/conexionservidor.h"
+#include "session/cuentaconexion.h"
+#include "session/frmconexiones.h"
+#include "session/frmservidorpuerto.h"
+#include "session/permisos.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kCancelacionDefecto = 60000;
+constexpr int kTraerAlFrente = 4000;
+
+int &intervaloCancelacion()
+{
+    static int ms = kCancelacionDefecto;
+    return ms;
+}
+
+TFnCuentaConexion &cuentaConexion()
+{
+    static TFnCuentaConexion f;
+    return f;
+}
+
+bool cuentaPorDefecto(const QString &baseDatos, QString &usuario, QString &clave)
+{
+    usuario = CuentaConexion(baseDatos);
+    clave = ClaveUsuarioConexion(usuario);
+    return !usuario.isEmpty();
+}
+
+bool esUsuarioPrivilegiado(const QString &usuario)
+{
+    const QString u = usuario.toLower();
+    return u == QLatin1String("supervisor") || u == QLatin1String("tecnico");
+}
+
+QString servidorDefecto()
+{
+    return KZWinReg ? KZWinReg->WRegGetDefServer() : QString();
+}
+
+QString puertoDefecto()
+{
+    return KZWinReg ? KZWinReg->WRegGetDefPort() : QString();
+}
+
+// A failed open goes to the application-wide handler, which logs it and shows its fixed text.
+void informarErrorConexion(const platform::Connection &c)
+{
+    const platform::DatabaseError error(c.lastErrorText(), c.lastErrorCode());
+    if (AppMsg) {
+        AppMsg->CapturaException(error);
+        return;
+    }
+    RegistrarLog(QStringLiteral("Excepción : ") + OcultarContrasenias(c.lastErrorText()));
+    const TRMensajeExcepcion accion = TraducirExcepcion(c.lastErrorText(), c.lastErrorCode());
+    if (accion.mostrar)
+        MsjError(accion.texto, accion.terminar);
+}
+
+class TCursorEspera
+{
+public:
+    TCursorEspera() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~TCursorEspera() { QGuiApplication::restoreOverrideCursor(); }
+};
+
+QLabel *etiqueta(QWidget *padre, const QString &nombre, const QString &texto)
+{
+    auto *l = new QLabel(texto, padre);
+    l->setObjectName(nombre);
+    return l;
+}
+
+} // namespace
+
+TFrmConexion::TFrmConexion(QWidget *owner)
+    : TFrmDlgBase(owner, QStringLiteral("Conexión"), false, QStringLiteral("&Conectar"))
+{
+    setObjectName(QStringLiteral("FrmConexion"));
+    BtnConectar = BtnAceptar;
+    BtnSalir = BtnCancelar;
+    BtnSalir->setText(QStringLiteral("&Salir"));
+    BtnConectar->setDefault(true);
+    setEnterAcepta(true);
+
+    LblProducto = etiqueta(this, QStringLiteral("LblProducto"), QString());
+    QFont grande = LblProducto->font();
+    grande.setPointSizeF(grande.pointSizeF() * 1.6);
+    grande.setBold(true);
+    LblProducto->setFont(grande);
+    LblVersion = etiqueta(this, QStringLiteral("LblVersion"), QString());
+    LblSitio = etiqueta(this, QStringLiteral("LblSitio"), QString());
+    LblSitio->setOpenExternalLinks(true);
+
+    LblConexiones = etiqueta(this, QStringLiteral("LblConexiones"), QStringLiteral("Conexiones:"));
+    CmbConexiones = new QComboBox(this);
+    CmbConexiones->setObjectName(QStringLiteral("CmbConexiones"));
+    BtnAdmConexiones = new QPushButton(QStringLiteral("..."), this);
+    BtnAdmConexiones->setObjectName(QStringLiteral("BtnAdmConexiones"));
+    BtnAdmConexiones->setToolTip(QStringLiteral("Administrar Conexiones"));
+    BtnAdmConexiones->setAutoDefault(false);
+    BtnAdmConexiones->setFixedWidth(32);
+    LblDB = etiqueta(this, QStringLiteral("LblDB"), QStringLiteral("Base de Datos:"));
+    EdDB = new QLineEdit(this);
+    EdDB->setObjectName(QStringLiteral("EdDB"));
+    EdDB->setMaxLength(50);
+    LblUsuario = etiqueta(this, QStringLiteral("LblUsuario"), QStringLiteral("&Usuario:"));
+    CmbUsuario = new QComboBox(this);
+    CmbUsuario->setObjectName(QStringLiteral("CmbUsuario"));
+    CmbUsuario->setEditable(true);
+    CmbUsuario->setInsertPolicy(QComboBox::NoInsert);
+    CmbUsuario->lineEdit()->setMaxLength(50);
+    LblUsuario->setBuddy(CmbUsuario);
+    BtnLimpiarUsuario = new QPushButton(QStringLiteral("X"), this);
+    BtnLimpiarUsuario->setObjectName(QStringLiteral("BtnLimpiarUsuario"));
+    BtnLimpiarUsuario->setAutoDefault(false);
+    BtnLimpiarUsuario->setFixedWidth(32);
+    BtnLimpiarUsuario->setToolTip(QStringLiteral("Quitar el usuario recordado"));
+    auto *lblClave = etiqueta(this, QStringLiteral("LblPassW"), QStringLiteral("Contraseña:"));
+    EdPassW = new QLineEdit(this);
+    EdPassW->setObjectName(QStringLiteral("EdPassW"));
+    EdPassW->setEchoMode(QLineEdit::Password);
+    EdPassW->setMaxLength(60);
+    // Only letters and digits: whatever else is typed (or pasted) is dropped.
+    EdPassW->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[A-Za-z0-9]*")), EdPassW));
+    ChkGuardarUsuario = new QCheckBox(QStringLiteral("&Guardar Usuario"), this);
+    ChkGuardarUsuario->setObjectName(QStringLiteral("ChkGuardarUsuario"));
+    BtnDefaultServer = new QPushButton(QStringLiteral("Default Ser&ver"), this);
+    BtnDefaultServer->setObjectName(QStringLiteral("BtnDefaultServer"));
+    BtnDefaultServer->setAutoDefault(false);
+    BtnDefaultServer->hide();
+
+    auto *titulo = new QHBoxLayout;
+    titulo->addWidget(LblProducto);
+    titulo->addStretch(1);
+    auto *tituloDer = new QVBoxLayout;
+    tituloDer->addWidget(LblVersion, 0, Qt::AlignRight);
+    tituloDer->addWidget(LblSitio, 0, Qt::AlignRight);
+    titulo->addLayout(tituloDer);
+
+    auto *campos = new QGridLayout;
+    campos->addWidget(LblConexiones, 0, 0);
+    campos->addWidget(CmbConexiones, 0, 1);
+    campos->addWidget(BtnAdmConexiones, 0, 2);
+    campos->addWidget(LblDB, 1, 0);
+    campos->addWidget(EdDB, 1, 1, 1, 2);
+    campos->addWidget(LblUsuario, 2, 0);
+    campos->addWidget(CmbUsuario, 2, 1);
+    campos->addWidget(BtnLimpiarUsuario, 2, 2);
+    campos->addWidget(lblClave, 3, 0);
+    campos->addWidget(EdPassW, 3, 1, 1, 2);
+    campos->addWidget(ChkGuardarUsuario, 4, 1);
+    campos->setColumnStretch(1, 1);
+
+    FilaBotones()->insertWidget(0, BtnDefaultServer);
+    auto *principal = new QVBoxLayout(this);
+    principal->addLayout(titulo);
+    principal->addLayout(campos);
+    principal->addLayout(FilaBotones());
+
+    connect(CmbConexiones, &QComboBox::activated, this, &TFrmConexion::elegirConexion);
+    connect(BtnAdmConexiones, &QPushButton::clicked, this, &TFrmConexion::administrarConexiones);
+    connect(BtnLimpiarUsuario, &QPushButton::clicked, this, &TFrmConexion::limpiarUsuario);
+    connect(BtnDefaultServer, &QPushButton::clicked, this, [] { PedirServidorPuerto(); });
+
+    // Both run from creation: the dialog keeps itself in front and gives up after a minute.
+    TimerFront = new QTimer(this);
+    TimerFront->setObjectName(QStringLiteral("TimerFront"));
+    TimerFront->setInterval(kTraerAlFrente);
+    connect(TimerFront, &QTimer::timeout, this, [this] {
+        // Not over a box or the profile editor that the dialog itself opened.
+        if (QApplication::activeModalWidget() == this)
+            TraerAlFrente();
+    });
+    TimerFront->start();
+    TmNoConection = new QTimer(this);
+    TmNoConection->setObjectName(QStringLiteral("TmNoConection"));
+    TmNoConection->setSingleShot(true);
+    TmNoConection->setInterval(intervaloCancelacion());
+    connect(TmNoConection, &QTimer::timeout, this, &TFrmConexion::cancelarPorTiempo);
+    TmNoConection->start();
+
+    resize(420, 260);
+}
+
+TFrmConexion::~TFrmConexion() = default;
+
+void TFrmConexion::cancelarPorTiempo()
+{
+    m_vencido = true;
+    // Whatever is open above the dialog (the profile editor) goes with it.
+    for (QDialog *d : findChildren<QDialog *>())
+        if (d->isVisible())
+            d->reject();
+    reject();
+}
+
+void TFrmConexion::showEvent(QShowEvent *ev)
+{
+    TFrmDlgBase::showEvent(ev);
+    TraerAlFrente();
+}
+
+void TFrmConexion::changeEvent(QEvent *ev)
+{
+    TFrmDlgBase::changeEvent(ev);
+    if (ev->type() == QEvent::ActivationChange && isActiveWindow())
+        raise();
+}
+
+void TFrmConexion::PrepararDialogoConexion()
+{
+    LblProducto->setText(QStringLiteral("Corvanta Cloud"));
+    const QString version = GetVersionPrograma();
+    LblVersion->setText(version.isEmpty() ? QString() : QStringLiteral("v") + version);
+    const QString sitio
+        = IniSeccion.isEmpty() ? QString() : LeerIniTexto(IniSeccion, QStringLiteral("SitioWeb"));
+    LblSitio->setText(sitio.isEmpty()
+            ? QString()
+            : QStringLiteral("<a href=\"%1\">%1</a>").arg(sitio.toHtmlEscaped()));
+    LblSitio->setVisible(!sitio.isEmpty());
+    FRetries = 3;
+
+    QWidget *foco = nullptr;
+    switch (MConexion) {
+    case MCConectar:
+    case MCCambiarConexion: {
+        setWindowTitle(QStringLiteral("Login"));
+        CargarConexiones();
+        const QString ultima = KZWinReg ? KZWinReg->WRegGetLstConection() : QString();
+        if (!ultima.isEmpty()) {
+            const int i = CmbConexiones->findText(ultima);
+            if (i >= 0) {
+                CmbConexiones->setCurrentIndex(i);
+                elegirConexion(i);
+            }
+        }
+        seleccionarTexto(CmbUsuario, KZWinReg ? KZWinReg->WRegGetLstUsuario() : QString());
+        if (CmbConexiones->count() == 0 && CmbConexiones->isEnabled())
+            foco = CmbConexiones;
+        else if (EdDB->text().isEmpty())
+            foco = EdDB;
+        else if (CmbUsuario->currentText().isEmpty())
+            foco = CmbUsuario;
+        else
+            foco = EdPassW;
+        break;
+    }
+    case MCCambiarUsr:
+    case MCChkUsr:
+        setWindowTitle(MConexion == MCCambiarUsr ? QStringLiteral("Cambiar de usuario")
+                                                 : QStringLiteral("Confirmar usuario"));
+        for (QWidget *w : { static_cast<QWidget *>(LblConexiones),
+                 static_cast<QWidget *>(CmbConexiones), static_cast<QWidget *>(BtnAdmConexiones),
+                 static_cast<QWidget *>(LblDB), static_cast<QWidget *>(EdDB) })
+            w->setEnabled(false);
+        CargarConexiones();
+        seleccionarConexionEnUso();
+        CmbUsuario->setEditText(QString());
+        EdPassW->clear();
+        seleccionarTexto(CmbUsuario, KZWinReg ? KZWinReg->WRegGetLstUsuario() : QString());
+        foco = CmbUsuario;
+        break;
+    case MCConectarMySql:
+        setWindowTitle(QStringLiteral("Login to MySql Server"));
+        LblProducto->setText(QStringLiteral("MySql"));
+        LimpiarRegistroUsuario(UsuarioInterface);
+        for (QWidget *w :
+            { static_cast<QWidget *>(LblConexiones), static_cast<QWidget *>(CmbConexiones),
+                static_cast<QWidget *>(BtnAdmConexiones), static_cast<QWidget *>(LblDB),
+                static_cast<QWidget *>(EdDB), static_cast<QWidget *>(BtnLimpiarUsuario),
+                static_cast<QWidget *>(ChkGuardarUsuario) })
+            w->setEnabled(false);
+        EdDB->setText(QStringLiteral("MySql"));
+        CmbUsuario->setEditText(QString());
+        EdPassW->clear();
+        BtnDefaultServer->show();
+        foco = CmbUsuario;
+        break;
+    case MCConectarSupervisor:
+        setWindowTitle(QStringLiteral("Login"));
+        LimpiarRegistroUsuario(UsuarioInterface);
+        CargarConexiones();
+        LblUsuario->setEnabled(false);
+        CmbUsuario->clear();
+        CmbUsuario->setEditText(QStringLiteral("supervisor"));
+        CmbUsuario->setEnabled(false);
+        BtnLimpiarUsuario->setEnabled(false);
+        EdPassW->clear();
+        foco = EdPassW;
+        break;
+    }
+    ChkGuardarUsuario->setChecked(true);
+    if (foco)
+        foco->setFocus();
+}
+
+void TFrmConexion::CargarConexiones()
+{
+    m_archivo = std::make_unique<TArchivoConexiones>();
+    m_conexiones.clear();
+    // Where the session already has a connection, a missing profile is not asked for here.
+    const bool pedirPerfil = MConexion == MCConectar || MConexion == MCCambiarConexion
+        || MConexion == MCConectarSupervisor;
+    while (true) {
+        if (!m_archivo->Abrir()) {
+            RegistrarLog(m_archivo->Error());
+            m_archivo.reset();
+            break;
+        }
+        m_conexiones = m_archivo->Conexiones(true);
+        if (!m_conexiones.isEmpty() || !pedirPerfil || m_vencido)
+            break;
+        qint32 id = 0;
+        if (MostrarConexionesABM(id, this) != QMessageBox::Ok)
+            break;
+    }
+    llenarComboConexiones();
+    llenarComboUsuarios();
+}
+
+void TFrmConexion::llenarComboConexiones()
+{
+    const QSignalBlocker bloqueo(CmbConexiones);
+    CmbConexiones->clear();
+    CmbConexiones->setEnabled(
+        (MConexion == MCConectar || MConexion == MCCambiarConexion) && !m_conexiones.isEmpty());
+    for (const TRConexion &c : std::as_const(m_conexiones))
+        CmbConexiones->addItem(c.Conexion, c.IdConexion);
+    if (!m_conexiones.isEmpty()) {
+        CmbConexiones->setCurrentIndex(0);
+        EdDB->setText(m_conexiones.first().DB);
+    }
+}
+
+void TFrmConexion::llenarComboUsuarios()
+{
+    const QSignalBlocker bloqueo(CmbUsuario);
+    if (MConexion == MCConectarSupervisor)
+        return;
+    CmbUsuario->clear();
+    const qint32 id = IdConexionActual();
+    if (m_archivo && id > 0)
+        CmbUsuario->addItems(m_archivo->UsuariosConexion(id));
+    CmbUsuario->setCurrentIndex(CmbUsuario->count() > 0 ? 0 : -1);
+}
+
+qint32 TFrmConexion::IdConexionActual() const
+{
+    const int i = CmbConexiones->currentIndex();
+    return i >= 0 && i < m_conexiones.size() ? m_conexiones.at(i).IdConexion : 0;
+}
+
+void TFrmConexion::elegirConexion(int indice)
+{
+    if (indice < 0 || indice >= m_conexiones.size())
+        return;
+    EdDB->setText(m_conexiones.at(indice).DB);
+    llenarComboUsuarios();
+}
+
+void TFrmConexion::seleccionarTexto(QComboBox *combo, const QString &texto)
+{
+    if (texto.isEmpty())
+        return;
+    const int i = combo->findText(texto, Qt::MatchFixedString);
+    if (i >= 0)
+        combo->setCurrentIndex(i);
+}
+
+// The profile of the connection in use: same database (without the prefix), server and port.
+void TFrmConexion::seleccionarConexionEnUso()
+{
+    platform::Connection *c = DtMod ? DtMod->MyConnection : nullptr;
+    if (!c)
+        return;
+    const QString db = ReemplazarTodo(c->database(), ArmaPrefijoDB(), QString());
+    m_servidorEnUso = c->server();
+    m_puertoEnUso = QString::number(c->port());
+    EdDB->setText(db);
+    if (!m_archivo)
+        return;
+    qint32 id = m_archivo->BuscarConexion(db, m_servidorEnUso, m_puertoEnUso);
+    // A profile that leaves server or port to the workstation's defaults matches them too.
+    for (int i = 1; i < 4 && id == 0; ++i) {
+        const bool sinServidor = i & 1, sinPuerto = i & 2;
+        if ((sinServidor && m_servidorEnUso != servidorDefecto())
+            || (sinPuerto && m_puertoEnUso != puertoDefecto()))
+            continue;
+        id = m_archivo->BuscarConexion(
+            db, sinServidor ? QString() : m_servidorEnUso, sinPuerto ? QString() : m_puertoEnUso);
+    }
+    for (int i = 0; i < m_conexiones.size(); ++i)
+        if (m_conexiones.at(i).IdConexion == id) {
+            CmbConexiones->setCurrentIndex(i);
+            EdDB->setText(m_conexiones.at(i).DB);
+            llenarComboUsuarios();
+        }
+}
+
+void TFrmConexion::administrarConexiones()
+{
+    qint32 id = 0;
+    const TModalResult r = MostrarConexionesABM(id, this);
+    CargarConexiones();
+    if (r != QMessageBox::Ok)
+        return;
+    for (int i = 0; i < m_conexiones.size(); ++i)
+        if (m_conexiones.at(i).IdConexion == id) {
+            CmbConexiones->setCurrentIndex(i);
+            elegirConexion(i);
+        }
+}
+
+void TFrmConexion::limpiarUsuario()
+{
+    const qint32 id = IdConexionActual();
+    if (!m_archivo || id == 0 || CmbUsuario->count() == 0 || CmbUsuario->currentIndex() < 0)
+        return;
+    m_archivo->OlvidarUsuarioConexion(id, CmbUsuario->itemText(CmbUsuario->currentIndex()));
+    llenarComboUsuarios();
+}
+
+bool TFrmConexion::Validar()
+{
+    return ConectarSesion();
+}
+
+bool TFrmConexion::ConectarSesion()
+{
+    const QString baseTipeada = EdDB->text().trimmed();
+    const QString usuario = CmbUsuario->currentText().trimmed();
+    const QString clave = EdPassW->text();
+    if (baseTipeada.isEmpty()) {
+        MsjError(QStringLiteral("Debe asignar una Base de Datos."));
+        EdDB->setFocus();
+        return false;
+    }
+    if (usuario.isEmpty()) {
+        MsjError(QStringLiteral("Debe asignar un Usuario."));
+        CmbUsuario->setFocus();
+        return false;
+    }
+
+    if (MConexion == MCChkUsr) {
+        LimpiarRegistroUsuario(UsuarioInterface);
+        UsuarioInterface.Usuario = usuario.toLower();
+        UsuarioInterface.PassW = clave;
+        return true;
+    }
+    platform::Connection *conexion = DtMod ? DtMod->MyConnection : nullptr;
+    if (!conexion) {
+        MsjError(QStringLiteral("ERROR : Conector no inicializado."));
+        return false;
+    }
+    conexion->close();
+
+    const bool privilegiado = esUsuarioPrivilegiado(usuario);
+    QString servidor, puerto, baseDatos, usuarioMySql, claveMySql;
+    if (MConexion == MCConectarMySql) {
+        servidor = servidorDefecto();
+        puerto = puertoDefecto();
+        baseDatos = QStringLiteral("mysql");
+        // The administrator logs in with the account typed.
+        usuarioMySql = usuario.toLower();
+        claveMySql = clave;
+    } else {
+        const int i = CmbConexiones->currentIndex();
+        const TRConexion *perfil
+            = i >= 0 && i < m_conexiones.size() ? &m_conexiones.at(i) : nullptr;
+        servidor = perfil ? perfil->Server : m_servidorEnUso;
+        puerto = perfil ? perfil->Port : m_puertoEnUso;
+        if (servidor.isEmpty())
+            servidor = servidorDefecto();
+        if (puerto.isEmpty())
+            puerto = puertoDefecto();
+        baseDatos = NombreBaseConexion(ArmaPrefijoDB(), baseTipeada);
+        if (privilegiado) {
+            usuarioMySql = usuario.toLower();
+            claveMySql = clave;
+        } else {
+            const TFnCuentaConexion &cuenta
+                = cuentaConexion() ? cuentaConexion() : TFnCuentaConexion(cuentaPorDefecto);
+            if (!cuenta(baseDatos, usuarioMySql, claveMySql)) {
+                MsjError(QStringLiteral("No se pudo determinar la cuenta de conexión de la base "
+                                        "de datos."));
+                return false;
+            }
+            usuarioMySql = usuarioMySql.toLower();
+        }
+    }
+    conexion->setServer(servidor);
+    conexion->setPort(puerto.toInt());
+    conexion->setDatabase(baseDatos);
+    conexion->setUsername(usuarioMySql);
+    conexion->setPassword(claveMySql);
+
+    UsuarioInterface.Usuario = usuario;
+    UsuarioInterface.PassW = privilegiado ? QString() : clave;
+
+    const bool ultimoIntento = FRetries <= 1;
+    --FRetries;
+    bool abierta = false;
+    {
+        const TCursorEspera espera;
+        abierta = conexion->open();
+    }
+    if (!abierta)
+        informarErrorConexion(*conexion);
+    // Everything the system runs needs table names without regard to case.
+    else if (!VerificarServidor(conexion->sqlDatabase())) {
+        conexion->close();
+        abierta = false;
+    }
+    if (!abierta) {
+        if (ultimoIntento)
+            reject();
+        return false;
+    }
+
+    if (KZWinReg)
+        KZWinReg->WRegSetLstConection(CmbConexiones->currentText());
+    if (MConexion != MCConectarMySql && ChkGuardarUsuario->isChecked()) {
+        if (KZWinReg)
+            KZWinReg->WRegSetLstUsuario(usuario);
+        if (m_archivo)
+            m_archivo->RecordarUsuarioConexion(IdConexionActual(), usuario);
+    }
+    return true;
+}
+
+bool TFrmConexion::TeclaDialogo(QKeyEvent *ev)
+{
+    if (ev->key() == Qt::Key_F7) {
+        const auto mods = ev->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+        if (mods == Qt::ControlModifier) {
+            BtnDefaultServer->show();
+            return true;
+        }
+        if (mods == Qt::NoModifier) {
+            BtnDefaultServer->hide();
+            return true;
+        }
+    }
+    return TFrmDlgBase::TeclaDialogo(ev);
+}
+
+bool MostrarConexion(TModoConexion modo, TRUsuario &usuario)
+{
+    TDialogoTemporal<TFrmConexion> frm(PropietarioDialogo());
+    frm->MConexion = modo;
+    frm->UsuarioInterface = usuario;
+    frm->PrepararDialogoConexion();
+    // The time may have run out while the profile editor was open during the set-up.
+    if (frm->Vencido() || frm.Ejecutar() != QMessageBox::Ok)
+        return false;
+    usuario = frm->UsuarioInterface;
+    return true;
+}
+
+int FijarIntervaloCancelacionConexion(int ms)
+{
+    const int previo = intervaloCancelacion();
+    intervaloCancelacion() = ms > 0 ? ms : kCancelacionDefecto;
+    return previo;
+}
+
+TFnCuentaConexion FijarCuentaConexion(TFnCuentaConexion cuenta)
+{
+    TFnCuentaConexion previa = std::move(cuentaConexion());
+    cuentaConexion() = std::move(cuenta);
+    return previa;
+}
+
+void RegistrarDialogoConexion()
+{
+    FijarPedirConfirmacionUsuario([](TRUsuario &u) { return MostrarConexion(MCChkUsr, u); });
+}

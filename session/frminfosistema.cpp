@@ -1,0 +1,182 @@
+#include "session/frminfosistema.h"
+
+#include "foundation/frmdlgbase.h"
+#include "foundation/kzstring.h"
+#include "foundation/mensajes.h"
+#include "session/infosistema.h"
+
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QLineEdit *caja(QWidget *padre, const char *nombre)
+{
+    auto *e = new QLineEdit(padre);
+    e->setObjectName(QLatin1String(nombre));
+    e->setReadOnly(true);
+    e->setMinimumWidth(170);
+    return e;
+}
+
+QGroupBox *grupo(QWidget *padre, const QString &titulo, QFormLayout *&filas)
+{
+    auto *g = new QGroupBox(titulo, padre);
+    filas = new QFormLayout(g);
+    return g;
+}
+
+} // namespace
+
+TFrmSystemInfo::TFrmSystemInfo(QWidget *owner)
+    : QDialog(owner)
+{
+    setObjectName(QStringLiteral("FrmSystemInfo"));
+    setWindowTitle(QStringLiteral("Información de Sistema"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+
+    EdTiempoFuncionamiento = caja(this, "EdTiempoFuncionamiento");
+    EdFabricante = caja(this, "EdFabricante");
+    EdModelo = caja(this, "EdModelo");
+    EdFrecuencia = caja(this, "EdFrecuencia");
+    EdCacheL2 = caja(this, "EdCacheL2");
+    Ed64Bits = caja(this, "Ed64Bits");
+    EdRamTotal = caja(this, "EdRamTotal");
+    EdRamLibre = caja(this, "EdRamLibre");
+    EdVirtualTotal = caja(this, "EdVirtualTotal");
+    EdVirtualLibre = caja(this, "EdVirtualLibre");
+    EdVersionSO = caja(this, "EdVersionSO");
+    EdProductId = caja(this, "EdProductId");
+    EdServicePack = caja(this, "EdServicePack");
+    EdTamanioPantalla = caja(this, "EdTamanioPantalla");
+    EdBitsPantalla = caja(this, "EdBitsPantalla");
+    EdNombreEquipo = caja(this, "EdNombreEquipo");
+    EdGrupoTrabajo = caja(this, "EdGrupoTrabajo");
+    EdIPLocal = caja(this, "EdIPLocal");
+    EdUsuarioActual = caja(this, "EdUsuarioActual");
+    EdIPPublica = caja(this, "EdIPPublica");
+    for (QLineEdit *e : { EdRamTotal, EdRamLibre, EdVirtualTotal, EdVirtualLibre })
+        e->setMinimumWidth(90);
+    LstIPsLocales = new QListWidget(this);
+    LstIPsLocales->setObjectName(QStringLiteral("LstIPsLocales"));
+    LstIPsLocales->setToolTip(QStringLiteral("IP Locales de Adaptadores Lan"));
+    LstIPsLocales->setMaximumHeight(70);
+
+    QFormLayout *f = nullptr;
+    auto *gTiempo = grupo(this, QStringLiteral("Tiempo en Funcionamiento"), f);
+    f->addRow(EdTiempoFuncionamiento);
+    auto *gCpu = grupo(this, QStringLiteral("Procesador"), f);
+    f->addRow(QStringLiteral("Fabricante"), EdFabricante);
+    f->addRow(QStringLiteral("Modelo"), EdModelo);
+    f->addRow(QStringLiteral("Freq Mhz"), EdFrecuencia);
+    f->addRow(QStringLiteral("L2 Cache"), EdCacheL2);
+    f->addRow(QStringLiteral("64 Bits"), Ed64Bits);
+
+    auto *gMemoria = new QGroupBox(QStringLiteral("Memoria"), this);
+    auto *filaMemoria = new QHBoxLayout(gMemoria);
+    auto *gRam = grupo(gMemoria, QStringLiteral("RAM"), f);
+    f->addRow(QStringLiteral("Total"), EdRamTotal);
+    f->addRow(QStringLiteral("Libre"), EdRamLibre);
+    auto *gVirtual = grupo(gMemoria, QStringLiteral("Virtual"), f);
+    f->addRow(QStringLiteral("Total"), EdVirtualTotal);
+    f->addRow(QStringLiteral("Libre"), EdVirtualLibre);
+    filaMemoria->addWidget(gRam);
+    filaMemoria->addWidget(gVirtual);
+
+    auto *gSO = grupo(this, QStringLiteral("Sist. Oper"), f);
+    f->addRow(QStringLiteral("Versión"), EdVersionSO);
+    f->addRow(QStringLiteral("Product ID"), EdProductId);
+    f->addRow(QStringLiteral("Service Pack"), EdServicePack);
+    auto *gPantalla = grupo(this, QStringLiteral("Pantalla"), f);
+    f->addRow(QStringLiteral("Tamaño"), EdTamanioPantalla);
+    f->addRow(QStringLiteral("Bits"), EdBitsPantalla);
+    auto *gRed = grupo(this, QStringLiteral("Red"), f);
+    f->addRow(QStringLiteral("Nombre Equipo"), EdNombreEquipo);
+    f->addRow(QStringLiteral("Grupo Trabajo"), EdGrupoTrabajo);
+    f->addRow(QStringLiteral("IP Local"), EdIPLocal);
+    f->addRow(QStringLiteral("Usuario Actual"), EdUsuarioActual);
+    f->addRow(QStringLiteral("IP Publica"), EdIPPublica);
+    f->addRow(LstIPsLocales);
+
+    BtnAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
+    BtnAceptar->setObjectName(QStringLiteral("BtnAceptar"));
+    BtnAceptar->setToolTip(QStringLiteral("Acepta los datos y sale"));
+    BtnAceptar->setStatusTip(BtnAceptar->toolTip());
+    BtnAceptar->setDefault(true);
+    connect(BtnAceptar, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto *izquierda = new QVBoxLayout;
+    izquierda->addWidget(gTiempo);
+    izquierda->addWidget(gCpu);
+    izquierda->addWidget(gMemoria);
+    izquierda->addStretch(1);
+    auto *derecha = new QVBoxLayout;
+    derecha->addWidget(gSO);
+    derecha->addWidget(gPantalla);
+    derecha->addWidget(gRed);
+    derecha->addStretch(1);
+    auto *columnas = new QHBoxLayout;
+    columnas->addLayout(izquierda);
+    columnas->addLayout(derecha);
+    auto *botones = new QHBoxLayout;
+    botones->addStretch(1);
+    botones->addWidget(BtnAceptar);
+    auto *raiz = new QVBoxLayout(this);
+    raiz->addLayout(columnas);
+    raiz->addLayout(botones);
+}
+
+void TFrmSystemInfo::Llenar(
+    const TRInfoSistema &info, const QString &ipPublica, const QStringList &ipsLocales)
+{
+    EdTiempoFuncionamiento->setText(info.TiempoFuncionamiento);
+    EdFabricante->setText(info.Fabricante);
+    EdModelo->setText(info.Modelo);
+    EdFrecuencia->setText(info.FrecuenciaMhz);
+    EdCacheL2->setText(info.CacheL2);
+    Ed64Bits->setText(info.Es64Bits ? QStringLiteral("SI") : QStringLiteral("NO"));
+    EdRamTotal->setText(TamanioArchivoTexto(info.RamTotal));
+    EdRamLibre->setText(TamanioArchivoTexto(info.RamLibre));
+    EdVirtualTotal->setText(TamanioArchivoTexto(info.VirtualTotal));
+    EdVirtualLibre->setText(TamanioArchivoTexto(info.VirtualLibre));
+    EdVersionSO->setText(info.VersionSO);
+    EdProductId->setText(info.ProductIdSO);
+    EdServicePack->setText(info.ServicePackSO);
+    EdTamanioPantalla->setText(
+        QStringLiteral("%1 x %2").arg(info.AnchoPantalla).arg(info.AltoPantalla));
+    EdBitsPantalla->setText(QString::number(info.BitsPantalla));
+    EdNombreEquipo->setText(info.NombreEquipo);
+    EdGrupoTrabajo->setText(info.GrupoTrabajo);
+    EdIPLocal->setText(info.IPLocal);
+    EdUsuarioActual->setText(info.UsuarioActual);
+    EdIPPublica->setText(ipPublica);
+    // Long values show from their start.
+    for (QLineEdit *e : findChildren<QLineEdit *>())
+        e->setCursorPosition(0);
+    LstIPsLocales->clear();
+    LstIPsLocales->addItems(ipsLocales);
+    if (LstIPsLocales->count() > 0)
+        LstIPsLocales->setCurrentRow(0);
+}
+
+void MostrarSystemInfo()
+{
+    const TRInfoSistema info = LeerInfoSistema();
+    QString ipPublica;
+    QString error;
+    if (!GetIPPublica(ipPublica, &error))
+        MsjError(error);
+    QStringList locales;
+    GetIPsLocales(locales);
+
+    TDialogoTemporal<TFrmSystemInfo> dlg(PropietarioDialogo());
+    dlg->Llenar(info, ipPublica, locales);
+    dlg.Ejecutar();
+}

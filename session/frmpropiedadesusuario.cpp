@@ -1,0 +1,558 @@
+#include "session/frmpropiedadesusuario.h"
+
+#include "foundation/appmsg.h"
+#include "foundation/dtmod.h"
+#include "foundation/dtmodfiltro.h"
+#include "foundation/kzstring.h"
+#include "platform/datagrid.h"
+#include "platform/db/query.h"
+#include "session/admusuarios.h"
+#include "session/contrasenias.h"
+#include "session/frmpsw.h"
+#include "session/permisos.h"
+#include "session/servicios.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+TFnSeleccionarVendedorUsuario g_seleccionarVendedor;
+TFnSeleccionarPtoVtaUsuario g_seleccionarPtoVta;
+
+// What the password box shows: never the stored value, nor its length.
+const QString kClaveOculta = QStringLiteral("********");
+
+QPushButton *boton(QWidget *padre, const char *nombre, const QString &texto)
+{
+    auto *b = new QPushButton(texto, padre);
+    b->setObjectName(QLatin1String(nombre));
+    b->setAutoDefault(false);
+    return b;
+}
+
+QCheckBox *casilla(QWidget *padre, const char *nombre, const QString &texto)
+{
+    auto *c = new QCheckBox(texto, padre);
+    c->setObjectName(QLatin1String(nombre));
+    return c;
+}
+
+platform::DataGrid *lista(QWidget *padre, const char *nombre)
+{
+    auto *g = new platform::DataGrid(padre);
+    g->setObjectName(QLatin1String(nombre));
+    g->setEditable(false);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->horizontalHeader()->setVisible(false);
+    g->horizontalHeader()->setStretchLastSection(true);
+    g->verticalHeader()->setVisible(false);
+    return g;
+}
+
+platform::Query *consulta(QObject *padre, const char *nombre)
+{
+    auto *q = new platform::Query(DtMod ? DtMod->MyConnection : nullptr, padre);
+    q->setObjectName(QLatin1String(nombre));
+    q->setReadOnly(true);
+    return q;
+}
+
+// Shows only the one column of a list.
+void soloCampo(platform::Dataset *ds, const char *campo)
+{
+    for (int i = 0; i < ds->fieldCount(); ++i)
+        ds->field(i).setVisible(ds->field(i).name() == QLatin1String(campo));
+}
+
+void disponibleProximamente()
+{
+    MsjInformacion(QStringLiteral("Disponible próximamente."));
+}
+
+QGroupBox *grupoLista(QWidget *padre, const QString &titulo, platform::DataGrid *grid,
+    QPushButton *agregar, QPushButton *elimina, QCheckBox *filtro)
+{
+    auto *g = new QGroupBox(titulo, padre);
+    auto *v = new QVBoxLayout(g);
+    v->addWidget(grid, 1);
+    auto *botones = new QHBoxLayout;
+    botones->addWidget(agregar);
+    botones->addWidget(elimina);
+    botones->addStretch(1);
+    v->addLayout(botones);
+    if (filtro)
+        v->addWidget(filtro);
+    return g;
+}
+
+} // namespace
+
+TFrmUsuariosPropiedades::TFrmUsuariosPropiedades(QWidget *owner)
+    : TFrmDlgBase(owner, QStringLiteral("Propiedades de Usuario"), false)
+{
+    setObjectName(QStringLiteral("FrmUsuariosPropiedades"));
+    MyQUsr = consulta(this, "MyQUsr");
+    MyQUsr->setReadOnly(false);
+    MyQUsr->setUpdatingTable(QStringLiteral("Usuarios"));
+    MyQUsr->setKeyFields(QStringLiteral("Id_Usuario"));
+    MyQPerfiles = consulta(this, "MyQPerfiles");
+    MyQEmp = consulta(this, "MyQEmp");
+    MyQEnt = consulta(this, "MyQEnt");
+    MyQSuc = consulta(this, "MyQSuc");
+    MyQPVDen = consulta(this, "MyQPVDen");
+
+    EdUsuario = new QLineEdit(this);
+    EdUsuario->setObjectName(QStringLiteral("EdUsuario"));
+    EdUsuario->setReadOnly(true);
+    EdNombre = new QLineEdit(this);
+    EdNombre->setObjectName(QStringLiteral("EdNombre"));
+    EdNombre->setMaxLength(60);
+    LstPerfil = new QListWidget(this);
+    LstPerfil->setObjectName(QStringLiteral("LstPerfil"));
+    LstPerfil->setMaximumHeight(120);
+    EdPassW = new QLineEdit(this);
+    EdPassW->setObjectName(QStringLiteral("EdPassW"));
+    EdPassW->setReadOnly(true);
+    BtnCambiarPassW = boton(this, "BtnCambiarPassW", QStringLiteral("&Cambiar Contraseña"));
+
+    PnlVendedor = new QWidget(this);
+    PnlVendedor->setObjectName(QStringLiteral("PnlVendedor"));
+    EdVendedor = new QLineEdit(PnlVendedor);
+    EdVendedor->setObjectName(QStringLiteral("EdVendedor"));
+    EdVendedor->setReadOnly(true);
+    BtnBuscarVendedor = boton(PnlVendedor, "BtnBuscarVendedor", QStringLiteral("..."));
+    BtnLimpiarVendedor = boton(PnlVendedor, "BtnLimpiarVendedor", QStringLiteral("X"));
+    BtnLimpiarVendedor->setToolTip(QStringLiteral("Cancelar"));
+    ChkFiltraSisXVendedor = casilla(PnlVendedor, "ChkFiltraSisXVendedor",
+        QStringLiteral("Filtrar Información del Sistema por el vendedor asignado"));
+    auto *vendedor = new QGridLayout(PnlVendedor);
+    vendedor->setContentsMargins(0, 0, 0, 0);
+    vendedor->addWidget(new QLabel(QStringLiteral("Vendedor Asignado :"), PnlVendedor), 0, 0);
+    vendedor->addWidget(EdVendedor, 0, 1);
+    vendedor->addWidget(BtnBuscarVendedor, 0, 2);
+    vendedor->addWidget(BtnLimpiarVendedor, 0, 3);
+    vendedor->addWidget(ChkFiltraSisXVendedor, 1, 0, 1, 4);
+
+    ChkFiltraSisXEntActiva = casilla(
+        this, "ChkFiltraSisXEntActiva", QStringLiteral("Filtrar por Entidad activa asignada"));
+    ChkFiltraSisXSucActiva = casilla(
+        this, "ChkFiltraSisXSucActiva", QStringLiteral("Filtrar por Sucursal activa asignada"));
+    DBGridEntidades = lista(this, "DBGridEntidades");
+    DBGridSucursales = lista(this, "DBGridSucursales");
+    DBGridPtosVta = lista(this, "DBGridPtosVta");
+    BtnAgregarEntidad = boton(this, "BtnAgregarEntidad", QStringLiteral("Agregar"));
+    BtnEliminaEntidad = boton(this, "BtnEliminaEntidad", QStringLiteral("&Elimina"));
+    BtnAgregarSucursal = boton(this, "BtnAgregarSucursal", QStringLiteral("Agregar"));
+    BtnEliminaSucursal = boton(this, "BtnEliminaSucursal", QStringLiteral("&Elimina"));
+    BtnAgregarPtoVta = boton(this, "BtnAgregarPtoVta", QStringLiteral("Agregar"));
+    BtnEliminaPtoVta = boton(this, "BtnEliminaPtoVta", QStringLiteral("&Elimina"));
+
+    auto *datos = new QFormLayout;
+    datos->addRow(QStringLiteral("Usuario :"), EdUsuario);
+    datos->addRow(QStringLiteral("Nombre y Apellido :"), EdNombre);
+    datos->addRow(QStringLiteral("Perfil :"), LstPerfil);
+    auto *clave = new QHBoxLayout;
+    clave->addWidget(EdPassW, 1);
+    clave->addWidget(BtnCambiarPassW);
+    datos->addRow(QStringLiteral("Contraseña :"), clave);
+    auto *listas = new QHBoxLayout;
+    listas->addWidget(grupoLista(this, QStringLiteral("1 - Entidades asignadas"), DBGridEntidades,
+        BtnAgregarEntidad, BtnEliminaEntidad, ChkFiltraSisXEntActiva));
+    listas->addWidget(grupoLista(this, QStringLiteral("2 - Sucursales asignadas"), DBGridSucursales,
+        BtnAgregarSucursal, BtnEliminaSucursal, ChkFiltraSisXSucActiva));
+    listas->addWidget(grupoLista(this, QStringLiteral("3 - Puntos de ventas denegados"),
+        DBGridPtosVta, BtnAgregarPtoVta, BtnEliminaPtoVta, nullptr));
+    auto *raiz = new QVBoxLayout(this);
+    raiz->addLayout(datos);
+    raiz->addWidget(PnlVendedor);
+    raiz->addLayout(listas, 1);
+    raiz->addLayout(FilaBotones());
+    BtnAceptar->setEnabled(false);
+
+    connect(EdNombre, &QLineEdit::textEdited, this, [this](const QString &texto) {
+        editarFila();
+        MyQUsr->fieldByName(QStringLiteral("Nombre")).setAsString(texto);
+    });
+    connect(EdNombre, &QLineEdit::editingFinished, this, [this] {
+        if (!MyQUsr->isEditing())
+            return;
+        platform::Field &f = MyQUsr->fieldByName(QStringLiteral("Nombre"));
+        if (f.isNull())
+            return;
+        const QString nuevo = PrimeraLetraMayuscula(f.asString());
+        if (nuevo != f.asString()) {
+            f.setAsString(nuevo);
+            EdNombre->setText(nuevo);
+        }
+    });
+    connect(LstPerfil, &QListWidget::currentRowChanged, this, [this] {
+        if (m_cargando || !LstPerfil->currentItem())
+            return;
+        editarFila();
+        MyQUsr->fieldByName(QStringLiteral("Id_Perfil"))
+            .setAsInteger(LstPerfil->currentItem()->data(Qt::UserRole).toInt());
+        ajustarPanelVendedor();
+    });
+    LstPerfil->installEventFilter(this);
+    auto enlazar = [this](QCheckBox *c, const char *campo) {
+        connect(c, &QCheckBox::toggled, this, [this, campo](bool marcado) {
+            if (m_cargando)
+                return;
+            editarFila();
+            MyQUsr->fieldByName(QLatin1String(campo)).setAsBoolean(marcado);
+        });
+    };
+    enlazar(ChkFiltraSisXVendedor, "FiltraSisXVendedor");
+    enlazar(ChkFiltraSisXEntActiva, "FiltraSisXEntActiva");
+    enlazar(ChkFiltraSisXSucActiva, "FiltraSisXSucActiva");
+    connect(BtnCambiarPassW, &QPushButton::clicked, this, [this] { CambiarContrasenia(); });
+    connect(BtnBuscarVendedor, &QPushButton::clicked, this, [this] { BuscarVendedor(); });
+    connect(BtnLimpiarVendedor, &QPushButton::clicked, this, [this] { LimpiarVendedor(); });
+    connect(BtnAgregarEntidad, &QPushButton::clicked, this, [this] { AgregarEntidad(); });
+    connect(BtnEliminaEntidad, &QPushButton::clicked, this, [this] { EliminaEntidad(); });
+    connect(BtnAgregarSucursal, &QPushButton::clicked, this, [this] { AgregarSucursal(); });
+    connect(BtnEliminaSucursal, &QPushButton::clicked, this, [this] { EliminaSucursal(); });
+    connect(BtnAgregarPtoVta, &QPushButton::clicked, this, [this] { AgregarPtoVta(); });
+    connect(BtnEliminaPtoVta, &QPushButton::clicked, this, [this] { EliminaPtoVta(); });
+    connect(MyQEnt, &platform::Dataset::afterScroll, this,
+        [this] { EjecutarPasoAdmUsuarios([this] { abrirDetallesEntidad(); }); });
+    resize(860, 560);
+}
+
+bool TFrmUsuariosPropiedades::Cargar(qint32 idUsuario)
+{
+    m_idUsuario = idUsuario;
+    MyQUsr->close();
+    MyQUsr->setSql(SqlUsuarioPropiedades());
+    MyQUsr->paramByName(QStringLiteral("usuario")).setAsInteger(idUsuario);
+    MyQUsr->open();
+    if (MyQUsr->isEmpty()) {
+        MsjInformacion(QStringLiteral("No se encontró el Usuario."));
+        return false;
+    }
+    MyQPerfiles->setSql(SqlPerfiles());
+    MyQPerfiles->open();
+    m_cargando = true;
+    LstPerfil->clear();
+    for (MyQPerfiles->first(); !MyQPerfiles->eof(); MyQPerfiles->next()) {
+        auto *item = new QListWidgetItem(
+            MyQPerfiles->fieldByName(QStringLiteral("Descripcion")).asString());
+        item->setData(
+            Qt::UserRole, MyQPerfiles->fieldByName(QStringLiteral("Id_Perfil")).asInteger());
+        LstPerfil->addItem(item);
+    }
+    m_cargando = false;
+    abrirVendedor();
+    MyQEnt->setSql(SqlEntidadesUsuario());
+    MyQEnt->paramByName(QStringLiteral("usuario")).setAsInteger(idUsuario);
+    MyQEnt->open();
+    soloCampo(MyQEnt, "RazonSocial");
+    DBGridEntidades->setDataset(MyQEnt);
+    abrirDetallesEntidad();
+    DBGridSucursales->setDataset(MyQSuc);
+    DBGridPtosVta->setDataset(MyQPVDen);
+    IdPerfilOri = quint8(MyQUsr->fieldByName(QStringLiteral("Id_Perfil")).asInteger());
+    mostrarFila();
+    return true;
+}
+
+void TFrmUsuariosPropiedades::mostrarFila()
+{
+    m_cargando = true;
+    EdUsuario->setText(MyQUsr->fieldByName(QStringLiteral("Usuario")).asString());
+    EdNombre->setText(MyQUsr->fieldByName(QStringLiteral("Nombre")).asString());
+    seleccionarPerfil(quint8(MyQUsr->fieldByName(QStringLiteral("Id_Perfil")).asInteger()));
+    EdPassW->setText(kClaveOculta);
+    ChkFiltraSisXVendedor->setChecked(
+        MyQUsr->fieldByName(QStringLiteral("FiltraSisXVendedor")).asBoolean());
+    ChkFiltraSisXEntActiva->setChecked(
+        MyQUsr->fieldByName(QStringLiteral("FiltraSisXEntActiva")).asBoolean());
+    ChkFiltraSisXSucActiva->setChecked(
+        MyQUsr->fieldByName(QStringLiteral("FiltraSisXSucActiva")).asBoolean());
+    m_cargando = false;
+    ajustarPanelVendedor();
+    BtnAceptar->setEnabled(HayCambios());
+}
+
+void TFrmUsuariosPropiedades::seleccionarPerfil(quint8 idPerfil)
+{
+    const bool antes = m_cargando;
+    m_cargando = true;
+    LstPerfil->setCurrentRow(-1);
+    for (int i = 0; i < LstPerfil->count(); ++i) {
+        if (LstPerfil->item(i)->data(Qt::UserRole).toInt() == idPerfil) {
+            LstPerfil->setCurrentRow(i);
+            break;
+        }
+    }
+    m_cargando = antes;
+}
+
+void TFrmUsuariosPropiedades::ajustarPanelVendedor()
+{
+    PnlVendedor->setVisible(
+        PerfilConVendedor(quint8(MyQUsr->fieldByName(QStringLiteral("Id_Perfil")).asInteger())));
+}
+
+void TFrmUsuariosPropiedades::editarFila()
+{
+    if (!MyQUsr->isEditing())
+        MyQUsr->edit();
+    BtnAceptar->setEnabled(true);
+}
+
+bool TFrmUsuariosPropiedades::HayCambios() const
+{
+    return (MyQUsr->isEditing() && MyQUsr->isModified()) || m_hayClaveNueva;
+}
+
+void TFrmUsuariosPropiedades::GrabarFila()
+{
+    if (MyQUsr->isEditing()) {
+        if (MyQUsr->isModified())
+            MyQUsr->post();
+        else
+            MyQUsr->cancel();
+    }
+    if (m_hayClaveNueva) {
+        // Stored in its hashed form; the typed text is not kept once written.
+        if (!SetPassWUsuario(m_idUsuario, m_claveNueva))
+            throw platform::DatabaseError(QStringLiteral("No se pudo guardar la contraseña."));
+        m_hayClaveNueva = false;
+        m_claveNueva.clear();
+    }
+    BtnAceptar->setEnabled(false);
+}
+
+void TFrmUsuariosPropiedades::SalirPerfil()
+{
+    if (!MyQUsr->isActive() || MyQUsr->isEmpty())
+        return;
+    const quint8 nuevo = quint8(MyQUsr->fieldByName(QStringLiteral("Id_Perfil")).asInteger());
+    if (nuevo == IdPerfilOri)
+        return;
+    if (!EjecutarPasoAdmUsuarios([this] { GrabarFila(); }))
+        return;
+    if (MsjConfirmacion(QStringLiteral("Ha cambiado de perfil, esto elimina Permisos y Acciones "
+                                       "ya establecidos, \rreemplazandolos por los Permisos y "
+                                       "Acciones correspondientes al nuevo Perfil. Continua?"))) {
+        bool ok = false;
+        EjecutarPasoAdmUsuarios([&] { ok = SetPerfilUsuario(nuevo, m_idUsuario); });
+        if (ok) {
+            IdPerfilOri = nuevo;
+            return;
+        }
+        MsjError(QStringLiteral("No se pudieron establecer los permisos del nuevo perfil."));
+    }
+    // The grants stay those of the earlier profile, and so does the stored profile.
+    EjecutarPasoAdmUsuarios([this] {
+        MyQUsr->edit();
+        MyQUsr->fieldByName(QStringLiteral("Id_Perfil")).setAsInteger(IdPerfilOri);
+        MyQUsr->post();
+    });
+    seleccionarPerfil(IdPerfilOri);
+    ajustarPanelVendedor();
+    BtnAceptar->setEnabled(HayCambios());
+}
+
+void TFrmUsuariosPropiedades::CambiarContrasenia()
+{
+    TRUsuario u;
+    LimpiarRegistroUsuario(u);
+    if (PedirUsuarioClave(QStringLiteral("Ingrese nueva Contraseña"), false, u.Usuario, u.PassW)
+        != QMessageBox::Ok)
+        return;
+    editarFila();
+    m_claveNueva = u.PassW;
+    m_hayClaveNueva = true;
+}
+
+void TFrmUsuariosPropiedades::abrirVendedor()
+{
+    MyQEmp->close();
+    MyQEmp->setSql(SqlVendedorUsuario());
+    MyQEmp->paramByName(QStringLiteral("empresa"))
+        .setAsInteger(MyQUsr->fieldByName(QStringLiteral("Id_EmpVendedor")).asInteger());
+    MyQEmp->open();
+    EdVendedor->setText(
+        MyQEmp->isEmpty() ? QString() : MyQEmp->fieldByName(QStringLiteral("CodNom")).asString());
+}
+
+void TFrmUsuariosPropiedades::BuscarVendedor()
+{
+    if (!g_seleccionarVendedor) {
+        disponibleProximamente();
+        return;
+    }
+    qint64 idEmpresa = MyQUsr->fieldByName(QStringLiteral("Id_EmpVendedor")).asInteger();
+    if (g_seleccionarVendedor(idEmpresa) != QMessageBox::Ok)
+        return;
+    editarFila();
+    MyQUsr->fieldByName(QStringLiteral("Id_EmpVendedor")).setAsInteger(idEmpresa);
+    EjecutarPasoAdmUsuarios([this] { abrirVendedor(); });
+}
+
+void TFrmUsuariosPropiedades::LimpiarVendedor()
+{
+    editarFila();
+    MyQUsr->fieldByName(QStringLiteral("Id_EmpVendedor")).setNull();
+    EjecutarPasoAdmUsuarios([this] { abrirVendedor(); });
+}
+
+void TFrmUsuariosPropiedades::abrirDetallesEntidad()
+{
+    const qint64 entidad = MyQEnt->isActive() && !MyQEnt->isEmpty()
+        ? MyQEnt->fieldByName(QStringLiteral("Id_Entidad")).asInteger()
+        : 0;
+    MyQSuc->close();
+    MyQSuc->setSql(SqlSucursalesUsuario());
+    MyQSuc->paramByName(QStringLiteral("usuario")).setAsInteger(m_idUsuario);
+    MyQSuc->paramByName(QStringLiteral("entidad")).setAsInteger(entidad);
+    MyQSuc->open();
+    soloCampo(MyQSuc, "CodNomSuc");
+    MyQPVDen->close();
+    MyQPVDen->setSql(SqlPtosVtaDenegadosUsuario());
+    MyQPVDen->paramByName(QStringLiteral("usuario")).setAsInteger(m_idUsuario);
+    MyQPVDen->paramByName(QStringLiteral("entidad")).setAsInteger(entidad);
+    MyQPVDen->open();
+    soloCampo(MyQPVDen, "PtoVta");
+    for (platform::DataGrid *g : { DBGridSucursales, DBGridPtosVta })
+        if (g->datasetModel())
+            g->datasetModel()->refreshColumns();
+}
+
+void TFrmUsuariosPropiedades::AgregarEntidad()
+{
+    qint64 entidad = GetIdEntidad();
+    qint16 sucursal = qint16(GetIdSucursal());
+    if (ServicioSeleccionarEntidadSucursal(entidad, sucursal) != QMessageBox::Ok)
+        return;
+    InsertarUsuarioEntidad(m_idUsuario, entidad);
+    EjecutarPasoAdmUsuarios([this] { RefrescarQuery(MyQEnt); });
+}
+
+void TFrmUsuariosPropiedades::EliminaEntidad()
+{
+    if (!MyQEnt->isActive() || MyQEnt->isEmpty())
+        return;
+    if (!MsjConfirmacion(QStringLiteral("Desea eliminar la asignación de la Entidad ")
+            + MyQEnt->fieldByName(QStringLiteral("RazonSocial")).asString() + QStringLiteral(" ?")))
+        return;
+    SetEstadoUsuarioEntidad(
+        m_idUsuario, false, 22, MyQEnt->fieldByName(QStringLiteral("Id_Entidad")).asInteger());
+    EjecutarPasoAdmUsuarios([this] {
+        RefrescarQuery(MyQEnt);
+        abrirDetallesEntidad();
+    });
+}
+
+void TFrmUsuariosPropiedades::AgregarSucursal()
+{
+    qint64 entidad = MyQEnt->isActive() && !MyQEnt->isEmpty()
+        ? MyQEnt->fieldByName(QStringLiteral("Id_Entidad")).asInteger()
+        : 0;
+    qint16 sucursal = 0;
+    if (ServicioSeleccionarEntidadSucursal(entidad, sucursal) != QMessageBox::Ok)
+        return;
+    InsertarUsuarioSucursal(m_idUsuario, sucursal);
+    EjecutarPasoAdmUsuarios([this] { abrirDetallesEntidad(); });
+}
+
+void TFrmUsuariosPropiedades::EliminaSucursal()
+{
+    if (!MyQSuc->isActive() || MyQSuc->isEmpty())
+        return;
+    if (!MsjConfirmacion(QStringLiteral("Desea eliminar la asignación de la Sucursal ")
+            + MyQSuc->fieldByName(QStringLiteral("CodNomSuc")).asString() + QStringLiteral(" ?")))
+        return;
+    SetEstadoUsuarioSucursal(m_idUsuario,
+        qint32(MyQSuc->fieldByName(QStringLiteral("Id_Sucursal")).asInteger()), false, 22);
+    EjecutarPasoAdmUsuarios([this] { abrirDetallesEntidad(); });
+}
+
+void TFrmUsuariosPropiedades::AgregarPtoVta()
+{
+    if (!g_seleccionarPtoVta) {
+        disponibleProximamente();
+        return;
+    }
+    const qint64 entidad = MyQEnt->isActive() && !MyQEnt->isEmpty()
+        ? MyQEnt->fieldByName(QStringLiteral("Id_Entidad")).asInteger()
+        : 0;
+    qint64 ptoVta = 0;
+    if (g_seleccionarPtoVta(entidad, ptoVta) != QMessageBox::Ok)
+        return;
+    InsertarUsuarioPtoVtaDenegado(m_idUsuario, ptoVta);
+    EjecutarPasoAdmUsuarios([this] { abrirDetallesEntidad(); });
+}
+
+void TFrmUsuariosPropiedades::EliminaPtoVta()
+{
+    if (!MyQPVDen->isActive() || MyQPVDen->isEmpty())
+        return;
+    if (!MsjConfirmacion(QStringLiteral("Desea eliminar la asignación del Punto de Venta denegado ")
+            + MyQPVDen->fieldByName(QStringLiteral("PtoVta")).asString() + QStringLiteral(" ?")))
+        return;
+    SetEstadoUsuarioPtoVtaDenegado(
+        m_idUsuario, MyQPVDen->fieldByName(QStringLiteral("Id_PtoVta")).asInteger(), false, 22);
+    EjecutarPasoAdmUsuarios([this] { abrirDetallesEntidad(); });
+}
+
+bool TFrmUsuariosPropiedades::Validar()
+{
+    SalirPerfil();
+    return EjecutarPasoAdmUsuarios([this] { GrabarFila(); });
+}
+
+bool TFrmUsuariosPropiedades::TeclaDialogo(QKeyEvent *ev)
+{
+    // F2 stores the row and leaves the form open.
+    if (ev->key() == Qt::Key_F2 && !(ev->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        SalirPerfil();
+        EjecutarPasoAdmUsuarios([this] { GrabarFila(); });
+        return true;
+    }
+    return TFrmDlgBase::TeclaDialogo(ev);
+}
+
+bool TFrmUsuariosPropiedades::eventFilter(QObject *obj, QEvent *ev)
+{
+    if (obj == LstPerfil && ev->type() == QEvent::FocusOut)
+        SalirPerfil();
+    return TFrmDlgBase::eventFilter(obj, ev);
+}
+
+TModalResult MostrarPropiedadesUsuario(qint32 idUsuario)
+{
+    if (idUsuario == 0 || !DtMod || !PuedeAdministrarUsuarios())
+        return QMessageBox::Cancel;
+    TEnterComoTabGuard enterComoTab(true);
+    TDialogoTemporal<TFrmUsuariosPropiedades> frm(PropietarioDialogo());
+    bool cargado = false;
+    if (!EjecutarPasoAdmUsuarios([&] { cargado = frm->Cargar(idUsuario); }) || !cargado)
+        return QMessageBox::Cancel;
+    return frm.Ejecutar();
+}
+
+TFnSeleccionarVendedorUsuario FijarSeleccionarVendedorUsuario(TFnSeleccionarVendedorUsuario fn)
+{
+    std::swap(g_seleccionarVendedor, fn);
+    return fn;
+}
+
+TFnSeleccionarPtoVtaUsuario FijarSeleccionarPtoVtaUsuario(TFnSeleccionarPtoVtaUsuario fn)
+{
+    std::swap(g_seleccionarPtoVta, fn);
+    return fn;
+}

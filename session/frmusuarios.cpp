@@ -1,0 +1,250 @@
+#include "session/frmusuarios.h"
+
+#include "foundation/dtmod.h"
+#include "foundation/kzstring.h"
+#include "platform/datagrid.h"
+#include "platform/db/query.h"
+#include "session/admusuarios.h"
+#include "session/frmpermisos.h"
+#include "session/frmpropiedadesusuario.h"
+#include "session/frmpsw.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QPushButton *boton(QWidget *padre, const char *nombre, const QString &texto)
+{
+    auto *b = new QPushButton(texto, padre);
+    b->setObjectName(QLatin1String(nombre));
+    b->setAutoDefault(false);
+    return b;
+}
+
+} // namespace
+
+TFrmUsuariosABM::TFrmUsuariosABM(bool administracion, QWidget *owner)
+    : TFrmDlgBase(owner, QStringLiteral("Usuarios"), false)
+{
+    setObjectName(QStringLiteral("FrmUsuariosABM"));
+    MyQUsr = new platform::Query(DtMod ? DtMod->MyConnection : nullptr, this);
+    MyQUsr->setObjectName(QStringLiteral("MyQUsr"));
+    MyQUsr->setReadOnly(true);
+
+    EdFiltro = new QLineEdit(this);
+    EdFiltro->setObjectName(QStringLiteral("EdFiltro"));
+    EdFiltro->setPlaceholderText(QStringLiteral("Haga click aquí para determinar filtro"));
+    EdFiltro->setClearButtonEnabled(true);
+    DBGridUsuarios = new platform::DataGrid(this);
+    DBGridUsuarios->setObjectName(QStringLiteral("DBGridUsuarios"));
+    DBGridUsuarios->setEditable(false);
+    DBGridUsuarios->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGridUsuarios->horizontalHeader()->setStretchLastSection(true);
+    DBGridUsuarios->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    DBGridUsuarios->verticalHeader()->setVisible(false);
+    LblSinUsuarios = new QLabel(QStringLiteral("Sin Usuarios disponibles"), this);
+    LblSinUsuarios->setObjectName(QStringLiteral("LblSinUsuarios"));
+    LblSinUsuarios->setAlignment(Qt::AlignCenter);
+    LblSinUsuarios->hide();
+
+    PnlBtnEdit = new QWidget(this);
+    PnlBtnEdit->setObjectName(QStringLiteral("PnlBtnEdit"));
+    BtnNuevo = boton(PnlBtnEdit, "BtnNuevo", QStringLiteral("&Nuevo"));
+    BtnEliminar = boton(PnlBtnEdit, "BtnEliminar", QStringLiteral("&Eliminar"));
+    BtnEliminar->setToolTip(QStringLiteral("Eliminar Usuario"));
+    BtnAcciones = boton(PnlBtnEdit, "BtnAcciones", QStringLiteral("&Acciones"));
+    BtnPermisos = boton(PnlBtnEdit, "BtnPermisos", QStringLiteral("&Permisos"));
+    BtnAccionesEspeciales
+        = boton(PnlBtnEdit, "BtnAccionesEspeciales", QStringLiteral("&Acciones Especiales"));
+    BtnPropiedades = boton(PnlBtnEdit, "BtnPropiedades", QStringLiteral("&Propiedades"));
+    auto *filaEdit = new QHBoxLayout(PnlBtnEdit);
+    filaEdit->setContentsMargins(0, 0, 0, 0);
+    for (QPushButton *b :
+        { BtnNuevo, BtnEliminar, BtnAcciones, BtnPermisos, BtnAccionesEspeciales, BtnPropiedades })
+        filaEdit->addWidget(b);
+    filaEdit->addStretch(1);
+
+    auto *raiz = new QVBoxLayout(this);
+    raiz->addWidget(EdFiltro);
+    raiz->addWidget(DBGridUsuarios, 1);
+    raiz->addWidget(LblSinUsuarios);
+    raiz->addWidget(PnlBtnEdit);
+    raiz->addLayout(FilaBotones());
+
+    BtnAccionesEspeciales->setVisible(EsSupervisor());
+    PnlBtnEdit->setVisible(administracion);
+
+    connect(BtnNuevo, &QPushButton::clicked, this, [this] { Nuevo(); });
+    connect(BtnEliminar, &QPushButton::clicked, this, [this] { Eliminar(); });
+    connect(BtnAcciones, &QPushButton::clicked, this, [this] { Acciones(); });
+    connect(BtnPermisos, &QPushButton::clicked, this, [this] { Permisos(); });
+    connect(BtnAccionesEspeciales, &QPushButton::clicked, this, [this] { AccionesEspeciales(); });
+    connect(BtnPropiedades, &QPushButton::clicked, this, [this] { Propiedades(); });
+    connect(EdFiltro, &QLineEdit::textChanged, this, [this] { Filtrar(); });
+    connect(MyQUsr, &platform::Dataset::afterScroll, this, [this] { RegistroMovido(); });
+    connect(MyQUsr, &platform::Dataset::afterOpen, this, [this] { RegistroMovido(); });
+    connect(MyQUsr, &platform::Dataset::afterRefresh, this, [this] { RegistroMovido(); });
+    resize(520, 460);
+}
+
+void TFrmUsuariosABM::Abrir()
+{
+    DBGridUsuarios->setDataset(nullptr);
+    try {
+        if (!DtMod)
+            throw platform::DatabaseError(QStringLiteral("Sin conexión con la base de datos."));
+        MyQUsr->setSql(SqlUsuariosABM());
+        MyQUsr->open();
+    } catch (const std::exception &) {
+        throw EKzError(
+            QStringLiteral("No posee los Privilegios Administrativos para realizar esta función."));
+    }
+    for (int i = 0; i < MyQUsr->fieldCount(); ++i) {
+        platform::Field &f = MyQUsr->field(i);
+        f.setVisible(f.name() == QLatin1String("Usuario") || f.name() == QLatin1String("Perfil"));
+    }
+    DBGridUsuarios->setDataset(MyQUsr);
+    RegistroMovido();
+}
+
+qint32 TFrmUsuariosABM::IdUsuarioActual() const
+{
+    if (!MyQUsr->isActive() || MyQUsr->isEmpty())
+        return 0;
+    return qint32(MyQUsr->fieldByName(QStringLiteral("Id_Usuario")).asInteger());
+}
+
+bool TFrmUsuariosABM::LocalizarUsuario(const QString &usuario)
+{
+    return MyQUsr->isActive() && MyQUsr->locate(QStringLiteral("Usuario"), usuario);
+}
+
+void TFrmUsuariosABM::RegistroMovido()
+{
+    const bool hay = MyQUsr->isActive() && !MyQUsr->isEmpty();
+    LblSinUsuarios->setVisible(MyQUsr->isActive() && MyQUsr->isEmpty());
+    const QString nombre
+        = hay ? MyQUsr->fieldByName(QStringLiteral("Usuario")).asString() : QString();
+    BtnEliminar->setEnabled(hay && PuedeEliminarUsuario(nombre));
+    for (QPushButton *b : { BtnAcciones, BtnPermisos, BtnAccionesEspeciales, BtnPropiedades })
+        b->setEnabled(hay);
+}
+
+void TFrmUsuariosABM::Refrescar()
+{
+    EjecutarPasoAdmUsuarios([this] { MyQUsr->refresh(); });
+    RegistroMovido();
+    Filtrar();
+}
+
+void TFrmUsuariosABM::Filtrar()
+{
+    if (!MyQUsr->isActive())
+        return;
+    const QString texto = EdFiltro->text().trimmed();
+    const int iUsuario = MyQUsr->fieldByName(QStringLiteral("Usuario")).index();
+    const int iPerfil = MyQUsr->fieldByName(QStringLiteral("Perfil")).index();
+    for (int fila = 0; fila < MyQUsr->recordCount(); ++fila) {
+        const bool ve = texto.isEmpty()
+            || MyQUsr->valueAt(fila, iUsuario).toString().contains(texto, Qt::CaseInsensitive)
+            || MyQUsr->valueAt(fila, iPerfil).toString().contains(texto, Qt::CaseInsensitive);
+        DBGridUsuarios->setRowHidden(fila, !ve);
+    }
+}
+
+void TFrmUsuariosABM::Nuevo()
+{
+    TRUsuario u;
+    LimpiarRegistroUsuario(u);
+    if (PedirUsuarioClave(QStringLiteral("Ingrese nuevo Usuario"), true, u.Usuario, u.PassW)
+        != QMessageBox::Ok)
+        return;
+    u.Usuario = u.Usuario.trimmed();
+    if (u.Usuario.isEmpty()) {
+        MsjInformacion(QStringLiteral("Debe ingresar el nombre del Usuario."));
+        return;
+    }
+    if (ExisteUsuario(u.Usuario)) {
+        MsjInformacion(QStringLiteral("Ya existe el Usuario ") + u.Usuario);
+        return;
+    }
+    if (SeleccionarPerfil(u.IdPerfil) != QMessageBox::Ok || u.IdPerfil == 0)
+        return;
+    TResultadoAltaUsuario r = TResultadoAltaUsuario::Fallo;
+    if (!EjecutarPasoAdmUsuarios([&] { r = AltaUsuario(u); }))
+        return;
+    switch (r) {
+    case TResultadoAltaUsuario::Existente:
+        MsjInformacion(QStringLiteral("Ya existe el Usuario ") + u.Usuario);
+        return;
+    case TResultadoAltaUsuario::NombreVacio:
+    case TResultadoAltaUsuario::Fallo:
+        return;
+    case TResultadoAltaUsuario::SinPermisosPerfil:
+        MsjError(QStringLiteral("No se pudieron asignar al Usuario los permisos de su perfil."));
+        break;
+    case TResultadoAltaUsuario::Creado:
+        break;
+    }
+    Refrescar();
+    MyQUsr->locate(QStringLiteral("Id_Usuario"), u.IdUsuario);
+    MostrarPropiedadesUsuario(u.IdUsuario);
+    Refrescar();
+}
+
+void TFrmUsuariosABM::Eliminar()
+{
+    const qint32 id = IdUsuarioActual();
+    if (id == 0)
+        return;
+    const QString nombre = MyQUsr->fieldByName(QStringLiteral("Usuario")).asString();
+    if (!PuedeEliminarUsuario(nombre))
+        return;
+    if (!MsjConfirmacion(QStringLiteral("Seguro de eliminar al usuario : ") + nombre))
+        return;
+    EliminarUsuario(id, nombre);
+    Refrescar();
+}
+
+void TFrmUsuariosABM::Permisos()
+{
+    MostrarPermisosUsuario(IdUsuarioActual());
+}
+
+void TFrmUsuariosABM::Acciones()
+{
+    MostrarAccionesUsuario(IdUsuarioActual());
+}
+
+void TFrmUsuariosABM::AccionesEspeciales()
+{
+    MostrarAccionesEspecialesUsuario(IdUsuarioActual());
+}
+
+void TFrmUsuariosABM::Propiedades()
+{
+    const qint32 id = IdUsuarioActual();
+    if (id == 0)
+        return;
+    MostrarPropiedadesUsuario(id);
+    Refrescar();
+}
+
+TModalResult MostrarUsuariosABM(bool administracion, qint32 &idUsuario)
+{
+    idUsuario = 0;
+    if (!PuedeAdministrarUsuarios())
+        return QMessageBox::Cancel;
+    TDialogoTemporal<TFrmUsuariosABM> frm(administracion, PropietarioDialogo());
+    if (!EjecutarPasoAdmUsuarios([&] { frm->Abrir(); }))
+        return QMessageBox::Cancel;
+    const TModalResult r = frm.Ejecutar();
+    if (frm.get())
+        idUsuario = frm->IdUsuarioActual();
+    return r;
+}

@@ -1,0 +1,298 @@
+#include "session/infosistema.h"
+
+#include "foundation/kzini.h"
+#include "foundation/kzwindows.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QHostAddress>
+#include <QHostInfo>
+#include <QNetworkInterface>
+#include <QScreen>
+#include <QSysInfo>
+
+#include <curl/curl.h>
+#include <mutex>
+
+namespace {
+
+const QString kDireccionDefecto = QStringLiteral("http://checkip.amazonaws.com/");
+constexpr int kTiempoLimiteDefecto = 5000;
+// An echo page is a few bytes; anything much larger is not one.
+constexpr qsizetype kRespuestaMaxima = 64 * 1024;
+
+std::function<bool()> &estadoConexion()
+{
+    static std::function<bool()> f;
+    return f;
+}
+
+bool conectadoPorDefecto()
+{
+    const auto interfaces = QNetworkInterface::allInterfaces();
+    for (const QNetworkInterface &i : interfaces) {
+        const auto flags = i.flags();
+        if ((flags & QNetworkInterface::IsUp) && (flags & QNetworkInterface::IsRunning)
+            && !(flags & QNetworkInterface::IsLoopBack))
+            return true;
+    }
+    return false;
+}
+
+struct Acumulador
+{
+    QByteArray datos;
+    bool excedido = false;
+};
+
+size_t acumular(char *ptr, size_t size, size_t nmemb, void *userdata)
+{
+    auto *a = static_cast<Acumulador *>(userdata);
+    const size_t n = size * nmemb;
+    if (a->datos.size() + qsizetype(n) > kRespuestaMaxima) {
+        a->excedido = true;
+        return 0; // aborts the transfer
+    }
+    a->datos.append(ptr, qsizetype(n));
+    return n;
+}
+
+void iniciarCurl()
+{
+    static std::once_flag una;
+    std::call_once(una, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+// The contents of a small text file of the system; empty when missing.
+QByteArray leerArchivo(const QString &ruta)
+{
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.read(1024 * 1024);
+}
+
+// "clave : valor" lines of /proc/cpuinfo and /proc/meminfo: the value of the first line of the key.
+QString valorDeClave(const QByteArray &texto, const QByteArray &clave)
+{
+    const QList<QByteArray> lineas = texto.split('\n');
+    for (const QByteArray &l : lineas) {
+        const qsizetype sep = l.indexOf(':');
+        if (sep > 0 && l.left(sep).trimmed() == clave)
+            return QString::fromUtf8(l.mid(sep + 1).trimmed());
+    }
+    return {};
+}
+
+// A "/proc/meminfo" value ("16318412 kB") in bytes.
+qint64 memoriaBytes(const QByteArray &meminfo, const QByteArray &clave)
+{
+    const QString v = valorDeClave(meminfo, clave);
+    const qint64 kb = v.section(QLatin1Char(' '), 0, 0).toLongLong();
+    return kb * 1024;
+}
+
+// "256K", "1024 KB", "8M" as a decimal number of kilobytes.
+QString cacheEnKB(QString texto)
+{
+    texto = texto.trimmed().toUpper().remove(QLatin1Char(' ')).remove(QLatin1Char('B'));
+    if (texto.isEmpty())
+        return {};
+    qint64 factor = 1;
+    if (texto.endsWith(QLatin1Char('K')))
+        texto.chop(1);
+    else if (texto.endsWith(QLatin1Char('M'))) {
+        texto.chop(1);
+        factor = 1024;
+    }
+    bool ok = false;
+    const qint64 n = texto.toLongLong(&ok);
+    return ok ? QString::number(n * factor) : QString();
+}
+
+QString nivel2DeCache()
+{
+    // The level-2 entry of the first processor's caches.
+    for (int i = 0; i < 8; ++i) {
+        const QString base = QStringLiteral("/sys/devices/system/cpu/cpu0/cache/index%1/").arg(i);
+        if (leerArchivo(base + QStringLiteral("level")).trimmed() == "2")
+            return cacheEnKB(QString::fromUtf8(leerArchivo(base + QStringLiteral("size"))));
+    }
+    return cacheEnKB(valorDeClave(leerArchivo(QStringLiteral("/proc/cpuinfo")), "cache size"));
+}
+
+} // namespace
+
+bool EsDigito(const QString &texto)
+{
+    return !texto.isEmpty() && texto.at(0) >= QLatin1Char('0') && texto.at(0) <= QLatin1Char('9');
+}
+
+QString ExtraerIPDeRespuesta(const QByteArray &respuesta)
+{
+    QString ip;
+    for (const char c : respuesta) {
+        const QString letra(QLatin1Char { c });
+        if (EsDigito(letra) || c == '.')
+            ip += letra;
+    }
+    return ip;
+}
+
+QString DireccionIPPublica()
+{
+    const QString url = IniFileName.isEmpty()
+        ? QString()
+        : LeerIniString(IniSeccion, QStringLiteral("URLIPPublica"));
+    return url.isEmpty() ? kDireccionDefecto : url;
+}
+
+int TiempoLimiteIPPublica()
+{
+    const int ms = IniFileName.isEmpty()
+        ? 0
+        : LeerIniInteger(IniSeccion, QStringLiteral("TimeOutIPPublica"));
+    return ms > 0 ? ms : kTiempoLimiteDefecto;
+}
+
+std::function<bool()> FijarEstadoConexionInternet(std::function<bool()> conectado)
+{
+    std::function<bool()> anterior = std::move(estadoConexion());
+    estadoConexion() = std::move(conectado);
+    return anterior;
+}
+
+bool ConectadoAInternet()
+{
+    return estadoConexion() ? estadoConexion()() : conectadoPorDefecto();
+}
+
+bool GetIPPublica(QString &ip, QString *error)
+{
+    ip.clear();
+    if (!ConectadoAInternet())
+        return true;
+
+    iniciarCurl();
+    CURL *curl = curl_easy_init();
+    if (!curl) {
+        if (error)
+            *error = QStringLiteral("No se pudo iniciar la consulta HTTP.");
+        return false;
+    }
+    const QByteArray url = DireccionIPPublica().toUtf8();
+    const long limite = TiempoLimiteIPPublica();
+    Acumulador acumulado;
+    char detalle[CURL_ERROR_SIZE] = {};
+    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
+    // Only web addresses: the setting must not turn this into a file or other protocol read.
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 3L);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, limite);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, limite);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, detalle);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &acumular);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &acumulado);
+    const CURLcode r = curl_easy_perform(curl);
+    curl_easy_cleanup(curl);
+
+    if (r != CURLE_OK || acumulado.excedido) {
+        if (error) {
+            QString motivo;
+            if (acumulado.excedido)
+                motivo = QStringLiteral("la respuesta es demasiado larga");
+            else if (r == CURLE_OPERATION_TIMEDOUT)
+                motivo = QStringLiteral("se agotó el tiempo de espera");
+            else if (r == CURLE_COULDNT_CONNECT)
+                motivo = QStringLiteral("el servidor rechazó la conexión");
+            else
+                motivo = QString::fromUtf8(*detalle ? detalle : curl_easy_strerror(r));
+            *error = QStringLiteral("No se pudo obtener la IP Pública (%1).").arg(motivo);
+        }
+        return false;
+    }
+    ip = ExtraerIPDeRespuesta(acumulado.datos);
+    return true;
+}
+
+void GetIPsLocales(QStringList &lista)
+{
+    lista.clear();
+    const QString nombre = QHostInfo::localHostName();
+    if (nombre.isEmpty())
+        return;
+    const QHostInfo info = QHostInfo::fromName(nombre);
+    if (info.error() != QHostInfo::NoError)
+        return;
+    const auto direcciones = info.addresses();
+    for (const QHostAddress &d : direcciones) {
+        if (d.protocol() == QAbstractSocket::IPv4Protocol)
+            lista << d.toString();
+    }
+}
+
+QString TextoTiempoFuncionamiento(qint64 segundos)
+{
+    if (segundos < 0)
+        segundos = 0;
+    const qint64 dias = segundos / 86400;
+    const qint64 resto = segundos % 86400;
+    const QString hora = QStringLiteral("%1:%2:%3")
+                             .arg(resto / 3600, 2, 10, QLatin1Char('0'))
+                             .arg((resto / 60) % 60, 2, 10, QLatin1Char('0'))
+                             .arg(resto % 60, 2, 10, QLatin1Char('0'));
+    if (dias == 0)
+        return hora;
+    return QStringLiteral("%1 %2 %3")
+        .arg(dias)
+        .arg(dias == 1 ? QStringLiteral("día") : QStringLiteral("días"), hora);
+}
+
+TRInfoSistema LeerInfoSistema()
+{
+    TRInfoSistema info;
+    const QByteArray uptime = leerArchivo(QStringLiteral("/proc/uptime"));
+    info.TiempoFuncionamiento
+        = TextoTiempoFuncionamiento(qint64(uptime.split(' ').value(0).toDouble()));
+
+    const QByteArray cpu = leerArchivo(QStringLiteral("/proc/cpuinfo"));
+    info.Fabricante = valorDeClave(cpu, "vendor_id");
+    info.Modelo = valorDeClave(cpu, "model name");
+    const double mhz = valorDeClave(cpu, "cpu MHz").toDouble();
+    info.FrecuenciaMhz = mhz > 0 ? QString::number(qRound64(mhz)) : QString();
+    info.CacheL2 = nivel2DeCache();
+    info.Es64Bits = QSysInfo::WordSize == 64
+        || QSysInfo::currentCpuArchitecture().contains(QLatin1String("64"));
+
+    const QByteArray mem = leerArchivo(QStringLiteral("/proc/meminfo"));
+    info.RamTotal = memoriaBytes(mem, "MemTotal");
+    info.RamLibre = memoriaBytes(mem, "MemAvailable");
+    info.VirtualTotal = info.RamTotal + memoriaBytes(mem, "SwapTotal");
+    info.VirtualLibre = info.RamLibre + memoriaBytes(mem, "SwapFree");
+
+    info.VersionSO = QSysInfo::prettyProductName();
+    info.ProductIdSO = QSysInfo::productType() + QLatin1Char(' ') + QSysInfo::productVersion();
+    info.ServicePackSO = QSysInfo::kernelType() + QLatin1Char(' ') + QSysInfo::kernelVersion();
+
+    if (const QScreen *pantalla = QGuiApplication::primaryScreen()) {
+        info.AnchoPantalla = pantalla->size().width();
+        info.AltoPantalla = pantalla->size().height();
+        info.BitsPantalla = pantalla->depth();
+    }
+
+    info.NombreEquipo = GetNombreComputadora();
+    info.GrupoTrabajo = QHostInfo::localDomainName();
+    info.UsuarioActual = GetNombreUsuarioWindows();
+    const auto direcciones = QNetworkInterface::allAddresses();
+    for (const QHostAddress &d : direcciones) {
+        if (d.protocol() == QAbstractSocket::IPv4Protocol && !d.isLoopback()) {
+            info.IPLocal = d.toString();
+            break;
+        }
+    }
+    return info;
+}

@@ -1,0 +1,112 @@
+#pragma once
+// A full company database with the main data module connected to it; what the entity and branch
+// tests share.
+
+#include "companies/entidades.h"
+#include "foundation/dtmod.h"
+#include "foundation/dtmodfiltro.h"
+#include "foundation/mensajes.h"
+#include "session/contrasenias.h"
+#include "session/usuarios.h"
+#include "tests/support/companydb.h"
+#include "tests/support/testdb.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+inline std::string t(const QString &s)
+{
+    return s.toStdString();
+}
+
+class EntidadesTest : public testsupport::CompanyDatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        CompanyDatabaseTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_iteraciones = FijarIteracionesContrasenia(1000);
+        ASSERT_NE(CrearDtMod(), nullptr);
+        const auto p = testsupport::serverParams();
+        platform::Connection *c = DtMod->MyConnection;
+        c->setServer(p.host);
+        c->setPort(p.port);
+        c->setUsername(p.user);
+        c->setPassword(p.password);
+        c->setDatabase(databaseName());
+        ASSERT_TRUE(c->open()) << c->lastErrorText().toStdString();
+        LimpiarRegistroUsuario(UsuarioActual);
+        supervisor(false);
+    }
+    void TearDown() override
+    {
+        FijarRegistroFinDeSesion({});
+        LiberarDtMod();
+        LimpiarRegistroUsuario(UsuarioActual);
+        FijarEsSupervisor({});
+        FijarIteracionesContrasenia(m_iteraciones);
+        CompanyDatabaseTest::TearDown();
+    }
+    void supervisor(bool es)
+    {
+        FijarEsSupervisor([es] { return es; });
+    }
+    QVariant valor(const QString &sql)
+    {
+        QSqlQuery q(db());
+        if (!q.exec(sql) || !q.next()) {
+            ADD_FAILURE() << sql.toStdString() << ": " << q.lastError().text().toStdString();
+            return {};
+        }
+        return q.value(0);
+    }
+    qint64 cantidad(const QString &sql) { return valor(sql).toLongLong(); }
+    QStringList columna(const QString &sql)
+    {
+        QStringList r;
+        QSqlQuery q(db());
+        if (!q.exec(sql))
+            ADD_FAILURE() << sql.toStdString() << ": " << q.lastError().text().toStdString();
+        while (q.next())
+            r << q.value(0).toString();
+        return r;
+    }
+    // A user written as the program writes it (linked to every live entity and branch), made
+    // the logged-in user.
+    qint32 iniciarSesion(const QString &nombre)
+    {
+        TRUsuario u;
+        u.Usuario = nombre;
+        u.Nombre = nombre;
+        u.PassW = QStringLiteral("clave");
+        u.IdPerfil = 20;
+        u.Estado = 20;
+        EXPECT_TRUE(InsertarUsuario(u)) << nombre.toStdString();
+        UsuarioActual = u;
+        return u.IdUsuario;
+    }
+    // Two live entities with two and one branches, a deleted entity with its branch, and a
+    // deleted branch of the first entity.
+    void dosEntidades()
+    {
+        exec("INSERT INTO Entidades (Id_Entidad, NroCUIT, RazonSocial, Estado) VALUES "
+             "(20111111112001, '20111111112', 'Uno SA', 20), "
+             "(30712345671002, '30712345671', 'Dos SRL', 20), "
+             "(20333333334003, '20333333334', 'Borrada SA', 22)");
+        exec("INSERT INTO Sucursales (Id_Sucursal, Id_Entidad, CodSucursal, Nombre, Localidad, "
+             "Direccion, Estado) VALUES "
+             "(1, 20111111112001, '', 'Central', 'Rosario', 'Sarmiento 1', 20), "
+             "(2, 20111111112001, 'N', 'Norte', 'Rosario', 'Oroño 2', 20), "
+             "(3, 30712345671002, '', 'Unica', 'Córdoba', 'Colón 3', 20), "
+             "(4, 20333333334003, '', 'Vieja', 'Salta', 'Caseros 4', 22), "
+             "(5, 20111111112001, '', 'Cerrada', 'Rosario', 'Mitre 5', 22)");
+    }
+
+    static constexpr qint64 kUno = 20111111112001;
+    static constexpr qint64 kDos = 30712345671002;
+
+private:
+    int m_iteraciones = 0;
+};

@@ -1,0 +1,277 @@
+// The start of the program, offscreen, driven as a user would through the connection dialog:
+// the log-in loop with its three attempts, the version check, the first administrator, the
+// start of the session up to the main window; the database that a fresh installation gets
+// without anybody asked; the administration switch and the command-line options.
+
+#include "foundation/dtmodescalares.h"
+#include "foundation/kzwindows.h"
+#include "session/conexionservidor.h"
+#include "session/creacionbase.h"
+#include "session/cuentaconexion.h"
+#include "tests/session/principal_prueba.h"
+
+#include <QMainWindow>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kClaveIncorrecta
+    = QStringLiteral("El Nombre de Usuario o la contraseña, sin incorrectos");
+
+// Sets an environment variable (or removes it) for the life of the object.
+class VariableEntorno
+{
+public:
+    VariableEntorno(const char *nombre, const QByteArray &valor, bool poner = true)
+        : m_nombre(nombre)
+        , m_habia(qEnvironmentVariableIsSet(nombre))
+        , m_anterior(qgetenv(nombre))
+    {
+        if (poner)
+            qputenv(nombre, valor);
+        else
+            qunsetenv(nombre);
+    }
+    ~VariableEntorno()
+    {
+        if (m_habia)
+            qputenv(m_nombre, m_anterior);
+        else
+            qunsetenv(m_nombre);
+    }
+
+private:
+    const char *m_nombre;
+    bool m_habia;
+    QByteArray m_anterior;
+};
+
+using ArranqueTest = PrincipalTest;
+
+int contar(const QStringList &textos, const QString &texto)
+{
+    return int(textos.count(texto));
+}
+
+} // namespace
+
+TEST_F(ArranqueTest, LogInLoopGivesThreeAttemptsAndCancelEndsIt)
+{
+    struct Caso
+    {
+        const char *nombre;
+        std::deque<TRespuestaConexion> respuestas;
+        bool entra;
+        int dialogos;
+        int errores;
+    };
+    const TRespuestaConexion bien { QStringLiteral("admin"), QStringLiteral("admin") };
+    const TRespuestaConexion mal { QStringLiteral("admin"), QStringLiteral("otra") };
+    const TRespuestaConexion nadie { QStringLiteral("nadie"), QStringLiteral("admin") };
+    const TRespuestaConexion esc { {}, {}, true };
+    const Caso casos[] = {
+        { "a la primera", { bien }, true, 1, 0 },
+        { "clave mal dos veces", { mal, nadie, bien }, true, 3, 2 },
+        { "tres fallos", { mal, mal, mal }, false, 3, 3 },
+        { "cancela", { esc }, false, 1, 0 },
+        { "falla y cancela", { mal, esc }, false, 2, 1 },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        MsjGuion guion;
+        guion.noLanzarAlTerminar();
+        ConductorConexion conductor(c.respuestas);
+        EXPECT_EQ(IniciarSesion(), c.entra);
+        EXPECT_EQ(conductor.Mostrados(), c.dialogos);
+        EXPECT_EQ(conductor.Sobrantes(), 0);
+        EXPECT_EQ(contar(guion.textos(), kClaveIncorrecta), c.errores)
+            << t(guion.textos().join(u'|'));
+        EXPECT_EQ(VentanaPrincipal() != nullptr, c.entra);
+        if (c.entra) {
+            // The first log-in on an empty Usuarios created the administrator it used.
+            EXPECT_EQ(UsuarioActual.Usuario.toLower(), QStringLiteral("admin"));
+            EXPECT_EQ(UsuarioActual.IdPerfil, 1);
+            EXPECT_EQ(GetIdEntidad(), 5);
+            EXPECT_EQ(GetIdSucursal(), 1);
+            EXPECT_TRUE(VentanaPrincipal()->isVisible());
+            EXPECT_EQ(VentanaPrincipal()->objectName(), QStringLiteral("FrmPrincipal"));
+        }
+        FinalizarSistema();
+        PrepararSistema();
+        SetFuentePrefijoDB([] { return QStringLiteral("c"); }, [] { return QString(); });
+    }
+    // Only the successful sessions wrote their start.
+    EXPECT_EQ(
+        valor("SELECT COUNT(*) FROM UsuariosLog WHERE Accion = 'Inicio de sesion'").toInt(), 2);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM Usuarios WHERE Estado <> 22").toInt(), 1);
+    const QStringList log = lineasLog();
+    EXPECT_EQ(log.count(QStringLiteral("Inició Aplicación. Modo Cloud")), 2) << t(log.join(u'\n'));
+}
+
+TEST_F(ArranqueTest, NoEntityChosenEndsTheStartAfterTheLogIn)
+{
+    m_eleccionOk = false;
+    MsjGuion guion;
+    ConductorConexion conductor({ { QStringLiteral("admin"), QStringLiteral("admin") } });
+    EXPECT_FALSE(IniciarSesion());
+    EXPECT_EQ(m_elecciones, 1);
+    EXPECT_EQ(VentanaPrincipal(), nullptr);
+    EXPECT_EQ(
+        valor("SELECT COUNT(*) FROM UsuariosLog WHERE Accion = 'Inicio de sesion'").toInt(), 0);
+}
+
+TEST_F(ArranqueTest, VersionMismatchLetsOnlyTheSupervisorGoOn)
+{
+    exec("DELETE FROM DBInfo");
+    exec("INSERT INTO DBInfo (Version) VALUES ('0.0.1-vieja')");
+    for (const bool esSupervisor : { false, true }) {
+        SCOPED_TRACE(esSupervisor ? "supervisor" : "usuario");
+        supervisor(esSupervisor);
+        MsjGuion guion;
+        guion.noLanzarAlTerminar();
+        ConductorConexion conductor({ { QStringLiteral("admin"), QStringLiteral("admin") } });
+        EXPECT_EQ(IniciarSesion(), esSupervisor);
+        ASSERT_FALSE(guion.pedidos().empty());
+        EXPECT_EQ(guion.pedidos().front().tipo, MsjTipo::Error);
+        EXPECT_TRUE(guion.pedidos().front().texto.startsWith(
+            QStringLiteral("Se han encontrado diferencias de versiónes entre el ejecutable ")))
+            << t(guion.pedidos().front().texto);
+        // Refused before the user check: no administrator was created for nobody.
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM Usuarios").toInt(), esSupervisor ? 1 : 0);
+        FinalizarSistema();
+        PrepararSistema();
+        SetFuentePrefijoDB([] { return QStringLiteral("c"); }, [] { return QString(); });
+    }
+    // An empty DBInfo takes the program's version and lets everybody in.
+    supervisor(false);
+    exec("DELETE FROM DBInfo");
+    MsjGuion guion;
+    ConductorConexion conductor({ { QStringLiteral("admin"), QStringLiteral("admin") } });
+    EXPECT_TRUE(IniciarSesion()) << t(guion.textos().join(u'|'));
+    EXPECT_EQ(valor("SELECT Version FROM DBInfo").toString(), GetVersionPrograma());
+}
+
+TEST_F(ArranqueTest, CreateDbSwitchIsReadFromTheFirstParameterOnly)
+{
+    struct Caso
+    {
+        QStringList argumentos;
+        bool atiende;
+    };
+    const Caso casos[] = {
+        { { "corvanta" }, false },
+        { { "corvanta", "/CREARDB" }, true },
+        { { "corvanta", "/creardb" }, true },
+        { { "corvanta", "--quit-after", "/CREARDB" }, false },
+        { { "corvanta", "/CREARDBX" }, false },
+    };
+    for (const Caso &c : casos) {
+        MsjGuion guion;
+        // The administrator's log-in is offered; Esc leaves the tool closed.
+        ConductorConexion conductor({ { {}, {}, true } });
+        EXPECT_EQ(ProcesarParametroCrearDB(c.argumentos), c.atiende) << t(c.argumentos.join(' '));
+        EXPECT_EQ(conductor.Mostrados(), c.atiende ? 1 : 0) << t(c.argumentos.join(' '));
+    }
+    EXPECT_EQ(lineasLog().count(QStringLiteral("Inició Aplicación. Modo Developer")), 2);
+}
+
+TEST_F(ArranqueTest, QuitAfterOptionIsReadStrictly)
+{
+    struct Caso
+    {
+        QStringList argumentos;
+        bool ok;
+        int ms;
+    };
+    const Caso casos[] = {
+        { { "corvanta" }, true, -1 },
+        { { "corvanta", "--quit-after", "5000" }, true, 5000 },
+        { { "corvanta", "--quit-after=250" }, true, 250 },
+        { { "corvanta", "/CREARDB", "--quit-after", "0" }, true, 0 },
+        { { "corvanta", "--quit-after" }, false, -1 },
+        { { "corvanta", "--quit-after", "-5" }, false, -1 },
+        { { "corvanta", "--quit-after", "5s" }, false, -1 },
+    };
+    for (const Caso &c : casos) {
+        TOpcionesInicio o;
+        QString error;
+        EXPECT_EQ(LeerOpcionesInicio(c.argumentos, o, &error), c.ok) << t(c.argumentos.join(' '));
+        EXPECT_EQ(o.SalirDespuesMs, c.ms) << t(c.argumentos.join(' '));
+        EXPECT_EQ(error.isEmpty(), c.ok);
+    }
+}
+
+// A fresh installation: the company database, its connection account and a first profile are
+// made without asking anybody; the next start finds them and leaves them alone.
+TEST_F(ArranqueTest, FirstStartPreparesDatabaseAccountAndProfileWithoutAsking)
+{
+    const QString empresa = testsupport::uniqueDatabaseName(QStringLiteral("i"));
+    EscribirIniString(IniSeccion, QStringLiteral("BaseEmpresa"), empresa);
+    RegistrarFuentePrefijoDB();
+    const QString base = NombreBaseEmpresa();
+    FijarArchivoConexiones(m_dir.filePath(QStringLiteral("Vacio.db")));
+    KZWinReg->WRegSetDefServer(QStringLiteral("otro"));
+    const QByteArray puerto = QByteArray::number(m_server.port);
+    VariableEntorno host("CORVANTA_DB_HOST", m_server.host.toUtf8());
+    VariableEntorno port("CORVANTA_DB_PORT", puerto);
+    VariableEntorno user("CORVANTA_DB_USER", m_server.user.toUtf8());
+    VariableEntorno pass("CORVANTA_DB_PASSWORD", m_server.password.toUtf8());
+    auto limpiar = [&] {
+        QSqlQuery q(db());
+        q.exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(base));
+        q.exec(QStringLiteral("DROP USER IF EXISTS '%1'@'%'").arg(CuentaConexion(base)));
+    };
+    for (int vez = 1; vez <= 2; ++vez) {
+        SCOPED_TRACE(vez);
+        MsjGuion guion;
+        const bool ok = PrepararBaseInicial();
+        if (!ok)
+            limpiar();
+        ASSERT_TRUE(ok) << t(guion.textos().join(u'|'));
+        EXPECT_TRUE(guion.pedidos().empty()) << t(guion.textos().join(u'|'));
+        EXPECT_FALSE(DtMod->MyConnection->isConnected());
+        EXPECT_EQ(KZWinReg->WRegGetDefServer(), m_server.host);
+        EXPECT_EQ(KZWinReg->WRegGetDefPort(), QString::fromLatin1(puerto));
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE "
+                                       "SCHEMA_NAME = '%1'")
+                            .arg(base))
+                      .toInt(),
+            1);
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM mysql.user WHERE User = '%1'")
+                            .arg(CuentaConexion(base)))
+                      .toInt(),
+            1);
+        TArchivoConexiones a;
+        ASSERT_TRUE(a.Abrir());
+        const QList<TRConexion> perfiles = a.Conexiones(false);
+        ASSERT_EQ(perfiles.size(), 1);
+        EXPECT_EQ(NombreBaseConexion(ArmaPrefijoDB(), perfiles.first().DB), base);
+        EXPECT_TRUE(perfiles.first().Server.isEmpty());
+    }
+    const QStringList log = lineasLog();
+    EXPECT_EQ(log.filter(QStringLiteral("Se creó la base de datos ") + base).size(), 1)
+        << t(log.join(u'\n'));
+    EXPECT_EQ(log.filter(QStringLiteral("Se creó el usuario de conexión")).size(), 1);
+    EXPECT_EQ(log.filter(QStringLiteral("Se usa la base de datos existente ") + base).size(), 1);
+    limpiar();
+}
+
+TEST_F(ArranqueTest, StartWithoutAnyServerAsksForOneAndEndsWhenRefused)
+{
+    VariableEntorno host("CORVANTA_DB_HOST", {}, false);
+    auto vacio
+        = std::make_unique<platform::SettingsStore>(m_dir.filePath(QStringLiteral("nada.json")));
+    KZWinReg = std::make_unique<TKZWinReg>(*vacio);
+    m_store = std::move(vacio);
+    int pedidos = 0;
+    FijarPedirServidorPuerto([&] {
+        ++pedidos;
+        return false;
+    });
+    MsjGuion guion;
+    guion.noLanzarAlTerminar();
+    EXPECT_FALSE(PrepararBaseInicial());
+    EXPECT_EQ(pedidos, 1);
+    EXPECT_EQ(guion.terminaciones(), 1);
+    FijarPedirServidorPuerto({});
+}
