@@ -320,6 +320,14 @@ QString DataGrid::columnSum(int column) const
     return exactText(total);
 }
 
+QItemSelectionModel::SelectionFlags DataGrid::selectionCommand(
+    const QModelIndex &index, const QEvent *event) const
+{
+    if (!event && selectionMode() != QAbstractItemView::SingleSelection)
+        return QItemSelectionModel::NoUpdate;
+    return QTableView::selectionCommand(index, event);
+}
+
 void DataGrid::followDataset(int row)
 {
     if (m_syncing)

@@ -60,6 +60,10 @@ signals:
 
 protected:
     void updateGeometries() override;
+    // In multi-row modes, following the dataset's cursor moves the current row only: a selection
+    // of several rows belongs to the user.
+    QItemSelectionModel::SelectionFlags selectionCommand(
+        const QModelIndex &index, const QEvent *event) const override;
 
 private:
     void followDataset(int row);

@@ -20,23 +20,6 @@
 
 namespace {
 
-// A grid whose selection only the user changes: following the dataset's cursor would otherwise
-// replace a selection of several rows by the current one at every click.
-class TGrillaSeleccionMultiple : public platform::DataGrid
-{
-public:
-    using platform::DataGrid::DataGrid;
-
-protected:
-    QItemSelectionModel::SelectionFlags selectionCommand(
-        const QModelIndex &index, const QEvent *event) const override
-    {
-        if (!event)
-            return QItemSelectionModel::NoUpdate;
-        return platform::DataGrid::selectionCommand(index, event);
-    }
-};
-
 struct TTextosGrant
 {
     QString caption;
@@ -129,15 +112,9 @@ TFrmUsuariosGrants::TFrmUsuariosGrants(TTipoGrant tipo, QWidget *owner)
 
     const auto modo = tipo == TTipoGrant::Permisos ? QAbstractItemView::SingleSelection
                                                    : QAbstractItemView::ExtendedSelection;
-    const bool multiple = tipo != TTipoGrant::Permisos;
-    auto grilla = [this, multiple]() -> platform::DataGrid * {
-        if (multiple)
-            return new TGrillaSeleccionMultiple(this);
-        return new platform::DataGrid(this);
-    };
-    DBGridDisponibles = grilla();
+    DBGridDisponibles = new platform::DataGrid(this);
     DBGridDisponibles->setObjectName(QStringLiteral("DBGridDisponibles"));
-    DBGridUsuario = grilla();
+    DBGridUsuario = new platform::DataGrid(this);
     DBGridUsuario->setObjectName(QStringLiteral("DBGridUsuario"));
     for (platform::DataGrid *g : { DBGridDisponibles, DBGridUsuario }) {
         g->setEditable(false);

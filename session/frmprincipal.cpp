@@ -12,6 +12,7 @@
 #include "foundation/kzwinregentidad.h"
 #include "foundation/mensajes.h"
 #include "foundation/servicioscomprobantes.h"
+#include "session/comandosmenu.h"
 #include "session/frmsplash.h"
 #include "session/serviciosprincipal.h"
 #include "session/temporizador.h"
@@ -286,6 +287,7 @@ bool TFrmPrincipal::Inicializar()
     AplicarPermisos(this);
     for (QAction *a : { dxBarBtnSalir, dxBarBtnRestaurar })
         a->setVisible(true);
+    PrepararItemsMenu();
     // 10.
     dxBarLrgBtnArtsReemplazos->setVisible(datoSucursal("UsaReemplazosDeArticulos").toInt() != 0);
     // 15, 16 before the empty sub-menus are hidden, so that the supervisor keeps "Sistema".
@@ -387,6 +389,8 @@ void TFrmPrincipal::RenombrarVendedores()
     for (QMenu *m : std::as_const(m_subMenus))
         m->setTitle(renombrar(m->title()));
     for (QAction *a : Acciones())
+        a->setText(renombrar(a->text()));
+    for (QAction *a : std::as_const(m_itemsMenu))
         a->setText(renombrar(a->text()));
 }
 
@@ -503,6 +507,8 @@ void TFrmPrincipal::ActUsaDashboardExecute()
         return;
     if (ServiciosPrincipal().MostrarDashboard)
         ServiciosPrincipal().MostrarDashboard();
+    else
+        MostrarDisponibleProximamente();
 }
 
 // ---- Creation ---------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 // timers (server date, update-mode check, halt). Its setup Inicializar runs after every log-in,
 // change of connection, of user or of entity and branch, so nothing of an earlier session stays.
 
+#include <QHash>
 #include <QMainWindow>
 #include <QPointer>
 #include <memory>
@@ -64,6 +65,18 @@ public:
     QString TextoBarraEstado(int panel) const;
     // The navigation item of an action in a group (null when none).
     QToolButton *ItemNavegacion(const QString &grupo, const QString &accion) const;
+    // The sub-menu of that object name (null when none).
+    QMenu *SubMenu(const QString &nombre) const;
+    // The menu items that are not actions of the catalogues: the bar items with their own
+    // command and the other places of actions shown twice.
+    QList<QAction *> ItemsMenu() const;
+
+    // Runs the command of an action or bar item of the menu: the routine registered for it,
+    // else the session's own, else the notice that it is not available yet.
+    void EjecutarComando(const QString &nombre);
+    // Captions back to the menu table's, and the bar items shown and enabled with their actions.
+    // Part of the setup, right after the grants are applied.
+    void PrepararItemsMenu();
 
     // The setup; false when the session cannot go on (update mode for a non-supervisor: the
     // program has been told to end).
@@ -111,8 +124,7 @@ private:
     void crearBarraEstado();
     void crearTemporizadores();
     void crearBandeja();
-    QMenu *menu(QMenu *padre, const QString &titulo, const QString &nombre);
-    void agregar(QMenu *m, const QString &accion);
+    void sincronizarItemMenu(QAction *item);
     void sincronizarItem(QToolButton *b);
     void ponerFechaServidor();
     void TerminarSesion();
@@ -120,6 +132,8 @@ private:
 
     bool m_preguntarAlCerrar = true;
     QList<QMenu *> m_subMenus;
+    QList<QAction *> m_itemsMenu;
+    QHash<QString, void (*)(TFrmPrincipal &)> m_comandos;
     QList<QToolButton *> m_itemsNav;
 };
 

@@ -1,6 +1,10 @@
-// The actions of the main window, its menu bar and its navigation panel.
+// The actions of the main window, its menu bar (built from the menu table) and its navigation
+// panel.
 
 #include "session/frmprincipal.h"
+
+#include "session/comandosmenu.h"
+#include "session/menuprincipal.h"
 
 #include <QAction>
 #include <QFrame>
@@ -12,84 +16,6 @@
 #include <vector>
 
 namespace {
-
-struct TDefAccion
-{
-    const char *nombre;
-    const char *leyenda;
-    const char *categoria;
-};
-
-// The actions this window carries now; the menu table adds the rest.
-const TDefAccion kAcciones[] = {
-    { "ActDatosEntidades", "&Entidades", "Datos" },
-    { "ActDatosSucursales", "&Sucursales", "Datos" },
-    { "ActDatosCambiarEntidadSucursal", "Cambiar Entidad-Sucursal", "Datos" },
-    { "ActEmpresasDatos", "&Datos", "Empresas" },
-    { "ActEmpresasMuestra", "&Muestra", "Empresas" },
-    { "ActEmpCtaCteEmpresasMuestraTodas", "Muestra Ctas.Ctes de todas", "Empresas" },
-    { "ActEmpCtaCteDeUnaEmpresaMuestra", "&Muestra Cta Cte", "Empresas" },
-    { "ActCompFinanciacionABM", "Generar Financiación", "Empresas" },
-    { "ActArticulosDatos", "&Datos", "Artículos" },
-    { "ActArticuloMuestraXCod", "Precios por Código", "Artículos" },
-    { "ActArticulosGraficosCostoPorInsumos", "Costo Por &Insumos", "Artículos" },
-    { "ActArticulosListasDePreciosPorOrden", "Por Orden", "Artículos" },
-    { "ActArticuloRubrosImprime", "Rubros", "Artículos" },
-    { "ActUsaProduccion", "Producción", "Artículos" },
-    { "ActUsaDepositos", "ABM Depósitos", "Artículos" },
-    { "ActFactPresup", "Presupuestos", "Facturación" },
-    { "ActPedidosPedidoVenta", "Generar Pedido", "Facturación" },
-    { "ActPedidosPedidoVentaExpress", "Generar Pedido Express", "Facturación" },
-    { "ActFactRemitos", "Remitos", "Facturación" },
-    { "ActFactDeArticulos", "de Artículos", "Facturación" },
-    { "ActFactDeServicios", "de Servicios", "Facturación" },
-    { "ActFactExpressPedidosPresup", "Facturación Express de Pedidos", "Facturación" },
-    { "ActFactAgrupadaRemitos", "Facturación agrupada de Remitos", "Facturación" },
-    { "ActFactFacturacionRemitos", "Facturación de Remitos", "Facturación" },
-    { "ActPedidosOrdenCompra", "Generar &Orden de Compra", "Facturación" },
-    { "ActArticulosCompraDeArt", "&Factura de Compra", "Facturación" },
-    { "ActRemitosCompra", "Remitos de Compra", "Facturación" },
-    { "ActImpDespachoAPlaza", "Despacho a &Plaza", "Facturación" },
-    { "ActUsaProyectos", "Proyectos", "Facturación" },
-    { "ActCompWSFE", "Comprobantes Electrónicos", "Comprobantes" },
-    { "ActCompImpConCostos", "Facturado con Costos", "Comprobantes" },
-    { "ActCompImpPercCompras", "&Percepciones en Compras", "Comprobantes" },
-    { "ActArticulosCompraVerifCAI", "Verificar CAI", "Comprobantes" },
-    { "ActCajaMuestra", "&Muestra", "Caja" },
-    { "ActCajaAporteMoneda", "&Aporte a Caja", "Caja" },
-    { "ActCajaRetiroMoneda", "Retiro de Ca&Ja", "Caja" },
-    { "ActCajaCobroEmpresa", "Cobro a Empresa", "Caja" },
-    { "ActCajaPagoEmpresa", "&Pago a Empresa", "Caja" },
-    { "ActChqNDebRechazo", "Rechazo de Cheque", "Caja" },
-    { "ActBancosDeposito", "Deposito", "Bancos" },
-    { "ActBancosVtaChq", "Venta de Cheques", "Bancos" },
-    { "ActSiapIBPadronARBAImportaArchMensual", "Importa Archivo Padrón ARBA Mensual",
-        "Aplicativos S.I.A.P." },
-    { "ActSiapIBPadronARBABusquedaManual", "Búsqueda Manual Padrón ARBA", "Aplicativos S.I.A.P." },
-    { "ActSiapAplicativos", "Aplicativos", "Aplicativos S.I.A.P." },
-    { "ActVariosUsuarios", "&Usuarios", "Varios" },
-    { "ActVariosCambiarConexion", "Cambiar Conexión", "Varios" },
-    { "ActVariosDByTablas", "Bases de Datos y Tablas", "Varios" },
-    { "ActVariosLeerCOM", "Leer Puerto COM", "Varios" },
-    { "ActTAdminCopiarArticulo", "Copiar Artículo", "Varios" },
-    { "ActAFIPChkCAICompra", "Verificar CAI Compra", "Varios" },
-    { "ActTAdminAnularComprobante", "Anular Comprobante", "Varios" },
-    { "ActTAdminExportaConfigPuesto", "Exportar Configuración del Puesto", "Varios" },
-    { "ActGoogleMaps", "Buscar en GoogleMaps", "Varios" },
-    { "ActCalendario", "Calendario", "Varios" },
-    { "ActVariosCalculadora", "Calculadora", "Varios" },
-    { "ActAsistenciaVNC", "Asistencia Remota", "Varios" },
-    { "ActManualSistema", "Manual del Sistema", "Varios" },
-    { "ActVariosInfo", "Info y Soporte", "Varios" },
-    { "ActVariosBackup", "Backup", "Varios" },
-    { "ActVariosRestore", "Restore", "Varios" },
-    { "ActExtrasLibroDeIVAComprobantes", "Libro De IVA - Comprobantes", "Extras" },
-    { "ActExtrasCompresorExt", "Compresor", "Extras" },
-    { "ActUsaMedicosTurnos", "Gestión de Turnos", "Extras" },
-    { "ActUsaDashboard", "Dashboard", "Extras" },
-    { "ActUsaArticulosConVariantes", "Artículos con Variantes", "Extras" },
-    { "ActUsaZelkor", "Zelkor", "Extras" },
-};
 
 struct TItemNav
 {
@@ -138,127 +64,139 @@ const std::vector<TGrupoNav> &gruposNavegacion()
 
 void TFrmPrincipal::crearAcciones()
 {
-    for (const TDefAccion &d : kAcciones) {
-        auto *a = new QAction(QString::fromUtf8(d.leyenda), this);
-        a->setObjectName(QLatin1String(d.nombre));
-        a->setProperty("categoria", QString::fromUtf8(d.categoria));
-    }
-    Accion(QStringLiteral("ActUsaDashboard"))->setShortcut(Qt::Key_F12);
-    auto conectar = [this](const char *nombre, void (TFrmPrincipal::*metodo)()) {
-        connect(Accion(QLatin1String(nombre)), &QAction::triggered, this, metodo);
-    };
-    conectar("ActVariosCambiarConexion", &TFrmPrincipal::ActVariosCambiarConexionExecute);
-    conectar(
-        "ActDatosCambiarEntidadSucursal", &TFrmPrincipal::ActDatosCambiarEntidadSucursalExecute);
-    conectar("ActAsistenciaVNC", &TFrmPrincipal::ActAsistenciaVNCExecute);
-    conectar("ActDatosEntidades", &TFrmPrincipal::ActDatosEntidadesExecute);
-    conectar("ActDatosSucursales", &TFrmPrincipal::ActDatosSucursalesExecute);
-    conectar("ActTAdminExportaConfigPuesto", &TFrmPrincipal::ActTAdminExportaConfigPuestoExecute);
-    conectar("ActUsaDashboard", &TFrmPrincipal::ActUsaDashboardExecute);
-
-    auto item = [this](const QString &leyenda, const QString &nombre) {
-        auto *a = new QAction(leyenda, this);
+    for (const TEntradaMenu &e : EntradasMenuPrincipal()) {
+        if (e.tipo != TTipoEntrada::Accion && e.tipo != TTipoEntrada::Item)
+            continue;
+        const QString nombre = QLatin1String(e.nombre);
+        auto *a = new QAction(QString::fromUtf8(e.leyenda), this);
         a->setObjectName(nombre);
-        return a;
-    };
-    dxBarBtnExecScriptSQL
-        = item(QStringLiteral("Ejecutar Script SQL"), QStringLiteral("dxBarBtnExecScriptSQL"));
-    connect(dxBarBtnExecScriptSQL, &QAction::triggered, this,
-        &TFrmPrincipal::dxBarBtnExecScriptSQLClick);
-    dxBarBtnModoUpdate
-        = item(QStringLiteral("Activar Modo Update"), QStringLiteral("dxBarBtnModoUpdate"));
-    connect(dxBarBtnModoUpdate, &QAction::triggered, this, &TFrmPrincipal::dxBarBtnModoUpdateClick);
-    dxBarLrgBtnArtsReemplazos
-        = item(QStringLiteral("Reemplazos"), QStringLiteral("dxBarLrgBtnArtsReemplazos"));
-    dxBarBtnSalir = item(QStringLiteral("&Salir"), QStringLiteral("dxBarBtnSalir"));
+        a->setProperty("leyenda", a->text());
+        if (*e.atajo)
+            a->setShortcut(QKeySequence(QLatin1String(e.atajo)));
+        if (e.comando)
+            m_comandos.insert(nombre, e.comando);
+        connect(a, &QAction::triggered, this, [this, nombre] { EjecutarComando(nombre); });
+        if (e.tipo == TTipoEntrada::Item)
+            m_itemsMenu << a;
+    }
+    // The items that follow an action: shown, hidden, enabled and disabled with it.
+    for (const TEntradaMenu &e : EntradasMenuPrincipal()) {
+        if (e.tipo != TTipoEntrada::Item || !*e.accion)
+            continue;
+        QAction *item = Accion(QLatin1String(e.nombre));
+        item->setProperty("accion", QLatin1String(e.accion));
+        connect(Accion(QLatin1String(e.accion)), &QAction::changed, item,
+            [this, item] { sincronizarItemMenu(item); });
+    }
+    dxBarBtnExecScriptSQL = Accion(QStringLiteral("dxBarBtnExecScriptSQL"));
+    dxBarBtnModoUpdate = Accion(QStringLiteral("dxBarBtnModoUpdate"));
+    dxBarLrgBtnArtsReemplazos = Accion(QStringLiteral("dxBarLrgBtnArtsReemplazos"));
+
+    // The tray menu's items.
+    dxBarBtnSalir = new QAction(QStringLiteral("&Salir"), this);
+    dxBarBtnSalir->setObjectName(QStringLiteral("dxBarBtnSalir"));
     connect(dxBarBtnSalir, &QAction::triggered, this, &TFrmPrincipal::dxBarBtnSalirClick);
-    dxBarBtnRestaurar = item(QStringLiteral("Restaurar"), QStringLiteral("dxBarBtnRestaurar"));
+    dxBarBtnRestaurar = new QAction(QStringLiteral("Restaurar"), this);
+    dxBarBtnRestaurar->setObjectName(QStringLiteral("dxBarBtnRestaurar"));
     connect(dxBarBtnRestaurar, &QAction::triggered, this, &TFrmPrincipal::dxBarBtnRestaurarClick);
-}
-
-QMenu *TFrmPrincipal::menu(QMenu *padre, const QString &titulo, const QString &nombre)
-{
-    QMenu *m = padre ? padre->addMenu(titulo) : menuBar()->addMenu(titulo);
-    m->setObjectName(nombre);
-    m_subMenus << m;
-    return m;
-}
-
-void TFrmPrincipal::agregar(QMenu *m, const QString &accion)
-{
-    if (QAction *a = Accion(accion))
-        m->addAction(a);
 }
 
 void TFrmPrincipal::crearMenu()
 {
     menuBar()->setObjectName(QStringLiteral("dxBarMgrBar"));
-    const struct
-    {
-        const char *titulo;
-        const char *nombre;
-        const char *categoria;
-    } principales[] = {
-        { "&Datos", "MMDatos", "Datos" },
-        { "&Empresas", "MMEmpresas", "Empresas" },
-        { "&Artículos", "MMArticulos", "Artículos" },
-        { "&Facturación", "Facturacin1", "Facturación" },
-        { "Comprobante&s", "Comprobantes1", "Comprobantes" },
-        { "&Caja", "Caja1", "Caja" },
-        { "&Bancos", "Bancos1", "Bancos" },
-        { "Impuestos", "AplicativosSIAP1", "Aplicativos S.I.A.P." },
-        { "&Varios", "Varios1", "Varios" },
-        { "E&xtras", "Extras1", "Extras" },
-    };
-    // Actions of the Varios menu that live in its administrative sub-menus.
-    const QStringList enSubMenus { QStringLiteral("ActTAdminCopiarArticulo"),
-        QStringLiteral("ActAFIPChkCAICompra"), QStringLiteral("ActTAdminAnularComprobante"),
-        QStringLiteral("ActTAdminExportaConfigPuesto") };
-    // Switches have no menu place of their own.
-    const QStringList sinMenu { QStringLiteral("ActUsaArticulosConVariantes"),
-        QStringLiteral("ActUsaZelkor") };
-    for (const auto &p : principales) {
-        QMenu *m = menu(nullptr, QString::fromUtf8(p.titulo), QLatin1String(p.nombre));
-        for (QAction *a : Acciones())
-            if (a->property("categoria").toString() == QString::fromUtf8(p.categoria)
-                && !enSubMenus.contains(a->objectName()) && !sinMenu.contains(a->objectName()))
-                m->addAction(a);
-        if (QLatin1String(p.nombre) == QLatin1String("Varios1")) {
-            QMenu *tareas = menu(
-                m, QStringLiteral("Tareas Administrativas"), QStringLiteral("dxBarSubItem4"));
-            QMenu *arts
-                = menu(tareas, QStringLiteral("Artículos"), QStringLiteral("dxBarSubItem5"));
-            arts->addAction(dxBarLrgBtnArtsReemplazos);
-            dxBarSubItemArtConVariantes = menu(arts, QStringLiteral("Artículos con Variantes"),
-                QStringLiteral("dxBarSubItemArtConVariantes"));
-            dxBarSubItemArtConVariantes->addAction(QStringLiteral("ABM de Variantes"));
-            dxBarSubItemArtConVariantes->addAction(QStringLiteral("Crear Articulos con Varientes"));
-            agregar(arts, QStringLiteral("ActTAdminCopiarArticulo"));
-            QMenu *emps = menu(tareas, QStringLiteral("Empresas"), QStringLiteral("dxBarSubItem6"));
-            agregar(emps, QStringLiteral("ActAFIPChkCAICompra"));
-            QMenu *cmps
-                = menu(tareas, QStringLiteral("Comprobantes"), QStringLiteral("dxBarSubItem9"));
-            agregar(cmps, QStringLiteral("ActTAdminAnularComprobante"));
-            QMenu *sis = menu(tareas, QStringLiteral("Sistema"), QStringLiteral("dxBarSubItem7"));
-            agregar(sis, QStringLiteral("ActTAdminExportaConfigPuesto"));
-            sis->addAction(dxBarBtnExecScriptSQL);
-            sis->addAction(dxBarBtnModoUpdate);
+    for (const TEntradaMenu &e : EntradasMenuPrincipal()) {
+        const QString ruta = QLatin1String(e.ruta);
+        if (e.tipo != TTipoEntrada::SubMenu && ruta.isEmpty())
+            continue; // no place in the menu bar
+        QMenu *padre = ruta.isEmpty() ? nullptr : SubMenu(ruta.section(u'/', -1));
+        Q_ASSERT(ruta.isEmpty() || padre);
+        const QString leyenda = QString::fromUtf8(e.leyenda);
+        switch (e.tipo) {
+        case TTipoEntrada::SubMenu: {
+            QMenu *m = padre ? padre->addMenu(leyenda) : menuBar()->addMenu(leyenda);
+            m->setObjectName(QLatin1String(e.nombre));
+            m->setProperty("leyenda", leyenda);
+            m_subMenus << m;
+            break;
         }
-        if (QLatin1String(p.nombre) == QLatin1String("Extras1")) {
-            dxBarSubItemZelkor
-                = menu(m, QStringLiteral("Zelkor"), QStringLiteral("dxBarSubItemZelkor"));
-            dxBarSubItemZelkor->addAction(QStringLiteral("Exportar Tablas"));
-            dxBarSubItemZelkor->addAction(QStringLiteral("Pedidos Zelkor"));
+        case TTipoEntrada::Accion:
+        case TTipoEntrada::Item:
+            padre->addAction(Accion(QLatin1String(e.nombre)));
+            break;
+        case TTipoEntrada::OtroLugar: {
+            // Unnamed, so that the grants leave it alone: it follows its action.
+            QAction *accion = Accion(QLatin1String(e.accion));
+            auto *item = new QAction(leyenda, this);
+            item->setProperty("leyenda", leyenda);
+            item->setProperty("accion", accion->objectName());
+            connect(item, &QAction::triggered, accion, &QAction::trigger);
+            connect(accion, &QAction::changed, item, [this, item] { sincronizarItemMenu(item); });
+            sincronizarItemMenu(item);
+            m_itemsMenu << item;
+            padre->addAction(item);
+            break;
+        }
         }
     }
+    dxBarSubItemArtConVariantes = SubMenu(QStringLiteral("dxBarSubItemArtConVariantes"));
+    dxBarSubItemZelkor = SubMenu(QStringLiteral("dxBarSubItemZelkor"));
 
     dxBarPupMMin = new QMenu(this);
     dxBarPupMMin->setObjectName(QStringLiteral("dxBarPupMMin"));
     QAction *titulo = dxBarPupMMin->addSection(QStringLiteral("Brindlecast"));
     titulo->setEnabled(false);
     dxBarPupMMin->addAction(dxBarBtnRestaurar);
-    dxBarPupMMin->addAction(QStringLiteral("Cancelar"));
+    dxBarPupMMin->addAction(QStringLiteral("Cancelar")); // a click closes the menu
     dxBarPupMMin->addAction(dxBarBtnSalir);
+}
+
+QMenu *TFrmPrincipal::SubMenu(const QString &nombre) const
+{
+    for (QMenu *m : m_subMenus)
+        if (m->objectName() == nombre)
+            return m;
+    return nullptr;
+}
+
+QList<QAction *> TFrmPrincipal::ItemsMenu() const
+{
+    return m_itemsMenu;
+}
+
+void TFrmPrincipal::EjecutarComando(const QString &nombre)
+{
+    if (const TComandoMenu registrado = ComandoMenu(nombre)) {
+        registrado();
+        return;
+    }
+    if (const auto propio = m_comandos.value(nombre)) {
+        propio(*this);
+        return;
+    }
+    MostrarDisponibleProximamente();
+}
+
+void TFrmPrincipal::sincronizarItemMenu(QAction *item)
+{
+    const QAction *accion = Accion(item->property("accion").toString());
+    if (!accion)
+        return;
+    item->setVisible(accion->isVisible());
+    item->setEnabled(accion->isEnabled());
+}
+
+void TFrmPrincipal::PrepararItemsMenu()
+{
+    // Every setup starts from the table's captions, so renamings never pile up.
+    for (QMenu *m : std::as_const(m_subMenus))
+        m->setTitle(m->property("leyenda").toString());
+    for (QAction *a : Acciones())
+        a->setText(a->property("leyenda").toString());
+    for (QAction *a : std::as_const(m_itemsMenu)) {
+        a->setText(a->property("leyenda").toString());
+        // The grants hid the named items; the ones bound to an action follow it again.
+        sincronizarItemMenu(a);
+    }
 }
 
 void TFrmPrincipal::crearNavegacion()

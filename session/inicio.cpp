@@ -1,11 +1,13 @@
 #include "session/inicio.h"
 
 #include "foundation/appmsg.h"
+#include "foundation/backupfrms.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kzini.h"
 #include "foundation/kzlog.h"
+#include "foundation/kzresource.h"
 #include "foundation/kzstring.h"
 #include "foundation/kzwindows.h"
 #include "foundation/kzwinreg.h"
@@ -143,6 +145,13 @@ void PrepararSistema()
     RegistrarServiciosUsuario();
     RegistrarDialogoConexion();
     RegistrarFormulariosAcercaDe();
+    InstalarSonidosMensajes();
+    // The layout backup reads the session's entity and the workstation's layout folders.
+    TFuentesBackupFrms fuentes;
+    fuentes.idEntidad = [] { return GetIdEntidad(); };
+    fuentes.carpetaFormulariosDefecto = [] { return GetDefaultFormsPath(); };
+    fuentes.carpetaFormulariosPtoVta = [](qint64 idPtoVta) { return GetFormsPath(idPtoVta); };
+    FijarFuentesBackupFrms(fuentes);
 }
 
 bool PrepararBaseInicial()

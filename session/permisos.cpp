@@ -117,7 +117,9 @@ QList<QAction *> accionesDe(QObject *c)
     return r;
 }
 
-// Catalogue: action name (exact) -> list id, for active rows.
+// Catalogue: action name -> list id, for active rows. Names are compared exactly but for
+// surrounding blanks: an action name never has one, and a catalogue row stored with a trailing
+// blank would otherwise hide its action from every user.
 QHash<QString, qint64> leerCatalogo(platform::Query *q, const char *columnaId)
 {
     RefrescarQuery(q);
@@ -125,7 +127,7 @@ QHash<QString, qint64> leerCatalogo(platform::Query *q, const char *columnaId)
     const int iNombre = q->fieldByName(QStringLiteral("ActionListName")).index();
     const int iId = q->fieldByName(QLatin1String(columnaId)).index();
     for (int i = 0; i < q->recordCount(); ++i) {
-        const QString nombre = q->valueAt(i, iNombre).toString();
+        const QString nombre = q->valueAt(i, iNombre).toString().trimmed();
         if (!r.contains(nombre))
             r.insert(nombre, q->valueAt(i, iId).toLongLong());
     }

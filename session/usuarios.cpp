@@ -174,12 +174,14 @@ bool insertarLink(const char *tabla, const char *columna, qint32 idUsuario, qint
         });
 }
 
-int cantidadLinks(const char *tabla, qint32 idUsuario)
+// Distinct entities or branches: the same one linked twice (the user properties form does not
+// look for an existing link) counts once, or the entity choice would take one branch for several.
+int cantidadLinks(const char *tabla, const char *columna, qint32 idUsuario)
 {
     if (idUsuario == 0 || !conectado())
         return 0;
     return entero(
-        { QStringLiteral("SELECT COUNT(*)AS Result"),
+        { QStringLiteral("SELECT COUNT(DISTINCT %1)AS Result").arg(QLatin1String(columna)),
             QStringLiteral("FROM ") + QLatin1String(tabla),
             QStringLiteral("WHERE (Id_Usuario = :usuario)AND") + ArmaFiltroSistema(0x60) },
         "usuario", idUsuario);
@@ -471,12 +473,12 @@ bool SetEstadoUsuarioPtoVtaDenegado(qint32 idUsuario, qint64 idPtoVta, bool borr
 
 int CantidadEntidadesUsuario(qint32 idUsuario)
 {
-    return cantidadLinks("UsuariosEntidades", idUsuario);
+    return cantidadLinks("UsuariosEntidades", "Id_Entidad", idUsuario);
 }
 
 int CantidadSucursalesUsuario(qint32 idUsuario)
 {
-    return cantidadLinks("UsuariosSucursales", idUsuario);
+    return cantidadLinks("UsuariosSucursales", "Id_Sucursal", idUsuario);
 }
 
 qint64 GetUltimaEntidadUsuario(qint32 idUsuario)

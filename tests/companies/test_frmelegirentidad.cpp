@@ -155,6 +155,107 @@ TEST_F(FrmElegirEntidadTest, GivingUpTheFirstEntityEndsTheChoice)
     EXPECT_EQ(GetIdEntidad(), 0);
 }
 
+// The start of a fresh installation: one entity and one branch typed into the database by hand,
+// the first administrator created at the log-in (before or after them) and several log-ins.
+// The one entity is listed once, the choice is asked at most once and no log-in adds link rows;
+// the same entity and branch linked twice change none of that.
+TEST_F(FrmElegirEntidadTest, FirstAdministratorGetsItsOneEntityOnceAtEveryLogIn)
+{
+    struct Caso
+    {
+        const char *que;
+        bool adminAntes; // created on the empty database, so without links
+        bool vinculosRepetidos;
+        bool eleccionPrimerIngreso;
+    };
+    const Caso casos[] = {
+        { "admin created with the entity there", false, false, false },
+        { "admin created before the entity", true, false, true },
+        { "the same entity and branch linked twice", false, true, false },
+    };
+    supervisor(false);
+    struct PassAdmin
+    {
+        std::function<QString()> previa
+            = FijarPassAdminInicial([] { return QStringLiteral("admin"); });
+        ~PassAdmin() { FijarPassAdminInicial(previa); }
+    } passAdmin;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.que);
+        for (const char *tabla :
+            { "UsuariosSucursales", "UsuariosEntidades", "Usuarios", "Sucursales", "Entidades" })
+            exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(tabla)));
+        LimpiarRegistroUsuario(UsuarioActual);
+        if (c.adminAntes)
+            CrearUsuarioAdminInicial();
+        exec("INSERT INTO Entidades (NroCUIT, RazonSocial) VALUES ('30712345671', 'Unica SA')");
+        exec("INSERT INTO Sucursales (Id_Entidad, Nombre) "
+             "SELECT Id_Entidad, 'Central' FROM Entidades");
+        if (!c.adminAntes)
+            CrearUsuarioAdminInicial();
+        const qint64 entidad = cantidad("SELECT Id_Entidad FROM Entidades");
+        const qint32 sucursal = qint32(cantidad("SELECT Id_Sucursal FROM Sucursales"));
+        const qint32 admin = qint32(cantidad("SELECT Id_Usuario FROM Usuarios"));
+        ASSERT_GT(admin, 0);
+        if (c.vinculosRepetidos) {
+            // As the user properties form writes them when the same pair is added again.
+            ASSERT_TRUE(InsertarUsuarioEntidad(admin, entidad));
+            ASSERT_TRUE(InsertarUsuarioSucursal(admin, sucursal));
+        }
+        const qint64 filasAntes = c.vinculosRepetidos ? 2 : 1;
+
+        for (int ingreso = 1; ingreso <= 3; ++ingreso) {
+            SCOPED_TRACE(ingreso);
+            TRUsuario tipeado;
+            tipeado.Usuario = QStringLiteral("admin");
+            tipeado.PassW = QStringLiteral("admin");
+            MsjGuion guion;
+            ASSERT_TRUE(ValidarLoginUsuario(tipeado, true));
+            ASSERT_EQ(UsuarioActual.IdUsuario, admin);
+
+            int mostrado = 0;
+            QTimer sondeo;
+            sondeo.setInterval(5);
+            QObject::connect(&sondeo, &QTimer::timeout, [&] {
+                auto *f
+                    = qobject_cast<TFrmEntidadesSucursales *>(QApplication::activeModalWidget());
+                if (!f || !f->isVisible())
+                    return;
+                ++mostrado;
+                EXPECT_EQ(f->CantidadEntidades(), 1);
+                EXPECT_EQ(f->DBGridEntidades->model()->rowCount(), 1);
+                EXPECT_FALSE(f->DBGridEntidades->isVisible());
+                EXPECT_EQ(f->CantidadSucursales(), 1);
+                QTest::keyClick(f, Qt::Key_F2);
+            });
+            sondeo.start();
+            ASSERT_TRUE(ElegirEntidadSucursalActiva());
+            sondeo.stop();
+            EXPECT_EQ(mostrado, ingreso == 1 && c.eleccionPrimerIngreso ? 1 : 0);
+            EXPECT_TRUE(guion.pedidos().empty());
+            EXPECT_EQ(GetIdEntidad(), entidad);
+            EXPECT_EQ(GetIdSucursal(), sucursal);
+            // The links stay as they were after the first choice.
+            EXPECT_EQ(cantidad("SELECT COUNT(*) FROM UsuariosEntidades"), filasAntes);
+            EXPECT_EQ(cantidad("SELECT COUNT(*) FROM UsuariosSucursales"), filasAntes);
+            EXPECT_EQ(CantidadEntidadesUsuario(admin), 1);
+            EXPECT_EQ(CantidadSucursalesUsuario(admin), 1);
+        }
+
+        // Only what the user is offered is listed, each entity and branch once.
+        const TAlcanceEleccion alcance = AlcanceEleccionUsuario();
+        EXPECT_TRUE(alcance.FiltraEntidades());
+        platform::Query ent(DtMod->MyConnection);
+        PrepararEntidadesEleccion(ent, alcance);
+        ent.open();
+        EXPECT_EQ(ent.recordCount(), 1);
+        platform::Query suc(DtMod->MyConnection);
+        PrepararSucursalesEleccion(suc, alcance, entidad);
+        suc.open();
+        EXPECT_EQ(suc.recordCount(), 1);
+    }
+}
+
 TEST_F(FrmElegirEntidadTest, ChoiceListsFollowTheUser)
 {
     dosEntidades();

@@ -12,6 +12,7 @@
 #include "session/frmusuarios.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -215,9 +216,9 @@ TEST_F(FrmUsuariosTest, PropertiesAreStoredOnAcceptAndDroppedOnCancel)
             QTest::keyClick(f->EdNombre, Qt::Key_F2);
             EXPECT_TRUE(f->isVisible());
             EXPECT_FALSE(f->BtnAceptar->isEnabled());
-            EXPECT_EQ(valor(QStringLiteral("SELECT Nombre FROM Usuarios WHERE Id_Usuario = %1")
-                                .arg(ana))
-                          .toString(),
+            EXPECT_EQ(
+                valor(QStringLiteral("SELECT Nombre FROM Usuarios WHERE Id_Usuario = %1").arg(ana))
+                    .toString(),
                 QStringLiteral("Ana pérez"));
             EXPECT_TRUE(VerificarContrasenia(QStringLiteral("Nueva2"), claveDe(ana)));
             QTest::mouseClick(f->ChkFiltraSisXSucActiva, Qt::LeftButton);
@@ -360,6 +361,11 @@ TEST_F(FrmUsuariosTest, EntityBranchAndPointOfSaleLinks)
             QStringLiteral("Desea eliminar la asignación del Punto de Venta denegado 0007 - "
                            "Mostrador ?"));
         EXPECT_EQ(f->MyQPVDen->recordCount(), 0);
+        auto *sinDatos
+            = f->DBGridPtosVta->findChild<QLabel *>(QStringLiteral("DBGridPtosVtaSinDatos"));
+        ASSERT_NE(sinDatos, nullptr);
+        EXPECT_TRUE(sinDatos->isVisible());
+        EXPECT_FALSE(f->DBGridSucursales->findChild<QLabel *>()->isVisible());
 
         // Without a seller picker the button says so and changes nothing.
         FijarSeleccionarVendedorUsuario({});
@@ -585,7 +591,9 @@ TEST_F(FrmUsuariosTest, SellerIsPickedAndClearedForASellerProfile)
         QTest::mouseClick(f->BtnBuscarVendedor, Qt::LeftButton);
         EXPECT_EQ(f->EdVendedor->text(), QStringLiteral("V01 - Vende Uno"));
         EXPECT_TRUE(f->BtnAceptar->isEnabled());
-        QTest::mouseClick(f->ChkFiltraSisXVendedor, Qt::LeftButton);
+        // On its box: the check box is wider than its caption.
+        QTest::mouseClick(f->ChkFiltraSisXVendedor, Qt::LeftButton, {},
+            QPoint(6, f->ChkFiltraSisXVendedor->height() / 2));
         QTest::mouseClick(f->BtnAceptar, Qt::LeftButton);
     });
     EXPECT_EQ(MostrarPropiedadesUsuario(ana), QMessageBox::Ok);
@@ -604,8 +612,8 @@ TEST_F(FrmUsuariosTest, SellerIsPickedAndClearedForASellerProfile)
     });
     MostrarPropiedadesUsuario(ana);
     FijarSeleccionarVendedorUsuario(previo);
-    EXPECT_TRUE(valor(QStringLiteral("SELECT Id_EmpVendedor FROM Usuarios WHERE Id_Usuario = %1")
-                          .arg(ana))
-                    .isNull());
+    EXPECT_TRUE(
+        valor(QStringLiteral("SELECT Id_EmpVendedor FROM Usuarios WHERE Id_Usuario = %1").arg(ana))
+            .isNull());
     EXPECT_TRUE(guion.textos().isEmpty());
 }

@@ -200,6 +200,10 @@ TEST_F(PermisosTest, ActionsAreHiddenThenShownAndEnabledByTheGrants)
     exec(QStringLiteral(
         "INSERT INTO UsuariosAListsEspeciales (Id_Usuario, Id_AListEsp) VALUES (%1, 104)")
              .arg(id));
+    // Special 1401 is catalogued with a trailing blank; its action must still be grantable.
+    exec(QStringLiteral(
+        "INSERT INTO UsuariosAListsEspeciales (Id_Usuario, Id_AListEsp) VALUES (%1, 1401)")
+             .arg(id));
     entrar(QStringLiteral("oper"), QStringLiteral("x"));
 
     struct Caso
@@ -217,6 +221,7 @@ TEST_F(PermisosTest, ActionsAreHiddenThenShownAndEnabledByTheGrants)
         { "ActArticulosListasDePreciosEspeciales", true, false, true, true },
         { "ActUsaVehiculos", false, false, true, true }, // special, not granted
         { "ActEmpCtaCteEmpresasMuestraTodas", true, true, true, true },
+        { "ActArticulosImprimeArtConInsumos", true, true, true, true },
         { "ActNoCatalogada", false, false, false, false },
         { "actdatosentidades", false, false, false, false }, // names match letter case included
     };

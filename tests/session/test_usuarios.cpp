@@ -325,6 +325,15 @@ TEST_F(UsuariosTest, LinksOfOneUser)
     ASSERT_TRUE(InsertarUsuarioEntidad(id, 77));
     EXPECT_EQ(GetUltimaEntidadUsuario(id), 77);
     EXPECT_EQ(CantidadEntidadesUsuario(id), 3);
+    // Linked twice: two rows, one entity and one branch all the same.
+    ASSERT_TRUE(InsertarUsuarioEntidad(id, 77));
+    ASSERT_TRUE(InsertarUsuarioSucursal(id, 1));
+    EXPECT_EQ(cantidad(QStringLiteral("SELECT COUNT(*) FROM UsuariosEntidades "
+                                      "WHERE Id_Usuario = %1 AND Id_Entidad = 77")
+                           .arg(id)),
+        2);
+    EXPECT_EQ(CantidadSucursalesUsuario(id), 2);
+    EXPECT_EQ(CantidadEntidadesUsuario(id), 3);
     ASSERT_TRUE(SetEstadoUsuarioEntidad(id, false, 3, 77)); // annulled rows do not count
     EXPECT_EQ(CantidadEntidadesUsuario(id), 2);
     EXPECT_EQ(GetUltimaEntidadUsuario(id), 30712345678123);

@@ -1,0 +1,547 @@
+// The main window's menu walked item by item: every entry of the menu table in its place with
+// its caption, every item reaching its routine (or saying plainly that it is not there yet), the
+// grants deciding what shows, and the renamed captions starting afresh at each setup.
+
+#include "foundation/backupfrms.h"
+#include "foundation/dtmodescalares.h"
+#include "foundation/kzwindows.h"
+#include "foundation/kzwinregentidad.h"
+#include "session/comandosmenu.h"
+#include "session/comandosprincipal.h"
+#include "session/menuprincipal.h"
+#include "session/serviciosprincipal.h"
+#include "tests/session/principal_prueba.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSet>
+#include <gtest/gtest.h>
+#include <map>
+
+namespace {
+
+// Closes every modal window that shows, recording its class, as a user pressing Esc would.
+class CerradorModales : public QObject
+{
+public:
+    CerradorModales()
+    {
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, this, [this] { sondear(); });
+        m_timer.start();
+    }
+    QStringList Vistos() const { return m_vistos; }
+    void Limpiar() { m_vistos.clear(); }
+
+private:
+    void sondear()
+    {
+        QWidget *w = QApplication::activeModalWidget();
+        if (!w)
+            return;
+        if (w != m_ultimo) {
+            m_ultimo = w;
+            m_intentos = 0;
+            m_vistos << QString::fromLatin1(w->metaObject()->className());
+        }
+        if (++m_intentos > 200) { // refuses to close: do not hang the suite
+            ADD_FAILURE() << "No se cierra: " << w->metaObject()->className();
+            w->hide();
+        }
+        if (auto *d = qobject_cast<QDialog *>(w))
+            d->reject();
+        else
+            w->close();
+    }
+    QTimer m_timer;
+    QPointer<QWidget> m_ultimo;
+    int m_intentos = 0;
+    QStringList m_vistos;
+};
+
+class MenuTest : public PrincipalTest
+{
+protected:
+    TFrmPrincipal *abrir()
+    {
+        MsjGuion guion;
+        EXPECT_TRUE(CrearFormPrincipal()) << t(guion.textos().join(u'|'));
+        return FrmPrincipal;
+    }
+
+    // The menu (or the bar) that holds the entries of a path.
+    static QList<QAction *> lugar(TFrmPrincipal *w, const QString &ruta)
+    {
+        if (ruta.isEmpty())
+            return w->menuBar()->actions();
+        QMenu *m = w->SubMenu(ruta.section(u'/', -1));
+        return m ? m->actions() : QList<QAction *>();
+    }
+
+    // The item an entry put in the menu (null when none).
+    static QAction *itemDe(TFrmPrincipal *w, const TEntradaMenu &e)
+    {
+        const QString ruta = QLatin1String(e.ruta);
+        switch (e.tipo) {
+        case TTipoEntrada::SubMenu: {
+            QMenu *m = w->SubMenu(QLatin1String(e.nombre));
+            return m ? m->menuAction() : nullptr;
+        }
+        case TTipoEntrada::Accion:
+        case TTipoEntrada::Item:
+            return w->findChild<QAction *>(QLatin1String(e.nombre));
+        case TTipoEntrada::OtroLugar:
+            for (QAction *a : lugar(w, ruta))
+                if (a->property("accion").toString() == QLatin1String(e.accion)
+                    && a->text() == QString::fromUtf8(e.leyenda))
+                    return a;
+            return nullptr;
+        }
+        return nullptr;
+    }
+
+    void TearDown() override
+    {
+        FijarAbridorPaginasWeb({});
+        PrincipalTest::TearDown();
+    }
+};
+
+} // namespace
+
+TEST_F(MenuTest, EveryEntryIsInItsPlaceWithItsNameAndCaption)
+{
+    crearUsuario(QStringLiteral("jefe"), QStringLiteral("j1"), 1);
+    sesionDe(QStringLiteral("jefe"));
+    supervisor(true);
+    TFrmPrincipal *w = abrir();
+    ASSERT_NE(w, nullptr);
+
+    QSet<QString> nombres;
+    int acciones = 0;
+    for (const TEntradaMenu &e : EntradasMenuPrincipal()) {
+        const QString nombre = QLatin1String(e.nombre);
+        const QString leyenda = QString::fromUtf8(e.leyenda);
+        const QString ruta = QLatin1String(e.ruta);
+        SCOPED_TRACE(t(nombre.isEmpty() ? leyenda : nombre));
+        if (!nombre.isEmpty()) {
+            EXPECT_FALSE(nombres.contains(nombre)) << "repetido";
+        }
+        nombres.insert(nombre);
+        acciones += e.tipo == TTipoEntrada::Accion;
+        QAction *item = itemDe(w, e);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->text(), leyenda);
+        if (e.tipo != TTipoEntrada::OtroLugar) {
+            EXPECT_EQ(e.tipo == TTipoEntrada::SubMenu ? w->SubMenu(nombre)->objectName()
+                                                      : item->objectName(),
+                nombre);
+        }
+        // In the menu of its path, and that menu in the one above it, up to the bar.
+        if (ruta.isEmpty() && e.tipo != TTipoEntrada::SubMenu) {
+            for (QMenu *m : w->SubMenus())
+                EXPECT_FALSE(m->actions().contains(item)) << t(m->objectName());
+            continue;
+        }
+        EXPECT_TRUE(lugar(w, ruta).contains(item)) << t(ruta);
+        const QStringList tramos = ruta.split(u'/', Qt::SkipEmptyParts);
+        for (int i = 0; i < tramos.size(); ++i) {
+            QMenu *m = w->SubMenu(tramos[i]);
+            ASSERT_NE(m, nullptr) << t(tramos[i]);
+            EXPECT_TRUE(lugar(w, tramos.mid(0, i).join(u'/')).contains(m->menuAction()))
+                << t(tramos[i]);
+        }
+    }
+    // The window carries exactly the actions of the table.
+    EXPECT_EQ(w->Acciones().size(), acciones);
+
+    // The supervisor sees every item whose action either catalogue names, in every place;
+    // of the items with their own rule only "Reemplazos" stays hidden (its branch option is off).
+    QSet<QString> catalogo;
+    QSqlQuery q(db());
+    ASSERT_TRUE(q.exec("SELECT ActionListName FROM kztables.ActionsLists UNION "
+                       "SELECT ActionListName FROM kztables.ActionsListsEspeciales"));
+    while (q.next())
+        catalogo.insert(q.value(0).toString().trimmed()); // as the grants compare them
+    for (const TEntradaMenu &e : EntradasMenuPrincipal()) {
+        if (e.tipo == TTipoEntrada::SubMenu || !*e.ruta)
+            continue;
+        const QString accion = QLatin1String(*e.accion ? e.accion : e.nombre);
+        QAction *item = itemDe(w, e);
+        ASSERT_NE(item, nullptr);
+        if (e.tipo == TTipoEntrada::Item && !*e.accion)
+            EXPECT_EQ(item->isVisible(), accion != QLatin1String("dxBarLrgBtnArtsReemplazos"))
+                << t(accion);
+        else
+            EXPECT_EQ(item->isVisible(), catalogo.contains(accion)) << t(accion);
+    }
+
+    // Places that are easy to get wrong, as the user reads them.
+    struct Caso
+    {
+        const char *menu;
+        const char *leyenda;
+        const char *accion; // the action it runs or follows
+    };
+    const Caso casos[] = {
+        { "Informes3", "Artículos con Comisione&s", "ActArticulosMoviConComisiones" },
+        { "dxBarSubItemArtEstadisticos", "Con Comisione&s", "ActArticulosMoviConComisiones" },
+        { "Informes3", "Comprobantes Pagos por Vendedor", "ActCompPagosXVendedor" },
+        { "Imprime1", "Comprobantes Pagos por Vendedor", "ActCompPagosXVendedor" },
+        { "dxBarSubItem8", "ABM Depósitos", "ActUsaDepositos" },
+        { "dxBarSubItem8", "Movimento entre depositos", "ActUsaDepositos" },
+        { "Caja1", "Cobrar con Intereses", "ActUsaProyectos" },
+        { "Comprobantes1", "&ABM de Comprobantes ", "ActCompABMLIva" },
+        { "MMDatos", "&Númeradores", "ActDatosNumeradores" },
+        { "dxBarSubItem10", "Importa Archivo Padrón ARBA Mensual",
+            "ActSiapIBPadronARBAImportaArchMensual" },
+    };
+    for (const Caso &c : casos) {
+        QMenu *m = w->SubMenu(QLatin1String(c.menu));
+        ASSERT_NE(m, nullptr) << c.menu;
+        bool hallado = false;
+        for (QAction *a : m->actions())
+            if (a->text() == QString::fromUtf8(c.leyenda)
+                && (a->objectName() == QLatin1String(c.accion)
+                    || a->property("accion").toString() == QLatin1String(c.accion)))
+                hallado = true;
+        EXPECT_TRUE(hallado) << c.menu << " / " << c.leyenda;
+    }
+    EXPECT_EQ(w->Accion(QStringLiteral("ActUsaDashboard"))->shortcut(), QKeySequence(Qt::Key_F12));
+}
+
+TEST_F(MenuTest, EveryItemReachesItsRoutineOrSaysItIsNotThereYet)
+{
+    crearUsuario(QStringLiteral("jefe"), QStringLiteral("j1"), 1);
+    exec("INSERT INTO DBInfo (Version, ModoUpdate) VALUES ('1', FALSE)");
+    sesionDe(QStringLiteral("jefe"));
+    supervisor(true);
+    TFrmPrincipal *w = abrir();
+    ASSERT_NE(w, nullptr);
+    int entidades = 0;
+    TServiciosEntidades s = FijarServiciosEntidades({});
+    s.MostrarDatosEntidades = [&](qint64 &) {
+        ++entidades;
+        return QMessageBox::Cancel;
+    };
+    s.MostrarDatosSucursales = [&](qint32 &, qint64) {
+        ++entidades;
+        return QMessageBox::Cancel;
+    };
+    FijarServiciosEntidades(s);
+    TFuentesBackupFrms fuentes;
+    fuentes.idEntidad = [] { return GetIdEntidad(); };
+    fuentes.carpetaFormulariosDefecto = [] { return GetDefaultFormsPath(); };
+    fuentes.carpetaFormulariosPtoVta = [](qint64 id) { return GetFormsPath(id); };
+    const TFuentesBackupFrms fuentesPrevias = FijarFuentesBackupFrms(fuentes);
+
+    // What the session's own commands do here; every other item is not built yet.
+    struct Esperado
+    {
+        const char *modal = ""; // class of the window it opens
+        const char *mensaje = ""; // start of the one message it shows
+        int entidades = 0; // calls into the companies subsystem
+    };
+    const std::map<std::string, Esperado> propios = {
+        { "ActDatosEntidades", { "", "", 1 } },
+        { "ActDatosSucursales", { "", "", 1 } },
+        { "ActDatosCondGenerales", { "TFrmDatosCondicionesGenerales" } },
+        { "ActDatosCondFacturacion", { "TFrmDatosCondicionesDeFacturacion" } },
+        { "ActDatosIVA", { "TFrmTasasIVA" } },
+        { "ActDatosCambiarEntidadSucursal", {} },
+        { "ActVariosUsuarios", { "TFrmUsuariosABM" } },
+        { "ActVariosCambiarConexion", { "TFrmConexion" } },
+        { "ActVariosDByTablas", { "TfrmBasesYTablas" } },
+        { "ActTAdminBorrarTemps", { "", "Esta operación eliminará" } },
+        { "ActTAdminExportaConfigPuesto", { "QFileDialog" } },
+        { "ActTAdminBackupsFrms", { "", "Se ha realizado el backup" } },
+        { "ActManualSistema", { "", "No se encuentra el Manual del Sistema" } },
+        { "ActVariosInfo", { "", "No hay una página de soporte configurada" } },
+        { "ActAsistenciaVNC", { "", "No hay un programa de asistencia remota" } },
+        { "dxBarBtnExecScriptSQL", { "TFrmMemoDlg" } },
+        { "dxBarBtnModoUpdate", {} },
+    };
+
+    CerradorModales cerrador;
+    QSet<QString> vistos;
+    auto probar = [&](QAction *item, const QString &nombre) {
+        SCOPED_TRACE(t(nombre + QStringLiteral(" \"") + item->text() + QLatin1Char('"')));
+        // A command the setup disabled for this database (no electronic point of sale) is
+        // still walked: what matters is where it leads.
+        if (QAction *a = w->Accion(nombre))
+            a->setEnabled(true);
+        item->setEnabled(true);
+        cerrador.Limpiar();
+        const int eleccionesAntes = m_elecciones;
+        const int entidadesAntes = entidades;
+        const bool modoAntes = GetModoUpdate();
+        MsjGuion guion;
+        item->trigger();
+        QApplication::processEvents();
+        const auto it = propios.find(nombre.toStdString());
+        if (it == propios.end()) {
+            // Exactly the plain notice, once, and nothing else.
+            ASSERT_EQ(guion.pedidos().size(), 1u) << t(guion.textos().join(u'|'));
+            EXPECT_EQ(guion.ultimo().tipo, MsjTipo::Mostrar);
+            EXPECT_EQ(guion.ultimo().texto, QStringLiteral("Disponible próximamente."));
+            EXPECT_TRUE(cerrador.Vistos().isEmpty()) << t(cerrador.Vistos().join(u'|'));
+            return;
+        }
+        const Esperado &e = it->second;
+        // Something visible happened: a window, a message, or the session changed.
+        const bool algo = !cerrador.Vistos().isEmpty() || !guion.pedidos().empty()
+            || m_elecciones != eleccionesAntes || entidades != entidadesAntes
+            || GetModoUpdate() != modoAntes;
+        EXPECT_TRUE(algo);
+        EXPECT_FALSE(guion.textos().contains(QStringLiteral("Disponible próximamente.")));
+        if (*e.modal) {
+            EXPECT_TRUE(cerrador.Vistos().contains(QLatin1String(e.modal)))
+                << t(cerrador.Vistos().join(u'|')) << " / " << t(guion.textos().join(u'|'));
+        }
+        if (*e.mensaje) {
+            ASSERT_FALSE(guion.pedidos().empty());
+            EXPECT_TRUE(guion.pedidos().front().texto.startsWith(QString::fromUtf8(e.mensaje)))
+                << t(guion.textos().join(u'|'));
+        }
+        EXPECT_EQ(entidades - entidadesAntes, e.entidades);
+        if (GetModoUpdate() != modoAntes)
+            item->trigger(); // back as it was
+    };
+
+    for (const TEntradaMenu &e : EntradasMenuPrincipal()) {
+        if (e.tipo == TTipoEntrada::SubMenu)
+            continue;
+        QAction *item = itemDe(w, e);
+        ASSERT_NE(item, nullptr) << e.nombre << " " << e.leyenda;
+        const QString nombre
+            = e.tipo == TTipoEntrada::OtroLugar ? QLatin1String(e.accion) : QLatin1String(e.nombre);
+        probar(item, nombre);
+        vistos.insert(nombre);
+        if (HasFatalFailure())
+            return;
+    }
+    FijarFuentesBackupFrms(fuentesPrevias);
+    // Nothing the window carries was left out of the walk.
+    for (QAction *a : w->Acciones())
+        EXPECT_TRUE(vistos.contains(a->objectName())) << t(a->objectName());
+}
+
+TEST_F(MenuTest, GrantsDecideWhatEveryPlaceShows)
+{
+    const qint32 id = crearUsuario(QStringLiteral("vendedor"), QStringLiteral("v1"), 20);
+    // A grant held but inactive, and one special grant: the deposits.
+    exec(QStringLiteral("UPDATE UsuariosALists SET Activo = FALSE WHERE Id_Usuario = %1 AND "
+                        "ActionListName = 'ActCompPagosXVendedor'")
+             .arg(id));
+    exec(QStringLiteral("INSERT INTO UsuariosAListsEspeciales (Id_Usuario, Usuario, Id_AListEsp, "
+                        "ActionListEspName) VALUES (%1, 'vendedor', 450, 'ActUsaDepositos')")
+             .arg(id));
+    sesionDe(QStringLiteral("vendedor"));
+    supervisor(false);
+    TFrmPrincipal *w = abrir();
+    ASSERT_NE(w, nullptr);
+
+    QAction *pagos = w->Accion(QStringLiteral("ActCompPagosXVendedor"));
+    EXPECT_TRUE(pagos->isVisible());
+    EXPECT_FALSE(pagos->isEnabled());
+    EXPECT_TRUE(w->Accion(QStringLiteral("ActUsaDepositos"))->isVisible());
+    // Not granted to this profile: the projects switch and the user administration.
+    EXPECT_FALSE(w->Accion(QStringLiteral("ActUsaProyectos"))->isVisible());
+    EXPECT_FALSE(w->Accion(QStringLiteral("ActVariosUsuarios"))->isVisible());
+
+    // Every item that follows an action shows and enables exactly as its action does, wherever
+    // it is; the supervisor's and the switch-driven items stay hidden for this user.
+    int seguidores = 0;
+    for (const TEntradaMenu &e : EntradasMenuPrincipal()) {
+        if (e.tipo != TTipoEntrada::Item && e.tipo != TTipoEntrada::OtroLugar)
+            continue;
+        QAction *item = itemDe(w, e);
+        ASSERT_NE(item, nullptr) << e.leyenda;
+        SCOPED_TRACE(e.leyenda);
+        if (!*e.accion) {
+            // Hidden, or inside a hidden sub-menu: out of the user's reach either way.
+            bool alcanzable = item->isVisible();
+            for (const QString &m : QString::fromLatin1(e.ruta).split(u'/'))
+                alcanzable = alcanzable && w->SubMenu(m)->menuAction()->isVisible();
+            EXPECT_FALSE(alcanzable);
+            continue;
+        }
+        const QAction *accion = w->Accion(QLatin1String(e.accion));
+        EXPECT_EQ(item->isVisible(), accion->isVisible());
+        EXPECT_EQ(item->isEnabled(), accion->isEnabled());
+        ++seguidores;
+    }
+    EXPECT_GE(seguidores, 8);
+    EXPECT_TRUE(w->findChild<QAction *>(QStringLiteral("dxBarBtnABMDepositos"))->isVisible());
+    EXPECT_FALSE(
+        w->findChild<QAction *>(QStringLiteral("dxBarBtnCobrarConIntereses"))->isVisible());
+
+    // A menu with visible items shows; "Depósitos" does for the deposits switch alone.
+    EXPECT_TRUE(w->SubMenu(QStringLiteral("dxBarSubItem8"))->menuAction()->isVisible());
+    EXPECT_FALSE(w->SubMenu(QStringLiteral("dxBarSubItemZelkor"))->menuAction()->isVisible());
+
+    // Reached anyway, the user administration refuses with the profile's message and opens
+    // nothing.
+    CerradorModales cerrador;
+    MsjGuion guion;
+    w->EjecutarComando(QStringLiteral("ActVariosUsuarios"));
+    ASSERT_EQ(guion.pedidos().size(), 1u);
+    EXPECT_EQ(guion.ultimo().texto,
+        QStringLiteral("El Usuario \"vendedor\" no posee el perfil para realizar esta operación."));
+    EXPECT_TRUE(cerrador.Vistos().isEmpty());
+}
+
+TEST_F(MenuTest, ARegisteredRoutineReplacesTheNoticeFromEveryPlace)
+{
+    crearUsuario(QStringLiteral("jefe"), QStringLiteral("j1"), 1);
+    sesionDe(QStringLiteral("jefe"));
+    supervisor(true);
+    TFrmPrincipal *w = abrir();
+    ASSERT_NE(w, nullptr);
+    int pagos = 0;
+    int depositos = 0;
+    FijarComandoMenu(QStringLiteral("ActCompPagosXVendedor"), [&] { ++pagos; });
+    FijarComandoMenu(QStringLiteral("dxBarBtnABMDepositos"), [&] { ++depositos; });
+    MsjGuion guion;
+    // The action in its own menu and its other place under the sellers' reports.
+    w->Accion(QStringLiteral("ActCompPagosXVendedor"))->trigger();
+    for (QAction *a : w->SubMenu(QStringLiteral("Informes3"))->actions())
+        if (a->property("accion").toString() == QLatin1String("ActCompPagosXVendedor"))
+            a->trigger();
+    w->findChild<QAction *>(QStringLiteral("dxBarBtnABMDepositos"))->trigger();
+    EXPECT_EQ(pagos, 2);
+    EXPECT_EQ(depositos, 1);
+    EXPECT_TRUE(guion.pedidos().empty());
+    // The other deposits item is its own command, not the action's.
+    w->findChild<QAction *>(QStringLiteral("dxBarBtnMovStkDep"))->trigger();
+    EXPECT_EQ(depositos, 1);
+    EXPECT_EQ(guion.textos(), QStringList { QStringLiteral("Disponible próximamente.") });
+
+    // The appointments agenda, once its subsystem registers it, opens from the menu too.
+    int agendas = 0;
+    TServiciosPrincipal s;
+    s.MostrarAgendaTurnos = [&] { ++agendas; };
+    const TServiciosPrincipal previos = FijarServiciosPrincipal(s);
+    w->Accion(QStringLiteral("ActUsaMedicosTurnos"))->trigger();
+    FijarServiciosPrincipal(previos);
+    EXPECT_EQ(agendas, 1);
+
+    FijarComandoMenu(QStringLiteral("ActCompPagosXVendedor"), {});
+    FijarComandoMenu(QStringLiteral("dxBarBtnABMDepositos"), {});
+    guion.limpiar();
+    w->Accion(QStringLiteral("ActCompPagosXVendedor"))->trigger();
+    EXPECT_EQ(guion.textos(), QStringList { QStringLiteral("Disponible próximamente.") });
+}
+
+TEST_F(MenuTest, SellerCaptionsAreRenamedAfreshAtEverySetup)
+{
+    crearUsuario(QStringLiteral("jefe"), QStringLiteral("j1"), 1);
+    sesionDe(QStringLiteral("jefe"));
+    supervisor(true);
+    QString singular = QStringLiteral("Promotor");
+    QString plural = QStringLiteral("Promotores");
+    TServiciosPrincipal s;
+    s.NombreClaseEmpresa = [&](const QString &) { return singular; };
+    s.NombrePluralClaseEmpresa = [&](const QString &) { return plural; };
+    const TServiciosPrincipal previos = FijarServiciosPrincipal(s);
+    TFrmPrincipal *w = abrir();
+    ASSERT_NE(w, nullptr);
+
+    auto otroLugar = [&](const char *accion) -> QString {
+        for (QAction *a : w->SubMenu(QStringLiteral("Informes3"))->actions())
+            if (a->property("accion").toString() == QLatin1String(accion))
+                return a->text();
+        return {};
+    };
+    struct Caso
+    {
+        const char *singular;
+        const char *plural;
+        const char *submenu;
+        const char *informe;
+    };
+    const Caso casos[] = {
+        { "Promotor", "Promotores", "Promotores", "Operaciones por &Promotor" },
+        { "Agente", "Agentes", "Agentes", "Operaciones por &Agente" },
+    };
+    for (const Caso &c : casos) {
+        singular = QString::fromUtf8(c.singular);
+        plural = QString::fromUtf8(c.plural);
+        MsjGuion guion;
+        ASSERT_TRUE(w->Inicializar());
+        ASSERT_TRUE(w->Inicializar()); // twice: nothing piles up
+        EXPECT_EQ(w->SubMenu(QStringLiteral("Vendedores1"))->title(), QString::fromUtf8(c.submenu));
+        EXPECT_EQ(otroLugar("ActArticulosMoviPorVendedor"), QString::fromUtf8(c.informe));
+        EXPECT_EQ(w->Accion(QStringLiteral("ActArticulosMoviPorVendedor"))->text(),
+            QString::fromUtf8(c.informe));
+        EXPECT_EQ(otroLugar("ActCompPagosXVendedor"),
+            QStringLiteral("Comprobantes Pagos por ") + singular);
+        // Compared without letter case: "vendedor" is renamed too.
+        EXPECT_EQ(w->Accion(QStringLiteral("ActVendedoresEmpresasDeVendedor"))->text(),
+            QStringLiteral("Empresas del ") + singular);
+    }
+    FijarServiciosPrincipal(previos);
+}
+
+TEST_F(MenuTest, SupportPageAndManualOpenOnlyWhatTheyShould)
+{
+    crearUsuario(QStringLiteral("jefe"), QStringLiteral("j1"), 1);
+    sesionDe(QStringLiteral("jefe"));
+    supervisor(true);
+    TFrmPrincipal *w = abrir();
+    ASSERT_NE(w, nullptr);
+    QList<QUrl> paginas;
+    FijarAbridorPaginasWeb([&](const QUrl &u) {
+        paginas << u;
+        return true;
+    });
+    struct Caso
+    {
+        const char *valor;
+        bool abre;
+    };
+    const Caso casos[] = {
+        { "https://soporte.example.com/ayuda", true },
+        { "http://10.0.0.5/soporte", true },
+        { "file:///etc/passwd", false },
+        { "/usr/bin/xterm", false },
+        { "", false },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.valor);
+        paginas.clear();
+        EscribirIniString(IniSeccion, QStringLiteral("PaginaSoporte"), QString::fromUtf8(c.valor));
+        MsjGuion guion;
+        w->Accion(QStringLiteral("ActVariosInfo"))->trigger();
+        EXPECT_EQ(paginas.size(), c.abre ? 1 : 0);
+        EXPECT_EQ(guion.pedidos().size(), c.abre ? 0u : 1u);
+        if (c.abre && !paginas.isEmpty()) {
+            EXPECT_EQ(paginas.first().toString(), QString::fromUtf8(c.valor));
+        }
+    }
+
+    // The manual found beside the program is opened as it is.
+    const QString manual = ArchivoManualSistema();
+    ASSERT_TRUE(manual.endsWith(QStringLiteral("_v") + GetVersionPrograma() + ".pdf"));
+    QFile f(manual);
+    const bool existia = f.exists();
+    if (!existia) {
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << t(manual);
+        f.write("%PDF-1.4\n");
+        f.close();
+    }
+    QStringList abiertos;
+    const auto abridorPrevio = FijarAbridorArchivos([&](const QString &a) {
+        abiertos << a;
+        return true;
+    });
+    MsjGuion guion;
+    w->Accion(QStringLiteral("ActManualSistema"))->trigger();
+    FijarAbridorArchivos(abridorPrevio);
+    if (!existia)
+        QFile::remove(manual);
+    EXPECT_EQ(abiertos, QStringList { manual });
+    EXPECT_TRUE(guion.pedidos().empty()) << t(guion.textos().join(u'|'));
+}
