@@ -8,6 +8,7 @@
 #include "foundation/kzstring.h"
 #include "foundation/kzwinregentidad.h"
 #include "foundation/mensajes.h"
+#include "foundation/parametrossql.h"
 #include "session/usuarios.h"
 
 #include <QSet>
@@ -16,52 +17,14 @@
 
 namespace {
 
-bool conectado()
-{
-    return DtMod && DtMod->MyConnection->isConnected();
-}
-
-std::unique_ptr<platform::Query> consulta(const QStringList &sql)
-{
-    auto q = std::make_unique<platform::Query>(DtMod->MyConnection);
-    q->setSql(sql);
-    return q;
-}
-
-// A text bound as the system writes its text literals: trimmed, repaired, NULL when empty.
-void textoParam(platform::Param &p, const QString &texto, int largo)
-{
-    const QString literal = TextoSQL(texto.left(largo));
-    if (literal == QLatin1String("NULL"))
-        p.setNull();
-    else
-        p.setAsString(literal.mid(1, literal.size() - 2));
-}
-
-void enteroParam(platform::Param &p, qint64 valor)
-{
-    if (valor == 0)
-        p.setNull();
-    else
-        p.setAsInteger(valor);
-}
-
 // Runs one write; a server error is told to the user and gives false.
 bool ejecutar(const QStringList &sql, const std::function<void(platform::Query &)> &parametros,
     const QString &queHacia)
 {
-    if (!conectado())
-        return false;
-    try {
-        auto q = consulta(sql);
-        parametros(*q);
-        q->execSql();
-        return true;
-    } catch (const platform::DatabaseError &e) {
+    return EjecutarDtMod(sql, parametros, [&queHacia](const platform::DatabaseError &e) {
         RegistrarLog(queHacia + QStringLiteral(": ") + e.message());
         MsjError(queHacia + QStringLiteral(".\n") + e.message());
-        return false;
-    }
+    });
 }
 
 QString texto(const platform::Dataset &ds, const char *campo)
@@ -79,7 +42,7 @@ qint64 entero(const platform::Dataset &ds, const char *campo)
 QSet<qint64> idsEntidadesConCUIT(const QString &cuit)
 {
     QSet<qint64> r;
-    auto q = consulta({ QStringLiteral("SELECT Id_Entidad"), QStringLiteral("FROM Entidades"),
+    auto q = ConsultaDtMod({ QStringLiteral("SELECT Id_Entidad"), QStringLiteral("FROM Entidades"),
         QStringLiteral("WHERE (NroCUIT = :cuit)") });
     q->paramByName(QStringLiteral("cuit")).setAsString(cuit);
     q->open();
@@ -92,22 +55,22 @@ void parametrosEntidad(platform::Query &q, const TREntidad &e)
 {
     q.paramByName(QStringLiteral("cuit")).setAsString(SoloNumeros(e.NroCUIT).left(20));
     q.paramByName(QStringLiteral("condiva")).setAsInteger(e.CodCondIVA);
-    textoParam(q.paramByName(QStringLiteral("razon")), e.RazonSocial, 40);
-    textoParam(q.paramByName(QStringLiteral("fantasia")), e.NombreFantasia, 40);
-    textoParam(q.paramByName(QStringLiteral("direccion")), e.Direccion, 60);
-    textoParam(q.paramByName(QStringLiteral("cp")), e.CodPostal, 10);
-    textoParam(q.paramByName(QStringLiteral("localidad")), e.Localidad, 40);
-    enteroParam(q.paramByName(QStringLiteral("provincia")), e.CodigoProvincia);
-    textoParam(q.paramByName(QStringLiteral("nroiva")), e.NroIva, 30);
-    textoParam(q.paramByName(QStringLiteral("nroibrut")), e.NroIBrut, 30);
-    textoParam(q.paramByName(QStringLiteral("nrojub")), e.NroJubilacion, 30);
-    textoParam(q.paramByName(QStringLiteral("nroimpint")), e.NroImpInt, 30);
+    TextoParam(q.paramByName(QStringLiteral("razon")), e.RazonSocial, 40);
+    TextoParam(q.paramByName(QStringLiteral("fantasia")), e.NombreFantasia, 40);
+    TextoParam(q.paramByName(QStringLiteral("direccion")), e.Direccion, 60);
+    TextoParam(q.paramByName(QStringLiteral("cp")), e.CodPostal, 10);
+    TextoParam(q.paramByName(QStringLiteral("localidad")), e.Localidad, 40);
+    EnteroParam(q.paramByName(QStringLiteral("provincia")), e.CodigoProvincia);
+    TextoParam(q.paramByName(QStringLiteral("nroiva")), e.NroIva, 30);
+    TextoParam(q.paramByName(QStringLiteral("nroibrut")), e.NroIBrut, 30);
+    TextoParam(q.paramByName(QStringLiteral("nrojub")), e.NroJubilacion, 30);
+    TextoParam(q.paramByName(QStringLiteral("nroimpint")), e.NroImpInt, 30);
     q.paramByName(QStringLiteral("emitem")).setAsBoolean(e.EmiteFacturaM);
     if (e.FechaInicAct.isValid())
         q.paramByName(QStringLiteral("inicact")).setAsDate(e.FechaInicAct);
     else
         q.paramByName(QStringLiteral("inicact")).setNull();
-    textoParam(q.paramByName(QStringLiteral("web")), e.Web, 80);
+    TextoParam(q.paramByName(QStringLiteral("web")), e.Web, 80);
     if (e.Logo.isEmpty())
         q.paramByName(QStringLiteral("logo")).setNull();
     else
@@ -154,9 +117,9 @@ void CopiarEntidad(const platform::Dataset &ds, TREntidad &e)
 bool CargarEntidad(qint64 idEntidad, TREntidad &entidad)
 {
     entidad = TREntidad();
-    if (idEntidad == 0 || !conectado())
+    if (idEntidad == 0 || !DtModConectado())
         return false;
-    auto q = consulta({ QStringLiteral("SELECT *"), QStringLiteral("FROM Entidades"),
+    auto q = ConsultaDtMod({ QStringLiteral("SELECT *"), QStringLiteral("FROM Entidades"),
         QStringLiteral("WHERE (Id_Entidad = :entidad)"), QStringLiteral("LIMIT 1;") });
     q->paramByName(QStringLiteral("entidad")).setAsInteger(idEntidad);
     q->open();
@@ -183,7 +146,7 @@ QString ValidarDatosEntidad(const TREntidad &entidad, QString *campo)
 
 qint64 InsertarEntidad(TREntidad &entidad)
 {
-    if (!conectado())
+    if (!DtModConectado())
         return 0;
     const QString razon = ValidarDatosEntidad(entidad);
     if (!razon.isEmpty()) {
@@ -254,9 +217,9 @@ bool ActualizarEntidad(const TREntidad &entidad)
 
 int CantidadEntidades()
 {
-    if (!conectado())
+    if (!DtModConectado())
         return 0;
-    auto q = consulta({ QStringLiteral("SELECT COUNT(*)AS Result"),
+    auto q = ConsultaDtMod({ QStringLiteral("SELECT COUNT(*)AS Result"),
         QStringLiteral("FROM Entidades"), QStringLiteral("WHERE NOT(Estado = 22)") });
     q->open();
     return q->isEmpty() ? 0 : int(q->field(0).asInteger());
@@ -264,9 +227,9 @@ int CantidadEntidades()
 
 bool AsignarActividadEntidad(qint64 idEntidad, qint64 codActividad, const QString &descripcion)
 {
-    if (idEntidad == 0 || codActividad == 0 || !conectado())
+    if (idEntidad == 0 || codActividad == 0 || !DtModConectado())
         return false;
-    auto q = consulta(
+    auto q = ConsultaDtMod(
         { QStringLiteral("SELECT COUNT(*)AS Result"), QStringLiteral("FROM Entidades_Actividades"),
             QStringLiteral("WHERE (Id_Entidad = :entidad)AND(CodActividad = :codigo)"),
             QStringLiteral("      AND NOT(Estado = 22)") });
@@ -329,9 +292,9 @@ void CopiarSucursal(const platform::Dataset &ds, TRSucursal &s)
 bool CargarSucursal(qint32 idSucursal, TRSucursal &sucursal)
 {
     sucursal = TRSucursal();
-    if (idSucursal == 0 || !conectado())
+    if (idSucursal == 0 || !DtModConectado())
         return false;
-    auto q = consulta({ QStringLiteral("SELECT *"), QStringLiteral("FROM Sucursales"),
+    auto q = ConsultaDtMod({ QStringLiteral("SELECT *"), QStringLiteral("FROM Sucursales"),
         QStringLiteral("WHERE (Id_Sucursal = :sucursal);") });
     q->paramByName(QStringLiteral("sucursal")).setAsInteger(idSucursal);
     q->open();
@@ -355,16 +318,16 @@ qint32 CrearSucursalEntidad(qint64 idEntidad)
                            ":cp);") },
         [&e](platform::Query &i) {
             i.paramByName(QStringLiteral("entidad")).setAsInteger(e.IdEntidad);
-            textoParam(i.paramByName(QStringLiteral("nombre")), e.RazonSocial, 40);
-            enteroParam(i.paramByName(QStringLiteral("provincia")), e.CodigoProvincia);
-            textoParam(i.paramByName(QStringLiteral("direccion")), e.Direccion, 30);
-            textoParam(i.paramByName(QStringLiteral("localidad")), e.Localidad, 40);
-            textoParam(i.paramByName(QStringLiteral("cp")), e.CodPostal, 10);
+            TextoParam(i.paramByName(QStringLiteral("nombre")), e.RazonSocial, 40);
+            EnteroParam(i.paramByName(QStringLiteral("provincia")), e.CodigoProvincia);
+            TextoParam(i.paramByName(QStringLiteral("direccion")), e.Direccion, 30);
+            TextoParam(i.paramByName(QStringLiteral("localidad")), e.Localidad, 40);
+            TextoParam(i.paramByName(QStringLiteral("cp")), e.CodPostal, 10);
         },
         QStringLiteral("No se pudo crear la Sucursal"));
     if (!ok)
         return 0;
-    auto id = consulta({ QStringLiteral("SELECT LAST_INSERT_ID()AS Result;") });
+    auto id = ConsultaDtMod({ QStringLiteral("SELECT LAST_INSERT_ID()AS Result;") });
     id->open();
     const qint32 r = id->isEmpty() ? 0 : qint32(id->field(0).asInteger());
     return r != 0 ? r : qint32(GetMaxIdSucursal(idEntidad));
@@ -384,23 +347,20 @@ bool ActualizarSucursal(const TRSucursal &s)
             QStringLiteral("WHERE (Id_Sucursal = :sucursal);") },
         [&s](platform::Query &q) {
             // The code is compared with '' by the lists: keep it an empty text, not NULL.
-            q.paramByName(QStringLiteral("cod"))
-                .setAsString(TextoSQL(s.CodSucursal.left(10)) == QLatin1String("NULL")
-                        ? QString()
-                        : TextoSQL(s.CodSucursal.left(10)).mid(1).chopped(1));
-            textoParam(q.paramByName(QStringLiteral("nombre")), s.Nombre, 40);
-            textoParam(q.paramByName(QStringLiteral("direccion")), s.Direccion, 30);
-            textoParam(q.paramByName(QStringLiteral("localidad")), s.Localidad, 40);
-            enteroParam(q.paramByName(QStringLiteral("provincia")), s.CodigoProvincia);
-            textoParam(q.paramByName(QStringLiteral("cp")), s.CodPostal, 10);
-            textoParam(q.paramByName(QStringLiteral("tel")), s.Telefono, 20);
-            textoParam(q.paramByName(QStringLiteral("fax")), s.Fax, 25);
-            textoParam(q.paramByName(QStringLiteral("t1")), s.Titulo1, 30);
-            textoParam(q.paramByName(QStringLiteral("t2")), s.Titulo2, 30);
-            textoParam(q.paramByName(QStringLiteral("t3")), s.Titulo3, 30);
-            textoParam(q.paramByName(QStringLiteral("tp")), s.TituloPantalla, 40);
-            textoParam(q.paramByName(QStringLiteral("l1")), s.LineaEspecial1, 40);
-            textoParam(q.paramByName(QStringLiteral("l2")), s.LineaEspecial2, 40);
+            TextoVacioParam(q.paramByName(QStringLiteral("cod")), s.CodSucursal, 10);
+            TextoParam(q.paramByName(QStringLiteral("nombre")), s.Nombre, 40);
+            TextoParam(q.paramByName(QStringLiteral("direccion")), s.Direccion, 30);
+            TextoParam(q.paramByName(QStringLiteral("localidad")), s.Localidad, 40);
+            EnteroParam(q.paramByName(QStringLiteral("provincia")), s.CodigoProvincia);
+            TextoParam(q.paramByName(QStringLiteral("cp")), s.CodPostal, 10);
+            TextoParam(q.paramByName(QStringLiteral("tel")), s.Telefono, 20);
+            TextoParam(q.paramByName(QStringLiteral("fax")), s.Fax, 25);
+            TextoParam(q.paramByName(QStringLiteral("t1")), s.Titulo1, 30);
+            TextoParam(q.paramByName(QStringLiteral("t2")), s.Titulo2, 30);
+            TextoParam(q.paramByName(QStringLiteral("t3")), s.Titulo3, 30);
+            TextoParam(q.paramByName(QStringLiteral("tp")), s.TituloPantalla, 40);
+            TextoParam(q.paramByName(QStringLiteral("l1")), s.LineaEspecial1, 40);
+            TextoParam(q.paramByName(QStringLiteral("l2")), s.LineaEspecial2, 40);
             q.paramByName(QStringLiteral("sucursal")).setAsInteger(s.IdSucursal);
         },
         QStringLiteral("No se pudo grabar la Sucursal"));
@@ -472,7 +432,7 @@ void PrepararSucursalesEleccion(
 
 bool EntidadSucursalElegibles(const TAlcanceEleccion &alcance, qint64 idEntidad, qint32 idSucursal)
 {
-    if (idEntidad == 0 || idSucursal == 0 || !conectado())
+    if (idEntidad == 0 || idSucursal == 0 || !DtModConectado())
         return false;
     platform::Query ent(DtMod->MyConnection);
     PrepararEntidadesEleccion(ent, alcance, idEntidad);

@@ -2,6 +2,7 @@
 
 #include "companies/frmsucursales.h"
 #include "foundation/appmsg.h"
+#include "foundation/controlesform.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
@@ -30,22 +31,6 @@
 
 namespace {
 
-QLineEdit *edit(QWidget *padre, const char *nombre, int largo)
-{
-    auto *e = new QLineEdit(padre);
-    e->setObjectName(QLatin1String(nombre));
-    e->setMaxLength(largo);
-    return e;
-}
-
-QPushButton *boton(QWidget *padre, const char *nombre, const QString &texto)
-{
-    auto *b = new QPushButton(texto, padre);
-    b->setObjectName(QLatin1String(nombre));
-    b->setAutoDefault(false);
-    return b;
-}
-
 // Fills a combo from a two-column look-up (id, text) and keeps the id as item data.
 void llenarCombo(QComboBox *cmb, platform::Query *q)
 {
@@ -69,29 +54,22 @@ TFrmEntidadesABM::TFrmEntidadesABM(QWidget *owner)
     : TFrmDlgBase(owner, QStringLiteral("Datos de Entidades"), false)
 {
     setObjectName(QStringLiteral("FrmEntidadesABM"));
-    platform::Connection *c = DtMod ? DtMod->MyConnection : nullptr;
-    auto query = [this, c](const char *nombre) {
-        auto *q = new platform::Query(c, this);
-        q->setObjectName(QLatin1String(nombre));
-        q->setReadOnly(true);
-        return q;
-    };
-    MyQEntidades = query("MyQEntidades");
-    MyQCondIVA = query("MyQCondIVA");
-    MyQProvincias = query("MyQProvincias");
-    MyQActividadesCat = query("MyQActividadesCat");
-    MyQActividades = query("MyQActividades");
+    MyQEntidades = CrearConsultaLectura(this, "MyQEntidades");
+    MyQCondIVA = CrearConsultaLectura(this, "MyQCondIVA");
+    MyQProvincias = CrearConsultaLectura(this, "MyQProvincias");
+    MyQActividadesCat = CrearConsultaLectura(this, "MyQActividadesCat");
+    MyQActividades = CrearConsultaLectura(this, "MyQActividades");
 
     auto *raiz = new QVBoxLayout(this);
 
     // Navigation and edit buttons.
     auto *nav = new QHBoxLayout;
-    BtnPrimero = boton(this, "BtnPrimero", QStringLiteral("|<"));
-    BtnAnterior = boton(this, "BtnAnterior", QStringLiteral("<"));
-    BtnSiguiente = boton(this, "BtnSiguiente", QStringLiteral(">"));
-    BtnUltimo = boton(this, "BtnUltimo", QStringLiteral(">|"));
-    BtnNueva = boton(this, "BtnNueva", QStringLiteral("&Nueva"));
-    BtnEdita = boton(this, "BtnEdita", QStringLiteral("&Edita"));
+    BtnPrimero = CrearBoton(this, "BtnPrimero", QStringLiteral("|<"));
+    BtnAnterior = CrearBoton(this, "BtnAnterior", QStringLiteral("<"));
+    BtnSiguiente = CrearBoton(this, "BtnSiguiente", QStringLiteral(">"));
+    BtnUltimo = CrearBoton(this, "BtnUltimo", QStringLiteral(">|"));
+    BtnNueva = CrearBoton(this, "BtnNueva", QStringLiteral("&Nueva"));
+    BtnEdita = CrearBoton(this, "BtnEdita", QStringLiteral("&Edita"));
     for (QPushButton *b : { BtnPrimero, BtnAnterior, BtnSiguiente, BtnUltimo })
         nav->addWidget(b);
     nav->addStretch(1);
@@ -105,29 +83,29 @@ TFrmEntidadesABM::TFrmEntidadesABM(QWidget *owner)
     auto *form = new QFormLayout(PnlGeneral);
     DBTxtId = new QLabel(PnlGeneral);
     DBTxtId->setObjectName(QStringLiteral("DBTxtId"));
-    EdRazonSocial = edit(PnlGeneral, "EdRazonSocial", 40);
-    EdNombreFantasia = edit(PnlGeneral, "EdNombreFantasia", 40);
-    EdCUIT = edit(PnlGeneral, "EdCUIT", 20);
+    EdRazonSocial = CrearEdit(PnlGeneral, "EdRazonSocial", 40);
+    EdNombreFantasia = CrearEdit(PnlGeneral, "EdNombreFantasia", 40);
+    EdCUIT = CrearEdit(PnlGeneral, "EdCUIT", 20);
     EdCUIT->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9-]*")), EdCUIT));
     CmbCondIVA = new QComboBox(PnlGeneral);
     CmbCondIVA->setObjectName(QStringLiteral("CmbCondIVA"));
-    EdDireccion = edit(PnlGeneral, "EdDireccion", 60);
-    EdLocalidad = edit(PnlGeneral, "EdLocalidad", 40);
-    EdCodPostal = edit(PnlGeneral, "EdCodPostal", 10);
+    EdDireccion = CrearEdit(PnlGeneral, "EdDireccion", 60);
+    EdLocalidad = CrearEdit(PnlGeneral, "EdLocalidad", 40);
+    EdCodPostal = CrearEdit(PnlGeneral, "EdCodPostal", 10);
     CmbProvincia = new QComboBox(PnlGeneral);
     CmbProvincia->setObjectName(QStringLiteral("CmbProvincia"));
-    EdNroIva = edit(PnlGeneral, "EdNroIva", 30);
-    EdNroIBrut = edit(PnlGeneral, "EdNroIBrut", 30);
-    EdNroJubilacion = edit(PnlGeneral, "EdNroJubilacion", 30);
-    EdNroImpInt = edit(PnlGeneral, "EdNroImpInt", 30);
+    EdNroIva = CrearEdit(PnlGeneral, "EdNroIva", 30);
+    EdNroIBrut = CrearEdit(PnlGeneral, "EdNroIBrut", 30);
+    EdNroJubilacion = CrearEdit(PnlGeneral, "EdNroJubilacion", 30);
+    EdNroImpInt = CrearEdit(PnlGeneral, "EdNroImpInt", 30);
     ChkEmiteFacturaM = new QCheckBox(QStringLiteral("Emite Facturas M"), PnlGeneral);
     ChkEmiteFacturaM->setObjectName(QStringLiteral("ChkEmiteFacturaM"));
     EdFechaInicAct = new QDateEdit(PnlGeneral);
     EdFechaInicAct->setObjectName(QStringLiteral("EdFechaInicAct"));
     EdFechaInicAct->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     EdFechaInicAct->setCalendarPopup(true);
-    EdWeb = edit(PnlGeneral, "EdWeb", 80);
+    EdWeb = CrearEdit(PnlGeneral, "EdWeb", 80);
     form->addRow(QStringLiteral("Id"), DBTxtId);
     form->addRow(QStringLiteral("Razón Social"), EdRazonSocial);
     form->addRow(QStringLiteral("Nombre de Fantasía"), EdNombreFantasia);
@@ -153,8 +131,10 @@ TFrmEntidadesABM::TFrmEntidadesABM(QWidget *owner)
     ImgLogo->setObjectName(QStringLiteral("ImgLogo"));
     ImgLogo->setFixedSize(160, 110);
     ImgLogo->setAlignment(Qt::AlignCenter);
-    BtnCargarLogo = boton(GrpLogo, "BtnCargarLogo", QStringLiteral("Cargar logo de la Empresa"));
-    BtnBorrarLogo = boton(GrpLogo, "BtnBorrarLogo", QStringLiteral("Borrar logo de la Empresa"));
+    BtnCargarLogo
+        = CrearBoton(GrpLogo, "BtnCargarLogo", QStringLiteral("Cargar logo de la Empresa"));
+    BtnBorrarLogo
+        = CrearBoton(GrpLogo, "BtnBorrarLogo", QStringLiteral("Borrar logo de la Empresa"));
     logo->addWidget(ImgLogo);
     logo->addWidget(BtnCargarLogo);
     logo->addWidget(BtnBorrarLogo);
@@ -184,13 +164,13 @@ TFrmEntidadesABM::TFrmEntidadesABM(QWidget *owner)
     CmbActividad->setInsertPolicy(QComboBox::NoInsert);
     CmbActividad->completer()->setFilterMode(Qt::MatchContains);
     CmbActividad->completer()->setCompletionMode(QCompleter::PopupCompletion);
-    BtnActGrabar = boton(PnlActAgregar, "BtnActGrabar", QStringLiteral("Grabar"));
+    BtnActGrabar = CrearBoton(PnlActAgregar, "BtnActGrabar", QStringLiteral("Grabar"));
     tira->addWidget(CmbActividad, 1);
     tira->addWidget(BtnActGrabar);
     PnlActAgregar->hide();
     auto *botonesAct = new QHBoxLayout;
-    BtnActNueva = boton(GrpActividades, "BtnActNueva", QStringLiteral("&Nueva"));
-    BtnActElimina = boton(GrpActividades, "BtnActElimina", QStringLiteral("&Elimina"));
+    BtnActNueva = CrearBoton(GrpActividades, "BtnActNueva", QStringLiteral("&Nueva"));
+    BtnActElimina = CrearBoton(GrpActividades, "BtnActElimina", QStringLiteral("&Elimina"));
     botonesAct->addWidget(BtnActNueva);
     botonesAct->addWidget(BtnActElimina);
     botonesAct->addStretch(1);

@@ -1,6 +1,7 @@
 #include "companies/frmsucursales.h"
 
 #include "foundation/appmsg.h"
+#include "foundation/controlesform.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kzstring.h"
@@ -24,22 +25,6 @@
 
 namespace {
 
-QLineEdit *edit(QWidget *padre, const char *nombre, int largo)
-{
-    auto *e = new QLineEdit(padre);
-    e->setObjectName(QLatin1String(nombre));
-    e->setMaxLength(largo);
-    return e;
-}
-
-QPushButton *boton(QWidget *padre, const char *nombre, const QString &texto)
-{
-    auto *b = new QPushButton(texto, padre);
-    b->setObjectName(QLatin1String(nombre));
-    b->setAutoDefault(false);
-    return b;
-}
-
 // The printer of slot 1, reset to the first printer when the stored index is not a printer.
 int indiceImpresoraGeneral(const QStringList &impresoras)
 {
@@ -59,16 +44,9 @@ TFrmSucursalesABM::TFrmSucursalesABM(QWidget *owner)
     : TFrmDlgBase(owner, QStringLiteral("Datos Titulos de Sucursales"), false)
 {
     setObjectName(QStringLiteral("FrmSucursalesABM"));
-    platform::Connection *c = DtMod ? DtMod->MyConnection : nullptr;
-    auto query = [this, c](const char *nombre) {
-        auto *q = new platform::Query(c, this);
-        q->setObjectName(QLatin1String(nombre));
-        q->setReadOnly(true);
-        return q;
-    };
-    MyQEntidad = query("MyQEntidad");
-    MyQSucursales = query("MyQSucursales");
-    MyQProvincias = query("MyQProvincias");
+    MyQEntidad = CrearConsultaLectura(this, "MyQEntidad");
+    MyQSucursales = CrearConsultaLectura(this, "MyQSucursales");
+    MyQProvincias = CrearConsultaLectura(this, "MyQProvincias");
 
     auto *raiz = new QVBoxLayout(this);
 
@@ -93,14 +71,14 @@ TFrmSucursalesABM::TFrmSucursalesABM(QWidget *owner)
     PnlNavegacion->setObjectName(QStringLiteral("PnlNavegacion"));
     auto *nav = new QHBoxLayout(PnlNavegacion);
     nav->setContentsMargins(0, 0, 0, 0);
-    BtnPrimero = boton(PnlNavegacion, "BtnPrimero", QStringLiteral("|<"));
-    BtnAnterior = boton(PnlNavegacion, "BtnAnterior", QStringLiteral("<"));
-    BtnSiguiente = boton(PnlNavegacion, "BtnSiguiente", QStringLiteral(">"));
-    BtnUltimo = boton(PnlNavegacion, "BtnUltimo", QStringLiteral(">|"));
+    BtnPrimero = CrearBoton(PnlNavegacion, "BtnPrimero", QStringLiteral("|<"));
+    BtnAnterior = CrearBoton(PnlNavegacion, "BtnAnterior", QStringLiteral("<"));
+    BtnSiguiente = CrearBoton(PnlNavegacion, "BtnSiguiente", QStringLiteral(">"));
+    BtnUltimo = CrearBoton(PnlNavegacion, "BtnUltimo", QStringLiteral(">|"));
     for (QPushButton *b : { BtnPrimero, BtnAnterior, BtnSiguiente, BtnUltimo })
         nav->addWidget(b);
-    BtnNueva = boton(this, "BtnNueva", QStringLiteral("&Nueva"));
-    BtnEdita = boton(this, "BtnEdita", QStringLiteral("&Edita"));
+    BtnNueva = CrearBoton(this, "BtnNueva", QStringLiteral("&Nueva"));
+    BtnEdita = CrearBoton(this, "BtnEdita", QStringLiteral("&Edita"));
     barra->addWidget(PnlNavegacion);
     barra->addStretch(1);
     barra->addWidget(BtnNueva);
@@ -110,15 +88,15 @@ TFrmSucursalesABM::TFrmSucursalesABM(QWidget *owner)
     GrpDomicilio = new QGroupBox(QStringLiteral("Datos de la Sucursal"), this);
     GrpDomicilio->setObjectName(QStringLiteral("GrpDomicilio"));
     auto *fd = new QFormLayout(GrpDomicilio);
-    EdCodSucursal = edit(GrpDomicilio, "EdCodSucursal", 10);
-    EdNombre = edit(GrpDomicilio, "EdNombre", 40);
-    EdDireccion = edit(GrpDomicilio, "EdDireccion", 30);
-    EdLocalidad = edit(GrpDomicilio, "EdLocalidad", 40);
+    EdCodSucursal = CrearEdit(GrpDomicilio, "EdCodSucursal", 10);
+    EdNombre = CrearEdit(GrpDomicilio, "EdNombre", 40);
+    EdDireccion = CrearEdit(GrpDomicilio, "EdDireccion", 30);
+    EdLocalidad = CrearEdit(GrpDomicilio, "EdLocalidad", 40);
     CmbProvincia = new QComboBox(GrpDomicilio);
     CmbProvincia->setObjectName(QStringLiteral("CmbProvincia"));
-    EdCodPostal = edit(GrpDomicilio, "EdCodPostal", 10);
-    EdTelefono = edit(GrpDomicilio, "EdTelefono", 20);
-    EdFax = edit(GrpDomicilio, "EdFax", 25);
+    EdCodPostal = CrearEdit(GrpDomicilio, "EdCodPostal", 10);
+    EdTelefono = CrearEdit(GrpDomicilio, "EdTelefono", 20);
+    EdFax = CrearEdit(GrpDomicilio, "EdFax", 25);
     fd->addRow(QStringLiteral("Código"), EdCodSucursal);
     fd->addRow(QStringLiteral("Nombre"), EdNombre);
     fd->addRow(QStringLiteral("Dirección"), EdDireccion);
@@ -131,10 +109,10 @@ TFrmSucursalesABM::TFrmSucursalesABM(QWidget *owner)
     GrpTitulos = new QGroupBox(QStringLiteral("Títulos"), this);
     GrpTitulos->setObjectName(QStringLiteral("GrpTitulos"));
     auto *ft = new QFormLayout(GrpTitulos);
-    EdTitulo1 = edit(GrpTitulos, "EdTitulo1", 30);
-    EdTitulo2 = edit(GrpTitulos, "EdTitulo2", 30);
-    EdTitulo3 = edit(GrpTitulos, "EdTitulo3", 30);
-    EdTituloPantalla = edit(GrpTitulos, "EdTituloPantalla", 40);
+    EdTitulo1 = CrearEdit(GrpTitulos, "EdTitulo1", 30);
+    EdTitulo2 = CrearEdit(GrpTitulos, "EdTitulo2", 30);
+    EdTitulo3 = CrearEdit(GrpTitulos, "EdTitulo3", 30);
+    EdTituloPantalla = CrearEdit(GrpTitulos, "EdTituloPantalla", 40);
     ft->addRow(QStringLiteral("Primer Titulo Listados"), EdTitulo1);
     ft->addRow(QStringLiteral("Segundo Titulo Listados"), EdTitulo2);
     ft->addRow(QStringLiteral("Tercer Titulo Listados"), EdTitulo3);
@@ -143,8 +121,8 @@ TFrmSucursalesABM::TFrmSucursalesABM(QWidget *owner)
     GrpLineas = new QGroupBox(QStringLiteral("Líneas Especiales"), this);
     GrpLineas->setObjectName(QStringLiteral("GrpLineas"));
     auto *fl = new QFormLayout(GrpLineas);
-    EdLineaEspecial1 = edit(GrpLineas, "EdLineaEspecial1", 40);
-    EdLineaEspecial2 = edit(GrpLineas, "EdLineaEspecial2", 40);
+    EdLineaEspecial1 = CrearEdit(GrpLineas, "EdLineaEspecial1", 40);
+    EdLineaEspecial2 = CrearEdit(GrpLineas, "EdLineaEspecial2", 40);
     fl->addRow(QStringLiteral("Línea 1"), EdLineaEspecial1);
     fl->addRow(QStringLiteral("Línea 2"), EdLineaEspecial2);
 
@@ -154,7 +132,7 @@ TFrmSucursalesABM::TFrmSucursalesABM(QWidget *owner)
 
     // Workstation settings.
     auto *ws = new QHBoxLayout;
-    BtnImpresoraGral = boton(
+    BtnImpresoraGral = CrearBoton(
         this, "BtnImpresoraGral", QStringLiteral("Establecer Impresora General de Informes"));
     ws->addWidget(BtnImpresoraGral);
     raiz->addLayout(ws);
@@ -162,7 +140,7 @@ TFrmSucursalesABM::TFrmSucursalesABM(QWidget *owner)
     fp->addWidget(new QLabel(QStringLiteral("Ubicación General de Formularios :"), this));
     EdFormsPath = new QLineEdit(this);
     EdFormsPath->setObjectName(QStringLiteral("EdFormsPath"));
-    BtnFormsPath = boton(this, "BtnFormsPath", QStringLiteral("..."));
+    BtnFormsPath = CrearBoton(this, "BtnFormsPath", QStringLiteral("..."));
     fp->addWidget(EdFormsPath, 1);
     fp->addWidget(BtnFormsPath);
     raiz->addLayout(fp);

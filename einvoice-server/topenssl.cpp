@@ -46,28 +46,28 @@ QByteArray readSmallFile(const QString &path)
     return f.readAll();
 }
 
-X509Ptr loadCertificate(const QByteArray &data)
+// Reads PEM first, then DER; the failed attempts leave nothing in the error queue.
+template <typename Ptr, typename Pem, typename Der>
+Ptr loadPemOrDer(const QByteArray &data, Pem &&pem, Der &&der)
 {
     BioPtr bio(BIO_new_mem_buf(data.constData(), int(data.size())));
-    X509Ptr cert(PEM_read_bio_X509(bio.get(), nullptr, noPassword, nullptr));
-    if (!cert) {
-        BioPtr der(BIO_new_mem_buf(data.constData(), int(data.size())));
-        cert.reset(d2i_X509_bio(der.get(), nullptr));
+    Ptr out(pem(bio.get(), nullptr, noPassword, nullptr));
+    if (!out) {
+        BioPtr raw(BIO_new_mem_buf(data.constData(), int(data.size())));
+        out.reset(der(raw.get(), nullptr));
     }
     ERR_clear_error();
-    return cert;
+    return out;
+}
+
+X509Ptr loadCertificate(const QByteArray &data)
+{
+    return loadPemOrDer<X509Ptr>(data, PEM_read_bio_X509, d2i_X509_bio);
 }
 
 KeyPtr loadKey(const QByteArray &data)
 {
-    BioPtr bio(BIO_new_mem_buf(data.constData(), int(data.size())));
-    KeyPtr key(PEM_read_bio_PrivateKey(bio.get(), nullptr, noPassword, nullptr));
-    if (!key) {
-        BioPtr der(BIO_new_mem_buf(data.constData(), int(data.size())));
-        key.reset(d2i_PrivateKey_bio(der.get(), nullptr));
-    }
-    ERR_clear_error();
-    return key;
+    return loadPemOrDer<KeyPtr>(data, PEM_read_bio_PrivateKey, d2i_PrivateKey_bio);
 }
 
 QString opensslError()

@@ -29,6 +29,17 @@ int seconds(const QString &name, int def)
     return ok && v > 0 ? v : def;
 }
 
+// A service's address: <name>URL when set, else the one of the environment in use (each of
+// them a setting with the agency's address as its default).
+QString serviceUrl(const QString &name, bool produccion, const QString &prod, const QString &homo)
+{
+    const QString o = text(name + QLatin1String("URL"));
+    if (!o.isEmpty())
+        return o;
+    return produccion ? text(name + QLatin1String("Produccion"), prod)
+                      : text(name + QLatin1String("Homologacion"), homo);
+}
+
 QString withSlash(const QString &folder)
 {
     return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
@@ -47,24 +58,14 @@ QString TributelConfig::defaultUrl(Servicio s)
         = text(QStringLiteral("Ambiente")).compare(QLatin1String("produccion"), Qt::CaseInsensitive)
         == 0;
     switch (s) {
-    case Servicio::Wsaa: {
-        const QString o = text(QStringLiteral("WsaaURL"));
-        if (!o.isEmpty())
-            return o;
-        return produccion ? text(QStringLiteral("WsaaProduccion"),
-                   QStringLiteral("https://wsaa.afip.gov.ar/ws/services/LoginCms"))
-                          : text(QStringLiteral("WsaaHomologacion"),
-                              QStringLiteral("https://wsaahomo.afip.gov.ar/ws/services/LoginCms"));
-    }
-    case Servicio::Wsfev1: {
-        const QString o = text(QStringLiteral("Wsfev1URL"));
-        if (!o.isEmpty())
-            return o;
-        return produccion ? text(QStringLiteral("Wsfev1Produccion"),
-                   QStringLiteral("https://servicios1.afip.gov.ar/wsfev1/service.asmx"))
-                          : text(QStringLiteral("Wsfev1Homologacion"),
-                              QStringLiteral("https://wswhomo.afip.gov.ar/wsfev1/service.asmx"));
-    }
+    case Servicio::Wsaa:
+        return serviceUrl(QStringLiteral("Wsaa"), produccion,
+            QStringLiteral("https://wsaa.afip.gov.ar/ws/services/LoginCms"),
+            QStringLiteral("https://wsaahomo.afip.gov.ar/ws/services/LoginCms"));
+    case Servicio::Wsfev1:
+        return serviceUrl(QStringLiteral("Wsfev1"), produccion,
+            QStringLiteral("https://servicios1.afip.gov.ar/wsfev1/service.asmx"),
+            QStringLiteral("https://wswhomo.afip.gov.ar/wsfev1/service.asmx"));
     }
     return {};
 }

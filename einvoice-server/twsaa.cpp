@@ -15,13 +15,6 @@ namespace {
 // The namespace that the published description of the login service declares.
 const QString kLoginNs = QStringLiteral("https://wsaahomo.afip.gov.ar/ws/services/LoginCms");
 
-template <typename T> void need(T *p)
-{
-    if (!p)
-        throw platform::com::ComError(
-            platform::com::E_POINTER, QStringLiteral("Parámetro de salida nulo"));
-}
-
 } // namespace
 
 const platform::com::DispatchTable<Iwsaa> &Twsaa::dispatchTable()
@@ -148,42 +141,27 @@ bool Twsaa::doLogin(const QString &certificado, const QString &clavePrivada, con
 
 HRESULT Twsaa::get_Token(QString *Value)
 {
-    return guard([&] {
-        need(Value);
-        *Value = FToken;
-    });
+    return getProperty(Value, FToken);
 }
 
 HRESULT Twsaa::get_Sign(QString *Value)
 {
-    return guard([&] {
-        need(Value);
-        *Value = FSign;
-    });
+    return getProperty(Value, FSign);
 }
 
 HRESULT Twsaa::get_ErrorCode(std::int32_t *Value)
 {
-    return guard([&] {
-        need(Value);
-        *Value = FErrorCode;
-    });
+    return getProperty(Value, FErrorCode);
 }
 
 HRESULT Twsaa::get_ErrorDesc(QString *Value)
 {
-    return guard([&] {
-        need(Value);
-        *Value = FErrorDesc;
-    });
+    return getProperty(Value, FErrorDesc);
 }
 
 HRESULT Twsaa::get_CUIT(QString *Value)
 {
-    return guard([&] {
-        need(Value);
-        *Value = cuitText(FCuit);
-    });
+    return getProperty(Value, cuitText(FCuit));
 }
 
 HRESULT Twsaa::put_CUIT(const QString &Value)
@@ -199,18 +177,12 @@ HRESULT Twsaa::put_CUIT(const QString &Value)
 
 HRESULT Twsaa::get_XMLRequest(QString *Value)
 {
-    return guard([&] {
-        need(Value);
-        *Value = FXMLRequest;
-    });
+    return getProperty(Value, FXMLRequest);
 }
 
 HRESULT Twsaa::get_XMLResponse(QString *Value)
 {
-    return guard([&] {
-        need(Value);
-        *Value = FXMLResponse;
-    });
+    return getProperty(Value, FXMLResponse);
 }
 
 } // namespace tributel

@@ -13,16 +13,20 @@ using platform::com::toVariantBool;
 
 namespace {
 
-template <typename... T> void need(T *...p)
+// The observations of one answered voucher, one per line.
+template <typename F> QString observaciones(const FECAEDetResponse *r, F &&item)
 {
-    if (((p == nullptr) || ...))
-        throw platform::com::ComError(
-            platform::com::E_POINTER, QStringLiteral("Parámetro de salida nulo"));
+    if (!r || !r->Observaciones)
+        return QString();
+    QStringList parts;
+    for (const Obs &o : *r->Observaciones)
+        parts << item(o);
+    return parts.join(QLatin1Char('\n')).trimmed();
 }
 
-QString joinTrimmed(const QStringList &parts)
+QString campo(const FECAEDetResponse *r, Opt<QString> FECAEDetResponse::*m)
 {
-    return parts.join(QLatin1Char('\n')).trimmed();
+    return r ? (r->*m).value_or(QString()) : QString();
 }
 
 } // namespace
@@ -321,13 +325,8 @@ HRESULT Twsfev1::AutorizarRespuestaObs(std::int32_t Indice, QString *Resultado)
         Resultado->clear();
         if (!CAESolicitarResponse)
             throw TributelError(QStringLiteral("No hay una respuesta de autorización"));
-        const FECAEDetResponse *r = respuesta(Indice);
-        if (!r || !r->Observaciones)
-            return;
-        QStringList parts;
-        for (const Obs &o : *r->Observaciones)
-            parts << o.Msg.value_or(QString());
-        *Resultado = joinTrimmed(parts);
+        *Resultado = observaciones(
+            respuesta(Indice), [](const Obs &o) { return o.Msg.value_or(QString()); });
     });
 }
 
@@ -338,65 +337,39 @@ HRESULT Twsfev1::AutorizarRespuestaObsCode(std::int32_t Indice, QString *Code)
         Code->clear();
         if (!CAESolicitarResponse)
             throw TributelError(QStringLiteral("No hay una respuesta de autorización"));
-        const FECAEDetResponse *r = respuesta(Indice);
-        if (!r || !r->Observaciones)
-            return;
-        QStringList parts;
-        for (const Obs &o : *r->Observaciones)
-            parts << QString::number(o.Code);
-        *Code = joinTrimmed(parts);
+        *Code = observaciones(
+            respuesta(Indice), [](const Obs &o) { return QString::number(o.Code); });
     });
 }
 
 HRESULT Twsfev1::get_SFCAE(std::int32_t Indice, QString *Value)
 {
-    return guard([&] {
-        need(Value);
-        const FECAEDetResponse *r = respuesta(Indice);
-        *Value = r ? r->CAE.value_or(QString()) : QString();
-    });
+    return getProperty(Value, campo(respuesta(Indice), &FECAEDetResponse::CAE));
 }
 
 HRESULT Twsfev1::get_SFVencimiento(std::int32_t Indice, QString *Value)
 {
-    return guard([&] {
-        need(Value);
-        const FECAEDetResponse *r = respuesta(Indice);
-        *Value = r ? r->CAEFchVto.value_or(QString()) : QString();
-    });
+    return getProperty(Value, campo(respuesta(Indice), &FECAEDetResponse::CAEFchVto));
 }
 
 HRESULT Twsfev1::get_SFResultado(std::int32_t Indice, QString *Value)
 {
-    return guard([&] {
-        need(Value);
-        const FECAEDetResponse *r = respuesta(Indice);
-        *Value = r ? r->Resultado.value_or(QString()) : QString();
-    });
+    return getProperty(Value, campo(respuesta(Indice), &FECAEDetResponse::Resultado));
 }
 
 HRESULT Twsfev1::get_ErrorCode(std::int32_t *Value)
 {
-    return guard([&] {
-        need(Value);
-        *Value = FErrorCode;
-    });
+    return getProperty(Value, FErrorCode);
 }
 
 HRESULT Twsfev1::get_ErrorDesc(QString *Value)
 {
-    return guard([&] {
-        need(Value);
-        *Value = FErrorDesc;
-    });
+    return getProperty(Value, FErrorDesc);
 }
 
 HRESULT Twsfev1::get_URL(QString *Value)
 {
-    return guard([&] {
-        need(Value);
-        *Value = FHTTPRIO.url;
-    });
+    return getProperty(Value, FHTTPRIO.url);
 }
 
 HRESULT Twsfev1::put_URL(const QString &Value)
@@ -406,10 +379,7 @@ HRESULT Twsfev1::put_URL(const QString &Value)
 
 HRESULT Twsfev1::get_CUIT(double *Value)
 {
-    return guard([&] {
-        need(Value);
-        *Value = double(FCUIT);
-    });
+    return getProperty(Value, double(FCUIT));
 }
 
 HRESULT Twsfev1::put_CUIT(double Value)
@@ -419,26 +389,17 @@ HRESULT Twsfev1::put_CUIT(double Value)
 
 HRESULT Twsfev1::get_XMLRequest(QString *Value)
 {
-    return guard([&] {
-        need(Value);
-        *Value = FXmlRequest;
-    });
+    return getProperty(Value, FXmlRequest);
 }
 
 HRESULT Twsfev1::get_XMLResponse(QString *Value)
 {
-    return guard([&] {
-        need(Value);
-        *Value = FxmlResponse;
-    });
+    return getProperty(Value, FxmlResponse);
 }
 
 HRESULT Twsfev1::get_Token(QString *Value)
 {
-    return guard([&] {
-        need(Value);
-        *Value = FToken;
-    });
+    return getProperty(Value, FToken);
 }
 
 HRESULT Twsfev1::put_Token(const QString &Value)
@@ -448,10 +409,7 @@ HRESULT Twsfev1::put_Token(const QString &Value)
 
 HRESULT Twsfev1::get_Sign(QString *Value)
 {
-    return guard([&] {
-        need(Value);
-        *Value = FSign;
-    });
+    return getProperty(Value, FSign);
 }
 
 HRESULT Twsfev1::put_Sign(const QString &Value)

@@ -99,6 +99,12 @@ private:
     bool doCmpConsultar(
         std::int32_t tipo, std::int32_t ptoVta, double nro, QString &cae, QString &vencimiento);
     bool doCaea(bool solicitar, std::int32_t periodo, std::int32_t orden, QString *out[5]);
+    HRESULT caea(bool solicitar, std::int32_t periodo, std::int32_t orden, QString *out[5],
+        VariantBool *Resultado);
+    // A query answered with one text: it goes to Resultado when the service reports no error.
+    template <typename Call, typename Text>
+    HRESULT consultaTexto(
+        QString *Resultado, VariantBool *Res, const char *operation, Call &&call, Text &&text);
 
     std::int32_t FErrorCode = 0;
     QString FErrorDesc;

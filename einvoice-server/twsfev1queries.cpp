@@ -9,13 +9,6 @@ using platform::com::toVariantBool;
 
 namespace {
 
-template <typename... T> void need(T *...p)
-{
-    if (((p == nullptr) || ...))
-        throw platform::com::ComError(
-            platform::com::E_POINTER, QStringLiteral("Parámetro de salida nulo"));
-}
-
 template <typename T> const T &result(const Answer<T> &a, const char *operation)
 {
     if (!a.Result)
@@ -50,6 +43,22 @@ QString v(const Opt<QString> &s)
 }
 
 } // namespace
+
+template <typename Call, typename Text>
+HRESULT Twsfev1::consultaTexto(
+    QString *Resultado, VariantBool *Res, const char *operation, Call &&call, Text &&text)
+{
+    return guard([&] {
+        need(Resultado, Res);
+        Resultado->clear();
+        const auto answer = call();
+        const auto &r = result(answer, operation);
+        const bool ok = AsignarError(r.Errors);
+        if (ok)
+            *Resultado = text(r);
+        *Res = toVariantBool(ok);
+    });
+}
 
 bool Twsfev1::doRecuperaLastCMP(std::int32_t PtoVta, std::int32_t TipoComp, double &cmp)
 {
@@ -88,10 +97,7 @@ HRESULT Twsfev1::SFRecuperaLastCMP(
 
 HRESULT Twsfev1::get_SFLastCMP(double *Value)
 {
-    return guard([&] {
-        need(Value);
-        *Value = FSFLastCMP;
-    });
+    return getProperty(Value, FSFLastCMP);
 }
 
 HRESULT Twsfev1::RecuperaQTYRequest(std::int32_t, VariantBool *Resultado)
@@ -150,18 +156,12 @@ HRESULT Twsfev1::SFCmpConsultar(
 
 HRESULT Twsfev1::get_SFCmpConsultarCAE(QString *Value)
 {
-    return guard([&] {
-        need(Value);
-        *Value = FSFCmpConsultarCAE;
-    });
+    return getProperty(Value, FSFCmpConsultarCAE);
 }
 
 HRESULT Twsfev1::get_SFCmpConsultarVencimiento(QString *Value)
 {
-    return guard([&] {
-        need(Value);
-        *Value = FSFCmpConsultarVencimiento;
-    });
+    return getProperty(Value, FSFCmpConsultarVencimiento);
 }
 
 HRESULT Twsfev1::Dummy(
@@ -203,30 +203,31 @@ bool Twsfev1::doCaea(bool solicitar, std::int32_t periodo, std::int32_t orden, Q
     return true;
 }
 
+HRESULT Twsfev1::caea(bool solicitar, std::int32_t periodo, std::int32_t orden, QString *out[5],
+    VariantBool *Resultado)
+{
+    return guard([&] {
+        need(out[0], out[1], out[2], out[3], out[4], Resultado);
+        for (int i = 0; i < 5; ++i)
+            out[i]->clear();
+        *Resultado = toVariantBool(doCaea(solicitar, periodo, orden, out));
+    });
+}
+
 HRESULT Twsfev1::CAEASolicitar(std::int32_t Periodo, std::int32_t Orden, QString *Cae,
     QString *FchVigDesde, QString *FchVigHasta, QString *FchTopeInf, QString *FchProceso,
     VariantBool *Resultado)
 {
-    return guard([&] {
-        need(Cae, FchVigDesde, FchVigHasta, FchTopeInf, FchProceso, Resultado);
-        QString *out[5] = { Cae, FchVigDesde, FchVigHasta, FchTopeInf, FchProceso };
-        for (QString *s : out)
-            s->clear();
-        *Resultado = toVariantBool(doCaea(true, Periodo, Orden, out));
-    });
+    QString *out[5] = { Cae, FchVigDesde, FchVigHasta, FchTopeInf, FchProceso };
+    return caea(true, Periodo, Orden, out, Resultado);
 }
 
 HRESULT Twsfev1::CAEAConsultar(std::int32_t Periodo, std::int32_t Orden, QString *Cae,
     QString *FchVigDesde, QString *FchVigHasta, QString *FchTopeInf, QString *FchProceso,
     VariantBool *Resultado)
 {
-    return guard([&] {
-        need(Cae, FchVigDesde, FchVigHasta, FchTopeInf, FchProceso, Resultado);
-        QString *out[5] = { Cae, FchVigDesde, FchVigHasta, FchTopeInf, FchProceso };
-        for (QString *s : out)
-            s->clear();
-        *Resultado = toVariantBool(doCaea(false, Periodo, Orden, out));
-    });
+    QString *out[5] = { Cae, FchVigDesde, FchVigHasta, FchTopeInf, FchProceso };
+    return caea(false, Periodo, Orden, out, Resultado);
 }
 
 HRESULT Twsfev1::CAEAInformar(
@@ -258,36 +259,30 @@ HRESULT Twsfev1::CAEAInformar(
 HRESULT Twsfev1::CAEASinMovimientoInformar(
     std::int32_t PtoVta, const QString &CAEA, QString *Resultado, VariantBool *Res)
 {
-    return guard([&] {
-        need(Resultado, Res);
-        Resultado->clear();
-        FECAEASinMovimientoReq req { CompletarAuth(), CAEA, PtoVta };
-        const auto answer = Fwsfev1.FECAEASinMovimientoInformar(req);
-        const auto &r = result(answer, "FECAEASinMovimientoInformar");
-        const bool ok = AsignarError(r.Errors);
-        if (ok)
-            *Resultado = v(r.Resultado);
-        *Res = toVariantBool(ok);
-    });
+    return consultaTexto(
+        Resultado, Res, "FECAEASinMovimientoInformar",
+        [&] {
+            return Fwsfev1.FECAEASinMovimientoInformar(
+                FECAEASinMovimientoReq { CompletarAuth(), CAEA, PtoVta });
+        },
+        [](const FECAEASinMovResponse &r) { return v(r.Resultado); });
 }
 
 HRESULT Twsfev1::CAEASinMovimientoConsultar(
     std::int32_t PtoVta, const QString &CAEA, QString *Resultado, VariantBool *Res)
 {
-    return guard([&] {
-        need(Resultado, Res);
-        Resultado->clear();
-        FECAEASinMovimientoReq req { CompletarAuth(), CAEA, PtoVta };
-        const auto answer = Fwsfev1.FECAEASinMovimientoConsultar(req);
-        const auto &r = result(answer, "FECAEASinMovimientoConsultar");
-        const bool ok = AsignarError(r.Errors);
-        if (ok)
-            *Resultado = lines(r.ResultGet, [](const FECAEASinMov &e) {
+    return consultaTexto(
+        Resultado, Res, "FECAEASinMovimientoConsultar",
+        [&] {
+            return Fwsfev1.FECAEASinMovimientoConsultar(
+                FECAEASinMovimientoReq { CompletarAuth(), CAEA, PtoVta });
+        },
+        [](const FECAEASinMovConsResponse &r) {
+            return lines(r.ResultGet, [](const FECAEASinMov &e) {
                 return v(e.CAEA) + QStringLiteral(", ") + v(e.FchProceso) + QStringLiteral(", ")
                     + QString::number(e.PtoVta);
             });
-        *Res = toVariantBool(ok);
-    });
+        });
 }
 
 HRESULT Twsfev1::ParamGetCotizacion(
@@ -312,36 +307,28 @@ HRESULT Twsfev1::ParamGetCotizacion(
 
 HRESULT Twsfev1::ParamGetTiposConcepto(QString *Resultado, VariantBool *Res)
 {
-    return guard([&] {
-        need(Resultado, Res);
-        Resultado->clear();
-        const auto answer = Fwsfev1.FEParamGetTiposConcepto(CompletarAuth());
-        const auto &r = result(answer, "FEParamGetTiposConcepto");
-        const bool ok = AsignarError(r.Errors);
-        if (ok)
-            *Resultado = lines(r.ResultGet, [](const ConceptoTipo &e) {
+    return consultaTexto(
+        Resultado, Res, "FEParamGetTiposConcepto",
+        [&] { return Fwsfev1.FEParamGetTiposConcepto(CompletarAuth()); },
+        [](const ConceptoTipoResponse &r) {
+            return lines(r.ResultGet, [](const ConceptoTipo &e) {
                 return QString::number(e.Id) + QStringLiteral(", ") + v(e.Desc)
                     + QStringLiteral(", ") + v(e.FchDesde) + QStringLiteral(", ") + v(e.FchHasta);
             });
-        *Res = toVariantBool(ok);
-    });
+        });
 }
 
 HRESULT Twsfev1::ParamGetTiposMonedas(QString *Resultado, VariantBool *Res)
 {
-    return guard([&] {
-        need(Resultado, Res);
-        Resultado->clear();
-        const auto answer = Fwsfev1.FEParamGetTiposMonedas(CompletarAuth());
-        const auto &r = result(answer, "FEParamGetTiposMonedas");
-        const bool ok = AsignarError(r.Errors);
-        if (ok)
-            *Resultado = lines(r.ResultGet, [](const Moneda &e) {
+    return consultaTexto(
+        Resultado, Res, "FEParamGetTiposMonedas",
+        [&] { return Fwsfev1.FEParamGetTiposMonedas(CompletarAuth()); },
+        [](const MonedaResponse &r) {
+            return lines(r.ResultGet, [](const Moneda &e) {
                 return v(e.Id) + QStringLiteral(", ") + v(e.Desc) + QStringLiteral(", ")
                     + v(e.FchDesde) + QStringLiteral(", ") + v(e.FchHasta);
             });
-        *Res = toVariantBool(ok);
-    });
+        });
 }
 
 } // namespace tributel

@@ -148,26 +148,22 @@ struct FECAEDetResponse : FEDetResponse
     Opt<QString> CAEFchVto;
 };
 
-struct FECAEResponse
+// The answer of an authorisation, with the detail type of its kind.
+template <typename D> struct AuthorisationResponse
 {
     Opt<FECabResponse> FeCabResp;
-    List<FECAEDetResponse> FeDetResp;
+    List<D> FeDetResp;
     List<Evt> Events;
     List<Err> Errors;
 };
+using FECAEResponse = AuthorisationResponse<FECAEDetResponse>;
 
 struct FECAEADetResponse : FEDetResponse
 {
     Opt<QString> CAEA;
 };
 
-struct FECAEAResponse
-{
-    Opt<FECabResponse> FeCabResp;
-    List<FECAEADetResponse> FeDetResp;
-    List<Evt> Events;
-    List<Err> Errors;
-};
+using FECAEAResponse = AuthorisationResponse<FECAEADetResponse>;
 
 struct DummyResponse
 {
@@ -204,12 +200,14 @@ struct FECompConsResponse : FECAEDetRequest
     std::int32_t CbteTipo = 0;
 };
 
-struct FECompConsultaResponse
+// The answer of a query: its result, then errors and events.
+template <typename T> struct ResultGetResponse
 {
-    Opt<FECompConsResponse> ResultGet;
+    T ResultGet;
     List<Err> Errors;
     List<Evt> Events;
 };
+using FECompConsultaResponse = ResultGetResponse<Opt<FECompConsResponse>>;
 
 struct FECAEAGet
 {
@@ -222,12 +220,7 @@ struct FECAEAGet
     Opt<QString> FchProceso;
 };
 
-struct FECAEAGetResponse
-{
-    Opt<FECAEAGet> ResultGet;
-    List<Err> Errors;
-    List<Evt> Events;
-};
+using FECAEAGetResponse = ResultGetResponse<Opt<FECAEAGet>>;
 
 struct FECAEASinMov
 {
@@ -236,12 +229,7 @@ struct FECAEASinMov
     std::int32_t PtoVta = 0;
 };
 
-struct FECAEASinMovConsResponse
-{
-    List<FECAEASinMov> ResultGet;
-    List<Err> Errors;
-    List<Evt> Events;
-};
+using FECAEASinMovConsResponse = ResultGetResponse<List<FECAEASinMov>>;
 
 struct FECAEASinMovResponse : FECAEASinMov
 {
@@ -257,12 +245,7 @@ struct Cotizacion
     Opt<QString> FchCotiz;
 };
 
-struct FECotizacionResponse
-{
-    Opt<Cotizacion> ResultGet;
-    List<Err> Errors;
-    List<Evt> Events;
-};
+using FECotizacionResponse = ResultGetResponse<Opt<Cotizacion>>;
 
 struct Moneda
 {
@@ -272,12 +255,7 @@ struct Moneda
     Opt<QString> FchHasta;
 };
 
-struct MonedaResponse
-{
-    List<Moneda> ResultGet;
-    List<Err> Errors;
-    List<Evt> Events;
-};
+using MonedaResponse = ResultGetResponse<List<Moneda>>;
 
 struct ConceptoTipo
 {
@@ -287,12 +265,7 @@ struct ConceptoTipo
     Opt<QString> FchHasta;
 };
 
-struct ConceptoTipoResponse
-{
-    List<ConceptoTipo> ResultGet;
-    List<Err> Errors;
-    List<Evt> Events;
-};
+using ConceptoTipoResponse = ResultGetResponse<List<ConceptoTipo>>;
 
 // Request wrappers (the element is named after the operation).
 struct PFECAESolicitar

@@ -213,6 +213,14 @@ List<Evt> readEvents(const QDomElement &e)
     return readList<Evt>(e, "Events", "Evt", readCodeMsg);
 }
 
+// Fills the errors and events that close most answers.
+template <typename R> R &withMessages(const QDomElement &e, R &res)
+{
+    res.Errors = readErrors(e);
+    res.Events = readEvents(e);
+    return res;
+}
+
 FECabResponse readCab(const QDomElement &e)
 {
     FECabResponse c;
@@ -226,7 +234,8 @@ FECabResponse readCab(const QDomElement &e)
     return c;
 }
 
-void readDetResponse(const QDomElement &e, FEDetResponse &d)
+// The leading fields that a voucher's request and its answer share.
+template <typename D> void readDetHead(const QDomElement &e, D &d)
 {
     d.Concepto = integer<std::int32_t>(e, "Concepto");
     d.DocTipo = integer<std::int32_t>(e, "DocTipo");
@@ -234,18 +243,18 @@ void readDetResponse(const QDomElement &e, FEDetResponse &d)
     d.CbteDesde = integer<std::int64_t>(e, "CbteDesde");
     d.CbteHasta = integer<std::int64_t>(e, "CbteHasta");
     d.CbteFch = text(e, "CbteFch");
+}
+
+void readDetResponse(const QDomElement &e, FEDetResponse &d)
+{
+    readDetHead(e, d);
     d.Resultado = text(e, "Resultado");
     d.Observaciones = readList<Obs>(e, "Observaciones", "Obs", readCodeMsg);
 }
 
 void readDetRequest(const QDomElement &e, FEDetRequest &d)
 {
-    d.Concepto = integer<std::int32_t>(e, "Concepto");
-    d.DocTipo = integer<std::int32_t>(e, "DocTipo");
-    d.DocNro = integer<std::int64_t>(e, "DocNro");
-    d.CbteDesde = integer<std::int64_t>(e, "CbteDesde");
-    d.CbteHasta = integer<std::int64_t>(e, "CbteHasta");
-    d.CbteFch = text(e, "CbteFch");
+    readDetHead(e, d);
     d.ImpTotal = real(e, "ImpTotal");
     d.ImpTotConc = real(e, "ImpTotConc");
     d.ImpNeto = real(e, "ImpNeto");
@@ -257,6 +266,25 @@ void readDetRequest(const QDomElement &e, FEDetRequest &d)
     d.FchVtoPago = text(e, "FchVtoPago");
     d.MonId = text(e, "MonId");
     d.MonCotiz = real(e, "MonCotiz");
+}
+
+// The answer of an authorisation: header, one detail per voucher, events and errors.
+template <typename R, typename D, typename F>
+R readAuthorisation(const QDomElement &r, const char *detailName, F &&readExtra)
+{
+    R res;
+    const QDomElement cab = childElement(r, QStringLiteral("FeCabResp"));
+    if (!cab.isNull())
+        res.FeCabResp = readCab(cab);
+    res.FeDetResp = readList<D>(r, "FeDetResp", detailName, [&](const QDomElement &e) {
+        D d;
+        readDetResponse(e, d);
+        readExtra(e, d);
+        return d;
+    });
+    res.Events = readEvents(r);
+    res.Errors = readErrors(r);
+    return res;
 }
 
 // Sends one operation and hands back its "...Result" element (null when absent).
@@ -290,9 +318,11 @@ QString serviceNamespace()
     return kNs;
 }
 
-QByteArray requestEnvelope(const QString &operation, const PFECAESolicitar &req)
+namespace {
+
+std::function<void(Writer &)> solicitarBody(const PFECAESolicitar &req)
 {
-    return envelope(operation, [&](Writer &w) {
+    return [&req](Writer &w) {
         write(w, req.Auth);
         if (req.FeCAEReq) {
             w.begin("FeCAEReq");
@@ -305,32 +335,26 @@ QByteArray requestEnvelope(const QString &operation, const PFECAESolicitar &req)
             });
             w.end();
         }
-    });
+    };
+}
+
+} // namespace
+
+QByteArray requestEnvelope(const QString &operation, const PFECAESolicitar &req)
+{
+    return envelope(operation, solicitarBody(req));
 }
 
 Answer<FECAEResponse> Iwsfev1Soap::FECAESolicitar(const PFECAESolicitar &req)
 {
-    QDomDocument doc;
-    const QString op = QStringLiteral("FECAESolicitar");
-    const QDomElement r = callOperation(m_client, op, requestEnvelope(op, req), doc);
-    Answer<FECAEResponse> a;
-    if (r.isNull())
-        return a;
-    FECAEResponse &res = a.Result.emplace();
-    const QDomElement cab = childElement(r, QStringLiteral("FeCabResp"));
-    if (!cab.isNull())
-        res.FeCabResp = readCab(cab);
-    res.FeDetResp
-        = readList<FECAEDetResponse>(r, "FeDetResp", "FECAEDetResponse", [](const QDomElement &e) {
-              FECAEDetResponse d;
-              readDetResponse(e, d);
-              d.CAE = text(e, "CAE");
-              d.CAEFchVto = text(e, "CAEFchVto");
-              return d;
-          });
-    res.Events = readEvents(r);
-    res.Errors = readErrors(r);
-    return a;
+    return run<FECAEResponse>(
+        m_client, QStringLiteral("FECAESolicitar"), solicitarBody(req), [](const QDomElement &r) {
+            return readAuthorisation<FECAEResponse, FECAEDetResponse>(
+                r, "FECAEDetResponse", [](const QDomElement &e, FECAEDetResponse &d) {
+                    d.CAE = text(e, "CAE");
+                    d.CAEFchVto = text(e, "CAEFchVto");
+                });
+        });
 }
 
 Answer<DummyResponse> Iwsfev1Soap::FEDummy()
@@ -358,9 +382,7 @@ Answer<FERecuperaLastCbteResponse> Iwsfev1Soap::FECompUltimoAutorizado(
             res.PtoVta = integer<std::int32_t>(r, "PtoVta");
             res.CbteTipo = integer<std::int32_t>(r, "CbteTipo");
             res.CbteNro = integer<std::int32_t>(r, "CbteNro");
-            res.Errors = readErrors(r);
-            res.Events = readEvents(r);
-            return res;
+            return withMessages(r, res);
         });
 }
 
@@ -393,9 +415,7 @@ Answer<FECompConsultaResponse> Iwsfev1Soap::FECompConsultar(const FECompConsulta
                 c.PtoVta = integer<std::int32_t>(g, "PtoVta");
                 c.CbteTipo = integer<std::int32_t>(g, "CbteTipo");
             }
-            res.Errors = readErrors(r);
-            res.Events = readEvents(r);
-            return res;
+            return withMessages(r, res);
         });
 }
 
@@ -420,20 +440,8 @@ Answer<FECAEAResponse> Iwsfev1Soap::FECAEARegInformativo(const FECAEARegInformat
             }
         },
         [](const QDomElement &r) {
-            FECAEAResponse res;
-            const QDomElement cab = childElement(r, QStringLiteral("FeCabResp"));
-            if (!cab.isNull())
-                res.FeCabResp = readCab(cab);
-            res.FeDetResp = readList<FECAEADetResponse>(
-                r, "FeDetResp", "FECAEADetResponse", [](const QDomElement &e) {
-                    FECAEADetResponse d;
-                    readDetResponse(e, d);
-                    d.CAEA = text(e, "CAEA");
-                    return d;
-                });
-            res.Events = readEvents(r);
-            res.Errors = readErrors(r);
-            return res;
+            return readAuthorisation<FECAEAResponse, FECAEADetResponse>(r, "FECAEADetResponse",
+                [](const QDomElement &e, FECAEADetResponse &d) { d.CAEA = text(e, "CAEA"); });
         });
 }
 
@@ -447,9 +455,7 @@ FECAEAGetResponse readCaeaGet(const QDomElement &r)
         res.ResultGet = FECAEAGet { text(g, "CAEA"), integer<std::int32_t>(g, "Periodo"),
             integer<std::int16_t>(g, "Orden"), text(g, "FchVigDesde"), text(g, "FchVigHasta"),
             text(g, "FchTopeInf"), text(g, "FchProceso") };
-    res.Errors = readErrors(r);
-    res.Events = readEvents(r);
-    return res;
+    return withMessages(r, res);
 }
 
 std::function<void(Writer &)> periodoBody(const FECAEAPeriodoReq &req)
@@ -492,9 +498,7 @@ Answer<FECAEASinMovConsResponse> Iwsfev1Soap::FECAEASinMovimientoConsultar(
                       return FECAEASinMov { text(e, "CAEA"), text(e, "FchProceso"),
                           integer<std::int32_t>(e, "PtoVta") };
                   });
-            res.Errors = readErrors(r);
-            res.Events = readEvents(r);
-            return res;
+            return withMessages(r, res);
         });
 }
 
@@ -514,9 +518,7 @@ Answer<FECAEASinMovResponse> Iwsfev1Soap::FECAEASinMovimientoInformar(
             res.FchProceso = text(r, "FchProceso");
             res.PtoVta = integer<std::int32_t>(r, "PtoVta");
             res.Resultado = text(r, "Resultado");
-            res.Errors = readErrors(r);
-            res.Events = readEvents(r);
-            return res;
+            return withMessages(r, res);
         });
 }
 
@@ -534,9 +536,7 @@ Answer<FECotizacionResponse> Iwsfev1Soap::FEParamGetCotizacion(const FEParamGetC
             if (!g.isNull())
                 res.ResultGet
                     = Cotizacion { text(g, "MonId"), real(g, "MonCotiz"), text(g, "FchCotiz") };
-            res.Errors = readErrors(r);
-            res.Events = readEvents(r);
-            return res;
+            return withMessages(r, res);
         });
 }
 
@@ -551,9 +551,7 @@ Answer<MonedaResponse> Iwsfev1Soap::FEParamGetTiposMonedas(const FEAuthRequest &
                 return Moneda { text(e, "Id"), text(e, "Desc"), text(e, "FchDesde"),
                     text(e, "FchHasta") };
             });
-            res.Errors = readErrors(r);
-            res.Events = readEvents(r);
-            return res;
+            return withMessages(r, res);
         });
 }
 
@@ -569,9 +567,7 @@ Answer<ConceptoTipoResponse> Iwsfev1Soap::FEParamGetTiposConcepto(const FEAuthRe
                       return ConceptoTipo { integer<std::int32_t>(e, "Id"), text(e, "Desc"),
                           text(e, "FchDesde"), text(e, "FchHasta") };
                   });
-            res.Errors = readErrors(r);
-            res.Events = readEvents(r);
-            return res;
+            return withMessages(r, res);
         });
 }
 

@@ -8,7 +8,6 @@
 #include "platform/db/query.h"
 #include "platform/textfile.h"
 
-#include <QRegularExpression>
 #include <iterator>
 #include <utility>
 
@@ -79,18 +78,6 @@ double aReal(const QVariant &v)
 QString cortar(const QString &texto, int largo)
 {
     return texto.left(largo);
-}
-
-QStringList lineas(const QString &texto)
-{
-    if (texto.isEmpty())
-        return {};
-    static const QRegularExpression saltos(QStringLiteral("\r\n|\r|\n"));
-    QStringList r = texto.split(saltos);
-    // A text ending in a line break has no empty line after it.
-    if (r.last().isEmpty())
-        r.removeLast();
-    return r;
 }
 
 bool usaListaEspecial(int idLista)
@@ -632,8 +619,8 @@ bool CargarCuentaMail(qint64 idCuentaMail, TRCuentaMail &cuenta)
     cuenta.Asunto = texto("AsuntoDef", 200);
     cuenta.CuentaCC = texto("CuentaCC", 100);
     cuenta.CuentaCCO = texto("CuentaCCO", 100);
-    cuenta.Mensaje = lineas(campo("MensajeDef").asString());
-    cuenta.PieMensaje = lineas(campo("PieMensajeDef").asString());
+    cuenta.Mensaje = PartirLineas(campo("MensajeDef").asString());
+    cuenta.PieMensaje = PartirLineas(campo("PieMensajeDef").asString());
     return true;
 }
 

@@ -24,16 +24,6 @@ QString prefijoAlias(const QString &alias)
     return alias.endsWith(QLatin1Char('.')) ? alias : alias + QLatin1Char('.');
 }
 
-QStringList partirLineas(const QString &texto)
-{
-    static const QRegularExpression saltos(QStringLiteral("\r\n|\r|\n"));
-    QStringList lineas = texto.split(saltos);
-    // A clause's text ends with a line break; that is no line of its own.
-    if (!lineas.isEmpty() && lineas.last().isEmpty())
-        lineas.removeLast();
-    return lineas;
-}
-
 bool esBlanco(const QString &texto)
 {
     return texto.trimmed().isEmpty();
@@ -206,15 +196,15 @@ QStringList insertarFiltro(const QStringList &original, const QString &condicion
 {
     if (condicion.isEmpty())
         return original;
-    QStringList sql = partirLineas(original.join(QChar(13)));
+    QStringList sql = PartirLineas(original.join(QChar(13)));
     const PuntoYComa puntoYComa = quitarPuntoYComaFinal(sql);
-    const QStringList seleccion = partirLineas(ObtenerClausulaSelect(sql));
-    const QStringList desde = partirLineas(ObtenerClausulaFrom(sql));
-    QStringList where = partirLineas(ObtenerClausulaWhere(sql));
-    const QStringList grupo = partirLineas(ObtenerClausulaGroup(sql));
-    const QStringList having = partirLineas(ObtenerClausulaHaving(sql));
-    const QStringList orden = partirLineas(ObtenerClausulaOrder(sql));
-    const QStringList limite = partirLineas(ObtenerClausulaLimit(sql));
+    const QStringList seleccion = PartirLineas(ObtenerClausulaSelect(sql));
+    const QStringList desde = PartirLineas(ObtenerClausulaFrom(sql));
+    QStringList where = PartirLineas(ObtenerClausulaWhere(sql));
+    const QStringList grupo = PartirLineas(ObtenerClausulaGroup(sql));
+    const QStringList having = PartirLineas(ObtenerClausulaHaving(sql));
+    const QStringList orden = PartirLineas(ObtenerClausulaOrder(sql));
+    const QStringList limite = PartirLineas(ObtenerClausulaLimit(sql));
 
     auto vacia = [](const QStringList &parte) { return esBlanco(parte.join(QString())); };
     const bool hayWhere = !vacia(where);

@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <cmath>
 
@@ -522,6 +523,15 @@ QString clausula(const QStringList &lineas, const QString &clave, const QStringL
 }
 
 } // namespace
+
+QStringList PartirLineas(const QString &texto)
+{
+    static const QRegularExpression saltos(QStringLiteral("\r\n|\r|\n"));
+    QStringList lineas = texto.split(saltos);
+    if (!lineas.isEmpty() && lineas.last().isEmpty())
+        lineas.removeLast();
+    return lineas;
+}
 
 QString ObtenerClausulaSelect(const QStringList &lineas)
 {

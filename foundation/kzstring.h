@@ -112,6 +112,8 @@ QString CodigoBarrasFE(const QString &cuit, int tipoComprobante, int ptoVta, con
 
 // ---- SELECT clauses of a multi-line query text --------------------------------------------
 
+// The lines of a text, whatever line break it uses; a final line break opens no empty line.
+QStringList PartirLineas(const QString &texto);
 QString ObtenerClausulaSelect(const QStringList &lineas);
 QString ObtenerClausulaFrom(const QStringList &lineas);
 QString ObtenerClausulaWhere(const QStringList &lineas);

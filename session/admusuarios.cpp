@@ -7,6 +7,7 @@
 #include "foundation/kzlog.h"
 #include "foundation/kzstring.h"
 #include "foundation/mensajes.h"
+#include "foundation/transaccion.h"
 #include "session/permisos.h"
 
 #include <QSqlDatabase>
@@ -38,36 +39,6 @@ std::unique_ptr<platform::Query> consulta(const QStringList &sql)
     q->setSql(sql);
     return q;
 }
-
-// A transaction on the main connection that rolls back unless committed.
-class TTransaccion
-{
-public:
-    TTransaccion()
-        : m_db(DtMod->MyConnection->sqlDatabase())
-    {
-        if (!m_db.transaction())
-            throw platform::DatabaseError(QStringLiteral("No se pudo iniciar la transacción."));
-        m_abierta = true;
-    }
-    ~TTransaccion()
-    {
-        if (m_abierta)
-            m_db.rollback();
-    }
-    void confirmar()
-    {
-        m_abierta = false;
-        if (!m_db.commit())
-            throw platform::DatabaseError(QStringLiteral("No se pudo confirmar la transacción."));
-    }
-    TTransaccion(const TTransaccion &) = delete;
-    TTransaccion &operator=(const TTransaccion &) = delete;
-
-private:
-    QSqlDatabase m_db;
-    bool m_abierta = false;
-};
 
 void quitarTodos(const TDefGrant &d, qint32 idUsuario)
 {
@@ -229,6 +200,8 @@ bool CopiarGrantsUsuario(TTipoGrant tipo, const TRUsuario &usuario, qint32 idOri
         ? L(d.columnaId)
         : QStringLiteral("%1, %2, Activo").arg(L(d.columnaId), L(d.columnaNombre));
     TTransaccion t;
+    if (!t.abierta())
+        throw platform::DatabaseError(QStringLiteral("No se pudo iniciar la transacción."));
     quitarTodos(d, usuario.IdUsuario);
     auto q = consulta(
         { QStringLiteral("INSERT INTO %1(Id_Usuario, Usuario, %2)").arg(L(d.tablaGrants), columnas),
@@ -240,7 +213,8 @@ bool CopiarGrantsUsuario(TTipoGrant tipo, const TRUsuario &usuario, qint32 idOri
     q->paramByName(QStringLiteral("nombre")).setAsString(usuario.Usuario);
     q->paramByName(QStringLiteral("origen")).setAsInteger(idOrigen);
     q->execSql();
-    t.confirmar();
+    if (!t.confirmar())
+        throw platform::DatabaseError(QStringLiteral("No se pudo confirmar la transacción."));
     return true;
 }
 

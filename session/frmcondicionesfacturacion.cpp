@@ -1,6 +1,7 @@
 #include "session/frmcondicionesfacturacion.h"
 
 #include "foundation/appmsg.h"
+#include "foundation/controlesform.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
 #include "platform/db/query.h"
@@ -77,11 +78,8 @@ TFrmDatosCondicionesDeFacturacion::TFrmDatosCondicionesDeFacturacion(QWidget *ow
     : TFrmDlgBase(owner, QStringLiteral("Condiciones De Facturación"), false)
 {
     setObjectName(QStringLiteral("FrmDatosCondicionesDeFacturacion"));
-    platform::Connection *cn = DtMod ? DtMod->MyConnection : nullptr;
-    auto query = [this, cn](const char *nombre, const QStringList &sql) {
-        auto *q = new platform::Query(cn, this);
-        q->setObjectName(QLatin1String(nombre));
-        q->setReadOnly(true);
+    auto query = [this](const char *nombre, const QStringList &sql) {
+        platform::Query *q = CrearConsultaLectura(this, nombre);
         q->setSql(sql);
         return q;
     };
@@ -97,12 +95,6 @@ TFrmDatosCondicionesDeFacturacion::TFrmDatosCondicionesDeFacturacion(QWidget *ow
     auto *raiz = new QVBoxLayout(this);
     auto *rejilla = new QGridLayout;
     raiz->addLayout(rejilla);
-    auto grupo = [this](const QString &titulo, const char *nombre) {
-        auto *g = new QGroupBox(titulo, this);
-        g->setObjectName(QLatin1String(nombre));
-        new QVBoxLayout(g);
-        return g;
-    };
     auto fila = [](QGroupBox *g, const QString &leyenda, QWidget *control) {
         auto *w = new QWidget(g);
         auto *l = new QHBoxLayout(w);
@@ -114,7 +106,7 @@ TFrmDatosCondicionesDeFacturacion::TFrmDatosCondicionesDeFacturacion(QWidget *ow
     };
 
     // Currencies.
-    QGroupBox *grpDivisas = grupo(QStringLiteral("Divisas"), "GrpDivisas");
+    QGroupBox *grpDivisas = CrearGrupo(this, QStringLiteral("Divisas"), "GrpDivisas");
     CmbMoneda = lista(this, "CmbMoneda");
     CmbMonedaEq = lista(this, "CmbMonedaEq");
     fila(grpDivisas, QStringLiteral("Divisa Para Facturar"), CmbMoneda);
@@ -126,7 +118,7 @@ TFrmDatosCondicionesDeFacturacion::TFrmDatosCondicionesDeFacturacion(QWidget *ow
     rejilla->addWidget(grpDivisas, 0, 0);
 
     // The common customer and what follows an invoice.
-    QGroupBox *grpCliente = grupo(QStringLiteral("Cliente Común"), "GrpClienteComun");
+    QGroupBox *grpCliente = CrearGrupo(this, QStringLiteral("Cliente Común"), "GrpClienteComun");
     EdCuitFactCliente = new QLineEdit(this);
     EdCuitFactCliente->setObjectName(QStringLiteral("EdCuitFactCliente"));
     EdCuitFactCliente->setMaxLength(20);
@@ -145,7 +137,7 @@ TFrmDatosCondicionesDeFacturacion::TFrmDatosCondicionesDeFacturacion(QWidget *ow
     rejilla->addWidget(grpCliente, 1, 0);
 
     // Printing.
-    QGroupBox *grpImpresion = grupo(QStringLiteral("Impresión"), "GrpImpresion");
+    QGroupBox *grpImpresion = CrearGrupo(this, QStringLiteral("Impresión"), "GrpImpresion");
     casilla(grpImpresion, QStringLiteral("PreguntaCantidadCopias"),
         QStringLiteral("Pregunta Cantidad Comprobantes"));
     casilla(grpImpresion, QStringLiteral("PreguntaFVto"),
@@ -170,7 +162,7 @@ TFrmDatosCondicionesDeFacturacion::TFrmDatosCondicionesDeFacturacion(QWidget *ow
     rejilla->addWidget(grpImpresion, 0, 1, 2, 1);
 
     // Editing while invoicing.
-    QGroupBox *grpFacturacion = grupo(QStringLiteral("Facturación"), "GrpFacturacion");
+    QGroupBox *grpFacturacion = CrearGrupo(this, QStringLiteral("Facturación"), "GrpFacturacion");
     casilla(grpFacturacion, QStringLiteral("EditaDescripcion"),
         QStringLiteral("Edita Descripción al Facturar"));
     casilla(
@@ -186,7 +178,7 @@ TFrmDatosCondicionesDeFacturacion::TFrmDatosCondicionesDeFacturacion(QWidget *ow
     rejilla->addWidget(grpFacturacion, 2, 0);
 
     // Stock.
-    GrpBxStock = grupo(QStringLiteral("Stock"), "GrpBxStock");
+    GrpBxStock = CrearGrupo(this, QStringLiteral("Stock"), "GrpBxStock");
     casilla(GrpBxStock, QStringLiteral("ChkStCritico"), QStringLiteral("Chequea Stock Crítico"));
     DBChkBxProdAuto = casilla(
         GrpBxStock, QStringLiteral("ProduceAuto"), QStringLiteral("Producción Automática"));
@@ -197,7 +189,7 @@ TFrmDatosCondicionesDeFacturacion::TFrmDatosCondicionesDeFacturacion(QWidget *ow
     rejilla->addWidget(GrpBxStock, 2, 1);
 
     // The usual payment term.
-    QGroupBox *grpPago = grupo(QStringLiteral("Condición de Pago"), "GrpCondicionPago");
+    QGroupBox *grpPago = CrearGrupo(this, QStringLiteral("Condición de Pago"), "GrpCondicionPago");
     auto *filaPago = new QWidget(grpPago);
     auto *lp = new QHBoxLayout(filaPago);
     lp->setContentsMargins(0, 0, 0, 0);
@@ -271,11 +263,7 @@ void TFrmDatosCondicionesDeFacturacion::Grabar()
 
 void TFrmDatosCondicionesDeFacturacion::Descartar()
 {
-    if (!DtMod)
-        return;
-    for (platform::Table *ds : { DtMod->MyTEntidades, DtMod->MyTSucursales })
-        if (ds->isEditing())
-            ds->cancel();
+    DescartarFilasSucursalEntidad();
 }
 
 void MostrarCondicionesFacturacion()

@@ -1,9 +1,11 @@
 #include "session/frmcondicionesgenerales.h"
 
 #include "foundation/appmsg.h"
+#include "foundation/controlesform.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
+#include "foundation/transaccion.h"
 #include "platform/db/table.h"
 #include "session/permisos.h"
 #include "session/servicioscondiciones.h"
@@ -48,32 +50,6 @@ QAction *accion(QObject *padre, const char *nombre)
     return a;
 }
 
-// A transaction on the main connection that rolls back unless committed.
-class Transaccion
-{
-public:
-    Transaccion()
-        : m_db(DtMod->MyConnection->sqlDatabase())
-    {
-        m_abierta = m_db.transaction();
-    }
-    ~Transaccion()
-    {
-        if (m_abierta)
-            m_db.rollback();
-    }
-    void confirmar()
-    {
-        if (m_abierta && !m_db.commit())
-            throw platform::DatabaseError(m_db.lastError().text());
-        m_abierta = false;
-    }
-
-private:
-    QSqlDatabase m_db;
-    bool m_abierta = false;
-};
-
 void refrescar(platform::Dataset *ds)
 {
     if (ds->isActive())
@@ -81,6 +57,16 @@ void refrescar(platform::Dataset *ds)
 }
 
 } // namespace
+
+void DescartarFilasSucursalEntidad()
+{
+    // The controls never wrote into the rows; only an edit left by someone else is dropped.
+    if (!DtMod)
+        return;
+    for (platform::Table *ds : { DtMod->MyTSucursales, DtMod->MyTEntidades })
+        if (ds->isEditing())
+            ds->cancel();
+}
 
 void GrabarFilasSucursalEntidad(const TEnlaceCampos &enlace)
 {
@@ -95,12 +81,13 @@ void GrabarFilasSucursalEntidad(const TEnlaceCampos &enlace)
     if (!cambioSuc && !cambioEnt)
         return;
     try {
-        Transaccion t;
+        TTransaccion t;
         if (cambioSuc)
             enlace.Grabar(suc);
         if (cambioEnt)
             enlace.Grabar(ent);
-        t.confirmar();
+        if (t.abierta() && !t.confirmar())
+            throw platform::DatabaseError(t.ultimoError());
     } catch (...) {
         // The rows hold what was posted before the failure: read them again as stored.
         try {
@@ -165,12 +152,6 @@ TFrmDatosCondicionesGenerales::TFrmDatosCondicionesGenerales(QWidget *owner)
     auto *raiz = new QVBoxLayout(this);
     auto *rejilla = new QGridLayout;
     raiz->addLayout(rejilla);
-    auto grupo = [this](const QString &titulo, const char *nombre) {
-        auto *g = new QGroupBox(titulo, this);
-        g->setObjectName(QLatin1String(nombre));
-        new QVBoxLayout(g);
-        return g;
-    };
 
     // Decimals.
     auto *grpDecimales = new QGroupBox(QStringLiteral("Decimales"), this);
@@ -191,7 +172,7 @@ TFrmDatosCondicionesGenerales::TFrmDatosCondicionesGenerales(QWidget *owner)
     rejilla->addWidget(grpDecimales, 0, 0);
 
     // Commissions.
-    QGroupBox *grpComisiones = grupo(QStringLiteral("Comisiones"), "GrpComisiones");
+    QGroupBox *grpComisiones = CrearGrupo(this, QStringLiteral("Comisiones"), "GrpComisiones");
     pnlCobradores = new QWidget(grpComisiones);
     pnlCobradores->setObjectName(QStringLiteral("pnlCobradores"));
     auto *lc = new QVBoxLayout(pnlCobradores);
@@ -208,7 +189,7 @@ TFrmDatosCondicionesGenerales::TFrmDatosCondicionesGenerales(QWidget *owner)
     rejilla->addWidget(grpComisiones, 1, 0);
 
     // Receipts.
-    QGroupBox *grpRecibos = grupo(QStringLiteral("Recibos"), "GrpRecibos");
+    QGroupBox *grpRecibos = CrearGrupo(this, QStringLiteral("Recibos"), "GrpRecibos");
     casilla(grpRecibos, QStringLiteral("PreguntaNroRecibo"),
         QStringLiteral("Pregunta Número Recibo al Cobrar"));
     casilla(
@@ -217,7 +198,7 @@ TFrmDatosCondicionesGenerales::TFrmDatosCondicionesGenerales(QWidget *owner)
     rejilla->addWidget(grpRecibos, 2, 0);
 
     // General.
-    QGroupBox *grpGeneral = grupo(QStringLiteral("General"), "GrpGeneral");
+    QGroupBox *grpGeneral = CrearGrupo(this, QStringLiteral("General"), "GrpGeneral");
     casilla(grpGeneral, QStringLiteral("MuestraPreciosConImps"),
         QStringLiteral("Muestra Precios Con Impuestos"));
     casilla(grpGeneral, QStringLiteral("EditarArticulosPrecioFinal"),
@@ -247,7 +228,7 @@ TFrmDatosCondicionesGenerales::TFrmDatosCondicionesGenerales(QWidget *owner)
     rejilla->addWidget(grpGeneral, 0, 1, 2, 1);
 
     // Credit.
-    QGroupBox *grpCredito = grupo(QStringLiteral("Crédito"), "GrpCredito");
+    QGroupBox *grpCredito = CrearGrupo(this, QStringLiteral("Crédito"), "GrpCredito");
     casilla(grpCredito, QStringLiteral("ChequearLimiteCtaCte"),
         QStringLiteral("Chequear Límite Cta Cte"));
     auto *filaLimite = new QWidget(grpCredito);
@@ -373,12 +354,7 @@ void TFrmDatosCondicionesGenerales::Grabar()
 
 void TFrmDatosCondicionesGenerales::Descartar()
 {
-    // The controls never wrote into the rows; only an edit left by someone else is dropped.
-    if (!DtMod)
-        return;
-    for (platform::Table *ds : { DtMod->MyTSucursales, DtMod->MyTEntidades })
-        if (ds->isEditing())
-            ds->cancel();
+    DescartarFilasSucursalEntidad();
 }
 
 TModalResult MostrarCondicionesGenerales()

@@ -84,3 +84,5 @@ TModalResult MostrarCondicionesGenerales();
 // Stores the changed rows of the branch and the entity as one unit of work: on a failure both
 // tables are read again as they are on the server and the error is thrown.
 void GrabarFilasSucursalEntidad(const TEnlaceCampos &enlace);
+// Cancels an edit left open on the branch or the entity row.
+void DescartarFilasSucursalEntidad();

@@ -1,6 +1,7 @@
 #include "session/frmpermisos.h"
 
 #include "foundation/appmsg.h"
+#include "foundation/controlesform.h"
 #include "foundation/dtmod.h"
 #include "foundation/frmlinea.h"
 #include "platform/datagrid.h"
@@ -65,14 +66,6 @@ void mostrarSolo(platform::Dataset *ds, const QStringList &campos, const QString
     }
 }
 
-QPushButton *boton(QWidget *padre, const char *nombre, const QString &texto)
-{
-    auto *b = new QPushButton(texto, padre);
-    b->setObjectName(QLatin1String(nombre));
-    b->setAutoDefault(false);
-    return b;
-}
-
 template <class T> int mostrarGrants(qint32 idUsuario, const char *nombre)
 {
     if (idUsuario == 0 || !DtMod || !PuedeAdministrarUsuarios())
@@ -123,11 +116,11 @@ TFrmUsuariosGrants::TFrmUsuariosGrants(TTipoGrant tipo, QWidget *owner)
         g->verticalHeader()->setVisible(false);
     }
 
-    BtnAgregar = boton(this, "BtnAgregar", QStringLiteral("Agregar"));
-    BtnAgregarTodos = boton(this, "BtnAgregarTodos", QStringLiteral("Agregar Todos"));
-    BtnQuitar = boton(this, "BtnQuitar", QStringLiteral("&Quitar Permiso"));
-    BtnQuitarTodos = boton(this, "BtnQuitarTodos", QStringLiteral("&Quitar Todos"));
-    BtnCopiar = boton(this, "BtnCopiar", t.copiar);
+    BtnAgregar = CrearBoton(this, "BtnAgregar", QStringLiteral("Agregar"));
+    BtnAgregarTodos = CrearBoton(this, "BtnAgregarTodos", QStringLiteral("Agregar Todos"));
+    BtnQuitar = CrearBoton(this, "BtnQuitar", QStringLiteral("&Quitar Permiso"));
+    BtnQuitarTodos = CrearBoton(this, "BtnQuitarTodos", QStringLiteral("&Quitar Todos"));
+    BtnCopiar = CrearBoton(this, "BtnCopiar", t.copiar);
     // The form has no save step: only "Salir".
     BtnAceptar->hide();
     BtnSalir = BtnCancelar;

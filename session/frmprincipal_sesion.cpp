@@ -9,6 +9,7 @@
 #include "foundation/kzwindows.h"
 #include "foundation/kzwinregentidad.h"
 #include "foundation/mensajes.h"
+#include "foundation/parametrossql.h"
 #include "foundation/servicioscomprobantes.h"
 #include "session/frmconexion.h"
 #include "session/frmprincipal.h"
@@ -25,11 +26,6 @@
 #include <QRegularExpression>
 
 namespace {
-
-bool conectado()
-{
-    return DtMod && DtMod->MyConnection->isConnected();
-}
 
 void desconectar()
 {
@@ -148,7 +144,7 @@ void TFrmPrincipal::cxBtnLogOutClick()
     if (!MsjConfirmacion(QStringLiteral("Desea cerrar la actual sesión de ") + UsuarioActual.Usuario
             + QStringLiteral(" ?.")))
         return;
-    if (MostrarConexion(MCCambiarUsr, UsuarioActual) && conectado()) {
+    if (MostrarConexion(MCCambiarUsr, UsuarioActual) && DtModConectado()) {
         CrearUsuarioAdminInicial(UsuarioActual);
         if (validarTipeado() && ServicioElegirEntidadSucursalActiva()) {
             Inicializar();
@@ -166,7 +162,7 @@ void TFrmPrincipal::ActVariosCambiarConexionExecute()
     const TConexionRecordada anterior = recordarConexion();
     bool nueva = false;
     for (int intento = 1; intento <= 3; ++intento) {
-        if (!MostrarConexion(MCCambiarConexion, UsuarioActual) || !conectado())
+        if (!MostrarConexion(MCCambiarConexion, UsuarioActual) || !DtModConectado())
             break;
         CrearUsuarioAdminInicial(UsuarioActual);
         if (validarTipeado()) {
@@ -181,7 +177,7 @@ void TFrmPrincipal::ActVariosCambiarConexionExecute()
         }
     }
     // Remembered ids that the new database lacks lead to the entity choice.
-    if (nueva && conectado()
+    if (nueva && DtModConectado()
         && ServicioRestablecerEntidadSucursal(anterior.IdEntidad, anterior.IdSucursal)) {
         PrepararTiposComprobantes(GetCondIVAEntidad(GetIdEntidad()));
         AbrirPtosVtasSistema();
@@ -189,7 +185,7 @@ void TFrmPrincipal::ActVariosCambiarConexionExecute()
         return;
     }
     // Cancelled on the old connection: nothing changed.
-    if (!nueva && conectado() && DtMod->MyConnection->database() == anterior.Base
+    if (!nueva && DtModConectado() && DtMod->MyConnection->database() == anterior.Base
         && DtMod->MyConnection->server() == anterior.Servidor
         && DtMod->MyConnection->port() == anterior.Puerto
         && DtMod->MyConnection->username() == anterior.Usuario) {

@@ -1,6 +1,7 @@
 #include "session/frmpropiedadesusuario.h"
 
 #include "foundation/appmsg.h"
+#include "foundation/controlesform.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kzstring.h"
@@ -32,14 +33,6 @@ TFnSeleccionarPtoVtaUsuario g_seleccionarPtoVta;
 
 // What the password box shows: never the stored value, nor its length.
 const QString kClaveOculta = QStringLiteral("********");
-
-QPushButton *boton(QWidget *padre, const char *nombre, const QString &texto)
-{
-    auto *b = new QPushButton(texto, padre);
-    b->setObjectName(QLatin1String(nombre));
-    b->setAutoDefault(false);
-    return b;
-}
 
 QCheckBox *casilla(QWidget *padre, const char *nombre, const QString &texto)
 {
@@ -83,14 +76,6 @@ platform::DataGrid *lista(QWidget *padre, const char *nombre)
     return g;
 }
 
-platform::Query *consulta(QObject *padre, const char *nombre)
-{
-    auto *q = new platform::Query(DtMod ? DtMod->MyConnection : nullptr, padre);
-    q->setObjectName(QLatin1String(nombre));
-    q->setReadOnly(true);
-    return q;
-}
-
 // Shows only the one column of a list.
 void soloCampo(platform::Dataset *ds, const char *campo)
 {
@@ -125,15 +110,15 @@ TFrmUsuariosPropiedades::TFrmUsuariosPropiedades(QWidget *owner)
     : TFrmDlgBase(owner, QStringLiteral("Propiedades de Usuario"), false)
 {
     setObjectName(QStringLiteral("FrmUsuariosPropiedades"));
-    MyQUsr = consulta(this, "MyQUsr");
+    MyQUsr = CrearConsultaLectura(this, "MyQUsr");
     MyQUsr->setReadOnly(false);
     MyQUsr->setUpdatingTable(QStringLiteral("Usuarios"));
     MyQUsr->setKeyFields(QStringLiteral("Id_Usuario"));
-    MyQPerfiles = consulta(this, "MyQPerfiles");
-    MyQEmp = consulta(this, "MyQEmp");
-    MyQEnt = consulta(this, "MyQEnt");
-    MyQSuc = consulta(this, "MyQSuc");
-    MyQPVDen = consulta(this, "MyQPVDen");
+    MyQPerfiles = CrearConsultaLectura(this, "MyQPerfiles");
+    MyQEmp = CrearConsultaLectura(this, "MyQEmp");
+    MyQEnt = CrearConsultaLectura(this, "MyQEnt");
+    MyQSuc = CrearConsultaLectura(this, "MyQSuc");
+    MyQPVDen = CrearConsultaLectura(this, "MyQPVDen");
 
     EdUsuario = new QLineEdit(this);
     EdUsuario->setObjectName(QStringLiteral("EdUsuario"));
@@ -147,15 +132,15 @@ TFrmUsuariosPropiedades::TFrmUsuariosPropiedades(QWidget *owner)
     EdPassW = new QLineEdit(this);
     EdPassW->setObjectName(QStringLiteral("EdPassW"));
     EdPassW->setReadOnly(true);
-    BtnCambiarPassW = boton(this, "BtnCambiarPassW", QStringLiteral("&Cambiar Contraseña"));
+    BtnCambiarPassW = CrearBoton(this, "BtnCambiarPassW", QStringLiteral("&Cambiar Contraseña"));
 
     PnlVendedor = new QWidget(this);
     PnlVendedor->setObjectName(QStringLiteral("PnlVendedor"));
     EdVendedor = new QLineEdit(PnlVendedor);
     EdVendedor->setObjectName(QStringLiteral("EdVendedor"));
     EdVendedor->setReadOnly(true);
-    BtnBuscarVendedor = boton(PnlVendedor, "BtnBuscarVendedor", QStringLiteral("..."));
-    BtnLimpiarVendedor = boton(PnlVendedor, "BtnLimpiarVendedor", QStringLiteral("X"));
+    BtnBuscarVendedor = CrearBoton(PnlVendedor, "BtnBuscarVendedor", QStringLiteral("..."));
+    BtnLimpiarVendedor = CrearBoton(PnlVendedor, "BtnLimpiarVendedor", QStringLiteral("X"));
     BtnLimpiarVendedor->setToolTip(QStringLiteral("Cancelar"));
     ChkFiltraSisXVendedor = casilla(PnlVendedor, "ChkFiltraSisXVendedor",
         QStringLiteral("Filtrar Información del Sistema por el vendedor asignado"));
@@ -174,12 +159,12 @@ TFrmUsuariosPropiedades::TFrmUsuariosPropiedades(QWidget *owner)
     DBGridEntidades = lista(this, "DBGridEntidades");
     DBGridSucursales = lista(this, "DBGridSucursales");
     DBGridPtosVta = lista(this, "DBGridPtosVta");
-    BtnAgregarEntidad = boton(this, "BtnAgregarEntidad", QStringLiteral("Agregar"));
-    BtnEliminaEntidad = boton(this, "BtnEliminaEntidad", QStringLiteral("&Elimina"));
-    BtnAgregarSucursal = boton(this, "BtnAgregarSucursal", QStringLiteral("Agregar"));
-    BtnEliminaSucursal = boton(this, "BtnEliminaSucursal", QStringLiteral("&Elimina"));
-    BtnAgregarPtoVta = boton(this, "BtnAgregarPtoVta", QStringLiteral("Agregar"));
-    BtnEliminaPtoVta = boton(this, "BtnEliminaPtoVta", QStringLiteral("&Elimina"));
+    BtnAgregarEntidad = CrearBoton(this, "BtnAgregarEntidad", QStringLiteral("Agregar"));
+    BtnEliminaEntidad = CrearBoton(this, "BtnEliminaEntidad", QStringLiteral("&Elimina"));
+    BtnAgregarSucursal = CrearBoton(this, "BtnAgregarSucursal", QStringLiteral("Agregar"));
+    BtnEliminaSucursal = CrearBoton(this, "BtnEliminaSucursal", QStringLiteral("&Elimina"));
+    BtnAgregarPtoVta = CrearBoton(this, "BtnAgregarPtoVta", QStringLiteral("Agregar"));
+    BtnEliminaPtoVta = CrearBoton(this, "BtnEliminaPtoVta", QStringLiteral("&Elimina"));
 
     auto *datos = new QFormLayout;
     datos->addRow(QStringLiteral("Usuario :"), EdUsuario);

@@ -1,5 +1,6 @@
 #include "session/frmusuarios.h"
 
+#include "foundation/controlesform.h"
 #include "foundation/dtmod.h"
 #include "foundation/kzstring.h"
 #include "platform/datagrid.h"
@@ -15,18 +16,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-QPushButton *boton(QWidget *padre, const char *nombre, const QString &texto)
-{
-    auto *b = new QPushButton(texto, padre);
-    b->setObjectName(QLatin1String(nombre));
-    b->setAutoDefault(false);
-    return b;
-}
-
-} // namespace
 
 TFrmUsuariosABM::TFrmUsuariosABM(bool administracion, QWidget *owner)
     : TFrmDlgBase(owner, QStringLiteral("Usuarios"), false)
@@ -54,14 +43,14 @@ TFrmUsuariosABM::TFrmUsuariosABM(bool administracion, QWidget *owner)
 
     PnlBtnEdit = new QWidget(this);
     PnlBtnEdit->setObjectName(QStringLiteral("PnlBtnEdit"));
-    BtnNuevo = boton(PnlBtnEdit, "BtnNuevo", QStringLiteral("&Nuevo"));
-    BtnEliminar = boton(PnlBtnEdit, "BtnEliminar", QStringLiteral("&Eliminar"));
+    BtnNuevo = CrearBoton(PnlBtnEdit, "BtnNuevo", QStringLiteral("&Nuevo"));
+    BtnEliminar = CrearBoton(PnlBtnEdit, "BtnEliminar", QStringLiteral("&Eliminar"));
     BtnEliminar->setToolTip(QStringLiteral("Eliminar Usuario"));
-    BtnAcciones = boton(PnlBtnEdit, "BtnAcciones", QStringLiteral("&Acciones"));
-    BtnPermisos = boton(PnlBtnEdit, "BtnPermisos", QStringLiteral("&Permisos"));
+    BtnAcciones = CrearBoton(PnlBtnEdit, "BtnAcciones", QStringLiteral("&Acciones"));
+    BtnPermisos = CrearBoton(PnlBtnEdit, "BtnPermisos", QStringLiteral("&Permisos"));
     BtnAccionesEspeciales
-        = boton(PnlBtnEdit, "BtnAccionesEspeciales", QStringLiteral("&Acciones Especiales"));
-    BtnPropiedades = boton(PnlBtnEdit, "BtnPropiedades", QStringLiteral("&Propiedades"));
+        = CrearBoton(PnlBtnEdit, "BtnAccionesEspeciales", QStringLiteral("&Acciones Especiales"));
+    BtnPropiedades = CrearBoton(PnlBtnEdit, "BtnPropiedades", QStringLiteral("&Propiedades"));
     auto *filaEdit = new QHBoxLayout(PnlBtnEdit);
     filaEdit->setContentsMargins(0, 0, 0, 0);
     for (QPushButton *b :

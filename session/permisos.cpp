@@ -3,6 +3,8 @@
 #include "foundation/dtmod.h"
 #include "foundation/kzstring.h"
 #include "foundation/mensajes.h"
+#include "foundation/parametrossql.h"
+#include "foundation/transaccion.h"
 #include "session/usuarios.h"
 
 #include <QAction>
@@ -15,18 +17,6 @@
 namespace {
 
 TFnPedirUsuarioClave g_pedirConfirmacion;
-
-bool conectado()
-{
-    return DtMod && DtMod->MyConnection->isConnected();
-}
-
-std::unique_ptr<platform::Query> consulta(const QStringList &sql)
-{
-    auto q = std::make_unique<platform::Query>(DtMod->MyConnection);
-    q->setSql(sql);
-    return q;
-}
 
 // A permission check without a logged-in user means the session is broken.
 bool sesionValida()
@@ -45,9 +35,9 @@ QString nombreEntreComillas()
 // The user's live grant of a numbered permission: found, and its value.
 bool leerPermiso(int idPermiso, QString *valor)
 {
-    if (!conectado())
+    if (!DtModConectado())
         return false;
-    auto q = consulta({ QStringLiteral("SELECT *"), QStringLiteral("FROM UsuariosPermisos"),
+    auto q = ConsultaDtMod({ QStringLiteral("SELECT *"), QStringLiteral("FROM UsuariosPermisos"),
         QStringLiteral("WHERE (Id_Usuario = :IdUsr)AND(Id_Permiso = :IdPer)AND(Estado = 20)"),
         QStringLiteral("LIMIT 1") });
     q->paramByName(QStringLiteral("IdUsr")).setAsInteger(UsuarioActual.IdUsuario);
@@ -66,33 +56,6 @@ void avisarSinPermiso(bool mostrarMensaje)
         MsjInformacion(nombreEntreComillas()
             + QStringLiteral(" no posee permisos para realizar esta operación."));
 }
-
-// A transaction on the main connection that rolls back unless committed.
-class Transaccion
-{
-public:
-    Transaccion()
-        : m_db(DtMod->MyConnection->sqlDatabase())
-    {
-        m_abierta = m_db.transaction();
-    }
-    ~Transaccion()
-    {
-        if (m_abierta)
-            m_db.rollback();
-    }
-    bool abierta() const { return m_abierta; }
-    bool confirmar()
-    {
-        const bool ok = m_abierta && m_db.commit();
-        m_abierta = false;
-        return ok;
-    }
-
-private:
-    QSqlDatabase m_db;
-    bool m_abierta = false;
-};
 
 bool esFormularioODataModule(QObject *c)
 {
@@ -173,15 +136,6 @@ bool aplicarGrant(QAction *a, const QHash<QString, qint64> &catalogo,
 
 // ---- SQL splicing of the denied points of sale --------------------------------------------
 
-QStringList partirLineas(const QString &texto)
-{
-    static const QRegularExpression saltos(QStringLiteral("\r\n|\r|\n"));
-    QStringList lineas = texto.split(saltos);
-    if (!lineas.isEmpty() && lineas.last().isEmpty())
-        lineas.removeLast();
-    return lineas;
-}
-
 QStringList lineasConCodigo(const QStringList &lineas)
 {
     QStringList r;
@@ -226,7 +180,7 @@ bool tieneOrDeNivelSuperior(const QString &texto)
 
 QStringList insertarCondicion(const QStringList &original, const QString &condicion)
 {
-    QStringList sql = partirLineas(original.join(QChar(13)));
+    QStringList sql = PartirLineas(original.join(QChar(13)));
     // A final ";" goes back after the new line.
     bool puntoYComa = false;
     for (int i = int(sql.size()) - 1; i >= 0; --i) {
@@ -242,10 +196,10 @@ QStringList insertarCondicion(const QStringList &original, const QString &condic
         }
         break;
     }
-    const QStringList partes[] = { partirLineas(ObtenerClausulaSelect(sql)),
-        partirLineas(ObtenerClausulaFrom(sql)), partirLineas(ObtenerClausulaWhere(sql)),
-        partirLineas(ObtenerClausulaGroup(sql)), partirLineas(ObtenerClausulaHaving(sql)),
-        partirLineas(ObtenerClausulaOrder(sql)), partirLineas(ObtenerClausulaLimit(sql)) };
+    const QStringList partes[] = { PartirLineas(ObtenerClausulaSelect(sql)),
+        PartirLineas(ObtenerClausulaFrom(sql)), PartirLineas(ObtenerClausulaWhere(sql)),
+        PartirLineas(ObtenerClausulaGroup(sql)), PartirLineas(ObtenerClausulaHaving(sql)),
+        PartirLineas(ObtenerClausulaOrder(sql)), PartirLineas(ObtenerClausulaLimit(sql)) };
     QStringList armadas;
     for (const QStringList &p : partes)
         armadas << lineasConCodigo(p);
@@ -342,9 +296,9 @@ bool TienePerfil(const SetOfByte &perfiles, bool mostrarMensaje)
     if (EsSupervisor() && perfiles.contiene(1))
         return true;
     bool tiene = false;
-    if (conectado() && !perfiles.vacio()) {
+    if (DtModConectado() && !perfiles.vacio()) {
         // The list is made of numbers only.
-        auto q = consulta({ QStringLiteral("SELECT IF((COUNT(*) = 0), 'N', 'S')AS Result"),
+        auto q = ConsultaDtMod({ QStringLiteral("SELECT IF((COUNT(*) = 0), 'N', 'S')AS Result"),
             QStringLiteral("FROM Usuarios"),
             QStringLiteral("WHERE (Id_Usuario = :usuario)AND(Id_Perfil IN (%1))AND(Estado = 20)")
                 .arg(ConjuntoATexto(perfiles)) });
@@ -360,9 +314,9 @@ bool TienePerfil(const SetOfByte &perfiles, bool mostrarMensaje)
 
 QString GetDescripcionPerfil(quint8 idPerfil)
 {
-    if (idPerfil == 0 || !conectado())
+    if (idPerfil == 0 || !DtModConectado())
         return {};
-    auto q = consulta(
+    auto q = ConsultaDtMod(
         { QStringLiteral("SELECT Descripcion AS Result"), QStringLiteral("FROM kztables.Perfiles"),
             QStringLiteral("WHERE (Id_Perfil = :perfil)"), QStringLiteral("LIMIT 1;") });
     q->paramByName(QStringLiteral("perfil")).setAsInteger(idPerfil);
@@ -403,10 +357,10 @@ TFnPedirUsuarioClave FijarPedirConfirmacionUsuario(TFnPedirUsuarioClave pedir)
 
 bool SetPerfilUsuario(quint8 idPerfil, qint32 idUsuario)
 {
-    if (idUsuario == 0 || !conectado())
+    if (idUsuario == 0 || !DtModConectado())
         return false;
     try {
-        Transaccion t;
+        TTransaccion t;
         if (!t.abierta())
             return false;
         if (!SetEstadoUsuarioPermisos(idUsuario, false, 22))
@@ -414,8 +368,8 @@ bool SetPerfilUsuario(quint8 idPerfil, qint32 idUsuario)
         TRUsuario u;
         if (!CargarUsuario(idUsuario, u))
             return false;
-        auto q = consulta({ QStringLiteral("INSERT INTO UsuariosPermisos(Id_Usuario, Usuario, "
-                                           "Id_Permiso)"),
+        auto q = ConsultaDtMod({ QStringLiteral("INSERT INTO UsuariosPermisos(Id_Usuario, Usuario, "
+                                                "Id_Permiso)"),
             QStringLiteral("SELECT :usuario, :nombre, Id_Permiso"),
             QStringLiteral("FROM kztables.Permisos"),
             QStringLiteral("WHERE (Estado = 20)AND(Id_Perfil >= :perfil)"),
@@ -447,7 +401,7 @@ void AplicarPermisosUsuario(QObject *componente)
 {
     if (!componente || !DtMod || !esFormularioODataModule(componente))
         return;
-    if (!sesionValida() || !conectado())
+    if (!sesionValida() || !DtModConectado())
         return;
     const bool supervisor = EsSupervisor();
     const auto catalogo = leerCatalogo(DtMod->MyQActionsLists, "Id_AList");
@@ -466,9 +420,9 @@ void AplicarPermisosUsuario(QObject *componente)
 bool GetPtosVtaDenegados(QString &lista)
 {
     lista.clear();
-    if (!conectado())
+    if (!DtModConectado())
         return false;
-    auto q = consulta({ QStringLiteral("SELECT DISTINCT Id_PtoVta"),
+    auto q = ConsultaDtMod({ QStringLiteral("SELECT DISTINCT Id_PtoVta"),
         QStringLiteral("FROM UsuariosPuntosDeVentasDenegados"),
         QStringLiteral("WHERE (Id_Usuario = :usuario)AND(Id_PtoVta IS NOT NULL)AND")
             + ArmaFiltroSistema(0x20),

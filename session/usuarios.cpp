@@ -7,6 +7,7 @@
 #include "foundation/kzlog.h"
 #include "foundation/kzstring.h"
 #include "foundation/mensajes.h"
+#include "foundation/parametrossql.h"
 #include "session/contrasenias.h"
 #include "session/permisos.h"
 
@@ -18,37 +19,6 @@ namespace {
 
 constexpr int kLargoTexto = 60;
 std::function<QString()> g_passAdminInicial;
-
-bool conectado()
-{
-    return DtMod && DtMod->MyConnection->isConnected();
-}
-
-std::unique_ptr<platform::Query> consulta(const QStringList &sql)
-{
-    auto q = std::make_unique<platform::Query>(DtMod->MyConnection);
-    q->setSql(sql);
-    return q;
-}
-
-// A text bound as the system's text literals are written: trimmed, repaired, NULL when empty.
-void textoParam(platform::Param &p, const QString &texto, int largo)
-{
-    const QString literal = TextoSQL(texto.left(largo));
-    if (literal == QLatin1String("NULL"))
-        p.setNull();
-    else
-        p.setAsString(literal.mid(1, literal.size() - 2));
-}
-
-// Numbers of which 0 means "none" are stored as NULL.
-void enteroParam(platform::Param &p, qint64 valor)
-{
-    if (valor == 0)
-        p.setNull();
-    else
-        p.setAsInteger(valor);
-}
 
 void copiarUsuario(const platform::Dataset &q, TRUsuario &u)
 {
@@ -78,7 +48,7 @@ void copiarUsuario(const platform::Dataset &q, TRUsuario &u)
 TRUsuario buscarPorNombre(const QString &nombre, TFiltroSistema filtroEstado)
 {
     TRUsuario u;
-    auto q = consulta({ QStringLiteral("SELECT *"), QStringLiteral("FROM Usuarios"),
+    auto q = ConsultaDtMod({ QStringLiteral("SELECT *"), QStringLiteral("FROM Usuarios"),
         QStringLiteral("WHERE (LOWER(Usuario) = LOWER(:usuario))AND")
             + ArmaFiltroSistema(filtroEstado),
         // A live row goes before an annulled one of the same name.
@@ -113,7 +83,7 @@ bool contraseniaValida(TRUsuario &u, const QString &tipeada)
 
 int entero(const QStringList &sql, const char *param, qint64 valor)
 {
-    auto q = consulta(sql);
+    auto q = ConsultaDtMod(sql);
     if (param)
         q->paramByName(QLatin1String(param)).setAsInteger(valor);
     q->open();
@@ -123,17 +93,8 @@ int entero(const QStringList &sql, const char *param, qint64 valor)
 // Runs one write; a database error is reported as false.
 bool ejecutar(const QStringList &sql, const std::function<void(platform::Query &)> &parametros)
 {
-    if (!conectado())
-        return false;
-    try {
-        auto q = consulta(sql);
-        parametros(*q);
-        q->execSql();
-        return true;
-    } catch (const platform::DatabaseError &e) {
-        RegistrarLog(e.message());
-        return false;
-    }
+    return EjecutarDtMod(
+        sql, parametros, [](const platform::DatabaseError &e) { RegistrarLog(e.message()); });
 }
 
 // Deletes or changes the state of a user's rows of one table.
@@ -178,7 +139,7 @@ bool insertarLink(const char *tabla, const char *columna, qint32 idUsuario, qint
 // look for an existing link) counts once, or the entity choice would take one branch for several.
 int cantidadLinks(const char *tabla, const char *columna, qint32 idUsuario)
 {
-    if (idUsuario == 0 || !conectado())
+    if (idUsuario == 0 || !DtModConectado())
         return 0;
     return entero(
         { QStringLiteral("SELECT COUNT(DISTINCT %1)AS Result").arg(QLatin1String(columna)),
@@ -189,9 +150,9 @@ int cantidadLinks(const char *tabla, const char *columna, qint32 idUsuario)
 
 qint64 ultimoLink(const char *tabla, const char *columna, const char *clave, qint32 idUsuario)
 {
-    if (idUsuario == 0 || !conectado())
+    if (idUsuario == 0 || !DtModConectado())
         return 0;
-    auto q = consulta({ QStringLiteral("SELECT %1 AS Result").arg(QLatin1String(columna)),
+    auto q = ConsultaDtMod({ QStringLiteral("SELECT %1 AS Result").arg(QLatin1String(columna)),
         QStringLiteral("FROM ") + QLatin1String(tabla),
         QStringLiteral("WHERE (Id_Usuario = :usuario)AND") + ArmaFiltroSistema(0x60),
         QStringLiteral("ORDER BY %1 DESC LIMIT 1;").arg(QLatin1String(clave)) });
@@ -215,9 +176,9 @@ void LimpiarRegistroFtp(TRFtp &ftp)
 bool CargarUsuario(qint32 idUsuario, TRUsuario &usuario)
 {
     LimpiarRegistroUsuario(usuario);
-    if (idUsuario == 0 || !conectado())
+    if (idUsuario == 0 || !DtModConectado())
         return false;
-    auto q = consulta({ QStringLiteral("SELECT *"), QStringLiteral("FROM Usuarios"),
+    auto q = ConsultaDtMod({ QStringLiteral("SELECT *"), QStringLiteral("FROM Usuarios"),
         QStringLiteral("WHERE (Id_Usuario = :usuario)"),
         QStringLiteral("ORDER BY Id_Usuario DESC LIMIT 1;") });
     q->paramByName(QStringLiteral("usuario")).setAsInteger(idUsuario);
@@ -231,7 +192,7 @@ bool CargarUsuario(qint32 idUsuario, TRUsuario &usuario)
 bool CargarUsuarioPorNombre(const QString &nombre, const QString &passW, TRUsuario &usuario)
 {
     LimpiarRegistroUsuario(usuario);
-    if (nombre.isEmpty() || !conectado())
+    if (nombre.isEmpty() || !DtModConectado())
         return false;
     TRUsuario u = buscarPorNombre(nombre, 0x20);
     if (u.IdUsuario == 0)
@@ -245,7 +206,7 @@ bool CargarUsuarioPorNombre(const QString &nombre, const QString &passW, TRUsuar
 bool CargarUsuarioConClave(const QString &nombre, const QString &passW, TRUsuario &usuario)
 {
     LimpiarRegistroUsuario(usuario);
-    if (nombre.isEmpty() || !conectado())
+    if (nombre.isEmpty() || !DtModConectado())
         return false;
     TRUsuario u = buscarPorNombre(nombre, 0x20);
     if (u.IdUsuario == 0 || !contraseniaValida(u, passW))
@@ -256,7 +217,7 @@ bool CargarUsuarioConClave(const QString &nombre, const QString &passW, TRUsuari
 
 bool ExisteUsuario(const QString &nombre)
 {
-    if (nombre.isEmpty() || !conectado())
+    if (nombre.isEmpty() || !DtModConectado())
         return false;
     return buscarPorNombre(nombre, 0x60).IdUsuario != 0;
 }
@@ -282,7 +243,7 @@ bool ValidarLoginUsuario(const TRUsuario &credenciales, bool mostrarMensaje)
 
 int CantidadUsuarios()
 {
-    if (!conectado())
+    if (!DtModConectado())
         return 0;
     return entero({ QStringLiteral("SELECT COUNT(*)AS Result"), QStringLiteral("FROM Usuarios"),
                       QStringLiteral("WHERE") + ArmaFiltroSistema(0x20) },
@@ -291,7 +252,7 @@ int CantidadUsuarios()
 
 int GetUltimoIdUsuario()
 {
-    if (!conectado())
+    if (!DtModConectado())
         return 0;
     return entero({ QStringLiteral("SELECT IFNULL(MAX(Id_Usuario), 0)AS Result"),
                       QStringLiteral("FROM Usuarios") },
@@ -314,7 +275,7 @@ std::function<QString()> FijarPassAdminInicial(std::function<QString()> fuente)
 
 void CrearUsuarioAdminInicial(TRUsuario usuario)
 {
-    if (!conectado() || CantidadUsuarios() != 0)
+    if (!DtModConectado() || CantidadUsuarios() != 0)
         return;
     LimpiarRegistroUsuario(usuario);
     usuario.Usuario = QStringLiteral("admin");
@@ -329,7 +290,7 @@ void CrearUsuarioAdminInicial(TRUsuario usuario)
 bool InsertarUsuario(TRUsuario &usuario)
 {
     usuario.IdUsuario = 0;
-    if (!conectado())
+    if (!DtModConectado())
         return false;
     const QString hash = HashContrasenia(usuario.PassW);
     qint32 id = 0;
@@ -338,27 +299,27 @@ bool InsertarUsuario(TRUsuario &usuario)
         TBloqueoTablas bloqueo(QStringLiteral("Usuarios WRITE, UsuariosEntidades WRITE, "
                                               "UsuariosSucursales WRITE, Entidades READ, "
                                               "Sucursales READ"));
-        auto q
-            = consulta({ QStringLiteral("INSERT INTO Usuarios(FechaAlta, Usuario, Nombre, PassW, "
-                                        "Id_Perfil, Id_EmpVendedor, FiltraSisXVendedor, "
-                                        "FiltraSisXEntActiva, FiltraSisXSucActiva, Estado)"),
+        auto q = ConsultaDtMod(
+            { QStringLiteral("INSERT INTO Usuarios(FechaAlta, Usuario, Nombre, PassW, "
+                             "Id_Perfil, Id_EmpVendedor, FiltraSisXVendedor, "
+                             "FiltraSisXEntActiva, FiltraSisXSucActiva, Estado)"),
                 QStringLiteral("VALUES(SYSDATE(), :usuario, :nombre, :passw, :perfil, :vendedor, "
                                ":filtravendedor, :filtraentidad, :filtrasucursal, :estado);") });
-        textoParam(q->paramByName(QStringLiteral("usuario")), usuario.Usuario, kLargoTexto);
-        textoParam(q->paramByName(QStringLiteral("nombre")), usuario.Nombre, kLargoTexto);
+        TextoParam(q->paramByName(QStringLiteral("usuario")), usuario.Usuario, kLargoTexto);
+        TextoParam(q->paramByName(QStringLiteral("nombre")), usuario.Nombre, kLargoTexto);
         q->paramByName(QStringLiteral("passw")).setAsString(hash);
-        enteroParam(q->paramByName(QStringLiteral("perfil")), usuario.IdPerfil);
-        enteroParam(q->paramByName(QStringLiteral("vendedor")), usuario.IdEmpVendedor);
+        EnteroParam(q->paramByName(QStringLiteral("perfil")), usuario.IdPerfil);
+        EnteroParam(q->paramByName(QStringLiteral("vendedor")), usuario.IdEmpVendedor);
         q->paramByName(QStringLiteral("filtravendedor")).setAsBoolean(usuario.FiltraSisXVendedor);
         q->paramByName(QStringLiteral("filtraentidad")).setAsBoolean(usuario.FiltraSisXEntActiva);
         q->paramByName(QStringLiteral("filtrasucursal")).setAsBoolean(usuario.FiltraSisXSucActiva);
-        enteroParam(q->paramByName(QStringLiteral("estado")), usuario.Estado);
+        EnteroParam(q->paramByName(QStringLiteral("estado")), usuario.Estado);
         q->execSql();
         // The table is locked: the highest id is the row just written.
         id = GetUltimoIdUsuario();
         auto links
-            = consulta({ QStringLiteral("INSERT INTO UsuariosEntidades(FechaAlta, Id_Usuario, "
-                                        "Id_Entidad)"),
+            = ConsultaDtMod({ QStringLiteral("INSERT INTO UsuariosEntidades(FechaAlta, Id_Usuario, "
+                                             "Id_Entidad)"),
                 QStringLiteral("SELECT CURDATE(), :usuario, Id_Entidad"),
                 QStringLiteral("FROM Entidades"), QStringLiteral("WHERE (Estado = 20);") });
         links->paramByName(QStringLiteral("usuario")).setAsInteger(id);
@@ -495,17 +456,15 @@ void RegistrarLogUsuario(
     const QString &accion, const QString &tabla, qint64 idKeyTabla, quint8 estadoTabla)
 {
     const QString a = accion.left(80);
-    if (a.isEmpty() || LeerIniFlag(IniSeccion, QStringLiteral("NoUsersLog")) || !conectado())
+    if (a.isEmpty() || LeerIniFlag(IniSeccion, QStringLiteral("NoUsersLog")) || !DtModConectado())
         return;
-    auto q = consulta({ QStringLiteral("INSERT INTO UsuariosLog(Id_Usuario, Accion, Tabla, "
-                                       "Id_KeyTabla, EstadoTabla)VALUES"),
+    auto q = ConsultaDtMod({ QStringLiteral("INSERT INTO UsuariosLog(Id_Usuario, Accion, Tabla, "
+                                            "Id_KeyTabla, EstadoTabla)VALUES"),
         QStringLiteral("(:usuario, :accion, :tabla, :clave, :estado);") });
     q->paramByName(QStringLiteral("usuario")).setAsInteger(UsuarioActual.IdUsuario);
-    textoParam(q->paramByName(QStringLiteral("accion")), a, 80);
-    const QString t = TextoSQL(tabla.left(30));
+    TextoParam(q->paramByName(QStringLiteral("accion")), a, 80);
     // No table is an empty text, not NULL.
-    q->paramByName(QStringLiteral("tabla"))
-        .setAsString(t == QLatin1String("NULL") ? QStringLiteral("") : t.mid(1, t.size() - 2));
+    TextoVacioParam(q->paramByName(QStringLiteral("tabla")), tabla, 30);
     q->paramByName(QStringLiteral("clave")).setAsInteger(idKeyTabla);
     q->paramByName(QStringLiteral("estado")).setAsInteger(estadoTabla);
     q->execSql();

@@ -4,14 +4,10 @@
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kzstring.h"
 #include "foundation/mensajes.h"
+#include "foundation/parametrossql.h"
 #include "platform/db/query.h"
 
 namespace {
-
-bool conectado()
-{
-    return DtMod && DtMod->MyConnection->isConnected();
-}
 
 // The numerator's next number, NULL when the point of sale has no numerator of that type.
 QVariant proximoNumerador(int idPtoVta, int tipo)
@@ -31,7 +27,7 @@ QVariant proximoNumerador(int idPtoVta, int tipo)
 
 QString GetProximoNroPtoVta(qint64 idEntidad)
 {
-    if (!conectado())
+    if (!DtModConectado())
         return {};
     platform::Query q(DtMod->MyConnection);
     q.setSql({ QStringLiteral("SELECT NroPtoVta AS Result"), QStringLiteral("FROM PuntosDeVentas"),
@@ -56,7 +52,7 @@ QString GetProximoNroPtoVta(qint64 idEntidad)
 
 QString GetProxNroTipoComprobante(int idPtoVta, int tipo)
 {
-    if (!conectado())
+    if (!DtModConectado())
         return {};
     const QVariant v = proximoNumerador(idPtoVta, tipo);
     return v.isValid() ? QString::number(v.toLongLong()) : QString();
@@ -64,7 +60,7 @@ QString GetProxNroTipoComprobante(int idPtoVta, int tipo)
 
 qint64 GetProxNroTipoComprobanteInt(int idPtoVta, int tipo)
 {
-    if (!conectado())
+    if (!DtModConectado())
         return 0;
     return proximoNumerador(idPtoVta, tipo).toLongLong();
 }

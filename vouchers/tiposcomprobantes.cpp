@@ -1,6 +1,7 @@
 #include "vouchers/tiposcomprobantes.h"
 
 #include "foundation/dtmod.h"
+#include "foundation/parametrossql.h"
 #include "platform/db/query.h"
 #include "platform/db/table.h"
 
@@ -150,14 +151,9 @@ void calcularDerivados(TConjuntos &c)
         + c.comprobantesWSFEx + c.pedidosPresupuestos + c.ajustesCtaCte + c.otros;
 }
 
-bool conectado()
-{
-    return DtMod && DtMod->MyConnection->isConnected();
-}
-
 bool emiteFacturaMEntidadActual()
 {
-    if (!conectado())
+    if (!DtModConectado())
         return false;
     platform::Table *t = DtMod->MyTEntidades;
     if (!t->isActive() || t->isEmpty())
@@ -169,7 +165,7 @@ bool emiteFacturaMEntidadActual()
 // One text of a stored function of the type.
 QString textoDelTipo(const QString &funcion, int tipo)
 {
-    if (!conectado())
+    if (!DtModConectado())
         return {};
     platform::Query q(DtMod->MyConnection);
     q.setSql({ QStringLiteral("SELECT %1(:tipo)AS Result;").arg(funcion) });
@@ -280,7 +276,7 @@ QString GetNombreAbrevComprobante(int tipo)
 bool GetTiposComprobantesArray(TArregloTiposComprobantes &tipos)
 {
     tipos.fill(0);
-    if (!conectado())
+    if (!DtModConectado())
         return false;
     platform::Query q(DtMod->MyConnection);
     q.setSql({ QStringLiteral("SELECT * "), QStringLiteral("FROM TiposComprobantes") });

@@ -76,6 +76,22 @@ protected:
     {
         return guardedCall(Derived::progId(), interfaceId(), std::forward<F>(body));
     }
+
+    // Raises E_POINTER when any out parameter is null.
+    template <typename... T> static void need(T *...p)
+    {
+        if (((p == nullptr) || ...))
+            throw ComError(E_POINTER, QStringLiteral("Parámetro de salida nulo"));
+    }
+
+    // The body of a plain property read.
+    template <typename T, typename V> HRESULT getProperty(T *out, const V &value)
+    {
+        return guard([&] {
+            need(out);
+            *out = value;
+        });
+    }
 };
 
 } // namespace platform::com

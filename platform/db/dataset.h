@@ -171,6 +171,8 @@ private:
     void prepareWriteInfo();
     void postInsert();
     void postEdit();
+    // Drops the record being edited and goes back to browsing.
+    void leaveEditing();
     bool reloadRow(QVariantList &row);
     QString whereKey(const QVariantList &row, QVariantList *binds) const;
     void sortRows();

@@ -27,6 +27,18 @@ bool sameValue(const QVariant &a, const QVariant &b)
     return a == b;
 }
 
+// Prepares, binds and runs one statement; a failure carries the statement text.
+void execBound(
+    QSqlQuery &q, const QString &connection, const QString &sql, const QVariantList &binds)
+{
+    if (!q.prepare(sql))
+        throw statementError(connection, q.lastError(), sql);
+    for (const QVariant &b : binds)
+        q.addBindValue(b);
+    if (!q.exec())
+        throw statementError(connection, q.lastError(), sql);
+}
+
 } // namespace
 
 QString Dataset::updatingTable() const
@@ -137,12 +149,7 @@ bool Dataset::reloadRow(QVariantList &row)
     QSqlQuery q(sqlDatabase());
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        throw statementError(connectionName(), q.lastError(), sql);
-    for (const QVariant &b : std::as_const(binds))
-        q.addBindValue(b);
-    if (!q.exec())
-        throw statementError(connectionName(), q.lastError(), sql);
+    execBound(q, connectionName(), sql, binds);
     if (!q.next())
         return false;
     for (int k = 0; k < m_writableCols.size(); ++k) {
@@ -209,14 +216,19 @@ void Dataset::cancel()
     if (!isEditing())
         return;
     const bool wasEdit = m_state == DatasetState::Edit;
+    leaveEditing();
+    if (wasEdit)
+        emit rowChanged(m_cur);
+    emit afterCancel();
+}
+
+void Dataset::leaveEditing()
+{
     m_editRow.clear();
     m_oldRow.clear();
     m_assigned.clear();
     m_modified = false;
     setState(DatasetState::Browse);
-    if (wasEdit)
-        emit rowChanged(m_cur);
-    emit afterCancel();
 }
 
 void Dataset::checkBrowseMode()
@@ -248,11 +260,7 @@ void Dataset::post()
             noteStatementFailure(connectionName());
         throw;
     }
-    m_editRow.clear();
-    m_oldRow.clear();
-    m_assigned.clear();
-    m_modified = false;
-    setState(DatasetState::Browse);
+    leaveEditing();
     emit afterPost();
 }
 
@@ -271,12 +279,7 @@ void Dataset::postInsert()
     const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                             .arg(quoteIdentifier(m_writeTable), cols.join(u','), marks.join(u','));
     QSqlQuery q(sqlDatabase());
-    if (!q.prepare(sql))
-        throw statementError(connectionName(), q.lastError(), sql);
-    for (const QVariant &b : std::as_const(binds))
-        q.addBindValue(b);
-    if (!q.exec())
-        throw statementError(connectionName(), q.lastError(), sql);
+    execBound(q, connectionName(), sql, binds);
 
     QVariantList row = m_editRow;
     const QVariant id = q.lastInsertId();
@@ -316,12 +319,7 @@ void Dataset::postEdit()
                                 .arg(quoteIdentifier(m_writeTable), sets.join(QStringLiteral(", ")),
                                     whereKey(m_oldRow, &binds));
         QSqlQuery q(sqlDatabase());
-        if (!q.prepare(sql))
-            throw statementError(connectionName(), q.lastError(), sql);
-        for (const QVariant &b : std::as_const(binds))
-            q.addBindValue(b);
-        if (!q.exec())
-            throw statementError(connectionName(), q.lastError(), sql);
+        execBound(q, connectionName(), sql, binds);
         q.finish();
         if (!reloadRow(row)) {
             throw DatabaseError(
@@ -357,12 +355,7 @@ void Dataset::remove()
     const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2 LIMIT 1")
                             .arg(quoteIdentifier(m_writeTable), whereKey(m_rows[m_cur], &binds));
     QSqlQuery q(sqlDatabase());
-    if (!q.prepare(sql))
-        throw statementError(connectionName(), q.lastError(), sql);
-    for (const QVariant &b : std::as_const(binds))
-        q.addBindValue(b);
-    if (!q.exec())
-        throw statementError(connectionName(), q.lastError(), sql);
+    execBound(q, connectionName(), sql, binds);
 
     const int row = m_cur;
     emit rowAboutToBeRemoved(row);

@@ -9,6 +9,7 @@
 #include "session/contrasenias.h"
 #include "session/usuarios.h"
 #include "tests/support/companydb.h"
+#include "tests/support/sesiondtmod.h"
 #include "tests/support/testdb.h"
 
 #include <QSqlError>
@@ -19,60 +20,21 @@ inline std::string t(const QString &s)
     return s.toStdString();
 }
 
-class EntidadesTest : public testsupport::CompanyDatabaseTest
+class EntidadesTest : public testsupport::DtModSessionTest
 {
 protected:
     void SetUp() override
     {
-        CompanyDatabaseTest::SetUp();
+        DtModSessionTest::SetUp();
         if (HasFatalFailure())
             return;
-        m_iteraciones = FijarIteracionesContrasenia(1000);
-        ASSERT_NE(CrearDtMod(), nullptr);
-        const auto p = testsupport::serverParams();
-        platform::Connection *c = DtMod->MyConnection;
-        c->setServer(p.host);
-        c->setPort(p.port);
-        c->setUsername(p.user);
-        c->setPassword(p.password);
-        c->setDatabase(databaseName());
-        ASSERT_TRUE(c->open()) << c->lastErrorText().toStdString();
-        LimpiarRegistroUsuario(UsuarioActual);
         supervisor(false);
-    }
-    void TearDown() override
-    {
-        FijarRegistroFinDeSesion({});
-        LiberarDtMod();
-        LimpiarRegistroUsuario(UsuarioActual);
-        FijarEsSupervisor({});
-        FijarIteracionesContrasenia(m_iteraciones);
-        CompanyDatabaseTest::TearDown();
     }
     void supervisor(bool es)
     {
         FijarEsSupervisor([es] { return es; });
     }
-    QVariant valor(const QString &sql)
-    {
-        QSqlQuery q(db());
-        if (!q.exec(sql) || !q.next()) {
-            ADD_FAILURE() << sql.toStdString() << ": " << q.lastError().text().toStdString();
-            return {};
-        }
-        return q.value(0);
-    }
     qint64 cantidad(const QString &sql) { return valor(sql).toLongLong(); }
-    QStringList columna(const QString &sql)
-    {
-        QStringList r;
-        QSqlQuery q(db());
-        if (!q.exec(sql))
-            ADD_FAILURE() << sql.toStdString() << ": " << q.lastError().text().toStdString();
-        while (q.next())
-            r << q.value(0).toString();
-        return r;
-    }
     // A user written as the program writes it (linked to every live entity and branch), made
     // the logged-in user.
     qint32 iniciarSesion(const QString &nombre)
@@ -106,7 +68,4 @@ protected:
 
     static constexpr qint64 kUno = 20111111112001;
     static constexpr qint64 kDos = 30712345671002;
-
-private:
-    int m_iteraciones = 0;
 };

@@ -17,6 +17,7 @@
 namespace {
 
 using dialogos::AlMostrarse;
+using dialogos::Completar;
 using dialogos::Escribir;
 
 // Clicks a row of a grid as the user does.
@@ -24,16 +25,6 @@ void clicFila(platform::DataGrid *g, int fila)
 {
     const QRect r = g->visualRect(g->model()->index(fila, 0));
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
-}
-
-// Types into an edit and leaves it with Tab.
-void completar(QLineEdit *e, const QString &texto)
-{
-    e->setFocus(Qt::OtherFocusReason);
-    e->selectAll();
-    QTest::keyClick(e, Qt::Key_Delete);
-    Escribir(e, texto);
-    QTest::keyClick(e, Qt::Key_Tab);
 }
 
 class FrmElegirEntidadTest : public EntidadesTest
@@ -81,14 +72,14 @@ TEST_F(FrmElegirEntidadTest, FirstEntityAndBranchOfAnEmptyDatabase)
         QTest::keyClick(f, Qt::Key_F2);
         EXPECT_TRUE(f->isVisible());
 
-        completar(f->EdRazonSocial, QStringLiteral("ñandú srl"));
+        Completar(f->EdRazonSocial, QStringLiteral("ñandú srl"));
         // The trade name follows the legal name.
         EXPECT_EQ(f->EdRazonSocial->text(), QStringLiteral("Ñandú srl"));
         EXPECT_EQ(f->EdNombreFantasia->text(), QStringLiteral("Ñandú srl"));
-        completar(f->EdCUIT, QStringLiteral("30-71234567-9")); // wrong check digit
-        completar(f->EdCUIT, QStringLiteral("30-71234567-1"));
-        completar(f->EdDireccion, QStringLiteral("Ruta 9 km 5"));
-        completar(f->EdLocalidad, QStringLiteral("Funes"));
+        Completar(f->EdCUIT, QStringLiteral("30-71234567-9")); // wrong check digit
+        Completar(f->EdCUIT, QStringLiteral("30-71234567-1"));
+        Completar(f->EdDireccion, QStringLiteral("Ruta 9 km 5"));
+        Completar(f->EdLocalidad, QStringLiteral("Funes"));
 
         AlMostrarse<TFrmSucursalesABM>([&](TFrmSucursalesABM *s) {
             ++formsSucursal;
@@ -101,7 +92,7 @@ TEST_F(FrmElegirEntidadTest, FirstEntityAndBranchOfAnEmptyDatabase)
                 ++formsSucursal;
                 EXPECT_FALSE(s2->EdTitulo1->isEnabled()); // the branch exists: view mode
                 QTest::mouseClick(s2->BtnEdita, Qt::LeftButton);
-                completar(s2->EdTitulo1, QStringLiteral("Casa Central"));
+                Completar(s2->EdTitulo1, QStringLiteral("Casa Central"));
                 AlMostrarse<TFrmEntidadesSucursales>([&](TFrmEntidadesSucursales *e) {
                     eleccionMostrada = true;
                     EXPECT_FALSE(e->DBGridEntidades->isVisible()); // one entity
@@ -147,7 +138,7 @@ TEST_F(FrmElegirEntidadTest, GivingUpTheFirstEntityEndsTheChoice)
     iniciarSesion(QStringLiteral("admin"));
     MsjGuion guion;
     AlMostrarse<TFrmEntidadesABM>([](TFrmEntidadesABM *f) {
-        completar(f->EdRazonSocial, QStringLiteral("A medias"));
+        Completar(f->EdRazonSocial, QStringLiteral("A medias"));
         QTest::keyClick(f, Qt::Key_Escape);
     });
     EXPECT_FALSE(ElegirEntidadSucursalActiva());

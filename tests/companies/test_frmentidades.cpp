@@ -22,16 +22,8 @@
 namespace {
 
 using dialogos::AlMostrarse;
+using dialogos::Completar;
 using dialogos::Escribir;
-
-void completar(QLineEdit *e, const QString &texto)
-{
-    e->setFocus(Qt::OtherFocusReason);
-    e->selectAll();
-    QTest::keyClick(e, Qt::Key_Delete);
-    Escribir(e, texto);
-    QTest::keyClick(e, Qt::Key_Tab);
-}
 
 void clic(QPushButton *b)
 {
@@ -57,8 +49,8 @@ TEST_F(FrmEntidadesTest, EditingAnEntityKeepsTheCallersId)
         EXPECT_TRUE(f->EdRazonSocial->isEnabled());
         EXPECT_FALSE(f->EdCUIT->isEnabled());
         EXPECT_FALSE(f->BtnSiguiente->isEnabled());
-        completar(f->EdRazonSocial, QStringLiteral("dos y cía srl"));
-        completar(f->EdLocalidad, QStringLiteral("Villa María"));
+        Completar(f->EdRazonSocial, QStringLiteral("dos y cía srl"));
+        Completar(f->EdLocalidad, QStringLiteral("Villa María"));
         QTest::keyClick(f, Qt::Key_F2);
     });
     qint64 id = kDos;
@@ -86,7 +78,7 @@ TEST_F(FrmEntidadesTest, EditingAnEntityKeepsTheCallersId)
     // Cancel keeps what was typed out of the database.
     AlMostrarse<TFrmEntidadesABM>([](TFrmEntidadesABM *f) {
         clic(f->BtnEdita);
-        completar(f->EdRazonSocial, QStringLiteral("Perdido"));
+        Completar(f->EdRazonSocial, QStringLiteral("Perdido"));
         QTest::keyClick(f, Qt::Key_Escape);
     });
     id = kUno;
@@ -108,12 +100,12 @@ TEST_F(FrmEntidadesTest, SupervisorAddsAnEntityWithItsBranch)
         clic(f->BtnNueva);
         EXPECT_EQ(f->EdRazonSocial->text(), QString());
         EXPECT_EQ(f->CmbCondIVA->currentData().toInt(), 2);
-        completar(f->EdRazonSocial, QStringLiteral("Tres SA"));
-        completar(f->EdCUIT, QStringLiteral("20-33333333-4"));
+        Completar(f->EdRazonSocial, QStringLiteral("Tres SA"));
+        Completar(f->EdCUIT, QStringLiteral("20-33333333-4"));
         AlMostrarse<TFrmSucursalesABM>([](TFrmSucursalesABM *s) {
             EXPECT_TRUE(s->PnlNavegacion->isVisible());
             EXPECT_EQ(s->LblRazonSocial->text(), QStringLiteral("Tres SA"));
-            completar(s->EdCodSucursal, QStringLiteral("T1"));
+            Completar(s->EdCodSucursal, QStringLiteral("T1"));
             QTest::keyClick(s, Qt::Key_F2);
         });
         QTest::keyClick(f, Qt::Key_F2);
@@ -183,8 +175,8 @@ TEST_F(FrmEntidadesTest, BranchFormOfOneEntity)
         EXPECT_EQ(s->LblRazonSocial->text(), QStringLiteral("Uno SA"));
         EXPECT_FALSE(s->EdNombre->isEnabled());
         clic(s->BtnEdita);
-        completar(s->EdTituloPantalla, QStringLiteral("Sucursal Norte"));
-        completar(s->EdLineaEspecial1, QStringLiteral("Horario: 8 a 16"));
+        Completar(s->EdTituloPantalla, QStringLiteral("Sucursal Norte"));
+        Completar(s->EdLineaEspecial1, QStringLiteral("Horario: 8 a 16"));
         QTest::keyClick(s, Qt::Key_F2);
     });
     qint32 suc = 2;
@@ -221,7 +213,7 @@ TEST_F(FrmEntidadesTest, WorkstationSettingsOfTheEntityAndBranch)
             QStringLiteral("Impresora predeterminada para informes : \"%1\"")
                 .arg(impresoras.value(0)));
         EXPECT_EQ(s->EdFormsPath->text(), GetDefaultFormsPath());
-        completar(s->EdFormsPath, carpeta);
+        Completar(s->EdFormsPath, carpeta);
         QTest::keyClick(s, Qt::Key_F2);
     });
     qint32 suc = 1;

@@ -2,8 +2,12 @@
 // Driving modal dialogs from a test: the routine under test blocks in its dialog's event loop,
 // so the steps run from a timer once the dialog shows.
 
+#include "foundation/appmsg.h"
+#include "foundation/frmpropietariodialogos.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -66,5 +70,34 @@ inline void Escribir(QWidget *w, const QString &texto)
             QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
 }
+
+// Replaces what an edit holds, as typed.
+inline void Reemplazar(QLineEdit *e, const QString &texto)
+{
+    e->setFocus(Qt::OtherFocusReason);
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Delete);
+    Escribir(e, texto);
+}
+
+// Replaces what an edit holds and leaves it with Tab.
+inline void Completar(QLineEdit *e, const QString &texto)
+{
+    Reemplazar(e, texto);
+    QTest::keyClick(e, Qt::Key_Tab);
+}
+
+// The message service the dialogs report through; no owner window is left set for the next test.
+class DialogoTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { m_appMsg = std::make_unique<TAppMsg>(); }
+    void TearDown() override
+    {
+        FrmPropietarioDialogos = nullptr;
+        m_appMsg.reset();
+    }
+    std::unique_ptr<TAppMsg> m_appMsg;
+};
 
 } // namespace dialogos

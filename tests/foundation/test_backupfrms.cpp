@@ -5,7 +5,9 @@
 #include "foundation/kzlog.h"
 #include "foundation/mensajes.h"
 #include "platform/archive.h"
+#include "tests/foundation/archivos_prueba.h"
 #include "tests/support/companydb.h"
+#include "tests/support/dtmodconnection.h"
 #include "tests/support/testdb.h"
 
 #include <QDir>
@@ -18,21 +20,10 @@
 
 namespace {
 
+using archivos::escribir;
+using archivos::ordenados;
+
 constexpr qint64 kEntidad = 77;
-
-void escribir(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
-
-QStringList ordenados(QStringList l)
-{
-    l.sort();
-    return l;
-}
 
 // A company database, DtMod connected to it, an ini file, a private temporary folder and layout
 // folders for the branch and two points of sale of entity 77.
@@ -52,15 +43,7 @@ protected:
         QDir().mkpath(tmp());
         qputenv("TMPDIR", QFile::encodeName(tmp()));
 
-        ASSERT_NE(CrearDtMod(), nullptr);
-        const auto p = testsupport::serverParams();
-        platform::Connection *c = DtMod->MyConnection;
-        c->setServer(p.host);
-        c->setPort(p.port);
-        c->setUsername(p.user);
-        c->setPassword(p.password);
-        c->setDatabase(databaseName());
-        ASSERT_TRUE(c->open()) << c->lastErrorText().toStdString();
+        ASSERT_NO_FATAL_FAILURE(testsupport::connectDtMod(databaseName()));
 
         exec("DELETE FROM PuntosDeVentas");
         exec("INSERT INTO PuntosDeVentas (Id_PtoVta, Id_Entidad, NroPtoVta, Estado) VALUES "

@@ -11,6 +11,7 @@
 #include "foundation/mensajes.h"
 #include "platform/db/query.h"
 #include "tests/support/companydb.h"
+#include "tests/support/dtmodconnection.h"
 #include "tests/support/testdb.h"
 
 #include <QAction>
@@ -49,15 +50,7 @@ protected:
              "(7, 30712345678123, 4, '0004', 7, FALSE, FALSE, 20), "
              "(9, 20111111112001, 5, '0009', 7, FALSE, FALSE, 20)");
 
-        ASSERT_NE(CrearDtMod(), nullptr);
-        const auto p = testsupport::serverParams();
-        platform::Connection *c = DtMod->MyConnection;
-        c->setServer(p.host);
-        c->setPort(p.port);
-        c->setUsername(p.user);
-        c->setPassword(p.password);
-        c->setDatabase(databaseName());
-        ASSERT_TRUE(c->open()) << c->lastErrorText().toStdString();
+        ASSERT_NO_FATAL_FAILURE(testsupport::connectDtMod(databaseName()));
         ASSERT_TRUE(PosicionarEntidad(kEntidad));
         ASSERT_TRUE(PosicionarSucursal(1));
     }
@@ -71,12 +64,7 @@ protected:
     }
     QVariant valor(const QString &sql)
     {
-        QSqlQuery q(db());
-        if (!q.exec(sql) || !q.next()) {
-            ADD_FAILURE() << sql.toStdString() << ": " << q.lastError().text().toStdString();
-            return {};
-        }
-        return q.value(0);
+        return testsupport::firstValue(db(), sql).value_or(QVariant());
     }
 };
 

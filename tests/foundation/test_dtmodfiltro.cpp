@@ -5,6 +5,7 @@
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kzstring.h"
 #include "tests/support/companydb.h"
+#include "tests/support/dtmodconnection.h"
 #include "tests/support/testdb.h"
 
 #include <QSqlError>
@@ -63,22 +64,11 @@ protected:
     }
     bool conectar(platform::Connection *c)
     {
-        const auto p = testsupport::serverParams();
-        c->setServer(p.host);
-        c->setPort(p.port);
-        c->setUsername(p.user);
-        c->setPassword(p.password);
-        c->setDatabase(databaseName());
-        return c->open();
+        return testsupport::openOnTestServer(c, databaseName());
     }
     QVariant valor(const QString &sql)
     {
-        QSqlQuery q(db());
-        if (!q.exec(sql) || !q.next()) {
-            ADD_FAILURE() << sql.toStdString() << ": " << q.lastError().text().toStdString();
-            return {};
-        }
-        return q.value(0);
+        return testsupport::firstValue(db(), sql).value_or(QVariant());
     }
     // The values of one column over every row of an open query.
     static QStringList columna(platform::Query &q, const QString &campo)

@@ -13,21 +13,19 @@ using dialogos::AlMostrarse;
 
 namespace {
 
-class FrmDlgFecha : public ::testing::Test
+class FrmDlgFecha : public dialogos::DialogoTest
 {
 protected:
     void SetUp() override
     {
-        m_appMsg = std::make_unique<TAppMsg>();
+        DialogoTest::SetUp();
         SetRelojSistema([] { return QDateTime(QDate(2024, 3, 15), QTime(10, 20, 30)); });
     }
     void TearDown() override
     {
         SetRelojSistema({});
-        FrmPropietarioDialogos = nullptr;
-        m_appMsg.reset();
+        DialogoTest::TearDown();
     }
-    std::unique_ptr<TAppMsg> m_appMsg;
 };
 
 TEST_F(FrmDlgFecha, FechaVaciaEmpiezaHoyYSeDevuelveConAceptar)

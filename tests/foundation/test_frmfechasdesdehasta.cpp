@@ -3,6 +3,7 @@
 #include "foundation/appmsg.h"
 #include "foundation/dtmod.h"
 #include "foundation/frmfechasdesdehasta.h"
+#include "tests/support/dtmodconnection.h"
 #include "tests/support/testdb.h"
 
 #include <QComboBox>
@@ -232,15 +233,7 @@ TEST_F(FechaTrabajoServidor, LeeLaFechaDelServidor)
     SetRelojSistema([] { return QDateTime(QDate(2030, 1, 1), QTime(8, 0)); });
     EXPECT_DOUBLE_EQ(FechaTrabajoRangoFechas(), CodificarFecha(2030, 1, 1) + 8.0 / 24);
 
-    ASSERT_NE(CrearDtMod(), nullptr);
-    const auto p = testsupport::serverParams();
-    platform::Connection *c = DtMod->MyConnection;
-    c->setServer(p.host);
-    c->setPort(p.port);
-    c->setUsername(p.user);
-    c->setPassword(p.password);
-    c->setDatabase(databaseName());
-    ASSERT_TRUE(c->open()) << c->lastErrorText().toStdString();
+    ASSERT_NO_FATAL_FAILURE(testsupport::connectDtMod(databaseName()));
     const TDateTime servidor = FechaTrabajoRangoFechas();
     SetRelojSistema({});
     // The server runs on this machine: its clock, not the test clock of 2030.

@@ -13,13 +13,7 @@ using dialogos::Escribir;
 
 namespace {
 
-class FrmFloatDlg : public ::testing::Test
-{
-protected:
-    void SetUp() override { m_appMsg = std::make_unique<TAppMsg>(); }
-    void TearDown() override { m_appMsg.reset(); }
-    std::unique_ptr<TAppMsg> m_appMsg;
-};
+using FrmFloatDlg = dialogos::DialogoTest;
 
 TEST_F(FrmFloatDlg, LimiteDeValores)
 {

@@ -14,17 +14,7 @@ using dialogos::Escribir;
 
 namespace {
 
-class FrmIntDlg : public ::testing::Test
-{
-protected:
-    void SetUp() override { m_appMsg = std::make_unique<TAppMsg>(); }
-    void TearDown() override
-    {
-        FrmPropietarioDialogos = nullptr;
-        m_appMsg.reset();
-    }
-    std::unique_ptr<TAppMsg> m_appMsg;
-};
+using FrmIntDlg = dialogos::DialogoTest;
 
 // Replaces the spin edit's text as the user would: select all, type.
 void TeclearValor(TFrmIntDlg *dlg, const QString &texto)

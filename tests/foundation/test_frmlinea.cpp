@@ -12,17 +12,7 @@ using dialogos::Escribir;
 
 namespace {
 
-class FrmLinea : public ::testing::Test
-{
-protected:
-    void SetUp() override { m_appMsg = std::make_unique<TAppMsg>(); }
-    void TearDown() override
-    {
-        FrmPropietarioDialogos = nullptr;
-        m_appMsg.reset();
-    }
-    std::unique_ptr<TAppMsg> m_appMsg;
-};
+using FrmLinea = dialogos::DialogoTest;
 
 TEST_F(FrmLinea, EscribeAcentosYDevuelveSoloConAceptar)
 {

@@ -3,6 +3,7 @@
 #include "foundation/frmkzcompress.h"
 #include "foundation/mensajes.h"
 #include "platform/archive.h"
+#include "tests/foundation/archivos_prueba.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,23 +12,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace {
-
-void escribir(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
-
-QStringList ordenados(QStringList l)
-{
-    l.sort();
-    return l;
-}
-
-} // namespace
+using archivos::escribir;
+using archivos::ordenados;
 
 TEST(KzCompress, OneFileByItsBareNameWithOrWithoutPassword)
 {

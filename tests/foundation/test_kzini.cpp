@@ -2,6 +2,7 @@
 
 #include "foundation/kzlog.h"
 #include "foundation/mensajes.h"
+#include "tests/foundation/archivos_prueba.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,17 +11,11 @@
 
 namespace {
 
+using archivos::escribir;
+
 QByteArray contenido(const QString &path)
 {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void escribir(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
+    return archivos::leer(path);
 }
 
 class Ini : public ::testing::Test

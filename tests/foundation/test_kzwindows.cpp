@@ -9,6 +9,7 @@
 #include "platform/gradientpanel.h"
 #include "platform/settingsstore.h"
 #include "platform/sound.h"
+#include "tests/foundation/archivos_prueba.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -20,19 +21,8 @@
 
 namespace {
 
-void escribir(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
-
-QByteArray leer(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using archivos::escribir;
+using archivos::leer;
 
 // Records what would have sounded.
 class SonidosGrabados : public platform::SoundOutput

@@ -9,6 +9,7 @@
 #include "foundation/mensajes.h"
 #include "foundation/servicioscomprobantes.h"
 #include "tests/support/companydb.h"
+#include "tests/support/dtmodconnection.h"
 #include "tests/support/testdb.h"
 
 #include <QDir>
@@ -351,15 +352,7 @@ protected:
              "(1, 30712345678123, '0001', 22), (4, 30712345678123, '0004', 3), "
              "(6, 30712345678123, '0006', 20), (8, 30712345678123, '0008', 20), "
              "(2, 7, '0002', 20)");
-        ASSERT_NE(CrearDtMod(), nullptr);
-        const auto p = testsupport::serverParams();
-        platform::Connection *c = DtMod->MyConnection;
-        c->setServer(p.host);
-        c->setPort(p.port);
-        c->setUsername(p.user);
-        c->setPassword(p.password);
-        c->setDatabase(databaseName());
-        ASSERT_TRUE(c->open()) << c->lastErrorText().toStdString();
+        ASSERT_NO_FATAL_FAILURE(testsupport::connectDtMod(databaseName()));
         ASSERT_TRUE(PosicionarEntidad(kEntidad));
         ASSERT_TRUE(PosicionarSucursal(2));
     }

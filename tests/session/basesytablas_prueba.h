@@ -9,6 +9,7 @@
 #include "foundation/mensajes.h"
 #include "session/cuentaconexion.h"
 #include "tests/support/companydb.h"
+#include "tests/support/dtmodconnection.h"
 #include "tests/support/testdb.h"
 
 #include <QCoreApplication>
@@ -40,15 +41,7 @@ protected:
         FijarRutaPrograma(m_dir.filePath(QStringLiteral("corvanta")));
         SetFuentePrefijoDB(
             [] { return QStringLiteral("zbt"); }, [] { return QStringLiteral("01"); });
-        ASSERT_NE(CrearDtMod(), nullptr);
-        const auto p = testsupport::serverParams();
-        platform::Connection *c = DtMod->MyConnection;
-        c->setServer(p.host);
-        c->setPort(p.port);
-        c->setUsername(p.user);
-        c->setPassword(p.password);
-        c->setDatabase(QStringLiteral("mysql"));
-        ASSERT_TRUE(c->open()) << s(c->lastErrorText());
+        ASSERT_NO_FATAL_FAILURE(testsupport::connectDtMod(QStringLiteral("mysql")));
         m_admin = testsupport::uniqueDatabaseName(QStringLiteral("adm"));
         QSqlDatabase a = testsupport::openServerConnection(m_admin);
         ASSERT_TRUE(a.isOpen()) << s(a.lastError().text());

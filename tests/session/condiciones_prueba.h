@@ -94,10 +94,7 @@ inline void clic(QAbstractButton *b)
 // Replaces what an edit holds, as typed.
 inline void escribir(QLineEdit *e, const QString &texto)
 {
-    e->setFocus(Qt::OtherFocusReason);
-    e->selectAll();
-    QTest::keyClick(e, Qt::Key_Delete);
-    dialogos::Escribir(e, texto);
+    dialogos::Reemplazar(e, texto);
 }
 
 inline void escribir(QSpinBox *s, const QString &texto)

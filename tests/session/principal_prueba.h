@@ -23,6 +23,7 @@
 #include "session/usuarios.h"
 #include "tests/foundation/dialogos_prueba.h"
 #include "tests/support/companydb.h"
+#include "tests/support/dtmodconnection.h"
 #include "tests/support/testdb.h"
 
 #include <QComboBox>
@@ -190,12 +191,7 @@ protected:
     void sesionDe(const QString &usuario)
     {
         platform::Connection *c = DtMod->MyConnection;
-        c->setServer(m_server.host);
-        c->setPort(m_server.port);
-        c->setUsername(m_server.user);
-        c->setPassword(m_server.password);
-        c->setDatabase(databaseName());
-        ASSERT_TRUE(c->open()) << t(c->lastErrorText());
+        ASSERT_TRUE(testsupport::openOnTestServer(c, databaseName())) << t(c->lastErrorText());
         ASSERT_TRUE(CargarUsuarioPorNombre(usuario, QString(), UsuarioActual)) << t(usuario);
         ASSERT_TRUE(PosicionarEntidad(5));
         ASSERT_TRUE(PosicionarSucursal(1));
@@ -205,13 +201,7 @@ protected:
     {
         const bool conectadoAntes = DtMod->MyConnection->isConnected();
         if (!conectadoAntes) {
-            platform::Connection *c = DtMod->MyConnection;
-            c->setServer(m_server.host);
-            c->setPort(m_server.port);
-            c->setUsername(m_server.user);
-            c->setPassword(m_server.password);
-            c->setDatabase(databaseName());
-            EXPECT_TRUE(c->open());
+            EXPECT_TRUE(testsupport::openOnTestServer(DtMod->MyConnection, databaseName()));
         }
         TRUsuario u;
         u.Usuario = nombre;
@@ -228,12 +218,7 @@ protected:
 
     QVariant valor(const QString &sql)
     {
-        QSqlQuery q(db());
-        if (!q.exec(sql) || !q.next()) {
-            ADD_FAILURE() << t(sql) << ": " << t(q.lastError().text());
-            return {};
-        }
-        return q.value(0);
+        return testsupport::firstValue(db(), sql).value_or(QVariant());
     }
 
     QStringList lineasLog() const

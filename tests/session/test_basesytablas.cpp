@@ -5,6 +5,7 @@
 #include "foundation/servicioscomprobantes.h"
 #include "session/basesytablas.h"
 #include "tests/session/basesytablas_prueba.h"
+#include "tests/support/dtmodconnection.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -159,15 +160,7 @@ protected:
         CompanyDatabaseTest::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_NE(CrearDtMod(), nullptr);
-        const auto p = testsupport::serverParams();
-        platform::Connection *c = DtMod->MyConnection;
-        c->setServer(p.host);
-        c->setPort(p.port);
-        c->setUsername(p.user);
-        c->setPassword(p.password);
-        c->setDatabase(databaseName());
-        ASSERT_TRUE(c->open()) << s(c->lastErrorText());
+        ASSERT_NO_FATAL_FAILURE(testsupport::connectDtMod(databaseName()));
         TServiciosComprobantes sc;
         sc.tiposComprobantesCompra = [] { return SetOfByte { 11, 12 }; };
         FijarServiciosComprobantes(sc);

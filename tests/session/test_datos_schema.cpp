@@ -202,13 +202,7 @@ protected:
 
     QVariant valor(const QString &sql)
     {
-        QSqlQuery q(db());
-        q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-        if (!q.exec(sql) || !q.next()) {
-            ADD_FAILURE() << sql.toStdString() << ": " << q.lastError().text().toStdString();
-            return {};
-        }
-        return q.value(0);
+        return testsupport::firstValue(db(), sql, true).value_or(QVariant());
     }
 
     int filas(const QString &tabla)

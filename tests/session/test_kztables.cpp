@@ -2,7 +2,6 @@
 #include "tests/support/companydb.h"
 #include "tests/support/testdb.h"
 
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 #include <gtest/gtest.h>
@@ -25,16 +24,7 @@ protected:
 
     QVariant value(const QString &sql)
     {
-        QSqlQuery q(db());
-        if (!q.exec(sql)) {
-            ADD_FAILURE() << sql.toStdString() << ": " << q.lastError().text().toStdString();
-            return {};
-        }
-        if (!q.next()) {
-            ADD_FAILURE() << "sin filas: " << sql.toStdString();
-            return {};
-        }
-        return q.value(0);
+        return testsupport::firstValue(db(), sql).value_or(QVariant());
     }
 };
 

@@ -4,6 +4,7 @@
 
 #include "platform/db/scriptrunner.h"
 #include "session/catalogoscripts.h"
+#include "tests/session/sistema_prueba.h"
 #include "tests/support/companydb.h"
 #include "tests/support/testdb.h"
 
@@ -91,21 +92,9 @@ const char *const kEmpresasYCuentas[] = {
     "CHARACTER SET latin1 COLLATE latin1_spanish_ci",
 };
 
-class RutinasTest : public testsupport::DatabaseTest
+class RutinasTest : public SistemaDatabaseTest
 {
 protected:
-    void SetUp() override
-    {
-        DatabaseTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        QSqlQuery(db()).exec(QStringLiteral("SET NAMES utf8mb4 COLLATE utf8mb4_unicode_ci"));
-        TCatalogoScripts catalogo;
-        ASSERT_TRUE(catalogo.CrearTablasSistema(db(), databaseName()))
-            << catalogo.UltimoMensaje().toStdString() << "\n"
-            << catalogo.UltimoError().statement.left(400).toStdString();
-    }
-
     // Runs a script file that the program carries (":/schema/...").
     void runResource(const QString &path)
     {
@@ -136,17 +125,7 @@ protected:
     // First column of the first row, read at full precision; a null QVariant for SQL NULL.
     QVariant value(const QString &sql)
     {
-        QSqlQuery q(db());
-        q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-        if (!q.exec(sql)) {
-            ADD_FAILURE() << sql.toStdString() << ": " << q.lastError().text().toStdString();
-            return {};
-        }
-        if (!q.next()) {
-            ADD_FAILURE() << "sin filas: " << sql.toStdString();
-            return {};
-        }
-        return q.value(0);
+        return testsupport::firstValue(db(), sql, true).value_or(QVariant());
     }
 
     QString text(const QString &sql)
@@ -642,20 +621,7 @@ namespace {
 class RutinasBaseCompletaTest : public testsupport::CompanyDatabaseTest
 {
 protected:
-    QString text(const QString &sql)
-    {
-        QSqlQuery q(db());
-        q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-        if (!q.exec(sql)) {
-            ADD_FAILURE() << sql.toStdString() << ": " << q.lastError().text().toStdString();
-            return {};
-        }
-        if (!q.next()) {
-            ADD_FAILURE() << "sin filas: " << sql.toStdString();
-            return {};
-        }
-        return q.value(0).isNull() ? QStringLiteral("NULL") : q.value(0).toString();
-    }
+    QString text(const QString &sql) { return testsupport::firstText(db(), sql, true); }
 };
 
 } // namespace

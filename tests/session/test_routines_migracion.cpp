@@ -2,8 +2,8 @@
 // whole company database.
 
 #include "tests/support/companydb.h"
+#include "tests/support/testdb.h"
 
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 #include <gtest/gtest.h>
@@ -19,19 +19,7 @@ namespace {
 class CompletaTablasTest : public testsupport::CompanyDatabaseTest
 {
 protected:
-    QString text(const QString &sql)
-    {
-        QSqlQuery q(db());
-        if (!q.exec(sql)) {
-            ADD_FAILURE() << sql.toStdString() << ": " << q.lastError().text().toStdString();
-            return {};
-        }
-        if (!q.next()) {
-            ADD_FAILURE() << "sin filas: " << sql.toStdString();
-            return {};
-        }
-        return q.value(0).isNull() ? QStringLiteral("NULL") : q.value(0).toString();
-    }
+    QString text(const QString &sql) { return testsupport::firstText(db(), sql); }
 
     // Vouchers: 1 a sale to C010, 2 a purchase from P001 (the supplier is the issuer),
     // 3 a payment order to P001.

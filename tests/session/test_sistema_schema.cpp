@@ -2,9 +2,9 @@
 // run over a database in use does.
 
 #include "session/catalogoscripts.h"
+#include "tests/session/sistema_prueba.h"
 #include "tests/support/testdb.h"
 
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 #include <gtest/gtest.h>
@@ -17,33 +17,12 @@ static void PrintTo(const QString &s, std::ostream *os)
 
 namespace {
 
-class SistemaSchemaTest : public testsupport::DatabaseTest
+class SistemaSchemaTest : public SistemaDatabaseTest
 {
 protected:
-    void SetUp() override
-    {
-        DatabaseTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        QSqlQuery(db()).exec(QStringLiteral("SET NAMES utf8mb4 COLLATE utf8mb4_unicode_ci"));
-        TCatalogoScripts catalogo;
-        ASSERT_TRUE(catalogo.CrearTablasSistema(db(), databaseName()))
-            << catalogo.UltimoMensaje().toStdString() << "\n"
-            << catalogo.UltimoError().statement.left(400).toStdString();
-    }
-
     QVariant value(const QString &sql)
     {
-        QSqlQuery q(db());
-        if (!q.exec(sql)) {
-            ADD_FAILURE() << sql.toStdString() << ": " << q.lastError().text().toStdString();
-            return {};
-        }
-        if (!q.next()) {
-            ADD_FAILURE() << "sin filas: " << sql.toStdString();
-            return {};
-        }
-        return q.value(0);
+        return testsupport::firstValue(db(), sql).value_or(QVariant());
     }
 
     int count(const QString &table)

@@ -88,4 +88,28 @@ void DatabaseTest::exec(const QString &sql)
     ASSERT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
 }
 
+std::optional<QVariant> firstValue(const QSqlDatabase &db, const QString &sql, bool highPrecision)
+{
+    QSqlQuery q(db);
+    if (highPrecision)
+        q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!q.exec(sql)) {
+        ADD_FAILURE() << sql.toStdString() << ": " << q.lastError().text().toStdString();
+        return std::nullopt;
+    }
+    if (!q.next()) {
+        ADD_FAILURE() << "sin filas: " << sql.toStdString();
+        return std::nullopt;
+    }
+    return q.value(0);
+}
+
+QString firstText(const QSqlDatabase &db, const QString &sql, bool highPrecision)
+{
+    const std::optional<QVariant> v = firstValue(db, sql, highPrecision);
+    if (!v)
+        return {};
+    return v->isNull() ? QStringLiteral("NULL") : v->toString();
+}
+
 } // namespace testsupport

@@ -3,7 +3,9 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QVariant>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace testsupport {
 
@@ -19,6 +21,13 @@ ServerParams serverParams();
 
 // Opens a QMYSQL connection to the private server (no database selected when db is empty).
 QSqlDatabase openServerConnection(const QString &connectionName, const QString &db = {});
+
+// The first column of the first row; nothing, and a failure of the running test, when the
+// statement fails or finds no row. highPrecision reads DECIMAL columns as exact text.
+std::optional<QVariant> firstValue(
+    const QSqlDatabase &db, const QString &sql, bool highPrecision = false);
+// The same as text, "NULL" for SQL NULL; empty when there is no value.
+QString firstText(const QSqlDatabase &db, const QString &sql, bool highPrecision = false);
 
 // Unique database name for this process and call.
 QString uniqueDatabaseName(const QString &prefix = QStringLiteral("t"));

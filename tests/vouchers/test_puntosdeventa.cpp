@@ -4,6 +4,7 @@
 #include "foundation/dtmod.h"
 #include "foundation/mensajes.h"
 #include "tests/support/companydb.h"
+#include "tests/support/dtmodconnection.h"
 #include "tests/support/testdb.h"
 #include "vouchers/puntosdeventa.h"
 
@@ -19,15 +20,7 @@ protected:
         CompanyDatabaseTest::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_NE(CrearDtMod(), nullptr);
-        const auto p = testsupport::serverParams();
-        platform::Connection *c = DtMod->MyConnection;
-        c->setServer(p.host);
-        c->setPort(p.port);
-        c->setUsername(p.user);
-        c->setPassword(p.password);
-        c->setDatabase(databaseName());
-        ASSERT_TRUE(c->open()) << c->lastErrorText().toStdString();
+        ASSERT_NO_FATAL_FAILURE(testsupport::connectDtMod(databaseName()));
     }
     void TearDown() override
     {

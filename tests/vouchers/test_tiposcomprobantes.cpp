@@ -6,6 +6,7 @@
 #include "foundation/dtmodfiltro.h"
 #include "foundation/servicioscomprobantes.h"
 #include "tests/support/companydb.h"
+#include "tests/support/dtmodconnection.h"
 #include "tests/support/testdb.h"
 #include "vouchers/servicioscomprobantes.h"
 #include "vouchers/tiposcomprobantes.h"
@@ -375,15 +376,7 @@ protected:
         exec("INSERT INTO Entidades (Id_Entidad, NroCUIT, RazonSocial, CodCondIVA, "
              "EmiteFacturaM) VALUES (5, '20111111112', 'Sin M SA', 2, FALSE), "
              "(30712345678123, '30712345678', 'Con M SA', 2, TRUE)");
-        ASSERT_NE(CrearDtMod(), nullptr);
-        const auto p = testsupport::serverParams();
-        platform::Connection *c = DtMod->MyConnection;
-        c->setServer(p.host);
-        c->setPort(p.port);
-        c->setUsername(p.user);
-        c->setPassword(p.password);
-        c->setDatabase(databaseName());
-        ASSERT_TRUE(c->open()) << c->lastErrorText().toStdString();
+        ASSERT_NO_FATAL_FAILURE(testsupport::connectDtMod(databaseName()));
     }
     void TearDown() override
     {

@@ -1,0 +1,41 @@
+#include "foundation/controlesform.h"
+
+#include "foundation/dtmod.h"
+#include "platform/db/query.h"
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+QPushButton *CrearBoton(QWidget *padre, const char *nombre, const QString &texto)
+{
+    auto *b = new QPushButton(texto, padre);
+    b->setObjectName(QLatin1String(nombre));
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLineEdit *CrearEdit(QWidget *padre, const char *nombre, int largo)
+{
+    auto *e = new QLineEdit(padre);
+    e->setObjectName(QLatin1String(nombre));
+    e->setMaxLength(largo);
+    return e;
+}
+
+QGroupBox *CrearGrupo(QWidget *padre, const QString &titulo, const char *nombre)
+{
+    auto *g = new QGroupBox(titulo, padre);
+    g->setObjectName(QLatin1String(nombre));
+    new QVBoxLayout(g);
+    return g;
+}
+
+platform::Query *CrearConsultaLectura(QObject *padre, const char *nombre)
+{
+    auto *q = new platform::Query(DtMod ? DtMod->MyConnection : nullptr, padre);
+    q->setObjectName(QLatin1String(nombre));
+    q->setReadOnly(true);
+    return q;
+}

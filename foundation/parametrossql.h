@@ -1,0 +1,31 @@
+#pragma once
+// The main data module's connection as the data routines use it, and the binding of values the
+// way the system writes its SQL literals, so that a bound value and a written literal agree.
+
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+#include <functional>
+#include <memory>
+
+namespace platform {
+class DatabaseError;
+class Param;
+class Query;
+} // namespace platform
+
+// The main data module exists and its connection is open.
+bool DtModConectado();
+// A query on the main data module's connection holding the given text; DtMod must exist.
+std::unique_ptr<platform::Query> ConsultaDtMod(const QStringList &sql);
+// Runs one write on the main connection with the values parametros binds. False without a
+// connection, or on a server error, which is first handed to alFallar.
+bool EjecutarDtMod(const QStringList &sql, const std::function<void(platform::Query &)> &parametros,
+    const std::function<void(const platform::DatabaseError &)> &alFallar);
+
+// A text cut to largo and bound as TextoSQL writes it: trimmed, repaired, NULL when empty.
+void TextoParam(platform::Param &p, const QString &texto, int largo);
+// The same, but an empty text where TextoParam binds NULL (for columns compared with '').
+void TextoVacioParam(platform::Param &p, const QString &texto, int largo);
+// Numbers of which 0 means "none" are stored as NULL.
+void EnteroParam(platform::Param &p, qint64 valor);
