@@ -632,13 +632,17 @@ QString NombreArchivoTemporal(const QString &base, const QString &extension)
     QString ext = extension.isEmpty() ? QStringLiteral(".Tmp") : extension;
     if (!ext.startsWith(QLatin1Char('.')))
         ext.prepend(QLatin1Char('.'));
-    // 9999 names: a folder full of them is an error, not an endless loop.
-    for (int intento = 0; intento < 100000; ++intento) {
-        const quint32 n = QRandomGenerator::global()->bounded(9999u);
-        const QString candidato = b + QLatin1Char('_') + QString::number(n) + ext;
+    // 9999 names: a few random tries, then every name in turn; a folder full of them is an
+    // error, not an endless loop.
+    const auto nombre = [&](quint32 n) { return b + QLatin1Char('_') + QString::number(n) + ext; };
+    for (int intento = 0; intento < 64; ++intento) {
+        const QString candidato = nombre(QRandomGenerator::global()->bounded(9999u));
         if (!QFile::exists(candidato))
             return candidato;
     }
+    for (quint32 n = 0; n < 9999u; ++n)
+        if (!QFile::exists(nombre(n)))
+            return nombre(n);
     throw EKzError(
         QStringLiteral("No se pudo obtener un nombre de archivo temporal libre para ") + b);
 }

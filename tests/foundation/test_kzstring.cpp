@@ -503,6 +503,14 @@ TEST(KzStringArchivos, FilesFoldersAndDatabaseNames)
     EXPECT_TRUE(QuitarRutaArchivo(NombreArchivoTemporal(QString(), QString()))
                     .startsWith(QStringLiteral("Tmp_")));
 
+    // The last free name is found; with none left the routine fails instead of looping.
+    for (int n = 0; n < 9999; ++n)
+        if (n != 4321)
+            QFile(base + QStringLiteral("_%1.pdf").arg(n)).open(QIODevice::WriteOnly);
+    EXPECT_EQ(NombreArchivoTemporal(base, QStringLiteral("pdf")), base + QStringLiteral("_4321.pdf"));
+    QFile(base + QStringLiteral("_4321.pdf")).open(QIODevice::WriteOnly);
+    EXPECT_THROW(NombreArchivoTemporal(base, QStringLiteral("pdf")), EKzError);
+
     EXPECT_EQ(GetPrefijoDB(QStringLiteral("kzs01_demo")), QStringLiteral("kzs01_"));
     EXPECT_EQ(QuitarPrefijoDB(QStringLiteral("kzs01_Demo")), QStringLiteral("demo"));
     EXPECT_EQ(ArmaPrefijoDB(QStringLiteral("KZS"), QStringLiteral("01")), QStringLiteral("kzs01_"));
