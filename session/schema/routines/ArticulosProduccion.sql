@@ -1,5 +1,4 @@
--- Funciones de insumos que acompañan a la tabla Articulos_Insumos de producción (la misma
--- definición que el script de funciones).
+-- Funciones de insumos: las crean el script de funciones del sistema y el de producción.
 DELIMITER $$
 
 DROP FUNCTION IF EXISTS GetCantidadInsumo$$

@@ -547,14 +547,6 @@ BEGIN
           FROM Articulos AS A WHERE A.Id_Articulo = IdArt);
 END$$
 
-DROP FUNCTION IF EXISTS GetPrecioCostoArticulo$$
-CREATE FUNCTION GetPrecioCostoArticulo(IdArt BIGINT)
-  RETURNS DECIMAL(20,9)
-  READS SQL DATA
-BEGIN
-  RETURN (SELECT A.CostoUltimaCompra FROM Articulos AS A WHERE A.Id_Articulo = IdArt);
-END$$
-
 DROP FUNCTION IF EXISTS GetUltimoCostoArticulo$$
 CREATE FUNCTION GetUltimoCostoArticulo(CodArt VARCHAR(255) CHARACTER SET latin1 COLLATE latin1_spanish_ci, FHasta DATE)
   RETURNS REAL
@@ -587,24 +579,6 @@ CREATE FUNCTION GetPesoArticulo(IdArt BIGINT)
   READS SQL DATA
 BEGIN
   RETURN IFNULL((SELECT A.Peso FROM Articulos AS A WHERE A.Id_Articulo = IdArt), 0);
-END$$
-
-DROP FUNCTION IF EXISTS GetCantidadInsumo$$
-CREATE FUNCTION GetCantidadInsumo(IdArt BIGINT, IdArtIns BIGINT)
-  RETURNS DECIMAL(20,9)
-  READS SQL DATA
-BEGIN
-  RETURN (SELECT I.Cantidad FROM Articulos_Insumos AS I
-          WHERE I.Id_Articulo = IdArt AND I.Id_ArtInsumo = IdArtIns AND I.Estado = 20
-          LIMIT 1);
-END$$
-
-DROP FUNCTION IF EXISTS ArticuloPoseeInsumos$$
-CREATE FUNCTION ArticuloPoseeInsumos(IdArt BIGINT)
-  RETURNS BOOLEAN
-  READS SQL DATA
-BEGIN
-  RETURN EXISTS (SELECT 1 FROM Articulos_Insumos AS I WHERE I.Id_Articulo = IdArt AND I.Estado = 20);
 END$$
 
 DROP FUNCTION IF EXISTS GetIdUnidadMedidaArticulo$$
@@ -1094,3 +1068,6 @@ BEGIN
 END$$
 
 DELIMITER ;
+
+-- Las funciones de insumos son las mismas que crea el script de producción.
+-- #incluir routines/ArticulosProduccion.sql
