@@ -1,5 +1,7 @@
 #include "platform/db/dataset.h"
 
+#include <QCollator>
+
 #include "platform/db/displayformat.h"
 
 #include <QRegularExpression>
@@ -647,7 +649,11 @@ void Dataset::sortRows()
         const Field &f = fieldByName(words.join(u' '));
         keys << Key { f.index(), desc, f.kind() };
     }
-    auto cmp = [&keys](const QVariantList &a, const QVariantList &b) {
+    // Texts sort as the company tables' Spanish collation does: case and accents aside, "ñ"
+    // after "n".
+    QCollator collator(QLocale(QLocale::Spanish, QLocale::Argentina));
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    auto cmp = [&keys, &collator](const QVariantList &a, const QVariantList &b) {
         for (const Key &k : keys) {
             const QVariant &x = a[k.col];
             const QVariant &y = b[k.col];
@@ -657,7 +663,7 @@ void Dataset::sortRows()
             } else {
                 switch (k.kind) {
                 case FieldKind::String:
-                    c = QString::compare(x.toString(), y.toString(), Qt::CaseInsensitive);
+                    c = collator.compare(x.toString(), y.toString());
                     break;
                 case FieldKind::Decimal:
                 case FieldKind::Float: {

@@ -514,3 +514,22 @@ TEST_F(ConnectionTest, ConnectionUsesTheProjectCollationAndExactDecimals)
     EXPECT_FALSE(bad->lastErrorText().isEmpty());
     EXPECT_THROW(conn->execute("SELEC 1"), DatabaseError);
 }
+
+// A local sort orders texts as the server's Spanish collation does ("ñ" after "n", accents and
+// case aside), so a grid sorted by a title click agrees with ORDER BY.
+TEST_F(DatasetTest, LocalSortOfTextsFollowsTheSpanishCollation)
+{
+    exec("CREATE TABLE nombres (id INT PRIMARY KEY, nombre VARCHAR(20)) "
+         "CHARACTER SET latin1 COLLATE latin1_spanish_ci");
+    exec(QString::fromUtf8("INSERT INTO nombres VALUES (1, 'Ñandú'), (2, 'Oso'), (3, 'nube'), "
+                           "(4, 'Ángel'), (5, 'Zapato'), (6, 'Nacer'), (7, 'avión')"));
+    Query server(conn.get());
+    server.setSqlText("SELECT id, nombre FROM nombres ORDER BY nombre, id");
+    server.open();
+    Query local(conn.get());
+    local.setSqlText("SELECT id, nombre FROM nombres ORDER BY id");
+    local.open();
+    local.setIndexFieldNames("nombre");
+    EXPECT_EQ(walk(local, "nombre"), walk(server, "nombre"));
+    EXPECT_EQ(walk(local, "nombre").indexOf(QString::fromUtf8("Ñandú")), 4);
+}
