@@ -5,6 +5,7 @@
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
+#include "foundation/frmmemodlg.h"
 #include "foundation/kzini.h"
 #include "foundation/kzlog.h"
 #include "foundation/kzresource.h"
@@ -146,6 +147,10 @@ void PrepararSistema()
     RegistrarDialogoConexion();
     RegistrarFormulariosAcercaDe();
     InstalarSonidosMensajes();
+    // Scripts run in the data module's note mode are typed in the multi-line note dialog.
+    FijarPedirNotaScript([](const QString &titulo, QString &texto) {
+        return PedirNota(titulo, false, texto) == QMessageBox::Ok;
+    });
     // The layout backup reads the session's entity and the workstation's layout folders.
     TFuentesBackupFrms fuentes;
     fuentes.idEntidad = [] { return GetIdEntidad(); };
