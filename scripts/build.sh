@@ -10,10 +10,10 @@ if [ ! -f "$BUILD_DIR/build.ninja" ]; then
 fi
 LOG=$(mktemp)
 trap 'rm -f "$LOG"' EXIT
-if ! cmake --build "$BUILD_DIR" -j"$(nproc)" 2>&1 | tee "$LOG"; then
+if ! cmake --build "$BUILD_DIR" -j"${CORVANTA_JOBS:-$(nproc)}" 2>&1 | tee "$LOG"; then
   # An incremental build can miss the moc of a header that appeared since the last one
   # (link errors on vtables or staticMetaObject): make automoc scan again and retry once.
   grep -qE "undefined reference to .(vtable for|typeinfo for|.*staticMetaObject)" "$LOG" || exit 1
   find "$BUILD_DIR" -path '*_autogen*' -name 'timestamp' -delete
-  cmake --build "$BUILD_DIR" -j"$(nproc)"
+  cmake --build "$BUILD_DIR" -j"${CORVANTA_JOBS:-$(nproc)}"
 fi

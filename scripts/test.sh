@@ -18,4 +18,4 @@ export QT_QPA_PLATFORM=offscreen
 # Settings and ini files of the tests stay inside the build tree.
 export CORVANTA_CONFIG_DIR="$BUILD_DIR/test-home"
 mkdir -p "$CORVANTA_CONFIG_DIR"
-ctest --test-dir "$BUILD_DIR" --output-on-failure -j"$(nproc)" "$@"
+ctest --test-dir "$BUILD_DIR" --output-on-failure -j"${CORVANTA_JOBS:-$(nproc)}" "$@"
