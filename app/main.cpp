@@ -1,13 +1,10 @@
-#include "companies/serviciosempresas.h"
+#include "app/subsistemas.h"
 #include "foundation/appmsg.h"
 #include "session/inicio.h"
-#include "vouchers/servicioscomprobantes.h"
 
 int main(int argc, char *argv[])
 {
     TKzApplication app(argc, argv);
-    // Lower subsystems reach the higher ones only through the hooks registered here.
-    RegistrarServiciosComprobantes();
-    RegistrarServiciosEmpresas();
+    RegistrarSubsistemas();
     return EjecutarPrograma(QApplication::arguments());
 }

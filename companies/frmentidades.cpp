@@ -1,5 +1,6 @@
 #include "companies/frmentidades.h"
 
+#include "foundation/mensajes.h"
 #include "companies/frmsucursales.h"
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
@@ -17,7 +18,6 @@
 #include <QCompleter>
 #include <QDateEdit>
 #include <QFile>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -189,9 +189,8 @@ TFrmEntidadesABM::TFrmEntidadesABM(QWidget *owner)
     connect(EdRazonSocial, &QLineEdit::editingFinished, this, [this] { SalirRazonSocial(); });
     connect(EdCUIT, &QLineEdit::editingFinished, this, [this] { SalirCUIT(); });
     connect(BtnCargarLogo, &QPushButton::clicked, this, [this] {
-        const QString archivo
-            = QFileDialog::getOpenFileName(this, QStringLiteral("Cargar logo de la Empresa"),
-                QString(), QStringLiteral("Jpeg (*.jpg *.Jpg *.JPG)"));
+        const QString archivo = MsjAbrirArchivo(QStringLiteral("Cargar logo de la Empresa"),
+            QStringLiteral("Jpeg (*.jpg *.Jpg *.JPG)"));
         if (!archivo.isEmpty())
             CargarLogo(archivo);
     });

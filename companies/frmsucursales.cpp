@@ -1,5 +1,6 @@
 #include "companies/frmsucursales.h"
 
+#include "foundation/mensajes.h"
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
 #include "foundation/dtmod.h"
@@ -10,7 +11,6 @@
 #include "platform/db/query.h"
 
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -158,8 +158,8 @@ TFrmSucursalesABM::TFrmSucursalesABM(QWidget *owner)
             SetDefaultFormsPath(EdFormsPath->text().trimmed());
     });
     connect(BtnFormsPath, &QPushButton::clicked, this, [this] {
-        const QString carpeta = QFileDialog::getExistingDirectory(
-            this, QStringLiteral("Ubicación General de Formularios"), EdFormsPath->text());
+        const QString carpeta = MsjElegirCarpeta(
+            QStringLiteral("Ubicación General de Formularios"), EdFormsPath->text().trimmed());
         if (carpeta.isEmpty())
             return;
         EdFormsPath->setText(carpeta);

@@ -7,13 +7,10 @@
 
 void RegistrarServiciosEmpresas()
 {
-    TServiciosEntidades s;
-    s.ElegirEntidadSucursalActiva = [] { return ElegirEntidadSucursalActiva(); };
-    s.RestablecerEntidadSucursal
-        = [](qint64 e, qint32 su) { return RestablecerEntidadSucursal(e, su); };
-    s.SeleccionarEntidadSucursal
-        = [](qint64 &e, qint16 &su) { return SeleccionarEntidadSucursal(e, su); };
-    s.MostrarDatosEntidades = [](qint64 &e) { return MostrarDatosEntidades(e); };
-    s.MostrarDatosSucursales = [](qint32 &su, qint64 e) { return MostrarDatosSucursales(su, e); };
-    FijarServiciosEntidades(std::move(s));
+    TServiciosEntidades &s = ServiciosEntidades();
+    s.ElegirEntidadSucursalActiva.provide(ElegirEntidadSucursalActiva);
+    s.RestablecerEntidadSucursal.provide(RestablecerEntidadSucursal);
+    s.SeleccionarEntidadSucursal.provide(SeleccionarEntidadSucursal);
+    s.MostrarDatosEntidades.provide(MostrarDatosEntidades);
+    s.MostrarDatosSucursales.provide(MostrarDatosSucursales);
 }

@@ -1,10 +1,10 @@
 #include "foundation/frmvertxt.h"
 
+#include "foundation/mensajes.h"
 #include "foundation/frmlinea.h"
 #include "foundation/kzstring.h"
 #include "platform/textfile.h"
 
-#include <QFileDialog>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -100,17 +100,11 @@ bool TFrmVerTXT::BuscarTexto(const QString &buscado)
 
 void TFrmVerTXT::Guardar()
 {
-    QFileDialog dlg(this, QStringLiteral("Guardar Archivo de Texto"));
-    dlg.setObjectName(QStringLiteral("SaveDialog"));
-    dlg.setOption(QFileDialog::DontUseNativeDialog);
     // Saving replaces a file of the same name without asking.
-    dlg.setOption(QFileDialog::DontConfirmOverwrite);
-    dlg.setAcceptMode(QFileDialog::AcceptSave);
-    dlg.setNameFilter(QStringLiteral("Archivo de Texto (*.txt)"));
-    dlg.setDefaultSuffix(QStringLiteral("txt"));
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
-        return;
-    GuardarEn(dlg.selectedFiles().constFirst());
+    const QString archivo = MsjGuardarArchivo(QStringLiteral("Guardar Archivo de Texto"),
+        QStringLiteral("Archivo de Texto (*.txt)"), QString(), QStringLiteral("txt"), false);
+    if (!archivo.isEmpty())
+        GuardarEn(archivo);
 }
 
 bool TFrmVerTXT::GuardarEn(const QString &archivo)

@@ -5,7 +5,6 @@
 #include "platform/xlsxexport.h"
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QPainter>
@@ -22,7 +21,6 @@ namespace {
 
 std::array<std::unique_ptr<TKzDBGrids>, KzDBGridsMaximo> g_slots;
 QColor g_colorSeleccion;
-TPedirArchivoPlanilla g_pedirArchivo;
 
 const QString kTituloDialogo = QStringLiteral("Guardar Consulta como Planilla MsExcel");
 const QString kFiltroDialogo = QStringLiteral("Planillas MsExcel (*.xlsx)");
@@ -209,17 +207,9 @@ bool Exportar(Dataset *ds, const QList<TColumnaExportada> &columnas, const QStri
 
 QString PedirArchivo(const QString &propuesto)
 {
-    QString archivo;
-    if (g_pedirArchivo) {
-        archivo = g_pedirArchivo(kTituloDialogo, kFiltroDialogo, propuesto);
-    } else {
-        QFileDialog dlg(QApplication::activeWindow(), kTituloDialogo, propuesto, kFiltroDialogo);
-        dlg.setAcceptMode(QFileDialog::AcceptSave);
-        dlg.setDefaultSuffix(QStringLiteral("xlsx"));
-        if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty())
-            archivo = dlg.selectedFiles().constFirst();
-    }
-    archivo = archivo.trimmed();
+    QString archivo
+        = MsjGuardarArchivo(kTituloDialogo, kFiltroDialogo, propuesto, QStringLiteral("xlsx"))
+              .trimmed();
     if (archivo.isEmpty())
         return {};
     // The file is a workbook of today's format: its name says so.
@@ -472,8 +462,3 @@ bool ExportarQueryExcel(Dataset *query, bool totales, const QString &propuesto)
     return GuardarQueryExcel(query, totales, archivo);
 }
 
-TPedirArchivoPlanilla FijarPedirArchivoPlanilla(TPedirArchivoPlanilla pedir)
-{
-    std::swap(g_pedirArchivo, pedir);
-    return pedir;
-}

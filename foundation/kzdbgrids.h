@@ -84,8 +84,3 @@ bool GuardarQueryExcel(platform::Dataset *query, bool totales, const QString &ar
 void AgregarTotalesVista(platform::DataGrid *grid);
 void AgregarTotalColumna(platform::DataGrid *grid, int column, const QString &formato);
 
-// The save dialog: (title, filter, proposed name) -> chosen file, empty when cancelled. Tests and
-// higher layers may replace it; returns the one replaced (empty function: the real dialog).
-using TPedirArchivoPlanilla = std::function<QString(
-    const QString &titulo, const QString &filtro, const QString &propuesto)>;
-TPedirArchivoPlanilla FijarPedirArchivoPlanilla(TPedirArchivoPlanilla pedir);

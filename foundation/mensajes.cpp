@@ -7,6 +7,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDateTime>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -363,6 +367,88 @@ void MsjEsperaCerrar()
     LiberarFrmMensajes();
 }
 
+// ---- File and folder choice -------------------------------------------------------------------
+
+namespace {
+
+QString ElegirArchivo(MsjPedido p)
+{
+    SuspensionEnterComoTab suspension;
+    if (g_sink) {
+        if (auto r = g_sink->elegirArchivo(p))
+            return *r;
+    }
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return QString(); // nobody to choose
+    QFileDialog dlg(QApplication::activeWindow(), p.titulo, MsjCarpetaInicial(p.propuesto));
+    dlg.setObjectName(QStringLiteral("MsjDialogoArchivo"));
+    if (!p.filtro.isEmpty())
+        dlg.setNameFilter(p.filtro);
+    switch (p.tipo) {
+    case MsjTipo::GuardarArchivo:
+        dlg.setAcceptMode(QFileDialog::AcceptSave);
+        dlg.setFileMode(QFileDialog::AnyFile);
+        if (!p.sufijo.isEmpty())
+            dlg.setDefaultSuffix(p.sufijo);
+        dlg.setOption(QFileDialog::DontConfirmOverwrite, !p.confirmarReemplazo);
+        break;
+    case MsjTipo::ElegirCarpeta:
+        dlg.setFileMode(QFileDialog::Directory);
+        dlg.setOption(QFileDialog::ShowDirsOnly);
+        break;
+    default:
+        dlg.setFileMode(QFileDialog::ExistingFile);
+        break;
+    }
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return QString();
+    return dlg.selectedFiles().constFirst();
+}
+
+MsjPedido PedidoArchivo(MsjTipo tipo, const QString &titulo, const QString &filtro,
+    const QString &propuesto)
+{
+    MsjPedido p;
+    p.tipo = tipo;
+    p.titulo = titulo;
+    p.filtro = filtro;
+    p.propuesto = propuesto;
+    return p;
+}
+
+} // namespace
+
+QString MsjCarpetaInicial(const QString &propuesto)
+{
+    const QString documentos
+        = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (propuesto.isEmpty())
+        return documentos;
+    // A bare name is proposed inside the documents folder; a path stands as given.
+    if (!propuesto.contains(QLatin1Char('/')) && !propuesto.contains(QLatin1Char('\\')))
+        return QDir(documentos).filePath(propuesto);
+    return propuesto;
+}
+
+QString MsjAbrirArchivo(const QString &titulo, const QString &filtro, const QString &propuesto)
+{
+    return ElegirArchivo(PedidoArchivo(MsjTipo::AbrirArchivo, titulo, filtro, propuesto));
+}
+
+QString MsjGuardarArchivo(const QString &titulo, const QString &filtro, const QString &propuesto,
+    const QString &sufijo, bool confirmarReemplazo)
+{
+    MsjPedido p = PedidoArchivo(MsjTipo::GuardarArchivo, titulo, filtro, propuesto);
+    p.sufijo = sufijo;
+    p.confirmarReemplazo = confirmarReemplazo;
+    return ElegirArchivo(p);
+}
+
+QString MsjElegirCarpeta(const QString &titulo, const QString &propuesta)
+{
+    return ElegirArchivo(PedidoArchivo(MsjTipo::ElegirCarpeta, titulo, QString(), propuesta));
+}
+
 TModalResult MsjDialogoBotones(const QString &titulo, const QString &texto, QMessageBox::Icon tipo,
     QMessageBox::StandardButtons botones, const QStringList &leyendas)
 {
@@ -453,101 +539,4 @@ void FijarIntervaloCuentaRegresiva(int ms)
 int IntervaloCuentaRegresiva()
 {
     return g_intervalo;
-}
-
-// ---- Test helper ----------------------------------------------------------------------------
-
-MsjGuion::MsjGuion()
-{
-    m_anterior = FijarMessageSink(this);
-    m_reproductorAnterior
-        = FijarReproductorSonidos([this](MsjSonido s) { m_sonidos.push_back(s); });
-    m_terminacionAnterior = FijarTerminacionPrograma([this](int codigo) {
-        ++m_terminaciones;
-        if (m_lanzar)
-            throw MsjTerminacion { codigo };
-    });
-}
-
-MsjGuion::~MsjGuion()
-{
-    FijarMessageSink(m_anterior);
-    FijarReproductorSonidos(std::move(m_reproductorAnterior));
-    FijarTerminacionPrograma(std::move(m_terminacionAnterior));
-}
-
-MsjGuion &MsjGuion::responder(QMessageBox::StandardButton respuesta)
-{
-    m_guion.emplace_back(respuesta);
-    return *this;
-}
-
-MsjGuion &MsjGuion::alPreguntar(Respondedor respondedor)
-{
-    m_respondedor = std::move(respondedor);
-    return *this;
-}
-
-MsjGuion &MsjGuion::mostrarReal()
-{
-    m_guion.emplace_back(std::nullopt);
-    return *this;
-}
-
-MsjGuion &MsjGuion::noLanzarAlTerminar()
-{
-    m_lanzar = false;
-    return *this;
-}
-
-QStringList MsjGuion::textos() const
-{
-    QStringList lista;
-    for (const MsjPedido &p : m_pedidos)
-        lista << p.texto;
-    return lista;
-}
-
-const MsjPedido &MsjGuion::ultimo() const
-{
-    static const MsjPedido vacio;
-    return m_pedidos.empty() ? vacio : m_pedidos.back();
-}
-
-void MsjGuion::limpiar()
-{
-    m_pedidos.clear();
-    m_sonidos.clear();
-    m_guion.clear();
-    m_siguiente = 0;
-    m_sinGuion = 0;
-    m_terminaciones = 0;
-}
-
-std::optional<QMessageBox::StandardButton> MsjGuion::responder(const MsjPedido &pedido)
-{
-    m_pedidos.push_back(pedido);
-    const bool esPregunta = pedido.tipo == MsjTipo::Confirmacion
-        || pedido.tipo == MsjTipo::CuentaRegresiva || pedido.tipo == MsjTipo::ConfirmarOAnular
-        || pedido.tipo == MsjTipo::DialogoBotones;
-    if (!esPregunta)
-        return QMessageBox::Ok; // plain messages need no script
-    if (m_respondedor) {
-        if (auto r = m_respondedor(pedido))
-            return r;
-    }
-    if (m_siguiente < m_guion.size())
-        return m_guion[m_siguiente++];
-    ++m_sinGuion;
-    if (pedido.tipo == MsjTipo::Confirmacion)
-        return QMessageBox::No;
-    if (pedido.tipo == MsjTipo::DialogoBotones) {
-        // The button Esc would press.
-        for (auto b : { QMessageBox::Cancel, QMessageBox::No, QMessageBox::Abort,
-                 QMessageBox::Close, QMessageBox::Ok }) {
-            if (pedido.botones & b)
-                return b;
-        }
-    }
-    return QMessageBox::Cancel;
 }

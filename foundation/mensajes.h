@@ -53,6 +53,20 @@ void MsjEsperaCerrar();
 TModalResult MsjDialogoBotones(const QString &titulo, const QString &texto, QMessageBox::Icon tipo,
     QMessageBox::StandardButtons botones, const QStringList &leyendas);
 
+// File and folder choice; each gives the chosen path, empty when cancelled. `filtro` as Qt's
+// name filters ("Jpeg (*.jpg)", several separated by ";;"); `propuesto` is the proposed file (or
+// folder): a bare name or nothing starts in the user's documents folder.
+QString MsjAbrirArchivo(
+    const QString &titulo, const QString &filtro = QString(), const QString &propuesto = QString());
+// `sufijo` is added to a name typed without extension. With `confirmarReemplazo` an existing file
+// is asked about before it is chosen.
+QString MsjGuardarArchivo(const QString &titulo, const QString &filtro = QString(),
+    const QString &propuesto = QString(), const QString &sufijo = QString(),
+    bool confirmarReemplazo = true);
+QString MsjElegirCarpeta(const QString &titulo, const QString &propuesta = QString());
+// Where a chooser starts for that proposal (see above).
+QString MsjCarpetaInicial(const QString &propuesto);
+
 // ---- Seam ---------------------------------------------------------------------------------
 
 // What a routine is about to show. Sounds and the Enter-as-Tab suspension happen before the
@@ -68,6 +82,9 @@ enum class MsjTipo {
     EsperaMostrar,
     EsperaCerrar,
     DialogoBotones,
+    AbrirArchivo,
+    GuardarArchivo,
+    ElegirCarpeta,
 };
 
 struct MsjPedido
@@ -83,15 +100,22 @@ struct MsjPedido
     int teclaConfirma = 0; // MsjConfirmarOAnular: the Qt key that confirms (Qt::Key_F1..F12)
     int modoEspera = 0; // MsjEsperaMostrar
     bool terminar = false; // MsjError
+    // File and folder choice.
+    QString filtro;
+    QString propuesto; // as the caller gave it
+    QString sufijo;
+    bool confirmarReemplazo = true;
 };
 
 // Receives every message instead of the screen. Returning std::nullopt lets the real dialog show;
-// otherwise the value is the button the user "pressed" (Yes/No, Ok/Cancel, ...).
+// otherwise the value is the button the user "pressed" (Yes/No, Ok/Cancel, ...), or for a file
+// or folder choice the path chosen (empty: cancelled).
 class MessageSink
 {
 public:
     virtual ~MessageSink() = default;
     virtual std::optional<QMessageBox::StandardButton> responder(const MsjPedido &pedido) = 0;
+    virtual std::optional<QString> elegirArchivo(const MsjPedido &pedido) { return std::nullopt; }
 };
 
 // Installs a sink (nullptr: the real dialogs). Returns the one installed before.
@@ -118,60 +142,3 @@ int TeclaFuncionPorSorteo(int sorteo);
 // Tick of the count-down box in ms (1000 by default); tests shorten it.
 void FijarIntervaloCuentaRegresiva(int ms);
 int IntervaloCuentaRegresiva();
-
-// ---- Test helper ----------------------------------------------------------------------------
-
-// A scripted answerer for tests: while it lives every message is recorded and answered from the
-// script, in order. Plain messages need no script (they answer Ok); a question without one answers
-// No/Cancel and is counted by `sinGuion()`. The sounds that play are recorded, not played.
-// Termination is recorded and thrown as MsjTerminacion, so the caller stops as in the program.
-struct MsjTerminacion
-{
-    int codigo = 1;
-};
-
-class MsjGuion : public MessageSink
-{
-public:
-    MsjGuion();
-    ~MsjGuion() override;
-    MsjGuion(const MsjGuion &) = delete;
-    MsjGuion &operator=(const MsjGuion &) = delete;
-
-    // Next answers, in order.
-    MsjGuion &responder(QMessageBox::StandardButton respuesta);
-    MsjGuion &responderSi() { return responder(QMessageBox::Yes); }
-    MsjGuion &responderNo() { return responder(QMessageBox::No); }
-    // Answers questions by their contents before the script is used; std::nullopt defers to it.
-    using Respondedor
-        = std::function<std::optional<QMessageBox::StandardButton>(const MsjPedido &pedido)>;
-    MsjGuion &alPreguntar(Respondedor respondedor);
-    // Lets the real dialog of the next question show (for tests that drive the form itself).
-    MsjGuion &mostrarReal();
-
-    // Only records the termination instead of throwing MsjTerminacion.
-    MsjGuion &noLanzarAlTerminar();
-
-    const std::vector<MsjPedido> &pedidos() const { return m_pedidos; }
-    const std::vector<MsjSonido> &sonidos() const { return m_sonidos; } // sounds that played
-    QStringList textos() const;
-    const MsjPedido &ultimo() const;
-    int sinGuion() const { return m_sinGuion; }
-    int terminaciones() const { return m_terminaciones; }
-    void limpiar();
-
-    std::optional<QMessageBox::StandardButton> responder(const MsjPedido &pedido) override;
-
-private:
-    std::vector<MsjPedido> m_pedidos;
-    std::vector<MsjSonido> m_sonidos;
-    std::vector<std::optional<QMessageBox::StandardButton>> m_guion;
-    size_t m_siguiente = 0;
-    int m_sinGuion = 0;
-    int m_terminaciones = 0;
-    bool m_lanzar = true;
-    Respondedor m_respondedor;
-    MessageSink *m_anterior = nullptr;
-    std::function<void(MsjSonido)> m_reproductorAnterior;
-    std::function<void(int)> m_terminacionAnterior;
-};

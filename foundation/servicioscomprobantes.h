@@ -1,44 +1,59 @@
 #pragma once
 // What the foundation and the session ask of the voucher subsystem, which sits above them. The
-// voucher subsystem registers its routines here when the program starts
-// (RegistrarServiciosComprobantes); until then each call gives its empty value.
+// voucher subsystem provides these routines in its registration (RegistrarServiciosComprobantes);
+// until then each call answers with the fallback written beside it.
 
 #include "foundation/kzconjcodigos.h"
+#include "platform/hook.h"
 
 #include <QString>
 #include <array>
-#include <functional>
 
 // The voucher-type codes of TiposComprobantes in row order; 0 marks an unused slot.
 using TArregloTiposComprobantes = std::array<quint8, 255>;
 
 struct TServiciosComprobantes
 {
-    // GetTiposComprobantesArray: fills the array; false when the types cannot be read.
-    std::function<bool(TArregloTiposComprobantes &tipos)> tiposComprobantesArray;
-    // InicializarTiposComprobantes: fills the voucher-type sets for the entity's VAT condition.
-    std::function<void(quint8 codCondIVA)> inicializarTiposComprobantes;
-    // The purchase types (TiposCompras), as the sets stand now.
-    std::function<SetOfByte()> tiposComprobantesCompra;
-    // GetProxNroTipoComprobante: the next number of a type at a point of sale.
-    std::function<QString(int idPtoVta, int tipo)> proxNroTipoComprobante;
-    // GetNombreComprobante: the name of a voucher type.
-    std::function<QString(int tipo)> nombreComprobante;
+    // Fills the array; false when the types cannot be read. Fallback: every slot 0, false.
+    platform::Hook<bool(TArregloTiposComprobantes &tipos)> GetTiposComprobantesArray {
+        [](TArregloTiposComprobantes &tipos) {
+            tipos.fill(0);
+            return false;
+        }
+    };
+    // Fills the voucher-type sets for the entity's VAT condition. Fallback: nothing.
+    platform::Hook<void(quint8 codCondIVA)> InicializarTiposComprobantes { [](quint8) {} };
+    // The purchase types, as the sets stand now. Fallback: empty.
+    platform::Hook<SetOfByte()> TiposCompras { [] { return SetOfByte(); } };
+    // The next number of a type at a point of sale. Fallback: empty text.
+    platform::Hook<QString(int idPtoVta, int tipo)> GetProxNroTipoComprobante {
+        [](int, int) { return QString(); }
+    };
+    // The name of a voucher type. Fallback: empty text.
+    platform::Hook<QString(int tipo)> GetNombreComprobante { [](int) { return QString(); } };
 };
 
-// Returns the services it replaces.
-TServiciosComprobantes FijarServiciosComprobantes(TServiciosComprobantes servicios);
-const TServiciosComprobantes &ServiciosComprobantes();
+TServiciosComprobantes &ServiciosComprobantes();
 
-// Callers' forms of the services above.
-
-// Every slot 0 first; false without the voucher subsystem or when the types cannot be read.
-bool LeerTiposComprobantesArray(TArregloTiposComprobantes &tipos);
-// Nothing without the voucher subsystem.
-void PrepararTiposComprobantes(quint8 codCondIVA);
-// Empty without the voucher subsystem.
-SetOfByte TiposComprobantesDeCompra();
-// Empty text without the voucher subsystem.
-QString ProximoNroTipoComprobante(int idPtoVta, int tipo);
-// Empty text without the voucher subsystem.
-QString NombreTipoComprobante(int tipo);
+namespace servicios {
+inline bool GetTiposComprobantesArray(TArregloTiposComprobantes &tipos)
+{
+    return ServiciosComprobantes().GetTiposComprobantesArray(tipos);
+}
+inline void InicializarTiposComprobantes(quint8 codCondIVA)
+{
+    ServiciosComprobantes().InicializarTiposComprobantes(codCondIVA);
+}
+inline SetOfByte TiposCompras()
+{
+    return ServiciosComprobantes().TiposCompras();
+}
+inline QString GetProxNroTipoComprobante(int idPtoVta, int tipo)
+{
+    return ServiciosComprobantes().GetProxNroTipoComprobante(idPtoVta, tipo);
+}
+inline QString GetNombreComprobante(int tipo)
+{
+    return ServiciosComprobantes().GetNombreComprobante(tipo);
+}
+} // namespace servicios

@@ -396,7 +396,7 @@ bool TBasesYTablas::CalcularProximosNumeros()
     const QString base = BaseConectada();
     if (!BaseElegida(base))
         return false;
-    const SetOfByte compra = TiposComprobantesDeCompra();
+    const SetOfByte compra = servicios::TiposCompras();
     // Without the purchase types every type would look like a sale and get a number.
     if (compra.vacio()) {
         MsjError(QStringLiteral("No están cargados los tipos de comprobantes de compra: no se "
@@ -431,21 +431,28 @@ bool TBasesYTablas::CalcularProximosNumeros()
                                             "partir de la tabla Facturas?.")))
             return false;
         generado = true;
+        // Only the current entity's and branch's vouchers: never every row of the table.
         QString filtro;
         try {
             filtro = ArmaFiltroSistema(99, QStringLiteral("F"));
-        } catch (const std::exception &) { }
+        } catch (const std::exception &e) {
+            MsjError(QStringLiteral("No se pudo armar el filtro de los comprobantes: ")
+                + QString::fromUtf8(e.what()));
+            return false;
+        }
+        if (filtro.trimmed().isEmpty()) {
+            MsjError(QStringLiteral("No se pudo armar el filtro de los comprobantes."));
+            return false;
+        }
         QSqlQuery ins(Db());
         ins.prepare(QStringLiteral(
             "INSERT INTO PuntosDeVentas(Id_Entidad, NroPtoVta, Descripcion, Estado, Usuario)\n"
-            "SELECT MIN(F.Id_Entidad), F.NroPtoVta, CONCAT('Punto de Venta : ', F.NroPtoVta), "
-            "20, ?\n"
+            "SELECT F.Id_Entidad, F.NroPtoVta, CONCAT('Punto de Venta : ', F.NroPtoVta), 20, ?\n"
             "FROM Facturas AS F\n"
-            "WHERE F.TipoComprobante NOT IN (%1) AND F.NroPtoVta IS NOT NULL%2\n"
-            "GROUP BY F.NroPtoVta\n"
+            "WHERE EsComprobanteDeVenta(F.TipoComprobante) AND F.NroPtoVta IS NOT NULL AND (%1)\n"
+            "GROUP BY F.Id_Entidad, F.NroPtoVta\n"
             "ORDER BY F.NroPtoVta")
-                        .arg(tiposCompra.join(QLatin1Char(',')),
-                            filtro.isEmpty() ? QString() : QStringLiteral(" AND ") + filtro));
+                        .arg(filtro));
         ins.addBindValue(DtMod ? DtMod->MyConnection->username() : QString());
         QString error;
         if (!Ejecutar(QStringLiteral("DELETE FROM PuntosDeVentas;"), &error)
@@ -454,6 +461,7 @@ bool TBasesYTablas::CalcularProximosNumeros()
             || !Ejecutar(QStringLiteral("UPDATE Facturas AS F, PuntosDeVentas AS PDV\n"
                                         "  SET F.Id_PtoVta = PDV.Id_PtoVta\n"
                                         "WHERE F.NroPtoVta = PDV.NroPtoVta\n"
+                                        "  AND F.Id_Entidad = PDV.Id_Entidad\n"
                                         "  AND F.TipoComprobante NOT IN (%1)")
                              .arg(tiposCompra.join(QLatin1Char(','))),
                 &error)) {

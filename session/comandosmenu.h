@@ -9,9 +9,9 @@
 
 using TComandoMenu = std::function<void()>;
 
-// Registers the routine of an action or bar item; an empty function removes it. Returns the
-// routine it replaces.
-TComandoMenu FijarComandoMenu(const QString &nombre, TComandoMenu comando);
+// Registers the routine of an action or bar item of the main menu; an empty function removes
+// it. A name that is not in the menu table is refused (logged, nothing registered): false.
+bool FijarComandoMenu(const QString &nombre, TComandoMenu comando);
 // The registered routine (empty when none).
 TComandoMenu ComandoMenu(const QString &nombre);
 

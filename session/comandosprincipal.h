@@ -26,7 +26,6 @@ void ManualSistema(TFrmPrincipal &w);
 void InfoSoporte(TFrmPrincipal &w);
 void AsistenciaRemota(TFrmPrincipal &w);
 void Dashboard(TFrmPrincipal &w);
-void AgendaTurnos(TFrmPrincipal &w);
 void EjecutarScriptSQL(TFrmPrincipal &w);
 void ModoUpdate(TFrmPrincipal &w);
 

@@ -10,7 +10,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -364,7 +363,7 @@ void TfrmBasesYTablas::ImportarDatos()
     if (item.compare(QLatin1String("TODAS"), Qt::CaseInsensitive) == 0) {
         carpeta = QDir::rootPath();
     } else if (item != TBasesYTablas::Ninguna) {
-        carpeta = QFileDialog::getExistingDirectory(this, QStringLiteral("Origen Vur/Txt"));
+        carpeta = MsjElegirCarpeta(QStringLiteral("Origen Vur/Txt"));
         if (carpeta.isEmpty())
             return;
     }
@@ -373,8 +372,8 @@ void TfrmBasesYTablas::ImportarDatos()
 
 void TfrmBasesYTablas::ImportarPadronCUIT()
 {
-    const QString archivo = QFileDialog::getOpenFileName(
-        this, QStringLiteral("Seleccione Archivo Afip Padrón CUIT Inscriptos"));
+    const QString archivo
+        = MsjAbrirArchivo(QStringLiteral("Seleccione Archivo Afip Padrón CUIT Inscriptos"));
     if (!archivo.isEmpty())
         m_ops.ImportarPadronCUIT(archivo);
 }

@@ -246,7 +246,7 @@ void TFrmDatosCondicionesDeFacturacion::Preparar()
 
 void TFrmDatosCondicionesDeFacturacion::BtnCondicionesPagoClick()
 {
-    ServicioMostrarCondicionesPago(SetOfByte { 1, 2, 4, 5 });
+    servicios::MostrarCondicionesPago(SetOfByte { 1, 2, 4, 5 });
     MyQCondPago->refresh();
     LlenarCondicionesPago();
 }

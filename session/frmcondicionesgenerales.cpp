@@ -310,8 +310,8 @@ void TFrmDatosCondicionesGenerales::Preparar()
 
 void TFrmDatosCondicionesGenerales::MostrarDepositos()
 {
-    ServicioGetCodigoNombreDeposito(IdDepIn, CodDepIn, NomDepIn);
-    ServicioGetCodigoNombreDeposito(IdDepOut, CodDepOut, NomDepOut);
+    servicios::GetCodigoNombreDeposito(IdDepIn, CodDepIn, NomDepIn);
+    servicios::GetCodigoNombreDeposito(IdDepOut, CodDepOut, NomDepOut);
     EdCodDepIn->setText(CodDepIn.toUpper());
     EdNomDepIn->setText(NomDepIn);
     EdCodDepOut->setText(CodDepOut.toUpper());
@@ -321,7 +321,7 @@ void TFrmDatosCondicionesGenerales::MostrarDepositos()
 void TFrmDatosCondicionesGenerales::BtnDepInClick()
 {
     int id = IdDepIn;
-    if (ServicioMostrarDepositos(
+    if (servicios::MostrarDepositos(
             QStringLiteral("Seleccione el depósito predeterminado de Ingreso"), false, id)
         != QMessageBox::Ok)
         return;
@@ -333,7 +333,7 @@ void TFrmDatosCondicionesGenerales::BtnDepInClick()
 void TFrmDatosCondicionesGenerales::BtnDepOutClick()
 {
     int id = IdDepOut;
-    if (ServicioMostrarDepositos(
+    if (servicios::MostrarDepositos(
             QStringLiteral("Seleccione el depósito predeterminado de Egreso"), false, id)
         != QMessageBox::Ok)
         return;

@@ -315,8 +315,7 @@ bool TFrmPrincipal::Inicializar()
     AplicarPermisoSupervisor(Accion(QStringLiteral("ActArticulosGraficosCostoPorInsumos")));
     AplicarPermisoSupervisor(Accion(QStringLiteral("ActCompImpConCostos")));
     // 14.
-    if (ServiciosPrincipal().CargarEventosCalendario)
-        ServiciosPrincipal().CargarEventosCalendario(false);
+    servicios::CargarEventosCalendario(false);
     // 17.
     dxBarBtnModoUpdate->setText(GetModoUpdate() ? QStringLiteral("Desactivar Modo Update")
                                                 : QStringLiteral("Activar Modo Update"));
@@ -368,11 +367,8 @@ void TFrmPrincipal::AplicarSkin()
 
 void TFrmPrincipal::RenombrarVendedores()
 {
-    const TServiciosPrincipal &s = ServiciosPrincipal();
-    if (!s.NombreClaseEmpresa || !s.NombrePluralClaseEmpresa)
-        return;
-    const QString singular = s.NombreClaseEmpresa(QStringLiteral("V"));
-    const QString plural = s.NombrePluralClaseEmpresa(QStringLiteral("V"));
+    const QString singular = servicios::NombreClaseEmpresa(QStringLiteral("V"));
+    const QString plural = servicios::NombrePluralClaseEmpresa(QStringLiteral("V"));
     if (singular.isEmpty() || plural.isEmpty())
         return;
     auto renombrar = [&](const QString &texto) {
@@ -396,7 +392,7 @@ void TFrmPrincipal::RenombrarVendedores()
 
 void TFrmPrincipal::RenombrarFacturacionAgrupada()
 {
-    const QString nombre = NombreTipoComprobante(25);
+    const QString nombre = servicios::GetNombreComprobante(25);
     if (nombre.isEmpty())
         return;
     Accion(QStringLiteral("ActFactRemitos"))->setText(nombre + QLatin1Char('s'));
@@ -449,14 +445,12 @@ void TFrmPrincipal::changeEvent(QEvent *ev)
 {
     QMainWindow::changeEvent(ev);
     if (ev->type() == QEvent::ActivationChange && isActiveWindow()) {
-        const TServiciosPrincipal &s = ServiciosPrincipal();
         QAction *turnos = Accion(QStringLiteral("ActUsaMedicosTurnos"));
-        if (!EsSupervisor() && AccionHabilitada(turnos) && s.MostrarAgendaTurnos)
-            s.MostrarAgendaTurnos();
+        if (!EsSupervisor() && AccionHabilitada(turnos))
+            servicios::MostrarAgendaTurnos();
     }
     if (ev->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized)) {
-        const TServiciosPrincipal &s = ServiciosPrincipal();
-        if (s.FacturadorAbierto && s.FacturadorAbierto()) {
+        if (servicios::FacturadorAbierto()) {
             // While an invoice is being written the window stays where the user can see it.
             setWindowState(windowState() & ~Qt::WindowMinimized);
             return;
@@ -505,10 +499,7 @@ void TFrmPrincipal::ActUsaDashboardExecute()
 {
     if (!AccionHabilitada(Accion(QStringLiteral("ActUsaDashboard"))))
         return;
-    if (ServiciosPrincipal().MostrarDashboard)
-        ServiciosPrincipal().MostrarDashboard();
-    else
-        MostrarDisponibleProximamente();
+    servicios::MostrarDashboard();
 }
 
 // ---- Creation ---------------------------------------------------------------------------------

@@ -19,7 +19,6 @@
 #include "session/frmtasasiva.h"
 #include "session/frmusuarios.h"
 #include "session/permisos.h"
-#include "session/serviciosprincipal.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -171,15 +170,6 @@ void AsistenciaRemota(TFrmPrincipal &w)
 void Dashboard(TFrmPrincipal &w)
 {
     w.ActUsaDashboardExecute();
-}
-
-void AgendaTurnos(TFrmPrincipal &)
-{
-    // The same agenda that opens by itself when the window is activated.
-    if (const auto &mostrar = ServiciosPrincipal().MostrarAgendaTurnos)
-        mostrar();
-    else
-        MostrarDisponibleProximamente();
 }
 
 void EjecutarScriptSQL(TFrmPrincipal &)

@@ -22,7 +22,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFileDialog>
 #include <QRegularExpression>
 
 namespace {
@@ -113,9 +112,8 @@ void TFrmPrincipal::closeEvent(QCloseEvent *ev)
         ev->ignore();
         return;
     }
-    const TServiciosPrincipal &s = ServiciosPrincipal();
-    if (s.FacturadorAbierto && s.FacturadorAbierto() && s.CerrarFacturador)
-        s.CerrarFacturador();
+    if (servicios::FacturadorAbierto())
+        servicios::CerrarFacturador();
     desconectar();
     detenerTemporizadores();
     ev->accept();
@@ -146,7 +144,7 @@ void TFrmPrincipal::cxBtnLogOutClick()
         return;
     if (MostrarConexion(MCCambiarUsr, UsuarioActual) && DtModConectado()) {
         CrearUsuarioAdminInicial(UsuarioActual);
-        if (validarTipeado() && ServicioElegirEntidadSucursalActiva()) {
+        if (validarTipeado() && servicios::ElegirEntidadSucursalActiva()) {
             Inicializar();
             return;
         }
@@ -178,8 +176,8 @@ void TFrmPrincipal::ActVariosCambiarConexionExecute()
     }
     // Remembered ids that the new database lacks lead to the entity choice.
     if (nueva && DtModConectado()
-        && ServicioRestablecerEntidadSucursal(anterior.IdEntidad, anterior.IdSucursal)) {
-        PrepararTiposComprobantes(GetCondIVAEntidad(GetIdEntidad()));
+        && servicios::RestablecerEntidadSucursal(anterior.IdEntidad, anterior.IdSucursal)) {
+        servicios::InicializarTiposComprobantes(GetCondIVAEntidad(GetIdEntidad()));
         AbrirPtosVtasSistema();
         Inicializar();
         return;
@@ -202,9 +200,9 @@ void TFrmPrincipal::ActVariosCambiarConexionExecute()
 
 void TFrmPrincipal::ActDatosCambiarEntidadSucursalExecute()
 {
-    if (!ServicioElegirEntidadSucursalActiva())
+    if (!servicios::ElegirEntidadSucursalActiva())
         return;
-    PrepararTiposComprobantes(GetCondIVAEntidad(GetIdEntidad()));
+    servicios::InicializarTiposComprobantes(GetCondIVAEntidad(GetIdEntidad()));
     AbrirPtosVtasSistema();
     Inicializar();
 }
@@ -212,15 +210,15 @@ void TFrmPrincipal::ActDatosCambiarEntidadSucursalExecute()
 void TFrmPrincipal::ActDatosEntidadesExecute()
 {
     qint64 idEntidad = GetIdEntidad();
-    ServicioMostrarDatosEntidades(idEntidad);
+    servicios::MostrarDatosEntidades(idEntidad);
     // The entity's VAT condition decides which voucher types it issues.
-    PrepararTiposComprobantes(quint8(GetCondIVAEntidad(GetIdEntidad())));
+    servicios::InicializarTiposComprobantes(quint8(GetCondIVAEntidad(GetIdEntidad())));
 }
 
 void TFrmPrincipal::ActDatosSucursalesExecute()
 {
     qint32 idSucursal = GetIdSucursal();
-    if (ServicioMostrarDatosSucursales(idSucursal, GetIdEntidad()) == QMessageBox::Ok)
+    if (servicios::MostrarDatosSucursales(idSucursal, GetIdEntidad()) == QMessageBox::Ok)
         Inicializar();
 }
 
@@ -228,13 +226,10 @@ void TFrmPrincipal::ActTAdminExportaConfigPuestoExecute()
 {
     const QString propuesto = GetNombreComputadora() + QLatin1Char('_') + GetNombreUsuarioWindows()
         + QStringLiteral(".reg");
-    QFileDialog dlg(
-        this, QString(), propuesto, QStringLiteral("Archivos de Registro de Windows (*.reg)"));
-    dlg.setAcceptMode(QFileDialog::AcceptSave);
-    dlg.setDefaultSuffix(QStringLiteral("reg"));
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
-        return;
-    ExportarRegEntidad(dlg.selectedFiles().constFirst(), GetIdEntidad());
+    const QString archivo = MsjGuardarArchivo(QString(),
+        QStringLiteral("Archivos de Registro de Windows (*.reg)"), propuesto, QStringLiteral("reg"));
+    if (!archivo.isEmpty())
+        ExportarRegEntidad(archivo, GetIdEntidad());
 }
 
 void TFrmPrincipal::dxBarBtnModoUpdateClick()

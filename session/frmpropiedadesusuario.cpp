@@ -444,7 +444,7 @@ void TFrmUsuariosPropiedades::AgregarEntidad()
 {
     qint64 entidad = GetIdEntidad();
     qint16 sucursal = qint16(GetIdSucursal());
-    if (ServicioSeleccionarEntidadSucursal(entidad, sucursal) != QMessageBox::Ok)
+    if (servicios::SeleccionarEntidadSucursal(entidad, sucursal) != QMessageBox::Ok)
         return;
     InsertarUsuarioEntidad(m_idUsuario, entidad);
     EjecutarPasoAdmUsuarios([this] { RefrescarQuery(MyQEnt); });
@@ -471,7 +471,7 @@ void TFrmUsuariosPropiedades::AgregarSucursal()
         ? MyQEnt->fieldByName(QStringLiteral("Id_Entidad")).asInteger()
         : 0;
     qint16 sucursal = 0;
-    if (ServicioSeleccionarEntidadSucursal(entidad, sucursal) != QMessageBox::Ok)
+    if (servicios::SeleccionarEntidadSucursal(entidad, sucursal) != QMessageBox::Ok)
         return;
     InsertarUsuarioSucursal(m_idUsuario, sucursal);
     EjecutarPasoAdmUsuarios([this] { abrirDetallesEntidad(); });

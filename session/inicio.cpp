@@ -132,21 +132,15 @@ bool LeerOpcionesInicio(const QStringList &argumentos, TOpcionesInicio &opciones
     return true;
 }
 
-void PrepararSistema()
+void RegistrarServiciosSesion()
 {
-    if (!KZWinReg)
-        KZWinReg = std::make_unique<TKZWinReg>();
-    QApplication::setApplicationName(kTitulo);
-    QApplication::setApplicationDisplayName(kTitulo);
     RegistrarFuentePrefijoDB();
-    if (!DtMod) {
-        CrearDtMod();
-        DtMod->MyConnection->setConnectTimeout(60);
-    }
     RegistrarServiciosUsuario();
     RegistrarDialogoConexion();
     RegistrarFormulariosAcercaDe();
     InstalarSonidosMensajes();
+    // ValidarCUIT(x, true) puts an invalid number to the user.
+    SetConfirmacionCUIT([](const QString &pregunta) { return MsjConfirmacion(pregunta); });
     // Scripts run in the data module's note mode are typed in the multi-line note dialog.
     FijarPedirNotaScript([](const QString &titulo, QString &texto) {
         return PedirNota(titulo, false, texto) == QMessageBox::Ok;
@@ -157,6 +151,21 @@ void PrepararSistema()
     fuentes.carpetaFormulariosDefecto = [] { return GetDefaultFormsPath(); };
     fuentes.carpetaFormulariosPtoVta = [](qint64 idPtoVta) { return GetFormsPath(idPtoVta); };
     FijarFuentesBackupFrms(fuentes);
+}
+
+void PrepararSistema()
+{
+    if (!KZWinReg)
+        KZWinReg = std::make_unique<TKZWinReg>();
+    QApplication::setApplicationName(kTitulo);
+    QApplication::setApplicationDisplayName(kTitulo);
+    // An installation may use its own key for the stored secrets.
+    const QString clave = LeerIniString(IniSeccion, QStringLiteral("ClaveEncriptacion"));
+    SetClaveEncriptacion(clave.isEmpty() ? ClaveEncriptacionDefecto() : clave);
+    if (!DtMod) {
+        CrearDtMod();
+        DtMod->MyConnection->setConnectTimeout(60);
+    }
 }
 
 bool PrepararBaseInicial()
@@ -230,16 +239,15 @@ bool IniciarSesion()
         if (intento >= kIntentosLogin)
             return false;
     }
-    if (!ServicioElegirEntidadSucursalActiva())
+    if (!servicios::ElegirEntidadSucursalActiva())
         return false;
 
     RegistrarLog(QStringLiteral("Inició Aplicación. Modo Cloud"));
     RegistrarLogUsuario(QStringLiteral("Inicio de sesion"));
     MostrarPresentacion();
-    PrepararTiposComprobantes(quint8(GetCondIVAEntidad(GetIdEntidad())));
+    servicios::InicializarTiposComprobantes(quint8(GetCondIVAEntidad(GetIdEntidad())));
     AbrirPtosVtasSistema();
-    if (ServiciosPrincipal().CrearConjuntoTodosLosArticulos)
-        ServiciosPrincipal().CrearConjuntoTodosLosArticulos(GetIdEntidad());
+    servicios::CrearConjuntoTodosLosArticulos(GetIdEntidad());
     return CrearFormPrincipal();
 }
 

@@ -18,8 +18,11 @@ struct TOpcionesInicio
 // not know are left to others; a malformed value of a known one gives false and the reason.
 bool LeerOpcionesInicio(const QStringList &argumentos, TOpcionesInicio &opciones, QString *error);
 
-// Settings object, main data module (not connected) and the services the session installs in
-// the layers below. Harmless when repeated.
+// What the session provides to the layers below it (log-in user, permissions, connection and
+// about dialogs, message sounds, layout backup sources). Part of RegistrarSubsistemas.
+void RegistrarServiciosSesion();
+
+// Settings object and main data module (not connected). Harmless when repeated.
 void PrepararSistema();
 
 // What a fresh installation needs before anybody logs in, without asking: when the server comes

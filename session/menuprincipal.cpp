@@ -443,7 +443,7 @@ std::vector<TEntradaMenu> armar()
         A("ActUsaRepartos", "Repartos", kExt),
         A("ActUsaContabilidad", "Módulo Contabilidad", kExt),
         A("ActPrestaShop", "PrestaShop", kExt),
-        A("ActUsaMedicosTurnos", "Gestión de Turnos", kExt, C::AgendaTurnos),
+        A("ActUsaMedicosTurnos", "Gestión de Turnos", kExt),
         S("dxBarSubItemZelkor", "Zelkor", kExt),
         I("dxBarLargeBtnZelkorExport", "Exportar Tablas", "Extras1/dxBarSubItemZelkor", ""),
         I("dxBarLargeBtnZelkorImportPedidos", "Pedidos Zelkor", "Extras1/dxBarSubItemZelkor", ""),

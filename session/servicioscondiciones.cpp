@@ -2,26 +2,21 @@
 
 #include "foundation/dtmod.h"
 #include "platform/db/query.h"
+#include "session/comandosmenu.h"
 
-#include <utility>
-
-namespace {
-
-TServiciosCondiciones &servicios()
+void detail::servicioNoDisponible()
 {
-    static TServiciosCondiciones s;
-    return s;
-}
-
-void noDisponible()
-{
-    MsjInformacion(QStringLiteral("Disponible próximamente."));
+    MsjInformacion(TextoDisponibleProximamente());
 }
 
 // The deposits table belongs to every company database, so its names can be read here until
 // the articles subsystem provides its own routine.
-void leerCodigoNombreDeposito(int idDeposito, QString &codigo, QString &nombre)
+void detail::leerCodigoNombreDeposito(int idDeposito, QString &codigo, QString &nombre)
 {
+    if (idDeposito == 0)
+        return;
+    codigo.clear();
+    nombre.clear();
     if (!DtMod || !DtMod->MyConnection->isConnected())
         return;
     platform::Query q(DtMod->MyConnection);
@@ -35,39 +30,8 @@ void leerCodigoNombreDeposito(int idDeposito, QString &codigo, QString &nombre)
     nombre = q.fieldByName(QStringLiteral("Nombre")).asString();
 }
 
-} // namespace
-
-TServiciosCondiciones FijarServiciosCondiciones(TServiciosCondiciones nuevos)
+TServiciosCondiciones &ServiciosCondiciones()
 {
-    return std::exchange(servicios(), std::move(nuevos));
-}
-
-TModalResult ServicioMostrarDepositos(const QString &titulo, bool modoABM, int &idDeposito)
-{
-    if (!servicios().MostrarDepositos) {
-        noDisponible();
-        return QMessageBox::Cancel;
-    }
-    return servicios().MostrarDepositos(titulo, modoABM, idDeposito);
-}
-
-void ServicioGetCodigoNombreDeposito(int idDeposito, QString &codigo, QString &nombre)
-{
-    if (idDeposito == 0)
-        return;
-    codigo.clear();
-    nombre.clear();
-    if (servicios().GetCodigoNombreDeposito)
-        servicios().GetCodigoNombreDeposito(idDeposito, codigo, nombre);
-    else
-        leerCodigoNombreDeposito(idDeposito, codigo, nombre);
-}
-
-void ServicioMostrarCondicionesPago(const SetOfByte &tipos)
-{
-    if (!servicios().MostrarCondicionesPago) {
-        noDisponible();
-        return;
-    }
-    servicios().MostrarCondicionesPago(tipos);
+    static TServiciosCondiciones s;
+    return s;
 }

@@ -1,33 +1,53 @@
 #pragma once
 // What the general settings forms ask of subsystems that sit above the session: the deposit
 // picker and the deposit names (articles), and the payment-terms form (vouchers). Each subsystem
-// registers its part at start-up; an entry left empty tells the user that the function is not
-// available yet, except the deposit names, which are read here when nobody provides them.
+// provides its part in its registration; the fallbacks say the function is not available yet,
+// except the deposit names, which are read here while nobody provides them.
 
 #include "foundation/kzconjcodigos.h"
 #include "foundation/mensajes.h"
+#include "platform/hook.h"
 
 #include <QString>
-#include <functional>
+
+namespace detail {
+// "Disponible próximamente."
+void servicioNoDisponible();
+void leerCodigoNombreDeposito(int idDeposito, QString &codigo, QString &nombre);
+} // namespace detail
 
 struct TServiciosCondiciones
 {
     // The deposit picker: caption, maintenance mode, deposit id in/out -> modal result. The id
     // is only meaningful when the result is Ok.
-    std::function<TModalResult(const QString &titulo, bool modoABM, int &idDeposito)>
-        MostrarDepositos;
-    // Code and name of a deposit (each left empty when not found).
-    std::function<void(int idDeposito, QString &codigo, QString &nombre)> GetCodigoNombreDeposito;
+    platform::Hook<TModalResult(const QString &titulo, bool modoABM, int &idDeposito)>
+        MostrarDepositos { [](const QString &, bool, int &) {
+            detail::servicioNoDisponible();
+            return QMessageBox::Cancel;
+        } };
+    // Code and name of a deposit: id 0 leaves both texts as they are; otherwise each is emptied
+    // when not found.
+    platform::Hook<void(int idDeposito, QString &codigo, QString &nombre)>
+        GetCodigoNombreDeposito { detail::leerCodigoNombreDeposito };
     // The payment-terms form in maintenance mode for those kinds of terms.
-    std::function<void(const SetOfByte &tipos)> MostrarCondicionesPago;
+    platform::Hook<void(const SetOfByte &tipos)> MostrarCondicionesPago {
+        [](const SetOfByte &) { detail::servicioNoDisponible(); }
+    };
 };
 
-// Installs the services; returns the ones they replace.
-TServiciosCondiciones FijarServiciosCondiciones(TServiciosCondiciones servicios);
+TServiciosCondiciones &ServiciosCondiciones();
 
-// Callers' forms. Without the picker: "Disponible próximamente." and Cancel.
-TModalResult ServicioMostrarDepositos(const QString &titulo, bool modoABM, int &idDeposito);
-// Id 0 leaves both texts as they are; otherwise both are emptied first.
-void ServicioGetCodigoNombreDeposito(int idDeposito, QString &codigo, QString &nombre);
-// Without the form: "Disponible próximamente."
-void ServicioMostrarCondicionesPago(const SetOfByte &tipos);
+namespace servicios {
+inline TModalResult MostrarDepositos(const QString &titulo, bool modoABM, int &idDeposito)
+{
+    return ServiciosCondiciones().MostrarDepositos(titulo, modoABM, idDeposito);
+}
+inline void GetCodigoNombreDeposito(int idDeposito, QString &codigo, QString &nombre)
+{
+    ServiciosCondiciones().GetCodigoNombreDeposito(idDeposito, codigo, nombre);
+}
+inline void MostrarCondicionesPago(const SetOfByte &tipos)
+{
+    ServiciosCondiciones().MostrarCondicionesPago(tipos);
+}
+} // namespace servicios

@@ -1,30 +1,71 @@
 #pragma once
 // What the start-up and the main window ask of subsystems that sit above the session (articles,
-// invoicing, operations, reports). Each registers its part at start-up; an empty entry means the
-// subsystem is not there yet and the step is skipped (or answers "no").
+// invoicing, operations, reports). Each provides its part in its registration; the fallback
+// beside each hook is what happens while the subsystem is not there.
+
+#include "platform/hook.h"
+#include "session/comandosmenu.h"
 
 #include <QString>
 #include <QtGlobal>
-#include <functional>
 
 struct TServiciosPrincipal
 {
-    // Creates the entity's article set "Todos los Artículos" when it is missing.
-    std::function<void(qint64 idEntidad)> CrearConjuntoTodosLosArticulos;
-    // The invoicing screen is open (and showing); closing it.
-    std::function<bool()> FacturadorAbierto;
-    std::function<void()> CerrarFacturador;
-    // The user's calendar events (flag as the calendar wants it).
-    std::function<void(bool)> CargarEventosCalendario;
-    // Singular and plural name of a company class ("V": sellers); empty leaves captions alone.
-    std::function<QString(const QString &clase)> NombreClaseEmpresa;
-    std::function<QString(const QString &clase)> NombrePluralClaseEmpresa;
-    // The dashboard chain behind F12 and its button.
-    std::function<void()> MostrarDashboard;
-    // The appointments agenda, opened when the window is activated.
-    std::function<void()> MostrarAgendaTurnos;
+    // Creates the entity's article set "Todos los Artículos" when it is missing. Fallback: nothing.
+    platform::Hook<void(qint64 idEntidad)> CrearConjuntoTodosLosArticulos { [](qint64) {} };
+    // The invoicing screen is open (and showing); closing it. Fallback: not open.
+    platform::Hook<bool()> FacturadorAbierto { [] { return false; } };
+    platform::Hook<void()> CerrarFacturador { [] {} };
+    // The user's calendar events (flag as the calendar wants it). Fallback: nothing.
+    platform::Hook<void(bool)> CargarEventosCalendario { [](bool) {} };
+    // Singular and plural name of a company class ("V": sellers). Fallback: empty, which leaves
+    // the captions alone.
+    platform::Hook<QString(const QString &clase)> NombreClaseEmpresa {
+        [](const QString &) { return QString(); }
+    };
+    platform::Hook<QString(const QString &clase)> NombrePluralClaseEmpresa {
+        [](const QString &) { return QString(); }
+    };
+    // The dashboard chain behind F12 and its button. Fallback: "Disponible próximamente."
+    platform::Hook<void()> MostrarDashboard { MostrarDisponibleProximamente };
+    // The appointments agenda, opened by itself when the window is activated. Fallback: nothing
+    // (the menu item of the agenda is a command registered with FijarComandoMenu).
+    platform::Hook<void()> MostrarAgendaTurnos { [] {} };
 };
 
-// Installs the services; returns the ones they replace.
-TServiciosPrincipal FijarServiciosPrincipal(TServiciosPrincipal servicios);
-const TServiciosPrincipal &ServiciosPrincipal();
+TServiciosPrincipal &ServiciosPrincipal();
+
+namespace servicios {
+inline void CrearConjuntoTodosLosArticulos(qint64 idEntidad)
+{
+    ServiciosPrincipal().CrearConjuntoTodosLosArticulos(idEntidad);
+}
+inline bool FacturadorAbierto()
+{
+    return ServiciosPrincipal().FacturadorAbierto();
+}
+inline void CerrarFacturador()
+{
+    ServiciosPrincipal().CerrarFacturador();
+}
+inline void CargarEventosCalendario(bool todos)
+{
+    ServiciosPrincipal().CargarEventosCalendario(todos);
+}
+inline QString NombreClaseEmpresa(const QString &clase)
+{
+    return ServiciosPrincipal().NombreClaseEmpresa(clase);
+}
+inline QString NombrePluralClaseEmpresa(const QString &clase)
+{
+    return ServiciosPrincipal().NombrePluralClaseEmpresa(clase);
+}
+inline void MostrarDashboard()
+{
+    ServiciosPrincipal().MostrarDashboard();
+}
+inline void MostrarAgendaTurnos()
+{
+    ServiciosPrincipal().MostrarAgendaTurnos();
+}
+} // namespace servicios

@@ -1,7 +1,7 @@
 #pragma once
 // The timers of the main window, created through a factory so that tests can run them on a clock
 // of their own instead of waiting minutes: the program uses Qt timers on the user-interface
-// thread; a test installs TRelojPrueba and moves its time forward by hand.
+// thread; a test installs a hand-driven clock through the factory.
 
 #include <QString>
 #include <functional>
@@ -37,27 +37,3 @@ using TFabricaTemporizadores = std::function<std::unique_ptr<TTemporizador>(cons
 std::unique_ptr<TTemporizador> CrearTemporizador(const QString &nombre);
 // Installs a factory; an empty one puts Qt's timers back. Returns the one it replaces.
 TFabricaTemporizadores FijarFabricaTemporizadores(TFabricaTemporizadores fabrica);
-
-// A hand-driven clock for tests: while it lives, every timer created goes on it and fires only
-// when Avanzar moves the time past its next tick.
-class TRelojPrueba
-{
-public:
-    TRelojPrueba();
-    ~TRelojPrueba();
-    TRelojPrueba(const TRelojPrueba &) = delete;
-    TRelojPrueba &operator=(const TRelojPrueba &) = delete;
-
-    // Moves the time forward, firing every tick that falls inside the span in time order.
-    void Avanzar(qint64 ms);
-    qint64 Ahora() const { return m_ahora; }
-    // The live timer of that name (null when none).
-    TTemporizador *Buscar(const QString &nombre) const;
-
-private:
-    class Temporizador;
-    friend class Temporizador;
-    qint64 m_ahora = 0;
-    std::vector<Temporizador *> m_vivos;
-    TFabricaTemporizadores m_anterior;
-};

@@ -6,14 +6,10 @@
 
 void RegistrarServiciosComprobantes()
 {
-    TServiciosComprobantes s;
-    s.tiposComprobantesArray
-        = [](TArregloTiposComprobantes &tipos) { return GetTiposComprobantesArray(tipos); };
-    s.inicializarTiposComprobantes
-        = [](quint8 codCondIVA) { InicializarTiposComprobantes(codCondIVA); };
-    s.tiposComprobantesCompra = [] { return TiposCompras; };
-    s.proxNroTipoComprobante
-        = [](int idPtoVta, int tipo) { return GetProxNroTipoComprobante(idPtoVta, tipo); };
-    s.nombreComprobante = [](int tipo) { return GetNombreComprobante(tipo); };
-    FijarServiciosComprobantes(std::move(s));
+    TServiciosComprobantes &s = ServiciosComprobantes();
+    s.GetTiposComprobantesArray.provide(GetTiposComprobantesArray);
+    s.InicializarTiposComprobantes.provide([](quint8 codCondIVA) { InicializarTiposComprobantes(codCondIVA); });
+    s.TiposCompras.provide([] { return TiposCompras; });
+    s.GetProxNroTipoComprobante.provide(GetProxNroTipoComprobante);
+    s.GetNombreComprobante.provide(GetNombreComprobante);
 }

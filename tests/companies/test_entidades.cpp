@@ -5,6 +5,7 @@
 #include "foundation/kzstring.h"
 #include "platform/db/query.h"
 #include "tests/companies/entidades_prueba.h"
+#include "tests/support/msjguion.h"
 
 namespace {
 

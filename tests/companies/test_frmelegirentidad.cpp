@@ -9,6 +9,7 @@
 #include "platform/db/query.h"
 #include "tests/companies/entidades_prueba.h"
 #include "tests/foundation/dialogos_prueba.h"
+#include "tests/support/msjguion.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

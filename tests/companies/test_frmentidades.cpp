@@ -10,6 +10,7 @@
 #include "platform/db/query.h"
 #include "tests/companies/entidades_prueba.h"
 #include "tests/foundation/dialogos_prueba.h"
+#include "tests/support/msjguion.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -4,6 +4,7 @@
 #include "platform/db/query.h"
 #include "tests/platform/test_db_fixture.h"
 #include "tests/support/companydb.h"
+#include "tests/support/msjguion.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

@@ -4,6 +4,7 @@
 #include "foundation/kzstring.h"
 #include "foundation/mensajes.h"
 #include "tests/support/testdb.h"
+#include "tests/support/msjguion.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -9,6 +9,7 @@
 #include "tests/support/companydb.h"
 #include "tests/support/dtmodconnection.h"
 #include "tests/support/testdb.h"
+#include "tests/support/msjguion.h"
 
 #include <QDir>
 #include <QFile>

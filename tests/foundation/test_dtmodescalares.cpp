@@ -13,6 +13,7 @@
 #include "tests/support/companydb.h"
 #include "tests/support/dtmodconnection.h"
 #include "tests/support/testdb.h"
+#include "tests/support/msjguion.h"
 
 #include <QAction>
 #include <QSqlError>

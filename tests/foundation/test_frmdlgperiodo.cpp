@@ -2,6 +2,7 @@
 
 #include "foundation/appmsg.h"
 #include "foundation/frmdlgperiodo.h"
+#include "tests/support/msjguion.h"
 
 #include <QCheckBox>
 #include <QComboBox>

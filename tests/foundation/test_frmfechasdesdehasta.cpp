@@ -5,6 +5,7 @@
 #include "foundation/frmfechasdesdehasta.h"
 #include "tests/support/dtmodconnection.h"
 #include "tests/support/testdb.h"
+#include "tests/support/msjguion.h"
 
 #include <QComboBox>
 #include <QDateEdit>

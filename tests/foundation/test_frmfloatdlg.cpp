@@ -4,6 +4,7 @@
 #include "foundation/frmfloatdlg.h"
 #include "foundation/kzwindows.h"
 #include "platform/gradientpanel.h"
+#include "tests/support/msjguion.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -3,6 +3,7 @@
 #include "foundation/appmsg.h"
 #include "foundation/frmlinea.h"
 #include "foundation/frmpropietariodialogos.h"
+#include "tests/support/msjguion.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -3,12 +3,15 @@
 #include "foundation/appmsg.h"
 #include "foundation/frmlinea.h"
 #include "foundation/frmvertxt.h"
+#include "tests/support/msjguion.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 using dialogos::AlMostrarse;
@@ -81,6 +84,10 @@ TEST(FrmVerTXT, GuardaComoArchivoDeTexto)
         EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Listado"));
         AlMostrarse<QFileDialog>([&archivo](QFileDialog *guardar) {
             EXPECT_EQ(guardar->windowTitle(), QStringLiteral("Guardar Archivo de Texto"));
+            // Nothing proposed: the chooser starts in the user's documents folder.
+            EXPECT_EQ(QDir::cleanPath(guardar->directory().absolutePath()),
+                QDir::cleanPath(
+                    QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)));
             EXPECT_EQ(guardar->defaultSuffix(), QStringLiteral("txt"));
             EXPECT_EQ(
                 guardar->nameFilters(), QStringList { QStringLiteral("Archivo de Texto (*.txt)") });

@@ -4,6 +4,7 @@
 #include "foundation/mensajes.h"
 #include "platform/archive.h"
 #include "tests/foundation/archivos_prueba.h"
+#include "tests/support/msjguion.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,8 +4,10 @@
 #include "platform/db/query.h"
 #include "tests/platform/test_db_fixture.h"
 #include "tests/support/xlsxreader.h"
+#include "tests/support/msjguion.h"
 
 #include <QHeaderView>
+#include <algorithm>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
@@ -42,7 +44,6 @@ protected:
     void TearDown() override
     {
         LiberarDBGrids();
-        FijarPedirArchivoPlanilla({});
         FijarColorSeleccionGrillas({});
         grid.reset();
         query.reset();
@@ -244,17 +245,15 @@ TEST_F(Grillas, ExportaLaGrillaComoPlanillaConTotales)
     grid->setColumnHidden(grid->datasetModel()->columnOf("Activo"), true);
 
     QTemporaryDir dir;
-    QStringList pedidos;
-    FijarPedirArchivoPlanilla([&](const QString &titulo, const QString &filtro, const QString &p) {
-        pedidos << titulo << filtro << p;
-        return dir.filePath(QStringLiteral("precios.xls"));
-    });
     MsjGuion guion;
+    guion.elegirArchivo(dir.filePath(QStringLiteral("precios.xls")));
     ASSERT_TRUE(ExportarGrillaExcel(grid.get(), true, QStringLiteral("Precios")));
-    EXPECT_EQ(pedidos,
-        QStringList(
-            { "Guardar Consulta como Planilla MsExcel", "Planillas MsExcel (*.xlsx)", "Precios" }));
-    EXPECT_TRUE(guion.pedidos().empty());
+    ASSERT_EQ(guion.pedidos().size(), 1u); // the file choice, nothing else
+    const MsjPedido &pedido = guion.ultimo();
+    EXPECT_EQ(pedido.tipo, MsjTipo::GuardarArchivo);
+    EXPECT_EQ(QStringList({ pedido.titulo, pedido.filtro, pedido.propuesto, pedido.sufijo }),
+        QStringList({ "Guardar Consulta como Planilla MsExcel", "Planillas MsExcel (*.xlsx)",
+            "Precios", "xlsx" }));
     const QString archivo = dir.filePath(QStringLiteral("precios.xlsx"));
     ASSERT_TRUE(QFileInfo::exists(archivo));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("precios.xls"))));
@@ -308,13 +307,11 @@ TEST_F(Grillas, ExportaLaGrillaComoPlanillaConTotales)
 TEST_F(Grillas, ExportarConsultaSinDialogoCanceladoOArchivoInvalido)
 {
     QTemporaryDir dir;
-    int dialogos = 0;
-    QString respuesta;
-    FijarPedirArchivoPlanilla([&](const QString &, const QString &, const QString &) {
-        ++dialogos;
-        return respuesta;
-    });
     MsjGuion guion;
+    auto dialogos = [&guion] {
+        return std::count_if(guion.pedidos().begin(), guion.pedidos().end(),
+            [](const MsjPedido &p) { return p.tipo == MsjTipo::GuardarArchivo; });
+    };
 
     // Without a query or with it closed: false and no dialog.
     EXPECT_FALSE(ExportarQueryExcel(nullptr, false));
@@ -322,17 +319,19 @@ TEST_F(Grillas, ExportarConsultaSinDialogoCanceladoOArchivoInvalido)
     Query cerrada(conn.get());
     cerrada.setSqlText("SELECT * FROM Precios");
     EXPECT_FALSE(ExportarQueryExcel(&cerrada, true, "x"));
-    EXPECT_EQ(dialogos, 0);
+    EXPECT_EQ(dialogos(), 0);
 
     // Cancelled dialog: nothing written.
+    guion.elegirArchivo(QString());
     EXPECT_FALSE(ExportarQueryExcel(query.get(), true, "x"));
-    EXPECT_EQ(dialogos, 1);
+    EXPECT_EQ(dialogos(), 1);
     EXPECT_TRUE(QDir(dir.path()).isEmpty());
 
     // A folder that does not exist: a clear message, nothing written.
-    respuesta = dir.filePath(QStringLiteral("no/existe/consulta"));
+    guion.limpiar();
+    guion.elegirArchivo(dir.filePath(QStringLiteral("no/existe/consulta")));
     EXPECT_FALSE(ExportarQueryExcel(query.get(), true, "x"));
-    ASSERT_EQ(guion.pedidos().size(), 1u);
+    ASSERT_EQ(guion.pedidos().size(), 2u);
     EXPECT_EQ(guion.ultimo().tipo, MsjTipo::Error);
     EXPECT_TRUE(guion.ultimo().texto.contains("la carpeta no existe"))
         << guion.ultimo().texto.toStdString();
@@ -340,7 +339,8 @@ TEST_F(Grillas, ExportarConsultaSinDialogoCanceladoOArchivoInvalido)
 
     // Every field of the query is a column, hidden ones too; totals from the second column on.
     query->fieldByName("Descripcion").setVisible(false);
-    respuesta = dir.filePath(QStringLiteral("consulta"));
+    guion.limpiar();
+    guion.elegirArchivo(dir.filePath(QStringLiteral("consulta")));
     ASSERT_TRUE(ExportarQueryExcel(query.get(), true, "x"));
     const auto celdas = readSheetCells(dir.filePath(QStringLiteral("consulta.xlsx")));
     EXPECT_EQ(celdas["B1"].value, "Descripcion");
@@ -356,4 +356,5 @@ TEST_F(Grillas, ExportarConsultaSinDialogoCanceladoOArchivoInvalido)
     EXPECT_FALSE(celdas.contains("B7"));
     EXPECT_FALSE(celdas.contains("F7"));
     EXPECT_EQ(guion.pedidos().size(), 1u);
+    EXPECT_EQ(guion.sinGuion(), 0);
 }

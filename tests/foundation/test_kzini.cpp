@@ -3,6 +3,7 @@
 #include "foundation/kzlog.h"
 #include "foundation/mensajes.h"
 #include "tests/foundation/archivos_prueba.h"
+#include "tests/support/msjguion.h"
 
 #include <QDir>
 #include <QFile>

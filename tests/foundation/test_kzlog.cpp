@@ -2,6 +2,7 @@
 
 #include "foundation/mensajes.h"
 #include "tests/support/testdb.h"
+#include "tests/support/msjguion.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,6 @@
 #include "foundation/kzfechas.h"
 #include "foundation/kzstring.h"
+#include "tests/support/msjguion.h"
 #include "tests/support/testdb.h"
 
 #include <QSqlError>
@@ -357,23 +358,20 @@ TEST(KzStringIdentificadores, CUITCheckDigit)
     for (int d = 0; d <= 9; ++d)
         EXPECT_FALSE(ValidarCUIT(QStringLiteral("2020000009") + QString::number(d))) << d;
 
-    // Asking: the answer of the user decides, a valid number is never asked about.
-    QStringList preguntas;
-    bool respuesta = true;
-    SetConfirmacionCUIT([&](const QString &p) {
-        preguntas << p;
-        return respuesta;
-    });
+    // Asking: start-up puts the question to the user through the message seam; the answer
+    // decides, and a valid number is never asked about.
+    MsjGuion guion;
+    guion.responderSi().responderNo();
     EXPECT_TRUE(ValidarCUIT(QStringLiteral("20123456787"), true));
-    respuesta = false;
     EXPECT_FALSE(ValidarCUIT(QStringLiteral("20123456787"), true));
     EXPECT_TRUE(ValidarCUIT(QStringLiteral("20123456786"), true));
     EXPECT_FALSE(ValidarCUIT(QStringLiteral("20123456787"), false));
-    EXPECT_EQ(preguntas,
-        QStringList({ QStringLiteral("CUIT Incorrecto, Continua?."),
-            QStringLiteral("CUIT Incorrecto, Continua?.") }));
-    SetConfirmacionCUIT(nullptr);
-    EXPECT_FALSE(ValidarCUIT(QStringLiteral("20123456787"), true));
+    ASSERT_EQ(guion.pedidos().size(), 2u);
+    for (const MsjPedido &p : guion.pedidos()) {
+        EXPECT_EQ(p.tipo, MsjTipo::Confirmacion);
+        EXPECT_EQ(p.texto, QStringLiteral("CUIT Incorrecto, Continua?."));
+    }
+    EXPECT_EQ(guion.sinGuion(), 0);
 }
 
 TEST(KzStringIdentificadores, CBUCheckDigits)

@@ -289,24 +289,34 @@ TEST_F(KzWinTools, FontRegistrationGoesToTheSettingsStore)
 
 TEST_F(KzResource, SoundsPlayFromResourcesUnlessMuted)
 {
-    const QString rec = dir.filePath("recursos");
-    escribir(rec + "/Error1.wav", "RIFF-error");
-    escribir(rec + "/Confirm1.wav", "RIFF-confirm");
-    FijarCarpetaRecursos(rec);
+    // The program's own sounds: embedded WAVE data.
+    auto embebido = [](const char *nombre) {
+        QFile f(QStringLiteral(":/recursos/%1.wav").arg(QLatin1String(nombre)));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray error1 = embebido("Error1");
+    const QByteArray confirm1 = embebido("Confirm1");
+    for (const QByteArray &onda : { error1, confirm1 }) {
+        ASSERT_GT(onda.size(), 44);
+        EXPECT_TRUE(onda.startsWith("RIFF"));
+        EXPECT_EQ(onda.mid(8, 4), QByteArray("WAVE"));
+    }
+    EXPECT_NE(error1, confirm1);
+
     SonidosGrabados grab;
     silenciar(false);
-
     ReproducirSonido("Error1");
     ReproducirSonido("NoExiste");
     ReproducirSonido("../recursos/Error1");
-    EXPECT_EQ(grab.ondas, std::vector<QByteArray> { "RIFF-error" });
+    EXPECT_EQ(grab.ondas, std::vector<QByteArray> { error1 });
 
     // The message routines sound through the same pieces once they are plugged in.
+    const auto previo = FijarReproductorSonidos({});
     InstalarSonidosMensajes();
     ReproducirSonidoMsj(MsjSonido::Confirm1);
     ReproducirSonidoMsj(MsjSonido::BeepInformacion);
     ReproducirSonidoMsj(MsjSonido::BeepPregunta);
-    EXPECT_EQ(grab.ondas, (std::vector<QByteArray> { "RIFF-error", "RIFF-confirm" }));
+    EXPECT_EQ(grab.ondas, (std::vector<QByteArray> { error1, confirm1 }));
     EXPECT_EQ(grab.sistema,
         (std::vector<platform::SystemSound> {
             platform::SystemSound::Information, platform::SystemSound::Question }));
@@ -315,9 +325,18 @@ TEST_F(KzResource, SoundsPlayFromResourcesUnlessMuted)
     ReproducirSonido("Error1");
     ReproducirSonidoMsj(MsjSonido::Error1);
     ReproducirSonidoMsj(MsjSonido::BeepPregunta);
-    FijarReproductorSonidos({});
+    FijarReproductorSonidos(previo);
     EXPECT_EQ(grab.ondas.size(), 2u);
     EXPECT_EQ(grab.sistema.size(), 2u);
+
+    // A folder set by an installation replaces the embedded sounds.
+    const QString rec = dir.filePath("recursos");
+    escribir(rec + "/Error1.wav", "RIFF-error");
+    FijarCarpetaRecursos(rec);
+    silenciar(false);
+    ReproducirSonido("Error1");
+    FijarCarpetaRecursos(QString());
+    EXPECT_EQ(grab.ondas.back(), QByteArray("RIFF-error"));
 }
 
 TEST_F(KzResource, ResourcesAreWrittenToFiles)

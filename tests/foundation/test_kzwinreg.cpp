@@ -3,6 +3,7 @@
 #include "foundation/kzlog.h"
 #include "foundation/kzstring.h"
 #include "foundation/mensajes.h"
+#include "tests/support/msjguion.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

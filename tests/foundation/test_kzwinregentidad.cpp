@@ -11,7 +11,9 @@
 #include "tests/support/companydb.h"
 #include "tests/support/dtmodconnection.h"
 #include "tests/support/testdb.h"
+#include "tests/support/msjguion.h"
 
+#include <optional>
 #include <QDir>
 #include <QFile>
 #include <QSqlQuery>
@@ -47,22 +49,29 @@ public:
     {
         KZWinReg.reset();
         FijarRutaPrograma(QString());
-        FijarServiciosComprobantes({});
         FijarDefaultIdPtoVta({});
     }
     void fijarTipos(std::vector<quint8> codigos)
     {
-        TServiciosComprobantes s;
-        s.tiposComprobantesArray = [codigos](TArregloTiposComprobantes &tipos) {
-            for (size_t i = 0; i < codigos.size(); ++i)
-                tipos[i] = codigos[i];
-            return true;
-        };
-        FijarServiciosComprobantes(std::move(s));
+        tiposLeidos.reset();
+        tiposLeidos.emplace(
+            ServiciosComprobantes().GetTiposComprobantesArray, [codigos](TArregloTiposComprobantes &tipos) {
+                tipos.fill(0);
+                for (size_t i = 0; i < codigos.size(); ++i)
+                    tipos[i] = codigos[i];
+                return true;
+            });
+    }
+    // Voucher types that cannot be read.
+    void sinTipos()
+    {
+        tiposLeidos.reset();
+        tiposLeidos.emplace(ServiciosComprobantes().GetTiposComprobantesArray, nullptr);
     }
 
     QTemporaryDir dir;
     SettingsStore store { dir.filePath(QStringLiteral("settings.json")) };
+    std::optional<platform::ScopedHook<bool(TArregloTiposComprobantes &)>> tiposLeidos;
 };
 
 QString suc(qint64 e, qint64 s)
@@ -185,7 +194,7 @@ TEST_F(RegEntidad, PointOfSaleValues)
     EXPECT_FALSE(store.keyExists(pv(0, 3)));
 
     // Voucher types that cannot be read: nothing is prepared.
-    FijarServiciosComprobantes({});
+    puesto.sinTipos();
     InicializarRegPtoVta(3, 0);
     EXPECT_FALSE(store.keyExists(pv(0, 3)));
 

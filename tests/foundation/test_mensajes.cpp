@@ -3,10 +3,13 @@
 #include "foundation/kzini.h"
 #include "foundation/kzlog.h"
 #include "foundation/mensajes.h"
+#include "tests/support/msjguion.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -560,3 +563,45 @@ TEST_F(Mensajes, DialogosEstandarEnCastellano)
 }
 
 } // namespace
+
+// File and folder choices go through the seam like any question: the script answers them in
+// order, apart from the buttons; an unscripted one counts as missing and answers "cancelled".
+TEST_F(Mensajes, EleccionDeArchivosYCarpetasPasaPorElGuion)
+{
+    MsjGuion guion;
+    guion.elegirArchivo(QStringLiteral("/tmp/logo.jpg")).responderSi();
+    guion.elegirArchivo(QStringLiteral("/tmp/salida"));
+    EXPECT_EQ(MsjAbrirArchivo(QStringLiteral("Logo"), QStringLiteral("Jpeg (*.jpg)")),
+        QStringLiteral("/tmp/logo.jpg"));
+    EXPECT_TRUE(MsjConfirmacion(QStringLiteral("Sigue?")));
+    EXPECT_EQ(MsjElegirCarpeta(QStringLiteral("Destino"), QStringLiteral("/var/tmp")),
+        QStringLiteral("/tmp/salida"));
+    EXPECT_EQ(MsjGuardarArchivo(QStringLiteral("Guardar"), QString(), QStringLiteral("a.reg"),
+                  QStringLiteral("reg"), false),
+        QString());
+    EXPECT_EQ(guion.sinGuion(), 1);
+
+    ASSERT_EQ(guion.pedidos().size(), 4u);
+    const MsjPedido &abrir = guion.pedidos()[0];
+    EXPECT_EQ(abrir.tipo, MsjTipo::AbrirArchivo);
+    EXPECT_EQ(abrir.titulo, QStringLiteral("Logo"));
+    EXPECT_EQ(abrir.filtro, QStringLiteral("Jpeg (*.jpg)"));
+    EXPECT_EQ(guion.pedidos()[2].tipo, MsjTipo::ElegirCarpeta);
+    EXPECT_EQ(guion.pedidos()[2].propuesto, QStringLiteral("/var/tmp"));
+    const MsjPedido &guardar = guion.pedidos()[3];
+    EXPECT_EQ(guardar.tipo, MsjTipo::GuardarArchivo);
+    EXPECT_EQ(guardar.propuesto, QStringLiteral("a.reg"));
+    EXPECT_EQ(guardar.sufijo, QStringLiteral("reg"));
+    EXPECT_FALSE(guardar.confirmarReemplazo);
+}
+
+TEST(MensajesArchivos, LosSelectoresEmpiezanEnDocumentosSalvoUnaRutaPropuesta)
+{
+    const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    EXPECT_EQ(MsjCarpetaInicial(QString()), documentos);
+    EXPECT_EQ(MsjCarpetaInicial(QStringLiteral("PC_ana.reg")),
+        QDir(documentos).filePath(QStringLiteral("PC_ana.reg")));
+    EXPECT_EQ(MsjCarpetaInicial(QStringLiteral("/srv/formularios")),
+        QStringLiteral("/srv/formularios"));
+    EXPECT_EQ(MsjCarpetaInicial(QStringLiteral("sub/dir")), QStringLiteral("sub/dir"));
+}

@@ -69,11 +69,6 @@ protected:
         ASSERT_TRUE(SetPerfilUsuario(1, m_admin));
         ASSERT_TRUE(CargarUsuario(m_admin, UsuarioActual));
     }
-    void TearDown() override
-    {
-        FijarServiciosEntidades({});
-        UsuariosTest::TearDown();
-    }
     // Grants of a kind of the user, live ones.
     int grants(const char *tabla, qint32 usuario)
     {
@@ -89,4 +84,6 @@ protected:
                            .arg(usuario));
     }
     qint32 m_admin = 0;
+    // Tests provide the entity picker they need; the rest answer with their fallbacks.
+    platform::ScopedFallbacks<TServiciosEntidades> m_entidades { ServiciosEntidades() };
 };

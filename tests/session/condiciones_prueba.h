@@ -33,15 +33,12 @@ protected:
         FijarAplicarPermisos(AplicarPermisosUsuario);
         supervisor(false);
     }
-    void TearDown() override
-    {
-        FijarServiciosCondiciones({});
-        UsuariosTest::TearDown();
-    }
     void supervisor(bool es)
     {
         FijarEsSupervisor([es] { return es; });
     }
+    // Tests provide the pickers they need; the rest answer with their fallbacks.
+    platform::ScopedFallbacks<TServiciosCondiciones> m_condiciones { ServiciosCondiciones() };
     // Logs in a new user of that profile holding the special grants listed.
     void entrar(quint8 perfil, std::initializer_list<int> especiales = {})
     {

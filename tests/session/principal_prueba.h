@@ -147,25 +147,26 @@ protected:
              "(5, '20111111112', 'Cinco SA', 20)");
         exec("INSERT INTO Sucursales (Id_Sucursal, Id_Entidad, Nombre, TituloPantalla, Estado) "
              "VALUES (1, 5, 'Central', 'Casa Central', 20), (2, 5, 'Norte', 'Norte', 20)");
-        TServiciosEntidades s;
-        s.ElegirEntidadSucursalActiva = [this] {
+        // The entity choice stands in for the companies subsystem until TearDown.
+        m_entidades.emplace(ServiciosEntidades());
+        TServiciosEntidades &s = ServiciosEntidades();
+        s.ElegirEntidadSucursalActiva.provide([this] {
             ++m_elecciones;
             return m_eleccionOk && PosicionarEntidad(5) && PosicionarSucursal(1);
-        };
-        s.RestablecerEntidadSucursal = [this](qint64 e, qint32 su) {
+        });
+        s.RestablecerEntidadSucursal.provide([this](qint64 e, qint32 su) {
             if (PosicionarEntidad(e) && PosicionarSucursal(su))
                 return true;
             ++m_elecciones;
             return PosicionarEntidad(5) && PosicionarSucursal(1);
-        };
-        m_serviciosPrevios = FijarServiciosEntidades(std::move(s));
+        });
         LimpiarRegistroUsuario(UsuarioActual);
     }
 
     void TearDown() override
     {
         FinalizarSistema();
-        FijarServiciosEntidades(std::move(m_serviciosPrevios));
+        m_entidades.reset();
         FijarRegistroFinDeSesion({});
         FijarEsSupervisor({});
         FijarPassAdminInicial({});
@@ -242,7 +243,7 @@ protected:
     testsupport::ServerParams m_server;
     std::unique_ptr<platform::SettingsStore> m_store;
     std::unique_ptr<TKZWinReg> m_regPrevio;
-    TServiciosEntidades m_serviciosPrevios;
+    std::optional<platform::ScopedFallbacks<TServiciosEntidades>> m_entidades;
     int m_iteraciones = 0;
     int m_elecciones = 0;
     bool m_eleccionOk = true;

@@ -9,6 +9,7 @@
 #include "session/creacionbase.h"
 #include "session/cuentaconexion.h"
 #include "tests/session/principal_prueba.h"
+#include "tests/support/msjguion.h"
 
 #include <QMainWindow>
 #include <gtest/gtest.h>
@@ -274,4 +275,20 @@ TEST_F(ArranqueTest, StartWithoutAnyServerAsksForOneAndEndsWhenRefused)
     EXPECT_EQ(pedidos, 1);
     EXPECT_EQ(guion.terminaciones(), 1);
     FijarPedirServidorPuerto({});
+}
+
+// The key of the stored secrets is the installation's when its ini names one.
+TEST_F(ArranqueTest, ScramblingKeyComesFromTheIniWithTheSystemKeyByDefault)
+{
+    const QString guardado = EncriptarTexto(QStringLiteral("secreto"));
+    ASSERT_TRUE(EscribirIniString(IniSeccion, QStringLiteral("ClaveEncriptacion"),
+        QStringLiteral("clave del cliente")));
+    PrepararSistema();
+    EXPECT_EQ(ClaveEncriptacion(), QStringLiteral("clave del cliente"));
+    EXPECT_EQ(DesencriptarTexto(guardado), QStringLiteral("EncrypException"));
+
+    ASSERT_TRUE(EscribirIniString(IniSeccion, QStringLiteral("ClaveEncriptacion"), QString()));
+    PrepararSistema();
+    EXPECT_EQ(ClaveEncriptacion(), ClaveEncriptacionDefecto());
+    EXPECT_EQ(DesencriptarTexto(guardado), QStringLiteral("secreto"));
 }

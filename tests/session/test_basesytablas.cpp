@@ -2,10 +2,12 @@
 // voucher next numbers, the scripts consumed within one opening, the databases that are never
 // dropped, and a backup brought back.
 
+#include "foundation/dtmodfiltro.h"
 #include "foundation/servicioscomprobantes.h"
 #include "session/basesytablas.h"
 #include "tests/session/basesytablas_prueba.h"
 #include "tests/support/dtmodconnection.h"
+#include "tests/support/msjguion.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -161,13 +163,9 @@ protected:
         if (HasFatalFailure())
             return;
         ASSERT_NO_FATAL_FAILURE(testsupport::connectDtMod(databaseName()));
-        TServiciosComprobantes sc;
-        sc.tiposComprobantesCompra = [] { return SetOfByte { 11, 12 }; };
-        FijarServiciosComprobantes(sc);
     }
     void TearDown() override
     {
-        FijarServiciosComprobantes({});
         LiberarDtMod();
         QSqlQuery(db()).exec(
             QStringLiteral("DROP USER IF EXISTS '%1'@'%'").arg(CuentaConexion(databaseName())));
@@ -181,6 +179,8 @@ protected:
                    .arg(tipo));
         return q.next() ? q.value(0).toLongLong() : -1;
     }
+    platform::ScopedHook<SetOfByte()> m_compras { ServiciosComprobantes().TiposCompras,
+        [] { return SetOfByte { 11, 12 }; } };
 };
 
 TEST_F(HerramientaEmpresaTest, SoloNumerosEnterosDeHastaOchoYNuncaCompras)
@@ -231,7 +231,7 @@ TEST_F(HerramientaEmpresaTest, SoloNumerosEnterosDeHastaOchoYNuncaCompras)
 
 TEST_F(HerramientaEmpresaTest, SinTiposDeCompraNoSeTocaNada)
 {
-    FijarServiciosComprobantes({});
+    platform::ScopedHook sinCompras(ServiciosComprobantes().TiposCompras, nullptr);
     exec("INSERT INTO PuntosDeVentas (Id_PtoVta, Id_Entidad, NroPtoVta, Estado) VALUES (1, 1, "
          "'0001', 20)");
     exec("INSERT INTO NumeradoresComprobantes (Id_PtoVta, Tipo, ProximoNro) VALUES (1, 11, 50)");
@@ -242,6 +242,54 @@ TEST_F(HerramientaEmpresaTest, SinTiposDeCompraNoSeTocaNada)
     EXPECT_FALSE(ops.CalcularProximosNumeros());
     EXPECT_EQ(guion.ultimo().tipo, MsjTipo::Error);
     EXPECT_EQ(proximo(11), 50);
+}
+
+// Without points of sale they are made from the current entity's and branch's sales vouchers
+// only; each voucher then points at its entity's point of sale.
+TEST_F(HerramientaEmpresaTest, PuntosDeVentaGeneradosSoloConVentasDeLaEntidad)
+{
+    exec("INSERT INTO Entidades (Id_Entidad, NroCUIT, RazonSocial) VALUES (1, '20111111112', "
+         "'Una SA'), (2, '30712345678', 'Otra SA')");
+    exec("INSERT INTO Sucursales (Id_Sucursal, Id_Entidad, Nombre) VALUES (1, 1, 'Central')");
+    ASSERT_TRUE(PosicionarEntidad(1));
+    ASSERT_TRUE(PosicionarSucursal(1));
+    struct Comprobante
+    {
+        int tipo;
+        const char *ptoVta;
+        int entidad;
+        int estado;
+    };
+    const Comprobante comprobantes[] = {
+        { 1, "0003", 1, 20 }, // sale: the only point of sale made
+        { 6, "0003", 1, 20 },
+        { 11, "0007", 1, 20 }, // purchase
+        { 25, "0009", 1, 20 }, // delivery note: not a sale
+        { 1, "0004", 2, 20 }, // another entity
+        { 1, "0005", 1, 22 }, // deleted
+    };
+    for (const Comprobante &c : comprobantes)
+        exec(QStringLiteral("INSERT INTO Facturas (TipoComprobante, NroPtoVta, NroComprobante, "
+                            "Id_Entidad, Id_Sucursal, Estado) VALUES (%1, '%2', '1', %3, 1, %4)")
+                 .arg(c.tipo)
+                 .arg(QLatin1String(c.ptoVta))
+                 .arg(c.entidad)
+                 .arg(c.estado));
+    TBasesYTablas ops;
+    MsjGuion guion;
+    guion.responderSi();
+    ASSERT_TRUE(ops.CalcularProximosNumeros()) << s(guion.textos().join(" | "));
+    auto texto = [this](const QString &sql) {
+        return testsupport::firstValue(db(), sql).value_or(QVariant()).toString();
+    };
+    EXPECT_EQ(s(texto("SELECT GROUP_CONCAT(CONCAT(Id_Entidad, ':', NroPtoVta, ':', Descripcion)) "
+                      "FROM PuntosDeVentas")),
+        "1:0003:Punto de Venta : 0003");
+    const QString id = texto("SELECT Id_PtoVta FROM PuntosDeVentas");
+    EXPECT_EQ(texto("SELECT GROUP_CONCAT(TipoComprobante ORDER BY TipoComprobante) FROM Facturas "
+                    "WHERE Id_PtoVta = "
+            + id),
+        "1,6");
 }
 
 TEST_F(HerramientaEmpresaTest, UnSegundoCrearFuncionesNoEjecutaNada)

@@ -10,6 +10,7 @@
 #include "session/conexiones.h"
 #include "session/frmconexiones.h"
 #include "tests/foundation/dialogos_prueba.h"
+#include "tests/support/msjguion.h"
 
 #include <QFile>
 #include <QLabel>

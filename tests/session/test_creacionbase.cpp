@@ -10,6 +10,7 @@
 #include "session/creacionbase.h"
 #include "tests/support/companydb.h"
 #include "tests/support/testdb.h"
+#include "tests/support/msjguion.h"
 
 #include <QFile>
 #include <QSqlError>

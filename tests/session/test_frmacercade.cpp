@@ -13,6 +13,7 @@
 #include "session/frmacercade.h"
 #include "session/frminfosistema.h"
 #include "session/infosistema.h"
+#include "tests/support/msjguion.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>

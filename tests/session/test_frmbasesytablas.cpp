@@ -6,6 +6,7 @@
 #include "session/frmbasesytablas.h"
 #include "session/servicios.h"
 #include "tests/session/basesytablas_prueba.h"
+#include "tests/support/msjguion.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,11 +20,7 @@ namespace {
 class FrmBasesYTablasTest : public HerramientaTest
 {
 protected:
-    void TearDown() override
-    {
-        FijarServiciosEntidades({});
-        HerramientaTest::TearDown();
-    }
+    platform::ScopedFallbacks<TServiciosEntidades> m_entidades { ServiciosEntidades() };
 
     // Types the name as a user does: entering the edit puts the prefix there first.
     static void escribirNombre(TfrmBasesYTablas &f, const QString &nombre)
@@ -46,15 +43,13 @@ TEST_F(FrmBasesYTablasTest, CrearBaseCompletaYEntrarConLaCuentaDeConexion)
     const QString base = nuevaBase();
     const QString kz = otroEsquema(QStringLiteral("kzt"));
     QString baseAlElegirEntidad;
-    TServiciosEntidades servicios;
-    servicios.ElegirEntidadSucursalActiva = [&] {
+    ServiciosEntidades().ElegirEntidadSucursalActiva.provide([&] {
         // The choice runs on the new database and creates its first entity there.
         baseAlElegirEntidad = DtMod->MyConnection->database();
         QSqlQuery q(DtMod->MyConnection->sqlDatabase());
         return q.exec(QStringLiteral("INSERT INTO Entidades (Id_Entidad, NroCUIT, RazonSocial, "
                                      "Estado) VALUES (1, '20111111112', 'Primera SA', 20)"));
-    };
-    FijarServiciosEntidades(servicios);
+    });
 
     TfrmBasesYTablas f;
     f.Operaciones().SetEsquemaKz(kz);
@@ -162,9 +157,7 @@ TEST_F(FrmBasesYTablasTest, CrearBaseCompletaYEntrarConLaCuentaDeConexion)
 TEST_F(FrmBasesYTablasTest, ConKzTablesExistenteSePreguntaAntesDeRegenerarla)
 {
     const QString base = nuevaBase();
-    TServiciosEntidades servicios;
-    servicios.ElegirEntidadSucursalActiva = [] { return true; };
-    FijarServiciosEntidades(servicios);
+    ServiciosEntidades().ElegirEntidadSucursalActiva.provide([] { return true; });
     const int accionesAntes
         = cantidad(QStringLiteral("SELECT COUNT(*) FROM kztables.ActionsLists"));
     TfrmBasesYTablas f;

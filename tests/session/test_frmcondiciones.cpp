@@ -7,6 +7,7 @@
 #include "session/frmcondicionesfacturacion.h"
 #include "session/frmcondicionesgenerales.h"
 #include "tests/session/condiciones_prueba.h"
+#include "tests/support/msjguion.h"
 
 #include <QGroupBox>
 #include <QPushButton>
@@ -192,14 +193,13 @@ TEST_F(FrmCondicionesGeneralesTest, APickedDepositIsStoredAtOnceEvenWhenTheFormI
     ASSERT_TRUE(PosicionarSucursal(1));
 
     QStringList titulos;
-    TServiciosCondiciones s;
-    s.MostrarDepositos = [&titulos](const QString &titulo, bool modoABM, int &id) {
+    auto &depositos = ServiciosCondiciones().MostrarDepositos;
+    depositos.provide([&titulos](const QString &titulo, bool modoABM, int &id) {
         EXPECT_FALSE(modoABM);
         titulos << titulo + QLatin1Char(':') + QString::number(id);
         id = 7;
         return QMessageBox::Ok;
-    };
-    FijarServiciosCondiciones(s);
+    });
 
     MsjGuion guion;
     AlMostrarse<TFrmDatosCondicionesGenerales>([this](TFrmDatosCondicionesGenerales *f) {
@@ -225,18 +225,17 @@ TEST_F(FrmCondicionesGeneralesTest, APickedDepositIsStoredAtOnceEvenWhenTheFormI
     EXPECT_EQ(sucursal(QStringLiteral("DecimalesPiezas")).toInt(), 2);
 
     // A picker that is cancelled changes nothing; without a picker the user is told.
-    s.MostrarDepositos = [](const QString &, bool, int &id) {
+    depositos.provide([](const QString &, bool, int &id) {
         id = 3;
         return QMessageBox::Cancel;
-    };
-    FijarServiciosCondiciones(s);
+    });
     AlMostrarse<TFrmDatosCondicionesGenerales>([](TFrmDatosCondicionesGenerales *f) {
         clic(f->BtnDepIn);
         EXPECT_EQ(f->IdDepIn, 7);
         QTest::keyClick(f, Qt::Key_Escape);
     });
     MostrarCondicionesGenerales();
-    FijarServiciosCondiciones({});
+    depositos.provide(nullptr);
     AlMostrarse<TFrmDatosCondicionesGenerales>([](TFrmDatosCondicionesGenerales *f) {
         clic(f->BtnDepOut);
         QTest::keyClick(f, Qt::Key_Escape);
@@ -359,13 +358,11 @@ TEST_F(FrmCondicionesFacturacionTest, PaymentTermsButtonOpensTheTermsAndReadsThe
 {
     entrar(20);
     std::vector<SetOfByte> pedidos;
-    TServiciosCondiciones s;
-    s.MostrarCondicionesPago = [this, &pedidos](const SetOfByte &tipos) {
+    ServiciosCondiciones().MostrarCondicionesPago.provide([this, &pedidos](const SetOfByte &tipos) {
         pedidos.push_back(tipos);
         exec(QStringLiteral("INSERT INTO CondicionesPago (TipoCondicionPago, Descripcion) "
                             "VALUES (2, 'Cta.Cte 120 días')"));
-    };
-    FijarServiciosCondiciones(s);
+    });
     MsjGuion guion;
     AlMostrarse<TFrmDatosCondicionesDeFacturacion>([](TFrmDatosCondicionesDeFacturacion *f) {
         elegir(f->CmbCondicionPago, QStringLiteral("Contado"));

@@ -15,6 +15,7 @@
 #include "session/permisos.h"
 #include "tests/foundation/dialogos_prueba.h"
 #include "tests/support/testdb.h"
+#include "tests/support/msjguion.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -9,6 +9,7 @@
 #include "platform/db/query.h"
 #include "session/frmpermisos.h"
 #include "session/frmusuarios.h"
+#include "tests/support/msjguion.h"
 
 #include <QLineEdit>
 #include <QListWidget>

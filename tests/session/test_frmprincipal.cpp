@@ -8,8 +8,12 @@
 #include "session/permisos.h"
 #include "session/serviciosprincipal.h"
 #include "tests/session/principal_prueba.h"
+#include "tests/support/msjguion.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSet>
@@ -329,16 +333,15 @@ TEST_F(FrmPrincipalTest, DashboardKeyAndMinimiseFollowTheSession)
     ASSERT_NE(w, nullptr);
     int dashboards = 0;
     bool facturando = true;
-    TServiciosPrincipal s;
-    s.MostrarDashboard = [&] { ++dashboards; };
-    s.FacturadorAbierto = [&] { return facturando; };
-    const TServiciosPrincipal previos = FijarServiciosPrincipal(s);
+    platform::ScopedHook dashboard(ServiciosPrincipal().MostrarDashboard, [&] { ++dashboards; });
+    platform::ScopedHook facturador(
+        ServiciosPrincipal().FacturadorAbierto, [&] { return facturando; });
 
     // F12 only when the action is available to the user.
-    QAction *dashboard = w->Accion(QStringLiteral("ActUsaDashboard"));
+    QAction *accion = w->Accion(QStringLiteral("ActUsaDashboard"));
     for (const bool disponible : { false, true }) {
-        dashboard->setVisible(disponible);
-        dashboard->setEnabled(disponible);
+        accion->setVisible(disponible);
+        accion->setEnabled(disponible);
         QTest::keyClick(w, Qt::Key_F12);
         QTest::keyClick(w->cxBtnLogOut, Qt::Key_F12);
     }
@@ -352,7 +355,6 @@ TEST_F(FrmPrincipalTest, DashboardKeyAndMinimiseFollowTheSession)
     w->showMinimized();
     QApplication::processEvents();
     EXPECT_TRUE((w->windowState() & Qt::WindowMinimized) || !w->isVisible());
-    FijarServiciosPrincipal(previos);
 }
 
 TEST_F(FrmPrincipalTest, EditedBranchSetsTheWindowUpAgainOnlyWhenAccepted)
@@ -361,19 +363,42 @@ TEST_F(FrmPrincipalTest, EditedBranchSetsTheWindowUpAgainOnlyWhenAccepted)
     sesionDe(QStringLiteral("ana"));
     TFrmPrincipal *w = abrir();
     ASSERT_NE(w, nullptr);
-    TServiciosEntidades s = FijarServiciosEntidades({});
     QMessageBox::StandardButton resultado = QMessageBox::Cancel;
-    s.MostrarDatosSucursales = [&](qint32 &idSucursal, qint64 idEntidad) {
-        EXPECT_EQ(idSucursal, 1);
-        EXPECT_EQ(idEntidad, 5);
-        exec("UPDATE Sucursales SET TituloPantalla = 'Renovada' WHERE Id_Sucursal = 1");
-        return resultado;
-    };
-    FijarServiciosEntidades(s);
+    platform::ScopedHook sucursales(ServiciosEntidades().MostrarDatosSucursales,
+        [&](qint32 &idSucursal, qint64 idEntidad) {
+            EXPECT_EQ(idSucursal, 1);
+            EXPECT_EQ(idEntidad, 5);
+            exec("UPDATE Sucursales SET TituloPantalla = 'Renovada' WHERE Id_Sucursal = 1");
+            return resultado;
+        });
     MsjGuion guion;
     w->Accion(QStringLiteral("ActDatosSucursales"))->trigger();
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Corvanta - Casa Central"));
     resultado = QMessageBox::Ok;
     w->Accion(QStringLiteral("ActDatosSucursales"))->trigger();
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Corvanta - Renovada"));
+}
+
+TEST_F(FrmPrincipalTest, WorkstationSettingsAreExportedToTheChosenFile)
+{
+    crearUsuario(QStringLiteral("jefe"), QStringLiteral("j1"), 1);
+    sesionDe(QStringLiteral("jefe"));
+    supervisor(true);
+    TFrmPrincipal *w = abrir();
+    ASSERT_NE(w, nullptr);
+    QTemporaryDir dir;
+    const QString archivo = dir.filePath(QStringLiteral("puesto.reg"));
+    MsjGuion guion;
+    guion.elegirArchivo(QString()).elegirArchivo(archivo);
+    QAction *exportar = w->Accion(QStringLiteral("ActTAdminExportaConfigPuesto"));
+    exportar->setEnabled(true);
+    exportar->trigger(); // cancelled: nothing written
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+    exportar->trigger();
+    ASSERT_EQ(guion.pedidos().size(), 2u);
+    const MsjPedido &p = guion.ultimo();
+    EXPECT_EQ(p.tipo, MsjTipo::GuardarArchivo);
+    EXPECT_EQ(p.propuesto, GetNombreComputadora() + u'_' + GetNombreUsuarioWindows() + ".reg");
+    EXPECT_EQ(p.sufijo, QStringLiteral("reg"));
+    EXPECT_TRUE(QFileInfo::exists(archivo));
 }

@@ -5,6 +5,7 @@
 #include "foundation/mensajes.h"
 #include "session/frmacercade.h"
 #include "session/frmservidorpuerto.h"
+#include "tests/support/msjguion.h"
 
 #include <QLineEdit>
 #include <QPushButton>

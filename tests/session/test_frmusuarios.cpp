@@ -10,6 +10,7 @@
 #include "session/frmpropiedadesusuario.h"
 #include "session/frmpsw.h"
 #include "session/frmusuarios.h"
+#include "tests/support/msjguion.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -307,15 +308,13 @@ TEST_F(FrmUsuariosTest, EntityBranchAndPointOfSaleLinks)
     const qint32 ana = crearUsuario(QStringLiteral("ana"), QStringLiteral("a1"));
     exec("INSERT INTO PuntosDeVentas (Id_PtoVta, Id_Entidad, NroPtoVta, Descripcion, Estado) "
          "VALUES (7, 5, '0007', 'Mostrador', 20)");
-    TServiciosEntidades s;
     qint64 entidadElegida = 30712345678123;
     qint16 sucursalElegida = 0;
-    s.SeleccionarEntidadSucursal = [&](qint64 &e, qint16 &su) {
+    ServiciosEntidades().SeleccionarEntidadSucursal.provide([&](qint64 &e, qint16 &su) {
         e = entidadElegida;
         su = sucursalElegida;
         return QMessageBox::Ok;
-    };
-    FijarServiciosEntidades(s);
+    });
     const auto ptoVtaPrevio = FijarSeleccionarPtoVtaUsuario([](qint64 entidad, qint64 &pv) {
         EXPECT_EQ(entidad, 5);
         pv = 7;

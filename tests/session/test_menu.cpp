@@ -11,6 +11,7 @@
 #include "session/menuprincipal.h"
 #include "session/serviciosprincipal.h"
 #include "tests/session/principal_prueba.h"
+#include "tests/support/msjguion.h"
 
 #include <QAction>
 #include <QDialog>
@@ -221,16 +222,16 @@ TEST_F(MenuTest, EveryItemReachesItsRoutineOrSaysItIsNotThereYet)
     TFrmPrincipal *w = abrir();
     ASSERT_NE(w, nullptr);
     int entidades = 0;
-    TServiciosEntidades s = FijarServiciosEntidades({});
-    s.MostrarDatosEntidades = [&](qint64 &) {
+    platform::ScopedFallbacks sinEmpresas(ServiciosEntidades());
+    platform::ScopedHook datosEntidades(ServiciosEntidades().MostrarDatosEntidades, [&](qint64 &) {
         ++entidades;
         return QMessageBox::Cancel;
-    };
-    s.MostrarDatosSucursales = [&](qint32 &, qint64) {
-        ++entidades;
-        return QMessageBox::Cancel;
-    };
-    FijarServiciosEntidades(s);
+    });
+    platform::ScopedHook datosSucursales(
+        ServiciosEntidades().MostrarDatosSucursales, [&](qint32 &, qint64) {
+            ++entidades;
+            return QMessageBox::Cancel;
+        });
     TFuentesBackupFrms fuentes;
     fuentes.idEntidad = [] { return GetIdEntidad(); };
     fuentes.carpetaFormulariosDefecto = [] { return GetDefaultFormsPath(); };
@@ -255,7 +256,7 @@ TEST_F(MenuTest, EveryItemReachesItsRoutineOrSaysItIsNotThereYet)
         { "ActVariosCambiarConexion", { "TFrmConexion" } },
         { "ActVariosDByTablas", { "TfrmBasesYTablas" } },
         { "ActTAdminBorrarTemps", { "", "Esta operación eliminará" } },
-        { "ActTAdminExportaConfigPuesto", { "QFileDialog" } },
+        { "ActTAdminExportaConfigPuesto", {} }, // a file choice, answered "cancelled"
         { "ActTAdminBackupsFrms", { "", "Se ha realizado el backup" } },
         { "ActManualSistema", { "", "No se encuentra el Manual del Sistema" } },
         { "ActVariosInfo", { "", "No hay una página de soporte configurada" } },
@@ -402,8 +403,8 @@ TEST_F(MenuTest, ARegisteredRoutineReplacesTheNoticeFromEveryPlace)
     ASSERT_NE(w, nullptr);
     int pagos = 0;
     int depositos = 0;
-    FijarComandoMenu(QStringLiteral("ActCompPagosXVendedor"), [&] { ++pagos; });
-    FijarComandoMenu(QStringLiteral("dxBarBtnABMDepositos"), [&] { ++depositos; });
+    EXPECT_TRUE(FijarComandoMenu(QStringLiteral("ActCompPagosXVendedor"), [&] { ++pagos; }));
+    EXPECT_TRUE(FijarComandoMenu(QStringLiteral("dxBarBtnABMDepositos"), [&] { ++depositos; }));
     MsjGuion guion;
     // The action in its own menu and its other place under the sellers' reports.
     w->Accion(QStringLiteral("ActCompPagosXVendedor"))->trigger();
@@ -419,14 +420,19 @@ TEST_F(MenuTest, ARegisteredRoutineReplacesTheNoticeFromEveryPlace)
     EXPECT_EQ(depositos, 1);
     EXPECT_EQ(guion.textos(), QStringList { QStringLiteral("Disponible próximamente.") });
 
-    // The appointments agenda, once its subsystem registers it, opens from the menu too.
+    // The appointments agenda is a registered command like any other.
     int agendas = 0;
-    TServiciosPrincipal s;
-    s.MostrarAgendaTurnos = [&] { ++agendas; };
-    const TServiciosPrincipal previos = FijarServiciosPrincipal(s);
+    EXPECT_TRUE(FijarComandoMenu(QStringLiteral("ActUsaMedicosTurnos"), [&] { ++agendas; }));
     w->Accion(QStringLiteral("ActUsaMedicosTurnos"))->trigger();
-    FijarServiciosPrincipal(previos);
+    EXPECT_TRUE(FijarComandoMenu(QStringLiteral("ActUsaMedicosTurnos"), {}));
     EXPECT_EQ(agendas, 1);
+
+    // A name that is not in the menu is refused: nothing could ever run it.
+    guion.limpiar();
+    EXPECT_FALSE(FijarComandoMenu(QStringLiteral("ActCompPagosPorVendedor"), [&] { ++pagos; }));
+    EXPECT_FALSE(FijarComandoMenu(QStringLiteral("Informes3"), [&] { ++pagos; })); // a sub-menu
+    EXPECT_FALSE(ComandoMenu(QStringLiteral("ActCompPagosPorVendedor")));
+    EXPECT_TRUE(guion.pedidos().empty());
 
     FijarComandoMenu(QStringLiteral("ActCompPagosXVendedor"), {});
     FijarComandoMenu(QStringLiteral("dxBarBtnABMDepositos"), {});
@@ -442,10 +448,10 @@ TEST_F(MenuTest, SellerCaptionsAreRenamedAfreshAtEverySetup)
     supervisor(true);
     QString singular = QStringLiteral("Promotor");
     QString plural = QStringLiteral("Promotores");
-    TServiciosPrincipal s;
-    s.NombreClaseEmpresa = [&](const QString &) { return singular; };
-    s.NombrePluralClaseEmpresa = [&](const QString &) { return plural; };
-    const TServiciosPrincipal previos = FijarServiciosPrincipal(s);
+    platform::ScopedHook nombre(
+        ServiciosPrincipal().NombreClaseEmpresa, [&](const QString &) { return singular; });
+    platform::ScopedHook plurales(
+        ServiciosPrincipal().NombrePluralClaseEmpresa, [&](const QString &) { return plural; });
     TFrmPrincipal *w = abrir();
     ASSERT_NE(w, nullptr);
 
@@ -482,7 +488,6 @@ TEST_F(MenuTest, SellerCaptionsAreRenamedAfreshAtEverySetup)
         EXPECT_EQ(w->Accion(QStringLiteral("ActVendedoresEmpresasDeVendedor"))->text(),
             QStringLiteral("Empresas del ") + singular);
     }
-    FijarServiciosPrincipal(previos);
 }
 
 TEST_F(MenuTest, SupportPageAndManualOpenOnlyWhatTheyShould)

@@ -6,6 +6,8 @@
 #include "foundation/dtmodescalares.h"
 #include "session/temporizador.h"
 #include "tests/session/principal_prueba.h"
+#include "tests/support/msjguion.h"
+#include "tests/support/relojprueba.h"
 
 #include <gtest/gtest.h>
 

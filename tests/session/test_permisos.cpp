@@ -6,6 +6,7 @@
 #include "foundation/dtmodescalares.h"
 #include "foundation/kzstring.h"
 #include "foundation/mensajes.h"
+#include "tests/support/msjguion.h"
 
 #include <QAction>
 #include <QWidget>

@@ -6,6 +6,7 @@
 #include "foundation/kzini.h"
 #include "foundation/kzlog.h"
 #include "foundation/mensajes.h"
+#include "tests/support/msjguion.h"
 
 #include <QTemporaryDir>
 

@@ -1,3 +1,5 @@
+#include "app/subsistemas.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -8,5 +10,8 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
+    // The hooks stand as in the program; a test that needs another provider (or the fallback)
+    // swaps it for its own scope with platform::ScopedHook.
+    RegistrarSubsistemas();
     return RUN_ALL_TESTS();
 }

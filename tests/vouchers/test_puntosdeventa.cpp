@@ -7,6 +7,7 @@
 #include "tests/support/dtmodconnection.h"
 #include "tests/support/testdb.h"
 #include "vouchers/puntosdeventa.h"
+#include "tests/support/msjguion.h"
 
 namespace {
 

@@ -382,7 +382,6 @@ protected:
     {
         LiberarDtMod();
         FijarEsSupervisor({});
-        FijarServiciosComprobantes({});
         LimpiarTiposComprobantes();
         CompanyDatabaseTest::TearDown();
     }
@@ -489,30 +488,31 @@ TEST_F(TiposComprobantesBaseTest, ArrayHoldsTheByteCodesOfTheCatalogue)
 // The foundation and the session reach the voucher routines only once they are registered.
 TEST_F(TiposComprobantesBaseTest, ServicesReachTheVoucherRoutinesOnceRegistered)
 {
-    FijarServiciosComprobantes({});
     TArregloTiposComprobantes tipos;
-    tipos.fill(3);
-    EXPECT_FALSE(LeerTiposComprobantesArray(tipos));
-    EXPECT_EQ(tipos[0], 0);
-    PrepararTiposComprobantes(1);
-    EXPECT_TRUE(TiposComprobantesDeCompra().vacio());
-    EXPECT_TRUE(TiposFacturas.vacio());
-    EXPECT_EQ(ProximoNroTipoComprobante(1, 12), QString());
-    EXPECT_EQ(NombreTipoComprobante(25), QString());
+    {
+        platform::ScopedFallbacks sinComprobantes(ServiciosComprobantes());
+        tipos.fill(3);
+        EXPECT_FALSE(servicios::GetTiposComprobantesArray(tipos));
+        EXPECT_EQ(tipos[0], 0);
+        servicios::InicializarTiposComprobantes(1);
+        EXPECT_TRUE(servicios::TiposCompras().vacio());
+        EXPECT_TRUE(TiposFacturas.vacio());
+        EXPECT_EQ(servicios::GetProxNroTipoComprobante(1, 12), QString());
+        EXPECT_EQ(servicios::GetNombreComprobante(25), QString());
+    }
 
-    RegistrarServiciosComprobantes();
     ASSERT_TRUE(PosicionarEntidad(5));
     FijarEsSupervisor([] { return true; });
-    EXPECT_TRUE(LeerTiposComprobantesArray(tipos));
+    EXPECT_TRUE(servicios::GetTiposComprobantesArray(tipos));
     EXPECT_EQ(tipos[0], 1);
     EXPECT_EQ(tipos[1], 2);
-    PrepararTiposComprobantes(CondIVAMonotributo);
+    servicios::InicializarTiposComprobantes(CondIVAMonotributo);
     EXPECT_EQ(texto(TiposFacturas), "14");
-    EXPECT_EQ(texto(TiposComprobantesDeCompra()), texto(TiposCompras));
-    EXPECT_TRUE(TiposComprobantesDeCompra().contiene(27));
-    EXPECT_FALSE(TiposComprobantesDeCompra().contiene(26));
+    EXPECT_EQ(texto(servicios::TiposCompras()), texto(TiposCompras));
+    EXPECT_TRUE(servicios::TiposCompras().contiene(27));
+    EXPECT_FALSE(servicios::TiposCompras().contiene(26));
 
     exec("INSERT INTO NumeradoresComprobantes (Id_PtoVta, Tipo, ProximoNro) VALUES (4, 12, 57)");
-    EXPECT_EQ(ProximoNroTipoComprobante(4, 12), QStringLiteral("57"));
-    EXPECT_EQ(NombreTipoComprobante(25), QStringLiteral("Remito"));
+    EXPECT_EQ(servicios::GetProxNroTipoComprobante(4, 12), QStringLiteral("57"));
+    EXPECT_EQ(servicios::GetNombreComprobante(25), QStringLiteral("Remito"));
 }

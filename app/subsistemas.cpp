@@ -1,0 +1,12 @@
+#include "app/subsistemas.h"
+
+#include "companies/serviciosempresas.h"
+#include "session/inicio.h"
+#include "vouchers/servicioscomprobantes.h"
+
+void RegistrarSubsistemas()
+{
+    RegistrarServiciosSesion();
+    RegistrarServiciosEmpresas();
+    RegistrarServiciosComprobantes();
+}
