@@ -420,8 +420,10 @@ MsjPedido PedidoArchivo(MsjTipo tipo, const QString &titulo, const QString &filt
 
 QString MsjCarpetaInicial(const QString &propuesto)
 {
-    const QString documentos
-        = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // An account without a documents folder starts in its home folder.
+    QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (documentos.isEmpty() || !QDir(documentos).exists())
+        documentos = QDir::homePath();
     if (propuesto.isEmpty())
         return documentos;
     // A bare name is proposed inside the documents folder; a path stands as given.

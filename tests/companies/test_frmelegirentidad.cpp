@@ -12,6 +12,7 @@
 #include "tests/support/msjguion.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 

@@ -3,6 +3,7 @@
 #include "foundation/appmsg.h"
 #include "foundation/frmlinea.h"
 #include "foundation/frmvertxt.h"
+#include "foundation/mensajes.h"
 #include "tests/support/msjguion.h"
 
 #include <QDir>
@@ -11,7 +12,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 using dialogos::AlMostrarse;
@@ -86,8 +86,7 @@ TEST(FrmVerTXT, GuardaComoArchivoDeTexto)
             EXPECT_EQ(guardar->windowTitle(), QStringLiteral("Guardar Archivo de Texto"));
             // Nothing proposed: the chooser starts in the user's documents folder.
             EXPECT_EQ(QDir::cleanPath(guardar->directory().absolutePath()),
-                QDir::cleanPath(
-                    QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)));
+                QDir::cleanPath(MsjCarpetaInicial(QString())));
             EXPECT_EQ(guardar->defaultSuffix(), QStringLiteral("txt"));
             EXPECT_EQ(
                 guardar->nameFilters(), QStringList { QStringLiteral("Archivo de Texto (*.txt)") });

@@ -11,8 +11,11 @@
 #include "platform/sound.h"
 #include "tests/foundation/archivos_prueba.h"
 
+#include <QCryptographicHash>
+#include <QFile>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>

@@ -597,7 +597,10 @@ TEST_F(Mensajes, EleccionDeArchivosYCarpetasPasaPorElGuion)
 
 TEST(MensajesArchivos, LosSelectoresEmpiezanEnDocumentosSalvoUnaRutaPropuesta)
 {
-    const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // The documents folder, or the home folder of an account without one.
+    QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!QDir(documentos).exists())
+        documentos = QDir::homePath();
     EXPECT_EQ(MsjCarpetaInicial(QString()), documentos);
     EXPECT_EQ(MsjCarpetaInicial(QStringLiteral("PC_ana.reg")),
         QDir(documentos).filePath(QStringLiteral("PC_ana.reg")));

@@ -16,6 +16,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QSqlQuery>
+#include <QSqlRecord>
 
 class CondicionesTest : public UsuariosTest
 {

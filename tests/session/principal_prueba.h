@@ -34,6 +34,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <deque>
+#include <optional>
 
 inline std::string t(const QString &s)
 {
@@ -127,6 +128,8 @@ protected:
         FijarPassAdminInicial([] { return QStringLiteral("admin"); });
 
         PrepararSistema();
+        // The session's services as start-up installs them, whatever an earlier test cleared.
+        RegistrarServiciosSesion();
         // The test database "c_..." is the prefix "c_" and the name the user sees.
         SetFuentePrefijoDB([] { return QStringLiteral("c"); }, [] { return QString(); });
         const auto p = m_server;

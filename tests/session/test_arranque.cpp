@@ -282,9 +282,9 @@ TEST_F(ArranqueTest, ScramblingKeyComesFromTheIniWithTheSystemKeyByDefault)
 {
     const QString guardado = EncriptarTexto(QStringLiteral("secreto"));
     ASSERT_TRUE(EscribirIniString(IniSeccion, QStringLiteral("ClaveEncriptacion"),
-        QStringLiteral("clave del cliente")));
+        QStringLiteral("ClaveDelCliente#7")));
     PrepararSistema();
-    EXPECT_EQ(ClaveEncriptacion(), QStringLiteral("clave del cliente"));
+    EXPECT_EQ(ClaveEncriptacion(), QStringLiteral("ClaveDelCliente#7"));
     EXPECT_EQ(DesencriptarTexto(guardado), QStringLiteral("EncrypException"));
 
     ASSERT_TRUE(EscribirIniString(IniSeccion, QStringLiteral("ClaveEncriptacion"), QString()));

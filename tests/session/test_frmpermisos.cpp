@@ -11,6 +11,7 @@
 #include "session/frmusuarios.h"
 #include "tests/support/msjguion.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>

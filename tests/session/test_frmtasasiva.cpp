@@ -7,6 +7,8 @@
 #include "tests/session/condiciones_prueba.h"
 #include "tests/support/msjguion.h"
 
+#include <QPushButton>
+
 namespace {
 
 using condiciones::escribir;

@@ -9,6 +9,7 @@
 #include "tests/support/msjguion.h"
 #include "tests/support/relojprueba.h"
 
+#include <QLabel>
 #include <gtest/gtest.h>
 
 namespace {
