@@ -5,6 +5,7 @@
 #include "foundation/errores.h"
 #include "foundation/frmmensajes.h"
 #include "foundation/kzlog.h"
+#include "foundation/importe.h"
 #include "foundation/kzredondeo.h"
 #include "foundation/kzstring.h"
 #include "foundation/mensajes.h"
@@ -124,7 +125,8 @@ bool EsTextoNumerico(const QString &texto, QChar separador)
     return digitos > 0 && separadores <= 1;
 }
 
-// "0.00" with the settings' separator, rounded a half away from zero on the decimal text.
+// "0.00" with the settings' separator, rounded a half away from zero; the text as it was when it
+// does not fit an amount.
 QString RedondearADos(const QString &texto, QChar separador)
 {
     QString plano = texto;
@@ -133,9 +135,13 @@ QString RedondearADos(const QString &texto, QChar separador)
         plano = QStringLiteral("0");
     if (plano.startsWith(u'.'))
         plano.prepend(u'0');
-    QString r = RedondearTextoDecimal(plano, 2);
-    r.replace(u'.', separador);
-    return r;
+    if (plano.endsWith(u'.'))
+        plano.chop(1);
+    const std::optional<TImporte> v
+        = TImporte::ParseRedondeando(plano, 2, TModoRedondeo::MitadAlejandoseDeCero);
+    if (!v)
+        return texto;
+    return v->toString(2, TModoRedondeo::MitadAlejandoseDeCero).replace(u'.', separador);
 }
 
 bool EsCampoReal(const QVariant &valor)
@@ -149,8 +155,7 @@ void RedondearFoco(QWidget *foco)
 {
     const QChar sep = SeparadorDecimalAppMsg();
     if (auto *spin = qobject_cast<QDoubleSpinBox *>(foco)) {
-        const QString valor = QString::number(spin->value(), 'f', 10);
-        spin->setValue(RedondearTextoDecimal(valor, 2).toDouble());
+        spin->setValue(RedondearConStr(2, spin->value()));
         return;
     }
     if (auto *edit = qobject_cast<QLineEdit *>(foco)) {

@@ -3,6 +3,7 @@
 #include "foundation/dtmodescalares.h"
 
 #include "foundation/dtmod.h"
+#include "foundation/importe.h"
 #include "foundation/kznumeros.h"
 #include "foundation/kzredondeo.h"
 #include "platform/db/dataset.h"
@@ -138,11 +139,11 @@ void RedondearCamposReales(platform::Dataset *dataset, int decimales)
         platform::Field &f = dataset->field(i);
         if (!f.isFloating() || f.isNull())
             continue;
-        const double cortado = TruncarDecimales(decimales, f.asFloat());
         if (f.kind() == platform::FieldKind::Decimal)
-            f.setAsDecimal(TextoDecimalCorto(cortado));
+            FijarImporteCampo(f,
+                ImporteCampo(f, TModoRedondeo::Truncar).Redondear(decimales, TModoRedondeo::Truncar));
         else
-            f.setAsFloat(cortado);
+            f.setAsFloat(TruncarDecimales(decimales, f.asFloat()));
     }
 }
 

@@ -1,63 +1,43 @@
 #include "foundation/kzredondeo.h"
 
+#include "foundation/importe.h"
+
 #include <cmath>
 #include <limits>
 
 namespace {
-
-// Splits a plain decimal text into sign, integer digits and fraction digits.
-struct PartesDecimal
-{
-    bool negativo = false;
-    QString entero;
-    QString fraccion;
-};
-
-PartesDecimal separar(const QString &texto)
-{
-    PartesDecimal p;
-    QString t = texto;
-    if (t.startsWith(QLatin1Char('-'))) {
-        p.negativo = true;
-        t.remove(0, 1);
-    }
-    const int punto = t.indexOf(QLatin1Char('.'));
-    p.entero = punto < 0 ? t : t.left(punto);
-    p.fraccion = punto < 0 ? QString() : t.mid(punto + 1);
-    if (p.entero.isEmpty())
-        p.entero = QStringLiteral("0");
-    return p;
-}
-
-bool esCero(const QString &digitos)
-{
-    for (QChar c : digitos)
-        if (c != QLatin1Char('0'))
-            return false;
-    return true;
-}
-
-// Adds one unit to the last position of a digit string; may grow it by one digit.
-QString incrementar(QString digitos)
-{
-    int i = digitos.size() - 1;
-    while (i >= 0) {
-        if (digitos[i] == QLatin1Char('9')) {
-            digitos[i] = QLatin1Char('0');
-            --i;
-        } else {
-            digitos[i] = QChar(digitos[i].unicode() + 1);
-            return digitos;
-        }
-    }
-    return QLatin1Char('1') + digitos;
-}
 
 double leer(const QString &texto)
 {
     bool ok = false;
     const double v = texto.toDouble(&ok); // "." separator, C locale
     return ok ? v : 0.0;
+}
+
+// Valid plain text rounded to exactly `decimales` decimals by `modo`: as an amount whenever it
+// fits the scale and range of TImporte (every amount does), on the digits themselves otherwise.
+QString redondearTexto(const QString &texto, int decimales, TModoRedondeo modo)
+{
+    if (decimales <= TImporte::Escala)
+        if (const std::optional<TImporte> v = TImporte::ParseRedondeando(texto, decimales, modo))
+            return v->toString(decimales, modo);
+    return RedondearTextoExacto(texto, decimales, modo).value_or(QString());
+}
+
+// Whole part of x's text by `modo`, limited to [minimo, maximo].
+qint64 enteroLimitado(double x, TModoRedondeo modo, qint64 minimo, qint64 maximo)
+{
+    const QString t = TextoDecimalCorto(x);
+    if (t.isEmpty())
+        return 0;
+    const std::optional<TImporte> v = TImporte::ParseRedondeando(t, 0, modo);
+    if (!v)
+        return t.startsWith(QLatin1Char('-')) ? minimo : maximo;
+    if (*v < TImporte(minimo))
+        return minimo;
+    if (*v > TImporte(maximo))
+        return maximo;
+    return v->AEntero(TModoRedondeo::Truncar);
 }
 
 } // namespace
@@ -99,28 +79,12 @@ QString TextoDecimalCorto(double x)
 
 QString RedondearTextoDecimal(const QString &texto, int decimales)
 {
-    decimales = qMax(0, decimales);
-    PartesDecimal p = separar(texto);
-    QString fraccion = p.fraccion;
-    QString entero = p.entero;
-    if (fraccion.size() > decimales) {
-        const bool subir = fraccion[decimales] >= QLatin1Char('5');
-        fraccion.truncate(decimales);
-        if (subir) {
-            QString todo = incrementar(entero + fraccion);
-            entero = todo.left(todo.size() - decimales);
-            fraccion = todo.right(decimales);
-        }
-    } else {
-        fraccion += QString(decimales - fraccion.size(), QLatin1Char('0'));
-    }
-    QString r;
-    if (p.negativo && !(esCero(entero) && esCero(fraccion)))
-        r = QStringLiteral("-");
-    r += entero;
-    if (decimales > 0)
-        r += QLatin1Char('.') + fraccion;
-    return r;
+    QString error;
+    const std::optional<QString> r
+        = RedondearTextoExacto(texto, decimales, TModoRedondeo::MitadAlejandoseDeCero, &error);
+    if (!r)
+        throw EImporte(error);
+    return *r;
 }
 
 double RedondearConStr(int decimales, double x)
@@ -128,7 +92,8 @@ double RedondearConStr(int decimales, double x)
     const QString t = TextoDecimalCorto(x);
     if (t.isEmpty())
         return x;
-    return leer(RedondearTextoDecimal(t, qBound(0, decimales, 255)));
+    return leer(
+        redondearTexto(t, qBound(0, decimales, 255), TModoRedondeo::MitadAlejandoseDeCero));
 }
 
 double RedondearDecimales(int decimales, double x)
@@ -141,24 +106,18 @@ double RedondearDecimales(int decimales, double x)
 
 QString TruncarDecimalesTxt(int decimales, double x)
 {
-    QString t = TextoDecimalCorto(x);
+    const QString t = TextoDecimalCorto(x);
     if (t.isEmpty())
         return QStringLiteral("0");
-    const int punto = t.indexOf(QLatin1Char('.'));
-    if (punto >= 0) {
-        t.truncate(punto + 1 + qBound(0, decimales, 255));
-        t[punto] = SeparadorDecimalSistema;
-        // A cut that leaves only zeros must not read "-0".
-        if (t.startsWith(QLatin1Char('-'))) {
-            bool soloCeros = true;
-            for (QChar c : t.mid(1))
-                if (c.isDigit() && c != QLatin1Char('0'))
-                    soloCeros = false;
-            if (soloCeros)
-                t.remove(0, 1);
-        }
-    }
-    return t;
+    const qsizetype punto = t.indexOf(QLatin1Char('.'));
+    if (punto < 0)
+        return t;
+    // The cut keeps the digits there are: 2.5 cut to 2 decimals stays "2,5".
+    const int cifras = int(qMin<qsizetype>(qBound(0, decimales, 255), t.size() - punto - 1));
+    QString r = redondearTexto(t, cifras, TModoRedondeo::Truncar);
+    if (cifras == 0)
+        r += QLatin1Char('.');
+    return r.replace(QLatin1Char('.'), SeparadorDecimalSistema);
 }
 
 double TruncarDecimales(int decimales, double x)
@@ -172,29 +131,12 @@ double TruncarDecimales(int decimales, double x)
 
 qint64 RedondearHaciaArriba(double x)
 {
-    const QString t = TextoDecimalCorto(x);
-    if (t.isEmpty())
-        return 0;
-    const PartesDecimal p = separar(t);
-    double entero = leer(p.entero);
-    if (!esCero(p.fraccion))
-        entero += 1;
-    if (entero >= 9.2e18)
-        return std::numeric_limits<qint64>::max();
-    const qint64 r = static_cast<qint64>(entero);
-    return p.negativo ? -r : r;
+    return enteroLimitado(x, TModoRedondeo::HaciaArriba, std::numeric_limits<qint64>::min(),
+        std::numeric_limits<qint64>::max());
 }
 
 qint32 TruncarEntero(double x)
 {
-    const QString t = TextoDecimalCorto(x);
-    if (t.isEmpty())
-        return 0;
-    const PartesDecimal p = separar(t);
-    double entero = leer(p.entero);
-    if (p.negativo)
-        entero = -entero;
-    entero = qBound(double(std::numeric_limits<qint32>::min()), entero,
-        double(std::numeric_limits<qint32>::max()));
-    return static_cast<qint32>(entero);
+    return qint32(enteroLimitado(x, TModoRedondeo::Truncar, std::numeric_limits<qint32>::min(),
+        std::numeric_limits<qint32>::max()));
 }

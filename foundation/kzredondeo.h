@@ -1,7 +1,8 @@
 #pragma once
-// The one place where amounts are rounded or cut. Every rule works on the decimal text of the
-// number (15 significant digits), never on its binary value, so that 0.29 * 100 cuts to 29 and
-// 2.345 rounds to 2.35 as the user reads them.
+// The rounding and cutting rules on reals, for callers that still hold amounts as double. Each
+// reads the real's decimal text (15 significant digits), never its binary value, so that
+// 0.29 * 100 cuts to 29 and 2.345 rounds to 2.35 as the user reads them, and rounds it exactly as
+// a TImporte (foundation/importe.h), which new code uses directly.
 
 #include <QString>
 
@@ -27,5 +28,5 @@ qint64 RedondearHaciaArriba(double x);
 qint32 TruncarEntero(double x);
 
 // Rounds a plain decimal text ("-12.345", "." separator, no exponent) to the given decimals, a half
-// away from zero; the result has exactly that many decimals.
+// away from zero; the result has exactly that many decimals. EImporte for any other text.
 QString RedondearTextoDecimal(const QString &texto, int decimales);

@@ -1,5 +1,6 @@
 #include "session/enlacecampos.h"
 
+#include "foundation/importe.h"
 #include "foundation/mensajes.h"
 #include "platform/db/dataset.h"
 
@@ -31,53 +32,6 @@ int indiceLista(const QComboBox *c, const QVariant &valor)
 }
 
 } // namespace
-
-bool LeerDecimal(const QString &texto, int enteros, int decimales, QString &normalizado)
-{
-    static const QRegularExpression numero(QStringLiteral("^([0-9]*)(?:[.,]([0-9]*))?$"));
-    const auto m = numero.match(texto.trimmed());
-    if (!m.hasMatch())
-        return false;
-    QString ent = m.captured(1);
-    QString dec = m.captured(2);
-    if (ent.isEmpty() && dec.isEmpty())
-        return false;
-    while (ent.startsWith(u'0'))
-        ent.remove(0, 1);
-    while (dec.endsWith(u'0'))
-        dec.chop(1);
-    if (ent.size() > enteros || dec.size() > decimales)
-        return false;
-    if (ent.isEmpty())
-        ent = QStringLiteral("0");
-    normalizado = dec.isEmpty() ? ent : ent + u'.' + dec;
-    return true;
-}
-
-QString NormalizarDecimal(const QString &decimal)
-{
-    QString t = decimal.trimmed();
-    bool negativo = t.startsWith(u'-');
-    if (negativo)
-        t.remove(0, 1);
-    QString n;
-    if (!LeerDecimal(t, 64, 64, n))
-        return decimal.trimmed();
-    if (n == QLatin1String("0"))
-        negativo = false;
-    return negativo ? u'-' + n : n;
-}
-
-QString MostrarDecimal(const QString &decimal, int minimoDecimales)
-{
-    const QString n = NormalizarDecimal(decimal);
-    const qsizetype punto = n.indexOf(u'.');
-    QString ent = punto < 0 ? n : n.left(punto);
-    QString dec = punto < 0 ? QString() : n.mid(punto + 1);
-    while (dec.size() < minimoDecimales)
-        dec += u'0';
-    return dec.isEmpty() ? ent : ent + u',' + dec;
-}
 
 void TEnlaceCampos::agregar(
     QWidget *control, Tipo tipo, platform::Dataset *ds, const QString &campo)
@@ -132,7 +86,7 @@ QVariant TEnlaceCampos::valorCampo(const Enlace &e)
     case Tipo::Lista:
         return f.isNull() ? QVariant() : QVariant(f.asString());
     case Tipo::Decimal:
-        return NormalizarDecimal(f.asDecimal());
+        return ImporteCampo(f).toString();
     }
     return {};
 }
@@ -160,11 +114,11 @@ bool TEnlaceCampos::valorControl(const Enlace &e, QVariant &valor)
         return true;
     }
     case Tipo::Decimal: {
-        QString n;
-        if (!LeerDecimal(
-                static_cast<QLineEdit *>(e.control.data())->text(), e.enteros, e.decimales, n))
+        const std::optional<TImporte> v
+            = TImporte::ParseUsuario(static_cast<QLineEdit *>(e.control.data())->text());
+        if (!v || v->EsNegativo() || !v->CabeEn(e.enteros, e.decimales))
             return false;
-        valor = n;
+        valor = v->toString();
         return true;
     }
     }
@@ -206,7 +160,8 @@ void TEnlaceCampos::Cargar()
             break;
         }
         case Tipo::Decimal:
-            static_cast<QLineEdit *>(e.control.data())->setText(MostrarDecimal(v.toString(), 2));
+            static_cast<QLineEdit *>(e.control.data())
+                ->setText(TImporte::DesdeTexto(v.toString()).toStringSistema(2));
             break;
         }
     }

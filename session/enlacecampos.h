@@ -62,12 +62,3 @@ private:
 
     std::vector<Enlace> m_enlaces;
 };
-
-// Reads a non-negative number typed with "," or "." as decimal separator (no grouping) into
-// exact decimal text ("1234.5", "0"); false when it is not such a number or exceeds the digits.
-bool LeerDecimal(const QString &texto, int enteros, int decimales, QString &normalizado);
-// Exact decimal text in its shortest form ("1234.500" -> "1234.5", "0.00" -> "0").
-QString NormalizarDecimal(const QString &decimal);
-// Exact decimal text in the system's format with at least `minimoDecimales` decimals
-// ("1234.5" -> "1234,50").
-QString MostrarDecimal(const QString &decimal, int minimoDecimales);

@@ -3,6 +3,7 @@
 #include "foundation/appmsg.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodfiltro.h"
+#include "foundation/importe.h"
 #include "platform/db/query.h"
 #include "session/enlacecampos.h"
 
@@ -14,13 +15,12 @@
 namespace {
 
 // A percentage of a rate: 0 to 100 with at most two decimals (DECIMAL(5,2)).
-bool leerPorcentaje(const QString &texto, QString &normalizado)
+std::optional<TImporte> leerPorcentaje(const QString &texto)
 {
-    if (!LeerDecimal(texto, 3, 2, normalizado))
-        return false;
-    const qsizetype punto = normalizado.indexOf(u'.');
-    const int entero = (punto < 0 ? normalizado : normalizado.left(punto)).toInt();
-    return entero < 100 || normalizado == QLatin1String("100");
+    const std::optional<TImporte> v = TImporte::ParseUsuario(texto);
+    if (!v || v->EsNegativo() || !v->CabeEn(3, 2) || *v > TImporte(100))
+        return std::nullopt;
+    return v;
 }
 
 } // namespace
@@ -69,7 +69,7 @@ void TFrmTasasIVA::Abrir(qint64 idEntidad)
         if (!e)
             continue;
         e->setText(
-            MostrarDecimal(MyQTasasIVA->fieldByName(QStringLiteral("PorcIVA")).asDecimal(), 2));
+            ImporteCampo(MyQTasasIVA->fieldByName(QStringLiteral("PorcIVA"))).toStringSistema(2));
         e->setEnabled(MyQTasasIVA->fieldByName(QStringLiteral("Activo")).asBoolean());
     }
     MyQTasasIVA->first();
@@ -85,8 +85,7 @@ bool TFrmTasasIVA::Validar()
                              i, MyQTasasIVA->fieldByName(QStringLiteral("Id_TasaIVA")).index())
                   .toULongLong();
         QLineEdit *e = caja(id);
-        QString n;
-        if (!e || leerPorcentaje(e->text(), n))
+        if (!e || leerPorcentaje(e->text()))
             continue;
         MsjInformacion(QStringLiteral("El valor de \"Tasa IVA %1\" no es válido: escriba un "
                                       "porcentaje de 0 a 100 con hasta 2 decimales.")
@@ -108,14 +107,14 @@ void TFrmTasasIVA::Grabar()
         for (MyQTasasIVA->first(); !MyQTasasIVA->eof(); MyQTasasIVA->next()) {
             QLineEdit *e
                 = caja(quint64(MyQTasasIVA->fieldByName(QStringLiteral("Id_TasaIVA")).asInteger()));
-            QString n;
-            if (!e || !leerPorcentaje(e->text(), n))
+            const std::optional<TImporte> n = e ? leerPorcentaje(e->text()) : std::nullopt;
+            if (!n)
                 continue;
             platform::Field &porc = MyQTasasIVA->fieldByName(QStringLiteral("PorcIVA"));
-            if (NormalizarDecimal(porc.asDecimal()) == n)
+            if (ImporteCampo(porc) == *n)
                 continue;
             MyQTasasIVA->edit();
-            porc.setAsDecimal(n);
+            FijarImporteCampo(porc, *n);
             MyQTasasIVA->post();
         }
         if (transaccion && !db.commit())

@@ -1,4 +1,6 @@
+#include "foundation/importe.h"
 #include "foundation/kznumeros.h"
+#include "foundation/kzredondeo.h"
 #include "foundation/kzstring.h"
 
 #include <gtest/gtest.h>
@@ -127,6 +129,27 @@ TEST(KzNumerosRedondeo, RoundingAndTruncation)
     EXPECT_EQ(TruncarEntero(0.29 * 100), 29);
     EXPECT_EQ(TruncarEntero(1e12), std::numeric_limits<qint32>::max());
     EXPECT_EQ(TruncarEntero(0), 0);
+}
+
+TEST(KzNumerosRedondeo, LimitsBeyondTheAmountScaleAndMalformedText)
+{
+    // Counts past nine decimals and magnitudes past an amount's range keep the text rule.
+    EXPECT_DOUBLE_EQ(RedondearConStr(12, 0.12345678901234), 0.123456789012);
+    EXPECT_EQ(TruncarDecimalesTxt(12, 1.23456789012345e-5), "0,000012345678");
+    EXPECT_DOUBLE_EQ(RedondearConStr(2, 1.5e35), 1.5e35);
+    EXPECT_EQ(TruncarDecimalesTxt(2, -1.5e35), "-150000000000000000000000000000000000");
+    // Rounding before a cut never happens: 0.0049999999999999 stays below a half.
+    EXPECT_DOUBLE_EQ(RedondearDecimales(2, 0.0049999999999999), 0.0);
+    // A huge negative saturates to the negative end, not the positive one.
+    EXPECT_EQ(RedondearHaciaArriba(-1e19), std::numeric_limits<qint64>::min());
+    EXPECT_EQ(RedondearHaciaArriba(1e40), std::numeric_limits<qint64>::max());
+    EXPECT_EQ(RedondearHaciaArriba(-9.5e18), std::numeric_limits<qint64>::min());
+    EXPECT_EQ(TruncarEntero(-1e40), std::numeric_limits<qint32>::min());
+
+    EXPECT_EQ(RedondearTextoDecimal("-12.345", 2), "-12.35");
+    EXPECT_EQ(RedondearTextoDecimal("12.3", 3), "12.300");
+    for (const char *malo : { "abc", "1e5", "", "1,5" })
+        EXPECT_THROW(RedondearTextoDecimal(QLatin1String(malo), 2), EImporte) << malo;
 }
 
 TEST(KzNumerosMascaras, MasksAndFormats)
