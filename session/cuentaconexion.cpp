@@ -1,6 +1,12 @@
 #include "session/cuentaconexion.h"
 
+#include "foundation/kzini.h"
 #include "foundation/kzstring.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+
+const QString ClaveIniCuentaConexion = QStringLiteral("ClaveCuentaConexion");
 
 QString CuentaConexion(const QString &base)
 {
@@ -11,5 +17,35 @@ QString ClaveUsuarioConexion(const QString &cuenta)
 {
     if (cuenta.isEmpty())
         return QString();
-    return EncriptarTexto(cuenta);
+    return EncriptarTextoConClave(cuenta, ClaveInstalacion());
+}
+
+QString ClaveInstalacion()
+{
+    const QString clave = LeerIniString(IniSeccion, ClaveIniCuentaConexion);
+    return clave.isEmpty() ? ClaveEncriptacion() : clave;
+}
+
+bool HayClaveInstalacion()
+{
+    return !LeerIniString(IniSeccion, ClaveIniCuentaConexion).isEmpty();
+}
+
+bool GenerarClaveInstalacion(QString *error)
+{
+    QByteArray azar(32, Qt::Uninitialized);
+    QRandomGenerator::system()->generate(azar.begin(), azar.end());
+    const QString clave = QString::fromLatin1(azar.toHex());
+    // Owner-only before the key goes in, so that it is never readable by others.
+    if (!IniFileName.isEmpty() && QFile::exists(IniFileName))
+        QFile::setPermissions(IniFileName, QFile::ReadOwner | QFile::WriteOwner);
+    if (!EscribirIniString(IniSeccion, ClaveIniCuentaConexion, clave)
+        || !QFile::setPermissions(IniFileName, QFile::ReadOwner | QFile::WriteOwner)) {
+        if (error)
+            *error = QStringLiteral("No se pudo guardar la clave de la instalación en el archivo "
+                                    "%1.")
+                         .arg(IniFileName);
+        return false;
+    }
+    return true;
 }
