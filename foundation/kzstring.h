@@ -145,8 +145,6 @@ QString ArmarUsuarioMySQL(const QString &nombreDB);
 
 // Reversible scrambling of stored secrets; "EncrypException" on any failure, "" stays "".
 QString EncriptarTexto(const QString &texto);
-// EncriptarTexto with a key of its own instead of ClaveEncriptacion().
-QString EncriptarTextoConClave(const QString &texto, const QString &clave);
 QString DesencriptarTexto(const QString &texto);
 // Symmetric scramble of the older store: applying it twice with the same seed gives the text back.
 QString EncriptarXOR(const QString &texto, quint8 semilla);

@@ -28,9 +28,10 @@ const QByteArray kErrorEncriptacion = QByteArrayLiteral("EncrypException");
 constexpr char kVersion = 1;
 constexpr int kLargoIV = 16;
 
-QByteArray derivarClave(const char *uso, const QString &clave)
+QByteArray derivarClave(const char *uso)
 {
-    return QCryptographicHash::hash(QByteArray(uso) + clave.toUtf8(), QCryptographicHash::Sha256);
+    return QCryptographicHash::hash(
+        QByteArray(uso) + claveActual().toUtf8(), QCryptographicHash::Sha256);
 }
 
 bool aesCtr(
@@ -55,10 +56,10 @@ bool aesCtr(
     return ok && largo + final == entrada.size();
 }
 
-QByteArray ivSintetico(const QByteArray &datos, const QString &clave)
+QByteArray ivSintetico(const QByteArray &datos)
 {
     return QMessageAuthenticationCode::hash(
-        datos, derivarClave("kz-mac", clave), QCryptographicHash::Sha256)
+        datos, derivarClave("kz-mac"), QCryptographicHash::Sha256)
         .left(kLargoIV);
 }
 
@@ -66,17 +67,12 @@ QByteArray ivSintetico(const QByteArray &datos, const QString &clave)
 
 QString EncriptarTexto(const QString &texto)
 {
-    return EncriptarTextoConClave(texto, claveActual());
-}
-
-QString EncriptarTextoConClave(const QString &texto, const QString &clave)
-{
     if (texto.isEmpty())
         return texto;
     const QByteArray datos = texto.toUtf8();
-    const QByteArray iv = ivSintetico(datos, clave);
+    const QByteArray iv = ivSintetico(datos);
     QByteArray cifrado;
-    if (!aesCtr(derivarClave("kz-enc", clave), iv, datos, cifrado))
+    if (!aesCtr(derivarClave("kz-enc"), iv, datos, cifrado))
         return QString::fromLatin1(kErrorEncriptacion);
     return QString::fromLatin1((QByteArray(1, kVersion) + iv + cifrado).toBase64());
 }
@@ -92,9 +88,9 @@ QString DesencriptarTexto(const QString &texto)
         return QString::fromLatin1(kErrorEncriptacion);
     const QByteArray iv = bloque.mid(1, kLargoIV);
     QByteArray datos;
-    if (!aesCtr(derivarClave("kz-enc", claveActual()), iv, bloque.mid(1 + kLargoIV), datos))
+    if (!aesCtr(derivarClave("kz-enc"), iv, bloque.mid(1 + kLargoIV), datos))
         return QString::fromLatin1(kErrorEncriptacion);
-    const QByteArray esperado = ivSintetico(datos, claveActual());
+    const QByteArray esperado = ivSintetico(datos);
     if (CRYPTO_memcmp(esperado.constData(), iv.constData(), kLargoIV) != 0)
         return QString::fromLatin1(kErrorEncriptacion);
     return QString::fromUtf8(datos);

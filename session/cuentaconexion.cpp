@@ -3,7 +3,9 @@
 #include "foundation/kzini.h"
 #include "foundation/kzstring.h"
 
+#include <QCryptographicHash>
 #include <QFile>
+#include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
 
 const QString ClaveIniCuentaConexion = QStringLiteral("ClaveCuentaConexion");
@@ -17,18 +19,23 @@ QString ClaveUsuarioConexion(const QString &cuenta)
 {
     if (cuenta.isEmpty())
         return QString();
-    return EncriptarTextoConClave(cuenta, ClaveInstalacion());
+    const QString clave = ClaveInstalacion();
+    // Databases made before the installation key existed keep the scrambling of stored texts.
+    if (clave.isEmpty())
+        return EncriptarTexto(cuenta);
+    return QString::fromLatin1(QMessageAuthenticationCode::hash(
+        cuenta.toUtf8(), clave.toUtf8(), QCryptographicHash::Sha256)
+                                   .toBase64());
 }
 
 QString ClaveInstalacion()
 {
-    const QString clave = LeerIniString(IniSeccion, ClaveIniCuentaConexion);
-    return clave.isEmpty() ? ClaveEncriptacion() : clave;
+    return LeerIniString(IniSeccion, ClaveIniCuentaConexion);
 }
 
 bool HayClaveInstalacion()
 {
-    return !LeerIniString(IniSeccion, ClaveIniCuentaConexion).isEmpty();
+    return !ClaveInstalacion().isEmpty();
 }
 
 bool GenerarClaveInstalacion(QString *error)

@@ -7,13 +7,14 @@
 
 // The account of a company database (lower case, at most 16 characters).
 QString CuentaConexion(const QString &base);
-// The account's password, derived from its name with ClaveInstalacion().
+// The account's password: an HMAC of its name under ClaveInstalacion(); without an installation
+// key, the scrambling of stored texts with the program's built-in key, as the databases made
+// before the setting existed were given.
 QString ClaveUsuarioConexion(const QString &cuenta);
 
 // Ini key of the main section that holds the installation's key.
 extern const QString ClaveIniCuentaConexion; // "ClaveCuentaConexion"
-// The installation's key; without one in the ini, the program's built-in key (the one that
-// databases made before the setting existed were given).
+// The installation's key; empty when the ini has none.
 QString ClaveInstalacion();
 bool HayClaveInstalacion();
 // Writes a new random key into the ini and leaves the file readable by its owner only.

@@ -270,10 +270,8 @@ TEST_F(ArranqueTest, FirstStartPreparesDatabaseAccountAndProfileWithoutAsking)
         = QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
     EXPECT_EQ(QFile::permissions(IniFileName) & otros, QFile::Permissions());
     const QString cuenta = CuentaConexion(base);
-    EXPECT_NE(
-        ClaveUsuarioConexion(cuenta), EncriptarTextoConClave(cuenta, ClaveEncriptacionDefecto()));
     for (const auto &[claveCuenta, abre] : { std::pair { ClaveUsuarioConexion(cuenta), true },
-             std::pair { EncriptarTextoConClave(cuenta, ClaveEncriptacionDefecto()), false } }) {
+             std::pair { EncriptarTexto(cuenta), false } }) {
         platform::Connection c;
         c.setServer(m_server.host);
         c.setPort(m_server.port);
@@ -310,7 +308,7 @@ TEST_F(ArranqueTest, AnInstallationWithDatabasesKeepsItsKey)
     c.setServer(m_server.host);
     c.setPort(m_server.port);
     c.setUsername(CuentaConexion(base));
-    c.setPassword(EncriptarTextoConClave(CuentaConexion(base), ClaveEncriptacionDefecto()));
+    c.setPassword(EncriptarTexto(CuentaConexion(base)));
     c.setDatabase(base);
     EXPECT_TRUE(c.open()) << t(c.lastErrorText());
     c.close();
@@ -332,7 +330,10 @@ TEST_F(ArranqueTest, ConnectionAccountPasswordFollowsTheInstallationKey)
     EXPECT_TRUE(HayClaveInstalacion());
     const QString clave = ClaveUsuarioConexion(cuenta);
     EXPECT_NE(clave, EncriptarTexto(cuenta));
-    EXPECT_EQ(clave, EncriptarTextoConClave(cuenta, QStringLiteral("3f9a")));
+    EXPECT_EQ(clave, ClaveUsuarioConexion(cuenta)); // the same on every workstation
+    ASSERT_TRUE(EscribirIniString(IniSeccion, ClaveIniCuentaConexion, QStringLiteral("3f9b")));
+    EXPECT_NE(ClaveUsuarioConexion(cuenta), clave);
+    ASSERT_TRUE(EscribirIniString(IniSeccion, ClaveIniCuentaConexion, QStringLiteral("3f9a")));
     EXPECT_NE(clave, ClaveUsuarioConexion(CuentaConexion(QStringLiteral("cvt00_otra"))));
     QStringList script;
     TBasesYTablas::ArmarScriptUsuarioConexion(base, script);
