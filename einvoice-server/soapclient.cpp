@@ -2,6 +2,7 @@
 
 #include "einvoice-server/tributelconfig.h"
 
+#include <QFile>
 #include <QHostAddress>
 #include <QUrl>
 #include <curl/curl.h>

@@ -85,8 +85,8 @@ TextEncoding detectTextEncoding(const QByteArray &bytes)
     }
     if (!ascii) {
         QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        utf8.decode(bytes);
-        if (!utf8.hasError())
+        const QString text = utf8.decode(bytes); // decoding happens on the conversion
+        if (!utf8.hasError() && !text.isNull())
             return TextEncoding::Utf8;
     }
     return TextEncoding::Windows1252;

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlError>
+#include <QSqlRecord>
 #include <QSqlQuery>
 #include <QTableWidget>
 #include <QTemporaryDir>
