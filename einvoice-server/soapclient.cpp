@@ -2,6 +2,9 @@
 
 #include "einvoice-server/tributelconfig.h"
 
+#include <QFile>
+#include <QHostAddress>
+#include <QUrl>
 #include <curl/curl.h>
 
 #include <memory>
@@ -30,6 +33,25 @@ size_t collect(char *data, size_t size, size_t count, void *target)
     return size * count;
 }
 
+} // namespace
+
+bool isAllowedServiceUrl(const QString &url)
+{
+    const QUrl u(url, QUrl::StrictMode);
+    if (!u.isValid() || u.host().isEmpty())
+        return false;
+    const QString scheme = u.scheme().toLower();
+    if (scheme == QLatin1String("https"))
+        return true;
+    if (scheme != QLatin1String("http"))
+        return false;
+    // Plain HTTP only reaches the machine itself (the stand-in servers of the tests).
+    const QHostAddress address(u.host());
+    return address.isLoopback();
+}
+
+namespace {
+
 struct Transfer
 {
     long status = 0;
@@ -45,6 +67,9 @@ Transfer post(const QString &url, const QByteArray &envelope, const QString &soa
     if (!curl)
         throw TributelError(QStringLiteral("No se pudo iniciar el cliente HTTP"));
     CURL *c = curl.get();
+    if (!isAllowedServiceUrl(url))
+        throw TributelError(
+            QStringLiteral("La dirección del servicio debe usar https: %1").arg(url));
     const QByteArray urlBytes = url.toUtf8();
     const QByteArray action = "SOAPAction: \"" + soapAction.toUtf8() + "\"";
     curl_slist *headers = nullptr;
@@ -56,7 +81,8 @@ Transfer post(const QString &url, const QByteArray &envelope, const QString &soa
     char errbuf[CURL_ERROR_SIZE] = {};
     Transfer t;
     curl_easy_setopt(c, CURLOPT_URL, urlBytes.constData());
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR,
+        QUrl(url).scheme().toLower() == QLatin1String("https") ? "https" : "http");
     curl_easy_setopt(c, CURLOPT_POST, 1L);
     curl_easy_setopt(c, CURLOPT_POSTFIELDS, envelope.constData());
     curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(envelope.size()));

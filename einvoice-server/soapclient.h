@@ -52,6 +52,10 @@ public:
     static QByteArray envelope(const std::function<void(QXmlStreamWriter &)> &writeBody);
 };
 
+// Addresses the library talks to: https, or plain http to a loopback address (127.0.0.0/8, ::1)
+// written as such.
+bool isAllowedServiceUrl(const QString &url);
+
 // The first element inside the answer's Body.
 QDomElement soapBodyChild(const QDomDocument &doc);
 // Children by local name, whatever their namespace prefix.

@@ -144,6 +144,12 @@ TRMensajeExcepcion TraducirExcepcion(const QString &mensaje, int codigoNativo)
     case 1062:
     case 1586:
         return Mostrar(MsjClaveDuplicada);
+    case 1205: // lock wait timed out: the data layer words it with the busy tables
+        if (!mensaje.startsWith(QLatin1String("Lock wait timeout")))
+            return TRMensajeExcepcion { mensaje, true, false };
+        return Mostrar("Otro puesto de trabajo está usando los datos que necesita esta "
+                       "operación y no los liberó a tiempo. La operación no se realizó; vuelva "
+                       "a intentarla en unos momentos.");
     default:
         break;
     }

@@ -169,7 +169,10 @@ bool EscribirIniString(const QString &seccion, const QString &clave, const QStri
     QLockFile lock(IniFileName + QStringLiteral(".lock"));
     if (!lock.tryLock(10000))
         return false;
-    QStringList lineas = platform::readTextLines(IniFileName);
+    // Written back in the encoding it was read in: a UTF-8 file keeps every character.
+    platform::TextEncoding codificacion = platform::TextEncoding::Windows1252;
+    QStringList lineas = platform::readTextLines(IniFileName, nullptr, &codificacion);
+    const auto guardar = [&] { return platform::writeTextFile(IniFileName, lineas, codificacion); };
     const QString nueva = clave + QLatin1Char('=') + valor;
     qsizetype inicio = -1; // first line after the section header
     qsizetype fin = -1; // one past the section's last non-empty line
@@ -186,7 +189,7 @@ bool EscribirIniString(const QString &seccion, const QString &clave, const QStri
             continue;
         if (claveDeLinea(linea).compare(clave, Qt::CaseInsensitive) == 0) {
             lineas[i] = nueva;
-            return platform::writeTextFile(IniFileName, lineas);
+            return guardar();
         }
         if (!linea.trimmed().isEmpty())
             fin = i + 1;
@@ -198,7 +201,7 @@ bool EscribirIniString(const QString &seccion, const QString &clave, const QStri
             lineas << QString();
         lineas << QLatin1Char('[') + seccion + QLatin1Char(']') << nueva;
     }
-    return platform::writeTextFile(IniFileName, lineas);
+    return guardar();
 }
 
 QString GetIniDefaultDB()

@@ -8,6 +8,8 @@
 
 #include <zip.h>
 
+#include <functional>
+
 namespace platform {
 
 namespace {
@@ -116,8 +118,25 @@ qint64 findEntry(zip_t *z, const QString &name)
     return -1;
 }
 
-bool readEntry(zip_t *z, zip_uint64_t index, QByteArray &data, QString *error)
+QString tooLarge(zip_t *z, zip_uint64_t index, qint64 maxSize)
 {
+    return QStringLiteral("%1 del archivo comprimido es más grande que lo admitido (%2 MB).")
+        .arg(entryName(z, index))
+        .arg(maxSize / (1 << 20));
+}
+
+// Passes the entry's data to sink in pieces, refusing an entry larger than maxSize: first by the
+// size the archive states, then by what it really inflates to.
+bool readEntry(zip_t *z, zip_uint64_t index, qint64 maxSize,
+    const std::function<bool(const char *, qsizetype)> &sink, QString *error)
+{
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(z, index, 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE)
+        && st.size > zip_uint64_t(maxSize)) {
+        setError(error, tooLarge(z, index, maxSize));
+        return false;
+    }
     zip_file_t *f = zip_fopen_index(z, index, 0);
     if (!f) {
         setError(error,
@@ -125,11 +144,21 @@ bool readEntry(zip_t *z, zip_uint64_t index, QByteArray &data, QString *error)
                 .arg(entryName(z, index), archiveErrorText(z)));
         return false;
     }
-    data.clear();
     char buf[65536];
     zip_int64_t n;
-    while ((n = zip_fread(f, buf, sizeof buf)) > 0)
-        data.append(buf, qsizetype(n));
+    qint64 total = 0;
+    while ((n = zip_fread(f, buf, sizeof buf)) > 0) {
+        total += n;
+        if (total > maxSize) {
+            zip_fclose(f);
+            setError(error, tooLarge(z, index, maxSize));
+            return false;
+        }
+        if (!sink(buf, qsizetype(n))) {
+            zip_fclose(f);
+            return false;
+        }
+    }
     const bool ok = n == 0;
     if (!ok)
         setError(error,
@@ -283,8 +312,8 @@ bool isSafeEntryName(const QString &name)
     return true;
 }
 
-bool extractZip(
-    const QString &zipPath, const QString &destFolder, const QString &password, QString *error)
+bool extractZip(const QString &zipPath, const QString &destFolder, const QString &password,
+    QString *error, qint64 maxEntrySize)
 {
     ZipHandle z(openZip(zipPath, ZIP_RDONLY, error));
     if (!z.get())
@@ -327,22 +356,31 @@ bool extractZip(
             continue;
         }
         QDir().mkpath(QFileInfo(target).path());
-        QByteArray data;
-        if (!readEntry(z.get(), zip_uint64_t(i), data, error))
-            return false;
         QSaveFile out(target);
-        if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size() || !out.commit()) {
+        const auto writeFailed = [&] {
             setError(error,
                 QStringLiteral("No se pudo escribir el archivo %1: %2")
                     .arg(QDir::toNativeSeparators(target), out.errorString()));
             return false;
-        }
+        };
+        if (!out.open(QIODevice::WriteOnly))
+            return writeFailed();
+        const bool read = readEntry(
+            z.get(), zip_uint64_t(i), maxEntrySize,
+            [&](const char *data, qsizetype size) {
+                return out.write(data, size) == size || writeFailed();
+            },
+            error);
+        if (!read)
+            return false; // the unfinished file is discarded with out
+        if (!out.commit())
+            return writeFailed();
     }
     return true;
 }
 
 QByteArray readZipEntry(const QString &zipPath, const QString &entryName, const QString &password,
-    bool *ok, QString *error)
+    bool *ok, QString *error, qint64 maxEntrySize)
 {
     if (ok)
         *ok = false;
@@ -357,7 +395,11 @@ QByteArray readZipEntry(const QString &zipPath, const QString &entryName, const 
         return {};
     }
     QByteArray data;
-    if (!readEntry(z.get(), zip_uint64_t(idx), data, error))
+    const auto append = [&data](const char *bytes, qsizetype size) {
+        data.append(bytes, size);
+        return true;
+    };
+    if (!readEntry(z.get(), zip_uint64_t(idx), maxEntrySize, append, error))
         return {};
     if (ok)
         *ok = true;

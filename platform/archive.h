@@ -4,6 +4,7 @@
 // An archive is written to a temporary file and renamed at the end: a failed add never leaves a
 // truncated archive behind.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -49,14 +50,20 @@ QStringList listZip(const QString &zipPath, bool *ok = nullptr, QString *error =
 // drive, no empty path.
 bool isSafeEntryName(const QString &name);
 
+// The largest entry that is read or extracted: an archive may claim (or inflate to) far more
+// than its own size. An entry above the limit is refused before anything is allocated for it,
+// and reading stops when the data goes past it whatever the archive claimed.
+constexpr qint64 kMaxZipEntrySize = qint64(256) << 20;
+
 // Extracts every entry below destFolder (created when missing). An archive holding an unsafe
 // entry name is refused before anything is written. Encrypted entries need the password.
 bool extractZip(const QString &zipPath, const QString &destFolder, const QString &password = {},
-    QString *error = nullptr);
+    QString *error = nullptr, qint64 maxEntrySize = kMaxZipEntrySize);
 
-// Reads one entry into memory; ok false when missing or unreadable.
+// Reads one entry into memory; ok false when missing, unreadable or larger than maxEntrySize.
 QByteArray readZipEntry(const QString &zipPath, const QString &entryName,
-    const QString &password = {}, bool *ok = nullptr, QString *error = nullptr);
+    const QString &password = {}, bool *ok = nullptr, QString *error = nullptr,
+    qint64 maxEntrySize = kMaxZipEntrySize);
 
 // Whether entry `entryName` is stored encrypted.
 bool isZipEntryEncrypted(const QString &zipPath, const QString &entryName);

@@ -21,6 +21,15 @@ namespace {
 
 constexpr int kLockTimeoutMs = 10000;
 
+// Every key of a path is stored with its full path, so a path of depth d costs d paths: the cap
+// keeps that cost a small multiple of the file's size. No path of the system comes near it.
+constexpr int kMaxKeyDepth = 64;
+
+bool tooDeep(const QString &normalizedPath)
+{
+    return normalizedPath.count(QLatin1Char('\\')) >= kMaxKeyDepth;
+}
+
 // One process-wide guard for writers: QLockFile is not meant to be taken twice inside one
 // process, and two instances on one file would otherwise race on it.
 QRecursiveMutex &writeMutex()
@@ -200,6 +209,11 @@ bool SettingsStore::loadFile(Tree &tree) const
     const QJsonObject keys = doc.object().value(QLatin1String("keys")).toObject();
     for (auto it = keys.begin(); it != keys.end(); ++it) {
         const QString path = normalizePath(it.key());
+        if (tooDeep(path)) {
+            qWarning("SettingsStore: key deeper than %d levels ignored in %s", kMaxKeyDepth,
+                qPrintable(m_filePath));
+            continue;
+        }
         Key &key = ensureKey(tree, path);
         const QJsonObject values = it.value().toObject();
         for (auto vt = values.begin(); vt != values.end(); ++vt) {
@@ -344,14 +358,32 @@ SettingsStore::Key &SettingsStore::ensureKey(Tree &tree, const QString &path)
     auto it = tree.find(lower);
     if (it != tree.end())
         return it.value();
-    // New segments under an existing parent keep the parent's spelling.
-    QString spelled = lastSegment(norm);
-    const QString parent = parentOf(norm);
-    if (!parent.isEmpty())
-        spelled = ensureKey(tree, parent).path + QLatin1Char('\\') + spelled;
-    Key k;
-    k.path = spelled;
-    return tree.insert(lower, k).value();
+    // The nearest existing ancestor, walking up; new segments keep its spelling.
+    qsizetype end = norm.size();
+    QString spelled;
+    qsizetype known = 0; // length of norm covered by spelled
+    for (qsizetype cut = norm.lastIndexOf(QLatin1Char('\\')); cut > 0;
+         cut = norm.lastIndexOf(QLatin1Char('\\'), cut - 1)) {
+        const auto found = tree.constFind(lower.left(cut));
+        if (found != tree.constEnd()) {
+            spelled = found->path;
+            known = cut;
+            break;
+        }
+    }
+    Key *last = nullptr;
+    while (known < end) {
+        const qsizetype next = norm.indexOf(QLatin1Char('\\'), known + 1);
+        const qsizetype stop = next < 0 ? end : next;
+        const qsizetype from = known == 0 ? 0 : known + 1;
+        spelled = known == 0 ? norm.left(stop)
+                             : spelled + QLatin1Char('\\') + norm.mid(from, stop - from);
+        Key k;
+        k.path = spelled;
+        last = &tree.insert(lower.left(stop), k).value();
+        known = stop;
+    }
+    return *last;
 }
 
 bool SettingsStore::keyExists(const QString &path) const
@@ -366,6 +398,8 @@ bool SettingsStore::createKey(const QString &path)
     const QString norm = normalizePath(path);
     if (norm.isEmpty())
         return true;
+    if (tooDeep(norm))
+        return false;
     {
         QMutexLocker lock(&m_mutex);
         refresh();
@@ -469,6 +503,8 @@ bool SettingsStore::setValue(const QString &path, const QString &name, const QVa
     if (!convertValue(v, kind, data))
         return false;
     const QString norm = normalizePath(path);
+    if (tooDeep(norm))
+        return false;
     return modify([&](Tree &tree) {
         Key &k = ensureKey(tree, norm);
         const QString lower = name.toLower();

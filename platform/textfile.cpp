@@ -70,10 +70,10 @@ QString fromWindows1252(const QByteArray &bytes)
     return out;
 }
 
-QString decodeTextFile(const QByteArray &bytes)
+TextEncoding detectTextEncoding(const QByteArray &bytes)
 {
     if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bytes.mid(3));
+        return TextEncoding::Utf8WithBom;
     // A file saved by a modern editor is UTF-8 without a mark. Windows-1252 text with accents is
     // practically never valid UTF-8, so a clean UTF-8 decode is taken as such.
     bool ascii = true;
@@ -85,9 +85,22 @@ QString decodeTextFile(const QByteArray &bytes)
     }
     if (!ascii) {
         QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        const QString text = utf8.decode(bytes);
-        if (!utf8.hasError())
-            return text;
+        const QString text = utf8.decode(bytes); // decoding happens on the conversion
+        if (!utf8.hasError() && !text.isNull())
+            return TextEncoding::Utf8;
+    }
+    return TextEncoding::Windows1252;
+}
+
+QString decodeTextFile(const QByteArray &bytes)
+{
+    switch (detectTextEncoding(bytes)) {
+    case TextEncoding::Utf8WithBom:
+        return QString::fromUtf8(bytes.mid(3));
+    case TextEncoding::Utf8:
+        return QString::fromUtf8(bytes);
+    case TextEncoding::Windows1252:
+        break;
     }
     return fromWindows1252(bytes);
 }
@@ -97,6 +110,28 @@ QByteArray encodeLines(const QStringList &lines)
     QByteArray out;
     for (const QString &line : lines) {
         out += toWindows1252(line);
+        out += "\r\n";
+    }
+    return out;
+}
+
+QByteArray encodeLines(const QStringList &lines, TextEncoding encoding)
+{
+    if (encoding == TextEncoding::Windows1252) {
+        bool lossless = true;
+        for (const QString &line : lines) {
+            toWindows1252(line, &lossless);
+            if (!lossless)
+                break;
+        }
+        if (lossless)
+            return encodeLines(lines);
+        encoding = TextEncoding::Utf8;
+    }
+    QByteArray out
+        = encoding == TextEncoding::Utf8WithBom ? QByteArray("\xEF\xBB\xBF") : QByteArray();
+    for (const QString &line : lines) {
+        out += line.toUtf8();
         out += "\r\n";
     }
     return out;
@@ -149,14 +184,15 @@ bool appendTextLine(const QString &path, const QString &line, QString *error)
     return appendTextLines(path, QStringList { line }, error);
 }
 
-bool writeTextFile(const QString &path, const QStringList &lines, QString *error)
+namespace {
+
+bool writeBytes(const QString &path, const QByteArray &bytes, QString *error)
 {
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) {
         setError(error, describe(path, f));
         return false;
     }
-    const QByteArray bytes = encodeLines(lines);
     if (f.write(bytes) != bytes.size()) {
         setError(error, describe(path, f));
         f.cancelWriting();
@@ -169,7 +205,20 @@ bool writeTextFile(const QString &path, const QStringList &lines, QString *error
     return true;
 }
 
-QStringList readTextLines(const QString &path, bool *ok)
+} // namespace
+
+bool writeTextFile(const QString &path, const QStringList &lines, QString *error)
+{
+    return writeBytes(path, encodeLines(lines), error);
+}
+
+bool writeTextFile(
+    const QString &path, const QStringList &lines, TextEncoding encoding, QString *error)
+{
+    return writeBytes(path, encodeLines(lines, encoding), error);
+}
+
+QStringList readTextLines(const QString &path, bool *ok, TextEncoding *encoding)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
@@ -177,7 +226,10 @@ QStringList readTextLines(const QString &path, bool *ok)
             *ok = false;
         return {};
     }
-    const QString text = decodeTextFile(f.readAll());
+    const QByteArray bytes = f.readAll();
+    if (encoding)
+        *encoding = detectTextEncoding(bytes);
+    const QString text = decodeTextFile(bytes);
     if (ok)
         *ok = true;
     QStringList lines;

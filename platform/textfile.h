@@ -16,6 +16,13 @@ QString fromWindows1252(const QByteArray &bytes);
 // with accented letters (a file saved by a modern editor), else Windows-1252.
 QString decodeTextFile(const QByteArray &bytes);
 
+// How a text file's bytes were read, so that rewriting it keeps them so.
+enum class TextEncoding { Windows1252, Utf8, Utf8WithBom };
+TextEncoding detectTextEncoding(const QByteArray &bytes);
+// The lines in that encoding, each followed by CR LF. Windows-1252 text that has characters
+// outside the code page is written as UTF-8 instead, so that nothing turns into '?'.
+QByteArray encodeLines(const QStringList &lines, TextEncoding encoding);
+
 // Every function returns false on failure and, when error is given, puts there a message for the
 // user (Spanish, with the path and the system's reason).
 
@@ -31,8 +38,13 @@ bool appendTextLine(const QString &path, const QString &line, QString *error = n
 // Replaces the file's contents with the lines atomically: readers see the old file or the new
 // one, never a truncated one.
 bool writeTextFile(const QString &path, const QStringList &lines, QString *error = nullptr);
+// The same, writing the lines in the given encoding (see encodeLines).
+bool writeTextFile(
+    const QString &path, const QStringList &lines, TextEncoding encoding, QString *error = nullptr);
 // The file's lines without their ends (CR LF, LF or a lone CR); ok false when it cannot be read.
-QStringList readTextLines(const QString &path, bool *ok = nullptr);
+// encoding, when given, receives how the file was decoded.
+QStringList readTextLines(
+    const QString &path, bool *ok = nullptr, TextEncoding *encoding = nullptr);
 
 // Bytes of the lines as written: Windows-1252, each line followed by CR LF.
 QByteArray encodeLines(const QStringList &lines);

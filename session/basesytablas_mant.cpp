@@ -7,6 +7,7 @@
 #include "foundation/kzstring.h"
 #include "foundation/mensajes.h"
 #include "foundation/servicioscomprobantes.h"
+#include "platform/db/connection.h"
 #include "platform/process.h"
 #include "platform/textfile.h"
 #include "session/basesytablas.h"
@@ -18,6 +19,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <algorithm>
 
 using namespace basesytablas;
 
@@ -87,31 +89,33 @@ bool ArchivoOpcionesCliente(const QTemporaryDir &dir, QString &archivo, QString 
     return EscribirArchivoPrivado(archivo, datos, &error);
 }
 
-// A connection of its own for the loads of local files (LOAD DATA LOCAL), so that their USE
-// statements never move the shared connection to another database.
+// A connection of its own for the load of one local file (LOAD DATA LOCAL): the only connection
+// of the program that may read a local file, and then only the file the user chose, whatever
+// the server asks for. Its USE statements never move the shared connection to another database.
+// Loading a large file keeps the server silent for long: its read time-out is generous.
 class TConexionCarga
 {
 public:
-    TConexionCarga()
+    explicit TConexionCarga(const QString &archivo)
     {
-        m_nombre = QStringLiteral("carga_local_%1").arg(quintptr(this));
-        QSqlDatabase db = QSqlDatabase::cloneDatabase(basesytablas::Db(), m_nombre);
-        if (!db.open())
-            m_error = db.lastError().text();
-    }
-    ~TConexionCarga()
-    {
-        {
-            QSqlDatabase db = QSqlDatabase::database(m_nombre, false);
-            db.close();
+        constexpr int kLecturaCarga = 3600;
+        if (!DtMod) {
+            m_error = QStringLiteral("ERROR : Conector no inicializado.");
+            return;
         }
-        QSqlDatabase::removeDatabase(m_nombre);
+        m_conexion.copySettings(*DtMod->MyConnection);
+        platform::ConnectionLimits limites = m_conexion.limits();
+        limites.readTimeout = std::max(limites.readTimeout, kLecturaCarga);
+        m_conexion.setLimits(limites);
+        m_conexion.permitLocalFile(archivo);
+        if (!m_conexion.open())
+            m_error = m_conexion.lastErrorText();
     }
-    QSqlDatabase Db() const { return QSqlDatabase::database(m_nombre, false); }
+    QSqlDatabase Db() const { return m_conexion.sqlDatabase(); }
     const QString &Error() const { return m_error; }
 
 private:
-    QString m_nombre;
+    platform::Connection m_conexion;
     QString m_error;
 };
 
@@ -697,14 +701,15 @@ bool TBasesYTablas::ImportarPadronCUIT(const QString &archivo)
     RegistrarLog(QStringLiteral("Inició Importacion Cuits."));
     Avanzar(QStringLiteral("Importando Padron Cuits Afip..."));
     {
-        TConexionCarga carga;
+        const QString ruta = QDir::fromNativeSeparators(archivo);
+        TConexionCarga carga(ruta);
         QSqlQuery q(carga.Db());
         if (!carga.Error().isEmpty() || !q.exec(QStringLiteral("USE KZAFIP;"))
             || !q.exec(QStringLiteral("LOAD DATA LOCAL INFILE %1 INTO TABLE AfipPadronCuitImp "
                                       "CHARACTER SET latin1 FIELDS TERMINATED BY '\\t' "
                                       "ESCAPED BY '' LINES TERMINATED BY '\\n' (@linea) "
                                       "SET Linea = LEFT(TRIM(TRAILING '\\r' FROM @linea), 52)")
-                           .arg(Literal(QDir::fromNativeSeparators(archivo))))) {
+                           .arg(Literal(ruta)))) {
             MsjError(QStringLiteral("Falló la importación del padrón: ")
                 + (carga.Error().isEmpty() ? TextoError(q) : carga.Error()));
             return false;
@@ -722,13 +727,13 @@ bool TBasesYTablas::ImportarPadronCUIT(const QString &archivo)
 bool TBasesYTablas::CargarArchivoLocal(
     const QString &base, const QString &tabla, const QString &archivo, const QString &opciones)
 {
-    TConexionCarga carga;
+    const QString ruta = QDir::fromNativeSeparators(archivo);
+    TConexionCarga carga(ruta);
     QSqlQuery q(carga.Db());
     if (!carga.Error().isEmpty() || !q.exec(QStringLiteral("USE %1").arg(Ident(base)))
         || !q.exec(QStringLiteral("DELETE FROM %1").arg(Ident(tabla)))
-        || !q.exec(
-            QStringLiteral("LOAD DATA LOCAL INFILE %1 INTO TABLE %2 %3")
-                .arg(Literal(QDir::fromNativeSeparators(archivo)), Ident(tabla), opciones))) {
+        || !q.exec(QStringLiteral("LOAD DATA LOCAL INFILE %1 INTO TABLE %2 %3")
+                       .arg(Literal(ruta), Ident(tabla), opciones))) {
         MsjError(QStringLiteral("Falló la importación de %1: %2")
                      .arg(tabla, carga.Error().isEmpty() ? TextoError(q) : carga.Error()));
         return false;

@@ -1,5 +1,6 @@
 #include "session/conexionservidor.h"
 
+#include "foundation/kzini.h"
 #include "foundation/kzlog.h"
 #include "foundation/kzwinreg.h"
 #include "foundation/mensajes.h"
@@ -7,6 +8,7 @@
 
 #include <QRegularExpression>
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace {
 
@@ -116,9 +118,43 @@ bool VerificarServidor(const QSqlDatabase &db)
     return true;
 }
 
+platform::ConnectionLimits LimitesConexionDelIni()
+{
+    platform::ConnectionLimits l;
+    auto leer = [](const char *clave, int &destino) {
+        constexpr int kMaximo = 3600;
+        const int n = LeerIniInteger(IniSeccion, QLatin1String(clave));
+        if (n > 0)
+            destino = std::min(n, kMaximo);
+    };
+    leer("TiempoConexionBD", l.connectTimeout);
+    leer("TiempoLecturaBD", l.readTimeout);
+    leer("TiempoEscrituraBD", l.writeTimeout);
+    leer("EsperaBloqueoBD", l.lockWaitTimeout);
+    return l;
+}
+
+platform::TlsOptions TlsDelIni(const QString &perfil)
+{
+    QString seccion = IniSeccion;
+    const QString propia = QStringLiteral("Conexion ") + perfil;
+    if (!perfil.isEmpty() && !LeerIniString(propia, QStringLiteral("TLS")).isEmpty())
+        seccion = propia;
+    platform::TlsOptions tls;
+    tls.enabled = LeerIniFlag(seccion, QStringLiteral("TLS"));
+    if (!tls.enabled)
+        return tls;
+    tls.caFile = LeerIniTexto(seccion, QStringLiteral("TLSCA"));
+    tls.certFile = LeerIniTexto(seccion, QStringLiteral("TLSCertificado"));
+    tls.keyFile = LeerIniTexto(seccion, QStringLiteral("TLSClave"));
+    tls.cipher = LeerIniString(seccion, QStringLiteral("TLSCifrados"));
+    return tls;
+}
+
 bool ConectarServidor(platform::Connection &conexion, const TParametrosServidor &parametros)
 {
     conexion.close();
+    conexion.setTls(TlsDelIni());
     conexion.setServer(parametros.Servidor);
     conexion.setPort(parametros.Puerto);
     conexion.setUsername(parametros.Usuario);

@@ -3,14 +3,13 @@
 // one yet, and the check that the server is configured as the system needs before anything runs
 // on it.
 
+#include "platform/db/connection.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
 #include <functional>
 
-namespace platform {
-class Connection;
-}
 class TKZWinReg;
 
 struct TParametrosServidor
@@ -50,3 +49,14 @@ void DetenerInicio(const QString &texto);
 // Sets the connection's parameters, connects (no database selected) and checks the server.
 // Shows the error and returns false (disconnected) when either fails.
 bool ConectarServidor(platform::Connection &conexion, const TParametrosServidor &parametros);
+
+// Time limits of every connection of the installation, from the ini's main section (seconds):
+// "TiempoConexionBD", "TiempoLecturaBD", "TiempoEscrituraBD", "EsperaBloqueoBD". A missing or
+// non-positive value keeps the default; none goes above an hour.
+platform::ConnectionLimits LimitesConexionDelIni();
+
+// TLS to the database server for a connection profile: the keys "TLS" (SI), "TLSCA",
+// "TLSCertificado", "TLSClave" and "TLSCifrados" of the ini section "Conexion <perfil>", or of
+// the main section when the profile has no "TLS" key of its own (and for the start-up
+// connection, which has no profile).
+platform::TlsOptions TlsDelIni(const QString &perfil = QString());

@@ -518,6 +518,8 @@ bool TFrmConexion::ConectarSesion()
     }
     conexion->setServer(servidor);
     conexion->setPort(puerto.toInt());
+    conexion->setTls(
+        TlsDelIni(MConexion == MCConectarMySql ? QString() : CmbConexiones->currentText()));
     conexion->setDatabase(baseDatos);
     conexion->setUsername(usuarioMySql);
     conexion->setPassword(claveMySql);

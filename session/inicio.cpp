@@ -58,10 +58,44 @@ bool ExisteCuentaConexion(const QSqlDatabase &db, const QString &base)
     return q.exec() && q.next() && q.value(0).toInt() > 0;
 }
 
-// Ordinary users reach the database only through its connection account.
-bool CrearCuentaConexionSiFalta(const QSqlDatabase &db, const QString &base)
+// Whether the server holds databases of this installation other than base: their accounts were
+// made with the key the installation has now.
+bool HayOtrasBasesInstalacion(const QSqlDatabase &db, const QString &base)
 {
-    if (ExisteCuentaConexion(db, base))
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE "
+                             "LOWER(SCHEMA_NAME) LIKE CONCAT(?, '%') AND LOWER(SCHEMA_NAME) <> ?"));
+    QString prefijo = ArmaPrefijoDB();
+    prefijo.replace(QLatin1Char('_'), QLatin1String("\\_"));
+    q.addBindValue(prefijo);
+    q.addBindValue(base.toLower());
+    return !q.exec() || !q.next() || q.value(0).toInt() > 0;
+}
+
+// A start that creates the first database of an installation gives the installation a random
+// key of its own for the connection accounts. nueva tells that the key was made just now.
+bool PrepararClaveInstalacion(
+    const QSqlDatabase &db, const TResultadoCreacion &creacion, bool &nueva)
+{
+    nueva = false;
+    if (!creacion.CreoBase || HayClaveInstalacion() || HayOtrasBasesInstalacion(db, creacion.Base))
+        return true;
+    QString error;
+    if (!GenerarClaveInstalacion(&error)) {
+        DetenerInicio(error);
+        return false;
+    }
+    nueva = true;
+    RegistrarLog(QStringLiteral("Se generó la clave de la instalación (%1 del archivo ini).")
+                     .arg(ClaveIniCuentaConexion));
+    return true;
+}
+
+// Ordinary users reach the database only through its connection account. An account left from
+// before a new installation key is made again with it.
+bool CrearCuentaConexionSiFalta(const QSqlDatabase &db, const QString &base, bool claveNueva)
+{
+    if (!claveNueva && ExisteCuentaConexion(db, base))
         return true;
     QStringList script;
     TBasesYTablas::ArmarScriptUsuarioConexion(base, script);
@@ -162,10 +196,10 @@ void PrepararSistema()
     // An installation may use its own key for the stored secrets.
     const QString clave = LeerIniString(IniSeccion, QStringLiteral("ClaveEncriptacion"));
     SetClaveEncriptacion(clave.isEmpty() ? ClaveEncriptacionDefecto() : clave);
-    if (!DtMod) {
+    platform::Connection::setDefaultLimits(LimitesConexionDelIni());
+    if (!DtMod)
         CrearDtMod();
-        DtMod->MyConnection->setConnectTimeout(60);
-    }
+    DtMod->MyConnection->setLimits(platform::Connection::defaultLimits());
 }
 
 bool PrepararBaseInicial()
@@ -204,8 +238,10 @@ bool PrepararBaseInicial()
     bool ok = creacion.Ok;
     if (!ok)
         DetenerInicio(creacion.Mensaje);
-    else
-        ok = CrearCuentaConexionSiFalta(c->sqlDatabase(), creacion.Base);
+    bool claveNueva = false;
+    if (ok)
+        ok = PrepararClaveInstalacion(c->sqlDatabase(), creacion, claveNueva)
+            && CrearCuentaConexionSiFalta(c->sqlDatabase(), creacion.Base, claveNueva);
     c->close();
     c->setUsername(QString());
     c->setPassword(QString());

@@ -4,6 +4,7 @@
 #include <QMutex>
 #include <QRegularExpression>
 #include <QSqlQuery>
+#include <algorithm>
 #include <atomic>
 
 namespace platform {
@@ -12,6 +13,20 @@ namespace {
 
 QMutex g_failuresMutex;
 QHash<QString, quint64> g_failures;
+
+QMutex g_limitsMutex;
+ConnectionLimits g_defaultLimits;
+
+int atLeastOne(int seconds)
+{
+    return std::max(1, seconds);
+}
+
+// Connect options hold ';' and '=' as separators: a path with them cannot be passed.
+bool isPlainOption(const QString &value)
+{
+    return !value.contains(u';') && !value.contains(u'=');
+}
 
 QString uniqueConnectionName()
 {
@@ -37,17 +52,67 @@ DatabaseError statementError(
     const QString &connectionName, const QSqlError &error, const QString &statement)
 {
     noteStatementFailure(connectionName);
+    const int code = error.nativeErrorCode().toInt();
     QString text = error.databaseText();
     if (text.isEmpty())
         text = error.text();
     if (text.isEmpty())
         text = QStringLiteral("Error desconocido del servidor de datos.");
-    return DatabaseError(text, error.nativeErrorCode().toInt(), statement);
+    if (code == kLockWaitTimeoutError)
+        text = busyTablesMessage(statement);
+    return DatabaseError(text, code, statement);
+}
+
+QStringList tablesOfStatement(const QString &statement)
+{
+    static const QString name = QStringLiteral("(?:`[^`]+`|[A-Za-z0-9_$]+)");
+    static const QRegularExpression kTable(
+        QStringLiteral("\\b(?:FROM|JOIN|UPDATE|INTO|TABLE)\\s+(%1(?:\\.%1)?)").arg(name),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression kLockList(QStringLiteral("\\bLOCK\\s+TABLES?\\s+(.*)$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    QStringList names;
+    const QRegularExpressionMatch lock = kLockList.match(statement);
+    if (lock.hasMatch()) {
+        for (const QString &item : lock.captured(1).split(u',', Qt::SkipEmptyParts)) {
+            const QString first
+                = item.trimmed().section(QRegularExpression(QStringLiteral("\\s+")), 0, 0);
+            if (!first.isEmpty())
+                names << first;
+        }
+    } else {
+        for (auto it = kTable.globalMatch(statement); it.hasNext();)
+            names << it.next().captured(1);
+    }
+    QStringList out;
+    for (QString n : names) {
+        n = n.section(u'.', -1);
+        n.remove(u'`');
+        if (!n.isEmpty() && !out.contains(n, Qt::CaseInsensitive))
+            out << n;
+    }
+    return out;
+}
+
+QString busyTablesMessage(const QString &statement)
+{
+    const QStringList tables = tablesOfStatement(statement);
+    QString what;
+    if (tables.isEmpty())
+        what = QStringLiteral("los datos que necesita esta operación");
+    else if (tables.size() == 1)
+        what = QStringLiteral("la tabla %1").arg(tables.first());
+    else
+        what = QStringLiteral("las tablas %1").arg(tables.join(QStringLiteral(", ")));
+    return QStringLiteral("Otro puesto de trabajo está usando %1 y no lo liberó a tiempo. La "
+                          "operación no se realizó; vuelva a intentarla en unos momentos.")
+        .arg(what);
 }
 
 Connection::Connection(QObject *parent, const QString &connectionName)
     : QObject(parent)
     , m_name(connectionName.isEmpty() ? uniqueConnectionName() : connectionName)
+    , m_limits(defaultLimits())
 {
     QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), m_name);
 }
@@ -56,6 +121,43 @@ Connection::~Connection()
 {
     close();
     QSqlDatabase::removeDatabase(m_name);
+}
+
+void Connection::setDefaultLimits(const ConnectionLimits &limits)
+{
+    QMutexLocker lock(&g_limitsMutex);
+    g_defaultLimits = limits;
+}
+
+ConnectionLimits Connection::defaultLimits()
+{
+    QMutexLocker lock(&g_limitsMutex);
+    return g_defaultLimits;
+}
+
+void Connection::copySettings(const Connection &other)
+{
+    m_server = other.m_server;
+    m_port = other.m_port;
+    m_username = other.m_username;
+    m_password = other.m_password;
+    m_database = other.m_database;
+    m_socket = other.m_socket;
+    m_limits = other.m_limits;
+    m_tls = other.m_tls;
+    m_collation = other.m_collation;
+}
+
+bool Connection::permitLocalFile(const QString &path)
+{
+    m_localFile.path = path;
+    if (!isConnected())
+        return true;
+    QString error;
+    if (applyLocalFilePermit(sqlDatabase(), &m_localFile, &error))
+        return true;
+    m_lastErrorText = error;
+    return false;
 }
 
 QSqlDatabase Connection::sqlDatabase() const
@@ -67,6 +169,16 @@ bool Connection::isConnected() const
 {
     return sqlDatabase().isOpen();
 }
+
+namespace {
+
+bool isEncrypted(QSqlQuery &q)
+{
+    return q.exec(QStringLiteral("SHOW SESSION STATUS LIKE 'Ssl_cipher'")) && q.next()
+        && !q.value(1).toString().isEmpty();
+}
+
+} // namespace
 
 bool Connection::open()
 {
@@ -84,9 +196,35 @@ bool Connection::open()
     db.setUserName(m_username);
     db.setPassword(m_password);
     db.setDatabaseName(m_database);
-    QStringList options { QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1").arg(m_connectTimeout) };
+    QStringList options {
+        QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1").arg(atLeastOne(m_limits.connectTimeout)),
+        QStringLiteral("MYSQL_OPT_READ_TIMEOUT=%1").arg(atLeastOne(m_limits.readTimeout)),
+        QStringLiteral("MYSQL_OPT_WRITE_TIMEOUT=%1").arg(atLeastOne(m_limits.writeTimeout)),
+    };
     if (!m_socket.isEmpty())
         options << QStringLiteral("UNIX_SOCKET=%1").arg(m_socket);
+    if (m_tls.enabled) {
+        const std::pair<const char *, QString> tlsOptions[]
+            = { { "SSL_CA", m_tls.caFile }, { "SSL_CERT", m_tls.certFile },
+                  { "SSL_KEY", m_tls.keyFile }, { "SSL_CIPHER", m_tls.cipher } };
+        bool any = false;
+        for (const auto &[key, value] : tlsOptions) {
+            if (value.isEmpty())
+                continue;
+            if (!isPlainOption(value)) {
+                m_lastErrorText = QStringLiteral("La ruta o el valor TLS \"%1\" no puede "
+                                                 "contener \";\" ni \"=\".")
+                                      .arg(value);
+                return false;
+            }
+            options << QStringLiteral("%1=%2").arg(QLatin1String(key), value);
+            any = true;
+        }
+        // Without any file the client still has to ask for TLS: an empty cipher list would
+        // not, so the default cipher list is named.
+        if (!any)
+            options << QStringLiteral("SSL_CIPHER=DEFAULT");
+    }
     db.setConnectOptions(options.join(u';'));
     // Money columns arrive as exact text, never through a double.
     db.setNumericalPrecisionPolicy(QSql::HighPrecision);
@@ -109,6 +247,23 @@ bool Connection::open()
         db.close();
         return false;
     }
+    const int lockWait = atLeastOne(m_limits.lockWaitTimeout);
+    QString setupError;
+    if (!q.exec(QStringLiteral("SET SESSION lock_wait_timeout = %1, innodb_lock_wait_timeout = %1")
+                    .arg(lockWait)))
+        setupError = q.lastError().databaseText();
+    else if (m_tls.enabled && !isEncrypted(q))
+        setupError = QStringLiteral("El servidor de datos no aceptó una conexión cifrada (TLS).");
+    else if (!applyLocalFilePermit(db, &m_localFile, &setupError))
+        setupError.prepend(QStringLiteral("No se pudo desactivar la carga de archivos locales: "));
+    if (!setupError.isEmpty()) {
+        m_lastErrorText = setupError;
+        m_lastErrorCode = q.lastError().nativeErrorCode().toInt();
+        q.finish();
+        db.close();
+        return false;
+    }
+    q.finish();
     emit afterConnect();
     return true;
 }

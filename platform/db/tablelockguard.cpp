@@ -99,8 +99,11 @@ bool TableLockGuard::run(const QString &sql)
     if (q.exec(sql))
         return true;
     const QSqlError e = q.lastError();
-    m_errorText = e.databaseText().isEmpty() ? e.text() : e.databaseText();
     m_errorCode = e.nativeErrorCode().toInt();
+    if (m_errorCode == kLockWaitTimeoutError)
+        m_errorText = busyTablesMessage(sql);
+    else
+        m_errorText = e.databaseText().isEmpty() ? e.text() : e.databaseText();
     return false;
 }
 

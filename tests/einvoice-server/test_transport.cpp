@@ -136,3 +136,32 @@ TEST_F(Transport, RelaxedCiphersArePerHostAndNeverDropVerification)
         << qPrintable(untrusted);
     EXPECT_EQ(server.calls(), 1);
 }
+
+// The agency's services are reached over https only: a plain http address is refused before any
+// byte leaves the machine, except a loopback address, where the tests' stand-ins listen.
+TEST_F(Transport, PlainHttpReachesOnlyLoopbackAddresses)
+{
+    standin::Wsfev1StandIn server;
+    server.setResult(QStringLiteral("FEDummy"), kDummy);
+    ASSERT_TRUE(server.url().startsWith(QStringLiteral("http://127.0.0.1:")));
+    EXPECT_EQ(dummy(server.url()), QString());
+    EXPECT_EQ(server.calls(), 1);
+
+    const char *refused[] = {
+        "http://wswhomo.afip.gov.ar/wsfev1/service.asmx",
+        "http://192.0.2.10:8080/wsfev1/service.asmx",
+        "http://127.0.0.1.example.com/wsfev1/service.asmx",
+        "http://localhost@192.0.2.10/wsfev1/service.asmx",
+        "ftp://127.0.0.1/wsfev1/service.asmx",
+        "file:///etc/passwd",
+    };
+    for (const char *url : refused) {
+        const QString error = dummy(QString::fromLatin1(url));
+        EXPECT_TRUE(error.startsWith(QStringLiteral("La dirección del servicio debe usar https")))
+            << url << ": " << qPrintable(error);
+    }
+    EXPECT_EQ(server.calls(), 1);
+    // Loopback in IPv6 is let through (to a closed port here).
+    EXPECT_TRUE(dummy(QStringLiteral("http://[::1]:1/wsfev1/service.asmx"))
+                    .startsWith(QStringLiteral("Error de comunicación")));
+}

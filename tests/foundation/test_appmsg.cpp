@@ -111,6 +111,17 @@ TEST(AppMsgTextos, TablaDeMensajesConocidos)
         { "x", 2005, QString::fromUtf8(MsjServidorNoEncontrado), true, false },
         { "x", 1045, QString::fromUtf8(MsjUsuarioNoRegistrado), true, false },
         { "x", 1062, QString::fromUtf8(MsjClaveDuplicada), true, false },
+        // A lock wait that timed out: the data layer's text names the tables and is shown
+        // whole; the server's own words get the Spanish text without them.
+        { "Otro puesto de trabajo está usando la tabla Stock y no lo liberó a tiempo.", 1205,
+            QStringLiteral("Otro puesto de trabajo está usando la tabla Stock y no lo liberó a "
+                           "tiempo."),
+            true, false },
+        { "Lock wait timeout exceeded; try restarting transaction", 1205,
+            QStringLiteral("Otro puesto de trabajo está usando los datos que necesita esta "
+                           "operación y no los liberó a tiempo. La operación no se realizó; "
+                           "vuelva a intentarla en unos momentos."),
+            true, false },
         // Anything else: letters, blanks, "-" and "_" only.
         { "Error 1234 at line 5", 0, QStringLiteral("Error  at line "), true, false },
         { "Table 'cvt07_a.articulos' doesn't exist", 1146,

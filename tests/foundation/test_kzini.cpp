@@ -193,6 +193,54 @@ TEST_F(Ini, WritingAKeyKeepsTheRestOfTheFile)
     EXPECT_EQ(LeerIniInteger(QStringLiteral("Comandera"), QStringLiteral("COMPort")), 3);
 }
 
+// Writing one key keeps the file's encoding: characters outside Windows-1252 in other keys
+// survive, and a Windows-1252 file stays so unless the new value cannot be written in it.
+TEST_F(Ini, WritingAKeyKeepsTheEncodingTheFileWasReadIn)
+{
+    struct Caso
+    {
+        const char *nombre;
+        QByteArray archivo; // after "[Corvanta]\r\n"
+        const char *nuevo; // value written to "Nueva" (UTF-8)
+        QByteArray esperado;
+    };
+    const Caso casos[] = {
+        { "UTF-8 sin marca",
+            "Ciudad=\xC5\x81\xC3\xB3"
+            "d\xC5\xBA\r\n",
+            "x",
+            "[Corvanta]\r\nCiudad=\xC5\x81\xC3\xB3"
+            "d\xC5\xBA\r\nNueva=x\r\n" },
+        { "UTF-8 con marca", "", "\xE2\x86\x92",
+            "\xEF\xBB\xBF[Corvanta]\r\nNueva=\xE2\x86\x92\r\n" },
+        { "Windows-1252",
+            "Nombre=Pe\xF1"
+            "a\r\n",
+            "\xE2\x82\xAC",
+            "[Corvanta]\r\nNombre=Pe\xF1"
+            "a\r\nNueva=\x80\r\n" },
+        { "Windows-1252 que ya no alcanza",
+            "Nombre=Pe\xF1"
+            "a\r\n",
+            "\xC5\x81",
+            "[Corvanta]\r\nNombre=Pe\xC3\xB1"
+            "a\r\nNueva=\xC5\x81\r\n" },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const bool marca = QByteArray(c.esperado).startsWith("\xEF\xBB\xBF");
+        escribir(ini(),
+            (marca ? QByteArray("\xEF\xBB\xBF") : QByteArray()) + "[Corvanta]\r\n" + c.archivo);
+        ASSERT_TRUE(EscribirIniString(
+            QStringLiteral("Corvanta"), QStringLiteral("Nueva"), QString::fromUtf8(c.nuevo)));
+        EXPECT_EQ(contenido(ini()), c.esperado);
+        EXPECT_EQ(LeerIniTexto(QStringLiteral("Corvanta"), QStringLiteral("Nueva")),
+            QString::fromUtf8(c.nuevo));
+    }
+    EXPECT_EQ(
+        LeerIniTexto(QStringLiteral("Corvanta"), QStringLiteral("Nombre")), QStringLiteral("Peña"));
+}
+
 TEST_F(Ini, AProgramFolderThatCannotBeWrittenPutsTheFileInTheConfigFolder)
 {
     const QString config = dir.filePath(QStringLiteral("config"));

@@ -12,10 +12,8 @@
 #include "tests/foundation/archivos_prueba.h"
 
 #include <QCryptographicHash>
-#include <QFile>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>

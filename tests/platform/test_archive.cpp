@@ -218,3 +218,49 @@ TEST(Archive, FindFilesByMaskRecursingWithHiddenFiles)
     EXPECT_EQ(entryNameFor("/var/forms/a.frm", true), QString("var/forms/a.frm"));
     EXPECT_EQ(entryNameFor("/var/forms/a.frm", false), QString("a.frm"));
 }
+
+// An archive states the size of each entry, and a small archive may inflate to gigabytes: entries
+// over the limit are refused, by their stated size before anything is allocated, and by what they
+// really inflate to; an extraction refused so leaves no file behind.
+TEST(Archive, EntriesLargerThanTheLimitAreRefused)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString origen = dir.filePath("ceros.txt");
+    escribir(origen, QByteArray(3 << 20, '0'));
+    const QString zip = dir.filePath("bomba.zip");
+    ASSERT_TRUE(addToZip(zip, { { origen, "ceros.txt" } }, {}));
+    ASSERT_LT(QFileInfo(zip).size(), 64 << 10);
+
+    bool ok = true;
+    QString error;
+    EXPECT_TRUE(readZipEntry(zip, "ceros.txt", {}, &ok, &error, 1 << 20).isEmpty());
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(error.contains("más grande que lo admitido (1 MB)")) << error.toStdString();
+    EXPECT_EQ(readZipEntry(zip, "ceros.txt", {}, &ok, nullptr, 4 << 20).size(), 3 << 20);
+    EXPECT_TRUE(ok);
+
+    const QString destino = dir.filePath("destino");
+    EXPECT_FALSE(extractZip(zip, destino, {}, &error, 1 << 20));
+    EXPECT_FALSE(QFileInfo::exists(destino + "/ceros.txt"));
+    EXPECT_TRUE(QDir(destino).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(extractZip(zip, destino, {}, &error, 4 << 20)) << error.toStdString();
+    EXPECT_EQ(QFileInfo(destino + "/ceros.txt").size(), 3 << 20);
+
+    // The same archive claiming 1.6 GB in both headers is refused by the default limit.
+    QByteArray bytes = leer(zip);
+    const auto declarar = [&bytes](const QByteArray &firma, int desplazamiento) {
+        const qsizetype i = bytes.indexOf(firma);
+        ASSERT_GE(i, 0);
+        const quint32 tamanio = 0x60000000u;
+        for (int b = 0; b < 4; ++b)
+            bytes[i + desplazamiento + b] = char((tamanio >> (8 * b)) & 0xFF);
+    };
+    declarar(QByteArray("PK\x03\x04", 4), 22);
+    declarar(QByteArray("PK\x01\x02", 4), 24);
+    const QString mentiroso = dir.filePath("mentiroso.zip");
+    escribir(mentiroso, bytes);
+    EXPECT_TRUE(readZipEntry(mentiroso, "ceros.txt", {}, &ok, &error).isEmpty());
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(error.contains("más grande que lo admitido (256 MB)")) << error.toStdString();
+}

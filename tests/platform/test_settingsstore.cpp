@@ -190,6 +190,38 @@ TEST_F(SettingsStoreTest, WriteFailsCleanlyWhereTheFolderCannotBeMade)
     EXPECT_FALSE(s.valueExists(QStringLiteral("K"), QStringLiteral("V")));
 }
 
+// A path is stored with every ancestor key, so a very deep one would make loading quadratic in
+// its depth: paths deeper than 64 levels are refused on write and skipped on load, and the rest
+// of the file still loads.
+TEST_F(SettingsStoreTest, KeysDeeperThanTheCapAreRefusedAndSkipped)
+{
+    const auto ruta = [](int niveles) {
+        QStringList partes;
+        for (int i = 0; i < niveles; ++i)
+            partes << QStringLiteral("N%1").arg(i);
+        return partes.join(QLatin1Char('\\'));
+    };
+    {
+        SettingsStore s(file());
+        EXPECT_TRUE(s.setValue(ruta(64), QStringLiteral("v"), 1, Kind::DWord));
+        EXPECT_FALSE(s.setValue(ruta(65), QStringLiteral("v"), 1, Kind::DWord));
+        EXPECT_FALSE(s.createKey(ruta(65)));
+        EXPECT_EQ(s.value(ruta(64), QStringLiteral("v")).toUInt(), 1u);
+        EXPECT_EQ(s.subKeys(ruta(63)), QStringList { QStringLiteral("N63") });
+        EXPECT_FALSE(s.keyExists(ruta(65)));
+    }
+    // A hand-made file (24 KB, one key 4000 levels deep) loads without the deep key.
+    QFile f(file());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(R"({"keys":{")" + ruta(4000).replace(QLatin1Char('\\'), QLatin1String("\\\\")).toUtf8()
+        + R"(":{"v":{"type":"dword","data":7}},"Software\\A":{"w":{"type":"dword","data":8}}}})");
+    f.close();
+    SettingsStore s(file());
+    EXPECT_EQ(s.value(QStringLiteral("Software\\A"), QStringLiteral("w")).toUInt(), 8u);
+    EXPECT_FALSE(s.keyExists(QStringLiteral("N0")));
+    EXPECT_FALSE(s.valueExists(ruta(4000), QStringLiteral("v")));
+}
+
 TEST(SettingsStoreUser, LivesInTheConfigFolder)
 {
     const QString env = qEnvironmentVariable("CORVANTA_CONFIG_DIR");

@@ -5,13 +5,16 @@
 
 #include "foundation/dtmodescalares.h"
 #include "foundation/kzwindows.h"
+#include "session/basesytablas.h"
 #include "session/conexionservidor.h"
 #include "session/creacionbase.h"
 #include "session/cuentaconexion.h"
 #include "tests/session/principal_prueba.h"
 #include "tests/support/msjguion.h"
 
+#include <QFile>
 #include <QMainWindow>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -208,6 +211,9 @@ TEST_F(ArranqueTest, FirstStartPreparesDatabaseAccountAndProfileWithoutAsking)
 {
     const QString empresa = testsupport::uniqueDatabaseName(QStringLiteral("i"));
     EscribirIniString(IniSeccion, QStringLiteral("BaseEmpresa"), empresa);
+    // An installation code of its own: no other database of the installation is on the server.
+    EscribirIniString(IniSeccion, QStringLiteral("CodigoSistema"),
+        QStringLiteral("k%1").arg(QCoreApplication::applicationPid()));
     RegistrarFuentePrefijoDB();
     const QString base = NombreBaseEmpresa();
     FijarArchivoConexiones(m_dir.filePath(QStringLiteral("Vacio.db")));
@@ -254,7 +260,85 @@ TEST_F(ArranqueTest, FirstStartPreparesDatabaseAccountAndProfileWithoutAsking)
         << t(log.join(u'\n'));
     EXPECT_EQ(log.filter(QStringLiteral("Se creó el usuario de conexión")).size(), 1);
     EXPECT_EQ(log.filter(QStringLiteral("Se usa la base de datos existente ") + base).size(), 1);
+
+    // The installation got a random key of its own, once, in an ini only its owner can read;
+    // the account's password follows it, and the built-in key no longer opens the account.
+    const QString clave = LeerIniString(IniSeccion, QStringLiteral("ClaveCuentaConexion"));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9a-f]{64}$")).match(clave).hasMatch())
+        << t(clave);
+    EXPECT_EQ(log.filter(QStringLiteral("Se generó la clave de la instalación")).size(), 1);
+    const QFile::Permissions otros
+        = QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
+    EXPECT_EQ(QFile::permissions(IniFileName) & otros, QFile::Permissions());
+    const QString cuenta = CuentaConexion(base);
+    for (const auto &[claveCuenta, abre] : { std::pair { ClaveUsuarioConexion(cuenta), true },
+             std::pair { EncriptarTexto(cuenta), false } }) {
+        platform::Connection c;
+        c.setServer(m_server.host);
+        c.setPort(m_server.port);
+        c.setUsername(cuenta);
+        c.setPassword(claveCuenta);
+        c.setDatabase(base);
+        EXPECT_EQ(c.open(), abre) << t(c.lastErrorText());
+    }
     limpiar();
+}
+
+// A server that already holds databases of the installation: their accounts were made with the
+// built-in key, so a new database there keeps it instead of making the others unreachable.
+TEST_F(ArranqueTest, AnInstallationWithDatabasesKeepsItsKey)
+{
+    const QString codigo = QStringLiteral("v%1").arg(QCoreApplication::applicationPid());
+    EscribirIniString(IniSeccion, QStringLiteral("CodigoSistema"), codigo);
+    EscribirIniString(IniSeccion, QStringLiteral("BaseEmpresa"),
+        testsupport::uniqueDatabaseName(QStringLiteral("n")));
+    RegistrarFuentePrefijoDB();
+    const QString base = NombreBaseEmpresa();
+    const QString vieja = ArmaPrefijoDB() + QStringLiteral("vieja");
+    exec(QStringLiteral("CREATE DATABASE `%1`").arg(vieja));
+    FijarArchivoConexiones(m_dir.filePath(QStringLiteral("Vacio.db")));
+    VariableEntorno host("CORVANTA_DB_HOST", m_server.host.toUtf8());
+    VariableEntorno port("CORVANTA_DB_PORT", QByteArray::number(m_server.port));
+    VariableEntorno user("CORVANTA_DB_USER", m_server.user.toUtf8());
+    VariableEntorno pass("CORVANTA_DB_PASSWORD", m_server.password.toUtf8());
+    MsjGuion guion;
+    const bool ok = PrepararBaseInicial();
+    EXPECT_TRUE(ok) << t(guion.textos().join(u'|'));
+    EXPECT_FALSE(HayClaveInstalacion());
+    platform::Connection c;
+    c.setServer(m_server.host);
+    c.setPort(m_server.port);
+    c.setUsername(CuentaConexion(base));
+    c.setPassword(EncriptarTexto(CuentaConexion(base)));
+    c.setDatabase(base);
+    EXPECT_TRUE(c.open()) << t(c.lastErrorText());
+    c.close();
+    QSqlQuery q(db());
+    q.exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(base));
+    q.exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(vieja));
+    q.exec(QStringLiteral("DROP USER IF EXISTS '%1'@'%'").arg(CuentaConexion(base)));
+}
+
+// Databases made before the installation key existed keep the built-in key's password; with a
+// key in the ini, the password, and the database tool's account script, follow it.
+TEST_F(ArranqueTest, ConnectionAccountPasswordFollowsTheInstallationKey)
+{
+    const QString base = QStringLiteral("cvt00_empresa");
+    const QString cuenta = CuentaConexion(base);
+    EXPECT_FALSE(HayClaveInstalacion());
+    EXPECT_EQ(ClaveUsuarioConexion(cuenta), EncriptarTexto(cuenta));
+    ASSERT_TRUE(EscribirIniString(IniSeccion, ClaveIniCuentaConexion, QStringLiteral("3f9a")));
+    EXPECT_TRUE(HayClaveInstalacion());
+    const QString clave = ClaveUsuarioConexion(cuenta);
+    EXPECT_NE(clave, EncriptarTexto(cuenta));
+    EXPECT_EQ(clave, ClaveUsuarioConexion(cuenta)); // the same on every workstation
+    ASSERT_TRUE(EscribirIniString(IniSeccion, ClaveIniCuentaConexion, QStringLiteral("3f9b")));
+    EXPECT_NE(ClaveUsuarioConexion(cuenta), clave);
+    ASSERT_TRUE(EscribirIniString(IniSeccion, ClaveIniCuentaConexion, QStringLiteral("3f9a")));
+    EXPECT_NE(clave, ClaveUsuarioConexion(CuentaConexion(QStringLiteral("cvt00_otra"))));
+    QStringList script;
+    TBasesYTablas::ArmarScriptUsuarioConexion(base, script);
+    EXPECT_TRUE(script.join(u'\n').contains(QStringLiteral("IDENTIFIED BY '%1'").arg(clave)));
 }
 
 TEST_F(ArranqueTest, StartWithoutAnyServerAsksForOneAndEndsWhenRefused)

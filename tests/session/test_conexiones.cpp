@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlError>
+#include <QSqlRecord>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTableWidget>
