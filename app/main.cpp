@@ -1,5 +1,6 @@
 #include "companies/serviciosempresas.h"
 #include "foundation/appmsg.h"
+#include "printing/serviciosimpresion.h"
 #include "session/inicio.h"
 #include "vouchers/servicioscomprobantes.h"
 
@@ -9,5 +10,6 @@ int main(int argc, char *argv[])
     // Lower subsystems reach the higher ones only through the hooks registered here.
     RegistrarServiciosComprobantes();
     RegistrarServiciosEmpresas();
+    RegistrarServiciosImpresion();
     return EjecutarPrograma(QApplication::arguments());
 }
