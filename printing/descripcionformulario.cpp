@@ -45,16 +45,16 @@ struct Fuente
     qint32 color = 0;
 };
 
-qint32 colorWindows(const QString &rrggbb, bool *ok)
+qint32 colorDeTexto(const QString &rrggbb, bool *ok)
 {
     const uint v = rrggbb.toUInt(ok, 16);
     return qint32(((v & 0xFF) << 16) | (v & 0xFF00) | ((v >> 16) & 0xFF));
 }
 
-class Lector
+class LectorDescripcion
 {
 public:
-    Lector(TRFormularioFrm &f) : f(f) { }
+    LectorDescripcion(TRFormularioFrm &f) : f(f) { }
     bool linea(const QStringList &t, QString &error);
 
 private:
@@ -88,7 +88,7 @@ private:
     void campo(TRCampoFrm &c, QString &error);
 };
 
-void Lector::campo(TRCampoFrm &c, QString &error)
+void LectorDescripcion::campo(TRCampoFrm &c, QString &error)
 {
     c.Texto = BytesFrm(texto);
     c.Top = entero(QStringLiteral("top"), 0, error);
@@ -100,7 +100,7 @@ void Lector::campo(TRCampoFrm &c, QString &error)
     c.FontColor = fuente.color;
     if (claves.contains(QStringLiteral("color"))) {
         bool ok = false;
-        c.FontColor = colorWindows(claves.value(QStringLiteral("color")), &ok);
+        c.FontColor = colorDeTexto(claves.value(QStringLiteral("color")), &ok);
         if (!ok)
             error = QStringLiteral("color inválido");
     }
@@ -110,7 +110,7 @@ void Lector::campo(TRCampoFrm &c, QString &error)
         | (banderas.contains(QStringLiteral("tachado")) ? 8 : 0);
 }
 
-bool Lector::linea(const QStringList &t, QString &error)
+bool LectorDescripcion::linea(const QStringList &t, QString &error)
 {
     claves.clear();
     banderas.clear();
@@ -138,7 +138,7 @@ bool Lector::linea(const QStringList &t, QString &error)
         fuente.tam = entero(QStringLiteral("tam"), fuente.tam, error);
         if (claves.contains(QStringLiteral("color"))) {
             bool ok = false;
-            fuente.color = colorWindows(claves.value(QStringLiteral("color")), &ok);
+            fuente.color = colorDeTexto(claves.value(QStringLiteral("color")), &ok);
             if (!ok)
                 error = QStringLiteral("color inválido");
         }
@@ -172,7 +172,7 @@ bool Lector::linea(const QStringList &t, QString &error)
         s.Width = entero(QStringLiteral("ancho"), 0, error);
         s.PenWidth = entero(QStringLiteral("pluma"), 1, error);
         bool ok = true;
-        s.FillColor = colorWindows(claves.value(QStringLiteral("relleno"), QStringLiteral("FFFFFF")), &ok);
+        s.FillColor = colorDeTexto(claves.value(QStringLiteral("relleno"), QStringLiteral("FFFFFF")), &ok);
         if (!ok)
             error = QStringLiteral("color inválido");
     } else if (tipo == QLatin1String("imagen")) {
@@ -222,7 +222,7 @@ bool LeerDescripcionFormulario(const QString &texto, const TValoresDescripcion &
     formulario.PageWidth = 794;
     formulario.PageHeight = 1123;
     formulario.LargoDescripcion = 120;
-    Lector lector(formulario);
+    LectorDescripcion lector(formulario);
     const QStringList lineas = texto.split(QLatin1Char('\n'));
     for (qsizetype n = 0; n < lineas.size(); ++n) {
         QString linea = lineas[n].trimmed();

@@ -107,9 +107,14 @@ QString FormatearValorVariable(
         }
         break;
     case tdHora:
-        texto = valor.typeId() == QMetaType::QString
-            ? valor.toString()
-            : FechaAQTime(aFecha(valor)).toString(QStringLiteral("hh:mm:ss"));
+        if (valor.typeId() == QMetaType::QString)
+            texto = valor.toString();
+        else if (valor.typeId() == QMetaType::QTime)
+            texto = valor.toTime().toString(QStringLiteral("hh:mm:ss"));
+        else if (valor.typeId() == QMetaType::QDateTime)
+            texto = valor.toDateTime().time().toString(QStringLiteral("hh:mm:ss"));
+        else
+            texto = FechaAQTime(aFecha(valor)).toString(QStringLiteral("hh:mm:ss"));
         break;
     }
     switch (var.Justificado) {

@@ -7,7 +7,9 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace platform::report;
 

@@ -53,7 +53,7 @@ inline void llenarComprobante(int renglones)
     set("CAIE", QStringLiteral("76123456789012"));
     set("CAIEVto", QDate(2026, 12, 24));
     set("CodBarrasAFIP",
-        CodificarI2de5(QStringLiteral("3071234567801000037612345678901220261224"), true));
+        CodificarI2de5(QStringLiteral("30712345678" "001" "00003" "76123456789012" "20261224"), true));
 }
 
 } // namespace muestra

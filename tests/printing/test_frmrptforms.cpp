@@ -256,6 +256,7 @@ TEST_F(Renderer, DefaultInvoiceToPdf)
     ASSERT_EQ(nombre, "fe_factura_a.frm");
 
     muestra::llenarComprobante(45);
+    ASSERT_EQ(VariableFormularioPorNombre(QStringLiteral("CodBarrasAFIP"))->Valor(1).trimmed().size(), 23);
     const QString pdf = puesto.dir.filePath(QStringLiteral("pdf/factura.pdf"));
     ASSERT_TRUE(ImprimirFormulario("Factura A", puesto.archivo(nombre), pdf, false, true, false, 0, 0));
     EXPECT_TRUE(msj.pedidos().empty());

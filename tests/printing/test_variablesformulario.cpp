@@ -7,6 +7,7 @@
 #include "tests/printing/formularios_prueba.h"
 
 #include <QDate>
+#include <QSet>
 #include <QTime>
 #include <gtest/gtest.h>
 
