@@ -1,6 +1,7 @@
 #include "app/subsistemas.h"
 
 #include "companies/serviciosempresas.h"
+#include "printing/serviciosimpresion.h"
 #include "session/inicio.h"
 #include "vouchers/servicioscomprobantes.h"
 
@@ -9,4 +10,5 @@ void RegistrarSubsistemas()
     RegistrarServiciosSesion();
     RegistrarServiciosEmpresas();
     RegistrarServiciosComprobantes();
+    RegistrarServiciosImpresion();
 }

@@ -41,12 +41,12 @@ QString claveDeLinea(const QString &linea, QString *valor = nullptr)
 
 // The value as the Windows ini functions give it: blanks around it removed, and one pair of
 // matching quotes around the whole value dropped.
-bool leerValor(const QString &seccion, const QString &clave, QString &valor)
+bool leerValor(const QString &archivo, const QString &seccion, const QString &clave, QString &valor)
 {
-    if (IniFileName.isEmpty())
+    if (archivo.isEmpty())
         return false;
     bool ok = false;
-    const QStringList lineas = platform::readTextLines(IniFileName, &ok);
+    const QStringList lineas = platform::readTextLines(archivo, &ok);
     if (!ok)
         return false;
     bool dentro = false;
@@ -141,8 +141,13 @@ bool ExisteSeccionIni(const QString &seccion)
 
 QString LeerIniTexto(const QString &seccion, const QString &clave)
 {
+    return LeerTextoIniArchivo(IniFileName, seccion, clave);
+}
+
+QString LeerTextoIniArchivo(const QString &archivo, const QString &seccion, const QString &clave)
+{
     QString valor;
-    return leerValor(seccion, clave, valor) ? valor : QString();
+    return leerValor(archivo, seccion, clave, valor) ? valor : QString();
 }
 
 QString LeerIniString(const QString &seccion, const QString &clave)

@@ -26,6 +26,9 @@ bool ExisteSeccionIni(const QString &seccion);
 QString LeerIniString(const QString &seccion, const QString &clave);
 // The value as stored, trimmed at both ends only; empty when missing.
 QString LeerIniTexto(const QString &seccion, const QString &clave);
+// LeerIniTexto from any ini file (sections and keys without regard to case); empty when the
+// file, the section or the key is missing.
+QString LeerTextoIniArchivo(const QString &archivo, const QString &seccion, const QString &clave);
 // 0 when missing or not a number.
 int LeerIniInteger(const QString &seccion, const QString &clave);
 // On only when the value, without blanks and upper-cased, is "SI".

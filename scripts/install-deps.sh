@@ -8,7 +8,7 @@ PKGS=(
   mariadb-server mariadb-client
   libssl-dev openssl libcurl4-openssl-dev libzip-dev libxlsxwriter-dev
   libgtest-dev cmake ninja-build pkg-config ccache g++
-  xvfb xauth fonts-dejavu-core unzip python3
+  xvfb xauth fonts-dejavu-core fonts-liberation poppler-utils unzip python3
 )
 missing=()
 for p in "${PKGS[@]}"; do

@@ -1,0 +1,4 @@
+#pragma once
+// Registration of the printing subsystem's menu commands (called once at start-up).
+
+void RegistrarServiciosImpresion();
