@@ -117,7 +117,7 @@ TEST_F(FrmCondicionesGeneralesTest, CancelAndInvalidInputStoreNothing)
     AlMostrarse<TFrmDatosCondicionesGenerales>([](TFrmDatosCondicionesGenerales *f) {
         escribir(f->SpnDecimalesPrecios, QStringLiteral("6"));
         clic(f->Casilla(QStringLiteral("EmiteMensajes")));
-        elegir(f->CmbSkin, QStringLiteral("Black"));
+        elegir(f->CmbSkin, QStringLiteral("Fusion Oscuro"));
         QTest::keyClick(f, Qt::Key_Escape);
     });
     EXPECT_EQ(MostrarCondicionesGenerales(), QMessageBox::Cancel);
@@ -338,6 +338,26 @@ TEST_F(FrmCondicionesFacturacionTest, OkStoresTheInvoicingOptions)
     MostrarCondicionesFacturacion();
     EXPECT_EQ(filas(), antes);
     EXPECT_TRUE(DtMod->MyTEntidades->fieldByName(QStringLiteral("EmiteFacturaM")).asBoolean());
+}
+
+TEST_F(FrmCondicionesFacturacionTest, TheCommonCustomersCuitIsChecked)
+{
+    entrar(1);
+    const QString antes = filas();
+    MsjGuion guion;
+    // A wrong check digit keeps the form open with the focus on the CUIT and stores nothing;
+    // only digits and hyphens can be typed.
+    AlMostrarse<TFrmDatosCondicionesDeFacturacion>([](TFrmDatosCondicionesDeFacturacion *f) {
+        escribir(f->EdCuitFactCliente, QStringLiteral("20-11111111-3x"));
+        EXPECT_EQ(f->EdCuitFactCliente->text(), QStringLiteral("20-11111111-3"));
+        QTest::keyClick(f, Qt::Key_F2);
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), f->EdCuitFactCliente);
+        QTest::keyClick(f, Qt::Key_Escape);
+    });
+    MostrarCondicionesFacturacion();
+    EXPECT_EQ(guion.textos(), QStringList { QStringLiteral("El Nro de C.U.I.T. no es válido.") });
+    EXPECT_EQ(filas(), antes);
 }
 
 TEST_F(FrmCondicionesFacturacionTest, TheSupervisorSetsAutomaticProduction)
