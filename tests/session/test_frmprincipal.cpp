@@ -10,6 +10,7 @@
 #include "tests/session/principal_prueba.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSet>

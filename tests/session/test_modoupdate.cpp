@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
+
 namespace {
 
 const QString kAviso
