@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QPalette>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTranslator>
@@ -66,6 +67,14 @@ bool InstalarIdiomaSistema()
 
 void InstalarTemaIconos()
 {
+    // Some platforms (offscreen, minimal) give no search paths: the freedesktop folders then.
+    QStringList rutas = QIcon::themeSearchPaths();
+    for (const QString &datos : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
+        const QString carpeta = QDir(datos).filePath(QStringLiteral("icons"));
+        if (!rutas.contains(carpeta) && QDir(carpeta).exists())
+            rutas << carpeta;
+    }
+    QIcon::setThemeSearchPaths(rutas);
     if (!QIcon::themeName().isEmpty() && QIcon::themeName() != QLatin1String("hicolor")
         && QIcon::hasThemeIcon(QStringLiteral("document-save")))
         return;

@@ -576,8 +576,10 @@ TEST_F(Mensajes, PreguntasQueBorranTienenNoPorDefecto)
         AlMostrarse([&](QWidget *modal) {
             auto *caja = qobject_cast<QMessageBox *>(modal);
             ASSERT_NE(caja, nullptr);
-            if (auto *b = qobject_cast<QAbstractButton *>(QApplication::focusWidget()))
+            if (auto *b = qobject_cast<QAbstractButton *>(caja->focusWidget()))
                 foco = b->text();
+            if (c.porDefecto == QMessageBox::No)
+                EXPECT_EQ(caja->defaultButton(), caja->button(QMessageBox::No));
             QTest::keyClick(caja, Qt::Key_Return);
         });
         EXPECT_EQ(c.pregunta(QStringLiteral("Desea salir del Sistema?.")), c.enterResponde);

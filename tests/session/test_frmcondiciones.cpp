@@ -35,7 +35,9 @@ TEST_F(FrmCondicionesGeneralesTest, OkStoresTheBranchAndTheEntityAndTheDataModul
     AlMostrarse<TFrmDatosCondicionesGenerales>([](TFrmDatosCondicionesGenerales *f) {
         // Defaults of a new branch and entity.
         EXPECT_EQ(f->SpnDecimalesPrecios->value(), 2);
-        EXPECT_EQ(f->CmbSkin->currentText(), QStringLiteral("DevExpressDarkStyle"));
+        // The older toolkit's skin name stored by default is not a style of this machine.
+        EXPECT_EQ(f->CmbSkin->currentText(), QString());
+        EXPECT_EQ(f->CmbSkin->findText(QStringLiteral("DevExpressDarkStyle")), -1);
         EXPECT_EQ(f->EdLimiteCtaCte->text(), QStringLiteral("0,00"));
         EXPECT_FALSE(f->Casilla(QStringLiteral("UsaVendedores"))->isChecked());
         // Every panel shows with the grants, the skin can be changed with profile 1.
@@ -53,7 +55,7 @@ TEST_F(FrmCondicionesGeneralesTest, OkStoresTheBranchAndTheEntityAndTheDataModul
             clic(f->Casilla(QLatin1String(c)));
         clic(f->Casilla(QStringLiteral("VerPnlPreciosArtMuestra"))); // on by default: now off
         escribir(f->EdLimiteCtaCte, QStringLiteral("150000,125"));
-        elegir(f->CmbSkin, QStringLiteral("Office2010Blue"));
+        elegir(f->CmbSkin, QStringLiteral("Fusion"));
         QTest::keyClick(f, Qt::Key_F2);
     });
     EXPECT_EQ(MostrarCondicionesGenerales(), QMessageBox::Ok);
@@ -81,7 +83,7 @@ TEST_F(FrmCondicionesGeneralesTest, OkStoresTheBranchAndTheEntityAndTheDataModul
     };
     for (const Caso &c : casos)
         EXPECT_EQ(t(sucursal(QLatin1String(c.columna)).toString()), c.valor) << c.columna;
-    EXPECT_EQ(entidad(QStringLiteral("Skin")).toString(), QStringLiteral("Office2010Blue"));
+    EXPECT_EQ(entidad(QStringLiteral("Skin")).toString(), QStringLiteral("Fusion"));
     // The other branch of the entity is untouched.
     EXPECT_EQ(valor("SELECT DecimalesPrecios FROM Sucursales WHERE Id_Sucursal = 2").toInt(), 2);
 
@@ -93,7 +95,7 @@ TEST_F(FrmCondicionesGeneralesTest, OkStoresTheBranchAndTheEntityAndTheDataModul
     EXPECT_EQ(GetIdSucursal(), 1);
     EXPECT_EQ(GetIdEntidad(), kEntidad);
     EXPECT_EQ(DtMod->MyTEntidades->fieldByName(QStringLiteral("Skin")).asString(),
-        QStringLiteral("Office2010Blue"));
+        QStringLiteral("Fusion"));
     EXPECT_TRUE(DtMod->MyTSucursales->fieldByName(QStringLiteral("UsaVendedores")).asBoolean());
 
     // Opening again shows what was stored; OK without changes writes nothing.
@@ -101,7 +103,7 @@ TEST_F(FrmCondicionesGeneralesTest, OkStoresTheBranchAndTheEntityAndTheDataModul
     AlMostrarse<TFrmDatosCondicionesGenerales>([](TFrmDatosCondicionesGenerales *f) {
         EXPECT_EQ(f->SpnDecimalesPrecios->value(), 4);
         EXPECT_EQ(f->EdLimiteCtaCte->text(), QStringLiteral("150000,125"));
-        EXPECT_EQ(f->CmbSkin->currentText(), QStringLiteral("Office2010Blue"));
+        EXPECT_EQ(f->CmbSkin->currentText(), QStringLiteral("Fusion"));
         EXPECT_TRUE(f->Casilla(QStringLiteral("UsaCobradores"))->isChecked());
         QTest::keyClick(f, Qt::Key_F2);
     });
@@ -256,7 +258,7 @@ TEST_F(FrmCondicionesGeneralesTest, AFailedStoreLeavesBothRowsAsTheyWere)
     MsjGuion guion;
     AlMostrarse<TFrmDatosCondicionesGenerales>([](TFrmDatosCondicionesGenerales *f) {
         escribir(f->SpnDecimalesPrecios, QStringLiteral("5"));
-        elegir(f->CmbSkin, QStringLiteral("Blue"));
+        elegir(f->CmbSkin, QStringLiteral("Fusion Oscuro"));
         QTest::keyClick(f, Qt::Key_F2);
     });
     EXPECT_THROW(MostrarCondicionesGenerales(), platform::DatabaseError);
