@@ -3,6 +3,7 @@
 #include "foundation/mensajes.h"
 #include "companies/frmsucursales.h"
 #include "foundation/appmsg.h"
+#include "foundation/aspecto.h"
 #include "foundation/controlesform.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
@@ -13,6 +14,7 @@
 #include "platform/datagrid.h"
 #include "platform/db/query.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
@@ -65,9 +67,13 @@ TFrmEntidadesABM::TFrmEntidadesABM(QWidget *owner)
     // Navigation and edit buttons.
     auto *nav = new QHBoxLayout;
     BtnPrimero = CrearBoton(this, "BtnPrimero", QStringLiteral("|<"));
+    PrepararBotonRegistro(BtnPrimero, TBotonRegistro::Primero);
     BtnAnterior = CrearBoton(this, "BtnAnterior", QStringLiteral("<"));
+    PrepararBotonRegistro(BtnAnterior, TBotonRegistro::Anterior);
     BtnSiguiente = CrearBoton(this, "BtnSiguiente", QStringLiteral(">"));
+    PrepararBotonRegistro(BtnSiguiente, TBotonRegistro::Siguiente);
     BtnUltimo = CrearBoton(this, "BtnUltimo", QStringLiteral(">|"));
+    PrepararBotonRegistro(BtnUltimo, TBotonRegistro::Ultimo);
     BtnNueva = CrearBoton(this, "BtnNueva", QStringLiteral("&Nueva"));
     BtnEdita = CrearBoton(this, "BtnEdita", QStringLiteral("&Edita"));
     for (QPushButton *b : { BtnPrimero, BtnAnterior, BtnSiguiente, BtnUltimo })
@@ -164,6 +170,11 @@ TFrmEntidadesABM::TFrmEntidadesABM(QWidget *owner)
     CmbActividad->setInsertPolicy(QComboBox::NoInsert);
     CmbActividad->completer()->setFilterMode(Qt::MatchContains);
     CmbActividad->completer()->setCompletionMode(QCompleter::PopupCompletion);
+    // The activity names are long: sized by them, the combo would widen the whole form past the
+    // screen. The list that drops down still shows them whole.
+    CmbActividad->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    CmbActividad->setMinimumContentsLength(30);
+    CmbActividad->view()->setTextElideMode(Qt::ElideNone);
     BtnActGrabar = CrearBoton(PnlActAgregar, "BtnActGrabar", QStringLiteral("Grabar"));
     tira->addWidget(CmbActividad, 1);
     tira->addWidget(BtnActGrabar);
@@ -455,7 +466,7 @@ void TFrmEntidadesABM::EliminaActividad()
 {
     if (MyQActividades->isEmpty())
         return;
-    if (!MsjConfirmacion(QStringLiteral("Seguro de borrar la asignación?")))
+    if (!MsjConfirmacionDefectoNo(QStringLiteral("Seguro de borrar la asignación?")))
         return;
     QuitarActividadEntidad(
         MyQActividades->fieldByName(QStringLiteral("Id_EntActividades")).asInteger());

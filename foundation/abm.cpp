@@ -423,7 +423,7 @@ void ABMBorrar(TABM &abm, QWidget *control, bool fisico, int estado)
         return;
     }
     const QString codigo = CodigoActual(abm);
-    if (!MsjConfirmacion(QStringLiteral("¿Borra Código : ") + codigo + QStringLiteral("?")))
+    if (!MsjConfirmacionDefectoNo(QStringLiteral("¿Borra Código : ") + codigo + QStringLiteral("?")))
         return;
     DSCancelar(t); // only the state of the stored record changes
     if (fisico) {

@@ -2,6 +2,7 @@
 
 #include "platform/db/databaseerror.h"
 
+#include "foundation/aspecto.h"
 #include "foundation/errores.h"
 #include "foundation/frmmensajes.h"
 #include "foundation/kzlog.h"
@@ -429,7 +430,10 @@ bool TAppMsg::Proteger(const std::function<void()> &accion)
 
 TKzApplication::TKzApplication(int &argc, char **argv)
     : QApplication(argc, argv)
-{ }
+{
+    InstalarIdiomaSistema();
+    InstalarTemaIconos();
+}
 
 bool TKzApplication::notify(QObject *receiver, QEvent *event)
 {

@@ -98,6 +98,14 @@ void TFrmDlgBase::showEvent(QShowEvent *ev)
         if (pantalla)
             zona = pantalla->availableGeometry();
     }
+    // Never larger than the screen: the buttons at the bottom must stay reachable.
+    if (QScreen *pantalla = screen() ? screen() : QGuiApplication::primaryScreen()) {
+        const QSize libre = pantalla->availableGeometry().size()
+            - (frameGeometry().size() - geometry().size());
+        if (width() > libre.width() || height() > libre.height())
+            resize(width() > libre.width() ? libre.width() : width(),
+                height() > libre.height() ? libre.height() : height());
+    }
     if (!zona.isEmpty() && !(windowState() & Qt::WindowMaximized)) {
         QRect marco = frameGeometry();
         marco.moveCenter(zona.center());

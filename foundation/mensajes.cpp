@@ -69,6 +69,14 @@ const QMessageBox::StandardButton kOrdenBotones[] = {
     QMessageBox::Close,
 };
 
+// A splash stays on top of everything: a message shown while it is up would be hidden under it.
+void OcultarPresentaciones()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowType() == Qt::SplashScreen)
+            w->hide();
+}
+
 QString LeyendaEstandar(QMessageBox::StandardButton boton)
 {
     switch (boton) {
@@ -101,6 +109,7 @@ QString LeyendaEstandar(QMessageBox::StandardButton boton)
 
 QMessageBox::StandardButton DialogoReal(const MsjPedido &p, bool derechaAIzquierda = false)
 {
+    OcultarPresentaciones();
     QMessageBox caja(p.icono, p.titulo.isEmpty() ? TituloAplicacion() : p.titulo, p.texto,
         QMessageBox::NoButton, QApplication::activeWindow());
     int i = 0;
@@ -109,6 +118,10 @@ QMessageBox::StandardButton DialogoReal(const MsjPedido &p, bool derechaAIzquier
             continue;
         QAbstractButton *boton = caja.addButton(b);
         boton->setText(i < p.leyendas.size() ? p.leyendas.at(i) : LeyendaEstandar(b));
+        if (b == p.porDefecto) {
+            caja.setDefaultButton(static_cast<QPushButton *>(boton));
+            boton->setFocus();
+        }
         ++i;
     }
     if (derechaAIzquierda)
@@ -154,13 +167,15 @@ MsjPedido Pedido(MsjTipo tipo, const QString &titulo, const QString &texto, QMes
     return p;
 }
 
-bool Pregunta(const QString &texto, MsjSonido sonido)
+bool Pregunta(const QString &texto, MsjSonido sonido,
+    QMessageBox::StandardButton porDefecto = QMessageBox::NoButton)
 {
     SuspensionEnterComoTab suspension;
     ReproducirSonidoMsj(sonido);
-    return Mostrar(Pedido(MsjTipo::Confirmacion, QStringLiteral("Confirmación"), texto,
-               QMessageBox::Question, QMessageBox::Yes | QMessageBox::No))
-        == QMessageBox::Yes;
+    MsjPedido p = Pedido(MsjTipo::Confirmacion, QStringLiteral("Confirmación"), texto,
+        QMessageBox::Question, QMessageBox::Yes | QMessageBox::No);
+    p.porDefecto = porDefecto;
+    return Mostrar(p) == QMessageBox::Yes;
 }
 
 void LiberarFrmMensajes()
@@ -210,6 +225,11 @@ void MsjError(const QString &texto, bool terminar)
 bool MsjConfirmacion(const QString &texto)
 {
     return Pregunta(texto, MsjSonido::Confirm1);
+}
+
+bool MsjConfirmacionDefectoNo(const QString &texto)
+{
+    return Pregunta(texto, MsjSonido::Confirm1, QMessageBox::No);
 }
 
 bool MsjPreguntaIncluyeCosto()
@@ -296,6 +316,7 @@ TModalResult MsjCuentaRegresiva(const QString &texto, quint8 segundos, quint8 ic
     FrmMensajes->BtnMsjEspera->setText(QStringLiteral("&Aceptar (%1)").arg(segundos));
     FrmMensajes->BtnMsjEspera->show();
     FrmMensajes->BtnMsjEspera->setFocus();
+    OcultarPresentaciones();
     const int resultado = FrmMensajes->exec();
     LiberarFrmMensajes();
     return resultado == QMessageBox::Ok ? QMessageBox::Ok : QMessageBox::Cancel;
@@ -331,6 +352,7 @@ bool MsjConfirmarOAnular(const QString &texto)
     FrmMensajes->LblConfirRnd->move(izquierda, FrmMensajes->LblConfirRnd->y());
     FrmMensajes->LblConfirRnd->show();
     FrmMensajes->setFocus();
+    OcultarPresentaciones();
     const int resultado = FrmMensajes->exec();
     LiberarFrmMensajes();
     return resultado == QMessageBox::Ok;

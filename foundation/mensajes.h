@@ -34,6 +34,9 @@ void MsjInformacion(const QString &texto);
 // With terminar set the program ends as soon as the box is closed (see TerminarPrograma).
 void MsjError(const QString &texto, bool terminar = false);
 bool MsjConfirmacion(const QString &texto);
+// A question whose "Sí" deletes, empties or ends something: "No" is the default button and has
+// the focus, so that an Enter pressed out of habit keeps the data.
+bool MsjConfirmacionDefectoNo(const QString &texto);
 
 bool MsjPreguntaIncluyeCosto();
 bool MsjPreguntaOrdenadoPorDescripcion();
@@ -105,6 +108,8 @@ struct MsjPedido
     QString propuesto; // as the caller gave it
     QString sufijo;
     bool confirmarReemplazo = true;
+    // The button that Enter presses and that has the focus; NoButton: the dialog's own choice.
+    QMessageBox::StandardButton porDefecto = QMessageBox::NoButton;
 };
 
 // Receives every message instead of the screen. Returning std::nullopt lets the real dialog show;

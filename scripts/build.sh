@@ -12,10 +12,13 @@ if [ ! -f "$BUILD_DIR/build.ninja" ]; then
 fi
 LOG=$(mktemp)
 trap 'rm -f "$LOG"' EXIT
-if ! cmake --build "$BUILD_DIR" -j"${CORVANTA_JOBS:-$(nproc)}" 2>&1 | tee "$LOG"; then
+# CORVANTA_TARGETS limits the build to those targets (the run command builds the program only).
+TARGETS=()
+for t in ${CORVANTA_TARGETS:-}; do TARGETS+=(--target "$t"); done
+if ! cmake --build "$BUILD_DIR" -j"${CORVANTA_JOBS:-$(nproc)}" "${TARGETS[@]}" 2>&1 | tee "$LOG"; then
   # An incremental build can miss the moc of a header that appeared since the last one
   # (link errors on vtables or staticMetaObject): make automoc scan again and retry once.
   grep -qE "undefined reference to .(vtable for|typeinfo for|.*staticMetaObject)" "$LOG" || exit 1
   find "$BUILD_DIR" -path '*_autogen*' -name 'timestamp' -delete
-  cmake --build "$BUILD_DIR" -j"${CORVANTA_JOBS:-$(nproc)}"
+  cmake --build "$BUILD_DIR" -j"${CORVANTA_JOBS:-$(nproc)}" "${TARGETS[@]}"
 fi

@@ -9,6 +9,7 @@ PKGS=(
   libssl-dev openssl libcurl4-openssl-dev libzip-dev libxlsxwriter-dev
   libgtest-dev cmake ninja-build pkg-config ccache g++
   xvfb xauth fonts-dejavu-core fonts-liberation poppler-utils unzip python3
+  qt6-translations-l10n breeze-icon-theme libqt6svg6
 )
 missing=()
 for p in "${PKGS[@]}"; do

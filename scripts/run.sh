@@ -5,7 +5,8 @@ set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD_DIR=${BUILD_DIR:-$ROOT/build}
 bash "$ROOT/scripts/install-deps.sh"
-bash "$ROOT/scripts/build.sh"
+# Only the program and the tax-agency library: the tests are the test command's business.
+CORVANTA_TARGETS="corvanta tributel" bash "$ROOT/scripts/build.sh"
 if [ -z "${CORVANTA_DB_HOST:-}" ]; then
   source "$ROOT/scripts/mdb.sh"
   DBDIR=${CORVANTA_DB_DIR:-$HOME/.local/share/corvanta/mariadb}

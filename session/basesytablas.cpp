@@ -494,7 +494,7 @@ bool TBasesYTablas::EliminarUsuarioConexion(const QString &base)
 {
     if (!ValidarBase(base))
         return false;
-    if (!MsjConfirmacion(QStringLiteral("Desea Eliminar Usuario de Conexión %1?").arg(base)))
+    if (!MsjConfirmacionDefectoNo(QStringLiteral("Desea Eliminar Usuario de Conexión %1?").arg(base)))
         return false;
     QString error;
     if (!Ejecutar(QStringLiteral("DROP USER IF EXISTS %1@'%'").arg(Literal(CuentaConexion(base))),

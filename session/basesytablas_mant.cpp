@@ -190,7 +190,7 @@ bool TBasesYTablas::BorrarBase(const QString &base)
         MsjError(QStringLiteral("No Se puede borrar esa Tabla !!"));
         return false;
     }
-    if (!MsjConfirmacion(QStringLiteral("Se borrará la DataBase %1 con todos sus datos. "
+    if (!MsjConfirmacionDefectoNo(QStringLiteral("Se borrará la DataBase %1 con todos sus datos. "
                                         "Desea continuar ?")
                              .arg(base)))
         return false;
@@ -214,7 +214,7 @@ bool TBasesYTablas::VaciarTablas(const QString &base)
         MsjError(QStringLiteral("No Se puede borrar esa Tabla !!"));
         return false;
     }
-    if (!MsjConfirmacion(QStringLiteral("Se borrarán todos los registros de las tablas de datos "
+    if (!MsjConfirmacionDefectoNo(QStringLiteral("Se borrarán todos los registros de las tablas de datos "
                                         "de %1. Desea continuar ?")
                              .arg(base)))
         return false;

@@ -4,6 +4,8 @@
 #include "foundation/controlesform.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
+#include "foundation/kzstring.h"
+#include "foundation/mensajes.h"
 #include "platform/db/query.h"
 #include "platform/db/table.h"
 #include "session/frmcondicionesgenerales.h"
@@ -18,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace {
@@ -122,6 +125,9 @@ TFrmDatosCondicionesDeFacturacion::TFrmDatosCondicionesDeFacturacion(QWidget *ow
     EdCuitFactCliente = new QLineEdit(this);
     EdCuitFactCliente->setObjectName(QStringLiteral("EdCuitFactCliente"));
     EdCuitFactCliente->setMaxLength(20);
+    EdCuitFactCliente->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9-]*")), EdCuitFactCliente));
+    EdCuitFactCliente->setToolTip(QStringLiteral("Solo dígitos y guiones."));
     CmbPrecioFactCliente = lista(this, "CmbPrecioFactCliente");
     fila(grpCliente, QStringLiteral("C.U.I.T. Cliente Común"), EdCuitFactCliente);
     fila(grpCliente, QStringLiteral("Precio Cliente Común"), CmbPrecioFactCliente);
@@ -253,6 +259,14 @@ void TFrmDatosCondicionesDeFacturacion::BtnCondicionesPagoClick()
 
 bool TFrmDatosCondicionesDeFacturacion::Validar()
 {
+    // The common customer's CUIT gets the same check as an entity's; empty means none.
+    const QString cuit = EdCuitFactCliente->text().trimmed();
+    if (!cuit.isEmpty() && !ValidarCUIT(cuit, false)) {
+        MsjInformacion(QStringLiteral("El Nro de C.U.I.T. no es válido."));
+        EdCuitFactCliente->setFocus(Qt::OtherFocusReason);
+        EdCuitFactCliente->selectAll();
+        return false;
+    }
     return m_enlace.Validar();
 }
 

@@ -1,6 +1,7 @@
 #include "session/frmcondicionesgenerales.h"
 
 #include "foundation/appmsg.h"
+#include "foundation/aspecto.h"
 #include "foundation/controlesform.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
@@ -100,25 +101,8 @@ void GrabarFilasSucursalEntidad(const TEnlaceCampos &enlace)
 
 const QStringList &TFrmDatosCondicionesGenerales::Skins()
 {
-    static const QStringList skins = { QStringLiteral("Black"), QStringLiteral("Blue"),
-        QStringLiteral("Blueprint"), QStringLiteral("Caramel"), QStringLiteral("Coffee"),
-        QStringLiteral("DarkRoom"), QStringLiteral("DarkSide"),
-        QStringLiteral("DevExpressDarkStyle"), QStringLiteral("DevExpressStyle"),
-        QStringLiteral("Foggy"), QStringLiteral("GlassOceans"), QStringLiteral("HighContrast"),
-        QStringLiteral("iMaginary"), QStringLiteral("Lilian"), QStringLiteral("LiquidSky"),
-        QStringLiteral("LondonLiquidSky"), QStringLiteral("McSkin"), QStringLiteral("Metropolis"),
-        QStringLiteral("MetropolisDark"), QStringLiteral("MoneyTwins"),
-        QStringLiteral("Office2007Black"), QStringLiteral("Office2007Blue"),
-        QStringLiteral("Office2007Green"), QStringLiteral("Office2007Pink"),
-        QStringLiteral("Office2007Silver"), QStringLiteral("Office2010Black"),
-        QStringLiteral("Office2010Blue"), QStringLiteral("Office2010Silver"),
-        QStringLiteral("Office2013DarkGray"), QStringLiteral("Office2013LightGray"),
-        QStringLiteral("Office2013White"), QStringLiteral("Pumpkin"), QStringLiteral("Seven"),
-        QStringLiteral("SevenClassic"), QStringLiteral("Sharp"), QStringLiteral("SharpPlus"),
-        QStringLiteral("Silver"), QStringLiteral("SpringTime"), QStringLiteral("Stardust"),
-        QStringLiteral("Summer2008"), QStringLiteral("TheAsphaltWorld"),
-        QStringLiteral("Valentine"), QStringLiteral("VS2010"), QStringLiteral("Whiteprint"),
-        QStringLiteral("Xmas2008Blue") };
+    // The styles that exist on this machine: the older toolkit's skin names changed nothing here.
+    static const QStringList skins = EstilosDisponibles();
     return skins;
 }
 

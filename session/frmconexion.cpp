@@ -25,13 +25,33 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
 
 constexpr int kCancelacionDefecto = 60000;
+constexpr int kErrorAccesoDenegado = 1045; // ER_ACCESS_DENIED_ERROR
+constexpr int kErrorBaseDesconocida = 1049; // ER_BAD_DB_ERROR
+
+// The user typed with "Guardar Usuario", remembered only after the log-in check accepts it.
+struct TUsuarioPorRecordar
+{
+    qint32 idConexion = 0;
+    QString usuario;
+};
+
+TUsuarioPorRecordar &usuarioPorRecordar()
+{
+    static TUsuarioPorRecordar pendiente;
+    return pendiente;
+}
+
+TCierreConexion &ultimoCierre()
+{
+    static TCierreConexion cierre = TCierreConexion::Salir;
+    return cierre;
+}
 constexpr int kTraerAlFrente = 4000;
 
 int &intervaloCancelacion()
@@ -147,9 +167,7 @@ TFrmConexion::TFrmConexion(QWidget *owner)
     EdPassW->setObjectName(QStringLiteral("EdPassW"));
     EdPassW->setEchoMode(QLineEdit::Password);
     EdPassW->setMaxLength(60);
-    // Only letters and digits: whatever else is typed (or pasted) is dropped.
-    EdPassW->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[A-Za-z0-9]*")), EdPassW));
+    // Every printable character counts: nothing typed or pasted is dropped.
     ChkGuardarUsuario = new QCheckBox(QStringLiteral("&Guardar Usuario"), this);
     ChkGuardarUsuario->setObjectName(QStringLiteral("ChkGuardarUsuario"));
     BtnDefaultServer = new QPushButton(QStringLiteral("Default Ser&ver"), this);
@@ -214,11 +232,16 @@ TFrmConexion::~TFrmConexion() = default;
 
 void TFrmConexion::cancelarPorTiempo()
 {
+    // While the user works in a window opened from the dialog (the profile editor, a message),
+    // the time does not run: it starts again when the dialog is the active one.
+    QWidget *modal = QApplication::activeModalWidget();
+    if (modal && modal != this) {
+        TmNoConection->start();
+        return;
+    }
     m_vencido = true;
-    // Whatever is open above the dialog (the profile editor) goes with it.
-    for (QDialog *d : findChildren<QDialog *>())
-        if (d->isVisible())
-            d->reject();
+    RegistrarLog(QStringLiteral("Diálogo de conexión cancelado: %1 segundos sin conectarse.")
+                     .arg(TmNoConection->interval() / 1000.0));
     reject();
 }
 
@@ -534,27 +557,54 @@ bool TFrmConexion::ConectarSesion()
         const TCursorEspera espera;
         abierta = conexion->open();
     }
-    if (!abierta)
-        informarErrorConexion(*conexion);
+    if (!abierta) {
+        RegistrarLog(QStringLiteral("No se pudo conectar a %1:%2, base %3 (error %4).")
+                         .arg(servidor, puerto, baseDatos)
+                         .arg(conexion->lastErrorCode()));
+        // Ordinary users reach a database through its own connection account, which exists only
+        // with the database: a refused account means the database is not there (the typed
+        // password is checked later, against the users table).
+        const bool cuentaDeLaBase = !privilegiado && MConexion != MCConectarMySql;
+        const int codigo = conexion->lastErrorCode();
+        if (codigo == kErrorBaseDesconocida || (codigo == kErrorAccesoDenegado && cuentaDeLaBase))
+            MsjError(QStringLiteral("La base de datos \"%1\" no existe en el servidor %2:%3.")
+                         .arg(baseTipeada, servidor, puerto));
+        else
+            informarErrorConexion(*conexion);
+    }
     // Everything the system runs needs table names without regard to case.
     else if (!VerificarServidor(conexion->sqlDatabase())) {
         conexion->close();
         abierta = false;
     }
     if (!abierta) {
-        if (ultimoIntento)
+        if (ultimoIntento) {
+            m_sinIntentos = true;
             reject();
+        }
         return false;
     }
 
     if (KZWinReg)
         KZWinReg->WRegSetLstConection(CmbConexiones->currentText());
-    if (MConexion != MCConectarMySql && ChkGuardarUsuario->isChecked()) {
-        if (KZWinReg)
-            KZWinReg->WRegSetLstUsuario(usuario);
-        if (m_archivo)
-            m_archivo->RecordarUsuarioConexion(IdConexionActual(), usuario);
-    }
+    usuarioPorRecordar() = {};
+    if (MConexion != MCConectarMySql && ChkGuardarUsuario->isChecked())
+        usuarioPorRecordar() = { IdConexionActual(), usuario };
+    return true;
+}
+
+bool RecordarUsuarioAceptado(const QString &usuario)
+{
+    const TUsuarioPorRecordar pendiente = usuarioPorRecordar();
+    usuarioPorRecordar() = {};
+    if (pendiente.usuario.isEmpty()
+        || pendiente.usuario.compare(usuario.trimmed(), Qt::CaseInsensitive) != 0)
+        return false;
+    if (KZWinReg)
+        KZWinReg->WRegSetLstUsuario(pendiente.usuario);
+    TArchivoConexiones archivo;
+    if (pendiente.idConexion != 0 && archivo.Abrir())
+        archivo.RecordarUsuarioConexion(pendiente.idConexion, pendiente.usuario);
     return true;
 }
 
@@ -581,10 +631,21 @@ bool MostrarConexion(TModoConexion modo, TRUsuario &usuario)
     frm->UsuarioInterface = usuario;
     frm->PrepararDialogoConexion();
     // The time may have run out while the profile editor was open during the set-up.
-    if (frm->Vencido() || frm.Ejecutar() != QMessageBox::Ok)
+    const bool ok = !frm->Vencido() && frm.Ejecutar() == QMessageBox::Ok;
+    ultimoCierre() = ok   ? TCierreConexion::Conectado
+        : !frm.get()      ? TCierreConexion::Salir
+        : frm->m_vencido  ? TCierreConexion::Vencido
+        : frm->m_sinIntentos ? TCierreConexion::SinIntentos
+                             : TCierreConexion::Salir;
+    if (!ok)
         return false;
     usuario = frm->UsuarioInterface;
     return true;
+}
+
+TCierreConexion UltimoCierreConexion()
+{
+    return ultimoCierre();
 }
 
 int FijarIntervaloCancelacionConexion(int ms)

@@ -90,11 +90,22 @@ private:
     QString m_servidorEnUso;
     QString m_puertoEnUso;
     bool m_vencido = false;
+    bool m_sinIntentos = false;
+    friend bool MostrarConexion(TModoConexion modo, TRUsuario &usuario);
 };
 
 // Runs the dialog in the mode. On OK copies the record back (Usuario and PassW as typed; PassW
 // empty for the privileged accounts) and returns true; otherwise the caller's record is untouched.
 bool MostrarConexion(TModoConexion modo, TRUsuario &usuario);
+
+// Why the last MostrarConexion ended, so that the start can tell the user why it stops.
+enum class TCierreConexion { Conectado, Salir, SinIntentos, Vencido };
+TCierreConexion UltimoCierreConexion();
+
+// The dialog only notes the user to remember ("Guardar Usuario"); the name is stored, and offered
+// next time, once the log-in check accepted it. Call after a successful check; false when there
+// was nothing to remember.
+bool RecordarUsuarioAceptado(const QString &usuario);
 
 // ---- Seams and hooks ------------------------------------------------------------------------
 

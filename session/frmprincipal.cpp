@@ -1,6 +1,7 @@
 #include "session/frmprincipal.h"
 
 #include "foundation/appmsg.h"
+#include "foundation/aspecto.h"
 #include "foundation/backupfrms.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
@@ -262,7 +263,7 @@ bool TFrmPrincipal::Inicializar()
 
     // 3, 4.
     const QString titulo = datoSucursal("TituloPantalla");
-    QString caption = kProducto + QStringLiteral(" - ") + titulo;
+    QString caption = titulo.trimmed().isEmpty() ? kProducto : kProducto + QStringLiteral(" - ") + titulo;
     const QDate importacion
         = QDate::fromString(datoSucursal("FechaUltImportacionSQL").left(10), Qt::ISODate);
     if (supervisor && importacion.isValid())
@@ -362,6 +363,7 @@ void TFrmPrincipal::AplicarSkin()
     q.prepare(QStringLiteral("SELECT Skin FROM Entidades WHERE Id_Entidad = ?"));
     q.addBindValue(GetIdEntidad());
     const QString skin = q.exec() && q.next() ? q.value(0).toString() : QString();
+    AplicarEstilo(skin);
     AplicarSkinFormulario(this, skin.isEmpty() ? QString() : skin);
 }
 

@@ -3,6 +3,8 @@
 
 #include "session/frmprincipal.h"
 
+#include "foundation/aspecto.h"
+
 #include "session/comandosmenu.h"
 #include "session/menuprincipal.h"
 
@@ -71,6 +73,7 @@ void TFrmPrincipal::crearAcciones()
         auto *a = new QAction(QString::fromUtf8(e.leyenda), this);
         a->setObjectName(nombre);
         a->setProperty("leyenda", a->text());
+        a->setIcon(IconoSistema(NombreIconoAccion(nombre)));
         if (*e.atajo)
             a->setShortcut(QKeySequence(QLatin1String(e.atajo)));
         if (e.comando)
@@ -224,7 +227,7 @@ void TFrmPrincipal::crearNavegacion()
             b->setProperty("grupo", QString::fromUtf8(g.grupo));
             b->setProperty("leyenda", QString::fromUtf8(it.leyenda));
             b->setAutoRaise(true);
-            b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+            b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
             b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
             b->setDefaultAction(a);
             // The item follows its action: hidden, shown, enabled and captioned with it.

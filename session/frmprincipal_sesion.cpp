@@ -37,7 +37,10 @@ void desconectar()
 bool validarTipeado()
 {
     const TRUsuario credenciales = UsuarioActual;
-    return ValidarLoginUsuario(credenciales, true);
+    if (!ValidarLoginUsuario(credenciales, true))
+        return false;
+    RecordarUsuarioAceptado(credenciales.Usuario);
+    return true;
 }
 
 struct TConexionRecordada
@@ -108,7 +111,7 @@ void TFrmPrincipal::closeEvent(QCloseEvent *ev)
         ev->accept();
         return;
     }
-    if (!MsjConfirmacion(QStringLiteral("Desea salir del Sistema?."))) {
+    if (!MsjConfirmacionDefectoNo(QStringLiteral("Desea salir del Sistema?."))) {
         ev->ignore();
         return;
     }
@@ -139,7 +142,7 @@ void TFrmPrincipal::dxBarBtnSalirClick()
 
 void TFrmPrincipal::cxBtnLogOutClick()
 {
-    if (!MsjConfirmacion(QStringLiteral("Desea cerrar la actual sesión de ") + UsuarioActual.Usuario
+    if (!MsjConfirmacionDefectoNo(QStringLiteral("Desea cerrar la actual sesión de ") + UsuarioActual.Usuario
             + QStringLiteral(" ?.")))
         return;
     if (MostrarConexion(MCCambiarUsr, UsuarioActual) && DtModConectado()) {

@@ -454,7 +454,7 @@ void TFrmUsuariosPropiedades::EliminaEntidad()
 {
     if (!MyQEnt->isActive() || MyQEnt->isEmpty())
         return;
-    if (!MsjConfirmacion(QStringLiteral("Desea eliminar la asignación de la Entidad ")
+    if (!MsjConfirmacionDefectoNo(QStringLiteral("Desea eliminar la asignación de la Entidad ")
             + MyQEnt->fieldByName(QStringLiteral("RazonSocial")).asString() + QStringLiteral(" ?")))
         return;
     SetEstadoUsuarioEntidad(
@@ -481,7 +481,7 @@ void TFrmUsuariosPropiedades::EliminaSucursal()
 {
     if (!MyQSuc->isActive() || MyQSuc->isEmpty())
         return;
-    if (!MsjConfirmacion(QStringLiteral("Desea eliminar la asignación de la Sucursal ")
+    if (!MsjConfirmacionDefectoNo(QStringLiteral("Desea eliminar la asignación de la Sucursal ")
             + MyQSuc->fieldByName(QStringLiteral("CodNomSuc")).asString() + QStringLiteral(" ?")))
         return;
     SetEstadoUsuarioSucursal(m_idUsuario,
@@ -509,7 +509,7 @@ void TFrmUsuariosPropiedades::EliminaPtoVta()
 {
     if (!MyQPVDen->isActive() || MyQPVDen->isEmpty())
         return;
-    if (!MsjConfirmacion(QStringLiteral("Desea eliminar la asignación del Punto de Venta denegado ")
+    if (!MsjConfirmacionDefectoNo(QStringLiteral("Desea eliminar la asignación del Punto de Venta denegado ")
             + MyQPVDen->fieldByName(QStringLiteral("PtoVta")).asString() + QStringLiteral(" ?")))
         return;
     SetEstadoUsuarioPtoVtaDenegado(

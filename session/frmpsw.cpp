@@ -37,12 +37,11 @@ TFrmPsw::TFrmPsw(QWidget *owner)
     // Only what a user name may hold; capitals are taken in lower case.
     EdUsuario->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[a-z0-9.@]*")), EdUsuario));
+    EdUsuario->setToolTip(QStringLiteral("Solo letras minúsculas, dígitos, \".\" y \"@\"."));
     EdPassW = new QLineEdit(this);
     EdPassW->setObjectName(QStringLiteral("EdPassW"));
     EdPassW->setMaxLength(kLargoClave);
     EdPassW->setEchoMode(QLineEdit::Password);
-    EdPassW->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[A-Za-z0-9]*")), EdPassW));
 
     PnlUsr = panel(this, QStringLiteral("PnlUsr"), QStringLiteral("Usuario  :"), EdUsuario);
     PnlPsw = panel(this, QStringLiteral("PnlPsw"), QStringLiteral("Contraseña  :"), EdPassW);

@@ -66,11 +66,13 @@ TFrmServerPort::TFrmServerPort(QWidget *owner)
     // Only what a host name is made of; typed capitals and other keys are dropped.
     EdServidor->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[a-z0-9.-]*")), EdServidor));
+    EdServidor->setToolTip(QStringLiteral("Solo letras minúsculas, dígitos, \".\" y \"-\"."));
     EdPuerto = new QLineEdit(this);
     EdPuerto->setObjectName(QStringLiteral("EdPuerto"));
     EdPuerto->setMaxLength(20);
     EdPuerto->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), EdPuerto));
+    EdPuerto->setToolTip(QStringLiteral("Solo dígitos."));
 
     auto *filas = new QFormLayout;
     filas->addRow(QStringLiteral("Servidor  :"), EdServidor);

@@ -63,6 +63,13 @@ void TFrmTasasIVA::Abrir(qint64 idEntidad)
     Modifico = false;
     MyQTasasIVA->paramByName(QStringLiteral("IdEnt")).setAsInteger(idEntidad);
     MyQTasasIVA->open();
+    // A box without its row has nothing to store into: it stays disabled, so that nothing typed
+    // there is lost silently.
+    for (QLineEdit *e : JvValTasa) {
+        e->clear();
+        e->setEnabled(false);
+        e->setToolTip(QStringLiteral("Esta tasa no existe en la tabla de tasas de I.V.A."));
+    }
     for (MyQTasasIVA->first(); !MyQTasasIVA->eof(); MyQTasasIVA->next()) {
         QLineEdit *e
             = caja(quint64(MyQTasasIVA->fieldByName(QStringLiteral("Id_TasaIVA")).asInteger()));
@@ -71,6 +78,7 @@ void TFrmTasasIVA::Abrir(qint64 idEntidad)
         e->setText(
             ImporteCampo(MyQTasasIVA->fieldByName(QStringLiteral("PorcIVA"))).toStringSistema(2));
         e->setEnabled(MyQTasasIVA->fieldByName(QStringLiteral("Activo")).asBoolean());
+        e->setToolTip(QString());
     }
     MyQTasasIVA->first();
 }

@@ -194,7 +194,7 @@ void TFrmUsuariosABM::Eliminar()
     const QString nombre = MyQUsr->fieldByName(QStringLiteral("Usuario")).asString();
     if (!PuedeEliminarUsuario(nombre))
         return;
-    if (!MsjConfirmacion(QStringLiteral("Seguro de eliminar al usuario : ") + nombre))
+    if (!MsjConfirmacionDefectoNo(QStringLiteral("Seguro de eliminar al usuario : ") + nombre))
         return;
     EliminarUsuario(id, nombre);
     Refrescar();

@@ -140,6 +140,13 @@ void TerminarProcesoOrdenado(int codigo)
     std::exit(codigo);
 }
 
+// The program stops by itself: the user is told why, and the log says it.
+void AvisarFinInicio(const QString &motivo)
+{
+    RegistrarLog(QStringLiteral("Fin del inicio: ") + motivo);
+    MsjInformacion(motivo + QStringLiteral(" El sistema se cerrará."));
+}
+
 } // namespace
 
 bool LeerOpcionesInicio(const QStringList &argumentos, TOpcionesInicio &opciones, QString *error)
@@ -191,8 +198,9 @@ void PrepararSistema()
 {
     if (!KZWinReg)
         KZWinReg = std::make_unique<TKZWinReg>();
+    // No display name: the window manager would add it to every title that already names the
+    // product ("Corvanta - Casa Central — Corvanta").
     QApplication::setApplicationName(kTitulo);
-    QApplication::setApplicationDisplayName(kTitulo);
     // An installation may use its own key for the stored secrets.
     const QString clave = LeerIniString(IniSeccion, QStringLiteral("ClaveEncriptacion"));
     SetClaveEncriptacion(clave.isEmpty() ? ClaveEncriptacionDefecto() : clave);
@@ -200,6 +208,22 @@ void PrepararSistema()
     if (!DtMod)
         CrearDtMod();
     DtMod->MyConnection->setLimits(platform::Connection::defaultLimits());
+}
+
+// The server the environment names (the run command's private server, whose port changes at
+// every start) becomes the workstation's default, so that every mode reaches it.
+void AdoptarServidorDelEntorno(const TParametrosServidor &servidor)
+{
+    if (servidor.Origen == QLatin1String("entorno")
+        && (KZWinReg->WRegGetDefServer() != servidor.Servidor
+            || KZWinReg->WRegGetDefPort() != QString::number(servidor.Puerto))) {
+        // The profiles that leave server and port empty reach the server of the environment.
+        KZWinReg->WRegSetDefServer(servidor.Servidor);
+        KZWinReg->WRegSetDefPort(servidor.Puerto);
+        RegistrarLog(QStringLiteral("Servidor por defecto del puesto: %1:%2.")
+                         .arg(servidor.Servidor)
+                         .arg(servidor.Puerto));
+    }
 }
 
 bool PrepararBaseInicial()
@@ -216,16 +240,7 @@ bool PrepararBaseInicial()
         DetenerInicio(error);
         return false;
     }
-    if (servidor.Origen == QLatin1String("entorno")
-        && (KZWinReg->WRegGetDefServer() != servidor.Servidor
-            || KZWinReg->WRegGetDefPort() != QString::number(servidor.Puerto))) {
-        // The profiles that leave server and port empty reach the server of the environment.
-        KZWinReg->WRegSetDefServer(servidor.Servidor);
-        KZWinReg->WRegSetDefPort(servidor.Puerto);
-        RegistrarLog(QStringLiteral("Servidor por defecto del puesto: %1:%2.")
-                         .arg(servidor.Servidor)
-                         .arg(servidor.Puerto));
-    }
+    AdoptarServidorDelEntorno(servidor);
     // Creating schemas needs an administrator account, which only the environment gives.
     if (servidor.Usuario.isEmpty())
         return true;
@@ -255,6 +270,13 @@ bool ProcesarParametroCrearDB(const QStringList &argumentos)
     if (argumentos.size() < 2 || argumentos.at(1).toUpper() != QLatin1String("/CREARDB"))
         return false;
     RegistrarLog(QStringLiteral("Inició Aplicación. Modo Developer"));
+    QString error;
+    const TParametrosServidor servidor = ParametrosServidorDelEntorno(KZWinReg.get(), &error);
+    if (!error.isEmpty()) {
+        DetenerInicio(error);
+        return true;
+    }
+    AdoptarServidorDelEntorno(servidor);
     if (KZWinReg->VerificaDefServerPort() && MostrarConexion(MCConectarMySql, UsuarioActual))
         MostrarBasesYTablas();
     return true;
@@ -263,20 +285,40 @@ bool ProcesarParametroCrearDB(const QStringList &argumentos)
 bool IniciarSesion()
 {
     for (int intento = 1;; ++intento) {
-        if (!MostrarConexion(MCConectar, UsuarioActual))
+        if (!MostrarConexion(MCConectar, UsuarioActual)) {
+            switch (UltimoCierreConexion()) {
+            case TCierreConexion::SinIntentos:
+                AvisarFinInicio(QStringLiteral("Se agotaron los intentos de conexión."));
+                break;
+            case TCierreConexion::Vencido:
+                AvisarFinInicio(QStringLiteral("Se agotó el tiempo para conectarse."));
+                break;
+            default:
+                RegistrarLog(QStringLiteral("Fin del inicio: el usuario salió del diálogo de "
+                                            "conexión."));
+                break;
+            }
             return false;
+        }
         if (!VerificarVersionDB())
             return false;
         MigrarRaizRegistro();
         CrearUsuarioAdminInicial(UsuarioActual);
         const TRUsuario credenciales = UsuarioActual;
-        if (ValidarLoginUsuario(credenciales, true))
+        if (ValidarLoginUsuario(credenciales, true)) {
+            RecordarUsuarioAceptado(credenciales.Usuario);
             break;
-        if (intento >= kIntentosLogin)
+        }
+        if (intento >= kIntentosLogin) {
+            AvisarFinInicio(QStringLiteral("Se agotaron los %1 intentos de ingreso.")
+                                .arg(kIntentosLogin));
             return false;
+        }
     }
-    if (!servicios::ElegirEntidadSucursalActiva())
+    if (!servicios::ElegirEntidadSucursalActiva()) {
+        AvisarFinInicio(QStringLiteral("No se eligió la Entidad y Sucursal de trabajo."));
         return false;
+    }
 
     RegistrarLog(QStringLiteral("Inició Aplicación. Modo Cloud"));
     RegistrarLogUsuario(QStringLiteral("Inicio de sesion"));

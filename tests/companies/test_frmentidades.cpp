@@ -130,8 +130,13 @@ TEST_F(FrmEntidadesTest, ActivitiesOfTheEntity)
     guion.responderSi();
     AlMostrarse<TFrmEntidadesABM>([](TFrmEntidadesABM *f) {
         EXPECT_FALSE(f->PnlActAgregar->isVisible());
+        // The activity names are long: opening the strip must not widen the form.
+        f->CmbActividad->addItem(QString(300, u'x'), qint64(-1));
+        const int ancho = f->width();
         for (int vez = 0; vez < 2; ++vez) {
             clic(f->BtnActNueva);
+            QApplication::processEvents();
+            EXPECT_EQ(f->width(), ancho);
             EXPECT_TRUE(f->PnlActAgregar->isVisible());
             EXPECT_FALSE(f->BtnActElimina->isEnabled());
             const int i = f->CmbActividad->findData(qint64(8));

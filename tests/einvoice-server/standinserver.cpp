@@ -10,6 +10,8 @@
 
 #include <stdexcept>
 
+#include <QList>
+
 namespace standin {
 
 namespace {

@@ -134,8 +134,9 @@ TEST(AppMsgTextos, TablaDeMensajesConocidos)
         SCOPED_TRACE(c.mensaje);
         const TRMensajeExcepcion r = TraducirExcepcion(QString::fromUtf8(c.mensaje), c.codigo);
         EXPECT_EQ(r.mostrar, c.mostrar);
-        if (c.mostrar)
+        if (c.mostrar) {
             EXPECT_EQ(r.texto, c.texto);
+        }
         EXPECT_EQ(r.terminar, c.terminar);
     }
 }

@@ -204,8 +204,9 @@ TEST_F(BackupFrmsTest, AutomaticBackupByAgeAndIniSwitch)
         { "otro valor: encendido", "NOO", 60, true },
     };
     for (const Paso &p : pasos) {
-        if (p.ini)
+        if (p.ini) {
             ASSERT_TRUE(EscribirIniString(IniSeccion, "DontBackupFRMSAuto", p.ini));
+        }
         if (p.diasAtras >= 0)
             exec(QString("UPDATE _BackupFrms SET FechaHoraAlta = NOW() - INTERVAL %1 DAY")
                      .arg(p.diasAtras));

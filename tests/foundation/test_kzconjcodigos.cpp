@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include <QStringList>
+
 namespace {
 
 QString miembros(const TConjCodigos &c)

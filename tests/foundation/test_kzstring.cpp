@@ -148,8 +148,9 @@ TEST_F(KzStringSQLServidor, HostileTextsRoundTripAsData)
         if (esperado.contains(QChar(0xD800)))
             esperado.replace(QChar(0xD800), QChar(0xFFFD));
         EXPECT_EQ(s.value(0).toString(), esperado) << texto.toStdString();
-        if (!soloUtf8)
+        if (!soloUtf8) {
             EXPECT_EQ(s.value(1).toString(), esperado) << texto.toStdString();
+        }
         // The literal also compares as data in a WHERE clause.
         QSqlQuery w(db());
         ASSERT_TRUE(w.exec(QStringLiteral("SELECT COUNT(*) FROM t WHERE u = %1").arg(literal)));
@@ -427,8 +428,9 @@ TEST(KzStringIdentificadores, VoucherBarCode)
         const QString r
             = CodigoBarrasFE(QLatin1String(c.cuit), c.tipo, c.ptoVta, QLatin1String(c.cae), c.vto);
         EXPECT_EQ(r, QLatin1String(c.esperado)) << c.cuit << " " << c.cae;
-        if (*c.esperado)
+        if (*c.esperado) {
             EXPECT_EQ(r.size(), 40);
+        }
     }
 }
 

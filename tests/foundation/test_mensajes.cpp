@@ -562,6 +562,55 @@ TEST_F(Mensajes, DialogosEstandarEnCastellano)
     EXPECT_EQ(boton, QStringLiteral("&Aceptar"));
 }
 
+TEST_F(Mensajes, PreguntasQueBorranTienenNoPorDefecto)
+{
+    // Enter, pressed out of habit, keeps the data: "No" is the default and has the focus. The
+    // ordinary question keeps Yes on Enter.
+    struct Caso
+    {
+        bool (*pregunta)(const QString &);
+        bool enterResponde;
+        QMessageBox::StandardButton porDefecto;
+    };
+    const Caso casos[] = { { MsjConfirmacionDefectoNo, false, QMessageBox::No },
+        { MsjConfirmacion, true, QMessageBox::NoButton } };
+    for (const Caso &c : casos) {
+        QString foco;
+        AlMostrarse([&](QWidget *modal) {
+            auto *caja = qobject_cast<QMessageBox *>(modal);
+            ASSERT_NE(caja, nullptr);
+            if (auto *b = qobject_cast<QAbstractButton *>(caja->focusWidget()))
+                foco = b->text();
+            if (c.porDefecto == QMessageBox::No)
+                EXPECT_EQ(caja->defaultButton(), caja->button(QMessageBox::No));
+            QTest::keyClick(caja, Qt::Key_Return);
+        });
+        EXPECT_EQ(c.pregunta(QStringLiteral("Desea salir del Sistema?.")), c.enterResponde);
+        if (c.porDefecto == QMessageBox::No)
+            EXPECT_EQ(foco, QStringLiteral("&No"));
+
+        // Through the seam the question says which button is the default.
+        MsjGuion guion;
+        c.pregunta(QStringLiteral("Vaciar las Tablas"));
+        ASSERT_EQ(guion.pedidos().size(), 1u);
+        EXPECT_EQ(guion.ultimo().porDefecto, c.porDefecto);
+    }
+}
+
+TEST_F(Mensajes, NingunMensajeQuedaDebajoDeLaPresentacion)
+{
+    QWidget presentacion(nullptr, Qt::Window | Qt::WindowStaysOnTopHint | Qt::SplashScreen);
+    presentacion.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&presentacion));
+    bool presentacionVisible = true;
+    AlMostrarse([&](QWidget *modal) {
+        presentacionVisible = presentacion.isVisible();
+        QTest::keyClick(modal, Qt::Key_Return);
+    });
+    MsjInformacion(QStringLiteral("No se encuentran Puntos de Ventas para inicializar"));
+    EXPECT_FALSE(presentacionVisible);
+}
+
 } // namespace
 
 // File and folder choices go through the seam like any question: the script answers them in

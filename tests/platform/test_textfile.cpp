@@ -40,8 +40,9 @@ TEST(Windows1252, EncodesTheSystemsTextsAndRoundTripsEveryByte)
         bool ok = !c.sinPerdida;
         EXPECT_EQ(toWindows1252(c.texto, &ok), c.bytes) << c.texto.toStdString();
         EXPECT_EQ(ok, c.sinPerdida) << c.texto.toStdString();
-        if (c.sinPerdida)
+        if (c.sinPerdida) {
             EXPECT_EQ(fromWindows1252(c.bytes), c.texto);
+        }
     }
     QByteArray todos;
     for (int b = 0; b < 256; ++b)

@@ -91,6 +91,12 @@ TEST_F(ArranqueTest, LogInLoopGivesThreeAttemptsAndCancelEndsIt)
         EXPECT_EQ(contar(guion.textos(), kClaveIncorrecta), c.errores)
             << t(guion.textos().join(u'|'));
         EXPECT_EQ(VentanaPrincipal() != nullptr, c.entra);
+        // Stopping by itself is explained; the user's own Cancel needs no message.
+        const bool agotado = !c.entra && c.errores == 3;
+        EXPECT_EQ(guion.textos().contains(QStringLiteral(
+                      "Se agotaron los 3 intentos de ingreso. El sistema se cerrará.")),
+            agotado)
+            << t(guion.textos().join(u'|'));
         if (c.entra) {
             // The first log-in on an empty Usuarios created the administrator it used.
             EXPECT_EQ(UsuarioActual.Usuario.toLower(), QStringLiteral("admin"));
@@ -120,6 +126,11 @@ TEST_F(ArranqueTest, NoEntityChosenEndsTheStartAfterTheLogIn)
     EXPECT_FALSE(IniciarSesion());
     EXPECT_EQ(m_elecciones, 1);
     EXPECT_EQ(VentanaPrincipal(), nullptr);
+    EXPECT_EQ(guion.textos().last(),
+        QStringLiteral("No se eligió la Entidad y Sucursal de trabajo. El sistema se cerrará."));
+    EXPECT_TRUE(lineasLog().contains(
+        QStringLiteral("Fin del inicio: No se eligió la Entidad y Sucursal de trabajo.")))
+        << t(lineasLog().join(u'\n'));
     EXPECT_EQ(
         valor("SELECT COUNT(*) FROM UsuariosLog WHERE Accion = 'Inicio de sesion'").toInt(), 0);
 }
@@ -171,10 +182,19 @@ TEST_F(ArranqueTest, CreateDbSwitchIsReadFromTheFirstParameterOnly)
     };
     for (const Caso &c : casos) {
         MsjGuion guion;
+        // A port remembered from an earlier run of the private server is stale.
+        KZWinReg->WRegSetDefServer(QStringLiteral("127.0.0.1"));
+        KZWinReg->WRegSetDefPort(1);
         // The administrator's log-in is offered; Esc leaves the tool closed.
         ConductorConexion conductor({ { {}, {}, true } });
         EXPECT_EQ(ProcesarParametroCrearDB(c.argumentos), c.atiende) << t(c.argumentos.join(' '));
         EXPECT_EQ(conductor.Mostrados(), c.atiende ? 1 : 0) << t(c.argumentos.join(' '));
+        // The tool's log-in goes to the server the environment names.
+        if (c.atiende) {
+            const TParametrosServidor entorno = ParametrosServidorDelEntorno(KZWinReg.get());
+            ASSERT_EQ(entorno.Origen, QStringLiteral("entorno"));
+            EXPECT_EQ(KZWinReg->WRegGetDefPort(), QString::number(entorno.Puerto));
+        }
     }
     EXPECT_EQ(lineasLog().count(QStringLiteral("Inició Aplicación. Modo Developer")), 2);
 }

@@ -36,7 +36,9 @@ TEST_F(FrmCondicionesGeneralesTest, OkStoresTheBranchAndTheEntityAndTheDataModul
     AlMostrarse<TFrmDatosCondicionesGenerales>([](TFrmDatosCondicionesGenerales *f) {
         // Defaults of a new branch and entity.
         EXPECT_EQ(f->SpnDecimalesPrecios->value(), 2);
-        EXPECT_EQ(f->CmbSkin->currentText(), QStringLiteral("DevExpressDarkStyle"));
+        // The older toolkit's skin name stored by default is not a style of this machine.
+        EXPECT_EQ(f->CmbSkin->currentText(), QString());
+        EXPECT_EQ(f->CmbSkin->findText(QStringLiteral("DevExpressDarkStyle")), -1);
         EXPECT_EQ(f->EdLimiteCtaCte->text(), QStringLiteral("0,00"));
         EXPECT_FALSE(f->Casilla(QStringLiteral("UsaVendedores"))->isChecked());
         // Every panel shows with the grants, the skin can be changed with profile 1.
@@ -54,7 +56,7 @@ TEST_F(FrmCondicionesGeneralesTest, OkStoresTheBranchAndTheEntityAndTheDataModul
             clic(f->Casilla(QLatin1String(c)));
         clic(f->Casilla(QStringLiteral("VerPnlPreciosArtMuestra"))); // on by default: now off
         escribir(f->EdLimiteCtaCte, QStringLiteral("150000,125"));
-        elegir(f->CmbSkin, QStringLiteral("Office2010Blue"));
+        elegir(f->CmbSkin, QStringLiteral("Fusion"));
         QTest::keyClick(f, Qt::Key_F2);
     });
     EXPECT_EQ(MostrarCondicionesGenerales(), QMessageBox::Ok);
@@ -82,7 +84,7 @@ TEST_F(FrmCondicionesGeneralesTest, OkStoresTheBranchAndTheEntityAndTheDataModul
     };
     for (const Caso &c : casos)
         EXPECT_EQ(t(sucursal(QLatin1String(c.columna)).toString()), c.valor) << c.columna;
-    EXPECT_EQ(entidad(QStringLiteral("Skin")).toString(), QStringLiteral("Office2010Blue"));
+    EXPECT_EQ(entidad(QStringLiteral("Skin")).toString(), QStringLiteral("Fusion"));
     // The other branch of the entity is untouched.
     EXPECT_EQ(valor("SELECT DecimalesPrecios FROM Sucursales WHERE Id_Sucursal = 2").toInt(), 2);
 
@@ -94,7 +96,7 @@ TEST_F(FrmCondicionesGeneralesTest, OkStoresTheBranchAndTheEntityAndTheDataModul
     EXPECT_EQ(GetIdSucursal(), 1);
     EXPECT_EQ(GetIdEntidad(), kEntidad);
     EXPECT_EQ(DtMod->MyTEntidades->fieldByName(QStringLiteral("Skin")).asString(),
-        QStringLiteral("Office2010Blue"));
+        QStringLiteral("Fusion"));
     EXPECT_TRUE(DtMod->MyTSucursales->fieldByName(QStringLiteral("UsaVendedores")).asBoolean());
 
     // Opening again shows what was stored; OK without changes writes nothing.
@@ -102,7 +104,7 @@ TEST_F(FrmCondicionesGeneralesTest, OkStoresTheBranchAndTheEntityAndTheDataModul
     AlMostrarse<TFrmDatosCondicionesGenerales>([](TFrmDatosCondicionesGenerales *f) {
         EXPECT_EQ(f->SpnDecimalesPrecios->value(), 4);
         EXPECT_EQ(f->EdLimiteCtaCte->text(), QStringLiteral("150000,125"));
-        EXPECT_EQ(f->CmbSkin->currentText(), QStringLiteral("Office2010Blue"));
+        EXPECT_EQ(f->CmbSkin->currentText(), QStringLiteral("Fusion"));
         EXPECT_TRUE(f->Casilla(QStringLiteral("UsaCobradores"))->isChecked());
         QTest::keyClick(f, Qt::Key_F2);
     });
@@ -118,7 +120,7 @@ TEST_F(FrmCondicionesGeneralesTest, CancelAndInvalidInputStoreNothing)
     AlMostrarse<TFrmDatosCondicionesGenerales>([](TFrmDatosCondicionesGenerales *f) {
         escribir(f->SpnDecimalesPrecios, QStringLiteral("6"));
         clic(f->Casilla(QStringLiteral("EmiteMensajes")));
-        elegir(f->CmbSkin, QStringLiteral("Black"));
+        elegir(f->CmbSkin, QStringLiteral("Fusion Oscuro"));
         QTest::keyClick(f, Qt::Key_Escape);
     });
     EXPECT_EQ(MostrarCondicionesGenerales(), QMessageBox::Cancel);
@@ -255,7 +257,7 @@ TEST_F(FrmCondicionesGeneralesTest, AFailedStoreLeavesBothRowsAsTheyWere)
     MsjGuion guion;
     AlMostrarse<TFrmDatosCondicionesGenerales>([](TFrmDatosCondicionesGenerales *f) {
         escribir(f->SpnDecimalesPrecios, QStringLiteral("5"));
-        elegir(f->CmbSkin, QStringLiteral("Blue"));
+        elegir(f->CmbSkin, QStringLiteral("Fusion Oscuro"));
         QTest::keyClick(f, Qt::Key_F2);
     });
     EXPECT_THROW(MostrarCondicionesGenerales(), platform::DatabaseError);
@@ -337,6 +339,26 @@ TEST_F(FrmCondicionesFacturacionTest, OkStoresTheInvoicingOptions)
     MostrarCondicionesFacturacion();
     EXPECT_EQ(filas(), antes);
     EXPECT_TRUE(DtMod->MyTEntidades->fieldByName(QStringLiteral("EmiteFacturaM")).asBoolean());
+}
+
+TEST_F(FrmCondicionesFacturacionTest, TheCommonCustomersCuitIsChecked)
+{
+    entrar(1);
+    const QString antes = filas();
+    MsjGuion guion;
+    // A wrong check digit keeps the form open with the focus on the CUIT and stores nothing;
+    // only digits and hyphens can be typed.
+    AlMostrarse<TFrmDatosCondicionesDeFacturacion>([](TFrmDatosCondicionesDeFacturacion *f) {
+        escribir(f->EdCuitFactCliente, QStringLiteral("20-11111111-3x"));
+        EXPECT_EQ(f->EdCuitFactCliente->text(), QStringLiteral("20-11111111-3"));
+        QTest::keyClick(f, Qt::Key_F2);
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), f->EdCuitFactCliente);
+        QTest::keyClick(f, Qt::Key_Escape);
+    });
+    MostrarCondicionesFacturacion();
+    EXPECT_EQ(guion.textos(), QStringList { QStringLiteral("El Nro de C.U.I.T. no es válido.") });
+    EXPECT_EQ(filas(), antes);
 }
 
 TEST_F(FrmCondicionesFacturacionTest, TheSupervisorSetsAutomaticProduction)

@@ -118,7 +118,9 @@ protected:
             conectar(f, QStringLiteral("juan"), QStringLiteral("j1"), QStringLiteral("Prueba"));
         });
         TRUsuario u;
-        return MostrarConexion(MCConectar, u) && conexion()->isConnected();
+        // As after a log-in check that accepted the user.
+        return MostrarConexion(MCConectar, u) && conexion()->isConnected()
+            && RecordarUsuarioAceptado(u.Usuario);
     }
 
     void crearCuenta(const QString &cuenta, const QString &clave)
@@ -176,9 +178,20 @@ TEST_F(FrmConexionTest, ConectaConUnPerfilYRecuerdaPerfilYUsuario)
     EXPECT_EQ(u.PassW, QStringLiteral("abc123"));
     EXPECT_EQ(u.IdUsuario, 44); // only name and password are written
     EXPECT_EQ(KZWinReg->WRegGetLstConection(), QStringLiteral("Prueba"));
-    EXPECT_EQ(KZWinReg->WRegGetLstUsuario(), QStringLiteral("Juan"));
+    // The name is remembered only once the log-in check accepted it, and only that name.
     TArchivoConexiones a;
     ASSERT_TRUE(a.Abrir());
+    EXPECT_TRUE(a.UsuariosConexion(m_idPerfil).isEmpty());
+    EXPECT_TRUE(KZWinReg->WRegGetLstUsuario().isEmpty());
+    EXPECT_FALSE(RecordarUsuarioAceptado(QStringLiteral("otro")));
+    EXPECT_FALSE(RecordarUsuarioAceptado(QStringLiteral("Juan"))); // the refusal cleared it
+    EXPECT_TRUE(a.UsuariosConexion(m_idPerfil).isEmpty());
+    dialogos::AlMostrarse<TFrmConexion>([&](TFrmConexion *f) {
+        conectar(f, QStringLiteral("Juan"), QStringLiteral("abc123"), QStringLiteral("Prueba"));
+    });
+    ASSERT_TRUE(MostrarConexion(MCConectar, u));
+    EXPECT_TRUE(RecordarUsuarioAceptado(QStringLiteral("Juan")));
+    EXPECT_EQ(KZWinReg->WRegGetLstUsuario(), QStringLiteral("Juan"));
     EXPECT_EQ(a.UsuariosConexion(m_idPerfil), QStringList { QStringLiteral("Juan") });
     TRConexion perfil;
     ASSERT_TRUE(a.Leer(m_idPerfil, perfil));
@@ -323,10 +336,10 @@ TEST_F(FrmConexionTest, BaseOUsuarioVaciosNoGastanIntento)
         EXPECT_EQ(guion.ultimo().texto, QStringLiteral("Debe asignar una Base de Datos."));
         EXPECT_TRUE(f->EdDB->hasFocus());
         EXPECT_EQ(f->FRetries, 3);
-        // The password takes letters and digits only.
+        // The password keeps every printable character typed: symbols, blanks, accents.
         f->EdPassW->clear();
-        dialogos::Escribir(f->EdPassW, QStringLiteral("a-b c!1ñ"));
-        EXPECT_EQ(f->EdPassW->text(), QStringLiteral("abc1"));
+        dialogos::Escribir(f->EdPassW, QStringLiteral("a-b c!1ñ$%&'\"\\"));
+        EXPECT_EQ(f->EdPassW->text(), QStringLiteral("a-b c!1ñ$%&'\"\\"));
         QTest::mouseClick(f->BtnSalir, Qt::LeftButton);
     });
     TRUsuario u;
@@ -389,6 +402,7 @@ TEST_F(FrmConexionTest, CambiarUsuarioEligeElPerfilDeLaConexionEnUso)
     EXPECT_EQ(u.Usuario, QStringLiteral("ana"));
     EXPECT_TRUE(conexion()->isConnected());
     EXPECT_EQ(conexion()->database(), databaseName());
+    ASSERT_TRUE(RecordarUsuarioAceptado(u.Usuario));
     TArchivoConexiones a;
     ASSERT_TRUE(a.Abrir());
     EXPECT_EQ(a.UsuariosConexion(m_idPerfil),
@@ -433,12 +447,45 @@ TEST_F(FrmConexionTest, SeCancelaSolaAlVencerElTiempo)
     EXPECT_EQ(u.Usuario, QStringLiteral("nadie"));
     EXPECT_FALSE(conexion()->isConnected());
 
-    // Also with the profile editor open above it (no profiles yet): both close.
+    // The time does not run while the user is in the profile editor opened from the dialog (no
+    // profiles yet): the editor stays open past the interval, and the dialog gives up only after
+    // the editor closed.
     FijarArchivoConexiones(m_dir.filePath(QStringLiteral("Vacio.db")));
-    bool editorVisto = false;
-    dialogos::AlMostrarse<TFrmConexionesABM>([&](TFrmConexionesABM *) { editorVisto = true; });
+    bool editorAbiertoTrasElPlazo = false;
+    dialogos::AlMostrarse<TFrmConexionesABM>([&](TFrmConexionesABM *e) {
+        QTest::qWait(900);
+        editorAbiertoTrasElPlazo = e->isVisible();
+        e->reject();
+    });
     reloj.restart();
     EXPECT_FALSE(MostrarConexion(MCConectar, u));
-    EXPECT_TRUE(editorVisto);
-    EXPECT_LT(reloj.elapsed(), 4000);
+    EXPECT_TRUE(editorAbiertoTrasElPlazo);
+    EXPECT_GE(reloj.elapsed(), 900 + 250);
+    EXPECT_LT(reloj.elapsed(), 6000);
+}
+
+TEST_F(FrmConexionTest, UnaBaseQueNoExisteSeNombraEnElMensaje)
+{
+    // Through the server's own account (the server says "unknown database") and through the
+    // derived connection account, which exists only with its database.
+    for (const bool cuentaDerivada : { false, true }) {
+        SCOPED_TRACE(cuentaDerivada ? "cuenta derivada" : "cuenta del servidor");
+        if (cuentaDerivada)
+            FijarCuentaConexion({});
+        MsjGuion guion;
+        dialogos::AlMostrarse<TFrmConexion>([&](TFrmConexion *f) {
+            conectar(f, QStringLiteral("maria"), QStringLiteral("Clave1"), QStringLiteral("Otra"));
+            EXPECT_TRUE(f->isVisible());
+            EXPECT_EQ(f->FRetries, 2);
+            QTest::mouseClick(f->BtnSalir, Qt::LeftButton);
+        });
+        TRUsuario u;
+        EXPECT_FALSE(MostrarConexion(MCConectar, u));
+        EXPECT_EQ(guion.textos(),
+            QStringList { QStringLiteral("La base de datos \"inexistente\" no existe en el "
+                                         "servidor %1:%2.")
+                              .arg(m_server.host)
+                              .arg(m_server.port) });
+        EXPECT_FALSE(RecordarUsuarioAceptado(QStringLiteral("maria")));
+    }
 }

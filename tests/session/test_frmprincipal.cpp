@@ -85,8 +85,9 @@ TEST_F(FrmPrincipalTest, ShowsOnlyTheActionsTheUserMayUse)
     // A navigation item is shown exactly when its action is.
     for (const QString &grupo : { QStringLiteral("Ventas"), QStringLiteral("Varios") })
         for (QAction *a : w->Acciones())
-            if (QToolButton *b = w->ItemNavegacion(grupo, a->objectName()))
+            if (QToolButton *b = w->ItemNavegacion(grupo, a->objectName())) {
                 EXPECT_EQ(b->isVisibleTo(b->parentWidget()), a->isVisible()) << t(a->objectName());
+            }
     QToolButton *cambiar = w->ItemNavegacion(
         QStringLiteral("Varios"), QStringLiteral("ActDatosCambiarEntidadSucursal"));
     ASSERT_NE(cambiar, nullptr);
@@ -113,8 +114,9 @@ TEST_F(FrmPrincipalTest, SupervisorSeesTheToolsAndAUserWithoutGrantsAnEmptyMenuB
     // Every catalogued action is the supervisor's.
     const QSet<QString> catalogo = catalogadas();
     for (QAction *a : w->Acciones())
-        if (catalogo.contains(a->objectName()))
+        if (catalogo.contains(a->objectName())) {
             EXPECT_TRUE(a->isVisible()) << t(a->objectName());
+        }
 
     // The same window set up again for a user without any grant: nothing of the supervisor's
     // session stays, and every menu, nested ones included, is hidden.

@@ -9,6 +9,8 @@
 
 #include <QPushButton>
 
+#include <QPushButton>
+
 namespace {
 
 using condiciones::escribir;
@@ -47,7 +49,7 @@ TEST_F(FrmTasasIVATest, OkStoresTheChangedRatesOfTheCurrentEntityOnly)
             bool habilitada;
         };
         const Caja cajas[] = { { 1, "0,00", true }, { 4, "10,50", true }, { 5, "21,00", true },
-            { 6, "27,00", false }, { 7, "", true } };
+            { 6, "27,00", false }, { 7, "", false } };
         for (const Caja &c : cajas) {
             QLineEdit *e = f->JvValTasa[size_t(c.n - 1)];
             EXPECT_EQ(e->objectName(), QStringLiteral("JvValTasa") + QString::number(c.n));
@@ -57,8 +59,9 @@ TEST_F(FrmTasasIVATest, OkStoresTheChangedRatesOfTheCurrentEntityOnly)
         EXPECT_FALSE(f->Modifico);
         escribir(f->JvValTasa[4], QStringLiteral("22"));
         escribir(f->JvValTasa[3], QStringLiteral("10.75"));
-        // A box without a rate: nothing to store it in.
+        // A box without a rate has nothing to store into: it takes no typing.
         escribir(f->JvValTasa[6], QStringLiteral("9"));
+        EXPECT_TRUE(f->JvValTasa[6]->text().isEmpty());
         EXPECT_TRUE(f->Modifico);
         QTest::keyClick(f, Qt::Key_F2);
     });

@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <gtest/gtest.h>
 
+#include <QLabel>
+
 namespace {
 
 const QString kAviso
