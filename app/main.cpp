@@ -1,3 +1,4 @@
+#include "articles/serviciosarticulos.h"
 #include "companies/serviciosempresas.h"
 #include "foundation/appmsg.h"
 #include "session/inicio.h"
@@ -9,5 +10,6 @@ int main(int argc, char *argv[])
     // Lower subsystems reach the higher ones only through the hooks registered here.
     RegistrarServiciosComprobantes();
     RegistrarServiciosEmpresas();
+    RegistrarServiciosArticulos();
     return EjecutarPrograma(QApplication::arguments());
 }

@@ -1,8 +1,12 @@
 #include "companies/serviciosempresas.h"
 
+#include "companies/archivoempresas.h"
 #include "companies/frmelegirentidad.h"
+#include "companies/frmempresasmuestra.h"
 #include "companies/frmentidades.h"
 #include "companies/frmsucursales.h"
+#include "companies/frmzonasabm.h"
+#include "session/comandosmenu.h"
 #include "session/servicios.h"
 
 void RegistrarServiciosEmpresas()
@@ -16,4 +20,15 @@ void RegistrarServiciosEmpresas()
     s.MostrarDatosEntidades = [](qint64 &e) { return MostrarDatosEntidades(e); };
     s.MostrarDatosSucursales = [](qint32 &su, qint64 e) { return MostrarDatosSucursales(su, e); };
     FijarServiciosEntidades(std::move(s));
+
+    FijarComandoMenu(QStringLiteral("ActEmpresasMuestra"), [] {
+        TREmpresa e;
+        MostrarEmpresas({}, EmpOrdXNombre, true, ClasesEmpresa(QStringLiteral("*")), e);
+    });
+    FijarComandoMenu(QStringLiteral("ActEmpresasZonasDatos"), [] {
+        qint32 zona = 0;
+        MostrarZonas(true, zona);
+    });
+    FijarComandoMenu(QStringLiteral("ActTAdminExportaEmpresas"), [] { ExportarEmpresas(); });
+    FijarComandoMenu(QStringLiteral("ActTAdminImportaEmpresas"), [] { ImportarEmpresas(); });
 }
