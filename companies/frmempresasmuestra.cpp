@@ -17,6 +17,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -217,6 +218,9 @@ void TFrmEmpresasMuestra::Buscar(QLineEdit *edit)
         f.setDisplayLabel(QString::fromUtf8(titulo));
     }
     cxGridEmpresas->datasetModel()->refreshColumns();
+    const int nombre = cxGridEmpresas->datasetModel()->columnOf(QStringLiteral("Nombre"));
+    if (nombre >= 0)
+        cxGridEmpresas->horizontalHeader()->setSectionResizeMode(nombre, QHeaderView::Stretch);
     StatusPanel1->setText(
         QStringLiteral("Empresas mostradas : %1").arg(MyQMuestraEmpresas->recordCount()));
     ActualizarAceptar();

@@ -7,6 +7,7 @@
 #include "platform/db/query.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -65,6 +66,7 @@ void TFrmListaABM::Abrir(bool modoABM)
         Lista->fieldByName(campo).setDisplayLabel(titulo);
     }
     Grilla->datasetModel()->refreshColumns();
+    Grilla->horizontalHeader()->setStretchLastSection(true);
     Grilla->setFocus();
     connect(Lista, &platform::Dataset::afterScroll, this, [this] {
         if (!Editando()) {
