@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <mutex>
+#include <QFile>
 
 namespace tributel {
 

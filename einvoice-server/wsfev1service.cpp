@@ -1,6 +1,7 @@
 #include "einvoice-server/wsfev1service.h"
 
 #include <cmath>
+#include <QLocale>
 
 namespace tributel::wsfev1 {
 

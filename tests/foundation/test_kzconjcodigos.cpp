@@ -1,6 +1,7 @@
 #include "foundation/kzconjcodigos.h"
 
 #include <gtest/gtest.h>
+#include <QStringList>
 
 namespace {
 

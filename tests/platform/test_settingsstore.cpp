@@ -8,6 +8,7 @@
 
 #include <sys/wait.h>
 #include <unistd.h>
+#include <QCoreApplication>
 
 using platform::SettingsStore;
 using Kind = SettingsStore::Kind;

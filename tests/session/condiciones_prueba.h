@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QSqlRecord>
 
 class CondicionesTest : public UsuariosTest
 {

@@ -15,6 +15,7 @@
 #include <QSet>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <QLabel>
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "foundation/dtmodfiltro.h"
 #include "session/frmtasasiva.h"
 #include "tests/session/condiciones_prueba.h"
+#include <QPushButton>
 
 namespace {
 

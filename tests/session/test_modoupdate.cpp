@@ -8,6 +8,7 @@
 #include "tests/session/principal_prueba.h"
 
 #include <gtest/gtest.h>
+#include <QLabel>
 
 namespace {
 

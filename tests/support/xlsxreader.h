@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QXmlStreamReader>
+#include <QDate>
 
 namespace testsupport {
 
