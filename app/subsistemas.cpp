@@ -1,5 +1,6 @@
 #include "app/subsistemas.h"
 
+#include "articles/serviciosarticulos.h"
 #include "companies/serviciosempresas.h"
 #include "printing/serviciosimpresion.h"
 #include "session/inicio.h"
@@ -9,6 +10,7 @@ void RegistrarSubsistemas()
 {
     RegistrarServiciosSesion();
     RegistrarServiciosEmpresas();
+    RegistrarServiciosArticulos();
     RegistrarServiciosComprobantes();
     RegistrarServiciosImpresion();
 }

@@ -1,8 +1,12 @@
 #include "companies/serviciosempresas.h"
 
+#include "companies/archivoempresas.h"
 #include "companies/frmelegirentidad.h"
+#include "companies/frmempresasmuestra.h"
 #include "companies/frmentidades.h"
 #include "companies/frmsucursales.h"
+#include "companies/frmzonasabm.h"
+#include "session/comandosmenu.h"
 #include "session/servicios.h"
 
 void RegistrarServiciosEmpresas()
@@ -13,4 +17,15 @@ void RegistrarServiciosEmpresas()
     s.SeleccionarEntidadSucursal.provide(SeleccionarEntidadSucursal);
     s.MostrarDatosEntidades.provide(MostrarDatosEntidades);
     s.MostrarDatosSucursales.provide(MostrarDatosSucursales);
+
+    FijarComandoMenu(QStringLiteral("ActEmpresasMuestra"), [] {
+        TREmpresa e;
+        MostrarEmpresas({}, EmpOrdXNombre, true, ClasesEmpresa(QStringLiteral("*")), e);
+    });
+    FijarComandoMenu(QStringLiteral("ActEmpresasZonasDatos"), [] {
+        qint32 zona = 0;
+        MostrarZonas(true, zona);
+    });
+    FijarComandoMenu(QStringLiteral("ActTAdminExportaEmpresas"), [] { ExportarEmpresas(); });
+    FijarComandoMenu(QStringLiteral("ActTAdminImportaEmpresas"), [] { ImportarEmpresas(); });
 }

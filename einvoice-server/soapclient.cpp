@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <mutex>
+#include <QFile>
 
 namespace tributel {
 

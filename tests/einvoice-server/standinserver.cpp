@@ -9,6 +9,7 @@
 #include <openssl/ssl.h>
 
 #include <stdexcept>
+#include <QList>
 
 #include <QList>
 

@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <QCryptographicHash>
 
 namespace {
 

@@ -9,6 +9,7 @@
 
 #include <sys/wait.h>
 #include <unistd.h>
+#include <QCoreApplication>
 
 using platform::SettingsStore;
 using Kind = SettingsStore::Kind;

@@ -20,6 +20,7 @@
 #include <QSet>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <QLabel>
 
 namespace {
 

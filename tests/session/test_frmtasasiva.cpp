@@ -9,8 +9,6 @@
 
 #include <QPushButton>
 
-#include <QPushButton>
-
 namespace {
 
 using condiciones::escribir;

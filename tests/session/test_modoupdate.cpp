@@ -11,6 +11,7 @@
 
 #include <QLabel>
 #include <gtest/gtest.h>
+#include <QLabel>
 
 #include <QLabel>
 

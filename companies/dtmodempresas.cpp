@@ -1,0 +1,553 @@
+#include "companies/dtmodempresas.h"
+
+#include "companies/dtmodempresas_detalle.h"
+#include "foundation/dtmod.h"
+#include "foundation/dtmodfiltro.h"
+#include "foundation/mensajes.h"
+#include "foundation/parametrossql.h"
+#include "platform/db/datasetmodel.h"
+#include "platform/db/query.h"
+#include "session/permisos.h"
+
+#include <QPointer>
+#include <QSet>
+
+// ---- Records -------------------------------------------------------------------------------
+
+const SetOfClasesEmpresas &ClasesEmpresaDefecto()
+{
+    static const SetOfClasesEmpresas clases = ClasesEmpresa(QStringLiteral("*ABCDFGHJMNOPRSTV"));
+    return clases;
+}
+
+SetOfClasesEmpresas ClasesEmpresa(const QString &letras)
+{
+    SetOfClasesEmpresas r;
+    for (QChar c : letras)
+        r.incluir(c.unicode() <= 255 ? int(c.unicode()) : -1);
+    return r;
+}
+
+bool AdmiteTodasLasClases(const SetOfClasesEmpresas &clases)
+{
+    return clases.vacio() || clases == ClasesEmpresa(QStringLiteral("*"));
+}
+
+void LimpiarRegistroEmpresa(TREmpresa &e)
+{
+    e = TREmpresa();
+}
+
+void LimpiarRegistroLugarEntrega(TRLugarEntrega &l)
+{
+    l = TRLugarEntrega();
+}
+
+// ---- Module ------------------------------------------------------------------------------
+
+TDtModEmpresas::TDtModEmpresas(QObject *parent)
+    : QObject(parent)
+{
+    setObjectName(QStringLiteral("DtModEmpresas"));
+    MyQEmpClasesSis = new platform::Query(DtMod->MyConnection, this);
+    MyQEmpClasesSis->setObjectName(QStringLiteral("MyQEmpClasesSis"));
+    MyQEmpClasesSis->setSql({ QStringLiteral("SELECT *"), QStringLiteral("FROM ClasesEmpTMP") });
+    MyQEmpClasesSis->setReadOnly(true);
+    DSEmpClasesSis = new platform::DatasetModel(MyQEmpClasesSis, this);
+    DSEmpClasesSis->setObjectName(QStringLiteral("DSEmpClasesSis"));
+    MyQEmpresasXClase = new platform::Query(DtMod->MyConnection, this);
+    MyQEmpresasXClase->setObjectName(QStringLiteral("MyQEmpresasXClase"));
+    MyQEmpresasXClase->setReadOnly(true);
+}
+
+TDtModEmpresas *DtModEmpresas()
+{
+    // A child of the main data module: it goes with it, and a new main module gets a new one.
+    static QPointer<TDtModEmpresas> modulo;
+    if (!DtMod)
+        return nullptr;
+    if (!modulo || modulo->parent() != DtMod)
+        modulo = new TDtModEmpresas(DtMod);
+    return modulo;
+}
+
+namespace {
+QString g_tablaEmpresas = QStringLiteral("Empresas");
+} // namespace
+
+QString TablaEmpresas()
+{
+    return g_tablaEmpresas;
+}
+
+TTablaEmpresasTemporal::TTablaEmpresasTemporal(const QString &tabla)
+    : m_anterior(g_tablaEmpresas)
+{
+    g_tablaEmpresas = tabla;
+}
+
+TTablaEmpresasTemporal::~TTablaEmpresasTemporal()
+{
+    g_tablaEmpresas = m_anterior;
+}
+
+// ---- Shared helpers ------------------------------------------------------------------------
+
+namespace empresasdetalle {
+
+QString texto(const platform::Dataset &ds, const char *campo, int largo)
+{
+    const platform::Field *f = ds.findField(QLatin1String(campo));
+    return f ? f->asString().left(largo) : QString();
+}
+
+qint64 entero(const platform::Dataset &ds, const char *campo)
+{
+    const platform::Field *f = ds.findField(QLatin1String(campo));
+    return f ? f->asInteger() : 0;
+}
+
+QString decimal(const platform::Dataset &ds, const char *campo)
+{
+    const platform::Field *f = ds.findField(QLatin1String(campo));
+    return f && !f->isNull() ? f->asDecimal() : QString();
+}
+
+TDateTime fecha(const platform::Dataset &ds, const char *campo)
+{
+    const platform::Field *f = ds.findField(QLatin1String(campo));
+    if (!f || f->isNull())
+        return 0;
+    if (f->kind() == platform::FieldKind::DateTime)
+        return QDateTimeAFecha(f->asDateTime());
+    return QDateAFecha(f->asDate());
+}
+
+QChar caracter(const platform::Dataset &ds, const char *campo)
+{
+    const QString s = texto(ds, campo, 1);
+    return s.isEmpty() ? QChar() : s.at(0);
+}
+
+QString filtroUsuario(TFiltroSistema flags, const QString &alias)
+{
+    return FiltroPtosVtaDenegados(flags, alias);
+}
+
+QString listaClases(const SetOfClasesEmpresas &clases)
+{
+    return ConjCharATextoSQL(clases);
+}
+
+} // namespace empresasdetalle
+
+using namespace empresasdetalle;
+
+// ---- Loading -------------------------------------------------------------------------------
+
+namespace {
+
+void copiarEmpresa(const platform::Dataset &q, TREmpresa &e)
+{
+    e.IdEmpresa = qint32(entero(q, "Id_Empresa"));
+    e.IdEntidad = entero(q, "Id_Entidad");
+    e.IdSucursal = quint8(entero(q, "Id_Sucursal"));
+    e.Codigo = texto(q, "Codigo", 10);
+    e.Nombre = texto(q, "Nombre", 120);
+    e.Direccion = texto(q, "Direccion", 60);
+    e.Expreso = texto(q, "Expreso", 80);
+    e.CodigoProvincia = quint8(entero(q, "CodigoProvincia"));
+    e.Provincia = texto(q, "Provincia", 20);
+    e.Localidad = texto(q, "Localidad", 60);
+    e.Telefono = texto(q, "Telefono", 20);
+    e.Telefono2 = texto(q, "Telefono2", 20);
+    e.Telefono3 = texto(q, "Telefono3", 20);
+    e.Telefono4 = texto(q, "Telefono4", 20);
+    e.CodPostal = texto(q, "CodPostal", 8);
+    e.Contacto = texto(q, "Contacto", 60);
+    e.Contacto2 = texto(q, "Contacto2", 60);
+    e.Contacto3 = texto(q, "Contacto3", 60);
+    e.Contacto4 = texto(q, "Contacto4", 60);
+    e.PorcComisionVenta = decimal(q, "PorcComisionVenta");
+    e.Recargo = decimal(q, "Recargo");
+    e.Lista = quint8(entero(q, "Lista"));
+    e.IdListaEspecial = qint32(entero(q, "Id_ListaEspecial"));
+    e.CodCondIVA = quint8(entero(q, "CodCondIVA"));
+    e.IdCondPago = quint8(entero(q, "Id_CondicionPago"));
+    e.TipoDocumento = quint8(entero(q, "TipoDocumento"));
+    e.CUIT = texto(q, "CUIT", 20);
+    e.Id_Cobrador = qint32(entero(q, "Id_Cobrador"));
+    e.Cod_Cobrador = texto(q, "Cod_Cobrador", 10);
+    e.CodigoParaElCliente = texto(q, "CodigoParaElCliente", 30);
+    e.Clase = caracter(q, "Clase");
+    e.IdCategoria = qint32(entero(q, "Id_Categoria"));
+    e.Descuento = texto(q, "Descuento", 8);
+    e.CuentaCC = entero(q, "CuentaCC") != 0;
+    e.Divisa = caracter(q, "Divisa");
+    e.TipoPrecio = quint8(entero(q, "TipoPrecio"));
+    e.Id_Vendedor = qint32(entero(q, "Id_Vendedor"));
+    e.CodigoVendedor = texto(q, "CodigoVendedor", 10);
+    // Empresas has no column of its own for the seller's commission.
+    e.PorcComisionVendedor = e.PorcComisionVenta;
+    e.FechaCreacion = fecha(q, "FechaCreacion");
+    e.FechaUltimaOper = fecha(q, "FechaUltimaOper");
+    e.FechaCambioDatos = fecha(q, "FechaCambioDatos");
+    e.TieneMensaje = entero(q, "TieneMensaje") != 0;
+    e.ComisionCobrador = decimal(q, "ComisionCobrador");
+    e.Id_Garante = qint32(entero(q, "Id_Garante"));
+    e.Cod_Garante = texto(q, "Cod_Garante", 10);
+    e.Rubro = texto(q, "Rubro", 20);
+    e.LimiteCtaCte = decimal(q, "LimiteCtaCte");
+    e.TIngBrutos = quint8(entero(q, "TIngBrutos"));
+    e.NroIngBrutos = texto(q, "NroIngBrutos", 15);
+    e.FAX = texto(q, "FAX", 15);
+    e.Horario = texto(q, "Horario", 30);
+    e.Id_Transporte = qint32(entero(q, "Id_Transporte"));
+    e.Cod_Transporte = texto(q, "Cod_Transporte", 10);
+    e.SueldoTransporte = decimal(q, "SueldoTransporte");
+    e.Observaciones = texto(q, "Observaciones", 40);
+    e.Actividad = texto(q, "Actividad", 30);
+    e.CuentaBancaria = texto(q, "CuentaBancaria", 30);
+    e.NombreFantasia = texto(q, "NombreFantasia", 40);
+    e.EMail = texto(q, "EMail", 80);
+    e.PaginaWeb = texto(q, "PaginaWeb", 40);
+    e.IdPais = quint16(entero(q, "Id_Pais"));
+    e.Pais = texto(q, "Pais", 60);
+    e.Estado = quint8(entero(q, "Estado"));
+}
+
+} // namespace
+
+bool CargarEmpresa(TEmpresasOrdenadasX clave, const QVariant &valor, TREmpresa &e)
+{
+    if (!DtModConectado())
+        return false;
+    LimpiarRegistroEmpresa(e);
+    QStringList sql { QStringLiteral("SELECT *"), QStringLiteral("FROM ") + TablaEmpresas() };
+    if (clave == EmpOrdXId) {
+        sql << QStringLiteral("WHERE(Id_Empresa = :valor)");
+    } else {
+        sql << QStringLiteral("WHERE ") + filtroUsuario(0x33, {});
+        switch (clave) {
+        case EmpOrdXCodigo:
+            sql << QStringLiteral("     AND(Codigo     = :valor)");
+            break;
+        case EmpOrdXNombre:
+            sql << QStringLiteral("     AND(Nombre     = :valor)");
+            break;
+        case EmpOrdXNroCuit:
+            sql << QStringLiteral("     AND(Replace(Replace(Cuit,'-',''),' ','') = :valor)");
+            break;
+        default:
+            break;
+        }
+    }
+    sql << QStringLiteral("LIMIT 1");
+    auto q = ConsultaDtMod(sql);
+    if (clave == EmpOrdXId)
+        q->paramByName(QStringLiteral("valor")).setAsInteger(valor.toLongLong());
+    else if (clave != EmpOrdXSinOrden)
+        // An empty key binds NULL, which finds nothing.
+        TextoParam(q->paramByName(QStringLiteral("valor")), valor.toString(), 255);
+    q->open();
+    if (q->isEmpty())
+        return false;
+    copiarEmpresa(*q, e);
+    return true;
+}
+
+bool CargarLugarEntrega(qint32 idEmpLugEntrega, TRLugarEntrega &l)
+{
+    if (!DtModConectado())
+        return false;
+    LimpiarRegistroLugarEntrega(l);
+    auto q = ConsultaDtMod({ QStringLiteral("SELECT *"),
+        QStringLiteral("FROM Empresas_LugaresEntrega"), QStringLiteral("WHERE ") + ArmaFiltroSistema(0x20),
+        QStringLiteral("     AND(Id_EmpLugEntrega = :id);") });
+    q->paramByName(QStringLiteral("id")).setAsInteger(idEmpLugEntrega);
+    q->open();
+    if (q->isEmpty())
+        return false;
+    l.IdEmpLugEntrega = qint32(entero(*q, "Id_EmpLugEntrega"));
+    l.IdEmpresa = qint32(entero(*q, "Id_Empresa"));
+    l.Codigo = texto(*q, "Codigo", 10);
+    l.Descripcion = texto(*q, "Descripcion", 60);
+    l.IdPais = quint16(entero(*q, "Id_Pais"));
+    l.Pais = texto(*q, "Pais", 60);
+    l.CodigoProvincia = quint8(entero(*q, "CodigoProvincia"));
+    l.Provincia = texto(*q, "Provincia", 60);
+    l.Localidad = texto(*q, "Localidad", 60);
+    l.CodPostal = texto(*q, "CodPostal", 20);
+    l.Direccion = texto(*q, "Direccion", 60);
+    l.CalleEntre1 = texto(*q, "CalleEntre1", 60);
+    l.CalleEntre2 = texto(*q, "CalleEntre2", 60);
+    l.Barrio = texto(*q, "Barrio", 60);
+    l.Manzana = texto(*q, "Manzana", 60);
+    l.Torre = texto(*q, "Torre", 60);
+    l.Piso = texto(*q, "Piso", 60);
+    l.UF = texto(*q, "UF", 60);
+    l.Expreso = texto(*q, "Expreso", 80);
+    l.Telefonos = texto(*q, "Telefonos", 20);
+    l.Horario = texto(*q, "Horario", 40);
+    l.Contacto = texto(*q, "Contacto", 40);
+    l.Id_Transporte = qint32(entero(*q, "Id_Transporte"));
+    l.Cod_Transporte = texto(*q, "Cod_Transporte", 10);
+    l.Id_Zona = qint32(entero(*q, "Id_Zona"));
+    l.Latitud = decimal(*q, "Latitud");
+    l.Longuitud = decimal(*q, "Longuitud");
+    l.Elevacion = decimal(*q, "Elevacion");
+    l.Observaciones = texto(*q, "Observaciones", 200);
+    l.Estado = quint8(entero(*q, "Estado"));
+    return true;
+}
+
+bool CargarPercRetEmpresa(qint32 idEmpresa, int idTipoTributo, int idProvincia, TREmpresaPercRet &r)
+{
+    if (idEmpresa == 0 || !DtModConectado())
+        return false;
+    r = TREmpresaPercRet();
+    auto q = ConsultaDtMod({ QStringLiteral("SELECT *"), QStringLiteral("FROM Empresas_PercRet"),
+        QStringLiteral("WHERE (Id_Empresa = :emp)"),
+        QStringLiteral("      AND(Id_TipoTributo = :trib)AND(Id_Provincia = :prov)"),
+        QStringLiteral("      AND") + ArmaFiltroSistema(0x60),
+        QStringLiteral("ORDER BY FPublicacion DESC LIMIT 1") });
+    q->paramByName(QStringLiteral("emp")).setAsInteger(idEmpresa);
+    q->paramByName(QStringLiteral("trib")).setAsInteger(idTipoTributo);
+    q->paramByName(QStringLiteral("prov")).setAsInteger(idProvincia);
+    q->open();
+    if (q->isEmpty())
+        return false;
+    r.Id_EmpresaPercRet = qint32(entero(*q, "Id_EmpresaPercRet"));
+    r.Id_Entidad = entero(*q, "Id_Entidad");
+    r.Id_Sucursal = qint32(entero(*q, "Id_Sucursal"));
+    r.FechaAlta = fecha(*q, "FechaAlta");
+    r.Id_Empresa = qint32(entero(*q, "Id_Empresa"));
+    r.CUIT = texto(*q, "CUIT", 20);
+    r.Id_TipoTributo = quint16(entero(*q, "Id_TipoTributo"));
+    r.Id_Provincia = quint16(entero(*q, "Id_Provincia"));
+    r.FPublicacion = fecha(*q, "FPublicacion");
+    r.FDesde = fecha(*q, "FDesde");
+    r.FHasta = fecha(*q, "FHasta");
+    r.ClaseARBA = texto(*q, "ClaseARBA", 1);
+    r.Alta_BajaARBA = texto(*q, "Alta_BajaARBA", 1);
+    r.CambioUltPerARBA = texto(*q, "CambioUltPerARBA", 1);
+    r.Percepcion = decimal(*q, "Percepcion");
+    r.Retencion = decimal(*q, "Retencion");
+    r.GrupoPercepcionARBA = quint16(entero(*q, "GrupoPercepcionARBA"));
+    r.GrupoRetencionARBA = quint16(entero(*q, "GrupoRetencionARBA"));
+    r.ModoSincro = entero(*q, "ModoSincro") != 0;
+    r.Usuario = texto(*q, "Usuario", 20);
+    r.Estado = quint8(entero(*q, "Estado"));
+    return true;
+}
+
+// ---- One value by id ---------------------------------------------------------------------
+
+namespace {
+
+// The first column of the first row (an invalid value when none).
+QVariant unValor(const QStringList &sql, const QVariantMap &params = {})
+{
+    if (!DtModConectado())
+        return {};
+    auto q = ConsultaDtMod(sql);
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        q->paramByName(it.key()).setValue(it.value());
+    q->open();
+    if (q->isEmpty() || q->field(0).isNull())
+        return {};
+    return q->field(0).kind() == platform::FieldKind::Decimal ? QVariant(q->field(0).asDecimal())
+                                                               : q->field(0).value();
+}
+
+QVariant columnaEmpresa(const QString &expresion, qint64 id)
+{
+    if (id == 0)
+        return {};
+    return unValor({ QStringLiteral("SELECT ") + expresion + QStringLiteral(" AS Result"),
+                       QStringLiteral("FROM ") + TablaEmpresas(),
+                       QStringLiteral("WHERE (Id_Empresa = :id)"), QStringLiteral("LIMIT 1") },
+        { { QStringLiteral("id"), id } });
+}
+
+} // namespace
+
+bool EmpresaTieneCtaCte(qint64 idEmpresa)
+{
+    return columnaEmpresa(QStringLiteral("CuentaCC"), idEmpresa).toLongLong() != 0;
+}
+
+bool EmpresaTieneMensajes(qint64 idEmpresa)
+{
+    return unValor({ QStringLiteral("SELECT COUNT(Id_Empresa_Mensaje) AS Result"),
+                       QStringLiteral("FROM Empresas_Mensajes"),
+                       QStringLiteral("WHERE (Id_Empresa = :id)"),
+                       QStringLiteral("      AND ") + ArmaFiltroSistema(0x20) },
+               { { QStringLiteral("id"), idEmpresa } })
+               .toLongLong()
+        > 0;
+}
+
+QChar GetDivisaEmpresaXId(qint64 idEmpresa)
+{
+    const QString d = columnaEmpresa(QStringLiteral("Divisa"), idEmpresa).toString();
+    return d.isEmpty() ? QLatin1Char('P') : d.at(0);
+}
+
+QString GetCodigoEmpresa(qint64 idEmpresa)
+{
+    return columnaEmpresa(QStringLiteral("Codigo"), idEmpresa).toString();
+}
+
+QString GetNombreEmpresa(qint64 idEmpresa)
+{
+    return columnaEmpresa(QStringLiteral("Nombre"), idEmpresa).toString();
+}
+
+QString GetCodigoNombreEmpresa(qint64 idEmpresa)
+{
+    return columnaEmpresa(QStringLiteral("CONCAT(Codigo, '-', Nombre)"), idEmpresa).toString();
+}
+
+QString GetEmailEmpresa(qint64 idEmpresa)
+{
+    return columnaEmpresa(QStringLiteral("Email"), idEmpresa).toString();
+}
+
+QString GetCUITEmpresa(qint64 idEmpresa)
+{
+    return columnaEmpresa(QStringLiteral("CUIT"), idEmpresa).toString();
+}
+
+QString GetComisionCobradorEmpresa(qint64 idEmpresa)
+{
+    const QString v = columnaEmpresa(QStringLiteral("ComisionCobrador"), idEmpresa).toString();
+    return v.isEmpty() ? QStringLiteral("0") : v;
+}
+
+bool VerificarEmpresaBloqueada(qint64 idEmpresa, bool mostrar)
+{
+    if (idEmpresa == 0)
+        return false;
+    const bool bloqueada = unValor({ QStringLiteral("SELECT CAST(Estado AS CHAR(80))AS RESULT"),
+                                       QStringLiteral("FROM Empresas"),
+                                       QStringLiteral("WHERE (Id_Empresa = :id)") },
+                               { { QStringLiteral("id"), idEmpresa } })
+                               .toString()
+                               .trimmed()
+        == QLatin1String("45");
+    if (bloqueada && mostrar)
+        MsjInformacion(QStringLiteral("Empresa bloqueada para realizar cualquier tipo de Operación"));
+    return bloqueada;
+}
+
+bool EsEmpresaSupervisada(qint64 idEmpresa)
+{
+    if (idEmpresa == 0)
+        return false;
+    return unValor({ QStringLiteral("SELECT CAST(Estado AS CHAR(80))AS RESULT"),
+                       QStringLiteral("FROM Empresas"), QStringLiteral("WHERE (Id_Empresa = :id)") },
+               { { QStringLiteral("id"), idEmpresa } })
+               .toString()
+               .trimmed()
+        == QLatin1String("47");
+}
+
+QString GetNombreZona(qint64 idZona)
+{
+    return unValor({ QStringLiteral("SELECT Descripcion AS Result"), QStringLiteral("FROM Zonas"),
+                       QStringLiteral("WHERE (Id_Zona = :id)"), QStringLiteral("LIMIT 1") },
+        { { QStringLiteral("id"), idZona } })
+        .toString();
+}
+
+QString GetCodigoZona(qint64 idZona)
+{
+    return unValor({ QStringLiteral("SELECT Codigo AS Result"), QStringLiteral("FROM Zonas"),
+                       QStringLiteral("WHERE (Id_Zona = :id)"), QStringLiteral("LIMIT 1") },
+        { { QStringLiteral("id"), idZona } })
+        .toString()
+        .trimmed();
+}
+
+QString GetNombreCategoriaEmpresa(quint16 idCategoria)
+{
+    return unValor({ QStringLiteral("SELECT Categoria AS Result"),
+                       QStringLiteral("FROM Empresas_Categorias"),
+                       QStringLiteral("WHERE (Id_Categoria = :id)"), QStringLiteral("LIMIT 1") },
+        { { QStringLiteral("id"), int(idCategoria) } })
+        .toString();
+}
+
+namespace {
+
+QString nombreClase(const SetOfClasesEmpresas &clases, const char *columna)
+{
+    if (clases.vacio())
+        return QStringLiteral("Todas");
+    const char letra = char(PrimerElementoConjuntoDef(clases, 0));
+    return unValor({ QStringLiteral("SELECT ") + QLatin1String(columna)
+                           + QStringLiteral(" AS Result"),
+                       QStringLiteral("FROM Empresas_Clases"),
+                       QStringLiteral("WHERE (Tipo = :tipo)AND(Id_Entidad = :entidad);") },
+        { { QStringLiteral("tipo"), QString(QChar::fromLatin1(letra)) },
+            { QStringLiteral("entidad"), GetIdEntidad() } })
+        .toString();
+}
+
+} // namespace
+
+QString GetNombreClaseEmpresa(const SetOfClasesEmpresas &clases)
+{
+    return nombreClase(clases, "Nombre");
+}
+
+QString GetNombrePluralClaseEmpresa(const SetOfClasesEmpresas &clases)
+{
+    return nombreClase(clases, "NombrePlural");
+}
+
+QString ArmarCodNomEmpresa(const TREmpresa &e)
+{
+    return e.Codigo + QStringLiteral(" - ") + e.Nombre;
+}
+
+QString GetCampoEmpresaAux(qint64 idEmpresa, const QString &columna)
+{
+    if (idEmpresa == 0 || columna.isEmpty() || !DtModConectado())
+        return {};
+    // The column name goes into the SQL text: only the table's own names are taken.
+    auto cols = ConsultaDtMod({ QStringLiteral("SELECT COLUMN_NAME FROM information_schema.COLUMNS"),
+        QStringLiteral("WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'EmpresasAux'") });
+    cols->open();
+    QString nombre;
+    for (cols->first(); !cols->eof(); cols->next()) {
+        if (cols->field(0).asString().compare(columna, Qt::CaseInsensitive) == 0)
+            nombre = cols->field(0).asString();
+    }
+    if (nombre.isEmpty())
+        return {};
+    return unValor({ QStringLiteral("SELECT `") + nombre + QStringLiteral("` AS Result"),
+                       QStringLiteral("FROM EmpresasAux"), QStringLiteral("WHERE (Id_Emp = :id);") },
+        { { QStringLiteral("id"), idEmpresa } })
+        .toString();
+}
+
+bool GetFechaHastaExencionEmpresa(qint64 idEmpresa, qint64 idAgentePercRet, TDateTime &fecha)
+{
+    fecha = 0;
+    if (idEmpresa == 0 || idAgentePercRet == 0 || !DtModConectado())
+        return false;
+    auto q = ConsultaDtMod({ QStringLiteral("SELECT Id_EmpExImp, FechaHasta"),
+        QStringLiteral("FROM Empresas_ExencionesImp"), QStringLiteral("WHERE (Id_Empresa = :emp)"),
+        QStringLiteral("      AND(Id_AgentePercRet = :agente)"),
+        QStringLiteral("      AND ") + ArmaFiltroSistema(0x20),
+        QStringLiteral("ORDER BY Id_EmpExImp DESC LIMIT 1;") });
+    q->paramByName(QStringLiteral("emp")).setAsInteger(idEmpresa);
+    q->paramByName(QStringLiteral("agente")).setAsInteger(idAgentePercRet);
+    q->open();
+    if (q->isEmpty())
+        return false;
+    fecha = empresasdetalle::fecha(*q, "FechaHasta");
+    return true;
+}

@@ -1,0 +1,98 @@
+#include "companies/frmempresascategoriasabm.h"
+
+#include "foundation/controlesform.h"
+#include "foundation/dtmodfiltro.h"
+#include "foundation/kzstring.h"
+#include "platform/datagrid.h"
+#include "platform/db/query.h"
+
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+const QString kSinCategoria = QStringLiteral("Sin Categoría");
+}
+
+TFrmEmpresasCategoriasABM::TFrmEmpresasCategoriasABM(QWidget *owner)
+    : TFrmListaABM(owner, QStringLiteral("ABM de Categorias de Empresas"))
+{
+    setObjectName(QStringLiteral("FrmEmpresasCategoriasABM"));
+    MyQEmpresasCat = CrearConsultaLectura(this, "MyQEmpresasCat");
+    MyQEmpresasCat->setReadOnly(false);
+    MyQEmpresasCat->setUpdatingTable(QStringLiteral("Empresas_Categorias"));
+    // Every entity's categories: the list is shared.
+    MyQEmpresasCat->setSql({ QStringLiteral("SELECT *"), QStringLiteral("FROM Empresas_Categorias"),
+        QStringLiteral("WHERE ") + ArmaFiltroSistema(0x20) });
+    Lista = MyQEmpresasCat;
+    auto *f = new QFormLayout(Panel);
+    DBEditCategoria = CrearEdit(Panel, "DBEditCategoria", 60);
+    DBMemoObs = new QPlainTextEdit(Panel);
+    DBMemoObs->setObjectName(QStringLiteral("DBMemoObs"));
+    DBMemoObs->setTabChangesFocus(true);
+    DBMemoObs->setMaximumHeight(70);
+    f->addRow(QStringLiteral("Categoria :"), DBEditCategoria);
+    f->addRow(QStringLiteral("Observación :"), DBMemoObs);
+    resize(440, 460);
+}
+
+QList<QPair<QString, QString>> TFrmEmpresasCategoriasABM::Columnas() const
+{
+    return { { QStringLiteral("Categoria"), QStringLiteral("Categoria") } };
+}
+
+QWidget *TFrmEmpresasCategoriasABM::CampoFoco() const
+{
+    return DBEditCategoria;
+}
+
+void TFrmEmpresasCategoriasABM::MostrarFila()
+{
+    const bool hay = MyQEmpresasCat->isActive() && !MyQEmpresasCat->isEmpty();
+    DBEditCategoria->setText(
+        hay ? MyQEmpresasCat->fieldByName(QStringLiteral("Categoria")).asString() : QString());
+    DBMemoObs->setPlainText(
+        hay ? MyQEmpresasCat->fieldByName(QStringLiteral("Observacion")).asString() : QString());
+}
+
+void TFrmEmpresasCategoriasABM::LeerControles()
+{
+    const QString nombre = PrimeraLetraMayuscula(DBEditCategoria->text().trimmed());
+    if (nombre.isEmpty())
+        MyQEmpresasCat->fieldByName(QStringLiteral("Categoria")).setNull();
+    else
+        MyQEmpresasCat->fieldByName(QStringLiteral("Categoria")).setAsString(nombre);
+    const QString obs = DBMemoObs->toPlainText().left(200);
+    if (obs.trimmed().isEmpty())
+        MyQEmpresasCat->fieldByName(QStringLiteral("Observacion")).setNull();
+    else
+        MyQEmpresasCat->fieldByName(QStringLiteral("Observacion")).setAsString(obs);
+}
+
+QString TFrmEmpresasCategoriasABM::PreguntaEliminar()
+{
+    return QStringLiteral("Seguro de eliminar la Categoria?");
+}
+
+void TFrmEmpresasCategoriasABM::FilaMovida()
+{
+    // The default category is kept as it is; a name that differs in case is not protected.
+    const bool protegida = MyQEmpresasCat->isActive() && !MyQEmpresasCat->isEmpty()
+        && MyQEmpresasCat->fieldByName(QStringLiteral("Categoria")).asString() == kSinCategoria;
+    BtnEdita->setEnabled(!protegida);
+    BtnElimina->setEnabled(!protegida);
+}
+
+TModalResult MostrarCategoriasEmpresa(const QString &caption, bool modoABM, quint16 &idCategoria)
+{
+    TDialogoTemporal<TFrmEmpresasCategoriasABM> f(PropietarioDialogo());
+    if (!caption.isEmpty())
+        f->setWindowTitle(caption);
+    f->Abrir(modoABM);
+    f->MyQEmpresasCat->locate(QStringLiteral("Id_Categoria"), int(idCategoria));
+    const TModalResult r = f.Ejecutar();
+    if (r == QMessageBox::Ok && f.get())
+        idCategoria = quint16(f->IdActual());
+    return r;
+}

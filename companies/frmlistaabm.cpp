@@ -1,0 +1,180 @@
+#include "companies/frmlistaabm.h"
+
+#include "foundation/controlesform.h"
+#include "foundation/dtmodfiltro.h"
+#include "foundation/mensajes.h"
+#include "platform/datagrid.h"
+#include "platform/db/query.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TFrmListaABM::TFrmListaABM(QWidget *owner, const QString &caption)
+    : TFrmDlgBase(owner, caption, false)
+{
+    auto *raiz = new QVBoxLayout(this);
+    Grilla = new platform::DataGrid(this);
+    Grilla->setObjectName(QStringLiteral("Grilla"));
+    Grilla->setEditable(false);
+    raiz->addWidget(Grilla, 1);
+
+    PnlCodDesc = new QWidget(this);
+    PnlCodDesc->setObjectName(QStringLiteral("PnlCodDesc"));
+    auto *panel = new QVBoxLayout(PnlCodDesc);
+    panel->setContentsMargins(0, 0, 0, 0);
+    Panel = new QWidget(PnlCodDesc);
+    panel->addWidget(Panel);
+    raiz->addWidget(PnlCodDesc);
+
+    PnlEditBtns = new QWidget(this);
+    PnlEditBtns->setObjectName(QStringLiteral("PnlEditBtns"));
+    auto *botones = new QHBoxLayout(PnlEditBtns);
+    botones->setContentsMargins(0, 0, 0, 0);
+    BtnNuevo = CrearBoton(PnlEditBtns, "BtnNuevo", QStringLiteral("&Nuevo"));
+    BtnEdita = CrearBoton(PnlEditBtns, "BtnEdita", QStringLiteral("&Edita"));
+    BtnElimina = CrearBoton(PnlEditBtns, "BtnElimina", QStringLiteral("&Elimina"));
+    BtnGrabar = CrearBoton(PnlEditBtns, "BtnGrabar", QStringLiteral("&Grabar"));
+    for (QPushButton *b : { BtnNuevo, BtnEdita, BtnElimina, BtnGrabar })
+        botones->addWidget(b);
+    botones->addStretch(1);
+    raiz->addWidget(PnlEditBtns);
+    raiz->addLayout(FilaBotones());
+
+    connect(BtnNuevo, &QPushButton::clicked, this, &TFrmListaABM::Nuevo);
+    connect(BtnEdita, &QPushButton::clicked, this, &TFrmListaABM::Edita);
+    connect(BtnElimina, &QPushButton::clicked, this, &TFrmListaABM::Elimina);
+    connect(BtnGrabar, &QPushButton::clicked, this, [this] { Grabar(); });
+    connect(Grilla, &QAbstractItemView::doubleClicked, this, [this] {
+        if (!ModoABM)
+            Aceptar();
+    });
+    HabilitarEdicion(false);
+}
+
+void TFrmListaABM::Abrir(bool modoABM)
+{
+    ModoABM = modoABM;
+    Lista->open();
+    Grilla->setDataset(Lista);
+    for (int i = 0; i < Lista->fieldCount(); ++i)
+        Lista->field(i).setVisible(false);
+    for (const auto &[campo, titulo] : Columnas()) {
+        Lista->fieldByName(campo).setVisible(true);
+        Lista->fieldByName(campo).setDisplayLabel(titulo);
+    }
+    Grilla->datasetModel()->refreshColumns();
+    Grilla->horizontalHeader()->setStretchLastSection(true);
+    Grilla->setFocus();
+    connect(Lista, &platform::Dataset::afterScroll, this, [this] {
+        if (!Editando()) {
+            MostrarFila();
+            FilaMovida();
+        }
+    });
+    PnlCodDesc->setVisible(modoABM);
+    PnlEditBtns->setVisible(modoABM);
+    MostrarFila();
+    FilaMovida();
+}
+
+bool TFrmListaABM::Editando() const
+{
+    return Lista && Lista->isEditing();
+}
+
+qint64 TFrmListaABM::IdActual() const
+{
+    if (!Lista || !Lista->isActive() || Lista->isEmpty())
+        return 0;
+    return Lista->fieldByName(CampoId()).asInteger();
+}
+
+void TFrmListaABM::HabilitarEdicion(bool habilitar)
+{
+    PnlCodDesc->setEnabled(habilitar);
+    BtnGrabar->setEnabled(habilitar);
+    Grilla->setEnabled(!habilitar);
+}
+
+void TFrmListaABM::Refrescar()
+{
+    // A deleted row leaves the list; the filter of the query excludes it.
+    Lista->refresh();
+    MostrarFila();
+    FilaMovida();
+}
+
+void TFrmListaABM::Nuevo()
+{
+    if (Editando())
+        Lista->cancel();
+    Lista->append();
+    MostrarFila();
+    HabilitarEdicion(true);
+    CampoFoco()->setFocus();
+}
+
+void TFrmListaABM::Edita()
+{
+    if (Lista->isEmpty() || Editando())
+        return;
+    Lista->edit();
+    HabilitarEdicion(true);
+    CampoFoco()->setFocus();
+}
+
+void TFrmListaABM::Elimina()
+{
+    if (Lista->isEmpty() || Editando())
+        return;
+    const QString pregunta = PreguntaEliminar();
+    if (pregunta.isEmpty() || !MsjConfirmacion(pregunta))
+        return;
+    try {
+        Lista->edit();
+        Lista->fieldByName(QStringLiteral("Estado")).setAsInteger(22);
+        Lista->post();
+    } catch (const platform::DatabaseError &e) {
+        Lista->cancel();
+        MsjError(e.message());
+        return;
+    }
+    Refrescar();
+}
+
+bool TFrmListaABM::Grabar()
+{
+    if (!Editando())
+        return true;
+    if (Lista->state() == platform::DatasetState::Insert && !ValidarAlta()) {
+        Lista->cancel();
+        HabilitarEdicion(false);
+        MostrarFila();
+        return false;
+    }
+    try {
+        LeerControles();
+        Lista->fieldByName(QStringLiteral("Id_Entidad")).setAsInteger(GetIdEntidad());
+        Lista->fieldByName(QStringLiteral("Estado")).setAsInteger(20);
+        Lista->post();
+    } catch (const platform::DatabaseError &e) {
+        // The row stays in edit so that the user can correct it.
+        MsjError(e.message());
+        return false;
+    }
+    HabilitarEdicion(false);
+    Refrescar();
+    return true;
+}
+
+bool TFrmListaABM::Validar()
+{
+    if (Lista->state() == platform::DatasetState::Insert && !ValidarAlta()) {
+        CampoFoco()->setFocus();
+        return false;
+    }
+    return !Editando() || Grabar();
+}

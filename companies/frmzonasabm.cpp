@@ -1,0 +1,109 @@
+#include "companies/frmzonasabm.h"
+
+#include "foundation/controlesform.h"
+#include "foundation/dtmodfiltro.h"
+#include "foundation/kzstring.h"
+#include "foundation/mensajes.h"
+#include "foundation/parametrossql.h"
+#include "platform/datagrid.h"
+#include "platform/db/query.h"
+
+#include <QFormLayout>
+#include <QLineEdit>
+
+TFrmZonasABM::TFrmZonasABM(QWidget *owner)
+    : TFrmListaABM(owner, QStringLiteral("ABM de Zonas"))
+{
+    setObjectName(QStringLiteral("FrmZonasABM"));
+    MyQZonas = CrearConsultaLectura(this, "MyQZonas");
+    MyQZonas->setReadOnly(false);
+    MyQZonas->setUpdatingTable(QStringLiteral("Zonas"));
+    MyQZonas->setSql({ QStringLiteral("SELECT *"), QStringLiteral("FROM Zonas") });
+    AplicarFiltroSistema(0x61, {}, MyQZonas);
+    Lista = MyQZonas;
+    auto *f = new QFormLayout(Panel);
+    DBEditCodZona = CrearEdit(Panel, "DBEditCodZona", 10);
+    DBEditDescZona = CrearEdit(Panel, "DBEditDescZona", 40);
+    f->addRow(QStringLiteral("Código :"), DBEditCodZona);
+    f->addRow(QStringLiteral("Descripción :"), DBEditDescZona);
+    resize(420, 420);
+}
+
+QList<QPair<QString, QString>> TFrmZonasABM::Columnas() const
+{
+    return { { QStringLiteral("Codigo"), QStringLiteral("Código") },
+        { QStringLiteral("Descripcion"), QStringLiteral("Descripción") } };
+}
+
+QWidget *TFrmZonasABM::CampoFoco() const
+{
+    return DBEditCodZona;
+}
+
+void TFrmZonasABM::MostrarFila()
+{
+    const bool hay = MyQZonas->isActive() && !MyQZonas->isEmpty();
+    DBEditCodZona->setText(hay ? MyQZonas->fieldByName(QStringLiteral("Codigo")).asString().trimmed()
+                               : QString());
+    DBEditDescZona->setText(
+        hay ? MyQZonas->fieldByName(QStringLiteral("Descripcion")).asString() : QString());
+}
+
+void TFrmZonasABM::LeerControles()
+{
+    auto asignar = [this](const char *campo, const QString &v) {
+        if (v.trimmed().isEmpty())
+            MyQZonas->fieldByName(QLatin1String(campo)).setNull();
+        else
+            MyQZonas->fieldByName(QLatin1String(campo)).setAsString(v.trimmed());
+    };
+    asignar("Codigo", DBEditCodZona->text());
+    asignar("Descripcion", PrimeraLetraMayuscula(DBEditDescZona->text().trimmed()));
+}
+
+bool TFrmZonasABM::CodigoZonaExistente() const
+{
+    auto q = ConsultaDtMod({ QStringLiteral("SELECT Codigo"), QStringLiteral("FROM Zonas"),
+        QStringLiteral("WHERE (Codigo = :codigo)"), QStringLiteral("      AND") + ArmaFiltroSistema(0x61) });
+    TextoParam(q->paramByName(QStringLiteral("codigo")), DBEditCodZona->text(), 10);
+    q->open();
+    return !q->isEmpty();
+}
+
+bool TFrmZonasABM::ValidarAlta()
+{
+    if (!CodigoZonaExistente())
+        return true;
+    MsjInformacion(QStringLiteral("Código \"") + DBEditCodZona->text().trimmed()
+        + QStringLiteral("\" Existente."));
+    return false;
+}
+
+QString TFrmZonasABM::PreguntaEliminar()
+{
+    const QString codigo = MyQZonas->fieldByName(QStringLiteral("Codigo")).asString().trimmed();
+    // Companies linked to the zone would keep pointing at a zone nobody can see or pick.
+    auto q = ConsultaDtMod({ QStringLiteral("SELECT COUNT(*) FROM Empresas_Zonas"),
+        QStringLiteral("WHERE (Id_Zona = :zona) AND (Estado = 20)") });
+    q->paramByName(QStringLiteral("zona")).setAsInteger(IdActual());
+    q->open();
+    const qint64 enUso = q->isEmpty() ? 0 : q->field(0).asInteger();
+    if (enUso > 0) {
+        MsjInformacion(QStringLiteral("La zona ") + codigo
+            + QStringLiteral(" está asignada a %1 empresa(s): no se puede eliminar.").arg(enUso));
+        return {};
+    }
+    return QStringLiteral("Seguro de eliminar zona : ") + codigo;
+}
+
+TModalResult MostrarZonas(bool modoABM, qint32 &idZona)
+{
+    TDialogoTemporal<TFrmZonasABM> f(PropietarioDialogo());
+    f->Abrir(modoABM);
+    if (!modoABM)
+        f->setWindowTitle(QStringLiteral("Seleccione la Zona"));
+    const TModalResult r = f.Ejecutar();
+    if (r == QMessageBox::Ok && f.get())
+        idZona = qint32(f->IdActual());
+    return r;
+}
