@@ -54,8 +54,11 @@ bool InsertarStock(qint64 idDeposito, qint64 idComprobante, qint64 idArticulo, q
         idDeposito, idComprobante, idArticulo, idEntidad, idDespacho, idLote, cantidad);
     if (sql.isEmpty() || !DtModConectado())
         return false;
+    if (!EsQueryDebug()) // the script runner only adds the statement's display
+        return InsertarStockEn(DtMod->MyConnection, idDeposito, idComprobante, idArticulo,
+            idEntidad, idDespacho, idLote, cantidad);
     try {
-        EjecutarScriptSQL(sql, EsQueryDebug(), 0);
+        EjecutarScriptSQL(sql, true, 0);
         return true;
     } catch (const std::exception &) {
         return false;

@@ -18,6 +18,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QMutex>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
@@ -210,6 +211,7 @@ int main(int argc, char **argv)
     const qint64 descuadres8 = descuadradas();
 
     run(db, QStringLiteral("DROP DATABASE `%1`").arg(base));
+    db = QSqlDatabase();
     LiberarDtModArticulos();
     LiberarDtMod();
 

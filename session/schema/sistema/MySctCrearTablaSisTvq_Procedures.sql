@@ -377,6 +377,9 @@ BEGIN
           ROLLBACK;
           RESIGNAL;
         END;
+        -- Sin bloqueos de huecos: los movimientos de artículos vecinos no se traban entre sí
+        -- (la fila del artículo ya ordena los del mismo artículo).
+        SET TRANSACTION ISOLATION LEVEL READ COMMITTED;
         START TRANSACTION;
         CALL InsertStockMov(IdArt, IdEnt, IdDeposito, IdDespacho, IdLote, IdSerie, IdComp,
                             StockComp);
