@@ -11,10 +11,14 @@ target_compile_options(corvanta_deps INTERFACE -Wall -Wextra -Wno-unused-paramet
 
 add_library(corvanta_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
 target_link_libraries(corvanta_pch PUBLIC corvanta_deps)
-target_precompile_headers(corvanta_pch PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch.h)
+if(CORVANTA_PCH)
+  target_precompile_headers(corvanta_pch PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch.h)
+endif()
 
 function(corvanta_use_pch target)
-  target_precompile_headers(${target} REUSE_FROM corvanta_pch)
+  if(CORVANTA_PCH)
+    target_precompile_headers(${target} REUSE_FROM corvanta_pch)
+  endif()
 endfunction()
 
 # corvanta_subsystem(NAME DEPS...): a static library of every source below the folder

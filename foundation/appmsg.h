@@ -12,6 +12,7 @@
 #include <functional>
 
 class QGroupBox;
+class QKeyEvent;
 class QStatusBar;
 
 class TAppMsg : public QObject

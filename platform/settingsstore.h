@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QHash>
+#include <QLockFile>
 #include <QMutex>
 #include <QString>
 #include <QStringList>
@@ -118,7 +119,7 @@ private:
     int m_batchDepth = 0;
     bool m_batchFailed = false;
     bool m_batchDirty = false;
-    std::unique_ptr<class QLockFile> m_batchLock;
+    std::unique_ptr<QLockFile> m_batchLock;
 };
 
 } // namespace platform
