@@ -229,8 +229,9 @@ CREATE FUNCTION InsertStockFunc(IdArt BIGINT, IdEnt BIGINT, IdDeposito MEDIUMINT
   RETURNS BOOLEAN
   MODIFIES SQL DATA
 BEGIN
-  CALL InsertStock(IdArt, IdEnt, IFNULL(IdDeposito, 0), IFNULL(IdDespacho, 0), IFNULL(IdLote, 0),
-                   IFNULL(IdSerie, 0), IFNULL(IdComp, 0), StockComp);
+  -- Una función no puede confirmar: el movimiento es parte de la sentencia que la evalúa.
+  CALL InsertStockMov(IdArt, IdEnt, IFNULL(IdDeposito, 0), IFNULL(IdDespacho, 0),
+                      IFNULL(IdLote, 0), IFNULL(IdSerie, 0), IFNULL(IdComp, 0), StockComp);
   RETURN TRUE;
 END$$
 

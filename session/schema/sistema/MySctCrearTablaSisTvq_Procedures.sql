@@ -302,27 +302,24 @@ END$$
 
 -- Stock ----------------------------------------------------------------------------------------
 
-DROP PROCEDURE IF EXISTS InsertStock$$
-CREATE PROCEDURE InsertStock(IN IdArt BIGINT, IN IdEnt BIGINT, IN IdDeposito MEDIUMINT,
-                             IN IdDespacho BIGINT, IN IdLote BIGINT, IN IdSerie BIGINT,
-                             IN IdComp BIGINT, IN StockComp DECIMAL(20,9))
+DROP PROCEDURE IF EXISTS InsertStockMov$$
+CREATE PROCEDURE InsertStockMov(IN IdArt BIGINT, IN IdEnt BIGINT, IN IdDeposito MEDIUMINT,
+                                IN IdDespacho BIGINT, IN IdLote BIGINT, IN IdSerie BIGINT,
+                                IN IdComp BIGINT, IN StockComp DECIMAL(20,9))
   MODIFIES SQL DATA
 BEGIN
-  -- Agrega un movimiento al diario Stock con el saldo resultante de su clave (artículo, entidad,
-  -- depósito, despacho, lote, serie) y deja activa sólo esa fila; el disparador de Stock copia el
-  -- saldo en StockInx. Un bloqueo con nombre por artículo ordena los movimientos simultáneos de
-  -- varias terminales y la lectura FOR UPDATE protege el saldo dentro de una transacción.
+  -- Un movimiento del diario Stock con el saldo anterior y el nuevo de su clave (artículo,
+  -- entidad, depósito, despacho, lote, serie); deja activa sólo esa fila y el disparador de Stock
+  -- copia el saldo en StockInx. No abre ni cierra transacciones: lo hace InsertStock, o la
+  -- transacción o la sentencia de quien llama (InsertStockFunc).
+  -- La fila del artículo, tomada FOR UPDATE hasta el fin de la transacción, ordena los
+  -- movimientos simultáneos del artículo; UPDATE lee siempre el último saldo confirmado, aunque
+  -- la transacción haya empezado antes. "Activo = TRUE" (y no "Activo") deja usar los índices que
+  -- empiezan por Activo y el artículo: si no, cada movimiento recorre las filas activas de todos
+  -- los artículos.
   DECLARE vAnt DECIMAL(20,9) DEFAULT 0;
   DECLARE vCod VARCHAR(20) CHARACTER SET latin1 COLLATE latin1_spanish_ci DEFAULT NULL;
-  DECLARE vLock VARCHAR(64);
-  DECLARE vBloqueado INT DEFAULT 0;
-  DECLARE EXIT HANDLER FOR SQLEXCEPTION
-  BEGIN
-    IF vBloqueado = 1 THEN
-      DO RELEASE_LOCK(vLock);
-    END IF;
-    RESIGNAL;
-  END;
+  DECLARE vHay INT DEFAULT 0;
 
   SET IdArt = IFNULL(IdArt, 0), IdEnt = IFNULL(IdEnt, 0), IdDeposito = IFNULL(IdDeposito, 0),
       IdDespacho = IFNULL(IdDespacho, 0), IdLote = IFNULL(IdLote, 0), IdSerie = IFNULL(IdSerie, 0),
@@ -331,31 +328,66 @@ BEGIN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Movimiento de stock sin cantidad.';
   END IF;
 
-  SET vLock = CONCAT('stk.', LEFT(DATABASE(), 39), '.', IdArt);
-  IF IFNULL(GET_LOCK(vLock, 30), 0) <> 1 THEN
-    SIGNAL SQLSTATE '45000'
-      SET MESSAGE_TEXT = 'El stock del artículo está bloqueado por otro movimiento. Intente nuevamente.';
+  SELECT COUNT(*), MAX(LEFT(A.Codigo, 20)) INTO vHay, vCod
+    FROM Articulos AS A WHERE A.Id_Articulo = IdArt FOR UPDATE;
+  IF vHay = 0 THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Movimiento de stock de un artículo inexistente.';
   END IF;
-  SET vBloqueado = 1;
 
-  SET vAnt = IFNULL((SELECT S.Stock FROM Stock AS S
-                     WHERE S.Activo AND S.Id_Articulo = IdArt AND S.Id_Entidad = IdEnt
-                       AND S.Id_Deposito = IdDeposito AND S.Id_Despacho = IdDespacho
-                       AND S.Id_Lote = IdLote AND S.Id_Serie = IdSerie
-                     ORDER BY S.Id_Stock DESC
-                     LIMIT 1
-                     FOR UPDATE), 0);
+  -- Una sola pasada desactiva las filas activas de la clave y deja en @StkAntInsertStock el saldo
+  -- de la más nueva (se recorren en orden de id; Stock nunca es NULL, así que Activo queda FALSE).
+  SET @StkAntInsertStock = NULL;
   UPDATE Stock
-     SET Activo = FALSE
-   WHERE Activo AND Id_Articulo = IdArt AND Id_Entidad = IdEnt AND Id_Deposito = IdDeposito
-     AND Id_Despacho = IdDespacho AND Id_Lote = IdLote AND Id_Serie = IdSerie;
-  SET vCod = (SELECT LEFT(A.Codigo, 20) FROM Articulos AS A WHERE A.Id_Articulo = IdArt LIMIT 1);
+     SET Activo = ((@StkAntInsertStock := Stock) IS NULL)
+   WHERE Activo = TRUE AND Id_Articulo = IdArt AND Id_Entidad = IdEnt AND Id_Deposito = IdDeposito
+     AND Id_Despacho = IdDespacho AND Id_Lote = IdLote AND Id_Serie = IdSerie
+   ORDER BY Id_Stock;
+  SET vAnt = IFNULL(@StkAntInsertStock, 0);
   INSERT INTO Stock (Id_Entidad, Id_Articulo, Id_Deposito, Id_Comp, Id_Despacho, Id_Lote, Id_Serie,
                      FechaHora, CodArt, StkAnt, StkComp, Stock, Activo)
   VALUES (IdEnt, IdArt, IdDeposito, IdComp, IdDespacho, IdLote, IdSerie,
           CURRENT_TIMESTAMP, vCod, vAnt, StockComp, vAnt + StockComp, TRUE);
+END$$
 
-  DO RELEASE_LOCK(vLock);
+DROP PROCEDURE IF EXISTS InsertStock$$
+CREATE PROCEDURE InsertStock(IN IdArt BIGINT, IN IdEnt BIGINT, IN IdDeposito MEDIUMINT,
+                             IN IdDespacho BIGINT, IN IdLote BIGINT, IN IdSerie BIGINT,
+                             IN IdComp BIGINT, IN StockComp DECIMAL(20,9))
+  MODIFIES SQL DATA
+BEGIN
+  -- Dentro de una transacción (o sin autocommit, como bajo LOCK TABLES) el movimiento es parte
+  -- de ella. Si no, es una transacción propia: el diario nunca queda con la fila anterior
+  -- desactivada y sin la nueva. Un abrazo mortal o una espera vencida se reintentan.
+  DECLARE vIntentos INT DEFAULT 0;
+  IF @@in_transaction OR NOT @@autocommit THEN
+    CALL InsertStockMov(IdArt, IdEnt, IdDeposito, IdDespacho, IdLote, IdSerie, IdComp, StockComp);
+  ELSE
+    intento: LOOP
+      SET vIntentos = vIntentos + 1;
+      BEGIN
+        DECLARE EXIT HANDLER FOR 1213, 1205
+        BEGIN
+          ROLLBACK;
+          IF vIntentos >= 5 THEN
+            RESIGNAL;
+          END IF;
+        END;
+        DECLARE EXIT HANDLER FOR SQLEXCEPTION
+        BEGIN
+          ROLLBACK;
+          RESIGNAL;
+        END;
+        -- Sin bloqueos de huecos: los movimientos de artículos vecinos no se traban entre sí
+        -- (la fila del artículo ya ordena los del mismo artículo).
+        SET TRANSACTION ISOLATION LEVEL READ COMMITTED;
+        START TRANSACTION;
+        CALL InsertStockMov(IdArt, IdEnt, IdDeposito, IdDespacho, IdLote, IdSerie, IdComp,
+                            StockComp);
+        COMMIT;
+        LEAVE intento;
+      END;
+    END LOOP intento;
+  END IF;
 END$$
 
 DELIMITER ;

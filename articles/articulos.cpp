@@ -1,0 +1,174 @@
+#include "articles/articulos.h"
+
+#include "articles/columnasarticulo.h"
+#include "foundation/dtmod.h"
+#include "foundation/dtmodescalares.h"
+#include "foundation/dtmodfiltro.h"
+#include "foundation/mensajes.h"
+#include "foundation/parametrossql.h"
+#include "platform/db/query.h"
+#include "session/permisos.h"
+
+using namespace articulos_detalle;
+
+namespace {
+
+void fijarFecha(platform::Param &p, const QDate &fecha)
+{
+    if (fecha.isValid())
+        p.setAsDate(fecha);
+    else
+        p.setNull();
+}
+
+} // namespace
+
+bool CargarArticulo(TArticulosOrdenadosX clave, const QVariant &valor, TRArticulo &articulo)
+{
+    if (!DtModArticulosListo())
+        return false;
+    LimpiarRegistroArticulo(articulo);
+    QStringList sql { QStringLiteral("SELECT *"), QStringLiteral("FROM ") + TablaArticulos() };
+    if (clave == ArtOrdXId) {
+        sql << QStringLiteral("WHERE(Id_Articulo = :clave)");
+    } else {
+        sql << QStringLiteral("WHERE ") + FiltroPtosVtaDenegados(0x21, QString());
+        switch (clave) {
+        case ArtOrdXCodigo:
+            sql << QStringLiteral("AND(Codigo        = :clave)");
+            break;
+        case ArtOrdXCodigoExt:
+            sql << QStringLiteral("AND(CodigoExtenso = :clave)");
+            break;
+        case ArtOrdXDescripcion:
+            sql << QStringLiteral("AND(Descripcion   = :clave)");
+            break;
+        default:
+            break;
+        }
+    }
+    sql << QStringLiteral("LIMIT 1");
+    auto q = ConsultaDtMod(sql);
+    if (clave == ArtOrdXId)
+        q->paramByName(QStringLiteral("clave")).setAsInteger(valor.toLongLong());
+    else if (clave != ArtOrdXOrden)
+        TextoParam(q->paramByName(QStringLiteral("clave")), valor.toString(), 255);
+    q->open();
+    if (q->isEmpty())
+        return false;
+    LeerArticulo(*q, articulo);
+    return true;
+}
+
+void LimpiarRegistroArticulo(TRArticulo &articulo)
+{
+    articulo = TRArticulo();
+}
+
+void InicializarArticuloNuevo(TRArticulo &articulo)
+{
+    LimpiarRegistroArticulo(articulo);
+    articulo.IdEntidad = GetIdEntidad();
+    articulo.IdSucursal = GetIdSucursal();
+    articulo.IdUnidad = 7;
+    articulo.IdTasaIva = 5;
+    articulo.PorcentajeAlicuotaIVA = DecimalDeReal(GetPorcentajeIVA(5));
+    articulo.GravadoIVA = QStringLiteral("100");
+    articulo.CodActividadAfip = GetCodActividadEntidad(articulo.IdEntidad);
+    articulo.Divisa = QLatin1Char('P');
+    articulo.EstaEnLista = true;
+    articulo.EsPVenta = true;
+    articulo.EsPCompra = true;
+    articulo.ManejaStock = true;
+    articulo.TipoArticulo = 1;
+    articulo.IdArtBase = 0;
+    articulo.Rubro = 0;
+    articulo.Estado = 20;
+}
+
+void CopiarRegistroArticulo(const TRArticulo &origen, TRArticulo &destino)
+{
+    if (origen.IdArticulo == 0 || origen.Codigo.isEmpty())
+        return;
+    destino = origen;
+}
+
+bool InsertarArticulo(TRArticulo &articulo)
+{
+    if (!DtModArticulosListo())
+        return false;
+    const QString tabla = TablaArticulos();
+    qint64 id = 0;
+    {
+        TBloqueoTablas bloqueo(tabla + QStringLiteral(" WRITE"));
+        auto q = ConsultaDtMod({ QStringLiteral("INSERT INTO ") + tabla + QLatin1Char('(')
+                + ListaColumnasArticulo() + QStringLiteral(")VALUES(") + ListaValoresArticulo()
+                + QStringLiteral(");") });
+        VincularArticulo(*q, articulo);
+        q->execSql();
+        // The id the insert gave, read on the same connection while the lock is held.
+        auto qid = ConsultaDtMod({ QStringLiteral("SELECT LAST_INSERT_ID()AS Result;") });
+        qid->open();
+        id = qid->isEmpty() ? 0 : qid->field(0).asInteger();
+    }
+    return CargarArticulo(ArtOrdXId, id, articulo);
+}
+
+void ActualizarArticulo(const TRArticulo &articulo)
+{
+    if (articulo.IdArticulo == 0) {
+        MsjError(QStringLiteral("Parametro debe tener cargo el campo Id"));
+        return;
+    }
+    if (!DtModArticulosListo())
+        return;
+    auto q = ConsultaDtMod({ QStringLiteral("UPDATE ") + TablaArticulos(),
+        QStringLiteral("SET ") + ListaAsignacionesArticulo(),
+        QStringLiteral("WHERE(Id_Articulo = :id_articulo_clave);") });
+    VincularArticulo(*q, articulo);
+    q->paramByName(QStringLiteral("id_articulo_clave")).setAsInteger(articulo.IdArticulo);
+    q->execSql();
+}
+
+void ActualizarFechaUltimaOperacionArticulo(qint64 idArticulo, const QDate &fecha)
+{
+    if (!DtModArticulosListo())
+        return;
+    auto q = ConsultaDtMod({ QStringLiteral("UPDATE ") + TablaArticulos()
+            + QStringLiteral(" SET FechaUltimaOperacion:= :fecha"),
+        QStringLiteral("WHERE (Id_Articulo = :id)AND"),
+        QStringLiteral("(:fecha > FechaUltimaOperacion);") });
+    fijarFecha(q->paramByName(QStringLiteral("fecha")), fecha);
+    q->paramByName(QStringLiteral("id")).setAsInteger(idArticulo);
+    q->execSql();
+}
+
+void ActualizarUltimaCompraArticulo(qint64 idArticulo, qint64 idProveedor, const QDate &fecha)
+{
+    if (!DtModArticulosListo())
+        return;
+    // The supplier's code and name are cut to the columns: a longer name would fail the update
+    // in strict mode.
+    auto q = ConsultaDtMod({ QStringLiteral("UPDATE ") + TablaArticulos()
+            + QStringLiteral(" SET FechaUltimaCompra:= :fecha,"),
+        QStringLiteral("    Id_UltProveedor:= :prov,"),
+        QStringLiteral("    CodUltProveedor:= LEFT((SELECT GetCodEmpresaXId(:prov)), 10),"),
+        QStringLiteral("    NomUltProveedor:= LEFT((SELECT GetNombreEmpresaXId(:prov)), 40)"),
+        QStringLiteral("WHERE (Id_Articulo = :id)AND"),
+        QStringLiteral("((:fecha > FechaUltimaCompra)OR(FechaUltimaCompra IS NULL));") });
+    fijarFecha(q->paramByName(QStringLiteral("fecha")), fecha);
+    q->paramByName(QStringLiteral("prov")).setAsInteger(idProveedor);
+    q->paramByName(QStringLiteral("id")).setAsInteger(idArticulo);
+    q->execSql();
+}
+
+void EliminarArticulosSinCodigo()
+{
+    if (!DtModArticulosListo())
+        return;
+    auto q = ConsultaDtMod({ QStringLiteral("UPDATE ") + TablaArticulos(),
+        QStringLiteral("SET Estado:= 22"),
+        QStringLiteral("WHERE ((Codigo IS NULL)OR(Codigo = ''))AND(Id_Entidad = :entidad)") });
+    q->paramByName(QStringLiteral("entidad")).setAsInteger(GetIdEntidad());
+    q->execSql();
+}

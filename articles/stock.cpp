@@ -1,0 +1,253 @@
+#include "articles/stock.h"
+
+#include "articles/articulos.h"
+#include "articles/busquedasarticulos.h"
+#include "articles/consultasarticulos.h"
+#include "foundation/dtmod.h"
+#include "foundation/dtmodfiltro.h"
+#include "foundation/frmmemodlg.h"
+#include "foundation/parametrossql.h"
+#include "foundation/kzini.h"
+#include "foundation/kznumeros.h"
+#include "foundation/kzstring.h"
+#include "platform/db/connection.h"
+#include "platform/db/databaseerror.h"
+#include "platform/db/query.h"
+#include "session/permisos.h"
+
+#include <cmath>
+
+using namespace articulos_detalle;
+
+namespace {
+
+TDecimalTxt saldo(const QStringList &sql, const Vinculos &vincular)
+{
+    return CortarDecimal(EscalarTexto(sql, vincular));
+}
+
+} // namespace
+
+// ---- Movements -----------------------------------------------------------------------------
+
+QString SentenciaInsertStock(qint64 idDeposito, qint64 idComprobante, qint64 idArticulo,
+    qint64 idEntidad, qint64 idDespacho, qint64 idLote, const TDecimalTxt &cantidad)
+{
+    TDecimalTxt n;
+    if (cantidad.trimmed().isEmpty() || !NormalizarDecimal(cantidad, n))
+        return {};
+    const QString c = CortarDecimal(n, 9);
+    return QStringLiteral("CALL InsertStock(%1,%2,%3,%4,%5,0,%6,%7)")
+        .arg(idArticulo)
+        .arg(idEntidad)
+        .arg(idDeposito)
+        .arg(idDespacho)
+        .arg(idLote)
+        .arg(idComprobante)
+        .arg(c);
+}
+
+bool InsertarStock(qint64 idDeposito, qint64 idComprobante, qint64 idArticulo, qint64 idEntidad,
+    qint64 idDespacho, qint64 idLote, const TDecimalTxt &cantidad)
+{
+    const QString sql = SentenciaInsertStock(
+        idDeposito, idComprobante, idArticulo, idEntidad, idDespacho, idLote, cantidad);
+    if (sql.isEmpty() || !DtModConectado())
+        return false;
+    if (!EsQueryDebug()) // the script runner only adds the statement's display
+        return InsertarStockEn(DtMod->MyConnection, idDeposito, idComprobante, idArticulo,
+            idEntidad, idDespacho, idLote, cantidad);
+    try {
+        EjecutarScriptSQL(sql, true, 0);
+        return true;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+bool InsertarStock(qint64 idDeposito, qint64 idComprobante, qint64 idArticulo, qint64 idEntidad,
+    qint64 idDespacho, qint64 idLote, double cantidad)
+{
+    if (!std::isfinite(cantidad))
+        return false;
+    return InsertarStock(idDeposito, idComprobante, idArticulo, idEntidad, idDespacho, idLote,
+        DecimalDeReal(cantidad));
+}
+
+bool InsertarStockEn(platform::Connection *conexion, qint64 idDeposito, qint64 idComprobante,
+    qint64 idArticulo, qint64 idEntidad, qint64 idDespacho, qint64 idLote,
+    const TDecimalTxt &cantidad)
+{
+    const QString sql = SentenciaInsertStock(
+        idDeposito, idComprobante, idArticulo, idEntidad, idDespacho, idLote, cantidad);
+    if (sql.isEmpty() || !conexion || !conexion->isConnected())
+        return false;
+    try {
+        conexion->execute(sql);
+        return true;
+    } catch (const platform::DatabaseError &) {
+        return false;
+    }
+}
+
+// ---- Balances ------------------------------------------------------------------------------
+
+TDecimalTxt GetStockGral(qint64 idArticulo)
+{
+    return saldo({ QStringLiteral("SELECT GetStockGral(:entidad, :articulo)AS Result") },
+        [idArticulo](platform::Query &q) {
+            q.paramByName(QStringLiteral("entidad")).setAsInteger(GetIdEntidad());
+            q.paramByName(QStringLiteral("articulo")).setAsInteger(idArticulo);
+        });
+}
+
+TDecimalTxt GetStockDeposito(qint64 idArticulo, qint64 idDeposito)
+{
+    return saldo(
+        { QStringLiteral("SELECT GetStockDeposito(:entidad, :articulo, :deposito)AS Result") },
+        [&](platform::Query &q) {
+            q.paramByName(QStringLiteral("entidad")).setAsInteger(GetIdEntidad());
+            q.paramByName(QStringLiteral("articulo")).setAsInteger(idArticulo);
+            q.paramByName(QStringLiteral("deposito")).setAsInteger(idDeposito);
+        });
+}
+
+TDecimalTxt GetStockDespacho(qint64 idArticulo, qint64 idDespacho)
+{
+    if (idDespacho == 0)
+        return QStringLiteral("0");
+    QStringList sql { QStringLiteral("SELECT SUM(Stock) AS Result"), QStringLiteral("FROM Stock"),
+        QStringLiteral("WHERE Activo") };
+    if (idArticulo != 0)
+        sql << QStringLiteral("  AND(Id_Articulo = :articulo)");
+    sql << QStringLiteral("  AND(Id_Despacho = :despacho)") << QStringLiteral("GROUP BY Activo");
+    return saldo(sql, [&](platform::Query &q) {
+        if (idArticulo != 0)
+            q.paramByName(QStringLiteral("articulo")).setAsInteger(idArticulo);
+        q.paramByName(QStringLiteral("despacho")).setAsInteger(idDespacho);
+    });
+}
+
+// ---- Movement reasons ----------------------------------------------------------------------
+
+void InicializarTiposMovStock(qint64 idEntidad)
+{
+    Ejecutar({ QStringLiteral("INSERT INTO Stock_TipoMovimientos(Id_Entidad, IncStock, Motivo)VALUES"),
+                 QStringLiteral("(:e, TRUE, 'Movimiento entre depositos'),"),
+                 QStringLiteral("(:e, FALSE, 'Movimiento entre depositos'),"),
+                 QStringLiteral("(:e, FALSE, 'Mortandad'),"),
+                 QStringLiteral("(:e, FALSE, 'Destrucción');") },
+        [idEntidad](platform::Query &q) {
+            q.paramByName(QStringLiteral("e")).setAsInteger(idEntidad);
+        });
+}
+
+void GetMotivoTipoMovStock(qint64 idTipoMov, QString &motivo)
+{
+    motivo.clear();
+    if (idTipoMov == 0)
+        return;
+    motivo = EscalarTexto({ QStringLiteral("SELECT Motivo AS Result"),
+                              QStringLiteral("FROM Stock_TipoMovimientos"),
+                              QStringLiteral("WHERE (Id_StkTMov = :id)"), QStringLiteral("LIMIT 1") },
+        [idTipoMov](platform::Query &q) {
+            q.paramByName(QStringLiteral("id")).setAsInteger(idTipoMov);
+        });
+}
+
+// ---- Deposits ------------------------------------------------------------------------------
+
+void GetCodigoNombreDeposito(qint64 idDeposito, QString &codigo, QString &nombre)
+{
+    if (idDeposito == 0)
+        return;
+    codigo.clear();
+    nombre.clear();
+    const Vinculos id = [idDeposito](platform::Query &q) {
+        q.paramByName(QStringLiteral("id")).setAsInteger(idDeposito);
+    };
+    codigo = EscalarTexto({ QStringLiteral("SELECT Codigo AS Result"), QStringLiteral("FROM Depositos"),
+                              QStringLiteral("WHERE (Id_Deposito = :id)") },
+        id);
+    nombre = EscalarTexto({ QStringLiteral("SELECT Nombre AS Result"), QStringLiteral("FROM Depositos"),
+                              QStringLiteral("WHERE (Id_Deposito = :id)") },
+        id);
+}
+
+void GetCodNomDepositosIN(const QString &ids, QString &texto)
+{
+    texto.clear();
+    const QString lista = ListaIdsSQL(ids);
+    if (lista.isEmpty() || !DtModArticulosListo())
+        return;
+    auto q = ConsultaDtMod({ QStringLiteral("SELECT CONCAT(Codigo,' - ', Nombre)AS Result"),
+        QStringLiteral("FROM Depositos"),
+        QStringLiteral("WHERE (Id_Deposito IN (") + lista + QStringLiteral("))") });
+    q->open();
+    if (q->isEmpty() || q->field(0).asString().isEmpty())
+        return;
+    for (q->first(); !q->eof(); q->next())
+        texto += q->field(0).asString() + QStringLiteral("; ");
+}
+
+bool CargarDepositoArticulo(qint64 idDeposito, qint64 idArticulo, TRDepositoArticulo &r)
+{
+    r = TRDepositoArticulo();
+    if (idDeposito == 0 || idArticulo == 0 || !DtModArticulosListo())
+        return false;
+    auto q = ConsultaDtMod({ QStringLiteral("SELECT *"), QStringLiteral("FROM Depositos_Articulos"),
+        QStringLiteral("WHERE (Id_Deposito = :deposito)AND(Id_Articulo = :articulo)AND NOT(Estado = 22)"),
+        QStringLiteral("LIMIT 1") });
+    q->paramByName(QStringLiteral("deposito")).setAsInteger(idDeposito);
+    q->paramByName(QStringLiteral("articulo")).setAsInteger(idArticulo);
+    q->open();
+    if (q->isEmpty())
+        return false;
+    r.Id_DeposArts = q->fieldByName(QStringLiteral("Id_DeposArts")).asInteger();
+    r.Id_Deposito = q->fieldByName(QStringLiteral("Id_Deposito")).asInteger();
+    r.Id_Articulo = q->fieldByName(QStringLiteral("Id_Articulo")).asInteger();
+    r.Ubicacion = q->fieldByName(QStringLiteral("Ubicacion")).asString().left(60);
+    r.StockMinimo = CortarDecimal(q->fieldByName(QStringLiteral("StockMinimo")).asDecimal());
+    r.StockMaximo = CortarDecimal(q->fieldByName(QStringLiteral("StockMaximo")).asDecimal());
+    r.Estado = int(q->fieldByName(QStringLiteral("Estado")).asInteger());
+    return true;
+}
+
+// ---- Stock per deposit window ----------------------------------------------------------------
+
+QString TextoStockPorDeposito(qint64 idArticulo)
+{
+    if (idArticulo == 0 || !GetManejaStockArticulo(idArticulo))
+        return {};
+    const QString mascara = QStringLiteral("#,##0.00");
+    QString texto = RellenarDerecha(QStringLiteral("Stock General"), 40) + QStringLiteral(" : ")
+        + FormatearNumero(mascara, RealDeDecimal(GetStockGral(idArticulo))) + QLatin1Char('\r');
+    auto q = ConsultaDtMod({ QStringLiteral("SELECT * FROM Depositos"),
+        QStringLiteral("WHERE ") + FiltroPtosVtaDenegados(0x21, QString()) });
+    q->open();
+    for (q->first(); !q->eof(); q->next()) {
+        const QString nombre = QStringLiteral("(") + q->fieldByName(QStringLiteral("Codigo")).asString()
+            + QStringLiteral(") ") + q->fieldByName(QStringLiteral("Nombre")).asString();
+        const qint64 deposito = q->fieldByName(QStringLiteral("Id_Deposito")).asInteger();
+        texto += RellenarDerecha(nombre, 40).left(40) + QStringLiteral(" : ")
+            + FormatearNumero(mascara, RealDeDecimal(GetStockDeposito(idArticulo, deposito)))
+            + QLatin1Char('\r');
+    }
+    return texto;
+}
+
+QString TituloStockPorDeposito(qint64 idArticulo)
+{
+    TRArticulo a;
+    CargarArticulo(ArtOrdXId, idArticulo, a);
+    return (QStringLiteral("Stock disponible de ") + a.Codigo + QStringLiteral(" - ") + a.Descripcion)
+        .left(123);
+}
+
+void MostrarStockPorDeposito(qint64 idArticulo)
+{
+    QString texto = TextoStockPorDeposito(idArticulo);
+    if (texto.isEmpty())
+        return;
+    PedirNota(TituloStockPorDeposito(idArticulo), true, texto);
+}

@@ -1,0 +1,240 @@
+#include "articulos_prueba.h"
+
+#include "articles/stock.h"
+#include "foundation/transaccion.h"
+#include "platform/db/connection.h"
+#include "tests/support/dtmodconnection.h"
+
+#include <QThread>
+#include <atomic>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Rows of the key's journal in order, as "StkAnt|StkComp|Stock|Activo".
+QStringList diario(const QSqlDatabase &db, const QString &condicion)
+{
+    QSqlQuery q(db);
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    QStringList filas;
+    if (!q.exec("SELECT StkAnt, StkComp, Stock, Activo, CodArt FROM Stock WHERE " + condicion
+            + " ORDER BY Id_Stock")) {
+        ADD_FAILURE() << q.lastError().text().toStdString();
+        return filas;
+    }
+    while (q.next())
+        filas << QStringList { q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                     q.value(3).toString(), q.value(4).toString() }
+                     .join('|');
+    return filas;
+}
+
+} // namespace
+
+TEST_F(ArticulosTest, TheMovementStatementCutsTheQuantity)
+{
+    struct Caso
+    {
+        QString cantidad;
+        QString sentencia;
+    } casos[] = {
+        { "-2.5", "CALL InsertStock(3,20111111112001,0,0,0,0,0,-2.5)" },
+        { "0.3333333333333", "CALL InsertStock(3,20111111112001,0,0,0,0,0,0.333333333)" },
+        { "10", "CALL InsertStock(3,20111111112001,0,0,0,0,0,10)" },
+        { "1); DROP TABLE Stock; --", "" },
+        { "", "" },
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(SentenciaInsertStock(0, 0, 3, kEntidad, 0, 0, c.cantidad), c.sentencia)
+            << t(c.cantidad);
+    EXPECT_EQ(SentenciaInsertStock(4, 99, 3, kEntidad, 5, 6, QStringLiteral("1")),
+        QStringLiteral("CALL InsertStock(3,20111111112001,4,5,6,0,99,1)"));
+}
+
+TEST_F(ArticulosTest, MovementsChainTheBalanceOfTheirKey)
+{
+    const qint64 art = articulo(QStringLiteral("ST1"));
+    const qint64 otro = articulo(QStringLiteral("ST2"));
+    EXPECT_EQ(GetStockGral(art), QStringLiteral("0"));
+    EXPECT_EQ(GetStockDeposito(art, 1), QStringLiteral("0"));
+
+    EXPECT_TRUE(InsertarStock(1, 100, art, kEntidad, 0, 0, QStringLiteral("10")));
+    EXPECT_TRUE(InsertarStock(1, 101, art, kEntidad, 0, 0, -2.5));
+    EXPECT_TRUE(InsertarStock(1, 102, art, kEntidad, 0, 0, 1.0 / 3.0));
+    EXPECT_TRUE(InsertarStock(2, 103, art, kEntidad, 0, 0, QStringLiteral("4")));
+    EXPECT_TRUE(InsertarStock(1, 104, art, kEntidad, 7, 0, QStringLiteral("1.5"))); // a dispatch
+    EXPECT_TRUE(InsertarStock(1, 105, art, kOtra, 0, 0, QStringLiteral("50"))); // another entity
+    EXPECT_TRUE(InsertarStock(1, 106, otro, kEntidad, 7, 0, QStringLiteral("2")));
+
+    const QString clave
+        = QStringLiteral("Id_Articulo = %1 AND Id_Entidad = %2 AND Id_Deposito = 1 AND "
+                         "Id_Despacho = 0")
+              .arg(art)
+              .arg(kEntidad);
+    EXPECT_EQ(diario(db(), clave),
+        QStringList({ "0.000000000|10.000000000|10.000000000|0|ST1",
+            "10.000000000|-2.500000000|7.500000000|0|ST1",
+            "7.500000000|0.333333333|7.833333333|1|ST1" }));
+    EXPECT_EQ(cantidad("SELECT COUNT(*) FROM StockInx WHERE Id_Articulo = " + QString::number(art)
+                  + " AND Id_Entidad = " + QString::number(kEntidad)),
+        3);
+    EXPECT_EQ(GetStockGral(art), QStringLiteral("13.333333333"));
+    EXPECT_EQ(GetStockDeposito(art, 1), QStringLiteral("9.333333333"));
+    EXPECT_EQ(GetStockDeposito(art, 2), QStringLiteral("4"));
+    EXPECT_EQ(GetStockDeposito(art, 3), QStringLiteral("0"));
+    EXPECT_EQ(GetStockDespacho(art, 7), QStringLiteral("1.5"));
+    EXPECT_EQ(GetStockDespacho(0, 7), QStringLiteral("3.5")); // every article of the dispatch
+    EXPECT_EQ(GetStockDespacho(art, 0), QStringLiteral("0"));
+    // The function form used by statements over many rows.
+    EXPECT_EQ(texto(QStringLiteral("SELECT InsertStockFunc(%1, %2, 2, NULL, NULL, NULL, NULL, -1)")
+                        .arg(art)
+                        .arg(kEntidad)),
+        QStringLiteral("1"));
+    EXPECT_EQ(GetStockDeposito(art, 2), QStringLiteral("3"));
+}
+
+TEST_F(ArticulosTest, AFailedMovementLeavesNothingAndAnOpenTransactionOwnsTheMovement)
+{
+    const qint64 art = articulo(QStringLiteral("TX1"));
+    ASSERT_TRUE(InsertarStock(1, 0, art, kEntidad, 0, 0, QStringLiteral("5")));
+    // No such article, an overflowing balance, a quantity that is no number: false, no message,
+    // the key as it was.
+    MsjGuion guion;
+    EXPECT_FALSE(InsertarStock(1, 0, 987654, kEntidad, 0, 0, QStringLiteral("1")));
+    EXPECT_FALSE(InsertarStock(1, 0, art, kEntidad, 0, 0, QStringLiteral("99999999999.5")));
+    EXPECT_FALSE(InsertarStock(1, 0, art, kEntidad, 0, 0, QStringLiteral("1,5")));
+    EXPECT_TRUE(guion.pedidos().empty());
+    EXPECT_EQ(cantidad("SELECT COUNT(*) FROM Stock"), 1);
+    EXPECT_EQ(cantidad("SELECT COUNT(*) FROM Stock WHERE Activo"), 1);
+    EXPECT_EQ(GetStockDeposito(art, 1), QStringLiteral("5"));
+
+    // Inside the caller's transaction the movement is rolled back with it.
+    {
+        TTransaccion tx;
+        ASSERT_TRUE(tx.abierta());
+        ASSERT_TRUE(InsertarStock(1, 0, art, kEntidad, 0, 0, QStringLiteral("3")));
+        EXPECT_EQ(GetStockDeposito(art, 1), QStringLiteral("8"));
+    }
+    EXPECT_EQ(GetStockDeposito(art, 1), QStringLiteral("5"));
+    EXPECT_EQ(cantidad("SELECT COUNT(*) FROM Stock"), 1);
+    {
+        TTransaccion tx;
+        ASSERT_TRUE(InsertarStock(1, 0, art, kEntidad, 0, 0, QStringLiteral("3")));
+        ASSERT_TRUE(tx.confirmar());
+    }
+    EXPECT_EQ(GetStockDeposito(art, 1), QStringLiteral("8"));
+}
+
+TEST_F(ArticulosTest, EightWorkstationsMovingOneKeyKeepAnExactUnbrokenChain)
+{
+    const qint64 art = articulo(QStringLiteral("CON1"));
+    constexpr int kConexiones = 8;
+    constexpr int kPorConexion = 125;
+    // Quantity of movement i of connection c, in thousandths: mixed signs and decimals.
+    auto milesimas = [](int c, int i) { return qint64((c * 131 + i * 37) % 2001 - 900); };
+    qint64 esperadas = 0;
+    for (int c = 0; c < kConexiones; ++c)
+        for (int i = 0; i < kPorConexion; ++i)
+            esperadas += milesimas(c, i);
+
+    std::atomic<int> fallas { 0 };
+    std::atomic<int> listos { 0 };
+    std::vector<std::unique_ptr<QThread>> hilos;
+    const QString base = databaseName();
+    for (int c = 0; c < kConexiones; ++c) {
+        hilos.emplace_back(QThread::create([&, c] {
+            platform::Connection conexion(nullptr, QStringLiteral("stk_conc_%1").arg(c));
+            if (!testsupport::openOnTestServer(&conexion, base)) {
+                fallas += kPorConexion;
+                return;
+            }
+            ++listos;
+            while (listos.load() < kConexiones) // start together
+                QThread::yieldCurrentThread();
+            for (int i = 0; i < kPorConexion; ++i) {
+                const qint64 m = milesimas(c, i);
+                const QString cantidad = QString::number(double(m) / 1000.0, 'f', 3);
+                if (!InsertarStockEn(&conexion, 1, c * 1000 + i, art, kEntidad, 0, 0, cantidad))
+                    ++fallas;
+            }
+            conexion.close();
+        }));
+        hilos.back()->start();
+    }
+    for (auto &h : hilos)
+        h->wait();
+    EXPECT_EQ(fallas.load(), 0);
+
+    const QString clave = QStringLiteral("Id_Articulo = %1 AND Id_Entidad = %2 AND Id_Deposito = 1")
+                              .arg(art)
+                              .arg(kEntidad);
+    EXPECT_EQ(cantidad("SELECT COUNT(*) FROM Stock WHERE " + clave), kConexiones * kPorConexion);
+    const QString suma = QString::number(double(esperadas) / 1000.0, 'f', 3);
+    EXPECT_EQ(CortarDecimal(texto("SELECT SUM(StkComp) FROM Stock WHERE " + clave)), CortarDecimal(suma));
+    EXPECT_EQ(GetStockDeposito(art, 1), CortarDecimal(suma));
+    // Every row starts where the one before it ended; one active row, the last.
+    EXPECT_EQ(cantidad("SELECT COUNT(*) FROM (SELECT StkAnt, StkComp, Stock, IFNULL(LAG(Stock, 1) "
+                       "OVER (ORDER BY Id_Stock), 0) AS Previo FROM Stock WHERE "
+                  + clave + ") AS D WHERE StkAnt <> Previo OR Stock <> StkAnt + StkComp"),
+        0);
+    EXPECT_EQ(cantidad("SELECT COUNT(*) FROM Stock WHERE Activo AND " + clave), 1);
+    EXPECT_EQ(cantidad("SELECT Id_Stock FROM Stock WHERE Activo AND " + clave),
+        cantidad("SELECT MAX(Id_Stock) FROM Stock WHERE " + clave));
+    EXPECT_EQ(cantidad("SELECT COUNT(*) FROM StockInx WHERE " + clave), 1);
+}
+
+TEST_F(ArticulosTest, ReasonsDepositsAndTheStockWindow)
+{
+    InicializarTiposMovStock(kEntidad);
+    EXPECT_EQ(columna(QStringLiteral("SELECT CONCAT(IncStock, Motivo) FROM Stock_TipoMovimientos "
+                                     "WHERE Id_Entidad = %1 ORDER BY Id_StkTMov")
+                          .arg(kEntidad)),
+        QStringList({ "1Movimiento entre depositos", "0Movimiento entre depositos", "0Mortandad",
+            "0Destrucción" }));
+    QString motivo;
+    GetMotivoTipoMovStock(cantidad("SELECT MAX(Id_StkTMov) FROM Stock_TipoMovimientos"), motivo);
+    EXPECT_EQ(motivo, QStringLiteral("Destrucción"));
+
+    exec(QStringLiteral("INSERT INTO Depositos (Id_Deposito, Id_Entidad, Codigo, Nombre, Estado) VALUES "
+                        "(1, %1, 'D1', 'Central', 20), "
+                        "(2, %1, 'D2', 'Depósito con un nombre largo que no entra', 20), "
+                        "(3, %2, 'D3', 'Ajeno', 20), (4, %1, 'D4', 'Cerrado', 22)")
+             .arg(kEntidad)
+             .arg(kOtra));
+    QString codigo = QStringLiteral("x"), nombre = QStringLiteral("y");
+    GetCodigoNombreDeposito(0, codigo, nombre);
+    EXPECT_EQ(codigo + nombre, QStringLiteral("xy"));
+    GetCodigoNombreDeposito(1, codigo, nombre);
+    EXPECT_EQ(codigo + "|" + nombre, QStringLiteral("D1|Central"));
+    QString lista;
+    GetCodNomDepositosIN(QStringLiteral("1,3"), lista);
+    EXPECT_EQ(lista, QStringLiteral("D1 - Central; D3 - Ajeno; "));
+    GetCodNomDepositosIN(QStringLiteral("1) OR (1=1"), lista);
+    EXPECT_TRUE(lista.isEmpty());
+
+    exec("INSERT INTO Depositos_Articulos (Id_Deposito, Id_Articulo, Ubicacion, StockMinimo, Estado) "
+         "VALUES (1, 9, 'Estante 4', 2.5, 20), (2, 9, 'Borrada', 1, 22)");
+    TRDepositoArticulo da;
+    EXPECT_TRUE(CargarDepositoArticulo(1, 9, da));
+    EXPECT_EQ(da.Ubicacion, QStringLiteral("Estante 4"));
+    EXPECT_EQ(da.StockMinimo, QStringLiteral("2.5"));
+    EXPECT_FALSE(CargarDepositoArticulo(2, 9, da));
+    EXPECT_FALSE(CargarDepositoArticulo(0, 9, da));
+
+    const qint64 art = articulo(QStringLiteral("W1"), QStringLiteral("Ventana"));
+    const qint64 sinStock = articulo(QStringLiteral("W2"), QString(), [](TRArticulo &a) {
+        a.ManejaStock = false;
+    });
+    ASSERT_TRUE(InsertarStock(1, 0, art, kEntidad, 0, 0, QStringLiteral("1234.5")));
+    ASSERT_TRUE(InsertarStock(2, 0, art, kEntidad, 0, 0, QStringLiteral("-3")));
+    UsuarioActual.FiltraSisXEntActiva = true;
+    const QStringList lineas = TextoStockPorDeposito(art).split('\r', Qt::SkipEmptyParts);
+    ASSERT_EQ(lineas.size(), 3);
+    EXPECT_EQ(lineas[0], QStringLiteral("Stock General") + QString(27, ' ') + " : 1.231,50");
+    EXPECT_EQ(lineas[1], QStringLiteral("(D1) Central") + QString(28, ' ') + " : 1.234,50");
+    EXPECT_EQ(lineas[2], QStringLiteral("(D2) Depósito con un nombre largo que no : -3,00"));
+    EXPECT_TRUE(TextoStockPorDeposito(sinStock).isEmpty());
+    EXPECT_TRUE(TextoStockPorDeposito(0).isEmpty());
+    EXPECT_EQ(TituloStockPorDeposito(art), QStringLiteral("Stock disponible de W1 - Ventana"));
+}
