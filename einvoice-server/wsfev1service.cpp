@@ -1,5 +1,7 @@
 #include "einvoice-server/wsfev1service.h"
 
+#include <QLocale>
+
 #include <cmath>
 
 namespace tributel::wsfev1 {
