@@ -11,6 +11,7 @@
 #include "platform/sound.h"
 #include "tests/foundation/archivos_prueba.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>

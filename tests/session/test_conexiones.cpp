@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlRecord>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTableWidget>
