@@ -9,7 +9,6 @@
 
 #include <memory>
 #include <mutex>
-#include <QFile>
 
 namespace tributel {
 

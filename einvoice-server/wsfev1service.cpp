@@ -2,7 +2,6 @@
 
 #include <QLocale>
 #include <cmath>
-#include <QLocale>
 
 namespace tributel::wsfev1 {
 

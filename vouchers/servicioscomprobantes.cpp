@@ -1,11 +1,14 @@
 #include "vouchers/servicioscomprobantes.h"
 
 #include "foundation/servicioscomprobantes.h"
+#include "vouchers/dtmodcomprobantes.h"
 #include "vouchers/puntosdeventa.h"
 #include "vouchers/tiposcomprobantes.h"
 
 void RegistrarServiciosComprobantes()
 {
+    // The voucher store lives from here to the end of the program.
+    CrearDtModComprobantes();
     TServiciosComprobantes &s = ServiciosComprobantes();
     s.GetTiposComprobantesArray.provide(GetTiposComprobantesArray);
     s.InicializarTiposComprobantes.provide([](quint8 codCondIVA) { InicializarTiposComprobantes(codCondIVA); });

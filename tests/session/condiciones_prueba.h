@@ -15,6 +15,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QSqlRecord>
 #include <QSpinBox>
 #include <QSqlQuery>
 #include <QSqlRecord>

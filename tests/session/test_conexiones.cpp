@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlRecord>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QSqlQuery>

@@ -17,6 +17,7 @@
 #include "tests/support/testdb.h"
 #include "tests/support/msjguion.h"
 
+#include <QTableWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>

@@ -10,6 +10,7 @@
 #include "tests/session/principal_prueba.h"
 #include "tests/support/msjguion.h"
 
+#include <QLabel>
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>

@@ -1,0 +1,132 @@
+#pragma once
+// A company database with the main data module and the voucher store connected, entity 5
+// (a final consumer) and its branch 1 current, the type sets of that condition, and a voucher
+// record with every field filled with a value of its own.
+
+#include "foundation/dtmodfiltro.h"
+#include "foundation/mensajes.h"
+#include "tests/support/sesiondtmod.h"
+#include "vouchers/altacomprobantes.h"
+#include "vouchers/dtmodcomprobantes.h"
+
+namespace pruebas {
+
+constexpr qint64 kEntidad = 5;
+
+// Every field with a value no other field has, so that two columns swapped show.
+inline TRComprobante comprobanteCompleto()
+{
+    TRComprobante c;
+    c.IdEntidad = kEntidad;
+    c.IdSucursal = 1;
+    c.IdPtoVta = 3;
+    c.TipoComprobante = 13;
+    c.NroPtoVta = QStringLiteral("0003");
+    c.NroComprobante = QStringLiteral("00000123");
+    c.Fecha = QDateAFecha(QDate(2026, 3, 14));
+    c.Vence = QDateAFecha(QDate(2026, 4, 13));
+    c.Vence2 = QDateAFecha(QDate(2026, 5, 13));
+    c.IdVendedor = 41;
+    c.CodigoVendedor = QStringLiteral("V41");
+    c.IdEmpresa = 77;
+    c.CodigoEmpresa = QStringLiteral("C77");
+    c.NombreEmpresa = QStringLiteral("Ñandú Hermanos SRL");
+    c.CodCondIva = 4;
+    c.IdCondPago = 6;
+    c.TipoDoc = 80;
+    c.NroCUIT = QStringLiteral("30712345678");
+    c.FechaPago = QDateAFecha(QDate(2026, 3, 20));
+    c.FechaLibroIVA = QDateAFecha(QDate(2026, 3, 31));
+    c.SubTotal = 1000.25;
+    c.IVA = 210.05;
+    c.Total = 1210.3;
+    c.TotalVto = 1210.31;
+    c.Total2Vto = 1250.75;
+    c.Saldo = 1210.29;
+    c.SaldoCtaCte = -5000.123456789;
+    c.PorcComisionVendedor = 3.5;
+    c.ImporteComisionVendedor = 35.01;
+    c.PorTipoComprobante = 25;
+    c.PorNroComprobante = QStringLiteral("456");
+    c.CodigoProvincia = 2;
+    c.IdEmisor = 88;
+    c.CodigoEmisor = QStringLiteral("E88");
+    c.NetoGravado = 1000.2;
+    c.NetoNoGravado = 0.05;
+    c.Divisa = 'D';
+    c.IdGarante = 99;
+    c.CodigoGarante = QStringLiteral("G99");
+    c.DireccionEmpresa = QStringLiteral("Av. Siempre Viva 742");
+    c.LocalidadEmpresa = QStringLiteral("Rosario");
+    c.ProvinciaEmpresa = QStringLiteral("Santa Fe");
+    c.NroCompHasta = QStringLiteral("130");
+    c.Descuentos = QStringLiteral("10+5");
+    c.IdCodigoEntregado = 101;
+    c.CodigoEntregado = QStringLiteral("ENT");
+    c.NombreEntregado = QStringLiteral("Entrega");
+    c.IdCodigoRecibido = 102;
+    c.CodigoRecibido = QStringLiteral("REC");
+    c.NombreRecibido = QStringLiteral("Recibe");
+    c.FechaRecibido = QDateAFecha(QDate(2026, 3, 15));
+    c.Concepto = QStringLiteral("Servicio de marzo");
+    c.Responsable = QStringLiteral("Pérez");
+    c.Hora = QTimeAFecha(QTime(13, 45, 10));
+    c.PaisEmpresa = QStringLiteral("Argentina");
+    c.CostoGravadoTotal = 600.1;
+    c.CostoNoGravadoTotal = 0.9;
+    c.CotizacionDivisa = 1050.5;
+    c.TotalCierreTarjetas = 11.11;
+    c.TotalCierreContado = 22.22;
+    c.TotalCierreDivisa = 33.33;
+    c.TotalCierreCheques = 44.44;
+    c.ImpRetPercImpInternos = 1.01;
+    c.ImpRetPercUnitaria = 2.02;
+    c.ImpRetPercIngBrutos = 3.03;
+    c.ImpRetPercGanancias = 4.04;
+    c.ImpRetPercIVA = 5.05;
+    c.TotalOtrosTributos = 15.15;
+    c.AfectoStock = true;
+    c.CAIE = QStringLiteral("76123456789012");
+    c.CAIEVto = QDateAFecha(QDate(2026, 3, 24));
+    c.Estado = 2;
+    c.Usuario = QStringLiteral("cajero");
+    return c;
+}
+
+class ComprobantesTest : public testsupport::DtModSessionTest
+{
+protected:
+    void sembrar() override
+    {
+        exec("INSERT INTO Entidades (Id_Entidad, NroCUIT, RazonSocial, CodCondIVA) VALUES "
+             "(5, '20111111112', 'Cinco SA', 1), (6, '20222222223', 'Seis SA', 1)");
+        exec("INSERT INTO Sucursales (Id_Sucursal, Id_Entidad, Nombre) VALUES (1, 5, 'Central')");
+    }
+    void SetUp() override
+    {
+        DtModSessionTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        CrearDtModComprobantes();
+        ASSERT_TRUE(PosicionarEntidad(kEntidad));
+        ASSERT_TRUE(PosicionarSucursal(1));
+        InicializarTiposComprobantes(1, false, true);
+    }
+    void TearDown() override
+    {
+        LiberarDtModComprobantes();
+        LimpiarTiposComprobantes();
+        DtModSessionTest::TearDown();
+    }
+
+    // A stored voucher of the current entity with the given fields and the rest empty.
+    qint32 guardar(TRComprobante c)
+    {
+        MsjGuion guion;
+        EXPECT_TRUE(InsertarComprobante(c));
+        EXPECT_TRUE(guion.pedidos().empty()) << guion.textos().join(u'|').toStdString();
+        return c.IdComprobante;
+    }
+};
+
+} // namespace pruebas

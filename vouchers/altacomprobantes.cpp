@@ -1,0 +1,225 @@
+#include "vouchers/altacomprobantes.h"
+
+#include "foundation/dtmod.h"
+#include "foundation/kzfechas.h"
+#include "foundation/mensajes.h"
+#include "foundation/parametrossql.h"
+#include "platform/db/connection.h"
+#include "platform/db/query.h"
+#include "platform/db/tablelockguard.h"
+#include "session/usuarios.h"
+#include "vouchers/columnascomprobante.h"
+#include "vouchers/dtmodcomprobantes.h"
+
+#include <limits>
+
+namespace {
+
+const QString kTablaLog = QStringLiteral("COMPROBANTES");
+// Facturas is written and the index copy made under this one lock.
+const QString kBloqueoAlta
+    = QStringLiteral("Facturas WRITE, ComprobantesINX WRITE, DBInfo READ");
+
+QString nombreParam(const detail::TColumnaComprobante &c)
+{
+    return QString::fromLatin1(c.columna);
+}
+
+// Every column is bound; the insertion leaves the id unused.
+void enlazarColumnas(platform::Query &q, const TRComprobante &comp)
+{
+    for (const detail::TColumnaComprobante &c : detail::ColumnasComprobante())
+        detail::EnlazarColumna(c, comp, q.paramByName(nombreParam(c)));
+}
+
+QStringList sqlInsercion()
+{
+    QStringList columnas, valores;
+    for (const detail::TColumnaComprobante &c : detail::ColumnasComprobante()) {
+        if (QLatin1String(c.columna) == QLatin1String("Id_Comprobante"))
+            continue;
+        columnas << nombreParam(c);
+        valores << QLatin1Char(':') + nombreParam(c);
+    }
+    return { QStringLiteral("INSERT INTO Facturas(") + columnas.join(u',')
+            + QStringLiteral(", CompletoMySql)"),
+        QStringLiteral("VALUES(") + valores.join(u',') + QStringLiteral(", FALSE);") };
+}
+
+QStringList sqlActualizacion()
+{
+    QStringList asignaciones;
+    for (const detail::TColumnaComprobante &c : detail::ColumnasComprobante()) {
+        if (QLatin1String(c.columna) == QLatin1String("Id_Comprobante"))
+            continue;
+        asignaciones << nombreParam(c) + QStringLiteral(" = :") + nombreParam(c);
+    }
+    return { QStringLiteral("UPDATE Facturas"),
+        QStringLiteral("  SET ") + asignaciones.join(QStringLiteral(",\n      ")),
+        QStringLiteral("WHERE (Id_Comprobante = :Id_Comprobante);") };
+}
+
+// The index copy of a stored voucher; a retention certificate of VAT (52) keeps its total as the
+// VAT of the copy.
+const QStringList kSqlIndice {
+    QStringLiteral("INSERT INTO ComprobantesINX(Id_Comp, Id_Entidad, Id_Sucursal, Id_PtoVta, "
+                   "TipoComp, Id_Empresa, Id_Vendedor, CodDivisa, CotDivisa, Fecha, FechaLIVA, "
+                   "SubTotal, Saldo, IVA, Total, Estado)"),
+    QStringLiteral("SELECT Id_Comprobante, Id_Entidad, Id_Sucursal, Id_PtoVta, TipoComprobante, "
+                   "Id_Empresa, Id_Vendedor, Divisa, CotizacionDivisa, Fecha, FechaLibroIVA, "
+                   "SubTotal, Saldo, IF(TipoComprobante = 52, Total, IVA), Total, Estado"),
+    QStringLiteral("FROM Facturas WHERE (Id_Comprobante = :id);"),
+};
+
+// The company's date of last operation moves forward only.
+void actualizarFechaUltimaOperEmpresa(qint32 idEmpresa, TDateTime fecha)
+{
+    if (idEmpresa == 0 || EsFechaVacia(fecha))
+        return;
+    auto q = ConsultaDtMod({ QStringLiteral("UPDATE Empresas"),
+        QStringLiteral("  SET FechaUltimaOper = :fecha"),
+        QStringLiteral("WHERE (Id_Empresa = :id)"),
+        QStringLiteral("  AND ((FechaUltimaOper IS NULL)OR(FechaUltimaOper < :fecha));") });
+    q->paramByName(QStringLiteral("fecha")).setAsDate(FechaAQDate(fecha));
+    q->paramByName(QStringLiteral("id")).setAsInteger(idEmpresa);
+    q->execSql();
+}
+
+qint64 leerEntero(platform::Query &q)
+{
+    q.open();
+    return q.isEmpty() ? 0 : q.fieldByName(QStringLiteral("Result")).asInteger();
+}
+
+} // namespace
+
+namespace detail {
+
+qint32 InsertarCabeceraComprobante(platform::Connection *conexion, const TRComprobante &comp)
+{
+    platform::TableLockGuard bloqueo(conexion->sqlDatabase(), kBloqueoAlta);
+    if (!bloqueo.isLocked())
+        throw platform::DatabaseError(bloqueo.errorText(), bloqueo.errorCode(),
+            QStringLiteral("LOCK TABLES ") + kBloqueoAlta);
+
+    static const QStringList sql = sqlInsercion();
+    platform::Query insercion(conexion);
+    insercion.setSql(sql);
+    enlazarColumnas(insercion, comp);
+    insercion.execSql();
+
+    // The id this connection's own insert got: no other workstation can change it.
+    platform::Query ultimo(conexion);
+    ultimo.setSql({ QStringLiteral("SELECT LAST_INSERT_ID()AS Result") });
+    const qint64 id = leerEntero(ultimo);
+    if (id <= 0 || id > std::numeric_limits<qint32>::max()) {
+        bloqueo.rollback();
+        return 0;
+    }
+
+    platform::Query indice(conexion);
+    indice.setSql(kSqlIndice);
+    indice.paramByName(QStringLiteral("id")).setAsInteger(id);
+    indice.execSql();
+    return bloqueo.finish() ? qint32(id) : 0;
+}
+
+} // namespace detail
+
+bool InsertarComprobante(TRComprobante &comp)
+{
+    comp.IdComprobante = 0;
+    if (!DtModComprobantesListo())
+        return false;
+    const qint32 id = detail::InsertarCabeceraComprobante(DtMod->MyConnection, comp);
+    if (id == 0) {
+        MsjError(QStringLiteral(
+            "Error obteniendo ultimo Id de Comprobante. Comuniquese al servicio técnico."));
+        return false;
+    }
+    comp.IdComprobante = id;
+    // The voucher is stored: a failure from here on is told, never turned into a false that a
+    // caller would answer by storing it again.
+    try {
+        if (TiposFacturasCompra.contiene(comp.TipoComprobante)
+            || TiposFacturas.contiene(comp.TipoComprobante))
+            actualizarFechaUltimaOperEmpresa(comp.IdEmpresa, comp.Fecha);
+        RegistrarLogUsuario(QStringLiteral("Alta Comprobante"), kTablaLog, id, comp.Estado);
+    } catch (const platform::DatabaseError &e) {
+        MsjError(QStringLiteral("El comprobante quedó guardado, pero no se pudo completar su "
+                                "registro:\n")
+            + e.message());
+    }
+    return true;
+}
+
+qint32 GetUltIdComprobante()
+{
+    if (!DtModComprobantesListo())
+        return 0;
+    auto porFuncion = ConsultaDtMod({ QStringLiteral("SELECT GetUltIdComprobante()AS Result") });
+    auto porOrden = ConsultaDtMod({ QStringLiteral("SELECT Id_Comprobante AS Result"),
+        QStringLiteral("FROM Facturas"),
+        QStringLiteral("ORDER BY Id_Comprobante DESC LIMIT 1;") });
+    const qint64 a = leerEntero(*porFuncion);
+    const qint64 b = leerEntero(*porOrden);
+    const qint32 id = (a == b && a <= std::numeric_limits<qint32>::max()) ? qint32(a) : 0;
+    if (id == 0)
+        MsjError(QStringLiteral(
+            "Error obteniendo ultimo Id de Comprobante. Comuniquese al servicio técnico."));
+    return id;
+}
+
+bool ActualizarComprobante(const TRComprobante &comp)
+{
+    if (!DtModComprobantesListo())
+        return false;
+    if (comp.IdComprobante == 0) {
+        MsjError(QStringLiteral("Parametro debe tener cargado el campo Id"));
+        return false;
+    }
+    static const QStringList sql = sqlActualizacion();
+    auto q = ConsultaDtMod(sql);
+    enlazarColumnas(*q, comp);
+    q->execSql();
+    return true;
+}
+
+void SetEstadoComprobante(qint32 id, quint8 estado)
+{
+    if (!DtModComprobantesListo())
+        return;
+    auto q = ConsultaDtMod({ QStringLiteral("UPDATE Facturas"),
+        QStringLiteral("  SET Estado = :estado"),
+        QStringLiteral("WHERE (Id_Comprobante = :id);") });
+    q->paramByName(QStringLiteral("estado")).setAsInteger(estado);
+    q->paramByName(QStringLiteral("id")).setAsInteger(id);
+    q->execSql();
+    RegistrarLogUsuario(QStringLiteral("Cambió Estado Comprobante"), kTablaLog, id, estado);
+}
+
+bool BorrarComprobante(qint32 id, bool borrar, bool preguntar, quint8 estado)
+{
+    if (id <= 0)
+        return true;
+    if (!DtModComprobantesListo())
+        return false;
+    if (preguntar && !MsjConfirmacion(QStringLiteral("Borrar Comprobante?")))
+        return false;
+    try {
+        auto q = ConsultaDtMod(borrar
+                ? QStringList { QStringLiteral("DELETE FROM Facturas"),
+                      QStringLiteral("WHERE (Id_Comprobante = :id);") }
+                : QStringList { QStringLiteral("UPDATE Facturas"),
+                      QStringLiteral("  SET Estado = :estado"),
+                      QStringLiteral("WHERE (Id_Comprobante = :id);") });
+        if (!borrar)
+            q->paramByName(QStringLiteral("estado")).setAsInteger(estado);
+        q->paramByName(QStringLiteral("id")).setAsInteger(id);
+        q->execSql();
+        RegistrarLogUsuario(QStringLiteral("Eliminó Comprobante"), kTablaLog, id, estado);
+    } catch (const platform::DatabaseError &) {
+        return false;
+    }
+    return true;
+}

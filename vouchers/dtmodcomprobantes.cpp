@@ -1,0 +1,266 @@
+#include "vouchers/dtmodcomprobantes.h"
+
+#include "foundation/dtmod.h"
+#include "foundation/kzconjcodigos.h"
+#include "foundation/kzstring.h"
+#include "foundation/mensajes.h"
+#include "foundation/parametrossql.h"
+#include "platform/db/query.h"
+#include "session/permisos.h"
+#include "vouchers/columnascomprobante.h"
+
+#include <QRegularExpression>
+
+TDtModComprobantes *DtModComprobantes = nullptr;
+
+TDtModComprobantes::TDtModComprobantes(QObject *parent)
+    : QObject(parent)
+    , MyQComp(new platform::Query(nullptr, this))
+{
+    MyQComp->setObjectName(QStringLiteral("MyQComp"));
+    MyQComp->setSql({ QStringLiteral("SELECT *"), QStringLiteral("FROM Facturas") });
+}
+
+TDtModComprobantes *CrearDtModComprobantes()
+{
+    if (!DtModComprobantes)
+        DtModComprobantes = new TDtModComprobantes();
+    return DtModComprobantes;
+}
+
+void LiberarDtModComprobantes()
+{
+    delete DtModComprobantes;
+    DtModComprobantes = nullptr;
+}
+
+bool DtModComprobantesListo()
+{
+    return DtModComprobantes && DtModConectado();
+}
+
+namespace {
+
+// A query on the main connection with the id bound as :id, opened.
+std::unique_ptr<platform::Query> abrirConId(const QStringList &sql, qint32 id)
+{
+    auto q = ConsultaDtMod(sql);
+    q->paramByName(QStringLiteral("id")).setAsInteger(id);
+    q->open();
+    return q;
+}
+
+QString textoConId(const QStringList &sql, qint32 id)
+{
+    if (!DtModComprobantesListo())
+        return {};
+    auto q = abrirConId(sql, id);
+    return q->isEmpty() ? QString() : q->fieldByName(QStringLiteral("Result")).asString();
+}
+
+// A column of the voucher's row.
+QStringList columnaDeFacturas(const QString &columna)
+{
+    return { QStringLiteral("SELECT %1 AS Result").arg(columna), QStringLiteral("FROM Facturas"),
+        QStringLiteral("WHERE (Id_Comprobante = :id)"), QStringLiteral("LIMIT 1") };
+}
+
+} // namespace
+
+// ---- Loading --------------------------------------------------------------------------------
+
+void LimpiarRegistroComprobante(TRComprobante &comp)
+{
+    LimpiarComprobante(comp);
+}
+
+bool CargarComprobante(qint32 id, TRComprobante &comp, TFiltroSistema filtro)
+{
+    if (!DtModComprobantesListo() || id == 0)
+        return false;
+    LimpiarComprobante(comp);
+    QStringList sql { QStringLiteral("SELECT *"), QStringLiteral("FROM Facturas"),
+        QStringLiteral("WHERE (Id_Comprobante = :id)") };
+    if (filtro != 0) {
+        const QString condicion = FiltroPtosVtaDenegados(filtro, QString());
+        if (!condicion.trimmed().isEmpty())
+            sql << QStringLiteral("      AND") + condicion;
+    }
+    sql << QStringLiteral("LIMIT 1");
+    auto q = abrirConId(sql, id);
+    if (q->isEmpty())
+        return false;
+    for (const detail::TColumnaComprobante &c : detail::ColumnasComprobante())
+        detail::LeerColumna(c, q->fieldByName(QString::fromLatin1(c.columna)), comp);
+    return true;
+}
+
+void CargarCompIVA(qint32 id, TARCompIVA &iva)
+{
+    if (!DtModComprobantesListo() || id == 0)
+        return;
+    LimpiarArrayCompIVA(iva);
+    auto q = abrirConId({ QStringLiteral("SELECT *"), QStringLiteral("FROM ComprobantesTasasIva"),
+                            QStringLiteral("WHERE (Id_Comprobante = :id)AND NOT(Estado = 22)"),
+                            QStringLiteral("ORDER BY Id_CompTasasIVA") },
+        id);
+    size_t i = 0;
+    for (q->first(); !q->eof() && i < iva.size(); q->next(), ++i) {
+        TRCompIVA &r = iva[i];
+        r.IdCompTasasIVA = qint32(q->fieldByName(QStringLiteral("Id_CompTasasIVA")).asInteger());
+        r.IdComprobante = qint32(q->fieldByName(QStringLiteral("Id_Comprobante")).asInteger());
+        r.IdTasaIVA = quint8(q->fieldByName(QStringLiteral("Id_TasaIVA")).asInteger());
+        r.PorcIVA = q->fieldByName(QStringLiteral("PorcIVA")).asDecimal().toDouble();
+        r.BaseImp = q->fieldByName(QStringLiteral("BaseImp")).asDecimal().toDouble();
+        r.ImpNoGrabado = q->fieldByName(QStringLiteral("ImpNoGrabado")).asDecimal().toDouble();
+        r.ImporteIVA = q->fieldByName(QStringLiteral("ImporteIVA")).asDecimal().toDouble();
+    }
+}
+
+// ---- Names and numbers ----------------------------------------------------------------------
+
+QString NroLegalComprobante(const QString &nroPtoVta, const QString &nroComprobante)
+{
+    return FormatearNroComprobanteTxt(nroPtoVta, nroComprobante);
+}
+
+QString GetNombreAbrevComprobanteXId(qint32 id)
+{
+    return textoConId({ QStringLiteral("SELECT GetNombreAbrevComprobante(TipoComprobante)AS Result"),
+                          QStringLiteral("FROM Facturas"),
+                          QStringLiteral("WHERE (Id_Comprobante = :id)"),
+                          QStringLiteral("LIMIT 1") },
+        id);
+}
+
+QString GetNombreEstado(quint8 estado)
+{
+    return textoConId({ QStringLiteral("SELECT GetNombreEstado(:id)AS Result;") }, estado);
+}
+
+QString GetNombresEstados(const SetOfEstadoComprobante &estados)
+{
+    if (!DtModComprobantesListo() || estados.vacio())
+        return {};
+    auto q = ConsultaDtMod({ QStringLiteral("SELECT Nombre"), QStringLiteral("FROM Estados"),
+        QStringLiteral("WHERE (Id_Estado IN(%1))").arg(ConjuntoATexto(estados)),
+        QStringLiteral("ORDER BY Id_Estado") });
+    q->open();
+    QStringList nombres;
+    for (q->first(); !q->eof(); q->next())
+        nombres << q->fieldByName(QStringLiteral("Nombre")).asString();
+    return nombres.join(QStringLiteral(", "));
+}
+
+QString GetNombreYNroComprobante(qint32 id)
+{
+    if (!DtModComprobantesListo())
+        return {};
+    TRComprobante c;
+    CargarComprobante(id, c);
+    return GetNombreComprobante(c.TipoComprobante) + QLatin1Char(' ')
+        + NroLegalComprobante(c.NroPtoVta, c.NroComprobante);
+}
+
+QString GetNombreAbrevYNroComprobante(qint32 id)
+{
+    TRComprobante c;
+    if (!CargarComprobante(id, c))
+        return {};
+    return GetNombreAbrevComprobante(c.TipoComprobante) + QLatin1Char(' ')
+        + NroLegalComprobante(c.NroPtoVta, c.NroComprobante);
+}
+
+QString GetNroLegalComprobante(qint32 id)
+{
+    TRComprobante c;
+    if (!CargarComprobante(id, c))
+        return {};
+    return NroLegalComprobante(c.NroPtoVta, c.NroComprobante);
+}
+
+QString GetNombresYNrosComprobantes(const QString &ids)
+{
+    if (!DtModComprobantesListo() || ids.trimmed().isEmpty())
+        return {};
+    if (!EsListaIdsValida(ids)) {
+        MsjError(QStringLiteral("La lista de comprobantes \"%1\" no es válida.").arg(ids));
+        return {};
+    }
+    auto q = ConsultaDtMod(
+        { QStringLiteral("SELECT GetNombreAbrevYNroLegalComprobante(Id_Comprobante)AS Result"),
+            QStringLiteral("FROM Facturas"),
+            QStringLiteral("WHERE (Id_Comprobante IN(%1))").arg(ids),
+            QStringLiteral("ORDER BY Fecha") });
+    q->open();
+    QStringList textos;
+    for (q->first(); !q->eof(); q->next())
+        textos << q->fieldByName(QStringLiteral("Result")).asString();
+    return textos.join(QStringLiteral("; "));
+}
+
+// ---- Single columns of a stored voucher -----------------------------------------------------
+
+quint8 GetTipoComprobante(qint32 id)
+{
+    return quint8(
+        textoConId({ QStringLiteral("SELECT CAST(GetTipoComprobante(:id)AS CHAR(80))AS Result;") },
+            id)
+            .toUInt());
+}
+
+quint8 GetEstadoComprobante(qint32 id)
+{
+    return quint8(textoConId(columnaDeFacturas(QStringLiteral("CAST(Estado AS CHAR(80))")), id)
+                      .toUInt());
+}
+
+QString GetUsuarioComprobante(qint32 id)
+{
+    return textoConId(columnaDeFacturas(QStringLiteral("Usuario")), id);
+}
+
+namespace {
+
+TDateTime fechaDeFacturas(const QString &columna, qint32 id)
+{
+    if (!DtModComprobantesListo())
+        return 0;
+    auto q = abrirConId(columnaDeFacturas(columna), id);
+    if (q->isEmpty())
+        return 0;
+    const platform::Field &f = q->fieldByName(QStringLiteral("Result"));
+    return f.isNull() ? 0 : QDateAFecha(f.asDate());
+}
+
+} // namespace
+
+TDateTime GetFechaComprobante(qint32 id)
+{
+    return fechaDeFacturas(QStringLiteral("Fecha"), id);
+}
+
+TDateTime GetVenceComprobante(qint32 id)
+{
+    return fechaDeFacturas(QStringLiteral("Vence"), id);
+}
+
+void GetEstadosTiposComprobantes(const SetOfTipoComprobante &tipos, SetOfEstadoComprobante &estados)
+{
+    estados.limpiar();
+    if (!DtModComprobantesListo() || tipos.vacio())
+        return;
+    auto q = ConsultaDtMod({ QStringLiteral("SELECT EstadoTipo"),
+        QStringLiteral("FROM EstadosComprobantes"),
+        QStringLiteral("WHERE (Tipo IN(%1))AND EstadoActivo").arg(ConjuntoATexto(tipos)),
+        QStringLiteral("GROUP BY EstadoTipo") });
+    q->open();
+    for (q->first(); !q->eof(); q->next())
+        estados.incluir(int(q->fieldByName(QStringLiteral("EstadoTipo")).asInteger()));
+}
+
+bool EsListaIdsValida(const QString &ids)
+{
+    static const QRegularExpression patron(QStringLiteral("^\\d+(,\\d+)*$"));
+    return patron.match(ids).hasMatch();
+}

@@ -1,0 +1,127 @@
+#include "vouchers/registroscomprobantes.h"
+
+#include "foundation/kzredondeo.h"
+
+#include <algorithm>
+
+namespace {
+
+// Something is left once every "0" is gone.
+bool quedaAlgoSinCeros(QString texto)
+{
+    texto.remove(QLatin1Char('0'));
+    return !texto.isEmpty();
+}
+
+} // namespace
+
+void AsignarTexto(QString &campo, const QString &valor, int maximo)
+{
+    campo = valor.left(maximo);
+}
+
+void LimpiarComprobante(TRComprobante &comp)
+{
+    comp = TRComprobante {};
+}
+
+void LimpiarRegistroDetalle(TRCompDetalle &detalle)
+{
+    detalle = TRCompDetalle {};
+}
+
+void LimpiarArrayComprobantes(TARComprobantes &comps)
+{
+    comps.fill(TRComprobante {});
+}
+
+void LimpiarComprobantesImpagos(TAComprobantesImpagos &impagos)
+{
+    impagos.fill(TRComprobanteImpago {});
+}
+
+void LimpiarArrayCompIVA(TARCompIVA &iva)
+{
+    iva.fill(TRCompIVA {});
+}
+
+bool ComprobanteTieneDatos(const TRComprobante &comp)
+{
+    // The total as a whole number, rounded from its decimal text (0.4 gives "0", 0.6 gives "1").
+    const QString total = RedondearTextoDecimal(TextoDecimalCorto(comp.Total), 0);
+    return quedaAlgoSinCeros(QString::number(comp.IdComprobante) + comp.NroPtoVta
+        + comp.NroComprobante + comp.CodigoEmpresa + comp.NombreEmpresa
+        + QString::number(comp.TipoComprobante) + QString::number(comp.IdEmpresa) + total);
+}
+
+bool HayComprobantesImpagosCargados(const TAComprobantesImpagos &impagos)
+{
+    return std::any_of(impagos.begin(), impagos.end(),
+        [](const TRComprobanteImpago &i) { return ComprobanteTieneDatos(i.C); });
+}
+
+bool EsRegistroDetalleCargado(const TRCompDetalle &detalle)
+{
+    return quedaAlgoSinCeros(QString::number(detalle.IdComprobante) + detalle.NroPtoVta
+        + QString::number(detalle.TipoComprobante) + QString::number(detalle.IdEmpresa)
+        + detalle.DescripcionArticulo);
+}
+
+bool HayRenglonesCargados(const TARCompDetalle &detalles)
+{
+    return std::any_of(detalles.begin(), detalles.end(), EsRegistroDetalleCargado);
+}
+
+char GetLetraTipoComprobanteDef(quint8 tipo, char defecto)
+{
+    switch (tipo) {
+    case 12:
+    case 15:
+    case 18:
+    case 24:
+        return 'A';
+    case 13:
+    case 16:
+    case 19:
+    case 29:
+        return 'B';
+    case 14:
+    case 17:
+    case 20:
+    case 30:
+        return 'C';
+    case 44:
+    case 45:
+    case 46:
+    case 48:
+        return 'E';
+    case 90:
+        return 'X';
+    case 123:
+    case 124:
+    case 125:
+        return 'M';
+    default:
+        return defecto;
+    }
+}
+
+quint8 GetEstadoInicialComprobante(quint8 tipo)
+{
+    // Later rules override earlier ones.
+    quint8 estado = Estados::Activo;
+    if (tipo == 53 || tipo == 127 || TiposAjustesCtaCte.contiene(tipo)
+        || TiposComisiones.contiene(tipo) || TiposNotasDebitoCompra.contiene(tipo)
+        || TiposNotasDebito.contiene(tipo) || TiposFacturas.contiene(tipo)
+        || TiposFacturasCompra.contiene(tipo))
+        estado = Estados::Impago;
+    if (TiposNotasCredito.contiene(tipo))
+        estado = Estados::Pago;
+    if (TiposCobros.contiene(tipo) || TiposPagos.contiene(tipo))
+        estado = Estados::Pago;
+    if (TiposRemitos.contiene(tipo) || tipo == 6 || tipo == 10 || tipo == 22 || tipo == 95)
+        estado = Estados::NoFacturado;
+    if (tipo == 126)
+        estado = Estados::Pendiente;
+    return estado;
+}
