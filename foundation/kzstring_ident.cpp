@@ -4,6 +4,8 @@
 
 #include "foundation/kznumeros.h"
 
+#include <QDate>
+
 namespace {
 
 std::function<bool(const QString &)> &confirmacionCUIT()

@@ -10,6 +10,7 @@
 #include "tests/companies/entidades_prueba.h"
 #include "tests/foundation/dialogos_prueba.h"
 
+#include <QLabel>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>

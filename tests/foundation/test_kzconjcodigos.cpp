@@ -1,5 +1,6 @@
 #include "foundation/kzconjcodigos.h"
 
+#include <QStringList>
 #include <gtest/gtest.h>
 
 namespace {

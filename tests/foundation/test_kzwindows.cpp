@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QCryptographicHash>
 #include <gtest/gtest.h>
 
 namespace {

@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QSet>
 #include <QToolButton>
+#include <QLabel>
 #include <gtest/gtest.h>
 
 namespace {

@@ -6,6 +6,9 @@
 #include "session/frmtasasiva.h"
 #include "tests/session/condiciones_prueba.h"
 
+#include <QPushButton>
+#include <QTest>
+
 namespace {
 
 using condiciones::escribir;

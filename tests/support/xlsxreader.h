@@ -2,6 +2,7 @@
 // Reads back what a spreadsheet export wrote: the archive's entries (through the unzip tool) and
 // the cells of the first sheet, so that tests check the file itself rather than the writer.
 
+#include <QDate>
 #include <QMap>
 #include <QProcess>
 #include <QString>
