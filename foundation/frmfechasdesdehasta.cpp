@@ -5,6 +5,7 @@
 #include "foundation/frmdlgfecha.h"
 #include "foundation/frmdlgperiodo.h"
 
+#include <QPushButton>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>

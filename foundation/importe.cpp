@@ -313,14 +313,14 @@ std::optional<TImporte> TImporte::ParseUsuario(const QString &texto, QString *er
     const bool negativo = t.startsWith(u'-');
     if (negativo)
         t.remove(0, 1);
-    if (t.count(u',') + t.count(u'.') == 1) {
+    const bool conDigitos = std::any_of(t.begin(), t.end(), [](QChar c) { return c.isDigit(); });
+    if (conDigitos && t.count(u',') + t.count(u'.') == 1) {
         t.replace(u',', u'.');
         if (t.startsWith(u'.'))
             t.prepend(u'0');
         if (t.endsWith(u'.'))
             t.chop(1);
     }
-    const bool conDigitos = std::any_of(t.begin(), t.end(), [](QChar c) { return c.isDigit(); });
     if (!conDigitos || t.startsWith(u'.') || t.startsWith(u'-'))
         return Fallar(error, QStringLiteral("\"%1\" no es un número válido.").arg(texto.trimmed()));
     QString motivo;

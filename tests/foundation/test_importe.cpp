@@ -21,7 +21,7 @@ TImporte I(const char *texto)
     return TImporte::DesdeTexto(QString::fromUtf8(texto));
 }
 
-constexpr const char *kMaximo = "170141183460469231731.687303715"; // (2^127 - 1) billionths
+constexpr const char *kMaximo = "170141183460469231731687303715.884105727"; // 2^127 - 1 billionths
 
 TEST(Importe, ParseReadsServerTextAndRefusesAnythingElse)
 {
@@ -40,7 +40,7 @@ TEST(Importe, ParseReadsServerTextAndRefusesAnythingElse)
         { "007.10", "7.1" },
         { "1.5000000000000", "1.5" }, // zeros past the scale lose nothing
         { kMaximo, kMaximo },
-        { "-170141183460469231731.687303715", "-170141183460469231731.687303715" },
+        { "-170141183460469231731687303715.884105727", "-170141183460469231731687303715.884105727" },
         { "", nullptr },
         { "abc", nullptr },
         { "1e5", nullptr },
@@ -55,7 +55,7 @@ TEST(Importe, ParseReadsServerTextAndRefusesAnythingElse)
         { "1.2.3", nullptr },
         { "١٢", nullptr }, // digits of another script
         { "1.0000000001", nullptr }, // a tenth decimal would be lost
-        { "170141183460469231731.687303716", nullptr },
+        { "170141183460469231731687303715.884105728", nullptr },
         { "1000000000000000000000000000000", nullptr },
     };
     for (const Caso &c : casos) {
@@ -268,7 +268,8 @@ TEST(Importe, ProductsQuotientsAndPercentagesRoundOnceByTheNamedMode)
     EXPECT_EQ(I("100.005").Porcentaje(I("21"), M::MitadAlejandoseDeCero).toString(), "21.00105");
     EXPECT_EQ(I("0.000000013").Porcentaje(I("10.5"), M::MitadAlejandoseDeCero).toString(),
         "0.000000001");
-    EXPECT_EQ(I("0.000000013").Porcentaje(I("10.5"), M::Truncar).toString(), "0");
+    EXPECT_EQ(I("0.000000013").Porcentaje(I("10.5"), M::HaciaArriba).toString(), "0.000000002");
+    EXPECT_EQ(I("0.000000009").Porcentaje(I("10.5"), M::Truncar).toString(), "0");
     EXPECT_EQ(I("-200").Porcentaje(I("10.5"), M::Truncar).toString(), "-21");
 }
 

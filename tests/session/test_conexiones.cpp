@@ -24,6 +24,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QSqlRecord>
 #include <gtest/gtest.h>
 #include <QSqlRecord>
 

@@ -20,6 +20,7 @@
 #include <QMenuBar>
 #include <QSet>
 #include <QToolButton>
+#include <QLabel>
 #include <gtest/gtest.h>
 #include <QLabel>
 

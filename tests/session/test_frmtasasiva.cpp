@@ -9,6 +9,9 @@
 
 #include <QPushButton>
 
+#include <QPushButton>
+#include <QTest>
+
 namespace {
 
 using condiciones::escribir;
