@@ -2,6 +2,7 @@
 
 #include "einvoice-server/tributelconfig.h"
 
+#include <QFile>
 #include <curl/curl.h>
 
 #include <memory>

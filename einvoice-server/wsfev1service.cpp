@@ -1,5 +1,6 @@
 #include "einvoice-server/wsfev1service.h"
 
+#include <QLocale>
 #include <cmath>
 
 namespace tributel::wsfev1 {

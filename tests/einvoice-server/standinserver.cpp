@@ -1,5 +1,7 @@
 #include "standinserver.h"
 
+#include <QByteArrayList>
+#include <QList>
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
