@@ -1,5 +1,8 @@
 #include "standinserver.h"
 
+#include <QByteArrayList>
+#include <QList>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>

@@ -12,6 +12,7 @@
 #include "tests/foundation/dialogos_prueba.h"
 #include "tests/session/usuarios_prueba.h"
 
+#include <QSqlRecord>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>

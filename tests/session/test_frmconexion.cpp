@@ -16,6 +16,7 @@
 #include "tests/foundation/dialogos_prueba.h"
 #include "tests/support/testdb.h"
 
+#include <QTableWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>

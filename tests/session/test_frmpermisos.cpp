@@ -10,6 +10,7 @@
 #include "session/frmpermisos.h"
 #include "session/frmusuarios.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>

@@ -9,6 +9,7 @@
 #include "session/serviciosprincipal.h"
 #include "tests/session/principal_prueba.h"
 
+#include <QLabel>
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>

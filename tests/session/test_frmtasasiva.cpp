@@ -6,6 +6,8 @@
 #include "session/frmtasasiva.h"
 #include "tests/session/condiciones_prueba.h"
 
+#include <QPushButton>
+
 namespace {
 
 using condiciones::escribir;

@@ -7,6 +7,7 @@
 #include "session/temporizador.h"
 #include "tests/session/principal_prueba.h"
 
+#include <QLabel>
 #include <gtest/gtest.h>
 
 namespace {
