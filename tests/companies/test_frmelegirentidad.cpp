@@ -11,6 +11,7 @@
 #include "tests/foundation/dialogos_prueba.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
