@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <QPushButton>
+
 namespace {
 
 using condiciones::escribir;
