@@ -1,6 +1,7 @@
 #include "companies/clasesempresa.h"
 
 #include "foundation/dtmod.h"
+#include "foundation/parametrossql.h"
 
 #include <QStringList>
 
@@ -36,15 +37,12 @@ void InicializarClasesEmpresa(qint64 idEntidad)
 {
     if (!DtMod || idEntidad == 0)
         return;
-    platform::Query *q = DtMod->MyQString;
-    q->close();
-    q->setSql({ QStringLiteral("SELECT IF((COUNT(Tipo) > 0), 'S', 'N')AS Result"),
+    auto q = ConsultaDtMod({ QStringLiteral("SELECT IF((COUNT(Tipo) > 0), 'S', 'N')AS Result"),
         QStringLiteral("FROM Empresas_Clases"),
         QStringLiteral("WHERE (Id_Entidad = :entidad)AND Activo") });
     q->paramByName(QStringLiteral("entidad")).setAsInteger(idEntidad);
     q->open();
     const bool tiene = !q->isEmpty() && q->field(0).asString() == QLatin1String("S");
-    q->close();
     if (tiene)
         return;
 

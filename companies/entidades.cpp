@@ -17,16 +17,6 @@
 
 namespace {
 
-// Runs one write; a server error is told to the user and gives false.
-bool ejecutar(const QStringList &sql, const std::function<void(platform::Query &)> &parametros,
-    const QString &queHacia)
-{
-    return EjecutarDtMod(sql, parametros, [&queHacia](const platform::DatabaseError &e) {
-        RegistrarLog(queHacia + QStringLiteral(": ") + e.message());
-        MsjError(queHacia + QStringLiteral(".\n") + e.message());
-    });
-}
-
 QString texto(const platform::Dataset &ds, const char *campo)
 {
     const platform::Field *f = ds.findField(QLatin1String(campo));
@@ -163,7 +153,7 @@ qint64 InsertarEntidad(TREntidad &entidad)
         MsjError(QStringLiteral("No se pudo grabar la Entidad.\n") + e.message());
         return 0;
     }
-    const bool ok = ejecutar(
+    const bool ok = EjecutarDtMod(
         { QStringLiteral("INSERT INTO Entidades(Id_Entidad, NroCUIT, CodCondIVA, RazonSocial, "
                          "NombreFantasia, Direccion, CodPostal, Localidad, CodigoProvincia, "
                          "NroIva, NroIBrut, NroJubilacion, NroImpInt, EmiteFacturaM, "
@@ -197,7 +187,7 @@ bool ActualizarEntidad(const TREntidad &entidad)
         MsjInformacion(razon);
         return false;
     }
-    return ejecutar(
+    return EjecutarDtMod(
         { QStringLiteral("UPDATE Entidades"),
             QStringLiteral("  SET NroCUIT = :cuit, CodCondIVA = :condiva, "
                            "RazonSocial = :razon, NombreFantasia = :fantasia,"),
@@ -240,7 +230,7 @@ bool AsignarActividadEntidad(qint64 idEntidad, qint64 codActividad, const QStrin
         MsjInformacion(QStringLiteral("La Actividad ya se encuentra asignada."));
         return false;
     }
-    return ejecutar(
+    return EjecutarDtMod(
         { QStringLiteral("INSERT INTO Entidades_Actividades(Id_Entidad, CodActividad, "
                          "DescActividad)VALUES"),
             QStringLiteral("(:entidad, :codigo, :descripcion);") },
@@ -256,7 +246,7 @@ bool QuitarActividadEntidad(qint64 idEntActividades)
 {
     if (idEntActividades == 0)
         return false;
-    return ejecutar(
+    return EjecutarDtMod(
         { QStringLiteral("UPDATE Entidades_Actividades"), QStringLiteral("SET Estado:= 22"),
             QStringLiteral("WHERE (Id_EntActividades = :id);") },
         [&](platform::Query &q) {
@@ -311,7 +301,7 @@ qint32 CrearSucursalEntidad(qint64 idEntidad)
         return 0;
     // Branch ids are one signed byte: past 127 the server refuses the row, which is told below.
     std::unique_ptr<platform::Query> q;
-    const bool ok = ejecutar(
+    const bool ok = EjecutarDtMod(
         { QStringLiteral("INSERT INTO Sucursales(Id_Entidad, Nombre, TituloPantalla, "
                          "CodigoProvincia, Direccion, Localidad, CodPostal)VALUES"),
             QStringLiteral("(:entidad, :nombre, :nombre, :provincia, :direccion, :localidad, "
@@ -337,7 +327,7 @@ bool ActualizarSucursal(const TRSucursal &s)
 {
     if (s.IdSucursal == 0)
         return false;
-    return ejecutar(
+    return EjecutarDtMod(
         { QStringLiteral("UPDATE Sucursales"),
             QStringLiteral("  SET CodSucursal = :cod, Nombre = :nombre, Direccion = :direccion,"),
             QStringLiteral("      Localidad = :localidad, CodigoProvincia = :provincia, "

@@ -7,6 +7,8 @@
 #include "foundation/kzstring.h"
 #include "foundation/kzwindows.h"
 #include "foundation/mensajes.h"
+#include "foundation/parametrossql.h"
+#include "platform/db/query.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -25,8 +27,7 @@ QDateTime fechaHoraServidor()
 {
     if (fuentes().fechaHoraServidor)
         return fuentes().fechaHoraServidor();
-    platform::Query *q = DtMod->MyQGetDateTime;
-    q->close();
+    auto q = ConsultaDtMod({ QStringLiteral("SELECT SYSDATE()AS Result") });
     q->open();
     return q->fieldByName(QStringLiteral("Result")).asDateTime();
 }
@@ -92,12 +93,11 @@ bool BackupFormularios(bool conAviso)
             archivoZip, especificaciones(AgregarBarraFinal(carpetaDefecto))))
         return false;
 
-    platform::Query *q = DtMod->MyQGen;
-    q->close();
-    q->setSql(
+    const auto consulta = ConsultaDtMod(
         { QStringLiteral("SELECT Id_PtoVta, NroPtoVta"), QStringLiteral("FROM PuntosDeVentas"),
             QStringLiteral("WHERE (Id_Entidad = ") + Entero64SQL(idEntidad)
                 + QStringLiteral(")AND NOT(Estado = 22);") });
+    platform::Query *q = consulta.get();
     q->open();
     std::vector<std::pair<qint64, QString>> puntos;
     for (q->first(); !q->eof(); q->next())
@@ -159,12 +159,11 @@ bool BackupFormulariosAuto(quint16 dias)
         return false;
     const QString entidad = Entero64SQL(fuentes().idEntidad());
 
-    platform::Query *q = DtMod->MyQGen;
-    q->close();
-    q->setSql({ QStringLiteral("SELECT IF((COUNT(*) > 0), 'S', 'N')AS Result"),
+    const auto consulta = ConsultaDtMod({ QStringLiteral("SELECT IF((COUNT(*) > 0), 'S', 'N')AS Result"),
         QStringLiteral("FROM _BackupFrms"),
         QStringLiteral("WHERE (Id_Entidad = ") + entidad
             + QStringLiteral(")AND NOT(Estado = 22);") });
+    platform::Query *q = consulta.get();
     q->open();
     const bool hay = q->fieldByName(QStringLiteral("Result")).asString() == QLatin1String("S");
     q->close();

@@ -1,6 +1,7 @@
 #include "foundation/controlesform.h"
 
 #include "foundation/dtmod.h"
+#include "foundation/parametrossql.h"
 #include "platform/db/query.h"
 
 #include <QGroupBox>
@@ -34,8 +35,7 @@ QGroupBox *CrearGrupo(QWidget *padre, const QString &titulo, const char *nombre)
 
 platform::Query *CrearConsultaLectura(QObject *padre, const char *nombre)
 {
-    auto *q = new platform::Query(DtMod ? DtMod->MyConnection : nullptr, padre);
-    q->setObjectName(QLatin1String(nombre));
+    platform::Query *q = CrearConsultaDtMod(padre, nombre);
     q->setReadOnly(true);
     return q;
 }

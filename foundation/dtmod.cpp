@@ -2,6 +2,7 @@
 
 #include "foundation/kzstring.h"
 #include "foundation/mensajes.h"
+#include "foundation/parametrossql.h"
 
 #include <QSqlDatabase>
 #include <exception>
@@ -59,6 +60,10 @@ TDtMod::TDtMod(QObject *parent)
     MyQBool = nuevaQuery(this, "MyQBool");
     MyQTinyBlob = nuevaQuery(this, "MyQTinyBlob");
     MyQGen = nuevaQuery(this, "MyQGen");
+    // The scalar datasets serve routines by turns: each use holds a lease (TUsoConsulta).
+    for (platform::Query *q : { MyQGetDateTime, MyQInt, MyQReal, MyQString, MyQBool, MyQTinyBlob,
+             MyQGen })
+        q->setShared(true);
 
     MyTEntidades = new platform::Table(MyConnection, this);
     MyTEntidades->setObjectName(QStringLiteral("MyTEntidades"));
@@ -96,6 +101,7 @@ TDtMod::TDtMod(QObject *parent)
     MyQAListsEspecialesUsuarios
         = nuevaQuery(this, "MyQAListsEspecialesUsuarios", permisos("UsuariosAListsEspeciales"));
     MyQCMail = nuevaQuery(this, "MyQCMail");
+    MyQCMail->setShared(true);
 
     DSEntidades = nuevoDS(this, "DSEntidades", MyTEntidades);
     DSTSucursales = nuevoDS(this, "DSTSucursales", MyTSucursales);
@@ -118,10 +124,10 @@ TDtMod::~TDtMod()
 
 void TDtMod::AntesDeDesconectar()
 {
-    // A block left open ends before the connection does (the server would roll it back).
-    if (m_bloqueo) {
-        m_bloqueo->finish();
-        m_bloqueo.reset();
+    // A block left open was not finished: it is undone before the connection goes.
+    while (!m_bloqueos.empty()) {
+        m_bloqueos.back()->rollback();
+        m_bloqueos.pop_back();
     }
     if (g_finDeSesion) {
         try {
@@ -206,30 +212,28 @@ void LockTables(const QString &tablas)
 {
     if (!DtMod || tablas.trimmed().isEmpty())
         return;
-    // A second LOCK TABLES would release the first block implicitly: end it properly first.
-    if (DtMod->m_bloqueo) {
-        DtMod->m_bloqueo->finish();
-        DtMod->m_bloqueo.reset();
-    }
     auto bloqueo
-        = std::make_unique<platform::TableLockGuard>(DtMod->MyConnection->sqlDatabase(), tablas);
-    if (!bloqueo->isLocked())
+        = std::make_unique<platform::UnitOfWork>(DtMod->MyConnection->sqlDatabase(), tablas);
+    if (!bloqueo->isActive())
         throw platform::DatabaseError(
             bloqueo->errorText(), bloqueo->errorCode(), QStringLiteral("LOCK TABLES ") + tablas);
-    DtMod->m_bloqueo = std::move(bloqueo);
+    DtMod->m_bloqueos.push_back(std::move(bloqueo));
 }
 
 void UnlockTables()
 {
     if (!DtMod)
         return;
-    if (DtMod->m_bloqueo) {
-        DtMod->m_bloqueo->finish();
-        DtMod->m_bloqueo.reset();
+    if (!DtMod->m_bloqueos.empty()) {
+        std::unique_ptr<platform::UnitOfWork> bloqueo = std::move(DtMod->m_bloqueos.back());
+        DtMod->m_bloqueos.pop_back();
+        bloqueo->commit();
         return;
     }
-    // Locks taken by a script of its own; harmless without any.
-    if (!DtMod->MyConnection->isConnected())
+    // Locks taken by a script of its own; harmless without any. Inside a unit of work of another
+    // kind there is nothing of ours to release.
+    const QSqlDatabase db = DtMod->MyConnection->sqlDatabase();
+    if (!DtMod->MyConnection->isConnected() || platform::UnitOfWork::depth(db) > 0)
         return;
     try {
         DtMod->MySptTMP->setSqlText(QStringLiteral("UNLOCK TABLES"));
@@ -273,38 +277,29 @@ bool ExisteUsuarioMySQL(const QString &usuario, const QString &host)
 {
     if (!DtMod || usuario.isEmpty())
         return false;
-    platform::Query *q = DtMod->MyQString;
-    q->close();
     // The names are bound as values: a quote in a name cannot change the statement.
     QStringList sql { QStringLiteral("SELECT 'OK' AS RESULT"),
         QStringLiteral("FROM mysql.User AS U"), QStringLiteral("WHERE (U.User = :usuario)") };
     if (!host.isEmpty())
         sql << QStringLiteral("AND(U.Host = :host)");
-    q->setSql(sql);
+    auto q = ConsultaDtMod(sql);
     q->paramByName(QStringLiteral("usuario")).setAsString(usuario);
     q->paramByName(QStringLiteral("host")).setAsString(host);
     q->open();
-    const bool existe = !q->isEmpty();
-    q->close();
-    return existe;
+    return !q->isEmpty();
 }
 
 bool ExisteTabla(const QString &tabla)
 {
     if (!DtMod || tabla.trimmed().isEmpty())
         return false;
-    platform::Query *q = DtMod->MyQString;
-    q->close();
-    q->setSql({ QStringLiteral("SELECT IF((COUNT(*) = 0), 'OK', 'OK')AS Result"),
+    auto q = ConsultaDtMod({ QStringLiteral("SELECT IF((COUNT(*) = 0), 'OK', 'OK')AS Result"),
         QStringLiteral("FROM ") + platform::quoteIdentifier(tabla.trimmed()) });
     try {
         q->open();
-        const bool existe = !q->isEmpty()
+        return !q->isEmpty()
             && q->fieldByName(QStringLiteral("Result")).asString() == QLatin1String("OK");
-        q->close();
-        return existe;
     } catch (const platform::DatabaseError &) {
-        q->close();
         return false;
     }
 }

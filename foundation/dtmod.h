@@ -8,7 +8,7 @@
 #include "platform/db/query.h"
 #include "platform/db/sqlscript.h"
 #include "platform/db/table.h"
-#include "platform/db/tablelockguard.h"
+#include "platform/db/unitofwork.h"
 
 #include <QIcon>
 #include <QObject>
@@ -26,6 +26,9 @@ public:
     platform::Connection *MyConnection;
     platform::SqlScript *MySptTMP;
 
+    // Shared datasets of the routines: each use holds a TUsoConsulta lease, and a second use
+    // while one is held is refused. Routines read through a query of their own instead
+    // (ConsultaDtMod); forms create theirs with CrearConsultaDtMod.
     platform::Query *MyQGetDateTime;
     platform::Query *MyQInt;
     platform::Query *MyQReal;
@@ -71,9 +74,12 @@ private:
     friend void UnlockTables();
     void AntesDeDesconectar();
 
-    // The block opened by LockTables and closed by UnlockTables.
-    std::unique_ptr<platform::TableLockGuard> m_bloqueo;
+    // The blocks opened by LockTables and not yet closed by UnlockTables, innermost last.
+    std::vector<std::unique_ptr<platform::UnitOfWork>> m_bloqueos;
 };
+
+// The use of one of the shared datasets: TUsoConsulta uso(*DtMod->MyQGen); closed at the end.
+using TUsoConsulta = platform::DatasetLease;
 
 // The one instance; nullptr before CrearDtMod and after LiberarDtMod.
 extern TDtMod *DtMod;
@@ -93,13 +99,16 @@ void RefrescarQuery(platform::Dataset *query);
 // Deletes every row of an open query.
 void BorrarRegistrosQuery(platform::Dataset *query);
 
-// Table locks of MyConnection. The block between them is one unit of work: it is committed by
-// UnlockTables, or rolled back when a statement failed in between or when UnlockTables runs while
-// an exception is leaving the block. A lock that cannot be taken throws platform::DatabaseError.
+// Table locks of MyConnection: the block between them is a unit of work (platform::UnitOfWork).
+// UnlockTables ends it: committed, or rolled back when anything failed in between, or when
+// UnlockTables runs while an exception propagates or is being handled (try/catch "finally"
+// shapes). Blocks nest: an inner LockTables joins the outer block (the outer one must hold its
+// tables) and only the outermost UnlockTables commits. A lock that cannot be taken throws
+// platform::DatabaseError, and inside a block fails the whole block.
 void LockTables(const QString &tablas);
 void UnlockTables();
 
-// The scoped form of LockTables/UnlockTables: the lock is released on every path.
+// The scoped form of LockTables/UnlockTables: the block ends on every path.
 class TBloqueoTablas
 {
 public:

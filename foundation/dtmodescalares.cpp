@@ -5,6 +5,7 @@
 #include "foundation/kzstring.h"
 #include "foundation/kzwindows.h"
 #include "foundation/mensajes.h"
+#include "foundation/parametrossql.h"
 #include "platform/db/query.h"
 #include "platform/textfile.h"
 
@@ -17,29 +18,15 @@ std::function<QString()> g_nombreUsuario;
 
 using Parametros = std::initializer_list<std::pair<const char *, QVariant>>;
 
-// Leaves the query closed and without text on every path: no result outlives the call.
-struct Cierre
-{
-    platform::Query *q;
-    ~Cierre()
-    {
-        q->close();
-        q->clearSql();
-        q->clearParams();
-    }
-};
-
-// The first row's column of the query (invalid when there is no row). Values go in as bound
-// parameters, never pasted into the text.
-QVariant leer(platform::Query *q, const QStringList &sql, Parametros parametros = {},
+// The first row's column of a query of its own (invalid when there is no row): never one of the
+// shared datasets, which the caller may be iterating. Values go in as bound parameters, never
+// pasted into the text.
+QVariant leer(const QStringList &sql, Parametros parametros = {},
     const QString &columna = QStringLiteral("Result"))
 {
-    q->close();
-    q->clearParams();
-    q->setSql(sql);
+    auto q = ConsultaDtMod(sql);
     for (const auto &[nombre, valor] : parametros)
         q->paramByName(QLatin1String(nombre)).setValue(valor);
-    Cierre cierre { q };
     q->open();
     if (q->isEmpty())
         return {};
@@ -85,8 +72,7 @@ bool usaListaEspecial(int idLista)
     if (!DtMod)
         return false;
     try {
-        return esS(leer(DtMod->MyQString,
-            { QStringLiteral("SELECT IF((COUNT(*) > 0), 'S', 'N')AS Result"),
+        return esS(leer({ QStringLiteral("SELECT IF((COUNT(*) > 0), 'S', 'N')AS Result"),
                 QStringLiteral("FROM UsuariosAlistsEspeciales"),
                 QStringLiteral("WHERE (Id_AListEsp = :lista)"),
                 QStringLiteral("      AND NOT(Estado = 22)"),
@@ -110,7 +96,7 @@ qint64 buscarAgentePercRet(const QVariant &tipoAgente, int idTipoTributo, quint8
     if (idProvincia != 0)
         sql << QStringLiteral("AND(Id_Provincia = :provincia)");
     sql << QStringLiteral("LIMIT 1");
-    return aEntero(leer(DtMod->MyQInt, sql,
+    return aEntero(leer(sql,
         { { "tipo", tipoAgente }, { "tributo", idTipoTributo },
             { "provincia", int(idProvincia) } }));
 }
@@ -123,13 +109,10 @@ TDateTime GetFechaHoraServidor()
 {
     if (!DtMod)
         return 0;
-    platform::Query *q = DtMod->MyQGetDateTime;
-    q->close();
+    auto q = ConsultaDtMod({ QStringLiteral("SELECT SYSDATE()AS Result") });
     q->open();
-    const TDateTime r
-        = q->isEmpty() ? 0 : QDateTimeAFecha(q->fieldByName(QStringLiteral("Result")).asDateTime());
-    q->close();
-    return r;
+    return q->isEmpty() ? 0
+                        : QDateTimeAFecha(q->fieldByName(QStringLiteral("Result")).asDateTime());
 }
 
 bool VerificarVersionDB()
@@ -139,18 +122,13 @@ bool VerificarVersionDB()
     const QString versionPrograma = GetVersionPrograma();
     const QString nombreDB
         = PrimeraLetraMayuscula(QuitarPrefijoDB(DtMod->MyConnection->database()));
-    const QString versionDB = QuitarEspacios(aTexto(leer(DtMod->MyQString,
-        { QStringLiteral("SELECT Version AS Result"), QStringLiteral("FROM DBInfo"),
+    const QString versionDB = QuitarEspacios(aTexto(leer({ QStringLiteral("SELECT Version AS Result"), QStringLiteral("FROM DBInfo"),
             QStringLiteral("WHERE NOT(Estado = 22)"),
             QStringLiteral("ORDER BY Id_DBInfo DESC LIMIT 1;") })));
 
     if (versionDB.isEmpty()) {
-        platform::Query *q = DtMod->MyQGen;
-        q->close();
-        q->clearParams();
-        Cierre cierre { q };
-        q->setSql({ QStringLiteral("INSERT INTO DBInfo(Version)VALUES(") + TextoSQL(versionPrograma)
-            + QStringLiteral(");") });
+        auto q = ConsultaDtMod({ QStringLiteral("INSERT INTO DBInfo(Version)VALUES(:version);") });
+        TextoParam(q->paramByName(QStringLiteral("version")), versionPrograma, 255);
         q->execSql();
         return true;
     }
@@ -167,8 +145,7 @@ bool GetModoUpdate()
 {
     if (!DtMod)
         return false;
-    return aBool(leer(DtMod->MyQBool,
-        { QStringLiteral("SELECT ModoUpdate AS Result"), QStringLiteral("FROM DBInfo"),
+    return aBool(leer({ QStringLiteral("SELECT ModoUpdate AS Result"), QStringLiteral("FROM DBInfo"),
             QStringLiteral("WHERE NOT(Estado = 22)"),
             QStringLiteral("ORDER BY Id_DBInfo DESC LIMIT 1;") }));
 }
@@ -177,8 +154,7 @@ void SetModoUpdate(bool modo)
 {
     if (!DtMod)
         return;
-    const qint64 id = aEntero(leer(DtMod->MyQInt,
-        { QStringLiteral("SELECT MAX(Id_DBInfo)AS Result"), QStringLiteral("From DBInfo"),
+    const qint64 id = aEntero(leer({ QStringLiteral("SELECT MAX(Id_DBInfo)AS Result"), QStringLiteral("From DBInfo"),
             QStringLiteral("WHERE NOT(Estado = 22)") }));
     if (id == 0)
         return;
@@ -196,8 +172,7 @@ QString GetNroPtoVta(qint64 idPtoVta)
 {
     if (!DtMod)
         return {};
-    return aTexto(leer(DtMod->MyQString,
-        { QStringLiteral("SELECT NroPtoVta AS Result"), QStringLiteral("FROM PuntosDeVentas"),
+    return aTexto(leer({ QStringLiteral("SELECT NroPtoVta AS Result"), QStringLiteral("FROM PuntosDeVentas"),
             QStringLiteral("WHERE (Id_PtoVta = :id)"), QStringLiteral("LIMIT 1") },
         { { "id", idPtoVta } }));
 }
@@ -206,8 +181,7 @@ int GetClasePtoVta(qint64 idPtoVta)
 {
     if (!DtMod)
         return 0;
-    return int(aEntero(leer(DtMod->MyQInt,
-        { QStringLiteral("SELECT Id_PtoVtaClase AS Result"), QStringLiteral("FROM PuntosDeVentas"),
+    return int(aEntero(leer({ QStringLiteral("SELECT Id_PtoVtaClase AS Result"), QStringLiteral("FROM PuntosDeVentas"),
             QStringLiteral("WHERE (Id_PtoVta = :id)"), QStringLiteral("LIMIT 1") },
         { { "id", idPtoVta } })));
 }
@@ -216,8 +190,7 @@ int GetTipoPapelPtoVta(qint64 idPtoVta)
 {
     if (!DtMod)
         return 0;
-    return int(aEntero(leer(DtMod->MyQInt,
-        { QStringLiteral("SELECT TipoPapel AS Result"), QStringLiteral("FROM PuntosDeVentas"),
+    return int(aEntero(leer({ QStringLiteral("SELECT TipoPapel AS Result"), QStringLiteral("FROM PuntosDeVentas"),
             QStringLiteral("WHERE (Id_PtoVta = :id)") },
         { { "id", idPtoVta } })));
 }
@@ -226,8 +199,7 @@ bool GetMismoNroFactNDebNCre(qint64 idPtoVta)
 {
     if (!DtMod)
         return false;
-    return aBool(leer(DtMod->MyQBool,
-        { QStringLiteral("SELECT MismoNroFactNDebNCre AS Result"),
+    return aBool(leer({ QStringLiteral("SELECT MismoNroFactNDebNCre AS Result"),
             QStringLiteral("FROM PuntosDeVentas"), QStringLiteral("WHERE (Id_PtoVta = :id);") },
         { { "id", idPtoVta } }));
 }
@@ -236,8 +208,7 @@ bool GetRemitoEmiteGuiaT(qint64 idPtoVta)
 {
     if (!DtMod)
         return false;
-    return aBool(leer(DtMod->MyQBool,
-        { QStringLiteral("SELECT RemitoEmiteGuiaT AS Result"),
+    return aBool(leer({ QStringLiteral("SELECT RemitoEmiteGuiaT AS Result"),
             QStringLiteral("FROM PuntosDeVentas"), QStringLiteral("WHERE (Id_PtoVta = :id);") },
         { { "id", idPtoVta } }));
 }
@@ -246,8 +217,7 @@ QString GetNotaNumerador(qint64 idPtoVta, int tipo)
 {
     if (!DtMod)
         return {};
-    const QVariant v = leer(DtMod->MyQTinyBlob,
-        { QStringLiteral("SELECT Nota AS Result"), QStringLiteral("FROM NumeradoresComprobantes"),
+    const QVariant v = leer({ QStringLiteral("SELECT Nota AS Result"), QStringLiteral("FROM NumeradoresComprobantes"),
             QStringLiteral("WHERE (Id_PtoVta = :id)AND(Tipo = :tipo);") },
         { { "id", idPtoVta }, { "tipo", tipo } });
     if (v.isNull())
@@ -261,8 +231,7 @@ qint64 GetMinIdPtoVtaActivo(qint64 idEntidad)
 {
     if (!DtMod)
         return 0;
-    return aEntero(leer(DtMod->MyQInt,
-        { QStringLiteral("SELECT MIN(Id_PtoVta)AS Result"), QStringLiteral("FROM PuntosDeVentas"),
+    return aEntero(leer({ QStringLiteral("SELECT MIN(Id_PtoVta)AS Result"), QStringLiteral("FROM PuntosDeVentas"),
             QStringLiteral("WHERE (Id_Entidad = :entidad)"),
             QStringLiteral("      AND NOT(Estado IN(3,22))") },
         { { "entidad", idEntidad } }));
@@ -272,8 +241,7 @@ bool TienePtosVtaElectronicos()
 {
     if (!DtMod)
         return false;
-    return esS(leer(DtMod->MyQString,
-        { QStringLiteral("SELECT IF((COUNT(*) = 0), 'N', 'S')AS Result"),
+    return esS(leer({ QStringLiteral("SELECT IF((COUNT(*) = 0), 'N', 'S')AS Result"),
             QStringLiteral("FROM PuntosDeVentas"),
             QStringLiteral("WHERE ") + ArmaFiltroSistema(0x21),
             QStringLiteral("      AND(Id_PtoVtaClase IN(4, 5));") }));
@@ -285,8 +253,7 @@ qint64 GetMaxIdSucursal(qint64 idEntidad)
 {
     if (!DtMod)
         return 0;
-    return aEntero(leer(DtMod->MyQInt,
-        { QStringLiteral("SELECT MAX(Id_Sucursal)AS Result"), QStringLiteral("From Sucursales"),
+    return aEntero(leer({ QStringLiteral("SELECT MAX(Id_Sucursal)AS Result"), QStringLiteral("From Sucursales"),
             QStringLiteral("WHERE (Id_Entidad = :entidad)") },
         { { "entidad", idEntidad } }));
 }
@@ -295,8 +262,7 @@ bool TieneSucursales(qint64 idEntidad)
 {
     if (!DtMod)
         return false;
-    return esS(leer(DtMod->MyQString,
-        { QStringLiteral("SELECT IF((COUNT(Id_Sucursal) > 0), 'S', 'N')AS Result"),
+    return esS(leer({ QStringLiteral("SELECT IF((COUNT(Id_Sucursal) > 0), 'S', 'N')AS Result"),
             QStringLiteral("FROM Sucursales"), QStringLiteral("WHERE (Id_Entidad = :entidad)") },
         { { "entidad", idEntidad } }));
 }
@@ -305,8 +271,7 @@ QString GetCodSucursal(qint64 idSucursal)
 {
     if (!DtMod)
         return {};
-    return aTexto(leer(DtMod->MyQString,
-        { QStringLiteral("SELECT CodSucursal AS Result"), QStringLiteral("FROM Sucursales"),
+    return aTexto(leer({ QStringLiteral("SELECT CodSucursal AS Result"), QStringLiteral("FROM Sucursales"),
             QStringLiteral("WHERE (Id_Sucursal = :sucursal)"),
             QStringLiteral("      AND") + ArmaFiltroSistema(0x60), QStringLiteral("LIMIT 1") },
         { { "sucursal", idSucursal } }));
@@ -316,8 +281,7 @@ bool GetEmiteReciboX(qint64 idSucursal)
 {
     if (!DtMod)
         return false;
-    return aBool(leer(DtMod->MyQBool,
-        { QStringLiteral("SELECT EmiteReciboX AS Result"), QStringLiteral("FROM Sucursales"),
+    return aBool(leer({ QStringLiteral("SELECT EmiteReciboX AS Result"), QStringLiteral("FROM Sucursales"),
             QStringLiteral("WHERE (Id_Sucursal = :sucursal);") },
         { { "sucursal", idSucursal } }));
 }
@@ -326,8 +290,7 @@ bool GetEmiteRecibosLegales(qint64 idSucursal)
 {
     if (!DtMod)
         return false;
-    return aBool(leer(DtMod->MyQBool,
-        { QStringLiteral("SELECT EmiteRecibosLegales AS Result"), QStringLiteral("FROM Sucursales"),
+    return aBool(leer({ QStringLiteral("SELECT EmiteRecibosLegales AS Result"), QStringLiteral("FROM Sucursales"),
             QStringLiteral("WHERE (Id_Sucursal = :sucursal);") },
         { { "sucursal", idSucursal } }));
 }
@@ -336,8 +299,7 @@ int GetCondIVAEntidad(qint64 idEntidad)
 {
     if (!DtMod)
         return 0;
-    return int(aEntero(leer(DtMod->MyQInt,
-        { QStringLiteral("SELECT CodCondIVA AS Result"), QStringLiteral("FROM Entidades"),
+    return int(aEntero(leer({ QStringLiteral("SELECT CodCondIVA AS Result"), QStringLiteral("FROM Entidades"),
             QStringLiteral("WHERE (Id_Entidad = :entidad)") },
         { { "entidad", idEntidad } })));
 }
@@ -346,8 +308,7 @@ QString GetCUITEntidad(qint64 idEntidad)
 {
     if (!DtMod)
         return {};
-    return aTexto(leer(DtMod->MyQString,
-        { QStringLiteral("SELECT NroCUIT AS Result"), QStringLiteral("FROM Entidades"),
+    return aTexto(leer({ QStringLiteral("SELECT NroCUIT AS Result"), QStringLiteral("FROM Entidades"),
             QStringLiteral("WHERE (Id_Entidad = :entidad)"),
             QStringLiteral("      AND") + ArmaFiltroSistema(0x20), QStringLiteral("LIMIT 1") },
         { { "entidad", idEntidad } }));
@@ -357,8 +318,7 @@ qint64 GetCodActividadEntidad(qint64 idEntidad)
 {
     if (!DtMod)
         return 0;
-    return aEntero(leer(DtMod->MyQGen,
-        { QStringLiteral("SELECT CodActividad"), QStringLiteral("FROM Entidades_Actividades"),
+    return aEntero(leer({ QStringLiteral("SELECT CodActividad"), QStringLiteral("FROM Entidades_Actividades"),
             QStringLiteral("WHERE (Id_Entidad = :entidad)AND NOT(Estado = 22)"),
             QStringLiteral("ORDER BY Id_EntActividades ASC"), QStringLiteral("LIMIT 1") },
         { { "entidad", idEntidad } }, QStringLiteral("CodActividad")));
@@ -370,8 +330,7 @@ double GetPorcentajeIVA(quint8 idTasaIVA)
 {
     if (!DtMod)
         return 0;
-    return aReal(leer(DtMod->MyQReal,
-        { QStringLiteral("SELECT PorcIVA AS Result"), QStringLiteral("FROM TasasIva"),
+    return aReal(leer({ QStringLiteral("SELECT PorcIVA AS Result"), QStringLiteral("FROM TasasIva"),
             QStringLiteral("WHERE (Id_TasaIVA = :tasa)"), QStringLiteral("LIMIT 1;") },
         { { "tasa", int(idTasaIVA) } }));
 }
@@ -380,8 +339,7 @@ int GetTipoAFIPComprobante(int tipo)
 {
     if (!DtMod)
         return 0;
-    return int(aEntero(leer(DtMod->MyQInt,
-        { QStringLiteral("SELECT TipoAFIP AS Result"), QStringLiteral("From TiposComprobantes"),
+    return int(aEntero(leer({ QStringLiteral("SELECT TipoAFIP AS Result"), QStringLiteral("From TiposComprobantes"),
             QStringLiteral("WHERE (Tipo = :tipo)") },
         { { "tipo", tipo } })));
 }
@@ -390,8 +348,7 @@ QString GetNombreTipoPrecio(quint8 tipo)
 {
     if (!DtMod || tipo == 0)
         return {};
-    return aTexto(leer(DtMod->MyQString,
-        { QStringLiteral("SELECT Nombre AS Result"), QStringLiteral("FROM TipoDePrecios"),
+    return aTexto(leer({ QStringLiteral("SELECT Nombre AS Result"), QStringLiteral("FROM TipoDePrecios"),
             QStringLiteral("WHERE (Tipo = :tipo);") },
         { { "tipo", int(tipo) } }));
 }
@@ -400,8 +357,7 @@ QString GetNombreTipoTributo(int idTipoTributo)
 {
     if (!DtMod)
         return {};
-    return aTexto(leer(DtMod->MyQString,
-        { QStringLiteral("SELECT Descripcion AS Result"),
+    return aTexto(leer({ QStringLiteral("SELECT Descripcion AS Result"),
             QStringLiteral("FROM kztables.TiposTributos"),
             QStringLiteral("WHERE (Id_TipoTributo = :tributo);") },
         { { "tributo", idTipoTributo } }));
@@ -411,8 +367,7 @@ QString GetNombreProvincia(int idProvincia)
 {
     if (!DtMod)
         return {};
-    return aTexto(leer(DtMod->MyQString,
-        { QStringLiteral("SELECT Provincia AS Result"), QStringLiteral("FROM kztables.Provincias"),
+    return aTexto(leer({ QStringLiteral("SELECT Provincia AS Result"), QStringLiteral("FROM kztables.Provincias"),
             QStringLiteral("WHERE (Id_Provincia = :provincia);") },
         { { "provincia", idProvincia } }));
 }
@@ -421,8 +376,7 @@ QString GetNombrePais(int idPais)
 {
     if (!DtMod || idPais == 0)
         return {};
-    return aTexto(leer(DtMod->MyQString,
-        { QStringLiteral("SELECT kztables.GetPais(:pais)AS Result") }, { { "pais", idPais } }));
+    return aTexto(leer({ QStringLiteral("SELECT kztables.GetPais(:pais)AS Result") }, { { "pais", idPais } }));
 }
 
 int GetIdProvinciaDeCodAFIP(int codAFIP)
@@ -439,8 +393,7 @@ bool EsFeriado(TDateTime fecha)
 {
     if (!DtMod || EsFechaVacia(fecha))
         return false;
-    return esS(leer(DtMod->MyQString,
-        { QStringLiteral("SELECT IF((COUNT(*) > 0), 'S', 'N')AS Result"),
+    return esS(leer({ QStringLiteral("SELECT IF((COUNT(*) > 0), 'S', 'N')AS Result"),
             QStringLiteral("FROM kztables.Feriados"),
             QStringLiteral("WHERE (Fecha = :fecha)AND NOT(Estado = 22)") },
         { { "fecha", FechaAQDate(fecha) } }));
@@ -460,8 +413,7 @@ bool EsAgenteRetencion()
 {
     if (!DtMod)
         return false;
-    return aEntero(leer(DtMod->MyQGen,
-               { QStringLiteral("SELECT COUNT(*)AS Result"),
+    return aEntero(leer({ QStringLiteral("SELECT COUNT(*)AS Result"),
                    QStringLiteral("FROM Entidades_AgentePercRet"),
                    QStringLiteral("WHERE ") + ArmaFiltroSistema(0x21),
                    QStringLiteral("      AND(TipoAgente = :tipo);") },
@@ -481,8 +433,7 @@ bool GetAgentePercRet(bool percepcion, int idTipoTributo, quint8 idProvincia, QS
     if (id <= 0)
         return false;
     idAgentePercRet = id;
-    concepto = aTexto(leer(DtMod->MyQString,
-        { QStringLiteral("SELECT Concepto AS Result"),
+    concepto = aTexto(leer({ QStringLiteral("SELECT Concepto AS Result"),
             QStringLiteral("FROM Entidades_AgentePercRet"),
             QStringLiteral("WHERE (Id_AgentePercRet = :id)"), QStringLiteral("LIMIT 1") },
         { { "id", id } }));
@@ -517,8 +468,7 @@ void InicializarNumeradoresPtoVta(qint64 idPtoVta)
 {
     if (!DtMod)
         return;
-    const bool tiene = esS(leer(DtMod->MyQString,
-        { QStringLiteral("SELECT IF((COUNT(*) = 0), 'N', 'S')AS Result"),
+    const bool tiene = esS(leer({ QStringLiteral("SELECT IF((COUNT(*) = 0), 'N', 'S')AS Result"),
             QStringLiteral("FROM NumeradoresComprobantes"),
             QStringLiteral("WHERE (Id_PtoVta = :id)") },
         { { "id", idPtoVta } }));
@@ -537,8 +487,7 @@ void InicializarTasasIVA(qint64 idEntidad)
 {
     if (!DtMod)
         return;
-    const bool tiene = esS(leer(DtMod->MyQString,
-        { QStringLiteral("SELECT IF((COUNT(Id_TasaIVA) > 0), 'S', 'N')AS Result"),
+    const bool tiene = esS(leer({ QStringLiteral("SELECT IF((COUNT(Id_TasaIVA) > 0), 'S', 'N')AS Result"),
             QStringLiteral("FROM TasasIVA"), QStringLiteral("WHERE (Id_Entidad = :entidad)") },
         { { "entidad", idEntidad } }));
     if (tiene)
@@ -552,8 +501,7 @@ void VerificarCalendarioConf(qint64 idSucursal, qint64 idEntidad)
 {
     if (!DtMod)
         return;
-    const bool tiene = esS(leer(DtMod->MyQString,
-        { QStringLiteral("SELECT IF((COUNT(*) = 0), 'N', 'S')AS Result"),
+    const bool tiene = esS(leer({ QStringLiteral("SELECT IF((COUNT(*) = 0), 'N', 'S')AS Result"),
             QStringLiteral("FROM CalendarioConf"),
             QStringLiteral("WHERE (Id_Entidad = :entidad)AND(Id_Sucursal = :sucursal)"),
             QStringLiteral("      AND ") + ArmaFiltroSistema(0x20) },
@@ -572,8 +520,7 @@ qint64 GetIdCuentaMailDefault()
 {
     if (!DtMod)
         return 0;
-    return aEntero(leer(DtMod->MyQGen,
-        { QStringLiteral("SELECT Id_CuentaMail"), QStringLiteral("FROM CuentasMail"),
+    return aEntero(leer({ QStringLiteral("SELECT Id_CuentaMail"), QStringLiteral("FROM CuentasMail"),
             QStringLiteral("WHERE (Id_Entidad = :entidad)AND NOT(Estado = 22)AND CuentaDefault"),
             QStringLiteral("LIMIT 1") },
         { { "entidad", GetIdEntidad() } }, QStringLiteral("Id_CuentaMail")));
@@ -584,14 +531,11 @@ bool CargarCuentaMail(qint64 idCuentaMail, TRCuentaMail &cuenta)
     cuenta = TRCuentaMail();
     if (!DtMod)
         return false;
-    platform::Query *q = DtMod->MyQCMail;
-    q->close();
-    q->clearParams();
-    q->setSql({ QStringLiteral("SELECT *"), QStringLiteral("FROM CuentasMail"),
-        QStringLiteral("WHERE ") + ArmaFiltroSistema(0x23),
+    const auto consulta = ConsultaDtMod({ QStringLiteral("SELECT *"),
+        QStringLiteral("FROM CuentasMail"), QStringLiteral("WHERE ") + ArmaFiltroSistema(0x23),
         QStringLiteral("     AND(Id_CuentaMail = :id)"), QStringLiteral("LIMIT 1;") });
+    platform::Query *q = consulta.get();
     q->paramByName(QStringLiteral("id")).setAsInteger(idCuentaMail);
-    Cierre cierre { q };
     q->open();
     // An account that is not there (or belongs to another entity or branch) is not loaded: an
     // empty record sent as if it were an account would only fail later, far from the cause.

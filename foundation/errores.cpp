@@ -1,6 +1,7 @@
 #include "foundation/errores.h"
 
 #include "foundation/kzstring.h"
+#include "platform/db/databaseerror.h"
 
 #include <QRegularExpression>
 #include <initializer_list>
@@ -8,7 +9,9 @@
 EKzExcepcion::EKzExcepcion(const QString &mensaje)
     : std::runtime_error(mensaje.toStdString())
     , m_mensaje(mensaje)
-{ }
+{
+    platform::noteErrorRaised(); // a unit of work open on this thread will not commit
+}
 
 static QString TextoErrorSql(const QSqlError &error)
 {

@@ -2,6 +2,7 @@
 
 #include "foundation/appmsg.h"
 #include "foundation/dtmod.h"
+#include "foundation/dtmodescalares.h"
 #include "foundation/frmdlgfecha.h"
 #include "foundation/frmdlgperiodo.h"
 
@@ -28,12 +29,7 @@ TDateTime FechaServidor()
 {
     if (!DtMod || !DtMod->MyConnection || !DtMod->MyConnection->isConnected())
         return Ahora();
-    platform::Query *q = DtMod->MyQGetDateTime;
-    q->close();
-    q->open();
-    const TDateTime f = QDateTimeAFecha(q->fieldByName(QStringLiteral("Result")).asDateTime());
-    q->close();
-    return f;
+    return GetFechaHoraServidor();
 }
 
 QString SkinEntidadActual()

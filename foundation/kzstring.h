@@ -3,6 +3,8 @@
 // query texts, CUIT/CBU checks, voucher numbers and bar code, SELECT clauses, file names and the
 // scrambling of stored secrets. Positions are 1-based as everywhere else in the system.
 
+#include "platform/db/databaseerror.h"
+
 #include <QChar>
 #include <QFont>
 #include <QString>
@@ -20,7 +22,9 @@ public:
     explicit EKzError(const QString &mensaje)
         : std::runtime_error(mensaje.toStdString())
         , m_mensaje(mensaje)
-    { }
+    {
+        platform::noteErrorRaised(); // a unit of work open on this thread will not commit
+    }
     const QString &mensaje() const { return m_mensaje; }
 
 private:

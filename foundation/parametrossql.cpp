@@ -1,7 +1,9 @@
 #include "foundation/parametrossql.h"
 
 #include "foundation/dtmod.h"
+#include "foundation/kzlog.h"
 #include "foundation/kzstring.h"
+#include "foundation/mensajes.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/query.h"
 
@@ -17,8 +19,15 @@ std::unique_ptr<platform::Query> ConsultaDtMod(const QStringList &sql)
     return q;
 }
 
+platform::Query *CrearConsultaDtMod(QObject *padre, const char *nombre)
+{
+    auto *q = new platform::Query(DtMod ? DtMod->MyConnection : nullptr, padre);
+    q->setObjectName(QLatin1String(nombre));
+    return q;
+}
+
 bool EjecutarDtMod(const QStringList &sql, const std::function<void(platform::Query &)> &parametros,
-    const std::function<void(const platform::DatabaseError &)> &alFallar)
+    const QString &queHacia)
 {
     if (!DtModConectado())
         return false;
@@ -28,7 +37,12 @@ bool EjecutarDtMod(const QStringList &sql, const std::function<void(platform::Qu
         q->execSql();
         return true;
     } catch (const platform::DatabaseError &e) {
-        alFallar(e);
+        if (queHacia.isEmpty()) {
+            RegistrarLog(e.message());
+        } else {
+            RegistrarLog(queHacia + QStringLiteral(": ") + e.message());
+            MsjError(queHacia + QStringLiteral(".\n") + e.message());
+        }
         return false;
     }
 }

@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 
+class QObject;
+
 namespace platform {
 class DatabaseError;
 class Param;
@@ -16,12 +18,17 @@ class Query;
 
 // The main data module exists and its connection is open.
 bool DtModConectado();
-// A query on the main data module's connection holding the given text; DtMod must exist.
-std::unique_ptr<platform::Query> ConsultaDtMod(const QStringList &sql);
+// How routines get a query: their own, on the main data module's connection, holding the given
+// text (never one of DtMod's shared datasets, which a caller may be iterating). DtMod must exist.
+std::unique_ptr<platform::Query> ConsultaDtMod(const QStringList &sql = {});
+// How forms get a query: owned by the form, on the main data module's connection (none while
+// DtMod does not exist), named for tests.
+platform::Query *CrearConsultaDtMod(QObject *padre, const char *nombre);
 // Runs one write on the main connection with the values parametros binds. False without a
-// connection, or on a server error, which is first handed to alFallar.
+// connection or on a server error, which is logged; with queHacia ("No se pudo grabar la
+// Entidad") it is logged as "queHacia: error" and also shown to the user.
 bool EjecutarDtMod(const QStringList &sql, const std::function<void(platform::Query &)> &parametros,
-    const std::function<void(const platform::DatabaseError &)> &alFallar);
+    const QString &queHacia = {});
 
 // A text cut to largo and bound as TextoSQL writes it: trimmed, repaired, NULL when empty.
 void TextoParam(platform::Param &p, const QString &texto, int largo);

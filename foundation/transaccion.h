@@ -1,27 +1,29 @@
 #pragma once
-// A transaction on the main data module's connection that rolls back unless committed.
+// A unit of work without table locks on the main data module's connection (platform::UnitOfWork):
+// inside another unit (a TBloqueoTablas, another TTransaccion) it joins it; the work is rolled
+// back unless confirmed, and only the outermost unit commits.
 
-#include <QSqlDatabase>
+#include "platform/db/unitofwork.h"
+
 #include <QString>
 
 class TTransaccion
 {
 public:
-    // Begins the transaction; abierta() tells whether the server took it. DtMod must exist.
+    // Begins (or joins) the unit; abierta() tells whether it did. DtMod must exist.
     TTransaccion();
-    // Rolls back what was not committed.
+    // Rolls back the whole unit when this part was not confirmed.
     ~TTransaccion();
     TTransaccion(const TTransaccion &) = delete;
     TTransaccion &operator=(const TTransaccion &) = delete;
 
-    bool abierta() const { return m_abierta; }
-    // Commits; false when the transaction never began or the server refused the commit, in which
-    // case the work is rolled back at the end of the scope.
+    bool abierta() const { return m_unidad.isActive(); }
+    // Ends this part: the outermost commits. False when the unit never began, failed (it is then
+    // rolled back) or the server refused the commit.
     bool confirmar();
-    // The server's reason for the last failure.
-    QString ultimoError() const;
+    // Why the unit could not begin or failed.
+    QString ultimoError() const { return m_unidad.errorText(); }
 
 private:
-    QSqlDatabase m_db;
-    bool m_abierta = false;
+    platform::UnitOfWork m_unidad;
 };

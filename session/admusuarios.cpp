@@ -7,6 +7,7 @@
 #include "foundation/kzlog.h"
 #include "foundation/kzstring.h"
 #include "foundation/mensajes.h"
+#include "foundation/parametrossql.h"
 #include "foundation/transaccion.h"
 #include "session/permisos.h"
 
@@ -257,14 +258,36 @@ TResultadoAltaUsuario AltaUsuario(TRUsuario &usuario)
     usuario.Usuario = usuario.Usuario.trimmed();
     if (usuario.Usuario.isEmpty())
         return TResultadoAltaUsuario::NombreVacio;
+    if (!DtModConectado())
+        return TResultadoAltaUsuario::Fallo;
+    // The check of the name, the user, its links and the grants of its profile are one unit under
+    // one lock: a failure leaves none of them, and no one creates the same name in between.
+    platform::UnitOfWork unidad(DtMod->MyConnection->sqlDatabase(),
+        QStringLiteral("Usuarios WRITE, UsuariosEntidades WRITE, UsuariosSucursales WRITE, "
+                       "UsuariosPermisos WRITE, UsuariosALists WRITE, Entidades READ, "
+                       "Sucursales READ, kztables.Permisos READ, kztables.ActionsLists READ"));
+    if (!unidad.isActive()) {
+        RegistrarLog(unidad.errorText());
+        return TResultadoAltaUsuario::Fallo;
+    }
     if (ExisteUsuario(usuario.Usuario))
         return TResultadoAltaUsuario::Existente;
     usuario.Estado = 20;
+    TResultadoAltaUsuario r = TResultadoAltaUsuario::Creado;
     if (!InsertarUsuario(usuario))
-        return TResultadoAltaUsuario::Fallo;
-    if (!SetPerfilUsuario(usuario.IdPerfil, usuario.IdUsuario))
-        return TResultadoAltaUsuario::SinPermisosPerfil;
-    return TResultadoAltaUsuario::Creado;
+        r = TResultadoAltaUsuario::Fallo;
+    else if (!SetPerfilUsuario(usuario.IdPerfil, usuario.IdUsuario))
+        r = TResultadoAltaUsuario::SinPermisosPerfil;
+    if (r != TResultadoAltaUsuario::Creado)
+        unidad.rollback();
+    else if (!unidad.commit())
+        r = TResultadoAltaUsuario::Fallo;
+    if (r != TResultadoAltaUsuario::Creado) {
+        if (!unidad.errorText().isEmpty())
+            RegistrarLog(unidad.errorText());
+        usuario.IdUsuario = 0;
+    }
+    return r;
 }
 
 bool PuedeEliminarUsuario(const QString &nombre)

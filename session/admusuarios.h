@@ -69,8 +69,9 @@ QStringList SqlUsuariosABM();
 enum class TResultadoAltaUsuario { Creado, NombreVacio, Existente, Fallo, SinPermisosPerfil };
 // A new user from the name, password and profile of the record: refused when the name is empty
 // or a live user has it; stored with its password hashed, linked to every active entity and
-// branch, and given the grants of its profile. On Creado (and SinPermisosPerfil, where the user
-// exists without grants) IdUsuario holds the new id.
+// branch, and given the grants of its profile, all as one unit of work: on Fallo or
+// SinPermisosPerfil (the grants could not be written) nothing is stored and IdUsuario is 0; on
+// Creado IdUsuario holds the new id.
 TResultadoAltaUsuario AltaUsuario(TRUsuario &usuario);
 
 // Deletes a user by state 22 (its branch links and grants too). The account named exactly

@@ -1,5 +1,7 @@
 #include "session/cargatablacsv.h"
 
+#include "platform/db/unitofwork.h"
+
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -141,12 +143,12 @@ TResultadoCargaCsv CargarTablaDesdeTextoCsv(
                              .arg(filas[k].size())
                              .arg(n));
 
-    QSqlDatabase conexion = db;
-    if (!conexion.transaction())
-        return Error(
-            QStringLiteral("No se pudo iniciar la transacción: ") + conexion.lastError().text());
+    const QSqlDatabase &conexion = db;
+    platform::UnitOfWork unidad(conexion);
+    if (!unidad.isActive())
+        return Error(QStringLiteral("No se pudo iniciar la transacción: ") + unidad.errorText());
     auto abortar = [&](const QString &mensaje) {
-        conexion.rollback();
+        unidad.rollback();
         return Error(mensaje);
     };
     if (vaciarAntes) {
@@ -184,9 +186,9 @@ TResultadoCargaCsv CargarTablaDesdeTextoCsv(
                                .arg(q.lastError().databaseText()));
         insertadas += cuantas;
     }
-    if (!conexion.commit())
-        return abortar(QStringLiteral("No se pudo confirmar la carga de %1: %2")
-                           .arg(tabla, conexion.lastError().text()));
+    if (!unidad.commit())
+        return Error(QStringLiteral("No se pudo confirmar la carga de %1: %2")
+                         .arg(tabla, unidad.errorText()));
     TResultadoCargaCsv r;
     r.ok = true;
     r.filas = insertadas;

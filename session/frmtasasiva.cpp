@@ -4,12 +4,12 @@
 #include "foundation/dtmod.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/importe.h"
+#include "foundation/transaccion.h"
 #include "platform/db/query.h"
 #include "session/enlacecampos.h"
 
 #include <QFormLayout>
 #include <QLineEdit>
-#include <QSqlError>
 #include <QVBoxLayout>
 
 namespace {
@@ -109,8 +109,9 @@ void TFrmTasasIVA::Grabar()
 {
     if (!Modifico || !MyQTasasIVA->isActive() || !DtMod)
         return;
-    QSqlDatabase db = DtMod->MyConnection->sqlDatabase();
-    const bool transaccion = db.transaction();
+    TTransaccion transaccion;
+    if (!transaccion.abierta())
+        throw platform::DatabaseError(transaccion.ultimoError());
     try {
         for (MyQTasasIVA->first(); !MyQTasasIVA->eof(); MyQTasasIVA->next()) {
             QLineEdit *e
@@ -125,13 +126,11 @@ void TFrmTasasIVA::Grabar()
             FijarImporteCampo(porc, *n);
             MyQTasasIVA->post();
         }
-        if (transaccion && !db.commit())
-            throw platform::DatabaseError(db.lastError().text());
+        if (!transaccion.confirmar())
+            throw platform::DatabaseError(transaccion.ultimoError());
     } catch (...) {
         if (MyQTasasIVA->isEditing())
             MyQTasasIVA->cancel();
-        if (transaccion)
-            db.rollback();
         throw;
     }
 }

@@ -175,8 +175,9 @@ void TFrmUsuariosABM::Nuevo()
     case TResultadoAltaUsuario::Fallo:
         return;
     case TResultadoAltaUsuario::SinPermisosPerfil:
+        // Nothing was stored: the user without its grants is not left behind.
         MsjError(QStringLiteral("No se pudieron asignar al Usuario los permisos de su perfil."));
-        break;
+        return;
     case TResultadoAltaUsuario::Creado:
         break;
     }

@@ -90,13 +90,6 @@ int entero(const QStringList &sql, const char *param, qint64 valor)
     return q->isEmpty() ? 0 : int(q->field(0).asInteger());
 }
 
-// Runs one write; a database error is reported as false.
-bool ejecutar(const QStringList &sql, const std::function<void(platform::Query &)> &parametros)
-{
-    return EjecutarDtMod(
-        sql, parametros, [](const platform::DatabaseError &e) { RegistrarLog(e.message()); });
-}
-
 // Deletes or changes the state of a user's rows of one table.
 bool estadoFilas(const char *tabla, qint32 idUsuario, bool borrar, quint8 estado,
     const char *columnaLink = nullptr, qint64 idLink = 0, bool unaSola = false)
@@ -113,7 +106,7 @@ bool estadoFilas(const char *tabla, qint32 idUsuario, bool borrar, quint8 estado
     sql << where;
     if (unaSola)
         sql << QStringLiteral("LIMIT 1;");
-    return ejecutar(sql, [&](platform::Query &q) {
+    return EjecutarDtMod(sql, [&](platform::Query &q) {
         q.paramByName(QStringLiteral("usuario")).setAsInteger(idUsuario);
         if (!borrar)
             q.paramByName(QStringLiteral("estado")).setAsInteger(estado);
@@ -126,7 +119,7 @@ bool insertarLink(const char *tabla, const char *columna, qint32 idUsuario, qint
 {
     if (idUsuario <= 0 || idLink <= 0)
         return false;
-    return ejecutar({ QStringLiteral("INSERT INTO %1(FechaAlta, Id_Usuario, %2)")
+    return EjecutarDtMod({ QStringLiteral("INSERT INTO %1(FechaAlta, Id_Usuario, %2)")
                             .arg(QLatin1String(tabla), QLatin1String(columna)),
                         QStringLiteral("VALUES(SYSDATE(), :usuario, :link);") },
         [&](platform::Query &q) {
@@ -348,7 +341,7 @@ bool SetPassWUsuario(qint32 idUsuario, const QString &passW)
 namespace {
 bool guardarHash(qint32 idUsuario, const QString &hash)
 {
-    return ejecutar(
+    return EjecutarDtMod(
         { QStringLiteral("UPDATE Usuarios"), QStringLiteral("  SET PassW:= :passw"),
             QStringLiteral("WHERE (Id_Usuario = :usuario)"), QStringLiteral("LIMIT 1;") },
         [&](platform::Query &q) {

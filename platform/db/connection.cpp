@@ -1,5 +1,7 @@
 #include "platform/db/connection.h"
 
+#include "platform/db/unitofwork.h"
+
 #include <QHash>
 #include <QMutex>
 #include <QRegularExpression>
@@ -36,10 +38,13 @@ QString uniqueConnectionName()
 
 } // namespace
 
-void noteStatementFailure(const QString &connectionName)
+void noteStatementFailure(const QString &connectionName, const QString &reason, int nativeCode)
 {
-    QMutexLocker lock(&g_failuresMutex);
-    ++g_failures[connectionName];
+    {
+        QMutexLocker lock(&g_failuresMutex);
+        ++g_failures[connectionName];
+    }
+    UnitOfWork::noteFailure(connectionName, reason, nativeCode);
 }
 
 quint64 statementFailureCount(const QString &connectionName)
@@ -51,13 +56,13 @@ quint64 statementFailureCount(const QString &connectionName)
 DatabaseError statementError(
     const QString &connectionName, const QSqlError &error, const QString &statement)
 {
-    noteStatementFailure(connectionName);
-    const int code = error.nativeErrorCode().toInt();
     QString text = error.databaseText();
     if (text.isEmpty())
         text = error.text();
     if (text.isEmpty())
         text = QStringLiteral("Error desconocido del servidor de datos.");
+    const int code = error.nativeErrorCode().toInt();
+    noteStatementFailure(connectionName, text, code);
     if (code == kLockWaitTimeoutError)
         text = busyTablesMessage(statement);
     return DatabaseError(text, code, statement);
@@ -273,11 +278,15 @@ void Connection::close()
     if (!isConnected())
         return;
     emit beforeDisconnect();
+    UnitOfWork::connectionClosing(m_name);
     sqlDatabase().close();
 }
 
 void Connection::execute(const QString &sql)
 {
+    const QString refusal = UnitOfWork::refuseStatement(m_name, sql);
+    if (!refusal.isEmpty())
+        throw DatabaseError(refusal, 0, sql);
     QSqlQuery q(sqlDatabase());
     bool ok = q.exec(sql);
     while (ok && q.nextResult())

@@ -83,7 +83,8 @@ public:
     QString lastErrorText() const { return m_lastErrorText; }
     int lastErrorCode() const { return m_lastErrorCode; }
 
-    // Runs one statement (results drained); throws DatabaseError on a server error.
+    // Runs one statement (results drained); throws DatabaseError on a server error, and for a
+    // statement that would end an open unit of work (COMMIT, LOCK TABLES, ...).
     void execute(const QString &sql);
 
 signals:
@@ -106,9 +107,10 @@ private:
     int m_lastErrorCode = 0;
 };
 
-// Statement failures per connection, counted by every part of the data layer, so that a lock
-// block can tell whether anything inside it failed, even an error that the caller swallowed.
-void noteStatementFailure(const QString &connectionName);
+// Statement failures per connection, counted by every part of the data layer; a failure also
+// fails the unit of work open on the connection, even when the caller swallows the error.
+void noteStatementFailure(
+    const QString &connectionName, const QString &reason = {}, int nativeCode = 0);
 quint64 statementFailureCount(const QString &connectionName);
 
 // Builds the error of a failed statement, counting it for the connection. A lock wait that

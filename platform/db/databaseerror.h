@@ -4,9 +4,22 @@
 // application-wide handler.
 
 #include <QString>
+#include <QtGlobal>
 #include <stdexcept>
 
 namespace platform {
+
+// Errors of the data layer and of the program raised on this thread so far: a unit of work that
+// sees the count move while it is open rolls back, even when the error was caught inside it.
+inline thread_local quint64 t_errorsRaised = 0;
+inline void noteErrorRaised()
+{
+    ++t_errorsRaised;
+}
+inline quint64 errorsRaised()
+{
+    return t_errorsRaised;
+}
 
 class DatabaseError : public std::runtime_error
 {
@@ -17,7 +30,9 @@ public:
         , m_message(message)
         , m_statement(statement)
         , m_nativeCode(nativeCode)
-    { }
+    {
+        noteErrorRaised();
+    }
 
     const QString &message() const { return m_message; }
     const QString &statement() const { return m_statement; }

@@ -159,8 +159,38 @@ QString Dataset::connectionName() const
     return m_connection ? m_connection->connectionName() : QString();
 }
 
+void Dataset::requireLease() const
+{
+    if (m_shared && !m_leased)
+        throw DatabaseError(QStringLiteral("La consulta compartida %1 se usa solo reservada "
+                                           "(DatasetLease); use una consulta propia.")
+                                .arg(objectName()));
+}
+
+DatasetLease::DatasetLease(Dataset &dataset)
+    : m_dataset(dataset)
+{
+    if (dataset.m_leased)
+        throw DatabaseError(QStringLiteral("La consulta compartida %1 está en uso por otra rutina; "
+                                           "use una consulta propia.")
+                                .arg(dataset.objectName()));
+    dataset.close();
+    dataset.m_leased = true;
+}
+
+DatasetLease::~DatasetLease()
+{
+    try {
+        m_dataset.close();
+    } catch (...) {
+        // Closing only cancels pending edits; nothing may leave a destructor.
+    }
+    m_dataset.m_leased = false;
+}
+
 void Dataset::statementChanged()
 {
+    requireLease();
     close();
     m_writeInfoReady = false;
 }
@@ -171,6 +201,7 @@ void Dataset::open()
 {
     if (isActive())
         return;
+    requireLease();
     if (!m_connection || !m_connection->isConnected())
         throw DatabaseError(QStringLiteral("No hay conexión abierta con el servidor de datos."));
     emit rowsAboutToBeReset();

@@ -111,6 +111,13 @@ public:
     void enableControls();
     bool controlsDisabled() const { return m_controlsDisabled > 0; }
 
+    // A shared dataset serves several routines by turns, each under a DatasetLease: a second
+    // lease while one is held is refused, and the dataset cannot be opened, run or given a new
+    // statement without one, so that no routine closes the rows another one is iterating.
+    void setShared(bool shared) { m_shared = shared; }
+    bool isShared() const { return m_shared; }
+    bool isLeased() const { return m_leased; }
+
     // Local sort of the buffered rows, "Field1;Field2 DESC"; the server is not asked again.
     void setIndexFieldNames(const QString &fields);
     QString indexFieldNames() const { return m_indexFieldNames; }
@@ -154,11 +161,14 @@ protected:
     bool updatingTableIsDefault() const { return m_updatingTable.isEmpty(); }
     // Called when the statement text changes: a new SELECT may bring other columns.
     void statementChanged();
+    // Throws DatabaseError for a shared dataset used without a lease.
+    void requireLease() const;
     QSqlDatabase sqlDatabase() const;
     QString connectionName() const;
 
 private:
     friend class Field;
+    friend class DatasetLease;
     QVariant currentValue(int fieldIndex) const;
     void assignFieldValue(Field &field, const QVariant &value);
     QVariant oldValue(int fieldIndex) const;
@@ -208,6 +218,23 @@ private:
     bool m_sortedLocally = false;
     int m_controlsDisabled = 0;
     qint64 m_nextSeq = 0;
+    bool m_shared = false;
+    bool m_leased = false;
+};
+
+// The use of a shared dataset by one routine; the dataset is closed when the lease ends.
+//
+//     DatasetLease lease(*DtMod->MyQGen); // throws while another routine holds it
+class DatasetLease
+{
+public:
+    explicit DatasetLease(Dataset &dataset);
+    ~DatasetLease();
+    DatasetLease(const DatasetLease &) = delete;
+    DatasetLease &operator=(const DatasetLease &) = delete;
+
+private:
+    Dataset &m_dataset;
 };
 
 // `name` or `schema`.`name`, quoted for MySQL.

@@ -1,6 +1,7 @@
 #include "platform/db/query.h"
 
 #include "platform/db/displayformat.h"
+#include "platform/db/unitofwork.h"
 
 #include <QRegularExpression>
 #include <QSqlDriver>
@@ -196,6 +197,7 @@ int Query::execSql()
 {
     if (!connection() || !connection()->isConnected())
         throw DatabaseError(QStringLiteral("No hay conexión abierta con el servidor de datos."));
+    requireLease();
     close();
     QString sql;
     try {
@@ -204,6 +206,9 @@ int Query::execSql()
         noteStatementFailure(connectionName()); // the statement of a lock block did not run
         throw;
     }
+    const QString refusal = UnitOfWork::refuseStatement(connectionName(), sql);
+    if (!refusal.isEmpty())
+        throw DatabaseError(refusal, 0, sql);
     QSqlQuery q(sqlDatabase());
     bool ok = q.exec(sql);
     m_rowsAffected = ok ? q.numRowsAffected() : -1;

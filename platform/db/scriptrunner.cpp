@@ -1,6 +1,7 @@
 #include "platform/db/scriptrunner.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/unitofwork.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -148,6 +149,13 @@ bool ScriptRunner::runStatements(const QStringList &statements)
         return false;
     }
     for (int k = 0; k < statements.size(); ++k) {
+        const QString refusal = UnitOfWork::refuseStatement(m_db.connectionName(), statements[k]);
+        if (!refusal.isEmpty()) {
+            m_error.statementIndex = k;
+            m_error.statement = statements[k];
+            m_error.message = refusal;
+            return false;
+        }
         QSqlQuery q(m_db);
         bool ok = q.exec(statements[k]);
         // Drain every result (a CALL leaves a status result behind); a later one may hold an error.
@@ -156,12 +164,12 @@ bool ScriptRunner::runStatements(const QStringList &statements)
         if (ok && q.lastError().type() != QSqlError::NoError)
             ok = false;
         if (!ok) {
-            noteStatementFailure(m_db.connectionName());
             const QSqlError e = q.lastError();
             m_error.statementIndex = k;
             m_error.statement = statements[k];
             m_error.message = e.databaseText().isEmpty() ? e.text() : e.databaseText();
             m_error.nativeCode = e.nativeErrorCode().toInt();
+            noteStatementFailure(m_db.connectionName(), m_error.message, m_error.nativeCode);
             return false;
         }
         ++m_executed;

@@ -1,16 +1,19 @@
 #pragma once
-// Makes a block of work under LOCK TABLES one unit: autocommit off, LOCK TABLES, the statements,
-// then COMMIT, or ROLLBACK when any statement on the connection failed or an exception is
-// leaving the block; then UNLOCK TABLES and autocommit on again. The lock is released on every
-// path, so that no half-written block and no held lock is left behind.
+// A table-lock block as a scoped object: a unit of work with a lock list (see unitofwork.h). Inside
+// another unit it joins it, when the outer unit holds every table it names. Leaving the scope
+// without finish() ends the block as finish() does: committed unless something failed in it or an
+// exception is leaving it.
 //
 //     TableLockGuard guard(db, "NumeradoresComprobantes WRITE, TiposComprobantes WRITE");
 //     if (!guard.isLocked()) ... guard.errorText() ...
 //     ... statements ...
 //     guard.finish(); // or let it go out of scope
 
+#include "platform/db/unitofwork.h"
+
 #include <QSqlDatabase>
 #include <QString>
+#include <optional>
 
 namespace platform {
 
@@ -24,34 +27,31 @@ public:
     TableLockGuard(const TableLockGuard &) = delete;
     TableLockGuard &operator=(const TableLockGuard &) = delete;
 
-    bool isLocked() const { return m_locked; }
-    QString errorText() const { return m_errorText; }
-    int errorCode() const { return m_errorCode; }
+    bool isLocked() const { return m_unit && m_unit->isActive(); }
+    QString errorText() const;
+    int errorCode() const { return m_unit ? m_unit->errorCode() : 0; }
 
-    // True when a statement failed on the connection since the lock was taken.
-    bool hadFailure() const;
-    // Commits (or rolls back after a failure, or while an exception is leaving the block) and
-    // releases; true when the work was committed.
-    bool finish();
-    // Discards the work and releases.
-    void rollback();
+    // True when the unit of work of the block has failed (it will be rolled back).
+    bool hadFailure() const { return m_unit && m_unit->hasFailed(); }
+    // Ends the block (see UnitOfWork::commit); true when the work stands.
+    bool finish() { return m_unit && m_unit->commit(); }
+    // Discards the work of the whole unit.
+    void rollback()
+    {
+        if (m_unit)
+            m_unit->rollback();
+    }
     // True once the block ended in a rollback.
-    bool wasRolledBack() const { return m_rolledBack; }
+    bool wasRolledBack() const { return m_unit && m_unit->wasRolledBack(); }
 
-    // True when the text is a well-formed lock list.
-    static bool isValidLockList(const QString &lockList);
+    static bool isValidLockList(const QString &lockList)
+    {
+        return UnitOfWork::isValidLockList(lockList);
+    }
 
 private:
-    bool run(const QString &sql);
-    void release(bool commit);
-
-    QString m_connectionName;
-    bool m_locked = false;
-    bool m_rolledBack = false;
-    quint64 m_failuresAtLock = 0;
-    int m_uncaughtAtLock = 0;
-    QString m_errorText;
-    int m_errorCode = 0;
+    // None for an empty list: a block that meant to lock never becomes a plain transaction.
+    std::optional<UnitOfWork> m_unit;
 };
 
 } // namespace platform

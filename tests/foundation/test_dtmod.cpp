@@ -1,6 +1,8 @@
 #include "foundation/dtmod.h"
+#include "foundation/dtmodescalares.h"
 #include "foundation/kzstring.h"
 #include "foundation/mensajes.h"
+#include "foundation/transaccion.h"
 #include "tests/support/testdb.h"
 #include "tests/support/msjguion.h"
 
@@ -317,4 +319,152 @@ TEST_F(DtModTest, SystemTablesKeepTheCurrentEntityAndBranch)
     EXPECT_EQ(DtMod->MyTEntidades->recordCount(), 4);
     EXPECT_EQ(DtMod->MyTEntidades->fieldByName("RazonSocial").asString(), "Dos");
     EXPECT_TRUE(DtMod->MyQSis_Periodos->isActive());
+}
+
+TEST_F(DtModTest, NestedBlocksAndTransactionsJoinTheOuterBlock)
+{
+    exec("CREATE TABLE NumeradoresComprobantes (Tipo INT PRIMARY KEY, Ultimo INT)");
+    exec("CREATE TABLE Comprobantes (Nro INT PRIMARY KEY)");
+    exec("CREATE TABLE Stock (Id INT PRIMARY KEY, Cantidad INT)");
+    exec("INSERT INTO NumeradoresComprobantes VALUES (1, 0)");
+    exec("INSERT INTO Stock VALUES (1, 10)");
+    const QString tablas = "NumeradoresComprobantes WRITE, Comprobantes WRITE, Stock WRITE";
+    auto numerar = [] {
+        EjecutarScriptSQL("UPDATE NumeradoresComprobantes SET Ultimo = Ultimo + 1;\n"
+                          "INSERT INTO Comprobantes SELECT Ultimo FROM NumeradoresComprobantes;",
+            false, 0);
+    };
+    auto ultimo = [&] { return valor("SELECT Ultimo FROM NumeradoresComprobantes").toInt(); };
+
+    // A voucher save calling a stock routine that locks and a transaction: one unit, held to the
+    // end of the outer block, committed once.
+    LockTables(tablas);
+    numerar();
+    {
+        TBloqueoTablas stock("Stock WRITE");
+        EjecutarScriptSQL("UPDATE Stock SET Cantidad = Cantidad - 1;", false, 0);
+        TTransaccion t;
+        EXPECT_TRUE(t.abierta());
+        numerar();
+        EXPECT_TRUE(t.confirmar());
+    }
+    EXPECT_EQ(platform::UnitOfWork::depth(DtMod->MyConnection->sqlDatabase()), 1);
+    EXPECT_FALSE(otroPuestoBloquea("Stock"));
+    UnlockTables();
+    EXPECT_EQ(ultimo(), 2);
+    EXPECT_EQ(valor("SELECT Cantidad FROM Stock").toInt(), 9);
+    EXPECT_TRUE(otroPuestoBloquea("Stock"));
+
+    // A nested block asking for a table the outer one does not hold: an error, and nothing of the
+    // outer block stands.
+    LockTables("NumeradoresComprobantes WRITE, Comprobantes WRITE");
+    numerar();
+    EXPECT_THROW(LockTables("Stock WRITE"), platform::DatabaseError);
+    UnlockTables();
+    EXPECT_EQ(ultimo(), 2);
+    EXPECT_TRUE(otroPuestoBloquea("NumeradoresComprobantes"));
+
+    // Inside a transaction no lock can be taken any more (it would commit the work).
+    {
+        TTransaccion t;
+        numerar();
+        EXPECT_THROW(TBloqueoTablas b(tablas), platform::DatabaseError);
+        EXPECT_FALSE(t.confirmar());
+        EXPECT_FALSE(t.ultimoError().isEmpty());
+    }
+    EXPECT_EQ(ultimo(), 2);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM Comprobantes").toInt(), 2);
+}
+
+TEST_F(DtModTest, ABlockEndedByAnErrorIsUndoneWhateverItsShape)
+{
+    exec("CREATE TABLE NumeradoresComprobantes (Tipo INT PRIMARY KEY, Ultimo INT)");
+    exec("CREATE TABLE Comprobantes (Nro INT PRIMARY KEY)");
+    exec("INSERT INTO NumeradoresComprobantes VALUES (1, 0)");
+    const QString tablas = "NumeradoresComprobantes WRITE, Comprobantes WRITE";
+    auto tomarNumero = [] {
+        EjecutarScriptSQL("UPDATE NumeradoresComprobantes SET Ultimo = Ultimo + 1;", false, 0);
+    };
+    auto ultimo = [&] { return valor("SELECT Ultimo FROM NumeradoresComprobantes").toInt(); };
+
+    // try ... catch (...) { UnlockTables(); }: the "finally" runs while the error is handled.
+    LockTables(tablas);
+    try {
+        tomarNumero();
+        throw std::runtime_error("sin cliente");
+    } catch (...) {
+        UnlockTables();
+    }
+    EXPECT_EQ(ultimo(), 0);
+
+    // The same with a rethrow.
+    EXPECT_THROW(
+        {
+            LockTables(tablas);
+            try {
+                tomarNumero();
+                throw std::runtime_error("sin cliente");
+            } catch (...) {
+                UnlockTables();
+                throw;
+            }
+        },
+        std::runtime_error);
+    EXPECT_EQ(ultimo(), 0);
+
+    // The program's own error caught inside the block's scope.
+    {
+        TBloqueoTablas bloqueo(tablas);
+        try {
+            tomarNumero();
+            throw EKzError("Debe ingresar el cliente.");
+        } catch (const EKzError &) { }
+    }
+    EXPECT_EQ(ultimo(), 0);
+    EXPECT_TRUE(otroPuestoBloquea("NumeradoresComprobantes"));
+
+    // A block begun while an error is being handled ends well when nothing fails in it.
+    try {
+        throw std::runtime_error("anterior");
+    } catch (...) {
+        LockTables(tablas);
+        tomarNumero();
+        UnlockTables();
+    }
+    EXPECT_EQ(ultimo(), 1);
+}
+
+TEST_F(DtModTest, SharedDatasetsServeOneRoutineAtATime)
+{
+    exec("CREATE TABLE PuntosDeVentas (Id_PtoVta INT PRIMARY KEY, NroPtoVta VARCHAR(4), "
+         "Id_PtoVtaClase INT, TipoPapel INT)");
+    exec("INSERT INTO PuntosDeVentas VALUES (1, '0001', 4, 1), (2, '0002', 1, 2), "
+         "(3, '0003', 2, 1)");
+
+    // A caller iterates a shared dataset and calls scalar routines for each row: its rows stay.
+    {
+        TUsoConsulta uso(*DtMod->MyQGen);
+        DtMod->MyQGen->setSqlText("SELECT Id_PtoVta FROM PuntosDeVentas ORDER BY Id_PtoVta");
+        DtMod->MyQGen->open();
+        QStringList numeros;
+        for (DtMod->MyQGen->first(); !DtMod->MyQGen->eof(); DtMod->MyQGen->next()) {
+            const qint64 id = DtMod->MyQGen->field(0).asInteger();
+            numeros << GetNroPtoVta(id) + "/" + QString::number(GetClasePtoVta(id));
+            EXPECT_GT(GetFechaHoraServidor(), 0);
+        }
+        EXPECT_EQ(numeros, QStringList({ "0001/4", "0002/1", "0003/2" }));
+
+        // Reopening it elsewhere while it is iterated is an error, not a silent close.
+        EXPECT_THROW(TUsoConsulta otro(*DtMod->MyQGen), platform::DatabaseError);
+        EXPECT_TRUE(DtMod->MyQGen->isActive());
+        EXPECT_EQ(DtMod->MyQGen->recordCount(), 3);
+    }
+    EXPECT_FALSE(DtMod->MyQGen->isActive());
+
+    // Without the lease a shared dataset is neither given a statement nor opened.
+    for (platform::Query *q : { DtMod->MyQInt, DtMod->MyQString, DtMod->MyQGen }) {
+        EXPECT_THROW(q->setSqlText("SELECT 1"), platform::DatabaseError);
+        EXPECT_THROW(q->open(), platform::DatabaseError);
+        EXPECT_THROW(q->execSql(), platform::DatabaseError);
+    }
 }

@@ -38,6 +38,16 @@ protected:
         c->open();
         return c;
     }
+    // Another workstation: true when it can take a write lock on the table within a second.
+    bool otherCanLock(const QString &table) const
+    {
+        auto other = newConnection();
+        QSqlQuery q(other->sqlDatabase());
+        q.exec("SET SESSION lock_wait_timeout = 1");
+        const bool ok = q.exec("LOCK TABLES " + table + " WRITE");
+        q.exec("UNLOCK TABLES");
+        return ok;
+    }
     // A single value read on the fixture's own connection.
     QVariant scalar(const QString &sql)
     {

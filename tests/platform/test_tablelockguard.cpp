@@ -29,17 +29,6 @@ protected:
     int ultimo() { return scalar("SELECT ultimo FROM numerador WHERE tipo = 1").toInt(); }
     int cheques() { return scalar("SELECT COUNT(*) FROM cheque").toInt(); }
 
-    // Another workstation: true when it can take a write lock on the table right away.
-    bool otherCanLock(const QString &table)
-    {
-        auto other = newConnection();
-        QSqlQuery q(other->sqlDatabase());
-        q.exec("SET SESSION lock_wait_timeout = 1");
-        const bool ok = q.exec("LOCK TABLES " + table + " WRITE");
-        q.exec("UNLOCK TABLES");
-        return ok;
-    }
-
     bool scalarOn()
     {
         QSqlQuery q(conn->sqlDatabase());

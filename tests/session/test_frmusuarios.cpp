@@ -5,7 +5,9 @@
 
 #include "tests/session/admusuarios_prueba.h"
 
+#include "foundation/dtmod.h"
 #include "platform/db/query.h"
+#include "platform/db/unitofwork.h"
 #include "session/frmpermisos.h"
 #include "session/frmpropiedadesusuario.h"
 #include "session/frmpsw.h"
@@ -615,4 +617,59 @@ TEST_F(FrmUsuariosTest, SellerIsPickedAndClearedForASellerProfile)
         valor(QStringLiteral("SELECT Id_EmpVendedor FROM Usuarios WHERE Id_Usuario = %1").arg(ana))
             .isNull());
     EXPECT_TRUE(guion.textos().isEmpty());
+}
+
+TEST_F(FrmUsuariosTest, ANewUserWhoseGrantsFailIsNotStoredAtAll)
+{
+    const QString usuarios = QStringLiteral("SELECT COUNT(*) FROM Usuarios");
+    const QString links = QStringLiteral("SELECT (SELECT COUNT(*) FROM UsuariosEntidades) + "
+                                         "(SELECT COUNT(*) FROM UsuariosSucursales) + "
+                                         "(SELECT COUNT(*) FROM UsuariosPermisos)");
+    const int antes = cantidad(usuarios);
+    const int linksAntes = cantidad(links);
+    // The grants of the profile cannot be written: the server refuses them after the user and
+    // its links were.
+    exec("CREATE TRIGGER TrgPruebaSinPermisos BEFORE INSERT ON UsuariosPermisos FOR EACH ROW "
+         "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'sin permisos'");
+    {
+        MsjGuion guion;
+        AlMostrarse<TFrmUsuariosABM>([&](TFrmUsuariosABM *f) {
+            AlMostrarse<TFrmPsw>([&](TFrmPsw *p) {
+                Escribir(p->EdUsuario, QStringLiteral("sinpermisos"));
+                Escribir(p->EdPassW, QStringLiteral("Clave7"));
+                AlMostrarse<TFrmUsuariosPerfiles>([&](TFrmUsuariosPerfiles *s) {
+                    const auto items
+                        = s->LstPerfiles->findItems(QStringLiteral("Vendedor"), Qt::MatchExactly);
+                    ASSERT_EQ(items.size(), 1);
+                    s->LstPerfiles->setCurrentItem(items.first());
+                    QTest::keyClick(s->LstPerfiles, Qt::Key_F2);
+                });
+                QTest::keyClick(p->EdPassW, Qt::Key_Return);
+            });
+            QTest::mouseClick(f->BtnNuevo, Qt::LeftButton);
+            QTest::keyClick(f, Qt::Key_Escape);
+        });
+        qint32 id = 0;
+        MostrarUsuariosABM(true, id);
+        EXPECT_EQ(guion.textos(),
+            QStringList { QStringLiteral(
+                "No se pudieron asignar al Usuario los permisos de su perfil.") });
+    }
+    EXPECT_EQ(cantidad(usuarios), antes);
+    EXPECT_EQ(cantidad(links), linksAntes);
+    EXPECT_EQ(platform::UnitOfWork::depth(DtMod->MyConnection->sqlDatabase()), 0);
+
+    // Without the fault the same user is created whole.
+    exec("DROP TRIGGER TrgPruebaSinPermisos");
+    TRUsuario u;
+    u.Usuario = QStringLiteral("sinpermisos");
+    u.PassW = QStringLiteral("Clave7");
+    u.IdPerfil = 50;
+    ASSERT_EQ(AltaUsuario(u), TResultadoAltaUsuario::Creado);
+    EXPECT_EQ(cantidad(usuarios), antes + 1);
+    EXPECT_GT(cantidad(links), linksAntes);
+    // The name is checked under the same lock: a second one is refused.
+    TRUsuario otro = u;
+    EXPECT_EQ(AltaUsuario(otro), TResultadoAltaUsuario::Existente);
+    EXPECT_EQ(cantidad(usuarios), antes + 1);
 }

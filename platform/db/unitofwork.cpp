@@ -1,0 +1,394 @@
+#include "platform/db/unitofwork.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/databaseerror.h"
+
+#include <QHash>
+#include <QList>
+#include <QMutex>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace platform {
+
+// One table of a lock list: name (schema-qualified as written), alias, and whether it is written.
+struct UnitLockItem
+{
+    QString table;
+    QString alias;
+    bool write = false;
+};
+
+namespace {
+
+using LockItem = UnitLockItem;
+
+QString normalizedList(const QString &lockList)
+{
+    QString s = lockList.trimmed();
+    while (s.endsWith(u';'))
+        s = s.chopped(1).trimmed();
+    return s;
+}
+
+QString identPattern()
+{
+    return QStringLiteral("(?:`[^`]+`|[A-Za-z0-9_$]+)");
+}
+
+// Table names compare without quotes and letter case (the server folds them).
+QString plainName(const QString &name)
+{
+    QString s = name;
+    s.remove(u'`');
+    return s.toLower();
+}
+
+QList<LockItem> parseLockList(const QString &lockList)
+{
+    static const QRegularExpression item(QStringLiteral("^\\s*(%1(?:\\.%1)?)(?:\\s+(?:AS\\s+)?"
+                                                        "(%1))?\\s+(READ(?:\\s+LOCAL)?|"
+                                                        "(?:LOW_PRIORITY\\s+)?WRITE(?:\\s+"
+                                                        "CONCURRENT)?)\\s*$")
+                                             .arg(identPattern()),
+        QRegularExpression::CaseInsensitiveOption);
+    QList<LockItem> out;
+    // Commas inside quoted names do not separate items.
+    QStringList parts;
+    QString cur;
+    bool quoted = false;
+    for (QChar c : normalizedList(lockList)) {
+        if (c == u'`')
+            quoted = !quoted;
+        if (c == u',' && !quoted) {
+            parts << cur;
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    parts << cur;
+    for (const QString &p : parts) {
+        const QRegularExpressionMatch m = item.match(p);
+        if (!m.hasMatch())
+            return {};
+        out.append({ plainName(m.captured(1)), plainName(m.captured(2)),
+            m.captured(3).contains(QLatin1String("WRITE"), Qt::CaseInsensitive) });
+    }
+    return out;
+}
+
+// The first table of `wanted` that `held` does not cover; empty when all are covered.
+QString uncoveredTable(const QList<LockItem> &held, const QList<LockItem> &wanted)
+{
+    for (const LockItem &w : wanted) {
+        bool covered = false;
+        for (const LockItem &h : held)
+            if (h.table == w.table && h.alias == w.alias && (h.write || !w.write))
+                covered = true;
+        if (!covered)
+            return w.alias.isEmpty() ? w.table : w.table + QStringLiteral(" AS ") + w.alias;
+    }
+    return {};
+}
+
+QMutex g_unitsMutex;
+QHash<QString, std::shared_ptr<UnitState>> g_units;
+
+std::shared_ptr<UnitState> openUnit(const QString &connectionName)
+{
+    QMutexLocker lock(&g_unitsMutex);
+    return g_units.value(connectionName);
+}
+
+struct RunResult
+{
+    bool ok = true;
+    QString text;
+    int code = 0;
+};
+
+RunResult run(const QString &connectionName, const QString &sql)
+{
+    QSqlQuery q(QSqlDatabase::database(connectionName, false));
+    RunResult r;
+    if (q.exec(sql))
+        return r;
+    const QSqlError e = q.lastError();
+    r.ok = false;
+    r.code = e.nativeErrorCode().toInt();
+    // A lock that another workstation holds past the wait limit: say which tables.
+    r.text = r.code == kLockWaitTimeoutError ? busyTablesMessage(sql)
+        : e.databaseText().isEmpty()         ? e.text()
+                                             : e.databaseText();
+    return r;
+}
+
+} // namespace
+
+struct UnitState
+{
+    QString connectionName;
+    int depth = 0;
+    bool locking = false;
+    QList<UnitLockItem> locks;
+    bool failed = false;
+    // The outermost part ended, or the connection closed: nothing more runs for this unit.
+    bool over = false;
+    QString errorText;
+    int errorCode = 0;
+
+    void fail(const QString &reason, int code)
+    {
+        if (!failed || errorText.isEmpty()) {
+            errorText = reason;
+            errorCode = code;
+        }
+        failed = true;
+    }
+};
+
+bool UnitOfWork::isValidLockList(const QString &lockList)
+{
+    return !normalizedList(lockList).isEmpty() && !parseLockList(lockList).isEmpty();
+}
+
+UnitOfWork::UnitOfWork(const QSqlDatabase &db, const QString &lockList)
+    : m_connectionName(db.connectionName())
+    , m_uncaughtAtBegin(std::uncaught_exceptions())
+    , m_handlingAtBegin(std::current_exception())
+    , m_errorsAtBegin(errorsRaised())
+{
+    const bool wantsLock = !lockList.trimmed().isEmpty();
+    const QList<LockItem> items = wantsLock ? parseLockList(lockList) : QList<LockItem>();
+    std::shared_ptr<UnitState> state = openUnit(m_connectionName);
+
+    QString refusal;
+    if (!db.isOpen())
+        refusal = QStringLiteral("No hay conexión abierta con el servidor de datos.");
+    else if (wantsLock && items.isEmpty())
+        refusal = QStringLiteral("Lista de tablas a bloquear no válida: %1").arg(lockList);
+    else if (state && wantsLock && !state->locking)
+        refusal = QStringLiteral("No se pueden bloquear las tablas (%1) dentro de una unidad de "
+                                 "trabajo que comenzó sin bloqueos: se deshace todo lo hecho.")
+                      .arg(normalizedList(lockList));
+    else if (state && wantsLock) {
+        const QString missing = uncoveredTable(state->locks, items);
+        if (!missing.isEmpty())
+            refusal = QStringLiteral("La tabla %1 no está bloqueada por la unidad de trabajo en "
+                                     "curso: se deshace todo lo hecho.")
+                          .arg(missing);
+    }
+    if (!refusal.isEmpty()) {
+        m_errorText = refusal;
+        // Inside a unit the request is part of its work: the whole unit is undone.
+        if (state) {
+            m_state = state;
+            fail(refusal, 0, true);
+            m_state.reset();
+        }
+        return;
+    }
+
+    if (state) {
+        ++state->depth;
+        m_state = state;
+        m_active = true;
+        return;
+    }
+
+    // Outermost: autocommit off, then the lock (LOCK TABLES after a BEGIN would commit it).
+    RunResult r = run(m_connectionName, QStringLiteral("SET autocommit=0"));
+    if (r.ok && wantsLock) {
+        r = run(m_connectionName, QStringLiteral("LOCK TABLES ") + normalizedList(lockList));
+        if (!r.ok)
+            run(m_connectionName, QStringLiteral("SET autocommit=1"));
+    }
+    if (!r.ok) {
+        m_errorText = r.text;
+        m_errorCode = r.code;
+        return;
+    }
+    state = std::make_shared<UnitState>();
+    state->connectionName = m_connectionName;
+    state->depth = 1;
+    state->locking = wantsLock;
+    state->locks = items;
+    {
+        QMutexLocker lock(&g_unitsMutex);
+        g_units.insert(m_connectionName, state);
+    }
+    m_state = state;
+    m_outermost = true;
+    m_active = true;
+}
+
+UnitOfWork::~UnitOfWork()
+{
+    if (!m_active)
+        return;
+    try {
+        rollback();
+    } catch (...) {
+        // A destructor must not throw; the server drops the work with the connection anyway.
+    }
+}
+
+bool UnitOfWork::hasFailed() const
+{
+    return m_state && m_state->failed;
+}
+
+QString UnitOfWork::errorText() const
+{
+    if (!m_errorText.isEmpty())
+        return m_errorText;
+    return m_state ? m_state->errorText : QString();
+}
+
+int UnitOfWork::errorCode() const
+{
+    if (m_errorCode != 0 || !m_errorText.isEmpty())
+        return m_errorCode;
+    return m_state ? m_state->errorCode : 0;
+}
+
+bool UnitOfWork::endedExceptionally() const
+{
+    if (std::uncaught_exceptions() > m_uncaughtAtBegin)
+        return true;
+    const std::exception_ptr handling = std::current_exception();
+    if (handling && handling != m_handlingAtBegin)
+        return true;
+    return errorsRaised() != m_errorsAtBegin;
+}
+
+bool UnitOfWork::commit()
+{
+    if (!m_active)
+        return false;
+    if (endedExceptionally())
+        fail(QStringLiteral("La unidad de trabajo terminó por un error: se deshace todo lo hecho."),
+            0, !m_outermost);
+    return end(true);
+}
+
+void UnitOfWork::rollback()
+{
+    if (!m_active)
+        return;
+    fail(QStringLiteral("Se canceló la unidad de trabajo: se deshace todo lo hecho."), 0,
+        !m_outermost);
+    end(false);
+}
+
+void UnitOfWork::fail(const QString &reason, int code, bool rollbackNow)
+{
+    if (!m_state)
+        return;
+    m_state->fail(reason, code);
+    // Undone at once: whatever runs later (even a statement that commits implicitly) cannot
+    // carry the work done so far. The table locks stay until the outermost part ends.
+    if (rollbackNow && !m_state->over)
+        run(m_connectionName, QStringLiteral("ROLLBACK"));
+}
+
+bool UnitOfWork::end(bool commit)
+{
+    m_active = false;
+    UnitState &s = *m_state;
+    if (s.over) {
+        m_rolledBack = m_outermost;
+        return false;
+    }
+    if (!m_outermost) {
+        --s.depth;
+        if (!commit)
+            s.fail(QStringLiteral("Se canceló la unidad de trabajo: se deshace todo lo hecho."), 0);
+        return !s.failed;
+    }
+    if (s.depth > 1)
+        s.fail(QStringLiteral("La unidad de trabajo terminó con partes internas abiertas: se "
+                              "deshace todo lo hecho."),
+            0);
+    s.over = true;
+    s.depth = 0;
+    {
+        QMutexLocker lock(&g_unitsMutex);
+        if (g_units.value(m_connectionName) == m_state)
+            g_units.remove(m_connectionName);
+    }
+    bool ok = commit && !s.failed;
+    if (ok) {
+        const RunResult r = run(m_connectionName, QStringLiteral("COMMIT"));
+        if (!r.ok) {
+            s.fail(r.text, r.code);
+            ok = false;
+        }
+    }
+    // ROLLBACK must come before UNLOCK TABLES, which would commit what is pending.
+    if (!ok)
+        run(m_connectionName, QStringLiteral("ROLLBACK"));
+    if (s.locking)
+        run(m_connectionName, QStringLiteral("UNLOCK TABLES"));
+    run(m_connectionName, QStringLiteral("SET autocommit=1"));
+    m_rolledBack = !ok;
+    return ok;
+}
+
+int UnitOfWork::depth(const QSqlDatabase &db)
+{
+    return depth(db.connectionName());
+}
+
+int UnitOfWork::depth(const QString &connectionName)
+{
+    const auto s = openUnit(connectionName);
+    return s ? s->depth : 0;
+}
+
+void UnitOfWork::noteFailure(const QString &connectionName, const QString &reason, int code)
+{
+    if (const auto s = openUnit(connectionName))
+        s->fail(reason.isEmpty() ? QStringLiteral("Falló una sentencia de la unidad de trabajo.")
+                                 : reason,
+            code);
+}
+
+void UnitOfWork::connectionClosing(const QString &connectionName)
+{
+    std::shared_ptr<UnitState> s;
+    {
+        QMutexLocker lock(&g_unitsMutex);
+        s = g_units.take(connectionName);
+    }
+    if (!s)
+        return;
+    // The server rolls back the open transaction and drops the locks with the session.
+    run(connectionName, QStringLiteral("ROLLBACK"));
+    s->fail(QStringLiteral("Se cerró la conexión con una unidad de trabajo abierta: se deshizo "
+                           "todo lo hecho."),
+        0);
+    s->over = true;
+    s->depth = 0;
+}
+
+QString UnitOfWork::refuseStatement(const QString &connectionName, const QString &sql)
+{
+    static const QRegularExpression control(
+        QStringLiteral("^\\s*(?:BEGIN\\b|START\\s+TRANSACTION\\b|COMMIT\\b|ROLLBACK\\b(?!\\s+TO\\b)"
+                       "|(?:UN)?LOCK\\s+TABLES?\\b|SET\\s+(?:SESSION\\s+|@@(?:SESSION\\.)?)?"
+                       "autocommit\\b)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const auto s = openUnit(connectionName);
+    if (!s || !control.match(sql).hasMatch())
+        return {};
+    const QString reason = QStringLiteral("Sentencia no permitida dentro de una unidad de trabajo "
+                                          "(la terminaría a medias): %1")
+                               .arg(sql.trimmed().left(60));
+    s->fail(reason, 0);
+    return reason;
+}
+
+} // namespace platform
