@@ -273,6 +273,5 @@ bool SetEstadoLotesComprobante(qint64 idComprobante, bool eliminar, int estado)
             q.paramByName(QStringLiteral("comp")).setAsInteger(idComprobante);
             if (!eliminar)
                 q.paramByName(QStringLiteral("estado")).setAsInteger(estado);
-        },
-        [](const platform::DatabaseError &) {});
+        });
 }
