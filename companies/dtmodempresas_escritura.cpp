@@ -233,10 +233,7 @@ bool CrearLugarEntregaDomicilioFiscal(qint64 idEmpresa)
                            "CodigoProvincia, Provincia, Localidad, CodPostal, Direccion, Expreso, "
                            "Telefono, Contacto, Id_Transporte"),
             QStringLiteral("FROM Empresas"), QStringLiteral("WHERE (Id_Empresa = :id);") },
-        [idEmpresa](platform::Query &q) { q.paramByName(QStringLiteral("id")).setAsInteger(idEmpresa); },
-        [](const platform::DatabaseError &e) {
-            RegistrarLog(QStringLiteral("Domicilio fiscal de empresa: ") + e.message());
-        });
+        [idEmpresa](platform::Query &q) { q.paramByName(QStringLiteral("id")).setAsInteger(idEmpresa); });
 }
 
 void CrearCategoriaEmpresaInicial()
