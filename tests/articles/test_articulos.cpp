@@ -4,6 +4,7 @@
 #include "foundation/dtmodescalares.h"
 #include "foundation/kzstring.h"
 #include "session/usuarios.h"
+#include "tests/support/msjguion.h"
 
 TEST_F(ArticulosTest, InsertWritesEachKindOfValueAndReloadsTheNewRow)
 {

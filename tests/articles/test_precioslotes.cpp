@@ -2,6 +2,7 @@
 
 #include "articles/lotes.h"
 #include "articles/preciosarticulos.h"
+#include "tests/support/msjguion.h"
 
 TEST_F(ArticulosTest, EveryPriceTypeReadsItsColumn)
 {

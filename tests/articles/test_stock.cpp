@@ -4,6 +4,7 @@
 #include "foundation/transaccion.h"
 #include "platform/db/connection.h"
 #include "tests/support/dtmodconnection.h"
+#include "tests/support/msjguion.h"
 
 #include <QThread>
 #include <atomic>

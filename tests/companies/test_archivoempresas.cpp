@@ -4,6 +4,7 @@
 #include "companies/archivoempresas.h"
 #include "foundation/kzfechas.h"
 #include "tests/companies/empresas_prueba.h"
+#include "tests/support/msjguion.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -8,6 +8,7 @@
 #include "platform/db/query.h"
 #include "tests/companies/empresas_prueba.h"
 #include "tests/support/dtmodconnection.h"
+#include "tests/support/msjguion.h"
 
 #include <QSet>
 #include <QThread>

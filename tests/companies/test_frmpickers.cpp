@@ -7,6 +7,7 @@
 #include "platform/db/query.h"
 #include "tests/companies/empresas_prueba.h"
 #include "tests/foundation/dialogos_prueba.h"
+#include "tests/support/msjguion.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -10,6 +10,7 @@
 #include "tests/printing/formularios_prueba.h"
 #include "tests/printing/muestra_prueba.h"
 #include "tests/printing/puesto_prueba.h"
+#include "tests/support/msjguion.h"
 
 #include <QDir>
 #include <QProcess>

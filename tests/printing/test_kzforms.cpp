@@ -5,6 +5,7 @@
 #include "printing/kzforms.h"
 #include "tests/printing/formularios_prueba.h"
 #include "tests/printing/puesto_prueba.h"
+#include "tests/support/msjguion.h"
 
 #include <QDir>
 #include <QtEndian>

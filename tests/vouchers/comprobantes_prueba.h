@@ -5,6 +5,7 @@
 
 #include "foundation/dtmodfiltro.h"
 #include "foundation/mensajes.h"
+#include "tests/support/msjguion.h"
 #include "tests/support/sesiondtmod.h"
 #include "vouchers/altacomprobantes.h"
 #include "vouchers/dtmodcomprobantes.h"

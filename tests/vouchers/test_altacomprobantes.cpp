@@ -6,6 +6,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/databaseerror.h"
+#include "tests/support/msjguion.h"
 #include "vouchers/altacomprobantes.h"
 #include "vouchers/columnascomprobante.h"
 

@@ -3,6 +3,7 @@
 
 #include "comprobantes_prueba.h"
 
+#include "tests/support/msjguion.h"
 #include "vouchers/busquedascomprobantes.h"
 
 using pruebas::ComprobantesTest;

@@ -5,6 +5,7 @@
 
 #include "foundation/kzstring.h"
 #include "session/permisos.h"
+#include "tests/support/msjguion.h"
 
 using pruebas::ComprobantesTest;
 using pruebas::comprobanteCompleto;
