@@ -10,6 +10,7 @@
 #include "printing/frmrptforms.h"
 #include "printing/kzforms.h"
 #include "tests/printing/muestra_prueba.h"
+#include "tests/support/msjguion.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
