@@ -1,11 +1,14 @@
 #pragma once
+
 // A full company database with the main data module connected to it; what the entity and branch
 // tests share.
 
 #include "companies/entidades.h"
 #include "foundation/dtmod.h"
+#include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/mensajes.h"
+#include "platform/hook.h"
 #include "session/contrasenias.h"
 #include "session/usuarios.h"
 #include "tests/support/companydb.h"
@@ -29,7 +32,16 @@ protected:
         if (HasFatalFailure())
             return;
         supervisor(false);
+        // The forms apply the session's grants, and these tests log nobody in: no grants.
+        m_permisos = std::make_unique<platform::ScopedSetter<std::function<void(QObject *)>>>(
+            FijarAplicarPermisos, std::function<void(QObject *)> {});
     }
+    void TearDown() override
+    {
+        m_permisos.reset();
+        DtModSessionTest::TearDown();
+    }
+    std::unique_ptr<platform::ScopedSetter<std::function<void(QObject *)>>> m_permisos;
     void supervisor(bool es)
     {
         FijarEsSupervisor([es] { return es; });

@@ -4,6 +4,7 @@
 #include "foundation/dtmod.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kzstring.h"
+#include "platform/hook.h"
 #include "tests/support/companydb.h"
 #include "tests/support/dtmodconnection.h"
 #include "tests/support/testdb.h"
@@ -345,6 +346,8 @@ TEST_F(FiltroSistemaTest, DefaultDepositsAreReadFreshAndStoredPerBranch)
 
 TEST_F(FiltroSistemaTest, SystemPointsOfSaleDependOnTheUser)
 {
+    // The session registers its own filter at start-up; first the standard one.
+    const platform::ScopedSetter sinFiltroSesion(FijarFiltroPtosVtaDenegados, TFnFiltroUsuario {});
     platform::Query *q = DtMod->MyQPtosVtasSis;
     const QStringList cabecera { "SELECT *,",
         "       CONCAT(NroPtoVta, ' - ', Descripcion)AS NroYDesc", "FROM PuntosDeVentas" };

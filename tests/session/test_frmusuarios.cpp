@@ -469,7 +469,7 @@ TEST_F(FrmUsuariosTest, PickModeGivesTheRowUnderTheCursorWhicheverButton)
     }
 }
 
-TEST_F(FrmUsuariosTest, PromptTakesOnlyWhatANameOrPasswordMayHold)
+TEST_F(FrmUsuariosTest, PromptTakesOnlyWhatANameMayHoldAndEveryPasswordCharacter)
 {
     struct Caso
     {
@@ -480,7 +480,7 @@ TEST_F(FrmUsuariosTest, PromptTakesOnlyWhatANameOrPasswordMayHold)
         const char *claveEsperada;
     };
     const Caso casos[] = {
-        { "Juan Perez,1", "ab c-d_e9", true, "juanperez1", "abcde9" },
+        { "Juan Perez,1", "ab c-d_e9", true, "juanperez1", "ab c-d_e9" },
         { "mail@dom.com.ar!", "X", true, "mail@dom.com.ar", "X" },
         // 45 characters: only 40 fit.
         { "", "abcdefghijabcdefghijabcdefghijabcdefghijabcde", false, "",

@@ -282,6 +282,11 @@ TEST_F(MenuTest, EveryItemReachesItsRoutineOrSaysItIsNotThereYet)
         item->trigger();
         QApplication::processEvents();
         const auto it = propios.find(nombre.toStdString());
+        if (it == propios.end() && ComandoMenu(nombre)) {
+            // A routine that a higher subsystem registered: it runs instead of the notice.
+            EXPECT_FALSE(guion.textos().contains(QStringLiteral("Disponible próximamente.")));
+            return;
+        }
         if (it == propios.end()) {
             // Exactly the plain notice, once, and nothing else.
             ASSERT_EQ(guion.pedidos().size(), 1u) << t(guion.textos().join(u'|'));
