@@ -68,12 +68,6 @@ SettingsStore::Kind kindFromName(const QString &s)
     return SettingsStore::Kind::None;
 }
 
-QString parentOf(const QString &path)
-{
-    const qsizetype i = path.lastIndexOf(QLatin1Char('\\'));
-    return i < 0 ? QString() : path.left(i);
-}
-
 QString lastSegment(const QString &path)
 {
     const qsizetype i = path.lastIndexOf(QLatin1Char('\\'));

@@ -119,8 +119,9 @@ TEST_F(ArticulosTest, KeysWithQuotesAndBackslashesMatchOnlyThemselves)
         TRArticulo a;
         EXPECT_EQ(CargarArticulo(ArtOrdXCodigo, c.clave, a), c.id != 0) << t(c.clave);
         EXPECT_EQ(a.IdArticulo, c.id) << t(c.clave);
-        if (c.id)
+        if (c.id) {
             EXPECT_EQ(a.Codigo, NormalizarTextoSQL(c.clave));
+        }
         // The id look-up finds the typed code in either form.
         qint64 id = -1;
         EXPECT_EQ(GetIdArticuloXCodigo(c.clave, id), c.id != 0) << t(c.clave);

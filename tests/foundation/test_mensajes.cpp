@@ -581,13 +581,15 @@ TEST_F(Mensajes, PreguntasQueBorranTienenNoPorDefecto)
             ASSERT_NE(caja, nullptr);
             if (auto *b = qobject_cast<QAbstractButton *>(caja->focusWidget()))
                 foco = b->text();
-            if (c.porDefecto == QMessageBox::No)
+            if (c.porDefecto == QMessageBox::No) {
                 EXPECT_EQ(caja->defaultButton(), caja->button(QMessageBox::No));
+            }
             QTest::keyClick(caja, Qt::Key_Return);
         });
         EXPECT_EQ(c.pregunta(QStringLiteral("Desea salir del Sistema?.")), c.enterResponde);
-        if (c.porDefecto == QMessageBox::No)
+        if (c.porDefecto == QMessageBox::No) {
             EXPECT_EQ(foco, QStringLiteral("&No"));
+        }
 
         // Through the seam the question says which button is the default.
         MsjGuion guion;

@@ -171,8 +171,9 @@ TEST_F(UnitOfWorkTest, AnInnerLockTheOuterUnitDoesNotHoldUndoesTheWholeUnit)
                 UnitOfWork inner(db, QString::fromLatin1(c.inner));
                 EXPECT_EQ(inner.isActive(), c.joins);
                 EXPECT_EQ(inner.errorText().isEmpty(), c.joins) << inner.errorText().toStdString();
-                if (inner.isActive())
+                if (inner.isActive()) {
                     EXPECT_TRUE(inner.commit());
+                }
             }
             // A refusal undoes at once (seen from the unit's own connection): not even a
             // statement that commits could keep the work.
