@@ -11,10 +11,8 @@
 
 #include <openssl/ssl.h>
 
+#include <chrono>
 #include <stdexcept>
-#include <QList>
-
-#include <QList>
 
 namespace standin {
 
@@ -158,9 +156,13 @@ void StandInServer::exchange(const std::function<long(char *, int)> &readSome,
         m_requests.push_back(req);
     }
     const Reply r = m_handler(req);
+    if (r.delayMs > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(r.delayMs));
+    if (r.drop)
+        return;
     QByteArray out = "HTTP/1.1 " + QByteArray::number(r.status)
         + (r.status == 200 ? " OK" : " Error")
-        + "\r\nContent-Type: text/xml; charset=utf-8\r\nConnection: close\r\nContent-Length: "
+        + "\r\nContent-Type: " + r.contentType + "\r\nConnection: close\r\nContent-Length: "
         + QByteArray::number(r.body.size()) + "\r\n\r\n" + r.body;
     qsizetype sent = 0;
     while (sent < out.size()) {

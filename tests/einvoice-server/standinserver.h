@@ -26,6 +26,9 @@ struct Reply
 {
     int status = 200;
     QByteArray body;
+    QByteArray contentType = "text/xml; charset=utf-8";
+    int delayMs = 0; // wait this long before answering
+    bool drop = false; // close the connection without any answer
 };
 
 // A one-request-per-connection HTTP server on 127.0.0.1 for the tests, on its own thread.

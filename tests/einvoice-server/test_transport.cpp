@@ -1,6 +1,6 @@
 #include "testpki.h"
 #include "tributelfixture.h"
-#include "wsfev1standin.h"
+#include "soapstandin.h"
 
 #include <openssl/evp.h>
 #include <openssl/ssl.h>
