@@ -1,4 +1,6 @@
 #include "einvoice-server/soapmessage.h"
+#include "einvoice-server/wsfev1service.h"
+#include "soapstandin.h"
 
 #include <gtest/gtest.h>
 
@@ -39,3 +41,58 @@ TEST(SoapDecimals, EachServiceFormat)
     EXPECT_THROW(soap::truncar(std::nan("")), TributelError);
 }
 
+
+// The operations of the domestic service that no member calls, through the binding itself.
+TEST(Wsfev1Binding, OperationsWithoutMembers)
+{
+    standin::Wsfev1StandIn server;
+    SoapClient client;
+    client.url = server.url();
+    wsfev1::Iwsfev1Soap soap(client);
+    const wsfev1::FEAuthRequest auth { QStringLiteral("TK"), QStringLiteral("SG"), 20123456789 };
+
+    server.setResult(QStringLiteral("FECompTotXRequest"), "<RegXReq>250</RegXReq>");
+    EXPECT_EQ(soap.FECompTotXRequest(auth).Result->RegXReq, 250);
+
+    server.setResult(QStringLiteral("FEParamGetPtosVenta"),
+        "<ResultGet><PtoVenta><Nro>3</Nro><EmisionTipo>CAE - Ws</EmisionTipo>"
+        "<Bloqueado>N</Bloqueado><FchBaja>NULL</FchBaja></PtoVenta><PtoVenta><Nro>4</Nro>"
+        "<Bloqueado>S</Bloqueado></PtoVenta></ResultGet>");
+    const auto ptos = soap.FEParamGetPtosVenta(auth).Result->ResultGet;
+    ASSERT_TRUE(ptos && ptos->size() == 2);
+    EXPECT_EQ((*ptos)[0].Nro, 3);
+    EXPECT_EQ((*ptos)[0].EmisionTipo, QStringLiteral("CAE - Ws"));
+    EXPECT_EQ((*ptos)[1].Bloqueado, QStringLiteral("S"));
+    EXPECT_FALSE((*ptos)[1].FchBaja.has_value());
+
+    const QByteArray list = "<ResultGet><%1><Id>%2</Id><Desc>Uno</Desc><FchDesde>20100917</FchDesde>"
+                            "<FchHasta>NULL</FchHasta></%1></ResultGet>";
+    auto entry = [&](const char *type, const char *id) {
+        return QString::fromLatin1(list).arg(QLatin1String(type), QLatin1String(id)).toUtf8();
+    };
+    server.setResult(QStringLiteral("FEParamGetTiposIva"), entry("IvaTipo", "0005"));
+    EXPECT_EQ(soap.FEParamGetTiposIva(auth).Result->ResultGet->front().Id, QStringLiteral("0005"));
+    server.setResult(QStringLiteral("FEParamGetTiposOpcional"), entry("OpcionalTipo", "2101"));
+    EXPECT_EQ(soap.FEParamGetTiposOpcional(auth).Result->ResultGet->front().Desc,
+        QStringLiteral("Uno"));
+    server.setResult(QStringLiteral("FEParamGetTiposTributos"), entry("TributoTipo", "99"));
+    EXPECT_EQ(soap.FEParamGetTiposTributos(auth).Result->ResultGet->front().Id, 99);
+    server.setResult(QStringLiteral("FEParamGetTiposCbte"), entry("CbteTipo", "201"));
+    EXPECT_EQ(soap.FEParamGetTiposCbte(auth).Result->ResultGet->front().FchDesde,
+        QStringLiteral("20100917"));
+    server.setResult(QStringLiteral("FEParamGetTiposDoc"),
+        entry("DocTipo", "80") + standin::errorsXml({ { 600, QStringLiteral("Aviso") } }));
+    const auto docs = soap.FEParamGetTiposDoc(auth).Result;
+    EXPECT_EQ(docs->ResultGet->front().Id, 80);
+    EXPECT_EQ(docs->Errors->front().Code, 600);
+    // A short id that does not fit is an unreadable answer, not a wrapped number.
+    server.setResult(QStringLiteral("FEParamGetTiposTributos"), entry("TributoTipo", "70000"));
+    EXPECT_THROW(soap.FEParamGetTiposTributos(auth), TributelError);
+
+    // Each sends the authentication block alone, under its own action (the stand-in checks).
+    for (const auto &r : server.requests())
+        EXPECT_EQ(standin::outline(r.body),
+            (QStringList { "Auth", "Auth/Token=TK", "Auth/Sign=SG", "Auth/Cuit=20123456789" }));
+    EXPECT_EQ(server.calls(), 8);
+    EXPECT_TRUE(server.problems().isEmpty()) << qPrintable(server.problems().join('\n'));
+}
