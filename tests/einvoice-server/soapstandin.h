@@ -45,6 +45,7 @@ public:
     int calls() const { return m_server->calls(); }
     std::vector<Request> requests() const { return m_server->requests(); }
     QStringList problems() const;
+    void setMaxCalls(int n) { m_server->setMaxCalls(n); }
 
     // The inner XML of the answer; a null array answers without the Result element.
     void setResult(const QString &operation, const QByteArray &innerXml);

@@ -18,7 +18,6 @@ namespace standin {
 
 namespace {
 constexpr int kMaxRequest = 4 << 20;
-constexpr int kMaxCalls = 200;
 }
 
 StandInServer::StandInServer(Handler handler, SSL_CTX *tls)
@@ -79,7 +78,7 @@ void StandInServer::serve()
         timeval tv { 5, 0 };
         ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
         ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
-        if (m_calls < kMaxCalls)
+        if (m_calls < m_maxCalls)
             handle(fd);
         ::close(fd);
     }

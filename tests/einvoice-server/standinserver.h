@@ -48,6 +48,8 @@ public:
     int handshakeFailures() const { return m_handshakeFailures; }
     int calls() const { return m_calls; }
     std::vector<Request> requests() const;
+    // Connections past this many are closed unanswered (a guard against runaway tests).
+    void setMaxCalls(int n) { m_maxCalls = n; }
 
 private:
     void serve();
@@ -61,6 +63,7 @@ private:
     quint16 m_port = 0;
     std::atomic<bool> m_stop { false };
     std::atomic<int> m_calls { 0 };
+    std::atomic<int> m_maxCalls { 200 };
     std::atomic<int> m_handshakeFailures { 0 };
     mutable std::mutex m_mutex;
     std::vector<Request> m_requests;
