@@ -47,14 +47,15 @@ size_t discard(char *, size_t size, size_t count, void *)
 bool authoriseOne(const QString &url, int numero)
 {
     ComPtr<Iwsfev1> fe;
-    if (CoCreateInstance(CLSID_wsfev1, nullptr, CLSCTX_INPROC_SERVER, IID_Iwsfev1, fe.put()) != S_OK)
+    if (CoCreateInstance(CLSID_wsfev1, nullptr, CLSCTX_INPROC_SERVER, IID_Iwsfev1, fe.put())
+        != S_OK)
         return false;
     fe->put_URL(url);
     fe->put_Token(QStringLiteral("TOKEN"));
     fe->put_Sign(QStringLiteral("SIGN"));
     fe->put_CUIT(20123456789.0);
-    fe->AgregaFactura(1, 96, 30111222, numero, numero, QStringLiteral("20261214"), 1210.5, 0,
-        1000, 0, QString(), QString(), QString(), QStringLiteral("PES"), 1);
+    fe->AgregaFactura(1, 96, 30111222, numero, numero, QStringLiteral("20261214"), 1210.5, 0, 1000,
+        0, QString(), QString(), QString(), QStringLiteral("PES"), 1);
     fe->AgregaIVA(5, 1000, 210.5);
     VariantBool ok = VARIANT_FALSE;
     if (fe->Autorizar(3, tcFacturaB, &ok) != S_OK || !ok)
@@ -94,9 +95,11 @@ int main(int argc, char **argv)
     const int rounds = argc > 2 ? std::max(1, atoi(argv[2])) : 5;
     qputenv("no_proxy", "127.0.0.1");
     QTemporaryDir dir;
-    qputenv("CORVANTA_REGISTRY_FILE", QFile::encodeName(dir.filePath(QStringLiteral("registry.json"))));
+    qputenv(
+        "CORVANTA_REGISTRY_FILE", QFile::encodeName(dir.filePath(QStringLiteral("registry.json"))));
     if (RegisterServerLibrary(QStringLiteral(TRIBUTEL_LIBRARY)) != S_OK) {
-        std::fprintf(stderr, "no se pudo registrar la biblioteca: %s\n", qPrintable(lastLoadError()));
+        std::fprintf(
+            stderr, "no se pudo registrar la biblioteca: %s\n", qPrintable(lastLoadError()));
         return 2;
     }
     curl_global_init(CURL_GLOBAL_DEFAULT);

@@ -37,7 +37,8 @@ QDomElement Service::call(
     return r;
 }
 
-AuthorizeResponse Service::authorize(const Auth &auth, const std::function<void(Writer &)> &writeCmp)
+AuthorizeResponse Service::authorize(
+    const Auth &auth, const std::function<void(Writer &)> &writeCmp)
 {
     QDomDocument doc;
     const QDomElement r = call(

@@ -95,7 +95,8 @@ public:
     AuthorizeResponse authorize(
         const Auth &auth, const std::function<void(soap::Writer &)> &writeCmp);
     LastCmpResponse getLastCmp(const Auth &auth, std::int16_t ptoVenta, std::int16_t tipo);
-    GetCmpResponse getCmp(const Auth &auth, std::int32_t tipo, std::int32_t ptoVta, std::int64_t nro);
+    GetCmpResponse getCmp(
+        const Auth &auth, std::int32_t tipo, std::int32_t ptoVta, std::int64_t nro);
     LastIdResponse getLastId(const Auth &auth);
 
 private:

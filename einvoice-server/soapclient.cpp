@@ -59,8 +59,8 @@ struct Transfer
     QByteArray body;
 };
 
-Transfer post(const QString &url, const QByteArray &envelope, const QString &soapAction,
-    SoapVersion version)
+Transfer post(
+    const QString &url, const QByteArray &envelope, const QString &soapAction, SoapVersion version)
 {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -179,12 +179,12 @@ SoapFault faultOf(const QDomElement &fault)
 {
     // SOAP 1.2: Code/Value and Reason/Text; SOAP 1.1: faultcode and faultstring.
     const QDomElement code12 = childElement(fault, QStringLiteral("Code"));
-    QString code = code12.isNull()
-        ? childElement(fault, QStringLiteral("faultcode")).text()
-        : childElement(code12, QStringLiteral("Value")).text();
+    QString code = code12.isNull() ? childElement(fault, QStringLiteral("faultcode")).text()
+                                   : childElement(code12, QStringLiteral("Value")).text();
     QString text = code12.isNull()
         ? childElement(fault, QStringLiteral("faultstring")).text()
-        : childElement(childElement(fault, QStringLiteral("Reason")), QStringLiteral("Text")).text();
+        : childElement(childElement(fault, QStringLiteral("Reason")), QStringLiteral("Text"))
+              .text();
     // A service exception in the detail says more than the generic fault text.
     QDomElement detail = childElement(fault, QStringLiteral("detail"));
     if (detail.isNull())

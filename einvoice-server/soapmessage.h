@@ -89,14 +89,13 @@ void writeList(Writer &w, const char *listName, const List<T> &list, F &&entry)
 
 Opt<QString> text(const QDomElement &parent, const char *name);
 double real(const QDomElement &parent, const char *name);
-std::int64_t integer64(const QDomElement &parent, const char *name, std::int64_t min,
-    std::int64_t max);
+std::int64_t integer64(
+    const QDomElement &parent, const char *name, std::int64_t min, std::int64_t max);
 
 // A whole number element; 0 when absent, unreadable when it does not fit T.
 template <typename T> T integer(const QDomElement &parent, const char *name)
 {
-    return T(integer64(
-        parent, name, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
+    return T(integer64(parent, name, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
 }
 
 template <typename T, typename F>

@@ -90,8 +90,8 @@ public:
     {
         return this->guard([&] {
             this->need(Value);
-            *Value = FRespuesta && FRespuesta->ResultAuth ? v(FRespuesta->ResultAuth->Obs)
-                                                          : QString();
+            *Value
+                = FRespuesta && FRespuesta->ResultAuth ? v(FRespuesta->ResultAuth->Obs) : QString();
         });
     }
 

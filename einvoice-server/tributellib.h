@@ -31,8 +31,7 @@ inline constexpr Guid IID_Iwsmtxca { "{C297BD2B-A528-446B-BF55-FAF195383E0E}" };
 
 // The status of an authorisation whose request may have reached the agency without an answer
 // coming back: query the last authorised number before sending it again.
-inline constexpr HRESULT TRIBUTEL_E_RESULTADO_DESCONOCIDO
-    = platform::com::hresultFrom(0x80040201u);
+inline constexpr HRESULT TRIBUTEL_E_RESULTADO_DESCONOCIDO = platform::com::hresultFrom(0x80040201u);
 
 inline constexpr Guid GUID_TipoComprobante { "{F1A1227C-36DF-4E9B-9DC0-E69C2CDB49A8}" };
 inline constexpr Guid GUID_UnidadesDeMedida { "{609BFB51-B39D-41EA-801F-203A024F7840}" };
@@ -191,8 +190,8 @@ struct Iwsfexv1 : IDispatch
         QString *Cbte_fecha, VariantBool *Resultado)
         = 0;
     virtual HRESULT AgregaPermiso(const QString &Id_permiso, std::int32_t Dst_merc) = 0;
-    virtual HRESULT AgregaCompAsoc(std::int32_t Cbte_tipo, std::int32_t Cbte_punto_vta,
-        double Cbte_nro, double Cbte_cuit)
+    virtual HRESULT AgregaCompAsoc(
+        std::int32_t Cbte_tipo, std::int32_t Cbte_punto_vta, double Cbte_nro, double Cbte_cuit)
         = 0;
     virtual HRESULT AgregaItem(const QString &Pro_codigo, const QString &Pro_ds, double Pro_qty,
         std::int32_t Pro_umed, double Pro_precio_uni, double Pro_total_item,
@@ -212,8 +211,8 @@ struct Iwsfexv1 : IDispatch
     virtual HRESULT get_SFVencimiento(QString *Value) = 0;
     virtual HRESULT get_SFResultado(QString *Value) = 0;
     virtual HRESULT get_SFReproceso(QString *Value) = 0;
-    virtual HRESULT SFCmpConsultar(std::int32_t Tipo_cbte, std::int32_t Punto_vta, double cbt_nro,
-        VariantBool *Resultado)
+    virtual HRESULT SFCmpConsultar(
+        std::int32_t Tipo_cbte, std::int32_t Punto_vta, double cbt_nro, VariantBool *Resultado)
         = 0;
     virtual HRESULT get_SFCmpConsultarCAE(QString *Value) = 0;
     virtual HRESULT get_SFCmpConsultarVencimiento(QString *Value) = 0;
@@ -281,8 +280,8 @@ struct Iwsbfev1 : IDispatch
     virtual HRESULT CmpConsultar(std::int32_t Tipo_cbte, std::int32_t Punto_vta, double cbt_nro,
         QString *Cae, QString *Vencimiento, VariantBool *Resultado)
         = 0;
-    virtual HRESULT SFCmpConsultar(std::int32_t Tipo_cbte, std::int32_t Punto_vta,
-        double Cbte_nro, VariantBool *Resultado)
+    virtual HRESULT SFCmpConsultar(
+        std::int32_t Tipo_cbte, std::int32_t Punto_vta, double Cbte_nro, VariantBool *Resultado)
         = 0;
     virtual HRESULT get_SFCmpConsultarCAE(QString *Value) = 0;
     virtual HRESULT get_SFCmpConsultarVencimiento(QString *Value) = 0;
@@ -296,12 +295,12 @@ protected:
 // Itemised vouchers (WSMTXCA). Member order is the table order.
 struct Iwsmtxca : IDispatch
 {
-    virtual HRESULT AgregaFactura(std::int32_t codigoTipoComprobante,
-        std::int32_t numeroPuntoVenta, double numeroComprobante, const QString &fechaEmision,
-        std::int32_t codigoTipoDocumento, double numeroDocumento, double importeGravado,
-        double importeNoGravado, double importeExento, double importeSubtotal,
-        double importeOtrosTributos, double importeTotal, const QString &codigoMoneda,
-        double cotizacionMoneda, const QString &observaciones, std::int32_t codigoConcepto,
+    virtual HRESULT AgregaFactura(std::int32_t codigoTipoComprobante, std::int32_t numeroPuntoVenta,
+        double numeroComprobante, const QString &fechaEmision, std::int32_t codigoTipoDocumento,
+        double numeroDocumento, double importeGravado, double importeNoGravado,
+        double importeExento, double importeSubtotal, double importeOtrosTributos,
+        double importeTotal, const QString &codigoMoneda, double cotizacionMoneda,
+        const QString &observaciones, std::int32_t codigoConcepto,
         const QString &fechaServicioDesde, const QString &fechaServicioHasta,
         const QString &fechaVencimientoPago)
         = 0;
@@ -336,8 +335,8 @@ struct Iwsmtxca : IDispatch
     virtual HRESULT put_Token(const QString &Value) = 0;
     virtual HRESULT get_Sign(QString *Value) = 0;
     virtual HRESULT put_Sign(const QString &Value) = 0;
-    virtual HRESULT SFCmpConsultar(std::int32_t Tipo_cbte, std::int32_t Punto_vta, double cbt_nro,
-        VariantBool *Resultado)
+    virtual HRESULT SFCmpConsultar(
+        std::int32_t Tipo_cbte, std::int32_t Punto_vta, double cbt_nro, VariantBool *Resultado)
         = 0;
     virtual HRESULT get_SFCmpConsultarCAE(QString *Value) = 0;
     virtual HRESULT get_SFCmpConsultarVencimiento(QString *Value) = 0;

@@ -11,10 +11,9 @@ QString cuitTextOf(double cuit)
     return Twsaa::cuitText(cuit);
 }
 
-bool loginServicio(const QString &cuitText, const QString &certificado,
-    const QString &clavePrivada, const QString &url, const QString &servicio, QString &token,
-    QString &sign, std::int32_t &errorCode, QString &errorDesc, QString *xmlRequest,
-    QString *xmlResponse)
+bool loginServicio(const QString &cuitText, const QString &certificado, const QString &clavePrivada,
+    const QString &url, const QString &servicio, QString &token, QString &sign,
+    std::int32_t &errorCode, QString &errorDesc, QString *xmlRequest, QString *xmlResponse)
 {
     ComPtr<Iwsaa> wsaa;
     HRESULT hr = createLoginObject(reinterpret_cast<Iwsaa **>(wsaa.put()));

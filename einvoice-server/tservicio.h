@@ -11,9 +11,9 @@ namespace tributel {
 // Logs in through a fresh login object of the library (made by its own factory) for one
 // service. On success the ticket goes to token and sign; on failure the login object's error
 // goes to errorCode and errorDesc. With xmlRequest/xmlResponse, its envelopes are copied too.
-bool loginServicio(const QString &cuitText, const QString &certificado,
-    const QString &clavePrivada, const QString &url, const QString &servicio, QString &token,
-    QString &sign, std::int32_t &errorCode, QString &errorDesc, QString *xmlRequest = nullptr,
+bool loginServicio(const QString &cuitText, const QString &certificado, const QString &clavePrivada,
+    const QString &url, const QString &servicio, QString &token, QString &sign,
+    std::int32_t &errorCode, QString &errorDesc, QString *xmlRequest = nullptr,
     QString *xmlResponse = nullptr);
 
 // Decimal text of a CUIT for the login object: digits, "." before a fraction, no grouping.
@@ -34,7 +34,10 @@ public:
                 ClavePrivada, URL, m_servicio, FToken, FSign, FErrorCode, FErrorDesc));
         });
     }
-    HRESULT get_ErrorCode(std::int32_t *Value) override { return this->getProperty(Value, FErrorCode); }
+    HRESULT get_ErrorCode(std::int32_t *Value) override
+    {
+        return this->getProperty(Value, FErrorCode);
+    }
     HRESULT get_ErrorDesc(QString *Value) override { return this->getProperty(Value, FErrorDesc); }
     HRESULT get_URL(QString *Value) override { return this->getProperty(Value, FHTTPRIO.url); }
     HRESULT put_URL(const QString &Value) override
@@ -81,6 +84,14 @@ protected:
     {
         FErrorCode = code;
         FErrorDesc = desc;
+    }
+    // Autorizar with no voucher started: a clean refusal, nothing is sent.
+    void sinComprobante(VariantBool *Resultado, const char *llamar)
+    {
+        asignarError(-1,
+            QStringLiteral("No hay comprobante para autorizar: llame a %1 antes de Autorizar")
+                .arg(QLatin1String(llamar)));
+        *Resultado = platform::com::VARIANT_FALSE;
     }
     std::int32_t FErrorCode = 0;
     QString FErrorDesc;

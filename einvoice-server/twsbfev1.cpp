@@ -138,12 +138,11 @@ ClsBFERequest &Twsbfev1::CrearRequest()
     return FRequest->Cmp;
 }
 
-HRESULT Twsbfev1::AgregaFactura(double Id, std::int32_t tipo_doc, double nro_doc,
-    std::int32_t Zona, std::int32_t Tipo_cbte, std::int32_t Punto_vta, double cbt_nro,
-    double Imp_total, double imp_tot_conc, double imp_neto, double impto_liq,
-    double impto_liq_rni, double imp_op_ex, double Imp_perc, double Imp_iibb, double Imp_perc_mun,
-    double Imp_internos, const QString &Imp_moneda_Id, double Imp_moneda_ctz,
-    const QString &Fecha_cbte)
+HRESULT Twsbfev1::AgregaFactura(double Id, std::int32_t tipo_doc, double nro_doc, std::int32_t Zona,
+    std::int32_t Tipo_cbte, std::int32_t Punto_vta, double cbt_nro, double Imp_total,
+    double imp_tot_conc, double imp_neto, double impto_liq, double impto_liq_rni, double imp_op_ex,
+    double Imp_perc, double Imp_iibb, double Imp_perc_mun, double Imp_internos,
+    const QString &Imp_moneda_Id, double Imp_moneda_ctz, const QString &Fecha_cbte)
 {
     return guard([&] {
         // Every conversion first, so that a bad number leaves the request as it was.
@@ -192,14 +191,8 @@ HRESULT Twsbfev1::Autorizar(VariantBool *Resultado)
 {
     return guard([&] {
         need(Resultado);
-        if (!FRequest) {
-            // Neither Reset nor an adding member: refuse instead of sending an empty voucher.
-            asignarError(-1,
-                QStringLiteral("No hay comprobante para autorizar: llame a Reset y AgregaFactura "
-                               "antes de Autorizar"));
-            *Resultado = platform::com::VARIANT_FALSE;
-            return;
-        }
+        if (!FRequest)
+            return sinComprobante(Resultado, "Reset y AgregaFactura");
         *Resultado = toVariantBool(
             autorizar(FRequest->Auth, [this](Writer &w) { writeCmp(w, FRequest->Cmp); }));
     });

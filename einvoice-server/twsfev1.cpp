@@ -215,9 +215,9 @@ HRESULT Twsfev1::login(const QString &Certificado, const QString &ClavePrivada, 
 {
     return guard([&] {
         need(Resultado);
-        *Resultado = toVariantBool(loginServicio(QString::number(FCUIT), Certificado,
-            ClavePrivada, URL, QStringLiteral("wsfe"), FToken, FSign, FErrorCode, FErrorDesc,
-            &FXmlRequest, &FxmlResponse));
+        *Resultado = toVariantBool(loginServicio(QString::number(FCUIT), Certificado, ClavePrivada,
+            URL, QStringLiteral("wsfe"), FToken, FSign, FErrorCode, FErrorDesc, &FXmlRequest,
+            &FxmlResponse));
     });
 }
 

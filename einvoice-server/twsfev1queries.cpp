@@ -251,8 +251,7 @@ HRESULT Twsfev1::CAEAInformar(
                 a.CAEA = Cae;
                 body.FeDetReq->push_back(std::move(a));
             }
-        const auto answer
-            = authorisationCall([&] { return Fwsfev1.FECAEARegInformativo(req); });
+        const auto answer = authorisationCall([&] { return Fwsfev1.FECAEARegInformativo(req); });
         *Resultado = toVariantBool(AsignarError(result(answer, "FECAEARegInformativo").Errors));
     });
 }

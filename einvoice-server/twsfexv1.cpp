@@ -202,14 +202,8 @@ HRESULT Twsfexv1::Autorizar(VariantBool *Resultado)
 {
     return guard([&] {
         need(Resultado);
-        if (!FRequest) {
-            // Nothing was added: refuse instead of sending an empty voucher.
-            asignarError(-1,
-                QStringLiteral("No hay comprobante para autorizar: llame a AgregaFactura antes "
-                               "de Autorizar"));
-            *Resultado = platform::com::VARIANT_FALSE;
-            return;
-        }
+        if (!FRequest)
+            return sinComprobante(Resultado, "AgregaFactura");
         *Resultado = toVariantBool(
             autorizar(FRequest->Auth, [this](Writer &w) { writeCmp(w, FRequest->Cmp); }));
     });
@@ -218,7 +212,8 @@ HRESULT Twsfexv1::Autorizar(VariantBool *Resultado)
 HRESULT Twsfexv1::SFRecuperaLastCMP(
     std::int32_t PtoVta, std::int32_t TipoComp, VariantBool *Resultado)
 {
-    return consulta(Resultado, [&] { return recuperaLastCMP(PtoVta, TipoComp, FSFLastCMP, nullptr); });
+    return consulta(
+        Resultado, [&] { return recuperaLastCMP(PtoVta, TipoComp, FSFLastCMP, nullptr); });
 }
 
 HRESULT Twsfexv1::UltimoIdTrans(double *Resultado, VariantBool *Res)

@@ -97,14 +97,13 @@ bool Twsmtxca::errorDe(const List<CodigoDescripcion> &errores)
     return false;
 }
 
-HRESULT Twsmtxca::AgregaFactura(std::int32_t codigoTipoComprobante,
-    std::int32_t numeroPuntoVenta, double numeroComprobante, const QString &fechaEmision,
-    std::int32_t codigoTipoDocumento, double numeroDocumento, double importeGravado,
-    double importeNoGravado, double importeExento, double importeSubtotal,
-    double importeOtrosTributos, double importeTotal, const QString &codigoMoneda,
-    double cotizacionMoneda, const QString &observaciones, std::int32_t codigoConcepto,
-    const QString &fechaServicioDesde, const QString &fechaServicioHasta,
-    const QString &fechaVencimientoPago)
+HRESULT Twsmtxca::AgregaFactura(std::int32_t codigoTipoComprobante, std::int32_t numeroPuntoVenta,
+    double numeroComprobante, const QString &fechaEmision, std::int32_t codigoTipoDocumento,
+    double numeroDocumento, double importeGravado, double importeNoGravado, double importeExento,
+    double importeSubtotal, double importeOtrosTributos, double importeTotal,
+    const QString &codigoMoneda, double cotizacionMoneda, const QString &observaciones,
+    std::int32_t codigoConcepto, const QString &fechaServicioDesde,
+    const QString &fechaServicioHasta, const QString &fechaVencimientoPago)
 {
     return guard([&] {
         // The whole voucher is built first: a bad date or number leaves the pending one as it was.
@@ -157,12 +156,13 @@ HRESULT Twsmtxca::AgregaItem(std::int32_t unidadesMtx, const QString &codigoMtx,
 HRESULT Twsmtxca::AgregaIVA(std::int32_t codigo, double Importe)
 {
     return guard([&] {
-        soap::append(
-            comprobante().arraySubtotalesIVA, SubtotalIVAType { low16(codigo), decimalFixed2(Importe) });
+        soap::append(comprobante().arraySubtotalesIVA,
+            SubtotalIVAType { low16(codigo), decimalFixed2(Importe) });
     });
 }
 
-HRESULT Twsmtxca::AgregaTributo(std::int32_t Id, const QString &Desc, double BaseImp, double Importe)
+HRESULT Twsmtxca::AgregaTributo(
+    std::int32_t Id, const QString &Desc, double BaseImp, double Importe)
 {
     return guard([&] {
         soap::append(comprobante().arrayOtrosTributos,
@@ -182,14 +182,8 @@ HRESULT Twsmtxca::Autorizar(VariantBool *Resultado)
 {
     return guard([&] {
         need(Resultado);
-        if (!FRequest) {
-            // Nothing was started: refuse instead of sending an empty voucher.
-            asignarError(-1,
-                QStringLiteral("No hay comprobante para autorizar: llame a AgregaFactura antes "
-                               "de Autorizar"));
-            *Resultado = platform::com::VARIANT_FALSE;
-            return;
-        }
+        if (!FRequest)
+            return sinComprobante(Resultado, "AgregaFactura");
         FResponse.reset();
         FRequest->authRequest = authRequest();
         FResponse = std::make_unique<AutorizarComprobanteResponse>(
@@ -258,8 +252,8 @@ bool Twsmtxca::doRecuperaLastCMP(std::int32_t PtoVta, std::int32_t TipoComp, dou
     const auto r = FService.consultarUltimoComprobanteAutorizado(
         authRequest(), low16(TipoComp), low16(PtoVta));
     // 1502: no voucher of that type was authorised yet at that point of sale.
-    const bool ninguno = r.arrayErrores && !r.arrayErrores->empty()
-        && r.arrayErrores->front().codigo == 1502;
+    const bool ninguno
+        = r.arrayErrores && !r.arrayErrores->empty() && r.arrayErrores->front().codigo == 1502;
     if (!ninguno && !errorDe(r.arrayErrores))
         return false;
     cmp = double(r.numeroComprobante.value_or(0));
@@ -292,8 +286,8 @@ bool Twsmtxca::doCmpConsultar(
 {
     cae.clear();
     vencimiento.clear();
-    const auto r = FService.consultarComprobante(
-        authRequest(), low16(tipo), low16(ptoVta), truncar(nro));
+    const auto r
+        = FService.consultarComprobante(authRequest(), low16(tipo), low16(ptoVta), truncar(nro));
     if (!errorDe(r.arrayErrores))
         return false;
     if (r.comprobante) {

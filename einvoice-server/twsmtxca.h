@@ -57,8 +57,8 @@ private:
     wsmtxca::AuthRequestType authRequest() const;
     bool errorDe(const wsmtxca::List<wsmtxca::CodigoDescripcion> &errores);
     bool doRecuperaLastCMP(std::int32_t PtoVta, std::int32_t TipoComp, double &cmp);
-    bool doCmpConsultar(std::int32_t tipo, std::int32_t ptoVta, double nro, QString &cae,
-        QString &vencimiento);
+    bool doCmpConsultar(
+        std::int32_t tipo, std::int32_t ptoVta, double nro, QString &cae, QString &vencimiento);
 
     wsmtxca::MTXCAServicePortType FService { FHTTPRIO };
     std::unique_ptr<wsmtxca::AutorizarComprobanteRequest> FRequest;

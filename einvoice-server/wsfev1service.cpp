@@ -8,12 +8,12 @@ namespace {
 
 const QString kNs = QStringLiteral("http://ar.gov.afip.dif.FEV1/");
 
-using soap::Writer;
 using soap::integer;
 using soap::readList;
 using soap::real;
 using soap::text;
 using soap::writeList;
+using soap::Writer;
 
 const soap::Binding kBinding { kNs, true, false };
 
@@ -475,8 +475,8 @@ Answer<R> paramList(
 
 Answer<FERegXReqResponse> Iwsfev1Soap::FECompTotXRequest(const FEAuthRequest &auth)
 {
-    return authOnly<FERegXReqResponse>(m_client, "FECompTotXRequest", auth,
-        [](const QDomElement &r, FERegXReqResponse &res) {
+    return authOnly<FERegXReqResponse>(
+        m_client, "FECompTotXRequest", auth, [](const QDomElement &r, FERegXReqResponse &res) {
             res.RegXReq = integer<std::int32_t>(r, "RegXReq");
         });
 }
@@ -523,8 +523,8 @@ Answer<DocTipoResponse> Iwsfev1Soap::FEParamGetTiposDoc(const FEAuthRequest &aut
 
 Answer<FEPtoVentaResponse> Iwsfev1Soap::FEParamGetPtosVenta(const FEAuthRequest &auth)
 {
-    return authOnly<FEPtoVentaResponse>(m_client, "FEParamGetPtosVenta", auth,
-        [](const QDomElement &r, FEPtoVentaResponse &res) {
+    return authOnly<FEPtoVentaResponse>(
+        m_client, "FEParamGetPtosVenta", auth, [](const QDomElement &r, FEPtoVentaResponse &res) {
             res.ResultGet
                 = readList<PtoVenta>(r, "ResultGet", "PtoVenta", [](const QDomElement &e) {
                       return PtoVenta { integer<std::int32_t>(e, "Nro"), text(e, "EmisionTipo"),

@@ -7,8 +7,8 @@ namespace tributel::wsmtxca {
 using soap::integer;
 using soap::readList;
 using soap::text;
-using soap::Writer;
 using soap::writeList;
+using soap::Writer;
 
 namespace {
 
@@ -123,9 +123,8 @@ QString ConvierteFecha(const QString &yyyymmdd)
     bool digits = t.size() == 8;
     for (const QChar c : t)
         digits = digits && c.isDigit();
-    const QDate d = digits
-        ? QDate(t.left(4).toInt(), t.mid(4, 2).toInt(), t.mid(6, 2).toInt())
-        : QDate();
+    const QDate d
+        = digits ? QDate(t.left(4).toInt(), t.mid(4, 2).toInt(), t.mid(6, 2).toInt()) : QDate();
     if (!d.isValid())
         throw TributelError(
             QStringLiteral("La fecha \"%1\" no es válida: se espera aaaammdd").arg(yyyymmdd));
@@ -141,7 +140,8 @@ AutorizarComprobanteResponse MTXCAServicePortType::autorizarComprobante(
     const AutorizarComprobanteRequest &req)
 {
     QDomDocument doc;
-    const QDomElement r = call(m_client, QStringLiteral("autorizarComprobante"),
+    const QDomElement r = call(
+        m_client, QStringLiteral("autorizarComprobante"),
         [&](Writer &w) {
             writeAuth(w, req.authRequest);
             w.begin("comprobanteCAERequest");
@@ -167,7 +167,8 @@ UltimoComprobanteResponse MTXCAServicePortType::consultarUltimoComprobanteAutori
     const AuthRequestType &auth, std::int16_t codigoTipoComprobante, std::int16_t numeroPuntoVenta)
 {
     QDomDocument doc;
-    const QDomElement r = call(m_client, QStringLiteral("consultarUltimoComprobanteAutorizado"),
+    const QDomElement r = call(
+        m_client, QStringLiteral("consultarUltimoComprobanteAutorizado"),
         [&](Writer &w) {
             writeAuth(w, auth);
             w.begin("consultaUltimoComprobanteAutorizadoRequest");
@@ -179,12 +180,13 @@ UltimoComprobanteResponse MTXCAServicePortType::consultarUltimoComprobanteAutori
     return { optionalLong(r, "numeroComprobante"), readCodigos(r, "arrayErrores") };
 }
 
-ConsultarComprobanteResponse MTXCAServicePortType::consultarComprobante(
-    const AuthRequestType &auth, std::int16_t codigoTipoComprobante,
-    std::int16_t numeroPuntoVenta, std::int64_t numeroComprobante)
+ConsultarComprobanteResponse MTXCAServicePortType::consultarComprobante(const AuthRequestType &auth,
+    std::int16_t codigoTipoComprobante, std::int16_t numeroPuntoVenta,
+    std::int64_t numeroComprobante)
 {
     QDomDocument doc;
-    const QDomElement r = call(m_client, QStringLiteral("consultarComprobante"),
+    const QDomElement r = call(
+        m_client, QStringLiteral("consultarComprobante"),
         [&](Writer &w) {
             writeAuth(w, auth);
             w.begin("consultaComprobanteRequest");

@@ -140,8 +140,8 @@ public:
     { }
 
     AutorizarComprobanteResponse autorizarComprobante(const AutorizarComprobanteRequest &req);
-    UltimoComprobanteResponse consultarUltimoComprobanteAutorizado(
-        const AuthRequestType &auth, std::int16_t codigoTipoComprobante, std::int16_t numeroPuntoVenta);
+    UltimoComprobanteResponse consultarUltimoComprobanteAutorizado(const AuthRequestType &auth,
+        std::int16_t codigoTipoComprobante, std::int16_t numeroPuntoVenta);
     ConsultarComprobanteResponse consultarComprobante(const AuthRequestType &auth,
         std::int16_t codigoTipoComprobante, std::int16_t numeroPuntoVenta,
         std::int64_t numeroComprobante);

@@ -130,7 +130,8 @@ Reply SoapStandIn::answer(const Request &r)
     const QDomElement child = op.firstChildElement();
     const QString childNs = m_spec.requestSuffix.isEmpty() ? m_spec.ns : QString();
     if (!child.isNull() && child.namespaceURI() != childNs)
-        m_problems << QStringLiteral("%1 in namespace %2").arg(child.localName(), child.namespaceURI());
+        m_problems
+            << QStringLiteral("%1 in namespace %2").arg(child.localName(), child.namespaceURI());
 
     const QString contentType = QString::fromLatin1(r.contentType);
     QString action = QString::fromUtf8(r.soapAction);
@@ -170,7 +171,8 @@ Reply SoapStandIn::answer(const Request &r)
     QByteArray inner = m_spec.resultWrapper ? "<" + n + "Response xmlns=\"" + ns + "\">"
                                             : "<ser:" + n + "Response xmlns:ser=\"" + ns + "\">";
     if (!result.isNull())
-        inner += m_spec.resultWrapper ? "<" + n + "Result>" + result + "</" + n + "Result>" : result;
+        inner
+            += m_spec.resultWrapper ? "<" + n + "Result>" + result + "</" + n + "Result>" : result;
     inner += m_spec.resultWrapper ? "</" + n + "Response>" : "</ser:" + n + "Response>";
     reply.body = envelope(inner);
     return reply;

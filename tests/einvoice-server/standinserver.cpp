@@ -160,9 +160,9 @@ void StandInServer::exchange(const std::function<long(char *, int)> &readSome,
     if (r.drop)
         return;
     QByteArray out = "HTTP/1.1 " + QByteArray::number(r.status)
-        + (r.status == 200 ? " OK" : " Error")
-        + "\r\nContent-Type: " + r.contentType + "\r\nConnection: close\r\nContent-Length: "
-        + QByteArray::number(r.body.size()) + "\r\n\r\n" + r.body;
+        + (r.status == 200 ? " OK" : " Error") + "\r\nContent-Type: " + r.contentType
+        + "\r\nConnection: close\r\nContent-Length: " + QByteArray::number(r.body.size())
+        + "\r\n\r\n" + r.body;
     qsizetype sent = 0;
     while (sent < out.size()) {
         const long n = writeSome(out.constData() + sent, int(out.size() - sent));

@@ -83,7 +83,8 @@ QStringList expectedClassKeys(const QString &path)
           << k + QStringLiteral("\\Version|=1.1")
           << k + QStringLiteral("\\TypeLib|={DAE2CF79-E2C1-40C0-90CD-43C9688F108E}");
         const QString p = QStringLiteral("Software\\Classes\\") + QLatin1String(c.progId);
-        e << p + QStringLiteral("|=") + QLatin1String(c.help) << p + QStringLiteral("\\Clsid|=") + QLatin1String(c.clsid);
+        e << p + QStringLiteral("|=") + QLatin1String(c.help)
+          << p + QStringLiteral("\\Clsid|=") + QLatin1String(c.clsid);
         const QString i = QStringLiteral("Software\\Classes\\Interface\\") + QLatin1String(c.iid);
         e << i + QStringLiteral("|=") + QLatin1String(c.iface)
           << i + QStringLiteral("\\TypeLib|={DAE2CF79-E2C1-40C0-90CD-43C9688F108E}")
@@ -223,8 +224,7 @@ TEST_F(ComFrame, ObjectsAreCreatedByClassIdentifierAndByProgId)
     ASSERT_NE(h, nullptr);
     auto get = reinterpret_cast<DllGetClassObjectFn>(dlsym(h, "DllGetClassObject"));
     ASSERT_NE(get, nullptr);
-    for (const Guid &unknown :
-        { IID_Iwsmtxca, Guid("{11111111-2222-3333-4444-555555555555}") }) {
+    for (const Guid &unknown : { IID_Iwsmtxca, Guid("{11111111-2222-3333-4444-555555555555}") }) {
         void *out = &clsid;
         EXPECT_EQ(get(unknown, IID_IClassFactory, &out), CLASS_E_CLASSNOTAVAILABLE);
         EXPECT_EQ(out, nullptr);

@@ -62,7 +62,8 @@ TEST_F(UnknownOutcome, LateOrLostAnswersAreUnknownAndNeverSentAgain)
     server.setResult(QStringLiteral("FECAESolicitar"), kApproved);
     ASSERT_EQ(fe->Autorizar(3, tcFacturaA, &ok), S_OK);
     EXPECT_EQ(ok, VARIANT_TRUE);
-    EXPECT_TRUE(lastRequest().contains(QStringLiteral("FeCAEReq/FeDetReq/FECAEDetRequest/CbteDesde=15")));
+    EXPECT_TRUE(
+        lastRequest().contains(QStringLiteral("FeCAEReq/FeDetReq/FECAEDetRequest/CbteDesde=15")));
 
     // A request that never left (no one listens) is an ordinary communication error.
     ASSERT_EQ(fe->put_URL(QStringLiteral("http://127.0.0.1:1/wsfev1/service.asmx")), S_OK);

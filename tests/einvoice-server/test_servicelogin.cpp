@@ -19,8 +19,7 @@ template <typename I> struct Outcome
     std::int32_t errorCode = 0;
 };
 
-template <typename I>
-Outcome<I> login(I *o, const standin::TestPki &pki, const QString &url)
+template <typename I> Outcome<I> login(I *o, const standin::TestPki &pki, const QString &url)
 {
     Outcome<I> r;
     VariantBool ok = VARIANT_FALSE;
@@ -59,10 +58,9 @@ TEST_F(ServiceLogin, EachClassLogsInForItsOwnService)
     auto c = login(mtx.get(), pki, wsaa.url());
     EXPECT_EQ(wsaa.lastService(), QStringLiteral("wsmtxca"));
     EXPECT_EQ(wsaa.calls(), 3); // one ticket per service
-    for (const auto &[ok, token, sign, xml] :
-        { std::tuple { a.ok, a.token, a.sign, a.xmlRequest },
-            std::tuple { b.ok, b.token, b.sign, b.xmlRequest },
-            std::tuple { c.ok, c.token, c.sign, c.xmlRequest } }) {
+    for (const auto &[ok, token, sign, xml] : { std::tuple { a.ok, a.token, a.sign, a.xmlRequest },
+             std::tuple { b.ok, b.token, b.sign, b.xmlRequest },
+             std::tuple { c.ok, c.token, c.sign, c.xmlRequest } }) {
         EXPECT_TRUE(ok);
         EXPECT_EQ(token, QStringLiteral("TOKEN-X"));
         EXPECT_EQ(sign, QStringLiteral("SIGN-X"));

@@ -41,7 +41,6 @@ TEST(SoapDecimals, EachServiceFormat)
     EXPECT_THROW(soap::truncar(std::nan("")), TributelError);
 }
 
-
 // The operations of the domestic service that no member calls, through the binding itself.
 TEST(Wsfev1Binding, OperationsWithoutMembers)
 {
@@ -65,16 +64,17 @@ TEST(Wsfev1Binding, OperationsWithoutMembers)
     EXPECT_EQ((*ptos)[1].Bloqueado, QStringLiteral("S"));
     EXPECT_FALSE((*ptos)[1].FchBaja.has_value());
 
-    const QByteArray list = "<ResultGet><%1><Id>%2</Id><Desc>Uno</Desc><FchDesde>20100917</FchDesde>"
-                            "<FchHasta>NULL</FchHasta></%1></ResultGet>";
+    const QByteArray list
+        = "<ResultGet><%1><Id>%2</Id><Desc>Uno</Desc><FchDesde>20100917</FchDesde>"
+          "<FchHasta>NULL</FchHasta></%1></ResultGet>";
     auto entry = [&](const char *type, const char *id) {
         return QString::fromLatin1(list).arg(QLatin1String(type), QLatin1String(id)).toUtf8();
     };
     server.setResult(QStringLiteral("FEParamGetTiposIva"), entry("IvaTipo", "0005"));
     EXPECT_EQ(soap.FEParamGetTiposIva(auth).Result->ResultGet->front().Id, QStringLiteral("0005"));
     server.setResult(QStringLiteral("FEParamGetTiposOpcional"), entry("OpcionalTipo", "2101"));
-    EXPECT_EQ(soap.FEParamGetTiposOpcional(auth).Result->ResultGet->front().Desc,
-        QStringLiteral("Uno"));
+    EXPECT_EQ(
+        soap.FEParamGetTiposOpcional(auth).Result->ResultGet->front().Desc, QStringLiteral("Uno"));
     server.setResult(QStringLiteral("FEParamGetTiposTributos"), entry("TributoTipo", "99"));
     EXPECT_EQ(soap.FEParamGetTiposTributos(auth).Result->ResultGet->front().Id, 99);
     server.setResult(QStringLiteral("FEParamGetTiposCbte"), entry("CbteTipo", "201"));

@@ -53,25 +53,23 @@ TEST_F(Wsbfev1, RequestKeepsElementOrderAndLeavesEmptyTextsOut)
     ASSERT_TRUE(autorizar());
     QString op;
     EXPECT_EQ(lastRequest(&op),
-        (QStringList {
-            "Auth", "Auth/Token=TK", "Auth/Sign=SG", "Auth/Cuit=20123456789", "Cmp", "Cmp/Id=12",
-            "Cmp/Tipo_doc=80", "Cmp/Nro_doc=30712345674", "Cmp/Zona=1", "Cmp/Tipo_cbte=1",
-            "Cmp/Punto_vta=70000", "Cmp/Cbte_nro=88", "Cmp/Imp_total=1210.5",
-            "Cmp/Imp_tot_conc=0", "Cmp/Imp_neto=1000", "Cmp/Impto_liq=210",
-            "Cmp/Impto_liq_rni=0", "Cmp/Imp_op_ex=0", "Cmp/Imp_perc=0.30000000000000004",
-            "Cmp/Imp_iibb=0", "Cmp/Imp_perc_mun=0", "Cmp/Imp_internos=0.5",
-            "Cmp/Imp_moneda_ctz=1", "Cmp/Fecha_cbte=20261214", "Cmp/Opcionales",
-            "Cmp/Opcionales/Opcional", "Cmp/Opcionales/Opcional/Id=1",
-            "Cmp/Opcionales/Opcional/Valor=Proyecto 7", "Cmp/Items", "Cmp/Items/Item",
-            "Cmp/Items/Item/Pro_codigo_ncm=8471.30.12", "Cmp/Items/Item/Pro_ds=Notebook",
-            "Cmp/Items/Item/Pro_qty=2", "Cmp/Items/Item/Pro_umed=7",
-            "Cmp/Items/Item/Pro_precio_uni=500.25", "Cmp/Items/Item/Imp_bonif=0",
-            "Cmp/Items/Item/Imp_total=1000.5", "Cmp/Items/Item/Iva_id=5", "Cmp/Items/Item",
-            "Cmp/Items/Item/Pro_codigo_ncm=8528.72.00", "Cmp/Items/Item/Pro_codigo_sec=S1",
-            "Cmp/Items/Item/Pro_ds=Monitor", "Cmp/Items/Item/Pro_qty=1",
-            "Cmp/Items/Item/Pro_umed=7", "Cmp/Items/Item/Pro_precio_uni=210",
-            "Cmp/Items/Item/Imp_bonif=10", "Cmp/Items/Item/Imp_total=200",
-            "Cmp/Items/Item/Iva_id=5" }));
+        (QStringList { "Auth", "Auth/Token=TK", "Auth/Sign=SG", "Auth/Cuit=20123456789", "Cmp",
+            "Cmp/Id=12", "Cmp/Tipo_doc=80", "Cmp/Nro_doc=30712345674", "Cmp/Zona=1",
+            "Cmp/Tipo_cbte=1", "Cmp/Punto_vta=70000", "Cmp/Cbte_nro=88", "Cmp/Imp_total=1210.5",
+            "Cmp/Imp_tot_conc=0", "Cmp/Imp_neto=1000", "Cmp/Impto_liq=210", "Cmp/Impto_liq_rni=0",
+            "Cmp/Imp_op_ex=0", "Cmp/Imp_perc=0.30000000000000004", "Cmp/Imp_iibb=0",
+            "Cmp/Imp_perc_mun=0", "Cmp/Imp_internos=0.5", "Cmp/Imp_moneda_ctz=1",
+            "Cmp/Fecha_cbte=20261214", "Cmp/Opcionales", "Cmp/Opcionales/Opcional",
+            "Cmp/Opcionales/Opcional/Id=1", "Cmp/Opcionales/Opcional/Valor=Proyecto 7", "Cmp/Items",
+            "Cmp/Items/Item", "Cmp/Items/Item/Pro_codigo_ncm=8471.30.12",
+            "Cmp/Items/Item/Pro_ds=Notebook", "Cmp/Items/Item/Pro_qty=2",
+            "Cmp/Items/Item/Pro_umed=7", "Cmp/Items/Item/Pro_precio_uni=500.25",
+            "Cmp/Items/Item/Imp_bonif=0", "Cmp/Items/Item/Imp_total=1000.5",
+            "Cmp/Items/Item/Iva_id=5", "Cmp/Items/Item", "Cmp/Items/Item/Pro_codigo_ncm=8528.72.00",
+            "Cmp/Items/Item/Pro_codigo_sec=S1", "Cmp/Items/Item/Pro_ds=Monitor",
+            "Cmp/Items/Item/Pro_qty=1", "Cmp/Items/Item/Pro_umed=7",
+            "Cmp/Items/Item/Pro_precio_uni=210", "Cmp/Items/Item/Imp_bonif=10",
+            "Cmp/Items/Item/Imp_total=200", "Cmp/Items/Item/Iva_id=5" }));
     EXPECT_EQ(op, QStringLiteral("BFEAuthorize"));
 
     // Reset starts the next voucher with the credentials of that moment; the last answer
@@ -111,8 +109,7 @@ TEST_F(Wsbfev1, AuthorisationOutcomes)
     EXPECT_EQ(obs, QStringLiteral("Bono fiscal observado"));
 
     server.setResult(QStringLiteral("BFEAuthorize"),
-        "<BFEResultAuth><Resultado>R</Resultado></BFEResultAuth>"
-            + err(1012, "Zona inválida"));
+        "<BFEResultAuth><Resultado>R</Resultado></BFEResultAuth>" + err(1012, "Zona inválida"));
     EXPECT_FALSE(autorizar());
     EXPECT_EQ(errorCode(), 1012);
     EXPECT_EQ(errorDesc(), QStringLiteral("Zona inválida"));
@@ -142,11 +139,11 @@ TEST_F(Wsbfev1, QueriesAndAMissingVoucher)
     EXPECT_EQ(get(&Iwsbfev1::get_SFLastCMP), 88.0);
     EXPECT_EQ(get(&Iwsbfev1::get_SFLastFecha), QStringLiteral("20261213"));
     EXPECT_EQ(standin::under(lastRequest(), QStringLiteral("Auth")),
-        (QStringList { "Token=TK", "Sign=SG", "Cuit=20123456789", "Pto_venta=4464",
-            "Tipo_cbte=1" }));
+        (QStringList {
+            "Token=TK", "Sign=SG", "Cuit=20123456789", "Pto_venta=4464", "Tipo_cbte=1" }));
 
-    server.setResult(QStringLiteral("BFEGetLast_ID"),
-        "<BFEResultGet><Id>12</Id></BFEResultGet>" + err(0, "OK"));
+    server.setResult(
+        QStringLiteral("BFEGetLast_ID"), "<BFEResultGet><Id>12</Id></BFEResultGet>" + err(0, "OK"));
     double id = 0;
     ASSERT_EQ(obj->RecuperaLastID(&id, &ok), S_OK);
     EXPECT_EQ(id, 12.0);
@@ -168,7 +165,8 @@ TEST_F(Wsbfev1, QueriesAndAMissingVoucher)
 
     // A voucher the service does not have is not a success.
     server.setResult(QStringLiteral("BFEGetCMP"),
-        "<BFEResultGet><Cae></Cae></BFEResultGet>" + err(1030, "Comprobante inexistente (Opcionales)"));
+        "<BFEResultGet><Cae></Cae></BFEResultGet>"
+            + err(1030, "Comprobante inexistente (Opcionales)"));
     ASSERT_EQ(obj->CmpConsultar(1, 70000, 89, &cae, &venc, &ok), S_OK);
     EXPECT_EQ(ok, VARIANT_FALSE);
     EXPECT_EQ(errorCode(), 1030);
@@ -211,12 +209,17 @@ TEST_F(Wsbfev1, LateBindingReachesEveryMemberByItsDispatchId)
 
     QVariant result;
     QVariantList args;
-    ASSERT_EQ(standin::invokeByName(d, QStringLiteral("Reset"), DISPATCH_METHOD, args, &result), S_OK);
-    args = { QStringLiteral("8471"), QString(), QStringLiteral("PC"), 1.0, 7, 100.0, 0.0, 100.0, 5 };
-    ASSERT_EQ(standin::invokeByName(d, QStringLiteral("AgregaItem"), DISPATCH_METHOD, args, &result), S_OK);
+    ASSERT_EQ(
+        standin::invokeByName(d, QStringLiteral("Reset"), DISPATCH_METHOD, args, &result), S_OK);
+    args
+        = { QStringLiteral("8471"), QString(), QStringLiteral("PC"), 1.0, 7, 100.0, 0.0, 100.0, 5 };
+    ASSERT_EQ(
+        standin::invokeByName(d, QStringLiteral("AgregaItem"), DISPATCH_METHOD, args, &result),
+        S_OK);
     server.setResult(QStringLiteral("BFEAuthorize"), kApproval);
     args.clear();
-    ASSERT_EQ(standin::invokeByName(d, QStringLiteral("Autorizar"), DISPATCH_METHOD, args, &result), S_OK);
+    ASSERT_EQ(standin::invokeByName(d, QStringLiteral("Autorizar"), DISPATCH_METHOD, args, &result),
+        S_OK);
     EXPECT_EQ(result, QVariant(true));
     EXPECT_TRUE(lastRequest().contains(QStringLiteral("Cmp/Items/Item/Pro_ds=PC")));
     server.setResult(QStringLiteral("BFEGetLast_CMP"),
@@ -224,17 +227,23 @@ TEST_F(Wsbfev1, LateBindingReachesEveryMemberByItsDispatchId)
         "</BFEResult_LastCMP>"
             + err(0, "OK"));
     args = { 1, 1 };
-    ASSERT_EQ(standin::invokeByName(d, QStringLiteral("SFRecuperaLastCMP"), DISPATCH_METHOD, args, &result), S_OK);
-    const std::pair<const char *, QVariant> values[] = { { "SFCAE", "61234567890123" },
-        { "SFVencimiento", "20261224" }, { "SFResultado", "A" }, { "SFReproceso", "S" },
-        { "SFLastFecha", "20261213" }, { "SFLastCMP", 88.0 } };
+    ASSERT_EQ(standin::invokeByName(
+                  d, QStringLiteral("SFRecuperaLastCMP"), DISPATCH_METHOD, args, &result),
+        S_OK);
+    const std::pair<const char *, QVariant> values[]
+        = { { "SFCAE", "61234567890123" }, { "SFVencimiento", "20261224" }, { "SFResultado", "A" },
+              { "SFReproceso", "S" }, { "SFLastFecha", "20261213" }, { "SFLastCMP", 88.0 } };
     for (const auto &[name, value] : values) {
         args.clear();
-        ASSERT_EQ(standin::invokeByName(d, QLatin1String(name), DISPATCH_PROPERTYGET, args, &result), S_OK);
+        ASSERT_EQ(
+            standin::invokeByName(d, QLatin1String(name), DISPATCH_PROPERTYGET, args, &result),
+            S_OK);
         EXPECT_EQ(result.toString(), value.toString()) << name;
     }
     args = { 1, 1, QVariant(), QVariant() };
-    ASSERT_EQ(standin::invokeByName(d, QStringLiteral("RecuperaLastCMP"), DISPATCH_METHOD, args, &result), S_OK);
+    ASSERT_EQ(
+        standin::invokeByName(d, QStringLiteral("RecuperaLastCMP"), DISPATCH_METHOD, args, &result),
+        S_OK);
     EXPECT_EQ(result, QVariant(true));
     EXPECT_EQ(args, (QVariantList { 1, 1, 88.0, QStringLiteral("20261213") }));
 }

@@ -17,8 +17,8 @@ protected:
         ASSERT_EQ(obj->AgregaFactura(7.9, QStringLiteral("20261214"), 65555, 5, cbteNro, 1,
                       QStringLiteral("N"), 203, QStringLiteral("Importadora <Sur> & Cía"),
                       50000000016.0, QStringLiteral("Av. Siempreviva 742"), QStringLiteral("X-1"),
-                      QStringLiteral("DOL"), 17.5, QStringLiteral("Sin observaciones"), 100, QString(),
-                      QStringLiteral("Contado"), QStringLiteral("FOB"), 1),
+                      QStringLiteral("DOL"), 17.5, QStringLiteral("Sin observaciones"), 100,
+                      QString(), QStringLiteral("Contado"), QStringLiteral("FOB"), 1),
             S_OK);
     }
     bool autorizar()
@@ -33,13 +33,13 @@ QByteArray approval(const QByteArray &cae, const QByteArray &resultado = "A", in
 {
     return "<FEXResultAuth><Id>7</Id><Cuit>20123456789</Cuit><Cbte_tipo>19</Cbte_tipo>"
            "<Punto_vta>5</Punto_vta><Cbte_nro>1234</Cbte_nro><Cae>"
-        + cae + "</Cae><Fch_venc_Cae>20261224</Fch_venc_Cae><Fch_cbte>20261214</Fch_cbte>"
-                "<Resultado>"
+        + cae
+        + "</Cae><Fch_venc_Cae>20261224</Fch_venc_Cae><Fch_cbte>20261214</Fch_cbte>"
+          "<Resultado>"
         + resultado
         + "</Resultado><Reproceso>N</Reproceso><Motivos_Obs>Revise el destino</Motivos_Obs>"
           "</FEXResultAuth><FEXErr><ErrCode>"
-        + QByteArray::number(err) + "</ErrCode><ErrMsg>"
-        + (err ? "Campo Cbte_nro invalido" : "OK")
+        + QByteArray::number(err) + "</ErrCode><ErrMsg>" + (err ? "Campo Cbte_nro invalido" : "OK")
         + "</ErrMsg></FEXErr><FEXEvents><EventCode>0</EventCode><EventMsg>Ok</EventMsg>"
           "</FEXEvents>";
 }
@@ -49,12 +49,11 @@ QByteArray approval(const QByteArray &cae, const QByteArray &resultado = "A", in
 TEST_F(Wsfexv1, RequestKeepsElementOrderPresenceAndDecimalTexts)
 {
     // Items before the header, the credentials of the first adding call.
-    ASSERT_EQ(obj->AgregaItem(QStringLiteral("P1"), QStringLiteral("Vino tinto"), 12, 7, 8.25,
-                  99, 0.000001),
+    ASSERT_EQ(obj->AgregaItem(
+                  QStringLiteral("P1"), QStringLiteral("Vino tinto"), 12, 7, 8.25, 99, 0.000001),
         S_OK);
     ASSERT_EQ(obj->put_Token(QStringLiteral("OTRO")), S_OK);
-    ASSERT_EQ(obj->AgregaItem(QStringLiteral("P2"), QString(), 0.1 + 0.2, 1, 1234.5, 1e6, 0),
-        S_OK);
+    ASSERT_EQ(obj->AgregaItem(QStringLiteral("P2"), QString(), 0.1 + 0.2, 1, 1234.5, 1e6, 0), S_OK);
     agregaFactura();
     server.setResult(QStringLiteral("FEXAuthorize"), approval("71234567890123"));
     ASSERT_TRUE(autorizar());
@@ -220,7 +219,8 @@ TEST_F(Wsfexv1, QueriesAndTheirStoredValues)
     EXPECT_EQ(get(&Iwsfexv1::get_SFCmpConsultarCAE), QStringLiteral("71111111111111"));
     EXPECT_EQ(get(&Iwsfexv1::get_SFCmpConsultarVencimiento), QStringLiteral("20261230"));
 
-    server.setResult(QStringLiteral("FEXGetLast_ID"), "<FEXResultGet><Id>77</Id></FEXResultGet>" + errXml(0));
+    server.setResult(
+        QStringLiteral("FEXGetLast_ID"), "<FEXResultGet><Id>77</Id></FEXResultGet>" + errXml(0));
     double id = 0;
     ASSERT_EQ(obj->UltimoIdTrans(&id, &ok), S_OK);
     EXPECT_EQ(id, 77.0);
@@ -255,17 +255,17 @@ TEST_F(Wsfexv1, QueriesAndTheirStoredValues)
 TEST_F(Wsfexv1, LateBindingReachesEveryMemberByItsDispatchId)
 {
     auto *d = static_cast<IDispatch *>(obj.get());
-    const std::pair<const char *, DispId> ids[] = { { "AgregaFactura", 101 }, { "login", 102 },
-        { "Autorizar", 103 }, { "ErrorCode", 104 }, { "ErrorDesc", 105 }, { "URL", 107 },
-        { "CUIT", 108 }, { "AutorizarRespuesta", 110 }, { "RecuperaLastCMP", 111 },
-        { "AgregaPermiso", 112 }, { "AgregaCompAsoc", 113 }, { "AgregaItem", 114 },
-        { "Token", 201 }, { "Sign", 202 }, { "XMLRequest", 203 }, { "XMLResponse", 204 },
-        { "SFRecuperaLastCMP", 219 }, { "SFLastCMP", 220 }, { "SFCAE", 216 },
-        { "SFVencimiento", 217 }, { "SFResultado", 218 }, { "SFReproceso", 224 },
-        { "SFCmpConsultar", 221 }, { "SFCmpConsultarCAE", 222 },
-        { "SFCmpConsultarVencimiento", 225 }, { "UltimoIdTrans", 115 },
-        { "AutorizarRespuestaObs", 205 }, { "CmpConsultar", 228 }, { "SFUltimoIdTrans", 230 },
-        { "SFLastId", 229 } };
+    const std::pair<const char *, DispId> ids[]
+        = { { "AgregaFactura", 101 }, { "login", 102 }, { "Autorizar", 103 }, { "ErrorCode", 104 },
+              { "ErrorDesc", 105 }, { "URL", 107 }, { "CUIT", 108 }, { "AutorizarRespuesta", 110 },
+              { "RecuperaLastCMP", 111 }, { "AgregaPermiso", 112 }, { "AgregaCompAsoc", 113 },
+              { "AgregaItem", 114 }, { "Token", 201 }, { "Sign", 202 }, { "XMLRequest", 203 },
+              { "XMLResponse", 204 }, { "SFRecuperaLastCMP", 219 }, { "SFLastCMP", 220 },
+              { "SFCAE", 216 }, { "SFVencimiento", 217 }, { "SFResultado", 218 },
+              { "SFReproceso", 224 }, { "SFCmpConsultar", 221 }, { "SFCmpConsultarCAE", 222 },
+              { "SFCmpConsultarVencimiento", 225 }, { "UltimoIdTrans", 115 },
+              { "AutorizarRespuestaObs", 205 }, { "CmpConsultar", 228 }, { "SFUltimoIdTrans", 230 },
+              { "SFLastId", 229 } };
     for (const auto &[name, id] : ids) {
         DispId got = 0;
         EXPECT_EQ(d->GetIDsOfNames(GUID_NULL, { QLatin1String(name) }, 1033, &got), S_OK) << name;
@@ -278,32 +278,43 @@ TEST_F(Wsfexv1, LateBindingReachesEveryMemberByItsDispatchId)
 
     // A voucher built and sent by name, its stored values read back by name.
     QVariant result;
-    QVariantList args { 1.0, QStringLiteral("20261214"), 19, 5, 1234.0, 1, QStringLiteral("N"),
-        203, QStringLiteral("Cliente"), 50000000016.0, QStringLiteral("Dom"), QString(),
+    QVariantList args { 1.0, QStringLiteral("20261214"), 19, 5, 1234.0, 1, QStringLiteral("N"), 203,
+        QStringLiteral("Cliente"), 50000000016.0, QStringLiteral("Dom"), QString(),
         QStringLiteral("DOL"), 17.5, QString(), 100.0, QString(), QString(), QStringLiteral("FOB"),
         1 };
-    ASSERT_EQ(standin::invokeByName(d, QStringLiteral("AgregaFactura"), DISPATCH_METHOD, args, &result), S_OK);
+    ASSERT_EQ(
+        standin::invokeByName(d, QStringLiteral("AgregaFactura"), DISPATCH_METHOD, args, &result),
+        S_OK);
     args = { QStringLiteral("P1"), QStringLiteral("Vino"), 2.0, 7, 50.0, 100.0, 0.0 };
-    ASSERT_EQ(standin::invokeByName(d, QStringLiteral("AgregaItem"), DISPATCH_METHOD, args, &result), S_OK);
+    ASSERT_EQ(
+        standin::invokeByName(d, QStringLiteral("AgregaItem"), DISPATCH_METHOD, args, &result),
+        S_OK);
     server.setResult(QStringLiteral("FEXAuthorize"), approval("71234567890123"));
     args.clear();
-    ASSERT_EQ(standin::invokeByName(d, QStringLiteral("Autorizar"), DISPATCH_METHOD, args, &result), S_OK);
+    ASSERT_EQ(standin::invokeByName(d, QStringLiteral("Autorizar"), DISPATCH_METHOD, args, &result),
+        S_OK);
     EXPECT_EQ(result, QVariant(true));
     EXPECT_TRUE(lastRequest().contains(QStringLiteral("Cmp/Items/Item/Pro_total_item=100")));
     server.setResult(QStringLiteral("FEXGetCMP"),
         "<FEXResultGet><Cae>72222222222222</Cae><Fch_venc_Cae>20270101</Fch_venc_Cae>"
         "</FEXResultGet><FEXErr><ErrCode>0</ErrCode></FEXErr>");
     args = { 19, 5, 1234.0 };
-    ASSERT_EQ(standin::invokeByName(d, QStringLiteral("SFCmpConsultar"), DISPATCH_METHOD, args, &result), S_OK);
+    ASSERT_EQ(
+        standin::invokeByName(d, QStringLiteral("SFCmpConsultar"), DISPATCH_METHOD, args, &result),
+        S_OK);
     const std::pair<const char *, QString> values[] = { { "SFCAE", "71234567890123" },
         { "SFVencimiento", "20261224" }, { "SFResultado", "A" }, { "SFReproceso", "N" },
         { "SFCmpConsultarCAE", "72222222222222" }, { "SFCmpConsultarVencimiento", "20270101" } };
     for (const auto &[name, value] : values) {
         args.clear();
-        ASSERT_EQ(standin::invokeByName(d, QLatin1String(name), DISPATCH_PROPERTYGET, args, &result), S_OK);
+        ASSERT_EQ(
+            standin::invokeByName(d, QLatin1String(name), DISPATCH_PROPERTYGET, args, &result),
+            S_OK);
         EXPECT_EQ(result.toString(), value) << name;
     }
     args = { QVariant(), QVariant(), QVariant(), QVariant() };
-    ASSERT_EQ(standin::invokeByName(d, QStringLiteral("AutorizarRespuesta"), DISPATCH_METHOD, args, &result), S_OK);
+    ASSERT_EQ(standin::invokeByName(
+                  d, QStringLiteral("AutorizarRespuesta"), DISPATCH_METHOD, args, &result),
+        S_OK);
     EXPECT_EQ(args, (QVariantList { "71234567890123", "20261224", "A", "N" }));
 }

@@ -15,9 +15,9 @@ protected:
     HRESULT agregaFactura(std::int32_t tipo = 1, const QString &fecha = QStringLiteral("20240131"),
         double otros = 0, const QString &desde = QString())
     {
-        return obj->AgregaFactura(tipo, 2, 150.9, fecha, 80, 30712345674.0, 1000, 0, 0, 1000,
-            otros, 1210.5, QStringLiteral("PES"), 17.4567, QString(), 1, desde,
-            QStringLiteral("20240229"), QStringLiteral("20240215"));
+        return obj->AgregaFactura(tipo, 2, 150.9, fecha, 80, 30712345674.0, 1000, 0, 0, 1000, otros,
+            1210.5, QStringLiteral("PES"), 17.4567, QString(), 1, desde, QStringLiteral("20240229"),
+            QStringLiteral("20240215"));
     }
     bool autorizar()
     {
@@ -77,8 +77,7 @@ TEST_F(Wsmtxca, RequestKeepsElementOrderPresenceAndTwoDecimals)
             "comprobanteCAERequest/importeExento=0.00",
             "comprobanteCAERequest/importeSubtotal=1000.00",
             "comprobanteCAERequest/importeOtrosTributos=0.50",
-            "comprobanteCAERequest/importeTotal=1210.50",
-            "comprobanteCAERequest/codigoMoneda=PES",
+            "comprobanteCAERequest/importeTotal=1210.50", "comprobanteCAERequest/codigoMoneda=PES",
             "comprobanteCAERequest/cotizacionMoneda=17.46",
             "comprobanteCAERequest/codigoConcepto=1",
             "comprobanteCAERequest/fechaServicioHasta=2024-02-29",
@@ -126,7 +125,8 @@ TEST_F(Wsmtxca, RequestKeepsElementOrderPresenceAndTwoDecimals)
     EXPECT_FALSE(all.contains(QStringLiteral("importeIVA")));
     EXPECT_FALSE(all.contains(QStringLiteral("importeOtrosTributos")));
     EXPECT_FALSE(all.contains(QStringLiteral("codigoMtx")));
-    EXPECT_TRUE(sent.contains(QStringLiteral("comprobanteCAERequest/fechaServicioDesde=2024-01-01")));
+    EXPECT_TRUE(
+        sent.contains(QStringLiteral("comprobanteCAERequest/fechaServicioDesde=2024-01-01")));
     EXPECT_EQ(sent.count(QStringLiteral("comprobanteCAERequest/arrayItems/item")), 1);
 }
 
@@ -145,20 +145,23 @@ TEST_F(Wsmtxca, BadDatesAndOrderOfCallsAreRefused)
         EXPECT_EQ(agregaFactura(1, QLatin1String(bad)), E_UNEXPECTED) << bad;
         EXPECT_TRUE(lastFailure().startsWith(QStringLiteral("La fecha"))) << bad;
     }
-    EXPECT_EQ(agregaFactura(1, QStringLiteral("20240131"), 0, QStringLiteral("20241301")),
-        E_UNEXPECTED);
+    EXPECT_EQ(
+        agregaFactura(1, QStringLiteral("20240131"), 0, QStringLiteral("20241301")), E_UNEXPECTED);
     // The voucher started before the refused ones is still the one sent.
     server.setResult(QStringLiteral("autorizarComprobante"), answer("A"));
     ASSERT_TRUE(autorizar());
-    EXPECT_TRUE(lastRequest().contains(QStringLiteral("comprobanteCAERequest/fechaEmision=2024-01-31")));
+    EXPECT_TRUE(
+        lastRequest().contains(QStringLiteral("comprobanteCAERequest/fechaEmision=2024-01-31")));
 }
 
 TEST_F(Wsmtxca, ApprovalsObservationsRejectionsAndFaults)
 {
     ASSERT_EQ(agregaFactura(), S_OK);
     server.setResult(QStringLiteral("autorizarComprobante"),
-        answer("R", codigos("arrayErrores", { { 102, QStringLiteral("Importe total erróneo") },
-                                                { 103, QStringLiteral("Otro") } }),
+        answer("R",
+            codigos("arrayErrores",
+                { { 102, QStringLiteral("Importe total erróneo") },
+                    { 103, QStringLiteral("Otro") } }),
             QByteArray()));
     EXPECT_FALSE(autorizar());
     EXPECT_EQ(errorCode(), 102);
@@ -168,8 +171,9 @@ TEST_F(Wsmtxca, ApprovalsObservationsRejectionsAndFaults)
 
     // An approval with observations resets the error; O counts as accepted.
     server.setResult(QStringLiteral("autorizarComprobante"),
-        answer("O", codigos("arrayObservaciones", { { 11, QStringLiteral("Primera") },
-                                                      { 12, QStringLiteral("Segunda") } })));
+        answer("O",
+            codigos("arrayObservaciones",
+                { { 11, QStringLiteral("Primera") }, { 12, QStringLiteral("Segunda") } })));
     ASSERT_TRUE(autorizar());
     EXPECT_EQ(errorCode(), 0);
     EXPECT_TRUE(errorDesc().isEmpty());
@@ -211,8 +215,8 @@ TEST_F(Wsmtxca, LastNumberAndVoucherQuery)
     const Case cases[] = {
         { "<numeroComprobante>150</numeroComprobante>", true, 150, 0 },
         { codigos("arrayErrores", { { 1502, QStringLiteral("Sin comprobantes") } }), true, 0, 0 },
-        { codigos("arrayErrores", { { 1503, QStringLiteral("Punto de venta inválido") } }),
-            false, -5, 1503 },
+        { codigos("arrayErrores", { { 1503, QStringLiteral("Punto de venta inválido") } }), false,
+            -5, 1503 },
     };
     for (const Case &c : cases) {
         server.setResult(QStringLiteral("consultarUltimoComprobanteAutorizado"), c.answer);
@@ -225,7 +229,8 @@ TEST_F(Wsmtxca, LastNumberAndVoucherQuery)
             EXPECT_EQ(errorCode(), c.code);
         }
     }
-    EXPECT_EQ(standin::under(lastRequest(), QStringLiteral("consultaUltimoComprobanteAutorizadoRequest")),
+    EXPECT_EQ(
+        standin::under(lastRequest(), QStringLiteral("consultaUltimoComprobanteAutorizadoRequest")),
         (QStringList { "codigoTipoComprobante=1", "numeroPuntoVenta=2" }));
 
     // The query hands back the authorisation's due date, not the issue date.
@@ -264,8 +269,8 @@ TEST_F(Wsmtxca, LateBindingReachesEveryMemberByItsDispatchId)
         { "RecuperaLastCMP", 112 }, { "AutorizarRespuestaObs", 202 }, { "Token", 203 },
         { "Sign", 204 }, { "SFCmpConsultar", 218 }, { "SFCmpConsultarCAE", 219 },
         { "SFCmpConsultarVencimiento", 220 }, { "SFRecuperaLastCMP", 221 }, { "SFLastCMP", 222 },
-        { "SFCAE", 223 }, { "SFVencimiento", 224 }, { "SFResultado", 225 },
-        { "CmpConsultar", 228 }, { "XMLRequest", 229 }, { "XMLResponse", 230 } };
+        { "SFCAE", 223 }, { "SFVencimiento", 224 }, { "SFResultado", 225 }, { "CmpConsultar", 228 },
+        { "XMLRequest", 229 }, { "XMLResponse", 230 } };
     for (const auto &[name, id] : ids) {
         DispId got = 0;
         EXPECT_EQ(d->GetIDsOfNames(GUID_NULL, { QLatin1String(name) }, 1033, &got), S_OK) << name;
@@ -280,22 +285,30 @@ TEST_F(Wsmtxca, LateBindingReachesEveryMemberByItsDispatchId)
     QVariantList args { 1, 2, 150.0, QStringLiteral("20240131"), 80, 30712345674.0, 1000.0, 0.0,
         0.0, 1000.0, 0.0, 1210.0, QStringLiteral("PES"), 1.0, QString(), 1, QString(), QString(),
         QString() };
-    ASSERT_EQ(standin::invokeByName(d, QStringLiteral("AgregaFactura"), DISPATCH_METHOD, args, &result), S_OK);
+    ASSERT_EQ(
+        standin::invokeByName(d, QStringLiteral("AgregaFactura"), DISPATCH_METHOD, args, &result),
+        S_OK);
     args = { 5, 210.0 };
-    ASSERT_EQ(standin::invokeByName(d, QStringLiteral("AgregaIVA"), DISPATCH_METHOD, args, &result), S_OK);
+    ASSERT_EQ(standin::invokeByName(d, QStringLiteral("AgregaIVA"), DISPATCH_METHOD, args, &result),
+        S_OK);
     server.setResult(QStringLiteral("autorizarComprobante"), answer("A"));
     args.clear();
-    ASSERT_EQ(standin::invokeByName(d, QStringLiteral("Autorizar"), DISPATCH_METHOD, args, &result), S_OK);
+    ASSERT_EQ(standin::invokeByName(d, QStringLiteral("Autorizar"), DISPATCH_METHOD, args, &result),
+        S_OK);
     EXPECT_EQ(result, QVariant(true));
     EXPECT_TRUE(lastRequest().contains(
         QStringLiteral("comprobanteCAERequest/arraySubtotalesIVA/subtotalIVA/importe=210.00")));
     args = { QVariant(), QVariant(), QVariant() };
-    ASSERT_EQ(standin::invokeByName(d, QStringLiteral("AutorizarRespuesta"), DISPATCH_METHOD, args, &result), S_OK);
+    ASSERT_EQ(standin::invokeByName(
+                  d, QStringLiteral("AutorizarRespuesta"), DISPATCH_METHOD, args, &result),
+        S_OK);
     EXPECT_EQ(args, (QVariantList { "64123456789012", "20240210", "A" }));
     for (const auto &[name, value] : { std::pair { "SFCAE", "64123456789012" },
              std::pair { "SFVencimiento", "20240210" }, std::pair { "SFResultado", "A" } }) {
         args.clear();
-        ASSERT_EQ(standin::invokeByName(d, QLatin1String(name), DISPATCH_PROPERTYGET, args, &result), S_OK);
+        ASSERT_EQ(
+            standin::invokeByName(d, QLatin1String(name), DISPATCH_PROPERTYGET, args, &result),
+            S_OK);
         EXPECT_EQ(result.toString(), QLatin1String(value)) << name;
     }
 }
