@@ -76,3 +76,39 @@ TEST_F(ServiceLogin, EachClassLogsInForItsOwnService)
     EXPECT_FALSE(c.errorDesc.isEmpty());
     EXPECT_EQ(c.token, QStringLiteral("TOKEN-X"));
 }
+
+TEST_F(ServiceLogin, BuiltInAddressesFollowTheEnvironment)
+{
+    struct Case
+    {
+        Guid clsid;
+        const char *ambiente;
+        const char *url;
+    };
+    const Case cases[] = {
+        { CLSID_wsfexv1, "", "https://wswhomo.afip.gov.ar/wsfexv1/service.asmx" },
+        { CLSID_wsfexv1, "produccion", "https://servicios1.afip.gov.ar/wsfexv1/service.asmx" },
+        { CLSID_wsbfev1, "", "https://wswhomo.afip.gov.ar/wsbfev1/service.asmx" },
+        { CLSID_wsbfev1, "produccion", "https://servicios1.afip.gov.ar/wsbfev1/service.asmx" },
+        { CLSID_wsmtxca, "", "https://fwshomo.afip.gov.ar/wsmtxca/services/MTXCAService" },
+        { CLSID_wsmtxca, "produccion",
+            "https://serviciosjava.afip.gob.ar/wsmtxca/services/MTXCAService" },
+    };
+    for (const Case &c : cases) {
+        setSetting(QStringLiteral("Ambiente"), QLatin1String(c.ambiente));
+        auto d = create<IDispatch>(c.clsid, IID_IDispatch);
+        ASSERT_TRUE(d);
+        QVariantList args;
+        QVariant url;
+        ASSERT_EQ(
+            standin::invokeByName(d.get(), QStringLiteral("URL"), DISPATCH_PROPERTYGET, args, &url),
+            S_OK);
+        EXPECT_EQ(url.toString(), QLatin1String(c.url)) << c.url;
+    }
+    // A setting of its own wins over the environment.
+    setSetting(QStringLiteral("WsmtxcaURL"), QStringLiteral("http://127.0.0.1:8080/mtxca"));
+    auto m = create<Iwsmtxca>(CLSID_wsmtxca, IID_Iwsmtxca);
+    QString url;
+    m->get_URL(&url);
+    EXPECT_EQ(url, QStringLiteral("http://127.0.0.1:8080/mtxca"));
+}
