@@ -1,0 +1,484 @@
+#include "invoicing/calculoborrador.h"
+
+#include "foundation/dtmod.h"
+#include "foundation/dtmodfiltro.h"
+#include "foundation/mensajes.h"
+#include "foundation/parametrossql.h"
+#include "invoicing/calculototales.h"
+#include "invoicing/frmfacturador.h"
+#include "invoicing/importesfacturacion.h"
+#include "platform/db/field.h"
+#include "platform/db/query.h"
+#include "platform/db/table.h"
+#include "vouchers/tiposcomprobantes.h"
+
+#include <QHash>
+#include <utility>
+#include <vector>
+
+using namespace importes;
+
+namespace {
+
+using Miembro = TImporte TRenglonCalculo::*;
+
+// Columns read into the line record.
+const std::vector<std::pair<const char *, Miembro>> &camposLeidos()
+{
+    static const std::vector<std::pair<const char *, Miembro>> c {
+        { "Cantidad", &TRenglonCalculo::Cantidad },
+        { "Piezas", &TRenglonCalculo::Piezas },
+        { "ImportePantallaunitario", &TRenglonCalculo::ImportePantallaunitario },
+        { "ImportePantalla", &TRenglonCalculo::ImportePantalla },
+        { "ImportePantallaunitarioSD", &TRenglonCalculo::ImportePantallaunitarioSD },
+        { "ImportePantallaSD", &TRenglonCalculo::ImportePantallaSD },
+        { "PorcDescuento", &TRenglonCalculo::PorcDescuento },
+        { "PorcGravadoIVA", &TRenglonCalculo::PorcGravadoIVA },
+        { "PorcImpuestoInterno", &TRenglonCalculo::PorcImpuestoInterno },
+        { "ImporteImpInternoFijoBase", &TRenglonCalculo::ImporteImpInternoFijoBase },
+        { "CostoPantallaunitario", &TRenglonCalculo::CostoPantallaunitario },
+        { "CostoNoGravado", &TRenglonCalculo::CostoNoGravado },
+        { "CostoPantallaTotal", &TRenglonCalculo::CostoPantallaTotal },
+        { "GananciaPantallaunitario", &TRenglonCalculo::GananciaPantallaunitario },
+        { "GananciaPantallaTotal", &TRenglonCalculo::GananciaPantallaTotal },
+        { "ImporteNetoComputableBase", &TRenglonCalculo::ImporteNetoComputableBase },
+        { "ImporteNetoNoComputableBase", &TRenglonCalculo::ImporteNetoNoComputableBase },
+        { "ImporteRetencionunitaria", &TRenglonCalculo::ImporteRetencionunitaria },
+        { "Peso", &TRenglonCalculo::Peso },
+        { "Volumen", &TRenglonCalculo::Volumen },
+        { "CantTotal", &TRenglonCalculo::CantTotal },
+        { "ImporteNetoTotalBase", &TRenglonCalculo::ImporteNetoTotalBase },
+        { "ImporteNetoGravadoBase", &TRenglonCalculo::ImporteNetoGravadoBase },
+        { "ImporteNetoNoGravadoBase", &TRenglonCalculo::ImporteNetoNoGravadoBase },
+        { "ImporteImpInternoPorcBase", &TRenglonCalculo::ImporteImpInternoPorcBase },
+        { "ImporteIVABase", &TRenglonCalculo::ImporteIVABase },
+        { "ImporteComisionVendedor", &TRenglonCalculo::ImporteComisionVendedor },
+    };
+    return c;
+}
+
+// Columns the line calculation writes.
+const std::vector<std::pair<const char *, Miembro>> &camposCalculados()
+{
+    static const std::vector<std::pair<const char *, Miembro>> c {
+        { "CantTotal", &TRenglonCalculo::CantTotal },
+        { "ImporteNetoTotalBase", &TRenglonCalculo::ImporteNetoTotalBase },
+        { "ImporteNetoGravadoBase", &TRenglonCalculo::ImporteNetoGravadoBase },
+        { "ImporteNetoNoGravadoBase", &TRenglonCalculo::ImporteNetoNoGravadoBase },
+        { "ImporteImpInternoPorcBase", &TRenglonCalculo::ImporteImpInternoPorcBase },
+        { "ImporteImpInternoTotalBase", &TRenglonCalculo::ImporteImpInternoTotalBase },
+        { "ImporteIVABase", &TRenglonCalculo::ImporteIVABase },
+        { "ImporteIVARNIBase", &TRenglonCalculo::ImporteIVARNIBase },
+        { "ImporteImpuestosDescontablesBase", &TRenglonCalculo::ImporteImpuestosDescontablesBase },
+        { "TotalSinImpuestoIncluido", &TRenglonCalculo::TotalSinImpuestoIncluido },
+        { "TotalImpuestoIncluido", &TRenglonCalculo::TotalImpuestoIncluido },
+        { "TotalSinImpuestoIncluidoFinal", &TRenglonCalculo::TotalSinImpuestoIncluidoFinal },
+        { "TotalImpuestoIncluidoFinal", &TRenglonCalculo::TotalImpuestoIncluidoFinal },
+        { "ImportePantallaunitario", &TRenglonCalculo::ImportePantallaunitario },
+        { "ImportePantallaunitarioSD", &TRenglonCalculo::ImportePantallaunitarioSD },
+        { "ImportePantalla", &TRenglonCalculo::ImportePantalla },
+        { "ImportePantallaSD", &TRenglonCalculo::ImportePantallaSD },
+        { "ImporteComisionVendedor", &TRenglonCalculo::ImporteComisionVendedor },
+        { "GananciaPantallaTotal", &TRenglonCalculo::GananciaPantallaTotal },
+        { "CostoPantallaTotal", &TRenglonCalculo::CostoPantallaTotal },
+        { "TotalCDescFRM", &TRenglonCalculo::TotalCDescFRM },
+        { "TotalSDescFRM", &TRenglonCalculo::TotalSDescFRM },
+        { "TotalImpDescFRM", &TRenglonCalculo::TotalImpDescFRM },
+        { "TotalxCantCDescFRM", &TRenglonCalculo::TotalxCantCDescFRM },
+        { "TotalxCantSDescFRM", &TRenglonCalculo::TotalxCantSDescFRM },
+        { "TotalxCantImpDescFRM", &TRenglonCalculo::TotalxCantImpDescFRM },
+        { "TotalxCantNetoGravadoCDescFRM", &TRenglonCalculo::TotalxCantNetoGravadoCDescFRM },
+        { "TotalxCantNetoNoGravadoCDescFRM",
+            &TRenglonCalculo::TotalxCantNetoNoGravadoCDescFRM },
+    };
+    return c;
+}
+
+TImporte importe(const platform::Dataset &d, const char *campo)
+{
+    return ImporteCampo(d.fieldByName(QString::fromLatin1(campo)),
+        TModoRedondeo::MitadAlejandoseDeCero);
+}
+
+void fijar(platform::Dataset &d, const char *campo, const TImporte &v)
+{
+    platform::Field &f = d.fieldByName(QString::fromLatin1(campo));
+    // Unchanged values stay out of the UPDATE.
+    if (!f.isNull() && ImporteCampo(f, TModoRedondeo::MitadAlejandoseDeCero) == v)
+        return;
+    FijarImporteCampo(f, v);
+}
+
+TRenglonCalculo leerRenglon(const platform::Dataset &d)
+{
+    TRenglonCalculo r;
+    for (const auto &[campo, m] : camposLeidos())
+        r.*m = importe(d, campo);
+    r.IdTasaIva = int(d.fieldByName(QStringLiteral("Id_TasaIva")).asInteger());
+    return r;
+}
+
+void escribirRenglon(platform::Dataset &d, const TRenglonCalculo &r)
+{
+    if (!d.isEditing())
+        d.edit();
+    for (const auto &[campo, m] : camposCalculados())
+        fijar(d, campo, r.*m);
+    platform::Field &tipo = d.fieldByName(QStringLiteral("Tipo"));
+    if (tipo.isNull() || tipo.asInteger() != r.Tipo)
+        tipo.setAsInteger(r.Tipo);
+    if (r.FijaPendiente)
+        fijar(d, "Pendiente", r.Pendiente);
+    d.post();
+}
+
+int condicionEntidad()
+{
+    if (!DtMod || !DtMod->MyTEntidades->isActive() || DtMod->MyTEntidades->isEmpty())
+        return 0;
+    platform::Field *f = DtMod->MyTEntidades->findField(QStringLiteral("CodCondIVA"));
+    return f ? int(f->asInteger()) : 0;
+}
+
+bool opcionSucursal(const char *campo)
+{
+    if (!DtMod || !DtMod->MyTSucursales->isActive() || DtMod->MyTSucursales->isEmpty())
+        return false;
+    platform::Field *f = DtMod->MyTSucursales->findField(QString::fromLatin1(campo));
+    return f && f->asBoolean();
+}
+
+TFrmFacturador *pantalla()
+{
+    TFrmFacturador *f = FrmFacturador.data();
+    return (f && f->MyQCompTMP() && f->MyQCompTMP()->isActive()) ? f : nullptr;
+}
+
+// The header's general discount; empty with a message when it is not a chain.
+std::optional<TDescuentoEnCadena> descuentoGeneral(const platform::Dataset &cab)
+{
+    const QString texto = cab.fieldByName(QStringLiteral("PorcDescuento")).asString();
+    std::optional<TDescuentoEnCadena> d = TDescuentoEnCadena::Leer(texto);
+    if (!d)
+        MsjError(MensajeDescuentoInvalido(texto));
+    return d;
+}
+
+using MiembroTotal = TImporte TTotalesComprobante::*;
+
+const std::vector<std::pair<const char *, MiembroTotal>> &camposTotales()
+{
+    using T = TTotalesComprobante;
+    static const std::vector<std::pair<const char *, MiembroTotal>> c {
+        { "SubTotal1FRM", &T::SubTotal1FRM }, { "SubTotal2FRM", &T::SubTotal2FRM },
+        { "Subtotal3FRM", &T::Subtotal3FRM }, { "ImporteIVAFRM", &T::ImporteIVAFRM },
+        { "ImporteDescuentoSinIVA", &T::ImporteDescuentoSinIVA },
+        { "ImporteDescuentoConIVA", &T::ImporteDescuentoConIVA },
+        { "ImporteDescuentoFRM", &T::ImporteDescuentoFRM }, { "ImporteIVA", &T::ImporteIVA },
+        { "ImporteIVAFinal", &T::ImporteIVAFinal },
+        { "ImporteIVARNIFinal", &T::ImporteIVARNIFinal },
+        { "ImporteIVARNIFRM", &T::ImporteIVARNIFRM }, { "IVARNIPantalla", &T::IVARNIPantalla },
+        { "TotalRNIFinal", &T::TotalRNIFinal }, { "NetoGravado", &T::NetoGravado },
+        { "NetoNoGravado", &T::NetoNoGravado }, { "NetoTotal", &T::NetoTotal },
+        { "NetoGravadoFinal", &T::NetoGravadoFinal },
+        { "NetoNoGravadoFinal", &T::NetoNoGravadoFinal },
+        { "NetoTotalFinal", &T::NetoTotalFinal },
+        { "NetoComputableFinal", &T::NetoComputableFinal },
+        { "NetoNoComputableFinal", &T::NetoNoComputableFinal },
+        { "ImporteImpInternoTotal", &T::ImporteImpInternoTotal },
+        { "ImporteImpInternoPorc", &T::ImporteImpInternoPorc },
+        { "ImporteImpInternoFijo", &T::ImporteImpInternoFijo },
+        { "ImporteImpInternoTotalFinal", &T::ImporteImpInternoTotalFinal },
+        { "ImporteImpInternoPorcFinal", &T::ImporteImpInternoPorcFinal },
+        { "ImporteRetencionunitaria", &T::ImporteRetencionunitaria },
+        { "TotalIVAIncluidoFinal", &T::TotalIVAIncluidoFinal },
+        { "TotalSinIVAIncluidoFinal", &T::TotalSinIVAIncluidoFinal },
+        { "ImporteComisionVendedor", &T::ImporteComisionVendedor },
+        { "PorcComisionVendedorCalculada", &T::PorcComisionVendedorCalculada },
+        { "ImportePercepcionesTotal", &T::ImportePercepcionesTotal },
+        { "TotalFinal", &T::TotalFinal }, { "IVAPantalla", &T::IVAPantalla },
+        { "SubTotalPantalla", &T::SubTotalPantalla }, { "TotalPantalla", &T::TotalPantalla },
+        { "TotalCosto", &T::TotalCosto }, { "TotalGanancia", &T::TotalGanancia },
+        { "Tasa", &T::Tasa }, { "Peso", &T::Peso }, { "Volumen", &T::Volumen },
+        { "Piezas", &T::Piezas }, { "CantArticulos", &T::CantArticulos },
+    };
+    return c;
+}
+
+void escribirTotales(platform::Dataset &cab, const TTotalesComprobante &t)
+{
+    if (!cab.isEditing())
+        cab.edit();
+    for (const auto &[campo, m] : camposTotales())
+        fijar(cab, campo, t.*m);
+    for (int n = 1; n <= CantidadSlotsIVA; ++n) {
+        const TSlotIVA &s = t.Slots[size_t(n - 1)];
+        const QByteArray i = QByteArray::number(n);
+        fijar(cab, ("PorcIVA" + i).constData(), s.PorcIVA);
+        fijar(cab, ("BaseImpIVA" + i).constData(), s.BaseImpIVA);
+        fijar(cab, ("NoGrabadoIVA" + i).constData(), s.NoGrabadoIVA);
+        fijar(cab, ("ImporteIVA" + i).constData(), s.ImporteIVA);
+    }
+    cab.post();
+}
+
+} // namespace
+
+bool PreciosConIVA()
+{
+    TFrmFacturador *f = pantalla();
+    if (!f)
+        return false;
+    if (condicionEntidad() == CondIVA::Monotributo)
+        return true;
+    const int cond = int(f->MyQCompTMP()->fieldByName(QStringLiteral("CodCondIVA")).asInteger());
+    if (cond == 1 || cond == 5 || cond == 6 || cond == 10)
+        return true;
+    if (cond == CondIVA::Monotributo
+        && (f->EsCompra || opcionSucursal("PreciosConIVAEnFacturaMonotributo")))
+        return true;
+    if (cond == CondIVA::Exento && opcionSucursal("PreciosConIVAEnFacturaExento"))
+        return true;
+    return !f->EsCompra && opcionSucursal("PreciosConIVAEnFactura");
+}
+
+bool RenglonVacio()
+{
+    TFrmFacturador *f = pantalla();
+    if (!f || f->MyQCompDetTMP()->isEmpty())
+        return false;
+    const platform::Dataset &d = *f->MyQCompDetTMP();
+    QString texto;
+    for (const char *c : { "CodigoArticulo", "Descripcion", "Concepto", "Unidades" })
+        texto += d.fieldByName(QString::fromLatin1(c)).asString().trimmed();
+    return texto.isEmpty();
+}
+
+TContextoCalculo ContextoCalculo(const TFrmFacturador &frm)
+{
+    TContextoCalculo c;
+    const platform::Dataset &cab = *frm.MyQCompTMP();
+    c.PorcRecargo = importe(cab, "PorcRecargo");
+    c.MultPiezas = cab.fieldByName(QStringLiteral("MultPiezas")).asBoolean();
+    c.CodCondIVA = int(cab.fieldByName(QStringLiteral("CodCondIVA")).asInteger());
+    c.CodCondIVAEntidad = condicionEntidad();
+    c.Tipo = int(cab.fieldByName(QStringLiteral("Tipo")).asInteger());
+    c.PorcComisionVendedor = importe(cab, "PorcComisionVendedor");
+    c.EsCompra = frm.EsCompra;
+    c.EsMovIntStk = frm.EsMovIntStk;
+    c.YaAplicoRecargo = frm.YaAplicoRecargo;
+    // A small-taxpayer entity issues no letter-E vouchers.
+    c.TipoLetraE = c.CodCondIVAEntidad != CondIVA::Monotributo && TiposLetraE.contiene(c.Tipo);
+    c.CDP = frm.CDP;
+    c.PorcentajesIVA = frm.PorcentajesIVA;
+    return c;
+}
+
+void CalcularItem(bool precioConIVA, bool mostrarConIVA, const TImporte &precio)
+{
+    TFrmFacturador *f = pantalla();
+    if (!f || f->EsMovIntStk || f->MyQCompDetTMP()->isEmpty())
+        return;
+    platform::Query &d = *f->MyQCompDetTMP();
+    TRenglonCalculo r = leerRenglon(d);
+    if (CalcularRenglon(r, ContextoCalculo(*f), precioConIVA, mostrarConIVA, precio))
+        escribirRenglon(d, r);
+}
+
+void RecalcularItems(bool borrarVacios)
+{
+    TFrmFacturador *f = pantalla();
+    if (!f)
+        return;
+    platform::Query &d = *f->MyQCompDetTMP();
+    d.refresh();
+    if (f->EsMovIntStk)
+        return;
+    const bool conIVA = PreciosConIVA();
+    const TContextoCalculo c = ContextoCalculo(*f);
+    d.disableControls();
+    d.first();
+    const int cantidad = d.recordCount();
+    for (int i = 0; i < cantidad && !d.eof(); ++i) {
+        if (borrarVacios && RenglonVacio()) {
+            d.remove();
+            continue;
+        }
+        TRenglonCalculo r = leerRenglon(d);
+        if (CalcularRenglon(r, c, conIVA, conIVA, r.ImportePantallaunitarioSD))
+            escribirRenglon(d, r);
+        d.next();
+    }
+    d.first();
+    d.enableControls();
+}
+
+void RecalcularCantidades(bool borrarVacios)
+{
+    TFrmFacturador *f = pantalla();
+    if (!f)
+        return;
+    platform::Query &d = *f->MyQCompDetTMP();
+    const TContextoCalculo c = ContextoCalculo(*f);
+    d.disableControls();
+    d.first();
+    const int cantidad = d.recordCount();
+    for (int i = 0; i < cantidad && !d.eof(); ++i) {
+        if (borrarVacios && RenglonVacio()) {
+            d.remove();
+            continue;
+        }
+        const TRenglonCalculo r = leerRenglon(d);
+        d.edit();
+        fijar(d, "CantTotal", CantidadTotal(r, c));
+        d.post();
+        d.next();
+    }
+    d.first();
+    d.enableControls();
+}
+
+void AplicarImporteEditado()
+{
+    TFrmFacturador *f = pantalla();
+    if (!f || !f->CambioDBGrid || f->MyQCompDetTMP()->isEmpty())
+        return;
+    platform::Query &d = *f->MyQCompDetTMP();
+    if (d.isEditing())
+        d.post();
+    const TImporte unitario = DividirSeguro(importe(d, "ImportePantalla"), importe(d, "CantTotal"));
+    d.edit();
+    fijar(d, "ImportePantallaunitario", unitario);
+    const bool conIVA = PreciosConIVA();
+    CalcularItem(conIVA, conIVA, unitario);
+    CalcularTotalesComprobante();
+    f->CambioDBGrid = false;
+}
+
+void InicializarTotalesComprobante()
+{
+    if (TFrmFacturador *f = pantalla())
+        escribirTotales(*f->MyQCompTMP(), TTotalesComprobante());
+}
+
+TImporte CalcularTotalesComprobante()
+{
+    TFrmFacturador *f = pantalla();
+    if (!f)
+        return TImporte();
+    if (f->EsMovIntStk) {
+        RecalcularCantidades(true);
+        return TImporte();
+    }
+    platform::Query &cab = *f->MyQCompTMP();
+    platform::Query &d = *f->MyQCompDetTMP();
+    if (cab.isEditing())
+        cab.post();
+    const std::optional<TDescuentoEnCadena> descuento = descuentoGeneral(cab);
+    if (!descuento)
+        return TImporte();
+    const TContextoCalculo c = ContextoCalculo(*f);
+
+    if (d.isEditing())
+        d.post();
+    const int filaActual = d.recNo();
+    std::vector<TRenglonCalculo> renglones;
+    renglones.reserve(size_t(d.recordCount()));
+    for (int fila = 0; fila < d.recordCount(); ++fila) {
+        d.setRecNo(fila + 1);
+        renglones.push_back(leerRenglon(d));
+    }
+    const TTotalesComprobante t = CalcularTotales(renglones, c, *descuento,
+        [](const TImporte &base, const TImporte &internos) {
+            return CalcularOtrosTributos(base, internos);
+        });
+
+    d.disableControls();
+    for (int fila = 0; fila < int(renglones.size()); ++fila) {
+        d.setRecNo(fila + 1);
+        const TRenglonCalculo &r = renglones[size_t(fila)];
+        d.edit();
+        fijar(d, "GananciaPantallaunitario", r.GananciaPantallaunitario);
+        fijar(d, "ImportePantalla", r.ImportePantalla);
+        fijar(d, "GananciaPantallaTotal", r.GananciaPantallaTotal);
+        d.post();
+    }
+    if (filaActual > 0)
+        d.setRecNo(filaActual);
+    d.enableControls();
+
+    escribirTotales(cab, t);
+    f->YaAplicoRecargo = !c.PorcRecargo.EsCero();
+    return t.TotalFinal;
+}
+
+TImporte CalcularOtrosTributos(const TImporte &base, const TImporte &impInternoTotalFinal)
+{
+    TFrmFacturador *f = pantalla();
+    if (!f || f->EsCompra)
+        return TImporte();
+    const qint64 id = f->IdCompTmp();
+    auto reset = ConsultaDtMod({ QStringLiteral("UPDATE TMP_CompOtrosTributos"),
+        QStringLiteral("  SET BaseImp = 0, Importe = 0"), QStringLiteral("WHERE (Id_TmpComp = :id)") });
+    reset->paramByName(QStringLiteral("id")).setAsInteger(id);
+    reset->execSql();
+
+    // The entity's perception registrations: agent -> minimum.
+    QHash<qint64, TImporte> minimos;
+    auto agentes = ConsultaDtMod({ QStringLiteral("SELECT Id_AgentePercRet, ImporteMinimo"),
+        QStringLiteral("FROM Entidades_AgentePercRet"),
+        QStringLiteral("WHERE (Id_Entidad = :ent) AND (TipoAgente = 'Percepción')") });
+    agentes->paramByName(QStringLiteral("ent")).setAsInteger(GetIdEntidad());
+    agentes->open();
+    for (agentes->first(); !agentes->eof(); agentes->next())
+        minimos.insert(agentes->fieldByName(QStringLiteral("Id_AgentePercRet")).asInteger(),
+            ImporteCampo(agentes->fieldByName(QStringLiteral("ImporteMinimo"))));
+
+    platform::Query &ot = *f->MyQCompTMPOtrosTributos();
+    ot.refresh();
+    auto grabar = ConsultaDtMod({ QStringLiteral("UPDATE TMP_CompOtrosTributos"),
+        QStringLiteral("  SET BaseImp = :base, Porc = :porc, Importe = :importe"),
+        QStringLiteral("WHERE (Id_TmpComp = :id) AND (Id_AgentePercRet = :agente)") });
+    for (ot.first(); !ot.eof(); ot.next()) {
+        const qint64 agente = ot.fieldByName(QStringLiteral("Id_AgentePercRet")).asInteger();
+        const auto minimo = minimos.constFind(agente);
+        if (minimo == minimos.constEnd())
+            continue;
+        const bool interno = ot.fieldByName(QStringLiteral("Id_Tributo")).asInteger() == 1;
+        const auto r = CalcularOtroTributo(
+            base, importe(ot, "Porc"), *minimo, interno, impInternoTotalFinal);
+        if (!r)
+            continue;
+        // Stored as the system writes numbers into SQL: two decimals, the rest dropped.
+        ImporteParam(grabar->paramByName(QStringLiteral("base")), TruncarDecimales(2, r->BaseImp));
+        ImporteParam(grabar->paramByName(QStringLiteral("porc")), TruncarDecimales(2, r->Porc));
+        ImporteParam(grabar->paramByName(QStringLiteral("importe")), TruncarDecimales(2, r->Importe));
+        grabar->paramByName(QStringLiteral("id")).setAsInteger(id);
+        grabar->paramByName(QStringLiteral("agente")).setAsInteger(agente);
+        grabar->execSql();
+    }
+    ot.refresh();
+
+    auto suma = ConsultaDtMod({ QStringLiteral("SELECT COALESCE(SUM(Importe), 0) AS Result"),
+        QStringLiteral("FROM TMP_CompOtrosTributos WHERE (Id_TmpComp = :id)") });
+    suma->paramByName(QStringLiteral("id")).setAsInteger(id);
+    suma->open();
+    return ImporteCampo(suma->fieldByName(QStringLiteral("Result")));
+}
+
+bool FijarDescuentoGeneral(const QString &cadena)
+{
+    TFrmFacturador *f = pantalla();
+    if (!f)
+        return false;
+    if (!TDescuentoEnCadena::Leer(cadena)) {
+        MsjError(MensajeDescuentoInvalido(cadena));
+        return false;
+    }
+    platform::Query &cab = *f->MyQCompTMP();
+    if (!cab.isEditing())
+        cab.edit();
+    cab.fieldByName(QStringLiteral("PorcDescuento")).setAsString(cadena.trimmed().left(10));
+    cab.post();
+    return true;
+}
