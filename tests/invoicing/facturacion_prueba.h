@@ -7,6 +7,7 @@
 #include "foundation/dtmodfiltro.h"
 #include "foundation/parametrossql.h"
 #include "foundation/importe.h"
+#include "tests/invoicing/importe_impresion.h"
 #include "invoicing/comprobantetmp.h"
 #include "invoicing/frmfacturador.h"
 #include "invoicing/latidocomprobantetmp.h"
