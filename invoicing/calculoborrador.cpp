@@ -7,12 +7,15 @@
 #include "invoicing/calculototales.h"
 #include "invoicing/frmfacturador.h"
 #include "invoicing/importesfacturacion.h"
+#include "platform/db/databaseerror.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/db/table.h"
+#include "platform/db/unitofwork.h"
 #include "vouchers/tiposcomprobantes.h"
 
 #include <QHash>
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -130,6 +133,79 @@ void escribirRenglon(platform::Dataset &d, const TRenglonCalculo &r)
     if (r.FijaPendiente)
         fijar(d, "Pendiente", r.Pendiente);
     d.post();
+}
+
+// A computed line and the id of its row.
+struct TFilaCalculada
+{
+    qint64 Id = 0;
+    TRenglonCalculo R;
+};
+
+// Writes the columns of many lines in a few statements (an UPDATE joined with the rows' values,
+// bound), instead of one post and one re-read per line; the live query is refreshed once after.
+// Only rows whose values differ from the buffer are written. One unit: all rows or none.
+void escribirRenglones(platform::Query &d, const std::vector<TFilaCalculada> &filas,
+    const std::vector<std::pair<const char *, Miembro>> &campos, bool conTipo)
+{
+    constexpr int kPorSentencia = 64;
+    std::vector<const TFilaCalculada *> cambiadas;
+    for (int i = 0; i < int(filas.size()); ++i) {
+        const TFilaCalculada &f = filas[size_t(i)];
+        const int fila = d.findRow(QStringLiteral("Id_TmpCompDet"), { f.Id });
+        bool cambio = fila < 0;
+        if (!cambio) {
+            d.setRecNo(fila + 1);
+            for (const auto &[campo, m] : campos) {
+                const platform::Field &c = d.fieldByName(QString::fromLatin1(campo));
+                if (c.isNull() || importe(d, campo) != f.R.*m) {
+                    cambio = true;
+                    break;
+                }
+            }
+            if (!cambio && conTipo)
+                cambio = d.fieldByName(QStringLiteral("Tipo")).asInteger() != f.R.Tipo;
+        }
+        if (cambio)
+            cambiadas.push_back(&f);
+    }
+    if (cambiadas.empty())
+        return;
+    platform::UnitOfWork unidad(DtMod->MyConnection->sqlDatabase());
+    for (size_t desde = 0; desde < cambiadas.size(); desde += kPorSentencia) {
+        const size_t hasta = std::min(cambiadas.size(), desde + kPorSentencia);
+        QStringList filasSql, sets;
+        for (const auto &[campo, m] : campos)
+            sets << QStringLiteral("D.`%1` = V.`%1`").arg(QString::fromLatin1(campo));
+        if (conTipo)
+            sets << QStringLiteral("D.Tipo = V.Tipo");
+        auto q = ConsultaDtMod();
+        for (size_t i = desde; i < hasta; ++i) {
+            const TFilaCalculada &f = *cambiadas[i];
+            const QString n = QString::number(i);
+            QStringList valores { QStringLiteral(":i") + n + QStringLiteral(" AS Id") };
+            q->paramByName(QStringLiteral("i") + n).setAsInteger(f.Id);
+            int k = 0;
+            for (const auto &[campo, m] : campos) {
+                const QString nombre = QStringLiteral("v%1_%2").arg(n).arg(k++);
+                valores << QStringLiteral(":%1 AS `%2`").arg(nombre, QString::fromLatin1(campo));
+                ImporteParam(q->paramByName(nombre), f.R.*m);
+            }
+            if (conTipo) {
+                valores << QStringLiteral(":t%1 AS Tipo").arg(n);
+                q->paramByName(QStringLiteral("t") + n).setAsInteger(f.R.Tipo);
+            }
+            filasSql << QStringLiteral("SELECT ") + valores.join(QStringLiteral(", "));
+        }
+        q->setSql({ QStringLiteral("UPDATE TMP_ComprobanteDetalle AS D"),
+            QStringLiteral("JOIN (") + filasSql.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") AS V"),
+            QStringLiteral("  ON (V.Id = D.Id_TmpCompDet)"),
+            QStringLiteral("SET ") + sets.join(QStringLiteral(", ")) });
+        q->execSql();
+    }
+    if (!unidad.commit())
+        throw platform::DatabaseError(unidad.errorText());
+    d.refresh();
 }
 
 int condicionEntidad()
@@ -291,24 +367,35 @@ void RecalcularItems(bool borrarVacios)
     if (!f)
         return;
     platform::Query &d = *f->MyQCompDetTMP();
+    if (d.isEditing())
+        d.post();
     d.refresh();
     if (f->EsMovIntStk)
         return;
     const bool conIVA = PreciosConIVA();
     const TContextoCalculo c = ContextoCalculo(*f);
     d.disableControls();
-    d.first();
-    const int cantidad = d.recordCount();
-    for (int i = 0; i < cantidad && !d.eof(); ++i) {
-        if (borrarVacios && RenglonVacio()) {
-            d.remove();
-            continue;
+    if (borrarVacios) {
+        d.first();
+        while (!d.eof()) {
+            if (RenglonVacio())
+                d.remove();
+            else
+                d.next();
         }
-        TRenglonCalculo r = leerRenglon(d);
-        if (CalcularRenglon(r, c, conIVA, conIVA, r.ImportePantallaunitarioSD))
-            escribirRenglon(d, r);
-        d.next();
     }
+    std::vector<TFilaCalculada> filas;
+    filas.reserve(size_t(d.recordCount()));
+    for (int fila = 1; fila <= d.recordCount(); ++fila) {
+        d.setRecNo(fila);
+        TFilaCalculada x { d.fieldByName(QStringLiteral("Id_TmpCompDet")).asInteger(), leerRenglon(d) };
+        if (CalcularRenglon(x.R, c, conIVA, conIVA, x.R.ImportePantallaunitarioSD))
+            filas.push_back(std::move(x));
+    }
+    std::vector<std::pair<const char *, Miembro>> campos = camposCalculados();
+    if (TipoConPendiente(c.Tipo))
+        campos.emplace_back("Pendiente", &TRenglonCalculo::Pendiente);
+    escribirRenglones(d, filas, campos, true);
     d.first();
     d.enableControls();
 }
@@ -383,27 +470,29 @@ TImporte CalcularTotalesComprobante()
         d.post();
     const int filaActual = d.recNo();
     std::vector<TRenglonCalculo> renglones;
+    std::vector<qint64> ids;
     renglones.reserve(size_t(d.recordCount()));
     for (int fila = 0; fila < d.recordCount(); ++fila) {
         d.setRecNo(fila + 1);
         renglones.push_back(leerRenglon(d));
+        ids.push_back(d.fieldByName(QStringLiteral("Id_TmpCompDet")).asInteger());
     }
     const TTotalesComprobante t = CalcularTotales(renglones, c, *descuento,
         [](const TImporte &base, const TImporte &internos) {
             return CalcularOtrosTributos(base, internos);
         });
 
+    std::vector<TFilaCalculada> filas;
+    filas.reserve(renglones.size());
+    for (int fila = 0; fila < int(renglones.size()); ++fila)
+        filas.push_back({ ids[size_t(fila)], renglones[size_t(fila)] });
     d.disableControls();
-    for (int fila = 0; fila < int(renglones.size()); ++fila) {
-        d.setRecNo(fila + 1);
-        const TRenglonCalculo &r = renglones[size_t(fila)];
-        d.edit();
-        fijar(d, "GananciaPantallaunitario", r.GananciaPantallaunitario);
-        fijar(d, "ImportePantalla", r.ImportePantalla);
-        fijar(d, "GananciaPantallaTotal", r.GananciaPantallaTotal);
-        d.post();
-    }
-    if (filaActual > 0)
+    escribirRenglones(d, filas,
+        { { "GananciaPantallaunitario", &TRenglonCalculo::GananciaPantallaunitario },
+            { "ImportePantalla", &TRenglonCalculo::ImportePantalla },
+            { "GananciaPantallaTotal", &TRenglonCalculo::GananciaPantallaTotal } },
+        false);
+    if (filaActual > 0 && filaActual <= d.recordCount())
         d.setRecNo(filaActual);
     d.enableControls();
 

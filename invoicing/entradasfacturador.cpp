@@ -203,6 +203,8 @@ TModalResult AbrirFacturadorConComprobante(
     }
     frm->TimerFront->stop();
     idComp = frm->IdUltCompGenerado;
+    if (!modal)
+        DesactivarEnterComoTab();
     return r;
 }
 

@@ -162,6 +162,59 @@ TEST_F(EntradasFacturadorTest, FacturarDirectoArmaLosRenglonesYTermina)
     EXPECT_FALSE(FrmFacturador);
 }
 
+TEST_F(EntradasFacturadorTest, ConComprobanteCopiaLaCabeceraYTerminaSinMostrarse)
+{
+    QStringList pasos;
+    TPasosFacturador &p = PasosFacturador();
+    const auto anotar = [&](const char *paso) {
+        return [&pasos, paso](TFrmFacturador &) { pasos << QString::fromLatin1(paso); };
+    };
+    const auto anotarId = [&](const char *paso) {
+        return [&pasos, paso](TFrmFacturador &, qint32 id) {
+            pasos << QStringLiteral("%1 %2").arg(QString::fromLatin1(paso)).arg(id);
+        };
+    };
+    platform::ScopedHook<void(TFrmFacturador &)> h1(p.InicComprobante, anotar("inicio"));
+    platform::ScopedHook<void(TFrmFacturador &, qint32)> h2(
+        p.CopiarComprobanteSimilar, anotarId("similar"));
+    platform::ScopedHook<void(TFrmFacturador &, qint32)> h3(p.CopiarComprobanteATmp, anotarId("base"));
+    platform::ScopedHook<void(TFrmFacturador &)> h4(p.AsignarPercepciones, anotar("percepciones"));
+    platform::ScopedHook<void(TFrmFacturador &)> h5(p.InicializarPendientesTmp, anotar("pendientes"));
+    QString cabeceraAlTerminar;
+    platform::ScopedHook<void(TFrmFacturador &)> h6(p.TerminarComprobante, [&](TFrmFacturador &frm) {
+        pasos << QStringLiteral("terminar");
+        EXPECT_FALSE(frm.isVisible());
+        EXPECT_TRUE(frm.EsExpress);
+        EXPECT_EQ(frm.IdPtoVtaDef, 3);
+        cabeceraAlTerminar = testsupport::firstText(db(),
+            "SELECT CONCAT_WS('|', Id_Empresa, Id_PtoVta, Tipo, DivisaComprobante, CONCEPTO, "
+            "EmpresaNombre) FROM TMP_Comprobante WHERE Id_TmpComp = "
+                + QString::number(frm.IdCompTmp()));
+        frm.IdUltCompGenerado = 55;
+    });
+    TRComprobante comp;
+    comp.IdComprobante = 900;
+    comp.IdEmpresa = 77;
+    comp.IdSucursal = 1;
+    comp.IdPtoVta = 3;
+    comp.TipoComprobante = 6;
+    comp.Divisa = 'P';
+    comp.Concepto = QStringLiteral("Pedido de marzo");
+    comp.NombreEmpresa = QStringLiteral("Ñandú SRL");
+    qint32 id = -1;
+    EXPECT_EQ(AbrirFacturadorConComprobante(comp, false, false, id), QMessageBox::NoButton);
+    EXPECT_EQ(id, 55);
+    EXPECT_EQ(pasos, (QStringList { QStringLiteral("inicio"), QStringLiteral("base 900"),
+                         QStringLiteral("terminar") }));
+    EXPECT_EQ(cabeceraAlTerminar, QStringLiteral("77|3|6|P|Pedido de marzo|Ñandú SRL"));
+
+    pasos.clear();
+    EXPECT_EQ(AbrirFacturadorConComprobante(comp, true, false, id), QMessageBox::NoButton);
+    EXPECT_EQ(pasos, (QStringList { QStringLiteral("similar 900"), QStringLiteral("percepciones"),
+                         QStringLiteral("pendientes"), QStringLiteral("terminar") }));
+    EXPECT_FALSE(FrmFacturador);
+}
+
 TEST_F(EntradasFacturadorTest, EditarPresupuestoPedidoSoloPresupuestosYPedidos)
 {
     {
