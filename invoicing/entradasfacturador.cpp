@@ -11,6 +11,7 @@
 #include "invoicing/pasosfacturador.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
+#include "vouchers/busquedascomprobantes.h"
 #include "vouchers/dtmodcomprobantes.h"
 #include "vouchers/tiposcomprobantes.h"
 
@@ -290,6 +291,53 @@ TModalResult EditarPresupuestoPedido(qint32 idComp, bool puedeSuperarCantidad)
     lineas->execSql();
     frm->MyQCompDetTMP()->refresh();
     return frm->MostrarModal();
+}
+
+void CompraExpress()
+{
+    if (yaAbierto())
+        return;
+    TPantallaFacturador frm(TFacturador::TFFCompraConcepto);
+    TPasosFacturador &p = PasosFacturador();
+    for (;;) {
+        TREmpresa proveedor;
+        if (!p.ElegirProveedor(proveedor))
+            break;
+        const quint8 tipo = p.ElegirTipoCompra();
+        if (tipo == 0)
+            break;
+        frm->EsExpress = true;
+        frm->TipoFacturador = TFacturador::TFFCompraConcepto;
+        frm->InicFacturador();
+        p.InicComprobante(*frm);
+        fijarCabecera(*frm, [&](platform::Query &q) {
+            q.fieldByName(QStringLiteral("Tipo")).setAsInteger(tipo);
+            q.fieldByName(QStringLiteral("TipoCondPagoSeleccionado")).setAsInteger(1);
+        });
+        p.CargarEmpresaEnCompTMP(*frm, proveedor.IdEmpresa);
+        platform::Query &cab = *frm->MyQCompTMP();
+        if (ExisteComprobanteDeEmisor(tipo, proveedor.IdEmpresa,
+                cab.fieldByName(QStringLiteral("NroPtoVta")).asString(),
+                cab.fieldByName(QStringLiteral("Numero")).asString(), false)) {
+            frm->BorrarComprobanteTmp();
+            continue;
+        }
+        TRCompDetalle renglon;
+        if (!p.EditarRenglonComprobante(renglon) || renglon.IdArticulo == 0) {
+            frm->BorrarComprobanteTmp();
+            continue;
+        }
+        cargarRenglon(*frm, renglon);
+        recalcularTodo();
+        fijarCabecera(*frm, [](platform::Query &q) {
+            q.fieldByName(QStringLiteral("Id_CondicionPago")).setAsInteger(1);
+        });
+        p.TerminarComprobante(*frm);
+        frm->BorrarComprobanteTmp();
+        frm->TimerFront->stop();
+        if (!MsjConfirmacion(QStringLiteral("Ingresa otro comprobante?.")))
+            break;
+    }
 }
 
 qint32 PedidoVentaExpress()

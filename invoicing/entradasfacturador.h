@@ -21,6 +21,9 @@ bool FacturarComprobanteDirecto(TFacturador modo, const TRComprobante &comp,
     const TARCompDetalle &detalles, qint32 &idComp, const QString &nota, bool muestraDlgs);
 // Edits a stored quote or order (sales or purchase) on a modal screen.
 TModalResult EditarPresupuestoPedido(qint32 idComp, bool puedeSuperarCantidad);
+// The cash book's express purchases: supplier, type and one line each, stored without showing
+// the screen, until the user stops. A number the supplier already used restarts the pass.
+void CompraExpress();
 // The express sales order, modal; the stored voucher's id (0: none).
 qint32 PedidoVentaExpress();
 

@@ -1,5 +1,6 @@
 #include "invoicing/pasosfacturador.h"
 
+#include "companies/frmempresascodigo.h"
 #include "invoicing/frmfacturador.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
@@ -25,11 +26,19 @@ void renglonArticulo(TFrmFacturador &frm, qint32 idArticulo)
     d.fieldByName(QStringLiteral("Id_Articulo")).setAsInteger(idArticulo);
 }
 
+bool proveedor(TREmpresa &e)
+{
+    return IngresarCodigoEmpresa(QStringLiteral("Seleccione un Proveedor"), e, false,
+               SetOfClasesEmpresas { 'P' })
+        == QMessageBox::Ok;
+}
+
 } // namespace
 
 TPasosFacturador::TPasosFacturador()
     : CargarEmpresaEnCompTMP(empresaPorId)
     , AgregarRenglonArticulo(renglonArticulo)
+    , ElegirProveedor(proveedor)
 { }
 
 TPasosFacturador &PasosFacturador()

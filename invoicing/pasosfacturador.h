@@ -4,6 +4,7 @@
 // Each part provides its step when it registers; the fallback is what the screen does without it.
 // Tests swap a step with platform::ScopedHook.
 
+#include "companies/empresa.h"
 #include "platform/hook.h"
 #include "vouchers/registroscomprobantes.h"
 
@@ -38,6 +39,13 @@ struct TPasosFacturador
     // Appends a draft line for the article, initialised and filled from it, and leaves it
     // current in edit. Fallback: a line with the article id and the next line number.
     platform::Hook<void(TFrmFacturador &, qint32 idArticulo)> AgregarRenglonArticulo;
+    // The express purchase's choices: the supplier, the voucher type (0: cancelled) and its one
+    // line (false: cancelled). Fallbacks: the company picker of suppliers; no type; no line.
+    platform::Hook<bool(TREmpresa &)> ElegirProveedor;
+    platform::Hook<quint8()> ElegirTipoCompra { [] { return quint8(0); } };
+    platform::Hook<bool(TRCompDetalle &)> EditarRenglonComprobante {
+        [](TRCompDetalle &) { return false; }
+    };
     // The finishing step (store, number, print); sets IdUltCompGenerado. Fallback: nothing.
     platform::Hook<void(TFrmFacturador &)> TerminarComprobante { [](TFrmFacturador &) {} };
 

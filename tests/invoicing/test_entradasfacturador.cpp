@@ -26,15 +26,18 @@ protected:
         });
     }
     qint64 borradores() { return entero(QStringLiteral("SELECT COUNT(*) FROM TMP_Comprobante")); }
-    qint32 guardarComprobante(quint8 tipo)
+    qint32 guardarComprobante(quint8 tipo, qint32 idEmisor = 0)
     {
         TRComprobante c;
+        c.IdEmisor = idEmisor;
+        c.NroPtoVta = QStringLiteral("0001");
         c.IdEntidad = kEntidad;
         c.IdSucursal = 1;
         c.IdPtoVta = 1;
         c.TipoComprobante = tipo;
         c.NroComprobante = QStringLiteral("00000042");
         c.IdEmpresa = 77;
+        c.Estado = Estados::Impago;
         MsjGuion guion;
         EXPECT_TRUE(InsertarComprobante(c));
         return c.IdComprobante;
@@ -254,6 +257,52 @@ TEST_F(EntradasFacturadorTest, EditarPresupuestoPedidoSoloPresupuestosYPedidos)
         });
         EXPECT_EQ(EditarPresupuestoPedido(idComp, false), QMessageBox::Ok) << int(c.tipo);
     }
+}
+
+TEST_F(EntradasFacturadorTest, CompraExpressReiniciaConNumeroRepetidoYGuardaLaSiguiente)
+{
+    guardarComprobante(12, 77); // 0001-00000042 of supplier 77
+    TPasosFacturador &p = PasosFacturador();
+    int proveedores = 0, renglones = 0;
+    QStringList terminados;
+    platform::ScopedHook<bool(TREmpresa &)> h1(p.ElegirProveedor, [&](TREmpresa &e) {
+        e.IdEmpresa = 77;
+        return ++proveedores <= 3;
+    });
+    platform::ScopedHook<quint8()> h2(p.ElegirTipoCompra, [] { return quint8(12); });
+    QStringList numeros { QStringLiteral("00000042"), QStringLiteral("00000043"),
+        QStringLiteral("00000044") };
+    platform::ScopedHook<void(TFrmFacturador &)> h3(p.InicComprobante, [&](TFrmFacturador &frm) {
+        platform::Query &q = *frm.MyQCompTMP();
+        q.edit();
+        q.fieldByName(QStringLiteral("NroPtoVta")).setAsString(QStringLiteral("0001"));
+        q.fieldByName(QStringLiteral("Numero")).setAsString(numeros.takeFirst());
+        q.post();
+    });
+    platform::ScopedHook<bool(TRCompDetalle &)> h4(p.EditarRenglonComprobante, [&](TRCompDetalle &d) {
+        ++renglones;
+        d.IdArticulo = 9;
+        d.Cantidad = 2;
+        d.Precio = 10;
+        return true;
+    });
+    platform::ScopedHook<void(TFrmFacturador &)> h5(p.TerminarComprobante, [&](TFrmFacturador &frm) {
+        EXPECT_FALSE(frm.isVisible());
+        terminados << frm.MyQCompTMP()->fieldByName(QStringLiteral("Numero")).asString() + "="
+                + frm.MyQCompTMP()->fieldByName(QStringLiteral("TotalFinal")).asString();
+    });
+    MsjGuion guion;
+    guion.responderSi().responderNo();
+    CompraExpress();
+    // The repeated number asked no line; the next two were stored, then the user stopped.
+    EXPECT_EQ(renglones, 2);
+    EXPECT_EQ(terminados, (QStringList { QStringLiteral("00000043=20.000000000"),
+                              QStringLiteral("00000044=20.000000000") }));
+    EXPECT_EQ(guion.textos(), (QStringList { QStringLiteral("Ingresa otro comprobante?."),
+                                  QStringLiteral("Ingresa otro comprobante?.") }));
+    EXPECT_EQ(proveedores, 3);
+    EXPECT_EQ(entero("SELECT COUNT(*) FROM TMP_Comprobante WHERE Tipo = 12"), 0);
+    EXPECT_FALSE(FrmFacturador);
 }
 
 } // namespace
