@@ -540,7 +540,11 @@ TImporte CalcularOtrosTributos(const TImporte &base, const TImporte &impInternoT
             continue;
         // Stored as the system writes numbers into SQL: two decimals, the rest dropped.
         ImporteParam(grabar->paramByName(QStringLiteral("base")), TruncarDecimales(2, r->BaseImp));
-        ImporteParam(grabar->paramByName(QStringLiteral("porc")), TruncarDecimales(2, r->Porc));
+        // The effective share of internal taxes on a tiny net may not fit the column: the amount
+        // is what counts, the percentage stops at the column's largest value.
+        const TImporte porcMaximo = TImporte::DesdeTexto(QStringLiteral("999.99"));
+        ImporteParam(grabar->paramByName(QStringLiteral("porc")),
+            std::min(TruncarDecimales(2, r->Porc), porcMaximo));
         ImporteParam(grabar->paramByName(QStringLiteral("importe")), TruncarDecimales(2, r->Importe));
         grabar->paramByName(QStringLiteral("id")).setAsInteger(id);
         grabar->paramByName(QStringLiteral("agente")).setAsInteger(agente);

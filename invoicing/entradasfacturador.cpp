@@ -121,6 +121,13 @@ void cargarRenglon(TFrmFacturador &frm, const TRCompDetalle &det)
     d.post();
 }
 
+// The finishing step, unless the draft vanished (the user is told and nothing is stored).
+void terminar(TFrmFacturador &frm)
+{
+    if (frm.VerificarComprobanteTmp())
+        PasosFacturador().TerminarComprobante(frm);
+}
+
 } // namespace
 
 int ModoEdicionPresupuestoPedido(int tipo)
@@ -200,7 +207,7 @@ TModalResult AbrirFacturadorConComprobante(
         p.RefrescarCtaCte(*frm);
         r = frm->MostrarModal();
     } else {
-        p.TerminarComprobante(*frm);
+        terminar(*frm);
     }
     frm->TimerFront->stop();
     idComp = frm->IdUltCompGenerado;
@@ -241,7 +248,7 @@ bool FacturarComprobanteDirecto(TFacturador modo, const TRComprobante &comp,
         if (EsRegistroDetalleCargado(det))
             cargarRenglon(*frm, det);
     recalcularTodo();
-    p.TerminarComprobante(*frm);
+    terminar(*frm);
     idComp = frm->IdUltCompGenerado;
     return idComp != 0;
 }
@@ -332,7 +339,7 @@ void CompraExpress()
         fijarCabecera(*frm, [](platform::Query &q) {
             q.fieldByName(QStringLiteral("Id_CondicionPago")).setAsInteger(1);
         });
-        p.TerminarComprobante(*frm);
+        terminar(*frm);
         frm->BorrarComprobanteTmp();
         frm->TimerFront->stop();
         if (!MsjConfirmacion(QStringLiteral("Ingresa otro comprobante?.")))

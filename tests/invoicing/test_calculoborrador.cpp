@@ -148,6 +148,12 @@ TEST_F(CalculoBorradorTest, OtrosTributosConMinimoCorteYFilaDeImpuestosInternos)
          "ImporteImpInternoFijoBase = 0 WHERE Id_TmpComp = " + id);
     calcular();
     EXPECT_EQ(fila(2), QStringLiteral("500|3|15"));
+
+    // Internal taxes sixteen times a tiny net: the amount stands, the share stops at 999.99.
+    exec("UPDATE TMP_ComprobanteDetalle SET ImportePantallaunitarioSD = 0.5, "
+         "ImporteImpInternoFijoBase = 8 WHERE Id_TmpComp = " + id);
+    calcular();
+    EXPECT_EQ(fila(3), QStringLiteral("0.5|999.99|8"));
 }
 
 TEST_F(CalculoBorradorTest, CompraNoTocaSusOtrosTributos)
