@@ -140,6 +140,7 @@ struct TFilaCalculada
 {
     qint64 Id = 0;
     TRenglonCalculo R;
+    int Fila = 0; // record number in the live query when it was read
 };
 
 // Writes the columns of many lines in a few statements (an UPDATE joined with the rows' values,
@@ -152,7 +153,11 @@ void escribirRenglones(platform::Query &d, const std::vector<TFilaCalculada> &fi
     std::vector<const TFilaCalculada *> cambiadas;
     for (int i = 0; i < int(filas.size()); ++i) {
         const TFilaCalculada &f = filas[size_t(i)];
-        const int fila = d.findRow(QStringLiteral("Id_TmpCompDet"), { f.Id });
+        const bool enSuLugar = f.Fila >= 1 && f.Fila <= d.recordCount()
+            && d.valueAt(f.Fila - 1, d.fieldByName(QStringLiteral("Id_TmpCompDet")).index()).toLongLong()
+                == f.Id;
+        const int fila
+            = enSuLugar ? f.Fila - 1 : d.findRow(QStringLiteral("Id_TmpCompDet"), { f.Id });
         bool cambio = fila < 0;
         if (!cambio) {
             d.setRecNo(fila + 1);
@@ -388,7 +393,9 @@ void RecalcularItems(bool borrarVacios)
     filas.reserve(size_t(d.recordCount()));
     for (int fila = 1; fila <= d.recordCount(); ++fila) {
         d.setRecNo(fila);
-        TFilaCalculada x { d.fieldByName(QStringLiteral("Id_TmpCompDet")).asInteger(), leerRenglon(d) };
+        TFilaCalculada x {
+            d.fieldByName(QStringLiteral("Id_TmpCompDet")).asInteger(), leerRenglon(d), fila
+        };
         if (CalcularRenglon(x.R, c, conIVA, conIVA, x.R.ImportePantallaunitarioSD))
             filas.push_back(std::move(x));
     }
@@ -485,7 +492,7 @@ TImporte CalcularTotalesComprobante()
     std::vector<TFilaCalculada> filas;
     filas.reserve(renglones.size());
     for (int fila = 0; fila < int(renglones.size()); ++fila)
-        filas.push_back({ ids[size_t(fila)], renglones[size_t(fila)] });
+        filas.push_back({ ids[size_t(fila)], renglones[size_t(fila)], fila + 1 });
     d.disableControls();
     escribirRenglones(d, filas,
         { { "GananciaPantallaunitario", &TRenglonCalculo::GananciaPantallaunitario },
