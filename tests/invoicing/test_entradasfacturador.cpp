@@ -95,6 +95,16 @@ TEST_F(EntradasFacturadorTest, MovimientoDeStockEsModalYDevuelveSuResultado)
     EXPECT_EQ(AbrirFacturador(TFacturador::TFIngresoStock, id), QMessageBox::Ok);
     EXPECT_EQ(inicios, 1);
     EXPECT_EQ(id, 0);
+
+    // The express sales order is modal as well and answers the stored voucher.
+    alMostrarse([](TFrmFacturador &frm) {
+        EXPECT_TRUE(frm.isModal());
+        EXPECT_TRUE(frm.EsExpress);
+        EXPECT_EQ(frm.TipoFacturador, TFacturador::TFNPedidoArticulosExpress);
+        frm.IdUltCompGenerado = 9;
+        frm.Cerrar(QMessageBox::Ok);
+    });
+    EXPECT_EQ(PedidoVentaExpress(), 9);
 }
 
 TEST_F(EntradasFacturadorTest, FacturarDirectoSinRenglonesNoCreaPantalla)
