@@ -112,13 +112,38 @@ void fijar(platform::Dataset &d, const char *campo, const TImporte &v)
     FijarImporteCampo(f, v);
 }
 
-TRenglonCalculo leerRenglon(const platform::Dataset &d)
+// Positions of a column list in a live query, looked up once for a pass over many lines.
+class TPosiciones
+{
+public:
+    TPosiciones(const platform::Dataset &d, const std::vector<std::pair<const char *, Miembro>> &campos)
+    {
+        m_posiciones.reserve(campos.size());
+        for (const auto &par : campos)
+            m_posiciones.push_back(d.fieldByName(QString::fromLatin1(par.first)).index());
+        m_tasa = d.fieldByName(QStringLiteral("Id_TasaIva")).index();
+    }
+    int operator[](size_t i) const { return m_posiciones[i]; }
+    int Tasa() const { return m_tasa; }
+
+private:
+    std::vector<int> m_posiciones;
+    int m_tasa = -1;
+};
+
+TRenglonCalculo leerRenglon(const platform::Dataset &d, const TPosiciones &pos)
 {
     TRenglonCalculo r;
-    for (const auto &[campo, m] : camposLeidos())
-        r.*m = importe(d, campo);
-    r.IdTasaIva = int(d.fieldByName(QStringLiteral("Id_TasaIva")).asInteger());
+    const auto &campos = camposLeidos();
+    for (size_t i = 0; i < campos.size(); ++i)
+        r.*campos[i].second = ImporteCampo(d.field(pos[i]), TModoRedondeo::MitadAlejandoseDeCero);
+    r.IdTasaIva = int(d.field(pos.Tasa()).asInteger());
     return r;
+}
+
+TRenglonCalculo leerRenglon(const platform::Dataset &d)
+{
+    return leerRenglon(d, TPosiciones(d, camposLeidos()));
 }
 
 void escribirRenglon(platform::Dataset &d, const TRenglonCalculo &r)
@@ -150,26 +175,26 @@ void escribirRenglones(platform::Query &d, const std::vector<TFilaCalculada> &fi
     const std::vector<std::pair<const char *, Miembro>> &campos, bool conTipo)
 {
     constexpr int kPorSentencia = 64;
+    const TPosiciones pos(d, campos);
+    const int posId = d.fieldByName(QStringLiteral("Id_TmpCompDet")).index();
+    const int posTipo = d.fieldByName(QStringLiteral("Tipo")).index();
     std::vector<const TFilaCalculada *> cambiadas;
     for (int i = 0; i < int(filas.size()); ++i) {
         const TFilaCalculada &f = filas[size_t(i)];
         const bool enSuLugar = f.Fila >= 1 && f.Fila <= d.recordCount()
-            && d.valueAt(f.Fila - 1, d.fieldByName(QStringLiteral("Id_TmpCompDet")).index()).toLongLong()
-                == f.Id;
+            && d.valueAt(f.Fila - 1, posId).toLongLong() == f.Id;
         const int fila
             = enSuLugar ? f.Fila - 1 : d.findRow(QStringLiteral("Id_TmpCompDet"), { f.Id });
         bool cambio = fila < 0;
         if (!cambio) {
             d.setRecNo(fila + 1);
-            for (const auto &[campo, m] : campos) {
-                const platform::Field &c = d.fieldByName(QString::fromLatin1(campo));
-                if (c.isNull() || importe(d, campo) != f.R.*m) {
-                    cambio = true;
-                    break;
-                }
+            for (size_t k = 0; k < campos.size() && !cambio; ++k) {
+                const platform::Field &c = d.field(pos[k]);
+                cambio = c.isNull()
+                    || ImporteCampo(c, TModoRedondeo::MitadAlejandoseDeCero) != f.R.*campos[k].second;
             }
             if (!cambio && conTipo)
-                cambio = d.fieldByName(QStringLiteral("Tipo")).asInteger() != f.R.Tipo;
+                cambio = d.field(posTipo).asInteger() != f.R.Tipo;
         }
         if (cambio)
             cambiadas.push_back(&f);
@@ -391,11 +416,11 @@ void RecalcularItems(bool borrarVacios)
     }
     std::vector<TFilaCalculada> filas;
     filas.reserve(size_t(d.recordCount()));
+    const TPosiciones pos(d, camposLeidos());
+    const int posId = d.fieldByName(QStringLiteral("Id_TmpCompDet")).index();
     for (int fila = 1; fila <= d.recordCount(); ++fila) {
         d.setRecNo(fila);
-        TFilaCalculada x {
-            d.fieldByName(QStringLiteral("Id_TmpCompDet")).asInteger(), leerRenglon(d), fila
-        };
+        TFilaCalculada x { d.field(posId).asInteger(), leerRenglon(d, pos), fila };
         if (CalcularRenglon(x.R, c, conIVA, conIVA, x.R.ImportePantallaunitarioSD))
             filas.push_back(std::move(x));
     }
@@ -479,10 +504,12 @@ TImporte CalcularTotalesComprobante()
     std::vector<TRenglonCalculo> renglones;
     std::vector<qint64> ids;
     renglones.reserve(size_t(d.recordCount()));
+    const TPosiciones pos(d, camposLeidos());
+    const int posId = d.fieldByName(QStringLiteral("Id_TmpCompDet")).index();
     for (int fila = 0; fila < d.recordCount(); ++fila) {
         d.setRecNo(fila + 1);
-        renglones.push_back(leerRenglon(d));
-        ids.push_back(d.fieldByName(QStringLiteral("Id_TmpCompDet")).asInteger());
+        renglones.push_back(leerRenglon(d, pos));
+        ids.push_back(d.field(posId).asInteger());
     }
     const TTotalesComprobante t = CalcularTotales(renglones, c, *descuento,
         [](const TImporte &base, const TImporte &internos) {
