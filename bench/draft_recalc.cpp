@@ -105,7 +105,7 @@ int main(int argc, char **argv)
     InicializarTiposComprobantes(2, false, true);
     QSqlDatabase db = DtMod->MyConnection->sqlDatabase();
 
-    double rutina = 0, directo = 0;
+    double rutina = 0, rutinaCambiando = 0, directo = 0;
     QString total, totalOtraVez;
     {
         auto frm = std::make_unique<TFrmFacturador>();
@@ -136,6 +136,20 @@ int main(int argc, char **argv)
             CalcularTotalesComprobante();
         }
         rutina = t.nsecsElapsed() / 1e6 / repeticiones;
+        // Every line changes on each pass: the seller's commission alternates.
+        double cambiando = 0;
+        for (int i = 0; i < repeticiones; ++i) {
+            platform::Query &cab = *frm->MyQCompTMP();
+            cab.edit();
+            cab.fieldByName(QStringLiteral("PorcComisionVendedor"))
+                .setAsDecimal(i % 2 ? QStringLiteral("0") : QStringLiteral("5"));
+            cab.post();
+            t.restart();
+            RecalcularItems(false);
+            CalcularTotalesComprobante();
+            cambiando += t.nsecsElapsed() / 1e6;
+        }
+        rutinaCambiando = cambiando / repeticiones;
         total = frm->MyQCompTMP()->fieldByName(QStringLiteral("TotalFinal")).asString();
         RecalcularItems(false);
         CalcularTotalesComprobante();
@@ -155,9 +169,11 @@ int main(int argc, char **argv)
     LiberarDtMod();
 
     std::printf("draft of %d lines, %d repetitions\n", kRenglones, repeticiones);
-    std::printf("routines (every line + totals): %.1f ms; plain read + %d updates: %.1f ms; "
-                "ratio %.2f\n",
-        rutina, kRenglones, directo, directo > 0 ? rutina / directo : 0.0);
+    std::printf("plain read + %d updates: %.1f ms\n", kRenglones, directo);
+    std::printf("routines (every line + totals), draft unchanged: %.1f ms, ratio %.2f\n", rutina,
+        directo > 0 ? rutina / directo : 0.0);
+    std::printf("routines (every line + totals), every line changed: %.1f ms, ratio %.2f\n",
+        rutinaCambiando, directo > 0 ? rutinaCambiando / directo : 0.0);
     std::printf("TotalFinal %s, again %s%s\n", qPrintable(total), qPrintable(totalOtraVez),
         total == totalOtraVez ? "" : "  MISMATCH");
     return 0;
