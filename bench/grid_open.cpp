@@ -4,6 +4,7 @@
 //     source scripts/mdb.sh ... (or run under scripts/test.sh's environment)
 //     build/bench/bench_grid_open [rows]
 
+#include "bench/basebench.h"
 #include "platform/db/connection.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/db/query.h"
@@ -25,15 +26,7 @@ double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-bool run(QSqlDatabase db, const QString &sql)
-{
-    QSqlQuery q(db);
-    if (!q.exec(sql)) {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(sql), qPrintable(q.lastError().text()));
-        return false;
-    }
-    return true;
-}
+using bench::run;
 
 } // namespace
 

@@ -9,6 +9,7 @@
 
 #include "articles/dtmodarticulos.h"
 #include "articles/stock.h"
+#include "bench/basebench.h"
 #include "foundation/dtmod.h"
 #include "platform/db/connection.h"
 #include "session/catalogoscripts.h"
@@ -37,15 +38,7 @@ constexpr qint64 kEntidad = 20111111112001;
 constexpr int kArticulos = 100;
 constexpr int kDepositos = 4;
 
-bool run(QSqlDatabase db, const QString &sql)
-{
-    QSqlQuery q(db);
-    if (!q.exec(sql)) {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(sql), qPrintable(q.lastError().text()));
-        return false;
-    }
-    return true;
-}
+using bench::run;
 
 // Movement i: its article, deposit and quantity in thousandths (mixed signs and decimals).
 struct Movimiento
@@ -108,28 +101,9 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const int total = argc > 1 ? std::max(100, atoi(argv[1])) : 100000;
-    if (!testsupport::serverParams().valid()) {
-        std::fprintf(stderr, "CORVANTA_DB_HOST/CORVANTA_DB_PORT sin definir\n");
+    const QString base = bench::CrearBaseEmpresaBench(QStringLiteral("bstk"));
+    if (base.isEmpty())
         return 2;
-    }
-    const QString kz = testsupport::ensureKzTables();
-    if (!kz.isEmpty()) {
-        std::fprintf(stderr, "kztables: %s\n", qPrintable(kz));
-        return 2;
-    }
-    const QString base = testsupport::uniqueDatabaseName(QStringLiteral("bstk"));
-    {
-        QSqlDatabase a = testsupport::openServerConnection(QStringLiteral("admin"));
-        QSqlQuery(a).exec(QStringLiteral("SET NAMES utf8mb4 COLLATE utf8mb4_unicode_ci"));
-        TCatalogoScripts catalogo;
-        QString error;
-        if (!CrearBaseEmpresa(a, base, catalogo, &error)) {
-            std::fprintf(stderr, "%s\n", qPrintable(error));
-            return 2;
-        }
-        a.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("admin"));
 
     CrearDtMod();
     CrearDtModArticulos();
