@@ -27,7 +27,7 @@ void PrepararFormArticulos(QWidget *form)
 }
 
 void MostrarColumnas(platform::DataGrid *grilla, platform::Query *q,
-    const QList<QPair<QString, QString>> &columnas)
+    const QList<QPair<QString, QString>> &columnas, const QString &estirar)
 {
     if (grilla->dataset() != q)
         grilla->setDataset(q);
@@ -39,7 +39,16 @@ void MostrarColumnas(platform::DataGrid *grilla, platform::Query *q,
         f.setDisplayLabel(titulo);
     }
     grilla->datasetModel()->refreshColumns();
-    grilla->horizontalHeader()->setStretchLastSection(true);
+    QHeaderView *cabecera = grilla->horizontalHeader();
+    for (int i = 0; i < columnas.size(); ++i) {
+        const int c = grilla->datasetModel()->columnOf(columnas[i].first);
+        if (c >= 0 && cabecera->visualIndex(c) != i)
+            cabecera->moveSection(cabecera->visualIndex(c), i);
+    }
+    const int estirada = estirar.isEmpty() ? -1 : grilla->datasetModel()->columnOf(estirar);
+    cabecera->setStretchLastSection(estirada < 0);
+    if (estirada >= 0)
+        cabecera->setSectionResizeMode(estirada, QHeaderView::Stretch);
 }
 
 QString ColumnaPrecioArticulo(const QString &eq)

@@ -20,9 +20,10 @@ class Query;
 bool OpcionSucursal(const char *campo);
 // Upper-cases every edit under TodosLosCamposEnMayuscula and applies the entity's skin.
 void PrepararFormArticulos(QWidget *form);
-// Binds the grid to the query (once) and shows only these columns, with these titles, in order.
+// Binds the grid to the query (once) and shows only these columns, with these titles, in this
+// order; the column `estirar` (or else the last) takes the free width.
 void MostrarColumnas(platform::DataGrid *grilla, platform::Query *q,
-    const QList<QPair<QString, QString>> &columnas);
+    const QList<QPair<QString, QString>> &columnas, const QString &estirar = {});
 // The article column of a price type's EqEnTablaArticulos, matched without regard to case
 // against the article's price columns; empty for anything else.
 QString ColumnaPrecioArticulo(const QString &eqEnTablaArticulos);

@@ -180,11 +180,11 @@ bool TFrmArticulosActPrecios::Cargar(qint64 idArticulo)
         d->open();
         LblDivisa->setText(QStringLiteral("Precios en ") + (d->isEmpty() ? QString() : d->field(0).asString()));
     }
-    LblColGravado->setText(QStringLiteral("Gravado\r") + Impuestos.GravadoIVA.toString() + QStringLiteral(" %"));
-    LblColIva->setText(QStringLiteral("IVA \r") + conMascara(Impuestos.PorcIVA) + QStringLiteral(" %"));
+    LblColGravado->setText(QStringLiteral("Gravado\n") + Impuestos.GravadoIVA.toString() + QStringLiteral(" %"));
+    LblColIva->setText(QStringLiteral("IVA \n") + conMascara(Impuestos.PorcIVA) + QStringLiteral(" %"));
     LblColImpInt->setText(ModoImpInterno(Impuestos) == TModoImpInterno::Fijo
             ? QStringLiteral("Imp.Int Fijo")
-            : QStringLiteral("Imp.Int% \r") + conMascara(Impuestos.ImpIntPorc));
+            : QStringLiteral("Imp.Int% \n") + conMascara(Impuestos.ImpIntPorc));
     CalcularPreciosFinales();
     return true;
 }

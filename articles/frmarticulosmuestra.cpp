@@ -193,8 +193,8 @@ void TFrmArticulosMuestra::Configurar()
     sql << QStringLiteral("       GetNombreAbrDivisa(A.Divisa) AS DivisaSimbolo,");
     sql << (conMarcas ? QStringLiteral("       GetMarcaArticulo(A.Id_Articulo)AS Marca,")
                       : QStringLiteral("'' AS Marca,"));
-    sql << QStringLiteral("       GetStockGral(") + QString::number(GetIdEntidad())
-            + QStringLiteral(",A.Id_Articulo)AS Stock");
+    sql << QStringLiteral("       IFNULL(GetStockGral(") + QString::number(GetIdEntidad())
+            + QStringLiteral(",A.Id_Articulo), 0)AS Stock");
     sql << QStringLiteral("FROM Articulos AS A");
     SqlOri = sql.join(u'\r');
     MyQArticulosMuestra->close();
@@ -277,7 +277,7 @@ void TFrmArticulosMuestra::Buscar(bool porCodigo)
         columnas.append({ QStringLiteral("PrecioFinal"), QStringLiteral("P.Final") });
     columnas.append({ QStringLiteral("Rubro"), QStringLiteral("Rubro") });
     columnas.append({ QStringLiteral("DivisaSimbolo"), QStringLiteral("Divisa") });
-    MostrarColumnas(cxGrdArticulos, MyQArticulosMuestra, columnas);
+    MostrarColumnas(cxGrdArticulos, MyQArticulosMuestra, columnas, QStringLiteral("Descripcion"));
     MostrarDetalle();
     if (!MyQArticulosMuestra->isEmpty())
         cxGrdArticulos->setFocus();
@@ -305,8 +305,9 @@ void TFrmArticulosMuestra::MostrarDetalle()
     if (d->isEmpty())
         return;
     auto importe = [d](const char *c) {
-        return ImporteCampo(d->fieldByName(QLatin1String(c)), TModoRedondeo::MitadAlejandoseDeCero)
-            .toString(GetDecimalesPrecios(), TModoRedondeo::MitadAlejandoseDeCero);
+        return TextoImporteForm(
+            ImporteCampo(d->fieldByName(QLatin1String(c)), TModoRedondeo::MitadAlejandoseDeCero),
+            GetDecimalesPrecios());
     };
     auto fecha = [d](const char *c) {
         return d->fieldByName(QLatin1String(c)).asDate().toString(QStringLiteral("dd/MM/yy"));

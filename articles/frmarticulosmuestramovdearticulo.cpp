@@ -98,7 +98,7 @@ void TFrmArticulosMuestraMovDeArticulo::Mostrar(const TFiltroMovimientosArticulo
     columnas << qMakePair(QStringLiteral("PCosto"), QStringLiteral("P.U.Costo"))
              << qMakePair(QStringLiteral("Precio"), QStringLiteral("P.U.Venta"))
              << qMakePair(QStringLiteral("Divisa"), QStringLiteral("Divisa"));
-    MostrarColumnas(cxGrdMovs, MyQMovs, columnas);
+    MostrarColumnas(cxGrdMovs, MyQMovs, columnas, QStringLiteral("NroComprobanteLegal"));
     LblIngresos->setText(conMascara(Totales.CantIngresos));
     LblEgresos->setText(conMascara(Totales.CantEgresos));
     LblDiferencia->setText(conMascara(Totales.Diferencia()));

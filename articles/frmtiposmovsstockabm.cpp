@@ -1,7 +1,7 @@
 #include "articles/frmtiposmovsstockabm.h"
 
 #include "articles/formsarticulos.h"
-#include "articles/stock.h"
+#include "articles/movimientosarticulo.h"
 #include "foundation/controlesform.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kzstring.h"
@@ -43,7 +43,8 @@ void TFrmTiposMovsStockABM::Preparar(bool modoABM, bool incStock)
     MyQTiposMovs->setSql(sql);
     MyQTiposMovs->open();
     if (MyQTiposMovs->isEmpty()) {
-        InicializarTiposMovStock(GetIdEntidad());
+        // Only the kind that is missing: the other kind's reasons are never written twice.
+        CrearTiposMovsStockIniciales(GetIdEntidad(), modoABM ? std::nullopt : std::optional<bool>(incStock));
         MyQTiposMovs->close();
     }
     Abrir(modoABM);

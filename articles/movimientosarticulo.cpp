@@ -70,6 +70,25 @@ TImporte RedondearMitadPar(const TImporte &x)
     return entero + (x.EsNegativo() ? -1 : 1);
 }
 
+void CrearTiposMovsStockIniciales(qint64 idEntidad, std::optional<bool> incStock)
+{
+    const std::pair<bool, const char *> iniciales[] = { { true, "Movimiento entre depositos" },
+        { false, "Movimiento entre depositos" }, { false, "Mortandad" }, { false, "Destrucción" } };
+    for (const auto &[alta, motivo] : iniciales) {
+        if (incStock && *incStock != alta)
+            continue;
+        auto q = ConsultaDtMod({ QStringLiteral("INSERT INTO Stock_TipoMovimientos(Id_Entidad, IncStock, Motivo)"),
+            QStringLiteral("SELECT :e, :alta, :motivo FROM DUAL"),
+            QStringLiteral("WHERE NOT EXISTS (SELECT 1 FROM Stock_TipoMovimientos"),
+            QStringLiteral("  WHERE (Id_Entidad = :e) AND (IncStock = :alta) AND (Motivo = :motivo)"),
+            QStringLiteral("    AND NOT(Estado <=> 22))") });
+        q->paramByName(QStringLiteral("e")).setAsInteger(idEntidad);
+        q->paramByName(QStringLiteral("alta")).setAsBoolean(alta);
+        q->paramByName(QStringLiteral("motivo")).setAsString(QString::fromUtf8(motivo));
+        q->execSql();
+    }
+}
+
 TTotalesMovimientos ConstruirMovimientosArticulo(const TFiltroMovimientosArticulo &filtro)
 {
     crearTabla();

@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QString>
+#include <optional>
 
 inline const QString TablaMovimientosArticulo = QStringLiteral("ArtMovs_TMP");
 
@@ -40,6 +41,12 @@ struct TTotalesMovimientos
 
 // A whole number, halves to the even neighbour (9.5 -> 10, 10.5 -> 10).
 TImporte RedondearMitadPar(const TImporte &x);
+
+// The entity's initial movement reasons (entry "Movimiento entre depositos"; exits "Movimiento
+// entre depositos", "Mortandad", "Destrucción") of one kind (true: entries) or of both, each only
+// when the entity has no live reason of that kind and text: a kind that is missing never
+// duplicates the reasons of the other.
+void CrearTiposMovsStockIniciales(qint64 idEntidad, std::optional<bool> incStock = std::nullopt);
 
 // Builds the working table for the filter and fills its balances; the totals of the period.
 TTotalesMovimientos ConstruirMovimientosArticulo(const TFiltroMovimientosArticulo &filtro);

@@ -152,7 +152,7 @@ int navegadorArticulos(int rows)
     std::printf("browser open (form, search, grid): %.1f ms (median of 5)\n", mn);
     std::printf("ratio browser/plain: %.2f\n", mn / mp);
     std::printf("(checksum %lld)\n", checksum);
-    return navegadorArticulos(rows);
+    return 0;
 }
 
 } // namespace

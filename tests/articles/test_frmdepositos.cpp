@@ -4,6 +4,7 @@
 #include "articles/frmdepositosabm.h"
 #include "articles/frmdepositosarticulos.h"
 #include "articles/frmrubrosarticulos.h"
+#include "articles/frmtiposmovsstockabm.h"
 #include "platform/datagrid.h"
 #include "platform/db/query.h"
 #include "session/servicioscondiciones.h"
@@ -214,4 +215,47 @@ TEST_F(FrmDepositosTest, CategoryPickerAndMaintenance)
         QTest::keyClick(f, Qt::Key_Escape);
     });
     MostrarRubrosArticulos();
+}
+
+TEST_F(FrmDepositosTest, MovementTypesCreateOnlyTheMissingKind)
+{
+    UsuarioActual.FiltraSisXEntActiva = true;
+    exec("INSERT INTO Stock_TipoMovimientos (Id_Entidad, IncStock, Motivo, Estado) VALUES "
+         "(20111111112001, FALSE, 'Robo', 20), (30712345671002, TRUE, 'Otra entidad', 20)");
+    MsjGuion guion;
+    AlMostrarse<TFrmTiposMovsStockABM>([](TFrmTiposMovsStockABM *f) {
+        EXPECT_EQ(f->windowTitle(), QStringLiteral("Seleccione tipo Movimiento Alta de Stock"));
+        EXPECT_FALSE(f->PnlEditBtns->isVisible());
+        EXPECT_EQ(f->MyQTiposMovs->recordCount(), 1);
+        EXPECT_EQ(f->MyQTiposMovs->fieldByName(QStringLiteral("Motivo")).asString(),
+            QStringLiteral("Movimiento entre depositos"));
+        QTest::keyClick(f, Qt::Key_F2);
+    });
+    qint16 tipo = 0;
+    EXPECT_EQ(MostrarTiposMovsStock(false, true, tipo), QMessageBox::Ok);
+    EXPECT_NE(tipo, 0);
+    // The exits the entity had are not written again, and only the entry was added.
+    EXPECT_EQ(columna("SELECT CONCAT(IncStock, ':', Motivo) FROM Stock_TipoMovimientos "
+                      "WHERE Id_Entidad = 20111111112001 ORDER BY Id_StkTMov"),
+        QStringList({ "0:Robo", "1:Movimiento entre depositos" }));
+
+    // Maintenance: a new reason gets its first letter in upper case; deletion asks first.
+    guion.responderSi();
+    AlMostrarse<TFrmTiposMovsStockABM>([](TFrmTiposMovsStockABM *f) {
+        EXPECT_EQ(f->MyQTiposMovs->recordCount(), 2);
+        clic(f->BtnNuevo);
+        f->CboTipo->setCurrentIndex(1);
+        Completar(f->DBEdtMotivo, QStringLiteral("vencido"));
+        clic(f->BtnGrabar);
+        EXPECT_EQ(f->MyQTiposMovs->recordCount(), 3);
+        f->MyQTiposMovs->locate(QStringLiteral("Motivo"), QStringLiteral("Robo"));
+        clic(f->BtnElimina);
+        EXPECT_EQ(f->MyQTiposMovs->recordCount(), 2);
+        QTest::keyClick(f, Qt::Key_Escape);
+    });
+    EXPECT_EQ(MostrarTiposMovsStock(true, true, tipo), QMessageBox::Cancel);
+    EXPECT_EQ(guion.textos(), QStringList { QStringLiteral("Seguro de eliminar el tipo de movimiento de Stock?") });
+    EXPECT_EQ(columna("SELECT CONCAT(IncStock, ':', Motivo, ':', Estado) FROM Stock_TipoMovimientos "
+                      "WHERE Id_Entidad = 20111111112001 ORDER BY Id_StkTMov"),
+        QStringList({ "0:Robo:22", "1:Movimiento entre depositos:20", "0:Vencido:20" }));
 }
