@@ -1,5 +1,6 @@
 // Deposits, the categories and the article-in-deposit dialog, driven as a user would.
 
+#include "articles/frmarticulosmarcasabm.h"
 #include "articles/frmarticulosrubrosmuestra.h"
 #include "articles/frmdepositosabm.h"
 #include "articles/frmdepositosarticulos.h"
@@ -7,6 +8,7 @@
 #include "articles/frmtiposmovsstockabm.h"
 #include "platform/datagrid.h"
 #include "platform/db/query.h"
+#include "session/comandosmenu.h"
 #include "session/servicioscondiciones.h"
 #include "tests/articles/formsarticulos_prueba.h"
 
@@ -258,4 +260,42 @@ TEST_F(FrmDepositosTest, MovementTypesCreateOnlyTheMissingKind)
     EXPECT_EQ(columna("SELECT CONCAT(IncStock, ':', Motivo, ':', Estado) FROM Stock_TipoMovimientos "
                       "WHERE Id_Entidad = 20111111112001 ORDER BY Id_StkTMov"),
         QStringList({ "0:Robo:22", "1:Movimiento entre depositos:20", "0:Vencido:20" }));
+}
+
+TEST_F(FrmDepositosTest, BrandsAreKeptAndPicked)
+{
+    UsuarioActual.FiltraSisXEntActiva = true;
+    exec("INSERT INTO Articulos_Marcas (Id_Marca, Id_Entidad, Marca, Estado) VALUES "
+         "(3, 20111111112001, 'Acme', 20), (4, 30712345671002, 'Otra', 20)");
+    MsjGuion guion;
+    AlMostrarse<TFrmArticulosMarcasABM>([](TFrmArticulosMarcasABM *f) {
+        EXPECT_EQ(f->MyQMarcas->recordCount(), 1);
+        clic(f->BtnNuevo);
+        Completar(f->DBEdtMarca, QStringLiteral("zeta"));
+        QTest::keyClick(f, Qt::Key_F2); // saves the pending brand and closes
+    });
+    qint16 marca = 3;
+    EXPECT_EQ(MostrarMarcas(true, marca), QMessageBox::Ok);
+    EXPECT_EQ(columna("SELECT CONCAT(Marca, ':', Id_Entidad, ':', Estado) FROM Articulos_Marcas ORDER BY Id_Marca"),
+        QStringList({ "Acme:20111111112001:20", "Otra:30712345671002:20", "Zeta:20111111112001:20" }));
+    const qint16 zeta = qint16(cantidad("SELECT Id_Marca FROM Articulos_Marcas WHERE Marca = 'Zeta'"));
+    EXPECT_EQ(marca, zeta);
+
+    AlMostrarse<TFrmArticulosMarcasABM>([](TFrmArticulosMarcasABM *f) {
+        EXPECT_EQ(f->windowTitle(), QStringLiteral("Seleccione Marca"));
+        EXPECT_FALSE(f->PnlEditBtns->isVisible());
+        EXPECT_EQ(f->IdActual(), 3); // opens on the given brand
+        QTest::keyClick(f, Qt::Key_F2);
+    });
+    marca = 3;
+    EXPECT_EQ(MostrarMarcas(false, marca), QMessageBox::Ok);
+    EXPECT_EQ(marca, 3);
+}
+
+TEST_F(FrmDepositosTest, MenuActionsOfArticlesHaveTheirRoutines)
+{
+    for (const char *accion : { "ActArticuloMuestraXCod", "ActArticulosMuestra", "ActArticuloRubrosDatos",
+             "ActTiposMovStock", "dxBarBtnABMDepositos", "ActArticuloMuestraMovDeArt",
+             "ActArticulosListasDePreciosEspeciales" })
+        EXPECT_TRUE(bool(ComandoMenu(QLatin1String(accion)))) << accion;
 }
