@@ -21,6 +21,20 @@ void fijarFecha(platform::Param &p, const QDate &fecha)
         p.setNull();
 }
 
+// The insert itself; the caller holds the table's write lock. The new id.
+qint64 insertarConBloqueo(const QString &tabla, const TRArticulo &articulo)
+{
+    auto q = ConsultaDtMod({ QStringLiteral("INSERT INTO ") + tabla + QLatin1Char('(')
+            + ListaColumnasArticulo() + QStringLiteral(")VALUES(") + ListaValoresArticulo()
+            + QStringLiteral(");") });
+    VincularArticulo(*q, articulo);
+    q->execSql();
+    // The id the insert gave, read on the same connection while the lock is held.
+    auto qid = ConsultaDtMod({ QStringLiteral("SELECT LAST_INSERT_ID()AS Result;") });
+    qid->open();
+    return qid->isEmpty() ? 0 : qid->field(0).asInteger();
+}
+
 } // namespace
 
 bool CargarArticulo(TArticulosOrdenadosX clave, const QVariant &valor, TRArticulo &articulo)
@@ -101,15 +115,34 @@ bool InsertarArticulo(TRArticulo &articulo)
     qint64 id = 0;
     {
         TBloqueoTablas bloqueo(tabla + QStringLiteral(" WRITE"));
-        auto q = ConsultaDtMod({ QStringLiteral("INSERT INTO ") + tabla + QLatin1Char('(')
-                + ListaColumnasArticulo() + QStringLiteral(")VALUES(") + ListaValoresArticulo()
-                + QStringLiteral(");") });
-        VincularArticulo(*q, articulo);
-        q->execSql();
-        // The id the insert gave, read on the same connection while the lock is held.
-        auto qid = ConsultaDtMod({ QStringLiteral("SELECT LAST_INSERT_ID()AS Result;") });
-        qid->open();
-        id = qid->isEmpty() ? 0 : qid->field(0).asInteger();
+        id = insertarConBloqueo(tabla, articulo);
+    }
+    return CargarArticulo(ArtOrdXId, id, articulo);
+}
+
+bool InsertarArticuloCodigoUnico(TRArticulo &articulo, bool &duplicado)
+{
+    duplicado = false;
+    if (!DtModArticulosListo())
+        return false;
+    const QString tabla = TablaArticulos();
+    // Read before the lock: the user-scoped filter may look at other tables.
+    const QString filtro = FiltroPtosVtaDenegados(0x21, QString());
+    qint64 id = 0;
+    {
+        TBloqueoTablas bloqueo(tabla + QStringLiteral(" WRITE"));
+        // Two workstations may have checked the same free code: only one insert finds it free.
+        auto existe = ConsultaDtMod({ QStringLiteral("SELECT COUNT(*) FROM ") + tabla,
+            QStringLiteral("WHERE ") + filtro,
+            QStringLiteral("AND((Codigo = :corto)OR(CodigoExtenso = :largo))") });
+        TextoParam(existe->paramByName(QStringLiteral("corto")), articulo.Codigo.left(10), 10);
+        TextoParam(existe->paramByName(QStringLiteral("largo")), articulo.CodigoExtenso, 20);
+        existe->open();
+        if (!existe->isEmpty() && existe->field(0).asInteger() > 0) {
+            duplicado = true;
+            return false;
+        }
+        id = insertarConBloqueo(tabla, articulo);
     }
     return CargarArticulo(ArtOrdXId, id, articulo);
 }

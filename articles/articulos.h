@@ -121,6 +121,10 @@ void CopiarRegistroArticulo(const TRArticulo &origen, TRArticulo &destino);
 // into the same record; true when the reload found it. The lock is released on every path;
 // server errors are thrown.
 bool InsertarArticulo(TRArticulo &articulo);
+// The insert of a typed code: under the same lock, no live article of the entity may have the
+// code (as Codigo, its first 10 characters, or as CodigoExtenso); false with `duplicado` set
+// when one has, false alone when the insert or the reload failed.
+bool InsertarArticuloCodigoUnico(TRArticulo &articulo, bool &duplicado);
 // Writes every column of the row of the record's id (also entity and branch). Without an id:
 // "Parametro debe tener cargo el campo Id" and nothing written.
 void ActualizarArticulo(const TRArticulo &articulo);

@@ -1,9 +1,59 @@
 #include "articles/serviciosarticulos.h"
 
+#include "articles/frmarticuloscodigo.h"
+#include "articles/frmarticulosmuestra.h"
+#include "articles/frmarticulosmuestramovdearticulo.h"
+#include "articles/frmarticulosrubrosmuestra.h"
 #include "articles/frmcodificacionabm.h"
+#include "articles/frmdepositosabm.h"
+#include "articles/frmlistadepreciosespeciales.h"
+#include "articles/frmrubrosarticulos.h"
+#include "articles/frmtiposmovsstockabm.h"
+#include "articles/stock.h"
 #include "session/comandosmenu.h"
+#include "session/servicioscondiciones.h"
+
+namespace {
+
+// Categories first, then the browser in that order.
+void muestraPorRubros(TArticulosOrdenadosX orden)
+{
+    QString rubros, texto;
+    if (SeleccionarRubros(rubros, texto) != QMessageBox::Ok)
+        return;
+    TRArticulo articulo;
+    MostrarArticulos(orden, 127, rubros, {}, true, true, false, articulo);
+}
+
+} // namespace
 
 void RegistrarServiciosArticulos()
 {
+    TServiciosCondiciones &c = ServiciosCondiciones();
+    c.MostrarDepositos.provide(
+        [](const QString &titulo, bool modoABM, int &id) { return MostrarDepositos(titulo, modoABM, id); });
+    c.GetCodigoNombreDeposito.provide(
+        [](int id, QString &codigo, QString &nombre) { GetCodigoNombreDeposito(id, codigo, nombre); });
+
     FijarComandoMenu(QStringLiteral("ActTAdminABMCodificacion"), [] { MostrarCodificacion(); });
+    FijarComandoMenu(QStringLiteral("ActArticuloMuestraXCod"), [] { muestraPorRubros(ArtOrdXCodigo); });
+    FijarComandoMenu(QStringLiteral("ActArticulosMuestra"), [] { muestraPorRubros(ArtOrdXDescripcion); });
+    FijarComandoMenu(QStringLiteral("ActArticuloRubrosDatos"), [] { MostrarRubrosArticulos(); });
+    FijarComandoMenu(QStringLiteral("ActTiposMovStock"), [] {
+        qint16 tipo = 0;
+        MostrarTiposMovsStock(true, true, tipo);
+    });
+    FijarComandoMenu(QStringLiteral("dxBarBtnABMDepositos"), [] {
+        int deposito = 0;
+        MostrarDepositos(QString(), true, deposito);
+    });
+    FijarComandoMenu(QStringLiteral("ActArticuloMuestraMovDeArt"), [] {
+        TRArticulo articulo;
+        while (IngresarCodigoArticulo(QStringLiteral("Movimientos de un Articulo"), articulo) == QMessageBox::Ok)
+            MostrarMovimientosArticulo(articulo);
+    });
+    FijarComandoMenu(QStringLiteral("ActArticulosListasDePreciosEspeciales"), [] {
+        qint64 lista = 0;
+        MostrarPreciosEspeciales(0, lista);
+    });
 }

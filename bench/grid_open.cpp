@@ -1,16 +1,30 @@
 // Opens a grid of 100,000 rows (dataset + item model) and compares it with a plain QSqlQuery
-// read of the same rows in the same run. Prints ratios; needs the private server's CORVANTA_DB_*.
+// read of the same rows in the same run; then opens the article browser on a company database of
+// as many articles (its whole list: an empty code search) and compares it with a plain read of
+// the browser's own SELECT. Prints ratios; needs the private server's CORVANTA_DB_*.
 //
 //     source scripts/mdb.sh ... (or run under scripts/test.sh's environment)
 //     build/bench/bench_grid_open [rows]
 
+#include "articles/dtmodarticulos.h"
+#include "articles/frmarticulosmuestra.h"
 #include "bench/basebench.h"
+#include "foundation/dtmod.h"
+#include "foundation/dtmodfiltro.h"
+#include "platform/datagrid.h"
 #include "platform/db/connection.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/db/query.h"
+#include "session/catalogoscripts.h"
+#include "session/creacionbase.h"
+#include "session/usuarios.h"
+#include "tests/support/companydb.h"
+#include "tests/support/dtmodconnection.h"
 #include "tests/support/testdb.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
 #include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -28,11 +42,104 @@ double median(std::vector<double> v)
 
 using bench::run;
 
+// A plain forward-only read of every row and column of the SELECT; the milliseconds.
+double lecturaPlana(QSqlDatabase db, const QString &sql, long long &checksum)
+{
+    QElapsedTimer t;
+    t.start();
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!q.exec(sql))
+        std::fprintf(stderr, "%s\n", qPrintable(q.lastError().text()));
+    const int n = q.record().count();
+    while (q.next())
+        for (int i = 0; i < n; ++i)
+            checksum += q.value(i).isNull() ? 0 : 1;
+    return t.nsecsElapsed() / 1e6;
+}
+
+// The article browser over `rows` articles of a company database against the plain read of its
+// SELECT. 2 when the database cannot be made.
+int navegadorArticulos(int rows)
+{
+    const QString base = bench::CrearBaseEmpresaBench(QStringLiteral("bart"));
+    if (base.isEmpty())
+        return 2;
+    CrearDtMod();
+    CrearDtModArticulos();
+    if (!testsupport::openOnTestServer(DtMod->MyConnection, base))
+        return 2;
+    QSqlDatabase db = DtMod->MyConnection->sqlDatabase();
+    constexpr qint64 kEntidad = 20111111112001;
+    run(db, QStringLiteral("INSERT INTO Entidades (Id_Entidad, NroCUIT, RazonSocial, Estado) "
+                           "VALUES (%1, '20111111112', 'Uno SA', 20)")
+                .arg(kEntidad));
+    run(db, QStringLiteral("INSERT INTO Sucursales (Id_Sucursal, Id_Entidad, CodSucursal, Nombre, Estado) "
+                           "VALUES (1, %1, '', 'Central', 20)")
+                .arg(kEntidad));
+    run(db, QStringLiteral("SET SESSION max_recursive_iterations = %1").arg(rows + 10));
+    run(db, QStringLiteral("INSERT INTO Articulos (Id_Entidad, Id_Sucursal, Codigo, CodigoExtenso, "
+                           "Descripcion, PrecioVenta1, Id_TasaIVA, GravadoIVA, Divisa, Rubro, EsPVenta, "
+                           "EsPCompra, TipoArticulo, Estado) WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL "
+                           "SELECT n + 1 FROM s WHERE n < %2) SELECT %1, 1, LPAD(n, 6, '0'), "
+                           "LPAD(n, 6, '0'), CONCAT('Artículo ', n), n * 1.25, 5, 100, 'P', MOD(n, 40), "
+                           "TRUE, TRUE, 1, 20 FROM s")
+                .arg(kEntidad)
+                .arg(rows));
+    RefrescarTablasSistema();
+    PosicionarEntidad(kEntidad);
+    PosicionarSucursal(1);
+    // A user who may see everything; the browser asks for permissions.
+    UsuarioActual.IdUsuario = 1;
+    UsuarioActual.Usuario = QStringLiteral("bench");
+    UsuarioActual.FiltraSisXEntActiva = true;
+    FijarEsSupervisor([] { return true; });
+
+    std::vector<double> plano, navegador;
+    long long checksum = 0;
+    QString sql;
+    for (int round = 0; round < 5; ++round) {
+        QElapsedTimer t;
+        t.start();
+        {
+            TFrmArticulosMuestra f;
+            f.ArtOrdX = ArtOrdXCodigo;
+            f.SoloActivos = true;
+            f.Configurar();
+            f.EdtCodigo->clear();
+            f.BuscarPorCodigo();
+            // What the grid paints on its first screen.
+            QAbstractItemModel *m = f.cxGrdArticulos->model();
+            for (int r = 0; r < 40 && r < m->rowCount(); ++r)
+                for (int c = 0; c < m->columnCount(); ++c)
+                    checksum += m->data(m->index(r, c)).toString().size();
+            checksum += m->rowCount();
+            sql = f.MyQArticulosMuestra->expandedSql();
+            navegador.push_back(t.nsecsElapsed() / 1e6);
+        }
+        plano.push_back(lecturaPlana(db, sql, checksum));
+    }
+    run(db, QStringLiteral("DROP DATABASE `%1`").arg(base));
+    db = QSqlDatabase();
+    LiberarDtModArticulos();
+    LiberarDtMod();
+    const double mp = median(plano), mn = median(navegador);
+    std::printf("article browser over %d articles (list by code, price, final price, stock):\n", rows);
+    std::printf("plain QSqlQuery read of its SELECT: %.1f ms (median of 5)\n", mp);
+    std::printf("browser open (form, search, grid): %.1f ms (median of 5)\n", mn);
+    std::printf("ratio browser/plain: %.2f\n", mn / mp);
+    std::printf("(checksum %lld)\n", checksum);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     const int rows = argc > 1 ? std::max(1, atoi(argv[1])) : 100000;
     const testsupport::ServerParams p = testsupport::serverParams();
     if (!p.valid()) {
@@ -122,5 +229,5 @@ int main(int argc, char **argv)
     std::printf("freeing the dataset afterwards: %.1f ms (ratio to plain %.2f)\n", median(release),
         median(release) / mp);
     std::printf("(checksum %lld)\n", checksum);
-    return 0;
+    return navegadorArticulos(rows);
 }

@@ -25,6 +25,9 @@ struct TServiciosComprobantes
     platform::Hook<void(quint8 codCondIVA)> InicializarTiposComprobantes { [](quint8) {} };
     // The purchase types, as the sets stand now. Fallback: empty.
     platform::Hook<SetOfByte()> TiposCompras { [] { return SetOfByte(); } };
+    // The types that bring goods in / take goods out, as the sets stand now. Fallback: empty.
+    platform::Hook<SetOfByte()> TiposIngresoStock { [] { return SetOfByte(); } };
+    platform::Hook<SetOfByte()> TiposEgresoStock { [] { return SetOfByte(); } };
     // The next number of a type at a point of sale. Fallback: empty text.
     platform::Hook<QString(int idPtoVta, int tipo)> GetProxNroTipoComprobante {
         [](int, int) { return QString(); }
@@ -47,6 +50,14 @@ inline void InicializarTiposComprobantes(quint8 codCondIVA)
 inline SetOfByte TiposCompras()
 {
     return ServiciosComprobantes().TiposCompras();
+}
+inline SetOfByte TiposIngresoStock()
+{
+    return ServiciosComprobantes().TiposIngresoStock();
+}
+inline SetOfByte TiposEgresoStock()
+{
+    return ServiciosComprobantes().TiposEgresoStock();
 }
 inline QString GetProxNroTipoComprobante(int idPtoVta, int tipo)
 {

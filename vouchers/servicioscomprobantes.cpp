@@ -13,6 +13,8 @@ void RegistrarServiciosComprobantes()
     s.GetTiposComprobantesArray.provide(GetTiposComprobantesArray);
     s.InicializarTiposComprobantes.provide([](quint8 codCondIVA) { InicializarTiposComprobantes(codCondIVA); });
     s.TiposCompras.provide([] { return TiposCompras; });
+    s.TiposIngresoStock.provide([] { return TiposIngresoStock; });
+    s.TiposEgresoStock.provide([] { return TiposEgresoStock; });
     s.GetProxNroTipoComprobante.provide(GetProxNroTipoComprobante);
     s.GetNombreComprobante.provide(GetNombreComprobante);
 }

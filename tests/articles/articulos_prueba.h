@@ -6,6 +6,8 @@
 #include "articles/dtmodarticulos.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/mensajes.h"
+#include "foundation/parametrossql.h"
+#include "platform/db/query.h"
 #include "tests/support/sesiondtmod.h"
 
 inline std::string t(const QString &s)
@@ -55,5 +57,16 @@ protected:
         return a.IdArticulo;
     }
     qint64 cantidad(const QString &sql) { return valor(sql).toLongLong(); }
+    // The first column of every row, read on the data module's own connection (which alone sees
+    // its temporary work tables).
+    static QStringList columnaDtMod(const QString &sql)
+    {
+        auto q = ConsultaDtMod({ sql });
+        q->open();
+        QStringList r;
+        for (q->first(); !q->eof(); q->next())
+            r << q->field(0).asString();
+        return r;
+    }
     QString texto(const QString &sql) { return testsupport::firstText(db(), sql, true); }
 };

@@ -1,0 +1,37 @@
+#pragma once
+// What the article forms share: the branch options they read, their set-up (upper-case edits
+// and the entity's skin), grids that show a chosen set of columns, and the whitelisted price
+// columns a price type may name.
+
+#include "foundation/importe.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+class QWidget;
+
+namespace platform {
+class DataGrid;
+class Query;
+} // namespace platform
+
+// A boolean option of the current branch; false without one.
+bool OpcionSucursal(const char *campo);
+// Upper-cases every edit under TodosLosCamposEnMayuscula and applies the entity's skin.
+void PrepararFormArticulos(QWidget *form);
+// Binds the grid to the query (once) and shows only these columns, with these titles, in this
+// order; the column `estirar` (or else the last) takes the free width.
+void MostrarColumnas(platform::DataGrid *grilla, platform::Query *q,
+    const QList<QPair<QString, QString>> &columnas, const QString &estirar = {});
+// The article column of a price type's EqEnTablaArticulos, matched without regard to case
+// against the article's price columns; empty for anything else.
+QString ColumnaPrecioArticulo(const QString &eqEnTablaArticulos);
+// An amount with that many decimals (the amount mask's two by default) and the decimal comma.
+QString TextoImporteForm(const TImporte &x, int decimales = 2);
+// The id of the current row of an open query (0 when empty or closed).
+qint64 IdFilaActual(const platform::Query *q, const QString &campo);
+// The ids of the grid's selected rows, in the order the grid lists its selection, joined by
+// commas.
+QString IdsSeleccionados(const platform::DataGrid *grilla, const platform::Query *q,
+    const QString &campo);

@@ -1,0 +1,39 @@
+#pragma once
+// "Ingrese Nuevo Código Artículo": a new article from a code and a description, every other
+// column at the defaults of a new article. The code may be proposed by the automatic codes.
+
+#include "articles/articulos.h"
+#include "foundation/frmdlgbase.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class TFrmArticulosAltaRapida : public TFrmDlgBase
+{
+    Q_OBJECT
+public:
+    explicit TFrmArticulosAltaRapida(QWidget *owner = nullptr);
+
+    TRArticulo Art;
+    bool SugNuevoCod = false;
+    quint8 IdConjuntoArt = 0;
+
+    QLineEdit *EdtCodigo;
+    QLineEdit *EdtDescripcion;
+    QPushButton *BtnSugerir;
+    QPushButton *BtnVerificar;
+    QLabel *StatusBar;
+
+    void SugerirCodigo();
+    // The look-up of the typed code that enables the description and acceptance.
+    void VerificarCodigo();
+
+protected:
+    bool Validar() override;
+    bool TeclaDialogo(QKeyEvent *ev) override;
+    bool eventFilter(QObject *obj, QEvent *ev) override;
+};
+
+// On OK (1) the record holds the new article as stored; on Cancel nothing was created.
+TModalResult IngresarNuevoArticulo(const QString &titulo, TRArticulo &articulo);
