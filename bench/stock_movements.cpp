@@ -6,6 +6,7 @@
 //
 //     build/bench/bench_stock_movements [movements]
 
+#include "bench/paralelo.h"
 #include "articles/dtmodarticulos.h"
 #include "articles/stock.h"
 #include "foundation/dtmod.h"
@@ -61,43 +62,6 @@ Movimiento movimiento(int i)
 QString cantidad(qint64 milesimas)
 {
     return QString::number(double(milesimas) / 1000.0, 'f', 3);
-}
-
-// Runs trabajo(conexion, i) for i in [0, total) over n connections of their own, movement i on
-// connection i % n; the elapsed milliseconds, or -1 when a movement failed.
-double enParalelo(const QString &base, int n, int total,
-    const std::function<bool(platform::Connection &, int)> &trabajo)
-{
-    std::atomic<int> fallas { 0 }, listos { 0 };
-    std::atomic<bool> salida { false };
-    std::vector<std::unique_ptr<QThread>> hilos;
-    for (int c = 0; c < n; ++c) {
-        hilos.emplace_back(QThread::create([&, c] {
-            platform::Connection conexion(nullptr, QStringLiteral("bench_stk_%1").arg(c));
-            if (!testsupport::openOnTestServer(&conexion, base)) {
-                ++fallas;
-                ++listos;
-                return;
-            }
-            ++listos;
-            while (!salida.load())
-                QThread::yieldCurrentThread();
-            for (int i = c; i < total; i += n)
-                if (!trabajo(conexion, i))
-                    ++fallas;
-            conexion.close();
-        }));
-        hilos.back()->start();
-    }
-    while (listos.load() < n)
-        QThread::yieldCurrentThread();
-    QElapsedTimer t;
-    t.start();
-    salida = true;
-    for (auto &h : hilos)
-        h->wait();
-    const double ms = t.nsecsElapsed() / 1e6;
-    return fallas.load() ? -1 : ms;
 }
 
 } // namespace
@@ -201,13 +165,13 @@ int main(int argc, char **argv)
             ++fallas;
     }
     const double rutina1 = t.nsecsElapsed() / 1e6;
-    const double plano1 = enParalelo(base, 1, total, insertPlano);
+    const double plano1 = bench::EnParalelo(base, 1, total, insertPlano);
     // Exactness check of the run just made: every key's balance is the sum of its movements.
     const qint64 descuadres = descuadradas();
 
     limpiar();
-    const double rutina8 = enParalelo(base, 8, total, rutina);
-    const double plano8 = enParalelo(base, 8, total, insertPlano);
+    const double rutina8 = bench::EnParalelo(base, 8, total, rutina);
+    const double plano8 = bench::EnParalelo(base, 8, total, insertPlano);
     const qint64 descuadres8 = descuadradas();
 
     run(db, QStringLiteral("DROP DATABASE `%1`").arg(base));
