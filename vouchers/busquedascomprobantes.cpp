@@ -144,13 +144,13 @@ qint64 contarDeEmpresa(qint32 idEmpresa, const SetOfTipoComprobante &tipos,
 }
 
 // Sums of two columns; both 0 without rows.
-void sumas(const QStringList &sql, const TParametros &parametros, double &a, double &b)
+void sumas(const QStringList &sql, const TParametros &parametros, TImporte &a, TImporte &b)
 {
     auto q = abrir(sql, parametros);
     if (q->isEmpty())
         return;
-    a = q->field(0).asDecimal().toDouble();
-    b = q->field(1).asDecimal().toDouble();
+    a = ImporteCampo(q->field(0));
+    b = ImporteCampo(q->field(1));
 }
 
 qint64 valorNumerico(const QString &nro)
@@ -352,7 +352,7 @@ qint32 GetUltIdComprobanteTipoEstado(quint8 tipo, qint32 idEmpresa)
 
 // ---- Totals ---------------------------------------------------------------------------------
 
-void GetTotalesIVAComprobante(qint32 id, quint8 idTasaIVA, double &baseImp, double &importeIVA)
+void GetTotalesIVAComprobante(qint32 id, quint8 idTasaIVA, TImporte &baseImp, TImporte &importeIVA)
 {
     baseImp = importeIVA = 0;
     if (id == 0 || !DtModComprobantesListo())
@@ -374,7 +374,7 @@ void GetTotalesIVAComprobante(qint32 id, quint8 idTasaIVA, double &baseImp, doub
 }
 
 void GetTotalesIVAComprobantes(
-    const QString &ids, quint8 idTasaIVA, double &baseImp, double &importeIVA)
+    const QString &ids, quint8 idTasaIVA, TImporte &baseImp, TImporte &importeIVA)
 {
     baseImp = importeIVA = 0;
     if (!DtModComprobantesListo() || !EsListaIdsValida(ids))
@@ -393,7 +393,7 @@ void GetTotalesIVAComprobantes(
         baseImp, importeIVA);
 }
 
-void GetTotalesOtrosTributosComprobantes(const QString &ids, double &baseImp, double &importe)
+void GetTotalesOtrosTributosComprobantes(const QString &ids, TImporte &baseImp, TImporte &importe)
 {
     baseImp = importe = 0;
     if (!DtModComprobantesListo() || !EsListaIdsValida(ids))
@@ -404,13 +404,13 @@ void GetTotalesOtrosTributosComprobantes(const QString &ids, double &baseImp, do
         {}, baseImp, importe);
 }
 
-double GetTotalConceptosNoGravados(qint32 id)
+TImporte GetTotalConceptosNoGravados(qint32 id)
 {
     if (id == 0 || !DtModComprobantesListo())
         return 0;
     auto q = abrir({ QStringLiteral("SELECT GetTotalConceptosNoGravadosComprobante(:id)AS Result") },
         [&](platform::Query &q) { param(q, "id").setAsInteger(id); });
-    return q->isEmpty() ? 0 : q->fieldByName(QStringLiteral("Result")).asDecimal().toDouble();
+    return q->isEmpty() ? TImporte() : ImporteCampo(q->fieldByName(QStringLiteral("Result")));
 }
 
 // ---- Next numbers and copies ----------------------------------------------------------------

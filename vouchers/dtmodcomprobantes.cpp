@@ -110,10 +110,10 @@ void CargarCompIVA(qint32 id, TARCompIVA &iva)
         r.IdCompTasasIVA = qint32(q->fieldByName(QStringLiteral("Id_CompTasasIVA")).asInteger());
         r.IdComprobante = qint32(q->fieldByName(QStringLiteral("Id_Comprobante")).asInteger());
         r.IdTasaIVA = quint8(q->fieldByName(QStringLiteral("Id_TasaIVA")).asInteger());
-        r.PorcIVA = q->fieldByName(QStringLiteral("PorcIVA")).asDecimal().toDouble();
-        r.BaseImp = q->fieldByName(QStringLiteral("BaseImp")).asDecimal().toDouble();
-        r.ImpNoGrabado = q->fieldByName(QStringLiteral("ImpNoGrabado")).asDecimal().toDouble();
-        r.ImporteIVA = q->fieldByName(QStringLiteral("ImporteIVA")).asDecimal().toDouble();
+        r.PorcIVA = ImporteCampo(q->fieldByName(QStringLiteral("PorcIVA")));
+        r.BaseImp = ImporteCampo(q->fieldByName(QStringLiteral("BaseImp")));
+        r.ImpNoGrabado = ImporteCampo(q->fieldByName(QStringLiteral("ImpNoGrabado")));
+        r.ImporteIVA = ImporteCampo(q->fieldByName(QStringLiteral("ImporteIVA")));
     }
 }
 

@@ -51,15 +51,15 @@ detail::TContextoNumeracion contexto(qint32 idPtoVta)
 }
 
 // The local currency's current value; 1 when the catalogue has none.
-double cotizacionLocal()
+TImporte cotizacionLocal()
 {
     auto q = ConsultaDtMod({ QStringLiteral("SELECT Valor AS Result FROM Divisas"),
         QStringLiteral("WHERE (Codigo = 'P')AND(Estado <> 22) LIMIT 1") });
     q->open();
     if (q->isEmpty() || q->fieldByName(QStringLiteral("Result")).isNull())
         return 1;
-    const double v = q->fieldByName(QStringLiteral("Result")).asDecimal().toDouble();
-    return v > 0 ? v : 1;
+    const TImporte v = ImporteCampo(q->fieldByName(QStringLiteral("Result")));
+    return v > 0 ? v : TImporte(1);
 }
 
 // What the caller may give before a new voucher is prepared.
