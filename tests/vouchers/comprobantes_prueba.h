@@ -17,6 +17,13 @@ inline void PrintTo(const TImporte &v, std::ostream *os)
     *os << v.toString().toStdString();
 }
 
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+QT_END_NAMESPACE
+
 namespace pruebas {
 
 constexpr qint64 kEntidad = 5;
