@@ -264,3 +264,11 @@ bool EsListaIdsValida(const QString &ids)
     static const QRegularExpression patron(QStringLiteral("^\\d+(,\\d+)*$"));
     return patron.match(ids).hasMatch();
 }
+
+QString FiltroUsuarioComprobantes(TFiltroSistema flags)
+{
+    QString filtro = FiltroPtosVtaDenegados(TFiltroSistema(flags | 0x08), {});
+    if (flags & 0x03)
+        filtro += QStringLiteral("AND") + ArmaFiltroSistema(TFiltroSistema(flags & 0x03));
+    return filtro;
+}

@@ -9,7 +9,6 @@
 #include "platform/db/databaseerror.h"
 #include "platform/db/query.h"
 #include "platform/db/unitofwork.h"
-#include "session/permisos.h"
 #include "vouchers/dtmodcomprobantes.h"
 
 namespace {
@@ -80,7 +79,7 @@ QStringList sqlInsercion(const TAROtrosTributos &otros)
 // The user's filter of the sums: not annulled, not deleted, the current entity.
 QString filtroUsuario()
 {
-    return FiltroPtosVtaDenegados(0x68, {}) + QStringLiteral("AND") + ArmaFiltroSistema(0x01);
+    return FiltroUsuarioComprobantes(0x61);
 }
 
 TImporte suma(const QStringList &sql, const std::function<void(platform::Query &)> &parametros)
