@@ -10,6 +10,7 @@
 #include "articles/dtmodarticulos.h"
 #include "articles/stock.h"
 #include "bench/basebench.h"
+#include "bench/paralelo.h"
 #include "foundation/dtmod.h"
 #include "platform/db/connection.h"
 #include "session/catalogoscripts.h"
@@ -56,43 +57,6 @@ Movimiento movimiento(int i)
 QString cantidad(qint64 milesimas)
 {
     return QString::number(double(milesimas) / 1000.0, 'f', 3);
-}
-
-// Runs trabajo(conexion, i) for i in [desde, hasta) over n connections of their own, movement i
-// on connection i % n; the elapsed milliseconds, or -1 when a movement failed.
-double enParalelo(const QString &base, int n, int desde, int hasta,
-    const std::function<bool(platform::Connection &, int)> &trabajo)
-{
-    std::atomic<int> fallas { 0 }, listos { 0 };
-    std::atomic<bool> salida { false };
-    std::vector<std::unique_ptr<QThread>> hilos;
-    for (int c = 0; c < n; ++c) {
-        hilos.emplace_back(QThread::create([&, c] {
-            platform::Connection conexion(nullptr, QStringLiteral("bench_stk_%1").arg(c));
-            if (!testsupport::openOnTestServer(&conexion, base)) {
-                ++fallas;
-                ++listos;
-                return;
-            }
-            ++listos;
-            while (!salida.load())
-                QThread::yieldCurrentThread();
-            for (int i = desde + c; i < hasta; i += n)
-                if (!trabajo(conexion, i))
-                    ++fallas;
-            conexion.close();
-        }));
-        hilos.back()->start();
-    }
-    while (listos.load() < n)
-        QThread::yieldCurrentThread();
-    QElapsedTimer t;
-    t.start();
-    salida = true;
-    for (auto &h : hilos)
-        h->wait();
-    const double ms = t.nsecsElapsed() / 1e6;
-    return fallas.load() ? -1 : ms;
 }
 
 } // namespace
@@ -229,10 +193,10 @@ int main(int argc, char **argv)
                 }
                 ms = t.nsecsElapsed() / 1e6;
             } else {
-                ms = enParalelo(base, n, desde, hasta, rutina);
+                ms = bench::EnParalelo(base, n, desde, hasta, rutina);
             }
-            const double plano = enParalelo(base, n, desde, hasta, insertPlano);
-            const double disparado = enParalelo(base, n, desde, hasta, insertDisparado);
+            const double plano = bench::EnParalelo(base, n, desde, hasta, insertPlano);
+            const double disparado = bench::EnParalelo(base, n, desde, hasta, insertDisparado);
             m.fallo = m.fallo || ms < 0 || plano < 0 || disparado < 0;
             m.rutina += ms;
             m.plano += plano;

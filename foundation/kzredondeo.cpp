@@ -140,3 +140,8 @@ qint32 TruncarEntero(double x)
     return qint32(enteroLimitado(x, TModoRedondeo::Truncar, std::numeric_limits<qint32>::min(),
         std::numeric_limits<qint32>::max()));
 }
+
+TImporte TruncarDecimales(int decimales, const TImporte &x)
+{
+    return x.Redondear(decimales, TModoRedondeo::Truncar);
+}

@@ -4,6 +4,8 @@
 // 0.29 * 100 cuts to 29 and 2.345 rounds to 2.35 as the user reads them, and rounds it exactly as
 // a TImporte (foundation/importe.h), which new code uses directly.
 
+#include "foundation/importe.h"
+
 #include <QString>
 
 // Decimal separator of the system's number texts (Argentine format), whatever the machine's locale.
@@ -22,6 +24,8 @@ double RedondearDecimales(int decimales, double x);
 // the separator stays at the end ("5,"); a whole number keeps no separator ("5").
 QString TruncarDecimalesTxt(int decimales, double x);
 double TruncarDecimales(int decimales, double x);
+// The same on an exact amount: its decimals past the count dropped.
+TImporte TruncarDecimales(int decimales, const TImporte &x);
 // Next whole number away from zero when x has a fraction (2.1 -> 3, -2.1 -> -3).
 qint64 RedondearHaciaArriba(double x);
 // Whole part towards zero, limited to the 32-bit range.

@@ -13,6 +13,7 @@
 #include "platform/db/query.h"
 #include "vouchers/busquedascomprobantes.h"
 #include "vouchers/dtmodcomprobantes.h"
+#include "vouchers/numeracion.h"
 #include "vouchers/tiposcomprobantes.h"
 
 #include <QTimer>
@@ -81,12 +82,6 @@ void recalcularTodo()
     CalcularTotalesComprobante();
 }
 
-// Letter class C of a type: no VAT is added to shown prices.
-bool esClaseC(int tipo)
-{
-    return TiposLetraC.contiene(tipo);
-}
-
 // A line record into a new draft line.
 void cargarRenglon(TFrmFacturador &frm, const TRCompDetalle &det)
 {
@@ -96,19 +91,16 @@ void cargarRenglon(TFrmFacturador &frm, const TRCompDetalle &det)
         d.edit();
     if (!det.DescripcionArticulo.trimmed().isEmpty())
         fijarTexto(d, "Descripcion", det.DescripcionArticulo, 80);
-    const auto real = [](double x) {
-        return TImporte::DesdeDoubleAproximado(x, TModoRedondeo::MitadAlejandoseDeCero);
-    };
     const TImporte recargo = ImporteCampo(frm.MyQCompTMP()->fieldByName(QStringLiteral("PorcRecargo")));
-    const TImporte precio = real(det.Precio);
+    const TImporte precio = det.Precio;
     const TImporte original = SumarPorcentaje(precio, recargo);
-    FijarImporteCampo(d.fieldByName(QStringLiteral("Paquetes")), real(det.Paquetes));
-    FijarImporteCampo(d.fieldByName(QStringLiteral("Cantidad")), real(det.Cantidad));
+    FijarImporteCampo(d.fieldByName(QStringLiteral("Paquetes")), det.Paquetes);
+    FijarImporteCampo(d.fieldByName(QStringLiteral("Cantidad")), det.Cantidad);
     FijarImporteCampo(d.fieldByName(QStringLiteral("PrecioBase")), precio);
     FijarImporteCampo(d.fieldByName(QStringLiteral("PrecioOriginalArticulo")), original);
     TImporte mostrado = original;
     const int tipo = int(frm.MyQCompTMP()->fieldByName(QStringLiteral("Tipo")).asInteger());
-    if (PreciosConIVA() && !esClaseC(tipo)) {
+    if (PreciosConIVA() && GetClaseTipoComprobante(quint8(tipo)) != ClaseC) {
         const int tasa = int(d.fieldByName(QStringLiteral("Id_TasaIva")).asInteger());
         const TImporte gravado = ImporteCampo(d.fieldByName(QStringLiteral("PorcGravadoIVA")));
         const TImporte porc = (tasa >= 0 && tasa <= 9) ? frm.PorcentajesIVA[size_t(tasa)] : TImporte();
@@ -116,7 +108,7 @@ void cargarRenglon(TFrmFacturador &frm, const TRCompDetalle &det)
     }
     FijarImporteCampo(d.fieldByName(QStringLiteral("ImportePantallaunitario")), mostrado);
     FijarImporteCampo(d.fieldByName(QStringLiteral("ImportePantallaunitarioSD")), mostrado);
-    FijarImporteCampo(d.fieldByName(QStringLiteral("PorcDescuento")), real(det.Descuento));
+    FijarImporteCampo(d.fieldByName(QStringLiteral("PorcDescuento")), det.Descuento);
     fijarTexto(d, "Observacion", det.Observacion, 80);
     d.post();
 }

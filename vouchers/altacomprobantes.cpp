@@ -138,20 +138,30 @@ bool InsertarComprobante(TRComprobante &comp)
         return false;
     }
     comp.IdComprobante = id;
+    detail::CompletarAltaComprobante(comp);
+    return true;
+}
+
+namespace detail {
+
+void CompletarAltaComprobante(const TRComprobante &comp)
+{
     // The voucher is stored: a failure from here on is told, never turned into a false that a
     // caller would answer by storing it again.
     try {
         if (TiposFacturasCompra.contiene(comp.TipoComprobante)
             || TiposFacturas.contiene(comp.TipoComprobante))
             actualizarFechaUltimaOperEmpresa(comp.IdEmpresa, comp.Fecha);
-        RegistrarLogUsuario(QStringLiteral("Alta Comprobante"), kTablaLog, id, comp.Estado);
+        RegistrarLogUsuario(
+            QStringLiteral("Alta Comprobante"), kTablaLog, comp.IdComprobante, comp.Estado);
     } catch (const platform::DatabaseError &e) {
         MsjError(QStringLiteral("El comprobante quedó guardado, pero no se pudo completar su "
                                 "registro:\n")
             + e.message());
     }
-    return true;
 }
+
+} // namespace detail
 
 qint32 GetUltIdComprobante()
 {

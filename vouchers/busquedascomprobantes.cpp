@@ -1,13 +1,16 @@
 #include "vouchers/busquedascomprobantes.h"
 
+#include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/kzconjcodigos.h"
 #include "foundation/kzstring.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "session/permisos.h"
 #include "vouchers/dtmodcomprobantes.h"
+#include "vouchers/numeracionnucleo.h"
 
 #include <functional>
 
@@ -54,16 +57,6 @@ QString filtro(TFiltroSistema flags)
     return ArmaFiltroSistema(flags);
 }
 
-// Leading "0"s left out, at least one character kept ("000" is "0").
-QString sinCerosIniciales(const QString &nro)
-{
-    QString r = nro.trimmed();
-    int i = 0;
-    while (i < r.size() - 1 && r.at(i) == QLatin1Char('0'))
-        ++i;
-    return r.mid(i);
-}
-
 QString relleno8(const QString &nro)
 {
     return RellenarIzquierda(nro, 8, QLatin1Char('0'));
@@ -80,27 +73,14 @@ void avisarExistente(
 bool existeXNroLegal(quint8 tipo, qint32 idEmisor, const QString &nroPtoVta, const QString &nro,
     bool mostrar)
 {
-    const QString ptoVta = RellenarIzquierda(nroPtoVta.trimmed(), 4, QLatin1Char('0'));
-    QStringList sql { QStringLiteral("SELECT COUNT(*)AS Result"), QStringLiteral("FROM Facturas"),
-        QStringLiteral("WHERE ") + filtro(kEntidadNoBorrados),
-        QStringLiteral("      AND(TipoComprobante = :tipo)") };
-    if (idEmisor != 0)
-        sql << QStringLiteral("      AND(Id_Emisor = :emisor)");
-    sql << QStringLiteral("      AND(LPAD(NroPtoVta, 4, '0') = :ptovta)"
-                          "AND(TRIM(LEADING '0' FROM NroComprobante) = :nro)");
-    // TRIM gives "" for a number made of zeros only, where the typed number keeps one "0".
-    const QString nroSinCeros = sinCerosIniciales(nro);
-    const qint64 n = entero(sql, [&](platform::Query &q) {
-        param(q, "tipo").setAsInteger(tipo);
-        if (idEmisor != 0)
-            param(q, "emisor").setAsInteger(idEmisor);
-        param(q, "ptovta").setAsString(ptoVta);
-        param(q, "nro").setAsString(
-            nroSinCeros == QLatin1String("0") ? QStringLiteral("") : nroSinCeros);
-    });
-    if (n > 0 && mostrar)
-        avisarExistente(QStringLiteral("Ya existe"), tipo, ptoVta, nro.trimmed());
-    return n > 0;
+    if (!DtModComprobantesListo())
+        return false;
+    const bool existe = detail::ExisteXNroLegal(
+        DtMod->MyConnection, GetIdEntidad(), tipo, idEmisor, nroPtoVta, nro);
+    if (existe && mostrar)
+        avisarExistente(QStringLiteral("Ya existe"), tipo,
+            RellenarIzquierda(nroPtoVta.trimmed(), 4, QLatin1Char('0')), nro.trimmed());
+    return existe;
 }
 
 qint32 ultimoDeEmpresa(
@@ -144,13 +124,13 @@ qint64 contarDeEmpresa(qint32 idEmpresa, const SetOfTipoComprobante &tipos,
 }
 
 // Sums of two columns; both 0 without rows.
-void sumas(const QStringList &sql, const TParametros &parametros, double &a, double &b)
+void sumas(const QStringList &sql, const TParametros &parametros, TImporte &a, TImporte &b)
 {
     auto q = abrir(sql, parametros);
     if (q->isEmpty())
         return;
-    a = q->field(0).asDecimal().toDouble();
-    b = q->field(1).asDecimal().toDouble();
+    a = ImporteCampo(q->field(0));
+    b = ImporteCampo(q->field(1));
 }
 
 qint64 valorNumerico(const QString &nro)
@@ -191,17 +171,12 @@ QString proximoSegunComprobantes(
 
 bool ExisteComprobanteXNro(qint32 idPtoVta, quint8 tipo, const QString &nro, bool mostrar)
 {
-    const bool existe
-        = entero({ QStringLiteral("SELECT ExisteComprobanteXNro(:entidad, :sucursal, :ptovta, "
-                                  ":tipo, :nro)AS Result") },
-              [&](platform::Query &q) {
-                  param(q, "entidad").setAsInteger(GetIdEntidad());
-                  param(q, "sucursal").setAsInteger(GetIdSucursal());
-                  param(q, "ptovta").setAsInteger(idPtoVta);
-                  param(q, "tipo").setAsInteger(tipo);
-                  TextoParam(param(q, "nro"), nro, 20);
-              })
-        != 0;
+    if (!DtModComprobantesListo())
+        return false;
+    detail::TContextoNumeracion ctx;
+    ctx.idEntidad = GetIdEntidad();
+    ctx.idSucursal = GetIdSucursal();
+    const bool existe = detail::ExisteXNro(DtMod->MyConnection, ctx, idPtoVta, tipo, nro);
     if (existe && mostrar)
         MsjError(QStringLiteral("Ya exite el comprobante %1 : %2-%3")
                      .arg(GetNombreComprobante(tipo), GetNroPtoVta(idPtoVta), relleno8(nro)));
@@ -352,7 +327,7 @@ qint32 GetUltIdComprobanteTipoEstado(quint8 tipo, qint32 idEmpresa)
 
 // ---- Totals ---------------------------------------------------------------------------------
 
-void GetTotalesIVAComprobante(qint32 id, quint8 idTasaIVA, double &baseImp, double &importeIVA)
+void GetTotalesIVAComprobante(qint32 id, quint8 idTasaIVA, TImporte &baseImp, TImporte &importeIVA)
 {
     baseImp = importeIVA = 0;
     if (id == 0 || !DtModComprobantesListo())
@@ -374,7 +349,7 @@ void GetTotalesIVAComprobante(qint32 id, quint8 idTasaIVA, double &baseImp, doub
 }
 
 void GetTotalesIVAComprobantes(
-    const QString &ids, quint8 idTasaIVA, double &baseImp, double &importeIVA)
+    const QString &ids, quint8 idTasaIVA, TImporte &baseImp, TImporte &importeIVA)
 {
     baseImp = importeIVA = 0;
     if (!DtModComprobantesListo() || !EsListaIdsValida(ids))
@@ -393,7 +368,7 @@ void GetTotalesIVAComprobantes(
         baseImp, importeIVA);
 }
 
-void GetTotalesOtrosTributosComprobantes(const QString &ids, double &baseImp, double &importe)
+void GetTotalesOtrosTributosComprobantes(const QString &ids, TImporte &baseImp, TImporte &importe)
 {
     baseImp = importe = 0;
     if (!DtModComprobantesListo() || !EsListaIdsValida(ids))
@@ -404,13 +379,13 @@ void GetTotalesOtrosTributosComprobantes(const QString &ids, double &baseImp, do
         {}, baseImp, importe);
 }
 
-double GetTotalConceptosNoGravados(qint32 id)
+TImporte GetTotalConceptosNoGravados(qint32 id)
 {
     if (id == 0 || !DtModComprobantesListo())
         return 0;
     auto q = abrir({ QStringLiteral("SELECT GetTotalConceptosNoGravadosComprobante(:id)AS Result") },
         [&](platform::Query &q) { param(q, "id").setAsInteger(id); });
-    return q->isEmpty() ? 0 : q->fieldByName(QStringLiteral("Result")).asDecimal().toDouble();
+    return q->isEmpty() ? TImporte() : ImporteCampo(q->fieldByName(QStringLiteral("Result")));
 }
 
 // ---- Next numbers and copies ----------------------------------------------------------------
@@ -439,14 +414,10 @@ QString GetProxNroSegunComprobantesNroPtoVta(const QString &nroPtoVta, quint8 ti
 
 QString GetProxNroRetIBProvincia(qint32 idPtoVta, quint8 codigoProvincia)
 {
-    return proximoSegunComprobantes(
-        QStringLiteral("(Id_PtoVta = :ptovta)AND(TipoComprobante = 105)"
-                       "AND(CodigoProvincia = :provincia)"),
-        [&](platform::Query &q) {
-            param(q, "ptovta").setAsInteger(idPtoVta);
-            param(q, "provincia").setAsInteger(codigoProvincia);
-        },
-        false);
+    if (!DtModComprobantesListo())
+        return {};
+    return detail::ProxNroRetIBProvincia(
+        DtMod->MyConnection, GetIdEntidad(), idPtoVta, codigoProvincia);
 }
 
 qint32 GetCopiasComprobante(qint32 idPtoVta, quint8 tipo)

@@ -54,12 +54,12 @@ qint32 GetUltIdComprobanteTipoEstado(quint8 tipo, qint32 idEmpresa);
 
 // Sums of the VAT rows that are neither annulled nor deleted, of one rate when idTasaIVA is not
 // 0. Both 0 for id 0, an empty list or no rows.
-void GetTotalesIVAComprobante(qint32 id, quint8 idTasaIVA, double &baseImp, double &importeIVA);
+void GetTotalesIVAComprobante(qint32 id, quint8 idTasaIVA, TImporte &baseImp, TImporte &importeIVA);
 void GetTotalesIVAComprobantes(
-    const QString &ids, quint8 idTasaIVA, double &baseImp, double &importeIVA);
-void GetTotalesOtrosTributosComprobantes(const QString &ids, double &baseImp, double &importe);
+    const QString &ids, quint8 idTasaIVA, TImporte &baseImp, TImporte &importeIVA);
+void GetTotalesOtrosTributosComprobantes(const QString &ids, TImporte &baseImp, TImporte &importe);
 // The voucher's non-taxed concepts; 0 for id 0.
-double GetTotalConceptosNoGravados(qint32 id);
+TImporte GetTotalConceptosNoGravados(qint32 id);
 
 // ---- Next numbers and copies ----------------------------------------------------------------
 

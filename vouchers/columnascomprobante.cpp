@@ -89,17 +89,6 @@ const TColumnaComprobante kColumnas[] = {
     { "Usuario", F::Texto, &R::Usuario, 20 },
 };
 
-// A decimal text, bound as an exact number so that no binary value stands between the field
-// and the DECIMAL column.
-void enlazarDecimal(platform::Param &p, int decimales, double valor)
-{
-    const QString texto = RealSQL(decimales, valor);
-    if (texto == QLatin1String("NULL"))
-        p.setNull();
-    else
-        p.setAsDecimal(texto);
-}
-
 // A quoted literal of the date helpers bound as its text; their "NULL" as NULL.
 void enlazarLiteral(platform::Param &p, const QString &literal)
 {
@@ -129,13 +118,13 @@ void LeerColumna(const TColumnaComprobante &c, const platform::Field &f, TRCompr
                 campo = t.isEmpty() ? char(0) : t.at(0).toLatin1();
             } else if constexpr (std::is_same_v<T, bool>) {
                 campo = f.asBoolean();
+            } else if constexpr (std::is_same_v<T, TImporte>) {
+                campo = ImporteCampo(f);
             } else if constexpr (std::is_same_v<T, double>) {
                 if (c.forma == TFormaColumna::Fecha)
                     campo = f.isNull() ? 0 : QDateAFecha(f.asDate());
-                else if (c.forma == TFormaColumna::Hora)
-                    campo = f.isNull() ? 0 : QTimeAFecha(f.asTime());
                 else
-                    campo = f.isNull() ? 0 : f.asDecimal().toDouble();
+                    campo = f.isNull() ? 0 : QTimeAFecha(f.asTime());
             } else {
                 // 64-bit ids of the table go into the record's narrower fields as they stand.
                 campo = T(f.asInteger());
@@ -159,21 +148,14 @@ void EnlazarColumna(const TColumnaComprobante &c, const TRComprobante &comp, pla
                 TextoParam(p, campo == 0 ? QString() : QString(QChar::fromLatin1(campo)), 1);
             } else if constexpr (std::is_same_v<T, bool>) {
                 p.setAsBoolean(campo);
+            } else if constexpr (std::is_same_v<T, TImporte>) {
+                ImporteParam(p,
+                    c.forma == TFormaColumna::Cotizacion
+                        ? campo.Redondear(4, TModoRedondeo::Truncar)
+                        : campo);
             } else if constexpr (std::is_same_v<T, double>) {
-                switch (c.forma) {
-                case TFormaColumna::Fecha:
-                    enlazarLiteral(p, FechaSQL(campo));
-                    break;
-                case TFormaColumna::Hora:
-                    enlazarLiteral(p, HoraSQL(campo));
-                    break;
-                case TFormaColumna::Cotizacion:
-                    enlazarDecimal(p, 4, campo);
-                    break;
-                default:
-                    enlazarDecimal(p, 9, campo);
-                    break;
-                }
+                enlazarLiteral(
+                    p, c.forma == TFormaColumna::Fecha ? FechaSQL(campo) : HoraSQL(campo));
             } else {
                 EnteroParam(p, qint64(campo));
             }

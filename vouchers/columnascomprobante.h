@@ -22,14 +22,14 @@ enum class TFormaColumna {
     Caracter, // one character as a text; character 0 is NULL
     Fecha, // 'yyyy-mm-dd'; the empty date is NULL
     Hora, // 'HH:mm:ss'; 0 is NULL
-    Importe, // decimal text cut to 9 decimals
-    Cotizacion, // decimal text cut to 4 decimals
+    Importe, // exact decimal
+    Cotizacion, // exact decimal cut to 4 decimals
     Flag,
 };
 
 using TCampoComprobante = std::variant<qint32 TRComprobante::*, qint64 TRComprobante::*,
     quint8 TRComprobante::*, QString TRComprobante::*, char TRComprobante::*,
-    double TRComprobante::*, bool TRComprobante::*>;
+    double TRComprobante::*, bool TRComprobante::*, TImporte TRComprobante::*>;
 
 struct TColumnaComprobante
 {

@@ -110,10 +110,10 @@ void CargarCompIVA(qint32 id, TARCompIVA &iva)
         r.IdCompTasasIVA = qint32(q->fieldByName(QStringLiteral("Id_CompTasasIVA")).asInteger());
         r.IdComprobante = qint32(q->fieldByName(QStringLiteral("Id_Comprobante")).asInteger());
         r.IdTasaIVA = quint8(q->fieldByName(QStringLiteral("Id_TasaIVA")).asInteger());
-        r.PorcIVA = q->fieldByName(QStringLiteral("PorcIVA")).asDecimal().toDouble();
-        r.BaseImp = q->fieldByName(QStringLiteral("BaseImp")).asDecimal().toDouble();
-        r.ImpNoGrabado = q->fieldByName(QStringLiteral("ImpNoGrabado")).asDecimal().toDouble();
-        r.ImporteIVA = q->fieldByName(QStringLiteral("ImporteIVA")).asDecimal().toDouble();
+        r.PorcIVA = ImporteCampo(q->fieldByName(QStringLiteral("PorcIVA")));
+        r.BaseImp = ImporteCampo(q->fieldByName(QStringLiteral("BaseImp")));
+        r.ImpNoGrabado = ImporteCampo(q->fieldByName(QStringLiteral("ImpNoGrabado")));
+        r.ImporteIVA = ImporteCampo(q->fieldByName(QStringLiteral("ImporteIVA")));
     }
 }
 
@@ -263,4 +263,12 @@ bool EsListaIdsValida(const QString &ids)
 {
     static const QRegularExpression patron(QStringLiteral("^\\d+(,\\d+)*$"));
     return patron.match(ids).hasMatch();
+}
+
+QString FiltroUsuarioComprobantes(TFiltroSistema flags)
+{
+    QString filtro = FiltroPtosVtaDenegados(TFiltroSistema(flags | 0x08), {});
+    if (flags & 0x03)
+        filtro += QStringLiteral("AND") + ArmaFiltroSistema(TFiltroSistema(flags & 0x03));
+    return filtro;
 }

@@ -86,3 +86,7 @@ void GetEstadosTiposComprobantes(
 
 // A list of voucher ids as it travels to SQL IN lists: digits and commas, no empty member.
 bool EsListaIdsValida(const QString &ids);
+
+// The user-scoped row filter (denied points of sale, the user's limits) of the given flags, with
+// the current entity (0x01) and branch (0x02) conditions always applied when asked for.
+QString FiltroUsuarioComprobantes(TFiltroSistema flags);

@@ -8,6 +8,7 @@
 // and every flag false. Texts have a maximum length (the Latin-1 columns they mirror): the
 // voucher store cuts them there when it reads or writes them; AsignarTexto does it on assignment.
 
+#include "foundation/importe.h"
 #include "foundation/kzfechas.h"
 #include "vouchers/tiposcomprobantes.h"
 
@@ -85,22 +86,22 @@ struct TRComprobante
     QString NroCUIT; // 20
     TDateTime FechaPago = 0;
     TDateTime FechaLibroIVA = 0;
-    double SubTotal = 0;
-    double IVA = 0;
-    double Total = 0;
-    double TotalVto = 0;
-    double Total2Vto = 0;
-    double Saldo = 0;
-    double SaldoCtaCte = 0;
-    double PorcComisionVendedor = 0;
-    double ImporteComisionVendedor = 0;
+    TImporte SubTotal;
+    TImporte IVA;
+    TImporte Total;
+    TImporte TotalVto;
+    TImporte Total2Vto;
+    TImporte Saldo;
+    TImporte SaldoCtaCte;
+    TImporte PorcComisionVendedor;
+    TImporte ImporteComisionVendedor;
     quint8 PorTipoComprobante = 0;
     QString PorNroComprobante; // 10
     quint8 CodigoProvincia = 0;
     qint32 IdEmisor = 0;
     QString CodigoEmisor; // 10
-    double NetoGravado = 0;
-    double NetoNoGravado = 0;
+    TImporte NetoGravado;
+    TImporte NetoNoGravado;
     char Divisa = 0;
     qint32 IdGarante = 0;
     QString CodigoGarante; // 10
@@ -120,19 +121,19 @@ struct TRComprobante
     QString Responsable; // 20
     TDateTime Hora = 0;
     QString PaisEmpresa; // 20
-    double CostoGravadoTotal = 0;
-    double CostoNoGravadoTotal = 0;
-    double CotizacionDivisa = 0;
-    double TotalCierreTarjetas = 0;
-    double TotalCierreContado = 0;
-    double TotalCierreDivisa = 0;
-    double TotalCierreCheques = 0;
-    double ImpRetPercImpInternos = 0;
-    double ImpRetPercUnitaria = 0; // ImpRetPercunitaria
-    double ImpRetPercIngBrutos = 0;
-    double ImpRetPercGanancias = 0;
-    double ImpRetPercIVA = 0;
-    double TotalOtrosTributos = 0;
+    TImporte CostoGravadoTotal;
+    TImporte CostoNoGravadoTotal;
+    TImporte CotizacionDivisa;
+    TImporte TotalCierreTarjetas;
+    TImporte TotalCierreContado;
+    TImporte TotalCierreDivisa;
+    TImporte TotalCierreCheques;
+    TImporte ImpRetPercImpInternos;
+    TImporte ImpRetPercUnitaria; // ImpRetPercunitaria
+    TImporte ImpRetPercIngBrutos;
+    TImporte ImpRetPercGanancias;
+    TImporte ImpRetPercIVA;
+    TImporte TotalOtrosTributos;
     bool AfectoStock = false;
     QString CAIE; // 20
     TDateTime CAIEVto = 0;
@@ -171,44 +172,44 @@ struct TRCompDetalle
     quint16 IdTipoPrecio = 0;
     QString CodigoArticuloExtenso; // 20
     QString DescripcionArticulo; // 120
-    double Cantidad = 0;
-    double Paquetes = 0;
+    TImporte Cantidad;
+    TImporte Paquetes;
     quint8 IdUnidadMedida = 0;
-    double Precio = 0;
-    double PrecioCosto = 0;
+    TImporte Precio;
+    TImporte PrecioCosto;
     qint32 IdVendedor = 0;
     QString CodigoVendedor; // 10
     quint16 Rubro = 0;
     char Divisa = 0;
     char DivisaArticulo = 0;
-    double CotizacionDivisa = 0;
-    double ComisionVendedor = 0;
+    TImporte CotizacionDivisa;
+    TImporte ComisionVendedor;
     qint32 IdDespacho = 0;
     QString Despacho; // 20
     QString Origen; // 20
     QString Aduana; // 10
-    double Descuento = 0;
-    double PrecioBruto = 0;
-    double Piezas = 0;
+    TImporte Descuento;
+    TImporte PrecioBruto;
+    TImporte Piezas;
     TDateTime FechaDesde = 0;
     TDateTime FechaHasta = 0;
     TDateTime FechaVence = 0;
-    double NetoGravado = 0;
-    double NetoNoGravado = 0;
+    TImporte NetoGravado;
+    TImporte NetoNoGravado;
     quint8 IdTasaIva = 0;
-    double PorcIVA = 0;
-    double ImporteIVA = 0;
-    double ImpInternoFijoImporte = 0;
-    double ImpInternoPorc = 0;
-    double ImpInternoPorcImporte = 0;
-    double NetoComputable = 0;
-    double NetoNoComputable = 0;
-    double DescuentoTotal = 0;
+    TImporte PorcIVA;
+    TImporte ImporteIVA;
+    TImporte ImpInternoFijoImporte;
+    TImporte ImpInternoPorc;
+    TImporte ImpInternoPorcImporte;
+    TImporte NetoComputable;
+    TImporte NetoNoComputable;
+    TImporte DescuentoTotal;
     QString NroSerie; // 20
     QString Observacion; // 40
-    double CostoNoGravado = 0;
-    double RecargoPublico = 0;
-    double Peso = 0;
+    TImporte CostoNoGravado;
+    TImporte RecargoPublico;
+    TImporte Peso;
     bool AfectoStock = false;
     quint16 IdDeposito = 0;
     quint8 Estado = 0;
@@ -220,10 +221,10 @@ struct TRCompIVA
     qint32 IdCompTasasIVA = 0;
     qint32 IdComprobante = 0;
     quint8 IdTasaIVA = 0;
-    double PorcIVA = 0;
-    double BaseImp = 0;
-    double ImpNoGrabado = 0;
-    double ImporteIVA = 0;
+    TImporte PorcIVA;
+    TImporte BaseImp;
+    TImporte ImpNoGrabado;
+    TImporte ImporteIVA;
 };
 
 // One other-tax row of a voucher (perception, retention, non-taxed concept).
@@ -251,19 +252,19 @@ struct TROtrosTributos
     QString CodigoRegimen; // 20
     QString Concepto; // 50
     quint8 IdTasaIVA = 0;
-    double PorcAlicuotaIVA = 0;
-    double Porc = 0;
-    double BaseImp = 0;
-    double Importe = 0;
+    TImporte PorcAlicuotaIVA;
+    TImporte Porc;
+    TImporte BaseImp;
+    TImporte Importe;
 };
 
 // An unpaid voucher chosen for a collection or payment.
 struct TRComprobanteImpago
 {
     TRComprobante C;
-    double ImporteAImputar = 0;
-    double SaldoRestante = 0;
-    double PorcAPagar = 0;
+    TImporte ImporteAImputar;
+    TImporte SaldoRestante;
+    TImporte PorcAPagar;
     quint8 EstadoPos = 0;
 };
 

@@ -151,16 +151,6 @@ void calcularDerivados(TConjuntos &c)
         + c.comprobantesWSFEx + c.pedidosPresupuestos + c.ajustesCtaCte + c.otros;
 }
 
-bool emiteFacturaMEntidadActual()
-{
-    if (!DtModConectado())
-        return false;
-    platform::Table *t = DtMod->MyTEntidades;
-    if (!t->isActive() || t->isEmpty())
-        return false;
-    const platform::Field *f = t->findField(QStringLiteral("EmiteFacturaM"));
-    return f && f->asBoolean();
-}
 
 // One text of a stored function of the type.
 QString textoDelTipo(const QString &funcion, int tipo)
@@ -227,6 +217,54 @@ const SetOfTipoComprobante &TiposDebitoVentas = g.debitoVentas;
 const SetOfTipoComprobante &TiposDebitoCompras = g.debitoCompras;
 const SetOfTipoComprobante &TiposTodos = g.todos;
 
+bool EmiteFacturaMEntidadActual()
+{
+    if (!DtModConectado())
+        return false;
+    platform::Table *t = DtMod->MyTEntidades;
+    if (!t->isActive() || t->isEmpty())
+        return false;
+    const platform::Field *f = t->findField(QStringLiteral("EmiteFacturaM"));
+    return f && f->asBoolean();
+}
+
+void AjustarTiposMonotributo(quint8 codCondIVA)
+{
+    if (codCondIVA != CondIVAMonotributo)
+        return;
+    using S = SetOfTipoComprobante;
+    g.facturas = S { 14 };
+    g.facturasCompra = S { 27, 28, 51, 89 };
+    g.notasCredito = S { 19, 20 };
+    g.notasDebito = S { 16, 17 };
+    g.notasCreditoCompra = S { 35, 36 };
+    g.notasDebitoCompra = S { 32, 33 };
+}
+
+quint8 GetTipoComprobanteBase(quint8 tipo)
+{
+    if (!(TiposFacturasCompra.contiene(tipo) || TiposNotasDebitoCompra.contiene(tipo)
+            || TiposNotasCreditoCompra.contiene(tipo) || TiposNotasDebito.contiene(tipo)
+            || TiposNotasCredito.contiene(tipo)))
+        return tipo;
+    switch (tipo) {
+    case 26: return 12;
+    case 27: return 13;
+    case 28: return 14;
+    case 31: return 15;
+    case 32: return 16;
+    case 33: return 17;
+    case 34: return 18;
+    case 35: return 19;
+    case 36: return 20;
+    case 47: return 44;
+    case 49: return 45;
+    case 50: return 46;
+    case 51: return 2;
+    default: return tipo;
+    }
+}
+
 void LimpiarTiposComprobantes()
 {
     limpiar(g);
@@ -234,7 +272,7 @@ void LimpiarTiposComprobantes()
 
 void InicializarTiposComprobantes(quint8 codCondIVA)
 {
-    InicializarTiposComprobantes(codCondIVA, emiteFacturaMEntidadActual(), EsSupervisor());
+    InicializarTiposComprobantes(codCondIVA, EmiteFacturaMEntidadActual(), EsSupervisor());
 }
 
 void InicializarTiposComprobantes(quint8 codCondIVA, bool emiteFacturaM, bool esSupervisor)

@@ -84,6 +84,17 @@ void InicializarTiposComprobantes(quint8 codCondIVA);
 // The same with both answers given.
 void InicializarTiposComprobantes(quint8 codCondIVA, bool emiteFacturaM, bool esSupervisor);
 
+// EmiteFacturaM of the current entity row of the main data module; false without it.
+bool EmiteFacturaMEntidadActual();
+
+// For a single taxpayer (VAT condition 7) only: the invoice, credit-note and debit-note sets,
+// sales and purchases, narrowed to the letters such an entity issues and receives. Any other
+// condition changes nothing.
+void AjustarTiposMonotributo(quint8 codCondIVA);
+// The sales type of a purchase type or of a debit or credit note, by the sets as they stand
+// (26 -> 12, 27 -> 13, ..., 51 -> 2); every other code unchanged.
+quint8 GetTipoComprobanteBase(quint8 tipo);
+
 // The name and the abbreviation of a voucher type as the catalogue holds them (a trailing blank
 // included); empty for an unknown type or without the main data module.
 QString GetNombreComprobante(int tipo);

@@ -7,10 +7,10 @@
 #include "platform/db/tablelockguard.h"
 #include "platform/db/unitofwork.h"
 #include "tests/platform/test_db_fixture.h"
+#include "tests/support/procesohijo.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QSqlQuery>
 #include <QThread>
 #include <atomic>
@@ -425,25 +425,14 @@ TEST(UnitOfWorkChild, HoldsALockedBlockUntilKilled)
 
 TEST_F(UnitOfWorkTest, KilledClientLeavesNothingAndFreesTheLock)
 {
-    QProcess hijo;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("CORVANTA_UOW_CHILD_DB", databaseName());
-    hijo.setProcessEnvironment(env);
-    hijo.start(QCoreApplication::applicationFilePath(),
-        { "--gtest_filter=UnitOfWorkChild.HoldsALockedBlockUntilKilled" });
-    ASSERT_TRUE(hijo.waitForStarted());
-    QByteArray salida;
-    QElapsedTimer reloj;
-    reloj.start();
-    while (!salida.contains("BLOQUEADO") && reloj.elapsed() < 20000) {
-        hijo.waitForReadyRead(200);
-        salida += hijo.readAllStandardOutput();
-    }
-    ASSERT_TRUE(salida.contains("BLOQUEADO")) << salida.toStdString();
+    testsupport::ProcesoHijo hijo(QStringLiteral("UnitOfWorkChild.HoldsALockedBlockUntilKilled"),
+        { { QStringLiteral("CORVANTA_UOW_CHILD_DB"), databaseName() } });
+    ASSERT_TRUE(hijo.iniciado());
+    ASSERT_TRUE(hijo.esperarMarca("BLOQUEADO")) << hijo.salida().toStdString();
     EXPECT_FALSE(otherCanLock("numerador"));
 
-    hijo.kill(); // SIGKILL: no destructor runs
-    hijo.waitForFinished();
+    hijo.matar();
+    QElapsedTimer reloj;
     reloj.restart();
     bool libre = false;
     while (!libre && reloj.elapsed() < 5000)

@@ -10,9 +10,29 @@
 #include "vouchers/altacomprobantes.h"
 #include "vouchers/dtmodcomprobantes.h"
 
+#include <ostream>
+
+inline void PrintTo(const TImporte &v, std::ostream *os)
+{
+    *os << v.toString().toStdString();
+}
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+QT_END_NAMESPACE
+
 namespace pruebas {
 
 constexpr qint64 kEntidad = 5;
+
+// An exact amount from its text.
+inline TImporte imp(const char *texto)
+{
+    return TImporte::DesdeTexto(QString::fromLatin1(texto));
+}
 
 // Every field with a value no other field has, so that two columns swapped show.
 inline TRComprobante comprobanteCompleto()
@@ -38,22 +58,22 @@ inline TRComprobante comprobanteCompleto()
     c.NroCUIT = QStringLiteral("30712345678");
     c.FechaPago = QDateAFecha(QDate(2026, 3, 20));
     c.FechaLibroIVA = QDateAFecha(QDate(2026, 3, 31));
-    c.SubTotal = 1000.25;
-    c.IVA = 210.05;
-    c.Total = 1210.3;
-    c.TotalVto = 1210.31;
-    c.Total2Vto = 1250.75;
-    c.Saldo = 1210.29;
-    c.SaldoCtaCte = -5000.123456789;
-    c.PorcComisionVendedor = 3.5;
-    c.ImporteComisionVendedor = 35.01;
+    c.SubTotal = imp("1000.25");
+    c.IVA = imp("210.05");
+    c.Total = imp("1210.3");
+    c.TotalVto = imp("1210.31");
+    c.Total2Vto = imp("1250.75");
+    c.Saldo = imp("1210.29");
+    c.SaldoCtaCte = imp("-5000.123456789");
+    c.PorcComisionVendedor = imp("3.5");
+    c.ImporteComisionVendedor = imp("35.01");
     c.PorTipoComprobante = 25;
     c.PorNroComprobante = QStringLiteral("456");
     c.CodigoProvincia = 2;
     c.IdEmisor = 88;
     c.CodigoEmisor = QStringLiteral("E88");
-    c.NetoGravado = 1000.2;
-    c.NetoNoGravado = 0.05;
+    c.NetoGravado = imp("1000.2");
+    c.NetoNoGravado = imp("0.05");
     c.Divisa = 'D';
     c.IdGarante = 99;
     c.CodigoGarante = QStringLiteral("G99");
@@ -73,19 +93,19 @@ inline TRComprobante comprobanteCompleto()
     c.Responsable = QStringLiteral("Pérez");
     c.Hora = QTimeAFecha(QTime(13, 45, 10));
     c.PaisEmpresa = QStringLiteral("Argentina");
-    c.CostoGravadoTotal = 600.1;
-    c.CostoNoGravadoTotal = 0.9;
-    c.CotizacionDivisa = 1050.5;
-    c.TotalCierreTarjetas = 11.11;
-    c.TotalCierreContado = 22.22;
-    c.TotalCierreDivisa = 33.33;
-    c.TotalCierreCheques = 44.44;
-    c.ImpRetPercImpInternos = 1.01;
-    c.ImpRetPercUnitaria = 2.02;
-    c.ImpRetPercIngBrutos = 3.03;
-    c.ImpRetPercGanancias = 4.04;
-    c.ImpRetPercIVA = 5.05;
-    c.TotalOtrosTributos = 15.15;
+    c.CostoGravadoTotal = imp("600.1");
+    c.CostoNoGravadoTotal = imp("0.9");
+    c.CotizacionDivisa = imp("1050.5");
+    c.TotalCierreTarjetas = imp("11.11");
+    c.TotalCierreContado = imp("22.22");
+    c.TotalCierreDivisa = imp("33.33");
+    c.TotalCierreCheques = imp("44.44");
+    c.ImpRetPercImpInternos = imp("1.01");
+    c.ImpRetPercUnitaria = imp("2.02");
+    c.ImpRetPercIngBrutos = imp("3.03");
+    c.ImpRetPercGanancias = imp("4.04");
+    c.ImpRetPercIVA = imp("5.05");
+    c.TotalOtrosTributos = imp("15.15");
     c.AfectoStock = true;
     c.CAIE = QStringLiteral("76123456789012");
     c.CAIEVto = QDateAFecha(QDate(2026, 3, 24));

@@ -123,10 +123,10 @@ TEST_F(ComprobantesTest, ValueFormsOfTheStoredColumns)
     TRComprobante c;
     c.IdEntidad = pruebas::kEntidad;
     c.TipoComprobante = 52; // VAT retention: its total is the VAT of the index copy
-    c.Total = 1234.5678901234;
-    c.SaldoCtaCte = -1.9999999999;
-    c.CotizacionDivisa = 17.123456;
-    c.IVA = 0.1 + 0.2; // 0.30000000000000004 in binary
+    c.Total = pruebas::imp("1234.567890123");
+    c.SaldoCtaCte = pruebas::imp("-1.999999999");
+    c.CotizacionDivisa = pruebas::imp("17.123456"); // exchange rates keep 4 decimals
+    c.IVA = pruebas::imp("0.3");
     c.NombreEmpresa = QString(45, QLatin1Char('x'));
     c.Concepto = QStringLiteral("   ");
     c.Responsable = QStringLiteral("O'Brien\\");
@@ -232,7 +232,7 @@ TEST_F(ComprobantesTest, ARefusedInsertLeavesNothingStoredAndNoLock)
 {
     TRComprobante malo;
     malo.IdEntidad = pruebas::kEntidad;
-    malo.Total = std::numeric_limits<double>::quiet_NaN(); // NULL into a NOT NULL amount
+    malo.Total = TImporte(qint64(1'000'000'000'000)); // too large for DECIMAL(20,9)
     malo.IdComprobante = 44;
     EXPECT_THROW(InsertarComprobante(malo), platform::DatabaseError);
     EXPECT_EQ(malo.IdComprobante, 0);
@@ -294,7 +294,7 @@ TEST_F(ComprobantesTest, UpdateRewritesEveryColumnButNotTheIndexOrTheLog)
     TRComprobante c = comprobanteCompleto();
     const qint32 id = guardar(c);
     c.IdComprobante = id;
-    c.Total = 99.999999999;
+    c.Total = pruebas::imp("99.999999999");
     c.NombreEmpresa = QStringLiteral("Otro nombre");
     c.Divisa = 0;
     c.IdVendedor = 0;

@@ -171,28 +171,29 @@ TEST_F(BusquedasTest, VATAndOtherTaxTotals)
     exec("INSERT INTO ComprobantesFacturasOtrosTributos (Id_Comprobante, BaseImp, Importe, "
          "EsCptoNoGravado, Estado) VALUES (1, 100, 3.5, FALSE, 20), (1, 0, 12.25, TRUE, 20), "
          "(1, 0, 40, TRUE, 22), (2, 10, 0.1, FALSE, 20), (2, 10, 77, FALSE, 3)");
-    double base = -1, importe = -1;
+    using pruebas::imp;
+    TImporte base = -1, importe = -1;
     GetTotalesIVAComprobante(1, 0, base, importe);
-    EXPECT_DOUBLE_EQ(base, 150.1);
-    EXPECT_DOUBLE_EQ(importe, 26.271);
+    EXPECT_EQ(base, imp("150.1"));
+    EXPECT_EQ(importe, imp("26.271"));
     GetTotalesIVAComprobante(1, 5, base, importe);
-    EXPECT_DOUBLE_EQ(base, 100.1);
+    EXPECT_EQ(base, imp("100.1"));
     GetTotalesIVAComprobante(0, 0, base, importe);
-    EXPECT_EQ(base, 0.0);
+    EXPECT_EQ(base, 0);
     GetTotalesIVAComprobante(3, 0, base, importe);
-    EXPECT_EQ(importe, 0.0);
+    EXPECT_EQ(importe, 0);
     GetTotalesIVAComprobantes(QStringLiteral("1,2"), 5, base, importe);
-    EXPECT_DOUBLE_EQ(base, 100.3);
-    EXPECT_DOUBLE_EQ(importe, 21.063);
+    EXPECT_EQ(base, imp("100.3"));
+    EXPECT_EQ(importe, imp("21.063"));
     GetTotalesIVAComprobantes(QString(), 0, base, importe);
-    EXPECT_EQ(base, 0.0);
-    EXPECT_EQ(importe, 0.0);
+    EXPECT_EQ(base, 0);
+    EXPECT_EQ(importe, 0);
     GetTotalesOtrosTributosComprobantes(QStringLiteral("1,2"), base, importe);
-    EXPECT_DOUBLE_EQ(base, 110);
-    EXPECT_DOUBLE_EQ(importe, 15.85);
-    EXPECT_DOUBLE_EQ(GetTotalConceptosNoGravados(1), 12.25);
-    EXPECT_EQ(GetTotalConceptosNoGravados(2), 0.0);
-    EXPECT_EQ(GetTotalConceptosNoGravados(0), 0.0);
+    EXPECT_EQ(base, 110);
+    EXPECT_EQ(importe, imp("15.85"));
+    EXPECT_EQ(GetTotalConceptosNoGravados(1), imp("12.25"));
+    EXPECT_EQ(GetTotalConceptosNoGravados(2), 0);
+    EXPECT_EQ(GetTotalConceptosNoGravados(0), 0);
 }
 
 // The next number comes from the highest all-digit number, or from the end of a range of

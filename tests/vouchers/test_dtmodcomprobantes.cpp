@@ -29,8 +29,8 @@ TEST_F(ComprobantesTest, LoadingByIdClearsTheRecordOrLeavesItAlone)
     EXPECT_EQ(c.Hora, 0.0);
     EXPECT_EQ(c.Estado, Estados::Activo); // the column's default
     EXPECT_EQ(c.TipoDoc, 99);
-    EXPECT_DOUBLE_EQ(c.Total, 10.5);
-    EXPECT_DOUBLE_EQ(c.CotizacionDivisa, 1);
+    EXPECT_EQ(c.Total, pruebas::imp("10.5"));
+    EXPECT_EQ(c.CotizacionDivisa, 1);
 
     // Without the voucher store nothing is read and the record stays as it was.
     LiberarDtModComprobantes();
@@ -82,22 +82,22 @@ TEST_F(ComprobantesTest, VATRowsLoadTheFirstTenThatAreNotDeleted)
     TARCompIVA iva;
     iva[0].ImporteIVA = 999;
     CargarCompIVA(0, iva);
-    EXPECT_EQ(iva[0].ImporteIVA, 999.0); // id 0: nothing happens
+    EXPECT_EQ(iva[0].ImporteIVA, 999); // id 0: nothing happens
 
     CargarCompIVA(8, iva);
     EXPECT_EQ(iva[0].IdTasaIVA, 4);
-    EXPECT_DOUBLE_EQ(iva[0].PorcIVA, 10.5);
-    EXPECT_DOUBLE_EQ(iva[0].BaseImp, 200);
-    EXPECT_DOUBLE_EQ(iva[0].ImpNoGrabado, 1.5);
+    EXPECT_EQ(iva[0].PorcIVA, pruebas::imp("10.5"));
+    EXPECT_EQ(iva[0].BaseImp, 200);
+    EXPECT_EQ(iva[0].ImpNoGrabado, pruebas::imp("1.5"));
     EXPECT_EQ(iva[0].IdComprobante, 8);
     EXPECT_GT(iva[0].IdCompTasasIVA, 0);
     for (size_t i = 1; i < iva.size(); ++i)
-        EXPECT_DOUBLE_EQ(iva[i].BaseImp, double(i)) << i;
+        EXPECT_EQ(iva[i].BaseImp, qint64(i)) << i;
 
     CargarCompIVA(9, iva); // fewer rows: the rest cleared
     EXPECT_EQ(iva[0].IdTasaIVA, 6);
     EXPECT_EQ(iva[1].IdTasaIVA, 0);
-    EXPECT_EQ(iva[9].BaseImp, 0.0);
+    EXPECT_EQ(iva[9].BaseImp, 0);
 }
 
 TEST_F(ComprobantesTest, NamesAndLegalNumbersOfStoredVouchers)

@@ -15,9 +15,9 @@ TEST(RegistrosComprobantes, AVoucherHoldsDataWhenSomethingButZerosIsLeft)
     };
     const Caso casos[] = {
         { "cleared", [](TRComprobante &) {}, false },
-        { "total 0.4 formats as 0", [](TRComprobante &c) { c.Total = 0.4; }, false },
-        { "total 0.6 formats as 1", [](TRComprobante &c) { c.Total = 0.6; }, true },
-        { "total -0.6", [](TRComprobante &c) { c.Total = -0.6; }, true },
+        { "total 0.4 formats as 0", [](TRComprobante &c) { c.Total = TImporte::DesdeTexto(QStringLiteral("0.4")); }, false },
+        { "total 0.6 formats as 1", [](TRComprobante &c) { c.Total = TImporte::DesdeTexto(QStringLiteral("0.6")); }, true },
+        { "total -0.6", [](TRComprobante &c) { c.Total = TImporte::DesdeTexto(QStringLiteral("-0.6")); }, true },
         { "number made of zeros",
             [](TRComprobante &c) {
                 c.NroPtoVta = QStringLiteral("0000");
@@ -73,13 +73,13 @@ TEST(RegistrosComprobantes, ClearingLeavesEveryFieldEmpty)
 {
     TRComprobante c;
     c.IdComprobante = 4;
-    c.Total = 12.5;
+    c.Total = TImporte::DesdeTexto(QStringLiteral("12.5"));
     c.Divisa = 'D';
     c.EsFE = true;
     c.NombreEmpresa = QStringLiteral("Algo");
     LimpiarComprobante(c);
     EXPECT_EQ(c.IdComprobante, 0);
-    EXPECT_EQ(c.Total, 0.0);
+    EXPECT_TRUE(c.Total.EsCero());
     EXPECT_EQ(c.Divisa, 0);
     EXPECT_FALSE(c.EsFE);
     EXPECT_TRUE(c.NombreEmpresa.isEmpty());
@@ -87,7 +87,7 @@ TEST(RegistrosComprobantes, ClearingLeavesEveryFieldEmpty)
     TARCompIVA iva;
     iva[9].ImporteIVA = 21;
     LimpiarArrayCompIVA(iva);
-    EXPECT_EQ(iva[9].ImporteIVA, 0.0);
+    EXPECT_TRUE(iva[9].ImporteIVA.EsCero());
 
     QString campo;
     AsignarTexto(campo, QString(50, QLatin1Char('x')), 40);

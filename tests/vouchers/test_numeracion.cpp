@@ -1,0 +1,422 @@
+// Legal numbers per point of sale and type: the letters, the legal format, the numbering rules
+// of ObtenerProximoNumero (own series, shared series, received vouchers, the province series of
+// type 105, electronic vouchers) and the numbered save as one unit.
+
+#include "numeracion_prueba.h"
+
+#include "foundation/dtmod.h"
+#include "foundation/dtmodescalares.h"
+#include "foundation/parametrossql.h"
+#include "platform/db/query.h"
+#include "platform/db/connection.h"
+#include "platform/db/databaseerror.h"
+#include "platform/db/unitofwork.h"
+#include "tests/support/msjguion.h"
+
+#include <QElapsedTimer>
+#include <QSqlQuery>
+#include <stdexcept>
+
+using pruebas::kPtoVta;
+using pruebas::kPtoVtaCompartido;
+using pruebas::NumeracionTest;
+
+TEST(Numeracion, LettersOfTypesAndOfVatConditions)
+{
+    const struct
+    {
+        quint8 tipo;
+        quint8 clase;
+        char letra;
+    } tipos[] = { { 12, 1, 'A' }, { 86, 1, 'A' }, { 13, 2, 'B' }, { 87, 2, 'B' }, { 14, 3, 'C' },
+        { 64, 3, 'C' }, { 44, 4, 'E' }, { 50, 4, 'E' }, { 51, 0, '\0' }, { 117, 5, 'M' },
+        { 90, 6, 'X' }, { 2, 0, '\0' }, { 123, 0, '\0' } };
+    for (const auto &t : tipos) {
+        EXPECT_EQ(GetClaseTipoComprobante(t.tipo), t.clase) << int(t.tipo);
+        EXPECT_EQ(GetLetraTipoComprobante(t.tipo), t.letra) << int(t.tipo);
+    }
+
+    const struct
+    {
+        quint8 emisor, receptor;
+        bool facturaM;
+        quint8 clase;
+    } iva[] = {
+        { 0, 2, false, 0 }, { 2, 0, false, 0 }, // either missing
+        { 2, 2, false, 1 }, { 2, 3, false, 1 }, { 2, 8, false, 1 }, { 2, 2, true, 5 },
+        { 2, 1, false, 2 }, { 2, 7, false, 2 }, { 2, 9, true, 2 },
+        { 7, 2, false, 3 }, { 4, 1, false, 3 }, { 9, 9, false, 3 },
+        { 2, 6, false, 4 }, { 7, 10, false, 4 }, { 6, 1, false, 4 }, // export overrides
+        { 1, 2, false, 0 }, { 10, 2, false, 0 },
+    };
+    for (const auto &c : iva)
+        EXPECT_EQ(GetClaseComprobanteSegunIVA(c.emisor, c.receptor, c.facturaM), c.clase)
+            << int(c.emisor) << "/" << int(c.receptor) << "/" << c.facturaM;
+}
+
+TEST(Numeracion, LegalNumberFormat)
+{
+    const struct
+    {
+        const char *ptoVta, *nro, *legal;
+    } casos[] = { { "1", "23", "0001-00000023" }, { "", "77", "77" },
+        { "12345", "5", "1234-00000005" }, { "3", "123456789", "0003-123456789" },
+        { "0003", "12345678", "0003-12345678" } };
+    for (const auto &c : casos)
+        EXPECT_EQ(FormatearNroLegal(QString::fromUtf8(c.ptoVta), QString::fromUtf8(c.nro)),
+            QString::fromUtf8(c.legal));
+}
+
+TEST_F(NumeracionTest, OwnSeriesHandsOutConsecutiveNumbersAndPreparesTheRecord)
+{
+    UsuarioActual.Usuario = QStringLiteral("una_cajera_de_nombre_largo");
+    TRComprobante c;
+    c.IdPtoVta = kPtoVta;
+    c.Total = 55; // cleared
+    ASSERT_TRUE(ObtenerProximoNumero(empresa(), 13, c));
+    EXPECT_EQ(c.NroComprobante, QStringLiteral("1"));
+    EXPECT_EQ(c.NroPtoVta, QStringLiteral("0002"));
+    EXPECT_EQ(c.IdEntidad, pruebas::kEntidad);
+    EXPECT_EQ(c.IdSucursal, 1);
+    EXPECT_EQ(c.TipoComprobante, 13);
+    EXPECT_EQ(c.Estado, GetEstadoInicialComprobante(13));
+    EXPECT_EQ(c.Usuario, QStringLiteral("una_cajera_de_nombre"));
+    EXPECT_EQ(c.IdEmpresa, 77);
+    EXPECT_EQ(c.NombreEmpresa, QStringLiteral("Cliente 77"));
+    EXPECT_EQ(c.CodigoProvincia, 12);
+    EXPECT_EQ(c.Divisa, 'P');
+    EXPECT_FALSE(EsFechaVacia(c.Fecha));
+    EXPECT_EQ(c.Vence, c.Fecha);
+    EXPECT_EQ(c.Total, 0);
+    EXPECT_EQ(proximo(kPtoVta, 13), 2);
+
+    TRComprobante d;
+    d.IdPtoVta = kPtoVta;
+    ASSERT_TRUE(ObtenerProximoNumero(empresa(), 13, d));
+    EXPECT_EQ(d.NroComprobante, QStringLiteral("2"));
+    EXPECT_EQ(proximo(kPtoVta, 13), 3);
+    EXPECT_EQ(proximo(kPtoVta, 12), 1); // other types keep their own series
+}
+
+TEST_F(NumeracionTest, GivenNumbers)
+{
+    {
+        // Only the number given: kept, and the numerator still moves.
+        TRComprobante c;
+        c.IdPtoVta = kPtoVta;
+        c.NroComprobante = QStringLiteral("500");
+        ASSERT_TRUE(ObtenerProximoNumero(empresa(), 13, c));
+        EXPECT_EQ(c.NroComprobante, QStringLiteral("500"));
+        EXPECT_EQ(proximo(kPtoVta, 13), 2);
+    }
+    {
+        // Both given: checked only.
+        TRComprobante c;
+        c.IdPtoVta = kPtoVta;
+        c.NroPtoVta = QStringLiteral("0002");
+        c.NroComprobante = QStringLiteral("501");
+        ASSERT_TRUE(ObtenerProximoNumero(empresa(), 13, c));
+        EXPECT_EQ(proximo(kPtoVta, 13), 2);
+        ASSERT_TRUE(InsertarComprobanteNumerado(c));
+    }
+    // A stored number is refused, with the record keeping it and the numerator unmoved.
+    MsjGuion guion;
+    TRComprobante c;
+    c.IdPtoVta = kPtoVta;
+    c.NroPtoVta = QStringLiteral("0002");
+    c.NroComprobante = QStringLiteral("501");
+    EXPECT_FALSE(ObtenerProximoNumero(empresa(), 13, c));
+    EXPECT_EQ(c.NroComprobante, QStringLiteral("501"));
+    EXPECT_EQ(guion.textos(),
+        QStringList { QStringLiteral("Ya exite el comprobante %1 : 0002-00000501")
+                          .arg(GetNombreComprobante(13)) });
+    EXPECT_EQ(proximo(kPtoVta, 13), 2);
+}
+
+TEST_F(NumeracionTest, SharedSeriesOfInvoicesAndNotes)
+{
+    fijarProximo(kPtoVtaCompartido, 12, 17);
+    TRComprobante factura = nuevo(12, kPtoVtaCompartido);
+    ASSERT_TRUE(InsertarComprobanteNumerado(factura));
+    EXPECT_EQ(factura.NroComprobante, QStringLiteral("17"));
+    for (int tipo : { 12, 15, 18 })
+        EXPECT_EQ(proximo(kPtoVtaCompartido, tipo), 18) << tipo;
+    EXPECT_EQ(proximo(kPtoVtaCompartido, 13), 1); // letter B keeps its own series
+
+    // A debit note A numbered 17 collides with invoice A 17.
+    {
+        MsjGuion guion;
+        TRComprobante nota = nuevo(15, kPtoVtaCompartido, QStringLiteral("17"));
+        EXPECT_FALSE(InsertarComprobanteNumerado(nota));
+        EXPECT_EQ(guion.textos(),
+            QStringList { QStringLiteral("Ya exite el comprobante %1 : 0003-00000017")
+                              .arg(GetNombreComprobante(12)) });
+    }
+    TRComprobante nota = nuevo(18, kPtoVtaCompartido);
+    ASSERT_TRUE(InsertarComprobanteNumerado(nota));
+    EXPECT_EQ(nota.NroComprobante, QStringLiteral("18"));
+    for (int tipo : { 12, 15, 18 })
+        EXPECT_EQ(proximo(kPtoVtaCompartido, tipo), 19) << tipo;
+
+    // The ticket (2) and the M types have no letter of the series: they never overwrite the
+    // next number of the credit note A.
+    for (quint8 tipo : { quint8(2), quint8(123), quint8(125) }) {
+        TRComprobante t = nuevo(tipo, kPtoVtaCompartido);
+        ASSERT_TRUE(InsertarComprobanteNumerado(t)) << int(tipo);
+        EXPECT_EQ(proximo(kPtoVtaCompartido, tipo), 2) << int(tipo);
+    }
+    for (int tipo : { 1, 7, 12, 15, 18 })
+        EXPECT_EQ(proximo(kPtoVtaCompartido, tipo), tipo == 1 || tipo == 7 ? 1 : 19) << tipo;
+
+    // Electronic vouchers on such a point of sale neither check nor advance the series.
+    TRComprobante fe = nuevo(12, kPtoVtaCompartido, {}, true);
+    ASSERT_TRUE(InsertarComprobanteNumerado(fe));
+    EXPECT_EQ(fe.NroComprobante, QStringLiteral("Sin Autorizar"));
+    for (int tipo : { 12, 15, 18 })
+        EXPECT_EQ(proximo(kPtoVtaCompartido, tipo), 19) << tipo;
+}
+
+TEST_F(NumeracionTest, ReceivedVouchersAreCheckedAgainstTheirIssuer)
+{
+    // Purchase invoice A of company 77 with the supplier's number; the issuer defaults to it.
+    TRComprobante compra = nuevo(26, kPtoVta);
+    compra.NroPtoVta = QStringLiteral("7");
+    compra.NroComprobante = QStringLiteral("00000123");
+    ASSERT_TRUE(InsertarComprobanteNumerado(compra));
+    EXPECT_EQ(compra.IdEmisor, 77);
+    EXPECT_EQ(proximo(kPtoVta, 26), 1);
+
+    MsjGuion guion;
+    TRComprobante repetida;
+    repetida.IdPtoVta = kPtoVta;
+    repetida.NroPtoVta = QStringLiteral("0007");
+    repetida.NroComprobante = QStringLiteral("123");
+    EXPECT_FALSE(ObtenerProximoNumero(empresa(), 26, repetida));
+    EXPECT_EQ(guion.textos(),
+        QStringList { QStringLiteral("Ya existe el comprobante %1 : 0007-00000123")
+                          .arg(GetNombreComprobante(26)) });
+
+    // The same number from another supplier is a voucher of its own.
+    TRComprobante otra;
+    otra.IdPtoVta = kPtoVta;
+    otra.NroPtoVta = QStringLiteral("0007");
+    otra.NroComprobante = QStringLiteral("123");
+    EXPECT_TRUE(ObtenerProximoNumero(empresa(78), 26, otra));
+    EXPECT_EQ(guion.textos().size(), 1);
+    EXPECT_EQ(proximo(kPtoVta, 26), 1);
+}
+
+TEST_F(NumeracionTest, ProvinceSeriesOfGrossIncomeRetentionsAndUncheckedTypes)
+{
+    const auto guardar105 = [&](quint8 provincia, const char *nro) {
+        TRComprobante r = nuevo(105, kPtoVta, QString::fromLatin1(nro));
+        r.CodigoProvincia = provincia;
+        ASSERT_TRUE(InsertarComprobanteNumerado(r));
+    };
+    guardar105(2, "41");
+    guardar105(2, "9");
+    guardar105(2, "A77"); // not a number: left out
+    guardar105(3, "90");
+    guardar105(2, "41"); // never checked for duplicates
+
+    TRComprobante r;
+    r.IdPtoVta = kPtoVta;
+    r.CodigoProvincia = 2;
+    ASSERT_TRUE(ObtenerProximoNumero(empresa(), 105, r));
+    EXPECT_EQ(r.NroComprobante, QStringLiteral("42"));
+    EXPECT_EQ(r.CodigoProvincia, 12); // the company's province afterwards
+    EXPECT_EQ(proximo(kPtoVta, 105), 2);
+
+    r = TRComprobante();
+    r.IdPtoVta = kPtoVta;
+    r.CodigoProvincia = 4;
+    ASSERT_TRUE(ObtenerProximoNumero(empresa(), 105, r));
+    EXPECT_EQ(r.NroComprobante, QStringLiteral("1"));
+
+    // Type 39 is not checked either.
+    TRComprobante a = nuevo(39, kPtoVta, QStringLiteral("5"));
+    ASSERT_TRUE(InsertarComprobanteNumerado(a));
+    TRComprobante b = nuevo(39, kPtoVta, QStringLiteral("5"));
+    EXPECT_TRUE(InsertarComprobanteNumerado(b));
+}
+
+TEST_F(NumeracionTest, ElectronicVouchersTakeNoNumberingLock)
+{
+    // Another workstation holds the numerators.
+    QSqlDatabase otro = testsupport::openServerConnection(QStringLiteral("puesto_b"), databaseName());
+    {
+        QSqlQuery q(otro);
+        ASSERT_TRUE(q.exec(QStringLiteral("LOCK TABLES NumeradoresComprobantes WRITE")));
+    }
+    exec("SET SESSION lock_wait_timeout = 2");
+    QElapsedTimer reloj;
+    reloj.start();
+    TRComprobante c;
+    c.IdPtoVta = kPtoVta;
+    c.EsFE = true;
+    ASSERT_TRUE(ObtenerProximoNumero(empresa(), 13, c));
+    EXPECT_EQ(c.NroComprobante, QStringLiteral("Sin Autorizar"));
+    ASSERT_TRUE(InsertarComprobanteNumerado(c));
+    EXPECT_LT(reloj.elapsed(), 1500);
+    {
+        QSqlQuery q(otro);
+        q.exec(QStringLiteral("UNLOCK TABLES"));
+    }
+    otro.close();
+    otro = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("puesto_b"));
+    EXPECT_EQ(proximo(kPtoVta, 13), 1);
+    EXPECT_EQ(comprobantes(), 1);
+}
+
+TEST_F(NumeracionTest, NumberedSaveIsOneUnit)
+{
+    const auto tasas = [&] {
+        return valor(QStringLiteral("SELECT COUNT(*) FROM ComprobantesTasasIVA")).toInt();
+    };
+    const auto escribirTasa = [](const TRComprobante &c) {
+        auto q = ConsultaDtMod({ QStringLiteral(
+            "INSERT INTO ComprobantesTasasIVA (Id_Comprobante, Id_TasaIVA) VALUES (:id, 5)") });
+        q->paramByName(QStringLiteral("id")).setAsInteger(c.IdComprobante);
+        q->execSql();
+    };
+
+    TRComprobante c = nuevo(13, kPtoVta);
+    ASSERT_TRUE(InsertarComprobanteNumerado(c,
+        [&](const TRComprobante &comp) {
+            escribirTasa(comp);
+            return true;
+        },
+        QStringLiteral("ComprobantesTasasIVA WRITE")));
+    EXPECT_GT(c.IdComprobante, 0);
+    EXPECT_EQ(c.NroComprobante, QStringLiteral("1"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT NroComprobante FROM Facturas")).toString(), "1");
+    EXPECT_EQ(tasas(), 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM UsuariosLog")).toInt(), 1);
+
+    // Child rows that refuse, or throw, or a child statement on a table the save did not lock:
+    // nothing of the voucher stays and the numerator is where it was.
+    const struct
+    {
+        const char *caso;
+        TGrabarHijosComprobante hijos;
+        bool lanza;
+    } fallas[] = {
+        { "rechazo",
+            [&](const TRComprobante &comp) {
+                escribirTasa(comp);
+                return false;
+            },
+            false },
+        { "excepcion",
+            [&](const TRComprobante &comp) -> bool {
+                escribirTasa(comp);
+                throw std::runtime_error("falla");
+            },
+            true },
+        { "tabla sin bloqueo",
+            [&](const TRComprobante &comp) {
+                escribirTasa(comp);
+                auto q = ConsultaDtMod({ QStringLiteral("INSERT INTO Ventas (Id_Comprobante) "
+                                                        "VALUES (:id)") });
+                q->paramByName(QStringLiteral("id")).setAsInteger(comp.IdComprobante);
+                q->execSql();
+                return true;
+            },
+            true },
+    };
+    for (const auto &f : fallas) {
+        MsjGuion guion;
+        TRComprobante d = nuevo(13, kPtoVta);
+        bool lanzo = false;
+        try {
+            EXPECT_FALSE(InsertarComprobanteNumerado(d, f.hijos,
+                QStringLiteral("ComprobantesTasasIVA WRITE")))
+                << f.caso;
+        } catch (const std::exception &) {
+            lanzo = true;
+        }
+        EXPECT_EQ(lanzo, f.lanza) << f.caso;
+        EXPECT_EQ(d.IdComprobante, 0) << f.caso;
+        EXPECT_TRUE(d.NroComprobante.isEmpty()) << f.caso;
+        EXPECT_EQ(comprobantes(), 1) << f.caso;
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ComprobantesINX")).toInt(), 1);
+        EXPECT_EQ(tasas(), 1) << f.caso;
+        EXPECT_EQ(proximo(kPtoVta, 13), 2) << f.caso;
+        EXPECT_EQ(platform::UnitOfWork::depth(DtMod->MyConnection->sqlDatabase()), 0);
+    }
+    EXPECT_TRUE(pruebas::otroPuedeBloquear(databaseName(), QStringLiteral("NumeradoresComprobantes")));
+
+    // The next save takes the number the failed ones did not keep.
+    TRComprobante e = nuevo(13, kPtoVta);
+    ASSERT_TRUE(InsertarComprobanteNumerado(e));
+    EXPECT_EQ(e.NroComprobante, QStringLiteral("2"));
+}
+
+TEST_F(NumeracionTest, NumeratorSettersCaiAndNames)
+{
+    IncrementarNumerador(kPtoVta, 13);
+    IncrementarNumerador(kPtoVta, 13);
+    EXPECT_EQ(proximo(kPtoVta, 13), 3);
+    SetProxNroComprobante(kPtoVta, 13, 120);
+    EXPECT_EQ(proximo(kPtoVta, 13), 120);
+    EXPECT_EQ(proximo(kPtoVtaCompartido, 13), 1);
+    IncrementarNumerador(kPtoVta, 250); // no such numerator: nothing changes
+
+    TRNumeradorCAI cai;
+    cai.CAI = QStringLiteral("x");
+    EXPECT_FALSE(CargarNumeradorCAI(kPtoVta, 250, cai));
+    EXPECT_TRUE(cai.CAI.isEmpty());
+    cai.IdPtoVta = kPtoVta;
+    cai.Tipo = 13;
+    cai.CAI = QStringLiteral("51234567890123");
+    cai.CAIFechaVto = QDateAFecha(QDate(2027, 1, 31));
+    cai.CAICompHasta = 5000;
+    GuardarNumeradorCAI(cai);
+    TRNumeradorCAI leido;
+    ASSERT_TRUE(CargarNumeradorCAI(kPtoVta, 13, leido));
+    EXPECT_EQ(leido.NroPtoVta, QStringLiteral("0002"));
+    EXPECT_EQ(leido.CAI, cai.CAI);
+    EXPECT_EQ(FechaAQDate(leido.CAIFechaVto), QDate(2027, 1, 31));
+    EXPECT_EQ(leido.CAICompHasta, 5000);
+    cai.CAIFechaVto = 0;
+    GuardarNumeradorCAI(cai);
+    EXPECT_TRUE(valor(QStringLiteral("SELECT CAIFechaVto FROM NumeradoresComprobantes WHERE "
+                                     "Id_PtoVta = 1 AND Tipo = 13"))
+                    .isNull());
+    cai.Tipo = 0; // incomplete key: nothing written
+    cai.CAI = QStringLiteral("otro");
+    GuardarNumeradorCAI(cai);
+    ASSERT_TRUE(CargarNumeradorCAI(kPtoVta, 13, leido));
+    EXPECT_EQ(leido.CAI, QStringLiteral("51234567890123"));
+
+    EXPECT_EQ(GetNombreCondicionIVA(2), QStringLiteral("Responsable Inscripto"));
+    EXPECT_TRUE(GetNombreCondicionIVA(99).isEmpty());
+    EXPECT_EQ(GetTipoAFIP(13), GetTipoAFIPComprobante(13));
+    EXPECT_GT(GetTipoAFIP(13), 0);
+}
+
+// With the workstation flag of the receipts X, a receipt numbered 00000123 collides with 123 at
+// the same point-of-sale number.
+TEST_F(NumeracionTest, ReceiptsXByLegalNumber)
+{
+    TRComprobante guardado = nuevo(90, kPtoVta, QStringLiteral("123"));
+    ASSERT_TRUE(InsertarComprobanteNumerado(guardado));
+
+    detail::TContextoNumeracion ctx = contexto(kPtoVta);
+    ctx.esQuarvel = true;
+    TRComprobante c = nuevo(90, kPtoVta, QStringLiteral("00000123"));
+    detail::TNumeroRechazado rechazo;
+    EXPECT_FALSE(detail::TomarNumero(DtMod->MyConnection, ctx, c, true, true, rechazo));
+    EXPECT_EQ(rechazo.chequeo, detail::TChequeoNumero::XNroLegal);
+    {
+        MsjGuion guion;
+        detail::AvisarNumeroRechazado(rechazo);
+        EXPECT_EQ(guion.textos(),
+            QStringList { QStringLiteral("Ya existe el comprobante %1 : 0002-00000123")
+                              .arg(GetNombreComprobante(90)) });
+    }
+    // Without the flag the exact number is compared, and "00000123" is another number.
+    ctx.esQuarvel = false;
+    EXPECT_TRUE(detail::TomarNumero(DtMod->MyConnection, ctx, c, true, true, rechazo));
+}

@@ -1,0 +1,150 @@
+// Numbered saves from several workstations at once, and a workstation killed in the middle of
+// one: no number twice, none skipped, nothing half stored, no lock left behind.
+
+#include "numeracion_prueba.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/databaseerror.h"
+#include "tests/support/dtmodconnection.h"
+#include "tests/support/procesohijo.h"
+#include "vouchers/tiposcomprobantes.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+#include <cstdio>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+using pruebas::kPtoVta;
+using pruebas::NumeracionTest;
+
+namespace {
+
+const char *const kVarBaseHijo = "CORVANTA_NUMERACION_HIJO_DB";
+
+// The voucher every workstation stores: type 13 at point of sale 1, number drawn.
+TRComprobante plantilla()
+{
+    TRComprobante c;
+    c.IdEntidad = pruebas::kEntidad;
+    c.IdSucursal = 1;
+    c.IdPtoVta = kPtoVta;
+    c.NroPtoVta = QStringLiteral("0002");
+    c.TipoComprobante = 13;
+    c.Estado = 20;
+    return c;
+}
+
+} // namespace
+
+TEST_F(NumeracionTest, EightWorkstationsTakeEveryNumberExactlyOnce)
+{
+    constexpr int kPuestos = 8;
+    constexpr int kTotal = 1000;
+    struct Resultado
+    {
+        std::vector<QString> numeros;
+        std::string error;
+    };
+    std::vector<Resultado> resultados(kPuestos);
+    const auto trabajar = [&](int puesto) {
+        platform::Connection conexion(nullptr, QStringLiteral("puesto%1").arg(puesto));
+        if (!testsupport::openOnTestServer(&conexion, databaseName())) {
+            resultados[size_t(puesto)].error = conexion.lastErrorText().toStdString();
+            return;
+        }
+        try {
+            for (int i = puesto; i < kTotal; i += kPuestos) {
+                TRComprobante c = plantilla();
+                detail::TNumeroRechazado rechazo;
+                if (detail::GuardarComprobanteNumerado(
+                        &conexion, contexto(kPtoVta), c, {}, {}, rechazo)
+                    != detail::TResultadoNumerado::Guardado) {
+                    resultados[size_t(puesto)].error = "numero rechazado " + c.NroComprobante.toStdString();
+                    break;
+                }
+                resultados[size_t(puesto)].numeros.push_back(c.NroComprobante);
+            }
+        } catch (const platform::DatabaseError &e) {
+            resultados[size_t(puesto)].error = e.message().toStdString();
+        }
+        conexion.close();
+    };
+    std::vector<std::thread> hilos;
+    for (int p = 0; p < kPuestos; ++p)
+        hilos.emplace_back(trabajar, p);
+    for (auto &h : hilos)
+        h.join();
+
+    std::multiset<qint64> entregados;
+    for (int p = 0; p < kPuestos; ++p) {
+        EXPECT_EQ(resultados[size_t(p)].error, "") << p;
+        for (const QString &n : resultados[size_t(p)].numeros)
+            entregados.insert(n.toLongLong());
+    }
+    std::multiset<qint64> guardados;
+    for (const QString &n :
+        columna(QStringLiteral("SELECT NroComprobante FROM Facturas WHERE TipoComprobante = 13")))
+        guardados.insert(n.toLongLong());
+    std::multiset<qint64> esperados;
+    for (int n = 1; n <= kTotal; ++n)
+        esperados.insert(n);
+    EXPECT_TRUE(entregados == esperados);
+    EXPECT_TRUE(guardados == esperados);
+    EXPECT_EQ(proximo(kPtoVta, 13), kTotal + 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ComprobantesINX")).toInt(), kTotal);
+}
+
+// Run only as the child of KilledWorkstationLeavesNothing: stores a voucher up to its child rows
+// and waits there, inside the numbered save, to be killed.
+TEST(NumeracionHijo, WaitsInsideTheNumberedSave)
+{
+    const QString base = qEnvironmentVariable(kVarBaseHijo);
+    if (base.isEmpty())
+        return;
+    InicializarTiposComprobantes(1, false, true);
+    platform::Connection conexion(nullptr, QStringLiteral("puesto_matado"));
+    ASSERT_TRUE(testsupport::openOnTestServer(&conexion, base));
+    TRComprobante c = plantilla();
+    detail::TContextoNumeracion ctx;
+    ctx.idEntidad = pruebas::kEntidad;
+    ctx.idSucursal = 1;
+    detail::TNumeroRechazado rechazo;
+    detail::GuardarComprobanteNumerado(&conexion, ctx, c,
+        [](const TRComprobante &comp) {
+            printf("NUMERADO %s\n", qPrintable(comp.NroComprobante));
+            fflush(stdout);
+            QThread::sleep(60);
+            return true;
+        },
+        {}, rechazo);
+}
+
+TEST_F(NumeracionTest, KilledWorkstationLeavesNothing)
+{
+    fijarProximo(kPtoVta, 13, 40);
+    testsupport::ProcesoHijo hijo(QStringLiteral("NumeracionHijo.WaitsInsideTheNumberedSave"),
+        { { QString::fromLatin1(kVarBaseHijo), databaseName() } });
+    ASSERT_TRUE(hijo.iniciado());
+    ASSERT_TRUE(hijo.esperarMarca("NUMERADO 40")) << hijo.salida().toStdString();
+    EXPECT_FALSE(pruebas::otroPuedeBloquear(databaseName(), QStringLiteral("NumeradoresComprobantes")));
+
+    hijo.matar();
+    QElapsedTimer reloj;
+    reloj.start();
+    bool libre = false;
+    while (!libre && reloj.elapsed() < 5000)
+        libre = pruebas::otroPuedeBloquear(databaseName(), QStringLiteral("NumeradoresComprobantes"));
+    EXPECT_TRUE(libre);
+    EXPECT_LT(reloj.elapsed(), 3000);
+    EXPECT_EQ(comprobantes(), 0);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ComprobantesINX")).toInt(), 0);
+    EXPECT_EQ(proximo(kPtoVta, 13), 40);
+
+    // The next workstation takes the number the killed one never kept.
+    TRComprobante c = nuevo(13, kPtoVta);
+    ASSERT_TRUE(InsertarComprobanteNumerado(c));
+    EXPECT_EQ(c.NroComprobante, QStringLiteral("40"));
+}

@@ -1,0 +1,161 @@
+#include "vouchers/cambioscomprobante.h"
+
+#include "companies/empresa.h"
+#include "foundation/dtmod.h"
+#include "foundation/kzredondeo.h"
+#include "foundation/parametrossql.h"
+#include "platform/db/connection.h"
+#include "platform/db/databaseerror.h"
+#include "platform/db/query.h"
+#include "platform/db/unitofwork.h"
+#include "vouchers/altacomprobantes.h"
+#include "vouchers/dtmodcomprobantes.h"
+
+#include <functional>
+
+namespace {
+
+using TParametros = std::function<void(platform::Query &)>;
+
+platform::Param &param(platform::Query &q, const char *nombre)
+{
+    return q.paramByName(QString::fromLatin1(nombre));
+}
+
+void ejecutar(const QStringList &sql, const TParametros &parametros)
+{
+    auto q = ConsultaDtMod(sql);
+    parametros(*q);
+    q->execSql();
+}
+
+// SET list of the seller columns of a table; the commission amount on the given base column.
+QString asignacionesVendedor(bool cambiarComision, const char *base)
+{
+    QString s = QStringLiteral("  SET Id_Vendedor = :vendedor, CodigoVendedor = :codigo");
+    if (cambiarComision)
+        s += QStringLiteral(", PorcComisionVendedor = :porc, ImporteComisionVendedor = %1 * :porc "
+                            "/ 100")
+                 .arg(QLatin1String(base));
+    return s;
+}
+
+void enlazarVendedor(platform::Query &q, qint32 id, const TREmpresa &vendedor, bool cambiarComision,
+    const TImporte &porc)
+{
+    EnteroParam(param(q, "vendedor"), vendedor.IdEmpresa);
+    TextoParam(param(q, "codigo"), vendedor.Codigo, 10);
+    if (cambiarComision)
+        ImporteParam(param(q, "porc"), porc);
+    param(q, "id").setAsInteger(id);
+}
+
+void cambiarVendedor(qint32 idComprobante, const TREmpresa &vendedor, bool cambiarComision,
+    const TImporte &porcComision, bool esVendedor)
+{
+    if (!DtModComprobantesListo())
+        return;
+    TRComprobante comp;
+    if (!CargarComprobante(idComprobante, comp))
+        return;
+    const TImporte porc = TruncarDecimales(2, porcComision);
+    platform::UnitOfWork unidad(DtMod->MyConnection->sqlDatabase());
+    const auto enlazar = [&](platform::Query &q) {
+        enlazarVendedor(q, idComprobante, vendedor, cambiarComision, porc);
+    };
+    ejecutar({ QStringLiteral("UPDATE Facturas"), asignacionesVendedor(cambiarComision, "SubTotal"),
+                 QStringLiteral("WHERE (Id_Comprobante = :id);") },
+        enlazar);
+    if (esVendedor)
+        ejecutar({ QStringLiteral("UPDATE ComprobantesCalc"),
+                     asignacionesVendedor(cambiarComision, "NetoTotal"),
+                     QStringLiteral("WHERE (Id_Comp = :id);") },
+            enlazar);
+    if (!CargarComprobante(idComprobante, comp))
+        return; // the unit rolls back
+    const TImporte comision = comp.ImporteComisionVendedor;
+
+    if (esVendedor)
+        ejecutar({ QStringLiteral("UPDATE Ventas"),
+                     QStringLiteral("  SET Id_Vendedor = :vendedor, CodigoVendedor = :codigo")
+                         + (cambiarComision ? QStringLiteral(", ComisionVendedor = :porc")
+                                            : QString()),
+                     QStringLiteral("WHERE (Id_Comprobante = :id);") },
+            enlazar);
+
+    // The commission voucher that paid the seller moves with its current-account rows.
+    auto q = ConsultaDtMod({ QStringLiteral("SELECT Id_SubComprobante FROM ComprobantesAfectadosSaldos"),
+        QStringLiteral("WHERE (Id_ComprobanteAfectado = :id)AND(TipoSub = 113) LIMIT 1") });
+    param(*q, "id").setAsInteger(idComprobante);
+    q->open();
+    const qint32 idComision = q->isEmpty() ? 0 : qint32(q->field(0).asInteger());
+    TRComprobante k;
+    if (idComision != 0 && CargarComprobante(idComision, k)) {
+        k.IdEmpresa = vendedor.IdEmpresa;
+        k.CodigoEmpresa = vendedor.Codigo.left(10);
+        k.NombreEmpresa = vendedor.Nombre.left(40);
+        k.IdVendedor = vendedor.IdEmpresa;
+        k.CodigoVendedor = vendedor.Codigo.left(10);
+        k.NroCUIT = vendedor.CUIT.left(20);
+        k.CodCondIva = vendedor.CodCondIVA;
+        if (cambiarComision)
+            k.Total = comision;
+        ActualizarComprobante(k);
+    }
+    ejecutar({ QStringLiteral("UPDATE CCEmpre"),
+                 QStringLiteral("  SET Id_Empresa = :empresa, CodigoEmpresa = :codigo")
+                     + (cambiarComision ? QStringLiteral(", Importe = :importe") : QString()),
+                 QStringLiteral("WHERE (Id_SubComprobante = :k)AND(TipoComprobante = 113);") },
+        [&](platform::Query &u) {
+            EnteroParam(param(u, "empresa"), vendedor.IdEmpresa);
+            TextoParam(param(u, "codigo"), vendedor.Codigo, 10);
+            if (cambiarComision)
+                ImporteParam(param(u, "importe"), TruncarDecimales(2, comision));
+            EnteroParam(param(u, "k"), idComision);
+        });
+    if (!unidad.commit())
+        throw platform::DatabaseError(unidad.errorText(), unidad.errorCode());
+}
+
+} // namespace
+
+void CambiarVendedorComprobante(qint32 idComprobante, const TREmpresa &vendedor,
+    bool cambiarComision, const TImporte &porcComision)
+{
+    cambiarVendedor(idComprobante, vendedor, cambiarComision, porcComision, true);
+}
+
+void CambiarCobradorComprobante(qint32 idComprobante, const TREmpresa &cobrador,
+    bool cambiarComision, const TImporte &porcComision)
+{
+    cambiarVendedor(idComprobante, cobrador, cambiarComision, porcComision, false);
+}
+
+bool CambiarNroComprobante(qint32 idComprobante, const QString &nro)
+{
+    if (idComprobante == 0 || nro.isEmpty() || !DtModComprobantesListo())
+        return false;
+    try {
+        platform::UnitOfWork unidad(DtMod->MyConnection->sqlDatabase());
+        const auto enlazar = [&](platform::Query &q) {
+            TextoParam(param(q, "nro"), nro, 20);
+            param(q, "id").setAsInteger(idComprobante);
+        };
+        ejecutar({ QStringLiteral("UPDATE Facturas SET NroComprobante = :nro"),
+                     QStringLiteral("WHERE (Id_Comprobante = :id);") },
+            enlazar);
+        ejecutar({ QStringLiteral("UPDATE ComprobantesCalc SET Numero = :nro"),
+                     QStringLiteral("WHERE (Id_Comp = :id);") },
+            enlazar);
+        ejecutar({ QStringLiteral("UPDATE Ventas SET NroComprobante = :nro"),
+                     QStringLiteral("WHERE (Id_Comprobante = :id);") },
+            enlazar);
+        ejecutar({ QStringLiteral("UPDATE CCEmpre SET NroComprobante = :nro,"),
+                     QStringLiteral("  Concepto = GetNombreAbrevYNroLegalComprobante(:id)"),
+                     QStringLiteral("WHERE (Id_Comprobante = :id);") },
+            enlazar);
+        return unidad.commit();
+    } catch (const platform::DatabaseError &) {
+        return false;
+    }
+}
