@@ -5,7 +5,10 @@
 #include "companies/frmempresasmuestra.h"
 #include "companies/frmentidades.h"
 #include "companies/frmsucursales.h"
+#include "companies/frmpadron.h"
 #include "companies/frmzonasabm.h"
+#include "foundation/dtmodescalares.h"
+#include "foundation/mensajes.h"
 #include "session/comandosmenu.h"
 #include "session/servicios.h"
 
@@ -26,6 +29,12 @@ void RegistrarServiciosEmpresas()
         qint32 zona = 0;
         MostrarZonas(true, zona);
     });
+    FijarComandoMenu(QStringLiteral("ActSiapIBPadronARBA"), [] {
+        if (MsjConfirmacion(
+                QStringLiteral("Actualiza Perc./Ret. de sus Empresas contra el Padron de ARBA. ?")))
+            MostrarPadronArba(GetFechaHoraServidor());
+    });
+    FijarComandoMenu(QStringLiteral("ActSiapIBPadronAGIP"), [] { MostrarPadronAgip(GetFechaHoraServidor()); });
     FijarComandoMenu(QStringLiteral("ActTAdminExportaEmpresas"), [] { ExportarEmpresas(); });
     FijarComandoMenu(QStringLiteral("ActTAdminImportaEmpresas"), [] { ImportarEmpresas(); });
 }

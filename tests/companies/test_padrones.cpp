@@ -119,52 +119,6 @@ TEST_F(PadronEmpresaTest, AMalformedAnswerChangesNothing)
 
 // ---- Bulk ---------------------------------------------------------------------------------
 
-namespace {
-
-class PadronMasivoTest : public PadronesTest
-{
-protected:
-    void SetUp() override
-    {
-        PadronesTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        // The registry database is this test's own database on the private server.
-        for (const char *tabla : { "ArbaIB", "AgipIB" })
-            exec(QStringLiteral("CREATE TABLE %1 (Publicacion DATE, Desde DATE, Hasta DATE, CUIT CHAR(11), "
-                                "Clase CHAR(1), Alta_Baja CHAR(1), CambioUltPer CHAR(1), Percepcion FLOAT, "
-                                "Retencion FLOAT, GrupoPercepcion SMALLINT, GrupoRetencion SMALLINT)")
-                     .arg(QLatin1String(tabla)));
-        ASSERT_TRUE(testsupport::openOnTestServer(&remota, databaseName())) << t(remota.lastErrorText());
-        publicado(QStringLiteral("2026-03"));
-        a = alta(QStringLiteral("A"), QStringLiteral("Alfa"), u'C', QStringLiteral("20-12345678-6"));
-        b = alta(QStringLiteral("B"), QStringLiteral("Beta"), u'P', QStringLiteral("27222222228"));
-        c = alta(QStringLiteral("C"), QStringLiteral("Gama"), u'C', QStringLiteral("20-11111111-9"));
-        d = alta(QStringLiteral("D"), QStringLiteral("Delta"), u'C', QStringLiteral("30500000003"));
-        exec("INSERT INTO ArbaIB VALUES "
-             "('2026-02-20', '2026-03-01', '2026-03-31', '20123456786', 'C', 'A', 'S', 2.3, 1.759, 1, 1), "
-             "('2026-01-20', '2026-02-01', '2026-02-28', '27222222228', 'C', 'A', 'N', 9, 9, 1, 1), "
-             "('2026-02-20', '2026-03-01', '2026-03-15', '30500000003', 'C', 'A', 'N', 5, 5, 1, 1)");
-        exec("INSERT INTO AgipIB VALUES "
-             "('2026-02-20', '2026-03-01', '2026-03-15', '30500000003', 'D', 'B', 'S', 0.75, 0.5, 1, 1)");
-        // B had a rate from the last registry; D one of the city registry.
-        exec(QStringLiteral("INSERT INTO Empresas_PercRet (Id_Entidad, Id_Empresa, Id_TipoTributo, "
-                            "Id_Provincia, Percepcion, Retencion) VALUES (%1, %2, 2, 2, 9, 9), "
-                            "(%1, %3, 2, 1, 1, 1)")
-                 .arg(kUno)
-                 .arg(b)
-                 .arg(d));
-    }
-    void TearDown() override
-    {
-        remota.close();
-        PadronesTest::TearDown();
-    }
-    platform::Connection remota;
-    qint32 a = 0, b = 0, c = 0, d = 0;
-};
-
-} // namespace
 
 TEST_F(PadronMasivoTest, FindsTheMonthsRowsThenReplacesEveryRowOfTheRegistry)
 {
