@@ -3,6 +3,7 @@
 
 #include "companies/altarapidaempresa.h"
 #include "companies/frmempresasaltarapida.h"
+#include "companies/frmempresasmuestra.h"
 #include "companies/serviciosexternosempresas.h"
 #include "foundation/dtmod.h"
 #include "tests/companies/empresas_prueba.h"
@@ -246,4 +247,27 @@ TEST_F(FrmAltaRapidaTest, TakesTheTaxpayersDataWhenTheUserAgrees)
     ASSERT_EQ(guion.pedidos().size(), 1u);
     EXPECT_TRUE(guion.ultimo().texto.startsWith(
         QStringLiteral("Incorporar los siguientes datos :\rRazon Social : CONTRIBUYENTE SA\r")));
+}
+
+TEST_F(FrmAltaRapidaTest, TheBrowserCreatesAndFindsTheNewCompany)
+{
+    iniciarSesion(QStringLiteral("ana"));
+    supervisor(true);
+    MsjGuion guion;
+    AlMostrarse<TFrmEmpresasMuestra>([](TFrmEmpresasMuestra *m) {
+        AlMostrarse<TFrmEmpresasAltaRapida>([](TFrmEmpresasAltaRapida *f) {
+            EXPECT_EQ(f->Clase, QLatin1Char('V'));
+            QTest::keyClick(f, Qt::Key_F10);
+            QTest::keyClick(f->JvEditCod, Qt::Key_Return);
+            Reemplazar(f->DBEditNom, QStringLiteral("Desde el buscador"));
+            QTest::keyClick(f, Qt::Key_F2);
+        });
+        QTest::keyClick(m, Qt::Key_F10);
+        EXPECT_EQ(m->EdtBuscaCodigo->text(), QStringLiteral("V0007"));
+        QTest::keyClick(m, Qt::Key_Escape);
+    });
+    TREmpresa e;
+    MostrarEmpresas({}, EmpOrdXCodigo, false, ClasesEmpresa(QStringLiteral("V")), e);
+    EXPECT_EQ(cantidad("SELECT COUNT(*) FROM Empresas WHERE Codigo = 'V0007' AND Clase = 'V'"), 1);
+    EXPECT_EQ(proximo(), 8);
 }
