@@ -1,6 +1,7 @@
 #include "companies/serviciosempresas.h"
 
 #include "companies/archivoempresas.h"
+#include "companies/frmagentepercretsabm.h"
 #include "companies/frmelegirentidad.h"
 #include "companies/frmempresasmuestra.h"
 #include "companies/frmentidades.h"
@@ -28,6 +29,10 @@ void RegistrarServiciosEmpresas()
     FijarComandoMenu(QStringLiteral("ActEmpresasZonasDatos"), [] {
         qint32 zona = 0;
         MostrarZonas(true, zona);
+    });
+    FijarComandoMenu(QStringLiteral("ActDatosAgentePercRet"), [] {
+        qint32 id = 0;
+        MostrarAgentePercRet({}, id);
     });
     FijarComandoMenu(QStringLiteral("ActSiapIBPadronARBA"), [] {
         if (MsjConfirmacion(
