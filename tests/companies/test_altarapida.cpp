@@ -7,6 +7,7 @@
 #include "companies/serviciosexternosempresas.h"
 #include "foundation/dtmod.h"
 #include "tests/companies/empresas_prueba.h"
+#include "tests/companies/padrones_prueba.h"
 #include "tests/foundation/dialogos_prueba.h"
 #include "tests/support/msjguion.h"
 
@@ -270,4 +271,42 @@ TEST_F(FrmAltaRapidaTest, TheBrowserCreatesAndFindsTheNewCompany)
     MostrarEmpresas({}, EmpOrdXCodigo, false, ClasesEmpresa(QStringLiteral("V")), e);
     EXPECT_EQ(cantidad("SELECT COUNT(*) FROM Empresas WHERE Codigo = 'V0007' AND Clase = 'V'"), 1);
     EXPECT_EQ(proximo(), 8);
+}
+
+namespace {
+using AltaRapidaPadronTest = PadronesTest;
+} // namespace
+
+TEST_F(AltaRapidaPadronTest, UpdatingARegistryPanelStoresTheCompanyFirstThenCloses)
+{
+    exec(QStringLiteral("INSERT INTO Entidades_AgentePercRet (Id_Entidad, Id_TipoTributo, Id_Provincia, "
+                        "TipoAgente, Estado) VALUES (%1, 2, 2, 'Percepción', 20)")
+             .arg(kUno));
+    publicado(QStringLiteral("%1").arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM"))));
+    enPadron(QStringLiteral("20123456786"), QStringLiteral("1.25"), QStringLiteral("0.5"));
+    MsjGuion guion;
+    guion.responderSi();
+    AlMostrarse<TFrmEmpresasAltaRapida>([](TFrmEmpresasAltaRapida *f) {
+        EXPECT_TRUE(f->PnlIngBrtPorcPercRetArba->isVisibleTo(f));
+        EXPECT_FALSE(f->PnlIngBrtPorcPercRetAgip->isVisibleTo(f));
+        Reemplazar(f->JvEditCod, QStringLiteral("C5"));
+        clic(f->JvTranspBtnPost);
+        Reemplazar(f->DBEditNom, QStringLiteral("Con padrón"));
+        // A final consumer is exempt: nothing is stored.
+        f->cxDBLkpCboBoxCondIva->setCurrentIndex(f->cxDBLkpCboBoxCondIva->findData(1));
+        Reemplazar(f->DBEditCuit, QStringLiteral("20123456786"));
+        clic(f->BtnActualizarArba);
+        EXPECT_TRUE(f->isVisible());
+        f->cxDBLkpCboBoxCondIva->setCurrentIndex(f->cxDBLkpCboBoxCondIva->findData(2));
+        clic(f->BtnActualizarArba);
+    });
+    TREmpresa e;
+    ASSERT_EQ(MostrarAltaRapidaEmpresa({}, u'C', e), QMessageBox::Ok);
+    EXPECT_EQ(guion.textos(),
+        QStringList({ QStringLiteral("El Consumidor Final, es exento de Percepción/Retención."),
+            QStringLiteral("Seguro de actualizar los porcentajes de Perc./Ret.?") }));
+    TREmpresaPercRet r;
+    ASSERT_TRUE(CargarPercRetEmpresa(e.IdEmpresa, 2, 2, r));
+    EXPECT_EQ(r.Percepcion, QStringLiteral("1.250"));
+    EXPECT_EQ(e.Codigo, QStringLiteral("C5"));
 }
