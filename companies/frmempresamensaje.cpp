@@ -12,6 +12,7 @@
 #include "platform/audiorecorder.h"
 #include "platform/datagrid.h"
 #include "platform/db/query.h"
+#include "platform/report/report.h"
 #include "session/permisos.h"
 #include "session/temporizador.h"
 
@@ -24,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTextDocumentFragment>
 #include <QTime>
 #include <QVBoxLayout>
 
@@ -93,8 +95,9 @@ TFrmEmpresaMensaje::TFrmEmpresaMensaje(QWidget *owner, const TREmpresa &e)
     BtnAnterior = CrearBoton(this, "BtnAnterior", QStringLiteral("<"));
     BtnSiguiente = CrearBoton(this, "BtnSiguiente", QStringLiteral(">"));
     BtnUltimo = CrearBoton(this, "BtnUltimo", QStringLiteral(">|"));
+    JvXPBtnImprimir = CrearBoton(this, "JvXPBtnImprimir", QStringLiteral("&Imprimir [F7]"));
     int i = 0;
-    for (QPushButton *b : { BtnPrimero, BtnAnterior, BtnSiguiente, BtnUltimo })
+    for (QPushButton *b : { BtnPrimero, BtnAnterior, BtnSiguiente, BtnUltimo, JvXPBtnImprimir })
         FilaBotones()->insertWidget(i++, b);
 
     auto *raiz = new QVBoxLayout(this);
@@ -112,6 +115,7 @@ TFrmEmpresaMensaje::TFrmEmpresaMensaje(QWidget *owner, const TREmpresa &e)
     connect(JvXPBtnGrabar, &QPushButton::clicked, this, [this] { Guardar(); });
     connect(JvXPBtnCancelar, &QPushButton::clicked, this, &TFrmEmpresaMensaje::CancelarEdicion);
     connect(JvXPBtnMsjAudioPlay, &QPushButton::clicked, this, &TFrmEmpresaMensaje::Reproducir);
+    connect(JvXPBtnImprimir, &QPushButton::clicked, this, &TFrmEmpresaMensaje::Imprimir);
     connect(JvXPBtnStopRec, &QPushButton::clicked, this, &TFrmEmpresaMensaje::DetenerGrabacion);
     connect(cxGridMsjAudio, &QAbstractItemView::doubleClicked, this, &TFrmEmpresaMensaje::Reproducir);
     connect(cxPageCtrlMensajes, &QTabWidget::currentChanged, this, &TFrmEmpresaMensaje::EstadoBotones);
@@ -351,6 +355,63 @@ void TFrmEmpresaMensaje::Reproducir()
         platform::audioRecorder().play(wave);
 }
 
+void TFrmEmpresaMensaje::Imprimir()
+{
+    if (m_editando || !MyQEmpresaMensaje->isActive() || MyQEmpresaMensaje->isEmpty())
+        return;
+    // The messages to print: all of them, or the current one only.
+    struct Fila
+    {
+        QString fecha, texto;
+    };
+    std::vector<Fila> filas;
+    auto fila = [this] {
+        return Fila { FechaATexto(false,
+                          QDateTimeAFecha(MyQEmpresaMensaje->fieldByName(QStringLiteral("FechaAlta")).asDateTime())),
+            MyQEmpresaMensaje->fieldByName(QStringLiteral("Mensaje")).asString() };
+    };
+    if (MsjConfirmacion(QStringLiteral("Imprime todos los mensajes?"))) {
+        for (int k = 0; k < MyQEmpresaMensaje->recordCount(); ++k) {
+            MyQEmpresaMensaje->setRecNo(k + 1);
+            filas.push_back(fila());
+        }
+    } else {
+        filas.push_back(fila());
+    }
+    platform::report::Report r;
+    r.title = QStringLiteral("Mensajes");
+    r.margins = QMarginsF(40, 40, 40, 40);
+    const double ancho = r.pageSizePixels().width() - 80;
+    auto etiqueta = [](platform::report::Band &b, const QString &texto, QRectF rect, int puntos, bool negrita) {
+        auto *l = b.add<platform::report::Label>();
+        l->text = texto;
+        l->rect = rect;
+        l->font = QFont(QStringLiteral("Arial"), puntos, negrita ? QFont::Bold : QFont::Normal);
+        return l;
+    };
+    auto &encabezado = r.addBand(platform::report::BandKind::PageHeader, 60);
+    etiqueta(encabezado, QStringLiteral("Fecha : ") + FechaATexto(false, GetFechaHoraServidor()),
+        QRectF(0, 0, 200, 18), 9, false);
+    auto *pagina = etiqueta(encabezado, QStringLiteral("Página "), QRectF(ancho - 120, 0, 120, 18), 9, false);
+    etiqueta(encabezado, QStringLiteral("Mensajes"), QRectF(0, 24, ancho, 24), 14, true);
+    encabezado.beforePrint = [pagina](platform::report::Band &, const platform::report::PrintContext &c) {
+        pagina->text = QStringLiteral("Página ") + QString::number(c.page + 1);
+    };
+    auto &detalle = r.addBand(platform::report::BandKind::Detail, 90);
+    detalle.printCount = int(filas.size());
+    auto *fecha = etiqueta(detalle, QString(), QRectF(0, 4, ancho, 18), 9, true);
+    auto *texto = etiqueta(detalle, QString(), QRectF(0, 24, ancho, 60), 10, false);
+    texto->autoSize = false;
+    detalle.beforePrint = [fecha, texto, filas](platform::report::Band &, const platform::report::PrintContext &c) {
+        const Fila &f = filas[size_t(c.iteration)];
+        fecha->text = QStringLiteral("Fecha de Alta :") + f.fecha;
+        // The stored text may be rich text: printed as its plain text.
+        texto->text = Qt::mightBeRichText(f.texto) ? QTextDocumentFragment::fromHtml(f.texto).toPlainText() : f.texto;
+    };
+    r.preview(1, this);
+    MyQEmpresaMensaje->first();
+}
+
 bool TFrmEmpresaMensaje::Validar()
 {
     if (m_editando && cxDBMemoEmpresaMensajeUltimo->document()->isModified()) {
@@ -379,6 +440,9 @@ bool TFrmEmpresaMensaje::TeclaDialogo(QKeyEvent *ev)
             return true;
         }
         accept();
+        return true;
+    case Qt::Key_F7:
+        Imprimir();
         return true;
     case Qt::Key_Insert:
         if (editable)

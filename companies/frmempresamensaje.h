@@ -42,7 +42,7 @@ public:
     QWidget *PnlBtnABM;
     QPushButton *JvXPBtnNuevo, *JvXPBtnEdita, *JvXPBtnBorra, *JvXPBtnGrabar, *JvXPBtnCancelar,
         *JvXPBtnMsjAudioPlay;
-    QPushButton *BtnPrimero, *BtnAnterior, *BtnSiguiente, *BtnUltimo;
+    QPushButton *BtnPrimero, *BtnAnterior, *BtnSiguiente, *BtnUltimo, *JvXPBtnImprimir;
     QAction *ActEmpresasMensajesAudio;
     std::unique_ptr<TTemporizador> JvTimer;
     // Milliseconds recorded so far.
@@ -58,6 +58,8 @@ public:
     void CancelarEdicion();
     void DetenerGrabacion();
     void Reproducir();
+    // F7: every text message, or only the current one (the list then stands on its first row).
+    void Imprimir();
 
 protected:
     bool Validar() override;

@@ -4,6 +4,7 @@
 #include "platform/audiorecorder.h"
 #include "platform/datagrid.h"
 #include "platform/db/query.h"
+#include "platform/report/report.h"
 #include "tests/companies/empresas_prueba.h"
 #include "tests/foundation/dialogos_prueba.h"
 #include "tests/support/msjguion.h"
@@ -211,4 +212,38 @@ TEST_F(MensajesTest, TheReadOnlyViewShowsOnlyWhenEveryConditionHolds)
     EXPECT_EQ(vistas, 1);
     EXPECT_EQ(cantidad("SELECT COUNT(*) FROM Empresas_Mensajes"), 1);
     QTest::qWait(20);
+}
+
+TEST_F(MensajesTest, PrintsEveryMessageOrTheCurrentOneThenStandsOnTheFirst)
+{
+    GuardarMensajeEmpresa(e, 0, QStringLiteral("uno"));
+    GuardarMensajeEmpresa(e, 0, QStringLiteral("dos"));
+    GuardarMensajeEmpresa(e, 0, QStringLiteral("<b>tres</b>"));
+    std::vector<QStringList> impresos;
+    const auto anterior = platform::report::Report::setPreviewHandler([&impresos](platform::report::Report &r, int) {
+        QStringList textos;
+        r.visitLabels(0, [&textos](int, const platform::report::Label &l, double) {
+            if (!l.text.startsWith(QStringLiteral("Fecha")) && !l.text.startsWith(QStringLiteral("Página")))
+                textos << l.text;
+        });
+        impresos.push_back(textos);
+    });
+    MsjGuion guion;
+    guion.responderSi().responderNo();
+    AlMostrarse<TFrmEmpresaMensaje>([](TFrmEmpresaMensaje *f) {
+        QTest::keyClick(f, Qt::Key_F7);
+        EXPECT_EQ(f->MyQEmpresaMensaje->recNo(), 1);
+        QTest::keyClick(f, Qt::Key_End);
+        QTest::keyClick(f, Qt::Key_F7); // only "tres"
+        EXPECT_EQ(f->MyQEmpresaMensaje->recNo(), 1);
+        EXPECT_EQ(f->cxDBMemoEmpresaMensajeUltimo->toPlainText(), QStringLiteral("uno"));
+        QTest::keyClick(f, Qt::Key_Escape);
+    });
+    MostrarABMMensajesEmpresa(e);
+    platform::report::Report::setPreviewHandler(anterior);
+    ASSERT_EQ(impresos.size(), 2u);
+    EXPECT_EQ(impresos[0], QStringList({ "Mensajes", "uno", "dos", "tres" }));
+    EXPECT_EQ(impresos[1], QStringList({ "Mensajes", "tres" }));
+    EXPECT_EQ(guion.textos(),
+        QStringList({ QStringLiteral("Imprime todos los mensajes?"), QStringLiteral("Imprime todos los mensajes?") }));
 }
