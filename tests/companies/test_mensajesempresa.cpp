@@ -1,6 +1,7 @@
 // Company messages: text notes and voice notes recorded on a fake device, stored, played back.
 
 #include "companies/frmempresamensaje.h"
+#include "companies/frmempresascodigo.h"
 #include "platform/audiorecorder.h"
 #include "platform/datagrid.h"
 #include "platform/db/query.h"
@@ -246,4 +247,27 @@ TEST_F(MensajesTest, PrintsEveryMessageOrTheCurrentOneThenStandsOnTheFirst)
     EXPECT_EQ(impresos[1], QStringList({ "Mensajes", "tres" }));
     EXPECT_EQ(guion.textos(),
         QStringList({ QStringLiteral("Imprime todos los mensajes?"), QStringLiteral("Imprime todos los mensajes?") }));
+}
+
+TEST_F(MensajesTest, TheCodeDialogShowsTheChosenCompanysMessages)
+{
+    exec("UPDATE Sucursales SET EmiteMensajes = 1");
+    ASSERT_TRUE(ActivarEntidadSucursal(kUno, 1));
+    exec(QStringLiteral("UPDATE Empresas SET TieneMensaje = 1 WHERE Id_Empresa = %1").arg(e.IdEmpresa));
+    GuardarMensajeEmpresa(e, 0, QStringLiteral("Cobrar en efectivo"));
+    bool visto = false;
+    AlMostrarse<TFrmEmpresasCodigo>([&visto](TFrmEmpresasCodigo *f) {
+        AlMostrarse<TFrmEmpresaMensaje>([&visto](TFrmEmpresaMensaje *m) {
+            visto = true;
+            EXPECT_EQ(m->windowTitle(), QStringLiteral("Mensajes de la Empresa \"C1 - Uno\""));
+            EXPECT_EQ(m->cxDBMemoEmpresaMensajeUltimo->toPlainText(), QStringLiteral("Cobrar en efectivo"));
+            QTest::keyClick(m, Qt::Key_F2);
+        });
+        dialogos::Reemplazar(f->JvEditCod, QStringLiteral("C1"));
+        QTest::keyClick(f->JvEditCod, Qt::Key_Return);
+        QTest::keyClick(f, Qt::Key_F2);
+    });
+    TREmpresa elegida;
+    EXPECT_EQ(IngresarCodigoEmpresa(QString(), elegida, false, ClasesEmpresa(QStringLiteral("C"))), QMessageBox::Ok);
+    EXPECT_TRUE(visto);
 }
