@@ -343,60 +343,70 @@ std::optional<TResultadoPadron> BuscarEmpresasEnPadron(const TPadronIB &padron,
         MsjError(MsjPadronNoDisponible(fechaPadron, QStringLiteral("Administrador.")));
         return r;
     }
-    auto empresas = ConsultaDtMod({ QStringLiteral("SELECT Id_Entidad, Id_Sucursal,"),
-        QStringLiteral("       Id_Empresa, Codigo, Nombre, CUIT"), QStringLiteral("FROM Empresas"),
-        QStringLiteral("WHERE ") + ArmaFiltroSistema(0x61) });
-    empresas->open();
-    std::vector<TFilaTrabajo> filas;
-    const int total = empresas->recordCount();
-    int posicion = 0;
-    for (empresas->first(); !empresas->eof(); empresas->next()) {
-        if (progreso && !progreso(++posicion, total)) {
-            r.Cancelado = true;
-            break;
+    try {
+        auto empresas = ConsultaDtMod({ QStringLiteral("SELECT Id_Entidad, Id_Sucursal,"),
+            QStringLiteral("       Id_Empresa, Codigo, Nombre, CUIT"), QStringLiteral("FROM Empresas"),
+            QStringLiteral("WHERE ") + ArmaFiltroSistema(0x61) });
+        empresas->open();
+        std::vector<TFilaTrabajo> filas;
+        const int total = empresas->recordCount();
+        int posicion = 0;
+        for (empresas->first(); !empresas->eof(); empresas->next()) {
+            if (progreso && !progreso(++posicion, total)) {
+                r.Cancelado = true;
+                break;
+            }
+            const QString cuit = empresas->fieldByName(QStringLiteral("CUIT")).asString();
+            if (!ValidarCUIT(cuit, false)) {
+                ++r.CuitIncorrectos;
+                continue;
+            }
+            auto f = buscarCUITEnPadron(padron, remota, cuit, fechaPadron);
+            if (!f)
+                continue;
+            f->IdEntidad = empresas->fieldByName(QStringLiteral("Id_Entidad")).asInteger();
+            f->IdSucursal = empresas->fieldByName(QStringLiteral("Id_Sucursal")).asInteger();
+            f->IdEmpresa = empresas->fieldByName(QStringLiteral("Id_Empresa")).asInteger();
+            f->Codigo = empresas->fieldByName(QStringLiteral("Codigo")).asString();
+            f->Nombre = empresas->fieldByName(QStringLiteral("Nombre")).asString();
+            f->CUIT = cuit;
+            filas.push_back(*f);
         }
-        const QString cuit = empresas->fieldByName(QStringLiteral("CUIT")).asString();
-        if (!ValidarCUIT(cuit, false)) {
-            ++r.CuitIncorrectos;
-            continue;
+        crearTablaTrabajo(padron);
+        if (r.Cancelado)
+            return r;
+        for (const TFilaTrabajo &f : filas) {
+            auto ins = ConsultaDtMod({ QStringLiteral("INSERT INTO Empresas_Percret_TMP VALUES"),
+                QStringLiteral("(:entidad, :sucursal, :emp, :codigo, :nombre, :cuit, 2, :prov, :fpub, "
+                               ":fdesde, :fhasta, :clase, :altabaja, :cambio, :perc, :ret, True, :usuario);") });
+            EnteroParam(ins->paramByName(QStringLiteral("entidad")), f.IdEntidad);
+            EnteroParam(ins->paramByName(QStringLiteral("sucursal")), f.IdSucursal);
+            ins->paramByName(QStringLiteral("emp")).setAsInteger(f.IdEmpresa);
+            TextoParam(ins->paramByName(QStringLiteral("codigo")), f.Codigo, 10);
+            TextoParam(ins->paramByName(QStringLiteral("nombre")), f.Nombre, 120);
+            TextoParam(ins->paramByName(QStringLiteral("cuit")), f.CUIT, 30);
+            ins->paramByName(QStringLiteral("prov")).setAsInteger(padron.Provincia);
+            fecha(ins->paramByName(QStringLiteral("fpub")), f.FPublicacion);
+            fecha(ins->paramByName(QStringLiteral("fdesde")), f.FDesde);
+            fecha(ins->paramByName(QStringLiteral("fhasta")), f.FHasta);
+            TextoParam(ins->paramByName(QStringLiteral("clase")), f.Clase, 1);
+            TextoParam(ins->paramByName(QStringLiteral("altabaja")), f.AltaBaja, 1);
+            TextoParam(ins->paramByName(QStringLiteral("cambio")), f.Cambio, 1);
+            ins->paramByName(QStringLiteral("perc")).setAsDecimal(f.Percepcion);
+            ins->paramByName(QStringLiteral("ret")).setAsDecimal(f.Retencion);
+            TextoParam(ins->paramByName(QStringLiteral("usuario")), usuarioSesion(), 20);
+            ins->execSql();
         }
-        auto f = buscarCUITEnPadron(padron, remota, cuit, fechaPadron);
-        if (!f)
-            continue;
-        f->IdEntidad = empresas->fieldByName(QStringLiteral("Id_Entidad")).asInteger();
-        f->IdSucursal = empresas->fieldByName(QStringLiteral("Id_Sucursal")).asInteger();
-        f->IdEmpresa = empresas->fieldByName(QStringLiteral("Id_Empresa")).asInteger();
-        f->Codigo = empresas->fieldByName(QStringLiteral("Codigo")).asString();
-        f->Nombre = empresas->fieldByName(QStringLiteral("Nombre")).asString();
-        f->CUIT = cuit;
-        filas.push_back(*f);
+        r.Encontradas = int(filas.size());
+    } catch (const platform::DatabaseError &err) {
+        // A registry database that cannot answer leaves no half result behind.
+        try {
+            DtMod->MyConnection->execute(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS Empresas_Percret_TMP;"));
+        } catch (const platform::DatabaseError &) {
+        }
+        MsjError(QStringLiteral("No se pudo consultar el padrón: ") + err.message());
+        return std::nullopt;
     }
-    crearTablaTrabajo(padron);
-    if (r.Cancelado)
-        return r;
-    for (const TFilaTrabajo &f : filas) {
-        auto ins = ConsultaDtMod({ QStringLiteral("INSERT INTO Empresas_Percret_TMP VALUES"),
-            QStringLiteral("(:entidad, :sucursal, :emp, :codigo, :nombre, :cuit, 2, :prov, :fpub, "
-                           ":fdesde, :fhasta, :clase, :altabaja, :cambio, :perc, :ret, True, :usuario);") });
-        EnteroParam(ins->paramByName(QStringLiteral("entidad")), f.IdEntidad);
-        EnteroParam(ins->paramByName(QStringLiteral("sucursal")), f.IdSucursal);
-        ins->paramByName(QStringLiteral("emp")).setAsInteger(f.IdEmpresa);
-        TextoParam(ins->paramByName(QStringLiteral("codigo")), f.Codigo, 10);
-        TextoParam(ins->paramByName(QStringLiteral("nombre")), f.Nombre, 120);
-        TextoParam(ins->paramByName(QStringLiteral("cuit")), f.CUIT, 30);
-        ins->paramByName(QStringLiteral("prov")).setAsInteger(padron.Provincia);
-        fecha(ins->paramByName(QStringLiteral("fpub")), f.FPublicacion);
-        fecha(ins->paramByName(QStringLiteral("fdesde")), f.FDesde);
-        fecha(ins->paramByName(QStringLiteral("fhasta")), f.FHasta);
-        TextoParam(ins->paramByName(QStringLiteral("clase")), f.Clase, 1);
-        TextoParam(ins->paramByName(QStringLiteral("altabaja")), f.AltaBaja, 1);
-        TextoParam(ins->paramByName(QStringLiteral("cambio")), f.Cambio, 1);
-        ins->paramByName(QStringLiteral("perc")).setAsDecimal(f.Percepcion);
-        ins->paramByName(QStringLiteral("ret")).setAsDecimal(f.Retencion);
-        TextoParam(ins->paramByName(QStringLiteral("usuario")), usuarioSesion(), 20);
-        ins->execSql();
-    }
-    r.Encontradas = int(filas.size());
     return r;
 }
 

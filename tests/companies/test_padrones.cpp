@@ -213,3 +213,13 @@ TEST(TasaPadron, CutsToTwoDecimalsAndRefusesWhatIsNoRate)
     for (const Caso &c : casos)
         EXPECT_EQ(detail::TasaPadron(QLatin1String(c.entrada)), QLatin1String(c.salida)) << c.entrada;
 }
+
+TEST_F(PadronMasivoTest, ARegistryDatabaseThatCannotAnswerLeavesNoResult)
+{
+    exec("DROP TABLE ArbaIB");
+    MsjGuion guion;
+    EXPECT_FALSE(BuscarEmpresasEnPadron(PadronArba(), remota, marzo()));
+    ASSERT_EQ(guion.pedidos().size(), 1u);
+    EXPECT_TRUE(guion.ultimo().texto.startsWith(QStringLiteral("No se pudo consultar el padrón: ")));
+    EXPECT_EQ(cantidad("SELECT COUNT(*) FROM Empresas_PercRet WHERE Estado = 20"), 2);
+}
