@@ -310,3 +310,44 @@ TEST_F(AltaRapidaPadronTest, UpdatingARegistryPanelStoresTheCompanyFirstThenClos
     EXPECT_EQ(r.Percepcion, QStringLiteral("1.250"));
     EXPECT_EQ(e.Codigo, QStringLiteral("C5"));
 }
+
+TEST_F(AltaRapidaTest, AsksForTheLedgerAccountOfCustomersSuppliersAndBanksWhenAccountingWantsIt)
+{
+    exec("INSERT INTO UsuariosAListsEspeciales (Id_Usuario, Id_AListEsp, Estado) VALUES (1, 3605, 20)");
+    TServiciosExternosEmpresas &s = ServiciosExternosEmpresas();
+    struct Imputacion
+    {
+        int objeto, tipo;
+        qint64 id;
+        QString cuenta, nombre, codigo;
+    };
+    std::vector<Imputacion> hechas;
+    QStringList titulos;
+    platform::ScopedHook<bool()> pregunta(s.PreguntaImputacionCtaNuevoObjeto, [] { return true; });
+    platform::ScopedHook<bool(int, qint64)> existe(s.ExisteImputacionContab, [](int, qint64) { return false; });
+    platform::ScopedHook<bool(const QString &, QString &)> elegir(
+        s.SeleccionarCuentaImputable, [&titulos](const QString &titulo, QString &cuenta) {
+            titulos << titulo;
+            cuenta = QStringLiteral("1.1.01");
+            return true;
+        });
+    platform::ScopedHook<void(int, int, qint64, const QString &, int, const QString &, const QString &)> insertar(
+        s.InsertarImputacionContab, [&hechas](int objeto, int tipo, qint64 id, const QString &cuenta, int,
+                                        const QString &nombre, const QString &codigo) {
+            hechas.push_back({ objeto, tipo, id, cuenta, nombre, codigo });
+        });
+    for (const char *clase : { "C", "P", "B", "V" }) {
+        TREmpresa e;
+        DefectosAltaRapida(QLatin1Char(*clase), e);
+        e.Codigo = QStringLiteral("X") + QLatin1String(clase);
+        e.Nombre = QStringLiteral("Nueva ") + QLatin1String(clase);
+        ASSERT_EQ(GrabarAltaRapidaEmpresa(e, false), TResultadoAltaRapida::Guardada);
+    }
+    ASSERT_EQ(hechas.size(), 3u); // not for a seller
+    EXPECT_EQ(std::make_pair(hechas[0].objeto, hechas[0].tipo), std::make_pair(2, 20));
+    EXPECT_EQ(std::make_pair(hechas[1].objeto, hechas[1].tipo), std::make_pair(2, 21));
+    EXPECT_EQ(std::make_pair(hechas[2].objeto, hechas[2].tipo), std::make_pair(3, 31));
+    EXPECT_EQ(hechas[2].cuenta, QStringLiteral("1.1.01"));
+    EXPECT_EQ(hechas[2].codigo, QStringLiteral("XB"));
+    EXPECT_EQ(titulos.first(), QStringLiteral("Imputar Cuenta a Nueva C"));
+}
