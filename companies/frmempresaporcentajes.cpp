@@ -91,6 +91,12 @@ void TFrmEmpresaPorcentajes::SalirPorcentaje()
         MyQEmpresaPorc->refresh();
 }
 
+bool TFrmEmpresaPorcentajes::Validar()
+{
+    SalirPorcentaje();
+    return true;
+}
+
 namespace {
 
 template <class F> void mostrar(const TREmpresa &e)

@@ -31,6 +31,10 @@ public:
     void TipoElegido();
     // Leaving the box: stores the change for the type in the selector.
     void SalirPorcentaje();
+
+protected:
+    // "&Grabar [F2]" stores what the box still holds before closing.
+    bool Validar() override;
 };
 
 class TFrmEmpresaComisiones : public TFrmEmpresaPorcentajes

@@ -65,10 +65,15 @@ TEST_F(PorcentajesTest, TheFormStoresWhatTheBoxLeavesAndNeverOffersTheDash)
         Reemplazar(f->EdPorcentaje, QStringLiteral("12,5"));
         f->CboTipo->setFocus();
         EXPECT_EQ(f->MyQEmpresaPorc->recordCount(), 2);
+        // F2 right after typing stores the box too.
+        f->CboTipo->setCurrentIndex(f->CboTipo->findData(QStringLiteral("B")));
+        Reemplazar(f->EdPorcentaje, QStringLiteral("4"));
         QTest::keyClick(f, Qt::Key_F2);
     });
     MostrarComisionesEmpresa(e);
     EXPECT_EQ(PorcentajeEmpresa(TPorcentajesEmpresa::Comisiones, e.IdEmpresa, u'D'), p("12.5"));
+    EXPECT_EQ(PorcentajeEmpresa(TPorcentajesEmpresa::Comisiones, e.IdEmpresa, u'B'), p("4"));
+    EXPECT_EQ(cantidad("SELECT COUNT(*) FROM Empresas_Comisiones"), 3);
     EXPECT_TRUE(guion.pedidos().empty());
     MostrarDescuentosEmpresa(TREmpresa()); // no company: nothing opens
 }
