@@ -5,6 +5,7 @@
 #include "companies/serviciosexternosempresas.h"
 #include "foundation/controlesform.h"
 #include "foundation/dtmodfiltro.h"
+#include "foundation/kzstring.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "platform/datagrid.h"
@@ -99,6 +100,12 @@ TFrmEmpresasLugaresEntregaABM::TFrmEmpresasLugaresEntregaABM(QWidget *owner)
     connect(BtnRetiraSucursal, &QPushButton::clicked, this, &TFrmEmpresasLugaresEntregaABM::RetiraEnSucursal);
     connect(BtnGoogleMap, &QPushButton::clicked, this, [] { detail::disponibleProximamente(); });
     connect(CboProvincia, &QComboBox::activated, this, &TFrmEmpresasLugaresEntregaABM::ProvinciaElegida);
+    // Leaving these boxes while editing upper-cases their first letter.
+    for (QLineEdit *e : { DBEditDireccion, DBEditCalleEntre1, DBEditCalleEntre2, DBEditDescripcion, DBEditCodigo })
+        connect(e, &QLineEdit::editingFinished, this, [this, e] {
+            if (Editando && !e->text().isEmpty())
+                e->setText(PrimeraLetraMayuscula(e->text()));
+        });
     connect(MyQLugares, &platform::Dataset::afterScroll, this, [this] {
         if (!Editando)
             MostrarFila();
@@ -278,6 +285,12 @@ void TFrmEmpresasLugaresEntregaABM::RetiraEnSucursal()
 
 bool TFrmEmpresasLugaresEntregaABM::Validar()
 {
+    if (Editando && DBEditDireccion->text().trimmed().isEmpty()) {
+        MsjError(QStringLiteral("Debe asignar una Dirección"));
+        if (DBEditDireccion->isEnabled())
+            DBEditDireccion->setFocus();
+        return false;
+    }
     if (!Grabar())
         return false;
     return IdActual() != 0 && CargarLugarEntrega(IdActual(), Lugar);

@@ -64,8 +64,12 @@ TEST_F(LugaresTest, TheFormAddsChecksDeletesAndReturnsThePlace)
         EXPECT_FALSE(f->PnlDatos->isEnabled());
         clic(f->BtnNuevo);
         Reemplazar(f->DBEditDescripcion, QStringLiteral("depósito"));
+        f->DBEditDireccion->setFocus();
+        EXPECT_EQ(f->DBEditDescripcion->text(), QStringLiteral("Depósito"));
         clic(f->BtnGrabar); // no address
         EXPECT_TRUE(f->Editando);
+        QTest::keyClick(f, Qt::Key_F2); // nor can the form close with it
+        EXPECT_TRUE(f->isVisible());
         Reemplazar(f->DBEditDireccion, QStringLiteral("ruta 9 km 3"));
         clic(f->BtnGrabar);
         EXPECT_FALSE(f->Editando);
@@ -83,7 +87,7 @@ TEST_F(LugaresTest, TheFormAddsChecksDeletesAndReturnsThePlace)
     EXPECT_EQ(l.IdPais, 200);
     EXPECT_EQ(l.CodigoProvincia, 1);
     EXPECT_EQ(guion.textos(),
-        QStringList({ QStringLiteral("Debe asignar una Direccion"),
+        QStringList({ QStringLiteral("Debe asignar una Direccion"), QStringLiteral("Debe asignar una Dirección"),
             QStringLiteral("Seguro de eliminar lugar de entrega : Domicilio Fiscal") }));
 
     // F4 takes the branch's address when the caller offers it.
