@@ -271,3 +271,21 @@ TEST_F(MensajesTest, TheCodeDialogShowsTheChosenCompanysMessages)
     EXPECT_EQ(IngresarCodigoEmpresa(QString(), elegida, false, ClasesEmpresa(QStringLiteral("C"))), QMessageBox::Ok);
     EXPECT_TRUE(visto);
 }
+
+TEST_F(MensajesTest, SavingATextNeedsTheRightToChangeCompanies)
+{
+    supervisor(false); // "ana" holds no grants
+    MsjGuion guion;
+    AlMostrarse<TFrmEmpresaMensaje>([](TFrmEmpresaMensaje *f) {
+        clic(f->JvXPBtnNuevo);
+        QTest::keyClicks(f->cxDBMemoEmpresaMensajeUltimo, QStringLiteral("sin permiso"));
+        clic(f->JvXPBtnGrabar);
+        EXPECT_TRUE(f->EditandoTexto());
+        QTest::keyClick(f, Qt::Key_Escape); // cancels the edit
+        EXPECT_FALSE(f->EditandoTexto());
+        QTest::keyClick(f, Qt::Key_Escape);
+    });
+    MostrarABMMensajesEmpresa(e);
+    EXPECT_EQ(guion.pedidos().size(), 1u);
+    EXPECT_EQ(cantidad("SELECT COUNT(*) FROM Empresas_Mensajes"), 0);
+}
