@@ -2,6 +2,7 @@
 
 #include "foundation/appmsg.h"
 #include "foundation/dtmod.h"
+#include "foundation/dtmodfiltro.h"
 #include "platform/datagrid.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/db/query.h"
@@ -10,13 +11,6 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QWidget>
-
-bool OpcionSucursal(const char *campo)
-{
-    if (!DtMod || !DtMod->MyTSucursales->isActive() || DtMod->MyTSucursales->isEmpty())
-        return false;
-    return DtMod->MyTSucursales->fieldByName(QLatin1String(campo)).asBoolean();
-}
 
 void PrepararFormArticulos(QWidget *form)
 {

@@ -16,8 +16,6 @@ class DataGrid;
 class Query;
 } // namespace platform
 
-// A boolean option of the current branch; false without one.
-bool OpcionSucursal(const char *campo);
 // Upper-cases every edit under TodosLosCamposEnMayuscula and applies the entity's skin.
 void PrepararFormArticulos(QWidget *form);
 // Binds the grid to the query (once) and shows only these columns, with these titles, in this

@@ -1,5 +1,6 @@
 #include "articles/serviciosarticulos.h"
 
+#include "articles/codificacion.h"
 #include "articles/frmarticuloscodigo.h"
 #include "articles/frmarticulosmuestra.h"
 #include "articles/frmarticulosmuestramovdearticulo.h"
@@ -10,6 +11,7 @@
 #include "articles/frmrubrosarticulos.h"
 #include "articles/frmtiposmovsstockabm.h"
 #include "articles/stock.h"
+#include "companies/serviciosexternosempresas.h"
 #include "session/comandosmenu.h"
 #include "session/servicioscondiciones.h"
 
@@ -56,4 +58,12 @@ void RegistrarServiciosArticulos()
         qint64 lista = 0;
         MostrarPreciosEspeciales(0, lista);
     });
+
+    // The automatic codes of the company classes, for the quick company creation.
+    TServiciosExternosEmpresas &e = ServiciosExternosEmpresas();
+    e.ProximoCodigoClaseEmpresa.provide([](QChar clase, QString &codigo) {
+        return ProximoCodigo(ObjetoCodificacionClaseEmpresa(clase), 0, codigo);
+    });
+    e.AvanzarProximoCodigoClaseEmpresa.provide(
+        [](QChar clase) { AvanzarProximoCodigo(ObjetoCodificacionClaseEmpresa(clase), 0); });
 }

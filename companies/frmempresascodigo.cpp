@@ -2,6 +2,7 @@
 
 #include "companies/dtmodempresas.h"
 #include "companies/dtmodempresas_detalle.h"
+#include "companies/frmempresamensaje.h"
 #include "companies/frmempresasmuestra.h"
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
@@ -165,7 +166,9 @@ TModalResult IngresarCodigoEmpresa(const QString &caption, TREmpresa &e, bool ca
     }
     f->JvEditCod->setFocus();
     const TModalResult r = f.Ejecutar();
-    if (r == QMessageBox::Ok && f.get())
+    if (r == QMessageBox::Ok && f.get()) {
         e = f->Emp;
+        MostrarMensajesEmpresa(e);
+    }
     return r;
 }

@@ -4,6 +4,7 @@
 #include "companies/dtmodempresas_detalle.h"
 #include "companies/frmclaseempresa.h"
 #include "companies/frmempresascodigo.h"
+#include "companies/frmempresasaltarapida.h"
 #include "companies/frmzonasabm.h"
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
@@ -12,6 +13,7 @@
 #include "foundation/kzstring.h"
 #include "platform/datagrid.h"
 #include "platform/db/query.h"
+#include "session/permisos.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -86,7 +88,8 @@ TFrmEmpresasMuestra::TFrmEmpresasMuestra(QWidget *owner)
     JvXPBtnXZona = CrearBoton(this, "JvXPBtnXZona", QStringLiteral("Filtrar por Zonas"));
     JvXPBtnFiltVend = CrearBoton(this, "JvXPBtnFiltVend", QStringLiteral("Filtra por Vendedor"));
     BtnClase = CrearBoton(this, "BtnClase", QStringLiteral("Ca&mbiar Clase [F8]"));
-    for (QPushButton *b : { JvXPBtnXZona, JvXPBtnFiltVend, BtnClase })
+    cxBtnAltaRapida = CrearBoton(this, "cxBtnAltaRapida", QStringLiteral("Alta Rápida[F10]"));
+    for (QPushButton *b : { JvXPBtnXZona, JvXPBtnFiltVend, BtnClase, cxBtnAltaRapida })
         botones->addWidget(b);
     botones->addStretch(1);
     raiz->addLayout(botones);
@@ -106,6 +109,7 @@ TFrmEmpresasMuestra::TFrmEmpresasMuestra(QWidget *owner)
     connect(JvXPBtnXZona, &QPushButton::clicked, this, &TFrmEmpresasMuestra::FiltrarPorZona);
     connect(JvXPBtnFiltVend, &QPushButton::clicked, this, &TFrmEmpresasMuestra::FiltrarPorVendedor);
     connect(BtnClase, &QPushButton::clicked, this, &TFrmEmpresasMuestra::CambiarClase);
+    connect(cxBtnAltaRapida, &QPushButton::clicked, this, &TFrmEmpresasMuestra::AltaRapida);
     connect(cxGridEmpresas, &QAbstractItemView::doubleClicked, this, [this] { Aceptar(); });
     connect(cxChkBxSelAll, &QCheckBox::toggled, this, [this](bool todos) {
         if (todos)
@@ -264,6 +268,20 @@ void TFrmEmpresasMuestra::CambiarClase()
     ActualizarTitulo();
 }
 
+void TFrmEmpresasMuestra::AltaRapida()
+{
+    if (!TienePermiso(13, true))
+        return;
+    if (AdmiteTodasLasClases(SoCEmp) && SeleccionarClaseEmpresa(SoCEmp) != QMessageBox::Ok)
+        return;
+    ActualizarTitulo();
+    TREmpresa e;
+    if (MostrarAltaRapidaEmpresa({}, QChar::fromLatin1(char(PrimerElementoConjuntoDef(SoCEmp, 'C'))), e) != QMessageBox::Ok)
+        return;
+    EdtBuscaCodigo->setText(e.Codigo);
+    Buscar(EdtBuscaCodigo);
+}
+
 qint64 TFrmEmpresasMuestra::IdActual() const
 {
     if (!MyQMuestraEmpresas->isActive() || MyQMuestraEmpresas->isEmpty())
@@ -306,6 +324,9 @@ bool TFrmEmpresasMuestra::TeclaDialogo(QKeyEvent *ev)
     }
     case Qt::Key_F8:
         CambiarClase();
+        return true;
+    case Qt::Key_F10:
+        AltaRapida();
         return true;
     default:
         return TFrmDlgBase::TeclaDialogo(ev);

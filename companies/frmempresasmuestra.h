@@ -44,6 +44,7 @@ public:
     QPushButton *JvXPBtnXZona;
     QPushButton *JvXPBtnFiltVend;
     QPushButton *BtnClase;
+    QPushButton *cxBtnAltaRapida;
     QLabel *StatusPanel0;
     QLabel *StatusPanel1;
     platform::Query *MyQMuestraEmpresas;
@@ -54,6 +55,8 @@ public:
     void FiltrarPorZona();
     void FiltrarPorVendedor();
     void CambiarClase();
+    // F10: a new company of the class (chosen first when every class is shown), then found.
+    void AltaRapida();
     // The ids of the selected rows in order of selection, joined by commas.
     QString IdsSeleccionados() const;
     qint64 IdActual() const;

@@ -1,11 +1,15 @@
 #include "companies/serviciosempresas.h"
 
 #include "companies/archivoempresas.h"
+#include "companies/frmagentepercretsabm.h"
 #include "companies/frmelegirentidad.h"
 #include "companies/frmempresasmuestra.h"
 #include "companies/frmentidades.h"
 #include "companies/frmsucursales.h"
+#include "companies/frmpadron.h"
 #include "companies/frmzonasabm.h"
+#include "foundation/dtmodescalares.h"
+#include "foundation/mensajes.h"
 #include "session/comandosmenu.h"
 #include "session/servicios.h"
 
@@ -26,6 +30,16 @@ void RegistrarServiciosEmpresas()
         qint32 zona = 0;
         MostrarZonas(true, zona);
     });
+    FijarComandoMenu(QStringLiteral("ActDatosAgentePercRet"), [] {
+        qint32 id = 0;
+        MostrarAgentePercRet({}, id);
+    });
+    FijarComandoMenu(QStringLiteral("ActSiapIBPadronARBA"), [] {
+        if (MsjConfirmacion(
+                QStringLiteral("Actualiza Perc./Ret. de sus Empresas contra el Padron de ARBA. ?")))
+            MostrarPadronArba(GetFechaHoraServidor());
+    });
+    FijarComandoMenu(QStringLiteral("ActSiapIBPadronAGIP"), [] { MostrarPadronAgip(GetFechaHoraServidor()); });
     FijarComandoMenu(QStringLiteral("ActTAdminExportaEmpresas"), [] { ExportarEmpresas(); });
     FijarComandoMenu(QStringLiteral("ActTAdminImportaEmpresas"), [] { ImportarEmpresas(); });
 }

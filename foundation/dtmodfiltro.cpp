@@ -349,6 +349,14 @@ int GetIdSucursal()
     return DtMod ? int(valorActual(DtMod->MyTSucursales, "Id_Sucursal")) : 0;
 }
 
+bool OpcionSucursal(const char *columna)
+{
+    if (!DtMod || !DtMod->MyTSucursales->isActive() || DtMod->MyTSucursales->isEmpty())
+        return false;
+    const platform::Field *f = DtMod->MyTSucursales->findField(QLatin1String(columna));
+    return f && f->asBoolean();
+}
+
 bool PosicionarEntidad(qint64 idEntidad)
 {
     return DtMod && posicionar(DtMod->MyTEntidades, "Id_Entidad", idEntidad);

@@ -42,6 +42,9 @@ void AplicarFiltroSistema(TFiltroSistema flags, const QString &alias, QObject *c
 // the module or without a current row.
 qint64 GetIdEntidad();
 int GetIdSucursal();
+// A yes/no option of the current branch (a column of MyTSucursales); false without the module,
+// without a current branch or without that column.
+bool OpcionSucursal(const char *columna);
 
 // Reopen the table (which also refreshes it) and stand on the row of the id; false when it is not
 // there, the table then standing on its first row.

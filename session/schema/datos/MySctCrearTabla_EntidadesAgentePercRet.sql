@@ -14,7 +14,7 @@ CREATE TABLE `Entidades_AgentePercRet` (
   `CodCondIVA` TINYINT NOT NULL DEFAULT 0,
   `UsaPadron` BOOLEAN DEFAULT FALSE,
   `PorcDefault` DECIMAL(5,2) DEFAULT NULL,
-  `ImporteMinimo` DECIMAL(5,2) DEFAULT NULL,
+  `ImporteMinimo` DECIMAL(20,9) DEFAULT NULL,
   `Nota` TINYBLOB,
   `Usuario` VARCHAR(20) DEFAULT NULL,
   `Estado` TINYINT DEFAULT 20,

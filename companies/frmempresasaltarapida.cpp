@@ -1,0 +1,446 @@
+#include "companies/frmempresasaltarapida.h"
+
+#include "companies/combosempresas.h"
+#include "companies/dtmodempresas.h"
+#include "companies/padrones.h"
+#include "companies/serviciosexternosempresas.h"
+#include "foundation/appmsg.h"
+#include "foundation/controlesform.h"
+#include "foundation/dtmodescalares.h"
+#include "foundation/dtmodfiltro.h"
+#include "foundation/frmintdlg.h"
+#include "foundation/importe.h"
+#include "foundation/kzfechas.h"
+#include "foundation/kzstring.h"
+#include "foundation/mensajes.h"
+#include "foundation/parametrossql.h"
+#include "platform/db/query.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel *etiqueta(QWidget *padre, const char *nombre, const QString &texto)
+{
+    auto *l = new QLabel(texto, padre);
+    l->setObjectName(QLatin1String(nombre));
+    return l;
+}
+
+// One registry panel: rates, validity and its "Actualizar" button.
+QWidget *panelPadron(QWidget *padre, const char *nombre, const QString &titulo, QLabel *&perc,
+    QLabel *&ret, QLabel *&validez, QPushButton *&actualizar)
+{
+    auto *g = new QGroupBox(titulo, padre);
+    g->setObjectName(QLatin1String(nombre));
+    auto *f = new QFormLayout(g);
+    perc = etiqueta(g, "LblPerc", QStringLiteral("0.00"));
+    ret = etiqueta(g, "LblRet", QStringLiteral("0.00"));
+    validez = etiqueta(g, "LblValidez", QString());
+    actualizar = CrearBoton(g, "BtnActualizar", QStringLiteral("Actualizar"));
+    f->addRow(QStringLiteral("Percepción %"), perc);
+    f->addRow(QStringLiteral("Retención %"), ret);
+    f->addRow(QStringLiteral("F.Validez"), validez);
+    f->addRow(actualizar);
+    return g;
+}
+
+QString nombreCondicionIVA(int tipo)
+{
+    auto q = ConsultaDtMod({ QStringLiteral("SELECT Nombre FROM kztables.CondicionesIVAVur"),
+        QStringLiteral("WHERE (Tipo = :tipo) LIMIT 1") });
+    q->paramByName(QStringLiteral("tipo")).setAsInteger(tipo);
+    q->open();
+    return q->isEmpty() ? QString() : q->field(0).asString().trimmed();
+}
+
+} // namespace
+
+TFrmEmpresasAltaRapida::TFrmEmpresasAltaRapida(QWidget *owner, QChar clase)
+    : TFrmDlgBase(owner, QStringLiteral("Nueva Empresa"), false, QStringLiteral("&Guardar [F2]"))
+    , Clase(clase)
+{
+    setObjectName(QStringLiteral("FrmEmpresasAltaRapida"));
+    BtnCancelar->setText(QStringLiteral("&Salir"));
+
+    PnlCodigo = new QWidget(this);
+    PnlCodigo->setObjectName(QStringLiteral("PnlCodigo"));
+    auto *filaCodigo = new QHBoxLayout(PnlCodigo);
+    filaCodigo->setContentsMargins(0, 0, 0, 0);
+    JvEditCod = CrearEdit(PnlCodigo, "JvEditCod", 10);
+    connect(JvEditCod, &QLineEdit::textEdited, this, [this](const QString &t) {
+        const int cursor = JvEditCod->cursorPosition();
+        JvEditCod->setText(t.toUpper());
+        JvEditCod->setCursorPosition(cursor);
+    });
+    JvTranspBtnPost = CrearBoton(PnlCodigo, "JvTranspBtnPost", QStringLiteral("»"));
+    JvXPBtnSugerirCodEmp = CrearBoton(PnlCodigo, "JvXPBtnSugerirCodEmp", QStringLiteral("&Sugerir Código [F10]"));
+    filaCodigo->addWidget(new QLabel(QStringLiteral("Nuevo Código :"), PnlCodigo));
+    filaCodigo->addWidget(JvEditCod);
+    filaCodigo->addWidget(JvTranspBtnPost);
+    filaCodigo->addWidget(JvXPBtnSugerirCodEmp);
+
+    PnlDatos = new QWidget(this);
+    PnlDatos->setObjectName(QStringLiteral("PnlDatos"));
+    auto *datos = new QFormLayout(PnlDatos);
+    DBEditNom = CrearEdit(PnlDatos, "DBEditNom", 120);
+    cxDBLkpCboBoxCondIva = CrearCombo(PnlDatos, "cxDBLkpCboBoxCondIva");
+    cxDBLkpCboBxClase = CrearCombo(PnlDatos, "cxDBLkpCboBxClase");
+    DBEditDir = CrearEdit(PnlDatos, "DBEditDir", 60);
+    DBEditCodPostal = CrearEdit(PnlDatos, "DBEditCodPostal", 8);
+    DBEditTelefono = CrearEdit(PnlDatos, "DBEditTelefono", 20);
+    DBEditEMail = CrearEdit(PnlDatos, "DBEditEMail", 80);
+    cxDBLkupCboBxProvincia = CrearCombo(PnlDatos, "cxDBLkupCboBxProvincia");
+    cxDBLkupCboBxLocalidad = CrearCombo(PnlDatos, "cxDBLkupCboBxLocalidad");
+    cxDBLkupCboBxLocalidad->setEditable(true);
+    cxDBChkBxCCuenta = new QCheckBox(QStringLiteral("Tiene Cuenta Corriente"), PnlDatos);
+    cxDBChkBxCCuenta->setObjectName(QStringLiteral("cxDBChkBxCCuenta"));
+    cxDBLookupCboBxTPrecio = CrearCombo(PnlDatos, "cxDBLookupCboBxTPrecio");
+    cxDBLkpCboBoxDivisa = CrearCombo(PnlDatos, "cxDBLkpCboBoxDivisa");
+    cxDBLkpCboBoxTDoc = CrearCombo(PnlDatos, "cxDBLkpCboBoxTDoc");
+    DBEditCuit = CrearEdit(PnlDatos, "DBEditCuit", 20);
+    cxDBLkpCboBxCat = CrearCombo(PnlDatos, "cxDBLkpCboBxCat");
+    cxBtnAFIP = CrearBoton(PnlDatos, "cxBtnAFIP", QStringLiteral("Obtener datos de AFIP"));
+    datos->addRow(QStringLiteral("Razón Social"), DBEditNom);
+    datos->addRow(QStringLiteral("Condición IVA"), cxDBLkpCboBoxCondIva);
+    datos->addRow(QStringLiteral("Clase"), cxDBLkpCboBxClase);
+    datos->addRow(QStringLiteral("Dirección"), DBEditDir);
+    datos->addRow(QStringLiteral("Provincia"), cxDBLkupCboBxProvincia);
+    datos->addRow(QStringLiteral("Localidad"), cxDBLkupCboBxLocalidad);
+    datos->addRow(QStringLiteral("CP.:"), DBEditCodPostal);
+    datos->addRow(QStringLiteral("Tel./Fax"), DBEditTelefono);
+    datos->addRow(QStringLiteral("E-Mail"), DBEditEMail);
+    datos->addRow(cxDBChkBxCCuenta);
+    datos->addRow(QStringLiteral("Tipo de Precio"), cxDBLookupCboBxTPrecio);
+    datos->addRow(QStringLiteral("Divisa"), cxDBLkpCboBoxDivisa);
+    datos->addRow(QStringLiteral("Tipo Documento"), cxDBLkpCboBoxTDoc);
+    datos->addRow(QStringLiteral("Nro.Documento"), DBEditCuit);
+    datos->addRow(QStringLiteral("Categoria : "), cxDBLkpCboBxCat);
+    auto *padrones = new QHBoxLayout;
+    PnlIngBrtPorcPercRetArba = panelPadron(PnlDatos, "PnlIngBrtPorcPercRetArba", QStringLiteral("ARBA"),
+        LblPercArba, LblRetArba, LblValidezArba, BtnActualizarArba);
+    PnlIngBrtPorcPercRetAgip = panelPadron(PnlDatos, "PnlIngBrtPorcPercRetAgip", QStringLiteral("AGIP"),
+        LblPercAgip, LblRetAgip, LblValidezAgip, BtnActualizarAgip);
+    padrones->addWidget(PnlIngBrtPorcPercRetArba);
+    padrones->addWidget(PnlIngBrtPorcPercRetAgip);
+    datos->addRow(padrones);
+    datos->addRow(cxBtnAFIP);
+
+    BtnMasDatos = CrearBoton(this, "BtnMasDatos", QStringLiteral("mas datos..."));
+    BtnMasDatos->hide();
+    FilaBotones()->insertWidget(0, BtnMasDatos);
+    StatusBar = etiqueta(this, "StatusBar", QStringLiteral("Sugerir nuevo Código [F10]   "));
+
+    auto *raiz = new QVBoxLayout(this);
+    raiz->addWidget(PnlCodigo);
+    raiz->addWidget(PnlDatos, 1);
+    raiz->addLayout(FilaBotones());
+    raiz->addWidget(StatusBar);
+
+    connect(JvEditCod, &QLineEdit::returnPressed, this, &TFrmEmpresasAltaRapida::PostCodigo);
+    connect(JvTranspBtnPost, &QPushButton::clicked, this, &TFrmEmpresasAltaRapida::PostCodigo);
+    connect(JvXPBtnSugerirCodEmp, &QPushButton::clicked, this, &TFrmEmpresasAltaRapida::SugerirCodigo);
+    connect(cxBtnAFIP, &QPushButton::clicked, this, &TFrmEmpresasAltaRapida::ObtenerDatosAFIP);
+    connect(BtnActualizarArba, &QPushButton::clicked, this, [this] { ActualizarPadron(true); });
+    connect(BtnActualizarAgip, &QPushButton::clicked, this, [this] { ActualizarPadron(false); });
+    connect(BtnMasDatos, &QPushButton::clicked, this, [this] {
+        MasDatos = true;
+        Aceptar();
+        MasDatos = false;
+    });
+    connect(cxDBLkupCboBxProvincia, &QComboBox::activated, this, &TFrmEmpresasAltaRapida::ProvinciaElegida);
+    connect(cxDBLkupCboBxLocalidad, &QComboBox::activated, this, &TFrmEmpresasAltaRapida::LocalidadElegida);
+    connect(DBEditCuit, &QLineEdit::editingFinished, this, &TFrmEmpresasAltaRapida::SalirDocumento);
+    resize(560, 640);
+}
+
+void TFrmEmpresasAltaRapida::Abrir(const TREmpresa &e)
+{
+    Emp = e;
+    CrearCategoriaEmpresaInicial();
+    if (OpcionSucursal("TodosLosCamposEnMayuscula"))
+        EditsEnMayusculas(this);
+    auto agente = [](int provincia) {
+        return EsAgentePercRet(true, 2, quint8(provincia)) || EsAgentePercRet(false, 2, quint8(provincia));
+    };
+    PnlIngBrtPorcPercRetAgip->setVisible(agente(1));
+    PnlIngBrtPorcPercRetArba->setVisible(agente(2));
+    LlenarCombo(cxDBLkpCboBoxDivisa, { QStringLiteral("SELECT Codigo, Nombre FROM Divisas"),
+                                         QStringLiteral("WHERE NOT (Estado IN (3, 22))") });
+    LlenarCombo(cxDBLookupCboBxTPrecio,
+        { QStringLiteral("SELECT Tipo, Nombre FROM TipoDePrecios WHERE Activo ORDER BY Tipo") });
+    LlenarCombo(cxDBLkpCboBoxCondIva,
+        { QStringLiteral("SELECT Tipo, Nombre FROM kztables.CondicionesIVAVur WHERE Activo ORDER BY Tipo") });
+    LlenarCombo(cxDBLkpCboBoxTDoc, { QStringLiteral(
+                                       "SELECT Codigo, Descripcion FROM kztables.TipoDocumentos WHERE Activo") });
+    LlenarCombo(cxDBLkpCboBxCat, { QStringLiteral("SELECT Id_Categoria,"), QStringLiteral("       Categoria"),
+                                     QStringLiteral("FROM Empresas_Categorias"),
+                                     QStringLiteral("WHERE (Estado = 20)"), QStringLiteral("ORDER BY Categoria") });
+    LlenarCombo(cxDBLkupCboBxProvincia,
+        { QStringLiteral("SELECT Id_Provincia, Provincia FROM kztables.Provincias ORDER BY Id_Provincia") });
+    cxDBLkpCboBxClase->clear();
+    cxDBLkpCboBxClase->addItem(GetNombreClaseEmpresa(ClasesEmpresa(QString(Clase))), QString(Clase));
+    cxDBLkpCboBxClase->setEnabled(false);
+    PnlDatos->setEnabled(false);
+    cxBtnAFIP->setEnabled(false);
+    JvEditCod->setFocus();
+}
+
+bool TFrmEmpresasAltaRapida::CodigoExistente()
+{
+    if (!CodigoEmpresaExistente(JvEditCod->text(), true))
+        return false;
+    SugNuevoCod = false;
+    BtnAceptar->setEnabled(false);
+    if (JvEditCod->isEnabled())
+        JvEditCod->setFocus();
+    return true;
+}
+
+void TFrmEmpresasAltaRapida::PostCodigo()
+{
+    if (PnlDatos->isEnabled())
+        return;
+    StatusBar->clear();
+    if (JvEditCod->text().trimmed().isEmpty()) {
+        MsjError(QStringLiteral("Debe asignar un Código"));
+        JvEditCod->setFocus();
+        return;
+    }
+    if (CodigoExistente())
+        return;
+    IniciarCarga();
+}
+
+void TFrmEmpresasAltaRapida::SugerirCodigo()
+{
+    if (PnlDatos->isEnabled())
+        return;
+    QString codigo;
+    SugNuevoCod = servicios::ProximoCodigoClaseEmpresa(Clase, codigo);
+    if (!SugNuevoCod)
+        return;
+    CodigoSugerido = codigo;
+    JvEditCod->setText(codigo);
+    JvEditCod->setFocus();
+}
+
+void TFrmEmpresasAltaRapida::IniciarCarga()
+{
+    ActivarEnterComoTab();
+    PnlDatos->setEnabled(true);
+    cxBtnAFIP->setEnabled(true);
+    cxDBLkpCboBxClase->setEnabled(false);
+    BtnAceptar->setEnabled(true);
+    BtnMasDatos->show();
+    DefectosAltaRapida(Clase, Emp);
+    MostrarRegistro();
+    JvTranspBtnPost->hide();
+    PnlCodigo->setEnabled(false);
+    DBEditNom->setFocus();
+}
+
+void TFrmEmpresasAltaRapida::MostrarRegistro()
+{
+    DBEditNom->setText(Emp.Nombre);
+    ElegirEnCombo(cxDBLkpCboBoxCondIva, Emp.CodCondIVA);
+    DBEditDir->setText(Emp.Direccion);
+    ElegirEnCombo(cxDBLkupCboBxProvincia, Emp.CodigoProvincia);
+    ProvinciaElegida();
+    cxDBLkupCboBxLocalidad->setCurrentText(Emp.Localidad);
+    DBEditCodPostal->setText(Emp.CodPostal);
+    DBEditTelefono->setText(Emp.Telefono);
+    DBEditEMail->setText(Emp.EMail);
+    cxDBChkBxCCuenta->setChecked(Emp.CuentaCC);
+    ElegirEnCombo(cxDBLookupCboBxTPrecio, Emp.TipoPrecio);
+    ElegirEnCombo(cxDBLkpCboBoxDivisa, QString(Emp.Divisa));
+    ElegirEnCombo(cxDBLkpCboBoxTDoc, Emp.TipoDocumento);
+    DBEditCuit->setText(Emp.CUIT);
+    ElegirEnCombo(cxDBLkpCboBxCat, Emp.IdCategoria);
+}
+
+void TFrmEmpresasAltaRapida::LeerRegistro()
+{
+    Emp.Codigo = JvEditCod->text().trimmed();
+    Emp.Nombre = DBEditNom->text().trimmed();
+    Emp.CodCondIVA = quint8(cxDBLkpCboBoxCondIva->currentData().toInt());
+    Emp.Direccion = DBEditDir->text().trimmed();
+    Emp.CodigoProvincia = quint8(cxDBLkupCboBxProvincia->currentData().toInt());
+    Emp.Provincia = cxDBLkupCboBxProvincia->currentText().trimmed().left(20);
+    Emp.Localidad = cxDBLkupCboBxLocalidad->currentText().trimmed().left(60);
+    Emp.CodPostal = DBEditCodPostal->text().trimmed();
+    Emp.Telefono = DBEditTelefono->text().trimmed();
+    Emp.EMail = DBEditEMail->text().trimmed();
+    Emp.CuentaCC = cxDBChkBxCCuenta->isChecked();
+    Emp.TipoPrecio = quint8(cxDBLookupCboBxTPrecio->currentData().toInt());
+    const QString divisa = cxDBLkpCboBoxDivisa->currentData().toString().trimmed();
+    Emp.Divisa = divisa.isEmpty() ? QChar() : divisa.at(0);
+    Emp.TipoDocumento = quint8(cxDBLkpCboBoxTDoc->currentData().toInt());
+    Emp.CUIT = DBEditCuit->text().trimmed();
+    Emp.IdCategoria = cxDBLkpCboBxCat->currentData().toInt();
+    Emp.Clase = Clase;
+}
+
+void TFrmEmpresasAltaRapida::ProvinciaElegida()
+{
+    const int provincia = cxDBLkupCboBxProvincia->currentData().toInt();
+    LlenarCombo(cxDBLkupCboBxLocalidad,
+        { QStringLiteral("SELECT Id_Localidad, Localidad FROM kztables.Localidades"),
+            QStringLiteral("WHERE (Id_Provincia = :prov) ORDER BY Localidad") },
+        true, [provincia](platform::Query &q) { q.paramByName(QStringLiteral("prov")).setAsInteger(provincia); });
+    if (PnlDatos->isEnabled() && sender() == cxDBLkupCboBxProvincia)
+        cxDBLkupCboBxLocalidad->setFocus();
+}
+
+void TFrmEmpresasAltaRapida::LocalidadElegida()
+{
+    // The town list carries no postal codes: the one typed stays.
+    Emp.Localidad = cxDBLkupCboBxLocalidad->currentText().trimmed();
+}
+
+void TFrmEmpresasAltaRapida::SalirDocumento()
+{
+    const int tipo = cxDBLkpCboBoxTDoc->currentData().toInt();
+    if (!PnlDatos->isEnabled() || (tipo != 80 && tipo != 86) || DBEditCuit->text().trimmed().isEmpty())
+        return;
+    DBEditCuit->setText(FormatearCUIT(DBEditCuit->text()));
+    if (!ValidarCUIT(DBEditCuit->text(), false))
+        MsjInformacion(QStringLiteral("El Nro de C.U.I.T. no es Válido."));
+}
+
+void TFrmEmpresasAltaRapida::ObtenerDatosAFIP()
+{
+    const QString digitos = SoloNumeros(DBEditCuit->text());
+    qint64 numero = digitos.isEmpty() ? 0 : digitos.left(18).toLongLong();
+    if (PedirEnteroLargo(QStringLiteral("Indique Nro.Documento"), numero) != QMessageBox::Ok || numero == 0)
+        return;
+    TREmpresa afip;
+    QString estado;
+    if (!servicios::ConsultarPadronFE(QString::number(numero), afip, estado))
+        return;
+    const QString cr = QStringLiteral("\r");
+    if (!MsjConfirmacion(QStringLiteral("Incorporar los siguientes datos :") + cr + QStringLiteral("Razon Social : ")
+            + afip.Nombre + cr + QStringLiteral("Direccion    : ") + afip.Direccion + u' ' + afip.Localidad + u' '
+            + afip.Provincia + cr + QStringLiteral("Cond.IVA     : ") + nombreCondicionIVA(afip.CodCondIVA) + cr
+            + QStringLiteral("ESTADO       : ") + estado))
+        return;
+    LeerRegistro();
+    Emp.Nombre = afip.Nombre;
+    if (!afip.Direccion.isEmpty()) {
+        Emp.Direccion = afip.Direccion;
+        Emp.Localidad = afip.Localidad;
+        Emp.Provincia = afip.Provincia;
+        Emp.CodigoProvincia = afip.CodigoProvincia;
+        Emp.CodPostal = afip.CodPostal;
+    }
+    Emp.CUIT = afip.CUIT;
+    Emp.TipoDocumento = afip.TipoDocumento;
+    Emp.CodCondIVA = afip.CodCondIVA;
+    MostrarRegistro();
+}
+
+TResultadoAltaRapida TFrmEmpresasAltaRapida::Guardar()
+{
+    if (JvEditCod->text().trimmed().isEmpty()) {
+        MsjError(QStringLiteral("Debe asignar un Código"));
+        return TResultadoAltaRapida::Rechazada;
+    }
+    LeerRegistro();
+    const bool propuesta = SugNuevoCod && Emp.Codigo == CodigoSugerido;
+    TREmpresa e = Emp;
+    const TResultadoAltaRapida r = GrabarAltaRapidaEmpresa(e, propuesta);
+    if (r == TResultadoAltaRapida::Rechazada) {
+        if (!Emp.Nombre.isEmpty() && CodigoEmpresaExistente(Emp.Codigo, false)) {
+            BtnAceptar->setEnabled(true);
+            PnlCodigo->setEnabled(true);
+            JvEditCod->setFocus();
+        } else if (!Emp.Nombre.isEmpty()) {
+            DBEditCuit->setFocus();
+        } else {
+            DBEditNom->setFocus();
+        }
+        return r;
+    }
+    if (r == TResultadoAltaRapida::Guardada) {
+        Emp = e;
+        BtnAceptar->setEnabled(false);
+        if (MasDatos)
+            servicios::MostrarDatosEmpresa(Emp.IdEmpresa);
+    }
+    return r;
+}
+
+bool TFrmEmpresasAltaRapida::Validar()
+{
+    if (!PnlDatos->isEnabled()) {
+        PostCodigo();
+        return false;
+    }
+    const TResultadoAltaRapida r = Guardar();
+    if (r == TResultadoAltaRapida::Fallida)
+        reject();
+    return r == TResultadoAltaRapida::Guardada;
+}
+
+void TFrmEmpresasAltaRapida::ActualizarPadron(bool arba)
+{
+    if (!ValidarCUIT(DBEditCuit->text(), false)) {
+        MsjInformacion(QStringLiteral("El Nro de C.U.I.T. no es Válido."));
+        return;
+    }
+    if (cxDBLkpCboBoxCondIva->currentData().toInt() == 1) {
+        MsjInformacion(QStringLiteral("El Consumidor Final, es exento de Percepción/Retención."));
+        return;
+    }
+    // The company is not stored yet: store it first; the form then closes with OK.
+    if (Emp.IdEmpresa == 0 && Guardar() != TResultadoAltaRapida::Guardada)
+        return;
+    const int provincia = arba ? 2 : 1;
+    const bool ok = arba ? ActualizarPadronEmpresaArba(Emp.IdEmpresa, GetFechaHoraServidor())
+                         : ActualizarPadronEmpresaAgip(Emp.IdEmpresa, GetFechaHoraServidor());
+    TREmpresaPercRet r;
+    if (ok && CargarPercRetEmpresa(Emp.IdEmpresa, 2, provincia, r)) {
+        auto dosDecimales = [](const QString &v) {
+            return TImporte::Parse(v.isEmpty() ? QStringLiteral("0") : v)
+                .value_or(TImporte())
+                .toString(2, TModoRedondeo::Truncar);
+        };
+        (arba ? LblPercArba : LblPercAgip)->setText(dosDecimales(r.Percepcion));
+        (arba ? LblRetArba : LblRetAgip)->setText(dosDecimales(r.Retencion));
+        (arba ? LblValidezArba : LblValidezAgip)
+            ->setText(FechaAQDate(r.FHasta).toString(QStringLiteral("dd-MM-yyyy")));
+    }
+    accept();
+}
+
+bool TFrmEmpresasAltaRapida::TeclaDialogo(QKeyEvent *ev)
+{
+    if (ev->key() == Qt::Key_F10 && !PnlDatos->isEnabled()) {
+        SugerirCodigo();
+        return true;
+    }
+    return TFrmDlgBase::TeclaDialogo(ev);
+}
+
+TModalResult MostrarAltaRapidaEmpresa(const QString &caption, QChar clase, TREmpresa &e)
+{
+    TEnterComoTabGuard enter(false);
+    TDialogoTemporal<TFrmEmpresasAltaRapida> f(PropietarioDialogo(), clase);
+    f->setWindowTitle(caption.isEmpty()
+            ? QStringLiteral("Ingrese Nuevo Código de ") + GetNombreClaseEmpresa(ClasesEmpresa(QString(clase)))
+            : caption);
+    f->Abrir(e);
+    const TModalResult r = f.Ejecutar();
+    if (r == QMessageBox::Ok && f.get())
+        e = f->Emp;
+    return r;
+}

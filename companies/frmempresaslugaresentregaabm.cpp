@@ -1,0 +1,328 @@
+#include "companies/frmempresaslugaresentregaabm.h"
+
+#include "companies/combosempresas.h"
+#include "companies/dtmodempresas.h"
+#include "companies/serviciosexternosempresas.h"
+#include "foundation/controlesform.h"
+#include "foundation/dtmodfiltro.h"
+#include "foundation/kzstring.h"
+#include "foundation/mensajes.h"
+#include "foundation/parametrossql.h"
+#include "platform/datagrid.h"
+#include "platform/db/query.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TFrmEmpresasLugaresEntregaABM::TFrmEmpresasLugaresEntregaABM(QWidget *owner)
+    : TFrmDlgBase(owner, QStringLiteral("ABM Lugares de entrega"), false)
+{
+    setObjectName(QStringLiteral("FrmEmpresasLugaresEntregaABM"));
+    MyQLugares = CrearConsultaLectura(this, "MyQLugares");
+    Grilla = new platform::DataGrid(this);
+    Grilla->setObjectName(QStringLiteral("Grilla"));
+    Grilla->setEditable(false);
+
+    PnlDatos = new QWidget(this);
+    PnlDatos->setObjectName(QStringLiteral("PnlDatos"));
+    auto *g = new QGridLayout(PnlDatos);
+    int fila = 0;
+    auto agregar = [&](const QString &titulo, QWidget *w) {
+        const int col = (fila % 2) * 2;
+        g->addWidget(new QLabel(titulo, PnlDatos), fila / 2, col);
+        g->addWidget(w, fila / 2, col + 1);
+        ++fila;
+    };
+    DBEditCodigo = CrearEdit(PnlDatos, "DBEditCodigo", 10);
+    DBEditDescripcion = CrearEdit(PnlDatos, "DBEditDescripcion", 60);
+    CboPais = CrearCombo(PnlDatos, "CboPais");
+    CboProvincia = CrearCombo(PnlDatos, "CboProvincia");
+    CboLocalidad = CrearCombo(PnlDatos, "CboLocalidad");
+    CboLocalidad->setEditable(true);
+    DBEditCodPostal = CrearEdit(PnlDatos, "DBEditCodPostal", 10);
+    DBEditDireccion = CrearEdit(PnlDatos, "DBEditDireccion", 60);
+    DBEditCalleEntre1 = CrearEdit(PnlDatos, "DBEditCalleEntre1", 60);
+    DBEditCalleEntre2 = CrearEdit(PnlDatos, "DBEditCalleEntre2", 60);
+    DBEditBarrio = CrearEdit(PnlDatos, "DBEditBarrio", 60);
+    DBEditPiso = CrearEdit(PnlDatos, "DBEditPiso", 20);
+    DBEditUF = CrearEdit(PnlDatos, "DBEditUF", 60);
+    CboTransporte = CrearCombo(PnlDatos, "CboTransporte");
+    DBEditTelefonos = CrearEdit(PnlDatos, "DBEditTelefonos", 20);
+    DBEditHorario = CrearEdit(PnlDatos, "DBEditHorario", 20);
+    DBEditContacto = CrearEdit(PnlDatos, "DBEditContacto", 40);
+    DBEditObservaciones = CrearEdit(PnlDatos, "DBEditObservaciones", 200);
+    agregar(QStringLiteral("Código"), DBEditCodigo);
+    agregar(QStringLiteral("Lugar de entrega"), DBEditDescripcion);
+    agregar(QStringLiteral("País"), CboPais);
+    agregar(QStringLiteral("Provincia"), CboProvincia);
+    agregar(QStringLiteral("Localidad"), CboLocalidad);
+    agregar(QStringLiteral("C.P."), DBEditCodPostal);
+    agregar(QStringLiteral("Dirección de Entrega"), DBEditDireccion);
+    agregar(QStringLiteral("Entre calle"), DBEditCalleEntre1);
+    agregar(QStringLiteral("y calle"), DBEditCalleEntre2);
+    agregar(QStringLiteral("Barrio"), DBEditBarrio);
+    agregar(QStringLiteral("Piso"), DBEditPiso);
+    agregar(QStringLiteral("U.F."), DBEditUF);
+    agregar(QStringLiteral("Transporte"), CboTransporte);
+    agregar(QStringLiteral("Teléfonos"), DBEditTelefonos);
+    agregar(QStringLiteral("Horario"), DBEditHorario);
+    agregar(QStringLiteral("Contacto"), DBEditContacto);
+    agregar(QStringLiteral("Observaciones"), DBEditObservaciones);
+
+    auto *botones = new QHBoxLayout;
+    BtnNuevo = CrearBoton(this, "BtnNuevo", QStringLiteral("&Nuevo"));
+    BtnEdita = CrearBoton(this, "BtnEdita", QStringLiteral("&Edita"));
+    BtnGrabar = CrearBoton(this, "BtnGrabar", QStringLiteral("&Grabar"));
+    BtnElimina = CrearBoton(this, "BtnElimina", QStringLiteral("&Elimina"));
+    BtnGoogleMap = CrearBoton(this, "BtnGoogleMap", QStringLiteral("&Ver en G&oogleMap"));
+    BtnRetiraSucursal = CrearBoton(this, "BtnRetiraSucursal", QStringLiteral("Retira / Brinda en Sucursal [F4]"));
+    for (QPushButton *b : { BtnNuevo, BtnEdita, BtnGrabar, BtnElimina, BtnGoogleMap, BtnRetiraSucursal })
+        botones->addWidget(b);
+    botones->addStretch(1);
+    auto *raiz = new QVBoxLayout(this);
+    raiz->addWidget(Grilla, 1);
+    raiz->addWidget(PnlDatos);
+    raiz->addLayout(botones);
+    raiz->addLayout(FilaBotones());
+
+    connect(BtnNuevo, &QPushButton::clicked, this, &TFrmEmpresasLugaresEntregaABM::Nuevo);
+    connect(BtnEdita, &QPushButton::clicked, this, &TFrmEmpresasLugaresEntregaABM::Edita);
+    connect(BtnGrabar, &QPushButton::clicked, this, [this] { Grabar(); });
+    connect(BtnElimina, &QPushButton::clicked, this, &TFrmEmpresasLugaresEntregaABM::Elimina);
+    connect(BtnRetiraSucursal, &QPushButton::clicked, this, &TFrmEmpresasLugaresEntregaABM::RetiraEnSucursal);
+    connect(BtnGoogleMap, &QPushButton::clicked, this, [] { detail::disponibleProximamente(); });
+    connect(CboProvincia, &QComboBox::activated, this, &TFrmEmpresasLugaresEntregaABM::ProvinciaElegida);
+    // Leaving these boxes while editing upper-cases their first letter.
+    for (QLineEdit *e : { DBEditDireccion, DBEditCalleEntre1, DBEditCalleEntre2, DBEditDescripcion, DBEditCodigo })
+        connect(e, &QLineEdit::editingFinished, this, [this, e] {
+            if (Editando && !e->text().isEmpty())
+                e->setText(PrimeraLetraMayuscula(e->text()));
+        });
+    connect(MyQLugares, &platform::Dataset::afterScroll, this, [this] {
+        if (!Editando)
+            MostrarFila();
+    });
+    resize(760, 600);
+}
+
+void TFrmEmpresasLugaresEntregaABM::Abrir(bool mostrarSucursal, const TREmpresa &e, const TRLugarEntrega &l)
+{
+    E = e;
+    Lugar = l;
+    LlenarCombo(CboTransporte, { QStringLiteral("SELECT Id_Empresa, CONCAT(Codigo,' - ', Nombre)AS CodNom"),
+                                   QStringLiteral("FROM Empresas"),
+                                   QStringLiteral("WHERE (Clase = 'R')AND") + ArmaFiltroSistema(0x61) },
+        true);
+    LlenarCombo(CboPais, { QStringLiteral("SELECT Codigo, Denominacion FROM kztables.afip_paises ORDER BY Denominacion") });
+    LlenarCombo(CboProvincia,
+        { QStringLiteral("SELECT Id_Provincia, Provincia FROM kztables.Provincias ORDER BY Id_Provincia") });
+    AsegurarLugaresEntrega(E.IdEmpresa);
+    MyQLugares->setSql({ QStringLiteral("SELECT Id_EmpLugEntrega, Codigo, Descripcion, Direccion, Localidad, Provincia"),
+        QStringLiteral("FROM Empresas_LugaresEntrega"), QStringLiteral("WHERE ") + ArmaFiltroSistema(0x20),
+        QStringLiteral("      AND(Id_Empresa = :emp);") });
+    MyQLugares->paramByName(QStringLiteral("emp")).setAsInteger(E.IdEmpresa);
+    MyQLugares->open();
+    MyQLugares->fieldByName(QStringLiteral("Id_EmpLugEntrega")).setVisible(false);
+    MyQLugares->fieldByName(QStringLiteral("Descripcion")).setDisplayLabel(QStringLiteral("Lugar de entrega"));
+    MyQLugares->fieldByName(QStringLiteral("Direccion")).setDisplayLabel(QStringLiteral("Dirección de Entrega"));
+    Grilla->setDataset(MyQLugares);
+    Grilla->horizontalHeader()->setStretchLastSection(true);
+    if (l.IdEmpLugEntrega != 0)
+        MyQLugares->locate(QStringLiteral("Id_EmpLugEntrega"), l.IdEmpLugEntrega);
+    BtnRetiraSucursal->setVisible(mostrarSucursal);
+    setWindowTitle(QStringLiteral("Seleccione Lugar de entrega"));
+    HabilitarEdicion(false);
+    MostrarFila();
+}
+
+qint32 TFrmEmpresasLugaresEntregaABM::IdActual() const
+{
+    if (!MyQLugares->isActive() || MyQLugares->isEmpty())
+        return 0;
+    return qint32(MyQLugares->fieldByName(QStringLiteral("Id_EmpLugEntrega")).asInteger());
+}
+
+void TFrmEmpresasLugaresEntregaABM::HabilitarEdicion(bool habilitar)
+{
+    Editando = habilitar;
+    PnlDatos->setEnabled(habilitar);
+    BtnGrabar->setEnabled(habilitar);
+    Grilla->setEnabled(!habilitar);
+    const bool hay = IdActual() != 0;
+    BtnEdita->setEnabled(!habilitar && hay);
+    BtnElimina->setEnabled(!habilitar && hay);
+}
+
+void TFrmEmpresasLugaresEntregaABM::MostrarFila()
+{
+    TRLugarEntrega l;
+    CargarLugarEntrega(IdActual(), l);
+    DBEditCodigo->setText(l.Codigo);
+    DBEditDescripcion->setText(l.Descripcion);
+    ElegirEnCombo(CboPais, l.IdPais == 0 ? 200 : l.IdPais);
+    ElegirEnCombo(CboProvincia, l.CodigoProvincia);
+    ProvinciaElegida();
+    CboLocalidad->setCurrentText(l.Localidad);
+    DBEditCodPostal->setText(l.CodPostal);
+    DBEditDireccion->setText(l.Direccion);
+    DBEditCalleEntre1->setText(l.CalleEntre1);
+    DBEditCalleEntre2->setText(l.CalleEntre2);
+    DBEditBarrio->setText(l.Barrio);
+    DBEditPiso->setText(l.Piso);
+    DBEditUF->setText(l.UF);
+    ElegirEnCombo(CboTransporte, l.Id_Transporte == 0 ? QVariant() : QVariant(l.Id_Transporte));
+    DBEditTelefonos->setText(l.Telefonos);
+    DBEditHorario->setText(l.Horario);
+    DBEditContacto->setText(l.Contacto);
+    DBEditObservaciones->setText(l.Observaciones);
+    HabilitarEdicion(Editando);
+}
+
+void TFrmEmpresasLugaresEntregaABM::ProvinciaElegida()
+{
+    const int provincia = CboProvincia->currentData().toInt();
+    const QString texto = CboLocalidad->currentText();
+    LlenarCombo(CboLocalidad,
+        { QStringLiteral("SELECT Id_Localidad, Localidad FROM kztables.Localidades"),
+            QStringLiteral("WHERE (Id_Provincia = :prov) ORDER BY Localidad") },
+        true, [provincia](platform::Query &q) { q.paramByName(QStringLiteral("prov")).setAsInteger(provincia); });
+    CboLocalidad->setCurrentText(texto);
+    // The city has no towns to pick.
+    CboLocalidad->setEnabled(provincia != 1);
+}
+
+void TFrmEmpresasLugaresEntregaABM::Nuevo()
+{
+    if (Editando)
+        return;
+    Editando = true;
+    for (QLineEdit *e : PnlDatos->findChildren<QLineEdit *>())
+        e->clear();
+    ElegirEnCombo(CboPais, 200);
+    ElegirEnCombo(CboProvincia, 1);
+    ElegirEnCombo(CboTransporte, QVariant());
+    ProvinciaElegida();
+    Lugar.IdEmpLugEntrega = 0;
+    HabilitarEdicion(true);
+    BtnEdita->setEnabled(false);
+    DBEditDescripcion->setFocus();
+}
+
+void TFrmEmpresasLugaresEntregaABM::Edita()
+{
+    if (Editando || IdActual() == 0)
+        return;
+    Lugar.IdEmpLugEntrega = IdActual();
+    HabilitarEdicion(true);
+    DBEditDescripcion->setFocus();
+}
+
+bool TFrmEmpresasLugaresEntregaABM::Grabar()
+{
+    if (!Editando)
+        return true;
+    TRLugarEntrega l;
+    l.IdEmpLugEntrega = Lugar.IdEmpLugEntrega;
+    l.IdEmpresa = E.IdEmpresa;
+    l.Codigo = DBEditCodigo->text();
+    l.Descripcion = DBEditDescripcion->text();
+    l.IdPais = quint16(CboPais->currentData().toInt());
+    l.Pais = CboPais->currentText();
+    l.CodigoProvincia = quint8(CboProvincia->currentData().toInt());
+    l.Provincia = CboProvincia->currentText();
+    l.Localidad = CboLocalidad->currentText();
+    l.CodPostal = DBEditCodPostal->text();
+    l.Direccion = DBEditDireccion->text();
+    l.CalleEntre1 = DBEditCalleEntre1->text();
+    l.CalleEntre2 = DBEditCalleEntre2->text();
+    l.Barrio = DBEditBarrio->text();
+    l.Piso = DBEditPiso->text();
+    l.UF = DBEditUF->text();
+    l.Id_Transporte = CboTransporte->currentData().toInt();
+    l.Telefonos = DBEditTelefonos->text();
+    l.Horario = DBEditHorario->text();
+    l.Contacto = DBEditContacto->text();
+    l.Observaciones = DBEditObservaciones->text();
+    if (!GuardarLugarEntrega(l)) {
+        if (DBEditDireccion->isEnabled())
+            DBEditDireccion->setFocus();
+        return false;
+    }
+    Editando = false;
+    MyQLugares->refresh();
+    MyQLugares->locate(QStringLiteral("Id_EmpLugEntrega"), l.IdEmpLugEntrega);
+    MostrarFila();
+    return true;
+}
+
+void TFrmEmpresasLugaresEntregaABM::Elimina()
+{
+    if (Editando || IdActual() == 0)
+        return;
+    if (!MsjConfirmacion(QStringLiteral("Seguro de eliminar lugar de entrega : ")
+            + MyQLugares->fieldByName(QStringLiteral("Descripcion")).asString()))
+        return;
+    if (EliminarLugarEntrega(IdActual()))
+        MyQLugares->refresh();
+    MostrarFila();
+}
+
+void TFrmEmpresasLugaresEntregaABM::RetiraEnSucursal()
+{
+    if (!BtnRetiraSucursal->isVisible())
+        return;
+    LugarEntregaSucursal(Lugar);
+    done(QMessageBox::Yes);
+}
+
+bool TFrmEmpresasLugaresEntregaABM::Validar()
+{
+    if (Editando && DBEditDireccion->text().trimmed().isEmpty()) {
+        MsjError(QStringLiteral("Debe asignar una Dirección"));
+        if (DBEditDireccion->isEnabled())
+            DBEditDireccion->setFocus();
+        return false;
+    }
+    if (!Grabar())
+        return false;
+    return IdActual() != 0 && CargarLugarEntrega(IdActual(), Lugar);
+}
+
+bool TFrmEmpresasLugaresEntregaABM::TeclaDialogo(QKeyEvent *ev)
+{
+    if (ev->key() == Qt::Key_F4) {
+        RetiraEnSucursal();
+        return true;
+    }
+    return TFrmDlgBase::TeclaDialogo(ev);
+}
+
+TModalResult MostrarLugaresEntrega(bool mostrarSucursal, const TREmpresa &e, TRLugarEntrega &l)
+{
+    if (e.IdEmpresa == 0) {
+        LugarEntregaSucursal(l);
+        return QMessageBox::Yes;
+    }
+    TDialogoTemporal<TFrmEmpresasLugaresEntregaABM> f(PropietarioDialogo());
+    f->Abrir(mostrarSucursal, e, l);
+    const int r = f->exec();
+    if (!f.get())
+        return QMessageBox::Cancel;
+    if (r == QMessageBox::Yes) {
+        l = f->Lugar;
+        return QMessageBox::Yes;
+    }
+    if (r == QDialog::Accepted) {
+        l = f->Lugar;
+        return QMessageBox::Ok;
+    }
+    return QMessageBox::Cancel;
+}

@@ -1,0 +1,95 @@
+#pragma once
+// What the company forms ask of higher subsystems: the automatic codes of the article subsystem,
+// the tax agency's taxpayer registry of the fiscal subsystem, the ledger imputations of
+// accounting, the company master form and the map page. The subsystems that build them provide
+// the routines in their registration; until then each call answers with its fallback.
+
+#include "companies/empresa.h"
+#include "foundation/mensajes.h"
+#include "platform/hook.h"
+
+#include <QString>
+
+namespace detail {
+inline void disponibleProximamente()
+{
+    MsjInformacion(QStringLiteral("Disponible próximamente."));
+}
+} // namespace detail
+
+struct TServiciosExternosEmpresas
+{
+    // The proposal of the automatic numbering for a company class; false without a rule.
+    platform::Hook<bool(QChar clase, QString &codigo)> ProximoCodigoClaseEmpresa {
+        [](QChar, QString &codigo) {
+            codigo.clear();
+            return false;
+        }
+    };
+    // Moves the class's numbering on once a record that used its proposal was stored.
+    platform::Hook<void(QChar clase)> AvanzarProximoCodigoClaseEmpresa { [](QChar) {} };
+    // The taxpayer registry: fills the record's name, address, document and VAT condition and
+    // gives the taxpayer's state. False when it fails (it tells the user why).
+    platform::Hook<bool(const QString &nroDocumento, TREmpresa &e, QString &estado)> ConsultarPadronFE {
+        [](const QString &, TREmpresa &, QString &) {
+            MsjInformacion(QStringLiteral("La consulta al padrón de AFIP no está disponible."));
+            return false;
+        }
+    };
+    // Accounting: whether new companies ask for their ledger account.
+    platform::Hook<bool()> PreguntaImputacionCtaNuevoObjeto { [] { return false; } };
+    platform::Hook<bool(int tipoImputacion, qint64 idObjeto)> ExisteImputacionContab {
+        [](int, qint64) { return true; }
+    };
+    // Asks for an imputable account; false when the user cancelled.
+    platform::Hook<bool(const QString &titulo, QString &cuenta)> SeleccionarCuentaImputable {
+        [](const QString &, QString &) { return false; }
+    };
+    platform::Hook<void(int tipoObjeto, int tipoImputacion, qint64 idObjeto, const QString &cuenta,
+        int marca, const QString &nombre, const QString &codigo)>
+        InsertarImputacionContab { [](int, int, qint64, const QString &, int, const QString &,
+                                       const QString &) {} };
+    // The company master form on a company.
+    platform::Hook<void(qint64 idEmpresa)> MostrarDatosEmpresa {
+        [](qint64) { detail::disponibleProximamente(); }
+    };
+};
+
+TServiciosExternosEmpresas &ServiciosExternosEmpresas();
+
+namespace servicios {
+inline bool ProximoCodigoClaseEmpresa(QChar clase, QString &codigo)
+{
+    return ServiciosExternosEmpresas().ProximoCodigoClaseEmpresa(clase, codigo);
+}
+inline void AvanzarProximoCodigoClaseEmpresa(QChar clase)
+{
+    ServiciosExternosEmpresas().AvanzarProximoCodigoClaseEmpresa(clase);
+}
+inline bool ConsultarPadronFE(const QString &nroDocumento, TREmpresa &e, QString &estado)
+{
+    return ServiciosExternosEmpresas().ConsultarPadronFE(nroDocumento, e, estado);
+}
+inline bool PreguntaImputacionCtaNuevoObjeto()
+{
+    return ServiciosExternosEmpresas().PreguntaImputacionCtaNuevoObjeto();
+}
+inline bool ExisteImputacionContab(int tipoImputacion, qint64 idObjeto)
+{
+    return ServiciosExternosEmpresas().ExisteImputacionContab(tipoImputacion, idObjeto);
+}
+inline bool SeleccionarCuentaImputable(const QString &titulo, QString &cuenta)
+{
+    return ServiciosExternosEmpresas().SeleccionarCuentaImputable(titulo, cuenta);
+}
+inline void InsertarImputacionContab(int tipoObjeto, int tipoImputacion, qint64 idObjeto,
+    const QString &cuenta, int marca, const QString &nombre, const QString &codigo)
+{
+    ServiciosExternosEmpresas().InsertarImputacionContab(
+        tipoObjeto, tipoImputacion, idObjeto, cuenta, marca, nombre, codigo);
+}
+inline void MostrarDatosEmpresa(qint64 idEmpresa)
+{
+    ServiciosExternosEmpresas().MostrarDatosEmpresa(idEmpresa);
+}
+} // namespace servicios
