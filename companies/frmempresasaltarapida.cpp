@@ -2,6 +2,7 @@
 
 #include "companies/combosempresas.h"
 #include "companies/dtmodempresas.h"
+#include "companies/localidadescp.h"
 #include "companies/padrones.h"
 #include "companies/serviciosexternosempresas.h"
 #include "foundation/appmsg.h"
@@ -293,18 +294,34 @@ void TFrmEmpresasAltaRapida::LeerRegistro()
 void TFrmEmpresasAltaRapida::ProvinciaElegida()
 {
     const int provincia = cxDBLkupCboBxProvincia->currentData().toInt();
-    LlenarCombo(cxDBLkupCboBxLocalidad,
-        { QStringLiteral("SELECT Id_Localidad, Localidad FROM kztables.Localidades"),
-            QStringLiteral("WHERE (Id_Provincia = :prov) ORDER BY Localidad") },
-        true, [provincia](platform::Query &q) { q.paramByName(QStringLiteral("prov")).setAsInteger(provincia); });
+    const QList<TLocalidadCP> &conCodigo = LocalidadesConCodigoPostal(provincia);
+    if (conCodigo.isEmpty()) {
+        LlenarCombo(cxDBLkupCboBxLocalidad,
+            { QStringLiteral("SELECT Id_Localidad, Localidad FROM kztables.Localidades"),
+                QStringLiteral("WHERE (Id_Provincia = :prov) ORDER BY Localidad") },
+            true, [provincia](platform::Query &q) { q.paramByName(QStringLiteral("prov")).setAsInteger(provincia); });
+    } else {
+        // The towns with their postal codes: choosing one fills the postal code.
+        const QString escrita = cxDBLkupCboBxLocalidad->currentText();
+        cxDBLkupCboBxLocalidad->clear();
+        cxDBLkupCboBxLocalidad->addItem(QString());
+        for (const TLocalidadCP &l : conCodigo)
+            cxDBLkupCboBxLocalidad->addItem(l.Localidad, l.CodPostal);
+        cxDBLkupCboBxLocalidad->setCurrentText(escrita);
+    }
     if (PnlDatos->isEnabled() && sender() == cxDBLkupCboBxProvincia)
         cxDBLkupCboBxLocalidad->setFocus();
 }
 
 void TFrmEmpresasAltaRapida::LocalidadElegida()
 {
-    // The town list carries no postal codes: the one typed stays.
     Emp.Localidad = cxDBLkupCboBxLocalidad->currentText().trimmed();
+    // Towns of the postal-code list carry theirs; otherwise the one typed stays.
+    const QVariant dato = cxDBLkupCboBxLocalidad->currentData();
+    if (dato.typeId() == QMetaType::QString && !dato.toString().isEmpty()) {
+        Emp.CodPostal = dato.toString();
+        DBEditCodPostal->setText(Emp.CodPostal);
+    }
 }
 
 void TFrmEmpresasAltaRapida::SalirDocumento()

@@ -4,6 +4,7 @@
 #include "companies/altarapidaempresa.h"
 #include "companies/frmempresasaltarapida.h"
 #include "companies/frmempresasmuestra.h"
+#include "companies/localidadescp.h"
 #include "companies/serviciosexternosempresas.h"
 #include "foundation/dtmod.h"
 #include "tests/companies/empresas_prueba.h"
@@ -14,6 +15,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 
 namespace {
 
@@ -190,6 +192,51 @@ TEST_F(FrmAltaRapidaTest, TheProposedCodeIsAdvancedOnlyWhenItWasUsed)
         EXPECT_EQ(proximo(), 8) << accion;
     }
     EXPECT_TRUE(guion.pedidos().empty());
+}
+
+TEST(LocalidadesCP, EveryProvinceHasItsTownsByNameWithTheirPostalCodes)
+{
+    for (int id = 2; id <= 24; ++id) {
+        const QList<TLocalidadCP> &l = LocalidadesConCodigoPostal(id);
+        ASSERT_GT(l.size(), 50) << id;
+        EXPECT_TRUE(std::is_sorted(l.begin(), l.end(),
+            [](const TLocalidadCP &a, const TLocalidadCP &b) { return a.Localidad < b.Localidad; }))
+            << id;
+    }
+    const QList<TLocalidadCP> &santaFe = LocalidadesConCodigoPostal(21);
+    const auto rosario = std::find_if(santaFe.begin(), santaFe.end(),
+        [](const TLocalidadCP &l) { return l.Localidad == QStringLiteral("ROSARIO"); });
+    ASSERT_NE(rosario, santaFe.end());
+    EXPECT_EQ(rosario->CodPostal, QStringLiteral("2000"));
+    for (int id : { -1, 0, 25, 99 })
+        EXPECT_TRUE(LocalidadesConCodigoPostal(id).isEmpty()) << id;
+}
+
+TEST_F(FrmAltaRapidaTest, ChoosingATownFillsItsPostalCode)
+{
+    MsjGuion guion;
+    AlMostrarse<TFrmEmpresasAltaRapida>([](TFrmEmpresasAltaRapida *f) {
+        Reemplazar(f->JvEditCod, QStringLiteral("VCP1"));
+        QTest::keyClick(f->JvEditCod, Qt::Key_Return);
+        ASSERT_TRUE(f->PnlDatos->isEnabled());
+        Reemplazar(f->DBEditNom, QStringLiteral("Con Código Postal"));
+        QComboBox *prov = f->cxDBLkupCboBxProvincia;
+        const int santaFe = prov->findData(21);
+        ASSERT_GE(santaFe, 0);
+        prov->setCurrentIndex(santaFe);
+        emit prov->activated(santaFe);
+        QComboBox *loc = f->cxDBLkupCboBxLocalidad;
+        const int rosario = loc->findText(QStringLiteral("ROSARIO"));
+        ASSERT_GE(rosario, 0);
+        loc->setCurrentIndex(rosario);
+        emit loc->activated(rosario);
+        EXPECT_EQ(f->DBEditCodPostal->text(), QStringLiteral("2000"));
+        QTest::keyClick(f, Qt::Key_F2);
+    });
+    TREmpresa e;
+    ASSERT_EQ(MostrarAltaRapidaEmpresa({}, u'V', e), QMessageBox::Ok);
+    EXPECT_EQ(e.Localidad, QStringLiteral("ROSARIO"));
+    EXPECT_EQ(e.CodPostal, QStringLiteral("2000"));
 }
 
 TEST_F(FrmAltaRapidaTest, AnExistingCodeKeepsTheDataPanelClosed)
