@@ -38,6 +38,8 @@ TFrmDepositosABM::TFrmDepositosABM(QWidget *owner)
     DBEdtNumero->setValidator(new QIntValidator(0, 999999999, DBEdtNumero));
     DBEdtCalleEntre1 = CrearEdit(Panel, "DBEdtCalleEntre1", 60);
     DBEdtCalleEntre2 = CrearEdit(Panel, "DBEdtCalleEntre2", 60);
+    CboPais = new QComboBox(Panel);
+    CboPais->setObjectName(QStringLiteral("CboPais"));
     CboProvincia = new QComboBox(Panel);
     CboProvincia->setObjectName(QStringLiteral("CboProvincia"));
     CboLocalidad = new QComboBox(Panel);
@@ -50,7 +52,8 @@ TFrmDepositosABM::TFrmDepositosABM(QWidget *owner)
     DBEdtContacto = CrearEdit(Panel, "DBEdtContacto", 60);
     const std::pair<const char *, QWidget *> filas[] = { { "Código :", DBEdtCodigo },
         { "Nombre :", DBEdtNombre }, { "Calle :", DBEdtCalle }, { "Nro.:", DBEdtNumero },
-        { "Entre :", DBEdtCalleEntre1 }, { "y :", DBEdtCalleEntre2 }, { "Provincia :", CboProvincia },
+        { "Entre :", DBEdtCalleEntre1 }, { "y :", DBEdtCalleEntre2 }, { "País :", CboPais },
+        { "Provincia :", CboProvincia },
         { "Localidad :", CboLocalidad }, { "C.P. :", DBEdtCodPostal }, { "Horario :", DBEdtHorario },
         { "Teléfono :", DBEdtTelefono }, { "E-Mail :", DBEdtEMail }, { "Contacto :", DBEdtContacto } };
     int i = 0;
@@ -70,6 +73,11 @@ TFrmDepositosABM::TFrmDepositosABM(QWidget *owner)
         DBEdtCodigo->setCursorPosition(pos);
     });
 
+    auto paises = ConsultaDtMod({ QStringLiteral("SELECT Codigo, Denominacion"),
+        QStringLiteral("FROM kztables.afip_paises"), QStringLiteral("ORDER BY Denominacion") });
+    paises->open();
+    for (paises->first(); !paises->eof(); paises->next())
+        CboPais->addItem(paises->field(1).asString().trimmed(), paises->field(0).asInteger());
     auto provincias = ConsultaDtMod({ QStringLiteral("SELECT Id_Provincia, Provincia"),
         QStringLiteral("FROM kztables.Provincias"), QStringLiteral("ORDER BY Provincia") });
     provincias->open();
@@ -149,6 +157,8 @@ void TFrmDepositosABM::MostrarFila()
     for (const auto &[edit, campo] : m_textos)
         edit->setText(hay ? MyQDepositos->fieldByName(campo).asString().trimmed() : QString());
     DBEdtNumero->setText(hay ? MyQDepositos->fieldByName(QStringLiteral("Numero")).asString() : QString());
+    const int pais = hay ? int(MyQDepositos->fieldByName(QStringLiteral("Id_Pais")).asInteger()) : 200;
+    CboPais->setCurrentIndex(CboPais->findData(pais));
     const int provincia = hay ? int(MyQDepositos->fieldByName(QStringLiteral("CodigoProvincia")).asInteger()) : 1;
     CboProvincia->setCurrentIndex(CboProvincia->findData(provincia));
     LlenarLocalidades(provincia);
@@ -171,6 +181,11 @@ void TFrmDepositosABM::LeerControles()
             MyQDepositos->fieldByName(campo).setAsString(v);
     }
     MyQDepositos->fieldByName(QStringLiteral("Numero")).setAsInteger(DBEdtNumero->text().toLongLong());
+    // A country the list does not hold (or an empty list) keeps the stored one.
+    if (CboPais->currentIndex() >= 0) {
+        MyQDepositos->fieldByName(QStringLiteral("Id_Pais")).setAsInteger(CboPais->currentData().toInt());
+        MyQDepositos->fieldByName(QStringLiteral("Pais")).setAsString(CboPais->currentText().left(40));
+    }
     const int provincia = CboProvincia->currentData().toInt();
     MyQDepositos->fieldByName(QStringLiteral("CodigoProvincia")).setAsInteger(provincia);
     MyQDepositos->fieldByName(QStringLiteral("Provincia")).setAsString(CboProvincia->currentText().left(20));

@@ -22,6 +22,7 @@ public:
     QLineEdit *DBEdtNumero;
     QLineEdit *DBEdtCalleEntre1;
     QLineEdit *DBEdtCalleEntre2;
+    QComboBox *CboPais;
     QComboBox *CboProvincia;
     QComboBox *CboLocalidad;
     QLineEdit *DBEdtCodPostal;

@@ -35,6 +35,7 @@ TEST_F(FrmDepositosTest, CreateEditAndDeleteDeposits)
         EXPECT_FALSE(f->BtnEdita->isEnabled()); // nothing to edit yet
         clic(f->BtnNuevo);
         EXPECT_EQ(f->CboProvincia->currentData().toInt(), 1); // a new deposit starts in province 1
+        EXPECT_EQ(f->CboPais->currentData().toInt(), 200); // and in Argentina
         EXPECT_TRUE(f->DBEdtCodigo->hasFocus());
         dialogos::Escribir(f->DBEdtCodigo, QStringLiteral("cen"));
         EXPECT_EQ(f->DBEdtCodigo->text(), QStringLiteral("CEN"));
@@ -47,6 +48,7 @@ TEST_F(FrmDepositosTest, CreateEditAndDeleteDeposits)
         Completar(f->DBEdtCodigo, QStringLiteral("NOR"));
         Completar(f->DBEdtNombre, QStringLiteral("Norte"));
         Completar(f->DBEdtCalle, QStringLiteral("Belgrano"));
+        f->CboPais->setCurrentIndex(f->CboPais->findData(203));
         clic(f->BtnGrabar);
         // Edit the first one.
         f->MyQDepositos->locate(QStringLiteral("Codigo"), QStringLiteral("CEN"));
@@ -64,9 +66,9 @@ TEST_F(FrmDepositosTest, CreateEditAndDeleteDeposits)
     EXPECT_EQ(MostrarDepositos(QString(), true, id), QMessageBox::Cancel);
     EXPECT_EQ(guion.textos(), QStringList { QStringLiteral("Seguro de eliminar Depostio : Belgrano") });
     EXPECT_EQ(columna("SELECT CONCAT(TRIM(Codigo), '|', Calle, '|', Numero, '|', IFNULL(Telefono, ''), '|', "
-                      "Id_Pais, '|', CodigoProvincia, '|', Id_Entidad, '|', Estado) FROM Depositos ORDER BY Codigo"),
-        QStringList({ "CEN|San martín|123|4444-5555|200|1|20111111112001|20",
-            "NOR|Belgrano|0||200|1|20111111112001|22" }));
+                      "Id_Pais, '|', Pais, '|', CodigoProvincia, '|', Id_Entidad, '|', Estado) FROM Depositos ORDER BY Codigo"),
+        QStringList({ "CEN|San martín|123|4444-5555|200|ARGENTINA|1|20111111112001|20",
+            "NOR|Belgrano|0||203|BRASIL|1|20111111112001|22" }));
 }
 
 TEST_F(FrmDepositosTest, PickersAndTheSettingsHook)
