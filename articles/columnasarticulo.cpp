@@ -87,7 +87,7 @@ std::vector<Columna> armarColumnas()
         COL("Id_TasaIVA", IdNulo, 0, IdTasaIva),
         COL("PorcentajeAlicuotaIVA", Decimal, 0, PorcentajeAlicuotaIVA),
         COL("GravadoIVA", Decimal, 0, GravadoIVA),
-        // Written as a number, 0 included (the Part takes it as a real).
+        // Written as a number, 0 included (it is read back as a real).
         COL("CodActividadAfip", Entero, 0, CodActividadAfip),
         COL("Id_UltProveedor", IdNulo, 0, Id_UltProveedor),
         COL("CodUltProveedor", Texto, 10, CodUltProveedor),

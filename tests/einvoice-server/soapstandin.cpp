@@ -34,29 +34,29 @@ void walk(const QDomElement &e, const QString &prefix, QStringList &out)
 
 } // namespace
 
-ServiceSpec wsfev1Spec()
+ServiceShape wsfev1Shape()
 {
     return { QStringLiteral("/wsfev1/service.asmx"), kFev1Ns, false, true, QString() };
 }
 
-ServiceSpec wsfexv1Spec()
+ServiceShape wsfexv1Shape()
 {
     return { QStringLiteral("/wsfexv1/service.asmx"), kFexNs, true, true, QString() };
 }
 
-ServiceSpec wsbfev1Spec()
+ServiceShape wsbfev1Shape()
 {
     return { QStringLiteral("/wsbfev1/service.asmx"), kBfeNs, true, true, QString() };
 }
 
-ServiceSpec wsmtxcaSpec()
+ServiceShape wsmtxcaShape()
 {
     return { QStringLiteral("/wsmtxca/services/MTXCAService"), kMtxcaNs, false, false,
         QStringLiteral("Request") };
 }
 
-SoapStandIn::SoapStandIn(ServiceSpec spec, SSL_CTX *tls)
-    : m_spec(std::move(spec))
+SoapStandIn::SoapStandIn(ServiceShape shape, SSL_CTX *tls)
+    : m_shape(std::move(shape))
 {
     m_server = std::make_unique<StandInServer>([this](const Request &r) { return answer(r); }, tls);
 }
@@ -98,7 +98,7 @@ void SoapStandIn::setDrop(const QString &operation, bool drop)
 
 QByteArray SoapStandIn::envelope(const QByteArray &inner) const
 {
-    const QByteArray ns = (m_spec.soap12 ? kSoap12 : kSoap11).toUtf8();
+    const QByteArray ns = (m_shape.soap12 ? kSoap12 : kSoap11).toUtf8();
     return "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope xmlns:soap=\"" + ns
         + "\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"><soap:Body>" + inner
         + "</soap:Body></soap:Envelope>";
@@ -114,28 +114,28 @@ Reply SoapStandIn::answer(const Request &r)
     }
     const QDomElement op = bodyChild(doc);
     QString name = op.localName();
-    if (!m_spec.requestSuffix.isEmpty()) {
-        if (!name.endsWith(m_spec.requestSuffix))
+    if (!m_shape.requestSuffix.isEmpty()) {
+        if (!name.endsWith(m_shape.requestSuffix))
             m_problems << QStringLiteral("request element %1").arg(name);
-        name.chop(m_spec.requestSuffix.size());
+        name.chop(m_shape.requestSuffix.size());
     }
-    if (QString::fromLatin1(r.path) != m_spec.path)
+    if (QString::fromLatin1(r.path) != m_shape.path)
         m_problems << QStringLiteral("path %1").arg(QString::fromLatin1(r.path));
     const QString envNs = doc.documentElement().namespaceURI();
-    if (envNs != (m_spec.soap12 ? kSoap12 : kSoap11))
+    if (envNs != (m_shape.soap12 ? kSoap12 : kSoap11))
         m_problems << QStringLiteral("envelope namespace %1").arg(envNs);
-    if (op.namespaceURI() != m_spec.ns)
+    if (op.namespaceURI() != m_shape.ns)
         m_problems << QStringLiteral("%1 in namespace %2").arg(name, op.namespaceURI());
     // Children: qualified in the .asmx services, unqualified in the itemised one.
     const QDomElement child = op.firstChildElement();
-    const QString childNs = m_spec.requestSuffix.isEmpty() ? m_spec.ns : QString();
+    const QString childNs = m_shape.requestSuffix.isEmpty() ? m_shape.ns : QString();
     if (!child.isNull() && child.namespaceURI() != childNs)
         m_problems
             << QStringLiteral("%1 in namespace %2").arg(child.localName(), child.namespaceURI());
 
     const QString contentType = QString::fromLatin1(r.contentType);
     QString action = QString::fromUtf8(r.soapAction);
-    if (m_spec.soap12) {
+    if (m_shape.soap12) {
         if (!contentType.startsWith(QLatin1String("application/soap+xml")))
             m_problems << QStringLiteral("content type %1").arg(contentType);
         if (!r.soapAction.isEmpty())
@@ -145,18 +145,18 @@ Reply SoapStandIn::answer(const Request &r)
     } else if (!contentType.startsWith(QLatin1String("text/xml"))) {
         m_problems << QStringLiteral("content type %1").arg(contentType);
     }
-    if (action != m_spec.ns + name)
+    if (action != m_shape.ns + name)
         m_problems << QStringLiteral("action %1 for %2").arg(action, name);
 
     Reply reply;
     reply.delayMs = m_delays.value(name);
     reply.drop = m_drops.contains(name);
-    if (m_spec.soap12)
+    if (m_shape.soap12)
         reply.contentType = "application/soap+xml; charset=utf-8";
     if (m_faults.contains(name)) {
         const auto &[text, detail] = m_faults.value(name);
         reply.status = 500;
-        reply.body = m_spec.soap12
+        reply.body = m_shape.soap12
             ? envelope("<soap:Fault><soap:Code><soap:Value>soap:Receiver</soap:Value></soap:Code>"
                        "<soap:Reason><soap:Text xml:lang=\"es\">"
                 + xmlEscape(text) + "</soap:Text></soap:Reason><soap:Detail>" + detail
@@ -165,15 +165,15 @@ Reply SoapStandIn::answer(const Request &r)
                 + xmlEscape(text) + "</faultstring><detail>" + detail + "</detail></soap:Fault>");
         return reply;
     }
-    const QByteArray ns = m_spec.ns.toUtf8();
+    const QByteArray ns = m_shape.ns.toUtf8();
     const QByteArray n = name.toUtf8();
     const QByteArray result = m_results.value(name);
-    QByteArray inner = m_spec.resultWrapper ? "<" + n + "Response xmlns=\"" + ns + "\">"
+    QByteArray inner = m_shape.resultWrapper ? "<" + n + "Response xmlns=\"" + ns + "\">"
                                             : "<ser:" + n + "Response xmlns:ser=\"" + ns + "\">";
     if (!result.isNull())
         inner
-            += m_spec.resultWrapper ? "<" + n + "Result>" + result + "</" + n + "Result>" : result;
-    inner += m_spec.resultWrapper ? "</" + n + "Response>" : "</ser:" + n + "Response>";
+            += m_shape.resultWrapper ? "<" + n + "Result>" + result + "</" + n + "Result>" : result;
+    inner += m_shape.resultWrapper ? "</" + n + "Response>" : "</ser:" + n + "Response>";
     reply.body = envelope(inner);
     return reply;
 }

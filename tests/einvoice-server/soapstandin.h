@@ -17,7 +17,7 @@ inline const QString kBfeNs = QStringLiteral("http://ar.gov.afip.dif.bfev1/");
 inline const QString kMtxcaNs = QStringLiteral("http://impl.service.wsmtxca.afip.gov.ar/service/");
 
 // How one of the agency's services is reached and how it wraps its answers.
-struct ServiceSpec
+struct ServiceShape
 {
     QString path;
     QString ns;
@@ -28,10 +28,10 @@ struct ServiceSpec
     QString requestSuffix;
 };
 
-ServiceSpec wsfev1Spec();
-ServiceSpec wsfexv1Spec();
-ServiceSpec wsbfev1Spec();
-ServiceSpec wsmtxcaSpec();
+ServiceShape wsfev1Shape();
+ServiceShape wsfexv1Shape();
+ServiceShape wsbfev1Shape();
+ServiceShape wsmtxcaShape();
 
 // One of the agency's SOAP services: checks the path, the envelope's version, the SOAP action
 // and the operation element's namespace, records the requests and answers each operation with
@@ -39,9 +39,9 @@ ServiceSpec wsmtxcaSpec();
 class SoapStandIn
 {
 public:
-    explicit SoapStandIn(ServiceSpec spec, SSL_CTX *tls = nullptr);
+    explicit SoapStandIn(ServiceShape shape, SSL_CTX *tls = nullptr);
     virtual ~SoapStandIn() = default;
-    QString url() const { return m_server->url(m_spec.path); }
+    QString url() const { return m_server->url(m_shape.path); }
     int calls() const { return m_server->calls(); }
     std::vector<Request> requests() const { return m_server->requests(); }
     QStringList problems() const;
@@ -60,7 +60,7 @@ private:
     Reply answer(const Request &r);
     QByteArray envelope(const QByteArray &inner) const;
 
-    ServiceSpec m_spec;
+    ServiceShape m_shape;
     mutable std::mutex m_mutex;
     QHash<QString, QByteArray> m_results;
     QHash<QString, QPair<QString, QByteArray>> m_faults;
@@ -75,7 +75,7 @@ class Wsfev1StandIn : public SoapStandIn
 {
 public:
     explicit Wsfev1StandIn(SSL_CTX *tls = nullptr)
-        : SoapStandIn(wsfev1Spec(), tls)
+        : SoapStandIn(wsfev1Shape(), tls)
     { }
 };
 

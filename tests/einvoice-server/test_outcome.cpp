@@ -76,8 +76,8 @@ namespace {
 template <typename I> class LostAnswer : public standin::ServiceTest<I>
 {
 protected:
-    LostAnswer(standin::ServiceSpec spec, const Guid &clsid, const Guid &iid)
-        : standin::ServiceTest<I>(std::move(spec), clsid, iid)
+    LostAnswer(standin::ServiceShape shape, const Guid &clsid, const Guid &iid)
+        : standin::ServiceTest<I>(std::move(shape), clsid, iid)
     { }
 };
 
@@ -85,7 +85,7 @@ class LostExport : public LostAnswer<Iwsfexv1>
 {
 protected:
     LostExport()
-        : LostAnswer(standin::wsfexv1Spec(), CLSID_wsfexv1, IID_Iwsfexv1)
+        : LostAnswer(standin::wsfexv1Shape(), CLSID_wsfexv1, IID_Iwsfexv1)
     { }
 };
 
@@ -93,7 +93,7 @@ class LostBond : public LostAnswer<Iwsbfev1>
 {
 protected:
     LostBond()
-        : LostAnswer(standin::wsbfev1Spec(), CLSID_wsbfev1, IID_Iwsbfev1)
+        : LostAnswer(standin::wsbfev1Shape(), CLSID_wsbfev1, IID_Iwsbfev1)
     { }
 };
 
@@ -101,7 +101,7 @@ class LostItemised : public LostAnswer<Iwsmtxca>
 {
 protected:
     LostItemised()
-        : LostAnswer(standin::wsmtxcaSpec(), CLSID_wsmtxca, IID_Iwsmtxca)
+        : LostAnswer(standin::wsmtxcaShape(), CLSID_wsmtxca, IID_Iwsmtxca)
     { }
 };
 

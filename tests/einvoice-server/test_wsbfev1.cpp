@@ -9,7 +9,7 @@ class Wsbfev1 : public standin::ServiceTest<Iwsbfev1>
 {
 protected:
     Wsbfev1()
-        : ServiceTest(standin::wsbfev1Spec(), CLSID_wsbfev1, IID_Iwsbfev1)
+        : ServiceTest(standin::wsbfev1Shape(), CLSID_wsbfev1, IID_Iwsbfev1)
     { }
 
     void agregaFactura(const QString &moneda = QStringLiteral("PES"))

@@ -9,7 +9,7 @@ class Wsfexv1 : public standin::ServiceTest<Iwsfexv1>
 {
 protected:
     Wsfexv1()
-        : ServiceTest(standin::wsfexv1Spec(), CLSID_wsfexv1, IID_Iwsfexv1)
+        : ServiceTest(standin::wsfexv1Shape(), CLSID_wsfexv1, IID_Iwsfexv1)
     { }
 
     void agregaFactura(double cbteNro = 1234.9)

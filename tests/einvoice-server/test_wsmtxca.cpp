@@ -9,7 +9,7 @@ class Wsmtxca : public standin::ServiceTest<Iwsmtxca>
 {
 protected:
     Wsmtxca()
-        : ServiceTest(standin::wsmtxcaSpec(), CLSID_wsmtxca, IID_Iwsmtxca)
+        : ServiceTest(standin::wsmtxcaShape(), CLSID_wsmtxca, IID_Iwsmtxca)
     { }
 
     HRESULT agregaFactura(std::int32_t tipo = 1, const QString &fecha = QStringLiteral("20240131"),

@@ -9,7 +9,7 @@ class Wsfev1Test : public ServiceTest<tributel::Iwsfev1>
 {
 protected:
     Wsfev1Test()
-        : ServiceTest(wsfev1Spec(), tributel::CLSID_wsfev1, tributel::IID_Iwsfev1)
+        : ServiceTest(wsfev1Shape(), tributel::CLSID_wsfev1, tributel::IID_Iwsfev1)
     { }
 
     ComPtr<tributel::Iwsfev1> &fe = obj;
