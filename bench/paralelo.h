@@ -15,9 +15,9 @@
 
 namespace bench {
 
-// Runs trabajo(conexion, i) for i in [0, total) over n connections of their own, item i on
+// Runs trabajo(conexion, i) for i in [desde, hasta) over n connections of their own, item i on
 // connection i % n; the elapsed milliseconds, or -1 when an item failed.
-inline double EnParalelo(const QString &base, int n, int total,
+inline double EnParalelo(const QString &base, int n, int desde, int hasta,
     const std::function<bool(platform::Connection &, int)> &trabajo)
 {
     std::atomic<int> fallas { 0 }, listos { 0 };
@@ -34,7 +34,7 @@ inline double EnParalelo(const QString &base, int n, int total,
             ++listos;
             while (!salida.load())
                 QThread::yieldCurrentThread();
-            for (int i = c; i < total; i += n)
+            for (int i = desde + c; i < hasta; i += n)
                 if (!trabajo(conexion, i))
                     ++fallas;
             conexion.close();
@@ -50,6 +50,13 @@ inline double EnParalelo(const QString &base, int n, int total,
         h->wait();
     const double ms = t.nsecsElapsed() / 1e6;
     return fallas.load() ? -1 : ms;
+}
+
+// The same over [0, total).
+inline double EnParalelo(const QString &base, int n, int total,
+    const std::function<bool(platform::Connection &, int)> &trabajo)
+{
+    return EnParalelo(base, n, 0, total, trabajo);
 }
 
 } // namespace bench
