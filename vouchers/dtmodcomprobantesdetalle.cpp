@@ -1,0 +1,498 @@
+#include "vouchers/dtmodcomprobantesdetalle.h"
+
+#include "articles/stock.h"
+#include "foundation/dtmod.h"
+#include "foundation/dtmodescalares.h"
+#include "foundation/kzfechas.h"
+#include "foundation/mensajes.h"
+#include "foundation/parametrossql.h"
+#include "platform/db/connection.h"
+#include "platform/db/databaseerror.h"
+#include "platform/db/query.h"
+#include "platform/db/unitofwork.h"
+#include "vouchers/altacomprobantes.h"
+#include "vouchers/consultascomprobantes.h"
+#include "vouchers/dtmodcomprobantes.h"
+
+#include <QHash>
+#include <vector>
+
+namespace {
+
+using R = TRCompDetalle;
+using FnEnlazar = void (*)(platform::Param &, const R &);
+using FnCargar = void (*)(const platform::Field &, R &);
+
+// Which statements a column takes part in.
+enum : quint8 { I = 1, U = 2, L = 4, IUL = I | U | L };
+
+struct TColumnaRenglon
+{
+    const char *columna;
+    quint8 usos;
+    FnEnlazar enlazar;
+    FnCargar cargar;
+};
+
+template <auto M>
+TColumnaRenglon entero(const char *c, quint8 usos = IUL)
+{
+    return { c, usos, [](platform::Param &p, const R &r) { EnteroParam(p, qint64(r.*M)); },
+        [](const platform::Field &f, R &r) {
+            r.*M = std::remove_reference_t<decltype(r.*M)>(f.asInteger());
+        } };
+}
+
+// A number written as it stands, 0 included.
+template <auto M>
+TColumnaRenglon numero(const char *c)
+{
+    return { c, IUL, [](platform::Param &p, const R &r) { p.setAsInteger(qint64(r.*M)); },
+        [](const platform::Field &f, R &r) {
+            r.*M = std::remove_reference_t<decltype(r.*M)>(f.asInteger());
+        } };
+}
+
+template <auto M, int Largo>
+TColumnaRenglon texto(const char *c, quint8 usos = IUL)
+{
+    return { c, usos, [](platform::Param &p, const R &r) { TextoParam(p, r.*M, Largo); },
+        [](const platform::Field &f, R &r) { r.*M = f.asString().left(Largo); } };
+}
+
+template <auto M>
+TColumnaRenglon importe(const char *c, quint8 usos = IUL)
+{
+    return { c, usos, [](platform::Param &p, const R &r) { ImporteParam(p, r.*M); },
+        [](const platform::Field &f, R &r) { r.*M = ImporteCampo(f); } };
+}
+
+template <auto M>
+TColumnaRenglon fecha(const char *c)
+{
+    return { c, IUL,
+        [](platform::Param &p, const R &r) {
+            if (EsFechaVacia(r.*M))
+                p.setNull();
+            else
+                p.setAsDate(FechaAQDate(r.*M));
+        },
+        [](const platform::Field &f, R &r) { r.*M = f.isNull() ? 0 : QDateAFecha(f.asDate()); } };
+}
+
+template <auto M>
+TColumnaRenglon caracter(const char *c)
+{
+    return { c, IUL,
+        [](platform::Param &p, const R &r) {
+            TextoParam(p, r.*M == 0 ? QString() : QString(QChar::fromLatin1(r.*M)), 1);
+        },
+        [](const platform::Field &f, R &r) {
+            const QString t = f.asString();
+            r.*M = t.isEmpty() ? char(0) : t.at(0).toLatin1();
+        } };
+}
+
+// Insertion order first; the columns only updated or only loaded after it.
+const std::vector<TColumnaRenglon> &columnas()
+{
+    static const std::vector<TColumnaRenglon> c {
+        entero<&R::IdEntidad>("Id_Entidad"),
+        entero<&R::IdSucursal>("Id_Sucursal"),
+        entero<&R::IdPtoVta>("Id_PtoVta"),
+        entero<&R::IdComprobante>("Id_Comprobante"),
+        // Inserted as '' when empty, rewritten as NULL.
+        { "CodigoEmisor", I,
+            [](platform::Param &p, const R &r) { TextoVacioParam(p, r.CodigoEmisor, 10); },
+            nullptr },
+        texto<&R::CodigoEmisor, 10>("CodigoEmisor", U | L),
+        texto<&R::NroPtoVta, 4>("NroPtoVta"),
+        entero<&R::TipoComprobante>("TipoComprobante"),
+        texto<&R::NroComprobante, 20>("NroComprobante"),
+        entero<&R::CondicionIVA>("CondicionIVA"),
+        entero<&R::NroDeRenglon>("NroDeRenglon"),
+        entero<&R::IdEmpresa>("Id_Empresa"),
+        texto<&R::CodigoEmpresa, 10>("CodigoEmpresa"),
+        entero<&R::IdArticulo>("Id_Articulo"),
+        texto<&R::CodigoArticulo, 20>("CodigoArticulo"),
+        entero<&R::IdArtBase>("Id_ArtBase"),
+        fecha<&R::Fecha>("Fecha"),
+        entero<&R::IdProveedor>("Id_Proveedor"),
+        texto<&R::CodigoProveedor, 10>("CodigoProveedor"),
+        texto<&R::CodigoArticuloExtenso, 20>("CodigoArticuloExtenso"),
+        texto<&R::DescripcionArticulo, 120>("DescripcionArticulo"),
+        texto<&R::NombreEmpresa, 40>("NombreEmpresa"),
+        importe<&R::Cantidad>("Cantidad"),
+        importe<&R::Precio>("Precio"),
+        importe<&R::PrecioCosto>("PrecioCosto"),
+        entero<&R::IdVendedor>("Id_Vendedor"),
+        texto<&R::CodigoVendedor, 10>("CodigoVendedor"),
+        numero<&R::Rubro>("Rubro"),
+        caracter<&R::Divisa>("Divisa"),
+        caracter<&R::DivisaArticulo>("DivisaArticulo"),
+        importe<&R::ComisionVendedor>("ComisionVendedor"),
+        entero<&R::IdDespacho>("Id_Despacho"),
+        texto<&R::Despacho, 20>("Despacho"),
+        texto<&R::Origen, 20>("Origen"),
+        texto<&R::Aduana, 10>("Aduana"),
+        importe<&R::Descuento>("Descuento"),
+        importe<&R::PrecioBruto>("PrecioBruto"),
+        importe<&R::Piezas>("Piezas"),
+        fecha<&R::FechaDesde>("FechaDesde"),
+        fecha<&R::FechaHasta>("FechaHasta"),
+        fecha<&R::FechaVence>("FechaVence"),
+        importe<&R::NetoGravado>("NetoGravado"),
+        importe<&R::NetoNoGravado>("NetoNoGravado"),
+        entero<&R::IdTasaIva>("Id_TasaIva"),
+        importe<&R::PorcIVA>("PorcIVA"),
+        importe<&R::ImporteIVA>("ImporteIVA"),
+        importe<&R::ImpInternoFijoImporte>("ImpInternoFijoImporte"),
+        importe<&R::ImpInternoPorc>("ImpInternoPorc"),
+        importe<&R::ImpInternoPorcImporte>("ImpInternoPorcImporte"),
+        importe<&R::NetoComputable>("NetoComputable"),
+        importe<&R::NetoNoComputable>("NetoNoComputable"),
+        importe<&R::DescuentoTotal>("DescuentoTotal"),
+        texto<&R::NroSerie, 20>("NroSerie"),
+        importe<&R::CotizacionDivisa>("CotizacionDivisa"),
+        entero<&R::IdTipoPrecio>("Id_TipoPrecio"),
+        texto<&R::NombreProveedor, 40>("NombreProveedor"),
+        importe<&R::CostoNoGravado>("CostoNoGravado"),
+        importe<&R::RecargoPublico>("RecargoPublico"),
+        importe<&R::Peso>("Peso"),
+        { "AfectoStock", IUL,
+            [](platform::Param &p, const R &r) { p.setAsBoolean(r.AfectoStock); },
+            [](const platform::Field &f, R &r) { r.AfectoStock = f.asBoolean(); } },
+        entero<&R::IdDeposito>("Id_Deposito"),
+        entero<&R::Estado>("Estado"),
+        { "Hora", U | L,
+            [](platform::Param &p, const R &r) {
+                if (r.Hora == 0)
+                    p.setNull();
+                else
+                    p.setAsString(HoraSQL(r.Hora).remove(u'\''));
+            },
+            [](const platform::Field &f, R &r) {
+                r.Hora = f.isNull() ? 0 : QTimeAFecha(f.asTime());
+            } },
+        importe<&R::ImpInternoFijoImporte>("ImpuestosFijos", U),
+        entero<&R::IdVenta>("Id_Venta", L),
+    };
+    return c;
+}
+
+QString parametro(int entrada, int columna)
+{
+    return QStringLiteral("r%1_%2").arg(entrada).arg(columna);
+}
+
+QStringList sqlInsercion(const TARCompDetalle &renglones)
+{
+    QStringList nombres;
+    for (const TColumnaRenglon &c : columnas())
+        if (c.usos & I)
+            nombres << QString::fromLatin1(c.columna);
+    QStringList tuplas;
+    for (int i = 0; i < int(renglones.size()); ++i) {
+        if (!EsRegistroDetalleCargado(renglones[size_t(i)]))
+            continue;
+        QStringList valores;
+        int n = 0;
+        for (const TColumnaRenglon &c : columnas())
+            if (c.usos & I)
+                valores << QLatin1Char(':') + parametro(i, n++);
+        tuplas << QStringLiteral("(") + valores.join(u',') + QStringLiteral(")");
+    }
+    return { QStringLiteral("INSERT INTO Ventas(") + nombres.join(QStringLiteral(", "))
+            + QStringLiteral(")"),
+        QStringLiteral("VALUES"), tuplas.join(QStringLiteral(",\n")) + QStringLiteral(";") };
+}
+
+bool enUnidad()
+{
+    return platform::UnitOfWork::depth(DtMod->MyConnection->sqlDatabase()) > 0;
+}
+
+// A write of this file: false on a server error, which inside a unit of work reaches the
+// caller instead.
+bool escribir(const QStringList &sql, const std::function<void(platform::Query &)> &parametros)
+{
+    if (!DtModComprobantesListo())
+        return false;
+    try {
+        auto q = ConsultaDtMod(sql);
+        parametros(*q);
+        q->execSql();
+    } catch (const platform::DatabaseError &) {
+        if (enUnidad())
+            throw;
+        return false;
+    }
+    return true;
+}
+
+bool setEstado(const QString &columna, qint32 id, bool borrar, quint8 estado)
+{
+    if (id == 0)
+        return false;
+    const QString donde = QStringLiteral("WHERE (%1 = :id);").arg(columna);
+    return escribir(borrar ? QStringList { QStringLiteral("DELETE FROM Ventas"), donde }
+                           : QStringList { QStringLiteral("UPDATE Ventas"),
+                                 QStringLiteral("  SET Estado = :estado"), donde },
+        [&](platform::Query &q) {
+            q.paramByName(QStringLiteral("id")).setAsInteger(id);
+            if (!borrar)
+                q.paramByName(QStringLiteral("estado")).setAsInteger(estado);
+        });
+}
+
+// Records the return of one line's stock; false when the server refused it.
+bool devolverRenglon(const platform::Query &q, qint32 idComprobante, qint64 idDeposito)
+{
+    const auto campo = [&](const char *n) -> const platform::Field & {
+        return q.fieldByName(QString::fromLatin1(n));
+    };
+    const qint64 idArticulo = campo("Id_Articulo").asInteger();
+    if (!campo("AfectoStock").asBoolean() || idArticulo == 0)
+        return true;
+    const TImporte cantidad = detail::CantidadDevolucionStock(
+        quint8(campo("TipoComprobante").asInteger()), ImporteCampo(campo("Cantidad")));
+    if (cantidad.EsCero())
+        return true;
+    return InsertarStock(idDeposito, idComprobante, idArticulo, campo("Id_Entidad").asInteger(),
+        campo("Id_Despacho").asInteger(), 0, cantidad.toString());
+}
+
+// What a failed stock return says: the message outside a unit of work, the error inside one.
+void avisarFalloStock(const QString &mensaje)
+{
+    if (enUnidad())
+        throw platform::DatabaseError(mensaje, 0, QString());
+    MsjError(mensaje);
+}
+
+} // namespace
+
+void LimpiarRenglon(TRCompDetalle &renglon)
+{
+    renglon = TRCompDetalle {};
+}
+
+void LimpiarArrayRenglones(TARCompDetalle &renglones)
+{
+    renglones.fill(TRCompDetalle {});
+}
+
+void InicializarRenglon(const TRComprobante &comp, TRCompDetalle &r)
+{
+    LimpiarRenglon(r);
+    r.IdEntidad = comp.IdEntidad;
+    r.IdSucursal = comp.IdSucursal;
+    r.IdPtoVta = comp.IdPtoVta;
+    r.IdComprobante = comp.IdComprobante;
+    r.CodigoEmisor = comp.CodigoEmisor;
+    r.NroPtoVta = comp.NroPtoVta;
+    r.TipoComprobante = comp.TipoComprobante;
+    r.NroComprobante = comp.NroComprobante;
+    r.CondicionIVA = comp.CodCondIva;
+    r.Divisa = comp.Divisa;
+    r.CotizacionDivisa = comp.CotizacionDivisa;
+    r.IdEmpresa = comp.IdEmpresa;
+    r.CodigoEmpresa = comp.CodigoEmpresa;
+    r.NombreEmpresa = comp.NombreEmpresa;
+    r.Fecha = comp.Fecha;
+    r.IdVendedor = comp.IdVendedor;
+    r.CodigoVendedor = comp.CodigoVendedor;
+    r.Estado = comp.Estado;
+    r.Hora = DtModConectado() ? GetFechaHoraServidor() : 0;
+    r.AfectoStock = false;
+    r.IdDeposito = 0;
+}
+
+bool CargarRenglon(qint32 idVenta, TRCompDetalle &renglon)
+{
+    LimpiarRenglon(renglon);
+    if (!DtModComprobantesListo())
+        return false;
+    auto q = ConsultaDtMod({ QStringLiteral("SELECT * FROM Ventas"),
+        QStringLiteral("WHERE (Id_Venta = :id) LIMIT 1;") });
+    q->paramByName(QStringLiteral("id")).setAsInteger(idVenta);
+    q->open();
+    if (q->isEmpty())
+        return false;
+    for (const TColumnaRenglon &c : columnas())
+        if (c.usos & L)
+            c.cargar(q->fieldByName(QString::fromLatin1(c.columna)), renglon);
+    return true;
+}
+
+namespace detail {
+
+void InsertarRenglonesEn(platform::Connection *c, TARCompDetalle &renglones)
+{
+    qint32 idComprobante = 0;
+    bool alguno = false;
+    for (const TRCompDetalle &r : renglones) {
+        if (!EsRegistroDetalleCargado(r))
+            continue;
+        alguno = true;
+        if (idComprobante == 0)
+            idComprobante = r.IdComprobante;
+    }
+    if (!alguno)
+        return;
+
+    platform::Query insercion(c);
+    insercion.setSql(sqlInsercion(renglones));
+    for (int i = 0; i < int(renglones.size()); ++i) {
+        const TRCompDetalle &r = renglones[size_t(i)];
+        if (!EsRegistroDetalleCargado(r))
+            continue;
+        int n = 0;
+        for (const TColumnaRenglon &col : columnas())
+            if (col.usos & I)
+                col.enlazar(insercion.paramByName(parametro(i, n++)), r);
+    }
+    insercion.execSql();
+    if (idComprobante == 0)
+        return;
+
+    // The new ids by line number, the first row of each number (as they were inserted).
+    platform::Query ids(c);
+    ids.setSql({ QStringLiteral("SELECT Id_Venta, NroDeRenglon FROM Ventas"),
+        QStringLiteral("WHERE (Id_Comprobante = :id)"), QStringLiteral("ORDER BY Id_Venta;") });
+    ids.paramByName(QStringLiteral("id")).setAsInteger(idComprobante);
+    ids.open();
+    QHash<qint64, qint32> porNumero;
+    for (ids.first(); !ids.eof(); ids.next()) {
+        const qint64 nro = ids.field(1).asInteger();
+        if (!porNumero.contains(nro))
+            porNumero.insert(nro, qint32(ids.field(0).asInteger()));
+    }
+    for (TRCompDetalle &r : renglones) {
+        const auto it = porNumero.constFind(r.NroDeRenglon);
+        if (it != porNumero.constEnd() && (r.IdComprobante == idComprobante || r.IdComprobante == 0))
+            r.IdVenta = *it;
+    }
+}
+
+TImporte CantidadDevolucionStock(quint8 tipo, const TImporte &cantidad)
+{
+    if (TiposEgresoStock.contiene(tipo))
+        return cantidad.Abs();
+    if (TiposIngresoStock.contiene(tipo))
+        return -cantidad.Abs();
+    return TImporte();
+}
+
+} // namespace detail
+
+bool InsertarRenglon(TARCompDetalle &renglones)
+{
+    if (!DtModComprobantesListo())
+        return false;
+    try {
+        detail::InsertarRenglonesEn(DtMod->MyConnection, renglones);
+    } catch (const platform::DatabaseError &) {
+        if (enUnidad())
+            throw;
+        MsjError(QStringLiteral("Error al grabar el detalle del Comprobante."));
+        return false;
+    }
+    return true;
+}
+
+bool ActualizarRenglon(const TRCompDetalle &renglon)
+{
+    if (renglon.IdVenta == 0) {
+        MsjError(QStringLiteral("Parametro debe tener cargo el campo Id"));
+        return false;
+    }
+    QStringList asignaciones;
+    for (const TColumnaRenglon &c : columnas())
+        if (c.usos & U)
+            asignaciones << QString::fromLatin1(c.columna) + QStringLiteral(" = :")
+                    + QString::fromLatin1(c.columna);
+    return escribir({ QStringLiteral("UPDATE Ventas"),
+                        QStringLiteral("  SET ") + asignaciones.join(QStringLiteral(",\n      ")),
+                        QStringLiteral("WHERE (Id_Venta = :Id_Venta_clave);") },
+        [&](platform::Query &q) {
+            for (const TColumnaRenglon &c : columnas())
+                if (c.usos & U)
+                    c.enlazar(q.paramByName(QString::fromLatin1(c.columna)), renglon);
+            q.paramByName(QStringLiteral("Id_Venta_clave")).setAsInteger(renglon.IdVenta);
+        });
+}
+
+bool SetEstadoRenglonesComprobante(qint32 idComprobante, bool borrar, quint8 estado)
+{
+    return setEstado(QStringLiteral("Id_Comprobante"), idComprobante, borrar, estado);
+}
+
+bool SetEstadoRenglon(qint32 idVenta, bool borrar, quint8 estado)
+{
+    return setEstado(QStringLiteral("Id_Venta"), idVenta, borrar, estado);
+}
+
+int DevolverStockComprobante(qint32 idComprobante)
+{
+    if (idComprobante == 0 || !DtModComprobantesListo())
+        return 0;
+    auto q = ConsultaDtMod({ QStringLiteral("SELECT * FROM Ventas"),
+        QStringLiteral("WHERE (Id_Comprobante = :id)"), QStringLiteral("ORDER BY Id_Venta;") });
+    q->paramByName(QStringLiteral("id")).setAsInteger(idComprobante);
+    q->open();
+    if (q->isEmpty())
+        return 0;
+    if (!GetAfectoStockComprobante(idComprobante)
+        || GetEstadoComprobante(idComprobante) == Estados::Anulado)
+        return 1;
+    for (q->first(); !q->eof(); q->next()) {
+        if (!devolverRenglon(*q, idComprobante, q->fieldByName(QStringLiteral("Id_Deposito")).asInteger())) {
+            avisarFalloStock(QStringLiteral("Error al devolver Stock."));
+            return -1;
+        }
+    }
+    return 1;
+}
+
+bool CambiarEstadoPendientes(qint32 idComprobante, quint8 estado)
+{
+    if (idComprobante == 0 || !DtModComprobantesListo())
+        return false;
+    if (!GetAfectoStockComprobante(idComprobante)) {
+        SetEstadoComprobante(idComprobante, Estados::Finalizado);
+        return true;
+    }
+    const quint8 actual = GetEstadoComprobante(idComprobante);
+    if (actual == Estados::Anulado || actual == Estados::Eliminado)
+        return true;
+    auto q = ConsultaDtMod({ QStringLiteral("SELECT * FROM Ventas"),
+        QStringLiteral("WHERE (Id_Comprobante = :id)AND(Estado IN (5, 8))"),
+        QStringLiteral("ORDER BY Id_Venta;") });
+    q->paramByName(QStringLiteral("id")).setAsInteger(idComprobante);
+    q->open();
+    if (q->isEmpty()) {
+        SetEstadoComprobante(idComprobante, estado);
+        return false;
+    }
+    for (q->first(); !q->eof(); q->next()) {
+        const qint32 idVenta = qint32(q->fieldByName(QStringLiteral("Id_Venta")).asInteger());
+        if (!SetEstadoRenglon(idVenta, false, estado) || !devolverRenglon(*q, idComprobante, 0)) {
+            avisarFalloStock(QStringLiteral("Error al devolver Stock del Pedido."));
+            break;
+        }
+    }
+    SetEstadoComprobante(idComprobante, estado);
+    return true;
+}
+
+TImporte GetCantidadTotalComprobante(qint32 idComprobante)
+{
+    if (idComprobante == 0 || !DtModComprobantesListo())
+        return TImporte();
+    auto q = ConsultaDtMod({ QStringLiteral("SELECT SUM(Cantidad) AS Result FROM Ventas"),
+        QStringLiteral("WHERE (Id_Comprobante = :id);") });
+    q->paramByName(QStringLiteral("id")).setAsInteger(idComprobante);
+    q->open();
+    return q->isEmpty() ? TImporte() : ImporteCampo(q->field(0));
+}
