@@ -1,7 +1,8 @@
 // Numbered voucher saves (one unit of work: numbering lock, number drawn and checked, header and
 // index copy written, numerator advanced, commit) against the plain lock-update-unlock of the same
 // rows (LOCK TABLES, read and advance the numerator, insert the header, UNLOCK TABLES, autocommit
-// on), on the same server in the same run; with 1 and with 8 connections. Prints rates and
+// on), on the same server in the same run, and against the header insert alone; with 1 and with
+// 8 connections. Prints rates and
 // ratios and checks that every number was handed out once; needs the private server's
 // CORVANTA_DB_*.
 //
@@ -16,6 +17,7 @@
 #include "tests/support/companydb.h"
 #include "tests/support/dtmodconnection.h"
 #include "tests/support/testdb.h"
+#include "vouchers/altacomprobantes.h"
 #include "vouchers/numeracionnucleo.h"
 #include "vouchers/tiposcomprobantes.h"
 
@@ -62,6 +64,20 @@ bool guardadoNumerado(platform::Connection &c, int)
     try {
         return detail::GuardarComprobanteNumerado(&c, ctx, comp, {}, {}, rechazo)
             == detail::TResultadoNumerado::Guardado;
+    } catch (const platform::DatabaseError &e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+        return false;
+    }
+}
+
+// The header alone as Vouchers stores it (its own lock, insert, id, index copy, commit), with a
+// number given: how much of a numbered save is the numbering.
+bool cabecera(platform::Connection &c, int i)
+{
+    TRComprobante comp = plantilla();
+    comp.NroComprobante = QString::number(i + 1);
+    try {
+        return detail::InsertarCabeceraComprobante(&c, comp) > 0;
     } catch (const platform::DatabaseError &e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
         return false;
@@ -153,8 +169,8 @@ int main(int argc, char **argv)
             .toLongLong();
     };
 
-    double ms[2][2];
-    qint64 errores[2][2];
+    double ms[2][3];
+    qint64 errores[2][3];
     const int conexiones[2] = { 1, 8 };
     for (int k = 0; k < 2; ++k) {
         limpiar();
@@ -163,6 +179,9 @@ int main(int argc, char **argv)
         limpiar();
         ms[k][1] = bench::EnParalelo(base, conexiones[k], total, plano);
         errores[k][1] = desvios();
+        limpiar();
+        ms[k][2] = bench::EnParalelo(base, conexiones[k], total, cabecera);
+        errores[k][2] = desvios();
     }
 
     run(db, QStringLiteral("DROP DATABASE `%1`").arg(base));
@@ -171,11 +190,15 @@ int main(int argc, char **argv)
 
     auto tasa = [total](double m) { return m > 0 ? total / (m / 1000.0) : 0.0; };
     std::printf("numbered saves: %d per run\n", total);
+    const auto razon = [&](int k, int a, int b) {
+        return ms[k][a] > 0 && ms[k][b] > 0 ? tasa(ms[k][a]) / tasa(ms[k][b]) : 0.0;
+    };
     for (int k = 0; k < 2; ++k)
         std::printf("%d connection%s: numbered save %.0f/s, plain lock-update-unlock %.0f/s, "
-                    "ratio %.2f (numbers off: %lld and %lld)%s\n",
+                    "ratio %.2f; header alone %.0f/s, numbered save / header %.2f (numbers off: "
+                    "%lld, %lld, %lld)%s\n",
             conexiones[k], conexiones[k] == 1 ? " " : "s", tasa(ms[k][0]), tasa(ms[k][1]),
-            ms[k][0] > 0 && ms[k][1] > 0 ? tasa(ms[k][0]) / tasa(ms[k][1]) : 0.0, errores[k][0],
-            errores[k][1], ms[k][0] < 0 || ms[k][1] < 0 ? " FAILURES" : "");
+            razon(k, 0, 1), tasa(ms[k][2]), razon(k, 0, 2), errores[k][0], errores[k][1],
+            errores[k][2], ms[k][0] < 0 || ms[k][1] < 0 || ms[k][2] < 0 ? " FAILURES" : "");
     return 0;
 }

@@ -32,14 +32,6 @@ platform::Param &param(platform::Query &q, const char *nombre)
     return q.paramByName(QString::fromLatin1(nombre));
 }
 
-bool emiteFacturaM()
-{
-    if (!DtModConectado() || !DtMod->MyTEntidades->isActive() || DtMod->MyTEntidades->isEmpty())
-        return false;
-    const platform::Field *f = DtMod->MyTEntidades->findField(QStringLiteral("EmiteFacturaM"));
-    return f && f->asBoolean();
-}
-
 detail::TContextoNumeracion contexto(qint32 idPtoVta)
 {
     detail::TContextoNumeracion ctx;
@@ -159,7 +151,7 @@ quint8 GetClaseComprobanteSegunIVA(
 
 quint8 GetClaseComprobanteSegunIVA(quint8 condIVAEmisor, quint8 condIVAReceptor)
 {
-    return GetClaseComprobanteSegunIVA(condIVAEmisor, condIVAReceptor, emiteFacturaM());
+    return GetClaseComprobanteSegunIVA(condIVAEmisor, condIVAReceptor, EmiteFacturaMEntidadActual());
 }
 
 QString GetNombreCondicionIVA(quint8 tipo)
@@ -287,7 +279,7 @@ bool ObtenerProximoNumero(const TREmpresa &empresa, quint8 tipo, TRComprobante &
         return false;
     const bool ptoVtaDado = !dados.nroPtoVta.isEmpty();
     const bool nroDado = !dados.nroComprobante.isEmpty();
-    const bool recibido = tipo == 95 || TiposCompras.contiene(tipo) || TiposRetenciones.contiene(tipo);
+    const bool recibido = detail::EsTipoRecibido(tipo);
     // No numerator is read or moved for an electronic voucher, nor for a number given whole.
     const bool bloquear = !comp.EsFE && !(nroDado && (ptoVtaDado || recibido));
 

@@ -100,11 +100,6 @@ const std::array<std::array<quint8, 3>, 5> kSerieCompartida { {
     { 44, 45, 46 },
 } };
 
-bool esRecibido(quint8 tipo)
-{
-    return tipo == 95 || TiposCompras.contiene(tipo) || TiposRetenciones.contiene(tipo);
-}
-
 QString sinCerosIniciales(const QString &nro)
 {
     QString r = nro.trimmed();
@@ -125,6 +120,11 @@ bool rechazar(TNumeroRechazado &rechazo, TChequeoNumero chequeo, quint8 tipo,
 }
 
 } // namespace
+
+bool EsTipoRecibido(quint8 tipo)
+{
+    return tipo == 95 || TiposCompras.contiene(tipo) || TiposRetenciones.contiene(tipo);
+}
 
 bool ExisteXNro(platform::Connection *c, const TContextoNumeracion &ctx, qint32 idPtoVta,
     quint8 tipo, const QString &nro)
@@ -207,7 +207,7 @@ bool TomarNumero(platform::Connection *c, const TContextoNumeracion &ctx, TRComp
     }
     const bool avanzar = !(ptoVtaDado && nroDado) && !comp.EsFE;
 
-    if (esRecibido(tipo)) {
+    if (EsTipoRecibido(tipo)) {
         // Received vouchers keep the issuer's number: only a duplicate of that issuer counts.
         if (ExisteXNroLegal(
                 c, ctx.idEntidad, tipo, comp.IdEmisor, comp.NroPtoVta, comp.NroComprobante))

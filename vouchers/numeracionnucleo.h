@@ -27,6 +27,9 @@ struct TContextoNumeracion
     bool esQuarvel = false;
 };
 
+// A voucher received from a third party: it keeps the issuer's number and advances no numerator.
+bool EsTipoRecibido(quint8 tipo);
+
 // Which check refused the number, for the message.
 enum class TChequeoNumero { Ninguno, XNro, XNroLegal, DeEmisor };
 

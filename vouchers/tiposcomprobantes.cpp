@@ -151,16 +151,6 @@ void calcularDerivados(TConjuntos &c)
         + c.comprobantesWSFEx + c.pedidosPresupuestos + c.ajustesCtaCte + c.otros;
 }
 
-bool emiteFacturaMEntidadActual()
-{
-    if (!DtModConectado())
-        return false;
-    platform::Table *t = DtMod->MyTEntidades;
-    if (!t->isActive() || t->isEmpty())
-        return false;
-    const platform::Field *f = t->findField(QStringLiteral("EmiteFacturaM"));
-    return f && f->asBoolean();
-}
 
 // One text of a stored function of the type.
 QString textoDelTipo(const QString &funcion, int tipo)
@@ -227,6 +217,17 @@ const SetOfTipoComprobante &TiposDebitoVentas = g.debitoVentas;
 const SetOfTipoComprobante &TiposDebitoCompras = g.debitoCompras;
 const SetOfTipoComprobante &TiposTodos = g.todos;
 
+bool EmiteFacturaMEntidadActual()
+{
+    if (!DtModConectado())
+        return false;
+    platform::Table *t = DtMod->MyTEntidades;
+    if (!t->isActive() || t->isEmpty())
+        return false;
+    const platform::Field *f = t->findField(QStringLiteral("EmiteFacturaM"));
+    return f && f->asBoolean();
+}
+
 void AjustarTiposMonotributo(quint8 codCondIVA)
 {
     if (codCondIVA != CondIVAMonotributo)
@@ -271,7 +272,7 @@ void LimpiarTiposComprobantes()
 
 void InicializarTiposComprobantes(quint8 codCondIVA)
 {
-    InicializarTiposComprobantes(codCondIVA, emiteFacturaMEntidadActual(), EsSupervisor());
+    InicializarTiposComprobantes(codCondIVA, EmiteFacturaMEntidadActual(), EsSupervisor());
 }
 
 void InicializarTiposComprobantes(quint8 codCondIVA, bool emiteFacturaM, bool esSupervisor)

@@ -84,6 +84,9 @@ void InicializarTiposComprobantes(quint8 codCondIVA);
 // The same with both answers given.
 void InicializarTiposComprobantes(quint8 codCondIVA, bool emiteFacturaM, bool esSupervisor);
 
+// EmiteFacturaM of the current entity row of the main data module; false without it.
+bool EmiteFacturaMEntidadActual();
+
 // For a single taxpayer (VAT condition 7) only: the invoice, credit-note and debit-note sets,
 // sales and purchases, narrowed to the letters such an entity issues and receives. Any other
 // condition changes nothing.

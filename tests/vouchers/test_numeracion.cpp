@@ -5,6 +5,7 @@
 #include "numeracion_prueba.h"
 
 #include "foundation/dtmod.h"
+#include "foundation/dtmodescalares.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/query.h"
 #include "platform/db/connection.h"
@@ -350,4 +351,72 @@ TEST_F(NumeracionTest, NumberedSaveIsOneUnit)
     TRComprobante e = nuevo(13, kPtoVta);
     ASSERT_TRUE(InsertarComprobanteNumerado(e));
     EXPECT_EQ(e.NroComprobante, QStringLiteral("2"));
+}
+
+TEST_F(NumeracionTest, NumeratorSettersCaiAndNames)
+{
+    IncrementarNumerador(kPtoVta, 13);
+    IncrementarNumerador(kPtoVta, 13);
+    EXPECT_EQ(proximo(kPtoVta, 13), 3);
+    SetProxNroComprobante(kPtoVta, 13, 120);
+    EXPECT_EQ(proximo(kPtoVta, 13), 120);
+    EXPECT_EQ(proximo(kPtoVtaCompartido, 13), 1);
+    IncrementarNumerador(kPtoVta, 250); // no such numerator: nothing changes
+
+    TRNumeradorCAI cai;
+    cai.CAI = QStringLiteral("x");
+    EXPECT_FALSE(CargarNumeradorCAI(kPtoVta, 250, cai));
+    EXPECT_TRUE(cai.CAI.isEmpty());
+    cai.IdPtoVta = kPtoVta;
+    cai.Tipo = 13;
+    cai.CAI = QStringLiteral("51234567890123");
+    cai.CAIFechaVto = QDateAFecha(QDate(2027, 1, 31));
+    cai.CAICompHasta = 5000;
+    GuardarNumeradorCAI(cai);
+    TRNumeradorCAI leido;
+    ASSERT_TRUE(CargarNumeradorCAI(kPtoVta, 13, leido));
+    EXPECT_EQ(leido.NroPtoVta, QStringLiteral("0002"));
+    EXPECT_EQ(leido.CAI, cai.CAI);
+    EXPECT_EQ(FechaAQDate(leido.CAIFechaVto), QDate(2027, 1, 31));
+    EXPECT_EQ(leido.CAICompHasta, 5000);
+    cai.CAIFechaVto = 0;
+    GuardarNumeradorCAI(cai);
+    EXPECT_TRUE(valor(QStringLiteral("SELECT CAIFechaVto FROM NumeradoresComprobantes WHERE "
+                                     "Id_PtoVta = 1 AND Tipo = 13"))
+                    .isNull());
+    cai.Tipo = 0; // incomplete key: nothing written
+    cai.CAI = QStringLiteral("otro");
+    GuardarNumeradorCAI(cai);
+    ASSERT_TRUE(CargarNumeradorCAI(kPtoVta, 13, leido));
+    EXPECT_EQ(leido.CAI, QStringLiteral("51234567890123"));
+
+    EXPECT_EQ(GetNombreCondicionIVA(2), QStringLiteral("Responsable Inscripto"));
+    EXPECT_TRUE(GetNombreCondicionIVA(99).isEmpty());
+    EXPECT_EQ(GetTipoAFIP(13), GetTipoAFIPComprobante(13));
+    EXPECT_GT(GetTipoAFIP(13), 0);
+}
+
+// With the workstation flag of the receipts X, a receipt numbered 00000123 collides with 123 at
+// the same point-of-sale number.
+TEST_F(NumeracionTest, ReceiptsXByLegalNumber)
+{
+    TRComprobante guardado = nuevo(90, kPtoVta, QStringLiteral("123"));
+    ASSERT_TRUE(InsertarComprobanteNumerado(guardado));
+
+    detail::TContextoNumeracion ctx = contexto(kPtoVta);
+    ctx.esQuarvel = true;
+    TRComprobante c = nuevo(90, kPtoVta, QStringLiteral("00000123"));
+    detail::TNumeroRechazado rechazo;
+    EXPECT_FALSE(detail::TomarNumero(DtMod->MyConnection, ctx, c, true, true, rechazo));
+    EXPECT_EQ(rechazo.chequeo, detail::TChequeoNumero::XNroLegal);
+    {
+        MsjGuion guion;
+        detail::AvisarNumeroRechazado(rechazo);
+        EXPECT_EQ(guion.textos(),
+            QStringList { QStringLiteral("Ya existe el comprobante %1 : 0002-00000123")
+                              .arg(GetNombreComprobante(90)) });
+    }
+    // Without the flag the exact number is compared, and "00000123" is another number.
+    ctx.esQuarvel = false;
+    EXPECT_TRUE(detail::TomarNumero(DtMod->MyConnection, ctx, c, true, true, rechazo));
 }

@@ -11,15 +11,6 @@
 
 using pruebas::ComprobantesTest;
 
-namespace {
-
-TDateTime fecha(int a, int m, int d)
-{
-    return QDateAFecha(QDate(a, m, d));
-}
-
-} // namespace
-
 TEST(PeriodoActivo, WindowStepsOneMonthAtATime)
 {
     const struct
