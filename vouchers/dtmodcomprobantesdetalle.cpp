@@ -9,10 +9,10 @@
 #include "platform/db/connection.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/query.h"
-#include "platform/db/unitofwork.h"
 #include "vouchers/altacomprobantes.h"
 #include "vouchers/consultascomprobantes.h"
 #include "vouchers/dtmodcomprobantes.h"
+#include "vouchers/escrituracomprobantes.h"
 
 #include <QHash>
 #include <vector>
@@ -209,40 +209,12 @@ QStringList sqlInsercion(const TARCompDetalle &renglones)
 
 bool enUnidad()
 {
-    return platform::UnitOfWork::depth(DtMod->MyConnection->sqlDatabase()) > 0;
-}
-
-// A write of this file: false on a server error, which inside a unit of work reaches the
-// caller instead.
-bool escribir(const QStringList &sql, const std::function<void(platform::Query &)> &parametros)
-{
-    if (!DtModComprobantesListo())
-        return false;
-    try {
-        auto q = ConsultaDtMod(sql);
-        parametros(*q);
-        q->execSql();
-    } catch (const platform::DatabaseError &) {
-        if (enUnidad())
-            throw;
-        return false;
-    }
-    return true;
+    return detail::EnUnidadDeTrabajo();
 }
 
 bool setEstado(const QString &columna, qint32 id, bool borrar, quint8 estado)
 {
-    if (id == 0)
-        return false;
-    const QString donde = QStringLiteral("WHERE (%1 = :id);").arg(columna);
-    return escribir(borrar ? QStringList { QStringLiteral("DELETE FROM Ventas"), donde }
-                           : QStringList { QStringLiteral("UPDATE Ventas"),
-                                 QStringLiteral("  SET Estado = :estado"), donde },
-        [&](platform::Query &q) {
-            q.paramByName(QStringLiteral("id")).setAsInteger(id);
-            if (!borrar)
-                q.paramByName(QStringLiteral("estado")).setAsInteger(estado);
-        });
+    return detail::AnularFilas(QStringLiteral("Ventas"), columna, id, borrar, estado);
 }
 
 // Records the return of one line's stock; false when the server refused it.
@@ -412,7 +384,7 @@ bool ActualizarRenglon(const TRCompDetalle &renglon)
         if (c.usos & U)
             asignaciones << QString::fromLatin1(c.columna) + QStringLiteral(" = :")
                     + QString::fromLatin1(c.columna);
-    return escribir({ QStringLiteral("UPDATE Ventas"),
+    return detail::EscribirComprobantes({ QStringLiteral("UPDATE Ventas"),
                         QStringLiteral("  SET ") + asignaciones.join(QStringLiteral(",\n      ")),
                         QStringLiteral("WHERE (Id_Venta = :Id_Venta_clave);") },
         [&](platform::Query &q) {

@@ -34,10 +34,32 @@ protected:
         return r;
     }
 
+    // A stored voucher of the type with that balance and no lines.
+    qint32 guardarSimple(quint8 tipo, const char *saldo = "0", const QDate &fecha = {2026, 3, 14})
+    {
+        TRComprobante c = cabecera(tipo, Estados::Activo, true);
+        c.Saldo = imp(saldo);
+        c.Total = imp(saldo);
+        c.Fecha = QDateAFecha(fecha);
+        return guardar(c);
+    }
+
     // A stored voucher of the type with the lines given as (article, quantity).
     qint32 guardarConRenglones(quint8 tipo, std::initializer_list<std::pair<qint32, const char *>>
                                                  lineas,
         quint8 estado = Estados::Activo, bool afectoStock = true)
+    {
+        TRComprobante c = cabecera(tipo, estado, afectoStock);
+        c.IdComprobante = guardar(c);
+        TARCompDetalle rs;
+        quint16 nro = 0;
+        for (const auto &[articulo, cantidad] : lineas)
+            rs[nro] = renglon(c, nro + 1, articulo, cantidad), ++nro;
+        EXPECT_TRUE(InsertarRenglon(rs));
+        return c.IdComprobante;
+    }
+
+    TRComprobante cabecera(quint8 tipo, quint8 estado, bool afectoStock)
     {
         TRComprobante c;
         c.IdEntidad = kEntidad;
@@ -52,13 +74,7 @@ protected:
         c.NombreEmpresa = QStringLiteral("Cliente 77");
         c.Estado = estado;
         c.AfectoStock = afectoStock;
-        c.IdComprobante = guardar(c);
-        TARCompDetalle rs;
-        quint16 nro = 0;
-        for (const auto &[articulo, cantidad] : lineas)
-            rs[nro] = renglon(c, nro + 1, articulo, cantidad), ++nro;
-        EXPECT_TRUE(InsertarRenglon(rs));
-        return c.IdComprobante;
+        return c;
     }
 
     // The article's active balance, and its movements summed.
