@@ -23,10 +23,10 @@ const QString kBloqueoNumeracion = QStringLiteral(
     "NumeradoresComprobantes WRITE, NumeradoresComprobantes AS N READ, Divisas READ, "
     "DBInfo READ, PuntosDeVentas READ, Facturas READ, Facturas AS F READ, "
     "TiposComprobantes READ");
+// The save reads nothing else: the record was prepared before the lock.
 const QString kBloqueoNumeracionAlta = QStringLiteral(
-    "NumeradoresComprobantes WRITE, NumeradoresComprobantes AS N READ, Divisas READ, "
-    "DBInfo READ, PuntosDeVentas READ, Facturas WRITE, Facturas AS F READ, "
-    "ComprobantesINX WRITE, TiposComprobantes READ");
+    "NumeradoresComprobantes WRITE, NumeradoresComprobantes AS N READ, DBInfo READ, "
+    "Facturas WRITE, Facturas AS F READ, ComprobantesINX WRITE");
 
 namespace {
 
