@@ -180,27 +180,44 @@ const std::vector<TColumnaRenglon> &columnas()
     return c;
 }
 
-QString parametro(int entrada, int columna)
+// The insertion's columns, and their parameter names per entry, built once ("r3_17").
+const std::vector<const TColumnaRenglon *> &columnasInsercion()
 {
-    return QStringLiteral("r%1_%2").arg(entrada).arg(columna);
+    static const std::vector<const TColumnaRenglon *> c = [] {
+        std::vector<const TColumnaRenglon *> r;
+        for (const TColumnaRenglon &col : columnas())
+            if (col.usos & I)
+                r.push_back(&col);
+        return r;
+    }();
+    return c;
+}
+
+const QString &parametro(int entrada, int columna)
+{
+    static const std::vector<QStringList> nombres = [] {
+        std::vector<QStringList> r(std::tuple_size_v<TARCompDetalle>);
+        for (int i = 0; i < int(r.size()); ++i)
+            for (int n = 0; n < int(columnasInsercion().size()); ++n)
+                r[size_t(i)] << QStringLiteral("r%1_%2").arg(i).arg(n);
+        return r;
+    }();
+    return nombres[size_t(entrada)][columna];
 }
 
 QStringList sqlInsercion(const TARCompDetalle &renglones)
 {
     QStringList nombres;
-    for (const TColumnaRenglon &c : columnas())
-        if (c.usos & I)
-            nombres << QString::fromLatin1(c.columna);
+    for (const TColumnaRenglon *c : columnasInsercion())
+        nombres << QString::fromLatin1(c->columna);
     QStringList tuplas;
     for (int i = 0; i < int(renglones.size()); ++i) {
         if (!EsRegistroDetalleCargado(renglones[size_t(i)]))
             continue;
-        QStringList valores;
-        int n = 0;
-        for (const TColumnaRenglon &c : columnas())
-            if (c.usos & I)
-                valores << QLatin1Char(':') + parametro(i, n++);
-        tuplas << QStringLiteral("(") + valores.join(u',') + QStringLiteral(")");
+        QString tupla = QStringLiteral("(");
+        for (int n = 0; n < int(columnasInsercion().size()); ++n)
+            tupla += (n ? QStringLiteral(",:") : QStringLiteral(":")) + parametro(i, n);
+        tuplas << tupla + QLatin1Char(')');
     }
     return { QStringLiteral("INSERT INTO Ventas(") + nombres.join(QStringLiteral(", "))
             + QStringLiteral(")"),
@@ -319,10 +336,9 @@ void InsertarRenglonesEn(platform::Connection *c, TARCompDetalle &renglones)
         const TRCompDetalle &r = renglones[size_t(i)];
         if (!EsRegistroDetalleCargado(r))
             continue;
-        int n = 0;
-        for (const TColumnaRenglon &col : columnas())
-            if (col.usos & I)
-                col.enlazar(insercion.paramByName(parametro(i, n++)), r);
+        const auto &cols = columnasInsercion();
+        for (int n = 0; n < int(cols.size()); ++n)
+            cols[size_t(n)]->enlazar(insercion.paramByName(parametro(i, n)), r);
     }
     insercion.execSql();
     if (idComprobante == 0)
