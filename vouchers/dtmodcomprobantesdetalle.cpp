@@ -3,6 +3,7 @@
 #include "articles/stock.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
+#include "foundation/kzconjcodigos.h"
 #include "foundation/kzfechas.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
@@ -483,4 +484,100 @@ TImporte GetCantidadTotalComprobante(qint32 idComprobante)
     q->paramByName(QStringLiteral("id")).setAsInteger(idComprobante);
     q->open();
     return q->isEmpty() ? TImporte() : ImporteCampo(q->field(0));
+}
+
+namespace {
+
+TImporte vendido(const QString &suma, const QString &tipos, qint32 idArticulo, qint32 idEmpresa,
+    qint32 idVendedor, qint32 idPtoVta, TDateTime desde, TDateTime hasta)
+{
+    if (idArticulo == 0 || EsFechaVacia(desde) || EsFechaVacia(hasta) || !DtModComprobantesListo())
+        return TImporte();
+    QStringList sql { QStringLiteral("SELECT SUM(%1) AS Result FROM Ventas").arg(suma),
+        QStringLiteral("WHERE (Id_Articulo = :articulo)AND(Fecha BETWEEN :desde AND :hasta)"),
+        QStringLiteral("  AND NOT (Estado = 22)") };
+    if (!tipos.isEmpty())
+        sql << QStringLiteral("  AND (TipoComprobante IN (%1))").arg(tipos);
+    if (idEmpresa != 0)
+        sql << QStringLiteral("  AND (Id_Empresa = :empresa)");
+    if (idVendedor != 0)
+        sql << QStringLiteral("  AND (Id_Vendedor = :vendedor)");
+    if (idPtoVta != 0)
+        sql << QStringLiteral("  AND (Id_PtoVta = :ptovta)");
+    try {
+        auto q = ConsultaDtMod(sql);
+        q->paramByName(QStringLiteral("articulo")).setAsInteger(idArticulo);
+        q->paramByName(QStringLiteral("desde")).setAsDate(FechaAQDate(desde));
+        q->paramByName(QStringLiteral("hasta")).setAsDate(FechaAQDate(hasta));
+        if (idEmpresa != 0)
+            q->paramByName(QStringLiteral("empresa")).setAsInteger(idEmpresa);
+        if (idVendedor != 0)
+            q->paramByName(QStringLiteral("vendedor")).setAsInteger(idVendedor);
+        if (idPtoVta != 0)
+            q->paramByName(QStringLiteral("ptovta")).setAsInteger(idPtoVta);
+        q->open();
+        return q->isEmpty() ? TImporte() : ImporteCampo(q->field(0));
+    } catch (const platform::DatabaseError &) {
+        if (enUnidad())
+            throw;
+        return TImporte();
+    }
+}
+
+} // namespace
+
+TImporte GetCantidadVendidaArticulo(qint32 idArticulo, qint32 idEmpresa, qint32 idVendedor,
+    qint32 idPtoVta, TDateTime desde, TDateTime hasta)
+{
+    const QString ventas = ConjuntoATexto(TiposVentas);
+    if (ventas.isEmpty())
+        return TImporte();
+    return vendido(QStringLiteral("Cantidad"), ventas, idArticulo, idEmpresa, idVendedor,
+        idPtoVta, desde, hasta);
+}
+
+TImporte GetImporteVendidoArticulo(
+    qint32 idArticulo, qint32 idEmpresa, qint32 idVendedor, TDateTime desde, TDateTime hasta)
+{
+    return vendido(QStringLiteral("Precio * Cantidad"), QString(), idArticulo, idEmpresa,
+        idVendedor, 0, desde, hasta);
+}
+
+int GetVehiculosRenglon(qint32 idVenta)
+{
+    if (idVenta == 0 || !DtModComprobantesListo())
+        return 0;
+    auto q = ConsultaDtMod({ QStringLiteral("SELECT COUNT(*) FROM VehiculosComprobantes"),
+        QStringLiteral("WHERE (Id_CompDetalle = :id);") });
+    q->paramByName(QStringLiteral("id")).setAsInteger(idVenta);
+    q->open();
+    return q->isEmpty() ? 0 : int(q->field(0).asInteger());
+}
+
+bool GetLotesRenglon(qint32 idVenta, qint64 &idLote, QString &lote, TDateTime &fVtoLote,
+    QString &partida, TDateTime &fVtoPartida)
+{
+    idLote = 0;
+    lote.clear();
+    partida.clear();
+    fVtoLote = fVtoPartida = 0;
+    if (idVenta == 0 || !DtModComprobantesListo())
+        return false;
+    auto q = ConsultaDtMod({ QStringLiteral("SELECT Id_Lote, Lote, FVtoLote, Partida, FVtoPartida"),
+        QStringLiteral("FROM CompDetalleCalcLotes"),
+        QStringLiteral("WHERE (Id_CompDetalle = :id)"),
+        QStringLiteral("ORDER BY Id_CompDetCalcLoteSerie LIMIT 1;") });
+    q->paramByName(QStringLiteral("id")).setAsInteger(idVenta);
+    q->open();
+    if (q->isEmpty())
+        return false;
+    const auto fecha = [](const platform::Field &f) {
+        return f.isNull() ? TDateTime(0) : QDateAFecha(f.asDate());
+    };
+    idLote = q->field(0).asInteger();
+    lote = q->field(1).asString();
+    fVtoLote = fecha(q->field(2));
+    partida = q->field(3).asString();
+    fVtoPartida = fecha(q->field(4));
+    return true;
 }

@@ -53,6 +53,20 @@ bool CambiarEstadoPendientes(qint32 idComprobante, quint8 estado);
 // The sum of the quantities of the voucher's lines, every state; 0 when none.
 TImporte GetCantidadTotalComprobante(qint32 idComprobante);
 
+// What was sold of an article between two dates (both included): the quantities of the sales
+// lines (credit notes add like the rest) that are not deleted, of one company, seller and point
+// of sale when those are not 0, any entity. 0 for article 0 or an empty date.
+TImporte GetCantidadVendidaArticulo(qint32 idArticulo, qint32 idEmpresa, qint32 idVendedor,
+    qint32 idPtoVta, TDateTime desde, TDateTime hasta);
+// The same as price times quantity, over every voucher type, without the point of sale.
+TImporte GetImporteVendidoArticulo(
+    qint32 idArticulo, qint32 idEmpresa, qint32 idVendedor, TDateTime desde, TDateTime hasta);
+// The vehicle units tied to the line; 0 for line 0.
+int GetVehiculosRenglon(qint32 idVenta);
+// The lot of the line (its first lot row); false, with everything cleared, for line 0 or none.
+bool GetLotesRenglon(qint32 idVenta, qint64 &idLote, QString &lote, TDateTime &fVtoLote,
+    QString &partida, TDateTime &fVtoPartida);
+
 namespace detail {
 // The insertion on connection c; server errors are thrown (nothing stored).
 void InsertarRenglonesEn(platform::Connection *c, TARCompDetalle &renglones);

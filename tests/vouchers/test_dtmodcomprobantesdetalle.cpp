@@ -201,3 +201,24 @@ TEST_F(RenglonesTest, ClosingPendingLines)
     EXPECT_TRUE(CambiarEstadoPendientes(sinStock, Estados::Facturado));
     EXPECT_EQ(GetEstadoComprobante(sinStock), Estados::Finalizado);
 }
+
+TEST_F(RenglonesTest, SoldQuantitiesAndAmountsOfAnArticle)
+{
+    guardarConRenglones(13, { { 301, "2" }, { 302, "9" } });
+    guardarConRenglones(19, { { 301, "1.5" } }); // a credit note adds like the rest
+    guardarConRenglones(6, { { 301, "100" } }); // an order is no sale
+    guardarConRenglones(13, { { 301, "50" } }, Estados::Eliminado);
+    const qint32 otraFecha = guardarConRenglones(13, { { 301, "7" } });
+    exec(QStringLiteral("UPDATE Ventas SET Fecha = '2026-04-01' WHERE Id_Comprobante = %1")
+             .arg(otraFecha));
+    exec("UPDATE Ventas SET Estado = 22 WHERE Cantidad = 50");
+    const TDateTime desde = QDateAFecha(QDate(2026, 3, 1));
+    const TDateTime hasta = QDateAFecha(QDate(2026, 3, 31));
+
+    EXPECT_EQ(GetCantidadVendidaArticulo(301, 0, 0, 0, desde, hasta), imp("3.5"));
+    EXPECT_EQ(GetCantidadVendidaArticulo(301, 77, 0, 1, desde, hasta), imp("3.5"));
+    EXPECT_EQ(GetCantidadVendidaArticulo(301, 78, 0, 0, desde, hasta), imp("0"));
+    EXPECT_EQ(GetCantidadVendidaArticulo(301, 0, 0, 0, desde, 0), imp("0"));
+    // Price 10 per unit, every type (the order too), deleted lines aside.
+    EXPECT_EQ(GetImporteVendidoArticulo(301, 0, 0, desde, hasta), imp("1035"));
+}
