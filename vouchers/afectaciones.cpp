@@ -9,6 +9,7 @@
 #include "platform/db/databaseerror.h"
 #include "platform/db/query.h"
 #include "platform/db/unitofwork.h"
+#include "vouchers/consultascomprobantes.h"
 #include "vouchers/dtmodcomprobantes.h"
 #include "vouchers/escrituracomprobantes.h"
 
@@ -191,6 +192,30 @@ bool CargarComprobantesAfectados(qint32 id, TARComprobantes &comps)
         if (CargarComprobante(qint32(q->field(0).asInteger()), comps[n]))
             ++n;
     return n > 0;
+}
+
+bool GetIdsComprobantesSinAfectar(qint32 idEmpresa, const SetOfTipoComprobante &tipos,
+    const SetOfEstadoComprobante &estados, TDateTime desde, TDateTime hasta, QString &ids)
+{
+    ids.clear();
+    QString candidatos;
+    if (ConjuntoATexto(tipos).isEmpty()
+        || !GetIdsComprobantes(idEmpresa, tipos, estados, desde, hasta, candidatos)
+        || !EsListaIdsValida(candidatos))
+        return false;
+    auto q = ConsultaDtMod({ QStringLiteral("SELECT Id_Comprobante AS Id"),
+        QStringLiteral("FROM Facturas"),
+        QStringLiteral("WHERE (Id_Comprobante IN (%1))").arg(candidatos),
+        QStringLiteral("      AND(Id_Comprobante NOT IN (SELECT R.Id_Comprobante FROM "
+                       "ComprobantesAfectadosSaldos AS R WHERE NOT(R.Estado = 22)AND"
+                       "(R.Id_Comprobante IS NOT NULL)))"),
+        QStringLiteral("ORDER BY Id_Comprobante;") });
+    q->open();
+    QStringList encontrados;
+    for (q->first(); !q->eof(); q->next())
+        encontrados << QString::number(q->field(0).asInteger());
+    ids = encontrados.join(u',');
+    return !ids.isEmpty();
 }
 
 bool RevertirSaldosAfectados(qint32 id)

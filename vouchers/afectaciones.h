@@ -47,6 +47,12 @@ bool GetIdsComprobantesAfectantes(qint32 id, const SetOfTipoComprobante &tipos, 
 // Loads (at most 255) the vouchers the voucher applied to; false when there is none.
 bool CargarComprobantesAfectados(qint32 id, TARComprobantes &comps);
 
+// Among the entity's vouchers of those types and states in the date range (of one company when
+// not 0), those that made no application (deleted applications aside), as "3,8"; false and an
+// empty text when there is none or the set of types is empty.
+bool GetIdsComprobantesSinAfectar(qint32 idEmpresa, const SetOfTipoComprobante &tipos,
+    const SetOfEstadoComprobante &estados, TDateTime desde, TDateTime hasta, QString &ids);
+
 // ---- Reversals --------------------------------------------------------------------------------
 
 // Gives the applied amounts back to the vouchers the voucher applied to (commission rows and

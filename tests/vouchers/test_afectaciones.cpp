@@ -187,3 +187,18 @@ TEST_F(AfectacionesTest, ChangingThePendingQuantityOfALine)
     ASSERT_TRUE(CambiarPendienteRenglon(presupuesto, qint32(v2), imp("0")));
     EXPECT_EQ(GetEstadoComprobante(presupuesto), Estados::Finalizado);
 }
+
+TEST_F(AfectacionesTest, VouchersThatAppliedNothing)
+{
+    const qint32 libre = guardarSimple(4);
+    const qint32 aplico = guardarSimple(4);
+    const qint32 soloBorrada = guardarSimple(4);
+    const qint32 factura = guardarSimple(13, "100");
+    ASSERT_TRUE(InsertarComprobanteAfectado(aplico, 0, factura, {}, imp("10"), {}, 20));
+    ASSERT_TRUE(InsertarComprobanteAfectado(soloBorrada, 0, factura, {}, imp("10"), {}, 22));
+    QString ids;
+    EXPECT_TRUE(GetIdsComprobantesSinAfectar(77, SetOfByte { 4 }, {}, 0, 0, ids));
+    EXPECT_EQ(ids, QStringLiteral("%1,%2").arg(libre).arg(soloBorrada));
+    EXPECT_FALSE(GetIdsComprobantesSinAfectar(77, SetOfByte {}, {}, 0, 0, ids));
+    EXPECT_EQ(ids, QString());
+}
