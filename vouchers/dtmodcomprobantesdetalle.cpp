@@ -10,6 +10,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/query.h"
+#include "platform/db/unitofwork.h"
 #include "vouchers/altacomprobantes.h"
 #include "vouchers/consultascomprobantes.h"
 #include "vouchers/dtmodcomprobantes.h"
@@ -252,12 +253,25 @@ bool devolverRenglon(const platform::Query &q, qint32 idComprobante, qint64 idDe
         campo("Id_Despacho").asInteger(), 0, cantidad.toString());
 }
 
-// What a failed stock return says: the message outside a unit of work, the error inside one.
-void avisarFalloStock(const QString &mensaje)
+// Runs the walk as one unit of work (joining the caller's): true when it all stood. A failure
+// rolls the whole walk back; outside a caller's unit it shows the message, inside one the error
+// reaches the caller.
+bool comoUnidad(const QString &mensaje, const std::function<bool()> &recorrido)
 {
-    if (enUnidad())
-        throw platform::DatabaseError(mensaje, 0, QString());
-    MsjError(mensaje);
+    const bool interior = enUnidad();
+    try {
+        platform::UnitOfWork unidad(DtMod->MyConnection->sqlDatabase());
+        if (!unidad.isActive() || !recorrido())
+            throw platform::DatabaseError(mensaje, 0, QString());
+        if (!unidad.commit())
+            throw platform::DatabaseError(unidad.errorText(), 0, QString());
+    } catch (const platform::DatabaseError &) {
+        if (interior)
+            throw;
+        MsjError(mensaje);
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -435,13 +449,14 @@ int DevolverStockComprobante(qint32 idComprobante)
     if (!GetAfectoStockComprobante(idComprobante)
         || GetEstadoComprobante(idComprobante) == Estados::Anulado)
         return 1;
-    for (q->first(); !q->eof(); q->next()) {
-        if (!devolverRenglon(*q, idComprobante, q->fieldByName(QStringLiteral("Id_Deposito")).asInteger())) {
-            avisarFalloStock(QStringLiteral("Error al devolver Stock."));
-            return -1;
-        }
-    }
-    return 1;
+    const bool ok = comoUnidad(QStringLiteral("Error al devolver Stock."), [&] {
+        for (q->first(); !q->eof(); q->next())
+            if (!devolverRenglon(
+                    *q, idComprobante, q->fieldByName(QStringLiteral("Id_Deposito")).asInteger()))
+                return false;
+        return true;
+    });
+    return ok ? 1 : -1;
 }
 
 bool CambiarEstadoPendientes(qint32 idComprobante, quint8 estado)
@@ -464,15 +479,15 @@ bool CambiarEstadoPendientes(qint32 idComprobante, quint8 estado)
         SetEstadoComprobante(idComprobante, estado);
         return false;
     }
-    for (q->first(); !q->eof(); q->next()) {
-        const qint32 idVenta = qint32(q->fieldByName(QStringLiteral("Id_Venta")).asInteger());
-        if (!SetEstadoRenglon(idVenta, false, estado) || !devolverRenglon(*q, idComprobante, 0)) {
-            avisarFalloStock(QStringLiteral("Error al devolver Stock del Pedido."));
-            break;
+    return comoUnidad(QStringLiteral("Error al devolver Stock del Pedido."), [&] {
+        for (q->first(); !q->eof(); q->next()) {
+            const qint32 idVenta = qint32(q->fieldByName(QStringLiteral("Id_Venta")).asInteger());
+            if (!SetEstadoRenglon(idVenta, false, estado) || !devolverRenglon(*q, idComprobante, 0))
+                return false;
         }
-    }
-    SetEstadoComprobante(idComprobante, estado);
-    return true;
+        SetEstadoComprobante(idComprobante, estado);
+        return true;
+    });
 }
 
 TImporte GetCantidadTotalComprobante(qint32 idComprobante)

@@ -41,13 +41,14 @@ bool SetEstadoRenglon(qint32 idVenta, bool borrar, quint8 estado);
 // movement of minus its quantity for stock-in types, plus for stock-out types (a type in both
 // counts as out), in the line's deposit and dispatch. Nothing when the voucher keeps no stock
 // or is already annulled. 0 for id 0 or a voucher without lines, 1 when done, -1 when a
-// movement failed ("Error al devolver Stock." outside a unit of work; inside one the error
-// reaches the caller).
+// movement failed: then no movement of the voucher stays ("Error al devolver Stock." outside a
+// unit of work; inside one the error reaches the caller).
 int DevolverStockComprobante(qint32 idComprobante);
 // Closes the pending (5) and not-invoiced (8) lines of an order or delivery note with the
 // state, giving their stock back in deposit 0; the voucher takes the state. A voucher without
 // stock is finished (42) whatever the state; an annulled or deleted one is left alone (true).
-// False for id 0, or when it had no pending line (it still takes the state).
+// False for id 0, or when it had no pending line (it still takes the state), or when a line
+// could not be closed: then nothing changed ("Error al devolver Stock del Pedido.").
 bool CambiarEstadoPendientes(qint32 idComprobante, quint8 estado);
 
 // The sum of the quantities of the voucher's lines, every state; 0 when none.

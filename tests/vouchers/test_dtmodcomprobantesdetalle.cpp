@@ -171,11 +171,25 @@ TEST_F(RenglonesTest, StockReturnOnlyForLivingVouchersThatKeepStock)
     EXPECT_EQ(DevolverStockComprobante(0), 0);
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Stock")).toInt(), 0);
 
-    // A line of an article that does not exist: the movement is refused and reported.
+    // A line of an article that does not exist: the movement is refused and reported, and the
+    // line before it keeps no movement either.
     const qint32 roto = guardarConRenglones(13, { { 301, "1" }, { 999, "1" } });
     MsjGuion guion;
     EXPECT_EQ(DevolverStockComprobante(roto), -1);
     EXPECT_EQ(guion.textos(), QStringList { "Error al devolver Stock." });
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Stock")).toInt(), 0);
+
+    // Closing an order with such a line changes nothing either.
+    const qint32 pedido = guardarConRenglones(6, { { 301, "1" }, { 999, "1" } });
+    exec(QStringLiteral("UPDATE Ventas SET Estado = 5 WHERE Id_Comprobante = %1").arg(pedido));
+    guion.limpiar();
+    EXPECT_FALSE(CambiarEstadoPendientes(pedido, Estados::Finalizado));
+    EXPECT_EQ(guion.textos(), QStringList { "Error al devolver Stock del Pedido." });
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Stock")).toInt(), 0);
+    EXPECT_EQ(columna(QStringLiteral("SELECT DISTINCT Estado FROM Ventas WHERE Id_Comprobante = %1")
+                          .arg(pedido)),
+        QStringList { "5" });
+    EXPECT_EQ(GetEstadoComprobante(pedido), Estados::Activo);
 }
 
 TEST_F(RenglonesTest, ClosingPendingLines)
