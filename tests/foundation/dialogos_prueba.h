@@ -15,11 +15,14 @@
 #include <memory>
 #include <ostream>
 
-// Readable QStrings in failure messages.
+// Readable QStrings in failure messages (once, whichever test header brings it first).
+#ifndef CORVANTA_PRINTTO_QSTRING
+#define CORVANTA_PRINTTO_QSTRING
 static inline void PrintTo(const QString &s, std::ostream *os)
 {
     *os << '"' << s.toStdString() << '"';
 }
+#endif
 
 namespace dialogos {
 

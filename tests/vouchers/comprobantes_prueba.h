@@ -17,12 +17,15 @@ inline void PrintTo(const TImporte &v, std::ostream *os)
     *os << v.toString().toStdString();
 }
 
+#ifndef CORVANTA_PRINTTO_QSTRING
+#define CORVANTA_PRINTTO_QSTRING
 QT_BEGIN_NAMESPACE
 inline void PrintTo(const QString &s, std::ostream *os)
 {
     *os << '"' << s.toStdString() << '"';
 }
 QT_END_NAMESPACE
+#endif
 
 namespace pruebas {
 

@@ -1,0 +1,598 @@
+#include "vouchers/dtmodcomprobantesdetalle.h"
+
+#include "articles/stock.h"
+#include "foundation/dtmod.h"
+#include "foundation/dtmodescalares.h"
+#include "foundation/kzconjcodigos.h"
+#include "foundation/kzfechas.h"
+#include "foundation/mensajes.h"
+#include "foundation/parametrossql.h"
+#include "platform/db/connection.h"
+#include "platform/db/databaseerror.h"
+#include "platform/db/query.h"
+#include "platform/db/unitofwork.h"
+#include "vouchers/altacomprobantes.h"
+#include "vouchers/consultascomprobantes.h"
+#include "vouchers/dtmodcomprobantes.h"
+#include "vouchers/escrituracomprobantes.h"
+
+#include <QHash>
+#include <vector>
+
+namespace {
+
+using R = TRCompDetalle;
+using FnEnlazar = void (*)(platform::Param &, const R &);
+using FnCargar = void (*)(const platform::Field &, R &);
+
+// Which statements a column takes part in.
+enum : quint8 { I = 1, U = 2, L = 4, IUL = I | U | L };
+
+struct TColumnaRenglon
+{
+    const char *columna;
+    quint8 usos;
+    FnEnlazar enlazar;
+    FnCargar cargar;
+};
+
+template <auto M>
+TColumnaRenglon entero(const char *c, quint8 usos = IUL)
+{
+    return { c, usos, [](platform::Param &p, const R &r) { EnteroParam(p, qint64(r.*M)); },
+        [](const platform::Field &f, R &r) {
+            r.*M = std::remove_reference_t<decltype(r.*M)>(f.asInteger());
+        } };
+}
+
+// A number written as it stands, 0 included.
+template <auto M>
+TColumnaRenglon numero(const char *c)
+{
+    return { c, IUL, [](platform::Param &p, const R &r) { p.setAsInteger(qint64(r.*M)); },
+        [](const platform::Field &f, R &r) {
+            r.*M = std::remove_reference_t<decltype(r.*M)>(f.asInteger());
+        } };
+}
+
+template <auto M, int Largo>
+TColumnaRenglon texto(const char *c, quint8 usos = IUL)
+{
+    return { c, usos, [](platform::Param &p, const R &r) { TextoParam(p, r.*M, Largo); },
+        [](const platform::Field &f, R &r) { r.*M = f.asString().left(Largo); } };
+}
+
+template <auto M>
+TColumnaRenglon importe(const char *c, quint8 usos = IUL)
+{
+    return { c, usos, [](platform::Param &p, const R &r) { ImporteParam(p, r.*M); },
+        [](const platform::Field &f, R &r) { r.*M = ImporteCampo(f); } };
+}
+
+template <auto M>
+TColumnaRenglon fecha(const char *c)
+{
+    return { c, IUL,
+        [](platform::Param &p, const R &r) {
+            if (EsFechaVacia(r.*M))
+                p.setNull();
+            else
+                p.setAsDate(FechaAQDate(r.*M));
+        },
+        [](const platform::Field &f, R &r) { r.*M = f.isNull() ? 0 : QDateAFecha(f.asDate()); } };
+}
+
+template <auto M>
+TColumnaRenglon caracter(const char *c)
+{
+    return { c, IUL,
+        [](platform::Param &p, const R &r) {
+            TextoParam(p, r.*M == 0 ? QString() : QString(QChar::fromLatin1(r.*M)), 1);
+        },
+        [](const platform::Field &f, R &r) {
+            const QString t = f.asString();
+            r.*M = t.isEmpty() ? char(0) : t.at(0).toLatin1();
+        } };
+}
+
+// Insertion order first; the columns only updated or only loaded after it.
+const std::vector<TColumnaRenglon> &columnas()
+{
+    static const std::vector<TColumnaRenglon> c {
+        entero<&R::IdEntidad>("Id_Entidad"),
+        entero<&R::IdSucursal>("Id_Sucursal"),
+        entero<&R::IdPtoVta>("Id_PtoVta"),
+        entero<&R::IdComprobante>("Id_Comprobante"),
+        // Inserted as '' when empty, rewritten as NULL.
+        { "CodigoEmisor", I,
+            [](platform::Param &p, const R &r) { TextoVacioParam(p, r.CodigoEmisor, 10); },
+            nullptr },
+        texto<&R::CodigoEmisor, 10>("CodigoEmisor", U | L),
+        texto<&R::NroPtoVta, 4>("NroPtoVta"),
+        entero<&R::TipoComprobante>("TipoComprobante"),
+        texto<&R::NroComprobante, 20>("NroComprobante"),
+        entero<&R::CondicionIVA>("CondicionIVA"),
+        entero<&R::NroDeRenglon>("NroDeRenglon"),
+        entero<&R::IdEmpresa>("Id_Empresa"),
+        texto<&R::CodigoEmpresa, 10>("CodigoEmpresa"),
+        entero<&R::IdArticulo>("Id_Articulo"),
+        texto<&R::CodigoArticulo, 20>("CodigoArticulo"),
+        entero<&R::IdArtBase>("Id_ArtBase"),
+        fecha<&R::Fecha>("Fecha"),
+        entero<&R::IdProveedor>("Id_Proveedor"),
+        texto<&R::CodigoProveedor, 10>("CodigoProveedor"),
+        texto<&R::CodigoArticuloExtenso, 20>("CodigoArticuloExtenso"),
+        texto<&R::DescripcionArticulo, 120>("DescripcionArticulo"),
+        texto<&R::NombreEmpresa, 40>("NombreEmpresa"),
+        importe<&R::Cantidad>("Cantidad"),
+        importe<&R::Precio>("Precio"),
+        importe<&R::PrecioCosto>("PrecioCosto"),
+        entero<&R::IdVendedor>("Id_Vendedor"),
+        texto<&R::CodigoVendedor, 10>("CodigoVendedor"),
+        numero<&R::Rubro>("Rubro"),
+        caracter<&R::Divisa>("Divisa"),
+        caracter<&R::DivisaArticulo>("DivisaArticulo"),
+        importe<&R::ComisionVendedor>("ComisionVendedor"),
+        entero<&R::IdDespacho>("Id_Despacho"),
+        texto<&R::Despacho, 20>("Despacho"),
+        texto<&R::Origen, 20>("Origen"),
+        texto<&R::Aduana, 10>("Aduana"),
+        importe<&R::Descuento>("Descuento"),
+        importe<&R::PrecioBruto>("PrecioBruto"),
+        importe<&R::Piezas>("Piezas"),
+        fecha<&R::FechaDesde>("FechaDesde"),
+        fecha<&R::FechaHasta>("FechaHasta"),
+        fecha<&R::FechaVence>("FechaVence"),
+        importe<&R::NetoGravado>("NetoGravado"),
+        importe<&R::NetoNoGravado>("NetoNoGravado"),
+        entero<&R::IdTasaIva>("Id_TasaIva"),
+        importe<&R::PorcIVA>("PorcIVA"),
+        importe<&R::ImporteIVA>("ImporteIVA"),
+        importe<&R::ImpInternoFijoImporte>("ImpInternoFijoImporte"),
+        importe<&R::ImpInternoPorc>("ImpInternoPorc"),
+        importe<&R::ImpInternoPorcImporte>("ImpInternoPorcImporte"),
+        importe<&R::NetoComputable>("NetoComputable"),
+        importe<&R::NetoNoComputable>("NetoNoComputable"),
+        importe<&R::DescuentoTotal>("DescuentoTotal"),
+        texto<&R::NroSerie, 20>("NroSerie"),
+        importe<&R::CotizacionDivisa>("CotizacionDivisa"),
+        entero<&R::IdTipoPrecio>("Id_TipoPrecio"),
+        texto<&R::NombreProveedor, 40>("NombreProveedor"),
+        importe<&R::CostoNoGravado>("CostoNoGravado"),
+        importe<&R::RecargoPublico>("RecargoPublico"),
+        importe<&R::Peso>("Peso"),
+        { "AfectoStock", IUL,
+            [](platform::Param &p, const R &r) { p.setAsBoolean(r.AfectoStock); },
+            [](const platform::Field &f, R &r) { r.AfectoStock = f.asBoolean(); } },
+        entero<&R::IdDeposito>("Id_Deposito"),
+        entero<&R::Estado>("Estado"),
+        { "Hora", U | L,
+            [](platform::Param &p, const R &r) {
+                if (r.Hora == 0)
+                    p.setNull();
+                else
+                    p.setAsString(HoraSQL(r.Hora).remove(u'\''));
+            },
+            [](const platform::Field &f, R &r) {
+                r.Hora = f.isNull() ? 0 : QTimeAFecha(f.asTime());
+            } },
+        importe<&R::ImpInternoFijoImporte>("ImpuestosFijos", U),
+        entero<&R::IdVenta>("Id_Venta", L),
+    };
+    return c;
+}
+
+// The insertion's columns, and their parameter names per entry, built once ("r3_17").
+const std::vector<const TColumnaRenglon *> &columnasInsercion()
+{
+    static const std::vector<const TColumnaRenglon *> c = [] {
+        std::vector<const TColumnaRenglon *> r;
+        for (const TColumnaRenglon &col : columnas())
+            if (col.usos & I)
+                r.push_back(&col);
+        return r;
+    }();
+    return c;
+}
+
+const QString &parametro(int entrada, int columna)
+{
+    static const std::vector<QStringList> nombres = [] {
+        std::vector<QStringList> r(std::tuple_size_v<TARCompDetalle>);
+        for (int i = 0; i < int(r.size()); ++i)
+            for (int n = 0; n < int(columnasInsercion().size()); ++n)
+                r[size_t(i)] << QStringLiteral("r%1_%2").arg(i).arg(n);
+        return r;
+    }();
+    return nombres[size_t(entrada)][columna];
+}
+
+QStringList sqlInsercion(const TARCompDetalle &renglones)
+{
+    QStringList nombres;
+    for (const TColumnaRenglon *c : columnasInsercion())
+        nombres << QString::fromLatin1(c->columna);
+    QStringList tuplas;
+    for (int i = 0; i < int(renglones.size()); ++i) {
+        if (!EsRegistroDetalleCargado(renglones[size_t(i)]))
+            continue;
+        QString tupla = QStringLiteral("(");
+        for (int n = 0; n < int(columnasInsercion().size()); ++n)
+            tupla += (n ? QStringLiteral(",:") : QStringLiteral(":")) + parametro(i, n);
+        tuplas << tupla + QLatin1Char(')');
+    }
+    return { QStringLiteral("INSERT INTO Ventas(") + nombres.join(QStringLiteral(", "))
+            + QStringLiteral(")"),
+        QStringLiteral("VALUES"), tuplas.join(QStringLiteral(",\n")) + QStringLiteral(";") };
+}
+
+bool enUnidad()
+{
+    return detail::EnUnidadDeTrabajo();
+}
+
+bool setEstado(const QString &columna, qint32 id, bool borrar, quint8 estado)
+{
+    return detail::AnularFilas(QStringLiteral("Ventas"), columna, id, borrar, estado);
+}
+
+// Records the return of one line's stock; false when the server refused it.
+bool devolverRenglon(const platform::Query &q, qint32 idComprobante, qint64 idDeposito)
+{
+    const auto campo = [&](const char *n) -> const platform::Field & {
+        return q.fieldByName(QString::fromLatin1(n));
+    };
+    const qint64 idArticulo = campo("Id_Articulo").asInteger();
+    if (!campo("AfectoStock").asBoolean() || idArticulo == 0)
+        return true;
+    const TImporte cantidad = detail::CantidadDevolucionStock(
+        quint8(campo("TipoComprobante").asInteger()), ImporteCampo(campo("Cantidad")));
+    if (cantidad.EsCero())
+        return true;
+    return InsertarStock(idDeposito, idComprobante, idArticulo, campo("Id_Entidad").asInteger(),
+        campo("Id_Despacho").asInteger(), 0, cantidad.toString());
+}
+
+// Runs the walk as one unit of work (joining the caller's): true when it all stood. A failure
+// rolls the whole walk back; outside a caller's unit it shows the message, inside one the error
+// reaches the caller.
+bool comoUnidad(const QString &mensaje, const std::function<bool()> &recorrido)
+{
+    const bool interior = enUnidad();
+    try {
+        platform::UnitOfWork unidad(DtMod->MyConnection->sqlDatabase());
+        if (!unidad.isActive() || !recorrido())
+            throw platform::DatabaseError(mensaje, 0, QString());
+        if (!unidad.commit())
+            throw platform::DatabaseError(unidad.errorText(), 0, QString());
+    } catch (const platform::DatabaseError &) {
+        if (interior)
+            throw;
+        MsjError(mensaje);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void LimpiarRenglon(TRCompDetalle &renglon)
+{
+    renglon = TRCompDetalle {};
+}
+
+void LimpiarArrayRenglones(TARCompDetalle &renglones)
+{
+    renglones.fill(TRCompDetalle {});
+}
+
+void InicializarRenglon(const TRComprobante &comp, TRCompDetalle &r)
+{
+    LimpiarRenglon(r);
+    r.IdEntidad = comp.IdEntidad;
+    r.IdSucursal = comp.IdSucursal;
+    r.IdPtoVta = comp.IdPtoVta;
+    r.IdComprobante = comp.IdComprobante;
+    r.CodigoEmisor = comp.CodigoEmisor;
+    r.NroPtoVta = comp.NroPtoVta;
+    r.TipoComprobante = comp.TipoComprobante;
+    r.NroComprobante = comp.NroComprobante;
+    r.CondicionIVA = comp.CodCondIva;
+    r.Divisa = comp.Divisa;
+    r.CotizacionDivisa = comp.CotizacionDivisa;
+    r.IdEmpresa = comp.IdEmpresa;
+    r.CodigoEmpresa = comp.CodigoEmpresa;
+    r.NombreEmpresa = comp.NombreEmpresa;
+    r.Fecha = comp.Fecha;
+    r.IdVendedor = comp.IdVendedor;
+    r.CodigoVendedor = comp.CodigoVendedor;
+    r.Estado = comp.Estado;
+    r.Hora = DtModConectado() ? GetFechaHoraServidor() : 0;
+    r.AfectoStock = false;
+    r.IdDeposito = 0;
+}
+
+bool CargarRenglon(qint32 idVenta, TRCompDetalle &renglon)
+{
+    LimpiarRenglon(renglon);
+    if (!DtModComprobantesListo())
+        return false;
+    auto q = ConsultaDtMod({ QStringLiteral("SELECT * FROM Ventas"),
+        QStringLiteral("WHERE (Id_Venta = :id) LIMIT 1;") });
+    q->paramByName(QStringLiteral("id")).setAsInteger(idVenta);
+    q->open();
+    if (q->isEmpty())
+        return false;
+    for (const TColumnaRenglon &c : columnas())
+        if (c.usos & L)
+            c.cargar(q->fieldByName(QString::fromLatin1(c.columna)), renglon);
+    return true;
+}
+
+namespace detail {
+
+void InsertarRenglonesEn(platform::Connection *c, TARCompDetalle &renglones)
+{
+    qint32 idComprobante = 0;
+    bool alguno = false;
+    for (const TRCompDetalle &r : renglones) {
+        if (!EsRegistroDetalleCargado(r))
+            continue;
+        alguno = true;
+        if (idComprobante == 0)
+            idComprobante = r.IdComprobante;
+    }
+    if (!alguno)
+        return;
+
+    platform::Query insercion(c);
+    insercion.setSql(sqlInsercion(renglones));
+    for (int i = 0; i < int(renglones.size()); ++i) {
+        const TRCompDetalle &r = renglones[size_t(i)];
+        if (!EsRegistroDetalleCargado(r))
+            continue;
+        const auto &cols = columnasInsercion();
+        for (int n = 0; n < int(cols.size()); ++n)
+            cols[size_t(n)]->enlazar(insercion.paramByName(parametro(i, n)), r);
+    }
+    insercion.execSql();
+    if (idComprobante == 0)
+        return;
+
+    // The new ids by line number, the first row of each number (as they were inserted).
+    platform::Query ids(c);
+    ids.setSql({ QStringLiteral("SELECT Id_Venta, NroDeRenglon FROM Ventas"),
+        QStringLiteral("WHERE (Id_Comprobante = :id)"), QStringLiteral("ORDER BY Id_Venta;") });
+    ids.paramByName(QStringLiteral("id")).setAsInteger(idComprobante);
+    ids.open();
+    QHash<qint64, qint32> porNumero;
+    for (ids.first(); !ids.eof(); ids.next()) {
+        const qint64 nro = ids.field(1).asInteger();
+        if (!porNumero.contains(nro))
+            porNumero.insert(nro, qint32(ids.field(0).asInteger()));
+    }
+    for (TRCompDetalle &r : renglones) {
+        const auto it = porNumero.constFind(r.NroDeRenglon);
+        if (it != porNumero.constEnd() && (r.IdComprobante == idComprobante || r.IdComprobante == 0))
+            r.IdVenta = *it;
+    }
+}
+
+TImporte CantidadDevolucionStock(quint8 tipo, const TImporte &cantidad)
+{
+    if (TiposEgresoStock.contiene(tipo))
+        return cantidad.Abs();
+    if (TiposIngresoStock.contiene(tipo))
+        return -cantidad.Abs();
+    return TImporte();
+}
+
+} // namespace detail
+
+bool InsertarRenglon(TARCompDetalle &renglones)
+{
+    if (!DtModComprobantesListo())
+        return false;
+    try {
+        detail::InsertarRenglonesEn(DtMod->MyConnection, renglones);
+    } catch (const platform::DatabaseError &) {
+        if (enUnidad())
+            throw;
+        MsjError(QStringLiteral("Error al grabar el detalle del Comprobante."));
+        return false;
+    }
+    return true;
+}
+
+bool ActualizarRenglon(const TRCompDetalle &renglon)
+{
+    if (renglon.IdVenta == 0) {
+        MsjError(QStringLiteral("Parametro debe tener cargo el campo Id"));
+        return false;
+    }
+    QStringList asignaciones;
+    for (const TColumnaRenglon &c : columnas())
+        if (c.usos & U)
+            asignaciones << QString::fromLatin1(c.columna) + QStringLiteral(" = :")
+                    + QString::fromLatin1(c.columna);
+    return detail::EscribirComprobantes({ QStringLiteral("UPDATE Ventas"),
+                        QStringLiteral("  SET ") + asignaciones.join(QStringLiteral(",\n      ")),
+                        QStringLiteral("WHERE (Id_Venta = :Id_Venta_clave);") },
+        [&](platform::Query &q) {
+            for (const TColumnaRenglon &c : columnas())
+                if (c.usos & U)
+                    c.enlazar(q.paramByName(QString::fromLatin1(c.columna)), renglon);
+            q.paramByName(QStringLiteral("Id_Venta_clave")).setAsInteger(renglon.IdVenta);
+        });
+}
+
+bool SetEstadoRenglonesComprobante(qint32 idComprobante, bool borrar, quint8 estado)
+{
+    return setEstado(QStringLiteral("Id_Comprobante"), idComprobante, borrar, estado);
+}
+
+bool SetEstadoRenglon(qint32 idVenta, bool borrar, quint8 estado)
+{
+    return setEstado(QStringLiteral("Id_Venta"), idVenta, borrar, estado);
+}
+
+int DevolverStockComprobante(qint32 idComprobante)
+{
+    if (idComprobante == 0 || !DtModComprobantesListo())
+        return 0;
+    auto q = ConsultaDtMod({ QStringLiteral("SELECT * FROM Ventas"),
+        QStringLiteral("WHERE (Id_Comprobante = :id)"), QStringLiteral("ORDER BY Id_Venta;") });
+    q->paramByName(QStringLiteral("id")).setAsInteger(idComprobante);
+    q->open();
+    if (q->isEmpty())
+        return 0;
+    if (!GetAfectoStockComprobante(idComprobante)
+        || GetEstadoComprobante(idComprobante) == Estados::Anulado)
+        return 1;
+    const bool ok = comoUnidad(QStringLiteral("Error al devolver Stock."), [&] {
+        for (q->first(); !q->eof(); q->next())
+            if (!devolverRenglon(
+                    *q, idComprobante, q->fieldByName(QStringLiteral("Id_Deposito")).asInteger()))
+                return false;
+        return true;
+    });
+    return ok ? 1 : -1;
+}
+
+bool CambiarEstadoPendientes(qint32 idComprobante, quint8 estado)
+{
+    if (idComprobante == 0 || !DtModComprobantesListo())
+        return false;
+    if (!GetAfectoStockComprobante(idComprobante)) {
+        SetEstadoComprobante(idComprobante, Estados::Finalizado);
+        return true;
+    }
+    const quint8 actual = GetEstadoComprobante(idComprobante);
+    if (actual == Estados::Anulado || actual == Estados::Eliminado)
+        return true;
+    auto q = ConsultaDtMod({ QStringLiteral("SELECT * FROM Ventas"),
+        QStringLiteral("WHERE (Id_Comprobante = :id)AND(Estado IN (5, 8))"),
+        QStringLiteral("ORDER BY Id_Venta;") });
+    q->paramByName(QStringLiteral("id")).setAsInteger(idComprobante);
+    q->open();
+    if (q->isEmpty()) {
+        SetEstadoComprobante(idComprobante, estado);
+        return false;
+    }
+    return comoUnidad(QStringLiteral("Error al devolver Stock del Pedido."), [&] {
+        for (q->first(); !q->eof(); q->next()) {
+            const qint32 idVenta = qint32(q->fieldByName(QStringLiteral("Id_Venta")).asInteger());
+            if (!SetEstadoRenglon(idVenta, false, estado) || !devolverRenglon(*q, idComprobante, 0))
+                return false;
+        }
+        SetEstadoComprobante(idComprobante, estado);
+        return true;
+    });
+}
+
+TImporte GetCantidadTotalComprobante(qint32 idComprobante)
+{
+    if (idComprobante == 0 || !DtModComprobantesListo())
+        return TImporte();
+    auto q = ConsultaDtMod({ QStringLiteral("SELECT SUM(Cantidad) AS Result FROM Ventas"),
+        QStringLiteral("WHERE (Id_Comprobante = :id);") });
+    q->paramByName(QStringLiteral("id")).setAsInteger(idComprobante);
+    q->open();
+    return q->isEmpty() ? TImporte() : ImporteCampo(q->field(0));
+}
+
+namespace {
+
+TImporte vendido(const QString &suma, const QString &tipos, qint32 idArticulo, qint32 idEmpresa,
+    qint32 idVendedor, qint32 idPtoVta, TDateTime desde, TDateTime hasta)
+{
+    if (idArticulo == 0 || EsFechaVacia(desde) || EsFechaVacia(hasta) || !DtModComprobantesListo())
+        return TImporte();
+    QStringList sql { QStringLiteral("SELECT SUM(%1) AS Result FROM Ventas").arg(suma),
+        QStringLiteral("WHERE (Id_Articulo = :articulo)AND(Fecha BETWEEN :desde AND :hasta)"),
+        QStringLiteral("  AND NOT (Estado = 22)") };
+    if (!tipos.isEmpty())
+        sql << QStringLiteral("  AND (TipoComprobante IN (%1))").arg(tipos);
+    if (idEmpresa != 0)
+        sql << QStringLiteral("  AND (Id_Empresa = :empresa)");
+    if (idVendedor != 0)
+        sql << QStringLiteral("  AND (Id_Vendedor = :vendedor)");
+    if (idPtoVta != 0)
+        sql << QStringLiteral("  AND (Id_PtoVta = :ptovta)");
+    try {
+        auto q = ConsultaDtMod(sql);
+        q->paramByName(QStringLiteral("articulo")).setAsInteger(idArticulo);
+        q->paramByName(QStringLiteral("desde")).setAsDate(FechaAQDate(desde));
+        q->paramByName(QStringLiteral("hasta")).setAsDate(FechaAQDate(hasta));
+        if (idEmpresa != 0)
+            q->paramByName(QStringLiteral("empresa")).setAsInteger(idEmpresa);
+        if (idVendedor != 0)
+            q->paramByName(QStringLiteral("vendedor")).setAsInteger(idVendedor);
+        if (idPtoVta != 0)
+            q->paramByName(QStringLiteral("ptovta")).setAsInteger(idPtoVta);
+        q->open();
+        return q->isEmpty() ? TImporte() : ImporteCampo(q->field(0));
+    } catch (const platform::DatabaseError &) {
+        if (enUnidad())
+            throw;
+        return TImporte();
+    }
+}
+
+} // namespace
+
+TImporte GetCantidadVendidaArticulo(qint32 idArticulo, qint32 idEmpresa, qint32 idVendedor,
+    qint32 idPtoVta, TDateTime desde, TDateTime hasta)
+{
+    const QString ventas = ConjuntoATexto(TiposVentas);
+    if (ventas.isEmpty())
+        return TImporte();
+    return vendido(QStringLiteral("Cantidad"), ventas, idArticulo, idEmpresa, idVendedor,
+        idPtoVta, desde, hasta);
+}
+
+TImporte GetImporteVendidoArticulo(
+    qint32 idArticulo, qint32 idEmpresa, qint32 idVendedor, TDateTime desde, TDateTime hasta)
+{
+    return vendido(QStringLiteral("Precio * Cantidad"), QString(), idArticulo, idEmpresa,
+        idVendedor, 0, desde, hasta);
+}
+
+int GetVehiculosRenglon(qint32 idVenta)
+{
+    if (idVenta == 0 || !DtModComprobantesListo())
+        return 0;
+    auto q = ConsultaDtMod({ QStringLiteral("SELECT COUNT(*) FROM VehiculosComprobantes"),
+        QStringLiteral("WHERE (Id_CompDetalle = :id);") });
+    q->paramByName(QStringLiteral("id")).setAsInteger(idVenta);
+    q->open();
+    return q->isEmpty() ? 0 : int(q->field(0).asInteger());
+}
+
+bool GetLotesRenglon(qint32 idVenta, qint64 &idLote, QString &lote, TDateTime &fVtoLote,
+    QString &partida, TDateTime &fVtoPartida)
+{
+    idLote = 0;
+    lote.clear();
+    partida.clear();
+    fVtoLote = fVtoPartida = 0;
+    if (idVenta == 0 || !DtModComprobantesListo())
+        return false;
+    auto q = ConsultaDtMod({ QStringLiteral("SELECT Id_Lote, Lote, FVtoLote, Partida, FVtoPartida"),
+        QStringLiteral("FROM CompDetalleCalcLotes"),
+        QStringLiteral("WHERE (Id_CompDetalle = :id)"),
+        QStringLiteral("ORDER BY Id_CompDetCalcLoteSerie LIMIT 1;") });
+    q->paramByName(QStringLiteral("id")).setAsInteger(idVenta);
+    q->open();
+    if (q->isEmpty())
+        return false;
+    const auto fecha = [](const platform::Field &f) {
+        return f.isNull() ? TDateTime(0) : QDateAFecha(f.asDate());
+    };
+    idLote = q->field(0).asInteger();
+    lote = q->field(1).asString();
+    fVtoLote = fecha(q->field(2));
+    partida = q->field(3).asString();
+    fVtoPartida = fecha(q->field(4));
+    return true;
+}
