@@ -2,6 +2,7 @@
 
 #include "articles/serviciosarticulos.h"
 #include "companies/serviciosempresas.h"
+#include "invoicing/serviciosfacturacion.h"
 #include "printing/serviciosimpresion.h"
 #include "session/inicio.h"
 #include "vouchers/servicioscomprobantes.h"
@@ -13,4 +14,5 @@ void RegistrarSubsistemas()
     RegistrarServiciosArticulos();
     RegistrarServiciosComprobantes();
     RegistrarServiciosImpresion();
+    RegistrarServiciosFacturacion();
 }

@@ -8,6 +8,7 @@
 
 #include "articles/dtmodarticulos.h"
 #include "articles/frmarticulosmuestra.h"
+#include "bench/basebench.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodfiltro.h"
 #include "platform/datagrid.h"
@@ -39,15 +40,7 @@ double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-bool run(QSqlDatabase db, const QString &sql)
-{
-    QSqlQuery q(db);
-    if (!q.exec(sql)) {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(sql), qPrintable(q.lastError().text()));
-        return false;
-    }
-    return true;
-}
+using bench::run;
 
 // A plain forward-only read of every row and column of the SELECT; the milliseconds.
 double lecturaPlana(QSqlDatabase db, const QString &sql, long long &checksum)
@@ -70,24 +63,9 @@ double lecturaPlana(QSqlDatabase db, const QString &sql, long long &checksum)
 // SELECT. 2 when the database cannot be made.
 int navegadorArticulos(int rows)
 {
-    const QString kz = testsupport::ensureKzTables();
-    if (!kz.isEmpty()) {
-        std::fprintf(stderr, "kztables: %s\n", qPrintable(kz));
+    const QString base = bench::CrearBaseEmpresaBench(QStringLiteral("bart"));
+    if (base.isEmpty())
         return 2;
-    }
-    const QString base = testsupport::uniqueDatabaseName(QStringLiteral("bart"));
-    {
-        QSqlDatabase a = testsupport::openServerConnection(QStringLiteral("admin"));
-        QSqlQuery(a).exec(QStringLiteral("SET NAMES utf8mb4 COLLATE utf8mb4_unicode_ci"));
-        TCatalogoScripts catalogo;
-        QString error;
-        if (!CrearBaseEmpresa(a, base, catalogo, &error)) {
-            std::fprintf(stderr, "%s\n", qPrintable(error));
-            return 2;
-        }
-        a.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("admin"));
     CrearDtMod();
     CrearDtModArticulos();
     if (!testsupport::openOnTestServer(DtMod->MyConnection, base))

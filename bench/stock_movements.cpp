@@ -1,13 +1,15 @@
 // Stock movements through the system's routine (CALL InsertStock: journal row with the previous
 // and new balance of its key, the previous row deactivated, the balance table kept by the
-// journal's trigger) against plain INSERTs of the same journal rows into a copy of the journal
-// without trigger, on the same server in the same run; with 1 and with 8 connections. Prints
-// rates and ratios; needs the private server's CORVANTA_DB_*.
+// journal's trigger) against plain INSERTs of the same journal rows, on the same server in the
+// same run, into two copies of the journal: a bare one, and one whose copy of the trigger keeps
+// its own balance table. With 1 and with 8 connections; prints rates and ratios; needs the
+// private server's CORVANTA_DB_*.
 //
 //     build/bench/bench_stock_movements [movements]
 
 #include "articles/dtmodarticulos.h"
 #include "articles/stock.h"
+#include "bench/basebench.h"
 #include "foundation/dtmod.h"
 #include "platform/db/connection.h"
 #include "session/catalogoscripts.h"
@@ -27,6 +29,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -35,15 +38,7 @@ constexpr qint64 kEntidad = 20111111112001;
 constexpr int kArticulos = 100;
 constexpr int kDepositos = 4;
 
-bool run(QSqlDatabase db, const QString &sql)
-{
-    QSqlQuery q(db);
-    if (!q.exec(sql)) {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(sql), qPrintable(q.lastError().text()));
-        return false;
-    }
-    return true;
-}
+using bench::run;
 
 // Movement i: its article, deposit and quantity in thousandths (mixed signs and decimals).
 struct Movimiento
@@ -63,9 +58,9 @@ QString cantidad(qint64 milesimas)
     return QString::number(double(milesimas) / 1000.0, 'f', 3);
 }
 
-// Runs trabajo(conexion, i) for i in [0, total) over n connections of their own, movement i on
-// connection i % n; the elapsed milliseconds, or -1 when a movement failed.
-double enParalelo(const QString &base, int n, int total,
+// Runs trabajo(conexion, i) for i in [desde, hasta) over n connections of their own, movement i
+// on connection i % n; the elapsed milliseconds, or -1 when a movement failed.
+double enParalelo(const QString &base, int n, int desde, int hasta,
     const std::function<bool(platform::Connection &, int)> &trabajo)
 {
     std::atomic<int> fallas { 0 }, listos { 0 };
@@ -82,7 +77,7 @@ double enParalelo(const QString &base, int n, int total,
             ++listos;
             while (!salida.load())
                 QThread::yieldCurrentThread();
-            for (int i = c; i < total; i += n)
+            for (int i = desde + c; i < hasta; i += n)
                 if (!trabajo(conexion, i))
                     ++fallas;
             conexion.close();
@@ -106,28 +101,9 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const int total = argc > 1 ? std::max(100, atoi(argv[1])) : 100000;
-    if (!testsupport::serverParams().valid()) {
-        std::fprintf(stderr, "CORVANTA_DB_HOST/CORVANTA_DB_PORT sin definir\n");
+    const QString base = bench::CrearBaseEmpresaBench(QStringLiteral("bstk"));
+    if (base.isEmpty())
         return 2;
-    }
-    const QString kz = testsupport::ensureKzTables();
-    if (!kz.isEmpty()) {
-        std::fprintf(stderr, "kztables: %s\n", qPrintable(kz));
-        return 2;
-    }
-    const QString base = testsupport::uniqueDatabaseName(QStringLiteral("bstk"));
-    {
-        QSqlDatabase a = testsupport::openServerConnection(QStringLiteral("admin"));
-        QSqlQuery(a).exec(QStringLiteral("SET NAMES utf8mb4 COLLATE utf8mb4_unicode_ci"));
-        TCatalogoScripts catalogo;
-        QString error;
-        if (!CrearBaseEmpresa(a, base, catalogo, &error)) {
-            std::fprintf(stderr, "%s\n", qPrintable(error));
-            return 2;
-        }
-        a.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("admin"));
 
     CrearDtMod();
     CrearDtModArticulos();
@@ -135,48 +111,85 @@ int main(int argc, char **argv)
         return 2;
     QSqlDatabase db = DtMod->MyConnection->sqlDatabase();
     for (int a = 1; a <= kArticulos; ++a)
-        run(db, QStringLiteral("INSERT INTO Articulos (Id_Articulo, Id_Entidad, Codigo, Descripcion) "
-                               "VALUES (%1, %2, 'B%1', 'Artículo %1')")
-                    .arg(a)
-                    .arg(kEntidad));
+        run(db,
+            QStringLiteral("INSERT INTO Articulos (Id_Articulo, Id_Entidad, Codigo, Descripcion) "
+                           "VALUES (%1, %2, 'B%1', 'Artículo %1')")
+                .arg(a)
+                .arg(kEntidad));
     run(db, QStringLiteral("CREATE TABLE StockPlano LIKE Stock"));
+    run(db, QStringLiteral("CREATE TABLE StockDisparado LIKE Stock"));
+    run(db, QStringLiteral("CREATE TABLE StockInxDisparado LIKE StockInx"));
+    {
+        // The journal's own trigger, pointed at the copies.
+        const QString cuerpo = testsupport::firstValue(db,
+            QStringLiteral("SELECT ACTION_STATEMENT FROM information_schema.TRIGGERS WHERE "
+                           "TRIGGER_SCHEMA = DATABASE() AND TRIGGER_NAME = 'TrgAfterInsertStock'"))
+                                   .value_or(QVariant())
+                                   .toString();
+        if (cuerpo.isEmpty()
+            || !run(db,
+                QStringLiteral("CREATE TRIGGER TrgAfterInsertStockDisparado AFTER INSERT ON "
+                               "StockDisparado FOR EACH ROW ")
+                    + QString(cuerpo).replace(
+                        QStringLiteral("StockInx"), QStringLiteral("StockInxDisparado"))))
+            return 2;
+    }
 
-    // The plain rows carry the same values; the balances are kept here for them.
-    std::map<std::pair<qint64, qint64>, qint64> saldos;
+    // The plain rows carry the same values; the balances are kept here for them, per table.
+    std::map<std::tuple<QString, qint64, qint64>, qint64> saldos;
     QMutex mutexSaldos;
-    auto insertPlano = [&](platform::Connection &c, int i) {
+    auto insertPlanoEn = [&](const QString &tabla, platform::Connection &c, int i) {
         const Movimiento m = movimiento(i);
         qint64 antes;
         {
             QMutexLocker l(&mutexSaldos);
-            qint64 &s = saldos[{ m.articulo, m.deposito }];
+            qint64 &s = saldos[{ tabla, m.articulo, m.deposito }];
             antes = s;
             s += m.milesimas;
         }
-        try {
-            c.execute(QStringLiteral("INSERT INTO StockPlano (Id_Entidad, Id_Articulo, Id_Deposito, "
-                                     "Id_Comp, FechaHora, CodArt, StkAnt, StkComp, Stock, Activo) "
-                                     "VALUES (%1, %2, %3, %4, CURRENT_TIMESTAMP, 'B%2', %5, %6, %7, "
-                                     "TRUE)")
-                          .arg(kEntidad)
-                          .arg(m.articulo)
-                          .arg(m.deposito)
-                          .arg(i)
-                          .arg(cantidad(antes), cantidad(m.milesimas), cantidad(antes + m.milesimas)));
-            return true;
-        } catch (const platform::DatabaseError &e) {
-            std::fprintf(stderr, "%s\n", qPrintable(e.message()));
-            return false;
+        // Without the article's row lock of the routine, concurrent inserts through the trigger
+        // deadlock now and then: retried as any client would.
+        for (int intento = 1;; ++intento) {
+            try {
+                c.execute(
+                    QStringLiteral("INSERT INTO %8 (Id_Entidad, Id_Articulo, Id_Deposito, "
+                                   "Id_Comp, FechaHora, CodArt, StkAnt, StkComp, Stock, Activo) "
+                                   "VALUES (%1, %2, %3, %4, CURRENT_TIMESTAMP, 'B%2', %5, %6, %7, "
+                                   "TRUE)")
+                        .arg(kEntidad)
+                        .arg(m.articulo)
+                        .arg(m.deposito)
+                        .arg(i)
+                        .arg(cantidad(antes), cantidad(m.milesimas), cantidad(antes + m.milesimas),
+                            tabla));
+                return true;
+            } catch (const platform::DatabaseError &e) {
+                if (e.nativeCode() == 1213 && intento < 50) {
+                    QThread::usleep(100 * intento);
+                    continue;
+                }
+                std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+                return false;
+            }
         }
+    };
+    auto insertPlano = [&](platform::Connection &c, int i) {
+        return insertPlanoEn(QStringLiteral("StockPlano"), c, i);
+    };
+    auto insertDisparado = [&](platform::Connection &c, int i) {
+        return insertPlanoEn(QStringLiteral("StockDisparado"), c, i);
     };
     auto rutina = [](platform::Connection &c, int i) {
         const Movimiento m = movimiento(i);
-        return InsertarStockEn(&c, m.deposito, i, m.articulo, kEntidad, 0, 0, cantidad(m.milesimas));
+        return InsertarStockEn(
+            &c, m.deposito, i, m.articulo, kEntidad, 0, 0, cantidad(m.milesimas));
     };
     auto limpiar = [&] {
         run(db, QStringLiteral("TRUNCATE TABLE Stock"));
         run(db, QStringLiteral("TRUNCATE TABLE StockInx"));
         run(db, QStringLiteral("TRUNCATE TABLE StockPlano"));
+        run(db, QStringLiteral("TRUNCATE TABLE StockDisparado"));
+        run(db, QStringLiteral("TRUNCATE TABLE StockInxDisparado"));
         saldos.clear();
     };
 
@@ -190,24 +203,50 @@ int main(int argc, char **argv)
             .toLongLong();
     };
 
-    // One connection: the program's own routine on the main data module's connection.
-    QElapsedTimer t;
-    limpiar();
-    t.start();
-    int fallas = 0;
-    for (int i = 0; i < total; ++i) {
-        const Movimiento m = movimiento(i);
-        if (!InsertarStock(m.deposito, i, m.articulo, kEntidad, 0, 0, cantidad(m.milesimas)))
-            ++fallas;
-    }
-    const double rutina1 = t.nsecsElapsed() / 1e6;
-    const double plano1 = enParalelo(base, 1, total, insertPlano);
-    // Exactness check of the run just made: every key's balance is the sum of its movements.
-    const qint64 descuadres = descuadradas();
+    // The routine and the plain inserts alternate in rounds over the same movements, so that a
+    // change of load on the machine weighs on both alike.
+    constexpr int kRondas = 10;
+    struct Medida
+    {
+        double rutina = 0, plano = 0, disparado = 0;
+        bool fallo = false;
+    };
+    auto medir = [&](int n) {
+        Medida m;
+        for (int r = 0; r < kRondas; ++r) {
+            const int desde = int(qint64(total) * r / kRondas);
+            const int hasta = int(qint64(total) * (r + 1) / kRondas);
+            double ms;
+            if (n == 1) {
+                // One connection: the program's own routine on the main data module's connection.
+                QElapsedTimer t;
+                t.start();
+                for (int i = desde; i < hasta; ++i) {
+                    const Movimiento mv = movimiento(i);
+                    if (!InsertarStock(
+                            mv.deposito, i, mv.articulo, kEntidad, 0, 0, cantidad(mv.milesimas)))
+                        m.fallo = true;
+                }
+                ms = t.nsecsElapsed() / 1e6;
+            } else {
+                ms = enParalelo(base, n, desde, hasta, rutina);
+            }
+            const double plano = enParalelo(base, n, desde, hasta, insertPlano);
+            const double disparado = enParalelo(base, n, desde, hasta, insertDisparado);
+            m.fallo = m.fallo || ms < 0 || plano < 0 || disparado < 0;
+            m.rutina += ms;
+            m.plano += plano;
+            m.disparado += disparado;
+        }
+        return m;
+    };
 
     limpiar();
-    const double rutina8 = enParalelo(base, 8, total, rutina);
-    const double plano8 = enParalelo(base, 8, total, insertPlano);
+    const Medida una = medir(1);
+    // Exactness check of the run just made: every key's balance is the sum of its movements.
+    const qint64 descuadres = descuadradas();
+    limpiar();
+    const Medida ocho = medir(8);
     const qint64 descuadres8 = descuadradas();
 
     run(db, QStringLiteral("DROP DATABASE `%1`").arg(base));
@@ -217,12 +256,14 @@ int main(int argc, char **argv)
 
     auto tasa = [total](double ms) { return ms > 0 ? total / (ms / 1000.0) : 0.0; };
     std::printf("movements: %d over %d articles x %d deposits\n", total, kArticulos, kDepositos);
-    std::printf("1 connection : routine %.0f/s, plain insert %.0f/s, ratio %.2f (failures %d, "
-                "unbalanced keys %lld)\n",
-        tasa(rutina1), tasa(plano1), tasa(rutina1) / tasa(plano1), fallas, descuadres);
-    std::printf("8 connections: routine %.0f/s, plain insert %.0f/s, ratio %.2f (unbalanced keys "
-                "%lld)%s\n",
-        tasa(rutina8), tasa(plano8), rutina8 > 0 && plano8 > 0 ? tasa(rutina8) / tasa(plano8) : 0.0,
-        descuadres8, rutina8 < 0 || plano8 < 0 ? " FAILURES" : "");
+    auto linea = [&](const char *titulo, const Medida &m, qint64 descuadres) {
+        std::printf("%s: routine %.0f/s; plain insert %.0f/s, ratio %.2f; plain insert with the "
+                    "balance trigger %.0f/s, ratio %.2f (unbalanced keys %lld)%s\n",
+            titulo, tasa(m.rutina), tasa(m.plano), tasa(m.rutina) / tasa(m.plano),
+            tasa(m.disparado), tasa(m.rutina) / tasa(m.disparado), descuadres,
+            m.fallo ? " FAILURES" : "");
+    };
+    linea("1 connection ", una, descuadres);
+    linea("8 connections", ocho, descuadres8);
     return 0;
 }

@@ -3,7 +3,6 @@
 #include "foundation/mensajes.h"
 #include "companies/frmsucursales.h"
 #include "foundation/appmsg.h"
-#include "foundation/aspecto.h"
 #include "foundation/controlesform.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
@@ -66,18 +65,13 @@ TFrmEntidadesABM::TFrmEntidadesABM(QWidget *owner)
 
     // Navigation and edit buttons.
     auto *nav = new QHBoxLayout;
-    BtnPrimero = CrearBoton(this, "BtnPrimero", QStringLiteral("|<"));
-    PrepararBotonRegistro(BtnPrimero, TBotonRegistro::Primero);
-    BtnAnterior = CrearBoton(this, "BtnAnterior", QStringLiteral("<"));
-    PrepararBotonRegistro(BtnAnterior, TBotonRegistro::Anterior);
-    BtnSiguiente = CrearBoton(this, "BtnSiguiente", QStringLiteral(">"));
-    PrepararBotonRegistro(BtnSiguiente, TBotonRegistro::Siguiente);
-    BtnUltimo = CrearBoton(this, "BtnUltimo", QStringLiteral(">|"));
-    PrepararBotonRegistro(BtnUltimo, TBotonRegistro::Ultimo);
+    const TBotonesRegistro registro = CrearBotonesRegistro(this, nav);
+    BtnPrimero = registro.Primero;
+    BtnAnterior = registro.Anterior;
+    BtnSiguiente = registro.Siguiente;
+    BtnUltimo = registro.Ultimo;
     BtnNueva = CrearBoton(this, "BtnNueva", QStringLiteral("&Nueva"));
     BtnEdita = CrearBoton(this, "BtnEdita", QStringLiteral("&Edita"));
-    for (QPushButton *b : { BtnPrimero, BtnAnterior, BtnSiguiente, BtnUltimo })
-        nav->addWidget(b);
     nav->addStretch(1);
     nav->addWidget(BtnNueva);
     nav->addWidget(BtnEdita);

@@ -2,7 +2,6 @@
 
 #include "foundation/mensajes.h"
 #include "foundation/appmsg.h"
-#include "foundation/aspecto.h"
 #include "foundation/controlesform.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodfiltro.h"
@@ -72,16 +71,11 @@ TFrmSucursalesABM::TFrmSucursalesABM(QWidget *owner)
     PnlNavegacion->setObjectName(QStringLiteral("PnlNavegacion"));
     auto *nav = new QHBoxLayout(PnlNavegacion);
     nav->setContentsMargins(0, 0, 0, 0);
-    BtnPrimero = CrearBoton(PnlNavegacion, "BtnPrimero", QStringLiteral("|<"));
-    PrepararBotonRegistro(BtnPrimero, TBotonRegistro::Primero);
-    BtnAnterior = CrearBoton(PnlNavegacion, "BtnAnterior", QStringLiteral("<"));
-    PrepararBotonRegistro(BtnAnterior, TBotonRegistro::Anterior);
-    BtnSiguiente = CrearBoton(PnlNavegacion, "BtnSiguiente", QStringLiteral(">"));
-    PrepararBotonRegistro(BtnSiguiente, TBotonRegistro::Siguiente);
-    BtnUltimo = CrearBoton(PnlNavegacion, "BtnUltimo", QStringLiteral(">|"));
-    PrepararBotonRegistro(BtnUltimo, TBotonRegistro::Ultimo);
-    for (QPushButton *b : { BtnPrimero, BtnAnterior, BtnSiguiente, BtnUltimo })
-        nav->addWidget(b);
+    const TBotonesRegistro registro = CrearBotonesRegistro(PnlNavegacion, nav);
+    BtnPrimero = registro.Primero;
+    BtnAnterior = registro.Anterior;
+    BtnSiguiente = registro.Siguiente;
+    BtnUltimo = registro.Ultimo;
     BtnNueva = CrearBoton(this, "BtnNueva", QStringLiteral("&Nueva"));
     BtnEdita = CrearBoton(this, "BtnEdita", QStringLiteral("&Edita"));
     barra->addWidget(PnlNavegacion);

@@ -2,7 +2,10 @@
 
 #include "einvoice-server/tributelconfig.h"
 #include "einvoice-server/twsaa.h"
+#include "einvoice-server/twsbfev1.h"
 #include "einvoice-server/twsfev1.h"
+#include "einvoice-server/twsfexv1.h"
+#include "einvoice-server/twsmtxca.h"
 #include "einvoice-server/typelibrary.h"
 #include "platform/com/classregistry.h"
 
@@ -22,16 +25,21 @@ struct FactoryEntry
     QString help;
 };
 
-// Created when the library is loaded, in type library order (the classes not served yet have
-// no factory).
+// Created when the library is loaded, in type library order.
 ClassFactory<Twsaa> wsaaFactory;
+ClassFactory<Twsfexv1> wsfexv1Factory;
 ClassFactory<Twsfev1> wsfev1Factory;
+ClassFactory<Twsbfev1> wsbfev1Factory;
+ClassFactory<Twsmtxca> wsmtxcaFactory;
 
-const std::array<FactoryEntry, 2> &factories()
+const std::array<FactoryEntry, 5> &factories()
 {
-    static const std::array<FactoryEntry, 2> list { {
+    static const std::array<FactoryEntry, 5> list { {
         { &CLSID_wsaa, &wsaaFactory, &Twsaa::progId, QString() },
+        { &CLSID_wsfexv1, &wsfexv1Factory, &Twsfexv1::progId, QString() },
         { &CLSID_wsfev1, &wsfev1Factory, &Twsfev1::progId, QString() },
+        { &CLSID_wsbfev1, &wsbfev1Factory, &Twsbfev1::progId, QString() },
+        { &CLSID_wsmtxca, &wsmtxcaFactory, &Twsmtxca::progId, QStringLiteral("wsmtxca Object") },
     } };
     return list;
 }

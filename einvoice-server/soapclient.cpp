@@ -14,7 +14,8 @@ namespace tributel {
 
 namespace {
 
-const QString kSoapNs = QStringLiteral("http://schemas.xmlsoap.org/soap/envelope/");
+const QString kSoap11Ns = QStringLiteral("http://schemas.xmlsoap.org/soap/envelope/");
+const QString kSoap12Ns = QStringLiteral("http://www.w3.org/2003/05/soap-envelope");
 
 QString localNameOf(const QDomElement &e)
 {
@@ -58,7 +59,8 @@ struct Transfer
     QByteArray body;
 };
 
-Transfer post(const QString &url, const QByteArray &envelope, const QString &soapAction)
+Transfer post(
+    const QString &url, const QByteArray &envelope, const QString &soapAction, SoapVersion version)
 {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -71,10 +73,16 @@ Transfer post(const QString &url, const QByteArray &envelope, const QString &soa
         throw TributelError(
             QStringLiteral("La dirección del servicio debe usar https: %1").arg(url));
     const QByteArray urlBytes = url.toUtf8();
-    const QByteArray action = "SOAPAction: \"" + soapAction.toUtf8() + "\"";
+    // SOAP 1.1 names the action in its own header, SOAP 1.2 in the content type.
+    const QByteArray quoted = "\"" + soapAction.toUtf8() + "\"";
+    const QByteArray contentType = version == SoapVersion::Soap12
+        ? "Content-Type: application/soap+xml; charset=utf-8; action=" + quoted
+        : QByteArray("Content-Type: text/xml; charset=utf-8");
+    const QByteArray action = "SOAPAction: " + quoted;
     curl_slist *headers = nullptr;
-    headers = curl_slist_append(headers, "Content-Type: text/xml; charset=utf-8");
-    headers = curl_slist_append(headers, action.constData());
+    headers = curl_slist_append(headers, contentType.constData());
+    if (version == SoapVersion::Soap11)
+        headers = curl_slist_append(headers, action.constData());
     headers = curl_slist_append(headers, "Expect:");
     std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headerGuard(
         headers, curl_slist_free_all);
@@ -108,7 +116,11 @@ Transfer post(const QString &url, const QByteArray &envelope, const QString &soa
     if (rc != CURLE_OK) {
         const QString why = errbuf[0] ? QString::fromLocal8Bit(errbuf)
                                       : QString::fromLatin1(curl_easy_strerror(rc));
-        throw TributelError(QStringLiteral("Error de comunicación con %1: %2").arg(url, why));
+        // Once request bytes went out, the service may have acted on them.
+        long sent = 0;
+        curl_easy_getinfo(c, CURLINFO_REQUEST_SIZE, &sent);
+        throw TransportError(
+            QStringLiteral("Error de comunicación con %1: %2").arg(url, why), sent > 0);
     }
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &t.status);
     return t;
@@ -116,14 +128,16 @@ Transfer post(const QString &url, const QByteArray &envelope, const QString &soa
 
 } // namespace
 
-QByteArray SoapClient::envelope(const std::function<void(QXmlStreamWriter &)> &writeBody)
+QByteArray SoapClient::envelope(
+    SoapVersion version, const std::function<void(QXmlStreamWriter &)> &writeBody)
 {
+    const QString &ns = version == SoapVersion::Soap12 ? kSoap12Ns : kSoap11Ns;
     QByteArray out;
     QXmlStreamWriter w(&out);
     w.writeStartDocument();
-    w.writeNamespace(kSoapNs, QStringLiteral("soap"));
-    w.writeStartElement(kSoapNs, QStringLiteral("Envelope"));
-    w.writeStartElement(kSoapNs, QStringLiteral("Body"));
+    w.writeNamespace(ns, QStringLiteral("soap"));
+    w.writeStartElement(ns, QStringLiteral("Envelope"));
+    w.writeStartElement(ns, QStringLiteral("Body"));
     writeBody(w);
     w.writeEndElement();
     w.writeEndElement();
@@ -135,28 +149,51 @@ QDomDocument SoapClient::call(const QByteArray &envelope, const QString &soapAct
 {
     if (onRequest)
         onRequest(envelope);
-    const Transfer t = post(url, envelope, soapAction);
+    const Transfer t = post(url, envelope, soapAction, version);
     if (onResponse)
         onResponse(t.body);
     const bool httpOk = t.status >= 200 && t.status < 300;
 
+    // An answer that is not a readable envelope tells nothing of what the service did.
     QDomDocument doc;
     QString parseError;
     if (t.body.isEmpty() || !doc.setContent(t.body, true, &parseError)) {
         if (!httpOk)
-            throw TributelError(QStringLiteral("El servicio respondió HTTP %1").arg(t.status));
-        throw TributelError(
-            QStringLiteral("La respuesta del servicio no se puede leer: %1").arg(parseError));
+            throw TransportError(
+                QStringLiteral("El servicio respondió HTTP %1").arg(t.status), true);
+        throw TransportError(
+            QStringLiteral("La respuesta del servicio no se puede leer: %1").arg(parseError), true);
     }
     const QDomElement first = soapBodyChild(doc);
     if (!first.isNull() && localNameOf(first) == QLatin1String("Fault"))
-        throw SoapFault(childElement(first, QStringLiteral("faultcode")).text().trimmed(),
-            childElement(first, QStringLiteral("faultstring")).text());
+        throw faultOf(first);
     if (!httpOk)
-        throw TributelError(QStringLiteral("El servicio respondió HTTP %1").arg(t.status));
+        throw TransportError(QStringLiteral("El servicio respondió HTTP %1").arg(t.status), true);
     if (first.isNull())
-        throw TributelError(QStringLiteral("La respuesta del servicio no trae un cuerpo SOAP"));
+        throw TransportError(
+            QStringLiteral("La respuesta del servicio no trae un cuerpo SOAP"), true);
     return doc;
+}
+
+SoapFault faultOf(const QDomElement &fault)
+{
+    // SOAP 1.2: Code/Value and Reason/Text; SOAP 1.1: faultcode and faultstring.
+    const QDomElement code12 = childElement(fault, QStringLiteral("Code"));
+    QString code = code12.isNull() ? childElement(fault, QStringLiteral("faultcode")).text()
+                                   : childElement(code12, QStringLiteral("Value")).text();
+    QString text = code12.isNull()
+        ? childElement(fault, QStringLiteral("faultstring")).text()
+        : childElement(childElement(fault, QStringLiteral("Reason")), QStringLiteral("Text"))
+              .text();
+    // A service exception in the detail says more than the generic fault text.
+    QDomElement detail = childElement(fault, QStringLiteral("detail"));
+    if (detail.isNull())
+        detail = childElement(fault, QStringLiteral("Detail"));
+    const QDomElement exception = childElement(
+        childElement(detail, QStringLiteral("exceptionResponse")), QStringLiteral("exception"));
+    if (!exception.isNull() && !exception.text().trimmed().isEmpty())
+        text = exception.text();
+    return SoapFault(code.trimmed(), text);
 }
 
 QDomElement soapBodyChild(const QDomDocument &doc)

@@ -66,6 +66,18 @@ QString TributelConfig::defaultUrl(Servicio s)
         return serviceUrl(QStringLiteral("Wsfev1"), produccion,
             QStringLiteral("https://servicios1.afip.gov.ar/wsfev1/service.asmx"),
             QStringLiteral("https://wswhomo.afip.gov.ar/wsfev1/service.asmx"));
+    case Servicio::Wsfexv1:
+        return serviceUrl(QStringLiteral("Wsfexv1"), produccion,
+            QStringLiteral("https://servicios1.afip.gov.ar/wsfexv1/service.asmx"),
+            QStringLiteral("https://wswhomo.afip.gov.ar/wsfexv1/service.asmx"));
+    case Servicio::Wsbfev1:
+        return serviceUrl(QStringLiteral("Wsbfev1"), produccion,
+            QStringLiteral("https://servicios1.afip.gov.ar/wsbfev1/service.asmx"),
+            QStringLiteral("https://wswhomo.afip.gov.ar/wsbfev1/service.asmx"));
+    case Servicio::Wsmtxca:
+        return serviceUrl(QStringLiteral("Wsmtxca"), produccion,
+            QStringLiteral("https://serviciosjava.afip.gob.ar/wsmtxca/services/MTXCAService"),
+            QStringLiteral("https://fwshomo.afip.gov.ar/wsmtxca/services/MTXCAService"));
     }
     return {};
 }

@@ -4,12 +4,13 @@
 
 namespace tributel {
 
-enum class Servicio { Wsaa, Wsfev1 };
+enum class Servicio { Wsaa, Wsfev1, Wsfexv1, Wsbfev1, Wsmtxca };
 
 // Installation settings of the library, under Software\Tributel of the registry store:
 //   Ambiente            "homologacion" (default) or "produccion": which built-in address applies
-//   WsaaHomologacion, WsaaProduccion, Wsfev1Homologacion, Wsfev1Produccion   the agency's addresses
-//   WsaaURL, Wsfev1URL  when not empty, the built-in address whatever the environment
+//   <Servicio>Homologacion, <Servicio>Produccion   the agency's addresses, for Wsaa, Wsfev1,
+//                       Wsfexv1, Wsbfev1 and Wsmtxca
+//   <Servicio>URL       when not empty, the built-in address whatever the environment
 //   TimeoutConexion, TimeoutTotal   seconds (defaults 20 and 120)
 //   CifradoRelajado     host names, separated by ';', whose servers need OpenSSL's security
 //                       level 1 ("dh key too small"); verification stays on for them

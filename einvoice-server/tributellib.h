@@ -29,6 +29,10 @@ inline constexpr Guid IID_Iwsbfev1 { "{A5C9683D-3D72-4392-AD49-A4DFB83D8C63}" };
 inline constexpr Guid CLSID_wsmtxca { "{C3DD12A3-EAA2-4F45-8F5D-4A25CBD19838}" };
 inline constexpr Guid IID_Iwsmtxca { "{C297BD2B-A528-446B-BF55-FAF195383E0E}" };
 
+// The status of an authorisation whose request may have reached the agency without an answer
+// coming back: query the last authorised number before sending it again.
+inline constexpr HRESULT TRIBUTEL_E_RESULTADO_DESCONOCIDO = platform::com::hresultFrom(0x80040201u);
+
 inline constexpr Guid GUID_TipoComprobante { "{F1A1227C-36DF-4E9B-9DC0-E69C2CDB49A8}" };
 inline constexpr Guid GUID_UnidadesDeMedida { "{609BFB51-B39D-41EA-801F-203A024F7840}" };
 
@@ -156,6 +160,201 @@ struct Iwsfev1 : IDispatch
 
 protected:
     ~Iwsfev1() = default;
+};
+
+// Export vouchers (WSFEXv1). Member order is the table order.
+struct Iwsfexv1 : IDispatch
+{
+    virtual HRESULT AgregaFactura(double Id, const QString &Fecha_cbte, std::int32_t Tipo_cbte,
+        std::int32_t Punto_vta, double Cbte_nro, std::int32_t Tipo_expo,
+        const QString &Permiso_existente, std::int32_t Dst_cmp, const QString &Cliente,
+        double Cuit_pais_cliente, const QString &Domicilio_cliente, const QString &Id_impositivo,
+        const QString &Moneda_Id, double Moneda_ctz, const QString &Obs_comerciales,
+        double Imp_total, const QString &Obs, const QString &Forma_pago, const QString &Incoterms,
+        std::int32_t Idioma_cbte)
+        = 0;
+    virtual HRESULT login(const QString &Certificado, const QString &ClavePrivada,
+        const QString &URL, VariantBool *Resultado)
+        = 0;
+    virtual HRESULT Autorizar(VariantBool *Resultado) = 0;
+    virtual HRESULT get_ErrorCode(std::int32_t *Value) = 0;
+    virtual HRESULT get_ErrorDesc(QString *Value) = 0;
+    virtual HRESULT get_URL(QString *Value) = 0;
+    virtual HRESULT put_URL(const QString &Value) = 0;
+    virtual HRESULT get_CUIT(double *Value) = 0;
+    virtual HRESULT put_CUIT(double Value) = 0;
+    virtual HRESULT AutorizarRespuesta(QString *Cae, QString *Fch_venc_Cae, QString *Resultado,
+        QString *Reproceso, VariantBool *Result)
+        = 0;
+    virtual HRESULT RecuperaLastCMP(std::int32_t PtoVta, std::int32_t TipoComp, double *Cbte_nro,
+        QString *Cbte_fecha, VariantBool *Resultado)
+        = 0;
+    virtual HRESULT AgregaPermiso(const QString &Id_permiso, std::int32_t Dst_merc) = 0;
+    virtual HRESULT AgregaCompAsoc(
+        std::int32_t Cbte_tipo, std::int32_t Cbte_punto_vta, double Cbte_nro, double Cbte_cuit)
+        = 0;
+    virtual HRESULT AgregaItem(const QString &Pro_codigo, const QString &Pro_ds, double Pro_qty,
+        std::int32_t Pro_umed, double Pro_precio_uni, double Pro_total_item,
+        double Pro_bonificacion)
+        = 0;
+    virtual HRESULT get_Token(QString *Value) = 0;
+    virtual HRESULT put_Token(const QString &Value) = 0;
+    virtual HRESULT get_Sign(QString *Value) = 0;
+    virtual HRESULT put_Sign(const QString &Value) = 0;
+    virtual HRESULT get_XMLRequest(QString *Value) = 0;
+    virtual HRESULT get_XMLResponse(QString *Value) = 0;
+    virtual HRESULT SFRecuperaLastCMP(
+        std::int32_t PtoVta, std::int32_t TipoComp, VariantBool *Resultado)
+        = 0;
+    virtual HRESULT get_SFLastCMP(double *Value) = 0;
+    virtual HRESULT get_SFCAE(QString *Value) = 0;
+    virtual HRESULT get_SFVencimiento(QString *Value) = 0;
+    virtual HRESULT get_SFResultado(QString *Value) = 0;
+    virtual HRESULT get_SFReproceso(QString *Value) = 0;
+    virtual HRESULT SFCmpConsultar(
+        std::int32_t Tipo_cbte, std::int32_t Punto_vta, double cbt_nro, VariantBool *Resultado)
+        = 0;
+    virtual HRESULT get_SFCmpConsultarCAE(QString *Value) = 0;
+    virtual HRESULT get_SFCmpConsultarVencimiento(QString *Value) = 0;
+    virtual HRESULT UltimoIdTrans(double *Resultado, VariantBool *Res) = 0;
+    virtual HRESULT AutorizarRespuestaObs(QString *Value) = 0;
+    virtual HRESULT CmpConsultar(std::int32_t Tipo_cbte, std::int32_t Punto_vta, double cbt_nro,
+        QString *Cae, QString *Vencimiento, VariantBool *Resultado)
+        = 0;
+    virtual HRESULT SFUltimoIdTrans(VariantBool *Resultado) = 0;
+    virtual HRESULT get_SFLastId(double *Value) = 0;
+
+protected:
+    ~Iwsfexv1() = default;
+};
+
+// Fiscal-bond vouchers (WSBFEv1). Member order is the table order.
+struct Iwsbfev1 : IDispatch
+{
+    virtual HRESULT AgregaFactura(double Id, std::int32_t tipo_doc, double nro_doc,
+        std::int32_t Zona, std::int32_t Tipo_cbte, std::int32_t Punto_vta, double cbt_nro,
+        double Imp_total, double imp_tot_conc, double imp_neto, double impto_liq,
+        double impto_liq_rni, double imp_op_ex, double Imp_perc, double Imp_iibb,
+        double Imp_perc_mun, double Imp_internos, const QString &Imp_moneda_Id,
+        double Imp_moneda_ctz, const QString &Fecha_cbte)
+        = 0;
+    virtual HRESULT AgregaOpcional(const QString &Id, const QString &Valor) = 0;
+    virtual HRESULT AgregaItem(const QString &Pro_codigo_ncm, const QString &Pro_codigo_sec,
+        const QString &Pro_ds, double Pro_qty, std::int32_t Pro_umed, double Pro_precio_uni,
+        double Imp_bonif, double Imp_total, std::int32_t Iva_id)
+        = 0;
+    virtual HRESULT Autorizar(VariantBool *Resultado) = 0;
+    virtual HRESULT login(const QString &Certificado, const QString &ClavePrivada,
+        const QString &URL, VariantBool *Resultado)
+        = 0;
+    virtual HRESULT get_CUIT(double *Value) = 0;
+    virtual HRESULT put_CUIT(double Value) = 0;
+    virtual HRESULT get_URL(QString *Value) = 0;
+    virtual HRESULT put_URL(const QString &Value) = 0;
+    virtual HRESULT get_Token(QString *Value) = 0;
+    virtual HRESULT put_Token(const QString &Value) = 0;
+    virtual HRESULT get_Sign(QString *Value) = 0;
+    virtual HRESULT put_Sign(const QString &Value) = 0;
+    virtual HRESULT get_ErrorCode(std::int32_t *Value) = 0;
+    virtual HRESULT get_ErrorDesc(QString *Value) = 0;
+    virtual HRESULT Reset() = 0;
+    virtual HRESULT RecuperaLastCMP(std::int32_t Pto_venta, std::int32_t Tipo_cbte,
+        double *Cbte_nro, QString *Cbte_fecha, VariantBool *Resultado)
+        = 0;
+    virtual HRESULT SFRecuperaLastCMP(
+        std::int32_t Pto_venta, std::int32_t Tipo_cbte, VariantBool *Resultado)
+        = 0;
+    virtual HRESULT get_SFLastCMP(double *Value) = 0;
+    virtual HRESULT get_SFLastFecha(QString *Value) = 0;
+    virtual HRESULT RecuperaLastID(double *Id, VariantBool *Resultado) = 0;
+    virtual HRESULT SFRecuperaLastID(VariantBool *Resultado) = 0;
+    virtual HRESULT get_SFLastId(double *Value) = 0;
+    virtual HRESULT AutorizarRespuesta(QString *Cae, QString *Vencimiento, QString *Resultado,
+        QString *Reproceso, VariantBool *Result)
+        = 0;
+    virtual HRESULT get_SFCAE(QString *Value) = 0;
+    virtual HRESULT get_SFVencimiento(QString *Value) = 0;
+    virtual HRESULT get_SFResultado(QString *Value) = 0;
+    virtual HRESULT get_SFReproceso(QString *Value) = 0;
+    virtual HRESULT AutorizarRespuestaObs(QString *Value) = 0;
+    virtual HRESULT CmpConsultar(std::int32_t Tipo_cbte, std::int32_t Punto_vta, double cbt_nro,
+        QString *Cae, QString *Vencimiento, VariantBool *Resultado)
+        = 0;
+    virtual HRESULT SFCmpConsultar(
+        std::int32_t Tipo_cbte, std::int32_t Punto_vta, double Cbte_nro, VariantBool *Resultado)
+        = 0;
+    virtual HRESULT get_SFCmpConsultarCAE(QString *Value) = 0;
+    virtual HRESULT get_SFCmpConsultarVencimiento(QString *Value) = 0;
+    virtual HRESULT get_XMLRequest(QString *Value) = 0;
+    virtual HRESULT get_XMLResponse(QString *Value) = 0;
+
+protected:
+    ~Iwsbfev1() = default;
+};
+
+// Itemised vouchers (WSMTXCA). Member order is the table order.
+struct Iwsmtxca : IDispatch
+{
+    virtual HRESULT AgregaFactura(std::int32_t codigoTipoComprobante, std::int32_t numeroPuntoVenta,
+        double numeroComprobante, const QString &fechaEmision, std::int32_t codigoTipoDocumento,
+        double numeroDocumento, double importeGravado, double importeNoGravado,
+        double importeExento, double importeSubtotal, double importeOtrosTributos,
+        double importeTotal, const QString &codigoMoneda, double cotizacionMoneda,
+        const QString &observaciones, std::int32_t codigoConcepto,
+        const QString &fechaServicioDesde, const QString &fechaServicioHasta,
+        const QString &fechaVencimientoPago)
+        = 0;
+    virtual HRESULT login(const QString &Certificado, const QString &ClavePrivada,
+        const QString &URL, VariantBool *Resultado)
+        = 0;
+    virtual HRESULT AgregaTributo(
+        std::int32_t Id, const QString &Desc, double BaseImp, double Importe)
+        = 0;
+    virtual HRESULT AgregaIVA(std::int32_t codigo, double Importe) = 0;
+    virtual HRESULT AgregaCompAsoc(std::int32_t Tipo, std::int32_t PtoVta, double Nro) = 0;
+    virtual HRESULT AgregaItem(std::int32_t unidadesMtx, const QString &codigoMtx,
+        const QString &codigo, const QString &descripcion, double cantidad,
+        std::int32_t codigoUnidadMedida, double precioUnitario, double importeBonificacion,
+        std::int32_t codigoCondicionIVA, double importeIVA, double importeItem)
+        = 0;
+    virtual HRESULT Autorizar(VariantBool *Resultado) = 0;
+    virtual HRESULT AutorizarRespuesta(
+        QString *Cae, QString *Vencimiento, QString *Resultado, VariantBool *Res)
+        = 0;
+    virtual HRESULT get_ErrorCode(std::int32_t *Value) = 0;
+    virtual HRESULT get_ErrorDesc(QString *Value) = 0;
+    virtual HRESULT get_URL(QString *Value) = 0;
+    virtual HRESULT put_URL(const QString &Value) = 0;
+    virtual HRESULT get_CUIT(double *Value) = 0;
+    virtual HRESULT put_CUIT(double Value) = 0;
+    virtual HRESULT RecuperaLastCMP(
+        std::int32_t PtoVta, std::int32_t TipoComp, double *cmp, VariantBool *Resultado)
+        = 0;
+    virtual HRESULT AutorizarRespuestaObs(QString *Value) = 0;
+    virtual HRESULT get_Token(QString *Value) = 0;
+    virtual HRESULT put_Token(const QString &Value) = 0;
+    virtual HRESULT get_Sign(QString *Value) = 0;
+    virtual HRESULT put_Sign(const QString &Value) = 0;
+    virtual HRESULT SFCmpConsultar(
+        std::int32_t Tipo_cbte, std::int32_t Punto_vta, double cbt_nro, VariantBool *Resultado)
+        = 0;
+    virtual HRESULT get_SFCmpConsultarCAE(QString *Value) = 0;
+    virtual HRESULT get_SFCmpConsultarVencimiento(QString *Value) = 0;
+    virtual HRESULT SFRecuperaLastCMP(
+        std::int32_t PtoVta, std::int32_t TipoComp, VariantBool *Resultado)
+        = 0;
+    virtual HRESULT get_SFLastCMP(double *Value) = 0;
+    virtual HRESULT get_SFCAE(QString *Value) = 0;
+    virtual HRESULT get_SFVencimiento(QString *Value) = 0;
+    virtual HRESULT get_SFResultado(QString *Value) = 0;
+    virtual HRESULT CmpConsultar(std::int32_t Tipo_cbte, std::int32_t Punto_vta, double cbt_nro,
+        QString *Cae, QString *Vencimiento, VariantBool *Resultado)
+        = 0;
+    virtual HRESULT get_XMLRequest(QString *Value) = 0;
+    virtual HRESULT get_XMLResponse(QString *Value) = 0;
+
+protected:
+    ~Iwsmtxca() = default;
 };
 
 } // namespace tributel

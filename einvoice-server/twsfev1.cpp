@@ -1,7 +1,7 @@
 #include "einvoice-server/twsfev1.h"
 
 #include "einvoice-server/tributelconfig.h"
-#include "einvoice-server/twsaa.h"
+#include "einvoice-server/tservicio.h"
 #include "einvoice-server/typelibrary.h"
 
 #include <cmath>
@@ -97,15 +97,6 @@ QString Twsfev1::progId()
     return QStringLiteral("TributelLib.wsfev1");
 }
 
-std::int64_t Twsfev1::truncar(double v)
-{
-    // 2^63 is exactly representable; anything at or past it (or NaN) does not fit.
-    if (!(std::fabs(v) < 9223372036854775808.0))
-        throw TributelError(
-            QStringLiteral("El número %1 no es un entero válido").arg(v, 0, 'g', 17));
-    return static_cast<std::int64_t>(std::trunc(v));
-}
-
 FEAuthRequest Twsfev1::CompletarAuth() const
 {
     return FEAuthRequest { FToken, FSign, FCUIT };
@@ -162,9 +153,9 @@ HRESULT Twsfev1::AgregaFactura(std::int32_t Concepto, std::int32_t DocTipo, doub
         FECAEDetRequest d;
         d.Concepto = Concepto;
         d.DocTipo = DocTipo;
-        d.DocNro = truncar(DocNro);
-        d.CbteDesde = truncar(Cbtedesde);
-        d.CbteHasta = truncar(Cbtehasta);
+        d.DocNro = soap::truncar(DocNro);
+        d.CbteDesde = soap::truncar(Cbtedesde);
+        d.CbteHasta = soap::truncar(Cbtehasta);
         d.CbteFch = CbteFch;
         d.ImpTotal = Imptotal;
         d.ImpTotConc = ImpTotalConc;
@@ -209,7 +200,7 @@ HRESULT Twsfev1::AgregaTributo(
 HRESULT Twsfev1::AgregaCompAsoc(std::int32_t Tipo, std::int32_t PtoVta, double Nro)
 {
     return guard([&] {
-        const std::int64_t nro = truncar(Nro);
+        const std::int64_t nro = soap::truncar(Nro);
         append(ultimoDetalle().CbtesAsoc, CbteAsoc { Tipo, PtoVta, nro });
     });
 }
@@ -224,35 +215,9 @@ HRESULT Twsfev1::login(const QString &Certificado, const QString &ClavePrivada, 
 {
     return guard([&] {
         need(Resultado);
-        platform::com::ComPtr<Iwsaa> wsaa;
-        HRESULT hr = createLoginObject(reinterpret_cast<Iwsaa **>(wsaa.put()));
-        if (platform::com::failed(hr))
-            throw platform::com::ComError(
-                hr, QStringLiteral("No se pudo crear el objeto de login"));
-        auto check = [](HRESULT r) {
-            if (platform::com::failed(r)) {
-                platform::com::ErrorInfo info;
-                platform::com::GetErrorInfo(&info);
-                throw platform::com::ComError(r, info.description);
-            }
-        };
-        check(wsaa->put_CUIT(QString::number(FCUIT)));
-        VariantBool ok = platform::com::VARIANT_FALSE;
-        check(wsaa->login(Certificado, ClavePrivada, URL, QStringLiteral("wsfe"), &ok));
-        QString desc;
-        check(wsaa->get_ErrorDesc(&desc));
-        if (ok) {
-            check(wsaa->get_Token(&FToken));
-            check(wsaa->get_Sign(&FSign));
-            if (!desc.isEmpty()) // a warning of a login that worked (key file permissions)
-                FErrorDesc = desc;
-        } else {
-            check(wsaa->get_ErrorCode(&FErrorCode));
-            FErrorDesc = desc;
-        }
-        check(wsaa->get_XMLRequest(&FXmlRequest));
-        check(wsaa->get_XMLResponse(&FxmlResponse));
-        *Resultado = ok;
+        *Resultado = toVariantBool(loginServicio(QString::number(FCUIT), Certificado, ClavePrivada,
+            URL, QStringLiteral("wsfe"), FToken, FSign, FErrorCode, FErrorDesc, &FXmlRequest,
+            &FxmlResponse));
     });
 }
 
@@ -260,23 +225,24 @@ HRESULT Twsfev1::Autorizar(std::int32_t ptoVenta, TipoComprobante CbteTipo, Vari
 {
     return guard([&] {
         need(Resultado);
-        const bool sinDetalles = !CAESolicitar || !CAESolicitar->FeCAEReq
-            || !CAESolicitar->FeCAEReq->FeDetReq || CAESolicitar->FeCAEReq->FeDetReq->empty();
-        if (sinDetalles) {
-            // Nothing to authorise: say so instead of sending an empty request.
+        if (!CAESolicitar) {
+            // Nothing was ever started: say so instead of sending an empty request. A request
+            // emptied by Reset is sent as it is (no details, CantReg 0).
             FErrorCode = -1;
             FErrorDesc = QStringLiteral("No hay comprobantes para autorizar: llame a AgregaFactura "
                                         "antes de Autorizar");
             *Resultado = platform::com::VARIANT_FALSE;
             return;
         }
+        if (!CAESolicitar->FeCAEReq->FeDetReq)
+            CAESolicitar->FeCAEReq->FeDetReq.emplace();
         CAESolicitar->Auth = CompletarAuth();
         FECAECabRequest &cab = CAESolicitar->FeCAEReq->FeCabReq.emplace();
         cab.PtoVta = ptoVenta;
         cab.CbteTipo = std::int32_t(CbteTipo);
         cab.CantReg = std::int32_t(CAESolicitar->FeCAEReq->FeDetReq->size());
-        auto answer
-            = std::make_unique<Answer<FECAEResponse>>(Fwsfev1.FECAESolicitar(*CAESolicitar));
+        auto answer = std::make_unique<Answer<FECAEResponse>>(
+            authorisationCall([&] { return Fwsfev1.FECAESolicitar(*CAESolicitar); }));
         if (!answer->Result)
             throw TributelError(QStringLiteral("La respuesta de FECAESolicitar no trae resultado"));
         CAESolicitarResponse = std::move(answer);
@@ -384,7 +350,7 @@ HRESULT Twsfev1::get_CUIT(double *Value)
 
 HRESULT Twsfev1::put_CUIT(double Value)
 {
-    return guard([&] { FCUIT = truncar(Value); });
+    return guard([&] { FCUIT = soap::truncar(Value); });
 }
 
 HRESULT Twsfev1::get_XMLRequest(QString *Value)

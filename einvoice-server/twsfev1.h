@@ -86,9 +86,6 @@ public:
         VariantBool *Resultado) override;
     HRESULT AutorizarRespuestaObsCode(std::int32_t Indice, QString *Code) override;
 
-    // Truncates toward zero to a 64-bit integer; raises for values that do not fit.
-    static std::int64_t truncar(double v);
-
 private:
     wsfev1::FEAuthRequest CompletarAuth() const;
     // The outcome rule: true without errors, else the first error goes to ErrorCode/ErrorDesc.

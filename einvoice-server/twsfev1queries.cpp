@@ -115,7 +115,7 @@ bool Twsfev1::doCmpConsultar(
     vencimiento.clear();
     FECompConsultarReq req;
     req.Auth = CompletarAuth();
-    req.FeCompConsReq = FECompConsultaReq { tipo, truncar(nro), ptoVta };
+    req.FeCompConsReq = FECompConsultaReq { tipo, soap::truncar(nro), ptoVta };
     const auto answer = Fwsfev1.FECompConsultar(req);
     const auto &r = result(answer, "FECompConsultar");
     if (!AsignarError(r.Errors))
@@ -251,7 +251,7 @@ HRESULT Twsfev1::CAEAInformar(
                 a.CAEA = Cae;
                 body.FeDetReq->push_back(std::move(a));
             }
-        const auto answer = Fwsfev1.FECAEARegInformativo(req);
+        const auto answer = authorisationCall([&] { return Fwsfev1.FECAEARegInformativo(req); });
         *Resultado = toVariantBool(AsignarError(result(answer, "FECAEARegInformativo").Errors));
     });
 }

@@ -147,6 +147,206 @@ InterfaceDesc makeIwsfev1()
     return d;
 }
 
+InterfaceDesc makeIwsfexv1()
+{
+    InterfaceDesc d;
+    d.name = QStringLiteral("Iwsfexv1");
+    d.iid = IID_Iwsfexv1;
+    d.help = QStringLiteral("Dispatch interface for wsfexv1 Object");
+    d.funcs = {
+        method("AgregaFactura", 101,
+            { in("Id", Dbl), in("Fecha_cbte", Text), in("Tipo_cbte", Int), in("Punto_vta", Int),
+                in("Cbte_nro", Dbl), in("Tipo_expo", Int), in("Permiso_existente", Text),
+                in("Dst_cmp", Int), in("Cliente", Text), in("Cuit_pais_cliente", Dbl),
+                in("Domicilio_cliente", Text), in("Id_impositivo", Text), in("Moneda_Id", Text),
+                in("Moneda_ctz", Dbl), in("Obs_comerciales", Text), in("Imp_total", Dbl),
+                in("Obs", Text), in("Forma_pago", Text), in("Incoterms", Text),
+                in("Idioma_cbte", Int) }),
+        method("login", 102,
+            { in("Certificado", Text), in("ClavePrivada", Text), in("URL", Text),
+                ret("Resultado", Bool) }),
+        method("Autorizar", 103, { ret("Resultado", Bool) }),
+        get("ErrorCode", 104, Int),
+        get("ErrorDesc", 105, Text),
+        get("URL", 107, Text),
+        put("URL", 107, Text),
+        get("CUIT", 108, Dbl),
+        put("CUIT", 108, Dbl),
+        method("AutorizarRespuesta", 110,
+            { out("Cae", Text), out("Fch_venc_Cae", Text), out("Resultado", Text),
+                out("Reproceso", Text), ret("Result", Bool) }),
+        method("RecuperaLastCMP", 111,
+            { in("PtoVta", Int), in("TipoComp", Int), out("Cbte_nro", Dbl), out("Cbte_fecha", Text),
+                ret("Resultado", Bool) }),
+        method("AgregaPermiso", 112, { in("Id_permiso", Text), in("Dst_merc", Int) }),
+        method("AgregaCompAsoc", 113,
+            { in("Cbte_tipo", Int), in("Cbte_punto_vta", Int), in("Cbte_nro", Dbl),
+                in("Cbte_cuit", Dbl) }),
+        method("AgregaItem", 114,
+            { in("Pro_codigo", Text), in("Pro_ds", Text), in("Pro_qty", Dbl), in("Pro_umed", Int),
+                in("Pro_precio_uni", Dbl), in("Pro_total_item", Dbl),
+                in("Pro_bonificacion", Dbl) }),
+        get("Token", 201, Text),
+        put("Token", 201, Text),
+        get("Sign", 202, Text),
+        put("Sign", 202, Text),
+        get("XMLRequest", 203, Text),
+        get("XMLResponse", 204, Text),
+        method("SFRecuperaLastCMP", 219,
+            { in("PtoVta", Int), in("TipoComp", Int), ret("Resultado", Bool) }),
+        get("SFLastCMP", 220, Dbl),
+        get("SFCAE", 216, Text),
+        get("SFVencimiento", 217, Text),
+        get("SFResultado", 218, Text),
+        get("SFReproceso", 224, Text),
+        method("SFCmpConsultar", 221,
+            { in("Tipo_cbte", Int), in("Punto_vta", Int), in("cbt_nro", Dbl),
+                ret("Resultado", Bool) }),
+        get("SFCmpConsultarCAE", 222, Text),
+        get("SFCmpConsultarVencimiento", 225, Text),
+        method("UltimoIdTrans", 115, { out("Resultado", Dbl), ret("Res", Bool) }),
+        method("AutorizarRespuestaObs", 205, { ret("Value", Text) }),
+        method("CmpConsultar", 228,
+            { in("Tipo_cbte", Int), in("Punto_vta", Int), in("cbt_nro", Dbl), out("Cae", Text),
+                out("Vencimiento", Text), ret("Resultado", Bool) }),
+        method("SFUltimoIdTrans", 230, { ret("Resultado", Bool) }),
+        get("SFLastId", 229, Dbl),
+    };
+    return d;
+}
+
+InterfaceDesc makeIwsbfev1()
+{
+    InterfaceDesc d;
+    d.name = QStringLiteral("Iwsbfev1");
+    d.iid = IID_Iwsbfev1;
+    d.funcs = {
+        method("AgregaFactura", 201,
+            { in("Id", Dbl), in("tipo_doc", Int), in("nro_doc", Dbl), in("Zona", Int),
+                in("Tipo_cbte", Int), in("Punto_vta", Int), in("cbt_nro", Dbl),
+                in("Imp_total", Dbl), in("imp_tot_conc", Dbl), in("imp_neto", Dbl),
+                in("impto_liq", Dbl), in("impto_liq_rni", Dbl), in("imp_op_ex", Dbl),
+                in("Imp_perc", Dbl), in("Imp_iibb", Dbl), in("Imp_perc_mun", Dbl),
+                in("Imp_internos", Dbl), in("Imp_moneda_Id", Text), in("Imp_moneda_ctz", Dbl),
+                in("Fecha_cbte", Text) }),
+        method("AgregaOpcional", 202, { in("Id", Text), in("Valor", Text) }),
+        method("AgregaItem", 203,
+            { in("Pro_codigo_ncm", Text), in("Pro_codigo_sec", Text), in("Pro_ds", Text),
+                in("Pro_qty", Dbl), in("Pro_umed", Int), in("Pro_precio_uni", Dbl),
+                in("Imp_bonif", Dbl), in("Imp_total", Dbl), in("Iva_id", Int) }),
+        method("Autorizar", 204, { ret("Resultado", Bool) }),
+        method("login", 205,
+            { in("Certificado", Text), in("ClavePrivada", Text), in("URL", Text),
+                ret("Resultado", Bool) }),
+        get("CUIT", 206, Dbl),
+        put("CUIT", 206, Dbl),
+        get("URL", 207, Text),
+        put("URL", 207, Text),
+        get("Token", 208, Text),
+        put("Token", 208, Text),
+        get("Sign", 209, Text),
+        put("Sign", 209, Text),
+        get("ErrorCode", 210, Int),
+        get("ErrorDesc", 211, Text),
+        method("Reset", 212, {}),
+        method("RecuperaLastCMP", 213,
+            { in("Pto_venta", Int), in("Tipo_cbte", Int), out("Cbte_nro", Dbl),
+                out("Cbte_fecha", Text), ret("Resultado", Bool) }),
+        method("SFRecuperaLastCMP", 214,
+            { in("Pto_venta", Int), in("Tipo_cbte", Int), ret("Resultado", Bool) }),
+        get("SFLastCMP", 215, Dbl),
+        get("SFLastFecha", 216, Text),
+        method("RecuperaLastID", 217, { out("Id", Dbl), ret("Resultado", Bool) }),
+        method("SFRecuperaLastID", 219, { ret("Resultado", Bool) }),
+        get("SFLastId", 218, Dbl),
+        method("AutorizarRespuesta", 220,
+            { out("Cae", Text), out("Vencimiento", Text), out("Resultado", Text),
+                out("Reproceso", Text), ret("Result", Bool) }),
+        get("SFCAE", 222, Text),
+        get("SFVencimiento", 223, Text),
+        get("SFResultado", 224, Text),
+        get("SFReproceso", 225, Text),
+        method("AutorizarRespuestaObs", 226, { ret("Value", Text) }),
+        method("CmpConsultar", 227,
+            { in("Tipo_cbte", Int), in("Punto_vta", Int), in("cbt_nro", Dbl), out("Cae", Text),
+                out("Vencimiento", Text), ret("Resultado", Bool) }),
+        method("SFCmpConsultar", 228,
+            { in("Tipo_cbte", Int), in("Punto_vta", Int), in("Cbte_nro", Dbl),
+                ret("Resultado", Bool) }),
+        get("SFCmpConsultarCAE", 229, Text),
+        get("SFCmpConsultarVencimiento", 230, Text),
+        get("XMLRequest", 231, Text),
+        get("XMLResponse", 232, Text),
+    };
+    return d;
+}
+
+InterfaceDesc makeIwsmtxca()
+{
+    InterfaceDesc d;
+    d.name = QStringLiteral("Iwsmtxca");
+    d.iid = IID_Iwsmtxca;
+    d.help = QStringLiteral("Dispatch interface for wsmtxca Object");
+    d.funcs = {
+        method("AgregaFactura", 101,
+            { in("codigoTipoComprobante", Int), in("numeroPuntoVenta", Int),
+                in("numeroComprobante", Dbl), in("fechaEmision", Text),
+                in("codigoTipoDocumento", Int), in("numeroDocumento", Dbl),
+                in("importeGravado", Dbl), in("importeNoGravado", Dbl), in("importeExento", Dbl),
+                in("importeSubtotal", Dbl), in("importeOtrosTributos", Dbl),
+                in("importeTotal", Dbl), in("codigoMoneda", Text), in("cotizacionMoneda", Dbl),
+                in("observaciones", Text), in("codigoConcepto", Int),
+                in("fechaServicioDesde", Text), in("fechaServicioHasta", Text),
+                in("fechaVencimientoPago", Text) }),
+        method("login", 102,
+            { in("Certificado", Text), in("ClavePrivada", Text), in("URL", Text),
+                ret("Resultado", Bool) }),
+        method("AgregaTributo", 208,
+            { in("Id", Int), in("Desc", Text), in("BaseImp", Dbl), in("Importe", Dbl) }),
+        method("AgregaIVA", 209, { in("codigo", Int), in("Importe", Dbl) }),
+        method("AgregaCompAsoc", 210, { in("Tipo", Int), in("PtoVta", Int), in("Nro", Dbl) }),
+        method("AgregaItem", 201,
+            { in("unidadesMtx", Int), in("codigoMtx", Text), in("codigo", Text),
+                in("descripcion", Text), in("cantidad", Dbl), in("codigoUnidadMedida", Int),
+                in("precioUnitario", Dbl), in("importeBonificacion", Dbl),
+                in("codigoCondicionIVA", Int), in("importeIVA", Dbl), in("importeItem", Dbl) }),
+        method("Autorizar", 103, { ret("Resultado", Bool) }),
+        method("AutorizarRespuesta", 110,
+            { out("Cae", Text), out("Vencimiento", Text), out("Resultado", Text),
+                ret("Res", Bool) }),
+        get("ErrorCode", 104, Int),
+        get("ErrorDesc", 105, Text),
+        get("URL", 107, Text),
+        put("URL", 107, Text),
+        get("CUIT", 108, Dbl),
+        put("CUIT", 108, Dbl),
+        method("RecuperaLastCMP", 112,
+            { in("PtoVta", Int), in("TipoComp", Int), out("cmp", Dbl), ret("Resultado", Bool) }),
+        method("AutorizarRespuestaObs", 202, { ret("Value", Text) }),
+        get("Token", 203, Text),
+        put("Token", 203, Text),
+        get("Sign", 204, Text),
+        put("Sign", 204, Text),
+        method("SFCmpConsultar", 218,
+            { in("Tipo_cbte", Int), in("Punto_vta", Int), in("cbt_nro", Dbl),
+                ret("Resultado", Bool) }),
+        get("SFCmpConsultarCAE", 219, Text),
+        get("SFCmpConsultarVencimiento", 220, Text),
+        method("SFRecuperaLastCMP", 221,
+            { in("PtoVta", Int), in("TipoComp", Int), ret("Resultado", Bool) }),
+        get("SFLastCMP", 222, Dbl),
+        get("SFCAE", 223, Text),
+        get("SFVencimiento", 224, Text),
+        get("SFResultado", 225, Text),
+        method("CmpConsultar", 228,
+            { in("Tipo_cbte", Int), in("Punto_vta", Int), in("cbt_nro", Dbl), out("Cae", Text),
+                out("Vencimiento", Text), ret("Resultado", Bool) }),
+        get("XMLRequest", 229, Text),
+        get("XMLResponse", 230, Text),
+    };
+    return d;
+}
+
 TypeLibDesc makeLib()
 {
     TypeLibDesc lib;
@@ -155,13 +355,14 @@ TypeLibDesc makeLib()
     lib.major = TributelLibMajorVersion;
     lib.minor = TributelLibMinorVersion;
     lib.lcid = 1033;
-    // Type library order. The classes whose interfaces have no description yet are not served.
+    // Type library order.
     lib.coclasses = {
         { QStringLiteral("wsaa"), CLSID_wsaa, QString(), &iwsaaDesc() },
-        { QStringLiteral("wsfexv1"), CLSID_wsfexv1, QString(), nullptr },
+        { QStringLiteral("wsfexv1"), CLSID_wsfexv1, QString(), &iwsfexv1Desc() },
         { QStringLiteral("wsfev1"), CLSID_wsfev1, QString(), &iwsfev1Desc() },
-        { QStringLiteral("wsbfev1"), CLSID_wsbfev1, QString(), nullptr },
-        { QStringLiteral("wsmtxca"), CLSID_wsmtxca, QStringLiteral("wsmtxca Object"), nullptr },
+        { QStringLiteral("wsbfev1"), CLSID_wsbfev1, QString(), &iwsbfev1Desc() },
+        { QStringLiteral("wsmtxca"), CLSID_wsmtxca, QStringLiteral("wsmtxca Object"),
+            &iwsmtxcaDesc() },
     };
     lib.enums = {
         { QStringLiteral("TipoComprobante"), GUID_TipoComprobante,
@@ -187,6 +388,24 @@ const InterfaceDesc &iwsaaDesc()
 const InterfaceDesc &iwsfev1Desc()
 {
     static const InterfaceDesc d = makeIwsfev1();
+    return d;
+}
+
+const InterfaceDesc &iwsfexv1Desc()
+{
+    static const InterfaceDesc d = makeIwsfexv1();
+    return d;
+}
+
+const InterfaceDesc &iwsbfev1Desc()
+{
+    static const InterfaceDesc d = makeIwsbfev1();
+    return d;
+}
+
+const InterfaceDesc &iwsmtxcaDesc()
+{
+    static const InterfaceDesc d = makeIwsmtxca();
     return d;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "einvoice-server/soapmessage.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -10,17 +12,9 @@
 // element is a std::optional: written only when present (and, for texts, not empty).
 namespace tributel::wsfev1 {
 
-template <typename T> using Opt = std::optional<T>;
-template <typename T> using List = std::optional<std::vector<T>>;
-
-// Appends to an optional list, creating it on first use.
-template <typename T> T &append(List<T> &list, T entry = {})
-{
-    if (!list)
-        list.emplace();
-    list->push_back(std::move(entry));
-    return list->back();
-}
+using soap::append;
+using soap::List;
+using soap::Opt;
 
 struct FEAuthRequest
 {
@@ -247,25 +241,48 @@ struct Cotizacion
 
 using FECotizacionResponse = ResultGetResponse<Opt<Cotizacion>>;
 
-struct Moneda
+// An entry of a parameter list: an id, a description and the validity dates.
+template <typename IdT> struct ParamTipo
 {
-    Opt<QString> Id;
+    IdT Id {};
     Opt<QString> Desc;
     Opt<QString> FchDesde;
     Opt<QString> FchHasta;
 };
-
+using Moneda = ParamTipo<QString>;
+using ConceptoTipo = ParamTipo<std::int32_t>;
 using MonedaResponse = ResultGetResponse<List<Moneda>>;
 
-struct ConceptoTipo
-{
-    std::int32_t Id = 0;
-    Opt<QString> Desc;
-    Opt<QString> FchDesde;
-    Opt<QString> FchHasta;
-};
-
 using ConceptoTipoResponse = ResultGetResponse<List<ConceptoTipo>>;
+
+using TributoTipo = ParamTipo<std::int16_t>;
+using IvaTipo = ParamTipo<QString>;
+using OpcionalTipo = ParamTipo<QString>;
+using CbteTipo = ParamTipo<std::int32_t>;
+using DocTipo = ParamTipo<std::int32_t>;
+
+using FETributoResponse = ResultGetResponse<List<TributoTipo>>;
+using IvaTipoResponse = ResultGetResponse<List<IvaTipo>>;
+using OpcionalTipoResponse = ResultGetResponse<List<OpcionalTipo>>;
+using CbteTipoResponse = ResultGetResponse<List<CbteTipo>>;
+using DocTipoResponse = ResultGetResponse<List<DocTipo>>;
+
+struct PtoVenta
+{
+    std::int32_t Nro = 0;
+    Opt<QString> EmisionTipo;
+    Opt<QString> Bloqueado;
+    Opt<QString> FchBaja;
+};
+using FEPtoVentaResponse = ResultGetResponse<List<PtoVenta>>;
+
+// The most vouchers one authorisation request may carry.
+struct FERegXReqResponse
+{
+    std::int32_t RegXReq = 0;
+    List<Err> Errors;
+    List<Evt> Events;
+};
 
 // Request wrappers (the element is named after the operation).
 struct PFECAESolicitar

@@ -1,7 +1,6 @@
 #include "einvoice-server/wsfev1service.h"
 
-#include <QLocale>
-#include <cmath>
+#include "einvoice-server/soapmessage.h"
 
 namespace tributel::wsfev1 {
 
@@ -9,42 +8,14 @@ namespace {
 
 const QString kNs = QStringLiteral("http://ar.gov.afip.dif.FEV1/");
 
-// ---- writing -------------------------------------------------------------------------------
+using soap::integer;
+using soap::readList;
+using soap::real;
+using soap::text;
+using soap::writeList;
+using soap::Writer;
 
-class Writer
-{
-public:
-    explicit Writer(QXmlStreamWriter &w)
-        : m_w(w)
-    { }
-
-    // Children are unprefixed: they take the default namespace declared on the operation.
-    void begin(const char *name) { m_w.writeStartElement(QLatin1String(name)); }
-    void end() { m_w.writeEndElement(); }
-    void text(const char *name, const QString &v) { m_w.writeTextElement(QLatin1String(name), v); }
-    // Empty texts are left out like absent ones (the binding sends no empty nodes).
-    void text(const char *name, const Opt<QString> &v)
-    {
-        if (v && !v->isEmpty())
-            text(name, *v);
-    }
-    void number(const char *name, std::int64_t v) { text(name, QString::number(v)); }
-    void number(const char *name, double v) { text(name, formatDouble(v)); }
-    void number(const char *name, std::int32_t v) { number(name, std::int64_t(v)); }
-    void number(const char *name, std::int16_t v) { number(name, std::int64_t(v)); }
-
-    static QString formatDouble(double v)
-    {
-        if (std::isnan(v))
-            return QStringLiteral("NaN");
-        if (std::isinf(v))
-            return v > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
-        return QString::number(v, 'f', QLocale::FloatingPointShortest);
-    }
-
-private:
-    QXmlStreamWriter &m_w;
-};
+const soap::Binding kBinding { kNs, true, false };
 
 void write(Writer &w, const char *name, const FEAuthRequest &a)
 {
@@ -67,17 +38,6 @@ void write(Writer &w, const char *name, const FECabRequest &c)
     w.number("CantReg", c.CantReg);
     w.number("PtoVta", c.PtoVta);
     w.number("CbteTipo", c.CbteTipo);
-    w.end();
-}
-
-template <typename T, typename F>
-void writeList(Writer &w, const char *listName, const List<T> &list, F &&entry)
-{
-    if (!list)
-        return;
-    w.begin(listName);
-    for (const T &e : *list)
-        entry(e);
     w.end();
 }
 
@@ -133,70 +93,8 @@ void writeDetailBody(Writer &w, const FEDetRequest &d)
 
 QByteArray envelope(const QString &operation, const std::function<void(Writer &)> &body)
 {
-    return SoapClient::envelope([&](QXmlStreamWriter &x) {
-        x.writeStartElement(operation);
-        x.writeAttribute(QStringLiteral("xmlns"), kNs);
-        Writer w(x);
-        body(w);
-        x.writeEndElement();
-    });
-}
-
-// ---- reading -------------------------------------------------------------------------------
-
-[[noreturn]] void unreadable(const QDomElement &e)
-{
-    throw TributelError(QStringLiteral("La respuesta del servicio no se puede leer: <%1> \"%2\"")
-                            .arg(e.localName(), e.text()));
-}
-
-Opt<QString> text(const QDomElement &parent, const char *name)
-{
-    const QDomElement e = childElement(parent, QLatin1String(name));
-    if (e.isNull())
-        return std::nullopt;
-    return e.text();
-}
-
-template <typename T> T integer(const QDomElement &parent, const char *name)
-{
-    const QDomElement e = childElement(parent, QLatin1String(name));
-    if (e.isNull())
-        return 0;
-    bool ok = false;
-    const qlonglong v = e.text().trimmed().toLongLong(&ok);
-    if (!ok || v < std::numeric_limits<T>::min() || v > std::numeric_limits<T>::max())
-        unreadable(e);
-    return T(v);
-}
-
-double real(const QDomElement &parent, const char *name)
-{
-    const QDomElement e = childElement(parent, QLatin1String(name));
-    if (e.isNull())
-        return 0;
-    const QString t = e.text().trimmed();
-    if (t == QLatin1String("INF"))
-        return HUGE_VAL;
-    if (t == QLatin1String("-INF"))
-        return -HUGE_VAL;
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    if (!ok)
-        unreadable(e);
-    return v;
-}
-
-template <typename T, typename F>
-List<T> readList(const QDomElement &parent, const char *listName, const char *entryName, F &&read)
-{
-    const QDomElement l = childElement(parent, QLatin1String(listName));
-    if (l.isNull())
-        return std::nullopt;
-    std::vector<T> out;
-    for (const QDomElement &e : childElements(l, QLatin1String(entryName)))
-        out.push_back(read(e));
-    return out;
+    SoapClient client;
+    return soap::operationEnvelope(client, kBinding, operation, body);
 }
 
 CodeMsg readCodeMsg(const QDomElement &e)
@@ -289,14 +187,11 @@ R readAuthorisation(const QDomElement &r, const char *detailName, F &&readExtra)
 }
 
 // Sends one operation and hands back its "...Result" element (null when absent).
-QDomElement callOperation(
-    SoapClient &client, const QString &operation, const QByteArray &envelope, QDomDocument &holder)
+QDomElement callOperation(SoapClient &client, const QString &operation,
+    const std::function<void(Writer &)> &body, QDomDocument &holder)
 {
-    holder = client.call(envelope, kNs + operation);
-    const QDomElement wrapper = soapBodyChild(holder);
-    if (wrapper.localName() != operation + QLatin1String("Response"))
-        throw TributelError(QStringLiteral("Respuesta inesperada del servicio a %1: <%2>")
-                                .arg(operation, wrapper.localName()));
+    const QDomElement wrapper = soap::callOperation(client, kBinding, operation, operation,
+        operation + QLatin1String("Response"), body, holder);
     return childElement(wrapper, operation + QLatin1String("Result"));
 }
 
@@ -305,7 +200,7 @@ Answer<T> run(SoapClient &client, const QString &operation,
     const std::function<void(Writer &)> &body, F &&read)
 {
     QDomDocument doc;
-    const QDomElement r = callOperation(client, operation, envelope(operation, body), doc);
+    const QDomElement r = callOperation(client, operation, body, doc);
     Answer<T> a;
     if (!r.isNull())
         a.Result = read(r);
@@ -541,34 +436,100 @@ Answer<FECotizacionResponse> Iwsfev1Soap::FEParamGetCotizacion(const FEParamGetC
         });
 }
 
-Answer<MonedaResponse> Iwsfev1Soap::FEParamGetTiposMonedas(const FEAuthRequest &auth)
+namespace {
+
+// An operation whose request is the authentication block alone.
+template <typename T, typename F>
+Answer<T> authOnly(SoapClient &client, const char *operation, const FEAuthRequest &auth, F &&read)
 {
-    return run<MonedaResponse>(
-        m_client, QStringLiteral("FEParamGetTiposMonedas"),
-        [&](Writer &w) { write(w, "Auth", auth); },
-        [](const QDomElement &r) {
-            MonedaResponse res;
-            res.ResultGet = readList<Moneda>(r, "ResultGet", "Moneda", [](const QDomElement &e) {
-                return Moneda { text(e, "Id"), text(e, "Desc"), text(e, "FchDesde"),
-                    text(e, "FchHasta") };
-            });
+    return run<T>(
+        client, QLatin1String(operation), [&](Writer &w) { write(w, "Auth", auth); },
+        [&](const QDomElement &r) {
+            T res;
+            read(r, res);
             return withMessages(r, res);
         });
 }
 
+// A parameter list of ids, descriptions and validity dates.
+template <typename IdT, typename R>
+Answer<R> paramList(
+    SoapClient &client, const char *operation, const char *entry, const FEAuthRequest &auth)
+{
+    return authOnly<R>(client, operation, auth, [entry](const QDomElement &r, R &res) {
+        res.ResultGet = readList<ParamTipo<IdT>>(r, "ResultGet", entry, [](const QDomElement &e) {
+            ParamTipo<IdT> t;
+            if constexpr (std::is_same_v<IdT, QString>)
+                t.Id = text(e, "Id").value_or(QString());
+            else
+                t.Id = integer<IdT>(e, "Id");
+            t.Desc = text(e, "Desc");
+            t.FchDesde = text(e, "FchDesde");
+            t.FchHasta = text(e, "FchHasta");
+            return t;
+        });
+    });
+}
+
+} // namespace
+
+Answer<FERegXReqResponse> Iwsfev1Soap::FECompTotXRequest(const FEAuthRequest &auth)
+{
+    return authOnly<FERegXReqResponse>(
+        m_client, "FECompTotXRequest", auth, [](const QDomElement &r, FERegXReqResponse &res) {
+            res.RegXReq = integer<std::int32_t>(r, "RegXReq");
+        });
+}
+
+Answer<MonedaResponse> Iwsfev1Soap::FEParamGetTiposMonedas(const FEAuthRequest &auth)
+{
+    return paramList<QString, MonedaResponse>(m_client, "FEParamGetTiposMonedas", "Moneda", auth);
+}
+
 Answer<ConceptoTipoResponse> Iwsfev1Soap::FEParamGetTiposConcepto(const FEAuthRequest &auth)
 {
-    return run<ConceptoTipoResponse>(
-        m_client, QStringLiteral("FEParamGetTiposConcepto"),
-        [&](Writer &w) { write(w, "Auth", auth); },
-        [](const QDomElement &r) {
-            ConceptoTipoResponse res;
+    return paramList<std::int32_t, ConceptoTipoResponse>(
+        m_client, "FEParamGetTiposConcepto", "ConceptoTipo", auth);
+}
+
+Answer<FETributoResponse> Iwsfev1Soap::FEParamGetTiposTributos(const FEAuthRequest &auth)
+{
+    return paramList<std::int16_t, FETributoResponse>(
+        m_client, "FEParamGetTiposTributos", "TributoTipo", auth);
+}
+
+Answer<IvaTipoResponse> Iwsfev1Soap::FEParamGetTiposIva(const FEAuthRequest &auth)
+{
+    return paramList<QString, IvaTipoResponse>(m_client, "FEParamGetTiposIva", "IvaTipo", auth);
+}
+
+Answer<OpcionalTipoResponse> Iwsfev1Soap::FEParamGetTiposOpcional(const FEAuthRequest &auth)
+{
+    return paramList<QString, OpcionalTipoResponse>(
+        m_client, "FEParamGetTiposOpcional", "OpcionalTipo", auth);
+}
+
+Answer<CbteTipoResponse> Iwsfev1Soap::FEParamGetTiposCbte(const FEAuthRequest &auth)
+{
+    return paramList<std::int32_t, CbteTipoResponse>(
+        m_client, "FEParamGetTiposCbte", "CbteTipo", auth);
+}
+
+Answer<DocTipoResponse> Iwsfev1Soap::FEParamGetTiposDoc(const FEAuthRequest &auth)
+{
+    return paramList<std::int32_t, DocTipoResponse>(
+        m_client, "FEParamGetTiposDoc", "DocTipo", auth);
+}
+
+Answer<FEPtoVentaResponse> Iwsfev1Soap::FEParamGetPtosVenta(const FEAuthRequest &auth)
+{
+    return authOnly<FEPtoVentaResponse>(
+        m_client, "FEParamGetPtosVenta", auth, [](const QDomElement &r, FEPtoVentaResponse &res) {
             res.ResultGet
-                = readList<ConceptoTipo>(r, "ResultGet", "ConceptoTipo", [](const QDomElement &e) {
-                      return ConceptoTipo { integer<std::int32_t>(e, "Id"), text(e, "Desc"),
-                          text(e, "FchDesde"), text(e, "FchHasta") };
+                = readList<PtoVenta>(r, "ResultGet", "PtoVenta", [](const QDomElement &e) {
+                      return PtoVenta { integer<std::int32_t>(e, "Nro"), text(e, "EmisionTipo"),
+                          text(e, "Bloqueado"), text(e, "FchBaja") };
                   });
-            return withMessages(r, res);
         });
 }
 

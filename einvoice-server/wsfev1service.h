@@ -18,6 +18,7 @@ public:
     { }
 
     Answer<FECAEResponse> FECAESolicitar(const PFECAESolicitar &req);
+    Answer<FERegXReqResponse> FECompTotXRequest(const FEAuthRequest &auth);
     Answer<DummyResponse> FEDummy();
     Answer<FERecuperaLastCbteResponse> FECompUltimoAutorizado(const FECompUltimoAutorizadoReq &req);
     Answer<FECompConsultaResponse> FECompConsultar(const FECompConsultarReq &req);
@@ -28,8 +29,14 @@ public:
         const FECAEASinMovimientoReq &req);
     Answer<FECAEASinMovResponse> FECAEASinMovimientoInformar(const FECAEASinMovimientoReq &req);
     Answer<FECotizacionResponse> FEParamGetCotizacion(const FEParamGetCotizacionReq &req);
+    Answer<FETributoResponse> FEParamGetTiposTributos(const FEAuthRequest &auth);
     Answer<MonedaResponse> FEParamGetTiposMonedas(const FEAuthRequest &auth);
+    Answer<IvaTipoResponse> FEParamGetTiposIva(const FEAuthRequest &auth);
+    Answer<OpcionalTipoResponse> FEParamGetTiposOpcional(const FEAuthRequest &auth);
     Answer<ConceptoTipoResponse> FEParamGetTiposConcepto(const FEAuthRequest &auth);
+    Answer<FEPtoVentaResponse> FEParamGetPtosVenta(const FEAuthRequest &auth);
+    Answer<CbteTipoResponse> FEParamGetTiposCbte(const FEAuthRequest &auth);
+    Answer<DocTipoResponse> FEParamGetTiposDoc(const FEAuthRequest &auth);
 
 private:
     SoapClient &m_client;

@@ -1,5 +1,6 @@
 #include "foundation/controlesform.h"
 
+#include "foundation/aspecto.h"
 #include "foundation/dtmod.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/query.h"
@@ -15,6 +16,20 @@ QPushButton *CrearBoton(QWidget *padre, const char *nombre, const QString &texto
     b->setObjectName(QLatin1String(nombre));
     b->setAutoDefault(false);
     return b;
+}
+
+TBotonesRegistro CrearBotonesRegistro(QWidget *padre, QBoxLayout *fila)
+{
+    auto crear = [&](const char *nombre, const char *texto, TBotonRegistro cual) {
+        QPushButton *b = CrearBoton(padre, nombre, QLatin1String(texto));
+        PrepararBotonRegistro(b, cual);
+        fila->addWidget(b);
+        return b;
+    };
+    return { crear("BtnPrimero", "|<", TBotonRegistro::Primero),
+        crear("BtnAnterior", "<", TBotonRegistro::Anterior),
+        crear("BtnSiguiente", ">", TBotonRegistro::Siguiente),
+        crear("BtnUltimo", ">|", TBotonRegistro::Ultimo) };
 }
 
 QLineEdit *CrearEdit(QWidget *padre, const char *nombre, int largo)

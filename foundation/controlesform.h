@@ -3,6 +3,7 @@
 
 #include <QString>
 
+class QBoxLayout;
 class QGroupBox;
 class QLineEdit;
 class QObject;
@@ -15,6 +16,16 @@ class Query;
 
 // A push button that Enter does not press: Enter moves between fields in these forms.
 QPushButton *CrearBoton(QWidget *padre, const char *nombre, const QString &texto);
+// The four record-navigation buttons (BtnPrimero, BtnAnterior, BtnSiguiente, BtnUltimo), added to
+// fila in that order.
+struct TBotonesRegistro
+{
+    QPushButton *Primero;
+    QPushButton *Anterior;
+    QPushButton *Siguiente;
+    QPushButton *Ultimo;
+};
+TBotonesRegistro CrearBotonesRegistro(QWidget *padre, QBoxLayout *fila);
 // A line edit that takes at most largo characters, the width of its column.
 QLineEdit *CrearEdit(QWidget *padre, const char *nombre, int largo);
 // A titled group whose controls stand one under the other.

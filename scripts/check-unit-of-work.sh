@@ -15,24 +15,25 @@ report() {
     found=1
 }
 
-for f in "${files[@]}"; do
-    # transaction() exists only on connections and drivers.
-    while IFS= read -r line; do report "$f:$line"; done < <(grep -nE \
-        '\b(transaction|beginTransaction|commitTransaction|rollbackTransaction)[[:space:]]*\(' "$f" \
-        | grep -vE '^[0-9]+:[[:space:]]*//' || true)
-    # commit()/rollback() straight on a connection.
-    while IFS= read -r line; do report "$f:$line"; done < <(grep -nE \
-        '(sqlDatabase|database)[[:space:]]*\([^)]*\)[[:space:]]*\.[[:space:]]*(commit|rollback)[[:space:]]*\(' "$f" || true)
-    # ... or on a variable declared as a connection in the same file.
+# One grep over every file per rule (a process per file and rule took minutes on a busy machine).
+# transaction() exists only on connections and drivers.
+while IFS= read -r line; do report "$line"; done < <(grep -nHE \
+    '\b(transaction|beginTransaction|commitTransaction|rollbackTransaction)[[:space:]]*\(' "${files[@]}" \
+    | grep -vE '^[^:]+:[0-9]+:[[:space:]]*//' || true)
+# commit()/rollback() straight on a connection.
+while IFS= read -r line; do report "$line"; done < <(grep -nHE \
+    '(sqlDatabase|database)[[:space:]]*\([^)]*\)[[:space:]]*\.[[:space:]]*(commit|rollback)[[:space:]]*\(' "${files[@]}" || true)
+# ... or on a variable declared as a connection in the same file (only files that have both).
+while IFS= read -r f; do
     for v in $(grep -oE 'QSqlDatabase[[:space:]]*&?[[:space:]]+[A-Za-z_][A-Za-z0-9_]*' "$f" \
         | sed -E 's/.*[[:space:]&]([A-Za-z_][A-Za-z0-9_]*)$/\1/' | sort -u); do
         while IFS= read -r line; do report "$f:$line"; done < <(grep -nE \
             "\\b$v[[:space:]]*(\\.|->)[[:space:]]*(commit|rollback)[[:space:]]*\\(" "$f" || true)
     done
-    # The SQL that ends a unit behind its back.
-    while IFS= read -r line; do report "$f:$line"; done < <(grep -niE \
-        '"[[:space:]]*(COMMIT|ROLLBACK|START[[:space:]]+TRANSACTION|BEGIN([[:space:]]+WORK)?[[:space:]]*;?"|SET[[:space:]]+(@@)?autocommit)' "$f" || true)
-done
+done < <(grep -lE '(commit|rollback)[[:space:]]*\(' $(grep -lE 'QSqlDatabase' "${files[@]}" || true) /dev/null || true)
+# The SQL that ends a unit behind its back.
+while IFS= read -r line; do report "$line"; done < <(grep -nHiE \
+    '"[[:space:]]*(COMMIT|ROLLBACK|START[[:space:]]+TRANSACTION|BEGIN([[:space:]]+WORK)?[[:space:]]*;?"|SET[[:space:]]+(@@)?autocommit)' "${files[@]}" || true)
 
 if [ "$found" -ne 0 ]; then
     echo "Use platform::UnitOfWork (or TBloqueoTablas / TTransaccion / TableLockGuard) instead." >&2

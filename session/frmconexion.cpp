@@ -168,6 +168,8 @@ TFrmConexion::TFrmConexion(QWidget *owner)
     EdPassW->setEchoMode(QLineEdit::Password);
     EdPassW->setMaxLength(60);
     // Every printable character counts: nothing typed or pasted is dropped.
+    // The button that forgets the user comes after the password, not between user and password.
+    setTabOrder(CmbUsuario, EdPassW);
     ChkGuardarUsuario = new QCheckBox(QStringLiteral("&Guardar Usuario"), this);
     ChkGuardarUsuario->setObjectName(QStringLiteral("ChkGuardarUsuario"));
     BtnDefaultServer = new QPushButton(QStringLiteral("Default Ser&ver"), this);

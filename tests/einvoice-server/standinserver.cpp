@@ -11,16 +11,13 @@
 
 #include <openssl/ssl.h>
 
+#include <chrono>
 #include <stdexcept>
-#include <QList>
-
-#include <QList>
 
 namespace standin {
 
 namespace {
 constexpr int kMaxRequest = 4 << 20;
-constexpr int kMaxCalls = 200;
 }
 
 StandInServer::StandInServer(Handler handler, SSL_CTX *tls)
@@ -81,7 +78,7 @@ void StandInServer::serve()
         timeval tv { 5, 0 };
         ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
         ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
-        if (m_calls < kMaxCalls)
+        if (m_calls < m_maxCalls)
             handle(fd);
         ::close(fd);
     }
@@ -158,10 +155,14 @@ void StandInServer::exchange(const std::function<long(char *, int)> &readSome,
         m_requests.push_back(req);
     }
     const Reply r = m_handler(req);
+    if (r.delayMs > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(r.delayMs));
+    if (r.drop)
+        return;
     QByteArray out = "HTTP/1.1 " + QByteArray::number(r.status)
-        + (r.status == 200 ? " OK" : " Error")
-        + "\r\nContent-Type: text/xml; charset=utf-8\r\nConnection: close\r\nContent-Length: "
-        + QByteArray::number(r.body.size()) + "\r\n\r\n" + r.body;
+        + (r.status == 200 ? " OK" : " Error") + "\r\nContent-Type: " + r.contentType
+        + "\r\nConnection: close\r\nContent-Length: " + QByteArray::number(r.body.size())
+        + "\r\n\r\n" + r.body;
     qsizetype sent = 0;
     while (sent < out.size()) {
         const long n = writeSome(out.constData() + sent, int(out.size() - sent));

@@ -26,6 +26,9 @@ struct Reply
 {
     int status = 200;
     QByteArray body;
+    QByteArray contentType = "text/xml; charset=utf-8";
+    int delayMs = 0; // wait this long before answering
+    bool drop = false; // close the connection without any answer
 };
 
 // A one-request-per-connection HTTP server on 127.0.0.1 for the tests, on its own thread.
@@ -45,6 +48,8 @@ public:
     int handshakeFailures() const { return m_handshakeFailures; }
     int calls() const { return m_calls; }
     std::vector<Request> requests() const;
+    // Connections past this many are closed unanswered (a guard against runaway tests).
+    void setMaxCalls(int n) { m_maxCalls = n; }
 
 private:
     void serve();
@@ -58,6 +63,7 @@ private:
     quint16 m_port = 0;
     std::atomic<bool> m_stop { false };
     std::atomic<int> m_calls { 0 };
+    std::atomic<int> m_maxCalls { 200 };
     std::atomic<int> m_handshakeFailures { 0 };
     mutable std::mutex m_mutex;
     std::vector<Request> m_requests;

@@ -63,20 +63,28 @@ QStringList expectedClassKeys(const QString &path)
     };
     struct Cls
     {
-        const char *clsid, *progId, *iid, *iface;
+        const char *clsid, *progId, *iid, *iface, *help;
     };
     for (const Cls &c : { Cls { "{33B45EE7-0219-4BE1-A9CA-2B57CA4FD209}", "TributelLib.wsaa",
-                              "{47BE3547-1C9B-4BCA-9F4E-A65234F2C129}", "Iwsaa" },
+                              "{47BE3547-1C9B-4BCA-9F4E-A65234F2C129}", "Iwsaa", "" },
+             Cls { "{CBC36AD9-1D16-4590-A82C-2ED017AAAB4C}", "TributelLib.wsfexv1",
+                 "{10891378-BAE5-4F40-AF39-70C54F4E8175}", "Iwsfexv1", "" },
              Cls { "{6804CFD5-32DD-43AE-A463-CB64FCBE32D2}", "TributelLib.wsfev1",
-                 "{E0A95BBC-E328-4AA6-84E2-405C10AD41A2}", "Iwsfev1" } }) {
+                 "{E0A95BBC-E328-4AA6-84E2-405C10AD41A2}", "Iwsfev1", "" },
+             Cls { "{2E472E22-AD8A-4071-8C62-D2D9B8CE47D3}", "TributelLib.wsbfev1",
+                 "{A5C9683D-3D72-4392-AD49-A4DFB83D8C63}", "Iwsbfev1", "" },
+             Cls { "{C3DD12A3-EAA2-4F45-8F5D-4A25CBD19838}", "TributelLib.wsmtxca",
+                 "{C297BD2B-A528-446B-BF55-FAF195383E0E}", "Iwsmtxca", "wsmtxca Object" } }) {
         const QString k = QStringLiteral("Software\\Classes\\CLSID\\") + QLatin1String(c.clsid);
-        e << k + QStringLiteral("|=") << k + QStringLiteral("\\InprocServer32|=") + path
+        e << k + QStringLiteral("|=") + QLatin1String(c.help)
+          << k + QStringLiteral("\\InprocServer32|=") + path
           << k + QStringLiteral("\\InprocServer32|ThreadingModel=Apartment")
           << k + QStringLiteral("\\ProgID|=") + QLatin1String(c.progId)
           << k + QStringLiteral("\\Version|=1.1")
           << k + QStringLiteral("\\TypeLib|={DAE2CF79-E2C1-40C0-90CD-43C9688F108E}");
         const QString p = QStringLiteral("Software\\Classes\\") + QLatin1String(c.progId);
-        e << p + QStringLiteral("|=") << p + QStringLiteral("\\Clsid|=") + QLatin1String(c.clsid);
+        e << p + QStringLiteral("|=") + QLatin1String(c.help)
+          << p + QStringLiteral("\\Clsid|=") + QLatin1String(c.clsid);
         const QString i = QStringLiteral("Software\\Classes\\Interface\\") + QLatin1String(c.iid);
         e << i + QStringLiteral("|=") + QLatin1String(c.iface)
           << i + QStringLiteral("\\TypeLib|={DAE2CF79-E2C1-40C0-90CD-43C9688F108E}")
@@ -187,7 +195,10 @@ TEST_F(ComFrame, ObjectsAreCreatedByClassIdentifierAndByProgId)
         Guid iid;
     };
     for (const Case &c : { Case { "TributelLib.wsaa", CLSID_wsaa, IID_Iwsaa },
-             Case { "TributelLib.wsfev1", CLSID_wsfev1, IID_Iwsfev1 } }) {
+             Case { "TributelLib.wsfexv1", CLSID_wsfexv1, IID_Iwsfexv1 },
+             Case { "TributelLib.wsfev1", CLSID_wsfev1, IID_Iwsfev1 },
+             Case { "TributelLib.wsbfev1", CLSID_wsbfev1, IID_Iwsbfev1 },
+             Case { "TributelLib.wsmtxca", CLSID_wsmtxca, IID_Iwsmtxca } }) {
         Guid clsid;
         ASSERT_EQ(CLSIDFromProgID(QLatin1String(c.progId), &clsid), S_OK) << c.progId;
         EXPECT_EQ(clsid, c.clsid);
@@ -213,7 +224,7 @@ TEST_F(ComFrame, ObjectsAreCreatedByClassIdentifierAndByProgId)
     ASSERT_NE(h, nullptr);
     auto get = reinterpret_cast<DllGetClassObjectFn>(dlsym(h, "DllGetClassObject"));
     ASSERT_NE(get, nullptr);
-    for (const Guid &unknown : { CLSID_wsmtxca, Guid("{11111111-2222-3333-4444-555555555555}") }) {
+    for (const Guid &unknown : { IID_Iwsmtxca, Guid("{11111111-2222-3333-4444-555555555555}") }) {
         void *out = &clsid;
         EXPECT_EQ(get(unknown, IID_IClassFactory, &out), CLASS_E_CLASSNOTAVAILABLE);
         EXPECT_EQ(out, nullptr);

@@ -1,6 +1,6 @@
+#include "soapstandin.h"
 #include "testpki.h"
 #include "tributelfixture.h"
-#include "wsfev1standin.h"
 
 #include <openssl/evp.h>
 #include <openssl/ssl.h>

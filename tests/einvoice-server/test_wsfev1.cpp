@@ -241,10 +241,20 @@ TEST_F(Wsfev1, FailuresAreStatusCodesAndKeepThePendingRequest)
     EXPECT_EQ(fe->AgregaTributo(1, QStringLiteral("x"), 1, 1, 1), E_UNEXPECTED);
     EXPECT_EQ(fe->AgregaCompAsoc(1, 1, 1), E_UNEXPECTED);
     EXPECT_EQ(fe->AgregaOpcional(QStringLiteral("1"), QStringLiteral("1")), E_UNEXPECTED);
-    ASSERT_EQ(fe->Reset(), S_OK);
-    EXPECT_FALSE(autorizar());
-    EXPECT_EQ(fe->AgregaIVA(5, 100, 21), E_UNEXPECTED);
     EXPECT_EQ(server.calls(), 0);
+
+    // A request reset to zero vouchers is sent as it stands: no details, CantReg 0.
+    ASSERT_EQ(fe->Reset(), S_OK);
+    EXPECT_EQ(fe->AgregaIVA(5, 100, 21), E_UNEXPECTED);
+    server.setResult(QStringLiteral("FECAESolicitar"),
+        "<FeCabResp><CantReg>0</CantReg></FeCabResp>"
+            + standin::errorsXml({ { 10000, QStringLiteral("Sin comprobantes") } }));
+    EXPECT_FALSE(autorizar(3, tcNotaCreditoB));
+    EXPECT_EQ(errorCode(), 10000);
+    const QStringList empty = kAuth
+        + QStringList { "FeCAEReq", "FeCAEReq/FeCabReq", "FeCAEReq/FeCabReq/CantReg=0",
+              "FeCAEReq/FeCabReq/PtoVta=3", "FeCAEReq/FeCabReq/CbteTipo=8", "FeCAEReq/FeDetReq=" };
+    EXPECT_EQ(lastRequest(), empty);
 
     addTwoVouchers();
     VariantBool ok = VARIANT_TRUE;

@@ -321,9 +321,7 @@ TEST_F(DtModTest, SystemTablesKeepTheCurrentEntityAndBranch)
     EXPECT_TRUE(DtMod->MyQSis_Periodos->isActive());
 }
 
-// Waits on a lock it holds itself somewhere: disabled until fixed (the same nesting is covered in
-// the platform tests).
-TEST_F(DtModTest, DISABLED_NestedBlocksAndTransactionsJoinTheOuterBlock)
+TEST_F(DtModTest, NestedBlocksAndTransactionsJoinTheOuterBlock)
 {
     exec("CREATE TABLE NumeradoresComprobantes (Tipo INT PRIMARY KEY, Ultimo INT)");
     exec("CREATE TABLE Comprobantes (Nro INT PRIMARY KEY)");

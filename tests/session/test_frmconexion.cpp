@@ -17,6 +17,7 @@
 #include "tests/support/testdb.h"
 #include "tests/support/msjguion.h"
 
+#include <QApplication>
 #include <QTableWidget>
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,15 +25,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QApplication>
 #include <QTableWidget>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QApplication>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QTableWidget>
 
 namespace {
@@ -163,6 +167,9 @@ TEST_F(FrmConexionTest, ConectaConUnPerfilYRecuerdaPerfilYUsuario)
         // Nothing remembered yet: the first profile, its database, focus on the user.
         EXPECT_EQ(f->EdDB->text(), QStringLiteral("inexistente"));
         EXPECT_TRUE(f->CmbUsuario->hasFocus() || f->CmbUsuario->lineEdit()->hasFocus());
+        // Tab goes from the user to the password, not to the button that forgets the user.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_TRUE(f->EdPassW->hasFocus());
         // Ctrl+F7 shows the default-server button, F7 hides it.
         QTest::keyClick(f->EdPassW, Qt::Key_F7, Qt::ControlModifier);
         EXPECT_TRUE(f->BtnDefaultServer->isVisible());

@@ -1,0 +1,61 @@
+#pragma once
+// What the benchmarks share: one statement with its error on stderr, and a company database of
+// their own on the private server (the shared schema built first).
+
+#include "session/catalogoscripts.h"
+#include "session/creacionbase.h"
+#include "tests/support/companydb.h"
+#include "tests/support/testdb.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QString>
+#include <cstdio>
+#include <functional>
+
+namespace bench {
+
+inline bool run(QSqlDatabase db, const QString &sql)
+{
+    QSqlQuery q(db);
+    if (!q.exec(sql)) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(sql), qPrintable(q.lastError().text()));
+        return false;
+    }
+    return true;
+}
+
+// A new company database named from the prefix, with every script of the catalogue; `sembrar`
+// may write rows through the administrator connection. Empty after telling why on stderr.
+inline QString CrearBaseEmpresaBench(
+    const QString &prefijo, const std::function<void(QSqlDatabase, const QString &)> &sembrar = {})
+{
+    if (!testsupport::serverParams().valid()) {
+        std::fprintf(stderr, "CORVANTA_DB_HOST/CORVANTA_DB_PORT sin definir\n");
+        return {};
+    }
+    const QString kz = testsupport::ensureKzTables();
+    if (!kz.isEmpty()) {
+        std::fprintf(stderr, "kztables: %s\n", qPrintable(kz));
+        return {};
+    }
+    const QString base = testsupport::uniqueDatabaseName(prefijo);
+    bool creada = false;
+    {
+        QSqlDatabase a = testsupport::openServerConnection(QStringLiteral("admin"));
+        QSqlQuery(a).exec(QStringLiteral("SET NAMES utf8mb4 COLLATE utf8mb4_unicode_ci"));
+        TCatalogoScripts catalogo;
+        QString error;
+        creada = CrearBaseEmpresa(a, base, catalogo, &error);
+        if (!creada)
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+        else if (sembrar)
+            sembrar(a, base);
+        a.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("admin"));
+    return creada ? base : QString();
+}
+
+} // namespace bench

@@ -1,0 +1,611 @@
+#include "invoicing/calculoborrador.h"
+
+#include "foundation/dtmod.h"
+#include "foundation/dtmodfiltro.h"
+#include "foundation/mensajes.h"
+#include "foundation/parametrossql.h"
+#include "invoicing/calculototales.h"
+#include "invoicing/frmfacturador.h"
+#include "invoicing/importesfacturacion.h"
+#include "platform/db/databaseerror.h"
+#include "platform/db/field.h"
+#include "platform/db/query.h"
+#include "platform/db/table.h"
+#include "platform/db/unitofwork.h"
+#include "vouchers/tiposcomprobantes.h"
+
+#include <QHash>
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+using namespace importes;
+
+namespace {
+
+using Miembro = TImporte TRenglonCalculo::*;
+
+// Columns read into the line record.
+const std::vector<std::pair<const char *, Miembro>> &camposLeidos()
+{
+    static const std::vector<std::pair<const char *, Miembro>> c {
+        { "Cantidad", &TRenglonCalculo::Cantidad },
+        { "Piezas", &TRenglonCalculo::Piezas },
+        { "ImportePantallaunitario", &TRenglonCalculo::ImportePantallaunitario },
+        { "ImportePantalla", &TRenglonCalculo::ImportePantalla },
+        { "ImportePantallaunitarioSD", &TRenglonCalculo::ImportePantallaunitarioSD },
+        { "ImportePantallaSD", &TRenglonCalculo::ImportePantallaSD },
+        { "PorcDescuento", &TRenglonCalculo::PorcDescuento },
+        { "PorcGravadoIVA", &TRenglonCalculo::PorcGravadoIVA },
+        { "PorcImpuestoInterno", &TRenglonCalculo::PorcImpuestoInterno },
+        { "ImporteImpInternoFijoBase", &TRenglonCalculo::ImporteImpInternoFijoBase },
+        { "CostoPantallaunitario", &TRenglonCalculo::CostoPantallaunitario },
+        { "CostoNoGravado", &TRenglonCalculo::CostoNoGravado },
+        { "CostoPantallaTotal", &TRenglonCalculo::CostoPantallaTotal },
+        { "GananciaPantallaunitario", &TRenglonCalculo::GananciaPantallaunitario },
+        { "GananciaPantallaTotal", &TRenglonCalculo::GananciaPantallaTotal },
+        { "ImporteNetoComputableBase", &TRenglonCalculo::ImporteNetoComputableBase },
+        { "ImporteNetoNoComputableBase", &TRenglonCalculo::ImporteNetoNoComputableBase },
+        { "ImporteRetencionunitaria", &TRenglonCalculo::ImporteRetencionunitaria },
+        { "Peso", &TRenglonCalculo::Peso },
+        { "Volumen", &TRenglonCalculo::Volumen },
+        { "CantTotal", &TRenglonCalculo::CantTotal },
+        { "ImporteNetoTotalBase", &TRenglonCalculo::ImporteNetoTotalBase },
+        { "ImporteNetoGravadoBase", &TRenglonCalculo::ImporteNetoGravadoBase },
+        { "ImporteNetoNoGravadoBase", &TRenglonCalculo::ImporteNetoNoGravadoBase },
+        { "ImporteImpInternoPorcBase", &TRenglonCalculo::ImporteImpInternoPorcBase },
+        { "ImporteIVABase", &TRenglonCalculo::ImporteIVABase },
+        { "ImporteComisionVendedor", &TRenglonCalculo::ImporteComisionVendedor },
+    };
+    return c;
+}
+
+// Columns the line calculation writes.
+const std::vector<std::pair<const char *, Miembro>> &camposCalculados()
+{
+    static const std::vector<std::pair<const char *, Miembro>> c {
+        { "CantTotal", &TRenglonCalculo::CantTotal },
+        { "ImporteNetoTotalBase", &TRenglonCalculo::ImporteNetoTotalBase },
+        { "ImporteNetoGravadoBase", &TRenglonCalculo::ImporteNetoGravadoBase },
+        { "ImporteNetoNoGravadoBase", &TRenglonCalculo::ImporteNetoNoGravadoBase },
+        { "ImporteImpInternoPorcBase", &TRenglonCalculo::ImporteImpInternoPorcBase },
+        { "ImporteImpInternoTotalBase", &TRenglonCalculo::ImporteImpInternoTotalBase },
+        { "ImporteIVABase", &TRenglonCalculo::ImporteIVABase },
+        { "ImporteIVARNIBase", &TRenglonCalculo::ImporteIVARNIBase },
+        { "ImporteImpuestosDescontablesBase", &TRenglonCalculo::ImporteImpuestosDescontablesBase },
+        { "TotalSinImpuestoIncluido", &TRenglonCalculo::TotalSinImpuestoIncluido },
+        { "TotalImpuestoIncluido", &TRenglonCalculo::TotalImpuestoIncluido },
+        { "TotalSinImpuestoIncluidoFinal", &TRenglonCalculo::TotalSinImpuestoIncluidoFinal },
+        { "TotalImpuestoIncluidoFinal", &TRenglonCalculo::TotalImpuestoIncluidoFinal },
+        { "ImportePantallaunitario", &TRenglonCalculo::ImportePantallaunitario },
+        { "ImportePantallaunitarioSD", &TRenglonCalculo::ImportePantallaunitarioSD },
+        { "ImportePantalla", &TRenglonCalculo::ImportePantalla },
+        { "ImportePantallaSD", &TRenglonCalculo::ImportePantallaSD },
+        { "ImporteComisionVendedor", &TRenglonCalculo::ImporteComisionVendedor },
+        { "GananciaPantallaTotal", &TRenglonCalculo::GananciaPantallaTotal },
+        { "CostoPantallaTotal", &TRenglonCalculo::CostoPantallaTotal },
+        { "TotalCDescFRM", &TRenglonCalculo::TotalCDescFRM },
+        { "TotalSDescFRM", &TRenglonCalculo::TotalSDescFRM },
+        { "TotalImpDescFRM", &TRenglonCalculo::TotalImpDescFRM },
+        { "TotalxCantCDescFRM", &TRenglonCalculo::TotalxCantCDescFRM },
+        { "TotalxCantSDescFRM", &TRenglonCalculo::TotalxCantSDescFRM },
+        { "TotalxCantImpDescFRM", &TRenglonCalculo::TotalxCantImpDescFRM },
+        { "TotalxCantNetoGravadoCDescFRM", &TRenglonCalculo::TotalxCantNetoGravadoCDescFRM },
+        { "TotalxCantNetoNoGravadoCDescFRM",
+            &TRenglonCalculo::TotalxCantNetoNoGravadoCDescFRM },
+    };
+    return c;
+}
+
+TImporte importe(const platform::Dataset &d, const char *campo)
+{
+    return ImporteCampo(d.fieldByName(QString::fromLatin1(campo)),
+        TModoRedondeo::MitadAlejandoseDeCero);
+}
+
+void fijar(platform::Dataset &d, const char *campo, const TImporte &v)
+{
+    platform::Field &f = d.fieldByName(QString::fromLatin1(campo));
+    // Unchanged values stay out of the UPDATE.
+    if (!f.isNull() && ImporteCampo(f, TModoRedondeo::MitadAlejandoseDeCero) == v)
+        return;
+    FijarImporteCampo(f, v);
+}
+
+// Positions of a column list in a live query, looked up once for a pass over many lines.
+class TPosiciones
+{
+public:
+    TPosiciones(const platform::Dataset &d, const std::vector<std::pair<const char *, Miembro>> &campos)
+    {
+        m_posiciones.reserve(campos.size());
+        for (const auto &par : campos)
+            m_posiciones.push_back(d.fieldByName(QString::fromLatin1(par.first)).index());
+        m_tasa = d.fieldByName(QStringLiteral("Id_TasaIva")).index();
+    }
+    int operator[](size_t i) const { return m_posiciones[i]; }
+    int Tasa() const { return m_tasa; }
+
+private:
+    std::vector<int> m_posiciones;
+    int m_tasa = -1;
+};
+
+TRenglonCalculo leerRenglon(const platform::Dataset &d, const TPosiciones &pos)
+{
+    TRenglonCalculo r;
+    const auto &campos = camposLeidos();
+    for (size_t i = 0; i < campos.size(); ++i)
+        r.*campos[i].second = ImporteCampo(d.field(pos[i]), TModoRedondeo::MitadAlejandoseDeCero);
+    r.IdTasaIva = int(d.field(pos.Tasa()).asInteger());
+    return r;
+}
+
+TRenglonCalculo leerRenglon(const platform::Dataset &d)
+{
+    return leerRenglon(d, TPosiciones(d, camposLeidos()));
+}
+
+void escribirRenglon(platform::Dataset &d, const TRenglonCalculo &r)
+{
+    if (!d.isEditing())
+        d.edit();
+    for (const auto &[campo, m] : camposCalculados())
+        fijar(d, campo, r.*m);
+    platform::Field &tipo = d.fieldByName(QStringLiteral("Tipo"));
+    if (tipo.isNull() || tipo.asInteger() != r.Tipo)
+        tipo.setAsInteger(r.Tipo);
+    if (r.FijaPendiente)
+        fijar(d, "Pendiente", r.Pendiente);
+    d.post();
+}
+
+// A computed line and the id of its row.
+struct TFilaCalculada
+{
+    qint64 Id = 0;
+    TRenglonCalculo R;
+    int Fila = 0; // record number in the live query when it was read
+};
+
+// Writes the columns of many lines in a few statements (an UPDATE joined with the rows' values,
+// bound), instead of one post and one re-read per line; the live query is refreshed once after.
+// Only rows whose values differ from the buffer are written. One unit: all rows or none.
+void escribirRenglones(platform::Query &d, const std::vector<TFilaCalculada> &filas,
+    const std::vector<std::pair<const char *, Miembro>> &campos, bool conTipo)
+{
+    constexpr int kPorSentencia = 64;
+    const TPosiciones pos(d, campos);
+    const int posId = d.fieldByName(QStringLiteral("Id_TmpCompDet")).index();
+    const int posTipo = d.fieldByName(QStringLiteral("Tipo")).index();
+    std::vector<const TFilaCalculada *> cambiadas;
+    for (int i = 0; i < int(filas.size()); ++i) {
+        const TFilaCalculada &f = filas[size_t(i)];
+        const bool enSuLugar = f.Fila >= 1 && f.Fila <= d.recordCount()
+            && d.valueAt(f.Fila - 1, posId).toLongLong() == f.Id;
+        const int fila
+            = enSuLugar ? f.Fila - 1 : d.findRow(QStringLiteral("Id_TmpCompDet"), { f.Id });
+        bool cambio = fila < 0;
+        if (!cambio) {
+            d.setRecNo(fila + 1);
+            for (size_t k = 0; k < campos.size() && !cambio; ++k) {
+                const platform::Field &c = d.field(pos[k]);
+                cambio = c.isNull()
+                    || ImporteCampo(c, TModoRedondeo::MitadAlejandoseDeCero) != f.R.*campos[k].second;
+            }
+            if (!cambio && conTipo)
+                cambio = d.field(posTipo).asInteger() != f.R.Tipo;
+        }
+        if (cambio)
+            cambiadas.push_back(&f);
+    }
+    if (cambiadas.empty())
+        return;
+    platform::UnitOfWork unidad(DtMod->MyConnection->sqlDatabase());
+    for (size_t desde = 0; desde < cambiadas.size(); desde += kPorSentencia) {
+        const size_t hasta = std::min(cambiadas.size(), desde + kPorSentencia);
+        QStringList filasSql, sets;
+        for (const auto &[campo, m] : campos)
+            sets << QStringLiteral("D.`%1` = V.`%1`").arg(QString::fromLatin1(campo));
+        if (conTipo)
+            sets << QStringLiteral("D.Tipo = V.Tipo");
+        auto q = ConsultaDtMod();
+        for (size_t i = desde; i < hasta; ++i) {
+            const TFilaCalculada &f = *cambiadas[i];
+            const QString n = QString::number(i);
+            QStringList valores { QStringLiteral(":i") + n + QStringLiteral(" AS Id") };
+            q->paramByName(QStringLiteral("i") + n).setAsInteger(f.Id);
+            int k = 0;
+            for (const auto &[campo, m] : campos) {
+                const QString nombre = QStringLiteral("v%1_%2").arg(n).arg(k++);
+                valores << QStringLiteral(":%1 AS `%2`").arg(nombre, QString::fromLatin1(campo));
+                ImporteParam(q->paramByName(nombre), f.R.*m);
+            }
+            if (conTipo) {
+                valores << QStringLiteral(":t%1 AS Tipo").arg(n);
+                q->paramByName(QStringLiteral("t") + n).setAsInteger(f.R.Tipo);
+            }
+            filasSql << QStringLiteral("SELECT ") + valores.join(QStringLiteral(", "));
+        }
+        q->setSql({ QStringLiteral("UPDATE TMP_ComprobanteDetalle AS D"),
+            QStringLiteral("JOIN (") + filasSql.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") AS V"),
+            QStringLiteral("  ON (V.Id = D.Id_TmpCompDet)"),
+            QStringLiteral("SET ") + sets.join(QStringLiteral(", ")) });
+        q->execSql();
+    }
+    if (!unidad.commit())
+        throw platform::DatabaseError(unidad.errorText());
+    d.refresh();
+}
+
+int condicionEntidad()
+{
+    if (!DtMod || !DtMod->MyTEntidades->isActive() || DtMod->MyTEntidades->isEmpty())
+        return 0;
+    platform::Field *f = DtMod->MyTEntidades->findField(QStringLiteral("CodCondIVA"));
+    return f ? int(f->asInteger()) : 0;
+}
+
+bool opcionSucursal(const char *campo)
+{
+    if (!DtMod || !DtMod->MyTSucursales->isActive() || DtMod->MyTSucursales->isEmpty())
+        return false;
+    platform::Field *f = DtMod->MyTSucursales->findField(QString::fromLatin1(campo));
+    return f && f->asBoolean();
+}
+
+TFrmFacturador *pantalla()
+{
+    TFrmFacturador *f = FrmFacturador.data();
+    return (f && f->MyQCompTMP() && f->MyQCompTMP()->isActive()) ? f : nullptr;
+}
+
+// The header's general discount; empty with a message when it is not a chain.
+std::optional<TDescuentoEnCadena> descuentoGeneral(const platform::Dataset &cab)
+{
+    const QString texto = cab.fieldByName(QStringLiteral("PorcDescuento")).asString();
+    std::optional<TDescuentoEnCadena> d = TDescuentoEnCadena::Leer(texto);
+    if (!d)
+        MsjError(MensajeDescuentoInvalido(texto));
+    return d;
+}
+
+using MiembroTotal = TImporte TTotalesComprobante::*;
+
+const std::vector<std::pair<const char *, MiembroTotal>> &camposTotales()
+{
+    using T = TTotalesComprobante;
+    static const std::vector<std::pair<const char *, MiembroTotal>> c {
+        { "SubTotal1FRM", &T::SubTotal1FRM }, { "SubTotal2FRM", &T::SubTotal2FRM },
+        { "Subtotal3FRM", &T::Subtotal3FRM }, { "ImporteIVAFRM", &T::ImporteIVAFRM },
+        { "ImporteDescuentoSinIVA", &T::ImporteDescuentoSinIVA },
+        { "ImporteDescuentoConIVA", &T::ImporteDescuentoConIVA },
+        { "ImporteDescuentoFRM", &T::ImporteDescuentoFRM }, { "ImporteIVA", &T::ImporteIVA },
+        { "ImporteIVAFinal", &T::ImporteIVAFinal },
+        { "ImporteIVARNIFinal", &T::ImporteIVARNIFinal },
+        { "ImporteIVARNIFRM", &T::ImporteIVARNIFRM }, { "IVARNIPantalla", &T::IVARNIPantalla },
+        { "TotalRNIFinal", &T::TotalRNIFinal }, { "NetoGravado", &T::NetoGravado },
+        { "NetoNoGravado", &T::NetoNoGravado }, { "NetoTotal", &T::NetoTotal },
+        { "NetoGravadoFinal", &T::NetoGravadoFinal },
+        { "NetoNoGravadoFinal", &T::NetoNoGravadoFinal },
+        { "NetoTotalFinal", &T::NetoTotalFinal },
+        { "NetoComputableFinal", &T::NetoComputableFinal },
+        { "NetoNoComputableFinal", &T::NetoNoComputableFinal },
+        { "ImporteImpInternoTotal", &T::ImporteImpInternoTotal },
+        { "ImporteImpInternoPorc", &T::ImporteImpInternoPorc },
+        { "ImporteImpInternoFijo", &T::ImporteImpInternoFijo },
+        { "ImporteImpInternoTotalFinal", &T::ImporteImpInternoTotalFinal },
+        { "ImporteImpInternoPorcFinal", &T::ImporteImpInternoPorcFinal },
+        { "ImporteRetencionunitaria", &T::ImporteRetencionunitaria },
+        { "TotalIVAIncluidoFinal", &T::TotalIVAIncluidoFinal },
+        { "TotalSinIVAIncluidoFinal", &T::TotalSinIVAIncluidoFinal },
+        { "ImporteComisionVendedor", &T::ImporteComisionVendedor },
+        { "PorcComisionVendedorCalculada", &T::PorcComisionVendedorCalculada },
+        { "ImportePercepcionesTotal", &T::ImportePercepcionesTotal },
+        { "TotalFinal", &T::TotalFinal }, { "IVAPantalla", &T::IVAPantalla },
+        { "SubTotalPantalla", &T::SubTotalPantalla }, { "TotalPantalla", &T::TotalPantalla },
+        { "TotalCosto", &T::TotalCosto }, { "TotalGanancia", &T::TotalGanancia },
+        { "Tasa", &T::Tasa }, { "Peso", &T::Peso }, { "Volumen", &T::Volumen },
+        { "Piezas", &T::Piezas }, { "CantArticulos", &T::CantArticulos },
+    };
+    return c;
+}
+
+void escribirTotales(platform::Dataset &cab, const TTotalesComprobante &t)
+{
+    if (!cab.isEditing())
+        cab.edit();
+    for (const auto &[campo, m] : camposTotales())
+        fijar(cab, campo, t.*m);
+    for (int n = 1; n <= CantidadSlotsIVA; ++n) {
+        const TSlotIVA &s = t.Slots[size_t(n - 1)];
+        const QByteArray i = QByteArray::number(n);
+        fijar(cab, ("PorcIVA" + i).constData(), s.PorcIVA);
+        fijar(cab, ("BaseImpIVA" + i).constData(), s.BaseImpIVA);
+        fijar(cab, ("NoGrabadoIVA" + i).constData(), s.NoGrabadoIVA);
+        fijar(cab, ("ImporteIVA" + i).constData(), s.ImporteIVA);
+    }
+    cab.post();
+}
+
+} // namespace
+
+bool PreciosConIVA()
+{
+    TFrmFacturador *f = pantalla();
+    if (!f)
+        return false;
+    if (condicionEntidad() == CondIVA::Monotributo)
+        return true;
+    const int cond = int(f->MyQCompTMP()->fieldByName(QStringLiteral("CodCondIVA")).asInteger());
+    if (cond == 1 || cond == 5 || cond == 6 || cond == 10)
+        return true;
+    if (cond == CondIVA::Monotributo
+        && (f->EsCompra || opcionSucursal("PreciosConIVAEnFacturaMonotributo")))
+        return true;
+    if (cond == CondIVA::Exento && opcionSucursal("PreciosConIVAEnFacturaExento"))
+        return true;
+    return !f->EsCompra && opcionSucursal("PreciosConIVAEnFactura");
+}
+
+bool RenglonVacio()
+{
+    TFrmFacturador *f = pantalla();
+    if (!f || f->MyQCompDetTMP()->isEmpty())
+        return false;
+    const platform::Dataset &d = *f->MyQCompDetTMP();
+    QString texto;
+    for (const char *c : { "CodigoArticulo", "Descripcion", "Concepto", "Unidades" })
+        texto += d.fieldByName(QString::fromLatin1(c)).asString().trimmed();
+    return texto.isEmpty();
+}
+
+TContextoCalculo ContextoCalculo(const TFrmFacturador &frm)
+{
+    TContextoCalculo c;
+    const platform::Dataset &cab = *frm.MyQCompTMP();
+    c.PorcRecargo = importe(cab, "PorcRecargo");
+    c.MultPiezas = cab.fieldByName(QStringLiteral("MultPiezas")).asBoolean();
+    c.CodCondIVA = int(cab.fieldByName(QStringLiteral("CodCondIVA")).asInteger());
+    c.CodCondIVAEntidad = condicionEntidad();
+    c.Tipo = int(cab.fieldByName(QStringLiteral("Tipo")).asInteger());
+    c.PorcComisionVendedor = importe(cab, "PorcComisionVendedor");
+    c.EsCompra = frm.EsCompra;
+    c.EsMovIntStk = frm.EsMovIntStk;
+    c.YaAplicoRecargo = frm.YaAplicoRecargo;
+    // A small-taxpayer entity issues no letter-E vouchers.
+    c.TipoLetraE = c.CodCondIVAEntidad != CondIVA::Monotributo && TiposLetraE.contiene(c.Tipo);
+    c.CDP = frm.CDP;
+    c.PorcentajesIVA = frm.PorcentajesIVA;
+    return c;
+}
+
+void CalcularItem(bool precioConIVA, bool mostrarConIVA, const TImporte &precio)
+{
+    TFrmFacturador *f = pantalla();
+    if (!f || f->EsMovIntStk || f->MyQCompDetTMP()->isEmpty())
+        return;
+    platform::Query &d = *f->MyQCompDetTMP();
+    TRenglonCalculo r = leerRenglon(d);
+    if (CalcularRenglon(r, ContextoCalculo(*f), precioConIVA, mostrarConIVA, precio))
+        escribirRenglon(d, r);
+}
+
+void RecalcularItems(bool borrarVacios)
+{
+    TFrmFacturador *f = pantalla();
+    if (!f)
+        return;
+    platform::Query &d = *f->MyQCompDetTMP();
+    if (d.isEditing())
+        d.post();
+    d.refresh();
+    if (f->EsMovIntStk)
+        return;
+    const bool conIVA = PreciosConIVA();
+    const TContextoCalculo c = ContextoCalculo(*f);
+    d.disableControls();
+    if (borrarVacios) {
+        d.first();
+        while (!d.eof()) {
+            if (RenglonVacio())
+                d.remove();
+            else
+                d.next();
+        }
+    }
+    std::vector<TFilaCalculada> filas;
+    filas.reserve(size_t(d.recordCount()));
+    const TPosiciones pos(d, camposLeidos());
+    const int posId = d.fieldByName(QStringLiteral("Id_TmpCompDet")).index();
+    for (int fila = 1; fila <= d.recordCount(); ++fila) {
+        d.setRecNo(fila);
+        TFilaCalculada x { d.field(posId).asInteger(), leerRenglon(d, pos), fila };
+        if (CalcularRenglon(x.R, c, conIVA, conIVA, x.R.ImportePantallaunitarioSD))
+            filas.push_back(std::move(x));
+    }
+    std::vector<std::pair<const char *, Miembro>> campos = camposCalculados();
+    if (TipoConPendiente(c.Tipo))
+        campos.emplace_back("Pendiente", &TRenglonCalculo::Pendiente);
+    escribirRenglones(d, filas, campos, true);
+    d.first();
+    d.enableControls();
+}
+
+void RecalcularCantidades(bool borrarVacios)
+{
+    TFrmFacturador *f = pantalla();
+    if (!f)
+        return;
+    platform::Query &d = *f->MyQCompDetTMP();
+    const TContextoCalculo c = ContextoCalculo(*f);
+    d.disableControls();
+    d.first();
+    const int cantidad = d.recordCount();
+    for (int i = 0; i < cantidad && !d.eof(); ++i) {
+        if (borrarVacios && RenglonVacio()) {
+            d.remove();
+            continue;
+        }
+        const TRenglonCalculo r = leerRenglon(d);
+        d.edit();
+        fijar(d, "CantTotal", CantidadTotal(r, c));
+        d.post();
+        d.next();
+    }
+    d.first();
+    d.enableControls();
+}
+
+void AplicarImporteEditado()
+{
+    TFrmFacturador *f = pantalla();
+    if (!f || !f->CambioDBGrid || f->MyQCompDetTMP()->isEmpty())
+        return;
+    platform::Query &d = *f->MyQCompDetTMP();
+    if (d.isEditing())
+        d.post();
+    const TImporte unitario = DividirSeguro(importe(d, "ImportePantalla"), importe(d, "CantTotal"));
+    d.edit();
+    fijar(d, "ImportePantallaunitario", unitario);
+    const bool conIVA = PreciosConIVA();
+    CalcularItem(conIVA, conIVA, unitario);
+    CalcularTotalesComprobante();
+    f->CambioDBGrid = false;
+}
+
+void InicializarTotalesComprobante()
+{
+    if (TFrmFacturador *f = pantalla())
+        escribirTotales(*f->MyQCompTMP(), TTotalesComprobante());
+}
+
+TImporte CalcularTotalesComprobante()
+{
+    TFrmFacturador *f = pantalla();
+    if (!f)
+        return TImporte();
+    if (f->EsMovIntStk) {
+        RecalcularCantidades(true);
+        return TImporte();
+    }
+    platform::Query &cab = *f->MyQCompTMP();
+    platform::Query &d = *f->MyQCompDetTMP();
+    if (cab.isEditing())
+        cab.post();
+    const std::optional<TDescuentoEnCadena> descuento = descuentoGeneral(cab);
+    if (!descuento)
+        return TImporte();
+    const TContextoCalculo c = ContextoCalculo(*f);
+
+    if (d.isEditing())
+        d.post();
+    const int filaActual = d.recNo();
+    std::vector<TRenglonCalculo> renglones;
+    std::vector<qint64> ids;
+    renglones.reserve(size_t(d.recordCount()));
+    const TPosiciones pos(d, camposLeidos());
+    const int posId = d.fieldByName(QStringLiteral("Id_TmpCompDet")).index();
+    for (int fila = 0; fila < d.recordCount(); ++fila) {
+        d.setRecNo(fila + 1);
+        renglones.push_back(leerRenglon(d, pos));
+        ids.push_back(d.field(posId).asInteger());
+    }
+    const TTotalesComprobante t = CalcularTotales(renglones, c, *descuento,
+        [](const TImporte &base, const TImporte &internos) {
+            return CalcularOtrosTributos(base, internos);
+        });
+
+    std::vector<TFilaCalculada> filas;
+    filas.reserve(renglones.size());
+    for (int fila = 0; fila < int(renglones.size()); ++fila)
+        filas.push_back({ ids[size_t(fila)], renglones[size_t(fila)], fila + 1 });
+    d.disableControls();
+    escribirRenglones(d, filas,
+        { { "GananciaPantallaunitario", &TRenglonCalculo::GananciaPantallaunitario },
+            { "ImportePantalla", &TRenglonCalculo::ImportePantalla },
+            { "GananciaPantallaTotal", &TRenglonCalculo::GananciaPantallaTotal } },
+        false);
+    if (filaActual > 0 && filaActual <= d.recordCount())
+        d.setRecNo(filaActual);
+    d.enableControls();
+
+    escribirTotales(cab, t);
+    f->YaAplicoRecargo = !c.PorcRecargo.EsCero();
+    return t.TotalFinal;
+}
+
+TImporte CalcularOtrosTributos(const TImporte &base, const TImporte &impInternoTotalFinal)
+{
+    TFrmFacturador *f = pantalla();
+    if (!f || f->EsCompra)
+        return TImporte();
+    const qint64 id = f->IdCompTmp();
+    auto reset = ConsultaDtMod({ QStringLiteral("UPDATE TMP_CompOtrosTributos"),
+        QStringLiteral("  SET BaseImp = 0, Importe = 0"), QStringLiteral("WHERE (Id_TmpComp = :id)") });
+    reset->paramByName(QStringLiteral("id")).setAsInteger(id);
+    reset->execSql();
+
+    // The entity's perception registrations: agent -> minimum.
+    QHash<qint64, TImporte> minimos;
+    auto agentes = ConsultaDtMod({ QStringLiteral("SELECT Id_AgentePercRet, ImporteMinimo"),
+        QStringLiteral("FROM Entidades_AgentePercRet"),
+        QStringLiteral("WHERE (Id_Entidad = :ent) AND (TipoAgente = 'Percepción')") });
+    agentes->paramByName(QStringLiteral("ent")).setAsInteger(GetIdEntidad());
+    agentes->open();
+    for (agentes->first(); !agentes->eof(); agentes->next())
+        minimos.insert(agentes->fieldByName(QStringLiteral("Id_AgentePercRet")).asInteger(),
+            ImporteCampo(agentes->fieldByName(QStringLiteral("ImporteMinimo"))));
+
+    platform::Query &ot = *f->MyQCompTMPOtrosTributos();
+    ot.refresh();
+    auto grabar = ConsultaDtMod({ QStringLiteral("UPDATE TMP_CompOtrosTributos"),
+        QStringLiteral("  SET BaseImp = :base, Porc = :porc, Importe = :importe"),
+        QStringLiteral("WHERE (Id_TmpComp = :id) AND (Id_AgentePercRet = :agente)") });
+    for (ot.first(); !ot.eof(); ot.next()) {
+        const qint64 agente = ot.fieldByName(QStringLiteral("Id_AgentePercRet")).asInteger();
+        const auto minimo = minimos.constFind(agente);
+        if (minimo == minimos.constEnd())
+            continue;
+        const bool interno = ot.fieldByName(QStringLiteral("Id_Tributo")).asInteger() == 1;
+        const auto r = CalcularOtroTributo(
+            base, importe(ot, "Porc"), *minimo, interno, impInternoTotalFinal);
+        if (!r)
+            continue;
+        // Stored as the system writes numbers into SQL: two decimals, the rest dropped.
+        ImporteParam(grabar->paramByName(QStringLiteral("base")), TruncarDecimales(2, r->BaseImp));
+        // The effective share of internal taxes on a tiny net may not fit the column: the amount
+        // is what counts, the percentage stops at the column's largest value.
+        const TImporte porcMaximo = TImporte::DesdeTexto(QStringLiteral("999.99"));
+        ImporteParam(grabar->paramByName(QStringLiteral("porc")),
+            std::min(TruncarDecimales(2, r->Porc), porcMaximo));
+        ImporteParam(grabar->paramByName(QStringLiteral("importe")), TruncarDecimales(2, r->Importe));
+        grabar->paramByName(QStringLiteral("id")).setAsInteger(id);
+        grabar->paramByName(QStringLiteral("agente")).setAsInteger(agente);
+        grabar->execSql();
+    }
+    ot.refresh();
+
+    auto suma = ConsultaDtMod({ QStringLiteral("SELECT COALESCE(SUM(Importe), 0) AS Result"),
+        QStringLiteral("FROM TMP_CompOtrosTributos WHERE (Id_TmpComp = :id)") });
+    suma->paramByName(QStringLiteral("id")).setAsInteger(id);
+    suma->open();
+    return ImporteCampo(suma->fieldByName(QStringLiteral("Result")));
+}
+
+bool FijarDescuentoGeneral(const QString &cadena)
+{
+    TFrmFacturador *f = pantalla();
+    if (!f)
+        return false;
+    if (!TDescuentoEnCadena::Leer(cadena)) {
+        MsjError(MensajeDescuentoInvalido(cadena));
+        return false;
+    }
+    platform::Query &cab = *f->MyQCompTMP();
+    if (!cab.isEditing())
+        cab.edit();
+    cab.fieldByName(QStringLiteral("PorcDescuento")).setAsString(cadena.trimmed().left(10));
+    cab.post();
+    return true;
+}

@@ -1,0 +1,139 @@
+#include "invoicing/calculorenglon.h"
+
+#include "invoicing/importesfacturacion.h"
+
+using namespace importes;
+
+namespace {
+
+bool sinIVA(const TContextoCalculo &c)
+{
+    const int k = c.CodCondIVA;
+    return k == CondIVA::ResponsableInscriptoExportacion || k == CondIVA::ExentoPorLey
+        || k == CondIVA::ProveedorExterior || (k == CondIVA::Monotributo && c.EsCompra);
+}
+
+} // namespace
+
+TImporte CantidadTotal(const TRenglonCalculo &r, const TContextoCalculo &c)
+{
+    return c.MultPiezas ? r.Cantidad.Por(r.Piezas, Escala) : r.Cantidad;
+}
+
+bool TipoConPendiente(int tipo)
+{
+    switch (tipo) {
+    case 6: case 10: case 22: case 25: case 53: case 95: case 126: return true;
+    default: return false;
+    }
+}
+
+void CalcularImportesBase(
+    TRenglonCalculo &r, const TContextoCalculo &c, bool precioConIVA, const TImporte &importeBruto)
+{
+    // Shares as percentages: g taxed share, k internal tax, t VAT.
+    TImporte g = r.PorcGravadoIVA;
+    if (c.TipoLetraE || r.IdTasaIva == 1)
+        g = TImporte();
+    if (c.CodCondIVA == CondIVA::Monotributo && c.EsCompra)
+        g = TImporte();
+    const TImporte k = r.PorcImpuestoInterno;
+    const TImporte t = sinIVA(c) ? TImporte() : c.PorcentajeIVA(r.IdTasaIva);
+
+    const TImporte fijo = r.ImporteImpInternoFijoBase.Por(r.CantTotal, Escala);
+    TImporte neto;
+    if (precioConIVA) {
+        // gross - fixed = N (1 + t g + g k), the shares in hundredths.
+        const TImporte divisor = TImporte(10000) + t.Por(g, Escala) + g.Por(k, Escala);
+        neto = RedondearDecimales(c.CDP, DividirSeguro((importeBruto - fijo) * 10000, divisor));
+    } else {
+        neto = importeBruto;
+    }
+    const TImporte gravado = neto.Porcentaje(g, Escala);
+    const TImporte internoPorc = gravado.Porcentaje(k, Escala);
+    const TImporte internos = fijo + internoPorc;
+    const TImporte iva = precioConIVA
+        ? RedondearDecimales(c.CDP, importeBruto - internos - neto)
+        : gravado.Porcentaje(t, Escala);
+    const TImporte descontables = iva + internoPorc;
+
+    const TImporte &ct = r.CantTotal;
+    r.ImporteNetoTotalBase = DividirSeguro(neto, ct);
+    r.ImporteNetoGravadoBase = DividirSeguro(gravado, ct);
+    r.ImporteNetoNoGravadoBase = DividirSeguro(neto - gravado, ct);
+    r.ImporteImpInternoPorcBase = DividirSeguro(internoPorc, ct);
+    r.ImporteImpInternoTotalBase = DividirSeguro(internos, ct);
+    r.ImporteIVABase = DividirSeguro(iva, ct);
+    r.ImporteIVARNIBase = TImporte();
+    r.ImporteImpuestosDescontablesBase = DividirSeguro(descontables, ct);
+}
+
+bool CalcularRenglon(TRenglonCalculo &r, const TContextoCalculo &c, bool precioConIVA,
+    bool mostrarConIVA, TImporte precio)
+{
+    if (c.EsMovIntStk)
+        return false;
+    if (!c.YaAplicoRecargo)
+        precio = SumarPorcentaje(precio, c.PorcRecargo);
+
+    if (r.ImportePantalla.EsCero())
+        r.ImportePantalla = r.ImportePantallaunitario.Por(r.Cantidad, Escala);
+    else if (r.ImportePantallaunitario.EsCero())
+        r.ImportePantallaunitario = DividirSeguro(r.ImportePantalla, r.Cantidad);
+
+    r.CantTotal = CantidadTotal(r, c);
+    const TImporte &ct = r.CantTotal;
+    if (r.GananciaPantallaTotal.EsCero())
+        r.GananciaPantallaTotal = r.ImportePantalla - r.CostoPantallaTotal;
+    r.CostoPantallaTotal = (r.CostoPantallaunitario + r.CostoNoGravado).Por(ct, Escala);
+    r.Tipo = 1;
+
+    CalcularImportesBase(r, c, precioConIVA, ct.Por(precio, Escala));
+
+    const TImporte &pd = r.PorcDescuento;
+    const TImporte neto = r.ImporteNetoTotalBase;
+    const TImporte netoMasDescontables = neto + r.ImporteImpuestosDescontablesBase;
+    r.TotalSinImpuestoIncluido = neto;
+    r.TotalImpuestoIncluido = neto + r.ImporteImpInternoTotalBase + r.ImporteIVABase
+        + r.ImporteIVARNIBase;
+    r.TotalSinImpuestoIncluidoFinal = RestarPorcentaje(neto, pd);
+    // The fixed internal tax is not discounted.
+    r.TotalImpuestoIncluidoFinal
+        = RestarPorcentaje(netoMasDescontables, pd) + r.ImporteImpInternoFijoBase;
+    r.TotalxCantNetoGravadoCDescFRM
+        = RestarPorcentaje(r.ImporteNetoGravadoBase.Por(ct, Escala), pd);
+    r.TotalxCantNetoNoGravadoCDescFRM
+        = RestarPorcentaje(r.ImporteNetoNoGravadoBase.Por(ct, Escala), pd);
+
+    if (mostrarConIVA) {
+        r.ImportePantallaunitarioSD = netoMasDescontables + r.ImporteImpInternoFijoBase;
+        r.ImportePantallaunitario
+            = RestarPorcentaje(netoMasDescontables, pd) + r.ImporteImpInternoFijoBase;
+    } else {
+        r.ImportePantallaunitarioSD = neto;
+        r.ImportePantallaunitario = RestarPorcentaje(neto, pd);
+    }
+    r.ImportePantalla = r.ImportePantallaunitario.Por(ct, Escala);
+    r.ImportePantallaSD = r.ImportePantallaunitarioSD.Por(ct, Escala);
+    r.ImporteComisionVendedor = neto.Porcentaje(c.PorcComisionVendedor, Escala);
+
+    // Print columns: taxes apart for registered customers of a non-small-taxpayer entity.
+    const bool impuestosAparte = (c.CodCondIVA == CondIVA::ResponsableInscripto
+                                     || c.CodCondIVA == CondIVA::ResponsableNoInscripto)
+        && c.CodCondIVAEntidad != CondIVA::Monotributo;
+    const TImporte &conDescuento
+        = impuestosAparte ? r.TotalSinImpuestoIncluidoFinal : r.TotalImpuestoIncluidoFinal;
+    const TImporte &sinDescuento
+        = impuestosAparte ? r.TotalSinImpuestoIncluido : r.TotalImpuestoIncluido;
+    r.TotalxCantCDescFRM = ct.Por(conDescuento, Escala);
+    r.TotalxCantSDescFRM = ct.Por(sinDescuento, Escala);
+    r.TotalCDescFRM = conDescuento;
+    r.TotalSDescFRM = sinDescuento;
+    r.TotalImpDescFRM = r.TotalSDescFRM.Porcentaje(pd, Escala);
+    r.TotalxCantImpDescFRM = r.TotalImpDescFRM.Por(ct, Escala);
+
+    r.FijaPendiente = TipoConPendiente(c.Tipo);
+    if (r.FijaPendiente)
+        r.Pendiente = ct;
+    return true;
+}

@@ -1,0 +1,65 @@
+#pragma once
+// The draft of the invoicing screen: one header row of the shared draft tables plus its line,
+// lot, series, vehicle, other-tax and export/import rows, keyed by the draft's id, and the live
+// queries the screen edits it through. Every workstation writes into the same tables; the purge
+// takes drafts whose heartbeat stopped and rows that no header owns.
+
+#include <QObject>
+#include <QString>
+#include <QtGlobal>
+
+namespace platform {
+class Connection;
+class Query;
+} // namespace platform
+
+class TComprobanteTmp : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TComprobanteTmp(QObject *parent = nullptr);
+
+    // The new draft's defaults.
+    struct TDefectos
+    {
+        qint64 IdEntidad = 0;
+        int IdSucursal = 0;
+        bool FConIVAIncluido = false;
+        int PrecioSeleccionado = 2;
+        bool AfectoStock = false;
+        QString Responsable;
+    };
+    // The defaults for the logged-in entity, branch and user.
+    static TDefectos DefectosSesion(bool afectoStock);
+
+    // Inserts the header with its defaults and first heartbeat (the id is the row this
+    // connection inserted) and opens the live queries on it. Throws DatabaseError.
+    qint64 Crear(const TDefectos &defectos);
+    // The header insert alone, on any connection; the new draft's id.
+    static qint64 InsertarCabecera(platform::Connection &conexion, const TDefectos &defectos);
+    // Deletes every row of the draft in the seven tables and closes the live queries.
+    void Borrar();
+    // The header row is still there (another workstation's purge did not take it).
+    bool Existe() const;
+    qint64 IdCompTmp() const { return m_id; }
+
+    // Drafts whose heartbeat is the threshold old by the server's clock (or never beat), and
+    // every row of the other six tables that no header owns. Throws DatabaseError.
+    static void PurgarComprobantesTmp();
+    // The connection's table of scanned purchase images, empty.
+    static void CrearTablaImagenesCompra();
+
+    platform::Query *MyQCompTMP;
+    platform::Query *MyQCompDetTMP;
+    platform::Query *MyQCompDetLotesTMP;
+    platform::Query *MyQCompDetLotesSeriesTMP;
+    platform::Query *MyQCompTMPOtrosTributos;
+    platform::Query *MyQCompTMPExpImp;
+
+private:
+    void AbrirConsultas();
+    qint64 m_id = 0;
+};
+
+// The draft tables, in the order their rows are deleted (lines before the header).
+const QStringList &TablasComprobanteTmp();

@@ -1,0 +1,98 @@
+#pragma once
+// The invoicing screen ("Editor de Comprobantes"): one per workstation, held in FrmFacturador.
+// It carries the mode and its flags, the draft with its heartbeat, and the state the line and
+// total arithmetic reads. Its layout and buttons come with the screen's set-up.
+
+#include "foundation/importe.h"
+#include "foundation/mensajes.h"
+#include "invoicing/facturador.h"
+#include "vouchers/registroscomprobantes.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <array>
+#include <memory>
+
+class QEventLoop;
+class QTimer;
+class TComprobanteTmp;
+class TLatidoComprobanteTmp;
+
+namespace platform {
+class Query;
+}
+
+class TFrmFacturador : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TFrmFacturador(QWidget *parent = nullptr);
+    ~TFrmFacturador() override;
+
+    // Mode and flags set by the entry routines.
+    TFacturador TipoFacturador = TFacturador::TFFactArticulos;
+    bool EsExpress = false;
+    bool MuestraDlgs = true;
+    bool EsEdit = false;
+    qint32 IdCompEdit = 0;
+    bool EsFacturacionAgrupadaDeRemitos = false;
+    quint16 IdPtoVtaDef = 0;
+    qint32 IdUltCompGenerado = 0;
+    // Derived from the mode by InicFacturador.
+    bool EsConcepto = false;
+    bool EsImprimible = false;
+    bool EsCompra = false;
+    bool EsMovIntStk = false;
+    // State of the line entry and the arithmetic.
+    bool InicializoComp = false;
+    bool YaAplicoRecargo = false;
+    bool CambioDBGrid = false;
+    int CDP = 2;
+    TAROtrosTributos OtrosTributos {};
+    // Percentage of each VAT rate id 0..9 of the entity, read when a draft is created.
+    std::array<TImporte, 10> PorcentajesIVA {};
+    TImporte FactorIVAGeneral; // rate 5 over 100
+
+    QTimer *TimerFront;
+
+    // Sets the screen up for its mode on a new draft: the flags, the purge of stale drafts, the
+    // new draft and its heartbeat. Throws DatabaseError.
+    void InicFacturador();
+    // Deletes the draft's rows (a stored or abandoned voucher).
+    void BorrarComprobanteTmp();
+    // The draft is still on the server; otherwise the user is told and false is returned, so
+    // that nothing is stored from a draft that another workstation's purge took.
+    bool VerificarComprobanteTmp();
+
+    TComprobanteTmp *Borrador() const { return m_borrador; }
+    qint64 IdCompTmp() const;
+    platform::Query *MyQCompTMP() const;
+    platform::Query *MyQCompDetTMP() const;
+    platform::Query *MyQCompTMPOtrosTributos() const;
+    TLatidoComprobanteTmp *Latido() const { return m_latido.get(); }
+
+    // Shows the screen modelessly and waits, the rest of the program usable, until it is hidden.
+    void MostrarYEsperar();
+    // Shows it modally; the result the screen closed with.
+    TModalResult MostrarModal();
+    void Cerrar(TModalResult resultado = QMessageBox::Cancel);
+    TModalResult ResultadoModal() const { return m_resultado; }
+
+protected:
+    void hideEvent(QHideEvent *ev) override;
+    void closeEvent(QCloseEvent *ev) override;
+
+private:
+    void CargarTasasIVA();
+
+    TComprobanteTmp *m_borrador = nullptr;
+    std::unique_ptr<TLatidoComprobanteTmp> m_latido;
+    QPointer<QEventLoop> m_bucle;
+    TModalResult m_resultado = QMessageBox::Cancel;
+};
+
+// The one screen; empty while none exists.
+extern QPointer<TFrmFacturador> FrmFacturador;
+
+// The text shown when the draft of the open screen vanished.
+QString MensajeComprobanteTmpPerdido();

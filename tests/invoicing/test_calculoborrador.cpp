@@ -1,0 +1,258 @@
+// The line and total arithmetic on the draft of an open screen, read back from the server.
+
+#include "invoicing/calculoborrador.h"
+#include "tests/invoicing/facturacion_prueba.h"
+
+#include <QSqlRecord>
+
+namespace pruebas {
+namespace {
+
+class CalculoBorradorTest : public FacturacionTest
+{
+protected:
+    // Every column of the draft's rows, in order: what a recalculation must leave unchanged.
+    QStringList volcado()
+    {
+        QStringList r;
+        for (const char *sql : { "SELECT * FROM TMP_Comprobante WHERE Id_TmpComp = %1",
+                 "SELECT * FROM TMP_ComprobanteDetalle WHERE Id_TmpComp = %1 ORDER BY NroRenglon",
+                 "SELECT * FROM TMP_CompOtrosTributos WHERE Id_TmpComp = %1" }) {
+            QSqlQuery q(db());
+            q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+            EXPECT_TRUE(q.exec(QString::fromLatin1(sql).arg(idTmp())));
+            while (q.next()) {
+                QStringList fila;
+                for (int i = 0; i < q.record().count(); ++i)
+                    if (q.record().fieldName(i) != QLatin1String("ChkValidate"))
+                        fila << q.value(i).toString();
+                r << fila.join(u'|');
+            }
+        }
+        return r;
+    }
+    TImporte columnaRenglon(int nro, const char *campo)
+    {
+        return importe(QStringLiteral("SELECT %1 FROM TMP_ComprobanteDetalle WHERE Id_TmpComp = %2 "
+                                      "AND NroRenglon = %3")
+                           .arg(QString::fromLatin1(campo), idTmp())
+                           .arg(nro));
+    }
+    // A DECIMAL column as text without trailing zeros.
+    static QString sinCeros(const char *columna)
+    {
+        return QStringLiteral("TRIM(TRAILING '.' FROM TRIM(TRAILING '0' FROM %1))")
+            .arg(QString::fromLatin1(columna));
+    }
+    void calcular()
+    {
+        RecalcularItems(false);
+        CalcularTotalesComprobante();
+    }
+};
+
+TEST_F(CalculoBorradorTest, RenglonesYTotalesDeUnaVentaConIVAIncluido)
+{
+    abrir(TFacturador::TFFactArticulos);
+    cabecera([](platform::Query &q) { q.fieldByName(QStringLiteral("Tipo")).setAsInteger(6); });
+    ASSERT_TRUE(PreciosConIVA()); // a final consumer
+    renglon([](platform::Query &d) { fijar(d, "ImportePantallaunitarioSD", "1210"); });
+    renglon([](platform::Query &d) {
+        fijar(d, "ImportePantallaunitarioSD", "100");
+        fijar(d, "Cantidad", "3");
+        fijar(d, "PorcDescuento", "10");
+    });
+    renglon([](platform::Query &d) {
+        fijar(d, "ImportePantallaunitarioSD", "102.5");
+        fijar(d, "Cantidad", "4");
+        d.fieldByName(QStringLiteral("Id_TasaIva")).setAsInteger(9);
+    });
+    calcular();
+
+    EXPECT_EQ(columnaRenglon(1, "ImporteNetoTotalBase"), imp("1000"));
+    EXPECT_EQ(columnaRenglon(1, "ImporteIVABase"), imp("210"));
+    EXPECT_EQ(columnaRenglon(2, "ImportePantallaunitario"), imp("90"));
+    EXPECT_EQ(columnaRenglon(2, "ImportePantalla"), imp("270"));
+    EXPECT_EQ(columnaRenglon(3, "ImporteNetoTotalBase"), imp("100"));
+    EXPECT_EQ(columnaRenglon(3, "Pendiente"), imp("4")); // an order keeps its pending quantity
+    EXPECT_EQ(columnaCabecera("NetoTotal"), imp("1623.14"));
+    EXPECT_EQ(columnaCabecera("ImporteIVA"), imp("266.86"));
+    EXPECT_EQ(columnaCabecera("TotalFinal"), imp("1890"));
+    EXPECT_EQ(columnaCabecera("TotalPantalla"), imp("1890"));
+    EXPECT_EQ(columnaCabecera("PorcIVA5"), imp("21"));
+    EXPECT_EQ(columnaCabecera("BaseImpIVA5"), imp("1223.14"));
+    EXPECT_EQ(columnaCabecera("PorcIVA9"), imp("2.5"));
+    EXPECT_EQ(columnaCabecera("BaseImpIVA9"), imp("400"));
+    EXPECT_EQ(columnaCabecera("ImporteIVA9"), imp("10"));
+    EXPECT_EQ(columnaCabecera("Piezas"), imp("3"));
+
+    // Nothing moves on a second pass, the pieces included.
+    const QStringList antes = volcado();
+    calcular();
+    EXPECT_EQ(volcado(), antes);
+}
+
+TEST_F(CalculoBorradorTest, RecargoGeneralEntraUnaSolaVezEnLosPrecios)
+{
+    abrir(TFacturador::TFFactArticulos);
+    cabecera([](platform::Query &q) {
+        q.fieldByName(QStringLiteral("CodCondIVA")).setAsInteger(2);
+        fijar(q, "PorcRecargo", "10");
+    });
+    ASSERT_FALSE(PreciosConIVA()); // a registered responsible, no branch option
+    renglon([](platform::Query &d) { fijar(d, "ImportePantallaunitarioSD", "100"); });
+    calcular();
+    EXPECT_EQ(columnaRenglon(1, "ImporteNetoTotalBase"), imp("110"));
+    EXPECT_TRUE(FrmFacturador->YaAplicoRecargo);
+    calcular();
+    EXPECT_EQ(columnaRenglon(1, "ImporteNetoTotalBase"), imp("110"));
+    EXPECT_EQ(columnaCabecera("TotalPantalla"), imp("133.1"));
+    EXPECT_EQ(columnaCabecera("IVAPantalla"), imp("23.1"));
+}
+
+TEST_F(CalculoBorradorTest, OtrosTributosConMinimoCorteYFilaDeImpuestosInternos)
+{
+    exec("INSERT INTO Entidades_AgentePercRet (Id_AgentePercRet, Id_Entidad, Id_TipoTributo, "
+         "TipoAgente, ImporteMinimo) VALUES (1, 5, 2, 'Percepción', 0), "
+         "(2, 5, 2, 'Percepción', 500), (3, 5, 1, 'Percepción', 0), (4, 5, 2, 'Retención', 0)");
+    abrir(TFacturador::TFFactArticulos);
+    cabecera([](platform::Query &q) { q.fieldByName(QStringLiteral("CodCondIVA")).setAsInteger(2); });
+    const QString id = idTmp();
+    exec("INSERT INTO TMP_CompOtrosTributos (Id_TmpComp, Id_Tributo, Id_AgentePercRet, Porc, "
+         "BaseImp, Importe) VALUES (" + id + ", 2, 1, 3, 0, 0), (" + id + ", 2, 2, 3, 7, 7), ("
+         + id + ", 1, 3, 50, 0, 0), (" + id + ", 2, 4, 3, 9, 9)");
+    renglon([](platform::Query &d) {
+        fijar(d, "ImportePantallaunitarioSD", "411.5");
+        fijar(d, "ImporteImpInternoFijoBase", "8");
+    });
+    calcular();
+    const auto fila = [&](int agente) {
+        return testsupport::firstText(db(),
+            QStringLiteral("SELECT CONCAT_WS('|', %3, %4, %5) FROM "
+                           "TMP_CompOtrosTributos WHERE Id_TmpComp = %1 AND Id_AgentePercRet = %2")
+                .arg(id)
+                .arg(agente)
+                .arg(sinCeros("BaseImp"), sinCeros("Porc"), sinCeros("Importe")));
+    };
+    EXPECT_EQ(fila(1), QStringLiteral("411.5|3|12.34")); // 12.345 cut, not rounded
+    EXPECT_EQ(fila(2), QStringLiteral("0|3|0")); // below its minimum: reset to 0
+    EXPECT_EQ(fila(3), QStringLiteral("411.5|1.94|8")); // the internal taxes, at their share
+    EXPECT_EQ(fila(4), QStringLiteral("0|3|0")); // a retention agent is no perception
+    EXPECT_EQ(columnaCabecera("ImportePercepcionesTotal"), imp("20.34"));
+    // 411.5 + 86.42 VAT + 8 fixed tax + 20.34
+    EXPECT_EQ(columnaCabecera("TotalFinal"), imp("526.26"));
+
+    // At the minimum the second perception applies.
+    cabecera([](platform::Query &) {});
+    exec("UPDATE TMP_ComprobanteDetalle SET ImportePantallaunitarioSD = 500, "
+         "ImporteImpInternoFijoBase = 0 WHERE Id_TmpComp = " + id);
+    calcular();
+    EXPECT_EQ(fila(2), QStringLiteral("500|3|15"));
+
+    // Internal taxes sixteen times a tiny net: the amount stands, the share stops at 999.99.
+    exec("UPDATE TMP_ComprobanteDetalle SET ImportePantallaunitarioSD = 0.5, "
+         "ImporteImpInternoFijoBase = 8 WHERE Id_TmpComp = " + id);
+    calcular();
+    EXPECT_EQ(fila(3), QStringLiteral("0.5|999.99|8"));
+}
+
+TEST_F(CalculoBorradorTest, CompraNoTocaSusOtrosTributos)
+{
+    abrir(TFacturador::TFFCompraArticulos);
+    const QString id = idTmp();
+    exec("INSERT INTO TMP_CompOtrosTributos (Id_TmpComp, Id_Tributo, Id_AgentePercRet, Porc, "
+         "BaseImp, Importe) VALUES (" + id + ", 2, 1, 3, 100, 3)");
+    renglon([](platform::Query &d) { fijar(d, "ImportePantallaunitarioSD", "100"); });
+    calcular();
+    EXPECT_EQ(testsupport::firstText(db(),
+                  "SELECT CONCAT_WS('|', " + sinCeros("BaseImp") + ", " + sinCeros("Importe")
+                      + ") FROM TMP_CompOtrosTributos WHERE Id_TmpComp = " + id),
+        QStringLiteral("100|3"));
+    EXPECT_EQ(columnaCabecera("ImportePercepcionesTotal"), TImporte());
+}
+
+TEST_F(CalculoBorradorTest, DescuentoGeneralInvalidoSeRechazaSinTocarNada)
+{
+    abrir(TFacturador::TFFactArticulos);
+    renglon([](platform::Query &d) { fijar(d, "ImportePantallaunitarioSD", "121"); });
+    calcular();
+    {
+        MsjGuion guion;
+        EXPECT_FALSE(FijarDescuentoGeneral(QStringLiteral("10+a")));
+        ASSERT_EQ(guion.pedidos().size(), 1u);
+        EXPECT_TRUE(guion.textos().first().contains(QStringLiteral("10+a")));
+    }
+    EXPECT_EQ(testsupport::firstText(db(),
+                  "SELECT COALESCE(PorcDescuento, '') FROM TMP_Comprobante WHERE Id_TmpComp = "
+                      + idTmp()),
+        QString());
+    ASSERT_TRUE(FijarDescuentoGeneral(QStringLiteral("10")));
+    CalcularTotalesComprobante();
+    EXPECT_EQ(columnaCabecera("NetoTotalFinal"), imp("90"));
+
+    // A text that reached the header some other way stops the calculation before any change.
+    exec("UPDATE TMP_Comprobante SET PorcDescuento = '5+z' WHERE Id_TmpComp = " + idTmp());
+    FrmFacturador->MyQCompTMP()->refresh();
+    const QStringList antes = volcado();
+    MsjGuion guion;
+    EXPECT_EQ(CalcularTotalesComprobante(), TImporte());
+    EXPECT_EQ(guion.pedidos().size(), 1u);
+    EXPECT_EQ(FrmFacturador->MyQCompTMP()->state(), platform::DatasetState::Browse);
+    EXPECT_EQ(volcado(), antes);
+}
+
+TEST_F(CalculoBorradorTest, ImporteEditadoDaElPrecioUnitario)
+{
+    abrir(TFacturador::TFFactArticulos);
+    cabecera([](platform::Query &q) { q.fieldByName(QStringLiteral("CodCondIVA")).setAsInteger(2); });
+    renglon([](platform::Query &d) {
+        fijar(d, "Cantidad", "3");
+        fijar(d, "CantTotal", "3");
+        fijar(d, "ImportePantalla", "300");
+    });
+    FrmFacturador->CambioDBGrid = true;
+    AplicarImporteEditado();
+    EXPECT_FALSE(FrmFacturador->CambioDBGrid);
+    EXPECT_EQ(columnaRenglon(1, "ImporteNetoTotalBase"), imp("100"));
+    EXPECT_EQ(columnaCabecera("NetoTotal"), imp("300"));
+}
+
+TEST_F(CalculoBorradorTest, MovimientoDeStockSoloCantidadesYBorraVacios)
+{
+    abrir(TFacturador::TFIngresoStock);
+    cabecera([](platform::Query &q) { q.fieldByName(QStringLiteral("MultPiezas")).setAsBoolean(true); });
+    renglon([](platform::Query &d) {
+        fijar(d, "Cantidad", "4");
+        fijar(d, "Piezas", "3");
+        fijar(d, "ImportePantallaunitarioSD", "10");
+    });
+    renglon([](platform::Query &d) { d.fieldByName(QStringLiteral("Descripcion")).setNull(); });
+    EXPECT_EQ(CalcularTotalesComprobante(), TImporte());
+    EXPECT_EQ(entero("SELECT COUNT(*) FROM TMP_ComprobanteDetalle WHERE Id_TmpComp = " + idTmp()), 1);
+    EXPECT_EQ(columnaRenglon(1, "CantTotal"), imp("12"));
+    EXPECT_EQ(columnaRenglon(1, "ImporteNetoTotalBase"), TImporte());
+}
+
+// The screen's full line limit and the other-tax table full.
+TEST_F(CalculoBorradorTest, QuinientosDoceRenglonesY255OtrosTributos)
+{
+    exec("INSERT INTO Entidades_AgentePercRet (Id_AgentePercRet, Id_Entidad, TipoAgente, "
+         "ImporteMinimo) VALUES (1, 5, 'Percepción', 0)");
+    abrir(TFacturador::TFFactArticulos);
+    cabecera([](platform::Query &q) { q.fieldByName(QStringLiteral("CodCondIVA")).setAsInteger(2); });
+    const QString id = idTmp();
+    exec("INSERT INTO TMP_ComprobanteDetalle (Id_TmpComp, NroRenglon, Descripcion, Cantidad, "
+         "Piezas, Id_TasaIva, PorcGravadoIVA, ImportePantallaunitarioSD) "
+         "SELECT " + id + ", seq, 'x', 1, 1, 5, 100, 10.01 FROM seq_1_to_512");
+    exec("INSERT INTO TMP_CompOtrosTributos (Id_TmpComp, Id_AgentePercRet, Porc) "
+         "SELECT " + id + ", 1, 0.01 FROM seq_1_to_255");
+    calcular();
+    EXPECT_EQ(entero("SELECT MAX(NroRenglon) FROM TMP_ComprobanteDetalle WHERE Id_TmpComp = " + id),
+        512);
+    EXPECT_EQ(columnaCabecera("NetoTotal"), imp("5125.12"));
+    EXPECT_EQ(columnaCabecera("ImporteIVA"), imp("1075.2")); // 512 x 2.10 (2.1021 rounded per line)
+    EXPECT_EQ(columnaCabecera("ImportePercepcionesTotal"), imp("130.05")); // 255 x 0.51
+}
+
+} // namespace
+} // namespace pruebas

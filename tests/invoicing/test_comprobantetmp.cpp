@@ -1,0 +1,195 @@
+// The draft tables: creation with its defaults, ids under concurrency, the purge by the server's
+// clock, the deletion of a draft and the heartbeat that survives a blocked user-interface thread.
+
+#include "tests/invoicing/facturacion_prueba.h"
+#include "tests/support/dtmodconnection.h"
+
+#include <QElapsedTimer>
+#include <QSet>
+#include <atomic>
+#include <thread>
+
+namespace pruebas {
+namespace {
+
+class ComprobanteTmpTest : public FacturacionTest
+{
+protected:
+    // Child rows of every kind for a draft.
+    void hijos(qint64 id)
+    {
+        const QString n = QString::number(id);
+        exec("INSERT INTO TMP_ComprobanteDetalle (Id_TmpComp, NroRenglon) VALUES (" + n + ", 1)");
+        exec("INSERT INTO TMP_CompDetalleLotes (Id_TmpComp, Lote) VALUES (" + n + ", 'L1')");
+        exec("INSERT INTO TMP_CompDetalleLotesSeries (Id_TmpComp, NroSerie) VALUES (" + n + ", 'S1')");
+        exec("INSERT INTO TMP_CompDetalleVehiculos (Id_TmpComp, Id_Vehiculo) VALUES (" + n + ", 9)");
+        exec("INSERT INTO TMP_CompOtrosTributos (Id_TmpComp, Id_AgentePercRet) VALUES (" + n + ", 1)");
+        exec("INSERT INTO TMP_CompExpImp (Id_TmpComp) VALUES (" + n + ")");
+    }
+    // Rows of the draft in each table, header first.
+    QList<qint64> filas(qint64 id)
+    {
+        QList<qint64> r;
+        for (const QString &t : { QStringLiteral("TMP_Comprobante"),
+                 QStringLiteral("TMP_ComprobanteDetalle"), QStringLiteral("TMP_CompDetalleLotes"),
+                 QStringLiteral("TMP_CompDetalleLotesSeries"),
+                 QStringLiteral("TMP_CompDetalleVehiculos"), QStringLiteral("TMP_CompOtrosTributos"),
+                 QStringLiteral("TMP_CompExpImp") })
+            r << entero(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Id_TmpComp = %2")
+                            .arg(t)
+                            .arg(id));
+        return r;
+    }
+};
+
+TEST_F(ComprobanteTmpTest, NuevoBorradorLlevaLosValoresDeSuModo)
+{
+    struct Caso
+    {
+        TFacturador modo;
+        int afectoStock;
+    };
+    for (const Caso &c : { Caso { TFacturador::TFFactArticulos, 1 },
+             Caso { TFacturador::TFFactConcepto, 0 }, Caso { TFacturador::TFFCompraArticulos, 1 } }) {
+        TFrmFacturador &frm = abrir(c.modo);
+        const QString id = idTmp();
+        ASSERT_GT(frm.IdCompTmp(), 0);
+        const QString sql = QStringLiteral(
+            "SELECT CONCAT_WS('|', Estado, CodCondIVA, TipoDocEmpresa, AfectoStock, Id_Entidad, "
+            "Id_Sucursal, Responsable, PrecioSeleccionado, FConIVAIncluido, "
+            "ChkValidate > NOW() - INTERVAL 5 SECOND) FROM TMP_Comprobante WHERE Id_TmpComp = ");
+        EXPECT_EQ(testsupport::firstText(db(), sql + id),
+            QStringLiteral("98|1|99|%1|5|1|cajero|2|0|1").arg(c.afectoStock))
+            << int(c.modo);
+        EXPECT_EQ(frm.MyQCompTMP()->recordCount(), 1);
+        EXPECT_TRUE(frm.MyQCompDetTMP()->isActive());
+        EXPECT_EQ(frm.PorcentajesIVA[5], TImporte(21));
+        cerrar();
+    }
+}
+
+TEST_F(ComprobanteTmpTest, CompraTieneSuTablaDeImagenesVaciaEnCadaBorrador)
+{
+    TFrmFacturador &frm = abrir(TFacturador::TFFCompraConcepto);
+    DtMod->MyConnection->execute(QStringLiteral("INSERT INTO CompsImgTmp (IdCompTMP) VALUES (1)"));
+    frm.BorrarComprobanteTmp();
+    frm.InicFacturador();
+    auto q = ConsultaDtMod({ QStringLiteral("SELECT COUNT(*) AS Result FROM CompsImgTmp") });
+    q->open();
+    EXPECT_EQ(q->fieldByName(QStringLiteral("Result")).asInteger(), 0);
+}
+
+TEST_F(ComprobanteTmpTest, DosPuestosAlMismoTiempoObtienenCadaUnoSuFila)
+{
+    constexpr int kPorPuesto = 40;
+    std::atomic<int> listos { 0 };
+    QList<qint64> ids[2];
+    QString errores[2];
+    const auto puesto = [&](int n) {
+        platform::Connection c(nullptr, QStringLiteral("puesto%1").arg(n));
+        if (!testsupport::openOnTestServer(&c, databaseName())) {
+            errores[n] = c.lastErrorText();
+            return;
+        }
+        TComprobanteTmp::TDefectos d;
+        d.IdEntidad = kEntidad;
+        d.Responsable = QStringLiteral("puesto%1").arg(n);
+        ++listos;
+        while (listos.load() < 2) { }
+        try {
+            for (int i = 0; i < kPorPuesto; ++i)
+                ids[n] << TComprobanteTmp::InsertarCabecera(c, d);
+        } catch (const std::exception &e) {
+            errores[n] = QString::fromUtf8(e.what());
+        }
+        c.close();
+    };
+    std::thread a(puesto, 0), b(puesto, 1);
+    a.join();
+    b.join();
+    ASSERT_TRUE(errores[0].isEmpty() && errores[1].isEmpty())
+        << errores[0].toStdString() << errores[1].toStdString();
+    QSet<qint64> todos;
+    for (int n = 0; n < 2; ++n) {
+        for (qint64 id : ids[n]) {
+            todos.insert(id);
+            EXPECT_EQ(testsupport::firstText(db(),
+                          QStringLiteral("SELECT Responsable FROM TMP_Comprobante WHERE "
+                                         "Id_TmpComp = %1")
+                              .arg(id)),
+                QStringLiteral("puesto%1").arg(n));
+        }
+    }
+    EXPECT_EQ(todos.size(), 2 * kPorPuesto);
+}
+
+TEST_F(ComprobanteTmpTest, PurgaSeLlevaElAbandonadoConTodasSusFilasYDejaLosVivos)
+{
+    TComprobanteTmp::TDefectos d;
+    const qint64 abandonado = TComprobanteTmp::InsertarCabecera(*DtMod->MyConnection, d);
+    const qint64 vivo = TComprobanteTmp::InsertarCabecera(*DtMod->MyConnection, d);
+    const qint64 sinLatido = TComprobanteTmp::InsertarCabecera(*DtMod->MyConnection, d);
+    hijos(abandonado);
+    hijos(vivo);
+    hijos(987654); // rows no header owns
+    // By the server's clock: just past and just within the threshold.
+    exec(QStringLiteral("UPDATE TMP_Comprobante SET ChkValidate = NOW() - INTERVAL 61 SECOND "
+                        "WHERE Id_TmpComp = %1").arg(abandonado));
+    exec(QStringLiteral("UPDATE TMP_Comprobante SET ChkValidate = NOW() - INTERVAL 50 SECOND "
+                        "WHERE Id_TmpComp = %1").arg(vivo));
+    exec(QStringLiteral("UPDATE TMP_Comprobante SET ChkValidate = NULL WHERE Id_TmpComp = %1")
+             .arg(sinLatido));
+
+    // Any workstation starting a draft purges.
+    abrir(TFacturador::TFFactArticulos);
+    EXPECT_EQ(filas(abandonado), (QList<qint64> { 0, 0, 0, 0, 0, 0, 0 }));
+    EXPECT_EQ(filas(987654), (QList<qint64> { 0, 0, 0, 0, 0, 0, 0 }));
+    EXPECT_EQ(filas(sinLatido).first(), 0);
+    EXPECT_EQ(filas(vivo), (QList<qint64> { 1, 1, 1, 1, 1, 1, 1 }));
+    EXPECT_EQ(filas(FrmFacturador->IdCompTmp()).first(), 1);
+}
+
+TEST_F(ComprobanteTmpTest, BorrarComprobanteTmpBorraSieteTablasSoloDelBorrador)
+{
+    TFrmFacturador &frm = abrir(TFacturador::TFFactArticulos);
+    const qint64 mio = frm.IdCompTmp();
+    const qint64 otro = TComprobanteTmp::InsertarCabecera(*DtMod->MyConnection, {});
+    hijos(mio);
+    hijos(otro);
+    frm.BorrarComprobanteTmp();
+    EXPECT_EQ(filas(mio), (QList<qint64> { 0, 0, 0, 0, 0, 0, 0 }));
+    EXPECT_EQ(filas(otro), (QList<qint64> { 1, 1, 1, 1, 1, 1, 1 }));
+    EXPECT_EQ(frm.IdCompTmp(), 0);
+}
+
+// The user-interface thread sleeps past the threshold; the worker keeps the draft alive.
+TEST_F(ComprobanteTmpTest, LatidoSobreviveAUnHiloDeInterfazBloqueado)
+{
+    platform::ScopedSetter<TTiemposComprobanteTmp> tiempos(
+        FijarTiemposComprobanteTmp, TTiemposComprobanteTmp { 200, 2 });
+    TFrmFacturador &frm = abrir(TFacturador::TFFactArticulos);
+    const qint64 id = frm.IdCompTmp();
+    std::this_thread::sleep_for(std::chrono::milliseconds(3200));
+    TComprobanteTmp::PurgarComprobantesTmp();
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM TMP_Comprobante WHERE Id_TmpComp = %1")
+                         .arg(id)),
+        1);
+    EXPECT_GE(frm.Latido()->Latidos(), 5u);
+    EXPECT_TRUE(frm.Latido()->UltimoError().isEmpty()) << frm.Latido()->UltimoError().toStdString();
+    {
+        MsjGuion guion;
+        EXPECT_TRUE(frm.VerificarComprobanteTmp());
+        EXPECT_TRUE(guion.pedidos().empty());
+    }
+
+    // Without the worker the same wait loses the draft, and the screen says so.
+    frm.Latido()->Detener();
+    std::this_thread::sleep_for(std::chrono::milliseconds(3200));
+    TComprobanteTmp::PurgarComprobantesTmp();
+    MsjGuion guion;
+    EXPECT_FALSE(frm.VerificarComprobanteTmp());
+    EXPECT_EQ(guion.textos(), QStringList { MensajeComprobanteTmpPerdido() });
+}
+
+} // namespace
+} // namespace pruebas
