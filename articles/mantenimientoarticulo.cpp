@@ -295,3 +295,45 @@ QList<qint64> GetReemplazosArticulo(qint64 idMaestro)
                    QStringLiteral("ORDER BY Id_ArtRelacion") },
         porId(QStringLiteral("m"), idMaestro));
 }
+
+// ---- Navigation ------------------------------------------------------------------------------
+
+namespace {
+
+qint64 idEnOrden(const QString &condicion, const QString &orden, const QString &codigo)
+{
+    QStringList sql { QStringLiteral("SELECT Id_Articulo FROM Articulos"),
+        QStringLiteral("WHERE (Id_Entidad = :e)AND NOT(COALESCE(Estado, 0) = 22)") };
+    if (!condicion.isEmpty())
+        sql << condicion;
+    sql << QStringLiteral("ORDER BY CompletarCodigo(Codigo) %1, Id_Articulo %1 LIMIT 1").arg(orden);
+    return EscalarEntero(sql, [&](platform::Query &q) {
+        q.paramByName(QStringLiteral("e")).setAsInteger(GetIdEntidad());
+        if (!condicion.isEmpty())
+            q.paramByName(QStringLiteral("c")).setAsString(codigo);
+    });
+}
+
+} // namespace
+
+qint64 GetPrimerIdArticulo()
+{
+    return idEnOrden({}, QStringLiteral("ASC"), {});
+}
+
+qint64 GetUltimoIdArticulo()
+{
+    return idEnOrden({}, QStringLiteral("DESC"), {});
+}
+
+qint64 GetSiguienteIdArticulo(const QString &codigo)
+{
+    return idEnOrden(QStringLiteral("AND(CompletarCodigo(Codigo) > CompletarCodigo(:c))"),
+        QStringLiteral("ASC"), codigo);
+}
+
+qint64 GetAnteriorIdArticulo(const QString &codigo)
+{
+    return idEnOrden(QStringLiteral("AND(CompletarCodigo(Codigo) < CompletarCodigo(:c))"),
+        QStringLiteral("DESC"), codigo);
+}

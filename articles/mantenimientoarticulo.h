@@ -73,3 +73,11 @@ void VincularBuscarCodigosProveedor(platform::Query &q, const QString &texto, bo
 qint64 AgregarReemplazoArticulo(qint64 idMaestro, qint64 idDetalle);
 void EliminarReemplazoArticulo(qint64 idRelacion);
 QList<qint64> GetReemplazosArticulo(qint64 idMaestro); // the replacing articles
+
+// ---- Navigation in code order (CompletarCodigo), current entity, not deleted ----------------
+
+qint64 GetPrimerIdArticulo();
+qint64 GetUltimoIdArticulo();
+// The article after / before the code (0 at the end).
+qint64 GetSiguienteIdArticulo(const QString &codigo);
+qint64 GetAnteriorIdArticulo(const QString &codigo);

@@ -1,5 +1,6 @@
 #include "articles/serviciosarticulos.h"
 
+#include "articles/frmarticulosabm.h"
 #include "articles/frmarticuloscodigo.h"
 #include "articles/frmarticulosmuestra.h"
 #include "articles/frmarticulosmuestramovdearticulo.h"
@@ -36,6 +37,7 @@ void RegistrarServiciosArticulos()
         [](int id, QString &codigo, QString &nombre) { GetCodigoNombreDeposito(id, codigo, nombre); });
 
     FijarComandoMenu(QStringLiteral("ActTAdminABMCodificacion"), [] { MostrarCodificacion(); });
+    FijarComandoMenu(QStringLiteral("ActArticulosDatos"), [] { MostrarDatosArticulo(0); });
     FijarComandoMenu(QStringLiteral("ActArticuloMuestraXCod"), [] { muestraPorRubros(ArtOrdXCodigo); });
     FijarComandoMenu(QStringLiteral("ActArticulosMuestra"), [] { muestraPorRubros(ArtOrdXDescripcion); });
     FijarComandoMenu(QStringLiteral("ActArticuloRubrosDatos"), [] { MostrarRubrosArticulos(); });
