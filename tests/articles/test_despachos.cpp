@@ -1,8 +1,13 @@
 #include "articulos_prueba.h"
 
 #include "articles/despachos.h"
+#include "articles/frmdespachosmuestra.h"
 #include "articles/stock.h"
+#include "tests/foundation/dialogos_prueba.h"
 #include "tests/support/msjguion.h"
+
+#include <QPushButton>
+#include <QTableWidget>
 
 namespace {
 
@@ -81,4 +86,51 @@ TEST(DespachosCUIT, TheAgentsCUITIsStoredWithDashes)
     };
     for (const auto &[entrada, salida] : casos)
         EXPECT_EQ(FormatearCUITDespachante(entrada), salida) << entrada.toStdString();
+}
+
+TEST_F(DespachosTest, ThePickerAnswersEachOfItsResults)
+{
+    using dialogos::AlMostrarse;
+    const qint64 art = articulo(QStringLiteral("DP1"));
+    const qint64 d1 = despacho(QStringLiteral("D-1"));
+    const qint64 d2 = despacho(QStringLiteral("D-2"));
+    despacho(QStringLiteral("D-3"));
+    ASSERT_TRUE(InsertarStock(1, 0, art, kEntidad, d1, 0, QStringLiteral("2")));
+    ASSERT_TRUE(InsertarStock(1, 0, art, kEntidad, d2, 0, QStringLiteral("2")));
+
+    struct Caso
+    {
+        const char *nombre;
+        std::function<void(TFrmDespachosMuestra *)> usuario;
+        int resultado;
+        qint64 despacho;
+    } casos[] = {
+        { "F2 sobre el segundo",
+            [](TFrmDespachosMuestra *f) {
+                EXPECT_EQ(f->Grilla->rowCount(), 2); // only the article's dispatches with stock
+                f->Grilla->selectRow(1);
+                QTest::keyClick(f, Qt::Key_F2);
+            },
+            1, d2 },
+        { "F7", [](TFrmDespachosMuestra *f) { QTest::keyClick(f, Qt::Key_F7); }, 12, 0 },
+        { "Mercado interno",
+            [](TFrmDespachosMuestra *f) { QTest::mouseClick(f->BtnMercadoInterno, Qt::LeftButton); }, 12, 0 },
+        { "Esc", [](TFrmDespachosMuestra *f) { QTest::keyClick(f, Qt::Key_Escape); }, 2, 0 },
+        { "Cancelar",
+            [](TFrmDespachosMuestra *f) { QTest::mouseClick(f->BtnCancelar, Qt::LeftButton); }, 2, 0 },
+    };
+    for (const Caso &c : casos) {
+        qint64 id = d1;
+        AlMostrarse<TFrmDespachosMuestra>(c.usuario);
+        EXPECT_EQ(SeleccionarDespacho({}, true, art, id), c.resultado) << c.nombre;
+        EXPECT_EQ(id, c.despacho) << c.nombre;
+    }
+
+    // Nothing to list: the message, 0, and the variable kept.
+    const qint64 sinStock = articulo(QStringLiteral("DP2"));
+    MsjGuion guion;
+    qint64 id = 77;
+    EXPECT_EQ(SeleccionarDespacho({}, true, sinStock, id), 0);
+    EXPECT_EQ(id, 77);
+    EXPECT_EQ(guion.textos(), QStringList({ "No se encuentran Despachos Activos." }));
 }
