@@ -4,6 +4,7 @@
 #include "articles/dtmodarticulos.h"
 #include "articles/frmarticulosactprecios.h"
 #include "articles/frmarticulosaltarapida.h"
+#include "articles/frmarticulosinsumosabm.h"
 #include "articles/mantenimientoarticulo.h"
 #include "articles/stock.h"
 #include "foundation/dtmod.h"
@@ -46,21 +47,6 @@ enum : int {
     kPermVerCostos = 17,
     kPermModPrecios = 18,
 };
-
-// A stored decimal as the user reads it: no trailing zeros, decimal comma.
-QString mostrarDecimal(const TDecimalTxt &valor)
-{
-    QString v = valor.trimmed();
-    if (v.isEmpty())
-        return QStringLiteral("0");
-    if (v.contains(u'.')) {
-        while (v.endsWith(u'0'))
-            v.chop(1);
-        if (v.endsWith(u'.'))
-            v.chop(1);
-    }
-    return v.replace(u'.', u',');
-}
 
 TDecimalTxt leerDecimal(const QLineEdit *e)
 {
@@ -333,7 +319,7 @@ void TFrmArticulosABM::Construir()
     BtnCambiaStock = boton(QStringLiteral("Cambia Stock"), &TFrmArticulosABM::CambiarStock);
     BtnNotas = boton(QStringLiteral("F8 &Notas"), [] {});
     BtnDescAdic = boton(QStringLiteral("F5 &Descrip. Adic"), [] {});
-    BtnInsumos = boton(QStringLiteral("&Insumos"), [] {});
+    BtnInsumos = boton(QStringLiteral("&Insumos"), [this] { MostrarInsumosArticulo({}, 1, IdArt); });
     BtnSalir = boton(QStringLiteral("&Salir"), [this] {
         m_modificado = false; // leaving discards
         reject();
@@ -405,22 +391,22 @@ void TFrmArticulosABM::CargarControles()
     EdUbicacion->setText(a.UbicacionFisica);
     EdDescripcionCorta->setText(a.DescripcionCorta);
     EdCodigoExtenso->setText(a.CodigoExtenso);
-    EdStock->setText(IdArt ? mostrarDecimal(GetStockGral(IdArt)) : QString());
-    EdStockMinimo->setText(mostrarDecimal(a.StockMinimo1));
-    EdStockMaximo->setText(mostrarDecimal(a.StockMaximo));
-    EdPeso->setText(mostrarDecimal(a.Peso));
-    EdVolumen->setText(mostrarDecimal(a.Volumen));
-    EdCantidadXPaquete->setText(mostrarDecimal(a.CantidadXPaquete));
-    EdCosto->setText(mostrarDecimal(a.CostoUltimaCompra));
+    EdStock->setText(IdArt ? DecimalParaMostrar(GetStockGral(IdArt)) : QString());
+    EdStockMinimo->setText(DecimalParaMostrar(a.StockMinimo1));
+    EdStockMaximo->setText(DecimalParaMostrar(a.StockMaximo));
+    EdPeso->setText(DecimalParaMostrar(a.Peso));
+    EdVolumen->setText(DecimalParaMostrar(a.Volumen));
+    EdCantidadXPaquete->setText(DecimalParaMostrar(a.CantidadXPaquete));
+    EdCosto->setText(DecimalParaMostrar(a.CostoUltimaCompra));
     const TDecimalTxt precios[3] = { a.PrecioVenta1, a.PrecioVenta2, a.PrecioVenta3 };
     for (int i = 0; i < 3; ++i) {
-        EdPrecio[i]->setText(mostrarDecimal(precios[i]));
-        EdRecargo[i]->setText(mostrarDecimal(a.Recargos[i]));
+        EdPrecio[i]->setText(DecimalParaMostrar(precios[i]));
+        EdRecargo[i]->setText(DecimalParaMostrar(a.Recargos[i]));
     }
-    EdGravadoIVA->setText(mostrarDecimal(a.GravadoIVA));
-    EdImpIntFijo->setText(mostrarDecimal(a.ImpIntFijo));
-    EdImpIntPorc->setText(mostrarDecimal(a.ImpIntPorc));
-    EdRetUnitFija->setText(mostrarDecimal(a.RetUnitFija));
+    EdGravadoIVA->setText(DecimalParaMostrar(a.GravadoIVA));
+    EdImpIntFijo->setText(DecimalParaMostrar(a.ImpIntFijo));
+    EdImpIntPorc->setText(DecimalParaMostrar(a.ImpIntPorc));
+    EdRetUnitFija->setText(DecimalParaMostrar(a.RetUnitFija));
     const std::pair<QCheckBox *, bool> marcas[] = { { ChkEstaEnLista, a.EstaEnLista },
         { ChkSaltaPag, a.SaltaPagEnLista }, { ChkEsTitulo, a.EsTitulo }, { ChkEsOferta, a.EsOferta },
         { ChkTieneMensaje, a.TieneMensaje }, { ChkManejaStock, a.ManejaStock },
@@ -567,7 +553,7 @@ void TFrmArticulosABM::CambiarStock()
         return;
     if (!CambiarStockManual(IdArt, DecimalDeReal(valor, 4)))
         MsjError(QStringLiteral("No se pudo cambiar el Stock del Artículo."));
-    EdStock->setText(mostrarDecimal(GetStockGral(IdArt)));
+    EdStock->setText(DecimalParaMostrar(GetStockGral(IdArt)));
 }
 
 void TFrmArticulosABM::Navegar(int hacia)

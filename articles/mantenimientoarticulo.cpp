@@ -50,6 +50,20 @@ QList<qint64> ids(const QStringList &sql, const Vinculos &vincular)
 
 } // namespace
 
+QString DecimalParaMostrar(const TDecimalTxt &valor)
+{
+    QString v = valor.trimmed();
+    if (v.isEmpty())
+        return QStringLiteral("0");
+    if (v.contains(u'.')) {
+        while (v.endsWith(u'0'))
+            v.chop(1);
+        if (v.endsWith(u'.'))
+            v.chop(1);
+    }
+    return v.replace(u'.', u',');
+}
+
 // ---- Stock and deletion ----------------------------------------------------------------------
 
 bool CambiarStockManual(qint64 idArticulo, const TDecimalTxt &nuevo)

@@ -13,6 +13,9 @@ namespace platform {
 class Query;
 }
 
+// A stored decimal as the user reads it: no trailing zeros, decimal comma ("0" when empty).
+QString DecimalParaMostrar(const TDecimalTxt &valor);
+
 // ---- Stock and deletion ----------------------------------------------------------------------
 
 // Sets the article's general stock to nuevo with a movement of minus the current stock (when it
