@@ -5,6 +5,7 @@
 #include "articles/frmarticulosactprecios.h"
 #include "articles/frmarticulosaltarapida.h"
 #include "articles/frmarticulosinsumosabm.h"
+#include "articles/frmarticuloslotesseriesabm.h"
 #include "articles/mantenimientoarticulo.h"
 #include "articles/stock.h"
 #include "foundation/dtmod.h"
@@ -309,6 +310,12 @@ void TFrmArticulosABM::Construir()
     GrdSeries = grilla({ QStringLiteral("Lote"), QStringLiteral("Nro. Serie"), QStringLiteral("Estado") }, lot);
     lotL->addWidget(GrdLotes);
     lotL->addWidget(GrdSeries);
+    auto *btnAltaLotes = boton(QStringLiteral("&Alta Lotes/Series"), [this] {
+        if (IdArt != 0 && AltaLotesSeries(IdArt, 0, 1) == 1)
+            CargarLotes();
+    });
+    btnAltaLotes->setObjectName(QStringLiteral("BtnAltaLotesSeries"));
+    lotL->addWidget(btnAltaLotes, 0, Qt::AlignTop);
     PageControl->addTab(lot, QStringLiteral("Lotes y Series"));
 
     // Buttons.
