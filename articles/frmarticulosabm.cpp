@@ -2,6 +2,7 @@
 
 #include "articles/busquedasarticulos.h"
 #include "articles/dtmodarticulos.h"
+#include "articles/formsarticulos.h"
 #include "articles/frmarticulosactprecios.h"
 #include "articles/frmarticulosaltarapida.h"
 #include "articles/frmarticulosinsumosabm.h"
@@ -62,31 +63,6 @@ QLineEdit *soloLectura(QLineEdit *e)
     e->setReadOnly(true);
     e->setFocusPolicy(Qt::ClickFocus);
     return e;
-}
-
-QTableWidget *grilla(const QStringList &titulos, QWidget *padre)
-{
-    auto *g = new QTableWidget(0, int(titulos.size()), padre);
-    g->setHorizontalHeaderLabels(titulos);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->verticalHeader()->hide();
-    g->horizontalHeader()->setStretchLastSection(true);
-    return g;
-}
-
-void llenar(QTableWidget *g, const QStringList &sql, qint64 id)
-{
-    auto q = ConsultaDtMod(sql);
-    q->paramByName(QStringLiteral("a")).setAsInteger(id);
-    q->open();
-    g->setRowCount(0);
-    for (q->first(); !q->eof(); q->next()) {
-        const int fila = g->rowCount();
-        g->insertRow(fila);
-        for (int c = 0; c < g->columnCount(); ++c)
-            g->setItem(fila, c, new QTableWidgetItem(q->field(c).asString().trimmed()));
-    }
 }
 
 } // namespace
@@ -304,10 +280,10 @@ void TFrmArticulosABM::Construir()
     // Lots and series (read here; entered from the lots form).
     auto *lot = new QWidget(PageControl);
     auto *lotL = new QHBoxLayout(lot);
-    GrdLotes = grilla({ QStringLiteral("Lote"), QStringLiteral("Vence"), QStringLiteral("Unidades"),
+    GrdLotes = CrearGrillaLectura({ QStringLiteral("Lote"), QStringLiteral("Vence"), QStringLiteral("Unidades"),
                           QStringLiteral("Estado") },
         lot);
-    GrdSeries = grilla({ QStringLiteral("Lote"), QStringLiteral("Nro. Serie"), QStringLiteral("Estado") }, lot);
+    GrdSeries = CrearGrillaLectura({ QStringLiteral("Lote"), QStringLiteral("Nro. Serie"), QStringLiteral("Estado") }, lot);
     lotL->addWidget(GrdLotes);
     lotL->addWidget(GrdSeries);
     auto *btnAltaLotes = boton(QStringLiteral("&Alta Lotes/Series"), [this] {
@@ -508,15 +484,15 @@ void TFrmArticulosABM::CargarCodigos()
 
 void TFrmArticulosABM::CargarLotes()
 {
-    llenar(GrdLotes,
+    LlenarGrillaLectura(GrdLotes,
         { QStringLiteral("SELECT Lote, DATE_FORMAT(FechaVto, '%d/%m/%y'), Unidades, GetNombreEstado(Estado)"),
             QStringLiteral("FROM Articulos_Lotes WHERE (Id_Articulo = :a)AND NOT(Estado = 22) ORDER BY Lote") },
-        IdArt);
-    llenar(GrdSeries,
+        4, IdArt);
+    LlenarGrillaLectura(GrdSeries,
         { QStringLiteral("SELECT COALESCE(Lote, ''), NroSerie, GetNombreEstado(Estado)"),
             QStringLiteral("FROM Articulos_LotesSeries WHERE (Id_Articulo = :a)AND NOT(Estado = 22)"),
             QStringLiteral("ORDER BY Lote, NroSerie") },
-        IdArt);
+        3, IdArt);
 }
 
 bool TFrmArticulosABM::Grabar()

@@ -1,5 +1,6 @@
 #include "articles/frmarticulosinsumosabm.h"
 
+#include "articles/formsarticulos.h"
 #include "articles/frmarticulosmuestra.h"
 #include "articles/mantenimientoarticulo.h"
 #include "foundation/frmfloatdlg.h"
@@ -153,8 +154,7 @@ void TFrmArticulosInsumosABM::Elimina()
 void TFrmArticulosInsumosABM::closeEvent(QCloseEvent *ev)
 {
     if (m_trabajo.modificado()) {
-        switch (MsjDialogoBotones(windowTitle(), QStringLiteral("Desea guardar los cambios realizados?"),
-            QMessageBox::Question, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, {})) {
+        switch (PreguntaGuardarAlCerrar(windowTitle(), QStringLiteral("Desea guardar los cambios realizados?"))) {
         case QMessageBox::Yes:
             if (!m_trabajo.Guardar()) {
                 ev->ignore();

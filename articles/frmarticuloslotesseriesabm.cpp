@@ -1,5 +1,6 @@
 #include "articles/frmarticuloslotesseriesabm.h"
 
+#include "articles/formsarticulos.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/query.h"
 
@@ -16,38 +17,6 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
-
-namespace {
-
-QTableWidget *grilla(const QStringList &titulos, QWidget *padre)
-{
-    auto *g = new QTableWidget(0, int(titulos.size()), padre);
-    g->setHorizontalHeaderLabels(titulos);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->verticalHeader()->hide();
-    g->horizontalHeader()->setStretchLastSection(true);
-    return g;
-}
-
-void llenar(QTableWidget *g, const QStringList &sql, int columnas)
-{
-    auto q = ConsultaDtMod(sql);
-    q->open();
-    const int previa = g->currentRow();
-    g->setRowCount(0);
-    for (q->first(); !q->eof(); q->next()) {
-        const int fila = g->rowCount();
-        g->insertRow(fila);
-        for (int c = 0; c < columnas; ++c)
-            g->setItem(fila, c, new QTableWidgetItem(q->field(c).asString().trimmed()));
-    }
-    if (g->rowCount() > 0)
-        g->selectRow(std::clamp(previa, 0, g->rowCount() - 1));
-}
-
-} // namespace
 
 TFrmArticulosLotesSeriesABM::TFrmArticulosLotesSeriesABM(
     qint64 idArticulo, qint64 idEmpProv, int unidades, QWidget *owner)
@@ -124,7 +93,7 @@ TFrmArticulosLotesSeriesABM::TFrmArticulosLotesSeriesABM(
 
     auto *grillas = new QHBoxLayout;
     auto *colLotes = new QVBoxLayout;
-    GrdLotes = grilla({ QStringLiteral("Id"), QStringLiteral("Lote"), QStringLiteral("Vence"),
+    GrdLotes = CrearGrillaLectura({ QStringLiteral("Id"), QStringLiteral("Lote"), QStringLiteral("Vence"),
                           QStringLiteral("Unidades"), QStringLiteral("Estado") },
         this);
     GrdLotes->setColumnHidden(0, true);
@@ -140,7 +109,7 @@ TFrmArticulosLotesSeriesABM::TFrmArticulosLotesSeriesABM(
     colLotes->addWidget(GrdLotes);
     colLotes->addWidget(BtnEliminaLote);
     auto *colSeries = new QVBoxLayout;
-    GrdSeries = grilla({ QStringLiteral("Lote"), QStringLiteral("Nro. Serie"), QStringLiteral("Estado") }, this);
+    GrdSeries = CrearGrillaLectura({ QStringLiteral("Lote"), QStringLiteral("Nro. Serie"), QStringLiteral("Estado") }, this);
     BtnEliminaSerie = boton(QStringLiteral("E&limina"), [this] {
         const int f = GrdSeries->currentRow();
         if (f < 0)
@@ -190,7 +159,7 @@ qint64 TFrmArticulosLotesSeriesABM::IdLoteActual() const
 
 void TFrmArticulosLotesSeriesABM::Refrescar()
 {
-    llenar(GrdLotes,
+    LlenarGrillaLectura(GrdLotes,
         { QStringLiteral("SELECT Id_LoteTMP, Lote, DATE_FORMAT(FechaVto, '%d/%m/%y'), Unidades,"),
             QStringLiteral("  GetNombreEstado(Estado) FROM %1 WHERE NOT(Estado = 22) ORDER BY Id_LoteTMP")
                 .arg(m_trabajo.tablaLotes()) },
@@ -207,7 +176,7 @@ void TFrmArticulosLotesSeriesABM::CargarSeries()
     if (A.UsaLotes && lote != 0)
         sql << QStringLiteral("AND(Id_LoteTMP = %1)").arg(lote);
     sql << QStringLiteral("ORDER BY Lote, NroSerie");
-    llenar(GrdSeries, sql, 3);
+    LlenarGrillaLectura(GrdSeries, sql, 3);
 }
 
 void TFrmArticulosLotesSeriesABM::AgregarLote()
@@ -245,8 +214,7 @@ void TFrmArticulosLotesSeriesABM::GenerarSeries()
 void TFrmArticulosLotesSeriesABM::closeEvent(QCloseEvent *ev)
 {
     if (BtnGuardar->isEnabled()) {
-        switch (MsjDialogoBotones(windowTitle(), QStringLiteral("Desea guardar los cambios hechos?"),
-            QMessageBox::Question, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, {})) {
+        switch (PreguntaGuardarAlCerrar(windowTitle(), QStringLiteral("Desea guardar los cambios hechos?"))) {
         case QMessageBox::Yes:
             if (!m_trabajo.Guardar()) {
                 ev->ignore();
