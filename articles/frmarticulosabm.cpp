@@ -102,11 +102,13 @@ void TFrmArticulosABM::Construir()
     auto *cab = new QGridLayout;
     EdCodigo = new QLineEdit(this);
     EdCodigo->setMaxLength(20);
+    EdCodigo->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("W")) * 12);
     connect(EdCodigo, &QLineEdit::editingFinished, this, &TFrmArticulosABM::CodigoIngresado);
     EdId = soloLectura(new QLineEdit(this));
     EdDescripcion = edit();
     EdDescripcion->setMaxLength(80);
     EdStock = soloLectura(new QLineEdit(this));
+    EdStock->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("9")) * 14);
     cab->addWidget(new QLabel(QStringLiteral("Código :"), this), 0, 0);
     cab->addWidget(EdCodigo, 0, 1);
     cab->addWidget(EdId, 0, 2);
@@ -380,10 +382,15 @@ void TFrmArticulosABM::CargarControles()
     EdPeso->setText(DecimalParaMostrar(a.Peso));
     EdVolumen->setText(DecimalParaMostrar(a.Volumen));
     EdCantidadXPaquete->setText(DecimalParaMostrar(a.CantidadXPaquete));
-    EdCosto->setText(DecimalParaMostrar(a.CostoUltimaCompra));
+    // Prices with the branch's price decimals, the cost likewise.
+    const auto precio = [](const TDecimalTxt &v) {
+        return TextoImporteForm(TImporte::Parse(v.isEmpty() ? QStringLiteral("0") : v).value_or(TImporte()),
+            GetDecimalesPrecios());
+    };
+    EdCosto->setText(precio(a.CostoUltimaCompra));
     const TDecimalTxt precios[3] = { a.PrecioVenta1, a.PrecioVenta2, a.PrecioVenta3 };
     for (int i = 0; i < 3; ++i) {
-        EdPrecio[i]->setText(DecimalParaMostrar(precios[i]));
+        EdPrecio[i]->setText(precio(precios[i]));
         EdRecargo[i]->setText(DecimalParaMostrar(a.Recargos[i]));
     }
     EdGravadoIVA->setText(DecimalParaMostrar(a.GravadoIVA));
