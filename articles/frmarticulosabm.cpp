@@ -3,6 +3,7 @@
 #include "articles/busquedasarticulos.h"
 #include "articles/dtmodarticulos.h"
 #include "articles/formsarticulos.h"
+#include "articles/frmarticulomensajes.h"
 #include "articles/frmarticulosactprecios.h"
 #include "articles/frmarticulosaltarapida.h"
 #include "articles/frmarticulosinsumosabm.h"
@@ -302,8 +303,8 @@ void TFrmArticulosABM::Construir()
     BtnGrabar = boton(QStringLiteral("&Grabar [F2]"), &TFrmArticulosABM::Grabar);
     BtnBorrar = boton(QStringLiteral("&Borrar"), &TFrmArticulosABM::Borrar);
     BtnCambiaStock = boton(QStringLiteral("Cambia Stock"), &TFrmArticulosABM::CambiarStock);
-    BtnNotas = boton(QStringLiteral("F8 &Notas"), [] {});
-    BtnDescAdic = boton(QStringLiteral("F5 &Descrip. Adic"), [] {});
+    BtnNotas = boton(QStringLiteral("F8 &Notas"), [this] { MostrarNotasArticulo(IdArt); });
+    BtnDescAdic = boton(QStringLiteral("F5 &Descrip. Adic"), [this] { MostrarDescripcionAdicional(IdArt); });
     BtnInsumos = boton(QStringLiteral("&Insumos"), [this] { MostrarInsumosArticulo({}, 1, IdArt); });
     BtnSalir = boton(QStringLiteral("&Salir"), [this] {
         m_modificado = false; // leaving discards
@@ -599,6 +600,14 @@ void TFrmArticulosABM::keyPressEvent(QKeyEvent *ev)
     switch (ev->key()) {
     case Qt::Key_F2: Grabar(); return;
     case Qt::Key_F4: CambiarStock(); return;
+    case Qt::Key_F5:
+        if (BtnDescAdic->isEnabled())
+            MostrarDescripcionAdicional(IdArt);
+        return;
+    case Qt::Key_F8:
+        if (BtnNotas->isEnabled())
+            MostrarNotasArticulo(IdArt);
+        return;
     case Qt::Key_PageUp: Navegar(-1); return;
     case Qt::Key_PageDown: Navegar(1); return;
     case Qt::Key_Return:
