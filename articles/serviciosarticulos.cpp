@@ -2,6 +2,7 @@
 
 #include "articles/frmarticulosabm.h"
 #include "articles/frmarticuloscodigo.h"
+#include "articles/frmarticulosreemplazos.h"
 #include "articles/frmarticulosmuestra.h"
 #include "articles/frmarticulosmuestramovdearticulo.h"
 #include "articles/frmarticulosrubrosmuestra.h"
@@ -38,6 +39,7 @@ void RegistrarServiciosArticulos()
 
     FijarComandoMenu(QStringLiteral("ActTAdminABMCodificacion"), [] { MostrarCodificacion(); });
     FijarComandoMenu(QStringLiteral("ActArticulosDatos"), [] { MostrarDatosArticulo(0); });
+    FijarComandoMenu(QStringLiteral("dxBarLrgBtnArtsReemplazos"), [] { MostrarReemplazosArticulos(); });
     FijarComandoMenu(QStringLiteral("ActArticuloMuestraXCod"), [] { muestraPorRubros(ArtOrdXCodigo); });
     FijarComandoMenu(QStringLiteral("ActArticulosMuestra"), [] { muestraPorRubros(ArtOrdXDescripcion); });
     FijarComandoMenu(QStringLiteral("ActArticuloRubrosDatos"), [] { MostrarRubrosArticulos(); });
