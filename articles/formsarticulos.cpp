@@ -8,7 +8,13 @@
 #include "platform/db/query.h"
 #include "platform/db/table.h"
 
+#include "foundation/mensajes.h"
+#include "foundation/parametrossql.h"
+
 #include <QHeaderView>
+#include <QStringList>
+#include <QTableWidget>
+#include <algorithm>
 #include <QItemSelectionModel>
 #include <QWidget>
 
@@ -80,4 +86,40 @@ QString IdsSeleccionados(const platform::DataGrid *grilla, const platform::Query
     for (const QModelIndex &i : grilla->selectionModel()->selectedRows())
         ids << q->valueAt(i.row(), col).toString();
     return ids.join(u',');
+}
+
+QTableWidget *CrearGrillaLectura(const QStringList &titulos, QWidget *padre)
+{
+    auto *g = new QTableWidget(0, int(titulos.size()), padre);
+    g->setHorizontalHeaderLabels(titulos);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->verticalHeader()->hide();
+    g->horizontalHeader()->setStretchLastSection(true);
+    return g;
+}
+
+void LlenarGrillaLectura(QTableWidget *grilla, const QStringList &sql, int columnas, qint64 id)
+{
+    auto q = ConsultaDtMod(sql);
+    if (q->paramNames().contains(QStringLiteral("a"), Qt::CaseInsensitive))
+        q->paramByName(QStringLiteral("a")).setAsInteger(id);
+    q->open();
+    const int previa = grilla->currentRow();
+    grilla->setRowCount(0);
+    for (q->first(); !q->eof(); q->next()) {
+        const int fila = grilla->rowCount();
+        grilla->insertRow(fila);
+        for (int c = 0; c < columnas; ++c)
+            grilla->setItem(fila, c, new QTableWidgetItem(q->field(c).asString().trimmed()));
+    }
+    if (grilla->rowCount() > 0)
+        grilla->selectRow(std::clamp(previa, 0, grilla->rowCount() - 1));
+}
+
+int PreguntaGuardarAlCerrar(const QString &titulo, const QString &texto)
+{
+    return MsjDialogoBotones(titulo, texto, QMessageBox::Question,
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, {});
 }

@@ -8,7 +8,9 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 
+class QTableWidget;
 class QWidget;
 
 namespace platform {
@@ -33,3 +35,11 @@ qint64 IdFilaActual(const platform::Query *q, const QString &campo);
 // commas.
 QString IdsSeleccionados(const platform::DataGrid *grilla, const platform::Query *q,
     const QString &campo);
+
+// A read-only row-selecting table with these column titles, the last one stretched.
+QTableWidget *CrearGrillaLectura(const QStringList &titulos, QWidget *padre);
+// Fills the table with the first `columnas` columns of every row of the query (bound :a to id
+// when the text names it), keeping the selected row where it can.
+void LlenarGrillaLectura(QTableWidget *grilla, const QStringList &sql, int columnas, qint64 id = 0);
+// Closing a form with unsaved work: Yes, No or Cancel to "texto".
+int PreguntaGuardarAlCerrar(const QString &titulo, const QString &texto);

@@ -1,9 +1,11 @@
 #include "articles/serviciosarticulos.h"
 
 #include "articles/codificacion.h"
+#include "articles/frmarticulosabm.h"
 #include "articles/frmarticuloscodigo.h"
 #include "articles/frmarticulosmuestra.h"
 #include "articles/frmarticulosmuestramovdearticulo.h"
+#include "articles/frmarticulosreemplazos.h"
 #include "articles/frmarticulosrubrosmuestra.h"
 #include "articles/frmcodificacionabm.h"
 #include "articles/frmdepositosabm.h"
@@ -38,6 +40,8 @@ void RegistrarServiciosArticulos()
         [](int id, QString &codigo, QString &nombre) { GetCodigoNombreDeposito(id, codigo, nombre); });
 
     FijarComandoMenu(QStringLiteral("ActTAdminABMCodificacion"), [] { MostrarCodificacion(); });
+    FijarComandoMenu(QStringLiteral("ActArticulosDatos"), [] { MostrarDatosArticulo(0); });
+    FijarComandoMenu(QStringLiteral("dxBarLrgBtnArtsReemplazos"), [] { MostrarReemplazosArticulos(); });
     FijarComandoMenu(QStringLiteral("ActArticuloMuestraXCod"), [] { muestraPorRubros(ArtOrdXCodigo); });
     FijarComandoMenu(QStringLiteral("ActArticulosMuestra"), [] { muestraPorRubros(ArtOrdXDescripcion); });
     FijarComandoMenu(QStringLiteral("ActArticuloRubrosDatos"), [] { MostrarRubrosArticulos(); });

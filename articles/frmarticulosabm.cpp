@@ -1,0 +1,644 @@
+#include "articles/frmarticulosabm.h"
+
+#include "articles/busquedasarticulos.h"
+#include "articles/dtmodarticulos.h"
+#include "articles/formsarticulos.h"
+#include "articles/frmarticulomensajes.h"
+#include "articles/frmarticulosactprecios.h"
+#include "articles/frmarticulosaltarapida.h"
+#include "articles/frmarticulosinsumosabm.h"
+#include "articles/frmarticuloslotesseriesabm.h"
+#include "articles/mantenimientoarticulo.h"
+#include "articles/stock.h"
+#include "foundation/dtmod.h"
+#include "foundation/dtmodescalares.h"
+#include "foundation/frmfloatdlg.h"
+#include "foundation/frmlinea.h"
+#include "foundation/importe.h"
+#include "foundation/parametrossql.h"
+#include "platform/db/query.h"
+#include "session/permisos.h"
+#include "session/usuarios.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QPointer<TFrmArticulosABM> g_abierto;
+
+// Permissions of the form.
+enum : int {
+    kPermCambiarStock = 1,
+    kPermBorrar = 10,
+    kPermAlta = 15,
+    kPermModificar = 16,
+    kPermVerCostos = 17,
+    kPermModPrecios = 18,
+};
+
+TDecimalTxt leerDecimal(const QLineEdit *e)
+{
+    TDecimalTxt r;
+    QString t = e->text().trimmed();
+    t.remove(u'.').replace(u',', u'.');
+    return NormalizarDecimal(t.isEmpty() ? QStringLiteral("0") : t, r) ? r : QStringLiteral("0");
+}
+
+QLineEdit *soloLectura(QLineEdit *e)
+{
+    e->setReadOnly(true);
+    e->setFocusPolicy(Qt::ClickFocus);
+    return e;
+}
+
+} // namespace
+
+TFrmArticulosABM::TFrmArticulosABM(QWidget *owner)
+    : QDialog(owner)
+{
+    setObjectName(QStringLiteral("FrmArticulosABM"));
+    setWindowTitle(QStringLiteral("Datos de Artículos y Servicios"));
+    Construir();
+    PageControl->setCurrentIndex(0);
+}
+
+TFrmArticulosABM::~TFrmArticulosABM() = default;
+
+void TFrmArticulosABM::Construir()
+{
+    auto *raiz = new QVBoxLayout(this);
+    const auto boton = [this](const QString &texto, auto slot) {
+        auto *b = new QPushButton(texto, this);
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, slot);
+        return b;
+    };
+    const auto edit = [this] {
+        auto *e = new QLineEdit(this);
+        connect(e, &QLineEdit::textEdited, this, &TFrmArticulosABM::Modifico);
+        return e;
+    };
+    const auto check = [this](const QString &texto) {
+        auto *c = new QCheckBox(texto, this);
+        connect(c, &QCheckBox::clicked, this, &TFrmArticulosABM::Modifico);
+        return c;
+    };
+
+    // Header: code, id, description, stock and navigation.
+    auto *cab = new QGridLayout;
+    EdCodigo = new QLineEdit(this);
+    EdCodigo->setMaxLength(20);
+    EdCodigo->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("W")) * 12);
+    connect(EdCodigo, &QLineEdit::editingFinished, this, &TFrmArticulosABM::CodigoIngresado);
+    EdId = soloLectura(new QLineEdit(this));
+    EdDescripcion = edit();
+    EdDescripcion->setMaxLength(80);
+    EdStock = soloLectura(new QLineEdit(this));
+    EdStock->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("9")) * 14);
+    cab->addWidget(new QLabel(QStringLiteral("Código :"), this), 0, 0);
+    cab->addWidget(EdCodigo, 0, 1);
+    cab->addWidget(EdId, 0, 2);
+    cab->addWidget(new QLabel(QStringLiteral("Stock Actual :"), this), 0, 3);
+    cab->addWidget(EdStock, 0, 4);
+    auto *btnStockDep = boton(QStringLiteral("..."), [this] { MostrarStockPorDeposito(IdArt); });
+    btnStockDep->setObjectName(QStringLiteral("BtnStockDeposito"));
+    cab->addWidget(btnStockDep, 0, 5);
+    cab->addWidget(new QLabel(QStringLiteral("Descripción :"), this), 1, 0);
+    cab->addWidget(EdDescripcion, 1, 1, 1, 5);
+    auto *nav = new QHBoxLayout;
+    BtnPrimero = boton(QStringLiteral("|<"), [this] { Navegar(-2); });
+    BtnAnterior = boton(QStringLiteral("<"), [this] { Navegar(-1); });
+    BtnSiguiente = boton(QStringLiteral(">"), [this] { Navegar(1); });
+    BtnUltimo = boton(QStringLiteral(">|"), [this] { Navegar(2); });
+    BtnPrimero->setToolTip(QStringLiteral("Primer Artículo"));
+    BtnAnterior->setToolTip(QStringLiteral("Artículo anterior [RePág]"));
+    BtnSiguiente->setToolTip(QStringLiteral("Artículo siguiente [AvPág]"));
+    BtnUltimo->setToolTip(QStringLiteral("Último Artículo"));
+    for (auto *b : { BtnPrimero, BtnAnterior, BtnSiguiente, BtnUltimo })
+        nav->addWidget(b);
+    nav->addStretch();
+    cab->addLayout(nav, 0, 6, 2, 1);
+    raiz->addLayout(cab);
+
+    PageControl = new QTabWidget(this);
+    raiz->addWidget(PageControl, 1);
+
+    // General data.
+    auto *gen = new QWidget(PageControl);
+    auto *genL = new QGridLayout(gen);
+    auto *datos = new QFormLayout;
+    EdModelo = edit();
+    EdModelo->setMaxLength(40);
+    EdUbicacion = edit();
+    EdUbicacion->setMaxLength(40);
+    EdDescripcionCorta = edit();
+    EdDescripcionCorta->setMaxLength(20);
+    EdCodigoExtenso = edit();
+    EdCodigoExtenso->setMaxLength(20);
+    EdStockMinimo = edit();
+    EdStockMaximo = edit();
+    EdPeso = edit();
+    EdVolumen = edit();
+    EdCantidadXPaquete = edit();
+    datos->addRow(QStringLiteral("Modelo :"), EdModelo);
+    datos->addRow(QStringLiteral("Ubicación Física :"), EdUbicacion);
+    datos->addRow(QStringLiteral("Descripción Corta :"), EdDescripcionCorta);
+    datos->addRow(QStringLiteral("Código Extenso :"), EdCodigoExtenso);
+    datos->addRow(QStringLiteral("Mínimo :"), EdStockMinimo);
+    datos->addRow(QStringLiteral("Máximo :"), EdStockMaximo);
+    datos->addRow(QStringLiteral("Peso :"), EdPeso);
+    datos->addRow(QStringLiteral("Volumen :"), EdVolumen);
+    datos->addRow(QStringLiteral("Cantidad por Paquete :"), EdCantidadXPaquete);
+    genL->addLayout(datos, 0, 0);
+    auto *marcas = new QGroupBox(QStringLiteral("Opciones"), gen);
+    auto *marcasL = new QVBoxLayout(marcas);
+    ChkEstaEnLista = check(QStringLiteral("Figura en Lista"));
+    ChkSaltaPag = check(QStringLiteral("Salta Pág.en Lista"));
+    ChkEsTitulo = check(QStringLiteral("Es Título en Lista"));
+    ChkEsOferta = check(QStringLiteral("Esta en Oferta"));
+    ChkTieneMensaje = check(QStringLiteral("Activa Mensaje"));
+    ChkManejaStock = check(QStringLiteral("Maneja Stock"));
+    ChkEsPVenta = check(QStringLiteral("Disponible para la Venta"));
+    ChkEsPCompra = check(QStringLiteral("Disponible para la Compra"));
+    ChkUsaLotes = check(QStringLiteral("Utiliza Lotes"));
+    ChkUsaSeries = check(QStringLiteral("Utiliza números de Series"));
+    for (auto *c : { ChkEstaEnLista, ChkSaltaPag, ChkEsTitulo, ChkEsOferta, ChkTieneMensaje,
+             ChkManejaStock, ChkEsPVenta, ChkEsPCompra, ChkUsaLotes, ChkUsaSeries })
+        marcasL->addWidget(c);
+    genL->addWidget(marcas, 0, 1);
+    LblFechas = new QLabel(gen);
+    genL->addWidget(LblFechas, 1, 0, 1, 2);
+    PageControl->addTab(gen, QStringLiteral("Datos &Generales"));
+
+    // Prices: read-only; they change through "Modificar Precios".
+    auto *pre = new QWidget(PageControl);
+    auto *preL = new QGridLayout(pre);
+    PnlCostos = new QWidget(pre);
+    auto *costosL = new QFormLayout(PnlCostos);
+    costosL->setContentsMargins(0, 0, 0, 0);
+    EdCosto = soloLectura(new QLineEdit(PnlCostos));
+    costosL->addRow(QStringLiteral("Costo última Compra :"), EdCosto);
+    preL->addWidget(PnlCostos, 0, 0, 1, 4);
+    for (int i = 0; i < 3; ++i) {
+        LblRecargo[i] = new QLabel(pre);
+        LblPrecio[i] = new QLabel(pre);
+        EdRecargo[i] = soloLectura(new QLineEdit(pre));
+        EdPrecio[i] = soloLectura(new QLineEdit(pre));
+        preL->addWidget(LblRecargo[i], i + 1, 0);
+        preL->addWidget(EdRecargo[i], i + 1, 1);
+        preL->addWidget(LblPrecio[i], i + 1, 2);
+        preL->addWidget(EdPrecio[i], i + 1, 3);
+    }
+    BtnModPrecios = boton(QStringLiteral("Modificar Precios"), [this] {
+        if (!TienePermiso(kPermModPrecios, true) || IdArt == 0)
+            return;
+        TRArticulo a;
+        if (CargarArticulo(ArtOrdXId, IdArt, a)
+            && ActualizarPreciosArticulo(a, true, TImporte()) == QMessageBox::Ok)
+            CargarIndice(IdArt);
+    });
+    preL->addWidget(BtnModPrecios, 4, 3);
+    preL->setRowStretch(5, 1);
+    PageControl->addTab(pre, QStringLiteral("Precios"));
+
+    // Taxes.
+    auto *imp = new QWidget(PageControl);
+    auto *impL = new QFormLayout(imp);
+    EdGravadoIVA = edit();
+    EdRetUnitFija = edit();
+    impL->addRow(QStringLiteral("Gravado IVA % :"), EdGravadoIVA);
+    impL->addRow(QStringLiteral("Retención unitaria :"), EdRetUnitFija);
+    PnlImpInternos = new QGroupBox(QStringLiteral("Impuestos Internos"), imp);
+    auto *intL = new QFormLayout(PnlImpInternos);
+    EdImpIntFijo = edit();
+    EdImpIntPorc = edit();
+    intL->addRow(QStringLiteral("Impuesto Interno Fijo :"), EdImpIntFijo);
+    intL->addRow(QStringLiteral("Impuesto Interno % :"), EdImpIntPorc);
+    impL->addRow(PnlImpInternos);
+    PageControl->addTab(imp, QStringLiteral("Impuestos"));
+
+    // Images.
+    auto *ima = new QWidget(PageControl);
+    auto *imaL = new QVBoxLayout(ima);
+    LblImagenes = new QLabel(ima);
+    imaL->addWidget(LblImagenes);
+    imaL->addStretch();
+    PageControl->addTab(ima, QStringLiteral("Imagenes"));
+
+    // Suppliers and their codes.
+    auto *prov = new QWidget(PageControl);
+    auto *provL = new QGridLayout(prov);
+    LstProveedores = new QListWidget(prov);
+    LstCodigos = new QListWidget(prov);
+    connect(LstProveedores, &QListWidget::currentRowChanged, this, &TFrmArticulosABM::CargarCodigos);
+    provL->addWidget(new QLabel(QStringLiteral("Proveedores"), prov), 0, 0);
+    provL->addWidget(new QLabel(QStringLiteral("Códigos de Proveedor"), prov), 0, 1);
+    provL->addWidget(LstProveedores, 1, 0);
+    provL->addWidget(LstCodigos, 1, 1);
+    BtnEliminaProveedor = boton(QStringLiteral("&Eliminar"), [this] {
+        auto *it = LstProveedores->currentItem();
+        if (!it || !MsjConfirmacion(QStringLiteral("Seguro de eliminar la realación con el  Proveedor \"%1\"")
+                                        .arg(it->text())))
+            return;
+        EliminarProveedorArticulo(it->data(Qt::UserRole).toLongLong(), IdArt);
+        CargarProveedores();
+    });
+    BtnNuevoProveedorCodigo = boton(QStringLiteral("&Nuevo Código"), [this] {
+        auto *it = LstProveedores->currentItem();
+        QString codigo;
+        if (!it || PedirLinea(QStringLiteral("Ingrese nuevo Código producto del Preveedor"), codigo, true) != QMessageBox::Ok)
+            return;
+        AgregarCodigoProveedor(it->data(Qt::UserRole).toLongLong(), IdArt, codigo);
+        CargarCodigos();
+    });
+    BtnEliminaCodigo = boton(QStringLiteral("&Elimina"), [this] {
+        auto *it = LstCodigos->currentItem();
+        if (!it || !MsjConfirmacion(QStringLiteral("Seguro de borrar Código de Proveedor \"%1\"").arg(it->text())))
+            return;
+        EliminarCodigoProveedor(it->data(Qt::UserRole).toLongLong());
+        CargarCodigos();
+    });
+    provL->addWidget(BtnEliminaProveedor, 2, 0);
+    auto *codBtns = new QHBoxLayout;
+    codBtns->addWidget(BtnNuevoProveedorCodigo);
+    codBtns->addWidget(BtnEliminaCodigo);
+    provL->addLayout(codBtns, 2, 1);
+    PageControl->addTab(prov, QStringLiteral("Proveedores"));
+
+    // Lots and series (read here; entered from the lots form).
+    auto *lot = new QWidget(PageControl);
+    auto *lotL = new QHBoxLayout(lot);
+    GrdLotes = CrearGrillaLectura({ QStringLiteral("Lote"), QStringLiteral("Vence"), QStringLiteral("Unidades"),
+                          QStringLiteral("Estado") },
+        lot);
+    GrdSeries = CrearGrillaLectura({ QStringLiteral("Lote"), QStringLiteral("Nro. Serie"), QStringLiteral("Estado") }, lot);
+    lotL->addWidget(GrdLotes);
+    lotL->addWidget(GrdSeries);
+    auto *btnAltaLotes = boton(QStringLiteral("&Alta Lotes/Series"), [this] {
+        if (IdArt != 0 && AltaLotesSeries(IdArt, 0, 1) == 1)
+            CargarLotes();
+    });
+    btnAltaLotes->setObjectName(QStringLiteral("BtnAltaLotesSeries"));
+    lotL->addWidget(btnAltaLotes, 0, Qt::AlignTop);
+    PageControl->addTab(lot, QStringLiteral("Lotes y Series"));
+
+    // Buttons.
+    auto *pie = new QHBoxLayout;
+    BtnNuevo = boton(QStringLiteral("&Nuevo"), &TFrmArticulosABM::Nuevo);
+    BtnGrabar = boton(QStringLiteral("&Grabar [F2]"), &TFrmArticulosABM::Grabar);
+    BtnBorrar = boton(QStringLiteral("&Borrar"), &TFrmArticulosABM::Borrar);
+    BtnCambiaStock = boton(QStringLiteral("Cambia Stock"), &TFrmArticulosABM::CambiarStock);
+    BtnNotas = boton(QStringLiteral("F8 &Notas"), [this] { MostrarNotasArticulo(IdArt); });
+    BtnDescAdic = boton(QStringLiteral("F5 &Descrip. Adic"), [this] { MostrarDescripcionAdicional(IdArt); });
+    BtnInsumos = boton(QStringLiteral("&Insumos"), [this] { MostrarInsumosArticulo({}, 1, IdArt); });
+    BtnSalir = boton(QStringLiteral("&Salir"), [this] {
+        m_modificado = false; // leaving discards
+        reject();
+    });
+    for (auto *b : { BtnNuevo, BtnGrabar, BtnBorrar, BtnCambiaStock, BtnNotas, BtnDescAdic,
+             BtnInsumos })
+        pie->addWidget(b);
+    pie->addStretch();
+    pie->addWidget(BtnSalir);
+    raiz->addLayout(pie);
+    LblEstado = new QLabel(this);
+    raiz->addWidget(LblEstado);
+
+    // Set-up gates.
+    EdId->setVisible(EsSupervisor());
+    PnlCostos->setVisible(TienePermiso(kPermVerCostos, false));
+    PnlImpInternos->setEnabled(EsAgentePercRet(true, 1, 0) || EsAgentePercRet(false, 1, 0));
+    for (int i = 0; i < 3; ++i) {
+        const QString nombre = GetNombreTipoPrecio(quint8(i + 2));
+        LblRecargo[i]->setText(QStringLiteral("Recargo ") + nombre);
+        LblPrecio[i]->setText(QStringLiteral("Precio ") + nombre);
+    }
+    HabilitarSegunArticulo();
+    resize(760, 520);
+}
+
+void TFrmArticulosABM::Modifico()
+{
+    if (m_cargando || IdArt == 0)
+        return;
+    m_modificado = true;
+    BtnGrabar->setEnabled(true);
+}
+
+bool TFrmArticulosABM::Modificado() const
+{
+    return m_modificado;
+}
+
+bool TFrmArticulosABM::CargarIndice(qint64 idArticulo)
+{
+    IdArt = 0;
+    LimpiarRegistroArticulo(A);
+    if (idArticulo != 0 && CargarArticulo(ArtOrdXId, idArticulo, A))
+        IdArt = A.IdArticulo;
+    m_modificado = false;
+    CargarControles();
+    HabilitarSegunArticulo();
+    LblEstado->setText(QStringLiteral("Articulos Mostrados : %1").arg(IdArt != 0 ? 1 : 0));
+    return IdArt != 0;
+}
+
+void TFrmArticulosABM::HabilitarSegunArticulo()
+{
+    const bool hay = IdArt != 0;
+    for (auto *b : { BtnCambiaStock, BtnDescAdic, BtnNotas, BtnModPrecios, BtnBorrar, BtnInsumos })
+        b->setEnabled(hay);
+    BtnGrabar->setEnabled(false);
+}
+
+void TFrmArticulosABM::CargarControles()
+{
+    m_cargando = true;
+    const TRArticulo &a = A;
+    EdCodigo->setText(a.Codigo.trimmed());
+    EdId->setText(a.IdArticulo ? QString::number(a.IdArticulo) : QString());
+    EdDescripcion->setText(a.Descripcion);
+    EdModelo->setText(a.Modelo);
+    EdUbicacion->setText(a.UbicacionFisica);
+    EdDescripcionCorta->setText(a.DescripcionCorta);
+    EdCodigoExtenso->setText(a.CodigoExtenso);
+    EdStock->setText(IdArt ? DecimalParaMostrar(GetStockGral(IdArt)) : QString());
+    EdStockMinimo->setText(DecimalParaMostrar(a.StockMinimo1));
+    EdStockMaximo->setText(DecimalParaMostrar(a.StockMaximo));
+    EdPeso->setText(DecimalParaMostrar(a.Peso));
+    EdVolumen->setText(DecimalParaMostrar(a.Volumen));
+    EdCantidadXPaquete->setText(DecimalParaMostrar(a.CantidadXPaquete));
+    // Prices with the branch's price decimals, the cost likewise.
+    const auto precio = [](const TDecimalTxt &v) {
+        return TextoImporteForm(TImporte::Parse(v.isEmpty() ? QStringLiteral("0") : v).value_or(TImporte()),
+            GetDecimalesPrecios());
+    };
+    EdCosto->setText(precio(a.CostoUltimaCompra));
+    const TDecimalTxt precios[3] = { a.PrecioVenta1, a.PrecioVenta2, a.PrecioVenta3 };
+    for (int i = 0; i < 3; ++i) {
+        EdPrecio[i]->setText(precio(precios[i]));
+        EdRecargo[i]->setText(DecimalParaMostrar(a.Recargos[i]));
+    }
+    EdGravadoIVA->setText(DecimalParaMostrar(a.GravadoIVA));
+    EdImpIntFijo->setText(DecimalParaMostrar(a.ImpIntFijo));
+    EdImpIntPorc->setText(DecimalParaMostrar(a.ImpIntPorc));
+    EdRetUnitFija->setText(DecimalParaMostrar(a.RetUnitFija));
+    const std::pair<QCheckBox *, bool> marcas[] = { { ChkEstaEnLista, a.EstaEnLista },
+        { ChkSaltaPag, a.SaltaPagEnLista }, { ChkEsTitulo, a.EsTitulo }, { ChkEsOferta, a.EsOferta },
+        { ChkTieneMensaje, a.TieneMensaje }, { ChkManejaStock, a.ManejaStock },
+        { ChkEsPVenta, a.EsPVenta }, { ChkEsPCompra, a.EsPCompra }, { ChkUsaLotes, a.UsaLotes },
+        { ChkUsaSeries, a.UsaSeries } };
+    for (const auto &[c, v] : marcas)
+        c->setChecked(v);
+    const auto fecha = [](const QDate &d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yy")) : QStringLiteral("-"); };
+    LblFechas->setText(QStringLiteral("Fecha Alta: %1   Ult.Oper: %2   Ult.Cambio: %3   C.Precio: %4")
+                           .arg(fecha(a.FechaAlta), fecha(a.FechaUltimaOperacion),
+                               fecha(a.FechaUltimoCambio), fecha(a.FechaCambioPrecio)));
+    const qint64 imagenes = IdArt == 0 ? 0 : [this] {
+        auto q = ConsultaDtMod({ QStringLiteral("SELECT COUNT(*) FROM Articulos_Imagenes"),
+            QStringLiteral("WHERE (Id_Articulo = :a)AND NOT(Estado = 22)") });
+        q->paramByName(QStringLiteral("a")).setAsInteger(IdArt);
+        q->open();
+        return q->field(0).asInteger();
+    }();
+    LblImagenes->setText(imagenes > 0 ? QStringLiteral("1 de %1").arg(imagenes) : QStringLiteral("Sin Imagenes"));
+    CargarProveedores();
+    CargarLotes();
+    m_cargando = false;
+}
+
+void TFrmArticulosABM::LeerControles(TRArticulo &a) const
+{
+    a.Descripcion = EdDescripcion->text().trimmed();
+    a.Modelo = EdModelo->text().trimmed();
+    a.UbicacionFisica = EdUbicacion->text().trimmed();
+    a.DescripcionCorta = EdDescripcionCorta->text().trimmed();
+    a.CodigoExtenso = EdCodigoExtenso->text().trimmed();
+    a.StockMinimo1 = leerDecimal(EdStockMinimo);
+    a.StockMaximo = leerDecimal(EdStockMaximo);
+    a.Peso = leerDecimal(EdPeso);
+    a.Volumen = leerDecimal(EdVolumen);
+    a.CantidadXPaquete = leerDecimal(EdCantidadXPaquete);
+    a.GravadoIVA = leerDecimal(EdGravadoIVA);
+    a.ImpIntFijo = leerDecimal(EdImpIntFijo);
+    a.ImpIntPorc = leerDecimal(EdImpIntPorc);
+    a.RetUnitFija = leerDecimal(EdRetUnitFija);
+    a.EstaEnLista = ChkEstaEnLista->isChecked();
+    a.SaltaPagEnLista = ChkSaltaPag->isChecked();
+    a.EsTitulo = ChkEsTitulo->isChecked();
+    a.EsOferta = ChkEsOferta->isChecked();
+    a.TieneMensaje = ChkTieneMensaje->isChecked();
+    a.ManejaStock = ChkManejaStock->isChecked();
+    a.EsPVenta = ChkEsPVenta->isChecked();
+    a.EsPCompra = ChkEsPCompra->isChecked();
+    a.UsaLotes = ChkUsaLotes->isChecked();
+    a.UsaSeries = ChkUsaSeries->isChecked();
+}
+
+void TFrmArticulosABM::CargarProveedores()
+{
+    LstProveedores->clear();
+    if (IdArt != 0)
+        for (qint64 p : GetProveedoresArticulo(IdArt)) {
+            auto q = ConsultaDtMod({ QStringLiteral("SELECT CONCAT(COALESCE(GetCodEmpresaXId(:p), ''), ' - ',"),
+                QStringLiteral("  COALESCE(GetNombreEmpresaXId(:p), ''))") });
+            q->paramByName(QStringLiteral("p")).setAsInteger(p);
+            q->open();
+            auto *it = new QListWidgetItem(q->field(0).asString(), LstProveedores);
+            it->setData(Qt::UserRole, p);
+        }
+    if (LstProveedores->count() > 0)
+        LstProveedores->setCurrentRow(0);
+    BtnNuevoProveedorCodigo->setEnabled(LstProveedores->count() > 0);
+    BtnEliminaProveedor->setEnabled(LstProveedores->count() > 0);
+    CargarCodigos();
+}
+
+void TFrmArticulosABM::CargarCodigos()
+{
+    LstCodigos->clear();
+    auto *prov = LstProveedores->currentItem();
+    if (prov) {
+        auto q = ConsultaDtMod({ QStringLiteral("SELECT Id_ArtProveedor, CodigoProv FROM Articulos_Proveedores"),
+            QStringLiteral("WHERE (Estado = 20)AND(Id_Proveedor = :p)AND(Id_Articulo = :a)"),
+            QStringLiteral("      AND NOT(CodigoProv IS NULL) ORDER BY CodigoProv") });
+        q->paramByName(QStringLiteral("p")).setAsInteger(prov->data(Qt::UserRole).toLongLong());
+        q->paramByName(QStringLiteral("a")).setAsInteger(IdArt);
+        q->open();
+        for (q->first(); !q->eof(); q->next()) {
+            auto *it = new QListWidgetItem(q->field(1).asString().trimmed(), LstCodigos);
+            it->setData(Qt::UserRole, q->field(0).asInteger());
+        }
+    }
+    if (LstCodigos->count() > 0)
+        LstCodigos->setCurrentRow(0);
+    BtnEliminaCodigo->setEnabled(LstCodigos->count() > 0);
+}
+
+void TFrmArticulosABM::CargarLotes()
+{
+    LlenarGrillaLectura(GrdLotes,
+        { QStringLiteral("SELECT Lote, DATE_FORMAT(FechaVto, '%d/%m/%y'), Unidades, GetNombreEstado(Estado)"),
+            QStringLiteral("FROM Articulos_Lotes WHERE (Id_Articulo = :a)AND NOT(Estado = 22) ORDER BY Lote") },
+        4, IdArt);
+    LlenarGrillaLectura(GrdSeries,
+        { QStringLiteral("SELECT COALESCE(Lote, ''), NroSerie, GetNombreEstado(Estado)"),
+            QStringLiteral("FROM Articulos_LotesSeries WHERE (Id_Articulo = :a)AND NOT(Estado = 22)"),
+            QStringLiteral("ORDER BY Lote, NroSerie") },
+        3, IdArt);
+}
+
+bool TFrmArticulosABM::Grabar()
+{
+    if (!BtnGrabar->isEnabled() || IdArt == 0)
+        return false;
+    if (!TienePermiso(kPermModificar, true)) {
+        CargarIndice(IdArt); // refused: the edits are discarded
+        return false;
+    }
+    TRArticulo a = A;
+    LeerControles(a);
+    a.FechaUltimoCambio = QDate::currentDate();
+    ActualizarArticulo(a);
+    CargarIndice(IdArt);
+    return true;
+}
+
+void TFrmArticulosABM::Borrar()
+{
+    if (IdArt == 0 || !TienePermiso(kPermBorrar, true))
+        return;
+    if (ArticuloPoseeMovimientos(IdArt)) {
+        MsjInformacion(QStringLiteral("El Artículo posee Movimientos, imposible de eliminar."));
+        return;
+    }
+    if (!MsjConfirmacionDefectoNo(QStringLiteral("¿Borra Código : %1?").arg(A.Codigo.trimmed())))
+        return;
+    if (!EliminarArticuloControlado(IdArt))
+        return;
+    CargarIndice(GetPrimerIdArticulo());
+    LblEstado->setText(QStringLiteral("Articulos Disponibles : %1").arg(GetCantArticulos()));
+}
+
+void TFrmArticulosABM::CambiarStock()
+{
+    if (IdArt == 0 || !BtnCambiaStock->isEnabled() || !TienePermiso(kPermCambiarStock, true))
+        return;
+    double valor = GetStockGral(IdArt).toDouble();
+    if (PedirValor(QStringLiteral("Cambiar Stock"), true, valor) != QMessageBox::Ok)
+        return;
+    if (!CambiarStockManual(IdArt, DecimalDeReal(valor, 4)))
+        MsjError(QStringLiteral("No se pudo cambiar el Stock del Artículo."));
+    EdStock->setText(DecimalParaMostrar(GetStockGral(IdArt)));
+}
+
+void TFrmArticulosABM::Navegar(int hacia)
+{
+    qint64 id = 0;
+    switch (hacia) {
+    case -2: id = GetPrimerIdArticulo(); break;
+    case 2: id = GetUltimoIdArticulo(); break;
+    case -1: id = GetAnteriorIdArticulo(A.Codigo); break;
+    default: id = GetSiguienteIdArticulo(A.Codigo); break;
+    }
+    if (id != 0)
+        CargarIndice(id);
+}
+
+void TFrmArticulosABM::CodigoIngresado()
+{
+    const QString codigo = EdCodigo->text().trimmed();
+    if (m_cargando || codigo.isEmpty() || codigo == A.Codigo.trimmed())
+        return;
+    qint64 id = 0;
+    if (GetIdArticuloXCodigo(codigo, id) && id != 0) {
+        CargarIndice(id);
+        return;
+    }
+    if (GetCantArticulos() > 0) {
+        MsjInformacion(QStringLiteral("El Artículo \"%1\" no existe.").arg(codigo));
+        EdCodigo->setText(A.Codigo.trimmed());
+        EdCodigo->setFocus();
+        return;
+    }
+    Nuevo();
+    if (IdArt == 0)
+        EdCodigo->clear();
+}
+
+void TFrmArticulosABM::Nuevo()
+{
+    if (!TienePermiso(kPermAlta, true))
+        return;
+    TRArticulo a;
+    LimpiarRegistroArticulo(a);
+    if (IngresarNuevoArticulo(QString(), a) != QMessageBox::Ok || a.IdArticulo == 0)
+        return;
+    RegistrarLogUsuario(QStringLiteral("Alta Articulo"), QStringLiteral("ARTICULOS"), a.IdArticulo, 0);
+    CargarIndice(a.IdArticulo);
+    LblEstado->setText(QStringLiteral("Artículos Disponibles : %1").arg(GetCantArticulos()));
+    EdCodigo->setFocus();
+}
+
+void TFrmArticulosABM::keyPressEvent(QKeyEvent *ev)
+{
+    switch (ev->key()) {
+    case Qt::Key_F2: Grabar(); return;
+    case Qt::Key_F4: CambiarStock(); return;
+    case Qt::Key_F5:
+        if (BtnDescAdic->isEnabled())
+            MostrarDescripcionAdicional(IdArt);
+        return;
+    case Qt::Key_F8:
+        if (BtnNotas->isEnabled())
+            MostrarNotasArticulo(IdArt);
+        return;
+    case Qt::Key_PageUp: Navegar(-1); return;
+    case Qt::Key_PageDown: Navegar(1); return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: focusNextChild(); return;
+    default: break;
+    }
+    QDialog::keyPressEvent(ev);
+}
+
+void TFrmArticulosABM::closeEvent(QCloseEvent *ev)
+{
+    QDialog::closeEvent(ev);
+}
+
+bool MostrarDatosArticulo(qint64 idArticulo)
+{
+    if (g_abierto) {
+        MsjInformacion(QStringLiteral("El formulario Datos de Artículos, ya se encuentra abierto"));
+        return false;
+    }
+    EliminarArticulosSinCodigo();
+    TFrmArticulosABM frm;
+    g_abierto = &frm;
+    frm.CargarIndice(idArticulo != 0 ? idArticulo : GetPrimerIdArticulo());
+    frm.exec();
+    bool grabado = false;
+    if (frm.Modificado()) {
+        const bool permitido = TienePermiso(16, false);
+        if (permitido && MsjConfirmacion(QStringLiteral("Desea guardar las modificaciones realizadas?")))
+            grabado = frm.Grabar();
+    }
+    g_abierto = nullptr;
+    return grabado;
+}

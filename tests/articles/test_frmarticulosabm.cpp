@@ -1,0 +1,211 @@
+// The article master form driven as a user would: navigation, edits under the permission gates,
+// deletion, the manual stock change and the supplier tab.
+
+#include "articles/frmarticulosabm.h"
+#include "articles/mantenimientoarticulo.h"
+#include "articles/stock.h"
+#include "foundation/frmfloatdlg.h"
+#include "foundation/frmlinea.h"
+#include "tests/articles/formsarticulos_prueba.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTabWidget>
+#include <QTableWidget>
+
+namespace {
+
+using dialogos::AlMostrarse;
+using dialogos::Completar;
+
+class FrmArticulosABMTest : public FormsArticulosTest
+{
+protected:
+    bool negado(const MsjGuion &g) const
+    {
+        return !g.textos().isEmpty() && g.textos().last().endsWith(QStringLiteral("no posee permisos para realizar esta operación."));
+    }
+    QString descripcion(qint64 id)
+    {
+        return texto(QStringLiteral("SELECT Descripcion FROM Articulos WHERE Id_Articulo = %1").arg(id));
+    }
+};
+
+} // namespace
+
+TEST_F(FrmArticulosABMTest, NavigatesInCodeOrderSkippingDeletedAndOtherEntities)
+{
+    const qint64 b2 = articulo(QStringLiteral("B2"));
+    const qint64 a1 = articulo(QStringLiteral("A1"));
+    const qint64 c3 = articulo(QStringLiteral("C3"));
+    const qint64 a10 = articulo(QStringLiteral("A10"), {}, [](TRArticulo &a) { a.Estado = 21; }); // inactive
+    exec(QStringLiteral("UPDATE Articulos SET Estado = 22 WHERE Id_Articulo = %1").arg(c3));
+    ASSERT_TRUE(PosicionarEntidad(kOtra));
+    articulo(QStringLiteral("B3"));
+    ASSERT_TRUE(PosicionarEntidad(kEntidad));
+
+    MsjGuion guion;
+    TFrmArticulosABM f;
+    f.show();
+    ASSERT_TRUE(f.CargarIndice(GetPrimerIdArticulo()));
+    EXPECT_EQ(f.IdArt, a1);
+    EXPECT_FALSE(f.BtnGrabar->isEnabled()); // loading never asks to save
+    std::vector<qint64> recorrido { f.IdArt };
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(&f, Qt::Key_PageDown);
+        recorrido.push_back(f.IdArt);
+    }
+    // Code order pads codes: A10 comes after B2.
+    EXPECT_EQ(recorrido, (std::vector<qint64> { a1, b2, a10, a10 }));
+    QTest::mouseClick(f.BtnPrimero, Qt::LeftButton);
+    EXPECT_EQ(f.IdArt, a1);
+    QTest::mouseClick(f.BtnUltimo, Qt::LeftButton);
+    EXPECT_EQ(f.IdArt, a10);
+    QTest::keyClick(&f, Qt::Key_PageUp);
+    EXPECT_EQ(f.IdArt, b2);
+
+    // A typed code: found, or the message and the code put back.
+    Completar(f.EdCodigo, QStringLiteral("A1"));
+    f.CodigoIngresado();
+    EXPECT_EQ(f.IdArt, a1);
+    Completar(f.EdCodigo, QStringLiteral("ZZ"));
+    f.CodigoIngresado();
+    EXPECT_EQ(guion.textos(), QStringList({ "El Artículo \"ZZ\" no existe." }));
+    EXPECT_EQ(f.EdCodigo->text(), QStringLiteral("A1"));
+    EXPECT_EQ(f.IdArt, a1);
+}
+
+TEST_F(FrmArticulosABMTest, EditsAreSavedOnlyWithThePermission)
+{
+    const qint64 id = articulo(QStringLiteral("E1"), QStringLiteral("Original"));
+    MsjGuion guion;
+    TFrmArticulosABM f;
+    f.show();
+    f.CargarIndice(id);
+    QTest::keyClicks(f.EdDescripcion, QStringLiteral(" cambiada"));
+    QTest::mouseClick(f.ChkEsOferta, Qt::LeftButton);
+    EXPECT_TRUE(f.BtnGrabar->isEnabled());
+    QTest::keyClick(&f, Qt::Key_F2);
+    EXPECT_TRUE(negado(guion));
+    EXPECT_EQ(descripcion(id), QStringLiteral("Original"));
+    EXPECT_EQ(f.EdDescripcion->text(), QStringLiteral("Original")); // refused: discarded
+    EXPECT_FALSE(f.BtnGrabar->isEnabled());
+
+    conceder(16);
+    guion.limpiar();
+    QTest::keyClicks(f.EdDescripcion, QStringLiteral(" cambiada"));
+    QTest::mouseClick(f.ChkEsOferta, Qt::LeftButton);
+    QTest::mouseClick(f.BtnGrabar, Qt::LeftButton);
+    EXPECT_TRUE(guion.textos().isEmpty());
+    EXPECT_EQ(descripcion(id), QStringLiteral("Original cambiada"));
+    EXPECT_EQ(cantidad(QStringLiteral("SELECT EsOferta FROM Articulos WHERE Id_Articulo = %1").arg(id)), 1);
+    EXPECT_FALSE(f.BtnGrabar->isEnabled());
+}
+
+TEST_F(FrmArticulosABMTest, DeletionIsGatedAndRefusedForArticlesWithMovements)
+{
+    const qint64 a = articulo(QStringLiteral("D1"));
+    const qint64 b = articulo(QStringLiteral("D2"));
+    ASSERT_TRUE(InsertarStock(1, 0, b, kEntidad, 0, 0, QStringLiteral("1")));
+    MsjGuion guion;
+    TFrmArticulosABM f;
+    f.show();
+    f.CargarIndice(b);
+    QTest::mouseClick(f.BtnBorrar, Qt::LeftButton);
+    EXPECT_TRUE(negado(guion));
+
+    conceder(10);
+    guion.limpiar();
+    QTest::mouseClick(f.BtnBorrar, Qt::LeftButton);
+    EXPECT_EQ(guion.textos(), QStringList({ "El Artículo posee Movimientos, imposible de eliminar." }));
+    EXPECT_EQ(cantidad(QStringLiteral("SELECT Estado FROM Articulos WHERE Id_Articulo = %1").arg(b)), 20);
+
+    f.CargarIndice(a);
+    guion.limpiar();
+    guion.responderNo();
+    QTest::mouseClick(f.BtnBorrar, Qt::LeftButton);
+    EXPECT_EQ(cantidad(QStringLiteral("SELECT Estado FROM Articulos WHERE Id_Articulo = %1").arg(a)), 20);
+    guion.responderSi();
+    QTest::mouseClick(f.BtnBorrar, Qt::LeftButton);
+    EXPECT_EQ(guion.textos(), QStringList({ "¿Borra Código : D1?", "¿Borra Código : D1?" }));
+    EXPECT_EQ(cantidad(QStringLiteral("SELECT Estado FROM Articulos WHERE Id_Articulo = %1").arg(a)), 22);
+    EXPECT_EQ(f.IdArt, b); // moved to the first one left
+    EXPECT_EQ(f.LblEstado->text(), QStringLiteral("Articulos Disponibles : 1"));
+}
+
+TEST_F(FrmArticulosABMTest, TheStockChangeRecordsTheDifferenceThroughTwoMovements)
+{
+    const qint64 id = articulo(QStringLiteral("S1"));
+    ASSERT_TRUE(InsertarStock(1, 0, id, kEntidad, 0, 0, QStringLiteral("5")));
+    MsjGuion guion;
+    TFrmArticulosABM f;
+    f.show();
+    f.CargarIndice(id);
+    EXPECT_EQ(f.EdStock->text(), QStringLiteral("5"));
+    QTest::keyClick(&f, Qt::Key_F4);
+    EXPECT_TRUE(negado(guion));
+    EXPECT_EQ(GetStockGral(id), QStringLiteral("5"));
+
+    conceder(1);
+    AlMostrarse<TFrmFloatDlg>([](TFrmFloatDlg *d) {
+        Completar(d->JvCalcEdit, QStringLiteral("8"));
+        QTest::keyClick(d, Qt::Key_F2);
+    });
+    QTest::keyClick(&f, Qt::Key_F4);
+    EXPECT_EQ(GetStockGral(id), QStringLiteral("8"));
+    EXPECT_EQ(f.EdStock->text(), QStringLiteral("8"));
+    EXPECT_EQ(columnaDtMod(QStringLiteral("SELECT StkComp + 0 FROM Stock WHERE Id_Articulo = %1 ORDER BY Id_Stock").arg(id)),
+        QStringList({ "5.000000000", "-5.000000000", "8.000000000" }));
+}
+
+TEST_F(FrmArticulosABMTest, TheSupplierTabAddsAndDeletesCodes)
+{
+    const qint64 id = articulo(QStringLiteral("P1"));
+    RelacionarProveedorArticulo(500, id);
+    RelacionarProveedorArticulo(500, id);
+    MsjGuion guion;
+    TFrmArticulosABM f;
+    f.show();
+    f.CargarIndice(id);
+    ASSERT_EQ(f.LstProveedores->count(), 1);
+    EXPECT_FALSE(f.BtnEliminaCodigo->isEnabled());
+    AlMostrarse<TFrmLinea>([](TFrmLinea *d) {
+        Completar(d->EditLinea, QStringLiteral("abc-1"));
+        QTest::keyClick(d, Qt::Key_F2);
+    });
+    QTest::mouseClick(f.BtnNuevoProveedorCodigo, Qt::LeftButton);
+    ASSERT_EQ(f.LstCodigos->count(), 1);
+    EXPECT_EQ(f.LstCodigos->item(0)->text(), QStringLiteral("ABC-1"));
+    guion.responderSi();
+    QTest::mouseClick(f.BtnEliminaCodigo, Qt::LeftButton);
+    EXPECT_EQ(guion.textos(), QStringList({ "Seguro de borrar Código de Proveedor \"ABC-1\"" }));
+    EXPECT_EQ(f.LstCodigos->count(), 0);
+}
+
+TEST_F(FrmArticulosABMTest, TabsAndGatesOfTheForm)
+{
+    const qint64 id = articulo(QStringLiteral("T1"));
+    TFrmArticulosABM f;
+    QStringList tabs;
+    for (int i = 0; i < f.PageControl->count(); ++i)
+        tabs << f.PageControl->tabText(i);
+    EXPECT_EQ(tabs, QStringList({ "Datos &Generales", "Precios", "Impuestos", "Imagenes", "Proveedores",
+                        "Lotes y Series" }));
+    EXPECT_FALSE(f.EdId->isVisibleTo(&f)); // not the supervisor
+    EXPECT_FALSE(f.PnlCostos->isVisibleTo(&f)); // no permission 17
+    EXPECT_FALSE(f.BtnBorrar->isEnabled()); // no article yet
+    f.CargarIndice(id);
+    EXPECT_TRUE(f.BtnBorrar->isEnabled());
+    EXPECT_EQ(f.LblImagenes->text(), QStringLiteral("Sin Imagenes"));
+
+    // One form at a time.
+    MsjGuion guion;
+    AlMostrarse<TFrmArticulosABM>([&guion](TFrmArticulosABM *d) {
+        EXPECT_FALSE(MostrarDatosArticulo(0));
+        EXPECT_EQ(guion.textos(), QStringList({ "El formulario Datos de Artículos, ya se encuentra abierto" }));
+        QTest::mouseClick(d->BtnSalir, Qt::LeftButton);
+    });
+    EXPECT_FALSE(MostrarDatosArticulo(id));
+}
