@@ -2,9 +2,11 @@
 // What the benchmarks share: one statement with its error on stderr, and a company database of
 // their own on the private server (the shared schema built first).
 
+#include "foundation/dtmod.h"
 #include "session/catalogoscripts.h"
 #include "session/creacionbase.h"
 #include "tests/support/companydb.h"
+#include "tests/support/dtmodconnection.h"
 #include "tests/support/testdb.h"
 
 #include <QSqlDatabase>
@@ -56,6 +58,18 @@ inline QString CrearBaseEmpresaBench(
     }
     QSqlDatabase::removeDatabase(QStringLiteral("admin"));
     return creada ? base : QString();
+}
+
+// The same, with the main data module created and connected to it; empty when anything failed.
+inline QString AbrirBaseEmpresa(const QString &prefijo)
+{
+    const QString base = CrearBaseEmpresaBench(prefijo);
+    if (base.isEmpty())
+        return {};
+    CrearDtMod();
+    if (!testsupport::openOnTestServer(DtMod->MyConnection, base))
+        return {};
+    return base;
 }
 
 } // namespace bench

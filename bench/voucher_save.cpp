@@ -7,7 +7,7 @@
 //
 //     build/bench/bench_voucher_save [saves]
 
-#include "bench/baseprivada.h"
+#include "bench/basebench.h"
 #include "bench/paralelo.h"
 #include "platform/db/databaseerror.h"
 #include "tests/support/testdb.h"
@@ -55,20 +55,20 @@ int main(int argc, char **argv)
         return 2;
     QSqlDatabase db = DtMod->MyConnection->sqlDatabase();
     InicializarTiposComprobantes(1, false, true);
-    bench::Ejecutar(db, QStringLiteral("INSERT INTO PuntosDeVentas (Id_PtoVta, Id_Entidad, NroPtoVta) VALUES "
+    bench::run(db, QStringLiteral("INSERT INTO PuntosDeVentas (Id_PtoVta, Id_Entidad, NroPtoVta) VALUES "
                            "(%1, %2, '0001')")
                 .arg(kPtoVta)
                 .arg(kEntidad));
-    bench::Ejecutar(db, QStringLiteral("CALL InicNumeradoresComprobantes(%1)").arg(kPtoVta));
+    bench::run(db, QStringLiteral("CALL InicNumeradoresComprobantes(%1)").arg(kPtoVta));
 
-    bench::Ejecutar(db, QStringLiteral("INSERT INTO Articulos (Id_Articulo, Codigo) VALUES (301, 'A301'), "
+    bench::run(db, QStringLiteral("INSERT INTO Articulos (Id_Articulo, Codigo) VALUES (301, 'A301'), "
                            "(302, 'A302'), (303, 'A303'), (304, 'A304'), (305, 'A305')"));
 
     auto limpiar = [&] {
         for (const char *t : { "Facturas", "ComprobantesINX", "Ventas", "ComprobantesTasasIVA",
                  "Stock", "StockInx" })
-            bench::Ejecutar(db, QStringLiteral("TRUNCATE TABLE %1").arg(QString::fromLatin1(t)));
-        bench::Ejecutar(db, QStringLiteral("UPDATE NumeradoresComprobantes SET ProximoNro = 1"));
+            bench::run(db, QStringLiteral("TRUNCATE TABLE %1").arg(QString::fromLatin1(t)));
+        bench::run(db, QStringLiteral("UPDATE NumeradoresComprobantes SET ProximoNro = 1"));
     };
     // Numbers handed out other than once or skipped, vouchers without their 5 lines, articles
     // whose balance differs from their movements.
@@ -97,7 +97,7 @@ int main(int argc, char **argv)
         errores[k][0] = desvios();
     }
 
-    bench::Ejecutar(db, QStringLiteral("DROP DATABASE `%1`").arg(base));
+    bench::run(db, QStringLiteral("DROP DATABASE `%1`").arg(base));
     db = QSqlDatabase();
     LiberarDtMod();
 
