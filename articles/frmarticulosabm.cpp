@@ -15,6 +15,7 @@
 #include "foundation/frmfloatdlg.h"
 #include "foundation/frmlinea.h"
 #include "foundation/importe.h"
+#include "foundation/kzfechas.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/query.h"
 #include "session/permisos.h"
@@ -513,7 +514,9 @@ bool TFrmArticulosABM::Grabar()
     }
     TRArticulo a = A;
     LeerControles(a);
-    a.FechaUltimoCambio = QDate::currentDate();
+    // The server's date: workstations' clocks disagree.
+    const QDate hoy = FechaAQDate(GetFechaHoraServidor());
+    a.FechaUltimoCambio = hoy.isValid() ? hoy : QDate::currentDate();
     ActualizarArticulo(a);
     CargarIndice(IdArt);
     return true;

@@ -4,11 +4,14 @@
 #include "articles/frmarticulosabm.h"
 #include "articles/mantenimientoarticulo.h"
 #include "articles/stock.h"
+#include "foundation/dtmod.h"
 #include "foundation/frmfloatdlg.h"
 #include "foundation/frmlinea.h"
+#include "platform/db/connection.h"
 #include "tests/articles/formsarticulos_prueba.h"
 
 #include <QCheckBox>
+#include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -95,12 +98,21 @@ TEST_F(FrmArticulosABMTest, EditsAreSavedOnlyWithThePermission)
 
     conceder(16);
     guion.limpiar();
+    // A server whose date is not this workstation's: the change date is the server's.
+    const QString zona = QDateTime::currentDateTimeUtc().time().hour() >= 11 ? QStringLiteral("+13:00")
+                                                                             : QStringLiteral("-11:00");
+    DtMod->MyConnection->execute(QStringLiteral("SET time_zone = '%1'").arg(zona));
     QTest::keyClicks(f.EdDescripcion, QStringLiteral(" cambiada"));
     QTest::mouseClick(f.ChkEsOferta, Qt::LeftButton);
     QTest::mouseClick(f.BtnGrabar, Qt::LeftButton);
     EXPECT_TRUE(guion.textos().isEmpty());
     EXPECT_EQ(descripcion(id), QStringLiteral("Original cambiada"));
     EXPECT_EQ(cantidad(QStringLiteral("SELECT EsOferta FROM Articulos WHERE Id_Articulo = %1").arg(id)), 1);
+    EXPECT_EQ(cantidad(QStringLiteral("SELECT FechaUltimoCambio = DATE(CONVERT_TZ(UTC_TIMESTAMP(), '+00:00', '%1')) "
+                                      "FROM Articulos WHERE Id_Articulo = %2")
+                           .arg(zona)
+                           .arg(id)),
+        1);
     EXPECT_FALSE(f.BtnGrabar->isEnabled());
 }
 
