@@ -12,6 +12,7 @@
 #include "articles/stock.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
+#include "foundation/dtmodfiltro.h"
 #include "foundation/frmfloatdlg.h"
 #include "foundation/frmlinea.h"
 #include "foundation/importe.h"
@@ -23,6 +24,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -34,11 +36,40 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace {
+
+// A look-up list: item text from the second column, data from the first (numbers as qint64, so
+// that a stored value finds its item whatever its column type).
+void llenarLista(QComboBox *cbo, const QStringList &sql, bool texto = false)
+{
+    const QSignalBlocker bloqueo(cbo);
+    cbo->clear();
+    if (!DtModConectado())
+        return;
+    auto q = ConsultaDtMod(sql);
+    q->open();
+    for (q->first(); !q->eof(); q->next())
+        cbo->addItem(q->field(1).asString().trimmed(),
+            texto ? QVariant(q->field(0).asString().trimmed()) : QVariant(q->field(0).asInteger()));
+}
+
+// Stands the list on the stored value; a value the list lacks gets an item of its own, so that
+// saving never changes it behind the user's back.
+void elegirEnLista(QComboBox *cbo, const QVariant &valor)
+{
+    const QSignalBlocker bloqueo(cbo);
+    int i = cbo->findData(valor);
+    if (i < 0) {
+        cbo->addItem(valor.toString(), valor);
+        i = cbo->count() - 1;
+    }
+    cbo->setCurrentIndex(i);
+}
 
 QPointer<TFrmArticulosABM> g_abierto;
 
@@ -165,6 +196,34 @@ void TFrmArticulosABM::Construir()
     datos->addRow(QStringLiteral("Peso :"), EdPeso);
     datos->addRow(QStringLiteral("Volumen :"), EdVolumen);
     datos->addRow(QStringLiteral("Cantidad por Paquete :"), EdCantidadXPaquete);
+    const auto lista = [this](const char *nombre) {
+        auto *c = new QComboBox(this);
+        c->setObjectName(QLatin1String(nombre));
+        connect(c, &QComboBox::activated, this, &TFrmArticulosABM::Modifico);
+        return c;
+    };
+    CboTipo = lista("CboTipo");
+    CboRubro = lista("CboRubro");
+    CboMarca = lista("CboMarca");
+    CboUnidad = lista("CboUnidad");
+    CboDivisa = lista("CboDivisa");
+    CboTasaIVA = lista("CboTasaIVA");
+    llenarLista(CboTipo, { QStringLiteral("SELECT TipoArticulo, Nombre FROM kztables.TiposArticulo"),
+                             QStringLiteral("WHERE Activo ORDER BY TipoArticulo") });
+    llenarLista(CboRubro, { QStringLiteral("SELECT CodRubro, CONCAT(CodRubro, ' - ', IFNULL(Nombre, ''))"),
+                              QStringLiteral("FROM Articulos_Rubros WHERE Activo ORDER BY CodRubro") });
+    llenarLista(CboMarca, { QStringLiteral("SELECT Id_Marca, Marca FROM Articulos_Marcas"),
+                              QStringLiteral("WHERE Estado = 20 ORDER BY Marca") });
+    llenarLista(CboUnidad, { QStringLiteral("SELECT Codigo, Descripcion FROM kztables.afip_unidadesdemedida"),
+                               QStringLiteral("ORDER BY Descripcion") });
+    llenarLista(CboDivisa, { QStringLiteral("SELECT Codigo, Nombre FROM DIVISAS"),
+                               QStringLiteral("WHERE Estado = 20 ORDER BY Codigo") },
+        true);
+    datos->addRow(QStringLiteral("Tipo :"), CboTipo);
+    datos->addRow(QStringLiteral("Rubro :"), CboRubro);
+    datos->addRow(QStringLiteral("Marca :"), CboMarca);
+    datos->addRow(QStringLiteral("Unidad de Medida :"), CboUnidad);
+    datos->addRow(QStringLiteral("Divisa :"), CboDivisa);
     genL->addLayout(datos, 0, 0);
     auto *marcas = new QGroupBox(QStringLiteral("Opciones"), gen);
     auto *marcasL = new QVBoxLayout(marcas);
@@ -222,6 +281,18 @@ void TFrmArticulosABM::Construir()
     auto *impL = new QFormLayout(imp);
     EdGravadoIVA = edit();
     EdRetUnitFija = edit();
+    // The rates of the current entity, with their percentage for the article's copy of it.
+    auto tasas = ConsultaDtMod({ QStringLiteral("SELECT Id_TasaIVA, Descripcion, PorcIVA FROM TasasIVA"),
+        QStringLiteral("WHERE Id_Entidad = :entidad AND Activo ORDER BY Id_TasaIVA") });
+    tasas->paramByName(QStringLiteral("entidad")).setAsInteger(GetIdEntidad());
+    if (DtModConectado()) {
+        tasas->open();
+        for (tasas->first(); !tasas->eof(); tasas->next()) {
+            CboTasaIVA->addItem(tasas->field(1).asString().trimmed(), QVariant(tasas->field(0).asInteger()));
+            m_porcTasas.insert(tasas->field(0).asInteger(), tasas->field(2).asString());
+        }
+    }
+    impL->addRow(QStringLiteral("Tasa de IVA :"), CboTasaIVA);
     impL->addRow(QStringLiteral("Gravado IVA % :"), EdGravadoIVA);
     impL->addRow(QStringLiteral("Retención unitaria :"), EdRetUnitFija);
     PnlImpInternos = new QGroupBox(QStringLiteral("Impuestos Internos"), imp);
@@ -396,6 +467,12 @@ void TFrmArticulosABM::CargarControles()
         EdRecargo[i]->setText(DecimalParaMostrar(a.Recargos[i]));
     }
     EdGravadoIVA->setText(DecimalParaMostrar(a.GravadoIVA));
+    elegirEnLista(CboTipo, QVariant(qint64(a.TipoArticulo)));
+    elegirEnLista(CboRubro, QVariant(qint64(a.Rubro)));
+    elegirEnLista(CboMarca, QVariant(qint64(a.IdMarca)));
+    elegirEnLista(CboUnidad, QVariant(qint64(a.IdUnidad)));
+    elegirEnLista(CboDivisa, QVariant(a.Divisa.isNull() ? QString() : QString(a.Divisa)));
+    elegirEnLista(CboTasaIVA, QVariant(qint64(a.IdTasaIva)));
     EdImpIntFijo->setText(DecimalParaMostrar(a.ImpIntFijo));
     EdImpIntPorc->setText(DecimalParaMostrar(a.ImpIntPorc));
     EdRetUnitFija->setText(DecimalParaMostrar(a.RetUnitFija));
@@ -449,6 +526,16 @@ void TFrmArticulosABM::LeerControles(TRArticulo &a) const
     a.EsPCompra = ChkEsPCompra->isChecked();
     a.UsaLotes = ChkUsaLotes->isChecked();
     a.UsaSeries = ChkUsaSeries->isChecked();
+    a.TipoArticulo = int(CboTipo->currentData().toLongLong());
+    a.Rubro = int(CboRubro->currentData().toLongLong());
+    a.IdMarca = CboMarca->currentData().toLongLong();
+    a.IdUnidad = int(CboUnidad->currentData().toLongLong());
+    const QString divisa = CboDivisa->currentData().toString();
+    a.Divisa = divisa.isEmpty() ? QChar() : divisa.at(0);
+    const int tasa = int(CboTasaIVA->currentData().toLongLong());
+    if (tasa != a.IdTasaIva && m_porcTasas.contains(tasa))
+        a.PorcentajeAlicuotaIVA = m_porcTasas.value(tasa);
+    a.IdTasaIva = tasa;
 }
 
 void TFrmArticulosABM::CargarProveedores()

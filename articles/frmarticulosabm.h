@@ -6,8 +6,10 @@
 #include "foundation/mensajes.h"
 
 #include <QDialog>
+#include <QHash>
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -24,6 +26,7 @@ public:
 
     qint64 IdArt = 0;
     TRArticulo A; // the article shown, as loaded
+    QHash<qint64, QString> m_porcTasas; // VAT rate id -> its percentage
 
     QTabWidget *PageControl;
     QLineEdit *EdCodigo, *EdId, *EdDescripcion, *EdModelo, *EdUbicacion, *EdDescripcionCorta,
@@ -31,6 +34,8 @@ public:
         *EdCantidadXPaquete;
     QLineEdit *EdCosto, *EdPrecio[3], *EdRecargo[3];
     QLineEdit *EdGravadoIVA, *EdImpIntFijo, *EdImpIntPorc, *EdRetUnitFija;
+    // Look-ups: the item data is the stored value (the currency letter for CboDivisa).
+    QComboBox *CboTipo, *CboRubro, *CboMarca, *CboUnidad, *CboDivisa, *CboTasaIVA;
     QLabel *LblPrecio[3], *LblRecargo[3];
     QCheckBox *ChkEstaEnLista, *ChkSaltaPag, *ChkEsTitulo, *ChkEsOferta, *ChkTieneMensaje,
         *ChkManejaStock, *ChkEsPVenta, *ChkEsPCompra, *ChkUsaLotes, *ChkUsaSeries;

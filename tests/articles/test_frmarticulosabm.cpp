@@ -11,6 +11,7 @@
 #include "tests/articles/formsarticulos_prueba.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
@@ -220,4 +221,38 @@ TEST_F(FrmArticulosABMTest, TabsAndGatesOfTheForm)
         QTest::mouseClick(d->BtnSalir, Qt::LeftButton);
     });
     EXPECT_FALSE(MostrarDatosArticulo(id));
+}
+
+TEST_F(FrmArticulosABMTest, LookUpListsShowAndStoreTheArticlesValues)
+{
+    exec("INSERT INTO TasasIVA (Id_TasaIVA, Id_Entidad, Descripcion, PorcIVA, Activo) VALUES "
+         "(90, 20111111112001, 'Prueba 7', 7.00, TRUE)");
+    exec("INSERT INTO Articulos_Marcas (Id_Marca, Marca, Estado) VALUES (5, 'Acme', 20), (6, 'Otra', 20)");
+    const qint64 id = articulo(QStringLiteral("L1"), QString(), [](TRArticulo &a) {
+        a.IdMarca = 5;
+        a.IdUnidad = 99; // a unit the list does not hold
+    });
+    conceder(16);
+    MsjGuion guion;
+    TFrmArticulosABM f;
+    f.show();
+    f.CargarIndice(id);
+    EXPECT_EQ(f.CboMarca->currentText(), QStringLiteral("Acme"));
+    EXPECT_EQ(f.CboUnidad->currentData().toLongLong(), 99);
+    const auto elegir = [](QComboBox *c, qint64 valor) {
+        const int i = c->findData(QVariant(valor));
+        ASSERT_GE(i, 0) << valor;
+        c->setCurrentIndex(i);
+        emit c->activated(i);
+    };
+    elegir(f.CboMarca, 6);
+    elegir(f.CboTasaIVA, 90);
+    EXPECT_TRUE(f.BtnGrabar->isEnabled());
+    QTest::mouseClick(f.BtnGrabar, Qt::LeftButton);
+    EXPECT_TRUE(guion.textos().isEmpty());
+    // The rate brings its percentage; the unit outside the list is kept as it was.
+    EXPECT_EQ(columna(QStringLiteral("SELECT CONCAT(Id_Marca, '|', Id_Unidad, '|', Id_TasaIVA, '|', "
+                                     "PorcentajeAlicuotaIVA) FROM Articulos WHERE Id_Articulo = %1")
+                          .arg(id)),
+        QStringList { QStringLiteral("6|99|90|7.000000000") });
 }
