@@ -65,7 +65,9 @@ void elegirEnLista(QComboBox *cbo, const QVariant &valor)
     const QSignalBlocker bloqueo(cbo);
     int i = cbo->findData(valor);
     if (i < 0) {
-        cbo->addItem(valor.toString(), valor);
+        // No value at all (0, no letter) shows as an empty choice.
+        const bool vacio = valor.toString().isEmpty() || valor.toString() == QLatin1String("0");
+        cbo->addItem(vacio ? QString() : valor.toString(), valor);
         i = cbo->count() - 1;
     }
     cbo->setCurrentIndex(i);
