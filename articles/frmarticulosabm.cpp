@@ -10,6 +10,8 @@
 #include "articles/frmarticuloslotesseriesabm.h"
 #include "articles/mantenimientoarticulo.h"
 #include "articles/stock.h"
+#include "companies/combosempresas.h"
+#include "foundation/controlesform.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
@@ -40,23 +42,9 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
-
-// A look-up list: item text from the second column, data from the first (numbers as qint64, so
-// that a stored value finds its item whatever its column type).
-void llenarLista(QComboBox *cbo, const QStringList &sql, bool texto = false)
-{
-    const QSignalBlocker bloqueo(cbo);
-    cbo->clear();
-    if (!DtModConectado())
-        return;
-    auto q = ConsultaDtMod(sql);
-    q->open();
-    for (q->first(); !q->eof(); q->next())
-        cbo->addItem(q->field(1).asString().trimmed(),
-            texto ? QVariant(q->field(0).asString().trimmed()) : QVariant(q->field(0).asInteger()));
-}
 
 // Stands the list on the stored value; a value the list lacks gets an item of its own, so that
 // saving never changes it behind the user's back.
@@ -155,16 +143,19 @@ void TFrmArticulosABM::Construir()
     cab->addWidget(new QLabel(QStringLiteral("Descripción :"), this), 1, 0);
     cab->addWidget(EdDescripcion, 1, 1, 1, 5);
     auto *nav = new QHBoxLayout;
-    BtnPrimero = boton(QStringLiteral("|<"), [this] { Navegar(-2); });
-    BtnAnterior = boton(QStringLiteral("<"), [this] { Navegar(-1); });
-    BtnSiguiente = boton(QStringLiteral(">"), [this] { Navegar(1); });
-    BtnUltimo = boton(QStringLiteral(">|"), [this] { Navegar(2); });
+    const TBotonesRegistro registro = CrearBotonesRegistro(this, nav);
+    BtnPrimero = registro.Primero;
+    BtnAnterior = registro.Anterior;
+    BtnSiguiente = registro.Siguiente;
+    BtnUltimo = registro.Ultimo;
+    const std::pair<QPushButton *, int> pasos[] = { { BtnPrimero, -2 }, { BtnAnterior, -1 },
+        { BtnSiguiente, 1 }, { BtnUltimo, 2 } };
+    for (const auto &[b, paso] : pasos)
+        connect(b, &QPushButton::clicked, this, [this, paso = paso] { Navegar(paso); });
     BtnPrimero->setToolTip(QStringLiteral("Primer Artículo"));
     BtnAnterior->setToolTip(QStringLiteral("Artículo anterior [RePág]"));
     BtnSiguiente->setToolTip(QStringLiteral("Artículo siguiente [AvPág]"));
     BtnUltimo->setToolTip(QStringLiteral("Último Artículo"));
-    for (auto *b : { BtnPrimero, BtnAnterior, BtnSiguiente, BtnUltimo })
-        nav->addWidget(b);
     nav->addStretch();
     cab->addLayout(nav, 0, 6, 2, 1);
     raiz->addLayout(cab);
@@ -210,17 +201,16 @@ void TFrmArticulosABM::Construir()
     CboUnidad = lista("CboUnidad");
     CboDivisa = lista("CboDivisa");
     CboTasaIVA = lista("CboTasaIVA");
-    llenarLista(CboTipo, { QStringLiteral("SELECT TipoArticulo, Nombre FROM kztables.TiposArticulo"),
+    LlenarCombo(CboTipo, { QStringLiteral("SELECT TipoArticulo, Nombre FROM kztables.TiposArticulo"),
                              QStringLiteral("WHERE Activo ORDER BY TipoArticulo") });
-    llenarLista(CboRubro, { QStringLiteral("SELECT CodRubro, CONCAT(CodRubro, ' - ', IFNULL(Nombre, ''))"),
+    LlenarCombo(CboRubro, { QStringLiteral("SELECT CodRubro, CONCAT(CodRubro, ' - ', IFNULL(Nombre, ''))"),
                               QStringLiteral("FROM Articulos_Rubros WHERE Activo ORDER BY CodRubro") });
-    llenarLista(CboMarca, { QStringLiteral("SELECT Id_Marca, Marca FROM Articulos_Marcas"),
+    LlenarCombo(CboMarca, { QStringLiteral("SELECT Id_Marca, Marca FROM Articulos_Marcas"),
                               QStringLiteral("WHERE Estado = 20 ORDER BY Marca") });
-    llenarLista(CboUnidad, { QStringLiteral("SELECT Codigo, Descripcion FROM kztables.afip_unidadesdemedida"),
+    LlenarCombo(CboUnidad, { QStringLiteral("SELECT Codigo, Descripcion FROM kztables.afip_unidadesdemedida"),
                                QStringLiteral("ORDER BY Descripcion") });
-    llenarLista(CboDivisa, { QStringLiteral("SELECT Codigo, Nombre FROM DIVISAS"),
-                               QStringLiteral("WHERE Estado = 20 ORDER BY Codigo") },
-        true);
+    LlenarCombo(CboDivisa, { QStringLiteral("SELECT Codigo, Nombre FROM DIVISAS"),
+                               QStringLiteral("WHERE Estado = 20 ORDER BY Codigo") });
     datos->addRow(QStringLiteral("Tipo :"), CboTipo);
     datos->addRow(QStringLiteral("Rubro :"), CboRubro);
     datos->addRow(QStringLiteral("Marca :"), CboMarca);
