@@ -4,8 +4,11 @@
 #include "foundation/dtmodfiltro.h"
 #include "session/comandosmenu.h"
 #include "session/servicioscondiciones.h"
+#include "vouchers/frmcomprobantesperiodoactivo.h"
 #include "vouchers/frmdatosnumeradores.h"
+#include "session/frmpropiedadesusuario.h"
 #include "vouchers/frmpuntosdeventasabm.h"
+#include "vouchers/frmpuntosdeventasmuestra.h"
 #include "vouchers/frmcondicionespagosabm.h"
 #include "vouchers/dtmodcomprobantes.h"
 #include "vouchers/puntosdeventa.h"
@@ -30,6 +33,14 @@ void RegistrarServiciosComprobantes()
         MostrarCondicionesPago(true, tipos, id, tipo);
     });
 
+    // The user properties form denies points of sale picked here.
+    FijarSeleccionarPtoVtaUsuario([](qint64 idEntidad, qint64 &idPtoVta) {
+        quint16 id = 0;
+        const TModalResult r = SeleccionarPuntoDeVenta({}, id, idEntidad);
+        idPtoVta = id;
+        return r;
+    });
     FijarComandoMenu(QStringLiteral("ActDatosPtosVta"), [] { MostrarPuntosDeVentas(true, GetIdEntidad()); });
     FijarComandoMenu(QStringLiteral("ActDatosNumeradores"), [] { MostrarDatosNumeradores(); });
+    FijarComandoMenu(QStringLiteral("ActTAdminComprobantesPeriodoActivo"), [] { MostrarPeriodoActivo(); });
 }
