@@ -142,6 +142,7 @@ void TFrmPuntosDeVentasABM::CrearTabABM(QWidget *tab)
     EdtCertificado = CrearEdit(PnlCertificado, "EdtCertificado", 255);
     EdtCertificado->setReadOnly(true);
     BtnCertificado = CrearBoton(PnlCertificado, "BtnCertificado", QStringLiteral("..."));
+    BtnCertificado->setFixedWidth(30);
     ChkBxModoTest = new QCheckBox(QStringLiteral("Modo Test"), PnlCertificado);
     ChkBxModoTest->setObjectName(QStringLiteral("ChkBxModoTest"));
     c->addWidget(EdtCertificado, 1);
@@ -255,6 +256,8 @@ void TFrmPuntosDeVentasABM::Refrescar(qint32 idPtoVta)
     }
     DBGridPtosVtas->datasetModel()->refreshColumns();
     DBGridPtosVtas->horizontalHeader()->setStretchLastSection(true);
+    DBGridPtosVtas->setColumnWidth(0, 70);
+    DBGridPtosVtas->setColumnWidth(1, 280);
     if (idPtoVta != 0)
         MyQPtosVtas->locate(QStringLiteral("Id_PtoVta"), idPtoVta);
     FilaMovida();

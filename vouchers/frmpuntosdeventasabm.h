@@ -114,7 +114,7 @@ private:
     void LlenarDefectos();
     void LlenarFiscales();
     void MostrarFiscal();
-    void LlenarModelos(const QString &marca, const QString &idElegido);
+    void LlenarModelos(const QString &marca, const QString &idElegido, int modelo);
     bool GuardarFiscal();
     void ElegirCertificado();
     void GuardarDefectos();

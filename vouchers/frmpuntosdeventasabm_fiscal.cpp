@@ -128,7 +128,7 @@ void TFrmPuntosDeVentasABM::CrearTabFiscal(QWidget *tab)
         }
         MostrarFiscal();
     });
-    connect(CmbMarca, &QComboBox::activated, this, [this] { LlenarModelos(CmbMarca->currentText(), {}); });
+    connect(CmbMarca, &QComboBox::activated, this, [this] { LlenarModelos(CmbMarca->currentText(), {}, -1); });
 }
 
 void TFrmPuntosDeVentasABM::LlenarFiscales()
@@ -141,7 +141,7 @@ void TFrmPuntosDeVentasABM::LlenarFiscales()
     MostrarFiscal();
 }
 
-void TFrmPuntosDeVentasABM::LlenarModelos(const QString &marca, const QString &idElegido)
+void TFrmPuntosDeVentasABM::LlenarModelos(const QString &marca, const QString &idElegido, int modelo)
 {
     CmbModelo->clear();
     auto q = ConsultaDtMod({ QStringLiteral("SELECT Id_ImpFiscal, Modelo, Id_Modelo"),
@@ -153,9 +153,12 @@ void TFrmPuntosDeVentasABM::LlenarModelos(const QString &marca, const QString &i
         CmbModelo->addItem(q->field(1).asString(),
             QVariantList { q->field(0).asString(), q->field(2).asInteger() });
     CmbModelo->setCurrentIndex(-1);
-    for (int i = 0; i < CmbModelo->count(); ++i)
-        if (CmbModelo->itemData(i).toList().value(0).toString() == idElegido)
+    // The chosen catalogue row; without one, the row of the driver's model code.
+    for (int i = 0; i < CmbModelo->count(); ++i) {
+        const QVariantList dato = CmbModelo->itemData(i).toList();
+        if (idElegido.isEmpty() ? dato.value(1).toInt() == modelo : dato.value(0).toString() == idElegido)
             CmbModelo->setCurrentIndex(i);
+    }
 }
 
 void TFrmPuntosDeVentasABM::MostrarFiscal()
@@ -172,10 +175,11 @@ void TFrmPuntosDeVentasABM::MostrarFiscal()
     q->open();
     const QString marca = q->fieldByName(QStringLiteral("Marca")).asString();
     CmbMarca->setCurrentIndex(qMax(0, CmbMarca->findText(marca)));
-    LlenarModelos(CmbMarca->currentText(), q->fieldByName(QStringLiteral("IdImpFiscal")).asString());
+    LlenarModelos(CmbMarca->currentText(), q->fieldByName(QStringLiteral("IdImpFiscal")).asString(),
+        int(q->fieldByName(QStringLiteral("Modelo")).asInteger()));
     SpnPuerto->setValue(int(q->fieldByName(QStringLiteral("Puerto")).asInteger()));
-    EdtImporteMax->setText(ImporteCampo(q->fieldByName(QStringLiteral("ImporteMaxComp"))).toString(2));
-    EdtDifCalculo->setText(ImporteCampo(q->fieldByName(QStringLiteral("DifCalculoFiscal"))).toString(2));
+    EdtImporteMax->setText(ImporteCampo(q->fieldByName(QStringLiteral("ImporteMaxComp"))).toStringSistema(2));
+    EdtDifCalculo->setText(ImporteCampo(q->fieldByName(QStringLiteral("DifCalculoFiscal"))).toStringSistema(2));
     SpnTiempoEspera->setValue(int(q->fieldByName(QStringLiteral("TiempoDeEspera")).asInteger()));
     SpnLargoDescripcion->setValue(int(q->fieldByName(QStringLiteral("LargoDescripcionMax")).asInteger()));
     for (const auto &[check, columna] : ChecksFiscales)

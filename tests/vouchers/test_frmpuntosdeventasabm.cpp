@@ -113,7 +113,8 @@ TEST_F(FrmPuntosDeVentasTest, EditingKeepsTheNumberAndAFiscalClassGetsItsDefault
         EXPECT_EQ(f->CmbMarca->currentText(), "Hasar");
         EXPECT_EQ(f->SpnPuerto->value(), 3);
         EXPECT_EQ(f->SpnLargoDescripcion->value(), 40);
-        EXPECT_EQ(f->EdtDifCalculo->text(), "10.00");
+        EXPECT_EQ(f->EdtDifCalculo->text(), "10,00");
+        EXPECT_EQ(f->CmbModelo->currentText(), "P320"); // the default model code, 8
         // A bad amount is refused on accept, and the screen stays.
         f->EdtImporteMax->setText("1,2,3");
         clic(f->BtnAceptar);
