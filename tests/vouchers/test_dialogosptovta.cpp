@@ -2,12 +2,16 @@
 
 #include "puestoptovta_prueba.h"
 
+#include "session/comandosmenu.h"
 #include "session/frmpropiedadesusuario.h"
 #include "tests/foundation/dialogos_prueba.h"
 #include "vouchers/datospuntosdeventa.h"
+#include "vouchers/frmcomprobantesperiodoactivo.h"
 #include "vouchers/frmcomprobantessucursalynumero.h"
+#include "vouchers/frmdatosnumeradores.h"
 #include "vouchers/frmdlgnrocomplegal.h"
 #include "vouchers/frmdlgnrocomplegalptsvtas.h"
+#include "vouchers/frmpuntosdeventasabm.h"
 #include "vouchers/frmpuntosdeventasmuestra.h"
 
 #include <QComboBox>
@@ -185,4 +189,26 @@ TEST_F(DialogosPtoVtaTest, TheUserPropertiesFormPicksWithIt)
     qint64 id = 0;
     EXPECT_EQ(registrado(kEntidad, id), QMessageBox::Ok);
     EXPECT_EQ(id, fex);
+}
+
+// The "Datos" menu items and the active period item open their screens for the current entity.
+TEST_F(DialogosPtoVtaTest, MenuItemsOpenTheirScreens)
+{
+    for (const char *accion : { "ActDatosPtosVta", "ActDatosNumeradores", "ActTAdminComprobantesPeriodoActivo" })
+        ASSERT_TRUE(ComandoMenu(QLatin1String(accion))) << accion;
+    AlMostrarse<TFrmPuntosDeVentasABM>([](TFrmPuntosDeVentasABM *f) {
+        EXPECT_EQ(f->IdEnt, kEntidad);
+        QTest::keyClick(f, Qt::Key_Escape);
+    });
+    ComandoMenu("ActDatosPtosVta")();
+    AlMostrarse<TFrmDatosNumeradores>([&](TFrmDatosNumeradores *f) {
+        EXPECT_EQ(f->CmbPtoVta->count(), 3);
+        QTest::keyClick(f, Qt::Key_Escape);
+    });
+    ComandoMenu("ActDatosNumeradores")();
+    AlMostrarse<TFrmComprobantesPeriodoActivo>([](TFrmComprobantesPeriodoActivo *f) {
+        QTest::keyClick(f, Qt::Key_Escape);
+    });
+    ComandoMenu("ActTAdminComprobantesPeriodoActivo")();
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM ComprobantesPeriodoActivoDatos WHERE Id_Entidad = 5").toInt(), 1);
 }
