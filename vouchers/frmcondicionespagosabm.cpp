@@ -1,5 +1,6 @@
 #include "vouchers/frmcondicionespagosabm.h"
 
+#include "articles/formsarticulos.h"
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
 #include "foundation/kzstring.h"
@@ -43,6 +44,8 @@ void TFrmCondicionesPagosABM::Preparar(bool mantenimiento, const SetOfByte &tipo
     Abrir(mantenimiento);
     if (!mantenimiento)
         setWindowTitle(QStringLiteral("Seleccione Condición de pago"));
+    // Upper-case edits under the branch option, and the entity's skin.
+    PrepararFormArticulos(this);
     if (idCondicion != 0)
         MyQCondicionesPago->locate(QStringLiteral("Id_CondicionPago"), idCondicion);
 }

@@ -1,5 +1,6 @@
 #include "vouchers/frmpuntosdeventasabm.h"
 
+#include "articles/formsarticulos.h"
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
 #include "foundation/dtmod.h"
@@ -242,20 +243,12 @@ void TFrmPuntosDeVentasABM::Refrescar(qint32 idPtoVta)
     MyQPtosVtas->close();
     MyQPtosVtas->paramByName(QStringLiteral("entidad")).setAsInteger(IdEnt);
     MyQPtosVtas->open();
-    if (!DBGridPtosVtas->dataset()) {
-        DBGridPtosVtas->setDataset(MyQPtosVtas);
+    if (!DBGridPtosVtas->dataset())
         connect(MyQPtosVtas, &platform::Dataset::afterScroll, this, [this] { FilaMovida(); });
-    }
-    const std::pair<const char *, const char *> columnas[] = { { "NroPtoVta", "Número" },
-        { "Descripcion", "Descripción" }, { "Metodo", "Metodo de Emisión" } };
-    for (int i = 0; i < MyQPtosVtas->fieldCount(); ++i)
-        MyQPtosVtas->field(i).setVisible(false);
-    for (const auto &[campo, titulo] : columnas) {
-        MyQPtosVtas->fieldByName(QLatin1String(campo)).setVisible(true);
-        MyQPtosVtas->fieldByName(QLatin1String(campo)).setDisplayLabel(QString::fromUtf8(titulo));
-    }
-    DBGridPtosVtas->datasetModel()->refreshColumns();
-    DBGridPtosVtas->horizontalHeader()->setStretchLastSection(true);
+    MostrarColumnas(DBGridPtosVtas, MyQPtosVtas,
+        { { QStringLiteral("NroPtoVta"), QStringLiteral("Número") },
+            { QStringLiteral("Descripcion"), QStringLiteral("Descripción") },
+            { QStringLiteral("Metodo"), QStringLiteral("Metodo de Emisión") } });
     DBGridPtosVtas->setColumnWidth(0, 70);
     DBGridPtosVtas->setColumnWidth(1, 280);
     if (idPtoVta != 0)

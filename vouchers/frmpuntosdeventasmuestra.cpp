@@ -1,5 +1,6 @@
 #include "vouchers/frmpuntosdeventasmuestra.h"
 
+#include "articles/formsarticulos.h"
 #include "foundation/appmsg.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
@@ -37,17 +38,10 @@ bool TFrmPuntosDeVentasMuestra::Abrir(const QString &where)
         MsjInformacion(QStringLiteral("No se encuentran puntos de ventas disponibles."));
         return false;
     }
-    DBGrid->setDataset(MyQPtosVtas);
-    for (int i = 0; i < MyQPtosVtas->fieldCount(); ++i)
-        MyQPtosVtas->field(i).setVisible(false);
-    const std::pair<const char *, const char *> columnas[] = { { "NroPtoVta", "Número" },
-        { "Descripcion", "Descripción" }, { "Metodo", "Método" } };
-    for (const auto &[campo, titulo] : columnas) {
-        MyQPtosVtas->fieldByName(QLatin1String(campo)).setVisible(true);
-        MyQPtosVtas->fieldByName(QLatin1String(campo)).setDisplayLabel(QString::fromUtf8(titulo));
-    }
-    DBGrid->datasetModel()->refreshColumns();
-    DBGrid->horizontalHeader()->setStretchLastSection(true);
+    MostrarColumnas(DBGrid, MyQPtosVtas,
+        { { QStringLiteral("NroPtoVta"), QStringLiteral("Número") },
+            { QStringLiteral("Descripcion"), QStringLiteral("Descripción") },
+            { QStringLiteral("Metodo"), QStringLiteral("Método") } });
     MyQPtosVtas->first();
     return true;
 }
