@@ -82,6 +82,8 @@ public:
     QPushButton *BtnCierreX;
     QPushButton *BtnCancelacion;
     QPushButton *BtnVerificaFecha;
+    QPushButton *BtnFechaHora;
+    QPushButton *BtnVerEstado;
     QPushButton *BtnReImpresion;
     QPushButton *BtnImporteMax;
 

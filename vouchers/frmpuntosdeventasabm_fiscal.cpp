@@ -97,6 +97,8 @@ void TFrmPuntosDeVentasABM::CrearTabFiscal(QWidget *tab)
 
     auto *herramientas = new QGroupBox(QStringLiteral("Herramientas"), tab);
     auto *h = new QGridLayout(herramientas);
+    BtnVerEstado = CrearBoton(herramientas, "BtnVerEstado", QStringLiteral("Ver Estado"));
+    BtnFechaHora = CrearBoton(herramientas, "BtnFechaHora", QStringLiteral("Establecer Fecha-Hora"));
     BtnVerificaFecha = CrearBoton(herramientas, "BtnVerificaFecha", QStringLiteral("Verifica Fecha y Hora"));
     BtnCancelacion = CrearBoton(herramientas, "BtnCancelacion", QStringLiteral("Cancelación General"));
     BtnCierreZ = CrearBoton(herramientas, "BtnCierreZ", QStringLiteral("Cierre-Z"));
@@ -104,7 +106,7 @@ void TFrmPuntosDeVentasABM::CrearTabFiscal(QWidget *tab)
     BtnReImpresion = CrearBoton(
         herramientas, "BtnReImpresion", QStringLiteral("Establecer ReImpresion por corte"));
     BtnImporteMax = CrearBoton(herramientas, "BtnImporteMax", QStringLiteral("Establecer Importe Max."));
-    const QList<QPushButton *> botones { BtnVerificaFecha, BtnCancelacion, BtnCierreZ, BtnCierreX,
+    const QList<QPushButton *> botones { BtnVerEstado, BtnFechaHora, BtnVerificaFecha, BtnCancelacion, BtnCierreZ, BtnCierreX,
         BtnReImpresion, BtnImporteMax };
     for (int k = 0; k < botones.size(); ++k) {
         botones[k]->setAutoDefault(false);
@@ -114,6 +116,8 @@ void TFrmPuntosDeVentasABM::CrearTabFiscal(QWidget *tab)
     v->addStretch(1);
 
     auto idFiscal = [this] { return qint32(CmbPtoVtaFiscal->currentData().toInt()); };
+    connect(BtnVerEstado, &QPushButton::clicked, this, [idFiscal] { VerEstadoFiscal(idFiscal()); });
+    connect(BtnFechaHora, &QPushButton::clicked, this, [idFiscal] { EstablecerFechaHoraFiscal(idFiscal()); });
     connect(BtnCierreZ, &QPushButton::clicked, this, [idFiscal] { RealizarCierreZ(idFiscal()); });
     connect(BtnCierreX, &QPushButton::clicked, this, [idFiscal] { RealizarCierreX(idFiscal()); });
     connect(BtnCancelacion, &QPushButton::clicked, this, [idFiscal] { CancelarDocumentoFiscal(idFiscal()); });

@@ -1,6 +1,7 @@
 #include "vouchers/herramientasfiscales.h"
 
 #include "foundation/dtmodescalares.h"
+#include "foundation/frmdlgfechahora.h"
 #include "foundation/kzlog.h"
 #include "foundation/kzstring.h"
 #include "foundation/mensajes.h"
@@ -152,4 +153,41 @@ void EstablecerImporteMaximoFiscal(qint32 idPtoVta)
 {
     herramienta(idPtoVta, [idPtoVta] { return ServiciosFiscalPtoVta().SetLimiteConsFinal(idPtoVta, 500000); },
         QStringLiteral("Se ha Limit1."), QStringLiteral("No se pudo Limit1"));
+}
+
+void EstablecerFechaHoraFiscal(qint32 idPtoVta)
+{
+    if (!iniciar(idPtoVta))
+        return;
+    TDateTime actual = 0;
+    if (!ServiciosFiscalPtoVta().GetFechaHoraFiscal(idPtoVta, actual)) {
+        MsjError(QStringLiteral("No se ha podido establecer la Fecha y Hora en el Controlador Fiscal"));
+        return;
+    }
+    TDateTime fecha = actual;
+    TDateTime hora = actual;
+    if (PedirFechaHora(QStringLiteral("Nueva Fecha y Hora Fiscal"), fecha, hora) != QMessageBox::Ok)
+        return;
+    const TDateTime nueva = UnirFechaYHora(fecha, hora);
+    if (!MsjConfirmacion(QStringLiteral("Establecer ")
+            + FechaAQDateTime(nueva).toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"))
+            + QStringLiteral(" como nueva Fecha y Hora del Controlador ?")))
+        return;
+    if (!ServiciosFiscalPtoVta().SetFechaHoraFiscal(idPtoVta, nueva))
+        MsjError(QStringLiteral("No se ha podido establecer la Fecha y Hora en el Controlador Fiscal"));
+}
+
+void VerEstadoFiscal(qint32 idPtoVta)
+{
+    if (!iniciar(idPtoVta))
+        return;
+    const std::pair<const char *, int> modelos[] = { { "Hasar320", 8 }, { "Hasar321", 13 },
+        { "Hasar330", 19 }, { "Hasar1120", 35 }, { "HasarP441", 32 }, { "Hasar715", 9 },
+        { "Hasar715_201", 25 }, { "Hasar715_302", 29 }, { "Hasar715_403", 30 } };
+    QStringList lineas;
+    for (const auto &[nombre, codigo] : modelos)
+        lineas << QStringLiteral("  ") + QString::fromLatin1(nombre).leftJustified(14)
+                + QStringLiteral("= ") + QString::number(codigo);
+    MsjMostrar(lineas.join(QLatin1Char('\r')));
+    ServiciosFiscalPtoVta().MostrarImpFiscEstado(idPtoVta);
 }

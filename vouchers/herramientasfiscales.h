@@ -27,6 +27,11 @@ struct TServiciosFiscalPtoVta
     platform::Hook<bool(qint32 idPtoVta, TDateTime &fechaHora)> GetFechaHoraFiscal {
         [](qint32, TDateTime &) { return false; }
     };
+    platform::Hook<bool(qint32 idPtoVta, TDateTime fechaHora)> SetFechaHoraFiscal {
+        [](qint32, TDateTime) { return false; }
+    };
+    // The printer's state screen.
+    platform::Hook<void(qint32 idPtoVta)> MostrarImpFiscEstado { [](qint32) { } };
     platform::Hook<bool(qint32 idPtoVta)> SetREImpresionXCancelacion { [](qint32) { return false; } };
     platform::Hook<bool(qint32 idPtoVta, qint64 limite)> SetLimiteConsFinal {
         [](qint32, qint64) { return false; }
@@ -49,5 +54,9 @@ void OlvidarCierresZPendientes();
 void RealizarCierreX(qint32 idPtoVta);
 void CancelarDocumentoFiscal(qint32 idPtoVta);
 void VerificarFechaHoraFiscal(qint32 idPtoVta);
+// Asks a new date and time starting at the printer's and sets it after a confirmation.
+void EstablecerFechaHoraFiscal(qint32 idPtoVta);
+// The model codes the driver knows, then the printer's state screen.
+void VerEstadoFiscal(qint32 idPtoVta);
 void EstablecerReImpresionPorCorte(qint32 idPtoVta);
 void EstablecerImporteMaximoFiscal(qint32 idPtoVta);

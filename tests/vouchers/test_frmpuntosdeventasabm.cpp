@@ -260,3 +260,55 @@ TEST_F(FrmPuntosDeVentasTest, AFailedFiscalClosingSaveIsKeptForARetry)
     EXPECT_EQ(columna("SELECT CONCAT(TipoComprobante, '/', NroComprobante, '/', Total) FROM Facturas"),
         QStringList { "80/57/12345.670000000" });
 }
+
+TEST_F(FrmPuntosDeVentasTest, FiscalToolsTellWhatHappened)
+{
+    MsjGuion guion;
+    const qint32 id = AltaPuntoDeVenta(kEntidad, ClasePtoVtaFiscal, "2", "Fiscal");
+    TServiciosFiscalPtoVta &s = ServiciosFiscalPtoVta();
+    bool funciona = true;
+    platform::ScopedHook<bool(qint32)> cancelar(s.CancelarComprobanteFiscal, [&](qint32) { return funciona; });
+    platform::ScopedHook<bool(qint32)> reimpresion(s.SetREImpresionXCancelacion, [&](qint32) { return funciona; });
+    platform::ScopedHook<bool(qint32, qint64)> limite(s.SetLimiteConsFinal, [&](qint32, qint64 l) {
+        EXPECT_EQ(l, 500000);
+        return funciona;
+    });
+    platform::ScopedHook<bool(qint32, quint8, TRComprobante &)> cierre(
+        s.RealizaCierreFiscal, [&](qint32, quint8 tipo, TRComprobante &) { return tipo == TipoCierreX && funciona; });
+    int estados = 0;
+    platform::ScopedHook<void(qint32)> estado(s.MostrarImpFiscEstado, [&](qint32) { ++estados; });
+
+    // Without a driver every tool says so.
+    CancelarDocumentoFiscal(id);
+    EXPECT_EQ(guion.ultimo().texto, "No se pudo Inicializar el Controlador Fiscal.");
+
+    platform::ScopedHook<bool(qint32)> driver(s.InicializarImpFiscal, [](qint32) { return true; });
+    struct Caso
+    {
+        void (*herramienta)(qint32);
+        bool funciona;
+        const char *mensaje; // empty: none
+    };
+    const Caso casos[] = {
+        { CancelarDocumentoFiscal, true, "Se ha cancelado el Documento Fiscal." },
+        { CancelarDocumentoFiscal, false, "No se pudo Cancelar el Documento Fiscal" },
+        { EstablecerReImpresionPorCorte, true, "Se ha SetREImpresionXCancelacion." },
+        { EstablecerReImpresionPorCorte, false, "No se pudo SetREImpresionXCancelacion" },
+        { EstablecerImporteMaximoFiscal, true, "Se ha Limit1." },
+        { EstablecerImporteMaximoFiscal, false, "No se pudo Limit1" },
+        { RealizarCierreX, true, "" },
+        { RealizarCierreX, false, "No se pudo Realizar el Cierre-X" },
+    };
+    for (const Caso &c : casos) {
+        guion.limpiar();
+        funciona = c.funciona;
+        c.herramienta(id);
+        EXPECT_EQ(guion.textos().join('|'), QString::fromUtf8(c.mensaje)) << c.mensaje;
+    }
+    guion.limpiar();
+    VerEstadoFiscal(id);
+    ASSERT_EQ(guion.pedidos().size(), 1u);
+    EXPECT_TRUE(guion.ultimo().texto.startsWith("  Hasar320      = 8\r  Hasar321      = 13\r"));
+    EXPECT_TRUE(guion.ultimo().texto.endsWith("  Hasar715_403  = 30"));
+    EXPECT_EQ(estados, 1);
+}
