@@ -78,6 +78,13 @@ public:
     QSpinBox *SpnTiempoEspera;
     QSpinBox *SpnLargoDescripcion;
     QList<QPair<QCheckBox *, QString>> ChecksFiscales;
+    // "Encabezado" (printer lines 1 to 5) and "Pie" (11 to 14).
+    QList<QLineEdit *> EdtEncabezado;
+    QList<QLineEdit *> EdtPie;
+    QPushButton *BtnLeerEncabezado;
+    QPushButton *BtnGuardarEncabezado;
+    QPushButton *BtnLeerPie;
+    QPushButton *BtnGuardarPie;
     QPushButton *BtnCierreZ;
     QPushButton *BtnCierreX;
     QPushButton *BtnCancelacion;

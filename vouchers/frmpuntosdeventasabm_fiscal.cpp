@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -113,6 +114,29 @@ void TFrmPuntosDeVentasABM::CrearTabFiscal(QWidget *tab)
         h->addWidget(botones[k], k / 3, k % 3);
     }
     v->addWidget(herramientas);
+
+    auto *lineas = new QTabWidget(tab);
+    lineas->setObjectName(QStringLiteral("PageLineasFiscales"));
+    auto paginaLineas = [&](const QString &titulo, int cantidad, QList<QLineEdit *> &edits,
+                            QPushButton *&leer, QPushButton *&guardar, const char *prefijo) {
+        auto *pagina = new QWidget;
+        auto *gl = new QGridLayout(pagina);
+        for (int k = 0; k < cantidad; ++k) {
+            QLineEdit *e = CrearEdit(pagina, (QByteArray(prefijo) + QByteArray::number(k + 1)).constData(), 40);
+            gl->addWidget(e, k, 0);
+            edits.append(e);
+        }
+        leer = CrearBoton(pagina, (QByteArray("BtnLeer") + prefijo).constData(), QStringLiteral("&Leer"));
+        guardar = CrearBoton(pagina, (QByteArray("BtnGuardar") + prefijo).constData(), QStringLiteral("&Guardar"));
+        leer->setAutoDefault(false);
+        guardar->setAutoDefault(false);
+        gl->addWidget(leer, 0, 1);
+        gl->addWidget(guardar, 1, 1);
+        lineas->addTab(pagina, titulo);
+    };
+    paginaLineas(QStringLiteral("Encabezado"), 5, EdtEncabezado, BtnLeerEncabezado, BtnGuardarEncabezado, "Encabezado");
+    paginaLineas(QStringLiteral("Pie"), 4, EdtPie, BtnLeerPie, BtnGuardarPie, "Pie");
+    v->addWidget(lineas);
     v->addStretch(1);
 
     auto idFiscal = [this] { return qint32(CmbPtoVtaFiscal->currentData().toInt()); };
@@ -124,6 +148,28 @@ void TFrmPuntosDeVentasABM::CrearTabFiscal(QWidget *tab)
     connect(BtnVerificaFecha, &QPushButton::clicked, this, [idFiscal] { VerificarFechaHoraFiscal(idFiscal()); });
     connect(BtnReImpresion, &QPushButton::clicked, this, [idFiscal] { EstablecerReImpresionPorCorte(idFiscal()); });
     connect(BtnImporteMax, &QPushButton::clicked, this, [idFiscal] { EstablecerImporteMaximoFiscal(idFiscal()); });
+    auto leer = [this, idFiscal](const QList<QLineEdit *> &edits, int primera) {
+        QList<int> numeros;
+        for (int k = 0; k < edits.size(); ++k)
+            numeros << primera + k;
+        QStringList textos;
+        if (LeerLineasFiscales(idFiscal(), numeros, textos))
+            for (int k = 0; k < edits.size(); ++k)
+                edits[k]->setText(textos.value(k));
+    };
+    auto guardar = [this, idFiscal](const QList<QLineEdit *> &edits, int primera) {
+        QList<int> numeros;
+        QStringList textos;
+        for (int k = 0; k < edits.size(); ++k) {
+            numeros << primera + k;
+            textos << edits[k]->text();
+        }
+        GuardarLineasFiscales(idFiscal(), numeros, textos);
+    };
+    connect(BtnLeerEncabezado, &QPushButton::clicked, this, [this, leer] { leer(EdtEncabezado, 1); });
+    connect(BtnGuardarEncabezado, &QPushButton::clicked, this, [this, guardar] { guardar(EdtEncabezado, 1); });
+    connect(BtnLeerPie, &QPushButton::clicked, this, [this, leer] { leer(EdtPie, 11); });
+    connect(BtnGuardarPie, &QPushButton::clicked, this, [this, guardar] { guardar(EdtPie, 11); });
     connect(CmbPtoVtaFiscal, &QComboBox::activated, this, [this] {
         if (!GuardarFiscal()) {
             // The figures stay on screen, on the point of sale they belong to.

@@ -191,3 +191,37 @@ void VerEstadoFiscal(qint32 idPtoVta)
     MsjMostrar(lineas.join(QLatin1Char('\r')));
     ServiciosFiscalPtoVta().MostrarImpFiscEstado(idPtoVta);
 }
+
+namespace {
+
+// The driver started on a Hasar model that keeps header and footer lines.
+bool conLineas(qint32 idPtoVta)
+{
+    if (!ServiciosFiscalPtoVta().InicializarImpFiscal(idPtoVta))
+        return false;
+    QString marca;
+    int modelo = 0;
+    return ServiciosFiscalPtoVta().MarcaModeloFiscal(idPtoVta, marca, modelo)
+        && marca == QLatin1String("Hasar") && QList<int> { 8, 13, 19, 35 }.contains(modelo);
+}
+
+} // namespace
+
+bool LeerLineasFiscales(qint32 idPtoVta, const QList<int> &lineas, QStringList &textos)
+{
+    if (!conLineas(idPtoVta))
+        return false;
+    textos.clear();
+    for (int linea : lineas)
+        textos << ServiciosFiscalPtoVta().GetLineaFiscal(idPtoVta, linea);
+    return true;
+}
+
+bool GuardarLineasFiscales(qint32 idPtoVta, const QList<int> &lineas, const QStringList &textos)
+{
+    if (!conLineas(idPtoVta))
+        return false;
+    for (int i = 0; i < lineas.size(); ++i)
+        ServiciosFiscalPtoVta().SetLineaFiscal(idPtoVta, lineas[i], textos.value(i));
+    return true;
+}

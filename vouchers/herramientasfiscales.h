@@ -13,6 +13,8 @@
 #include "platform/hook.h"
 #include "vouchers/registroscomprobantes.h"
 
+#include <QList>
+#include <QStringList>
 #include <QtGlobal>
 
 struct TServiciosFiscalPtoVta
@@ -32,6 +34,15 @@ struct TServiciosFiscalPtoVta
     };
     // The printer's state screen.
     platform::Hook<void(qint32 idPtoVta)> MostrarImpFiscEstado { [](qint32) { } };
+    // Brand ("Hasar", "Epson") and model code of the started driver.
+    platform::Hook<bool(qint32 idPtoVta, QString &marca, int &modelo)> MarcaModeloFiscal {
+        [](qint32, QString &, int &) { return false; }
+    };
+    // A header (1 to 5) or footer (11 to 14) line of the printer.
+    platform::Hook<QString(qint32 idPtoVta, int linea)> GetLineaFiscal { [](qint32, int) { return QString(); } };
+    platform::Hook<void(qint32 idPtoVta, int linea, const QString &texto)> SetLineaFiscal {
+        [](qint32, int, const QString &) { }
+    };
     platform::Hook<bool(qint32 idPtoVta)> SetREImpresionXCancelacion { [](qint32) { return false; } };
     platform::Hook<bool(qint32 idPtoVta, qint64 limite)> SetLimiteConsFinal {
         [](qint32, qint64) { return false; }
@@ -56,6 +67,10 @@ void CancelarDocumentoFiscal(qint32 idPtoVta);
 void VerificarFechaHoraFiscal(qint32 idPtoVta);
 // Asks a new date and time starting at the printer's and sets it after a confirmation.
 void EstablecerFechaHoraFiscal(qint32 idPtoVta);
+// Printer lines of the header (1 to 5) and footer (11 to 14). Only Hasar models 8, 13, 19 and 35
+// have them: for any other printer nothing is read or written (false).
+bool LeerLineasFiscales(qint32 idPtoVta, const QList<int> &lineas, QStringList &textos);
+bool GuardarLineasFiscales(qint32 idPtoVta, const QList<int> &lineas, const QStringList &textos);
 // The model codes the driver knows, then the printer's state screen.
 void VerEstadoFiscal(qint32 idPtoVta);
 void EstablecerReImpresionPorCorte(qint32 idPtoVta);

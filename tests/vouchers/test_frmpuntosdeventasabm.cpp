@@ -21,6 +21,8 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <map>
+
 using dialogos::AlMostrarse;
 using pruebas::kEntidad;
 using pruebas::PuestoPtoVtaTest;
@@ -311,4 +313,49 @@ TEST_F(FrmPuntosDeVentasTest, FiscalToolsTellWhatHappened)
     EXPECT_TRUE(guion.ultimo().texto.startsWith("  Hasar320      = 8\r  Hasar321      = 13\r"));
     EXPECT_TRUE(guion.ultimo().texto.endsWith("  Hasar715_403  = 30"));
     EXPECT_EQ(estados, 1);
+}
+
+// Header and footer lines exist only on Hasar models 8, 13, 19 and 35.
+TEST_F(FrmPuntosDeVentasTest, HeaderAndFooterOnlyOnTheHasarModelsThatHaveThem)
+{
+    MsjGuion guion;
+    AltaPuntoDeVenta(kEntidad, ClasePtoVtaFiscal, "2", "Fiscal");
+    TServiciosFiscalPtoVta &s = ServiciosFiscalPtoVta();
+    QString marca;
+    int modelo = 0;
+    std::map<int, QString> impresora { { 1, "Ferretería Ñandú" }, { 12, "Gracias" } };
+    platform::ScopedHook<bool(qint32)> driver(s.InicializarImpFiscal, [](qint32) { return true; });
+    platform::ScopedHook<bool(qint32, QString &, int &)> mm(s.MarcaModeloFiscal, [&](qint32, QString &m, int &n) {
+        m = marca;
+        n = modelo;
+        return true;
+    });
+    platform::ScopedHook<QString(qint32, int)> get(s.GetLineaFiscal, [&](qint32, int l) { return impresora[l]; });
+    platform::ScopedHook<void(qint32, int, const QString &)> set(
+        s.SetLineaFiscal, [&](qint32, int l, const QString &t) { impresora[l] = t; });
+    const struct
+    {
+        const char *marca;
+        int modelo;
+        bool lineas;
+    } casos[] = { { "Hasar", 8, true }, { "Hasar", 35, true }, { "Hasar", 32, false }, { "Hasar", 9, false },
+        { "Epson", 8, false } };
+    for (const auto &c : casos) {
+        marca = QString::fromLatin1(c.marca);
+        modelo = c.modelo;
+        impresora[14] = QString();
+        AlMostrarse<TFrmPuntosDeVentasABM>([&](TFrmPuntosDeVentasABM *f) {
+            QTest::mouseClick(f->BtnLeerEncabezado, Qt::LeftButton);
+            QTest::mouseClick(f->BtnLeerPie, Qt::LeftButton);
+            EXPECT_EQ(f->EdtEncabezado[0]->text(), c.lineas ? "Ferretería Ñandú" : "") << c.modelo;
+            EXPECT_EQ(f->EdtPie[1]->text(), c.lineas ? "Gracias" : "") << c.modelo;
+            f->EdtPie[3]->setText("Vuelva pronto");
+            QTest::mouseClick(f->BtnGuardarPie, Qt::LeftButton);
+            QTest::keyClick(f, Qt::Key_Escape);
+        });
+        MostrarPuntosDeVentas(true, kEntidad);
+        EXPECT_EQ(impresora[14], c.lineas ? "Vuelva pronto" : "") << c.marca << c.modelo;
+        EXPECT_EQ(impresora[12], "Gracias");
+    }
+    EXPECT_TRUE(guion.pedidos().empty());
 }
