@@ -352,10 +352,7 @@ void TFrmDatosNumeradores::CargarPtoVta()
 
     EdtFormsPath->setText(IdPtoVta ? GetFormsPath(IdPtoVta) : QString());
     EdtPDFPath->setText(IdPtoVta ? GetPDFPath(IdPtoVta) : QString());
-    CmbTipoPapel->clear();
-    for (const auto &[n, nombre] : TiposPapelCarpeta(EdtFormsPath->text()))
-        CmbTipoPapel->addItem(nombre, n);
-    CmbTipoPapel->setCurrentIndex(CmbTipoPapel->findData(int(pv.TipoPapel)));
+    LlenarTiposPapel(pv.TipoPapel);
 
     switch (ClasePtoVta) {
     case 1:
@@ -426,6 +423,14 @@ void TFrmDatosNumeradores::CargarPtoVta()
     HuboCambioEnPtoVta = false;
     PageControl->setCurrentIndex(0);
     PrepararBotones();
+}
+
+void TFrmDatosNumeradores::LlenarTiposPapel(int tipoPapel)
+{
+    CmbTipoPapel->clear();
+    for (const auto &[n, nombre] : TiposPapelCarpeta(EdtFormsPath->text()))
+        CmbTipoPapel->addItem(nombre, n);
+    CmbTipoPapel->setCurrentIndex(CmbTipoPapel->findData(tipoPapel));
 }
 
 void TFrmDatosNumeradores::PrepararBotones()

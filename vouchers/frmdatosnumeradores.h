@@ -98,6 +98,8 @@ private:
     // One cell of a type: the given controls ("PNC#KVF" letters) in a panel.
     QWidget *CrearCelda(QWidget *padre, quint8 tipo, const char *controles);
     void CargarPtoVta();
+    // The paper types the layout folder names, standing on that one.
+    void LlenarTiposPapel(int tipoPapel);
     void PrepararBotones();
     void NumeroCambiado(quint8 tipo, bool esCopias);
     void AplicarMismoNro();

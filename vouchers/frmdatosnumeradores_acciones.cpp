@@ -114,10 +114,11 @@ void TFrmDatosNumeradores::ElegirCarpetaFormularios()
     const QString carpeta = MsjElegirCarpeta(QStringLiteral("Ubicación de Formularios"), EdtFormsPath->text());
     if (carpeta.isEmpty() || !SetCarpetaFormulariosPtoVta(IdPtoVta, carpeta))
         return;
-    // A new folder may name other paper types.
-    GuardarNumeradores();
-    const int actual = CmbPtoVta->currentIndex();
-    ElegirPtoVta(actual);
+    // A new folder may name other paper types; the one chosen stays when the folder has it.
+    const int papel = CmbTipoPapel->currentIndex() >= 0 ? CmbTipoPapel->currentData().toInt()
+                                                         : GetTipoPapelPtoVta(IdPtoVta);
+    EdtFormsPath->setText(GetFormsPath(IdPtoVta));
+    LlenarTiposPapel(papel);
 }
 
 void TFrmDatosNumeradores::ElegirCarpetaPDF()
