@@ -157,7 +157,9 @@ bool TFrmListaABM::Grabar()
     }
     try {
         LeerControles();
-        Lista->fieldByName(QStringLiteral("Id_Entidad")).setAsInteger(GetIdEntidad());
+        // Lists shared by every entity (payment terms) have no entity column.
+        if (platform::Field *entidad = Lista->findField(QStringLiteral("Id_Entidad")))
+            entidad->setAsInteger(GetIdEntidad());
         Lista->fieldByName(QStringLiteral("Estado")).setAsInteger(20);
         Lista->post();
     } catch (const platform::DatabaseError &e) {

@@ -372,6 +372,19 @@ void SetPrnTipoCmpPDF(qint64 idPtoVta, int tipo, bool pdf)
     setTipoCmp("PrnTipoCmpPDF_", idPtoVta, tipo, pdf ? 1 : 0);
 }
 
+QString GetPrnTipoCmpNombre(qint64 idPtoVta, int tipo)
+{
+    const QString clave = clavePtoVtaActual(idPtoVta);
+    return clave.isEmpty() ? QString() : leerTexto(clave, nombreTipo("PrnTipoCmpNombre_", tipo));
+}
+
+void SetPrnTipoCmpNombre(qint64 idPtoVta, int tipo, const QString &nombre)
+{
+    const QString clave = clavePtoVtaActual(idPtoVta);
+    if (!clave.isEmpty())
+        escribirTexto(clave, nombreTipo("PrnTipoCmpNombre_", tipo), nombre);
+}
+
 QString GetFormsPath(qint64 idPtoVta)
 {
     return getRuta("FormsPath", idPtoVta);

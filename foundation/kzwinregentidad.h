@@ -49,6 +49,10 @@ bool GetPrnTipoCmpPDF(qint64 idPtoVta, int tipo);
 void SetPrnTipoCmp(qint64 idPtoVta, int tipo, quint8 slot);
 void SetPrnTipoCmpPrev(qint64 idPtoVta, int tipo, bool previsualizar);
 void SetPrnTipoCmpPDF(qint64 idPtoVta, int tipo, bool pdf);
+// The chosen printer's name, kept beside its slot ("PrnTipoCmpNombre_" + type): a printer
+// installed or removed later shifts the slots, the name stays. Empty when never chosen.
+QString GetPrnTipoCmpNombre(qint64 idPtoVta, int tipo);
+void SetPrnTipoCmpNombre(qint64 idPtoVta, int tipo, const QString &nombre);
 
 // The stored text; the program's folder (with a final separator) when it is empty.
 QString GetFormsPath(qint64 idPtoVta);

@@ -1,6 +1,8 @@
 #include "vouchers/servicioscomprobantes.h"
 
 #include "foundation/servicioscomprobantes.h"
+#include "session/servicioscondiciones.h"
+#include "vouchers/frmcondicionespagosabm.h"
 #include "vouchers/dtmodcomprobantes.h"
 #include "vouchers/puntosdeventa.h"
 #include "vouchers/tiposcomprobantes.h"
@@ -17,4 +19,10 @@ void RegistrarServiciosComprobantes()
     s.TiposEgresoStock.provide([] { return TiposEgresoStock; });
     s.GetProxNroTipoComprobante.provide(GetProxNroTipoComprobante);
     s.GetNombreComprobante.provide(GetNombreComprobante);
+
+    ServiciosCondiciones().MostrarCondicionesPago.provide([](const SetOfByte &tipos) {
+        qint16 id = 0;
+        quint8 tipo = 0;
+        MostrarCondicionesPago(true, tipos, id, tipo);
+    });
 }
