@@ -15,7 +15,7 @@
 #include "printing/kzforms.h"
 #include "printing/llenadocomprobante.h"
 #include "printing/variablesformulario.h"
-#include "vouchers/busquedascomprobantes.h"
+#include "vouchers/configimpresionptovta.h"
 #include "vouchers/consultascomprobantes.h"
 #include "vouchers/dtmodcomprobantes.h"
 #include "vouchers/numeracion.h"
@@ -55,12 +55,14 @@ TServiciosImpresionComprobante &ServiciosImpresionComprobante()
 
 TAjustesImpresionTipo LeerAjustesImpresionTipo(qint32 idPtoVta, quint8 tipo)
 {
+    const TConfigImpresionComprobante c = LeerConfigImpresion(idPtoVta, tipo);
     TAjustesImpresionTipo a;
-    a.Copias = DtModComprobantesListo() ? GetCopiasComprobante(idPtoVta, tipo) : 0;
-    a.Impresora = GetPrnTipoCmp(idPtoVta, tipo);
-    a.Previsualizar = GetPrnTipoCmpPrev(idPtoVta, tipo);
-    a.PDF = GetPrnTipoCmpPDF(idPtoVta, tipo);
-    a.CarpetaPDF = GetPDFPath(idPtoVta);
+    a.Copias = c.Copias;
+    // The renderer takes the printer by its place in the system's list.
+    a.Impresora = quint8(qBound(0, int(ImpresorasDisponibles().indexOf(c.Impresora)), 255));
+    a.Previsualizar = c.Previsualizar;
+    a.PDF = c.GenerarPDF;
+    a.CarpetaPDF = c.CarpetaPDF;
     return a;
 }
 

@@ -23,8 +23,7 @@ struct TAjustesImpresionTipo
 // fallback says what happens while nobody provides it.
 struct TServiciosImpresionComprobante
 {
-    // The settings of the type at the point of sale. Fallback: the numerator's copies and the
-    // workstation's settings of the point of sale.
+    // The settings of the type at the point of sale. Fallback: LeerAjustesImpresionTipo.
     platform::Hook<TAjustesImpresionTipo(qint32 idPtoVta, quint8 tipo)> GetAjustesImpresionTipo;
     // The copies question (whole-number dialog); false when not accepted. Fallback: the dialog.
     platform::Hook<bool(const QString &titulo, qint32 &copias)> PreguntarCopias;
@@ -46,7 +45,8 @@ struct TServiciosImpresionComprobante
 
 TServiciosImpresionComprobante &ServiciosImpresionComprobante();
 
-// The settings read from the numerators and the workstation (the fallback above).
+// The point of sale's print settings of the type (LeerConfigImpresion): the numerator's copies
+// and the workstation's printer, preview, PDF flag and PDF folder.
 TAjustesImpresionTipo LeerAjustesImpresionTipo(qint32 idPtoVta, quint8 tipo);
 
 // Line order of the current branch's option OrdenImpresionComprobantes: "Renglones" 0,
