@@ -1,0 +1,146 @@
+// Stored invoices of class A, B and C printed through the default layouts to PDF; the text of
+// each PDF holds what a reader looks for. With CORVANTA_PDF_DESTINO set, the PDFs are also copied
+// there to be looked at.
+#include "tests/printing/impresion_prueba.h"
+
+#include "foundation/kzwinregentidad.h"
+#include "printing/descripcionformulario.h"
+#include "printing/impresioncomprobante.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+
+namespace impresion {
+namespace {
+
+QString textoPdf(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), { QStringLiteral("-layout"), pdf, QStringLiteral("-") });
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+class PdfComprobantes : public ImpresionTest
+{
+protected:
+    void SetUp() override
+    {
+        ImpresionTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        QString error;
+        ASSERT_TRUE(GenerarFormularios(
+            QStringLiteral(CORVANTA_FORMULARIOS_DIR "/descripciones"), puesto.carpeta(), &error))
+            << error.toStdString();
+    }
+
+    // An authorised electronic invoice of two lines (21 % and 10.5 %) and one perception.
+    TRComprobante guardarFactura(quint8 tipo, bool discriminaIVA, bool conIVA, const QString &totales,
+        int tipoDoc, const QString &cuit, int condIVA)
+    {
+        const qint32 id = guardarComprobante(tipo, QStringLiteral("00000123"), QStringLiteral("Ferretería Núñez"));
+        exec(QStringLiteral(
+            "INSERT INTO ComprobantesCalc (Id_Comp, Id_Entidad, Id_PtoVta, Tipo, NroPtoVta, Numero, "
+            "FECHA_y_Hora, VENCE, Id_Empresa, CodEmpresa, EmpresaNombre, CUIT, TipoDocEmpresa, "
+            "CodCondIVA, DIRECCION, LOCALIDAD, PROVINCIA, CODPOSTAL, Id_Pais, CondPago, EsFE, "
+            "Autorizado, CAIE, CAIEVto, SubTotal1FRM, ImporteIVA4, ImporteIVA5, ImporteIVAFRM, "
+            "ImportePercepcionesTotal, TotalFinal) VALUES (%1, 5, 3, %2, '0003', '00000123', "
+            "'2026-12-14 10:30:00', '2027-01-13', 77, 'C77', 'Ferretería Núñez', '%3', %4, %5, "
+            "'Belgrano 55', 'Rosario', 'Santa Fe', '2000', 200, 'Cuenta corriente 30 días', TRUE, "
+            "TRUE, '76123456789012', '2026-12-24', %6)")
+                 .arg(id)
+                 .arg(tipo)
+                 .arg(cuit)
+                 .arg(tipoDoc)
+                 .arg(condIVA)
+                 .arg(totales));
+        const QString iva21 = conIVA ? QStringLiteral("121") : QStringLiteral("100");
+        const QString iva105 = conIVA ? QStringLiteral("276.25") : QStringLiteral("250");
+        exec(QStringLiteral(
+            "INSERT INTO CompDetallesCalc (Id_Comp, NroRenglon, CodigoArticulo, Descripcion, "
+            "Cantidad, CantTotal, TotalSDescFRM, TotalCDescFRM, TotalImpuestoIncluidoFinal, "
+            "PorcAlicuotaIVA, TotalxCantCDescFRM) VALUES "
+            "(%1, 1, 'ART-001', 'Tornillo hexagonal 1/2 x 2', 10, 10, 100, 100, %2, %4, 1000),"
+            "(%1, 2, 'ART-002', 'Llave combinada 13 mm', 4, 4, 250, 250, %3, %5, 1000)")
+                 .arg(id)
+                 .arg(iva21, iva105, discriminaIVA ? QStringLiteral("21") : QStringLiteral("0"),
+                     discriminaIVA ? QStringLiteral("10.5") : QStringLiteral("0")));
+        exec(QStringLiteral("INSERT INTO CompCalcOtrosTributos (Id_Comp, Concepto, Porc, BaseImp, "
+                            "Importe) VALUES (%1, 'Perc. IIBB Bs.As.', 1.5, 2000, 30)")
+                 .arg(id));
+        SetPrnTipoCmpPDF(kPtoVta, tipo, true);
+        SetPrnTipoCmpPrev(kPtoVta, tipo, false);
+        return ultimo;
+    }
+
+    QString imprimir(const TRComprobante &c, const char *clase)
+    {
+        MsjGuion msj;
+        QString nada;
+        ImprimirComprobanteGuardado(c, false, nada);
+        EXPECT_TRUE(msj.pedidos().empty()) << msj.textos().join(u'|').toStdString();
+        const QString pdf = carpetaPDF() + QStringLiteral("/Factura-%1/Factura-%1 0003-00000123_14-12-26_Ferretería Núñez.pdf")
+                                               .arg(QLatin1String(clase));
+        EXPECT_TRUE(QFile::exists(pdf)) << pdf.toStdString();
+        const QByteArray destino = qgetenv("CORVANTA_PDF_DESTINO");
+        if (!destino.isEmpty()) {
+            const QString copia = QString::fromLocal8Bit(destino) + QStringLiteral("/factura_%1.pdf").arg(QLatin1String(clase));
+            QFile::remove(copia);
+            QFile::copy(pdf, copia);
+        }
+        return textoPdf(pdf);
+    }
+};
+
+TEST_F(PdfComprobantes, InvoicesOfEachClass)
+{
+    const struct
+    {
+        quint8 tipo;
+        const char *clase;
+        bool discrimina, conIVA;
+        const char *totales;
+        int tipoDoc, condIVA;
+        const char *cuit;
+        std::vector<const char *> esperados;
+    } casos[] = {
+        { 12, "A", true, false, "2000, 105, 210, 315, 30, 2345", 80, 2, "20-12345678-6",
+            { "FACTURA", "COD. 01", "0003-00000123", "30-71234567-8", "20-12345678-6",
+                "Tornillo hexagonal 1/2 x 2", "Llave combinada 13 mm", "1.000,00", "2.000,00",
+                "10,50", "105,00", "21,00", "210,00", "2.345,00", "76123456789012", "24/12/2026",
+                "Perc. IIBB Bs.As. 1,50% : 30,00" } },
+        { 13, "B", false, true, "2315, 105, 210, 315, 30, 2345", 96, 1, "12345678",
+            { "FACTURA", "COD. 06", "0003-00000123", "30-71234567-8", "12345678", "121,00",
+                "276,25", "1.210,00", "1.105,00", "2.345,00", "76123456789012" } },
+        { 14, "C", false, false, "2000, 0, 0, 0, 30, 2030", 80, 7, "20-12345678-6",
+            { "FACTURA", "COD. 11", "0003-00000123", "30-71234567-8", "20-12345678-6", "100,00",
+                "250,00", "2.030,00", "76123456789012" } },
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.clase);
+        // class C is issued by a small taxpayer
+        if (c.tipo == 14) {
+            exec("UPDATE Entidades SET CodCondIVA = 7");
+            ASSERT_TRUE(PosicionarEntidad(kEntidad));
+            InicializarTiposComprobantes(7, false, true);
+        }
+        const TRComprobante f = guardarFactura(c.tipo, c.discrimina, c.conIVA,
+            QString::fromLatin1(c.totales), c.tipoDoc, QString::fromLatin1(c.cuit), c.condIVA);
+        const QString texto = imprimir(f, c.clase);
+        ASSERT_FALSE(texto.isEmpty()) << "pdftotext";
+        EXPECT_EQ(texto.count(QLatin1Char('\f')), 1) << "one page";
+        for (const char *e : c.esperados)
+            EXPECT_TRUE(texto.contains(QString::fromUtf8(e))) << e << "\n" << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QStringLiteral("Brindlecast S.R.L.")));
+        EXPECT_TRUE(texto.contains(QStringLiteral("Ferretería Núñez (C77)")));
+        exec("DELETE FROM ComprobantesCalc");
+        exec("DELETE FROM CompDetallesCalc");
+        exec("DELETE FROM CompCalcOtrosTributos");
+    }
+}
+
+} // namespace
+} // namespace impresion
