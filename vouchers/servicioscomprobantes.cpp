@@ -1,7 +1,10 @@
 #include "vouchers/servicioscomprobantes.h"
 
 #include "foundation/servicioscomprobantes.h"
+#include "foundation/dtmodfiltro.h"
+#include "session/comandosmenu.h"
 #include "session/servicioscondiciones.h"
+#include "vouchers/frmpuntosdeventasabm.h"
 #include "vouchers/frmcondicionespagosabm.h"
 #include "vouchers/dtmodcomprobantes.h"
 #include "vouchers/puntosdeventa.h"
@@ -25,4 +28,6 @@ void RegistrarServiciosComprobantes()
         quint8 tipo = 0;
         MostrarCondicionesPago(true, tipos, id, tipo);
     });
+
+    FijarComandoMenu(QStringLiteral("ActDatosPtosVta"), [] { MostrarPuntosDeVentas(true, GetIdEntidad()); });
 }

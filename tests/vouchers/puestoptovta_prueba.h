@@ -4,6 +4,7 @@
 
 #include "comprobantes_prueba.h"
 
+#include "foundation/dtmodescalares.h"
 #include "foundation/kzlog.h"
 #include "foundation/kzwinreg.h"
 #include "foundation/kzwinregentidad.h"
@@ -30,9 +31,12 @@ protected:
         CrearRegEntidad(kEntidad);
         InicializarRegSucursal(1, kEntidad);
         m_impresoras.emplace(FijarImpresorasDisponibles, [this] { return impresoras; });
+        // No user is logged in: the forms' actions keep their defaults.
+        m_permisos.emplace(FijarAplicarPermisos, std::function<void(QObject *)> {});
     }
     void TearDown() override
     {
+        m_permisos.reset();
         m_impresoras.reset();
         KZWinReg.reset();
         m_store.reset();
@@ -54,6 +58,7 @@ private:
     QTemporaryDir m_dir;
     std::optional<platform::SettingsStore> m_store;
     std::optional<platform::ScopedSetter<std::function<QStringList()>>> m_impresoras;
+    std::optional<platform::ScopedSetter<std::function<void(QObject *)>>> m_permisos;
 };
 
 } // namespace pruebas
