@@ -7,9 +7,11 @@
 #include "articles/dtmodarticulos.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kzfechas.h"
+#include "foundation/kzini.h"
 #include "foundation/kzwinregentidad.h"
 #include "printing/dtmodcomprobantesimpgral.h"
 #include "printing/kzforms.h"
+#include "tests/foundation/archivos_prueba.h"
 #include "tests/printing/puesto_prueba.h"
 #include "tests/support/msjguion.h"
 #include "tests/support/sesiondtmod.h"
@@ -64,6 +66,10 @@ protected:
     }
     void TearDown() override
     {
+        if (m_iniCambiado) {
+            IniFileName = m_iniAnterior;
+            IniSeccion = m_seccionAnterior;
+        }
         LiberarDtModComprobantesImpGral();
         FormularioCargado = false;
         ArchivoFormulario.clear();
@@ -71,6 +77,19 @@ protected:
         LiberarDtModComprobantes();
         LimpiarTiposComprobantes();
         DtModSessionTest::TearDown();
+    }
+
+    // A workstation ini file of the test's own (main section "Corvanta").
+    void ini(const QByteArray &contenido)
+    {
+        if (!m_iniCambiado) {
+            m_iniAnterior = IniFileName;
+            m_seccionAnterior = IniSeccion;
+            m_iniCambiado = true;
+        }
+        IniFileName = puesto.dir.filePath(QStringLiteral("corvanta.ini"));
+        IniSeccion = QStringLiteral("Corvanta");
+        archivos::escribir(IniFileName, contenido);
     }
 
     QString carpetaPDF() const { return puesto.dir.filePath(QStringLiteral("pdf")); }
@@ -117,6 +136,10 @@ protected:
 
     TRComprobante ultimo;
     PuestoFormularios puesto;
+
+private:
+    bool m_iniCambiado = false;
+    QString m_iniAnterior, m_seccionAnterior;
 };
 
 } // namespace impresion

@@ -1,9 +1,7 @@
 // The common title and footer of listings and the picture page.
 #include "tests/printing/impresion_prueba.h"
 
-#include "tests/foundation/archivos_prueba.h"
 #include "foundation/kzgraphics.h"
-#include "foundation/kzini.h"
 #include "printing/encabezadolistado.h"
 
 #include <QBuffer>
@@ -17,23 +15,6 @@ using namespace platform::report;
 class Encabezado : public ImpresionTest
 {
 protected:
-    void TearDown() override
-    {
-        if (!iniAnterior.isNull()) {
-            IniFileName = iniAnterior;
-            IniSeccion = seccionAnterior;
-        }
-        ImpresionTest::TearDown();
-    }
-    // A workstation ini file of the test's own.
-    void ini(const QByteArray &contenido)
-    {
-        iniAnterior = IniFileName;
-        seccionAnterior = IniSeccion;
-        IniFileName = puesto.dir.filePath(QStringLiteral("corvanta.ini"));
-        IniSeccion = QStringLiteral("Corvanta");
-        archivos::escribir(IniFileName, contenido);
-    }
     void logo()
     {
         QImage img(120, 80, QImage::Format_RGB32);
@@ -56,7 +37,6 @@ protected:
                 r.push_back(static_cast<Label *>(e.get()));
         return r;
     }
-    QString iniAnterior, seccionAnterior;
 };
 
 TEST_F(Encabezado, TitleLinesBesideTheLogo)

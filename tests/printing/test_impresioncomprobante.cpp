@@ -306,6 +306,43 @@ TEST_F(Driver, DeliveryNoteAlsoPrintsTheTransportGuide)
     EXPECT_EQ(salidas.size(), 3u);
 }
 
+TEST_F(Driver, TransportGuideCopiesArePackages)
+{
+    archivos::escribir(puesto.archivo("forms.ini"), QByteArray("[Frm7]\r\nGuia-Transporte=factura_b\r\n"));
+    copias(54, 9);
+    const qint32 id = guardarComprobante(54, QStringLiteral("00000012"), QStringLiteral("Núñez"));
+    guardarCalculo(id, 54, QStringLiteral("00000012"), QStringLiteral("CantBultos"), QStringLiteral("4"));
+    auto hook = capturar();
+    int etiquetas = 0;
+    ScopedHook<void(const TRComprobante &)> cajas(
+        ServiciosImpresionComprobante().ImprimirEtiquetasBultos, [&](const TRComprobante &) {
+            ++etiquetas;
+            EXPECT_EQ(VariableFormularioPorNombre(QStringLiteral("NroRemito"))->Valor(1).trimmed(),
+                QStringLiteral("0003-00000012"));
+        });
+    QString pdf;
+    const struct
+    {
+        const char *ini;
+        int copias, etiquetas;
+    } casos[] = { { "", 4, 0 }, { "EsZuneks=SI\r\n", 8, 0 }, { "EsTessavo=SI\r\n", -1, 1 } };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.ini);
+        ini(QByteArray("[Corvanta]\r\n") + c.ini);
+        salidas.clear();
+        etiquetas = 0;
+        ImprimirComprobanteGuardado(ultimo, false, pdf);
+        if (c.copias < 0) {
+            EXPECT_TRUE(salidas.empty()); // the box labels instead of the layout
+        } else {
+            ASSERT_EQ(salidas.size(), 1u);
+            EXPECT_EQ(salidas[0].copias, c.copias);
+            EXPECT_EQ(salidas[0].nroRemito, QStringLiteral("0003-00000012"));
+        }
+        EXPECT_EQ(etiquetas, c.etiquetas);
+    }
+}
+
 TEST_F(Driver, LineOrderOption)
 {
     const struct

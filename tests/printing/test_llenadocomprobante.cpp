@@ -70,7 +70,7 @@ TEST_F(Llenado, HeaderNumbersLetterAndBarCodes)
         guardarCalculo(id, c.tipo, QString::fromLatin1(c.numero),
             QStringLiteral("CAIE, CAIEVto, CondPago, Nota, CantBultos"),
             QStringLiteral("%1, '2026-12-24', 'Cuenta corriente\\n30 días\\nsin recargo', "
-                           "'Entregar por la tarde', 4")
+                           "'Entregar después de las 14', 4")
                 .arg(*c.cae ? QStringLiteral("'%1'").arg(QString::fromLatin1(c.cae)) : QStringLiteral("NULL")));
         llenar(id);
         EXPECT_EQ(var("NroComprobante"), QString::fromLatin1(c.nroComprobante));
@@ -99,7 +99,7 @@ TEST_F(Llenado, HeaderNumbersLetterAndBarCodes)
     EXPECT_EQ(var("FechaVtoComprobante"), QStringLiteral("13/01/2027"));
     EXPECT_EQ(var("CondiciondePago1"), QStringLiteral("Cuenta corriente"));
     EXPECT_EQ(var("CondiciondePago2"), QStringLiteral("30 días"));
-    EXPECT_EQ(var("NotaComprobante1"), QStringLiteral("Entregar por la tarde"));
+    EXPECT_EQ(var("NotaComprobante1"), QStringLiteral("Entregar después de las 14"));
     EXPECT_TRUE(var("NotaComprobante2").isEmpty());
     EXPECT_EQ(var("BultosDelComprobante"), QStringLiteral("4"));
     EXPECT_EQ(var("UsuarioComprobante"), QStringLiteral("cajero"));
