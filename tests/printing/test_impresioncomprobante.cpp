@@ -218,6 +218,20 @@ TEST_F(Driver, PdfOnlyAndCleanedFileNames)
     EXPECT_TRUE(msj.pedidos().empty()) << msj.textos().join(u'|').toStdString();
 }
 
+TEST_F(Driver, DocumentNameOfTheTaxAgencyFormat)
+{
+    ini("[Corvanta]\r\nEsGrumelta=SI\r\n");
+    const TRComprobante f = factura();
+    SetPrnTipoCmpPDF(kPtoVta, 12, true);
+    auto hook = capturar();
+    QString pdf;
+    ImprimirComprobanteGuardado(f, false, pdf);
+    ASSERT_EQ(salidas.size(), 1u);
+    // own CUIT, tax-agency type, point of sale, number
+    EXPECT_EQ(salidas[0].titulo, QStringLiteral("30712345678_01_0003_00000123"));
+    EXPECT_TRUE(salidas[0].pdf.endsWith(QStringLiteral("30712345678_01_0003_00000123.pdf")));
+}
+
 TEST_F(Driver, CopiesQuestion)
 {
     const TRComprobante f = factura();
