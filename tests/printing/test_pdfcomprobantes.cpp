@@ -84,14 +84,19 @@ protected:
         EXPECT_TRUE(msj.pedidos().empty()) << msj.textos().join(u'|').toStdString();
         const QString pdf = carpetaPDF() + QStringLiteral("/Factura-%1/Factura-%1 0003-00000123_14-12-26_Ferretería Núñez.pdf")
                                                .arg(QLatin1String(clase));
+        guardarCopia(pdf, QStringLiteral("factura_") + QLatin1String(clase));
+        return textoPdf(pdf);
+    }
+
+    static void guardarCopia(const QString &pdf, const QString &nombre)
+    {
         EXPECT_TRUE(QFile::exists(pdf)) << pdf.toStdString();
         const QByteArray destino = qgetenv("CORVANTA_PDF_DESTINO");
-        if (!destino.isEmpty()) {
-            const QString copia = QString::fromLocal8Bit(destino) + QStringLiteral("/factura_%1.pdf").arg(QLatin1String(clase));
-            QFile::remove(copia);
-            QFile::copy(pdf, copia);
-        }
-        return textoPdf(pdf);
+        if (destino.isEmpty())
+            return;
+        const QString copia = QString::fromLocal8Bit(destino) + QLatin1Char('/') + nombre + ".pdf";
+        QFile::remove(copia);
+        QFile::copy(pdf, copia);
     }
 };
 
@@ -139,6 +144,59 @@ TEST_F(PdfComprobantes, InvoicesOfEachClass)
         exec("DELETE FROM ComprobantesCalc");
         exec("DELETE FROM CompDetallesCalc");
         exec("DELETE FROM CompCalcOtrosTributos");
+    }
+}
+
+} // namespace
+} // namespace impresion
+
+namespace impresion {
+namespace {
+
+TEST_F(PdfComprobantes, DeliveryNoteAndQuotation)
+{
+    exec("INSERT INTO Empresas (Id_Empresa, Id_Entidad, Codigo, Nombre) VALUES "
+         "(300, 5, 'T1', 'Transportes Sur')");
+    const struct
+    {
+        quint8 tipo;
+        const char *nombre;
+        std::vector<const char *> esperados, ausentes;
+    } casos[] = {
+        { 25, "Remito",
+            { "REMITO", "COD. 91", "0003-00000123", "Transportes Sur", "Depósito 4 - Campana",
+                "Tornillo hexagonal", "10,000", "Recibí conforme" },
+            { "TOTAL:", "1.210,00" } },
+        { 22, "Presupuesto",
+            { "PRESUPUESTO", "Documento no válido como factura", "Tornillo hexagonal", "121,00",
+                "1.210,00", "TOTAL:", "1.210,00" },
+            { "Transportes Sur", "COD." } },
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const qint32 id = guardarComprobante(c.tipo, QStringLiteral("00000123"), QStringLiteral("Núñez"));
+        guardarCalculo(id, c.tipo, QStringLiteral("00000123"),
+            QStringLiteral("TotalFinal, Id_Transporte, DireccionEntrega, LocalidadEntrega, CantBultos"),
+            QStringLiteral("1210, 300, 'Depósito 4', 'Campana', 3"));
+        exec(QStringLiteral("INSERT INTO CompDetallesCalc (Id_Comp, NroRenglon, CodigoArticulo, "
+                            "Descripcion, Cantidad, CantTotal, TotalImpuestoIncluidoFinal) VALUES "
+                            "(%1, 1, 'ART-001', 'Tornillo hexagonal 1/2 x 2', 10, 10, 121)")
+                 .arg(id));
+        SetPrnTipoCmpPDF(kPtoVta, c.tipo, true);
+        SetPrnTipoCmpPrev(kPtoVta, c.tipo, false);
+        MsjGuion msj;
+        QString nada;
+        ImprimirComprobanteGuardado(ultimo, false, nada);
+        EXPECT_TRUE(msj.pedidos().empty()) << msj.textos().join(u'|').toStdString();
+        const QString pdf = carpetaPDF()
+            + QStringLiteral("/%1/%1 0003-00000123_14-12-26_Núñez.pdf").arg(QLatin1String(c.nombre));
+        guardarCopia(pdf, QString::fromLatin1(c.nombre).toLower());
+        const QString texto = textoPdf(pdf);
+        ASSERT_FALSE(texto.isEmpty()) << "pdftotext";
+        for (const char *e : c.esperados)
+            EXPECT_TRUE(texto.contains(QString::fromUtf8(e))) << e << "\n" << texto.toStdString();
+        for (const char *e : c.ausentes)
+            EXPECT_FALSE(texto.contains(QString::fromUtf8(e))) << e << "\n" << texto.toStdString();
     }
 }
 
