@@ -202,3 +202,34 @@ TEST_F(PdfComprobantes, DeliveryNoteAndQuotation)
 
 } // namespace
 } // namespace impresion
+
+namespace impresion {
+namespace {
+
+TEST_F(PdfComprobantes, ElectronicInvoiceOfConcepts)
+{
+    const qint32 id = guardarComprobante(12, QStringLiteral("00000124"), QStringLiteral("Núñez"));
+    guardarCalculo(id, 12, QStringLiteral("00000124"),
+        QStringLiteral("EsFE, EsConcepto, Autorizado, CAIE, CAIEVto, TotalFinal"),
+        QStringLiteral("TRUE, TRUE, TRUE, '76123456789099', '2026-12-24', 1210"));
+    exec(QStringLiteral("INSERT INTO CompDetallesCalc (Id_Comp, NroRenglon, Descripcion, Concepto, "
+                        "Cantidad, CantTotal, TotalCDescFRM, TotalxCantCDescFRM) VALUES "
+                        "(%1, 1, 'Servicio', 'Mantenimiento mensual de diciembre', 1, 1, 1000, 1000)")
+             .arg(id));
+    SetPrnTipoCmpPDF(kPtoVta, 12, true);
+    SetPrnTipoCmpPrev(kPtoVta, 12, false);
+    MsjGuion msj;
+    QString nada;
+    ImprimirComprobanteGuardado(ultimo, false, nada);
+    EXPECT_TRUE(msj.pedidos().empty()) << msj.textos().join(u'|').toStdString();
+    const QString pdf = carpetaPDF() + QStringLiteral("/Factura-A/Factura-A 0003-00000124_14-12-26_Núñez.pdf");
+    guardarCopia(pdf, QStringLiteral("factura_a_conceptos"));
+    const QString texto = textoPdf(pdf);
+    // the concept, cut to the layout's description room, in place of the article's description
+    EXPECT_TRUE(texto.contains(QStringLiteral("Mantenimiento mensual de diciembre"))) << texto.toStdString();
+    EXPECT_FALSE(texto.contains(QStringLiteral("Servicio ")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("76123456789099")));
+}
+
+} // namespace
+} // namespace impresion
