@@ -9,8 +9,7 @@ TDtModComprobantesImpGral::TDtModComprobantesImpGral()
     , MyQCompDetCalc(ConsultaDtMod())
     , MyQCompCalcOTributos(ConsultaDtMod())
     , MyQCompCalcExpImp(ConsultaDtMod())
-{
-}
+{ }
 
 void CrearDtModComprobantesImpGral()
 {
@@ -65,8 +64,7 @@ bool AbrirCalculoComprobante(qint64 idComprobante, quint8 orden)
             QStringLiteral("  GetNombreAbrDivisa(C.DivisaEq) AS AbrevDivisaEq,"),
             QStringLiteral("  GetNombreDivisa(C.DivisaComprobante) AS NombreDivisaComp,"),
             QStringLiteral("  GetNombreAbrDivisa(C.DivisaComprobante) AS AbrevDivisaComp"),
-            QStringLiteral("FROM ComprobantesCalc AS C"),
-            QStringLiteral("WHERE (C.Id_Comp = :id)"),
+            QStringLiteral("FROM ComprobantesCalc AS C"), QStringLiteral("WHERE (C.Id_Comp = :id)"),
             QStringLiteral("ORDER BY C.Id_ComprobanteCalc LIMIT 1") },
         idComprobante);
     QStringList lineas { QStringLiteral("SELECT * FROM CompDetallesCalc"),
@@ -76,7 +74,8 @@ bool AbrirCalculoComprobante(qint64 idComprobante, quint8 orden)
         lineas << orden_ + QStringLiteral(", Id_CompDetalleCalc");
     abrir(*m.MyQCompDetCalc, lineas, idComprobante);
     abrir(*m.MyQCompCalcOTributos,
-        { QStringLiteral("SELECT * FROM CompCalcOtrosTributos"), QStringLiteral("WHERE (Id_Comp = :id)") },
+        { QStringLiteral("SELECT * FROM CompCalcOtrosTributos"),
+            QStringLiteral("WHERE (Id_Comp = :id)") },
         idComprobante);
     abrir(*m.MyQCompCalcExpImp,
         { QStringLiteral("SELECT * FROM CompCalcExpImp"), QStringLiteral("WHERE (Id_Comp = :id)") },

@@ -129,7 +129,8 @@ void armarPie(Report &r)
     }
     auto *l = banda->add<Label>();
     l->name = QStringLiteral("QRLblPie");
-    l->text = QStringLiteral("Corvanta ") + GetVersionPrograma() + QStringLiteral(" by Brindlecast");
+    l->text
+        = QStringLiteral("Corvanta ") + GetVersionPrograma() + QStringLiteral(" by Brindlecast");
     l->font = fuente(QStringLiteral("Tahoma"), 7);
     l->rect = QRectF(25, 5, 0, altoEtiqueta(l->font));
     QImage icono;

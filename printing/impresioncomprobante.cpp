@@ -28,8 +28,8 @@ namespace {
 
 void noDisponible()
 {
-    MsjInformacion(QStringLiteral(
-        "La impresión de este tipo de comprobante todavía no está disponible."));
+    MsjInformacion(
+        QStringLiteral("La impresión de este tipo de comprobante todavía no está disponible."));
 }
 
 } // namespace
@@ -44,8 +44,7 @@ TServiciosImpresionComprobante::TServiciosImpresionComprobante()
     , ImprimirComprobanteOperacion([](const TRComprobante &, bool) { noDisponible(); })
     , ImprimirComandera([](const TRComprobante &) { noDisponible(); })
     , ImprimirEtiquetasBultos([](const TRComprobante &) { noDisponible(); })
-{
-}
+{ }
 
 TServiciosImpresionComprobante &ServiciosImpresionComprobante()
 {
@@ -73,7 +72,8 @@ quint8 GetOrdenImpresionRenglones()
         && !DtMod->MyTSucursales->isEmpty())
         if (auto *f = DtMod->MyTSucursales->findField(QStringLiteral("OrdenImpresionComprobantes")))
             opcion = f->asString().trimmed();
-    static const char *const opciones[] = { "Renglones", "Codigo", "Cantidad", "Descripcion", "Importe" };
+    static const char *const opciones[]
+        = { "Renglones", "Codigo", "Cantidad", "Descripcion", "Importe" };
     for (quint8 i = 0; i < 5; ++i)
         if (opcion == QLatin1String(opciones[i]))
             return i;
@@ -85,7 +85,8 @@ namespace {
 // The file name without its ".frm" extension.
 QString sinExtension(const QString &nombre)
 {
-    return nombre.endsWith(QStringLiteral(".frm"), Qt::CaseInsensitive) ? nombre.chopped(4) : nombre;
+    return nombre.endsWith(QStringLiteral(".frm"), Qt::CaseInsensitive) ? nombre.chopped(4)
+                                                                        : nombre;
 }
 
 void mensajeDebug(const QString &texto)
@@ -129,8 +130,9 @@ bool AbrirFormularioComprobante(
     }
     const QString ruta = UbicarArchivoSinMayusculas(carpeta + nombre);
     if (nombre.isEmpty() || !QFileInfo(ruta).isFile()) {
-        MsjError(QStringLiteral("Imposible Imprimir, no se encuentra Formulario de Impresion : \"%1\"")
-                     .arg(carpeta + nombre));
+        MsjError(
+            QStringLiteral("Imposible Imprimir, no se encuentra Formulario de Impresion : \"%1\"")
+                .arg(carpeta + nombre));
         return false;
     }
     ArchivoFormulario = ruta;
@@ -204,7 +206,8 @@ Siguiente imprimir(TRComprobante &comp, quint8 orden, bool soloPDF)
         return Siguiente::Fin;
     }
     if (!AbrirCalculoComprobante(comp.IdComprobante, orden)) {
-        MsjError(QStringLiteral("Imposible imprimir comprobante, no se encuentra copia del cálculo."));
+        MsjError(
+            QStringLiteral("Imposible imprimir comprobante, no se encuentra copia del cálculo."));
         return Siguiente::Fin;
     }
     if (GetClasePtoVta(comp.IdPtoVta) == 6) {
@@ -256,13 +259,15 @@ Siguiente imprimir(TRComprobante &comp, quint8 orden, bool soloPDF)
         if (m.OPDFName.isEmpty())
             m.OPDFName = rutaPDF(DirectorioAplicacion(), nombreTipo, documento);
         if (!m.OPDFName.isEmpty())
-            s.ImprimirFormulario(documento, ArchivoFormulario, m.OPDFName, false, true, false, 0,
-                ajustes.Impresora);
+            s.ImprimirFormulario(
+                documento, ArchivoFormulario, m.OPDFName, false, true, false, 0, ajustes.Impresora);
         return Siguiente::Fin;
     }
-    const QString pdf = ajustes.PDF ? rutaPDF(ajustes.CarpetaPDF, nombreTipo, documento) : QString();
+    const QString pdf
+        = ajustes.PDF ? rutaPDF(ajustes.CarpetaPDF, nombreTipo, documento) : QString();
     if (tipo == 54)
-        SetVariableFormulario(QStringLiteral("NroRemito"), 0, GetNroLegalComprobante(comp.IdComprobante));
+        SetVariableFormulario(
+            QStringLiteral("NroRemito"), 0, GetNroLegalComprobante(comp.IdComprobante));
     s.ImprimirFormulario(documento, ArchivoFormulario, pdf, ajustes.Previsualizar, true, false,
         copiasValidas(copias), ajustes.Impresora);
 
@@ -289,11 +294,13 @@ void ImprimirComprobante(const TRComprobante &comp, quint8 orden, bool soloPDF, 
                 imprimir(copia, orden, soloPDF);
         }
     } catch (const std::exception &e) {
-        MsjError(QStringLiteral("Imposible Imprimir Comprobante: %1").arg(QString::fromUtf8(e.what())));
+        MsjError(
+            QStringLiteral("Imposible Imprimir Comprobante: %1").arg(QString::fromUtf8(e.what())));
     }
     FormularioCargado = false;
     ArchivoFormulario.clear();
-    archivoPDF = soloPDF && DtModComprobantesImpGral ? DtModComprobantesImpGral->OPDFName : QString();
+    archivoPDF
+        = soloPDF && DtModComprobantesImpGral ? DtModComprobantesImpGral->OPDFName : QString();
     LiberarDtModComprobantesImpGral();
 }
 

@@ -66,7 +66,8 @@ bool AbrirFormularioComprobante(
 // is written (archivoPDF, or under the program's folder when empty) and archivoPDF gives it back;
 // otherwise archivoPDF comes back empty. Never throws; failures are told to the user. Always ends
 // with the resolution reset and the print data module freed.
-void ImprimirComprobante(const TRComprobante &comp, quint8 orden, bool soloPDF, QString &archivoPDF);
+void ImprimirComprobante(
+    const TRComprobante &comp, quint8 orden, bool soloPDF, QString &archivoPDF);
 
 // Both calls for a stored voucher, the flags read from its companion row.
 void ImprimirComprobanteGuardado(const TRComprobante &comp, bool soloPDF, QString &archivoPDF);

@@ -89,9 +89,11 @@ TDecimalesComprobante GetDecimalesComprobante()
     return d;
 }
 
-void SetImporteVariable(const QString &nombre, quint8 renglon, const TImporte &valor, quint8 decimales)
+void SetImporteVariable(
+    const QString &nombre, quint8 renglon, const TImporte &valor, quint8 decimales)
 {
-    SetVariableFormulario(nombre, renglon, TruncarDecimales(decimales, valor).toString(), decimales);
+    SetVariableFormulario(
+        nombre, renglon, TruncarDecimales(decimales, valor).toString(), decimales);
 }
 
 void SetLineasVariable(const QString &raiz, const QString &texto)
@@ -205,10 +207,9 @@ void LlenarVariablesCabecera(const TDecimalesComprobante &)
     set("CAIEVto", fecha(c, "CAIEVto"));
     const platform::Field &vto = c.fieldByName(QStringLiteral("CAIEVto"));
     // The number is built only for a complete authorisation (the routine answers empty otherwise).
-    const QString nroTributel = CodigoBarrasFE(columnaActual(DtMod ? DtMod->MyTEntidades : nullptr,
-                                                   "NroCUIT"),
-        tipoAFIP, int(ExtraerEntero64(texto(c, "NroPtoVta"))), cae,
-        vto.isNull() ? QDate() : vto.asDate());
+    const QString nroTributel = CodigoBarrasFE(
+        columnaActual(DtMod ? DtMod->MyTEntidades : nullptr, "NroCUIT"), tipoAFIP,
+        int(ExtraerEntero64(texto(c, "NroPtoVta"))), cae, vto.isNull() ? QDate() : vto.asDate());
     set("CodNroTributel", nroTributel);
     set("CodBarrasAFIP", nroTributel.isEmpty() ? QString() : barras(nroTributel));
 
@@ -265,11 +266,13 @@ void LlenarVariablesCliente(const TDecimalesComprobante &d)
     set("CodPostalCliente", cp);
     const QString cuit = texto(c, "CUIT");
     // 96: the national identity document, printed as its digits.
-    set("NroCUITCliente", entero(c, "TipoDocEmpresa") == 96 ? SoloNumeros(cuit) : FormatearCUIT(cuit));
+    set("NroCUITCliente",
+        entero(c, "TipoDocEmpresa") == 96 ? SoloNumeros(cuit) : FormatearCUIT(cuit));
     const auto cond = quint8(entero(c, "CodCondIVA"));
     set("CondIVACliente", GetNombreCondicionIVA(cond));
     set("CodCondIVACliente", QString::number(cond));
-    const auto marca = [cond](quint8 codigo) { return cond == codigo ? QStringLiteral("X") : QString(); };
+    const auto marca
+        = [cond](quint8 codigo) { return cond == codigo ? QStringLiteral("X") : QString(); };
     set("CondIVACliCFinalX", marca(1));
     set("CondIVACliRespInscX", marca(2));
     set("CondIVACliMonoX", marca(7));
@@ -282,11 +285,13 @@ void LlenarVariablesCliente(const TDecimalesComprobante &d)
     set("ObservacionesCliente", texto(c, "Observaciones"));
     const qint64 idEmpresa = entero(c, "Id_Empresa");
     if (idEmpresa != 0) {
-        set("CoberturaMedicaCliente", GetCampoEmpresaAux(idEmpresa, QStringLiteral("CoberturaMedica")));
+        set("CoberturaMedicaCliente",
+            GetCampoEmpresaAux(idEmpresa, QStringLiteral("CoberturaMedica")));
         set("CoberturaMedicaNroAfiliadoCliente",
             GetCampoEmpresaAux(idEmpresa, QStringLiteral("NroAfiliadoCobMedica")));
     }
-    SetImporteVariable(QStringLiteral("SaldoCtaCteCliente"), 0, importe(c, "Saldo_CtaCte"), d.Importes);
+    SetImporteVariable(
+        QStringLiteral("SaldoCtaCteCliente"), 0, importe(c, "Saldo_CtaCte"), d.Importes);
     set("RubroCliente", r.Rubro);
 }
 

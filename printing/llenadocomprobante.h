@@ -35,6 +35,7 @@ void LlenarVariablesTotales(const TDecimalesComprobante &d);
 void LlenarVariablesPercepciones(const TDecimalesComprobante &d);
 
 // An exact amount into a variable, cut to `decimales` before it is formatted.
-void SetImporteVariable(const QString &nombre, quint8 renglon, const TImporte &valor, quint8 decimales);
+void SetImporteVariable(
+    const QString &nombre, quint8 renglon, const TImporte &valor, quint8 decimales);
 // Each line of the text into stem + 1, stem + 2 ... (names the catalogue lacks are ignored).
 void SetLineasVariable(const QString &raiz, const QString &texto);

@@ -79,7 +79,8 @@ QList<qint64> vehiculosRenglon(qint64 idCompDetalle)
 {
     QList<qint64> ids;
     auto q = ConsultaDtMod({ QStringLiteral("SELECT Id_Vehiculo FROM VehiculosComprobantes"),
-        QStringLiteral("WHERE (Id_CompDetalle = :id)"), QStringLiteral("ORDER BY Id_VehiculoComp") });
+        QStringLiteral("WHERE (Id_CompDetalle = :id)"),
+        QStringLiteral("ORDER BY Id_VehiculoComp") });
     q->paramByName(QStringLiteral("id")).setAsInteger(idCompDetalle);
     q->open();
     for (q->first(); !q->eof(); q->next())
@@ -227,7 +228,7 @@ void LlenarVariablesPercepciones(const TDecimalesComprobante &)
         SetVariableFormulario(QStringLiteral("TotalPercepcion") + QString::number(n), 0,
             texto(q, "Concepto") + QLatin1Char(' ') + formato(porc) + QStringLiteral("% : ")
                 + formato(monto));
-        SetVariableFormulario(QStringLiteral("PorcPercepcion") + QString::number(n), 0,
-            porc.toString(), 2);
+        SetVariableFormulario(
+            QStringLiteral("PorcPercepcion") + QString::number(n), 0, porc.toString(), 2);
     }
 }

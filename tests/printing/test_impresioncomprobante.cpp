@@ -41,8 +41,8 @@ protected:
     }
 
     // Captures what would reach the renderer instead of printing.
-    ScopedHook<bool(const QString &, const QString &, const QString &, bool, bool, bool, quint8,
-        quint8)>
+    ScopedHook<bool(
+        const QString &, const QString &, const QString &, bool, bool, bool, quint8, quint8)>
     capturar()
     {
         return { ServiciosImpresionComprobante().ImprimirFormulario,
@@ -56,7 +56,8 @@ protected:
     }
 
     // A stored invoice with its companion row, electronic and authorised.
-    TRComprobante factura(quint8 tipo = 12, const QString &empresa = QStringLiteral("Ferretería Núñez"))
+    TRComprobante factura(
+        quint8 tipo = 12, const QString &empresa = QStringLiteral("Ferretería Núñez"))
     {
         const qint32 id = guardarComprobante(tipo, QStringLiteral("00000123"), empresa);
         guardarCalculo(id, tipo, QStringLiteral("00000123"),
@@ -109,9 +110,7 @@ TEST_F(Driver, LayoutNameResolution)
         bool electronico, concepto;
         quint8 tipo, provincia, renglones;
     } casos[] = {
-        { false, false, 12, 0, 11 },
-        { true, false, 12, 0, 12 },
-        { false, true, 12, 0, 13 },
+        { false, false, 12, 0, 11 }, { true, false, 12, 0, 12 }, { false, true, 12, 0, 13 },
         { true, true, 12, 0, 14 }, // "_FE", "_Cpto", "_FECpto" in that order
         { false, false, 105, 2, 15 }, // the province before the extension
         { true, false, 105, 2, 16 }, // and before the electronic suffix
@@ -119,7 +118,8 @@ TEST_F(Driver, LayoutNameResolution)
     MsjGuion msj;
     for (const auto &c : casos) {
         SCOPED_TRACE(testing::Message() << int(c.tipo) << c.electronico << c.concepto);
-        ASSERT_TRUE(AbrirFormularioComprobante(c.electronico, c.concepto, kPtoVta, c.tipo, c.provincia));
+        ASSERT_TRUE(
+            AbrirFormularioComprobante(c.electronico, c.concepto, kPtoVta, c.tipo, c.provincia));
         EXPECT_TRUE(FormularioCargado);
         EXPECT_EQ(RenglonesFormulario, c.renglones);
         EXPECT_TRUE(ArchivoFormulario.startsWith(propia));
@@ -169,8 +169,9 @@ TEST_F(Driver, CopiesPreviewPdfAndPrinterOfTheType)
     // PDF on, preview off, another printer
     SetPrnTipoCmpPDF(kPtoVta, 12, true);
     SetPrnTipoCmpPrev(kPtoVta, 12, false);
-    auto impresoras = FijarImpresorasDisponibles(
-        [] { return QStringList { QStringLiteral("Laser"), QStringLiteral("Matricial") }; });
+    auto impresoras = FijarImpresorasDisponibles([] {
+        return QStringList { QStringLiteral("Laser"), QStringLiteral("Matricial") };
+    });
     ASSERT_TRUE(SetImpresoraTipoCmp(kPtoVta, 12, QStringLiteral("Matricial")));
     ImprimirComprobanteGuardado(f, false, pdf);
     FijarImpresorasDisponibles(impresoras);
@@ -203,7 +204,8 @@ TEST_F(Driver, PdfOnlyAndCleanedFileNames)
     ImprimirComprobanteGuardado(f, true, pdf);
     ASSERT_EQ(salidas.size(), 1u);
     const QString documento = QStringLiteral("Factura-B 0003-00000123_14-12-26_NúñezHijos SRL");
-    EXPECT_EQ(pdf, QDir::toNativeSeparators(DirectorioAplicacion() + "Factura-B/" + documento + ".pdf"));
+    EXPECT_EQ(
+        pdf, QDir::toNativeSeparators(DirectorioAplicacion() + "Factura-B/" + documento + ".pdf"));
     EXPECT_EQ(salidas[0].pdf, pdf);
     EXPECT_FALSE(salidas[0].previsualizar);
     EXPECT_EQ(salidas[0].copias, 0); // nothing printed
@@ -299,7 +301,8 @@ TEST_F(Driver, DeliveryNoteAlsoPrintsTheTransportGuide)
     copias(25, 2);
     copias(54, 9); // the guide prints one copy per package instead
     const qint32 id = guardarComprobante(25, QStringLiteral("00000077"), QStringLiteral("Núñez"));
-    guardarCalculo(id, 25, QStringLiteral("00000077"), QStringLiteral("CantBultos"), QStringLiteral("4"));
+    guardarCalculo(
+        id, 25, QStringLiteral("00000077"), QStringLiteral("CantBultos"), QStringLiteral("4"));
     auto hook = capturar();
     MsjGuion msj;
     QString pdf;
@@ -322,10 +325,12 @@ TEST_F(Driver, DeliveryNoteAlsoPrintsTheTransportGuide)
 
 TEST_F(Driver, TransportGuideCopiesArePackages)
 {
-    archivos::escribir(puesto.archivo("forms.ini"), QByteArray("[Frm7]\r\nGuia-Transporte=factura_b\r\n"));
+    archivos::escribir(
+        puesto.archivo("forms.ini"), QByteArray("[Frm7]\r\nGuia-Transporte=factura_b\r\n"));
     copias(54, 9);
     const qint32 id = guardarComprobante(54, QStringLiteral("00000012"), QStringLiteral("Núñez"));
-    guardarCalculo(id, 54, QStringLiteral("00000012"), QStringLiteral("CantBultos"), QStringLiteral("4"));
+    guardarCalculo(
+        id, 54, QStringLiteral("00000012"), QStringLiteral("CantBultos"), QStringLiteral("4"));
     auto hook = capturar();
     int etiquetas = 0;
     ScopedHook<void(const TRComprobante &)> cajas(

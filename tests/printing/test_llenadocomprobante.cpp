@@ -47,7 +47,8 @@ TEST_F(Llenado, IssuerFromTheCurrentEntityAndBranch)
     for (const auto &c : casos)
         EXPECT_EQ(var(c.variable), QString::fromUtf8(c.esperado)) << c.variable;
     EXPECT_FALSE(var("CondicionIVAEmisor").isEmpty());
-    EXPECT_TRUE(var("DomicilioCompletoEmisor").startsWith(QStringLiteral("Av. Corrientes 1234 - CABA")));
+    EXPECT_TRUE(
+        var("DomicilioCompletoEmisor").startsWith(QStringLiteral("Av. Corrientes 1234 - CABA")));
     EXPECT_TRUE(var("DomicilioCompletoEmisor").endsWith(QStringLiteral("(C1043)")));
 }
 
@@ -66,12 +67,14 @@ TEST_F(Llenado, HeaderNumbersLetterAndBarCodes)
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.tipo);
-        const qint32 id = guardarComprobante(c.tipo, QString::fromLatin1(c.numero), QStringLiteral("Núñez"));
+        const qint32 id
+            = guardarComprobante(c.tipo, QString::fromLatin1(c.numero), QStringLiteral("Núñez"));
         guardarCalculo(id, c.tipo, QString::fromLatin1(c.numero),
             QStringLiteral("CAIE, CAIEVto, CondPago, Nota, CantBultos"),
             QStringLiteral("%1, '2026-12-24', 'Cuenta corriente\\n30 días\\nsin recargo', "
                            "'Entregar después de las 14', 4")
-                .arg(*c.cae ? QStringLiteral("'%1'").arg(QString::fromLatin1(c.cae)) : QStringLiteral("NULL")));
+                .arg(*c.cae ? QStringLiteral("'%1'").arg(QString::fromLatin1(c.cae))
+                            : QStringLiteral("NULL")));
         llenar(id);
         EXPECT_EQ(var("NroComprobante"), QString::fromLatin1(c.nroComprobante));
         EXPECT_EQ(var("ModeloComprobante"), QString::fromLatin1(c.modelo));
@@ -80,8 +83,9 @@ TEST_F(Llenado, HeaderNumbersLetterAndBarCodes)
             RellenarIzquierda(QString::number(id), 10, QLatin1Char('0')));
         if (*c.cae) {
             // CUIT, type, point of sale, CAE, due date and the check digit
-            const QString numero = QStringLiteral("30712345678") + QString::fromLatin1(c.tipoAFIP).mid(4)
-                + QStringLiteral("0003") + QString::fromLatin1(c.cae) + QStringLiteral("20261224");
+            const QString numero = QStringLiteral("30712345678")
+                + QString::fromLatin1(c.tipoAFIP).mid(4) + QStringLiteral("0003")
+                + QString::fromLatin1(c.cae) + QStringLiteral("20261224");
             ASSERT_EQ(var("CodNroTributel").size(), 40);
             EXPECT_TRUE(var("CodNroTributel").startsWith(numero));
             EXPECT_EQ(DecodificarI2de5(var("CodBarrasAFIP")), var("CodNroTributel"));
@@ -111,7 +115,8 @@ TEST_F(Llenado, VoucherIdBarCodeHasNoCheckDigit)
     const qint32 id = 4711;
     guardarCalculo(id, 12, QStringLiteral("1"));
     llenar(id);
-    EXPECT_EQ(var("CodBarrasIdComp"), CodificarI2de5(QStringLiteral("0000004711"), false).trimmed());
+    EXPECT_EQ(
+        var("CodBarrasIdComp"), CodificarI2de5(QStringLiteral("0000004711"), false).trimmed());
 }
 
 TEST_F(Llenado, CustomerDocumentAndVatCondition)
@@ -131,11 +136,12 @@ TEST_F(Llenado, CustomerDocumentAndVatCondition)
     for (const auto &c : casos) {
         SCOPED_TRACE(c.tipoDoc);
         const qint32 id = 500 + n++;
-        exec(QStringLiteral("INSERT INTO ComprobantesCalc (Id_Comp, Tipo, Numero, Id_Empresa, "
-                            "CodEmpresa, EmpresaNombre, CUIT, TipoDocEmpresa, CodCondIVA, DIRECCION, "
-                            "LOCALIDAD, PROVINCIA, CODPOSTAL, Id_Pais, Saldo_CtaCte) VALUES "
-                            "(%1, 13, '1', 77, 'C77', 'Ferretería Núñez', '%2', %3, %4, 'Belgrano 55', "
-                            "'Rosario', 'Santa Fe', '2000', 0, -1234.5678)")
+        exec(QStringLiteral(
+            "INSERT INTO ComprobantesCalc (Id_Comp, Tipo, Numero, Id_Empresa, "
+            "CodEmpresa, EmpresaNombre, CUIT, TipoDocEmpresa, CodCondIVA, DIRECCION, "
+            "LOCALIDAD, PROVINCIA, CODPOSTAL, Id_Pais, Saldo_CtaCte) VALUES "
+            "(%1, 13, '1', 77, 'C77', 'Ferretería Núñez', '%2', %3, %4, 'Belgrano 55', "
+            "'Rosario', 'Santa Fe', '2000', 0, -1234.5678)")
                  .arg(id)
                  .arg(QString::fromLatin1(c.cuit))
                  .arg(c.tipoDoc)
@@ -152,7 +158,8 @@ TEST_F(Llenado, CustomerDocumentAndVatCondition)
     EXPECT_EQ(var("CodYNomCliente"), QStringLiteral("Ferretería Núñez (C77)"));
     EXPECT_EQ(var("DireccionCliente"), QStringLiteral("Belgrano 55 (2000)"));
     EXPECT_EQ(var("LocalidadProvinciaCliente"), QStringLiteral("Rosario - Santa Fe (2000)"));
-    EXPECT_EQ(var("DomicilioCompletoCliente"), QStringLiteral("Belgrano 55 - Rosario - Santa Fe (2000)"));
+    EXPECT_EQ(
+        var("DomicilioCompletoCliente"), QStringLiteral("Belgrano 55 - Rosario - Santa Fe (2000)"));
     // from the company record
     EXPECT_EQ(var("NombreFantasiaCliente"), QStringLiteral("El Tornillo"));
     EXPECT_EQ(var("FaxCliente"), QStringLiteral("4000-1111"));
@@ -167,9 +174,11 @@ TEST_F(Llenado, CurrenciesAndTransport)
          "CUIT, CodCondIVA) VALUES (300, 5, 'T1', 'Transportes Sur', 'Ruta 9 km 3', 'Zárate', "
          "'30-55555555-1', 2)");
     guardarCalculo(600, 12, QStringLiteral("1"),
-        QStringLiteral("DivisaComprobante, CotizacionDivisaComprobante, DivisaEq, CotizacionDivisaEQ, "
-                       "TotalFinal, Id_Transporte, DireccionEntrega, LocalidadEntrega, ProvinciaEntrega"),
-        QStringLiteral("'P', 1, 'D', 1050.12345, 2100.5, 300, 'Depósito 4', 'Campana', 'Buenos Aires'"));
+        QStringLiteral(
+            "DivisaComprobante, CotizacionDivisaComprobante, DivisaEq, CotizacionDivisaEQ, "
+            "TotalFinal, Id_Transporte, DireccionEntrega, LocalidadEntrega, ProvinciaEntrega"),
+        QStringLiteral(
+            "'P', 1, 'D', 1050.12345, 2100.5, 300, 'Depósito 4', 'Campana', 'Buenos Aires'"));
     llenar(600);
     EXPECT_EQ(var("NombreSegundaDivisa"), QStringLiteral("DOLARES"));
     EXPECT_EQ(var("AbrevSegundaDivisa"), QStringLiteral("U$S"));
@@ -195,7 +204,8 @@ TEST_F(Llenado, LinesWithVehiclesLotsAndDispatch)
     guardarCalculo(700, 12, QStringLiteral("1"));
     exec("INSERT INTO CompDetallesCalc (Id_Comp, Id_CompDetalle, NroRenglon, CodigoArticulo, "
          "Descripcion, Cantidad, CantTotal, TotalSDescFRM, TotalCDescFRM, PorcDescuento, "
-         "TotalImpuestoIncluidoFinal, PorcAlicuotaIVA, TotalxCantCDescFRM, DESPACHO, ADUANA, ORIGEN) "
+         "TotalImpuestoIncluidoFinal, PorcAlicuotaIVA, TotalxCantCDescFRM, DESPACHO, ADUANA, "
+         "ORIGEN) "
          "VALUES "
          "(700, 71, 1, 'A1', 'Primera línea con una descripción bien larga', 2, 2, 200, 180, 10, "
          "217.8, 21, 360, '26001IC04000123A', 'Aduana BA', 'China'),"
@@ -205,7 +215,8 @@ TEST_F(Llenado, LinesWithVehiclesLotsAndDispatch)
          "(1, '8AJH1234', 'MT-1', '', 'Rojo'), (2, '8AJH5678', 'MT-2', 'D-99', 'Negro')");
     exec("INSERT INTO VehiculosComprobantes (Id_Vehiculo, Id_CompDetalle) VALUES (1, 72), (2, 72), "
          "(99, 72)"); // 99 is not in the master: no row
-    exec("INSERT INTO CompDetalleCalcLotes (Id_Comp, Id_CompDetalle, Lote, FVtoLote, Partida) VALUES "
+    exec("INSERT INTO CompDetalleCalcLotes (Id_Comp, Id_CompDetalle, Lote, FVtoLote, Partida) "
+         "VALUES "
          "(700, 71, 'L1', '2025-03-31', NULL), (700, 73, 'LOTE-MUY-LARGO', NULL, 'P7')");
     FormularioFrm.LargoDescripcion = 20;
     llenar(700);
@@ -225,7 +236,8 @@ TEST_F(Llenado, LinesWithVehiclesLotsAndDispatch)
     EXPECT_EQ(fila("DatosVehiculoRn", 3).trimmed(),
         QStringLiteral("NRO.CHASIS : 8AJH1234             | NRO.MOTOR : MT-1 | COLOR : Rojo"));
     EXPECT_EQ(fila("DatosVehiculoRn", 4).trimmed(),
-        QStringLiteral("NRO.CHASIS : 8AJH5678             | NRO.MOTOR : MT-2 | Dpcho: D-99 | COLOR : Negro"));
+        QStringLiteral(
+            "NRO.CHASIS : 8AJH5678             | NRO.MOTOR : MT-2 | Dpcho: D-99 | COLOR : Negro"));
     EXPECT_TRUE(fila("DatosVehiculoRn", 6).isEmpty());
 
     EXPECT_EQ(fila("DescripcionRn", 1).trimmed(), QStringLiteral("Primera línea con un"));
@@ -240,7 +252,8 @@ TEST_F(Llenado, LinesWithVehiclesLotsAndDispatch)
     EXPECT_EQ(fila("DespachoCompletoRn", 1).trimmed(),
         QStringLiteral("26001IC04000123A - Aduana BA - China"));
     // lot "L1" expiring March 2025, no batch: 16 + 16 characters
-    EXPECT_EQ(fila("DatosLotesRn", 1).left(32), QStringLiteral("      L1-03/25  ") + QString(16, u' '));
+    EXPECT_EQ(
+        fila("DatosLotesRn", 1).left(32), QStringLiteral("      L1-03/25  ") + QString(16, u' '));
     // a long lot is cut to 8 and has no expiry; the batch alone is padded the same way
     EXPECT_EQ(fila("DatosLotesRn", 5).left(32),
         QStringLiteral("LOTE-MUY        ") + QStringLiteral("      P7        "));
@@ -250,9 +263,10 @@ TEST_F(Llenado, LinesWithVehiclesLotsAndDispatch)
 TEST_F(Llenado, LineOrder)
 {
     guardarCalculo(710, 12, QStringLiteral("1"));
-    exec("INSERT INTO CompDetallesCalc (Id_Comp, NroRenglon, CodigoArticulo, Descripcion, Cantidad, "
-         "CantTotal, ImportePantalla) VALUES (710, 1, 'B', 'Zeta', 3, 3, 10), "
-         "(710, 2, 'C', 'Alfa', 1, 1, 30), (710, 3, 'A', 'Media', 2, 2, 20)");
+    exec(
+        "INSERT INTO CompDetallesCalc (Id_Comp, NroRenglon, CodigoArticulo, Descripcion, Cantidad, "
+        "CantTotal, ImportePantalla) VALUES (710, 1, 'B', 'Zeta', 3, 3, 10), "
+        "(710, 2, 'C', 'Alfa', 1, 1, 30), (710, 3, 'A', 'Media', 2, 2, 20)");
     const struct
     {
         quint8 orden;
@@ -274,7 +288,8 @@ TEST_F(Llenado, TotalsCashAndPerceptionSlots)
                        "PorcDescuento, EfectivoRecibido, CantArticulos"),
         QStringLiteral("1000, 52.5, 105, 157.5, 1234.5, '5+2', 1500, 7.25"));
     exec("INSERT INTO CompCalcOtrosTributos (Id_Comp, Concepto, Porc, Importe) VALUES "
-         "(800, 'Perc. IVA', 3, 0), (800, 'Perc. IIBB Bs.As.', 1.5, 150), (800, 'Perc. IIBB CABA', 2.5, 1234.5)");
+         "(800, 'Perc. IVA', 3, 0), (800, 'Perc. IIBB Bs.As.', 1.5, 150), (800, 'Perc. IIBB CABA', "
+         "2.5, 1234.5)");
     llenar(800);
     EXPECT_EQ(var("SubtotalComprobante"), QStringLiteral("1.000,00"));
     EXPECT_EQ(var("PorcentajeIVA1"), QStringLiteral("10,50"));

@@ -38,12 +38,14 @@ protected:
     }
 
     // An authorised electronic invoice of two lines (21 % and 10.5 %) and one perception.
-    TRComprobante guardarFactura(quint8 tipo, bool discriminaIVA, bool conIVA, const QString &totales,
-        int tipoDoc, const QString &cuit, int condIVA)
+    TRComprobante guardarFactura(quint8 tipo, bool discriminaIVA, bool conIVA,
+        const QString &totales, int tipoDoc, const QString &cuit, int condIVA)
     {
-        const qint32 id = guardarComprobante(tipo, QStringLiteral("00000123"), QStringLiteral("Ferretería Núñez"));
+        const qint32 id = guardarComprobante(
+            tipo, QStringLiteral("00000123"), QStringLiteral("Ferretería Núñez"));
         exec(QStringLiteral(
-            "INSERT INTO ComprobantesCalc (Id_Comp, Id_Entidad, Id_PtoVta, Tipo, NroPtoVta, Numero, "
+            "INSERT INTO ComprobantesCalc (Id_Comp, Id_Entidad, Id_PtoVta, Tipo, NroPtoVta, "
+            "Numero, "
             "FECHA_y_Hora, VENCE, Id_Empresa, CodEmpresa, EmpresaNombre, CUIT, TipoDocEmpresa, "
             "CodCondIVA, DIRECCION, LOCALIDAD, PROVINCIA, CODPOSTAL, Id_Pais, CondPago, EsFE, "
             "Autorizado, CAIE, CAIEVto, SubTotal1FRM, ImporteIVA4, ImporteIVA5, ImporteIVAFRM, "
@@ -82,8 +84,9 @@ protected:
         QString nada;
         ImprimirComprobanteGuardado(c, false, nada);
         EXPECT_TRUE(msj.pedidos().empty()) << msj.textos().join(u'|').toStdString();
-        const QString pdf = carpetaPDF() + QStringLiteral("/Factura-%1/Factura-%1 0003-00000123_14-12-26_Ferretería Núñez.pdf")
-                                               .arg(QLatin1String(clase));
+        const QString pdf = carpetaPDF()
+            + QStringLiteral("/Factura-%1/Factura-%1 0003-00000123_14-12-26_Ferretería Núñez.pdf")
+                  .arg(QLatin1String(clase));
         guardarCopia(pdf, QStringLiteral("factura_") + QLatin1String(clase));
         return textoPdf(pdf);
     }
@@ -174,9 +177,11 @@ TEST_F(PdfComprobantes, DeliveryNoteAndQuotation)
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.nombre);
-        const qint32 id = guardarComprobante(c.tipo, QStringLiteral("00000123"), QStringLiteral("Núñez"));
+        const qint32 id
+            = guardarComprobante(c.tipo, QStringLiteral("00000123"), QStringLiteral("Núñez"));
         guardarCalculo(id, c.tipo, QStringLiteral("00000123"),
-            QStringLiteral("TotalFinal, Id_Transporte, DireccionEntrega, LocalidadEntrega, CantBultos"),
+            QStringLiteral(
+                "TotalFinal, Id_Transporte, DireccionEntrega, LocalidadEntrega, CantBultos"),
             QStringLiteral("1210, 300, 'Depósito 4', 'Campana', 3"));
         exec(QStringLiteral("INSERT INTO CompDetallesCalc (Id_Comp, NroRenglon, CodigoArticulo, "
                             "Descripcion, Cantidad, CantTotal, TotalImpuestoIncluidoFinal) VALUES "
@@ -189,7 +194,8 @@ TEST_F(PdfComprobantes, DeliveryNoteAndQuotation)
         ImprimirComprobanteGuardado(ultimo, false, nada);
         EXPECT_TRUE(msj.pedidos().empty()) << msj.textos().join(u'|').toStdString();
         const QString pdf = carpetaPDF()
-            + QStringLiteral("/%1/%1 0003-00000123_14-12-26_Núñez.pdf").arg(QLatin1String(c.nombre));
+            + QStringLiteral("/%1/%1 0003-00000123_14-12-26_Núñez.pdf")
+                  .arg(QLatin1String(c.nombre));
         guardarCopia(pdf, QString::fromLatin1(c.nombre).toLower());
         const QString texto = textoPdf(pdf);
         ASSERT_FALSE(texto.isEmpty()) << "pdftotext";
@@ -212,9 +218,10 @@ TEST_F(PdfComprobantes, ElectronicInvoiceOfConcepts)
     guardarCalculo(id, 12, QStringLiteral("00000124"),
         QStringLiteral("EsFE, EsConcepto, Autorizado, CAIE, CAIEVto, TotalFinal"),
         QStringLiteral("TRUE, TRUE, TRUE, '76123456789099', '2026-12-24', 1210"));
-    exec(QStringLiteral("INSERT INTO CompDetallesCalc (Id_Comp, NroRenglon, Descripcion, Concepto, "
-                        "Cantidad, CantTotal, TotalCDescFRM, TotalxCantCDescFRM) VALUES "
-                        "(%1, 1, 'Servicio', 'Mantenimiento mensual de diciembre', 1, 1, 1000, 1000)")
+    exec(QStringLiteral(
+        "INSERT INTO CompDetallesCalc (Id_Comp, NroRenglon, Descripcion, Concepto, "
+        "Cantidad, CantTotal, TotalCDescFRM, TotalxCantCDescFRM) VALUES "
+        "(%1, 1, 'Servicio', 'Mantenimiento mensual de diciembre', 1, 1, 1000, 1000)")
              .arg(id));
     SetPrnTipoCmpPDF(kPtoVta, 12, true);
     SetPrnTipoCmpPrev(kPtoVta, 12, false);
@@ -222,11 +229,13 @@ TEST_F(PdfComprobantes, ElectronicInvoiceOfConcepts)
     QString nada;
     ImprimirComprobanteGuardado(ultimo, false, nada);
     EXPECT_TRUE(msj.pedidos().empty()) << msj.textos().join(u'|').toStdString();
-    const QString pdf = carpetaPDF() + QStringLiteral("/Factura-A/Factura-A 0003-00000124_14-12-26_Núñez.pdf");
+    const QString pdf
+        = carpetaPDF() + QStringLiteral("/Factura-A/Factura-A 0003-00000124_14-12-26_Núñez.pdf");
     guardarCopia(pdf, QStringLiteral("factura_a_conceptos"));
     const QString texto = textoPdf(pdf);
     // the concept, cut to the layout's description room, in place of the article's description
-    EXPECT_TRUE(texto.contains(QStringLiteral("Mantenimiento mensual de diciembre"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Mantenimiento mensual de diciembre")))
+        << texto.toStdString();
     EXPECT_FALSE(texto.contains(QStringLiteral("Servicio ")));
     EXPECT_TRUE(texto.contains(QStringLiteral("76123456789099")));
 }
