@@ -4,6 +4,7 @@
 #include "foundation/dtmodescalares.h"
 #include "foundation/kzini.h"
 #include "foundation/kzstring.h"
+#include "foundation/kzwinreg.h"
 #include "foundation/kzwinregentidad.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
@@ -16,6 +17,7 @@
 #include <QPair>
 #include <QPrinterInfo>
 #include <QTemporaryFile>
+#include <optional>
 
 namespace {
 
@@ -123,6 +125,10 @@ bool SetImpresoraTodosLosTipos(qint32 idPtoVta, const QString &nombre)
 {
     if (nombre.isEmpty() || !ImpresorasDisponibles().contains(nombre))
         return false;
+    // Hundreds of values: one save of the settings instead of one per value.
+    std::optional<platform::SettingsStore::Batch> lote;
+    if (KZWinReg)
+        lote.emplace(KZWinReg->store());
     for (int tipo = 1; tipo <= 255; ++tipo)
         if (TiposImprimibles.contiene(tipo))
             SetImpresoraTipoCmp(idPtoVta, quint8(tipo), nombre);

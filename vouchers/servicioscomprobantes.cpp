@@ -4,6 +4,7 @@
 #include "foundation/dtmodfiltro.h"
 #include "session/comandosmenu.h"
 #include "session/servicioscondiciones.h"
+#include "vouchers/frmdatosnumeradores.h"
 #include "vouchers/frmpuntosdeventasabm.h"
 #include "vouchers/frmcondicionespagosabm.h"
 #include "vouchers/dtmodcomprobantes.h"
@@ -30,4 +31,5 @@ void RegistrarServiciosComprobantes()
     });
 
     FijarComandoMenu(QStringLiteral("ActDatosPtosVta"), [] { MostrarPuntosDeVentas(true, GetIdEntidad()); });
+    FijarComandoMenu(QStringLiteral("ActDatosNumeradores"), [] { MostrarDatosNumeradores(); });
 }
