@@ -106,7 +106,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 2;
     }
-    const QString frm = dir.filePath(QStringLiteral("fe_factura_a.frm"));
+    const QString frm = dir.filePath(QStringLiteral("factura_a_fe.frm"));
     muestra::llenarComprobante(75);
     const Contenido c = contenido(frm);
     if (c.paginas != 3) {

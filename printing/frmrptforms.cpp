@@ -355,6 +355,7 @@ bool imprimir(const QString &titulo, const QString &archivoFrm, const QString &a
         }
     }
     if (previsualizar) {
+        form.QRFrm.printerName = nombreImpresora(indiceImpresora);
         form.QRFrm.preview(copias);
     } else if (copias > 0) {
         QString error;

@@ -107,6 +107,8 @@ void Report::preview(int copies, QWidget *parent)
         return;
     }
     QPrinter printer(QPrinter::HighResolution);
+    if (!printerName.isEmpty())
+        printer.setPrinterName(printerName);
     setupPrinter(printer, *this);
     printer.setCopyCount(qMax(1, copies));
     QPrintPreviewDialog dialog(&printer, parent);

@@ -88,6 +88,7 @@ public:
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     QMarginsF margins; // report pixels
     int zoom = 100; // percent, applied to every element
+    QString printerName; // the preview's printer; empty: the system's default
     std::function<void(Report &report, int copy)> beforePrint;
 
     Band &addBand(BandKind kind, double height);

@@ -250,11 +250,13 @@ TEST_F(Renderer, DefaultInvoiceToPdf)
         EXPECT_EQ(archivos::leer(generados.filePath(a)), archivos::leer(enviados.filePath(a)))
             << a.toStdString() << ": run the target formularios_defecto";
 
-    // forms.ini names the invoice of class A
+    // forms.ini names the invoice of class A for the paper type of a new point of sale; the
+    // electronic one is the file with "_fe"
     NomArchFormsINI = puesto.archivo(QStringLiteral("forms.ini"));
     QString nombre;
-    GetFormINI(0, QStringLiteral("Factura-A"), nombre);
-    ASSERT_EQ(nombre, "fe_factura_a.frm");
+    GetFormINI(7, QStringLiteral("Factura-A"), nombre);
+    ASSERT_EQ(nombre, "factura_a.frm");
+    nombre = QStringLiteral("factura_a_fe.frm");
 
     muestra::llenarComprobante(45);
     ASSERT_EQ(VariableFormularioPorNombre(QStringLiteral("CodBarrasAFIP"))->Valor(1).trimmed().size(), 23);

@@ -1,0 +1,316 @@
+#include "printing/llenadocomprobante.h"
+
+#include "companies/dtmodempresas.h"
+#include "companies/empresa.h"
+#include "foundation/dtmod.h"
+#include "foundation/dtmodescalares.h"
+#include "foundation/dtmodfiltro.h"
+#include "foundation/kzfechas.h"
+#include "foundation/kzredondeo.h"
+#include "foundation/kzstring.h"
+#include "platform/db/table.h"
+#include "printing/codigobarras.h"
+#include "printing/dtmodcomprobantesimpgral.h"
+#include "printing/variablesformulario.h"
+#include "vouchers/dtmodcomprobantes.h"
+#include "vouchers/numeracion.h"
+#include "vouchers/registroscomprobantes.h"
+#include "vouchers/tiposcomprobantes.h"
+
+#include <QDate>
+#include <QDateTime>
+
+namespace {
+
+void set(const char *nombre, const QVariant &valor, quint8 decimales = 2)
+{
+    SetVariableFormulario(QString::fromLatin1(nombre), 0, valor, decimales);
+}
+
+// The value of a column of the current row of one of the main data module's tables; empty
+// without a row or without that column.
+QString columnaActual(platform::Dataset *t, const char *columna)
+{
+    if (!t || !t->isActive() || t->isEmpty())
+        return {};
+    platform::Field *f = t->findField(QString::fromLatin1(columna));
+    return f ? f->asString() : QString();
+}
+
+platform::Dataset &calc()
+{
+    return *DtModComprobantesImpGral->MyQCompCalc;
+}
+
+QString texto(const platform::Dataset &q, const char *columna)
+{
+    return q.fieldByName(QString::fromLatin1(columna)).asString();
+}
+
+qint64 entero(const platform::Dataset &q, const char *columna)
+{
+    return q.fieldByName(QString::fromLatin1(columna)).asInteger();
+}
+
+TImporte importe(const platform::Dataset &q, const char *columna)
+{
+    return ImporteCampo(q.fieldByName(QString::fromLatin1(columna)));
+}
+
+// A date column as the variable takes it: an empty text for a null date.
+QVariant fecha(const platform::Dataset &q, const char *columna)
+{
+    const platform::Field &f = q.fieldByName(QString::fromLatin1(columna));
+    if (f.isNull())
+        return QString();
+    const QDate d = f.asDate();
+    return d.isValid() ? QVariant(d) : QVariant(QString());
+}
+
+QString dosDigitos(int n)
+{
+    return RellenarIzquierda(QString::number(n), 2, QLatin1Char('0'));
+}
+
+// Interleaved 2 of 5 text of the digits, with a check digit exactly when their count is odd.
+QString barras(const QString &digitos)
+{
+    return CodificarI2de5(digitos, digitos.size() % 2 == 1);
+}
+
+} // namespace
+
+TDecimalesComprobante GetDecimalesComprobante()
+{
+    TDecimalesComprobante d;
+    d.Precios = quint8(qBound(0, GetDecimalesPrecios(), 9));
+    d.Unidades = quint8(qBound(0, GetDecimalesUnidades(), 9));
+    d.Piezas = quint8(qBound(0, GetDecimalesPiezas(), 9));
+    return d;
+}
+
+void SetImporteVariable(
+    const QString &nombre, quint8 renglon, const TImporte &valor, quint8 decimales)
+{
+    SetVariableFormulario(
+        nombre, renglon, TruncarDecimales(decimales, valor).toString(), decimales);
+}
+
+void SetLineasVariable(const QString &raiz, const QString &texto)
+{
+    const QStringList lineas = PartirLineas(texto);
+    for (int i = 0; i < lineas.size(); ++i)
+        SetVariableFormulario(raiz + QString::number(i + 1), 0, lineas.at(i));
+}
+
+void CargarVariablesComprobante()
+{
+    const TDecimalesComprobante d = GetDecimalesComprobante();
+    LimpiarVariablesFormulario();
+    if (!DtModComprobantesImpGral || calc().isEmpty())
+        return;
+    LlenarVariablesEmisor();
+    LlenarVariablesCabecera(d);
+    LlenarVariablesDivisas(d);
+    LlenarVariablesCliente(d);
+    LlenarVariablesRenglones(d);
+    LlenarVariablesTotales(d);
+    LlenarVariablesPercepciones(d);
+    LlenarVariablesTransporte(d);
+}
+
+void LlenarVariablesEmisor()
+{
+    platform::Dataset *ent = DtMod ? DtMod->MyTEntidades : nullptr;
+    platform::Dataset *suc = DtMod ? DtMod->MyTSucursales : nullptr;
+    const auto e = [&](const char *c) { return columnaActual(ent, c); };
+    const auto s = [&](const char *c) { return columnaActual(suc, c); };
+    set("NombreEmisor", e("RazonSocial"));
+    set("NombreFantasiaEmisor", e("NombreFantasia"));
+    set("DireccionEmisor", s("Direccion"));
+    set("TelefonoEmisor", s("Telefono"));
+    set("LocalidadEmisor", s("Localidad"));
+    set("CodPostalEmisor", QStringLiteral("(") + s("CodPostal") + QStringLiteral(")"));
+    set("DomicilioCompletoEmisor",
+        ArmarDomicilioCompleto(s("Direccion"), s("Localidad"),
+            GetNombreProvincia(s("CodigoProvincia").toInt()), QString(), s("CodPostal")));
+    set("FaxEmisor", s("Fax"));
+    set("WebEmisor", e("Web"));
+    set("CuitEmisor", FormatearCUIT(e("NroCUIT")));
+    set("CondicionIVAEmisor", GetNombreCondicionIVA(quint8(e("CodCondIVA").toInt())));
+    set("NroIngBrutosEmisor", e("NroIBrut"));
+    set("NroImpInternosEmisor", e("NroImpInt"));
+    set("NroJubilacionEmisor", e("NroJubilacion"));
+    set("LineaEspecialEmisor", s("LineaEspecial1"));
+    QDate inicio;
+    if (ent && ent->isActive() && !ent->isEmpty())
+        if (platform::Field *f = ent->findField(QStringLiteral("FechaInicAct")); f && !f->isNull())
+            inicio = f->asDate();
+    set("FechaInicActividades", inicio.isValid() ? QVariant(inicio) : QVariant(QString()));
+    // Neither row carries a mail address: the entity's default mail account sends its mail.
+    QString mail;
+    if (DtMod) {
+        TRCuentaMail cuenta;
+        if (const qint64 id = GetIdCuentaMailDefault(); id != 0 && CargarCuentaMail(id, cuenta))
+            mail = cuenta.CuentaMail;
+    }
+    set("MailEmisor", mail);
+}
+
+void LlenarVariablesCabecera(const TDecimalesComprobante &)
+{
+    const platform::Dataset &c = calc();
+    const auto tipo = quint8(entero(c, "Tipo"));
+    const qint64 id = entero(c, "Id_Comp");
+    const int tipoAFIP = GetTipoAFIPComprobante(tipo);
+
+    const char letra = GetLetraTipoComprobanteDef(tipo, 0);
+    set("ModeloComprobante", letra ? QString(QLatin1Char(letra)) : QString());
+    set("CodBarrasIdComp", barras(RellenarIzquierda(QString::number(id), 10, QLatin1Char('0'))));
+    set("TipoComprobante", QStringLiteral("Cod.") + dosDigitos(tipoAFIP));
+
+    const platform::Field &fh = c.fieldByName(QStringLiteral("FECHA_y_Hora"));
+    const QDateTime fechaHora = fh.isNull() ? QDateTime() : fh.asDateTime();
+    if (fechaHora.isValid()) {
+        set("FechaComprobante", fechaHora.date());
+        set("HoraComprobante", fechaHora.time());
+        set("FechaComprobanteDia", dosDigitos(fechaHora.date().day()));
+        set("FechaComprobanteMes", dosDigitos(fechaHora.date().month()));
+        set("FechaComprobanteAno", QString::number(fechaHora.date().year()));
+        set("FechaEnLetras", FechaEnLetras(QDateTimeAFecha(fechaHora)));
+    }
+    set("FechaVtoComprobante", fecha(c, "VENCE"));
+    set("FechaMaxEntrega", fecha(c, "FechaEntregaMax"));
+
+    const QString nombre = GetNombreComprobante(tipo);
+    const QString numero = texto(c, "Numero");
+    const QString nroLegal = FormatearNroLegal(texto(c, "NroPtoVta"), numero);
+    set("NombreComprobante", nombre);
+    set("NroComprobante",
+        numero.size() > 8 ? numero : RellenarIzquierda(numero, 8, QLatin1Char('0')));
+    set("NroCompYNroPtoVta", nroLegal);
+    set("NombreYNroCompleto", nombre + QLatin1Char(' ') + nroLegal);
+    set("CodigoVendedor", texto(c, "CodigoVendedor"));
+    const qint64 idVendedor = entero(c, "Id_Vendedor");
+    set("CodigoNombreVendedor", idVendedor != 0 ? GetCodigoNombreEmpresa(idVendedor) : QString());
+    set("ConceptoComprobante", texto(c, "CONCEPTO"));
+    SetLineasVariable(QStringLiteral("CondiciondePago"), texto(c, "CondPago"));
+    SetLineasVariable(QStringLiteral("NotaComprobante"), texto(c, "Nota"));
+    set("NroRemito", texto(c, "NroRemito"));
+    set("NroPresup", texto(c, "NroPresup"));
+    set("NroPedido", texto(c, "NroPedido"));
+    set("NroOrdenCompra", texto(c, "NroOCompra"));
+    set("BultosDelComprobante", QString::number(entero(c, "CantBultos")));
+
+    const QString cae = texto(c, "CAIE");
+    set("CAIE", cae);
+    set("CAIEVto", fecha(c, "CAIEVto"));
+    const platform::Field &vto = c.fieldByName(QStringLiteral("CAIEVto"));
+    // The number is built only for a complete authorisation (the routine answers empty otherwise).
+    const QString nroTributel = CodigoBarrasFE(
+        columnaActual(DtMod ? DtMod->MyTEntidades : nullptr, "NroCUIT"), tipoAFIP,
+        int(ExtraerEntero64(texto(c, "NroPtoVta"))), cae, vto.isNull() ? QDate() : vto.asDate());
+    set("CodNroTributel", nroTributel);
+    set("CodBarrasAFIP", nroTributel.isEmpty() ? QString() : barras(nroTributel));
+
+    const platform::Dataset &exp = *DtModComprobantesImpGral->MyQCompCalcExpImp;
+    if (!exp.isEmpty()) {
+        set("IncoTerms", texto(exp, "IncoTerms"));
+        set("DestinoComprobante", GetNombrePais(int(entero(exp, "Id_DestinoCmp"))));
+    }
+    set("UsuarioComprobante", GetUsuarioComprobante(qint32(id)));
+}
+
+void LlenarVariablesDivisas(const TDecimalesComprobante &d)
+{
+    const platform::Dataset &c = calc();
+    set("NombreSegundaDivisa", texto(c, "NombreDivisaEq"));
+    set("AbrevSegundaDivisa", texto(c, "AbrevDivisaEq"));
+    const TImporte cotizacion = importe(c, "CotizacionDivisaEQ");
+    SetImporteVariable(QStringLiteral("ValorSegundaDivisa "), 0, cotizacion, 4);
+    SetImporteVariable(QStringLiteral("TotalEquivSegundaDivisa"), 0,
+        cotizacion.EsCero() ? TImporte()
+                            : importe(c, "TotalFinal").Entre(cotizacion, TModoRedondeo::Truncar),
+        d.Importes);
+    set("NombreDivisaFacturacion", texto(c, "NombreDivisaComp"));
+    set("AbrevDivisaFacturacion", texto(c, "AbrevDivisaComp"));
+    SetImporteVariable(
+        QStringLiteral("ValorMonedaFacturacion"), 0, importe(c, "CotizacionDivisaComprobante"), 4);
+}
+
+void LlenarVariablesCliente(const TDecimalesComprobante &d)
+{
+    const platform::Dataset &c = calc();
+    TREmpresa r;
+    if (const qint64 id = entero(c, "Id_Empresa"); id != 0)
+        CargarEmpresa(EmpOrdXId, id, r);
+    const QString nombre = texto(c, "EmpresaNombre");
+    const QString codigo = texto(c, "CodEmpresa");
+    const QString direccion = texto(c, "DIRECCION");
+    const QString localidad = texto(c, "Localidad");
+    const QString provincia = texto(c, "PROVINCIA");
+    const QString cp = texto(c, "CODPOSTAL");
+    set("CodigoCliente", codigo);
+    set("NombreCliente", AjustarTextoEnLineas(60, nombre));
+    set("NombreFantasiaCliente", r.NombreFantasia);
+    set("CodYNomCliente", nombre + QStringLiteral(" (") + codigo + QStringLiteral(")"));
+    set("DireccionCliente", ArmarDomicilioCompleto(direccion, {}, {}, {}, cp));
+    set("LocalidadCliente", localidad);
+    set("ProvinciaCliente", provincia);
+    set("LocalidadProvinciaCliente", ArmarDomicilioCompleto({}, localidad, provincia, {}, cp));
+    set("DomicilioCompletoCliente",
+        ArmarDomicilioCompleto(
+            direccion, localidad, provincia, GetNombrePais(int(entero(c, "Id_Pais"))), cp));
+    set("TelefonoCliente", texto(c, "TELEFONO"));
+    set("FaxCliente", r.FAX);
+    set("CodPostalCliente", cp);
+    const QString cuit = texto(c, "CUIT");
+    // 96: the national identity document, printed as its digits.
+    set("NroCUITCliente",
+        entero(c, "TipoDocEmpresa") == 96 ? SoloNumeros(cuit) : FormatearCUIT(cuit));
+    const auto cond = quint8(entero(c, "CodCondIVA"));
+    set("CondIVACliente", GetNombreCondicionIVA(cond));
+    set("CodCondIVACliente", QString::number(cond));
+    const auto marca
+        = [cond](quint8 codigo) { return cond == codigo ? QStringLiteral("X") : QString(); };
+    set("CondIVACliCFinalX", marca(1));
+    set("CondIVACliRespInscX", marca(2));
+    set("CondIVACliMonoX", marca(7));
+    set("CondIVACliExentoX", marca(4));
+    set("ExpresoCliente", texto(c, "Expreso"));
+    set("CodProveedorCliente", texto(c, "CodigoProveedorParaElCliente"));
+    set("ContactoCliente", texto(c, "CONTACTO"));
+    set("EMailCliente", r.EMail);
+    set("WebCliente", r.PaginaWeb);
+    set("ObservacionesCliente", texto(c, "Observaciones"));
+    const qint64 idEmpresa = entero(c, "Id_Empresa");
+    if (idEmpresa != 0) {
+        set("CoberturaMedicaCliente",
+            GetCampoEmpresaAux(idEmpresa, QStringLiteral("CoberturaMedica")));
+        set("CoberturaMedicaNroAfiliadoCliente",
+            GetCampoEmpresaAux(idEmpresa, QStringLiteral("NroAfiliadoCobMedica")));
+    }
+    SetImporteVariable(
+        QStringLiteral("SaldoCtaCteCliente"), 0, importe(c, "Saldo_CtaCte"), d.Importes);
+    set("RubroCliente", r.Rubro);
+}
+
+void LlenarVariablesTransporte(const TDecimalesComprobante &)
+{
+    const platform::Dataset &c = calc();
+    TREmpresa t;
+    if (const qint64 id = entero(c, "Id_Transporte"); id != 0)
+        CargarEmpresa(EmpOrdXId, id, t);
+    set("CodigoTransporte", t.Codigo);
+    set("NombreTransporte", t.Nombre);
+    set("DirecionTransporte", t.Direccion);
+    set("LocalidaTransporte", t.Localidad);
+    set("ProvinciaTransporte", t.Provincia);
+    set("TelefonoTransporte", t.Telefono);
+    set("CodPostalTransporte", t.CodPostal);
+    set("NroCUITTransporte", t.CUIT);
+    set("CondIVATransporte", t.IdEmpresa != 0 ? GetNombreCondicionIVA(t.CodCondIVA) : QString());
+    set("LugarDeEntrega",
+        ArmarDomicilioCompleto(texto(c, "DireccionEntrega"), texto(c, "LocalidadEntrega"),
+            texto(c, "ProvinciaEntrega"), GetNombrePais(int(entero(c, "Id_PaisEntrega"))), {}));
+}

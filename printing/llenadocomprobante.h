@@ -1,0 +1,41 @@
+#pragma once
+// The voucher fill: the print variables of a stored voucher from its open companion rows
+// (AbrirCalculoComprobante) and from the current entity and branch. Every value is stored with a
+// number of decimals: amounts 2, prices, quantities and pieces the branch's options.
+
+#include "foundation/importe.h"
+
+#include <QString>
+
+struct TDecimalesComprobante
+{
+    quint8 Importes = 2;
+    quint8 Precios = 2;
+    quint8 Unidades = 2;
+    quint8 Piezas = 2;
+};
+
+// The counts of the current branch (amounts always 2).
+TDecimalesComprobante GetDecimalesComprobante();
+
+// Clears every variable, then fills issuer, header, currencies, customer, lines, totals,
+// perceptions and transport, in that order. Needs AbrirCalculoComprobante to have returned true.
+void CargarVariablesComprobante();
+
+// The issuer: current entity and branch rows; needs nothing open (the other document prints use
+// it on its own).
+void LlenarVariablesEmisor();
+// Steps of the voucher fill, on the open companion rows.
+void LlenarVariablesCabecera(const TDecimalesComprobante &d);
+void LlenarVariablesDivisas(const TDecimalesComprobante &d);
+void LlenarVariablesCliente(const TDecimalesComprobante &d);
+void LlenarVariablesTransporte(const TDecimalesComprobante &d);
+void LlenarVariablesRenglones(const TDecimalesComprobante &d);
+void LlenarVariablesTotales(const TDecimalesComprobante &d);
+void LlenarVariablesPercepciones(const TDecimalesComprobante &d);
+
+// An exact amount into a variable, cut to `decimales` before it is formatted.
+void SetImporteVariable(
+    const QString &nombre, quint8 renglon, const TImporte &valor, quint8 decimales);
+// Each line of the text into stem + 1, stem + 2 ... (names the catalogue lacks are ignored).
+void SetLineasVariable(const QString &raiz, const QString &texto);
