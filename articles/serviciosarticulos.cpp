@@ -1,4 +1,5 @@
 #include "articles/serviciosarticulos.h"
+#include "articles/serviciosexternosarticulos.h"
 
 #include "articles/codificacion.h"
 #include "articles/frmarticulosabm.h"
@@ -70,4 +71,10 @@ void RegistrarServiciosArticulos()
     });
     e.AvanzarProximoCodigoClaseEmpresa.provide(
         [](QChar clase) { AvanzarProximoCodigo(ObjetoCodificacionClaseEmpresa(clase), 0); });
+}
+
+TServiciosExternosArticulos &ServiciosExternosArticulos()
+{
+    static TServiciosExternosArticulos servicios;
+    return servicios;
 }

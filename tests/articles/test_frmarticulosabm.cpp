@@ -3,6 +3,7 @@
 
 #include "articles/frmarticulosabm.h"
 #include "articles/mantenimientoarticulo.h"
+#include "articles/panelimagenesarticulo.h"
 #include "articles/stock.h"
 #include "foundation/dtmod.h"
 #include "foundation/frmfloatdlg.h"
@@ -12,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
@@ -211,7 +213,7 @@ TEST_F(FrmArticulosABMTest, TabsAndGatesOfTheForm)
     EXPECT_FALSE(f.BtnBorrar->isEnabled()); // no article yet
     f.CargarIndice(id);
     EXPECT_TRUE(f.BtnBorrar->isEnabled());
-    EXPECT_EQ(f.LblImagenes->text(), QStringLiteral("Sin Imagenes"));
+    EXPECT_EQ(f.PnlImagenes->GrpImagen->title(), QStringLiteral("Sin Imagenes"));
 
     // One form at a time.
     MsjGuion guion;
