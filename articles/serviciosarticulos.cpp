@@ -2,6 +2,7 @@
 #include "articles/serviciosexternosarticulos.h"
 
 #include "articles/codificacion.h"
+#include "articles/frmarticulosmuestramovxempresa.h"
 #include "articles/frmarticulosabm.h"
 #include "articles/frmarticuloscodigo.h"
 #include "articles/frmarticulosmuestra.h"
@@ -59,6 +60,7 @@ void RegistrarServiciosArticulos()
         while (IngresarCodigoArticulo(QStringLiteral("Movimientos de un Articulo"), articulo) == QMessageBox::Ok)
             MostrarMovimientosArticulo(articulo);
     });
+    FijarComandoMenu(QStringLiteral("ActArticuloMuestraMovDeEmp"), [] { MostrarMovimientosEmpresa(false, 0); });
     FijarComandoMenu(QStringLiteral("ActArticulosListasDePreciosEspeciales"), [] {
         qint64 lista = 0;
         MostrarPreciosEspeciales(0, lista);

@@ -17,6 +17,11 @@ struct TServiciosExternosArticulos
             return QMessageBox::Cancel;
         }
     };
+    // The voucher of a line, on its own form (sales, purchases, delivery notes, orders and
+    // quotations; other types show nothing).
+    platform::Hook<void(qint64 idComprobante, int tipoComprobante)> AbrirComprobante {
+        [](qint64, int) { MsjInformacion(QStringLiteral("Disponible próximamente.")); }
+    };
 };
 
 TServiciosExternosArticulos &ServiciosExternosArticulos();
@@ -25,5 +30,9 @@ namespace servicios {
 inline TModalResult SeleccionarCodigoArtCOT(QString &codigo, QString &descripcion)
 {
     return ServiciosExternosArticulos().SeleccionarCodigoArtCOT(codigo, descripcion);
+}
+inline void AbrirComprobante(qint64 idComprobante, int tipoComprobante)
+{
+    ServiciosExternosArticulos().AbrirComprobante(idComprobante, tipoComprobante);
 }
 } // namespace servicios
