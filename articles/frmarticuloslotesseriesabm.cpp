@@ -190,7 +190,7 @@ TFrmArticulosLotesSeriesABM::TFrmArticulosLotesSeriesABM(qint64 idArticulo, qint
     BtnGuardar->setEnabled(false);
     m_trabajo.Cargar();
     Refrescar();
-    resize(720, 480);
+    resize(ModoAlta ? 720 : 900, 480);
 }
 
 qint64 TFrmArticulosLotesSeriesABM::IdLoteActual() const

@@ -98,6 +98,7 @@ void TFrmArticulosMuestraMovXEmpresa::Mostrar(qint64 idEmpresa, const QDate &des
             { QStringLiteral("Precio"), QStringLiteral("Precio Un.") },
             { QStringLiteral("DivisaAbrev"), QStringLiteral("Divisa") } },
         QStringLiteral("DescripcionArticulo"));
+    cxGrdMovs->resizeColumnToContents(2); // the voucher number whole
     Totales = TotalesMovimientosEmpresa(idEmpresa, desde, hasta);
     LblTotalCosto->setText(TextoImporteForm(Totales.Costo));
     LblTotalPrecio->setText(TextoImporteForm(Totales.Precio));
@@ -143,6 +144,7 @@ void TFrmArticulosMuestraMovXEmpresa::ArmarGrafico()
     chart->addAxis(ejeX, Qt::AlignBottom);
     barras->attachAxis(ejeX);
     auto *ejeY = new QValueAxis;
+    EjeY = ejeY;
     ejeY->setLabelFormat(QStringLiteral("%.2f"));
     chart->addAxis(ejeY, Qt::AlignLeft);
     barras->attachAxis(ejeY);
@@ -165,6 +167,17 @@ void TFrmArticulosMuestraMovXEmpresa::SeriesVisibles()
         Barras->append(SerieVenta);
     if (ChkTotCosto->isChecked())
         Barras->append(SerieCosto);
+    // The value axis does not follow sets added after it was attached: it is set here.
+    qreal minimo = 0, maximo = 0;
+    for (QBarSet *b : Barras->barSets())
+        for (int i = 0; i < b->count(); ++i) {
+            minimo = qMin(minimo, b->at(i));
+            maximo = qMax(maximo, b->at(i));
+        }
+    if (EjeY) {
+        EjeY->setRange(minimo, maximo > minimo ? maximo * 1.05 : minimo + 1);
+        EjeY->applyNiceNumbers();
+    }
 }
 
 void TFrmArticulosMuestraMovXEmpresa::AlternarGrafico()

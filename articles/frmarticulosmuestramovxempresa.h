@@ -14,6 +14,7 @@ class QChart;
 class QChartView;
 class QBarSet;
 class QBarSeries;
+class QValueAxis;
 
 namespace platform {
 class DataGrid;
@@ -34,6 +35,7 @@ public:
     QChartView *Grafico;
     QCheckBox *ChkTotVenta, *ChkTotCosto;
     QBarSeries *Barras = nullptr; // the series shown (checked ones only)
+    QValueAxis *EjeY = nullptr;
     QBarSet *SerieVenta = nullptr, *SerieCosto = nullptr;
     // The dates of the chart's bars, in order.
     QStringList Categorias;

@@ -79,6 +79,7 @@ TFrmDespachosABM::TFrmDespachosABM(QWidget *owner)
     });
     connect(EdDespacho, &QLineEdit::editingFinished, this, &TFrmDespachosABM::NumeroIngresado);
     BtnBuscar = CrearBoton(this, "BtnBuscar", QStringLiteral("..."));
+    BtnBuscar->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("....")) + 16);
     BtnBuscar->setToolTip(QStringLiteral("Buscar Despacho [F3]"));
     connect(BtnBuscar, &QPushButton::clicked, this, [this] {
         qint64 id = D.Id_Despacho;
@@ -88,7 +89,10 @@ TFrmDespachosABM::TFrmDespachosABM(QWidget *owner)
     cab->addWidget(new QLabel(QStringLiteral("Despacho :"), this));
     cab->addWidget(EdDespacho, 1);
     cab->addWidget(BtnBuscar);
-    const TBotonesRegistro nav = CrearBotonesRegistro(this, cab);
+    EdDespacho->setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('W')) * 18);
+    auto *filaNav = new QHBoxLayout;
+    filaNav->addStretch();
+    const TBotonesRegistro nav = CrearBotonesRegistro(this, filaNav);
     BtnPrimero = nav.Primero;
     BtnAnterior = nav.Anterior;
     BtnSiguiente = nav.Siguiente;
@@ -98,6 +102,7 @@ TFrmDespachosABM::TFrmDespachosABM(QWidget *owner)
     for (const auto &[b, paso] : pasos)
         connect(b, &QPushButton::clicked, this, [this, paso = paso] { Navegar(paso); });
     raiz->addLayout(cab);
+    raiz->addLayout(filaNav);
 
     const auto lista = [this](const char *nombre, bool editable = false) {
         auto *c = new QComboBox(this);
@@ -116,6 +121,7 @@ TFrmDespachosABM::TFrmDespachosABM(QWidget *owner)
         true, [](platform::Query &q) { q.paramByName(QStringLiteral("e")).setAsInteger(GetIdEntidad()); });
     connect(CboProveedor, &QComboBox::activated, this, &TFrmDespachosABM::ProveedorElegido);
     BtnProveedor = CrearBoton(this, "BtnProveedor", QStringLiteral("..."));
+    BtnProveedor->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("....")) + 16);
     connect(BtnProveedor, &QPushButton::clicked, this, [this] {
         TREmpresa e;
         LimpiarRegistroEmpresa(e);

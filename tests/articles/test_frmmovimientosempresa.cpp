@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLabel>
+#include <QValueAxis>
 
 namespace {
 
@@ -69,6 +70,7 @@ TEST_F(FrmMovimientosEmpresaTest, TotalsChartByDateAndTheVoucherOfTheLine)
     EXPECT_EQ(valores(f.SerieVenta), QStringList({ "37.00", "0.30" }));
     EXPECT_EQ(valores(f.SerieCosto), QStringList({ "14.00", "4.50" }));
     EXPECT_EQ(f.Barras->barSets(), QList<QBarSet *>({ f.SerieVenta })); // cost hidden at start
+    EXPECT_GE(f.EjeY->max(), 37.0); // the scale takes the tallest bar
     QTest::mouseClick(f.BtnGrafico, Qt::LeftButton);
     EXPECT_TRUE(f.Grafico->isVisible());
     EXPECT_FALSE(f.BtnVerComprobante->isVisible());
