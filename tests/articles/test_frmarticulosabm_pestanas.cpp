@@ -3,6 +3,7 @@
 // user would.
 
 #include "articles/frmarticulosabm.h"
+#include "articles/frmarticulosmarcasabm.h"
 #include "articles/frmarticulosmuestra.h"
 #include "articles/frmrubrosarticulos.h"
 #include "articles/frmtiposdeprecios.h"
@@ -20,6 +21,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRandomGenerator>
@@ -291,4 +293,49 @@ TEST_F(FrmArticulosABMPestanasTest, DepositSwitchesTheStockLimitsForTheDepositBu
     // Without deposits the picker says so and nothing else opens.
     f.PropiedadesEnDeposito();
     EXPECT_EQ(guion.textos(), QStringList({ "No se encuentran depósitos disponibles." }));
+}
+
+TEST_F(FrmArticulosABMPestanasTest, BrandPickedBesideItsListAndTheCategoriesButtonIsGated)
+{
+    exec("INSERT INTO Articulos_Marcas (Id_Marca, Id_Entidad, Marca, Estado) VALUES "
+         "(3, 20111111112001, 'Acme', 20), (4, 20111111112001, 'Zeta', 20)");
+    const qint64 id = articulo(QStringLiteral("M1"), {}, [](TRArticulo &a) { a.IdMarca = 3; });
+    MsjGuion guion;
+    TFrmArticulosABM f;
+    f.show();
+    f.CargarIndice(id);
+    AlMostrarse<TFrmArticulosMarcasABM>([](TFrmArticulosMarcasABM *d) {
+        EXPECT_EQ(d->IdActual(), 3); // opens on the article's brand
+        d->MyQMarcas->locate(QStringLiteral("Id_Marca"), 4);
+        QTest::keyClick(d, Qt::Key_F2);
+    });
+    QTest::mouseClick(f.BtnMarcas, Qt::LeftButton);
+    EXPECT_EQ(f.CboMarca->currentText(), QStringLiteral("Zeta"));
+    EXPECT_TRUE(f.BtnGrabar->isEnabled());
+
+    // Maintaining categories needs permission 16.
+    QTest::mouseClick(f.BtnRubros, Qt::LeftButton);
+    ASSERT_FALSE(guion.textos().isEmpty());
+    EXPECT_TRUE(guion.textos().last().endsWith(QStringLiteral("no posee permisos para realizar esta operación.")));
+}
+
+TEST_F(FrmArticulosABMPestanasTest, ThePictureIsShownWholeUnderTheArticlesName)
+{
+    const qint64 id = articulo(QStringLiteral("V1"), QStringLiteral("Vista"));
+    ASSERT_NE(AgregarImagenArticulo(id, platform::encodeJpeg(QImage(320, 200, QImage::Format_RGB32))), 0);
+    TFrmArticulosABM f;
+    f.show();
+    f.CargarIndice(id);
+    bool visto = false;
+    AlMostrarse<QDialog>([&visto](QDialog *d) {
+        EXPECT_EQ(d->objectName(), QStringLiteral("DlgVerImagen"));
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("V1 - Vista"));
+        const auto *img = d->findChild<QLabel *>();
+        ASSERT_NE(img, nullptr);
+        EXPECT_EQ(img->pixmap().size(), QSize(320, 200));
+        visto = true;
+        d->reject();
+    });
+    QTest::mouseClick(f.PnlImagenes->BtnVer, Qt::LeftButton);
+    EXPECT_TRUE(visto);
 }
