@@ -213,10 +213,8 @@ void TFrmArticulosABM::Construir()
     CboTasaIVA = lista("CboTasaIVA");
     LlenarCombo(CboTipo, { QStringLiteral("SELECT TipoArticulo, Nombre FROM kztables.TiposArticulo"),
                              QStringLiteral("WHERE Activo ORDER BY TipoArticulo") });
-    LlenarCombo(CboRubro, { QStringLiteral("SELECT CodRubro, CONCAT(CodRubro, ' - ', IFNULL(Nombre, ''))"),
-                              QStringLiteral("FROM Articulos_Rubros WHERE Activo ORDER BY CodRubro") });
-    LlenarCombo(CboMarca, { QStringLiteral("SELECT Id_Marca, Marca FROM Articulos_Marcas"),
-                              QStringLiteral("WHERE Estado = 20 ORDER BY Marca") });
+    LlenarRubros();
+    LlenarMarcas();
     LlenarCombo(CboUnidad, { QStringLiteral("SELECT Codigo, Descripcion FROM kztables.afip_unidadesdemedida"),
                                QStringLiteral("ORDER BY Descripcion") });
     LlenarCombo(CboDivisa, { QStringLiteral("SELECT Codigo, Nombre FROM DIVISAS"),
@@ -589,6 +587,22 @@ void TFrmArticulosABM::LeerControles(TRArticulo &a) const
     a.CodigoCOT = EdCodigoCOT->text().trimmed();
 }
 
+void TFrmArticulosABM::LlenarRubros()
+{
+    CboRubro->clear();
+    LlenarCombo(CboRubro, { QStringLiteral("SELECT CodRubro, CONCAT(CodRubro, ' - ', IFNULL(Nombre, ''))"),
+                              QStringLiteral("FROM Articulos_Rubros WHERE Activo ORDER BY CodRubro") });
+}
+
+void TFrmArticulosABM::LlenarMarcas()
+{
+    // The brands the brand picker offers: the entity's live ones.
+    CboMarca->clear();
+    LlenarCombo(CboMarca, { QStringLiteral("SELECT Id_Marca, Marca FROM Articulos_Marcas"),
+                              QStringLiteral("WHERE (Estado = 20)AND ") + FiltroPtosVtaDenegados(33, QString()),
+                              QStringLiteral("ORDER BY Marca") });
+}
+
 void TFrmArticulosABM::LlenarActividades(qint64 idEntidad)
 {
     if (idEntidad == m_entidadActividades)
@@ -631,12 +645,14 @@ void TFrmArticulosABM::CargarProveedores()
     LstProveedores->clear();
     if (IdArt != 0)
         for (qint64 p : GetProveedoresArticulo(IdArt)) {
-            auto q = ConsultaDtMod({ QStringLiteral("SELECT CONCAT(COALESCE(GetCodEmpresaXId(:p), ''), ' - ',"),
-                QStringLiteral("  COALESCE(GetNombreEmpresaXId(:p), ''))") });
+            auto q = ConsultaDtMod({ QStringLiteral("SELECT COALESCE(GetCodEmpresaXId(:p), ''),"),
+                QStringLiteral("  COALESCE(GetNombreEmpresaXId(:p), '')") });
             q->paramByName(QStringLiteral("p")).setAsInteger(p);
             q->open();
-            auto *it = new QListWidgetItem(q->field(0).asString(), LstProveedores);
+            const QString codigo = q->field(0).asString().trimmed();
+            auto *it = new QListWidgetItem(codigo + QStringLiteral(" - ") + q->field(1).asString().trimmed(), LstProveedores);
             it->setData(Qt::UserRole, p);
+            it->setData(Qt::UserRole + 1, codigo);
         }
     if (LstProveedores->count() > 0)
         LstProveedores->setCurrentRow(0);
@@ -664,6 +680,9 @@ void TFrmArticulosABM::CargarCodigos()
     if (LstCodigos->count() > 0)
         LstCodigos->setCurrentRow(0);
     BtnEliminaCodigo->setEnabled(LstCodigos->count() > 0);
+    LblCodigos->setText(LstCodigos->count() > 0
+            ? QStringLiteral("Códigos de Proveedor ") + prov->data(Qt::UserRole + 1).toString()
+            : QStringLiteral("Códigos de Proveedor"));
 }
 
 void TFrmArticulosABM::CargarLotes()

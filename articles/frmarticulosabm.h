@@ -45,7 +45,7 @@ public:
         *ChkManejaStock, *ChkEsPVenta, *ChkEsPCompra, *ChkUsaLotes, *ChkUsaSeries;
     QWidget *PnlCostos, *PnlImpInternos, *PnlStockMinMax, *PnlRubroDescuento;
     TPanelImagenesArticulo *PnlImagenes;
-    QLabel *LblFechas, *LblEstado;
+    QLabel *LblFechas, *LblEstado, *LblCodigos;
     // Feature switches of the installation, set by the user's grants.
     QAction *ActUsaDepositos, *ActUsaProduccion, *ActArticulosImagenes, *ActArticulosUsaLotesSerie;
     QListWidget *LstProveedores, *LstCodigos;
@@ -91,6 +91,8 @@ private:
     void Construir();
     void ConstruirOtrasPestanas();
     void LlenarActividades(qint64 idEntidad);
+    void LlenarRubros();
+    void LlenarMarcas();
     QString TextoArtBase(qint64 idArtBase) const;
     QString TextoUltProveedor() const;
     qint64 m_entidadActividades = -1;

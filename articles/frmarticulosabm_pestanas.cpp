@@ -52,7 +52,8 @@ void TFrmArticulosABM::ConstruirOtrasPestanas()
     LstCodigos = new QListWidget(prov);
     connect(LstProveedores, &QListWidget::currentRowChanged, this, &TFrmArticulosABM::CargarCodigos);
     provL->addWidget(new QLabel(QStringLiteral("Proveedores"), prov), 0, 0);
-    provL->addWidget(new QLabel(QStringLiteral("Códigos de Proveedor"), prov), 0, 1);
+    LblCodigos = new QLabel(QStringLiteral("Códigos de Proveedor"), prov);
+    provL->addWidget(LblCodigos, 0, 1);
     provL->addWidget(LstProveedores, 1, 0);
     provL->addWidget(LstCodigos, 1, 1);
     BtnNuevoProveedor = boton("BtnNuevoProveedor", QStringLiteral("&Nuevo"), &TFrmArticulosABM::NuevoProveedor);
@@ -154,9 +155,7 @@ void TFrmArticulosABM::ElegirMarca()
     if (MostrarMarcas(false, marca) != QMessageBox::Ok)
         return;
     const QVariant actual = CboMarca->currentData();
-    CboMarca->clear();
-    LlenarCombo(CboMarca, { QStringLiteral("SELECT Id_Marca, Marca FROM Articulos_Marcas"),
-                              QStringLiteral("WHERE Estado = 20 ORDER BY Marca") });
+    LlenarMarcas();
     ElegirEnLista(CboMarca, QVariant(qint64(marca)));
     if (CboMarca->currentData() != actual)
         Modifico();
@@ -168,9 +167,7 @@ void TFrmArticulosABM::EditarRubros()
         return;
     MostrarRubrosArticulos();
     const QVariant actual = CboRubro->currentData();
-    CboRubro->clear();
-    LlenarCombo(CboRubro, { QStringLiteral("SELECT CodRubro, CONCAT(CodRubro, ' - ', IFNULL(Nombre, ''))"),
-                              QStringLiteral("FROM Articulos_Rubros WHERE Activo ORDER BY CodRubro") });
+    LlenarRubros();
     ElegirEnLista(CboRubro, actual);
 }
 

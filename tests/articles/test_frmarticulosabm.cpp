@@ -229,7 +229,8 @@ TEST_F(FrmArticulosABMTest, LookUpListsShowAndStoreTheArticlesValues)
 {
     exec("INSERT INTO TasasIVA (Id_TasaIVA, Id_Entidad, Descripcion, PorcIVA, Activo) VALUES "
          "(90, 20111111112001, 'Prueba 7', 7.00, TRUE)");
-    exec("INSERT INTO Articulos_Marcas (Id_Marca, Marca, Estado) VALUES (5, 'Acme', 20), (6, 'Otra', 20)");
+    exec("INSERT INTO Articulos_Marcas (Id_Marca, Id_Entidad, Marca, Estado) VALUES (5, 20111111112001, 'Acme', 20), "
+         "(6, 20111111112001, 'Otra', 20), (7, 30712345671002, 'De otra entidad', 20)");
     const qint64 id = articulo(QStringLiteral("L1"), QString(), [](TRArticulo &a) {
         a.IdMarca = 5;
         a.IdUnidad = 99; // a unit the list does not hold
@@ -240,6 +241,7 @@ TEST_F(FrmArticulosABMTest, LookUpListsShowAndStoreTheArticlesValues)
     f.show();
     f.CargarIndice(id);
     EXPECT_EQ(f.CboMarca->currentText(), QStringLiteral("Acme"));
+    EXPECT_LT(f.CboMarca->findData(QVariant(qint64(7))), 0); // the entity's brands only
     EXPECT_EQ(f.CboUnidad->currentData().toLongLong(), 99);
     const auto elegir = [](QComboBox *c, qint64 valor) {
         const int i = c->findData(QVariant(valor));

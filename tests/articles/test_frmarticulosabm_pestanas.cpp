@@ -12,6 +12,7 @@
 #include "articles/panelimagenesarticulo.h"
 #include "articles/serviciosexternosarticulos.h"
 #include "companies/frmempresascodigo.h"
+#include "foundation/frmlinea.h"
 #include "platform/datagrid.h"
 #include "platform/db/query.h"
 #include "platform/picture.h"
@@ -269,6 +270,15 @@ TEST_F(FrmArticulosABMPestanasTest, ASupplierIsRelatedFromItsTab)
                                      "FROM Articulos_Proveedores WHERE Id_Articulo = %1 AND Estado = 20")
                           .arg(id)),
         QStringList { QStringLiteral("81|R1|-") });
+
+    // The codes' title names the supplier once it has codes.
+    EXPECT_EQ(f.LblCodigos->text(), QStringLiteral("Códigos de Proveedor"));
+    AlMostrarse<TFrmLinea>([](TFrmLinea *d) {
+        Completar(d->EditLinea, QStringLiteral("x-9"));
+        QTest::keyClick(d, Qt::Key_F2);
+    });
+    QTest::mouseClick(f.BtnNuevoProveedorCodigo, Qt::LeftButton);
+    EXPECT_EQ(f.LblCodigos->text(), QStringLiteral("Códigos de Proveedor PV1"));
 }
 
 TEST_F(FrmArticulosABMPestanasTest, DepositSwitchesTheStockLimitsForTheDepositButton)
