@@ -1,6 +1,7 @@
 #include "articles/frmarticulosabm.h"
 
 #include "articles/busquedasarticulos.h"
+#include "articles/consultasarticulos.h"
 #include "articles/dtmodarticulos.h"
 #include "articles/formsarticulos.h"
 #include "articles/frmarticulomensajes.h"
@@ -22,6 +23,8 @@
 #include "foundation/importe.h"
 #include "foundation/kzfechas.h"
 #include "foundation/parametrossql.h"
+#include "foundation/transaccion.h"
+#include "platform/db/databaseerror.h"
 #include "platform/db/query.h"
 #include "session/permisos.h"
 #include "session/usuarios.h"
@@ -720,7 +723,23 @@ bool TFrmArticulosABM::Grabar()
     // The server's date: workstations' clocks disagree.
     const QDate hoy = FechaAQDate(GetFechaHoraServidor());
     a.FechaUltimoCambio = hoy.isValid() ? hoy : QDate::currentDate();
-    ActualizarArticulo(a);
+    try {
+        // The article's record never writes the notes flag: the form stores it beside, in the
+        // same unit of work.
+        TTransaccion unidad;
+        ActualizarArticulo(a);
+        if (a.TieneMensaje != A.TieneMensaje)
+            articulos_detalle::Ejecutar({ QStringLiteral("UPDATE Articulos SET TieneMensaje = :m WHERE Id_Articulo = :id") },
+                [&a](platform::Query &q) {
+                    q.paramByName(QStringLiteral("m")).setAsBoolean(a.TieneMensaje);
+                    q.paramByName(QStringLiteral("id")).setAsInteger(a.IdArticulo);
+                });
+        if (!unidad.confirmar())
+            throw platform::DatabaseError(unidad.ultimoError());
+    } catch (const platform::DatabaseError &e) {
+        MsjError(QStringLiteral("No se pudo grabar el Artículo: ") + e.message()); // the edits stay on screen
+        return false;
+    }
     CargarIndice(IdArt);
     return true;
 }

@@ -107,10 +107,12 @@ TEST_F(FrmArticulosABMTest, EditsAreSavedOnlyWithThePermission)
     DtMod->MyConnection->execute(QStringLiteral("SET time_zone = '%1'").arg(zona));
     QTest::keyClicks(f.EdDescripcion, QStringLiteral(" cambiada"));
     QTest::mouseClick(f.ChkEsOferta, Qt::LeftButton);
+    QTest::mouseClick(f.ChkTieneMensaje, Qt::LeftButton);
     QTest::mouseClick(f.BtnGrabar, Qt::LeftButton);
     EXPECT_TRUE(guion.textos().isEmpty());
     EXPECT_EQ(descripcion(id), QStringLiteral("Original cambiada"));
     EXPECT_EQ(cantidad(QStringLiteral("SELECT EsOferta FROM Articulos WHERE Id_Articulo = %1").arg(id)), 1);
+    EXPECT_EQ(cantidad(QStringLiteral("SELECT TieneMensaje FROM Articulos WHERE Id_Articulo = %1").arg(id)), 1);
     EXPECT_EQ(cantidad(QStringLiteral("SELECT FechaUltimoCambio = DATE(CONVERT_TZ(UTC_TIMESTAMP(), '+00:00', '%1')) "
                                       "FROM Articulos WHERE Id_Articulo = %2")
                            .arg(zona)
