@@ -94,6 +94,7 @@ struct TRArticulo
     TDecimalTxt CantidadXPaquete;
     bool UsaLotes = false;
     bool UsaSeries = false;
+    QString CodigoCOT; // 20: the provincial transport-code nomenclator item
     bool TieneMensaje = false; // loaded, never written
     int Estado = 0;
 };

@@ -111,6 +111,7 @@ std::vector<Columna> armarColumnas()
         COL("CantidadXPaquete", Decimal, 0, CantidadXPaquete),
         COL("UsaLotes", Logico, 0, UsaLotes),
         COL("UsaSeries", Logico, 0, UsaSeries),
+        COL("CodigoCOT", Texto, 20, CodigoCOT),
         COL("Estado", IdNulo, 0, Estado),
     };
     Columna id = COL("Id_Articulo", Entero, 0, IdArticulo);

@@ -88,6 +88,14 @@ QString IdsSeleccionados(const platform::DataGrid *grilla, const platform::Query
     return ids.join(u',');
 }
 
+platform::DataGrid *CrearGrillaDatos(QWidget *padre, const char *nombre)
+{
+    auto *g = new platform::DataGrid(padre);
+    g->setObjectName(QLatin1String(nombre));
+    g->setEditable(false);
+    return g;
+}
+
 QTableWidget *CrearGrillaLectura(const QStringList &titulos, QWidget *padre)
 {
     auto *g = new QTableWidget(0, int(titulos.size()), padre);

@@ -36,6 +36,8 @@ qint64 IdFilaActual(const platform::Query *q, const QString &campo);
 QString IdsSeleccionados(const platform::DataGrid *grilla, const platform::Query *q,
     const QString &campo);
 
+// A read-only data grid named for tests.
+platform::DataGrid *CrearGrillaDatos(QWidget *padre, const char *nombre);
 // A read-only row-selecting table with these column titles, the last one stretched.
 QTableWidget *CrearGrillaLectura(const QStringList &titulos, QWidget *padre);
 // Fills the table with the first `columnas` columns of every row of the query (bound :a to id

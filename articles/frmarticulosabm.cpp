@@ -1,14 +1,17 @@
 #include "articles/frmarticulosabm.h"
 
 #include "articles/busquedasarticulos.h"
+#include "articles/consultasarticulos.h"
 #include "articles/dtmodarticulos.h"
 #include "articles/formsarticulos.h"
 #include "articles/frmarticulomensajes.h"
 #include "articles/frmarticulosactprecios.h"
 #include "articles/frmarticulosaltarapida.h"
 #include "articles/frmarticulosinsumosabm.h"
+#include "articles/frmarticulosmuestramovdearticulo.h"
 #include "articles/frmarticuloslotesseriesabm.h"
 #include "articles/mantenimientoarticulo.h"
+#include "articles/panelimagenesarticulo.h"
 #include "articles/stock.h"
 #include "companies/combosempresas.h"
 #include "foundation/controlesform.h"
@@ -20,10 +23,13 @@
 #include "foundation/importe.h"
 #include "foundation/kzfechas.h"
 #include "foundation/parametrossql.h"
+#include "foundation/transaccion.h"
+#include "platform/db/databaseerror.h"
 #include "platform/db/query.h"
 #include "session/permisos.h"
 #include "session/usuarios.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -44,11 +50,9 @@
 #include <QVBoxLayout>
 #include <utility>
 
-namespace {
-
 // Stands the list on the stored value; a value the list lacks gets an item of its own, so that
 // saving never changes it behind the user's back.
-void elegirEnLista(QComboBox *cbo, const QVariant &valor)
+void ElegirEnLista(QComboBox *cbo, const QVariant &valor)
 {
     const QSignalBlocker bloqueo(cbo);
     int i = cbo->findData(valor);
@@ -59,6 +63,15 @@ void elegirEnLista(QComboBox *cbo, const QVariant &valor)
         i = cbo->count() - 1;
     }
     cbo->setCurrentIndex(i);
+}
+
+namespace {
+
+QAction *accion(QObject *padre, const char *nombre)
+{
+    auto *a = new QAction(padre);
+    a->setObjectName(QLatin1String(nombre));
+    return a;
 }
 
 QPointer<TFrmArticulosABM> g_abierto;
@@ -180,15 +193,15 @@ void TFrmArticulosABM::Construir()
     EdPeso = edit();
     EdVolumen = edit();
     EdCantidadXPaquete = edit();
+    EdPorcentaje = edit();
+    EdArtBase = soloLectura(new QLineEdit(this));
+    EdUltProveedor = soloLectura(new QLineEdit(this));
+    EdCodigoCOT = soloLectura(new QLineEdit(this));
+    EdCodigoCOT->setObjectName(QStringLiteral("EdCodigoCOT"));
     datos->addRow(QStringLiteral("Modelo :"), EdModelo);
     datos->addRow(QStringLiteral("Ubicación Física :"), EdUbicacion);
     datos->addRow(QStringLiteral("Descripción Corta :"), EdDescripcionCorta);
     datos->addRow(QStringLiteral("Código Extenso :"), EdCodigoExtenso);
-    datos->addRow(QStringLiteral("Mínimo :"), EdStockMinimo);
-    datos->addRow(QStringLiteral("Máximo :"), EdStockMaximo);
-    datos->addRow(QStringLiteral("Peso :"), EdPeso);
-    datos->addRow(QStringLiteral("Volumen :"), EdVolumen);
-    datos->addRow(QStringLiteral("Cantidad por Paquete :"), EdCantidadXPaquete);
     const auto lista = [this](const char *nombre) {
         auto *c = new QComboBox(this);
         c->setObjectName(QLatin1String(nombre));
@@ -203,20 +216,87 @@ void TFrmArticulosABM::Construir()
     CboTasaIVA = lista("CboTasaIVA");
     LlenarCombo(CboTipo, { QStringLiteral("SELECT TipoArticulo, Nombre FROM kztables.TiposArticulo"),
                              QStringLiteral("WHERE Activo ORDER BY TipoArticulo") });
-    LlenarCombo(CboRubro, { QStringLiteral("SELECT CodRubro, CONCAT(CodRubro, ' - ', IFNULL(Nombre, ''))"),
-                              QStringLiteral("FROM Articulos_Rubros WHERE Activo ORDER BY CodRubro") });
-    LlenarCombo(CboMarca, { QStringLiteral("SELECT Id_Marca, Marca FROM Articulos_Marcas"),
-                              QStringLiteral("WHERE Estado = 20 ORDER BY Marca") });
+    LlenarRubros();
+    LlenarMarcas();
     LlenarCombo(CboUnidad, { QStringLiteral("SELECT Codigo, Descripcion FROM kztables.afip_unidadesdemedida"),
                                QStringLiteral("ORDER BY Descripcion") });
     LlenarCombo(CboDivisa, { QStringLiteral("SELECT Codigo, Nombre FROM DIVISAS"),
                                QStringLiteral("WHERE Estado = 20 ORDER BY Codigo") });
+    CboEstado = lista("CboEstado");
+    CboActividad = lista("CboActividad");
+    CboRubroDescuento = lista("CboRubroDescuento");
+    LlenarCombo(CboEstado, { QStringLiteral("SELECT Id_Estado, Nombre FROM Estados"),
+                               QStringLiteral("WHERE Id_Estado IN (20, 21) ORDER BY Id_Estado") });
+    LlenarCombo(CboRubroDescuento, { QStringLiteral("SELECT Tipo, Nombre FROM Descuentos_Maestro"),
+                                       QStringLiteral("WHERE Activo ORDER BY Tipo") });
+    // A list with its "..." button beside it.
+    const auto conBoton = [this](QWidget *w, QPushButton *b) {
+        auto *fila = new QHBoxLayout;
+        fila->setContentsMargins(0, 0, 0, 0);
+        fila->addWidget(w, 1);
+        b->setAutoDefault(false);
+        b->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("....")) + 16);
+        fila->addWidget(b);
+        return fila;
+    };
+    BtnRubros = new QPushButton(QStringLiteral("..."), this);
+    BtnRubros->setObjectName(QStringLiteral("BtnRubros"));
+    BtnRubros->setToolTip(QStringLiteral("Rubros de Artículos"));
+    connect(BtnRubros, &QPushButton::clicked, this, &TFrmArticulosABM::EditarRubros);
+    BtnMarcas = new QPushButton(QStringLiteral("..."), this);
+    BtnMarcas->setObjectName(QStringLiteral("BtnMarcas"));
+    BtnMarcas->setToolTip(QStringLiteral("Marcas"));
+    connect(BtnMarcas, &QPushButton::clicked, this, &TFrmArticulosABM::ElegirMarca);
+    BtnCodigoCOT = new QPushButton(QStringLiteral("..."), this);
+    BtnCodigoCOT->setObjectName(QStringLiteral("BtnCodigoCOT"));
+    BtnCodigoCOT->setToolTip(QStringLiteral("Nomenclador de productos de ARBA"));
+    connect(BtnCodigoCOT, &QPushButton::clicked, this, &TFrmArticulosABM::ElegirCodigoCOT);
     datos->addRow(QStringLiteral("Tipo :"), CboTipo);
-    datos->addRow(QStringLiteral("Rubro :"), CboRubro);
-    datos->addRow(QStringLiteral("Marca :"), CboMarca);
+    datos->addRow(QStringLiteral("Rubro :"), conBoton(CboRubro, BtnRubros));
+    auto *pnlMarca = new QWidget(gen);
+    pnlMarca->setObjectName(QStringLiteral("PnlMarca"));
+    pnlMarca->setLayout(conBoton(CboMarca, BtnMarcas));
+    auto *lblMarca = new QLabel(QStringLiteral("Marca :"), gen);
+    lblMarca->setObjectName(QStringLiteral("LblMarca"));
+    datos->addRow(lblMarca, pnlMarca);
     datos->addRow(QStringLiteral("Unidad de Medida :"), CboUnidad);
     datos->addRow(QStringLiteral("Divisa :"), CboDivisa);
+    datos->addRow(QStringLiteral("Estado :"), CboEstado);
     genL->addLayout(datos, 0, 0);
+
+    auto *otros = new QFormLayout;
+    otros->addRow(QStringLiteral("Actividad :"), CboActividad);
+    otros->addRow(QStringLiteral("Artículo Base :"), EdArtBase);
+    otros->addRow(QStringLiteral("Últ. Proveedor :"), EdUltProveedor);
+    otros->addRow(QStringLiteral("Codigo ARBA :"), conBoton(EdCodigoCOT, BtnCodigoCOT));
+    otros->addRow(QStringLiteral("Peso :"), EdPeso);
+    otros->addRow(QStringLiteral("Volumen :"), EdVolumen);
+    otros->addRow(QStringLiteral("Cantidad por Paquete :"), EdCantidadXPaquete);
+    // With deposits the limits live per deposit.
+    PnlStockMinMax = new QWidget(gen);
+    auto *minMax = new QFormLayout(PnlStockMinMax);
+    minMax->setContentsMargins(0, 0, 0, 0);
+    minMax->addRow(QStringLiteral("Mínimo :"), EdStockMinimo);
+    minMax->addRow(QStringLiteral("Máximo :"), EdStockMaximo);
+    otros->addRow(PnlStockMinMax);
+    PnlRubroDescuento = new QWidget(gen);
+    auto *desc = new QFormLayout(PnlRubroDescuento);
+    desc->setContentsMargins(0, 0, 0, 0);
+    desc->addRow(QStringLiteral("Rubro de Descuento :"), CboRubroDescuento);
+    desc->addRow(QStringLiteral("Valor Porcentaje :"), EdPorcentaje);
+    otros->addRow(PnlRubroDescuento);
+    // The nested panels' labels as wide as the column's, so that their edits line up.
+    int ancho = 0;
+    QList<QWidget *> etiquetas;
+    for (QFormLayout *fl : { otros, minMax, desc })
+        for (int r = 0; r < fl->rowCount(); ++r)
+            if (QLayoutItem *it = fl->itemAt(r, QFormLayout::LabelRole); it && it->widget()) {
+                etiquetas << it->widget();
+                ancho = qMax(ancho, it->widget()->sizeHint().width());
+            }
+    for (QWidget *l : etiquetas)
+        l->setMinimumWidth(ancho);
+    genL->addLayout(otros, 0, 1);
     auto *marcas = new QGroupBox(QStringLiteral("Opciones"), gen);
     auto *marcasL = new QVBoxLayout(marcas);
     ChkEstaEnLista = check(QStringLiteral("Figura en Lista"));
@@ -232,9 +312,11 @@ void TFrmArticulosABM::Construir()
     for (auto *c : { ChkEstaEnLista, ChkSaltaPag, ChkEsTitulo, ChkEsOferta, ChkTieneMensaje,
              ChkManejaStock, ChkEsPVenta, ChkEsPCompra, ChkUsaLotes, ChkUsaSeries })
         marcasL->addWidget(c);
-    genL->addWidget(marcas, 0, 1);
+    genL->addWidget(marcas, 0, 2);
+    genL->setColumnStretch(0, 1);
+    genL->setColumnStretch(1, 1);
     LblFechas = new QLabel(gen);
-    genL->addWidget(LblFechas, 1, 0, 1, 2);
+    genL->addWidget(LblFechas, 1, 0, 1, 3);
     PageControl->addTab(gen, QStringLiteral("Datos &Generales"));
 
     // Prices: read-only; they change through "Modificar Precios".
@@ -296,70 +378,7 @@ void TFrmArticulosABM::Construir()
     impL->addRow(PnlImpInternos);
     PageControl->addTab(imp, QStringLiteral("Impuestos"));
 
-    // Images.
-    auto *ima = new QWidget(PageControl);
-    auto *imaL = new QVBoxLayout(ima);
-    LblImagenes = new QLabel(ima);
-    imaL->addWidget(LblImagenes);
-    imaL->addStretch();
-    PageControl->addTab(ima, QStringLiteral("Imagenes"));
-
-    // Suppliers and their codes.
-    auto *prov = new QWidget(PageControl);
-    auto *provL = new QGridLayout(prov);
-    LstProveedores = new QListWidget(prov);
-    LstCodigos = new QListWidget(prov);
-    connect(LstProveedores, &QListWidget::currentRowChanged, this, &TFrmArticulosABM::CargarCodigos);
-    provL->addWidget(new QLabel(QStringLiteral("Proveedores"), prov), 0, 0);
-    provL->addWidget(new QLabel(QStringLiteral("Códigos de Proveedor"), prov), 0, 1);
-    provL->addWidget(LstProveedores, 1, 0);
-    provL->addWidget(LstCodigos, 1, 1);
-    BtnEliminaProveedor = boton(QStringLiteral("&Eliminar"), [this] {
-        auto *it = LstProveedores->currentItem();
-        if (!it || !MsjConfirmacion(QStringLiteral("Seguro de eliminar la realación con el  Proveedor \"%1\"")
-                                        .arg(it->text())))
-            return;
-        EliminarProveedorArticulo(it->data(Qt::UserRole).toLongLong(), IdArt);
-        CargarProveedores();
-    });
-    BtnNuevoProveedorCodigo = boton(QStringLiteral("&Nuevo Código"), [this] {
-        auto *it = LstProveedores->currentItem();
-        QString codigo;
-        if (!it || PedirLinea(QStringLiteral("Ingrese nuevo Código producto del Preveedor"), codigo, true) != QMessageBox::Ok)
-            return;
-        AgregarCodigoProveedor(it->data(Qt::UserRole).toLongLong(), IdArt, codigo);
-        CargarCodigos();
-    });
-    BtnEliminaCodigo = boton(QStringLiteral("&Elimina"), [this] {
-        auto *it = LstCodigos->currentItem();
-        if (!it || !MsjConfirmacion(QStringLiteral("Seguro de borrar Código de Proveedor \"%1\"").arg(it->text())))
-            return;
-        EliminarCodigoProveedor(it->data(Qt::UserRole).toLongLong());
-        CargarCodigos();
-    });
-    provL->addWidget(BtnEliminaProveedor, 2, 0);
-    auto *codBtns = new QHBoxLayout;
-    codBtns->addWidget(BtnNuevoProveedorCodigo);
-    codBtns->addWidget(BtnEliminaCodigo);
-    provL->addLayout(codBtns, 2, 1);
-    PageControl->addTab(prov, QStringLiteral("Proveedores"));
-
-    // Lots and series (read here; entered from the lots form).
-    auto *lot = new QWidget(PageControl);
-    auto *lotL = new QHBoxLayout(lot);
-    GrdLotes = CrearGrillaLectura({ QStringLiteral("Lote"), QStringLiteral("Vence"), QStringLiteral("Unidades"),
-                          QStringLiteral("Estado") },
-        lot);
-    GrdSeries = CrearGrillaLectura({ QStringLiteral("Lote"), QStringLiteral("Nro. Serie"), QStringLiteral("Estado") }, lot);
-    lotL->addWidget(GrdLotes);
-    lotL->addWidget(GrdSeries);
-    auto *btnAltaLotes = boton(QStringLiteral("&Alta Lotes/Series"), [this] {
-        if (IdArt != 0 && AltaLotesSeries(IdArt, 0, 1) == 1)
-            CargarLotes();
-    });
-    btnAltaLotes->setObjectName(QStringLiteral("BtnAltaLotesSeries"));
-    lotL->addWidget(btnAltaLotes, 0, Qt::AlignTop);
-    PageControl->addTab(lot, QStringLiteral("Lotes y Series"));
+    ConstruirOtrasPestanas();
 
     // Buttons.
     auto *pie = new QHBoxLayout;
@@ -374,16 +393,38 @@ void TFrmArticulosABM::Construir()
         m_modificado = false; // leaving discards
         reject();
     });
-    for (auto *b : { BtnNuevo, BtnGrabar, BtnBorrar, BtnCambiaStock, BtnNotas, BtnDescAdic,
-             BtnInsumos })
+    BtnBuscar = boton(QStringLiteral("&Buscar [F3]"), &TFrmArticulosABM::Buscar);
+    BtnMovimientos = boton(QStringLiteral("M&ovimientos"), [this] {
+        if (IdArt != 0)
+            MostrarMovimientosArticulo(A);
+    });
+    BtnPropDeposito = boton(QStringLiteral("Propidades en Depósito"), &TFrmArticulosABM::PropiedadesEnDeposito);
+    for (auto *b : { BtnNuevo, BtnGrabar, BtnBorrar, BtnBuscar, BtnCambiaStock })
         pie->addWidget(b);
     pie->addStretch();
     pie->addWidget(BtnSalir);
+    auto *pie2 = new QHBoxLayout;
+    for (auto *b : { BtnNotas, BtnDescAdic, BtnInsumos, BtnMovimientos, BtnPropDeposito })
+        pie2->addWidget(b);
+    pie2->addStretch();
+    raiz->addLayout(pie2);
     raiz->addLayout(pie);
     LblEstado = new QLabel(this);
     raiz->addWidget(LblEstado);
 
-    // Set-up gates.
+    ActUsaDepositos = accion(this, "ActUsaDepositos");
+    ActUsaProduccion = accion(this, "ActUsaProduccion");
+    ActArticulosImagenes = accion(this, "ActArticulosImagenes");
+    ActArticulosUsaLotesSerie = accion(this, "ActArticulosUsaLotesSerie");
+    AplicarOpciones();
+    HabilitarSegunArticulo();
+    resize(980, 600);
+}
+
+void TFrmArticulosABM::AplicarOpciones()
+{
+    AplicarPermisos(this);
+    PrepararFormArticulos(this);
     EdId->setVisible(EsSupervisor());
     PnlCostos->setVisible(TienePermiso(kPermVerCostos, false));
     PnlImpInternos->setEnabled(EsAgentePercRet(true, 1, 0) || EsAgentePercRet(false, 1, 0));
@@ -392,8 +433,17 @@ void TFrmArticulosABM::Construir()
         LblRecargo[i]->setText(QStringLiteral("Recargo ") + nombre);
         LblPrecio[i]->setText(QStringLiteral("Precio ") + nombre);
     }
-    HabilitarSegunArticulo();
-    resize(760, 520);
+    const bool depositos = AccionHabilitada(ActUsaDepositos);
+    PnlStockMinMax->setVisible(!depositos);
+    BtnPropDeposito->setVisible(depositos);
+    BtnInsumos->setVisible(AccionHabilitada(ActUsaProduccion));
+    PageControl->setTabVisible(PageControl->indexOf(PnlImagenes), AccionHabilitada(ActArticulosImagenes));
+    PageControl->setTabVisible(PageControl->indexOf(GrdLotes->parentWidget()),
+        AccionHabilitada(ActArticulosUsaLotesSerie));
+    const bool marcas = OpcionSucursal("UsaMarcasEnArticulos");
+    for (const char *nombre : { "PnlMarca", "LblMarca" })
+        findChild<QWidget *>(QLatin1String(nombre))->setVisible(marcas);
+    AplicarPermisoSupervisor(PnlRubroDescuento);
 }
 
 void TFrmArticulosABM::Modifico()
@@ -425,8 +475,10 @@ bool TFrmArticulosABM::CargarIndice(qint64 idArticulo)
 void TFrmArticulosABM::HabilitarSegunArticulo()
 {
     const bool hay = IdArt != 0;
-    for (auto *b : { BtnCambiaStock, BtnDescAdic, BtnNotas, BtnModPrecios, BtnBorrar, BtnInsumos })
-        b->setEnabled(hay);
+    for (QWidget *w : std::initializer_list<QWidget *> { BtnCambiaStock, BtnDescAdic, BtnNotas,
+             BtnModPrecios, BtnBorrar, BtnInsumos, BtnMovimientos, BtnPropDeposito, BtnCodigoCOT,
+             BtnNuevoProveedor, PnlImagenes })
+        w->setEnabled(hay);
     BtnGrabar->setEnabled(false);
 }
 
@@ -459,12 +511,12 @@ void TFrmArticulosABM::CargarControles()
         EdRecargo[i]->setText(DecimalParaMostrar(a.Recargos[i]));
     }
     EdGravadoIVA->setText(DecimalParaMostrar(a.GravadoIVA));
-    elegirEnLista(CboTipo, QVariant(qint64(a.TipoArticulo)));
-    elegirEnLista(CboRubro, QVariant(qint64(a.Rubro)));
-    elegirEnLista(CboMarca, QVariant(qint64(a.IdMarca)));
-    elegirEnLista(CboUnidad, QVariant(qint64(a.IdUnidad)));
-    elegirEnLista(CboDivisa, QVariant(a.Divisa.isNull() ? QString() : QString(a.Divisa)));
-    elegirEnLista(CboTasaIVA, QVariant(qint64(a.IdTasaIva)));
+    ElegirEnLista(CboTipo, QVariant(qint64(a.TipoArticulo)));
+    ElegirEnLista(CboRubro, QVariant(qint64(a.Rubro)));
+    ElegirEnLista(CboMarca, QVariant(qint64(a.IdMarca)));
+    ElegirEnLista(CboUnidad, QVariant(qint64(a.IdUnidad)));
+    ElegirEnLista(CboDivisa, QVariant(a.Divisa.isNull() ? QString() : QString(a.Divisa)));
+    ElegirEnLista(CboTasaIVA, QVariant(qint64(a.IdTasaIva)));
     EdImpIntFijo->setText(DecimalParaMostrar(a.ImpIntFijo));
     EdImpIntPorc->setText(DecimalParaMostrar(a.ImpIntPorc));
     EdRetUnitFija->setText(DecimalParaMostrar(a.RetUnitFija));
@@ -479,14 +531,16 @@ void TFrmArticulosABM::CargarControles()
     LblFechas->setText(QStringLiteral("Fecha Alta: %1   Ult.Oper: %2   Ult.Cambio: %3   C.Precio: %4")
                            .arg(fecha(a.FechaAlta), fecha(a.FechaUltimaOperacion),
                                fecha(a.FechaUltimoCambio), fecha(a.FechaCambioPrecio)));
-    const qint64 imagenes = IdArt == 0 ? 0 : [this] {
-        auto q = ConsultaDtMod({ QStringLiteral("SELECT COUNT(*) FROM Articulos_Imagenes"),
-            QStringLiteral("WHERE (Id_Articulo = :a)AND NOT(Estado = 22)") });
-        q->paramByName(QStringLiteral("a")).setAsInteger(IdArt);
-        q->open();
-        return q->field(0).asInteger();
-    }();
-    LblImagenes->setText(imagenes > 0 ? QStringLiteral("1 de %1").arg(imagenes) : QStringLiteral("Sin Imagenes"));
+    EdPorcentaje->setText(DecimalParaMostrar(a.Porcentaje));
+    ElegirEnLista(CboEstado, QVariant(qint64(a.Estado)));
+    ElegirEnLista(CboRubroDescuento, QVariant(a.RubroDescuento.isNull() ? QString() : QString(a.RubroDescuento)));
+    LlenarActividades(a.IdEntidad);
+    ElegirEnLista(CboActividad, QVariant(a.CodActividadAfip));
+    EdArtBase->setText(TextoArtBase(a.IdArtBase));
+    EdUltProveedor->setText(TextoUltProveedor());
+    EdCodigoCOT->setText(a.CodigoCOT);
+    EdCodigoCOT->setToolTip(QString());
+    PnlImagenes->Cargar(IdArt, IdArt ? a.Codigo.trimmed() + QStringLiteral(" - ") + a.Descripcion : QString());
     CargarProveedores();
     CargarLotes();
     m_cargando = false;
@@ -528,6 +582,65 @@ void TFrmArticulosABM::LeerControles(TRArticulo &a) const
     if (tasa != a.IdTasaIva && m_porcTasas.contains(tasa))
         a.PorcentajeAlicuotaIVA = m_porcTasas.value(tasa);
     a.IdTasaIva = tasa;
+    a.Porcentaje = leerDecimal(EdPorcentaje);
+    a.Estado = int(CboEstado->currentData().toLongLong());
+    const QString letra = CboRubroDescuento->currentData().toString();
+    a.RubroDescuento = letra.isEmpty() ? QChar() : letra.at(0);
+    a.CodActividadAfip = CboActividad->currentData().toLongLong();
+    a.CodigoCOT = EdCodigoCOT->text().trimmed();
+}
+
+void TFrmArticulosABM::LlenarRubros()
+{
+    CboRubro->clear();
+    LlenarCombo(CboRubro, { QStringLiteral("SELECT CodRubro, CONCAT(CodRubro, ' - ', IFNULL(Nombre, ''))"),
+                              QStringLiteral("FROM Articulos_Rubros WHERE Activo ORDER BY CodRubro") });
+}
+
+void TFrmArticulosABM::LlenarMarcas()
+{
+    // The brands the brand picker offers: the entity's live ones.
+    CboMarca->clear();
+    LlenarCombo(CboMarca, { QStringLiteral("SELECT Id_Marca, Marca FROM Articulos_Marcas"),
+                              QStringLiteral("WHERE (Estado = 20)AND ") + FiltroPtosVtaDenegados(33, QString()),
+                              QStringLiteral("ORDER BY Marca") });
+}
+
+void TFrmArticulosABM::LlenarActividades(qint64 idEntidad)
+{
+    if (idEntidad == m_entidadActividades)
+        return;
+    m_entidadActividades = idEntidad;
+    CboActividad->clear();
+    LlenarCombo(CboActividad,
+        { QStringLiteral("SELECT CodActividad, CONCAT(CodActividad, ' - ', IFNULL(DescActividad, ''))"),
+            QStringLiteral("FROM Entidades_Actividades"),
+            QStringLiteral("WHERE (Id_Entidad = :e)AND NOT(Estado = 22) ORDER BY CodActividad") },
+        false, [idEntidad](platform::Query &q) { q.paramByName(QStringLiteral("e")).setAsInteger(idEntidad); });
+}
+
+QString TFrmArticulosABM::TextoArtBase(qint64 idArtBase) const
+{
+    if (idArtBase == 0)
+        return {};
+    TRArticulo base;
+    return CargarArticulo(ArtOrdXId, idArtBase, base)
+        ? base.Codigo.trimmed() + QStringLiteral(" - ") + base.Descripcion
+        : QString::number(idArtBase);
+}
+
+QString TFrmArticulosABM::TextoUltProveedor() const
+{
+    const QString codigo = A.CodUltProveedor.trimmed();
+    if (codigo.isEmpty())
+        return {};
+    auto q = ConsultaDtMod({ QStringLiteral("SELECT Nombre FROM Empresas WHERE Codigo = :c"),
+        QStringLiteral("ORDER BY (Id_Entidad = :e) DESC LIMIT 1") });
+    q->paramByName(QStringLiteral("c")).setAsString(codigo);
+    q->paramByName(QStringLiteral("e")).setAsInteger(A.IdEntidad);
+    q->open();
+    const QString nombre = q->isEmpty() ? A.NomUltProveedor : q->field(0).asString();
+    return codigo + QStringLiteral(" - ") + nombre.trimmed();
 }
 
 void TFrmArticulosABM::CargarProveedores()
@@ -535,12 +648,14 @@ void TFrmArticulosABM::CargarProveedores()
     LstProveedores->clear();
     if (IdArt != 0)
         for (qint64 p : GetProveedoresArticulo(IdArt)) {
-            auto q = ConsultaDtMod({ QStringLiteral("SELECT CONCAT(COALESCE(GetCodEmpresaXId(:p), ''), ' - ',"),
-                QStringLiteral("  COALESCE(GetNombreEmpresaXId(:p), ''))") });
+            auto q = ConsultaDtMod({ QStringLiteral("SELECT COALESCE(GetCodEmpresaXId(:p), ''),"),
+                QStringLiteral("  COALESCE(GetNombreEmpresaXId(:p), '')") });
             q->paramByName(QStringLiteral("p")).setAsInteger(p);
             q->open();
-            auto *it = new QListWidgetItem(q->field(0).asString(), LstProveedores);
+            const QString codigo = q->field(0).asString().trimmed();
+            auto *it = new QListWidgetItem(codigo + QStringLiteral(" - ") + q->field(1).asString().trimmed(), LstProveedores);
             it->setData(Qt::UserRole, p);
+            it->setData(Qt::UserRole + 1, codigo);
         }
     if (LstProveedores->count() > 0)
         LstProveedores->setCurrentRow(0);
@@ -568,6 +683,9 @@ void TFrmArticulosABM::CargarCodigos()
     if (LstCodigos->count() > 0)
         LstCodigos->setCurrentRow(0);
     BtnEliminaCodigo->setEnabled(LstCodigos->count() > 0);
+    LblCodigos->setText(LstCodigos->count() > 0
+            ? QStringLiteral("Códigos de Proveedor ") + prov->data(Qt::UserRole + 1).toString()
+            : QStringLiteral("Códigos de Proveedor"));
 }
 
 void TFrmArticulosABM::CargarLotes()
@@ -593,10 +711,35 @@ bool TFrmArticulosABM::Grabar()
     }
     TRArticulo a = A;
     LeerControles(a);
+    // Percentages of the price: at most 100 (the edit stays for the user to correct).
+    const std::pair<QLineEdit *, const char *> porcentajes[] = { { EdGravadoIVA, "Gravado IVA %" },
+        { EdPorcentaje, "Valor Porcentaje" } };
+    for (const auto &[e, nombre] : porcentajes)
+        if (TImporte::Parse(leerDecimal(e)).value_or(TImporte()) > TImporte::Parse(QStringLiteral("100")).value()) {
+            MsjError(QStringLiteral("%1 no puede superar 100.").arg(QLatin1String(nombre)));
+            e->setFocus();
+            return false;
+        }
     // The server's date: workstations' clocks disagree.
     const QDate hoy = FechaAQDate(GetFechaHoraServidor());
     a.FechaUltimoCambio = hoy.isValid() ? hoy : QDate::currentDate();
-    ActualizarArticulo(a);
+    try {
+        // The article's record never writes the notes flag: the form stores it beside, in the
+        // same unit of work.
+        TTransaccion unidad;
+        ActualizarArticulo(a);
+        if (a.TieneMensaje != A.TieneMensaje)
+            articulos_detalle::Ejecutar({ QStringLiteral("UPDATE Articulos SET TieneMensaje = :m WHERE Id_Articulo = :id") },
+                [&a](platform::Query &q) {
+                    q.paramByName(QStringLiteral("m")).setAsBoolean(a.TieneMensaje);
+                    q.paramByName(QStringLiteral("id")).setAsInteger(a.IdArticulo);
+                });
+        if (!unidad.confirmar())
+            throw platform::DatabaseError(unidad.ultimoError());
+    } catch (const platform::DatabaseError &e) {
+        MsjError(QStringLiteral("No se pudo grabar el Artículo: ") + e.message()); // the edits stay on screen
+        return false;
+    }
     CargarIndice(IdArt);
     return true;
 }
@@ -681,6 +824,7 @@ void TFrmArticulosABM::keyPressEvent(QKeyEvent *ev)
 {
     switch (ev->key()) {
     case Qt::Key_F2: Grabar(); return;
+    case Qt::Key_F3: Buscar(); return;
     case Qt::Key_F4: CambiarStock(); return;
     case Qt::Key_F5:
         if (BtnDescAdic->isEnabled())

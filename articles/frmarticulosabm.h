@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QHash>
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -16,6 +17,7 @@ class QListWidget;
 class QPushButton;
 class QTabWidget;
 class QTableWidget;
+class TPanelImagenesArticulo;
 
 class TFrmArticulosABM : public QDialog
 {
@@ -31,21 +33,28 @@ public:
     QTabWidget *PageControl;
     QLineEdit *EdCodigo, *EdId, *EdDescripcion, *EdModelo, *EdUbicacion, *EdDescripcionCorta,
         *EdCodigoExtenso, *EdStock, *EdStockMinimo, *EdStockMaximo, *EdPeso, *EdVolumen,
-        *EdCantidadXPaquete;
+        *EdCantidadXPaquete, *EdPorcentaje, *EdArtBase, *EdUltProveedor, *EdCodigoCOT;
     QLineEdit *EdCosto, *EdPrecio[3], *EdRecargo[3];
     QLineEdit *EdGravadoIVA, *EdImpIntFijo, *EdImpIntPorc, *EdRetUnitFija;
-    // Look-ups: the item data is the stored value (the currency letter for CboDivisa).
-    QComboBox *CboTipo, *CboRubro, *CboMarca, *CboUnidad, *CboDivisa, *CboTasaIVA;
+    // Look-ups: the item data is the stored value (the letter for CboDivisa and
+    // CboRubroDescuento).
+    QComboBox *CboTipo, *CboRubro, *CboMarca, *CboUnidad, *CboDivisa, *CboTasaIVA, *CboEstado,
+        *CboActividad, *CboRubroDescuento;
     QLabel *LblPrecio[3], *LblRecargo[3];
     QCheckBox *ChkEstaEnLista, *ChkSaltaPag, *ChkEsTitulo, *ChkEsOferta, *ChkTieneMensaje,
         *ChkManejaStock, *ChkEsPVenta, *ChkEsPCompra, *ChkUsaLotes, *ChkUsaSeries;
-    QWidget *PnlCostos, *PnlImpInternos;
-    QLabel *LblFechas, *LblImagenes, *LblEstado;
+    QWidget *PnlCostos, *PnlImpInternos, *PnlStockMinMax, *PnlRubroDescuento;
+    TPanelImagenesArticulo *PnlImagenes;
+    QLabel *LblFechas, *LblEstado, *LblCodigos;
+    // Feature switches of the installation, set by the user's grants.
+    QAction *ActUsaDepositos, *ActUsaProduccion, *ActArticulosImagenes, *ActArticulosUsaLotesSerie;
     QListWidget *LstProveedores, *LstCodigos;
     QTableWidget *GrdLotes, *GrdSeries;
     QPushButton *BtnPrimero, *BtnAnterior, *BtnSiguiente, *BtnUltimo, *BtnNuevo, *BtnGrabar,
         *BtnBorrar, *BtnCambiaStock, *BtnNotas, *BtnDescAdic, *BtnInsumos, *BtnModPrecios,
-        *BtnSalir, *BtnNuevoProveedorCodigo, *BtnEliminaCodigo, *BtnEliminaProveedor;
+        *BtnSalir, *BtnNuevoProveedorCodigo, *BtnEliminaCodigo, *BtnEliminaProveedor,
+        *BtnNuevoProveedor, *BtnBuscar, *BtnMovimientos, *BtnPropDeposito, *BtnMarcas, *BtnRubros,
+        *BtnCodigoCOT;
 
     // Shows the article (0: the first in code order); false when there is none.
     bool CargarIndice(qint64 idArticulo);
@@ -57,6 +66,15 @@ public:
     void Navegar(int hacia); // -2 first, -1 previous, 1 next, 2 last
     void CodigoIngresado();
     void Nuevo();
+    // "&Buscar [F3]": categories, then the browser; the chosen article is shown.
+    void Buscar();
+    void NuevoProveedor();
+    void PropiedadesEnDeposito();
+    void ElegirMarca();
+    void EditarRubros();
+    void ElegirCodigoCOT();
+    // The feature switches, grants and options that show or hide parts of the form.
+    void AplicarOpciones();
 
 protected:
     void keyPressEvent(QKeyEvent *ev) override;
@@ -71,9 +89,19 @@ private:
     void HabilitarSegunArticulo();
     void Modifico();
     void Construir();
+    void ConstruirOtrasPestanas();
+    void LlenarActividades(qint64 idEntidad);
+    void LlenarRubros();
+    void LlenarMarcas();
+    QString TextoArtBase(qint64 idArtBase) const;
+    QString TextoUltProveedor() const;
+    qint64 m_entidadActividades = -1;
     bool m_cargando = false;
     bool m_modificado = false;
 };
+
+// Stands the list on the stored value; a value the list lacks gets an item of its own.
+void ElegirEnLista(QComboBox *cbo, const QVariant &valor);
 
 // The form on the article (0: the first). True only when changes still pending at closing were
 // saved then. A second opening: "El formulario Datos de Artículos, ya se encuentra abierto".

@@ -1,5 +1,6 @@
 #include "articles/frmarticulosinsumosabm.h"
 
+#include "articles/arbolinsumos.h"
 #include "articles/formsarticulos.h"
 #include "articles/frmarticulosmuestra.h"
 #include "articles/mantenimientoarticulo.h"
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -50,6 +52,19 @@ TFrmArticulosInsumosABM::TFrmArticulosInsumosABM(qint64 idArticulo, const QStrin
             MostrarInsumosArticulo({}, 1, Grilla->item(fila, 0)->data(Qt::UserRole).toLongLong());
     });
     raiz->addWidget(Grilla, 1);
+    Arbol = new QTreeWidget(this);
+    Arbol->setObjectName(QStringLiteral("Arbol"));
+    Arbol->setHeaderLabels({ QStringLiteral("Arbol de Insumos"), QStringLiteral("Cantidad"), QStringLiteral("Unidad"),
+        QStringLiteral("Tiene Insumos"), QStringLiteral("Nivel") });
+    Arbol->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    Arbol->header()->setStretchLastSection(false);
+    Arbol->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Arbol->hide();
+    connect(Arbol, &QTreeWidget::itemDoubleClicked, this, [](QTreeWidgetItem *it) {
+        if (it->text(3) == QStringLiteral("SI"))
+            MostrarInsumosArticulo({}, 1, it->data(0, Qt::UserRole).toLongLong());
+    });
+    raiz->addWidget(Arbol, 1);
     auto *pie = new QHBoxLayout;
     const auto boton = [this, pie](const QString &texto, auto slot) {
         auto *b = new QPushButton(texto, this);
@@ -61,6 +76,7 @@ TFrmArticulosInsumosABM::TFrmArticulosInsumosABM(qint64 idArticulo, const QStrin
     BtnNuevo = boton(QStringLiteral("&Nuevo Insumo"), &TFrmArticulosInsumosABM::Nuevo);
     BtnEdita = boton(QStringLiteral("&Edita"), &TFrmArticulosInsumosABM::Edita);
     BtnElimina = boton(QStringLiteral("&Elimina"), &TFrmArticulosInsumosABM::Elimina);
+    BtnArbol = boton(QStringLiteral("&Ver Arbol"), &TFrmArticulosInsumosABM::AlternarArbol);
     pie->addStretch();
     BtnSalir = boton(QStringLiteral("Salir"), &QDialog::close);
     raiz->addLayout(pie);
@@ -102,6 +118,52 @@ void TFrmArticulosInsumosABM::Refrescar()
     BtnEdita->setEnabled(Grilla->rowCount() > 0);
     BtnElimina->setEnabled(Grilla->rowCount() > 0);
     LblEstado->setText(QStringLiteral("Insumos : %1").arg(Grilla->rowCount()));
+}
+
+void TFrmArticulosInsumosABM::AlternarArbol()
+{
+    const bool ver = Arbol->isHidden();
+    if (ver)
+        CargarArbol();
+    Arbol->setVisible(ver);
+    Grilla->setVisible(!ver);
+    for (auto *b : { BtnNuevo, BtnEdita, BtnElimina })
+        b->setVisible(!ver);
+    BtnArbol->setText(ver ? QStringLiteral("Ocultar Arbol") : QStringLiteral("&Ver Arbol"));
+}
+
+void TFrmArticulosInsumosABM::CargarArbol()
+{
+    // The first level as listed here (edits not yet saved included), deeper ones as stored.
+    const QVector<TNodoInsumo> nodos = ArbolInsumos(A.IdArticulo, TImporte::Parse(QStringLiteral("1")).value(),
+        m_trabajo.tabla());
+    Arbol->clear();
+    QVector<QTreeWidgetItem *> padres; // the last item of each level
+    for (const TNodoInsumo &n : nodos) {
+        auto *it = n.Nivel == 1 ? new QTreeWidgetItem(Arbol) : new QTreeWidgetItem(padres[n.Nivel - 2]);
+        it->setText(0, QStringLiteral("%1 - %2").arg(n.Codigo, n.Descripcion));
+        it->setData(0, Qt::UserRole, n.IdArtInsumo);
+        it->setText(1, DecimalParaMostrar(n.Cantidad.toString()));
+        it->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+        it->setText(2, n.Unidad);
+        it->setText(3, n.TieneInsumos ? QStringLiteral("SI") : QStringLiteral("NO"));
+        it->setText(4, QString::number(n.Nivel));
+        if (n.Ciclo)
+            it->setToolTip(0, QStringLiteral("El insumo se contiene a sí mismo: no se despliega."));
+        if (n.Nivel == 1) {
+            QFont f = it->font(0);
+            f.setBold(true);
+            for (int c = 0; c < Arbol->columnCount(); ++c) {
+                it->setFont(c, f);
+                it->setBackground(c, palette().alternateBase());
+            }
+        }
+        padres.resize(n.Nivel);
+        padres[n.Nivel - 1] = it;
+    }
+    Arbol->expandAll();
+    for (int c = 1; c < Arbol->columnCount(); ++c)
+        Arbol->resizeColumnToContents(c);
 }
 
 qint64 TFrmArticulosInsumosABM::IdInsumoActual() const

@@ -13,6 +13,7 @@
 class QLabel;
 class QPushButton;
 class QTableWidget;
+class QTreeWidget;
 
 class TFrmArticulosInsumosABM : public QDialog
 {
@@ -23,12 +24,15 @@ public:
     TRArticulo A;
     QTableWidget *Grilla;
     QLabel *LblEstado;
-    QPushButton *BtnNuevo, *BtnEdita, *BtnElimina, *BtnSalir;
+    QTreeWidget *Arbol; // every level, in place of the list while shown
+    QPushButton *BtnNuevo, *BtnEdita, *BtnElimina, *BtnArbol, *BtnSalir;
     // How the new input is chosen: the article browser (inputs only); 0 when cancelled.
     std::function<qint64()> ElegirInsumo;
 
     bool DoChange() const { return m_trabajo.modificado(); }
     void Refrescar();
+    // "&Ver Arbol" / "Ocultar Arbol".
+    void AlternarArbol();
     qint64 IdInsumoActual() const;
 
 protected:
@@ -36,6 +40,7 @@ protected:
     void keyPressEvent(QKeyEvent *ev) override;
 
 private:
+    void CargarArbol();
     void Nuevo();
     void Edita();
     void Elimina();

@@ -1,9 +1,11 @@
 #include "articles/frmarticuloslotesseriesabm.h"
 
 #include "articles/formsarticulos.h"
+#include "foundation/frmdlgbase.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/query.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDateEdit>
 #include <QFormLayout>
@@ -14,14 +16,19 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
-TFrmArticulosLotesSeriesABM::TFrmArticulosLotesSeriesABM(
-    qint64 idArticulo, qint64 idEmpProv, int unidades, QWidget *owner)
+TFrmArticulosLotesSeriesABM::TFrmArticulosLotesSeriesABM(qint64 idArticulo, qint64 idEmpProv, int unidades,
+    QWidget *owner, bool modoAlta, const QList<int> &estados, bool permiteABM)
     : QDialog(owner)
-    , m_trabajo(idArticulo, idEmpProv)
+    , ModoAlta(modoAlta)
+    , PermiteABM(permiteABM)
+    , Unidades(unidades)
+    , m_trabajo(idArticulo, idEmpProv, estados)
 {
     setObjectName(QStringLiteral("FrmArticulosLotesSeriesABM"));
     setWindowTitle(QStringLiteral("Módulo de Lotes y Series"));
@@ -94,7 +101,7 @@ TFrmArticulosLotesSeriesABM::TFrmArticulosLotesSeriesABM(
     auto *grillas = new QHBoxLayout;
     auto *colLotes = new QVBoxLayout;
     GrdLotes = CrearGrillaLectura({ QStringLiteral("Id"), QStringLiteral("Lote"), QStringLiteral("Vence"),
-                          QStringLiteral("Unidades"), QStringLiteral("Estado") },
+                          QStringLiteral("Unidades"), QStringLiteral("Estado"), QStringLiteral("Disp") },
         this);
     GrdLotes->setColumnHidden(0, true);
     connect(GrdLotes, &QTableWidget::itemSelectionChanged, this, &TFrmArticulosLotesSeriesABM::CargarSeries);
@@ -109,7 +116,10 @@ TFrmArticulosLotesSeriesABM::TFrmArticulosLotesSeriesABM(
     colLotes->addWidget(GrdLotes);
     colLotes->addWidget(BtnEliminaLote);
     auto *colSeries = new QVBoxLayout;
-    GrdSeries = CrearGrillaLectura({ QStringLiteral("Lote"), QStringLiteral("Nro. Serie"), QStringLiteral("Estado") }, this);
+    GrdSeries = CrearGrillaLectura({ QStringLiteral("Lote"), QStringLiteral("Nro. Serie"), QStringLiteral("Estado"),
+                           QStringLiteral("Disp"), QStringLiteral("Id") },
+        this);
+    GrdSeries->setColumnHidden(4, true);
     BtnEliminaSerie = boton(QStringLiteral("E&limina"), [this] {
         const int f = GrdSeries->currentRow();
         if (f < 0)
@@ -123,6 +133,14 @@ TFrmArticulosLotesSeriesABM::TFrmArticulosLotesSeriesABM(
     });
     colSeries->addWidget(GrdSeries);
     colSeries->addWidget(BtnEliminaSerie);
+    ChkSeleccionarTodos = new QCheckBox(QStringLiteral("Seleccionar todos"), this);
+    connect(ChkSeleccionarTodos, &QCheckBox::clicked, this, [this](bool todos) {
+        if (todos)
+            GrdSeries->selectAll();
+        else
+            GrdSeries->clearSelection();
+    });
+    colSeries->addWidget(ChkSeleccionarTodos);
     grillas->addLayout(colLotes);
     grillas->addLayout(colSeries);
     raiz->addLayout(grillas, 1);
@@ -135,20 +153,44 @@ TFrmArticulosLotesSeriesABM::TFrmArticulosLotesSeriesABM(
         Refrescar();
     });
     BtnSalir = boton(QStringLiteral("Salir"), &QDialog::close);
-    pie->addWidget(BtnGuardar);
-    pie->addWidget(BtnSalir);
+    BtnABM = boton(QStringLiteral("&ABM"), [this] {
+        if (AltaLotesSeries(A.IdArticulo, m_trabajo.idEmpProv(), Unidades) == 1) {
+            m_trabajo.Cargar();
+            Refrescar();
+        }
+    });
+    BtnAceptar = boton(QStringLiteral("&Aceptar [F2]"), &TFrmArticulosLotesSeriesABM::Aceptar);
+    BtnCancelar = boton(QStringLiteral("&Cancelar"), [this] {
+        Resultado = QMessageBox::Cancel;
+        close();
+    });
+    for (auto *b : { BtnABM, BtnAceptar, BtnCancelar, BtnGuardar, BtnSalir })
+        pie->addWidget(b);
     raiz->addLayout(pie);
 
-    GrpLote->setVisible(A.UsaLotes);
+    GrpLote->setVisible(ModoAlta && A.UsaLotes);
     GrdLotes->setVisible(A.UsaLotes);
-    BtnEliminaLote->setVisible(A.UsaLotes);
-    GrpSerie->setVisible(A.UsaSeries);
+    BtnEliminaLote->setVisible(ModoAlta && A.UsaLotes);
+    GrpSerie->setVisible(ModoAlta && A.UsaSeries);
     GrdSeries->setVisible(A.UsaSeries);
-    BtnEliminaSerie->setVisible(A.UsaSeries);
+    BtnEliminaSerie->setVisible(ModoAlta && A.UsaSeries);
+    for (QWidget *w : std::initializer_list<QWidget *> { BtnGuardar, BtnSalir })
+        w->setVisible(ModoAlta);
+    for (QWidget *w : std::initializer_list<QWidget *> { BtnAceptar, BtnCancelar })
+        w->setVisible(!ModoAlta);
+    ChkSeleccionarTodos->setVisible(!ModoAlta && A.UsaSeries);
+    BtnABM->setVisible(!ModoAlta && PermiteABM);
+    GrdLotes->setColumnHidden(5, ModoAlta);
+    GrdSeries->setColumnHidden(3, ModoAlta);
+    if (!ModoAlta) {
+        for (auto *g : { GrdLotes, GrdSeries })
+            g->setSelectionMode(QAbstractItemView::MultiSelection);
+        connect(GrdSeries, &QTableWidget::itemSelectionChanged, this, &TFrmArticulosLotesSeriesABM::ControlarSeleccion);
+    }
     BtnGuardar->setEnabled(false);
     m_trabajo.Cargar();
     Refrescar();
-    resize(720, 480);
+    resize(ModoAlta ? 720 : 900, 480);
 }
 
 qint64 TFrmArticulosLotesSeriesABM::IdLoteActual() const
@@ -161,22 +203,88 @@ void TFrmArticulosLotesSeriesABM::Refrescar()
 {
     LlenarGrillaLectura(GrdLotes,
         { QStringLiteral("SELECT Id_LoteTMP, Lote, DATE_FORMAT(FechaVto, '%d/%m/%y'), Unidades,"),
-            QStringLiteral("  GetNombreEstado(Estado) FROM %1 WHERE NOT(Estado = 22) ORDER BY Id_LoteTMP")
-                .arg(m_trabajo.tablaLotes()) },
-        5);
+            QStringLiteral("  GetNombreEstado(Estado), IF(Estado = 33, 'SI', 'NO')"),
+            QStringLiteral("FROM %1 WHERE NOT(Estado = 22) ORDER BY Id_LoteTMP").arg(m_trabajo.tablaLotes()) },
+        6);
+    if (!ModoAlta) {
+        // Nothing chosen until the user picks; the current row still drives the serial list.
+        const QSignalBlocker bloqueo(GrdLotes);
+        GrdLotes->clearSelection();
+    }
     CargarSeries();
 }
 
 void TFrmArticulosLotesSeriesABM::CargarSeries()
 {
-    QStringList sql { QStringLiteral("SELECT COALESCE(Lote, ''), NroSerie, GetNombreEstado(Estado) FROM %1")
-                          .arg(m_trabajo.tablaSeries()),
+    QStringList sql { QStringLiteral("SELECT COALESCE(Lote, ''), NroSerie, GetNombreEstado(Estado),"),
+        QStringLiteral("  IF(Estado = 33, 'SI', 'NO'), Id_LoteSerie FROM %1").arg(m_trabajo.tablaSeries()),
         QStringLiteral("WHERE NOT(Estado = 22)") };
     const qint64 lote = IdLoteActual();
     if (A.UsaLotes && lote != 0)
         sql << QStringLiteral("AND(Id_LoteTMP = %1)").arg(lote);
     sql << QStringLiteral("ORDER BY Lote, NroSerie");
-    LlenarGrillaLectura(GrdSeries, sql, 3);
+    const QSignalBlocker bloqueo(GrdSeries);
+    LlenarGrillaLectura(GrdSeries, sql, 5);
+    if (!ModoAlta)
+        GrdSeries->clearSelection();
+}
+
+namespace {
+
+// The ids in the column of the grid's selected rows, in row order.
+QStringList idsSeleccionados(const QTableWidget *g, int columna)
+{
+    QList<int> filas;
+    for (const QModelIndex &i : g->selectionModel()->selectedRows())
+        filas << i.row();
+    std::sort(filas.begin(), filas.end());
+    QStringList r;
+    for (int f : filas)
+        r << g->item(f, columna)->text();
+    return r;
+}
+
+void agregarIds(QString &lista, const QStringList &ids)
+{
+    if (ids.isEmpty())
+        return;
+    if (!lista.isEmpty() && !lista.endsWith(u','))
+        lista += u',';
+    lista += ids.join(u',');
+}
+
+} // namespace
+
+void TFrmArticulosLotesSeriesABM::ControlarSeleccion()
+{
+    if (GrdSeries->selectionModel()->selectedRows().size() <= Unidades)
+        return;
+    MsjInformacion(QStringLiteral("Ha superado la cantidad de %1 unidades a seleccionar.").arg(Unidades));
+    const QSignalBlocker bloqueo(GrdSeries);
+    GrdSeries->clearSelection();
+    ChkSeleccionarTodos->setChecked(false);
+}
+
+void TFrmArticulosLotesSeriesABM::Aceptar()
+{
+    if (ModoAlta)
+        return;
+    const QStringList lotes = idsSeleccionados(GrdLotes, 0);
+    const QStringList series = idsSeleccionados(GrdSeries, 4);
+    if (A.UsaLotes && GrdLotes->rowCount() > 0 && lotes.isEmpty()) {
+        MsjError(QStringLiteral("Debe seleccionar al menos un Lote"));
+        GrdLotes->setFocus();
+        return;
+    }
+    if (A.UsaSeries && GrdSeries->rowCount() > 0 && series.isEmpty()) {
+        MsjError(QStringLiteral("Debe seleccionar al menos un Nro.Serie"));
+        GrdSeries->setFocus();
+        return;
+    }
+    IdsLotes = lotes.join(u',');
+    IdsSeries = series.join(u',');
+    Resultado = QMessageBox::Ok;
+    accept();
 }
 
 void TFrmArticulosLotesSeriesABM::AgregarLote()
@@ -235,6 +343,10 @@ void TFrmArticulosLotesSeriesABM::closeEvent(QCloseEvent *ev)
 
 void TFrmArticulosLotesSeriesABM::keyPressEvent(QKeyEvent *ev)
 {
+    if (ev->key() == Qt::Key_F2 && !ModoAlta) {
+        Aceptar();
+        return;
+    }
     if (ev->key() == Qt::Key_Escape) {
         Resultado = QMessageBox::Cancel;
         close();
@@ -251,4 +363,23 @@ int AltaLotesSeries(qint64 idArticulo, qint64 idEmpProv, double unidades)
     TFrmArticulosLotesSeriesABM f(idArticulo, idEmpProv, int(unidades));
     f.exec();
     return f.Resultado == QMessageBox::Ok ? 1 : 2;
+}
+
+int MostrarLotesSeries(qint64 idArticulo, qint64 idEmpProv, const QList<int> &estados, int unidades,
+    bool permiteABM, QString &idsLotes, QString &idsSeries)
+{
+    TRArticulo a;
+    if (!CargarArticulo(ArtOrdXId, idArticulo, a) || (!a.UsaLotes && !a.UsaSeries))
+        return 0;
+    TFrmArticulosLotesSeriesABM f(idArticulo, idEmpProv, unidades, PropietarioDialogo(), false, estados, permiteABM);
+    if (f.GrdLotes->rowCount() == 0 && f.Trabajo().CantidadSeries() == 0 && !permiteABM) {
+        MsjInformacion(QStringLiteral("El artículo no posee lotes ni series."));
+        return 0;
+    }
+    f.exec();
+    if (f.Resultado != QMessageBox::Ok)
+        return 2;
+    agregarIds(idsLotes, f.IdsLotes.split(u',', Qt::SkipEmptyParts));
+    agregarIds(idsSeries, f.IdsSeries.split(u',', Qt::SkipEmptyParts));
+    return 1;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// "Módulo de Lotes y Series" in entry mode: new lots and serial numbers of an article kept in a
-// working copy of their own (state 98) until "&Guardar" stores them (state 36).
+// "Módulo de Lotes y Series": in entry mode new lots and serial numbers of an article kept in a
+// working copy of their own (state 98) until "&Guardar" stores them (state 36); in picking mode
+// the article's lots and serial numbers in given states, several of which are chosen.
 
 #include "articles/articulos.h"
 #include "articles/lotesseriestrabajo.h"
@@ -8,6 +9,7 @@
 
 #include <QDialog>
 
+class QCheckBox;
 class QDateEdit;
 class QLineEdit;
 class QPushButton;
@@ -20,10 +22,19 @@ class TFrmArticulosLotesSeriesABM : public QDialog
 {
     Q_OBJECT
 public:
-    TFrmArticulosLotesSeriesABM(qint64 idArticulo, qint64 idEmpProv, int unidades, QWidget *owner = nullptr);
+    // Entry mode by default; picking lists the rows in `estados` (empty: every state but deleted).
+    TFrmArticulosLotesSeriesABM(qint64 idArticulo, qint64 idEmpProv, int unidades, QWidget *owner = nullptr,
+        bool modoAlta = true, const QList<int> &estados = {}, bool permiteABM = false);
 
     TRArticulo A;
+    const bool ModoAlta;
+    const bool PermiteABM;
+    int Unidades;
     int Resultado = QMessageBox::Cancel;
+    // Picking: the ids of the rows selected when accepted, joined by commas.
+    QString IdsLotes, IdsSeries;
+    QCheckBox *ChkSeleccionarTodos;
+    QPushButton *BtnAceptar, *BtnCancelar, *BtnABM;
     QLineEdit *EdLote, *EdPrefijo, *EdNumero;
     QDateEdit *EdVence;
     QSpinBox *EdUnidades, *EdNroInicial, *EdNroFinal;
@@ -42,6 +53,8 @@ protected:
 
 private:
     qint64 IdLoteActual() const;
+    void Aceptar();
+    void ControlarSeleccion();
     void AgregarLote();
     void GenerarSeries();
     void CargarSeries();
@@ -51,3 +64,10 @@ private:
 // Entry mode for the article; 0 when it uses neither lots nor series. 1 when closed saving, 2
 // otherwise.
 int AltaLotesSeries(qint64 idArticulo, qint64 idEmpProv, double unidades);
+// Picking mode: the article's lots and serials in the states (empty: all but deleted); "&ABM" opens
+// the entry mode when permiteABM. 0 (nothing shown) when the article uses neither; 0 with "El
+// artículo no posee lotes ni series." when nothing is listed and entry is not allowed. On 1 each
+// list receives the ids selected in its grid (appended after a comma when it held some already);
+// a grid without selection leaves its list as it was. 2 when cancelled.
+int MostrarLotesSeries(qint64 idArticulo, qint64 idEmpProv, const QList<int> &estados, int unidades,
+    bool permiteABM, QString &idsLotes, QString &idsSeries);

@@ -32,9 +32,7 @@ TFrmArticulosMuestraMovDeArticulo::TFrmArticulosMuestraMovDeArticulo(QWidget *ow
     setObjectName(QStringLiteral("FrmArticulosMuestraMovDeArticulo"));
     MyQMovs = CrearConsultaDtMod(this, "MyQMovs");
     auto *raiz = new QVBoxLayout(this);
-    cxGrdMovs = new platform::DataGrid(this);
-    cxGrdMovs->setObjectName(QStringLiteral("cxGrdMovs"));
-    cxGrdMovs->setEditable(false);
+    cxGrdMovs = CrearGrillaDatos(this, "cxGrdMovs");
     raiz->addWidget(cxGrdMovs, 1);
     auto *totales = new QHBoxLayout;
     auto nuevo = [this](const char *nombre) {

@@ -27,6 +27,7 @@ public:
     const QString &tablaLotes() const { return m_lotes; }
     const QString &tablaSeries() const { return m_series; }
     qint64 idArticulo() const { return m_idArticulo; }
+    qint64 idEmpProv() const { return m_idEmpProv; }
 
     // Rebuilds both work tables from the stored rows.
     void Cargar();

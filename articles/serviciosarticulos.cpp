@@ -1,6 +1,8 @@
 #include "articles/serviciosarticulos.h"
+#include "articles/serviciosexternosarticulos.h"
 
 #include "articles/codificacion.h"
+#include "articles/frmarticulosmuestramovxempresa.h"
 #include "articles/frmarticulosabm.h"
 #include "articles/frmarticuloscodigo.h"
 #include "articles/frmarticulosmuestra.h"
@@ -58,6 +60,7 @@ void RegistrarServiciosArticulos()
         while (IngresarCodigoArticulo(QStringLiteral("Movimientos de un Articulo"), articulo) == QMessageBox::Ok)
             MostrarMovimientosArticulo(articulo);
     });
+    FijarComandoMenu(QStringLiteral("ActArticuloMuestraMovDeEmp"), [] { MostrarMovimientosEmpresa(false, 0); });
     FijarComandoMenu(QStringLiteral("ActArticulosListasDePreciosEspeciales"), [] {
         qint64 lista = 0;
         MostrarPreciosEspeciales(0, lista);
@@ -70,4 +73,10 @@ void RegistrarServiciosArticulos()
     });
     e.AvanzarProximoCodigoClaseEmpresa.provide(
         [](QChar clase) { AvanzarProximoCodigo(ObjetoCodificacionClaseEmpresa(clase), 0); });
+}
+
+TServiciosExternosArticulos &ServiciosExternosArticulos()
+{
+    static TServiciosExternosArticulos servicios;
+    return servicios;
 }

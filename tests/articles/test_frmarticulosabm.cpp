@@ -3,6 +3,7 @@
 
 #include "articles/frmarticulosabm.h"
 #include "articles/mantenimientoarticulo.h"
+#include "articles/panelimagenesarticulo.h"
 #include "articles/stock.h"
 #include "foundation/dtmod.h"
 #include "foundation/frmfloatdlg.h"
@@ -12,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
@@ -105,10 +107,12 @@ TEST_F(FrmArticulosABMTest, EditsAreSavedOnlyWithThePermission)
     DtMod->MyConnection->execute(QStringLiteral("SET time_zone = '%1'").arg(zona));
     QTest::keyClicks(f.EdDescripcion, QStringLiteral(" cambiada"));
     QTest::mouseClick(f.ChkEsOferta, Qt::LeftButton);
+    QTest::mouseClick(f.ChkTieneMensaje, Qt::LeftButton);
     QTest::mouseClick(f.BtnGrabar, Qt::LeftButton);
     EXPECT_TRUE(guion.textos().isEmpty());
     EXPECT_EQ(descripcion(id), QStringLiteral("Original cambiada"));
     EXPECT_EQ(cantidad(QStringLiteral("SELECT EsOferta FROM Articulos WHERE Id_Articulo = %1").arg(id)), 1);
+    EXPECT_EQ(cantidad(QStringLiteral("SELECT TieneMensaje FROM Articulos WHERE Id_Articulo = %1").arg(id)), 1);
     EXPECT_EQ(cantidad(QStringLiteral("SELECT FechaUltimoCambio = DATE(CONVERT_TZ(UTC_TIMESTAMP(), '+00:00', '%1')) "
                                       "FROM Articulos WHERE Id_Articulo = %2")
                            .arg(zona)
@@ -211,7 +215,7 @@ TEST_F(FrmArticulosABMTest, TabsAndGatesOfTheForm)
     EXPECT_FALSE(f.BtnBorrar->isEnabled()); // no article yet
     f.CargarIndice(id);
     EXPECT_TRUE(f.BtnBorrar->isEnabled());
-    EXPECT_EQ(f.LblImagenes->text(), QStringLiteral("Sin Imagenes"));
+    EXPECT_EQ(f.PnlImagenes->GrpImagen->title(), QStringLiteral("Sin Imagenes"));
 
     // One form at a time.
     MsjGuion guion;
@@ -227,7 +231,8 @@ TEST_F(FrmArticulosABMTest, LookUpListsShowAndStoreTheArticlesValues)
 {
     exec("INSERT INTO TasasIVA (Id_TasaIVA, Id_Entidad, Descripcion, PorcIVA, Activo) VALUES "
          "(90, 20111111112001, 'Prueba 7', 7.00, TRUE)");
-    exec("INSERT INTO Articulos_Marcas (Id_Marca, Marca, Estado) VALUES (5, 'Acme', 20), (6, 'Otra', 20)");
+    exec("INSERT INTO Articulos_Marcas (Id_Marca, Id_Entidad, Marca, Estado) VALUES (5, 20111111112001, 'Acme', 20), "
+         "(6, 20111111112001, 'Otra', 20), (7, 30712345671002, 'De otra entidad', 20)");
     const qint64 id = articulo(QStringLiteral("L1"), QString(), [](TRArticulo &a) {
         a.IdMarca = 5;
         a.IdUnidad = 99; // a unit the list does not hold
@@ -238,6 +243,7 @@ TEST_F(FrmArticulosABMTest, LookUpListsShowAndStoreTheArticlesValues)
     f.show();
     f.CargarIndice(id);
     EXPECT_EQ(f.CboMarca->currentText(), QStringLiteral("Acme"));
+    EXPECT_LT(f.CboMarca->findData(QVariant(qint64(7))), 0); // the entity's brands only
     EXPECT_EQ(f.CboUnidad->currentData().toLongLong(), 99);
     const auto elegir = [](QComboBox *c, qint64 valor) {
         const int i = c->findData(QVariant(valor));

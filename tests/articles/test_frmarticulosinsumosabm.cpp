@@ -5,7 +5,9 @@
 #include "tests/articles/formsarticulos_prueba.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QTableWidget>
+#include <QTreeWidget>
 
 namespace {
 
@@ -112,4 +114,59 @@ TEST_F(FrmInsumosTest, ClosingAsksOnlyAfterChangesAndCancelKeepsTheForm)
     EXPECT_FALSE(f.isVisible());
     EXPECT_EQ(guardados(), QStringList({ "PA=2.000000000/20" }));
     EXPECT_EQ(MostrarInsumosArticulo({}, 1, 0), 0);
+}
+
+TEST_F(FrmInsumosTest, TheTreeExplodesEveryLevelWithTheQuantitiesMultiplied)
+{
+    const qint64 tornillo = articulo(QStringLiteral("TO"), QStringLiteral("Tornillo"));
+    const qint64 vacio = articulo(QStringLiteral("VA"), QStringLiteral("Sin insumos"));
+    const auto insumo = [this](qint64 de, qint64 ins, const char *cant) {
+        exec(QStringLiteral("INSERT INTO Articulos_Insumos (Id_Entidad, Id_Articulo, Id_ArtInsumo, Cantidad, Estado) "
+                            "VALUES (20111111112001, %1, %2, %3, 20)")
+                 .arg(de)
+                 .arg(ins)
+                 .arg(QLatin1String(cant)));
+    };
+    // Mesa = 4 patas + 1 tabla; pata = 2.5 tornillos; tabla = 0.125 pata (and a loop back to mesa).
+    insumo(art, pata, "4");
+    insumo(art, tabla, "1");
+    insumo(pata, tornillo, "2.5");
+    insumo(tabla, pata, "0.125");
+    insumo(tabla, art, "1");
+    exec(QStringLiteral("INSERT INTO Articulos_Insumos (Id_Entidad, Id_Articulo, Id_ArtInsumo, Cantidad, Estado) "
+                        "VALUES (20111111112001, %1, %2, 9, 22)")
+             .arg(pata)
+             .arg(tabla)); // deleted
+
+    MsjGuion guion;
+    TFrmArticulosInsumosABM f(art, {});
+    f.show();
+    QTest::mouseClick(f.BtnArbol, Qt::LeftButton);
+    EXPECT_TRUE(f.Arbol->isVisible());
+    EXPECT_FALSE(f.Grilla->isVisible());
+    EXPECT_EQ(f.BtnArbol->text(), QStringLiteral("Ocultar Arbol"));
+    QStringList filas;
+    for (QTreeWidgetItemIterator it(f.Arbol); *it; ++it)
+        filas << QStringLiteral("%1|%2|%3|%4").arg((*it)->text(4), (*it)->text(0), (*it)->text(1), (*it)->text(3));
+    // The tiny need of 0.125 x 2.5 = 0.3125 screws is kept exactly.
+    EXPECT_EQ(filas, QStringList({ "1|PA - Pata|4|SI", "2|TO - Tornillo|10|NO", "1|TA - Tabla|1|SI",
+                         "2|PA - Pata|0,125|SI", "3|TO - Tornillo|0,3125|NO", "2|BM - Mesa|1|SI" }));
+    EXPECT_TRUE(f.Arbol->topLevelItem(0)->font(0).bold());
+    EXPECT_FALSE(f.Arbol->topLevelItem(0)->child(0)->font(0).bold());
+
+    // An unsaved deletion in the list shows in the tree; the list comes back on the second click.
+    QTest::mouseClick(f.BtnArbol, Qt::LeftButton);
+    EXPECT_TRUE(f.Grilla->isVisible());
+    f.Grilla->selectRow(1);
+    guion.responderSi();
+    QTest::mouseClick(f.BtnElimina, Qt::LeftButton);
+    QTest::mouseClick(f.BtnArbol, Qt::LeftButton);
+    EXPECT_EQ(f.Arbol->topLevelItemCount(), 1);
+    EXPECT_EQ(f.Arbol->topLevelItem(0)->childCount(), 1);
+
+    // An article without inputs has an empty tree.
+    TFrmArticulosInsumosABM sin(vacio, {});
+    sin.show();
+    QTest::mouseClick(sin.BtnArbol, Qt::LeftButton);
+    EXPECT_EQ(sin.Arbol->topLevelItemCount(), 0);
 }

@@ -4,10 +4,13 @@
 #include "articles/lotes.h"
 #include "tests/articles/formsarticulos_prueba.h"
 
+#include <QCheckBox>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QItemSelectionModel>
+#include <QPushButton>
 #include <QTableWidget>
 
 namespace {
@@ -103,4 +106,111 @@ TEST_F(FrmLotesSeriesTest, ClosingWithPendingWorkAsksAndArticlesWithoutTrackingS
     EXPECT_EQ(cantidad(QStringLiteral("SELECT COUNT(*) FROM Articulos_LotesSeries WHERE Id_Articulo = %1 AND COALESCE(Id_Lote, 0) = 0 "
                                       "AND Lote IS NULL AND Estado = 36").arg(art)),
         2);
+}
+
+namespace {
+
+class FrmLotesSeriesPickTest : public FormsArticulosTest
+{
+protected:
+    // Lots L1 (available) and L2 (received, not yet available), with serials under each; the same
+    // number S-1 lives under both lots.
+    void SetUp() override
+    {
+        FormsArticulosTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        art = articulo(QStringLiteral("PK"), {}, [](TRArticulo &a) {
+            a.UsaLotes = true;
+            a.UsaSeries = true;
+        });
+        exec(QStringLiteral("INSERT INTO Articulos_Lotes (Id_Lote, Id_Articulo, Id_EmpProv, Lote, Unidades, Estado) VALUES "
+                            "(501, %1, 0, 'L1', 5, 33), (502, %1, 0, 'L2', 5, 36), (503, %1, 0, 'LB', 5, 22)")
+                 .arg(art));
+        exec(QStringLiteral("INSERT INTO Articulos_LotesSeries (Id_LoteSerie, Id_Lote, Lote, Id_Articulo, Id_EmpProv, NroSerie, Estado) "
+                            "VALUES (701, 501, 'L1', %1, 0, 'S-1', 33), (702, 501, 'L1', %1, 0, 'S-2', 33), "
+                            "(703, 501, 'L1', %1, 0, 'S-3', 33), (704, 502, 'L2', %1, 0, 'S-1', 36)")
+                 .arg(art));
+    }
+    qint64 art = 0;
+};
+
+} // namespace
+
+TEST_F(FrmLotesSeriesPickTest, PickingGivesTheSelectedIdsAndKeepsToTheUnits)
+{
+    MsjGuion guion;
+    dialogos::AlMostrarse<TFrmArticulosLotesSeriesABM>([&guion](TFrmArticulosLotesSeriesABM *f) {
+        EXPECT_FALSE(f->GrpLote->isVisible());
+        EXPECT_FALSE(f->BtnGuardar->isVisible());
+        EXPECT_FALSE(f->BtnABM->isVisible());
+        EXPECT_EQ(celdas(f->GrdLotes, 1), QStringList({ "L1" })); // only the state asked for
+        EXPECT_EQ(celdas(f->GrdLotes, 5), QStringList({ "SI" }));
+        EXPECT_EQ(celdas(f->GrdSeries, 1), QStringList({ "S-1", "S-2", "S-3" }));
+        // Nothing chosen yet.
+        QTest::keyClick(f, Qt::Key_F2);
+        EXPECT_EQ(guion.textos(), QStringList({ "Debe seleccionar al menos un Lote" }));
+        f->GrdLotes->selectRow(0);
+        QTest::keyClick(f, Qt::Key_F2);
+        EXPECT_EQ(guion.textos().last(), QStringLiteral("Debe seleccionar al menos un Nro.Serie"));
+        // Two units: all three serials are too many and the choice is cleared.
+        QTest::mouseClick(f->ChkSeleccionarTodos, Qt::LeftButton, {}, QPoint(6, f->ChkSeleccionarTodos->height() / 2));
+        EXPECT_EQ(guion.textos().last(), QStringLiteral("Ha superado la cantidad de 2 unidades a seleccionar."));
+        EXPECT_TRUE(f->GrdSeries->selectionModel()->selectedRows().isEmpty());
+        f->GrdSeries->selectRow(0);
+        f->GrdSeries->selectRow(2);
+        QTest::keyClick(f, Qt::Key_F2);
+    });
+    QString lotes = QStringLiteral("9"), series;
+    EXPECT_EQ(MostrarLotesSeries(art, 0, { 33 }, 2, false, lotes, series), 1);
+    EXPECT_EQ(lotes, QStringLiteral("9,501"));
+    EXPECT_EQ(series, QStringLiteral("701,703"));
+
+    // Escape cancels and leaves the lists as they were.
+    dialogos::AlMostrarse<TFrmArticulosLotesSeriesABM>([](TFrmArticulosLotesSeriesABM *f) {
+        f->GrdLotes->selectRow(0);
+        QTest::keyClick(f, Qt::Key_Escape);
+    });
+    EXPECT_EQ(MostrarLotesSeries(art, 0, {}, 2, false, lotes, series), 2);
+    EXPECT_EQ(lotes, QStringLiteral("9,501"));
+}
+
+TEST_F(FrmLotesSeriesPickTest, NothingToPickAndTheEntryModeFromThePicker)
+{
+    MsjGuion guion;
+    QString lotes, series;
+    // Neither lots nor series: nothing shown, nothing said.
+    const qint64 libre = articulo(QStringLiteral("NL"));
+    EXPECT_EQ(MostrarLotesSeries(libre, 0, {}, 1, true, lotes, series), 0);
+    EXPECT_TRUE(guion.textos().isEmpty());
+    // No row in the states asked for and no entry allowed.
+    EXPECT_EQ(MostrarLotesSeries(art, 0, { 42 }, 1, false, lotes, series), 0);
+    EXPECT_EQ(guion.textos(), QStringList({ "El artículo no posee lotes ni series." }));
+
+    // With entry allowed: the picker reloads only when the entry form ends with 1 (saved at
+    // closing), not after "&Guardar" and "Salir" (2).
+    dialogos::AlMostrarse<TFrmArticulosLotesSeriesABM>([](TFrmArticulosLotesSeriesABM *f) {
+        EXPECT_EQ(celdas(f->GrdLotes, 1), QStringList({ "L2" }));
+        ASSERT_TRUE(f->BtnABM->isVisible());
+        const auto alta = [](const QString &lote, bool guardarAntes) {
+            dialogos::AlMostrarse<TFrmArticulosLotesSeriesABM>([lote, guardarAntes](TFrmArticulosLotesSeriesABM *d) {
+                EXPECT_TRUE(d->ModoAlta);
+                Completar(d->EdLote, lote);
+                QTest::mouseClick(d->BtnAgregarLote, Qt::LeftButton);
+                if (guardarAntes)
+                    QTest::mouseClick(d->BtnGuardar, Qt::LeftButton);
+                QTest::mouseClick(d->BtnSalir, Qt::LeftButton);
+            });
+        };
+        alta(QStringLiteral("L9"), true);
+        QTest::mouseClick(f->BtnABM, Qt::LeftButton);
+        EXPECT_EQ(celdas(f->GrdLotes, 1), QStringList({ "L2" }));
+        alta(QStringLiteral("L10"), false);
+        QTest::mouseClick(f->BtnABM, Qt::LeftButton); // "yes" to the closing question
+        EXPECT_EQ(celdas(f->GrdLotes, 1), QStringList({ "L2", "L9", "L10" }));
+        QTest::mouseClick(f->BtnCancelar, Qt::LeftButton);
+    });
+    guion.responderSi();
+    EXPECT_EQ(MostrarLotesSeries(art, 0, { 36 }, 1, true, lotes, series), 2);
+    EXPECT_TRUE(lotes.isEmpty());
 }

@@ -298,6 +298,6 @@ TEST_F(FrmDepositosTest, MenuActionsOfArticlesHaveTheirRoutines)
 {
     for (const char *accion : { "ActArticuloMuestraXCod", "ActArticulosMuestra", "ActArticuloRubrosDatos",
              "ActTiposMovStock", "dxBarBtnABMDepositos", "ActArticuloMuestraMovDeArt",
-             "ActArticulosListasDePreciosEspeciales" })
+             "ActArticulosListasDePreciosEspeciales", "ActArticuloMuestraMovDeEmp" })
         EXPECT_TRUE(bool(ComandoMenu(QLatin1String(accion)))) << accion;
 }

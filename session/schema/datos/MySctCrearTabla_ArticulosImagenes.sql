@@ -5,7 +5,7 @@ CREATE TABLE `Articulos_Imagenes` (
   `Id_Articulo` BIGINT DEFAULT NULL,
   `FechaHoraAlta` TIMESTAMP NULL DEFAULT CURRENT_TIMESTAMP,
   `Descripcion` VARCHAR(60) DEFAULT NULL,
-  `Imagen` BLOB,
+  `Imagen` LONGBLOB,
   `Activa` BOOLEAN DEFAULT TRUE,
   `Estado` TINYINT DEFAULT 20,
   PRIMARY KEY (`Id_ArtImagenes`),

@@ -1,0 +1,38 @@
+#pragma once
+// What the article forms ask of higher subsystems. The subsystems that build them provide the
+// routines in their registration; until then each call answers with its fallback.
+
+#include "foundation/mensajes.h"
+#include "platform/hook.h"
+
+#include <QString>
+
+struct TServiciosExternosArticulos
+{
+    // The picker of the provincial transport-code product nomenclator: `codigo` in and out, the
+    // chosen item's description out. Ok on acceptance.
+    platform::Hook<TModalResult(QString &codigo, QString &descripcion)> SeleccionarCodigoArtCOT {
+        [](QString &, QString &) {
+            MsjInformacion(QStringLiteral("Disponible próximamente."));
+            return QMessageBox::Cancel;
+        }
+    };
+    // The voucher of a line, on its own form (sales, purchases, delivery notes, orders and
+    // quotations; other types show nothing).
+    platform::Hook<void(qint64 idComprobante, int tipoComprobante)> AbrirComprobante {
+        [](qint64, int) { MsjInformacion(QStringLiteral("Disponible próximamente.")); }
+    };
+};
+
+TServiciosExternosArticulos &ServiciosExternosArticulos();
+
+namespace servicios {
+inline TModalResult SeleccionarCodigoArtCOT(QString &codigo, QString &descripcion)
+{
+    return ServiciosExternosArticulos().SeleccionarCodigoArtCOT(codigo, descripcion);
+}
+inline void AbrirComprobante(qint64 idComprobante, int tipoComprobante)
+{
+    ServiciosExternosArticulos().AbrirComprobante(idComprobante, tipoComprobante);
+}
+} // namespace servicios
