@@ -1,5 +1,7 @@
 #include "articles/panelimagenesarticulo.h"
 
+#include "articles/serviciosexternosarticulos.h"
+
 #include "foundation/controlesform.h"
 #include "foundation/mensajes.h"
 #include "platform/picture.h"
@@ -163,6 +165,11 @@ void TPanelImagenesArticulo::Ver()
     const QImage imagen = m_imagen;
     if (imagen.isNull())
         return;
+    servicios::ImprimirImagen(m_titulo, imagen, [this, imagen] { MostrarEnDialogo(imagen); });
+}
+
+void TPanelImagenesArticulo::MostrarEnDialogo(const QImage &imagen)
+{
     QDialog d(this);
     d.setObjectName(QStringLiteral("DlgVerImagen"));
     d.setWindowTitle(m_titulo);

@@ -33,6 +33,7 @@ public:
     void Agregar();
     void Borrar();
     void Ver();
+    void MostrarEnDialogo(const QImage &imagen);
     void Mover(int posicion);
 
 protected:

@@ -5,7 +5,9 @@
 #include "foundation/mensajes.h"
 #include "platform/hook.h"
 
+#include <QImage>
 #include <QString>
+#include <functional>
 
 struct TServiciosExternosArticulos
 {
@@ -22,6 +24,14 @@ struct TServiciosExternosArticulos
     platform::Hook<void(qint64 idComprobante, int tipoComprobante)> AbrirComprobante {
         [](qint64, int) { MsjInformacion(QStringLiteral("Disponible próximamente.")); }
     };
+    // A picture on a printable page. Without the printing subsystem `mostrar` (the form's own
+    // viewer) is shown instead.
+    platform::Hook<void(const QString &titulo, const QImage &imagen,
+                        const std::function<void()> &mostrar)>
+        ImprimirImagen { [](const QString &, const QImage &, const std::function<void()> &mostrar) {
+            if (mostrar)
+                mostrar();
+        } };
 };
 
 TServiciosExternosArticulos &ServiciosExternosArticulos();
@@ -34,5 +44,10 @@ inline TModalResult SeleccionarCodigoArtCOT(QString &codigo, QString &descripcio
 inline void AbrirComprobante(qint64 idComprobante, int tipoComprobante)
 {
     ServiciosExternosArticulos().AbrirComprobante(idComprobante, tipoComprobante);
+}
+inline void ImprimirImagen(const QString &titulo, const QImage &imagen,
+                           const std::function<void()> &mostrar)
+{
+    ServiciosExternosArticulos().ImprimirImagen(titulo, imagen, mostrar);
 }
 } // namespace servicios

@@ -1,11 +1,19 @@
 #include "printing/serviciosimpresion.h"
 
+#include "articles/serviciosexternosarticulos.h"
 #include "foundation/mensajes.h"
+#include "printing/encabezadolistado.h"
 #include "printing/kzforms.h"
 #include "session/comandosmenu.h"
 
 void RegistrarServiciosImpresion()
 {
+    // An article's picture previews on its own page, on the listings' printer.
+    ServiciosExternosArticulos().ImprimirImagen.provide(
+        [](const QString &titulo, const QImage &imagen, const std::function<void()> &) {
+            ImprimirImagen(titulo, imagen, 1);
+        });
+
     // "Convertir Version de Formularios"
     FijarComandoMenu(QStringLiteral("dxBarButton65"), [] {
         const int n = ConvertirFormulariosFrm();

@@ -336,6 +336,22 @@ TEST_F(FrmArticulosABMPestanasTest, ThePictureIsShownWholeUnderTheArticlesName)
     TFrmArticulosABM f;
     f.show();
     f.CargarIndice(id);
+    // With printing, the picture goes to its print page under the article's name.
+    QString titulo;
+    QSize tamano;
+    {
+        platform::ScopedHook imprimir(ServiciosExternosArticulos().ImprimirImagen,
+                                      [&](const QString &t, const QImage &i, const std::function<void()> &) {
+                                          titulo = t;
+                                          tamano = i.size();
+                                      });
+        QTest::mouseClick(f.PnlImagenes->BtnVer, Qt::LeftButton);
+    }
+    EXPECT_EQ(titulo, QStringLiteral("V1 - Vista"));
+    EXPECT_EQ(tamano, QSize(320, 200));
+
+    // Without it, the form's own viewer shows it.
+    platform::ScopedHook sinImpresion(ServiciosExternosArticulos().ImprimirImagen, {});
     bool visto = false;
     AlMostrarse<QDialog>([&visto](QDialog *d) {
         EXPECT_EQ(d->objectName(), QStringLiteral("DlgVerImagen"));
