@@ -68,6 +68,9 @@ void RegistrarServiciosArticulos()
     e.ProximoCodigoClaseEmpresa.provide([](QChar clase, QString &codigo) {
         return ProximoCodigo(ObjetoCodificacionClaseEmpresa(clase), 0, codigo);
     });
+    e.MostrarPreciosEspeciales.provide([](qint64 idEmpresa, qint64 &idLista) {
+        return MostrarPreciosEspeciales(idEmpresa, idLista) == QMessageBox::Ok;
+    });
     e.AvanzarProximoCodigoClaseEmpresa.provide(
         [](QChar clase) { AvanzarProximoCodigo(ObjetoCodificacionClaseEmpresa(clase), 0); });
 }

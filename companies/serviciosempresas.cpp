@@ -8,6 +8,7 @@
 #include "companies/frmsucursales.h"
 #include "companies/frmpadron.h"
 #include "companies/frmzonasabm.h"
+#include "companies/morosos.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/mensajes.h"
 #include "session/comandosmenu.h"
@@ -40,6 +41,8 @@ void RegistrarServiciosEmpresas()
             MostrarPadronArba(GetFechaHoraServidor());
     });
     FijarComandoMenu(QStringLiteral("ActSiapIBPadronAGIP"), [] { MostrarPadronAgip(GetFechaHoraServidor()); });
+    FijarComandoMenu(QStringLiteral("ActEmpresasProcesarMorosos"),
+        [] { CategorizarClientesMorosos(ClasesEmpresa(QStringLiteral("C")), 2, 60); });
     FijarComandoMenu(QStringLiteral("ActTAdminExportaEmpresas"), [] { ExportarEmpresas(); });
     FijarComandoMenu(QStringLiteral("ActTAdminImportaEmpresas"), [] { ImportarEmpresas(); });
 }

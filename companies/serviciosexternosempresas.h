@@ -5,6 +5,8 @@
 // the routines in their registration; until then each call answers with its fallback.
 
 #include "companies/empresa.h"
+#include "foundation/kzconjcodigos.h"
+#include "foundation/kzfechas.h"
 #include "foundation/mensajes.h"
 #include "platform/hook.h"
 
@@ -53,6 +55,49 @@ struct TServiciosExternosEmpresas
     platform::Hook<void(qint64 idEmpresa)> MostrarDatosEmpresa {
         [](qint64) { detail::disponibleProximamente(); }
     };
+
+    // Vouchers of a company (the voucher subsystem). Empty sets and empty dates do not limit.
+    platform::Hook<qint64(qint32 idEmpresa, const SetOfByte &tipos, const SetOfByte &estados,
+        TDateTime desde, TDateTime hasta)>
+        ContarComprobantesEmpresa { [](qint32, const SetOfByte &, const SetOfByte &, TDateTime,
+                                        TDateTime) { return qint64(0); } };
+    // The company's voucher of the types with the latest date; 0 when none.
+    platform::Hook<qint32(const SetOfByte &tipos, qint32 idEmpresa)> GetUltIdComprobanteEmpresaXFecha {
+        [](const SetOfByte &, qint32) { return qint32(0); }
+    };
+    platform::Hook<TDateTime(qint32 idComprobante)> GetFechaComprobante { [](qint32) { return TDateTime(0); } };
+    platform::Hook<TDateTime(qint32 idComprobante)> GetVenceComprobante { [](qint32) { return TDateTime(0); } };
+    // The receipt types of the entity's VAT condition.
+    platform::Hook<SetOfByte()> TiposRecibos { [] { return SetOfByte(); } };
+    // The company's special price lists (the article subsystem); true with a list chosen.
+    platform::Hook<bool(qint64 idEmpresa, qint64 &idLista)> MostrarPreciosEspeciales {
+        [](qint64, qint64 &) {
+            detail::disponibleProximamente();
+            return false;
+        }
+    };
+    // Current account, vouchers, cheques and credit risk of the company (treasury and accounts).
+    platform::Hook<void(const TREmpresa &e)> MostrarCtaCteEmpresa {
+        [](const TREmpresa &) { detail::disponibleProximamente(); }
+    };
+    platform::Hook<void(const TREmpresa &e)> MostrarComprobantesEmpresa {
+        [](const TREmpresa &) { detail::disponibleProximamente(); }
+    };
+    // modo: 0 in portfolio, 1 by date received, 2 by deposit date.
+    platform::Hook<void(const TREmpresa &e, int modo)> MostrarChequesEmpresa {
+        [](const TREmpresa &, int) { detail::disponibleProximamente(); }
+    };
+    platform::Hook<void(const TREmpresa &e)> MostrarRiesgoFinancieroEmpresa {
+        [](const TREmpresa &) { detail::disponibleProximamente(); }
+    };
+    // The map page with the branch and the company (integrations).
+    platform::Hook<void(const TREmpresa &e)> MostrarMapaEmpresa {
+        [](const TREmpresa &) { detail::disponibleProximamente(); }
+    };
+    // The CUIT certificate page of the company: a browser that only the program links.
+    platform::Hook<void(const TREmpresa &e)> MostrarConstanciaCUIT {
+        [](const TREmpresa &) { detail::disponibleProximamente(); }
+    };
 };
 
 TServiciosExternosEmpresas &ServiciosExternosEmpresas();
@@ -91,5 +136,34 @@ inline void InsertarImputacionContab(int tipoObjeto, int tipoImputacion, qint64 
 inline void MostrarDatosEmpresa(qint64 idEmpresa)
 {
     ServiciosExternosEmpresas().MostrarDatosEmpresa(idEmpresa);
+}
+inline qint64 ContarComprobantesEmpresa(qint32 idEmpresa, const SetOfByte &tipos,
+    const SetOfByte &estados, TDateTime desde = 0, TDateTime hasta = 0)
+{
+    return ServiciosExternosEmpresas().ContarComprobantesEmpresa(idEmpresa, tipos, estados, desde, hasta);
+}
+inline qint32 GetUltIdComprobanteEmpresaXFecha(const SetOfByte &tipos, qint32 idEmpresa)
+{
+    return ServiciosExternosEmpresas().GetUltIdComprobanteEmpresaXFecha(tipos, idEmpresa);
+}
+inline TDateTime GetFechaComprobante(qint32 id)
+{
+    return ServiciosExternosEmpresas().GetFechaComprobante(id);
+}
+inline TDateTime GetVenceComprobante(qint32 id)
+{
+    return ServiciosExternosEmpresas().GetVenceComprobante(id);
+}
+inline SetOfByte TiposRecibos()
+{
+    return ServiciosExternosEmpresas().TiposRecibos();
+}
+inline bool MostrarPreciosEspeciales(qint64 idEmpresa, qint64 &idLista)
+{
+    return ServiciosExternosEmpresas().MostrarPreciosEspeciales(idEmpresa, idLista);
+}
+inline void MostrarConstanciaCUIT(const TREmpresa &e)
+{
+    ServiciosExternosEmpresas().MostrarConstanciaCUIT(e);
 }
 } // namespace servicios

@@ -1,6 +1,8 @@
 #include "vouchers/servicioscomprobantes.h"
 
+#include "companies/serviciosexternosempresas.h"
 #include "foundation/servicioscomprobantes.h"
+#include "vouchers/busquedascomprobantes.h"
 #include "vouchers/dtmodcomprobantes.h"
 #include "vouchers/puntosdeventa.h"
 #include "vouchers/tiposcomprobantes.h"
@@ -17,4 +19,14 @@ void RegistrarServiciosComprobantes()
     s.TiposEgresoStock.provide([] { return TiposEgresoStock; });
     s.GetProxNroTipoComprobante.provide(GetProxNroTipoComprobante);
     s.GetNombreComprobante.provide(GetNombreComprobante);
+
+    TServiciosExternosEmpresas &e = ServiciosExternosEmpresas();
+    e.ContarComprobantesEmpresa.provide(
+        [](qint32 idEmpresa, const SetOfByte &tipos, const SetOfByte &estados, TDateTime desde,
+            TDateTime hasta) { return ContarComprobantesEmpresa(idEmpresa, tipos, estados, desde, hasta); });
+    e.GetUltIdComprobanteEmpresaXFecha.provide(
+        [](const SetOfByte &tipos, qint32 idEmpresa) { return GetUltIdComprobanteEmpresaXFecha(tipos, idEmpresa); });
+    e.GetFechaComprobante.provide([](qint32 id) { return GetFechaComprobante(id); });
+    e.GetVenceComprobante.provide([](qint32 id) { return GetVenceComprobante(id); });
+    e.TiposRecibos.provide([] { return TiposRecibos; });
 }
