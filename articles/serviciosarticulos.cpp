@@ -12,6 +12,7 @@
 #include "articles/frmlistadepreciosespeciales.h"
 #include "articles/frmrubrosarticulos.h"
 #include "articles/frmtiposmovsstockabm.h"
+#include "articles/frmvehiculosmuestra.h"
 #include "articles/stock.h"
 #include "companies/serviciosexternosempresas.h"
 #include "session/comandosmenu.h"
@@ -61,6 +62,11 @@ void RegistrarServiciosArticulos()
     FijarComandoMenu(QStringLiteral("ActArticulosListasDePreciosEspeciales"), [] {
         qint64 lista = 0;
         MostrarPreciosEspeciales(0, lista);
+    });
+
+    FijarComandoMenu(QStringLiteral("ActUsaVehiculos"), [] {
+        QString ids;
+        MostrarVehiculos(QString(), false, 0, {}, ids);
     });
 
     // The automatic codes of the company classes, for the quick company creation.

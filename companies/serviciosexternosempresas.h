@@ -69,6 +69,8 @@ struct TServiciosExternosEmpresas
     platform::Hook<TDateTime(qint32 idComprobante)> GetVenceComprobante { [](qint32) { return TDateTime(0); } };
     // The receipt types of the entity's VAT condition.
     platform::Hook<SetOfByte()> TiposRecibos { [] { return SetOfByte(); } };
+    // Opens a stored voucher (the voucher subsystem).
+    platform::Hook<void(qint32 idComprobante)> AbrirComprobante { [](qint32) { detail::disponibleProximamente(); } };
     // The company's special price lists (the article subsystem); true with a list chosen.
     platform::Hook<bool(qint64 idEmpresa, qint64 &idLista)> MostrarPreciosEspeciales {
         [](qint64, qint64 &) {
@@ -157,6 +159,10 @@ inline TDateTime GetVenceComprobante(qint32 id)
 inline SetOfByte TiposRecibos()
 {
     return ServiciosExternosEmpresas().TiposRecibos();
+}
+inline void AbrirComprobante(qint32 idComprobante)
+{
+    ServiciosExternosEmpresas().AbrirComprobante(idComprobante);
 }
 inline bool MostrarPreciosEspeciales(qint64 idEmpresa, qint64 &idLista)
 {

@@ -3,6 +3,7 @@
 #include "companies/serviciosexternosempresas.h"
 #include "foundation/servicioscomprobantes.h"
 #include "vouchers/busquedascomprobantes.h"
+#include "vouchers/frmcomprobantedetalle.h"
 #include "vouchers/dtmodcomprobantes.h"
 #include "vouchers/puntosdeventa.h"
 #include "vouchers/tiposcomprobantes.h"
@@ -29,4 +30,9 @@ void RegistrarServiciosComprobantes()
     e.GetFechaComprobante.provide([](qint32 id) { return GetFechaComprobante(id); });
     e.GetVenceComprobante.provide([](qint32 id) { return GetVenceComprobante(id); });
     e.TiposRecibos.provide([] { return TiposRecibos; });
+    e.AbrirComprobante.provide([](qint32 id) {
+        TRComprobante c;
+        if (CargarComprobante(id, c))
+            MostrarDetalleComprobante(c);
+    });
 }
