@@ -3,6 +3,8 @@
 #include "companies/archivoempresas.h"
 #include "companies/frmagentepercretsabm.h"
 #include "companies/frmelegirentidad.h"
+#include "companies/frmempresasabm.h"
+#include "companies/serviciosexternosempresas.h"
 #include "companies/frmempresasmuestra.h"
 #include "companies/frmentidades.h"
 #include "companies/frmsucursales.h"
@@ -23,6 +25,8 @@ void RegistrarServiciosEmpresas()
     s.MostrarDatosEntidades.provide(MostrarDatosEntidades);
     s.MostrarDatosSucursales.provide(MostrarDatosSucursales);
 
+    ServiciosExternosEmpresas().MostrarDatosEmpresa.provide([](qint64 id) { MostrarDatosEmpresa(id); });
+    FijarComandoMenu(QStringLiteral("ActEmpresasDatos"), [] { MostrarDatosEmpresa(0); });
     FijarComandoMenu(QStringLiteral("ActEmpresasMuestra"), [] {
         TREmpresa e;
         MostrarEmpresas({}, EmpOrdXNombre, true, ClasesEmpresa(QStringLiteral("*")), e);

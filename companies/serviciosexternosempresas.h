@@ -19,8 +19,13 @@ inline void disponibleProximamente()
 }
 } // namespace detail
 
+// The desktop's handler for a file (xdg-open and the like); false when none took it.
+bool AbrirArchivoConEscritorio(const QString &ruta);
+
 struct TServiciosExternosEmpresas
 {
+    // Hands a written file to the desktop. Tests replace it.
+    platform::Hook<bool(const QString &ruta)> AbrirArchivoExterno { AbrirArchivoConEscritorio };
     // The proposal of the automatic numbering for a company class; false without a rule.
     platform::Hook<bool(QChar clase, QString &codigo)> ProximoCodigoClaseEmpresa {
         [](QChar, QString &codigo) {
@@ -91,6 +96,10 @@ struct TServiciosExternosEmpresas
     };
     platform::Hook<void(const TREmpresa &e)> MostrarRiesgoFinancieroEmpresa {
         [](const TREmpresa &) { detail::disponibleProximamente(); }
+    };
+    // The central bank's credit-situation page for the CUIT digits.
+    platform::Hook<void(const QString &cuit)> MostrarSituacionBCRA {
+        [](const QString &) { detail::disponibleProximamente(); }
     };
     // The map page with the branch and the company (integrations).
     platform::Hook<void(const TREmpresa &e)> MostrarMapaEmpresa {
