@@ -98,8 +98,9 @@ bool ArmarDatosEmpresa(Report &r, qint64 idEmpresa, const QStringList &lineas, b
         return false;
     auto emp = ConsultaDtMod({ QStringLiteral("SELECT *, "), QStringLiteral("       GetCategoriaEmpresa(Id_Empresa)AS Categoria,"),
         QStringLiteral("       kztables.GetNomCondIVAVur(CodCondIVA)AS CondIVA,"),
-        QStringLiteral("       GetClaseEmpresa(Clase)AS ClaseDescrip"), QStringLiteral("FROM EMPRESAS"),
-        QStringLiteral("WHERE (Id_Empresa = :IdEmp)") });
+        QStringLiteral("       (SELECT C.Nombre FROM Empresas_Clases AS C"),
+        QStringLiteral("        WHERE (C.Tipo = E.Clase)AND(C.Id_Entidad = E.Id_Entidad) LIMIT 1)AS ClaseDescrip"),
+        QStringLiteral("FROM EMPRESAS AS E"), QStringLiteral("WHERE (Id_Empresa = :IdEmp)") });
     emp->paramByName(QStringLiteral("IdEmp")).setAsInteger(idEmpresa);
     emp->open();
     if (emp->isEmpty())
@@ -163,7 +164,7 @@ bool ArmarDatosEmpresa(Report &r, qint64 idEmpresa, const QStringList &lineas, b
                 { QStringLiteral("Estado Civil :"), texto(a, "EstadoCivil") } });
     if (!situacion.isEmpty())
         bandaDatos(r, QStringLiteral("Datos Laborales"), { { QStringLiteral("Situación Laboral :"), situacion } });
-    if (situacion == QLatin1String("Bajo relación de dependecia"))
+    if (situacion == QStringLiteral("Bajo relación de dependecia"))
         bandaDatos(r, QString(),
             { { QStringLiteral("Modo de contratación :"), texto(a, "LaboralModoContrat") },
                 { QStringLiteral("Compania :"), texto(a, "LaboralCompania") },
@@ -184,7 +185,7 @@ bool ArmarDatosEmpresa(Report &r, qint64 idEmpresa, const QStringList &lineas, b
                         texto(a, "LaboralLocalidadLaboral") }) },
                 { QStringLiteral("Telefeno :"), texto(a, "LaboralTelefonoLaboral") },
                 { QStringLiteral("Cod.Postal :"), texto(a, "LaboralCodPostalLaboral") } });
-    else if (situacion == QLatin1String("Autónomo"))
+    else if (situacion == QStringLiteral("Autónomo"))
         bandaDatos(r, QString(),
             { { QStringLiteral("Condición IVA :"), texto(a, "CondIVAAutonomo") },
                 { QStringLiteral("Tipo de Actividad :"), texto(a, "LaboralAutoTipoActividad") },
