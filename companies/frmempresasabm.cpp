@@ -252,7 +252,7 @@ void TFrmEmpresasABM::Construir()
     estado->addWidget(LblEstado, 1);
     estado->addWidget(LblDisponibles);
     raiz->addLayout(estado);
-    resize(900, 640);
+    resize(1020, 660);
 }
 
 QWidget *TFrmEmpresasABM::ConstruirGenerales()

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -299,6 +300,40 @@ TEST_F(FrmEmpresasABMTest, DocumentsAreStoredInTheDatabaseAndReopened)
     QByteArray jpeg;
     ASSERT_TRUE(LeerDocumentoEmpresa(f.IdDocumentoActual(), nombre, jpeg));
     EXPECT_EQ(QImage::fromData(jpeg, "JPG").size(), QSize(40, 60));
+}
+
+} // namespace
+
+namespace {
+
+// Pictures of every tab for a look by eye: CORVANTA_CAPTURAS=<folder> under a real display.
+TEST_F(FrmEmpresasABMTest, CapturasDePestanas)
+{
+    const QString carpeta = qEnvironmentVariable("CORVANTA_CAPTURAS");
+    if (carpeta.isEmpty())
+        GTEST_SKIP() << "sin CORVANTA_CAPTURAS";
+    supervisor(true);
+    const qint32 id = alta(QStringLiteral("C100"), QStringLiteral("Ferretería del Centro"), QLatin1Char('C'),
+        QStringLiteral("30-71234567-1"));
+    exec(QStringLiteral("UPDATE Empresas SET Direccion = 'San Martín 1250', Localidad = 'ROSARIO', CodigoProvincia = 21, "
+                        "Provincia = 'Santa Fe', CodPostal = '2000', TipoDocumento = 80, CodCondIVA = 2, Telefono = '341 4401122', "
+                        "Contacto = 'Marta Gómez', EMail = 'compras@ferrcentro.com.ar', PaginaWeb = 'https://ferrcentro.com.ar', "
+                        "Recargo = 2.5, Descuento = '10+5', LimiteCtaCte = 150000 WHERE Id_Empresa = %1")
+             .arg(id));
+    AgregarDocumentoEmpresa(id, QStringLiteral("contrato.pdf"), QByteArray("%PDF-1.4"));
+    AgregarDocumentoEmpresa(id, QStringLiteral("DNI frente.jpg"), QByteArray("jpeg"));
+    GuardarConstanciaCUIT(id, 46000, 46180, QByteArray("jpeg"));
+    exec("INSERT INTO Zonas (Id_Zona, Codigo, Descripcion, Estado) VALUES (1, 'Z1', 'Centro', 20)");
+    AgregarZonaEmpresa(id, 1);
+    TFrmEmpresasABM f;
+    mostrar(f);
+    ASSERT_TRUE(f.CargarIndice(id));
+    for (int i = 0; i < f.PageControl->count(); ++i) {
+        f.PageControl->setCurrentIndex(i);
+        QTest::qWait(150);
+        const QString nombre = QStringLiteral("%1/pestana%2.png").arg(carpeta).arg(i);
+        EXPECT_TRUE(f.screen()->grabWindow(f.winId()).save(nombre)) << t(nombre);
+    }
 }
 
 } // namespace
