@@ -42,6 +42,14 @@ bool marcarBorrado(const char *tabla, const char *clave, qint64 id, const QStrin
             [id](platform::Query &q) { q.paramByName(QStringLiteral("id")).setAsInteger(id); });
 }
 
+// The id this connection's last insert produced.
+qint64 ultimoId()
+{
+    auto id = ConsultaDtMod({ QStringLiteral("SELECT LAST_INSERT_ID()") });
+    id->open();
+    return id->field(0).asInteger();
+}
+
 bool leerArchivo(const QString &ruta, QByteArray &contenido)
 {
     QFile f(ruta);
@@ -117,9 +125,7 @@ qint64 AgregarDocumentoEmpresa(qint64 idEmpresa, const QString &nombre, const QB
         QStringLiteral("No se pudo guardar el documento"));
     if (!ok)
         return 0;
-    auto id = ConsultaDtMod({ QStringLiteral("SELECT LAST_INSERT_ID()") });
-    id->open();
-    return id->field(0).asInteger();
+    return ultimoId();
 }
 
 qint64 AgregarArchivoEmpresa(qint64 idEmpresa, const QString &ruta, const QString &nombre)
@@ -237,9 +243,7 @@ qint64 GuardarConstanciaCUIT(qint64 idEmpresa, TDateTime desde, TDateTime hasta,
         QStringLiteral("No se pudo guardar la constancia de CUIT"));
     if (!ok)
         return 0;
-    auto id = ConsultaDtMod({ QStringLiteral("SELECT LAST_INSERT_ID()") });
-    id->open();
-    return id->field(0).asInteger();
+    return ultimoId();
 }
 
 QByteArray LeerImagenConstanciaCUIT(qint64 idConstancia)
@@ -293,9 +297,7 @@ qint64 AgregarExencionEmpresa(qint64 idEmpresa, qint64 idAgentePercRet, TDateTim
         });
     if (!ok)
         return 0;
-    auto id = ConsultaDtMod({ QStringLiteral("SELECT LAST_INSERT_ID()") });
-    id->open();
-    return id->field(0).asInteger();
+    return ultimoId();
 }
 
 bool EliminarExencionEmpresa(qint64 idExencion)
@@ -362,9 +364,7 @@ qint64 AgregarZonaEmpresa(qint64 idEmpresa, qint64 idZona)
                 q.paramByName(QStringLiteral("zona")).setAsInteger(idZona);
             }))
         return 0;
-    auto id = ConsultaDtMod({ QStringLiteral("SELECT LAST_INSERT_ID()") });
-    id->open();
-    return id->field(0).asInteger();
+    return ultimoId();
 }
 
 bool QuitarZonaEmpresa(qint64 idEmpresaZona)

@@ -4,6 +4,7 @@
 #include "companies/frmagentepercretsabm.h"
 #include "companies/frmelegirentidad.h"
 #include "companies/frmempresasabm.h"
+#include "companies/frmempresascodigo.h"
 #include "companies/serviciosexternosempresas.h"
 #include "companies/frmempresasmuestra.h"
 #include "companies/frmentidades.h"
@@ -45,6 +46,13 @@ void RegistrarServiciosEmpresas()
             MostrarPadronArba(GetFechaHoraServidor());
     });
     FijarComandoMenu(QStringLiteral("ActSiapIBPadronAGIP"), [] { MostrarPadronAgip(GetFechaHoraServidor()); });
+    FijarComandoMenu(QStringLiteral("ActAFIPChkCUIT"), [] {
+        TREmpresa e;
+        if (IngresarCodigoEmpresa(QStringLiteral("Verifar C.U.I.T. de Empresa"), e, true, ClasesEmpresa(QStringLiteral("*")))
+                == QMessageBox::Ok
+            && e.IdEmpresa != 0)
+            servicios::MostrarConstanciaCUIT(e);
+    });
     FijarComandoMenu(QStringLiteral("ActEmpresasProcesarMorosos"),
         [] { CategorizarClientesMorosos(ClasesEmpresa(QStringLiteral("C")), 2, 60); });
     FijarComandoMenu(QStringLiteral("ActTAdminExportaEmpresas"), [] { ExportarEmpresas(); });
