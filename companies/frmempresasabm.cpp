@@ -93,6 +93,21 @@ QString decimalDato(const QLineEdit *e)
 
 } // namespace
 
+bool DireccionWebEmpresa(const QString &texto, QUrl &url)
+{
+    // Only web addresses: a path or another scheme would run whatever the desktop maps it to.
+    const QString t = texto.trimmed();
+    url = QUrl();
+    if (t.isEmpty() || t.startsWith(u'/') || t.startsWith(u'\\') || t.startsWith(u'.') || t.contains(QStringLiteral(":\\")))
+        return false;
+    const QUrl u = QUrl::fromUserInput(t);
+    const QString esquema = u.scheme().toLower();
+    if (!u.isValid() || u.host().isEmpty() || (esquema != QLatin1String("http") && esquema != QLatin1String("https")))
+        return false;
+    url = u;
+    return true;
+}
+
 TFrmEmpresasABM::TFrmEmpresasABM(QWidget *owner)
     : QDialog(owner)
 {
@@ -387,14 +402,10 @@ QWidget *TFrmEmpresasABM::ConstruirContacto()
     EdPaginaWeb = edit("EdPaginaWeb", 40);
     BtnPaginaWeb = new QPushButton(QStringLiteral("Abrir"), w);
     connect(BtnPaginaWeb, &QPushButton::clicked, this, [this] {
-        // Only web addresses: a path or another scheme would run whatever the desktop maps it to.
-        const QString texto = EdPaginaWeb->text().trimmed();
-        if (texto.isEmpty())
+        QUrl url;
+        if (EdPaginaWeb->text().trimmed().isEmpty())
             return;
-        QUrl url = QUrl::fromUserInput(texto);
-        const QString esquema = url.scheme().toLower();
-        if (!url.isValid() || (esquema != QLatin1String("http") && esquema != QLatin1String("https"))
-            || texto.startsWith(u'/') || texto.contains(QStringLiteral(":\\"))) {
+        if (!DireccionWebEmpresa(EdPaginaWeb->text(), url)) {
             MsjError(QStringLiteral("La página web debe ser una dirección http o https."));
             return;
         }

@@ -10,6 +10,7 @@
 
 #include <QDialog>
 #include <QHash>
+#include <QUrl>
 
 class QAction;
 class QCheckBox;
@@ -151,6 +152,10 @@ private:
     bool m_modificado = false;
     bool m_auxModificado = false;
 };
+
+// The company's web page as an address to open: only http or https with a host ("www.x.com.ar"
+// becomes http); false for paths, files and any other scheme.
+bool DireccionWebEmpresa(const QString &texto, QUrl &url);
 
 // The form on the company (0: the first). Refuses a second instance with "El formulario Datos de
 // Empresas, ya se encuentra abierto". True when changes pending at closing were saved then.

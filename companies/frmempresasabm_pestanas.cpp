@@ -372,7 +372,7 @@ void TFrmEmpresasABM::CargarPadrones()
 
 void TFrmEmpresasABM::CargarExenciones()
 {
-    const QSignalBlocker bloqueo(LstExenciones);
+    QSignalBlocker bloqueo(LstExenciones);
     LstExenciones->clear();
     for (const TRExencionEmpresa &x : ExencionesEmpresa(IdEmp)) {
         auto *it = new QListWidgetItem(QStringLiteral("%1   Hasta: %2   Crt: %3")
@@ -386,6 +386,7 @@ void TFrmEmpresasABM::CargarExenciones()
     if (LstExenciones->count() > 0)
         LstExenciones->setCurrentRow(0);
     BtnExencionAgregar->setEnabled(IdEmp != 0);
+    bloqueo.unblock();
     Q_EMIT LstExenciones->currentRowChanged(LstExenciones->currentRow());
 }
 

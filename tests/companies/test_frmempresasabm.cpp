@@ -14,6 +14,7 @@
 #include "tests/support/msjguion.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
@@ -213,6 +214,103 @@ TEST_F(FrmEmpresasABMTest, GatesFollowActionsSupervisorAndClass)
     EXPECT_FALSE(f.PnlGarante->isHidden());
     EXPECT_TRUE(f.BtnVendedor->isEnabled());
     EXPECT_TRUE(f.PageControl->isTabVisible(f.PageControl->indexOf(f.TabDocumentos)));
+}
+
+TEST_F(FrmEmpresasABMTest, QuickCreationVouchersAndSellerStopAtTheirPermissions)
+{
+    const qint32 id = alta(QStringLiteral("C1"), QStringLiteral("Cliente"));
+    int listados = 0;
+    platform::ScopedHook<void(const TREmpresa &)> comprobantes(ServiciosExternosEmpresas().MostrarComprobantesEmpresa,
+        [&listados](const TREmpresa &) { ++listados; });
+    MsjGuion guion;
+    TFrmEmpresasABM f;
+    mostrar(f);
+    ASSERT_TRUE(f.CargarIndice(id));
+    // Without 13, 6 and 26 each action stops at the permission message and nothing opens.
+    const std::pair<const char *, std::function<void()>> acciones[] = {
+        { "alta rápida", [&f] { QTest::mouseClick(f.BtnAltaRapida, Qt::LeftButton); } },
+        { "comprobantes", [&f] { QTest::keyClick(&f, Qt::Key_F2, Qt::ControlModifier); } },
+        { "vendedor", [&f] { f.BtnVendedor->click(); } },
+    };
+    for (const auto &[nombre, accion] : acciones) {
+        guion.limpiar();
+        accion();
+        EXPECT_TRUE(negado(guion)) << nombre << ": " << t(guion.textos().join(u'|'));
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << nombre;
+    }
+    EXPECT_EQ(listados, 0);
+    conceder(6);
+    guion.limpiar();
+    QTest::keyClick(&f, Qt::Key_F2, Qt::ControlModifier);
+    EXPECT_EQ(listados, 1);
+    EXPECT_TRUE(guion.pedidos().empty());
+    EXPECT_EQ(columna(id, "Id_Vendedor").toInt(), 0);
+}
+
+TEST_F(FrmEmpresasABMTest, TaxTabListsAndRefusals)
+{
+    const qint32 id = alta(QStringLiteral("C1"), QStringLiteral("Cliente"), QLatin1Char('C'), QStringLiteral("20-11111111-3"));
+    exec(QStringLiteral("INSERT INTO Empresas_PercRet (Id_Entidad, Id_Empresa, CUIT, Id_TipoTributo, Id_Provincia, "
+                        "Percepcion, Retencion, FHasta, Estado) VALUES (%1, %2, '20111111113', 2, 2, 3.5, 1.75, '2026-12-31', 20)")
+             .arg(kUno)
+             .arg(id));
+    MsjGuion guion;
+    TFrmEmpresasABM f;
+    mostrar(f);
+    ASSERT_TRUE(f.CargarIndice(id));
+    // No certificate: "Ver" and "Quitar" stay off; an invalid CUIT cannot take one.
+    EXPECT_FALSE(f.BtnConstanciaVer->isEnabled());
+    EXPECT_FALSE(f.BtnConstanciaQuitar->isEnabled());
+    f.BtnConstanciaAgregar->click();
+    EXPECT_EQ(guion.textos(), QStringList { QStringLiteral("El Nro. de C.U.I.T. No es Válido.") });
+    // An invalid CUIT shows no registry rates even with a registry row.
+    EXPECT_EQ(f.EdArba[0]->text(), QStringLiteral("0.00"));
+    EXPECT_TRUE(f.EdArba[2]->text().isEmpty());
+
+    // A stored certificate is listed under its dates; removing needs 14.
+    exec(QStringLiteral("UPDATE Empresas SET CUIT = '20-11111111-2' WHERE Id_Empresa = %1").arg(id));
+    ASSERT_NE(GuardarConstanciaCUIT(id, QDateAFecha(QDate(2026, 1, 1)), QDateAFecha(QDate(2026, 6, 30)), QByteArray("jpg")), 0);
+    ASSERT_TRUE(f.CargarIndice(id));
+    ASSERT_EQ(lista(f.LstConstancias), QStringList { QStringLiteral("Desde 01/01/2026  Hasta 30/06/2026") });
+    EXPECT_TRUE(f.BtnConstanciaVer->isEnabled());
+    guion.limpiar();
+    guion.responderSi();
+    f.BtnConstanciaQuitar->click();
+    EXPECT_TRUE(negado(guion));
+    EXPECT_EQ(f.LstConstancias->count(), 1);
+
+    // An exemption without an end date is stored with none.
+    EXPECT_NE(AgregarExencionEmpresa(id, 3, 0), 0);
+    EXPECT_EQ(cantidad(QStringLiteral("SELECT COUNT(*) FROM Empresas_ExencionesImp WHERE Id_Empresa = %1 AND FechaHasta IS NULL "
+                                      "AND FechaAlta = CURDATE()")
+                           .arg(id)),
+        1);
+    f.CargarExenciones();
+    EXPECT_EQ(f.LstExenciones->count(), 1);
+    EXPECT_TRUE(f.BtnExencionCertificado->isEnabled());
+    EXPECT_FALSE(f.BtnExencionAbrir->isEnabled());
+}
+
+TEST(DireccionWebEmpresa, OnlyHttpAndHttpsAddressesOpen)
+{
+    const std::pair<const char *, const char *> casos[] = {
+        { "https://ferrcentro.com.ar", "https://ferrcentro.com.ar" },
+        { "www.ferrcentro.com.ar", "http://www.ferrcentro.com.ar" },
+        { "HTTP://EJEMPLO.COM/ventas", "http://ejemplo.com/ventas" },
+        { "file:///etc/passwd", nullptr },
+        { "/usr/bin/xterm", nullptr },
+        { "C:\\Windows\\calc.exe", nullptr },
+        { "javascript:alert(1)", nullptr },
+        { "ftp://ejemplo.com", nullptr },
+        { "smb://servidor/carpeta", nullptr },
+        { "", nullptr },
+    };
+    for (const auto &[texto, esperado] : casos) {
+        QUrl url;
+        EXPECT_EQ(DireccionWebEmpresa(QString::fromUtf8(texto), url), esperado != nullptr) << texto;
+        if (esperado)
+            EXPECT_EQ(url.toString(), QString::fromUtf8(esperado)) << texto;
+    }
 }
 
 TEST_F(FrmEmpresasABMTest, DocumentsAreStoredInTheDatabaseAndReopened)
