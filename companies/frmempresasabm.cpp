@@ -61,15 +61,19 @@ enum : int {
 // saving never changes it behind the user's back.
 void elegir(QComboBox *cbo, const QVariant &valor)
 {
+    // No value, NULL and 0 are all "none".
+    const auto clave = [](const QVariant &x) {
+        const QString t = x.isNull() ? QString() : x.toString().trimmed();
+        return t == QLatin1String("0") ? QString() : t;
+    };
     const QSignalBlocker bloqueo(cbo);
-    const QString v = valor.toString().trimmed();
+    const QString v = clave(valor);
     for (int i = 0; i < cbo->count(); ++i)
-        if (cbo->itemData(i).toString().trimmed() == v) {
+        if (clave(cbo->itemData(i)) == v) {
             cbo->setCurrentIndex(i);
             return;
         }
-    const bool vacio = v.isEmpty() || v == QLatin1String("0");
-    cbo->addItem(vacio ? QString() : v, valor);
+    cbo->addItem(v, valor);
     cbo->setCurrentIndex(cbo->count() - 1);
 }
 

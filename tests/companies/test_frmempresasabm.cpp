@@ -139,6 +139,7 @@ TEST_F(FrmEmpresasABMTest, SavingNeedsPermission14AndARefusalWritesNothing)
     Completar(f.EdNombre, QStringLiteral("Cliente renombrado"));
     Completar(f.EdCUIT, QStringLiteral("20111111113"));
     EXPECT_EQ(guion.textos(), QStringList { QStringLiteral("El Nro de C.U.I.T. no es Válido.") });
+    EXPECT_EQ(f.CboListaEspecial->currentText(), QStringLiteral("Sin precios especiales")) << f.CboListaEspecial->count();
     EXPECT_EQ(f.EdCUIT->text(), QStringLiteral("20-11111111-3")); // formatted, kept
     QTest::mouseClick(f.BtnGrabar, Qt::LeftButton);
     EXPECT_EQ(columna(id, "Nombre"), QStringLiteral("Cliente renombrado"));
