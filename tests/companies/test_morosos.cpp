@@ -2,7 +2,9 @@
 // a customer and the category changes.
 
 #include "companies/morosos.h"
+#include "foundation/frmintdlg.h"
 #include "session/usuarios.h"
+#include "tests/foundation/dialogos_prueba.h"
 #include "tests/companies/empresas_prueba.h"
 #include "tests/support/msjguion.h"
 
@@ -132,6 +134,27 @@ TEST_F(MorososTest, ReportsWhenNoCandidateOrNoCustomerOfAGroup)
     EXPECT_EQ(r.Activos, QList<qint64> { f });
     EXPECT_EQ(guion.textos(), QStringList { QStringLiteral("No se encuentran Clientes en condición de Morosos.") });
     EXPECT_EQ(categoria(f), 2);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MorososTest, CancellingAnOpeningDialogChangesNothing)
+{
+    const qint32 f = cliente(QStringLiteral("F"), 20);
+    comprobante(f, 39, 2, 1);
+    comprobante(f, 39, 2, 2);
+    MsjGuion guion;
+    // The days are accepted as proposed, the instalments cancelled.
+    dialogos::AlMostrarse<TFrmIntDlg>([](TFrmIntDlg *d) {
+        EXPECT_EQ(d->JvSpnEditCant->value(), 60);
+        QTest::keyClick(d, Qt::Key_F2);
+        dialogos::AlMostrarse<TFrmIntDlg>([](TFrmIntDlg *d2) { QTest::keyClick(d2, Qt::Key_Escape); });
+    });
+    CategorizarClientesMorosos(ClasesEmpresa(QStringLiteral("C")), 2, 60);
+    EXPECT_EQ(cantidad("SELECT COUNT(*) FROM EmpCatBak"), 0);
+    EXPECT_EQ(categoria(f), 1);
 }
 
 } // namespace
