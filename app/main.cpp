@@ -7,7 +7,10 @@
 #include "navegador/frmwebverificacuit.h"
 #endif
 #include "foundation/appmsg.h"
+#include "platform/scanner.h"
 #include "session/inicio.h"
+
+#include <QStandardPaths>
 
 int main(int argc, char *argv[])
 {
@@ -26,7 +29,12 @@ int main(int argc, char *argv[])
     platform::QtAudioRecorder grabador;
     platform::setAudioRecorder(&grabador);
 #endif
+    // Scanned documents through SANE when the workstation has it.
+    platform::SaneImageScanner escaner;
+    if (!QStandardPaths::findExecutable(QStringLiteral("scanimage")).isEmpty())
+        platform::setImageScanner(&escaner);
     const int r = EjecutarPrograma(QApplication::arguments());
+    platform::setImageScanner(nullptr);
 #ifdef CORVANTA_MULTIMEDIA
     platform::setAudioRecorder(nullptr);
 #endif

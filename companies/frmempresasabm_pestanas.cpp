@@ -566,6 +566,8 @@ void TFrmEmpresasABM::EscanearDocumento()
     if (!platform::scanImage(QStringLiteral("Escanear Documentos"), imagen)) {
         if (!platform::imageScanner())
             MsjInformacion(QStringLiteral("No hay un escáner disponible en este puesto."));
+        else if (!platform::imageScanner()->lastError().isEmpty())
+            MsjError(platform::imageScanner()->lastError());
         return;
     }
     QString nombre = QStringLiteral("NuevoDocumento");

@@ -14,6 +14,8 @@ public:
     virtual ~ImageScanner() = default;
     // Scans one page; false when cancelled or failed (the scanner tells the user why).
     virtual bool scan(const QString &title, QImage &image) = 0;
+    // Why the last scan gave no picture (Spanish); empty when it was cancelled or went well.
+    virtual QString lastError() const { return {}; }
 };
 
 // The installed scanner, nullptr when none; installing returns the one replaced.
@@ -32,6 +34,20 @@ public:
 
 private:
     QString m_path;
+};
+
+// A SANE scanner through the "scanimage" program (run without a shell): one page as PNG into a
+// private temporary file, read back and removed.
+class SaneImageScanner final : public ImageScanner
+{
+public:
+    explicit SaneImageScanner(QString program = QStringLiteral("scanimage")) : m_program(std::move(program)) {}
+    bool scan(const QString &title, QImage &image) override;
+    QString lastError() const override { return m_error; }
+
+private:
+    QString m_program;
+    QString m_error;
 };
 
 } // namespace platform
