@@ -93,7 +93,7 @@ public:
 
     // Shows the company (0: the first in code order); false when there is none.
     bool CargarIndice(qint64 idEmpresa);
-    bool Modificado() const { return m_modificado; }
+    bool Modificado() const { return m_modificado || m_auxModificado; }
     // "&Grabar [F2]": with permission 14 stores the edits (and the change date), without it
     // discards them and nothing is written.
     bool Grabar();
