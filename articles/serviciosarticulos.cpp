@@ -14,6 +14,7 @@
 #include "articles/frmlistadepreciosespeciales.h"
 #include "articles/frmrubrosarticulos.h"
 #include "articles/frmtiposmovsstockabm.h"
+#include "articles/frmvehiculosmuestra.h"
 #include "articles/stock.h"
 #include "companies/serviciosexternosempresas.h"
 #include "session/comandosmenu.h"
@@ -66,10 +67,18 @@ void RegistrarServiciosArticulos()
         MostrarPreciosEspeciales(0, lista);
     });
 
+    FijarComandoMenu(QStringLiteral("ActUsaVehiculos"), [] {
+        QString ids;
+        MostrarVehiculos(QString(), false, 0, {}, ids);
+    });
+
     // The automatic codes of the company classes, for the quick company creation.
     TServiciosExternosEmpresas &e = ServiciosExternosEmpresas();
     e.ProximoCodigoClaseEmpresa.provide([](QChar clase, QString &codigo) {
         return ProximoCodigo(ObjetoCodificacionClaseEmpresa(clase), 0, codigo);
+    });
+    e.MostrarPreciosEspeciales.provide([](qint64 idEmpresa, qint64 &idLista) {
+        return MostrarPreciosEspeciales(idEmpresa, idLista) == QMessageBox::Ok;
     });
     e.AvanzarProximoCodigoClaseEmpresa.provide(
         [](QChar clase) { AvanzarProximoCodigo(ObjetoCodificacionClaseEmpresa(clase), 0); });

@@ -117,6 +117,9 @@ qint64 CantidadEmpresas();
 // texts are stored as NULL; amounts cut to 9 decimals) and reloads it, so that the record holds
 // the stored row with its new id. The id is the one this insert produced.
 bool InsertarEmpresa(TREmpresa &e);
+// Stores every column the master form edits (not the entity, branch, creation or last-operation
+// date) of the record's company.
+bool ActualizarEmpresa(const TREmpresa &e);
 // Moves FechaUltimaOper forward only.
 void ActualizarFechaUltimaOperEmpresa(qint64 idEmpresa, TDateTime fecha);
 void ActualizarFechaCambioDatosEmpresa(qint64 idEmpresa, TDateTime fecha);

@@ -187,6 +187,36 @@ bool InsertarEmpresa(TREmpresa &e)
     return id != 0 && CargarEmpresa(EmpOrdXId, id, e);
 }
 
+bool ActualizarEmpresa(const TREmpresa &e)
+{
+    if (e.IdEmpresa == 0 || !DtModConectado())
+        return false;
+    // Entity, branch, creation and last-operation dates belong to other routines.
+    auto q = ConsultaDtMod({ QStringLiteral("UPDATE ") + TablaEmpresas() + QStringLiteral(" SET"),
+        QStringLiteral("Codigo = :codigo, Nombre = :nombre, Direccion = :direccion, Expreso = :expreso,"),
+        QStringLiteral("CodigoProvincia = :codprov, Provincia = :provincia, Localidad = :localidad,"),
+        QStringLiteral("Telefono = :tel1, Telefono2 = :tel2, Telefono3 = :tel3, Telefono4 = :tel4, CodPostal = :cp,"),
+        QStringLiteral("Contacto = :cont1, Contacto2 = :cont2, Contacto3 = :cont3, Contacto4 = :cont4,"),
+        QStringLiteral("PorcComisionVenta = :comision, Recargo = :recargo, Lista = :lista, Id_ListaEspecial = :listaesp,"),
+        QStringLiteral("CodCondIVA = :condiva, Id_CondicionPago = :condpago, TipoDocumento = :tipodoc,"),
+        QStringLiteral("CUIT = :cuit, Id_Cobrador = :cobrador, Cod_Cobrador = :codcobrador,"),
+        QStringLiteral("CodigoParaElCliente = :codcliente, Clase = :clase, Id_Categoria = :categoria,"),
+        QStringLiteral("Descuento = :descuento, CuentaCC = :cuentacc, Divisa = :divisa,"),
+        QStringLiteral("TipoPrecio = :tipoprecio, Id_Vendedor = :vendedor, CodigoVendedor = :codvendedor,"),
+        QStringLiteral("FechaCambioDatos = :fcambio, TieneMensaje = :mensaje,"),
+        QStringLiteral("ComisionCobrador = :comcobrador, Id_Garante = :garante, Cod_Garante = :codgarante,"),
+        QStringLiteral("Rubro = :rubro, LimiteCtaCte = :limite, TIngBrutos = :tingbrutos, NroIngBrutos = :nroingbrutos,"),
+        QStringLiteral("FAX = :fax, Horario = :horario, Interes = :interes, Id_Transporte = :transporte,"),
+        QStringLiteral("Cod_Transporte = :codtransporte, SueldoTransporte = :sueldo, Observaciones = :observaciones,"),
+        QStringLiteral("Actividad = :actividad, CuentaBancaria = :ctabancaria, NombreFantasia = :fantasia,"),
+        QStringLiteral("EMail = :email, PaginaWeb = :web, Id_Pais = :pais, Pais = :nompais, Estado = :estado"),
+        QStringLiteral("WHERE (Id_Empresa = :id)") });
+    detail::parametrosEmpresa(*q, e);
+    q->paramByName(QStringLiteral("id")).setAsInteger(e.IdEmpresa);
+    q->execSql();
+    return true;
+}
+
 void ActualizarFechaUltimaOperEmpresa(qint64 idEmpresa, TDateTime fecha)
 {
     if (!DtModConectado())

@@ -3,11 +3,15 @@
 #include "companies/archivoempresas.h"
 #include "companies/frmagentepercretsabm.h"
 #include "companies/frmelegirentidad.h"
+#include "companies/frmempresasabm.h"
+#include "companies/frmempresascodigo.h"
+#include "companies/serviciosexternosempresas.h"
 #include "companies/frmempresasmuestra.h"
 #include "companies/frmentidades.h"
 #include "companies/frmsucursales.h"
 #include "companies/frmpadron.h"
 #include "companies/frmzonasabm.h"
+#include "companies/morosos.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/mensajes.h"
 #include "session/comandosmenu.h"
@@ -22,6 +26,8 @@ void RegistrarServiciosEmpresas()
     s.MostrarDatosEntidades.provide(MostrarDatosEntidades);
     s.MostrarDatosSucursales.provide(MostrarDatosSucursales);
 
+    ServiciosExternosEmpresas().MostrarDatosEmpresa.provide([](qint64 id) { MostrarDatosEmpresa(id); });
+    FijarComandoMenu(QStringLiteral("ActEmpresasDatos"), [] { MostrarDatosEmpresa(0); });
     FijarComandoMenu(QStringLiteral("ActEmpresasMuestra"), [] {
         TREmpresa e;
         MostrarEmpresas({}, EmpOrdXNombre, true, ClasesEmpresa(QStringLiteral("*")), e);
@@ -40,6 +46,15 @@ void RegistrarServiciosEmpresas()
             MostrarPadronArba(GetFechaHoraServidor());
     });
     FijarComandoMenu(QStringLiteral("ActSiapIBPadronAGIP"), [] { MostrarPadronAgip(GetFechaHoraServidor()); });
+    FijarComandoMenu(QStringLiteral("ActAFIPChkCUIT"), [] {
+        TREmpresa e;
+        if (IngresarCodigoEmpresa(QStringLiteral("Verifar C.U.I.T. de Empresa"), e, true, ClasesEmpresa(QStringLiteral("*")))
+                == QMessageBox::Ok
+            && e.IdEmpresa != 0)
+            servicios::MostrarConstanciaCUIT(e);
+    });
+    FijarComandoMenu(QStringLiteral("ActEmpresasProcesarMorosos"),
+        [] { CategorizarClientesMorosos(ClasesEmpresa(QStringLiteral("C")), 2, 60); });
     FijarComandoMenu(QStringLiteral("ActTAdminExportaEmpresas"), [] { ExportarEmpresas(); });
     FijarComandoMenu(QStringLiteral("ActTAdminImportaEmpresas"), [] { ImportarEmpresas(); });
 }

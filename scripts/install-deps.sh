@@ -4,7 +4,7 @@
 set -euo pipefail
 PKGS=(
   qt6-base-dev libqt6opengl6-dev libqt6sql6-mysql libqt6sql6-sqlite
-  qt6-serialport-dev qt6-charts-dev qt6-multimedia-dev
+  qt6-serialport-dev qt6-charts-dev qt6-multimedia-dev qt6-webengine-dev
   mariadb-server mariadb-client
   libssl-dev openssl libcurl4-openssl-dev libzip-dev libxlsxwriter-dev
   libgtest-dev cmake ninja-build pkg-config ccache g++

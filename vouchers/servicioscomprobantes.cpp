@@ -1,15 +1,18 @@
 #include "vouchers/servicioscomprobantes.h"
 
+#include "companies/serviciosexternosempresas.h"
 #include "foundation/servicioscomprobantes.h"
 #include "foundation/dtmodfiltro.h"
 #include "session/comandosmenu.h"
-#include "session/servicioscondiciones.h"
-#include "vouchers/frmcomprobantesperiodoactivo.h"
-#include "vouchers/frmdatosnumeradores.h"
 #include "session/frmpropiedadesusuario.h"
+#include "session/servicioscondiciones.h"
+#include "vouchers/busquedascomprobantes.h"
+#include "vouchers/frmcomprobantedetalle.h"
+#include "vouchers/frmcomprobantesperiodoactivo.h"
+#include "vouchers/frmcondicionespagosabm.h"
+#include "vouchers/frmdatosnumeradores.h"
 #include "vouchers/frmpuntosdeventasabm.h"
 #include "vouchers/frmpuntosdeventasmuestra.h"
-#include "vouchers/frmcondicionespagosabm.h"
 #include "vouchers/dtmodcomprobantes.h"
 #include "vouchers/puntosdeventa.h"
 #include "vouchers/tiposcomprobantes.h"
@@ -43,4 +46,19 @@ void RegistrarServiciosComprobantes()
     FijarComandoMenu(QStringLiteral("ActDatosPtosVta"), [] { MostrarPuntosDeVentas(true, GetIdEntidad()); });
     FijarComandoMenu(QStringLiteral("ActDatosNumeradores"), [] { MostrarDatosNumeradores(); });
     FijarComandoMenu(QStringLiteral("ActTAdminComprobantesPeriodoActivo"), [] { MostrarPeriodoActivo(); });
+
+    TServiciosExternosEmpresas &e = ServiciosExternosEmpresas();
+    e.ContarComprobantesEmpresa.provide(
+        [](qint32 idEmpresa, const SetOfByte &tipos, const SetOfByte &estados, TDateTime desde,
+            TDateTime hasta) { return ContarComprobantesEmpresa(idEmpresa, tipos, estados, desde, hasta); });
+    e.GetUltIdComprobanteEmpresaXFecha.provide(
+        [](const SetOfByte &tipos, qint32 idEmpresa) { return GetUltIdComprobanteEmpresaXFecha(tipos, idEmpresa); });
+    e.GetFechaComprobante.provide([](qint32 id) { return GetFechaComprobante(id); });
+    e.GetVenceComprobante.provide([](qint32 id) { return GetVenceComprobante(id); });
+    e.TiposRecibos.provide([] { return TiposRecibos; });
+    e.AbrirComprobante.provide([](qint32 id) {
+        TRComprobante c;
+        if (CargarComprobante(id, c))
+            MostrarDetalleComprobante(c);
+    });
 }

@@ -1,4 +1,4 @@
--- Documentos archivados de una empresa (el archivo queda en el servidor)
+-- Documentos archivados de una empresa (el archivo se guarda en la fila)
 DROP TABLE IF EXISTS `Empresas_Documentos`;
 CREATE TABLE `Empresas_Documentos` (
   `Id_EmpDocs` BIGINT NOT NULL AUTO_INCREMENT,
@@ -6,6 +6,7 @@ CREATE TABLE `Empresas_Documentos` (
   `Fecha` DATE DEFAULT NULL,
   `FileName` VARCHAR(80) DEFAULT NULL,
   `FileNameServer` VARCHAR(180) DEFAULT NULL,
+  `FileBin` LONGBLOB,
   `Id_Usuario` INT DEFAULT NULL,
   `Estado` TINYINT DEFAULT 20,
   PRIMARY KEY (`Id_EmpDocs`),

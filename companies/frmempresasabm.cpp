@@ -1,0 +1,1007 @@
+#include "companies/frmempresasabm.h"
+
+#include "companies/combosempresas.h"
+#include "companies/dtmodempresas.h"
+#include "companies/frmclaseempresa.h"
+#include "companies/frmempresaporcentajes.h"
+#include "companies/frmempresamensaje.h"
+#include "companies/frmempresasaltarapida.h"
+#include "companies/frmempresascategoriasabm.h"
+#include "companies/frmempresasmuestra.h"
+#include "companies/frmempresarpt.h"
+#include "companies/localidadescp.h"
+#include "companies/serviciosexternosempresas.h"
+#include "foundation/appmsg.h"
+#include "foundation/controlesform.h"
+#include "foundation/dtmod.h"
+#include "foundation/dtmodescalares.h"
+#include "foundation/dtmodfiltro.h"
+#include "foundation/kzstring.h"
+#include "foundation/parametrossql.h"
+#include "platform/db/query.h"
+#include "session/permisos.h"
+#include "session/usuarios.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <cmath>
+#include <utility>
+
+namespace {
+
+QPointer<TFrmEmpresasABM> g_abierto;
+
+enum : int {
+    kPermComprobantes = 6,
+    kPermBorrar = 9,
+    kPermAlta = 13,
+    kPermModificar = 14,
+    kPermVendedor = 26,
+    kPermComisionVendedor = 27,
+};
+
+// Stands the combo on the stored value; a value the list lacks gets an item of its own, so that
+// saving never changes it behind the user's back.
+void elegir(QComboBox *cbo, const QVariant &valor)
+{
+    // No value, NULL and 0 are all "none".
+    const auto clave = [](const QVariant &x) {
+        const QString t = x.isNull() ? QString() : x.toString().trimmed();
+        return t == QLatin1String("0") ? QString() : t;
+    };
+    const QSignalBlocker bloqueo(cbo);
+    const QString v = clave(valor);
+    for (int i = 0; i < cbo->count(); ++i)
+        if (clave(cbo->itemData(i)) == v) {
+            cbo->setCurrentIndex(i);
+            return;
+        }
+    cbo->addItem(v, valor);
+    cbo->setCurrentIndex(cbo->count() - 1);
+}
+
+// Percent and amount boxes: exact decimal text with a decimal comma on screen.
+QString decimalPantalla(const QString &v)
+{
+    QString t = detail::CortarDecimal(v.isEmpty() ? QStringLiteral("0") : v, 9);
+    if (!t.contains(u'.'))
+        t += QStringLiteral(".00");
+    else if (t.section(u'.', 1).size() == 1)
+        t += u'0';
+    return t.replace(u'.', u',');
+}
+
+QString decimalDato(const QLineEdit *e)
+{
+    QString t = e->text().trimmed();
+    t.remove(u'.').replace(u',', u'.');
+    return detail::CortarDecimal(t.isEmpty() ? QStringLiteral("0") : t, 9);
+}
+
+} // namespace
+
+bool DireccionWebEmpresa(const QString &texto, QUrl &url)
+{
+    // Only web addresses: a path or another scheme would run whatever the desktop maps it to.
+    const QString t = texto.trimmed();
+    url = QUrl();
+    if (t.isEmpty() || t.startsWith(u'/') || t.startsWith(u'\\') || t.startsWith(u'.') || t.contains(QStringLiteral(":\\")))
+        return false;
+    const QUrl u = QUrl::fromUserInput(t);
+    const QString esquema = u.scheme().toLower();
+    if (!u.isValid() || u.host().isEmpty() || (esquema != QLatin1String("http") && esquema != QLatin1String("https")))
+        return false;
+    url = u;
+    return true;
+}
+
+TFrmEmpresasABM::TFrmEmpresasABM(QWidget *owner)
+    : QDialog(owner)
+{
+    setObjectName(QStringLiteral("FrmEmpresasABM"));
+    setWindowTitle(QStringLiteral("Datos de Empresas"));
+    const auto accion = [this](const char *nombre) {
+        auto *a = new QAction(QLatin1String(nombre), this);
+        a->setObjectName(QLatin1String(nombre));
+        return a;
+    };
+    ActEmpresasZonasDatos = accion("ActEmpresasZonasDatos");
+    ActEmpresasLugaresEntrega = accion("ActEmpresasLugaresEntrega");
+    ActEmpresasUsaDatosAdicionales = accion("ActEmpresasUsaDatosAdicionales");
+    ActEmpGuardaDocumentos = accion("ActEmpGuardaDocumentos");
+    ActArticulosListasDePreciosEspeciales = accion("ActArticulosListasDePreciosEspeciales");
+    Construir();
+    ConfigurarFormulario();
+}
+
+TFrmEmpresasABM::~TFrmEmpresasABM()
+{
+    // The boxes die after this part of the form: their last signals must not reach it.
+    for (QObject *hijo : findChildren<QObject *>())
+        hijo->disconnect(this);
+}
+
+void TFrmEmpresasABM::Construir()
+{
+    auto *raiz = new QVBoxLayout(this);
+    const auto boton = [this](const QString &texto, auto slot) {
+        auto *b = new QPushButton(texto, this);
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, slot);
+        return b;
+    };
+
+    // Header: code, id, names, navigation.
+    auto *cab = new QGridLayout;
+    DBEditCodigo = CrearEdit(this, "DBEditCodigo", 10);
+    connect(DBEditCodigo, &QLineEdit::editingFinished, this, &TFrmEmpresasABM::CodigoIngresado);
+    DBTxtId = new QLineEdit(this);
+    DBTxtId->setReadOnly(true);
+    DBTxtId->setMaximumWidth(100);
+    EdNombre = CrearEdit(this, "EdNombre", 60);
+    EdNombreFantasia = CrearEdit(this, "EdNombreFantasia", 40);
+    for (auto *e : { EdNombre, EdNombreFantasia }) {
+        connect(e, &QLineEdit::textEdited, this, &TFrmEmpresasABM::Modifico);
+        connect(e, &QLineEdit::editingFinished, this, [e] {
+            if (e->isModified())
+                e->setText(PrimeraLetraMayuscula(e->text()));
+        });
+    }
+    LblCUITInvalido = new QLabel(QStringLiteral("Número de CUIT inválido"), this);
+    LblCUITInvalido->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
+    cab->addWidget(new QLabel(QStringLiteral("Código :"), this), 0, 0);
+    cab->addWidget(DBEditCodigo, 0, 1);
+    cab->addWidget(DBTxtId, 0, 2);
+    cab->addWidget(LblCUITInvalido, 0, 3);
+    cab->addWidget(new QLabel(QStringLiteral("Razón Social :"), this), 1, 0);
+    cab->addWidget(EdNombre, 1, 1, 1, 3);
+    cab->addWidget(new QLabel(QStringLiteral("Nombre de Fantasía :"), this), 2, 0);
+    cab->addWidget(EdNombreFantasia, 2, 1, 1, 3);
+    auto *nav = new QHBoxLayout;
+    const TBotonesRegistro registro = CrearBotonesRegistro(this, nav);
+    BtnPrimero = registro.Primero;
+    BtnAnterior = registro.Anterior;
+    BtnSiguiente = registro.Siguiente;
+    BtnUltimo = registro.Ultimo;
+    const std::pair<QPushButton *, int> pasos[] = { { BtnPrimero, -2 }, { BtnAnterior, -1 }, { BtnSiguiente, 1 },
+        { BtnUltimo, 2 } };
+    for (const auto &[b, paso] : pasos)
+        connect(b, &QPushButton::clicked, this, [this, paso = paso] { Navegar(paso); });
+    BtnPrimero->setToolTip(QStringLiteral("Primera Empresa"));
+    BtnAnterior->setToolTip(QStringLiteral("Empresa anterior [RePág]"));
+    BtnSiguiente->setToolTip(QStringLiteral("Empresa siguiente [AvPág]"));
+    BtnUltimo->setToolTip(QStringLiteral("Última Empresa"));
+    BtnBuscar = boton(QStringLiteral("&Buscar [F3]"), &TFrmEmpresasABM::Buscar);
+    BtnAltaRapida = boton(QStringLiteral("Alta Rápida"), &TFrmEmpresasABM::AltaRapida);
+    nav->addWidget(BtnBuscar);
+    nav->addWidget(BtnAltaRapida);
+    nav->addStretch();
+    cab->addLayout(nav, 0, 4, 3, 1);
+    cab->setColumnStretch(3, 1);
+    raiz->addLayout(cab);
+
+    PageControl = new QTabWidget(this);
+    raiz->addWidget(PageControl, 1);
+    TabGenerales = ConstruirGenerales();
+    TabContacto = ConstruirContacto();
+    TabFacturacion = ConstruirFacturacion();
+    TabComisiones = ConstruirComisiones();
+    TabImpuestos = ConstruirImpuestos();
+    TabZonas = ConstruirZonasLogistica(true);
+    TabLogistica = ConstruirZonasLogistica(false);
+    TabDocumentos = ConstruirDocumentos();
+    TabAdicionales = ConstruirAdicionales();
+    PageControl->addTab(TabGenerales, QStringLiteral("Datos &Generales"));
+    PageControl->addTab(TabContacto, QStringLiteral("Contacto"));
+    PageControl->addTab(TabFacturacion, QStringLiteral("Datos de Facturación"));
+    PageControl->addTab(TabComisiones, QStringLiteral("Comisiones"));
+    PageControl->addTab(TabImpuestos, QStringLiteral("Impuestos"));
+    PageControl->addTab(TabZonas, QStringLiteral("Zonas"));
+    PageControl->addTab(TabLogistica, QStringLiteral("Logística"));
+    PageControl->addTab(TabDocumentos, QStringLiteral("Documentos"));
+    PageControl->addTab(TabAdicionales, QStringLiteral("Datos Adicionales"));
+    connect(PageControl, &QTabWidget::currentChanged, this, [this] {
+        if (PageControl->currentWidget() == TabAdicionales)
+            ActualizarSituacionLaboral();
+    });
+
+    // Buttons.
+    auto *pie1 = new QHBoxLayout;
+    BtnGrabar = boton(QStringLiteral("&Grabar [F2]"), &TFrmEmpresasABM::Grabar);
+    BtnBorrar = boton(QStringLiteral("&Borrar"), &TFrmEmpresasABM::Borrar);
+    BtnMensajes = boton(QStringLiteral("&Mensajes (F5)"), [this] {
+        if (BtnMensajes->isEnabled() && !BtnMensajes->isHidden())
+            MostrarABMMensajesEmpresa(E);
+    });
+    BtnDescuentos = boton(QStringLiteral("&Descuentos (F6)"), [this] {
+        if (BtnDescuentos->isEnabled() && !BtnDescuentos->isHidden())
+            MostrarDescuentosEmpresa(E);
+    });
+    BtnComisiones = boton(QStringLiteral("&Comisiones (F7)"), [this] {
+        if (BtnComisiones->isEnabled() && !BtnComisiones->isHidden())
+            MostrarComisionesEmpresa(E);
+    });
+    BtnCtaCte = boton(QStringLiteral("&Cta.Cte (F8)"), [this] {
+        if (BtnCtaCte->isEnabled())
+            ServiciosExternosEmpresas().MostrarCtaCteEmpresa(E);
+    });
+    BtnComprobantes = boton(QStringLiteral("&Compro.(Ctrl+F2)"), &TFrmEmpresasABM::MostrarComprobantes);
+    BtnCheques = boton(QStringLiteral("Cheques"), [this] { ServiciosExternosEmpresas().MostrarChequesEmpresa(E, 0); });
+    auto *menuCheques = new QMenu(BtnCheques);
+    const std::pair<const char *, int> cheques[] = { { "En Cartera", 0 }, { "Por Fecha Recibido", 1 },
+        { "Por Fecha Depósito", 2 } };
+    for (const auto &[texto, modo] : cheques)
+        menuCheques->addAction(QString::fromUtf8(texto), this,
+            [this, modo = modo] { ServiciosExternosEmpresas().MostrarChequesEmpresa(E, modo); });
+    BtnCheques->setMenu(menuCheques);
+    BtnRiesgo = boton(QStringLiteral("Riesgo Financiero"),
+        [this] { ServiciosExternosEmpresas().MostrarRiesgoFinancieroEmpresa(E); });
+    BtnImprimir = boton(QStringLiteral("&Imprimir Ficha"), [this] { ImprimirDatosEmpresa(IdEmp, false); });
+    BtnSalir = boton(QStringLiteral("&Salir"), [this] { reject(); });
+    for (auto *b : { BtnGrabar, BtnBorrar, BtnMensajes, BtnDescuentos, BtnComisiones, BtnCtaCte })
+        pie1->addWidget(b);
+    pie1->addStretch();
+    auto *pie2 = new QHBoxLayout;
+    for (auto *b : { BtnComprobantes, BtnCheques, BtnRiesgo, BtnImprimir })
+        pie2->addWidget(b);
+    pie2->addStretch();
+    pie2->addWidget(BtnSalir);
+    raiz->addLayout(pie1);
+    raiz->addLayout(pie2);
+    auto *estado = new QHBoxLayout;
+    LblEstado = new QLabel(this);
+    LblDisponibles = new QLabel(this);
+    estado->addWidget(LblEstado, 1);
+    estado->addWidget(LblDisponibles);
+    raiz->addLayout(estado);
+    resize(1020, 660);
+}
+
+QWidget *TFrmEmpresasABM::ConstruirGenerales()
+{
+    auto *w = new QWidget(this);
+    auto *l = new QGridLayout(w);
+    const auto edit = [this](const char *nombre, int largo) {
+        auto *e = CrearEdit(this, nombre, largo);
+        connect(e, &QLineEdit::textEdited, this, &TFrmEmpresasABM::Modifico);
+        return e;
+    };
+    const auto combo = [this](const char *nombre) {
+        auto *c = CrearCombo(this, nombre);
+        connect(c, &QComboBox::activated, this, &TFrmEmpresasABM::Modifico);
+        return c;
+    };
+    EdHorario = edit("EdHorario", 30);
+    EdDireccion = edit("EdDireccion", 60);
+    EdCodPostal = edit("EdCodPostal", 10);
+    EdRubro = edit("EdRubro", 20);
+    EdCUIT = edit("EdCUIT", 20);
+    EdTelefono = edit("EdTelefono", 20);
+    EdFAX = edit("EdFAX", 15);
+    EdLimite = edit("EdLimite", 20);
+    CboClase = combo("CboClase");
+    CboProvincia = combo("CboProvincia");
+    CboLocalidad = combo("CboLocalidad");
+    CboLocalidad->setEditable(true);
+    CboLocalidad->lineEdit()->setMaxLength(60);
+    connect(CboLocalidad->lineEdit(), &QLineEdit::textEdited, this, &TFrmEmpresasABM::Modifico);
+    CboTipoDoc = combo("CboTipoDoc");
+    CboCondIVA = combo("CboCondIVA");
+    CboPais = combo("CboPais");
+    CboCategoria = combo("CboCategoria");
+    CboEstado = combo("CboEstado");
+    ChkCuentaCC = new QCheckBox(QStringLiteral("Tiene Cuenta Corriente"), w);
+    ChkTieneMensaje = new QCheckBox(QStringLiteral("Activa Mensaje"), w);
+    for (auto *c : { ChkCuentaCC, ChkTieneMensaje })
+        connect(c, &QCheckBox::clicked, this, &TFrmEmpresasABM::Modifico);
+    // Only digits and '-' in the document box; its format and check when leaving it.
+    EdCUIT->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9-]*")), EdCUIT));
+    connect(EdCUIT, &QLineEdit::editingFinished, this, [this] { CuitIngresado(EdCUIT); });
+    connect(CboProvincia, &QComboBox::activated, this, [this] {
+        CargarLocalidades();
+        Modifico();
+    });
+    connect(CboLocalidad, &QComboBox::activated, this, [this](int i) {
+        const QString cp = CboLocalidad->itemData(i).toString();
+        if (!cp.isEmpty())
+            EdCodPostal->setText(cp);
+        Modifico();
+    });
+    LlenarCombo(CboTipoDoc, { QStringLiteral("SELECT Codigo, Descripcion FROM kztables.TipoDocumentos WHERE Activo") });
+    LlenarCombo(CboCondIVA, { QStringLiteral("SELECT Tipo, Nombre FROM kztables.CondicionesIVAVur WHERE Activo") });
+    LlenarCombo(CboPais, { QStringLiteral("SELECT Codigo, Denominacion FROM kztables.afip_paises ORDER BY Denominacion") });
+    LlenarCombo(CboProvincia, { QStringLiteral("SELECT Id_Provincia, Provincia FROM kztables.Provincias ORDER BY Id_Provincia") });
+    LlenarCombo(CboEstado, { QStringLiteral("SELECT Id_Estado, Nombre AS EstadoNombre FROM Estados"),
+                               QStringLiteral("WHERE (Id_Estado IN (20,45,47))") });
+    BtnCategorias = new QPushButton(QStringLiteral("..."), w);
+    BtnCategorias->setAutoDefault(false);
+    connect(BtnCategorias, &QPushButton::clicked, this, [this] {
+        quint16 cat = quint16(CboCategoria->currentData().toInt());
+        if (MostrarCategoriasEmpresa(QStringLiteral("Seleccione una Categoria"), true, cat) != QMessageBox::Ok)
+            return;
+        LlenarCombo(CboCategoria, { QStringLiteral("SELECT Id_Categoria, Categoria FROM Empresas_Categorias"),
+                                      QStringLiteral("WHERE (Estado = 20) ORDER BY Categoria") });
+        elegir(CboCategoria, cat);
+        Modifico();
+    });
+    BtnMapa = new QPushButton(QStringLiteral("Ver en GoogleMaps"), w);
+    BtnMapa->setAutoDefault(false);
+    connect(BtnMapa, &QPushButton::clicked, this, [this] {
+        if (E.Direccion.trimmed().isEmpty()) {
+            MsjError(QStringLiteral("No se ha determinado una dirección."));
+            return;
+        }
+        ServiciosExternosEmpresas().MostrarMapaEmpresa(E);
+    });
+
+    auto *a = new QFormLayout;
+    a->addRow(QStringLiteral("Clase :"), CboClase);
+    a->addRow(QStringLiteral("Dirección :"), EdDireccion);
+    a->addRow(QStringLiteral("Provincia :"), CboProvincia);
+    a->addRow(QStringLiteral("Localidad :"), CboLocalidad);
+    a->addRow(QStringLiteral("Cod. Postal :"), EdCodPostal);
+    a->addRow(QStringLiteral("País :"), CboPais);
+    a->addRow(QStringLiteral("Horario :"), EdHorario);
+    a->addRow(QStringLiteral("Rubro :"), EdRubro);
+    auto *b = new QFormLayout;
+    b->addRow(QStringLiteral("Tipo Doc. :"), CboTipoDoc);
+    b->addRow(QStringLiteral("Nro. Doc. :"), EdCUIT);
+    b->addRow(QStringLiteral("Condición IVA :"), CboCondIVA);
+    b->addRow(QStringLiteral("Teléfono :"), EdTelefono);
+    b->addRow(QStringLiteral("FAX :"), EdFAX);
+    auto *cat = new QHBoxLayout;
+    cat->addWidget(CboCategoria, 1);
+    cat->addWidget(BtnCategorias);
+    b->addRow(QStringLiteral("Categoría :"), cat);
+    b->addRow(QStringLiteral("Estado :"), CboEstado);
+    auto *cc = new QHBoxLayout;
+    cc->addWidget(ChkCuentaCC);
+    cc->addWidget(new QLabel(QStringLiteral("Límite :"), w));
+    cc->addWidget(EdLimite);
+    b->addRow(cc);
+    b->addRow(ChkTieneMensaje);
+    b->addRow(BtnMapa);
+    l->addLayout(a, 0, 0);
+    l->addLayout(b, 0, 1);
+    l->setRowStretch(1, 1);
+    return w;
+}
+
+QWidget *TFrmEmpresasABM::ConstruirContacto()
+{
+    auto *w = new QWidget(this);
+    auto *l = new QFormLayout(w);
+    const auto edit = [this](const char *nombre, int largo) {
+        auto *e = CrearEdit(this, nombre, largo);
+        connect(e, &QLineEdit::textEdited, this, &TFrmEmpresasABM::Modifico);
+        return e;
+    };
+    for (int i = 0; i < 4; ++i) {
+        EdContacto[i] = edit("EdContacto", 60);
+        l->addRow(QStringLiteral("Contacto %1 :").arg(i + 1), EdContacto[i]);
+    }
+    for (int i = 0; i < 3; ++i) {
+        EdTel[i] = edit("EdTel", 20);
+        l->addRow(QStringLiteral("Teléfono %1 :").arg(i + 2), EdTel[i]);
+    }
+    EdEMail = edit("EdEMail", 120);
+    l->addRow(QStringLiteral("E-Mail :"), EdEMail);
+    EdPaginaWeb = edit("EdPaginaWeb", 40);
+    BtnPaginaWeb = new QPushButton(QStringLiteral("Abrir"), w);
+    connect(BtnPaginaWeb, &QPushButton::clicked, this, [this] {
+        QUrl url;
+        if (EdPaginaWeb->text().trimmed().isEmpty())
+            return;
+        if (!DireccionWebEmpresa(EdPaginaWeb->text(), url)) {
+            MsjError(QStringLiteral("La página web debe ser una dirección http o https."));
+            return;
+        }
+        QDesktopServices::openUrl(url);
+    });
+    auto *web = new QHBoxLayout;
+    web->addWidget(EdPaginaWeb, 1);
+    web->addWidget(BtnPaginaWeb);
+    l->addRow(QStringLiteral("Página Web :"), web);
+    EdCuentaBancaria = edit("EdCuentaBancaria", 30);
+    BtnValidarCBU = new QPushButton(QStringLiteral("Chequear si es CBU Válido"), w);
+    connect(BtnValidarCBU, &QPushButton::clicked, this, [this] {
+        if (ValidarCBU(EdCuentaBancaria->text().trimmed()))
+            MsjInformacion(QStringLiteral("CBU válido."));
+        else
+            MsjError(QStringLiteral("CBU inválido."));
+    });
+    auto *cbu = new QHBoxLayout;
+    cbu->addWidget(EdCuentaBancaria, 1);
+    cbu->addWidget(BtnValidarCBU);
+    l->addRow(QStringLiteral("Cta.Bancaria / CBU :"), cbu);
+    BtnBCRA = new QPushButton(QStringLiteral("Info BCRA Web"), w);
+    connect(BtnBCRA, &QPushButton::clicked, this, [this] {
+        if (ValidarCUIT(EdCUIT->text(), true))
+            ServiciosExternosEmpresas().MostrarSituacionBCRA(SoloNumeros(EdCUIT->text()));
+    });
+    l->addRow(BtnBCRA);
+    for (auto *b : { BtnPaginaWeb, BtnValidarCBU, BtnBCRA })
+        b->setAutoDefault(false);
+    return w;
+}
+
+QWidget *TFrmEmpresasABM::ConstruirFacturacion()
+{
+    auto *w = new QWidget(this);
+    auto *l = new QFormLayout(w);
+    const auto edit = [this](const char *nombre, int largo) {
+        auto *e = CrearEdit(this, nombre, largo);
+        connect(e, &QLineEdit::textEdited, this, &TFrmEmpresasABM::Modifico);
+        return e;
+    };
+    const auto combo = [this](const char *nombre) {
+        auto *c = CrearCombo(this, nombre);
+        connect(c, &QComboBox::activated, this, &TFrmEmpresasABM::Modifico);
+        return c;
+    };
+    EdRecargo = edit("EdRecargo", 10);
+    EdDescuento = edit("EdDescuento", 8);
+    EdDescuento->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9+.,]*")), EdDescuento));
+    EdObservaciones = edit("EdObservaciones", 40);
+    EdExpreso = edit("EdExpreso", 80);
+    EdCodProveedor = edit("EdCodProveedor", 30);
+    CboTipoPrecio = combo("CboTipoPrecio");
+    CboDivisa = combo("CboDivisa");
+    CboCondPago = combo("CboCondPago");
+    CboListaEspecial = combo("CboListaEspecial");
+    LlenarCombo(CboTipoPrecio, { QStringLiteral("SELECT Tipo, Nombre FROM TipoDePrecios") });
+    LlenarCombo(CboDivisa, { QStringLiteral("SELECT Codigo, Nombre FROM Divisas WHERE NOT(Estado = 3)AND NOT(Estado = 22)") });
+    LlenarCombo(CboCondPago, { QStringLiteral("SELECT Id_CondicionPago, Descripcion FROM CondicionesPago WHERE (Estado = 20)") });
+    BtnListaEspecial = new QPushButton(QStringLiteral("..."), w);
+    BtnListaEspecial->setAutoDefault(false);
+    connect(BtnListaEspecial, &QPushButton::clicked, this, [this] {
+        qint64 lista = 0;
+        if (!servicios::MostrarPreciosEspeciales(IdEmp, lista) || lista == 0)
+            return;
+        CargarControles(); // the list may be new
+        elegir(CboListaEspecial, lista);
+        Modifico();
+    });
+    l->addRow(QStringLiteral("Recargo % :"), EdRecargo);
+    l->addRow(QStringLiteral("Descuento :"), EdDescuento);
+    l->addRow(QStringLiteral("Tipo de Precio :"), CboTipoPrecio);
+    l->addRow(QStringLiteral("Divisa :"), CboDivisa);
+    l->addRow(QStringLiteral("Condición de Pago :"), CboCondPago);
+    l->addRow(QStringLiteral("Observaciones :"), EdObservaciones);
+    l->addRow(QStringLiteral("Expreso :"), EdExpreso);
+    l->addRow(QStringLiteral("Cod. Proveedor :"), EdCodProveedor);
+    auto *lista = new QHBoxLayout;
+    lista->addWidget(CboListaEspecial, 1);
+    lista->addWidget(BtnListaEspecial);
+    LblListaEspecial = new QLabel(QStringLiteral("Precio Especial :"), w);
+    l->addRow(LblListaEspecial, lista);
+    return w;
+}
+
+QWidget *TFrmEmpresasABM::ConstruirComisiones()
+{
+    auto *w = new QWidget(this);
+    auto *l = new QVBoxLayout(w);
+    const auto panel = [this, w, l](const QString &titulo, QLineEdit *&nombre, QPushButton *&elegirBtn,
+                           QPushButton *&quitar, char cual) {
+        auto *g = new QGroupBox(titulo, w);
+        auto *gl = new QFormLayout(g);
+        nombre = new QLineEdit(g);
+        nombre->setReadOnly(true);
+        elegirBtn = new QPushButton(QStringLiteral("..."), g);
+        quitar = new QPushButton(QStringLiteral("Quitar"), g);
+        for (auto *b : { elegirBtn, quitar })
+            b->setAutoDefault(false);
+        connect(elegirBtn, &QPushButton::clicked, this, [this, cual] { AsignarEmpresa(cual); });
+        connect(quitar, &QPushButton::clicked, this, [this, cual] { QuitarEmpresaAsignada(cual); });
+        auto *fila = new QHBoxLayout;
+        fila->addWidget(nombre, 1);
+        fila->addWidget(elegirBtn);
+        fila->addWidget(quitar);
+        gl->addRow(fila);
+        l->addWidget(g);
+        return g;
+    };
+    const auto valor = [this](QGroupBox *g, const QString &texto, const char *nombre) {
+        auto *e = CrearEdit(this, nombre, 20);
+        connect(e, &QLineEdit::textEdited, this, &TFrmEmpresasABM::Modifico);
+        static_cast<QFormLayout *>(g->layout())->addRow(texto, e);
+        return e;
+    };
+    PnlVendedor = panel(QStringLiteral("Vendedor"), EdVendedor, BtnVendedor, BtnQuitarVendedor, 'V');
+    EdComisionVenta = valor(PnlVendedor, QStringLiteral("Comisión % :"), "PorcComisionVenta");
+    EdSueldo = valor(PnlVendedor, QStringLiteral("Sueldo :"), "SueldoTransporte");
+    PnlCobrador = panel(QStringLiteral("Cobrador"), EdCobrador, BtnCobrador, BtnQuitarCobrador, 'O');
+    EdComisionCobrador = valor(PnlCobrador, QStringLiteral("Comisión % :"), "ComisionCobrador");
+    PnlGarante = panel(QStringLiteral("Garante"), EdGarante, BtnGarante, BtnQuitarGarante, 'G');
+    EdInteres = valor(PnlGarante, QStringLiteral("Interés % :"), "Interes");
+    l->addStretch();
+    return w;
+}
+
+void TFrmEmpresasABM::ConfigurarFormulario()
+{
+    AplicarPermisos(this);
+    if (OpcionSucursal("TodosLosCamposEnMayuscula"))
+        EditsEnMayusculas(this);
+    if (DtMod && DtMod->MyTEntidades->isActive() && !DtMod->MyTEntidades->isEmpty())
+        AplicarSkinFormulario(this, DtMod->MyTEntidades->fieldByName(QStringLiteral("Skin")).asString());
+    DBTxtId->setVisible(EsSupervisor());
+    const std::pair<QWidget *, QAction *> tabs[] = { { TabZonas, ActEmpresasZonasDatos },
+        { TabLogistica, ActEmpresasLugaresEntrega }, { TabAdicionales, ActEmpresasUsaDatosAdicionales },
+        { TabDocumentos, ActEmpGuardaDocumentos } };
+    for (const auto &[tab, act] : tabs) {
+        const int i = PageControl->indexOf(tab);
+        PageControl->setTabVisible(i, AccionHabilitada(act));
+        PageControl->setTabEnabled(i, AccionHabilitada(act));
+    }
+    CboEstado->setEnabled(TienePerfil(SetOfByte { 1 }, false));
+    for (QWidget *w : std::initializer_list<QWidget *> { BtnComisiones, BtnDescuentos, PnlGarante })
+        AplicarPermisoSupervisor(w);
+    EdComisionVenta->setEnabled(TienePermiso(kPermComisionVendedor, false));
+    const bool listas = AccionHabilitada(ActArticulosListasDePreciosEspeciales);
+    for (QWidget *w : std::initializer_list<QWidget *> { LblListaEspecial, CboListaEspecial, BtnListaEspecial })
+        w->setEnabled(listas);
+    // The gross-income registry panels, where the entity is an agent in that province.
+    PnlArba->setVisible(EsAgentePercRet(true, 2, 2) || EsAgentePercRet(false, 2, 2));
+    PnlAgip->setVisible(EsAgentePercRet(true, 2, 1) || EsAgentePercRet(false, 2, 1));
+    CargarClasesEmpresaSistema(ClasesEmpresa(QStringLiteral("*")));
+    CboClase->clear();
+    if (DtModConectado())
+        LlenarCombo(CboClase, { QStringLiteral("SELECT Tipo, CONCAT(Tipo, ' - ', Nombre) FROM ClasesEmpTMP"),
+                                  QStringLiteral("WHERE NOT(Tipo IN ('*','A')) ORDER BY Orden") });
+    LlenarCombo(CboCategoria, { QStringLiteral("SELECT Id_Categoria, Categoria FROM Empresas_Categorias"),
+                                  QStringLiteral("WHERE (Estado = 20) ORDER BY Categoria") });
+    ActualizarDisponibles();
+}
+
+void TFrmEmpresasABM::ActualizarDisponibles()
+{
+    LblDisponibles->setText(QStringLiteral("Empresas Disponibles : %1").arg(CantidadEmpresas()));
+}
+
+void TFrmEmpresasABM::Modifico()
+{
+    if (m_cargando || IdEmp == 0)
+        return;
+    m_modificado = true;
+    BtnGrabar->setEnabled(true);
+}
+
+bool TFrmEmpresasABM::CargarIndice(qint64 idEmpresa)
+{
+    IdEmp = 0;
+    LimpiarRegistroEmpresa(E);
+    if (idEmpresa != 0 && CargarEmpresa(EmpOrdXId, idEmpresa, E))
+        IdEmp = E.IdEmpresa;
+    m_modificado = false;
+    m_auxModificado = false;
+    CargarControles();
+    HabilitarSegunEmpresa();
+    return IdEmp != 0;
+}
+
+void TFrmEmpresasABM::HabilitarSegunEmpresa()
+{
+    const bool hay = IdEmp != 0;
+    for (QWidget *w : std::initializer_list<QWidget *> { BtnMensajes, BtnDescuentos, BtnComisiones, BtnCheques,
+             BtnCtaCte, BtnComprobantes, BtnRiesgo, BtnBorrar, TabZonas, BtnImprimir })
+        w->setEnabled(hay);
+    BtnGrabar->setEnabled(false);
+    LblCUITInvalido->setVisible(hay && !ValidarCUIT(E.CUIT, false));
+}
+
+void TFrmEmpresasABM::CargarLocalidades()
+{
+    const QSignalBlocker bloqueo(CboLocalidad);
+    const QString actual = CboLocalidad->currentText();
+    CboLocalidad->clear();
+    for (const TLocalidadCP &l : LocalidadesConCodigoPostal(CboProvincia->currentData().toInt()))
+        CboLocalidad->addItem(l.Localidad, l.CodPostal);
+    CboLocalidad->setEditText(actual);
+}
+
+void TFrmEmpresasABM::CargarControles()
+{
+    m_cargando = true;
+    const TREmpresa &e = E;
+    DBEditCodigo->setText(e.Codigo.trimmed());
+    DBEditCodigo->setModified(false);
+    DBTxtId->setText(e.IdEmpresa ? QString::number(e.IdEmpresa) : QString());
+    EdNombre->setText(e.Nombre);
+    EdNombreFantasia->setText(e.NombreFantasia);
+    EdHorario->setText(e.Horario);
+    EdDireccion->setText(e.Direccion);
+    EdCodPostal->setText(e.CodPostal);
+    EdRubro->setText(e.Rubro);
+    EdCUIT->setText(e.CUIT);
+    EdCUIT->setModified(false);
+    EdTelefono->setText(e.Telefono);
+    EdFAX->setText(e.FAX);
+    EdLimite->setText(decimalPantalla(e.LimiteCtaCte));
+    elegir(CboClase, e.Clase.isNull() ? QString() : QString(e.Clase));
+    elegir(CboProvincia, e.CodigoProvincia);
+    CargarLocalidades();
+    CboLocalidad->setEditText(e.Localidad);
+    elegir(CboTipoDoc, e.TipoDocumento);
+    elegir(CboCondIVA, e.CodCondIVA);
+    elegir(CboPais, e.IdPais);
+    elegir(CboCategoria, e.IdCategoria);
+    elegir(CboEstado, e.Estado);
+    ChkCuentaCC->setChecked(e.CuentaCC);
+    ChkTieneMensaje->setChecked(e.TieneMensaje);
+    const QString *contactos[] = { &e.Contacto, &e.Contacto2, &e.Contacto3, &e.Contacto4 };
+    for (int i = 0; i < 4; ++i)
+        EdContacto[i]->setText(*contactos[i]);
+    const QString *tels[] = { &e.Telefono2, &e.Telefono3, &e.Telefono4 };
+    for (int i = 0; i < 3; ++i)
+        EdTel[i]->setText(*tels[i]);
+    EdEMail->setText(e.EMail);
+    EdPaginaWeb->setText(e.PaginaWeb);
+    EdCuentaBancaria->setText(e.CuentaBancaria);
+    EdRecargo->setText(decimalPantalla(e.Recargo));
+    EdDescuento->setText(e.Descuento);
+    EdObservaciones->setText(e.Observaciones);
+    EdExpreso->setText(e.Expreso);
+    EdCodProveedor->setText(e.CodigoParaElCliente);
+    elegir(CboTipoPrecio, e.TipoPrecio);
+    elegir(CboDivisa, e.Divisa.isNull() ? QString() : QString(e.Divisa));
+    elegir(CboCondPago, e.IdCondPago);
+    LlenarCombo(CboListaEspecial,
+        { QStringLiteral("SELECT NULL, 'Sin precios especiales'"), QStringLiteral("UNION"),
+            QStringLiteral("SELECT Id_ListaPrecioEsp, CONCAT(NroLista,' - ', Descripcion) FROM ListasPreciosEspeciales"),
+            QStringLiteral("WHERE (Id_Empresa = :emp)AND NOT(Estado = 22)") },
+        false, [this](platform::Query &q) { q.paramByName(QStringLiteral("emp")).setAsInteger(IdEmp); });
+    elegir(CboListaEspecial, e.IdListaEspecial == 0 ? QVariant() : QVariant(e.IdListaEspecial));
+    EdComisionVenta->setText(decimalPantalla(e.PorcComisionVenta));
+    EdSueldo->setText(decimalPantalla(e.SueldoTransporte));
+    EdComisionCobrador->setText(decimalPantalla(e.ComisionCobrador));
+    EdInteres->setText(decimalPantalla(e.Interes));
+    EdNroIngBrutos->setText(e.NroIngBrutos);
+    elegir(CboTIngBrutos, e.TIngBrutos);
+    ActualizarPanelComisiones();
+    CargarConstancias();
+    CargarPadrones();
+    CargarExenciones();
+    CargarZonas();
+    CargarLugares();
+    CargarDocumentos();
+    CargarAdicionales();
+    m_cargando = false;
+}
+
+void TFrmEmpresasABM::LeerControles(TREmpresa &e) const
+{
+    e.Nombre = EdNombre->text().trimmed();
+    e.NombreFantasia = EdNombreFantasia->text().trimmed();
+    e.Horario = EdHorario->text().trimmed();
+    e.Direccion = EdDireccion->text().trimmed();
+    e.CodPostal = EdCodPostal->text().trimmed();
+    e.Rubro = EdRubro->text().trimmed();
+    e.CUIT = EdCUIT->text().trimmed();
+    e.Telefono = EdTelefono->text().trimmed();
+    e.FAX = EdFAX->text().trimmed();
+    e.LimiteCtaCte = decimalDato(EdLimite);
+    const QString clase = CboClase->currentData().toString();
+    e.Clase = clase.isEmpty() ? QChar() : clase.at(0);
+    e.CodigoProvincia = quint8(CboProvincia->currentData().toInt());
+    e.Provincia = e.CodigoProvincia != 0 ? CboProvincia->currentText().trimmed() : e.Provincia;
+    e.Localidad = CboLocalidad->currentText().trimmed();
+    e.TipoDocumento = quint8(CboTipoDoc->currentData().toInt());
+    e.CodCondIVA = quint8(CboCondIVA->currentData().toInt());
+    e.IdPais = quint16(CboPais->currentData().toInt());
+    e.IdCategoria = CboCategoria->currentData().toInt();
+    e.Estado = quint8(CboEstado->currentData().toInt());
+    e.CuentaCC = ChkCuentaCC->isChecked();
+    e.TieneMensaje = ChkTieneMensaje->isChecked();
+    QString *contactos[] = { &e.Contacto, &e.Contacto2, &e.Contacto3, &e.Contacto4 };
+    for (int i = 0; i < 4; ++i)
+        *contactos[i] = EdContacto[i]->text().trimmed();
+    QString *tels[] = { &e.Telefono2, &e.Telefono3, &e.Telefono4 };
+    for (int i = 0; i < 3; ++i)
+        *tels[i] = EdTel[i]->text().trimmed();
+    e.EMail = EdEMail->text().trimmed();
+    e.PaginaWeb = EdPaginaWeb->text().trimmed();
+    e.CuentaBancaria = EdCuentaBancaria->text().trimmed();
+    e.Recargo = decimalDato(EdRecargo);
+    e.Descuento = EdDescuento->text().trimmed();
+    e.Observaciones = EdObservaciones->text().trimmed();
+    e.Expreso = EdExpreso->text().trimmed();
+    e.CodigoParaElCliente = EdCodProveedor->text().trimmed();
+    e.TipoPrecio = quint8(CboTipoPrecio->currentData().toInt());
+    const QString divisa = CboDivisa->currentData().toString();
+    e.Divisa = divisa.isEmpty() ? QChar() : divisa.at(0);
+    e.IdCondPago = quint8(CboCondPago->currentData().toInt());
+    e.IdListaEspecial = CboListaEspecial->currentData().toInt();
+    e.PorcComisionVenta = decimalDato(EdComisionVenta);
+    e.SueldoTransporte = decimalDato(EdSueldo);
+    e.ComisionCobrador = decimalDato(EdComisionCobrador);
+    e.Interes = decimalDato(EdInteres);
+    e.NroIngBrutos = EdNroIngBrutos->text().trimmed();
+    e.TIngBrutos = quint8(CboTIngBrutos->currentData().toInt());
+}
+
+void TFrmEmpresasABM::CuitIngresado(QLineEdit *ed)
+{
+    if (m_cargando || !ed->isModified() || IdEmp == 0)
+        return;
+    ed->setModified(false);
+    const int tipo = CboTipoDoc->currentData().toInt();
+    if (tipo == 80 || tipo == 86)
+        ed->setText(FormatearCUIT(ed->text()));
+    if (!ValidarCUIT(ed->text(), false))
+        MsjInformacion(QStringLiteral("El Nro de C.U.I.T. no es Válido."));
+}
+
+bool TFrmEmpresasABM::Grabar()
+{
+    if (!BtnGrabar->isEnabled() || IdEmp == 0)
+        return false;
+    if (!TienePermiso(kPermModificar, true)) {
+        CargarIndice(IdEmp); // refused: the edits are discarded and nothing is written
+        return false;
+    }
+    TREmpresa e = E;
+    LeerControles(e);
+    e.FechaCambioDatos = std::floor(GetFechaHoraServidor());
+    if (m_modificado && !ActualizarEmpresa(e))
+        return false;
+    if (m_auxModificado && !GrabarAdicionales())
+        return false;
+    if (!m_modificado)
+        ActualizarFechaCambioDatosEmpresa(IdEmp, e.FechaCambioDatos);
+    CargarIndice(IdEmp);
+    return true;
+}
+
+void TFrmEmpresasABM::Borrar()
+{
+    if (IdEmp == 0 || BtnBorrar->isHidden() || !TienePermiso(kPermBorrar, true))
+        return;
+    if (servicios::ContarComprobantesEmpresa(qint32(IdEmp), {}, {}) > 0) {
+        MsjInformacion(QStringLiteral("La empresa posee comprobantes, imposible de eliminar."));
+        return;
+    }
+    if (!MsjConfirmacionDefectoNo(QStringLiteral("¿Borra Código : ") + E.Codigo.trimmed() + QStringLiteral("?")))
+        return;
+    if (!EjecutarDtMod({ QStringLiteral("UPDATE Empresas SET Estado = 22 WHERE (Id_Empresa = :id)") },
+            [this](platform::Query &q) { q.paramByName(QStringLiteral("id")).setAsInteger(IdEmp); },
+            QStringLiteral("No se pudo eliminar la Empresa")))
+        return;
+    RegistrarLogUsuario(QStringLiteral("Eliminó Empresa"), QStringLiteral("EMPRESAS"), IdEmp, 22);
+    ActualizarDisponibles();
+    qint64 primera = 0;
+    PrimeraEmpresa(primera);
+    CargarIndice(primera);
+}
+
+void TFrmEmpresasABM::Navegar(int hacia)
+{
+    qint64 id = 0;
+    bool hallada = false;
+    switch (hacia) {
+    case -2: hallada = PrimeraEmpresa(id); break;
+    case 2: hallada = UltimaEmpresa(id); break;
+    case -1: hallada = AnteriorEmpresa(E.Codigo, id); break;
+    default: hallada = SiguienteEmpresa(E.Codigo, id); break;
+    }
+    if (!hallada || id == 0)
+        return;
+    if (m_modificado || m_auxModificado) {
+        if (MsjConfirmacion(QStringLiteral("Desea guardar las modificaciones realizadas?")))
+            Grabar();
+    }
+    CargarIndice(id);
+}
+
+void TFrmEmpresasABM::CodigoIngresado()
+{
+    const QString codigo = DBEditCodigo->text().trimmed();
+    if (m_cargando || !DBEditCodigo->isModified() || codigo.isEmpty() || codigo == E.Codigo.trimmed())
+        return;
+    DBEditCodigo->setModified(false);
+    qint64 id = 0;
+    if (GetIdEmpresaXCodigo(codigo, id) && id != 0) {
+        CargarIndice(id);
+        return;
+    }
+    if (CantidadEmpresas() > 0) {
+        MsjInformacion(QStringLiteral("La Empresa \"") + codigo + QStringLiteral("\" no existe."));
+        DBEditCodigo->setText(E.Codigo.trimmed());
+        DBEditCodigo->setFocus();
+        return;
+    }
+    AltaRapida();
+    if (IdEmp == 0) {
+        DBEditCodigo->clear();
+        DBEditCodigo->setFocus();
+    }
+}
+
+void TFrmEmpresasABM::AltaRapida()
+{
+    if (!TienePermiso(kPermAlta, true))
+        return;
+    SetOfClasesEmpresas clases = ClasesEmpresa(QStringLiteral("CPV"));
+    if (SeleccionarClaseEmpresa(clases) != QMessageBox::Ok || clases.vacio())
+        return;
+    QChar clase;
+    for (QChar c : { QLatin1Char('C'), QLatin1Char('P'), QLatin1Char('V') })
+        if (clase.isNull() && clases.contiene(c.toLatin1()))
+            clase = c;
+    if (clase.isNull())
+        return;
+    TREmpresa nueva;
+    LimpiarRegistroEmpresa(nueva);
+    if (MostrarAltaRapidaEmpresa(QString(), clase, nueva) != QMessageBox::Ok || nueva.IdEmpresa == 0)
+        return;
+    CargarIndice(nueva.IdEmpresa);
+    ActualizarDisponibles();
+    if (OpcionSucursal("VendedorObligatorio") && clase == QLatin1Char('C')) {
+        MsjInformacion(QStringLiteral("Recuerde asignar un vendedor."));
+        PageControl->setCurrentWidget(TabComisiones);
+        AsignarEmpresa('V');
+    }
+    DBEditCodigo->setFocus();
+}
+
+void TFrmEmpresasABM::Buscar()
+{
+    TREmpresa e;
+    if (MostrarEmpresas(QString(), EmpOrdXCodigo, true, ClasesEmpresa(QStringLiteral("*")), e) != QMessageBox::Ok
+        || e.IdEmpresa == 0)
+        return;
+    CargarIndice(e.IdEmpresa);
+    DBEditCodigo->setFocus();
+}
+
+void TFrmEmpresasABM::ActualizarPanelComisiones()
+{
+    EdVendedor->setText(E.Id_Vendedor ? E.CodigoVendedor.trimmed() + QStringLiteral(" - ") + GetNombreEmpresa(E.Id_Vendedor) : QString());
+    EdCobrador->setText(E.Id_Cobrador ? E.Cod_Cobrador.trimmed() + QStringLiteral(" - ") + GetNombreEmpresa(E.Id_Cobrador) : QString());
+    EdGarante->setText(E.Id_Garante ? E.Cod_Garante.trimmed() + QStringLiteral(" - ") + GetNombreEmpresa(E.Id_Garante) : QString());
+    const QChar clase = E.Clase;
+    const bool c = clase == QLatin1Char('C');
+    if (!clase.isNull()) {
+        PnlVendedor->setVisible(c || clase == QLatin1Char('V'));
+        BtnVendedor->setEnabled(c);
+        PnlCobrador->setVisible(c);
+        PnlGarante->setVisible(c && EsSupervisor());
+    }
+    BtnQuitarVendedor->setEnabled(E.Id_Vendedor != 0);
+    BtnQuitarCobrador->setEnabled(E.Id_Cobrador != 0);
+    BtnQuitarGarante->setEnabled(E.Id_Garante != 0);
+}
+
+void TFrmEmpresasABM::AsignarEmpresa(char cual)
+{
+    if (IdEmp == 0 || (cual == 'V' && !TienePermiso(kPermVendedor, true)))
+        return;
+    const QString titulo = cual == 'V' ? QStringLiteral("Seleccione un vendedor")
+        : cual == 'O'                  ? QStringLiteral("Seleccione un cobrador")
+                                       : QStringLiteral("Seleccione un garante");
+    TREmpresa elegida;
+    if (MostrarEmpresas(titulo, EmpOrdXNombre, false, ClasesEmpresa(QString(QLatin1Char(cual))), elegida) != QMessageBox::Ok
+        || elegida.IdEmpresa == 0)
+        return;
+    if (cual == 'V') {
+        E.Id_Vendedor = elegida.IdEmpresa;
+        E.CodigoVendedor = elegida.Codigo;
+    } else if (cual == 'O') {
+        E.Id_Cobrador = elegida.IdEmpresa;
+        E.Cod_Cobrador = elegida.Codigo;
+    } else {
+        E.Id_Garante = elegida.IdEmpresa;
+        E.Cod_Garante = elegida.Codigo;
+    }
+    ActualizarPanelComisiones();
+    m_modificado = true;
+    BtnGrabar->setEnabled(true);
+}
+
+void TFrmEmpresasABM::QuitarEmpresaAsignada(char cual)
+{
+    if (IdEmp == 0)
+        return;
+    if (cual == 'V') {
+        if (!TienePermiso(kPermVendedor, true)
+            || !MsjConfirmacion(QStringLiteral("¿Elimina la asignación del Vendedor : ") + E.CodigoVendedor.trimmed() + u'?'))
+            return;
+        E.Id_Vendedor = 0;
+        E.CodigoVendedor.clear();
+        EdComisionVenta->setText(decimalPantalla(QString()));
+    } else if (cual == 'O') {
+        if (!MsjConfirmacion(QStringLiteral("¿Elimina la asignación del Cobrador : ") + E.Cod_Cobrador.trimmed() + u'?'))
+            return;
+        E.Id_Cobrador = 0;
+        E.Cod_Cobrador.clear();
+        EdComisionCobrador->setText(decimalPantalla(QString()));
+    } else {
+        if (!MsjConfirmacion(QStringLiteral("¿Elimina la asignación del Garante : ") + E.Cod_Garante.trimmed() + u'?'))
+            return;
+        E.Id_Garante = 0;
+        E.Cod_Garante.clear();
+    }
+    ActualizarPanelComisiones();
+    m_modificado = true;
+    BtnGrabar->setEnabled(true);
+}
+
+void TFrmEmpresasABM::MostrarComprobantes()
+{
+    if (!BtnComprobantes->isEnabled() || !TienePermiso(kPermComprobantes, true))
+        return;
+    ServiciosExternosEmpresas().MostrarComprobantesEmpresa(E);
+}
+
+void TFrmEmpresasABM::keyPressEvent(QKeyEvent *ev)
+{
+    const bool ctrl = ev->modifiers() & Qt::ControlModifier;
+    switch (ev->key()) {
+    case Qt::Key_PageUp: Navegar(-1); return;
+    case Qt::Key_PageDown: Navegar(1); return;
+    case Qt::Key_F2:
+        if (ctrl)
+            MostrarComprobantes();
+        else
+            Grabar();
+        return;
+    case Qt::Key_F3:
+        if (m_modificado)
+            CargarIndice(IdEmp);
+        Buscar();
+        return;
+    case Qt::Key_F4: Borrar(); return;
+    case Qt::Key_F5:
+        if (!ctrl)
+            BtnMensajes->click();
+        return;
+    case Qt::Key_F6: BtnDescuentos->click(); return;
+    case Qt::Key_F7: BtnComisiones->click(); return;
+    case Qt::Key_F8: BtnCtaCte->click(); return;
+    case Qt::Key_F1: return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: focusNextChild(); return;
+    default: break;
+    }
+    QDialog::keyPressEvent(ev);
+}
+
+bool MostrarDatosEmpresa(qint64 idEmpresa)
+{
+    if (g_abierto) {
+        MsjInformacion(QStringLiteral("El formulario Datos de Empresas, ya se encuentra abierto"));
+        return false;
+    }
+    TFrmEmpresasABM frm;
+    g_abierto = &frm;
+    qint64 id = idEmpresa;
+    if (id == 0)
+        PrimeraEmpresa(id);
+    frm.CargarIndice(id);
+    frm.PageControl->setCurrentWidget(frm.TabGenerales);
+    frm.exec();
+    bool grabado = false;
+    if (frm.Modificado() && TienePermiso(kPermModificar, false)
+        && MsjConfirmacion(QStringLiteral("Desea guardar las modificaciones realizadas?")))
+        grabado = frm.Grabar();
+    g_abierto = nullptr;
+    return grabado;
+}
