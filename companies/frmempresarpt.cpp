@@ -1,5 +1,6 @@
 #include "companies/frmempresarpt.h"
 
+#include "companies/serviciosexternosempresas.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
@@ -120,9 +121,12 @@ bool ArmarDatosEmpresa(Report &r, qint64 idEmpresa, const QStringList &lineas, b
 
     // Page header: the listing header when asked, and the date.
     const QString hoy = FechaAQDate(GetFechaHoraServidor()).toString(QStringLiteral("dd/MM/yyyy"));
-    Band &cab = r.addBand(BandKind::PageHeader, conEncabezado ? 2 * kRenglon + 10 : kRenglon + 6);
+    // The common listing title, when the printing layer provides it, goes in this band at the end.
+    const bool encabezadoComun = conEncabezado && ServiciosExternosEmpresas().ArmarEncabezadoListado.isProvided();
+    Band &cab = r.addBand(BandKind::PageHeader,
+        encabezadoComun ? 65 : (conEncabezado ? 2 * kRenglon + 10 : kRenglon + 6));
     double y = 0;
-    if (conEncabezado && DtMod) {
+    if (conEncabezado && !encabezadoComun && DtMod) {
         QString entidad, sucursal;
         if (DtMod->MyTEntidades->isActive() && !DtMod->MyTEntidades->isEmpty())
             entidad = DtMod->MyTEntidades->fieldByName(QStringLiteral("RazonSocial")).asString().trimmed();
@@ -216,6 +220,8 @@ bool ArmarDatosEmpresa(Report &r, qint64 idEmpresa, const QStringList &lineas, b
         auto *ley = etiqueta(f, QStringLiteral("Firma"), QStringLiteral("Firma y Aclaración"), kAncho - 260, 50 + kRenglon, fuente(9), 240);
         ley->align = Align::Center;
     }
+    if (encabezadoComun && ServiciosExternosEmpresas().ArmarEncabezadoListado(r))
+        return true;
     if (conEncabezado) {
         Band &pie = r.addBand(BandKind::PageFooter, kRenglon + 4);
         etiqueta(pie, QStringLiteral("Programa"),

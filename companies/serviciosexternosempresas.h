@@ -12,6 +12,10 @@
 
 #include <QString>
 
+namespace platform::report {
+class Report;
+}
+
 namespace detail {
 inline void disponibleProximamente()
 {
@@ -108,6 +112,11 @@ struct TServiciosExternosEmpresas
     // The CUIT certificate page of the company: a browser that only the program links.
     platform::Hook<void(const TREmpresa &e)> MostrarConstanciaCUIT {
         [](const TREmpresa &) { detail::disponibleProximamente(); }
+    };
+    // The program's common listing title (logo, branch and title lines) and footer, added to a
+    // report whose bands are built; false when nobody provides them (the caller draws its own).
+    platform::Hook<bool(platform::report::Report &r)> ArmarEncabezadoListado {
+        [](platform::report::Report &) { return false; }
     };
 };
 

@@ -1,6 +1,7 @@
 #include "printing/serviciosimpresion.h"
 
 #include "articles/serviciosexternosarticulos.h"
+#include "companies/serviciosexternosempresas.h"
 #include "foundation/mensajes.h"
 #include "printing/encabezadolistado.h"
 #include "printing/kzforms.h"
@@ -13,6 +14,11 @@ void RegistrarServiciosImpresion()
         [](const QString &titulo, const QImage &imagen, const std::function<void()> &) {
             ImprimirImagen(titulo, imagen, 1);
         });
+    // The company data sheet is a listing: it takes the common title and footer.
+    ServiciosExternosEmpresas().ArmarEncabezadoListado.provide([](platform::report::Report &r) {
+        ArmarEncabezadoListado(&r);
+        return true;
+    });
 
     // "Convertir Version de Formularios"
     FijarComandoMenu(QStringLiteral("dxBarButton65"), [] {

@@ -1,6 +1,8 @@
 // The company data sheet: which bands print for which data, and its PDF.
 
 #include "companies/frmempresarpt.h"
+#include "companies/serviciosexternosempresas.h"
+#include "platform/hook.h"
 #include "tests/companies/empresas_prueba.h"
 
 #include <QFile>
@@ -85,6 +87,33 @@ TEST_F(FichaEmpresaTest, OnlyTheGivenAdditionalLinesPrintEachInItsPlace)
     QFile f(pdf);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.read(5) == "%PDF-");
+}
+
+TEST_F(FichaEmpresaTest, TheSheetTakesTheCommonListingTitleOrDrawsItsOwn)
+{
+    const qint32 id = alta(QStringLiteral("T1"), QStringLiteral("Titulada SA"));
+    auto nombres = [](Report &r) {
+        QStringList n;
+        r.visitLabels(0, [&n](int, const Label &l, double) { n << l.name; });
+        return n;
+    };
+    {
+        // With the printing layer: its title lines and footer, not the sheet's own.
+        Report r;
+        ASSERT_TRUE(ArmarDatosEmpresa(r, id, {}, false, true));
+        const QStringList n = nombres(r);
+        EXPECT_TRUE(n.contains(QStringLiteral("QRLblTitulo0"))) << t(n.join(u'|'));
+        EXPECT_TRUE(n.contains(QStringLiteral("QRLblPie")));
+        EXPECT_FALSE(n.contains(QStringLiteral("Entidad")));
+        EXPECT_FALSE(n.contains(QStringLiteral("Programa")));
+    }
+    platform::ScopedHook sinImpresion(ServiciosExternosEmpresas().ArmarEncabezadoListado, {});
+    Report r;
+    ASSERT_TRUE(ArmarDatosEmpresa(r, id, {}, false, true));
+    const QStringList n = nombres(r);
+    EXPECT_TRUE(n.contains(QStringLiteral("Entidad")));
+    EXPECT_TRUE(n.contains(QStringLiteral("Programa")));
+    EXPECT_FALSE(n.contains(QStringLiteral("QRLblTitulo0")));
 }
 
 } // namespace

@@ -81,6 +81,23 @@ protected:
         return out;
     }
 
+    // Schemas on the server other than those that tests running beside this one may create
+    // meanwhile: their throw-away ones (prefix_pid_time_counter) and the shared fixtures.
+    QStringList esquemasPropios()
+    {
+        QSqlQuery q(db());
+        QStringList n;
+        if (!q.exec(QStringLiteral("SELECT SCHEMA_NAME FROM information_schema.SCHEMATA WHERE "
+                                   "SCHEMA_NAME NOT REGEXP '_[0-9]+_[0-9]+_[0-9]+$' "
+                                   "AND SCHEMA_NAME NOT IN ('kztables', 'corvanta_pruebas') ORDER BY 1"))) {
+            ADD_FAILURE() << q.lastError().text().toStdString();
+            return n;
+        }
+        while (q.next())
+            n << q.value(0).toString();
+        return n;
+    }
+
     qint64 contar(const QString &sql)
     {
         QSqlQuery q(db());
@@ -227,7 +244,7 @@ TEST_F(CreacionBaseTest, CompanyDatabaseNameComesFromTheInstallationPrefix)
 
 TEST_F(CreacionBaseTest, HostileOrExistingNamesCreateNothing)
 {
-    const qint64 antes = contar(QStringLiteral("SELECT COUNT(*) FROM information_schema.SCHEMATA"));
+    const QStringList antes = esquemasPropios();
     const char *nombres[] = { "", "Empresa", "x`; DROP DATABASE mysql; --", "../x", "a b",
         "mysql\\x", "cvt00_ñandu" };
     for (const char *n : nombres) {
@@ -239,7 +256,7 @@ TEST_F(CreacionBaseTest, HostileOrExistingNamesCreateNothing)
         EXPECT_FALSE(PrepararBaseEmpresa(db(), QString::fromUtf8(n)).Ok) << n;
         EXPECT_EQ(catalogo.ScriptsEjecutados(), 0) << n;
     }
-    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM information_schema.SCHEMATA")), antes);
+    EXPECT_EQ(esquemasPropios(), antes);
 
     // An existing database is never rebuilt over.
     const QString base = nombre("cvt00");
