@@ -21,8 +21,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPixmap>
 #include <QPushButton>
-#include <QScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -405,12 +405,14 @@ TEST_F(FrmEmpresasABMTest, DocumentsAreStoredInTheDatabaseAndReopened)
 
 namespace {
 
-// Pictures of every tab for a look by eye: CORVANTA_CAPTURAS=<folder> under a real display.
+// Every tab of a filled-in company renders; CORVANTA_CAPTURAS=<folder> keeps the pictures for a
+// look by eye.
 TEST_F(FrmEmpresasABMTest, CapturasDePestanas)
 {
-    const QString carpeta = qEnvironmentVariable("CORVANTA_CAPTURAS");
+    QTemporaryDir temporal;
+    QString carpeta = qEnvironmentVariable("CORVANTA_CAPTURAS");
     if (carpeta.isEmpty())
-        GTEST_SKIP() << "sin CORVANTA_CAPTURAS";
+        carpeta = temporal.path();
     supervisor(true);
     const qint32 id = alta(QStringLiteral("C100"), QStringLiteral("Ferretería del Centro"), QLatin1Char('C'),
         QStringLiteral("30-71234567-1"));
@@ -431,7 +433,9 @@ TEST_F(FrmEmpresasABMTest, CapturasDePestanas)
         f.PageControl->setCurrentIndex(i);
         QTest::qWait(150);
         const QString nombre = QStringLiteral("%1/pestana%2.png").arg(carpeta).arg(i);
-        EXPECT_TRUE(f.screen()->grabWindow(f.winId()).save(nombre)) << t(nombre);
+        const QPixmap captura = f.grab();
+        EXPECT_FALSE(captura.isNull()) << i;
+        EXPECT_TRUE(captura.save(nombre)) << t(nombre);
     }
 }
 
