@@ -1,8 +1,30 @@
 #include "printing/serviciosimpresion.h"
 
 #include "foundation/mensajes.h"
+#include "printing/comandera.h"
+#include "printing/dtmodcomprobantesimpgral.h"
+#include "printing/impresioncomprobante.h"
 #include "printing/kzforms.h"
+#include "printing/movimientostock.h"
 #include "session/comandosmenu.h"
+
+namespace {
+
+void imprimirCertificado(const TRComprobante &comp, bool soloPDF)
+{
+    if (comp.TipoComprobante == 122) {
+        QString pdf;
+        ImprimirMovimientoStock(comp, soloPDF, pdf);
+        // the movement only previews: no PDF goes back to the caller
+        if (DtModComprobantesImpGral)
+            DtModComprobantesImpGral->OPDFName.clear();
+        return;
+    }
+    MsjInformacion(
+        QStringLiteral("La impresión de este tipo de comprobante todavía no está disponible."));
+}
+
+} // namespace
 
 void RegistrarServiciosImpresion()
 {
@@ -11,4 +33,9 @@ void RegistrarServiciosImpresion()
         const int n = ConvertirFormulariosFrm();
         MsjInformacion(QStringLiteral("Formularios convertidos a la versión actual: %1.").arg(n));
     });
+
+    TServiciosImpresionComprobante &s = ServiciosImpresionComprobante();
+    s.ImprimirCertificado.provide(imprimirCertificado);
+    s.ImprimirComandera.provide([](const TRComprobante &) { ImprimirTicketComandera(); });
+    s.ImprimirEtiquetasBultos.provide(ImprimirEtiquetasCaja);
 }

@@ -20,8 +20,22 @@
 #include "vouchers/tiposcomprobantes.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace impresion {
+
+// Checks the PDF is there and, with CORVANTA_PDF_DESTINO set, copies it there as nombre.pdf to be
+// looked at.
+inline void GuardarCopiaPdf(const QString &pdf, const QString &nombre)
+{
+    EXPECT_TRUE(QFile::exists(pdf)) << pdf.toStdString();
+    const QByteArray destino = qgetenv("CORVANTA_PDF_DESTINO");
+    if (destino.isEmpty())
+        return;
+    const QString copia = QString::fromLocal8Bit(destino) + QLatin1Char('/') + nombre + ".pdf";
+    QFile::remove(copia);
+    QFile::copy(pdf, copia);
+}
 
 constexpr qint64 kEntidad = 5;
 constexpr qint32 kPtoVta = 3;
