@@ -160,8 +160,9 @@ bool componenteArchivo(const QString &texto, QString &limpio)
     return true;
 }
 
-// carpeta / type name / document name.pdf, each component cleaned; empty when one cannot be.
-QString rutaPDF(const QString &carpeta, const QString &nombreTipo, const QString &documento)
+} // namespace
+
+QString RutaPDFComprobante(const QString &carpeta, const QString &nombreTipo, const QString &documento)
 {
     QString tipo, doc;
     if (!componenteArchivo(nombreTipo, tipo) || !componenteArchivo(documento, doc))
@@ -169,6 +170,8 @@ QString rutaPDF(const QString &carpeta, const QString &nombreTipo, const QString
     return QDir::toNativeSeparators(
         QDir(QDir(carpeta).filePath(tipo)).filePath(doc + QStringLiteral(".pdf")));
 }
+
+namespace {
 
 QString campoCalc(const char *columna)
 {
@@ -221,10 +224,7 @@ Siguiente imprimir(TRComprobante &comp, quint8 orden, bool soloPDF)
 
     const QString nombreTipo = GetNombreComprobante(tipo);
     const QString nroLegal = FormatearNroLegal(comp.NroPtoVta, comp.NroComprobante);
-    const QDate fecha = FechaAQDate(comp.Fecha);
-    QString documento = nombreTipo + QLatin1Char(' ') + nroLegal + QLatin1Char('_')
-        + (fecha.isValid() ? fecha.toString(QStringLiteral("dd-MM-yy")) : QString())
-        + QLatin1Char('_') + comp.NombreEmpresa;
+    QString documento = DocumentoComprobante(comp);
 
     const TAjustesImpresionTipo ajustes = s.GetAjustesImpresionTipo(comp.IdPtoVta, tipo);
     qint32 copias = ajustes.Copias;
@@ -257,14 +257,14 @@ Siguiente imprimir(TRComprobante &comp, quint8 orden, bool soloPDF)
 
     if (soloPDF) {
         if (m.OPDFName.isEmpty())
-            m.OPDFName = rutaPDF(DirectorioAplicacion(), nombreTipo, documento);
+            m.OPDFName = RutaPDFSoloComprobante(nombreTipo, documento);
         if (!m.OPDFName.isEmpty())
             s.ImprimirFormulario(
                 documento, ArchivoFormulario, m.OPDFName, false, true, false, 0, ajustes.Impresora);
         return Siguiente::Fin;
     }
     const QString pdf
-        = ajustes.PDF ? rutaPDF(ajustes.CarpetaPDF, nombreTipo, documento) : QString();
+        = ajustes.PDF ? RutaPDFComprobante(ajustes.CarpetaPDF, nombreTipo, documento) : QString();
     if (tipo == 54)
         SetVariableFormulario(
             QStringLiteral("NroRemito"), 0, GetNroLegalComprobante(comp.IdComprobante));
@@ -277,6 +277,20 @@ Siguiente imprimir(TRComprobante &comp, quint8 orden, bool soloPDF)
 }
 
 } // namespace
+
+QString RutaPDFSoloComprobante(const QString &nombreTipo, const QString &documento)
+{
+    return RutaPDFComprobante(DirectorioAplicacion(), nombreTipo, documento);
+}
+
+QString DocumentoComprobante(const TRComprobante &comp)
+{
+    const QDate fecha = FechaAQDate(comp.Fecha);
+    return GetNombreComprobante(comp.TipoComprobante) + QLatin1Char(' ')
+        + FormatearNroLegal(comp.NroPtoVta, comp.NroComprobante) + QLatin1Char('_')
+        + (fecha.isValid() ? fecha.toString(QStringLiteral("dd-MM-yy")) : QString())
+        + QLatin1Char('_') + comp.NombreEmpresa;
+}
 
 void ImprimirComprobante(const TRComprobante &comp, quint8 orden, bool soloPDF, QString &archivoPDF)
 {

@@ -42,6 +42,9 @@ int LlenarRenglonCalculo(const platform::Dataset &lineas, int r, const TDecimale
 void LlenarVariablesTotales(const TDecimalesComprobante &d);
 void LlenarVariablesPercepciones(const TDecimalesComprobante &d);
 
+// The information box of a print whose rows do not all fit in the row variables.
+void AvisarRenglonesOmitidos(int renglones);
+
 // An exact amount into a variable, cut to `decimales` before it is formatted.
 void SetImporteVariable(
     const QString &nombre, quint8 renglon, const TImporte &valor, quint8 decimales);

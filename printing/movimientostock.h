@@ -14,6 +14,3 @@ void ImprimirMovimientoStock(const TRComprobante &mov, bool soloPDF, QString &ar
 // Needs the voucher's companion lines open (AbrirCalculoComprobante). Every variable but
 // NroRemito is cleared first, so no value of an earlier print shows on a label.
 void ImprimirEtiquetasCaja(const TRComprobante &comp);
-
-// The information box of a print whose rows do not all fit in the row variables.
-void AvisarRenglonesOmitidos(int renglones);

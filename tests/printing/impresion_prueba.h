@@ -20,6 +20,7 @@
 #include "vouchers/tiposcomprobantes.h"
 
 #include <QDir>
+#include <functional>
 #include <QFile>
 
 namespace impresion {
@@ -108,8 +109,10 @@ protected:
 
     QString carpetaPDF() const { return puesto.dir.filePath(QStringLiteral("pdf")); }
 
-    // A stored voucher of point of sale 3 to customer 77.
-    qint32 guardarComprobante(quint8 tipo, const QString &numero, const QString &nombre)
+    // A stored voucher of point of sale 3 to customer 77; `ajustar` changes the record before it
+    // is stored.
+    qint32 guardarComprobante(quint8 tipo, const QString &numero, const QString &nombre,
+        const std::function<void(TRComprobante &)> &ajustar = {})
     {
         TRComprobante c;
         c.IdEntidad = kEntidad;
@@ -123,6 +126,8 @@ protected:
         c.CodigoEmpresa = QStringLiteral("C77");
         c.NombreEmpresa = nombre;
         c.Usuario = QStringLiteral("cajero");
+        if (ajustar)
+            ajustar(c);
         MsjGuion guion;
         EXPECT_TRUE(InsertarComprobante(c));
         EXPECT_TRUE(guion.pedidos().empty()) << guion.textos().join(u'|').toStdString();
