@@ -51,8 +51,7 @@ QString ArmarTicketComandera()
     const QDateTime fh = c.fieldByName(QStringLiteral("FECHA_y_Hora")).asDateTime();
     t << QStringLiteral("Fecha : ") + fh.date().toString(QStringLiteral("dd/MM/yy"))
             + QStringLiteral(" Hora : ") + fh.time().toString(QStringLiteral("HH:mm"));
-    t << QStringLiteral("Nro.  : ")
-            + RellenarIzquierda(campo(&c, "Numero"), 8, QLatin1Char('0'));
+    t << QStringLiteral("Nro.  : ") + RellenarIzquierda(campo(&c, "Numero"), 8, QLatin1Char('0'));
     t << igual;
     t << QStringLiteral(" Cli. : ") + campo(&c, "EmpresaNombre") + QStringLiteral(" (")
             + campo(&c, "CodEmpresa") + QLatin1Char(')');

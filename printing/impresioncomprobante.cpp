@@ -15,6 +15,7 @@
 #include "printing/kzforms.h"
 #include "printing/llenadocomprobante.h"
 #include "printing/variablesformulario.h"
+#include "vouchers/busquedascomprobantes.h"
 #include "vouchers/configimpresionptovta.h"
 #include "vouchers/consultascomprobantes.h"
 #include "vouchers/dtmodcomprobantes.h"
@@ -162,7 +163,8 @@ bool componenteArchivo(const QString &texto, QString &limpio)
 
 } // namespace
 
-QString RutaPDFComprobante(const QString &carpeta, const QString &nombreTipo, const QString &documento)
+QString RutaPDFComprobante(
+    const QString &carpeta, const QString &nombreTipo, const QString &documento)
 {
     QString tipo, doc;
     if (!componenteArchivo(nombreTipo, tipo) || !componenteArchivo(documento, doc))
@@ -281,6 +283,38 @@ Siguiente imprimir(TRComprobante &comp, quint8 orden, bool soloPDF)
 QString RutaPDFSoloComprobante(const QString &nombreTipo, const QString &documento)
 {
     return RutaPDFComprobante(DirectorioAplicacion(), nombreTipo, documento);
+}
+
+void ImprimirComprobantePropio(
+    const TRComprobante &comp, const QString &subcarpetaPDF, int tipoImpresora, bool multiHoja)
+{
+    TServiciosImpresionComprobante &s = ServiciosImpresionComprobante();
+    CrearDtModComprobantesImpGral();
+    TDtModComprobantesImpGral &m = *DtModComprobantesImpGral;
+    const quint8 tipo = comp.TipoComprobante;
+    const QString nombreTipo = GetNombreComprobante(tipo);
+    qint32 copias = GetCopiasComprobante(comp.IdPtoVta, tipo);
+    if (!m.OnlyPDF && OpcionSucursal("PreguntaCantidadCopias")
+        && !s.PreguntarCopias(QStringLiteral("Copias ") + nombreTipo, copias))
+        return;
+    const quint8 impresora = GetPrnTipoCmp(comp.IdPtoVta, tipoImpresora);
+    const QString documento = DocumentoComprobante(comp);
+    if (m.OnlyPDF) {
+        if (m.OPDFName.isEmpty())
+            m.OPDFName = RutaPDFSoloComprobante(nombreTipo, documento);
+        if (!m.OPDFName.isEmpty())
+            s.ImprimirFormulario(
+                documento, ArchivoFormulario, m.OPDFName, false, multiHoja, false, 0, impresora);
+        return;
+    }
+    QString pdf;
+    if (GetPrnTipoCmpPDF(comp.IdPtoVta, tipo)) {
+        pdf = RutaPDFComprobante(GetPDFPath(comp.IdPtoVta), subcarpetaPDF, documento);
+        if (pdf.isEmpty())
+            return;
+    }
+    s.ImprimirFormulario(documento, ArchivoFormulario, pdf, GetPrnTipoCmpPrev(comp.IdPtoVta, tipo),
+        multiHoja, false, copiasValidas(copias), impresora);
 }
 
 QString DocumentoComprobante(const TRComprobante &comp)

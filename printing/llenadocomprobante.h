@@ -37,8 +37,8 @@ void LlenarVariablesTransporte(const TDecimalesComprobante &d);
 void LlenarVariablesRenglones(const TDecimalesComprobante &d);
 // One companion line (the current record of `lineas`) into row r and, with lotesYVehiculos, its
 // lot and the rows of its vehicles after it; gives the row that follows.
-int LlenarRenglonCalculo(const platform::Dataset &lineas, int r, const TDecimalesComprobante &d,
-    bool lotesYVehiculos);
+int LlenarRenglonCalculo(
+    const platform::Dataset &lineas, int r, const TDecimalesComprobante &d, bool lotesYVehiculos);
 void LlenarVariablesTotales(const TDecimalesComprobante &d);
 void LlenarVariablesPercepciones(const TDecimalesComprobante &d);
 

@@ -126,8 +126,8 @@ int LlenarRenglonCalculo(
     setImporteRenglon("PaquetesRn", r, importe(q, "Paquetes"), d.Piezas);
     setRenglon("UnidadRn", r, texto(q, "Unidades").trimmed(), p);
     setRenglon("DescripcionRn", r, cortar(texto(q, "Descripcion")), p);
-    setImporteRenglon("ImpDescuentoRn", r,
-        sinDesc.Porcentaje(porcDesc, TModoRedondeo::MitadAlejandoseDeCero), p);
+    setImporteRenglon(
+        "ImpDescuentoRn", r, sinDesc.Porcentaje(porcDesc, TModoRedondeo::MitadAlejandoseDeCero), p);
     setImporteRenglon("PorcDescuentoRn", r, porcDesc, p);
     setImporteRenglon("ImporteUnitSinDescRn", r, sinDesc, p);
     setImporteRenglon("ImporteUnitRn", r, importe(q, "TotalCDescFRM"), p);

@@ -1,11 +1,11 @@
 #include "printing/movimientostock.h"
 
 #include "foundation/dtmod.h"
-#include "foundation/parametrossql.h"
 #include "foundation/kzfechas.h"
 #include "foundation/kzwinreg.h"
 #include "foundation/kzwinregentidad.h"
 #include "foundation/mensajes.h"
+#include "foundation/parametrossql.h"
 #include "printing/dtmodcomprobantesimpgral.h"
 #include "printing/impresioncomprobante.h"
 #include "printing/kzforms.h"
@@ -79,8 +79,8 @@ void ImprimirMovimientoStock(const TRComprobante &mov, bool, QString &archivoPDF
         setRenglon("CodigoArticuloRn", r, campo("CodigoArticulo").asString(), d.Precios);
         setRenglon("CodigoExtArticuloRn", r, campo("CodigoArticuloExtenso").asString(), d.Precios);
         setRenglon("CodArtProveedorRn", r, campo("CodigoProveedor").asString(), d.Precios);
-        SetImporteVariable(QStringLiteral("CantidadRn"), quint8(r),
-            ImporteCampo(campo("Cantidad")), d.Unidades);
+        SetImporteVariable(
+            QStringLiteral("CantidadRn"), quint8(r), ImporteCampo(campo("Cantidad")), d.Unidades);
         SetImporteVariable(
             QStringLiteral("PiezasRn"), quint8(r), ImporteCampo(campo("Piezas")), d.Precios);
         // The stored lines carry no package count: PaquetesRn stays empty.

@@ -1,6 +1,7 @@
 #include "printing/serviciosimpresion.h"
 
 #include "foundation/mensajes.h"
+#include "printing/certificados.h"
 #include "printing/comandera.h"
 #include "printing/dtmodcomprobantesimpgral.h"
 #include "printing/impresioncomprobante.h"
@@ -20,8 +21,10 @@ void imprimirCertificado(const TRComprobante &comp, bool soloPDF)
             DtModComprobantesImpGral->OPDFName.clear();
         return;
     }
-    MsjInformacion(
-        QStringLiteral("La impresión de este tipo de comprobante todavía no está disponible."));
+    if (comp.TipoComprobante == 105)
+        ImprimirCertificadoRetencionIIBB(comp);
+    else
+        ImprimirCertificadoRetencion(comp);
 }
 
 } // namespace

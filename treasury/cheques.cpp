@@ -8,14 +8,16 @@ bool CargarCheque(TRCheque &cheque, qint64 idCheque)
     cheque = TRCheque();
     if (idCheque <= 0)
         return false;
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT * FROM Cheques"),
-        QStringLiteral("WHERE (Id_Cheque = :id)") });
+    auto q = ConsultaDtMod(
+        { QStringLiteral("SELECT * FROM Cheques"), QStringLiteral("WHERE (Id_Cheque = :id)") });
     q->paramByName(QStringLiteral("id")).setAsInteger(idCheque);
     q->open();
     if (q->isEmpty())
         return false;
-    const auto texto = [&](const char *c) { return q->fieldByName(QString::fromLatin1(c)).asString(); };
-    const auto entero = [&](const char *c) { return q->fieldByName(QString::fromLatin1(c)).asInteger(); };
+    const auto texto
+        = [&](const char *c) { return q->fieldByName(QString::fromLatin1(c)).asString(); };
+    const auto entero
+        = [&](const char *c) { return q->fieldByName(QString::fromLatin1(c)).asInteger(); };
     cheque.IdCheque = idCheque;
     cheque.Clase = quint8(entero("Clase"));
     cheque.CodigoBanco = texto("CodigoBanco");

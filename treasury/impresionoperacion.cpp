@@ -148,7 +148,8 @@ void llenarCabecera(const TRComprobante &comp)
         leyenda = QStringLiteral("Saldo a nuestro favor : ");
     set("LeyendaSaldoCtaCteCliente", leyenda);
     SetImporteVariable(QStringLiteral("SaldoCtaCteCliente"), 0, comp.SaldoCtaCte.Abs(), 2);
-    const platform::Dataset *calc = DtModComprobantesImpGral ? DtModComprobantesImpGral->MyQCompCalc.get() : nullptr;
+    const platform::Dataset *calc
+        = DtModComprobantesImpGral ? DtModComprobantesImpGral->MyQCompCalc.get() : nullptr;
     SetLineasVariable(QStringLiteral("NotaComprobante"),
         calc && calc->isActive() && !calc->isEmpty() ? texto(*calc, "Nota") : QString());
 }
@@ -183,8 +184,7 @@ void LlenarVariablesAplicados(const TRComprobante &comp)
         setRenglon(raiz, 5, r, a20(saldoAnt));
         setRenglon(raiz, 6, r, a20(aplicado));
         setRenglon(raiz, 7, r, a20(saldoPos));
-        setRenglon(raiz, 8, r,
-            a.Estado == 1 ? QStringLiteral("Total") : QStringLiteral("Parcial"));
+        setRenglon(raiz, 8, r, a.Estado == 1 ? QStringLiteral("Total") : QStringLiteral("Parcial"));
         setRenglon(raiz, 9, r, GetNombreEstado(a.Estado));
         setRenglon(raiz, 10, r, a20(suma));
         if (!quarvel)
@@ -236,7 +236,8 @@ void LlenarVariablesFormaPago(const TRComprobante &comp)
         otros->fill(TROtrosTributos());
         int k = int(entero(*q, "TipoCompModoPago"));
         if (k >= 0 && k < 256
-            && (TiposNotasCredito.contiene(quint8(k)) || TiposNotasCreditoCompra.contiene(quint8(k))))
+            && (TiposNotasCredito.contiene(quint8(k))
+                || TiposNotasCreditoCompra.contiene(quint8(k))))
             k = 18;
         const auto idMedio = qint32(entero(*q, "Id_ComprobanteModoPago"));
         QString b[10]; // RValorGenB1..B9 (index 1..9)
@@ -251,7 +252,14 @@ void LlenarVariablesFormaPago(const TRComprobante &comp)
             b[6] = FormatearNroLegal(v.NroPtoVta, v.NroComprobante);
             b[7].clear();
             break;
-        case 52: case 91: case 92: case 100: case 103: case 105: case 115: case 116: {
+        case 52:
+        case 91:
+        case 92:
+        case 100:
+        case 103:
+        case 105:
+        case 115:
+        case 116: {
             CargarComprobante(idMedio, v);
             CargarOtrosTributos(idMedio, true, *otros);
             const TROtrosTributos &o = (*otros)[0];
@@ -274,10 +282,12 @@ void LlenarVariablesFormaPago(const TRComprobante &comp)
             b[9] = GetNombreAbrevYNroComprobante(c.IdComprobanteIngreso);
             break;
         }
-        case 104: case 107:
+        case 104:
+        case 107:
             CargarComprobante(idMedio, v);
-            b[3] = quarvel ? CortarEnPalabra(v.CodigoEntregado + QLatin1Char('-') + v.NombreEntregado, 10)
-                           : v.CodigoEntregado;
+            b[3] = quarvel
+                ? CortarEnPalabra(v.CodigoEntregado + QLatin1Char('-') + v.NombreEntregado, 10)
+                : v.CodigoEntregado;
             b[4] = fecha(v.Fecha);
             b[6] = FormatearNroLegal(v.NroPtoVta, v.NroComprobante);
             b[7] = CortarEnPalabra(k == 107 ? GetNombreEmpresa(v.IdEmisor) : v.NombreEntregado, 30);
@@ -286,7 +296,8 @@ void LlenarVariablesFormaPago(const TRComprobante &comp)
             const TImporte cotizacion = importe(*q, "Cotizacion");
             b[2] = texto(*q, "DivisaNombre");
             if (cotizacion > TImporte(1))
-                b[2] += QStringLiteral(" Cotización : ") + mascara(cotizacion, GetMascaraCotizacion());
+                b[2] += QStringLiteral(" Cotización : ")
+                    + mascara(cotizacion, GetMascaraCotizacion());
         }
         }
         for (int i = 1; i <= 9; ++i)
@@ -297,14 +308,12 @@ void LlenarVariablesFormaPago(const TRComprobante &comp)
         AvisarRenglonesOmitidos(r);
 }
 
-void ImprimirComprobanteOperacion(const TRComprobante &comp, bool soloPDF)
+void ImprimirComprobanteOperacion(const TRComprobante &comp, bool)
 {
     if (!FormularioCargado) {
         MsjError(QStringLiteral("No Determino el formulario previamente"));
         return;
     }
-    CrearDtModComprobantesImpGral();
-    TDtModComprobantesImpGral &m = *DtModComprobantesImpGral;
     TRComprobante c;
     if (!CargarComprobante(comp.IdComprobante, c))
         c = comp;
@@ -314,30 +323,6 @@ void ImprimirComprobanteOperacion(const TRComprobante &comp, bool soloPDF)
     LlenarVariablesAplicados(c);
     LlenarVariablesFormaPago(c);
 
-    TServiciosImpresionComprobante &s = ServiciosImpresionComprobante();
-    const quint8 tipo = c.TipoComprobante;
-    const QString nombreTipo = GetNombreComprobante(tipo);
-    qint32 copias = GetCopiasComprobante(c.IdPtoVta, tipo);
-    if (!soloPDF && OpcionSucursal("PreguntaCantidadCopias")
-        && !s.PreguntarCopias(QStringLiteral("Copias ") + nombreTipo, copias))
-        return;
-    const quint8 impresora = GetPrnTipoCmp(c.IdPtoVta, tipo);
-    const QString documento = DocumentoComprobante(c);
-    const bool multi = CantidadHojasFormulario() > 1;
-    if (soloPDF) {
-        if (m.OPDFName.isEmpty())
-            m.OPDFName = RutaPDFSoloComprobante(nombreTipo, documento);
-        if (!m.OPDFName.isEmpty())
-            s.ImprimirFormulario(
-                documento, ArchivoFormulario, m.OPDFName, false, multi, false, 0, impresora);
-        return;
-    }
-    QString pdf;
-    if (GetPrnTipoCmpPDF(c.IdPtoVta, tipo)) {
-        pdf = RutaPDFComprobante(GetPDFPath(c.IdPtoVta), nombreTipo, documento);
-        if (pdf.isEmpty())
-            return;
-    }
-    s.ImprimirFormulario(documento, ArchivoFormulario, pdf, GetPrnTipoCmpPrev(c.IdPtoVta, tipo),
-        multi, false, quint8(qBound(0, copias, 255)), impresora);
+    ImprimirComprobantePropio(c, GetNombreComprobante(c.TipoComprobante), c.TipoComprobante,
+        CantidadHojasFormulario() > 1);
 }

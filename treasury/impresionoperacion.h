@@ -5,8 +5,8 @@
 
 #include "vouchers/registroscomprobantes.h"
 
-// Needs the layout resolved (FormularioCargado) and the print data module created; with soloPDF
-// only the PDF is written and its path left in the module's OPDFName.
+// Needs the layout resolved (FormularioCargado); the print data module's OnlyPDF (set by the
+// driver from soloPDF) writes only the PDF and leaves its path in the module's OPDFName.
 void ImprimirComprobanteOperacion(const TRComprobante &comp, bool soloPDF);
 
 // The applied-voucher rows and the payment rows alone (the first 128 of each).

@@ -5,5 +5,6 @@
 
 void RegistrarServiciosTesoreria()
 {
-    ServiciosImpresionComprobante().ImprimirComprobanteOperacion.provide(ImprimirComprobanteOperacion);
+    ServiciosImpresionComprobante().ImprimirComprobanteOperacion.provide(
+        ImprimirComprobanteOperacion);
 }

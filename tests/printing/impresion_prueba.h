@@ -20,8 +20,8 @@
 #include "vouchers/tiposcomprobantes.h"
 
 #include <QDir>
-#include <functional>
 #include <QFile>
+#include <functional>
 
 namespace impresion {
 

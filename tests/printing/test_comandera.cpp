@@ -100,15 +100,19 @@ protected:
 QByteArray ticketEsperado()
 {
     const QByteArray igual(40, '=');
-    QList<QByteArray> l { "           Ferreter\xED" "a Brindle", "          Av. Corrientes 1234",
-        "               4321-0000", "", "Fecha : 14/12/26 Hora : 10:30", "Nro.  : 00000123", igual,
-        " Cli. : Ferreter\xED" "a N\xFA\xF1" "ez (C77)", " Tel. : 0341-555-1234",
-        " Dir. : Belgrano 55", igual, " Cod.  Descripcion         Cant. Importe", igual,
+    QList<QByteArray> l { "           Ferreter\xED"
+                          "a Brindle",
+        "          Av. Corrientes 1234", "               4321-0000", "",
+        "Fecha : 14/12/26 Hora : 10:30", "Nro.  : 00000123", igual,
+        " Cli. : Ferreter\xED"
+        "a N\xFA\xF1"
+        "ez (C77)",
+        " Tel. : 0341-555-1234", " Dir. : Belgrano 55", igual,
+        " Cod.  Descripcion         Cant. Importe", igual,
         // code cut to 5, description cut or padded to 20, figures right-aligned and cut
         "TORNI Tornillo hexagonal 1 10.00  125.00", "LL Llave                 2.50 2500.00",
-        "MAR Martillo             123.5123500.0", igual,
-        "                      TOTAL :  126125.00", igual,
-        " PAGA CON : 100000.00 VUELTO :      0.00", "",
+        "MAR Martillo             123.5123500.0", igual, "                      TOTAL :  126125.00",
+        igual, " PAGA CON : 100000.00 VUELTO :      0.00", "",
         "      *** GRACIAS POR TU COMPRA ***     " };
     for (int i = 0; i < 8; ++i)
         l << QByteArray();
@@ -120,7 +124,8 @@ QByteArray ticketEsperado()
 
 TEST_F(Comandera, TwoCopiesArriveByteForByte)
 {
-    ini(QStringLiteral("[Corvanta]\r\n[Comandera]\r\nCOMPort=3\r\nCantCopias=2\r\nDispositivo=%1\r\n")
+    ini(QStringLiteral(
+        "[Corvanta]\r\n[Comandera]\r\nCOMPort=3\r\nCantCopias=2\r\nDispositivo=%1\r\n")
             .arg(pty.ruta())
             .toLocal8Bit());
     const QByteArray recibido = imprimir();

@@ -43,15 +43,15 @@ protected:
             [this, pdf](const QString &t, const QString &f, const QString &p, bool prev, bool multi,
                 bool fuentes, quint8 copias, quint8 impresora) {
                 Salida s { t, f, p, prev, copias, impresora, {} };
-                for (const char *n : { "NroRemito", "ConceptoComprobante", "NombreYNroCompleto",
-                         "NroCompYNroPtoVta", "UsuarioComprobante", "HoraComprobante",
-                         "FechaComprobante", "CantidadArticuloComp", "NombreEmisor",
-                         "CodYNomCliente" })
+                for (const char *n :
+                    { "NroRemito", "ConceptoComprobante", "NombreYNroCompleto", "NroCompYNroPtoVta",
+                        "UsuarioComprobante", "HoraComprobante", "FechaComprobante",
+                        "CantidadArticuloComp", "NombreEmisor", "CodYNomCliente" })
                     s.valores[n] = variable(n);
                 for (int r = 1; r <= 128; ++r)
-                    for (const char *n : { "CodigoArticuloRn", "CodigoExtArticuloRn",
-                             "CodArtProveedorRn", "CantidadRn", "PiezasRn", "PaquetesRn",
-                             "DescripcionRn" })
+                    for (const char *n :
+                        { "CodigoArticuloRn", "CodigoExtArticuloRn", "CodArtProveedorRn",
+                            "CantidadRn", "PiezasRn", "PaquetesRn", "DescripcionRn" })
                         if (!variable(n, r).isEmpty())
                             s.valores[QString::fromLatin1(n) + '#' + QString::number(r)]
                                 = variable(n, r);
@@ -105,7 +105,6 @@ protected:
         m.Hora = QTimeAFecha(QTime(16, 45, 10));
         return m;
     }
-
 
     std::vector<Salida> salidas;
 };
@@ -193,7 +192,8 @@ TEST_F(MovimientoStock, EdgeCases)
         ASSERT_EQ(salidas.size(), 1u);
         EXPECT_EQ(salidas[0].valores["CodigoArticuloRn#128"], "A128");
         ASSERT_EQ(msj.pedidos().size(), 1u);
-        EXPECT_TRUE(msj.ultimo().texto.contains("130 renglones")) << msj.ultimo().texto.toStdString();
+        EXPECT_TRUE(msj.ultimo().texto.contains("130 renglones"))
+            << msj.ultimo().texto.toStdString();
     }
 }
 
@@ -221,7 +221,7 @@ TEST_F(MovimientoStock, BoxLabelsOnePerLineTwoCopiesEach)
         "INSERT INTO CompDetallesCalc (Id_Comp, NroRenglon, CodigoArticulo, Descripcion, Cantidad, "
         "CantTotal) VALUES (%1, 1, 'ART-1', 'Caja de tornillos por cien unidades', 2, 2), "
         "(%1, 2, 'ART-2', 'Llave', 1, 1), (%1, 3, 'ART-3', 'Martillo', 5, 5)")
-            .arg(id));
+             .arg(id));
     // a value an earlier print left behind
     SetVariableFormulario(QStringLiteral("NombreEmisor"), 0, QStringLiteral("De otra impresión"));
     SetVariableFormulario(QStringLiteral("CodigoArticuloRn"), 2, QStringLiteral("VIEJO"));

@@ -76,8 +76,7 @@ protected:
             return;
         TRFormularioFrm f;
         QString error;
-        ASSERT_TRUE(LeerDescripcionFormulario(kLayoutRecibo, {}, f, &error))
-            << error.toStdString();
+        ASSERT_TRUE(LeerDescripcionFormulario(kLayoutRecibo, {}, f, &error)) << error.toStdString();
         formularios::guardar(puesto.archivo("rec.frm"), f);
         archivos::escribir(puesto.archivo("forms.ini"),
             ("[Frm7]\r\n" + GetNombreComprobante(4) + "=rec\r\n" + GetNombreComprobante(5)
@@ -91,8 +90,8 @@ protected:
     qint32 guardar(quint8 tipo, const QString &numero,
         const std::function<void(TRComprobante &)> &ajustar = {})
     {
-        return guardarComprobante(tipo, numero, QStringLiteral("Ferretería Núñez"),
-            [&](TRComprobante &c) {
+        return guardarComprobante(
+            tipo, numero, QStringLiteral("Ferretería Núñez"), [&](TRComprobante &c) {
                 c.Fecha = QDateAFecha(QDate(2026, 11, 2));
                 c.Vence = QDateAFecha(QDate(2026, 12, 2));
                 c.Estado = 1;
@@ -180,7 +179,8 @@ protected:
         const qint64 terceros = cheque(2, ingreso);
         const qint32 tr104 = guardar(104, "00000301", [](TRComprobante &c) {
             c.CodigoEntregado = QStringLiteral("BN");
-            c.NombreEntregado = QStringLiteral("Banco de la Nación Argentina sucursal Rosario centro");
+            c.NombreEntregado
+                = QStringLiteral("Banco de la Nación Argentina sucursal Rosario centro");
         });
         const qint32 tr107 = guardar(107, "00000302", [](TRComprobante &c) { c.IdEmisor = 77; });
         const qint32 ret = guardar(92, "00004321");
@@ -215,7 +215,8 @@ protected:
         return { ServiciosImpresionComprobante().ImprimirFormulario,
             [this](const QString &t, const QString &, const QString &p, bool prev, bool, bool,
                 quint8 copias, quint8) {
-                titulos << t + "|" + p + "|" + QString::number(prev) + "|" + QString::number(copias);
+                titulos << t + "|" + p + "|" + QString::number(prev) + "|"
+                        + QString::number(copias);
                 return true;
             } };
     }
@@ -299,7 +300,8 @@ TEST_F(ImpresionOperacion, PaymentCompositionByKind)
     EXPECT_EQ(b(7, 7), "Ferretería Núñez");
     // the withholding certificate and its first other-tax row
     EXPECT_EQ(b(2, 8), "30-11-2026");
-    EXPECT_EQ(b(3, 8), "Nro. : 00004321 - Cpto.: Ret. Ganancias - Base Imp.: 12.345,67 - Porc.: %2,00");
+    EXPECT_EQ(
+        b(3, 8), "Nro. : 00004321 - Cpto.: Ret. Ganancias - Base Imp.: 12.345,67 - Porc.: %2,00");
     EXPECT_EQ(b(10, 8), "246,91");
     EXPECT_TRUE(b(1, 9).isEmpty() && b(10, 9).isEmpty()); // the annulled row is left out
     // with EsQuarvel the transfer shows code and name cut to 10
@@ -312,14 +314,16 @@ TEST_F(ImpresionOperacion, QuarvelTextsAndBalanceLegend)
 {
     ini("[Corvanta]\r\nEsQuarvel=SI\r\n");
     const qint32 f1 = factura("00000201", 1000, 1);
-    const qint32 interes = guardar(57, "00000202", [](TRComprobante &c) { c.Total = TImporte(90); });
+    const qint32 interes
+        = guardar(57, "00000202", [](TRComprobante &c) { c.Total = TImporte(90); });
     const qint32 fin = guardar(40, "00000203", [](TRComprobante &c) {
         c.Total = TImporte(5000);
         c.Estado = 2;
         c.Concepto = QStringLiteral("Financiación cuotas");
     });
     const qint32 f4 = factura("00000204", 700, 2);
-    const qint32 rec = guardar(5, "00000077", [](TRComprobante &c) { c.SaldoCtaCte = TImporte(120); });
+    const qint32 rec
+        = guardar(5, "00000077", [](TRComprobante &c) { c.SaldoCtaCte = TImporte(120); });
     aplicado(rec, f1, 12, 600, 600, 0); // settles a balance smaller than the total
     aplicado(rec, interes, 57, 90, 90, 0);
     aplicado(rec, fin, 40, 5000, 1000, 4000);
@@ -341,7 +345,8 @@ TEST_F(ImpresionOperacion, QuarvelTextsAndBalanceLegend)
     // without a live financing the interest row names itself; an unsettled one is "A Cuenta"
     exec(QStringLiteral("UPDATE Facturas SET Estado = 3 WHERE Id_Comprobante = %1").arg(fin));
     exec(QStringLiteral("UPDATE ComprobantesAfectadosSaldos SET SaldoPos = 10 WHERE "
-                        "Id_ComprobanteAfectado = %1").arg(interes));
+                        "Id_ComprobanteAfectado = %1")
+             .arg(interes));
     ImprimirComprobanteGuardado(cargado(rec), false, pdf);
     EXPECT_EQ(a(10, 2), puntos("Pago Intereses punitorios ( A Cuenta )") + "90,00");
 }
@@ -353,11 +358,13 @@ TEST_F(ImpresionOperacion, ReceiptToPdf)
         SCOPED_TRACE(defecto);
         if (defecto) { // the layout that ships with the program
             QString error;
-            ASSERT_TRUE(GenerarFormularios(QStringLiteral(CORVANTA_FORMULARIOS_DIR "/descripciones"),
-                puesto.carpeta(), &error))
+            ASSERT_TRUE(
+                GenerarFormularios(QStringLiteral(CORVANTA_FORMULARIOS_DIR "/descripciones"),
+                    puesto.carpeta(), &error))
                 << error.toStdString();
         }
-        const QString nombre = defecto ? QStringLiteral("recibo_defecto") : QStringLiteral("recibo");
+        const QString nombre
+            = defecto ? QStringLiteral("recibo_defecto") : QStringLiteral("recibo");
         const QString pdf = puesto.dir.filePath(nombre + ".pdf");
         QString salida = pdf;
         MsjGuion msj;
