@@ -22,8 +22,13 @@ bool CargarCheque(TRCheque &cheque, qint64 idCheque)
     cheque.Clase = quint8(entero("Clase"));
     cheque.CodigoBanco = texto("CodigoBanco");
     cheque.Banco = texto("Banco");
-    const platform::Field &dep = q->fieldByName(QStringLiteral("FechaDeposito"));
-    cheque.FechaDeposito = dep.isNull() ? 0 : QDateAFecha(dep.asDateTime().date());
+    const auto fecha = [&](const char *c) {
+        const platform::Field &f = q->fieldByName(QString::fromLatin1(c));
+        return f.isNull() ? TDateTime(0) : QDateAFecha(f.asDate());
+    };
+    cheque.IdPtoVta = qint32(entero("Id_PtoVta"));
+    cheque.FechaDeposito = fecha("FechaDeposito");
+    cheque.FechaEgreso = fecha("FechaEgreso");
     cheque.NroInterno = texto("NroInterno");
     cheque.NroCheque = texto("NroCheque");
     cheque.CodigoRecibidoDe = texto("CodigoRecibidoDe");

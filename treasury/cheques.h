@@ -9,10 +9,12 @@
 struct TRCheque
 {
     qint64 IdCheque = 0;
+    qint32 IdPtoVta = 0;
     quint8 Clase = 0; // 1: own cheque
     QString CodigoBanco;
     QString Banco;
     TDateTime FechaDeposito = 0;
+    TDateTime FechaEgreso = 0;
     QString NroInterno;
     QString NroCheque;
     QString CodigoRecibidoDe;

@@ -9,8 +9,10 @@
 #include "foundation/kzfechas.h"
 #include "foundation/kzini.h"
 #include "foundation/kzwinregentidad.h"
+#include "printing/descripcionformulario.h"
 #include "printing/dtmodcomprobantesimpgral.h"
 #include "printing/kzforms.h"
+#include "printing/variablesformulario.h"
 #include "tests/foundation/archivos_prueba.h"
 #include "tests/printing/puesto_prueba.h"
 #include "tests/support/msjguion.h"
@@ -23,7 +25,28 @@
 #include <QFile>
 #include <functional>
 
+// Readable failures of QString comparisons.
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
 namespace impresion {
+
+// The value of a print variable in slot r, trimmed.
+inline QString ValorVariable(const QString &nombre, int r = 1)
+{
+    return VariableFormularioPorNombre(nombre)->Valor(r).trimmed();
+}
+
+// A layout written in the readable description format, saved as `ruta`.
+inline void GuardarLayoutDescrito(const QString &ruta, const QString &descripcion)
+{
+    TRFormularioFrm f;
+    QString error;
+    ASSERT_TRUE(LeerDescripcionFormulario(descripcion, {}, f, &error)) << error.toStdString();
+    archivos::escribir(ruta, EscribirRegistroFrm(f, TVersionFrm::V21));
+}
 
 // Checks the PDF is there and, with CORVANTA_PDF_DESTINO set, copies it there as nombre.pdf to be
 // looked at.

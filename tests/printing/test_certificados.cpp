@@ -12,11 +12,6 @@
 
 #include <QFileInfo>
 
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace impresion {
 namespace {
 
@@ -24,7 +19,7 @@ using platform::ScopedHook;
 
 QString var(const QString &nombre)
 {
-    return VariableFormularioPorNombre(nombre)->Valor(1).trimmed();
+    return ValorVariable(nombre);
 }
 
 QString gen(int n)
@@ -68,11 +63,8 @@ protected:
         ImpresionTest::SetUp();
         if (HasFatalFailure())
             return;
-        TRFormularioFrm f;
-        QString error;
-        ASSERT_TRUE(LeerDescripcionFormulario(kLayout, {}, f, &error)) << error.toStdString();
         for (const char *archivo : { "retgan.frm", "retib2.frm" })
-            formularios::guardar(puesto.archivo(archivo), f);
+            GuardarLayoutDescrito(puesto.archivo(archivo), kLayout);
         QString ini = "[Frm7]\r\n";
         for (const int tipo : { 100, 115, 116 })
             ini += GetNombreComprobante(tipo) + "=retgan\r\n";

@@ -28,7 +28,7 @@ struct Salida
 
 QString variable(const char *nombre, int slot = 1)
 {
-    return VariableFormularioPorNombre(QString::fromLatin1(nombre))->Valor(slot).trimmed();
+    return ValorVariable(QString::fromLatin1(nombre), slot);
 }
 
 class MovimientoStock : public ImpresionTest
@@ -67,10 +67,7 @@ protected:
 
     void layout(const QString &archivo, const QString &descripcion)
     {
-        TRFormularioFrm f;
-        QString error;
-        ASSERT_TRUE(LeerDescripcionFormulario(descripcion, {}, f, &error)) << error.toStdString();
-        formularios::guardar(puesto.archivo(archivo), f);
+        GuardarLayoutDescrito(puesto.archivo(archivo), descripcion);
     }
 
     void formsIni(const QString &lineas)

@@ -90,7 +90,6 @@ protected:
         GuardarCopiaPdf(pdf, QStringLiteral("factura_") + QLatin1String(clase));
         return textoPdf(pdf);
     }
-
 };
 
 TEST_F(PdfComprobantes, InvoicesOfEachClass)

@@ -10,12 +10,6 @@
 #include "printing/variablesformulario.h"
 #include "vouchers/altacomprobantes.h"
 
-// Readable failures.
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace impresion {
 namespace {
 
@@ -23,7 +17,7 @@ using platform::ScopedHook;
 
 QString var(const QString &nombre, int slot = 1)
 {
-    return VariableFormularioPorNombre(nombre)->Valor(slot).trimmed();
+    return ValorVariable(nombre, slot);
 }
 
 QString a(int n, int r)
@@ -74,10 +68,7 @@ protected:
         ImpresionTest::SetUp();
         if (HasFatalFailure())
             return;
-        TRFormularioFrm f;
-        QString error;
-        ASSERT_TRUE(LeerDescripcionFormulario(kLayoutRecibo, {}, f, &error)) << error.toStdString();
-        formularios::guardar(puesto.archivo("rec.frm"), f);
+        GuardarLayoutDescrito(puesto.archivo("rec.frm"), kLayoutRecibo);
         archivos::escribir(puesto.archivo("forms.ini"),
             ("[Frm7]\r\n" + GetNombreComprobante(4) + "=rec\r\n" + GetNombreComprobante(5)
                 + "=rec\r\n")
