@@ -5,6 +5,7 @@
 #include "invoicing/serviciosfacturacion.h"
 #include "printing/serviciosimpresion.h"
 #include "session/inicio.h"
+#include "treasury/serviciostesoreria.h"
 #include "vouchers/servicioscomprobantes.h"
 
 void RegistrarSubsistemas()
@@ -15,4 +16,5 @@ void RegistrarSubsistemas()
     RegistrarServiciosComprobantes();
     RegistrarServiciosImpresion();
     RegistrarServiciosFacturacion();
+    RegistrarServiciosTesoreria();
 }

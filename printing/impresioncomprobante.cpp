@@ -15,6 +15,7 @@
 #include "printing/kzforms.h"
 #include "printing/llenadocomprobante.h"
 #include "printing/variablesformulario.h"
+#include "vouchers/busquedascomprobantes.h"
 #include "vouchers/configimpresionptovta.h"
 #include "vouchers/consultascomprobantes.h"
 #include "vouchers/dtmodcomprobantes.h"
@@ -160,8 +161,10 @@ bool componenteArchivo(const QString &texto, QString &limpio)
     return true;
 }
 
-// carpeta / type name / document name.pdf, each component cleaned; empty when one cannot be.
-QString rutaPDF(const QString &carpeta, const QString &nombreTipo, const QString &documento)
+} // namespace
+
+QString RutaPDFComprobante(
+    const QString &carpeta, const QString &nombreTipo, const QString &documento)
 {
     QString tipo, doc;
     if (!componenteArchivo(nombreTipo, tipo) || !componenteArchivo(documento, doc))
@@ -169,6 +172,8 @@ QString rutaPDF(const QString &carpeta, const QString &nombreTipo, const QString
     return QDir::toNativeSeparators(
         QDir(QDir(carpeta).filePath(tipo)).filePath(doc + QStringLiteral(".pdf")));
 }
+
+namespace {
 
 QString campoCalc(const char *columna)
 {
@@ -221,10 +226,7 @@ Siguiente imprimir(TRComprobante &comp, quint8 orden, bool soloPDF)
 
     const QString nombreTipo = GetNombreComprobante(tipo);
     const QString nroLegal = FormatearNroLegal(comp.NroPtoVta, comp.NroComprobante);
-    const QDate fecha = FechaAQDate(comp.Fecha);
-    QString documento = nombreTipo + QLatin1Char(' ') + nroLegal + QLatin1Char('_')
-        + (fecha.isValid() ? fecha.toString(QStringLiteral("dd-MM-yy")) : QString())
-        + QLatin1Char('_') + comp.NombreEmpresa;
+    QString documento = DocumentoComprobante(comp);
 
     const TAjustesImpresionTipo ajustes = s.GetAjustesImpresionTipo(comp.IdPtoVta, tipo);
     qint32 copias = ajustes.Copias;
@@ -257,14 +259,14 @@ Siguiente imprimir(TRComprobante &comp, quint8 orden, bool soloPDF)
 
     if (soloPDF) {
         if (m.OPDFName.isEmpty())
-            m.OPDFName = rutaPDF(DirectorioAplicacion(), nombreTipo, documento);
+            m.OPDFName = RutaPDFSoloComprobante(nombreTipo, documento);
         if (!m.OPDFName.isEmpty())
             s.ImprimirFormulario(
                 documento, ArchivoFormulario, m.OPDFName, false, true, false, 0, ajustes.Impresora);
         return Siguiente::Fin;
     }
     const QString pdf
-        = ajustes.PDF ? rutaPDF(ajustes.CarpetaPDF, nombreTipo, documento) : QString();
+        = ajustes.PDF ? RutaPDFComprobante(ajustes.CarpetaPDF, nombreTipo, documento) : QString();
     if (tipo == 54)
         SetVariableFormulario(
             QStringLiteral("NroRemito"), 0, GetNroLegalComprobante(comp.IdComprobante));
@@ -277,6 +279,52 @@ Siguiente imprimir(TRComprobante &comp, quint8 orden, bool soloPDF)
 }
 
 } // namespace
+
+QString RutaPDFSoloComprobante(const QString &nombreTipo, const QString &documento)
+{
+    return RutaPDFComprobante(DirectorioAplicacion(), nombreTipo, documento);
+}
+
+void ImprimirComprobantePropio(
+    const TRComprobante &comp, const QString &subcarpetaPDF, int tipoImpresora, bool multiHoja)
+{
+    TServiciosImpresionComprobante &s = ServiciosImpresionComprobante();
+    CrearDtModComprobantesImpGral();
+    TDtModComprobantesImpGral &m = *DtModComprobantesImpGral;
+    const quint8 tipo = comp.TipoComprobante;
+    const QString nombreTipo = GetNombreComprobante(tipo);
+    qint32 copias = GetCopiasComprobante(comp.IdPtoVta, tipo);
+    if (!m.OnlyPDF && OpcionSucursal("PreguntaCantidadCopias")
+        && !s.PreguntarCopias(QStringLiteral("Copias ") + nombreTipo, copias))
+        return;
+    const quint8 impresora = GetPrnTipoCmp(comp.IdPtoVta, tipoImpresora);
+    const QString documento = DocumentoComprobante(comp);
+    if (m.OnlyPDF) {
+        if (m.OPDFName.isEmpty())
+            m.OPDFName = RutaPDFSoloComprobante(nombreTipo, documento);
+        if (!m.OPDFName.isEmpty())
+            s.ImprimirFormulario(
+                documento, ArchivoFormulario, m.OPDFName, false, multiHoja, false, 0, impresora);
+        return;
+    }
+    QString pdf;
+    if (GetPrnTipoCmpPDF(comp.IdPtoVta, tipo)) {
+        pdf = RutaPDFComprobante(GetPDFPath(comp.IdPtoVta), subcarpetaPDF, documento);
+        if (pdf.isEmpty())
+            return;
+    }
+    s.ImprimirFormulario(documento, ArchivoFormulario, pdf, GetPrnTipoCmpPrev(comp.IdPtoVta, tipo),
+        multiHoja, false, copiasValidas(copias), impresora);
+}
+
+QString DocumentoComprobante(const TRComprobante &comp)
+{
+    const QDate fecha = FechaAQDate(comp.Fecha);
+    return GetNombreComprobante(comp.TipoComprobante) + QLatin1Char(' ')
+        + FormatearNroLegal(comp.NroPtoVta, comp.NroComprobante) + QLatin1Char('_')
+        + (fecha.isValid() ? fecha.toString(QStringLiteral("dd-MM-yy")) : QString())
+        + QLatin1Char('_') + comp.NombreEmpresa;
+}
 
 void ImprimirComprobante(const TRComprobante &comp, quint8 orden, bool soloPDF, QString &archivoPDF)
 {

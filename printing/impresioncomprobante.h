@@ -53,6 +53,23 @@ TAjustesImpresionTipo LeerAjustesImpresionTipo(qint32 idPtoVta, quint8 tipo);
 // "Codigo" 1, "Cantidad" 2, "Descripcion" 3, "Importe" 4, anything else 0.
 quint8 GetOrdenImpresionRenglones();
 
+// carpeta / type name / document name.pdf with the platform's separator, the type name and the
+// document name cleaned of what file names may not hold; empty, after telling the user, when a
+// component cannot be built.
+QString RutaPDFComprobante(
+    const QString &carpeta, const QString &nombreTipo, const QString &documento);
+// The file of a PDF-only print (under the program's folder).
+QString RutaPDFSoloComprobante(const QString &nombreTipo, const QString &documento);
+// "type name legal number_dd-mm-yy_company": the title and PDF name of a voucher's print.
+QString DocumentoComprobante(const TRComprobante &comp);
+
+// The output of the prints that fill their own variables (receipts, certificates): the copies of
+// the type at the point of sale (asked when the branch wants it), the printer that the point of
+// sale has for `tipoImpresora`, its preview and PDF flags; the PDF goes to the point of sale's
+// PDF folder / subcarpetaPDF, or, in a PDF-only print, to the module's OPDFName.
+void ImprimirComprobantePropio(
+    const TRComprobante &comp, const QString &subcarpetaPDF, int tipoImpresora, bool multiHoja);
+
 // Resolves and loads the layout of the type at the point of sale: the file that the point of
 // sale's forms.ini (else the default one) names for its paper type and the type's name, with
 // the suffixes of type 105 (the province), electronic vouchers ("_FE") and vouchers of concepts

@@ -7,6 +7,10 @@
 
 #include <QString>
 
+namespace platform {
+class Dataset;
+}
+
 struct TDecimalesComprobante
 {
     quint8 Importes = 2;
@@ -31,8 +35,15 @@ void LlenarVariablesDivisas(const TDecimalesComprobante &d);
 void LlenarVariablesCliente(const TDecimalesComprobante &d);
 void LlenarVariablesTransporte(const TDecimalesComprobante &d);
 void LlenarVariablesRenglones(const TDecimalesComprobante &d);
+// One companion line (the current record of `lineas`) into row r and, with lotesYVehiculos, its
+// lot and the rows of its vehicles after it; gives the row that follows.
+int LlenarRenglonCalculo(
+    const platform::Dataset &lineas, int r, const TDecimalesComprobante &d, bool lotesYVehiculos);
 void LlenarVariablesTotales(const TDecimalesComprobante &d);
 void LlenarVariablesPercepciones(const TDecimalesComprobante &d);
+
+// The information box of a print whose rows do not all fit in the row variables.
+void AvisarRenglonesOmitidos(int renglones);
 
 // An exact amount into a variable, cut to `decimales` before it is formatted.
 void SetImporteVariable(

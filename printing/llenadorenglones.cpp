@@ -108,71 +108,78 @@ void setImporteRenglon(const char *nombre, int r, const TImporte &valor, quint8 
 
 } // namespace
 
-void LlenarVariablesRenglones(const TDecimalesComprobante &d)
+int LlenarRenglonCalculo(
+    const platform::Dataset &q, int r, const TDecimalesComprobante &d, bool lotesYVehiculos)
 {
-    platform::Dataset &q = *DtModComprobantesImpGral->MyQCompDetCalc;
     // A layout without a description length (none loaded) leaves descriptions whole.
     const int largo = FormularioFrm.LargoDescripcion;
     const auto cortar = [largo](const QString &t) { return largo > 0 ? t.left(largo) : t; };
     const quint8 p = d.Precios;
-    int r = 1;
-    for (q.first(); !q.eof(); q.next()) {
-        const TImporte sinDesc = importe(q, "TotalSDescFRM");
-        const TImporte porcDesc = importe(q, "PorcDescuento");
-        const TImporte finalUnit = importe(q, "TotalImpuestoIncluidoFinal");
-        setRenglon("CodigoArticuloRn", r, texto(q, "CodigoArticulo"), p);
-        setRenglon("CodigoExtArticuloRn", r, texto(q, "CodigoExtensoArticulo"), p);
-        setRenglon("CodArtProveedorRn", r, texto(q, "CodigoArticuloProveedor"), p);
-        setImporteRenglon("CantidadRn", r, importe(q, "CantTotal"), d.Unidades);
-        setImporteRenglon("PiezasRn", r, importe(q, "Piezas"), d.Piezas);
-        setImporteRenglon("PaquetesRn", r, importe(q, "Paquetes"), d.Piezas);
-        setRenglon("UnidadRn", r, texto(q, "Unidades").trimmed(), p);
-        setRenglon("DescripcionRn", r, cortar(texto(q, "Descripcion")), p);
-        setImporteRenglon("ImpDescuentoRn", r,
-            sinDesc.Porcentaje(porcDesc, TModoRedondeo::MitadAlejandoseDeCero), p);
-        setImporteRenglon("PorcDescuentoRn", r, porcDesc, p);
-        setImporteRenglon("ImporteUnitSinDescRn", r, sinDesc, p);
-        setImporteRenglon("ImporteUnitRn", r, importe(q, "TotalCDescFRM"), p);
-        setImporteRenglon("ImporteUnitFinalRn", r, finalUnit, p);
-        setImporteRenglon("PorcIVARn", r, importe(q, "PorcAlicuotaIVA"), p);
-        setImporteRenglon("ImporteTotalRn", r, importe(q, "TotalxCantCDescFRM"), p);
-        setImporteRenglon("ImporteTotalFinalRn", r,
-            importe(q, "Cantidad").Por(finalUnit, TModoRedondeo::MitadAlejandoseDeCero), p);
-        setRenglon("ConceptoRn", r, cortar(texto(q, "Concepto")), p);
-        const QString despacho = texto(q, "DESPACHO");
-        const QString aduana = texto(q, "ADUANA").trimmed();
-        const QString origen = texto(q, "ORIGEN");
-        setRenglon("NroDespachoRn", r, despacho, p);
-        setRenglon("AduanaDelDespachoRn", r, aduana, p);
-        setRenglon("OrigenDespachoRn", r, origen, p);
-        setRenglon("DespachoCompletoRn", r, despachoCompleto(despacho, aduana, origen), p);
-        setRenglon("MarcaArticuloRn", r, texto(q, "Marca"), p);
-        setRenglon("ObservacionRn", r, texto(q, "Observacion"), p);
-        setRenglon("DatosVehiculoRn", r, QString(), p);
-        setRenglon("DatosLotesRn", r, QString(), p);
+    const TImporte sinDesc = importe(q, "TotalSDescFRM");
+    const TImporte porcDesc = importe(q, "PorcDescuento");
+    const TImporte finalUnit = importe(q, "TotalImpuestoIncluidoFinal");
+    setRenglon("CodigoArticuloRn", r, texto(q, "CodigoArticulo"), p);
+    setRenglon("CodigoExtArticuloRn", r, texto(q, "CodigoExtensoArticulo"), p);
+    setRenglon("CodArtProveedorRn", r, texto(q, "CodigoArticuloProveedor"), p);
+    setImporteRenglon("CantidadRn", r, importe(q, "CantTotal"), d.Unidades);
+    setImporteRenglon("PiezasRn", r, importe(q, "Piezas"), d.Piezas);
+    setImporteRenglon("PaquetesRn", r, importe(q, "Paquetes"), d.Piezas);
+    setRenglon("UnidadRn", r, texto(q, "Unidades").trimmed(), p);
+    setRenglon("DescripcionRn", r, cortar(texto(q, "Descripcion")), p);
+    setImporteRenglon(
+        "ImpDescuentoRn", r, sinDesc.Porcentaje(porcDesc, TModoRedondeo::MitadAlejandoseDeCero), p);
+    setImporteRenglon("PorcDescuentoRn", r, porcDesc, p);
+    setImporteRenglon("ImporteUnitSinDescRn", r, sinDesc, p);
+    setImporteRenglon("ImporteUnitRn", r, importe(q, "TotalCDescFRM"), p);
+    setImporteRenglon("ImporteUnitFinalRn", r, finalUnit, p);
+    setImporteRenglon("PorcIVARn", r, importe(q, "PorcAlicuotaIVA"), p);
+    setImporteRenglon("ImporteTotalRn", r, importe(q, "TotalxCantCDescFRM"), p);
+    setImporteRenglon("ImporteTotalFinalRn", r,
+        importe(q, "Cantidad").Por(finalUnit, TModoRedondeo::MitadAlejandoseDeCero), p);
+    setRenglon("ConceptoRn", r, cortar(texto(q, "Concepto")), p);
+    const QString despacho = texto(q, "DESPACHO");
+    const QString aduana = texto(q, "ADUANA").trimmed();
+    const QString origen = texto(q, "ORIGEN");
+    setRenglon("NroDespachoRn", r, despacho, p);
+    setRenglon("AduanaDelDespachoRn", r, aduana, p);
+    setRenglon("OrigenDespachoRn", r, origen, p);
+    setRenglon("DespachoCompletoRn", r, despachoCompleto(despacho, aduana, origen), p);
+    setRenglon("MarcaArticuloRn", r, texto(q, "Marca"), p);
+    setRenglon("ObservacionRn", r, texto(q, "Observacion"), p);
+    setRenglon("DatosVehiculoRn", r, QString(), p);
+    setRenglon("DatosLotesRn", r, QString(), p);
+    if (!lotesYVehiculos)
+        return r + 1;
 
-        const auto idDetalle = qint32(q.fieldByName(QStringLiteral("Id_CompDetalle")).asInteger());
-        qint64 idLote = 0;
-        QString lote, partida;
-        TDateTime vtoLote = 0, vtoPartida = 0;
-        if (GetLotesRenglon(idDetalle, idLote, lote, vtoLote, partida, vtoPartida))
-            setRenglon("DatosLotesRn", r,
-                a16(textoLote(lote, vtoLote)) + a16(textoLote(partida, vtoPartida)), p);
+    const auto idDetalle = qint32(q.fieldByName(QStringLiteral("Id_CompDetalle")).asInteger());
+    qint64 idLote = 0;
+    QString lote, partida;
+    TDateTime vtoLote = 0, vtoPartida = 0;
+    if (GetLotesRenglon(idDetalle, idLote, lote, vtoLote, partida, vtoPartida))
+        setRenglon("DatosLotesRn", r,
+            a16(textoLote(lote, vtoLote)) + a16(textoLote(partida, vtoPartida)), p);
 
-        if (GetVehiculosRenglon(idDetalle) > 0) {
-            for (const qint64 idVehiculo : vehiculosRenglon(idDetalle)) {
-                bool existe = false;
-                const QString datos = datosVehiculo(idVehiculo, existe);
-                if (!existe)
-                    continue;
-                ++r;
-                if (filaValida(r))
-                    LimpiarRenglonFormulario(quint8(r));
-                setRenglon("DatosVehiculoRn", r, datos, p);
-            }
+    if (GetVehiculosRenglon(idDetalle) > 0) {
+        for (const qint64 idVehiculo : vehiculosRenglon(idDetalle)) {
+            bool existe = false;
+            const QString datos = datosVehiculo(idVehiculo, existe);
+            if (!existe)
+                continue;
+            ++r;
+            if (filaValida(r))
+                LimpiarRenglonFormulario(quint8(r));
+            setRenglon("DatosVehiculoRn", r, datos, p);
         }
-        ++r;
     }
+    return r + 1;
+}
+
+void LlenarVariablesRenglones(const TDecimalesComprobante &d)
+{
+    platform::Dataset &q = *DtModComprobantesImpGral->MyQCompDetCalc;
+    int r = 1;
+    for (q.first(); !q.eof(); q.next())
+        r = LlenarRenglonCalculo(q, r, d, true);
 }
 
 void LlenarVariablesTotales(const TDecimalesComprobante &d)

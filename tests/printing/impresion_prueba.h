@@ -9,8 +9,10 @@
 #include "foundation/kzfechas.h"
 #include "foundation/kzini.h"
 #include "foundation/kzwinregentidad.h"
+#include "printing/descripcionformulario.h"
 #include "printing/dtmodcomprobantesimpgral.h"
 #include "printing/kzforms.h"
+#include "printing/variablesformulario.h"
 #include "tests/foundation/archivos_prueba.h"
 #include "tests/printing/puesto_prueba.h"
 #include "tests/support/msjguion.h"
@@ -20,8 +22,44 @@
 #include "vouchers/tiposcomprobantes.h"
 
 #include <QDir>
+#include <QFile>
+#include <functional>
+
+// Readable failures of QString comparisons.
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace impresion {
+
+// The value of a print variable in slot r, trimmed.
+inline QString ValorVariable(const QString &nombre, int r = 1)
+{
+    return VariableFormularioPorNombre(nombre)->Valor(r).trimmed();
+}
+
+// A layout written in the readable description format, saved as `ruta`.
+inline void GuardarLayoutDescrito(const QString &ruta, const QString &descripcion)
+{
+    TRFormularioFrm f;
+    QString error;
+    ASSERT_TRUE(LeerDescripcionFormulario(descripcion, {}, f, &error)) << error.toStdString();
+    archivos::escribir(ruta, EscribirRegistroFrm(f, TVersionFrm::V21));
+}
+
+// Checks the PDF is there and, with CORVANTA_PDF_DESTINO set, copies it there as nombre.pdf to be
+// looked at.
+inline void GuardarCopiaPdf(const QString &pdf, const QString &nombre)
+{
+    EXPECT_TRUE(QFile::exists(pdf)) << pdf.toStdString();
+    const QByteArray destino = qgetenv("CORVANTA_PDF_DESTINO");
+    if (destino.isEmpty())
+        return;
+    const QString copia = QString::fromLocal8Bit(destino) + QLatin1Char('/') + nombre + ".pdf";
+    QFile::remove(copia);
+    QFile::copy(pdf, copia);
+}
 
 constexpr qint64 kEntidad = 5;
 constexpr qint32 kPtoVta = 3;
@@ -94,8 +132,10 @@ protected:
 
     QString carpetaPDF() const { return puesto.dir.filePath(QStringLiteral("pdf")); }
 
-    // A stored voucher of point of sale 3 to customer 77.
-    qint32 guardarComprobante(quint8 tipo, const QString &numero, const QString &nombre)
+    // A stored voucher of point of sale 3 to customer 77; `ajustar` changes the record before it
+    // is stored.
+    qint32 guardarComprobante(quint8 tipo, const QString &numero, const QString &nombre,
+        const std::function<void(TRComprobante &)> &ajustar = {})
     {
         TRComprobante c;
         c.IdEntidad = kEntidad;
@@ -109,6 +149,8 @@ protected:
         c.CodigoEmpresa = QStringLiteral("C77");
         c.NombreEmpresa = nombre;
         c.Usuario = QStringLiteral("cajero");
+        if (ajustar)
+            ajustar(c);
         MsjGuion guion;
         EXPECT_TRUE(InsertarComprobante(c));
         EXPECT_TRUE(guion.pedidos().empty()) << guion.textos().join(u'|').toStdString();

@@ -91,9 +91,7 @@ TEST(CodificarI2de5, PairsStartStopAndCheckDigit)
         QString esperado;
     };
     const Caso casos[] = {
-        { "", false, "" },
-        { "", true, "" },
-        { "12a4", false, "" },
+        { "", false, "" }, { "", true, "" }, { "12a4", false, "" },
         { "123", false, "" }, // odd without check digit
         { "1234", true, "" }, // even with check digit
         { "1234", false, cod({ 201, 12 + 33, 34 + 33, 202 }) },
@@ -117,7 +115,8 @@ TEST_F(Renderer, RowsPageWithContinuationTotalsAndPageNumbers)
 {
     const QString path = layoutDeRenglones();
     for (int r = 1; r <= 61; ++r) {
-        SetVariableFormulario(QStringLiteral("DescripcionRn"), quint8(r), QStringLiteral("Fila %1").arg(r));
+        SetVariableFormulario(
+            QStringLiteral("DescripcionRn"), quint8(r), QStringLiteral("Fila %1").arg(r));
         SetVariableFormulario(QStringLiteral("ImporteTotalRn"), quint8(r), r * 1.5, 2);
     }
     SetVariableFormulario(QStringLiteral("TotalComprobante"), 0, 2836.5, 2);
@@ -145,13 +144,15 @@ TEST_F(Renderer, RowsPageWithContinuationTotalsAndPageNumbers)
         int esperada = i * 30 + 1;
         for (const auto &[top, texto] : filas) {
             if (esperada <= 61)
-                EXPECT_TRUE(texto.startsWith(QStringLiteral("Fila %1 ").arg(esperada))) << texto.toStdString();
+                EXPECT_TRUE(texto.startsWith(QStringLiteral("Fila %1 ").arg(esperada)))
+                    << texto.toStdString();
             else
                 EXPECT_TRUE(texto.isEmpty()) << texto.toStdString();
             ++esperada;
         }
         const auto &importes = pg.filas.at(QStringLiteral("ImporteTotalRn"));
-        EXPECT_EQ(importes.begin()->second.trimmed(), QString::number((i * 30 + 1) * 1.5, 'f', 2).replace('.', ','));
+        EXPECT_EQ(importes.begin()->second.trimmed(),
+            QString::number((i * 30 + 1) * 1.5, 'f', 2).replace('.', ','));
     }
     EXPECT_TRUE(msj.pedidos().empty());
 }
@@ -219,7 +220,8 @@ TEST_F(Renderer, PrintThroughThePreviewAndFailures)
     const QString falta = puesto.archivo(QStringLiteral("falta.frm"));
     EXPECT_FALSE(ImprimirFormulario("Factura", falta, QString(), true, false, false, 1, 0));
     EXPECT_EQ(msj.textos(),
-        (QStringList { QStringLiteral("ERROR: Imposible acceder al Formulario de Impresión ") + falta,
+        (QStringList {
+            QStringLiteral("ERROR: Imposible acceder al Formulario de Impresión ") + falta,
             QStringLiteral("Imposible Imprimir Comprobante") }));
     EXPECT_EQ(vistas, 2);
     Report::setPreviewHandler(anterior);
@@ -259,9 +261,12 @@ TEST_F(Renderer, DefaultInvoiceToPdf)
     nombre = QStringLiteral("factura_a_fe.frm");
 
     muestra::llenarComprobante(45);
-    ASSERT_EQ(VariableFormularioPorNombre(QStringLiteral("CodBarrasAFIP"))->Valor(1).trimmed().size(), 23);
+    ASSERT_EQ(
+        VariableFormularioPorNombre(QStringLiteral("CodBarrasAFIP"))->Valor(1).trimmed().size(),
+        23);
     const QString pdf = puesto.dir.filePath(QStringLiteral("pdf/factura.pdf"));
-    ASSERT_TRUE(ImprimirFormulario("Factura A", puesto.archivo(nombre), pdf, false, true, false, 0, 0));
+    ASSERT_TRUE(
+        ImprimirFormulario("Factura A", puesto.archivo(nombre), pdf, false, true, false, 0, 0));
     EXPECT_TRUE(msj.pedidos().empty());
     const QString texto = textoPdf(pdf);
     ASSERT_FALSE(texto.isEmpty()) << "pdftotext";
@@ -271,8 +276,8 @@ TEST_F(Renderer, DefaultInvoiceToPdf)
              "Ferretería Núñez", "30-71234567-8", "Artículo de muestra 1", "Artículo de muestra 30",
              "** Continua **", "Página 1 de 2", "76123456789012" })
         EXPECT_TRUE(hojas[0].contains(QString::fromUtf8(esperado))) << esperado;
-    for (const char *esperado : { "Artículo de muestra 31", "Artículo de muestra 45", "Página 2 de 2",
-             "11.070,00", "13.394,70" })
+    for (const char *esperado : { "Artículo de muestra 31", "Artículo de muestra 45",
+             "Página 2 de 2", "11.070,00", "13.394,70" })
         EXPECT_TRUE(hojas[1].contains(QString::fromUtf8(esperado))) << esperado;
     EXPECT_FALSE(hojas[1].contains(QStringLiteral("Artículo de muestra 30")));
 }

@@ -142,8 +142,7 @@ TEST_F(Formularios, LoadFailuresAreToldAndLeaveTheLayoutEmpty)
         QString mensaje;
     };
     const Caso casos[] = {
-        { falta, kAcceso + falta },
-        { puesto.carpeta(), kAcceso + puesto.carpeta() },
+        { falta, kAcceso + falta }, { puesto.carpeta(), kAcceso + puesto.carpeta() },
         { otra, kCorrupto + otra }, // full size, but not a V21 layout
         { v1, kCorrupto + v1 }, // short: converted to V2 on the way out
         { v1, kCorrupto + v1 }, // a V2 file is short too, and stays V2
@@ -226,9 +225,7 @@ TEST_F(Formularios, FormsIniLookUps)
         { "Factura-A", "fe_factura_a.frm" }, // lower case, extension appended
         { "factura-a", "fe_factura_a.frm" }, // keys without regard to case
         { "Factura-B", "" }, // not a bare file name
-        { "Factura-C", "" },
-        { "Recibo", "" },
-        { "Remito", "" }, // absent
+        { "Factura-C", "" }, { "Recibo", "" }, { "Remito", "" }, // absent
     };
     for (const Caso &c : casos) {
         QString archivo = "x";

@@ -87,19 +87,8 @@ protected:
         const QString pdf = carpetaPDF()
             + QStringLiteral("/Factura-%1/Factura-%1 0003-00000123_14-12-26_Ferretería Núñez.pdf")
                   .arg(QLatin1String(clase));
-        guardarCopia(pdf, QStringLiteral("factura_") + QLatin1String(clase));
+        GuardarCopiaPdf(pdf, QStringLiteral("factura_") + QLatin1String(clase));
         return textoPdf(pdf);
-    }
-
-    static void guardarCopia(const QString &pdf, const QString &nombre)
-    {
-        EXPECT_TRUE(QFile::exists(pdf)) << pdf.toStdString();
-        const QByteArray destino = qgetenv("CORVANTA_PDF_DESTINO");
-        if (destino.isEmpty())
-            return;
-        const QString copia = QString::fromLocal8Bit(destino) + QLatin1Char('/') + nombre + ".pdf";
-        QFile::remove(copia);
-        QFile::copy(pdf, copia);
     }
 };
 
@@ -196,7 +185,7 @@ TEST_F(PdfComprobantes, DeliveryNoteAndQuotation)
         const QString pdf = carpetaPDF()
             + QStringLiteral("/%1/%1 0003-00000123_14-12-26_Núñez.pdf")
                   .arg(QLatin1String(c.nombre));
-        guardarCopia(pdf, QString::fromLatin1(c.nombre).toLower());
+        GuardarCopiaPdf(pdf, QString::fromLatin1(c.nombre).toLower());
         const QString texto = textoPdf(pdf);
         ASSERT_FALSE(texto.isEmpty()) << "pdftotext";
         for (const char *e : c.esperados)
@@ -231,7 +220,7 @@ TEST_F(PdfComprobantes, ElectronicInvoiceOfConcepts)
     EXPECT_TRUE(msj.pedidos().empty()) << msj.textos().join(u'|').toStdString();
     const QString pdf
         = carpetaPDF() + QStringLiteral("/Factura-A/Factura-A 0003-00000124_14-12-26_Núñez.pdf");
-    guardarCopia(pdf, QStringLiteral("factura_a_conceptos"));
+    GuardarCopiaPdf(pdf, QStringLiteral("factura_a_conceptos"));
     const QString texto = textoPdf(pdf);
     // the concept, cut to the layout's description room, in place of the article's description
     EXPECT_TRUE(texto.contains(QStringLiteral("Mantenimiento mensual de diciembre")))

@@ -234,15 +234,16 @@ TEST_F(Variables, RowPitchRowsUsedAndPages)
         int renglones;
         int hojas;
     };
-    for (const Caso &c : { Caso { 1, 1 }, Caso { 30, 1 }, Caso { 31, 2 }, Caso { 61, 3 },
-             Caso { 128, 5 } }) {
+    for (const Caso &c :
+        { Caso { 1, 1 }, Caso { 30, 1 }, Caso { 31, 2 }, Caso { 61, 3 }, Caso { 128, 5 } }) {
         LimpiarVariablesFormulario();
         for (int r = 1; r <= c.renglones; ++r)
             SetVariableFormulario(QStringLiteral("ImporteTotalRn"), quint8(r), r * 1.0, 2);
         SetVariableFormulario(QStringLiteral("DescripcionRn"), 1, QStringLiteral("x"));
         // bar-code rows are not counted
         for (int r = 1; r <= 128; ++r)
-            SetVariableFormulario(QStringLiteral("CodBarrasArticuloRn"), quint8(r), QStringLiteral("1"));
+            SetVariableFormulario(
+                QStringLiteral("CodBarrasArticuloRn"), quint8(r), QStringLiteral("1"));
         EXPECT_EQ(CantidadRenglonesUsados(), c.renglones);
         EXPECT_EQ(CantidadHojasFormulario(), c.hojas) << c.renglones;
     }
