@@ -9,6 +9,7 @@
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QHideEvent>
@@ -30,6 +31,17 @@ TFrmFacturador::TFrmFacturador(QWidget *parent)
     setWindowTitle(QStringLiteral("Editor de Comprobantes"));
     TimerFront->setObjectName(QStringLiteral("TimerFront"));
     TimerFront->setInterval(4000);
+    auto accion = [this](const char *nombre) {
+        auto *a = new QAction(this);
+        a->setObjectName(QLatin1String(nombre));
+        return a;
+    };
+    ActCompWSFE = accion("ActCompWSFE");
+    ActCompWSFEx = accion("ActCompWSFEx");
+    ActFiscal = accion("ActFiscal");
+    ActRemitoAutomatico = accion("ActRemitoAutomatico");
+    ActUsaDepositos = accion("ActUsaDepositos");
+    AplicarPermisos(this);
 }
 
 TFrmFacturador::~TFrmFacturador()

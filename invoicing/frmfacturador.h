@@ -3,6 +3,7 @@
 // It carries the mode and its flags, the draft with its heartbeat, and the state the line and
 // total arithmetic reads. Its layout and buttons come with the screen's set-up.
 
+#include "companies/empresa.h"
 #include "foundation/importe.h"
 #include "foundation/mensajes.h"
 #include "invoicing/facturador.h"
@@ -13,6 +14,7 @@
 #include <array>
 #include <memory>
 
+class QAction;
 class QEventLoop;
 class QTimer;
 class TComprobanteTmp;
@@ -49,6 +51,22 @@ public:
     bool CambioDBGrid = false;
     int CDP = 2;
     TAROtrosTributos OtrosTributos {};
+    // The voucher's company and currencies, and how it gets its fiscal validity.
+    TREmpresa Emp;
+    QChar DivisaAlFact = QLatin1Char('P');
+    QChar DivisaEq = QLatin1Char('P');
+    TImporte CotizacionDivisaEq = TImporte(1);
+    bool EsWS = false;
+    bool ESWSFex = false;
+    bool EsFiscal = false;
+    // "Prox. <delivery note> : <number>" while an invoice makes its delivery note; else empty.
+    QString TextoProxRemito;
+    // Feature switches the user's grants enable (child actions of the screen).
+    QAction *ActCompWSFE;
+    QAction *ActCompWSFEx;
+    QAction *ActFiscal;
+    QAction *ActRemitoAutomatico;
+    QAction *ActUsaDepositos;
     // Percentage of each VAT rate id 0..9 of the entity, read when a draft is created.
     std::array<TImporte, 10> PorcentajesIVA {};
     TImporte FactorIVAGeneral; // rate 5 over 100

@@ -1,6 +1,14 @@
 #include "invoicing/serviciosfacturacion.h"
 
+#include "articles/articulos.h"
+#include "companies/dtmodempresas.h"
+#include "invoicing/empresaborrador.h"
 #include "invoicing/frmfacturador.h"
+#include "invoicing/pasosfacturador.h"
+#include "invoicing/percepcionesfacturador.h"
+#include "invoicing/renglonarticulo.h"
+#include "platform/db/field.h"
+#include "platform/db/query.h"
 #include "session/serviciosprincipal.h"
 
 void RegistrarServiciosFacturacion()
@@ -10,5 +18,35 @@ void RegistrarServiciosFacturacion()
     s.CerrarFacturador.provide([] {
         if (FrmFacturador)
             FrmFacturador->Cerrar();
+    });
+
+    TPasosFacturador &p = PasosFacturador();
+    p.CargarEmpresaEnCompTMP.provide([](TFrmFacturador &frm, qint32 idEmpresa) {
+        TREmpresa emp;
+        if (idEmpresa != 0 && !CargarEmpresa(EmpOrdXId, idEmpresa, emp)) {
+            // A company that is not there: the header keeps its id, nothing else is invented.
+            platform::Query &cab = *frm.MyQCompTMP();
+            if (!cab.isEditing())
+                cab.edit();
+            cab.fieldByName(QStringLiteral("Id_Empresa")).setAsInteger(idEmpresa);
+            cab.post();
+            return;
+        }
+        frm.Emp = emp;
+        CargarEmpresaEnCompTMP(frm, emp);
+        AsignarTipoPrecio(frm, emp);
+    });
+    p.AsignarPercepciones.provide([](TFrmFacturador &frm) { AsignarPercepciones(frm); });
+    p.AgregarRenglonArticulo.provide([](TFrmFacturador &frm, qint32 idArticulo) {
+        TRArticulo art;
+        if (idArticulo != 0)
+            CargarArticulo(ArtOrdXId, idArticulo, art);
+        platform::Query &d = *frm.MyQCompDetTMP();
+        const int nro = d.recordCount() + 1;
+        d.append();
+        d.fieldByName(QStringLiteral("NroRenglon")).setAsInteger(nro);
+        InicializarRenglonTmp(frm, art);
+        if (art.IdArticulo == 0)
+            d.fieldByName(QStringLiteral("Id_Articulo")).setAsInteger(idArticulo);
     });
 }

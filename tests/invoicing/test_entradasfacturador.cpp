@@ -306,8 +306,9 @@ TEST_F(EntradasFacturadorTest, CompraExpressReiniciaConNumeroRepetidoYGuardaLaSi
     CompraExpress();
     // The repeated number asked no line; the next two were stored, then the user stopped.
     EXPECT_EQ(renglones, 2);
-    EXPECT_EQ(terminados, (QStringList { QStringLiteral("00000043=20.000000000"),
-                              QStringLiteral("00000044=20.000000000") }));
+    // Two units at 10 net with the default 21 % VAT of a line without a stored article.
+    EXPECT_EQ(terminados, (QStringList { QStringLiteral("00000043=24.200000000"),
+                              QStringLiteral("00000044=24.200000000") }));
     EXPECT_EQ(guion.textos(), (QStringList { QStringLiteral("Ingresa otro comprobante?."),
                                   QStringLiteral("Ingresa otro comprobante?.") }));
     EXPECT_EQ(proveedores, 3);

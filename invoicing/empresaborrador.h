@@ -1,0 +1,14 @@
+#pragma once
+// The company of the voucher copied into the draft header, and the price type the voucher works
+// with. The draft keeps its own copy: later changes of the company master do not touch it.
+
+#include "companies/empresa.h"
+
+class TFrmFacturador;
+
+// Writes the header columns from the company (IdEmpresa 0: a one-off customer, the header then
+// reset to a final consumer keeping its observations and discount), posts, and leaves the
+// header in edit state.
+void CargarEmpresaEnCompTMP(TFrmFacturador &frm, const TREmpresa &emp);
+// PrecioSeleccionado of the header from the company (see TipoPrecioComprobante); posted.
+void AsignarTipoPrecio(TFrmFacturador &frm, const TREmpresa &emp);

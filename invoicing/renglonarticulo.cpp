@@ -1,0 +1,208 @@
+#include "invoicing/renglonarticulo.h"
+
+#include "articles/busquedasarticulos.h"
+#include "articles/frmarticulomensajes.h"
+#include "articles/preciosarticulos.h"
+#include "foundation/dtmod.h"
+#include "foundation/dtmodescalares.h"
+#include "foundation/dtmodfiltro.h"
+#include "foundation/kznumeros.h"
+#include "foundation/parametrossql.h"
+#include "invoicing/datossesionfacturador.h"
+#include "invoicing/frmfacturador.h"
+#include "invoicing/interfacesfacturador.h"
+#include "invoicing/precioarticulo.h"
+#include "platform/db/databaseerror.h"
+#include "platform/db/field.h"
+#include "platform/db/query.h"
+#include "vouchers/registroscomprobantes.h"
+
+namespace {
+
+TImporte decimal(const QString &t, const char *defecto = "0")
+{
+    const QString v = t.trimmed();
+    return TImporte::Parse(v.isEmpty() ? QString::fromLatin1(defecto) : v).value_or(TImporte());
+}
+
+void fijar(platform::Query &d, const char *campo, const TImporte &v)
+{
+    FijarImporteCampo(d.fieldByName(QString::fromLatin1(campo)), v);
+}
+
+void entero(platform::Query &d, const char *campo, qint64 v)
+{
+    d.fieldByName(QString::fromLatin1(campo)).setAsInteger(v);
+}
+
+void texto(platform::Query &d, const char *campo, const QString &v)
+{
+    d.fieldByName(QString::fromLatin1(campo)).setAsString(v);
+}
+
+QString letra(QChar c)
+{
+    return c.isNull() ? QString() : QString(c);
+}
+
+void editar(platform::Query &d)
+{
+    if (!d.isEditing())
+        d.edit();
+}
+
+TImporte valorDivisa(QChar c)
+{
+    return InterfacesFacturador().GetValorDivisa(c.isNull() ? QLatin1Char('P') : c);
+}
+
+} // namespace
+
+void InicializarRenglonTmp(TFrmFacturador &frm, const TRArticulo &art)
+{
+    platform::Query &cab = *frm.MyQCompTMP();
+    platform::Query &d = *frm.MyQCompDetTMP();
+    editar(d);
+    entero(d, "Id_TmpComp", frm.IdCompTmp());
+    for (const char *c : { "Id_Entidad", "Id_Sucursal", "Id_PtoVta", "Tipo" })
+        entero(d, c, cab.fieldByName(QString::fromLatin1(c)).asInteger());
+    for (const char *c : { "Id_Articulo", "Id_Despacho", "Id_Marca" })
+        entero(d, c, 0);
+    entero(d, "TipoArticulo", 1);
+    fijar(d, "Cantidad", TImporte(1));
+    fijar(d, "CantTotal", TImporte(1));
+    texto(d, "Descripcion", QString());
+    entero(d, "Id_TasaIva", 5);
+    fijar(d, "PorcAlicuotaIVA", TImporte(21));
+    fijar(d, "PorcGravadoIVA", TImporte(100));
+    for (const char *c : { "Piezas", "PorcDescuento", "CostoPantallaunitario", "CostoNeto",
+             "PrecioOriginalArticulo", "PrecioBase", "RecargoPublico", "UnidadesXPaquete",
+             "ENTREGADO", "Pendiente" })
+        fijar(d, c, TImporte());
+    entero(d, "CodActividadAfip", GetCodActividadEntidad(GetIdEntidad()));
+    texto(d, "DivisaArticulo", letra(frm.DivisaAlFact));
+    fijar(d, "CotizacionDivisa", ImporteCampo(cab.fieldByName(QStringLiteral("CotizacionDivisaComprobante"))));
+    d.fieldByName(QStringLiteral("PuedeSuperarCantidad")).setAsBoolean(true);
+    entero(d, "Id_Unidad", 7);
+    texto(d, "CodigoArticuloProveedor", QString());
+    entero(d, "Estado",
+        GetEstadoInicialComprobante(quint8(cab.fieldByName(QStringLiteral("Tipo")).asInteger())));
+    if (art.IdArticulo != 0) {
+        CargarArticuloEnRenglon(frm, art);
+        if (art.TieneMensaje && GetCantNotasArticulo(art.IdArticulo))
+            MostrarNotasArticulo(art.IdArticulo);
+    }
+    entero(d, "Inicializo", 1);
+}
+
+void CargarArticuloEnRenglon(TFrmFacturador &frm, const TRArticulo &art)
+{
+    if (art.IdArticulo == 0)
+        return;
+    platform::Query &cab = *frm.MyQCompTMP();
+    platform::Query &d = *frm.MyQCompDetTMP();
+    editar(d);
+    entero(d, "Id_Articulo", art.IdArticulo);
+    texto(d, "CodigoArticulo", art.Codigo);
+    const QString extenso = art.CodigoExtenso.trimmed();
+    texto(d, "CodigoExtensoArticulo", extenso.isEmpty() ? art.Codigo : art.CodigoExtenso);
+    texto(d, "CodigoArticuloAnterior",
+        OpcionSucursal("CodExtensoAlFacturar") && !extenso.isEmpty() ? art.CodigoExtenso : art.Codigo);
+    entero(d, "TipoArticulo", art.TipoArticulo == 0 ? 1 : art.TipoArticulo);
+    entero(d, "Id_TasaIva", art.IdTasaIva);
+    fijar(d, "PorcAlicuotaIVA", decimal(art.PorcentajeAlicuotaIVA, "21"));
+    fijar(d, "PorcGravadoIVA", decimal(art.GravadoIVA, "100"));
+    entero(d, "Rubro", art.Rubro);
+    texto(d, "RubroComision", letra(art.RubroComision));
+    texto(d, "RubroDescuento", letra(art.RubroDescuento));
+    entero(d, "Id_Marca", art.IdMarca);
+    QString marca;
+    GetNombreMarca(art.IdMarca, marca);
+    texto(d, "Marca", marca);
+    texto(d, frm.EsConcepto ? "Concepto" : "Descripcion", art.Descripcion);
+
+    // Currency of the line.
+    const QChar divisaArt = art.Divisa.isNull() ? QLatin1Char('P') : art.Divisa;
+    texto(d, "DivisaArticulo", QString(divisaArt));
+    const bool equivalente = frm.EsCompra && divisaArt == frm.DivisaEq;
+    const TImporte cotizacion = equivalente ? frm.CotizacionDivisaEq : valorDivisa(divisaArt);
+    fijar(d, "CotizacionDivisa", cotizacion);
+
+    entero(d, "CodActividadAfip",
+        art.CodActividadAfip != 0 ? art.CodActividadAfip : GetCodActividadEntidad(GetIdEntidad()));
+    fijar(d, "PorcImpuestoInterno", decimal(art.ImpIntPorc));
+    fijar(d, "Peso", decimal(art.Peso));
+    fijar(d, "Volumen", decimal(art.Volumen));
+    entero(d, "NOFACTURAR", art.Descriptivo ? 1 : 0);
+    fijar(d, "Porcentaje", decimal(art.Porcentaje));
+    entero(d, "SOLOAPEDIDO", art.SoloAPedido ? 1 : 0);
+    entero(d, "Id_Proveedor", art.Id_UltProveedor);
+    fijar(d, "CostoPantallaunitario", decimal(art.CostoUltimaCompra));
+    fijar(d, "CostoNeto", decimal(art.CostoUltimaCompra));
+
+    // Price chain.
+    const quint8 tipoPrecio = quint8(cab.fieldByName(QStringLiteral("PrecioSeleccionado")).asInteger());
+    entero(d, "TipoPrecio", tipoPrecio);
+    TEntradaPrecioBase e;
+    e.PrecioOriginal = decimal(GetPrecioArticuloTipo(art.IdArticulo, tipoPrecio));
+    fijar(d, "PrecioOriginalArticulo", e.PrecioOriginal);
+    e.PorcRecargo = ImporteCampo(cab.fieldByName(QStringLiteral("PorcRecargo")));
+    e.EsCompra = frm.EsCompra;
+    if (!frm.EsCompra && UsaListasPreciosEspeciales() && frm.Emp.IdListaEspecial != 0) {
+        TDecimalTxt especial;
+        if (GetPrecioEspecialArticulo(frm.Emp.IdListaEspecial, art.IdArticulo, especial))
+            e.PrecioEspecial = decimal(especial);
+    }
+    e.PorcentajeArticulo = decimal(art.Porcentaje);
+    e.NetoComprobante = ImporteCampo(cab.fieldByName(QStringLiteral("NetoGravado")))
+        + ImporteCampo(cab.fieldByName(QStringLiteral("NetoNoGravado")));
+    const QString divisaComp = cab.fieldByName(QStringLiteral("DivisaComprobante")).asString();
+    const QChar letraComp = divisaComp.isEmpty() ? QLatin1Char('P') : divisaComp.at(0);
+    e.UsaCotizacionEquivalente = equivalente;
+    e.CotizacionRenglon = cotizacion;
+    e.MismaDivisa = divisaArt == letraComp;
+    e.ValorDivisaArticulo = valorDivisa(divisaArt);
+    e.ValorDivisaComprobante = valorDivisa(letraComp);
+    const QVariant dec = ColumnaSucursal("DecimalesPrecios");
+    e.DecimalesPrecios = dec.isNull() ? 2 : dec.toInt();
+    e.NoFacturar = art.Descriptivo;
+    const TPrecioBase p = CalcularPrecioBase(e);
+    frm.YaAplicoRecargo = p.YaAplicoRecargo;
+    if (p.EsPorcentaje)
+        texto(d, "Descripcion",
+            d.fieldByName(QStringLiteral("Descripcion")).asString().trimmed()
+                + QStringLiteral(" SubT:")
+                + FormatearNumero(GetMascaraUnidades(),
+                    ImporteCampo(cab.fieldByName(QStringLiteral("SubTotalPantalla"))).ADoubleAproximado()));
+    fijar(d, "PrecioBase", p.PrecioBase);
+
+    fijar(d, "RecargoPublico", decimal(art.Recargos[0]));
+    fijar(d, "UnidadesXPaquete", decimal(art.CantidadXPaquete));
+    entero(d, "Id_Unidad", art.IdUnidad == 0 ? 7 : art.IdUnidad);
+    QString unidad;
+    GetAbrevUnidadMedida(art.IdUnidad == 0 ? 7 : art.IdUnidad, unidad);
+    texto(d, "Unidades", unidad);
+    fijar(d, "ImporteImpInternoFijoBase", art.Descriptivo ? TImporte() : decimal(art.ImpIntFijo));
+    fijar(d, "ImporteRetencionunitaria", art.Descriptivo ? TImporte() : decimal(art.RetUnitFija));
+    d.fieldByName(QStringLiteral("AfectaStock")).setAsBoolean(GetManejaStockArticulo(art.IdArticulo));
+    d.fieldByName(QStringLiteral("UsaLotesSeries")).setAsBoolean(art.UsaLotes);
+}
+
+TImporte GetCantidadArticuloEnTmp(qint64 idArticulo)
+{
+    TFrmFacturador *f = FrmFacturador.data();
+    if (!f || idArticulo == 0 || f->IdCompTmp() == 0)
+        return {};
+    auto q = ConsultaDtMod({ QStringLiteral("SELECT SUM(Cantidad) AS RESULT"),
+        QStringLiteral("FROM tmp_comprobantedetalle"),
+        QStringLiteral("WHERE (Id_TmpComp = :tmp) AND (Id_Articulo = :art)"),
+        QStringLiteral("GROUP BY Id_Articulo") });
+    q->paramByName(QStringLiteral("tmp")).setAsInteger(f->IdCompTmp());
+    q->paramByName(QStringLiteral("art")).setAsInteger(idArticulo);
+    try {
+        q->open();
+    } catch (const platform::DatabaseError &) {
+        return {};
+    }
+    return q->isEmpty() ? TImporte() : ImporteCampo(q->fieldByName(QStringLiteral("RESULT")));
+}

@@ -1,0 +1,275 @@
+// The customer, the voucher type, the perceptions and the article lines of the draft of an
+// open invoicing screen, against the server.
+
+#include "articles/dtmodarticulos.h"
+#include "invoicing/empresaborrador.h"
+#include "invoicing/interfacesfacturador.h"
+#include "invoicing/pasosfacturador.h"
+#include "invoicing/percepcionesfacturador.h"
+#include "invoicing/renglonarticulo.h"
+#include "invoicing/tipocomprobantefacturador.h"
+#include "tests/invoicing/facturacion_prueba.h"
+
+#include <QDate>
+#include <gtest/gtest.h>
+
+namespace pruebas {
+namespace {
+
+class FacturadorClienteTest : public FacturacionTest
+{
+protected:
+    void sembrar() override
+    {
+        FacturacionTest::sembrar();
+        exec("INSERT INTO Empresas (Id_Empresa, Id_Entidad, Id_Sucursal, Codigo, Nombre, Clase, "
+             "CodCondIVA, TipoDocumento, CUIT, Recargo, TipoPrecio, Id_Pais, CodigoProvincia, "
+             "Observaciones, Estado) VALUES "
+             "(40, 5, 1, 'C40', 'Cuarenta SA', 'C', 2, 80, '20111111112', 10, 2, 200, 3, 'obs', 20), "
+             "(41, 5, 1, 'C41', 'Juan Pérez', 'C', 1, 96, '12.345.678', 0, 127, 200, 2, '', 20)");
+        exec("INSERT INTO PuntosDeVentas (Id_PtoVta, Id_Entidad, NroPtoVta, Descripcion, "
+             "Id_PtoVtaClase) VALUES (1, 5, '0001', 'Manual', 1), (2, 5, '0002', 'Fiscal', 2), "
+             "(3, 5, '0003', 'Otra', 1)");
+        exec("DELETE FROM Divisas WHERE Codigo IN ('P', 'D')");
+        exec("INSERT INTO Divisas (Codigo, Nombre, Abreviacion, Valor) VALUES "
+             "('P', 'PESOS', '$', 1), ('D', 'DOLARES', 'U$S', 1000)");
+        exec("INSERT INTO Articulos (Id_Articulo, Id_Entidad, Codigo, CodigoExtenso, Descripcion, "
+             "PrecioVenta1, CostoUltimaCompra, Divisa, Id_TasaIVA, PorcentajeAlicuotaIVA, GravadoIVA, "
+             "Descriptivo, Porcentaje, Estado) VALUES "
+             "(1, 5, 'A1', '', 'Tornillo', 100, 60, 'P', 4, 10.5, 100, 0, 0, 20), "
+             "(2, 5, 'A2', '7790001', 'Importado', 2.5, 1, 'D', 5, 21, 100, 0, 0, 20), "
+             "(3, 5, 'A3', '', 'Leyenda', 80, 0, 'P', 5, 21, 100, 1, 0, 20)");
+    }
+
+    void SetUp() override
+    {
+        FacturacionTest::SetUp();
+        if (!HasFatalFailure())
+            CrearDtModArticulos();
+    }
+    void TearDown() override
+    {
+        LiberarDtModArticulos();
+        FacturacionTest::TearDown();
+    }
+
+    TFrmFacturador &conEmpresa(TFacturador modo, qint32 idEmpresa)
+    {
+        TFrmFacturador &frm = abrir(modo);
+        PasosFacturador().CargarEmpresaEnCompTMP(frm, idEmpresa);
+        return frm;
+    }
+    QString textoCabecera(const char *campo)
+    {
+        return valor(QStringLiteral("SELECT %1 FROM TMP_Comprobante WHERE Id_TmpComp = %2")
+                         .arg(QString::fromLatin1(campo), idTmp()))
+            .toString();
+    }
+    QString textoRenglon(const char *campo, int nro = 1)
+    {
+        return valor(QStringLiteral("SELECT %1 FROM TMP_ComprobanteDetalle WHERE Id_TmpComp = %2 "
+                                    "AND NroRenglon = %3")
+                         .arg(QString::fromLatin1(campo), idTmp())
+                         .arg(nro))
+            .toString();
+    }
+    TImporte importeRenglon(const char *campo, int nro = 1)
+    {
+        return TImporte::DesdeTexto(textoRenglon(campo, nro));
+    }
+};
+
+TEST_F(FacturadorClienteTest, EmpresaAlBorradorYConsumidorSinEmpresa)
+{
+    TFrmFacturador &frm = conEmpresa(TFacturador::TFFactArticulos, 40);
+    EXPECT_EQ(frm.Emp.IdEmpresa, 40);
+    EXPECT_EQ(textoCabecera("CUIT"), QStringLiteral("20-11111111-2"));
+    EXPECT_EQ(textoCabecera("CodCondIVA"), QStringLiteral("2"));
+    EXPECT_EQ(columnaCabecera("PorcRecargo"), imp("10"));
+    EXPECT_EQ(textoCabecera("PrecioSeleccionado"), QStringLiteral("2"));
+    EXPECT_EQ(textoCabecera("Id_Emisor"), QStringLiteral("0")) << "sólo en compras";
+
+    // Clearing the company: a final consumer of the branch's province and country 200, the
+    // typed observations kept.
+    cabecera([](platform::Query &q) { q.fieldByName(QStringLiteral("Observaciones")).setAsString("nota"); });
+    CargarEmpresaEnCompTMP(frm, TREmpresa {});
+    FrmFacturador->MyQCompTMP()->post();
+    EXPECT_EQ(textoCabecera("Id_Empresa"), QStringLiteral("0"));
+    EXPECT_EQ(textoCabecera("CodCondIVA"), QStringLiteral("1"));
+    EXPECT_EQ(textoCabecera("Id_Pais"), QStringLiteral("200"));
+    EXPECT_TRUE(textoCabecera("CUIT").isEmpty());
+    EXPECT_EQ(textoCabecera("Observaciones"), QStringLiteral("nota"));
+    EXPECT_EQ(columnaCabecera("PorcRecargo"), TImporte());
+}
+
+TEST_F(FacturadorClienteTest, DniYCompraAlCosto)
+{
+    conEmpresa(TFacturador::TFFCompraArticulos, 41);
+    EXPECT_EQ(textoCabecera("CUIT"), QStringLiteral("12345678"));
+    EXPECT_EQ(textoCabecera("Id_Emisor"), QStringLiteral("41"));
+    EXPECT_EQ(textoCabecera("PrecioSeleccionado"), QStringLiteral("1"))
+        << "una compra trabaja al costo aunque la empresa pida preguntar";
+}
+
+TEST_F(FacturadorClienteTest, TipoYPuntoDeVentaDelBorrador)
+{
+    TFrmFacturador &frm = conEmpresa(TFacturador::TFFactArticulos, 40);
+    frm.IdPtoVtaDef = 1;
+    AsignarTipoComprobante(frm, false);
+    EXPECT_EQ(textoCabecera("Tipo"), QStringLiteral("12"));
+    EXPECT_EQ(textoCabecera("NroPtoVta"), QStringLiteral("0001"));
+    EXPECT_FALSE(frm.EsFiscal);
+
+    // A fiscal point of sale: a ticket printer turns the invoice into a ticket; a printer that
+    // cannot be initialised leaves the type alone.
+    frm.IdPtoVtaDef = 2;
+    int modelo = 101;
+    bool inicia = true;
+    platform::ScopedHook<bool(qint64, int &)> fiscal(
+        InterfacesFacturador().InicializarImpFiscalModelo, [&](qint64 pv, int &m) {
+            EXPECT_EQ(pv, 2);
+            m = modelo;
+            return inicia;
+        });
+    AsignarTipoComprobante(frm, false);
+    EXPECT_TRUE(frm.EsFiscal);
+    EXPECT_EQ(textoCabecera("Tipo"), QStringLiteral("2"));
+    EXPECT_EQ(textoCabecera("EsFiscal"), QStringLiteral("1"));
+    modelo = 100;
+    AsignarTipoComprobante(frm, false);
+    EXPECT_EQ(textoCabecera("Tipo"), QStringLiteral("12"));
+    modelo = 101;
+    inicia = false;
+    AsignarTipoComprobante(frm, false);
+    EXPECT_EQ(textoCabecera("Tipo"), QStringLiteral("12"));
+}
+
+TEST_F(FacturadorClienteTest, PuntoDeVentaPreguntadoUnaSolaVez)
+{
+    exec("UPDATE Sucursales SET PreguntaPtoVtaAlFacturar = 1 WHERE Id_Sucursal = 1");
+    ASSERT_TRUE(PosicionarSucursal(1));
+    TFrmFacturador &frm = conEmpresa(TFacturador::TFFactArticulos, 40);
+    int preguntas = 0;
+    platform::ScopedHook<bool(quint16 &)> elegir(
+        InterfacesFacturador().ElegirPuntoDeVenta, [&](quint16 &id) {
+            ++preguntas;
+            id = 3;
+            return true;
+        });
+    AsignarTipoComprobante(frm, false);
+    EXPECT_EQ(preguntas, 1);
+    EXPECT_EQ(frm.IdPtoVtaDef, 3);
+    EXPECT_EQ(textoCabecera("NroPtoVta"), QStringLiteral("0003"));
+
+    // The "..." button chose it already: no second question. Without a layout for the new
+    // point of sale the voucher stays where it was.
+    {
+        MsjGuion guion;
+        EXPECT_FALSE(CambiarPuntoDeVenta(frm, 1));
+        EXPECT_FALSE(guion.textos().isEmpty());
+    }
+    EXPECT_EQ(preguntas, 1);
+    EXPECT_EQ(frm.IdPtoVtaDef, 3);
+    EXPECT_EQ(textoCabecera("Id_PtoVta"), QStringLiteral("3"));
+    EXPECT_EQ(textoCabecera("Tipo"), QStringLiteral("12"));
+    EXPECT_FALSE(CambiarPuntoDeVenta(frm, 3)) << "el mismo punto de venta no cambia nada";
+
+    // Purchases are never asked; a change of point of sale reaches every line.
+    cerrar();
+    TFrmFacturador &compra = conEmpresa(TFacturador::TFFCompraArticulos, 40);
+    AsignarTipoComprobante(compra, false);
+    EXPECT_EQ(preguntas, 1);
+    renglon([](platform::Query &) {});
+    EXPECT_TRUE(CambiarPuntoDeVenta(compra, 1));
+    EXPECT_EQ(textoCabecera("Id_PtoVta"), QStringLiteral("1"));
+    EXPECT_EQ(textoRenglon("Id_PtoVta"), QStringLiteral("1"));
+}
+
+TEST_F(FacturadorClienteTest, PercepcionesAlBorrador)
+{
+    exec("INSERT INTO Entidades_AgentePercRet (Id_AgentePercRet, Id_Entidad, Id_TipoTributo, "
+         "Id_Provincia, TipoAgente, Concepto, CodCondIVA, UsaPadron, PorcDefault, Estado) VALUES "
+         "(1, 5, 1, 0, 'Percepción', 'IVA', 0, 0, 3, 20), "
+         "(2, 5, 2, 1, 'Percepción', 'IIBB CABA', 0, 1, 4, 20), "
+         "(3, 5, 2, 1, 'Retención', 'Ret', 0, 0, 1, 20)");
+    const QString hasta = QDate::currentDate().addDays(5).toString(Qt::ISODate);
+    exec(QStringLiteral("INSERT INTO Empresas_PercRet (Id_Entidad, Id_Empresa, Id_TipoTributo, "
+                        "Id_Provincia, Percepcion, Retencion, FPublicacion, FHasta) VALUES "
+                        "(5, 40, 2, 1, 2.5, 1, '2026-01-01', '%1')")
+             .arg(hasta));
+    TFrmFacturador &frm = conEmpresa(TFacturador::TFFactArticulos, 40);
+    AsignarTipoComprobante(frm, false);
+    QStringList titulos;
+    platform::ScopedHook<std::optional<TImporte>(const QString &, const TImporte &)> pedir(
+        InterfacesFacturador().PedirPorcentaje, [&](const QString &t, const TImporte &v) {
+            titulos << t;
+            return std::optional<TImporte>(v + imp("1"));
+        });
+    EXPECT_TRUE(AsignarPercepciones(frm));
+    const QString sql = "SELECT GROUP_CONCAT(CONCAT(Id_AgentePercRet, ':', Porc, ':', "
+                        "Id_TipoAnticipoTributo) ORDER BY Id_AgentePercRet) "
+                        "FROM TMP_CompOtrosTributos WHERE Id_TmpComp = ";
+    EXPECT_EQ(valor(sql + idTmp()).toString(), QStringLiteral("1:3.00:1,2:3.50:1"));
+    ASSERT_EQ(titulos.size(), 1);
+    EXPECT_TRUE(titulos[0].startsWith(QStringLiteral("Perc.IBB AGIP - Válido hasta : ")));
+
+    // An expired registry (within the month) stops the start and writes nothing.
+    exec("DELETE FROM TMP_CompOtrosTributos");
+    exec(QStringLiteral("UPDATE Empresas_PercRet SET FHasta = '%1'")
+             .arg(QDate::currentDate().addDays(-3).toString(Qt::ISODate)));
+    MsjGuion guion;
+    EXPECT_FALSE(AsignarPercepciones(frm));
+    EXPECT_EQ(entero("SELECT COUNT(*) FROM TMP_CompOtrosTributos"), 0);
+    ASSERT_EQ(guion.textos().size(), 1);
+    EXPECT_TRUE(guion.textos()[0].contains(QStringLiteral("IBB AGIP de sus Empresas.")));
+}
+
+TEST_F(FacturadorClienteTest, ArticuloAlRenglon)
+{
+    TFrmFacturador &frm = conEmpresa(TFacturador::TFFactArticulos, 40);
+    AsignarTipoComprobante(frm, false);
+    cabecera([](platform::Query &q) {
+        q.fieldByName(QStringLiteral("DivisaComprobante")).setAsString(QStringLiteral("P"));
+    });
+    TPasosFacturador &p = PasosFacturador();
+
+    // A line without a stored article: the defaults.
+    p.AgregarRenglonArticulo(frm, 0);
+    FrmFacturador->MyQCompDetTMP()->post();
+    EXPECT_EQ(importeRenglon("Cantidad"), imp("1"));
+    EXPECT_EQ(textoRenglon("Id_TasaIva"), QStringLiteral("5"));
+    EXPECT_EQ(importeRenglon("PorcAlicuotaIVA"), imp("21"));
+    EXPECT_EQ(importeRenglon("PorcGravadoIVA"), imp("100"));
+    EXPECT_EQ(textoRenglon("Id_Unidad"), QStringLiteral("7"));
+    EXPECT_EQ(textoRenglon("PuedeSuperarCantidad"), QStringLiteral("1"));
+    EXPECT_EQ(textoRenglon("Tipo"), QStringLiteral("12"));
+
+    // The customer's 10 % surcharge on list 2.
+    p.AgregarRenglonArticulo(frm, 1);
+    FrmFacturador->MyQCompDetTMP()->post();
+    EXPECT_EQ(importeRenglon("PrecioOriginalArticulo", 2), imp("100"));
+    EXPECT_EQ(importeRenglon("PrecioBase", 2), imp("110"));
+    EXPECT_TRUE(frm.YaAplicoRecargo);
+    EXPECT_EQ(textoRenglon("CodigoExtensoArticulo", 2), QStringLiteral("A1"));
+    EXPECT_EQ(textoRenglon("Id_TasaIva", 2), QStringLiteral("4"));
+    EXPECT_EQ(importeRenglon("CostoNeto", 2), imp("60"));
+
+    // Dollars on a peso voucher, surcharge included.
+    p.AgregarRenglonArticulo(frm, 2);
+    FrmFacturador->MyQCompDetTMP()->post();
+    EXPECT_EQ(importeRenglon("CotizacionDivisa", 3), imp("1000"));
+    EXPECT_EQ(importeRenglon("PrecioBase", 3), imp("2750"));
+    EXPECT_EQ(textoRenglon("CodigoExtensoArticulo", 3), QStringLiteral("7790001"));
+
+    // A descriptive article carries no amount.
+    p.AgregarRenglonArticulo(frm, 3);
+    FrmFacturador->MyQCompDetTMP()->post();
+    EXPECT_EQ(textoRenglon("NOFACTURAR", 4), QStringLiteral("1"));
+    EXPECT_EQ(importeRenglon("PrecioBase", 4), TImporte());
+
+    EXPECT_EQ(GetCantidadArticuloEnTmp(1), imp("1"));
+    EXPECT_EQ(GetCantidadArticuloEnTmp(99), TImporte());
+}
+
+} // namespace
+} // namespace pruebas
