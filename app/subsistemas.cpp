@@ -1,5 +1,6 @@
 #include "app/subsistemas.h"
 
+#include "accounts/servicioscuentas.h"
 #include "articles/serviciosarticulos.h"
 #include "companies/serviciosempresas.h"
 #include "invoicing/serviciosfacturacion.h"
@@ -16,5 +17,6 @@ void RegistrarSubsistemas()
     RegistrarServiciosComprobantes();
     RegistrarServiciosImpresion();
     RegistrarServiciosFacturacion();
+    RegistrarServiciosCuentas();
     RegistrarServiciosTesoreria();
 }

@@ -81,7 +81,11 @@ protected:
 
 TEST_F(FacturadorClienteTest, EmpresaAlBorradorYConsumidorSinEmpresa)
 {
+    // The current-account balance comes from the company's balance rows, annulled ones aside.
+    exec("INSERT INTO CCEmpreInxSaldos (Id_Emp, Id_Entidad, Clase, Divisa, Saldo, Estado) VALUES "
+         "(40, 5, 'C', 'P', 1500.25, 20), (40, 5, 'C', 'P', -200, 20), (40, 5, 'C', 'P', 99, 3)");
     TFrmFacturador &frm = conEmpresa(TFacturador::TFFactArticulos, 40);
+    EXPECT_EQ(columnaCabecera("Saldo_CtaCte"), imp("1300.25"));
     EXPECT_EQ(frm.Emp.IdEmpresa, 40);
     EXPECT_EQ(textoCabecera("CUIT"), QStringLiteral("20-11111111-2"));
     EXPECT_EQ(textoCabecera("CodCondIVA"), QStringLiteral("2"));
