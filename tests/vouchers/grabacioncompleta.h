@@ -59,8 +59,11 @@ inline void ivaEn(platform::Connection *c, qint32 idComprobante)
 }
 
 // One complete save on connection c; the lines' ids read back go to renglones. Server errors
-// are thrown (nothing stored).
-inline bool guardar(platform::Connection *c, int i, TARCompDetalle &renglones)
+// are thrown (nothing stored). alReves: the stock moves from the last line to the first, so that
+// two such saves can take the articles' row locks in opposite orders. primerArticulo: the
+// article of the first line (the others follow it).
+inline bool guardar(platform::Connection *c, int i, TARCompDetalle &renglones, bool alReves = false,
+    int primerArticulo = kPrimerArticulo)
 {
     detail::TContextoNumeracion ctx;
     ctx.idEntidad = kEntidad;
@@ -80,7 +83,7 @@ inline bool guardar(platform::Connection *c, int i, TARCompDetalle &renglones)
             l.TipoComprobante = guardado.TipoComprobante;
             l.IdEmpresa = guardado.IdEmpresa;
             l.NroDeRenglon = quint16(r);
-            l.IdArticulo = kPrimerArticulo + r - 1;
+            l.IdArticulo = primerArticulo + r - 1;
             l.DescripcionArticulo = QStringLiteral("Artículo %1").arg(l.IdArticulo);
             l.Cantidad = TImporte::DesdeTexto(cantidad(i, r));
             l.Precio = TImporte::DesdeTexto(QStringLiteral("10.5"));
@@ -89,10 +92,12 @@ inline bool guardar(platform::Connection *c, int i, TARCompDetalle &renglones)
         }
         detail::InsertarRenglonesEn(c, renglones);
         ivaEn(c, guardado.IdComprobante);
-        for (int r = 0; r < kRenglones; ++r)
-            if (!InsertarStockEn(c, 0, guardado.IdComprobante, renglones[size_t(r)].IdArticulo,
-                    kEntidad, 0, 0, (-renglones[size_t(r)].Cantidad).toString()))
+        for (int k = 0; k < kRenglones; ++k) {
+            const size_t r = size_t(alReves ? kRenglones - 1 - k : k);
+            if (!InsertarStockEn(c, 0, guardado.IdComprobante, renglones[r].IdArticulo, kEntidad,
+                    0, 0, (-renglones[r].Cantidad).toString()))
                 return false;
+        }
         return true;
     };
     return detail::GuardarComprobanteNumerado(c, ctx, comp, hijos, kTablasHijos, rechazo)
