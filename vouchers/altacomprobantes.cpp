@@ -109,10 +109,9 @@ qint64 escribirCabecera(platform::Connection *conexion, const TRComprobante &com
     enlazarColumnas(insercion, comp);
     insercion.execSql();
 
-    // The id this connection's own insert got: no other workstation can change it.
-    platform::Query ultimo(conexion);
-    ultimo.setSql({ QStringLiteral("SELECT LAST_INSERT_ID()AS Result") });
-    const qint64 id = leerEntero(ultimo);
+    // The id this connection's own insert got (the client library has it from the insert's
+    // reply): no other workstation can change it.
+    const qint64 id = insercion.lastInsertId();
     if (id <= 0 || id > std::numeric_limits<qint32>::max())
         return 0;
 

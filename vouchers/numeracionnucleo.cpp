@@ -356,6 +356,58 @@ bool conHijos(platform::UnitOfWork &unidad, qint32 id, TRComprobante &comp,
     return false;
 }
 
+// The common final statements in one call to the server: a number drawn from the numerator (not
+// given, not the province series of type 105, not the legal-number check of type 90).
+bool numeroEnUnaLlamada(const TContextoNumeracion &ctx, const TRComprobante &comp, bool nroDado)
+{
+    const quint8 tipo = comp.TipoComprobante;
+    return !nroDado && tipo != 105 && !(ctx.esQuarvel && tipo == 90);
+}
+
+enum class TNumerado { Numerado, NumeroExistente };
+
+// Locks the series' numerator rows, draws and checks the number, advances the numerators and
+// writes the number into the header and its copies, as TomarNumero and FijarNroComprobanteEn do
+// statement by statement. Throws TNumeradoresCambiaron when a numerator row is missing.
+TNumerado numerarEnUnaLlamada(platform::Connection *c, const TContextoNumeracion &ctx,
+    TRComprobante &comp, TNumeroRechazado &rechazo)
+{
+    rechazo = {};
+    const quint8 tipo = comp.TipoComprobante;
+    const bool compartida = esSerieCompartida(ctx, comp);
+    const QList<int> tipos = tiposSerie(ctx, comp);
+    platform::Query q(c);
+    q.setSql({ QStringLiteral("CALL NumerarComprobanteAlFinal(:id, :entidad, :sucursal, "
+                              ":ptovta, :tipo, :t1, :t2, :t3, :controlar)") });
+    param(q, "id").setAsInteger(comp.IdComprobante);
+    param(q, "entidad").setAsInteger(ctx.idEntidad);
+    param(q, "sucursal").setAsInteger(ctx.idSucursal);
+    param(q, "ptovta").setAsInteger(comp.IdPtoVta);
+    param(q, "tipo").setAsInteger(tipo);
+    for (int k = 0; k < 3; ++k) {
+        platform::Param &t = param(q, k == 0 ? "t1" : k == 1 ? "t2" : "t3");
+        if (k < tipos.size())
+            t.setAsInteger(tipos.at(k));
+        else
+            t.setNull();
+    }
+    param(q, "controlar").setAsBoolean(compartida || !TiposSinControlNumero.contiene(tipo));
+    q.open();
+    if (q.isEmpty())
+        throw platform::DatabaseError(
+            QStringLiteral("El servidor no devolvió el número del comprobante."));
+    const qint64 resultado = q.fieldByName(QStringLiteral("Resultado")).asInteger();
+    if (resultado == 1)
+        throw TNumeradoresCambiaron {};
+    comp.NroComprobante = q.fieldByName(QStringLiteral("Nro")).asString();
+    if (resultado == 2) {
+        rechazar(rechazo, TChequeoNumero::XNro,
+            quint8(q.fieldByName(QStringLiteral("Tipo")).asInteger()), comp);
+        return TNumerado::NumeroExistente;
+    }
+    return TNumerado::Numerado;
+}
+
 // The save as it runs under the table locks of the numbering, the child rows inside them.
 TResultadoNumerado guardarBajoBloqueo(platform::Connection *c, const TContextoNumeracion &ctx,
     TRComprobante &comp, const TGrabarHijosComprobante &hijos, const QString &tablasHijos,
@@ -402,7 +454,13 @@ TResultadoNumerado guardarNumeroAlFinal(platform::Connection *c, const TContexto
     if (!conHijos(unidad, InsertarCabeceraEnUnidad(c, cabecera), comp, hijos))
         return TResultadoNumerado::HijosRechazados;
     const qint32 id = comp.IdComprobante;
-    if (via == TVia::NumeroAlFinal) {
+    if (via == TVia::NumeroAlFinal && numeroEnUnaLlamada(ctx, comp, nroDado)) {
+        if (numerarEnUnaLlamada(c, ctx, comp, rechazo) == TNumerado::NumeroExistente) {
+            unidad.rollback();
+            comp.IdComprobante = 0;
+            return TResultadoNumerado::NumeroExistente;
+        }
+    } else if (via == TVia::NumeroAlFinal) {
         const QList<int> tipos = tiposSerie(ctx, comp);
         if (numeradoresPresentes(c, comp.IdPtoVta, tipos, true) != tipos.size())
             throw TNumeradoresCambiaron {};

@@ -11,7 +11,9 @@
 #include "vouchers/dtmodcomprobantesdetalle.h"
 #include "vouchers/numeracionnucleo.h"
 
+#include <QList>
 #include <QStringList>
+#include <utility>
 
 namespace grabacion {
 
@@ -59,8 +61,9 @@ inline void ivaEn(platform::Connection *c, qint32 idComprobante)
 }
 
 // One complete save on connection c; the lines' ids read back go to renglones. Server errors
-// are thrown (nothing stored). alReves: the stock moves from the last line to the first, so that
-// two such saves can take the articles' row locks in opposite orders. primerArticulo: the
+// are thrown (nothing stored). The stock of the lines moves in one call, in article order;
+// alReves: one call per line instead, from the last line to the first, so that two saves can
+// take the articles' row locks in opposite orders. primerArticulo: the
 // article of the first line (the others follow it).
 inline bool guardar(platform::Connection *c, int i, TARCompDetalle &renglones, bool alReves = false,
     int primerArticulo = kPrimerArticulo)
@@ -92,6 +95,14 @@ inline bool guardar(platform::Connection *c, int i, TARCompDetalle &renglones, b
         }
         detail::InsertarRenglonesEn(c, renglones);
         ivaEn(c, guardado.IdComprobante);
+        if (!alReves) {
+            QList<TMovimientoStock> movimientos;
+            for (const TRCompDetalle &l : renglones)
+                if (l.IdArticulo != 0)
+                    movimientos.append({ l.IdArticulo, 0, 0, 0, (-l.Cantidad).toString() });
+            return InsertarStockComprobanteEn(
+                c, guardado.IdComprobante, kEntidad, std::move(movimientos));
+        }
         for (int k = 0; k < kRenglones; ++k) {
             const size_t r = size_t(alReves ? kRenglones - 1 - k : k);
             if (!InsertarStockEn(c, 0, guardado.IdComprobante, renglones[r].IdArticulo, kEntidad,

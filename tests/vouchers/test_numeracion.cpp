@@ -422,6 +422,56 @@ TEST_F(NumeracionTest, TheDrawnNumberReachesTheChildRowsThatCopyIt)
     EXPECT_EQ(comprobantes(), 2);
 }
 
+// A drawn number that a stored voucher of the series already has (the numerator was set back) is
+// refused after the child rows were written: nothing of the save stays, the numerators keep
+// their value, and the message names the type that holds the number.
+TEST_F(NumeracionTest, ADrawnNumberAlreadyStoredIsRefusedWithNothingKept)
+{
+    const auto hijos = [&](const TRComprobante &comp) {
+        auto q = ConsultaDtMod({ QStringLiteral(
+            "INSERT INTO Ventas (Id_Comprobante, NroComprobante) VALUES (:id, '')") });
+        q->paramByName(QStringLiteral("id")).setAsInteger(comp.IdComprobante);
+        q->execSql();
+        return true;
+    };
+    const struct
+    {
+        qint32 ptoVta;
+        quint8 guardado, sorteado;
+        const char *ptoVtaTexto;
+    } casos[] = {
+        { kPtoVta, 13, 13, "0002" },
+        { kPtoVtaCompartido, 18, 12, "0003" }, // a credit note holds the invoice's next number
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(int(caso.sorteado));
+        const QList<int> serie = caso.ptoVta == kPtoVta ? QList<int> { 13 }
+                                                        : QList<int> { 12, 15, 18 };
+        for (int tipo : serie)
+            fijarProximo(caso.ptoVta, tipo, 40);
+        TRComprobante previo = nuevo(caso.guardado, caso.ptoVta, QStringLiteral("41"));
+        ASSERT_TRUE(InsertarComprobanteNumerado(previo));
+        TRComprobante bueno = nuevo(caso.sorteado, caso.ptoVta);
+        ASSERT_TRUE(InsertarComprobanteNumerado(bueno, hijos));
+        EXPECT_EQ(bueno.NroComprobante, QStringLiteral("40"));
+        const int antes = comprobantes();
+        const int renglones = valor(QStringLiteral("SELECT COUNT(*) FROM Ventas")).toInt();
+
+        MsjGuion guion;
+        TRComprobante repetido = nuevo(caso.sorteado, caso.ptoVta);
+        EXPECT_FALSE(InsertarComprobanteNumerado(repetido, hijos));
+        EXPECT_EQ(guion.textos(),
+            QStringList { QStringLiteral("Ya exite el comprobante %1 : %2-00000041")
+                              .arg(GetNombreComprobante(caso.guardado),
+                                  QString::fromLatin1(caso.ptoVtaTexto)) });
+        EXPECT_EQ(repetido.IdComprobante, 0);
+        EXPECT_EQ(comprobantes(), antes);
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Ventas")).toInt(), renglones);
+        for (int tipo : serie)
+            EXPECT_EQ(proximo(caso.ptoVta, tipo), 41) << tipo;
+    }
+}
+
 TEST_F(NumeracionTest, NumeratorSettersCaiAndNames)
 {
     IncrementarNumerador(kPtoVta, 13);
