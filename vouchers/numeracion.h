@@ -87,7 +87,8 @@ void PrepararComprobanteNuevo(const TREmpresa &empresa, quint8 tipo, TRComproban
 // undoes the whole save. They are written before the number is drawn: comp.NroComprobante is the
 // given number, or empty, and the save then writes the drawn number into the voucher's lines,
 // calculation row and current-account rows too. They may run again when the server picked the
-// save as a deadlock victim (everything was undone in between). Under the table locks (see
+// save as a deadlock victim, or when the series turned out to lack numerator rows (everything
+// was undone in between). Under the table locks (see
 // InsertarComprobanteNumerado) they may only touch the tables named in the extra lock list.
 using TGrabarHijosComprobante = std::function<bool(const TRComprobante &comp)>;
 

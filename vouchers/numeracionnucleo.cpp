@@ -322,13 +322,18 @@ enum class TVia {
 
 // conFilas false: the table locks whatever the voucher. Inside a caller's unit the reads would
 // not be read-committed (a number drawn after the row lock could come from an older snapshot).
+// comprobar false: the numerator rows are taken to be there (they are, but for a point of sale
+// whose numerators were never made); the locked final statements find out when they are not,
+// and the save starts again with comprobar.
 TVia viaDeGrabacion(platform::Connection *c, const TContextoNumeracion &ctx,
-    const TRComprobante &comp, bool conFilas)
+    const TRComprobante &comp, bool conFilas, bool comprobar)
 {
     if (!conFilas || EsTipoRecibido(comp.TipoComprobante))
         return TVia::BajoBloqueo;
     if (comp.EsFE)
         return TVia::SinNumero;
+    if (!comprobar)
+        return TVia::NumeroAlFinal;
     const QList<int> tipos = tiposSerie(ctx, comp);
     const bool todos = numeradoresPresentes(c, comp.IdPtoVta, tipos, false) == tipos.size();
     return todos ? TVia::NumeroAlFinal : TVia::BajoBloqueo;
@@ -507,7 +512,7 @@ TResultadoNumerado GuardarComprobanteNumerado(platform::Connection *c,
     for (int intento = 1;; ++intento) {
         try {
             const bool conFilas = propia && (intento <= kIntentosConFilas || !bloqueoPosible);
-            const TVia via = viaDeGrabacion(c, ctx, comp, conFilas);
+            const TVia via = viaDeGrabacion(c, ctx, comp, conFilas, intento > 1);
             // A given number that is plainly taken is refused before anything is written.
             if (via == TVia::NumeroAlFinal && !nroPrevio.isEmpty()
                 && !TomarNumero(c, ctx, comp, true, true, rechazo))

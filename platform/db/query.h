@@ -5,7 +5,7 @@
 
 #include "platform/db/dataset.h"
 
-#include <QMap>
+#include <QHash>
 
 namespace platform {
 
@@ -93,7 +93,7 @@ protected:
 
 private:
     QStringList m_sql;
-    QMap<QString, Param> m_params; // lower-case name
+    QHash<QString, Param> m_params; // lower-case name (statements of many rows bind hundreds)
     int m_rowsAffected = -1;
     qint64 m_lastInsertId = 0;
 };

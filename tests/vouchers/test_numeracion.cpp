@@ -472,6 +472,35 @@ TEST_F(NumeracionTest, ADrawnNumberAlreadyStoredIsRefusedWithNothingKept)
     }
 }
 
+// A point of sale without a numerator row for the type: the save finds out only at the locked
+// final statements, undoes what it wrote and is made again under the table locks, once.
+TEST_F(NumeracionTest, ASeriesWithoutItsNumeratorRowIsSavedOnceUnderTheTableLocks)
+{
+    exec("DELETE FROM NumeradoresComprobantes WHERE Id_PtoVta = 1 AND Tipo = 13");
+    int llamadas = 0;
+    const auto hijos = [&](const TRComprobante &comp) {
+        ++llamadas;
+        auto q = ConsultaDtMod({ QStringLiteral(
+            "INSERT INTO Ventas (Id_Comprobante, NroComprobante) VALUES (:id, '')") });
+        q->paramByName(QStringLiteral("id")).setAsInteger(comp.IdComprobante);
+        q->execSql();
+        return true;
+    };
+    TRComprobante c = nuevo(13, kPtoVta);
+    ASSERT_TRUE(InsertarComprobanteNumerado(c, hijos, QStringLiteral("Ventas WRITE")));
+    EXPECT_EQ(llamadas, 2);
+    EXPECT_EQ(comprobantes(), 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Ventas")).toInt(), 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Ventas V JOIN Facturas F ON "
+                                   "F.Id_Comprobante = V.Id_Comprobante"))
+                  .toInt(),
+        1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM NumeradoresComprobantes WHERE "
+                                   "Id_PtoVta = 1 AND Tipo = 13"))
+                  .toInt(),
+        0);
+}
+
 TEST_F(NumeracionTest, NumeratorSettersCaiAndNames)
 {
     IncrementarNumerador(kPtoVta, 13);
