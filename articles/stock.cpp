@@ -15,7 +15,10 @@
 #include "platform/db/query.h"
 #include "session/permisos.h"
 
+#include <QStringList>
+#include <algorithm>
 #include <cmath>
+#include <tuple>
 
 using namespace articulos_detalle;
 
@@ -30,13 +33,26 @@ TDecimalTxt saldo(const QStringList &sql, const Vinculos &vincular)
 
 // ---- Movements -----------------------------------------------------------------------------
 
-QString SentenciaInsertStock(qint64 idDeposito, qint64 idComprobante, qint64 idArticulo,
-    qint64 idEntidad, qint64 idDespacho, qint64 idLote, const TDecimalTxt &cantidad)
+namespace {
+
+// The quantity of a movement as the server takes it: cut (not rounded) to 9 decimals; empty when
+// it is not a plain decimal number.
+QString cantidadMovimiento(const TDecimalTxt &cantidad)
 {
     TDecimalTxt n;
     if (cantidad.trimmed().isEmpty() || !NormalizarDecimal(cantidad, n))
         return {};
-    const QString c = CortarDecimal(n, 9);
+    return CortarDecimal(n, 9);
+}
+
+} // namespace
+
+QString SentenciaInsertStock(qint64 idDeposito, qint64 idComprobante, qint64 idArticulo,
+    qint64 idEntidad, qint64 idDespacho, qint64 idLote, const TDecimalTxt &cantidad)
+{
+    const QString c = cantidadMovimiento(cantidad);
+    if (c.isEmpty())
+        return {};
     return QStringLiteral("CALL InsertStock(%1,%2,%3,%4,%5,0,%6,%7)")
         .arg(idArticulo)
         .arg(idEntidad)
@@ -84,6 +100,43 @@ bool InsertarStockEn(platform::Connection *conexion, qint64 idDeposito, qint64 i
         return false;
     try {
         conexion->execute(sql);
+        return true;
+    } catch (const platform::DatabaseError &) {
+        return false;
+    }
+}
+
+bool InsertarStockComprobanteEn(platform::Connection *conexion, qint64 idComprobante,
+    qint64 idEntidad, QList<TMovimientoStock> movimientos)
+{
+    if (!conexion || !conexion->isConnected())
+        return false;
+    if (movimientos.isEmpty())
+        return true;
+    std::stable_sort(movimientos.begin(), movimientos.end(),
+        [](const TMovimientoStock &a, const TMovimientoStock &b) {
+            return std::tie(a.idArticulo, a.idDeposito, a.idDespacho, a.idLote)
+                < std::tie(b.idArticulo, b.idDeposito, b.idDespacho, b.idLote);
+        });
+    QStringList lista;
+    for (const TMovimientoStock &m : movimientos) {
+        const QString c = cantidadMovimiento(m.cantidad);
+        if (c.isEmpty())
+            return false;
+        lista << QStringLiteral("%1,%2,%3,%4,%5")
+                     .arg(m.idArticulo)
+                     .arg(m.idDeposito)
+                     .arg(m.idDespacho)
+                     .arg(m.idLote)
+                     .arg(c);
+    }
+    try {
+        platform::Query q(conexion);
+        q.setSql({ QStringLiteral("CALL InsertStockComprobante(:entidad, :comprobante, :movs)") });
+        q.paramByName(QStringLiteral("entidad")).setAsInteger(idEntidad);
+        q.paramByName(QStringLiteral("comprobante")).setAsInteger(idComprobante);
+        q.paramByName(QStringLiteral("movs")).setAsString(lista.join(u';'));
+        q.execSql();
         return true;
     } catch (const platform::DatabaseError &) {
         return false;

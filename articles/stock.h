@@ -8,6 +8,7 @@
 
 #include "articles/dtmodarticulos.h"
 
+#include <QList>
 #include <QString>
 
 namespace platform {
@@ -31,6 +32,23 @@ bool InsertarStock(qint64 idDeposito, qint64 idComprobante, qint64 idArticulo, q
 bool InsertarStockEn(platform::Connection *conexion, qint64 idDeposito, qint64 idComprobante,
     qint64 idArticulo, qint64 idEntidad, qint64 idDespacho, qint64 idLote,
     const TDecimalTxt &cantidad);
+
+// One movement of a voucher's lines: the voucher and the entity are the call's.
+struct TMovimientoStock
+{
+    qint64 idArticulo = 0;
+    qint64 idDeposito = 0;
+    qint64 idDespacho = 0;
+    qint64 idLote = 0;
+    TDecimalTxt cantidad;
+};
+// The movements of one voucher in one call to the server, each recorded as InsertarStockEn
+// records it, all or none (inside the caller's unit of work, or one of their own). They are taken
+// in article order (then deposit, dispatch, lot), so that saves that move the same articles wait
+// for each other instead of deadlocking; the caller's order of equal keys is kept. False on any
+// error or a quantity that is no number, without a message; nothing to move is true.
+bool InsertarStockComprobanteEn(platform::Connection *conexion, qint64 idComprobante,
+    qint64 idEntidad, QList<TMovimientoStock> movimientos);
 
 // ---- Balances (exact; "0" when there is none) -------------------------------------------------
 

@@ -1,7 +1,10 @@
 // The invoicing screen's save of a complete voucher (numbered header, 5 lines with their ids
-// read back, 2 VAT rows, a stock movement per line, one unit of work under the numbering lock)
-// against the same rows written by hand (plain lock for the number, then each statement on its
-// own, no checks, no unit), on the same server in the same run; with 1 and 8 connections.
+// read back, 2 VAT rows, a stock movement per line, one unit of work that locks the numerator
+// row for its final statements) against the same rows written by hand (plain lock for the
+// number, then each statement on its own, no checks, no unit), on the same server in the same
+// run; with 1 and 8 connections. Every voucher moves the same five articles, whose row locks a
+// save holds until it commits; a last run gives each connection five articles of its own, as
+// when the workstations sell different things.
 // Prints rates and ratios and checks numbers, lines and stock afterwards; needs the private
 // server's CORVANTA_DB_* (scripts/bench.sh voucher_save).
 //
@@ -15,6 +18,7 @@
 #include "vouchers/tiposcomprobantes.h"
 
 #include <QCoreApplication>
+#include <QStringList>
 #include <cstdio>
 
 namespace {
@@ -24,6 +28,19 @@ bool completo(platform::Connection &c, int i)
     TARCompDetalle renglones;
     try {
         return grabacion::guardar(&c, i, renglones) && renglones[4].IdVenta != 0;
+    } catch (const platform::DatabaseError &e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+        return false;
+    }
+}
+
+// Connection i % 8 of EnParalelo moves articles of its own.
+bool completoArticulosPropios(platform::Connection &c, int i)
+{
+    TARCompDetalle renglones;
+    try {
+        return grabacion::guardar(&c, i, renglones, false, 301 + 5 * (i % 8))
+            && renglones[4].IdVenta != 0;
     } catch (const platform::DatabaseError &e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
         return false;
@@ -61,8 +78,11 @@ int main(int argc, char **argv)
                 .arg(kEntidad));
     bench::run(db, QStringLiteral("CALL InicNumeradoresComprobantes(%1)").arg(kPtoVta));
 
-    bench::run(db, QStringLiteral("INSERT INTO Articulos (Id_Articulo, Codigo) VALUES (301, 'A301'), "
-                           "(302, 'A302'), (303, 'A303'), (304, 'A304'), (305, 'A305')"));
+    QStringList articulos;
+    for (int a = 301; a < 301 + 5 * 8; ++a)
+        articulos << QStringLiteral("(%1, 'A%1')").arg(a);
+    bench::run(db, QStringLiteral("INSERT INTO Articulos (Id_Articulo, Codigo) VALUES ")
+            + articulos.join(u','));
 
     auto limpiar = [&] {
         for (const char *t : { "Facturas", "ComprobantesINX", "Ventas", "ComprobantesTasasIVA",
@@ -97,6 +117,10 @@ int main(int argc, char **argv)
         errores[k][0] = desvios();
     }
 
+    limpiar();
+    const double propios = bench::EnParalelo(base, 8, total, completoArticulosPropios);
+    const qint64 erroresPropios = desvios();
+
     bench::run(db, QStringLiteral("DROP DATABASE `%1`").arg(base));
     db = QSqlDatabase();
     LiberarDtMod();
@@ -109,5 +133,9 @@ int main(int argc, char **argv)
             conexiones[k], conexiones[k] == 1 ? " " : "s", tasa(ms[k][0]), tasa(ms[k][1]),
             ms[k][0] > 0 && ms[k][1] > 0 ? tasa(ms[k][0]) / tasa(ms[k][1]) : 0.0, errores[k][0],
             errores[k][1], ms[k][0] < 0 || ms[k][1] < 0 ? " FAILURES" : "");
+    std::printf("8 connections, five articles of their own each: save %.0f/s, ratio to the plain "
+                "rows above %.2f (faults: %lld)%s\n",
+        tasa(propios), propios > 0 && ms[1][1] > 0 ? tasa(propios) / tasa(ms[1][1]) : 0.0,
+        erroresPropios, propios < 0 ? " FAILURES" : "");
     return 0;
 }

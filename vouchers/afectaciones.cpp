@@ -154,6 +154,18 @@ int ContarAfectacionesTipoAfectado(qint32 id, quint8 tipoAfectado)
         id, tipoAfectado));
 }
 
+qint32 GetIdComprobanteCalcAfectante(qint32 id)
+{
+    if (id == 0)
+        return 0;
+    return qint32(contar({ QStringLiteral("SELECT Id_Comprobante AS Result"),
+                             QStringLiteral("FROM ComprobantesAfectadosSaldos"),
+                             QStringLiteral("WHERE (Tipo = :b)AND(Id_ComprobanteAfectado = :a)"),
+                             QStringLiteral("      AND ") + vigentes(),
+                             QStringLiteral("ORDER BY Id_CompAfectadosSaldos LIMIT 1;") },
+        id, 57));
+}
+
 bool GetIdsComprobantesAfectantes(qint32 id, const SetOfTipoComprobante &tipos, QString &ids)
 {
     ids.clear();

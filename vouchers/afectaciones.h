@@ -41,6 +41,11 @@ bool EstaAfectadoPorTipo(quint8 tipo, qint32 idAfectado);
 int ContarAfectacionesTipo(qint32 idAfectado, quint8 tipo);
 // Applications the voucher made to vouchers of that type.
 int ContarAfectacionesTipoAfectado(qint32 id, quint8 tipoAfectado);
+// The interest voucher (type 57) recorded on an overdue voucher, the oldest when there are
+// several; 0 for id 0 or none. An interest voucher is tied to its overdue voucher by its own
+// application row (interest vouchers are never saved from the invoicing screen, so they have no
+// calculation row to carry the link).
+qint32 GetIdComprobanteCalcAfectante(qint32 id);
 // "(5,9)": the vouchers of those types that applied to the voucher; false and an empty text when
 // none or for an empty set.
 bool GetIdsComprobantesAfectantes(qint32 id, const SetOfTipoComprobante &tipos, QString &ids);

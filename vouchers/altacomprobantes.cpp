@@ -5,8 +5,10 @@
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/connection.h"
+#include "platform/db/databaseerror.h"
 #include "platform/db/query.h"
 #include "platform/db/tablelockguard.h"
+#include "platform/db/unitofwork.h"
 #include "session/usuarios.h"
 #include "vouchers/columnascomprobante.h"
 #include "vouchers/dtmodcomprobantes.h"
@@ -95,33 +97,58 @@ qint64 leerEntero(platform::Query &q)
 
 namespace detail {
 
-qint32 InsertarCabeceraComprobante(platform::Connection *conexion, const TRComprobante &comp)
-{
-    platform::TableLockGuard bloqueo(conexion->sqlDatabase(), kBloqueoAlta);
-    if (!bloqueo.isLocked())
-        throw platform::DatabaseError(bloqueo.errorText(), bloqueo.errorCode(),
-            QStringLiteral("LOCK TABLES ") + kBloqueoAlta);
+namespace {
 
+// The row, the id its own insert got and, when that id is usable, its index copy; 0 when the
+// server gave no usable id (the caller rolls back).
+qint64 escribirCabecera(platform::Connection *conexion, const TRComprobante &comp)
+{
     static const QStringList sql = sqlInsercion();
     platform::Query insercion(conexion);
     insercion.setSql(sql);
     enlazarColumnas(insercion, comp);
     insercion.execSql();
 
-    // The id this connection's own insert got: no other workstation can change it.
-    platform::Query ultimo(conexion);
-    ultimo.setSql({ QStringLiteral("SELECT LAST_INSERT_ID()AS Result") });
-    const qint64 id = leerEntero(ultimo);
-    if (id <= 0 || id > std::numeric_limits<qint32>::max()) {
-        bloqueo.rollback();
+    // The id this connection's own insert got (the client library has it from the insert's
+    // reply): no other workstation can change it.
+    const qint64 id = insercion.lastInsertId();
+    if (id <= 0 || id > std::numeric_limits<qint32>::max())
         return 0;
-    }
 
     platform::Query indice(conexion);
     indice.setSql(kSqlIndice);
     indice.paramByName(QStringLiteral("id")).setAsInteger(id);
     indice.execSql();
+    return id;
+}
+
+} // namespace
+
+qint32 InsertarCabeceraComprobante(platform::Connection *conexion, const TRComprobante &comp)
+{
+    platform::TableLockGuard bloqueo(conexion->sqlDatabase(), kBloqueoAlta);
+    if (!bloqueo.isLocked())
+        throw platform::DatabaseError(bloqueo.errorText(), bloqueo.errorCode(),
+            QStringLiteral("LOCK TABLES ") + kBloqueoAlta);
+    const qint64 id = escribirCabecera(conexion, comp);
+    if (id == 0) {
+        bloqueo.rollback();
+        return 0;
+    }
     return bloqueo.finish() ? qint32(id) : 0;
+}
+
+qint32 InsertarCabeceraEnUnidad(platform::Connection *conexion, const TRComprobante &comp)
+{
+    platform::UnitOfWork unidad(conexion->sqlDatabase());
+    if (!unidad.isActive())
+        throw platform::DatabaseError(unidad.errorText(), unidad.errorCode());
+    const qint64 id = escribirCabecera(conexion, comp);
+    if (id == 0) {
+        unidad.rollback();
+        return 0;
+    }
+    return unidad.commit() ? qint32(id) : 0;
 }
 
 } // namespace detail

@@ -31,6 +31,9 @@ namespace detail {
 // The locked part of InsertarComprobante on a connection of its own: the new id, or 0 when the
 // server gave no usable id (everything rolled back). Server errors are thrown, nothing stored.
 qint32 InsertarCabeceraComprobante(platform::Connection *conexion, const TRComprobante &comp);
+// The same without a table lock, as part of the unit of work open on the connection (or one of
+// its own): the id is the one this connection's insert got, whoever inserts meanwhile.
+qint32 InsertarCabeceraEnUnidad(platform::Connection *conexion, const TRComprobante &comp);
 // What follows a stored header outside its lock: the company's date of last operation and the
 // user log. A failure is told, never turned into a false (the voucher is stored).
 void CompletarAltaComprobante(const TRComprobante &comp);

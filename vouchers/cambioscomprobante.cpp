@@ -131,29 +131,39 @@ void CambiarCobradorComprobante(qint32 idComprobante, const TREmpresa &cobrador,
     cambiarVendedor(idComprobante, cobrador, cambiarComision, porcComision, false);
 }
 
+namespace detail {
+
+void FijarNroComprobanteEn(platform::Connection *c, qint32 idComprobante, const QString &nro)
+{
+    const QStringList sentencias[] = {
+        { QStringLiteral("UPDATE Facturas SET NroComprobante = :nro"),
+            QStringLiteral("WHERE (Id_Comprobante = :id);") },
+        { QStringLiteral("UPDATE ComprobantesCalc SET Numero = :nro"),
+            QStringLiteral("WHERE (Id_Comp = :id);") },
+        { QStringLiteral("UPDATE Ventas SET NroComprobante = :nro"),
+            QStringLiteral("WHERE (Id_Comprobante = :id);") },
+        { QStringLiteral("UPDATE CCEmpre SET NroComprobante = :nro,"),
+            QStringLiteral("  Concepto = GetNombreAbrevYNroLegalComprobante(:id)"),
+            QStringLiteral("WHERE (Id_Comprobante = :id);") },
+    };
+    for (const QStringList &sql : sentencias) {
+        platform::Query q(c);
+        q.setSql(sql);
+        TextoParam(param(q, "nro"), nro, 20);
+        param(q, "id").setAsInteger(idComprobante);
+        q.execSql();
+    }
+}
+
+} // namespace detail
+
 bool CambiarNroComprobante(qint32 idComprobante, const QString &nro)
 {
     if (idComprobante == 0 || nro.isEmpty() || !DtModComprobantesListo())
         return false;
     try {
         platform::UnitOfWork unidad(DtMod->MyConnection->sqlDatabase());
-        const auto enlazar = [&](platform::Query &q) {
-            TextoParam(param(q, "nro"), nro, 20);
-            param(q, "id").setAsInteger(idComprobante);
-        };
-        ejecutar({ QStringLiteral("UPDATE Facturas SET NroComprobante = :nro"),
-                     QStringLiteral("WHERE (Id_Comprobante = :id);") },
-            enlazar);
-        ejecutar({ QStringLiteral("UPDATE ComprobantesCalc SET Numero = :nro"),
-                     QStringLiteral("WHERE (Id_Comp = :id);") },
-            enlazar);
-        ejecutar({ QStringLiteral("UPDATE Ventas SET NroComprobante = :nro"),
-                     QStringLiteral("WHERE (Id_Comprobante = :id);") },
-            enlazar);
-        ejecutar({ QStringLiteral("UPDATE CCEmpre SET NroComprobante = :nro,"),
-                     QStringLiteral("  Concepto = GetNombreAbrevYNroLegalComprobante(:id)"),
-                     QStringLiteral("WHERE (Id_Comprobante = :id);") },
-            enlazar);
+        detail::FijarNroComprobanteEn(DtMod->MyConnection, idComprobante, nro);
         return unidad.commit();
     } catch (const platform::DatabaseError &) {
         return false;

@@ -12,6 +12,10 @@
 
 struct TREmpresa;
 
+namespace platform {
+class Connection;
+}
+
 // The seller (a company of class V) of the voucher, in Facturas, ComprobantesCalc and its lines;
 // with cambiarComision also the commission, at porcComision cut to 2 decimals. A voucher that
 // does not exist ends it silently; a server error reaches the caller.
@@ -24,3 +28,9 @@ void CambiarCobradorComprobante(
 // concept is rebuilt with the new legal number). False for id 0, an empty number or a server
 // error (nothing changed then).
 bool CambiarNroComprobante(qint32 idComprobante, const QString &nro);
+
+namespace detail {
+// The four statements of CambiarNroComprobante on connection c, inside the caller's unit of work
+// (or each on its own); server errors are thrown.
+void FijarNroComprobanteEn(platform::Connection *c, qint32 idComprobante, const QString &nro);
+} // namespace detail

@@ -440,8 +440,11 @@ int DevolverStockComprobante(qint32 idComprobante)
 {
     if (idComprobante == 0 || !DtModComprobantesListo())
         return 0;
+    // By article: every voucher takes the articles' row locks in the same order, so two returns
+    // (or a return and a save in that order) never wait on each other in a circle.
     auto q = ConsultaDtMod({ QStringLiteral("SELECT * FROM Ventas"),
-        QStringLiteral("WHERE (Id_Comprobante = :id)"), QStringLiteral("ORDER BY Id_Venta;") });
+        QStringLiteral("WHERE (Id_Comprobante = :id)"),
+        QStringLiteral("ORDER BY Id_Articulo, Id_Venta;") });
     q->paramByName(QStringLiteral("id")).setAsInteger(idComprobante);
     q->open();
     if (q->isEmpty())
@@ -472,7 +475,7 @@ bool CambiarEstadoPendientes(qint32 idComprobante, quint8 estado)
         return true;
     auto q = ConsultaDtMod({ QStringLiteral("SELECT * FROM Ventas"),
         QStringLiteral("WHERE (Id_Comprobante = :id)AND(Estado IN (5, 8))"),
-        QStringLiteral("ORDER BY Id_Venta;") });
+        QStringLiteral("ORDER BY Id_Articulo, Id_Venta;") });
     q->paramByName(QStringLiteral("id")).setAsInteger(idComprobante);
     q->open();
     if (q->isEmpty()) {

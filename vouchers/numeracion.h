@@ -5,10 +5,11 @@
 // receiver; the legal number format; the CAI data of pre-printed forms.
 //
 // ObtenerProximoNumero prepares a new voucher and reserves its number at once (a voucher that is
-// then not stored leaves a gap). InsertarComprobanteNumerado takes the number, stores the header
-// (and the caller's child rows) and advances the numerator as one unit of work: a failure, or a
-// workstation killed in the middle, leaves neither the voucher nor a moved numerator. Neither
-// ever holds the numbering lock while a message is on screen.
+// then not stored leaves a gap). InsertarComprobanteNumerado stores the header (and the caller's
+// child rows), takes the number and advances the numerator as one unit of work: a failure, or a
+// workstation killed in the middle, leaves neither the voucher nor a moved numerator. It locks
+// the numerator rows only for its final statements, so saves of one series overlap in the rest.
+// Neither ever holds a numbering lock while a message is on screen.
 
 #include "foundation/kzfechas.h"
 #include "vouchers/registroscomprobantes.h"
@@ -83,16 +84,24 @@ bool ObtenerProximoNumero(const TREmpresa &empresa, quint8 tipo, TRComprobante &
 void PrepararComprobanteNuevo(const TREmpresa &empresa, quint8 tipo, TRComprobante &comp);
 
 // Child rows written inside the numbered save, with the voucher's new id. False, or an exception,
-// undoes the whole save. They may only touch the tables named in the save's extra lock list.
+// undoes the whole save. They are written before the number is drawn: comp.NroComprobante is the
+// given number, or empty, and the save then writes the drawn number into the voucher's lines,
+// calculation row and current-account rows too. They may run again when the server picked the
+// save as a deadlock victim, or when the series turned out to lack numerator rows (everything
+// was undone in between). Under the table locks (see
+// InsertarComprobanteNumerado) they may only touch the tables named in the extra lock list.
 using TGrabarHijosComprobante = std::function<bool(const TRComprobante &comp)>;
 
-// Stores a prepared voucher with its legal number as one unit: an empty NroComprobante takes the
-// numerator's next number (the province's for type 105), a given one is only checked; then the
-// header, its index copy and the child rows are written and the numerator advanced. An
-// electronic voucher is stored without the numbering lock and without a number check. False
+// Stores a prepared voucher with its legal number as one unit: the header, its index copy and the
+// child rows are written, then an empty NroComprobante takes the numerator's next number (the
+// province's for type 105), a given one is only checked, and the numerator is advanced. Received
+// vouchers, a series without numerator rows and a save inside a unit of work of the caller's
+// run under the table locks of the numbering instead, with the number taken first. An
+// electronic voucher is stored without any numbering lock and without a number check. False
 // with a message when the number exists (nothing stored, the numerator unmoved, the record
 // keeps the refused number) or when the child rows refuse; a server error rolls everything back
 // and reaches the caller as platform::DatabaseError.
-// tablasHijos: the extra lock list for the child rows ("ComprobantesTasasIVA WRITE, ...").
+// tablasHijos: the extra lock list for the child rows under the table locks
+// ("ComprobantesTasasIVA WRITE, ...").
 bool InsertarComprobanteNumerado(TRComprobante &comp,
     const TGrabarHijosComprobante &hijos = {}, const QString &tablasHijos = {});

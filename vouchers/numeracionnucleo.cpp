@@ -8,11 +8,18 @@
 #include "platform/db/query.h"
 #include "platform/db/unitofwork.h"
 #include "vouchers/altacomprobantes.h"
+#include "vouchers/cambioscomprobante.h"
 #include "vouchers/tiposcomprobantes.h"
 
+#include <QList>
+#include <QRandomGenerator>
+#include <QSet>
 #include <QVariant>
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <functional>
+#include <thread>
 
 namespace detail {
 
@@ -107,6 +114,17 @@ QString sinCerosIniciales(const QString &nro)
     while (i < r.size() - 1 && r.at(i) == QLatin1Char('0'))
         ++i;
     return r.mid(i);
+}
+
+// Invoices, debit notes and credit notes of one letter that share their numbers at this point of
+// sale.
+bool esSerieCompartida(const TContextoNumeracion &ctx, const TRComprobante &comp)
+{
+    const quint8 tipo = comp.TipoComprobante;
+    const quint8 clase = GetClaseTipoComprobante(tipo);
+    return ctx.mismoNroFactNDebNCre && !comp.EsFE && clase >= ClaseA && clase <= ClaseE
+        && (TiposNotasDebito.contiene(tipo) || TiposFacturas.contiene(tipo)
+            || TiposNotasCredito.contiene(tipo));
 }
 
 bool rechazar(TNumeroRechazado &rechazo, TChequeoNumero chequeo, quint8 tipo,
@@ -216,11 +234,7 @@ bool TomarNumero(platform::Connection *c, const TContextoNumeracion &ctx, TRComp
     }
 
     const quint8 clase = GetClaseTipoComprobante(tipo);
-    const bool serieCompartida = ctx.mismoNroFactNDebNCre && !comp.EsFE && clase >= ClaseA
-        && clase <= ClaseE
-        && (TiposNotasDebito.contiene(tipo) || TiposFacturas.contiene(tipo)
-            || TiposNotasCredito.contiene(tipo));
-    if (serieCompartida) {
+    if (esSerieCompartida(ctx, comp)) {
         for (quint8 t : kSerieCompartida[clase])
             if (ExisteXNro(c, ctx, comp.IdPtoVta, t, comp.NroComprobante))
                 return rechazar(rechazo, TChequeoNumero::XNro, t, comp);
@@ -248,47 +262,286 @@ bool TomarNumero(platform::Connection *c, const TContextoNumeracion &ctx, TRComp
     return true;
 }
 
-TResultadoNumerado GuardarComprobanteNumerado(platform::Connection *c,
-    const TContextoNumeracion &ctx, TRComprobante &comp, const TGrabarHijosComprobante &hijos,
-    const QString &tablasHijos, TNumeroRechazado &rechazo)
+namespace {
+
+constexpr int kAbrazoMortal = 1213; // the server chose this transaction as a deadlock victim
+constexpr int kIntentos = 8;
+constexpr int kIntentosConFilas = 3;
+
+// The numerator rows changed between the choice of the way to save and their lock (a point of
+// sale's numerators rebuilt meanwhile): the save starts again.
+struct TNumeradoresCambiaron
+{
+};
+
+// The numerator rows a number of the voucher is drawn from or checked against: the shared
+// series' three types, or the voucher's own.
+QList<int> tiposSerie(const TContextoNumeracion &ctx, const TRComprobante &comp)
+{
+    if (!esSerieCompartida(ctx, comp))
+        return { comp.TipoComprobante };
+    QList<int> tipos;
+    for (quint8 t : kSerieCompartida[GetClaseTipoComprobante(comp.TipoComprobante)])
+        tipos << t;
+    std::sort(tipos.begin(), tipos.end());
+    return tipos;
+}
+
+// How many of those types have a numerator row at the point of sale; with bloquear the rows are
+// read FOR UPDATE, in index order (every save takes them in the same order), and stay locked
+// until the unit ends.
+int numeradoresPresentes(
+    platform::Connection *c, qint32 idPtoVta, const QList<int> &tipos, bool bloquear)
+{
+    QStringList lista;
+    for (int t : tipos)
+        lista << QString::number(t);
+    platform::Query q(c);
+    q.setSql({ QStringLiteral("SELECT Tipo FROM NumeradoresComprobantes"),
+        QStringLiteral("WHERE (Id_PtoVta = :ptovta)AND(Tipo IN (%1))").arg(lista.join(u',')),
+        QStringLiteral("ORDER BY Id_PtoVta, Tipo")
+            + (bloquear ? QStringLiteral(" FOR UPDATE") : QString()) });
+    param(q, "ptovta").setAsInteger(idPtoVta);
+    q.open();
+    QSet<int> presentes;
+    for (q.first(); !q.eof(); q.next())
+        presentes.insert(int(q.field(0).asInteger()));
+    return int(presentes.size());
+}
+
+enum class TVia {
+    // An electronic voucher: no number to draw or check.
+    SinNumero,
+    // Header and child rows first, the numerator rows locked last, only for the final statements.
+    NumeroAlFinal,
+    // Everything under the table locks of the numbering: received vouchers (their duplicate
+    // check spans every point of sale), a series without numerator rows to lock, a save inside
+    // a unit of work of the caller's, and a save that lost several deadlocks in a row.
+    BajoBloqueo,
+};
+
+// conFilas false: the table locks whatever the voucher. Inside a caller's unit the reads would
+// not be read-committed (a number drawn after the row lock could come from an older snapshot).
+// comprobar false: the numerator rows are taken to be there (they are, but for a point of sale
+// whose numerators were never made); the locked final statements find out when they are not,
+// and the save starts again with comprobar.
+TVia viaDeGrabacion(platform::Connection *c, const TContextoNumeracion &ctx,
+    const TRComprobante &comp, bool conFilas, bool comprobar)
+{
+    if (!conFilas || EsTipoRecibido(comp.TipoComprobante))
+        return TVia::BajoBloqueo;
+    if (comp.EsFE)
+        return TVia::SinNumero;
+    if (!comprobar)
+        return TVia::NumeroAlFinal;
+    const QList<int> tipos = tiposSerie(ctx, comp);
+    const bool todos = numeradoresPresentes(c, comp.IdPtoVta, tipos, false) == tipos.size();
+    return todos ? TVia::NumeroAlFinal : TVia::BajoBloqueo;
+}
+
+void lanzarFallaUnidad(const platform::UnitOfWork &unidad)
+{
+    throw platform::DatabaseError(unidad.errorText(), unidad.errorCode());
+}
+
+// The stored header's id into the record, then the child rows; false (the unit rolled back) when
+// they refused. A refusal that came from a deadlock is thrown, to be retried.
+bool conHijos(platform::UnitOfWork &unidad, qint32 id, TRComprobante &comp,
+    const TGrabarHijosComprobante &hijos)
+{
+    if (id == 0)
+        throw platform::DatabaseError(
+            QStringLiteral("El servidor no dio el número interno del comprobante."));
+    comp.IdComprobante = id;
+    if (!hijos || hijos(comp))
+        return true;
+    if (unidad.errorCode() == kAbrazoMortal)
+        lanzarFallaUnidad(unidad);
+    unidad.rollback();
+    return false;
+}
+
+// The common final statements in one call to the server: a number drawn from the numerator (not
+// given, not the province series of type 105, not the legal-number check of type 90).
+bool numeroEnUnaLlamada(const TContextoNumeracion &ctx, const TRComprobante &comp, bool nroDado)
+{
+    const quint8 tipo = comp.TipoComprobante;
+    return !nroDado && tipo != 105 && !(ctx.esQuarvel && tipo == 90);
+}
+
+enum class TNumerado { Numerado, NumeroExistente };
+
+// Locks the series' numerator rows, draws and checks the number, advances the numerators and
+// writes the number into the header and its copies, as TomarNumero and FijarNroComprobanteEn do
+// statement by statement. Throws TNumeradoresCambiaron when a numerator row is missing.
+TNumerado numerarEnUnaLlamada(platform::Connection *c, const TContextoNumeracion &ctx,
+    TRComprobante &comp, TNumeroRechazado &rechazo)
+{
+    rechazo = {};
+    const quint8 tipo = comp.TipoComprobante;
+    const bool compartida = esSerieCompartida(ctx, comp);
+    const QList<int> tipos = tiposSerie(ctx, comp);
+    platform::Query q(c);
+    q.setSql({ QStringLiteral("CALL NumerarComprobanteAlFinal(:id, :entidad, :sucursal, "
+                              ":ptovta, :tipo, :t1, :t2, :t3, :controlar)") });
+    param(q, "id").setAsInteger(comp.IdComprobante);
+    param(q, "entidad").setAsInteger(ctx.idEntidad);
+    param(q, "sucursal").setAsInteger(ctx.idSucursal);
+    param(q, "ptovta").setAsInteger(comp.IdPtoVta);
+    param(q, "tipo").setAsInteger(tipo);
+    for (int k = 0; k < 3; ++k) {
+        platform::Param &t = param(q, k == 0 ? "t1" : k == 1 ? "t2" : "t3");
+        if (k < tipos.size())
+            t.setAsInteger(tipos.at(k));
+        else
+            t.setNull();
+    }
+    param(q, "controlar").setAsBoolean(compartida || !TiposSinControlNumero.contiene(tipo));
+    q.open();
+    if (q.isEmpty())
+        throw platform::DatabaseError(
+            QStringLiteral("El servidor no devolvió el número del comprobante."));
+    const qint64 resultado = q.fieldByName(QStringLiteral("Resultado")).asInteger();
+    if (resultado == 1)
+        throw TNumeradoresCambiaron {};
+    comp.NroComprobante = q.fieldByName(QStringLiteral("Nro")).asString();
+    if (resultado == 2) {
+        rechazar(rechazo, TChequeoNumero::XNro,
+            quint8(q.fieldByName(QStringLiteral("Tipo")).asInteger()), comp);
+        return TNumerado::NumeroExistente;
+    }
+    return TNumerado::Numerado;
+}
+
+// The save as it runs under the table locks of the numbering, the child rows inside them.
+TResultadoNumerado guardarBajoBloqueo(platform::Connection *c, const TContextoNumeracion &ctx,
+    TRComprobante &comp, const TGrabarHijosComprobante &hijos, const QString &tablasHijos,
+    TNumeroRechazado &rechazo, const QString &nroPrevio)
 {
     QString bloqueo = comp.EsFE ? kBloqueoAlta : kBloqueoNumeracionAlta;
     if (!tablasHijos.trimmed().isEmpty())
         bloqueo += QStringLiteral(", ") + tablasHijos.trimmed();
-    const QString nroPrevio = comp.NroComprobante;
-
     platform::UnitOfWork unidad(c->sqlDatabase(), bloqueo);
     if (!unidad.isActive())
         throw platform::DatabaseError(
             unidad.errorText(), unidad.errorCode(), QStringLiteral("LOCK TABLES ") + bloqueo);
+    // A save always gives the point of sale; a given number is checked, never advanced.
+    if (!TomarNumero(c, ctx, comp, true, !nroPrevio.isEmpty(), rechazo)) {
+        unidad.rollback();
+        return TResultadoNumerado::NumeroExistente;
+    }
+    if (!conHijos(unidad, InsertarCabeceraComprobante(c, comp), comp, hijos))
+        return TResultadoNumerado::HijosRechazados;
+    if (!unidad.commit())
+        lanzarFallaUnidad(unidad);
+    return TResultadoNumerado::Guardado;
+}
+
+// The save with row locks only. The header goes in without its number (nothing keys on it, and
+// until commit no other connection sees the row), then the child rows; the numerator rows are
+// locked last, so that saves of one series overlap in everything but their final statements:
+// draw or check the number, advance the numerator, write the number into the header (and, when
+// it was drawn, into the child rows that copy it). Rolling back gives the number back.
+TResultadoNumerado guardarNumeroAlFinal(platform::Connection *c, const TContextoNumeracion &ctx,
+    TRComprobante &comp, const TGrabarHijosComprobante &hijos, TNumeroRechazado &rechazo,
+    const QString &nroPrevio, TVia via)
+{
+    platform::UnitOfWork unidad(
+        c->sqlDatabase(), {}, platform::UnitOfWork::Isolation::ReadCommitted);
+    if (!unidad.isActive())
+        lanzarFallaUnidad(unidad);
+    const bool nroDado = !nroPrevio.isEmpty();
+    if (via == TVia::SinNumero)
+        TomarNumero(c, ctx, comp, true, nroDado, rechazo); // "Sin Autorizar": reads nothing
+    TRComprobante cabecera = comp;
+    if (via == TVia::NumeroAlFinal)
+        cabecera.NroComprobante.clear();
+    if (!conHijos(unidad, InsertarCabeceraEnUnidad(c, cabecera), comp, hijos))
+        return TResultadoNumerado::HijosRechazados;
+    const qint32 id = comp.IdComprobante;
+    if (via == TVia::NumeroAlFinal && numeroEnUnaLlamada(ctx, comp, nroDado)) {
+        if (numerarEnUnaLlamada(c, ctx, comp, rechazo) == TNumerado::NumeroExistente) {
+            unidad.rollback();
+            comp.IdComprobante = 0;
+            return TResultadoNumerado::NumeroExistente;
+        }
+    } else if (via == TVia::NumeroAlFinal) {
+        const QList<int> tipos = tiposSerie(ctx, comp);
+        if (numeradoresPresentes(c, comp.IdPtoVta, tipos, true) != tipos.size())
+            throw TNumeradoresCambiaron {};
+        if (!TomarNumero(c, ctx, comp, true, nroDado, rechazo)) {
+            unidad.rollback();
+            comp.IdComprobante = 0;
+            return TResultadoNumerado::NumeroExistente;
+        }
+        if (nroDado) {
+            platform::Query q(c);
+            q.setSql({ QStringLiteral("UPDATE Facturas SET NroComprobante = :nro"),
+                QStringLiteral("WHERE (Id_Comprobante = :id);") });
+            TextoParam(param(q, "nro"), comp.NroComprobante, 20);
+            param(q, "id").setAsInteger(id);
+            q.execSql();
+        } else {
+            FijarNroComprobanteEn(c, id, comp.NroComprobante);
+        }
+    }
+    if (!unidad.commit())
+        lanzarFallaUnidad(unidad);
+    return TResultadoNumerado::Guardado;
+}
+
+} // namespace
+
+TResultadoNumerado GuardarComprobanteNumerado(platform::Connection *c,
+    const TContextoNumeracion &ctx, TRComprobante &comp, const TGrabarHijosComprobante &hijos,
+    const QString &tablasHijos, TNumeroRechazado &rechazo)
+{
+    const QString nroPrevio = comp.NroComprobante;
     // Whatever undoes the save also gives the record back its own number and no id.
     const auto deshacer = [&] {
         comp.IdComprobante = 0;
         comp.NroComprobante = nroPrevio;
     };
-    try {
-        // A save always gives the point of sale; a given number is checked, never advanced.
-        if (!TomarNumero(c, ctx, comp, true, !nroPrevio.isEmpty(), rechazo)) {
-            unidad.rollback();
-            return TResultadoNumerado::NumeroExistente;
-        }
-        const qint32 id = InsertarCabeceraComprobante(c, comp);
-        if (id == 0)
-            throw platform::DatabaseError(
-                QStringLiteral("El servidor no dio el número interno del comprobante."));
-        comp.IdComprobante = id;
-        if (hijos && !hijos(comp)) {
-            unidad.rollback();
+    // A unit of the caller's cannot be run again: only a save of its own is retried.
+    const bool propia = platform::UnitOfWork::depth(c->sqlDatabase()) == 0;
+    // Child rows that take rows in another order than concurrent saves (articles of the lines
+    // in another order) can lose deadlock after deadlock under load: after a few, the save
+    // takes the table locks, which no row lock can cross, when the caller listed the child
+    // rows' tables.
+    const bool bloqueoPosible = !hijos || !tablasHijos.trimmed().isEmpty();
+    for (int intento = 1;; ++intento) {
+        try {
+            const bool conFilas = propia && (intento <= kIntentosConFilas || !bloqueoPosible);
+            const TVia via = viaDeGrabacion(c, ctx, comp, conFilas, intento > 1);
+            // A given number that is plainly taken is refused before anything is written.
+            if (via == TVia::NumeroAlFinal && !nroPrevio.isEmpty()
+                && !TomarNumero(c, ctx, comp, true, true, rechazo))
+                return TResultadoNumerado::NumeroExistente;
+            const TResultadoNumerado r = via == TVia::BajoBloqueo
+                ? guardarBajoBloqueo(c, ctx, comp, hijos, tablasHijos, rechazo, nroPrevio)
+                : guardarNumeroAlFinal(c, ctx, comp, hijos, rechazo, nroPrevio, via);
+            if (r == TResultadoNumerado::HijosRechazados)
+                deshacer();
+            return r;
+        } catch (const platform::DatabaseError &e) {
             deshacer();
-            return TResultadoNumerado::HijosRechazados;
+            if (!propia || intento >= kIntentos || e.nativeCode() != kAbrazoMortal)
+                throw;
+            // The other side of the deadlock goes on meanwhile; a random pause keeps two victims
+            // from meeting again at once.
+            std::this_thread::sleep_for(std::chrono::milliseconds(
+                1 + QRandomGenerator::global()->bounded(4 * intento)));
+        } catch (const TNumeradoresCambiaron &) {
+            deshacer();
+            if (!propia || intento >= kIntentos)
+                throw platform::DatabaseError(QStringLiteral(
+                    "Los numeradores del punto de venta cambiaron durante la grabación: no se "
+                    "guardó nada."));
+        } catch (...) {
+            deshacer();
+            throw;
         }
-        if (!unidad.commit())
-            throw platform::DatabaseError(unidad.errorText(), unidad.errorCode());
-    } catch (...) {
-        deshacer();
-        throw;
     }
-    return TResultadoNumerado::Guardado;
 }
 
 void AvisarNumeroRechazado(const TNumeroRechazado &rechazo)

@@ -41,8 +41,9 @@ struct TNumeroRechazado
     QString nro;
 };
 
-// Checks and advances on connection c; the caller holds the numbering lock when the voucher is
-// not electronic. An empty number (not electronic) is first drawn from the numerator.
+// Checks and advances on connection c; the caller holds the numbering lock (the table lock, or
+// the numerator rows of the series in a read-committed unit) when the voucher is not
+// electronic. An empty number (not electronic) is first drawn from the numerator.
 // ptoVtaDado/nroDado: the caller gave those numbers (both given: the numerator stays). True
 // when the number is free; otherwise rechazo says why.
 bool TomarNumero(platform::Connection *c, const TContextoNumeracion &ctx, TRComprobante &comp,
@@ -50,8 +51,12 @@ bool TomarNumero(platform::Connection *c, const TContextoNumeracion &ctx, TRComp
 
 enum class TResultadoNumerado { Guardado, NumeroExistente, HijosRechazados };
 
-// The whole numbered save on connection c as one unit of work. Server errors are thrown after
-// everything was rolled back.
+// The whole numbered save on connection c as one unit of work. Own vouchers are saved with row
+// locks: header and child rows first, the numerator rows of the series locked (FOR UPDATE) for
+// the final statements only. Received vouchers, a series without numerator rows and a save
+// inside a unit of the caller's keep the table locks (tablasHijos then lists the child rows'
+// tables). A save of its own that the server picks as a deadlock victim is run again, child rows
+// included, a few times. Server errors are thrown after everything was rolled back.
 TResultadoNumerado GuardarComprobanteNumerado(platform::Connection *c,
     const TContextoNumeracion &ctx, TRComprobante &comp, const TGrabarHijosComprobante &hijos,
     const QString &tablasHijos, TNumeroRechazado &rechazo);

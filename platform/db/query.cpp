@@ -212,6 +212,7 @@ int Query::execSql()
     QSqlQuery q(sqlDatabase());
     bool ok = q.exec(sql);
     m_rowsAffected = ok ? q.numRowsAffected() : -1;
+    m_lastInsertId = ok ? q.lastInsertId().toLongLong() : 0;
     while (ok && q.nextResult())
         ;
     if (!ok || q.lastError().type() != QSqlError::NoError)

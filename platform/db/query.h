@@ -5,7 +5,7 @@
 
 #include "platform/db/dataset.h"
 
-#include <QMap>
+#include <QHash>
 
 namespace platform {
 
@@ -79,6 +79,9 @@ public:
     // Runs a statement that returns no rows; returns the rows affected. Throws DatabaseError.
     int execSql();
     int rowsAffected() const { return m_rowsAffected; }
+    // The id the last execSql's insert got for an auto-increment column (what LAST_INSERT_ID()
+    // would give, without asking the server again); 0 when it generated none.
+    qint64 lastInsertId() const { return m_lastInsertId; }
 
     // The text with the parameters written in; throws DatabaseError for a missing value.
     QString expandedSql() const;
@@ -90,8 +93,9 @@ protected:
 
 private:
     QStringList m_sql;
-    QMap<QString, Param> m_params; // lower-case name
+    QHash<QString, Param> m_params; // lower-case name (statements of many rows bind hundreds)
     int m_rowsAffected = -1;
+    qint64 m_lastInsertId = 0;
 };
 
 // A value as a MySQL literal, escaped by the open connection's driver. Throws DatabaseError for

@@ -154,7 +154,7 @@ bool UnitOfWork::isValidLockList(const QString &lockList)
     return !normalizedList(lockList).isEmpty() && !parseLockList(lockList).isEmpty();
 }
 
-UnitOfWork::UnitOfWork(const QSqlDatabase &db, const QString &lockList)
+UnitOfWork::UnitOfWork(const QSqlDatabase &db, const QString &lockList, Isolation isolation)
     : m_connectionName(db.connectionName())
     , m_uncaughtAtBegin(std::uncaught_exceptions())
     , m_handlingAtBegin(std::current_exception())
@@ -204,6 +204,15 @@ UnitOfWork::UnitOfWork(const QSqlDatabase &db, const QString &lockList)
         r = run(m_connectionName, QStringLiteral("LOCK TABLES ") + normalizedList(lockList));
         if (!r.ok)
             run(m_connectionName, QStringLiteral("SET autocommit=1"));
+    }
+    // Before the first statement of the transaction: it sets the level of that one only.
+    if (r.ok && isolation == Isolation::ReadCommitted) {
+        r = run(m_connectionName, QStringLiteral("SET TRANSACTION ISOLATION LEVEL READ COMMITTED"));
+        if (!r.ok) {
+            if (wantsLock)
+                run(m_connectionName, QStringLiteral("UNLOCK TABLES"));
+            run(m_connectionName, QStringLiteral("SET autocommit=1"));
+        }
     }
     if (!r.ok) {
         m_errorText = r.text;

@@ -35,10 +35,17 @@ struct UnitState;
 class UnitOfWork
 {
 public:
+    // How the outermost part's transaction reads. ReadCommitted: every statement sees what other
+    // connections committed before it (a read after taking a row lock sees the latest rows, not
+    // a snapshot from the unit's first read), and row locks take no gaps. A part that joins an
+    // open unit keeps that unit's level.
+    enum class Isolation { ServerDefault, ReadCommitted };
+
     // Begins a unit on the connection, or joins the one open there. The lock list is written as
     // LOCK TABLES takes it ("A WRITE, B READ", a trailing ';' allowed); a list that is not only
     // table names, aliases and lock kinds is refused without running anything.
-    explicit UnitOfWork(const QSqlDatabase &db, const QString &lockList = {});
+    explicit UnitOfWork(const QSqlDatabase &db, const QString &lockList = {},
+        Isolation isolation = Isolation::ServerDefault);
     // Rolls back the whole unit when this part was not committed.
     ~UnitOfWork();
     UnitOfWork(const UnitOfWork &) = delete;

@@ -127,6 +127,60 @@ TEST_F(ArticulosTest, AFailedMovementLeavesNothingAndAnOpenTransactionOwnsTheMov
     EXPECT_EQ(GetStockDeposito(art, 1), QStringLiteral("8"));
 }
 
+// A voucher's movements in one call: the same journal rows as one call per movement would give
+// when made in article order (then deposit), the caller's order kept between equal keys.
+TEST_F(ArticulosTest, AVouchersMovementsInOneCallChainLikeSingleMovementsInArticleOrder)
+{
+    const qint64 a = articulo(QStringLiteral("VC1"));
+    const qint64 b = articulo(QStringLiteral("VC2"));
+    ASSERT_LT(a, b);
+    ASSERT_TRUE(InsertarStock(1, 0, b, kEntidad, 0, 0, QStringLiteral("5")));
+    const QList<TMovimientoStock> movimientos {
+        { b, 1, 0, 0, QStringLiteral("-1.25") },
+        { a, 1, 0, 0, QStringLiteral("3") },
+        { b, 2, 0, 0, QStringLiteral("2") },
+        { b, 1, 0, 0, QStringLiteral("-0.5") },
+        { a, 1, 0, 0, QStringLiteral("0.3333333333333") }, // cut to 9 decimals
+    };
+    ASSERT_TRUE(InsertarStockComprobanteEn(DtMod->MyConnection, 900, kEntidad, movimientos));
+    EXPECT_EQ(diario(db(), QStringLiteral("Id_Comp = 900")),
+        QStringList({ "0.000000000|3.000000000|3.000000000|0|VC1",
+            "3.000000000|0.333333333|3.333333333|1|VC1",
+            "5.000000000|-1.250000000|3.750000000|0|VC2",
+            "3.750000000|-0.500000000|3.250000000|1|VC2",
+            "0.000000000|2.000000000|2.000000000|1|VC2" }));
+    EXPECT_EQ(GetStockDeposito(a, 1), QStringLiteral("3.333333333"));
+    EXPECT_EQ(GetStockDeposito(b, 1), QStringLiteral("3.25"));
+    EXPECT_EQ(GetStockDeposito(b, 2), QStringLiteral("2"));
+    EXPECT_EQ(cantidad("SELECT COUNT(*) FROM Stock WHERE Activo"), 3);
+    EXPECT_TRUE(InsertarStockComprobanteEn(DtMod->MyConnection, 901, kEntidad, {}));
+}
+
+// All or none, inside the caller's unit or in one of their own; no message.
+TEST_F(ArticulosTest, AVouchersMovementsInOneCallStandOrFallTogether)
+{
+    const qint64 a = articulo(QStringLiteral("VF1"));
+    MsjGuion guion;
+    // The missing article comes last in article order: the earlier movements were made and are
+    // undone.
+    EXPECT_FALSE(InsertarStockComprobanteEn(DtMod->MyConnection, 910, kEntidad,
+        { { 987654, 1, 0, 0, QStringLiteral("1") }, { a, 1, 0, 0, QStringLiteral("4") } }));
+    EXPECT_FALSE(InsertarStockComprobanteEn(DtMod->MyConnection, 911, kEntidad,
+        { { a, 1, 0, 0, QStringLiteral("4") }, { a, 1, 0, 0, QStringLiteral("1,5") } }));
+    EXPECT_TRUE(guion.pedidos().empty());
+    EXPECT_EQ(cantidad("SELECT COUNT(*) FROM Stock"), 0);
+    EXPECT_EQ(cantidad("SELECT COUNT(*) FROM StockInx"), 0);
+    {
+        TTransaccion tx;
+        ASSERT_TRUE(tx.abierta());
+        ASSERT_TRUE(InsertarStockComprobanteEn(DtMod->MyConnection, 912, kEntidad,
+            { { a, 1, 0, 0, QStringLiteral("4") }, { a, 2, 0, 0, QStringLiteral("1") } }));
+        EXPECT_EQ(GetStockGral(a), QStringLiteral("5"));
+    }
+    EXPECT_EQ(GetStockGral(a), QStringLiteral("0"));
+    EXPECT_EQ(cantidad("SELECT COUNT(*) FROM Stock"), 0);
+}
+
 TEST_F(ArticulosTest, EightWorkstationsMovingOneKeyKeepAnExactUnbrokenChain)
 {
     const qint64 art = articulo(QStringLiteral("CON1"));

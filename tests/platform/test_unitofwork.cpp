@@ -121,6 +121,33 @@ TEST_F(UnitOfWorkTest, NestedBlocksJoinTheOuterOneAndOnlyItCommits)
     EXPECT_TRUE(otherCanLock("numerador"));
 }
 
+// A read-committed unit sees a row another connection committed after the unit's first read; a
+// unit of the server's level keeps its snapshot, and so does the next unit after a read-committed
+// one (the level was for that transaction only).
+TEST_F(UnitOfWorkTest, AReadCommittedUnitSeesWhatOthersCommittedMeanwhile)
+{
+    const auto db = conn->sqlDatabase();
+    auto other = newConnection();
+    const auto contar = [&] {
+        QSqlQuery q(db);
+        return q.exec("SELECT COUNT(*) FROM comprobante") && q.next() ? q.value(0).toInt() : -1;
+    };
+    const auto visto = [&](UnitOfWork::Isolation nivel, int nro) {
+        UnitOfWork unit(db, {}, nivel);
+        EXPECT_TRUE(unit.isActive());
+        const int antes = contar();
+        other->execute(QStringLiteral("INSERT INTO comprobante VALUES (%1)").arg(nro));
+        const int despues = contar();
+        EXPECT_TRUE(unit.commit());
+        return despues - antes;
+    };
+    EXPECT_EQ(visto(UnitOfWork::Isolation::ServerDefault, 1), 0);
+    EXPECT_EQ(visto(UnitOfWork::Isolation::ReadCommitted, 2), 1);
+    EXPECT_EQ(visto(UnitOfWork::Isolation::ServerDefault, 3), 0);
+    EXPECT_EQ(comprobantes(), 3);
+    EXPECT_TRUE(autocommit(*conn));
+}
+
 TEST_F(UnitOfWorkTest, ALockBlockNestingATransactionAndABlockThatThrowsLeavesNothing)
 {
     const auto db = conn->sqlDatabase();

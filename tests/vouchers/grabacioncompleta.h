@@ -11,7 +11,9 @@
 #include "vouchers/dtmodcomprobantesdetalle.h"
 #include "vouchers/numeracionnucleo.h"
 
+#include <QList>
 #include <QStringList>
+#include <utility>
 
 namespace grabacion {
 
@@ -59,8 +61,12 @@ inline void ivaEn(platform::Connection *c, qint32 idComprobante)
 }
 
 // One complete save on connection c; the lines' ids read back go to renglones. Server errors
-// are thrown (nothing stored).
-inline bool guardar(platform::Connection *c, int i, TARCompDetalle &renglones)
+// are thrown (nothing stored). The stock of the lines moves in one call, in article order;
+// alReves: one call per line instead, from the last line to the first, so that two saves can
+// take the articles' row locks in opposite orders. primerArticulo: the
+// article of the first line (the others follow it).
+inline bool guardar(platform::Connection *c, int i, TARCompDetalle &renglones, bool alReves = false,
+    int primerArticulo = kPrimerArticulo)
 {
     detail::TContextoNumeracion ctx;
     ctx.idEntidad = kEntidad;
@@ -80,7 +86,7 @@ inline bool guardar(platform::Connection *c, int i, TARCompDetalle &renglones)
             l.TipoComprobante = guardado.TipoComprobante;
             l.IdEmpresa = guardado.IdEmpresa;
             l.NroDeRenglon = quint16(r);
-            l.IdArticulo = kPrimerArticulo + r - 1;
+            l.IdArticulo = primerArticulo + r - 1;
             l.DescripcionArticulo = QStringLiteral("Artículo %1").arg(l.IdArticulo);
             l.Cantidad = TImporte::DesdeTexto(cantidad(i, r));
             l.Precio = TImporte::DesdeTexto(QStringLiteral("10.5"));
@@ -89,10 +95,20 @@ inline bool guardar(platform::Connection *c, int i, TARCompDetalle &renglones)
         }
         detail::InsertarRenglonesEn(c, renglones);
         ivaEn(c, guardado.IdComprobante);
-        for (int r = 0; r < kRenglones; ++r)
-            if (!InsertarStockEn(c, 0, guardado.IdComprobante, renglones[size_t(r)].IdArticulo,
-                    kEntidad, 0, 0, (-renglones[size_t(r)].Cantidad).toString()))
+        if (!alReves) {
+            QList<TMovimientoStock> movimientos;
+            for (const TRCompDetalle &l : renglones)
+                if (l.IdArticulo != 0)
+                    movimientos.append({ l.IdArticulo, 0, 0, 0, (-l.Cantidad).toString() });
+            return InsertarStockComprobanteEn(
+                c, guardado.IdComprobante, kEntidad, std::move(movimientos));
+        }
+        for (int k = 0; k < kRenglones; ++k) {
+            const size_t r = size_t(alReves ? kRenglones - 1 - k : k);
+            if (!InsertarStockEn(c, 0, guardado.IdComprobante, renglones[r].IdArticulo, kEntidad,
+                    0, 0, (-renglones[r].Cantidad).toString()))
                 return false;
+        }
         return true;
     };
     return detail::GuardarComprobanteNumerado(c, ctx, comp, hijos, kTablasHijos, rechazo)

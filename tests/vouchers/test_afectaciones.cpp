@@ -85,6 +85,27 @@ TEST_F(AfectacionesTest, QuestionsOnApplications)
     EXPECT_EQ(comps[1].IdComprobante, 0);
 }
 
+// An interest voucher is found through its own application to the overdue voucher: an annulled
+// one, other applying types and other vouchers' interest do not count; the oldest comes first.
+TEST_F(AfectacionesTest, TheInterestVoucherOfAnOverdueVoucher)
+{
+    const qint32 vencida = guardarSimple(40, "500");
+    const qint32 otra = guardarSimple(40, "300");
+    const qint32 anulado = guardarSimple(57), interes = guardarSimple(57);
+    const qint32 nuevo = guardarSimple(57);
+    const qint32 recibo = guardarSimple(4), deOtra = guardarSimple(57);
+    ASSERT_TRUE(InsertarComprobanteAfectado(anulado, 0, vencida, {}, {}, {}, 3));
+    ASSERT_TRUE(InsertarComprobanteAfectado(recibo, 0, vencida, {}, imp("10"), {}, 20));
+    ASSERT_TRUE(InsertarComprobanteAfectado(interes, 0, vencida, {}, {}, {}, 2));
+    ASSERT_TRUE(InsertarComprobanteAfectado(nuevo, 0, vencida, {}, {}, {}, 2));
+    ASSERT_TRUE(InsertarComprobanteAfectado(deOtra, 0, otra, {}, {}, {}, 2));
+
+    EXPECT_EQ(GetIdComprobanteCalcAfectante(vencida), interes);
+    EXPECT_EQ(GetIdComprobanteCalcAfectante(otra), deOtra);
+    EXPECT_EQ(GetIdComprobanteCalcAfectante(recibo), 0);
+    EXPECT_EQ(GetIdComprobanteCalcAfectante(0), 0);
+}
+
 TEST_F(AfectacionesTest, PaymentDetailNeedsAMeansVoucherExceptCashCardAndBalance)
 {
     TRComprobante recibo;

@@ -24,82 +24,114 @@ protected:
         // Point of sale 1 of the fixture is "0002"; the save writes "0001".
         exec("UPDATE PuntosDeVentas SET NroPtoVta = '0001' WHERE Id_PtoVta = 1");
     }
+
+
+    // puestos workstations store total vouchers between them; with alReves one save in ten moves
+    // its stock from the last line to the first.
+    void cargar(int puestos, int total, bool alReves)
+    {
+        std::vector<std::string> errores(static_cast<size_t>(puestos));
+        std::vector<int> sinId(static_cast<size_t>(puestos), 0);
+        const auto trabajar = [&](int puesto) {
+            platform::Connection conexion(nullptr, QStringLiteral("carga%1").arg(puesto));
+            if (!testsupport::openOnTestServer(&conexion, databaseName())) {
+                errores[size_t(puesto)] = conexion.lastErrorText().toStdString();
+                return;
+            }
+            try {
+                TARCompDetalle renglones;
+                for (int i = puesto; i < total; i += puestos) {
+                    if (!grabacion::guardar(&conexion, i, renglones, alReves && i % 10 == 3)) {
+                        errores[size_t(puesto)] = "no guardado " + std::to_string(i);
+                        break;
+                    }
+                    for (int r = 0; r < grabacion::kRenglones; ++r)
+                        if (renglones[size_t(r)].IdVenta == 0)
+                            ++sinId[size_t(puesto)];
+                }
+            } catch (const platform::DatabaseError &e) {
+                errores[size_t(puesto)] = e.message().toStdString();
+            }
+            conexion.close();
+        };
+        std::vector<std::thread> hilos;
+        for (int p = 0; p < puestos; ++p)
+            hilos.emplace_back(trabajar, p);
+        for (auto &h : hilos)
+            h.join();
+        for (int p = 0; p < puestos; ++p) {
+            EXPECT_EQ(errores[size_t(p)], "") << p;
+            EXPECT_EQ(sinId[size_t(p)], 0) << p;
+        }
+    }
+
+    // Numbers 1..total each once, every voucher complete with its lines carrying its number, and
+    // every stock balance equal to its movements.
+    void verificar(int kTotal)
+    {
+        EXPECT_EQ(valor("SELECT CONCAT(COUNT(*), '|', COUNT(DISTINCT NroComprobante + 0), '|', "
+                        "MIN(NroComprobante + 0), '|', MAX(NroComprobante + 0)) FROM Facturas")
+                      .toString(),
+            QStringLiteral("%1|%1|1|%1").arg(kTotal));
+        EXPECT_EQ(proximo(pruebas::kPtoVta, grabacion::kTipo), kTotal + 1);
+        // Every voucher has its 5 lines numbered 1..5 and its 2 VAT rows.
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM (SELECT Id_Comprobante FROM Ventas GROUP BY "
+                        "Id_Comprobante HAVING COUNT(*) = 5 AND COUNT(DISTINCT NroDeRenglon) = 5 "
+                        "AND MIN(NroDeRenglon) = 1 AND MAX(NroDeRenglon) = 5) AS X")
+                      .toInt(),
+            kTotal);
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM Ventas V LEFT JOIN Facturas F ON F.Id_Comprobante = "
+                        "V.Id_Comprobante WHERE F.Id_Comprobante IS NULL OR NOT (V.NroComprobante "
+                        "<=> F.NroComprobante)")
+                      .toInt(),
+            0);
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM ComprobantesTasasIVA").toInt(), 2 * kTotal);
+        // Each article: one active journal row whose balance is the sum of its movements and of
+        // the lines that moved it, and the balance table agrees.
+        for (int a = 301; a <= 305; ++a) {
+            SCOPED_TRACE(a);
+            const QString art = QString::number(a);
+            EXPECT_EQ(valor("SELECT COUNT(*) FROM Stock WHERE Activo AND Id_Articulo = " + art)
+                          .toInt(),
+                1);
+            EXPECT_EQ(
+                valor("SELECT COUNT(*) FROM Stock WHERE Id_Articulo = " + art).toInt(), kTotal);
+            const QString movimientos
+                = valor("SELECT SUM(StkComp) FROM Stock WHERE Id_Articulo = " + art).toString();
+            EXPECT_EQ(
+                valor("SELECT Stock FROM Stock WHERE Activo AND Id_Articulo = " + art).toString(),
+                movimientos);
+            EXPECT_EQ(
+                valor("SELECT -SUM(Cantidad) FROM Ventas WHERE Id_Articulo = " + art).toString(),
+                movimientos);
+            EXPECT_EQ(
+                valor("SELECT SUM(Stock) FROM StockInx WHERE Id_Articulo = " + art).toString(),
+                movimientos);
+        }
+    }
+
+    qint64 abrazosDelServidor()
+    {
+        return valor("SELECT VARIABLE_VALUE FROM information_schema.GLOBAL_STATUS WHERE "
+                     "VARIABLE_NAME = 'INNODB_DEADLOCKS'")
+            .toLongLong();
+    }
 };
 
 } // namespace
 
 TEST_F(GrabacionConcurrenteTest, EightWorkstationsStoreCompleteVouchersWithNothingLost)
 {
-    constexpr int kPuestos = 8;
-    constexpr int kPorPuesto = 1000;
-    constexpr int kTotal = kPuestos * kPorPuesto;
-    std::vector<std::string> errores(kPuestos);
-    std::vector<int> sinId(kPuestos, 0);
-    const auto trabajar = [&](int puesto) {
-        platform::Connection conexion(nullptr, QStringLiteral("carga%1").arg(puesto));
-        if (!testsupport::openOnTestServer(&conexion, databaseName())) {
-            errores[size_t(puesto)] = conexion.lastErrorText().toStdString();
-            return;
-        }
-        try {
-            TARCompDetalle renglones;
-            for (int i = puesto; i < kTotal; i += kPuestos) {
-                if (!grabacion::guardar(&conexion, i, renglones)) {
-                    errores[size_t(puesto)] = "no guardado " + std::to_string(i);
-                    break;
-                }
-                for (int r = 0; r < grabacion::kRenglones; ++r)
-                    if (renglones[size_t(r)].IdVenta == 0)
-                        ++sinId[size_t(puesto)];
-            }
-        } catch (const platform::DatabaseError &e) {
-            errores[size_t(puesto)] = e.message().toStdString();
-        }
-        conexion.close();
-    };
-    std::vector<std::thread> hilos;
-    for (int p = 0; p < kPuestos; ++p)
-        hilos.emplace_back(trabajar, p);
-    for (auto &h : hilos)
-        h.join();
-    for (int p = 0; p < kPuestos; ++p) {
-        EXPECT_EQ(errores[size_t(p)], "") << p;
-        EXPECT_EQ(sinId[size_t(p)], 0) << p;
-    }
+    cargar(8, 8 * 1000, false);
+    verificar(8 * 1000);
+}
 
-    // Numbers 1..kTotal, each once.
-    EXPECT_EQ(valor("SELECT CONCAT(COUNT(*), '|', COUNT(DISTINCT NroComprobante + 0), '|', "
-                    "MIN(NroComprobante + 0), '|', MAX(NroComprobante + 0)) FROM Facturas")
-                  .toString(),
-        QStringLiteral("%1|%1|1|%1").arg(kTotal));
-    EXPECT_EQ(proximo(pruebas::kPtoVta, grabacion::kTipo), kTotal + 1);
-    // Every voucher has its 5 lines numbered 1..5 and its 2 VAT rows.
-    EXPECT_EQ(valor("SELECT COUNT(*) FROM (SELECT Id_Comprobante FROM Ventas GROUP BY "
-                    "Id_Comprobante HAVING COUNT(*) = 5 AND COUNT(DISTINCT NroDeRenglon) = 5 AND "
-                    "MIN(NroDeRenglon) = 1 AND MAX(NroDeRenglon) = 5) AS X")
-                  .toInt(),
-        kTotal);
-    EXPECT_EQ(valor("SELECT COUNT(*) FROM Ventas V LEFT JOIN Facturas F ON F.Id_Comprobante = "
-                    "V.Id_Comprobante WHERE F.Id_Comprobante IS NULL")
-                  .toInt(),
-        0);
-    EXPECT_EQ(valor("SELECT COUNT(*) FROM ComprobantesTasasIVA").toInt(), 2 * kTotal);
-    // Each article: one active journal row whose balance is the sum of its movements and of the
-    // lines that moved it, and the balance table agrees.
-    for (int a = 301; a <= 305; ++a) {
-        SCOPED_TRACE(a);
-        const QString art = QString::number(a);
-        EXPECT_EQ(valor("SELECT COUNT(*) FROM Stock WHERE Activo AND Id_Articulo = " + art)
-                      .toInt(),
-            1);
-        EXPECT_EQ(valor("SELECT COUNT(*) FROM Stock WHERE Id_Articulo = " + art).toInt(), kTotal);
-        const QString movimientos
-            = valor("SELECT SUM(StkComp) FROM Stock WHERE Id_Articulo = " + art).toString();
-        EXPECT_EQ(valor("SELECT Stock FROM Stock WHERE Activo AND Id_Articulo = " + art).toString(),
-            movimientos);
-        EXPECT_EQ(valor("SELECT -SUM(Cantidad) FROM Ventas WHERE Id_Articulo = " + art).toString(),
-            movimientos);
-        EXPECT_EQ(valor("SELECT SUM(Stock) FROM StockInx WHERE Id_Articulo = " + art).toString(),
-            movimientos);
-    }
+// Saves that take the articles in opposite orders deadlock now and then: the server undoes one
+// of them, which is saved again whole; nothing is lost, no number skipped.
+TEST_F(GrabacionConcurrenteTest, SavesUndoneByADeadlockAreSavedAgainWhole)
+{
+    const qint64 antes = abrazosDelServidor();
+    cargar(4, 4 * 250, true);
+    verificar(4 * 250);
+    EXPECT_GT(abrazosDelServidor(), antes);
 }

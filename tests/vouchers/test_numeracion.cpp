@@ -294,8 +294,8 @@ TEST_F(NumeracionTest, NumberedSaveIsOneUnit)
     EXPECT_EQ(tasas(), 1);
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM UsuariosLog")).toInt(), 1);
 
-    // Child rows that refuse, or throw, or a child statement on a table the save did not lock:
-    // nothing of the voucher stays and the numerator is where it was.
+    // Child rows that refuse, or throw, or a child statement the server refuses: nothing of the
+    // voucher stays and the numerator is where it was.
     const struct
     {
         const char *caso;
@@ -314,11 +314,11 @@ TEST_F(NumeracionTest, NumberedSaveIsOneUnit)
                 throw std::runtime_error("falla");
             },
             true },
-        { "tabla sin bloqueo",
+        { "sentencia rechazada",
             [&](const TRComprobante &comp) {
                 escribirTasa(comp);
-                auto q = ConsultaDtMod({ QStringLiteral("INSERT INTO Ventas (Id_Comprobante) "
-                                                        "VALUES (:id)") });
+                auto q = ConsultaDtMod({ QStringLiteral("INSERT INTO Ventas (Id_Comprobante, "
+                                                        "NoExiste) VALUES (:id, 1)") });
                 q->paramByName(QStringLiteral("id")).setAsInteger(comp.IdComprobante);
                 q->execSql();
                 return true;
@@ -347,10 +347,158 @@ TEST_F(NumeracionTest, NumberedSaveIsOneUnit)
     }
     EXPECT_TRUE(pruebas::otroPuedeBloquear(databaseName(), QStringLiteral("NumeradoresComprobantes")));
 
+    // A received voucher is saved under the table locks: a child row on a table out of the list
+    // is refused and undoes it.
+    {
+        TRComprobante compra = nuevo(26, kPtoVta, QStringLiteral("555"));
+        EXPECT_THROW(InsertarComprobanteNumerado(compra,
+                         [&](const TRComprobante &comp) {
+                             auto q = ConsultaDtMod({ QStringLiteral(
+                                 "INSERT INTO Ventas (Id_Comprobante) VALUES (:id)") });
+                             q->paramByName(QStringLiteral("id")).setAsInteger(comp.IdComprobante);
+                             q->execSql();
+                             return true;
+                         },
+                         QStringLiteral("ComprobantesTasasIVA WRITE")),
+            platform::DatabaseError);
+        EXPECT_EQ(compra.IdComprobante, 0);
+        EXPECT_EQ(comprobantes(), 1);
+    }
+
     // The next save takes the number the failed ones did not keep.
     TRComprobante e = nuevo(13, kPtoVta);
     ASSERT_TRUE(InsertarComprobanteNumerado(e));
     EXPECT_EQ(e.NroComprobante, QStringLiteral("2"));
+}
+
+// The child rows are written before the number is drawn: they see the given number or none, and
+// the drawn one reaches the header and every copy of it afterwards. A given number that is
+// already taken is refused before any child row is written.
+TEST_F(NumeracionTest, TheDrawnNumberReachesTheChildRowsThatCopyIt)
+{
+    QStringList vistos;
+    const auto hijos = [&](const TRComprobante &comp) {
+        vistos << comp.NroComprobante;
+        for (const char *sql :
+            { "INSERT INTO Ventas (Id_Comprobante, NroComprobante) VALUES (:id, :nro)",
+                "INSERT INTO ComprobantesCalc (Id_Comp, Numero) VALUES (:id, :nro)",
+                "INSERT INTO CCEmpre (Id_Comprobante, NroComprobante) VALUES (:id, :nro)" }) {
+            auto q = ConsultaDtMod({ QString::fromLatin1(sql) });
+            q->paramByName(QStringLiteral("id")).setAsInteger(comp.IdComprobante);
+            q->paramByName(QStringLiteral("nro")).setAsString(comp.NroComprobante);
+            q->execSql();
+        }
+        return true;
+    };
+    const auto copias = [&](qint32 id) {
+        return valor(QStringLiteral(
+            "SELECT CONCAT_WS('|', F.NroComprobante, V.NroComprobante, C.Numero, "
+            "E.NroComprobante, E.Concepto) FROM Facturas F JOIN Ventas V ON V.Id_Comprobante = "
+            "F.Id_Comprobante JOIN ComprobantesCalc C ON C.Id_Comp = F.Id_Comprobante JOIN "
+            "CCEmpre E ON E.Id_Comprobante = F.Id_Comprobante WHERE F.Id_Comprobante = %1")
+                         .arg(id))
+            .toString();
+    };
+    fijarProximo(kPtoVta, 13, 7);
+    TRComprobante sorteado = nuevo(13, kPtoVta);
+    ASSERT_TRUE(InsertarComprobanteNumerado(sorteado, hijos));
+    EXPECT_EQ(sorteado.NroComprobante, QStringLiteral("7"));
+    const QString enSorteado = copias(sorteado.IdComprobante);
+    EXPECT_TRUE(enSorteado.startsWith(QStringLiteral("7|7|7|7|"))) << enSorteado.toStdString();
+    EXPECT_TRUE(enSorteado.endsWith(QStringLiteral(" 0002-00000007"))) << enSorteado.toStdString();
+
+    TRComprobante dado = nuevo(13, kPtoVta, QStringLiteral("30"));
+    ASSERT_TRUE(InsertarComprobanteNumerado(dado, hijos));
+    EXPECT_EQ(copias(dado.IdComprobante).left(11), QStringLiteral("30|30|30|30"));
+    EXPECT_EQ(vistos, (QStringList { QString(), QStringLiteral("30") }));
+    EXPECT_EQ(proximo(kPtoVta, 13), 8);
+
+    MsjGuion guion;
+    TRComprobante repetido = nuevo(13, kPtoVta, QStringLiteral("30"));
+    EXPECT_FALSE(InsertarComprobanteNumerado(repetido, hijos));
+    EXPECT_EQ(guion.textos().size(), 1);
+    EXPECT_EQ(vistos.size(), 2);
+    EXPECT_EQ(repetido.IdComprobante, 0);
+    EXPECT_EQ(comprobantes(), 2);
+}
+
+// A drawn number that a stored voucher of the series already has (the numerator was set back) is
+// refused after the child rows were written: nothing of the save stays, the numerators keep
+// their value, and the message names the type that holds the number.
+TEST_F(NumeracionTest, ADrawnNumberAlreadyStoredIsRefusedWithNothingKept)
+{
+    const auto hijos = [&](const TRComprobante &comp) {
+        auto q = ConsultaDtMod({ QStringLiteral(
+            "INSERT INTO Ventas (Id_Comprobante, NroComprobante) VALUES (:id, '')") });
+        q->paramByName(QStringLiteral("id")).setAsInteger(comp.IdComprobante);
+        q->execSql();
+        return true;
+    };
+    const struct
+    {
+        qint32 ptoVta;
+        quint8 guardado, sorteado;
+        const char *ptoVtaTexto;
+    } casos[] = {
+        { kPtoVta, 13, 13, "0002" },
+        { kPtoVtaCompartido, 18, 12, "0003" }, // a credit note holds the invoice's next number
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(int(caso.sorteado));
+        const QList<int> serie = caso.ptoVta == kPtoVta ? QList<int> { 13 }
+                                                        : QList<int> { 12, 15, 18 };
+        for (int tipo : serie)
+            fijarProximo(caso.ptoVta, tipo, 40);
+        TRComprobante previo = nuevo(caso.guardado, caso.ptoVta, QStringLiteral("41"));
+        ASSERT_TRUE(InsertarComprobanteNumerado(previo));
+        TRComprobante bueno = nuevo(caso.sorteado, caso.ptoVta);
+        ASSERT_TRUE(InsertarComprobanteNumerado(bueno, hijos));
+        EXPECT_EQ(bueno.NroComprobante, QStringLiteral("40"));
+        const int antes = comprobantes();
+        const int renglones = valor(QStringLiteral("SELECT COUNT(*) FROM Ventas")).toInt();
+
+        MsjGuion guion;
+        TRComprobante repetido = nuevo(caso.sorteado, caso.ptoVta);
+        EXPECT_FALSE(InsertarComprobanteNumerado(repetido, hijos));
+        EXPECT_EQ(guion.textos(),
+            QStringList { QStringLiteral("Ya exite el comprobante %1 : %2-00000041")
+                              .arg(GetNombreComprobante(caso.guardado),
+                                  QString::fromLatin1(caso.ptoVtaTexto)) });
+        EXPECT_EQ(repetido.IdComprobante, 0);
+        EXPECT_EQ(comprobantes(), antes);
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Ventas")).toInt(), renglones);
+        for (int tipo : serie)
+            EXPECT_EQ(proximo(caso.ptoVta, tipo), 41) << tipo;
+    }
+}
+
+// A point of sale without a numerator row for the type: the save finds out only at the locked
+// final statements, undoes what it wrote and is made again under the table locks, once.
+TEST_F(NumeracionTest, ASeriesWithoutItsNumeratorRowIsSavedOnceUnderTheTableLocks)
+{
+    exec("DELETE FROM NumeradoresComprobantes WHERE Id_PtoVta = 1 AND Tipo = 13");
+    int llamadas = 0;
+    const auto hijos = [&](const TRComprobante &comp) {
+        ++llamadas;
+        auto q = ConsultaDtMod({ QStringLiteral(
+            "INSERT INTO Ventas (Id_Comprobante, NroComprobante) VALUES (:id, '')") });
+        q->paramByName(QStringLiteral("id")).setAsInteger(comp.IdComprobante);
+        q->execSql();
+        return true;
+    };
+    TRComprobante c = nuevo(13, kPtoVta);
+    ASSERT_TRUE(InsertarComprobanteNumerado(c, hijos, QStringLiteral("Ventas WRITE")));
+    EXPECT_EQ(llamadas, 2);
+    EXPECT_EQ(comprobantes(), 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Ventas")).toInt(), 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Ventas V JOIN Facturas F ON "
+                                   "F.Id_Comprobante = V.Id_Comprobante"))
+                  .toInt(),
+        1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM NumeradoresComprobantes WHERE "
+                                   "Id_PtoVta = 1 AND Tipo = 13"))
+                  .toInt(),
+        0);
 }
 
 TEST_F(NumeracionTest, NumeratorSettersCaiAndNames)

@@ -114,7 +114,7 @@ TEST(NumeracionHijo, WaitsInsideTheNumberedSave)
     detail::TNumeroRechazado rechazo;
     detail::GuardarComprobanteNumerado(&conexion, ctx, c,
         [](const TRComprobante &comp) {
-            printf("NUMERADO %s\n", qPrintable(comp.NroComprobante));
+            printf("DENTRO %d [%s]\n", comp.IdComprobante, qPrintable(comp.NroComprobante));
             fflush(stdout);
             QThread::sleep(60);
             return true;
@@ -122,29 +122,36 @@ TEST(NumeracionHijo, WaitsInsideTheNumberedSave)
         {}, rechazo);
 }
 
+// While one workstation is writing its child rows, another saves a voucher of the same series
+// at once: the first holds no number yet. Killed there, it leaves nothing, and no gap.
 TEST_F(NumeracionTest, KilledWorkstationLeavesNothing)
 {
     fijarProximo(kPtoVta, 13, 40);
     testsupport::ProcesoHijo hijo(QStringLiteral("NumeracionHijo.WaitsInsideTheNumberedSave"),
         { { QString::fromLatin1(kVarBaseHijo), databaseName() } });
     ASSERT_TRUE(hijo.iniciado());
-    ASSERT_TRUE(hijo.esperarMarca("NUMERADO 40")) << hijo.salida().toStdString();
-    EXPECT_FALSE(pruebas::otroPuedeBloquear(databaseName(), QStringLiteral("NumeradoresComprobantes")));
+    ASSERT_TRUE(hijo.esperarMarca("[]")) << hijo.salida().toStdString();
+    EXPECT_FALSE(pruebas::otroPuedeBloquear(databaseName(), QStringLiteral("Facturas")));
 
-    hijo.matar();
     QElapsedTimer reloj;
     reloj.start();
+    TRComprobante otro = nuevo(13, kPtoVta);
+    ASSERT_TRUE(InsertarComprobanteNumerado(otro));
+    EXPECT_EQ(otro.NroComprobante, QStringLiteral("40"));
+    EXPECT_LT(reloj.elapsed(), 3000);
+
+    hijo.matar();
+    reloj.restart();
     bool libre = false;
     while (!libre && reloj.elapsed() < 5000)
-        libre = pruebas::otroPuedeBloquear(databaseName(), QStringLiteral("NumeradoresComprobantes"));
+        libre = pruebas::otroPuedeBloquear(databaseName(), QStringLiteral("Facturas"));
     EXPECT_TRUE(libre);
     EXPECT_LT(reloj.elapsed(), 3000);
-    EXPECT_EQ(comprobantes(), 0);
-    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ComprobantesINX")).toInt(), 0);
-    EXPECT_EQ(proximo(kPtoVta, 13), 40);
+    EXPECT_EQ(comprobantes(), 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ComprobantesINX")).toInt(), 1);
+    EXPECT_EQ(proximo(kPtoVta, 13), 41);
 
-    // The next workstation takes the number the killed one never kept.
     TRComprobante c = nuevo(13, kPtoVta);
     ASSERT_TRUE(InsertarComprobanteNumerado(c));
-    EXPECT_EQ(c.NroComprobante, QStringLiteral("40"));
+    EXPECT_EQ(c.NroComprobante, QStringLiteral("41"));
 }

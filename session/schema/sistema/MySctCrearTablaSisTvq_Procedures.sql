@@ -43,6 +43,65 @@ BEGIN
    WHERE Id_PtoVta = IdPtoVta AND Tipo = TipoComp;
 END$$
 
+DROP PROCEDURE IF EXISTS NumerarComprobanteAlFinal$$
+CREATE PROCEDURE NumerarComprobanteAlFinal(IN IdComp INT, IN IdEnt BIGINT, IN IdSuc SMALLINT,
+                                           IN IdPtoVta INT, IN TipoComp SMALLINT,
+                                           IN T1 SMALLINT, IN T2 SMALLINT, IN T3 SMALLINT,
+                                           IN Controlar BOOL)
+  MODIFIES SQL DATA
+BEGIN
+  -- El final de la grabación numerada de un comprobante propio ya insertado sin número, en una
+  -- sola llamada: toma las filas de los numeradores de la serie (T1..T3, los tipos que comparten
+  -- el número, de menor a mayor; los que sobran NULL) FOR UPDATE, saca el próximo número de
+  -- TipoComp, lo controla contra los comprobantes guardados de cada tipo de la serie (si
+  -- Controlar), avanza el numerador (y con él los de la serie) y escribe el número en el
+  -- comprobante y en las copias que lo repiten. Devuelve una fila: Resultado 0 (numerado),
+  -- 1 (faltan filas de numeradores: nada hecho) o 2 (el número ya existe en el tipo Tipo: nada
+  -- escrito), y el número. Corre dentro de la transacción de quien llama, que confirma o deshace.
+  DECLARE vHay INT DEFAULT 0;
+  DECLARE vProx BIGINT DEFAULT NULL;
+  DECLARE vNro VARCHAR(20) CHARACTER SET latin1 COLLATE latin1_spanish_ci DEFAULT '';
+  DECLARE vTipo SMALLINT DEFAULT NULL;
+
+  proc: BEGIN
+    SELECT COUNT(DISTINCT N.Tipo) INTO vHay FROM NumeradoresComprobantes AS N
+     WHERE N.Id_PtoVta = IdPtoVta AND N.Tipo IN (T1, T2, T3) FOR UPDATE;
+    IF vHay <> (T1 IS NOT NULL) + (T2 IS NOT NULL) + (T3 IS NOT NULL) THEN
+      SELECT 1 AS Resultado, NULL AS Nro, NULL AS Tipo;
+      LEAVE proc;
+    END IF;
+
+    SET vProx = GetProxNroTipoComprobante(IdPtoVta, TipoComp);
+    SET vNro = IFNULL(CAST(vProx AS CHAR), '');
+    IF Controlar THEN
+      SET vTipo = CASE
+        WHEN T1 IS NOT NULL AND ExisteComprobanteXNro(IdEnt, IdSuc, IdPtoVta, T1, vNro) THEN T1
+        WHEN T2 IS NOT NULL AND ExisteComprobanteXNro(IdEnt, IdSuc, IdPtoVta, T2, vNro) THEN T2
+        WHEN T3 IS NOT NULL AND ExisteComprobanteXNro(IdEnt, IdSuc, IdPtoVta, T3, vNro) THEN T3
+      END;
+      IF vTipo IS NOT NULL THEN
+        SELECT 2 AS Resultado, vNro AS Nro, vTipo AS Tipo;
+        LEAVE proc;
+      END IF;
+    END IF;
+
+    CALL IncProxNroComprobante(IdPtoVta, TipoComp);
+    IF T2 IS NOT NULL THEN
+      UPDATE NumeradoresComprobantes
+         SET ProximoNro = IFNULL(vProx, 0) + 1
+       WHERE Id_PtoVta = IdPtoVta AND Tipo IN (T1, T2, T3) AND Tipo <> TipoComp;
+    END IF;
+
+    UPDATE Facturas SET NroComprobante = vNro WHERE Id_Comprobante = IdComp;
+    UPDATE ComprobantesCalc SET Numero = vNro WHERE Id_Comp = IdComp;
+    UPDATE Ventas SET NroComprobante = vNro WHERE Id_Comprobante = IdComp;
+    UPDATE CCEmpre SET NroComprobante = vNro,
+                       Concepto = GetNombreAbrevYNroLegalComprobante(IdComp)
+     WHERE Id_Comprobante = IdComp;
+    SELECT 0 AS Resultado, vNro AS Nro, NULL AS Tipo;
+  END proc;
+END$$
+
 -- Emisor vacío o NULL en comprobantes y renglones ----------------------------------------------
 
 DROP PROCEDURE IF EXISTS SetCodEmisorVtas_y_Fac_con_null$$
@@ -387,6 +446,44 @@ BEGIN
         LEAVE intento;
       END;
     END LOOP intento;
+  END IF;
+END$$
+
+DROP PROCEDURE IF EXISTS InsertStockComprobante$$
+CREATE PROCEDURE InsertStockComprobante(IN IdEnt BIGINT, IN IdComp BIGINT, IN Movs TEXT)
+  MODIFIES SQL DATA
+BEGIN
+  -- Los movimientos de un comprobante en una sola llamada, cada uno como lo hace InsertStock:
+  -- Movs trae uno por renglón, 'artículo,depósito,despacho,lote,cantidad', separados por ';', en
+  -- el orden en que se toman las filas de los artículos (quien llama los ordena por artículo, así
+  -- dos comprobantes con los mismos artículos se esperan y no se traban). Todos o ninguno: dentro
+  -- de la transacción de quien llama, o en una propia si no la hay.
+  DECLARE vResto TEXT DEFAULT IFNULL(Movs, '');
+  DECLARE vMov VARCHAR(255);
+  DECLARE vPropia BOOL DEFAULT NOT (@@in_transaction OR NOT @@autocommit);
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION
+  BEGIN
+    IF vPropia THEN
+      ROLLBACK;
+    END IF;
+    RESIGNAL;
+  END;
+  IF vPropia THEN
+    SET TRANSACTION ISOLATION LEVEL READ COMMITTED;
+    START TRANSACTION;
+  END IF;
+  WHILE vResto <> '' DO
+    SET vMov = SUBSTRING_INDEX(vResto, ';', 1);
+    SET vResto = SUBSTRING(vResto, CHAR_LENGTH(vMov) + 2);
+    CALL InsertStockMov(CAST(SUBSTRING_INDEX(vMov, ',', 1) AS SIGNED), IdEnt,
+                        CAST(SUBSTRING_INDEX(SUBSTRING_INDEX(vMov, ',', 2), ',', -1) AS SIGNED),
+                        CAST(SUBSTRING_INDEX(SUBSTRING_INDEX(vMov, ',', 3), ',', -1) AS SIGNED),
+                        CAST(SUBSTRING_INDEX(SUBSTRING_INDEX(vMov, ',', 4), ',', -1) AS SIGNED),
+                        0, IdComp,
+                        CAST(SUBSTRING_INDEX(vMov, ',', -1) AS DECIMAL(20,9)));
+  END WHILE;
+  IF vPropia THEN
+    COMMIT;
   END IF;
 END$$
 
