@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QStringList>
 #include <QUrl>
 
 namespace {
@@ -82,6 +83,21 @@ QString nombreSeguro(const QString &nombre)
     return n;
 }
 
+// A stored file's name and bytes: the first two columns of the one row `sql` finds for `:id`.
+bool leerArchivo(const QStringList &sql, qint64 id, QString &nombre, QByteArray &contenido)
+{
+    if (id == 0 || !DtModConectado())
+        return false;
+    auto q = ConsultaDtMod(sql);
+    q->paramByName(QStringLiteral("id")).setAsInteger(id);
+    q->open();
+    if (q->isEmpty())
+        return false;
+    nombre = q->field(0).asString();
+    contenido = q->field(1).asBytes();
+    return true;
+}
+
 } // namespace
 
 bool AbrirArchivoConEscritorio(const QString &ruta)
@@ -142,17 +158,9 @@ qint64 AgregarArchivoEmpresa(qint64 idEmpresa, const QString &ruta, const QStrin
 
 bool LeerDocumentoEmpresa(qint64 idDocumento, QString &nombre, QByteArray &contenido)
 {
-    if (idDocumento == 0 || !DtModConectado())
-        return false;
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT FileName, FileBin FROM Empresas_Documentos"),
-        QStringLiteral("WHERE (Id_EmpDocs = :id)AND(Estado = 20)") });
-    q->paramByName(QStringLiteral("id")).setAsInteger(idDocumento);
-    q->open();
-    if (q->isEmpty())
-        return false;
-    nombre = q->field(0).asString();
-    contenido = q->field(1).asBytes();
-    return true;
+    return leerArchivo({ QStringLiteral("SELECT FileName, FileBin FROM Empresas_Documentos"),
+                           QStringLiteral("WHERE (Id_EmpDocs = :id)AND(Estado = 20)") },
+        idDocumento, nombre, contenido);
 }
 
 bool RenombrarDocumentoEmpresa(qint64 idDocumento, const QString &nombre)
@@ -323,17 +331,9 @@ bool AgregarCertificadoExencion(qint64 idExencion, const QString &ruta)
 
 bool LeerCertificadoExencion(qint64 idExencion, QString &nombre, QByteArray &contenido)
 {
-    if (idExencion == 0 || !DtModConectado())
-        return false;
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT CrtFileName, CrtFileBin FROM Empresas_ExencionesImp"),
-        QStringLiteral("WHERE (Id_EmpExImp = :id)AND NOT(CrtFileBin IS NULL)") });
-    q->paramByName(QStringLiteral("id")).setAsInteger(idExencion);
-    q->open();
-    if (q->isEmpty())
-        return false;
-    nombre = q->field(0).asString();
-    contenido = q->field(1).asBytes();
-    return true;
+    return leerArchivo({ QStringLiteral("SELECT CrtFileName, CrtFileBin FROM Empresas_ExencionesImp"),
+                           QStringLiteral("WHERE (Id_EmpExImp = :id)AND NOT(CrtFileBin IS NULL)") },
+        idExencion, nombre, contenido);
 }
 
 // ---- Zones -----------------------------------------------------------------------------------

@@ -274,39 +274,43 @@ void TFrmEmpresasABM::Construir()
     resize(1020, 660);
 }
 
+QLineEdit *TFrmEmpresasABM::EditDato(const char *nombre, int largo)
+{
+    auto *e = CrearEdit(this, nombre, largo);
+    connect(e, &QLineEdit::textEdited, this, &TFrmEmpresasABM::Modifico);
+    return e;
+}
+
+QComboBox *TFrmEmpresasABM::ComboDato(const char *nombre)
+{
+    auto *c = CrearCombo(this, nombre);
+    connect(c, &QComboBox::activated, this, &TFrmEmpresasABM::Modifico);
+    return c;
+}
+
 QWidget *TFrmEmpresasABM::ConstruirGenerales()
 {
     auto *w = new QWidget(this);
     auto *l = new QGridLayout(w);
-    const auto edit = [this](const char *nombre, int largo) {
-        auto *e = CrearEdit(this, nombre, largo);
-        connect(e, &QLineEdit::textEdited, this, &TFrmEmpresasABM::Modifico);
-        return e;
-    };
-    const auto combo = [this](const char *nombre) {
-        auto *c = CrearCombo(this, nombre);
-        connect(c, &QComboBox::activated, this, &TFrmEmpresasABM::Modifico);
-        return c;
-    };
-    EdHorario = edit("EdHorario", 30);
-    EdDireccion = edit("EdDireccion", 60);
-    EdCodPostal = edit("EdCodPostal", 10);
-    EdRubro = edit("EdRubro", 20);
-    EdCUIT = edit("EdCUIT", 20);
-    EdTelefono = edit("EdTelefono", 20);
-    EdFAX = edit("EdFAX", 15);
-    EdLimite = edit("EdLimite", 20);
-    CboClase = combo("CboClase");
-    CboProvincia = combo("CboProvincia");
-    CboLocalidad = combo("CboLocalidad");
+    EdHorario = EditDato("EdHorario", 30);
+    EdDireccion = EditDato("EdDireccion", 60);
+    EdCodPostal = EditDato("EdCodPostal", 10);
+    EdRubro = EditDato("EdRubro", 20);
+    EdCUIT = EditDato("EdCUIT", 20);
+    EdTelefono = EditDato("EdTelefono", 20);
+    EdFAX = EditDato("EdFAX", 15);
+    EdLimite = EditDato("EdLimite", 20);
+    CboClase = ComboDato("CboClase");
+    CboProvincia = ComboDato("CboProvincia");
+    CboLocalidad = ComboDato("CboLocalidad");
     CboLocalidad->setEditable(true);
     CboLocalidad->lineEdit()->setMaxLength(60);
     connect(CboLocalidad->lineEdit(), &QLineEdit::textEdited, this, &TFrmEmpresasABM::Modifico);
-    CboTipoDoc = combo("CboTipoDoc");
-    CboCondIVA = combo("CboCondIVA");
-    CboPais = combo("CboPais");
-    CboCategoria = combo("CboCategoria");
-    CboEstado = combo("CboEstado");
+    CboTipoDoc = ComboDato("CboTipoDoc");
+    CboCondIVA = ComboDato("CboCondIVA");
+    CboPais = ComboDato("CboPais");
+    CboCategoria = ComboDato("CboCategoria");
+    CboEstado = ComboDato("CboEstado");
     ChkCuentaCC = new QCheckBox(QStringLiteral("Tiene Cuenta Corriente"), w);
     ChkTieneMensaje = new QCheckBox(QStringLiteral("Activa Mensaje"), w);
     for (auto *c : { ChkCuentaCC, ChkTieneMensaje })
@@ -388,22 +392,17 @@ QWidget *TFrmEmpresasABM::ConstruirContacto()
 {
     auto *w = new QWidget(this);
     auto *l = new QFormLayout(w);
-    const auto edit = [this](const char *nombre, int largo) {
-        auto *e = CrearEdit(this, nombre, largo);
-        connect(e, &QLineEdit::textEdited, this, &TFrmEmpresasABM::Modifico);
-        return e;
-    };
     for (int i = 0; i < 4; ++i) {
-        EdContacto[i] = edit("EdContacto", 60);
+        EdContacto[i] = EditDato("EdContacto", 60);
         l->addRow(QStringLiteral("Contacto %1 :").arg(i + 1), EdContacto[i]);
     }
     for (int i = 0; i < 3; ++i) {
-        EdTel[i] = edit("EdTel", 20);
+        EdTel[i] = EditDato("EdTel", 20);
         l->addRow(QStringLiteral("Teléfono %1 :").arg(i + 2), EdTel[i]);
     }
-    EdEMail = edit("EdEMail", 120);
+    EdEMail = EditDato("EdEMail", 120);
     l->addRow(QStringLiteral("E-Mail :"), EdEMail);
-    EdPaginaWeb = edit("EdPaginaWeb", 40);
+    EdPaginaWeb = EditDato("EdPaginaWeb", 40);
     BtnPaginaWeb = new QPushButton(QStringLiteral("Abrir"), w);
     connect(BtnPaginaWeb, &QPushButton::clicked, this, [this] {
         QUrl url;
@@ -419,7 +418,7 @@ QWidget *TFrmEmpresasABM::ConstruirContacto()
     web->addWidget(EdPaginaWeb, 1);
     web->addWidget(BtnPaginaWeb);
     l->addRow(QStringLiteral("Página Web :"), web);
-    EdCuentaBancaria = edit("EdCuentaBancaria", 30);
+    EdCuentaBancaria = EditDato("EdCuentaBancaria", 30);
     BtnValidarCBU = new QPushButton(QStringLiteral("Chequear si es CBU Válido"), w);
     connect(BtnValidarCBU, &QPushButton::clicked, this, [this] {
         if (ValidarCBU(EdCuentaBancaria->text().trimmed()))
@@ -446,26 +445,16 @@ QWidget *TFrmEmpresasABM::ConstruirFacturacion()
 {
     auto *w = new QWidget(this);
     auto *l = new QFormLayout(w);
-    const auto edit = [this](const char *nombre, int largo) {
-        auto *e = CrearEdit(this, nombre, largo);
-        connect(e, &QLineEdit::textEdited, this, &TFrmEmpresasABM::Modifico);
-        return e;
-    };
-    const auto combo = [this](const char *nombre) {
-        auto *c = CrearCombo(this, nombre);
-        connect(c, &QComboBox::activated, this, &TFrmEmpresasABM::Modifico);
-        return c;
-    };
-    EdRecargo = edit("EdRecargo", 10);
-    EdDescuento = edit("EdDescuento", 8);
+    EdRecargo = EditDato("EdRecargo", 10);
+    EdDescuento = EditDato("EdDescuento", 8);
     EdDescuento->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9+.,]*")), EdDescuento));
-    EdObservaciones = edit("EdObservaciones", 40);
-    EdExpreso = edit("EdExpreso", 80);
-    EdCodProveedor = edit("EdCodProveedor", 30);
-    CboTipoPrecio = combo("CboTipoPrecio");
-    CboDivisa = combo("CboDivisa");
-    CboCondPago = combo("CboCondPago");
-    CboListaEspecial = combo("CboListaEspecial");
+    EdObservaciones = EditDato("EdObservaciones", 40);
+    EdExpreso = EditDato("EdExpreso", 80);
+    EdCodProveedor = EditDato("EdCodProveedor", 30);
+    CboTipoPrecio = ComboDato("CboTipoPrecio");
+    CboDivisa = ComboDato("CboDivisa");
+    CboCondPago = ComboDato("CboCondPago");
+    CboListaEspecial = ComboDato("CboListaEspecial");
     LlenarCombo(CboTipoPrecio, { QStringLiteral("SELECT Tipo, Nombre FROM TipoDePrecios") });
     LlenarCombo(CboDivisa, { QStringLiteral("SELECT Codigo, Nombre FROM Divisas WHERE NOT(Estado = 3)AND NOT(Estado = 22)") });
     LlenarCombo(CboCondPago, { QStringLiteral("SELECT Id_CondicionPago, Descripcion FROM CondicionesPago WHERE (Estado = 20)") });

@@ -143,6 +143,9 @@ private:
     void HabilitarSegunEmpresa();
     void ActualizarDisponibles();
     void Modifico();
+    // A field of the company whose edits mark the record as modified.
+    QLineEdit *EditDato(const char *nombre, int largo);
+    QComboBox *ComboDato(const char *nombre);
     void CuitIngresado(QLineEdit *ed);
     void VerConstancia();
     void AsignarEmpresa(char cual);

@@ -147,14 +147,10 @@ TResultadoCargaCsv CargarTablaDesdeTextoCsv(
     platform::UnitOfWork unidad(conexion);
     if (!unidad.isActive())
         return Error(QStringLiteral("No se pudo iniciar la transacción: ") + unidad.errorText());
-    auto abortar = [&](const QString &mensaje) {
-        unidad.rollback();
-        return Error(mensaje);
-    };
     if (vaciarAntes) {
         QSqlQuery q(conexion);
         if (!q.exec(QStringLiteral("DELETE FROM ") + destino))
-            return abortar(QStringLiteral("No se pudo vaciar la tabla %1: %2")
+            return Error(QStringLiteral("No se pudo vaciar la tabla %1: %2")
                                .arg(tabla, q.lastError().databaseText()));
     }
 
@@ -171,7 +167,7 @@ TResultadoCargaCsv CargarTablaDesdeTextoCsv(
         const int cuantas = std::min<int>(porLote, filas.size() - desde);
         if (cuantas != preparadoPara) {
             if (!q.prepare(cabecera + QStringList(cuantas, tupla).join(QLatin1Char(','))))
-                return abortar(QStringLiteral("No se pudo preparar la carga de %1: %2")
+                return Error(QStringLiteral("No se pudo preparar la carga de %1: %2")
                                    .arg(tabla, q.lastError().databaseText()));
             preparadoPara = cuantas;
         }
@@ -179,7 +175,7 @@ TResultadoCargaCsv CargarTablaDesdeTextoCsv(
             for (const auto &valor : filas[k])
                 q.addBindValue(valor ? QVariant(*valor) : QVariant());
         if (!q.exec())
-            return abortar(QStringLiteral("Error al cargar la tabla %1 (filas %2 a %3): %4")
+            return Error(QStringLiteral("Error al cargar la tabla %1 (filas %2 a %3): %4")
                                .arg(tabla)
                                .arg(desde + 1)
                                .arg(desde + cuantas)

@@ -7,7 +7,6 @@
 #include "platform/db/connection.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/query.h"
-#include "platform/db/tablelockguard.h"
 #include "platform/db/unitofwork.h"
 #include "session/usuarios.h"
 #include "vouchers/columnascomprobante.h"
@@ -122,33 +121,28 @@ qint64 escribirCabecera(platform::Connection *conexion, const TRComprobante &com
     return id;
 }
 
+// The header in a unit of its own (joining the caller's), under `bloqueo` when it names tables;
+// 0, with nothing kept, when it was refused.
+qint32 insertarCabecera(platform::Connection *conexion, const TRComprobante &comp, const QString &bloqueo)
+{
+    platform::UnitOfWork unidad(conexion->sqlDatabase(), bloqueo);
+    if (!unidad.isActive())
+        throw platform::DatabaseError(unidad.errorText(), unidad.errorCode(),
+            bloqueo.isEmpty() ? QString() : QStringLiteral("LOCK TABLES ") + bloqueo);
+    const qint64 id = escribirCabecera(conexion, comp);
+    return id != 0 && unidad.commit() ? qint32(id) : 0;
+}
+
 } // namespace
 
 qint32 InsertarCabeceraComprobante(platform::Connection *conexion, const TRComprobante &comp)
 {
-    platform::TableLockGuard bloqueo(conexion->sqlDatabase(), kBloqueoAlta);
-    if (!bloqueo.isLocked())
-        throw platform::DatabaseError(bloqueo.errorText(), bloqueo.errorCode(),
-            QStringLiteral("LOCK TABLES ") + kBloqueoAlta);
-    const qint64 id = escribirCabecera(conexion, comp);
-    if (id == 0) {
-        bloqueo.rollback();
-        return 0;
-    }
-    return bloqueo.finish() ? qint32(id) : 0;
+    return insertarCabecera(conexion, comp, kBloqueoAlta);
 }
 
 qint32 InsertarCabeceraEnUnidad(platform::Connection *conexion, const TRComprobante &comp)
 {
-    platform::UnitOfWork unidad(conexion->sqlDatabase());
-    if (!unidad.isActive())
-        throw platform::DatabaseError(unidad.errorText(), unidad.errorCode());
-    const qint64 id = escribirCabecera(conexion, comp);
-    if (id == 0) {
-        unidad.rollback();
-        return 0;
-    }
-    return unidad.commit() ? qint32(id) : 0;
+    return insertarCabecera(conexion, comp, QString());
 }
 
 } // namespace detail

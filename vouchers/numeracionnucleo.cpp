@@ -357,8 +357,7 @@ bool conHijos(platform::UnitOfWork &unidad, qint32 id, TRComprobante &comp,
         return true;
     if (unidad.errorCode() == kAbrazoMortal)
         lanzarFallaUnidad(unidad);
-    unidad.rollback();
-    return false;
+    return false; // the unit rolls back as the caller returns
 }
 
 // The common final statements in one call to the server: a number drawn from the numerator (not
@@ -426,10 +425,8 @@ TResultadoNumerado guardarBajoBloqueo(platform::Connection *c, const TContextoNu
         throw platform::DatabaseError(
             unidad.errorText(), unidad.errorCode(), QStringLiteral("LOCK TABLES ") + bloqueo);
     // A save always gives the point of sale; a given number is checked, never advanced.
-    if (!TomarNumero(c, ctx, comp, true, !nroPrevio.isEmpty(), rechazo)) {
-        unidad.rollback();
+    if (!TomarNumero(c, ctx, comp, true, !nroPrevio.isEmpty(), rechazo))
         return TResultadoNumerado::NumeroExistente;
-    }
     if (!conHijos(unidad, InsertarCabeceraComprobante(c, comp), comp, hijos))
         return TResultadoNumerado::HijosRechazados;
     if (!unidad.commit())
@@ -461,7 +458,6 @@ TResultadoNumerado guardarNumeroAlFinal(platform::Connection *c, const TContexto
     const qint32 id = comp.IdComprobante;
     if (via == TVia::NumeroAlFinal && numeroEnUnaLlamada(ctx, comp, nroDado)) {
         if (numerarEnUnaLlamada(c, ctx, comp, rechazo) == TNumerado::NumeroExistente) {
-            unidad.rollback();
             comp.IdComprobante = 0;
             return TResultadoNumerado::NumeroExistente;
         }
@@ -470,7 +466,6 @@ TResultadoNumerado guardarNumeroAlFinal(platform::Connection *c, const TContexto
         if (numeradoresPresentes(c, comp.IdPtoVta, tipos, true) != tipos.size())
             throw TNumeradoresCambiaron {};
         if (!TomarNumero(c, ctx, comp, true, nroDado, rechazo)) {
-            unidad.rollback();
             comp.IdComprobante = 0;
             return TResultadoNumerado::NumeroExistente;
         }
