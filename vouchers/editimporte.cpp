@@ -47,6 +47,7 @@ TEditImporte::TEditImporte(QWidget *padre, const char *nombre, const TImporte &m
 void TEditImporte::FijarValor(const TImporte &valor)
 {
     m_valor = valor;
+    m_alEntrar = valor;
     m_valido = true;
     if (hasFocus())
         setText(valor.toStringSistema(0));
@@ -104,6 +105,7 @@ void TEditImporte::Mostrar()
 
 void TEditImporte::focusInEvent(QFocusEvent *ev)
 {
+    m_alEntrar = m_valor;
     if (m_valido)
         setText(m_valor.toStringSistema(0));
     QLineEdit::focusInEvent(ev);
@@ -115,10 +117,11 @@ void TEditImporte::focusOutEvent(QFocusEvent *ev)
     QLineEdit::focusOutEvent(ev);
     if (ev->reason() == Qt::PopupFocusReason || ev->reason() == Qt::ActiveWindowFocusReason)
         return;
-    // A value out of its limits is not kept: the user is told and the last good value returns.
+    // A value out of its limits is not kept: the user is told and the value it had on entry returns.
     const bool visible = window()->isVisible();
     if (!m_valido && visible) {
         AvisarLimites();
+        m_valor = m_alEntrar;
         m_valido = true;
     }
     Mostrar();

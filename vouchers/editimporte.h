@@ -42,5 +42,6 @@ private:
     void Mostrar();
 
     TImporte m_minimo, m_maximo, m_valor;
+    TImporte m_alEntrar; // the value when the edit took the focus: what a bad entry goes back to
     bool m_valido = true;
 };
