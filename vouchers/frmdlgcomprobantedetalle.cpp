@@ -148,8 +148,14 @@ void TFrmDlgComprobanteDetalle::SalirCodigo()
 {
     StatusBar->clearMessage();
     const QString codigo = EdtCodigo->text().trimmed();
-    if (codigo == CodOri)
+    if (codigo == CodOri) {
+        // Back to the accepted code after a wrong one: its line is whole again.
+        if (!BtnAceptar->isEnabled()) {
+            BtnAceptar->setEnabled(true);
+            EdtDescripcion->setText(m_descripcionAceptada);
+        }
         return;
+    }
     if (codigo.isEmpty()) {
         LimpiarRegistroArticulo(Art);
         EdtCantidad->FijarValor(TImporte(1));
@@ -184,6 +190,8 @@ void TFrmDlgComprobanteDetalle::SalirCodigo()
 // The article last accepted stays loaded; nothing can be accepted until the code is fixed.
 void TFrmDlgComprobanteDetalle::ArticuloInvalido(const QString &motivo)
 {
+    if (BtnAceptar->isEnabled())
+        m_descripcionAceptada = EdtDescripcion->text();
     BtnAceptar->setEnabled(false);
     EdtDescripcion->clear();
     StatusBar->showMessage(QStringLiteral("El Artículo \"") + EdtCodigo->text().trimmed() + u'"' + motivo);

@@ -47,6 +47,8 @@ private:
     void ArticuloInvalido(const QString &motivo);
     // Leaving one of the three number edits: the other amounts follow it.
     void Recalcular(const TEditImporte *dejado);
+
+    QString m_descripcionAceptada; // what a wrong code emptied
 };
 
 // Shows the dialog on the line; true when accepted, the line then holding the dialog's values

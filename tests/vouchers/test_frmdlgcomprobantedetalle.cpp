@@ -5,7 +5,11 @@
 
 #include "articles/dtmodarticulos.h"
 #include "articles/frmarticulosmuestra.h"
+#include "foundation/dtmod.h"
+#include "foundation/dtmodescalares.h"
 #include "platform/db/query.h"
+#include "platform/hook.h"
+#include "session/usuarios.h"
 #include "tests/foundation/dialogos_prueba.h"
 #include "vouchers/editimporte.h"
 #include "vouchers/frmdlgcomprobantedetalle.h"
@@ -123,6 +127,16 @@ TEST_F(LineaDialogoTest, UnknownOrInactiveArticleBlocksAcceptUntilTheCodeIsFixed
         Completar(f->EdtCodigo, QStringLiteral("A401"));
         EXPECT_TRUE(f->StatusBar->currentMessage().isEmpty());
         EXPECT_TRUE(f->BtnAceptar->isEnabled());
+        // Going back to the accepted code after a wrong one gives the line back as it was.
+        Completar(f->EdtDescripcion, QStringLiteral("Tornillo a medida"));
+        Completar(f->EdtPrecio, QStringLiteral("2"));
+        Completar(f->EdtCodigo, QStringLiteral("A999"));
+        EXPECT_FALSE(f->BtnAceptar->isEnabled());
+        Completar(f->EdtCodigo, QStringLiteral("A401"));
+        EXPECT_TRUE(f->BtnAceptar->isEnabled());
+        EXPECT_TRUE(f->StatusBar->currentMessage().isEmpty());
+        EXPECT_EQ(f->EdtDescripcion->text(), "Tornillo a medida");
+        EXPECT_EQ(f->EdtPrecio->Valor(), imp("2"));
         // An empty code leaves a line without article: quantity 1, price 0, no description.
         Completar(f->EdtCodigo, QString());
         EXPECT_EQ(f->EdtCantidad->Valor(), imp("1"));
@@ -279,6 +293,35 @@ TEST_F(LineaDialogoTest, AcceptingFromAnEditedAmount)
     EXPECT_EQ(linea.Precio, imp("2.5"));
     EXPECT_EQ(linea.NetoGravado, imp("5"));
     EXPECT_EQ(linea.ImporteIVA, imp("1.05"));
+}
+
+// The "..." button browses the articles of the categories the user may use and takes the chosen
+// one as if its code had been typed.
+TEST_F(LineaDialogoTest, ArticleBrowserOffersTheUsersCategories)
+{
+    platform::ScopedSetter<std::function<bool()>> supervisor(FijarEsSupervisor, [] { return false; });
+    platform::ScopedSetter<std::function<void(QObject *)>> permisos(FijarAplicarPermisos, {});
+    UsuarioActual.IdUsuario = 7;
+    UsuarioActual.Usuario = QStringLiteral("ana");
+    exec("INSERT INTO UsuariosPermisos (Id_Usuario, Usuario, Id_Permiso, Valor, Estado) "
+         "VALUES (7, 'ana', 25, '7', 20)");
+    TRCompDetalle linea;
+    ASSERT_TRUE(editar(linea, [&](TFrmDlgComprobanteDetalle *f) {
+        AlMostrarse<TFrmArticulosMuestra>([](TFrmArticulosMuestra *b) {
+            Completar(b->EdtCodigo, QString());
+            QTest::keyClick(b->EdtCodigo, Qt::Key_Return);
+            platform::Query *q = b->MyQArticulosMuestra;
+            ASSERT_EQ(q->recordCount(), 1);
+            EXPECT_EQ(q->fieldByName(QStringLiteral("Codigo")).asString().trimmed(), "A401");
+            QTest::keyClick(b, Qt::Key_F2);
+        });
+        QTest::mouseClick(f->BtnBuscar, Qt::LeftButton);
+        EXPECT_EQ(f->EdtCodigo->text(), "A401");
+        EXPECT_EQ(f->EdtDescripcion->text(), "Tornillo");
+        EXPECT_EQ(f->EdtTotal->Valor(), imp("0.34"));
+        QTest::keyClick(f, Qt::Key_F2);
+    }));
+    EXPECT_EQ(linea.IdArticulo, 401);
 }
 
 } // namespace
