@@ -64,6 +64,7 @@ TFrmDlgComprobanteDetalle::TFrmDlgComprobanteDetalle(QWidget *owner)
     BtnBuscar->setObjectName(QStringLiteral("BtnBuscar"));
     BtnBuscar->setFocusPolicy(Qt::NoFocus); // the code is left only when the user leaves it
     BtnBuscar->setAutoDefault(false);
+    BtnBuscar->setFixedWidth(32);
     EdtDescripcion = new QLineEdit(this);
     EdtDescripcion->setObjectName(QStringLiteral("EdtDescripcion"));
     EdtDescripcion->setMaxLength(120);

@@ -41,6 +41,7 @@ TFrmDlgOtroTributo::TFrmDlgOtroTributo(QWidget *owner, const QString &caption, b
     Campos->addRow(QStringLiteral("Importe :"), EdtImporte);
     raiz->addLayout(Campos);
     raiz->addLayout(FilaBotones());
+    setMinimumWidth(380);
 
     if (DtModConectado()) {
         auto q = ConsultaDtMod({ QStringLiteral("SELECT Id_TipoTributo, Id_GrupoAFIP, Descripcion"),
