@@ -7,10 +7,12 @@
 #include "printing/comandera.h"
 #include "printing/dtmodcomprobantesimpgral.h"
 #include "printing/encabezadolistado.h"
+#include "printing/formulariosafip.h"
 #include "printing/impresioncomprobante.h"
 #include "printing/kzforms.h"
 #include "printing/movimientostock.h"
 #include "session/comandosmenu.h"
+#include "vouchers/serviciosformulariosafip.h"
 
 namespace {
 
@@ -55,4 +57,8 @@ void RegistrarServiciosImpresion()
     s.ImprimirCertificado.provide(imprimirCertificado);
     s.ImprimirComandera.provide([](const TRComprobante &) { ImprimirTicketComandera(); });
     s.ImprimirEtiquetasBultos.provide(ImprimirEtiquetasCaja);
+
+    TServiciosFormulariosAFIP &afip = ServiciosFormulariosAFIP();
+    afip.AbrirFormularioAFIP.provide(AbrirFormularioAFIP);
+    afip.ImprimirFormularioAFIP.provide(ImprimirFormularioAFIP);
 }
