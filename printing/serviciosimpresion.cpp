@@ -9,6 +9,7 @@
 #include "printing/encabezadolistado.h"
 #include "printing/formulariosafip.h"
 #include "printing/impresioncomprobante.h"
+#include "printing/impresionmasiva.h"
 #include "printing/kzforms.h"
 #include "printing/movimientostock.h"
 #include "session/comandosmenu.h"
@@ -52,6 +53,9 @@ void RegistrarServiciosImpresion()
         const int n = ConvertirFormulariosFrm();
         MsjInformacion(QStringLiteral("Formularios convertidos a la versión actual: %1.").arg(n));
     });
+
+    FijarComandoMenu(QStringLiteral("ActTAdminImpresionMasivaDeComprobantes"),
+        [] { ImprimirComprobantesMasivo(); });
 
     TServiciosImpresionComprobante &s = ServiciosImpresionComprobante();
     s.ImprimirCertificado.provide(imprimirCertificado);
