@@ -11,6 +11,7 @@
 #include "printing/frmrptforms.h"
 #include "printing/impresioncomprobante.h"
 #include "printing/impresionmasiva.h"
+#include "session/comandosmenu.h"
 #include "vouchers/configimpresionptovta.h"
 
 #include <stdexcept>
@@ -258,8 +259,11 @@ TEST_F(Masiva, NothingFoundOrLayoutMissing)
     auto r = responder();
     auto c = capturar();
     {
+        // from the main window's action
+        const TComandoMenu comando = ComandoMenu("ActTAdminImpresionMasivaDeComprobantes");
+        ASSERT_TRUE(comando);
         MsjGuion msj;
-        EXPECT_EQ(ImprimirComprobantesMasivo(), 0);
+        comando();
         EXPECT_EQ(msj.textos(), QStringList { "No se encontraron Comprobantes;" });
         EXPECT_EQ(ajustes(), antes);
     }
