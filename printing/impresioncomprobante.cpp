@@ -87,6 +87,11 @@ TAjustesImpresionTipo AjustesImpresionVigentes(qint32 idPtoVta, quint8 tipo)
     return a;
 }
 
+bool HayCorridaImpresion()
+{
+    return g_corrida.has_value();
+}
+
 bool PreguntaCantidadCopiasVigente()
 {
     return !g_corrida && OpcionSucursal("PreguntaCantidadCopias");

@@ -61,6 +61,8 @@ public:
 // What a print of the type at the point of sale uses now: the run's settings during a batch run,
 // else GetAjustesImpresionTipo; and whether the copies question is asked (never during a run).
 TAjustesImpresionTipo AjustesImpresionVigentes(qint32 idPtoVta, quint8 tipo);
+// A batch run is under way.
+bool HayCorridaImpresion();
 bool PreguntaCantidadCopiasVigente();
 
 // The point of sale's print settings of the type (LeerConfigImpresion): the numerator's copies

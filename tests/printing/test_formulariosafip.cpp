@@ -210,7 +210,7 @@ TEST_F(FormulariosAFIP, CaeProofThroughTheVoucherHooks)
     mirarPagina(vista, "afip_constancia_cae");
 }
 
-TEST_F(FormulariosAFIP, OtherCodesAndIdZeroPrintNothing)
+TEST_F(FormulariosAFIP, OtherCodesAndUnknownTransportCodesPrintNothing)
 {
     auto c = capturar();
     MsjGuion msj;
@@ -222,6 +222,10 @@ TEST_F(FormulariosAFIP, OtherCodesAndIdZeroPrintNothing)
     EXPECT_TRUE(pdf.isEmpty());
     EXPECT_TRUE(salidas.empty());
     EXPECT_TRUE(msj.pedidos().empty());
+    // a code that is not stored
+    ImprimirCOT(999, pdf);
+    EXPECT_EQ(msj.textos(), QStringList { "No se encuentra el COT 999." });
+    EXPECT_TRUE(salidas.empty());
 }
 
 class TransporteCOT : public FormulariosAFIP

@@ -12,8 +12,12 @@
 #include "printing/impresioncomprobante.h"
 #include "printing/impresionmasiva.h"
 #include "session/comandosmenu.h"
+#include "tests/foundation/dialogos_prueba.h"
+#include "vouchers/frmcomprobantestiposestados.h"
 #include "vouchers/configimpresionptovta.h"
 
+#include <QListWidget>
+#include <QCheckBox>
 #include <stdexcept>
 
 namespace impresion {
@@ -227,6 +231,29 @@ TEST_F(Masiva, PrintsTheChosenVouchersWithTheRunsSettingsOnly)
     EXPECT_TRUE(PreguntaCantidadCopiasVigente());
 }
 
+// The program's kinds-and-states dialog lets one type be chosen; "Todos" of the states takes
+// every state that is not deleted (the annulled invoice too).
+TEST_F(Masiva, KindsDialogOfASingleType)
+{
+    sembrarFacturas();
+    auto r = responder();
+    ScopedHook<bool(SetOfByte &, SetOfByte &)> dialogo(PreguntasImpresionMasiva().TiposEstados, {});
+    auto c = capturar();
+    dialogos::AlMostrarse<TFrmComprobantesTiposEstados>([](TFrmComprobantesTiposEstados *f) {
+        EXPECT_FALSE(f->cxChkBxAllTypes->isVisible());
+        EXPECT_EQ(f->DBGridTipos->selectionMode(), QAbstractItemView::SingleSelection);
+        for (int i = 0; i < f->DBGridTipos->count(); ++i)
+            if (f->DBGridTipos->item(i)->data(Qt::UserRole).toInt() == 12)
+                f->DBGridTipos->setCurrentRow(i, QItemSelectionModel::NoUpdate);
+        QTest::keyClick(f, Qt::Key_F2);
+    });
+    MsjGuion msj;
+    EXPECT_EQ(ImprimirComprobantesMasivo(), 3);
+    ASSERT_EQ(salidas.size(), 3u);
+    EXPECT_TRUE(salidas[2].titulo.startsWith("Factura-A 0003-00000206"));
+    EXPECT_EQ(ajustes(), antes);
+}
+
 TEST_F(Masiva, EveryEndLeavesTheSettingsAsTheyWere)
 {
     sembrarFacturas();
@@ -251,6 +278,23 @@ TEST_F(Masiva, EveryEndLeavesTheSettingsAsTheyWere)
             << msj.textos().join('|').toStdString();
         EXPECT_EQ(ajustes(), antes);
         EXPECT_TRUE(AjustesImpresionVigentes(kPtoVta, 12).Previsualizar);
+    }
+    // the server failing while the vouchers are listed
+    {
+        salidas.clear();
+        auto r = responder();
+        auto c = capturar();
+        exec("RENAME TABLE Facturas TO FacturasAparte");
+        MsjGuion msj;
+        EXPECT_EQ(ImprimirComprobantesMasivo(), 0);
+        exec("RENAME TABLE FacturasAparte TO Facturas");
+        ASSERT_EQ(msj.textos().size(), 1);
+        EXPECT_TRUE(msj.textos()[0].startsWith("Imposible Imprimir Comprobantes: "))
+            << msj.textos()[0].toStdString();
+        EXPECT_TRUE(salidas.empty());
+        EXPECT_EQ(ajustes(), antes);
+        EXPECT_TRUE(AjustesImpresionVigentes(kPtoVta, 12).Previsualizar);
+        EXPECT_TRUE(PreguntaCantidadCopiasVigente());
     }
 }
 
