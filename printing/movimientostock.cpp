@@ -101,8 +101,13 @@ void ImprimirEtiquetasCaja(const TRComprobante &comp)
     LimpiarVariablesFormulario();
     SetVariableFormulario(QStringLiteral("NroRemito"), 0, nroRemito.trimmed());
 
-    const quint8 impresora = GetPrnTipoCmp(comp.IdPtoVta, comp.TipoComprobante);
-    const bool previsualizar = GetPrnTipoCmpPrev(comp.IdPtoVta, comp.TipoComprobante);
+    // A batch run's printer holds for the labels too, without preview.
+    const bool corrida = HayCorridaImpresion();
+    const quint8 impresora = corrida
+        ? AjustesImpresionVigentes(comp.IdPtoVta, comp.TipoComprobante).Impresora
+        : GetPrnTipoCmp(comp.IdPtoVta, comp.TipoComprobante);
+    const bool previsualizar
+        = !corrida && GetPrnTipoCmpPrev(comp.IdPtoVta, comp.TipoComprobante);
     platform::Dataset &q = *DtModComprobantesImpGral->MyQCompDetCalc;
     for (q.first(); !q.eof(); q.next()) {
         LimpiarRenglonFormulario(1);

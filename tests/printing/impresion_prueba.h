@@ -25,11 +25,14 @@
 #include <QFile>
 #include <functional>
 
-// Readable failures of QString comparisons.
-inline void PrintTo(const QString &s, std::ostream *os)
+// Readable failures of QString comparisons (once, whichever test header brings it first).
+#ifndef CORVANTA_PRINTTO_QSTRING
+#define CORVANTA_PRINTTO_QSTRING
+static inline void PrintTo(const QString &s, std::ostream *os)
 {
     *os << '"' << s.toStdString() << '"';
 }
+#endif
 
 namespace impresion {
 
