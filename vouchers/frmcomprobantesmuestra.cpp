@@ -12,6 +12,7 @@
 #include "platform/db/query.h"
 #include "vouchers/consultascomprobantes.h"
 #include "vouchers/dtmodcomprobantes.h"
+#include "vouchers/filtrogrilla.h"
 #include "vouchers/frmcomprobantedetalle.h"
 
 #include <QCheckBox>
@@ -51,12 +52,9 @@ TFrmComprobantesMuestra::TFrmComprobantesMuestra(QWidget *owner)
     MyQMuestraComprobantes = CrearConsultaLectura(this, "MyQMuestraComprobantes");
 
     auto *raiz = new QVBoxLayout(this);
-    EdtFiltro = new QLineEdit(this);
-    EdtFiltro->setObjectName(QStringLiteral("EdtFiltro"));
-    EdtFiltro->setPlaceholderText(QStringLiteral("Haga click aquí para determinar filtro"));
-    EdtFiltro->setClearButtonEnabled(true);
-    raiz->addWidget(EdtFiltro);
     cxGrdComprobantes = new platform::DataGrid(this);
+    EdtFiltro = CrearFiltroGrilla(this, cxGrdComprobantes);
+    raiz->addWidget(EdtFiltro);
     cxGrdComprobantes->setObjectName(QStringLiteral("cxGrdComprobantes"));
     cxGrdComprobantes->setEditable(false);
     cxGrdComprobantes->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -97,7 +95,6 @@ TFrmComprobantesMuestra::TFrmComprobantesMuestra(QWidget *owner)
     connect(BtnImprimir, &QPushButton::clicked, this, &TFrmComprobantesMuestra::Imprimir);
     connect(BtnDetalle, &QPushButton::clicked, this, &TFrmComprobantesMuestra::Detalle);
     connect(BtnRefrescar, &QPushButton::clicked, this, &TFrmComprobantesMuestra::CargarLista);
-    connect(EdtFiltro, &QLineEdit::textChanged, this, [this] { filtrar(); });
     connect(ChkSelTodos, &QCheckBox::toggled, this, [this](bool todos) {
         if (todos)
             cxGrdComprobantes->selectAll();
@@ -152,7 +149,7 @@ void TFrmComprobantesMuestra::CargarLista()
     aplicarColumnas();
     if (actual != 0)
         MyQMuestraComprobantes->locate(QStringLiteral("Id_Comprobante"), actual);
-    filtrar();
+    FiltrarGrilla(cxGrdComprobantes, EdtFiltro->text());
     actualizarSeleccion();
     actualizarEstado();
 }
@@ -209,21 +206,6 @@ void TFrmComprobantesMuestra::aplicarColumnas()
     const int nombre = cxGrdComprobantes->datasetModel()->columnOf(QStringLiteral("NombreEmpresa"));
     if (nombre >= 0)
         cxGrdComprobantes->horizontalHeader()->setSectionResizeMode(nombre, QHeaderView::Stretch);
-}
-
-void TFrmComprobantesMuestra::filtrar()
-{
-    platform::Query *q = MyQMuestraComprobantes;
-    if (!q->isActive())
-        return;
-    const QString texto = EdtFiltro->text().trimmed();
-    for (int fila = 0; fila < q->recordCount(); ++fila) {
-        bool ve = texto.isEmpty();
-        for (int c = 0; !ve && c < q->fieldCount(); ++c)
-            ve = q->field(c).isVisible()
-                && q->valueAt(fila, c).toString().contains(texto, Qt::CaseInsensitive);
-        cxGrdComprobantes->setRowHidden(fila, !ve);
-    }
 }
 
 qint32 TFrmComprobantesMuestra::IdActual() const

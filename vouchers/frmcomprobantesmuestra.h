@@ -74,7 +74,6 @@ private:
     void actualizarSeleccion();
     void actualizarEstado();
     void aplicarColumnas();
-    void filtrar();
     QList<int> filasSeleccionadas() const;
 };
 

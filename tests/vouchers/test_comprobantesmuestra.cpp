@@ -185,6 +185,12 @@ TEST_F(ComprobantesMuestraTest, PickingOneLoadsItAndPrintingKeepsTheRow)
     TRComprobante comp;
     AlMostrarse<TFrmComprobantesMuestra>([&](TFrmComprobantesMuestra *f) {
         EXPECT_FALSE(f->PnlSelection->isVisible());
+        // the filter row hides the rows that do not hold the text
+        QTest::keyClicks(f->EdtFiltro, "c78");
+        EXPECT_TRUE(f->cxGrdComprobantes->isRowHidden(0));
+        EXPECT_FALSE(f->cxGrdComprobantes->isRowHidden(1));
+        f->EdtFiltro->clear();
+        EXPECT_FALSE(f->cxGrdComprobantes->isRowHidden(0));
         f->MyQMuestraComprobantes->setRecNo(2);
         QTest::keyClick(f, Qt::Key_F7);
         EXPECT_EQ(f->IdActual(), b);
