@@ -287,7 +287,7 @@ void TFrmComprobantesMuestra::actualizarEstado()
 
 void TFrmComprobantesMuestra::Detalle()
 {
-    if (!BtnDetalle->isVisible())
+    if (BtnDetalle->isHidden())
         return;
     TRComprobante comp;
     if (CargarComprobante(IdActual(), comp))
@@ -296,7 +296,7 @@ void TFrmComprobantesMuestra::Detalle()
 
 void TFrmComprobantesMuestra::Imprimir()
 {
-    if (!BtnImprimir->isVisible() || FilasMostradas() == 0)
+    if (BtnImprimir->isHidden() || FilasMostradas() == 0)
         return;
     // The ids in list order; the current row stays where it was.
     platform::Query *q = MyQMuestraComprobantes;
@@ -330,7 +330,7 @@ bool TFrmComprobantesMuestra::TeclaDialogo(QKeyEvent *ev)
         Imprimir();
         return true;
     case Qt::Key_F10:
-        if (PnlSelection->isVisible())
+        if (!PnlSelection->isHidden())
             ChkSelTodos->setChecked(!ChkSelTodos->isChecked());
         return true;
     default:

@@ -182,9 +182,18 @@ TEST_F(ComprobantesMuestraTest, PickingOneLoadsItAndPrintingKeepsTheRow)
     platform::ScopedHook<void(const QString &)> imprimir(
         ServiciosMuestraComprobantes().ImprimirComprobantesPorIds,
         [&](const QString &ids) { impresos = ids; });
+    qint32 editado = 0;
+    platform::ScopedHook<void(qint32)> editar(
+        ServiciosMuestraComprobantes().EditarComprobanteLIva, [&](qint32 id) { editado = id; });
+    MsjGuion guion;
     TRComprobante comp;
     AlMostrarse<TFrmComprobantesMuestra>([&](TFrmComprobantesMuestra *f) {
         EXPECT_FALSE(f->PnlSelection->isVisible());
+        // F4 shows the current voucher's lines (it has none); a double click edits it
+        QTest::keyClick(f, Qt::Key_F4);
+        EXPECT_EQ(guion.textos(), QStringList { "El Comprobante no posee Detalle." });
+        emit f->cxGrdComprobantes->doubleClicked(f->cxGrdComprobantes->model()->index(0, 1));
+        EXPECT_EQ(editado, a);
         // the filter row hides the rows that do not hold the text
         QTest::keyClicks(f->EdtFiltro, "c78");
         EXPECT_TRUE(f->cxGrdComprobantes->isRowHidden(0));
