@@ -60,6 +60,8 @@ TFrmComprobantesMuestra::TFrmComprobantesMuestra(QWidget *owner)
     cxGrdComprobantes->setSelectionBehavior(QAbstractItemView::SelectRows);
     cxGrdComprobantes->setSelectionMode(QAbstractItemView::SingleSelection);
     cxGrdComprobantes->verticalHeader()->setVisible(false);
+    // Column widths from the first rows only: lists may hold many thousand vouchers.
+    cxGrdComprobantes->horizontalHeader()->setResizeContentsPrecision(40);
     raiz->addWidget(cxGrdComprobantes, 1);
     LblSinComprobantes = new QLabel(QStringLiteral("Sin Comprobantes para mostrar"), this);
     LblSinComprobantes->setObjectName(QStringLiteral("LblSinComprobantes"));
@@ -203,6 +205,11 @@ void TFrmComprobantesMuestra::aplicarColumnas()
                 cxGrdComprobantes->datasetModel()->columnOf(QString::fromLatin1(campo)), sumas);
     }
     cxGrdComprobantes->setFooterVisible(!g);
+    for (const char *campo : { "TipoAbreviado", "NroComprobanteLegal", "Fecha" }) {
+        const int c = cxGrdComprobantes->datasetModel()->columnOf(QString::fromLatin1(campo));
+        if (c >= 0)
+            cxGrdComprobantes->resizeColumnToContents(c);
+    }
     const int nombre = cxGrdComprobantes->datasetModel()->columnOf(QStringLiteral("NombreEmpresa"));
     if (nombre >= 0)
         cxGrdComprobantes->horizontalHeader()->setSectionResizeMode(nombre, QHeaderView::Stretch);

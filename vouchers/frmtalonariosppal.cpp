@@ -22,7 +22,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -41,6 +40,7 @@ platform::DataGrid *grilla(QWidget *padre, const char *nombre)
     g->setEditable(false);
     g->setSelectionMode(QAbstractItemView::SingleSelection);
     g->verticalHeader()->setVisible(false);
+    g->setWordWrap(false);
     return g;
 }
 
@@ -230,6 +230,7 @@ void TFrmTalonariosPpal::leerTalonarios()
             &TFrmTalonariosPpal::talonarioMovido);
     }
     cxGrdTalonarios->datasetModel()->refreshColumns();
+    cxGrdTalonarios->resizeColumnsToContents();
     if (actual != 0)
         MyQTalonarios->locate(QStringLiteral("Id_PtoVtaTalonario"), actual);
     LblSinTalonarios->setText(QStringLiteral("Sin talonarios ") + nombreTipo() + QStringLiteral(" de ")
@@ -350,6 +351,7 @@ void TFrmTalonariosPpal::ConsultarComprobantes()
     if (!cxGrdComprobantes->dataset())
         cxGrdComprobantes->setDataset(MyQTalComps);
     cxGrdComprobantes->datasetModel()->refreshColumns();
+    cxGrdComprobantes->resizeColumnsToContents();
     GrpComprobantes->setTitle(nombreTipo() + QStringLiteral(" del Talonario ") + talonario);
     GrpComprobantes->setVisible(true);
     fijarAncho(kAnchoConComprobantes);
@@ -388,12 +390,6 @@ void TFrmTalonariosPpal::ImprimirInforme()
     platform::report::Report r;
     ArmarListadoColumnas(listado, r);
     MostrarListado(r);
-}
-
-bool TFrmTalonariosPpal::TeclaDialogo(QKeyEvent *ev)
-{
-    // Typing in the booklet grid changes nothing.
-    return TFrmDlgBase::TeclaDialogo(ev);
 }
 
 void MostrarTalonarios()

@@ -55,9 +55,6 @@ public:
     void ImprimirInforme();
     void AbrirComprobanteActual();
 
-protected:
-    bool TeclaDialogo(QKeyEvent *ev) override;
-
 private:
     void leerTalonarios();
     void ptoVtaMovido();

@@ -9,12 +9,13 @@
 QStringList SqlTalonarios()
 {
     // The last number issued is read once for the whole list.
-    return { QStringLiteral("SELECT T.Id_PtoVtaTalonario, T.Id_PtoVta, T.FechaAlta, T.NroDesde,"),
-        QStringLiteral("  T.NroHasta, T.FechaEnvio, T.FechaRecibido, FALSE AS Comentario,"),
+    // In the order the grid shows them: date, booklet, forms, numbers left, date sent.
+    return { QStringLiteral("SELECT T.Id_PtoVtaTalonario, T.Id_PtoVta, T.FechaAlta,"),
         QStringLiteral("  CONCAT(T.NroDesde, '-', T.NroHasta)AS Talonario,"),
         QStringLiteral("  (T.NroHasta - T.NroDesde + 1)AS Cantidad,"),
         QStringLiteral("  IF(U.L IS NULL OR U.L > T.NroHasta, T.NroHasta - T.NroDesde + 1,"),
-        QStringLiteral("     LEAST(T.NroHasta - U.L, T.NroHasta - T.NroDesde + 1))AS Restan"),
+        QStringLiteral("     LEAST(T.NroHasta - U.L, T.NroHasta - T.NroDesde + 1))AS Restan,"),
+        QStringLiteral("  T.FechaEnvio, T.NroDesde, T.NroHasta, T.FechaRecibido, FALSE AS Comentario"),
         QStringLiteral("FROM PuntosDeVentas_Talonarios AS T"),
         QStringLiteral("  CROSS JOIN (SELECT CAST(GetUltNroComprobanteXPtoVta(:tipo, :ptovta) "
                        "AS SIGNED)AS L)AS U"),

@@ -15,6 +15,7 @@
 #include "vouchers/tiposcomprobantes.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -139,6 +140,8 @@ TEST_F(ComprobantesMuestraTest, PickingSeveralShowsTheirSumsAndGivesTheirIds)
         seleccionar(f, { 0, 1 }); // a and b, by date
         EXPECT_EQ(f->EdtTtlSaldoSelecc->text(), "15,50");
         EXPECT_EQ(f->EdtTotalSelecc->text(), "120,25");
+        if (const QString dir = qEnvironmentVariable("CORVANTA_LISTADOS_DIR"); !dir.isEmpty())
+            f->grab().save(QDir(dir).filePath(QStringLiteral("muestra_pantalla.png")));
         // F10 selects all, again clears
         QTest::keyClick(f, Qt::Key_F10);
         EXPECT_EQ(f->EdtTtlSaldoSelecc->text(), "22,50");

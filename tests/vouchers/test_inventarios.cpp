@@ -179,6 +179,8 @@ TEST_F(InventariosTest, TheFormPreviewsGeneratesOnceAndKeepsAFailedPrintForARetr
         EXPECT_EQ(f->MyQInventTMP->recordCount(), 2);
         EXPECT_FALSE(f->LblSinArticulos->isVisible());
         EXPECT_TRUE(f->BtnGenerar->isEnabled());
+        if (const QString dir = qEnvironmentVariable("CORVANTA_LISTADOS_DIR"); !dir.isEmpty())
+            f->grab().save(QDir(dir).filePath(QStringLiteral("inventario_pantalla.png")));
 
         // The print fails: the inventory stays stored and "&Imprimir" stays for a retry.
         captura.fallarProxima();

@@ -229,6 +229,8 @@ TEST_F(TalonariosTest, TheScreenKeepsAndChecksABooklet)
         f->AbrirComprobanteActual();
         EXPECT_EQ(abierto, uno);
         f->BtnImprimirInforme->click();
+        if (const QString dir = qEnvironmentVariable("CORVANTA_LISTADOS_DIR"); !dir.isEmpty())
+            f->grab().save(QDir(dir).filePath(QStringLiteral("talonarios_pantalla.png")));
 
         // another type hides the check again
         f->CmbTipo->setCurrentIndex(f->CmbTipo->findData(kTipo) == 0 ? 1 : 0);
