@@ -9,7 +9,6 @@
 #include "session/permisos.h"
 #include "vouchers/columnascomprobante.h"
 
-#include <QRegularExpression>
 
 TDtModComprobantes *DtModComprobantes = nullptr;
 
@@ -261,8 +260,20 @@ void GetEstadosTiposComprobantes(const SetOfTipoComprobante &tipos, SetOfEstadoC
 
 bool EsListaIdsValida(const QString &ids)
 {
-    static const QRegularExpression patron(QStringLiteral("^\\d+(,\\d+)*$"));
-    return patron.match(ids).hasMatch();
+    // A scan rather than a pattern: the pattern engine gives up on lists of many thousand ids.
+    bool digito = false; // the current member has a digit
+    for (const QChar c : ids) {
+        if (c == u',') {
+            if (!digito)
+                return false;
+            digito = false;
+        } else if (c >= u'0' && c <= u'9') {
+            digito = true;
+        } else {
+            return false;
+        }
+    }
+    return digito;
 }
 
 QString FiltroUsuarioComprobantes(TFiltroSistema flags)

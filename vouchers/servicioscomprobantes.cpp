@@ -11,8 +11,10 @@
 #include "vouchers/frmcomprobantesperiodoactivo.h"
 #include "vouchers/frmcondicionespagosabm.h"
 #include "vouchers/frmdatosnumeradores.h"
+#include "vouchers/frminventariosabm.h"
 #include "vouchers/frmpuntosdeventasabm.h"
 #include "vouchers/frmpuntosdeventasmuestra.h"
+#include "vouchers/frmtalonariosppal.h"
 #include "vouchers/dtmodcomprobantes.h"
 #include "vouchers/puntosdeventa.h"
 #include "vouchers/tiposcomprobantes.h"
@@ -46,6 +48,8 @@ void RegistrarServiciosComprobantes()
     FijarComandoMenu(QStringLiteral("ActDatosPtosVta"), [] { MostrarPuntosDeVentas(true, GetIdEntidad()); });
     FijarComandoMenu(QStringLiteral("ActDatosNumeradores"), [] { MostrarDatosNumeradores(); });
     FijarComandoMenu(QStringLiteral("ActTAdminComprobantesPeriodoActivo"), [] { MostrarPeriodoActivo(); });
+    FijarComandoMenu(QStringLiteral("ActInventarios"), [] { MostrarGenerarInventario(); });
+    FijarComandoMenu(QStringLiteral("ActUsaTalonarios"), [] { MostrarTalonarios(); });
 
     TServiciosExternosEmpresas &e = ServiciosExternosEmpresas();
     e.ContarComprobantesEmpresa.provide(

@@ -167,4 +167,10 @@ TEST(ListasIds, OnlyDigitsAndCommas)
         EXPECT_TRUE(EsListaIdsValida(QString::fromLatin1(valida))) << valida;
     for (const char *invalida : { "", "1,", ",1", "1,,2", "1 ,2", "1;2", "1) OR (1=1", "-1" })
         EXPECT_FALSE(EsListaIdsValida(QString::fromLatin1(invalida))) << invalida;
+    // Lists of many ids (a picker over a whole year of vouchers) are lists too.
+    QStringList muchos;
+    for (int i = 1; i <= 100000; ++i)
+        muchos << QString::number(i);
+    EXPECT_TRUE(EsListaIdsValida(muchos.join(u',')));
+    EXPECT_FALSE(EsListaIdsValida(muchos.join(u',') + QStringLiteral(",x")));
 }

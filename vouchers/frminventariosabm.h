@@ -1,0 +1,46 @@
+#pragma once
+// "Generar Inventarios": the user picks a deposit (or none: the general stock), previews the
+// articles that keep stock with their stock, stores the inventory voucher once per preview and
+// prints it.
+
+#include "foundation/frmdlgbase.h"
+#include "vouchers/registroscomprobantes.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace platform {
+class DataGrid;
+class Query;
+} // namespace platform
+
+class TFrmInventariosABM : public TFrmDlgBase
+{
+    Q_OBJECT
+public:
+    explicit TFrmInventariosABM(QWidget *owner = nullptr);
+
+    int IdDep = 0;
+    TRComprobante Inv;
+
+    QLineEdit *EdtDeposito;
+    QPushButton *BtnDeposito;
+    QLineEdit *EdtResponsable;
+    QLineEdit *EdtFiltro;
+    platform::Query *MyQInventTMP;
+    platform::DataGrid *cxGrdInventario;
+    QLabel *LblSinArticulos;
+    QPushButton *BtnPrevisualizar;
+    QPushButton *BtnGenerar;
+    QPushButton *BtnImprimir;
+
+    void ElegirDeposito();
+    void Previsualizar();
+    // True when the inventory was stored and printed.
+    bool Generar();
+    void Imprimir();
+};
+
+// Shows the form modally; the previous Enter behaviour is put back afterwards.
+TModalResult MostrarGenerarInventario();
