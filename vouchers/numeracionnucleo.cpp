@@ -473,6 +473,9 @@ TResultadoNumerado guardarNumeroAlFinal(platform::Connection *c, const TContexto
         c->sqlDatabase(), {}, platform::UnitOfWork::Isolation::ReadCommitted);
     if (!unidad.isActive())
         lanzarFallaUnidad(unidad);
+    // An error caught by the child rows would make the unit roll back at its end: then the final
+    // call must not commit on the server.
+    const quint64 erroresAntes = platform::errorsRaised();
     const bool nroDado = !nroPrevio.isEmpty();
     if (via == TVia::SinNumero)
         TomarNumero(c, ctx, comp, true, nroDado, rechazo); // "Sin Autorizar": reads nothing
@@ -488,7 +491,8 @@ TResultadoNumerado guardarNumeroAlFinal(platform::Connection *c, const TContexto
     const qint32 id = comp.IdComprobante;
     if (unaLlamada) {
         // The call commits too: the rows it locks go with its reply.
-        const bool confirmar = platform::MayCommitOnServer(unidad, c->sqlDatabase());
+        const bool confirmar = platform::MayCommitOnServer(unidad, c->sqlDatabase())
+            && platform::errorsRaised() == erroresAntes;
         TNumerado numerado = TNumerado::Numerado;
         const bool guardado = platform::CommitThrough(unidad, [&] {
             numerado = numerarEnUnaLlamada(
