@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <tuple>
+#include <utility>
 
 using namespace articulos_detalle;
 
@@ -106,13 +107,9 @@ bool InsertarStockEn(platform::Connection *conexion, qint64 idDeposito, qint64 i
     }
 }
 
-bool InsertarStockComprobanteEn(platform::Connection *conexion, qint64 idComprobante,
-    qint64 idEntidad, QList<TMovimientoStock> movimientos)
+bool TextoMovimientosStock(QList<TMovimientoStock> movimientos, QString &texto)
 {
-    if (!conexion || !conexion->isConnected())
-        return false;
-    if (movimientos.isEmpty())
-        return true;
+    texto.clear();
     std::stable_sort(movimientos.begin(), movimientos.end(),
         [](const TMovimientoStock &a, const TMovimientoStock &b) {
             return std::tie(a.idArticulo, a.idDeposito, a.idDespacho, a.idLote)
@@ -130,12 +127,26 @@ bool InsertarStockComprobanteEn(platform::Connection *conexion, qint64 idComprob
                      .arg(m.idLote)
                      .arg(c);
     }
+    texto = lista.join(u';');
+    return true;
+}
+
+bool InsertarStockComprobanteEn(platform::Connection *conexion, qint64 idComprobante,
+    qint64 idEntidad, QList<TMovimientoStock> movimientos)
+{
+    if (!conexion || !conexion->isConnected())
+        return false;
+    if (movimientos.isEmpty())
+        return true;
+    QString texto;
+    if (!TextoMovimientosStock(std::move(movimientos), texto))
+        return false;
     try {
         platform::Query q(conexion);
         q.setSql({ QStringLiteral("CALL InsertStockComprobante(:entidad, :comprobante, :movs)") });
         q.paramByName(QStringLiteral("entidad")).setAsInteger(idEntidad);
         q.paramByName(QStringLiteral("comprobante")).setAsInteger(idComprobante);
-        q.paramByName(QStringLiteral("movs")).setAsString(lista.join(u';'));
+        q.paramByName(QStringLiteral("movs")).setAsString(texto);
         q.execSql();
         return true;
     } catch (const platform::DatabaseError &) {

@@ -49,6 +49,9 @@ struct TMovimientoStock
 // error or a quantity that is no number, without a message; nothing to move is true.
 bool InsertarStockComprobanteEn(platform::Connection *conexion, qint64 idComprobante,
     qint64 idEntidad, QList<TMovimientoStock> movimientos);
+// The movements as the stock procedures take them: "article,deposit,dispatch,lot,quantity" each,
+// separated by ';', in the order above. False (and an empty text) when a quantity is no number.
+bool TextoMovimientosStock(QList<TMovimientoStock> movimientos, QString &texto);
 
 // ---- Balances (exact; "0" when there is none) -------------------------------------------------
 

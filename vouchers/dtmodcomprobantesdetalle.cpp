@@ -17,6 +17,8 @@
 #include "vouchers/escrituracomprobantes.h"
 
 #include <QHash>
+#include <QList>
+#include <QMap>
 #include <vector>
 
 namespace {
@@ -236,21 +238,36 @@ bool setEstado(const QString &columna, qint32 id, bool borrar, quint8 estado)
     return detail::AnularFilas(QStringLiteral("Ventas"), columna, id, borrar, estado);
 }
 
-// Records the return of one line's stock; false when the server refused it.
-bool devolverRenglon(const platform::Query &q, qint32 idComprobante, qint64 idDeposito)
+// What a voucher's lines give back to stock, by entity (a voucher's lines are normally all of
+// one): one movement per line with stock and an article.
+using TDevolucionStock = QMap<qint64, QList<TMovimientoStock>>;
+
+// Adds the line at the query's current row; idDeposito < 0: the line's own deposit.
+void sumarDevolucion(const platform::Query &q, qint64 idDeposito, TDevolucionStock &devolucion)
 {
     const auto campo = [&](const char *n) -> const platform::Field & {
         return q.fieldByName(QString::fromLatin1(n));
     };
     const qint64 idArticulo = campo("Id_Articulo").asInteger();
     if (!campo("AfectoStock").asBoolean() || idArticulo == 0)
-        return true;
+        return;
     const TImporte cantidad = detail::CantidadDevolucionStock(
         quint8(campo("TipoComprobante").asInteger()), ImporteCampo(campo("Cantidad")));
     if (cantidad.EsCero())
-        return true;
-    return InsertarStock(idDeposito, idComprobante, idArticulo, campo("Id_Entidad").asInteger(),
-        campo("Id_Despacho").asInteger(), 0, cantidad.toString());
+        return;
+    devolucion[campo("Id_Entidad").asInteger()].append({ idArticulo,
+        idDeposito < 0 ? campo("Id_Deposito").asInteger() : idDeposito,
+        campo("Id_Despacho").asInteger(), 0, cantidad.toString() });
+}
+
+// The movements in one call per entity (the articles' rows taken in article order, as every
+// save takes them); false when the server refused them.
+bool devolverStock(qint32 idComprobante, const TDevolucionStock &devolucion)
+{
+    for (auto it = devolucion.cbegin(); it != devolucion.cend(); ++it)
+        if (!InsertarStockComprobanteEn(DtMod->MyConnection, idComprobante, it.key(), it.value()))
+            return false;
+    return true;
 }
 
 // Runs the walk as one unit of work (joining the caller's): true when it all stood. A failure
@@ -440,11 +457,8 @@ int DevolverStockComprobante(qint32 idComprobante)
 {
     if (idComprobante == 0 || !DtModComprobantesListo())
         return 0;
-    // By article: every voucher takes the articles' row locks in the same order, so two returns
-    // (or a return and a save in that order) never wait on each other in a circle.
     auto q = ConsultaDtMod({ QStringLiteral("SELECT * FROM Ventas"),
-        QStringLiteral("WHERE (Id_Comprobante = :id)"),
-        QStringLiteral("ORDER BY Id_Articulo, Id_Venta;") });
+        QStringLiteral("WHERE (Id_Comprobante = :id)"), QStringLiteral("ORDER BY Id_Venta;") });
     q->paramByName(QStringLiteral("id")).setAsInteger(idComprobante);
     q->open();
     if (q->isEmpty())
@@ -452,13 +466,11 @@ int DevolverStockComprobante(qint32 idComprobante)
     if (!GetAfectoStockComprobante(idComprobante)
         || GetEstadoComprobante(idComprobante) == Estados::Anulado)
         return 1;
-    const bool ok = comoUnidad(QStringLiteral("Error al devolver Stock."), [&] {
-        for (q->first(); !q->eof(); q->next())
-            if (!devolverRenglon(
-                    *q, idComprobante, q->fieldByName(QStringLiteral("Id_Deposito")).asInteger()))
-                return false;
-        return true;
-    });
+    TDevolucionStock devolucion;
+    for (q->first(); !q->eof(); q->next())
+        sumarDevolucion(*q, -1, devolucion);
+    const bool ok = comoUnidad(QStringLiteral("Error al devolver Stock."),
+        [&] { return devolverStock(idComprobante, devolucion); });
     return ok ? 1 : -1;
 }
 
@@ -475,19 +487,23 @@ bool CambiarEstadoPendientes(qint32 idComprobante, quint8 estado)
         return true;
     auto q = ConsultaDtMod({ QStringLiteral("SELECT * FROM Ventas"),
         QStringLiteral("WHERE (Id_Comprobante = :id)AND(Estado IN (5, 8))"),
-        QStringLiteral("ORDER BY Id_Articulo, Id_Venta;") });
+        QStringLiteral("ORDER BY Id_Venta;") });
     q->paramByName(QStringLiteral("id")).setAsInteger(idComprobante);
     q->open();
     if (q->isEmpty()) {
         SetEstadoComprobante(idComprobante, estado);
         return false;
     }
+    TDevolucionStock devolucion;
     return comoUnidad(QStringLiteral("Error al devolver Stock del Pedido."), [&] {
         for (q->first(); !q->eof(); q->next()) {
             const qint32 idVenta = qint32(q->fieldByName(QStringLiteral("Id_Venta")).asInteger());
-            if (!SetEstadoRenglon(idVenta, false, estado) || !devolverRenglon(*q, idComprobante, 0))
+            if (!SetEstadoRenglon(idVenta, false, estado))
                 return false;
+            sumarDevolucion(*q, 0, devolucion);
         }
+        if (!devolverStock(idComprobante, devolucion))
+            return false;
         SetEstadoComprobante(idComprobante, estado);
         return true;
     });

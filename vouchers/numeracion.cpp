@@ -304,15 +304,15 @@ bool ObtenerProximoNumero(const TREmpresa &empresa, quint8 tipo, TRComprobante &
     return libre;
 }
 
-bool InsertarComprobanteNumerado(
-    TRComprobante &comp, const TGrabarHijosComprobante &hijos, const QString &tablasHijos)
+bool InsertarComprobanteNumerado(TRComprobante &comp, const TGrabarHijosComprobante &hijos,
+    const QString &tablasHijos, const QList<TMovimientoStock> &stock)
 {
     comp.IdComprobante = 0;
     if (!DtModComprobantesListo())
         return false;
     detail::TNumeroRechazado rechazo;
     switch (detail::GuardarComprobanteNumerado(
-        DtMod->MyConnection, contexto(comp.IdPtoVta), comp, hijos, tablasHijos, rechazo)) {
+        DtMod->MyConnection, contexto(comp.IdPtoVta), comp, hijos, tablasHijos, rechazo, stock)) {
     case detail::TResultadoNumerado::NumeroExistente:
         detail::AvisarNumeroRechazado(rechazo);
         return false;

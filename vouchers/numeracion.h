@@ -11,9 +11,11 @@
 // the numerator rows only for its final statements, so saves of one series overlap in the rest.
 // Neither ever holds a numbering lock while a message is on screen.
 
+#include "articles/stock.h"
 #include "foundation/kzfechas.h"
 #include "vouchers/registroscomprobantes.h"
 
+#include <QList>
 #include <QString>
 #include <functional>
 
@@ -103,5 +105,9 @@ using TGrabarHijosComprobante = std::function<bool(const TRComprobante &comp)>;
 // and reaches the caller as platform::DatabaseError.
 // tablasHijos: the extra lock list for the child rows under the table locks
 // ("ComprobantesTasasIVA WRITE, ...").
+// stock: the lines' stock movements in the voucher's entity, recorded by the save itself after
+// the child rows (in one call with the number when it can: the articles' rows are then held the
+// shortest time); under the table locks tablasHijos must list the stock tables as well.
 bool InsertarComprobanteNumerado(TRComprobante &comp,
-    const TGrabarHijosComprobante &hijos = {}, const QString &tablasHijos = {});
+    const TGrabarHijosComprobante &hijos = {}, const QString &tablasHijos = {},
+    const QList<TMovimientoStock> &stock = {});

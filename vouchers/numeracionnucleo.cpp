@@ -1,8 +1,10 @@
 #include "vouchers/numeracionnucleo.h"
 
+#include "articles/stock.h"
 #include "foundation/kzstring.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "platform/db/commitonserver.h"
 #include "platform/db/connection.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/query.h"
@@ -360,6 +362,19 @@ bool conHijos(platform::UnitOfWork &unidad, qint32 id, TRComprobante &comp,
     return false; // the unit rolls back as the caller returns
 }
 
+// The child rows, then the voucher's stock movements in one call, when those are not left to the
+// final call of the save.
+TGrabarHijosComprobante conStock(platform::Connection *c, const TGrabarHijosComprobante &hijos,
+    const QList<TMovimientoStock> &stock)
+{
+    if (stock.isEmpty())
+        return hijos;
+    return [c, &hijos, &stock](const TRComprobante &comp) {
+        return (!hijos || hijos(comp))
+            && InsertarStockComprobanteEn(c, comp.IdComprobante, comp.IdEntidad, stock);
+    };
+}
+
 // The common final statements in one call to the server: a number drawn from the numerator (not
 // given, not the province series of type 105, not the legal-number check of type 90).
 bool numeroEnUnaLlamada(const TContextoNumeracion &ctx, const TRComprobante &comp, bool nroDado)
@@ -370,11 +385,14 @@ bool numeroEnUnaLlamada(const TContextoNumeracion &ctx, const TRComprobante &com
 
 enum class TNumerado { Numerado, NumeroExistente };
 
-// Locks the series' numerator rows, draws and checks the number, advances the numerators and
-// writes the number into the header and its copies, as TomarNumero and FijarNroComprobanteEn do
-// statement by statement. Throws TNumeradoresCambiaron when a numerator row is missing.
+// Records the voucher's stock movements (movimientos: as TextoMovimientosStock writes them,
+// empty for none), then locks the series' numerator rows, draws and checks the number, advances
+// the numerators and writes the number into the header and its copies, as TomarNumero and
+// FijarNroComprobanteEn do statement by statement, and with confirmar commits: one round trip,
+// so that the articles' and the numerator's rows are held only for the server's own work. Throws
+// TNumeradoresCambiaron when a numerator row is missing (nothing committed).
 TNumerado numerarEnUnaLlamada(platform::Connection *c, const TContextoNumeracion &ctx,
-    TRComprobante &comp, TNumeroRechazado &rechazo)
+    TRComprobante &comp, const QString &movimientos, bool confirmar, TNumeroRechazado &rechazo)
 {
     rechazo = {};
     const quint8 tipo = comp.TipoComprobante;
@@ -382,7 +400,7 @@ TNumerado numerarEnUnaLlamada(platform::Connection *c, const TContextoNumeracion
     const QList<int> tipos = tiposSerie(ctx, comp);
     platform::Query q(c);
     q.setSql({ QStringLiteral("CALL NumerarComprobanteAlFinal(:id, :entidad, :sucursal, "
-                              ":ptovta, :tipo, :t1, :t2, :t3, :controlar)") });
+                              ":ptovta, :tipo, :t1, :t2, :t3, :controlar, :movs, :confirmar)") });
     param(q, "id").setAsInteger(comp.IdComprobante);
     param(q, "entidad").setAsInteger(ctx.idEntidad);
     param(q, "sucursal").setAsInteger(ctx.idSucursal);
@@ -396,6 +414,11 @@ TNumerado numerarEnUnaLlamada(platform::Connection *c, const TContextoNumeracion
             t.setNull();
     }
     param(q, "controlar").setAsBoolean(compartida || !TiposSinControlNumero.contiene(tipo));
+    if (movimientos.isEmpty())
+        param(q, "movs").setNull();
+    else
+        param(q, "movs").setAsString(movimientos);
+    param(q, "confirmar").setAsBoolean(confirmar);
     q.open();
     if (q.isEmpty())
         throw platform::DatabaseError(
@@ -415,7 +438,7 @@ TNumerado numerarEnUnaLlamada(platform::Connection *c, const TContextoNumeracion
 // The save as it runs under the table locks of the numbering, the child rows inside them.
 TResultadoNumerado guardarBajoBloqueo(platform::Connection *c, const TContextoNumeracion &ctx,
     TRComprobante &comp, const TGrabarHijosComprobante &hijos, const QString &tablasHijos,
-    TNumeroRechazado &rechazo, const QString &nroPrevio)
+    TNumeroRechazado &rechazo, const QString &nroPrevio, const QList<TMovimientoStock> &stock)
 {
     QString bloqueo = comp.EsFE ? kBloqueoAlta : kBloqueoNumeracionAlta;
     if (!tablasHijos.trimmed().isEmpty())
@@ -427,7 +450,7 @@ TResultadoNumerado guardarBajoBloqueo(platform::Connection *c, const TContextoNu
     // A save always gives the point of sale; a given number is checked, never advanced.
     if (!TomarNumero(c, ctx, comp, true, !nroPrevio.isEmpty(), rechazo))
         return TResultadoNumerado::NumeroExistente;
-    if (!conHijos(unidad, InsertarCabeceraComprobante(c, comp), comp, hijos))
+    if (!conHijos(unidad, InsertarCabeceraComprobante(c, comp), comp, conStock(c, hijos, stock)))
         return TResultadoNumerado::HijosRechazados;
     if (!unidad.commit())
         lanzarFallaUnidad(unidad);
@@ -438,30 +461,53 @@ TResultadoNumerado guardarBajoBloqueo(platform::Connection *c, const TContextoNu
 // until commit no other connection sees the row), then the child rows; the numerator rows are
 // locked last, so that saves of one series overlap in everything but their final statements:
 // draw or check the number, advance the numerator, write the number into the header (and, when
-// it was drawn, into the child rows that copy it). Rolling back gives the number back.
+// it was drawn, into the child rows that copy it). Rolling back gives the number back. The stock
+// movements go into that final call when it is one (textoStock: the same movements as text), so
+// that the articles' rows are locked as late as the numerator's; otherwise after the child rows.
 TResultadoNumerado guardarNumeroAlFinal(platform::Connection *c, const TContextoNumeracion &ctx,
     TRComprobante &comp, const TGrabarHijosComprobante &hijos, TNumeroRechazado &rechazo,
-    const QString &nroPrevio, TVia via)
+    const QString &nroPrevio, TVia via, const QList<TMovimientoStock> &stock,
+    const QString &textoStock)
 {
     platform::UnitOfWork unidad(
         c->sqlDatabase(), {}, platform::UnitOfWork::Isolation::ReadCommitted);
     if (!unidad.isActive())
         lanzarFallaUnidad(unidad);
+    // An error caught by the child rows would make the unit roll back at its end: then the final
+    // call must not commit on the server.
+    const quint64 erroresAntes = platform::errorsRaised();
     const bool nroDado = !nroPrevio.isEmpty();
     if (via == TVia::SinNumero)
         TomarNumero(c, ctx, comp, true, nroDado, rechazo); // "Sin Autorizar": reads nothing
     TRComprobante cabecera = comp;
     if (via == TVia::NumeroAlFinal)
         cabecera.NroComprobante.clear();
-    if (!conHijos(unidad, InsertarCabeceraEnUnidad(c, cabecera), comp, hijos))
+    const bool unaLlamada = via == TVia::NumeroAlFinal && numeroEnUnaLlamada(ctx, comp, nroDado);
+    // The final call records the movements in the entity it numbers for.
+    const bool stockAlFinal = unaLlamada && comp.IdEntidad == ctx.idEntidad;
+    if (!conHijos(unidad, InsertarCabeceraEnUnidad(c, cabecera), comp,
+            stockAlFinal ? hijos : conStock(c, hijos, stock)))
         return TResultadoNumerado::HijosRechazados;
     const qint32 id = comp.IdComprobante;
-    if (via == TVia::NumeroAlFinal && numeroEnUnaLlamada(ctx, comp, nroDado)) {
-        if (numerarEnUnaLlamada(c, ctx, comp, rechazo) == TNumerado::NumeroExistente) {
+    if (unaLlamada) {
+        // The call commits too: the rows it locks go with its reply.
+        const bool confirmar = platform::MayCommitOnServer(unidad, c->sqlDatabase())
+            && platform::errorsRaised() == erroresAntes;
+        TNumerado numerado = TNumerado::Numerado;
+        const bool guardado = platform::CommitThrough(unidad, [&] {
+            numerado = numerarEnUnaLlamada(
+                c, ctx, comp, stockAlFinal ? textoStock : QString(), confirmar, rechazo);
+            return numerado == TNumerado::Numerado;
+        });
+        if (numerado == TNumerado::NumeroExistente) {
             comp.IdComprobante = 0;
             return TResultadoNumerado::NumeroExistente;
         }
-    } else if (via == TVia::NumeroAlFinal) {
+        if (!guardado)
+            lanzarFallaUnidad(unidad);
+        return TResultadoNumerado::Guardado;
+    }
+    if (via == TVia::NumeroAlFinal) {
         const QList<int> tipos = tiposSerie(ctx, comp);
         if (numeradoresPresentes(c, comp.IdPtoVta, tipos, true) != tipos.size())
             throw TNumeradoresCambiaron {};
@@ -489,9 +535,15 @@ TResultadoNumerado guardarNumeroAlFinal(platform::Connection *c, const TContexto
 
 TResultadoNumerado GuardarComprobanteNumerado(platform::Connection *c,
     const TContextoNumeracion &ctx, TRComprobante &comp, const TGrabarHijosComprobante &hijos,
-    const QString &tablasHijos, TNumeroRechazado &rechazo)
+    const QString &tablasHijos, TNumeroRechazado &rechazo, const QList<TMovimientoStock> &stock)
 {
     const QString nroPrevio = comp.NroComprobante;
+    // A quantity that is no number refuses the save before anything is written.
+    QString textoStock;
+    if (!stock.isEmpty() && !TextoMovimientosStock(stock, textoStock)) {
+        comp.IdComprobante = 0;
+        return TResultadoNumerado::HijosRechazados;
+    }
     // Whatever undoes the save also gives the record back its own number and no id.
     const auto deshacer = [&] {
         comp.IdComprobante = 0;
@@ -513,8 +565,9 @@ TResultadoNumerado GuardarComprobanteNumerado(platform::Connection *c,
                 && !TomarNumero(c, ctx, comp, true, true, rechazo))
                 return TResultadoNumerado::NumeroExistente;
             const TResultadoNumerado r = via == TVia::BajoBloqueo
-                ? guardarBajoBloqueo(c, ctx, comp, hijos, tablasHijos, rechazo, nroPrevio)
-                : guardarNumeroAlFinal(c, ctx, comp, hijos, rechazo, nroPrevio, via);
+                ? guardarBajoBloqueo(c, ctx, comp, hijos, tablasHijos, rechazo, nroPrevio, stock)
+                : guardarNumeroAlFinal(
+                    c, ctx, comp, hijos, rechazo, nroPrevio, via, stock, textoStock);
             if (r == TResultadoNumerado::HijosRechazados)
                 deshacer();
             return r;

@@ -4,8 +4,10 @@
 // main data module: what a message needs comes back in TNumeroRechazado, shown by the caller
 // once every lock is gone.
 
+#include "articles/stock.h"
 #include "vouchers/numeracion.h"
 
+#include <QList>
 #include <QString>
 
 namespace platform {
@@ -57,9 +59,14 @@ enum class TResultadoNumerado { Guardado, NumeroExistente, HijosRechazados };
 // inside a unit of the caller's keep the table locks (tablasHijos then lists the child rows'
 // tables). A save of its own that the server picks as a deadlock victim is run again, child rows
 // included, a few times. Server errors are thrown after everything was rolled back.
+// stock: the voucher's stock movements (in its entity), recorded in one call with the number when
+// the number is drawn in one call (the articles' rows then stay locked the shortest time), after
+// the child rows otherwise (tablasHijos must then list the stock tables too); a quantity that is
+// no number refuses the save (HijosRechazados) before anything is written.
 TResultadoNumerado GuardarComprobanteNumerado(platform::Connection *c,
     const TContextoNumeracion &ctx, TRComprobante &comp, const TGrabarHijosComprobante &hijos,
-    const QString &tablasHijos, TNumeroRechazado &rechazo);
+    const QString &tablasHijos, TNumeroRechazado &rechazo,
+    const QList<TMovimientoStock> &stock = {});
 
 // The duplicate checks on connection c, for the current entity (and branch for XNro).
 bool ExisteXNro(platform::Connection *c, const TContextoNumeracion &ctx, qint32 idPtoVta,

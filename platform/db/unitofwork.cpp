@@ -1,4 +1,5 @@
 #include "platform/db/unitofwork.h"
+#include "platform/db/commitonserver.h"
 
 #include "platform/db/connection.h"
 #include "platform/db/databaseerror.h"
@@ -398,6 +399,32 @@ QString UnitOfWork::refuseStatement(const QString &connectionName, const QString
                                .arg(sql.trimmed().left(60));
     s->fail(reason, 0);
     return reason;
+}
+
+bool MayCommitOnServer(const UnitOfWork &unit, const QSqlDatabase &db)
+{
+    if (!unit.isActive() || !unit.isOutermost() || unit.hasFailed())
+        return false;
+    const auto s = openUnit(db.connectionName());
+    return s && !s->locking;
+}
+
+bool CommitThrough(UnitOfWork &unit, const std::function<bool()> &lastCall)
+{
+    if (!unit.isActive())
+        return false;
+    bool stands = false;
+    try {
+        stands = lastCall();
+    } catch (...) {
+        unit.rollback();
+        throw;
+    }
+    if (!stands) {
+        unit.rollback();
+        return false;
+    }
+    return unit.commit();
 }
 
 } // namespace platform

@@ -2,6 +2,7 @@
 // the connection, exception shapes (single and under concurrent clients), a killed client and a
 // lock held for the whole outer unit.
 
+#include "platform/db/commitonserver.h"
 #include "platform/db/query.h"
 #include "platform/db/scriptrunner.h"
 #include "platform/db/tablelockguard.h"
@@ -279,6 +280,75 @@ TEST_F(UnitOfWorkTest, AFailureFromAnyoneOnTheConnectionFailsTheUnit)
         EXPECT_TRUE(outer.commit());
     }
     EXPECT_EQ(ultimo(), 1);
+}
+
+// A last call that commits on the server: its row locks go with its reply (another connection
+// takes the numerator row before the unit ends), and the unit still ends cleanly. Only the
+// outermost part of a unit without table locks may let it commit; a call that refuses its work,
+// or throws, rolls the whole unit back.
+TEST_F(UnitOfWorkTest, ALastCallThatCommitsOnTheServerEndsTheUnit)
+{
+    exec("CREATE PROCEDURE numerar_final(IN confirmar BOOL) MODIFIES SQL DATA BEGIN "
+         "UPDATE numerador SET ultimo = ultimo + 1 WHERE tipo = 1; "
+         "INSERT INTO comprobante SELECT ultimo FROM numerador WHERE tipo = 1; "
+         "IF confirmar THEN COMMIT; END IF; END");
+    const auto db = conn->sqlDatabase();
+    auto other = newConnection();
+    other->execute("SET SESSION innodb_lock_wait_timeout = 1");
+    {
+        UnitOfWork unit(db, {}, UnitOfWork::Isolation::ReadCommitted);
+        conn->execute("INSERT INTO auditoria (nota) VALUES ('antes')");
+        ASSERT_TRUE(platform::MayCommitOnServer(unit, db));
+        {
+            UnitOfWork inner(db);
+            EXPECT_FALSE(platform::MayCommitOnServer(inner, db));
+            EXPECT_TRUE(inner.commit());
+        }
+        EXPECT_TRUE(platform::CommitThrough(unit, [&] {
+            conn->execute("CALL numerar_final(TRUE)");
+            other->execute("UPDATE numerador SET ultimo = ultimo + 10 WHERE tipo = 1");
+            return true;
+        }));
+        EXPECT_FALSE(unit.isActive());
+    }
+    EXPECT_EQ(ultimo(), 11);
+    EXPECT_EQ(comprobantes(), 1);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM auditoria").toInt(), 1);
+    EXPECT_TRUE(autocommit(*conn));
+    other->execute("UPDATE numerador SET ultimo = 0 WHERE tipo = 1");
+    exec("DELETE FROM comprobante");
+
+    {
+        UnitOfWork locked(db, kLocks);
+        EXPECT_FALSE(platform::MayCommitOnServer(locked, db));
+    }
+    // Refused or thrown: nothing of the unit stands.
+    const std::vector<std::function<bool()>> finales = {
+        [&] {
+            conn->execute("CALL numerar_final(FALSE)");
+            return false;
+        },
+        [&]() -> bool {
+            conn->execute("CALL numerar_final(FALSE)");
+            throw std::runtime_error("falla");
+        },
+    };
+    for (size_t i = 0; i < finales.size(); ++i) {
+        SCOPED_TRACE(i);
+        UnitOfWork unit(db);
+        numerar(*conn);
+        bool resultado = true;
+        try {
+            resultado = platform::CommitThrough(unit, finales[i]);
+        } catch (const std::runtime_error &) {
+            resultado = false;
+        }
+        EXPECT_FALSE(resultado);
+        EXPECT_TRUE(unit.wasRolledBack());
+        EXPECT_EQ(ultimo(), 0);
+        EXPECT_EQ(comprobantes(), 0);
+        EXPECT_TRUE(autocommit(*conn));
+    }
 }
 
 TEST_F(UnitOfWorkTest, ADestroyedPartOrAClosedConnectionUndoesTheUnit)

@@ -13,7 +13,6 @@
 
 #include <QList>
 #include <QStringList>
-#include <utility>
 
 namespace grabacion {
 
@@ -61,10 +60,10 @@ inline void ivaEn(platform::Connection *c, qint32 idComprobante)
 }
 
 // One complete save on connection c; the lines' ids read back go to renglones. Server errors
-// are thrown (nothing stored). The stock of the lines moves in one call, in article order;
-// alReves: one call per line instead, from the last line to the first, so that two saves can
-// take the articles' row locks in opposite orders. primerArticulo: the
-// article of the first line (the others follow it).
+// are thrown (nothing stored). The save moves the lines' stock itself, in article order, in its
+// final call with the number; alReves: the child rows make one call per line instead, from the
+// last line to the first, so that two saves can take the articles' row locks in opposite orders.
+// primerArticulo: the article of the first line (the others follow it).
 inline bool guardar(platform::Connection *c, int i, TARCompDetalle &renglones, bool alReves = false,
     int primerArticulo = kPrimerArticulo)
 {
@@ -95,23 +94,23 @@ inline bool guardar(platform::Connection *c, int i, TARCompDetalle &renglones, b
         }
         detail::InsertarRenglonesEn(c, renglones);
         ivaEn(c, guardado.IdComprobante);
-        if (!alReves) {
-            QList<TMovimientoStock> movimientos;
-            for (const TRCompDetalle &l : renglones)
-                if (l.IdArticulo != 0)
-                    movimientos.append({ l.IdArticulo, 0, 0, 0, (-l.Cantidad).toString() });
-            return InsertarStockComprobanteEn(
-                c, guardado.IdComprobante, kEntidad, std::move(movimientos));
-        }
+        if (!alReves)
+            return true;
         for (int k = 0; k < kRenglones; ++k) {
-            const size_t r = size_t(alReves ? kRenglones - 1 - k : k);
+            const size_t r = size_t(kRenglones - 1 - k);
             if (!InsertarStockEn(c, 0, guardado.IdComprobante, renglones[r].IdArticulo, kEntidad,
                     0, 0, (-renglones[r].Cantidad).toString()))
                 return false;
         }
         return true;
     };
-    return detail::GuardarComprobanteNumerado(c, ctx, comp, hijos, kTablasHijos, rechazo)
+    QList<TMovimientoStock> movimientos;
+    if (!alReves)
+        for (int r = 1; r <= kRenglones; ++r)
+            movimientos.append(
+                { primerArticulo + r - 1, 0, 0, 0, QStringLiteral("-") + cantidad(i, r) });
+    return detail::GuardarComprobanteNumerado(
+               c, ctx, comp, hijos, kTablasHijos, rechazo, movimientos)
         == detail::TResultadoNumerado::Guardado;
 }
 

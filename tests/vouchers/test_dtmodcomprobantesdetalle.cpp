@@ -162,6 +162,24 @@ TEST_F(RenglonesTest, StockReturnSignFollowsTheTypeSets)
     }
 }
 
+// Several lines, two of one article in different deposits and two in the same: each key's
+// journal chains on, with one active row per key, in the lines' deposits.
+TEST_F(RenglonesTest, StockReturnOfSeveralLinesChainsPerKey)
+{
+    const qint32 id
+        = guardarConRenglones(13, { { 302, "1" }, { 301, "2" }, { 301, "0.5" }, { 301, "4" } });
+    exec(QStringLiteral("UPDATE Ventas SET Id_Deposito = IF(NroDeRenglon = 4, 2, 1) WHERE "
+                        "Id_Comprobante = %1")
+             .arg(id));
+    ASSERT_EQ(DevolverStockComprobante(id), 1);
+    EXPECT_EQ(columna(QStringLiteral(
+                  "SELECT CONCAT(Id_Articulo, '/', Id_Deposito, ':', StkAnt + 0E0, '+', StkComp + "
+                  "0E0, '=', Stock + 0E0, IF(Activo, '*', '')) FROM Stock "
+                  "ORDER BY Id_Articulo, Id_Deposito, Id_Stock")),
+        QStringList({ "301/1:0+2=2", "301/1:2+0.5=2.5*", "301/2:0+4=4*", "302/1:0+1=1*" }));
+    EXPECT_EQ(saldoStock(301), imp("6.5"));
+}
+
 TEST_F(RenglonesTest, StockReturnOnlyForLivingVouchersThatKeepStock)
 {
     const qint32 anulado = guardarConRenglones(13, { { 301, "4" } }, Estados::Anulado);

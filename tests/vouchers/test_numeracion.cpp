@@ -472,6 +472,67 @@ TEST_F(NumeracionTest, ADrawnNumberAlreadyStoredIsRefusedWithNothingKept)
     }
 }
 
+// The voucher's stock movements handed to the save stand or fall with its number, on every way
+// the save takes: drawn in the final call, a given number, a received voucher under the table
+// locks. A refused number, a quantity that is no number or an article that does not exist leave
+// no movement, no voucher and the numerator where it was.
+TEST_F(NumeracionTest, StockMovementsOfTheSaveStandOrFallWithTheVoucher)
+{
+    exec("INSERT INTO Articulos (Id_Articulo, Codigo) VALUES (301, 'A301'), (302, 'A302')");
+    const QString tablasStock = QStringLiteral(
+        "Stock WRITE, StockInx WRITE, StockInx AS S WRITE, Articulos WRITE, Articulos AS A WRITE");
+    const auto movimientos = [&](qint32 id) {
+        return valor(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(Id_Articulo, ':', StkAnt + 0E0, "
+                                    "':', StkComp + 0E0, ':', Activo) ORDER BY Id_Stock) FROM "
+                                    "Stock WHERE Id_Comp = %1")
+                         .arg(id))
+            .toString();
+    };
+    const QList<TMovimientoStock> stock { { 302, 0, 0, 0, QStringLiteral("-2") },
+        { 301, 0, 0, 0, QStringLiteral("-1.5") }, { 302, 0, 0, 0, QStringLiteral("-0.25") } };
+
+    TRComprobante sorteado = nuevo(13, kPtoVta);
+    ASSERT_TRUE(InsertarComprobanteNumerado(sorteado, {}, {}, stock));
+    EXPECT_EQ(sorteado.NroComprobante, QStringLiteral("1"));
+    EXPECT_EQ(movimientos(sorteado.IdComprobante),
+        QStringLiteral("301:0:-1.5:1,302:0:-2:0,302:-2:-0.25:1"));
+
+    TRComprobante dado = nuevo(13, kPtoVta, QStringLiteral("50"));
+    ASSERT_TRUE(InsertarComprobanteNumerado(dado, {}, {}, { stock.at(1) }));
+    EXPECT_EQ(movimientos(dado.IdComprobante), QStringLiteral("301:-1.5:-1.5:1"));
+
+    TRComprobante compra = nuevo(26, kPtoVta);
+    compra.NroPtoVta = QStringLiteral("7");
+    compra.NroComprobante = QStringLiteral("123");
+    ASSERT_TRUE(InsertarComprobanteNumerado(
+        compra, {}, tablasStock, { { 301, 0, 0, 0, QStringLiteral("10") } }));
+    EXPECT_EQ(movimientos(compra.IdComprobante), QStringLiteral("301:-3:10:1"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT SUM(Stock) FROM StockInx")).toString(),
+        QStringLiteral("4.75"));
+
+    const int guardados = comprobantes();
+    const int filas = valor(QStringLiteral("SELECT COUNT(*) FROM Stock")).toInt();
+    MsjGuion guion;
+    TRComprobante repetido = nuevo(13, kPtoVta, QStringLiteral("50"));
+    EXPECT_FALSE(InsertarComprobanteNumerado(repetido, {}, {}, stock));
+    fijarProximo(kPtoVta, 13, 50); // the next drawn number is taken too
+    TRComprobante sorteadoRepetido = nuevo(13, kPtoVta);
+    EXPECT_FALSE(InsertarComprobanteNumerado(sorteadoRepetido, {}, {}, stock));
+    TRComprobante sinNumero = nuevo(13, kPtoVta);
+    EXPECT_FALSE(InsertarComprobanteNumerado(
+        sinNumero, {}, {}, { { 301, 0, 0, 0, QStringLiteral("1,5") } }));
+    EXPECT_EQ(guion.textos().size(), 3);
+    fijarProximo(kPtoVta, 13, 2);
+    TRComprobante inexistente = nuevo(13, kPtoVta);
+    EXPECT_THROW(InsertarComprobanteNumerado(inexistente, {}, {},
+                     { stock.at(0), { 999, 0, 0, 0, QStringLiteral("1") } }),
+        platform::DatabaseError);
+    EXPECT_EQ(inexistente.IdComprobante, 0);
+    EXPECT_EQ(comprobantes(), guardados);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Stock")).toInt(), filas);
+    EXPECT_EQ(proximo(kPtoVta, 13), 2);
+}
+
 // A point of sale without a numerator row for the type: the save finds out only at the locked
 // final statements, undoes what it wrote and is made again under the table locks, once.
 TEST_F(NumeracionTest, ASeriesWithoutItsNumeratorRowIsSavedOnceUnderTheTableLocks)

@@ -47,7 +47,8 @@ DROP PROCEDURE IF EXISTS NumerarComprobanteAlFinal$$
 CREATE PROCEDURE NumerarComprobanteAlFinal(IN IdComp INT, IN IdEnt BIGINT, IN IdSuc SMALLINT,
                                            IN IdPtoVta INT, IN TipoComp SMALLINT,
                                            IN T1 SMALLINT, IN T2 SMALLINT, IN T3 SMALLINT,
-                                           IN Controlar BOOL)
+                                           IN Controlar BOOL, IN Movs TEXT,
+                                           IN Confirmar BOOL)
   MODIFIES SQL DATA
 BEGIN
   -- El final de la grabación numerada de un comprobante propio ya insertado sin número, en una
@@ -58,12 +59,20 @@ BEGIN
   -- comprobante y en las copias que lo repiten. Devuelve una fila: Resultado 0 (numerado),
   -- 1 (faltan filas de numeradores: nada hecho) o 2 (el número ya existe en el tipo Tipo: nada
   -- escrito), y el número. Corre dentro de la transacción de quien llama, que confirma o deshace.
+  -- Movs (NULL o vacío: ninguno) son los movimientos de stock del comprobante, como los toma
+  -- InsertStockComprobante: van primero, en la misma llamada. Con Confirmar (sólo si quien llama
+  -- es la unidad externa, sin bloqueo de tablas) un comprobante numerado se confirma acá mismo:
+  -- las filas de los artículos y de los numeradores quedan tomadas sólo por el trabajo del
+  -- servidor, sin esperar otra ida y vuelta. Los resultados 1 y 2 nunca confirman.
   DECLARE vHay INT DEFAULT 0;
   DECLARE vProx BIGINT DEFAULT NULL;
   DECLARE vNro VARCHAR(20) CHARACTER SET latin1 COLLATE latin1_spanish_ci DEFAULT '';
   DECLARE vTipo SMALLINT DEFAULT NULL;
 
   proc: BEGIN
+    IF IFNULL(Movs, '') <> '' THEN
+      CALL InsertStockComprobante(IdEnt, IdComp, Movs);
+    END IF;
     SELECT COUNT(DISTINCT N.Tipo) INTO vHay FROM NumeradoresComprobantes AS N
      WHERE N.Id_PtoVta = IdPtoVta AND N.Tipo IN (T1, T2, T3) FOR UPDATE;
     IF vHay <> (T1 IS NOT NULL) + (T2 IS NOT NULL) + (T3 IS NOT NULL) THEN
@@ -98,6 +107,9 @@ BEGIN
     UPDATE CCEmpre SET NroComprobante = vNro,
                        Concepto = GetNombreAbrevYNroLegalComprobante(IdComp)
      WHERE Id_Comprobante = IdComp;
+    IF Confirmar THEN
+      COMMIT;
+    END IF;
     SELECT 0 AS Resultado, vNro AS Nro, NULL AS Tipo;
   END proc;
 END$$
