@@ -24,6 +24,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <optional>
 
 namespace {
 
@@ -51,6 +52,44 @@ TServiciosImpresionComprobante &ServiciosImpresionComprobante()
 {
     static TServiciosImpresionComprobante s;
     return s;
+}
+
+namespace {
+
+struct Corrida
+{
+    quint8 Impresora = 0;
+    qint32 Copias = 0;
+};
+std::optional<Corrida> g_corrida;
+
+} // namespace
+
+TCorridaImpresion::TCorridaImpresion(quint8 impresora, qint32 copias)
+{
+    g_corrida = Corrida { impresora, copias };
+}
+
+TCorridaImpresion::~TCorridaImpresion()
+{
+    g_corrida.reset();
+}
+
+TAjustesImpresionTipo AjustesImpresionVigentes(qint32 idPtoVta, quint8 tipo)
+{
+    if (!g_corrida)
+        return ServiciosImpresionComprobante().GetAjustesImpresionTipo(idPtoVta, tipo);
+    TAjustesImpresionTipo a;
+    a.Copias = g_corrida->Copias;
+    a.Impresora = g_corrida->Impresora;
+    a.Previsualizar = false;
+    a.PDF = false;
+    return a;
+}
+
+bool PreguntaCantidadCopiasVigente()
+{
+    return !g_corrida && OpcionSucursal("PreguntaCantidadCopias");
 }
 
 TAjustesImpresionTipo LeerAjustesImpresionTipo(qint32 idPtoVta, quint8 tipo)
@@ -228,7 +267,7 @@ Siguiente imprimir(TRComprobante &comp, quint8 orden, bool soloPDF)
     const QString nroLegal = FormatearNroLegal(comp.NroPtoVta, comp.NroComprobante);
     QString documento = DocumentoComprobante(comp);
 
-    const TAjustesImpresionTipo ajustes = s.GetAjustesImpresionTipo(comp.IdPtoVta, tipo);
+    const TAjustesImpresionTipo ajustes = AjustesImpresionVigentes(comp.IdPtoVta, tipo);
     qint32 copias = ajustes.Copias;
     if (tipo == 54) {
         copias = qint32(campoCalc("CantBultos").toInt());
@@ -240,7 +279,7 @@ Siguiente imprimir(TRComprobante &comp, quint8 orden, bool soloPDF)
             return Siguiente::Fin;
         }
     }
-    if (!soloPDF && OpcionSucursal("PreguntaCantidadCopias")
+    if (!soloPDF && PreguntaCantidadCopiasVigente()
         && !s.PreguntarCopias(QStringLiteral("Copias ") + nombreTipo, copias))
         return Siguiente::Fin;
 
@@ -293,11 +332,15 @@ void ImprimirComprobantePropio(
     TDtModComprobantesImpGral &m = *DtModComprobantesImpGral;
     const quint8 tipo = comp.TipoComprobante;
     const QString nombreTipo = GetNombreComprobante(tipo);
-    qint32 copias = GetCopiasComprobante(comp.IdPtoVta, tipo);
-    if (!m.OnlyPDF && OpcionSucursal("PreguntaCantidadCopias")
+    const std::optional<TAjustesImpresionTipo> corrida = g_corrida
+        ? std::optional(AjustesImpresionVigentes(comp.IdPtoVta, tipo))
+        : std::nullopt;
+    qint32 copias = corrida ? corrida->Copias : GetCopiasComprobante(comp.IdPtoVta, tipo);
+    if (!m.OnlyPDF && PreguntaCantidadCopiasVigente()
         && !s.PreguntarCopias(QStringLiteral("Copias ") + nombreTipo, copias))
         return;
-    const quint8 impresora = GetPrnTipoCmp(comp.IdPtoVta, tipoImpresora);
+    const quint8 impresora
+        = corrida ? corrida->Impresora : GetPrnTipoCmp(comp.IdPtoVta, tipoImpresora);
     const QString documento = DocumentoComprobante(comp);
     if (m.OnlyPDF) {
         if (m.OPDFName.isEmpty())
@@ -308,12 +351,13 @@ void ImprimirComprobantePropio(
         return;
     }
     QString pdf;
-    if (GetPrnTipoCmpPDF(comp.IdPtoVta, tipo)) {
+    if (!corrida && GetPrnTipoCmpPDF(comp.IdPtoVta, tipo)) {
         pdf = RutaPDFComprobante(GetPDFPath(comp.IdPtoVta), subcarpetaPDF, documento);
         if (pdf.isEmpty())
             return;
     }
-    s.ImprimirFormulario(documento, ArchivoFormulario, pdf, GetPrnTipoCmpPrev(comp.IdPtoVta, tipo),
+    const bool previsualizar = corrida ? false : GetPrnTipoCmpPrev(comp.IdPtoVta, tipo);
+    s.ImprimirFormulario(documento, ArchivoFormulario, pdf, previsualizar,
         multiHoja, false, copiasValidas(copias), impresora);
 }
 

@@ -45,6 +45,24 @@ struct TServiciosImpresionComprobante
 
 TServiciosImpresionComprobante &ServiciosImpresionComprobante();
 
+// Settings that a batch run imposes on every voucher print while it lasts, in memory only: the
+// printer (index in the system's list), the copies, no preview, no PDF and no copies question.
+// Nothing stored changes, so whatever ends the run leaves the settings as they were and other
+// workstations see nothing. Runs do not nest.
+class TCorridaImpresion
+{
+public:
+    TCorridaImpresion(quint8 impresora, qint32 copias);
+    ~TCorridaImpresion();
+    TCorridaImpresion(const TCorridaImpresion &) = delete;
+    TCorridaImpresion &operator=(const TCorridaImpresion &) = delete;
+};
+
+// What a print of the type at the point of sale uses now: the run's settings during a batch run,
+// else GetAjustesImpresionTipo; and whether the copies question is asked (never during a run).
+TAjustesImpresionTipo AjustesImpresionVigentes(qint32 idPtoVta, quint8 tipo);
+bool PreguntaCantidadCopiasVigente();
+
 // The point of sale's print settings of the type (LeerConfigImpresion): the numerator's copies
 // and the workstation's printer, preview, PDF flag and PDF folder.
 TAjustesImpresionTipo LeerAjustesImpresionTipo(qint32 idPtoVta, quint8 tipo);

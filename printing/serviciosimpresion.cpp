@@ -7,10 +7,13 @@
 #include "printing/comandera.h"
 #include "printing/dtmodcomprobantesimpgral.h"
 #include "printing/encabezadolistado.h"
+#include "printing/formulariosafip.h"
 #include "printing/impresioncomprobante.h"
+#include "printing/impresionmasiva.h"
 #include "printing/kzforms.h"
 #include "printing/movimientostock.h"
 #include "session/comandosmenu.h"
+#include "vouchers/serviciosformulariosafip.h"
 
 namespace {
 
@@ -51,8 +54,15 @@ void RegistrarServiciosImpresion()
         MsjInformacion(QStringLiteral("Formularios convertidos a la versión actual: %1.").arg(n));
     });
 
+    FijarComandoMenu(QStringLiteral("ActTAdminImpresionMasivaDeComprobantes"),
+        [] { ImprimirComprobantesMasivo(); });
+
     TServiciosImpresionComprobante &s = ServiciosImpresionComprobante();
     s.ImprimirCertificado.provide(imprimirCertificado);
     s.ImprimirComandera.provide([](const TRComprobante &) { ImprimirTicketComandera(); });
     s.ImprimirEtiquetasBultos.provide(ImprimirEtiquetasCaja);
+
+    TServiciosFormulariosAFIP &afip = ServiciosFormulariosAFIP();
+    afip.AbrirFormularioAFIP.provide(AbrirFormularioAFIP);
+    afip.ImprimirFormularioAFIP.provide(ImprimirFormularioAFIP);
 }

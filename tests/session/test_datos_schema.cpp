@@ -152,6 +152,7 @@ const QList<Inventario> &inventario()
         { "Vehiculos", { "Vehiculos", "VehiculosComprobantes" } },
         { "ArticulosRelaciones", { "Articulos_Relaciones" } },
         { "ComprobantesPeriodoActivoDatos", { "ComprobantesPeriodoActivoDatos" } },
+        { "COTS", { "COTS", "COTSComprobantes" } },
     };
     return inv;
 }
@@ -247,8 +248,8 @@ QStringList tablasEnSentencias(const QStringList &sentencias, const QString &pat
 TEST(DatosSchemaScripts, EveryScriptDropsItsTablesBeforeCreatingThem)
 {
     const QStringList nombres = nombresDatos();
-    ASSERT_EQ(nombres.size(), 71);
-    ASSERT_EQ(inventario().size(), 71);
+    ASSERT_EQ(nombres.size(), 72);
+    ASSERT_EQ(inventario().size(), 72);
     for (int i = 0; i < nombres.size(); ++i) {
         const QString nombre = nombres[i];
         EXPECT_EQ(nombre, kPrefijo + QString::fromLatin1(inventario()[i].script))

@@ -1,0 +1,58 @@
+-- Códigos de operación de traslado (COT) y los comprobantes que viajan con cada uno
+DROP TABLE IF EXISTS `COTS`;
+DROP TABLE IF EXISTS `COTSComprobantes`;
+CREATE TABLE `COTS` (
+  `Id_COT` BIGINT NOT NULL AUTO_INCREMENT,
+  `Id_Entidad` BIGINT DEFAULT NULL,
+  `NroIntCOT` INT DEFAULT NULL,
+  `FechaAlta` DATE DEFAULT NULL,
+  `Id_DepositoOri` BIGINT DEFAULT 0,
+  `Id_Pais` INT DEFAULT 200,
+  `Pais` VARCHAR(40) DEFAULT 'ARGENTINA',
+  `CodigoProvOri` INT DEFAULT NULL,
+  `ProvinciaOri` VARCHAR(40) DEFAULT NULL,
+  `LocalidadOri` VARCHAR(40) DEFAULT NULL,
+  `CodPostalOri` VARCHAR(10) DEFAULT NULL,
+  `DireccionOri` VARCHAR(60) DEFAULT NULL,
+  `DireccionNroOri` SMALLINT DEFAULT NULL,
+  `PisoOri` VARCHAR(5) DEFAULT NULL,
+  `DptoOri` VARCHAR(5) DEFAULT NULL,
+  `NroPlantaOri` SMALLINT DEFAULT NULL,
+  `NroPuertaOri` SMALLINT DEFAULT NULL,
+  `Id_EmpTransporte` BIGINT DEFAULT 0,
+  `CUITTransporte` BIGINT DEFAULT NULL,
+  `FechaSalida` DATE DEFAULT NULL,
+  `HoraSalida` TIME DEFAULT NULL,
+  `Patente` VARCHAR(20) DEFAULT NULL,
+  `PatenteAcoplado` VARCHAR(20) DEFAULT NULL,
+  `Observaciones` TEXT,
+  `CodigoCOT` VARCHAR(40) DEFAULT '',
+  `Id_Usuario` INT DEFAULT NULL,
+  `LastUpdate` TIMESTAMP NULL DEFAULT CURRENT_TIMESTAMP ON UPDATE CURRENT_TIMESTAMP,
+  `Estado` TINYINT DEFAULT 5,
+  PRIMARY KEY (`Id_COT`),
+  KEY `Inx2` (`Id_Entidad`, `NroIntCOT`),
+  KEY `Inx3` (`Id_Entidad`, `Estado`, `FechaAlta`)
+) ENGINE=InnoDB DEFAULT CHARACTER SET latin1 COLLATE latin1_spanish_ci;
+
+CREATE TABLE `COTSComprobantes` (
+  `Id_COTComp` BIGINT NOT NULL AUTO_INCREMENT,
+  `Id_COT` BIGINT DEFAULT NULL,
+  `Id_Comp` BIGINT DEFAULT NULL,
+  `Id_EmpLugarEntrega` BIGINT DEFAULT 0,
+  `Id_EmpTranspDestino` BIGINT DEFAULT 0,
+  `CUITTransporte` BIGINT DEFAULT NULL,
+  `CodigoProvDestino` INT DEFAULT NULL,
+  `ProvinciaDestino` VARCHAR(40) DEFAULT NULL,
+  `LocalidadDestino` VARCHAR(40) DEFAULT NULL,
+  `CodPostalDestino` VARCHAR(10) DEFAULT NULL,
+  `DireccionDestino` VARCHAR(60) DEFAULT NULL,
+  `DireccionNroDestino` SMALLINT DEFAULT NULL,
+  `PisoDestino` VARCHAR(5) DEFAULT NULL,
+  `DptoDestino` VARCHAR(5) DEFAULT NULL,
+  `LastUpdate` TIMESTAMP NULL DEFAULT CURRENT_TIMESTAMP ON UPDATE CURRENT_TIMESTAMP,
+  `Estado` TINYINT DEFAULT 20,
+  PRIMARY KEY (`Id_COTComp`),
+  KEY `Inx2` (`Id_COT`, `Estado`),
+  KEY `Inx3` (`Id_Comp`)
+) ENGINE=InnoDB DEFAULT CHARACTER SET latin1 COLLATE latin1_spanish_ci;
