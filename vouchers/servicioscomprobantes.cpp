@@ -8,6 +8,7 @@
 #include "session/servicioscondiciones.h"
 #include "vouchers/busquedascomprobantes.h"
 #include "vouchers/frmcomprobantedetalle.h"
+#include "vouchers/frmcomprobantesabmliva.h"
 #include "vouchers/frmcomprobantesperiodoactivo.h"
 #include "vouchers/frmcondicionespagosabm.h"
 #include "vouchers/frmdatosnumeradores.h"
@@ -46,6 +47,7 @@ void RegistrarServiciosComprobantes()
     FijarComandoMenu(QStringLiteral("ActDatosPtosVta"), [] { MostrarPuntosDeVentas(true, GetIdEntidad()); });
     FijarComandoMenu(QStringLiteral("ActDatosNumeradores"), [] { MostrarDatosNumeradores(); });
     FijarComandoMenu(QStringLiteral("ActTAdminComprobantesPeriodoActivo"), [] { MostrarPeriodoActivo(); });
+    FijarComandoMenu(QStringLiteral("ActCompABMLIva"), [] { NuevoComprobanteLIva(TiposVentas + TiposCompras, {}); });
 
     TServiciosExternosEmpresas &e = ServiciosExternosEmpresas();
     e.ContarComprobantesEmpresa.provide(
