@@ -8,11 +8,11 @@
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/frmfloatdlg.h"
-#include "foundation/parametrossql.h"
 #include "foundation/kzconjcodigos.h"
 #include "foundation/kzfechas.h"
 #include "foundation/kzstring.h"
 #include "foundation/mensajes.h"
+#include "foundation/parametrossql.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "session/permisos.h"
@@ -25,8 +25,8 @@
 #include "vouchers/frmdlgconceptosnogravados.h"
 #include "vouchers/frmdlgpercepciones.h"
 #include "vouchers/frmdlgtasaiva.h"
-#include "vouchers/serviciosformulariosafip.h"
 #include "vouchers/servicioscomprobanteliva.h"
+#include "vouchers/serviciosformulariosafip.h"
 #include "vouchers/tiposcomprobantes.h"
 
 #include <QAction>
@@ -116,13 +116,18 @@ TFrmComprobantesABMLIva::TFrmComprobantesABMLIva(
         v = TImporte::DesdeDoubleAproximado(x, TModoRedondeo::MitadAlejandoseDeCero);
         return true;
     };
-    Datos.Dialogos.SeleccionarTasaIVA = [](const QString &titulo, quint8 &t) { return SeleccionarTasaIVA(titulo, t); };
-    Datos.Dialogos.PedirPercepcion = [](TROtrosTributos &ot) { return PedirPercepcion(QString(), ot) == QMessageBox::Ok; };
-    Datos.Dialogos.PedirConceptoNoGravado
-        = [](TROtrosTributos &ot) { return PedirConceptoNoGravado(QString(), ot) == QMessageBox::Ok; };
-    Datos.Dialogos.EditarRenglon
-        = [](TRCompDetalle &r) { return EditarRenglonComprobante(QStringLiteral("Seleccione un Ítem"), 2, r); };
-    EdtFechaBase->setDate(aQDate(DtModConectado() ? GetFechaHoraServidor() : QDateAFecha(QDate::currentDate())));
+    Datos.Dialogos.SeleccionarTasaIVA
+        = [](const QString &titulo, quint8 &t) { return SeleccionarTasaIVA(titulo, t); };
+    Datos.Dialogos.PedirPercepcion
+        = [](TROtrosTributos &ot) { return PedirPercepcion(QString(), ot) == QMessageBox::Ok; };
+    Datos.Dialogos.PedirConceptoNoGravado = [](TROtrosTributos &ot) {
+        return PedirConceptoNoGravado(QString(), ot) == QMessageBox::Ok;
+    };
+    Datos.Dialogos.EditarRenglon = [](TRCompDetalle &r) {
+        return EditarRenglonComprobante(QStringLiteral("Seleccione un Ítem"), 2, r);
+    };
+    EdtFechaBase->setDate(
+        aQDate(DtModConectado() ? GetFechaHoraServidor() : QDateAFecha(QDate::currentDate())));
     if (AbrioxID) {
         PnlNavegacion->hide();
         BtnBuscar->hide();
@@ -147,9 +152,11 @@ void TFrmComprobantesABMLIva::Abrir(qint32 idComprobante)
     } else {
         sql << QStringLiteral("WHERE ") + FiltroUsuarioComprobantes(35);
         if (!SoTipos.vacio())
-            sql << QStringLiteral("  AND (TipoComprobante IN (") + ConjuntoATexto(SoTipos) + QStringLiteral("))");
+            sql << QStringLiteral("  AND (TipoComprobante IN (") + ConjuntoATexto(SoTipos)
+                    + QStringLiteral("))");
         if (!SoEstados.vacio())
-            sql << QStringLiteral("  AND (Estado IN (") + ConjuntoATexto(SoEstados) + QStringLiteral("))");
+            sql << QStringLiteral("  AND (Estado IN (") + ConjuntoATexto(SoEstados)
+                    + QStringLiteral("))");
     }
     sql << QStringLiteral("ORDER BY Id_Comprobante;");
     platform::Query q(Datos.Conexion());
@@ -189,8 +196,9 @@ void TFrmComprobantesABMLIva::EntrarModo(TModoLIva modo)
     PnlDefectos->setVisible(modo == TModoLIva::Alta);
     for (QWidget *w : { PnlTipo, PnlEmpresa, PnlTotales })
         w->setEnabled(edita);
-    for (QPushButton *b : { BtnNuevaTasa, BtnEliminaTasa, BtnNuevaPercepcion, BtnEliminaPercepcion, BtnNuevoConcepto,
-             BtnEliminaConcepto, BtnNuevoRenglon, BtnEditaRenglon, BtnEliminaRenglon })
+    for (QPushButton *b :
+        { BtnNuevaTasa, BtnEliminaTasa, BtnNuevaPercepcion, BtnEliminaPercepcion, BtnNuevoConcepto,
+            BtnEliminaConcepto, BtnNuevoRenglon, BtnEditaRenglon, BtnEliminaRenglon })
         b->setEnabled(edita);
     ChkAsistente->setVisible(edita);
     Estado->findChild<QLabel *>(QStringLiteral("LblModo"))
@@ -198,8 +206,8 @@ void TFrmComprobantesABMLIva::EntrarModo(TModoLIva modo)
     if (edita)
         Datos.CrearTablasTrabajo(modo, Datos.Cab.IdComprobante);
     if (modo == TModoLIva::Consulta && AbrioxID && IdActual() != 0)
-        LblTitulo->setText(GetNombreComprobante(Datos.Cab.TipoComprobante).trimmed() + QLatin1Char(' ')
-            + Datos.Cab.NroPtoVta + QLatin1Char('-') + Datos.Cab.NroComprobante);
+        LblTitulo->setText(GetNombreComprobante(Datos.Cab.TipoComprobante).trimmed()
+            + QLatin1Char(' ') + Datos.Cab.NroPtoVta + QLatin1Char('-') + Datos.Cab.NroComprobante);
     MostrarCabecera();
 }
 
@@ -299,7 +307,8 @@ void TFrmComprobantesABMLIva::MostrarGrillas()
 {
     // Consultation shows the stored rows; edit and new the work rows.
     const qint32 id = Modo == TModoLIva::Consulta ? Datos.Cab.IdComprobante : 0;
-    const auto llenar = [&](QTableWidget *g, TTablaLIva t, const std::function<QStringList(const TFilaLIva &)> &celdas) {
+    const auto llenar = [&](QTableWidget *g, TTablaLIva t,
+                            const std::function<QStringList(const TFilaLIva &)> &celdas) {
         g->setRowCount(0);
         if (Modo == TModoLIva::Consulta && id == 0)
             return;
@@ -314,12 +323,15 @@ void TFrmComprobantesABMLIva::MostrarGrillas()
             }
         }
     };
-    llenar(GrdTasas, TTablaLIva::Tasas,
-        [](const TFilaLIva &f) { return QStringList { f.Texto, monto(f.NoGravado), monto(f.Base), monto(f.Importe) }; });
-    llenar(GrdPercepciones, TTablaLIva::Percepciones,
-        [](const TFilaLIva &f) { return QStringList { f.Texto, monto(f.Base), monto(f.Porc), monto(f.Importe) }; });
-    llenar(GrdConceptos, TTablaLIva::Conceptos,
-        [](const TFilaLIva &f) { return QStringList { f.Texto, monto(f.Porc), monto(f.Importe) }; });
+    llenar(GrdTasas, TTablaLIva::Tasas, [](const TFilaLIva &f) {
+        return QStringList { f.Texto, monto(f.NoGravado), monto(f.Base), monto(f.Importe) };
+    });
+    llenar(GrdPercepciones, TTablaLIva::Percepciones, [](const TFilaLIva &f) {
+        return QStringList { f.Texto, monto(f.Base), monto(f.Porc), monto(f.Importe) };
+    });
+    llenar(GrdConceptos, TTablaLIva::Conceptos, [](const TFilaLIva &f) {
+        return QStringList { f.Texto, monto(f.Porc), monto(f.Importe) };
+    });
     llenar(GrdDetalle, TTablaLIva::Renglones, [](const TFilaLIva &f) {
         return QStringList { f.Texto, f.Descripcion, f.Cantidad.toString(2), monto(f.Precio),
             monto(f.Precio.Por(f.Cantidad, TModoRedondeo::MitadAlejandoseDeCero)) };
@@ -389,8 +401,9 @@ void TFrmComprobantesABMLIva::Nuevo()
     LimpiarComprobante(c);
     c.IdEntidad = GetIdEntidad();
     c.IdSucursal = quint8(GetIdSucursal());
-    c.TipoComprobante = CmbTipo->findData(int(base.TipoComprobante)) >= 0 ? base.TipoComprobante
-                                                                         : quint8(CmbTipo->itemData(0).toInt());
+    c.TipoComprobante = CmbTipo->findData(int(base.TipoComprobante)) >= 0
+        ? base.TipoComprobante
+        : quint8(CmbTipo->itemData(0).toInt());
     c.IdPtoVta = base.IdPtoVta;
     c.NroPtoVta = base.NroPtoVta;
     LlenarEstados();
@@ -449,7 +462,8 @@ void TFrmComprobantesABMLIva::Cancelar()
 
 void TFrmComprobantesABMLIva::Eliminar()
 {
-    if (!BtnEliminar->isVisible() || !BtnEliminar->isEnabled() || Modo != TModoLIva::Consulta || IdActual() == 0)
+    if (!BtnEliminar->isVisible() || !BtnEliminar->isEnabled() || Modo != TModoLIva::Consulta
+        || IdActual() == 0)
         return;
     if (!PuedeEditar()) {
         MsjInformacion(QStringLiteral("No tiene permiso para eliminar comprobantes."));
@@ -538,7 +552,8 @@ void TFrmComprobantesABMLIva::BuscarEmpresa()
         return;
     Datos.Cab.TipoComprobante = quint8(CmbTipo->currentData().toInt());
     TREmpresa e;
-    if (MostrarEmpresas(QString(), EmpOrdXCodigo, true, ClasesEmpresa(QStringLiteral("*")), e) != QMessageBox::Ok
+    if (MostrarEmpresas(QString(), EmpOrdXCodigo, true, ClasesEmpresa(QStringLiteral("*")), e)
+            != QMessageBox::Ok
         || e.IdEmpresa == 0)
         return;
     CopiarEmpresa(e);
@@ -548,14 +563,29 @@ void TFrmComprobantesABMLIva::EnfocarCampo(TCampoLIva campo)
 {
     QWidget *w = nullptr;
     switch (campo) {
-    case TCampoLIva::FechaLibroIVA: w = EdtFechaLibroIVA; break;
-    case TCampoLIva::CUIT: w = EdtCUIT; break;
-    case TCampoLIva::Nombre: w = EdtNombre; break;
-    case TCampoLIva::Direccion: w = EdtDireccion; break;
-    case TCampoLIva::SubTotal: w = EdtSubTotal; break;
-    case TCampoLIva::Total: w = EdtTotal; break;
-    case TCampoLIva::Numero: w = EdtNro; break;
-    case TCampoLIva::Ninguno: break;
+    case TCampoLIva::FechaLibroIVA:
+        w = EdtFechaLibroIVA;
+        break;
+    case TCampoLIva::CUIT:
+        w = EdtCUIT;
+        break;
+    case TCampoLIva::Nombre:
+        w = EdtNombre;
+        break;
+    case TCampoLIva::Direccion:
+        w = EdtDireccion;
+        break;
+    case TCampoLIva::SubTotal:
+        w = EdtSubTotal;
+        break;
+    case TCampoLIva::Total:
+        w = EdtTotal;
+        break;
+    case TCampoLIva::Numero:
+        w = EdtNro;
+        break;
+    case TCampoLIva::Ninguno:
+        break;
     }
     if (w) {
         if (w == EdtTotal)
@@ -574,11 +604,19 @@ void TFrmComprobantesABMLIva::keyPressEvent(QKeyEvent *ev)
 {
     const bool edita = Modo != TModoLIva::Consulta;
     switch (ev->key()) {
-    case Qt::Key_F2: Grabar(); return;
-    case Qt::Key_Insert: Nuevo(); return;
+    case Qt::Key_F2:
+        Grabar();
+        return;
+    case Qt::Key_Insert:
+        Nuevo();
+        return;
     case Qt::Key_Delete:
         if (!edita)
             Eliminar();
+        return;
+    case Qt::Key_F4:
+        if (!edita && BtnBuscar->isVisible())
+            BtnBuscar->click();
         return;
     case Qt::Key_F3:
         if (edita)
@@ -594,14 +632,15 @@ void TFrmComprobantesABMLIva::keyPressEvent(QKeyEvent *ev)
     case Qt::Key_PageDown:
         if (!edita && PnlNavegacion->isVisible()) {
             const int destino = ev->key() == Qt::Key_Home ? 0
-                : ev->key() == Qt::Key_End                 ? int(Ids.size()) - 1
-                : ev->key() == Qt::Key_PageUp              ? Actual - 1
-                                                           : Actual + 1;
+                : ev->key() == Qt::Key_End                ? int(Ids.size()) - 1
+                : ev->key() == Qt::Key_PageUp             ? Actual - 1
+                                                          : Actual + 1;
             Mover(destino);
             return;
         }
         break;
-    default: break;
+    default:
+        break;
     }
     QDialog::keyPressEvent(ev);
 }
@@ -619,8 +658,9 @@ void TFrmComprobantesABMLIva::reject()
 void TFrmComprobantesABMLIva::closeEvent(QCloseEvent *ev)
 {
     if (Modo != TModoLIva::Consulta && Datos.Modificado) {
-        const TModalResult r = MsjDialogoBotones(windowTitle(), QStringLiteral("Desea guardar los cambios realizados?"),
-            QMessageBox::Question, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, {});
+        const TModalResult r = MsjDialogoBotones(windowTitle(),
+            QStringLiteral("Desea guardar los cambios realizados?"), QMessageBox::Question,
+            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, {});
         if (r == QMessageBox::Cancel || (r == QMessageBox::Yes && !Grabar())) {
             ev->ignore();
             return;

@@ -28,7 +28,8 @@ class TFrmComprobantesABMLIva : public QDialog
 {
     Q_OBJECT
 public:
-    TFrmComprobantesABMLIva(QWidget *owner, const SetOfByte &tipos, const SetOfByte &estados, qint32 idComprobante);
+    TFrmComprobantesABMLIva(
+        QWidget *owner, const SetOfByte &tipos, const SetOfByte &estados, qint32 idComprobante);
     ~TFrmComprobantesABMLIva() override;
 
     bool AbrioxID = false;
@@ -64,7 +65,8 @@ public:
     QTabWidget *PagTotales;
     QTableWidget *GrdTasas, *GrdPercepciones, *GrdConceptos, *GrdDetalle;
     QPushButton *BtnNuevaTasa, *BtnEliminaTasa, *BtnNuevaPercepcion, *BtnEliminaPercepcion,
-        *BtnNuevoConcepto, *BtnEliminaConcepto, *BtnNuevoRenglon, *BtnEditaRenglon, *BtnEliminaRenglon;
+        *BtnNuevoConcepto, *BtnEliminaConcepto, *BtnNuevoRenglon, *BtnEditaRenglon,
+        *BtnEliminaRenglon;
     // Actions.
     QPushButton *BtnNuevo, *BtnEdita, *BtnEliminar, *BtnGrabar, *BtnCancelar, *BtnSalir;
     QStatusBar *Estado;
@@ -83,6 +85,8 @@ public:
     void Cancelar();
     void Eliminar();
     void ComprobarCAE();
+    // "&Filtrar por Tipo": the types and states the browser lists.
+    void Filtrar();
     void SalirEmpresa();
     void BuscarEmpresa();
     // Leaving an amount: the typed amounts into the header, then the computation.

@@ -7,9 +7,11 @@
 #include "foundation/mensajes.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
+#include "session/comandosmenu.h"
 #include "vouchers/busquedascomprobantes.h"
 #include "vouchers/dtmodcomprobantes.h"
 #include "vouchers/editimporte.h"
+#include "vouchers/frmcomprobantestiposestados.h"
 #include "vouchers/tiposcomprobantes.h"
 
 #include <QCheckBox>
@@ -117,8 +119,9 @@ void TFrmComprobantesABMLIva::ConstruirInterfaz()
     CmbTipoDefecto = new QComboBox(PnlDefectos);
     CmbPtoVtaDefecto = new QComboBox(PnlDefectos);
     EdtFechaBase = editFecha(PnlDefectos, "EdtFechaBase");
-    for (auto [t, w] : { std::pair<const char *, QWidget *> { "Grupo", CmbGrupo }, { "Tipo", CmbTipoDefecto },
-             { "Pto.Vta :", CmbPtoVtaDefecto }, { "Fecha :", EdtFechaBase } }) {
+    for (auto [t, w] :
+        { std::pair<const char *, QWidget *> { "Grupo", CmbGrupo }, { "Tipo", CmbTipoDefecto },
+            { "Pto.Vta :", CmbPtoVtaDefecto }, { "Fecha :", EdtFechaBase } }) {
         hd->addWidget(new QLabel(QString::fromUtf8(t), PnlDefectos));
         hd->addWidget(w, 1);
     }
@@ -217,6 +220,10 @@ void TFrmComprobantesABMLIva::ConstruirInterfaz()
     ft->addRow(QStringLiteral("IVA :"), EdtIVA);
     ft->addRow(QStringLiteral("TOTAL [F5] :"), EdtTotal);
     ft->addRow(ChkAsistente);
+    for (QLineEdit *e : { EdtSubTotal, EdtNetoNoGravado, EdtNetoGravado, EdtIVA, EdtTotal }) {
+        e->setMinimumWidth(150);
+        e->setAlignment(Qt::AlignRight);
+    }
     for (QLineEdit *e : { EdtNetoNoGravado, EdtNetoGravado, EdtIVA })
         e->setEnabled(false);
     medio->addWidget(PnlTotales);
@@ -242,15 +249,17 @@ void TFrmComprobantesABMLIva::ConstruirInterfaz()
 
     // Amount tabs.
     PagTotales = new QTabWidget(this);
-    GrdTasas = grilla(this, "GrdTasas", { QStringLiteral("Tasa"), QStringLiteral("NoGrabado"),
-                                            QStringLiteral("Gravado"), QStringLiteral("Importe") });
-    GrdPercepciones = grilla(this, "GrdPercepciones", { QStringLiteral("Concepto"), QStringLiteral("BaseImp"),
-                                                          QStringLiteral("Porc"), QStringLiteral("Importe") });
-    GrdConceptos = grilla(
-        this, "GrdConceptos", { QStringLiteral("Concepto"), QStringLiteral("Porc"), QStringLiteral("Importe") });
-    GrdDetalle = grilla(this, "GrdDetalle", { QStringLiteral("Cod.Art."), QStringLiteral("Descripcion"),
-                                                QStringLiteral("Cantidad"), QStringLiteral("P.Unit."),
-                                                QStringLiteral("Total") });
+    GrdTasas = grilla(this, "GrdTasas",
+        { QStringLiteral("Tasa"), QStringLiteral("NoGrabado"), QStringLiteral("Gravado"),
+            QStringLiteral("Importe") });
+    GrdPercepciones = grilla(this, "GrdPercepciones",
+        { QStringLiteral("Concepto"), QStringLiteral("BaseImp"), QStringLiteral("Porc"),
+            QStringLiteral("Importe") });
+    GrdConceptos = grilla(this, "GrdConceptos",
+        { QStringLiteral("Concepto"), QStringLiteral("Porc"), QStringLiteral("Importe") });
+    GrdDetalle = grilla(this, "GrdDetalle",
+        { QStringLiteral("Cod.Art."), QStringLiteral("Descripcion"), QStringLiteral("Cantidad"),
+            QStringLiteral("P.Unit."), QStringLiteral("Total") });
     BtnNuevaTasa = boton(this, "BtnNuevaTasa", QStringLiteral("&Nuevo"));
     BtnEliminaTasa = boton(this, "BtnEliminaTasa", QStringLiteral("&Eliminar"));
     BtnNuevaPercepcion = boton(this, "BtnNuevaPercepcion", QStringLiteral("&Nuevo"));
@@ -260,12 +269,14 @@ void TFrmComprobantesABMLIva::ConstruirInterfaz()
     BtnNuevoRenglon = boton(this, "BtnNuevoRenglon", QStringLiteral("&Agregar"));
     BtnEditaRenglon = boton(this, "BtnEditaRenglon", QStringLiteral("&Edita"));
     BtnEliminaRenglon = boton(this, "BtnEliminaRenglon", QStringLiteral("&Eliminar"));
-    PagTotales->addTab(pestania(GrdTasas, { BtnNuevaTasa, BtnEliminaTasa }), QStringLiteral("Tasas IVA"));
     PagTotales->addTab(
-        pestania(GrdPercepciones, { BtnNuevaPercepcion, BtnEliminaPercepcion }), QStringLiteral("Percepciones"));
+        pestania(GrdTasas, { BtnNuevaTasa, BtnEliminaTasa }), QStringLiteral("Tasas IVA"));
+    PagTotales->addTab(pestania(GrdPercepciones, { BtnNuevaPercepcion, BtnEliminaPercepcion }),
+        QStringLiteral("Percepciones"));
     PagTotales->addTab(pestania(GrdConceptos, { BtnNuevoConcepto, BtnEliminaConcepto }),
         QStringLiteral("Conceptos No Gravados"));
-    PagTotales->addTab(pestania(GrdDetalle, { BtnNuevoRenglon, BtnEditaRenglon, BtnEliminaRenglon }),
+    PagTotales->addTab(
+        pestania(GrdDetalle, { BtnNuevoRenglon, BtnEditaRenglon, BtnEliminaRenglon }),
         QStringLiteral("Detalle"));
     raiz->addWidget(PagTotales, 1);
 
@@ -290,7 +301,8 @@ void TFrmComprobantesABMLIva::ConstruirInterfaz()
     // Lists of the entity.
     platform::Query q(Datos.Conexion());
     q.setSql({ QStringLiteral("SELECT DISTINCT Grupo FROM TiposComprobantes"),
-        QStringLiteral("WHERE (Activo) AND (Grupo IN ('Ventas', 'Compras', 'Retenciones')) ORDER BY Grupo DESC;") });
+        QStringLiteral("WHERE (Activo) AND (Grupo IN ('Ventas', 'Compras', 'Retenciones')) ORDER "
+                       "BY Grupo DESC;") });
     q.open();
     for (q.first(); !q.eof(); q.next())
         CmbGrupo->addItem(q.field(0).asString());
@@ -299,8 +311,10 @@ void TFrmComprobantesABMLIva::ConstruirInterfaz()
     if (CmbGrupo->findText(QStringLiteral("Compras")) < 0)
         CmbGrupo->addItem(QStringLiteral("Compras"));
     platform::Query p(Datos.Conexion());
-    p.setSql({ QStringLiteral("SELECT Id_PtoVta, CONCAT(NroPtoVta, ' - ', COALESCE(Descripcion, '')) FROM PuntosDeVentas"),
-        QStringLiteral("WHERE (Id_Entidad = :e) AND (COALESCE(Estado, 20) <> 22) ORDER BY NroPtoVta;") });
+    p.setSql({ QStringLiteral("SELECT Id_PtoVta, CONCAT(NroPtoVta, ' - ', COALESCE(Descripcion, "
+                              "'')) FROM PuntosDeVentas"),
+        QStringLiteral(
+            "WHERE (Id_Entidad = :e) AND (COALESCE(Estado, 20) <> 22) ORDER BY NroPtoVta;") });
     p.paramByName(QStringLiteral("e")).setAsInteger(GetIdEntidad());
     p.open();
     for (p.first(); !p.eof(); p.next())
@@ -318,6 +332,8 @@ void TFrmComprobantesABMLIva::ConstruirInterfaz()
     connect(BtnGrabar, &QPushButton::clicked, this, [this] { Grabar(); });
     connect(BtnCancelar, &QPushButton::clicked, this, [this] { Cancelar(); });
     connect(BtnSalir, &QPushButton::clicked, this, [this] { reject(); });
+    connect(BtnBuscar, &QPushButton::clicked, this, [] { MostrarDisponibleProximamente(); });
+    connect(BtnFiltrar, &QPushButton::clicked, this, [this] { Filtrar(); });
     connect(BtnComprobarCAE, &QPushButton::clicked, this, [this] { ComprobarCAE(); });
     connect(BtnEmpresa, &QPushButton::clicked, this, [this] { BuscarEmpresa(); });
     connect(EdtCodigoEmpresa, &QLineEdit::editingFinished, this, [this] { SalirEmpresa(); });
@@ -327,7 +343,8 @@ void TFrmComprobantesABMLIva::ConstruirInterfaz()
             EdtNombre->setText(t.left(1).toUpper() + t.mid(1));
     });
     connect(EdtCUIT, &QLineEdit::editingFinished, this, [this] {
-        if (Modo != TModoLIva::Consulta && !EdtCUIT->text().isEmpty() && !ValidarCUIT(EdtCUIT->text(), false))
+        if (Modo != TModoLIva::Consulta && !EdtCUIT->text().isEmpty()
+            && !ValidarCUIT(EdtCUIT->text(), false))
             MsjInformacion(QStringLiteral("El Nro de C.U.I.T. no es Válido."));
     });
     connect(EdtSubTotal, &QLineEdit::editingFinished, this, [this] { SalirImporte(false); });
@@ -341,6 +358,12 @@ void TFrmComprobantesABMLIva::ConstruirInterfaz()
         if (!EdtNroPtoVta->text().isEmpty())
             EdtNroPtoVta->setText(EdtNroPtoVta->text().rightJustified(4, u'0'));
     });
+    // Numbers show 8 digits with leading zeros.
+    for (QLineEdit *e : { EdtNro, EdtHasta })
+        connect(e, &QLineEdit::editingFinished, this, [e] {
+            if (!e->text().isEmpty())
+                e->setText(e->text().rightJustified(8, u'0'));
+        });
     connect(EdtHasta, &QLineEdit::editingFinished, this, [this] {
         if (Modo != TModoLIva::Alta || EdtHasta->text().isEmpty())
             return;
@@ -352,7 +375,7 @@ void TFrmComprobantesABMLIva::ConstruirInterfaz()
     connect(EdtNro, &QLineEdit::editingFinished, this, [this] {
         const quint8 tipo = quint8(CmbTipo->currentData().toInt());
         if (Modo != TModoLIva::Consulta && TiposVentas.contiene(tipo) && !EdtNro->text().isEmpty())
-            ExisteComprobanteXNro(CmbPtoVta->currentData().toInt(), tipo, EdtNro->text().rightJustified(8, u'0'), true);
+            ExisteComprobanteXNro(CmbPtoVta->currentData().toInt(), tipo, EdtNro->text(), true);
     });
     connect(CmbTipo, &QComboBox::currentIndexChanged, this, [this] {
         Datos.Cab.TipoComprobante = quint8(CmbTipo->currentData().toInt());
@@ -364,24 +387,30 @@ void TFrmComprobantesABMLIva::ConstruirInterfaz()
         LlenarTipos(CmbGrupo->currentText());
         CmbTipo->setCurrentIndex(0);
     });
-    connect(CmbTipoDefecto, &QComboBox::activated, this, [this] { CmbTipo->setCurrentIndex(CmbTipoDefecto->currentIndex()); });
+    connect(CmbTipoDefecto, &QComboBox::activated, this,
+        [this] { CmbTipo->setCurrentIndex(CmbTipoDefecto->currentIndex()); });
     connect(CmbPtoVtaDefecto, &QComboBox::activated, this,
         [this] { CmbPtoVta->setCurrentIndex(CmbPtoVtaDefecto->currentIndex()); });
     connect(EdtFechaBase, &QDateEdit::editingFinished, this, [this] {
         for (QDateEdit *e : { EdtFecha, EdtVence, EdtFechaLibroIVA })
             e->setDate(EdtFechaBase->date());
     });
-    connect(BtnNuevaTasa, &QPushButton::clicked, this, [this] { AccionImporte([this] { Datos.NuevaTasaIVA(); }); });
+    connect(BtnNuevaTasa, &QPushButton::clicked, this,
+        [this] { AccionImporte([this] { Datos.NuevaTasaIVA(); }); });
     connect(BtnEliminaTasa, &QPushButton::clicked, this,
         [this] { AccionImporte([this] { Datos.EliminarTasaIVA(FilaActual(GrdTasas)); }); });
-    connect(BtnNuevaPercepcion, &QPushButton::clicked, this, [this] { AccionImporte([this] { Datos.NuevaPercepcion(); }); });
-    connect(BtnEliminaPercepcion, &QPushButton::clicked, this,
-        [this] { AccionImporte([this] { Datos.EliminarPercepcion(FilaActual(GrdPercepciones)); }); });
+    connect(BtnNuevaPercepcion, &QPushButton::clicked, this,
+        [this] { AccionImporte([this] { Datos.NuevaPercepcion(); }); });
+    connect(BtnEliminaPercepcion, &QPushButton::clicked, this, [this] {
+        AccionImporte([this] { Datos.EliminarPercepcion(FilaActual(GrdPercepciones)); });
+    });
     connect(BtnNuevoConcepto, &QPushButton::clicked, this,
         [this] { AccionImporte([this] { Datos.NuevoConceptoNoGravado(); }); });
-    connect(BtnEliminaConcepto, &QPushButton::clicked, this,
-        [this] { AccionImporte([this] { Datos.EliminarConceptoNoGravado(FilaActual(GrdConceptos)); }); });
-    connect(BtnNuevoRenglon, &QPushButton::clicked, this, [this] { AccionImporte([this] { Datos.NuevoRenglon(); }); });
+    connect(BtnEliminaConcepto, &QPushButton::clicked, this, [this] {
+        AccionImporte([this] { Datos.EliminarConceptoNoGravado(FilaActual(GrdConceptos)); });
+    });
+    connect(BtnNuevoRenglon, &QPushButton::clicked, this,
+        [this] { AccionImporte([this] { Datos.NuevoRenglon(); }); });
     connect(BtnEditaRenglon, &QPushButton::clicked, this,
         [this] { AccionImporte([this] { Datos.EditarRenglon(FilaActual(GrdDetalle)); }); });
     connect(BtnEliminaRenglon, &QPushButton::clicked, this, [this] {
@@ -408,7 +437,8 @@ void TFrmComprobantesABMLIva::LlenarEstados()
     CmbEstado->clear();
     platform::Query q(Datos.Conexion());
     q.setSql({ QStringLiteral("SELECT EstadoTipo, EstadoNombre FROM EstadosComprobantes"),
-        QStringLiteral("WHERE (Tipo = :t) AND (EstadoTipo <> 99) ORDER BY Id_EstadoComprobante;") });
+        QStringLiteral(
+            "WHERE (Tipo = :t) AND (EstadoTipo <> 99) ORDER BY Id_EstadoComprobante;") });
     q.paramByName(QStringLiteral("t")).setAsInteger(Datos.Cab.TipoComprobante);
     q.open();
     for (q.first(); !q.eof(); q.next())
@@ -420,4 +450,22 @@ void TFrmComprobantesABMLIva::LlenarEstados()
         for (quint8 e : { Estados::Pago, Estados::Impago })
             CmbEstado->addItem(GetNombreEstado(e), int(e));
     CmbEstado->setCurrentIndex(qMax(0, CmbEstado->findData(int(Datos.Cab.Estado))));
+}
+
+void TFrmComprobantesABMLIva::Filtrar()
+{
+    if (Modo != TModoLIva::Consulta || !BtnFiltrar->isVisible() || !BtnFiltrar->isEnabled())
+        return;
+    SetOfByte tipos, estados;
+    if (SeleccionarTiposEstadosComprobantes(tipos, estados, true, true, true) != QMessageBox::Ok)
+        return;
+    SoTipos = tipos;
+    SoEstados = estados;
+    Abrir(0);
+    if (Ids.isEmpty()) {
+        int menor = 0;
+        while (menor < 256 && !SoTipos.contiene(menor))
+            ++menor;
+        MsjInformacion(QStringLiteral("Sin comprobantes ") + GetNombreComprobante(menor).trimmed());
+    }
 }

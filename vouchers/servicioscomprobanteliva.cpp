@@ -4,11 +4,11 @@
 
 TServiciosComprobanteLIva::TServiciosComprobanteLIva()
     : ConstatarComprobanteFE([](const TRComprobante &) {
-        MsjInformacion(QStringLiteral("La constatación de comprobantes con AFIP no está disponible."));
+        MsjInformacion(
+            QStringLiteral("La constatación de comprobantes con AFIP no está disponible."));
         return false;
     })
-{
-}
+{ }
 
 TServiciosComprobanteLIva &ServiciosComprobanteLIva()
 {

@@ -41,7 +41,8 @@ protected:
     {
         ComprobantesTest::sembrar();
         exec("CALL InicTasasIVA(5)");
-        exec("INSERT INTO Articulos (Id_Articulo, Id_Entidad, Codigo, Descripcion, PrecioVenta2, Id_TasaIVA, "
+        exec("INSERT INTO Articulos (Id_Articulo, Id_Entidad, Codigo, Descripcion, PrecioVenta2, "
+             "Id_TasaIVA, "
              "PorcentajeAlicuotaIVA, GravadoIVA, Divisa, Estado) VALUES "
              "(301, 5, 'A301', 'Tornillo', 8, 5, 21, 100, 'P', 20)");
     }
@@ -55,12 +56,15 @@ protected:
         UsuarioActual.IdUsuario = 7;
         UsuarioActual.Usuario = QStringLiteral("ana");
         for (int permiso : { 6, 12 })
-            exec(QStringLiteral("INSERT INTO UsuariosPermisos (Id_Usuario, Usuario, Id_Permiso, Valor, Estado) "
-                                "VALUES (7, 'ana', %1, '', 20)")
+            exec(QStringLiteral(
+                "INSERT INTO UsuariosPermisos (Id_Usuario, Usuario, Id_Permiso, Valor, Estado) "
+                "VALUES (7, 'ana', %1, '', 20)")
                      .arg(permiso));
         m_permisos.emplace(FijarAplicarPermisos, FnPermisos {});
-        proveedor = empresa(QStringLiteral("P1"), QStringLiteral("Beta Proveedores"), QStringLiteral("30712345671"));
-        otro = empresa(QStringLiteral("P2"), QStringLiteral("Gamma Insumos"), QStringLiteral("30698765432"));
+        proveedor = empresa(QStringLiteral("P1"), QStringLiteral("Beta Proveedores"),
+            QStringLiteral("30712345671"));
+        otro = empresa(
+            QStringLiteral("P2"), QStringLiteral("Gamma Insumos"), QStringLiteral("30698765432"));
     }
     void TearDown() override
     {
@@ -156,7 +160,8 @@ TEST_F(FrmLIvaTest, PurchaseVoucherEnteredSavedReopenedChangedAndDeleted)
 {
     importes = { imp("600"), imp("126"), imp("400"), imp("42") };
     tasas = { 5, 4 };
-    tributos = { tributo(2, 1, "30", "Ingresos Brutos Buenos Aires"), tributo(7, 0, "12.5", "Tasa vial") };
+    tributos = { tributo(2, 1, "30", "Ingresos Brutos Buenos Aires"),
+        tributo(7, 0, "12.5", "Tasa vial") };
     MsjGuion guion;
     guion.alPreguntar([](const MsjPedido &) { return QMessageBox::Yes; });
     AlMostrarse<TFrmComprobantesABMLIva>([&](TFrmComprobantesABMLIva *f) {
@@ -211,7 +216,8 @@ TEST_F(FrmLIvaTest, PurchaseVoucherEnteredSavedReopenedChangedAndDeleted)
         clic(f->BtnNuevoRenglon);
         EXPECT_EQ(f->GrdDetalle->rowCount(), 1);
         if (qEnvironmentVariableIsSet("CORVANTA_CAPTURAS"))
-            f->grab().save(qEnvironmentVariable("CORVANTA_CAPTURAS") + QStringLiteral("/abmliva_modo3.png"));
+            f->grab().save(
+                qEnvironmentVariable("CORVANTA_CAPTURAS") + QStringLiteral("/abmliva_modo3.png"));
         QTest::keyClick(f, Qt::Key_F2);
         EXPECT_EQ(f->Modo, TModoLIva::Consulta);
         f->reject();
@@ -221,18 +227,22 @@ TEST_F(FrmLIvaTest, PurchaseVoucherEnteredSavedReopenedChangedAndDeleted)
 
     const qint32 id = valor("SELECT MAX(Id_Comprobante) FROM Facturas").toInt();
     ASSERT_NE(id, 0);
-    EXPECT_EQ(fila(QStringLiteral("SELECT CONCAT_WS('|', TipoComprobante, NroPtoVta, NroComprobante, Id_Emisor, "
-                                  "CodigoEmpresa, FechaLibroIVA, SubTotal, NetoGravado, IVA, ImpRetPercIngBrutos, "
-                                  "Total, Usuario) FROM Facturas WHERE Id_Comprobante = %1")
+    EXPECT_EQ(fila(QStringLiteral(
+                  "SELECT CONCAT_WS('|', TipoComprobante, NroPtoVta, NroComprobante, Id_Emisor, "
+                  "CodigoEmpresa, FechaLibroIVA, SubTotal, NetoGravado, IVA, ImpRetPercIngBrutos, "
+                  "Total, Usuario) FROM Facturas WHERE Id_Comprobante = %1")
                        .arg(id)),
-        QStringLiteral("26|0002|00001234|%1|P1|2026-03-31|1000.000000000|1000.000000000|168.000000000|"
-                       "30.000000000|1210.500000000|ana")
+        QStringLiteral(
+            "26|0002|00001234|%1|P1|2026-03-31|1000.000000000|1000.000000000|168.000000000|"
+            "30.000000000|1210.500000000|ana")
             .arg(proveedor));
-    EXPECT_EQ(fila(QStringLiteral("SELECT CONCAT_WS('|', (SELECT COUNT(*) FROM ComprobantesTasasIVA WHERE "
-                                  "Id_Comprobante = %1), (SELECT COUNT(*) FROM ComprobantesFacturasOtrosTributos WHERE "
-                                  "Id_Comprobante = %1), (SELECT GROUP_CONCAT(CONCAT(CodigoArticulo, ':', Cantidad)) "
-                                  "FROM Ventas WHERE Id_Comprobante = %1))")
-                       .arg(id)),
+    EXPECT_EQ(
+        fila(QStringLiteral(
+            "SELECT CONCAT_WS('|', (SELECT COUNT(*) FROM ComprobantesTasasIVA WHERE "
+            "Id_Comprobante = %1), (SELECT COUNT(*) FROM ComprobantesFacturasOtrosTributos WHERE "
+            "Id_Comprobante = %1), (SELECT GROUP_CONCAT(CONCAT(CodigoArticulo, ':', Cantidad)) "
+            "FROM Ventas WHERE Id_Comprobante = %1))")
+                 .arg(id)),
         QStringLiteral("2|2|A301:3.000000000"));
 
     // Reopened on its own: change the total's perception away and save again.
@@ -252,8 +262,9 @@ TEST_F(FrmLIvaTest, PurchaseVoucherEnteredSavedReopenedChangedAndDeleted)
         clic(f->BtnSalir);
     });
     EXPECT_EQ(EditarComprobanteLIva(id), QMessageBox::Ok);
-    EXPECT_EQ(fila(QStringLiteral("SELECT CONCAT_WS('|', NroComprobante, ImpRetPercIngBrutos, Total) FROM Facturas "
-                                  "WHERE Id_Comprobante = %1")
+    EXPECT_EQ(fila(QStringLiteral(
+                  "SELECT CONCAT_WS('|', NroComprobante, ImpRetPercIngBrutos, Total) FROM Facturas "
+                  "WHERE Id_Comprobante = %1")
                        .arg(id)),
         QStringLiteral("00001235|0.000000000|1180.500000000"));
     EXPECT_EQ(fila(QStringLiteral("SELECT GROUP_CONCAT(Estado ORDER BY Id_OtroTributo) FROM "
@@ -269,9 +280,10 @@ TEST_F(FrmLIvaTest, PurchaseVoucherEnteredSavedReopenedChangedAndDeleted)
         clic(f->BtnSalir);
     });
     ComandoMenu(QStringLiteral("ActCompABMLIva"))();
-    EXPECT_EQ(fila(QStringLiteral("SELECT CONCAT_WS('|', F.Estado, (SELECT GROUP_CONCAT(DISTINCT Estado) FROM "
-                                  "ComprobantesTasasIVA WHERE Id_Comprobante = F.Id_Comprobante)) FROM Facturas F "
-                                  "WHERE Id_Comprobante = %1")
+    EXPECT_EQ(fila(QStringLiteral(
+                  "SELECT CONCAT_WS('|', F.Estado, (SELECT GROUP_CONCAT(DISTINCT Estado) FROM "
+                  "ComprobantesTasasIVA WHERE Id_Comprobante = F.Id_Comprobante)) FROM Facturas F "
+                  "WHERE Id_Comprobante = %1")
                        .arg(id)),
         QStringLiteral("22|22"));
     // A deleted voucher is not shown again.
@@ -286,7 +298,8 @@ TEST_F(FrmLIvaTest, WithoutTheRightsTheScreenChangesNothing)
     c.TipoComprobante = 13;
     c.Estado = 2;
     const qint32 id = guardar(c);
-    const QString antes = fila(QStringLiteral("SELECT CONCAT_WS('|', Estado, Total, NroComprobante) FROM Facturas"));
+    const QString antes = fila(
+        QStringLiteral("SELECT CONCAT_WS('|', Estado, Total, NroComprobante) FROM Facturas"));
     MsjGuion guion;
     {
         // Without the action: new, edit and save refused; without permission 12: delete refused.
@@ -320,7 +333,9 @@ TEST_F(FrmLIvaTest, WithoutTheRightsTheScreenChangesNothing)
     });
     EXPECT_EQ(NuevoComprobanteLIva({}, {}), QMessageBox::Ok);
     EXPECT_EQ(guion.pedidos().size(), 1u); // the refusal of permission 12
-    EXPECT_EQ(fila(QStringLiteral("SELECT CONCAT_WS('|', Estado, Total, NroComprobante) FROM Facturas")), antes);
+    EXPECT_EQ(
+        fila(QStringLiteral("SELECT CONCAT_WS('|', Estado, Total, NroComprobante) FROM Facturas")),
+        antes);
 
     // Without permission 6 the voucher is not shown at all.
     exec("DELETE FROM UsuariosPermisos WHERE Id_Permiso = 6");
@@ -341,7 +356,8 @@ TEST_F(FrmLIvaTest, OneVoucherOpenOnceAndAtMost32Screens)
     });
     EXPECT_EQ(EditarComprobanteLIva(id), QMessageBox::Ok);
     EXPECT_EQ(segundo, QMessageBox::Cancel);
-    EXPECT_EQ(guion.textos(), QStringList { QStringLiteral("El comprobante, ya se encuentra abierto") });
+    EXPECT_EQ(
+        guion.textos(), QStringList { QStringLiteral("El comprobante, ya se encuentra abierto") });
 
     // 32 nested screens: a 33rd is refused.
     guion.limpiar();
@@ -361,6 +377,47 @@ TEST_F(FrmLIvaTest, OneVoucherOpenOnceAndAtMost32Screens)
     EXPECT_EQ(nivel, 32);
     EXPECT_EQ(resultado, QMessageBox::Cancel);
     EXPECT_EQ(guion.textos(), QStringList { QStringLiteral("Demasiados comprobantes abiertos.") });
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FrmLIvaTest, TypeDecidesTheNumberFieldsAndHastaMustBeAbove)
+{
+    MsjGuion guion;
+    AlMostrarse<TFrmComprobantesABMLIva>([&](TFrmComprobantesABMLIva *f) {
+        QTest::keyClick(f, Qt::Key_Insert);
+        ASSERT_EQ(f->Modo, TModoLIva::Alta);
+        f->CmbGrupo->setCurrentText(QStringLiteral("Ventas"));
+        emit f->CmbGrupo->activated(f->CmbGrupo->currentIndex());
+        struct Caso
+        {
+            int tipo;
+            bool hasta, compra;
+        };
+        for (const Caso &c : { Caso { 12, false, false }, Caso { 13, true, false } }) {
+            SCOPED_TRACE(c.tipo);
+            ASSERT_GE(f->CmbTipo->findData(c.tipo), 0);
+            elegir(f->CmbTipo, c.tipo);
+            EXPECT_EQ(f->EdtHasta->isVisible(), c.hasta);
+            EXPECT_EQ(f->EdtNroPtoVta->isVisible(), c.compra);
+            EXPECT_EQ(f->CmbPtoVta->isVisible(), !c.compra);
+        }
+        escribir(f->EdtNro, QStringLiteral("15"));
+        EXPECT_EQ(f->EdtNro->text(), QStringLiteral("00000015"));
+        escribir(f->EdtHasta, QStringLiteral("15"));
+        EXPECT_EQ(guion.textos(),
+            QStringList {
+                QStringLiteral("El número Hasta debe ser mayor al número del comprobante.") });
+        escribir(f->EdtHasta, QStringLiteral("16"));
+        EXPECT_EQ(guion.pedidos().size(), 1u);
+        f->reject(); // cancels the new voucher
+        EXPECT_EQ(f->Modo, TModoLIva::Consulta);
+        f->reject();
+    });
+    EXPECT_EQ(NuevoComprobanteLIva({}, {}), QMessageBox::Ok);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM Facturas").toInt(), 0);
 }
 
 } // namespace
