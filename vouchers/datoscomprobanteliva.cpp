@@ -307,7 +307,10 @@ bool TDatosComprobanteLIva::VerificarGrabacion(TCampoLIva &campo) const
 
 bool TDatosComprobanteLIva::GrabarEnUnidad(bool nuevo)
 {
-    platform::UnitOfWork unidad(Conexion()->sqlDatabase());
+    // Read committed: the copies' searches take no gap locks, so two workstations saving at once
+    // never block each other's inserts of new child rows.
+    platform::UnitOfWork unidad(
+        Conexion()->sqlDatabase(), QString(), platform::UnitOfWork::Isolation::ReadCommitted);
     if (!unidad.isActive())
         throw platform::DatabaseError(unidad.errorText(), unidad.errorCode(), QString());
     qint32 id = Cab.IdComprobante;

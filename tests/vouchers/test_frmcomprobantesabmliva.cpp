@@ -16,6 +16,8 @@
 #include "vouchers/editimporte.h"
 #include "vouchers/frmcomprobantesabmliva.h"
 #include "vouchers/frmdlgcomprobantedetalle.h"
+#include "vouchers/servicioscomprobanteliva.h"
+#include "vouchers/serviciosformulariosafip.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -417,6 +419,63 @@ TEST_F(FrmLIvaTest, TypeDecidesTheNumberFieldsAndHastaMustBeAbove)
         f->reject();
     });
     EXPECT_EQ(NuevoComprobanteLIva({}, {}), QMessageBox::Ok);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM Facturas").toInt(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FrmLIvaTest, CaeCheckSubmitsTheHeaderAndPrintsTheProofOnlyWhenConfirmed)
+{
+    std::vector<TRComprobante> recibidos;
+    bool respuesta = false;
+    platform::ScopedHook<bool(const TRComprobante &)> constatar(
+        ServiciosComprobanteLIva().ConstatarComprobanteFE, [&](const TRComprobante &c) {
+            recibidos.push_back(c);
+            return respuesta;
+        });
+    std::vector<int> abiertos;
+    std::vector<QString> impresos;
+    TServiciosFormulariosAFIP &afip = ServiciosFormulariosAFIP();
+    platform::ScopedHook<bool(int)> abrir(afip.AbrirFormularioAFIP, [&](int codigo) {
+        abiertos.push_back(codigo);
+        return true;
+    });
+    platform::ScopedHook<void(int, const QString &, const TRenglonesForm799 &, TDateTime,
+        const TRComprobante &, QString &)>
+        imprimir(afip.ImprimirFormularioAFIP,
+            [&](int codigo, const QString &periodo, const TRenglonesForm799 &renglones,
+                TDateTime fecha, const TRComprobante &c, QString &) {
+                EXPECT_TRUE(periodo.isEmpty());
+                EXPECT_TRUE(renglones.isEmpty());
+                EXPECT_EQ(fecha, 0);
+                impresos.push_back(
+                    QStringLiteral("%1|%2|%3").arg(codigo).arg(c.NroComprobante, c.CAIE));
+            });
+    MsjGuion guion;
+    AlMostrarse<TFrmComprobantesABMLIva>([&](TFrmComprobantesABMLIva *f) {
+        QTest::keyClick(f, Qt::Key_Insert);
+        escribir(f->EdtNro, QStringLiteral("77"));
+        escribir(f->EdtCUIT, QStringLiteral("30712345671"));
+        static_cast<TEditImporte *>(f->EdtTotal)->FijarValor(imp("121"));
+        clic(f->BtnComprobarCAE); // no code: told, nothing asked of the agency
+        escribir(f->EdtCAIE, QStringLiteral("71234567890123"));
+        clic(f->BtnComprobarCAE); // the agency does not confirm it: nothing printed
+        respuesta = true;
+        clic(f->BtnComprobarCAE);
+        f->reject();
+        f->reject();
+    });
+    NuevoComprobanteLIva({}, {});
+    EXPECT_EQ(guion.textos(), QStringList { QStringLiteral("Debe especificar un numero de CAE.") });
+    ASSERT_EQ(recibidos.size(), 2u);
+    EXPECT_EQ(recibidos[1].NroComprobante, QStringLiteral("00000077"));
+    EXPECT_EQ(recibidos[1].NroCUIT, QStringLiteral("30712345671"));
+    EXPECT_EQ(recibidos[1].Total, imp("121"));
+    EXPECT_EQ(recibidos[1].CAIE, QStringLiteral("71234567890123"));
+    EXPECT_EQ(abiertos, std::vector<int> { FormularioAFIPConstatacionCAE });
+    EXPECT_EQ(impresos, std::vector<QString> { QStringLiteral("781|00000077|71234567890123") });
     EXPECT_EQ(valor("SELECT COUNT(*) FROM Facturas").toInt(), 0);
 }
 
