@@ -145,6 +145,25 @@ qint32 InsertarCabeceraEnUnidad(platform::Connection *conexion, const TRComproba
     return insertarCabecera(conexion, comp, QString());
 }
 
+void ActualizarCabeceraEn(platform::Connection *conexion, const TRComprobante &comp)
+{
+    static const QStringList sql = sqlActualizacion();
+    platform::Query q(conexion);
+    q.setSql(sql);
+    enlazarColumnas(q, comp);
+    q.execSql();
+
+    platform::Query indice(conexion);
+    indice.setSql({ QStringLiteral("UPDATE ComprobantesINX I JOIN Facturas F ON F.Id_Comprobante = I.Id_Comp"),
+        QStringLiteral("  SET I.Id_Empresa = F.Id_Empresa, I.TipoComp = F.TipoComprobante, "
+                       "I.Fecha = F.Fecha, I.FechaLIVA = F.FechaLibroIVA, I.SubTotal = F.SubTotal, "
+                       "I.IVA = IF(F.TipoComprobante = 52, F.Total, F.IVA), I.Total = F.Total, "
+                       "I.Estado = F.Estado"),
+        QStringLiteral("WHERE (I.Id_Comp = :id);") });
+    indice.paramByName(QStringLiteral("id")).setAsInteger(comp.IdComprobante);
+    indice.execSql();
+}
+
 } // namespace detail
 
 bool InsertarComprobante(TRComprobante &comp)

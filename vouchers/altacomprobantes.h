@@ -34,6 +34,9 @@ qint32 InsertarCabeceraComprobante(platform::Connection *conexion, const TRCompr
 // The same without a table lock, as part of the unit of work open on the connection (or one of
 // its own): the id is the one this connection's insert got, whoever inserts meanwhile.
 qint32 InsertarCabeceraEnUnidad(platform::Connection *conexion, const TRComprobante &comp);
+// Rewrites every column of the voucher's row and the amounts, dates and state of its index copy
+// on the connection; server errors are thrown.
+void ActualizarCabeceraEn(platform::Connection *conexion, const TRComprobante &comp);
 // What follows a stored header outside its lock: the company's date of last operation and the
 // user log. A failure is told, never turned into a false (the voucher is stored).
 void CompletarAltaComprobante(const TRComprobante &comp);

@@ -228,6 +228,27 @@ QStringList sqlInsercion(const TARCompDetalle &renglones)
         QStringLiteral("VALUES"), tuplas.join(QStringLiteral(",\n")) + QStringLiteral(";") };
 }
 
+// Every column the rewrite sets, keyed by `columnaClave` = :clave.
+QStringList sqlActualizacion(const QString &tabla, const QString &columnaClave)
+{
+    QStringList asignaciones;
+    for (const TColumnaRenglon &c : columnas())
+        if (c.usos & U)
+            asignaciones << QString::fromLatin1(c.columna) + QStringLiteral(" = :")
+                    + QString::fromLatin1(c.columna);
+    return { QStringLiteral("UPDATE ") + tabla,
+        QStringLiteral("  SET ") + asignaciones.join(QStringLiteral(",\n      ")),
+        QStringLiteral("WHERE (") + columnaClave + QStringLiteral(" = :clave);") };
+}
+
+void enlazarActualizacion(platform::Query &q, qint64 clave, const TRCompDetalle &r)
+{
+    for (const TColumnaRenglon &c : columnas())
+        if (c.usos & U)
+            c.enlazar(q.paramByName(QString::fromLatin1(c.columna)), r);
+    q.paramByName(QStringLiteral("clave")).setAsInteger(clave);
+}
+
 bool enUnidad()
 {
     return detail::EnUnidadDeTrabajo();
@@ -340,9 +361,7 @@ bool CargarRenglon(qint32 idVenta, TRCompDetalle &renglon)
     q->open();
     if (q->isEmpty())
         return false;
-    for (const TColumnaRenglon &c : columnas())
-        if (c.usos & L)
-            c.cargar(q->fieldByName(QString::fromLatin1(c.columna)), renglon);
+    detail::LeerRenglon(*q, renglon);
     return true;
 }
 
@@ -395,6 +414,40 @@ void InsertarRenglonesEn(platform::Connection *c, TARCompDetalle &renglones)
     }
 }
 
+void InsertarRenglonEnTabla(platform::Connection *c, const QString &tabla, const TRCompDetalle &r)
+{
+    QStringList nombres, valores;
+    platform::Query q(c);
+    for (const TColumnaRenglon *col : columnasInsercion()) {
+        nombres << QString::fromLatin1(col->columna);
+        valores << QStringLiteral(":c%1").arg(nombres.size());
+    }
+    q.setSql({ QStringLiteral("INSERT INTO ") + tabla + QLatin1Char('(') + nombres.join(QStringLiteral(", "))
+            + QLatin1Char(')'),
+        QStringLiteral("VALUES(") + valores.join(QStringLiteral(", ")) + QStringLiteral(");") });
+    int n = 0;
+    for (const TColumnaRenglon *col : columnasInsercion())
+        col->enlazar(q.paramByName(QStringLiteral("c%1").arg(++n)), r);
+    q.execSql();
+}
+
+void ActualizarRenglonEnTabla(platform::Connection *c, const QString &tabla,
+    const QString &columnaClave, qint64 clave, const TRCompDetalle &r)
+{
+    platform::Query q(c);
+    q.setSql(sqlActualizacion(tabla, columnaClave));
+    enlazarActualizacion(q, clave, r);
+    q.execSql();
+}
+
+void LeerRenglon(const platform::Query &q, TRCompDetalle &r)
+{
+    LimpiarRenglon(r);
+    for (const TColumnaRenglon &c : columnas())
+        if (c.usos & L)
+            c.cargar(q.fieldByName(QString::fromLatin1(c.columna)), r);
+}
+
 TImporte CantidadDevolucionStock(quint8 tipo, const TImporte &cantidad)
 {
     if (TiposEgresoStock.contiene(tipo))
@@ -427,20 +480,8 @@ bool ActualizarRenglon(const TRCompDetalle &renglon)
         MsjError(QStringLiteral("Parametro debe tener cargo el campo Id"));
         return false;
     }
-    QStringList asignaciones;
-    for (const TColumnaRenglon &c : columnas())
-        if (c.usos & U)
-            asignaciones << QString::fromLatin1(c.columna) + QStringLiteral(" = :")
-                    + QString::fromLatin1(c.columna);
-    return detail::EscribirComprobantes({ QStringLiteral("UPDATE Ventas"),
-                        QStringLiteral("  SET ") + asignaciones.join(QStringLiteral(",\n      ")),
-                        QStringLiteral("WHERE (Id_Venta = :Id_Venta_clave);") },
-        [&](platform::Query &q) {
-            for (const TColumnaRenglon &c : columnas())
-                if (c.usos & U)
-                    c.enlazar(q.paramByName(QString::fromLatin1(c.columna)), renglon);
-            q.paramByName(QStringLiteral("Id_Venta_clave")).setAsInteger(renglon.IdVenta);
-        });
+    return detail::EscribirComprobantes(sqlActualizacion(QStringLiteral("Ventas"), QStringLiteral("Id_Venta")),
+        [&](platform::Query &q) { enlazarActualizacion(q, renglon.IdVenta, renglon); });
 }
 
 bool SetEstadoRenglonesComprobante(qint32 idComprobante, bool borrar, quint8 estado)

@@ -12,6 +12,7 @@
 
 namespace platform {
 class Connection;
+class Query;
 }
 
 // Clears one record (every number, date and flag zero, every text empty).
@@ -71,6 +72,14 @@ bool GetLotesRenglon(qint32 idVenta, qint64 &idLote, QString &lote, TDateTime &f
 namespace detail {
 // The insertion on connection c; server errors are thrown (nothing stored).
 void InsertarRenglonesEn(platform::Connection *c, TARCompDetalle &renglones);
+// One line into `tabla` (Ventas or a work copy of its columns) on connection c; the key is left
+// to the table. A refused statement is thrown.
+void InsertarRenglonEnTabla(platform::Connection *c, const QString &tabla, const TRCompDetalle &r);
+// Rewrites, from the record, the row of `tabla` whose `columnaClave` is `clave`; thrown as above.
+void ActualizarRenglonEnTabla(platform::Connection *c, const QString &tabla,
+    const QString &columnaClave, qint64 clave, const TRCompDetalle &r);
+// The current row of a query over the columns of Ventas into the record (cleared first).
+void LeerRenglon(const platform::Query &q, TRCompDetalle &r);
 // The signed quantity a stock return records for a line of that type: minus for stock-in
 // types, plus for stock-out types (a type in both: plus), 0 for the rest.
 TImporte CantidadDevolucionStock(quint8 tipo, const TImporte &cantidad);

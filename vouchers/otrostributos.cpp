@@ -76,6 +76,18 @@ QStringList sqlInsercion(const TAROtrosTributos &otros)
     return sql;
 }
 
+QStringList sqlInsercionUna(const QString &tabla)
+{
+    QStringList columnas, valores;
+    for (int c = 0; c < int(std::size(kColumnas)); ++c) {
+        columnas << QString::fromLatin1(kColumnas[c]);
+        valores << QStringLiteral(":p0_%1").arg(c);
+    }
+    return { QStringLiteral("INSERT INTO ") + tabla + QLatin1Char('(')
+            + columnas.join(QStringLiteral(", ")) + QLatin1Char(')'),
+        QStringLiteral("VALUES(") + valores.join(QStringLiteral(", ")) + QStringLiteral(");") };
+}
+
 // The user's filter of the sums: not annulled, not deleted, the current entity.
 QString filtroUsuario()
 {
@@ -253,3 +265,16 @@ int ContarTasasIVA(qint32 idComprobante)
     q->open();
     return q->isEmpty() ? 0 : int(q->field(0).asInteger());
 }
+
+namespace detail {
+
+void InsertarOtroTributoEnTabla(
+    platform::Connection *c, const QString &tabla, const TROtrosTributos &ot)
+{
+    platform::Query q(c);
+    q.setSql(sqlInsercionUna(tabla));
+    enlazar(q, 0, ot);
+    q.execSql();
+}
+
+} // namespace detail

@@ -29,6 +29,16 @@ TImporte GetImporteOtrosTributos(bool porEmpresa, qint32 idEmpresa, quint8 tipoC
 // '499'; empty when either argument is 0 or nothing is found.
 QString GetUltCodigoRegimen(qint32 idEmpresa, quint8 tipoCompCertificado);
 
+namespace platform {
+class Connection;
+}
+namespace detail {
+// One row into `tabla` (the stored table or a work copy of its columns) on connection c, with
+// state 20; a refused statement is thrown.
+void InsertarOtroTributoEnTabla(
+    platform::Connection *c, const QString &tabla, const TROtrosTributos &ot);
+} // namespace detail
+
 // The voucher has a VAT row of that rate that is not deleted.
 bool TieneTasaIVA(qint32 idComprobante, quint8 idTasaIVA);
 // The voucher's VAT rows that are not deleted.

@@ -7,7 +7,9 @@
 #include "session/frmpropiedadesusuario.h"
 #include "session/servicioscondiciones.h"
 #include "vouchers/busquedascomprobantes.h"
+#include "vouchers/comprobantesmuestra.h"
 #include "vouchers/frmcomprobantedetalle.h"
+#include "vouchers/frmcomprobantesabmliva.h"
 #include "vouchers/frmcomprobantesperiodoactivo.h"
 #include "vouchers/frmcondicionespagosabm.h"
 #include "vouchers/frmdatosnumeradores.h"
@@ -50,6 +52,8 @@ void RegistrarServiciosComprobantes()
     FijarComandoMenu(QStringLiteral("ActTAdminComprobantesPeriodoActivo"), [] { MostrarPeriodoActivo(); });
     FijarComandoMenu(QStringLiteral("ActInventarios"), [] { MostrarGenerarInventario(); });
     FijarComandoMenu(QStringLiteral("ActUsaTalonarios"), [] { MostrarTalonarios(); });
+    FijarComandoMenu(QStringLiteral("ActCompABMLIva"), [] { NuevoComprobanteLIva(TiposVentas + TiposCompras, {}); });
+    ServiciosMuestraComprobantes().EditarComprobanteLIva.provide([](qint32 id) { EditarComprobanteLIva(id); });
 
     TServiciosExternosEmpresas &e = ServiciosExternosEmpresas();
     e.ContarComprobantesEmpresa.provide(
