@@ -11,6 +11,7 @@
 #include "printing/kzforms.h"
 #include "printing/movimientostock.h"
 #include "session/comandosmenu.h"
+#include "vouchers/navegadorcomprobantes.h"
 
 namespace {
 
@@ -55,4 +56,13 @@ void RegistrarServiciosImpresion()
     s.ImprimirCertificado.provide(imprimirCertificado);
     s.ImprimirComandera.provide([](const TRComprobante &) { ImprimirTicketComandera(); });
     s.ImprimirEtiquetasBultos.provide(ImprimirEtiquetasCaja);
+
+    // The voucher browser prints through the voucher's layout at its point of sale.
+    TServiciosNavegadorComprobantes &n = ServiciosNavegadorComprobantes();
+    n.AbrirFormularioComprobante.provide(AbrirFormularioComprobante);
+    n.ImprimirComprobante.provide([](const TRComprobante &comp, quint8 orden) {
+        QString pdf;
+        ImprimirComprobante(comp, orden, false, pdf);
+    });
+    n.GetOrdenImpresionRenglones.provide(GetOrdenImpresionRenglones);
 }

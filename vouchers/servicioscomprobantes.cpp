@@ -1,5 +1,6 @@
 #include "vouchers/servicioscomprobantes.h"
 
+#include "articles/serviciosexternosarticulos.h"
 #include "companies/serviciosexternosempresas.h"
 #include "foundation/servicioscomprobantes.h"
 #include "foundation/dtmodfiltro.h"
@@ -8,6 +9,11 @@
 #include "session/servicioscondiciones.h"
 #include "vouchers/busquedascomprobantes.h"
 #include "vouchers/frmcomprobantedetalle.h"
+#include "vouchers/frmcomprobantesabm.h"
+#include "vouchers/navegadorcomprobantes.h"
+#include "foundation/mensajes.h"
+#include "vouchers/frmcomprobantestiposestados.h"
+#include "session/permisos.h"
 #include "vouchers/frmcomprobantesperiodoactivo.h"
 #include "vouchers/frmcondicionespagosabm.h"
 #include "vouchers/frmdatosnumeradores.h"
@@ -56,9 +62,34 @@ void RegistrarServiciosComprobantes()
     e.GetFechaComprobante.provide([](qint32 id) { return GetFechaComprobante(id); });
     e.GetVenceComprobante.provide([](qint32 id) { return GetVenceComprobante(id); });
     e.TiposRecibos.provide([] { return TiposRecibos; });
-    e.AbrirComprobante.provide([](qint32 id) {
-        TRComprobante c;
-        if (CargarComprobante(id, c))
-            MostrarDetalleComprobante(c);
+    // Every "open a voucher" of the screens below opens the voucher browser.
+    e.AbrirComprobante.provide([](qint32 id) { AbrirComprobante(id); });
+    ServiciosExternosArticulos().AbrirComprobante.provide(
+        [](qint64 id, int) { AbrirComprobante(qint32(id)); });
+
+    FijarComandoMenu(QStringLiteral("ActCompEstado"), [] {
+        if (!TienePermiso(6, true))
+            return;
+        SetOfTipoComprobante tipos;
+        SetOfEstadoComprobante estados;
+        if (SeleccionarTiposEstadosComprobantes(tipos, estados, true, false, true) == QMessageBox::Ok)
+            MostrarEstadoComprobantes(tipos, {});
+    });
+    FijarComandoMenu(QStringLiteral("ActCompMuestra"), [] {
+        if (!ServiciosNavegadorComprobantes().MostrarComprobantes.isProvided()) {
+            MsjInformacion(QStringLiteral("Disponible próximamente."));
+            return;
+        }
+        SetOfTipoComprobante tipos;
+        SetOfEstadoComprobante estados;
+        while (SeleccionarTiposEstadosComprobantes(tipos, estados, true, true, true)
+            == QMessageBox::Ok) {
+            TRComprobante c;
+            if (ServiciosNavegadorComprobantes().MostrarComprobantes(
+                    QStringLiteral("Muestra Comprobantes"), tipos, estados, c)
+                    == QMessageBox::Ok
+                && c.IdComprobante != 0)
+                AbrirComprobante(c.IdComprobante);
+        }
     });
 }
