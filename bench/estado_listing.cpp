@@ -16,6 +16,7 @@
 #include "vouchers/tiposcomprobantes.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QSqlRecord>

@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTabWidget>
@@ -538,7 +539,11 @@ void TFrmComprobantesABM::AbrirEnComprobante(qint32 id)
             + (alcance.trimmed().isEmpty() ? QString() : QStringLiteral("AND") + alcance);
     MyQListado->setSql(sql);
     MyQListado->paramByName(QStringLiteral("id")).setAsInteger(id);
-    MyQListado->open();
+    {
+        // The voucher is read once, below, with the listing formatted.
+        const QSignalBlocker sinLectura(MyQListado);
+        MyQListado->open();
+    }
     formatear(MyQListado);
     StatusPanel1->setText(QStringLiteral("Registros Mostrados : ")
         + QString::number(MyQListado->recordCount()));
@@ -557,7 +562,10 @@ void TFrmComprobantesABM::AbrirListado(const SetOfTipoComprobante &tipos,
     MyQListado->setSql(sql);
     if (EsQueryDebug())
         MsjInformacion(MyQListado->expandedSql());
-    MyQListado->open();
+    {
+        const QSignalBlocker sinLectura(MyQListado);
+        MyQListado->open();
+    }
     formatear(MyQListado);
     if (platform::Field *f = MyQListado->findField(QStringLiteral("CotizacionDivisa")))
         f->setDisplayFormat(GetMascaraCotizacion());
@@ -767,9 +775,12 @@ void TFrmComprobantesABM::aplicarReglas()
 void TFrmComprobantesABM::refrescarListado()
 {
     const qint32 id = IdActual();
-    MyQListado->refresh();
-    if (id != 0)
-        MyQListado->locate(QStringLiteral("Id_Comprobante"), id);
+    {
+        const QSignalBlocker sinLectura(MyQListado);
+        MyQListado->refresh();
+        if (id != 0)
+            MyQListado->locate(QStringLiteral("Id_Comprobante"), id);
+    }
     StatusPanel1->setText(QStringLiteral("Registros Mostrados : ")
         + QString::number(MyQListado->recordCount()));
     ComprobanteActual();

@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -205,7 +206,10 @@ TEST_F(FrmComprobantesABMTest, TheInvoiceOnItsTabs)
     const qint32 id = factura();
     const qint32 recibo = guardarSimple(24, "50");
     InsertarComprobanteAfectado(recibo, 0, id, imp("121"), imp("50"), imp("71"), 20);
+    exec(QStringLiteral("UPDATE Facturas SET Concepto = 'Entrega en obra', Hora = '10:45:00' "
+                        "WHERE Id_Comprobante = %1").arg(id));
     AlMostrarseNavegador([&](TFrmComprobantesABM *f) {
+        EXPECT_TRUE(f->PnlConcepto->isVisible());
         EXPECT_EQ(f->EdtEstado->text(), QStringLiteral("Impago"));
         EXPECT_EQ(f->EdtEstado->palette().color(QPalette::Base), QColor(255, 128, 128));
         EXPECT_EQ(f->EdtSaldo->text(), QStringLiteral("121,00"));
@@ -226,6 +230,18 @@ TEST_F(FrmComprobantesABMTest, TheInvoiceOnItsTabs)
         EXPECT_EQ(f->GridImputaciones->dataset()->recordCount(), 1);
         f->PageControl->setCurrentWidget(f->TabAfectados);
         EXPECT_EQ(f->GridAfectados->dataset()->recordCount(), 0);
+        // Every tab renders; CORVANTA_CAPTURAS=<folder> keeps the pictures for a look by eye.
+        const QString carpeta = qEnvironmentVariable("CORVANTA_CAPTURAS");
+        for (QWidget *tab : { f->TabTotales, f->TabDetalle, f->TabImputaciones }) {
+            f->PageControl->setCurrentWidget(tab);
+            QTest::qWait(100);
+            const QPixmap captura = f->grab();
+            EXPECT_FALSE(captura.isNull());
+            if (!carpeta.isEmpty())
+                captura.save(QStringLiteral("%1/navegador%2.png")
+                                 .arg(carpeta)
+                                 .arg(f->PageControl->currentIndex()));
+        }
         // A voucher in dollars shows its currency and rate.
         exec(QStringLiteral("UPDATE Facturas SET Divisa = 'D', CotizacionDivisa = 1050.5 "
                             "WHERE Id_Comprobante = %1").arg(id));
@@ -494,4 +510,32 @@ TEST_F(FrmComprobantesABMTest, SearchingAPurchaseVoucherBySupplierAndNumber)
     EXPECT_TRUE(guion.textos().first().startsWith(QStringLiteral("No se encuentra ")));
     EXPECT_TRUE(guion.textos().first().endsWith(QStringLiteral(" 0003-00000999 de Proveedor Cinco")))
         << guion.textos().first().toStdString();
+}
+
+TEST_F(FrmComprobantesABMTest, ABrowserBeyondTheLastSlotIsNotCreated)
+{
+    conceder({ 6 });
+    std::vector<qint32> ids;
+    for (int i = 0; i <= kMaxNavegadores; ++i)
+        ids.push_back(guardarSimple(13, "1"));
+    MsjGuion guion;
+    // Each browser opens the next voucher from inside itself until every slot is taken.
+    std::function<void(int)> abrir = [&](int abiertos) {
+        if (abiertos == kMaxNavegadores) {
+            EXPECT_EQ(AbrirComprobante(ids[size_t(abiertos)]), ResultadoNavegador::NoMostrado);
+            EXPECT_EQ(guion.textos(), QStringList { "Demasiados comprobantes abiertos." });
+            return;
+        }
+        AlMostrarseNavegador([&abrir, abiertos](TFrmComprobantesABM *f) {
+            EXPECT_EQ(NavegadoresAbiertos(), abiertos + 1);
+            abrir(abiertos + 1);
+            clic(f->BtnSalir);
+        });
+        EXPECT_EQ(AbrirComprobante(ids[size_t(abiertos)]), ResultadoNavegador::Ok);
+    };
+    abrir(0);
+    EXPECT_EQ(NavegadoresAbiertos(), 0);
+    // The slots are free again.
+    AlMostrarseNavegador([](TFrmComprobantesABM *f) { clic(f->BtnSalir); });
+    EXPECT_EQ(AbrirComprobante(ids.back()), ResultadoNavegador::Ok);
 }
