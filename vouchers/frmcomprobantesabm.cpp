@@ -141,7 +141,7 @@ QAction *accion(QObject *padre, const char *nombre)
     return a;
 }
 
-// Slot taken while the browser lives; hints routed to its status panel.
+// The slot taken while the browser lives (hints reach its status panel through its own event()).
 class TUsoNavegador
 {
 public:

@@ -105,7 +105,7 @@ public:
     qint32 IdActual() const;
     quint8 TipoActual() const;
     quint8 EstadoActual() const;
-    // Re-reads the header (and the state colours); with renglones the lines too.
+    // Re-reads the header, its state colours and what the buttons allow.
     void RefrescarCabecera();
     // Reads everything shown for the listing's current row.
     void ComprobanteActual();

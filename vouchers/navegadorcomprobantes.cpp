@@ -212,7 +212,8 @@ QStringList SqlConformacionNavegador()
 {
     // The shared schema's functions and the data tables differ in character set: every piece is
     // converted before it is joined.
-    return { QStringLiteral("SELECT P.*, GetNombreAbrDivisa(P.Divisa) AS DivisaAbr,"),
+    // The columns shown come first, in the order the grid shows them.
+    return { QStringLiteral("SELECT"),
         QStringLiteral("  CONCAT(CONVERT(IFNULL(kztables.GetModoPagoNombre(P.ModoPago), '') USING utf8mb4),"),
         QStringLiteral("    CASE"),
         QStringLiteral("      WHEN P.ModoPago IN (1, 4, 7, 8) THEN _utf8mb4''"),
@@ -228,7 +229,10 @@ QStringList SqlConformacionNavegador()
         QStringLiteral("          kztables.GetNroComprobanteLegalVur(M.NroPtoVta, M.NroComprobante)) USING utf8mb4)"),
         QStringLiteral("          FROM Facturas AS M WHERE M.Id_Comprobante = P.Id_ComprobanteModoPago"),
         QStringLiteral("          LIMIT 1), _utf8mb4'')"),
-        QStringLiteral("    END) AS ModoPagoCompleto"),
+        QStringLiteral("    END) AS ModoPagoCompleto,"),
+        QStringLiteral("  GetNombreAbrDivisa(P.Divisa) AS DivisaAbr, P.Cotizacion, P.Importe,"),
+        QStringLiteral("  P.Id_CompFormaPagoDet, P.Id_Comprobante, P.Tipo, P.Fecha, P.ModoPago, P.Divisa,"),
+        QStringLiteral("  P.Id_ComprobanteModoPago, P.TipoCompModoPago, P.Id_EmpresaModoPago, P.Estado"),
         QStringLiteral("FROM ComprobantesFormaPagoDetalle AS P"),
         QStringLiteral("WHERE (P.Id_Comprobante = :id) AND (P.Estado NOT IN (3, 22))"),
         QStringLiteral("ORDER BY P.Id_CompFormaPagoDet") };
@@ -236,7 +240,9 @@ QStringList SqlConformacionNavegador()
 
 QStringList SqlTasasIVANavegador()
 {
-    return { QStringLiteral("SELECT I.*, GetDescripcionTasaIVA(I.Id_TasaIVA) AS Tasa"),
+    return { QStringLiteral("SELECT GetDescripcionTasaIVA(I.Id_TasaIVA) AS Tasa, I.ImpNoGrabado,"),
+        QStringLiteral("  I.BaseImp, I.ImporteIVA, I.Id_CompTasasIVA, I.Id_Comprobante, I.Id_TasaIVA,"),
+        QStringLiteral("  I.PorcIVA, I.Estado"),
         QStringLiteral("FROM ComprobantesTasasIva AS I"),
         QStringLiteral("WHERE (I.Id_Comprobante = :id) AND (I.Estado <> 22)"),
         QStringLiteral("ORDER BY I.Id_TasaIVA") };

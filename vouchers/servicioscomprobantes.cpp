@@ -11,7 +11,6 @@
 #include "vouchers/frmcomprobantedetalle.h"
 #include "vouchers/frmcomprobantesabm.h"
 #include "vouchers/navegadorcomprobantes.h"
-#include "foundation/mensajes.h"
 #include "vouchers/frmcomprobantestiposestados.h"
 #include "session/permisos.h"
 #include "vouchers/frmcomprobantesperiodoactivo.h"
@@ -76,14 +75,15 @@ void RegistrarServiciosComprobantes()
             MostrarEstadoComprobantes(tipos, {});
     });
     FijarComandoMenu(QStringLiteral("ActCompMuestra"), [] {
-        if (!ServiciosNavegadorComprobantes().MostrarComprobantes.isProvided()) {
-            MsjInformacion(QStringLiteral("Disponible próximamente."));
-            return;
-        }
         SetOfTipoComprobante tipos;
         SetOfEstadoComprobante estados;
         while (SeleccionarTiposEstadosComprobantes(tipos, estados, true, true, true)
             == QMessageBox::Ok) {
+            // Until the voucher list is registered, the chosen vouchers show in the browser.
+            if (!ServiciosNavegadorComprobantes().MostrarComprobantes.isProvided()) {
+                MostrarEstadoComprobantes(tipos, estados);
+                continue;
+            }
             TRComprobante c;
             if (ServiciosNavegadorComprobantes().MostrarComprobantes(
                     QStringLiteral("Muestra Comprobantes"), tipos, estados, c)
