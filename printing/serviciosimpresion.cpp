@@ -12,7 +12,9 @@
 #include "printing/impresionmasiva.h"
 #include "printing/kzforms.h"
 #include "printing/movimientostock.h"
+#include "printing/resumencomprobante.h"
 #include "session/comandosmenu.h"
+#include "vouchers/navegadorcomprobantes.h"
 #include "vouchers/serviciosformulariosafip.h"
 
 namespace {
@@ -65,4 +67,13 @@ void RegistrarServiciosImpresion()
     TServiciosFormulariosAFIP &afip = ServiciosFormulariosAFIP();
     afip.AbrirFormularioAFIP.provide(AbrirFormularioAFIP);
     afip.ImprimirFormularioAFIP.provide(ImprimirFormularioAFIP);
+    // The voucher browser prints through the voucher's layout at its point of sale.
+    TServiciosNavegadorComprobantes &n = ServiciosNavegadorComprobantes();
+    n.AbrirFormularioComprobante.provide(AbrirFormularioComprobante);
+    n.ImprimirComprobante.provide([](const TRComprobante &comp, quint8 orden) {
+        QString pdf;
+        ImprimirComprobante(comp, orden, false, pdf);
+    });
+    n.GetOrdenImpresionRenglones.provide(GetOrdenImpresionRenglones);
+    n.ImprimirResumenComprobante.provide(ImprimirResumenComprobante);
 }

@@ -1,24 +1,32 @@
 #include "vouchers/servicioscomprobantes.h"
 
+#include "articles/serviciosexternosarticulos.h"
 #include "companies/serviciosexternosempresas.h"
-#include "foundation/servicioscomprobantes.h"
 #include "foundation/dtmodfiltro.h"
+#include "foundation/servicioscomprobantes.h"
 #include "session/comandosmenu.h"
 #include "session/frmpropiedadesusuario.h"
+#include "session/permisos.h"
 #include "session/servicioscondiciones.h"
 #include "vouchers/busquedascomprobantes.h"
 #include "vouchers/comprobantesmuestra.h"
+#include "vouchers/dtmodcomprobantes.h"
 #include "vouchers/frmcomprobantedetalle.h"
+#include "vouchers/frmcomprobantesabm.h"
 #include "vouchers/frmcomprobantesabmliva.h"
+#include "vouchers/frmcomprobantesmuestra.h"
 #include "vouchers/frmcomprobantesperiodoactivo.h"
+#include "vouchers/frmcomprobantestiposestados.h"
 #include "vouchers/frmcondicionespagosabm.h"
 #include "vouchers/frmdatosnumeradores.h"
 #include "vouchers/frminventariosabm.h"
 #include "vouchers/frmpuntosdeventasabm.h"
 #include "vouchers/frmpuntosdeventasmuestra.h"
 #include "vouchers/frmtalonariosppal.h"
-#include "vouchers/dtmodcomprobantes.h"
+#include "vouchers/inventarios.h"
+#include "vouchers/navegadorcomprobantes.h"
 #include "vouchers/puntosdeventa.h"
+#include "vouchers/servicioscomprobanteliva.h"
 #include "vouchers/tiposcomprobantes.h"
 
 void RegistrarServiciosComprobantes()
@@ -54,6 +62,15 @@ void RegistrarServiciosComprobantes()
     FijarComandoMenu(QStringLiteral("ActUsaTalonarios"), [] { MostrarTalonarios(); });
     FijarComandoMenu(QStringLiteral("ActCompABMLIva"), [] { NuevoComprobanteLIva(TiposVentas + TiposCompras, {}); });
     ServiciosMuestraComprobantes().EditarComprobanteLIva.provide([](qint32 id) { EditarComprobanteLIva(id); });
+    // The browser's buttons whose screens live in this subsystem.
+    TServiciosNavegadorComprobantes &nav = ServiciosNavegadorComprobantes();
+    nav.EditarComprobanteLIva.provide([](qint32 id) { EditarComprobanteLIva(id); });
+    nav.ImprimirInventario.provide([](qint32 id) { ImprimirInventario(id); });
+    nav.ConstatarComprobanteFE.provide([](const TRComprobante &c) { ConstatarComprobanteFE(c); });
+    nav.MostrarComprobantes.provide([](const QString &titulo, const SetOfTipoComprobante &tipos,
+                                        const SetOfEstadoComprobante &estados, TRComprobante &c) {
+        return MostrarComprobantes(titulo, true, false, 0, tipos, estados, c);
+    });
 
     TServiciosExternosEmpresas &e = ServiciosExternosEmpresas();
     e.ContarComprobantesEmpresa.provide(
@@ -64,9 +81,35 @@ void RegistrarServiciosComprobantes()
     e.GetFechaComprobante.provide([](qint32 id) { return GetFechaComprobante(id); });
     e.GetVenceComprobante.provide([](qint32 id) { return GetVenceComprobante(id); });
     e.TiposRecibos.provide([] { return TiposRecibos; });
-    e.AbrirComprobante.provide([](qint32 id) {
-        TRComprobante c;
-        if (CargarComprobante(id, c))
-            MostrarDetalleComprobante(c);
+    // Every "open a voucher" of the screens below opens the voucher browser.
+    e.AbrirComprobante.provide([](qint32 id) { AbrirComprobante(id); });
+    ServiciosExternosArticulos().AbrirComprobante.provide(
+        [](qint64 id, int) { AbrirComprobante(qint32(id)); });
+
+    FijarComandoMenu(QStringLiteral("ActCompEstado"), [] {
+        if (!TienePermiso(6, true))
+            return;
+        SetOfTipoComprobante tipos;
+        SetOfEstadoComprobante estados;
+        if (SeleccionarTiposEstadosComprobantes(tipos, estados, true, false, true) == QMessageBox::Ok)
+            MostrarEstadoComprobantes(tipos, {});
+    });
+    FijarComandoMenu(QStringLiteral("ActCompMuestra"), [] {
+        SetOfTipoComprobante tipos;
+        SetOfEstadoComprobante estados;
+        while (SeleccionarTiposEstadosComprobantes(tipos, estados, true, true, true)
+            == QMessageBox::Ok) {
+            // Until the voucher list is registered, the chosen vouchers show in the browser.
+            if (!ServiciosNavegadorComprobantes().MostrarComprobantes.isProvided()) {
+                MostrarEstadoComprobantes(tipos, estados);
+                continue;
+            }
+            TRComprobante c;
+            if (ServiciosNavegadorComprobantes().MostrarComprobantes(
+                    QStringLiteral("Muestra Comprobantes"), tipos, estados, c)
+                    == QMessageBox::Ok
+                && c.IdComprobante != 0)
+                AbrirComprobante(c.IdComprobante);
+        }
     });
 }

@@ -82,9 +82,13 @@ TEST_F(FrmMovimientosEmpresaTest, TotalsChartByDateAndTheVoucherOfTheLine)
     EXPECT_TRUE(f.cxGrdMovs->isVisible());
     EXPECT_TRUE(f.BtnVerComprobante->isVisible());
 
-    // The voucher of the current line; until vouchers open their form the button says so.
+    // The voucher of the current line; without the voucher subsystem the button says so.
     f.MyQMovs->first();
-    QTest::mouseClick(f.BtnVerComprobante, Qt::LeftButton);
+    {
+        platform::ScopedHook<void(qint64, int)> sinComprobantes(
+            ServiciosExternosArticulos().AbrirComprobante, {});
+        QTest::mouseClick(f.BtnVerComprobante, Qt::LeftButton);
+    }
     EXPECT_EQ(guion.textos(), QStringList({ "Disponible próximamente." }));
     qint64 abierto = 0;
     platform::ScopedHook abrir(ServiciosExternosArticulos().AbrirComprobante,

@@ -28,14 +28,18 @@ namespace dialogos {
 
 // Runs `accion` on the modal dialog of type T as soon as it is the active modal widget. A dialog
 // still open five seconds after the steps is closed with a failure, so a broken test cannot hang.
-template <class T, class F> void AlMostrarse(F accion)
+// `admitir` leaves out dialogs of that type that are not the awaited one (an outer one of nested
+// dialogs of the same form).
+template <class T, class F, class P> void AlMostrarseSi(P admitir, F accion)
 {
     auto *sondeo = new QTimer;
     sondeo->setInterval(5);
     auto reloj = std::make_shared<QElapsedTimer>();
     reloj->start();
-    QObject::connect(sondeo, &QTimer::timeout, [sondeo, accion, reloj] {
+    QObject::connect(sondeo, &QTimer::timeout, [sondeo, accion, reloj, admitir] {
         T *dlg = qobject_cast<T *>(QApplication::activeModalWidget());
+        if (dlg && !admitir(dlg))
+            dlg = nullptr;
         if (!dlg) {
             if (reloj->elapsed() > 5000) {
                 sondeo->stop();
@@ -61,6 +65,11 @@ template <class T, class F> void AlMostrarse(F accion)
         });
     });
     sondeo->start();
+}
+
+template <class T, class F> void AlMostrarse(F accion)
+{
+    AlMostrarseSi<T>([](T *) { return true; }, std::move(accion));
 }
 
 // Types a text as key strokes; letters outside ASCII go as text events (keyClicks aborts on them).
