@@ -26,6 +26,13 @@ void renglonArticulo(TFrmFacturador &frm, qint32 idArticulo)
     d.fieldByName(QStringLiteral("Id_Articulo")).setAsInteger(idArticulo);
 }
 
+void reiniciar(TFrmFacturador &frm, bool nuevoBorrador)
+{
+    frm.BorrarComprobanteTmp();
+    if (nuevoBorrador)
+        frm.InicFacturador();
+}
+
 bool proveedor(TREmpresa &e)
 {
     return IngresarCodigoEmpresa(QStringLiteral("Seleccione un Proveedor"), e, false,
@@ -36,7 +43,8 @@ bool proveedor(TREmpresa &e)
 } // namespace
 
 TPasosFacturador::TPasosFacturador()
-    : CargarEmpresaEnCompTMP(empresaPorId)
+    : ReiniciarFacturador(reiniciar)
+    , CargarEmpresaEnCompTMP(empresaPorId)
     , AgregarRenglonArticulo(renglonArticulo)
     , ElegirProveedor(proveedor)
 { }
