@@ -227,6 +227,8 @@ public:
     void RenglonEditado(const QString &campo);
     // Appends an empty line at the end of the grid and makes it current.
     void AgregarRenglonVacio();
+    // Leaving the grid drops its current line when nothing was typed into it.
+    void DBGrdFactExit();
     void TimerFrontTimer();
     // The on-screen keyboard of the ini (`TecladoEnPantalla`); its button hides without one.
     void JvXPBtnOSKClick();

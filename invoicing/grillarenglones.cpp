@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
+#include <QTimer>
 
 namespace {
 
@@ -214,24 +215,33 @@ void TDelegadoRenglon::setModelData(
     if (!e)
         return;
     const QString campo = m_grilla->CampoColumna(index.column());
+    // Writing the line (and what the screen does then with lines and totals) refreshes the model
+    // under the editor: it runs once the editor is closed, back on the line it was typed into.
+    const int fila = index.row();
+    auto despues = [g = m_grilla, fila](std::function<void()> accion) {
+        QTimer::singleShot(0, g, [g, fila, accion] {
+            g->datasetModel()->setCurrentRow(fila);
+            accion();
+        });
+    };
     if (esCodigo(campo)) {
         // The screen decides: an article line, or nothing at all.
+        const QString codigo = e->text().trimmed();
         if (m_grilla->AlIngresarCodigo)
-            m_grilla->AlIngresarCodigo(e->text().trimmed());
+            despues([g = m_grilla, codigo] { g->AlIngresarCodigo(codigo); });
         return;
     }
     platform::Dataset *ds = m_grilla->dataset();
     const platform::Field *f = ds ? ds->findField(campo) : nullptr;
+    QString valor = e->text();
     if (f && f->isFloating()) {
-        const QString valor = DecimalTipeado(e->text());
-        if (valor.isEmpty())
+        valor = DecimalTipeado(e->text());
+        if (valor.isEmpty() || index.data(Qt::EditRole).toString() == valor)
             return;
-        if (index.data(Qt::EditRole).toString() == valor)
-            return;
-        if (model->setData(index, valor) && m_grilla->AlEditarCampo)
-            m_grilla->AlEditarCampo(campo);
-        return;
     }
-    if (model->setData(index, e->text()) && m_grilla->AlEditarCampo)
-        m_grilla->AlEditarCampo(campo);
+    const int columna = index.column();
+    despues([g = m_grilla, model, fila, columna, campo, valor] {
+        if (model->setData(model->index(fila, columna), valor) && g->AlEditarCampo)
+            g->AlEditarCampo(campo);
+    });
 }

@@ -441,8 +441,26 @@ void TFrmFacturador::AgregarRenglonVacio()
         return;
     if (d->isEditing())
         d->post();
+    // The grid shows stored rows only: the new line is stored with its defaults, and dropped
+    // again when the grid is left with it still empty.
     PasosFacturador().AgregarRenglonArticulo(*this, 0);
+    if (d->isEditing())
+        d->post();
     DBGrdFact->IrACampo(PrimeraColumnaRenglones(Opciones));
+}
+
+void TFrmFacturador::DBGrdFactExit()
+{
+    platform::Query *d = MyQCompDetTMP();
+    if (!d || d->recordCount() == 0 || !InicializoComp)
+        return;
+    if (d->isEditing())
+        d->post();
+    if (d->fieldByName(QStringLiteral("Id_Articulo")).asInteger() == 0 && RenglonVacio()) {
+        d->remove();
+        CalcularTotalesComprobante();
+        MostrarTotales();
+    }
 }
 
 bool TFrmFacturador::IngresarCodigoArticulo(const QString &codigo)
@@ -621,6 +639,11 @@ void TFrmFacturador::ConectarManejadores()
     connect(JvXPBtnFont, &QPushButton::clicked, this, [this] { JvXPBtnFontClick(); });
     connect(TimerFront, &QTimer::timeout, this, [this] { TimerFrontTimer(); });
     connect(DBGrdFact, &TGrillaRenglones::entrada, this, [this] { DBGrdFactEnter(); });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *antes, QWidget *ahora) {
+        auto enGrilla = [this](QWidget *w) { return w && (w == DBGrdFact || DBGrdFact->isAncestorOf(w)); };
+        if (enGrilla(antes) && !enGrilla(ahora) && ahora && isAncestorOf(ahora))
+            DBGrdFactExit();
+    });
     DBGrdFact->AlIngresarCodigo = [this](const QString &codigo) { return IngresarCodigoArticulo(codigo); };
     DBGrdFact->AlEditarCampo = [this](const QString &campo) { RenglonEditado(campo); };
     DBGrdFact->AlPedirRenglon = [this] { AgregarRenglonVacio(); };
