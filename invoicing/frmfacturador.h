@@ -227,6 +227,8 @@ public:
     void RenglonEditado(const QString &campo);
     // Appends an empty line at the end of the grid and makes it current.
     void AgregarRenglonVacio();
+    // "Terminar [F9]" with lines on a started voucher, and the line count on the status bar.
+    void MostrarEstadoRenglones();
     // Leaving the grid drops its current line when nothing was typed into it.
     void DBGrdFactExit();
     void TimerFrontTimer();

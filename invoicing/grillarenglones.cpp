@@ -81,6 +81,12 @@ void TGrillaRenglones::AplicarColumnas(const QList<TColumnaRenglon> &columnas)
             setColumnWidth(col, c.Ancho);
         ++destino;
     }
+    // The description (or concept) takes the width the other columns leave.
+    for (int col = 0; col < h->count(); ++col) {
+        const QString campo = CampoColumna(col);
+        const bool texto = campo == QLatin1String("Descripcion") || campo == QLatin1String("Concepto");
+        h->setSectionResizeMode(col, texto ? QHeaderView::Stretch : QHeaderView::Interactive);
+    }
 }
 
 QString TGrillaRenglones::CampoColumna(int columna) const

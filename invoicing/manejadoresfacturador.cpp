@@ -460,6 +460,7 @@ void TFrmFacturador::DBGrdFactExit()
         d->remove();
         CalcularTotalesComprobante();
         MostrarTotales();
+        MostrarEstadoRenglones();
     }
 }
 
@@ -544,6 +545,15 @@ void TFrmFacturador::RenglonEditado(const QString &campo)
     }
     CambioDBGrid = false;
     MostrarTotales();
+    MostrarEstadoRenglones();
+}
+
+void TFrmFacturador::MostrarEstadoRenglones()
+{
+    platform::Query *d = MyQCompDetTMP();
+    const int n = d ? d->recordCount() : 0;
+    cxBtnTerminar->setEnabled(InicializoComp && n > 0);
+    SetStatus(1, InicializoComp ? QStringLiteral("Items ") + QString::number(n) : QString());
 }
 
 // ---- Timers and the express panel ------------------------------------------------------------

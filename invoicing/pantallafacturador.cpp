@@ -153,6 +153,7 @@ void TFrmFacturador::ConstruirPantalla()
             w->setParent(p);
             l->addWidget(w);
         }
+        p->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
         ld->addWidget(p);
         return p;
     };

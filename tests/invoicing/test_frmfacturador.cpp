@@ -476,6 +476,7 @@ TEST_F(FrmFacturadorTest, CodigosDeArticuloEnLaGrilla)
     EXPECT_EQ(TImporte::DesdeTexto(textoRenglon("ImportePantalla")), unitario * 3);
     EXPECT_NE(columnaCabecera("TotalPantalla"), TImporte());
     EXPECT_TRUE(frm.DBEditTotal->text().startsWith(QStringLiteral("$ ")));
+    EXPECT_TRUE(frm.cxBtnTerminar->isEnabled());
 
     // Tab on the last column opens the next line; refused codes leave it as it was.
     frm.DBGrdFact->IrACampo(QStringLiteral("ImportePantalla"));
