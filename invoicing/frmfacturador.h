@@ -96,6 +96,36 @@ public:
     void Cerrar(TModalResult resultado = QMessageBox::Cancel);
     TModalResult ResultadoModal() const { return m_resultado; }
 
+    // ---- Starting and resetting a voucher (iniccomprobante, divisasfacturador,
+    // depositosfacturador, reiniciofacturador) ------------------------------------------------
+    // The user's limits, read when a sales voucher starts.
+    TImporte ValorLmtMax;
+    bool PerEditarDescrip = false;
+    bool PerEditarPrecio = false;
+    // The deposits stock moves in and out of, and the one the deposit text shows (0: none).
+    qint32 IdDepositoIN = 0;
+    qint32 IdDepositoOUT = 0;
+    qint32 IdDepositoMostrado = 0;
+    // What the screen shows of the started voucher.
+    bool MuestraMonedaEq = false; // PnlMonedaEq
+    QString FormatoTotal; // display format of TotalPantalla ("U$S #,##0.00")
+    QString TextoVendedor; // JvEditVendedor: code - name
+    QString TextoDeposito; // cxTxtDeposito: code - name
+    QString TextoStatus1; // status panel 1
+
+    // Where the start and the reset send the focus.
+    enum class TFoco { CUIT, CodigoEmpresa, BuscarEmpresaExpress, Grilla };
+    Q_ENUM(TFoco)
+
+Q_SIGNALS:
+    // The screen answers these: buttons for an active voucher or idle, the company panel, the
+    // focus, and the texts above changed.
+    void PreparaBotonesPedido(bool activo);
+    void PanelEmpresaHabilitado(bool habilitado);
+    void FocoPedido(TFrmFacturador::TFoco foco);
+    void DatosInicioCambiados();
+    // ---- end of the start and reset block ----------------------------------------------------
+
 protected:
     void hideEvent(QHideEvent *ev) override;
     void closeEvent(QCloseEvent *ev) override;

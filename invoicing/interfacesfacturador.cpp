@@ -1,12 +1,34 @@
 #include "invoicing/interfacesfacturador.h"
 
+#include "companies/frmempresascodigo.h"
 #include "foundation/dtmodfiltro.h"
+#include "foundation/frmdlgfecha.h"
 #include "foundation/frmfloatdlg.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
+#include "invoicing/datossesionfacturador.h"
+#include "vouchers/frmdlgnrocomplegal.h"
 #include "vouchers/frmpuntosdeventasmuestra.h"
+
+#include <functional>
+
+namespace {
+
+// A column of the first currency row of that letter ('P' when none); nothing when absent.
+void leerDivisa(QChar divisa, const char *columna, const std::function<void(const platform::Field &)> &leer)
+{
+    auto q = ConsultaDtMod({ QStringLiteral("SELECT %1 FROM Divisas").arg(QLatin1String(columna)),
+        QStringLiteral("WHERE Codigo = :cod LIMIT 1") });
+    q->paramByName(QStringLiteral("cod")).setAsString(
+        QString(divisa.isNull() || divisa == QLatin1Char(' ') ? QLatin1Char('P') : divisa));
+    q->open();
+    if (!q->isEmpty())
+        leer(q->fieldByName(QLatin1String(columna)));
+}
+
+} // namespace
 
 TInterfacesFacturador::TInterfacesFacturador()
     : InicializarImpFiscalModelo([](qint64, int &) {
@@ -25,12 +47,29 @@ TInterfacesFacturador::TInterfacesFacturador()
             .Redondear(2, TModoRedondeo::MitadAlejandoseDeCero);
     })
     , GetValorDivisa([](QChar divisa) {
-        auto q = ConsultaDtMod({ QStringLiteral("SELECT Valor FROM Divisas"),
-            QStringLiteral("WHERE Codigo = :cod LIMIT 1") });
-        q->paramByName(QStringLiteral("cod")).setAsString(
-            QString(divisa.isNull() || divisa == QLatin1Char(' ') ? QLatin1Char('P') : divisa));
-        q->open();
-        return q->isEmpty() ? TImporte() : ImporteCampo(q->fieldByName(QStringLiteral("Valor")));
+        TImporte valor;
+        leerDivisa(divisa, "Valor", [&](const platform::Field &f) { valor = ImporteCampo(f); });
+        return valor;
+    })
+    , GetMonedaEqSucursal([] {
+        const QString m = ColumnaSucursal("MonedaEq").toString().trimmed();
+        return m.isEmpty() ? QChar() : m.at(0);
+    })
+    , GetNombreAbrDivisa([](QChar divisa) {
+        QString nombre;
+        leerDivisa(divisa, "Abreviacion", [&](const platform::Field &f) { nombre = f.asString(); });
+        return nombre;
+    })
+    , ElegirVendedor([](TREmpresa &vendedor) {
+        return IngresarCodigoEmpresa(
+            QStringLiteral("Seleccione Vendedor"), vendedor, false, SetOfClasesEmpresas { 'V' });
+    })
+    , PedirNroCompLegal([](const QString &titulo, QString &nroPtoVta, QString &numero) {
+        return ::PedirNroCompLegal(titulo, true, nroPtoVta, numero);
+    })
+    , PedirFecha([](const QString &titulo, TDateTime &fecha) { return ::PedirFecha(titulo, fecha); })
+    , PedirFechasCompra([](TDateTime &, TDateTime &, TDateTime &) {
+        return TModalResult(QMessageBox::Cancel);
     })
 { }
 

@@ -3,7 +3,10 @@
 // the fiscal printer of a point of sale. Each provider registers at start-up; tests swap them
 // with platform::ScopedHook.
 
+#include "companies/empresa.h"
 #include "foundation/importe.h"
+#include "foundation/kzfechas.h"
+#include "foundation/mensajes.h"
 #include "platform/hook.h"
 
 #include <QString>
@@ -30,6 +33,29 @@ struct TInterfacesFacturador
     // The current value of a currency (letter 'P' when none); 0 when unknown. Fallback: the
     // Valor of the currency's row.
     platform::Hook<TImporte(QChar divisa)> GetValorDivisa;
+    // The branch's equivalent currency letter; null without one. Fallback: the branch's MonedaEq.
+    platform::Hook<QChar()> GetMonedaEqSucursal;
+    // The currency's abbreviated name ("U$S"); empty when unknown. Fallback: its Abreviacion.
+    platform::Hook<QString(QChar divisa)> GetNombreAbrDivisa;
+    // The currency list as a picker; the letter of the row current when it closed. Fallback:
+    // cancelled.
+    platform::Hook<TModalResult(QChar &divisa)> MostrarDivisas {
+        [](QChar &) { return TModalResult(QMessageBox::Cancel); }
+    };
+
+    // The seller picker of the start of a voucher; OK with the record loaded in full. Fallback:
+    // the company-code dialog over sellers.
+    platform::Hook<TModalResult(TREmpresa &vendedor)> ElegirVendedor;
+    // The supplier's legal number of a purchase (point of sale and number); false when
+    // cancelled. Fallback: the legal-number dialog.
+    platform::Hook<bool(const QString &titulo, QString &nroPtoVta, QString &numero)>
+        PedirNroCompLegal;
+    // One date (purchase quotes); OK with the date written back. Fallback: the date dialog.
+    platform::Hook<TModalResult(const QString &titulo, TDateTime &fecha)> PedirFecha;
+    // The voucher date, VAT-book date and due date of a purchase; OK with the three written
+    // back. Fallback: the purchase dates dialog.
+    platform::Hook<TModalResult(TDateTime &fecha, TDateTime &fechaLibro, TDateTime &vence)>
+        PedirFechasCompra;
 
     TInterfacesFacturador();
 };
