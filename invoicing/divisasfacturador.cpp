@@ -52,7 +52,8 @@ void AsignarDivisas(TFrmFacturador &frm)
         }
     }
 
-    const QChar delBorrador = letraDe(cab.fieldByName(QStringLiteral("DivisaComprobante")).asString());
+    const QChar delBorrador
+        = letraDe(cab.fieldByName(QStringLiteral("DivisaComprobante")).asString());
     if (frm.TipoFacturador == TFacturador::TFDespachoAPlaza && !delBorrador.isNull()) {
         // A dispatch copied with its currency keeps it and its rates.
         frm.DivisaAlFact = delBorrador;
@@ -67,7 +68,8 @@ void AsignarDivisas(TFrmFacturador &frm)
         i.GetValorDivisa(frm.DivisaAlFact));
     cab.fieldByName(QStringLiteral("DivisaEq"))
         .setAsString(frm.DivisaEq.isNull() ? QString() : QString(frm.DivisaEq));
-    FijarImporteCampo(cab.fieldByName(QStringLiteral("CotizacionDivisaEQ")), frm.CotizacionDivisaEq);
+    FijarImporteCampo(
+        cab.fieldByName(QStringLiteral("CotizacionDivisaEQ")), frm.CotizacionDivisaEq);
     cab.post();
 
     frm.MuestraMonedaEq = eligio && frm.DivisaAlFact == frm.DivisaEq;

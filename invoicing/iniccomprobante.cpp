@@ -111,8 +111,8 @@ bool asignarNumeroYFechasCompra(TFrmFacturador &frm, TDateTime ahora)
         ReiniciarFacturador(frm, true);
         return false;
     }
-    if (ExisteComprobanteDeEmisor(quint8(tipo), qint32(campo(frm, "Id_Emisor").asInteger()),
-            nroPtoVta, numero, true)) {
+    if (ExisteComprobanteDeEmisor(
+            quint8(tipo), qint32(campo(frm, "Id_Emisor").asInteger()), nroPtoVta, numero, true)) {
         ReiniciarFacturador(frm, true);
         return false;
     }
@@ -165,7 +165,8 @@ bool AsignarVendedor(TFrmFacturador &frm, const TREmpresa &vendedor)
         porcentaje(vendedor.PorcComisionVendedor), porcentaje(frm.Emp.PorcComisionVendedor));
     const bool cheques = frm.TipoFacturador == TFacturador::TFNDebChequesRech
         || frm.TipoFacturador == TFacturador::TFNDebCompraChequesRech;
-    if (!cheques && OpcionSucursal("PreguntaPorcComisionAlFacturar") && TiposFacturas.contiene(tipo)) {
+    if (!cheques && OpcionSucursal("PreguntaPorcComisionAlFacturar")
+        && TiposFacturas.contiene(tipo)) {
         if (const auto cambiada = InterfacesFacturador().PedirPorcentaje(
                 QStringLiteral("Comisión para ") + vendedor.Nombre, comision))
             comision = *cambiada;
@@ -186,7 +187,8 @@ bool AsignarVendedor(TFrmFacturador &frm, const TREmpresa &vendedor)
 bool InicComprobante(TFrmFacturador &frm)
 {
     platform::Query &cab = *frm.MyQCompTMP();
-    if (FaltaCUITParaIniciar(int(campo(frm, "CodCondIVA").asInteger()), campo(frm, "CUIT").asString())) {
+    if (FaltaCUITParaIniciar(
+            int(campo(frm, "CodCondIVA").asInteger()), campo(frm, "CUIT").asString())) {
         MsjInformacion(MensajeFaltaCUIT());
         emit frm.FocoPedido(TFrmFacturador::TFoco::CUIT);
         return false;
@@ -215,7 +217,8 @@ bool InicComprobante(TFrmFacturador &frm)
     cab.post();
 
     if (!frm.EsCompra) {
-        const bool sinVenta = frm.TipoFacturador == TFacturador::TFNOrdenCompraArticulos || frm.EsMovIntStk;
+        const bool sinVenta
+            = frm.TipoFacturador == TFacturador::TFNOrdenCompraArticulos || frm.EsMovIntStk;
         if (!sinVenta) {
             if (frm.TipoFacturador != TFacturador::TFOrdenTrabajo && OpcionSucursal("UsaVendedores")
                 && !asignarVendedorInicio(frm))
@@ -240,7 +243,8 @@ bool InicComprobante(TFrmFacturador &frm)
 
 bool EntrarGrillaFacturador(TFrmFacturador &frm)
 {
-    const bool conEmpresa = frm.MyQCompTMP()->fieldByName(QStringLiteral("Id_Empresa")).asInteger() != 0;
+    const bool conEmpresa
+        = frm.MyQCompTMP()->fieldByName(QStringLiteral("Id_Empresa")).asInteger() != 0;
     if (frm.InicializoComp || conEmpresa
         || (frm.TipoFacturador != TFacturador::TFNPedidoArticulosExpress && !frm.EsCompra)) {
         if (!frm.InicializoComp)

@@ -6,9 +6,9 @@
 #include "foundation/frmfloatdlg.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "invoicing/datossesionfacturador.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
-#include "invoicing/datossesionfacturador.h"
 #include "vouchers/frmdlgnrocomplegal.h"
 #include "vouchers/frmpuntosdeventasmuestra.h"
 
@@ -17,12 +17,14 @@
 namespace {
 
 // A column of the first currency row of that letter ('P' when none); nothing when absent.
-void leerDivisa(QChar divisa, const char *columna, const std::function<void(const platform::Field &)> &leer)
+void leerDivisa(
+    QChar divisa, const char *columna, const std::function<void(const platform::Field &)> &leer)
 {
     auto q = ConsultaDtMod({ QStringLiteral("SELECT %1 FROM Divisas").arg(QLatin1String(columna)),
         QStringLiteral("WHERE Codigo = :cod LIMIT 1") });
-    q->paramByName(QStringLiteral("cod")).setAsString(
-        QString(divisa.isNull() || divisa == QLatin1Char(' ') ? QLatin1Char('P') : divisa));
+    q->paramByName(QStringLiteral("cod"))
+        .setAsString(
+            QString(divisa.isNull() || divisa == QLatin1Char(' ') ? QLatin1Char('P') : divisa));
     q->open();
     if (!q->isEmpty())
         leer(q->fieldByName(QLatin1String(columna)));
@@ -67,10 +69,10 @@ TInterfacesFacturador::TInterfacesFacturador()
     , PedirNroCompLegal([](const QString &titulo, QString &nroPtoVta, QString &numero) {
         return ::PedirNroCompLegal(titulo, true, nroPtoVta, numero);
     })
-    , PedirFecha([](const QString &titulo, TDateTime &fecha) { return ::PedirFecha(titulo, fecha); })
-    , PedirFechasCompra([](TDateTime &, TDateTime &, TDateTime &) {
-        return TModalResult(QMessageBox::Cancel);
-    })
+    , PedirFecha(
+          [](const QString &titulo, TDateTime &fecha) { return ::PedirFecha(titulo, fecha); })
+    , PedirFechasCompra(
+          [](TDateTime &, TDateTime &, TDateTime &) { return TModalResult(QMessageBox::Cancel); })
 { }
 
 TInterfacesFacturador &InterfacesFacturador()

@@ -39,9 +39,9 @@ struct TInterfacesFacturador
     platform::Hook<QString(QChar divisa)> GetNombreAbrDivisa;
     // The currency list as a picker; the letter of the row current when it closed. Fallback:
     // cancelled.
-    platform::Hook<TModalResult(QChar &divisa)> MostrarDivisas {
-        [](QChar &) { return TModalResult(QMessageBox::Cancel); }
-    };
+    platform::Hook<TModalResult(QChar &divisa)> MostrarDivisas { [](QChar &) {
+        return TModalResult(QMessageBox::Cancel);
+    } };
 
     // The seller picker of the start of a voucher; OK with the record loaded in full. Fallback:
     // the company-code dialog over sellers.

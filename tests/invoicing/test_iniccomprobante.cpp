@@ -34,16 +34,17 @@ protected:
     void sembrar() override
     {
         FacturacionTest::sembrar();
-        exec("INSERT INTO Empresas (Id_Empresa, Id_Entidad, Id_Sucursal, Codigo, Nombre, Clase, "
-             "CodCondIVA, TipoDocumento, CUIT, Id_Vendedor, PorcComisionVenta, TipoPrecio, Id_Pais, "
-             "CodigoProvincia, Estado) VALUES "
-             "(40, 5, 1, 'C40', 'Cuarenta SA', 'C', 2, 80, '20111111112', 60, 5, 2, 200, 1, 20), "
-             "(41, 5, 1, 'C41', 'Sin Vendedor SA', 'C', 2, 80, '20111111112', 0, 0, 2, 200, 1, 20), "
-             "(42, 5, 1, 'C42', 'Sin CUIT SRL', 'C', 2, 80, '', 0, 0, 2, 200, 1, 20), "
-             "(43, 5, 1, 'P43', 'Proveedor SA', 'P', 2, 80, '30222222223', 0, 0, 1, 200, 1, 20), "
-             "(44, 5, 1, 'P44', 'Otro Proveedor', 'P', 2, 80, '30333333334', 0, 0, 1, 200, 1, 20), "
-             "(60, 5, 1, 'V60', 'Vera', 'V', 1, 96, '', 0, 3, 2, 200, 1, 20), "
-             "(61, 5, 1, 'V61', 'Vidal', 'V', 1, 96, '', 0, 0, 2, 200, 1, 20)");
+        exec(
+            "INSERT INTO Empresas (Id_Empresa, Id_Entidad, Id_Sucursal, Codigo, Nombre, Clase, "
+            "CodCondIVA, TipoDocumento, CUIT, Id_Vendedor, PorcComisionVenta, TipoPrecio, Id_Pais, "
+            "CodigoProvincia, Estado) VALUES "
+            "(40, 5, 1, 'C40', 'Cuarenta SA', 'C', 2, 80, '20111111112', 60, 5, 2, 200, 1, 20), "
+            "(41, 5, 1, 'C41', 'Sin Vendedor SA', 'C', 2, 80, '20111111112', 0, 0, 2, 200, 1, 20), "
+            "(42, 5, 1, 'C42', 'Sin CUIT SRL', 'C', 2, 80, '', 0, 0, 2, 200, 1, 20), "
+            "(43, 5, 1, 'P43', 'Proveedor SA', 'P', 2, 80, '30222222223', 0, 0, 1, 200, 1, 20), "
+            "(44, 5, 1, 'P44', 'Otro Proveedor', 'P', 2, 80, '30333333334', 0, 0, 1, 200, 1, 20), "
+            "(60, 5, 1, 'V60', 'Vera', 'V', 1, 96, '', 0, 3, 2, 200, 1, 20), "
+            "(61, 5, 1, 'V61', 'Vidal', 'V', 1, 96, '', 0, 0, 2, 200, 1, 20)");
         exec("INSERT INTO PuntosDeVentas (Id_PtoVta, Id_Entidad, NroPtoVta, Descripcion, "
              "Id_PtoVtaClase, TipoPapel, Estado) VALUES (3, 5, '0003', 'Manual', 1, 7, 20)");
         exec("DELETE FROM Divisas WHERE Codigo IN ('P', 'D')");
@@ -82,7 +83,8 @@ protected:
         m_formsIni += QStringLiteral("%1=tipo%2\r\n").arg(GetNombreComprobante(tipo)).arg(tipo);
         archivos::escribir(puesto.archivo(QStringLiteral("forms.ini")),
             (QStringLiteral("[Frm7]\r\n") + m_formsIni).toLatin1());
-        formularios::guardar(puesto.archivo(QStringLiteral("tipo%1.frm").arg(tipo)), *formularios::nuevo(20));
+        formularios::guardar(
+            puesto.archivo(QStringLiteral("tipo%1.frm").arg(tipo)), *formularios::nuevo(20));
     }
     void opcion(const char *columna, bool valor)
     {
@@ -133,13 +135,13 @@ struct Vendedores
 {
     explicit Vendedores(qint32 elegido)
         : elegir(InterfacesFacturador().ElegirVendedor,
-              [this](TREmpresa &v) {
-                  ++preguntas;
-                  if (respuesta == 0)
-                      return TModalResult(QMessageBox::Cancel);
-                  return CargarEmpresa(EmpOrdXId, respuesta, v) ? TModalResult(QMessageBox::Ok)
-                                                                : TModalResult(QMessageBox::Cancel);
-              })
+            [this](TREmpresa &v) {
+                ++preguntas;
+                if (respuesta == 0)
+                    return TModalResult(QMessageBox::Cancel);
+                return CargarEmpresa(EmpOrdXId, respuesta, v) ? TModalResult(QMessageBox::Ok)
+                                                              : TModalResult(QMessageBox::Cancel);
+            })
         , comision(InterfacesFacturador().PedirPorcentaje,
               [this](const QString &titulo, const TImporte &valor) -> std::optional<TImporte> {
                   tituloComision = titulo;
@@ -168,7 +170,8 @@ TEST_F(InicComprobanteTest, VendedorYComisionDelCliente)
     EXPECT_EQ(texto("Tipo"), QStringLiteral("12"));
     EXPECT_EQ(texto("Id_Vendedor"), QStringLiteral("60"));
     EXPECT_EQ(texto("CodigoVendedor").trimmed(), QStringLiteral("V60"));
-    EXPECT_EQ(columnaCabecera("PorcComisionVendedor"), imp("5")) << "la del cliente sobre la del vendedor";
+    EXPECT_EQ(columnaCabecera("PorcComisionVendedor"), imp("5"))
+        << "la del cliente sobre la del vendedor";
     EXPECT_EQ(frm.TextoVendedor, QStringLiteral("V60 - Vera"));
     EXPECT_EQ(v.preguntas, 0);
     EXPECT_EQ(RenglonesFormulario, 20) << "el formulario del tipo quedó cargado";
@@ -196,7 +199,8 @@ TEST_F(InicComprobanteTest, ElVendedorQueTraeElBorradorSeConserva)
     Vendedores v(0);
     TFrmFacturador &frm = con(F::TFFactArticulos, 40);
     // An order invoiced at once arrives with its own seller, not the company's.
-    cabecera([](platform::Query &q) { q.fieldByName(QStringLiteral("Id_Vendedor")).setAsInteger(61); });
+    cabecera(
+        [](platform::Query &q) { q.fieldByName(QStringLiteral("Id_Vendedor")).setAsInteger(61); });
     ASSERT_TRUE(InicComprobante(frm));
     EXPECT_EQ(texto("Id_Vendedor"), QStringLiteral("61"));
     EXPECT_EQ(texto("CodigoVendedor").trimmed(), QStringLiteral("V61"));
@@ -278,7 +282,8 @@ TEST_F(InicComprobanteTest, PermisosDelUsuario)
         EXPECT_EQ(InicComprobante(frm), c.arranca);
         EXPECT_EQ(frm.InicializoComp, c.arranca);
         if (!c.arranca) {
-            EXPECT_EQ(msj.ultimo().texto, QStringLiteral("Error al obtener valor de permiso PerLimiteMaxAlFacturar"));
+            EXPECT_EQ(msj.ultimo().texto,
+                QStringLiteral("Error al obtener valor de permiso PerLimiteMaxAlFacturar"));
             EXPECT_EQ(frm.ResultadoModal(), QMessageBox::Cancel);
             continue;
         }
@@ -297,7 +302,8 @@ TEST_F(InicComprobanteTest, DivisasYCotizacionEquivalente)
         InterfacesFacturador().MostrarDivisas, [&](QChar &d) {
             ++listas;
             d = elegida;
-            return elegida.isNull() ? TModalResult(QMessageBox::Cancel) : TModalResult(QMessageBox::Ok);
+            return elegida.isNull() ? TModalResult(QMessageBox::Cancel)
+                                    : TModalResult(QMessageBox::Ok);
         });
     // The branch's currency, the equivalent one at its value; nothing asked.
     TFrmFacturador &frm = con(F::TFFactArticulos, 40);
@@ -349,13 +355,13 @@ struct DatosCompra
 {
     DatosCompra()
         : numero(InterfacesFacturador().PedirNroCompLegal,
-              [this](const QString &titulo, QString &pv, QString &nro) {
-                  tituloNumero = titulo;
-                  propuesto = nro;
-                  pv = ptoVta;
-                  nro = numeroTipeado;
-                  return aceptaNumero;
-              })
+            [this](const QString &titulo, QString &pv, QString &nro) {
+                tituloNumero = titulo;
+                propuesto = nro;
+                pv = ptoVta;
+                nro = numeroTipeado;
+                return aceptaNumero;
+            })
         , fechas(InterfacesFacturador().PedirFechasCompra,
               [this](TDateTime &f, TDateTime &l, TDateTime &v) {
                   ++pedidosFechas;
@@ -474,7 +480,8 @@ TEST_F(InicComprobanteTest, SinFormularioNoArrancaYDescartaElBorrador)
 
 TEST_F(InicComprobanteTest, MovimientoDeStockPideDepositoDeIngreso)
 {
-    exec("UPDATE Sucursales SET DefaultIdDepositoIN = 4, DefaultIdDepositoOUT = 5 WHERE Id_Sucursal = 1");
+    exec("UPDATE Sucursales SET DefaultIdDepositoIN = 4, DefaultIdDepositoOUT = 5 WHERE "
+         "Id_Sucursal = 1");
     ASSERT_TRUE(PosicionarSucursal(1));
     std::vector<QString> titulos;
     int respuesta = 9;
@@ -546,7 +553,8 @@ TEST_F(InicComprobanteTest, ReiniciarDejaUnBorradorLimpio)
     ASSERT_EQ(panel.count(), 1);
     EXPECT_TRUE(panel.at(0).at(0).toBool());
     ASSERT_EQ(foco.count(), 1);
-    EXPECT_EQ(foco.at(0).at(0).value<TFrmFacturador::TFoco>(), TFrmFacturador::TFoco::CodigoEmpresa);
+    EXPECT_EQ(
+        foco.at(0).at(0).value<TFrmFacturador::TFoco>(), TFrmFacturador::TFoco::CodigoEmpresa);
 
     // The next voucher, with no company, is a final consumer's: no seller inherited.
     MsjGuion msj;
