@@ -9,6 +9,7 @@
 #include "invoicing/datossesionfacturador.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
+#include "vouchers/frmarticuloscompras3fechas.h"
 #include "vouchers/frmdlgnrocomplegal.h"
 #include "vouchers/frmpuntosdeventasmuestra.h"
 
@@ -71,8 +72,9 @@ TInterfacesFacturador::TInterfacesFacturador()
     })
     , PedirFecha(
           [](const QString &titulo, TDateTime &fecha) { return ::PedirFecha(titulo, fecha); })
-    , PedirFechasCompra(
-          [](TDateTime &, TDateTime &, TDateTime &) { return TModalResult(QMessageBox::Cancel); })
+    , PedirFechasCompra([](TDateTime &fecha, TDateTime &fechaLibro, TDateTime &vence) {
+        return ::PedirFechasCompra(fecha, fechaLibro, vence);
+    })
 { }
 
 TInterfacesFacturador &InterfacesFacturador()

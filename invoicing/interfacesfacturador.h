@@ -53,7 +53,7 @@ struct TInterfacesFacturador
     // One date (purchase quotes); OK with the date written back. Fallback: the date dialog.
     platform::Hook<TModalResult(const QString &titulo, TDateTime &fecha)> PedirFecha;
     // The voucher date, VAT-book date and due date of a purchase; OK with the three written
-    // back. Fallback: the purchase dates dialog.
+    // back. Fallback: the purchase dates dialog ("Condiciones de Comprobante").
     platform::Hook<TModalResult(TDateTime &fecha, TDateTime &fechaLibro, TDateTime &vence)>
         PedirFechasCompra;
 
