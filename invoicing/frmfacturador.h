@@ -3,6 +3,7 @@
 // It carries the mode and its flags, the draft with its heartbeat, and the state the line and
 // total arithmetic reads. Its layout and buttons come with the screen's set-up.
 
+#include "articles/articulos.h"
 #include "companies/empresa.h"
 #include "foundation/importe.h"
 #include "foundation/mensajes.h"
@@ -106,6 +107,8 @@ public:
     qint32 IdDepositoIN = 0;
     qint32 IdDepositoOUT = 0;
     qint32 IdDepositoMostrado = 0;
+    // The article being entered (the article browser's choice).
+    TRArticulo Art;
     // What the screen shows of the started voucher.
     bool MuestraMonedaEq = false; // PnlMonedaEq
     QString FormatoTotal; // display format of TotalPantalla ("U$S #,##0.00")

@@ -1,5 +1,6 @@
 #include "invoicing/interfacesfacturador.h"
 
+#include "articles/frmarticulosmuestra.h"
 #include "companies/frmempresascodigo.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/frmdlgfecha.h"
@@ -13,6 +14,8 @@
 #include "vouchers/frmdlgnrocomplegal.h"
 #include "vouchers/frmpuntosdeventasmuestra.h"
 
+#include <QInputDialog>
+#include <QStringList>
 #include <functional>
 
 namespace {
@@ -32,6 +35,21 @@ void leerDivisa(
 }
 
 } // namespace
+
+QStringList CodigosProveedorArticulo(qint64 idArticulo)
+{
+    QStringList codigos;
+    if (idArticulo == 0)
+        return codigos;
+    auto q = ConsultaDtMod({ QStringLiteral("SELECT CodigoProv FROM Articulos_Proveedores"),
+        QStringLiteral("WHERE (Estado = 20) AND (Id_Articulo = :art) AND NOT(CodigoProv IS NULL)"),
+        QStringLiteral("ORDER BY CodigoProv") });
+    q->paramByName(QStringLiteral("art")).setAsInteger(idArticulo);
+    q->open();
+    for (q->first(); !q->eof(); q->next())
+        codigos << q->fieldByName(QStringLiteral("CodigoProv")).asString().trimmed();
+    return codigos;
+}
 
 TInterfacesFacturador::TInterfacesFacturador()
     : InicializarImpFiscalModelo([](qint64, int &) {
@@ -74,6 +92,23 @@ TInterfacesFacturador::TInterfacesFacturador()
           [](const QString &titulo, TDateTime &fecha) { return ::PedirFecha(titulo, fecha); })
     , PedirFechasCompra([](TDateTime &fecha, TDateTime &fechaLibro, TDateTime &vence) {
         return ::PedirFechasCompra(fecha, fechaLibro, vence);
+    })
+    , MostrarArticulos([](int orden, quint8 tipoPrecio, const QString &rubros, const SetOfByte &tipos,
+                           bool esParaVenta, bool esParaCompra, TRArticulo &articulo) {
+        return ::MostrarArticulos(TArticulosOrdenadosX(orden), tipoPrecio, rubros, tipos, esParaVenta,
+            esParaCompra, true, articulo);
+    })
+    , SeleccionarCodigoProveedorArticulo([](qint64 idArticulo, QString &codigo) {
+        const QStringList codigos = CodigosProveedorArticulo(idArticulo);
+        if (codigos.isEmpty())
+            return TModalResult(QMessageBox::NoButton);
+        bool ok = false;
+        const QString elegido = QInputDialog::getItem(nullptr, QStringLiteral("Código Proveedor"),
+            QStringLiteral("Código Proveedor"), codigos, 0, false, &ok);
+        if (!ok)
+            return TModalResult(QMessageBox::Cancel);
+        codigo = elegido;
+        return TModalResult(QMessageBox::Ok);
     })
 { }
 

@@ -3,7 +3,9 @@
 // the fiscal printer of a point of sale. Each provider registers at start-up; tests swap them
 // with platform::ScopedHook.
 
+#include "articles/articulos.h"
 #include "companies/empresa.h"
+#include "foundation/kzconjcodigos.h"
 #include "foundation/importe.h"
 #include "foundation/kzfechas.h"
 #include "foundation/mensajes.h"
@@ -57,7 +59,19 @@ struct TInterfacesFacturador
     platform::Hook<TModalResult(TDateTime &fecha, TDateTime &fechaLibro, TDateTime &vence)>
         PedirFechasCompra;
 
+    // The article browser (order, price type, allowed categories, article types, sale and
+    // purchase views); OK with the chosen article. Fallback: the article browser.
+    platform::Hook<TModalResult(int orden, quint8 tipoPrecio, const QString &rubros,
+        const SetOfByte &tipos, bool esParaVenta, bool esParaCompra, TRArticulo &articulo)>
+        MostrarArticulos;
+    // One of the article's supplier codes; OK with the code chosen, 0 when the article has none.
+    // Fallback: a list of its active codes.
+    platform::Hook<TModalResult(qint64 idArticulo, QString &codigo)> SeleccionarCodigoProveedorArticulo;
+
     TInterfacesFacturador();
 };
 
 TInterfacesFacturador &InterfacesFacturador();
+
+// The article's active supplier codes, in order.
+QStringList CodigosProveedorArticulo(qint64 idArticulo);
