@@ -93,11 +93,12 @@ TInterfacesFacturador::TInterfacesFacturador()
     , PedirFechasCompra([](TDateTime &fecha, TDateTime &fechaLibro, TDateTime &vence) {
         return ::PedirFechasCompra(fecha, fechaLibro, vence);
     })
-    , MostrarArticulos([](int orden, quint8 tipoPrecio, const QString &rubros, const SetOfByte &tipos,
-                           bool esParaVenta, bool esParaCompra, TRArticulo &articulo) {
-        return ::MostrarArticulos(TArticulosOrdenadosX(orden), tipoPrecio, rubros, tipos, esParaVenta,
-            esParaCompra, true, articulo);
-    })
+    , MostrarArticulos(
+          [](int orden, quint8 tipoPrecio, const QString &rubros, const SetOfByte &tipos,
+              bool esParaVenta, bool esParaCompra, TRArticulo &articulo) {
+              return ::MostrarArticulos(TArticulosOrdenadosX(orden), tipoPrecio, rubros, tipos,
+                  esParaVenta, esParaCompra, true, articulo);
+          })
     , SeleccionarCodigoProveedorArticulo([](qint64 idArticulo, QString &codigo) {
         const QStringList codigos = CodigosProveedorArticulo(idArticulo);
         if (codigos.isEmpty())

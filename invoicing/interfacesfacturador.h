@@ -5,8 +5,8 @@
 
 #include "articles/articulos.h"
 #include "companies/empresa.h"
-#include "foundation/kzconjcodigos.h"
 #include "foundation/importe.h"
+#include "foundation/kzconjcodigos.h"
 #include "foundation/kzfechas.h"
 #include "foundation/mensajes.h"
 #include "platform/hook.h"
@@ -66,7 +66,8 @@ struct TInterfacesFacturador
         MostrarArticulos;
     // One of the article's supplier codes; OK with the code chosen, 0 when the article has none.
     // Fallback: a list of its active codes.
-    platform::Hook<TModalResult(qint64 idArticulo, QString &codigo)> SeleccionarCodigoProveedorArticulo;
+    platform::Hook<TModalResult(qint64 idArticulo, QString &codigo)>
+        SeleccionarCodigoProveedorArticulo;
 
     TInterfacesFacturador();
 };

@@ -27,7 +27,8 @@ protected:
         exec("INSERT INTO Articulos (Id_Articulo, Id_Entidad, Codigo, Descripcion, PrecioVenta1, "
              "Divisa, Id_TasaIVA, PorcentajeAlicuotaIVA, GravadoIVA, Estado) VALUES "
              "(1, 5, 'A1', 'Tornillo', 100, 'P', 5, 21, 100, 20)");
-        exec("INSERT INTO Articulos_Proveedores (Id_Proveedor, Id_Articulo, CodigoProv, Estado) VALUES "
+        exec("INSERT INTO Articulos_Proveedores (Id_Proveedor, Id_Articulo, CodigoProv, Estado) "
+             "VALUES "
              "(43, 1, NULL, 20), (43, 1, 'TOR-9', 20), (43, 1, 'TOR-1', 20), (44, 1, 'VIEJO', 22)");
     }
     void SetUp() override
@@ -62,8 +63,8 @@ TEST_F(ArticuloFacturadorTest, BuscadorPorModo)
         bool venta = false, compra = false;
     } ultima;
     qint64 elegir = 1;
-    platform::ScopedHook<TModalResult(int, quint8, const QString &, const SetOfByte &, bool, bool,
-        TRArticulo &)>
+    platform::ScopedHook<TModalResult(
+        int, quint8, const QString &, const SetOfByte &, bool, bool, TRArticulo &)>
         buscador(InterfacesFacturador().MostrarArticulos,
             [&](int orden, quint8 tipoPrecio, const QString &, const SetOfByte &tipos, bool venta,
                 bool compra, TRArticulo &art) {
@@ -89,7 +90,9 @@ TEST_F(ArticuloFacturadorTest, BuscadorPorModo)
     for (const auto &c : casos) {
         SCOPED_TRACE(int(c.modo));
         TFrmFacturador &frm = abrir(c.modo);
-        cabecera([](platform::Query &q) { q.fieldByName(QStringLiteral("PrecioSeleccionado")).setAsInteger(3); });
+        cabecera([](platform::Query &q) {
+            q.fieldByName(QStringLiteral("PrecioSeleccionado")).setAsInteger(3);
+        });
         ASSERT_TRUE(BuscarArticulo(frm, ArtOrdXCodigo));
         EXPECT_EQ(frm.Art.Codigo, QStringLiteral("A1")) << "cargado de nuevo por id";
         EXPECT_EQ(ultima.orden, int(ArtOrdXCodigo));
@@ -166,8 +169,8 @@ TEST_F(ArticuloFacturadorTest, PreciosConIVASegunCondiciones)
         { 7, 2, F::TFFCompraArticulos, nullptr, true },
     };
     for (const auto &c : casos) {
-        SCOPED_TRACE(testing::Message() << c.entidad << "/" << c.cliente << "/" << int(c.modo) << "/"
-                                        << (c.opcion ? c.opcion : "-"));
+        SCOPED_TRACE(testing::Message() << c.entidad << "/" << c.cliente << "/" << int(c.modo)
+                                        << "/" << (c.opcion ? c.opcion : "-"));
         exec(QStringLiteral("UPDATE Entidades SET CodCondIVA = %1").arg(c.entidad));
         exec("UPDATE Sucursales SET PreciosConIVAEnFactura = 0, PreciosConIVAEnFacturaExento = 0, "
              "PreciosConIVAEnFacturaMonotributo = 0");
@@ -176,7 +179,9 @@ TEST_F(ArticuloFacturadorTest, PreciosConIVASegunCondiciones)
         ASSERT_TRUE(PosicionarEntidad(kEntidad));
         ASSERT_TRUE(PosicionarSucursal(1));
         abrir(c.modo);
-        cabecera([&](platform::Query &q) { q.fieldByName(QStringLiteral("CodCondIVA")).setAsInteger(c.cliente); });
+        cabecera([&](platform::Query &q) {
+            q.fieldByName(QStringLiteral("CodCondIVA")).setAsInteger(c.cliente);
+        });
         EXPECT_EQ(PreciosConIVA(), c.conIVA);
     }
     cerrar();
