@@ -7,7 +7,6 @@
 #include "foundation/frmfloatdlg.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
-#include "invoicing/datossesionfacturador.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "vouchers/frmarticuloscompras3fechas.h"
@@ -17,24 +16,6 @@
 #include <QInputDialog>
 #include <QStringList>
 #include <functional>
-
-namespace {
-
-// A column of the first currency row of that letter ('P' when none); nothing when absent.
-void leerDivisa(
-    QChar divisa, const char *columna, const std::function<void(const platform::Field &)> &leer)
-{
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT %1 FROM Divisas").arg(QLatin1String(columna)),
-        QStringLiteral("WHERE Codigo = :cod LIMIT 1") });
-    q->paramByName(QStringLiteral("cod"))
-        .setAsString(
-            QString(divisa.isNull() || divisa == QLatin1Char(' ') ? QLatin1Char('P') : divisa));
-    q->open();
-    if (!q->isEmpty())
-        leer(q->fieldByName(QLatin1String(columna)));
-}
-
-} // namespace
 
 QStringList CodigosProveedorArticulo(qint64 idArticulo)
 {
@@ -67,20 +48,9 @@ TInterfacesFacturador::TInterfacesFacturador()
         return TImporte::DesdeDoubleAproximado(v, TModoRedondeo::MitadAlejandoseDeCero)
             .Redondear(2, TModoRedondeo::MitadAlejandoseDeCero);
     })
-    , GetValorDivisa([](QChar divisa) {
-        TImporte valor;
-        leerDivisa(divisa, "Valor", [&](const platform::Field &f) { valor = ImporteCampo(f); });
-        return valor;
-    })
-    , GetMonedaEqSucursal([] {
-        const QString m = ColumnaSucursal("MonedaEq").toString().trimmed();
-        return m.isEmpty() ? QChar() : m.at(0);
-    })
-    , GetNombreAbrDivisa([](QChar divisa) {
-        QString nombre;
-        leerDivisa(divisa, "Abreviacion", [&](const platform::Field &f) { nombre = f.asString(); });
-        return nombre;
-    })
+    , GetValorDivisa([](QChar) { return TImporte(); })
+    , GetMonedaEqSucursal([] { return QChar(); })
+    , GetNombreAbrDivisa([](QChar) { return QString(); })
     , ElegirVendedor([](TREmpresa &vendedor) {
         return IngresarCodigoEmpresa(
             QStringLiteral("Seleccione Vendedor"), vendedor, false, SetOfClasesEmpresas { 'V' });

@@ -1,7 +1,7 @@
 #pragma once
-// What the invoicing screen needs from subsystems above it: the company's account balance and
-// the fiscal printer of a point of sale. Each provider registers at start-up; tests swap them
-// with platform::ScopedHook.
+// What the invoicing screen needs from subsystems above it (the company's account balance, the
+// fiscal printer of a point of sale, the currencies) and the dialogs it asks through. Each
+// provider registers at start-up; tests swap them with platform::ScopedHook.
 
 #include "articles/articulos.h"
 #include "companies/empresa.h"
@@ -32,12 +32,11 @@ struct TInterfacesFacturador
     platform::Hook<std::optional<TImporte>(const QString &titulo, const TImporte &valor)>
         PedirPorcentaje;
 
-    // The current value of a currency (letter 'P' when none); 0 when unknown. Fallback: the
-    // Valor of the currency's row.
+    // The current value of a currency (letter 'P' when none); 0 when unknown. Fallback: 0.
     platform::Hook<TImporte(QChar divisa)> GetValorDivisa;
-    // The branch's equivalent currency letter; null without one. Fallback: the branch's MonedaEq.
+    // The branch's equivalent currency letter; null without one. Fallback: none.
     platform::Hook<QChar()> GetMonedaEqSucursal;
-    // The currency's abbreviated name ("U$S"); empty when unknown. Fallback: its Abreviacion.
+    // The currency's abbreviated name ("U$S"); empty when unknown. Fallback: empty.
     platform::Hook<QString(QChar divisa)> GetNombreAbrDivisa;
     // The currency list as a picker; the letter of the row current when it closed. Fallback:
     // cancelled.
