@@ -109,13 +109,10 @@ public:
     // ---- The screen: layout, panels, buttons and their handlers ------------------------------
     // (built by ConstruirPantalla in pantallafacturador.cpp; handlers in manejadoresfacturador.cpp)
 
-    TRArticulo Art; // article of the line being entered
     int CDU = 2; // decimals of units
     int CDZ = 2; // decimals of pieces
     bool SoloItemsExistentes = false; // every line must carry an existing article
     bool UsaPaquetes = false;
-    bool PerEditarDescrip = true;
-    bool PerEditarPrecio = true;
     TOpcionesPantalla Opciones; // the branch's options and the user's switches, read at set-up
 
     platform::GradientPanel *PnlTitulo;
@@ -235,6 +232,39 @@ public:
     // The on-screen keyboard of the ini (`TecladoEnPantalla`); its button hides without one.
     void JvXPBtnOSKClick();
     void JvXPBtnFontClick();
+    // ---- end of the screen block -------------------------------------------------------------
+
+    // ---- Starting and resetting a voucher (iniccomprobante, divisasfacturador,
+    // depositosfacturador, reiniciofacturador) ------------------------------------------------
+    // The user's limits, read when a sales voucher starts.
+    TImporte ValorLmtMax;
+    bool PerEditarDescrip = false;
+    bool PerEditarPrecio = false;
+    // The deposits stock moves in and out of, and the one the deposit text shows (0: none).
+    qint32 IdDepositoIN = 0;
+    qint32 IdDepositoOUT = 0;
+    qint32 IdDepositoMostrado = 0;
+    // The article being entered (the article browser's choice).
+    TRArticulo Art;
+    // What the screen shows of the started voucher.
+    bool MuestraMonedaEq = false; // PnlMonedaEq
+    QString FormatoTotal; // display format of TotalPantalla ("U$S #,##0.00")
+    QString TextoVendedor; // JvEditVendedor: code - name
+    QString TextoDeposito; // cxTxtDeposito: code - name
+    QString TextoStatus1; // status panel 1
+
+    // Where the start and the reset send the focus.
+    enum class TFoco { CUIT, CodigoEmpresa, BuscarEmpresaExpress, Grilla };
+    Q_ENUM(TFoco)
+
+Q_SIGNALS:
+    // The screen answers these: buttons for an active voucher or idle, the company panel, the
+    // focus, and the texts above changed.
+    void PreparaBotonesPedido(bool activo);
+    void PanelEmpresaHabilitado(bool habilitado);
+    void FocoPedido(TFrmFacturador::TFoco foco);
+    void DatosInicioCambiados();
+    // ---- end of the start and reset block ----------------------------------------------------
 
 protected:
     void hideEvent(QHideEvent *ev) override;

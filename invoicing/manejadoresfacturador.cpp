@@ -21,6 +21,7 @@
 #include "invoicing/grillarenglones.h"
 #include "invoicing/interfacesfacturador.h"
 #include "invoicing/pasosfacturador.h"
+#include "invoicing/reiniciofacturador.h"
 #include "invoicing/renglonarticulo.h"
 #include "invoicing/tipocomprobante.h"
 #include "invoicing/tipocomprobantefacturador.h"
@@ -74,11 +75,9 @@ QString importeCampo(platform::Query &q, const char *campo, const QString &masca
 // The abbreviated name of a currency ("$", "U$S"); the letter when the currency is unknown.
 QString abreviaturaDivisa(const QString &divisa)
 {
-    const QString letra = divisa.trimmed().isEmpty() ? QStringLiteral("P") : divisa.trimmed().left(1);
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT Abreviacion FROM Divisas WHERE Codigo = :d") });
-    q->paramByName(QStringLiteral("d")).setAsString(letra);
-    q->open();
-    return q->eof() ? letra : q->fieldByName(QStringLiteral("Abreviacion")).asString().trimmed();
+    const QChar letra = divisa.trimmed().isEmpty() ? QLatin1Char('P') : divisa.trimmed().at(0);
+    const QString nombre = InterfacesFacturador().GetNombreAbrDivisa(letra).trimmed();
+    return nombre.isEmpty() ? QString(letra) : nombre;
 }
 
 void mostrarBoton(QPushButton *b, const TBoton &t)
@@ -352,7 +351,7 @@ void TFrmFacturador::DBEditCodigoEmpExit()
         return;
     }
     if (e.IdEmpresa != 0 && !EmpresaAceptadaEnFacturador(e.IdEmpresa, UsuarioActual.IdPerfil)) {
-        PasosFacturador().ReiniciarFacturador(*this, true);
+        ReiniciarFacturador(*this, true);
         DBEditCodigoEmp->setFocus();
         return;
     }
@@ -653,6 +652,35 @@ void TFrmFacturador::ConectarManejadores()
         auto enGrilla = [this](QWidget *w) { return w && (w == DBGrdFact || DBGrdFact->isAncestorOf(w)); };
         if (enGrilla(antes) && !enGrilla(ahora) && ahora && isAncestorOf(ahora))
             DBGrdFactExit();
+    });
+    // What starting and resetting a voucher ask of the screen.
+    connect(this, &TFrmFacturador::PreparaBotonesPedido, this, [this](bool activo) { PreparaBotones(activo); });
+    connect(this, &TFrmFacturador::PanelEmpresaHabilitado, this, [this](bool habilitado) {
+        PnlEmp->setEnabled(habilitado);
+        // A started voucher takes the general discount, perceptions and the equivalent rate.
+        for (QWidget *w : { static_cast<QWidget *>(DBEditPorcDesc), static_cast<QWidget *>(DBEditImpTtlPercs),
+                 static_cast<QWidget *>(JvCalcEdtMonedaEq) })
+            w->setEnabled(!habilitado);
+    });
+    connect(this, &TFrmFacturador::FocoPedido, this, [this](TFoco foco) {
+        switch (foco) {
+        case TFoco::CUIT: DBEditCUITEmp->setFocus(); break;
+        case TFoco::CodigoEmpresa: DBEditCodigoEmp->setFocus(); break;
+        case TFoco::BuscarEmpresaExpress: JvXPBtnBuscarEmpExpss->setFocus(); break;
+        case TFoco::Grilla: DBGrdFact->setFocus(); break;
+        }
+    });
+    connect(this, &TFrmFacturador::DatosInicioCambiados, this, [this] {
+        MostrarCabecera();
+        MostrarImagenTipo();
+        if (!TextoVendedor.isEmpty())
+            JvEditVendedor->setText(TextoVendedor);
+        JvEditDeposito->setText(TextoDeposito);
+        PnlMonedaEq->setVisible(MuestraMonedaEq);
+        cxLblProxRemito->setText(TextoProxRemito);
+        cxLblProxRemito->setVisible(!TextoProxRemito.isEmpty());
+        if (!TextoStatus1.isEmpty())
+            SetStatus(1, TextoStatus1);
     });
     DBGrdFact->AlIngresarCodigo = [this](const QString &codigo) { return IngresarCodigoArticulo(codigo); };
     DBGrdFact->AlEditarCampo = [this](const QString &campo) { RenglonEditado(campo); };

@@ -26,13 +26,6 @@ void renglonArticulo(TFrmFacturador &frm, qint32 idArticulo)
     d.fieldByName(QStringLiteral("Id_Articulo")).setAsInteger(idArticulo);
 }
 
-void reiniciar(TFrmFacturador &frm, bool nuevoBorrador)
-{
-    frm.BorrarComprobanteTmp();
-    if (nuevoBorrador)
-        frm.InicFacturador();
-}
-
 bool proveedor(TREmpresa &e)
 {
     return IngresarCodigoEmpresa(QStringLiteral("Seleccione un Proveedor"), e, false,
@@ -43,8 +36,7 @@ bool proveedor(TREmpresa &e)
 } // namespace
 
 TPasosFacturador::TPasosFacturador()
-    : ReiniciarFacturador(reiniciar)
-    , CargarEmpresaEnCompTMP(empresaPorId)
+    : CargarEmpresaEnCompTMP(empresaPorId)
     , AgregarRenglonArticulo(renglonArticulo)
     , ElegirProveedor(proveedor)
 { }

@@ -16,9 +16,6 @@ struct TPasosFacturador
 {
     // Starts a voucher on the draft (number, date, point of sale). Fallback: nothing.
     platform::Hook<void(TFrmFacturador &)> InicComprobante { [](TFrmFacturador &) {} };
-    // Resets the screen after a discarded voucher: the draft's rows deleted, and a new draft
-    // when asked. Fallback: the draft deleted and, when asked, the screen set up again.
-    platform::Hook<void(TFrmFacturador &, bool nuevoBorrador)> ReiniciarFacturador;
     // Loads the company by id into the screen and copies it into the draft. Fallback: the
     // header takes the id only.
     platform::Hook<void(TFrmFacturador &, qint32 idEmpresa)> CargarEmpresaEnCompTMP;

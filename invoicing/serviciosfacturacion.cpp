@@ -2,9 +2,11 @@
 
 #include "articles/articulos.h"
 #include "companies/dtmodempresas.h"
+#include "invoicing/depositosfacturador.h"
 #include "invoicing/empresaborrador.h"
 #include "invoicing/entradasfacturador.h"
 #include "invoicing/frmfacturador.h"
+#include "invoicing/iniccomprobante.h"
 #include "invoicing/pasosfacturador.h"
 #include "invoicing/percepcionesfacturador.h"
 #include "invoicing/renglonarticulo.h"
@@ -84,6 +86,8 @@ void RegistrarServiciosFacturacion()
         AsignarTipoPrecio(frm, emp);
     });
     p.AsignarPercepciones.provide([](TFrmFacturador &frm) { AsignarPercepciones(frm); });
+    p.InicComprobante.provide([](TFrmFacturador &frm) { InicComprobante(frm); });
+    p.PreparaDeposito.provide([](TFrmFacturador &frm) { PreparaDeposito(frm); });
     p.AgregarRenglonArticulo.provide([](TFrmFacturador &frm, qint32 idArticulo) {
         TRArticulo art;
         if (idArticulo != 0)
