@@ -8,6 +8,7 @@
 #include "foundation/parametrossql.h"
 #include "invoicing/comprobantetmp.h"
 #include "invoicing/latidocomprobantetmp.h"
+#include "invoicing/reiniciofacturador.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 
@@ -177,9 +178,18 @@ TModalResult TFrmFacturador::MostrarModal()
     return m_resultado;
 }
 
+void TFrmFacturador::DescartarComprobanteIniciado()
+{
+    // A started voucher that is left behind takes its draft rows with it (stock movements keep
+    // theirs: their own exit decides).
+    if (!EsMovIntStk && InicializoComp && m_borrador)
+        ReiniciarFacturador(*this, false);
+}
+
 void TFrmFacturador::Cerrar(TModalResult resultado)
 {
     m_resultado = resultado;
+    DescartarComprobanteIniciado();
     hide();
     if (m_bucle)
         m_bucle->quit();
@@ -194,6 +204,7 @@ void TFrmFacturador::hideEvent(QHideEvent *ev)
 
 void TFrmFacturador::closeEvent(QCloseEvent *ev)
 {
+    DescartarComprobanteIniciado();
     QWidget::closeEvent(ev);
     if (m_bucle)
         m_bucle->quit();

@@ -277,6 +277,7 @@ private:
     void PrepararPantallaModo();
     void AplicarGrilla();
     void ConectarManejadores();
+    void DescartarComprobanteIniciado();
     void CargarListasCabecera();
     void FijarCampoCabecera(const QString &campo, const QVariant &valor);
     bool m_mostrandoCabecera = false;

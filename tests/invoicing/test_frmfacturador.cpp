@@ -508,6 +508,13 @@ TEST_F(FrmFacturadorTest, CodigosDeArticuloEnLaGrilla)
         QApplication::processEvents();
         frm.grab().save(QString::fromLocal8Bit(captura));
     }
+
+    // "Salir" with the voucher started leaves no draft rows behind.
+    const QString id = idTmp();
+    frm.cxBtnSalir->click();
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM TMP_ComprobanteDetalle WHERE Id_TmpComp = ") + id), 0);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM TMP_Comprobante WHERE Id_TmpComp = ") + id), 0);
+    EXPECT_FALSE(frm.InicializoComp);
 }
 
 TEST_F(FrmFacturadorTest, TecladoEnPantallaYTimerFront)
