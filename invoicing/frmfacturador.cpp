@@ -3,9 +3,12 @@
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
+#include "foundation/kzini.h"
+#include "foundation/kzwinregentidad.h"
 #include "foundation/parametrossql.h"
 #include "invoicing/comprobantetmp.h"
 #include "invoicing/latidocomprobantetmp.h"
+#include "invoicing/reiniciofacturador.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 
@@ -41,7 +44,11 @@ TFrmFacturador::TFrmFacturador(QWidget *parent)
     ActFiscal = accion("ActFiscal");
     ActRemitoAutomatico = accion("ActRemitoAutomatico");
     ActUsaDepositos = accion("ActUsaDepositos");
+    ConstruirPantalla();
+    ConectarManejadores();
     AplicarPermisos(this);
+    if (!LeerIniFlag(IniSeccion, QStringLiteral("TimerFrontDisabled")))
+        TimerFront->start();
 }
 
 TFrmFacturador::~TFrmFacturador()
@@ -98,8 +105,24 @@ void TFrmFacturador::InicFacturador()
     YaAplicoRecargo = false;
     CambioDBGrid = false;
     InicializoComp = false;
+    IdCompEdit = 0;
+    EsEdit = false;
+    Art = TRArticulo {};
+    Emp = TREmpresa {};
     CDP = GetDecimalesPrecios();
+    CDU = GetDecimalesUnidades();
+    CDZ = GetDecimalesPiezas();
+    IdPtoVtaDef = quint16(EsConcepto ? GetDefaultIdPtoVtaFacturacionServicios()
+                                     : GetDefaultIdPtoVtaFacturacion());
+    EsFiscal = false;
+    EsWS = false;
+    ESWSFex = false;
+    PerEditarDescrip = true;
+    PerEditarPrecio = true;
+    MuestraDlgs = true;
     setWindowTitle(TituloFacturador(TipoFacturador));
+    CargarListasCabecera();
+    PrepararPantallaModo();
 
     if (!m_borrador)
         m_borrador = new TComprobanteTmp(this);
@@ -114,6 +137,9 @@ void TFrmFacturador::InicFacturador()
         TComprobanteTmp::CrearTablaImagenesCompra();
     m_latido->FijarIdCompTmp(m_borrador->IdCompTmp());
     m_latido->Iniciar();
+    SetStatus(0, TextoAyudaTeclas());
+    AplicarGrilla();
+    MostrarCabecera();
 }
 
 void TFrmFacturador::BorrarComprobanteTmp()
@@ -152,9 +178,18 @@ TModalResult TFrmFacturador::MostrarModal()
     return m_resultado;
 }
 
+void TFrmFacturador::DescartarComprobanteIniciado()
+{
+    // A started voucher that is left behind takes its draft rows with it (stock movements keep
+    // theirs: their own exit decides).
+    if (!EsMovIntStk && InicializoComp && m_borrador)
+        ReiniciarFacturador(*this, false);
+}
+
 void TFrmFacturador::Cerrar(TModalResult resultado)
 {
     m_resultado = resultado;
+    DescartarComprobanteIniciado();
     hide();
     if (m_bucle)
         m_bucle->quit();
@@ -169,6 +204,7 @@ void TFrmFacturador::hideEvent(QHideEvent *ev)
 
 void TFrmFacturador::closeEvent(QCloseEvent *ev)
 {
+    DescartarComprobanteIniciado();
     QWidget::closeEvent(ev);
     if (m_bucle)
         m_bucle->quit();

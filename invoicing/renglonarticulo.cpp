@@ -15,6 +15,7 @@
 #include "platform/db/databaseerror.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
+#include "printing/kzforms.h"
 #include "vouchers/registroscomprobantes.h"
 
 namespace {
@@ -182,6 +183,14 @@ void CargarArticuloEnRenglon(TFrmFacturador &frm, const TRArticulo &art)
     QString unidad;
     GetAbrevUnidadMedida(art.IdUnidad == 0 ? 7 : art.IdUnidad, unidad);
     texto(d, "Unidades", unidad);
+    // A layout that prints the supplier's code lets the user pick one of the article's.
+    if (!frm.EsCompra && FormularioUsaVariable(QStringLiteral("CodArtProveedorRn"))) {
+        QString codigo;
+        if (InterfacesFacturador().SeleccionarCodigoProveedorArticulo(art.IdArticulo, codigo)
+                == QMessageBox::Ok
+            && !codigo.isEmpty())
+            texto(d, "CodigoArticuloProveedor", codigo);
+    }
     fijar(d, "ImporteImpInternoFijoBase", art.Descriptivo ? TImporte() : decimal(art.ImpIntFijo));
     fijar(d, "ImporteRetencionunitaria", art.Descriptivo ? TImporte() : decimal(art.RetUnitFija));
     d.fieldByName(QStringLiteral("AfectaStock")).setAsBoolean(GetManejaStockArticulo(art.IdArticulo));

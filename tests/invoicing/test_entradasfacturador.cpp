@@ -17,6 +17,11 @@ const QString kYaAbierto = QStringLiteral("Editor de Comprobantes, ya se encuent
 class EntradasFacturadorTest : public FacturacionTest
 {
 protected:
+    // Starting a voucher (layout, seller, dates...) has tests of its own; here it does nothing
+    // unless a test watches it.
+    platform::ScopedHook<void(TFrmFacturador &)> m_inicio { PasosFacturador().InicComprobante,
+        [](TFrmFacturador &) {} };
+
     // Runs `accion` inside the screen's own loop, once it is showing.
     static void alMostrarse(std::function<void(TFrmFacturador &)> accion)
     {
@@ -84,7 +89,10 @@ TEST_F(EntradasFacturadorTest, MovimientoDeStockEsModalYDevuelveSuResultado)
 {
     int inicios = 0;
     platform::ScopedHook<void(TFrmFacturador &)> inic(
-        PasosFacturador().InicComprobante, [&](TFrmFacturador &) { ++inicios; });
+        PasosFacturador().InicComprobante, [&](TFrmFacturador &frm) {
+            ++inicios;
+            frm.InicializoComp = true;
+        });
     alMostrarse([](TFrmFacturador &frm) {
         EXPECT_TRUE(frm.isModal());
         EXPECT_TRUE(frm.EsMovIntStk);

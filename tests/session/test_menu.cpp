@@ -40,6 +40,12 @@ private:
     void sondear()
     {
         QWidget *w = QApplication::activeModalWidget();
+        if (!w && servicios::FacturadorAbierto()) {
+            // The invoicing screen waits without being modal: it is closed as a modal one.
+            m_vistos << QStringLiteral("TFrmFacturador");
+            servicios::CerrarFacturador();
+            return;
+        }
         if (!w)
             return;
         if (w != m_ultimo) {

@@ -1,0 +1,259 @@
+#include "invoicing/iniccomprobante.h"
+
+#include "companies/dtmodempresas.h"
+#include "foundation/dtmodescalares.h"
+#include "foundation/dtmodfiltro.h"
+#include "foundation/importe.h"
+#include "foundation/kzfechas.h"
+#include "foundation/mensajes.h"
+#include "invoicing/depositosfacturador.h"
+#include "invoicing/divisasfacturador.h"
+#include "invoicing/frmfacturador.h"
+#include "invoicing/iniciocomprobante.h"
+#include "invoicing/interfacesfacturador.h"
+#include "invoicing/percepcionesfacturador.h"
+#include "invoicing/reiniciofacturador.h"
+#include "invoicing/tipocomprobantefacturador.h"
+#include "platform/db/field.h"
+#include "platform/db/query.h"
+#include "printing/impresioncomprobante.h"
+#include "printing/kzforms.h"
+#include "session/permisos.h"
+#include "vouchers/busquedascomprobantes.h"
+#include "vouchers/numeracion.h"
+#include "vouchers/periodoactivo.h"
+#include "vouchers/tiposcomprobantes.h"
+
+namespace {
+
+constexpr int PermisoEditarDescripcion = 20;
+constexpr int PermisoEditarPrecio = 21;
+constexpr int PermisoLimiteMaxAlFacturar = 22;
+constexpr int LineasMovimientoStock = 30;
+
+platform::Field &campo(TFrmFacturador &frm, const char *nombre)
+{
+    return frm.MyQCompTMP()->fieldByName(QString::fromLatin1(nombre));
+}
+
+void editar(platform::Query &q)
+{
+    if (!q.isEditing())
+        q.edit();
+}
+
+TImporte porcentaje(const QString &texto)
+{
+    return TImporte::Parse(texto.trimmed()).value_or(TImporte());
+}
+
+bool cargarVendedor(qint64 id, TREmpresa &vendedor)
+{
+    return id != 0 && CargarEmpresa(EmpOrdXId, id, vendedor) && vendedor.IdEmpresa != 0;
+}
+
+// The seller of a sales voucher; false when the voucher must not start.
+bool asignarVendedorInicio(TFrmFacturador &frm)
+{
+    TREmpresa vendedor;
+    // A draft that arrives with its seller (an order invoiced at once) keeps it.
+    if (cargarVendedor(campo(frm, "Id_Vendedor").asInteger(), vendedor))
+        return AsignarVendedor(frm, vendedor);
+    if (cargarVendedor(frm.Emp.Id_Vendedor, vendedor) && !vendedor.Codigo.trimmed().isEmpty())
+        return AsignarVendedor(frm, vendedor);
+    TREmpresa elegido;
+    const bool eligio = InterfacesFacturador().ElegirVendedor(elegido) == QMessageBox::Ok
+        && elegido.IdEmpresa != 0;
+    if (OpcionSucursal("VendedorObligatorio")) {
+        if (!eligio) {
+            MsjInformacion(MensajeFaltaVendedor());
+            emit frm.FocoPedido(TFrmFacturador::TFoco::CUIT);
+            return false;
+        }
+        if (!AsignarVendedor(frm, elegido)) {
+            emit frm.FocoPedido(TFrmFacturador::TFoco::CUIT);
+            return false;
+        }
+        return true;
+    }
+    if (eligio)
+        AsignarVendedor(frm, elegido);
+    return true;
+}
+
+// The user's limits of a sales voucher; false (the screen cancelled) when the limit is no number.
+bool asignarLimitesUsuario(TFrmFacturador &frm)
+{
+    QString valor;
+    GetValorPermiso(PermisoLimiteMaxAlFacturar, false, valor);
+    const std::optional<TImporte> limite = LimiteMaximoFacturacion(valor);
+    if (!limite) {
+        MsjError(MensajeErrorLimiteMaximo());
+        frm.Cerrar(QMessageBox::Cancel);
+        return false;
+    }
+    frm.ValorLmtMax = *limite;
+    frm.PerEditarDescrip = TienePermiso(PermisoEditarDescripcion, false);
+    frm.PerEditarPrecio = TienePermiso(PermisoEditarPrecio, false);
+    return true;
+}
+
+// The supplier's number and the dates of a purchase; false (a new draft in place) when
+// cancelled, already stored or out of the active period.
+bool asignarNumeroYFechasCompra(TFrmFacturador &frm, TDateTime ahora)
+{
+    TInterfacesFacturador &i = InterfacesFacturador();
+    const int tipo = int(campo(frm, "Tipo").asInteger());
+    const TDateTime hoy = double(qint64(ahora));
+    QString nroPtoVta;
+    QString numero = NumeroPropuestoCompra(tipo, FechaAQDate(hoy));
+    if (!i.PedirNroCompLegal(GetNombreComprobante(tipo), nroPtoVta, numero)) {
+        ReiniciarFacturador(frm, true);
+        return false;
+    }
+    if (ExisteComprobanteDeEmisor(
+            quint8(tipo), qint32(campo(frm, "Id_Emisor").asInteger()), nroPtoVta, numero, true)) {
+        ReiniciarFacturador(frm, true);
+        return false;
+    }
+    numero = NumeroCompraNormalizado(numero);
+
+    TDateTime fecha = hoy, fechaLibro = hoy, vence = hoy;
+    bool aceptado = false;
+    if (tipo == 95) {
+        aceptado = i.PedirFecha(QString(), fecha) == QMessageBox::Ok;
+        fechaLibro = vence = fecha;
+    } else {
+        aceptado = i.PedirFechasCompra(fecha, fechaLibro, vence) == QMessageBox::Ok
+            && VerificarPeriodoActivo(fechaLibro);
+    }
+    if (!aceptado) {
+        ReiniciarFacturador(frm, true);
+        return false;
+    }
+
+    platform::Query &cab = *frm.MyQCompTMP();
+    editar(cab);
+    campo(frm, "Fecha_y_Hora").setAsDateTime(FechaAQDateTime(fecha));
+    campo(frm, "FechaLibroIVA").setAsDate(FechaAQDate(fechaLibro));
+    campo(frm, "VENCE").setAsDate(FechaAQDate(vence));
+    campo(frm, "NroPtoVta").setAsString(nroPtoVta);
+    campo(frm, "Numero").setAsString(numero);
+    cab.post();
+    frm.TextoStatus1 = GetNombreAbrevComprobante(tipo) + QLatin1Char(' ')
+        + FormatearNroLegal(nroPtoVta, numero) + QStringLiteral(" - ")
+        + FechaAQDate(fecha).toString(QStringLiteral("dd/MM/yy"));
+    return true;
+}
+
+} // namespace
+
+QString MensajeFaltaVendedor()
+{
+    return QStringLiteral("Debe asignar un vendedor.");
+}
+
+QString MensajeSinComision()
+{
+    return QStringLiteral("Atención : Operación sin porcentaje de comisión asignado");
+}
+
+bool AsignarVendedor(TFrmFacturador &frm, const TREmpresa &vendedor)
+{
+    const int tipo = int(campo(frm, "Tipo").asInteger());
+    TImporte comision = ComisionVendedorComprobante(frm.TipoFacturador,
+        porcentaje(vendedor.PorcComisionVendedor), porcentaje(frm.Emp.PorcComisionVendedor));
+    const bool cheques = frm.TipoFacturador == TFacturador::TFNDebChequesRech
+        || frm.TipoFacturador == TFacturador::TFNDebCompraChequesRech;
+    if (!cheques && OpcionSucursal("PreguntaPorcComisionAlFacturar")
+        && TiposFacturas.contiene(tipo)) {
+        if (const auto cambiada = InterfacesFacturador().PedirPorcentaje(
+                QStringLiteral("Comisión para ") + vendedor.Nombre, comision))
+            comision = *cambiada;
+        if (comision.EsCero() && OpcionSucursal("VendedorObligatorio"))
+            MsjInformacion(MensajeSinComision());
+    }
+    platform::Query &cab = *frm.MyQCompTMP();
+    editar(cab);
+    campo(frm, "Id_Vendedor").setAsInteger(vendedor.IdEmpresa);
+    campo(frm, "CodigoVendedor").setAsString(vendedor.Codigo);
+    FijarImporteCampo(campo(frm, "PorcComisionVendedor"), comision);
+    cab.post();
+    frm.TextoVendedor = vendedor.Codigo + QStringLiteral(" - ") + vendedor.Nombre;
+    emit frm.DatosInicioCambiados();
+    return true;
+}
+
+bool InicComprobante(TFrmFacturador &frm)
+{
+    platform::Query &cab = *frm.MyQCompTMP();
+    if (FaltaCUITParaIniciar(
+            int(campo(frm, "CodCondIVA").asInteger()), campo(frm, "CUIT").asString())) {
+        MsjInformacion(MensajeFaltaCUIT());
+        emit frm.FocoPedido(TFrmFacturador::TFoco::CUIT);
+        return false;
+    }
+
+    AsignarTipoComprobante(frm, false);
+    AsignarDivisas(frm);
+    const int tipo = int(campo(frm, "Tipo").asInteger());
+    if (TiposImprimibles.contiene(tipo)
+        && !AbrirFormularioComprobante(frm.EsWS, frm.EsConcepto,
+            qint32(campo(frm, "Id_PtoVta").asInteger()), quint8(tipo), 0)) {
+        emit frm.PanelEmpresaHabilitado(true);
+        ReiniciarFacturador(frm, false);
+        frm.Cerrar(QMessageBox::Cancel);
+        return false;
+    }
+    if (frm.EsMovIntStk)
+        RenglonesFormulario = LineasMovimientoStock;
+
+    const TDateTime ahora = GetFechaHoraServidor();
+    editar(cab);
+    campo(frm, "Fecha_y_Hora").setAsDateTime(FechaAQDateTime(ahora));
+    campo(frm, "FechaLibroIVA").setAsDate(FechaAQDate(ahora));
+    campo(frm, "VENCE").setAsDate(FechaAQDate(ahora));
+    campo(frm, "PROVINCIA").setAsString(GetNombreProvincia(int(campo(frm, "CodPROV").asInteger())));
+    cab.post();
+
+    if (!frm.EsCompra) {
+        const bool sinVenta
+            = frm.TipoFacturador == TFacturador::TFNOrdenCompraArticulos || frm.EsMovIntStk;
+        if (!sinVenta) {
+            if (frm.TipoFacturador != TFacturador::TFOrdenTrabajo && OpcionSucursal("UsaVendedores")
+                && !asignarVendedorInicio(frm))
+                return false;
+            // A voucher never goes on with part of its perceptions.
+            if (!AsignarPercepciones(frm))
+                return false;
+            if (!asignarLimitesUsuario(frm))
+                return false;
+        }
+    } else if (!asignarNumeroYFechasCompra(frm, ahora)) {
+        return false;
+    }
+
+    emit frm.PreparaBotonesPedido(true);
+    PreparaDeposito(frm);
+    frm.InicializoComp = true;
+    emit frm.PanelEmpresaHabilitado(false);
+    emit frm.DatosInicioCambiados();
+    return true;
+}
+
+bool EntrarGrillaFacturador(TFrmFacturador &frm)
+{
+    const bool conEmpresa
+        = frm.MyQCompTMP()->fieldByName(QStringLiteral("Id_Empresa")).asInteger() != 0;
+    if (frm.InicializoComp || conEmpresa
+        || (frm.TipoFacturador != TFacturador::TFNPedidoArticulosExpress && !frm.EsCompra)) {
+        if (!frm.InicializoComp)
+            InicComprobante(frm);
+        return true;
+    }
+    MsjInformacion(QStringLiteral("Debe seleccionar una Empresa."));
+    emit frm.FocoPedido(frm.TipoFacturador == TFacturador::TFNPedidoArticulosExpress
+            ? TFrmFacturador::TFoco::BuscarEmpresaExpress
+            : TFrmFacturador::TFoco::CodigoEmpresa);
+    return false;
+}
