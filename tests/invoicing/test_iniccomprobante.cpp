@@ -22,8 +22,8 @@
 #include <QApplication>
 #include <QDate>
 #include <QDateEdit>
-#include <QTimer>
 #include <QSignalSpy>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace pruebas {
