@@ -3,6 +3,8 @@
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
+#include "foundation/kzini.h"
+#include "foundation/kzwinregentidad.h"
 #include "foundation/parametrossql.h"
 #include "invoicing/comprobantetmp.h"
 #include "invoicing/latidocomprobantetmp.h"
@@ -41,7 +43,11 @@ TFrmFacturador::TFrmFacturador(QWidget *parent)
     ActFiscal = accion("ActFiscal");
     ActRemitoAutomatico = accion("ActRemitoAutomatico");
     ActUsaDepositos = accion("ActUsaDepositos");
+    ConstruirPantalla();
+    ConectarManejadores();
     AplicarPermisos(this);
+    if (!LeerIniFlag(IniSeccion, QStringLiteral("TimerFrontDisabled")))
+        TimerFront->start();
 }
 
 TFrmFacturador::~TFrmFacturador()
@@ -98,8 +104,24 @@ void TFrmFacturador::InicFacturador()
     YaAplicoRecargo = false;
     CambioDBGrid = false;
     InicializoComp = false;
+    IdCompEdit = 0;
+    EsEdit = false;
+    Art = TRArticulo {};
+    Emp = TREmpresa {};
     CDP = GetDecimalesPrecios();
+    CDU = GetDecimalesUnidades();
+    CDZ = GetDecimalesPiezas();
+    IdPtoVtaDef = quint16(EsConcepto ? GetDefaultIdPtoVtaFacturacionServicios()
+                                     : GetDefaultIdPtoVtaFacturacion());
+    EsFiscal = false;
+    EsWS = false;
+    ESWSFex = false;
+    PerEditarDescrip = true;
+    PerEditarPrecio = true;
+    MuestraDlgs = true;
     setWindowTitle(TituloFacturador(TipoFacturador));
+    CargarListasCabecera();
+    PrepararPantallaModo();
 
     if (!m_borrador)
         m_borrador = new TComprobanteTmp(this);
@@ -114,6 +136,9 @@ void TFrmFacturador::InicFacturador()
         TComprobanteTmp::CrearTablaImagenesCompra();
     m_latido->FijarIdCompTmp(m_borrador->IdCompTmp());
     m_latido->Iniciar();
+    SetStatus(0, TextoAyudaTeclas());
+    AplicarGrilla();
+    MostrarCabecera();
 }
 
 void TFrmFacturador::BorrarComprobanteTmp()

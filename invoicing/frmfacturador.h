@@ -7,23 +7,32 @@
 #include "companies/empresa.h"
 #include "foundation/importe.h"
 #include "foundation/mensajes.h"
+#include "invoicing/disenofacturador.h"
 #include "invoicing/facturador.h"
 #include "vouchers/registroscomprobantes.h"
 
 #include <QPointer>
+#include <QVariant>
 #include <QWidget>
 #include <array>
 #include <memory>
 
 class QAction;
+class QComboBox;
 class QEventLoop;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStatusBar;
 class QTimer;
+class TGrillaRenglones;
 class TComprobanteTmp;
 class TLatidoComprobanteTmp;
 
 namespace platform {
+class GradientPanel;
 class Query;
-}
+} // namespace platform
 
 class TFrmFacturador : public QWidget
 {
@@ -97,6 +106,134 @@ public:
     void Cerrar(TModalResult resultado = QMessageBox::Cancel);
     TModalResult ResultadoModal() const { return m_resultado; }
 
+    // ---- The screen: layout, panels, buttons and their handlers ------------------------------
+    // (built by ConstruirPantalla in pantallafacturador.cpp; handlers in manejadoresfacturador.cpp)
+
+    int CDU = 2; // decimals of units
+    int CDZ = 2; // decimals of pieces
+    bool SoloItemsExistentes = false; // every line must carry an existing article
+    bool UsaPaquetes = false;
+    TOpcionesPantalla Opciones; // the branch's options and the user's switches, read at set-up
+
+    platform::GradientPanel *PnlTitulo;
+    QLabel *JvLblTitulo;
+    QLabel *ImgTipo; // the picture of the draft's voucher type
+    // Company panel.
+    QWidget *PnlEmp;
+    QLineEdit *DBEditCodigoEmp;
+    QPushButton *BtnBuscar;
+    QLineEdit *DBEditNombreEmp;
+    QLineEdit *DBEditCUITEmp;
+    QComboBox *cxDBLkpCboBoxTipoDoc;
+    QComboBox *cxDBLkpCboBoxCondIva;
+    QLineEdit *DBEditDireccion;
+    QLineEdit *DBEditLocalidad;
+    QComboBox *cxDBLkpCboBoxProvincia;
+    QLineEdit *DBEditExpreso;
+    // Data panel: seller, current account, equivalent currency, point of sale.
+    QWidget *PnlDatos;
+    QWidget *PnlVendedor;
+    QLineEdit *JvEditVendedor;
+    QWidget *PnlCtaCte;
+    QLineEdit *JvEditCuenta;
+    QPushButton *cxBtnCtaCte;
+    QWidget *PnlMonedaEq;
+    QLineEdit *JvCalcEdtMonedaEq;
+    QWidget *PnlPtovta;
+    QLineEdit *JvEditPtoVta;
+    QPushButton *cxBtnCambiarPtoVta;
+    // The line grid with the express company and deposit panels.
+    TGrillaRenglones *DBGrdFact;
+    QWidget *PnlEmpExpress;
+    QLineEdit *JvEditCodEmpExpress;
+    QPushButton *JvXPBtnBuscarEmpExpss;
+    QPushButton *JvXPBtnABMEmpExp;
+    QLineEdit *JvEditPtoVtaExpress;
+    QPushButton *JvXPBtnCambiarPtoVtaExpress;
+    QWidget *PnlDeposito;
+    QLineEdit *JvEditDeposito;
+    QPushButton *cxBtnCambiarDep;
+    // Totals.
+    QWidget *PnlTotales;
+    QLineEdit *DBEditPorcDesc;
+    QLineEdit *DBEditSubTotal;
+    QLineEdit *DBEditIVA;
+    QLineEdit *DBEditImpTtlPercs;
+    QLineEdit *DBEditTotal;
+    QLabel *cxLblProxRemito;
+    QPushButton *cxBtnTerminar;
+    // Right panel.
+    QWidget *PnlRight;
+    QWidget *PnlMisc;
+    QPushButton *JvXPBtnDatosExp;
+    QPushButton *JvXPBtnModPrecio;
+    QPushButton *JvXPBtnFont;
+    QWidget *PnlExpress;
+    QPushButton *JvXPBtnAgregarItemExpress;
+    QPushButton *JvXPBtnEliminarItemExpress;
+    QPushButton *JvXPBtnDescItemExpress;
+    QPushButton *JvXPBtnOSK;
+    // Bottom buttons.
+    QWidget *PnlBtn;
+    QPushButton *cxBtnSalir;
+    QPushButton *cxBtnRemitos;
+    QPushButton *cxBtnPresup;
+    QPushButton *cxBtnPedidos;
+    QPushButton *cxBtnOrdenTrabajo;
+    QPushButton *cxBtnCopiarCmp;
+    QPushButton *cxBtnChequesRech;
+    QStatusBar *StsBar;
+    // Switches the screen reads (besides the ones above).
+    QAction *ActMailEnviarComprobantes;
+    QAction *ActPedidosPedidoVenta;
+    QAction *ActEmpCtaCteRiesgoFinanciero;
+    QAction *ActEmiteGuiaTransporte;
+    QAction *ActImportador;
+    QAction *ActFactExpressPedidosPresup;
+    QAction *ActArticulosImagenes;
+    QAction *ActArticulosUsaLotesSerie;
+    QAction *ActMailEnviarRemitoAutomaticamente;
+    QAction *ActUsaExpedicion;
+    QAction *ActOrdenTrabajo;
+    QAction *ActUsaVehiculos;
+
+    // Shows and enables the buttons that bring the company's pending vouchers into the draft,
+    // with their counts, for a started voucher (`activo`) or hides them.
+    void PreparaBotones(bool activo);
+    void SetStatus(int panel, const QString &texto);
+    QString Status(int panel) const;
+    // The picture of the draft's type; ImagenTipoMostrada names it (empty: the empty picture).
+    void MostrarImagenTipo();
+    QString ImagenTipoMostrada() const;
+    // The panels show the draft header again (company, seller, point of sale, totals).
+    void MostrarCabecera();
+    void MostrarTotales();
+    // The current-account edit: the balance in the company's currency, or "Sin cuenta".
+    void MostrarSaldoCtaCte();
+    // Company panel handlers.
+    void DBEditCodigoEmpExit();
+    void DBEditCUITEmpExit();
+    void cxDBLkpCboBoxCondIvaExit();
+    void BtnBuscarClick();
+    // Entering the grid starts the voucher (or asks for the company first).
+    void DBGrdFactEnter();
+    // A code typed into the grid's code column: the current line takes the article (false when
+    // refused; the line is then as it was).
+    bool IngresarCodigoArticulo(const QString &codigo);
+    // A quantity, price or line total typed into the grid: the line and the totals follow.
+    void RenglonEditado(const QString &campo);
+    // Appends an empty line at the end of the grid and makes it current.
+    void AgregarRenglonVacio();
+    // "Terminar [F9]" with lines on a started voucher, and the line count on the status bar.
+    void MostrarEstadoRenglones();
+    // Leaving the grid drops its current line when nothing was typed into it.
+    void DBGrdFactExit();
+    void TimerFrontTimer();
+    // The on-screen keyboard of the ini (`TecladoEnPantalla`); its button hides without one.
+    void JvXPBtnOSKClick();
+    void JvXPBtnFontClick();
+    // ---- end of the screen block -------------------------------------------------------------
+
     // ---- Starting and resetting a voucher (iniccomprobante, divisasfacturador,
     // depositosfacturador, reiniciofacturador) ------------------------------------------------
     // The user's limits, read when a sales voucher starts.
@@ -132,9 +269,17 @@ Q_SIGNALS:
 protected:
     void hideEvent(QHideEvent *ev) override;
     void closeEvent(QCloseEvent *ev) override;
+    void keyPressEvent(QKeyEvent *ev) override;
 
 private:
     void CargarTasasIVA();
+    void ConstruirPantalla();
+    void PrepararPantallaModo();
+    void AplicarGrilla();
+    void ConectarManejadores();
+    void CargarListasCabecera();
+    void FijarCampoCabecera(const QString &campo, const QVariant &valor);
+    bool m_mostrandoCabecera = false;
 
     TComprobanteTmp *m_borrador = nullptr;
     std::unique_ptr<TLatidoComprobanteTmp> m_latido;

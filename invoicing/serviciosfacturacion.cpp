@@ -4,6 +4,7 @@
 #include "companies/dtmodempresas.h"
 #include "invoicing/depositosfacturador.h"
 #include "invoicing/empresaborrador.h"
+#include "invoicing/entradasfacturador.h"
 #include "invoicing/frmfacturador.h"
 #include "invoicing/iniccomprobante.h"
 #include "invoicing/pasosfacturador.h"
@@ -11,10 +12,56 @@
 #include "invoicing/renglonarticulo.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
+#include "session/comandosmenu.h"
 #include "session/serviciosprincipal.h"
+
+namespace {
+
+// The main menu's actions that open the screen in a mode.
+void registrarComandosMenu()
+{
+    struct TComando
+    {
+        const char *Accion;
+        TFacturador Modo;
+    };
+    static constexpr TComando comandos[] = {
+        { "ActFactAltaStock", TFacturador::TFIngresoStock },
+        { "ActFactBajaStock", TFacturador::TFEgresoStock },
+        { "ActOrdenTrabajo", TFacturador::TFOrdenTrabajo },
+        { "ActFactDeArticulos", TFacturador::TFFactArticulos },
+        { "ActFactDeServicios", TFacturador::TFFactConcepto },
+        { "ActFactDebito", TFacturador::TFNDebArticulos },
+        { "ActFactCreditoDeArt", TFacturador::TFNCreArticulos },
+        { "ActFactCreditoDeServ", TFacturador::TFNCreConcepto },
+        { "ActFactRemitos", TFacturador::TFRemitoArticulos },
+        { "ActFactPresup", TFacturador::TFPresupuestoArticulos },
+        { "ActPedidosPedidoVenta", TFacturador::TFNPedidoArticulos },
+        { "ActPedidosOrdenCompra", TFacturador::TFNOrdenCompraArticulos },
+        { "ActArticulosCompraDeArt", TFacturador::TFFCompraArticulos },
+        { "ActImpDespachoAPlaza", TFacturador::TFDespachoAPlaza },
+        { "ActArticulosCompraDeServ", TFacturador::TFFCompraConcepto },
+        { "ActArticulosCompraDeb", TFacturador::TFNDebCompraArticulos },
+        { "ActArticulosCompraCre", TFacturador::TFNCreCompraArticulos },
+        { "ActPresupuestosCompra", TFacturador::TFPresupuestoCompraArticulos },
+        { "ActRemitosCompra", TFacturador::TFRemitoCompraArticulos },
+        { "ActBancosGasto", TFacturador::TFGastoBancario },
+    };
+    for (const TComando &c : comandos) {
+        const TFacturador modo = c.Modo;
+        FijarComandoMenu(QString::fromLatin1(c.Accion), [modo] {
+            qint32 id = 0;
+            AbrirFacturador(modo, id);
+        });
+    }
+}
+
+} // namespace
 
 void RegistrarServiciosFacturacion()
 {
+    registrarComandosMenu();
+
     TServiciosPrincipal &s = ServiciosPrincipal();
     s.FacturadorAbierto.provide([] { return FrmFacturador && FrmFacturador->isVisible(); });
     s.CerrarFacturador.provide([] {

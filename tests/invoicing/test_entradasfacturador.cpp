@@ -89,7 +89,10 @@ TEST_F(EntradasFacturadorTest, MovimientoDeStockEsModalYDevuelveSuResultado)
 {
     int inicios = 0;
     platform::ScopedHook<void(TFrmFacturador &)> inic(
-        PasosFacturador().InicComprobante, [&](TFrmFacturador &) { ++inicios; });
+        PasosFacturador().InicComprobante, [&](TFrmFacturador &frm) {
+            ++inicios;
+            frm.InicializoComp = true;
+        });
     alMostrarse([](TFrmFacturador &frm) {
         EXPECT_TRUE(frm.isModal());
         EXPECT_TRUE(frm.EsMovIntStk);

@@ -184,9 +184,10 @@ TEST_F(FacturadorClienteTest, PuntoDeVentaPreguntadoUnaSolaVez)
     AsignarTipoComprobante(compra, false);
     EXPECT_EQ(preguntas, 1);
     renglon([](platform::Query &) {});
-    EXPECT_TRUE(CambiarPuntoDeVenta(compra, 1));
-    EXPECT_EQ(textoCabecera("Id_PtoVta"), QStringLiteral("1"));
-    EXPECT_EQ(textoRenglon("Id_PtoVta"), QStringLiteral("1"));
+    EXPECT_EQ(textoCabecera("Id_PtoVta"), QStringLiteral("1")) << "el de facturación del puesto";
+    EXPECT_TRUE(CambiarPuntoDeVenta(compra, 3));
+    EXPECT_EQ(textoCabecera("Id_PtoVta"), QStringLiteral("3"));
+    EXPECT_EQ(textoRenglon("Id_PtoVta"), QStringLiteral("3"));
 }
 
 TEST_F(FacturadorClienteTest, PercepcionesAlBorrador)

@@ -1,0 +1,709 @@
+// The invoicing screen's set-up for its mode and the handlers of its panels, buttons and grid.
+
+#include "articles/busquedasarticulos.h"
+#include "companies/combosempresas.h"
+#include "companies/dtmodempresas.h"
+#include "companies/frmempresamensaje.h"
+#include "companies/frmempresasmuestra.h"
+#include "companies/serviciosexternosempresas.h"
+#include "foundation/appmsg.h"
+#include "foundation/dtmodescalares.h"
+#include "foundation/dtmodfiltro.h"
+#include "foundation/kzini.h"
+#include "foundation/kznumeros.h"
+#include "foundation/kzstring.h"
+#include "foundation/mensajes.h"
+#include "foundation/parametrossql.h"
+#include "invoicing/calculoborrador.h"
+#include "invoicing/clientefacturador.h"
+#include "invoicing/empresaborrador.h"
+#include "invoicing/frmfacturador.h"
+#include "invoicing/grillarenglones.h"
+#include "invoicing/interfacesfacturador.h"
+#include "invoicing/pasosfacturador.h"
+#include "invoicing/reiniciofacturador.h"
+#include "invoicing/renglonarticulo.h"
+#include "invoicing/tipocomprobante.h"
+#include "invoicing/tipocomprobantefacturador.h"
+#include "platform/db/displayformat.h"
+#include "platform/db/field.h"
+#include "platform/db/query.h"
+#include "platform/gradientpanel.h"
+#include "platform/process.h"
+#include "session/comandosmenu.h"
+#include "session/usuarios.h"
+#include "vouchers/busquedascomprobantes.h"
+#include "vouchers/tiposcomprobantes.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFontDialog>
+#include <QFontMetrics>
+#include <QGraphicsDropShadowEffect>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStatusBar>
+#include <QTimer>
+
+namespace {
+
+const QString kSinCuenta = QStringLiteral("Sin cuenta");
+
+QString campoTexto(platform::Query &q, const char *campo)
+{
+    const platform::Field *f = q.findField(QString::fromLatin1(campo));
+    return f ? f->asString().trimmed() : QString();
+}
+
+qint64 campoEntero(platform::Query &q, const char *campo)
+{
+    const platform::Field *f = q.findField(QString::fromLatin1(campo));
+    return f ? f->asInteger() : 0;
+}
+
+QString importeCampo(platform::Query &q, const char *campo, const QString &mascara)
+{
+    const platform::Field *f = q.findField(QString::fromLatin1(campo));
+    return platform::formatDecimalText(f ? f->asDecimal() : QStringLiteral("0"), mascara);
+}
+
+// The abbreviated name of a currency ("$", "U$S"); the letter when the currency is unknown.
+QString abreviaturaDivisa(const QString &divisa)
+{
+    const QChar letra = divisa.trimmed().isEmpty() ? QLatin1Char('P') : divisa.trimmed().at(0);
+    const QString nombre = InterfacesFacturador().GetNombreAbrDivisa(letra).trimmed();
+    return nombre.isEmpty() ? QString(letra) : nombre;
+}
+
+void mostrarBoton(QPushButton *b, const TBoton &t)
+{
+    b->setVisible(t.Visible);
+    b->setEnabled(t.Habilitado);
+    b->setText(t.Texto);
+}
+
+QString recursoImagen(const QString &nombre)
+{
+    return QStringLiteral(":/imagenes/") + nombre + QStringLiteral(".svg");
+}
+
+} // namespace
+
+// ---- Set-up for the mode -------------------------------------------------------------------
+
+void TFrmFacturador::CargarListasCabecera()
+{
+    LlenarCombo(cxDBLkpCboBoxTipoDoc,
+        { QStringLiteral("SELECT Codigo, Descripcion FROM kztables.TipoDocumentos WHERE Activo") });
+    LlenarCombo(cxDBLkpCboBoxCondIva,
+        { QStringLiteral("SELECT Tipo, Nombre FROM kztables.CondicionesIVAVur WHERE Activo") });
+    LlenarCombo(cxDBLkpCboBoxProvincia,
+        { QStringLiteral("SELECT Id_Provincia, Provincia FROM kztables.provincias") });
+}
+
+void TFrmFacturador::PrepararPantallaModo()
+{
+    Opciones = TOpcionesPantalla {};
+    Opciones.CodExtensoAlFacturar = OpcionSucursal("CodExtensoAlFacturar");
+    Opciones.ImprimePaquetesEnFactura = OpcionSucursal("ImprimePaquetesEnFactura");
+    Opciones.ImprimePiezasEnFactura = OpcionSucursal("ImprimePiezasEnFactura");
+    Opciones.UsaMarcasEnArticulos = OpcionSucursal("UsaMarcasEnArticulos");
+    Opciones.ImprimeObsArticuloEnFactura = OpcionSucursal("ImprimeObsArticuloEnFactura");
+    Opciones.EditaPrecio = OpcionSucursal("EditaPrecio");
+    Opciones.UsaVehiculos = AccionHabilitada(ActUsaVehiculos);
+    Opciones.UsaLotesSeries = AccionHabilitada(ActArticulosUsaLotesSerie);
+    Opciones.UsaDepositos = AccionHabilitada(ActUsaDepositos);
+    SoloItemsExistentes = EsMovIntStk || !OpcionSucursal("PermiteFacturarSinCodigo");
+    UsaPaquetes = UsaPaquetesEnModo(TipoFacturador, Opciones);
+    if (OpcionSucursal("TodosLosCamposEnMayuscula"))
+        EditsEnMayusculas(this);
+
+    // Heading.
+    const TDisenioPantalla d = DisenioPantalla(TipoFacturador, Opciones);
+    PnlTitulo->setColors(d.TituloInicio, d.TituloFin);
+    if (auto *sombra = qobject_cast<QGraphicsDropShadowEffect *>(JvLblTitulo->graphicsEffect()))
+        sombra->setColor(d.SombraTitulo);
+    JvLblTitulo->setText(TituloFacturador(TipoFacturador));
+
+    // Panels.
+    PnlEmp->setVisible(d.Empresa);
+    PnlEmp->setEnabled(true);
+    PnlDatos->setVisible(d.Datos);
+    PnlTotales->setVisible(d.Totales);
+    PnlVendedor->setVisible(d.Vendedor);
+    PnlPtovta->setVisible(d.PuntoVenta);
+    PnlMonedaEq->setVisible(false);
+    PnlDeposito->setVisible(d.Deposito);
+    PnlRight->setVisible(d.Derecho);
+    PnlMisc->setVisible(d.Misc);
+    JvXPBtnModPrecio->setVisible(d.ModificarPrecios);
+    JvXPBtnDatosExp->setVisible(false);
+    PnlExpress->setVisible(d.Express);
+    PnlEmpExpress->setVisible(d.EmpresaExpress);
+    JvXPBtnOSK->setVisible(!LeerIniTexto(IniSeccion, QStringLiteral("TecladoEnPantalla")).isEmpty());
+
+    // Controls of a screen without a voucher.
+    for (QLineEdit *e : { DBEditCodigoEmp, DBEditNombreEmp, DBEditCUITEmp, DBEditDireccion,
+             DBEditLocalidad, DBEditExpreso, JvEditVendedor, JvEditPtoVta, JvEditPtoVtaExpress,
+             JvEditCodEmpExpress, DBEditPorcDesc, DBEditSubTotal, DBEditIVA, DBEditImpTtlPercs,
+             DBEditTotal })
+        e->clear();
+    DBEditPorcDesc->setEnabled(false);
+    DBEditImpTtlPercs->setEnabled(false);
+    JvEditCuenta->setText(kSinCuenta);
+    cxBtnCtaCte->setEnabled(false);
+    JvCalcEdtMonedaEq->setText(QStringLiteral("0"));
+    JvCalcEdtMonedaEq->setEnabled(false);
+    cxLblProxRemito->clear();
+    cxLblProxRemito->setVisible(false);
+    ImgTipo->setPixmap(QPixmap(recursoImagen(EsCompra ? QStringLiteral("ImgVacioCompra")
+                                                      : QStringLiteral("ImgVacio"))));
+    ImgTipo->setProperty("imagen", QString());
+    PreparaBotones(false);
+    cxBtnTerminar->setEnabled(false);
+}
+
+void TFrmFacturador::AplicarGrilla()
+{
+    platform::Query *d = MyQCompDetTMP();
+    DBGrdFact->setDataset(d);
+    if (!d)
+        return;
+    FormatearCamposReales(d);
+    const QString mPrecio = MascaraDecimales(CDP);
+    for (int i = 0; i < d->fieldCount(); ++i)
+        if (d->field(i).isFloating())
+            d->field(i).setDisplayFormat(mPrecio);
+    for (const char *c : { "Cantidad", "CantTotal" })
+        if (platform::Field *f = d->findField(QLatin1String(c)))
+            f->setDisplayFormat(MascaraDecimales(CDU));
+    if (platform::Field *f = d->findField(QStringLiteral("Piezas")))
+        f->setDisplayFormat(MascaraDecimales(CDZ));
+    if (platform::Field *f = d->findField(QStringLiteral("CotizacionDivisa")))
+        f->setDisplayFormat(QStringLiteral("#,##0.0000"));
+    DBGrdFact->AplicarColumnas(ColumnasRenglones(TipoFacturador, Opciones));
+    DBGrdFact->IrACampo(PrimeraColumnaRenglones(Opciones));
+}
+
+// ---- Buttons, status, picture ----------------------------------------------------------------
+
+void TFrmFacturador::PreparaBotones(bool activo)
+{
+    if (EsMovIntStk)
+        activo = false;
+    if (TipoFacturador == TFacturador::TFNPedidoArticulosExpress) {
+        for (QPushButton *b : { JvXPBtnAgregarItemExpress, JvXPBtnEliminarItemExpress,
+                 JvXPBtnDescItemExpress, JvXPBtnCambiarPtoVtaExpress })
+            b->setEnabled(activo);
+        activo = false;
+    }
+    const QList<QPushButton *> pendientes { cxBtnRemitos, cxBtnPresup, cxBtnPedidos,
+        cxBtnOrdenTrabajo, cxBtnCopiarCmp, cxBtnChequesRech };
+    for (QPushButton *b : pendientes) {
+        b->setVisible(activo);
+        b->setEnabled(activo);
+    }
+    if (!EsCompra) {
+        PnlRight->setVisible(ESWSFex || TipoFacturador == TFacturador::TFNPedidoArticulosExpress);
+        PnlMisc->setVisible(ESWSFex);
+        JvXPBtnDatosExp->setVisible(ESWSFex);
+    }
+    if (TipoFacturador == TFacturador::TFDespachoAPlaza) {
+        JvXPBtnDatosExp->setVisible(true);
+        JvXPBtnDatosExp->setText(QStringLiteral("Datos de Importación"));
+    }
+    cxBtnCambiarPtoVta->setEnabled(activo);
+    if (!activo)
+        return;
+    if (EsFacturacionAgrupadaDeRemitos) {
+        for (QPushButton *b : pendientes)
+            b->setVisible(false);
+        return;
+    }
+    const qint32 idEmpresa = qint32(campoEntero(*MyQCompTMP(), "Id_Empresa"));
+    TConteosPendientes c;
+    c.Remitos = ContarComprobantesEmpresa(idEmpresa, SetOfByte { 25 }, SetOfByte { 8 }, 0, 0);
+    c.Presupuestos = ContarComprobantesEmpresa(
+        idEmpresa, SetOfByte { EsCompra ? 95 : 22 }, SetOfByte { 8 }, 0, 0);
+    if (ActOrdenTrabajo->isVisible())
+        c.OrdenesTrabajo = ContarComprobantesEmpresa(idEmpresa, SetOfByte { 126 }, SetOfByte { 5 }, 0, 0);
+    c.Pedidos = ContarComprobantesEmpresa(idEmpresa, SetOfByte { EsCompra ? 10 : 6 }, SetOfByte { 8 }, 0, 0);
+    const int tipo = int(campoEntero(*MyQCompTMP(), "Tipo"));
+    const TBotonesPendientes b = BotonesPendientes(TipoFacturador, tipo, c,
+        ActPedidosPedidoVenta->isVisible(), ActOrdenTrabajo->isVisible(), GetNombreComprobante(25));
+    mostrarBoton(cxBtnRemitos, b.Remitos);
+    mostrarBoton(cxBtnPresup, b.Presupuestos);
+    mostrarBoton(cxBtnPedidos, b.Pedidos);
+    mostrarBoton(cxBtnOrdenTrabajo, b.OrdenTrabajo);
+    mostrarBoton(cxBtnCopiarCmp, b.CopiarSimilar);
+    mostrarBoton(cxBtnChequesRech, b.ChequesRechazados);
+}
+
+void TFrmFacturador::SetStatus(int panel, const QString &texto)
+{
+    if (auto *l = StsBar->findChild<QLabel *>(QStringLiteral("StsPanel%1").arg(panel)))
+        l->setText(texto);
+}
+
+QString TFrmFacturador::Status(int panel) const
+{
+    const auto *l = StsBar->findChild<QLabel *>(QStringLiteral("StsPanel%1").arg(panel));
+    return l ? l->text() : QString();
+}
+
+void TFrmFacturador::MostrarImagenTipo()
+{
+    if (EsExpress || EsMovIntStk || !MyQCompTMP())
+        return;
+    const QString nombre = ImagenTipoComprobante(int(campoEntero(*MyQCompTMP(), "Tipo")));
+    ImgTipo->setProperty("imagen", nombre);
+    ImgTipo->setPixmap(nombre.isEmpty() ? QPixmap() : QPixmap(recursoImagen(nombre)));
+    ImgTipo->raise();
+}
+
+QString TFrmFacturador::ImagenTipoMostrada() const
+{
+    return ImgTipo->property("imagen").toString();
+}
+
+// ---- The draft header on the panels ----------------------------------------------------------
+
+void TFrmFacturador::FijarCampoCabecera(const QString &campo, const QVariant &valor)
+{
+    platform::Query *cab = MyQCompTMP();
+    if (!cab || m_mostrandoCabecera)
+        return;
+    if (!cab->isEditing())
+        cab->edit();
+    cab->fieldByName(campo).setValue(valor);
+    cab->post();
+}
+
+void TFrmFacturador::MostrarCabecera()
+{
+    platform::Query *cab = MyQCompTMP();
+    if (!cab)
+        return;
+    m_mostrandoCabecera = true;
+    DBEditCodigoEmp->setText(campoTexto(*cab, "CodEmpresa"));
+    DBEditNombreEmp->setText(campoTexto(*cab, "EmpresaNombre"));
+    DBEditCUITEmp->setText(campoTexto(*cab, "CUIT"));
+    DBEditDireccion->setText(campoTexto(*cab, "DIRECCION"));
+    DBEditLocalidad->setText(campoTexto(*cab, "LOCALIDAD"));
+    DBEditExpreso->setText(campoTexto(*cab, "Expreso"));
+    ElegirEnCombo(cxDBLkpCboBoxTipoDoc, campoEntero(*cab, "TipoDocEmpresa"));
+    ElegirEnCombo(cxDBLkpCboBoxCondIva, campoEntero(*cab, "CodCondIVA"));
+    ElegirEnCombo(cxDBLkpCboBoxProvincia, campoEntero(*cab, "CodPROV"));
+    JvEditVendedor->setText(campoTexto(*cab, "CodigoVendedor"));
+    JvEditPtoVta->setText(campoTexto(*cab, "NroPtoVta"));
+    JvEditPtoVtaExpress->setText(JvEditPtoVta->text());
+    JvEditCodEmpExpress->setText(DBEditCodigoEmp->text());
+    m_mostrandoCabecera = false;
+    MostrarTotales();
+}
+
+void TFrmFacturador::MostrarTotales()
+{
+    platform::Query *cab = MyQCompTMP();
+    if (!cab)
+        return;
+    const QString m = GetMascaraImporte();
+    DBEditPorcDesc->setText(campoTexto(*cab, "PorcDescuento"));
+    DBEditSubTotal->setText(importeCampo(*cab, "SubTotalPantalla", m));
+    DBEditIVA->setText(importeCampo(*cab, "IVAPantalla", m));
+    DBEditImpTtlPercs->setText(importeCampo(*cab, "ImportePercepcionesTotal", m));
+    DBEditTotal->setText(abreviaturaDivisa(campoTexto(*cab, "DivisaComprobante")) + QLatin1Char(' ')
+        + importeCampo(*cab, "TotalPantalla", QStringLiteral("#,##0.00")));
+}
+
+void TFrmFacturador::MostrarSaldoCtaCte()
+{
+    platform::Query *cab = MyQCompTMP();
+    if (!cab || Emp.IdEmpresa == 0 || !Emp.CuentaCC) {
+        cxBtnCtaCte->setEnabled(false);
+        JvEditCuenta->setText(kSinCuenta);
+        return;
+    }
+    cxBtnCtaCte->setEnabled(true);
+    JvEditCuenta->setText(abreviaturaDivisa(Emp.Divisa.isNull() ? QString() : QString(Emp.Divisa)) + QLatin1Char(' ')
+        + importeCampo(*cab, "Saldo_CtaCte", QStringLiteral("#,##0.00")));
+}
+
+// ---- Company panel ---------------------------------------------------------------------------
+
+void TFrmFacturador::DBEditCodigoEmpExit()
+{
+    const QString codigo = DBEditCodigoEmp->text().trimmed().toUpper();
+    // Leaving the edit without a change loads nothing again (a typed final consumer stays).
+    if (codigo == Emp.Codigo.trimmed().toUpper() && (Emp.IdEmpresa != 0 || codigo.isEmpty()))
+        return;
+    TREmpresa e;
+    if (!codigo.isEmpty() && !CargarEmpresa(EmpOrdXCodigo, codigo, e)) {
+        MsjInformacion(QStringLiteral("No existe una empresa con el código ") + codigo
+            + QStringLiteral("."));
+        DBEditCodigoEmp->setText(Emp.Codigo);
+        DBEditCodigoEmp->setFocus();
+        return;
+    }
+    if (e.IdEmpresa != 0 && !EmpresaAceptadaEnFacturador(e.IdEmpresa, UsuarioActual.IdPerfil)) {
+        ReiniciarFacturador(*this, true);
+        DBEditCodigoEmp->setFocus();
+        return;
+    }
+    if (e.IdEmpresa != 0)
+        MostrarMensajesEmpresa(e);
+    Emp = e;
+    CargarEmpresaEnCompTMP(*this, e);
+    AsignarTipoPrecio(*this, e);
+    MostrarCabecera();
+    MostrarSaldoCtaCte();
+}
+
+void TFrmFacturador::DBEditCUITEmpExit()
+{
+    if (m_mostrandoCabecera || !MyQCompTMP())
+        return;
+    const int tipoDoc = int(campoEntero(*MyQCompTMP(), "TipoDocEmpresa"));
+    bool invalido = false;
+    const std::optional<QString> cuit = CUITIngresado(tipoDoc, DBEditCUITEmp->text(), &invalido);
+    if (invalido) {
+        MsjInformacion(QStringLiteral("El Nro.de C.U.I.T. no es válido."));
+        return;
+    }
+    if (cuit) {
+        FijarCampoCabecera(QStringLiteral("CUIT"), *cuit);
+        DBEditCUITEmp->setText(*cuit);
+    } else if (tipoDoc == TipoDoc::SinIdentificar) {
+        FijarCampoCabecera(QStringLiteral("CUIT"), DBEditCUITEmp->text().trimmed());
+    }
+}
+
+void TFrmFacturador::cxDBLkpCboBoxCondIvaExit()
+{
+    platform::Query *cab = MyQCompTMP();
+    if (!cab || campoEntero(*cab, "Id_Empresa") != 0)
+        return;
+    const int tipoDoc = TipoDocSegunCondIVA(int(campoEntero(*cab, "CodCondIVA")));
+    FijarCampoCabecera(QStringLiteral("TipoDocEmpresa"), tipoDoc);
+    m_mostrandoCabecera = true;
+    ElegirEnCombo(cxDBLkpCboBoxTipoDoc, tipoDoc);
+    m_mostrandoCabecera = false;
+}
+
+void TFrmFacturador::BtnBuscarClick()
+{
+    TREmpresa e;
+    const QChar clase = ClaseEmpresaBusqueda(TipoFacturador, EsCompra);
+    if (MostrarEmpresas(QString(), EmpOrdXNombre, true, ClasesEmpresa(QString(clase)), e)
+            != QMessageBox::Ok
+        || e.IdEmpresa == 0)
+        return;
+    DBEditCodigoEmp->setText(e.Codigo);
+    DBEditCodigoEmpExit();
+    if (DBEditNombreEmp->isVisible() || DBEditNombreEmp->isEnabled())
+        DBEditNombreEmp->setFocus();
+}
+
+// ---- Grid ------------------------------------------------------------------------------------
+
+void TFrmFacturador::DBGrdFactEnter()
+{
+    const bool conEmpresa = MyQCompTMP() && campoEntero(*MyQCompTMP(), "Id_Empresa") != 0;
+    if (InicializoComp || conEmpresa
+        || (TipoFacturador != TFacturador::TFNPedidoArticulosExpress && !EsCompra)) {
+        if (!InicializoComp) {
+            PasosFacturador().InicComprobante(*this);
+            MostrarCabecera();
+            MostrarImagenTipo();
+        }
+        if (InicializoComp && MyQCompDetTMP() && MyQCompDetTMP()->recordCount() == 0
+            && !MyQCompDetTMP()->isEditing())
+            AgregarRenglonVacio();
+        return;
+    }
+    MsjInformacion(QStringLiteral("Debe seleccionar una Empresa."));
+    if (TipoFacturador == TFacturador::TFNPedidoArticulosExpress)
+        JvXPBtnBuscarEmpExpss->setFocus();
+    else
+        DBEditCodigoEmp->setFocus();
+}
+
+void TFrmFacturador::AgregarRenglonVacio()
+{
+    platform::Query *d = MyQCompDetTMP();
+    if (!d)
+        return;
+    if (d->isEditing())
+        d->post();
+    // The grid shows stored rows only: the new line is stored with its defaults, and dropped
+    // again when the grid is left with it still empty.
+    PasosFacturador().AgregarRenglonArticulo(*this, 0);
+    if (d->isEditing())
+        d->post();
+    DBGrdFact->IrACampo(PrimeraColumnaRenglones(Opciones));
+}
+
+void TFrmFacturador::DBGrdFactExit()
+{
+    platform::Query *d = MyQCompDetTMP();
+    if (!d || d->recordCount() == 0 || !InicializoComp)
+        return;
+    if (d->isEditing())
+        d->post();
+    if (d->fieldByName(QStringLiteral("Id_Articulo")).asInteger() == 0 && RenglonVacio()) {
+        d->remove();
+        CalcularTotalesComprobante();
+        MostrarTotales();
+        MostrarEstadoRenglones();
+    }
+}
+
+bool TFrmFacturador::IngresarCodigoArticulo(const QString &codigo)
+{
+    platform::Query *d = MyQCompDetTMP();
+    if (!d || codigo.isEmpty())
+        return false;
+    Art = TRArticulo {};
+    TRArticulo art;
+    bool hallado = false;
+    if (EsCompra) {
+        const qint64 id = GetIdArticuloXCodProveedor(
+            codigo, qint32(campoEntero(*MyQCompTMP(), "Id_Empresa")));
+        hallado = id != 0 && CargarArticulo(ArtOrdXId, id, art);
+    }
+    if (!hallado && Opciones.CodExtensoAlFacturar)
+        hallado = CargarArticulo(ArtOrdXCodigoExt, codigo, art);
+    if (!hallado)
+        hallado = CargarArticulo(ArtOrdXCodigo, codigo, art);
+    if (!hallado && SoloItemsExistentes) {
+        MsjError(QStringLiteral("Debe ingresar Artículos existentes."));
+        return false;
+    }
+    const int tipo = int(campoEntero(*MyQCompTMP(), "Tipo"));
+    if (hallado) {
+        if (art.Estado == 21) {
+            MsjInformacion(QStringLiteral("El Artículo ") + art.Codigo
+                + QStringLiteral(" se encuentra desactivo."));
+            return false;
+        }
+        if (TiposVentas.contiene(tipo) && !art.EsPVenta) {
+            MsjInformacion(QStringLiteral("El Artículo ") + art.Codigo
+                + QStringLiteral(" no se encuentra a la venta."));
+            return false;
+        }
+        if (TiposCompras.contiene(tipo) && !art.EsPCompra) {
+            MsjInformacion(QStringLiteral("El Artículo ") + art.Codigo
+                + QStringLiteral(" no se encuentra disponible para a la compra."));
+            return false;
+        }
+        Art = art;
+    }
+    if (!d->isEditing())
+        d->edit();
+    const QString anterior = d->fieldByName(QStringLiteral("CodigoArticuloAnterior")).asString();
+    const bool mismo = d->fieldByName(QStringLiteral("Inicializo")).asBoolean()
+        && anterior.trimmed().toUpper() == codigo.toUpper();
+    if (!mismo) {
+        InicializarRenglonTmp(*this, Art);
+        if (!hallado) {
+            d->fieldByName(QStringLiteral("CodigoArticulo")).setAsString(codigo);
+            d->fieldByName(QStringLiteral("CodigoExtensoArticulo")).setAsString(codigo);
+            d->fieldByName(QStringLiteral("CodigoArticuloAnterior")).setAsString(codigo);
+        }
+    }
+    d->post();
+    RenglonEditado(QStringLiteral("CodigoArticulo"));
+    return true;
+}
+
+void TFrmFacturador::RenglonEditado(const QString &campo)
+{
+    platform::Query *d = MyQCompDetTMP();
+    platform::Query *cab = MyQCompTMP();
+    if (!d || !cab || d->recordCount() == 0)
+        return;
+    const QString c = campo.toLower();
+    if (c == QLatin1String("importepantalla")) {
+        AplicarImporteEditado();
+    } else {
+        const char *precio = c == QLatin1String("importepantallaunitario")
+            ? "ImportePantallaunitario"
+            : (c == QLatin1String("codigoarticulo") ? "PrecioBase" : "ImportePantallaunitarioSD");
+        const bool conIVA = cab->fieldByName(QStringLiteral("FConIVAIncluido")).asBoolean();
+        if (!d->isEditing())
+            d->edit();
+        d->fieldByName(QStringLiteral("NroRenglon")).setAsInteger(d->recNo());
+        d->post();
+        CalcularItem(conIVA, PreciosConIVA(), ImporteCampo(d->fieldByName(QString::fromLatin1(precio))));
+        CalcularTotalesComprobante();
+    }
+    CambioDBGrid = false;
+    MostrarTotales();
+    MostrarEstadoRenglones();
+}
+
+void TFrmFacturador::MostrarEstadoRenglones()
+{
+    platform::Query *d = MyQCompDetTMP();
+    const int n = d ? d->recordCount() : 0;
+    cxBtnTerminar->setEnabled(InicializoComp && n > 0);
+    SetStatus(1, InicializoComp ? QStringLiteral("Items ") + QString::number(n) : QString());
+}
+
+// ---- Timers and the express panel ------------------------------------------------------------
+
+void TFrmFacturador::TimerFrontTimer()
+{
+    if (LeerIniFlag(IniSeccion, QStringLiteral("TimerFrontDisabled"))) {
+        TimerFront->stop();
+        return;
+    }
+    if (QWidget *w = QApplication::activeWindow()) {
+        w->raise();
+        w->activateWindow();
+    }
+}
+
+void TFrmFacturador::JvXPBtnOSKClick()
+{
+    const QString programa = LeerIniTexto(IniSeccion, QStringLiteral("TecladoEnPantalla"));
+    if (programa.isEmpty())
+        return;
+    const QStringList argumentos
+        = LeerIniTexto(IniSeccion, QStringLiteral("TecladoEnPantallaArgumentos"))
+              .split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    QString error;
+    if (!platform::startDetached(programa, argumentos, QString(), &error))
+        MsjError(error);
+    if (InicializoComp)
+        DBGrdFact->setFocus();
+}
+
+void TFrmFacturador::JvXPBtnFontClick()
+{
+    bool ok = false;
+    const QFont f = QFontDialog::getFont(&ok, DBGrdFact->font(), this);
+    if (!ok)
+        return;
+    DBGrdFact->setFont(f);
+    DBGrdFact->verticalHeader()->setDefaultSectionSize(QFontMetrics(f).height() + 4);
+}
+
+// ---- Wiring ----------------------------------------------------------------------------------
+
+void TFrmFacturador::ConectarManejadores()
+{
+    auto alSalir = [this](QLineEdit *e, const char *campo, bool mayusculas = false) {
+        connect(e, &QLineEdit::editingFinished, this, [this, e, campo, mayusculas] {
+            if (!m_mostrandoCabecera && MyQCompTMP())
+                FijarCampoCabecera(QString::fromLatin1(campo),
+                    mayusculas ? e->text().trimmed().toUpper() : e->text().trimmed());
+        });
+    };
+    alSalir(DBEditNombreEmp, "EmpresaNombre");
+    alSalir(DBEditDireccion, "DIRECCION");
+    alSalir(DBEditLocalidad, "LOCALIDAD");
+    alSalir(DBEditExpreso, "Expreso");
+    connect(DBEditCodigoEmp, &QLineEdit::textEdited, this,
+        [this](const QString &t) { DBEditCodigoEmp->setText(t.toUpper()); });
+    connect(DBEditCodigoEmp, &QLineEdit::editingFinished, this, [this] {
+        if (!m_mostrandoCabecera && MyQCompTMP() && PnlEmp->isEnabled())
+            DBEditCodigoEmpExit();
+    });
+    connect(DBEditCUITEmp, &QLineEdit::editingFinished, this, [this] { DBEditCUITEmpExit(); });
+    auto alElegir = [this](QComboBox *c, const char *campo, std::function<void()> despues) {
+        connect(c, &QComboBox::activated, this, [this, c, campo, despues] {
+            FijarCampoCabecera(QString::fromLatin1(campo), c->currentData());
+            if (despues)
+                despues();
+        });
+    };
+    alElegir(cxDBLkpCboBoxTipoDoc, "TipoDocEmpresa", {});
+    alElegir(cxDBLkpCboBoxCondIva, "CodCondIVA", [this] { cxDBLkpCboBoxCondIvaExit(); });
+    alElegir(cxDBLkpCboBoxProvincia, "CodPROV", {});
+    connect(BtnBuscar, &QPushButton::clicked, this, [this] { BtnBuscarClick(); });
+    connect(cxBtnCtaCte, &QPushButton::clicked, this,
+        [this] { ServiciosExternosEmpresas().MostrarCtaCteEmpresa(Emp); });
+    auto cambiarPtoVta = [this] {
+        quint16 id = 0;
+        if (!InterfacesFacturador().ElegirPuntoDeVenta(id))
+            return;
+        if (EsCompra) {
+            FijarCampoCabecera(QStringLiteral("Id_PtoVta"), id);
+        } else if (CambiarPuntoDeVenta(*this, id)) {
+            MostrarImagenTipo();
+        }
+        MostrarCabecera();
+    };
+    connect(cxBtnCambiarPtoVta, &QPushButton::clicked, this, cambiarPtoVta);
+    connect(JvXPBtnCambiarPtoVtaExpress, &QPushButton::clicked, this, cambiarPtoVta);
+    connect(cxBtnTerminar, &QPushButton::clicked, this, [] { MostrarDisponibleProximamente(); });
+    connect(cxBtnSalir, &QPushButton::clicked, this, [this] { Cerrar(QMessageBox::Cancel); });
+    connect(JvXPBtnOSK, &QPushButton::clicked, this, [this] { JvXPBtnOSKClick(); });
+    connect(JvXPBtnFont, &QPushButton::clicked, this, [this] { JvXPBtnFontClick(); });
+    connect(TimerFront, &QTimer::timeout, this, [this] { TimerFrontTimer(); });
+    connect(DBGrdFact, &TGrillaRenglones::entrada, this, [this] { DBGrdFactEnter(); });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *antes, QWidget *ahora) {
+        auto enGrilla = [this](QWidget *w) { return w && (w == DBGrdFact || DBGrdFact->isAncestorOf(w)); };
+        if (enGrilla(antes) && !enGrilla(ahora) && ahora && isAncestorOf(ahora))
+            DBGrdFactExit();
+    });
+    // What starting and resetting a voucher ask of the screen.
+    connect(this, &TFrmFacturador::PreparaBotonesPedido, this, [this](bool activo) { PreparaBotones(activo); });
+    connect(this, &TFrmFacturador::PanelEmpresaHabilitado, this, [this](bool habilitado) {
+        PnlEmp->setEnabled(habilitado);
+        // A started voucher takes the general discount, perceptions and the equivalent rate.
+        for (QWidget *w : { static_cast<QWidget *>(DBEditPorcDesc), static_cast<QWidget *>(DBEditImpTtlPercs),
+                 static_cast<QWidget *>(JvCalcEdtMonedaEq) })
+            w->setEnabled(!habilitado);
+    });
+    connect(this, &TFrmFacturador::FocoPedido, this, [this](TFoco foco) {
+        switch (foco) {
+        case TFoco::CUIT: DBEditCUITEmp->setFocus(); break;
+        case TFoco::CodigoEmpresa: DBEditCodigoEmp->setFocus(); break;
+        case TFoco::BuscarEmpresaExpress: JvXPBtnBuscarEmpExpss->setFocus(); break;
+        case TFoco::Grilla: DBGrdFact->setFocus(); break;
+        }
+    });
+    connect(this, &TFrmFacturador::DatosInicioCambiados, this, [this] {
+        MostrarCabecera();
+        MostrarImagenTipo();
+        if (!TextoVendedor.isEmpty())
+            JvEditVendedor->setText(TextoVendedor);
+        JvEditDeposito->setText(TextoDeposito);
+        PnlMonedaEq->setVisible(MuestraMonedaEq);
+        cxLblProxRemito->setText(TextoProxRemito);
+        cxLblProxRemito->setVisible(!TextoProxRemito.isEmpty());
+        if (!TextoStatus1.isEmpty())
+            SetStatus(1, TextoStatus1);
+    });
+    DBGrdFact->AlIngresarCodigo = [this](const QString &codigo) { return IngresarCodigoArticulo(codigo); };
+    DBGrdFact->AlEditarCampo = [this](const QString &campo) { RenglonEditado(campo); };
+    DBGrdFact->AlPedirRenglon = [this] { AgregarRenglonVacio(); };
+}
+
+void TFrmFacturador::keyPressEvent(QKeyEvent *ev)
+{
+    switch (ev->key()) {
+    case Qt::Key_F3:
+        if (PnlEmp->isVisible() && PnlEmp->isEnabled()) {
+            BtnBuscarClick();
+            return;
+        }
+        break;
+    case Qt::Key_F9:
+        if (cxBtnTerminar->isEnabled() && cxBtnTerminar->isVisible()) {
+            cxBtnTerminar->click();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    QWidget::keyPressEvent(ev);
+}

@@ -1,0 +1,315 @@
+// The widgets of the invoicing screen, top to bottom: heading, company panel, data panel, the
+// line grid beside the right panel, totals, the bottom buttons and the status bar.
+
+#include "foundation/mensajes.h"
+#include "invoicing/frmfacturador.h"
+#include "invoicing/grillarenglones.h"
+#include "platform/gradientpanel.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFrame>
+#include <QGraphicsDropShadowEffect>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+template <typename W>
+W *nombrar(W *w, const char *nombre)
+{
+    w->setObjectName(QLatin1String(nombre));
+    return w;
+}
+
+QWidget *panel(QWidget *padre, const char *nombre)
+{
+    auto *p = new QFrame(padre);
+    p->setObjectName(QLatin1String(nombre));
+    return p;
+}
+
+QLineEdit *edit(QWidget *padre, const char *nombre, bool soloLectura = false, int ancho = 0)
+{
+    auto *e = nombrar(new QLineEdit(padre), nombre);
+    e->setReadOnly(soloLectura);
+    if (ancho > 0)
+        e->setFixedWidth(ancho);
+    return e;
+}
+
+QLineEdit *importe(QWidget *padre, const char *nombre)
+{
+    QLineEdit *e = edit(padre, nombre, true, 110);
+    e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    e->setFocusPolicy(Qt::NoFocus); // entering them only sends the focus back to the grid
+    return e;
+}
+
+QPushButton *boton(QWidget *padre, const char *nombre, const QString &texto)
+{
+    auto *b = nombrar(new QPushButton(texto, padre), nombre);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QComboBox *lista(QWidget *padre, const char *nombre)
+{
+    auto *c = nombrar(new QComboBox(padre), nombre);
+    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    c->setMinimumContentsLength(14);
+    return c;
+}
+
+QLabel *etiqueta(QWidget *padre, const QString &texto)
+{
+    return new QLabel(texto, padre);
+}
+
+} // namespace
+
+void TFrmFacturador::ConstruirPantalla()
+{
+    setMinimumSize(812, 580);
+    auto *raiz = new QVBoxLayout(this);
+    raiz->setContentsMargins(4, 4, 4, 0);
+    raiz->setSpacing(4);
+
+    // Heading.
+    PnlTitulo = nombrar(new platform::GradientPanel(this), "PnlTitulo");
+    PnlTitulo->setFixedHeight(56);
+    auto *lt = new QHBoxLayout(PnlTitulo);
+    lt->setContentsMargins(10, 2, 10, 2);
+    JvLblTitulo = nombrar(new QLabel(PnlTitulo), "JvLblTitulo");
+    QFont ft = JvLblTitulo->font();
+    ft.setPointSize(16);
+    ft.setBold(true);
+    JvLblTitulo->setFont(ft);
+    JvLblTitulo->setStyleSheet(QStringLiteral("color: white;"));
+    auto *sombra = new QGraphicsDropShadowEffect(JvLblTitulo);
+    sombra->setOffset(2, 2);
+    sombra->setBlurRadius(0);
+    JvLblTitulo->setGraphicsEffect(sombra);
+    ImgTipo = nombrar(new QLabel(PnlTitulo), "ImgTipo");
+    ImgTipo->setFixedSize(120, 50);
+    ImgTipo->setAlignment(Qt::AlignCenter);
+    lt->addWidget(JvLblTitulo);
+    lt->addStretch();
+    lt->addWidget(ImgTipo);
+    raiz->addWidget(PnlTitulo);
+
+    // Company.
+    PnlEmp = panel(this, "PnlEmp");
+    auto *le = new QGridLayout(PnlEmp);
+    le->setContentsMargins(2, 2, 2, 2);
+    DBEditCodigoEmp = edit(PnlEmp, "DBEditCodigoEmp", false, 90);
+    BtnBuscar = boton(PnlEmp, "BtnBuscar", QStringLiteral("&Buscar Empresa [F3]"));
+    DBEditNombreEmp = edit(PnlEmp, "DBEditNombreEmp");
+    DBEditCUITEmp = edit(PnlEmp, "DBEditCUITEmp", false, 120);
+    cxDBLkpCboBoxTipoDoc = lista(PnlEmp, "cxDBLkpCboBoxTipoDoc");
+    cxDBLkpCboBoxCondIva = lista(PnlEmp, "cxDBLkpCboBoxCondIva");
+    DBEditDireccion = edit(PnlEmp, "DBEditDireccion");
+    DBEditLocalidad = edit(PnlEmp, "DBEditLocalidad");
+    cxDBLkpCboBoxProvincia = lista(PnlEmp, "cxDBLkpCboBoxProvincia");
+    DBEditExpreso = edit(PnlEmp, "DBEditExpreso");
+    le->addWidget(etiqueta(PnlEmp, QStringLiteral("Código")), 0, 0);
+    le->addWidget(DBEditCodigoEmp, 0, 1);
+    le->addWidget(BtnBuscar, 0, 2);
+    le->addWidget(etiqueta(PnlEmp, QStringLiteral("Nombre")), 0, 3);
+    le->addWidget(DBEditNombreEmp, 0, 4, 1, 3);
+    le->addWidget(etiqueta(PnlEmp, QStringLiteral("C.U.I.T.")), 1, 0);
+    le->addWidget(DBEditCUITEmp, 1, 1);
+    le->addWidget(cxDBLkpCboBoxTipoDoc, 1, 2);
+    le->addWidget(etiqueta(PnlEmp, QStringLiteral("Cond. IVA")), 1, 3);
+    le->addWidget(cxDBLkpCboBoxCondIva, 1, 4);
+    le->addWidget(etiqueta(PnlEmp, QStringLiteral("Expreso")), 1, 5);
+    le->addWidget(DBEditExpreso, 1, 6);
+    le->addWidget(etiqueta(PnlEmp, QStringLiteral("Dirección")), 2, 0);
+    le->addWidget(DBEditDireccion, 2, 1, 1, 2);
+    le->addWidget(etiqueta(PnlEmp, QStringLiteral("Localidad")), 2, 3);
+    le->addWidget(DBEditLocalidad, 2, 4);
+    le->addWidget(etiqueta(PnlEmp, QStringLiteral("Provincia")), 2, 5);
+    le->addWidget(cxDBLkpCboBoxProvincia, 2, 6);
+    le->setColumnStretch(4, 2);
+    le->setColumnStretch(6, 1);
+    raiz->addWidget(PnlEmp);
+
+    // Seller, current account, equivalent currency, point of sale.
+    PnlDatos = panel(this, "PnlDatos");
+    auto *ld = new QHBoxLayout(PnlDatos);
+    ld->setContentsMargins(2, 0, 2, 0);
+    auto subpanel = [&](const char *nombre, const QString &titulo, std::initializer_list<QWidget *> ws) {
+        QWidget *p = panel(PnlDatos, nombre);
+        auto *l = new QHBoxLayout(p);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->addWidget(etiqueta(p, titulo));
+        for (QWidget *w : ws) {
+            w->setParent(p);
+            l->addWidget(w);
+        }
+        p->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+        ld->addWidget(p);
+        return p;
+    };
+    JvEditVendedor = edit(PnlDatos, "JvEditVendedor", true, 110);
+    JvEditCuenta = edit(PnlDatos, "JvEditCuenta", true, 150);
+    cxBtnCtaCte = boton(PnlDatos, "cxBtnCtaCte", QStringLiteral("..."));
+    cxBtnCtaCte->setFixedWidth(28);
+    JvCalcEdtMonedaEq = edit(PnlDatos, "JvCalcEdtMonedaEq", false, 110);
+    JvCalcEdtMonedaEq->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    JvEditPtoVta = edit(PnlDatos, "JvEditPtoVta", true, 60);
+    cxBtnCambiarPtoVta = boton(PnlDatos, "cxBtnCambiarPtoVta", QStringLiteral("..."));
+    cxBtnCambiarPtoVta->setFixedWidth(28);
+    PnlVendedor = subpanel("PnlVendedor", QStringLiteral("Vendedor"), { JvEditVendedor });
+    PnlCtaCte = subpanel("PnlCtaCte", QStringLiteral("Cta. Cte."), { JvEditCuenta, cxBtnCtaCte });
+    PnlMonedaEq = subpanel("PnlMonedaEq", QStringLiteral("Cotización"), { JvCalcEdtMonedaEq });
+    PnlPtovta = subpanel("PnlPtovta", QStringLiteral("Pto. Vta."), { JvEditPtoVta, cxBtnCambiarPtoVta });
+    ld->addStretch();
+    raiz->addWidget(PnlDatos);
+
+    // The grid with its express company and deposit panels, beside the right panel.
+    auto *medio = new QHBoxLayout;
+    auto *centro = new QVBoxLayout;
+    PnlEmpExpress = panel(this, "PnlEmpExpress");
+    auto *lx = new QHBoxLayout(PnlEmpExpress);
+    lx->setContentsMargins(0, 0, 0, 0);
+    JvEditCodEmpExpress = edit(PnlEmpExpress, "JvEditCodEmpExpress", false, 90);
+    JvXPBtnBuscarEmpExpss = boton(PnlEmpExpress, "JvXPBtnBuscarEmpExpss", QStringLiteral("&Buscar Empresa [F3]"));
+    JvXPBtnABMEmpExp = boton(PnlEmpExpress, "JvXPBtnABMEmpExp", QStringLiteral("+"));
+    JvXPBtnABMEmpExp->setToolTip(QStringLiteral("Alta Rápida"));
+    JvEditPtoVtaExpress = edit(PnlEmpExpress, "JvEditPtoVtaExpress", true, 60);
+    JvXPBtnCambiarPtoVtaExpress = boton(PnlEmpExpress, "JvXPBtnCambiarPtoVtaExpress", QStringLiteral("..."));
+    lx->addWidget(etiqueta(PnlEmpExpress, QStringLiteral("Empresa")));
+    lx->addWidget(JvEditCodEmpExpress);
+    lx->addWidget(JvXPBtnBuscarEmpExpss);
+    lx->addWidget(JvXPBtnABMEmpExp);
+    lx->addStretch();
+    lx->addWidget(etiqueta(PnlEmpExpress, QStringLiteral("Pto. Vta.")));
+    lx->addWidget(JvEditPtoVtaExpress);
+    lx->addWidget(JvXPBtnCambiarPtoVtaExpress);
+    centro->addWidget(PnlEmpExpress);
+    DBGrdFact = nombrar(new TGrillaRenglones(this), "DBGrdFact");
+    centro->addWidget(DBGrdFact, 1);
+    PnlDeposito = panel(this, "PnlDeposito");
+    auto *lp = new QHBoxLayout(PnlDeposito);
+    lp->setContentsMargins(0, 0, 0, 0);
+    JvEditDeposito = edit(PnlDeposito, "JvEditDeposito", true, 200);
+    cxBtnCambiarDep = boton(PnlDeposito, "cxBtnCambiarDep", QStringLiteral("..."));
+    cxBtnCambiarDep->setFixedWidth(28);
+    lp->addWidget(etiqueta(PnlDeposito, QStringLiteral("Depósito")));
+    lp->addWidget(JvEditDeposito);
+    lp->addWidget(cxBtnCambiarDep);
+    lp->addStretch();
+    centro->addWidget(PnlDeposito);
+    medio->addLayout(centro, 1);
+
+    PnlRight = panel(this, "PnlRight");
+    PnlRight->setFixedWidth(150);
+    auto *lr = new QVBoxLayout(PnlRight);
+    lr->setContentsMargins(0, 0, 0, 0);
+    PnlMisc = panel(PnlRight, "PnlMisc");
+    auto *lm = new QVBoxLayout(PnlMisc);
+    lm->setContentsMargins(0, 0, 0, 0);
+    JvXPBtnDatosExp = boton(PnlMisc, "JvXPBtnDatosExp", QStringLiteral("Datos de Exportación"));
+    JvXPBtnModPrecio = boton(PnlMisc, "JvXPBtnModPrecio", QStringLiteral("Modificar Precios"));
+    JvXPBtnFont = boton(PnlMisc, "JvXPBtnFont", QStringLiteral("Cambiar Fonts"));
+    lm->addWidget(JvXPBtnDatosExp);
+    lm->addWidget(JvXPBtnModPrecio);
+    lm->addWidget(JvXPBtnFont);
+    lr->addWidget(PnlMisc);
+    PnlExpress = panel(PnlRight, "PnlExpress");
+    auto *lxp = new QVBoxLayout(PnlExpress);
+    lxp->setContentsMargins(0, 0, 0, 0);
+    JvXPBtnAgregarItemExpress = boton(PnlExpress, "JvXPBtnAgregarItemExpress", QStringLiteral("&Agregar Item"));
+    JvXPBtnEliminarItemExpress = boton(PnlExpress, "JvXPBtnEliminarItemExpress", QStringLiteral("&Eliminar Item"));
+    JvXPBtnDescItemExpress = boton(PnlExpress, "JvXPBtnDescItemExpress", QStringLiteral("&Desc. Item"));
+    JvXPBtnOSK = boton(PnlExpress, "JvXPBtnOSK", QStringLiteral("Teclado"));
+    lxp->addWidget(JvXPBtnAgregarItemExpress);
+    lxp->addWidget(JvXPBtnEliminarItemExpress);
+    lxp->addWidget(JvXPBtnDescItemExpress);
+    lxp->addWidget(JvXPBtnOSK);
+    lr->addWidget(PnlExpress);
+    lr->addStretch();
+    medio->addWidget(PnlRight);
+    raiz->addLayout(medio, 1);
+
+    // Totals.
+    PnlTotales = panel(this, "PnlTotales");
+    auto *lto = new QHBoxLayout(PnlTotales);
+    lto->setContentsMargins(2, 0, 2, 0);
+    DBEditPorcDesc = edit(PnlTotales, "DBEditPorcDesc", false, 80);
+    DBEditSubTotal = importe(PnlTotales, "DBEditSubTotal");
+    DBEditIVA = importe(PnlTotales, "DBEditIVA");
+    DBEditImpTtlPercs = importe(PnlTotales, "DBEditImpTtlPercs");
+    DBEditTotal = importe(PnlTotales, "DBEditTotal");
+    QFont fTotal = DBEditTotal->font();
+    fTotal.setBold(true);
+    DBEditTotal->setFont(fTotal);
+    cxLblProxRemito = nombrar(new QLabel(PnlTotales), "cxLblProxRemito");
+    cxBtnTerminar = boton(PnlTotales, "cxBtnTerminar", QStringLiteral("Terminar [F9]"));
+    cxBtnTerminar->setMinimumHeight(36);
+    const std::initializer_list<std::pair<const char *, QWidget *>> totales = {
+        { "% Desc.", DBEditPorcDesc }, { "SubTotal", DBEditSubTotal }, { "IVA", DBEditIVA },
+        { "Percepciones", DBEditImpTtlPercs }, { "Total", DBEditTotal } };
+    for (const auto &[titulo, w] : totales) {
+        auto *col = new QVBoxLayout;
+        col->setSpacing(0);
+        col->addWidget(etiqueta(PnlTotales, QString::fromUtf8(titulo)));
+        col->addWidget(w);
+        lto->addLayout(col);
+    }
+    lto->addWidget(cxLblProxRemito);
+    lto->addStretch();
+    lto->addWidget(cxBtnTerminar);
+    raiz->addWidget(PnlTotales);
+
+    // Bottom buttons.
+    PnlBtn = panel(this, "PnlBtn");
+    auto *lb = new QHBoxLayout(PnlBtn);
+    lb->setContentsMargins(0, 0, 0, 0);
+    cxBtnSalir = boton(PnlBtn, "cxBtnSalir", QStringLiteral("&Salir"));
+    cxBtnRemitos = boton(PnlBtn, "cxBtnRemitos", QString());
+    cxBtnPresup = boton(PnlBtn, "cxBtnPresup", QStringLiteral("Presupuestos"));
+    cxBtnPedidos = boton(PnlBtn, "cxBtnPedidos", QStringLiteral("Pedidos"));
+    cxBtnOrdenTrabajo = boton(PnlBtn, "cxBtnOrdenTrabajo", QStringLiteral("Orden de Trabajo"));
+    cxBtnCopiarCmp = boton(PnlBtn, "cxBtnCopiarCmp", QStringLiteral("Copiar Similar"));
+    cxBtnChequesRech = boton(PnlBtn, "cxBtnChequesRech", QStringLiteral("Agregar Cheques"));
+    for (QPushButton *b : { cxBtnSalir, cxBtnRemitos, cxBtnPresup, cxBtnPedidos, cxBtnOrdenTrabajo,
+             cxBtnCopiarCmp, cxBtnChequesRech })
+        lb->addWidget(b);
+    lb->addStretch();
+    raiz->addWidget(PnlBtn);
+
+    StsBar = nombrar(new QStatusBar(this), "StsBar");
+    StsBar->setSizeGripEnabled(false);
+    for (const char *n : { "StsPanel0", "StsPanel1" }) {
+        auto *l = nombrar(new QLabel(StsBar), n);
+        StsBar->addWidget(l, qstrcmp(n, "StsPanel0") == 0 ? 1 : 0);
+    }
+    raiz->addWidget(StsBar);
+
+    // Switches the screen reads; the user's grants enable them.
+    auto accion = [this](const char *nombre) {
+        auto *a = new QAction(this);
+        a->setObjectName(QLatin1String(nombre));
+        return a;
+    };
+    ActMailEnviarComprobantes = accion("ActMailEnviarComprobantes");
+    ActPedidosPedidoVenta = accion("ActPedidosPedidoVenta");
+    ActEmpCtaCteRiesgoFinanciero = accion("ActEmpCtaCteRiesgoFinanciero");
+    ActEmiteGuiaTransporte = accion("ActEmiteGuiaTransporte");
+    ActImportador = accion("ActImportador");
+    ActFactExpressPedidosPresup = accion("ActFactExpressPedidosPresup");
+    ActArticulosImagenes = accion("ActArticulosImagenes");
+    ActArticulosUsaLotesSerie = accion("ActArticulosUsaLotesSerie");
+    ActMailEnviarRemitoAutomaticamente = accion("ActMailEnviarRemitoAutomaticamente");
+    ActUsaExpedicion = accion("ActUsaExpedicion");
+    ActOrdenTrabajo = accion("ActOrdenTrabajo");
+    ActUsaVehiculos = accion("ActUsaVehiculos");
+}
