@@ -17,9 +17,13 @@
 #include "tests/invoicing/facturacion_prueba.h"
 #include "tests/printing/formularios_prueba.h"
 #include "tests/printing/puesto_prueba.h"
+#include "vouchers/frmarticuloscompras3fechas.h"
 
+#include <QApplication>
 #include <QDate>
+#include <QDateEdit>
 #include <QSignalSpy>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace pruebas {
@@ -444,6 +448,55 @@ TEST_F(InicComprobanteTest, CompraConNumeroYaGuardadoDelProveedor)
         EXPECT_FALSE(existe(anterior));
         EXPECT_TRUE(existe(frm.IdCompTmp()));
     }
+}
+
+TEST_F(InicComprobanteTest, CompraConElDialogoDeFechas)
+{
+    // The number is scripted; the dates go through the purchase dates dialog as a user fills it.
+    DatosCompra d;
+    platform::ScopedHook<TModalResult(TDateTime &, TDateTime &, TDateTime &)> real(
+        InterfacesFacturador().PedirFechasCompra, {});
+    QTimer::singleShot(0, [] {
+        auto *f = qobject_cast<TFrmArticulosCompras3Fechas *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(f);
+        f->DtpFecha->setDate(QDate(2026, 5, 4));
+        f->DtpFechaLibroIVA->setDate(QDate(2026, 5, 6));
+        f->DtpFechaVto->setDate(QDate(2026, 6, 3));
+        f->Aceptar();
+    });
+    TFrmFacturador &frm = con(F::TFFCompraArticulos, 43);
+    ASSERT_TRUE(InicComprobante(frm));
+    EXPECT_EQ(texto("DATE(Fecha_y_Hora)"), QStringLiteral("2026-05-04"));
+    EXPECT_EQ(texto("FechaLibroIVA"), QStringLiteral("2026-05-06"));
+    EXPECT_EQ(texto("VENCE"), QStringLiteral("2026-06-03"));
+}
+
+TEST_F(InicComprobanteTest, EntrarALaGrillaSinEmpresa)
+{
+    Vendedores v(0);
+    DatosCompra d;
+    MsjGuion msj;
+    // A purchase and the express order need their company first.
+    for (F modo : { F::TFFCompraArticulos, F::TFNPedidoArticulosExpress }) {
+        TFrmFacturador &frm = con(modo, 0);
+        QSignalSpy foco(&frm, &TFrmFacturador::FocoPedido);
+        EXPECT_FALSE(EntrarGrillaFacturador(frm));
+        EXPECT_FALSE(frm.InicializoComp);
+        EXPECT_EQ(msj.ultimo().texto, QStringLiteral("Debe seleccionar una Empresa."));
+        ASSERT_EQ(foco.count(), 1);
+        EXPECT_EQ(foco.at(0).at(0).value<TFrmFacturador::TFoco>(),
+            modo == F::TFFCompraArticulos ? TFrmFacturador::TFoco::CodigoEmpresa
+                                          : TFrmFacturador::TFoco::BuscarEmpresaExpress);
+    }
+    // A sale to a final consumer starts at once, and only once.
+    msj.limpiar();
+    TFrmFacturador &frm = con(F::TFFactArticulos, 0);
+    EXPECT_TRUE(EntrarGrillaFacturador(frm));
+    EXPECT_TRUE(frm.InicializoComp);
+    const qint64 borrador = frm.IdCompTmp();
+    EXPECT_TRUE(EntrarGrillaFacturador(frm));
+    EXPECT_EQ(frm.IdCompTmp(), borrador);
+    EXPECT_TRUE(msj.pedidos().empty());
 }
 
 TEST_F(InicComprobanteTest, PresupuestoDeCompraProponeLaFechaComoNumero)
