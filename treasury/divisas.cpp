@@ -45,11 +45,6 @@ TImporte porCociente(const TImporte &importe, const TImporte &numerador, const T
 
 } // namespace
 
-QString GetNombreDivisa(QChar divisa)
-{
-    return funcion("GetNombreDivisa", divisa).toString();
-}
-
 QString GetNombreAbrDivisa(QChar divisa)
 {
     return funcion("GetNombreAbrDivisa", divisa).toString();
@@ -97,14 +92,6 @@ TImporte ConvertirImporteADivisa(QChar divisa, const TImporte &importe, const TI
     if (cotizacion.EsCero())
         return importe;
     return porCociente(importe, cotizacion, GetValorDivisa(divisa));
-}
-
-QChar GetMonedaSucursal()
-{
-    if (!DtMod)
-        return {};
-    const QChar m = letraSucursal("Moneda");
-    return m.isNull() ? QLatin1Char('P') : m;
 }
 
 QString GetNombreAbrMonedaSucursal()

@@ -5,11 +5,11 @@
 // 'P', the local currency; a letter no row carries has value 0 and an empty name.
 
 #include "foundation/importe.h"
+#include "vouchers/divisassucursal.h"
 
 #include <QChar>
 #include <QString>
 
-QString GetNombreDivisa(QChar divisa);
 QString GetNombreAbrDivisa(QChar divisa);
 TImporte GetValorDivisa(QChar divisa);
 // "PES", "DOL", "060" for P (or none), D and E; empty for any other letter.
@@ -25,8 +25,7 @@ TImporte ConvertirImporteXCotizaciones(
 // rate 0, 0 when the currency is worth 0.
 TImporte ConvertirImporteADivisa(QChar divisa, const TImporte &importe, const TImporte &cotizacion);
 
-// The branch's local currency ('P' when the branch names none; null without the main module),
-// its abbreviated name, and its equivalent currency (null when it names none).
-QChar GetMonedaSucursal();
+// The branch's abbreviated local currency name and its equivalent currency (null when it names
+// none); GetMonedaSucursal and GetNombreDivisa come from vouchers/divisassucursal.h.
 QString GetNombreAbrMonedaSucursal();
 QChar GetMonedaEqSucursal();

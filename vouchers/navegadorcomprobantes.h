@@ -8,6 +8,7 @@
 #include "foundation/importe.h"
 #include "foundation/mensajes.h"
 #include "platform/hook.h"
+#include "vouchers/divisassucursal.h"
 #include "vouchers/registroscomprobantes.h"
 
 #include <QString>
@@ -50,10 +51,7 @@ TServiciosNavegadorComprobantes &ServiciosNavegadorComprobantes();
 
 // ---- Currency ---------------------------------------------------------------------------------
 
-// The current branch's local currency letter ('P' without a branch or an empty column).
-QChar GetMonedaSucursal();
-// The name of the currency with that letter (DIVISAS, not deleted); empty when unknown.
-QString GetNombreDivisa(QChar divisa);
+// GetMonedaSucursal and GetNombreDivisa: vouchers/divisassucursal.h.
 
 // ---- SQL --------------------------------------------------------------------------------------
 
