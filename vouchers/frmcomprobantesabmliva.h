@@ -87,6 +87,9 @@ public:
     void ComprobarCAE();
     // "&Filtrar por Tipo": the types and states the browser lists.
     void Filtrar();
+    // "&Buscar [F4]": one type, then its issuer (purchases) and number, each found voucher opened
+    // on its own screen, until the user cancels.
+    void Buscar();
     void SalirEmpresa();
     void BuscarEmpresa();
     // Leaving an amount: the typed amounts into the header, then the computation.

@@ -3,6 +3,8 @@
 #include "vouchers/frmcomprobantesabmliva.h"
 
 #include "foundation/dtmodfiltro.h"
+#include "companies/frmempresascodigo.h"
+#include "foundation/kzconjcodigos.h"
 #include "foundation/kzstring.h"
 #include "foundation/mensajes.h"
 #include "platform/db/connection.h"
@@ -11,7 +13,9 @@
 #include "vouchers/busquedascomprobantes.h"
 #include "vouchers/dtmodcomprobantes.h"
 #include "vouchers/editimporte.h"
+#include "vouchers/frmcomprobantessucursalynumero.h"
 #include "vouchers/frmcomprobantestiposestados.h"
+#include "vouchers/numeracion.h"
 #include "vouchers/tiposcomprobantes.h"
 
 #include <QCheckBox>
@@ -332,7 +336,7 @@ void TFrmComprobantesABMLIva::ConstruirInterfaz()
     connect(BtnGrabar, &QPushButton::clicked, this, [this] { Grabar(); });
     connect(BtnCancelar, &QPushButton::clicked, this, [this] { Cancelar(); });
     connect(BtnSalir, &QPushButton::clicked, this, [this] { reject(); });
-    connect(BtnBuscar, &QPushButton::clicked, this, [] { MostrarDisponibleProximamente(); });
+    connect(BtnBuscar, &QPushButton::clicked, this, [this] { Buscar(); });
     connect(BtnFiltrar, &QPushButton::clicked, this, [this] { Filtrar(); });
     connect(BtnComprobarCAE, &QPushButton::clicked, this, [this] { ComprobarCAE(); });
     connect(BtnEmpresa, &QPushButton::clicked, this, [this] { BuscarEmpresa(); });
@@ -467,5 +471,50 @@ void TFrmComprobantesABMLIva::Filtrar()
         while (menor < 256 && !SoTipos.contiene(menor))
             ++menor;
         MsjInformacion(QStringLiteral("Sin comprobantes ") + GetNombreComprobante(menor).trimmed());
+    }
+}
+
+void TFrmComprobantesABMLIva::Buscar()
+{
+    if (Modo != TModoLIva::Consulta || !BtnBuscar->isVisible() || !BtnBuscar->isEnabled())
+        return;
+    SetOfByte tipos = SoTipos, estados;
+    if (SeleccionarTiposEstadosComprobantes(tipos, estados, true, false, false) != QMessageBox::Ok
+        || tipos.vacio())
+        return;
+    const quint8 tipo = PrimerElementoConjunto(tipos);
+    const QString nombreTipo = GetNombreComprobante(tipo).trimmed();
+    const bool compra = TiposCompras.contiene(tipo);
+    TREmpresa emisor;
+    if (compra
+        && (IngresarCodigoEmpresa(QStringLiteral("Proveedor"), emisor, false,
+                ClasesEmpresa(QStringLiteral("P")))
+                != QMessageBox::Ok
+            || emisor.IdEmpresa == 0))
+        return;
+    // Stored numbers are zero-padded: a typed "3" / "1234" means "0003" / "00001234".
+    const auto rellenar = [](const QString &t, int ancho) {
+        const QString d = t.trimmed();
+        return !d.isEmpty() && d == SoloNumeros(d) ? d.rightJustified(ancho, u'0') : d;
+    };
+    for (;;) {
+        quint16 idPtoVta = 0;
+        QString nroPtoVta, nro;
+        if (PedirSucursalYNumero(!compra, idPtoVta, nroPtoVta, nro) != QMessageBox::Ok)
+            return;
+        nroPtoVta = rellenar(nroPtoVta, 4);
+        nro = rellenar(nro, 8);
+        const qint32 id = compra
+            ? GetIdComprobanteDeEmisorXNro(tipo, emisor.IdEmpresa, nroPtoVta, nro)
+            : GetIdComprobanteXNro(tipo, idPtoVta, nro);
+        if (id != 0) {
+            EditarComprobanteLIva(id);
+            continue;
+        }
+        QString texto = QStringLiteral("No se encuentra ") + nombreTipo + u' '
+            + FormatearNroLegal(nroPtoVta, nro);
+        if (compra)
+            texto += QStringLiteral(" de ") + emisor.Nombre;
+        MsjError(texto);
     }
 }

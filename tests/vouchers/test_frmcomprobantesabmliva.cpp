@@ -6,6 +6,7 @@
 
 #include "articles/dtmodarticulos.h"
 #include "companies/dtmodempresas.h"
+#include "companies/frmempresascodigo.h"
 #include "companies/frmempresasmuestra.h"
 #include "foundation/dtmodescalares.h"
 #include "platform/datagrid.h"
@@ -15,14 +16,19 @@
 #include "tests/foundation/dialogos_prueba.h"
 #include "vouchers/editimporte.h"
 #include "vouchers/frmcomprobantesabmliva.h"
+#include "vouchers/frmcomprobantessucursalynumero.h"
+#include "vouchers/frmcomprobantestiposestados.h"
 #include "vouchers/frmdlgcomprobantedetalle.h"
+#include "vouchers/numeracion.h"
 #include "vouchers/servicioscomprobanteliva.h"
 #include "vouchers/serviciosformulariosafip.h"
+#include "vouchers/tiposcomprobantes.h"
 
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTableWidget>
@@ -477,6 +483,67 @@ TEST_F(FrmLIvaTest, CaeCheckSubmitsTheHeaderAndPrintsTheProofOnlyWhenConfirmed)
     EXPECT_EQ(abiertos, std::vector<int> { FormularioAFIPConstatacionCAE });
     EXPECT_EQ(impresos, std::vector<QString> { QStringLiteral("781|00000077|71234567890123") });
     EXPECT_EQ(valor("SELECT COUNT(*) FROM Facturas").toInt(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FrmLIvaTest, SearchFindsAPurchaseBySupplierAndNumberAndSaysWhatItDidNotFind)
+{
+    TRComprobante c = pruebas::comprobanteCompleto();
+    c.TipoComprobante = kFacturaACompra;
+    c.IdEmpresa = c.IdEmisor = proveedor;
+    c.NroPtoVta = QStringLiteral("0007");
+    c.NroComprobante = QStringLiteral("00001234");
+    guardar(c);
+    c.IdComprobante = 0;
+    c.NroComprobante = QStringLiteral("00005678");
+    guardar(c);
+    MsjGuion guion;
+    QString abierto, buscado;
+    const auto numero = [](TFrmComprobantesSucursalYNumero *d, const char *ptoVta, const char *nro) {
+        QTest::keyClicks(d->CmbPtoVta->lineEdit(), ptoVta);
+        QTest::keyClicks(d->EdtNro, nro);
+        QTest::keyClick(d, Qt::Key_F2);
+    };
+    AlMostrarse<TFrmComprobantesABMLIva>([&](TFrmComprobantesABMLIva *f) {
+        AlMostrarse<TFrmComprobantesTiposEstados>([&](TFrmComprobantesTiposEstados *t) {
+            for (int i = 0; i < t->DBGridTipos->count(); ++i)
+                if (t->DBGridTipos->item(i)->data(Qt::UserRole).toInt() == kFacturaACompra)
+                    t->DBGridTipos->setCurrentRow(i);
+            AlMostrarse<TFrmEmpresasCodigo>([&](TFrmEmpresasCodigo *e) {
+                Completar(e->JvEditCod, QStringLiteral("P1"));
+                QTest::keyClick(e->JvEditCod, Qt::Key_Return);
+                // A typed "7" and the number without zeros find the stored voucher that the list
+                // does not hold open, on its own screen; the number is then asked until cancelled.
+                AlMostrarse<TFrmComprobantesSucursalYNumero>([&](TFrmComprobantesSucursalYNumero *d) {
+                    numero(d, "7", buscado == QStringLiteral("00001234") ? "1234" : "5678");
+                    AlMostrarse<TFrmComprobantesABMLIva>([&](TFrmComprobantesABMLIva *g) {
+                        abierto = g->EdtNro->text();
+                        g->reject();
+                    });
+                    AlMostrarse<TFrmComprobantesSucursalYNumero>([&](TFrmComprobantesSucursalYNumero *d2) {
+                        numero(d2, "7", "99");
+                        AlMostrarse<TFrmComprobantesSucursalYNumero>(
+                            [](TFrmComprobantesSucursalYNumero *d3) { QTest::keyClick(d3, Qt::Key_Escape); });
+                    });
+                });
+                QTest::keyClick(e, Qt::Key_F2);
+            });
+            QTest::keyClick(t, Qt::Key_F2);
+        });
+        buscado = f->EdtNro->text() == QStringLiteral("00001234") ? QStringLiteral("00005678")
+                                                                  : QStringLiteral("00001234");
+        QTest::keyClick(f, Qt::Key_F4);
+        f->reject();
+    });
+    NuevoComprobanteLIva(TiposCompras, {});
+    EXPECT_EQ(abierto, buscado);
+    EXPECT_EQ(guion.textos(),
+        QStringList { QStringLiteral("No se encuentra ") + GetNombreComprobante(kFacturaACompra).trimmed()
+            + u' ' + FormatearNroLegal(QStringLiteral("0007"), QStringLiteral("00000099"))
+            + QStringLiteral(" de Beta Proveedores") });
 }
 
 } // namespace
