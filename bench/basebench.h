@@ -11,12 +11,39 @@
 
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QElapsedTimer>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QString>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 namespace bench {
+
+inline double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// A plain forward-only read of every row and column of the SELECT; the milliseconds.
+inline double lecturaPlana(QSqlDatabase db, const QString &sql, long long &checksum)
+{
+    QElapsedTimer t;
+    t.start();
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!q.exec(sql))
+        std::fprintf(stderr, "%s\n", qPrintable(q.lastError().text()));
+    const int n = q.record().count();
+    while (q.next())
+        for (int i = 0; i < n; ++i)
+            checksum += q.value(i).isNull() ? 0 : 1;
+    return t.nsecsElapsed() / 1e6;
+}
 
 inline bool run(QSqlDatabase db, const QString &sql)
 {

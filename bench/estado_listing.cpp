@@ -26,27 +26,7 @@
 
 namespace {
 
-double mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-double lecturaPlana(QSqlDatabase db, const QString &sql, long long &checksum)
-{
-    QElapsedTimer t;
-    t.start();
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    if (!q.exec(sql))
-        std::fprintf(stderr, "%s\n", qPrintable(q.lastError().text()));
-    const int n = q.record().count();
-    while (q.next())
-        for (int i = 0; i < n; ++i)
-            checksum += q.value(i).isNull() ? 0 : 1;
-    return t.nsecsElapsed() / 1e6;
-}
+using bench::lecturaPlana;
 
 } // namespace
 
@@ -112,7 +92,7 @@ int main(int argc, char **argv)
     db = QSqlDatabase();
     LiberarDtModComprobantes();
     LiberarDtMod();
-    const double mp = mediana(plano), mn = mediana(navegador);
+    const double mp = bench::median(plano), mn = bench::median(navegador);
     std::printf("\"&Estado\" listing of invoices and quotes among %d vouchers (%d rows shown):\n",
         rows, filas);
     std::printf("plain QSqlQuery read of its SELECT: %.1f ms (median of 5)\n", mp);

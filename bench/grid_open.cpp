@@ -34,30 +34,10 @@
 
 namespace {
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using bench::median;
+using bench::lecturaPlana;
 
 using bench::run;
-
-// A plain forward-only read of every row and column of the SELECT; the milliseconds.
-double lecturaPlana(QSqlDatabase db, const QString &sql, long long &checksum)
-{
-    QElapsedTimer t;
-    t.start();
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    if (!q.exec(sql))
-        std::fprintf(stderr, "%s\n", qPrintable(q.lastError().text()));
-    const int n = q.record().count();
-    while (q.next())
-        for (int i = 0; i < n; ++i)
-            checksum += q.value(i).isNull() ? 0 : 1;
-    return t.nsecsElapsed() / 1e6;
-}
 
 // The article browser over `rows` articles of a company database against the plain read of its
 // SELECT. 2 when the database cannot be made.

@@ -29,27 +29,8 @@
 
 namespace {
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-double lecturaPlana(QSqlDatabase db, const QString &sql, long long &checksum)
-{
-    QElapsedTimer t;
-    t.start();
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    if (!q.exec(sql))
-        std::fprintf(stderr, "%s\n", qPrintable(q.lastError().text()));
-    const int n = q.record().count();
-    while (q.next())
-        for (int i = 0; i < n; ++i)
-            checksum += q.value(i).isNull() ? 0 : 1;
-    return t.nsecsElapsed() / 1e6;
-}
+using bench::median;
+using bench::lecturaPlana;
 
 } // namespace
 

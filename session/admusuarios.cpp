@@ -278,9 +278,8 @@ TResultadoAltaUsuario AltaUsuario(TRUsuario &usuario)
         r = TResultadoAltaUsuario::Fallo;
     else if (!SetPerfilUsuario(usuario.IdPerfil, usuario.IdUsuario))
         r = TResultadoAltaUsuario::SinPermisosPerfil;
-    if (r != TResultadoAltaUsuario::Creado)
-        unidad.rollback();
-    else if (!unidad.commit())
+    // A refused step is undone as the unit ends.
+    if (r == TResultadoAltaUsuario::Creado && !unidad.commit())
         r = TResultadoAltaUsuario::Fallo;
     if (r != TResultadoAltaUsuario::Creado) {
         if (!unidad.errorText().isEmpty())

@@ -317,10 +317,8 @@ bool TDatosComprobanteLIva::GrabarEnUnidad(bool nuevo)
     if (nuevo) {
         // The id its own insert got on this connection, whoever else inserts meanwhile.
         id = detail::InsertarCabeceraEnUnidad(Conexion(), Cab);
-        if (id == 0) {
-            unidad.rollback();
-            return false;
-        }
+        if (id == 0)
+            return false; // the unit rolls back as it ends
     } else {
         detail::ActualizarCabeceraEn(Conexion(), Cab);
     }
