@@ -12,6 +12,7 @@
 #include "articles/frmcodificacionabm.h"
 #include "articles/frmdepositosabm.h"
 #include "articles/frmlistadepreciosespeciales.h"
+#include "articles/frmlotesseriesmuestra.h"
 #include "articles/frmrubrosarticulos.h"
 #include "articles/frmtiposmovsstockabm.h"
 #include "articles/frmvehiculosmuestra.h"
@@ -41,6 +42,10 @@ void RegistrarServiciosArticulos()
         [](const QString &titulo, bool modoABM, int &id) { return MostrarDepositos(titulo, modoABM, id); });
     c.GetCodigoNombreDeposito.provide(
         [](int id, QString &codigo, QString &nombre) { GetCodigoNombreDeposito(id, codigo, nombre); });
+
+    // Lots and batches browser.
+    FijarComandoMenu(QStringLiteral("ActArticulosUsaLotesSerie"),
+        [] { MostrarLotesPartidas(QStringLiteral("Consulta de Lotes/Partidas")); });
 
     FijarComandoMenu(QStringLiteral("ActTAdminABMCodificacion"), [] { MostrarCodificacion(); });
     FijarComandoMenu(QStringLiteral("ActArticulosDatos"), [] { MostrarDatosArticulo(0); });

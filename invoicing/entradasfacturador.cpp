@@ -6,6 +6,7 @@
 #include "foundation/kzfechas.h"
 #include "foundation/parametrossql.h"
 #include "invoicing/calculoborrador.h"
+#include "invoicing/depositosfacturador.h"
 #include "invoicing/frmfacturador.h"
 #include "invoicing/importesfacturacion.h"
 #include "invoicing/pasosfacturador.h"
@@ -54,6 +55,9 @@ public:
             m_frm->TimerFront->stop();
         FrmFacturador = nullptr;
         FrmPropietarioDialogos = nullptr;
+        // Deposits forced for this screen never reach the next ordinary voucher.
+        DepositoINPreset = 0;
+        DepositoOUTPreset = 0;
     }
     TFrmFacturador &operator*() const { return *m_frm; }
     TFrmFacturador *operator->() const { return m_frm.get(); }

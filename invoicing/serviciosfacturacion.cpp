@@ -14,6 +14,7 @@
 #include "platform/db/query.h"
 #include "session/comandosmenu.h"
 #include "session/serviciosprincipal.h"
+#include "vouchers/transferenciadepositos.h"
 
 namespace {
 
@@ -61,6 +62,19 @@ void registrarComandosMenu()
 void RegistrarServiciosFacturacion()
 {
     registrarComandosMenu();
+
+    // The stock transfer between deposits composes its vouchers on this screen.
+    TServiciosTransferenciaDepositos &t = ServiciosTransferenciaDepositos();
+    t.AbrirFacturadorEgresoStock.provide(
+        [](qint32 &id) { return AbrirFacturador(TFacturador::TFEgresoStock, id); });
+    t.AbrirFacturadorConComprobante.provide(
+        [](const TRComprobante &comp, bool copiar, bool modal, qint32 &id) {
+            return AbrirFacturadorConComprobante(comp, copiar, modal, id);
+        });
+    t.FijarDepositosForzados.provide([](quint16 in, quint16 out) {
+        DepositoINPreset = in;
+        DepositoOUTPreset = out;
+    });
 
     TServiciosPrincipal &s = ServiciosPrincipal();
     s.FacturadorAbierto.provide([] { return FrmFacturador && FrmFacturador->isVisible(); });

@@ -19,6 +19,7 @@
 #include "vouchers/frmcomprobantestiposestados.h"
 #include "vouchers/frmcondicionespagosabm.h"
 #include "vouchers/frmdatosnumeradores.h"
+#include "vouchers/frmdepositosmovimientoentre.h"
 #include "vouchers/frminventariosabm.h"
 #include "vouchers/frmpuntosdeventasabm.h"
 #include "vouchers/frmpuntosdeventasmuestra.h"
@@ -31,6 +32,9 @@
 
 void RegistrarServiciosComprobantes()
 {
+    // Stock transfer between deposits (the menu item under the deposits switch).
+    FijarComandoMenu(QStringLiteral("dxBarBtnMovStkDep"), [] { MostrarMovimientoEntreDepositos(); });
+
     // The voucher store lives from here to the end of the program.
     CrearDtModComprobantes();
     TServiciosComprobantes &s = ServiciosComprobantes();

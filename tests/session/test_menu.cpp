@@ -427,9 +427,14 @@ TEST_F(MenuTest, ARegisteredRoutineReplacesTheNoticeFromEveryPlace)
     EXPECT_EQ(depositos, 1);
     EXPECT_TRUE(guion.pedidos().empty());
     // The other deposits item is its own command, not the action's.
+    int movimientos = 0;
+    const TComandoMenu transferencia = ComandoMenu(QStringLiteral("dxBarBtnMovStkDep"));
+    EXPECT_TRUE(FijarComandoMenu(QStringLiteral("dxBarBtnMovStkDep"), [&] { ++movimientos; }));
     w->findChild<QAction *>(QStringLiteral("dxBarBtnMovStkDep"))->trigger();
+    FijarComandoMenu(QStringLiteral("dxBarBtnMovStkDep"), transferencia);
     EXPECT_EQ(depositos, 1);
-    EXPECT_EQ(guion.textos(), QStringList { QStringLiteral("Disponible próximamente.") });
+    EXPECT_EQ(movimientos, 1);
+    EXPECT_TRUE(guion.pedidos().empty());
 
     // The appointments agenda is a registered command like any other.
     int agendas = 0;
