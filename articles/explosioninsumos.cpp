@@ -42,6 +42,28 @@ public:
         // order keys); FilaPadre is the row of the level above that brought them, so that an
         // input present under two parents keeps each one's quantities and costs apart.
         borrarNiveles();
+        try {
+            crear();
+        } catch (...) {
+            // No destructor runs for a half-built guard: the tables made so far go here.
+            borrarNiveles();
+            throw;
+        }
+    }
+    ~TNivelesExplosion()
+    {
+        try {
+            borrarNiveles();
+        } catch (...) {
+            // The connection is gone: its temporary tables went with it.
+        }
+    }
+    TNivelesExplosion(const TNivelesExplosion &) = delete;
+    TNivelesExplosion &operator=(const TNivelesExplosion &) = delete;
+
+private:
+    static void crear()
+    {
         for (int k = 1; k <= kNivelesExplosion + 1; ++k)
             ejecutar({ QStringLiteral("CREATE TEMPORARY TABLE %1 (").arg(tablaNivel(k)),
                 QStringLiteral("  Fila INT NOT NULL AUTO_INCREMENT PRIMARY KEY,"),
@@ -55,16 +77,6 @@ public:
                 QStringLiteral("  CostoUnit DECIMAL(20,9),"),
                 QStringLiteral("  CostoxCant DECIMAL(20,9));") });
     }
-    ~TNivelesExplosion()
-    {
-        try {
-            borrarNiveles();
-        } catch (...) {
-            // The connection is gone: its temporary tables went with it.
-        }
-    }
-    TNivelesExplosion(const TNivelesExplosion &) = delete;
-    TNivelesExplosion &operator=(const TNivelesExplosion &) = delete;
 };
 
 constexpr const char *kColumnas

@@ -1,11 +1,13 @@
 // The entry routines of the invoicing screen: one screen at a time, modal and waiting modes,
 // vouchers stored from records, and the edit of quotes and orders.
 
+#include "invoicing/depositosfacturador.h"
 #include "invoicing/entradasfacturador.h"
 #include "invoicing/pasosfacturador.h"
 #include "session/serviciosprincipal.h"
 #include "tests/invoicing/facturacion_prueba.h"
 #include "vouchers/altacomprobantes.h"
+#include "vouchers/transferenciadepositos.h"
 
 #include <QTimer>
 
@@ -113,6 +115,26 @@ TEST_F(EntradasFacturadorTest, MovimientoDeStockEsModalYDevuelveSuResultado)
         frm.Cerrar(QMessageBox::Ok);
     });
     EXPECT_EQ(PedidoVentaExpress(), 9);
+}
+
+TEST_F(EntradasFacturadorTest, LaTransferenciaAbreElEgresoDeStockConLosDepositosForzados)
+{
+    platform::ScopedHook<void(TFrmFacturador &)> inic(
+        PasosFacturador().InicComprobante, [](TFrmFacturador &frm) { frm.InicializoComp = true; });
+    TServiciosTransferenciaDepositos &t = ServiciosTransferenciaDepositos();
+    t.FijarDepositosForzados(0, 3);
+    alMostrarse([](TFrmFacturador &frm) {
+        EXPECT_EQ(frm.TipoFacturador, TFacturador::TFEgresoStock);
+        EXPECT_EQ(DepositoOUTPreset, 3);
+        EXPECT_EQ(DepositoINPreset, 0);
+        frm.Cerrar(QMessageBox::Ok);
+    });
+    qint32 id = -1;
+    EXPECT_EQ(t.AbrirFacturadorEgresoStock(id), QMessageBox::Ok);
+    EXPECT_EQ(id, 0);
+    // The screen clears what was forced for it: the next ordinary voucher takes the defaults.
+    EXPECT_EQ(DepositoOUTPreset, 0);
+    EXPECT_EQ(DepositoINPreset, 0);
 }
 
 TEST_F(EntradasFacturadorTest, FacturarDirectoSinRenglonesNoCreaPantalla)
