@@ -52,13 +52,15 @@ protected:
 
 TEST_F(ExplosionInsumosTest, NecesidadesYCostosPorTresNivelesConClavesDeOrden)
 {
-    // 1: B(2) + C(1); C: D(3) + E(1.005); E: F(0.5). A deleted line is left out.
+    // 1: B(2) + C(1); C: D(3) + E(1.005); E: F(0.5). A deleted line is left out, an annulled one
+    // taken.
     for (auto [id, costo] : { std::pair { 1, "0" }, { 2, "10" }, { 3, "999" }, { 4, "4" },
-             { 5, "999" }, { 6, "7.3" }, { 7, "1000" } })
+             { 5, "999" }, { 6, "7.3" }, { 7, "1000" }, { 8, "1" } })
         art(id, costo);
     linea(1, 2, "2");
     linea(1, 3, "1");
     linea(1, 7, "1", 22);
+    linea(1, 8, "1", 3);
     linea(3, 4, "3");
     linea(3, 5, "1.005");
     linea(5, 6, "0.5");
@@ -69,7 +71,7 @@ TEST_F(ExplosionInsumosTest, NecesidadesYCostosPorTresNivelesConClavesDeOrden)
     ASSERT_TRUE(CalcularCostoXInsumos(1, total, a, imp("2.999")));
     EXPECT_TRUE(guion.pedidos().empty());
     // Q = 2.99. E needs 1.005 x 2.99 = 3.00495, F 0.5 x 3.00 (its parent's need cut).
-    EXPECT_EQ(total, imp("106.63"));
+    EXPECT_EQ(total, imp("109.62"));
 
     struct Fila
     {
@@ -84,8 +86,9 @@ TEST_F(ExplosionInsumosTest, NecesidadesYCostosPorTresNivelesConClavesDeOrden)
         { "2021", 2, 3, 4, false, "8.97", "4", "35.88" },
         { "202", 2, 3, 5, true, "3.00495", "0", "10.95" },
         { "202021", 3, 5, 6, false, "1.5", "7.3", "10.95" },
+        { "33", 1, 1, 8, false, "2.99", "1", "2.99" },
     };
-    ASSERT_EQ(usados(a), 5);
+    ASSERT_EQ(usados(a), 6);
     for (const Fila &e : esperadas) {
         auto it = std::find_if(a.begin(), a.end(),
             [&](const TRInsumo &r) { return r.Orden == QLatin1String(e.orden); });
@@ -99,7 +102,7 @@ TEST_F(ExplosionInsumosTest, NecesidadesYCostosPorTresNivelesConClavesDeOrden)
         EXPECT_EQ(it->CostoXCantidad, imp(e.costo)) << e.orden;
     }
     // The flattened tree stays for the caller; the level tables are gone.
-    EXPECT_EQ(columnaDtMod(QStringLiteral("SELECT COUNT(*) FROM InsTMP")), QStringList { "5" });
+    EXPECT_EQ(columnaDtMod(QStringLiteral("SELECT COUNT(*) FROM InsTMP")), QStringList { "6" });
     for (int k = 1; k <= 10; ++k)
         EXPECT_FALSE(existe(QStringLiteral("N%1").arg(k))) << k;
 }
@@ -200,6 +203,22 @@ TEST_F(ExplosionInsumosTest, ArbolDemasiadoProfundoOCiclicoSeRechazaSinDejarTabl
     EXPECT_TRUE(ContarInsumosArticulo(100, n));
     EXPECT_EQ(n, 1);
     EXPECT_TRUE(guion.pedidos().empty());
+}
+
+TEST_F(ExplosionInsumosTest, UnErrorDelServidorLlegaAlQueLlamaSinDejarTablas)
+{
+    art(1);
+    art(2, "5");
+    linea(1, 2, "1");
+    exec("DROP FUNCTION IF EXISTS GetPrecioCostoArticulo");
+    exec("CREATE FUNCTION GetPrecioCostoArticulo(IdArt BIGINT) RETURNS DECIMAL(20,9) READS SQL DATA "
+         "BEGIN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'sin costo'; RETURN 0; END");
+    TImporte total = imp("1");
+    TARInsumos a;
+    EXPECT_THROW(CalcularCostoXInsumos(1, total, a, imp("1")), platform::DatabaseError);
+    EXPECT_TRUE(total.EsCero());
+    for (int k = 1; k <= 10; ++k)
+        EXPECT_FALSE(existe(QStringLiteral("N%1").arg(k))) << k;
 }
 
 } // namespace
