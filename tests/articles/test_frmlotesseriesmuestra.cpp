@@ -5,6 +5,8 @@
 #include "articles/frmarticulosmuestra.h"
 #include "articles/frmlotesseriesmuestra.h"
 #include "articles/serviciosexternosarticulos.h"
+#include "foundation/appmsg.h"
+#include "session/comandosmenu.h"
 #include "tests/articles/formsarticulos_prueba.h"
 
 #include <QLabel>
@@ -162,6 +164,28 @@ TEST_F(LotesSeriesMuestraTest, ElArticuloElegidoManda_YElDobleClicEnElComprobant
     QTest::keyClick(f.Grilla, Qt::Key_Return);
     EXPECT_EQ(f.result(), QDialog::Accepted);
     EXPECT_TRUE(guion.pedidos().empty()) << t(guion.textos().join(u'|'));
+}
+
+TEST_F(LotesSeriesMuestraTest, ElMenuLoAbreConSuTituloYSinEnterComoTab)
+{
+    // The Enter-as-Tab switch lives in the application's message handler.
+    std::unique_ptr<TAppMsg> app;
+    if (!AppMsg)
+        app = std::make_unique<TAppMsg>();
+    ActivarEnterComoTab();
+    const TComandoMenu comando = ComandoMenu(QStringLiteral("ActArticulosUsaLotesSerie"));
+    ASSERT_TRUE(comando);
+    bool visto = false;
+    AlMostrarse<TFrmLotesSeriesMuestra>([&](TFrmLotesSeriesMuestra *f) {
+        visto = true;
+        EXPECT_EQ(f->windowTitle(), QStringLiteral("Consulta de Lotes/Partidas"));
+        EXPECT_FALSE(EnterComoTabActivo());
+        QTest::keyClick(f, Qt::Key_Escape);
+    });
+    comando();
+    EXPECT_TRUE(visto);
+    EXPECT_TRUE(EnterComoTabActivo());
+    DesactivarEnterComoTab();
 }
 
 } // namespace

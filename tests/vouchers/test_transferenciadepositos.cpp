@@ -7,9 +7,12 @@
 
 #include "articles/dtmodarticulos.h"
 #include "articles/stock.h"
+#include "foundation/appmsg.h"
 #include "foundation/kzwinregentidad.h"
 #include "platform/hook.h"
+#include "session/comandosmenu.h"
 #include "session/servicioscondiciones.h"
+#include "tests/foundation/dialogos_prueba.h"
 #include "session/usuarios.h"
 #include "companies/empresa.h"
 #include "vouchers/dtmodcomprobantesdetalle.h"
@@ -323,6 +326,30 @@ TEST_F(TransferenciaDepositosTest, SinFormularioDelMovimientoLosComprobantesQued
     EXPECT_EQ(vivos(), 3);
     EXPECT_EQ(f.aperturas, (QStringList { QStringLiteral("0/1"), QStringLiteral("3/0") }));
     frm.reject();
+}
+
+TEST_F(TransferenciaDepositosTest, ElMenuAbreElFormularioYAlCerrarNoQuedanDepositosForzados)
+{
+    // The Enter-as-Tab switch lives in the application's message handler.
+    std::unique_ptr<TAppMsg> app;
+    if (!AppMsg)
+        app = std::make_unique<TAppMsg>();
+    FacturadorFalso f;
+    const TComandoMenu comando = ComandoMenu(QStringLiteral("dxBarBtnMovStkDep"));
+    ASSERT_TRUE(comando);
+    bool visto = false;
+    dialogos::AlMostrarse<TFrmDepositosMovimientoEntre>([&](TFrmDepositosMovimientoEntre *frm) {
+        visto = true;
+        EXPECT_TRUE(EnterComoTabActivo());
+        EXPECT_FALSE(frm->BtnAceptar->isEnabled());
+        EXPECT_EQ(frm->DtpFecha->date(), FechaAQDateTime(GetFechaHoraServidor()).date());
+        ServiciosTransferenciaDepositos().FijarDepositosForzados(1, 2); // as a screen left them
+        QTest::keyClick(frm, Qt::Key_Escape);
+    });
+    comando();
+    EXPECT_TRUE(visto);
+    EXPECT_EQ(f.in + f.out, 0);
+    EXPECT_FALSE(EnterComoTabActivo());
 }
 
 } // namespace
