@@ -96,19 +96,20 @@ void TFrmDepositosMovimientoEntre::elegir(bool origen)
     }
     QString codigo, nombre;
     servicios::GetCodigoNombreDeposito(id, codigo, nombre);
-    codigo = codigo.trimmed().toUpper();
+    codigo = codigo.trimmed();
     nombre = nombre.trimmed();
+    // The code box shows upper case; the code itself stays as stored.
     if (origen) {
         IdDepOrigen = id;
         CodDepOrigen = codigo;
         NomDepOrigen = nombre;
-        EdtCodOrigen->setText(codigo);
+        EdtCodOrigen->setText(codigo.toUpper());
         EdtNomOrigen->setText(nombre);
     } else {
         IdDepDestino = id;
         CodDepDestino = codigo;
         NomDepDestino = nombre;
-        EdtCodDestino->setText(codigo);
+        EdtCodDestino->setText(codigo.toUpper());
         EdtNomDestino->setText(nombre);
     }
     habilitar();

@@ -111,6 +111,16 @@ TEST_F(LotesSeriesMuestraTest, BuscaPorLoteYPartidaConComillasYComodinesLiterale
     }
     EXPECT_TRUE(guion.pedidos().empty()) << t(guion.textos().join(u'|'));
 
+    // The filter row narrows what is shown, in any visible column and any case.
+    buscar(f.EdLote, QString());
+    f.EdFiltro->setText(QStringLiteral("xoff"));
+    QStringList vistos;
+    for (int i = 0; i < f.Grilla->rowCount(); ++i)
+        if (!f.Grilla->isRowHidden(i))
+            vistos << f.Grilla->item(i, TFrmLotesSeriesMuestra::ColLote)->text();
+    EXPECT_EQ(vistos, QStringList { "50XOFF" });
+    f.EdFiltro->clear();
+
     // Every visible column of a row, the dates as dates and the voucher by its legal number.
     buscar(f.EdLote, QStringLiteral("L-100"));
     ASSERT_EQ(f.Grilla->rowCount(), 1);

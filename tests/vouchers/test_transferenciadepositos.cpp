@@ -281,7 +281,7 @@ TEST_F(TransferenciaDepositosTest, ElUsuarioEligeDepositosYObtieneTresComprobant
     EXPECT_EQ(f.aperturas, (QStringList { QStringLiteral("0/1"), QStringLiteral("2/0") }));
     EXPECT_EQ(f.in + f.out, 0);
 
-    const QString concepto = QStringLiteral("Movimiento de Stock entre Depósitos : D1 a D2");
+    const QString concepto = QStringLiteral("Movimiento de Stock entre Depósitos : d1 a D2");
     EXPECT_EQ(columna(QStringLiteral("SELECT CONCAT(TipoComprobante, '|', Fecha = '2026-11-20', '|', "
                                      "IFNULL(Concepto, ''), '|', Estado) FROM Facturas ORDER BY Id_Comprobante")),
         (QStringList { QStringLiteral("85|0||20"), "84|1|" + concepto + "|20", "122|1|" + concepto + "|20" }));
