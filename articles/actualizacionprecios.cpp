@@ -287,8 +287,7 @@ qint64 GuardarActualizacionPrecios(const TFiltroActualPrecios &f, const QString 
                          + columnasValores() + QStringLiteral(", Actualizar, Estado)"),
                      QStringLiteral("SELECT :id, TipoPrecio, Id_Comprobante, Id_Articulo, Rubro, Divisa, ")
                          + columnasValores() + QStringLiteral(", TRUE, 20"),
-                     QStringLiteral("FROM ") + kTmp, QStringLiteral("WHERE Actualizar"),
-                     QStringLiteral("ORDER BY Id_ActualPrecioDet") },
+                     QStringLiteral("FROM ") + kTmp, QStringLiteral("WHERE Actualizar") },
             [id](platform::Query &p) { idParam(p, id); });
         if (!unidad.confirmar()) {
             MsjError(kFalla);
