@@ -53,6 +53,8 @@ QPushButton *boton(const QString &texto, QWidget *padre, const QString &hint = Q
 {
     auto *b = new QPushButton(texto, padre);
     b->setAutoDefault(false);
+    if (texto.size() <= 3)
+        b->setMaximumWidth(32);
     if (!hint.isEmpty())
         b->setToolTip(hint);
     return b;
@@ -386,7 +388,7 @@ void TFrmActualPrecios::llenarGrilla(const QStringList &sql)
         for (int c = 0; c < ColActualizar; ++c) {
             auto *it = new QTableWidgetItem(filas[r][c]);
             it->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-            if (c >= ColAntes)
+            if (c >= ColRubro)
                 it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             if (c == ColDespues)
                 it->setBackground(verde);

@@ -213,3 +213,31 @@ TEST_F(FrmActualPreciosTest, DeclinedCostQuestionAndMissingPermission)
     EXPECT_EQ(texto("SELECT Actualizo FROM ActualPrecios"), "0");
     EXPECT_EQ(guion.pedidos().size(), 1u); // the permission refusal, no question
 }
+
+// A picture of the editor with a preview, for a look by eye: only with CORVANTA_CAPTURA (a PNG
+// path), e.g. under xvfb-run with QT_QPA_PLATFORM=xcb.
+TEST_F(FrmActualPreciosTest, CapturaEditor)
+{
+    const QString ruta = qEnvironmentVariable("CORVANTA_CAPTURA");
+    if (ruta.isEmpty())
+        GTEST_SKIP() << "CORVANTA_CAPTURA sin definir";
+    const char *nombres[] = { "Tornillo cabeza hexagonal 1/4", "Tuerca autofrenante M6", "Arandela plana 8 mm",
+        "Pintura látex interior 4 L", "Cinta aisladora negra", "Lija al agua grano 220" };
+    for (int i = 0; i < 6; ++i)
+        art(QStringLiteral("P%1").arg(i + 1), QString::fromUtf8(nombres[i]), 1 + i % 3, QString::number(80 + 17 * i),
+            QStringLiteral("35"), QString::number((80 + 17 * i) * 1.35, 'f', 2));
+    MsjGuion guion;
+    guion.responderSi();
+    qint64 id = 0;
+    AlMostrarse<TFrmActualPrecios>([&](TFrmActualPrecios *f) {
+        tipo(f, QStringLiteral("Público"));
+        dialogos::Completar(f->EdtPorcentaje, QStringLiteral("12,5"));
+        dialogos::Completar(f->EdtRubros, QStringLiteral("1-10"));
+        clic(f->BtnPrevisualizar);
+        f->GrdPreview->item(2, 6)->setCheckState(Qt::Unchecked);
+        QApplication::processEvents();
+        EXPECT_TRUE(f->grab().save(ruta));
+        f->reject();
+    });
+    EditarActualizacionPrecios(true, id);
+}
