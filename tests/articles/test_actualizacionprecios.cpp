@@ -4,8 +4,12 @@
 #include "tests/articles/articulos_prueba.h"
 #include "session/usuarios.h"
 #include "tests/support/msjguion.h"
+#include "tests/support/testdb.h"
 
 #include <QDate>
+#include <QSqlQuery>
+#include <atomic>
+#include <thread>
 #include <QRandomGenerator>
 
 namespace {
@@ -306,4 +310,50 @@ TEST_F(ActualizacionPreciosTest, SaveIsOneUnit)
     EXPECT_EQ(cantidad("SELECT COUNT(*) FROM ActualPrecios"), 0);
     ASSERT_EQ(guion.textos().size(), 1);
     EXPECT_TRUE(guion.textos().first().startsWith(QStringLiteral("Imposible generar Actualizión de precios.")));
+}
+
+// Another workstation saves its own updates, header then detail, all the while: each header
+// keeps exactly the detail rows of the workstation that wrote it.
+TEST_F(ActualizacionPreciosTest, TwoWorkstationsSavingKeepTheirOwnRows)
+{
+    for (int i = 0; i < 5; ++i)
+        art(QStringLiteral("P%1").arg(i), QStringLiteral("10"));
+    TFiltroActualPrecios f = filtro(1, "5");
+    ASSERT_EQ(preparar(f), 5);
+    const QString base = databaseName();
+    std::atomic<bool> fin { false };
+    std::atomic<int> ajenas { 0 };
+    std::thread otro([&] {
+        QSqlDatabase c = testsupport::openServerConnection(QStringLiteral("otro_puesto"), base);
+        {
+            QSqlQuery q(c);
+            while (!fin) {
+                if (!q.exec("INSERT INTO ActualPrecios (Descripcion, Usuario, FTipoPrecio, Estado) VALUES ('otro', "
+                            "'otro', 1, 20)"))
+                    break;
+                q.exec("INSERT INTO ActualPreciosDetalle (Id_ActualPrecio, Id_Articulo, TipoPrecio) "
+                       "VALUES (LAST_INSERT_ID(), -1, 1)");
+                ++ajenas;
+            }
+        }
+        c.close();
+    });
+    std::vector<qint64> propias;
+    for (int i = 0; i < 40; ++i)
+        propias.push_back(GuardarActualizacionPrecios(f, QStringLiteral("mía"), QStringLiteral("ana")));
+    fin = true;
+    otro.join();
+    QSqlDatabase::removeDatabase(QStringLiteral("otro_puesto"));
+    EXPECT_GT(ajenas.load(), 0);
+    for (qint64 id : propias)
+        ASSERT_GT(id, 0);
+    EXPECT_EQ(cantidad("SELECT COUNT(*) FROM ActualPreciosDetalle AS D INNER JOIN ActualPrecios AS C USING "
+                       "(Id_ActualPrecio) WHERE C.Usuario = 'ana' AND D.Id_Articulo = -1"),
+        0);
+    EXPECT_EQ(cantidad("SELECT COUNT(*) FROM ActualPreciosDetalle AS D INNER JOIN ActualPrecios AS C USING "
+                       "(Id_ActualPrecio) WHERE C.Usuario = 'otro' AND D.Id_Articulo <> -1"),
+        0);
+    EXPECT_EQ(cantidad("SELECT COUNT(*) FROM ActualPreciosDetalle AS D INNER JOIN ActualPrecios AS C USING "
+                       "(Id_ActualPrecio) WHERE C.Usuario = 'ana'"),
+        40 * 5);
 }
