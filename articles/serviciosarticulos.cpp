@@ -2,6 +2,7 @@
 #include "articles/serviciosexternosarticulos.h"
 
 #include "articles/codificacion.h"
+#include "articles/comandosmantenimiento.h"
 #include "articles/frmarticulosmuestramovxempresa.h"
 #include "articles/frmarticulosabm.h"
 #include "articles/frmarticuloscodigo.h"
@@ -76,6 +77,8 @@ void RegistrarServiciosArticulos()
         QString ids;
         MostrarVehiculos(QString(), false, 0, {}, ids);
     });
+
+    RegistrarComandosMantenimientoArticulos();
 
     // The automatic codes of the company classes, for the quick company creation.
     TServiciosExternosEmpresas &e = ServiciosExternosEmpresas();
