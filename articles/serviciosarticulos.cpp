@@ -1,6 +1,7 @@
 #include "articles/serviciosarticulos.h"
 #include "articles/serviciosexternosarticulos.h"
 
+#include "articles/archivoarticulos.h"
 #include "articles/codificacion.h"
 #include "articles/frmarticulosmuestramovxempresa.h"
 #include "articles/frmarticulosabm.h"
@@ -71,6 +72,10 @@ void RegistrarServiciosArticulos()
         QString ids;
         MostrarVehiculos(QString(), false, 0, {}, ids);
     });
+
+    // The article export file.
+    FijarComandoMenu(QStringLiteral("ActTAdminExportaArticulos"), [] { ExportarArticulos(); });
+    FijarComandoMenu(QStringLiteral("ActTAdminImportaArticulos"), [] { ImportarArticulos(); });
 
     // The automatic codes of the company classes, for the quick company creation.
     TServiciosExternosEmpresas &e = ServiciosExternosEmpresas();

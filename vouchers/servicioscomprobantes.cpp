@@ -19,6 +19,7 @@
 #include "vouchers/frmcomprobantestiposestados.h"
 #include "vouchers/frmcondicionespagosabm.h"
 #include "vouchers/frmdatosnumeradores.h"
+#include "vouchers/frmdlgtasaiva.h"
 #include "vouchers/frminventariosabm.h"
 #include "vouchers/frmpuntosdeventasabm.h"
 #include "vouchers/frmpuntosdeventasmuestra.h"
@@ -83,6 +84,8 @@ void RegistrarServiciosComprobantes()
     e.TiposRecibos.provide([] { return TiposRecibos; });
     // Every "open a voucher" of the screens below opens the voucher browser.
     e.AbrirComprobante.provide([](qint32 id) { AbrirComprobante(id); });
+    ServiciosExternosArticulos().SeleccionarTasaIVA.provide(
+        [](quint8 &idTasa) { return SeleccionarTasaIVA(QString(), idTasa); });
     ServiciosExternosArticulos().AbrirComprobante.provide(
         [](qint64 id, int) { AbrirComprobante(qint32(id)); });
 
