@@ -82,6 +82,7 @@ void insertarRegistros(std::vector<TRArticulo> &registros, const QString &tabla,
         const qint64 idArchivo = a.IdArticulo;
         const qint64 base = a.IdArtBase;
         a.IdArtBase = 0;
+        a.Codigo = a.Codigo.left(10); // the file allows 20, the column holds 10
         VincularArticulo(*ins, a);
         ins->execSql();
         a.IdArticulo = ins->lastInsertId();
