@@ -4,6 +4,7 @@
 #include "articles/articulosvariantes.h"
 #include "articles/variantes.h"
 #include "tests/articles/articulos_prueba.h"
+#include "tests/articles/variantes_prueba.h"
 #include "tests/support/msjguion.h"
 
 namespace {
@@ -87,17 +88,7 @@ protected:
     // A two-level group with ROJ at level 1 and S and M at level 2; its id.
     qint64 grupoRemeras()
     {
-        const qint64 g = AgregarGrupoVariantes(QStringLiteral("Remeras"), 2);
-        EXPECT_NE(g, 0);
-        for (auto [nivel, codigo, descripcion] : { std::tuple { 1, "roj", "Rojo" }, { 2, "S", "Chico" }, { 2, "M", "Mediano" } }) {
-            TItemVariante i;
-            i.IdGrupo = g;
-            i.Nivel = nivel;
-            i.Codigo = QString::fromLatin1(codigo);
-            i.Descripcion = QString::fromLatin1(descripcion);
-            EXPECT_TRUE(GuardarItemVariante(i));
-        }
-        return g;
+        return GrupoConVariantes(QStringLiteral("Remeras"), 2, { { 1, "roj", "Rojo" }, { 2, "S", "Chico" }, { 2, "M", "Mediano" } });
     }
 };
 
