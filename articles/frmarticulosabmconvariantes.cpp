@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -51,6 +52,11 @@ TFrmArticulosABMConVariantes::TFrmArticulosABMConVariantes(const QString &ids, Q
     auto *lg = new QVBoxLayout(GrpGenerar);
     GrdGenerar = CrearGrillaLectura({ QStringLiteral("Código"), QStringLiteral("Descripción"), QStringLiteral("Crear") },
         GrpGenerar);
+    // The description takes the free width; the flag only what it needs.
+    GrdGenerar->horizontalHeader()->setStretchLastSection(false);
+    GrdGenerar->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    GrdGenerar->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    GrdGenerar->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
     lg->addWidget(GrdGenerar);
     raiz->addWidget(GrpGenerar, 2);
 
