@@ -315,6 +315,12 @@ TEST_F(ArchivoArticulosTest, OneVatRateForAllAndTheImportersEntityAndBranch)
          "(3, 30712345671002, '', 'Tercera', 20)");
     exec("INSERT INTO TasasIVA (Id_TasaIVA, Id_Entidad, Descripcion, PorcIVA, Activo) VALUES "
          "(6, 30712345671002, 'IVA 27%', 27, TRUE)");
+    // A record from elsewhere with a 20-character code: the code column keeps its first 10.
+    TRArticulo largo;
+    largo.Codigo = largo.CodigoExtenso = QStringLiteral("ABCDEFGHIJKLMNOPQRST");
+    largo.Descripcion = QStringLiteral("Largo");
+    largo.Estado = 20;
+    ASSERT_NO_FATAL_FAILURE(escribir(ruta("a.zpx"), leer(ruta("a.zpx")) + CodificarRegistroArticulo(largo)));
     ASSERT_TRUE(PosicionarEntidad(kOtra));
     ASSERT_TRUE(PosicionarSucursal(3));
     int picker = 0;
@@ -331,7 +337,10 @@ TEST_F(ArchivoArticulosTest, OneVatRateForAllAndTheImportersEntityAndBranch)
     EXPECT_EQ(filas(QStringLiteral("Id_Entidad = %1").arg(kOtra)),
         QStringList({ QStringLiteral("%1|3|A1|Remera Ñandú|NULL|1234.560000000|6|27.000000000|20|2026-03-01").arg(kOtra),
             QStringLiteral("%1|3|A2|Pantalón|P|0.000000000|6|27.000000000|22|-").arg(kOtra),
-            QStringLiteral("%1|3|A3|Remera roja|P|0.000000000|6|27.000000000|20|-").arg(kOtra) }));
+            QStringLiteral("%1|3|A3|Remera roja|P|0.000000000|6|27.000000000|20|-").arg(kOtra),
+            QStringLiteral("%1|3|ABCDEFGHIJ|Largo|NULL|0.000000000|6|27.000000000|20|-").arg(kOtra) }));
+    EXPECT_EQ(texto("SELECT CodigoExtenso FROM Articulos WHERE Codigo = 'ABCDEFGHIJ'"),
+        QStringLiteral("ABCDEFGHIJKLMNOPQRST"));
     // The first entity keeps its own.
     EXPECT_EQ(cantidad(QStringLiteral("SELECT COUNT(*) FROM Articulos WHERE Id_Entidad = %1").arg(kEntidad)), 3);
 }
@@ -358,6 +367,13 @@ TEST_F(ArchivoArticulosTest, BadFilesAndReferencedArticlesAreRefusedChangingNoth
         EXPECT_FALSE(ImportarArticulosArchivo(ruta(c.archivo))) << c.archivo;
         EXPECT_EQ(guion.textos(), QStringList({ c.mensaje })) << c.archivo;
         EXPECT_EQ(guion.terminaciones(), 0);
+    }
+    {
+        // A file that cannot be created.
+        MsjGuion guion;
+        EXPECT_FALSE(ExportarArticulosArchivo(QStringLiteral("/no-existe/artículos.zpx")));
+        EXPECT_EQ(guion.textos(),
+            QStringList({ QStringLiteral("ERROR: imposible acceder al archivo /NO-EXISTE/ARTÍCULOS.ZPX") }));
     }
     {
         // Answering no to the replacement.
