@@ -3,6 +3,7 @@
 
 #include "articles/articulosvariantes.h"
 #include "articles/variantes.h"
+#include "platform/db/databaseerror.h"
 #include "tests/articles/articulos_prueba.h"
 #include "tests/articles/variantes_prueba.h"
 #include "tests/support/msjguion.h"
@@ -185,4 +186,26 @@ TEST_F(VariantesTest, CreatingCopiesTheBaseAndItsBillOfMaterialsAndSkipsTakenCod
         EXPECT_EQ(guion.textos().size(), 4);
     }
     EXPECT_EQ(cantidad("SELECT COUNT(*) FROM Articulos_Insumos WHERE Estado = 20"), 6);
+}
+
+TEST_F(VariantesTest, AFailedBillOfMaterialsCopyLeavesNoArticle)
+{
+    const qint64 insumo = articulo(QStringLiteral("INS1"), QStringLiteral("Tela"));
+    const qint64 remera = articulo(QStringLiteral("REM01"), QStringLiteral("Remera"));
+    exec(QStringLiteral("INSERT INTO Articulos_Insumos (Id_Entidad, Id_Articulo, Id_ArtInsumo, Cantidad, Orden, Estado) "
+                        "VALUES (%1, %2, %3, 1, 1, 20)")
+             .arg(kEntidad)
+             .arg(remera)
+             .arg(insumo));
+    exec("CREATE TRIGGER TrgFallaInsumos BEFORE INSERT ON Articulos_Insumos FOR EACH ROW "
+         "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'falla de prueba'");
+    const QVector<TArticuloVariante> filas { { remera, QStringLiteral("REM01.ROJ"), QStringLiteral("Remera Rojo"), true } };
+    MsjGuion guion;
+    EXPECT_THROW(CrearArticulosVariantes(filas), platform::DatabaseError);
+    EXPECT_EQ(cantidad("SELECT COUNT(*) FROM Articulos WHERE CodigoExtenso = 'REM01.ROJ'"), 0);
+    EXPECT_EQ(cantidad("SELECT COUNT(*) FROM Articulos_Insumos"), 1);
+    // Nothing left locked or open: the next creation works.
+    exec("DROP TRIGGER TrgFallaInsumos");
+    EXPECT_EQ(CrearArticulosVariantes(filas), 1);
+    EXPECT_EQ(cantidad("SELECT COUNT(*) FROM Articulos_Insumos"), 2);
 }
