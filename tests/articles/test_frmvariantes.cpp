@@ -2,9 +2,12 @@
 // would: dialogs answered, boxes ticked, buttons pressed.
 
 #include "articles/frmarticulosabmconvariantes.h"
+#include "articles/frmarticulosmuestra.h"
 #include "articles/frmarticulosvariantesabm.h"
 #include "foundation/frmintdlg.h"
 #include "foundation/frmlinea.h"
+#include "platform/db/query.h"
+#include "session/comandosmenu.h"
 #include "tests/articles/formsarticulos_prueba.h"
 #include "tests/articles/variantes_prueba.h"
 
@@ -212,4 +215,27 @@ TEST_F(FormsArticulosTest, ArticlesFromVariantsRefusesAListThatIsNotIds)
     EXPECT_TRUE(guion.textos().isEmpty());
     MostrarArticulosConVariantes(QStringLiteral("1) OR (1=1"));
     EXPECT_EQ(guion.textos(), QStringList({ "La lista de Artículos a Base no es válida." }));
+}
+
+TEST_F(FormsArticulosTest, TheMenuItemPicksBaseArticlesFirst)
+{
+    articulo(QStringLiteral("REM01"), QStringLiteral("Remera"), [](TRArticulo &a) { a.TipoArticulo = 5; });
+    articulo(QStringLiteral("BUZ"), QStringLiteral("Buzo"), [](TRArticulo &a) { a.TipoArticulo = 5; });
+    articulo(QStringLiteral("COMUN"), QStringLiteral("Común")); // not a base article
+    MsjGuion guion;
+    QStringList bases;
+    AlMostrarse<TFrmArticulosMuestra>([&bases](TFrmArticulosMuestra *m) {
+        Completar(m->EdtDescripcion, QString());
+        QTest::keyClick(m->EdtDescripcion, Qt::Key_Return);
+        EXPECT_EQ(m->MyQArticulosMuestra->recordCount(), 2);
+        m->cxChkBxSelAll->setChecked(true);
+        AlMostrarse<TFrmArticulosABMConVariantes>([&bases](TFrmArticulosABMConVariantes *f) {
+            bases = filasGrilla(f->GrdBases);
+            QTest::mouseClick(f->BtnSalir, Qt::LeftButton);
+        });
+        QTest::keyClick(m, Qt::Key_F2);
+    });
+    ComandoMenu(QStringLiteral("dxBarLrgBtnArtVariantes"))();
+    bases.sort();
+    EXPECT_EQ(bases, QStringList({ "BUZ|Buzo", "REM01|Remera" }));
 }
