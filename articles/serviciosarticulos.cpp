@@ -1,14 +1,17 @@
 #include "articles/serviciosarticulos.h"
 #include "articles/serviciosexternosarticulos.h"
 
+#include "articles/archivoarticulos.h"
 #include "articles/codificacion.h"
 #include "articles/comandosmantenimiento.h"
 #include "articles/frmarticulosmuestramovxempresa.h"
 #include "articles/frmarticulosabm.h"
+#include "articles/frmarticulosabmconvariantes.h"
 #include "articles/frmarticuloscodigo.h"
 #include "articles/frmarticulosmuestra.h"
 #include "articles/frmarticulosmuestramovdearticulo.h"
 #include "articles/frmarticulosreemplazos.h"
+#include "articles/frmarticulosvariantesabm.h"
 #include "articles/frmarticulosrubrosmuestra.h"
 #include "articles/frmcodificacionabm.h"
 #include "articles/frmdepositosabm.h"
@@ -79,6 +82,19 @@ void RegistrarServiciosArticulos()
     });
 
     RegistrarComandosMantenimientoArticulos();
+
+    // The article export file.
+    FijarComandoMenu(QStringLiteral("ActTAdminExportaArticulos"), [] { ExportarArticulos(); });
+    FijarComandoMenu(QStringLiteral("ActTAdminImportaArticulos"), [] { ImportarArticulos(); });
+
+    // Variant groups and the articles made from them.
+    FijarComandoMenu(QStringLiteral("dxBarLrgBtnArtVarGrupos"), [] { MostrarVariantesArticulos(); });
+    FijarComandoMenu(QStringLiteral("dxBarLrgBtnArtVariantes"), [] {
+        QString ids;
+        if (SeleccionarArticulos(ArtOrdXDescripcion, 2, QString(), SetOfByte { 5 }, true, true, true, ids)
+            == QMessageBox::Ok)
+            MostrarArticulosConVariantes(ids);
+    });
 
     // The automatic codes of the company classes, for the quick company creation.
     TServiciosExternosEmpresas &e = ServiciosExternosEmpresas();

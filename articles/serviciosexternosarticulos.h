@@ -32,6 +32,11 @@ struct TServiciosExternosArticulos
             if (mostrar)
                 mostrar();
         } };
+    // The VAT-rate picker: `idTasa` in and out; true when a rate was chosen.
+    platform::Hook<bool(quint8 &idTasa)> SeleccionarTasaIVA { [](quint8 &) {
+        MsjInformacion(QStringLiteral("Disponible próximamente."));
+        return false;
+    } };
 };
 
 TServiciosExternosArticulos &ServiciosExternosArticulos();
@@ -49,5 +54,9 @@ inline void ImprimirImagen(const QString &titulo, const QImage &imagen,
                            const std::function<void()> &mostrar)
 {
     ServiciosExternosArticulos().ImprimirImagen(titulo, imagen, mostrar);
+}
+inline bool SeleccionarTasaIVA(quint8 &idTasa)
+{
+    return ServiciosExternosArticulos().SeleccionarTasaIVA(idTasa);
 }
 } // namespace servicios

@@ -2,86 +2,30 @@
 
 #include "companies/archivoempresas.h"
 #include "companies/dtmodempresas.h"
-#include "platform/textfile.h"
-
-#include <QLocale>
-#include <QtEndian>
-#include <cmath>
-#include <cstring>
+#include "platform/fixedrecord.h"
 
 namespace {
 
-class Escritor
+// The company record's names over the shared fixed-record codec.
+class Escritor : public platform::RecordWriter
 {
 public:
     Escritor()
-        : m_b(TamanioRegistroEmpresa, '\0')
+        : RecordWriter(TamanioRegistroEmpresa)
     { }
-    QByteArray bytes() const { return m_b; }
-
-    void u8(int off, quint8 v) { m_b[off] = char(v); }
-    void u16(int off, quint16 v) { qToLittleEndian(v, m_b.data() + off); }
-    void i32(int off, qint32 v) { qToLittleEndian(v, m_b.data() + off); }
-    void i64(int off, qint64 v) { qToLittleEndian(v, m_b.data() + off); }
-    void real(int off, double v)
-    {
-        quint64 bits;
-        std::memcpy(&bits, &v, sizeof bits);
-        qToLittleEndian(bits, m_b.data() + off);
-    }
     void decimal(int off, const QString &v) { real(off, v.isEmpty() ? 0.0 : v.toDouble()); }
-    void caracter(int off, QChar c)
-    {
-        u8(off, c.isNull() ? 0 : quint8(platform::toWindows1252(QString(c)).at(0)));
-    }
-    void texto(int off, int capacidad, const QString &v)
-    {
-        const QByteArray t = platform::toWindows1252(v).left(capacidad);
-        u8(off, quint8(t.size()));
-        std::memcpy(m_b.data() + off + 1, t.constData(), size_t(t.size()));
-    }
-
-private:
-    QByteArray m_b;
+    void caracter(int off, QChar c) { character(off, c); }
+    void texto(int off, int capacidad, const QString &v) { shortText(off, capacidad, v); }
 };
 
-class Lector
+class Lector : public platform::RecordReader
 {
 public:
-    explicit Lector(const QByteArray &b)
-        : m_b(b)
-    { }
-    quint8 u8(int off) const { return quint8(m_b.at(off)); }
-    quint16 u16(int off) const { return qFromLittleEndian<quint16>(m_b.constData() + off); }
-    qint32 i32(int off) const { return qFromLittleEndian<qint32>(m_b.constData() + off); }
-    qint64 i64(int off) const { return qFromLittleEndian<qint64>(m_b.constData() + off); }
-    double real(int off) const
-    {
-        const quint64 bits = qFromLittleEndian<quint64>(m_b.constData() + off);
-        double v;
-        std::memcpy(&v, &bits, sizeof v);
-        return std::isfinite(v) ? v : 0.0;
-    }
-    // The shortest text that reads back as the same double: 1234.56, not 1234.5599999...
-    QString decimal(int off) const
-    {
-        const double v = real(off);
-        return v == 0.0 ? QString() : QString::number(v, 'f', QLocale::FloatingPointShortest);
-    }
-    QChar caracter(int off) const
-    {
-        const quint8 c = u8(off);
-        return c == 0 ? QChar() : platform::fromWindows1252(QByteArray(1, char(c))).at(0);
-    }
-    // A length byte beyond the field would read into the next one: it is clamped.
-    QString texto(int off, int capacidad) const
-    {
-        const int largo = qMin(int(u8(off)), capacidad);
-        return platform::fromWindows1252(m_b.mid(off + 1, largo));
-    }
-
-private:
-    const QByteArray &m_b;
+    using RecordReader::RecordReader;
+    // 0 reads as an empty amount.
+    QString decimal(int off) const { return real(off) == 0.0 ? QString() : RecordReader::decimal(off); }
+    QChar caracter(int off) const { return character(off); }
+    QString texto(int off, int capacidad) const { return shortText(off, capacidad); }
 };
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "vouchers/frmcondicionespagosabm.h"
 #include "vouchers/frmdatosnumeradores.h"
 #include "vouchers/frmdepositosmovimientoentre.h"
+#include "vouchers/frmdlgtasaiva.h"
 #include "vouchers/frminventariosabm.h"
 #include "vouchers/frmpuntosdeventasabm.h"
 #include "vouchers/frmpuntosdeventasmuestra.h"
@@ -87,6 +88,8 @@ void RegistrarServiciosComprobantes()
     e.TiposRecibos.provide([] { return TiposRecibos; });
     // Every "open a voucher" of the screens below opens the voucher browser.
     e.AbrirComprobante.provide([](qint32 id) { AbrirComprobante(id); });
+    ServiciosExternosArticulos().SeleccionarTasaIVA.provide(
+        [](quint8 &idTasa) { return SeleccionarTasaIVA(QString(), idTasa); });
     ServiciosExternosArticulos().AbrirComprobante.provide(
         [](qint64 id, int) { AbrirComprobante(qint32(id)); });
 

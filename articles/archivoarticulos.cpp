@@ -1,0 +1,299 @@
+#include "articles/archivoarticulos.h"
+
+#include "articles/columnasarticulo.h"
+#include "articles/serviciosexternosarticulos.h"
+#include "foundation/dtmod.h"
+#include "foundation/dtmodescalares.h"
+#include "foundation/dtmodfiltro.h"
+#include "foundation/kzlog.h"
+#include "foundation/kzstring.h"
+#include "foundation/mensajes.h"
+#include "foundation/parametrossql.h"
+#include "foundation/transaccion.h"
+#include "platform/db/query.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QHash>
+#include <QProgressDialog>
+#include <QSaveFile>
+#include <memory>
+#include <vector>
+
+using namespace articulos_detalle;
+
+namespace {
+
+const QString kFiltro = QStringLiteral("Archivo de exportación(*.ZPX)");
+const QString kNombre = QStringLiteral("Articulos.zpx");
+const QString kErrorArchivo = QStringLiteral("Error en archivo de Articulos.");
+
+// The progress window, only where there is a screen to show it on.
+std::unique_ptr<QProgressDialog> ventanaProgreso(const QString &leyenda, int maximo)
+{
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return nullptr;
+    auto v = std::make_unique<QProgressDialog>(leyenda, QString(), 0, maximo);
+    v->setWindowModality(Qt::ApplicationModal);
+    v->setMinimumDuration(0);
+    v->setAutoClose(false);
+    v->setAutoReset(false);
+    v->setValue(0);
+    return v;
+}
+
+void avanzar(QProgressDialog *v, const QString &leyenda, int n)
+{
+    if (!v)
+        return;
+    if (!leyenda.isEmpty())
+        v->setLabelText(leyenda);
+    v->setValue(n);
+}
+
+// Columns that hold an article id, besides the article table's own key.
+const char *const kColumnasArticulo = "'Id_Articulo', 'Id_ArtInsumo', 'Id_ArticuloInsumo', "
+                                      "'Id_ArtBase', 'Id_ArtMaestro', 'Id_ArtDetalle'";
+
+bool hayFilas(const QString &sql, qint64 entidad)
+{
+    auto q = ConsultaDtMod({ sql });
+    q->paramByName(QStringLiteral("entidad")).setAsInteger(entidad);
+    q->open();
+    return !q->isEmpty();
+}
+
+// Inserts the records as new rows of the current entity and branch; the base-article ids move to
+// the new ids of the same file (0 when the base is not in it). Inside the caller's unit of work.
+void insertarRegistros(std::vector<TRArticulo> &registros, const QString &tabla,
+    QProgressDialog *progreso)
+{
+    const qint64 entidad = GetIdEntidad();
+    const int sucursal = GetIdSucursal();
+    auto ins = ConsultaDtMod({ QStringLiteral("INSERT INTO ") + tabla + QLatin1Char('(')
+            + ListaColumnasArticulo() + QStringLiteral(")VALUES(") + ListaValoresArticulo()
+            + QStringLiteral(")") });
+    QHash<qint64, qint64> nuevos; // the file's id -> the new row's id
+    std::vector<std::pair<qint64, qint64>> bases; // new id, the file's base id
+    int n = 0;
+    for (TRArticulo &a : registros) {
+        a.IdEntidad = entidad;
+        a.IdSucursal = sucursal;
+        const qint64 idArchivo = a.IdArticulo;
+        const qint64 base = a.IdArtBase;
+        a.IdArtBase = 0;
+        a.Codigo = a.Codigo.left(10); // the file allows 20, the column holds 10
+        VincularArticulo(*ins, a);
+        ins->execSql();
+        a.IdArticulo = ins->lastInsertId();
+        if (idArchivo != 0)
+            nuevos.insert(idArchivo, a.IdArticulo);
+        if (base != 0)
+            bases.emplace_back(a.IdArticulo, base);
+        avanzar(progreso, {}, ++n);
+    }
+    if (bases.empty())
+        return;
+    auto upd = ConsultaDtMod({ QStringLiteral("UPDATE ") + tabla
+        + QStringLiteral(" SET Id_ArtBase = :base WHERE Id_Articulo = :id") });
+    for (const auto &[id, base] : bases) {
+        EnteroParam(upd->paramByName(QStringLiteral("base")), nuevos.value(base, 0));
+        upd->paramByName(QStringLiteral("id")).setAsInteger(id);
+        upd->execSql();
+    }
+}
+
+} // namespace
+
+QStringList TablasQueUsanArticulosEntidad()
+{
+    QStringList r;
+    if (!DtModArticulosListo())
+        return r;
+    const QString tabla = TablaArticulos();
+    const qint64 entidad = GetIdEntidad();
+    auto q = ConsultaDtMod({ QStringLiteral("SELECT C.TABLE_NAME, C.COLUMN_NAME"),
+        QStringLiteral("FROM information_schema.COLUMNS C"),
+        QStringLiteral("JOIN information_schema.TABLES T ON (T.TABLE_SCHEMA = C.TABLE_SCHEMA)"),
+        QStringLiteral("  AND (T.TABLE_NAME = C.TABLE_NAME) AND (T.TABLE_TYPE = 'BASE TABLE')"),
+        QStringLiteral("WHERE (C.TABLE_SCHEMA = DATABASE())"),
+        QStringLiteral("  AND (C.COLUMN_NAME IN (") + QLatin1String(kColumnasArticulo)
+            + QStringLiteral("))"),
+        QStringLiteral("ORDER BY C.TABLE_NAME, C.COLUMN_NAME") });
+    q->open();
+    // Names from the server's own catalogue, quoted all the same.
+    const QString deLaEntidad = QStringLiteral("(SELECT Id_Articulo FROM ") + tabla
+        + QStringLiteral(" WHERE Id_Entidad = :entidad)");
+    for (q->first(); !q->eof(); q->next()) {
+        const QString t = q->field(0).asString();
+        const QString c = q->field(1).asString();
+        QString sql = QStringLiteral("SELECT 1 FROM `%1` WHERE `%2` IN ").arg(t, c) + deLaEntidad;
+        if (t.compare(tabla, Qt::CaseInsensitive) == 0) {
+            if (c == QLatin1String("Id_Articulo"))
+                continue;
+            // The entity's own articles are replaced with their bases; others' are not.
+            sql = QStringLiteral("SELECT 1 FROM `%1` X WHERE (X.`%2` IN ").arg(t, c)
+                + QStringLiteral("(SELECT Y.Id_Articulo FROM `%1` Y WHERE Y.Id_Entidad = :entidad))")
+                      .arg(t)
+                + QStringLiteral(" AND NOT (X.Id_Entidad <=> :entidad)");
+        }
+        if (hayFilas(sql + QStringLiteral(" LIMIT 1"), entidad))
+            r << t + QLatin1Char('.') + c;
+    }
+    return r;
+}
+
+bool ExportarArticulosArchivo(const QString &archivo)
+{
+    if (!DtModArticulosListo())
+        return false;
+    auto ids = ConsultaDtMod({ QStringLiteral("SELECT Id_Articulo AS Id"),
+        QStringLiteral("FROM ") + TablaArticulos(), QStringLiteral("WHERE Id_Entidad = :entidad"),
+        QStringLiteral("ORDER BY Id_Articulo") });
+    ids->paramByName(QStringLiteral("entidad")).setAsInteger(GetIdEntidad());
+    ids->open();
+    if (ids->isEmpty()) {
+        MsjInformacion(QStringLiteral("La Entidad no tiene Artículos para exportar."));
+        return false;
+    }
+    const QString error
+        = QStringLiteral("ERROR: imposible acceder al archivo ") + MayusculasConAcentos(archivo);
+    QSaveFile f(archivo);
+    if (!f.open(QIODevice::WriteOnly)) {
+        MsjError(error);
+        return false;
+    }
+    const int total = ids->recordCount();
+    auto progreso = ventanaProgreso(QStringLiteral("Exportando Articulos..."), total);
+    int n = 0;
+    for (ids->first(); !ids->eof(); ids->next()) {
+        ++n;
+        avanzar(progreso.get(), QStringLiteral("Exportando Articulos %1 de %2").arg(n).arg(total), n);
+        TRArticulo a;
+        // An article deleted meanwhile is written cleared, so the count still matches.
+        CargarArticulo(ArtOrdXId, ids->field(0).asInteger(), a);
+        f.write(CodificarRegistroArticulo(a));
+    }
+    progreso.reset();
+    if (!f.commit()) {
+        MsjError(error);
+        return false;
+    }
+    RegistrarLog(QStringLiteral("Exportados %1 Artículos a ").arg(total) + archivo);
+    return true;
+}
+
+bool ImportarArticulosArchivo(const QString &archivo)
+{
+    if (!DtModArticulosListo())
+        return false;
+    QFile f(archivo);
+    if (!f.open(QIODevice::ReadOnly)) {
+        MsjError(kErrorArchivo + QLatin1Char('\n') + f.errorString());
+        return false;
+    }
+    const QByteArray datos = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        MsjError(kErrorArchivo + QLatin1Char('\n') + f.errorString());
+        return false;
+    }
+    f.close();
+    if (datos.isEmpty()) {
+        MsjError(kErrorArchivo + QStringLiteral("\nEl archivo no contiene Artículos."));
+        return false;
+    }
+    // A damaged or foreign file: nothing is read from it.
+    if (datos.size() % TamanioRegistroArticulo != 0) {
+        MsjError(kErrorArchivo);
+        return false;
+    }
+    std::vector<TRArticulo> registros;
+    const int total = int(datos.size() / TamanioRegistroArticulo);
+    registros.reserve(size_t(total));
+    for (int i = 0; i < total; ++i)
+        registros.push_back(DecodificarRegistroArticulo(
+            datos.mid(qsizetype(i) * TamanioRegistroArticulo, TamanioRegistroArticulo)));
+
+    const auto avisarUsadas = [](const QStringList &usadas) {
+        MsjError(QStringLiteral("No se pueden importar Artículos: hay registros que usan los "
+                                "Artículos de la Entidad (")
+            + usadas.join(QStringLiteral(", ")) + QStringLiteral(")."));
+    };
+    if (const QStringList usadas = TablasQueUsanArticulosEntidad(); !usadas.isEmpty()) {
+        avisarUsadas(usadas);
+        return false;
+    }
+
+    quint8 tasa = 5;
+    bool unaTasa = false;
+    if (MsjConfirmacion(
+            QStringLiteral("Utiliza un sola Tasa de IVA para los todos Artículos Importados?")))
+        unaTasa = servicios::SeleccionarTasaIVA(tasa) && tasa != 0;
+    if (unaTasa) {
+        const TDecimalTxt porcentaje = DecimalDeReal(GetPorcentajeIVA(tasa));
+        for (TRArticulo &a : registros) {
+            a.IdTasaIva = tasa;
+            a.PorcentajeAlicuotaIVA = porcentaje;
+        }
+    }
+
+    if (!MsjConfirmacion(QStringLiteral("Esta operación es IRREVERSIBLE, \reliminará todos los "
+                                        "Artículos de la Entidad \ry los reemplazará por los "
+                                        "datos importados,\rContinua?")))
+        return false;
+
+    auto progreso = ventanaProgreso(QStringLiteral("Importando Artículos..."), total);
+    bool ok = false;
+    QString motivo;
+    QStringList usadas;
+    try {
+        TTransaccion unidad;
+        // Looked at again inside the unit: a voucher may have been saved meanwhile.
+        if (unidad.abierta() && (usadas = TablasQueUsanArticulosEntidad()).isEmpty()) {
+            const QString tabla = TablaArticulos();
+            auto del = ConsultaDtMod(
+                { QStringLiteral("DELETE FROM ") + tabla + QStringLiteral(" WHERE Id_Entidad = :entidad") });
+            del->paramByName(QStringLiteral("entidad")).setAsInteger(GetIdEntidad());
+            del->execSql();
+            insertarRegistros(registros, tabla, progreso.get());
+            ok = unidad.confirmar();
+        }
+        if (!ok && usadas.isEmpty())
+            motivo = unidad.ultimoError();
+    } catch (const platform::DatabaseError &e) {
+        ok = false;
+        motivo = e.message();
+    }
+    progreso.reset();
+    if (!usadas.isEmpty()) {
+        avisarUsadas(usadas);
+        return false;
+    }
+    if (!ok) {
+        MsjError(kErrorArchivo + QLatin1Char('\n') + motivo);
+        return false;
+    }
+    RegistrarLog(QStringLiteral("Importados %1 Artículos de ").arg(total) + archivo);
+    MsjInformacion(QStringLiteral("Artículos importados con éxito."));
+    return true;
+}
+
+void ExportarArticulos()
+{
+    if (!DtModArticulosListo())
+        return;
+    const QString archivo = MsjGuardarArchivo(QStringLiteral("Guardar exportación de Artículos"),
+        kFiltro, kNombre, QStringLiteral("zpx"));
+    if (!archivo.isEmpty())
+        ExportarArticulosArchivo(archivo);
+}
+
+void ImportarArticulos()
+{
+    if (!DtModArticulosListo())
+        return;
+    const QString archivo
+        = MsjAbrirArchivo(QStringLiteral("Abrir exportación de Artículos"), kFiltro, kNombre);
+    if (!archivo.isEmpty())
+        ImportarArticulosArchivo(archivo);
+}
