@@ -4,6 +4,7 @@
 #include "articles/codificacion.h"
 #include "articles/frmarticulosmuestramovxempresa.h"
 #include "articles/frmarticulosabm.h"
+#include "articles/frmarticulosconjuntos.h"
 #include "articles/frmarticuloscodigo.h"
 #include "articles/frmarticulosmuestra.h"
 #include "articles/frmarticulosmuestramovdearticulo.h"
@@ -66,6 +67,9 @@ void RegistrarServiciosArticulos()
         qint64 lista = 0;
         MostrarPreciosEspeciales(0, lista);
     });
+
+    // Article sets and the price-list formats.
+    FijarComandoMenu(QStringLiteral("ActArticuloConjuntos"), [] { MostrarConjuntosArticulos(); });
 
     FijarComandoMenu(QStringLiteral("ActUsaVehiculos"), [] {
         QString ids;
