@@ -189,8 +189,152 @@ TEST_F(ListaPreciosTest, GroupingBySetAndCategoryByBrandAndByBoth)
         QStringList({ "M||- Sin Marca -", "A|R1|Art R1|30,00", "M||Acme", "A|L1|Art L1|40,00", "A|P2|Art P2|20,00",
             "M||Zeta", "A|P1|Art P1|10,00" }));
     // Both: the brands inside each category.
-    EXPECT_EQ(renglones(formato(QStringLiteral("AgrupaXConjYRubros = TRUE, AgrupaXMarca = TRUE"))),
+    const qint32 ambos = formato(QStringLiteral("AgrupaXConjYRubros = TRUE, AgrupaXMarca = TRUE, EncuadraDetalle = TRUE"));
+    EXPECT_EQ(renglones(ambos),
         QStringList({ "C|1|Pintura", "R|5|Pinturas", "M||Acme", "A|P2|Art P2|20,00", "M||Zeta", "A|P1|Art P1|10,00",
             "R|7|Rodillos", "M||- Sin Marca -", "A|R1|Art R1|30,00", "C|2|Abrasivos", "R|9|Lijas", "M||Acme",
             "A|L1|Art L1|40,00" }));
+
+    // Printed, the headers carry code and name; the brand header its name alone.
+    pruebas::CapturaListados captura(QStringLiteral("listaagrupada"));
+    ImprimirListaPrecios(ambos, ArtOrdXDescripcion);
+    ASSERT_EQ(captura.vistos().size(), 1u);
+    const QStringList &textos = captura.vistos()[0].textos;
+    for (const char *e : { "1 - Pintura", "5 - Pinturas", "Acme", "- Sin Marca -", "2 - Abrasivos", "Art L1", "40,00" })
+        EXPECT_TRUE(textos.contains(QLatin1String(e))) << e;
+    EXPECT_FALSE(textos.contains(QStringLiteral("Marca"))); // no brand column when grouping by brand
+}
+
+TEST_F(ListaPreciosTest, FormatsKeptFromTheDataForm)
+{
+    CrearConjuntoTodosLosArticulos(kEntidad);
+    exec(QStringLiteral("INSERT INTO Articulos_Conjuntos (Id_Entidad, CodConjunto, Nombre, ConjuntoRubros, Activo, Estado) "
+                        "VALUES (%1, 1, 'Pintura', '5-7', TRUE, 20)").arg(kEntidad));
+    MsjGuion guion;
+    guion.responderSi();
+    const auto elegir = [](QComboBox *c, const QString &texto) {
+        const int i = c->findText(texto);
+        ASSERT_GE(i, 0) << t(texto);
+        c->setCurrentIndex(i);
+        emit c->activated(i);
+    };
+    AlMostrarse<TFrmListaDePreciosFormatos>([&](TFrmListaDePreciosFormatos *l) {
+        EXPECT_TRUE(l->BtnNuevo->isVisible());
+        AlMostrarse<TFrmListasDePreciosDatos>([&](TFrmListasDePreciosDatos *f) {
+            EXPECT_EQ(f->windowTitle(), QStringLiteral("Nueva Lista de Precios"));
+            EXPECT_EQ(f->DBEdtTitulo->text(), QStringLiteral("Lista de precio Público"));
+            EXPECT_EQ(f->DBCboPrecio[0]->currentText(), QStringLiteral("Público"));
+            EXPECT_EQ(f->DBEdtTituloCol[0]->text(), QStringLiteral("Público"));
+            EXPECT_TRUE(f->DBChkActiva[0]->isChecked());
+            EXPECT_FALSE(f->DBChkActiva[1]->isChecked());
+            EXPECT_EQ(f->DBCboConjunto->currentText(), QStringLiteral("0 - Todos los Artículos"));
+            EXPECT_TRUE(f->DBEdtRubros->isEnabled());
+            // Another set fixes the categories; the set of all of them frees the box again.
+            elegir(f->DBCboConjunto, QStringLiteral("1 - Pintura"));
+            EXPECT_EQ(f->DBEdtRubros->text(), QStringLiteral("5-7"));
+            EXPECT_FALSE(f->DBEdtRubros->isEnabled());
+            elegir(f->DBCboConjunto, QStringLiteral("0 - Todos los Artículos"));
+            EXPECT_TRUE(f->DBEdtRubros->isEnabled());
+            // A malformed category text is refused when leaving the box.
+            Completar(f->DBEdtRubros, QStringLiteral("3-"));
+            EXPECT_TRUE(f->DBEdtRubros->hasFocus());
+            dialogos::Reemplazar(f->DBEdtRubros, QStringLiteral("1-9"));
+            // The price type's name becomes the column's title, over what was typed.
+            Completar(f->DBEdtTituloCol[1], QStringLiteral("Mío"));
+            elegir(f->DBCboPrecio[1], QStringLiteral("Especial B"));
+            EXPECT_EQ(f->DBEdtTituloCol[1]->text(), QStringLiteral("Especial B"));
+            f->DBChkActiva[1]->setChecked(true);
+            Completar(f->DBEdtRecargo, QStringLiteral("12,5"));
+            f->DBChkAgrupaMarca->setChecked(true);
+            EXPECT_FALSE(f->GrpMarca->isEnabled());
+            f->DBChkAgrupaConj->setChecked(true);
+            EXPECT_FALSE(f->DBCboConjunto->isEnabled());
+            const QString capturas = qEnvironmentVariable("CORVANTA_CAPTURAS_DIR");
+            if (!capturas.isEmpty())
+                f->grab().save(QDir(capturas).filePath(QStringLiteral("listasdepreciosdatos.png")));
+            QTest::keyClick(f, Qt::Key_F2);
+        });
+        clic(l->BtnNuevo);
+        EXPECT_EQ(l->MyQListas->recordCount(), 1);
+        // Edit it: the caption is its title; an unknown stored column is refused on acceptance.
+        exec("UPDATE ListasPrecios SET Preciocol3EqEnArticulos = 'Descripcion'");
+        AlMostrarse<TFrmListasDePreciosDatos>([&](TFrmListasDePreciosDatos *f) {
+            EXPECT_EQ(f->windowTitle(), QStringLiteral("Lista de precio Público"));
+            Completar(f->DBEdtTitulo, QStringLiteral("Mayorista"));
+            QTest::keyClick(f, Qt::Key_F2);
+            EXPECT_TRUE(f->isVisible());
+            elegir(f->DBCboPrecio[2], QStringLiteral("Costo"));
+            QTest::keyClick(f, Qt::Key_F2);
+        });
+        clic(l->BtnEdita);
+        EXPECT_EQ(l->MyQListas->fieldByName(QStringLiteral("Titulo")).asString(), QStringLiteral("Mayorista"));
+        clic(l->BtnElimina);
+        EXPECT_EQ(l->MyQListas->recordCount(), 0);
+        QTest::keyClick(l, Qt::Key_Escape);
+    });
+    qint32 id = -1;
+    EXPECT_EQ(MostrarFormatosListasPrecios(true, ArtOrdXDescripcion, id), QMessageBox::Cancel);
+    EXPECT_EQ(id, 0);
+    EXPECT_EQ(guion.textos(), QStringList({ "Valor Incorrecto en Rubros. Ej.: 0-2047",
+                                  "La columna de precio 3 no es un precio del artículo (Descripcion).",
+                                  "Seguro de eliminar Lista de precio : Mayorista" }));
+    EXPECT_EQ(columna(QStringLiteral("SELECT CONCAT_WS('|', Titulo, Rubros, Preciocol1EqEnArticulos, Preciocol2EqEnArticulos, "
+                                     "TituloCol2, Col2Activa, Preciocol3EqEnArticulos, RecargoLista, AgrupaXConjYRubros, "
+                                     "AgrupaXMarca, DivisaListado, IncluyeTitulos, Id_Sucursal, Estado, Id_Entidad = %1) FROM ListasPrecios")
+                          .arg(kEntidad)),
+        QStringList({ "Mayorista|1-9|PrecioVenta1|Precioventa5|Especial B|1|CostoUltimaCompra|12.50|1|1|P|1|1|22|1" }));
+}
+
+TEST_F(ListaPreciosTest, PrintedFromTheListByCode)
+{
+    exec("UPDATE Articulos_Rubros SET Nombre = 'Pinturas' WHERE CodRubro = 5");
+    const qint64 acme = marca(QStringLiteral("Acme"));
+    art(QStringLiteral("10"), 5, "200", [&](TRArticulo &a) {
+        a.CostoUltimaCompra = QStringLiteral("100");
+        a.ImpIntPorc = QStringLiteral("10");
+        a.ImpIntFijo = QStringLiteral("5");
+        a.IdMarca = acme;
+    });
+    art(QStringLiteral("9"), 5, "0", [](TRArticulo &a) { a.EsOferta = true; });
+    const qint32 id = formato(QStringLiteral("Titulo = 'Mayorista', RecargoLista = 10, PreciosConIva = TRUE, "
+                                             "PreciosConImpuestos = TRUE, Preciocol2EqEnArticulos = 'COSTOULTIMACOMPRA', "
+                                             "TituloCol2 = 'Costo', Col2Activa = TRUE, ImprimeMarcas = TRUE, EncuadraDetalle = TRUE, "
+                                             "EnfatizaOfertas = TRUE, FuenteTamanio = 10, MensajeInf1 = 'Precios sujetos a cambio'"));
+    const qint32 vacio = formato(QStringLiteral("Rubros = '99'"));
+    const qint32 vacioAgrupado = formato(QStringLiteral("Rubros = '99', AgrupaXMarca = TRUE, SoloOfertas = TRUE, Titulo = 'Ofertas'"));
+    MsjGuion guion;
+    pruebas::CapturaListados captura(QStringLiteral("listaprecios"));
+    AlMostrarse<TFrmListaDePreciosFormatos>([&](TFrmListaDePreciosFormatos *l) {
+        EXPECT_FALSE(l->BtnNuevo->isVisible());
+        EXPECT_FALSE(l->BtnEdita->isVisible());
+        EXPECT_FALSE(l->BtnElimina->isVisible());
+        for (qint32 cual : { id, vacio, vacioAgrupado }) {
+            ASSERT_TRUE(l->MyQListas->locate(QStringLiteral("Id_ListaPrecio"), cual));
+            QTest::keyClick(l, Qt::Key_F7);
+        }
+        QTest::keyClick(l, Qt::Key_F2);
+    });
+    qint32 elegido = 0;
+    EXPECT_EQ(MostrarFormatosListasPrecios(false, ArtOrdXCodigo, elegido), QMessageBox::Ok);
+    EXPECT_EQ(elegido, vacioAgrupado);
+    // Without grouping an empty list is only told; grouped, the empty report is previewed.
+    EXPECT_EQ(guion.textos(), QStringList { QStringLiteral("Consulta sin Resultado.") });
+    ASSERT_EQ(captura.vistos().size(), 2u);
+    const pruebas::TListadoVisto &v = captura.vistos()[0];
+    EXPECT_EQ(v.titulo, QStringLiteral("Mayorista Ordenados por Código"));
+    const QStringList esperados { "Mayorista Ordenados por Código", "Precios con I.V.A. con Impuestos Int.y con Ret.unit",
+        "Código", "Descripción", "Marca", "Público", "Costo", "9", "Art 9*** OFERTA ***", "--------.--", "10", "Art 10",
+        "Acme", "293,20", "149,10", "Página 1", "Precios sujetos a cambio" };
+    for (const QString &e : esperados)
+        EXPECT_TRUE(v.textos.contains(e)) << t(e);
+    // Ordered by code: 9 before 10.
+    EXPECT_LT(v.textos.indexOf(QStringLiteral("9")), v.textos.indexOf(QStringLiteral("10")));
+    ASSERT_EQ(v.paginas.size(), 1);
+    EXPECT_GT(pruebas::Tinta(v.paginas[0]), 0.001);
+    EXPECT_EQ(captura.vistos()[1].titulo, QStringLiteral("Ofertas Ordenados por Código"));
+    EXPECT_EQ(cantidad(QStringLiteral("SELECT COUNT(*) FROM ListasPrecios WHERE DATE(FechaUltImp) = CURDATE() AND Id_ListaPrecio IN (%1, %2)")
+                           .arg(id)
+                           .arg(vacioAgrupado)),
+        2);
+    EXPECT_EQ(cantidad(QStringLiteral("SELECT COUNT(*) FROM ListasPrecios WHERE FechaUltImp IS NOT NULL AND Id_ListaPrecio = %1").arg(vacio)), 0);
 }
