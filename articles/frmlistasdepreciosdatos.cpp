@@ -52,6 +52,14 @@ void llenar(QComboBox *combo, platform::Query &q, const QString &texto, const QS
         combo->addItem(q.fieldByName(texto).asString(), q.fieldByName(dato).value());
 }
 
+// The group's own box layout holds the one given.
+template <class L> L *dentroDe(QGroupBox *grupo)
+{
+    auto *l = new L;
+    static_cast<QBoxLayout *>(grupo->layout())->addLayout(l);
+    return l;
+}
+
 void elegirDato(QComboBox *combo, const QVariant &dato, Qt::MatchFlags flags = Qt::MatchExactly)
 {
     combo->setCurrentIndex(dato.isNull() ? -1 : combo->findData(dato, Qt::UserRole, flags));
@@ -91,7 +99,7 @@ TFrmListasDePreciosDatos::TFrmListasDePreciosDatos(QWidget *owner)
     raiz->addLayout(general);
 
     auto *grpCols = CrearGrupo(this, QStringLiteral("Columnas de Precios"), "GrpColumnas");
-    auto *cols = new QGridLayout(grpCols);
+    auto *cols = dentroDe<QGridLayout>(grpCols);
     cols->addWidget(new QLabel(QStringLiteral("Precio"), grpCols), 0, 1);
     cols->addWidget(new QLabel(QStringLiteral("Activa"), grpCols), 0, 2);
     cols->addWidget(new QLabel(QStringLiteral("Titulo"), grpCols), 0, 3);
@@ -111,7 +119,7 @@ TFrmListasDePreciosDatos::TFrmListasDePreciosDatos(QWidget *owner)
     raiz->addWidget(grpCols);
 
     auto *grpArts = CrearGrupo(this, QStringLiteral("Artículos"), "GrpArticulos");
-    auto *arts = new QFormLayout(grpArts);
+    auto *arts = dentroDe<QFormLayout>(grpArts);
     DBCboConjunto = lista(grpArts, QStringLiteral("DBCboConjunto"));
     arts->addRow(QStringLiteral("Conjunto :"), DBCboConjunto);
     DBEdtRubros = CrearEdit(grpArts, "DBEdtRubros", 50);
@@ -125,7 +133,7 @@ TFrmListasDePreciosDatos::TFrmListasDePreciosDatos(QWidget *owner)
     agrupa->addWidget(DBChkAgrupaMarca);
     arts->addRow(agrupa);
     GrpMarca = CrearGrupo(grpArts, QStringLiteral("Filtra por Marca"), "GrpMarca");
-    auto *marca = new QHBoxLayout(GrpMarca);
+    auto *marca = dentroDe<QHBoxLayout>(GrpMarca);
     DBCboMarca = lista(GrpMarca, QStringLiteral("DBCboMarca"));
     DBCboMarca->setPlaceholderText(QStringLiteral("Seleccione Marca"));
     BtnLimpiaMarca = CrearBoton(GrpMarca, "BtnLimpiaMarca", QStringLiteral("X"));
@@ -146,7 +154,7 @@ TFrmListasDePreciosDatos::TFrmListasDePreciosDatos(QWidget *owner)
     raiz->addWidget(grpArts);
 
     auto *grpPrecios = CrearGrupo(this, QStringLiteral("Precios e Impresión"), "GrpPrecios");
-    auto *precios = new QFormLayout(grpPrecios);
+    auto *precios = dentroDe<QFormLayout>(grpPrecios);
     DBEdtRecargo = CrearEdit(grpPrecios, "DBEdtRecargo", 14);
     DBEdtRecargo->setAlignment(Qt::AlignRight);
     DBSpnDigitos = new QSpinBox(grpPrecios);
