@@ -27,14 +27,24 @@ TImporte PrecioDeLista(const TImporte &precio, const TImpuestosLista &imp, const
     return x;
 }
 
+namespace {
+
+QString mascaraPrecio()
+{
+    const QString mascara = GetMascaraPrecio();
+    return mascara.isEmpty() ? QStringLiteral("#,##0.00") : mascara;
+}
+
+QString textoConMascara(const TImporte &precio, const QString &mascara)
+{
+    return precio.EsCero() ? QStringLiteral("--------.--") : platform::formatDecimalText(precio.toString(), mascara);
+}
+
+} // namespace
+
 QString TextoPrecioLista(const TImporte &precio)
 {
-    if (precio.EsCero())
-        return QStringLiteral("--------.--");
-    QString mascara = GetMascaraPrecio();
-    if (mascara.isEmpty())
-        mascara = QStringLiteral("#,##0.00");
-    return platform::formatDecimalText(precio.toString(), mascara);
+    return textoConMascara(precio, mascaraPrecio());
 }
 
 QString SufijoOrdenLista(TArticulosOrdenadosX orden)
@@ -212,31 +222,45 @@ private:
         q->open();
         int numero = 0;
         const bool enfatiza = f.EnfatizaOfertas && !f.SoloOfertas;
+        // Fields looked up once per query: they read the current row.
         auto campo = [&q](const char *n) -> const platform::Field & { return q->fieldByName(QLatin1String(n)); };
+        const platform::Field &codigo = f.CodigoExtenso ? campo("CodigoExtenso") : campo("Codigo");
+        const platform::Field &descripcion = campo("Descripcion");
+        const platform::Field &marca = campo("Marca");
+        const platform::Field &oferta = campo("EsOferta");
+        const platform::Field &gravado = campo("GravadoIVA");
+        const platform::Field &alicuota = campo("PorcentajeAlicuotaIVA");
+        const platform::Field &fijo = campo("ImpIntFijo");
+        const platform::Field &porc = campo("ImpIntPorc");
+        const platform::Field &retencion = campo("RetunitFija");
+        std::array<const platform::Field *, 4> precios {};
+        for (size_t i = 0; i < 4; ++i)
+            if (columnas[i] >= 0)
+                precios[i] = &q->fieldByName(ColumnaPrecioLista(TPrecioLista(columnas[i])));
         const size_t inicio = l.Renglones.size();
         for (q->first(); !q->eof(); q->next()) {
             TRenglonLista r;
             r.Numero = ++numero;
-            r.Codigo = (f.CodigoExtenso ? campo("CodigoExtenso") : campo("Codigo")).asString().trimmed();
-            r.Texto = campo("Descripcion").asString();
-            r.Marca = campo("Marca").asString();
-            if (enfatiza && campo("EsOferta").asBoolean()) {
+            r.Codigo = codigo.asString().trimmed();
+            r.Texto = descripcion.asString();
+            r.Marca = marca.asString();
+            if (enfatiza && oferta.asBoolean()) {
                 r.Texto += QStringLiteral("*** OFERTA ***");
                 r.Negrita = true;
             }
-            const TImpuestosLista imp { ImporteCampo(campo("GravadoIVA")), ImporteCampo(campo("PorcentajeAlicuotaIVA")),
-                ImporteCampo(campo("ImpIntFijo")), ImporteCampo(campo("ImpIntPorc")), ImporteCampo(campo("RetunitFija")) };
-            for (size_t i = 0; i < 4; ++i) {
-                if (columnas[i] < 0)
-                    continue;
-                const TImporte precio = ImporteCampo(q->fieldByName(ColumnaPrecioLista(TPrecioLista(columnas[i]))));
-                r.Precios[i] = TextoPrecioLista(
-                    PrecioDeLista(precio, imp, f.RecargoLista, f.PreciosConIva, f.PreciosConImpuestos));
-            }
+            const TImpuestosLista imp { ImporteCampo(gravado), ImporteCampo(alicuota), ImporteCampo(fijo),
+                ImporteCampo(porc), ImporteCampo(retencion) };
+            for (size_t i = 0; i < 4; ++i)
+                if (precios[i])
+                    r.Precios[i] = textoPrecio(
+                        PrecioDeLista(ImporteCampo(*precios[i]), imp, f.RecargoLista, f.PreciosConIva, f.PreciosConImpuestos));
             l.Renglones.push_back(std::move(r));
         }
         return l.Renglones.size() - inicio;
     }
+
+    QString textoPrecio(const TImporte &precio) const { return textoConMascara(precio, mascara); }
+    QString mascara = mascaraPrecio();
 };
 
 } // namespace
