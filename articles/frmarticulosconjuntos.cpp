@@ -5,6 +5,7 @@
 #include "articles/frmarticulosrubrosmuestra.h"
 #include "articles/reportesarticulos.h"
 #include "companies/serviciosexternosempresas.h"
+#include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodfiltro.h"
@@ -82,6 +83,11 @@ TFrmArticulosConjuntos::TFrmArticulosConjuntos(QWidget *owner)
     connect(BtnImprime, &QPushButton::clicked, this, &TFrmArticulosConjuntos::Imprimir);
     connect(MyQConjuntos, &platform::Dataset::newRecord, this, &TFrmArticulosConjuntos::NuevoRegistro);
     connect(MyQConjuntos, &platform::Dataset::beforePost, this, &TFrmArticulosConjuntos::AntesDeGrabar);
+    // The "Activo" cell is a check box that is stored at once.
+    connect(Grilla, &QAbstractItemView::clicked, this, [this](const QModelIndex &i) {
+        if (!Editando() && Grilla->fieldIndex(i.column()) == MyQConjuntos->fieldByName(QStringLiteral("Activo")).index())
+            AlternarActivo();
+    });
     connect(MyQConjuntos, &platform::Dataset::stateChanged, this, &TFrmArticulosConjuntos::HabilitarBotones);
     connect(MyQConjuntos, &platform::Dataset::afterRefresh, this, [this] {
         if (m_idGrabado != 0) {
@@ -191,6 +197,22 @@ bool TFrmArticulosConjuntos::eventFilter(QObject *obj, QEvent *ev)
     return TFrmListaABM::eventFilter(obj, ev);
 }
 
+void TFrmArticulosConjuntos::AlternarActivo()
+{
+    if (MyQConjuntos->isEmpty())
+        return;
+    try {
+        MyQConjuntos->edit();
+        platform::Field &activo = MyQConjuntos->fieldByName(QStringLiteral("Activo"));
+        activo.setAsBoolean(!activo.asBoolean());
+        MyQConjuntos->post();
+    } catch (const platform::DatabaseError &e) {
+        MyQConjuntos->cancel();
+        MsjError(e.message());
+    }
+    MostrarFila();
+}
+
 void TFrmArticulosConjuntos::ElegirRubros()
 {
     QString codigos;
@@ -282,6 +304,7 @@ void ArmarReporteConjuntos(Report &r)
 
 TModalResult MostrarConjuntosArticulos()
 {
+    TEnterComoTabGuard enter(false);
     TDialogoTemporal<TFrmArticulosConjuntos> f(PropietarioDialogo());
     f->Preparar();
     return f.Ejecutar();

@@ -31,6 +31,8 @@ public:
 
     void Preparar();
     void ElegirRubros();
+    // Switches the current set's "Activo" and stores it.
+    void AlternarActivo();
     void Imprimir();
 
 protected:

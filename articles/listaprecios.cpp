@@ -6,6 +6,8 @@
 #include "foundation/parametrossql.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/kzconjcodigos.h"
+#include "foundation/kzini.h"
+#include "foundation/mensajes.h"
 #include "platform/db/displayformat.h"
 #include "platform/db/query.h"
 #include "session/permisos.h"
@@ -81,6 +83,16 @@ QString listaIn(const QString &rubros)
     return soloCodigos.match(expandida).hasMatch() ? expandida : QString();
 }
 
+// Every query of the list shows its text first when the workstation debugs queries.
+std::unique_ptr<platform::Query> abrir(const QStringList &sql)
+{
+    auto q = ConsultaDtMod(sql);
+    if (EsQueryDebug())
+        MsjInformacion(q->sqlText());
+    q->open();
+    return q;
+}
+
 class Armado
 {
 public:
@@ -119,7 +131,7 @@ public:
         base << QStringLiteral("AND ") + filtro;
 
         if (f.AgrupaXConjYRubros)
-            return porConjuntos(error);
+            return porConjuntos();
         if (f.AgrupaXMarca) {
             porMarcas(QString());
             return true;
@@ -141,7 +153,7 @@ private:
     QStringList base;
     std::array<int, 4> columnas { -1, -1, -1, -1 };
 
-    bool porConjuntos(QString &error)
+    bool porConjuntos()
     {
         QStringList sql { QStringLiteral("SELECT CodConjunto, Nombre, ConjuntoRubros FROM Articulos_Conjuntos AS A"),
             QStringLiteral("WHERE ") + filtro, QStringLiteral("AND (CodConjunto <> 0)") };
@@ -149,8 +161,7 @@ private:
         if (codigo != 0)
             sql << QStringLiteral("AND (Id_Conjunto = %1)").arg(f.IdConjunto);
         sql << QStringLiteral("ORDER BY CodConjunto");
-        auto conjuntos = ConsultaDtMod(sql);
-        conjuntos->open();
+        auto conjuntos = abrir(sql);
         QString rubrosIn;
         for (conjuntos->first(); !conjuntos->eof(); conjuntos->next()) {
             const QString rubros = conjuntos->fieldByName(QStringLiteral("ConjuntoRubros")).asString().trimmed();
@@ -166,9 +177,8 @@ private:
                 rubrosIn = listaIn(rubros);
             if (rubrosIn.isEmpty())
                 continue;
-            auto cats = ConsultaDtMod({ QStringLiteral("SELECT CodRubro, Nombre FROM Articulos_Rubros"),
+            auto cats = abrir({ QStringLiteral("SELECT CodRubro, Nombre FROM Articulos_Rubros"),
                 QStringLiteral("WHERE CodRubro IN (%1)").arg(rubrosIn), QStringLiteral("ORDER BY CodRubro") });
-            cats->open();
             for (cats->first(); !cats->eof(); cats->next()) {
                 TRenglonLista r;
                 r.Tipo = TTipoRenglonLista::Rubro;
@@ -183,7 +193,6 @@ private:
                     l.Renglones.resize(antes); // the category prints only with something under it
             }
         }
-        Q_UNUSED(error);
         return true;
     }
 
@@ -192,12 +201,11 @@ private:
     size_t porMarcas(const QString &condicionRubro)
     {
         const size_t inicio = l.Renglones.size();
-        auto marcas = ConsultaDtMod({ QStringLiteral("SELECT IFNULL(A.Id_Marca, 0) AS IdMarca,"),
+        auto marcas = abrir({ QStringLiteral("SELECT IFNULL(A.Id_Marca, 0) AS IdMarca,"),
             QStringLiteral("IF(IFNULL(A.Id_Marca, 0) = 0, '- Sin Marca -', "
                            "IFNULL(GetMarcaArticulo(MIN(A.Id_Articulo)), '- Sin Marca -')) AS Marca"),
             QStringLiteral("FROM Articulos AS A"), QStringLiteral("WHERE ") + filtro, condicionRubro,
             QStringLiteral("GROUP BY IFNULL(A.Id_Marca, 0)"), QStringLiteral("ORDER BY Marca") });
-        marcas->open();
         for (marcas->first(); !marcas->eof(); marcas->next()) {
             const qint64 idMarca = marcas->fieldByName(QStringLiteral("IdMarca")).asInteger();
             TRenglonLista cab;
@@ -218,8 +226,7 @@ private:
     size_t articulos(QStringList sql)
     {
         sql << ordenSql(orden);
-        auto q = ConsultaDtMod(sql);
-        q->open();
+        auto q = abrir(sql);
         int numero = 0;
         const bool enfatiza = f.EnfatizaOfertas && !f.SoloOfertas;
         // Fields looked up once per query: they read the current row.

@@ -10,12 +10,6 @@
 using namespace platform::report;
 using namespace reportesarticulos;
 
-TServiciosExternosListas &ServiciosExternosListas()
-{
-    static TServiciosExternosListas s;
-    return s;
-}
-
 namespace {
 
 constexpr double kAnchoPrecio = 86;

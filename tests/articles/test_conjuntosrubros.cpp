@@ -162,6 +162,21 @@ TEST_F(ConjuntosTest, NewPickTwiceDeleteAndPrint)
         clic(f->BtnGrabar);
         EXPECT_EQ(f->MyQConjuntos->recordCount(), 3);
 
+        // The "Activo" cell stores its change at once.
+        ASSERT_TRUE(f->MyQConjuntos->locate(QStringLiteral("CodConjunto"), 1));
+        const int fila = f->MyQConjuntos->recNo() - 1;
+        int columnaActivo = -1;
+        for (int c : f->Grilla->visibleColumns())
+            if (f->Grilla->columnTitle(c) == QStringLiteral("Activo"))
+                columnaActivo = c;
+        ASSERT_GE(columnaActivo, 0);
+        const QModelIndex celda = f->Grilla->model()->index(fila, columnaActivo);
+        QTest::mouseClick(f->Grilla->viewport(), Qt::LeftButton, {}, f->Grilla->visualRect(celda).center());
+        EXPECT_FALSE(f->MyQConjuntos->fieldByName(QStringLiteral("Activo")).asBoolean());
+        EXPECT_FALSE(f->DBChkActivo->isChecked());
+        QTest::mouseClick(f->Grilla->viewport(), Qt::LeftButton, {}, f->Grilla->visualRect(celda).center());
+        EXPECT_TRUE(f->MyQConjuntos->fieldByName(QStringLiteral("Activo")).asBoolean());
+        QTest::mouseClick(f->Grilla->viewport(), Qt::LeftButton, {}, f->Grilla->visualRect(celda).center());
         clic(f->BtnImprime);
         ASSERT_TRUE(f->MyQConjuntos->locate(QStringLiteral("CodConjunto"), 2));
         clic(f->BtnElimina);
@@ -180,7 +195,7 @@ TEST_F(ConjuntosTest, NewPickTwiceDeleteAndPrint)
     const pruebas::TListadoVisto &v = captura.vistos()[0];
     EXPECT_EQ(v.titulo, QStringLiteral("Conjuntos de Rubros / Familias de Productos"));
     for (const char *texto : { "Conjunto", "Nombre    /    Rubros Incluidos    /    Nota", "Pinturería", "8",
-             "Línea dos", "10-12,14", "Página 1", "Sí" })
+             "Línea dos", "10-12,14", "Página 1", "Sí", "No" })
         EXPECT_TRUE(v.textos.contains(QString::fromUtf8(texto))) << texto;
     ASSERT_EQ(v.paginas.size(), 1);
     EXPECT_GT(pruebas::Tinta(v.paginas[0]), 0.001);
