@@ -7,6 +7,8 @@
 #include "articles/frmarticulosmuestramovxempresa.h"
 #include "articles/frmarticulosabm.h"
 #include "articles/frmarticulosabmconvariantes.h"
+#include "articles/frmarticulosconjuntos.h"
+#include "articles/frmlistadepreciosformatos.h"
 #include "articles/frmarticuloscodigo.h"
 #include "articles/frmarticulosmuestra.h"
 #include "articles/frmarticulosmuestramovdearticulo.h"
@@ -24,6 +26,8 @@
 #include "companies/serviciosexternosempresas.h"
 #include "session/comandosmenu.h"
 #include "session/servicioscondiciones.h"
+
+#include <tuple>
 
 namespace {
 
@@ -75,6 +79,17 @@ void RegistrarServiciosArticulos()
         qint64 lista = 0;
         MostrarPreciosEspeciales(0, lista);
     });
+
+    // Article sets and the price-list formats.
+    FijarComandoMenu(QStringLiteral("ActArticuloConjuntos"), [] { MostrarConjuntosArticulos(); });
+    for (const auto &[accion, mantenimiento, orden] :
+        { std::tuple { "ActArticulosListasDePreciosDatos", true, ArtOrdXDescripcion },
+            std::tuple { "ActArticulosListasDePreciosPorCodigo", false, ArtOrdXCodigo },
+            std::tuple { "ActArticulosListasDePreciosPorDescripcion", false, ArtOrdXDescripcion } })
+        FijarComandoMenu(QLatin1String(accion), [mantenimiento, orden] {
+            qint32 id = 0;
+            MostrarFormatosListasPrecios(mantenimiento, orden, id);
+        });
 
     FijarComandoMenu(QStringLiteral("ActUsaVehiculos"), [] {
         QString ids;

@@ -1,6 +1,7 @@
 #include "printing/serviciosimpresion.h"
 
 #include "articles/serviciosexternosarticulos.h"
+#include "articles/serviciosexternoslistas.h"
 #include "companies/serviciosexternosempresas.h"
 #include "foundation/mensajes.h"
 #include "printing/certificados.h"
@@ -49,6 +50,10 @@ void RegistrarServiciosImpresion()
         ArmarEncabezadoListado(&r);
         return true;
     });
+
+    // The price list takes the common title lines only.
+    ServiciosExternosListas().ArmarEncabezadoListadoSimple.provide(
+        [](platform::report::Report &r) { ArmarEncabezadoListadoSimple(&r); });
 
     // "Convertir Version de Formularios"
     FijarComandoMenu(QStringLiteral("dxBarButton65"), [] {
