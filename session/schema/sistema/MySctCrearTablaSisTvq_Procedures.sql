@@ -386,8 +386,8 @@ BEGIN
   -- copia el saldo en StockInx. No abre ni cierra transacciones: lo hace InsertStock, o la
   -- transacción o la sentencia de quien llama (InsertStockFunc).
   -- La fila del artículo, tomada FOR UPDATE hasta el fin de la transacción, ordena los
-  -- movimientos simultáneos del artículo; UPDATE lee siempre el último saldo confirmado, aunque
-  -- la transacción haya empezado antes. "Activo = TRUE" (y no "Activo") deja usar los índices que
+  -- movimientos simultáneos del artículo; la lectura con bloqueo trae siempre el último saldo
+  -- confirmado, aunque la transacción haya empezado antes. "Activo = TRUE" (y no "Activo") deja usar los índices que
   -- empiezan por Activo y el artículo: si no, cada movimiento recorre las filas activas de todos
   -- los artículos.
   DECLARE vAnt DECIMAL(20,9) DEFAULT 0;
@@ -410,10 +410,9 @@ BEGIN
   END IF;
 
   -- La fila activa más nueva de la clave, leída con bloqueo (el último saldo confirmado, sea cual
-  -- sea el aislamiento de quien llama) y desactivada por su id: recorrer la clave con un UPDATE
-  -- que cambia la columna del índice por el que busca costaba el doble, con la fila del artículo
-  -- tomada.
-  -- Sin alias: bajo LOCK TABLES quien llama bloquea Stock por su nombre.
+  -- sea el aislamiento de quien llama) y desactivada por su id: un UPDATE que recorre la clave
+  -- cambiando la columna del índice por el que busca costaba más, con la fila del artículo
+  -- tomada. Sin alias: bajo LOCK TABLES quien llama bloquea Stock por su nombre.
   SELECT Id_Stock, Stock INTO vPrevio, vAnt FROM Stock
    WHERE Activo = TRUE AND Id_Articulo = IdArt AND Id_Entidad = IdEnt
      AND Id_Deposito = IdDeposito AND Id_Despacho = IdDespacho AND Id_Lote = IdLote
