@@ -4,6 +4,7 @@
 #include "grabacioncompleta.h"
 #include "numeracion_prueba.h"
 
+#include "platform/db/unitofwork.h"
 #include "tests/support/dtmodconnection.h"
 
 #include <string>
@@ -27,13 +28,21 @@ protected:
 
 
     // puestos workstations store total vouchers between them; with alReves one save in ten moves
-    // its stock from the last line to the first.
-    void cargar(int puestos, int total, bool alReves)
+    // its stock from the last line to the first; with bajoBloqueo another one in ten is saved
+    // inside a unit of the caller's that holds the table locks of the numbering and of the child
+    // rows, as a save does after losing several deadlocks. esperaMaxima: seconds a statement may
+    // wait for a lock before it is refused (a save held up that long fails the test).
+    void cargar(int puestos, int total, bool alReves, bool bajoBloqueo = false, int esperaMaxima = 30)
     {
+        const QString bloqueo
+            = detail::kBloqueoNumeracionAlta + QStringLiteral(", ") + grabacion::kTablasHijos;
         std::vector<std::string> errores(static_cast<size_t>(puestos));
         std::vector<int> sinId(static_cast<size_t>(puestos), 0);
         const auto trabajar = [&](int puesto) {
             platform::Connection conexion(nullptr, QStringLiteral("carga%1").arg(puesto));
+            platform::ConnectionLimits limites = conexion.limits();
+            limites.lockWaitTimeout = esperaMaxima;
+            conexion.setLimits(limites);
             if (!testsupport::openOnTestServer(&conexion, databaseName())) {
                 errores[size_t(puesto)] = conexion.lastErrorText().toStdString();
                 return;
@@ -41,8 +50,18 @@ protected:
             try {
                 TARCompDetalle renglones;
                 for (int i = puesto; i < total; i += puestos) {
-                    if (!grabacion::guardar(&conexion, i, renglones, alReves && i % 10 == 3)) {
-                        errores[size_t(puesto)] = "no guardado " + std::to_string(i);
+                    bool guardado = false;
+                    std::string motivo;
+                    if (bajoBloqueo && i % 10 == 6) {
+                        platform::UnitOfWork unidad(conexion.sqlDatabase(), bloqueo);
+                        guardado = unidad.isActive() && grabacion::guardar(&conexion, i, renglones)
+                            && unidad.commit();
+                        motivo = unidad.errorText().toStdString();
+                    } else {
+                        guardado = grabacion::guardar(&conexion, i, renglones, alReves && i % 10 == 3);
+                    }
+                    if (!guardado) {
+                        errores[size_t(puesto)] = "no guardado " + std::to_string(i) + " " + motivo;
                         break;
                     }
                     for (int r = 0; r < grabacion::kRenglones; ++r)
@@ -134,4 +153,13 @@ TEST_F(GrabacionConcurrenteTest, SavesUndoneByADeadlockAreSavedAgainWhole)
     cargar(4, 4 * 250, true);
     verificar(4 * 250);
     EXPECT_GT(abrazosDelServidor(), antes);
+}
+
+// Saves under table locks (the way out after several deadlocks) among row-locked saves, some of
+// them in reverse article order: the table locks wait for the row-locked units and these for
+// them, but no save is held up for seconds and nothing is lost.
+TEST_F(GrabacionConcurrenteTest, TableLockedSavesAmongRowLockedOnesAreNeverHeldUp)
+{
+    cargar(8, 8 * 150, true, true, 5);
+    verificar(8 * 150);
 }

@@ -73,33 +73,35 @@ BEGIN
     IF IFNULL(Movs, '') <> '' THEN
       CALL InsertStockComprobante(IdEnt, IdComp, Movs);
     END IF;
-    SELECT COUNT(DISTINCT N.Tipo) INTO vHay FROM NumeradoresComprobantes AS N
+    -- Una lectura toma las filas de la serie y trae el próximo número; una escritura las avanza.
+    SELECT COUNT(DISTINCT N.Tipo), MAX(IF(N.Tipo = TipoComp, N.ProximoNro, NULL))
+      INTO vHay, vProx
+      FROM NumeradoresComprobantes AS N
      WHERE N.Id_PtoVta = IdPtoVta AND N.Tipo IN (T1, T2, T3) FOR UPDATE;
     IF vHay <> (T1 IS NOT NULL) + (T2 IS NOT NULL) + (T3 IS NOT NULL) THEN
       SELECT 1 AS Resultado, NULL AS Nro, NULL AS Tipo;
       LEAVE proc;
     END IF;
 
-    SET vProx = GetProxNroTipoComprobante(IdPtoVta, TipoComp);
     SET vNro = IFNULL(CAST(vProx AS CHAR), '');
     IF Controlar THEN
-      SET vTipo = CASE
-        WHEN T1 IS NOT NULL AND ExisteComprobanteXNro(IdEnt, IdSuc, IdPtoVta, T1, vNro) THEN T1
-        WHEN T2 IS NOT NULL AND ExisteComprobanteXNro(IdEnt, IdSuc, IdPtoVta, T2, vNro) THEN T2
-        WHEN T3 IS NOT NULL AND ExisteComprobanteXNro(IdEnt, IdSuc, IdPtoVta, T3, vNro) THEN T3
-      END;
+      -- El primer tipo de la serie (de menor a mayor) que ya tiene el número, como
+      -- ExisteComprobanteXNro tipo por tipo.
+      SELECT MIN(F.TipoComprobante) INTO vTipo FROM Facturas AS F
+       WHERE F.TipoComprobante IN (T1, T2, T3) AND F.Id_PtoVta = IdPtoVta
+         AND F.NroComprobante = vNro AND F.Id_Entidad = IdEnt AND F.Id_Sucursal = IdSuc
+         AND F.Estado <> 22;
       IF vTipo IS NOT NULL THEN
         SELECT 2 AS Resultado, vNro AS Nro, vTipo AS Tipo;
         LEAVE proc;
       END IF;
     END IF;
 
-    CALL IncProxNroComprobante(IdPtoVta, TipoComp);
-    IF T2 IS NOT NULL THEN
-      UPDATE NumeradoresComprobantes
-         SET ProximoNro = IFNULL(vProx, 0) + 1
-       WHERE Id_PtoVta = IdPtoVta AND Tipo IN (T1, T2, T3) AND Tipo <> TipoComp;
-    END IF;
+    -- El tipo y los que comparten su serie siguen en el número tomado más uno
+    -- (IncProxNroComprobante y la copia a la serie en una sola sentencia).
+    UPDATE NumeradoresComprobantes
+       SET ProximoNro = IFNULL(vProx, 0) + 1
+     WHERE Id_PtoVta = IdPtoVta AND Tipo IN (T1, T2, T3);
 
     UPDATE Facturas SET NroComprobante = vNro WHERE Id_Comprobante = IdComp;
     UPDATE ComprobantesCalc SET Numero = vNro WHERE Id_Comp = IdComp;
@@ -384,13 +386,15 @@ BEGIN
   -- copia el saldo en StockInx. No abre ni cierra transacciones: lo hace InsertStock, o la
   -- transacción o la sentencia de quien llama (InsertStockFunc).
   -- La fila del artículo, tomada FOR UPDATE hasta el fin de la transacción, ordena los
-  -- movimientos simultáneos del artículo; UPDATE lee siempre el último saldo confirmado, aunque
-  -- la transacción haya empezado antes. "Activo = TRUE" (y no "Activo") deja usar los índices que
+  -- movimientos simultáneos del artículo; la lectura con bloqueo trae siempre el último saldo
+  -- confirmado, aunque la transacción haya empezado antes. "Activo = TRUE" (y no "Activo") deja usar los índices que
   -- empiezan por Activo y el artículo: si no, cada movimiento recorre las filas activas de todos
   -- los artículos.
   DECLARE vAnt DECIMAL(20,9) DEFAULT 0;
   DECLARE vCod VARCHAR(20) CHARACTER SET latin1 COLLATE latin1_spanish_ci DEFAULT NULL;
   DECLARE vHay INT DEFAULT 0;
+  DECLARE vPrevio BIGINT DEFAULT NULL;
+  DECLARE CONTINUE HANDLER FOR NOT FOUND SET vPrevio = NULL;
 
   SET IdArt = IFNULL(IdArt, 0), IdEnt = IFNULL(IdEnt, 0), IdDeposito = IFNULL(IdDeposito, 0),
       IdDespacho = IFNULL(IdDespacho, 0), IdLote = IFNULL(IdLote, 0), IdSerie = IFNULL(IdSerie, 0),
@@ -405,15 +409,20 @@ BEGIN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Movimiento de stock de un artículo inexistente.';
   END IF;
 
-  -- Una sola pasada desactiva las filas activas de la clave y deja en @StkAntInsertStock el saldo
-  -- de la más nueva (se recorren en orden de id; Stock nunca es NULL, así que Activo queda FALSE).
-  SET @StkAntInsertStock = NULL;
-  UPDATE Stock
-     SET Activo = ((@StkAntInsertStock := Stock) IS NULL)
-   WHERE Activo = TRUE AND Id_Articulo = IdArt AND Id_Entidad = IdEnt AND Id_Deposito = IdDeposito
-     AND Id_Despacho = IdDespacho AND Id_Lote = IdLote AND Id_Serie = IdSerie
-   ORDER BY Id_Stock;
-  SET vAnt = IFNULL(@StkAntInsertStock, 0);
+  -- La fila activa más nueva de la clave, leída con bloqueo (el último saldo confirmado, sea cual
+  -- sea el aislamiento de quien llama) y desactivada por su id: un UPDATE que recorre la clave
+  -- cambiando la columna del índice por el que busca costaba más, con la fila del artículo
+  -- tomada. Sin alias: bajo LOCK TABLES quien llama bloquea Stock por su nombre.
+  SELECT Id_Stock, Stock INTO vPrevio, vAnt FROM Stock
+   WHERE Activo = TRUE AND Id_Articulo = IdArt AND Id_Entidad = IdEnt
+     AND Id_Deposito = IdDeposito AND Id_Despacho = IdDespacho AND Id_Lote = IdLote
+     AND Id_Serie = IdSerie
+   ORDER BY Id_Stock DESC LIMIT 1 FOR UPDATE;
+  IF vPrevio IS NULL THEN
+    SET vAnt = 0;
+  ELSE
+    UPDATE Stock SET Activo = FALSE WHERE Id_Stock = vPrevio;
+  END IF;
   INSERT INTO Stock (Id_Entidad, Id_Articulo, Id_Deposito, Id_Comp, Id_Despacho, Id_Lote, Id_Serie,
                      FechaHora, CodArt, StkAnt, StkComp, Stock, Activo)
   VALUES (IdEnt, IdArt, IdDeposito, IdComp, IdDespacho, IdLote, IdSerie,
