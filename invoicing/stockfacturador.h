@@ -12,6 +12,18 @@
 #include <QtGlobal>
 #include <functional>
 
+// Whether a voucher moves stock, from what AsignarAfectaStockTmp reads of the screen.
+struct TDatosAfectaStock
+{
+    bool EsConcepto = false;
+    bool AgrupaRemitos = false; // an invoice of grouped delivery notes
+    int Tipo = 0;
+    bool ReservaStock = false; // the branch's orders reserve stock
+    bool DesdeBase = false; // made from a stored voucher
+    int TipoBase = 0; // that voucher's type
+};
+bool ComprobanteAfectaStock(const TDatosAfectaStock &d);
+
 // Writes AfectoStock on the header and AfectaStock on every line, by the voucher's type, the
 // mode and the base voucher the draft was made from; re-reads header and lines.
 void AsignarAfectaStockTmp();
