@@ -48,6 +48,9 @@ public:
     bool EsEdit = false;
     qint32 IdCompEdit = 0;
     bool EsFacturacionAgrupadaDeRemitos = false;
+    // The stored voucher the draft is being made from (an order into an invoice...); 0: none.
+    bool ProcesandoComprobanteBase = false;
+    qint32 IdCompOri = 0;
     quint16 IdPtoVtaDef = 0;
     qint32 IdUltCompGenerado = 0;
     // Derived from the mode by InicFacturador.
