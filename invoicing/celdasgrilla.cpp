@@ -9,12 +9,17 @@
 #include "foundation/transaccion.h"
 #include "invoicing/busquedaarticulo.h"
 #include "invoicing/calculoborrador.h"
+#include "invoicing/descuentosfacturador.h"
 #include "invoicing/dialogosgrilla.h"
+#include "invoicing/directivasventas.h"
+#include "invoicing/menurenglones.h"
+#include "invoicing/stockfacturador.h"
 #include "invoicing/frmfacturador.h"
 #include "invoicing/grillarenglones.h"
 #include "invoicing/importesfacturacion.h"
 #include "invoicing/reiniciofacturador.h"
 #include "invoicing/renglonarticulo.h"
+#include "invoicing/renglonborrador.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "printing/kzforms.h"
@@ -71,10 +76,22 @@ void recalcular(TFrmFacturador &frm, const char *columnaPrecio)
     CalcularTotalesComprobante();
 }
 
-// The user's ceiling on the voucher total; the line that passes it is deleted.
-void verificarLimite(TFrmFacturador &frm)
+// Sales directives on the quantity of the line's article in the draft; a refusal deletes the
+// line (false).
+bool verificarDirectivasCantidad(TFrmFacturador &frm)
 {
-    Q_UNUSED(frm);
+    if (frm.EsCompra || frm.EsMovIntStk || !hayRenglon(frm))
+        return true;
+    platform::Query &cab = *frm.MyQCompTMP();
+    const qint64 articulo = campo(*frm.MyQCompDetTMP(), "Id_Articulo").asInteger();
+    if (campo(cab, "Tipo").asInteger() == 22 || articulo == 0)
+        return true;
+    if (VerificarDirectivasDeVentas(quint8(TDirectivaVenta::Cantidad), campo(cab, "Id_Empresa").asInteger(),
+            campo(cab, "Id_Vendedor").asInteger(), true, GetCantidadArticuloEnTmp(articulo),
+            campo(cab, "Id_PtoVta").asInteger(), articulo))
+        return true;
+    EliminarRenglonActual();
+    return false;
 }
 
 void terminarCelda(TFrmFacturador &frm)
@@ -103,13 +120,13 @@ void paquetesEditados(TFrmFacturador &frm)
     editar(d);
     FijarImporteCampo(campo(d, "Cantidad"), paquetes.Por(porPaquete, TModoRedondeo::MitadAlejandoseDeCero));
     recalcular(frm, "ImportePantallaunitario");
-    verificarLimite(frm);
+    VerificarLimiteRenglon();
     terminarCelda(frm);
 }
 
 // Quantity typed: the original quantity caps it, packages follow (rounding the units up to whole
-// packages when the branch asks).
-void cantidadEditada(TFrmFacturador &frm)
+// packages when the branch asks). False when the invoicing limit deleted the line.
+bool cantidadEditada(TFrmFacturador &frm)
 {
     platform::Query &d = *frm.MyQCompDetTMP();
     editar(d);
@@ -135,8 +152,7 @@ void cantidadEditada(TFrmFacturador &frm)
         }
         recalcular(frm, "ImportePantallaunitarioSD");
     }
-    verificarLimite(frm);
-    terminarCelda(frm);
+    return VerificarLimiteRenglon();
 }
 
 // The code an initialised line keeps for the article (what InicializarRenglonTmp writes).
@@ -148,12 +164,12 @@ QString codigoDelRenglon(const TFrmFacturador &frm, const TRArticulo &art)
 
 // An inactive article's replacement, when the branch uses them and the user picks one: the code
 // goes into the line's first column and an Enter validates it in turn.
-bool ofrecerReemplazo(TFrmFacturador &frm, const TRArticulo &art)
+bool ofrecerReemplazo(TFrmFacturador &frm, qint64 idArticulo)
 {
-    if (!OpcionSucursal("UsaReemplazosDeArticulos") || !GetCantRelacionesArticulo(art.IdArticulo))
+    if (idArticulo == 0 || !OpcionSucursal("UsaReemplazosDeArticulos") || !GetCantRelacionesArticulo(idArticulo))
         return false;
     TRArticulo reemplazo;
-    if (DialogosGrilla().SeleccionarReemplazo(art.IdArticulo, reemplazo) != QMessageBox::Ok
+    if (DialogosGrilla().SeleccionarReemplazo(idArticulo, reemplazo) != QMessageBox::Ok
         || reemplazo.IdArticulo == 0)
         return false;
     frm.Art = reemplazo;
@@ -215,7 +231,7 @@ bool ValidarCodigoRenglon(TFrmFacturador &frm, const QString &codigoTipeado)
         if (art.Estado == 21) {
             MsjInformacion(QStringLiteral("El Artículo ") + art.Codigo.trimmed()
                 + QStringLiteral(" se encuentra desactivo."));
-            ofrecerReemplazo(frm, art);
+            ofrecerReemplazo(frm, art.IdArticulo);
             return false;
         }
         if (TiposVentas.contiene(tipo) && !art.EsPVenta) {
@@ -245,10 +261,13 @@ bool ValidarCodigoRenglon(TFrmFacturador &frm, const QString &codigoTipeado)
     }
     d->post();
     NumerarRenglon(frm);
+    bool sigue = true;
     if (!mismo) {
         recalcular(frm, "PrecioBase");
-        verificarLimite(frm);
+        sigue = VerificarLimiteRenglon();
     }
+    if (sigue)
+        verificarDirectivasCantidad(frm);
     terminarCelda(frm);
     return true;
 }
@@ -270,10 +289,20 @@ void ValidarCeldaDetalle(TFrmFacturador &frm, const QString &nombre)
         return;
     }
     if (c == QLatin1String("cantidad")) {
-        cantidadEditada(frm);
+        const qint64 articulo = campo(d, "Id_Articulo").asInteger();
+        if (frm.Opciones.UsaLotesSeries && articulo != 0 && GetUsaLotesArticulo(articulo)
+            && campo(d, "TieneLote").asString().trimmed().isEmpty() && frm.PopupMnDetalle)
+            frm.PopupMnDetalle->SetLote();
+        if (!VerificarStockRenglon([&frm, articulo] { return ofrecerReemplazo(frm, articulo); })) {
+            terminarCelda(frm);
+            return;
+        }
+        if (cantidadEditada(frm))
+            verificarDirectivasCantidad(frm);
+        terminarCelda(frm);
     } else if (c == QLatin1String("piezas") || c == QLatin1String("importepantallaunitario")) {
         recalcular(frm, "ImportePantallaunitario");
-        verificarLimite(frm);
+        VerificarLimiteRenglon();
         terminarCelda(frm);
     } else if (c == QLatin1String("concepto") || c == QLatin1String("descripcion")) {
         publicar(d);
@@ -281,7 +310,7 @@ void ValidarCeldaDetalle(TFrmFacturador &frm, const QString &nombre)
         frm.MostrarEstadoRenglones();
     } else if (EnUltimaColumna(frm) || c == QLatin1String("importepantalla")) {
         AplicarImporteEditado();
-        verificarLimite(frm);
+        VerificarLimiteRenglon();
         terminarCelda(frm);
     } else {
         publicar(d);
@@ -336,42 +365,17 @@ bool TeclaPresionadaGrillaDetalle(TFrmFacturador &frm, const QString &nombre, QC
     return true;
 }
 
-void EliminarRenglonActual(TFrmFacturador &frm)
+void EliminarItem(TFrmFacturador &frm)
 {
     if (!hayRenglon(frm))
         return;
-    platform::Query &d = *frm.MyQCompDetTMP();
-    if (d.isEditing())
-        d.cancel();
-    const qint64 linea = campo(d, "Id_TmpCompDet").asInteger();
-    {
-        TTransaccion unidad;
-        bool ok = unidad.abierta();
-        for (const char *tabla : { "TMP_CompDetalleLotes", "TMP_CompDetalleLotesSeries", "TMP_CompDetalleVehiculos" }) {
-            ok = ok
-                && EjecutarDtMod({ QStringLiteral("DELETE FROM %1 WHERE (Id_TmpComp = :tmp) AND (Id_TmpCompDet = :det)")
-                                        .arg(QString::fromLatin1(tabla)) },
-                    [&](platform::Query &q) {
-                        q.paramByName(QStringLiteral("tmp")).setAsInteger(frm.IdCompTmp());
-                        q.paramByName(QStringLiteral("det")).setAsInteger(linea);
-                    });
-        }
-        if (!ok) {
-            MsjError(QStringLiteral("No se pudo eliminar el ítem: ") + unidad.ultimoError());
-            return;
-        }
-        d.remove();
-        if (!unidad.confirmar()) {
-            MsjError(QStringLiteral("No se pudo eliminar el ítem: ") + unidad.ultimoError());
-            d.refresh();
-            return;
-        }
-    }
-    if (!d.isEmpty()) {
+    EliminarRenglonActual();
+    if (hayRenglon(frm)) {
+        // The line that is now current is computed again, as the deletion leaves it.
         const bool conIVA = PreciosConIVA();
-        CalcularItem(conIVA, conIVA, importe(d, "ImportePantallaunitarioSD"));
+        CalcularItem(conIVA, conIVA, importe(*frm.MyQCompDetTMP(), "ImportePantallaunitarioSD"));
+        CalcularTotalesComprobante();
     }
-    CalcularTotalesComprobante();
     frm.CambioDBGrid = false;
     frm.MostrarTotales();
     frm.MostrarEstadoRenglones();
@@ -444,7 +448,7 @@ bool TeclaGrillaDetalle(TFrmFacturador &frm, int &tecla, Qt::KeyboardModifiers m
     case Qt::Key_Tab:
         if (EnUltimaColumna(frm) && frm.CambioDBGrid) {
             AplicarImporteEditado();
-            verificarLimite(frm);
+            VerificarLimiteRenglon();
             terminarCelda(frm);
         }
         return false;
@@ -468,8 +472,12 @@ bool TeclaGrillaDetalle(TFrmFacturador &frm, int &tecla, Qt::KeyboardModifiers m
     case Qt::Key_F1:
         if (frm.EsMovIntStk)
             return true;
-        if (!(m & Qt::ControlModifier) && g->hasFocus())
+        if (m & Qt::ControlModifier) {
+            AplicarRecargoGeneral();
+            frm.MostrarTotales();
+        } else if (g->hasFocus()) {
             frm.DBEditPorcDesc->setFocus();
+        }
         return true;
     case Qt::Key_F2:
     case Qt::Key_F9: {
@@ -484,6 +492,11 @@ bool TeclaGrillaDetalle(TFrmFacturador &frm, int &tecla, Qt::KeyboardModifiers m
             pulsar(frm.cxBtnPresup);
         else if (ctrl)
             DialogosGrilla().MostrarMovimientosEmpresa(campo(*frm.MyQCompTMP(), "Id_Empresa").asInteger());
+        else if (!alt) {
+            AplicarDescuentoItem();
+            frm.MostrarTotales();
+            frm.MostrarEstadoRenglones();
+        }
         return true;
     case Qt::Key_F5: {
         const qint64 empresa = campo(*frm.MyQCompTMP(), "Id_Empresa").asInteger();

@@ -36,7 +36,8 @@ bool CampoEditableRenglon(const TFrmFacturador &frm, const QString &campo);
 void NumerarRenglon(TFrmFacturador &frm);
 bool EnUltimaColumna(const TFrmFacturador &frm);
 
-// The current line with its lots, series and vehicles; the next line and the totals follow.
-void EliminarRenglonActual(TFrmFacturador &frm);
+// "Eliminar Ítem": the current line with its lots, series and vehicles; the line that becomes
+// current and the totals are computed again.
+void EliminarItem(TFrmFacturador &frm);
 // Every line of the draft (with their lots, series and vehicles) and the totals.
 void EliminarTodosLosRenglones(TFrmFacturador &frm);

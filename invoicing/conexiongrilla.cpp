@@ -4,6 +4,7 @@
 #include "foundation/mensajes.h"
 #include "invoicing/calculoborrador.h"
 #include "invoicing/celdasgrilla.h"
+#include "invoicing/directivasventas.h"
 #include "invoicing/frmfacturador.h"
 #include "invoicing/grillarenglones.h"
 #include "invoicing/menurenglones.h"
@@ -65,7 +66,11 @@ void TFrmFacturador::DBEditPorcDescEnter()
         DBGrdFact->setFocus();
         return;
     }
-    if (!TienePermiso(kPermisoDescuentoGeneral, true))
+    platform::Query &cab = *MyQCompTMP();
+    auto entero = [&cab](const char *c) { return cab.fieldByName(QString::fromLatin1(c)).asInteger(); };
+    if (!TienePermiso(kPermisoDescuentoGeneral, true)
+        || !VerificarDirectivasDeVentas(quint8(TDirectivaVenta::DenegarDescuentos), entero("Id_Empresa"),
+            entero("Id_Vendedor"), true, TImporte(), entero("Id_PtoVta"), Art.IdArticulo))
         DBGrdFact->setFocus();
 }
 

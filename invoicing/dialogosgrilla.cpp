@@ -10,6 +10,7 @@
 #include "articles/frmvehiculosmuestra.h"
 #include "articles/stock.h"
 #include "companies/serviciosexternosempresas.h"
+#include "invoicing/dialogoslote.h"
 
 TDialogosGrilla::TDialogosGrilla()
     : SeleccionarReemplazo([](qint64 id, TRArticulo &a) { return SeleccionarReemplazoArticulo(id, a); })
@@ -19,6 +20,9 @@ TDialogosGrilla::TDialogosGrilla()
     })
     , MostrarVehiculos([](const QString &titulo, bool compra, qint64 id, const SetOfByte &estados,
                            QString &ids) { return ::MostrarVehiculos(titulo, compra, id, estados, ids); })
+    , PedirLotePartida([](QString &lote, TDateTime &vtoLote, QString &partida, TDateTime &vtoPartida) {
+        return ::PedirLotePartida(QString(), lote, vtoLote, partida, vtoPartida);
+    })
     , MostrarStockPorDeposito([](qint64 id) { ::MostrarStockPorDeposito(id); })
     , MostrarDatosArticulo([](qint64 id) { ::MostrarDatosArticulo(id); })
     , MostrarMovArticuloDeEmpresa([](bool compra, int tipo, qint64 id, qint64 emp) {

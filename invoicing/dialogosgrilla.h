@@ -6,6 +6,7 @@
 #include "articles/articulos.h"
 #include "foundation/importe.h"
 #include "foundation/kzconjcodigos.h"
+#include "foundation/kzfechas.h"
 #include "foundation/mensajes.h"
 #include "platform/hook.h"
 
@@ -26,6 +27,9 @@ struct TDialogosGrilla
     platform::Hook<int(const QString &titulo, bool compra, qint64 idArticulo, const SetOfByte &estados,
         QString &ids)>
         MostrarVehiculos;
+    // The lot dialog, starting from the line's lot; true with the values accepted.
+    platform::Hook<bool(QString &lote, TDateTime &vtoLote, QString &partida, TDateTime &vtoPartida)>
+        PedirLotePartida;
     platform::Hook<void(qint64 idArticulo)> MostrarStockPorDeposito;
     platform::Hook<void(qint64 idArticulo)> MostrarDatosArticulo;
     platform::Hook<void(bool esCompra, int tipo, qint64 idArticulo, qint64 idEmpresa)>

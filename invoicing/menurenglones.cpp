@@ -12,7 +12,9 @@
 #include "invoicing/busquedaarticulo.h"
 #include "invoicing/calculoborrador.h"
 #include "invoicing/celdasgrilla.h"
+#include "invoicing/descuentosfacturador.h"
 #include "invoicing/dialogosgrilla.h"
+#include "invoicing/stockfacturador.h"
 #include "invoicing/disenofacturador.h"
 #include "invoicing/frmfacturador.h"
 #include "invoicing/grillarenglones.h"
@@ -313,11 +315,16 @@ void TMenuRenglones::MPrecioDefClick(int tipoPrecio)
 
 void TMenuRenglones::AplicarDescuentoalItem1Click()
 {
+    if (!hayRenglones(m_frm))
+        return;
+    AplicarDescuentoItem();
+    m_frm.MostrarTotales();
+    m_frm.MostrarEstadoRenglones();
 }
 
 void TMenuRenglones::Eliminartem1Click()
 {
-    EliminarRenglonActual(m_frm);
+    EliminarItem(m_frm);
 }
 
 void TMenuRenglones::EliminarTodoslostems1Click()
@@ -354,10 +361,41 @@ void TMenuRenglones::ActArticulosImagenesExecute()
 
 void TMenuRenglones::AsignarLotesySeriesClick()
 {
+    TFrmFacturador &f = m_frm;
+    const qint64 articulo = articuloRenglon(f);
+    bool ingresa = false;
+    quint8 estado = 0;
+    if (articulo == 0 || !EstadoLotesSeriesOfrecidos(ingresa, estado))
+        return;
+    QString lotes, series;
+    const TImporte cantidad = ImporteCampo(campo(*f.MyQCompDetTMP(), "Cantidad"));
+    if (DialogosGrilla().MostrarLotesSeries(articulo, campo(*f.MyQCompTMP(), "Id_Empresa").asInteger(),
+            { int(estado) }, int(cantidad.AEntero(TModoRedondeo::Truncar)), lotes, series)
+        != 1)
+        return;
+    AsignarLotesSeriesRenglon(lotes, series);
 }
 
 void TMenuRenglones::SetLote()
 {
+    TFrmFacturador &f = m_frm;
+    const qint64 articulo = articuloRenglon(f);
+    if (!hayRenglones(f))
+        return;
+    if (articulo == 0 || !GetUsaLotesArticulo(articulo)) {
+        MsjInformacion(QStringLiteral("El Artículo \"") + textoRenglon(f, "CodigoArticulo")
+            + QStringLiteral("\" no opera con Lotes."));
+        return;
+    }
+    const TLotePartida actual = LotePartidaRenglon();
+    QString lote = actual.Lote;
+    QString partida = actual.Partida;
+    TDateTime vtoLote = QDateAFecha(actual.FVtoLote);
+    TDateTime vtoPartida = QDateAFecha(actual.FVtoPartida);
+    if (!DialogosGrilla().PedirLotePartida(lote, vtoLote, partida, vtoPartida))
+        return;
+    if (GrabarLotePartidaRenglon({ lote, FechaAQDate(vtoLote), partida, FechaAQDate(vtoPartida) }))
+        f.DBGrdFact->viewport()->update();
 }
 
 void TMenuRenglones::MIDelLoteClick()
