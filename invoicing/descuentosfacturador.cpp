@@ -4,6 +4,7 @@
 #include "foundation/dtmodescalares.h"
 #include "foundation/mensajes.h"
 #include "invoicing/calculoborrador.h"
+#include "invoicing/celdasgrilla.h"
 #include "invoicing/directivasventas.h"
 #include "invoicing/frmfacturador.h"
 #include "invoicing/grillarenglones.h"
@@ -34,8 +35,8 @@ qint64 entero(const platform::Query &q, const char *campo)
 // What was typed into the current cell goes through the grid's cell logic first.
 void validarCeldaActual(TFrmFacturador &f)
 {
-    if (f.CambioDBGrid && f.DBGrdFact && f.DBGrdFact->AlEditarCampo)
-        f.DBGrdFact->AlEditarCampo(f.DBGrdFact->CampoActual());
+    if (f.CambioDBGrid && f.DBGrdFact)
+        ValidarCeldaDetalle(f, f.DBGrdFact->CampoActual());
 }
 
 bool enUltimaColumna(const TFrmFacturador &f)
