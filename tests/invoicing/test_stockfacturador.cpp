@@ -17,22 +17,25 @@ using F = TFacturador;
 class StockFacturadorTest : public ReglasFacturadorTest
 {
 protected:
-    // Another workstation's open draft: header of that entity, type and state, and one line.
+    // Another workstation's open draft of that entity, type and state (the header as a screen
+    // inserts it) with one line.
     void otroBorrador(qint64 entidad, int tipo, int estado, qint64 articulo, const char *cantidad,
         int deposito = 0)
     {
-        exec(QStringLiteral("INSERT INTO TMP_Comprobante (Id_Entidad, Tipo, Estado, ChkValidate) "
-                            "VALUES (%1, %2, %3, NOW())")
-                 .arg(entidad)
+        TComprobanteTmp::TDefectos defectos = TComprobanteTmp::DefectosSesion(true);
+        defectos.IdEntidad = entidad;
+        const qint64 id = TComprobanteTmp::InsertarCabecera(*DtMod->MyConnection, defectos);
+        exec(QStringLiteral("UPDATE TMP_Comprobante SET Tipo = %1, Estado = %2 WHERE Id_TmpComp = %3")
                  .arg(tipo)
-                 .arg(estado));
+                 .arg(estado)
+                 .arg(id));
         exec(QStringLiteral("INSERT INTO TMP_ComprobanteDetalle (Id_TmpComp, Id_Entidad, NroRenglon, "
-                            "Id_Articulo, Cantidad, Id_Deposito) VALUES (LAST_INSERT_ID(), %1, 1, %2, "
-                            "%3, %4)")
+                            "Id_Articulo, Cantidad, Id_Deposito) VALUES (%5, %1, 1, %2, %3, %4)")
                  .arg(entidad)
                  .arg(articulo)
                  .arg(QString::fromLatin1(cantidad))
-                 .arg(deposito));
+                 .arg(deposito)
+                 .arg(id));
     }
     void stock(qint64 articulo, qint64 deposito, const char *cantidad)
     {
@@ -111,6 +114,7 @@ TEST_F(StockFacturadorTest, RenglonSinStockSeBorraSinPermiso28)
     RecalcularItems(false);
     CalcularTotalesComprobante();
     FrmFacturador->MyQCompDetTMP()->last();
+    ASSERT_TRUE(GrabarLotePartidaRenglon({ QStringLiteral("X1"), {}, QStringLiteral("P1"), {} }));
     MsjGuion guion;
     int reemplazos = 0;
     EXPECT_FALSE(VerificarStockRenglon([&] { return ++reemplazos, false; }));
@@ -121,6 +125,9 @@ TEST_F(StockFacturadorTest, RenglonSinStockSeBorraSinPermiso28)
                          .arg(idTmp())),
         0);
     EXPECT_EQ(columnaCabecera("TotalFinal"), imp("300")); // the totals follow
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM TMP_CompDetalleLotes WHERE Id_TmpComp = %1")
+                         .arg(idTmp())),
+        0); // its lot went with it
 
     // With permission 28 the line stays after the message.
     permiso(28);
