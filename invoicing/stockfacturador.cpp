@@ -316,34 +316,52 @@ bool GrabarLotePartidaRenglon(const TLotePartida &lote)
     const qint64 linea = idRenglonActual(*f);
     if (linea == 0)
         return false;
-    AbrirLotesSeriesRenglon();
-    platform::Query &l = *f->Borrador()->MyQCompDetLotesTMP;
     platform::Query &d = *f->MyQCompDetTMP();
-    const auto fecha = [](platform::Field &c, const QDate &v) {
+    const qint64 articulo = d.fieldByName(QStringLiteral("Id_Articulo")).asInteger();
+    const auto fecha = [](platform::Param &p, const QDate &v) {
         if (v.isValid())
-            c.setAsDate(v);
+            p.setAsDate(v);
         else
-            c.setNull();
+            p.setNull();
+    };
+    const auto datos = [&](platform::Query &q) {
+        q.paramByName(QStringLiteral("tmp")).setAsInteger(f->IdCompTmp());
+        q.paramByName(QStringLiteral("det")).setAsInteger(linea);
+        q.paramByName(QStringLiteral("art")).setAsInteger(articulo);
+        q.paramByName(QStringLiteral("lote")).setAsString(lote.Lote.trimmed().left(60));
+        fecha(q.paramByName(QStringLiteral("vtolote")), lote.FVtoLote);
+        q.paramByName(QStringLiteral("partida")).setAsString(lote.Partida.trimmed().left(60));
+        fecha(q.paramByName(QStringLiteral("vtopartida")), lote.FVtoPartida);
     };
     platform::UnitOfWork unidad(DtMod->MyConnection->sqlDatabase());
-    if (l.isEmpty())
-        l.append();
-    else
-        l.edit();
-    l.fieldByName(QStringLiteral("Id_TmpComp")).setAsInteger(f->IdCompTmp());
-    l.fieldByName(QStringLiteral("Id_TmpCompDet")).setAsInteger(linea);
-    l.fieldByName(QStringLiteral("Id_Articulo")).setAsInteger(
-        d.fieldByName(QStringLiteral("Id_Articulo")).asInteger());
-    l.fieldByName(QStringLiteral("Lote")).setAsString(lote.Lote.trimmed().left(60));
-    fecha(l.fieldByName(QStringLiteral("FVtoLote")), lote.FVtoLote);
-    l.fieldByName(QStringLiteral("Partida")).setAsString(lote.Partida.trimmed().left(60));
-    fecha(l.fieldByName(QStringLiteral("FVtoPartida")), lote.FVtoPartida);
-    l.post();
+    // The lot rows have no key of their own: the line's first row is edited, or one added.
+    auto hay = ConsultaDtMod({ QStringLiteral("SELECT 1 FROM TMP_CompDetalleLotes"),
+        QStringLiteral("WHERE (Id_TmpComp = :tmp) AND (Id_TmpCompDet = :det) LIMIT 1") });
+    hay->paramByName(QStringLiteral("tmp")).setAsInteger(f->IdCompTmp());
+    hay->paramByName(QStringLiteral("det")).setAsInteger(linea);
+    hay->open();
+    auto upd = ConsultaDtMod({ QStringLiteral("UPDATE TMP_CompDetalleLotes"),
+        QStringLiteral("SET Id_Articulo = :art, Lote = :lote, FVtoLote = :vtolote,"),
+        QStringLiteral("    Partida = :partida, FVtoPartida = :vtopartida"),
+        QStringLiteral("WHERE (Id_TmpComp = :tmp) AND (Id_TmpCompDet = :det)"),
+        QStringLiteral("ORDER BY Id_Lote LIMIT 1") });
+    datos(*upd);
+    if (!hay->isEmpty()) {
+        upd->execSql();
+    } else {
+        auto ins = ConsultaDtMod({ QStringLiteral("INSERT INTO TMP_CompDetalleLotes (Id_TmpComp,"
+                                                  " Id_TmpCompDet, Id_Articulo, Lote, FVtoLote,"
+                                                  " Partida, FVtoPartida)"),
+            QStringLiteral("VALUES (:tmp, :det, :art, :lote, :vtolote, :partida, :vtopartida)") });
+        datos(*ins);
+        ins->execSql();
+    }
     d.edit();
     d.fieldByName(QStringLiteral("TieneLote")).setAsString(QStringLiteral("Ok"));
     d.post();
     if (!unidad.commit())
         throw platform::DatabaseError(unidad.errorText());
+    AbrirLotesSeriesRenglon();
     return true;
 }
 
