@@ -363,7 +363,8 @@ TEST_F(GrillaFacturadorTest, MapaDeTeclas)
         EXPECT_EQ(guion.textos(), QStringList { QStringLiteral("Desea cancelar la Operación?") });
         EXPECT_TRUE(frm.InicializoComp);
     }
-    // F1 goes to the general discount.
+    // F1 goes to the general discount (enabled once the voucher started).
+    emit frm.PanelEmpresaHabilitado(false);
     frm.DBGrdFact->setFocus();
     tecla(frm, Qt::Key_F1);
     EXPECT_EQ(QApplication::focusWidget(), frm.DBEditPorcDesc);
