@@ -3,6 +3,7 @@
 // map, row colours, and the menu's VAT rate, price type, deletion, lots and vehicles.
 
 #include "invoicing/celdasgrilla.h"
+#include "invoicing/descuentosfacturador.h"
 #include "invoicing/dialogosgrilla.h"
 #include "invoicing/interfacesfacturador.h"
 #include "invoicing/menurenglones.h"
@@ -247,6 +248,25 @@ TEST_F(GrillaFacturadorTest, LimitesDeRenglonesSegunElFormulario)
     EXPECT_FALSE(AdmiteOtroRenglon(frm));
     nuevoRenglon(frm);
     EXPECT_EQ(lineas(), 512);
+}
+
+TEST_F(GrillaFacturadorTest, UnPrecioQueSuperaElLimiteBorraSoloEseRenglon)
+{
+    platform::ScopedHook<void(TFrmFacturador &)> inic(PasosFacturador().InicComprobante, [](TFrmFacturador &frm) {
+        iniciarComprobante(frm);
+        frm.ValorLmtMax = TImporte(500);
+    });
+    TFrmFacturador &frm = iniciada(TFacturador::TFFactArticulos);
+    teclearCelda(frm, QStringLiteral("CodigoArticulo"), QStringLiteral("A1"));
+    nuevoRenglon(frm);
+    teclearCelda(frm, QStringLiteral("CodigoArticulo"), QStringLiteral("A2"));
+    ASSERT_EQ(lineas(), 2);
+    MsjGuion guion;
+    teclearCelda(frm, QStringLiteral("ImportePantallaunitario"), QStringLiteral("900"));
+    EXPECT_EQ(guion.textos(), QStringList { MensajeLimiteFacturacion(TImporte(500)) });
+    EXPECT_EQ(lineas(), 1);
+    EXPECT_EQ(textoRenglon("Id_Articulo"), QStringLiteral("1"));
+    EXPECT_LE(columnaCabecera("TotalFinal"), TImporte(500));
 }
 
 TEST_F(GrillaFacturadorTest, PaquetesYUnidades)
