@@ -2,6 +2,7 @@
 
 #include "articles/articulos.h"
 #include "articles/busquedasarticulos.h"
+#include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/importe.h"
 #include "foundation/mensajes.h"
@@ -155,6 +156,42 @@ bool cantidadEditada(TFrmFacturador &frm)
     return VerificarLimiteRenglon();
 }
 
+// The customs dispatch of an imported article's line: the voucher's single dispatch, else the
+// user's choice (domestic goods: none).
+void asignarDespacho(TFrmFacturador &frm)
+{
+    platform::Query &d = *frm.MyQCompDetTMP();
+    const qint64 articulo = campo(d, "Id_Articulo").asInteger();
+    qint64 despacho = 0;
+    if (campo(*frm.MyQCompTMP(), "Tipo").asInteger() != 53 && articulo != 0 && !frm.EsMovIntStk) {
+        despacho = frm.IdDespachoUnico;
+        while (despacho == 0) {
+            if (frm.TipoFacturador == TFacturador::TFDespachoAPlaza
+                && DialogosGrilla().MostrarDespachos(despacho) == 1)
+                break;
+            despacho = 0;
+            const int r = DialogosGrilla().SeleccionarDespacho(articulo, despacho);
+            if (r == 1 || r == 12) {
+                if (r == 12)
+                    despacho = 0;
+                break;
+            }
+            despacho = 0;
+            if (MsjConfirmacion(QStringLiteral("Es mercaderia nacional.?")))
+                break;
+        }
+    }
+    editar(d);
+    campo(d, "Id_Despacho").setAsInteger(despacho);
+    TRDespacho desp;
+    if (despacho != 0 && CargarDespacho(despacho, desp)) {
+        campo(d, "DESPACHO").setAsString(desp.Despacho.trimmed().left(20));
+        campo(d, "ORIGEN").setAsString(GetNombrePais(desp.Id_Origen).trimmed().left(20));
+        campo(d, "ADUANA").setAsString(desp.Aduana.trimmed().left(10));
+    }
+    d.post();
+}
+
 // The code an initialised line keeps for the article (what InicializarRenglonTmp writes).
 QString codigoDelRenglon(const TFrmFacturador &frm, const TRArticulo &art)
 {
@@ -290,6 +327,8 @@ void ValidarCeldaDetalle(TFrmFacturador &frm, const QString &nombre)
     }
     if (c == QLatin1String("cantidad")) {
         const qint64 articulo = campo(d, "Id_Articulo").asInteger();
+        if (frm.EsImp)
+            asignarDespacho(frm);
         if (frm.Opciones.UsaLotesSeries && articulo != 0 && GetUsaLotesArticulo(articulo)
             && campo(d, "TieneLote").asString().trimmed().isEmpty() && frm.PopupMnDetalle)
             frm.PopupMnDetalle->SetLote();

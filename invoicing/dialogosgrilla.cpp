@@ -1,6 +1,8 @@
 #include "invoicing/dialogosgrilla.h"
 
 #include "articles/frmarticulosabm.h"
+#include "articles/frmdespachosabm.h"
+#include "articles/frmdespachosmuestra.h"
 #include "articles/frmarticulosactprecios.h"
 #include "articles/frmarticulosimagenes.h"
 #include "articles/frmarticuloslotesseriesabm.h"
@@ -23,6 +25,10 @@ TDialogosGrilla::TDialogosGrilla()
     , PedirLotePartida([](QString &lote, TDateTime &vtoLote, QString &partida, TDateTime &vtoPartida) {
         return ::PedirLotePartida(QString(), lote, vtoLote, partida, vtoPartida);
     })
+    , SeleccionarDespacho([](qint64 idArticulo, qint64 &id) {
+        return ::SeleccionarDespacho(QString(), true, idArticulo, id);
+    })
+    , MostrarDespachos([](qint64 &id) { return ::MostrarDespachos(id); })
     , MostrarStockPorDeposito([](qint64 id) { ::MostrarStockPorDeposito(id); })
     , MostrarDatosArticulo([](qint64 id) { ::MostrarDatosArticulo(id); })
     , MostrarMovArticuloDeEmpresa([](bool compra, int tipo, qint64 id, qint64 emp) {

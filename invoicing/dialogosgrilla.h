@@ -30,6 +30,10 @@ struct TDialogosGrilla
     // The lot dialog, starting from the line's lot; true with the values accepted.
     platform::Hook<bool(QString &lote, TDateTime &vtoLote, QString &partida, TDateTime &vtoPartida)>
         PedirLotePartida;
+    // The customs dispatch of an imported article: the picker (1 chosen, 12 domestic goods,
+    // otherwise none) and, in customs dispatches, the dispatch editor first (1 accepted).
+    platform::Hook<int(qint64 idArticulo, qint64 &idDespacho)> SeleccionarDespacho;
+    platform::Hook<int(qint64 &idDespacho)> MostrarDespachos;
     platform::Hook<void(qint64 idArticulo)> MostrarStockPorDeposito;
     platform::Hook<void(qint64 idArticulo)> MostrarDatosArticulo;
     platform::Hook<void(bool esCompra, int tipo, qint64 idArticulo, qint64 idEmpresa)>

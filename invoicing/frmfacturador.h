@@ -118,6 +118,8 @@ public:
     int CDZ = 2; // decimals of pieces
     bool SoloItemsExistentes = false; // every line must carry an existing article
     bool UsaPaquetes = false;
+    bool EsImp = false; // the voucher carries imported goods (the importer's switch)
+    qint64 IdDespachoUnico = 0; // a customs dispatch fixed for the whole voucher (0: none)
     TOpcionesPantalla Opciones; // the branch's options and the user's switches, read at set-up
 
     platform::GradientPanel *PnlTitulo;

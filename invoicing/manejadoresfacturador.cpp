@@ -123,6 +123,7 @@ void TFrmFacturador::PrepararPantallaModo()
     Opciones.UsaDepositos = AccionHabilitada(ActUsaDepositos);
     SoloItemsExistentes = EsMovIntStk || !OpcionSucursal("PermiteFacturarSinCodigo");
     UsaPaquetes = UsaPaquetesEnModo(TipoFacturador, Opciones);
+    IdDespachoUnico = 0;
     if (OpcionSucursal("TodosLosCamposEnMayuscula"))
         EditsEnMayusculas(this);
 
@@ -426,6 +427,7 @@ void TFrmFacturador::DBGrdFactEnter()
         MostrarImagenTipo();
         AplicarPermisosGrilla();
         PopupMnDetalle->CargarTitulos();
+        EsImp = AccionHabilitada(ActImportador);
     }
     if (InicializoComp && MyQCompDetTMP() && MyQCompDetTMP()->recordCount() == 0
         && !MyQCompDetTMP()->isEditing())

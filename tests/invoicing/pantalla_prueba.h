@@ -64,6 +64,8 @@ protected:
     TFrmFacturador &mostrar(TFacturador modo)
     {
         TFrmFacturador &frm = abrir(modo);
+        // A user without the importer's switch: no customs dispatch is asked per line.
+        frm.ActImportador->setVisible(false);
         frm.show();
         frm.activateWindow();
         QApplication::setActiveWindow(&frm);

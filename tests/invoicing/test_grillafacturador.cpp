@@ -269,6 +269,50 @@ TEST_F(GrillaFacturadorTest, UnPrecioQueSuperaElLimiteBorraSoloEseRenglon)
     EXPECT_LE(columnaCabecera("TotalFinal"), TImporte(500));
 }
 
+TEST_F(GrillaFacturadorTest, DespachoDeMercaderiaImportada)
+{
+    exec("INSERT INTO Despachos (Id_Despacho, Id_Entidad, Despacho, Id_Origen, Aduana) "
+         "VALUES (9, 5, '24001IC04000123A', 0, 'BUENOS AIR')");
+    platform::ScopedHook<void(TFrmFacturador &)> inic(PasosFacturador().InicComprobante, iniciarComprobante);
+    std::vector<int> respuestas;
+    int veces = 0;
+    platform::ScopedHook<int(qint64, qint64 &)> selector(DialogosGrilla().SeleccionarDespacho,
+        [&](qint64 art, qint64 &id) {
+            EXPECT_EQ(art, 1);
+            const int r = respuestas.at(size_t(veces++));
+            id = r == 1 ? 9 : 0;
+            return r;
+        });
+    TFrmFacturador &frm = mostrar(TFacturador::TFFactArticulos);
+    frm.ActImportador->setVisible(true);
+    dialogos::Completar(frm.DBEditCodigoEmp, QStringLiteral("C40"));
+    frm.DBGrdFact->setFocus();
+    ASSERT_TRUE(frm.EsImp);
+    teclearCelda(frm, QStringLiteral("CodigoArticulo"), QStringLiteral("A1"));
+
+    // Cancelled, not domestic, then chosen: the line takes the dispatch's data.
+    respuestas = { 2, 1 };
+    {
+        MsjGuion guion;
+        guion.responderNo();
+        teclearCelda(frm, QStringLiteral("Cantidad"), QStringLiteral("2"));
+        EXPECT_EQ(guion.textos(), QStringList { QStringLiteral("Es mercaderia nacional.?") });
+    }
+    EXPECT_EQ(textoRenglon("Id_Despacho"), QStringLiteral("9"));
+    EXPECT_EQ(textoRenglon("DESPACHO"), QStringLiteral("24001IC04000123A"));
+    EXPECT_EQ(textoRenglon("ADUANA"), QStringLiteral("BUENOS AIR"));
+    // Domestic goods: no dispatch.
+    respuestas = { 12 };
+    veces = 0;
+    teclearCelda(frm, QStringLiteral("Cantidad"), QStringLiteral("3"));
+    EXPECT_EQ(textoRenglon("Id_Despacho"), QStringLiteral("0"));
+    // A voucher with a single dispatch asks nothing.
+    frm.IdDespachoUnico = 9;
+    respuestas.clear();
+    teclearCelda(frm, QStringLiteral("Cantidad"), QStringLiteral("4"));
+    EXPECT_EQ(textoRenglon("Id_Despacho"), QStringLiteral("9"));
+}
+
 TEST_F(GrillaFacturadorTest, PaquetesYUnidades)
 {
     opcion("ImprimePaquetesEnFactura", true);
