@@ -10,6 +10,7 @@
 #include "foundation/transaccion.h"
 #include "invoicing/busquedaarticulo.h"
 #include "invoicing/calculoborrador.h"
+#include "invoicing/comprobantetmp.h"
 #include "invoicing/descuentosfacturador.h"
 #include "invoicing/dialogosgrilla.h"
 #include "invoicing/directivasventas.h"
@@ -21,6 +22,7 @@
 #include "invoicing/reiniciofacturador.h"
 #include "invoicing/renglonarticulo.h"
 #include "invoicing/renglonborrador.h"
+#include "platform/db/displayformat.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "printing/kzforms.h"
@@ -241,7 +243,9 @@ bool AdmiteOtroRenglon(const TFrmFacturador &frm)
     return true;
 }
 
-bool ValidarCodigoRenglon(TFrmFacturador &frm, const QString &codigoTipeado)
+namespace {
+
+bool validarCodigo(TFrmFacturador &frm, const QString &codigoTipeado)
 {
     platform::Query *d = frm.MyQCompDetTMP();
     const QString codigo = codigoTipeado.trimmed();
@@ -307,6 +311,18 @@ bool ValidarCodigoRenglon(TFrmFacturador &frm, const QString &codigoTipeado)
         verificarDirectivasCantidad(frm);
     terminarCelda(frm);
     return true;
+}
+
+} // namespace
+
+bool ValidarCodigoRenglon(TFrmFacturador &frm, const QString &codigo)
+{
+    if (validarCodigo(frm, codigo))
+        return true;
+    // A refused code leaves the line as it was: nothing is pending on it any more.
+    frm.CambioDBGrid = false;
+    frm.MostrarEstadoRenglones();
+    return false;
 }
 
 void ValidarCeldaDetalle(TFrmFacturador &frm, const QString &nombre)
@@ -392,7 +408,7 @@ bool TeclaPresionadaGrillaDetalle(TFrmFacturador &frm, const QString &nombre, QC
     const bool letra = (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
         || (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || acentuadas.contains(c);
     const bool digito = c >= QLatin1Char('0') && c <= QLatin1Char('9');
-    const QChar decimal = QLocale().decimalPoint().at(0);
+    const QChar decimal = platform::displaySeparators().decimal;
     if (!letra && !digito && c != decimal)
         return true;
     if ((c.isLower() || digito) && OpcionSucursal("TodosLosCamposEnMayuscula"))
@@ -441,6 +457,10 @@ void EliminarTodosLosRenglones(TFrmFacturador &frm)
         return;
     }
     d->refresh();
+    if (frm.Borrador()) {
+        frm.Borrador()->MyQCompDetLotesTMP->refresh();
+        frm.Borrador()->MyQCompDetLotesSeriesTMP->refresh();
+    }
     CalcularTotalesComprobante();
     frm.CambioDBGrid = false;
     frm.MostrarTotales();

@@ -152,6 +152,7 @@ TEST_F(GrillaFacturadorTest, CodigosTipeadosEnUnaFactura)
         EXPECT_EQ(guion.textos(), QStringList { QStringLiteral("El Artículo A3 se encuentra desactivo.") });
         EXPECT_EQ(textoRenglon("Id_Articulo"), QStringLiteral("1"));
         EXPECT_EQ(numero("Cantidad"), imp("4"));
+        EXPECT_TRUE(frm.cxBtnTerminar->isEnabled()) << "nothing is left pending after a refusal";
     }
     // With one, the replacement's code is typed in its place and validated as a new code.
     nuevoRenglon(frm);
