@@ -63,9 +63,10 @@ bool AplicarDescuentoItem()
             + QStringLiteral(") en Oferta, imposible aplicar descuento alguno."));
         return false;
     }
+    const qint64 idRenglon = entero(*d, "Id_TmpCompDet");
     validarCeldaActual(*f);
-    // The cell logic may have dropped the line.
-    if (d->isEmpty())
+    // The cell logic may have dropped the line: the discount is for that line only.
+    if (d->isEmpty() || entero(*d, "Id_TmpCompDet") != idRenglon)
         return false;
     const platform::Query &cab = *f->MyQCompTMP();
     if (!VerificarDirectivasDeVentas(quint8(TDirectivaVenta::DenegarDescuentos),

@@ -79,6 +79,33 @@ TEST_F(DescuentosFacturadorTest, DescuentoDelRenglon)
     EXPECT_EQ(columnaRenglon(1, "PorcDescuento"), imp("10"));
 }
 
+TEST_F(DescuentosFacturadorTest, DescuentoValidaAntesLaCeldaTipeada)
+{
+    // A line total typed into the last cell and not yet validated passes the limit: the cell's
+    // logic drops the line, and no discount is asked for the line that takes its place.
+    permiso(7);
+    TFrmFacturador &f = factura();
+    f.ValorLmtMax = imp("1000");
+    linea(1, "1", "100");
+    linea(2, "1", "100");
+    RecalcularItems(false);
+    CalcularTotalesComprobante();
+    f.MyQCompDetTMP()->last();
+    ultimaColumna(f);
+    platform::Query &d = *f.MyQCompDetTMP();
+    d.edit();
+    fijar(d, "ImportePantalla", "5000");
+    d.post();
+    f.CambioDBGrid = true;
+    auto hook = dialogo(imp("10"));
+    MsjGuion guion;
+    EXPECT_FALSE(AplicarDescuentoItem());
+    EXPECT_TRUE(pedidos.isEmpty());
+    EXPECT_EQ(guion.textos(), QStringList { MensajeLimiteFacturacion(imp("1000")) });
+    EXPECT_EQ(codigos(), QStringList { QStringLiteral("A1") });
+    EXPECT_EQ(columnaRenglon(1, "PorcDescuento"), TImporte());
+}
+
 TEST_F(DescuentosFacturadorTest, DescuentoRechazado)
 {
     struct Caso
