@@ -191,10 +191,10 @@ TEST_F(DescuentosFacturadorTest, RecargoGeneralSoloSube)
     }
     EXPECT_EQ(pedidos, QStringList { QStringLiteral("% Recargo General=5") });
     EXPECT_EQ(columnaCabecera("PorcRecargo"), imp("8"));
-    // The new surcharge goes on the prices as they stand (they already hold the 5 %).
-    EXPECT_EQ(columnaRenglon(1, "ImporteNetoTotalBase"), imp("113.4"));
-    EXPECT_EQ(columnaRenglon(2, "ImporteNetoTotalBase"), imp("56.7"));
-    EXPECT_EQ(columnaCabecera("NetoTotal"), imp("226.8"));
+    // 8 % over the prices as typed, not over the 5 % already inside them.
+    EXPECT_EQ(columnaRenglon(1, "ImporteNetoTotalBase"), imp("108"));
+    EXPECT_EQ(columnaRenglon(2, "ImporteNetoTotalBase"), imp("54"));
+    EXPECT_EQ(columnaCabecera("NetoTotal"), imp("216"));
 
     // Lower or equal leaves the voucher as it was.
     for (const char *v : { "5", "8" }) {
@@ -203,8 +203,8 @@ TEST_F(DescuentosFacturadorTest, RecargoGeneralSoloSube)
         auto hook = dialogo(imp(v));
         EXPECT_FALSE(AplicarRecargoGeneral());
         EXPECT_EQ(columnaCabecera("PorcRecargo"), imp("8"));
-        EXPECT_EQ(columnaCabecera("NetoTotal"), imp("226.8"));
-        EXPECT_EQ(columnaRenglon(1, "ImporteNetoTotalBase"), imp("113.4"));
+        EXPECT_EQ(columnaCabecera("NetoTotal"), imp("216"));
+        EXPECT_EQ(columnaRenglon(1, "ImporteNetoTotalBase"), imp("108"));
     }
 }
 
