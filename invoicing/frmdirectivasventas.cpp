@@ -4,6 +4,7 @@
 #include "articles/frmarticulosabm.h"
 #include "articles/frmarticulosmuestra.h"
 #include "articles/frmrubrosarticulos.h"
+#include "companies/combosempresas.h"
 #include "companies/empresa.h"
 #include "companies/frmempresasmuestra.h"
 #include "companies/serviciosexternosempresas.h"
@@ -116,23 +117,6 @@ QWidget *panelBotones(const QList<QPushButton *> &botones)
     }
     h->addStretch();
     return w;
-}
-
-void llenarCombo(QComboBox *cbo, const QString &sql)
-{
-    cbo->clear();
-    if (!DtModConectado())
-        return;
-    auto q = ConsultaDtMod({ sql });
-    q->open();
-    for (q->first(); !q->eof(); q->next())
-        cbo->addItem(q->field(1).asString(), q->field(0).asInteger());
-}
-
-void elegirDato(QComboBox *cbo, int valor)
-{
-    const int i = cbo->findData(valor);
-    cbo->setCurrentIndex(i < 0 ? 0 : i);
 }
 
 qint64 idFila(QTableWidget *g)
@@ -280,12 +264,12 @@ TFrmDirectivasDeVentasABM::TFrmDirectivasDeVentasABM(QWidget *owner)
     raiz->addLayout(hPie);
     resize(900, 560);
 
-    llenarCombo(CmbParametros,
-        QStringLiteral("SELECT Id_DirectVenParam, Parametro FROM DirectivasDeVentasParametros "
-                       "WHERE NOT (Estado = 22) ORDER BY Id_DirectVenParam"));
-    llenarCombo(CmbPlazos,
-        QStringLiteral("SELECT Id_Plazo, Descripcion FROM kztables.PlazosDeTiempo "
-                       "WHERE NOT (Estado = 22) ORDER BY Id_Plazo"));
+    LlenarCombo(CmbParametros,
+        { QStringLiteral("SELECT Id_DirectVenParam, Parametro FROM DirectivasDeVentasParametros "
+                         "WHERE NOT (Estado = 22) ORDER BY Id_DirectVenParam") });
+    LlenarCombo(CmbPlazos,
+        { QStringLiteral("SELECT Id_Plazo, Descripcion FROM kztables.PlazosDeTiempo "
+                         "WHERE NOT (Estado = 22) ORDER BY Id_Plazo") });
 
     connect(TreeDirectivas, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
         if (m_cargando || !item)
@@ -370,8 +354,8 @@ void TFrmDirectivasDeVentasABM::mostrarDirectiva(qint64 id)
     IdDirVenta = d.Id;
     m_cargando = true;
     EdtNombre->setText(d.Nombre);
-    elegirDato(CmbParametros, d.Parametro);
-    elegirDato(CmbPlazos, d.Plazo);
+    ElegirEnCombo(CmbParametros, d.Parametro);
+    ElegirEnCombo(CmbPlazos, d.Plazo);
     MemoObservacion->setPlainText(d.Observacion);
     ChkTodosEmp->setChecked(d.TodosEmp);
     ChkTodosVend->setChecked(d.TodosVend);
@@ -442,8 +426,8 @@ void TFrmDirectivasDeVentasABM::AgregarDirectiva()
     IdDirVenta = 0;
     m_cargando = true;
     EdtNombre->setText(QStringLiteral("Directiva %1").arg(TreeDirectivas->topLevelItemCount() + 1));
-    elegirDato(CmbParametros, 0);
-    elegirDato(CmbPlazos, 0);
+    ElegirEnCombo(CmbParametros, 0);
+    ElegirEnCombo(CmbPlazos, 0);
     MemoObservacion->clear();
     for (QCheckBox *c : { ChkTodosEmp, ChkTodosVend, ChkTodosArt, ChkTodosPtos })
         c->setChecked(true);
