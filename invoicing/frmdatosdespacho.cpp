@@ -9,6 +9,7 @@
 #include "foundation/dtmodescalares.h"
 #include "foundation/kzfechas.h"
 #include "invoicing/comprobantetmp.h"
+#include "invoicing/editsdialogos.h"
 #include "invoicing/frmfacturador.h"
 #include "invoicing/interfacesfacturador.h"
 #include "platform/db/field.h"
@@ -113,13 +114,7 @@ TFrmDatosDespacho::TFrmDatosDespacho(QWidget *owner)
     EdtDespacho = new QLineEdit(this);
     EdtDespacho->setObjectName(QStringLiteral("EdtDespacho"));
     EdtDespacho->setMaxLength(50);
-    connect(EdtDespacho, &QLineEdit::textEdited, this, [this](const QString &t) {
-        if (t != t.toUpper()) {
-            const int pos = EdtDespacho->cursorPosition();
-            EdtDespacho->setText(t.toUpper());
-            EdtDespacho->setCursorPosition(pos);
-        }
-    });
+    ForzarMayusculas(EdtDespacho);
     DtpFOficializacion = new QDateEdit(this);
     DtpFOficializacion->setObjectName(QStringLiteral("DtpFOficializacion"));
     DtpFOficializacion->setCalendarPopup(true);
@@ -198,10 +193,7 @@ void TFrmDatosDespacho::FijarProveedor(qint64 id)
 
 std::optional<TImporte> TFrmDatosDespacho::Cotizacion() const
 {
-    const QString t = EdtCotizacion->text().trimmed();
-    if (t.isEmpty())
-        return TImporte();
-    return TImporte::ParseUsuario(t.contains(u',') ? QString(t).remove(u'.') : t);
+    return LeerImporteMostrado(EdtCotizacion->text());
 }
 
 void TFrmDatosDespacho::divisaElegida()

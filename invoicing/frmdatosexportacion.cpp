@@ -5,6 +5,7 @@
 #include "foundation/appmsg.h"
 #include "foundation/importe.h"
 #include "invoicing/comprobantetmp.h"
+#include "invoicing/editsdialogos.h"
 #include "invoicing/frmfacturador.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
@@ -36,15 +37,6 @@ QPlainTextEdit *memo(QWidget *padre, const char *nombre)
         }
     });
     return m;
-}
-
-std::optional<TImporte> leerCotizacion(const QLineEdit *e)
-{
-    const QString t = e->text().trimmed();
-    if (t.isEmpty())
-        return TImporte();
-    // The amount as shown ("1.234,50"): the points group thousands when a comma is there.
-    return TImporte::ParseUsuario(t.contains(u',') ? QString(t).remove(u'.') : t);
 }
 
 } // namespace
@@ -99,7 +91,7 @@ TFrmDatosExportacion::TFrmDatosExportacion(QWidget *owner)
 
 bool TFrmDatosExportacion::Validar()
 {
-    const auto c = leerCotizacion(EdtCotizacion);
+    const auto c = LeerImporteMostrado(EdtCotizacion->text());
     if (!c || *c < TImporte()) {
         MsjError(QStringLiteral("La cotización ingresada no es un número válido."));
         EdtCotizacion->setFocus();
@@ -161,7 +153,7 @@ bool PedirDatosExportacion(TFrmFacturador &frm)
     cab.edit();
     cab.fieldByName(QStringLiteral("Id_Concepto")).setValue(f->CmbConcepto->currentData());
     FijarImporteCampo(cab.fieldByName(QStringLiteral("CotizacionDivisaComprobante")),
-        leerCotizacion(f->EdtCotizacion).value_or(TImporte()));
+        LeerImporteMostrado(f->EdtCotizacion->text()).value_or(TImporte()));
     cab.post();
     return true;
 }
