@@ -426,9 +426,9 @@ void pulsar(QPushButton *b)
 // F7/F8: the article browser on the code columns; the chosen article becomes the line.
 void buscarDesdeTecla(TFrmFacturador &frm, int orden)
 {
-    const QStringList campos = frm.DBGrdFact->CamposVisibles();
-    const int col = campos.indexOf(frm.DBGrdFact->CampoActual());
-    if (col < 0 || col > 1 || !hayRenglon(frm))
+    // Only on the code columns (the grid's first two in its design order).
+    const QString actual = frm.DBGrdFact->CampoActual();
+    if (!hayRenglon(frm) || (!esCampo(actual, "CodigoArticulo") && !esCampo(actual, "CodigoExtensoArticulo")))
         return;
     if (!BuscarArticulo(frm, orden) || frm.Art.IdArticulo == 0)
         return;

@@ -49,6 +49,16 @@ TGrillaRenglones::TGrillaRenglones(QWidget *parent)
     horizontalHeader()->setSectionsMovable(false);
     setItemDelegate(new TDelegadoRenglon(this));
     setTabKeyNavigation(true);
+    // Lines are re-read after every calculation: the cursor keeps its column through it.
+    connect(datasetModel(), &QAbstractItemModel::modelAboutToBeReset, this,
+        [this] { m_columnaAntesDeLeer = currentIndex().column(); });
+    connect(datasetModel(), &QAbstractItemModel::modelReset, this, [this] {
+        const int fila = datasetModel()->currentRow();
+        if (m_columnaAntesDeLeer >= 0 && fila >= 0 && fila < model()->rowCount()
+            && m_columnaAntesDeLeer < model()->columnCount())
+            setCurrentIndex(model()->index(fila, m_columnaAntesDeLeer));
+        m_columnaAntesDeLeer = -1;
+    });
 }
 
 void TGrillaRenglones::AplicarColumnas(const QList<TColumnaRenglon> &columnas)

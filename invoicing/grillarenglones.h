@@ -15,6 +15,7 @@ class TGrillaRenglones : public platform::DataGrid
     Q_OBJECT
 public:
     explicit TGrillaRenglones(QWidget *parent = nullptr);
+    using platform::DataGrid::edit;
 
     // Shows the columns of the table that are visible, in its order, on the current dataset.
     void AplicarColumnas(const QList<TColumnaRenglon> &columnas);
@@ -63,8 +64,8 @@ private:
     // The typed character after the filter; false when dropped.
     bool FiltrarCaracter(QKeyEvent *ev, QString &texto);
 
-private:
     QList<TColumnaRenglon> m_columnas;
+    int m_columnaAntesDeLeer = -1;
 };
 
 // The editors of the grid's cells.
