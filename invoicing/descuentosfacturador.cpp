@@ -44,6 +44,28 @@ bool enUltimaColumna(const TFrmFacturador &f)
     return f.DBGrdFact && f.DBGrdFact->EnUltimaColumna();
 }
 
+// Every line's undiscounted unit price times (100 + nuevo) / (100 + anterior).
+void subirPrecios(platform::Query &d, const TImporte &anterior, const TImporte &nuevo)
+{
+    if (d.isEditing())
+        d.post();
+    const TImporte desde = TImporte(100) + anterior;
+    const TImporte hasta = TImporte(100) + nuevo;
+    d.disableControls();
+    for (d.first(); !d.eof(); d.next()) {
+        platform::Field &precio = d.fieldByName(QStringLiteral("ImportePantallaunitarioSD"));
+        const TImporte p = ImporteCampo(precio);
+        if (p.EsCero())
+            continue;
+        d.edit();
+        FijarImporteCampo(precio,
+            p.Por(hasta, TModoRedondeo::MitadAlejandoseDeCero).Entre(desde, TModoRedondeo::MitadAlejandoseDeCero));
+        d.post();
+    }
+    d.first();
+    d.enableControls();
+}
+
 } // namespace
 
 bool AplicarDescuentoItem()
@@ -63,9 +85,10 @@ bool AplicarDescuentoItem()
             + QStringLiteral(") en Oferta, imposible aplicar descuento alguno."));
         return false;
     }
+    const qint64 idRenglon = entero(*d, "Id_TmpCompDet");
     validarCeldaActual(*f);
-    // The cell logic may have dropped the line.
-    if (d->isEmpty())
+    // The cell logic may have dropped the line: the discount is for that line only.
+    if (d->isEmpty() || entero(*d, "Id_TmpCompDet") != idRenglon)
         return false;
     const platform::Query &cab = *f->MyQCompTMP();
     if (!VerificarDirectivasDeVentas(quint8(TDirectivaVenta::DenegarDescuentos),
@@ -114,7 +137,12 @@ bool AplicarRecargoGeneral()
                                           "queda como estaba."));
         return false;
     }
-    f->YaAplicoRecargo = false;
+    if (f->YaAplicoRecargo) {
+        // The line prices already hold the old surcharge: they take only the step from the old
+        // to the new one, so that they end where an article entered now starts (5 % then 8 %
+        // is 8 % over the list price, not 13.4 %).
+        subirPrecios(*f->MyQCompDetTMP(), anterior, *valor);
+    }
     if (!cab.isEditing())
         cab.edit();
     FijarImporteCampo(cab.fieldByName(QStringLiteral("PorcRecargo")), *valor);

@@ -3,6 +3,7 @@
 #include "foundation/appmsg.h"
 #include "foundation/dtmod.h"
 #include "foundation/mensajes.h"
+#include "invoicing/editsdialogos.h"
 #include "platform/db/field.h"
 #include "platform/db/table.h"
 
@@ -26,14 +27,7 @@ QLineEdit *editMayusculas(QWidget *padre, const char *nombre)
 {
     auto *e = new QLineEdit(padre);
     e->setObjectName(QString::fromLatin1(nombre));
-    QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString &t) {
-        const QString may = t.toUpper();
-        if (may != t) {
-            const int pos = e->cursorPosition();
-            e->setText(may);
-            e->setCursorPosition(pos);
-        }
-    });
+    ForzarMayusculas(e);
     return e;
 }
 

@@ -5,6 +5,7 @@
 #include "invoicing/depositosfacturador.h"
 #include "invoicing/empresaborrador.h"
 #include "invoicing/entradasfacturador.h"
+#include "invoicing/frmdirectivasventas.h"
 #include "invoicing/frmfacturador.h"
 #include "invoicing/iniccomprobante.h"
 #include "invoicing/pasosfacturador.h"
@@ -61,6 +62,7 @@ void registrarComandosMenu()
 void RegistrarServiciosFacturacion()
 {
     registrarComandosMenu();
+    RegistrarComandoDirectivasDeVentas();
 
     TServiciosPrincipal &s = ServiciosPrincipal();
     s.FacturadorAbierto.provide([] { return FrmFacturador && FrmFacturador->isVisible(); });

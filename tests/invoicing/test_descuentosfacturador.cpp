@@ -79,6 +79,33 @@ TEST_F(DescuentosFacturadorTest, DescuentoDelRenglon)
     EXPECT_EQ(columnaRenglon(1, "PorcDescuento"), imp("10"));
 }
 
+TEST_F(DescuentosFacturadorTest, DescuentoValidaAntesLaCeldaTipeada)
+{
+    // A line total typed into the last cell and not yet validated passes the limit: the cell's
+    // logic drops the line, and no discount is asked for the line that takes its place.
+    permiso(7);
+    TFrmFacturador &f = factura();
+    f.ValorLmtMax = imp("1000");
+    linea(1, "1", "100");
+    linea(2, "1", "100");
+    RecalcularItems(false);
+    CalcularTotalesComprobante();
+    f.MyQCompDetTMP()->last();
+    ultimaColumna(f);
+    platform::Query &d = *f.MyQCompDetTMP();
+    d.edit();
+    fijar(d, "ImportePantalla", "5000");
+    d.post();
+    f.CambioDBGrid = true;
+    auto hook = dialogo(imp("10"));
+    MsjGuion guion;
+    EXPECT_FALSE(AplicarDescuentoItem());
+    EXPECT_TRUE(pedidos.isEmpty());
+    EXPECT_EQ(guion.textos(), QStringList { MensajeLimiteFacturacion(imp("1000")) });
+    EXPECT_EQ(codigos(), QStringList { QStringLiteral("A1") });
+    EXPECT_EQ(columnaRenglon(1, "PorcDescuento"), TImporte());
+}
+
 TEST_F(DescuentosFacturadorTest, DescuentoRechazado)
 {
     struct Caso
@@ -164,10 +191,10 @@ TEST_F(DescuentosFacturadorTest, RecargoGeneralSoloSube)
     }
     EXPECT_EQ(pedidos, QStringList { QStringLiteral("% Recargo General=5") });
     EXPECT_EQ(columnaCabecera("PorcRecargo"), imp("8"));
-    // The new surcharge goes on the prices as they stand (they already hold the 5 %).
-    EXPECT_EQ(columnaRenglon(1, "ImporteNetoTotalBase"), imp("113.4"));
-    EXPECT_EQ(columnaRenglon(2, "ImporteNetoTotalBase"), imp("56.7"));
-    EXPECT_EQ(columnaCabecera("NetoTotal"), imp("226.8"));
+    // 8 % over the prices as typed, not over the 5 % already inside them.
+    EXPECT_EQ(columnaRenglon(1, "ImporteNetoTotalBase"), imp("108"));
+    EXPECT_EQ(columnaRenglon(2, "ImporteNetoTotalBase"), imp("54"));
+    EXPECT_EQ(columnaCabecera("NetoTotal"), imp("216"));
 
     // Lower or equal leaves the voucher as it was.
     for (const char *v : { "5", "8" }) {
@@ -176,8 +203,8 @@ TEST_F(DescuentosFacturadorTest, RecargoGeneralSoloSube)
         auto hook = dialogo(imp(v));
         EXPECT_FALSE(AplicarRecargoGeneral());
         EXPECT_EQ(columnaCabecera("PorcRecargo"), imp("8"));
-        EXPECT_EQ(columnaCabecera("NetoTotal"), imp("226.8"));
-        EXPECT_EQ(columnaRenglon(1, "ImporteNetoTotalBase"), imp("113.4"));
+        EXPECT_EQ(columnaCabecera("NetoTotal"), imp("216"));
+        EXPECT_EQ(columnaRenglon(1, "ImporteNetoTotalBase"), imp("108"));
     }
 }
 
