@@ -48,6 +48,9 @@ public:
     bool EsEdit = false;
     qint32 IdCompEdit = 0;
     bool EsFacturacionAgrupadaDeRemitos = false;
+    // The stored voucher the draft is being made from (an order into an invoice...); 0: none.
+    bool ProcesandoComprobanteBase = false;
+    qint32 IdCompOri = 0;
     quint16 IdPtoVtaDef = 0;
     qint32 IdUltCompGenerado = 0;
     // Derived from the mode by InicFacturador.
@@ -59,6 +62,8 @@ public:
     bool InicializoComp = false;
     bool YaAplicoRecargo = false;
     bool CambioDBGrid = false;
+    int CurR = 0; // grid row and column of the last typing
+    int CurC = 0;
     int CDP = 2;
     TAROtrosTributos OtrosTributos {};
     // The voucher's company and currencies, and how it gets its fiscal validity.
@@ -113,6 +118,8 @@ public:
     int CDZ = 2; // decimals of pieces
     bool SoloItemsExistentes = false; // every line must carry an existing article
     bool UsaPaquetes = false;
+    bool EsImp = false; // the voucher carries imported goods (the importer's switch)
+    qint64 IdDespachoUnico = 0; // a customs dispatch fixed for the whole voucher (0: none)
     TOpcionesPantalla Opciones; // the branch's options and the user's switches, read at set-up
 
     platform::GradientPanel *PnlTitulo;
@@ -173,6 +180,8 @@ public:
     QPushButton *JvXPBtnEliminarItemExpress;
     QPushButton *JvXPBtnDescItemExpress;
     QPushButton *JvXPBtnOSK;
+    QPushButton *JvXPButton1; // puts the focus on the grid and sends it an Enter
+    class TMenuRenglones *PopupMnDetalle;
     // Bottom buttons.
     QWidget *PnlBtn;
     QPushButton *cxBtnSalir;
@@ -217,17 +226,19 @@ public:
     void BtnBuscarClick();
     // Entering the grid starts the voucher (or asks for the company first).
     void DBGrdFactEnter();
-    // A code typed into the grid's code column: the current line takes the article (false when
-    // refused; the line is then as it was).
-    bool IngresarCodigoArticulo(const QString &codigo);
-    // A quantity, price or line total typed into the grid: the line and the totals follow.
-    void RenglonEditado(const QString &campo);
-    // Appends an empty line at the end of the grid and makes it current.
-    void AgregarRenglonVacio();
-    // "Terminar [F9]" with lines on a started voucher, and the line count on the status bar.
+    // Description and price columns read-only without permissions 20 and 21.
+    void AplicarPermisosGrilla();
+    // Appends an empty line at the end of the grid and makes it current; false (silently) when
+    // the voucher holds its limit of lines.
+    bool AgregarRenglonVacio();
+    // "Terminar [F9]" with lines on a started voucher, and "Items n de limit" on the status bar.
     void MostrarEstadoRenglones();
     // Leaving the grid drops its current line when nothing was typed into it.
     void DBGrdFactExit();
+    // The general discount: entering it needs permission 8 and the sales directives' consent;
+    // leaving it computes the totals. Both return the focus to the grid.
+    void DBEditPorcDescEnter();
+    void DBEditPorcDescExit();
     void TimerFrontTimer();
     // The on-screen keyboard of the ini (`TecladoEnPantalla`); its button hides without one.
     void JvXPBtnOSKClick();
@@ -270,8 +281,10 @@ protected:
     void hideEvent(QHideEvent *ev) override;
     void closeEvent(QCloseEvent *ev) override;
     void keyPressEvent(QKeyEvent *ev) override;
+    bool eventFilter(QObject *objeto, QEvent *ev) override;
 
 private:
+    void ConectarGrilla();
     void CargarTasasIVA();
     void ConstruirPantalla();
     void PrepararPantallaModo();

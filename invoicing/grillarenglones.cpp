@@ -4,6 +4,7 @@
 #include "platform/db/displayformat.h"
 #include "platform/db/field.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -48,6 +49,16 @@ TGrillaRenglones::TGrillaRenglones(QWidget *parent)
     horizontalHeader()->setSectionsMovable(false);
     setItemDelegate(new TDelegadoRenglon(this));
     setTabKeyNavigation(true);
+    // Lines are re-read after every calculation: the cursor keeps its column through it.
+    connect(datasetModel(), &QAbstractItemModel::modelAboutToBeReset, this,
+        [this] { m_columnaAntesDeLeer = currentIndex().column(); });
+    connect(datasetModel(), &QAbstractItemModel::modelReset, this, [this] {
+        const int fila = datasetModel()->currentRow();
+        if (m_columnaAntesDeLeer >= 0 && fila >= 0 && fila < model()->rowCount()
+            && m_columnaAntesDeLeer < model()->columnCount())
+            setCurrentIndex(model()->index(fila, m_columnaAntesDeLeer));
+        m_columnaAntesDeLeer = -1;
+    });
 }
 
 void TGrillaRenglones::AplicarColumnas(const QList<TColumnaRenglon> &columnas)
@@ -139,21 +150,93 @@ void TGrillaRenglones::focusInEvent(QFocusEvent *ev)
     emit entrada();
 }
 
+bool TGrillaRenglones::FiltrarCaracter(QKeyEvent *ev, QString &texto)
+{
+    texto = ev->text();
+    if (texto.size() != 1 || !texto.at(0).isPrint() || !AlCaracter
+        || (ev->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return true;
+    QChar c = texto.at(0);
+    if (!AlCaracter(CampoActual(), c))
+        return false;
+    texto = QString(c);
+    return true;
+}
+
 void TGrillaRenglones::keyPressEvent(QKeyEvent *ev)
 {
-    const bool tab = ev->key() == Qt::Key_Tab && ev->modifiers() == Qt::NoModifier;
-    if ((tab || ev->key() == Qt::Key_Down) && EnUltimaColumna()
-        && currentIndex().row() == model()->rowCount() - 1 && AlPedirRenglon) {
+    int tecla = ev->key();
+    if (AlTecla && AlTecla(tecla, ev->modifiers()))
+        return;
+    const bool editando = state() == QAbstractItemView::EditingState;
+    if ((tecla == Qt::Key_Return || tecla == Qt::Key_Enter) && !editando && esCodigo(CampoActual())
+        && AlConfirmarCodigo) {
+        AlConfirmarCodigo();
+        return;
+    }
+    const bool tab = tecla == Qt::Key_Tab && !(ev->modifiers() & Qt::ShiftModifier);
+    if (tab && EnUltimaColumna() && currentIndex().row() == model()->rowCount() - 1 && AlPedirRenglon) {
         AlPedirRenglon();
         return;
     }
-    if (ev->key() == Qt::Key_Down && ev->modifiers() == Qt::NoModifier) {
-        // Down moves to the next cell, not to the next line.
-        QKeyEvent tabulador(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-        platform::DataGrid::keyPressEvent(&tabulador);
+    if (tecla != ev->key()) {
+        // The map replaced the key (Down moves to the next cell, not to the next line).
+        QKeyEvent otra(QEvent::KeyPress, tecla, ev->modifiers() & ~Qt::KeypadModifier);
+        platform::DataGrid::keyPressEvent(&otra);
+        return;
+    }
+    QString texto;
+    if (!FiltrarCaracter(ev, texto))
+        return;
+    if (texto != ev->text()) {
+        QKeyEvent otra(QEvent::KeyPress, ev->key(), ev->modifiers(), texto);
+        platform::DataGrid::keyPressEvent(&otra);
         return;
     }
     platform::DataGrid::keyPressEvent(ev);
+}
+
+bool TGrillaRenglones::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    if (index.isValid() && CampoEditable && !CampoEditable(CampoColumna(index.column())))
+        return false;
+    return platform::DataGrid::edit(index, trigger, event);
+}
+
+bool TGrillaRenglones::eventFilter(QObject *objeto, QEvent *ev)
+{
+    auto *editor = qobject_cast<QLineEdit *>(objeto);
+    if (!editor || ev->type() != QEvent::KeyPress)
+        return platform::DataGrid::eventFilter(objeto, ev);
+    auto *k = static_cast<QKeyEvent *>(ev);
+    switch (k->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_F1:
+    case Qt::Key_F2:
+    case Qt::Key_F4:
+    case Qt::Key_F5:
+    case Qt::Key_F7:
+    case Qt::Key_F8:
+    case Qt::Key_F9:
+        // The cell is committed and closed; the grid's key map then takes the key.
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+        QCoreApplication::postEvent(this, new QKeyEvent(QEvent::KeyPress, k->key(), k->modifiers()));
+        return true;
+    default:
+        break;
+    }
+    QString texto;
+    if (!FiltrarCaracter(k, texto))
+        return true;
+    if (texto != k->text()) {
+        editor->insert(texto);
+        return true;
+    }
+    return false;
 }
 
 TDelegadoRenglon::TDelegadoRenglon(TGrillaRenglones *grilla)
@@ -174,6 +257,7 @@ QWidget *TDelegadoRenglon::createEditor(
     }
     auto *e = new QLineEdit(parent);
     e->setFrame(false);
+    e->installEventFilter(m_grilla);
     platform::Dataset *ds = m_grilla->dataset();
     const platform::Field *f = ds ? ds->findField(campo) : nullptr;
     if (f && f->isFloating()) {
@@ -250,4 +334,18 @@ void TDelegadoRenglon::setModelData(
         if (model->setData(model->index(fila, columna), valor) && g->AlEditarCampo)
             g->AlEditarCampo(campo);
     });
+}
+
+void TDelegadoRenglon::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (m_grilla->RenglonResaltado && m_grilla->RenglonResaltado(index.row())) {
+        option->backgroundBrush = QColor(0xFF, 0xB8, 0x71);
+        option->font.setBold(true);
+    } else if (index.row() % 2 == 0) {
+        // Odd record numbers.
+        option->backgroundBrush = QColor(0xE7, 0xF1, 0xE7);
+    }
+    if (index == m_grilla->currentIndex())
+        option->font.setBold(true);
 }

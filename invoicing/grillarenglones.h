@@ -15,6 +15,7 @@ class TGrillaRenglones : public platform::DataGrid
     Q_OBJECT
 public:
     explicit TGrillaRenglones(QWidget *parent = nullptr);
+    using platform::DataGrid::edit;
 
     // Shows the columns of the table that are visible, in its order, on the current dataset.
     void AplicarColumnas(const QList<TColumnaRenglon> &columnas);
@@ -36,6 +37,17 @@ public:
     std::function<void(const QString &campo)> AlEditarCampo;
     // Tab on the last column of the last line asks for a new line.
     std::function<void()> AlPedirRenglon;
+    // The key map, before the grid's own handling: true when the key was consumed; the key may
+    // be replaced.
+    std::function<bool(int &tecla, Qt::KeyboardModifiers modificadores)> AlTecla;
+    // A character typed into a cell of that field: false drops it; it may be changed.
+    std::function<bool(const QString &campo, QChar &c)> AlCaracter;
+    // Whether a column may be typed into at all (no editor, no key reaches it otherwise).
+    std::function<bool(const QString &campo)> CampoEditable;
+    // Enter on a code cell without an editor: the line's code is validated again.
+    std::function<void()> AlConfirmarCodigo;
+    // Rows drawn bold on the "changed" colour (a quantity that differs from the original).
+    std::function<bool(int fila)> RenglonResaltado;
 
 signals:
     void entrada();
@@ -44,9 +56,16 @@ signals:
 protected:
     void focusInEvent(QFocusEvent *ev) override;
     void keyPressEvent(QKeyEvent *ev) override;
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
+    bool eventFilter(QObject *objeto, QEvent *ev) override;
 
 private:
+    friend class TDelegadoRenglon;
+    // The typed character after the filter; false when dropped.
+    bool FiltrarCaracter(QKeyEvent *ev, QString &texto);
+
     QList<TColumnaRenglon> m_columnas;
+    int m_columnaAntesDeLeer = -1;
 };
 
 // The editors of the grid's cells.
@@ -61,6 +80,9 @@ public:
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
     void setModelData(
         QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
 
 private:
     TGrillaRenglones *m_grilla;

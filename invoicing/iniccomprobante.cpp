@@ -10,6 +10,7 @@
 #include "invoicing/divisasfacturador.h"
 #include "invoicing/frmfacturador.h"
 #include "invoicing/iniciocomprobante.h"
+#include "invoicing/pasosfacturador.h"
 #include "invoicing/interfacesfacturador.h"
 #include "invoicing/percepcionesfacturador.h"
 #include "invoicing/reiniciofacturador.h"
@@ -247,8 +248,9 @@ bool EntrarGrillaFacturador(TFrmFacturador &frm)
         = frm.MyQCompTMP()->fieldByName(QStringLiteral("Id_Empresa")).asInteger() != 0;
     if (frm.InicializoComp || conEmpresa
         || (frm.TipoFacturador != TFacturador::TFNPedidoArticulosExpress && !frm.EsCompra)) {
+        // Through the registered step, which tests may replace.
         if (!frm.InicializoComp)
-            InicComprobante(frm);
+            PasosFacturador().InicComprobante(frm);
         return true;
     }
     MsjInformacion(QStringLiteral("Debe seleccionar una Empresa."));

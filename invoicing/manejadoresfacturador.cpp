@@ -15,6 +15,9 @@
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "invoicing/calculoborrador.h"
+#include "invoicing/celdasgrilla.h"
+#include "invoicing/iniccomprobante.h"
+#include "invoicing/menurenglones.h"
 #include "invoicing/clientefacturador.h"
 #include "invoicing/empresaborrador.h"
 #include "invoicing/frmfacturador.h"
@@ -120,6 +123,7 @@ void TFrmFacturador::PrepararPantallaModo()
     Opciones.UsaDepositos = AccionHabilitada(ActUsaDepositos);
     SoloItemsExistentes = EsMovIntStk || !OpcionSucursal("PermiteFacturarSinCodigo");
     UsaPaquetes = UsaPaquetesEnModo(TipoFacturador, Opciones);
+    IdDespachoUnico = 0;
     if (OpcionSucursal("TodosLosCamposEnMayuscula"))
         EditsEnMayusculas(this);
 
@@ -413,39 +417,53 @@ void TFrmFacturador::BtnBuscarClick()
 
 void TFrmFacturador::DBGrdFactEnter()
 {
-    const bool conEmpresa = MyQCompTMP() && campoEntero(*MyQCompTMP(), "Id_Empresa") != 0;
-    if (InicializoComp || conEmpresa
-        || (TipoFacturador != TFacturador::TFNPedidoArticulosExpress && !EsCompra)) {
-        if (!InicializoComp) {
-            PasosFacturador().InicComprobante(*this);
-            MostrarCabecera();
-            MostrarImagenTipo();
-        }
-        if (InicializoComp && MyQCompDetTMP() && MyQCompDetTMP()->recordCount() == 0
-            && !MyQCompDetTMP()->isEditing())
-            AgregarRenglonVacio();
+    if (!MyQCompTMP())
         return;
+    const bool iniciado = InicializoComp;
+    if (!EntrarGrillaFacturador(*this))
+        return;
+    if (!iniciado && InicializoComp) {
+        MostrarCabecera();
+        MostrarImagenTipo();
+        AplicarPermisosGrilla();
+        PopupMnDetalle->CargarTitulos();
+        EsImp = AccionHabilitada(ActImportador);
     }
-    MsjInformacion(QStringLiteral("Debe seleccionar una Empresa."));
-    if (TipoFacturador == TFacturador::TFNPedidoArticulosExpress)
-        JvXPBtnBuscarEmpExpss->setFocus();
-    else
-        DBEditCodigoEmp->setFocus();
+    if (InicializoComp && MyQCompDetTMP() && MyQCompDetTMP()->recordCount() == 0
+        && !MyQCompDetTMP()->isEditing())
+        AgregarRenglonVacio();
 }
 
-void TFrmFacturador::AgregarRenglonVacio()
+void TFrmFacturador::AplicarPermisosGrilla()
 {
     platform::Query *d = MyQCompDetTMP();
     if (!d)
         return;
+    for (const TColumnaRenglon &c : DBGrdFact->Columnas())
+        if (platform::Field *f = d->findField(c.Campo))
+            f->setReadOnly(c.SoloLectura || !CampoEditableRenglon(*this, c.Campo));
+}
+
+bool TFrmFacturador::AgregarRenglonVacio()
+{
+    platform::Query *d = MyQCompDetTMP();
+    if (!d)
+        return false;
     if (d->isEditing())
         d->post();
+    // Beyond the voucher's line limit the line is refused silently: the status line shows it.
+    if (!AdmiteOtroRenglon(*this)) {
+        MostrarEstadoRenglones();
+        return false;
+    }
     // The grid shows stored rows only: the new line is stored with its defaults, and dropped
     // again when the grid is left with it still empty.
     PasosFacturador().AgregarRenglonArticulo(*this, 0);
     if (d->isEditing())
         d->post();
     DBGrdFact->IrACampo(PrimeraColumnaRenglones(Opciones));
+    MostrarEstadoRenglones();
+    return true;
 }
 
 void TFrmFacturador::DBGrdFactExit()
@@ -463,96 +481,15 @@ void TFrmFacturador::DBGrdFactExit()
     }
 }
 
-bool TFrmFacturador::IngresarCodigoArticulo(const QString &codigo)
-{
-    platform::Query *d = MyQCompDetTMP();
-    if (!d || codigo.isEmpty())
-        return false;
-    Art = TRArticulo {};
-    TRArticulo art;
-    bool hallado = false;
-    if (EsCompra) {
-        const qint64 id = GetIdArticuloXCodProveedor(
-            codigo, qint32(campoEntero(*MyQCompTMP(), "Id_Empresa")));
-        hallado = id != 0 && CargarArticulo(ArtOrdXId, id, art);
-    }
-    if (!hallado && Opciones.CodExtensoAlFacturar)
-        hallado = CargarArticulo(ArtOrdXCodigoExt, codigo, art);
-    if (!hallado)
-        hallado = CargarArticulo(ArtOrdXCodigo, codigo, art);
-    if (!hallado && SoloItemsExistentes) {
-        MsjError(QStringLiteral("Debe ingresar Artículos existentes."));
-        return false;
-    }
-    const int tipo = int(campoEntero(*MyQCompTMP(), "Tipo"));
-    if (hallado) {
-        if (art.Estado == 21) {
-            MsjInformacion(QStringLiteral("El Artículo ") + art.Codigo
-                + QStringLiteral(" se encuentra desactivo."));
-            return false;
-        }
-        if (TiposVentas.contiene(tipo) && !art.EsPVenta) {
-            MsjInformacion(QStringLiteral("El Artículo ") + art.Codigo
-                + QStringLiteral(" no se encuentra a la venta."));
-            return false;
-        }
-        if (TiposCompras.contiene(tipo) && !art.EsPCompra) {
-            MsjInformacion(QStringLiteral("El Artículo ") + art.Codigo
-                + QStringLiteral(" no se encuentra disponible para a la compra."));
-            return false;
-        }
-        Art = art;
-    }
-    if (!d->isEditing())
-        d->edit();
-    const QString anterior = d->fieldByName(QStringLiteral("CodigoArticuloAnterior")).asString();
-    const bool mismo = d->fieldByName(QStringLiteral("Inicializo")).asBoolean()
-        && anterior.trimmed().toUpper() == codigo.toUpper();
-    if (!mismo) {
-        InicializarRenglonTmp(*this, Art);
-        if (!hallado) {
-            d->fieldByName(QStringLiteral("CodigoArticulo")).setAsString(codigo);
-            d->fieldByName(QStringLiteral("CodigoExtensoArticulo")).setAsString(codigo);
-            d->fieldByName(QStringLiteral("CodigoArticuloAnterior")).setAsString(codigo);
-        }
-    }
-    d->post();
-    RenglonEditado(QStringLiteral("CodigoArticulo"));
-    return true;
-}
-
-void TFrmFacturador::RenglonEditado(const QString &campo)
-{
-    platform::Query *d = MyQCompDetTMP();
-    platform::Query *cab = MyQCompTMP();
-    if (!d || !cab || d->recordCount() == 0)
-        return;
-    const QString c = campo.toLower();
-    if (c == QLatin1String("importepantalla")) {
-        AplicarImporteEditado();
-    } else {
-        const char *precio = c == QLatin1String("importepantallaunitario")
-            ? "ImportePantallaunitario"
-            : (c == QLatin1String("codigoarticulo") ? "PrecioBase" : "ImportePantallaunitarioSD");
-        const bool conIVA = cab->fieldByName(QStringLiteral("FConIVAIncluido")).asBoolean();
-        if (!d->isEditing())
-            d->edit();
-        d->fieldByName(QStringLiteral("NroRenglon")).setAsInteger(d->recNo());
-        d->post();
-        CalcularItem(conIVA, PreciosConIVA(), ImporteCampo(d->fieldByName(QString::fromLatin1(precio))));
-        CalcularTotalesComprobante();
-    }
-    CambioDBGrid = false;
-    MostrarTotales();
-    MostrarEstadoRenglones();
-}
-
 void TFrmFacturador::MostrarEstadoRenglones()
 {
     platform::Query *d = MyQCompDetTMP();
     const int n = d ? d->recordCount() : 0;
-    cxBtnTerminar->setEnabled(InicializoComp && n > 0);
-    SetStatus(1, InicializoComp ? QStringLiteral("Items ") + QString::number(n) : QString());
+    cxBtnTerminar->setEnabled(InicializoComp && n > 0 && !CambioDBGrid);
+    JvXPBtnEliminarItemExpress->setEnabled(n > 0 && !DBGrdFact->EnUltimaColumna());
+    SetStatus(1, InicializoComp
+            ? QStringLiteral("Items %1 de %2").arg(n).arg(LimiteRenglones(*this))
+            : QString());
 }
 
 // ---- Timers and the express panel ------------------------------------------------------------
@@ -682,9 +619,34 @@ void TFrmFacturador::ConectarManejadores()
         if (!TextoStatus1.isEmpty())
             SetStatus(1, TextoStatus1);
     });
-    DBGrdFact->AlIngresarCodigo = [this](const QString &codigo) { return IngresarCodigoArticulo(codigo); };
-    DBGrdFact->AlEditarCampo = [this](const QString &campo) { RenglonEditado(campo); };
+    ConectarGrilla();
+    DBGrdFact->AlIngresarCodigo = [this](const QString &codigo) { return ValidarCodigoRenglon(*this, codigo); };
+    DBGrdFact->AlEditarCampo = [this](const QString &campo) {
+        CambioDBGrid = true;
+        ValidarCeldaDetalle(*this, campo);
+    };
     DBGrdFact->AlPedirRenglon = [this] { AgregarRenglonVacio(); };
+    DBGrdFact->AlTecla = [this](int &tecla, Qt::KeyboardModifiers m) { return TeclaGrillaDetalle(*this, tecla, m); };
+    DBGrdFact->AlCaracter = [this](const QString &campo, QChar &c) {
+        return TeclaPresionadaGrillaDetalle(*this, campo, c);
+    };
+    DBGrdFact->CampoEditable = [this](const QString &campo) { return CampoEditableRenglon(*this, campo); };
+    DBGrdFact->AlConfirmarCodigo = [this] {
+        if (InicializoComp)
+            ValidarCeldaDetalle(*this, DBGrdFact->CampoActual());
+    };
+    DBGrdFact->RenglonResaltado = [this](int fila) {
+        platform::Query *d = MyQCompDetTMP();
+        if (IdCompEdit == 0 || !d || fila < 0 || fila >= d->recordCount())
+            return false;
+        const QVariant original = d->valueAt(fila, d->fieldByName(QStringLiteral("CantidadOriginal")).index());
+        const QVariant cantidad = d->valueAt(fila, d->fieldByName(QStringLiteral("Cantidad")).index());
+        return TImporte::Parse(cantidad.toString()).value_or(TImporte())
+            != TImporte::Parse(original.toString()).value_or(TImporte());
+    };
+    connect(DBGrdFact->selectionModel(), &QItemSelectionModel::currentChanged, this,
+        [this] { JvXPBtnEliminarItemExpress->setEnabled(MyQCompDetTMP() && !MyQCompDetTMP()->isEmpty()
+                     && !DBGrdFact->EnUltimaColumna()); });
 }
 
 void TFrmFacturador::keyPressEvent(QKeyEvent *ev)

@@ -234,6 +234,8 @@ void TFrmFacturador::ConstruirPantalla()
     lxp->addWidget(JvXPBtnEliminarItemExpress);
     lxp->addWidget(JvXPBtnDescItemExpress);
     lxp->addWidget(JvXPBtnOSK);
+    JvXPButton1 = boton(PnlExpress, "JvXPButton1", QStringLiteral("Enter"));
+    lxp->addWidget(JvXPButton1);
     lr->addWidget(PnlExpress);
     lr->addStretch();
     medio->addWidget(PnlRight);

@@ -5,6 +5,7 @@
 #include "invoicing/depositosfacturador.h"
 #include "invoicing/empresaborrador.h"
 #include "invoicing/entradasfacturador.h"
+#include "invoicing/frmdirectivasventas.h"
 #include "invoicing/frmfacturador.h"
 #include "invoicing/iniccomprobante.h"
 #include "invoicing/pasosfacturador.h"
@@ -62,6 +63,7 @@ void registrarComandosMenu()
 void RegistrarServiciosFacturacion()
 {
     registrarComandosMenu();
+    RegistrarComandoDirectivasDeVentas();
 
     // The stock transfer between deposits composes its vouchers on this screen.
     TServiciosTransferenciaDepositos &t = ServiciosTransferenciaDepositos();

@@ -1,0 +1,185 @@
+#include "invoicing/descuentosfacturador.h"
+
+#include "articles/busquedasarticulos.h"
+#include "foundation/dtmodescalares.h"
+#include "foundation/mensajes.h"
+#include "invoicing/calculoborrador.h"
+#include "invoicing/celdasgrilla.h"
+#include "invoicing/directivasventas.h"
+#include "invoicing/frmfacturador.h"
+#include "invoicing/grillarenglones.h"
+#include "invoicing/interfacesfacturador.h"
+#include "invoicing/renglonborrador.h"
+#include "platform/db/displayformat.h"
+#include "platform/db/field.h"
+#include "platform/db/query.h"
+#include "session/permisos.h"
+#include "vouchers/tiposcomprobantes.h"
+
+namespace {
+
+// "Realizar Descuento Item Factura": the line discount and the general surcharge.
+constexpr int PermisoDescuentoItem = 7;
+
+TFrmFacturador *pantalla()
+{
+    TFrmFacturador *f = FrmFacturador.data();
+    return (f && f->MyQCompTMP() && f->MyQCompTMP()->isActive()) ? f : nullptr;
+}
+
+qint64 entero(const platform::Query &q, const char *campo)
+{
+    return q.fieldByName(QString::fromLatin1(campo)).asInteger();
+}
+
+// What was typed into the current cell goes through the grid's cell logic first.
+void validarCeldaActual(TFrmFacturador &f)
+{
+    if (f.CambioDBGrid && f.DBGrdFact)
+        ValidarCeldaDetalle(f, f.DBGrdFact->CampoActual());
+}
+
+bool enUltimaColumna(const TFrmFacturador &f)
+{
+    return f.DBGrdFact && f.DBGrdFact->EnUltimaColumna();
+}
+
+// Every line's undiscounted unit price times (100 + nuevo) / (100 + anterior).
+void subirPrecios(platform::Query &d, const TImporte &anterior, const TImporte &nuevo)
+{
+    if (d.isEditing())
+        d.post();
+    const TImporte desde = TImporte(100) + anterior;
+    const TImporte hasta = TImporte(100) + nuevo;
+    d.disableControls();
+    for (d.first(); !d.eof(); d.next()) {
+        platform::Field &precio = d.fieldByName(QStringLiteral("ImportePantallaunitarioSD"));
+        const TImporte p = ImporteCampo(precio);
+        if (p.EsCero())
+            continue;
+        d.edit();
+        FijarImporteCampo(precio,
+            p.Por(hasta, TModoRedondeo::MitadAlejandoseDeCero).Entre(desde, TModoRedondeo::MitadAlejandoseDeCero));
+        d.post();
+    }
+    d.first();
+    d.enableControls();
+}
+
+} // namespace
+
+bool AplicarDescuentoItem()
+{
+    TFrmFacturador *f = pantalla();
+    if (!f || f->EsMovIntStk)
+        return false;
+    if (!TienePermiso(PermisoDescuentoItem, true))
+        return false;
+    platform::Query *d = f->MyQCompDetTMP();
+    if (!d || d->isEmpty())
+        return false;
+    const qint64 articulo = entero(*d, "Id_Articulo");
+    if (articulo != 0 && GetEsOfertaArticulo(articulo)) {
+        MsjInformacion(QStringLiteral("Artículo(")
+            + d->fieldByName(QStringLiteral("CodigoArticulo")).asString().trimmed()
+            + QStringLiteral(") en Oferta, imposible aplicar descuento alguno."));
+        return false;
+    }
+    const qint64 idRenglon = entero(*d, "Id_TmpCompDet");
+    validarCeldaActual(*f);
+    // The cell logic may have dropped the line: the discount is for that line only.
+    if (d->isEmpty() || entero(*d, "Id_TmpCompDet") != idRenglon)
+        return false;
+    const platform::Query &cab = *f->MyQCompTMP();
+    if (!VerificarDirectivasDeVentas(quint8(TDirectivaVenta::DenegarDescuentos),
+            entero(cab, "Id_Empresa"), entero(cab, "Id_Vendedor"), true, TImporte(),
+            entero(cab, "Id_PtoVta"), entero(*d, "Id_Articulo")))
+        return false;
+    if (!enUltimaColumna(*f))
+        return false;
+    const auto valor = InterfacesFacturador().PedirPorcentaje(QStringLiteral("% Descuento"),
+        ImporteCampo(d->fieldByName(QStringLiteral("PorcDescuento"))));
+    if (!valor)
+        return false;
+    // More than the whole price would turn the line negative.
+    if (*valor < TImporte() || *valor > TImporte(100)) {
+        MsjError(QStringLiteral("El descuento debe estar entre 0 y 100 %."));
+        return false;
+    }
+    if (!d->isEditing())
+        d->edit();
+    FijarImporteCampo(d->fieldByName(QStringLiteral("PorcDescuento")), *valor);
+    d->post();
+    const bool conIVA = PreciosConIVA();
+    CalcularItem(conIVA, conIVA, ImporteCampo(d->fieldByName(QStringLiteral("ImportePantallaunitarioSD"))));
+    CalcularTotalesComprobante();
+    f->CambioDBGrid = false;
+    f->MostrarTotales();
+    return true;
+}
+
+bool AplicarRecargoGeneral()
+{
+    TFrmFacturador *f = pantalla();
+    if (!f || !TienePermiso(PermisoDescuentoItem, true))
+        return false;
+    validarCeldaActual(*f);
+    platform::Query &cab = *f->MyQCompTMP();
+    const TImporte anterior = ImporteCampo(cab.fieldByName(QStringLiteral("PorcRecargo")));
+    const auto valor
+        = InterfacesFacturador().PedirPorcentaje(QStringLiteral("% Recargo General"), anterior);
+    if (!valor)
+        return false;
+    if (*valor <= anterior) {
+        // The surcharge is already inside the line prices: it can only be raised.
+        if (*valor < anterior)
+            MsjInformacion(QStringLiteral("El recargo general sólo puede aumentarse; el comprobante "
+                                          "queda como estaba."));
+        return false;
+    }
+    if (f->YaAplicoRecargo) {
+        // The line prices already hold the old surcharge: they take only the step from the old
+        // to the new one, so that they end where an article entered now starts (5 % then 8 %
+        // is 8 % over the list price, not 13.4 %).
+        subirPrecios(*f->MyQCompDetTMP(), anterior, *valor);
+    }
+    if (!cab.isEditing())
+        cab.edit();
+    FijarImporteCampo(cab.fieldByName(QStringLiteral("PorcRecargo")), *valor);
+    cab.post();
+    RecalcularItems(false);
+    CalcularTotalesComprobante();
+    f->CambioDBGrid = false;
+    f->MostrarTotales();
+    return true;
+}
+
+QString MensajeLimiteFacturacion(const TImporte &limite)
+{
+    return QStringLiteral("Ha superador el límite(")
+        + platform::formatDecimalText(limite.toString(), GetMascaraImporte())
+        + QStringLiteral(") de facturación.");
+}
+
+bool VerificarLimiteFacturacion()
+{
+    TFrmFacturador *f = pantalla();
+    if (!f || f->EsCompra || f->ValorLmtMax.EsCero())
+        return true;
+    platform::Query &cab = *f->MyQCompTMP();
+    const int tipo = int(cab.fieldByName(QStringLiteral("Tipo")).asInteger());
+    if (!TiposFacturas.contiene(tipo) && !TiposPedidosPresupuestos.contiene(tipo))
+        return true;
+    if (ImporteCampo(cab.fieldByName(QStringLiteral("TotalFinal"))) <= f->ValorLmtMax)
+        return true;
+    MsjInformacion(MensajeLimiteFacturacion(f->ValorLmtMax));
+    return false;
+}
+
+bool VerificarLimiteRenglon()
+{
+    if (VerificarLimiteFacturacion())
+        return true;
+    EliminarRenglonActual();
+    return false;
+}

@@ -1,0 +1,23 @@
+#include "invoicing/editsdialogos.h"
+
+#include <QLineEdit>
+
+void ForzarMayusculas(QLineEdit *edit)
+{
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &t) {
+        const QString may = t.toUpper();
+        if (may != t) {
+            const int pos = edit->cursorPosition();
+            edit->setText(may);
+            edit->setCursorPosition(pos);
+        }
+    });
+}
+
+std::optional<TImporte> LeerImporteMostrado(const QString &texto)
+{
+    const QString t = texto.trimmed();
+    if (t.isEmpty())
+        return TImporte();
+    return TImporte::ParseUsuario(t.contains(u',') ? QString(t).remove(u'.') : t);
+}

@@ -1,0 +1,15 @@
+#pragma once
+// Small behaviours the invoicing dialogs' edits share.
+
+#include "foundation/importe.h"
+
+#include <QString>
+#include <optional>
+
+class QLineEdit;
+
+// Typed letters become capitals as they are typed (the cursor stays where it was).
+void ForzarMayusculas(QLineEdit *edit);
+// An amount as the dialogs show it ("1.234,50": the points group thousands when a comma is
+// there) or as typed ("1234,5", "1234.5"); empty text is 0; nullopt when it is no number.
+std::optional<TImporte> LeerImporteMostrado(const QString &texto);

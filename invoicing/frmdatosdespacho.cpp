@@ -1,0 +1,302 @@
+#include "invoicing/frmdatosdespacho.h"
+
+#include "articles/frmarticulosabm.h"
+#include "companies/combosempresas.h"
+#include "companies/dtmodempresas.h"
+#include "companies/empresa.h"
+#include "companies/frmempresasmuestra.h"
+#include "foundation/appmsg.h"
+#include "foundation/dtmodescalares.h"
+#include "foundation/kzfechas.h"
+#include "invoicing/comprobantetmp.h"
+#include "invoicing/editsdialogos.h"
+#include "invoicing/frmfacturador.h"
+#include "invoicing/interfacesfacturador.h"
+#include "platform/db/field.h"
+#include "platform/db/query.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QStringList kAduanas { QStringLiteral("BAHIA BLANCA"), QStringLiteral("BARRANQUERAS"),
+    QStringLiteral("BUENOS AIRES"), QStringLiteral("CLORINDA"), QStringLiteral("COLON"),
+    QStringLiteral("COMODORO RIVADAVIA"), QStringLiteral("CONCEPCION DEL URUGUAY"),
+    QStringLiteral("CORDOBA"), QStringLiteral("CORRIENTES"), QStringLiteral("ESQUEL"),
+    QStringLiteral("EZEIZA"), QStringLiteral("FORMOSA"), QStringLiteral("GUALEGUAYCHU"),
+    QStringLiteral("IGUAZU"), QStringLiteral("JUJUY"), QStringLiteral("LA PLATA"),
+    QStringLiteral("LA QUIACA"), QStringLiteral("LA RIOJA"), QStringLiteral("MAR DEL PLATA"),
+    QStringLiteral("MENDOZA"), QStringLiteral("NEUQUEN"), QStringLiteral("PARANA"),
+    QStringLiteral("PASO DE LOS LIBERES"), QStringLiteral("POSADAS"), QStringLiteral("PUERTO MADRYN"),
+    QStringLiteral("RIO GALLEGOS"), QStringLiteral("RIO GRANDE"), QStringLiteral("ROSARIO"),
+    QStringLiteral("SALTA"), QStringLiteral("SAN CARLOS DE BARILOCHE"), QStringLiteral("SAN JUAN"),
+    QStringLiteral("SAN LUIS"), QStringLiteral("SAN MARTIN DE LOS ANDES"), QStringLiteral("SANTA CRUZ"),
+    QStringLiteral("SANTA FE"), QStringLiteral("TINOGASTA"), QStringLiteral("USHUAIA") };
+const QStringList kVias { QStringLiteral("AVION"), QStringLiteral("BARCO"), QStringLiteral("CAMIÓN"),
+    QStringLiteral("FERROCARRIL") };
+
+qint64 elegirEmpresaReal(char clase)
+{
+    TREmpresa e;
+    const QString titulo
+        = clase == 'H' ? QStringLiteral("Despachantes") : QStringLiteral("Proveedores");
+    if (MostrarEmpresas(titulo, EmpOrdXNombre, false, ClasesEmpresa(QString(QLatin1Char(clase))), e)
+        != QMessageBox::Ok)
+        return 0;
+    return e.IdEmpresa;
+}
+
+TFnElegirEmpresaDespacho &elegirEmpresa()
+{
+    static TFnElegirEmpresaDespacho f = elegirEmpresaReal;
+    return f;
+}
+
+QComboBox *comboEditable(QWidget *padre, const char *nombre, const QStringList &items)
+{
+    auto *c = new QComboBox(padre);
+    c->setObjectName(QString::fromLatin1(nombre));
+    c->setEditable(true);
+    c->addItems(items);
+    return c;
+}
+
+QLineEdit *textoEmpresa(QWidget *padre, const char *nombre)
+{
+    auto *e = new QLineEdit(padre);
+    e->setObjectName(QString::fromLatin1(nombre));
+    e->setReadOnly(true);
+    return e;
+}
+
+QPushButton *boton(QWidget *padre, const char *nombre, const QString &texto)
+{
+    auto *b = new QPushButton(texto, padre);
+    b->setObjectName(QString::fromLatin1(nombre));
+    b->setAutoDefault(false);
+    return b;
+}
+
+QHBoxLayout *fila(const QList<QWidget *> &ws)
+{
+    auto *h = new QHBoxLayout;
+    for (QWidget *w : ws)
+        h->addWidget(w, w == ws.first() ? 1 : 0);
+    return h;
+}
+
+// The shown company: code and name joined by "-", empty when none.
+QString nombreEmpresa(qint64 id)
+{
+    return id == 0 ? QString() : GetCodigoNombreEmpresa(id);
+}
+
+} // namespace
+
+TFnElegirEmpresaDespacho FijarElegirEmpresaDespacho(TFnElegirEmpresaDespacho elegir)
+{
+    TFnElegirEmpresaDespacho anterior = elegirEmpresa();
+    elegirEmpresa() = elegir ? std::move(elegir) : TFnElegirEmpresaDespacho(elegirEmpresaReal);
+    return anterior;
+}
+
+TFrmDatosDespacho::TFrmDatosDespacho(QWidget *owner)
+    : TFrmDlgBase(owner, QStringLiteral("ABM de Despachos"), false)
+{
+    setObjectName(QStringLiteral("FrmDatosDespacho"));
+    EdtDespacho = new QLineEdit(this);
+    EdtDespacho->setObjectName(QStringLiteral("EdtDespacho"));
+    EdtDespacho->setMaxLength(50);
+    ForzarMayusculas(EdtDespacho);
+    DtpFOficializacion = new QDateEdit(this);
+    DtpFOficializacion->setObjectName(QStringLiteral("DtpFOficializacion"));
+    DtpFOficializacion->setCalendarPopup(true);
+    DtpFOficializacion->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    CmbVia = comboEditable(this, "CmbVia", kVias);
+    QStringList aduanas = kAduanas;
+    aduanas.sort();
+    CmbAduana = comboEditable(this, "CmbAduana", aduanas);
+    CmbOrigen = CrearCombo(this, "CmbOrigen");
+    CmbDivisa = CrearCombo(this, "CmbDivisa");
+    CmbCondicionVenta = CrearCombo(this, "CmbCondicionVenta");
+    CmbUnidad = CrearCombo(this, "CmbUnidad");
+    EdtDespachante = textoEmpresa(this, "EdtDespachante");
+    EdtProveedor = textoEmpresa(this, "EdtProveedor");
+    EdtCotizacion = new QLineEdit(this);
+    EdtCotizacion->setObjectName(QStringLiteral("EdtCotizacion"));
+    EdtCotizacion->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    BtnDespachante = boton(this, "BtnDespachante", QStringLiteral("..."));
+    BtnLimpiarDespachante = boton(this, "BtnLimpiarDespachante", QStringLiteral("X"));
+    BtnProveedor = boton(this, "BtnProveedor", QStringLiteral("..."));
+    BtnLimpiarProveedor = boton(this, "BtnLimpiarProveedor", QStringLiteral("X"));
+
+    LlenarCombo(CmbOrigen,
+        { QStringLiteral("SELECT Codigo, Denominacion FROM kztables.afip_paises ORDER BY Denominacion") });
+    LlenarCombo(CmbDivisa,
+        { QStringLiteral("SELECT Codigo, Nombre"), QStringLiteral("FROM Divisas"),
+            QStringLiteral("WHERE NOT(Estado = 3)AND NOT(Estado = 22)") });
+    LlenarCombo(CmbCondicionVenta,
+        { QStringLiteral("SELECT Codigo, CONCAT(Codigo, ' - ', IFNULL(Descripcion, '')) "
+                         "FROM kztables.afip_incoterms ORDER BY Codigo") });
+    LlenarCombo(CmbUnidad,
+        { QStringLiteral("SELECT Codigo, IFNULL(Descripcion, '') FROM kztables.afip_unidadesdemedida "
+                         "ORDER BY Codigo") });
+
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("Despacho"), EdtDespacho);
+    form->addRow(QStringLiteral("Fecha de oficialización"), DtpFOficializacion);
+    form->addRow(QStringLiteral("Vía"), CmbVia);
+    form->addRow(QStringLiteral("Aduana"), CmbAduana);
+    form->addRow(QStringLiteral("Origen"), CmbOrigen);
+    form->addRow(QStringLiteral("Despachante"), fila({ EdtDespachante, BtnDespachante, BtnLimpiarDespachante }));
+    form->addRow(QStringLiteral("Proveedor"), fila({ EdtProveedor, BtnProveedor, BtnLimpiarProveedor }));
+    form->addRow(QStringLiteral("Divisa"), CmbDivisa);
+    form->addRow(QStringLiteral("Cotización"), EdtCotizacion);
+    form->addRow(QStringLiteral("Condición de venta"), CmbCondicionVenta);
+    form->addRow(QStringLiteral("Unidad de medida"), CmbUnidad);
+    auto *raiz = new QVBoxLayout(this);
+    raiz->addLayout(form);
+    raiz->addLayout(FilaBotones());
+
+    connect(BtnDespachante, &QPushButton::clicked, this, [this] {
+        if (const qint64 id = elegirEmpresa()('H'))
+            FijarDespachante(id);
+    });
+    connect(BtnLimpiarDespachante, &QPushButton::clicked, this, [this] { FijarDespachante(0); });
+    connect(BtnProveedor, &QPushButton::clicked, this, [this] {
+        if (const qint64 id = elegirEmpresa()('P'))
+            FijarProveedor(id);
+    });
+    connect(BtnLimpiarProveedor, &QPushButton::clicked, this, [this] { FijarProveedor(0); });
+    connect(CmbDivisa, &QComboBox::activated, this, [this] { divisaElegida(); });
+}
+
+void TFrmDatosDespacho::FijarDespachante(qint64 id)
+{
+    IdDespachante = id;
+    CUITDespachante = id == 0 ? QString() : GetCUITEmpresa(id);
+    EdtDespachante->setText(nombreEmpresa(id));
+}
+
+void TFrmDatosDespacho::FijarProveedor(qint64 id)
+{
+    IdProveedor = id;
+    EdtProveedor->setText(nombreEmpresa(id));
+}
+
+std::optional<TImporte> TFrmDatosDespacho::Cotizacion() const
+{
+    return LeerImporteMostrado(EdtCotizacion->text());
+}
+
+void TFrmDatosDespacho::divisaElegida()
+{
+    // A rate already typed is the user's: only an empty one follows the currency.
+    const auto actual = Cotizacion();
+    if (actual && *actual != TImporte())
+        return;
+    const QString letra = CmbDivisa->currentData().toString();
+    if (letra.isEmpty())
+        return;
+    EdtCotizacion->setText(InterfacesFacturador().GetValorDivisa(letra.at(0)).toStringSistema(2));
+}
+
+bool TFrmDatosDespacho::Validar()
+{
+    if (EdtDespacho->text().trimmed().isEmpty()) {
+        MsjError(QStringLiteral("Debe asignar el Despacho."));
+        EdtDespacho->setFocus();
+        return false;
+    }
+    const auto c = Cotizacion();
+    if (!c || *c < TImporte()) {
+        MsjError(QStringLiteral("La cotización ingresada no es un número válido."));
+        EdtCotizacion->setFocus();
+        return false;
+    }
+    return true;
+}
+
+TModalResult PedirDatosDespacho(TFrmFacturador &frm)
+{
+    if (!frm.Borrador())
+        return QMessageBox::Cancel;
+    platform::Query &fila = *frm.Borrador()->MyQCompTMPExpImp;
+    fila.setKeyFields(QStringLiteral("Id_TmpComp")); // one row per draft
+    const bool nueva = fila.isEmpty();
+    const auto campo = [&fila](const char *n) -> platform::Field & {
+        return fila.fieldByName(QString::fromLatin1(n));
+    };
+
+    TEnterComoTabGuard enterComoTab(true);
+    // Values the partly loaded tables lack are kept as their own choice, never replaced.
+    TDialogoTemporal<TFrmDatosDespacho> f(PropietarioDialogo());
+    if (nueva) {
+        const TDateTime hoy = GetFechaHoraServidor();
+        f->DtpFOficializacion->setDate(EsFechaVacia(hoy) ? QDate::currentDate() : FechaAQDate(hoy));
+        ElegirEnLista(f->CmbDivisa, QStringLiteral("D"));
+        f->EdtCotizacion->setText(
+            InterfacesFacturador().GetValorDivisa(QLatin1Char('D')).toStringSistema(2));
+        ElegirEnLista(f->CmbCondicionVenta, QStringLiteral("FOB"));
+        ElegirEnLista(f->CmbUnidad, 7);
+        ElegirEnLista(f->CmbOrigen, 310);
+        f->CmbAduana->setCurrentText(QStringLiteral("BUENOS AIRES"));
+        f->CmbVia->setCurrentText(QStringLiteral("BARCO"));
+    } else {
+        f->EdtDespacho->setText(campo("Despacho").asString());
+        const QDate fecha = campo("FOficializacion").asDate();
+        f->DtpFOficializacion->setDate(fecha.isValid() ? fecha : QDate::currentDate());
+        ElegirEnLista(f->CmbDivisa, campo("Divisa").value());
+        f->EdtCotizacion->setText(ImporteCampo(campo("Cotizacion")).toStringSistema(2));
+        ElegirEnLista(f->CmbCondicionVenta, campo("CondicionVenta").value());
+        ElegirEnLista(f->CmbUnidad, campo("Id_Unidad").value());
+        ElegirEnLista(f->CmbOrigen, campo("Id_Origen").value());
+        f->CmbAduana->setCurrentText(campo("Aduana").asString());
+        f->CmbVia->setCurrentText(campo("Via").asString());
+        f->FijarDespachante(campo("Id_Despachante").asInteger());
+        f->CUITDespachante = campo("CUITDespachante").asString();
+        f->FijarProveedor(campo("Id_Proveedor").asInteger());
+    }
+    const TModalResult r = f.Ejecutar();
+    if (r != QMessageBox::Ok)
+        return r;
+
+    if (nueva) {
+        fila.append();
+        campo("Id_TmpComp").setAsInteger(frm.IdCompTmp());
+    } else {
+        fila.edit();
+    }
+    campo("Despacho").setAsString(f->EdtDespacho->text().trimmed().toUpper());
+    campo("FOficializacion").setAsDate(f->DtpFOficializacion->date());
+    campo("Via").setAsString(f->CmbVia->currentText().trimmed().left(20));
+    campo("Aduana").setAsString(f->CmbAduana->currentText().trimmed().left(50));
+    campo("Id_Origen").setValue(f->CmbOrigen->currentData());
+    const auto id = [](qint64 v) { return v == 0 ? QVariant() : QVariant(v); };
+    campo("Id_Despachante").setValue(id(f->IdDespachante));
+    campo("CUITDespachante").setAsString(f->CUITDespachante);
+    campo("Id_Proveedor").setValue(id(f->IdProveedor));
+    campo("Divisa").setValue(f->CmbDivisa->currentData());
+    FijarImporteCampo(campo("Cotizacion"), f->Cotizacion().value_or(TImporte()));
+    campo("CondicionVenta").setValue(f->CmbCondicionVenta->currentData());
+    campo("Id_Unidad").setValue(f->CmbUnidad->currentData());
+    try {
+        fila.post();
+    } catch (...) {
+        fila.cancel();
+        throw;
+    }
+    return r;
+}
+
+TModalResult PedirDatosDespacho()
+{
+    return FrmFacturador ? PedirDatosDespacho(*FrmFacturador) : QMessageBox::Cancel;
+}

@@ -1,0 +1,48 @@
+#include "invoicing/renglonborrador.h"
+
+#include "foundation/dtmod.h"
+#include "foundation/parametrossql.h"
+#include "invoicing/calculoborrador.h"
+#include "invoicing/comprobantetmp.h"
+#include "invoicing/frmfacturador.h"
+#include "platform/db/connection.h"
+#include "platform/db/databaseerror.h"
+#include "platform/db/field.h"
+#include "platform/db/query.h"
+#include "platform/db/unitofwork.h"
+
+void EliminarRenglonActual()
+{
+    TFrmFacturador *f = FrmFacturador.data();
+    if (!f || !f->MyQCompDetTMP() || !f->MyQCompDetTMP()->isActive())
+        return;
+    platform::Query &d = *f->MyQCompDetTMP();
+    if (d.isEditing())
+        d.cancel();
+    if (d.isEmpty())
+        return;
+    const qint64 idRenglon = d.fieldByName(QStringLiteral("Id_TmpCompDet")).asInteger();
+    {
+        // The line and what hangs from it go together: no lot or vehicle row of a line that
+        // no longer exists reaches the save.
+        platform::UnitOfWork unidad(DtMod->MyConnection->sqlDatabase());
+        for (const char *tabla :
+            { "TMP_CompDetalleLotes", "TMP_CompDetalleLotesSeries", "TMP_CompDetalleVehiculos" }) {
+            auto q = ConsultaDtMod({ QStringLiteral("DELETE FROM ") + QString::fromLatin1(tabla),
+                QStringLiteral("WHERE (Id_TmpComp = :tmp) AND (Id_TmpCompDet = :det)") });
+            q->paramByName(QStringLiteral("tmp")).setAsInteger(f->IdCompTmp());
+            q->paramByName(QStringLiteral("det")).setAsInteger(idRenglon);
+            q->execSql();
+        }
+        d.remove();
+        if (!unidad.commit())
+            throw platform::DatabaseError(unidad.errorText());
+    }
+    if (f->Borrador()) {
+        f->Borrador()->MyQCompDetLotesTMP->refresh();
+        f->Borrador()->MyQCompDetLotesSeriesTMP->refresh();
+    }
+    CalcularTotalesComprobante();
+    f->MostrarTotales();
+    f->MostrarEstadoRenglones();
+}

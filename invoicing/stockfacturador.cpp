@@ -1,0 +1,472 @@
+#include "invoicing/stockfacturador.h"
+
+#include "articles/stock.h"
+#include "foundation/dtmod.h"
+#include "foundation/dtmodescalares.h"
+#include "foundation/dtmodfiltro.h"
+#include "foundation/kzconjcodigos.h"
+#include "foundation/mensajes.h"
+#include "foundation/parametrossql.h"
+#include "invoicing/comprobantetmp.h"
+#include "invoicing/frmfacturador.h"
+#include "invoicing/renglonborrador.h"
+#include "platform/db/connection.h"
+#include "platform/db/databaseerror.h"
+#include "platform/db/displayformat.h"
+#include "platform/db/field.h"
+#include "platform/db/query.h"
+#include "platform/db/unitofwork.h"
+#include "session/permisos.h"
+#include "vouchers/dtmodcomprobantes.h"
+#include "vouchers/tiposcomprobantes.h"
+
+namespace {
+
+// Permission that lets a line stay without stock enough.
+constexpr int PermisoFacturarSinStock = 28;
+// States the lot picker offers: available (stock leaves) and not assigned (stock enters).
+constexpr quint8 EstadoLoteDisponible = 33;
+constexpr quint8 EstadoLoteSinAsignar = 36;
+
+TFrmFacturador *pantalla()
+{
+    TFrmFacturador *f = FrmFacturador.data();
+    return (f && f->Borrador() && f->MyQCompTMP() && f->MyQCompTMP()->isActive()) ? f : nullptr;
+}
+
+int tipoBorrador(const TFrmFacturador &f)
+{
+    return int(f.MyQCompTMP()->fieldByName(QStringLiteral("Tipo")).asInteger());
+}
+
+// The current line's id (0 without lines or before it is stored).
+qint64 idRenglonActual(const TFrmFacturador &f)
+{
+    const platform::Query &d = *f.MyQCompDetTMP();
+    if (!d.isActive() || d.isEmpty())
+        return 0;
+    return d.fieldByName(QStringLiteral("Id_TmpCompDet")).asInteger();
+}
+
+void postearPendientes(const TFrmFacturador &f)
+{
+    for (platform::Query *q : { f.MyQCompTMP(), f.MyQCompDetTMP() })
+        if (q->isEditing())
+            q->post();
+}
+
+// Runs the statements as one unit; each binds the draft (:tmp) and the extra values.
+void ejecutarUnidad(const QList<QStringList> &sentencias,
+    const std::function<void(platform::Query &)> &parametros)
+{
+    platform::UnitOfWork unidad(DtMod->MyConnection->sqlDatabase());
+    for (const QStringList &sql : sentencias) {
+        auto q = ConsultaDtMod(sql);
+        parametros(*q);
+        q->execSql();
+    }
+    if (!unidad.commit())
+        throw platform::DatabaseError(unidad.errorText());
+}
+
+TImporte decimal(const QString &texto)
+{
+    return TImporte::Parse(texto.trimmed()).value_or(TImporte());
+}
+
+QString unidades(const TImporte &cantidad)
+{
+    return platform::formatDecimalText(cantidad.toString(), GetMascaraUnidades());
+}
+
+} // namespace
+
+bool ComprobanteAfectaStock(const TDatosAfectaStock &d)
+{
+    if (d.EsConcepto || d.AgrupaRemitos)
+        return false;
+    if (!TiposIngresoStock.contiene(d.Tipo) && !TiposEgresoStock.contiene(d.Tipo))
+        return false;
+    if (d.Tipo == 6)
+        return d.ReservaStock;
+    if (!d.DesdeBase)
+        return true;
+    // Made from a stored voucher: only when the base did not move the goods already.
+    if (TiposRemitos.contiene(d.TipoBase))
+        return false;
+    if (d.TipoBase == 6)
+        return !d.ReservaStock;
+    return d.TipoBase == 10 || d.TipoBase == 22;
+}
+
+void AsignarAfectaStockTmp()
+{
+    TFrmFacturador *f = pantalla();
+    if (!f)
+        return;
+    postearPendientes(*f);
+    TDatosAfectaStock datos;
+    datos.EsConcepto = f->EsConcepto;
+    datos.AgrupaRemitos = f->EsFacturacionAgrupadaDeRemitos;
+    datos.Tipo = tipoBorrador(*f);
+    datos.ReservaStock = OpcionSucursal("ReservaStock");
+    datos.DesdeBase = f->ProcesandoComprobanteBase;
+    if (datos.DesdeBase && datos.Tipo != 6)
+        datos.TipoBase = GetTipoComprobante(f->IdCompOri);
+    const bool mueve = ComprobanteAfectaStock(datos);
+
+    const QStringList cabecera { QStringLiteral("UPDATE TMP_Comprobante SET AfectoStock = :mueve"),
+        QStringLiteral("WHERE (Id_TmpComp = :tmp)") };
+    const QStringList renglones = mueve
+        ? QStringList { QStringLiteral("UPDATE TMP_ComprobanteDetalle"),
+              QStringLiteral("SET AfectaStock = IFNULL(ArticuloManejaStock(Id_Articulo), FALSE)"),
+              QStringLiteral("WHERE (Id_TmpComp = :tmp) AND (IFNULL(Id_Articulo, 0) <> 0)") }
+        : QStringList { QStringLiteral("UPDATE TMP_ComprobanteDetalle SET AfectaStock = FALSE"),
+              QStringLiteral("WHERE (Id_TmpComp = :tmp)") };
+    const qint64 tmp = f->IdCompTmp();
+    ejecutarUnidad({ cabecera, renglones }, [&](platform::Query &q) {
+        q.paramByName(QStringLiteral("tmp")).setAsInteger(tmp);
+        if (q.paramNames().contains(QStringLiteral("mueve"), Qt::CaseInsensitive))
+            q.paramByName(QStringLiteral("mueve")).setAsBoolean(mueve);
+    });
+    f->MyQCompTMP()->refresh();
+    f->MyQCompDetTMP()->refresh();
+}
+
+void AsignarDepositosTmp()
+{
+    TFrmFacturador *f = pantalla();
+    if (!f)
+        return;
+    postearPendientes(*f);
+    const int tipo = tipoBorrador(*f);
+    qint32 deposito = -1;
+    if (TiposIngresoStock.contiene(tipo))
+        deposito = f->IdDepositoIN;
+    // A type in both sets ends with the outgoing deposit.
+    if (TiposEgresoStock.contiene(tipo))
+        deposito = f->IdDepositoOUT;
+    if (deposito < 0)
+        return;
+    ejecutarUnidad({ { QStringLiteral("UPDATE TMP_ComprobanteDetalle SET Id_Deposito = :deposito"),
+                       QStringLiteral("WHERE (Id_TmpComp = :tmp)") } },
+        [&](platform::Query &q) {
+            q.paramByName(QStringLiteral("tmp")).setAsInteger(f->IdCompTmp());
+            q.paramByName(QStringLiteral("deposito")).setAsInteger(deposito);
+        });
+    f->MyQCompDetTMP()->refresh();
+}
+
+TImporte CantidadReservadaArticulo(qint64 idArticulo, qint64 idDeposito)
+{
+    TFrmFacturador *f = pantalla();
+    const QString tipos = ConjuntoATexto(TiposEgresoStock);
+    if (!DtModConectado() || idArticulo == 0 || tipos.isEmpty())
+        return TImporte();
+    // Other drafts' lines get their deposit only when they are saved: until then a line without
+    // one may leave from any deposit, so it counts as reserved in every deposit.
+    QStringList sql { QStringLiteral("SELECT IFNULL(SUM(D.Cantidad), 0) AS Reservado"),
+        QStringLiteral("FROM TMP_ComprobanteDetalle AS D"),
+        QStringLiteral("  JOIN TMP_Comprobante AS C ON (C.Id_TmpComp = D.Id_TmpComp)"),
+        QStringLiteral("WHERE (C.Id_TmpComp <> :tmp) AND (C.Id_Entidad = :entidad)"),
+        QStringLiteral("  AND (C.Tipo IN (%1))").arg(tipos),
+        QStringLiteral("  AND (IFNULL(C.Estado, 0) <> 22) AND (IFNULL(D.Estado, 0) <> 22)"),
+        QStringLiteral("  AND (D.Id_Articulo = :articulo)") };
+    if (idDeposito != 0)
+        sql << QStringLiteral("  AND (IFNULL(D.Id_Deposito, 0) IN (0, :deposito))");
+    auto q = ConsultaDtMod(sql);
+    q->paramByName(QStringLiteral("tmp")).setAsInteger(f ? f->IdCompTmp() : 0);
+    q->paramByName(QStringLiteral("entidad")).setAsInteger(GetIdEntidad());
+    q->paramByName(QStringLiteral("articulo")).setAsInteger(idArticulo);
+    if (idDeposito != 0)
+        q->paramByName(QStringLiteral("deposito")).setAsInteger(idDeposito);
+    q->open();
+    return decimal(q->fieldByName(QStringLiteral("Reservado")).asDecimal());
+}
+
+bool VerificarStockArticulo(qint64 idArticulo, qint64 idDeposito, const TImporte &cantidad)
+{
+    if (!DtModConectado() || idArticulo == 0)
+        return true;
+    const TImporte reservado = CantidadReservadaArticulo(idArticulo, idDeposito);
+    const TImporte stock = decimal(GetStockGral(idArticulo));
+    const TImporte resto = stock - (cantidad + reservado);
+
+    auto art = ConsultaDtMod({ QStringLiteral("SELECT Codigo, StockMinimo1 FROM Articulos"),
+        QStringLiteral("WHERE (Id_Articulo = :articulo)") });
+    art->paramByName(QStringLiteral("articulo")).setAsInteger(idArticulo);
+    art->open();
+    const QString codigo = art->isEmpty() ? QString()
+                                          : art->fieldByName(QStringLiteral("Codigo")).asString().trimmed();
+    const TImporte minimo = art->isEmpty()
+        ? TImporte()
+        : decimal(art->fieldByName(QStringLiteral("StockMinimo1")).asDecimal());
+
+    if (resto < TImporte()) {
+        MsjError(QStringLiteral("Artículo (") + codigo + QStringLiteral(") no posee Stock suficiente.")
+            + QLatin1Char('\n') + QStringLiteral("  Stock actual    : ") + unidades(stock)
+            + QLatin1Char('\n') + QStringLiteral("  Stock reservado : ") + unidades(reservado));
+        return false;
+    }
+    if (!minimo.EsCero() && resto <= minimo)
+        MsjInformacion(QStringLiteral("Artículo (") + codigo + QStringLiteral(") en Stock Crítico: ")
+            + unidades(resto));
+    return true;
+}
+
+bool VerificarStockRenglon(const std::function<bool()> &reemplazar)
+{
+    TFrmFacturador *f = pantalla();
+    if (!f || f->MyQCompDetTMP()->isEmpty() || !OpcionSucursal("ChkStCritico"))
+        return true;
+    const platform::Query &d = *f->MyQCompDetTMP();
+    if (!d.fieldByName(QStringLiteral("AfectaStock")).asBoolean() || f->EsCompra
+        || f->TipoFacturador == TFacturador::TFNOrdenCompraArticulos
+        || f->TipoFacturador == TFacturador::TFNOrdenCompraConcepto
+        || !TiposEgresoStock.contiene(tipoBorrador(*f)))
+        return true;
+    const qint64 articulo = d.fieldByName(QStringLiteral("Id_Articulo")).asInteger();
+    const TImporte cantidad = decimal(d.fieldByName(QStringLiteral("Cantidad")).asDecimal());
+    if (VerificarStockArticulo(articulo, f->IdDepositoOUT, cantidad))
+        return true;
+    // A replacement the user takes goes through the line's checks again as a new code.
+    if (reemplazar)
+        reemplazar();
+    if (TienePermiso(PermisoFacturarSinStock, false))
+        return true;
+    EliminarRenglonActual();
+    return false;
+}
+
+bool AsignarLotesSeriesRenglon(const QString &idsLotes, const QString &idsSeries)
+{
+    TFrmFacturador *f = pantalla();
+    if (!f)
+        return false;
+    const QString lotes = idsLotes.trimmed();
+    const QString series = idsSeries.trimmed();
+    // The lists go into IN (...) as they are: only plain ids may get there.
+    if ((!lotes.isEmpty() && !EsListaIdsValida(lotes))
+        || (!series.isEmpty() && !EsListaIdsValida(series))) {
+        MsjError(QStringLiteral("La lista de lotes o series elegida no es válida: \"%1\" / \"%2\".")
+                     .arg(lotes, series));
+        return false;
+    }
+    postearPendientes(*f);
+    const qint64 linea = idRenglonActual(*f);
+    if (linea == 0)
+        return false;
+    QList<QStringList> sql;
+    if (!lotes.isEmpty()) {
+        sql << QStringList { QStringLiteral("DELETE FROM TMP_CompDetalleLotes"),
+            QStringLiteral("WHERE (Id_TmpComp = :tmp) AND (Id_TmpCompDet = :det)") };
+        sql << QStringList {
+            QStringLiteral("INSERT INTO TMP_CompDetalleLotes"
+                           " (Id_TmpComp, Id_TmpCompDet, Id_Lote, Lote, Id_Articulo)"),
+            QStringLiteral("SELECT :tmp, :det, Id_Lote, Lote, Id_Articulo FROM Articulos_Lotes"),
+            QStringLiteral("WHERE (Id_Lote IN (%1))").arg(lotes) };
+    }
+    if (!series.isEmpty()) {
+        sql << QStringList { QStringLiteral("DELETE FROM TMP_CompDetalleLotesSeries"),
+            QStringLiteral("WHERE (Id_TmpComp = :tmp) AND (Id_TmpCompDet = :det)") };
+        sql << QStringList { QStringLiteral("INSERT INTO TMP_CompDetalleLotesSeries"
+                                            " (Id_TmpComp, Id_TmpCompDet, Id_Lote, Id_LoteSerie,"
+                                            " NroSerie, Id_Articulo)"),
+            QStringLiteral("SELECT :tmp, :det, Id_Lote, Id_LoteSerie, NroSerie, Id_Articulo"),
+            QStringLiteral("FROM Articulos_LotesSeries"),
+            QStringLiteral("WHERE (Id_LoteSerie IN (%1))").arg(series) };
+    }
+    if (sql.isEmpty())
+        return true;
+    ejecutarUnidad(sql, [&](platform::Query &q) {
+        q.paramByName(QStringLiteral("tmp")).setAsInteger(f->IdCompTmp());
+        q.paramByName(QStringLiteral("det")).setAsInteger(linea);
+    });
+    AbrirLotesSeriesRenglon();
+    return true;
+}
+
+TLotePartida LotePartidaRenglon()
+{
+    TLotePartida r;
+    TFrmFacturador *f = pantalla();
+    if (!f || idRenglonActual(*f) == 0)
+        return r;
+    AbrirLotesSeriesRenglon();
+    const platform::Query &l = *f->Borrador()->MyQCompDetLotesTMP;
+    if (l.isEmpty())
+        return r;
+    r.Lote = l.fieldByName(QStringLiteral("Lote")).asString();
+    r.FVtoLote = l.fieldByName(QStringLiteral("FVtoLote")).asDate();
+    r.Partida = l.fieldByName(QStringLiteral("Partida")).asString();
+    r.FVtoPartida = l.fieldByName(QStringLiteral("FVtoPartida")).asDate();
+    return r;
+}
+
+bool GrabarLotePartidaRenglon(const TLotePartida &lote)
+{
+    TFrmFacturador *f = pantalla();
+    if (!f)
+        return false;
+    if (lote.Lote.trimmed().isEmpty() || lote.Partida.trimmed().isEmpty()) {
+        MsjError(QStringLiteral("Debe ingresar el Lote y la Partida."));
+        return false;
+    }
+    postearPendientes(*f);
+    const qint64 linea = idRenglonActual(*f);
+    if (linea == 0)
+        return false;
+    platform::Query &d = *f->MyQCompDetTMP();
+    const qint64 articulo = d.fieldByName(QStringLiteral("Id_Articulo")).asInteger();
+    const auto fecha = [](platform::Param &p, const QDate &v) {
+        if (v.isValid())
+            p.setAsDate(v);
+        else
+            p.setNull();
+    };
+    const auto datos = [&](platform::Query &q) {
+        q.paramByName(QStringLiteral("tmp")).setAsInteger(f->IdCompTmp());
+        q.paramByName(QStringLiteral("det")).setAsInteger(linea);
+        q.paramByName(QStringLiteral("art")).setAsInteger(articulo);
+        q.paramByName(QStringLiteral("lote")).setAsString(lote.Lote.trimmed().left(60));
+        fecha(q.paramByName(QStringLiteral("vtolote")), lote.FVtoLote);
+        q.paramByName(QStringLiteral("partida")).setAsString(lote.Partida.trimmed().left(60));
+        fecha(q.paramByName(QStringLiteral("vtopartida")), lote.FVtoPartida);
+    };
+    platform::UnitOfWork unidad(DtMod->MyConnection->sqlDatabase());
+    // The lot rows have no key of their own: the line's first row is edited, or one added.
+    auto hay = ConsultaDtMod({ QStringLiteral("SELECT 1 FROM TMP_CompDetalleLotes"),
+        QStringLiteral("WHERE (Id_TmpComp = :tmp) AND (Id_TmpCompDet = :det) LIMIT 1") });
+    hay->paramByName(QStringLiteral("tmp")).setAsInteger(f->IdCompTmp());
+    hay->paramByName(QStringLiteral("det")).setAsInteger(linea);
+    hay->open();
+    auto upd = ConsultaDtMod({ QStringLiteral("UPDATE TMP_CompDetalleLotes"),
+        QStringLiteral("SET Id_Articulo = :art, Lote = :lote, FVtoLote = :vtolote,"),
+        QStringLiteral("    Partida = :partida, FVtoPartida = :vtopartida"),
+        QStringLiteral("WHERE (Id_TmpComp = :tmp) AND (Id_TmpCompDet = :det)"),
+        QStringLiteral("ORDER BY Id_Lote LIMIT 1") });
+    datos(*upd);
+    if (!hay->isEmpty()) {
+        upd->execSql();
+    } else {
+        auto ins = ConsultaDtMod({ QStringLiteral("INSERT INTO TMP_CompDetalleLotes (Id_TmpComp,"
+                                                  " Id_TmpCompDet, Id_Articulo, Lote, FVtoLote,"
+                                                  " Partida, FVtoPartida)"),
+            QStringLiteral("VALUES (:tmp, :det, :art, :lote, :vtolote, :partida, :vtopartida)") });
+        datos(*ins);
+        ins->execSql();
+    }
+    d.edit();
+    d.fieldByName(QStringLiteral("TieneLote")).setAsString(QStringLiteral("Ok"));
+    d.post();
+    if (!unidad.commit())
+        throw platform::DatabaseError(unidad.errorText());
+    AbrirLotesSeriesRenglon();
+    return true;
+}
+
+bool EstadoLotesSeriesOfrecidos(bool &ingresaStock, quint8 &estado)
+{
+    TFrmFacturador *f = pantalla();
+    if (!f)
+        return false;
+    const int tipo = tipoBorrador(*f);
+    if (TiposEgresoStock.contiene(tipo)) {
+        ingresaStock = false;
+        estado = EstadoLoteDisponible;
+        return true;
+    }
+    if (TiposIngresoStock.contiene(tipo)) {
+        ingresaStock = true;
+        estado = EstadoLoteSinAsignar;
+        return true;
+    }
+    return false;
+}
+
+void AbrirLotesSeriesRenglon()
+{
+    TFrmFacturador *f = pantalla();
+    if (!f)
+        return;
+    const qint64 linea = idRenglonActual(*f);
+    for (platform::Query *q : { f->Borrador()->MyQCompDetLotesTMP,
+             f->Borrador()->MyQCompDetLotesSeriesTMP }) {
+        const QString tabla = q == f->Borrador()->MyQCompDetLotesTMP
+            ? QStringLiteral("TMP_CompDetalleLotes")
+            : QStringLiteral("TMP_CompDetalleLotesSeries");
+        if (q->isEditing())
+            q->cancel();
+        QStringList sql { QStringLiteral("SELECT * FROM ") + tabla,
+            QStringLiteral("WHERE (Id_TmpComp = :id)") };
+        if (linea != 0)
+            sql << QStringLiteral("  AND (Id_TmpCompDet = :det)");
+        q->setSql(sql);
+        q->paramByName(QStringLiteral("id")).setAsInteger(f->IdCompTmp());
+        if (linea != 0)
+            q->paramByName(QStringLiteral("det")).setAsInteger(linea);
+        q->open();
+    }
+}
+
+bool VerificarLotesAsignados()
+{
+    TFrmFacturador *f = pantalla();
+    if (!f || !AccionHabilitada(f->ActArticulosUsaLotesSerie))
+        return true;
+    postearPendientes(*f);
+    auto q = ConsultaDtMod({ QStringLiteral("SELECT D.CodigoArticulo, D.Descripcion"),
+        QStringLiteral("FROM TMP_ComprobanteDetalle AS D"),
+        QStringLiteral("WHERE (D.Id_TmpComp = :tmp) AND (D.UsaLotesSeries)"),
+        QStringLiteral("  AND NOT EXISTS (SELECT 1 FROM TMP_CompDetalleLotes AS L"),
+        QStringLiteral("                  WHERE (L.Id_TmpComp = D.Id_TmpComp)"),
+        QStringLiteral("                    AND (L.Id_TmpCompDet = D.Id_TmpCompDet))"),
+        QStringLiteral("ORDER BY D.NroRenglon, D.Id_TmpCompDet"),
+        QStringLiteral("LIMIT 1") });
+    q->paramByName(QStringLiteral("tmp")).setAsInteger(f->IdCompTmp());
+    q->open();
+    if (q->isEmpty())
+        return true;
+    MsjError(QStringLiteral("Debe establecer el Lote para el Articulo :") + QLatin1Char('\n')
+        + q->fieldByName(QStringLiteral("CodigoArticulo")).asString().trimmed()
+        + QStringLiteral(" - ") + q->fieldByName(QStringLiteral("Descripcion")).asString().trimmed());
+    return false;
+}
+
+void ActualizarIdsRenglonesTmp(const TARCompDetalle &renglones)
+{
+    TFrmFacturador *f = pantalla();
+    if (!f)
+        return;
+    postearPendientes(*f);
+    const qint64 tmp = f->IdCompTmp();
+    platform::UnitOfWork unidad(DtMod->MyConnection->sqlDatabase());
+    for (const TRCompDetalle &r : renglones) {
+        if (r.IdVenta == 0)
+            continue;
+        // The draft line of that number (the first, should two share it), then its lots and series.
+        auto linea = ConsultaDtMod({ QStringLiteral("SELECT Id_TmpCompDet FROM TMP_ComprobanteDetalle"),
+            QStringLiteral("WHERE (Id_TmpComp = :tmp) AND (NroRenglon = :nro)"),
+            QStringLiteral("ORDER BY Id_TmpCompDet LIMIT 1") });
+        linea->paramByName(QStringLiteral("tmp")).setAsInteger(tmp);
+        linea->paramByName(QStringLiteral("nro")).setAsInteger(r.NroDeRenglon);
+        linea->open();
+        if (linea->isEmpty())
+            continue;
+        const qint64 det = linea->fieldByName(QStringLiteral("Id_TmpCompDet")).asInteger();
+        for (const char *tabla :
+            { "TMP_ComprobanteDetalle", "TMP_CompDetalleLotes", "TMP_CompDetalleLotesSeries" }) {
+            auto q = ConsultaDtMod({ QStringLiteral("UPDATE %1 SET Id_CompDetalle = :id")
+                                         .arg(QString::fromLatin1(tabla)),
+                QStringLiteral("WHERE (Id_TmpComp = :tmp) AND (Id_TmpCompDet = :det)") });
+            q->paramByName(QStringLiteral("id")).setAsInteger(r.IdVenta);
+            q->paramByName(QStringLiteral("tmp")).setAsInteger(tmp);
+            q->paramByName(QStringLiteral("det")).setAsInteger(det);
+            q->execSql();
+        }
+    }
+    if (!unidad.commit())
+        throw platform::DatabaseError(unidad.errorText());
+    f->MyQCompDetTMP()->refresh();
+    AbrirLotesSeriesRenglon();
+}
