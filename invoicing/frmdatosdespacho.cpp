@@ -10,6 +10,7 @@
 #include "foundation/kzfechas.h"
 #include "invoicing/comprobantetmp.h"
 #include "invoicing/editsdialogos.h"
+#include "invoicing/frmdatosexportacion.h"
 #include "invoicing/frmfacturador.h"
 #include "invoicing/interfacesfacturador.h"
 #include "platform/db/field.h"
@@ -299,4 +300,34 @@ TModalResult PedirDatosDespacho(TFrmFacturador &frm)
 TModalResult PedirDatosDespacho()
 {
     return FrmFacturador ? PedirDatosDespacho(*FrmFacturador) : QMessageBox::Cancel;
+}
+
+void JvXPBtnImpExpClick(TFrmFacturador &frm)
+{
+    if (!frm.Borrador() || !frm.MyQCompTMP())
+        return;
+    platform::Query &cab = *frm.MyQCompTMP();
+    if (cab.fieldByName(QStringLiteral("Tipo")).asInteger() != 81) {
+        PedirDatosExportacion(frm);
+        return;
+    }
+    if (PedirDatosDespacho(frm) != QMessageBox::Ok)
+        return;
+    platform::Query &fila = *frm.Borrador()->MyQCompTMPExpImp;
+    const QString divisa = fila.fieldByName(QStringLiteral("Divisa")).asString().trimmed();
+    if (!divisa.isEmpty())
+        frm.DivisaAlFact = divisa.at(0);
+    cab.edit();
+    cab.fieldByName(QStringLiteral("DivisaComprobante")).setAsString(QString(frm.DivisaAlFact));
+    FijarImporteCampo(cab.fieldByName(QStringLiteral("CotizacionDivisaComprobante")),
+        ImporteCampo(fila.fieldByName(QStringLiteral("Cotizacion"))));
+    cab.fieldByName(QStringLiteral("DivisaEq")).setAsString(QString(frm.DivisaEq));
+    FijarImporteCampo(cab.fieldByName(QStringLiteral("CotizacionDivisaEQ")), frm.CotizacionDivisaEq);
+    try {
+        cab.post();
+    } catch (...) {
+        cab.cancel();
+        throw;
+    }
+    frm.MostrarTotales();
 }

@@ -51,3 +51,8 @@ TFnElegirEmpresaDespacho FijarElegirEmpresaDespacho(TFnElegirEmpresaDespacho ele
 // (a dispatch number is required), with the row stored.
 TModalResult PedirDatosDespacho(TFrmFacturador &frm);
 TModalResult PedirDatosDespacho();
+
+// The screen's "Datos de Exportación" / "Datos de Importación" button: the dispatch dialog on a
+// customs dispatch (type 81), whose accepted currency and rate become the voucher's; the export
+// dialog otherwise.
+void JvXPBtnImpExpClick(TFrmFacturador &frm);

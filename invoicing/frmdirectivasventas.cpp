@@ -271,10 +271,17 @@ TFrmDirectivasDeVentasABM::TFrmDirectivasDeVentasABM(QWidget *owner)
         { QStringLiteral("SELECT Id_Plazo, Descripcion FROM kztables.PlazosDeTiempo "
                          "WHERE NOT (Estado = 22) ORDER BY Id_Plazo") });
 
-    connect(TreeDirectivas, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
+    connect(TreeDirectivas, &QTreeWidget::currentItemChanged, this,
+        [this](QTreeWidgetItem *item, QTreeWidgetItem *anterior) {
         if (m_cargando || !item)
             return;
-        GrabarDatosGenerales();
+        if (!GrabarDatosGenerales()) {
+            // What is being edited is not lost: the tree stays on its directive.
+            m_cargando = true;
+            TreeDirectivas->setCurrentItem(anterior);
+            m_cargando = false;
+            return;
+        }
         m_nueva = m_editando = false;
         mostrarDirectiva(item->data(0, Qt::UserRole).toLongLong());
     });
@@ -420,7 +427,8 @@ void TFrmDirectivasDeVentasABM::prepararControles()
 
 void TFrmDirectivasDeVentasABM::AgregarDirectiva()
 {
-    GrabarDatosGenerales();
+    if (!GrabarDatosGenerales())
+        return;
     m_nueva = true;
     m_editando = false;
     IdDirVenta = 0;

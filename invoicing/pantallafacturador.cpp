@@ -2,6 +2,7 @@
 // line grid beside the right panel, totals, the bottom buttons and the status bar.
 
 #include "foundation/mensajes.h"
+#include "invoicing/frmdatosdespacho.h"
 #include "invoicing/frmfacturador.h"
 #include "invoicing/grillarenglones.h"
 #include "platform/gradientpanel.h"
@@ -220,6 +221,7 @@ void TFrmFacturador::ConstruirPantalla()
     JvXPBtnModPrecio = boton(PnlMisc, "JvXPBtnModPrecio", QStringLiteral("Modificar Precios"));
     JvXPBtnFont = boton(PnlMisc, "JvXPBtnFont", QStringLiteral("Cambiar Fonts"));
     lm->addWidget(JvXPBtnDatosExp);
+    connect(JvXPBtnDatosExp, &QPushButton::clicked, this, [this] { JvXPBtnImpExpClick(*this); });
     lm->addWidget(JvXPBtnModPrecio);
     lm->addWidget(JvXPBtnFont);
     lr->addWidget(PnlMisc);

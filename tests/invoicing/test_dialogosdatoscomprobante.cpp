@@ -211,5 +211,46 @@ TEST_F(DatosComprobanteTest, DespachoValoresPropuestosYReglaDeLaDivisa)
         QStringLiteral("nulo|nulo|80"));
 }
 
+TEST_F(DatosComprobanteTest, ElBotonDeImportacionPasaLaDivisaAlComprobante)
+{
+    MsjGuion guion;
+    TFrmFacturador &frm = abrir(TFacturador::TFDespachoAPlaza);
+    cabecera([](platform::Query &q) { q.fieldByName(QStringLiteral("Tipo")).setAsInteger(81); });
+    frm.DivisaEq = QLatin1Char('D');
+    frm.CotizacionDivisaEq = imp("1000.5");
+
+    // Cancelled: the voucher keeps its currency.
+    alAbrir<TFrmDatosDespacho>([](TFrmDatosDespacho &f) { f.BtnCancelar->click(); });
+    frm.JvXPBtnDatosExp->click();
+    EXPECT_EQ(frm.DivisaAlFact, QLatin1Char('P'));
+
+    alAbrir<TFrmDatosDespacho>([](TFrmDatosDespacho &f) {
+        f.EdtDespacho->setText(QStringLiteral("26001IC04000999K"));
+        f.CmbDivisa->setCurrentIndex(f.CmbDivisa->findData(QStringLiteral("E")));
+        f.EdtCotizacion->setText(QStringLiteral("1.105,75"));
+        f.Aceptar();
+    });
+    frm.JvXPBtnDatosExp->click();
+    EXPECT_EQ(frm.DivisaAlFact, QLatin1Char('E'));
+    EXPECT_EQ(valor(QStringLiteral("SELECT CONCAT_WS('|', DivisaComprobante, "
+                                   "CotizacionDivisaComprobante, DivisaEq, CotizacionDivisaEQ) "
+                                   "FROM TMP_Comprobante WHERE Id_TmpComp = ")
+                  + idTmp())
+                  .toString()
+                  .toStdString(),
+        "E|1105.750000000|D|1000.500000000");
+
+    // Another type opens the export dialog.
+    cabecera([](platform::Query &q) { q.fieldByName(QStringLiteral("Tipo")).setAsInteger(19); });
+    bool exportacion = false;
+    alAbrir<TFrmDatosExportacion>([&exportacion](TFrmDatosExportacion &f) {
+        exportacion = true;
+        f.BtnCancelar->click();
+    });
+    frm.JvXPBtnDatosExp->click();
+    EXPECT_TRUE(exportacion);
+    EXPECT_TRUE(guion.textos().isEmpty());
+}
+
 } // namespace
 } // namespace pruebas

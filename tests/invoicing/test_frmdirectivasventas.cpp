@@ -272,6 +272,12 @@ TEST_F(FrmDirectivasVentasTest, ValoresListasMalFormadasYEliminarDirectiva)
     // Deleting the directive asks first; "No" keeps it.
     nueva(f, QStringLiteral("Otra"));
     EXPECT_EQ(f.TreeDirectivas->topLevelItemCount(), 2);
+    // A name cleared while editing is refused on leaving, and the tree stays on its directive.
+    f.EdtNombre->clear();
+    f.TreeDirectivas->setCurrentItem(f.TreeDirectivas->topLevelItem(0));
+    EXPECT_EQ(guion.ultimo().texto, QStringLiteral("Debe establecer un nombre para la DirVítica"));
+    EXPECT_EQ(f.TreeDirectivas->currentItem()->text(0), QStringLiteral("Otra"));
+    f.EdtNombre->setText(QStringLiteral("Otra"));
     f.TreeDirectivas->setCurrentItem(f.TreeDirectivas->topLevelItem(0));
     EXPECT_EQ(f.IdDirVenta, d);
     guion.responderNo();
