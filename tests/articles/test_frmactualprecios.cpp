@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -214,13 +215,12 @@ TEST_F(FrmActualPreciosTest, DeclinedCostQuestionAndMissingPermission)
     EXPECT_EQ(guion.pedidos().size(), 1u); // the permission refusal, no question
 }
 
-// A picture of the editor with a preview, for a look by eye: only with CORVANTA_CAPTURA (a PNG
-// path), e.g. under xvfb-run with QT_QPA_PLATFORM=xcb.
+// A picture of the editor with a preview; CORVANTA_CAPTURA (a PNG path) keeps it for a look by
+// eye, e.g. under xvfb-run with QT_QPA_PLATFORM=xcb.
 TEST_F(FrmActualPreciosTest, CapturaEditor)
 {
-    const QString ruta = qEnvironmentVariable("CORVANTA_CAPTURA");
-    if (ruta.isEmpty())
-        GTEST_SKIP() << "CORVANTA_CAPTURA sin definir";
+    QTemporaryDir tmp;
+    const QString ruta = qEnvironmentVariable("CORVANTA_CAPTURA", tmp.filePath(QStringLiteral("editor.png")));
     const char *nombres[] = { "Tornillo cabeza hexagonal 1/4", "Tuerca autofrenante M6", "Arandela plana 8 mm",
         "Pintura látex interior 4 L", "Cinta aisladora negra", "Lija al agua grano 220" };
     for (int i = 0; i < 6; ++i)

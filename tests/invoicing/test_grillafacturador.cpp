@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace pruebas {
@@ -619,9 +620,9 @@ TEST_F(GrillaFacturadorTest, VehiculosYLotesDeUnRenglon)
 
 TEST_F(GrillaFacturadorTest, CapturaConElMenuAbierto)
 {
-    const QByteArray destino = qgetenv("CORVANTA_CAPTURA_GRILLA");
-    if (destino.isEmpty())
-        GTEST_SKIP() << "sin CORVANTA_CAPTURA_GRILLA";
+    // CORVANTA_CAPTURA_GRILLA (a PNG path) keeps the picture for a look by eye.
+    QTemporaryDir tmp;
+    const QString destino = qEnvironmentVariable("CORVANTA_CAPTURA_GRILLA", tmp.filePath(QStringLiteral("grilla.png")));
     platform::ScopedHook<void(TFrmFacturador &)> inic(PasosFacturador().InicComprobante, iniciarComprobante);
     TFrmFacturador &frm = iniciada(TFacturador::TFFactArticulos);
     for (const char *c : { "A1", "A5", "A2" }) {
@@ -636,7 +637,7 @@ TEST_F(GrillaFacturadorTest, CapturaConElMenuAbierto)
     QPainter p(&imagen);
     p.drawPixmap(frm.mapFromGlobal(m.pos()), m.grab());
     p.end();
-    imagen.save(QString::fromLocal8Bit(destino));
+    EXPECT_TRUE(imagen.save(destino));
     m.close();
 }
 
