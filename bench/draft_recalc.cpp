@@ -13,7 +13,7 @@
 #include "invoicing/frmfacturador.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
-#include "bench/basebench.h"
+#include "bench/basefacturacion.h"
 #include "tests/support/dtmodconnection.h"
 #include "vouchers/tiposcomprobantes.h"
 
@@ -84,25 +84,9 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int repeticiones = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
-    const QString base = bench::CrearBaseEmpresaBench(
-        QStringLiteral("bfac"), [](QSqlDatabase a, const QString &base) {
-            run(a, QStringLiteral("INSERT INTO `%1`.Entidades (Id_Entidad, NroCUIT, RazonSocial, "
-                                  "CodCondIVA) VALUES (5, '20111111112', 'Cinco SA', 2)")
-                       .arg(base));
-            run(a, QStringLiteral("INSERT INTO `%1`.Sucursales (Id_Sucursal, Id_Entidad, Nombre) "
-                                  "VALUES (1, 5, 'Central')")
-                       .arg(base));
-            run(a, QStringLiteral("CALL `%1`.InicTasasIVA(5)").arg(base));
-        });
+    const QString base = bench::AbrirBaseFacturacion(QStringLiteral("bfac"));
     if (base.isEmpty())
         return 2;
-
-    CrearDtMod();
-    if (!testsupport::openOnTestServer(DtMod->MyConnection, base))
-        return 2;
-    PosicionarEntidad(5);
-    PosicionarSucursal(1);
-    InicializarTiposComprobantes(2, false, true);
     QSqlDatabase db = DtMod->MyConnection->sqlDatabase();
 
     double rutina = 0, rutinaCambiando = 0, directo = 0;

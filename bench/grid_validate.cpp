@@ -7,7 +7,7 @@
 //
 //     build/bench/bench_grid_validate [repetitions]
 
-#include "bench/basebench.h"
+#include "bench/basefacturacion.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodfiltro.h"
 #include "invoicing/calculoborrador.h"
@@ -132,24 +132,9 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int repeticiones = argc > 1 ? std::max(1, atoi(argv[1])) : 15;
-    const QString base = bench::CrearBaseEmpresaBench(
-        QStringLiteral("bgrid"), [](QSqlDatabase a, const QString &base) {
-            run(a, QStringLiteral("INSERT INTO `%1`.Entidades (Id_Entidad, NroCUIT, RazonSocial, "
-                                  "CodCondIVA) VALUES (5, '20111111112', 'Cinco SA', 2)")
-                       .arg(base));
-            run(a, QStringLiteral("INSERT INTO `%1`.Sucursales (Id_Sucursal, Id_Entidad, Nombre) "
-                                  "VALUES (1, 5, 'Central')")
-                       .arg(base));
-            run(a, QStringLiteral("CALL `%1`.InicTasasIVA(5)").arg(base));
-        });
+    const QString base = bench::AbrirBaseFacturacion(QStringLiteral("bgrid"));
     if (base.isEmpty())
         return 2;
-    CrearDtMod();
-    if (!testsupport::openOnTestServer(DtMod->MyConnection, base))
-        return 2;
-    PosicionarEntidad(5);
-    PosicionarSucursal(1);
-    InicializarTiposComprobantes(2, false, true);
     UsuarioActual.IdUsuario = 1;
     UsuarioActual.Usuario = QStringLiteral("bench");
     QSqlDatabase db = DtMod->MyConnection->sqlDatabase();

@@ -7,7 +7,7 @@
 
 namespace pruebas {
 
-class DirectivasPrueba : public FacturacionTest
+class DirectivasPrueba : public FacturacionArticulosTest
 {
 protected:
     void sembrar() override
@@ -21,18 +21,6 @@ protected:
              "Id_PtoVtaClase) VALUES (1, 5, '0001', 'Manual', 1), (2, 5, '0002', 'Otro', 1)");
         exec("INSERT INTO Articulos (Id_Articulo, Id_Entidad, Codigo, Descripcion, Estado) VALUES "
              "(1, 5, 'A1', 'Tornillo', 20), (2, 5, 'A2', 'Tuerca', 20)");
-    }
-
-    void SetUp() override
-    {
-        FacturacionTest::SetUp();
-        if (!HasFatalFailure())
-            CrearDtModArticulos();
-    }
-    void TearDown() override
-    {
-        LiberarDtModArticulos();
-        FacturacionTest::TearDown();
     }
 
     // A directive of the entity; returns its id. Its lists are added with the helpers below.

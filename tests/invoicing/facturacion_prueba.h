@@ -3,6 +3,7 @@
 // and its branch 1 current, the entity's VAT rates and type sets, and helpers that open an
 // invoicing screen on a new draft and add lines to it.
 
+#include "articles/dtmodarticulos.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/parametrossql.h"
@@ -122,11 +123,43 @@ protected:
         return importe(QStringLiteral("SELECT %1 FROM TMP_Comprobante WHERE Id_TmpComp = %2")
                            .arg(QString::fromLatin1(campo), idTmp()));
     }
+    // A header or line column of the open draft, as text.
+    QString textoCabecera(const char *campo)
+    {
+        return valor(QStringLiteral("SELECT %1 FROM TMP_Comprobante WHERE Id_TmpComp = %2")
+                         .arg(QString::fromLatin1(campo), idTmp()))
+            .toString();
+    }
+    QString textoRenglon(const char *campo, int nro = 1)
+    {
+        return valor(QStringLiteral("SELECT %1 FROM TMP_ComprobanteDetalle WHERE Id_TmpComp = %2 "
+                                    "AND NroRenglon = %3")
+                         .arg(QString::fromLatin1(campo), idTmp())
+                         .arg(nro))
+            .toString();
+    }
 
 private:
     std::unique_ptr<TFrmFacturador> m_pantalla;
     std::function<QString()> m_usuario;
     std::function<void(QObject *)> m_permisos;
+};
+
+// The same with the articles data module, for drafts that take lines of articles.
+class FacturacionArticulosTest : public FacturacionTest
+{
+protected:
+    void SetUp() override
+    {
+        FacturacionTest::SetUp();
+        if (!HasFatalFailure())
+            CrearDtModArticulos();
+    }
+    void TearDown() override
+    {
+        LiberarDtModArticulos();
+        FacturacionTest::TearDown();
+    }
 };
 
 } // namespace pruebas

@@ -23,7 +23,7 @@ inline void iniciarComprobante(TFrmFacturador &frm)
     frm.PreparaBotones(true);
 }
 
-class PantallaFacturadorTest : public FacturacionTest
+class PantallaFacturadorTest : public FacturacionArticulosTest
 {
 protected:
     void sembrar() override
@@ -46,18 +46,6 @@ protected:
              "(2, 5, 'A2', '7790001', 'Tuerca', 40, 10, 'P', 5, 21, 100, 1, 20), "
              "(3, 5, 'A3', '', 'Discontinuado', 80, 0, 'P', 5, 21, 100, 1, 21), "
              "(4, 5, 'A4', '', 'Sólo compra', 80, 0, 'P', 5, 21, 100, 0, 20)");
-    }
-
-    void SetUp() override
-    {
-        FacturacionTest::SetUp();
-        if (!HasFatalFailure())
-            CrearDtModArticulos();
-    }
-    void TearDown() override
-    {
-        LiberarDtModArticulos();
-        FacturacionTest::TearDown();
     }
 
     // The screen shown and active, as the user works on it.
@@ -88,20 +76,6 @@ protected:
             QApplication::processEvents();
     }
 
-    QString textoCabecera(const char *campo)
-    {
-        return valor(QStringLiteral("SELECT %1 FROM TMP_Comprobante WHERE Id_TmpComp = %2")
-                         .arg(QString::fromLatin1(campo), idTmp()))
-            .toString();
-    }
-    QString textoRenglon(const char *campo, int nro = 1)
-    {
-        return valor(QStringLiteral("SELECT %1 FROM TMP_ComprobanteDetalle WHERE Id_TmpComp = %2 "
-                                    "AND NroRenglon = %3")
-                         .arg(QString::fromLatin1(campo), idTmp())
-                         .arg(nro))
-            .toString();
-    }
     // Lines that carry an article.
     qint64 renglones()
     {

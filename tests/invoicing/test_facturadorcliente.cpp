@@ -16,7 +16,7 @@
 namespace pruebas {
 namespace {
 
-class FacturadorClienteTest : public FacturacionTest
+class FacturadorClienteTest : public FacturacionArticulosTest
 {
 protected:
     void sembrar() override
@@ -41,37 +41,11 @@ protected:
              "(3, 5, 'A3', '', 'Leyenda', 80, 0, 'P', 5, 21, 100, 1, 0, 20)");
     }
 
-    void SetUp() override
-    {
-        FacturacionTest::SetUp();
-        if (!HasFatalFailure())
-            CrearDtModArticulos();
-    }
-    void TearDown() override
-    {
-        LiberarDtModArticulos();
-        FacturacionTest::TearDown();
-    }
-
     TFrmFacturador &conEmpresa(TFacturador modo, qint32 idEmpresa)
     {
         TFrmFacturador &frm = abrir(modo);
         PasosFacturador().CargarEmpresaEnCompTMP(frm, idEmpresa);
         return frm;
-    }
-    QString textoCabecera(const char *campo)
-    {
-        return valor(QStringLiteral("SELECT %1 FROM TMP_Comprobante WHERE Id_TmpComp = %2")
-                         .arg(QString::fromLatin1(campo), idTmp()))
-            .toString();
-    }
-    QString textoRenglon(const char *campo, int nro = 1)
-    {
-        return valor(QStringLiteral("SELECT %1 FROM TMP_ComprobanteDetalle WHERE Id_TmpComp = %2 "
-                                    "AND NroRenglon = %3")
-                         .arg(QString::fromLatin1(campo), idTmp())
-                         .arg(nro))
-            .toString();
     }
     TImporte importeRenglon(const char *campo, int nro = 1)
     {
