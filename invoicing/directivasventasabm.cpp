@@ -221,9 +221,11 @@ bool AgregarAListaDirectiva(qint64 idDirectiva, TListaDirectiva lista, const QSt
         return false;
     }
     const TDefLista &d = def(lista);
-    // One bound insert per id, all or none; an id that does not exist adds nothing.
-    platform::UnitOfWork unidad(DtMod->MyConnection->sqlDatabase());
+    // One bound insert per id, all or none; an id that does not exist adds nothing. The unit is
+    // undone by its destructor before the message shows.
+    QString error;
     try {
+        platform::UnitOfWork unidad(DtMod->MyConnection->sqlDatabase());
         auto q = ConsultaDtMod({ QStringLiteral("INSERT INTO %1 (Id_Directiva, %2)")
                                      .arg(L(d.Tabla), L(d.Columna)),
             QStringLiteral("SELECT :dir, %1 FROM %2 WHERE (%1 = :id)")
@@ -233,12 +235,12 @@ bool AgregarAListaDirectiva(qint64 idDirectiva, TListaDirectiva lista, const QSt
             q->paramByName(QStringLiteral("id")).setAsInteger(id.toLongLong());
             q->execSql();
         }
+        return unidad.commit();
     } catch (const platform::DatabaseError &e) {
-        unidad.rollback();
-        MsjError(QStringLiteral("No se pudo grabar la Directiva de Venta: ") + e.what());
-        return false;
+        error = QString::fromUtf8(e.what());
     }
-    return unidad.commit();
+    MsjError(QStringLiteral("No se pudo grabar la Directiva de Venta: ") + error);
+    return false;
 }
 
 bool EliminarDeListaDirectiva(qint64 idDirectiva, TListaDirectiva lista, qint64 idFila)
@@ -255,10 +257,8 @@ bool EliminarDeListaDirectiva(qint64 idDirectiva, TListaDirectiva lista, qint64 
             q.paramByName(QStringLiteral("dir")).setAsInteger(idDirectiva);
             if (idFila != 0)
                 q.paramByName(QStringLiteral("fila")).setAsInteger(idFila);
-        })) {
-        unidad.rollback();
+        }))
         return false;
-    }
     if (d.Bandera) {
         const bool vacia = cuantos(idDirectiva, d) == 0;
         if (!ejecutar({ QStringLiteral("UPDATE DirectivasDeVentas SET %1 = :todos").arg(L(d.Bandera)),
@@ -266,10 +266,8 @@ bool EliminarDeListaDirectiva(qint64 idDirectiva, TListaDirectiva lista, qint64 
                 [&](platform::Query &q) {
                     q.paramByName(QStringLiteral("todos")).setAsBoolean(vacia);
                     q.paramByName(QStringLiteral("dir")).setAsInteger(idDirectiva);
-                })) {
-            unidad.rollback();
+                }))
             return false;
-        }
     }
     return unidad.commit();
 }
