@@ -286,7 +286,7 @@ TEST_F(TablasCalcTest, FacturaYNotaDeCreditoConPercepcionesLotesYExportacion)
                           + id + " ORDER BY NroSerie"),
             (QStringList { QStringLiteral("NULL|7001|60|61|S-001|50"),
                 QStringLiteral("NULL|7002|60|62|S-002|50") }));
-        // The export part from the draft; the import part keeps its defaults.
+        // The export data from the draft; the import data keeps its defaults.
         EXPECT_EQ(valor("SELECT CONCAT_WS('|', Id_DestinoCmp, Id_Idioma, Ape, IncoTerms, FOB, "
                         "Flete, OtrosDatosGenerales, Via, FOficializacion, IFNULL(Despacho, "
                         "'NULL'), Estado) FROM CompCalcExpImp WHERE Id_Comp = "
@@ -335,7 +335,7 @@ TEST_F(TablasCalcTest, UnaFallaNoDejaNadaNiConsumeNumero)
         const char *rotura;
     } casos[] = {
         { "borrador tomado por la purga", "DELETE FROM TMP_Comprobante WHERE Id_TmpComp = %1" },
-        { "última sentencia rechazada", "DROP TABLE CompCalcExpImp" },
+        { "última sentencia rechazada", "DROP TABLE CompCalcExpImp /* %1 */" },
     };
     for (const auto &k : casos) {
         SCOPED_TRACE(k.caso);
