@@ -45,9 +45,10 @@ QList<TMovimientoStock> MovimientosStockComprobante(const TRComprobante &comp);
 // Records those movements for the voucher in one call to the server.
 void GrabarStockComprobante(const TRComprobante &comp);
 
-// Vehicles of the lines: the draft's vehicle rows learn their stored line, the vehicles take the
-// state of the screen's mode (none for a mode without one) and each is linked to the voucher in
-// VehiculosComprobantes. Only when vehicles are in use and the draft has lines.
+// Vehicles of the lines: the draft's vehicle rows learn their stored line (the draft lines carry
+// it once ActualizarIdsRenglonesTmp ran), the vehicles take the state of the screen's mode (none
+// for a mode without one) and each is linked to the voucher in VehiculosComprobantes. Only when
+// vehicles are in use and the draft has lines.
 void GrabarVehiculosComprobante(TRComprobante comp);
 
 // The tables the routines above write or read inside the save, as a lock list ("Articulos
