@@ -319,12 +319,14 @@ QVector<TRCompDetalle> ArmarRenglonesDesdeTmp(const TRComprobante &comp)
               .value_or(importes::TDescuentoEnCadena());
     const TImporte descuentoTotal = (TImporte(1) - descuentos.Aplicar(TImporte(1))) * 100;
     const bool notaCredito = esModoNotaCredito(f->TipoFacturador);
+    // The voucher's fields, once: every line shares them (and the server's time).
+    TRCompDetalle base;
+    InicializarRenglon(comp, base);
 
     renglones.reserve(q->recordCount());
     for (q->first(); !q->eof(); q->next()) {
         const platform::Query &d = *q;
-        TRCompDetalle r;
-        InicializarRenglon(comp, r);
+        TRCompDetalle r = base;
         r.NroDeRenglon = quint16(campo(d, "NroRenglon").asInteger());
         r.IdArticulo = qint32(campo(d, "Id_Articulo").asInteger());
         r.CodigoArticulo = texto(d, "CodigoArticulo", 20);

@@ -21,7 +21,8 @@ class Query;
 // the save takes it when it stores the voucher. With numerar the number is taken here from the
 // numerator instead (the draft's heartbeat paused meanwhile), and the result is the numbering's.
 // Editing: the record is completed in place and the result is true. Credit notes get negative
-// amounts (SignoNotaCredito); a sale or purchase of total 0 is stored paid.
+// amounts (SignoNotaCredito); a sale or purchase of total 0 is stored paid. False, silently,
+// when the draft is gone (the save checks it first and tells the user).
 bool ArmarComprobanteDesdeTmp(TRComprobante &comp, bool numerar = false);
 // The draft header takes the stored voucher's point of sale, number, date, due date and
 // responsible (an empty responsible keeps the draft's); posted.
