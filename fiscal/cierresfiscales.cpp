@@ -1,28 +1,21 @@
 // Closings, reports, registration data, date and time and configuration of the controller.
 
+#include "fiscal/borradorfiscal.h"
 #include "fiscal/kzfiscal.h"
 
+#include "companies/empresa.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/mensajes.h"
-#include "companies/empresa.h"
 #include "vouchers/numeracion.h"
 
 #include <QDate>
 #include <QDateTime>
 
+using namespace fiscaldetalle;
+
 namespace {
 
 const QChar kFS(SeparadorCampos);
-
-QString dosBytes(int a, int b)
-{
-    return QString(QChar(a)) + QChar(b);
-}
-
-bool modeloConNombres(int modelo)
-{
-    return modelo == 8 || modelo == 13 || modelo == 19 || modelo == 35;
-}
 
 bool entero(const QString &texto, qint32 &valor)
 {
@@ -43,7 +36,8 @@ bool importe(const QString &texto, TImporte &valor)
 // A date of six digits yymmdd; 0 when it is not one.
 TDateTime fechaAAMMDD(const QString &texto)
 {
-    const QDate d = QDate::fromString(QStringLiteral("20") + texto.trimmed(), QStringLiteral("yyyyMMdd"));
+    const QDate d
+        = QDate::fromString(QStringLiteral("20") + texto.trimmed(), QStringLiteral("yyyyMMdd"));
     return d.isValid() ? QDateTimeAFecha(d.startOfDay()) : 0;
 }
 
@@ -62,7 +56,8 @@ bool TKzFisc::RealizaCierreFiscal(quint8 tipoCierreFiscal, TRComprobante &c, TRC
     if (EsHasar()) {
         LogFiscalEnvio(esX ? QStringLiteral("ReporteX") : QStringLiteral("ReporteZ"));
         if (ImpModelo == 9 || ImpModelo == 32)
-            HasarOcx->Enviar(QStringLiteral("9") + kFS + (esX ? QLatin1Char('X') : QLatin1Char('Z')));
+            HasarOcx->Enviar(
+                QStringLiteral("9") + kFS + (esX ? QLatin1Char('X') : QLatin1Char('Z')));
         else if (esX)
             HasarOcx->ReporteX();
         else
@@ -77,9 +72,10 @@ bool TKzFisc::RealizaCierreFiscal(quint8 tipoCierreFiscal, TRComprobante &c, TRC
             && entero(R(7), r.CantDF_Emitidos) && entero(R(9), r.UltimoDocFiscalBC)
             && entero(R(10), r.UltimoDocFiscalA) && importe(R(11), r.MontoVentaDocFisc)
             && importe(R(12), r.MontoIVADocFisc) && importe(R(13), r.MontoImpInternosDocFisc)
-            && importe(R(14), r.MontoPercepcionesDocFisc) && importe(R(15), r.MontoIvaNoInscriptoDocFisc)
-            && entero(R(16), r.UltimoNotaCreditoBC) && entero(R(17), r.UltimoNotCreditoA)
-            && importe(R(18), r.MontoVentaNotadeCredito) && importe(R(19), r.MontoIVANotaCredito)
+            && importe(R(14), r.MontoPercepcionesDocFisc)
+            && importe(R(15), r.MontoIvaNoInscriptoDocFisc) && entero(R(16), r.UltimoNotaCreditoBC)
+            && entero(R(17), r.UltimoNotCreditoA) && importe(R(18), r.MontoVentaNotadeCredito)
+            && importe(R(19), r.MontoIVANotaCredito)
             && importe(R(20), r.MontoImpInternosNotaCredito)
             && importe(R(21), r.MontoPercepcionesNotaCredito)
             && importe(R(22), r.MontoIvaNoInscriptoNotaCredito) && entero(R(23), r.UltimoRemito);
@@ -103,9 +99,11 @@ bool TKzFisc::RealizaCierreFiscal(quint8 tipoCierreFiscal, TRComprobante &c, TRC
         c.IVA = r.MontoIVADocFisc;
         c.Total = r.MontoVentaDocFisc;
         if (r.NroCierre >= AvisoCierresZ)
-            MsjInformacion(QStringLiteral("Cuidado : Restan (") + QString::number(MaxCierresZ - r.NroCierre)
-                + QStringLiteral(") Cierres-Z. Comuniquese con su Contador para Iniciar el proceso de "
-                                 "Recambio de Memoria Fiscal."));
+            MsjInformacion(QStringLiteral("Cuidado : Restan (")
+                + QString::number(MaxCierresZ - r.NroCierre)
+                + QStringLiteral(
+                    ") Cierres-Z. Comuniquese con su Contador para Iniciar el proceso de "
+                    "Recambio de Memoria Fiscal."));
         return true;
     }
     if (ImpModelo == 100) {
@@ -119,8 +117,8 @@ bool TKzFisc::RealizaCierreFiscal(quint8 tipoCierreFiscal, TRComprobante &c, TRC
         EpsonFPHostControl1->Purge();
         EpsonFPHostControl1->OpenPort();
         EpsonFPHostControl1->Purge();
-        return epsonComando(esX ? QList<QString> { dosBytes(0x08, 0x02), dosBytes(0, 1) }
-                                : QList<QString> { dosBytes(0x08, 0x01), dosBytes(0, 0) });
+        return epsonComando(esX ? QList<QString> { DosBytes(0x08, 0x02), DosBytes(0, 1) }
+                                : QList<QString> { DosBytes(0x08, 0x01), DosBytes(0, 0) });
     }
     return false;
 }
@@ -129,7 +127,8 @@ bool TKzFisc::GetTotalCierresZPorNumero(int nro)
 {
     if (EsHasar()) {
         if (!cierreValido(nro)) {
-            MsjError(QStringLiteral("Error en los Nro de CierreZ solicitado deben ser entre 1 y 3800"));
+            MsjError(
+                QStringLiteral("Error en los Nro de CierreZ solicitado deben ser entre 1 y 3800"));
             return false;
         }
         LogFiscalEnvio(QStringLiteral("ReporteZIndividualPorNumero,") + QString::number(nro));
@@ -147,20 +146,23 @@ bool TKzFisc::GetTotalesCierresZporNumeros(int desde, int hasta)
 {
     if (EsHasar()) {
         if (!cierreValido(desde) || !cierreValido(hasta)) {
-            MsjError(QStringLiteral("Error en los Nro de CierreZ solicitados deben ser entre 1 y 3800"));
+            MsjError(
+                QStringLiteral("Error en los Nro de CierreZ solicitados deben ser entre 1 y 3800"));
             return false;
         }
-        LogFiscalEnvio(QStringLiteral("ReporteZPorNumeros,") + QString::number(desde) + QLatin1Char(',')
-            + QString::number(hasta));
+        LogFiscalEnvio(QStringLiteral("ReporteZPorNumeros,") + QString::number(desde)
+            + QLatin1Char(',') + QString::number(hasta));
         HasarOcx->ReporteZPorNumeros(desde, hasta, true);
         DebugRespuesta(true);
         LogFiscalRespuesta(QStringLiteral("ResZet "));
         return !HuboError(false);
     }
     if (ImpModelo == 100) {
-        MsjError(QStringLiteral("En desarrollo. el emulador no recibe el comando. ver el manual epson"));
+        MsjError(
+            QStringLiteral("En desarrollo. el emulador no recibe el comando. ver el manual epson"));
         EpsonOcx->Invocar(EpsonDisp::AuditoriaZ,
-            { QStringLiteral("T"), QStringLiteral("T"), QString::number(desde), QString::number(hasta) });
+            { QStringLiteral("T"), QStringLiteral("T"), QString::number(desde),
+                QString::number(hasta) });
         DebugRespuesta(true);
         LogFiscalRespuesta(QStringLiteral("AudZet "));
     }
@@ -279,7 +281,7 @@ bool TKzFisc::GetFechaHoraFiscal(TDateTime &fechaHora)
 
 bool TKzFisc::SetFechaHoraFiscal(TDateTime fechaHora)
 {
-    if (modeloConNombres(ImpModelo)) {
+    if (ModeloHasarConNombres(ImpModelo)) {
         LogFiscalEnvio(QStringLiteral("FechaHoraFiscal Set")
             + FechaAQDateTime(fechaHora).toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")));
         HasarOcx->SetFechaHoraFiscal(fechaHora);
@@ -326,7 +328,7 @@ bool TKzFisc::VerificarFecha()
 bool TKzFisc::GetVersionOCX(QString &verOcx)
 {
     verOcx.clear();
-    if (modeloConNombres(ImpModelo)) {
+    if (ModeloHasarConNombres(ImpModelo)) {
         LogFiscalEnvio(QStringLiteral("Version Ocx"));
         verOcx = HasarOcx->Version();
         DebugRespuesta(true);

@@ -42,9 +42,11 @@ bool en(int valor, std::initializer_list<int> conjunto)
 
 QVariant valorDatoFiscal(qint32 idPtoVta, const char *columna)
 {
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT %1 AS Result").arg(QString::fromLatin1(columna)),
-        QStringLiteral("FROM PuntosDeVentasDatosFiscales"),
-        QStringLiteral("WHERE (Id_PtoVta = :id)AND NOT(Estado = 22)"), QStringLiteral("LIMIT 1") });
+    auto q
+        = ConsultaDtMod({ QStringLiteral("SELECT %1 AS Result").arg(QString::fromLatin1(columna)),
+            QStringLiteral("FROM PuntosDeVentasDatosFiscales"),
+            QStringLiteral("WHERE (Id_PtoVta = :id)AND NOT(Estado = 22)"),
+            QStringLiteral("LIMIT 1") });
     q->paramByName(QStringLiteral("id")).setAsInteger(idPtoVta);
     q->open();
     if (q->isEmpty())
@@ -80,15 +82,24 @@ QString digitos(const QString &texto)
 std::pair<QChar, QChar> documentoYResponsabilidad(int condIva)
 {
     switch (condIva) {
-    case 1: return { QLatin1Char('2'), QLatin1Char('C') };
-    case 2: return { QLatin1Char('C'), QLatin1Char('I') };
-    case 3: return { QLatin1Char(' '), QLatin1Char('N') };
-    case 4: return { QLatin1Char('C'), QLatin1Char('E') };
-    case 5: return { QLatin1Char(' '), QLatin1Char('A') };
-    case 7: return { QLatin1Char('C'), QLatin1Char('M') };
-    case 8: return { QLatin1Char(' '), QLatin1Char('E') };
-    case 77: return { QLatin1Char(' '), QLatin1Char('M') };
-    default: return { QLatin1Char(' '), QLatin1Char('C') };
+    case 1:
+        return { QLatin1Char('2'), QLatin1Char('C') };
+    case 2:
+        return { QLatin1Char('C'), QLatin1Char('I') };
+    case 3:
+        return { QLatin1Char(' '), QLatin1Char('N') };
+    case 4:
+        return { QLatin1Char('C'), QLatin1Char('E') };
+    case 5:
+        return { QLatin1Char(' '), QLatin1Char('A') };
+    case 7:
+        return { QLatin1Char('C'), QLatin1Char('M') };
+    case 8:
+        return { QLatin1Char(' '), QLatin1Char('E') };
+    case 77:
+        return { QLatin1Char(' '), QLatin1Char('M') };
+    default:
+        return { QLatin1Char(' '), QLatin1Char('C') };
     }
 }
 
@@ -125,14 +136,16 @@ bool ValidarComprobanteFiscal()
         MsjInformacion(QStringLiteral("El Importe del comprobante no debe ser Cero."));
         return false;
     }
-    if (en(condIva, { 2, 3, 4, 8, 77 }) && en(tipo, { 12, 15, 18, 114 }) && !ValidarCUIT(cuit, false)) {
+    if (en(condIva, { 2, 3, 4, 8, 77 }) && en(tipo, { 12, 15, 18, 114 })
+        && !ValidarCUIT(cuit, false)) {
         MsjInformacion(QStringLiteral("El Nro.CUIT, no es Válido. Corrijalo y Reintente"));
         habilitarPanelEmpresa();
         return false;
     }
     // The TMU220 has no general discount or surcharge step.
     if (esTMU220(idPtoVta)
-        && (!TextoCab("PorcDescuento").trimmed().isEmpty() || !ImporteCab("PorcRecargo").EsCero())) {
+        && (!TextoCab("PorcDescuento").trimmed().isEmpty()
+            || !ImporteCab("PorcRecargo").EsCero())) {
         MsjInformacion(QStringLiteral("La impresora fiscal Epson TM-U220 no admite descuentos ni "
                                       "recargos generales. Quítelos del comprobante y reintente."));
         return false;
@@ -146,7 +159,8 @@ bool ValidarComprobanteFiscal()
             habilitarPanelEmpresa();
             return false;
         }
-        if (TextoCab("EmpresaNombre").trimmed().isEmpty() || TextoCab("DIRECCION").trimmed().isEmpty()) {
+        if (TextoCab("EmpresaNombre").trimmed().isEmpty()
+            || TextoCab("DIRECCION").trimmed().isEmpty()) {
             MsjInformacion(QStringLiteral(
                 "No se ha detallado el Nombre o Domicilio del Cliente. Corrijalo y Reintente"));
             habilitarPanelEmpresa();
@@ -161,7 +175,8 @@ bool ValidarComprobanteFiscal()
         return false;
     }
     if (GetUsaHojasSueltas(idPtoVta))
-        MsjInformacion(QStringLiteral("ATENCION !!!! Coloque una Hoja en el Controlador Fiscal para Continuar."));
+        MsjInformacion(QStringLiteral(
+            "ATENCION !!!! Coloque una Hoja en el Controlador Fiscal para Continuar."));
     return true;
 }
 
@@ -171,7 +186,8 @@ bool SetDatosCliente()
     if (!d)
         return false;
     if (d->ImpModelo == 100) {
-        MsjInformacion(QStringLiteral("SetDatosCliente No se Usa en Epson... directo AbrirCompFiscal"));
+        MsjInformacion(
+            QStringLiteral("SetDatosCliente No se Usa en Epson... directo AbrirCompFiscal"));
         return false;
     }
     if (!d->EsHasar())
@@ -180,9 +196,9 @@ bool SetDatosCliente()
     const QString nombre = TextoCab("EmpresaNombre");
     const QString direccion = TextoCab("DIRECCION");
     const QString documento = digitos(TextoCab("CUIT"));
-    LogFiscalEnvio(QStringLiteral("DatosCliente ") + nombre + QLatin1Char(' ') + documento + QLatin1Char(' ')
-        + QString::number(tipoDoc.unicode()) + QLatin1Char(' ') + QString::number(resp.unicode())
-        + QLatin1Char(' ') + direccion);
+    LogFiscalEnvio(QStringLiteral("DatosCliente ") + nombre + QLatin1Char(' ') + documento
+        + QLatin1Char(' ') + QString::number(tipoDoc.unicode()) + QLatin1Char(' ')
+        + QString::number(resp.unicode()) + QLatin1Char(' ') + direccion);
     if (EnteroCab("Id_Vendedor") != 0)
         d->HasarOcx->SetEncabezado(4, QStringLiteral("Vendedor : ") + TextoCab("CodigoVendedor"));
     if (resp == QLatin1Char('C'))
@@ -245,7 +261,8 @@ TPaso imprimirDocumento(TKzFisc &d, bool &resultado)
     if (en(tipo, { 2, 12, 13, 15, 16, 18, 19 })) {
         const QString porcDescuento = TextoCab("PorcDescuento").trimmed();
         const TImporte descuento = ImporteCab("ImporteDescuentoSinIVA");
-        if (!porcDescuento.isEmpty() && !ImprimirDescRecGeneral(porcDescuento, TImporte(), descuento))
+        if (!porcDescuento.isEmpty()
+            && !ImprimirDescRecGeneral(porcDescuento, TImporte(), descuento))
             return TPaso::Fallo;
         if (!ImprimirPercepciones() || !ImprimirSubTotal())
             return TPaso::Fallo;

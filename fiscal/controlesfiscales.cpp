@@ -24,7 +24,9 @@ QString si(bool b, const char *siTexto, const char *noTexto)
 
 // ---- Shared -----------------------------------------------------------------------------------
 
-TControlFiscal::TControlFiscal(std::unique_ptr<TCodecFiscal> codec) : m_codec(std::move(codec)) { }
+TControlFiscal::TControlFiscal(std::unique_ptr<TCodecFiscal> codec)
+    : m_codec(std::move(codec))
+{ }
 
 TControlFiscal::~TControlFiscal()
 {
@@ -126,7 +128,9 @@ bool TControlFiscal::Consulta(const QStringList &campos, QStringList &respuesta)
 
 // ---- Hasar ------------------------------------------------------------------------------------
 
-THASAR::THASAR() : TControlFiscal(CodecHasar()) { }
+THASAR::THASAR()
+    : TControlFiscal(CodecHasar())
+{ }
 
 void THASAR::SetTiempoDeEspera(int segundos)
 {
@@ -346,7 +350,9 @@ void THASAR::ConfigurarControladorPorBloque(const TConfiguracionHasar &c)
 
 // ---- Epson host control -----------------------------------------------------------------------
 
-TEpsonFPHostControl::TEpsonFPHostControl() : TControlFiscal(CodecEpson()) { }
+TEpsonFPHostControl::TEpsonFPHostControl()
+    : TControlFiscal(CodecEpson())
+{ }
 
 void TEpsonFPHostControl::OpenPort()
 {
@@ -386,7 +392,9 @@ QString TEpsonFPHostControl::GetExtraField(int n) const
 
 // ---- Epson automation object ------------------------------------------------------------------
 
-TEpsonPrinterFiscal::TEpsonPrinterFiscal() : TControlFiscal(CodecEpson()) { }
+TEpsonPrinterFiscal::TEpsonPrinterFiscal()
+    : TControlFiscal(CodecEpson())
+{ }
 
 bool TEpsonPrinterFiscal::Invocar(qint32 dispId, const QStringList &argumentos)
 {

@@ -114,8 +114,8 @@ QString DispositivoPuertoFiscal(int puerto)
 {
     if (resolver())
         return resolver()(puerto);
-    const QString ini = LeerIniTexto(QStringLiteral("ImpresoraFiscal"),
-        QStringLiteral("COM") + QString::number(puerto));
+    const QString ini = LeerIniTexto(
+        QStringLiteral("ImpresoraFiscal"), QStringLiteral("COM") + QString::number(puerto));
     return ini.isEmpty() ? QStringLiteral("/dev/ttyS") + QString::number(qMax(0, puerto - 1)) : ini;
 }
 
@@ -126,9 +126,10 @@ TResolverPuertoFiscal FijarResolverPuertoFiscal(TResolverPuertoFiscal nuevo)
     return anterior;
 }
 
-TTransporteSerie::TTransporteSerie(int puerto, int baudios) : m_puerto(puerto), m_baudios(baudios)
-{
-}
+TTransporteSerie::TTransporteSerie(int puerto, int baudios)
+    : m_puerto(puerto)
+    , m_baudios(baudios)
+{ }
 
 TTransporteSerie::~TTransporteSerie() = default;
 
@@ -202,9 +203,9 @@ bool TTransporteSerie::Leer(QByteArray &destino, int msEspera)
 
 TEnlaceFiscal::TEnlaceFiscal(
     std::unique_ptr<TTransporteFiscal> transporte, std::shared_ptr<TCodecFiscal> codec)
-    : m_transporte(std::move(transporte)), m_codec(std::move(codec))
-{
-}
+    : m_transporte(std::move(transporte))
+    , m_codec(std::move(codec))
+{ }
 
 bool TEnlaceFiscal::Abrir(QString &error)
 {

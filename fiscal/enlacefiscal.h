@@ -90,14 +90,16 @@ TResolverPuertoFiscal FijarResolverPuertoFiscal(TResolverPuertoFiscal resolver);
 class TEnlaceFiscal
 {
 public:
-    TEnlaceFiscal(std::unique_ptr<TTransporteFiscal> transporte, std::shared_ptr<TCodecFiscal> codec);
+    TEnlaceFiscal(
+        std::unique_ptr<TTransporteFiscal> transporte, std::shared_ptr<TCodecFiscal> codec);
     bool Abrir(QString &error);
     void Cerrar();
     bool Abierto() const;
     void Purgar();
     // False with `error` set when the device cannot be reached, stays silent past msEspera or
     // answers with a damaged frame; the answer's fields otherwise.
-    bool Transaccion(const QStringList &campos, int msEspera, QStringList &respuesta, QString &error);
+    bool Transaccion(
+        const QStringList &campos, int msEspera, QStringList &respuesta, QString &error);
 
 private:
     std::unique_ptr<TTransporteFiscal> m_transporte;

@@ -1,14 +1,15 @@
 #include "fiscal/frmimpfiscestado.h"
 
+#include "fiscal/borradorfiscal.h"
 #include "fiscal/kzfiscal.h"
 #include "foundation/appmsg.h"
 #include "foundation/mensajes.h"
 
 #include <QDateTime>
 #include <QFormLayout>
-#include <QHash>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -27,7 +28,8 @@ QLineEdit *campo(QFormLayout *f, const QString &etiqueta, const char *nombre)
 
 } // namespace
 
-TFrmImpFiscEstado::TFrmImpFiscEstado(QWidget *parent) : QDialog(parent)
+TFrmImpFiscEstado::TFrmImpFiscEstado(QWidget *parent)
+    : QDialog(parent)
 {
     setObjectName(QStringLiteral("FrmImpFiscEstado"));
     setWindowTitle(QStringLiteral("Estado Controlador Fiscal"));
@@ -40,7 +42,8 @@ TFrmImpFiscEstado::TFrmImpFiscEstado(QWidget *parent) : QDialog(parent)
 
     auto *gbCtrl = new QGroupBox(QStringLiteral("Controlador Fiscal"));
     auto *fCtrl = new QFormLayout(gbCtrl);
-    cxTextEdtImpFiscalMarcaModelo = campo(fCtrl, QStringLiteral("Modelo"), "cxTextEdtImpFiscalMarcaModelo");
+    cxTextEdtImpFiscalMarcaModelo
+        = campo(fCtrl, QStringLiteral("Modelo"), "cxTextEdtImpFiscalMarcaModelo");
     cxTextEdtID = campo(fCtrl, QStringLiteral("Id Controlador"), "cxTextEdtID");
     izquierda->addWidget(gbCtrl);
 
@@ -48,7 +51,8 @@ TFrmImpFiscEstado::TFrmImpFiscEstado(QWidget *parent) : QDialog(parent)
     auto *fDatos = new QFormLayout(gbDatos);
     cxTextEdtRazonSocial = campo(fDatos, QStringLiteral("Razón Social"), "cxTextEdtRazonSocial");
     cxMaskEdtCUIT = campo(fDatos, QStringLiteral("Nro C.U.I.T"), "cxMaskEdtCUIT");
-    cxMaskEdtFInicFisc = campo(fDatos, QStringLiteral("Fecha Inicialización"), "cxMaskEdtFInicFisc");
+    cxMaskEdtFInicFisc
+        = campo(fDatos, QStringLiteral("Fecha Inicialización"), "cxMaskEdtFInicFisc");
     cxMaskEdtPtoVta = campo(fDatos, QStringLiteral("Punto de Venta"), "cxMaskEdtPtoVta");
     cxMaskEdtFinicAct = campo(fDatos, QStringLiteral("Inicio Actividades"), "cxMaskEdtFinicAct");
     cxMaskEdtCodIngBrut = campo(fDatos, QStringLiteral("Cod Ing.Brutos"), "cxMaskEdtCodIngBrut");
@@ -58,15 +62,24 @@ TFrmImpFiscEstado::TFrmImpFiscEstado(QWidget *parent) : QDialog(parent)
 
     auto *gbEstado = new QGroupBox(QStringLiteral("Estado Controlador Fiscal"));
     auto *fEstado = new QFormLayout(gbEstado);
-    cxMaskEdtStatusImpresor = campo(fEstado, QStringLiteral("Status de la Impresora"), "cxMaskEdtStatusImpresor");
-    cxMaskEdtStatusControlador = campo(fEstado, QStringLiteral("Status del controlador"), "cxMaskEdtStatusControlador");
-    cxMaskEdtStatusAuxiliar = campo(fEstado, QStringLiteral("Status auxiliar"), "cxMaskEdtStatusAuxiliar");
-    cxMaskEdtStatusDocumento = campo(fEstado, QStringLiteral("Status documento"), "cxMaskEdtStatusDocumento");
-    cxMaskEdtNroUltDocBC = campo(fEstado, QStringLiteral("Nro último documento B/C emitido"), "cxMaskEdtNroUltDocBC");
-    cxMaskEdtNroUltDocA = campo(fEstado, QStringLiteral("Nro último documento A emitido"), "cxMaskEdtNroUltDocA");
-    cxMaskEdtNroUltNCBC = campo(fEstado, QStringLiteral("Nro última nota de crédito B/C emitida"), "cxMaskEdtNroUltNCBC");
-    cxMaskEdtNroUltNCA = campo(fEstado, QStringLiteral("Nro último nota de crédito A emitida"), "cxMaskEdtNroUltNCA");
-    cxMaskEdtlNroUltRemito = campo(fEstado, QStringLiteral("Nro último remito emitido"), "cxMaskEdtlNroUltRemito");
+    cxMaskEdtStatusImpresor
+        = campo(fEstado, QStringLiteral("Status de la Impresora"), "cxMaskEdtStatusImpresor");
+    cxMaskEdtStatusControlador
+        = campo(fEstado, QStringLiteral("Status del controlador"), "cxMaskEdtStatusControlador");
+    cxMaskEdtStatusAuxiliar
+        = campo(fEstado, QStringLiteral("Status auxiliar"), "cxMaskEdtStatusAuxiliar");
+    cxMaskEdtStatusDocumento
+        = campo(fEstado, QStringLiteral("Status documento"), "cxMaskEdtStatusDocumento");
+    cxMaskEdtNroUltDocBC = campo(
+        fEstado, QStringLiteral("Nro último documento B/C emitido"), "cxMaskEdtNroUltDocBC");
+    cxMaskEdtNroUltDocA
+        = campo(fEstado, QStringLiteral("Nro último documento A emitido"), "cxMaskEdtNroUltDocA");
+    cxMaskEdtNroUltNCBC = campo(
+        fEstado, QStringLiteral("Nro última nota de crédito B/C emitida"), "cxMaskEdtNroUltNCBC");
+    cxMaskEdtNroUltNCA = campo(
+        fEstado, QStringLiteral("Nro último nota de crédito A emitida"), "cxMaskEdtNroUltNCA");
+    cxMaskEdtlNroUltRemito
+        = campo(fEstado, QStringLiteral("Nro último remito emitido"), "cxMaskEdtlNroUltRemito");
     JvLblStatusImpresorStr = new QLabel;
     JvLblStatusImpresorStr->setObjectName(QStringLiteral("JvLblStatusImpresorStr"));
     fEstado->addRow(QStringLiteral("Detalle Status de la Impresora"), JvLblStatusImpresorStr);
@@ -96,7 +109,7 @@ void MostrarImpFiscEstado(qint32 idPtoVta)
         { 32, QStringLiteral("Hasar P441") }, { 35, QStringLiteral("Hasar 1120") },
         { 100, QStringLiteral("Epson Lx-300") } };
     frm.cxTextEdtImpFiscalMarcaModelo->setText(nombres.value(d.ImpModelo));
-    if (d.ImpModelo == 8 || d.ImpModelo == 13 || d.ImpModelo == 19 || d.ImpModelo == 35) {
+    if (fiscaldetalle::ModeloHasarConNombres(d.ImpModelo)) {
         d.HasarOcx->PedidoDeStatus();
         d.DebugRespuesta(true);
         THASAR &h = *d.HasarOcx;
@@ -120,9 +133,9 @@ void MostrarImpFiscEstado(qint32 idPtoVta)
             frm.cxMaskEdtFInicFisc->setText(FechaAQDateTime(datos.FechaInic).toString(f));
             const QChar c = datos.CondIva.isEmpty() ? QChar() : datos.CondIva.at(0);
             frm.cxTextEdtCondIva->setText(c == QLatin1Char('E') ? QStringLiteral("Exento")
-                    : c == QLatin1Char('I')                   ? QStringLiteral("Resp. Inscripto")
-                    : c == QLatin1Char('M')                   ? QStringLiteral("Monotributo")
-                                                              : QString());
+                    : c == QLatin1Char('I')                     ? QStringLiteral("Resp. Inscripto")
+                    : c == QLatin1Char('M')                     ? QStringLiteral("Monotributo")
+                                                                : QString());
             frm.cxTextEdtIdFiscal->setText(datos.NroSerieImp);
             frm.cxTextEdtID->setText(datos.NroSerieImp);
             frm.cxMaskEdtPtoVta->setText(datos.NroPtoVta);

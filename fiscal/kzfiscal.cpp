@@ -26,7 +26,12 @@ const QChar kFS(SeparadorCampos);
 bool EsModeloHasar(int modelo)
 {
     switch (modelo) {
-    case 8: case 9: case 13: case 19: case 32: case 35:
+    case 8:
+    case 9:
+    case 13:
+    case 19:
+    case 32:
+    case 35:
         return true;
     default:
         return false;
@@ -39,7 +44,8 @@ TKzFisc *KzFisc()
 }
 
 TKzFisc::TKzFisc()
-    : HasarOcx(new THASAR), EpsonFPHostControl1(new TEpsonFPHostControl)
+    : HasarOcx(new THASAR)
+    , EpsonFPHostControl1(new TEpsonFPHostControl)
 {
     EpsonFPHostControl1->CommPort = 6; // COM7 until the settings say otherwise
     EpsonFPHostControl1->BaudRate = 9600;
@@ -172,8 +178,8 @@ quint8 InicializarImpFiscalModelo(qint32 idPtoVta)
 
 QString ArchivoLogFiscal()
 {
-    const QString log = ArchivoLog().isEmpty() ? UbicarArchivoDePrograma(QStringLiteral(".Log"))
-                                               : ArchivoLog();
+    const QString log
+        = ArchivoLog().isEmpty() ? UbicarArchivoDePrograma(QStringLiteral(".Log")) : ArchivoLog();
     return QFileInfo(log).absolutePath() + QStringLiteral("/Fiscal.log");
 }
 
@@ -183,7 +189,8 @@ namespace {
 // document half printed on the device.
 void escribirLineaLog(const QString &texto, TDateTime fechaHora)
 {
-    const QDateTime cuando = fechaHora == 0 ? QDateTime::currentDateTime() : FechaAQDateTime(fechaHora);
+    const QDateTime cuando
+        = fechaHora == 0 ? QDateTime::currentDateTime() : FechaAQDateTime(fechaHora);
     try {
         AgregarLineaTxt(ArchivoLogFiscal(), FormatearLineaLog(cuando, texto));
     } catch (const EInOutError &e) {
@@ -235,7 +242,8 @@ void LogFiscalRespuesta(const QString &texto, TDateTime fechaHora)
         QStringList campos;
         for (int i = 3; i <= 19; ++i)
             campos << d->EpsonOcx->Propiedad(EpsonDisp::PropCampo(i));
-        LogFiscal(QStringLiteral("EpsRpta ") + texto + QStringLiteral(" : ") + campos.join(QLatin1Char(',')),
+        LogFiscal(QStringLiteral("EpsRpta ") + texto + QStringLiteral(" : ")
+                + campos.join(QLatin1Char(',')),
             fechaHora);
     }
 }
@@ -332,7 +340,10 @@ void TKzFisc::DebugRespuesta(bool detallada)
     if (!ModoDebug)
         return;
     switch (ImpModelo) {
-    case 8: case 13: case 19: case 35:
+    case 8:
+    case 13:
+    case 19:
+    case 35:
         if (detallada) {
             QString msj;
             DecodificarRespuestaHasar(HasarOcx->Respuesta(1), HasarOcx->Respuesta(2), msj);
@@ -381,9 +392,15 @@ bool TKzFisc::DocumentoFiscalNoHomoAbierto(bool emiteMsj)
     LogFiscalEnvio(QStringLiteral("HayDocFiscNoHomoAbierto?"));
     QString texto;
     switch (HasarOcx->EstadoControlador()) {
-    case 13: texto = QStringLiteral("Hay un DocNoFiscH NotCredito Abierto "); break;
-    case 20: texto = QStringLiteral("Hay un DocNoFiscH Remito Abierto "); break;
-    case 23: texto = QStringLiteral("Hay un DocNoFiscH Abierto "); break;
+    case 13:
+        texto = QStringLiteral("Hay un DocNoFiscH NotCredito Abierto ");
+        break;
+    case 20:
+        texto = QStringLiteral("Hay un DocNoFiscH Remito Abierto ");
+        break;
+    case 23:
+        texto = QStringLiteral("Hay un DocNoFiscH Abierto ");
+        break;
     default:
         LogFiscalRespuesta(QStringLiteral("No "));
         return false;
@@ -435,24 +452,38 @@ QChar CondIvaImpFiscal(quint8 condIva, quint8 modelo, QChar defecto)
         return defecto;
     if (EsModeloHasar(modelo)) {
         switch (condIva) {
-        case 1: return QLatin1Char('C');
-        case 2: return QLatin1Char('I');
-        case 3: return QLatin1Char('N');
-        case 4: return QLatin1Char('E');
-        case 5: return QLatin1Char('A');
-        case 7: return QLatin1Char('M');
-        default: return defecto;
+        case 1:
+            return QLatin1Char('C');
+        case 2:
+            return QLatin1Char('I');
+        case 3:
+            return QLatin1Char('N');
+        case 4:
+            return QLatin1Char('E');
+        case 5:
+            return QLatin1Char('A');
+        case 7:
+            return QLatin1Char('M');
+        default:
+            return defecto;
         }
     }
     if (modelo == 100 || modelo == 101) {
         switch (condIva) {
-        case 1: return QLatin1Char('F');
-        case 2: return QLatin1Char('I');
-        case 3: return QLatin1Char('R');
-        case 4: return QLatin1Char('E');
-        case 5: return QLatin1Char('N');
-        case 77: return QLatin1Char('M');
-        default: return defecto;
+        case 1:
+            return QLatin1Char('F');
+        case 2:
+            return QLatin1Char('I');
+        case 3:
+            return QLatin1Char('R');
+        case 4:
+            return QLatin1Char('E');
+        case 5:
+            return QLatin1Char('N');
+        case 77:
+            return QLatin1Char('M');
+        default:
+            return defecto;
         }
     }
     return defecto;

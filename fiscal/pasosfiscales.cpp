@@ -19,34 +19,39 @@ namespace {
 const QChar kFS(SeparadorCampos);
 const QChar kDel(0x7F);
 
-QString dosBytes(int a, int b)
-{
-    return QString(QChar(a)) + QChar(b);
-}
-
-bool modeloConNombres(int modelo)
-{
-    return modelo == 8 || modelo == 13 || modelo == 19 || modelo == 35;
-}
-
 // Document kind and letter of the LX300 for a voucher type.
 QString claseEpson(int tipo)
 {
     switch (tipo) {
-    case 12: case 13: return QStringLiteral("F");
-    case 15: case 16: return QStringLiteral("D");
-    case 18: case 19: return QStringLiteral("N");
-    case 114: return QStringLiteral("E");
-    default: return {};
+    case 12:
+    case 13:
+        return QStringLiteral("F");
+    case 15:
+    case 16:
+        return QStringLiteral("D");
+    case 18:
+    case 19:
+        return QStringLiteral("N");
+    case 114:
+        return QStringLiteral("E");
+    default:
+        return {};
     }
 }
 
 QString letraEpson(int tipo)
 {
     switch (tipo) {
-    case 12: case 15: case 18: return QStringLiteral("A");
-    case 13: case 16: case 19: return QStringLiteral("B");
-    default: return {};
+    case 12:
+    case 15:
+    case 18:
+        return QStringLiteral("A");
+    case 13:
+    case 16:
+    case 19:
+        return QStringLiteral("B");
+    default:
+        return {};
     }
 }
 
@@ -58,7 +63,8 @@ QString caracter(QChar c)
 // An amount in hundredths as plain digits (the LX300's amounts).
 QString centesimos(const TImporte &monto)
 {
-    return QString::number(monto.Abs().Redondear(2, TModoRedondeo::MitadAlejandoseDeCero)
+    return QString::number(monto.Abs()
+                               .Redondear(2, TModoRedondeo::MitadAlejandoseDeCero)
                                .Por(TImporte(100), TModoRedondeo::MitadAlejandoseDeCero)
                                .AEntero(TModoRedondeo::MitadAlejandoseDeCero));
 }
@@ -88,13 +94,18 @@ TSelectorReferenciaFiscal FijarSelectorReferenciaFiscal(TSelectorReferenciaFisca
 
 QString TKzFisc::CodigoAperturaHasar(int tipo) const
 {
-    const bool nombres = modeloConNombres(ImpModelo);
+    const bool nombres = ModeloHasarConNombres(ImpModelo);
     switch (tipo) {
-    case 12: return nombres ? QStringLiteral("0") : QStringLiteral("A");
-    case 13: return nombres ? QStringLiteral("1") : QStringLiteral("B");
-    case 15: return nombres ? QStringLiteral("D") : QStringLiteral("2");
-    case 16: return nombres ? QStringLiteral("E") : QStringLiteral("3");
-    default: return {};
+    case 12:
+        return nombres ? QStringLiteral("0") : QStringLiteral("A");
+    case 13:
+        return nombres ? QStringLiteral("1") : QStringLiteral("B");
+    case 15:
+        return nombres ? QStringLiteral("D") : QStringLiteral("2");
+    case 16:
+        return nombres ? QStringLiteral("E") : QStringLiteral("3");
+    default:
+        return {};
     }
 }
 
@@ -169,7 +180,7 @@ bool TKzFisc::AbrirDocumentoFiscal(quint8 condIvaEmisor)
         EpsonFPHostControl1->Purge();
         EpsonFPHostControl1->OpenPort();
         EpsonFPHostControl1->Purge();
-        return epsonComando({ dosBytes(0x0A, 0x01), dosBytes(0, 0) });
+        return epsonComando({ DosBytes(0x0A, 0x01), DosBytes(0, 0) });
     }
     return false;
 }
@@ -183,11 +194,12 @@ bool TKzFisc::AbrirDocumentoNoFiscalHomologado(quint8 /*condIvaEmisor*/)
         MsjError(QStringLiteral("Hay un documento abierto"));
         return false;
     }
-    const bool nombres = modeloConNombres(ImpModelo);
+    const bool nombres = ModeloHasarConNombres(ImpModelo);
     auto referencia = [&](quint8 tipoRef) {
         TRComprobante comp;
         const QString linea = elegirReferencia(tipoRef, comp)
-            ? GetNombreAbrevComprobante(comp.TipoComprobante) + QLatin1Char(' ') + comp.NroComprobante
+            ? GetNombreAbrevComprobante(comp.TipoComprobante) + QLatin1Char(' ')
+                + comp.NroComprobante
             : QStringLiteral("Devolución");
         HasarOcx->SetDocumentoDeReferencia(1, linea);
         DebugRespuesta(true);
@@ -208,7 +220,8 @@ bool TKzFisc::AbrirDocumentoNoFiscalHomologado(quint8 /*condIvaEmisor*/)
             HasarOcx->AbrirDNFH(QLatin1Char('S'));
         } else {
             LogFiscalEnvio(QStringLiteral("Abrir DNFH Enviar,S,T"));
-            HasarOcx->Enviar(QString(QChar(0x80)) + kFS + QLatin1Char('S') + kFS + QLatin1Char('T'));
+            HasarOcx->Enviar(
+                QString(QChar(0x80)) + kFS + QLatin1Char('S') + kFS + QLatin1Char('T'));
         }
     } else {
         if (nombres) {
@@ -216,7 +229,8 @@ bool TKzFisc::AbrirDocumentoNoFiscalHomologado(quint8 /*condIvaEmisor*/)
             HasarOcx->AbrirDNFH(QLatin1Char('r'));
         } else {
             LogFiscalEnvio(QStringLiteral("Abrir DNFH Enviar,r,T"));
-            HasarOcx->Enviar(QString(QChar(0x80)) + kFS + QLatin1Char('r') + kFS + QLatin1Char('T'));
+            HasarOcx->Enviar(
+                QString(QChar(0x80)) + kFS + QLatin1Char('r') + kFS + QLatin1Char('T'));
         }
     }
     DebugRespuesta(true);
@@ -269,9 +283,9 @@ bool TKzFisc::VentaItems()
                     DebugRespuesta(true);
                     LogFiscalRespuesta(QStringLiteral("ItemRem "));
                 } else {
-                    const QString texto = modeloConNombres(ImpModelo)
-                        ? QLatin1Char('(') + Texto(det, "CodigoArticulo") + QLatin1Char(')') + descripcion
-                        : descripcion.left(20);
+                    const QString texto = ModeloHasarConNombres(ImpModelo) ? QLatin1Char('(')
+                            + Texto(det, "CodigoArticulo") + QLatin1Char(')') + descripcion
+                                                                           : descripcion.left(20);
                     LogFiscalEnvio(QStringLiteral("ImprimirItem,,") + texto + QLatin1Char(',')
                         + cantidad.toString() + QLatin1Char(',')
                         + Importe(det, "TotalSinImpuestoIncluido").toString() + QLatin1Char(',')
@@ -305,7 +319,7 @@ bool TKzFisc::VentaItems()
         }
         if (ImpModelo == 101) {
             for (det->first(); !det->eof(); det->next()) {
-                const bool ok = epsonComando({ dosBytes(0x0A, 0x02), dosBytes(0, 0), QString(),
+                const bool ok = epsonComando({ DosBytes(0x0A, 0x02), DosBytes(0, 0), QString(),
                     QString(), QString(), QString(), Texto(det, "Descripcion").left(20),
                     DigitosRellenos(Importe(det, "Cantidad"), 4, 8),
                     DigitosRellenos(Importe(det, "TotalImpuestoIncluido"), 4, 11),
@@ -333,15 +347,16 @@ bool ImprimirDescRecGeneral(const QString &porcentaje, const TImporte &tasa, con
         return true;
     if (d->EsHasar()) {
         if (monto > TImporte()) {
-            LogFiscalEnvio(QStringLiteral("DescGral,Descuento ") + tasa.toString() + QStringLiteral(" %,")
-                + tasa.toString() + QStringLiteral(",True"));
+            LogFiscalEnvio(QStringLiteral("DescGral,Descuento ") + tasa.toString()
+                + QStringLiteral(" %,") + tasa.toString() + QStringLiteral(",True"));
             d->HasarOcx->DescuentoGeneral(QStringLiteral("Descuento %") + porcentaje, monto, true);
         } else if (monto < TImporte()) {
-            LogFiscalEnvio(QStringLiteral("DescGral,Recargo ") + tasa.toString() + QStringLiteral("%,")
-                + tasa.toString() + QStringLiteral(",False"));
+            LogFiscalEnvio(QStringLiteral("DescGral,Recargo ") + tasa.toString()
+                + QStringLiteral("%,") + tasa.toString() + QStringLiteral(",False"));
             // The surcharge's amount, not its rate, goes to the printer.
             d->HasarOcx->DescuentoGeneral(
-                QStringLiteral("Recargo ") + tasa.Abs().toString() + QStringLiteral(" %"), monto.Abs(), false);
+                QStringLiteral("Recargo ") + tasa.Abs().toString() + QStringLiteral(" %"),
+                monto.Abs(), false);
         }
         d->DebugRespuesta(true);
         LogFiscalRespuesta(QStringLiteral("Desc/Reca "));
@@ -353,13 +368,16 @@ bool ImprimirDescRecGeneral(const QString &porcentaje, const TImporte &tasa, con
         QString descripcion;
         QString clase;
         if (signo > 0) {
-            descripcion = (QStringLiteral("Descuento %") + (tasa.EsCero() ? porcentaje : tasa.toString())).left(40);
+            descripcion
+                = (QStringLiteral("Descuento %") + (tasa.EsCero() ? porcentaje : tasa.toString()))
+                      .left(40);
             clase = QStringLiteral("D");
         } else if (signo < 0) {
             descripcion = (QStringLiteral("Recargo %") + tasa.Abs().toString()).left(40);
             clase = QStringLiteral("R");
         }
-        const bool ok = d->EpsonOcx->Invocar(EpsonDisp::Pago, { descripcion, centesimos(monto), clase });
+        const bool ok
+            = d->EpsonOcx->Invocar(EpsonDisp::Pago, { descripcion, centesimos(monto), clase });
         d->DebugRespuesta(true);
         LogFiscalRespuesta(QStringLiteral("Desc/Reca "));
         if (!ok) {
@@ -390,7 +408,8 @@ bool ImprimirPercepciones()
             if (importe.EsCero())
                 continue;
             d->HasarOcx->EspecificarPercepcionGlobal(
-                Texto(q, "Concepto") + QStringLiteral(" %") + Importe(q, "Porc").toString(), importe);
+                Texto(q, "Concepto") + QStringLiteral(" %") + Importe(q, "Porc").toString(),
+                importe);
             if (d->HuboError(true))
                 return false;
         }
@@ -415,7 +434,8 @@ bool ImprimirSubTotal()
     }
     if (d->ImpModelo == 100) {
         LogFiscalEnvio(QStringLiteral("SetInvoiceSubTotal,P,SUBTOTAL"));
-        if (!d->EpsonOcx->Invocar(EpsonDisp::Subtotal, { QStringLiteral("P"), QStringLiteral("SUBTOTAL") })) {
+        if (!d->EpsonOcx->Invocar(
+                EpsonDisp::Subtotal, { QStringLiteral("P"), QStringLiteral("SUBTOTAL") })) {
             MsjError(QStringLiteral("Error en SubTotal"));
             d->DebugRespuesta(true);
             LogFiscalRespuesta(QStringLiteral("SubT "));
@@ -424,7 +444,7 @@ bool ImprimirSubTotal()
         return true;
     }
     if (d->ImpModelo == 101) {
-        for (const QString &c : { dosBytes(0x0A, 0x03), dosBytes(0, 0) })
+        for (const QString &c : { DosBytes(0x0A, 0x03), DosBytes(0, 0) })
             d->EpsonFPHostControl1->AddDataField(c);
         const bool ok = d->EpsonFPHostControl1->SendCommand();
         d->FPEpsonDelay();
@@ -443,7 +463,8 @@ bool ImprimirPagoFiscal()
         return true;
     const TImporte total = ImporteCab("TotalFinal");
     if (d->EsHasar()) {
-        LogFiscalEnvio(QStringLiteral("ImprimirPago,") + condPago + QLatin1Char(',') + total.toString());
+        LogFiscalEnvio(
+            QStringLiteral("ImprimirPago,") + condPago + QLatin1Char(',') + total.toString());
         d->HasarOcx->ImprimirPago(condPago, total);
         d->DebugRespuesta(true);
         LogFiscalRespuesta(QStringLiteral("FPago "));
@@ -488,8 +509,9 @@ bool TKzFisc::CerrarDocumentoFiscal()
         DebugRespuesta(true);
         LogFiscalRespuesta(QStringLiteral("ClsDoc ") + clase + QLatin1Char(' '));
         if (!ok) {
-            MsjError(QStringLiteral("PrinterStatus:") + EpsonOcx->Propiedad(EpsonDisp::PropEstadoImpresora)
-                + QLatin1Char('\r') + QStringLiteral("FiscalStatus: ")
+            MsjError(QStringLiteral("PrinterStatus:")
+                + EpsonOcx->Propiedad(EpsonDisp::PropEstadoImpresora) + QLatin1Char('\r')
+                + QStringLiteral("FiscalStatus: ")
                 + EpsonOcx->Propiedad(EpsonDisp::PropEstadoFiscal));
             DebugRespuesta(true);
             return false;
@@ -498,7 +520,7 @@ bool TKzFisc::CerrarDocumentoFiscal()
         return true;
     }
     if (ImpModelo == 101) {
-        const bool ok = epsonComando({ dosBytes(0x0A, 0x06), dosBytes(0, 3), QString(), QString(),
+        const bool ok = epsonComando({ DosBytes(0x0A, 0x06), DosBytes(0, 3), QString(), QString(),
             QString(), QString(), QString(), QString() });
         // A close that failed gives no number: the draft keeps its own.
         if (ok)
@@ -541,6 +563,6 @@ bool TKzFisc::CancelarComprobanteFiscal()
         return ok;
     }
     if (ImpModelo == 101)
-        return epsonComando({ dosBytes(0x0A, 0x07), dosBytes(0, 0) });
+        return epsonComando({ DosBytes(0x0A, 0x07), DosBytes(0, 0) });
     return false;
 }

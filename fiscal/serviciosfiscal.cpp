@@ -25,8 +25,9 @@ void RegistrarServiciosFiscal()
         }
         return true;
     });
-    s.CancelarComprobanteFiscal.provide(
-        [](qint32 id) { return InicializarImpFiscal(id) && KzFisc()->CancelarComprobanteFiscal(); });
+    s.CancelarComprobanteFiscal.provide([](qint32 id) {
+        return InicializarImpFiscal(id) && KzFisc()->CancelarComprobanteFiscal();
+    });
     s.GetFechaHoraFiscal.provide([](qint32 id, TDateTime &fh) {
         return InicializarImpFiscal(id) && KzFisc()->GetFechaHoraFiscal(fh);
     });

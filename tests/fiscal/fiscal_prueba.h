@@ -61,7 +61,10 @@ protected:
         m_simuladores.push_back(std::move(sim));
         return r;
     }
-    static QString marcaDe(int modelo) { return modelo >= 100 ? QStringLiteral("Epson") : QStringLiteral("Hasar"); }
+    static QString marcaDe(int modelo)
+    {
+        return modelo >= 100 ? QStringLiteral("Epson") : QStringLiteral("Hasar");
+    }
 
     // A voucher of the type for a customer of that VAT condition at point of sale 1, with one
     // line of 2 x 50 at 21 %, fiscal.
@@ -73,7 +76,8 @@ protected:
             q.fieldByName(QStringLiteral("Id_PtoVta")).setAsInteger(1);
             q.fieldByName(QStringLiteral("Tipo")).setAsInteger(tipo);
             q.fieldByName(QStringLiteral("CodCondIVA")).setAsInteger(condIva);
-            q.fieldByName(QStringLiteral("EmpresaNombre")).setAsString(QStringLiteral("Juan Pérez"));
+            q.fieldByName(QStringLiteral("EmpresaNombre"))
+                .setAsString(QStringLiteral("Juan Pérez"));
             q.fieldByName(QStringLiteral("CUIT")).setAsString(QStringLiteral("20-11111111-2"));
             q.fieldByName(QStringLiteral("DIRECCION")).setAsString(QStringLiteral("Belgrano 12"));
             q.fieldByName(QStringLiteral("CondPago")).setAsString(QStringLiteral("Contado"));
@@ -82,7 +86,8 @@ protected:
         });
         renglon([](platform::Query &d) {
             d.fieldByName(QStringLiteral("CodigoArticulo")).setAsString(QStringLiteral("A1"));
-            d.fieldByName(QStringLiteral("Descripcion")).setAsString(QStringLiteral("Tornillo autorroscante largo"));
+            d.fieldByName(QStringLiteral("Descripcion"))
+                .setAsString(QStringLiteral("Tornillo autorroscante largo"));
             fijar(d, "Cantidad", "2");
             fijar(d, "TotalSinImpuestoIncluido", "100");
             fijar(d, "TotalSinImpuestoIncluidoFinal", "50");

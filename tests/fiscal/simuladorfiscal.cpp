@@ -40,7 +40,8 @@ QString importe(long long cent)
 
 } // namespace
 
-TSimuladorFiscal::TSimuladorFiscal(int modelo) : m_modelo(modelo)
+TSimuladorFiscal::TSimuladorFiscal(int modelo)
+    : m_modelo(modelo)
 {
     m_maestro = posix_openpt(O_RDWR | O_NOCTTY);
     if (m_maestro < 0 || grantpt(m_maestro) != 0 || unlockpt(m_maestro) != 0) {
@@ -124,7 +125,9 @@ void TSimuladorFiscal::Olvidar()
 
 QString TSimuladorFiscal::ahora(const char *formato) const
 {
-    return QDateTime::currentDateTime().addSecs(m_desfaseSegundos).toString(QString::fromLatin1(formato));
+    return QDateTime::currentDateTime()
+        .addSecs(m_desfaseSegundos)
+        .toString(QString::fromLatin1(formato));
 }
 
 void TSimuladorFiscal::bucle()
@@ -156,7 +159,8 @@ void TSimuladorFiscal::bucle()
             const QByteArray salida = codec.Codificar(trama.secuencia, respuesta);
             qsizetype escritos = 0;
             while (escritos < salida.size()) {
-                const ssize_t w = ::write(m_maestro, salida.constData() + escritos, size_t(salida.size() - escritos));
+                const ssize_t w = ::write(
+                    m_maestro, salida.constData() + escritos, size_t(salida.size() - escritos));
                 if (w <= 0)
                     break;
                 escritos += w;
@@ -297,9 +301,9 @@ QStringList TSimuladorFiscal::hasar(const QStringList &c, quint16 &fisc)
     if (cod == QLatin1String("M"))
         return { QString::number(3800), QString::number(m_nroZ) };
     if (cod == QLatin1String("s"))
-        return { QStringLiteral("30712345679"), QStringLiteral("Cinco SA"), QStringLiteral("HSR0012345"),
-            QStringLiteral("240115"), QStringLiteral("0003"), QStringLiteral("901-123456-7"),
-            QStringLiteral("200301"), QStringLiteral("I") };
+        return { QStringLiteral("30712345679"), QStringLiteral("Cinco SA"),
+            QStringLiteral("HSR0012345"), QStringLiteral("240115"), QStringLiteral("0003"),
+            QStringLiteral("901-123456-7"), QStringLiteral("200301"), QStringLiteral("I") };
     if (cod == QLatin1String("h"))
         return { ahora("yyMMdd"), ahora("HHmmss") };
     if (cod == QLatin1String("L")) {
@@ -368,7 +372,8 @@ QStringList TSimuladorFiscal::epson100(const QStringList &c, quint16 &fisc)
 QStringList TSimuladorFiscal::epson101(const QStringList &c, quint16 &fisc)
 {
     const QString cod = legible(c.value(0));
-    if (cod == QLatin1String("0001") || cod == QLatin1String("0801") || cod == QLatin1String("0802"))
+    if (cod == QLatin1String("0001") || cod == QLatin1String("0801")
+        || cod == QLatin1String("0802"))
         return {};
     if (cod == QLatin1String("0A01")) {
         m_estado = 3;

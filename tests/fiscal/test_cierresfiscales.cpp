@@ -22,7 +22,9 @@ TEST_F(CierresFiscalesTest, CierreZLlenaTotalesYComprobante)
         SCOPED_TRACE(modelo);
         TSimuladorFiscal &sim = impresora(modelo, QStringLiteral("Hasar"), modelo, modelo);
         borrador(13);
-        cabecera([&](platform::Query &q) { q.fieldByName(QStringLiteral("Id_PtoVta")).setAsInteger(modelo); });
+        cabecera([&](platform::Query &q) {
+            q.fieldByName(QStringLiteral("Id_PtoVta")).setAsInteger(modelo);
+        });
         MsjGuion guion;
         ASSERT_TRUE(ImprimirComprobanteFiscal());
         cerrar();
@@ -31,7 +33,8 @@ TEST_F(CierresFiscalesTest, CierreZLlenaTotalesYComprobante)
         TRComprobante c;
         TRCierreFiscal r;
         ASSERT_TRUE(KzFisc()->RealizaCierreFiscal(80, c, r));
-        EXPECT_EQ(sim.Comandos().back(), (QStringList { QStringLiteral("9"), QStringLiteral("Z") }));
+        EXPECT_EQ(
+            sim.Comandos().back(), (QStringList { QStringLiteral("9"), QStringLiteral("Z") }));
         EXPECT_EQ(r.NroCierre, 13);
         EXPECT_EQ(r.CantDF_Emitidos, 1);
         EXPECT_EQ(r.UltimoDocFiscalBC, 123);
@@ -59,23 +62,27 @@ TEST_F(CierresFiscalesTest, CierreZLlenaTotalesYComprobante)
         FinalizarImpFiscal();
     }
     const QStringList log = lineasLog();
-    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const QString &l) { return l.endsWith(QStringLiteral("HsrEnv ReporteZ : ")); }));
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(),
+        [](const QString &l) { return l.endsWith(QStringLiteral("HsrEnv ReporteZ : ")); }));
 }
 
 TEST_F(CierresFiscalesTest, AvisoCercaDelFinDeLaMemoriaFiscal)
 {
     TSimuladorFiscal &sim = impresora(1, QStringLiteral("Hasar"), 8);
     ASSERT_TRUE(InicializarImpFiscal(1));
-    for (const auto &[previo, aviso] : { std::pair { 3698, false }, std::pair { 3699, true }, std::pair { 3797, true } }) {
+    for (const auto &[previo, aviso] :
+        { std::pair { 3698, false }, std::pair { 3699, true }, std::pair { 3797, true } }) {
         sim.FijarNroZ(previo);
         MsjGuion guion;
         TRComprobante c;
         TRCierreFiscal r;
         ASSERT_TRUE(KzFisc()->RealizaCierreFiscal(80, c, r));
         if (aviso)
-            EXPECT_EQ(guion.textos(), QStringList { QStringLiteral("Cuidado : Restan (%1) Cierres-Z. Comuniquese con su "
-                                                                   "Contador para Iniciar el proceso de Recambio de Memoria Fiscal.")
-                                                        .arg(3800 - previo - 1) });
+            EXPECT_EQ(guion.textos(),
+                QStringList { QStringLiteral(
+                    "Cuidado : Restan (%1) Cierres-Z. Comuniquese con su "
+                    "Contador para Iniciar el proceso de Recambio de Memoria Fiscal.")
+                                  .arg(3800 - previo - 1) });
         else
             EXPECT_TRUE(guion.pedidos().empty());
     }
@@ -95,7 +102,8 @@ TEST_F(CierresFiscalesTest, CierreEnEpsonDevuelveRegistrosVacios)
         EXPECT_EQ(c.TipoComprobante, 0);
         EXPECT_TRUE(c.Total.EsCero());
         EXPECT_EQ(r.NroCierre, 0);
-        EXPECT_EQ(sim.Codigos().last(), modelo == 100 ? QStringLiteral("60030016") : QStringLiteral("0801"));
+        EXPECT_EQ(sim.Codigos().last(),
+            modelo == 100 ? QStringLiteral("60030016") : QStringLiteral("0801"));
         FinalizarImpFiscal();
         // Through the point-of-sale tools the closing is still a voucher of its type.
         TRComprobante porHook;
@@ -111,8 +119,10 @@ TEST_F(CierresFiscalesTest, RangosDeReportesZ)
     TSimuladorFiscal &sim = impresora(1, QStringLiteral("Hasar"), 13);
     ASSERT_TRUE(InicializarImpFiscal(1));
     TKzFisc &d = *KzFisc();
-    const QString uno = QStringLiteral("Error en los Nro de CierreZ solicitado deben ser entre 1 y 3800");
-    const QString varios = QStringLiteral("Error en los Nro de CierreZ solicitados deben ser entre 1 y 3800");
+    const QString uno
+        = QStringLiteral("Error en los Nro de CierreZ solicitado deben ser entre 1 y 3800");
+    const QString varios
+        = QStringLiteral("Error en los Nro de CierreZ solicitados deben ser entre 1 y 3800");
     struct Caso
     {
         std::function<bool()> llamar;
@@ -123,14 +133,21 @@ TEST_F(CierresFiscalesTest, RangosDeReportesZ)
     const QList<Caso> casos {
         { [&] { return d.GetTotalCierresZPorNumero(0); }, false, uno, {} },
         { [&] { return d.GetTotalCierresZPorNumero(3801); }, false, uno, {} },
-        { [&] { return d.GetTotalCierresZPorNumero(3800); }, true, {}, { QStringLiteral("n"), QStringLiteral("3800") } },
+        { [&] { return d.GetTotalCierresZPorNumero(3800); }, true, {},
+            { QStringLiteral("n"), QStringLiteral("3800") } },
         { [&] { return d.GetTotalesCierresZporNumeros(5, 3801); }, false, varios, {} },
         { [&] { return d.GetTotalesCierresZporNumeros(0, 7); }, false, varios, {} },
         { [&] { return d.GetTotalesCierresZporNumeros(5, 7); }, true, {},
-            { QStringLiteral("N"), QStringLiteral("5"), QStringLiteral("7"), QStringLiteral("G") } },
-        { [&] { return d.GetTotalesCierresZporFechas(QDateTimeAFecha(QDateTime(QDate(2026, 3, 1), QTime())),
-                       QDateTimeAFecha(QDateTime(QDate(2026, 3, 31), QTime()))); },
-            true, {}, { QStringLiteral("f"), QStringLiteral("260301"), QStringLiteral("260331"), QStringLiteral("G") } },
+            { QStringLiteral("N"), QStringLiteral("5"), QStringLiteral("7"),
+                QStringLiteral("G") } },
+        { [&] {
+             return d.GetTotalesCierresZporFechas(
+                 QDateTimeAFecha(QDateTime(QDate(2026, 3, 1), QTime())),
+                 QDateTimeAFecha(QDateTime(QDate(2026, 3, 31), QTime())));
+         },
+            true, {},
+            { QStringLiteral("f"), QStringLiteral("260301"), QStringLiteral("260331"),
+                QStringLiteral("G") } },
     };
     for (const Caso &c : casos) {
         sim.Olvidar();
@@ -169,7 +186,8 @@ TEST_F(CierresFiscalesTest, DatosDeInicializacionFechaYConfiguracion)
 
     const QDateTime nueva(QDate(2026, 5, 4), QTime(10, 20, 30));
     ASSERT_TRUE(d.SetFechaHoraFiscal(QDateTimeAFecha(nueva)));
-    EXPECT_EQ(sim.Comandos().back(), (QStringList { QStringLiteral("Y"), QStringLiteral("260504"), QStringLiteral("102030") }));
+    EXPECT_EQ(sim.Comandos().back(),
+        (QStringList { QStringLiteral("Y"), QStringLiteral("260504"), QStringLiteral("102030") }));
     sim.DesfasarDias(2);
     TDateTime leida = 0;
     ASSERT_TRUE(d.GetFechaHoraFiscal(leida));
@@ -187,10 +205,12 @@ TEST_F(CierresFiscalesTest, DatosDeInicializacionFechaYConfiguracion)
     EXPECT_TRUE(sim.Comandos().empty());
     ASSERT_TRUE(d.SetLimiteConsFinal(imp("750")));
     EXPECT_EQ(sim.ComandosDe(QStringLiteral("B")).at(0),
-        (QStringList { QStringLiteral("B"), QStringLiteral("750"), QStringLiteral("5000"), QStringLiteral("10.5"),
-            QStringLiteral("2"), QStringLiteral("S"), QStringLiteral("N"), QStringLiteral("1") }));
+        (QStringList { QStringLiteral("B"), QStringLiteral("750"), QStringLiteral("5000"),
+            QStringLiteral("10.5"), QStringLiteral("2"), QStringLiteral("S"), QStringLiteral("N"),
+            QStringLiteral("1") }));
     ASSERT_TRUE(d.SetREImpresionXCancelacion(QLatin1Char('S')));
-    EXPECT_EQ(sim.Comandos().back(), (QStringList { QStringLiteral("O"), QStringLiteral("56"), QStringLiteral("S") }));
+    EXPECT_EQ(sim.Comandos().back(),
+        (QStringList { QStringLiteral("O"), QStringLiteral("56"), QStringLiteral("S") }));
     EXPECT_TRUE(guion.pedidos().empty()) << guion.textos().join(QLatin1Char('|')).toStdString();
 }
 
@@ -203,7 +223,8 @@ TEST_F(CierresFiscalesTest, VentanaDeEstadoPorModelo)
         QString ultimoBC;
         QString razon;
     };
-    for (const Caso &c : { Caso { 8, QStringLiteral("Hasar 320"), QStringLiteral("122"), QStringLiteral("Cinco SA") },
+    for (const Caso &c : { Caso { 8, QStringLiteral("Hasar 320"), QStringLiteral("122"),
+                               QStringLiteral("Cinco SA") },
              Caso { 9, QString(), QString(), QString() } }) {
         SCOPED_TRACE(c.modelo);
         impresora(c.modelo, QStringLiteral("Hasar"), c.modelo, c.modelo);
@@ -248,7 +269,8 @@ TEST_F(CierresFiscalesTest, HerramientasDelPuntoDeVentaLleganAlDriver)
     // A point of sale without settings.
     guion.limpiar();
     RealizarCierreX(7);
-    EXPECT_EQ(guion.textos(), QStringList { QStringLiteral("No se pudo Inicializar el Controlador Fiscal.") });
+    EXPECT_EQ(guion.textos(),
+        QStringList { QStringLiteral("No se pudo Inicializar el Controlador Fiscal.") });
 }
 
 } // namespace

@@ -12,7 +12,9 @@ TEST(CodecFiscal, TramaLiteralConSeparadorYSumaDeControl)
     TCodecTramas codec;
     const QByteArray trama = codec.Codificar(0x21, { QStringLiteral("9"), QStringLiteral("Z") });
     // STX '!' '9' FS 'Z' ETX + sum(02 21 39 1C 5A 03) = 0x00D5
-    EXPECT_EQ(trama, QByteArray("\x02!9\x1CZ\x03" "00D5"));
+    EXPECT_EQ(trama,
+        QByteArray("\x02!9\x1CZ\x03"
+                   "00D5"));
 }
 
 TEST(CodecFiscal, IdaYVueltaConBytesDeControlYAcentos)
@@ -20,7 +22,8 @@ TEST(CodecFiscal, IdaYVueltaConBytesDeControlYAcentos)
     TCodecTramas codec;
     const QList<QStringList> casos {
         { QString(QChar(0)) + QChar(1), QString(QChar(0)) + QChar(0) },
-        { QString(QChar(0x0A)) + QChar(0x02), QString(QChar(2)) + QChar(3), QString(), QStringLiteral("Café ñandú") },
+        { QString(QChar(0x0A)) + QChar(0x02), QString(QChar(2)) + QChar(3), QString(),
+            QStringLiteral("Café ñandú") },
         { QString(QChar(0x80)), QStringLiteral("S"), QStringLiteral("T") },
         { QString(QChar(0x1B)) + QChar(0x1C) + QStringLiteral("x") },
         { QString() },

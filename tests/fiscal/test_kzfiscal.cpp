@@ -24,8 +24,8 @@ TEST(DecodificarRespuestaHasar, TablaDePalabrasDeEstado)
         { "000C", "0", QStringLiteral("Falla Impresora.Impresora fuera de línea.\r") },
         { "0", "0001", QStringLiteral("\rFalla memoria fiscal.") },
         { "0", "0030",
-            QStringLiteral("\rCampo de datos inv") + nbsp + QStringLiteral("lido.Comando inv") + nbsp
-                + QStringLiteral("lido para estado fiscal.") },
+            QStringLiteral("\rCampo de datos inv") + nbsp + QStringLiteral("lido.Comando inv")
+                + nbsp + QStringLiteral("lido para estado fiscal.") },
         { "0", "0200", QStringLiteral("\rImpresor CERTIFICADO.") },
         { "0", "0400", QStringLiteral("\rDesfiscalizado por soft.") },
         { "0", "0600", QStringLiteral("\rControlador FISCALIZADO.Impresor FISCALIZADO.") },
@@ -37,7 +37,8 @@ TEST(DecodificarRespuestaHasar, TablaDePalabrasDeEstado)
     };
     for (const Caso &c : casos) {
         QString msj;
-        TKzFisc::DecodificarRespuestaHasar(QString::fromLatin1(c.imp), QString::fromLatin1(c.fisc), msj);
+        TKzFisc::DecodificarRespuestaHasar(
+            QString::fromLatin1(c.imp), QString::fromLatin1(c.fisc), msj);
         EXPECT_EQ(msj, c.esperado) << c.imp << " " << c.fisc;
     }
 }
@@ -58,10 +59,12 @@ TEST_F(KzFiscalTest, CondIvaImpFiscalPorMarca)
         char epson;
     };
     for (const Caso &c : { Caso { 1, 'C', 'F' }, Caso { 2, 'I', 'I' }, Caso { 3, 'N', 'R' },
-             Caso { 4, 'E', 'E' }, Caso { 5, 'A', 'N' }, Caso { 7, 'M', '?' }, Caso { 77, '?', 'M' },
-             Caso { 9, '?', '?' } }) {
-        EXPECT_EQ(CondIvaImpFiscal(c.cond, 19, QLatin1Char('?')), QLatin1Char(c.hasar)) << int(c.cond);
-        EXPECT_EQ(CondIvaImpFiscal(c.cond, 101, QLatin1Char('?')), QLatin1Char(c.epson)) << int(c.cond);
+             Caso { 4, 'E', 'E' }, Caso { 5, 'A', 'N' }, Caso { 7, 'M', '?' },
+             Caso { 77, '?', 'M' }, Caso { 9, '?', '?' } }) {
+        EXPECT_EQ(CondIvaImpFiscal(c.cond, 19, QLatin1Char('?')), QLatin1Char(c.hasar))
+            << int(c.cond);
+        EXPECT_EQ(CondIvaImpFiscal(c.cond, 101, QLatin1Char('?')), QLatin1Char(c.epson))
+            << int(c.cond);
         EXPECT_EQ(CondIvaImpFiscal(c.cond, 50, QLatin1Char('?')), QLatin1Char('?'));
     }
 }
@@ -153,8 +156,10 @@ TEST_F(KzFiscalTest, HuboErrorSoloEnHasarYConElEstadoDecodificado)
     };
     const Caso casos[] = {
         { 8, TSimuladorFiscal::TFalla::Ninguna, false, {} },
-        { 8, TSimuladorFiscal::TFalla::ErrorFiscal, true, QStringLiteral("\rFalla memoria fiscal.") },
-        { 32, TSimuladorFiscal::TFalla::SinPapel, true, QStringLiteral("Falta papel en el Controlador Fiscal.\r") },
+        { 8, TSimuladorFiscal::TFalla::ErrorFiscal, true,
+            QStringLiteral("\rFalla memoria fiscal.") },
+        { 32, TSimuladorFiscal::TFalla::SinPapel, true,
+            QStringLiteral("Falta papel en el Controlador Fiscal.\r") },
         { 100, TSimuladorFiscal::TFalla::ErrorFiscal, false, {} },
         { 101, TSimuladorFiscal::TFalla::ErrorFiscal, false, {} },
     };
@@ -201,7 +206,8 @@ TEST_F(KzFiscalTest, DispositivoMudoFallaDentroDeSuTiempoYSinDriver)
         }
     }
     // A port that does not exist fails the same way.
-    exec("INSERT INTO PuntosDeVentasDatosFiscales (Id_PtoVta, Marca, Modelo, Puerto) VALUES (40, 'Hasar', 8, 40)");
+    exec("INSERT INTO PuntosDeVentasDatosFiscales (Id_PtoVta, Marca, Modelo, Puerto) VALUES (40, "
+         "'Hasar', 8, 40)");
     EXPECT_FALSE(InicializarImpFiscal(40));
 }
 
@@ -215,7 +221,8 @@ TEST_F(KzFiscalTest, ModoDebugMuestraElEstadoPorLosMensajes)
     KzFisc()->DebugRespuesta(false);
     ASSERT_EQ(guion.pedidos().size(), 2u);
     EXPECT_EQ(guion.pedidos()[0].texto, QStringLiteral("S_RECEIPT_NOT_OPENED"));
-    EXPECT_EQ(guion.pedidos()[1].texto.split(QChar(SeparadorCampos)).value(2), QStringLiteral("122"));
+    EXPECT_EQ(
+        guion.pedidos()[1].texto.split(QChar(SeparadorCampos)).value(2), QStringLiteral("122"));
 }
 
 } // namespace
