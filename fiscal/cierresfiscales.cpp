@@ -86,11 +86,10 @@ bool TKzFisc::RealizaCierreFiscal(quint8 tipoCierreFiscal, TRComprobante &c, TRC
             r = TRCierreFiscal();
             return false;
         }
-        PrepararComprobanteNuevo(TREmpresa(), tipoCierreFiscal, c);
         c.IdPtoVta = IdPtoVta;
-        c.TipoComprobante = tipoCierreFiscal;
         c.NroComprobante = QString::number(r.NroCierre);
         c.Fecha = GetFechaHoraServidor();
+        PrepararComprobanteNuevo(TREmpresa(), tipoCierreFiscal, c);
         c.NetoGravado = r.MontoVentaDocFisc
             - (r.MontoIVADocFisc + r.MontoImpInternosDocFisc + r.MontoPercepcionesDocFisc
                 + r.MontoIvaNoInscriptoDocFisc);

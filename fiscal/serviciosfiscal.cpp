@@ -3,9 +3,11 @@
 
 #include "fiscal/kzfiscal.h"
 
+#include "companies/empresa.h"
 #include "foundation/dtmodescalares.h"
 #include "platform/hook.h"
 #include "vouchers/herramientasfiscales.h"
+#include "vouchers/numeracion.h"
 
 void RegistrarServiciosFiscal()
 {
@@ -19,9 +21,9 @@ void RegistrarServiciosFiscal()
             return false;
         // Epson printers give no totals: the closing is still a voucher of its type.
         if (comp.TipoComprobante == 0) {
-            comp.TipoComprobante = tipo;
             comp.IdPtoVta = id;
             comp.Fecha = GetFechaHoraServidor();
+            PrepararComprobanteNuevo(TREmpresa(), tipo, comp);
         }
         return true;
     });

@@ -256,9 +256,15 @@ TEST_F(CierresFiscalesTest, HerramientasDelPuntoDeVentaLleganAlDriver)
     MsjGuion guion;
     RealizarCierreX(1);
     EXPECT_EQ(sim.Comandos().back(), (QStringList { QStringLiteral("9"), QStringLiteral("X") }));
-    TRComprobante comp;
-    ASSERT_TRUE(ServiciosFiscalPtoVta().RealizaCierreFiscal(1, TipoCierreZ, comp));
-    EXPECT_EQ(comp.NroComprobante, QStringLiteral("13"));
+    // "Cierre-Z": the printer closes the day and its voucher is stored.
+    EXPECT_TRUE(RealizarCierreZ(1));
+    EXPECT_EQ(sim.Comandos().back(), (QStringList { QStringLiteral("9"), QStringLiteral("Z") }));
+    EXPECT_EQ(
+        valor("SELECT CONCAT(TipoComprobante, '/', NroComprobante, '/', Id_PtoVta) FROM Facturas")
+            .toString(),
+        QStringLiteral("80/13/1"));
+    EXPECT_TRUE(guion.ultimo().texto.startsWith(QStringLiteral("Se ha realizado el ")))
+        << guion.ultimo().texto.toStdString();
     QStringList lineas;
     ASSERT_TRUE(GuardarLineasFiscales(1, { 4 }, { QStringLiteral("Vendedor : 7") }));
     ASSERT_TRUE(LeerLineasFiscales(1, { 4 }, lineas));

@@ -367,6 +367,23 @@ TEST_F(ComprobanteFiscalTest, DescuentoYRecargoGeneralesEnHasar)
     }
 }
 
+TEST_F(ComprobanteFiscalTest, PercepcionesEnHasarUnaPorTributoConImporte)
+{
+    TSimuladorFiscal &sim = pv1(19);
+    borrador(13);
+    cabecera([](platform::Query &q) { fijar(q, "ImportePercepcionesTotal", "4.5"); });
+    exec(QStringLiteral(
+        "INSERT INTO TMP_CompOtrosTributos (Id_TmpComp, Concepto, Porc, Importe) VALUES "
+        "(%1, 'IIBB BA', 3, 4.5), (%1, 'IIBB CABA', 2, 0)")
+             .arg(idTmp()));
+    FrmFacturador->MyQCompTMPOtrosTributos()->refresh();
+    MsjGuion guion;
+    ASSERT_TRUE(ImprimirComprobanteFiscal()) << guion.textos().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(sim.ComandosDe(QStringLiteral("Q")),
+        (std::vector<QStringList> {
+            { QStringLiteral("Q"), QStringLiteral("IIBB BA %3"), QStringLiteral("4.5") } }));
+}
+
 TEST_F(ComprobanteFiscalTest, ConsumidorFinalSinNombreNiDomicilio)
 {
     TSimuladorFiscal &sim = pv1(8);
