@@ -175,7 +175,7 @@ bool ImprimirSubTotal();
 bool ImprimirPagoFiscal();
 
 // The reference voucher of a credit note: the voucher picker of those types for that company
-// (0: any); false when nothing was picked. Tests replace it.
+// (0: any); false when nothing was picked. Tests replace it (empty: the voucher list).
 using TSelectorReferenciaFiscal
     = std::function<bool(const QList<quint8> &tipos, qint32 idEmpresa, TRComprobante &comp)>;
 TSelectorReferenciaFiscal FijarSelectorReferenciaFiscal(TSelectorReferenciaFiscal selector);

@@ -7,6 +7,7 @@
 #include "foundation/mensajes.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
+#include "vouchers/frmcomprobantesmuestra.h"
 #include "vouchers/registroscomprobantes.h"
 #include "vouchers/tiposcomprobantes.h"
 
@@ -75,12 +76,30 @@ TSelectorReferenciaFiscal &selector()
     return s;
 }
 
+// The voucher picker over the selectable voucher states without 3.
+bool elegirEnLista(const QList<quint8> &tipos, qint32 idEmpresa, TRComprobante &comp)
+{
+    SetOfTipoComprobante conjunto;
+    for (quint8 t : tipos)
+        conjunto.incluir(t);
+    SetOfEstadoComprobante estados;
+    for (int e = 0; e <= 14; ++e)
+        estados.incluir(e);
+    for (int e : { 20, 21, 22, 98 })
+        estados.incluir(e);
+    for (int e = 30; e <= 43; ++e)
+        estados.incluir(e);
+    estados.excluir(3);
+    return MostrarComprobantes(QStringLiteral("Seleccione un comprobante de referencia"), false,
+               idEmpresa != 0, idEmpresa, conjunto, estados, comp)
+        == QMessageBox::Ok;
+}
+
 bool elegirReferencia(quint8 tipo, TRComprobante &comp)
 {
     const qint32 idEmpresa = qint32(EnteroCab("Id_Empresa"));
-    if (selector())
-        return selector()({ tipo }, idEmpresa, comp);
-    return false;
+    return selector() ? selector()({ tipo }, idEmpresa, comp)
+                      : elegirEnLista({ tipo }, idEmpresa, comp);
 }
 
 } // namespace
