@@ -114,6 +114,10 @@ TEST_F(ComprobanteFiscalTest, EpsonArgumentosDeAperturaItemsYCierre)
         cerrar();
         OlvidarComprobanteFiscalImpreso();
     }
+    const QStringList log = lineasLog();
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const QString &l) {
+        return l.endsWith(QStringLiteral(" - EpsRpta ClsDoc F  : 00000123,,,,,,,,,,,,,,,,"));
+    }));
     const auto abrir = lx.ComandosDe(QStringLiteral("60030031"));
     ASSERT_EQ(abrir.size(), 1u);
     ASSERT_EQ(abrir[0].size(), 20);

@@ -104,6 +104,13 @@ TEST_F(KzFiscalTest, FilaDeConfiguracionPorPuntoDeVenta)
         }
         FinalizarImpFiscal();
     }
+    // The time-out of the row applies; 0 keeps the control's own.
+    impresora(30, QStringLiteral("Hasar"), 8, 30, 0);
+    ASSERT_TRUE(InicializarImpFiscal(30));
+    EXPECT_EQ(KzFisc()->HasarOcx->MsEspera, 10000);
+    ASSERT_TRUE(InicializarImpFiscal(11));
+    EXPECT_EQ(KzFisc()->HasarOcx->MsEspera, 1000);
+    FinalizarImpFiscal();
     // No row, and a deleted row, do not start.
     EXPECT_FALSE(InicializarImpFiscal(99));
     exec("UPDATE PuntosDeVentasDatosFiscales SET Estado = 22 WHERE Id_PtoVta = 11");
@@ -173,6 +180,14 @@ TEST_F(KzFiscalTest, HuboErrorSoloEnHasarYConElEstadoDecodificado)
         if (KzFisc()->EsHasar())
             KzFisc()->HasarOcx->ReporteX();
         EXPECT_EQ(KzFisc()->HuboError(true), c.error) << c.modelo;
+        if (c.error && c.modelo == 8) {
+            const QStringList l = lineasLog();
+            ASSERT_GE(l.size(), 2);
+            EXPECT_TRUE(l[l.size() - 2].endsWith(QStringLiteral(" - HsrEnv HuboError? : ")));
+            EXPECT_TRUE(
+                l.last().endsWith(QStringLiteral(" - HsrRpta Hubo Error Fiscal  : 0000,0001,")))
+                << l.last().toStdString();
+        }
         if (c.error) {
             ASSERT_EQ(guion.pedidos().size(), 1u);
             EXPECT_EQ(guion.ultimo().tipo, MsjTipo::Error);
