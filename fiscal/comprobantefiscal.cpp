@@ -69,15 +69,6 @@ void habilitarPanelEmpresa()
         FrmFacturador->PnlEmp->setEnabled(true);
 }
 
-QString digitos(const QString &texto)
-{
-    QString r;
-    for (QChar c : texto)
-        if (c.isDigit())
-            r += c;
-    return r;
-}
-
 // The Hasar customer document type and VAT responsibility of a VAT condition.
 std::pair<QChar, QChar> documentoYResponsabilidad(int condIva)
 {
@@ -195,7 +186,7 @@ bool SetDatosCliente()
     const auto [tipoDoc, resp] = documentoYResponsabilidad(int(EnteroCab("CodCondIVA")));
     const QString nombre = TextoCab("EmpresaNombre");
     const QString direccion = TextoCab("DIRECCION");
-    const QString documento = digitos(TextoCab("CUIT"));
+    const QString documento = SoloNumeros(TextoCab("CUIT"));
     LogFiscalEnvio(QStringLiteral("DatosCliente ") + nombre + QLatin1Char(' ') + documento
         + QLatin1Char(' ') + QString::number(tipoDoc.unicode()) + QLatin1Char(' ')
         + QString::number(resp.unicode()) + QLatin1Char(' ') + direccion);
