@@ -4,7 +4,9 @@
 #include "fiscal/borradorfiscal.h"
 #include "tests/fiscal/fiscal_prueba.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTimer>
 
 namespace pruebas {
 namespace {
@@ -300,6 +302,20 @@ TEST_F(ComprobanteFiscalTest, FallasQueCancelanElDocumento)
         m_puertos.clear();
         exec("DELETE FROM PuntosDeVentasDatosFiscales");
     }
+}
+
+TEST_F(ComprobanteFiscalTest, EsperarAlImpresorNoDejaCorrerAccionesDelUsuario)
+{
+    TSimuladorFiscal &sim = pv1(13);
+    borrador(13);
+    sim.Fallar(TSimuladorFiscal::TFalla::Silencio, QStringLiteral("I"));
+    bool corrio = false;
+    QTimer::singleShot(0, [&] { corrio = true; });
+    MsjGuion guion;
+    EXPECT_FALSE(ImprimirComprobanteFiscal());
+    EXPECT_FALSE(corrio); // no event ran while the printer was waited for
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(corrio);
 }
 
 TEST_F(ComprobanteFiscalTest, FechaDistintaDetieneLaImpresionAntesDeAbrir)
