@@ -1,0 +1,76 @@
+#include "fiscal/borradorfiscal.h"
+
+#include "invoicing/frmfacturador.h"
+#include "platform/db/field.h"
+#include "platform/db/query.h"
+
+namespace fiscaldetalle {
+
+platform::Query *Cabecera()
+{
+    return FrmFacturador ? FrmFacturador->MyQCompTMP() : nullptr;
+}
+
+platform::Query *Renglones()
+{
+    return FrmFacturador ? FrmFacturador->MyQCompDetTMP() : nullptr;
+}
+
+platform::Query *OtrosTributos()
+{
+    return FrmFacturador ? FrmFacturador->MyQCompTMPOtrosTributos() : nullptr;
+}
+
+QString Texto(platform::Query *q, const char *campo)
+{
+    if (!q || !q->isActive() || q->isEmpty())
+        return {};
+    platform::Field *f = q->findField(QString::fromLatin1(campo));
+    return f ? f->asString() : QString();
+}
+
+qint64 Entero(platform::Query *q, const char *campo)
+{
+    if (!q || !q->isActive() || q->isEmpty())
+        return 0;
+    platform::Field *f = q->findField(QString::fromLatin1(campo));
+    return f ? f->asInteger() : 0;
+}
+
+TImporte Importe(platform::Query *q, const char *campo)
+{
+    if (!q || !q->isActive() || q->isEmpty())
+        return {};
+    platform::Field *f = q->findField(QString::fromLatin1(campo));
+    return f && !f->isNull() ? ImporteCampo(*f) : TImporte();
+}
+
+void FijarTextoCab(const char *campo, const QString &valor, bool dejarEnEdicion)
+{
+    platform::Query *q = Cabecera();
+    if (!q)
+        return;
+    if (q->state() == platform::DatasetState::Browse)
+        q->edit();
+    q->fieldByName(QString::fromLatin1(campo)).setAsString(valor);
+    if (!dejarEnEdicion)
+        q->post();
+}
+
+QString NumeroSinCeros(const QString &texto)
+{
+    bool ok = false;
+    const qint64 n = texto.trimmed().toLongLong(&ok);
+    return ok && n >= 0 ? QString::number(n) : QString();
+}
+
+QString DigitosRellenos(const TImporte &valor, int decimales, int ancho)
+{
+    QString digitos;
+    for (QChar c : valor.Abs().toString(decimales, TModoRedondeo::MitadAlejandoseDeCero))
+        if (c.isDigit())
+            digitos += c;
+    return digitos.rightJustified(ancho, QLatin1Char('0'));
+}
+
+} // namespace fiscaldetalle

@@ -1,0 +1,147 @@
+#include "fiscal/frmimpfiscestado.h"
+
+#include "fiscal/borradorfiscal.h"
+#include "fiscal/kzfiscal.h"
+#include "foundation/appmsg.h"
+#include "foundation/mensajes.h"
+
+#include <QDateTime>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QLineEdit *campo(QFormLayout *f, const QString &etiqueta, const char *nombre)
+{
+    auto *e = new QLineEdit;
+    e->setObjectName(QString::fromLatin1(nombre));
+    e->setReadOnly(true);
+    f->addRow(etiqueta, e);
+    return e;
+}
+
+} // namespace
+
+TFrmImpFiscEstado::TFrmImpFiscEstado(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FrmImpFiscEstado"));
+    setWindowTitle(QStringLiteral("Estado Controlador Fiscal"));
+    setWindowFlags(Qt::Tool | Qt::MSWindowsFixedSizeDialogHint);
+    auto *raiz = new QVBoxLayout(this);
+    auto *fila = new QHBoxLayout;
+    raiz->addLayout(fila);
+    auto *izquierda = new QVBoxLayout;
+    fila->addLayout(izquierda);
+
+    auto *gbCtrl = new QGroupBox(QStringLiteral("Controlador Fiscal"));
+    auto *fCtrl = new QFormLayout(gbCtrl);
+    cxTextEdtImpFiscalMarcaModelo
+        = campo(fCtrl, QStringLiteral("Modelo"), "cxTextEdtImpFiscalMarcaModelo");
+    cxTextEdtID = campo(fCtrl, QStringLiteral("Id Controlador"), "cxTextEdtID");
+    izquierda->addWidget(gbCtrl);
+
+    auto *gbDatos = new QGroupBox(QStringLiteral("Datos Inicialización"));
+    auto *fDatos = new QFormLayout(gbDatos);
+    cxTextEdtRazonSocial = campo(fDatos, QStringLiteral("Razón Social"), "cxTextEdtRazonSocial");
+    cxMaskEdtCUIT = campo(fDatos, QStringLiteral("Nro C.U.I.T"), "cxMaskEdtCUIT");
+    cxMaskEdtFInicFisc
+        = campo(fDatos, QStringLiteral("Fecha Inicialización"), "cxMaskEdtFInicFisc");
+    cxMaskEdtPtoVta = campo(fDatos, QStringLiteral("Punto de Venta"), "cxMaskEdtPtoVta");
+    cxMaskEdtFinicAct = campo(fDatos, QStringLiteral("Inicio Actividades"), "cxMaskEdtFinicAct");
+    cxMaskEdtCodIngBrut = campo(fDatos, QStringLiteral("Cod Ing.Brutos"), "cxMaskEdtCodIngBrut");
+    cxTextEdtCondIva = campo(fDatos, QStringLiteral("Condicion de I.V.A"), "cxTextEdtCondIva");
+    cxTextEdtIdFiscal = campo(fDatos, QStringLiteral("Id Controlador"), "cxTextEdtIdFiscal");
+    izquierda->addWidget(gbDatos);
+
+    auto *gbEstado = new QGroupBox(QStringLiteral("Estado Controlador Fiscal"));
+    auto *fEstado = new QFormLayout(gbEstado);
+    cxMaskEdtStatusImpresor
+        = campo(fEstado, QStringLiteral("Status de la Impresora"), "cxMaskEdtStatusImpresor");
+    cxMaskEdtStatusControlador
+        = campo(fEstado, QStringLiteral("Status del controlador"), "cxMaskEdtStatusControlador");
+    cxMaskEdtStatusAuxiliar
+        = campo(fEstado, QStringLiteral("Status auxiliar"), "cxMaskEdtStatusAuxiliar");
+    cxMaskEdtStatusDocumento
+        = campo(fEstado, QStringLiteral("Status documento"), "cxMaskEdtStatusDocumento");
+    cxMaskEdtNroUltDocBC = campo(
+        fEstado, QStringLiteral("Nro último documento B/C emitido"), "cxMaskEdtNroUltDocBC");
+    cxMaskEdtNroUltDocA
+        = campo(fEstado, QStringLiteral("Nro último documento A emitido"), "cxMaskEdtNroUltDocA");
+    cxMaskEdtNroUltNCBC = campo(
+        fEstado, QStringLiteral("Nro última nota de crédito B/C emitida"), "cxMaskEdtNroUltNCBC");
+    cxMaskEdtNroUltNCA = campo(
+        fEstado, QStringLiteral("Nro último nota de crédito A emitida"), "cxMaskEdtNroUltNCA");
+    cxMaskEdtlNroUltRemito
+        = campo(fEstado, QStringLiteral("Nro último remito emitido"), "cxMaskEdtlNroUltRemito");
+    JvLblStatusImpresorStr = new QLabel;
+    JvLblStatusImpresorStr->setObjectName(QStringLiteral("JvLblStatusImpresorStr"));
+    fEstado->addRow(QStringLiteral("Detalle Status de la Impresora"), JvLblStatusImpresorStr);
+    JvLblStatusControladorStr = new QLabel;
+    JvLblStatusControladorStr->setObjectName(QStringLiteral("JvLblStatusControladorStr"));
+    fEstado->addRow(QStringLiteral("Detalle Status del controlador"), JvLblStatusControladorStr);
+    fila->addWidget(gbEstado);
+
+    auto *aceptar = new QPushButton(QStringLiteral("&Aceptar"));
+    aceptar->setObjectName(QStringLiteral("cxBtnAceptar"));
+    aceptar->setDefault(true);
+    connect(aceptar, &QPushButton::clicked, this, &QDialog::accept);
+    raiz->addWidget(aceptar, 0, Qt::AlignRight);
+}
+
+void MostrarImpFiscEstado(qint32 idPtoVta)
+{
+    TEnterComoTabGuard enterComoTab(true);
+    TFrmImpFiscEstado frm;
+    if (!InicializarImpFiscal(idPtoVta)) {
+        MsjError(QStringLiteral("No se pudo Inicializar el Controlador Fiscal."));
+        return;
+    }
+    TKzFisc &d = *KzFisc();
+    static const QHash<int, QString> nombres { { 8, QStringLiteral("Hasar 320") },
+        { 13, QStringLiteral("Hasar 321") }, { 19, QStringLiteral("Hasar 330") },
+        { 32, QStringLiteral("Hasar P441") }, { 35, QStringLiteral("Hasar 1120") },
+        { 100, QStringLiteral("Epson Lx-300") } };
+    frm.cxTextEdtImpFiscalMarcaModelo->setText(nombres.value(d.ImpModelo));
+    if (fiscaldetalle::ModeloHasarConNombres(d.ImpModelo)) {
+        d.HasarOcx->PedidoDeStatus();
+        d.DebugRespuesta(true);
+        THASAR &h = *d.HasarOcx;
+        frm.cxMaskEdtStatusImpresor->setText(h.Respuesta(1));
+        frm.cxMaskEdtStatusControlador->setText(h.Respuesta(2));
+        frm.cxMaskEdtStatusAuxiliar->setText(h.Respuesta(4));
+        frm.cxMaskEdtStatusDocumento->setText(h.Respuesta(6));
+        frm.cxMaskEdtNroUltDocBC->setText(h.Respuesta(3));
+        frm.cxMaskEdtNroUltDocA->setText(h.Respuesta(5));
+        frm.cxMaskEdtNroUltNCBC->setText(h.Respuesta(7));
+        frm.cxMaskEdtNroUltNCA->setText(h.Respuesta(8));
+        frm.cxMaskEdtlNroUltRemito->setText(h.Respuesta(9));
+        frm.JvLblStatusImpresorStr->clear();
+        frm.JvLblStatusControladorStr->clear();
+        TRDatosInicFiscal datos;
+        if (d.GetDatosInicializacion(datos)) {
+            d.DebugRespuesta(true);
+            const QString f = QStringLiteral("dd/MM/yyyy");
+            frm.cxTextEdtRazonSocial->setText(datos.RazonSocial);
+            frm.cxMaskEdtCUIT->setText(datos.NroCuit);
+            frm.cxMaskEdtFInicFisc->setText(FechaAQDateTime(datos.FechaInic).toString(f));
+            const QChar c = datos.CondIva.isEmpty() ? QChar() : datos.CondIva.at(0);
+            frm.cxTextEdtCondIva->setText(c == QLatin1Char('E') ? QStringLiteral("Exento")
+                    : c == QLatin1Char('I')                     ? QStringLiteral("Resp. Inscripto")
+                    : c == QLatin1Char('M')                     ? QStringLiteral("Monotributo")
+                                                                : QString());
+            frm.cxTextEdtIdFiscal->setText(datos.NroSerieImp);
+            frm.cxTextEdtID->setText(datos.NroSerieImp);
+            frm.cxMaskEdtPtoVta->setText(datos.NroPtoVta);
+            frm.cxMaskEdtFinicAct->setText(FechaAQDateTime(datos.FechaInicAct).toString(f));
+            frm.cxMaskEdtCodIngBrut->setText(datos.CodIBrutos);
+        }
+    }
+    frm.exec();
+}
