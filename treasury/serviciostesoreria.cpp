@@ -1,7 +1,9 @@
 #include "treasury/serviciostesoreria.h"
 
 #include "invoicing/interfacesfacturador.h"
+#include "invoicing/servicioscobro.h"
 #include "printing/impresioncomprobante.h"
+#include "treasury/caja.h"
 #include "treasury/divisas.h"
 #include "treasury/frmdivisasabm.h"
 #include "treasury/impresionoperacion.h"
@@ -17,4 +19,29 @@ void RegistrarServiciosTesoreria()
     f.GetNombreAbrDivisa.provide([](QChar d) { return GetNombreAbrDivisa(d); });
     f.GetMonedaEqSucursal.provide([] { return GetMonedaEqSucursal(); });
     f.MostrarDivisas.provide([](QChar &d) { return MostrarDivisas(d); });
+
+    // The invoicing screen's cash rows of a voucher settled or charged to an account.
+    TServiciosCobroComprobante &c = ServiciosCobroComprobante();
+    c.InsertarCajaDetComprobante.provide(
+        [](const TRComprobante &comp, const QString &rubro, const QString &concepto) {
+            TRCajaDet det;
+            if (!ArmarRegistroCajaDet(comp, rubro, det))
+                return;
+            det.Concepto = concepto;
+            det.Estado = 20;
+            InsertarCajaDet(det);
+        });
+    c.InsertarCajaComprobante.provide([](const TRComprobante &comp, const QString &rubro,
+                                          const QString &detalle, const TImporte &importe) {
+        TRCaja caja;
+        if (!ArmarRegistroCaja(comp, rubro, caja))
+            return;
+        caja.Detalle = detalle;
+        caja.Importe = importe;
+        caja.Divisa = comp.Divisa ? QChar(QLatin1Char(comp.Divisa)) : QChar();
+        caja.Cotizacion = comp.CotizacionDivisa;
+        caja.ModoPago = QStringLiteral("C");
+        caja.Estado = 20;
+        InsertarCaja(caja);
+    });
 }
