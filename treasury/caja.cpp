@@ -47,6 +47,30 @@ template <class R> bool armar(const TRComprobante &comp, const QString &rubro, R
     return comp.IdComprobante != 0;
 }
 
+// The columns both tables carry from the voucher, bound by the same names.
+template <class R> void vincularOrigen(platform::Query &q, const R &r)
+{
+    auto p = [&](const char *n) -> platform::Param & {
+        return q.paramByName(QString::fromLatin1(n));
+    };
+    EnteroParam(p("ent"), r.IdEntidad);
+    EnteroParam(p("suc"), r.IdSucursal);
+    EnteroParam(p("ptovta"), r.IdPtoVta);
+    TextoParam(p("nroptovta"), r.NroPtoVta, 4);
+    fecha(p("fecha"), r.Fecha);
+    hora(p("hora"), r.Hora);
+    TextoParam(p("rubro"), r.Rubro, 10);
+    EnteroParam(p("comp"), r.IdComprobante);
+    EnteroParam(p("tipo"), r.TipoCompOri);
+    TextoParam(p("nroptovtaori"), r.NroPtoVtaCompOri, 4);
+    TextoParam(p("nroori"), r.NroCompOri, 10);
+    EnteroParam(p("emp"), r.IdEmpreOri);
+    TextoParam(p("codemp"), r.CodEmpreOri, 10);
+    TextoParam(p("divisa"), letra(r.Divisa), 1);
+    ImporteParam(p("cotizacion"), r.Cotizacion);
+    ImporteParam(p("importe"), r.Importe);
+}
+
 } // namespace
 
 void LimpiarRegistroCaja(TRCaja &caja)
@@ -88,27 +112,12 @@ void InsertarCaja(const TRCaja &c)
             QStringLiteral("  :nroptovtaori, :nroori, :emp, :codemp, :tarjeta, :codtarjeta, :cupon,"),
             QStringLiteral("  :inttarjeta, :banco, :codbanco, :cheque, :nrocheque, :intcheque,"),
             QStringLiteral("  :rubgas, 20);") });
+    vincularOrigen(*q, c);
     auto p = [&](const char *n) -> platform::Param & {
         return q->paramByName(QString::fromLatin1(n));
     };
-    EnteroParam(p("ent"), c.IdEntidad);
-    EnteroParam(p("suc"), c.IdSucursal);
-    EnteroParam(p("ptovta"), c.IdPtoVta);
-    TextoParam(p("nroptovta"), c.NroPtoVta, 4);
-    fecha(p("fecha"), c.Fecha);
-    hora(p("hora"), c.Hora);
-    TextoParam(p("rubro"), c.Rubro, 10);
     TextoParam(p("detalle"), c.Detalle, 80);
-    ImporteParam(p("importe"), c.Importe);
-    TextoParam(p("divisa"), letra(c.Divisa), 1);
-    ImporteParam(p("cotizacion"), c.Cotizacion);
     TextoParam(p("modo"), c.ModoPago, 10);
-    EnteroParam(p("comp"), c.IdComprobante);
-    EnteroParam(p("tipo"), c.TipoCompOri);
-    TextoParam(p("nroptovtaori"), c.NroPtoVtaCompOri, 4);
-    TextoParam(p("nroori"), c.NroCompOri, 10);
-    EnteroParam(p("emp"), c.IdEmpreOri);
-    TextoParam(p("codemp"), c.CodEmpreOri, 10);
     EnteroParam(p("tarjeta"), c.IdTarjeta);
     TextoParam(p("codtarjeta"), c.Tarjeta, 10);
     TextoParam(p("cupon"), c.NroCupon, 10);
@@ -132,25 +141,7 @@ void InsertarCajaDet(const TRCajaDet &d)
         QStringLiteral("VALUES (NULL, :ent, :suc, :ptovta, :nroptovta, :rubro, :fecha, :hora,"),
         QStringLiteral("  :concepto, :comp, :tipo, :nroptovtaori, :nroori, :emp, :codemp, 20,"),
         QStringLiteral("  :divisa, :cotizacion, :importe);") });
-    auto p = [&](const char *n) -> platform::Param & {
-        return q->paramByName(QString::fromLatin1(n));
-    };
-    EnteroParam(p("ent"), d.IdEntidad);
-    EnteroParam(p("suc"), d.IdSucursal);
-    EnteroParam(p("ptovta"), d.IdPtoVta);
-    TextoParam(p("nroptovta"), d.NroPtoVta, 4);
-    TextoParam(p("rubro"), d.Rubro, 10);
-    fecha(p("fecha"), d.Fecha);
-    hora(p("hora"), d.Hora);
-    TextoParam(p("concepto"), d.Concepto, 230);
-    EnteroParam(p("comp"), d.IdComprobante);
-    EnteroParam(p("tipo"), d.TipoCompOri);
-    TextoParam(p("nroptovtaori"), d.NroPtoVtaCompOri, 4);
-    TextoParam(p("nroori"), d.NroCompOri, 10);
-    EnteroParam(p("emp"), d.IdEmpreOri);
-    TextoParam(p("codemp"), d.CodEmpreOri, 10);
-    TextoParam(p("divisa"), letra(d.Divisa), 1);
-    ImporteParam(p("cotizacion"), d.Cotizacion);
-    ImporteParam(p("importe"), d.Importe);
+    vincularOrigen(*q, d);
+    TextoParam(q->paramByName(QStringLiteral("concepto")), d.Concepto, 230);
     q->execSql();
 }

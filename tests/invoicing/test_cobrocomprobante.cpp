@@ -404,10 +404,11 @@ TEST_F(CobroTest, LaNotaDeCreditoSeImputaAFacturasImpagasSiElUsuarioQuiere)
         EXPECT_EQ(guion.textos(),
             QStringList { QStringLiteral("Imputa la Nota de Crédito a un Comprobante Impago(1)?") });
         EXPECT_EQ(cobros.llamadas.size(), 1 + c.llamadas) << cobros.llamadas.join(u';').toStdString();
-        if (c.llamadas == 3)
+        if (c.llamadas == 3) {
             EXPECT_EQ(cobros.llamadas.mid(1),
                 (QStringList { QStringLiteral("imputar 0 form 0 40 300"),
                     QStringLiteral("relacion %1").arg(otra.IdComprobante), QStringLiteral("saldos") }));
+        }
         // The note is on the account whatever was chosen.
         EXPECT_EQ(filas("CCEmpre", "Estado", otra.IdComprobante), QStringList { QStringLiteral("20") });
     }

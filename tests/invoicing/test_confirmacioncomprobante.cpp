@@ -1,7 +1,11 @@
 // The prompts before saving on a draft of the invoicing screen: which are asked, in what order,
 // with and without the screen's dialogs, and what each leaves in the draft header.
 
+#include "companies/dtmodempresas.h"
+#include "foundation/kzstring.h"
+#include "invoicing/comprobantetmp.h"
 #include "invoicing/servicioscobro.h"
+#include "vouchers/numeracion.h"
 #include "session/usuarios.h"
 #include "tests/invoicing/confirmacion_prueba.h"
 
@@ -414,6 +418,121 @@ TEST_F(ConfirmacionTest, ElImporteMinimoDelPermiso)
         EXPECT_EQ(guion.textos(), c.mensaje ? QStringList { QString::fromUtf8(c.mensaje) } : QStringList());
         cerrar();
     }
+}
+
+
+TEST_F(ConfirmacionTest, LaNotaVieneDelNumeradorDelBorradorODeLaExportacion)
+{
+    exec("INSERT INTO NumeradoresComprobantes (Id_PtoVta, Tipo, ProximoNro, Nota) VALUES "
+         "(1, 12, 1, 'Gracias por su compra')");
+    struct Caso
+    {
+        const char *que;
+        quint8 tipo;
+        bool exportacion;
+        bool dialogo;
+        const char *nota;
+    };
+    const Caso casos[] = {
+        { "del numerador", 12, false, false, "Gracias por su compra" },
+        { "del borrador sin nota del numerador", 13, false, false, "Nota vieja" },
+        { "de los datos de exportación", 12, true, false, "Incoterm FOB" },
+        { "cambiada en el diálogo", 12, false, true, "Dejar en portería" },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.que);
+        TFrmFacturador &frm = borrador(F::TFFactArticulos, 40, c.tipo, "100", c.dialogo);
+        cabecera([](platform::Query &q) { q.fieldByName(QStringLiteral("Nota")).setAsString(QStringLiteral("Nota vieja")); });
+        frm.ESWSFex = c.exportacion;
+        if (c.exportacion) {
+            exec(QStringLiteral("INSERT INTO TMP_CompExpImp (Id_TmpComp, OtrosDatosComerciales) VALUES (%1, 'Incoterm FOB')")
+                     .arg(idTmp()));
+            frm.Borrador()->MyQCompTMPExpImp->refresh();
+        }
+        MsjGuion guion;
+        DialogosGuionados d;
+        d.variables = { QStringLiteral("NotaComprobante3") };
+        const QString titulo = kNota + GetNombreComprobante(c.tipo).trimmed();
+        d.textos = { { titulo, QStringLiteral("Dejar en portería") } };
+        // The voucher's layout, as the save loads it before asking.
+        DialogosConfirmacion().AbrirFormularioComprobante(false, false, 1, c.tipo);
+        ASSERT_TRUE(ConfirmarNotaComprobante(frm));
+        EXPECT_EQ(d.pedidos, c.dialogo ? QStringList { titulo } : QStringList());
+        frm.MyQCompTMP()->post();
+        EXPECT_EQ(textoCabecera("Nota"), QString::fromUtf8(c.nota));
+        cerrar();
+    }
+}
+
+TEST_F(ConfirmacionTest, ElLugarDeEntregaYElPedidoDeOrigen)
+{
+    exec("UPDATE Sucursales SET PreguntaLugarDeEntrega = 1 WHERE Id_Sucursal = 1");
+    ASSERT_TRUE(PosicionarSucursal(1));
+    TRLugarEntrega lugar;
+    lugar.IdEmpLugEntrega = 11;
+    lugar.Direccion = QStringLiteral("Ruta 9 km 5");
+    lugar.Localidad = QStringLiteral("Jesús María");
+    lugar.CodigoProvincia = 2;
+    lugar.Provincia = QStringLiteral("Córdoba");
+    lugar.IdPais = 200;
+    lugar.Expreso = QStringLiteral("Cruz del Sur");
+    lugar.Id_Transporte = 8;
+    struct Caso
+    {
+        const char *que;
+        TModalResult respuesta;
+        bool direccion; // the place has an address
+        bool resultado;
+        const char *idLugar, *direccionEntrega, *localidad, *codProv, *expreso;
+    };
+    const Caso casos[] = {
+        { "un lugar de la empresa", QMessageBox::Ok, true, true, "11", "Ruta 9 km 5", "Jesús María", "2",
+            "Cruz del Sur" },
+        // Picked up at the branch: the place's town and province, the customer's address.
+        { "retira en la sucursal", QMessageBox::Yes, true, true, "11", "Mitre 10", "Jesús María", "3", "" },
+        { "sin dirección", QMessageBox::Ok, false, true, "0", "Mitre 10", "Rosario", "3", "" },
+        { "cancelado", QMessageBox::Cancel, true, false, "0", "", "", "3", "" },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.que);
+        TFrmFacturador &frm = borrador(F::TFFactArticulos, 40, 12);
+        MsjGuion guion;
+        DialogosGuionados d;
+        d.lugar = c.respuesta;
+        d.lugarElegido = lugar;
+        if (!c.direccion)
+            d.lugarElegido.Direccion.clear();
+        EXPECT_EQ(ConfirmarDatosComprobante(frm), c.resultado);
+        EXPECT_EQ(d.pedidos.last(), QStringLiteral("Lugar de Entrega"));
+        frm.MyQCompTMP()->refresh();
+        EXPECT_EQ(columnaCabecera("Id_EmpLugEntrega"), imp(c.idLugar));
+        EXPECT_EQ(textoCabecera("DireccionEntrega"), QString::fromUtf8(c.direccionEntrega));
+        EXPECT_EQ(textoCabecera("LocalidadEntrega"), QString::fromUtf8(c.localidad));
+        EXPECT_EQ(textoCabecera("CodPROV"), QString::fromLatin1(c.codProv));
+        EXPECT_EQ(textoCabecera("Expreso"), QString::fromUtf8(c.expreso));
+        cerrar();
+    }
+
+    // Made from a quote: the order number is the quote's, and no place is asked.
+    TREmpresa e;
+    ASSERT_TRUE(CargarEmpresa(EmpOrdXId, 40, e));
+    TRComprobante presupuesto;
+    presupuesto.IdPtoVta = 1;
+    PrepararComprobanteNuevo(e, 10, presupuesto);
+    {
+        MsjGuion guion;
+        ASSERT_TRUE(InsertarComprobanteNumerado(presupuesto));
+    }
+    TFrmFacturador &frm = borrador(F::TFFactArticulos, 40, 12);
+    renglon([&](platform::Query &q) {
+        q.fieldByName(QStringLiteral("Id_ComprobanteOri")).setAsInteger(presupuesto.IdComprobante);
+    });
+    DialogosGuionados d;
+    ASSERT_TRUE(ConfirmarDatosComprobante(frm));
+    EXPECT_FALSE(d.pedidos.contains(QStringLiteral("Lugar de Entrega")));
+    EXPECT_EQ(textoCabecera("NroPedido"),
+        FormatearNroComprobanteTxt(presupuesto.NroPtoVta, presupuesto.NroComprobante));
+    EXPECT_TRUE(textoCabecera("NroPedido").startsWith(QStringLiteral("0001-")));
 }
 
 } // namespace

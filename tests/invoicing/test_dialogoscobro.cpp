@@ -92,8 +92,9 @@ TEST_F(DialogosCobroTest, ElModoDePagoOfreceLosModosPermitidos)
             EXPECT_EQ(f->BitBtnXPCtaCte->isEnabled(), c.ctaCte);
             EXPECT_EQ(f->BitBtnXPCombinado->isEnabled(), c.combinado);
             EXPECT_EQ(f->BitBtnXPContado->isEnabled(), c.contado);
-            if (c.foco)
+            if (c.foco) {
                 EXPECT_EQ(QApplication::focusWidget()->objectName(), QString::fromLatin1(c.foco));
+            }
             QTest::keyClick(f, Qt::Key_Escape); // no cancel
             EXPECT_TRUE(f->isVisible());
             QTest::keyClick(f, Qt::Key(c.tecla));
