@@ -4,10 +4,16 @@
 #include "companies/dtmodempresas.h"
 #include "foundation/kzstring.h"
 #include "invoicing/comprobantetmp.h"
+#include "invoicing/frmdlgvuelto.h"
 #include "invoicing/servicioscobro.h"
 #include "vouchers/numeracion.h"
 #include "session/usuarios.h"
+#include "tests/foundation/dialogos_prueba.h"
 #include "tests/invoicing/confirmacion_prueba.h"
+#include "vouchers/editimporte.h"
+
+#include <QLabel>
+#include <QLineEdit>
 
 #include <gtest/gtest.h>
 
@@ -297,12 +303,33 @@ TEST_F(ConfirmacionTest, ElContadoPideElVueltoConLaExigenciaDeCubrirSinCuenta)
         EXPECT_EQ(d.tiposCondicion.contiene(2), !c.superior); // no account, no account terms
         cerrar();
     }
-    TFrmFacturador &frm = borrador(F::TFFactArticulos, 50, 13);
+    {
+        TFrmFacturador &frm = borrador(F::TFFactArticulos, 50, 13);
+        DialogosGuionados d;
+        d.condicion = 21;
+        d.tipoCondicion = 1;
+        d.cancelar = { QStringLiteral("Vuelto") };
+        EXPECT_FALSE(ConfirmarDatosComprobante(frm));
+        cerrar();
+    }
+    // The real calculator, as the cashier types the cash handed over.
+    TFrmFacturador &frm = borrador(F::TFFactArticulos, 50, 13, "250.999");
     DialogosGuionados d;
     d.condicion = 21;
     d.tipoCondicion = 1;
-    d.cancelar = { QStringLiteral("Vuelto") };
-    EXPECT_FALSE(ConfirmarDatosComprobante(frm));
+    platform::ScopedHook<TModalResult(const QString &, bool, TImporte &, TImporte &)> real(
+        DialogosConfirmacion().CalcularVuelto, {});
+    dialogos::AlMostrarse<TFrmDlgVuelto>([](TFrmDlgVuelto *v) {
+        EXPECT_EQ(v->cxCrEdtImpACobrar->text(), QStringLiteral("250,99"));
+        EXPECT_EQ(v->JvLblDivRecibido->text(), QStringLiteral("$"));
+        dialogos::Escribir(v->JvCalcEdtImporteRecibido, QStringLiteral("300"));
+        EXPECT_EQ(v->cxCrEdtImpVuelto->text(), QStringLiteral("49,01"));
+        QTest::keyClick(v->JvCalcEdtImporteRecibido, Qt::Key_Return);
+    });
+    ASSERT_TRUE(ConfirmarDatosComprobante(frm));
+    EXPECT_EQ(frm.ImporteAImputar, imp("250.99"));
+    EXPECT_EQ(frm.EfectivoRecibido, imp("300"));
+    EXPECT_EQ(textoCabecera("TipoCondPagoSeleccionado"), QStringLiteral("1"));
 }
 
 TEST_F(ConfirmacionTest, ElMovimientoDeStockPideSuMotivoYTerminaSiNoHayNinguno)
