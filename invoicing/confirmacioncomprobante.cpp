@@ -155,7 +155,7 @@ bool confirmarMotivoMovStock(TFrmFacturador &frm, TCabecera &c)
         if (aceptado(r))
             GetMotivoTipoMovStock(idTipo, motivo);
         if (!motivo.trimmed().isEmpty()) {
-            c.fijar("CONCEPTO", motivo);
+            c.fijar("CONCEPTO", motivo.left(60)); // the draft column's width
             break;
         }
         if (!hayTiposMovStock(alta)) {
