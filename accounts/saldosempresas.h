@@ -5,6 +5,6 @@
 
 #include <QtGlobal>
 
-// The company's current-account balance: the sum of its balance rows (CCEmpreInxSaldos),
-// annulled and deleted rows aside; 0 when it has none.
+// The company's current-account balance: the sum of its balance rows (CCEmpreInxSaldos), whose
+// Saldo leaves annulled and deleted movements out; 0 when it has none.
 TImporte GetSaldoEmpresa(qint64 idEmpresa);

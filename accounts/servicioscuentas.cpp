@@ -1,7 +1,9 @@
 #include "accounts/servicioscuentas.h"
 
+#include "accounts/ctacte.h"
 #include "accounts/saldosempresas.h"
 #include "invoicing/interfacesfacturador.h"
+#include "invoicing/servicioscobro.h"
 #include "vouchers/navegadorcomprobantes.h"
 
 void RegistrarServiciosCuentas()
@@ -11,4 +13,15 @@ void RegistrarServiciosCuentas()
     // "Cambiar &Saldo" of the voucher browser warns with the company's balance.
     ServiciosNavegadorComprobantes().GetSaldoEmpresa.provide(
         [](qint32 idEmpresa) { return GetSaldoEmpresa(idEmpresa); });
+
+    // The invoicing screen posts a stored voucher to the company's account.
+    TServiciosCobroComprobante &c = ServiciosCobroComprobante();
+    c.InsertarCtaCte.provide([](const TRComprobante &comp) { return InsertarCtaCte(comp); });
+    c.CargarCtaCteXComprobante.provide([](qint32 id) {
+        TRCtaCte cc;
+        return CargarCtaCteXComprobante(id, cc);
+    });
+    c.AnularCtaCteXComprobante.provide([](qint32 id, bool borrar, quint8 estado) {
+        return AnularCtaCteXComprobante(id, borrar, estado);
+    });
 }

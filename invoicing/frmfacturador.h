@@ -282,6 +282,11 @@ Q_SIGNALS:
     void DatosInicioCambiados();
     // ---- end of the start and reset block ----------------------------------------------------
 
+public:
+    // ---- Prompts before saving and payment after it (confirmacioncomprobante, cobrocomprobante)
+    TImporte ImporteAImputar; // the amount a collection or an application takes
+    TImporte EfectivoRecibido; // cash the customer handed over
+
 protected:
     void hideEvent(QHideEvent *ev) override;
     void closeEvent(QCloseEvent *ev) override;

@@ -35,28 +35,11 @@ QChar letraSucursal(const char *columna)
     return t.isEmpty() ? QChar() : t.at(0);
 }
 
-TImporte porCociente(const TImporte &importe, const TImporte &numerador, const TImporte &divisor)
-{
-    if (divisor.EsCero())
-        return {};
-    return importe.Por(numerador, TModoRedondeo::MitadAlejandoseDeCero)
-        .Entre(divisor, TModoRedondeo::MitadAlejandoseDeCero);
-}
-
 } // namespace
 
 QString GetNombreAbrDivisa(QChar divisa)
 {
     return funcion("GetNombreAbrDivisa", divisa).toString();
-}
-
-TImporte GetValorDivisa(QChar divisa)
-{
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT Valor FROM Divisas"),
-        QStringLiteral("WHERE Codigo = :cod LIMIT 1") });
-    q->paramByName(QStringLiteral("cod")).setAsString(letra(divisa));
-    q->open();
-    return q->isEmpty() ? TImporte() : ImporteCampo(q->fieldByName(QStringLiteral("Valor")));
 }
 
 QString GetCodigoAFIPDivisa(QChar divisa)
@@ -76,22 +59,14 @@ TImporte ConvertirImporteDivisa(QChar de, QChar a, const TImporte &importe)
     if (letra(de) == letra(a))
         return importe;
     const TImporte valorDe = GetValorDivisa(de);
-    return porCociente(importe, valorDe, GetValorDivisa(a));
-}
-
-TImporte ConvertirImporteXCotizaciones(
-    const TImporte &importe, const TImporte &cotizacion, const TImporte &cotizacionResultado)
-{
-    if (cotizacion == cotizacionResultado)
-        return importe;
-    return porCociente(importe, cotizacion, cotizacionResultado);
+    return ImporteXCociente(importe, valorDe, GetValorDivisa(a));
 }
 
 TImporte ConvertirImporteADivisa(QChar divisa, const TImporte &importe, const TImporte &cotizacion)
 {
     if (cotizacion.EsCero())
         return importe;
-    return porCociente(importe, cotizacion, GetValorDivisa(divisa));
+    return ImporteXCociente(importe, cotizacion, GetValorDivisa(divisa));
 }
 
 QString GetNombreAbrMonedaSucursal()

@@ -11,21 +11,18 @@
 #include <QString>
 
 QString GetNombreAbrDivisa(QChar divisa);
-TImporte GetValorDivisa(QChar divisa);
 // "PES", "DOL", "060" for P (or none), D and E; empty for any other letter.
 QString GetCodigoAFIPDivisa(QChar divisa);
 
 // The amount from currency `de` into `a` at their current values; unchanged (no look-up) for the
 // same letter, 0 when `a` is worth 0.
 TImporte ConvertirImporteDivisa(QChar de, QChar a, const TImporte &importe);
-// The amount from one rate to another; unchanged for equal rates, 0 for a zero target rate.
-TImporte ConvertirImporteXCotizaciones(
-    const TImporte &importe, const TImporte &cotizacion, const TImporte &cotizacionResultado);
 // The amount given at `cotizacion` expressed in the currency at its current value; unchanged for
 // rate 0, 0 when the currency is worth 0.
 TImporte ConvertirImporteADivisa(QChar divisa, const TImporte &importe, const TImporte &cotizacion);
 
 // The branch's abbreviated local currency name and its equivalent currency (null when it names
-// none); GetMonedaSucursal and GetNombreDivisa come from vouchers/divisassucursal.h.
+// none); GetMonedaSucursal, GetNombreDivisa, GetValorDivisa and ConvertirImporteXCotizaciones
+// come from vouchers/divisassucursal.h.
 QString GetNombreAbrMonedaSucursal();
 QChar GetMonedaEqSucursal();

@@ -10,6 +10,7 @@
 #include "session/permisos.h"
 #include "vouchers/altacomprobantes.h"
 #include "vouchers/consultascomprobantes.h"
+#include "vouchers/divisassucursal.h"
 #include "vouchers/tiposcomprobantes.h"
 
 namespace {
@@ -93,6 +94,32 @@ QString GetNombreDivisa(QChar divisa)
     q->paramByName(QStringLiteral("codigo")).setAsString(QString(divisa));
     q->open();
     return q->isEmpty() ? QString() : q->field(0).asString().trimmed();
+}
+
+TImporte GetValorDivisa(QChar divisa)
+{
+    const QChar l = divisa.isNull() || divisa == QLatin1Char(' ') ? QChar(u'P') : divisa;
+    auto q = ConsultaDtMod({ QStringLiteral("SELECT Valor FROM Divisas"),
+        QStringLiteral("WHERE Codigo = :cod LIMIT 1") });
+    q->paramByName(QStringLiteral("cod")).setAsString(QString(l));
+    q->open();
+    return q->isEmpty() ? TImporte() : ImporteCampo(q->fieldByName(QStringLiteral("Valor")));
+}
+
+TImporte ImporteXCociente(const TImporte &importe, const TImporte &numerador, const TImporte &divisor)
+{
+    if (divisor.EsCero())
+        return {};
+    return importe.Por(numerador, TModoRedondeo::MitadAlejandoseDeCero)
+        .Entre(divisor, TModoRedondeo::MitadAlejandoseDeCero);
+}
+
+TImporte ConvertirImporteXCotizaciones(
+    const TImporte &importe, const TImporte &cotizacion, const TImporte &cotizacionResultado)
+{
+    if (cotizacion == cotizacionResultado)
+        return importe;
+    return ImporteXCociente(importe, cotizacion, cotizacionResultado);
 }
 
 // ---- SQL --------------------------------------------------------------------------------------

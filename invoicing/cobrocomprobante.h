@@ -1,0 +1,26 @@
+#pragma once
+// Settling a voucher right after the save: a credit note applied to unpaid invoices, a purchase
+// consuming the supplier's balance in our favour, and a sale posted to the customer's current
+// account, collected in cash, collected with a composition of means or paid from the customer's
+// balance in favour, by the voucher's type, the company's account and the payment terms chosen
+// before saving (or the payment-mode dialog when they leave it open).
+
+#include "vouchers/registroscomprobantes.h"
+
+class TFrmFacturador;
+
+// Types that take no payment: payment orders, orders, quotes, inventories, instalments,
+// financing, production, interest, stock movements, advances, expenses, purchase quotes, cards,
+// cash closings, tax payment forms, cash withdrawals and contributions, cheque sales, account
+// debits and credits, commissions, projects and work orders.
+bool EsTipoSinPago(quint8 tipo);
+
+// The flow for the stored voucher; the record may change (a direct cash sale is stored paid).
+void ProcesarCobroComprobante(TFrmFacturador &frm, TRComprobante &comp);
+// The voucher's current-account movement when the draft's company works with an account; with
+// the ini flag ChkInsertCtaCte, once more when it is not there.
+void InsertarCtaCteComprobante(TFrmFacturador &frm, const TRComprobante &comp);
+// An express purchase from a supplier with an account: a credit note may be applied to unpaid
+// purchases; any other purchase is paid at once in cash, with no current-account movement.
+void ProcesarPagoCompraExpress(TFrmFacturador &frm, TRComprobante comp);
+void InsertarCtaCteComprobanteExpress(TFrmFacturador &frm, const TRComprobante &comp);

@@ -1,0 +1,474 @@
+#include "invoicing/confirmacioncomprobante.h"
+
+#include "articles/frmtiposmovsstockabm.h"
+#include "articles/stock.h"
+#include "companies/dtmodempresas.h"
+#include "companies/frmempresaslugaresentregaabm.h"
+#include "foundation/dtmod.h"
+#include "foundation/dtmodescalares.h"
+#include "foundation/dtmodfiltro.h"
+#include "foundation/frmintdlg.h"
+#include "foundation/frmlinea.h"
+#include "foundation/frmnotadlg.h"
+#include "foundation/kzini.h"
+#include "foundation/kzredondeo.h"
+#include "foundation/kzstring.h"
+#include "foundation/parametrossql.h"
+#include "invoicing/comprobantetmp.h"
+#include "invoicing/frmdlgvuelto.h"
+#include "invoicing/frmfacturador.h"
+#include "invoicing/interfacesfacturador.h"
+#include "invoicing/servicioscobro.h"
+#include "platform/db/field.h"
+#include "platform/db/query.h"
+#include "platform/db/table.h"
+#include "printing/impresioncomprobante.h"
+#include "printing/kzforms.h"
+#include "session/permisos.h"
+#include "vouchers/consultascomprobantes.h"
+#include "vouchers/divisassucursal.h"
+#include "vouchers/dtmodcomprobantes.h"
+#include "vouchers/editimporte.h"
+#include "vouchers/frmcondicionespagosabm.h"
+#include "vouchers/tiposcomprobantes.h"
+
+TDialogosConfirmacion::TDialogosConfirmacion()
+    : AbrirFormularioComprobante([](bool electronico, bool deConcepto, qint32 idPtoVta, quint8 tipo) {
+        return ::AbrirFormularioComprobante(electronico, deConcepto, idPtoVta, tipo, 0);
+    })
+    , PedirEntero([](const QString &titulo, qint32 &valor) { return ::PedirEntero(titulo, valor); })
+    , PedirLineaLargo([](const QString &titulo, QString &texto, quint8 largo, bool obligatorio) {
+        return ::PedirLineaLargo(titulo, texto, largo, obligatorio);
+    })
+    , PedirNotaCuatroLineas([](const QString &titulo, QString &nota) {
+        return ::PedirNotaCuatroLineas(titulo, false, nota);
+    })
+    , MostrarTiposMovsStock([](bool incStock, qint16 &idTipo) {
+        return ::MostrarTiposMovsStock(false, incStock, idTipo);
+    })
+    , SeleccionarCondicionPago([](const SetOfByte &tipos, qint16 &idCondicion, quint8 &tipo) {
+        return ::SeleccionarCondicionPago(tipos, idCondicion, tipo);
+    })
+    , MostrarLugaresEntrega([](const TREmpresa &emp, TRLugarEntrega &lugar) {
+        return ::MostrarLugaresEntrega(true, emp, lugar);
+    })
+    , CalcularVuelto([](const QString &divisa, bool importeSuperior, TImporte &importeACobrar,
+                         TImporte &efectivoRecibido) {
+        return ::CalcularVuelto(divisa, importeSuperior, importeACobrar, efectivoRecibido);
+    })
+    , VerificarTotalesCompra([](TFrmFacturador &) { return true; })
+{
+}
+
+TDialogosConfirmacion &DialogosConfirmacion()
+{
+    static TDialogosConfirmacion d;
+    return d;
+}
+
+namespace {
+
+const TModosFacturador kModosNotaCredito { int(TFacturador::TFNCreArticulos),
+    int(TFacturador::TFNCreConcepto), int(TFacturador::TFNCreCompraArticulos),
+    int(TFacturador::TFNCreCompraConcepto) };
+
+// The draft header as the prompts read and write it.
+class TCabecera
+{
+public:
+    explicit TCabecera(TFrmFacturador &frm) : q(*frm.MyQCompTMP()) {}
+
+    void editar()
+    {
+        if (!q.isEditing())
+            q.edit();
+    }
+    void grabar()
+    {
+        if (q.isEditing())
+            q.post();
+    }
+    // Drops what was set and not yet posted.
+    void descartar()
+    {
+        if (q.isEditing())
+            q.cancel();
+    }
+    QString texto(const char *c) const { return campo(c).asString(); }
+    qint64 entero(const char *c) const { return campo(c).asInteger(); }
+    TImporte importe(const char *c) const { return ImporteCampo(campo(c)); }
+    TDateTime fecha(const char *c) const { return QDateTimeAFecha(campo(c).asDateTime()); }
+    void fijar(const char *c, const QString &v)
+    {
+        editar();
+        campo(c).setAsString(v);
+    }
+    void fijar(const char *c, qint64 v)
+    {
+        editar();
+        campo(c).setAsInteger(v);
+    }
+    void fijarFecha(const char *c, TDateTime v)
+    {
+        editar();
+        campo(c).setAsDate(FechaAQDate(v));
+    }
+
+private:
+    platform::Field &campo(const char *c) const { return q.fieldByName(QString::fromLatin1(c)); }
+    platform::Query &q;
+};
+
+qint64 columnaSucursal(const char *columna)
+{
+    if (!DtMod || !DtMod->MyTSucursales->isActive() || DtMod->MyTSucursales->isEmpty())
+        return 0;
+    const platform::Field *f = DtMod->MyTSucursales->findField(QLatin1String(columna));
+    return f ? f->asInteger() : 0;
+}
+
+bool aceptado(TModalResult r)
+{
+    return r == QMessageBox::Ok || r == QMessageBox::Yes;
+}
+
+// Reasons of the kind the user can pick (entity's rows, not deleted, with a reason).
+bool hayTiposMovStock(bool incStock)
+{
+    auto q = ConsultaDtMod({ QStringLiteral("SELECT COUNT(*) FROM Stock_TipoMovimientos"),
+        QStringLiteral("WHERE ") + FiltroPtosVtaDenegados(33, QString()),
+        QStringLiteral("AND (IncStock = :alta) AND (TRIM(IFNULL(Motivo, '')) <> '')") });
+    q->paramByName(QStringLiteral("alta")).setAsBoolean(incStock);
+    q->open();
+    return !q->isEmpty() && q->field(0).asInteger() > 0;
+}
+
+// The reason of the stock movement, picked until one is chosen; false, told, when the kind has
+// none to pick.
+bool confirmarMotivoMovStock(TFrmFacturador &frm, TCabecera &c)
+{
+    const bool alta = frm.TipoFacturador == TFacturador::TFIngresoStock;
+    while (c.texto("CONCEPTO").trimmed().isEmpty()) {
+        qint16 idTipo = 0;
+        const TModalResult r = DialogosConfirmacion().MostrarTiposMovsStock(alta, idTipo);
+        QString motivo;
+        if (aceptado(r))
+            GetMotivoTipoMovStock(idTipo, motivo);
+        if (!motivo.trimmed().isEmpty()) {
+            c.fijar("CONCEPTO", motivo.left(60)); // the draft column's width
+            break;
+        }
+        if (!hayTiposMovStock(alta)) {
+            MsjInformacion(QStringLiteral("No hay tipos de movimiento de stock de ")
+                + (alta ? QStringLiteral("Alta") : QStringLiteral("Baja"))
+                + QStringLiteral(" para elegir. Cárguelos en ABM Movimientos de Stock."));
+            return false;
+        }
+    }
+    return true;
+}
+
+bool confirmarCompra(TFrmFacturador &frm, TCabecera &c)
+{
+    frm.ActualizaCostos = false;
+    const TFacturador m = frm.TipoFacturador;
+    if (m == TFacturador::TFRemitoCompraArticulos)
+        return true;
+    if (!DialogosConfirmacion().VerificarTotalesCompra(frm))
+        return false;
+    c.grabar();
+    frm.MyQCompTMP()->refresh();
+    c.editar();
+    if (m == TFacturador::TFDespachoAPlaza || m == TFacturador::TFGastoBancario
+        || m == TFacturador::TFPresupuestoCompraArticulos)
+        return true;
+    frm.ActualizaCostos = !frm.EsExpress && TienePermiso(18, false)
+        && MsjConfirmacion(QStringLiteral("Actualiza Costos y recalcula precios de ventas,\r"
+                                          "a partir de los importes unitarios del comprobante?.\r"
+                                          "Operación no recomendada..."));
+    return true;
+}
+
+// Kinds of payment terms.
+constexpr quint8 kContado = 1;
+constexpr quint8 kCtaCte = 2;
+constexpr quint8 kSaldoAFavor = 3;
+constexpr quint8 kTextoLibre = 5;
+
+enum class TResultadoCondicion { Cancelado, Seguir, SaldoAFavor };
+
+TResultadoCondicion confirmarCondicionPago(
+    TFrmFacturador &frm, TCabecera &c, qint16 &condicion, bool tieneCtaCte)
+{
+    const TFacturador m = frm.TipoFacturador;
+    TDialogosConfirmacion &d = DialogosConfirmacion();
+    if (m == TFacturador::TFNOrdenCompraArticulos) {
+        QString texto;
+        if (!aceptado(d.PedirLineaLargo(QStringLiteral("Indique Condición de Pago"), texto, 0, false)))
+            return TResultadoCondicion::Cancelado;
+        c.fijar("CondPago", texto);
+    } else {
+        SetOfByte tipos { kContado, kCtaCte, 4, kTextoLibre };
+        if (!tieneCtaCte)
+            tipos.excluir(kCtaCte);
+        if (m != TFacturador::TFPresupuestoArticulos && m != TFacturador::TFNPedidoArticulos
+            && !LeerIniFlag(IniSeccion, QStringLiteral("EsZunekComisionaPorCuentaYOrden")) && tieneCtaCte
+            && c.importe("Saldo_CtaCte").EsNegativo()
+            // Offered only where a collection from the balance can be stored.
+            && ServiciosCobroComprobante().GrabarCobroPagoConSaldoCtaCte.isProvided()
+            && MsjConfirmacion(QStringLiteral("La empresa \"") + c.texto("EmpresaNombre").trimmed()
+                + QStringLiteral("\" posee saldo a favor, \r"
+                                 "desea aplicar este saldo al comprobante actual ?"))) {
+            c.fijar("TipoCondPagoSeleccionado", kSaldoAFavor);
+            c.fijar("Id_CondicionPago", condicion);
+            c.fijar("CondPago", GetDescripcionCondicionPago(quint16(condicion)));
+            return TResultadoCondicion::SaldoAFavor;
+        }
+        quint8 tipo = quint8(c.entero("TipoCondPagoSeleccionado"));
+        if (frm.MuestraDlgs && !aceptado(d.SeleccionarCondicionPago(tipos, condicion, tipo)))
+            return TResultadoCondicion::Cancelado;
+        c.fijar("TipoCondPagoSeleccionado", tipo);
+        c.fijar("Id_CondicionPago", condicion);
+        c.fijar("CondPago", GetDescripcionCondicionPago(quint16(condicion)));
+        if (tipo == kTextoLibre) {
+            QString texto;
+            if (!aceptado(d.PedirLineaLargo(QStringLiteral("Indique Condición de Pago"), texto, 0, false)))
+                return TResultadoCondicion::Cancelado;
+            c.fijar("CondPago", texto);
+        }
+    }
+    if (c.entero("TipoCondPagoSeleccionado") == kContado) {
+        frm.ImporteAImputar = TruncarDecimales(frm.CDP, c.importe("TotalFinal"));
+        if (TiposVentas.contiene(quint8(c.entero("Tipo"))) && OpcionSucursal("PreguntaVuelto")
+            && !aceptado(d.CalcularVuelto(
+                InterfacesFacturador().GetNombreAbrDivisa(GetMonedaSucursal()), !tieneCtaCte,
+                frm.ImporteAImputar, frm.EfectivoRecibido)))
+            return TResultadoCondicion::Cancelado;
+    }
+    // Posted with the rest at the end: a prompt cancelled later leaves the draft as it was.
+    return TResultadoCondicion::Seguir;
+}
+
+bool confirmarFechas(TFrmFacturador &frm, TCabecera &c, qint16 condicion)
+{
+    const TFacturador m = frm.TipoFacturador;
+    TDateTime fecha = c.fecha("Fecha_y_Hora");
+    if ((m == TFacturador::TFFactArticulos || m == TFacturador::TFPresupuestoArticulos
+            || m == TFacturador::TFNPedidoArticulos || m == TFacturador::TFNOrdenCompraArticulos)
+        && FormularioUsaVariable(QStringLiteral("FechaMaxEntrega"))) {
+        fecha = SumarDias(1, fecha);
+        if (!aceptado(InterfacesFacturador().PedirFecha(QStringLiteral("Plazo máximo de entrega"), fecha)))
+            return false;
+        c.fijarFecha("FechaEntregaMax", fecha);
+        if (m != TFacturador::TFPresupuestoArticulos)
+            return true;
+    }
+    TDateTime vence = SumarDias(GetDiasVtoCondicionPago(quint16(condicion)), fecha);
+    if (frm.MuestraDlgs && FormularioUsaFechaVto()
+        && !aceptado(InterfacesFacturador().PedirFecha(QStringLiteral("Fecha de Vencimiento"), vence)))
+        return false;
+    c.fijarFecha("VENCE", vence);
+    return true;
+}
+
+bool confirmarReferencias(TFrmFacturador &frm, TCabecera &c, const TRComprobante &base)
+{
+    const TFacturador m = frm.TipoFacturador;
+    TDialogosConfirmacion &d = DialogosConfirmacion();
+    if (base.IdComprobante != 0 && TiposPedidosPresupuestos.contiene(base.TipoComprobante))
+        c.fijar("NroPedido", FormatearNroComprobanteTxt(base.NroPtoVta, base.NroComprobante));
+    QString texto = c.texto("NroPedido");
+    if (frm.MuestraDlgs && FormularioUsaVariable(QStringLiteral("NroPedido"))) {
+        if (!aceptado(d.PedirLineaLargo(QStringLiteral("Número de Pedido"), texto, 20, false)))
+            return false;
+        c.fijar("NroPedido", texto);
+    }
+    if (m != TFacturador::TFRemitoArticulos && frm.MuestraDlgs
+        && FormularioUsaVariable(QStringLiteral("NroRemito"))) {
+        texto = c.texto("NroRemito");
+        if (!aceptado(d.PedirLineaLargo(QStringLiteral("Número de Remito"), texto, 0, false)))
+            return false;
+        c.fijar("NroRemito", texto);
+    }
+    c.fijar("DireccionEntrega", c.texto("DIRECCION"));
+    c.fijar("LocalidadEntrega", c.texto("LOCALIDAD"));
+    c.fijar("CodigoProvinciaEntrega", c.entero("CodPROV"));
+    c.fijar("ProvinciaEntrega", GetNombreProvincia(int(c.entero("CodPROV"))));
+    c.fijar("Id_PaisEntrega", c.entero("Id_Pais"));
+
+    if (!(frm.MuestraDlgs && OpcionSucursal("PreguntaLugarDeEntrega")
+            && (base.IdComprobante == 0 || m == TFacturador::TFRemitoArticulos)
+            && c.entero("Id_EmpLugEntrega") == 0
+            && (m == TFacturador::TFFactArticulos || m == TFacturador::TFRemitoArticulos)))
+        return true;
+    TRLugarEntrega l;
+    const TModalResult r = d.MostrarLugaresEntrega(frm.Emp, l);
+    if (!aceptado(r))
+        return false;
+    if (l.Direccion.trimmed().isEmpty())
+        return true;
+    c.fijar("Id_EmpLugEntrega", l.IdEmpLugEntrega);
+    if (r != QMessageBox::Yes) {
+        // A place of the company's own: the province and the carrier come with it.
+        c.fijar("CodPROV", l.CodigoProvincia);
+        c.fijar("Id_Transporte", l.Id_Transporte);
+        c.fijar("Expreso", l.Expreso);
+        c.fijar("CONTACTO", l.Contacto);
+        c.fijar("HORARIO", l.Horario);
+        c.fijar("DireccionEntrega", l.Direccion);
+    }
+    c.fijar("LocalidadEntrega", l.Localidad);
+    c.fijar("CodigoProvinciaEntrega", l.CodigoProvincia);
+    c.fijar("ProvinciaEntrega", l.Provincia);
+    c.fijar("Id_PaisEntrega", l.IdPais);
+    return true;
+}
+
+// The voucher's own layout; one that does not load asks nothing of its variables (never those
+// of a layout loaded earlier for another voucher).
+void abrirFormulario(TFrmFacturador &frm, TCabecera &c)
+{
+    if (!DialogosConfirmacion().AbrirFormularioComprobante(frm.EsWS || frm.ESWSFex, frm.EsConcepto,
+            qint32(c.entero("Id_PtoVta")), quint8(c.entero("Tipo"))))
+        FormularioFrm = TRFormularioFrm();
+}
+
+bool confirmarVenta(TFrmFacturador &frm, TCabecera &c, const TRComprobante &base)
+{
+    const TFacturador m = frm.TipoFacturador;
+    TDialogosConfirmacion &d = DialogosConfirmacion();
+    abrirFormulario(frm, c);
+
+    if (c.entero("CodCondIVA") == 1 && c.texto("CUIT").trimmed().isEmpty()
+        && c.importe("TotalFinal") >= TImporte(1000)) {
+        c.fijar("TipoDocEmpresa", 96);
+        qint32 dni = 0;
+        if (!aceptado(d.PedirEntero(QStringLiteral("Indique Nro. de DNI"), dni)))
+            return false;
+        c.fijar("CUIT", QString::number(dni));
+    }
+    if (!ConfirmarNotaComprobante(frm))
+        return false;
+
+    if (frm.MuestraDlgs && FormularioUsaVariable(QStringLiteral("NroOrdenCompra"))) {
+        QString texto = c.texto("NroOCOMPRA");
+        if (!aceptado(d.PedirLineaLargo(QStringLiteral("Número Orden de Compra"), texto, 20, false)))
+            return false;
+        c.fijar("NroOCOMPRA", texto);
+    }
+    if (m == TFacturador::TFOrdenTrabajo)
+        return true;
+
+    qint32 bultos = 0;
+    if (frm.MuestraDlgs && FormularioUsaVariable(QStringLiteral("BultosDelComprobante"))
+        && !aceptado(d.PedirEntero(QStringLiteral("Cantidad de Bultos"), bultos)))
+        return false;
+    c.fijar("CantBultos", bultos);
+
+    qint16 condicion = qint16(c.entero("Id_CondicionPago"));
+    if (condicion == 0)
+        condicion = qint16(columnaSucursal("Id_CondicionPago"));
+    const bool notaCredito = kModosNotaCredito.contiene(m);
+    bool fechas = !notaCredito;
+    if (!notaCredito && m != TFacturador::TFRemitoArticulos) {
+        const bool tieneCtaCte = EmpresaTieneCtaCte(c.entero("Id_Empresa"));
+        switch (confirmarCondicionPago(frm, c, condicion, tieneCtaCte)) {
+        case TResultadoCondicion::Cancelado:
+            return false;
+        case TResultadoCondicion::SaldoAFavor:
+            fechas = false; // the balance settles it: no dates to ask
+            break;
+        case TResultadoCondicion::Seguir:
+            break;
+        }
+    }
+    if (fechas && !confirmarFechas(frm, c, condicion))
+        return false;
+    if (notaCredito || m == TFacturador::TFNPedidoArticulos || m == TFacturador::TFNOrdenCompraArticulos)
+        return true;
+    return confirmarReferencias(frm, c, base);
+}
+
+bool confirmar(TFrmFacturador &frm, TCabecera &c)
+{
+    c.editar();
+    if (frm.EsMovIntStk) {
+        if (!confirmarMotivoMovStock(frm, c))
+            return false;
+        abrirFormulario(frm, c);
+        // A cancelled note stops the movement too.
+        return ConfirmarNotaComprobante(frm);
+    }
+
+    TRComprobante base;
+    platform::Query &det = *frm.MyQCompDetTMP();
+    if (det.isActive() && !det.isEmpty()) {
+        const qint64 idOri = det.fieldByName(QStringLiteral("Id_ComprobanteOri")).asInteger();
+        if (idOri != 0)
+            CargarComprobante(qint32(idOri), base);
+    }
+    if (frm.EsCompra)
+        return confirmarCompra(frm, c);
+    return confirmarVenta(frm, c, base);
+}
+
+} // namespace
+
+bool ConfirmarNotaComprobante(TFrmFacturador &frm)
+{
+    TCabecera c(frm);
+    const quint8 tipo = quint8(c.entero("Tipo"));
+    QString nota = GetNotaNumerador(c.entero("Id_PtoVta"), tipo);
+    if (nota.isEmpty())
+        nota = c.texto("Nota");
+    if (frm.ESWSFex) {
+        platform::Query *exp = frm.Borrador() ? frm.Borrador()->MyQCompTMPExpImp : nullptr;
+        nota = exp && exp->isActive() && !exp->isEmpty()
+            ? exp->fieldByName(QStringLiteral("OtrosDatosComerciales")).asString()
+            : QString();
+    }
+    if (frm.MuestraDlgs && FormularioUsaNotaComprobante()
+        && !aceptado(DialogosConfirmacion().PedirNotaCuatroLineas(
+            QStringLiteral("Nota del Comprobante ") + GetNombreComprobante(tipo).trimmed(), nota)))
+        return false;
+    c.fijar("Nota", nota);
+    return true;
+}
+
+bool ConfirmarDatosComprobante(TFrmFacturador &frm)
+{
+    if (frm.TipoFacturador == TFacturador::TFNPedidoArticulosExpress)
+        return true;
+    TCabecera c(frm);
+    if (!confirmar(frm, c)) {
+        c.descartar();
+        return false;
+    }
+    c.grabar();
+    return true;
+}
+
+bool VerificarImporteMinimo(TFrmFacturador &frm)
+{
+    if (frm.EsCompra || frm.EsMovIntStk || frm.TipoFacturador == TFacturador::TFNDebChequesRech)
+        return true;
+    TCabecera c(frm);
+    const quint8 tipo = quint8(c.entero("Tipo"));
+    if (!TiposFacturas.contiene(tipo) && !TiposPedidosPresupuestos.contiene(tipo))
+        return true;
+    QString valor;
+    GetValorPermiso(23, false, valor);
+    if (valor.trimmed().isEmpty())
+        valor = QStringLiteral("0");
+    const std::optional<TImporte> minimo = TImporte::ParseUsuario(valor);
+    if (!minimo) {
+        // A limit that cannot be read never lets a voucher through.
+        MsjError(QStringLiteral("Error al obtener valor de permiso PerLimiteMinAlFacturar"));
+        return false;
+    }
+    if (minimo->EsCero() || !(c.importe("TotalFinal") < *minimo))
+        return true;
+    MsjInformacion(QStringLiteral("No ha superado el importe mínimo de facturación establecido de ( ")
+        + TEditImporte::TextoAgrupado(*minimo) + QStringLiteral(" )."));
+    return false;
+}
