@@ -19,6 +19,7 @@
 #include <QHash>
 #include <QList>
 #include <QMap>
+#include <QSqlDatabase>
 #include <vector>
 
 namespace {
@@ -184,7 +185,7 @@ const std::vector<TColumnaRenglon> &columnas()
     return c;
 }
 
-// The insertion's columns, and their parameter names per entry, built once ("r3_17").
+// The insertion's columns, built once.
 const std::vector<const TColumnaRenglon *> &columnasInsercion()
 {
     static const std::vector<const TColumnaRenglon *> c = [] {
@@ -197,35 +198,37 @@ const std::vector<const TColumnaRenglon *> &columnasInsercion()
     return c;
 }
 
-const QString &parametro(int entrada, int columna)
+// The insertion of every loaded entry in one statement, its values written as literals the way
+// a query writes its parameters: a statement of hundreds of named parameters spent more of the
+// save's time looking them up than the server spent on the rows. Empty when no entry is loaded.
+// A value the server cannot take (an amount that is no number) is thrown.
+QString sqlInsercion(const QSqlDatabase &db, const TARCompDetalle &renglones)
 {
-    static const std::vector<QStringList> nombres = [] {
-        std::vector<QStringList> r(std::tuple_size_v<TARCompDetalle>);
-        for (int i = 0; i < int(r.size()); ++i)
-            for (int n = 0; n < int(columnasInsercion().size()); ++n)
-                r[size_t(i)] << QStringLiteral("r%1_%2").arg(i).arg(n);
-        return r;
+    static const QString cabecera = [] {
+        QStringList nombres;
+        for (const TColumnaRenglon *c : columnasInsercion())
+            nombres << QString::fromLatin1(c->columna);
+        return QStringLiteral("INSERT INTO Ventas(") + nombres.join(QStringLiteral(", "))
+            + QStringLiteral(")\nVALUES");
     }();
-    return nombres[size_t(entrada)][columna];
-}
-
-QStringList sqlInsercion(const TARCompDetalle &renglones)
-{
-    QStringList nombres;
-    for (const TColumnaRenglon *c : columnasInsercion())
-        nombres << QString::fromLatin1(c->columna);
-    QStringList tuplas;
-    for (int i = 0; i < int(renglones.size()); ++i) {
-        if (!EsRegistroDetalleCargado(renglones[size_t(i)]))
+    QString sql;
+    platform::Param valor;
+    for (const TRCompDetalle &r : renglones) {
+        if (!EsRegistroDetalleCargado(r))
             continue;
-        QString tupla = QStringLiteral("(");
-        for (int n = 0; n < int(columnasInsercion().size()); ++n)
-            tupla += (n ? QStringLiteral(",:") : QStringLiteral(":")) + parametro(i, n);
-        tuplas << tupla + QLatin1Char(')');
+        sql += sql.isEmpty() ? cabecera + QStringLiteral("\n(") : QStringLiteral(",\n(");
+        bool primera = true;
+        for (const TColumnaRenglon *col : columnasInsercion()) {
+            valor.clear();
+            col->enlazar(valor, r);
+            if (!primera)
+                sql += u',';
+            primera = false;
+            sql += platform::sqlLiteral(db, valor.value(), valor.isDecimal());
+        }
+        sql += u')';
     }
-    return { QStringLiteral("INSERT INTO Ventas(") + nombres.join(QStringLiteral(", "))
-            + QStringLiteral(")"),
-        QStringLiteral("VALUES"), tuplas.join(QStringLiteral(",\n")) + QStringLiteral(";") };
+    return sql;
 }
 
 // Every column the rewrite sets, keyed by `columnaClave` = :clave.
@@ -381,17 +384,7 @@ void InsertarRenglonesEn(platform::Connection *c, TARCompDetalle &renglones)
     if (!alguno)
         return;
 
-    platform::Query insercion(c);
-    insercion.setSql(sqlInsercion(renglones));
-    for (int i = 0; i < int(renglones.size()); ++i) {
-        const TRCompDetalle &r = renglones[size_t(i)];
-        if (!EsRegistroDetalleCargado(r))
-            continue;
-        const auto &cols = columnasInsercion();
-        for (int n = 0; n < int(cols.size()); ++n)
-            cols[size_t(n)]->enlazar(insercion.paramByName(parametro(i, n)), r);
-    }
-    insercion.execSql();
+    c->execute(sqlInsercion(c->sqlDatabase(), renglones));
     if (idComprobante == 0)
         return;
 
