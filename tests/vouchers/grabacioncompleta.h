@@ -116,6 +116,23 @@ inline bool guardar(platform::Connection *c, int i, TARCompDetalle &renglones, b
         == detail::TResultadoNumerado::Guardado;
 }
 
+// The numerator advanced (its number left in @nro) and the header written with it (its id in
+// @id), by hand.
+inline void cabeceraPlana(platform::Connection *c)
+{
+    c->execute(QStringLiteral("UPDATE NumeradoresComprobantes SET ProximoNro = "
+                              "(@nro := ProximoNro) + 1 WHERE Id_PtoVta = %1 AND Tipo = %2")
+                   .arg(kPtoVta)
+                   .arg(kTipo));
+    c->execute(QStringLiteral("INSERT INTO Facturas (Id_Entidad, Id_Sucursal, Id_PtoVta, "
+                              "TipoComprobante, NroPtoVta, NroComprobante, AfectoStock, Estado) "
+                              "VALUES (%1, 1, %2, %3, '0001', @nro, TRUE, 20)")
+                   .arg(kEntidad)
+                   .arg(kPtoVta)
+                   .arg(kTipo));
+    c->execute(QStringLiteral("SET @id := LAST_INSERT_ID()"));
+}
+
 // What both hand-written saves write after the header: its index copy, the lines in one
 // statement, the VAT rows, the stock calls.
 inline void filasPlanas(platform::Connection *c, int i)
@@ -154,17 +171,7 @@ inline void filasPlanas(platform::Connection *c, int i)
 inline void plano(platform::Connection *c, int i)
 {
     c->execute(QStringLiteral("LOCK TABLES NumeradoresComprobantes WRITE, Facturas WRITE"));
-    c->execute(QStringLiteral("UPDATE NumeradoresComprobantes SET ProximoNro = "
-                              "(@nro := ProximoNro) + 1 WHERE Id_PtoVta = %1 AND Tipo = %2")
-                   .arg(kPtoVta)
-                   .arg(kTipo));
-    c->execute(QStringLiteral("INSERT INTO Facturas (Id_Entidad, Id_Sucursal, Id_PtoVta, "
-                              "TipoComprobante, NroPtoVta, NroComprobante, AfectoStock, Estado) "
-                              "VALUES (%1, 1, %2, %3, '0001', @nro, TRUE, 20)")
-                   .arg(kEntidad)
-                   .arg(kPtoVta)
-                   .arg(kTipo));
-    c->execute(QStringLiteral("SET @id := LAST_INSERT_ID()"));
+    cabeceraPlana(c);
     c->execute(QStringLiteral("UNLOCK TABLES"));
     filasPlanas(c, i);
 }
@@ -176,17 +183,7 @@ inline void planoEnTransaccion(platform::Connection *c, int i)
     platform::UnitOfWork unidad(c->sqlDatabase(), {}, platform::UnitOfWork::Isolation::ReadCommitted);
     if (!unidad.isActive())
         throw platform::DatabaseError(unidad.errorText(), unidad.errorCode());
-    c->execute(QStringLiteral("UPDATE NumeradoresComprobantes SET ProximoNro = "
-                              "(@nro := ProximoNro) + 1 WHERE Id_PtoVta = %1 AND Tipo = %2")
-                   .arg(kPtoVta)
-                   .arg(kTipo));
-    c->execute(QStringLiteral("INSERT INTO Facturas (Id_Entidad, Id_Sucursal, Id_PtoVta, "
-                              "TipoComprobante, NroPtoVta, NroComprobante, AfectoStock, Estado) "
-                              "VALUES (%1, 1, %2, %3, '0001', @nro, TRUE, 20)")
-                   .arg(kEntidad)
-                   .arg(kPtoVta)
-                   .arg(kTipo));
-    c->execute(QStringLiteral("SET @id := LAST_INSERT_ID()"));
+    cabeceraPlana(c);
     filasPlanas(c, i);
     if (!unidad.commit())
         throw platform::DatabaseError(unidad.errorText(), unidad.errorCode());
