@@ -1,12 +1,14 @@
-// The invoicing screen's save of a complete voucher (numbered header, 5 lines with their ids
-// read back, 2 VAT rows, a stock movement per line, one unit of work that locks the numerator
-// row for its final statements) against the same rows written by hand (plain lock for the
-// number, then each statement on its own, no checks, no unit), on the same server in the same
-// run; with 1 and 8 connections. Every voucher moves the same five articles, whose row locks a
-// save holds until it commits; a last run gives each connection five articles of its own, as
-// when the workstations sell different things.
-// Prints rates and ratios and checks numbers, lines and stock afterwards; needs the private
-// server's CORVANTA_DB_* (scripts/bench.sh voucher_save).
+// The invoicing screen's save of a complete voucher (numbered header and its index copy, 5 lines
+// with their ids read back, 2 VAT rows, a stock movement per line, one unit of work that locks
+// the numerator row for its final statements) against the same rows written by hand, on the same
+// server in the same run, with 1 and 8 connections: "plain" takes the number under a plain table
+// lock and then runs each statement on its own (no checks, no unit: a failure leaves a voucher
+// half written); "plain in one transaction" writes the same statements in one transaction per
+// voucher that takes the numerator row first. Every voucher moves the same five articles, whose
+// row locks a save holds until it commits; a last run gives each connection five articles of its
+// own, as when the workstations sell different things.
+// Prints rates, ratios and the slowest save, and checks numbers, lines and stock afterwards;
+// needs the private server's CORVANTA_DB_* (scripts/bench.sh voucher_save).
 //
 //     build/bench/bench_voucher_save [saves]
 
@@ -18,44 +20,65 @@
 #include "vouchers/tiposcomprobantes.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QStringList>
+#include <atomic>
 #include <cstdio>
 
 namespace {
 
-bool completo(platform::Connection &c, int i)
+// The slowest item of the current run, in microseconds: a save held up by a lock wait shows
+// here long before it shows in a rate.
+std::atomic<qint64> g_maximo { 0 };
+
+bool medido(const std::function<bool()> &trabajo)
 {
-    TARCompDetalle renglones;
+    QElapsedTimer t;
+    t.start();
+    bool ok = false;
     try {
-        return grabacion::guardar(&c, i, renglones) && renglones[4].IdVenta != 0;
+        ok = trabajo();
     } catch (const platform::DatabaseError &e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
-        return false;
     }
+    const qint64 us = t.nsecsElapsed() / 1000;
+    for (qint64 m = g_maximo.load(); us > m && !g_maximo.compare_exchange_weak(m, us);)
+        ;
+    return ok;
+}
+
+bool completo(platform::Connection &c, int i)
+{
+    return medido([&] {
+        TARCompDetalle renglones;
+        return grabacion::guardar(&c, i, renglones) && renglones[4].IdVenta != 0;
+    });
 }
 
 // Connection i % 8 of EnParalelo moves articles of its own.
 bool completoArticulosPropios(platform::Connection &c, int i)
 {
-    TARCompDetalle renglones;
-    try {
+    return medido([&] {
+        TARCompDetalle renglones;
         return grabacion::guardar(&c, i, renglones, false, 301 + 5 * (i % 8))
             && renglones[4].IdVenta != 0;
-    } catch (const platform::DatabaseError &e) {
-        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
-        return false;
-    }
+    });
 }
 
 bool plano(platform::Connection &c, int i)
 {
-    try {
+    return medido([&] {
         grabacion::plano(&c, i);
         return true;
-    } catch (const platform::DatabaseError &e) {
-        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
-        return false;
-    }
+    });
+}
+
+bool planoEnTransaccion(platform::Connection &c, int i)
+{
+    return medido([&] {
+        grabacion::planoEnTransaccion(&c, i);
+        return true;
+    });
 }
 
 constexpr qint64 kEntidad = grabacion::kEntidad;
@@ -104,38 +127,64 @@ int main(int argc, char **argv)
         return testsupport::firstValue(db, sql).value_or(-1).toLongLong();
     };
 
-    double ms[2][2];
-    qint64 errores[2][2];
+    // Deadlocks the server resolved so far (each one a save undone and run again).
+    auto abrazos = [&db] {
+        return testsupport::firstValue(db,
+            QStringLiteral("SELECT VARIABLE_VALUE FROM information_schema.GLOBAL_STATUS WHERE "
+                           "VARIABLE_NAME = 'INNODB_DEADLOCKS'"))
+            .value_or(0)
+            .toLongLong();
+    };
+    const qint64 abrazosAntes = abrazos();
+
+    // Per connection count: the save, plain, plain in one transaction; their time, faults and
+    // slowest item.
+    constexpr int kLados = 3;
+    const std::function<bool(platform::Connection &, int)> lados[kLados] = { completo, plano,
+        planoEnTransaccion };
+    double ms[2][kLados];
+    qint64 errores[2][kLados];
+    qint64 maximo[2][kLados];
     const int conexiones[2] = { 1, 8 };
-    for (int k = 0; k < 2; ++k) {
-        // Alternating, so neither side gets the warmer server.
+    auto correr = [&](int n, const std::function<bool(platform::Connection &, int)> &trabajo,
+                      double &t, qint64 &fallas, qint64 &lento) {
         limpiar();
-        ms[k][1] = bench::EnParalelo(base, conexiones[k], total, plano);
-        errores[k][1] = desvios();
-        limpiar();
-        ms[k][0] = bench::EnParalelo(base, conexiones[k], total, completo);
-        errores[k][0] = desvios();
-    }
+        g_maximo = 0;
+        t = bench::EnParalelo(base, n, total, trabajo);
+        fallas = desvios();
+        lento = g_maximo.load();
+    };
+    for (int k = 0; k < 2; ++k)
+        // The plain sides first and last, so that neither side gets the warmer server.
+        for (int l : { 1, 0, 2 })
+            correr(conexiones[k], lados[l], ms[k][l], errores[k][l], maximo[k][l]);
 
-    limpiar();
-    const double propios = bench::EnParalelo(base, 8, total, completoArticulosPropios);
-    const qint64 erroresPropios = desvios();
+    double propios = 0;
+    qint64 erroresPropios = 0, maximoPropios = 0;
+    correr(8, completoArticulosPropios, propios, erroresPropios, maximoPropios);
 
+    const qint64 abrazosServidor = abrazos() - abrazosAntes;
     bench::run(db, QStringLiteral("DROP DATABASE `%1`").arg(base));
     db = QSqlDatabase();
     LiberarDtMod();
 
     auto tasa = [total](double m) { return m > 0 ? total / (m / 1000.0) : 0.0; };
+    auto razon = [&](double a, double b) { return a > 0 && b > 0 ? tasa(a) / tasa(b) : 0.0; };
     std::printf("complete voucher saves: %d per run\n", total);
-    for (int k = 0; k < 2; ++k)
-        std::printf("%d connection%s: save %.0f/s, plain rows %.0f/s, ratio %.2f "
-                    "(faults: %lld, %lld)%s\n",
+    for (int k = 0; k < 2; ++k) {
+        std::printf("%d connection%s: save %.0f/s, plain rows %.0f/s, ratio %.2f; plain rows in "
+                    "one transaction %.0f/s, ratio %.2f (faults: %lld, %lld, %lld)%s\n",
             conexiones[k], conexiones[k] == 1 ? " " : "s", tasa(ms[k][0]), tasa(ms[k][1]),
-            ms[k][0] > 0 && ms[k][1] > 0 ? tasa(ms[k][0]) / tasa(ms[k][1]) : 0.0, errores[k][0],
-            errores[k][1], ms[k][0] < 0 || ms[k][1] < 0 ? " FAILURES" : "");
+            razon(ms[k][0], ms[k][1]), tasa(ms[k][2]), razon(ms[k][0], ms[k][2]), errores[k][0],
+            errores[k][1], errores[k][2],
+            ms[k][0] < 0 || ms[k][1] < 0 || ms[k][2] < 0 ? " FAILURES" : "");
+        std::printf("    slowest: save %.1f ms, plain %.1f ms, plain in one transaction %.1f ms\n",
+            maximo[k][0] / 1000.0, maximo[k][1] / 1000.0, maximo[k][2] / 1000.0);
+    }
     std::printf("8 connections, five articles of their own each: save %.0f/s, ratio to the plain "
-                "rows above %.2f (faults: %lld)%s\n",
-        tasa(propios), propios > 0 && ms[1][1] > 0 ? tasa(propios) / tasa(ms[1][1]) : 0.0,
-        erroresPropios, propios < 0 ? " FAILURES" : "");
+                "rows above %.2f (faults: %lld, slowest %.1f ms)%s\n",
+        tasa(propios), razon(propios, ms[1][1]), erroresPropios, maximoPropios / 1000.0,
+        propios < 0 ? " FAILURES" : "");
+    std::printf("deadlocks the server resolved in all runs: %lld\n", abrazosServidor);
     return 0;
 }

@@ -12,6 +12,8 @@
 #include "vouchers/columnascomprobante.h"
 #include "vouchers/dtmodcomprobantes.h"
 
+#include <QSqlDatabase>
+
 #include <limits>
 
 namespace {
@@ -33,18 +35,29 @@ void enlazarColumnas(platform::Query &q, const TRComprobante &comp)
         detail::EnlazarColumna(c, comp, q.paramByName(nombreParam(c)));
 }
 
-QStringList sqlInsercion()
+// The insertion with its values written as literals, the way a query writes its parameters (a
+// hundred named parameters cost the save more than the row itself). A value the server cannot
+// take is thrown.
+QString sqlInsercion(const QSqlDatabase &db, const TRComprobante &comp)
 {
-    QStringList columnas, valores;
+    static const QString columnas = [] {
+        QStringList nombres;
+        for (const detail::TColumnaComprobante &c : detail::ColumnasComprobante())
+            if (QLatin1String(c.columna) != QLatin1String("Id_Comprobante"))
+                nombres << nombreParam(c);
+        return QStringLiteral("INSERT INTO Facturas(") + nombres.join(u',')
+            + QStringLiteral(", CompletoMySql)\nVALUES(");
+    }();
+    QString sql = columnas;
+    platform::Param valor;
     for (const detail::TColumnaComprobante &c : detail::ColumnasComprobante()) {
         if (QLatin1String(c.columna) == QLatin1String("Id_Comprobante"))
             continue;
-        columnas << nombreParam(c);
-        valores << QLatin1Char(':') + nombreParam(c);
+        valor.clear();
+        detail::EnlazarColumna(c, comp, valor);
+        sql += platform::sqlLiteral(db, valor.value(), valor.isDecimal()) + u',';
     }
-    return { QStringLiteral("INSERT INTO Facturas(") + columnas.join(u',')
-            + QStringLiteral(", CompletoMySql)"),
-        QStringLiteral("VALUES(") + valores.join(u',') + QStringLiteral(", FALSE);") };
+    return sql + QStringLiteral("FALSE);");
 }
 
 QStringList sqlActualizacion()
@@ -102,10 +115,9 @@ namespace {
 // server gave no usable id (the caller rolls back).
 qint64 escribirCabecera(platform::Connection *conexion, const TRComprobante &comp)
 {
-    static const QStringList sql = sqlInsercion();
+    // The text holds no parameter left to bind: its values are literals already.
     platform::Query insercion(conexion);
-    insercion.setSql(sql);
-    enlazarColumnas(insercion, comp);
+    insercion.setSql({ sqlInsercion(conexion->sqlDatabase(), comp) });
     insercion.execSql();
 
     // The id this connection's own insert got (the client library has it from the insert's

@@ -19,6 +19,7 @@
 #include <QHash>
 #include <QList>
 #include <QMap>
+#include <QSqlDatabase>
 #include <algorithm>
 #include <optional>
 #include <vector>
@@ -186,7 +187,7 @@ const std::vector<TColumnaRenglon> &columnas()
     return c;
 }
 
-// The insertion's columns, and their parameter names per entry, built once ("r3_17").
+// The insertion's columns, built once.
 const std::vector<const TColumnaRenglon *> &columnasInsercion()
 {
     static const std::vector<const TColumnaRenglon *> c = [] {
@@ -199,61 +200,42 @@ const std::vector<const TColumnaRenglon *> &columnasInsercion()
     return c;
 }
 
-const QString &parametro(int entrada, int columna)
+// The insertion of every loaded entry in one statement, its values written as literals the way
+// a query writes its parameters: a statement of hundreds of named parameters spent more of the
+// save's time looking them up than the server spent on the rows. Empty when no entry is loaded.
+// A value the server cannot take (an amount that is no number) is thrown.
+QString sqlInsercion(const QSqlDatabase &db, std::span<const TRCompDetalle> renglones)
 {
-    static const std::vector<QStringList> nombres = [] {
-        std::vector<QStringList> r(std::tuple_size_v<TARCompDetalle>);
-        for (int i = 0; i < int(r.size()); ++i)
-            for (int n = 0; n < int(columnasInsercion().size()); ++n)
-                r[size_t(i)] << QStringLiteral("r%1_%2").arg(i).arg(n);
-        return r;
+    static const QString cabecera = [] {
+        QStringList nombres;
+        for (const TColumnaRenglon *c : columnasInsercion())
+            nombres << QString::fromLatin1(c->columna);
+        return QStringLiteral("INSERT INTO Ventas(") + nombres.join(QStringLiteral(", "))
+            + QStringLiteral(")\nVALUES");
     }();
-    return nombres[size_t(entrada)][columna];
-}
-
-// Lines per insert statement: the parameter names are built for this many entries, and a
-// statement stays well below the server's limit of placeholders.
-constexpr int kRenglonesPorSentencia = int(std::tuple_size_v<TARCompDetalle>);
-
-QStringList sqlInsercion(std::span<const TRCompDetalle> renglones)
-{
-    QStringList nombres;
-    for (const TColumnaRenglon *c : columnasInsercion())
-        nombres << QString::fromLatin1(c->columna);
-    QStringList tuplas;
-    for (int i = 0; i < int(renglones.size()); ++i) {
-        if (!EsRegistroDetalleCargado(renglones[size_t(i)]))
-            continue;
-        QString tupla = QStringLiteral("(");
-        for (int n = 0; n < int(columnasInsercion().size()); ++n)
-            tupla += (n ? QStringLiteral(",:") : QStringLiteral(":")) + parametro(i, n);
-        tuplas << tupla + QLatin1Char(')');
-    }
-    return { QStringLiteral("INSERT INTO Ventas(") + nombres.join(QStringLiteral(", "))
-            + QStringLiteral(")"),
-        QStringLiteral("VALUES"), tuplas.join(QStringLiteral(",\n")) + QStringLiteral(";") };
-}
-
-// One insert of the filled entries of a slice of at most kRenglonesPorSentencia entries.
-void insertarTramo(platform::Connection *c, std::span<const TRCompDetalle> tramo)
-{
-    bool alguno = false;
-    for (const TRCompDetalle &r : tramo)
-        alguno = alguno || EsRegistroDetalleCargado(r);
-    if (!alguno)
-        return;
-    platform::Query insercion(c);
-    insercion.setSql(sqlInsercion(tramo));
-    const auto &cols = columnasInsercion();
-    for (int i = 0; i < int(tramo.size()); ++i) {
-        const TRCompDetalle &r = tramo[size_t(i)];
+    QString sql;
+    platform::Param valor;
+    for (const TRCompDetalle &r : renglones) {
         if (!EsRegistroDetalleCargado(r))
             continue;
-        for (int n = 0; n < int(cols.size()); ++n)
-            cols[size_t(n)]->enlazar(insercion.paramByName(parametro(i, n)), r);
+        sql += sql.isEmpty() ? cabecera + QStringLiteral("\n(") : QStringLiteral(",\n(");
+        bool primera = true;
+        for (const TColumnaRenglon *col : columnasInsercion()) {
+            valor.clear();
+            col->enlazar(valor, r);
+            if (!primera)
+                sql += u',';
+            primera = false;
+            sql += platform::sqlLiteral(db, valor.value(), valor.isDecimal());
+        }
+        sql += u')';
     }
-    insercion.execSql();
+    return sql;
 }
+
+// Lines per insert statement: a long voucher goes in several statements of this many entries,
+// each well below the server's packet limit.
+constexpr size_t kRenglonesPorSentencia = std::tuple_size_v<TARCompDetalle>;
 
 // Every column the rewrite sets, keyed by `columnaClave` = :clave.
 QStringList sqlActualizacion(const QString &tabla, const QString &columnaClave)
@@ -410,16 +392,19 @@ void InsertarRenglonesEn(platform::Connection *c, std::span<TRCompDetalle> rengl
 
     // More lines than one statement takes go in several, all inside one unit of work (the
     // caller's when there is one): either every line is stored or none is.
-    const bool variasSentencias = int(renglones.size()) > kRenglonesPorSentencia;
+    const bool variasSentencias = renglones.size() > kRenglonesPorSentencia;
     std::optional<platform::UnitOfWork> unidad;
     if (variasSentencias) {
         unidad.emplace(c->sqlDatabase());
         if (!unidad->isActive())
             throw platform::DatabaseError(unidad->errorText(), unidad->errorCode());
     }
-    for (size_t inicio = 0; inicio < renglones.size(); inicio += kRenglonesPorSentencia)
-        insertarTramo(c, renglones.subspan(inicio,
-                             std::min(renglones.size() - inicio, size_t(kRenglonesPorSentencia))));
+    for (size_t inicio = 0; inicio < renglones.size(); inicio += kRenglonesPorSentencia) {
+        const QString sql = sqlInsercion(c->sqlDatabase(),
+            renglones.subspan(inicio, std::min(renglones.size() - inicio, kRenglonesPorSentencia)));
+        if (!sql.isEmpty())
+            c->execute(sql);
+    }
     if (unidad && !unidad->commit())
         throw platform::DatabaseError(unidad->errorText(), unidad->errorCode());
     if (idComprobante == 0)

@@ -451,6 +451,24 @@ TEST_F(RutinasTest, InsertStockKeepsTheJournalAndTheBalances)
     EXPECT_EQ(text("SELECT IS_USED_LOCK(CONCAT('stk.', LEFT(DATABASE(), 39), '.2')) IS NULL"), "1");
 }
 
+// A key left with two active journal rows (written by hand): a movement takes its balance from
+// the newest, retires only that one, and a failed movement retires nothing.
+TEST_F(RutinasTest, AMovementRetiresTheNewestActiveRowOfItsKey)
+{
+    createStockTables();
+    exec("INSERT INTO Articulos (Id_Articulo, Codigo) VALUES (1, 'A1')");
+    exec("INSERT INTO Stock (Id_Entidad, Id_Articulo, Id_Deposito, StkAnt, StkComp, Stock, Activo) "
+         "VALUES (7, 1, 1, 0, 3, 3, TRUE), (7, 1, 1, 0, 5, 5, TRUE), (7, 1, 2, 0, 9, 9, TRUE)");
+    exec("CALL InsertStock(1, 7, 1, 0, 0, 0, 100, -1.5)");
+    EXPECT_EQ(text("SELECT GROUP_CONCAT(CONCAT(Id_Deposito, ':', StkAnt + 0e0, '>', Stock + 0e0, ':', "
+                   "Activo) ORDER BY Id_Stock) FROM Stock"),
+        "1:0>3:1,1:0>5:0,2:0>9:1,1:5>3.5:1");
+
+    // An article that does not exist: refused, the active rows as they were.
+    EXPECT_FALSE(lastError("CALL InsertStock(2, 7, 1, 0, 0, 0, 101, 1)").isEmpty());
+    EXPECT_EQ(text("SELECT COUNT(*) FROM Stock WHERE Activo"), "3");
+}
+
 TEST_F(RutinasTest, StockTriggerCopiesDirectInserts)
 {
     createStockTables();

@@ -2,12 +2,14 @@
 // The save of the invoicing screen as the load test and the benchmark drive it on a connection
 // of their own: a numbered invoice (type 13 at point of sale 1 of entity 5) with 5 lines of
 // articles 301..305 that keep stock, 2 VAT rows and a stock movement per line, as one unit of
-// work; and the same rows written by hand (no unit, no checks) for the benchmark's comparison.
+// work; and the same rows written by hand for the benchmark's comparison: statement by statement
+// (no unit, no checks), or in one transaction per voucher that holds the numerator row.
 
 #include "articles/stock.h"
 #include "platform/db/connection.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/query.h"
+#include "platform/db/unitofwork.h"
 #include "vouchers/dtmodcomprobantesdetalle.h"
 #include "vouchers/numeracionnucleo.h"
 
@@ -114,12 +116,10 @@ inline bool guardar(platform::Connection *c, int i, TARCompDetalle &renglones, b
         == detail::TResultadoNumerado::Guardado;
 }
 
-// The same rows by hand, each statement on its own: header with a number taken under a plain
-// lock, the lines in one statement, the VAT rows, the stock calls.
-inline void plano(platform::Connection *c, int i)
+// The numerator advanced (its number left in @nro) and the header written with it (its id in
+// @id), by hand.
+inline void cabeceraPlana(platform::Connection *c)
 {
-    c->execute(QStringLiteral("LOCK TABLES NumeradoresComprobantes WRITE, Facturas WRITE"));
-    QStringList valores;
     c->execute(QStringLiteral("UPDATE NumeradoresComprobantes SET ProximoNro = "
                               "(@nro := ProximoNro) + 1 WHERE Id_PtoVta = %1 AND Tipo = %2")
                    .arg(kPtoVta)
@@ -131,7 +131,17 @@ inline void plano(platform::Connection *c, int i)
                    .arg(kPtoVta)
                    .arg(kTipo));
     c->execute(QStringLiteral("SET @id := LAST_INSERT_ID()"));
-    c->execute(QStringLiteral("UNLOCK TABLES"));
+}
+
+// What both hand-written saves write after the header: its index copy, the lines in one
+// statement, the VAT rows, the stock calls.
+inline void filasPlanas(platform::Connection *c, int i)
+{
+    QStringList valores;
+    c->execute(QStringLiteral("INSERT INTO ComprobantesINX (Id_Comp, Id_Entidad, Id_Sucursal, "
+                              "Id_PtoVta, TipoComp, Estado) SELECT Id_Comprobante, Id_Entidad, "
+                              "Id_Sucursal, Id_PtoVta, TipoComprobante, Estado FROM Facturas "
+                              "WHERE Id_Comprobante = @id"));
     for (int r = 1; r <= kRenglones; ++r)
         valores << QStringLiteral("(%1, 1, %2, @id, '0001', %3, @nro, %4, %5, 'Artículo', %6, "
                                   "10.5, TRUE, 20)")
@@ -154,6 +164,29 @@ inline void plano(platform::Connection *c, int i)
                        .arg(kPrimerArticulo + r - 1)
                        .arg(kEntidad)
                        .arg(cantidad(i, r)));
+}
+
+// The same rows by hand, each statement on its own: header with a number taken under a plain
+// lock, then the rest (filasPlanas).
+inline void plano(platform::Connection *c, int i)
+{
+    c->execute(QStringLiteral("LOCK TABLES NumeradoresComprobantes WRITE, Facturas WRITE"));
+    cabeceraPlana(c);
+    c->execute(QStringLiteral("UNLOCK TABLES"));
+    filasPlanas(c, i);
+}
+
+// The same rows by hand in one read-committed transaction per voucher: the numerator row is
+// taken and advanced first, and held until the voucher's last row is written.
+inline void planoEnTransaccion(platform::Connection *c, int i)
+{
+    platform::UnitOfWork unidad(c->sqlDatabase(), {}, platform::UnitOfWork::Isolation::ReadCommitted);
+    if (!unidad.isActive())
+        throw platform::DatabaseError(unidad.errorText(), unidad.errorCode());
+    cabeceraPlana(c);
+    filasPlanas(c, i);
+    if (!unidad.commit())
+        throw platform::DatabaseError(unidad.errorText(), unidad.errorCode());
 }
 
 } // namespace grabacion

@@ -166,9 +166,11 @@ TEST_F(ComprobantesTest, ValueFormsOfTheStoredColumns)
     EXPECT_EQ(leido.Fecha, 0.0);
     EXPECT_TRUE(leido.Concepto.isEmpty());
     c.Divisa = 'P';
+    c.Concepto = QStringLiteral("Cuota :mes -- # /* 3");
     const qint32 id2 = guardar(c);
     ASSERT_TRUE(CargarComprobante(id2, leido));
     EXPECT_EQ(leido.Divisa, 'P');
+    EXPECT_EQ(leido.Concepto, QStringLiteral("Cuota :mes -- # /* 3"));
 }
 
 // Two workstations storing vouchers at the same time each get the id of their own row.

@@ -122,6 +122,8 @@ TEST_F(RenglonesTest, ALineLoadsAsItWasWrittenAndRewrites)
     r.IdDeposito = 4;
     r.Rubro = 0;
     r.CodigoEmisor.clear();
+    // Text that reads like a parameter or a comment is stored as it is.
+    r.DescripcionArticulo = QStringLiteral("Tornillo :medida 3/8 -- # /* x");
     ASSERT_TRUE(InsertarRenglon(rs));
     ASSERT_NE(r.IdVenta, 0);
 
@@ -140,6 +142,7 @@ TEST_F(RenglonesTest, ALineLoadsAsItWasWrittenAndRewrites)
     EXPECT_EQ(l.FechaVence, r.FechaVence);
     EXPECT_EQ(l.Descuento, imp("12.5"));
     EXPECT_EQ(l.IdDeposito, 4);
+    EXPECT_EQ(l.DescripcionArticulo, QStringLiteral("Tornillo :medida 3/8 -- # /* x"));
     EXPECT_TRUE(l.AfectoStock);
     EXPECT_EQ(l.Hora, 0); // the time is not part of an insertion
 

@@ -386,19 +386,17 @@ BEGIN
   -- copia el saldo en StockInx. No abre ni cierra transacciones: lo hace InsertStock, o la
   -- transacción o la sentencia de quien llama (InsertStockFunc).
   -- La fila del artículo, tomada FOR UPDATE hasta el fin de la transacción, ordena los
-  -- movimientos simultáneos del artículo; la lectura con bloqueo trae siempre el último saldo
-  -- confirmado, aunque la transacción haya empezado antes. "Activo = TRUE" (y no "Activo") deja usar los índices que
-  -- empiezan por Activo y el artículo: si no, cada movimiento recorre las filas activas de todos
-  -- los artículos.
+  -- movimientos simultáneos del artículo; la escritura que retira la fila activa anterior lee
+  -- siempre el último saldo confirmado, aunque la transacción haya empezado antes. "Activo =
+  -- TRUE" (y no "Activo") deja usar los índices que empiezan por Activo y el artículo: si no,
+  -- cada movimiento recorre las filas activas de todos los artículos.
   DECLARE vAnt DECIMAL(20,9) DEFAULT 0;
   DECLARE vCod VARCHAR(20) CHARACTER SET latin1 COLLATE latin1_spanish_ci DEFAULT NULL;
   DECLARE vHay INT DEFAULT 0;
-  DECLARE vPrevio BIGINT DEFAULT NULL;
-  DECLARE CONTINUE HANDLER FOR NOT FOUND SET vPrevio = NULL;
 
   SET IdArt = IFNULL(IdArt, 0), IdEnt = IFNULL(IdEnt, 0), IdDeposito = IFNULL(IdDeposito, 0),
       IdDespacho = IFNULL(IdDespacho, 0), IdLote = IFNULL(IdLote, 0), IdSerie = IFNULL(IdSerie, 0),
-      IdComp = IFNULL(IdComp, 0);
+      IdComp = IFNULL(IdComp, 0), @cvtStkAntMov = NULL;
   IF StockComp IS NULL THEN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Movimiento de stock sin cantidad.';
   END IF;
@@ -409,20 +407,16 @@ BEGIN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Movimiento de stock de un artículo inexistente.';
   END IF;
 
-  -- La fila activa más nueva de la clave, leída con bloqueo (el último saldo confirmado, sea cual
-  -- sea el aislamiento de quien llama) y desactivada por su id: un UPDATE que recorre la clave
-  -- cambiando la columna del índice por el que busca costaba más, con la fila del artículo
-  -- tomada. Sin alias: bajo LOCK TABLES quien llama bloquea Stock por su nombre.
-  SELECT Id_Stock, Stock INTO vPrevio, vAnt FROM Stock
+  -- La fila activa más nueva de la clave se retira y deja su saldo (la asignación guarda el
+  -- valor que la fila ya tenía) en una sola sentencia: una sentencia menos mientras las filas
+  -- del artículo están tomadas. Sin alias: bajo LOCK TABLES quien llama bloquea Stock por su
+  -- nombre.
+  UPDATE Stock SET Activo = FALSE, Stock = (@cvtStkAntMov := Stock)
    WHERE Activo = TRUE AND Id_Articulo = IdArt AND Id_Entidad = IdEnt
      AND Id_Deposito = IdDeposito AND Id_Despacho = IdDespacho AND Id_Lote = IdLote
      AND Id_Serie = IdSerie
-   ORDER BY Id_Stock DESC LIMIT 1 FOR UPDATE;
-  IF vPrevio IS NULL THEN
-    SET vAnt = 0;
-  ELSE
-    UPDATE Stock SET Activo = FALSE WHERE Id_Stock = vPrevio;
-  END IF;
+   ORDER BY Id_Stock DESC LIMIT 1;
+  SET vAnt = IFNULL(@cvtStkAntMov, 0);
   INSERT INTO Stock (Id_Entidad, Id_Articulo, Id_Deposito, Id_Comp, Id_Despacho, Id_Lote, Id_Serie,
                      FechaHora, CodArt, StkAnt, StkComp, Stock, Activo)
   VALUES (IdEnt, IdArt, IdDeposito, IdComp, IdDespacho, IdLote, IdSerie,
