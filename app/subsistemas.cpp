@@ -3,6 +3,7 @@
 #include "accounts/servicioscuentas.h"
 #include "articles/serviciosarticulos.h"
 #include "companies/serviciosempresas.h"
+#include "fiscal/serviciosfe.h"
 #include "invoicing/serviciosfacturacion.h"
 #include "printing/serviciosimpresion.h"
 #include "session/inicio.h"
@@ -17,6 +18,7 @@ void RegistrarSubsistemas()
     RegistrarServiciosComprobantes();
     RegistrarServiciosImpresion();
     RegistrarServiciosFacturacion();
+    RegistrarServiciosFE();
     RegistrarServiciosCuentas();
     RegistrarServiciosTesoreria();
 }

@@ -31,6 +31,8 @@
 
 namespace {
 
+void SinParametros(platform::Query &) { }
+
 // Column definitions of the work table: wide enough for 11-digit documents.
 const char *const kDefiniciones[] = { "Concepto INT", "DocTipo INT", "DocNro DECIMAL(20,2)",
     "CbteDesde BIGINT", "CbteHasta BIGINT", "CbteFch VARCHAR(254)", "ImpTotal DECIMAL(20,2)",
@@ -122,7 +124,7 @@ TFrmComprobantesFEConsulta::~TFrmComprobantesFEConsulta()
     if (m_tabla.isEmpty() || !DtModConectado())
         return;
     MyQTabla->close();
-    EjecutarDtMod({ QStringLiteral("DROP TEMPORARY TABLE IF EXISTS ") + m_tabla }, {});
+    EjecutarDtMod({ QStringLiteral("DROP TEMPORARY TABLE IF EXISTS ") + m_tabla }, SinParametros);
 }
 
 bool TFrmComprobantesFEConsulta::Abrir()
@@ -131,11 +133,11 @@ bool TFrmComprobantesFEConsulta::Abrir()
     QStringList columnas;
     for (const char *d : kDefiniciones)
         columnas << QString::fromLatin1(d);
-    if (!EjecutarDtMod({ QStringLiteral("DROP TEMPORARY TABLE IF EXISTS ") + m_tabla }, {})
+    if (!EjecutarDtMod({ QStringLiteral("DROP TEMPORARY TABLE IF EXISTS ") + m_tabla }, SinParametros)
         || !EjecutarDtMod({ QStringLiteral("CREATE TEMPORARY TABLE ") + m_tabla
                                 + QStringLiteral(" ( ") + columnas.join(QStringLiteral(" , "))
                                 + QStringLiteral(" ) ENGINE=MEMORY") },
-            {}, QStringLiteral("No se pudo crear la tabla de trabajo"))) {
+            SinParametros, QStringLiteral("No se pudo crear la tabla de trabajo"))) {
         m_tabla.clear();
         return false;
     }
@@ -207,7 +209,7 @@ void TFrmComprobantesFEConsulta::ConsultarComprobantesAutorizados()
     }
     const QString nombreTipo = CmbTipo->currentText();
     const QString nroPtoVta = pv[1].toString();
-    if (!EjecutarDtMod({ QStringLiteral("DELETE FROM ") + m_tabla }, {}))
+    if (!EjecutarDtMod({ QStringLiteral("DELETE FROM ") + m_tabla }, SinParametros))
         return;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     qint32 numero = SpnInicial->value();
