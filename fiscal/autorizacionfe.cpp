@@ -20,18 +20,6 @@ using platform::com::VariantBool;
 
 namespace {
 
-QString Texto(const platform::Query &q, const char *campo)
-{
-    return q.fieldByName(QString::fromLatin1(campo)).asString();
-}
-qint64 Entero(const platform::Query &q, const char *campo)
-{
-    return q.fieldByName(QString::fromLatin1(campo)).asInteger();
-}
-TImporte Importe(const platform::Query &q, const char *campo)
-{
-    return ImporteCampo(q.fieldByName(QString::fromLatin1(campo)));
-}
 TDateTime Fecha(const platform::Query &q, const char *campo)
 {
     const QDateTime f = q.fieldByName(QString::fromLatin1(campo)).asDateTime();
@@ -84,7 +72,7 @@ bool LeerDatos(TDatosFE &d, bool validarCUIT)
     d.monId = CodigoAFIPDivisa(Texto(c, "DivisaComprobante"));
     d.cotizacion = Importe(c, "CotizacionDivisaComprobante");
     if (d.total.EsCero()) {
-        MsjError(QStringLiteral("El importe del comprobante no puede ser cero(0)."));
+        AvisarFE(QStringLiteral("El importe del comprobante no puede ser cero(0)."));
         return false;
     }
     return true;
@@ -98,7 +86,7 @@ TEnvio Enviar(Iwsfev1 *fe, const TDatosFE &d, qint64 nro, QString &cae, QString 
         || failed(fe->AgregaFactura(d.concepto, d.docTipo, double(d.docNro), double(nro),
             double(nro), d.cbteFch, Cortado(d.total), Cortado(d.totConc), Cortado(d.neto), 0,
             d.servDesde, d.servHasta, d.vencPago, d.monId, d.cotizacion.ADoubleAproximado()))) {
-        MsjError(QStringLiteral("Error en metodo AgregaFactura"));
+        AvisarFE(QStringLiteral("Error en metodo AgregaFactura"));
         return TEnvio::Fallido;
     }
     if (!d.claseC) {
@@ -107,7 +95,7 @@ TEnvio Enviar(Iwsfev1 *fe, const TDatosFE &d, qint64 nro, QString &cae, QString 
             if (failed(fe->AgregaIVA(qint32(Entero(iva, "Id_TasaIVA")),
                     Cortado(Importe(iva, "BaseImp").Abs()),
                     Cortado(Importe(iva, "ImporteIVA").Abs())))) {
-                MsjError(QStringLiteral("Error en metodo AgregaIVA"));
+                AvisarFE(QStringLiteral("Error en metodo AgregaIVA"));
                 return TEnvio::Fallido;
             }
     }
@@ -120,38 +108,38 @@ TEnvio Enviar(Iwsfev1 *fe, const TDatosFE &d, qint64 nro, QString &cae, QString 
                 GetNombreTipoTributo(int(Entero(otros, "Id_Tributo"))),
                 Cortado(Importe(otros, "BaseImp")), Cortado(Importe(otros, "Porc")),
                 Cortado(importe)))) {
-            MsjError(QStringLiteral("Error en metodo AgregaTributo"));
+            AvisarFE(QStringLiteral("Error en metodo AgregaTributo"));
             return TEnvio::Fallido;
         }
     }
     VariantBool ok = VARIANT_FALSE;
     const auto hr = fe->Autorizar(d.ptoVta, TipoComprobante(d.tipoAFIP), &ok);
     if (hr == TRIBUTEL_E_RESULTADO_DESCONOCIDO) {
-        MsjError(QStringLiteral("No se recibió la respuesta de AFIP al autorizar el comprobante "
+        AvisarFE(QStringLiteral("No se recibió la respuesta de AFIP al autorizar el comprobante "
                                 "con el número %1. Queda pendiente: al volver a autorizarlo se "
                                 "consultará a AFIP si ya lo autorizó, sin enviarlo otra vez.")
                 .arg(nro));
         return TEnvio::Fallido;
     }
     if (failed(hr)) {
-        MsjError(QStringLiteral("Error en metodo Autorizar"));
+        AvisarFE(QStringLiteral("Error en metodo Autorizar"));
         return TEnvio::Fallido;
     }
     if (!ok) {
-        MsjError(ErrorDescFE(fe));
+        AvisarFE(ErrorDescFE(fe));
         return TEnvio::Fallido;
     }
     QString resultado, reproceso, obs;
     VariantBool hay = VARIANT_FALSE;
     if (failed(fe->AutorizarRespuesta(0, &cae, &vto, &resultado, &reproceso, &hay))) {
-        MsjError(QStringLiteral("Error en metodo AutorizarRespuesta"));
+        AvisarFE(QStringLiteral("Error en metodo AutorizarRespuesta"));
         return TEnvio::Fallido;
     }
     if (resultado != QLatin1String("A")) {
         if (failed(fe->AutorizarRespuestaObs(0, &obs)))
-            MsjError(QStringLiteral("Error en metodo AutorizarRespuesta"));
+            AvisarFE(QStringLiteral("Error en metodo AutorizarRespuesta"));
         else
-            MsjError(obs);
+            AvisarFE(obs);
         return TEnvio::Fallido;
     }
     return TEnvio::Aprobado;
@@ -182,16 +170,16 @@ TRecuperacion Recuperar(Iwsfev1 *fe, const TDatosFE &d, qint64 enviado, qint64 u
     QString cae, vto;
     VariantBool ok = VARIANT_FALSE;
     if (failed(fe->CmpConsultar(d.tipoAFIP, d.ptoVta, double(enviado), &cae, &vto, &ok))) {
-        MsjError(QStringLiteral("Error en metodo CmpConsultar"));
+        AvisarFE(QStringLiteral("Error en metodo CmpConsultar"));
         return TRecuperacion::Fallido;
     }
     if (!ok) {
-        MsjError(ErrorDescFE(fe));
+        AvisarFE(ErrorDescFE(fe));
         return TRecuperacion::Fallido;
     }
     ComPtr<ICmpConsultarRespuesta> r;
     if (failed(fe->get_CmpConsultarRespuesta(r.out())) || !r) {
-        MsjError(QStringLiteral("Error en metodo CmpConsultar"));
+        AvisarFE(QStringLiteral("Error en metodo CmpConsultar"));
         return TRecuperacion::Fallido;
     }
     if (cae.isEmpty() || !EsEsteComprobante(r.get(), d)
@@ -217,7 +205,7 @@ bool AutorizarComprobanteFE(qint32 idComprobante)
         return false;
     if (platform::UnitOfWork::depth(DtMod->MyConnection->sqlDatabase()) > 0) {
         // The agency is never asked with a transaction (and its locks) held open.
-        MsjError(QStringLiteral("No se puede autorizar el comprobante dentro de una grabación en "
+        AvisarFE(QStringLiteral("No se puede autorizar el comprobante dentro de una grabación en "
                                 "curso."));
         return false;
     }
@@ -233,7 +221,7 @@ bool AutorizarComprobanteFE(qint32 idComprobante)
 
     TBloqueoFE bloqueo(d.idPtoVta, d.tipoAFIP);
     if (!bloqueo.obtenido()) {
-        MsjError(QStringLiteral("Otro puesto está autorizando comprobantes de este punto de venta "
+        AvisarFE(QStringLiteral("Otro puesto está autorizando comprobantes de este punto de venta "
                                 "y tipo. Intente nuevamente en unos instantes."));
         return false;
     }
@@ -241,7 +229,7 @@ bool AutorizarComprobanteFE(qint32 idComprobante)
     if (!CargarComprobanteWsFE(idComprobante))
         return false;
     if (DtModWsFE()->MyQCompCalc->fieldByName(QStringLiteral("Autorizado")).asBoolean()) {
-        MsjError(QStringLiteral("El comprobante ya está autorizado (CAE : %1).")
+        AvisarFE(QStringLiteral("El comprobante ya está autorizado (CAE : %1).")
                 .arg(Texto(*DtModWsFE()->MyQCompCalc, "CAIE")));
         return false;
     }
@@ -251,11 +239,11 @@ bool AutorizarComprobanteFE(qint32 idComprobante)
     double ultimo = 0;
     VariantBool ok = VARIANT_FALSE;
     if (failed(fe->RecuperaLastCMP(d.ptoVta, d.tipoAFIP, &ultimo, &ok))) {
-        MsjError(QStringLiteral("Error en metodo RecuperaLastCMP"));
+        AvisarFE(QStringLiteral("Error en metodo RecuperaLastCMP"));
         return false;
     }
     if (!ok) {
-        MsjError(ErrorDescFE(fe.get()));
+        AvisarFE(ErrorDescFE(fe.get()));
         return false;
     }
     switch (Recuperar(fe.get(), d, NroEnviado(), qint64(ultimo))) {

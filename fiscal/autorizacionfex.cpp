@@ -19,19 +19,6 @@ using platform::com::VariantBool;
 
 namespace {
 
-QString Texto(const platform::Query &q, const char *campo)
-{
-    return q.fieldByName(QString::fromLatin1(campo)).asString();
-}
-qint64 Entero(const platform::Query &q, const char *campo)
-{
-    return q.fieldByName(QString::fromLatin1(campo)).asInteger();
-}
-TImporte Importe(const platform::Query &q, const char *campo)
-{
-    return ImporteCampo(q.fieldByName(QString::fromLatin1(campo)));
-}
-
 // Street, locality and province as the export service takes them: only plain letters, digits,
 // blanks and a few signs, at most 300 characters cut at a blank.
 QString DomicilioExportacion(const platform::Query &c)
@@ -74,7 +61,7 @@ bool AgregarFactura(Iwsfexv1 *fex, const platform::Query &c, quint8 tipo, int ti
             Importe(c, "TotalFinal").ADoubleAproximado(),
             exp.isEmpty() ? QString() : Texto(exp, "OtrosDatosGenerales"), Texto(c, "CondPago"),
             incoterms, incoterms, exp.isEmpty() ? 1 : qint32(Entero(exp, "Id_Idioma"))))) {
-        MsjErrorFE(QStringLiteral("Error en metodo AgregaFactura"), true);
+        AvisarFE(QStringLiteral("Error en metodo AgregaFactura"), true);
         return false;
     }
     platform::Query &det = *DtModWsFE()->MyQCompDetCalc;
@@ -92,7 +79,7 @@ bool AgregarFactura(Iwsfexv1 *fex, const platform::Query &c, quint8 tipo, int ti
                 cant.ADoubleAproximado(), qint32(Entero(det, "Id_Unidad")),
                 precio.ADoubleAproximado(), total.ADoubleAproximado(),
                 bonif.ADoubleAproximado()))) {
-            MsjErrorFE(QStringLiteral("Error en metodo AgregaItem"), true);
+            AvisarFE(QStringLiteral("Error en metodo AgregaItem"), true);
             return false;
         }
     }
@@ -108,11 +95,11 @@ bool RecuperarFEX(Iwsfexv1 *fex, qint32 id, qint64 idPtoVta, quint8 tipo, int ti
     QString cae, vto;
     VariantBool ok = VARIANT_FALSE;
     if (failed(fex->CmpConsultar(tipoAFIP, ptoVta, double(enviado), &cae, &vto, &ok))) {
-        MsjErrorFE(QStringLiteral("Error en metodo CmpConsultar"), true);
+        AvisarFE(QStringLiteral("Error en metodo CmpConsultar"), true);
         return false;
     }
     if (!ok) {
-        MsjErrorFE(ErrorDescFE(fex), true);
+        AvisarFE(ErrorDescFE(fex), true);
         return false;
     }
     if (cae.isEmpty() || OtroComprobanteConNumero(id, idPtoVta, tipo, enviado))
@@ -144,11 +131,11 @@ template <typename I> qint32 UltimoNro(qint64 idPtoVta, qint16 nroPtoVta, quint8
         hr = o->RecuperaLastCMP(nroPtoVta, GetTipoAFIPComprobante(tipo), &ultimo, &ok);
     }
     if (failed(hr)) {
-        MsjErrorFE(QStringLiteral("Error en metodo RecuperaLastCMP"), exportacion);
+        AvisarFE(QStringLiteral("Error en metodo RecuperaLastCMP"), exportacion);
         return 0;
     }
     if (!ok) {
-        MsjErrorFE(ErrorDescFE(o.get()), exportacion);
+        AvisarFE(ErrorDescFE(o.get()), exportacion);
         return 0;
     }
     if (logrado)
@@ -173,7 +160,7 @@ bool AutorizarComprobanteFEX()
         return false;
     TBloqueoFE bloqueo(idPtoVta, tipoAFIP);
     if (!bloqueo.obtenido()) {
-        MsjError(QStringLiteral("Otro puesto está autorizando comprobantes de este punto de venta "
+        AvisarFE(QStringLiteral("Otro puesto está autorizando comprobantes de este punto de venta "
                                 "y tipo. Intente nuevamente en unos instantes."));
         return false;
     }
@@ -181,7 +168,7 @@ bool AutorizarComprobanteFEX()
         return false;
     const platform::Query &calc = *DtModWsFE()->MyQCompCalc;
     if (calc.fieldByName(QStringLiteral("Autorizado")).asBoolean()) {
-        MsjError(QStringLiteral("El comprobante ya está autorizado (CAE : %1).")
+        AvisarFE(QStringLiteral("El comprobante ya está autorizado (CAE : %1).")
                 .arg(Texto(calc, "CAIE")));
         return false;
     }
@@ -189,11 +176,11 @@ bool AutorizarComprobanteFEX()
     QString fechaUltimo;
     VariantBool ok = VARIANT_FALSE;
     if (failed(fex->RecuperaLastCMP(ptoVta, tipoAFIP, &ultimo, &fechaUltimo, &ok))) {
-        MsjErrorFE(QStringLiteral("Error en metodo RecuperaLastCMP"), true);
+        AvisarFE(QStringLiteral("Error en metodo RecuperaLastCMP"), true);
         return false;
     }
     if (!ok) {
-        MsjErrorFE(ErrorDescFE(fex.get()), true);
+        AvisarFE(ErrorDescFE(fex.get()), true);
         return false;
     }
     const qint64 enviado = NroEnviado();
@@ -209,7 +196,7 @@ bool AutorizarComprobanteFEX()
         return false;
     const auto hr = fex->Autorizar(&ok);
     if (hr == TRIBUTEL_E_RESULTADO_DESCONOCIDO) {
-        MsjErrorFE(QStringLiteral("No se recibió la respuesta de AFIP al autorizar el comprobante "
+        AvisarFE(QStringLiteral("No se recibió la respuesta de AFIP al autorizar el comprobante "
                                   "con el número %1. Queda pendiente: al volver a autorizarlo se "
                                   "consultará a AFIP si ya lo autorizó, sin enviarlo otra vez.")
                        .arg(nro),
@@ -217,12 +204,12 @@ bool AutorizarComprobanteFEX()
         return false;
     }
     if (failed(hr)) {
-        MsjErrorFE(QStringLiteral("Error en metodo Autorizar"), true);
+        AvisarFE(QStringLiteral("Error en metodo Autorizar"), true);
         return false;
     }
     if (!ok) {
         RegistrarRespuesta(fex.get());
-        MsjErrorFE(ErrorDescFE(fex.get()), true);
+        AvisarFE(ErrorDescFE(fex.get()), true);
         return false;
     }
     QString cae, vto, resultado, reproceso;
@@ -230,7 +217,7 @@ bool AutorizarComprobanteFEX()
     const auto hrRespuesta = fex->AutorizarRespuesta(&cae, &vto, &resultado, &reproceso, &hay);
     if (failed(hrRespuesta) || !hay) {
         RegistrarRespuesta(fex.get());
-        MsjErrorFE(failed(hrRespuesta) ? QStringLiteral("Error en metodo AutorizarRespuesta")
+        AvisarFE(failed(hrRespuesta) ? QStringLiteral("Error en metodo AutorizarRespuesta")
                                        : ErrorDescFE(fex.get()),
             true);
         return false;
@@ -238,7 +225,7 @@ bool AutorizarComprobanteFEX()
     if (resultado != QLatin1String("A")) {
         QString obs;
         fex->AutorizarRespuestaObs(&obs);
-        MsjErrorFE(obs, true);
+        AvisarFE(obs, true);
         return false;
     }
     RegistrarRespuesta(fex.get());
@@ -282,11 +269,11 @@ ComPtr<ICmpConsultarRespuesta> ConsultarNumero(qint64 idPtoVta, qint16 nroPtoVta
     VariantBool ok = VARIANT_FALSE;
     if (failed(fe->CmpConsultar(
             GetTipoAFIPComprobante(tipo), nroPtoVta, double(numero), &cae, &vto, &ok))) {
-        MsjError(QStringLiteral("Error en metodo CmpConsultar"));
+        AvisarFE(QStringLiteral("Error en metodo CmpConsultar"));
         return {};
     }
     if (!ok) {
-        MsjError(ErrorDescFE(fe.get()));
+        AvisarFE(ErrorDescFE(fe.get()));
         return {};
     }
     ComPtr<ICmpConsultarRespuesta> r;
@@ -318,7 +305,7 @@ bool AsignarNroYCAEFE(qint32 idComprobante, qint32 numero)
         return false;
     const platform::Query &c = *DtModWsFE()->MyQCompCalc;
     if (c.fieldByName(QStringLiteral("Autorizado")).asBoolean()) {
-        MsjError(QStringLiteral("El comprobante ya está autorizado (CAE : %1).")
+        AvisarFE(QStringLiteral("El comprobante ya está autorizado (CAE : %1).")
                 .arg(Texto(c, "CAIE")));
         return false;
     }
@@ -355,14 +342,14 @@ bool AsignarNroYCAEFE(qint32 idComprobante, qint32 numero)
     const bool mismoDoc = qint64(docNro) == nuestroDoc;
     if (tipoAg != GetTipoAFIPComprobante(tipo) || fecha != nuestraFecha || !mismoDoc
         || !MismoImporte(total, nuestroTotal)) {
-        MsjError(QStringLiteral("El comprobante número %1 autorizado por AFIP no corresponde al "
+        AvisarFE(QStringLiteral("El comprobante número %1 autorizado por AFIP no corresponde al "
                                 "comprobante seleccionado (tipo, fecha, total o documento "
                                 "distintos). No se grabó nada.")
                 .arg(numero));
         return false;
     }
     if (OtroComprobanteConNumero(idComprobante, idPtoVta, tipo, numero)) {
-        MsjError(QStringLiteral("Otro comprobante ya tiene el número %1. No se grabó nada.")
+        AvisarFE(QStringLiteral("Otro comprobante ya tiene el número %1. No se grabó nada.")
                 .arg(numero));
         return false;
     }

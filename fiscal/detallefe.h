@@ -7,6 +7,8 @@
 #include "foundation/importe.h"
 #include "platform/com/comruntime.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <memory>
 
@@ -54,6 +56,9 @@ ComPtr<I> CrearObjetoFE(const platform::com::Guid &clsid, const platform::com::G
 double CUITEmisorFE();
 void MsjErrorLogin(const QString &urlLogin);
 void MsjErrorFE(const QString &texto, bool registrar);
+// An error box, or, while a TBloqueoFE is held, one kept for when it is released: no box stays
+// on screen with the series locked.
+void AvisarFE(const QString &texto, bool registrar = false);
 void RegistrarConexionFE(const QString &urlLogin, const QString &urlServicio);
 
 // Sets CUIT and URL of the service and logs in with the state's certificate; false after the
@@ -87,6 +92,11 @@ template <typename I> QString ErrorDescFE(I *o)
     return d;
 }
 
+// Columns of the loaded rows.
+QString Texto(const platform::Query &q, const char *campo);
+qint64 Entero(const platform::Query &q, const char *campo);
+TImporte Importe(const platform::Query &q, const char *campo);
+
 QString FechaAAAAMMDD(TDateTime fecha);
 qint32 NumeroPtoVta(const QString &nroPtoVta);
 // "PES", "DOL", "060" for P (or none), D and E; empty for any other letter.
@@ -110,6 +120,8 @@ public:
 private:
     QString m_nombre;
     bool m_obtenido = false;
+    QList<QPair<QString, bool>> m_avisos;
+    friend void AvisarFE(const QString &, bool);
 };
 
 // The number last sent for the loaded voucher (kept in ComprobantesCalc.Numero while it is not

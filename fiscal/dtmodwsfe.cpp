@@ -175,6 +175,21 @@ TDtModWsFE *DtModWsFE()
     return g_dtmod.get();
 }
 
+QString Texto(const platform::Query &q, const char *campo)
+{
+    return q.fieldByName(QString::fromLatin1(campo)).asString();
+}
+
+qint64 Entero(const platform::Query &q, const char *campo)
+{
+    return q.fieldByName(QString::fromLatin1(campo)).asInteger();
+}
+
+TImporte Importe(const platform::Query &q, const char *campo)
+{
+    return ImporteCampo(q.fieldByName(QString::fromLatin1(campo)));
+}
+
 void MsjNoCargado()
 {
     MsjError(QStringLiteral("Error al cargar Tributel.dll"));
@@ -237,6 +252,21 @@ bool MismoImporte(double agencia, const TImporte &nuestro)
         == (nuestro.Redondear(2, TModoRedondeo::Truncar) * 100).AEntero(TModoRedondeo::Truncar);
 }
 
+namespace {
+TBloqueoFE *g_bloqueo = nullptr;
+}
+
+void AvisarFE(const QString &texto, bool registrar)
+{
+    if (g_bloqueo) {
+        if (registrar)
+            RegistrarLog(texto);
+        g_bloqueo->m_avisos.append({ texto, false });
+        return;
+    }
+    MsjErrorFE(texto, registrar);
+}
+
 TBloqueoFE::TBloqueoFE(qint64 idPtoVta, int tipoAFIP)
     : m_nombre(NombreBloqueoAutorizacionFE(idPtoVta, tipoAFIP))
 {
@@ -250,6 +280,8 @@ TBloqueoFE::TBloqueoFE(qint64 idPtoVta, int tipoAFIP)
         q->paramByName(QStringLiteral("segundos")).setAsInteger(segundos);
         q->open();
         m_obtenido = !q->isEmpty() && q->fieldByName(QStringLiteral("Result")).asInteger() == 1;
+        if (m_obtenido)
+            g_bloqueo = this;
     } catch (const platform::DatabaseError &e) {
         RegistrarLog(QStringLiteral("Bloqueo de autorización: ") + e.what());
     }
@@ -257,15 +289,20 @@ TBloqueoFE::TBloqueoFE(qint64 idPtoVta, int tipoAFIP)
 
 TBloqueoFE::~TBloqueoFE()
 {
-    if (!m_obtenido || !DtModConectado())
-        return;
-    try {
-        auto q = ConsultaDtMod({ QStringLiteral("SELECT RELEASE_LOCK(:nombre) AS Result") });
-        q->paramByName(QStringLiteral("nombre")).setAsString(m_nombre);
-        q->open();
-    } catch (const platform::DatabaseError &) {
-        // A lost connection releases the lock on the server anyway.
+    if (g_bloqueo == this)
+        g_bloqueo = nullptr;
+    if (m_obtenido && DtModConectado()) {
+        try {
+            auto q = ConsultaDtMod({ QStringLiteral("SELECT RELEASE_LOCK(:nombre) AS Result") });
+            q->paramByName(QStringLiteral("nombre")).setAsString(m_nombre);
+            q->open();
+        } catch (const platform::DatabaseError &) {
+            // A lost connection releases the lock on the server anyway.
+        }
     }
+    // Only now, with the series free, the boxes of what happened under the lock.
+    for (const auto &aviso : std::as_const(m_avisos))
+        MsjError(aviso.first);
 }
 
 qint64 NroEnviado()
@@ -280,14 +317,17 @@ qint64 NroEnviado()
 
 bool FijarNroEnviado(qint32 idComprobante, qint64 nro)
 {
-    return EjecutarDtMod(
+    const bool ok = EjecutarDtMod(
         { QStringLiteral("UPDATE ComprobantesCalc SET Numero = :nro"),
             QStringLiteral("WHERE (Id_Comp = :id)AND NOT Autorizado") },
         [&](platform::Query &q) {
             q.paramByName(QStringLiteral("nro")).setAsString(QString::number(nro));
             q.paramByName(QStringLiteral("id")).setAsInteger(idComprobante);
-        },
-        QStringLiteral("No se pudo registrar el número enviado a AFIP"));
+        });
+    if (!ok)
+        AvisarFE(QStringLiteral("No se pudo registrar el número enviado a AFIP; el comprobante no "
+                                "se envió."));
+    return ok;
 }
 
 bool OtroComprobanteConNumero(qint32 idComprobante, qint64 idPtoVta, int tipo, qint64 nro)
@@ -328,7 +368,7 @@ bool GuardarAutorizacion(qint32 idComprobante, const QString &cae, TDateTime vto
             .arg(idComprobante)
             .arg(nro)
             .arg(cae, error));
-    MsjError(QStringLiteral("AFIP autorizó el comprobante con el número %1 y el CAE %2, pero no se "
+    AvisarFE(QStringLiteral("AFIP autorizó el comprobante con el número %1 y el CAE %2, pero no se "
                             "pudo grabar la autorización: %3\rVuelva a autorizarlo desde la lista "
                             "de comprobantes pendientes: se recuperará el CAE sin volver a "
                             "enviarlo.")
