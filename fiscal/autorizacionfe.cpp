@@ -220,20 +220,7 @@ bool AutorizarComprobanteFE(qint32 idComprobante)
         return false;
 
     TBloqueoFE bloqueo(d.idPtoVta, d.tipoAFIP);
-    if (!bloqueo.obtenido()) {
-        AvisarFE(QStringLiteral("Otro puesto está autorizando comprobantes de este punto de venta "
-                                "y tipo. Intente nuevamente en unos instantes."));
-        return false;
-    }
-    // Read again under the lock: another workstation may have authorised it meanwhile.
-    if (!CargarComprobanteWsFE(idComprobante))
-        return false;
-    if (DtModWsFE()->MyQCompCalc->fieldByName(QStringLiteral("Autorizado")).asBoolean()) {
-        AvisarFE(QStringLiteral("El comprobante ya está autorizado (CAE : %1).")
-                .arg(Texto(*DtModWsFE()->MyQCompCalc, "CAIE")));
-        return false;
-    }
-    if (!LeerDatos(d, false))
+    if (!ListoParaEnviar(bloqueo, idComprobante) || !LeerDatos(d, false))
         return false;
 
     double ultimo = 0;

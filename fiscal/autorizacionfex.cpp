@@ -159,19 +159,9 @@ bool AutorizarComprobanteFEX()
     if (!fex || !LoginFE(fex.get(), TServicioFE::Wsfexv1, true))
         return false;
     TBloqueoFE bloqueo(idPtoVta, tipoAFIP);
-    if (!bloqueo.obtenido()) {
-        AvisarFE(QStringLiteral("Otro puesto está autorizando comprobantes de este punto de venta "
-                                "y tipo. Intente nuevamente en unos instantes."));
-        return false;
-    }
-    if (!CargarComprobanteWsFE(id))
+    if (!ListoParaEnviar(bloqueo, id))
         return false;
     const platform::Query &calc = *DtModWsFE()->MyQCompCalc;
-    if (calc.fieldByName(QStringLiteral("Autorizado")).asBoolean()) {
-        AvisarFE(QStringLiteral("El comprobante ya está autorizado (CAE : %1).")
-                .arg(Texto(calc, "CAIE")));
-        return false;
-    }
     double ultimo = 0;
     QString fechaUltimo;
     VariantBool ok = VARIANT_FALSE;

@@ -124,6 +124,10 @@ private:
     friend void AvisarFE(const QString &, bool);
 };
 
+// With the lock held, the voucher read again and not yet authorised; false after the box (the
+// lock taken by another workstation past the wait, or the voucher authorised meanwhile).
+bool ListoParaEnviar(const TBloqueoFE &bloqueo, qint32 idComprobante);
+
 // The number last sent for the loaded voucher (kept in ComprobantesCalc.Numero while it is not
 // authorised); 0 when none was sent.
 qint64 NroEnviado();

@@ -305,6 +305,25 @@ TBloqueoFE::~TBloqueoFE()
         MsjError(aviso.first);
 }
 
+bool ListoParaEnviar(const TBloqueoFE &bloqueo, qint32 idComprobante)
+{
+    if (!bloqueo.obtenido()) {
+        AvisarFE(QStringLiteral("Otro puesto está autorizando comprobantes de este punto de venta "
+                                "y tipo. Intente nuevamente en unos instantes."));
+        return false;
+    }
+    // Read again under the lock: another workstation may have authorised it meanwhile.
+    if (!CargarComprobanteWsFE(idComprobante))
+        return false;
+    const platform::Query &calc = *g_dtmod->MyQCompCalc;
+    if (calc.fieldByName(QStringLiteral("Autorizado")).asBoolean()) {
+        AvisarFE(QStringLiteral("El comprobante ya está autorizado (CAE : %1).")
+                .arg(Texto(calc, "CAIE")));
+        return false;
+    }
+    return true;
+}
+
 qint64 NroEnviado()
 {
     if (!g_dtmod || g_dtmod->MyQCompCalc->isEmpty())

@@ -229,13 +229,35 @@ TEST_F(AutorizacionFETest, ApprovalStoresCodeDueDateAndTheAgencysNumberEverywher
     EXPECT_FALSE(texto.contains("c2lnbg=="));
 }
 
+// Records, for each box, whether the series' lock was free while it was on screen.
+class GuionQueMiraElBloqueo : public MsjGuion
+{
+public:
+    std::function<bool()> libre;
+    QList<bool> libres;
+    std::optional<QMessageBox::StandardButton> responder(const MsjPedido &p) override
+    {
+        libres << libre();
+        return MsjGuion::responder(p);
+    }
+};
+
 TEST_F(AutorizacionFETest, RejectionKeepsItPendingAndAZeroTotalSendsNothing)
 {
     const qint32 id = guardarFE({});
     agencia->rechazarProxima("El CUIT del receptor no es válido");
+    {
+        GuionQueMiraElBloqueo guion;
+        guion.libre = [&] {
+            return valor("SELECT IS_FREE_LOCK('" + NombreBloqueoAutorizacionFE(kPtoVtaFE, 1) + "')")
+                       .toInt()
+                == 1;
+        };
+        EXPECT_FALSE(AutorizarComprobanteFE(id));
+        EXPECT_EQ(guion.textos().join('|'), "El CUIT del receptor no es válido");
+        EXPECT_EQ(guion.libres, QList<bool> { true }); // no box with the series locked
+    }
     QStringList textos;
-    EXPECT_FALSE(autorizar(id, &textos));
-    EXPECT_EQ(textos.join('|'), "El CUIT del receptor no es válido");
     EXPECT_EQ(nro(id), "Sin Autorizar");
     EXPECT_EQ(calc(id, "Autorizado"), "0");
     EXPECT_EQ(calc(id, "CAIE"), "NULL");
