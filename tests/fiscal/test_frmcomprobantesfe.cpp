@@ -11,11 +11,13 @@
 #include "platform/db/query.h"
 #include "session/comandosmenu.h"
 #include "tests/foundation/dialogos_prueba.h"
+#include "vouchers/frmcomprobantestiposestados.h"
 #include "vouchers/frmpuntosdeventasmuestra.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -65,6 +67,19 @@ protected:
         AlMostrarse<TFrmIntDlg>([n](TFrmIntDlg *d) {
             d->JvSpnEditCant->setValue(n);
             QTest::keyClick(d, Qt::Key_F2);
+        });
+    }
+    // Answers the point-of-sale picker with its first row and the type picker with that type.
+    static void elegirPtoVtaYTipo(int tipo)
+    {
+        AlMostrarse<TFrmPuntosDeVentasMuestra>([tipo](TFrmPuntosDeVentasMuestra *p) {
+            AlMostrarse<TFrmComprobantesTiposEstados>([tipo](TFrmComprobantesTiposEstados *t) {
+                for (int i = 0; i < t->DBGridTipos->count(); ++i)
+                    if (t->DBGridTipos->item(i)->data(Qt::UserRole).toInt() == tipo)
+                        t->DBGridTipos->setCurrentRow(i);
+                QTest::keyClick(t, Qt::Key_F2);
+            });
+            QTest::keyClick(p, Qt::Key_F2);
         });
     }
     void seleccionar(TFrmComprobantesFEMuestra &f, qint32 id)
@@ -152,6 +167,28 @@ TEST_F(FrmFETest, AuthoriseOneThenAllStoppingAtTheFirstFailure)
     ASSERT_EQ(impresos.size(), 2u);
     EXPECT_TRUE(impresos[1].soloPDF);
     EXPECT_EQ(f.MyQMuestraComprobantesFE->recordCount(), 2);
+}
+
+TEST_F(FrmFETest, NextNumberIsShownOnlyWhenTheAgencyAnswered)
+{
+    agencia->fijarUltimo(3, 1, 41);
+    TFrmComprobantesFEMuestra f;
+    f.Abrir();
+    MsjGuion guion;
+    elegirPtoVtaYTipo(12);
+    clic(f.BtnProximoNro);
+    ASSERT_EQ(guion.pedidos().size(), 1u) << guion.textos().join('|').toStdString();
+    EXPECT_TRUE(guion.ultimo().texto.startsWith("Proxima "));
+    EXPECT_TRUE(guion.ultimo().texto.endsWith(" electrónica : 0003-00000042"))
+        << guion.ultimo().texto.toStdString();
+
+    // Without a certificate: the missing-file box, and no made-up number ending in 1.
+    SetCrtFE(kPtoVtaFE, "/no/existe.crt");
+    guion.limpiar();
+    elegirPtoVtaYTipo(12);
+    clic(f.BtnProximoNro);
+    ASSERT_EQ(guion.pedidos().size(), 1u) << guion.textos().join('|').toStdString();
+    EXPECT_TRUE(guion.ultimo().texto.startsWith("No se encuentra el Certificado CRT"));
 }
 
 TEST_F(FrmFETest, SetNumberAndCodeOnlyForThisVouchersOwnAnswer)
