@@ -7,9 +7,8 @@
 #include "foundation/importe.h"
 #include "platform/com/comruntime.h"
 
-#include <QList>
-#include <QPair>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 namespace platform {
@@ -120,7 +119,7 @@ public:
 private:
     QString m_nombre;
     bool m_obtenido = false;
-    QList<QPair<QString, bool>> m_avisos;
+    QStringList m_avisos;
     friend void AvisarFE(const QString &, bool);
 };
 

@@ -261,7 +261,7 @@ void AvisarFE(const QString &texto, bool registrar)
     if (g_bloqueo) {
         if (registrar)
             RegistrarLog(texto);
-        g_bloqueo->m_avisos.append({ texto, false });
+        g_bloqueo->m_avisos.append(texto);
         return;
     }
     MsjErrorFE(texto, registrar);
@@ -301,8 +301,8 @@ TBloqueoFE::~TBloqueoFE()
         }
     }
     // Only now, with the series free, the boxes of what happened under the lock.
-    for (const auto &aviso : std::as_const(m_avisos))
-        MsjError(aviso.first);
+    for (const QString &aviso : std::as_const(m_avisos))
+        MsjError(aviso);
 }
 
 bool ListoParaEnviar(const TBloqueoFE &bloqueo, qint32 idComprobante)

@@ -46,8 +46,6 @@ TEST_F(Respuesta, AnswerOfTheLastQueryHoldsEveryField)
     ASSERT_EQ(fe->get_CmpConsultarRespuesta(r.out()), S_OK);
     ASSERT_TRUE(r);
     using I = ICmpConsultarRespuesta;
-    const I *p = r.get();
-    (void)p;
     EXPECT_EQ(leer(r.get(), &I::get_Concepto), 2);
     EXPECT_EQ(leer(r.get(), &I::get_DocTipo), 80);
     EXPECT_DOUBLE_EQ(leer(r.get(), &I::get_DocNro), 30712345678.0);
