@@ -4,6 +4,7 @@
 #include "articles/serviciosarticulos.h"
 #include "companies/serviciosempresas.h"
 #include "fiscal/kzfiscal.h"
+#include "fiscal/serviciosfe.h"
 #include "invoicing/serviciosfacturacion.h"
 #include "printing/serviciosimpresion.h"
 #include "session/inicio.h"
@@ -19,6 +20,7 @@ void RegistrarSubsistemas()
     RegistrarServiciosImpresion();
     RegistrarServiciosFacturacion();
     RegistrarServiciosFiscal();
+    RegistrarServiciosFE();
     RegistrarServiciosCuentas();
     RegistrarServiciosTesoreria();
 }

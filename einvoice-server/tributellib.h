@@ -28,6 +28,7 @@ inline constexpr Guid CLSID_wsbfev1 { "{2E472E22-AD8A-4071-8C62-D2D9B8CE47D3}" }
 inline constexpr Guid IID_Iwsbfev1 { "{A5C9683D-3D72-4392-AD49-A4DFB83D8C63}" };
 inline constexpr Guid CLSID_wsmtxca { "{C3DD12A3-EAA2-4F45-8F5D-4A25CBD19838}" };
 inline constexpr Guid IID_Iwsmtxca { "{C297BD2B-A528-446B-BF55-FAF195383E0E}" };
+inline constexpr Guid IID_ICmpConsultarRespuesta { "{5B0E6A3C-9D41-4F2B-8E27-3C1A7D9F0B64}" };
 
 // The status of an authorisation whose request may have reached the agency without an answer
 // coming back: query the last authorised number before sending it again.
@@ -71,6 +72,49 @@ struct Iwsaa : IDispatch
 
 protected:
     ~Iwsaa() = default;
+};
+
+// The agency's answer to one voucher query (CmpConsultar of wsfev1). Member order is the table
+// order; lists are read by position (0 first), one entry as a comma-separated text.
+struct ICmpConsultarRespuesta : IDispatch
+{
+    virtual HRESULT get_Concepto(std::int32_t *Value) = 0;
+    virtual HRESULT get_DocTipo(std::int32_t *Value) = 0;
+    virtual HRESULT get_DocNro(double *Value) = 0;
+    virtual HRESULT get_CbteDesde(double *Value) = 0;
+    virtual HRESULT get_CbteHasta(double *Value) = 0;
+    virtual HRESULT get_CbteFch(QString *Value) = 0;
+    virtual HRESULT get_ImpTotal(double *Value) = 0;
+    virtual HRESULT get_ImpTotConc(double *Value) = 0;
+    virtual HRESULT get_ImpNeto(double *Value) = 0;
+    virtual HRESULT get_ImpOpEx(double *Value) = 0;
+    virtual HRESULT get_ImpTrib(double *Value) = 0;
+    virtual HRESULT get_ImpIVA(double *Value) = 0;
+    virtual HRESULT get_FchServDesde(QString *Value) = 0;
+    virtual HRESULT get_FchServHasta(QString *Value) = 0;
+    virtual HRESULT get_FchVtoPago(QString *Value) = 0;
+    virtual HRESULT get_MonId(QString *Value) = 0;
+    virtual HRESULT get_MonCotiz(double *Value) = 0;
+    virtual HRESULT get_CbtesAsocCount(std::int32_t *Value) = 0;
+    virtual HRESULT get_TributosCount(std::int32_t *Value) = 0;
+    virtual HRESULT get_IvaCount(std::int32_t *Value) = 0;
+    virtual HRESULT get_OpcionalesCount(std::int32_t *Value) = 0;
+    virtual HRESULT get_CbteAsoc(std::int32_t Indice, QString *Value) = 0;
+    virtual HRESULT get_Tributo(std::int32_t Indice, QString *Value) = 0;
+    virtual HRESULT get_Iva(std::int32_t Indice, QString *Value) = 0;
+    virtual HRESULT get_Opcional(std::int32_t Indice, QString *Value) = 0;
+    virtual HRESULT get_Resultado(QString *Value) = 0;
+    virtual HRESULT get_CodAutorizacion(QString *Value) = 0;
+    virtual HRESULT get_EmisionTipo(QString *Value) = 0;
+    virtual HRESULT get_FchVto(QString *Value) = 0;
+    virtual HRESULT get_FchProceso(QString *Value) = 0;
+    virtual HRESULT get_ObservacionesCount(std::int32_t *Value) = 0;
+    virtual HRESULT get_Observaciones(QString *Value) = 0;
+    virtual HRESULT get_PtoVta(std::int32_t *Value) = 0;
+    virtual HRESULT get_CbteTipo(std::int32_t *Value) = 0;
+
+protected:
+    ~ICmpConsultarRespuesta() = default;
 };
 
 // Domestic electronic vouchers (WSFEv1). Member order is the table order.
@@ -157,6 +201,26 @@ struct Iwsfev1 : IDispatch
         std::int32_t ptoVenta, std::int32_t CbteTipo, const QString &Cae, VariantBool *Resultado)
         = 0;
     virtual HRESULT AutorizarRespuestaObsCode(std::int32_t Indice, QString *Code) = 0;
+    // Members 45 on: parameter lists, the header of the last authorisation's answer and the
+    // answer of the last voucher query (CmpConsultarRespuesta, member 57).
+    virtual HRESULT ParamGetTiposCbte(QString *Resultado, VariantBool *Res) = 0;
+    virtual HRESULT ParamGetTiposDoc(QString *Resultado, VariantBool *Res) = 0;
+    virtual HRESULT ParamGetTiposIva(QString *Resultado, VariantBool *Res) = 0;
+    virtual HRESULT ParamGetTiposTributos(QString *Resultado, VariantBool *Res) = 0;
+    virtual HRESULT ParamGetTiposOpcional(QString *Resultado, VariantBool *Res) = 0;
+    virtual HRESULT ParamGetPtosVenta(QString *Resultado, VariantBool *Res) = 0;
+    virtual HRESULT get_AutorizarRespResultado(QString *Value) = 0;
+    virtual HRESULT get_AutorizarRespFchProceso(QString *Value) = 0;
+    virtual HRESULT get_SFCbteDesde(std::int32_t Indice, double *Value) = 0;
+    virtual HRESULT get_SFCbteHasta(std::int32_t Indice, double *Value) = 0;
+    virtual HRESULT get_SFCbteFch(std::int32_t Indice, QString *Value) = 0;
+    virtual HRESULT get_AutorizarRespCbteTipo(std::int32_t *Value) = 0;
+    virtual HRESULT get_CmpConsultarRespuesta(ICmpConsultarRespuesta **Value) = 0;
+    virtual HRESULT get_CmpConsultarResultado(QString *Value) = 0;
+    virtual HRESULT get_CmpConsultarEmisionTipo(QString *Value) = 0;
+    virtual HRESULT get_CmpConsultarFchProceso(QString *Value) = 0;
+    virtual HRESULT get_CmpConsultarObs(QString *Value) = 0;
+    virtual HRESULT get_CmpConsultarImpTotal(double *Value) = 0;
 
 protected:
     ~Iwsfev1() = default;
@@ -171,7 +235,7 @@ struct Iwsfexv1 : IDispatch
         double Cuit_pais_cliente, const QString &Domicilio_cliente, const QString &Id_impositivo,
         const QString &Moneda_Id, double Moneda_ctz, const QString &Obs_comerciales,
         double Imp_total, const QString &Obs, const QString &Forma_pago, const QString &Incoterms,
-        std::int32_t Idioma_cbte)
+        const QString &Incoterms_Ds, std::int32_t Idioma_cbte)
         = 0;
     virtual HRESULT login(const QString &Certificado, const QString &ClavePrivada,
         const QString &URL, VariantBool *Resultado)

@@ -86,7 +86,25 @@ const platform::com::DispatchTable<Iwsfev1> &Twsfev1::dispatchTable()
             .add(&Iwsfev1::get_SFCmpConsultarCAE)
             .add(&Iwsfev1::get_SFCmpConsultarVencimiento)
             .add(&Iwsfev1::CAEAInformar)
-            .add(&Iwsfev1::AutorizarRespuestaObsCode);
+            .add(&Iwsfev1::AutorizarRespuestaObsCode)
+            .add(&Iwsfev1::ParamGetTiposCbte)
+            .add(&Iwsfev1::ParamGetTiposDoc)
+            .add(&Iwsfev1::ParamGetTiposIva)
+            .add(&Iwsfev1::ParamGetTiposTributos)
+            .add(&Iwsfev1::ParamGetTiposOpcional)
+            .add(&Iwsfev1::ParamGetPtosVenta)
+            .add(&Iwsfev1::get_AutorizarRespResultado)
+            .add(&Iwsfev1::get_AutorizarRespFchProceso)
+            .add(&Iwsfev1::get_SFCbteDesde)
+            .add(&Iwsfev1::get_SFCbteHasta)
+            .add(&Iwsfev1::get_SFCbteFch)
+            .add(&Iwsfev1::get_AutorizarRespCbteTipo)
+            .add(&Iwsfev1::get_CmpConsultarRespuesta)
+            .add(&Iwsfev1::get_CmpConsultarResultado)
+            .add(&Iwsfev1::get_CmpConsultarEmisionTipo)
+            .add(&Iwsfev1::get_CmpConsultarFchProceso)
+            .add(&Iwsfev1::get_CmpConsultarObs)
+            .add(&Iwsfev1::get_CmpConsultarImpTotal);
         return t;
     }();
     return table;
@@ -321,6 +339,50 @@ HRESULT Twsfev1::get_SFVencimiento(std::int32_t Indice, QString *Value)
 HRESULT Twsfev1::get_SFResultado(std::int32_t Indice, QString *Value)
 {
     return getProperty(Value, campo(respuesta(Indice), &FECAEDetResponse::Resultado));
+}
+
+namespace {
+
+const FECabResponse *cabecera(const std::unique_ptr<Answer<FECAEResponse>> &a)
+{
+    return a && a->Result && a->Result->FeCabResp ? &*a->Result->FeCabResp : nullptr;
+}
+
+} // namespace
+
+HRESULT Twsfev1::get_AutorizarRespResultado(QString *Value)
+{
+    const FECabResponse *c = cabecera(CAESolicitarResponse);
+    return getProperty(Value, c ? c->Resultado.value_or(QString()) : QString());
+}
+
+HRESULT Twsfev1::get_AutorizarRespFchProceso(QString *Value)
+{
+    const FECabResponse *c = cabecera(CAESolicitarResponse);
+    return getProperty(Value, c ? c->FchProceso.value_or(QString()) : QString());
+}
+
+HRESULT Twsfev1::get_AutorizarRespCbteTipo(std::int32_t *Value)
+{
+    const FECabResponse *c = cabecera(CAESolicitarResponse);
+    return getProperty(Value, c ? c->CbteTipo : 0);
+}
+
+HRESULT Twsfev1::get_SFCbteDesde(std::int32_t Indice, double *Value)
+{
+    const FECAEDetResponse *r = respuesta(Indice);
+    return getProperty(Value, r ? double(r->CbteDesde) : 0.0);
+}
+
+HRESULT Twsfev1::get_SFCbteHasta(std::int32_t Indice, double *Value)
+{
+    const FECAEDetResponse *r = respuesta(Indice);
+    return getProperty(Value, r ? double(r->CbteHasta) : 0.0);
+}
+
+HRESULT Twsfev1::get_SFCbteFch(std::int32_t Indice, QString *Value)
+{
+    return getProperty(Value, campo(respuesta(Indice), &FECAEDetResponse::CbteFch));
 }
 
 HRESULT Twsfev1::get_ErrorCode(std::int32_t *Value)

@@ -85,6 +85,24 @@ public:
     HRESULT CAEAInformar(std::int32_t ptoVenta, std::int32_t CbteTipo, const QString &Cae,
         VariantBool *Resultado) override;
     HRESULT AutorizarRespuestaObsCode(std::int32_t Indice, QString *Code) override;
+    HRESULT ParamGetTiposCbte(QString *Resultado, VariantBool *Res) override;
+    HRESULT ParamGetTiposDoc(QString *Resultado, VariantBool *Res) override;
+    HRESULT ParamGetTiposIva(QString *Resultado, VariantBool *Res) override;
+    HRESULT ParamGetTiposTributos(QString *Resultado, VariantBool *Res) override;
+    HRESULT ParamGetTiposOpcional(QString *Resultado, VariantBool *Res) override;
+    HRESULT ParamGetPtosVenta(QString *Resultado, VariantBool *Res) override;
+    HRESULT get_AutorizarRespResultado(QString *Value) override;
+    HRESULT get_AutorizarRespFchProceso(QString *Value) override;
+    HRESULT get_SFCbteDesde(std::int32_t Indice, double *Value) override;
+    HRESULT get_SFCbteHasta(std::int32_t Indice, double *Value) override;
+    HRESULT get_SFCbteFch(std::int32_t Indice, QString *Value) override;
+    HRESULT get_AutorizarRespCbteTipo(std::int32_t *Value) override;
+    HRESULT get_CmpConsultarRespuesta(ICmpConsultarRespuesta **Value) override;
+    HRESULT get_CmpConsultarResultado(QString *Value) override;
+    HRESULT get_CmpConsultarEmisionTipo(QString *Value) override;
+    HRESULT get_CmpConsultarFchProceso(QString *Value) override;
+    HRESULT get_CmpConsultarObs(QString *Value) override;
+    HRESULT get_CmpConsultarImpTotal(double *Value) override;
 
 private:
     wsfev1::FEAuthRequest CompletarAuth() const;
@@ -102,6 +120,10 @@ private:
     template <typename Call, typename Text>
     HRESULT consultaTexto(
         QString *Resultado, VariantBool *Res, const char *operation, Call &&call, Text &&text);
+    // A parameter list answered as "Id, Desc, FchDesde, FchHasta" lines.
+    template <typename R, typename Call>
+    HRESULT consultaParametros(
+        QString *Resultado, VariantBool *Res, const char *operation, Call &&call);
 
     std::int32_t FErrorCode = 0;
     QString FErrorDesc;
@@ -117,6 +139,8 @@ private:
     double FSFLastCMP = 0;
     QString FSFCmpConsultarCAE;
     QString FSFCmpConsultarVencimiento;
+    // The answer of the last voucher query (empty before one, or after one the service refused).
+    wsfev1::FECompConsResponse FCmpConsultar;
 };
 
 } // namespace tributel

@@ -1,5 +1,6 @@
 // Queries, advance codes (CAEA) and parameter lists of the WSFEv1 client.
 
+#include "einvoice-server/tcmpconsultarrespuesta.h"
 #include "einvoice-server/twsfev1.h"
 
 namespace tributel {
@@ -113,6 +114,7 @@ bool Twsfev1::doCmpConsultar(
 {
     cae.clear();
     vencimiento.clear();
+    FCmpConsultar = FECompConsResponse {};
     FECompConsultarReq req;
     req.Auth = CompletarAuth();
     req.FeCompConsReq = FECompConsultaReq { tipo, soap::truncar(nro), ptoVta };
@@ -122,9 +124,47 @@ bool Twsfev1::doCmpConsultar(
         return false;
     if (!r.ResultGet)
         missing("ResultGet", "FECompConsultar");
+    FCmpConsultar = *r.ResultGet;
     cae = v(r.ResultGet->CodAutorizacion);
     vencimiento = v(r.ResultGet->FchVto);
     return true;
+}
+
+HRESULT Twsfev1::get_CmpConsultarRespuesta(ICmpConsultarRespuesta **Value)
+{
+    return guard([&] {
+        need(Value);
+        *Value = nuevaCmpConsultarRespuesta(FCmpConsultar);
+    });
+}
+
+HRESULT Twsfev1::get_CmpConsultarResultado(QString *Value)
+{
+    return getProperty(Value, v(FCmpConsultar.Resultado));
+}
+
+HRESULT Twsfev1::get_CmpConsultarEmisionTipo(QString *Value)
+{
+    return getProperty(Value, v(FCmpConsultar.EmisionTipo));
+}
+
+HRESULT Twsfev1::get_CmpConsultarFchProceso(QString *Value)
+{
+    return getProperty(Value, v(FCmpConsultar.FchProceso));
+}
+
+HRESULT Twsfev1::get_CmpConsultarObs(QString *Value)
+{
+    QStringList l;
+    if (FCmpConsultar.Observaciones)
+        for (const Obs &o : *FCmpConsultar.Observaciones)
+            l << v(o.Msg);
+    return getProperty(Value, l.join(QLatin1Char('\n')));
+}
+
+HRESULT Twsfev1::get_CmpConsultarImpTotal(double *Value)
+{
+    return getProperty(Value, FCmpConsultar.ImpTotal);
 }
 
 HRESULT Twsfev1::CmpConsultar(std::int32_t Tipo_cbte, std::int32_t Punto_vta, double cbt_nro,
@@ -314,6 +354,72 @@ HRESULT Twsfev1::ParamGetTiposConcepto(QString *Resultado, VariantBool *Res)
             return lines(r.ResultGet, [](const ConceptoTipo &e) {
                 return QString::number(e.Id) + QStringLiteral(", ") + v(e.Desc)
                     + QStringLiteral(", ") + v(e.FchDesde) + QStringLiteral(", ") + v(e.FchHasta);
+            });
+        });
+}
+
+namespace {
+
+// "Id, Desc, FchDesde, FchHasta" of a parameter entry.
+template <typename T> QString parametro(const T &e)
+{
+    QString id;
+    if constexpr (std::is_same_v<std::remove_cvref_t<decltype(e.Id)>, QString>)
+        id = e.Id;
+    else
+        id = QString::number(e.Id);
+    return id + QStringLiteral(", ") + v(e.Desc) + QStringLiteral(", ") + v(e.FchDesde)
+        + QStringLiteral(", ") + v(e.FchHasta);
+}
+
+} // namespace
+
+template <typename R, typename Call>
+HRESULT Twsfev1::consultaParametros(QString *Resultado, VariantBool *Res, const char *operation, Call &&call)
+{
+    return consultaTexto(Resultado, Res, operation, std::forward<Call>(call),
+        [](const R &r) { return lines(r.ResultGet, [](const auto &e) { return parametro(e); }); });
+}
+
+HRESULT Twsfev1::ParamGetTiposCbte(QString *Resultado, VariantBool *Res)
+{
+    return consultaParametros<CbteTipoResponse>(Resultado, Res, "FEParamGetTiposCbte",
+        [&] { return Fwsfev1.FEParamGetTiposCbte(CompletarAuth()); });
+}
+
+HRESULT Twsfev1::ParamGetTiposDoc(QString *Resultado, VariantBool *Res)
+{
+    return consultaParametros<DocTipoResponse>(Resultado, Res, "FEParamGetTiposDoc",
+        [&] { return Fwsfev1.FEParamGetTiposDoc(CompletarAuth()); });
+}
+
+HRESULT Twsfev1::ParamGetTiposIva(QString *Resultado, VariantBool *Res)
+{
+    return consultaParametros<IvaTipoResponse>(Resultado, Res, "FEParamGetTiposIva",
+        [&] { return Fwsfev1.FEParamGetTiposIva(CompletarAuth()); });
+}
+
+HRESULT Twsfev1::ParamGetTiposTributos(QString *Resultado, VariantBool *Res)
+{
+    return consultaParametros<FETributoResponse>(Resultado, Res, "FEParamGetTiposTributos",
+        [&] { return Fwsfev1.FEParamGetTiposTributos(CompletarAuth()); });
+}
+
+HRESULT Twsfev1::ParamGetTiposOpcional(QString *Resultado, VariantBool *Res)
+{
+    return consultaParametros<OpcionalTipoResponse>(Resultado, Res, "FEParamGetTiposOpcional",
+        [&] { return Fwsfev1.FEParamGetTiposOpcional(CompletarAuth()); });
+}
+
+HRESULT Twsfev1::ParamGetPtosVenta(QString *Resultado, VariantBool *Res)
+{
+    return consultaTexto(
+        Resultado, Res, "FEParamGetPtosVenta",
+        [&] { return Fwsfev1.FEParamGetPtosVenta(CompletarAuth()); },
+        [](const FEPtoVentaResponse &r) {
+            return lines(r.ResultGet, [](const PtoVenta &e) {
+                return QString::number(e.Nro) + QStringLiteral(", ") + v(e.EmisionTipo)
+                    + QStringLiteral(", ") + v(e.Bloqueado) + QStringLiteral(", ") + v(e.FchBaja);
             });
         });
 }

@@ -142,7 +142,7 @@ HRESULT Twsfexv1::AgregaFactura(double Id, const QString &Fecha_cbte, std::int32
     double Cuit_pais_cliente, const QString &Domicilio_cliente, const QString &Id_impositivo,
     const QString &Moneda_Id, double Moneda_ctz, const QString &Obs_comerciales, double Imp_total,
     const QString &Obs, const QString &Forma_pago, const QString &Incoterms,
-    std::int32_t Idioma_cbte)
+    const QString &Incoterms_Ds, std::int32_t Idioma_cbte)
 {
     return guard([&] {
         // Every conversion first, so that a bad number leaves the request as it was.
@@ -168,6 +168,7 @@ HRESULT Twsfexv1::AgregaFactura(double Id, const QString &Fecha_cbte, std::int32
         c.Obs = Obs;
         c.Forma_pago = Forma_pago;
         c.Incoterms = Incoterms;
+        c.Incoterms_Ds = Incoterms_Ds;
         c.Idioma_cbte = low16(Idioma_cbte);
     });
 }

@@ -92,7 +92,7 @@ public:
         double Cuit_pais_cliente, const QString &Domicilio_cliente, const QString &Id_impositivo,
         const QString &Moneda_Id, double Moneda_ctz, const QString &Obs_comerciales,
         double Imp_total, const QString &Obs, const QString &Forma_pago, const QString &Incoterms,
-        std::int32_t Idioma_cbte) override;
+        const QString &Incoterms_Ds, std::int32_t Idioma_cbte) override;
     HRESULT Autorizar(VariantBool *Resultado) override;
     HRESULT AgregaPermiso(const QString &Id_permiso, std::int32_t Dst_merc) override;
     HRESULT AgregaCompAsoc(std::int32_t Cbte_tipo, std::int32_t Cbte_punto_vta, double Cbte_nro,

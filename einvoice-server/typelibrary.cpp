@@ -143,7 +143,50 @@ InterfaceDesc makeIwsfev1()
         method("CAEAInformar", 239,
             { in("ptoVenta", Int), in("CbteTipo", Int), in("Cae", Text), ret("Resultado", Bool) }),
         method("AutorizarRespuestaObsCode", 240, { in("Indice", Int), ret("Code", Text) }),
+        method("ParamGetTiposCbte", 241, { out("Resultado", Text), ret("Res", Bool) }),
+        method("ParamGetTiposDoc", 242, { out("Resultado", Text), ret("Res", Bool) }),
+        method("ParamGetTiposIva", 243, { out("Resultado", Text), ret("Res", Bool) }),
+        method("ParamGetTiposTributos", 244, { out("Resultado", Text), ret("Res", Bool) }),
+        method("ParamGetTiposOpcional", 245, { out("Resultado", Text), ret("Res", Bool) }),
+        method("ParamGetPtosVenta", 246, { out("Resultado", Text), ret("Res", Bool) }),
+        get("AutorizarRespResultado", 247, Text),
+        get("AutorizarRespFchProceso", 248, Text),
+        get("SFCbteDesde", 249, Dbl, { in("Indice", Int) }),
+        get("SFCbteHasta", 250, Dbl, { in("Indice", Int) }),
+        get("SFCbteFch", 251, Text, { in("Indice", Int) }),
+        get("AutorizarRespCbteTipo", 252, Int),
+        get("CmpConsultarRespuesta", 253, VarType::Dispatch),
+        get("CmpConsultarResultado", 254, Text),
+        get("CmpConsultarEmisionTipo", 255, Text),
+        get("CmpConsultarFchProceso", 256, Text),
+        get("CmpConsultarObs", 257, Text),
+        get("CmpConsultarImpTotal", 258, Dbl),
     };
+    return d;
+}
+
+InterfaceDesc makeICmpConsultarRespuesta()
+{
+    InterfaceDesc d;
+    d.name = QStringLiteral("ICmpConsultarRespuesta");
+    d.iid = IID_ICmpConsultarRespuesta;
+    d.help = QStringLiteral("Answer of one voucher query");
+    const std::pair<const char *, VarType> campos[] = { { "Concepto", Int }, { "DocTipo", Int },
+        { "DocNro", Dbl }, { "CbteDesde", Dbl }, { "CbteHasta", Dbl }, { "CbteFch", Text },
+        { "ImpTotal", Dbl }, { "ImpTotConc", Dbl }, { "ImpNeto", Dbl }, { "ImpOpEx", Dbl },
+        { "ImpTrib", Dbl }, { "ImpIVA", Dbl }, { "FchServDesde", Text }, { "FchServHasta", Text },
+        { "FchVtoPago", Text }, { "MonId", Text }, { "MonCotiz", Dbl }, { "CbtesAsocCount", Int },
+        { "TributosCount", Int }, { "IvaCount", Int }, { "OpcionalesCount", Int },
+        { "CbteAsoc", Text }, { "Tributo", Text }, { "Iva", Text }, { "Opcional", Text },
+        { "Resultado", Text }, { "CodAutorizacion", Text }, { "EmisionTipo", Text },
+        { "FchVto", Text }, { "FchProceso", Text }, { "ObservacionesCount", Int },
+        { "Observaciones", Text }, { "PtoVta", Int }, { "CbteTipo", Int } };
+    DispId id = 1;
+    for (const auto &[nombre, tipo] : campos) {
+        const bool indexado = id >= 22 && id <= 25;
+        d.funcs.push_back(indexado ? get(nombre, id, tipo, { in("Indice", Int) }) : get(nombre, id, tipo));
+        ++id;
+    }
     return d;
 }
 
@@ -161,7 +204,7 @@ InterfaceDesc makeIwsfexv1()
                 in("Domicilio_cliente", Text), in("Id_impositivo", Text), in("Moneda_Id", Text),
                 in("Moneda_ctz", Dbl), in("Obs_comerciales", Text), in("Imp_total", Dbl),
                 in("Obs", Text), in("Forma_pago", Text), in("Incoterms", Text),
-                in("Idioma_cbte", Int) }),
+                in("Incoterms_Ds", Text), in("Idioma_cbte", Int) }),
         method("login", 102,
             { in("Certificado", Text), in("ClavePrivada", Text), in("URL", Text),
                 ret("Resultado", Bool) }),
@@ -388,6 +431,12 @@ const InterfaceDesc &iwsaaDesc()
 const InterfaceDesc &iwsfev1Desc()
 {
     static const InterfaceDesc d = makeIwsfev1();
+    return d;
+}
+
+const InterfaceDesc &iCmpConsultarRespuestaDesc()
+{
+    static const InterfaceDesc d = makeICmpConsultarRespuesta();
     return d;
 }
 

@@ -9,6 +9,7 @@ const platform::com::TypeLibDesc &tributelLib();
 const platform::com::InterfaceDesc &iwsaaDesc();
 const platform::com::InterfaceDesc &iwsfev1Desc();
 const platform::com::InterfaceDesc &iwsfexv1Desc();
+const platform::com::InterfaceDesc &iCmpConsultarRespuestaDesc();
 const platform::com::InterfaceDesc &iwsbfev1Desc();
 const platform::com::InterfaceDesc &iwsmtxcaDesc();
 

@@ -167,6 +167,25 @@ void readDetRequest(const QDomElement &e, FEDetRequest &d)
     d.MonCotiz = real(e, "MonCotiz");
 }
 
+// The lists of a voucher the service hands back (the query of one voucher).
+void readDetLists(const QDomElement &e, FEDetRequest &d)
+{
+    d.CbtesAsoc = readList<CbteAsoc>(e, "CbtesAsoc", "CbteAsoc", [](const QDomElement &x) {
+        return CbteAsoc { integer<std::int32_t>(x, "Tipo"), integer<std::int32_t>(x, "PtoVta"),
+            integer<std::int64_t>(x, "Nro") };
+    });
+    d.Tributos = readList<Tributo>(e, "Tributos", "Tributo", [](const QDomElement &x) {
+        return Tributo { integer<std::int16_t>(x, "Id"), text(x, "Desc"), real(x, "BaseImp"),
+            real(x, "Alic"), real(x, "Importe") };
+    });
+    d.Iva = readList<AlicIva>(e, "Iva", "AlicIva", [](const QDomElement &x) {
+        return AlicIva { integer<std::int32_t>(x, "Id"), real(x, "BaseImp"), real(x, "Importe") };
+    });
+    d.Opcionales = readList<Opcional>(e, "Opcionales", "Opcional", [](const QDomElement &x) {
+        return Opcional { text(x, "Id"), text(x, "Valor") };
+    });
+}
+
 // The answer of an authorisation: header, one detail per voucher, events and errors.
 template <typename R, typename D, typename F>
 R readAuthorisation(const QDomElement &r, const char *detailName, F &&readExtra)
@@ -302,6 +321,7 @@ Answer<FECompConsultaResponse> Iwsfev1Soap::FECompConsultar(const FECompConsulta
             if (!g.isNull()) {
                 FECompConsResponse &c = res.ResultGet.emplace();
                 readDetRequest(g, c);
+                readDetLists(g, c);
                 c.Resultado = text(g, "Resultado");
                 c.CodAutorizacion = text(g, "CodAutorizacion");
                 c.EmisionTipo = text(g, "EmisionTipo");

@@ -42,6 +42,11 @@ template <typename T> bool fromVariant(const QVariant &v, T &out)
             return false;
         out = toVariantBool(v.toBool());
         return true;
+    } else if constexpr (std::is_pointer_v<T>
+        && std::is_base_of_v<IDispatch, std::remove_pointer_t<T>>) {
+        // Interface pointers only travel out (a retval); nothing comes in through a slot.
+        out = nullptr;
+        return !v.isValid();
     } else if constexpr (std::is_enum_v<T> || std::is_integral_v<T>) {
         bool ok = false;
         const qlonglong n = v.toLongLong(&ok);
@@ -59,6 +64,9 @@ template <typename T> QVariant toVariant(const T &v)
 {
     if constexpr (std::is_same_v<T, VariantBool>)
         return QVariant(v != 0);
+    else if constexpr (std::is_pointer_v<T>
+        && std::is_base_of_v<IDispatch, std::remove_pointer_t<T>>)
+        return QVariant::fromValue(ComPtr<IDispatch>::adopt(static_cast<IDispatch *>(v)));
     else if constexpr (std::is_enum_v<T>)
         return QVariant(int(v));
     else

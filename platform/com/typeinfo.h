@@ -9,7 +9,8 @@
 
 namespace platform::com {
 
-enum class VarType { Bool, Int32, Double, Text, Enum };
+// Dispatch: an interface pointer (late binding hands it out as a ComPtr<IDispatch>).
+enum class VarType { Bool, Int32, Double, Text, Enum, Dispatch };
 enum class ParamDir { In, Out, OutRetval };
 enum class InvokeKind { Method, PropertyGet, PropertyPut };
 

@@ -124,6 +124,13 @@ public:
             m_p->Release();
         m_p = nullptr;
     }
+    // Takes over a reference the caller already holds (no AddRef).
+    static ComPtr adopt(T *p)
+    {
+        ComPtr r;
+        r.m_p = p;
+        return r;
+    }
     T *get() const { return m_p; }
     T *operator->() const { return m_p; }
     explicit operator bool() const { return m_p != nullptr; }
@@ -132,6 +139,13 @@ public:
     {
         reset();
         return reinterpret_cast<void **>(&m_p);
+    }
+
+    // The typed slot for an out-parameter of interface type.
+    T **out()
+    {
+        reset();
+        return &m_p;
     }
 
     template <typename U> HRESULT queryInterface(const Guid &iid, ComPtr<U> &out) const
@@ -146,3 +160,6 @@ private:
 };
 
 } // namespace platform::com
+
+// An object handed out by a late-bound member travels in a QVariant with its reference.
+Q_DECLARE_METATYPE(platform::com::ComPtr<platform::com::IDispatch>)

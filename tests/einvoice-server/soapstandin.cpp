@@ -96,6 +96,12 @@ void SoapStandIn::setDrop(const QString &operation, bool drop)
         m_drops.remove(operation);
 }
 
+void SoapStandIn::setResponder(const QString &operation, Responder responder)
+{
+    std::lock_guard lock(m_mutex);
+    m_responders.insert(operation, std::move(responder));
+}
+
 QByteArray SoapStandIn::envelope(const QByteArray &inner) const
 {
     const QByteArray ns = (m_shape.soap12 ? kSoap12 : kSoap11).toUtf8();
@@ -167,7 +173,12 @@ Reply SoapStandIn::answer(const Request &r)
     }
     const QByteArray ns = m_shape.ns.toUtf8();
     const QByteArray n = name.toUtf8();
-    const QByteArray result = m_results.value(name);
+    QByteArray result = m_results.value(name);
+    if (m_responders.contains(name)) {
+        bool drop = false;
+        result = m_responders.value(name)(op, drop);
+        reply.drop = reply.drop || drop;
+    }
     QByteArray inner = m_shape.resultWrapper ? "<" + n + "Response xmlns=\"" + ns + "\">"
                                             : "<ser:" + n + "Response xmlns:ser=\"" + ns + "\">";
     if (!result.isNull())

@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 namespace standin {
@@ -55,6 +56,10 @@ public:
     // Answers late, or not at all (the connection closes after the request was read).
     void setDelay(const QString &operation, int ms);
     void setDrop(const QString &operation, bool drop);
+    // A stateful answer: the inner XML of the result for the request's operation element (a null
+    // array answers without the Result element); setting drop loses the answer after the work.
+    using Responder = std::function<QByteArray(const QDomElement &operation, bool &drop)>;
+    void setResponder(const QString &operation, Responder responder);
 
 private:
     Reply answer(const Request &r);
@@ -66,6 +71,7 @@ private:
     QHash<QString, QPair<QString, QByteArray>> m_faults;
     QHash<QString, int> m_delays;
     QSet<QString> m_drops;
+    QHash<QString, Responder> m_responders;
     QStringList m_problems;
     std::unique_ptr<StandInServer> m_server;
 };

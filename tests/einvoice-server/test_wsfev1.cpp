@@ -349,9 +349,10 @@ TEST_F(Wsfev1, LateBoundCallsReachTheSameMembers)
     EXPECT_EQ(id, 240);
     ITypeInfo *ti = nullptr;
     ASSERT_EQ(d->GetTypeInfo(0, 0, &ti), S_OK);
-    EXPECT_EQ(ti->GetInterfaceDesc()->funcs.size(), 44u);
+    // The 44 members of the domestic class, then the 18 of the query answer and the rest.
+    EXPECT_EQ(ti->GetInterfaceDesc()->funcs.size(), 62u);
     EXPECT_EQ(
-        ti->GetInterfaceDesc()->funcs.back().name, QStringLiteral("AutorizarRespuestaObsCode"));
+        ti->GetInterfaceDesc()->funcs[43].name, QStringLiteral("AutorizarRespuestaObsCode"));
     ti->Release();
     args = { QStringLiteral("no es un número") };
     EXPECT_EQ(standin::invokeByName(d, QStringLiteral("CUIT"), DISPATCH_PROPERTYPUT, args, &result),

@@ -18,7 +18,8 @@ protected:
                       QStringLiteral("N"), 203, QStringLiteral("Importadora <Sur> & Cía"),
                       50000000016.0, QStringLiteral("Av. Siempreviva 742"), QStringLiteral("X-1"),
                       QStringLiteral("DOL"), 17.5, QStringLiteral("Sin observaciones"), 100,
-                      QString(), QStringLiteral("Contado"), QStringLiteral("FOB"), 1),
+                      QString(), QStringLiteral("Contado"), QStringLiteral("FOB"),
+                      QStringLiteral("FOB"), 1),
             S_OK);
     }
     bool autorizar()
@@ -83,6 +84,7 @@ TEST_F(Wsfexv1, RequestKeepsElementOrderPresenceAndDecimalTexts)
         "Cmp/Obs=",
         "Cmp/Forma_pago=Contado",
         "Cmp/Incoterms=FOB",
+        "Cmp/Incoterms_Ds=FOB",
         "Cmp/Idioma_cbte=1",
         "Cmp/Items",
         "Cmp/Items/Item",
@@ -127,7 +129,7 @@ TEST_F(Wsfexv1, RequestKeepsElementOrderPresenceAndDecimalTexts)
     EXPECT_EQ(standin::under(sent, QStringLiteral("Cmp/Permisos")),
         (QStringList { "Permiso", "Permiso/Id_permiso=26001EC01000001A", "Permiso/Dst_merc=203" }));
     EXPECT_EQ(sent.count(QStringLiteral("Cmp/Items/Item")), 2);
-    EXPECT_FALSE(sent.join(QLatin1Char('\n')).contains(QStringLiteral("Incoterms_Ds")));
+    EXPECT_EQ(sent.count(QStringLiteral("Cmp/Incoterms_Ds=FOB")), 1);
 }
 
 TEST_F(Wsfexv1, AnswersStoredValuesAndErrors)
@@ -281,7 +283,7 @@ TEST_F(Wsfexv1, LateBindingReachesEveryMemberByItsDispatchId)
     QVariantList args { 1.0, QStringLiteral("20261214"), 19, 5, 1234.0, 1, QStringLiteral("N"), 203,
         QStringLiteral("Cliente"), 50000000016.0, QStringLiteral("Dom"), QString(),
         QStringLiteral("DOL"), 17.5, QString(), 100.0, QString(), QString(), QStringLiteral("FOB"),
-        1 };
+        QString(), 1 };
     ASSERT_EQ(
         standin::invokeByName(d, QStringLiteral("AgregaFactura"), DISPATCH_METHOD, args, &result),
         S_OK);

@@ -1,0 +1,53 @@
+#pragma once
+// "Consulta Comprobantes Electrónicos Autorizados": asks the agency's domestic service for every
+// number of a range at one point of sale and type and lists what it holds for each (24 columns
+// in a work table that lives in memory while the form is open), exports the grid to a
+// spreadsheet and saves each answer as an .xml file in a folder the user chooses.
+
+#include "foundation/frmdlgbase.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QSpinBox;
+
+namespace platform {
+class DataGrid;
+class Query;
+} // namespace platform
+
+class TFrmComprobantesFEConsulta : public TFrmDlgBase
+{
+    Q_OBJECT
+public:
+    explicit TFrmComprobantesFEConsulta(QWidget *owner = nullptr);
+    ~TFrmComprobantesFEConsulta() override;
+
+    platform::Query *MyQPtosVta;
+    platform::Query *MyQTipos;
+    platform::Query *MyQTabla;
+    QComboBox *CmbPtoVta;
+    QComboBox *CmbTipo;
+    QSpinBox *SpnInicial;
+    QSpinBox *SpnFinal;
+    QCheckBox *ChkGuardarXML;
+    QPushButton *BtnConsultar;
+    QPushButton *BtnExportar;
+    QPushButton *BtnProximoNro;
+    platform::DataGrid *cxGrdComprobantes;
+    QLabel *LblSinResultados;
+
+    // Creates the work table and opens the pickers; false when the table cannot be made.
+    bool Abrir();
+    // The button "Consultar" with the selected point of sale and type.
+    void ConsultarComprobantesAutorizados();
+    void ExportarExcel();
+    void ConsultarProximoNro();
+    const QString &NombreTabla() const { return m_tabla; }
+
+private:
+    void ActualizarFinal(bool menosUno);
+    QString m_tabla;
+};
+
+TModalResult MostrarComprobantesFEConsulta();

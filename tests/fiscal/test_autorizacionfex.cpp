@@ -1,0 +1,144 @@
+// Export vouchers through the export service's stand-in, and the number and code queries.
+
+#include "fe_prueba.h"
+
+#include "fiscal/autorizacionfe.h"
+
+using namespace pruebas;
+
+namespace {
+
+QByteArray aprobacion(const QByteArray &cae, const QByteArray &nro)
+{
+    return "<FEXResultAuth><Id>1</Id><Cuit>20111111112</Cuit><Cbte_tipo>19</Cbte_tipo>"
+           "<Punto_vta>4</Punto_vta><Cbte_nro>"
+        + nro + "</Cbte_nro><Cae>" + cae
+        + "</Cae><Fch_venc_Cae>20261224</Fch_venc_Cae><Fch_cbte>20261214</Fch_cbte>"
+          "<Resultado>A</Resultado><Reproceso>N</Reproceso><Motivos_Obs></Motivos_Obs>"
+          "</FEXResultAuth><FEXErr><ErrCode>0</ErrCode><ErrMsg>OK</ErrMsg></FEXErr>";
+}
+
+QByteArray ultimo(int n)
+{
+    return "<FEXResult_LastCMP><Cbte_nro>" + QByteArray::number(n)
+        + "</Cbte_nro><Cbte_fecha>20261210</Cbte_fecha></FEXResult_LastCMP><FEXErr><ErrCode>0"
+          "</ErrCode><ErrMsg>OK</ErrMsg></FEXErr>";
+}
+
+class AutorizacionFEXTest : public FETest
+{
+protected:
+    QStringList enviadoFEX()
+    {
+        for (const auto &r : fex->requests()) {
+            QString op;
+            const QStringList o = standin::outline(r.body, &op);
+            if (op == QLatin1String("FEXAuthorize"))
+                ultimoEnviado = o;
+        }
+        return ultimoEnviado;
+    }
+    QStringList ultimoEnviado;
+};
+
+TEST_F(AutorizacionFEXTest, InvoiceAndNoteCarryPermitCleanedAddressItemsAndTheirOwnBonus)
+{
+    TComprobanteFE factura;
+    factura.ptoVta = kPtoVtaFEx;
+    factura.tipo = 44; // Factura-E
+    factura.condIVA = 8;
+    factura.cuit = QStringLiteral("50000000016");
+    factura.total = "190";
+    factura.divisa = QStringLiteral("D");
+    factura.cotizacion = "1050.5";
+    factura.nombre = QStringLiteral("Importadora Sur");
+    factura.direccion = QStringLiteral("Av. Córdoba 1234 #5");
+    factura.localidad = QStringLiteral("Ñuñoa (Santiago)");
+    factura.provincia = QStringLiteral("Región Metropolitana");
+    factura.iva = {};
+    factura.renglones = { { "P1", "Vino tinto", "2", 7, "50", "90" },
+        { "P2", "Sin cantidad", "0", 7, "10", "0" }, { "P3", "Aceite", "1", 1, "100", "100" } };
+    const qint32 id = guardarFE(factura);
+    fex->setResult(QStringLiteral("FEXGetLast_CMP"), ultimo(7));
+    fex->setResult(QStringLiteral("FEXAuthorize"), aprobacion("71234567890123", "8"));
+    {
+        MsjGuion guion;
+        ASSERT_TRUE(AutorizarComprobanteFE(id)) << guion.textos().join('|').toStdString();
+    }
+    const QStringList sent = enviadoFEX();
+    for (const char *campo : { "Cmp/Cbte_Tipo=19", "Cmp/Punto_vta=4", "Cmp/Cbte_nro=8",
+             "Cmp/Permiso_existente=S", "Cmp/Dst_cmp=203", "Cmp/Cliente=Importadora Sur",
+             "Cmp/Cuit_pais_cliente=50000000016",
+             "Cmp/Domicilio_cliente=Av. Cordoba 1234 5 - Nunoa Santiago - Region Metropolitana",
+             "Cmp/Id_impositivo=50000000016", "Cmp/Moneda_Id=DOL", "Cmp/Moneda_ctz=1050.5",
+             "Cmp/Imp_total=190", "Cmp/Incoterms=FOB", "Cmp/Incoterms_Ds=FOB" })
+        EXPECT_TRUE(sent.contains(QString::fromUtf8(campo))) << campo << "\n"
+                                                             << sent.join('\n').toStdString();
+    // Two items (quantity 0 is left out), each with its own discount.
+    EXPECT_EQ(sent.count("Cmp/Items/Item"), 2);
+    const int p1 = sent.indexOf("Cmp/Items/Item/Pro_codigo=P1");
+    const int p3 = sent.indexOf("Cmp/Items/Item/Pro_codigo=P3");
+    ASSERT_GE(p1, 0);
+    ASSERT_GT(p3, p1);
+    EXPECT_GT(sent.indexOf("Cmp/Items/Item/Pro_bonificacion=10", p1), p1);
+    EXPECT_LT(sent.indexOf("Cmp/Items/Item/Pro_bonificacion=10", p1), p3);
+    EXPECT_GT(sent.indexOf("Cmp/Items/Item/Pro_bonificacion=0", p3), p3);
+    EXPECT_EQ(calc(id, "CAIE"), "71234567890123");
+    EXPECT_EQ(nro(id), "8");
+
+    // A credit note: no permit flag; the street alone without locality and province.
+    TComprobanteFE nota = factura;
+    nota.tipo = 46; // Nota-Credito-E
+    nota.direccion = QStringLiteral("Ruta 5 km 12,5");
+    nota.localidad.clear();
+    nota.provincia.clear();
+    const qint32 idNota = guardarFE(nota);
+    fex->setResult(QStringLiteral("FEXGetLast_CMP"), ultimo(0));
+    fex->setResult(QStringLiteral("FEXAuthorize"), aprobacion("71234567890124", "1"));
+    {
+        MsjGuion guion;
+        ASSERT_TRUE(AutorizarComprobanteFE(idNota)) << guion.textos().join('|').toStdString();
+    }
+    const QStringList nsent = enviadoFEX();
+    EXPECT_FALSE(nsent.contains("Cmp/Permiso_existente=S"));
+    EXPECT_FALSE(nsent.contains("Cmp/Permiso_existente=N"));
+    EXPECT_TRUE(nsent.contains("Cmp/Cbte_Tipo=21"));
+    EXPECT_TRUE(nsent.contains("Cmp/Domicilio_cliente=Ruta 5 km 125")) << nsent.join('\n').toStdString();
+}
+
+TEST_F(AutorizacionFEXTest, NumberAndCodeQueries)
+{
+    MsjGuion guion;
+    agencia->fijarUltimo(3, 1, 41);
+    bool ok = false;
+    EXPECT_EQ(RecuperarUltimoNroFE(kPtoVtaFE, 3, 12, &ok), 41);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(RecuperarUltimoNroFE(kPtoVtaFE, 3, 13, &ok), 0); // Factura-B: none yet
+    EXPECT_TRUE(ok);
+    fex->setResult(QStringLiteral("FEXGetLast_CMP"), ultimo(5));
+    EXPECT_EQ(RecuperarUltimoNroFEX(kPtoVtaFEx, 4, 44, &ok), 5);
+    EXPECT_TRUE(ok);
+    EXPECT_TRUE(guion.pedidos().empty()) << guion.textos().join('|').toStdString();
+
+    // Without a certificate: the missing-file box and a failure told apart from "none yet".
+    SetCrtFE(kPtoVtaFE, "/no/existe.crt");
+    EXPECT_EQ(RecuperarUltimoNroFE(kPtoVtaFE, 3, 12, &ok), 0);
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(guion.ultimo().texto.startsWith("No se encuentra el Certificado CRT"));
+    SetCrtFE(kPtoVtaFE, certificado());
+
+    // The code of a number: found, and a number the agency never authorised.
+    const qint32 id = guardarFE({});
+    ASSERT_TRUE(AutorizarComprobanteFE(id));
+    QString cae;
+    TDateTime vto = 0;
+    EXPECT_TRUE(ConsultarCAEFE(kPtoVtaFE, 3, 12, 42, cae, vto));
+    EXPECT_EQ(cae, calc(id, "CAIE"));
+    EXPECT_EQ(FechaAQDate(vto), QDate(2026, 12, 24));
+    guion.limpiar();
+    EXPECT_FALSE(ConsultarCAEFE(kPtoVtaFE, 3, 12, 43, cae, vto));
+    EXPECT_TRUE(cae.isEmpty());
+    EXPECT_TRUE(guion.ultimo().texto.startsWith("No existen datos")) << guion.ultimo().texto.toStdString();
+}
+
+} // namespace
