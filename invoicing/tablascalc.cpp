@@ -1,0 +1,312 @@
+#include "invoicing/tablascalc.h"
+
+#include "foundation/dtmod.h"
+#include "foundation/parametrossql.h"
+#include "invoicing/frmfacturador.h"
+#include "platform/db/connection.h"
+#include "platform/db/databaseerror.h"
+#include "platform/db/query.h"
+#include "platform/db/unitofwork.h"
+
+#include <QStringList>
+#include <vector>
+
+namespace {
+
+// A companion column copied from the draft column of the same name; `refresca`: an edit-save
+// writes it again.
+struct TColumna
+{
+    QString nombre;
+    bool refresca;
+};
+
+void agregar(std::vector<TColumna> &cols, std::initializer_list<const char *> nombres, bool refresca)
+{
+    for (const char *n : nombres)
+        cols.push_back({ QString::fromLatin1(n), refresca });
+}
+
+// ComprobantesCalc in the order of the insertion, without Id_Comp and Estado (not draft copies).
+const std::vector<TColumna> &columnasCabecera()
+{
+    static const std::vector<TColumna> cols = [] {
+        std::vector<TColumna> c;
+        agregar(c, { "Id_Entidad", "Id_Sucursal", "Id_PtoVta", "NroPtoVta", "Fecha", "Tipo",
+                       "Numero", "Id_Empresa", "CodEmpresa", "EmpresaNombre", "CUIT",
+                       "TipoDocEmpresa", "CodCondIVA", "Id_Concepto", "NROINGBRUTOS", "DIRECCION",
+                       "LOCALIDAD", "PROVINCIA", "CodPROV", "Id_Pais", "TELEFONO", "CODPOSTAL",
+                       "CONTACTO", "HORARIO", "Observaciones", "EmpresaTieneCtaCte",
+                       "DivisaCtaCte", "Saldo_CtaCte", "Limite_CtaCte" },
+            false);
+        agregar(c, { "Id_Vendedor", "CodigoVendedor", "Id_Garante", "CodigoGarante",
+                       "CodigoProveedorParaElCliente", "PorcDescuento", "PorcRecargo",
+                       "PrecioSeleccionado", "DivisaComprobante", "CotizacionDivisaComprobante",
+                       "DivisaEq", "CotizacionDivisaEq", "Expreso" },
+            true);
+        agregar(c, { "Id_EmpLugEntrega" }, false);
+        agregar(c, { "DireccionEntrega", "LocalidadEntrega", "CodigoProvinciaEntrega",
+                       "ProvinciaEntrega", "Id_PaisEntrega", "Id_Transporte", "CodTransporte" },
+            true);
+        agregar(c, { "NroRemito", "NroPresup", "NroPedido", "NroOCompra", "NroOTrabajo" }, false);
+        agregar(c, { "CONCEPTO", "FConIVAIncluido" }, true);
+        agregar(c, { "FECHA_y_Hora" }, false);
+        agregar(c, { "VENCE" }, true);
+        agregar(c, { "FechaEntregaMax" }, false);
+        agregar(c, { "PorcComisionVendedor", "PorcComisionVendedorCalculada", "SubTotal1FRM",
+                       "SubTotal2FRM", "Subtotal3FRM", "ImporteIVAFRM", "ImporteDescuentoSinIVA",
+                       "ImporteDescuentoConIVA", "ImporteDescuentoFRM", "ImporteIVA",
+                       "ImporteIVAFinal", "ImporteIVARNIFinal", "ImporteIVARNIFRM" },
+            true);
+        for (int n = 1; n <= 9; ++n)
+            for (const char *base : { "PorcIVA", "BaseImpIVA", "NoGrabadoIVA", "ImporteIVA" })
+                c.push_back({ QString::fromLatin1(base) + QString::number(n), true });
+        agregar(c, { "NetoGravado", "NetoNoGravado", "NetoTotal", "NetoGravadoFinal",
+                       "NetoNoGravadoFinal", "NetoTotalFinal", "NetoComputableFinal",
+                       "NetoNoComputableFinal", "ImportePercepcionesTotal",
+                       "ImporteImpInternoTotal", "ImporteImpInternoPorc", "ImporteImpInternoFijo",
+                       "ImporteImpInternoTotalFinal", "ImporteImpInternoPorcFinal",
+                       "ImporteRetencionunitaria", "TotalIVAIncluidoFinal",
+                       "TotalSinIVAIncluidoFinal", "ImporteComisionVendedor", "TotalFinal",
+                       "TotalRNIFinal", "IVAPantalla", "IVARNIPantalla", "SubTotalPantalla",
+                       "TotalPantalla", "TotalCosto", "TotalGanancia", "Tasa", "Peso", "Volumen",
+                       "Piezas", "CantArticulos", "CantBultos", "Id_CondicionPago", "CondPago",
+                       "Nota", "Preguntar", "MultPiezas" },
+            true);
+        agregar(c, { "EsConcepto", "EsFE", "EsFEx", "EsFiscal", "AfectoStock", "Autorizado",
+                       "CAIE", "CAIEVto", "Responsable" },
+            false);
+        return c;
+    }();
+    return cols;
+}
+
+// CompDetallesCalc in the order of the insertion, without Id_Comp (the voucher's id).
+const std::vector<TColumna> &columnasRenglon()
+{
+    static const std::vector<TColumna> cols = [] {
+        std::vector<TColumna> c;
+        agregar(c, { "Id_CompDetalle" }, true);
+        agregar(c, { "Id_Entidad" }, false);
+        agregar(c, { "Id_Sucursal", "Id_PtoVta", "Tipo", "NroRenglon", "Id_ComprobanteOri",
+                       "Id_CompDetalleOri", "Id_CompDetalleCalcOri" },
+            true);
+        agregar(c, { "Inicializo" }, false);
+        agregar(c, { "ImportePantalla", "ImportePantallaSD", "ImportePantallaunitario",
+                       "ImportePantallaunitarioSD", "CostoPantallaunitario", "CostoPantallaTotal",
+                       "GananciaPantallaunitario", "GananciaPantallaTotal", "PrecioBase",
+                       "PorcGravadoIVA", "Id_TasaIVA", "PorcAlicuotaIVA",
+                       "ImporteNetoGravadoBase", "ImporteNetoNoGravadoBase",
+                       "ImporteNetoTotalBase", "ImporteIVABase", "ImporteIVARNIBase",
+                       "ImporteNetoComputableBase", "ImporteNetoNoComputableBase",
+                       "CostoNoGravado", "CostoNeto", "PorcImpuestoInterno",
+                       "ImporteImpInternoFijoBase", "ImporteImpInternoPorcBase",
+                       "ImporteImpInternoTotalBase", "ImporteImpuestosDescontablesBase",
+                       "TotalImpuestoIncluidoFinal", "TotalSinImpuestoIncluidoFinal",
+                       "TotalImpuestoIncluido", "TotalSinImpuestoIncluido",
+                       "ImporteRetencionunitaria", "TotalCDescFRM", "TotalSDescFRM",
+                       "TotalxCantCDescFRM", "TotalxCantSDescFRM",
+                       "TotalxCantNetoGravadoCDescFRM", "TotalxCantNetoNoGravadoCDescFRM",
+                       "Id_Articulo", "CodigoArticulo", "CodigoArticuloAnterior",
+                       "CodigoExtensoArticulo", "CodigoArticuloProveedor" },
+            true);
+        agregar(c, { "TipoArticulo" }, false);
+        agregar(c, { "Unidades", "Descripcion", "Observacion", "DivisaArticulo",
+                       "CotizacionDivisa", "Concepto", "Id_Despacho", "DESPACHO", "ORIGEN",
+                       "ADUANA", "Id_Unidad", "Cantidad", "CantTotal", "USARCantTotal", "Piezas",
+                       "CantidadDias", "Paquetes", "UnidadesXPaquete", "TipoPrecio",
+                       "RecargoPublico", "RecargoFijoPublico", "PrecioOriginalArticulo",
+                       "CodActividadAfip", "ImporteComisionVendedor", "RubroComision",
+                       "RubroDescuento", "PorcDescuento", "PorcDescuentoRubro", "Porcentaje",
+                       "RUBRO", "ENTREGA", "ENTREGADO", "Pendiente", "Peso", "Volumen",
+                       "NOFACTURAR", "SOLOAPEDIDO", "Id_Marca", "Marca", "FechaVto",
+                       "FechaEntregaMax", "FechaDesde", "FechaHasta", "Id_Proveedor",
+                       "PuedeSuperarCantidad", "CantidadOriginal", "AfectaStock", "Id_Deposito",
+                       "Estado" },
+            true);
+        return c;
+    }();
+    return cols;
+}
+
+QString lista(const std::vector<TColumna> &cols)
+{
+    QStringList l;
+    for (const TColumna &c : cols)
+        l << c.nombre;
+    return l.join(QStringLiteral(", "));
+}
+
+// The draft expression a header column is copied from. Fecha is the date of the draft's date
+// and time; the number is the record's when it has one: a number drawn at the end of the save
+// is written there by the numbering, and the draft may still show the one proposed on screen.
+QString expresionCabecera(const QString &columna)
+{
+    if (columna == QLatin1String("Fecha"))
+        return QStringLiteral("DATE(FECHA_y_Hora)");
+    if (columna == QLatin1String("Numero"))
+        return QStringLiteral("COALESCE(:numero, Numero)");
+    return columna;
+}
+
+// The voucher's own state: its stored header's, the record's when that row is not there.
+const QString kEstadoComprobante = QStringLiteral(
+    "COALESCE((SELECT Facturas.Estado FROM Facturas WHERE Facturas.Id_Comprobante = :comp), "
+    ":estado)");
+
+QStringList insercionRenglones(const QString &condicionExtra)
+{
+    return { QStringLiteral("INSERT INTO CompDetallesCalc(Id_Comp, ")
+                 + lista(columnasRenglon()) + QStringLiteral(")"),
+        QStringLiteral("SELECT :comp, ") + lista(columnasRenglon()),
+        QStringLiteral("FROM TMP_ComprobanteDetalle"),
+        QStringLiteral("WHERE (Id_TmpComp = :tmp)") + condicionExtra,
+        QStringLiteral("ORDER BY NroRenglon, Id_TmpCompDet;") };
+}
+
+// Table names without aliases throughout: under LOCK TABLES an alias would need a lock of its own.
+const QStringList &guionGrabar()
+{
+    static const QStringList sql = [] {
+        QStringList exprs;
+        for (const TColumna &c : columnasCabecera())
+            exprs << expresionCabecera(c.nombre);
+        QStringList s { QStringLiteral("INSERT INTO ComprobantesCalc(Id_Comp, ")
+                            + lista(columnasCabecera()) + QStringLiteral(", Estado)"),
+            QStringLiteral("SELECT :comp, ") + exprs.join(QStringLiteral(", ")) + QStringLiteral(", ")
+                + kEstadoComprobante,
+            QStringLiteral("FROM TMP_Comprobante"), QStringLiteral("WHERE (Id_TmpComp = :tmp)"),
+            QStringLiteral("LIMIT 1;") };
+        s << insercionRenglones({});
+        s << QStringList {
+            QStringLiteral("INSERT INTO CompDetalleCalcLotes(Id_Entidad, Id_Comp, Id_CompDetalle, "
+                           "Id_Articulo, Id_Lote, Lote, FVtoLote, Partida, FVtoPartida)"),
+            QStringLiteral("  SELECT :entidad, :comp, Id_CompDetalle, Id_Articulo, Id_Lote, Lote, "
+                           "FVtoLote, Partida, FVtoPartida"),
+            QStringLiteral("  FROM TMP_CompDetalleLotes"),
+            QStringLiteral("  WHERE (Id_TmpComp = :tmp);"),
+            QStringLiteral("INSERT INTO CompDetalleCalcLotesSeries(Id_Comp, Id_CompDetalle, "
+                           "Id_Lote, Id_LoteSerie, NroSerie, Id_Articulo)"),
+            QStringLiteral("  SELECT :comp, Id_CompDetalle, Id_Lote, Id_LoteSerie, NroSerie, "
+                           "Id_Articulo"),
+            QStringLiteral("  FROM TMP_CompDetalleLotesSeries"),
+            QStringLiteral("  WHERE (Id_TmpComp = :tmp);"),
+            QStringLiteral("INSERT INTO CompCalcOtrosTributos(Id_Comp, Id_Tributo, Id_GrupoAFIP, "
+                           "Id_AgentePercRet, Id_Provincia, Concepto, Porc, BaseImp, Importe)"),
+            QStringLiteral("  SELECT :comp, Id_Tributo, Id_GrupoAFIP, Id_AgentePercRet, "
+                           "Id_Provincia, Concepto, Porc, BaseImp, Importe"),
+            QStringLiteral("  FROM TMP_CompOtrosTributos"),
+            QStringLiteral("  WHERE (Id_TmpComp = :tmp)AND NOT(Importe = 0);"),
+            QStringLiteral("INSERT INTO CompCalcExpImp(Id_Comp, Id_DestinoCmp, Id_Idioma, Ape, "
+                           "IncoTerms, DetalleIncoTerms, OtrosDatosComerciales, "
+                           "OtrosDatosGenerales,"),
+            QStringLiteral("FOB, Flete, Seguro, DerechosDeImportacion, TasaEstadistica)"),
+            QStringLiteral("  SELECT :comp, Id_DestinoCmp, Id_Idioma, Ape, IncoTerms, "
+                           "DetalleIncoTerms, OtrosDatosComerciales, OtrosDatosGenerales, FOB, "
+                           "Flete, Seguro, DerechosDeImportacion, TasaEstadistica"),
+            QStringLiteral("  FROM TMP_CompExpImp"),
+            QStringLiteral("  WHERE (Id_TmpComp = :tmp);"),
+        };
+        return s;
+    }();
+    return sql;
+}
+
+// "T.X = D.X, ..." for the columns an edit refreshes.
+QString asignaciones(const std::vector<TColumna> &cols, const QString &destino, const QString &origen)
+{
+    QStringList l;
+    for (const TColumna &c : cols)
+        if (c.refresca)
+            l << destino + u'.' + c.nombre + QStringLiteral(" = ") + origen + u'.' + c.nombre;
+    return l.join(QStringLiteral(", "));
+}
+
+const QStringList &guionActualizar()
+{
+    static const QStringList sql = [] {
+        QStringList s { QStringLiteral("UPDATE ComprobantesCalc, TMP_Comprobante"),
+            QStringLiteral("  SET ")
+                + asignaciones(columnasCabecera(), QStringLiteral("ComprobantesCalc"),
+                    QStringLiteral("TMP_Comprobante"))
+                + QStringLiteral(", ComprobantesCalc.Estado = ") + kEstadoComprobante,
+            QStringLiteral("WHERE (ComprobantesCalc.Id_Comp = :comp)"
+                           "AND(TMP_Comprobante.Id_TmpComp = :tmp);"),
+            QStringLiteral("UPDATE CompDetallesCalc, TMP_ComprobanteDetalle"),
+            QStringLiteral("  SET CompDetallesCalc.Id_Comp = :comp, ")
+                + asignaciones(columnasRenglon(), QStringLiteral("CompDetallesCalc"),
+                    QStringLiteral("TMP_ComprobanteDetalle")),
+            QStringLiteral("WHERE (TMP_ComprobanteDetalle.Id_TmpComp = :tmp)"
+                           "AND(CompDetallesCalc.Id_CompDetalleCalc = "
+                           "TMP_ComprobanteDetalle.Id_CompDetalleCalc);") };
+        s << insercionRenglones(QStringLiteral("AND(Id_CompDetalleCalc IS NULL)"));
+        return s;
+    }();
+    return sql;
+}
+
+qint64 borradorDePantalla()
+{
+    return FrmFacturador ? FrmFacturador->IdCompTmp() : 0;
+}
+
+// Runs the script in one round trip inside the caller's unit of work (its own when there is
+// none); the rows the first statement affected.
+int ejecutar(const QStringList &sql, const TRComprobante &comp, qint64 idCompTmp)
+{
+    if (!DtModConectado())
+        throw platform::DatabaseError(
+            QStringLiteral("No hay conexión con la base de datos: no se guardó el comprobante."));
+    if (comp.IdComprobante == 0 || idCompTmp == 0)
+        throw platform::DatabaseError(QStringLiteral(
+            "Falta el comprobante o su borrador para grabar sus tablas de cálculo."));
+    platform::UnitOfWork unidad(DtMod->MyConnection->sqlDatabase());
+    if (!unidad.isActive())
+        throw platform::DatabaseError(unidad.errorText(), unidad.errorCode());
+    auto q = ConsultaDtMod(sql);
+    q->paramByName(QStringLiteral("comp")).setAsInteger(comp.IdComprobante);
+    q->paramByName(QStringLiteral("tmp")).setAsInteger(idCompTmp);
+    q->paramByName(QStringLiteral("estado")).setAsInteger(comp.Estado);
+    q->paramByName(QStringLiteral("entidad")).setAsInteger(comp.IdEntidad);
+    TextoParam(q->paramByName(QStringLiteral("numero")), comp.NroComprobante, 20);
+    const int filas = q->execSql();
+    if (!unidad.commit())
+        throw platform::DatabaseError(unidad.errorText(), unidad.errorCode());
+    return filas;
+}
+
+} // namespace
+
+void GrabarTablasCalc(const TRComprobante &comp, qint64 idCompTmp)
+{
+    // Without its header row the voucher would be stored without what its print and its
+    // authorisation read: the save is undone instead.
+    if (ejecutar(guionGrabar(), comp, idCompTmp) != 1)
+        throw platform::DatabaseError(QStringLiteral(
+            "El borrador del comprobante ya no existe: no se guardó el comprobante."));
+}
+
+void GrabarTablasCalc(const TRComprobante &comp)
+{
+    GrabarTablasCalc(comp, borradorDePantalla());
+}
+
+void ActualizarTablasCalc(const TRComprobante &comp, qint64 idCompTmp)
+{
+    ejecutar(guionActualizar(), comp, idCompTmp);
+}
+
+void ActualizarTablasCalc(const TRComprobante &comp)
+{
+    ActualizarTablasCalc(comp, borradorDePantalla());
+}
+
+const QString &TablasBloqueoTablasCalc()
+{
+    static const QString tablas = QStringLiteral(
+        "ComprobantesCalc WRITE, CompDetallesCalc WRITE, CompDetalleCalcLotes WRITE, "
+        "CompDetalleCalcLotesSeries WRITE, CompCalcOtrosTributos WRITE, CompCalcExpImp WRITE, "
+        "TMP_Comprobante READ, TMP_ComprobanteDetalle READ, TMP_CompDetalleLotes READ, "
+        "TMP_CompDetalleLotesSeries READ, TMP_CompOtrosTributos READ, TMP_CompExpImp READ");
+    return tablas;
+}
