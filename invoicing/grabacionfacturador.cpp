@@ -27,9 +27,12 @@
 #include "vouchers/tiposcomprobantes.h"
 
 #include <QAction>
+#include <QHash>
+#include <QStringList>
 #include <QTimer>
 #include <QVariant>
 #include <exception>
+#include <span>
 
 namespace {
 
@@ -202,7 +205,8 @@ bool guardarEnUnidad(TFrmFacturador &frm, TRComprobante &comp, bool anulado, TFa
             falla.renglonesRechazados = true;
             return false;
         }
-        ActualizarIdsRenglonesTmp(renglones);
+        ActualizarIdsRenglonesTmp(
+            std::span<const TRCompDetalle>(renglones.constData(), size_t(renglones.size())));
         GrabarTasasIVAComprobante(c);
         GrabarOtrosTributosComprobante(c);
         GrabarTablasCalc(c);
@@ -227,14 +231,48 @@ bool guardarEnUnidad(TFrmFacturador &frm, TRComprobante &comp, bool anulado, TFa
 
 const QString &TablasGrabacionFacturador()
 {
-    static const QString tablas = QStringLiteral(
-        "Ventas WRITE, ComprobantesTasasIVA WRITE, ComprobantesFacturasOtrosTributos WRITE, "
-        "ComprobantesCalc WRITE, Stock WRITE, StockInx WRITE, StockInx AS S WRITE, "
-        "Articulos WRITE, Articulos AS A WRITE, TMP_Comprobante WRITE, "
-        "TMP_ComprobanteDetalle WRITE, TMP_CompDetalleLotes WRITE, "
-        "TMP_CompDetalleLotesSeries WRITE, TMP_CompDetalleVehiculos WRITE, "
-        "TMP_CompOtrosTributos WRITE, TMP_CompExpImp WRITE, ComprobantesIMG WRITE");
+    static const QString tablas = UnirListasBloqueo({
+        QStringLiteral("Ventas WRITE, ComprobantesTasasIVA WRITE, "
+                       "ComprobantesFacturasOtrosTributos WRITE, Stock WRITE, StockInx WRITE, "
+                       "StockInx AS S WRITE, Articulos WRITE, Articulos AS A WRITE, "
+                       "ComprobantesIMG WRITE"),
+        // The draft: held, and the stored line ids written back.
+        QStringLiteral("TMP_Comprobante WRITE, TMP_ComprobanteDetalle WRITE, "
+                       "TMP_CompDetalleLotes WRITE, TMP_CompDetalleLotesSeries WRITE, "
+                       "TMP_CompDetalleVehiculos WRITE, TMP_CompOtrosTributos WRITE, "
+                       "TMP_CompExpImp WRITE"),
+        TablasBloqueoTablasCalc(),
+        TablasGrabacionStock(),
+    });
     return tablas;
+}
+
+QString UnirListasBloqueo(const QStringList &listas)
+{
+    // A table (under one name) may appear once: WRITE wins over READ.
+    QStringList orden;
+    QHash<QString, bool> escritura;
+    for (const QString &lista : listas)
+        for (const QString &parte : lista.split(u',', Qt::SkipEmptyParts)) {
+            QStringList palabras = parte.simplified().split(u' ');
+            if (palabras.size() < 2)
+                continue;
+            const bool escribe
+                = palabras.takeLast().compare(QLatin1String("WRITE"), Qt::CaseInsensitive) == 0;
+            const QString tabla = palabras.join(u' ');
+            const QString clave = tabla.toLower();
+            if (!escritura.contains(clave)) {
+                orden << tabla;
+                escritura.insert(clave, escribe);
+            } else if (escribe) {
+                escritura[clave] = true;
+            }
+        }
+    QStringList r;
+    for (const QString &tabla : orden)
+        r << tabla + (escritura.value(tabla.toLower()) ? QStringLiteral(" WRITE")
+                                                         : QStringLiteral(" READ"));
+    return r.join(QStringLiteral(", "));
 }
 
 bool GrabarComprobanteFacturador()

@@ -8,6 +8,7 @@
 // journal entry after the commit, with no lock held.
 
 #include <QString>
+#include <QStringList>
 
 // True when the voucher was stored (whatever happened after the commit); false when a check or
 // a prompt stopped the save, the fiscal printer could not be opened, a step failed (nothing
@@ -19,3 +20,5 @@ bool GrabarComprobanteFacturador();
 // The tables the steps inside the unit write or read, for the saves that run under table locks
 // (vouchers received from third parties, and saves that lost several deadlocks in a row).
 const QString &TablasGrabacionFacturador();
+// LOCK TABLES lists joined into one, each table (under each name) once, WRITE over READ.
+QString UnirListasBloqueo(const QStringList &listas);
