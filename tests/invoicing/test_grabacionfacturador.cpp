@@ -5,6 +5,8 @@
 
 #include "invoicing/grabacionfacturador.h"
 
+#include "foundation/parametrossql.h"
+#include "invoicing/interfacesfacturador.h"
 #include "invoicing/pasosgrabacion.h"
 #include "platform/db/connection.h"
 #include "platform/db/databaseerror.h"
@@ -13,6 +15,7 @@
 #include "tests/support/procesohijo.h"
 
 #include <QAction>
+#include <QDate>
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -20,6 +23,7 @@
 #include <QThread>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <array>
 #include <memory>
 
 namespace pruebas {
@@ -337,6 +341,110 @@ TEST_F(GrabacionTest, LoQueSigueAlGuardadoCorreSinBloqueos)
     ASSERT_EQ(guion.textos().size(), 1);
     EXPECT_TRUE(guion.textos().first().contains(QStringLiteral("quedó guardado")));
     EXPECT_TRUE(guion.textos().first().contains(QStringLiteral("sin expedición")));
+}
+
+// What each kind of voucher stores, row by row, in one save: the header, its lines, VAT rows,
+// other taxes, the companion tables, stock and scanned pictures; the draft stays with its lines.
+TEST_F(GrabacionTest, CadaTipoDeComprobanteGuardaSusFilas)
+{
+    exec("INSERT INTO Empresas (Id_Empresa, Id_Entidad, Id_Sucursal, Codigo, Nombre, Clase, "
+         "CodCondIVA, TipoDocumento, CUIT, TipoPrecio, Id_Pais, CodigoProvincia, CuentaCC, "
+         "Divisa, Estado) VALUES (44, 5, 1, 'F44', 'Final', 'C', 5, 96, '', 2, 200, 3, 0, 'P', 20)");
+    platform::ScopedHook<bool(const QString &, QString &, QString &)> numeroCompra(
+        InterfacesFacturador().PedirNroCompLegal, [](const QString &, QString &pv, QString &nro) {
+            pv = QStringLiteral("0007");
+            nro = QStringLiteral("123");
+            return true;
+        });
+    platform::ScopedHook<TModalResult(TDateTime &, TDateTime &, TDateTime &)> fechasCompra(
+        InterfacesFacturador().PedirFechasCompra, [](TDateTime &f, TDateTime &l, TDateTime &v) {
+            f = l = v = QDateAFecha(QDate::currentDate());
+            return TModalResult(QMessageBox::Ok);
+        });
+    struct Caso
+    {
+        const char *nombre;
+        TFacturador modo;
+        const char *empresa;
+        std::function<void()> preparar;
+        // Rows of the voucher in Ventas, ComprobantesTasasIVA, ComprobantesFacturasOtrosTributos,
+        // ComprobantesCalc, CompDetallesCalc, Stock, ComprobantesIMG; the sign of its total.
+        std::array<int, 7> filas;
+        int signo;
+    };
+    const QStringList tablas { "Ventas", "ComprobantesTasasIVA",
+        "ComprobantesFacturasOtrosTributos", "ComprobantesCalc", "CompDetallesCalc", "Stock",
+        "ComprobantesIMG" };
+    const std::vector<Caso> casos {
+        { "factura A", TFacturador::TFFactArticulos, "C40", {}, { 2, 1, 0, 1, 2, 2, 0 }, 1 },
+        { "consumidor final", TFacturador::TFFactArticulos, "F44", {}, { 2, 1, 0, 1, 2, 2, 0 }, 1 },
+        { "factura A con percepción e impuesto interno", TFacturador::TFFactArticulos, "C40",
+            [&] {
+                for (const char *fila : { "(%1, 1, 'Impuestos Internos', 15)",
+                         "(%1, 2, 'Percepción IIBB', 7.5)", "(%1, 3, 'Percepción IVA', 0)" })
+                    exec(QStringLiteral("INSERT INTO TMP_CompOtrosTributos (Id_TmpComp, "
+                                        "Id_Tributo, Descripcion, Importe) VALUES ")
+                        + QString::fromLatin1(fila).arg(idTmp()));
+            },
+            { 2, 1, 2, 1, 2, 2, 0 }, 1 },
+        { "nota de crédito", TFacturador::TFNCreArticulos, "C40", {}, { 2, 1, 0, 1, 2, 2, 0 }, -1 },
+        { "compra con dos imágenes", TFacturador::TFFCompraArticulos, "P43",
+            [&] {
+                for (const char *jpeg : { "\xff\xd8uno\xff\xd9", "\xff\xd8dos\xff\xd9" }) {
+                    auto q = ConsultaDtMod({ QStringLiteral("INSERT INTO CompsImgTmp (IdCompTMP, "
+                                                            "FileBin) VALUES (:id, :bin)") });
+                    q->paramByName(QStringLiteral("id")).setAsInteger(FrmFacturador->IdCompTmp());
+                    q->paramByName(QStringLiteral("bin")).setValue(QByteArray(jpeg));
+                    q->execSql();
+                }
+            },
+            { 2, 1, 0, 1, 2, 2, 2 }, 1 },
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        comprobante(caso.modo, caso.empresa, { { "A1", "2" }, { "A2", "3" } });
+        if (caso.preparar)
+            caso.preparar();
+        const qint64 lineasBorrador
+            = entero("SELECT COUNT(*) FROM TMP_ComprobanteDetalle WHERE Id_TmpComp = " + idTmp());
+        MsjGuion guion;
+        ASSERT_TRUE(GrabarComprobanteFacturador()) << guion.textos().join(u'\n').toStdString();
+        const QString id = QString::number(FrmFacturador->IdUltCompGenerado);
+        for (int t = 0; t < tablas.size(); ++t)
+            EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Id_Comprobante = %2")
+                                 .arg(tablas[t], id)),
+                caso.filas[size_t(t)])
+                << tablas[t].toStdString();
+        EXPECT_EQ(entero("SELECT SIGN(Total) FROM Facturas WHERE Id_Comprobante = " + id), caso.signo);
+        EXPECT_EQ(entero("SELECT COUNT(*) FROM TMP_ComprobanteDetalle WHERE Id_TmpComp = " + idTmp()),
+            lineasBorrador);
+        cerrar();
+    }
+}
+
+// A vehicle line without its vehicle, or a lot line without its lot, stops the save before
+// anything is stored.
+TEST_F(GrabacionTest, SinVehiculoOLoteNoSeGuardaNada)
+{
+    exec("INSERT INTO Articulos (Id_Articulo, Id_Entidad, Codigo, CodigoExtenso, Descripcion, "
+         "PrecioVenta1, Divisa, Id_TasaIVA, PorcentajeAlicuotaIVA, GravadoIVA, EsPVenta, "
+         "TipoArticulo, UsaLotes, Estado) VALUES "
+         "(6, 5, 'V6', '', 'Camioneta', 1000, 'P', 5, 21, 100, 1, 6, 0, 20), "
+         "(7, 5, 'L7', '', 'Vacuna', 50, 'P', 5, 21, 100, 1, 1, 1, 20)");
+    for (const char *codigo : { "V6", "L7" }) {
+        SCOPED_TRACE(codigo);
+        TFrmFacturador &frm = comprobante(TFacturador::TFFactArticulos, "C40", { { codigo, "1" } });
+        frm.ActUsaVehiculos->setEnabled(true);
+        frm.ActUsaVehiculos->setVisible(true);
+        frm.ActArticulosUsaLotesSerie->setEnabled(true);
+        frm.ActArticulosUsaLotesSerie->setVisible(true);
+        MsjGuion guion;
+        EXPECT_FALSE(GrabarComprobanteFacturador());
+        EXPECT_EQ(guion.textos().size(), 1);
+        EXPECT_EQ(filas("Facturas"), 0);
+        EXPECT_EQ(filas("Ventas"), 0);
+        cerrar();
+    }
 }
 
 constexpr char kVarBase[] = "CORVANTA_GRABACION_BASE";
