@@ -181,14 +181,17 @@ void ActualizarUltimaCompraArticulo(qint64 idArticulo, qint64 idProveedor, const
     if (!DtModArticulosListo())
         return;
     // The supplier's code and name are cut to the columns: a longer name would fail the update
-    // in strict mode.
-    auto q = ConsultaDtMod({ QStringLiteral("UPDATE ") + TablaArticulos()
-            + QStringLiteral(" SET FechaUltimaCompra:= :fecha,"),
-        QStringLiteral("    Id_UltProveedor:= :prov,"),
-        QStringLiteral("    CodUltProveedor:= LEFT((SELECT GetCodEmpresaXId(:prov)), 10),"),
-        QStringLiteral("    NomUltProveedor:= LEFT((SELECT GetNombreEmpresaXId(:prov)), 40)"),
-        QStringLiteral("WHERE (Id_Articulo = :id)AND"),
-        QStringLiteral("((:fecha > FechaUltimaCompra)OR(FechaUltimaCompra IS NULL));") });
+    // in strict mode. Empresas is read once, by a join: two functions over it in one statement
+    // cannot run under table locks (a voucher's save may hold them).
+    const QString a = TablaArticulos();
+    auto q = ConsultaDtMod({ QStringLiteral("UPDATE ") + a
+            + QStringLiteral(" LEFT JOIN Empresas ON (Empresas.Id_Empresa = :prov)"),
+        QStringLiteral("SET %1.FechaUltimaCompra:= :fecha,").arg(a),
+        QStringLiteral("    %1.Id_UltProveedor:= :prov,").arg(a),
+        QStringLiteral("    %1.CodUltProveedor:= LEFT(Empresas.Codigo, 10),").arg(a),
+        QStringLiteral("    %1.NomUltProveedor:= LEFT(Empresas.Nombre, 40)").arg(a),
+        QStringLiteral("WHERE (%1.Id_Articulo = :id)AND").arg(a),
+        QStringLiteral("((:fecha > %1.FechaUltimaCompra)OR(%1.FechaUltimaCompra IS NULL));").arg(a) });
     fijarFecha(q->paramByName(QStringLiteral("fecha")), fecha);
     q->paramByName(QStringLiteral("prov")).setAsInteger(idProveedor);
     q->paramByName(QStringLiteral("id")).setAsInteger(idArticulo);

@@ -329,6 +329,9 @@ bool TFrmArticulosActPrecios::Grabar()
         q->paramByName(QStringLiteral("id")).setAsInteger(Art.IdArticulo);
         q->execSql();
     } catch (const platform::DatabaseError &e) {
+        // Unseen, the caller decides: it may be inside a unit of work that must not show a box.
+        if (ModoAuto)
+            throw;
         MsjError(e.message());
         return false;
     }

@@ -84,5 +84,5 @@ private:
 TModalResult ActualizarPreciosArticulo(const TRArticulo &articulo, bool costoEditable,
     const TImporte &nuevoCosto);
 // Reprices the article from a new cost with its stored markups, silently; false for id 0 or a
-// missing article.
+// missing article. A server error is thrown (no message).
 bool RecalcularPreciosXCosto(qint64 idArticulo, const TImporte &nuevoCosto);

@@ -63,6 +63,9 @@ public:
     bool EsImprimible = false;
     bool EsCompra = false;
     bool EsMovIntStk = false;
+    // The purchase being stored re-prices its articles from the lines' costs (the prompts before
+    // saving set it).
+    bool ActualizaCostos = false;
     // State of the line entry and the arithmetic.
     bool InicializoComp = false;
     bool YaAplicoRecargo = false;

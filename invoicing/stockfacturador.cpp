@@ -420,7 +420,12 @@ bool VerificarLotesAsignados()
         QStringLiteral("WHERE (D.Id_TmpComp = :tmp) AND (D.UsaLotesSeries)"),
         QStringLiteral("  AND NOT EXISTS (SELECT 1 FROM TMP_CompDetalleLotes AS L"),
         QStringLiteral("                  WHERE (L.Id_TmpComp = D.Id_TmpComp)"),
-        QStringLiteral("                    AND (L.Id_TmpCompDet = D.Id_TmpCompDet))"),
+        QStringLiteral("                    AND (L.Id_TmpCompDet = D.Id_TmpCompDet)"),
+        // A chosen lot must still exist; a lot typed on the line names none.
+        QStringLiteral("                    AND (IF(IFNULL(L.Id_Lote, 0) = 0, TRIM(IFNULL(L.Lote, '')) <> '',"),
+        QStringLiteral("                         EXISTS (SELECT 1 FROM Articulos_Lotes AS A"),
+        QStringLiteral("                                 WHERE (A.Id_Lote = L.Id_Lote)"),
+        QStringLiteral("                                   AND NOT(IFNULL(A.Estado, 0) = 22)))))"),
         QStringLiteral("ORDER BY D.NroRenglon, D.Id_TmpCompDet"),
         QStringLiteral("LIMIT 1") });
     q->paramByName(QStringLiteral("tmp")).setAsInteger(f->IdCompTmp());

@@ -67,8 +67,9 @@ TLotePartida LotePartidaRenglon();
 bool EstadoLotesSeriesOfrecidos(bool &ingresaStock, quint8 &estado);
 // Reopens the lot and series queries on the draft, narrowed to the current line when it has an id.
 void AbrirLotesSeriesRenglon();
-// Before saving: every line of an article that uses lots has one; otherwise the first line
-// without one is named in a message and false is returned.
+// Before saving: every line of an article that uses lots has one (a lot row that names an
+// existing lot, or one typed on the line); otherwise the first line without one is named in a
+// message and false is returned.
 bool VerificarLotesAsignados();
 // After the lines are stored: each stored line id goes into its draft line (by line number) and
 // into that line's lot and series rows.

@@ -1,7 +1,11 @@
 // The price dialog driven as a user would, and its silent run.
 
 #include "articles/frmarticulosactprecios.h"
+#include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
+#include "platform/db/connection.h"
+#include "platform/db/databaseerror.h"
+#include "platform/db/unitofwork.h"
 #include "tests/articles/formsarticulos_prueba.h"
 
 #include <QCheckBox>
@@ -165,4 +169,19 @@ TEST_F(FrmActPreciosTest, SilentRunRepricesFromTheStoredMarkups)
     EXPECT_EQ(col(id, "PrecioVenta2"), QStringLiteral("50")); // x 1.5, rounded at the ninth decimal
     EXPECT_EQ(col(id, "PrecioVenta3"), QStringLiteral("33.333333333"));
     EXPECT_TRUE(guion.textos().isEmpty());
+}
+
+TEST_F(FrmActPreciosTest, SilentRunLeavesAServerErrorToItsCaller)
+{
+    const qint64 id = conCosto();
+    MsjGuion guion;
+    // Inside a unit that may only read the articles the write fails: thrown, no box shown while
+    // the unit is open, and the caller's unit undone.
+    platform::UnitOfWork unidad(DtMod->MyConnection->sqlDatabase(),
+        QStringLiteral("Articulos READ, Divisas AS D READ, TasasIva READ, TipoDePrecios READ"));
+    ASSERT_TRUE(unidad.isActive()) << unidad.errorText().toStdString();
+    EXPECT_THROW(RecalcularPreciosXCosto(id, 90), platform::DatabaseError);
+    EXPECT_TRUE(guion.textos().isEmpty());
+    EXPECT_FALSE(unidad.commit());
+    EXPECT_EQ(col(id, "CostoUltimaCompra"), QStringLiteral("80"));
 }

@@ -1,0 +1,89 @@
+#include "invoicing/depuracionrenglones.h"
+
+#include "articles/busquedasarticulos.h"
+#include "foundation/dtmod.h"
+#include "foundation/dtmodescalares.h"
+#include "foundation/importe.h"
+#include "foundation/parametrossql.h"
+#include "invoicing/comprobantetmp.h"
+#include "invoicing/frmfacturador.h"
+#include "invoicing/stockfacturador.h"
+#include "platform/db/connection.h"
+#include "platform/db/databaseerror.h"
+#include "platform/db/field.h"
+#include "platform/db/query.h"
+#include "platform/db/unitofwork.h"
+
+#include <QList>
+#include <QStringList>
+
+namespace {
+
+// Draft lines that carry nothing: no article, a blank description, amount 0.
+QList<qint64> renglonesVacios(qint64 tmp)
+{
+    auto q = ConsultaDtMod({ QStringLiteral("SELECT Id_TmpCompDet, Descripcion, ImportePantalla"),
+        QStringLiteral("FROM TMP_ComprobanteDetalle"),
+        QStringLiteral("WHERE (Id_TmpComp = :tmp) AND (IFNULL(Id_Articulo, 0) = 0)") });
+    q->paramByName(QStringLiteral("tmp")).setAsInteger(tmp);
+    q->open();
+    QList<qint64> ids;
+    for (q->first(); !q->eof(); q->next())
+        if (q->fieldByName(QStringLiteral("Descripcion")).asString().trimmed().isEmpty()
+            && ImporteCampo(q->fieldByName(QStringLiteral("ImportePantalla"))).EsCero())
+            ids << q->fieldByName(QStringLiteral("Id_TmpCompDet")).asInteger();
+    return ids;
+}
+
+void borrarRenglones(qint64 tmp, const QList<qint64> &ids)
+{
+    for (qint64 det : ids)
+        for (const char *tabla : { "TMP_CompDetalleLotes", "TMP_CompDetalleLotesSeries",
+                 "TMP_CompDetalleVehiculos", "TMP_ComprobanteDetalle" }) {
+            auto q = ConsultaDtMod({ QStringLiteral("DELETE FROM ") + QString::fromLatin1(tabla),
+                QStringLiteral("WHERE (Id_TmpComp = :tmp) AND (Id_TmpCompDet = :det)") });
+            q->paramByName(QStringLiteral("tmp")).setAsInteger(tmp);
+            q->paramByName(QStringLiteral("det")).setAsInteger(det);
+            q->execSql();
+        }
+}
+
+void asignarDespachoUnico(qint64 tmp, qint64 idDespacho)
+{
+    TRDespacho despacho;
+    if (!CargarDespacho(idDespacho, despacho))
+        return;
+    auto q = ConsultaDtMod({ QStringLiteral("UPDATE TMP_ComprobanteDetalle"),
+        QStringLiteral("SET Id_Despacho = :id, DESPACHO = :nro, ORIGEN = :origen, ADUANA = :aduana"),
+        QStringLiteral("WHERE (Id_TmpComp = :tmp) AND (IFNULL(Id_Despacho, 0) = 0)") });
+    q->paramByName(QStringLiteral("tmp")).setAsInteger(tmp);
+    q->paramByName(QStringLiteral("id")).setAsInteger(despacho.Id_Despacho);
+    q->paramByName(QStringLiteral("nro")).setAsString(despacho.Despacho.trimmed().left(20));
+    q->paramByName(QStringLiteral("origen"))
+        .setAsString(GetNombrePais(despacho.Id_Origen).trimmed().left(20));
+    q->paramByName(QStringLiteral("aduana")).setAsString(despacho.Aduana.trimmed().left(10));
+    q->execSql();
+}
+
+} // namespace
+
+void DepurarRenglonesTmp()
+{
+    TFrmFacturador *f = FrmFacturador.data();
+    if (!f || f->EsConcepto || !f->Borrador() || !f->MyQCompDetTMP()->isActive())
+        return;
+    platform::Query &d = *f->MyQCompDetTMP();
+    if (d.isEditing())
+        d.post();
+    const qint64 tmp = f->IdCompTmp();
+    {
+        platform::UnitOfWork unidad(DtMod->MyConnection->sqlDatabase());
+        borrarRenglones(tmp, renglonesVacios(tmp));
+        if (f->EsImp && f->TipoFacturador == TFacturador::TFDespachoAPlaza && f->IdDespachoUnico != 0)
+            asignarDespachoUnico(tmp, f->IdDespachoUnico);
+        if (!unidad.commit())
+            throw platform::DatabaseError(unidad.errorText());
+    }
+    d.refresh();
+    AbrirLotesSeriesRenglon();
+}
