@@ -133,6 +133,7 @@ void TFrmFacturador::InicFacturador()
     TComprobanteTmp::PurgarComprobantesTmp();
     m_borrador->Crear(TComprobanteTmp::DefectosSesion(ModosArticulos.contiene(TipoFacturador)));
     OtrosTributos.fill(TROtrosTributos());
+    AChequesRech.fill(0);
     if (EsCompra)
         TComprobanteTmp::CrearTablaImagenesCompra();
     m_latido->FijarIdCompTmp(m_borrador->IdCompTmp());

@@ -74,6 +74,8 @@ public:
     int CurC = 0;
     int CDP = 2;
     TAROtrosTributos OtrosTributos {};
+    // The cheques a rejected-cheque debit note charges back (cheque ids; 0: an empty entry).
+    std::array<qint64, 33> AChequesRech {};
     // The voucher's company and currencies, and how it gets its fiscal validity.
     TREmpresa Emp;
     QChar DivisaAlFact = QLatin1Char('P');

@@ -438,7 +438,7 @@ bool VerificarLotesAsignados()
     return false;
 }
 
-void ActualizarIdsRenglonesTmp(const TARCompDetalle &renglones)
+void ActualizarIdsRenglonesTmp(std::span<const TRCompDetalle> renglones)
 {
     TFrmFacturador *f = pantalla();
     if (!f)

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QtGlobal>
 #include <functional>
+#include <span>
 
 // Whether a voucher moves stock, from what AsignarAfectaStockTmp reads of the screen.
 struct TDatosAfectaStock
@@ -73,4 +74,4 @@ void AbrirLotesSeriesRenglon();
 bool VerificarLotesAsignados();
 // After the lines are stored: each stored line id goes into its draft line (by line number) and
 // into that line's lot and series rows.
-void ActualizarIdsRenglonesTmp(const TARCompDetalle &renglones);
+void ActualizarIdsRenglonesTmp(std::span<const TRCompDetalle> renglones);

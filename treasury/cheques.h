@@ -1,10 +1,15 @@
 #pragma once
-// Cheques: the record of one Cheques row as the prints read it.
+// Cheques: the record of one Cheques row as the prints read it, and the rejection a debit note
+// records on a cheque.
 
 #include "foundation/importe.h"
 #include "foundation/kzfechas.h"
 
 #include <QString>
+#include <optional>
+
+struct TRRechazoCheque;
+struct TRChequeRechazado;
 
 struct TRCheque
 {
@@ -31,3 +36,10 @@ struct TRCheque
 
 // Loads the cheque into a cleared record; false (the record cleared) when there is no such row.
 bool CargarCheque(TRCheque &cheque, qint64 idCheque);
+
+// A debit note for a rejected cheque: the cheque takes state 44, the rejection date and voucher
+// and its portfolio flag; handed back to the customer, also the note as exit voucher, the
+// customer as receiver, the exit date and responsible. Its current-account movements of type
+// 96 (the cheque's) are deleted (state 22). The cheque's currency, amount and rate; empty, with
+// nothing written, when there is no such cheque. A server error reaches the caller.
+std::optional<TRChequeRechazado> RechazarCheque(const TRRechazoCheque &rechazo);

@@ -19,6 +19,8 @@
 #include <QHash>
 #include <QList>
 #include <QMap>
+#include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -209,7 +211,11 @@ const QString &parametro(int entrada, int columna)
     return nombres[size_t(entrada)][columna];
 }
 
-QStringList sqlInsercion(const TARCompDetalle &renglones)
+// Lines per insert statement: the parameter names are built for this many entries, and a
+// statement stays well below the server's limit of placeholders.
+constexpr int kRenglonesPorSentencia = int(std::tuple_size_v<TARCompDetalle>);
+
+QStringList sqlInsercion(std::span<const TRCompDetalle> renglones)
 {
     QStringList nombres;
     for (const TColumnaRenglon *c : columnasInsercion())
@@ -226,6 +232,27 @@ QStringList sqlInsercion(const TARCompDetalle &renglones)
     return { QStringLiteral("INSERT INTO Ventas(") + nombres.join(QStringLiteral(", "))
             + QStringLiteral(")"),
         QStringLiteral("VALUES"), tuplas.join(QStringLiteral(",\n")) + QStringLiteral(";") };
+}
+
+// One insert of the filled entries of a slice of at most kRenglonesPorSentencia entries.
+void insertarTramo(platform::Connection *c, std::span<const TRCompDetalle> tramo)
+{
+    bool alguno = false;
+    for (const TRCompDetalle &r : tramo)
+        alguno = alguno || EsRegistroDetalleCargado(r);
+    if (!alguno)
+        return;
+    platform::Query insercion(c);
+    insercion.setSql(sqlInsercion(tramo));
+    const auto &cols = columnasInsercion();
+    for (int i = 0; i < int(tramo.size()); ++i) {
+        const TRCompDetalle &r = tramo[size_t(i)];
+        if (!EsRegistroDetalleCargado(r))
+            continue;
+        for (int n = 0; n < int(cols.size()); ++n)
+            cols[size_t(n)]->enlazar(insercion.paramByName(parametro(i, n)), r);
+    }
+    insercion.execSql();
 }
 
 // Every column the rewrite sets, keyed by `columnaClave` = :clave.
@@ -367,7 +394,7 @@ bool CargarRenglon(qint32 idVenta, TRCompDetalle &renglon)
 
 namespace detail {
 
-void InsertarRenglonesEn(platform::Connection *c, TARCompDetalle &renglones)
+void InsertarRenglonesEn(platform::Connection *c, std::span<TRCompDetalle> renglones)
 {
     qint32 idComprobante = 0;
     bool alguno = false;
@@ -381,17 +408,20 @@ void InsertarRenglonesEn(platform::Connection *c, TARCompDetalle &renglones)
     if (!alguno)
         return;
 
-    platform::Query insercion(c);
-    insercion.setSql(sqlInsercion(renglones));
-    for (int i = 0; i < int(renglones.size()); ++i) {
-        const TRCompDetalle &r = renglones[size_t(i)];
-        if (!EsRegistroDetalleCargado(r))
-            continue;
-        const auto &cols = columnasInsercion();
-        for (int n = 0; n < int(cols.size()); ++n)
-            cols[size_t(n)]->enlazar(insercion.paramByName(parametro(i, n)), r);
+    // More lines than one statement takes go in several, all inside one unit of work (the
+    // caller's when there is one): either every line is stored or none is.
+    const bool variasSentencias = int(renglones.size()) > kRenglonesPorSentencia;
+    std::optional<platform::UnitOfWork> unidad;
+    if (variasSentencias) {
+        unidad.emplace(c->sqlDatabase());
+        if (!unidad->isActive())
+            throw platform::DatabaseError(unidad->errorText(), unidad->errorCode());
     }
-    insercion.execSql();
+    for (size_t inicio = 0; inicio < renglones.size(); inicio += kRenglonesPorSentencia)
+        insertarTramo(c, renglones.subspan(inicio,
+                             std::min(renglones.size() - inicio, size_t(kRenglonesPorSentencia))));
+    if (unidad && !unidad->commit())
+        throw platform::DatabaseError(unidad->errorText(), unidad->errorCode());
     if (idComprobante == 0)
         return;
 
@@ -460,6 +490,16 @@ TImporte CantidadDevolucionStock(quint8 tipo, const TImporte &cantidad)
 } // namespace detail
 
 bool InsertarRenglon(TARCompDetalle &renglones)
+{
+    return InsertarRenglon(std::span<TRCompDetalle>(renglones));
+}
+
+bool InsertarRenglon(QVector<TRCompDetalle> &renglones)
+{
+    return InsertarRenglon(std::span<TRCompDetalle>(renglones.data(), size_t(renglones.size())));
+}
+
+bool InsertarRenglon(std::span<TRCompDetalle> renglones)
 {
     if (!DtModComprobantesListo())
         return false;

@@ -10,6 +10,9 @@
 
 #include "vouchers/registroscomprobantes.h"
 
+#include <QVector>
+#include <span>
+
 namespace platform {
 class Connection;
 class Query;
@@ -25,12 +28,15 @@ void InicializarRenglon(const TRComprobante &comp, TRCompDetalle &renglon);
 // Clears the record and loads the line; false without the module or when there is no such row.
 // An empty currency letter is the NUL character.
 bool CargarRenglon(qint32 idVenta, TRCompDetalle &renglon);
-// Writes every filled entry as a new line in one statement and gives each entry of the first
-// voucher (the first filled entry with a voucher id) the id of the row with its line number.
-// True when every filled entry was stored (nothing filled: true, nothing written); false when
-// the server refused them (nothing stored: the statement is one), with
-// "Error al grabar el detalle del Comprobante." outside a unit of work.
+// Writes every filled entry as a new line and gives each entry of the first voucher (the first
+// filled entry with a voucher id) the id of the row with its line number. Up to 128 entries go
+// in one statement; longer lists in one statement per 128, inside one unit of work. True when
+// every filled entry was stored (nothing filled: true, nothing written); false when the server
+// refused them (nothing stored), with "Error al grabar el detalle del Comprobante." outside a
+// unit of work.
 bool InsertarRenglon(TARCompDetalle &renglones);
+bool InsertarRenglon(QVector<TRCompDetalle> &renglones);
+bool InsertarRenglon(std::span<TRCompDetalle> renglones);
 // Rewrites the line IdVenta from the record; "Parametro debe tener cargo el campo Id" and
 // false without an id; false when the server refuses.
 bool ActualizarRenglon(const TRCompDetalle &renglon);
@@ -71,7 +77,7 @@ bool GetLotesRenglon(qint32 idVenta, qint64 &idLote, QString &lote, TDateTime &f
 
 namespace detail {
 // The insertion on connection c; server errors are thrown (nothing stored).
-void InsertarRenglonesEn(platform::Connection *c, TARCompDetalle &renglones);
+void InsertarRenglonesEn(platform::Connection *c, std::span<TRCompDetalle> renglones);
 // One line into `tabla` (Ventas or a work copy of its columns) on connection c; the key is left
 // to the table. A refused statement is thrown.
 void InsertarRenglonEnTabla(platform::Connection *c, const QString &tabla, const TRCompDetalle &r);

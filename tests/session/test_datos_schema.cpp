@@ -153,6 +153,7 @@ const QList<Inventario> &inventario()
         { "ArticulosRelaciones", { "Articulos_Relaciones" } },
         { "ComprobantesPeriodoActivoDatos", { "ComprobantesPeriodoActivoDatos" } },
         { "COTS", { "COTS", "COTSComprobantes" } },
+        { "ComprobantesIMG", { "ComprobantesIMG" } },
     };
     return inv;
 }
@@ -248,8 +249,8 @@ QStringList tablasEnSentencias(const QStringList &sentencias, const QString &pat
 TEST(DatosSchemaScripts, EveryScriptDropsItsTablesBeforeCreatingThem)
 {
     const QStringList nombres = nombresDatos();
-    ASSERT_EQ(nombres.size(), 72);
-    ASSERT_EQ(inventario().size(), 72);
+    ASSERT_EQ(nombres.size(), 73);
+    ASSERT_EQ(inventario().size(), 73);
     for (int i = 0; i < nombres.size(); ++i) {
         const QString nombre = nombres[i];
         EXPECT_EQ(nombre, kPrefijo + QString::fromLatin1(inventario()[i].script))

@@ -5,6 +5,9 @@
 
 #include "platform/db/unitofwork.h"
 
+#include <QSet>
+#include <QVector>
+
 using pruebas::imp;
 using pruebas::RenglonesTest;
 
@@ -69,6 +72,40 @@ TEST_F(RenglonesTest, ARefusedInsertionStoresNoLineAndSaysSo)
     platform::UnitOfWork unidad(DtMod->MyConnection->sqlDatabase());
     EXPECT_THROW(InsertarRenglon(rs), platform::DatabaseError);
     EXPECT_EQ(guion.textos().size(), 1);
+}
+
+TEST_F(RenglonesTest, ALongListIsStoredWholeOrNotAtAll)
+{
+    TRComprobante a;
+    a.IdComprobante = 651;
+    a.TipoComprobante = 13;
+    a.IdEntidad = pruebas::kEntidad;
+    QVector<TRCompDetalle> rs;
+    for (int nro = 1; nro <= 300; ++nro)
+        rs.append(renglon(a, quint16(nro), 301, "1"));
+
+    // A line the server refuses in the third statement: the first two are undone with it.
+    rs[260].IdSucursal = 300;
+    MsjGuion guion;
+    EXPECT_FALSE(InsertarRenglon(rs));
+    EXPECT_EQ(guion.textos(), QStringList { "Error al grabar el detalle del Comprobante." });
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Ventas")).toInt(), 0);
+
+    rs[260].IdSucursal = 1;
+    ASSERT_TRUE(InsertarRenglon(rs));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Ventas WHERE Id_Comprobante = 651 "
+                                   "AND NroDeRenglon BETWEEN 1 AND 300"))
+                  .toInt(),
+        300);
+    // Every entry got the id of the row of its number.
+    EXPECT_EQ(valor(QStringLiteral("SELECT Id_Venta FROM Ventas WHERE NroDeRenglon = 300"))
+                  .toLongLong(),
+        rs.last().IdVenta);
+    QSet<qint32> distintos;
+    for (const TRCompDetalle &r : rs)
+        distintos.insert(r.IdVenta);
+    EXPECT_EQ(distintos.size(), 300);
+    EXPECT_FALSE(distintos.contains(0));
 }
 
 TEST_F(RenglonesTest, ALineLoadsAsItWasWrittenAndRewrites)

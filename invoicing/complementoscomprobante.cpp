@@ -1,0 +1,230 @@
+#include "invoicing/complementoscomprobante.h"
+
+#include "foundation/dtmodescalares.h"
+#include "foundation/dtmodfiltro.h"
+#include "foundation/kzstring.h"
+#include "foundation/parametrossql.h"
+#include "invoicing/frmfacturador.h"
+#include "invoicing/registrocomprobantetmp.h"
+#include "platform/db/databaseerror.h"
+#include "platform/db/field.h"
+#include "platform/db/query.h"
+#include "session/usuarios.h"
+#include "vouchers/afectaciones.h"
+#include "vouchers/dtmodcomprobantes.h"
+#include "vouchers/escrituracomprobantes.h"
+#include "vouchers/otrostributos.h"
+#include "vouchers/tiposcomprobantes.h"
+
+namespace {
+
+constexpr int SlotsIVA = 9;
+// Voucher type of a cheque as a means of payment.
+constexpr quint8 TipoCheque = 96;
+
+const platform::Field &campo(const platform::Query &q, const QString &nombre)
+{
+    return q.fieldByName(nombre);
+}
+
+TImporte importe(const platform::Query &q, const QString &nombre)
+{
+    return ImporteCampo(campo(q, nombre));
+}
+
+TImporte cortar2(const TImporte &v)
+{
+    return v.Redondear(2, TModoRedondeo::Truncar);
+}
+
+bool esVentaOCompra(quint8 tipo)
+{
+    return TiposVentas.contiene(tipo) || TiposCompras.contiene(tipo);
+}
+
+} // namespace
+
+TAlmacenCheques::TAlmacenCheques()
+    : RechazarCheque([](const TRRechazoCheque &) -> std::optional<TRChequeRechazado> {
+        throw platform::DatabaseError(QStringLiteral(
+            "No está disponible el registro de cheques: no se puede grabar el rechazo del cheque."));
+    })
+{ }
+
+TAlmacenCheques &AlmacenCheques()
+{
+    static TAlmacenCheques almacen;
+    return almacen;
+}
+
+void GrabarTasasIVAComprobante(TRComprobante comp)
+{
+    TFrmFacturador *f = detail::PantallaConBorrador();
+    if (!f || comp.IdComprobante == 0)
+        return;
+    const auto cab = detail::LeerCabeceraTmp(*f);
+    if (cab->isEmpty())
+        return;
+
+    struct TFila
+    {
+        int slot;
+        TImporte porc, base, noGravado, iva;
+    };
+    QList<TFila> filas;
+    for (int n = 1; n <= SlotsIVA; ++n) {
+        const QString s = QString::number(n);
+        TFila fila { n, importe(*cab, QStringLiteral("PorcIVA") + s),
+            importe(*cab, QStringLiteral("BaseImpIVA") + s),
+            importe(*cab, QStringLiteral("NoGrabadoIVA") + s),
+            importe(*cab, QStringLiteral("ImporteIVA") + s) };
+        // Slot 1 is the untaxed one: its amount is what is not taxed; every other, its base.
+        if ((n == 1 ? fila.noGravado : fila.base).EsCero())
+            continue;
+        filas << fila;
+    }
+    if (filas.isEmpty())
+        return;
+
+    QStringList tuplas;
+    for (int i = 0; i < filas.size(); ++i)
+        tuplas << QStringLiteral("(:comp, :tasa%1, :porc%1, :base%1, :nograv%1, :iva%1)").arg(i);
+    auto q = ConsultaDtMod({ QStringLiteral("INSERT INTO ComprobantesTasasIva(Id_Comprobante, "
+                                            "Id_TasaIVA, PorcIVA, BaseImp, ImpNoGrabado, ImporteIVA)"),
+        QStringLiteral("VALUES ") + tuplas.join(QStringLiteral(",\n       ")) });
+    q->paramByName(QStringLiteral("comp")).setAsInteger(comp.IdComprobante);
+    for (int i = 0; i < filas.size(); ++i) {
+        const TFila &fila = filas[i];
+        const auto p = [&](const char *nombre) -> platform::Param & {
+            return q->paramByName(QString::fromLatin1(nombre) + QString::number(i));
+        };
+        p("tasa").setAsInteger(fila.slot);
+        ImporteParam(p("porc"), cortar2(fila.porc));
+        ImporteParam(p("base"), cortar2(SignoNotaCredito(fila.base, comp)));
+        ImporteParam(p("nograv"), cortar2(SignoNotaCredito(fila.noGravado, comp)));
+        ImporteParam(p("iva"), cortar2(SignoNotaCredito(fila.iva, comp)));
+    }
+    q->execSql();
+}
+
+void GrabarOtrosTributosComprobante(TRComprobante comp)
+{
+    TFrmFacturador *f = detail::PantallaConBorrador();
+    if (!f || comp.IdComprobante == 0 || !esVentaOCompra(comp.TipoComprobante))
+        return;
+    auto q = ConsultaDtMod({ QStringLiteral("SELECT * FROM TMP_CompOtrosTributos"),
+        QStringLiteral("WHERE (Id_TmpComp = :id)") });
+    q->paramByName(QStringLiteral("id")).setAsInteger(f->IdCompTmp());
+    q->open();
+
+    // The store takes the entries in use from the first one on: the rows with an amount are
+    // packed, whatever rows of 0 lie between them.
+    TAROtrosTributos aGrabar {};
+    size_t llenas = 0;
+    size_t fila = 0;
+    for (q->first(); !q->eof(); q->next(), ++fila) {
+        const TImporte monto = importe(*q, QStringLiteral("Importe"));
+        if (monto.EsCero())
+            continue;
+        if (llenas == aGrabar.size())
+            throw platform::DatabaseError(
+                QStringLiteral("El comprobante tiene más de %1 otros tributos.").arg(aGrabar.size()));
+        const auto entero = [&](const char *n) { return campo(*q, QString::fromLatin1(n)).asInteger(); };
+        TROtrosTributos o;
+        o.IdEntidad = comp.IdEntidad;
+        o.IdSucursal = comp.IdSucursal;
+        o.IdPtoVta = comp.IdPtoVta;
+        o.IdComp = comp.IdComprobante;
+        o.IdTipoAnticipoTributo = quint8(entero("Id_TipoAnticipoTributo"));
+        o.TipoCompCertif = comp.TipoComprobante;
+        o.IdEmpresa = comp.IdEmpresa;
+        o.Fecha = comp.Fecha;
+        o.IdEmisor = comp.IdEmisor;
+        o.IdTributo = quint8(entero("Id_Tributo"));
+        o.IdAgentePercRet = quint16(entero("Id_AgentePercRet"));
+        o.IdGrupoAFIP = quint16(entero("Id_GrupoAFIP"));
+        o.IdProv = quint8(entero("Id_Provincia"));
+        o.Concepto = campo(*q, QStringLiteral("Concepto")).asString().left(50);
+        o.EsCptoNoGravado = campo(*q, QStringLiteral("EsCptoNoGravado")).asBoolean();
+        o.Porc = importe(*q, QStringLiteral("Porc"));
+        o.BaseImp = SignoNotaCredito(importe(*q, QStringLiteral("BaseImp")), comp);
+        o.Importe = SignoNotaCredito(monto, comp);
+        if (fila < f->OtrosTributos.size())
+            f->OtrosTributos[fila] = o;
+        aGrabar[llenas++] = o;
+    }
+    // Inside the save a refused statement has already thrown; a false result outside a unit of
+    // work was told to the user by the store.
+    if (llenas > 0 && !InsertarOtrosTributos(aGrabar) && detail::EnUnidadDeTrabajo())
+        throw platform::DatabaseError(QStringLiteral("Error al grabar Otros Tributos del Comprobante."));
+}
+
+void GrabarChequesRechazados(const TRComprobante &comp)
+{
+    TFrmFacturador *f = detail::PantallaConBorrador();
+    if (!f)
+        return;
+    const bool deCliente = f->TipoFacturador == TFacturador::TFNDebChequesRech;
+    if (!deCliente && f->TipoFacturador != TFacturador::TFNDebCompraChequesRech)
+        return;
+    for (const qint64 idCheque : f->AChequesRech) {
+        if (idCheque == 0)
+            continue;
+        TRRechazoCheque r;
+        r.IdCheque = idCheque;
+        r.IdComprobante = comp.IdComprobante;
+        r.Fecha = comp.Fecha;
+        r.EnCartera = !deCliente;
+        r.DevueltoAlCliente = deCliente;
+        if (deCliente) {
+            r.TipoComprobante = comp.TipoComprobante;
+            r.NroPtoVta = comp.NroPtoVta.left(4);
+            r.NroComprobante = comp.NroComprobante.left(10);
+            r.IdEmpresa = comp.IdEmpresa;
+            r.CodigoEmpresa = comp.CodigoEmpresa.left(10);
+            r.NombreEmpresa = comp.NombreEmpresa.left(40);
+            r.Responsable = NombreUsuarioActual().left(20);
+        }
+        const std::optional<TRChequeRechazado> cheque = servicios::RechazarCheque(r);
+        if (!cheque)
+            throw platform::DatabaseError(
+                QStringLiteral("No se encontró el cheque rechazado (Id %1).").arg(idCheque));
+
+        TRComprobante medio;
+        LimpiarRegistroComprobante(medio);
+        medio.IdComprobante = qint32(idCheque);
+        medio.TipoComprobante = TipoCheque;
+        medio.Estado = Estados::Activo;
+        medio.Divisa = cheque->Divisa;
+        medio.Total = cheque->Importe;
+        medio.CotizacionDivisa = cheque->Cotizacion;
+        if (!InsertarFormaPagoDetalle(comp, medio, ModosPago::Cheque) && detail::EnUnidadDeTrabajo())
+            throw platform::DatabaseError(QStringLiteral("Error al grabar detalle de operación."));
+    }
+}
+
+void GrabarImagenComprobante(qint32 idComprobante)
+{
+    TFrmFacturador *f = detail::PantallaConBorrador();
+    if (!f || !f->EsCompra || idComprobante == 0)
+        return;
+    // A connection that was opened again lost its temporary table (and its scans): an empty one
+    // lets the save go on instead of failing on a missing table.
+    ConsultaDtMod({ QStringLiteral("CREATE TEMPORARY TABLE IF NOT EXISTS CompsImgTmp"),
+        QStringLiteral("(IdCompTMP BIGINT, FileBin LONGBLOB DEFAULT NULL)") })
+        ->execSql();
+    // The name the picture had on the server, kept as its reference: one per scan.
+    const QString nombre = QStringLiteral("_DBsFiles/") + QString::number(GetIdEntidad())
+        + QStringLiteral("Comp_") + RellenarIzquierda(QString::number(idComprobante), 10, QLatin1Char('0'))
+        + QLatin1Char('@');
+    auto q = ConsultaDtMod({ QStringLiteral("INSERT INTO ComprobantesIMG(Id_Comprobante, FileNameServer, "
+                                            "Id_Usuario, FileBin)"),
+        QStringLiteral("SELECT :comp, CONCAT(:nombre, FLOOR(RAND() * 99999), '.jpg'), :usuario, FileBin"),
+        QStringLiteral("FROM CompsImgTmp"),
+        QStringLiteral("WHERE (IdCompTMP = :tmp) AND (FileBin IS NOT NULL)") });
+    q->paramByName(QStringLiteral("comp")).setAsInteger(idComprobante);
+    q->paramByName(QStringLiteral("nombre")).setAsString(nombre);
+    EnteroParam(q->paramByName(QStringLiteral("usuario")), UsuarioActual.IdUsuario);
+    q->paramByName(QStringLiteral("tmp")).setAsInteger(f->IdCompTmp());
+    q->execSql();
+}

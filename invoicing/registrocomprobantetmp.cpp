@@ -1,0 +1,386 @@
+#include "invoicing/registrocomprobantetmp.h"
+
+#include "foundation/dtmodescalares.h"
+#include "foundation/kzfechas.h"
+#include "foundation/parametrossql.h"
+#include "invoicing/comprobantetmp.h"
+#include "invoicing/frmfacturador.h"
+#include "invoicing/importesfacturacion.h"
+#include "invoicing/interfacesfacturador.h"
+#include "invoicing/latidocomprobantetmp.h"
+#include "platform/db/field.h"
+#include "platform/db/query.h"
+#include "vouchers/dtmodcomprobantes.h"
+#include "vouchers/dtmodcomprobantesdetalle.h"
+#include "vouchers/numeracion.h"
+#include "vouchers/tiposcomprobantes.h"
+
+#include <memory>
+
+namespace {
+
+// Other-tax ids the header keeps a total of.
+constexpr int TributoImpInternos = 1;
+constexpr int TributoPercIngBrutos = 2;
+constexpr int TributoPercIVA = 3;
+constexpr int TributoPercGanancias = 4;
+
+const platform::Field &campo(const platform::Query &q, const char *nombre)
+{
+    return q.fieldByName(QString::fromLatin1(nombre));
+}
+
+TImporte importe(const platform::Query &q, const char *nombre)
+{
+    return ImporteCampo(campo(q, nombre));
+}
+
+QString texto(const platform::Query &q, const char *nombre, int largo)
+{
+    return campo(q, nombre).asString().left(largo);
+}
+
+// The first letter of a currency column; NUL when empty.
+char letra(const platform::Query &q, const char *nombre)
+{
+    const QString t = campo(q, nombre).asString().trimmed();
+    return t.isEmpty() ? char(0) : t.at(0).toLatin1();
+}
+
+TDateTime fecha(const platform::Query &q, const char *nombre)
+{
+    const platform::Field &f = campo(q, nombre);
+    if (f.isNull())
+        return 0;
+    const QDateTime dt = f.asDateTime();
+    return dt.isValid() ? QDateTimeAFecha(dt) : QDateAFecha(f.asDate());
+}
+
+bool esModoNotaCredito(TFacturador modo)
+{
+    return modo == TFacturador::TFNCreArticulos || modo == TFacturador::TFNCreConcepto
+        || modo == TFacturador::TFNCreCompraArticulos || modo == TFacturador::TFNCreCompraConcepto;
+}
+
+bool esNotaCredito(quint8 tipo)
+{
+    return TiposNotasCredito.contiene(tipo) || TiposNotasCreditoCompra.contiene(tipo);
+}
+
+TImporte negativo(const TImporte &v)
+{
+    return v.EsNegativo() ? v : -v;
+}
+
+// The draft's heartbeat paused while the numerator is locked, resumed whatever happens.
+class TPausaLatido
+{
+public:
+    explicit TPausaLatido(TLatidoComprobanteTmp *latido)
+        : m_latido(latido && latido->Activo() ? latido : nullptr)
+    {
+        if (m_latido)
+            m_latido->Detener();
+    }
+    ~TPausaLatido()
+    {
+        if (m_latido)
+            m_latido->Iniciar();
+    }
+    TPausaLatido(const TPausaLatido &) = delete;
+    TPausaLatido &operator=(const TPausaLatido &) = delete;
+
+private:
+    TLatidoComprobanteTmp *m_latido;
+};
+
+TFrmFacturador *pantalla()
+{
+    return detail::PantallaConBorrador();
+}
+
+} // namespace
+
+namespace detail {
+
+TFrmFacturador *PantallaConBorrador()
+{
+    TFrmFacturador *f = FrmFacturador.data();
+    return (f && f->Borrador() && f->MyQCompTMP() && f->MyQCompTMP()->isActive()) ? f : nullptr;
+}
+
+std::unique_ptr<platform::Query> LeerCabeceraTmp(const TFrmFacturador &f)
+{
+    for (platform::Query *q : { f.MyQCompTMP(), f.MyQCompDetTMP() })
+        if (q && q->isEditing())
+            q->post();
+    auto q = ConsultaDtMod({ QStringLiteral("SELECT * FROM TMP_Comprobante"),
+        QStringLiteral("WHERE (Id_TmpComp = :id) LIMIT 1") });
+    q->paramByName(QStringLiteral("id")).setAsInteger(f.IdCompTmp());
+    q->open();
+    return q;
+}
+
+} // namespace detail
+
+TImporte SignoNotaCredito(const TImporte &importe, const TRComprobante &comp)
+{
+    return esNotaCredito(comp.TipoComprobante) ? negativo(importe) : importe;
+}
+
+TImporte GetImporteOtroTributoTmp(int idTributo)
+{
+    TFrmFacturador *f = pantalla();
+    if (!f)
+        return {};
+    auto q = ConsultaDtMod({ QStringLiteral("SELECT SUM(Importe) AS Result FROM TMP_CompOtrosTributos"),
+        QStringLiteral("WHERE (Id_TmpComp = :id) AND (Id_Tributo = :tributo)") });
+    q->paramByName(QStringLiteral("id")).setAsInteger(f->IdCompTmp());
+    q->paramByName(QStringLiteral("tributo")).setAsInteger(idTributo);
+    q->open();
+    return q->isEmpty() ? TImporte() : importe(*q, "Result");
+}
+
+bool TmpTieneArticulos()
+{
+    TFrmFacturador *f = pantalla();
+    if (!f)
+        return false;
+    if (f->MyQCompDetTMP() && f->MyQCompDetTMP()->isEditing())
+        f->MyQCompDetTMP()->post();
+    auto q = ConsultaDtMod({ QStringLiteral("SELECT 1 FROM TMP_ComprobanteDetalle"),
+        QStringLiteral("WHERE (Id_TmpComp = :id) AND (Id_Articulo <> 0) LIMIT 1") });
+    q->paramByName(QStringLiteral("id")).setAsInteger(f->IdCompTmp());
+    q->open();
+    return !q->isEmpty();
+}
+
+bool ArmarComprobanteDesdeTmp(TRComprobante &comp, bool numerar)
+{
+    TFrmFacturador *f = pantalla();
+    if (!f)
+        return false;
+    const auto cab = detail::LeerCabeceraTmp(*f);
+    f->MyQCompTMP()->refresh();
+    if (cab->isEmpty())
+        return false;
+    const platform::Query &h = *cab;
+
+    if (!f->EsEdit)
+        LimpiarRegistroComprobante(comp);
+    comp.IdEntidad = campo(h, "Id_Entidad").asInteger();
+    comp.IdSucursal = quint8(campo(h, "Id_Sucursal").asInteger());
+    comp.IdPtoVta = qint32(campo(h, "Id_PtoVta").asInteger());
+    comp.NroPtoVta = texto(h, "NroPtoVta", 4);
+    comp.NroComprobante = texto(h, "Numero", 20);
+    comp.Fecha = fecha(h, "Fecha_y_Hora");
+    comp.Vence = f->EsConcepto ? comp.Fecha : fecha(h, "VENCE");
+    comp.FechaLibroIVA = fecha(h, "FechaLibroIVA");
+    comp.EsFE = f->EsWS || f->ESWSFex;
+
+    bool resultado = true;
+    if (!f->EsEdit) {
+        const quint8 tipo = quint8(campo(h, "Tipo").asInteger());
+        if (numerar) {
+            TPausaLatido pausa(f->Latido());
+            resultado = ObtenerProximoNumero(f->Emp, tipo, comp);
+        } else {
+            PrepararComprobanteNuevo(f->Emp, tipo, comp);
+        }
+    }
+
+    if (esNotaCredito(comp.TipoComprobante))
+        comp.FechaPago = comp.Fecha;
+    comp.Divisa = letra(h, "DivisaComprobante");
+    comp.CotizacionDivisa = importe(h, "CotizacionDivisaComprobante");
+    comp.NroCUIT = texto(h, "CUIT", 20);
+    comp.CodCondIva = quint8(campo(h, "CodCondIVA").asInteger());
+
+    // A one-off customer: the later steps of the save read the company from the screen.
+    if (f->Emp.IdEmpresa == 0) {
+        f->Emp.Nombre = texto(h, "EmpresaNombre", 120);
+        f->Emp.Direccion = texto(h, "DIRECCION", 60);
+        f->Emp.Localidad = texto(h, "LOCALIDAD", 60);
+        f->Emp.CUIT = texto(h, "CUIT", 20);
+        f->Emp.CodCondIVA = comp.CodCondIva;
+        f->Emp.Divisa = comp.Divisa ? QChar::fromLatin1(comp.Divisa) : QChar();
+    }
+
+    comp.NombreEmpresa = texto(h, "EmpresaNombre", 40);
+    comp.DireccionEmpresa = texto(h, "DIRECCION", 40);
+    comp.LocalidadEmpresa = texto(h, "LOCALIDAD", 20);
+    comp.CodigoProvincia = quint8(campo(h, "CodPROV").asInteger());
+    comp.TipoDoc = quint8(campo(h, "TipoDocEmpresa").asInteger());
+    comp.IdCondPago = quint8(campo(h, "Id_CondicionPago").asInteger());
+    comp.PaisEmpresa = GetNombrePais(int(campo(h, "Id_Pais").asInteger())).left(20);
+    comp.ProvinciaEmpresa = texto(h, "PROVINCIA", 20);
+    comp.IdVendedor = qint32(campo(h, "Id_Vendedor").asInteger());
+    comp.CodigoVendedor = texto(h, "CodigoVendedor", 10);
+    comp.PorcComisionVendedor = importe(h, "PorcComisionVendedor");
+    comp.ImporteComisionVendedor = importe(h, "ImporteComisionVendedor");
+    comp.IdGarante = qint32(campo(h, "Id_Garante").asInteger());
+    comp.CodigoGarante = texto(h, "CodigoGarante", 10);
+    comp.Concepto = texto(h, "CONCEPTO", 80);
+
+    if (f->EsCompra) {
+        comp.CodigoEmisor = comp.CodigoEmpresa.left(10);
+        comp.IdEmisor = comp.IdEmpresa;
+    }
+
+    comp.SubTotal = importe(h, "TotalSinIVAIncluidoFinal");
+    comp.NetoGravado = importe(h, "NetoGravadoFinal");
+    comp.NetoNoGravado = importe(h, "NetoNoGravadoFinal");
+    comp.ImpRetPercImpInternos = GetImporteOtroTributoTmp(TributoImpInternos);
+    comp.ImpRetPercIngBrutos = GetImporteOtroTributoTmp(TributoPercIngBrutos);
+    comp.ImpRetPercIVA = GetImporteOtroTributoTmp(TributoPercIVA);
+    comp.ImpRetPercGanancias = GetImporteOtroTributoTmp(TributoPercGanancias);
+    comp.Descuentos = texto(h, "PorcDescuento", 10);
+    comp.IVA = importe(h, "ImporteIVAFinal");
+    comp.Total = importe(h, "TotalFinal");
+    comp.Saldo = comp.Total;
+
+    comp.AfectoStock = campo(h, "AfectoStock").asBoolean() && TmpTieneArticulos();
+    comp.CAIE = texto(h, "CAIE", 20);
+    comp.CAIEVto = fecha(h, "CAIEVto");
+
+    if ((TiposVentas.contiene(comp.TipoComprobante) || TiposCompras.contiene(comp.TipoComprobante))
+        && comp.Total.EsCero() && comp.Saldo.EsCero())
+        comp.Estado = Estados::Pago;
+
+    // The same rule as the VAT and other-tax rows of the voucher: a credit note's amounts are
+    // negative magnitudes, so that a negative amount in the draft never turns positive.
+    if (esNotaCredito(comp.TipoComprobante)) {
+        for (TImporte *v : { &comp.ImporteComisionVendedor, &comp.SubTotal, &comp.NetoGravado,
+                 &comp.NetoNoGravado, &comp.ImpRetPercImpInternos, &comp.ImpRetPercUnitaria,
+                 &comp.ImpRetPercIngBrutos, &comp.ImpRetPercGanancias, &comp.ImpRetPercIVA,
+                 &comp.IVA, &comp.Total })
+            *v = negativo(*v);
+        comp.Saldo = comp.Total;
+    }
+    return resultado;
+}
+
+void ActualizarNumeroTmp(const TRComprobante &comp)
+{
+    TFrmFacturador *f = pantalla();
+    if (!f)
+        return;
+    platform::Query &q = *f->MyQCompTMP();
+    if (!q.isEditing())
+        q.edit();
+    q.fieldByName(QStringLiteral("NroPtoVta")).setAsString(comp.NroPtoVta.left(4));
+    q.fieldByName(QStringLiteral("Numero")).setAsString(comp.NroComprobante.left(20));
+    platform::Field &fechaHora = q.fieldByName(QStringLiteral("Fecha_y_Hora"));
+    if (EsFechaVacia(comp.Fecha))
+        fechaHora.setNull();
+    else
+        fechaHora.setAsDateTime(FechaAQDateTime(comp.Fecha));
+    platform::Field &vence = q.fieldByName(QStringLiteral("VENCE"));
+    if (EsFechaVacia(comp.Vence))
+        vence.setNull();
+    else
+        vence.setAsDate(FechaAQDate(comp.Vence));
+    if (!comp.Responsable.trimmed().isEmpty())
+        q.fieldByName(QStringLiteral("Responsable")).setAsString(comp.Responsable.left(40));
+    q.post();
+}
+
+QVector<TRCompDetalle> ArmarRenglonesDesdeTmp(const TRComprobante &comp)
+{
+    QVector<TRCompDetalle> renglones;
+    TFrmFacturador *f = pantalla();
+    if (!f)
+        return renglones;
+    const auto cab = detail::LeerCabeceraTmp(*f);
+    if (cab->isEmpty())
+        return renglones;
+    const platform::Query &h = *cab;
+
+    auto q = ConsultaDtMod({ QStringLiteral("SELECT D.*, A.Id_ArtBase AS IdArtBaseArticulo"),
+        QStringLiteral("FROM TMP_ComprobanteDetalle AS D"),
+        QStringLiteral("LEFT JOIN Articulos AS A ON (A.Id_Articulo = D.Id_Articulo)"),
+        QStringLiteral("WHERE (D.Id_TmpComp = :id)"),
+        QStringLiteral("ORDER BY D.NroRenglon, D.Id_TmpCompDet") });
+    q->paramByName(QStringLiteral("id")).setAsInteger(f->IdCompTmp());
+    q->open();
+    if (q->isEmpty())
+        return renglones;
+
+    // What every line takes from the header.
+    const qint32 idVendedor = qint32(campo(h, "Id_Vendedor").asInteger());
+    const QString codigoVendedor = texto(h, "CodigoVendedor", 10);
+    const char divisa = letra(h, "DivisaComprobante");
+    const TImporte cotizacion = importe(h, "CotizacionDivisaComprobante");
+    const TImporte totalFinal = importe(h, "TotalFinal");
+    const TImporte ivaRNI = importe(h, "IVARNIPantalla");
+    // The screen refuses a general discount that is no chain of percentages; none otherwise.
+    const importes::TDescuentoEnCadena descuentos
+        = importes::TDescuentoEnCadena::Leer(campo(h, "PorcDescuento").asString())
+              .value_or(importes::TDescuentoEnCadena());
+    const TImporte descuentoTotal = (TImporte(1) - descuentos.Aplicar(TImporte(1))) * 100;
+    const bool notaCredito = esModoNotaCredito(f->TipoFacturador);
+    // The voucher's fields, once: every line shares them (and the server's time).
+    TRCompDetalle base;
+    InicializarRenglon(comp, base);
+
+    renglones.reserve(q->recordCount());
+    for (q->first(); !q->eof(); q->next()) {
+        const platform::Query &d = *q;
+        TRCompDetalle r = base;
+        r.NroDeRenglon = quint16(campo(d, "NroRenglon").asInteger());
+        r.IdArticulo = qint32(campo(d, "Id_Articulo").asInteger());
+        r.CodigoArticulo = texto(d, "CodigoArticulo", 20);
+        r.CodigoArticuloExtenso = texto(d, "CodigoExtensoArticulo", 20);
+        r.IdArtBase = r.IdArticulo != 0 ? qint32(campo(d, "IdArtBaseArticulo").asInteger()) : 0;
+        r.Cantidad = importe(d, "Cantidad");
+        r.DescripcionArticulo = f->EsConcepto ? texto(d, "Concepto", 120) : texto(d, "Descripcion", 120);
+        r.Fecha = comp.Fecha;
+        r.IdVendedor = idVendedor;
+        r.CodigoVendedor = codigoVendedor;
+        r.ComisionVendedor = descuentos.Aplicar(
+            importes::RestarPorcentaje(importe(d, "ImporteComisionVendedor"), importe(d, "PorcDescuento")));
+        r.Rubro = quint16(campo(d, "Rubro").asInteger());
+        r.Divisa = divisa;
+        r.DivisaArticulo = letra(d, "DivisaArticulo");
+        r.CotizacionDivisa = cotizacion;
+        r.IdDespacho = qint32(campo(d, "Id_Despacho").asInteger());
+        r.Despacho = texto(d, "DESPACHO", 20);
+        r.Origen = texto(d, "ORIGEN", 20);
+        r.Aduana = texto(d, "ADUANA", 10);
+        r.Descuento = importe(d, "PorcDescuento");
+        r.Piezas = importe(d, "Piezas");
+        r.IdProveedor = qint32(campo(d, "Id_Proveedor").asInteger());
+        r.RecargoPublico = importe(d, "RecargoPublico");
+        r.Precio = importe(d, "TotalSinImpuestoIncluido");
+        const TImporte costo = importe(d, "CostoNeto");
+        if (r.Divisa == r.DivisaArticulo) {
+            r.PrecioCosto = costo;
+        } else {
+            const QChar letraArticulo = r.DivisaArticulo ? QChar::fromLatin1(r.DivisaArticulo) : QChar();
+            r.PrecioCosto = costo.Por(InterfacesFacturador().GetValorDivisa(letraArticulo), importes::Escala);
+        }
+        r.NetoGravado = importe(d, "ImporteNetoGravadoBase");
+        r.NetoNoGravado = importe(d, "ImporteNetoNoGravadoBase");
+        r.PrecioBruto = totalFinal;
+        r.DescuentoTotal = descuentoTotal;
+        r.CostoNoGravado = importe(d, "CostoNoGravado");
+        r.IdTasaIva = quint8(campo(d, "Id_TasaIva").asInteger());
+        r.PorcIVA = importe(d, "PorcAlicuotaIVA");
+        r.ImporteIVA = importe(d, "ImporteIVABase") + ivaRNI;
+        r.ImpInternoFijoImporte = importe(d, "ImporteImpInternoFijoBase");
+        r.ImpInternoPorc = importe(d, "PorcImpuestoInterno");
+        r.ImpInternoPorcImporte = importe(d, "ImporteImpInternoPorcBase");
+        r.NetoComputable = importe(d, "ImporteNetoComputableBase");
+        r.NetoNoComputable = importe(d, "ImporteNetoNoComputableBase");
+        r.Peso = importe(d, "Peso");
+        r.AfectoStock = campo(d, "AfectaStock").asBoolean();
+        r.IdDeposito = quint16(campo(d, "Id_Deposito").asInteger());
+        if (notaCredito) {
+            r.Cantidad = negativo(r.Cantidad);
+            r.Piezas = negativo(r.Piezas);
+            r.PrecioBruto = negativo(r.PrecioBruto);
+        }
+        renglones.append(r);
+    }
+    return renglones;
+}

@@ -1,0 +1,47 @@
+#pragma once
+// The draft of the open invoicing screen turned into the voucher store's records: the header
+// record with its amounts and signs, one line record per draft line, and the number of the
+// stored voucher written back into the draft. Every routine works on FrmFacturador and does
+// nothing (or answers false, 0, an empty list) while no screen is open.
+
+#include "foundation/importe.h"
+#include "vouchers/registroscomprobantes.h"
+
+#include <QVector>
+#include <QtGlobal>
+#include <memory>
+
+class TFrmFacturador;
+namespace platform {
+class Query;
+}
+
+// Fills the header record from the draft. A new voucher (the screen is not editing) starts from
+// a cleared record prepared for the draft's type and the screen's company, without a number:
+// the save takes it when it stores the voucher. With numerar the number is taken here from the
+// numerator instead (the draft's heartbeat paused meanwhile), and the result is the numbering's.
+// Editing: the record is completed in place and the result is true. Credit notes get negative
+// amounts (SignoNotaCredito); a sale or purchase of total 0 is stored paid. False, silently,
+// when the draft is gone (the save checks it first and tells the user).
+bool ArmarComprobanteDesdeTmp(TRComprobante &comp, bool numerar = false);
+// The draft header takes the stored voucher's point of sale, number, date, due date and
+// responsible (an empty responsible keeps the draft's); posted.
+void ActualizarNumeroTmp(const TRComprobante &comp);
+// One line record per draft line, in line order: every line the draft holds (the screen allows
+// 512), never cut at 128. Empty without lines.
+QVector<TRCompDetalle> ArmarRenglonesDesdeTmp(const TRComprobante &comp);
+// The sum of Importe of the draft's other-tax rows of that tax (1 internal taxes, 2 gross-income
+// perceptions, 3 VAT perceptions, 4 income-tax perceptions).
+TImporte GetImporteOtroTributoTmp(int idTributo);
+// Some draft line carries an article.
+bool TmpTieneArticulos();
+// For a credit-note type (sales or purchase) the amount as a negative magnitude (a positive
+// amount turns negative, the rest stays); for any other type the amount as it is.
+TImporte SignoNotaCredito(const TImporte &importe, const TRComprobante &comp);
+
+namespace detail {
+// The open screen when it holds a draft; null otherwise.
+TFrmFacturador *PantallaConBorrador();
+// The draft's header row as the server holds it, after the screen's pending edits are posted.
+std::unique_ptr<platform::Query> LeerCabeceraTmp(const TFrmFacturador &f);
+} // namespace detail
