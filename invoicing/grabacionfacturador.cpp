@@ -194,13 +194,20 @@ bool guardarEnUnidad(TFrmFacturador &frm, TRComprobante &comp, bool anulado, TFa
     // The movements come from the draft as it stands; the save records them with its number.
     const QList<TMovimientoStock> stock
         = anulado ? QList<TMovimientoStock>() : MovimientosStockComprobante(comp);
+    // Built before the unit: the draft's read joins tables under names a save under table locks
+    // cannot hold at once with the stock's.
+    const QVector<TRCompDetalle> lineas = ArmarRenglonesDesdeTmp(comp);
     const auto hijos = [&](const TRComprobante &c) {
         falla = {};
         if (!retenerBorrador(idCompTmp)) {
             falla.borradorPerdido = true;
             return false;
         }
-        QVector<TRCompDetalle> renglones = ArmarRenglonesDesdeTmp(c);
+        QVector<TRCompDetalle> renglones = lineas;
+        for (TRCompDetalle &r : renglones) {
+            r.IdComprobante = c.IdComprobante;
+            r.NroComprobante = c.NroComprobante;
+        }
         if (!InsertarRenglon(renglones)) {
             falla.renglonesRechazados = true;
             return false;
