@@ -45,6 +45,7 @@ bool ejecutar(QSqlQuery &q, const QString &sql)
 struct TFilasTabla
 {
     QString tabla;
+    QString clave; // the column that names the voucher
     QStringList columnas; // without the auto-increment key
     std::vector<QVariantList> filas;
 };
@@ -54,14 +55,17 @@ std::vector<TFilasTabla> filasDelComprobante(QSqlDatabase db, const QString &bas
 {
     std::vector<TFilasTabla> tablas;
     QSqlQuery t(db);
-    ejecutar(t, QStringLiteral("SELECT TABLE_NAME FROM information_schema.COLUMNS WHERE "
-                               "TABLE_SCHEMA = '%1' AND COLUMN_NAME = 'Id_Comprobante' AND "
-                               "TABLE_NAME NOT LIKE 'TMP%' ORDER BY TABLE_NAME <> 'Facturas', "
+    // The companion tables and the stock journal name the voucher Id_Comp.
+    ejecutar(t, QStringLiteral("SELECT TABLE_NAME, COLUMN_NAME FROM information_schema.COLUMNS "
+                               "WHERE TABLE_SCHEMA = '%1' AND COLUMN_NAME IN ('Id_Comprobante', "
+                               "'Id_Comp') AND "
+                               "TABLE_NAME NOT LIKE 'TMP%' AND TABLE_NAME NOT LIKE '%INX' ORDER BY TABLE_NAME <> 'Facturas', "
                                "TABLE_NAME")
                     .arg(base));
     while (t.next()) {
         TFilasTabla f;
         f.tabla = t.value(0).toString();
+        f.clave = t.value(1).toString();
         QSqlQuery c(db);
         ejecutar(c, QStringLiteral("SELECT COLUMN_NAME FROM information_schema.COLUMNS WHERE "
                                    "TABLE_SCHEMA = '%1' AND TABLE_NAME = '%2' AND EXTRA NOT LIKE "
@@ -72,8 +76,8 @@ std::vector<TFilasTabla> filasDelComprobante(QSqlDatabase db, const QString &bas
             f.columnas << c.value(0).toString();
         QSqlQuery r(db);
         r.setNumericalPrecisionPolicy(QSql::HighPrecision);
-        ejecutar(r, QStringLiteral("SELECT `%1` FROM `%2` WHERE Id_Comprobante = %3")
-                        .arg(f.columnas.join(QStringLiteral("`, `")), f.tabla)
+        ejecutar(r, QStringLiteral("SELECT `%1` FROM `%2` WHERE `%3` = %4")
+                        .arg(f.columnas.join(QStringLiteral("`, `")), f.tabla, f.clave)
                         .arg(id));
         while (r.next()) {
             QVariantList v;
@@ -111,7 +115,7 @@ bool plano(platform::Connection &c, const std::vector<TFilasTabla> &molde, int t
         for (const QVariantList &fila : t.filas)
             for (int i = 0; i < t.columnas.size(); ++i) {
                 const QString &col = t.columnas.at(i);
-                if (col == QLatin1String("Id_Comprobante") && id.isValid())
+                if (col == t.clave && id.isValid())
                     q.addBindValue(id);
                 else if (col == QLatin1String("NroComprobante"))
                     q.addBindValue(nro);
@@ -145,7 +149,9 @@ void limpiar(QSqlDatabase db, const std::vector<TFilasTabla> &molde)
     QSqlQuery q(db);
     for (const TFilasTabla &t : molde)
         ejecutar(q, QStringLiteral("DELETE FROM `%1`").arg(t.tabla));
+    // The index copies the server keeps of headers and lines.
     ejecutar(q, QStringLiteral("DELETE FROM ComprobantesINX"));
+    ejecutar(q, QStringLiteral("DELETE FROM ComprobantesDetINX"));
     ejecutar(q, QStringLiteral("UPDATE NumeradoresComprobantes SET ProximoNro = 1"));
 }
 
