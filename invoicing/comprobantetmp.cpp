@@ -153,19 +153,47 @@ bool TComprobanteTmp::Existe() const
 
 void TComprobanteTmp::PurgarComprobantesTmp()
 {
+    // The stale drafts are found by a plain read and deleted by key: a DELETE that scans the
+    // shared tables would lock every row it reads, so that other workstations' drafts and saves
+    // waited for it, or deadlocked with it.
+    const auto ids = [](const QStringList &sql, int umbral) {
+        auto q = ConsultaDtMod(sql);
+        if (umbral >= 0)
+            q->paramByName(QStringLiteral("umbral")).setAsInteger(umbral);
+        q->open();
+        QStringList lista;
+        for (q->first(); !q->eof(); q->next())
+            lista << QString::number(q->field(0).asInteger());
+        return lista.join(u',');
+    };
     // The server's clock on both sides: heartbeats are written with NOW() as well.
-    auto cab = ConsultaDtMod({ QStringLiteral("DELETE FROM TMP_Comprobante"),
-        QStringLiteral("WHERE (ChkValidate <= NOW() - INTERVAL :umbral SECOND)"),
-        QStringLiteral("   OR (ChkValidate IS NULL)") });
-    cab->paramByName(QStringLiteral("umbral")).setAsInteger(TiemposComprobanteTmp().UmbralPurgaSeg);
-    cab->execSql();
+    const QString vencido = QStringLiteral(
+        "((ChkValidate <= NOW() - INTERVAL :umbral SECOND) OR (ChkValidate IS NULL))");
+    const int umbral = TiemposComprobanteTmp().UmbralPurgaSeg;
+    const QString cabeceras = ids({ QStringLiteral("SELECT Id_TmpComp FROM TMP_Comprobante"),
+                                      QStringLiteral("WHERE ") + vencido },
+        umbral);
+    if (!cabeceras.isEmpty()) {
+        // A draft that beat meanwhile stays.
+        auto cab = ConsultaDtMod({ QStringLiteral("DELETE FROM TMP_Comprobante"),
+            QStringLiteral("WHERE (Id_TmpComp IN (%1)) AND ").arg(cabeceras) + vencido });
+        cab->paramByName(QStringLiteral("umbral")).setAsInteger(umbral);
+        cab->execSql();
+    }
     for (const QString &tabla : TablasComprobanteTmp()) {
         if (tabla.compare(QStringLiteral("TMP_Comprobante"), Qt::CaseInsensitive) == 0)
             continue;
+        // Draft ids are never reused: rows without their header stay orphaned.
+        const QString huerfanos = ids({ QStringLiteral("SELECT DISTINCT Id_TmpComp FROM ") + tabla,
+                                          QStringLiteral("WHERE NOT EXISTS (SELECT 1 FROM "
+                                                         "TMP_Comprobante AS T"),
+                                          QStringLiteral("                  WHERE T.Id_TmpComp = ")
+                                              + tabla + QStringLiteral(".Id_TmpComp)") },
+            -1);
+        if (huerfanos.isEmpty())
+            continue;
         auto q = ConsultaDtMod({ QStringLiteral("DELETE FROM ") + tabla,
-            QStringLiteral("WHERE NOT EXISTS (SELECT 1 FROM TMP_Comprobante AS T"),
-            QStringLiteral("                  WHERE T.Id_TmpComp = ") + tabla
-                + QStringLiteral(".Id_TmpComp)") });
+            QStringLiteral("WHERE Id_TmpComp IN (%1)").arg(huerfanos) });
         q->execSql();
     }
 }

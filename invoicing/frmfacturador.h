@@ -53,6 +53,11 @@ public:
     qint32 IdCompOri = 0;
     quint16 IdPtoVtaDef = 0;
     qint32 IdUltCompGenerado = 0;
+    // The save's outcome the finishing step reads: the electronic authorisation failed; the
+    // cash the customer handed over (change dialog); the stored voucher for the mail action.
+    bool CanceloAutorizFE = false;
+    TImporte EfectivoRecibido;
+    TRComprobante CMail;
     // Derived from the mode by InicFacturador.
     bool EsConcepto = false;
     bool EsImprimible = false;

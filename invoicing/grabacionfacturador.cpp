@@ -1,0 +1,362 @@
+#include "invoicing/grabacionfacturador.h"
+
+#include "foundation/dtmod.h"
+#include "foundation/dtmodescalares.h"
+#include "foundation/kzini.h"
+#include "foundation/mensajes.h"
+#include "foundation/parametrossql.h"
+#include "invoicing/complementoscomprobante.h"
+#include "invoicing/comprobantetmp.h"
+#include "invoicing/depuracionrenglones.h"
+#include "invoicing/frmfacturador.h"
+#include "invoicing/pasosgrabacion.h"
+#include "invoicing/registrocomprobantetmp.h"
+#include "invoicing/stockfacturador.h"
+#include "invoicing/stockgrabacion.h"
+#include "invoicing/tablascalc.h"
+#include "platform/db/connection.h"
+#include "platform/db/databaseerror.h"
+#include "platform/db/field.h"
+#include "platform/db/query.h"
+#include "platform/db/table.h"
+#include "vouchers/afectaciones.h"
+#include "vouchers/consultascomprobantes.h"
+#include "vouchers/dtmodcomprobantes.h"
+#include "vouchers/dtmodcomprobantesdetalle.h"
+#include "vouchers/numeracion.h"
+#include "vouchers/tiposcomprobantes.h"
+
+#include <QAction>
+#include <QHash>
+#include <QStringList>
+#include <QTimer>
+#include <QVariant>
+#include <exception>
+#include <span>
+
+namespace {
+
+constexpr quint8 kEstadoAnulado = 3;
+
+// Holds the draft's header row until the unit ends: the purge of another workstation (and the
+// heartbeat) wait for the save instead of taking the draft from under it. False when it is gone.
+bool retenerBorrador(qint64 idCompTmp)
+{
+    platform::Query q(DtMod->MyConnection);
+    q.setSql({ QStringLiteral("SELECT Id_TmpComp FROM TMP_Comprobante"),
+        QStringLiteral("WHERE (Id_TmpComp = :id) FOR UPDATE") });
+    q.paramByName(QStringLiteral("id")).setAsInteger(idCompTmp);
+    q.open();
+    return !q.isEmpty();
+}
+
+// A voucher whose fiscal print failed is stored annulled: its own rows carry state 3 and it moves
+// no stock, lots, vehicles, base quantities or cheques.
+bool anularRegistros(qint32 id)
+{
+    return SetEstadoRenglonesComprobante(id, false, kEstadoAnulado)
+        && AnularTasasIVAComprobante(id, false, kEstadoAnulado)
+        && AnularOtrosTributosComprobante(id, false, kEstadoAnulado);
+}
+
+// The draft's live queries show the server again (a step undone may have posted through them).
+void releerBorrador(TFrmFacturador &frm)
+{
+    for (platform::Query *q : { frm.MyQCompTMP(), frm.MyQCompDetTMP() }) {
+        if (!q || !q->isActive())
+            continue;
+        try {
+            if (q->isEditing())
+                q->cancel();
+            q->refresh();
+        } catch (const platform::DatabaseError &) {
+            // The next step that reads the draft reports the connection itself.
+        }
+    }
+}
+
+QString textoBorrador(TFrmFacturador &frm, const char *campo)
+{
+    return frm.MyQCompTMP()->fieldByName(QString::fromLatin1(campo)).asString();
+}
+
+// A step after the commit that fails leaves the voucher stored: the user is told, the rest goes on.
+template <typename Paso>
+void despuesDeGuardar(const TRComprobante &comp, const char *paso, Paso &&hacer)
+{
+    try {
+        hacer();
+    } catch (const platform::DatabaseError &e) {
+        // Told from the record alone: the connection may be what failed.
+        MsjError(QStringLiteral("El comprobante %1 (ID %2) quedó guardado, pero falló %3: %4")
+                     .arg(FormatearNroLegal(comp.NroPtoVta, comp.NroComprobante))
+                     .arg(comp.IdComprobante)
+                     .arg(QString::fromUtf8(paso), e.message()));
+    }
+}
+
+// The numerator's next number follows the agency's: one past the number it gave, never back
+// (two workstations authorising at once finish in either order).
+void avanzarNumeradorFE(const TRComprobante &comp)
+{
+    bool ok = false;
+    const qint64 nro = comp.NroComprobante.trimmed().toLongLong(&ok);
+    if (!ok || nro <= 0)
+        return;
+    auto q = ConsultaDtMod({ QStringLiteral("UPDATE NumeradoresComprobantes SET ProximoNro = :proximo"),
+        QStringLiteral("WHERE (Id_PtoVta = :ptovta)AND(Tipo = :tipo)AND(ProximoNro < :proximo);") });
+    q->paramByName(QStringLiteral("proximo")).setAsInteger(nro + 1);
+    q->paramByName(QStringLiteral("ptovta")).setAsInteger(comp.IdPtoVta);
+    q->paramByName(QStringLiteral("tipo")).setAsInteger(comp.TipoComprobante);
+    q->execSql();
+}
+
+bool opcionSucursal(const char *campo)
+{
+    if (!DtMod || !DtMod->MyTSucursales->isActive() || DtMod->MyTSucursales->isEmpty())
+        return false;
+    platform::Field *f = DtMod->MyTSucursales->findField(QString::fromLatin1(campo));
+    return f && !f->isNull() && f->asBoolean();
+}
+
+// Everything after the commit; the voucher is stored whatever happens here.
+void pasosPosteriores(TFrmFacturador &frm, TRComprobante &comp)
+{
+    const bool electronico = frm.EsWS || frm.ESWSFex;
+    if (frm.EsFiscal) {
+        despuesDeGuardar(comp, "el cobro", [&] { servicios::ProcesarCobroComprobante(comp); });
+    } else {
+        if (frm.MuestraDlgs && electronico
+            && MsjConfirmacion(QStringLiteral("Autorizar comprobante electrónico?."))) {
+            despuesDeGuardar(comp, "la autorización", [&] {
+                if (servicios::AutorizarComprobanteFE(comp.IdComprobante)) {
+                    // The agency gave the voucher its number.
+                    if (CargarComprobante(comp.IdComprobante, comp)) {
+                        comp.EsFE = true;
+                        avanzarNumeradorFE(comp);
+                        ActualizarNumeroTmp(comp);
+                    }
+                } else {
+                    frm.CanceloAutorizFE = true;
+                }
+            });
+        }
+        despuesDeGuardar(comp, "el cobro", [&] { servicios::ProcesarCobroComprobante(comp); });
+        if (AccionHabilitada(frm.ActUsaExpedicion))
+            despuesDeGuardar(comp, "el registro en expedición",
+                [&] { servicios::InsertarComprobanteExpedicion(comp); });
+        if (frm.MuestraDlgs && frm.TipoFacturador != TFacturador::TFNPedidoArticulosExpress
+            && TiposImprimibles.contiene(comp.TipoComprobante)) {
+            // The timer comes back only when it was running (the ini may disable it).
+            const bool timerActivo = frm.TimerFront->isActive();
+            frm.TimerFront->stop();
+            despuesDeGuardar(comp, "la impresión", [&] {
+                servicios::ImprimirComprobanteFacturador(comp, electronico, frm.EsConcepto);
+            });
+            if (timerActivo)
+                frm.TimerFront->start();
+            frm.CMail = comp;
+            frm.ActMailEnviarComprobantes->trigger();
+        }
+    }
+    if (opcionSucursal("ImprimeInformeImpagosDespuesDeFacturar")
+        && TiposVentas.contiene(comp.TipoComprobante))
+        despuesDeGuardar(comp, "el informe de impagos",
+            [&] { servicios::ImprimirImpagosDeEmpresa(comp.IdEmpresa, TiposVentas); });
+    if (UsaContabilidad() && servicios::GeneraAsientosAuto()) {
+        despuesDeGuardar(comp, "el asiento contable",
+            [&] { servicios::GenerarAsientoComprobante(comp); });
+    }
+}
+
+void mensajeFinal(TFrmFacturador &frm, const TRComprobante &comp)
+{
+    if (frm.EsCompra && LeerIniFlag(IniSeccion, QStringLiteral("MuestraIdCompEnCompras")))
+        MsjInformacion(QStringLiteral("Se ha guardado el comprobante ")
+            + GetNombreYNroComprobante(comp.IdComprobante) + QStringLiteral(" con ID : ")
+            + QString::number(comp.IdComprobante));
+    else if (frm.TipoFacturador == TFacturador::TFNPedidoArticulosExpress)
+        MsjInformacion(QStringLiteral("Se ha realizado el ")
+            + GetNombreYNroComprobante(comp.IdComprobante));
+}
+
+// Why the unit was undone, told once it is.
+struct TFallaUnidad
+{
+    bool borradorPerdido = false;
+    bool renglonesRechazados = false;
+    bool entregadosRechazados = false;
+};
+
+bool guardarEnUnidad(TFrmFacturador &frm, TRComprobante &comp, bool anulado, TFallaUnidad &falla)
+{
+    const qint64 idCompTmp = frm.IdCompTmp();
+    // The movements come from the draft as it stands; the save records them with its number.
+    const QList<TMovimientoStock> stock
+        = anulado ? QList<TMovimientoStock>() : MovimientosStockComprobante(comp);
+    // Built before the unit: the draft's read joins tables under names a save under table locks
+    // cannot hold at once with the stock's.
+    const QVector<TRCompDetalle> lineas = ArmarRenglonesDesdeTmp(comp);
+    const auto hijos = [&](const TRComprobante &c) {
+        falla = {};
+        if (!retenerBorrador(idCompTmp)) {
+            falla.borradorPerdido = true;
+            return false;
+        }
+        QVector<TRCompDetalle> renglones = lineas;
+        for (TRCompDetalle &r : renglones) {
+            r.IdComprobante = c.IdComprobante;
+            r.NroComprobante = c.NroComprobante;
+        }
+        if (!InsertarRenglon(renglones)) {
+            falla.renglonesRechazados = true;
+            return false;
+        }
+        ActualizarIdsRenglonesTmp(
+            std::span<const TRCompDetalle>(renglones.constData(), size_t(renglones.size())));
+        GrabarTasasIVAComprobante(c);
+        GrabarOtrosTributosComprobante(c);
+        GrabarTablasCalc(c);
+        if (!anulado) {
+            ActualizarArticulosYLotes(c);
+            GrabarVehiculosComprobante(c);
+            if (!servicios::ActualizarEntregadosComprobanteBase(c)) {
+                falla.entregadosRechazados = true;
+                return false;
+            }
+            GrabarChequesRechazados(c);
+        }
+        GrabarImagenComprobante(c.IdComprobante);
+        if (!frm.EfectivoRecibido.EsCero())
+            SetEfectivoRecibido(c.IdComprobante, frm.EfectivoRecibido);
+        return !anulado || anularRegistros(c.IdComprobante);
+    };
+    return InsertarComprobanteNumerado(comp, hijos, TablasGrabacionFacturador(), stock);
+}
+
+} // namespace
+
+const QString &TablasGrabacionFacturador()
+{
+    static const QString tablas = UnirListasBloqueo({
+        QStringLiteral("Ventas WRITE, ComprobantesTasasIVA WRITE, "
+                       "ComprobantesFacturasOtrosTributos WRITE, Stock WRITE, StockInx WRITE, "
+                       "StockInx AS S WRITE, Articulos WRITE, Articulos AS A WRITE, "
+                       "ComprobantesIMG WRITE"),
+        // The draft: held, and the stored line ids written back.
+        QStringLiteral("TMP_Comprobante WRITE, TMP_ComprobanteDetalle WRITE, "
+                       "TMP_CompDetalleLotes WRITE, TMP_CompDetalleLotesSeries WRITE, "
+                       "TMP_CompDetalleVehiculos WRITE, TMP_CompOtrosTributos WRITE, "
+                       "TMP_CompExpImp WRITE"),
+        TablasBloqueoTablasCalc(),
+        TablasGrabacionStock(),
+    });
+    return tablas;
+}
+
+QString UnirListasBloqueo(const QStringList &listas)
+{
+    // A table (under one name) may appear once: WRITE wins over READ.
+    QStringList orden;
+    QHash<QString, bool> escritura;
+    for (const QString &lista : listas)
+        for (const QString &parte : lista.split(u',', Qt::SkipEmptyParts)) {
+            QStringList palabras = parte.simplified().split(u' ');
+            if (palabras.size() < 2)
+                continue;
+            const bool escribe
+                = palabras.takeLast().compare(QLatin1String("WRITE"), Qt::CaseInsensitive) == 0;
+            const QString tabla = palabras.join(u' ');
+            const QString clave = tabla.toLower();
+            if (!escritura.contains(clave)) {
+                orden << tabla;
+                escritura.insert(clave, escribe);
+            } else if (escribe) {
+                escritura[clave] = true;
+            }
+        }
+    QStringList r;
+    for (const QString &tabla : orden)
+        r << tabla + (escritura.value(tabla.toLower()) ? QStringLiteral(" WRITE")
+                                                         : QStringLiteral(" READ"));
+    return r.join(QStringLiteral(", "));
+}
+
+bool GrabarComprobanteFacturador()
+{
+    TFrmFacturador *pantalla = FrmFacturador;
+    if (!pantalla || !DtModComprobantesListo())
+        return false;
+    TFrmFacturador &frm = *pantalla;
+    if (!frm.VerificarComprobanteTmp())
+        return false;
+
+    TRComprobante comp;
+    bool fiscalFallo = false;
+    bool impresoFiscal = false;
+    try {
+        DepurarRenglonesTmp();
+        if (!VerificarVehiculosAsignados() || !VerificarLotesAsignados()
+            || !servicios::ConfirmarDatosComprobante())
+            return false;
+        AsignarAfectaStockTmp();
+
+        // The fiscal print is device I/O: before the unit, never inside it.
+        if (frm.EsFiscal) {
+            const qint32 idPtoVta
+                = qint32(frm.MyQCompTMP()->fieldByName(QStringLiteral("Id_PtoVta")).asInteger());
+            if (!servicios::InicializarImpFiscal(idPtoVta))
+                return false;
+            fiscalFallo = !servicios::ImprimirComprobanteFiscal();
+            impresoFiscal = !fiscalFallo;
+            frm.MyQCompTMP()->refresh(); // the print wrote the printer's number
+            if (!fiscalFallo)
+                MsjInformacion(QStringLiteral("Se generado el comprobante ")
+                    + GetNombreComprobante(
+                        int(frm.MyQCompTMP()->fieldByName(QStringLiteral("Tipo")).asInteger()))
+                    + QStringLiteral(" - ") + textoBorrador(frm, "Numero"));
+        }
+
+        if (!ArmarComprobanteDesdeTmp(comp))
+            return false;
+        if (frm.EsFiscal)
+            comp.NroComprobante = textoBorrador(frm, "Numero").left(20);
+        if (fiscalFallo)
+            comp.Estado = kEstadoAnulado;
+        AsignarDepositosTmp();
+
+        TFallaUnidad falla;
+        if (!guardarEnUnidad(frm, comp, fiscalFallo, falla)) {
+            releerBorrador(frm);
+            if (falla.borradorPerdido)
+                MsjError(MensajeComprobanteTmpPerdido());
+            else if (falla.entregadosRechazados)
+                MsjError(QStringLiteral("No se pudieron actualizar las cantidades entregadas del "
+                                        "comprobante de origen: no se guardó nada."));
+            return false;
+        }
+    } catch (const platform::DatabaseError &e) {
+        // The unit of work is undone by now: nothing stored, no number taken.
+        releerBorrador(frm);
+        MsjError((impresoFiscal ? QStringLiteral("El comprobante se imprimió en la impresora "
+                                                 "fiscal pero no se pudo grabar: ")
+                                : QStringLiteral("No se pudo grabar el comprobante, no se guardó "
+                                                 "nada: "))
+            + e.message());
+        return false;
+    }
+
+    // Stored and committed: from here on nothing is undone, and no lock is held.
+    frm.IdUltCompGenerado = comp.IdComprobante;
+    if (fiscalFallo) {
+        MsjError(QStringLiteral("No se pudo imprimir el comprobante fiscal: se guardó anulado "
+                                "como ")
+            + GetNombreYNroComprobante(comp.IdComprobante)
+            + QStringLiteral(". Intente nuevamente."));
+        return false;
+    }
+    despuesDeGuardar(comp, "la actualización del borrador", [&] { ActualizarNumeroTmp(comp); });
+    pasosPosteriores(frm, comp);
+    mensajeFinal(frm, comp);
+    return true;
+}

@@ -1,0 +1,24 @@
+#pragma once
+// The final save of the invoicing screen: the finished draft of the open screen becomes a stored
+// voucher. Number, header, lines, VAT and other-tax rows, the companion tables, articles, lots,
+// stock, vehicles, delivered quantities of the base voucher, rejected cheques and the scanned
+// picture are written as one unit of work, or nothing is; the draft is held for the whole unit so
+// that no purge takes it meanwhile, and it is never deleted here. The fiscal print runs before
+// the unit; the authorisation question, payment, expedition, print, mail, unpaid report and
+// journal entry after the commit, with no lock held.
+
+#include <QString>
+#include <QStringList>
+
+// True when the voucher was stored (whatever happened after the commit); false when a check or
+// a prompt stopped the save, the fiscal printer could not be opened, a step failed (nothing
+// stored, no number taken, the user told why) or the fiscal print failed (the voucher is then
+// stored annulled, with no payment, stock or expedition effect, and the draft stays for another
+// try).
+bool GrabarComprobanteFacturador();
+
+// The tables the steps inside the unit write or read, for the saves that run under table locks
+// (vouchers received from third parties, and saves that lost several deadlocks in a row).
+const QString &TablasGrabacionFacturador();
+// LOCK TABLES lists joined into one, each table (under each name) once, WRITE over READ.
+QString UnirListasBloqueo(const QStringList &listas);

@@ -1,0 +1,22 @@
+#include "invoicing/pasosgrabacion.h"
+
+#include "printing/impresioncomprobante.h"
+#include "printing/kzforms.h"
+
+TPasosGrabacionFacturador::TPasosGrabacionFacturador()
+    : ImprimirComprobanteFacturador(
+        [](const TRComprobante &comp, bool electronico, bool deConcepto) {
+            if (!FormularioCargado
+                && !AbrirFormularioComprobante(
+                    electronico, deConcepto, comp.IdPtoVta, comp.TipoComprobante, 0))
+                return;
+            QString pdf;
+            ImprimirComprobante(comp, GetOrdenImpresionRenglones(), false, pdf);
+        })
+{ }
+
+TPasosGrabacionFacturador &PasosGrabacionFacturador()
+{
+    static TPasosGrabacionFacturador pasos;
+    return pasos;
+}

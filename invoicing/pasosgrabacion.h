@@ -1,0 +1,111 @@
+#pragma once
+// What the final save of the invoicing screen asks of later parts of the screen and of the
+// subsystems above invoicing: the prompts before saving, the fiscal printer, the electronic
+// authorisation, the payment flow, the delivered quantities of a base voucher, expedition, the
+// unpaid-vouchers report and the journal entry. Each provider registers at start-up; until then
+// every call answers with the fallback written beside it. Tests swap them with
+// platform::ScopedHook.
+//
+// ActualizarEntregadosComprobanteBase runs inside the save's unit of work (false or an exception
+// undoes the whole save; it may run again when the server picks the save as a deadlock victim);
+// every other step runs outside it, the fiscal print before and the rest after the commit.
+
+#include "platform/hook.h"
+#include "vouchers/registroscomprobantes.h"
+#include "vouchers/tiposcomprobantes.h"
+
+#include <QtGlobal>
+
+struct TPasosGrabacionFacturador
+{
+    // The prompts and checks before saving; false when one was cancelled or failed. Fallback:
+    // true.
+    platform::Hook<bool()> ConfirmarDatosComprobante { [] { return true; } };
+    // Opens the fiscal printer of the point of sale. Fallback: there is no fiscal printer
+    // driver, false.
+    platform::Hook<bool(qint32 idPtoVta)> InicializarImpFiscal { [](qint32) { return false; } };
+    // Prints the draft on the fiscal printer, writing the printer's number into the draft's
+    // Numero; false when the document was not completed. Fallback: false.
+    platform::Hook<bool()> ImprimirComprobanteFiscal { [] { return false; } };
+    // Asks the tax agency to authorise the stored voucher; true when it was authorised (the
+    // voucher then carries the agency's number). Fallback: false.
+    platform::Hook<bool(qint32 idComprobante)> AutorizarComprobanteFE {
+        [](qint32) { return false; }
+    };
+    // The payment flow of the stored voucher. Fallback: nothing.
+    platform::Hook<void(TRComprobante &comp)> ProcesarCobroComprobante { [](TRComprobante &) {} };
+    // The quantities the stored voucher delivers of the voucher it was made from. Fallback:
+    // nothing to do, true.
+    platform::Hook<bool(const TRComprobante &comp)> ActualizarEntregadosComprobanteBase {
+        [](const TRComprobante &) { return true; }
+    };
+    // Registers the voucher in expedition. Fallback: nothing.
+    platform::Hook<void(const TRComprobante &comp)> InsertarComprobanteExpedicion {
+        [](const TRComprobante &) {}
+    };
+    // The voucher printed through its layout at its point of sale (loaded first unless one is).
+    // Fallback: the printing subsystem's routines.
+    platform::Hook<void(const TRComprobante &comp, bool electronico, bool deConcepto)>
+        ImprimirComprobanteFacturador;
+    // The company's unpaid-vouchers report for those types. Fallback: nothing.
+    platform::Hook<void(qint32 idEmpresa, const SetOfTipoComprobante &tipos)>
+        ImprimirImpagosDeEmpresa { [](qint32, const SetOfTipoComprobante &) {} };
+    // Automatic journal entries are on. Fallback: false.
+    platform::Hook<bool()> GeneraAsientosAuto { [] { return false; } };
+    // The voucher's journal entry. Fallback: nothing.
+    platform::Hook<void(const TRComprobante &comp)> GenerarAsientoComprobante {
+        [](const TRComprobante &) {}
+    };
+
+    TPasosGrabacionFacturador();
+};
+
+TPasosGrabacionFacturador &PasosGrabacionFacturador();
+
+namespace servicios {
+inline bool ConfirmarDatosComprobante()
+{
+    return PasosGrabacionFacturador().ConfirmarDatosComprobante();
+}
+inline bool InicializarImpFiscal(qint32 idPtoVta)
+{
+    return PasosGrabacionFacturador().InicializarImpFiscal(idPtoVta);
+}
+inline bool ImprimirComprobanteFiscal()
+{
+    return PasosGrabacionFacturador().ImprimirComprobanteFiscal();
+}
+inline bool AutorizarComprobanteFE(qint32 idComprobante)
+{
+    return PasosGrabacionFacturador().AutorizarComprobanteFE(idComprobante);
+}
+inline void ProcesarCobroComprobante(TRComprobante &comp)
+{
+    PasosGrabacionFacturador().ProcesarCobroComprobante(comp);
+}
+inline bool ActualizarEntregadosComprobanteBase(const TRComprobante &comp)
+{
+    return PasosGrabacionFacturador().ActualizarEntregadosComprobanteBase(comp);
+}
+inline void InsertarComprobanteExpedicion(const TRComprobante &comp)
+{
+    PasosGrabacionFacturador().InsertarComprobanteExpedicion(comp);
+}
+inline void ImprimirComprobanteFacturador(
+    const TRComprobante &comp, bool electronico, bool deConcepto)
+{
+    PasosGrabacionFacturador().ImprimirComprobanteFacturador(comp, electronico, deConcepto);
+}
+inline void ImprimirImpagosDeEmpresa(qint32 idEmpresa, const SetOfTipoComprobante &tipos)
+{
+    PasosGrabacionFacturador().ImprimirImpagosDeEmpresa(idEmpresa, tipos);
+}
+inline bool GeneraAsientosAuto()
+{
+    return PasosGrabacionFacturador().GeneraAsientosAuto();
+}
+inline void GenerarAsientoComprobante(const TRComprobante &comp)
+{
+    PasosGrabacionFacturador().GenerarAsientoComprobante(comp);
+}
+} // namespace servicios

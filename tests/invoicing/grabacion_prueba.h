@@ -1,0 +1,251 @@
+#pragma once
+// The invoicing screen ready to save: the company database of the screen tests with the point of
+// sale's numerators, a supervisor logged in, the save's outside steps on their fallbacks, and
+// helpers that type a voucher into the grid as a user does and count what the save stored.
+
+#include "invoicing/grabacionfacturador.h"
+#include "invoicing/grillarenglones.h"
+#include "invoicing/pasosgrabacion.h"
+#include "platform/db/databaseerror.h"
+#include "platform/hook.h"
+#include "session/usuarios.h"
+#include "foundation/kzwinregentidad.h"
+#include "tests/foundation/archivos_prueba.h"
+#include "tests/foundation/dialogos_prueba.h"
+#include "tests/printing/formularios_prueba.h"
+#include "tests/printing/puesto_prueba.h"
+#include "tests/invoicing/pantalla_prueba.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QThread>
+#include <QLineEdit>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTest>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace pruebas {
+
+// A layout for every printable type at point of sale 1 (paper type 7), in a settings store and
+// folder of their own: starting a voucher loads its type's layout.
+struct FormulariosPtoVta
+{
+    FormulariosPtoVta()
+    {
+        InicializarRegPtoVta(1, kEntidad);
+        SetFormsPath(1, puesto.carpeta());
+        QString formsIni = QStringLiteral("[Frm7]\r\n");
+        for (int tipo = 1; tipo < 256; ++tipo) {
+            if (!TiposImprimibles.contiene(quint8(tipo)))
+                continue;
+            formsIni += QStringLiteral("%1=tipo%2\r\n").arg(GetNombreComprobante(tipo)).arg(tipo);
+            formularios::guardar(
+                puesto.archivo(QStringLiteral("tipo%1.frm").arg(tipo)), *formularios::nuevo(30));
+        }
+        archivos::escribir(puesto.archivo(QStringLiteral("forms.ini")), formsIni.toLatin1());
+    }
+    PuestoFormularios puesto;
+};
+
+class GrabacionFacturadorTest : public PantallaFacturadorTest
+{
+protected:
+    void sembrar() override
+    {
+        PantallaFacturadorTest::sembrar();
+        exec("CALL InicNumeradoresComprobantes(1)");
+        exec("UPDATE PuntosDeVentas SET TipoPapel = 7 WHERE Id_PtoVta = 1");
+    }
+    void SetUp() override
+    {
+        PantallaFacturadorTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_pasos.emplace(PasosGrabacionFacturador());
+        m_formularios = std::make_unique<FormulariosPtoVta>();
+        m_usuarioAnterior = UsuarioActual;
+        UsuarioActual.IdUsuario = 7;
+        UsuarioActual.Usuario = QStringLiteral("cajero");
+        m_supervisor = FijarEsSupervisor([] { return true; });
+    }
+    void TearDown() override
+    {
+        PantallaFacturadorTest::TearDown();
+        m_formularios.reset();
+        m_pasos.reset();
+        FijarEsSupervisor(m_supervisor);
+        UsuarioActual = m_usuarioAnterior;
+    }
+
+    // The screen in the mode, the voucher started for the company and the lines typed (article
+    // code and quantity each), without dialogs.
+    TFrmFacturador &comprobante(TFacturador modo, const char *empresa,
+        const std::vector<std::pair<const char *, const char *>> &lineas)
+    {
+        TFrmFacturador &frm = mostrar(modo);
+        MsjGuion guion; // notices of the start (a seller without commission...) are not asked
+        teclearComprobante(frm, empresa, lineas);
+        return frm;
+    }
+
+    // Types the company code and the lines into a shown screen, as a user does.
+    static void teclearComprobante(TFrmFacturador &frm, const char *empresa,
+        const std::vector<std::pair<const char *, const char *>> &lineas)
+    {
+        frm.resize(1100, 640);
+        dialogos::Completar(frm.DBEditCodigoEmp, QString::fromLatin1(empresa));
+        frm.DBGrdFact->setFocus();
+        QApplication::processEvents();
+        EXPECT_TRUE(frm.InicializoComp);
+        const QString codigo = frm.DBGrdFact->CamposVisibles().first();
+        for (size_t i = 0; i < lineas.size(); ++i) {
+            if (i > 0)
+                nuevoRenglon(frm);
+            teclearCelda(frm, codigo, QString::fromLatin1(lineas[i].first));
+            teclearCelda(frm, QStringLiteral("Cantidad"), QString::fromLatin1(lineas[i].second));
+        }
+        frm.MuestraDlgs = false;
+    }
+    // Tab on the last column of the last line opens the next line.
+    static void nuevoRenglon(TFrmFacturador &frm)
+    {
+        frm.DBGrdFact->setCurrentIndex(frm.DBGrdFact->model()->index(
+            frm.DBGrdFact->model()->rowCount() - 1,
+            frm.DBGrdFact->ColumnaCampo(frm.DBGrdFact->CamposVisibles().last())));
+        QTest::keyClick(frm.DBGrdFact, Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+
+    qint64 filas(const char *tabla)
+    {
+        return entero(QStringLiteral("SELECT COUNT(*) FROM ") + QString::fromLatin1(tabla));
+    }
+    qint64 proximoNro(int tipo)
+    {
+        return entero(QStringLiteral("SELECT ProximoNro FROM NumeradoresComprobantes WHERE "
+                                     "Id_PtoVta = 1 AND Tipo = %1")
+                          .arg(tipo));
+    }
+    // Every row of the draft but its heartbeat, so that a test sees it left as it was.
+    QString fotoBorrador()
+    {
+        QStringList filas;
+        for (const char *tabla : { "TMP_Comprobante", "TMP_ComprobanteDetalle",
+                 "TMP_CompDetalleLotes", "TMP_CompDetalleLotesSeries", "TMP_CompOtrosTributos" }) {
+            QSqlQuery q(db());
+            q.exec(QStringLiteral("SELECT * FROM %1 WHERE Id_TmpComp = %2 ORDER BY 1")
+                       .arg(QString::fromLatin1(tabla), idTmp()));
+            while (q.next()) {
+                QStringList valores;
+                for (int i = 0; i < q.record().count(); ++i)
+                    if (q.record().fieldName(i) != QLatin1String("ChkValidate"))
+                        valores << q.value(i).toString();
+                filas << QString::fromLatin1(tabla) + QLatin1Char(':') + valores.join(u'|');
+            }
+        }
+        return filas.join(u'\n');
+    }
+
+    TPasosGrabacionFacturador &pasos() { return PasosGrabacionFacturador(); }
+
+private:
+    std::optional<platform::ScopedFallbacks<TPasosGrabacionFacturador>> m_pasos;
+    std::unique_ptr<FormulariosPtoVta> m_formularios;
+    TRUsuario m_usuarioAnterior;
+    std::function<bool()> m_supervisor;
+};
+
+// The typing helpers for code that runs without the fixture (a workstation of its own).
+struct TecladoFacturador : GrabacionFacturadorTest
+{
+    using GrabacionFacturadorTest::teclearComprobante;
+};
+
+// A workstation of its own, run in a process of its own (its main data module and its screen) on
+// a database seeded as GrabacionFacturadorTest seeds it. Prints "LISTO" once set up and waits
+// for the start file; then saves `cantidad` invoices of two articles to customer C40, typing
+// each into a new draft, or with `unBorrador` typing one draft and saving it again and again
+// (its number cleared in between) so that the saves alone are timed. Prints "FIN <failures>".
+inline void PuestoDeGrabacion(
+    const QString &base, int cantidad, const QString &largada, bool unBorrador)
+{
+    testsupport::connectDtMod(base);
+    CrearDtModComprobantes();
+    PosicionarEntidad(kEntidad);
+    PosicionarSucursal(1);
+    InicializarTiposComprobantes(2, false, true);
+    FijarNombreUsuarioActual([] { return QStringLiteral("cajero"); });
+    FijarAplicarPermisos({});
+    FijarEsSupervisor([] { return true; });
+    UsuarioActual.IdUsuario = 7;
+    UsuarioActual.Usuario = QStringLiteral("cajero");
+    CrearDtModArticulos();
+    platform::ScopedFallbacks<TPasosGrabacionFacturador> pasos(PasosGrabacionFacturador());
+    FormulariosPtoVta formularios;
+    std::unique_ptr<TFrmFacturador> frm;
+    const auto nuevoBorrador = [&] {
+        frm = std::make_unique<TFrmFacturador>();
+        frm->TipoFacturador = TFacturador::TFFactArticulos;
+        frm->InicFacturador();
+        FrmFacturador = frm.get();
+        frm->ActImportador->setVisible(false);
+        frm->show();
+        frm->activateWindow();
+        QApplication::setActiveWindow(frm.get());
+        TecladoFacturador::teclearComprobante(*frm, "C40", { { "A1", "1" }, { "A2", "2" } });
+    };
+    if (unBorrador) {
+        MsjGuion guion;
+        nuevoBorrador();
+    }
+    std::printf("LISTO\n");
+    std::fflush(stdout);
+    while (!QFile::exists(largada))
+        QThread::msleep(1);
+    int fallas = 0;
+    for (int i = 0; i < cantidad; ++i) {
+        MsjGuion guion;
+        const char *paso = "borrador";
+        const auto falla = [&](const QString &motivo) {
+            ++fallas;
+            std::printf("FALLA %s: %s %s\n", paso, qPrintable(motivo),
+                qPrintable(guion.textos().join(u' ')));
+        };
+        try {
+            if (!unBorrador) {
+                nuevoBorrador();
+            } else if (i > 0) {
+                platform::Query &cab = *frm->MyQCompTMP();
+                cab.edit();
+                cab.fieldByName(QStringLiteral("Numero")).setAsString(QString());
+                cab.post();
+            }
+            paso = "grabación";
+            if (!GrabarComprobanteFacturador())
+                falla(QStringLiteral("no guardó"));
+            paso = "borrado del borrador";
+            if (!unBorrador)
+                frm->BorrarComprobanteTmp();
+        } catch (const platform::DatabaseError &e) {
+            falla(e.message());
+        } catch (const MsjTerminacion &) {
+            falla(QStringLiteral("el programa terminó"));
+        }
+    }
+    std::printf("FIN %d\n", fallas);
+    std::fflush(stdout);
+    if (frm)
+        frm->BorrarComprobanteTmp();
+    frm.reset();
+    FrmFacturador = nullptr;
+    LiberarDtModArticulos();
+    LiberarDtModComprobantes();
+    LiberarDtMod();
+}
+
+} // namespace pruebas

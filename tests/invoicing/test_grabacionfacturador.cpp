@@ -1,0 +1,479 @@
+// The final save of the invoicing screen on drafts typed into the screen: what one unit of work
+// stores, that a failure anywhere inside it stores nothing and takes no number, the draft held
+// against the purge, the fiscal print that fails, the electronic authorisation and what runs
+// after the commit.
+
+#include "invoicing/grabacionfacturador.h"
+
+#include "foundation/parametrossql.h"
+#include "invoicing/interfacesfacturador.h"
+#include "invoicing/pasosgrabacion.h"
+#include "platform/db/connection.h"
+#include "platform/db/databaseerror.h"
+#include "tests/invoicing/grabacion_prueba.h"
+
+#include "tests/support/procesohijo.h"
+
+#include <QAction>
+#include <QDate>
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QThread>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <array>
+#include <memory>
+
+namespace pruebas {
+namespace {
+
+using TPasoHook = platform::Hook<bool(const TRComprobante &)>;
+
+class GrabacionTest : public GrabacionFacturadorTest
+{
+protected:
+    // A sales invoice of two articles to customer C40.
+    TFrmFacturador &factura() { return comprobante(TFacturador::TFFactArticulos, "C40", { { "A1", "2" }, { "A2", "3" } }); }
+    int tipoBorrador() { return textoCabecera("Tipo").toInt(); }
+    // Another connection's statement, refused after a second of waiting for a lock: false then.
+    bool otraConexionPuede(const QString &sql)
+    {
+        QSqlQuery q(db());
+        q.exec(QStringLiteral("SET SESSION innodb_lock_wait_timeout = 1"));
+        return q.exec(sql);
+    }
+};
+
+TEST_F(GrabacionTest, UnaFacturaSeGuardaConSuNumeroYElBorradorQueda)
+{
+    TFrmFacturador &frm = factura();
+    const int tipo = tipoBorrador();
+    const qint64 proximo = proximoNro(tipo);
+    MsjGuion guion;
+    ASSERT_TRUE(GrabarComprobanteFacturador()) << guion.textos().join(u'\n').toStdString();
+    EXPECT_EQ(guion.textos(), QStringList());
+
+    EXPECT_EQ(filas("Facturas"), 1);
+    const qint64 id = entero("SELECT Id_Comprobante FROM Facturas");
+    EXPECT_EQ(frm.IdUltCompGenerado, id);
+    EXPECT_EQ(valor("SELECT NroComprobante FROM Facturas").toString(), QString::number(proximo));
+    EXPECT_EQ(proximoNro(tipo), proximo + 1);
+    EXPECT_EQ(entero("SELECT COUNT(*) FROM Ventas WHERE NroComprobante = "
+                     + QString::number(proximo) + " AND Id_Comprobante = " + QString::number(id)),
+        2);
+    // The draft stays, with the number and the stored line ids written back.
+    EXPECT_EQ(textoCabecera("Numero"), QString::number(proximo));
+    EXPECT_EQ(entero("SELECT COUNT(*) FROM TMP_ComprobanteDetalle WHERE Id_TmpComp = " + idTmp()
+                  + " AND Id_CompDetalle IN (SELECT Id_Venta FROM Ventas)"),
+        2);
+}
+
+// A statement refused by the server at any step inside the unit, a step that refuses, a step
+// that throws: no voucher row, no line, the numerator unmoved and the draft as it was; the next
+// save takes the very number the failed ones did not.
+TEST_F(GrabacionTest, UnaFallaEnCualquierPasoNoGuardaNadaNiConsumeNumero)
+{
+    factura();
+    const int tipo = tipoBorrador();
+    const qint64 proximo = proximoNro(tipo);
+    const auto comprobarNada = [&](const std::string &caso, const QString &mensaje) {
+        SCOPED_TRACE(caso);
+        const QString antes = fotoBorrador();
+        MsjGuion guion;
+        EXPECT_FALSE(GrabarComprobanteFacturador());
+        EXPECT_TRUE(guion.textos().join(u'\n').contains(mensaje))
+            << guion.textos().join(u'\n').toStdString();
+        for (const char *tabla : { "Facturas", "ComprobantesINX", "Ventas", "ComprobantesTasasIVA",
+                 "ComprobantesFacturasOtrosTributos", "ComprobantesCalc", "Stock",
+                 "ComprobantesIMG" })
+            EXPECT_EQ(filas(tabla), 0) << tabla;
+        EXPECT_EQ(proximoNro(tipo), proximo);
+        EXPECT_EQ(fotoBorrador().toStdString(), antes.toStdString());
+    };
+
+    // Every table the unit writes refuses its first row in turn.
+    for (const char *tabla : { "Facturas", "Ventas", "ComprobantesTasasIVA", "ComprobantesCalc",
+             "Stock" }) {
+        exec(QStringLiteral("CREATE TRIGGER rechazo BEFORE INSERT ON %1 FOR EACH ROW "
+                            "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'rechazado'")
+                 .arg(QString::fromLatin1(tabla)));
+        comprobarNada(tabla, QStringLiteral("no se guardó nada"));
+        exec("DROP TRIGGER rechazo");
+    }
+    {
+        TPasoHook::Function rechaza = [](const TRComprobante &) { return false; };
+        platform::ScopedHook<bool(const TRComprobante &)> h(
+            pasos().ActualizarEntregadosComprobanteBase, rechaza);
+        comprobarNada("paso que rechaza", QStringLiteral("no se guardó nada"));
+    }
+    {
+        platform::ScopedHook<bool(const TRComprobante &)> h(
+            pasos().ActualizarEntregadosComprobanteBase, [](const TRComprobante &) -> bool {
+                throw platform::DatabaseError(QStringLiteral("sentencia rechazada"));
+            });
+        comprobarNada("paso que lanza", QStringLiteral("sentencia rechazada"));
+    }
+
+    MsjGuion guion;
+    ASSERT_TRUE(GrabarComprobanteFacturador()) << guion.textos().join(u'\n').toStdString();
+    EXPECT_EQ(valor("SELECT NroComprobante FROM Facturas").toString(), QString::number(proximo));
+}
+
+// The workstation's connection dropped in the middle of the unit: the server undoes it.
+TEST_F(GrabacionTest, UnaConexionCaidaEnMedioNoDejaNada)
+{
+    factura();
+    const int tipo = tipoBorrador();
+    const qint64 proximo = proximoNro(tipo);
+    const qint64 conexion = [] {
+        platform::Query q(DtMod->MyConnection);
+        q.setSqlText(QStringLiteral("SELECT CONNECTION_ID() AS Id"));
+        q.open();
+        return q.fieldByName(QStringLiteral("Id")).asInteger();
+    }();
+    platform::ScopedHook<bool(const TRComprobante &)> h(
+        pasos().ActualizarEntregadosComprobanteBase, [&](const TRComprobante &) {
+            exec(QStringLiteral("KILL CONNECTION %1").arg(conexion));
+            return true;
+        });
+    MsjGuion guion;
+    EXPECT_FALSE(GrabarComprobanteFacturador());
+    EXPECT_TRUE(guion.textos().join(u'\n').contains(QStringLiteral("no se guardó nada")))
+        << guion.textos().join(u'\n').toStdString();
+    for (const char *tabla : { "Facturas", "ComprobantesINX", "Ventas", "ComprobantesCalc" })
+        EXPECT_EQ(filas(tabla), 0) << tabla;
+    EXPECT_EQ(proximoNro(tipo), proximo);
+    EXPECT_EQ(entero("SELECT COUNT(*) FROM TMP_ComprobanteDetalle WHERE Id_TmpComp = " + idTmp()), 2);
+    DtMod->MyConnection->close();
+    EXPECT_TRUE(DtMod->MyConnection->open());
+}
+
+// Inside the unit the draft is held: another workstation's purge waits instead of taking it. A
+// draft already purged stops the save before anything is written.
+TEST_F(GrabacionTest, ElBorradorSeRetieneDuranteLaGrabacionYSinElNoSeGuarda)
+{
+    factura();
+    bool purgado = true;
+    {
+        platform::ScopedHook<bool(const TRComprobante &)> h(
+            pasos().ActualizarEntregadosComprobanteBase, [&](const TRComprobante &) {
+                purgado = otraConexionPuede(
+                    QStringLiteral("DELETE FROM TMP_Comprobante WHERE Id_TmpComp = ") + idTmp());
+                return true;
+            });
+        MsjGuion guion;
+        ASSERT_TRUE(GrabarComprobanteFacturador()) << guion.textos().join(u'\n').toStdString();
+    }
+    EXPECT_FALSE(purgado);
+    EXPECT_EQ(entero("SELECT COUNT(*) FROM TMP_Comprobante WHERE Id_TmpComp = " + idTmp()), 1);
+
+    cerrar();
+    factura();
+    exec(QStringLiteral("DELETE FROM TMP_Comprobante WHERE Id_TmpComp = ") + idTmp());
+    MsjGuion guion;
+    EXPECT_FALSE(GrabarComprobanteFacturador());
+    EXPECT_EQ(guion.textos(), QStringList { MensajeComprobanteTmpPerdido() });
+    EXPECT_EQ(filas("Facturas"), 1);
+}
+
+// A fiscal point of sale: the printer that cannot be opened stops the save silently; a print
+// that fails leaves the voucher annulled with the printer's number, no payment and no stock, and
+// the save fails so that the screen keeps the draft; a print that works is paid for and nothing
+// else (no authorisation, no layout print).
+TEST_F(GrabacionTest, ImpresoraFiscal)
+{
+    TFrmFacturador &frm = factura();
+    frm.EsFiscal = true;
+    int cobros = 0, impresiones = 0;
+    platform::ScopedHook<void(TRComprobante &)> cobro(
+        pasos().ProcesarCobroComprobante, [&](TRComprobante &) { ++cobros; });
+    platform::ScopedHook<void(const TRComprobante &, bool, bool)> impresion(
+        pasos().ImprimirComprobanteFacturador, [&](const TRComprobante &, bool, bool) { ++impresiones; });
+    {
+        MsjGuion guion;
+        EXPECT_FALSE(GrabarComprobanteFacturador());
+        EXPECT_EQ(guion.textos(), QStringList());
+        EXPECT_EQ(filas("Facturas"), 0);
+    }
+
+    platform::ScopedHook<bool(qint32)> abre(pasos().InicializarImpFiscal, [](qint32 ptoVta) {
+        EXPECT_EQ(ptoVta, 1);
+        return true;
+    });
+    bool imprime = false;
+    QString nro = QStringLiteral("77");
+    platform::ScopedHook<bool()> fiscal(pasos().ImprimirComprobanteFiscal, [&] {
+        exec(QStringLiteral("UPDATE TMP_Comprobante SET Numero = '%1' WHERE Id_TmpComp = %2")
+                 .arg(nro, idTmp()));
+        return imprime;
+    });
+    {
+        MsjGuion guion;
+        EXPECT_FALSE(GrabarComprobanteFacturador());
+        EXPECT_TRUE(guion.textos().join(u'\n').contains(QStringLiteral("anulado")))
+            << guion.textos().join(u'\n').toStdString();
+    }
+    EXPECT_EQ(valor("SELECT CONCAT(Estado, '|', NroComprobante) FROM Facturas").toString(),
+        QStringLiteral("3|77"));
+    EXPECT_EQ(entero("SELECT COUNT(*) FROM Ventas WHERE Estado <> 3"), 0);
+    EXPECT_EQ(entero("SELECT COUNT(*) FROM Ventas"), 2);
+    EXPECT_EQ(filas("Stock"), 0);
+    EXPECT_EQ(cobros, 0);
+    EXPECT_EQ(entero("SELECT COUNT(*) FROM TMP_Comprobante WHERE Id_TmpComp = " + idTmp()), 1);
+
+    imprime = true;
+    nro = QStringLiteral("78");
+    frm.MuestraDlgs = true;
+    frm.EsWS = true;
+    MsjGuion guion;
+    ASSERT_TRUE(GrabarComprobanteFacturador()) << guion.textos().join(u'\n').toStdString();
+    ASSERT_EQ(guion.textos().size(), 1);
+    EXPECT_TRUE(guion.textos().first().startsWith(QStringLiteral("Se generado el comprobante ")));
+    EXPECT_TRUE(guion.textos().first().endsWith(QStringLiteral(" - 78")));
+    EXPECT_EQ(valor("SELECT Estado FROM Facturas WHERE NroComprobante = '78'").toInt() == 3, false);
+    EXPECT_EQ(cobros, 1);
+    EXPECT_EQ(impresiones, 0);
+}
+
+// An electronic voucher is stored unauthorised; the authorisation after the commit gives it the
+// agency's number, the numerator moves past it and the print shows it. A refused authorisation
+// leaves the voucher stored and tells the screen.
+TEST_F(GrabacionTest, AutorizacionElectronica)
+{
+    TFrmFacturador &frm = factura();
+    frm.EsWS = true;
+    frm.MuestraDlgs = true;
+    const int tipo = tipoBorrador();
+    const qint64 proximo = proximoNro(tipo);
+    bool acepta = true;
+    QString impreso;
+    platform::ScopedHook<void(const TRComprobante &, bool, bool)> impresion(
+        pasos().ImprimirComprobanteFacturador,
+        [&](const TRComprobante &c, bool electronico, bool) {
+            EXPECT_TRUE(electronico);
+            impreso = c.NroComprobante;
+        });
+    platform::ScopedHook<bool(qint32)> autoriza(pasos().AutorizarComprobanteFE, [&](qint32 id) {
+        EXPECT_EQ(valor(QStringLiteral("SELECT NroComprobante FROM Facturas WHERE Id_Comprobante = %1")
+                            .arg(id))
+                      .toString(),
+            QStringLiteral("Sin Autorizar"));
+        if (acepta)
+            exec(QStringLiteral("UPDATE Facturas SET NroComprobante = '41' WHERE Id_Comprobante = %1")
+                     .arg(id));
+        return acepta;
+    });
+    {
+        MsjGuion guion;
+        guion.responderSi();
+        ASSERT_TRUE(GrabarComprobanteFacturador()) << guion.textos().join(u'\n').toStdString();
+        EXPECT_EQ(guion.textos().first(), QStringLiteral("Autorizar comprobante electrónico?."));
+    }
+    EXPECT_EQ(proximoNro(tipo), 42);
+    EXPECT_EQ(impreso, QStringLiteral("41"));
+    EXPECT_FALSE(frm.CanceloAutorizFE);
+    EXPECT_EQ(textoCabecera("Numero"), QStringLiteral("41"));
+
+    acepta = false;
+    exec(QStringLiteral("UPDATE NumeradoresComprobantes SET ProximoNro = %1 WHERE Id_PtoVta = 1 "
+                        "AND Tipo = %2")
+             .arg(proximo)
+             .arg(tipo));
+    MsjGuion guion;
+    guion.responderSi();
+    ASSERT_TRUE(GrabarComprobanteFacturador());
+    EXPECT_TRUE(frm.CanceloAutorizFE);
+    EXPECT_EQ(proximoNro(tipo), proximo);
+    EXPECT_EQ(impreso, QStringLiteral("Sin Autorizar"));
+    EXPECT_EQ(filas("Facturas"), 2);
+}
+
+// What follows the commit runs in the Part's order, with the voucher committed and no lock held
+// (another workstation takes the numerator and the draft at once); a step that fails there is
+// told and the save still counts as done.
+TEST_F(GrabacionTest, LoQueSigueAlGuardadoCorreSinBloqueos)
+{
+    TFrmFacturador &frm = factura();
+    frm.MuestraDlgs = true;
+    frm.ActUsaExpedicion->setEnabled(true);
+    frm.ActUsaExpedicion->setVisible(true);
+    frm.ActMailEnviarComprobantes->setEnabled(true);
+    exec("UPDATE Sucursales SET ImprimeInformeImpagosDespuesDeFacturar = 1 WHERE Id_Sucursal = 1");
+    ASSERT_TRUE(PosicionarSucursal(1));
+    QStringList pasosCorridos;
+    const auto libre = [&](const char *paso) {
+        pasosCorridos << QString::fromLatin1(paso);
+        EXPECT_EQ(filas("Facturas"), 1) << paso;
+        EXPECT_TRUE(otraConexionPuede(QStringLiteral(
+            "SELECT * FROM NumeradoresComprobantes WHERE Id_PtoVta = 1 FOR UPDATE NOWAIT")))
+            << paso;
+        EXPECT_TRUE(otraConexionPuede(
+            QStringLiteral("SELECT * FROM TMP_Comprobante WHERE Id_TmpComp = %1 FOR UPDATE NOWAIT")
+                .arg(idTmp())))
+            << paso;
+    };
+    platform::ScopedHook<void(TRComprobante &)> cobro(
+        pasos().ProcesarCobroComprobante, [&](TRComprobante &) { libre("cobro"); });
+    platform::ScopedHook<void(const TRComprobante &)> expedicion(
+        pasos().InsertarComprobanteExpedicion, [&](const TRComprobante &) {
+            libre("expedicion");
+            throw platform::DatabaseError(QStringLiteral("sin expedición"));
+        });
+    platform::ScopedHook<void(const TRComprobante &, bool, bool)> impresion(
+        pasos().ImprimirComprobanteFacturador,
+        [&](const TRComprobante &, bool, bool) { libre("impresion"); });
+    QObject::connect(frm.ActMailEnviarComprobantes, &QAction::triggered, [&] {
+        libre("mail");
+        EXPECT_EQ(frm.CMail.IdComprobante, frm.IdUltCompGenerado);
+    });
+    platform::ScopedHook<void(qint32, const SetOfTipoComprobante &)> impagos(
+        pasos().ImprimirImpagosDeEmpresa,
+        [&](qint32 empresa, const SetOfTipoComprobante &) {
+            EXPECT_EQ(empresa, 40);
+            libre("impagos");
+        });
+    MsjGuion guion;
+    ASSERT_TRUE(GrabarComprobanteFacturador());
+    EXPECT_EQ(pasosCorridos,
+        QStringList({ "cobro", "expedicion", "impresion", "mail", "impagos" }));
+    ASSERT_EQ(guion.textos().size(), 1);
+    EXPECT_TRUE(guion.textos().first().contains(QStringLiteral("quedó guardado")));
+    EXPECT_TRUE(guion.textos().first().contains(QStringLiteral("sin expedición")));
+}
+
+// What each kind of voucher stores, row by row, in one save: the header, its lines, VAT rows,
+// other taxes, the companion tables, stock and scanned pictures; the draft stays with its lines.
+TEST_F(GrabacionTest, CadaTipoDeComprobanteGuardaSusFilas)
+{
+    exec("INSERT INTO Empresas (Id_Empresa, Id_Entidad, Id_Sucursal, Codigo, Nombre, Clase, "
+         "CodCondIVA, TipoDocumento, CUIT, TipoPrecio, Id_Pais, CodigoProvincia, CuentaCC, "
+         "Divisa, Estado) VALUES (44, 5, 1, 'F44', 'Final', 'C', 5, 80, '20111111112', 2, 200, 3, 0, 'P', 20)");
+    platform::ScopedHook<bool(const QString &, QString &, QString &)> numeroCompra(
+        InterfacesFacturador().PedirNroCompLegal, [](const QString &, QString &pv, QString &nro) {
+            pv = QStringLiteral("0007");
+            nro = QStringLiteral("123");
+            return true;
+        });
+    platform::ScopedHook<TModalResult(TDateTime &, TDateTime &, TDateTime &)> fechasCompra(
+        InterfacesFacturador().PedirFechasCompra, [](TDateTime &f, TDateTime &l, TDateTime &v) {
+            f = l = v = QDateAFecha(QDate::currentDate());
+            return TModalResult(QMessageBox::Ok);
+        });
+    struct Caso
+    {
+        const char *nombre;
+        TFacturador modo;
+        const char *empresa;
+        std::function<void()> preparar;
+        // Rows of the voucher in Ventas, ComprobantesTasasIVA, ComprobantesFacturasOtrosTributos,
+        // ComprobantesCalc, CompDetallesCalc, Stock, ComprobantesIMG; the sign of its total.
+        std::array<int, 7> filas;
+        int signo;
+    };
+    const QStringList tablas { "Ventas", "ComprobantesTasasIVA",
+        "ComprobantesFacturasOtrosTributos", "ComprobantesCalc", "CompDetallesCalc", "Stock",
+        "ComprobantesIMG" };
+    // The companion tables and the stock journal name the voucher Id_Comp.
+    const QStringList claves { "Id_Comprobante", "Id_Comprobante", "Id_Comprobante", "Id_Comp",
+        "Id_Comp", "Id_Comp", "Id_Comprobante" };
+    const std::vector<Caso> casos {
+        { "factura A", TFacturador::TFFactArticulos, "C40", {}, { 2, 1, 0, 1, 2, 2, 0 }, 1 },
+        { "consumidor final", TFacturador::TFFactArticulos, "F44", {}, { 2, 1, 0, 1, 2, 2, 0 }, 1 },
+        { "factura A con percepción e impuesto interno", TFacturador::TFFactArticulos, "C40",
+            [&] {
+                for (const char *fila : { "(%1, 1, 'Impuestos Internos', 15)",
+                         "(%1, 2, 'Percepción IIBB', 7.5)", "(%1, 3, 'Percepción IVA', 0)" })
+                    exec(QStringLiteral("INSERT INTO TMP_CompOtrosTributos (Id_TmpComp, "
+                                        "Id_Tributo, Concepto, Importe) VALUES ")
+                        + QString::fromLatin1(fila).arg(idTmp()));
+            },
+            { 2, 1, 2, 1, 2, 2, 0 }, 1 },
+        { "nota de crédito", TFacturador::TFNCreArticulos, "C40", {}, { 2, 1, 0, 1, 2, 2, 0 }, -1 },
+        { "compra con dos imágenes", TFacturador::TFFCompraArticulos, "P43",
+            [&] {
+                for (const char *jpeg : { "\xff\xd8uno\xff\xd9", "\xff\xd8dos\xff\xd9" }) {
+                    auto q = ConsultaDtMod({ QStringLiteral("INSERT INTO CompsImgTmp (IdCompTMP, "
+                                                            "FileBin) VALUES (:id, :bin)") });
+                    q->paramByName(QStringLiteral("id")).setAsInteger(FrmFacturador->IdCompTmp());
+                    q->paramByName(QStringLiteral("bin")).setValue(QByteArray(jpeg));
+                    q->execSql();
+                }
+            },
+            { 2, 1, 0, 1, 2, 2, 2 }, 1 },
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        comprobante(caso.modo, caso.empresa, { { "A1", "2" }, { "A2", "3" } });
+        if (caso.preparar)
+            caso.preparar();
+        const qint64 lineasBorrador
+            = entero("SELECT COUNT(*) FROM TMP_ComprobanteDetalle WHERE Id_TmpComp = " + idTmp());
+        MsjGuion guion;
+        ASSERT_TRUE(GrabarComprobanteFacturador()) << guion.textos().join(u'\n').toStdString();
+        const QString id = QString::number(FrmFacturador->IdUltCompGenerado);
+        for (int t = 0; t < tablas.size(); ++t)
+            EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = %3")
+                                 .arg(tablas[t], claves[t], id)),
+                caso.filas[size_t(t)])
+                << tablas[t].toStdString();
+        EXPECT_EQ(entero("SELECT SIGN(Total) FROM Facturas WHERE Id_Comprobante = " + id), caso.signo);
+        EXPECT_EQ(entero("SELECT COUNT(*) FROM TMP_ComprobanteDetalle WHERE Id_TmpComp = " + idTmp()),
+            lineasBorrador);
+        cerrar();
+    }
+}
+
+constexpr char kVarBase[] = "CORVANTA_GRABACION_BASE";
+constexpr char kVarCantidad[] = "CORVANTA_GRABACION_CANTIDAD";
+constexpr char kVarLargada[] = "CORVANTA_GRABACION_LARGADA";
+
+// Run only as a child of the eight-workstation test: one workstation typing and saving.
+TEST(GrabacionPuesto, GuardaSusComprobantes)
+{
+    const QString base = qEnvironmentVariable(kVarBase);
+    if (!base.isEmpty())
+        PuestoDeGrabacion(base, qEnvironmentVariableIntValue(kVarCantidad),
+            qEnvironmentVariable(kVarLargada), false);
+}
+
+// Eight workstations save vouchers of one point of sale and type at once, each through its own
+// screen: every number is handed out exactly once and none is skipped.
+TEST_F(GrabacionTest, OchoPuestosAlMismoTiempoNoRepitenNiSaltean)
+{
+    constexpr int kPuestos = 8;
+    constexpr int kCada = 10;
+    QTemporaryDir dir;
+    const QString largada = dir.filePath(QStringLiteral("largada"));
+    std::vector<std::unique_ptr<testsupport::ProcesoHijo>> puestos;
+    for (int p = 0; p < kPuestos; ++p)
+        puestos.push_back(std::make_unique<testsupport::ProcesoHijo>(
+            QStringLiteral("GrabacionPuesto.GuardaSusComprobantes"),
+            QMap<QString, QString> { { QString::fromLatin1(kVarBase), databaseName() },
+                { QString::fromLatin1(kVarCantidad), QString::number(kCada) },
+                { QString::fromLatin1(kVarLargada), largada } }));
+    for (auto &p : puestos)
+        ASSERT_TRUE(p->esperarMarca("LISTO", 120000)) << p->salida().toStdString();
+    {
+        QFile f(largada);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    for (auto &p : puestos) {
+        ASSERT_TRUE(p->esperarMarca("FIN", 240000)) << p->salida().toStdString();
+        EXPECT_TRUE(p->salida().contains("FIN 0")) << p->salida().toStdString();
+    }
+    const int total = kPuestos * kCada;
+    EXPECT_EQ(valor("SELECT CONCAT(COUNT(*), '|', COUNT(DISTINCT TipoComprobante), '|', "
+                    "COUNT(DISTINCT NroComprobante + 0), '|', MIN(NroComprobante + 0), '|', "
+                    "MAX(NroComprobante + 0)) FROM Facturas")
+                  .toString(),
+        QStringLiteral("%1|1|%1|1|%1").arg(total));
+    EXPECT_EQ(proximoNro(valor("SELECT MAX(TipoComprobante) FROM Facturas").toInt()), total + 1);
+    EXPECT_EQ(entero("SELECT COUNT(*) FROM Ventas V JOIN Facturas F ON F.Id_Comprobante = "
+                     "V.Id_Comprobante AND F.NroComprobante = V.NroComprobante"),
+        2 * total);
+}
+
+} // namespace
+} // namespace pruebas
