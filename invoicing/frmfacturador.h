@@ -290,7 +290,6 @@ Q_SIGNALS:
 public:
     // ---- Prompts before saving and payment after it (confirmacioncomprobante, cobrocomprobante)
     TImporte ImporteAImputar; // the amount a collection or an application takes
-    TImporte EfectivoRecibido; // cash the customer handed over
 
 protected:
     void hideEvent(QHideEvent *ev) override;
