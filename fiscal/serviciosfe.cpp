@@ -1,6 +1,8 @@
 #include "fiscal/serviciosfe.h"
 
+#include "fiscal/autorizacionfe.h"
 #include "fiscal/frmcomprobantesfemuestra.h"
+#include "invoicing/pasosgrabacion.h"
 #include "printing/impresioncomprobante.h"
 #include "session/comandosmenu.h"
 #include "vouchers/consultascomprobantes.h"
@@ -26,4 +28,7 @@ TServiciosFE &ServiciosFE()
 void RegistrarServiciosFE()
 {
     FijarComandoMenu(QStringLiteral("ActCompWSFE"), [] { MostrarComprobantesFEMuestra(); });
+    // The invoicing screen's save offers the authorisation once the voucher is stored.
+    PasosGrabacionFacturador().AutorizarComprobanteFE.provide(
+        [](qint32 id) { return AutorizarComprobanteFE(id); });
 }

@@ -5,12 +5,19 @@
 
 #include "companies/empresa.h"
 #include "foundation/dtmodescalares.h"
+#include "invoicing/pasosgrabacion.h"
 #include "platform/hook.h"
 #include "vouchers/herramientasfiscales.h"
 #include "vouchers/numeracion.h"
 
 void RegistrarServiciosFiscal()
 {
+    // The invoicing screen's save prints a fiscal point of sale's voucher before storing it.
+    TPasosGrabacionFacturador &g = PasosGrabacionFacturador();
+    g.InicializarImpFiscal.provide([](qint32 id) { return InicializarImpFiscal(id); });
+    g.ImprimirComprobanteFiscal.provide([] { return ImprimirComprobanteFiscal(); });
+    g.ComprobanteFiscalGuardado.provide([] { OlvidarComprobanteFiscalImpreso(); });
+
     TServiciosFiscalPtoVta &s = ServiciosFiscalPtoVta();
     s.InicializarImpFiscal.provide([](qint32 id) { return InicializarImpFiscal(id); });
     s.RealizaCierreFiscal.provide([](qint32 id, quint8 tipo, TRComprobante &comp) {

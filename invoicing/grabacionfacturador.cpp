@@ -348,6 +348,8 @@ bool GrabarComprobanteFacturador()
 
     // Stored and committed: from here on nothing is undone, and no lock is held.
     frm.IdUltCompGenerado = comp.IdComprobante;
+    if (frm.EsFiscal)
+        servicios::ComprobanteFiscalGuardado();
     if (fiscalFallo) {
         MsjError(QStringLiteral("No se pudo imprimir el comprobante fiscal: se guardó anulado "
                                 "como ")

@@ -27,6 +27,10 @@ struct TPasosGrabacionFacturador
     // Prints the draft on the fiscal printer, writing the printer's number into the draft's
     // Numero; false when the document was not completed. Fallback: false.
     platform::Hook<bool()> ImprimirComprobanteFiscal { [] { return false; } };
+    // The fiscal document printed for the draft is now stored: the driver forgets it (until
+    // then a second print of the draft sends nothing and gives the printer's number again).
+    // Fallback: nothing.
+    platform::Hook<void()> ComprobanteFiscalGuardado { [] {} };
     // Asks the tax agency to authorise the stored voucher; true when it was authorised (the
     // voucher then carries the agency's number). Fallback: false.
     platform::Hook<bool(qint32 idComprobante)> AutorizarComprobanteFE {
@@ -74,6 +78,10 @@ inline bool InicializarImpFiscal(qint32 idPtoVta)
 inline bool ImprimirComprobanteFiscal()
 {
     return PasosGrabacionFacturador().ImprimirComprobanteFiscal();
+}
+inline void ComprobanteFiscalGuardado()
+{
+    PasosGrabacionFacturador().ComprobanteFiscalGuardado();
 }
 inline bool AutorizarComprobanteFE(qint32 idComprobante)
 {
