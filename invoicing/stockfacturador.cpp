@@ -56,17 +56,32 @@ void postearPendientes(const TFrmFacturador &f)
 }
 
 // Runs the statements as one unit; each binds the draft (:tmp) and the extra values.
+// The draft's own rows, changed as one unit. Read-committed: the articles read on the way take
+// no shared locks, and the draft's index takes no gap locks, so concurrent saves (which hold
+// article rows) and other workstations' drafts never deadlock with it; a unit of its own that
+// the server still picks as a victim runs again.
 void ejecutarUnidad(const QList<QStringList> &sentencias,
     const std::function<void(platform::Query &)> &parametros)
 {
-    platform::UnitOfWork unidad(DtMod->MyConnection->sqlDatabase());
-    for (const QStringList &sql : sentencias) {
-        auto q = ConsultaDtMod(sql);
-        parametros(*q);
-        q->execSql();
+    constexpr int kAbrazoMortal = 1213;
+    const QSqlDatabase db = DtMod->MyConnection->sqlDatabase();
+    const bool propia = platform::UnitOfWork::depth(db) == 0;
+    for (int intento = 1;; ++intento) {
+        try {
+            platform::UnitOfWork unidad(db, {}, platform::UnitOfWork::Isolation::ReadCommitted);
+            for (const QStringList &sql : sentencias) {
+                auto q = ConsultaDtMod(sql);
+                parametros(*q);
+                q->execSql();
+            }
+            if (!unidad.commit())
+                throw platform::DatabaseError(unidad.errorText(), unidad.errorCode());
+            return;
+        } catch (const platform::DatabaseError &e) {
+            if (!propia || intento >= 3 || e.nativeCode() != kAbrazoMortal)
+                throw;
+        }
     }
-    if (!unidad.commit())
-        throw platform::DatabaseError(unidad.errorText());
 }
 
 TImporte decimal(const QString &texto)
