@@ -250,6 +250,9 @@ const QString &TablasGrabacionFacturador()
                        "TMP_CompExpImp WRITE"),
         TablasBloqueoTablasCalc(),
         TablasGrabacionStock(),
+        // The cheque store marks a rejected cheque and its current-account movements; the note
+        // links each cheque by a payment-detail row.
+        QStringLiteral("Cheques WRITE, CCEmpre WRITE, ComprobantesFormaPagoDetalle WRITE"),
     });
     return tablas;
 }

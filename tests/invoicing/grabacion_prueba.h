@@ -98,7 +98,8 @@ protected:
         const std::vector<std::pair<const char *, const char *>> &lineas)
     {
         frm.resize(1100, 640);
-        dialogos::Completar(frm.DBEditCodigoEmp, QString::fromLatin1(empresa));
+        if (*empresa) // a stock movement names no company
+            dialogos::Completar(frm.DBEditCodigoEmp, QString::fromLatin1(empresa));
         frm.DBGrdFact->setFocus();
         QApplication::processEvents();
         EXPECT_TRUE(frm.InicializoComp);

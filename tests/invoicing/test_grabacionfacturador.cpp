@@ -6,7 +6,10 @@
 #include "invoicing/grabacionfacturador.h"
 
 #include "foundation/parametrossql.h"
+#include "invoicing/complementoscomprobante.h"
+#include "invoicing/dialogosgrilla.h"
 #include "invoicing/interfacesfacturador.h"
+#include "invoicing/menurenglones.h"
 #include "invoicing/pasosgrabacion.h"
 #include "platform/db/connection.h"
 #include "platform/db/databaseerror.h"
@@ -361,6 +364,57 @@ TEST_F(GrabacionTest, CadaTipoDeComprobanteGuardaSusFilas)
             f = l = v = QDateAFecha(QDate::currentDate());
             return TModalResult(QMessageBox::Ok);
         });
+    // A vehicle article with one vehicle available, picked by the grid's vehicle browser.
+    exec("INSERT INTO Articulos (Id_Articulo, Id_Entidad, Codigo, CodigoExtenso, Descripcion, "
+         "PrecioVenta1, Divisa, Id_TasaIVA, PorcentajeAlicuotaIVA, GravadoIVA, EsPVenta, "
+         "TipoArticulo, Estado) VALUES (6, 5, 'V6', '', 'Camioneta', 1000, 'P', 5, 21, 100, 1, 6, 20)");
+    exec("INSERT INTO Vehiculos (Id_Vehiculo, Id_Entidad, Id_Articulo, Patente, Estado) VALUES "
+         "(1, 5, 6, 'AA100AA', 33), (2, 5, 6, 'AA200AA', 33)");
+    QStringList titulosVehiculos;
+    platform::ScopedHook<int(const QString &, bool, qint64, const SetOfByte &, QString &)> vehiculos(
+        DialogosGrilla().MostrarVehiculos,
+        [&](const QString &titulo, bool, qint64, const SetOfByte &, QString &ids) {
+            titulosVehiculos << titulo;
+            ids = QStringLiteral("1");
+            return 1;
+        });
+    // A cheque store that records its calls and writes its own tables through the save's
+    // connection, as the treasury's does.
+    QList<TRRechazoCheque> rechazos;
+    platform::ScopedHook almacen(AlmacenCheques().RechazarCheque,
+        [&](const TRRechazoCheque &r) -> std::optional<TRChequeRechazado> {
+            rechazos << r;
+            auto q = ConsultaDtMod({ QStringLiteral("UPDATE Cheques SET Estado = 44 WHERE Id_Cheque = :id") });
+            q->paramByName(QStringLiteral("id")).setAsInteger(r.IdCheque);
+            q->execSql();
+            auto cc = ConsultaDtMod({ QStringLiteral("UPDATE CCEmpre SET Estado = 22 WHERE "
+                                                     "(Id_SubComprobante = :id) AND (TipoComprobante = 96)") });
+            cc->paramByName(QStringLiteral("id")).setAsInteger(r.IdCheque);
+            cc->execSql();
+            return TRChequeRechazado { 'P', imp("150.25"), imp("1") };
+        });
+    const auto chequesRechazados = [&] {
+        rechazos.clear();
+        FrmFacturador->AChequesRech[0] = 11;
+        FrmFacturador->AChequesRech[3] = 12;
+    };
+    const auto comprobarCheques = [&](bool deCliente) {
+        return [&, deCliente](const QString &id) {
+            ASSERT_EQ(rechazos.size(), 2);
+            EXPECT_EQ(rechazos[0].IdCheque, 11);
+            EXPECT_EQ(rechazos[1].IdCheque, 12);
+            for (const TRRechazoCheque &r : rechazos) {
+                EXPECT_EQ(QString::number(r.IdComprobante), id);
+                EXPECT_EQ(r.DevueltoAlCliente, deCliente);
+                EXPECT_EQ(r.EnCartera, !deCliente);
+            }
+            EXPECT_EQ(columna("SELECT CONCAT_WS('|', Id_Comprobante, ModoPago, Importe, "
+                              "Id_ComprobanteModoPago) FROM ComprobantesFormaPagoDetalle "
+                              "ORDER BY Id_ComprobanteModoPago"),
+                QStringList({ id + "|2|150.250000000|11", id + "|2|150.250000000|12" }));
+            exec("DELETE FROM ComprobantesFormaPagoDetalle");
+        };
+    };
     struct Caso
     {
         const char *nombre;
@@ -371,6 +425,9 @@ TEST_F(GrabacionTest, CadaTipoDeComprobanteGuardaSusFilas)
         // ComprobantesCalc, CompDetallesCalc, Stock, ComprobantesIMG; the sign of its total.
         std::array<int, 7> filas;
         int signo;
+        // Lines typed, when not the two articles; what else the kind stores, checked by id.
+        std::vector<std::pair<const char *, const char *>> lineas = { { "A1", "2" }, { "A2", "3" } };
+        std::function<void(const QString &)> comprobar = {};
     };
     const QStringList tablas { "Ventas", "ComprobantesTasasIVA",
         "ComprobantesFacturasOtrosTributos", "ComprobantesCalc", "CompDetallesCalc", "Stock",
@@ -402,12 +459,63 @@ TEST_F(GrabacionTest, CadaTipoDeComprobanteGuardaSusFilas)
                 }
             },
             { 2, 1, 0, 1, 2, 2, 2 }, 1 },
+        // No prices: a total of zero; both lines leave the exit deposit.
+        { "movimiento de stock", TFacturador::TFEgresoStock, "",
+            [&] {
+                // After the second line's article the grid of this mode goes back to the first
+                // line: each quantity is typed again on its own line.
+                TFrmFacturador &frm = *FrmFacturador;
+                for (int fila : { 0, 1 }) {
+                    frm.DBGrdFact->setCurrentIndex(frm.DBGrdFact->model()->index(
+                        fila, frm.DBGrdFact->ColumnaCampo(QStringLiteral("Cantidad"))));
+                    teclearCelda(frm, QStringLiteral("Cantidad"), fila == 0 ? "2" : "3");
+                }
+                frm.MyQCompDetTMP()->refresh();
+            },
+            { 2, 0, 0, 1, 2, 2, 0 }, 0,
+            { { "A1", "2" }, { "A2", "3" } },
+            [&](const QString &id) {
+                EXPECT_EQ(valor("SELECT GROUP_CONCAT(CONCAT(Id_Articulo, ':', CAST(StkComp AS "
+                                "DECIMAL(20,2))) ORDER BY Id_Articulo) FROM Stock WHERE Id_Comp = " + id)
+                              .toString(),
+                    QStringLiteral("1:-2.00,2:-3.00"));
+            } },
+        { "venta de un vehículo", TFacturador::TFFactArticulos, "C40",
+            [&] {
+                FrmFacturador->ActUsaVehiculos->setEnabled(true);
+                FrmFacturador->ActUsaVehiculos->setVisible(true);
+                // The line's vehicle as the grid's button picks it.
+                if (entero("SELECT COUNT(*) FROM TMP_CompDetalleVehiculos WHERE Id_TmpComp = " + idTmp()) == 0) {
+                    FrmFacturador->MyQCompDetTMP()->last();
+                    FrmFacturador->PopupMnDetalle->SetVehiculo();
+                }
+                ASSERT_EQ(entero("SELECT COUNT(*) FROM TMP_CompDetalleVehiculos WHERE Id_TmpComp = " + idTmp()), 1);
+            },
+            { 2, 1, 0, 1, 2, 2, 0 }, 1, { { "A1", "2" }, { "V6", "1" } },
+            [&](const QString &id) {
+                EXPECT_EQ(columna("SELECT CONCAT(Id_Vehiculo, '/', Id_Comprobante) FROM VehiculosComprobantes"),
+                    QStringList { "1/" + id });
+                EXPECT_EQ(columna("SELECT CONCAT(Id_Vehiculo, ':', Estado) FROM Vehiculos ORDER BY 1"),
+                    QStringList({ "1:43", "2:33" }));
+                EXPECT_FALSE(titulosVehiculos.isEmpty());
+            } },
+        { "nota de débito por cheques rechazados", TFacturador::TFNDebChequesRech, "C40",
+            chequesRechazados, { 2, 1, 0, 1, 2, 2, 0 }, 1, { { "A1", "2" }, { "A2", "3" } },
+            comprobarCheques(true) },
+        // A supplier's note takes its number from the supplier: it is saved under table locks.
+        { "nota de débito de compra por cheques rechazados", TFacturador::TFNDebCompraChequesRech,
+            "P43", chequesRechazados, { 2, 1, 0, 1, 2, 2, 0 }, 1, { { "A1", "2" }, { "A2", "3" } },
+            comprobarCheques(false) },
     };
     for (const Caso &caso : casos) {
         SCOPED_TRACE(caso.nombre);
-        comprobante(caso.modo, caso.empresa, { { "A1", "2" }, { "A2", "3" } });
+        comprobante(caso.modo, caso.empresa, caso.lineas);
         if (caso.preparar)
             caso.preparar();
+        if (HasFatalFailure())
+            return;
+        const qint64 vehiculosBorrador
+            = entero("SELECT COUNT(*) FROM TMP_CompDetalleVehiculos WHERE Id_TmpComp = " + idTmp());
         const qint64 lineasBorrador
             = entero("SELECT COUNT(*) FROM TMP_ComprobanteDetalle WHERE Id_TmpComp = " + idTmp());
         MsjGuion guion;
@@ -421,6 +529,10 @@ TEST_F(GrabacionTest, CadaTipoDeComprobanteGuardaSusFilas)
         EXPECT_EQ(entero("SELECT SIGN(Total) FROM Facturas WHERE Id_Comprobante = " + id), caso.signo);
         EXPECT_EQ(entero("SELECT COUNT(*) FROM TMP_ComprobanteDetalle WHERE Id_TmpComp = " + idTmp()),
             lineasBorrador);
+        EXPECT_EQ(entero("SELECT COUNT(*) FROM TMP_CompDetalleVehiculos WHERE Id_TmpComp = " + idTmp()),
+            vehiculosBorrador);
+        if (caso.comprobar)
+            caso.comprobar(id);
         cerrar();
     }
 }
@@ -477,3 +589,4 @@ TEST_F(GrabacionTest, OchoPuestosAlMismoTiempoNoRepitenNiSaltean)
 
 } // namespace
 } // namespace pruebas
+
