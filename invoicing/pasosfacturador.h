@@ -48,6 +48,11 @@ struct TPasosFacturador
     };
     // The finishing step (store, number, print); sets IdUltCompGenerado. Fallback: nothing.
     platform::Hook<void(TFrmFacturador &)> TerminarComprobante { [](TFrmFacturador &) {} };
+    // Writes the edited draft back over the stored voucher IdCompEdit; false when nothing was
+    // written. Fallback: false.
+    platform::Hook<bool(TFrmFacturador &)> GrabarEdicionComprobante {
+        [](TFrmFacturador &) { return false; }
+    };
 
     TPasosFacturador();
 };
