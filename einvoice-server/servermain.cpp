@@ -6,6 +6,8 @@
 #include "einvoice-server/twsfev1.h"
 #include "einvoice-server/twsfexv1.h"
 #include "einvoice-server/twsmtxca.h"
+#include "einvoice-server/twscdc.h"
+#include "einvoice-server/twspadron.h"
 #include "einvoice-server/typelibrary.h"
 #include "platform/com/classregistry.h"
 
@@ -31,15 +33,23 @@ ClassFactory<Twsfexv1> wsfexv1Factory;
 ClassFactory<Twsfev1> wsfev1Factory;
 ClassFactory<Twsbfev1> wsbfev1Factory;
 ClassFactory<Twsmtxca> wsmtxcaFactory;
+ClassFactory<TwsPadron> wsPadronFactory;
+ClassFactory<TContribuyente> contribuyenteFactory;
+ClassFactory<Twscdc> wscdcFactory;
 
-const std::array<FactoryEntry, 5> &factories()
+const std::array<FactoryEntry, 8> &factories()
 {
-    static const std::array<FactoryEntry, 5> list { {
+    static const std::array<FactoryEntry, 8> list { {
         { &CLSID_wsaa, &wsaaFactory, &Twsaa::progId, QString() },
         { &CLSID_wsfexv1, &wsfexv1Factory, &Twsfexv1::progId, QString() },
         { &CLSID_wsfev1, &wsfev1Factory, &Twsfev1::progId, QString() },
         { &CLSID_wsbfev1, &wsbfev1Factory, &Twsbfev1::progId, QString() },
         { &CLSID_wsmtxca, &wsmtxcaFactory, &Twsmtxca::progId, QStringLiteral("wsmtxca Object") },
+        { &CLSID_wsPadron, &wsPadronFactory, &TwsPadron::progId,
+            QStringLiteral("wsPadron Object") },
+        { &CLSID_Contribuyente, &contribuyenteFactory, &TContribuyente::progId,
+            QStringLiteral("Contribuyente Object") },
+        { &CLSID_wscdc, &wscdcFactory, &Twscdc::progId, QStringLiteral("wscdc Object") },
     } };
     return list;
 }

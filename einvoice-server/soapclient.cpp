@@ -59,8 +59,8 @@ struct Transfer
     QByteArray body;
 };
 
-Transfer post(
-    const QString &url, const QByteArray &envelope, const QString &soapAction, SoapVersion version)
+Transfer post(const QString &url, const QByteArray &envelope, const QString &soapAction,
+    SoapVersion version, int timeoutSecs)
 {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -100,7 +100,8 @@ Transfer post(
     curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, long(TributelConfig::connectTimeoutSecs()));
-    curl_easy_setopt(c, CURLOPT_TIMEOUT, long(TributelConfig::totalTimeoutSecs()));
+    curl_easy_setopt(c, CURLOPT_TIMEOUT,
+        long(timeoutSecs > 0 ? timeoutSecs : TributelConfig::totalTimeoutSecs()));
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errbuf);
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, collect);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &t.body);
@@ -149,7 +150,7 @@ QDomDocument SoapClient::call(const QByteArray &envelope, const QString &soapAct
 {
     if (onRequest)
         onRequest(envelope);
-    const Transfer t = post(url, envelope, soapAction, version);
+    const Transfer t = post(url, envelope, soapAction, version, timeoutSecs);
     if (onResponse)
         onResponse(t.body);
     const bool httpOk = t.status >= 200 && t.status < 300;

@@ -65,6 +65,7 @@ class SoapClient
 public:
     QString url;
     SoapVersion version = SoapVersion::Soap11;
+    int timeoutSecs = 0; // a whole call's limit; 0: the library's setting
     std::function<void(const QByteArray &)> onRequest;
     std::function<void(const QByteArray &)> onResponse;
 

@@ -78,6 +78,14 @@ QString TributelConfig::defaultUrl(Servicio s)
         return serviceUrl(QStringLiteral("Wsmtxca"), produccion,
             QStringLiteral("https://serviciosjava.afip.gob.ar/wsmtxca/services/MTXCAService"),
             QStringLiteral("https://fwshomo.afip.gov.ar/wsmtxca/services/MTXCAService"));
+    case Servicio::Padron:
+        return serviceUrl(QStringLiteral("Padron"), produccion,
+            QStringLiteral("https://aws.afip.gov.ar/sr-padron/webservices/personaServiceA5"),
+            QStringLiteral("https://awshomo.afip.gov.ar/sr-padron/webservices/personaServiceA5"));
+    case Servicio::Wscdc:
+        return serviceUrl(QStringLiteral("Wscdc"), produccion,
+            QStringLiteral("https://servicios1.afip.gov.ar/wscdc/service.asmx"),
+            QStringLiteral("https://wswhomo.afip.gov.ar/wscdc/service.asmx"));
     }
     return {};
 }

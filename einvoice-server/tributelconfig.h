@@ -4,12 +4,13 @@
 
 namespace tributel {
 
-enum class Servicio { Wsaa, Wsfev1, Wsfexv1, Wsbfev1, Wsmtxca };
+enum class Servicio { Wsaa, Wsfev1, Wsfexv1, Wsbfev1, Wsmtxca, Padron, Wscdc };
 
 // Installation settings of the library, under Software\Tributel of the registry store:
 //   Ambiente            "homologacion" (default) or "produccion": which built-in address applies
 //   <Servicio>Homologacion, <Servicio>Produccion   the agency's addresses, for Wsaa, Wsfev1,
-//                       Wsfexv1, Wsbfev1 and Wsmtxca
+//                       Wsfexv1, Wsbfev1, Wsmtxca, Padron (taxpayer registry) and Wscdc
+//                       (voucher check)
 //   <Servicio>URL       when not empty, the built-in address whatever the environment
 //   TimeoutConexion, TimeoutTotal   seconds (defaults 20 and 120)
 //   CifradoRelajado     host names, separated by ';', whose servers need OpenSSL's security

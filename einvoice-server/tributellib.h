@@ -29,6 +29,13 @@ inline constexpr Guid IID_Iwsbfev1 { "{A5C9683D-3D72-4392-AD49-A4DFB83D8C63}" };
 inline constexpr Guid CLSID_wsmtxca { "{C3DD12A3-EAA2-4F45-8F5D-4A25CBD19838}" };
 inline constexpr Guid IID_Iwsmtxca { "{C297BD2B-A528-446B-BF55-FAF195383E0E}" };
 inline constexpr Guid IID_ICmpConsultarRespuesta { "{5B0E6A3C-9D41-4F2B-8E27-3C1A7D9F0B64}" };
+inline constexpr Guid CLSID_wsPadron { "{F57D2D12-E231-4AF7-BB54-3CDDFB52713B}" };
+inline constexpr Guid IID_IwsPadron { "{0CEB0878-6393-4701-8C86-2CA793CDCB0D}" };
+inline constexpr Guid CLSID_Contribuyente { "{0214EC04-2B59-4CDA-BE4F-6212C9B65F02}" };
+inline constexpr Guid IID_IContribuyente { "{19A25CC6-4F15-4C2E-AF88-7AD7901B23A9}" };
+inline constexpr Guid IID_IDomicilio { "{EC378410-896F-4CF2-84A8-53E61AE3D6CF}" };
+inline constexpr Guid CLSID_wscdc { "{FDFE6850-8AE7-4B58-8D03-7655A9F28402}" };
+inline constexpr Guid IID_Iwscdc { "{201C6546-D660-4171-A3D3-839583F7969E}" };
 
 // The status of an authorisation whose request may have reached the agency without an answer
 // coming back: query the last authorised number before sending it again.
@@ -419,6 +426,111 @@ struct Iwsmtxca : IDispatch
 
 protected:
     ~Iwsmtxca() = default;
+};
+
+// A taxpayer's fiscal address as the registry gives it. Member order is the table order.
+struct IDomicilio : IDispatch
+{
+    virtual HRESULT get_Direccion(QString *Value) = 0;
+    virtual HRESULT get_Localidad(QString *Value) = 0;
+    virtual HRESULT get_CodPostal(QString *Value) = 0;
+    // The agency's province code, 0 to 24.
+    virtual HRESULT get_IdProvincia(std::int32_t *Value) = 0;
+    virtual HRESULT get_DescripcionProvincia(QString *Value) = 0;
+
+protected:
+    ~IDomicilio() = default;
+};
+
+// One taxpayer of the registry, filled by IwsPadron.ConsultarCUIT. Member order is the table
+// order; lists are read by position (0 first), one entry as a comma-separated text.
+struct IContribuyente : IDispatch
+{
+    virtual HRESULT get_CUIT(double *Value) = 0;
+    virtual HRESULT get_TipoPersona(QString *Value) = 0;
+    virtual HRESULT get_TipoClave(QString *Value) = 0;
+    virtual HRESULT get_EstadoClave(QString *Value) = 0;
+    // The company name, or surname and first names of a person.
+    virtual HRESULT get_Nombre(QString *Value) = 0;
+    virtual HRESULT get_Apellido(QString *Value) = 0;
+    virtual HRESULT get_RazonSocial(QString *Value) = 0;
+    virtual HRESULT get_Domicilio(IDomicilio **Value) = 0;
+    virtual HRESULT get_TipoDocumento(QString *Value) = 0;
+    virtual HRESULT get_NumeroDocumento(QString *Value) = 0;
+    virtual HRESULT get_FechaInscripcion(QString *Value) = 0;
+    virtual HRESULT get_FechaContratoSocial(QString *Value) = 0;
+    virtual HRESULT get_MesCierre(std::int32_t *Value) = 0;
+    virtual HRESULT get_IdActividadPrincipal(double *Value) = 0;
+    virtual HRESULT get_DescripcionActividadPrincipal(QString *Value) = 0;
+    virtual HRESULT get_ActividadesCount(std::int32_t *Value) = 0;
+    virtual HRESULT get_Actividad(std::int32_t Indice, QString *Value) = 0;
+    virtual HRESULT get_ImpuestosCount(std::int32_t *Value) = 0;
+    virtual HRESULT get_Impuesto(std::int32_t Indice, QString *Value) = 0;
+    // The VAT condition as the registry names it ("IVA Responsable Inscripto", ...).
+    virtual HRESULT get_CondicionIVA(QString *Value) = 0;
+    virtual HRESULT get_CategoriaMonotributo(QString *Value) = 0;
+    // The registry's reason not to issue the taxpayer's certificate (empty when none).
+    virtual HRESULT get_ErrorConstancia(QString *Value) = 0;
+    // True once a look-up filled the object.
+    virtual HRESULT get_Consultado(VariantBool *Value) = 0;
+    virtual HRESULT get_FechaConsulta(QString *Value) = 0;
+    virtual HRESULT Reset() = 0;
+
+protected:
+    ~IContribuyente() = default;
+};
+
+// The taxpayer registry. Member order is the table order.
+struct IwsPadron : IDispatch
+{
+    // Fills Contribuyente (an object of this library) with the taxpayer of that CUIT.
+    virtual HRESULT ConsultarCUIT(
+        double CUIT, IContribuyente *Contribuyente, VariantBool *Resultado)
+        = 0;
+    virtual HRESULT get_ErrorCode(std::int32_t *Value) = 0;
+    virtual HRESULT get_ErrorDesc(QString *Value) = 0;
+    // Logs in at the login service of the library's environment.
+    virtual HRESULT login(
+        const QString &Certificado, const QString &ClavePrivada, VariantBool *Resultado)
+        = 0;
+    virtual HRESULT get_CUIT(double *Value) = 0;
+    virtual HRESULT put_CUIT(double Value) = 0;
+    // True: look-ups ask for taxes, activities and the VAT condition too; false: only the
+    // general data (name, state, address).
+    virtual HRESULT get_DatosCompletos(VariantBool *Value) = 0;
+    virtual HRESULT put_DatosCompletos(VariantBool Value) = 0;
+    virtual HRESULT get_URL(QString *Value) = 0;
+    virtual HRESULT put_URL(const QString &Value) = 0;
+    virtual HRESULT get_XMLResponse(QString *Value) = 0;
+
+protected:
+    ~IwsPadron() = default;
+};
+
+// The agency's check of a received voucher. Member order is the table order.
+struct Iwscdc : IDispatch
+{
+    virtual HRESULT login(const QString &Certificado, const QString &ClavePrivada,
+        const QString &URL, VariantBool *Resultado)
+        = 0;
+    // True when the agency confirms the voucher ("A"); false with ErrorDesc otherwise.
+    virtual HRESULT Constatar(const QString &Modo, double CuitEmisor, std::int32_t PtoVta,
+        std::int32_t CbteTipo, double CbteNro, const QString &CbteFch, double ImpTotal,
+        const QString &CodAutorizacion, const QString &DocTipoReceptor,
+        const QString &DocNroReceptor, VariantBool *Resultado)
+        = 0;
+    virtual HRESULT get_ErrorCode(std::int32_t *Value) = 0;
+    virtual HRESULT get_ErrorDesc(QString *Value) = 0;
+    virtual HRESULT get_URL(QString *Value) = 0;
+    virtual HRESULT put_URL(const QString &Value) = 0;
+    virtual HRESULT get_CUIT(double *Value) = 0;
+    virtual HRESULT put_CUIT(double Value) = 0;
+    // Seconds a call may take; 0: the library's setting.
+    virtual HRESULT get_TiempoEspera(std::int32_t *Value) = 0;
+    virtual HRESULT put_TiempoEspera(std::int32_t Value) = 0;
+
+protected:
+    ~Iwscdc() = default;
 };
 
 } // namespace tributel

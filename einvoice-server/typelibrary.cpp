@@ -390,6 +390,108 @@ InterfaceDesc makeIwsmtxca()
     return d;
 }
 
+InterfaceDesc makeIDomicilio()
+{
+    InterfaceDesc d;
+    d.name = QStringLiteral("IDomicilio");
+    d.iid = IID_IDomicilio;
+    d.funcs = {
+        get("Direccion", 1, Text),
+        get("Localidad", 2, Text),
+        get("CodPostal", 3, Text),
+        get("IdProvincia", 4, Int),
+        get("DescripcionProvincia", 5, Text),
+    };
+    return d;
+}
+
+InterfaceDesc makeIContribuyente()
+{
+    InterfaceDesc d;
+    d.name = QStringLiteral("IContribuyente");
+    d.iid = IID_IContribuyente;
+    d.help = QStringLiteral("Dispatch interface for Contribuyente Object");
+    d.funcs = {
+        get("CUIT", 1, Dbl),
+        get("TipoPersona", 2, Text),
+        get("TipoClave", 3, Text),
+        get("EstadoClave", 4, Text),
+        get("Nombre", 5, Text),
+        get("Apellido", 6, Text),
+        get("RazonSocial", 7, Text),
+        get("Domicilio", 8, VarType::Dispatch),
+        get("TipoDocumento", 9, Text),
+        get("NumeroDocumento", 10, Text),
+        get("FechaInscripcion", 11, Text),
+        get("FechaContratoSocial", 12, Text),
+        get("MesCierre", 13, Int),
+        get("IdActividadPrincipal", 14, Dbl),
+        get("DescripcionActividadPrincipal", 15, Text),
+        get("ActividadesCount", 16, Int),
+        get("Actividad", 17, Text, { in("Indice", Int) }),
+        get("ImpuestosCount", 18, Int),
+        get("Impuesto", 19, Text, { in("Indice", Int) }),
+        get("CondicionIVA", 20, Text),
+        get("CategoriaMonotributo", 21, Text),
+        get("ErrorConstancia", 22, Text),
+        get("Consultado", 23, Bool),
+        get("FechaConsulta", 24, Text),
+        method("Reset", 25, {}),
+    };
+    return d;
+}
+
+InterfaceDesc makeIwsPadron()
+{
+    InterfaceDesc d;
+    d.name = QStringLiteral("IwsPadron");
+    d.iid = IID_IwsPadron;
+    d.help = QStringLiteral("Dispatch interface for wsPadron Object");
+    d.funcs = {
+        method("ConsultarCUIT", 201,
+            { in("CUIT", Dbl), in("Contribuyente", VarType::Dispatch), ret("Resultado", Bool) }),
+        get("ErrorCode", 202, Int),
+        get("ErrorDesc", 203, Text),
+        method("login", 204,
+            { in("Certificado", Text), in("ClavePrivada", Text), ret("Resultado", Bool) }),
+        get("CUIT", 205, Dbl),
+        put("CUIT", 205, Dbl),
+        get("DatosCompletos", 206, Bool),
+        put("DatosCompletos", 206, Bool),
+        get("URL", 207, Text),
+        put("URL", 207, Text),
+        get("XMLResponse", 208, Text),
+    };
+    return d;
+}
+
+InterfaceDesc makeIwscdc()
+{
+    InterfaceDesc d;
+    d.name = QStringLiteral("Iwscdc");
+    d.iid = IID_Iwscdc;
+    d.help = QStringLiteral("Dispatch interface for wscdc Object");
+    d.funcs = {
+        method("login", 201,
+            { in("Certificado", Text), in("ClavePrivada", Text), in("URL", Text),
+                ret("Resultado", Bool) }),
+        method("Constatar", 202,
+            { in("Modo", Text), in("CuitEmisor", Dbl), in("PtoVta", Int), in("CbteTipo", Int),
+                in("CbteNro", Dbl), in("CbteFch", Text), in("ImpTotal", Dbl),
+                in("CodAutorizacion", Text), in("DocTipoReceptor", Text),
+                in("DocNroReceptor", Text), ret("Resultado", Bool) }),
+        get("ErrorCode", 203, Int),
+        get("ErrorDesc", 204, Text),
+        get("URL", 205, Text),
+        put("URL", 205, Text),
+        get("CUIT", 206, Dbl),
+        put("CUIT", 206, Dbl),
+        get("TiempoEspera", 207, Int),
+        put("TiempoEspera", 207, Int),
+    };
+    return d;
+}
+
 TypeLibDesc makeLib()
 {
     TypeLibDesc lib;
@@ -406,6 +508,11 @@ TypeLibDesc makeLib()
         { QStringLiteral("wsbfev1"), CLSID_wsbfev1, QString(), &iwsbfev1Desc() },
         { QStringLiteral("wsmtxca"), CLSID_wsmtxca, QStringLiteral("wsmtxca Object"),
             &iwsmtxcaDesc() },
+        { QStringLiteral("wsPadron"), CLSID_wsPadron, QStringLiteral("wsPadron Object"),
+            &iwsPadronDesc() },
+        { QStringLiteral("Contribuyente"), CLSID_Contribuyente,
+            QStringLiteral("Contribuyente Object"), &iContribuyenteDesc() },
+        { QStringLiteral("wscdc"), CLSID_wscdc, QStringLiteral("wscdc Object"), &iwscdcDesc() },
     };
     lib.enums = {
         { QStringLiteral("TipoComprobante"), GUID_TipoComprobante,
@@ -455,6 +562,30 @@ const InterfaceDesc &iwsbfev1Desc()
 const InterfaceDesc &iwsmtxcaDesc()
 {
     static const InterfaceDesc d = makeIwsmtxca();
+    return d;
+}
+
+const InterfaceDesc &iDomicilioDesc()
+{
+    static const InterfaceDesc d = makeIDomicilio();
+    return d;
+}
+
+const InterfaceDesc &iContribuyenteDesc()
+{
+    static const InterfaceDesc d = makeIContribuyente();
+    return d;
+}
+
+const InterfaceDesc &iwsPadronDesc()
+{
+    static const InterfaceDesc d = makeIwsPadron();
+    return d;
+}
+
+const InterfaceDesc &iwscdcDesc()
+{
+    static const InterfaceDesc d = makeIwscdc();
     return d;
 }
 

@@ -12,5 +12,9 @@ const platform::com::InterfaceDesc &iwsfexv1Desc();
 const platform::com::InterfaceDesc &iCmpConsultarRespuestaDesc();
 const platform::com::InterfaceDesc &iwsbfev1Desc();
 const platform::com::InterfaceDesc &iwsmtxcaDesc();
+const platform::com::InterfaceDesc &iDomicilioDesc();
+const platform::com::InterfaceDesc &iContribuyenteDesc();
+const platform::com::InterfaceDesc &iwsPadronDesc();
+const platform::com::InterfaceDesc &iwscdcDesc();
 
 } // namespace tributel

@@ -28,7 +28,7 @@ struct TEstadoFE
 const TEstadoFE &EstadoFE();
 void LimpiarEstadoFE();
 
-enum class TServicioFE { Wsaa, Wsfev1, Wsfexv1 };
+enum class TServicioFE { Wsaa, Wsfev1, Wsfexv1, Wscdc };
 // The address of a service in production or in homologation (ini section "FacturaElectronica").
 QString URLServicioFE(TServicioFE servicio, bool homologacion);
 

@@ -81,6 +81,8 @@ QString URLServicioFE(TServicioFE servicio, bool homologacion)
             "https://wswhomo.afip.gov.ar/wsfev1/service.asmx" },
         { "URLWsfexv1", "https://servicios1.afip.gov.ar/wsfexv1/service.asmx",
             "https://wswhomo.afip.gov.ar/wsfexv1/service.asmx" },
+        { "URLWscdc", "https://servicios1.afip.gov.ar/wscdc/service.asmx",
+            "https://wswhomo.afip.gov.ar/wscdc/service.asmx" },
     };
     const Defecto &d = defectos[int(servicio)];
     const QString clave

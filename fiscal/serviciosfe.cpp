@@ -2,6 +2,7 @@
 
 #include "fiscal/autorizacionfe.h"
 #include "fiscal/frmcomprobantesfemuestra.h"
+#include "fiscal/padronfe.h"
 #include "invoicing/pasosgrabacion.h"
 #include "printing/impresioncomprobante.h"
 #include "session/comandosmenu.h"
@@ -31,4 +32,5 @@ void RegistrarServiciosFE()
     // The invoicing screen's save offers the authorisation once the voucher is stored.
     PasosGrabacionFacturador().AutorizarComprobanteFE.provide(
         [](qint32 id) { return AutorizarComprobanteFE(id); });
+    RegistrarPadronFE();
 }

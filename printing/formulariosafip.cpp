@@ -75,7 +75,9 @@ void llenarConstatacionCAE(const TRComprobante &comp)
     set("NombreCliente", comp.NombreEmpresa);
     set("NroCUITCliente", comp.NroCUIT);
     set("TipoComprobante",
-        RellenarIzquierda(QString::number(GetTipoAFIPComprobante(comp.TipoComprobante)), 2,
+        // A received voucher was checked as its issuer's sales voucher: that is the agency's code.
+        RellenarIzquierda(
+            QString::number(GetTipoAFIPComprobante(GetTipoComprobanteBase(comp.TipoComprobante))), 2,
             QLatin1Char('0'))
             + QLatin1Char(' ') + GetNombreComprobante(comp.TipoComprobante));
     set("NroCompYNroPtoVta", FormatearNroLegal(comp.NroPtoVta, comp.NroComprobante));

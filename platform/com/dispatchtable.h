@@ -19,8 +19,14 @@ template <typename T> struct ArgStore
 };
 template <typename T> struct ArgStore<T *>
 {
-    using type = T;
+    // An interface pointer passed in is kept as the pointer; any other pointer is an out slot.
+    using type = std::conditional_t<std::is_base_of_v<IDispatch, T>, T *, T>;
 };
+
+// An object handed in by the caller (an interface pointer, not a pointer to one).
+template <typename A>
+inline constexpr bool isInObject
+    = std::is_pointer_v<A> && std::is_base_of_v<IDispatch, std::remove_pointer_t<A>>;
 
 template <typename T> bool fromVariant(const QVariant &v, T &out)
 {
@@ -75,7 +81,9 @@ template <typename T> QVariant toVariant(const T &v)
 
 template <typename A, typename S> decltype(auto) pass(S &store)
 {
-    if constexpr (std::is_pointer_v<A>)
+    if constexpr (isInObject<A>)
+        return store;
+    else if constexpr (std::is_pointer_v<A>)
         return &store;
     else
         return static_cast<const S &>(store);
@@ -100,6 +108,19 @@ HRESULT invokeMember(I *self, HRESULT (I::*fn)(A...), const FuncDesc &fd, QVaria
         if (!ok || pos[k] < 0)
             return;
         const QVariant &v = args[pos[k]];
+        if constexpr (isInObject<Arg>) {
+            // The caller's variant keeps the object alive for the call; only an object of this
+            // interface is accepted.
+            using T = std::remove_pointer_t<Arg>;
+            const auto obj = v.value<ComPtr<IDispatch>>();
+            std::get<k>(store) = obj ? dynamic_cast<T *>(obj.get()) : nullptr;
+            if (v.isValid() && !std::get<k>(store)) {
+                ok = false;
+                if (argErr)
+                    *argErr = std::uint32_t(pos[k]);
+            }
+            return;
+        }
         if (!fromVariant(v, std::get<k>(store))) {
             // An out slot may arrive empty; an in argument must convert.
             if constexpr (!std::is_pointer_v<Arg>) {
@@ -122,7 +143,7 @@ HRESULT invokeMember(I *self, HRESULT (I::*fn)(A...), const FuncDesc &fd, QVaria
 
     auto unload = [&]<std::size_t k>() {
         using Arg = std::tuple_element_t<k, std::tuple<A...>>;
-        if constexpr (std::is_pointer_v<Arg>) {
+        if constexpr (std::is_pointer_v<Arg> && !isInObject<Arg>) {
             if (pos[k] < 0) {
                 if (result)
                     *result = toVariant(std::get<k>(store));

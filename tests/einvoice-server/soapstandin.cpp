@@ -55,6 +55,18 @@ ServiceShape wsmtxcaShape()
         QStringLiteral("Request") };
 }
 
+ServiceShape padronShape()
+{
+    return { QStringLiteral("/sr-padron/webservices/personaServiceA5"),
+        QStringLiteral("http://a5.soap.ws.server.puc.sr/"), false, false, QString(), true };
+}
+
+ServiceShape wscdcShape()
+{
+    return { QStringLiteral("/wscdc/service.asmx"),
+        QStringLiteral("http://servicios1.afip.gob.ar/wscdc/"), false, true, QString() };
+}
+
 SoapStandIn::SoapStandIn(ServiceShape shape, SSL_CTX *tls)
     : m_shape(std::move(shape))
 {
@@ -134,7 +146,8 @@ Reply SoapStandIn::answer(const Request &r)
         m_problems << QStringLiteral("%1 in namespace %2").arg(name, op.namespaceURI());
     // Children: qualified in the .asmx services, unqualified in the itemised one.
     const QDomElement child = op.firstChildElement();
-    const QString childNs = m_shape.requestSuffix.isEmpty() ? m_shape.ns : QString();
+    const QString childNs
+        = m_shape.requestSuffix.isEmpty() && !m_shape.unqualified ? m_shape.ns : QString();
     if (!child.isNull() && child.namespaceURI() != childNs)
         m_problems
             << QStringLiteral("%1 in namespace %2").arg(child.localName(), child.namespaceURI());

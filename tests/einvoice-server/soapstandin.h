@@ -27,12 +27,16 @@ struct ServiceShape
     bool resultWrapper = true;
     // The request element is the operation's name plus this.
     QString requestSuffix;
+    // Children of the request element carry no namespace.
+    bool unqualified = false;
 };
 
 ServiceShape wsfev1Shape();
 ServiceShape wsfexv1Shape();
 ServiceShape wsbfev1Shape();
 ServiceShape wsmtxcaShape();
+ServiceShape padronShape();
+ServiceShape wscdcShape();
 
 // One of the agency's SOAP services: checks the path, the envelope's version, the SOAP action
 // and the operation element's namespace, records the requests and answers each operation with

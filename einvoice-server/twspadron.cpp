@@ -1,0 +1,408 @@
+#include "einvoice-server/twspadron.h"
+
+#include "einvoice-server/tservicio.h"
+#include "einvoice-server/tributelconfig.h"
+#include "einvoice-server/typelibrary.h"
+
+namespace tributel {
+
+using namespace padron;
+using platform::com::toVariantBool;
+
+namespace {
+
+QString v(const Opt<QString> &s)
+{
+    return s.value_or(QString());
+}
+
+std::int32_t cuenta(const List<ItemType> &l)
+{
+    return l ? std::int32_t(l->size()) : 0;
+}
+
+QString entrada(const List<ItemType> &l, std::int32_t i)
+{
+    if (!l || i < 0 || std::size_t(i) >= l->size())
+        return QString();
+    const ItemType &e = (*l)[std::size_t(i)];
+    return QStringList { QString::number(e.id), v(e.descripcion), v(e.estado) }.join(
+        QLatin1Char(','));
+}
+
+} // namespace
+
+// ---- TDomicilio ------------------------------------------------------------------------------
+
+TDomicilio::TDomicilio(DomicilioType d)
+    : m_d(std::move(d))
+{ }
+
+const platform::com::DispatchTable<IDomicilio> &TDomicilio::dispatchTable()
+{
+    static const auto table = [] {
+        platform::com::DispatchTable<IDomicilio> t(iDomicilioDesc());
+        t.add(&IDomicilio::get_Direccion)
+            .add(&IDomicilio::get_Localidad)
+            .add(&IDomicilio::get_CodPostal)
+            .add(&IDomicilio::get_IdProvincia)
+            .add(&IDomicilio::get_DescripcionProvincia);
+        return t;
+    }();
+    return table;
+}
+
+QString TDomicilio::progId()
+{
+    return QStringLiteral("TributelLib.Domicilio");
+}
+
+HRESULT TDomicilio::get_Direccion(QString *Value)
+{
+    return getProperty(Value, v(m_d.direccion));
+}
+
+HRESULT TDomicilio::get_Localidad(QString *Value)
+{
+    return getProperty(Value, v(m_d.localidad));
+}
+
+HRESULT TDomicilio::get_CodPostal(QString *Value)
+{
+    return getProperty(Value, v(m_d.codPostal));
+}
+
+HRESULT TDomicilio::get_IdProvincia(std::int32_t *Value)
+{
+    return getProperty(Value, m_d.idProvincia);
+}
+
+HRESULT TDomicilio::get_DescripcionProvincia(QString *Value)
+{
+    return getProperty(Value, v(m_d.descripcionProvincia));
+}
+
+// ---- TContribuyente --------------------------------------------------------------------------
+
+const platform::com::DispatchTable<IContribuyente> &TContribuyente::dispatchTable()
+{
+    using I = IContribuyente;
+    static const auto table = [] {
+        platform::com::DispatchTable<I> t(iContribuyenteDesc());
+        t.add(&I::get_CUIT)
+            .add(&I::get_TipoPersona)
+            .add(&I::get_TipoClave)
+            .add(&I::get_EstadoClave)
+            .add(&I::get_Nombre)
+            .add(&I::get_Apellido)
+            .add(&I::get_RazonSocial)
+            .add(&I::get_Domicilio)
+            .add(&I::get_TipoDocumento)
+            .add(&I::get_NumeroDocumento)
+            .add(&I::get_FechaInscripcion)
+            .add(&I::get_FechaContratoSocial)
+            .add(&I::get_MesCierre)
+            .add(&I::get_IdActividadPrincipal)
+            .add(&I::get_DescripcionActividadPrincipal)
+            .add(&I::get_ActividadesCount)
+            .add(&I::get_Actividad)
+            .add(&I::get_ImpuestosCount)
+            .add(&I::get_Impuesto)
+            .add(&I::get_CondicionIVA)
+            .add(&I::get_CategoriaMonotributo)
+            .add(&I::get_ErrorConstancia)
+            .add(&I::get_Consultado)
+            .add(&I::get_FechaConsulta)
+            .add(&I::Reset);
+        return t;
+    }();
+    return table;
+}
+
+QString TContribuyente::progId()
+{
+    return QStringLiteral("TributelLib.Contribuyente");
+}
+
+void TContribuyente::asignar(const GetPersonaResponse &r)
+{
+    m_p = r.persona.value_or(PersonaType {});
+    m_errorConstancia = v(r.errorConstancia);
+    m_fechaConsulta = v(r.fechaHora);
+    m_consultado = r.persona.has_value();
+}
+
+HRESULT TContribuyente::Reset()
+{
+    return guard([&] { asignar({}); });
+}
+
+HRESULT TContribuyente::get_CUIT(double *Value)
+{
+    return getProperty(Value, double(m_p.idPersona));
+}
+
+HRESULT TContribuyente::get_TipoPersona(QString *Value)
+{
+    return getProperty(Value, v(m_p.tipoPersona));
+}
+
+HRESULT TContribuyente::get_TipoClave(QString *Value)
+{
+    return getProperty(Value, v(m_p.tipoClave));
+}
+
+HRESULT TContribuyente::get_EstadoClave(QString *Value)
+{
+    return getProperty(Value, v(m_p.estadoClave));
+}
+
+HRESULT TContribuyente::get_Nombre(QString *Value)
+{
+    // A company by its name; a person by surname and first names.
+    const QString razon = v(m_p.razonSocial).trimmed();
+    const QString persona
+        = (v(m_p.apellido).trimmed() + QLatin1Char(' ') + v(m_p.nombre).trimmed()).trimmed();
+    return getProperty(Value, razon.isEmpty() ? persona : razon);
+}
+
+HRESULT TContribuyente::get_Apellido(QString *Value)
+{
+    return getProperty(Value, v(m_p.apellido));
+}
+
+HRESULT TContribuyente::get_RazonSocial(QString *Value)
+{
+    return getProperty(Value, v(m_p.razonSocial));
+}
+
+HRESULT TContribuyente::get_Domicilio(IDomicilio **Value)
+{
+    return guard([&] {
+        need(Value);
+        auto *d = new TDomicilio(m_p.domicilioFiscal.value_or(DomicilioType {}));
+        d->AddRef();
+        *Value = d;
+    });
+}
+
+HRESULT TContribuyente::get_TipoDocumento(QString *Value)
+{
+    return getProperty(Value, v(m_p.tipoDocumento));
+}
+
+HRESULT TContribuyente::get_NumeroDocumento(QString *Value)
+{
+    return getProperty(Value, v(m_p.numeroDocumento));
+}
+
+HRESULT TContribuyente::get_FechaInscripcion(QString *Value)
+{
+    return getProperty(Value, v(m_p.fechaInscripcion));
+}
+
+HRESULT TContribuyente::get_FechaContratoSocial(QString *Value)
+{
+    return getProperty(Value, v(m_p.fechaContratoSocial));
+}
+
+HRESULT TContribuyente::get_MesCierre(std::int32_t *Value)
+{
+    return getProperty(Value, m_p.mesCierre);
+}
+
+HRESULT TContribuyente::get_IdActividadPrincipal(double *Value)
+{
+    return getProperty(Value, double(m_p.idActividadPrincipal));
+}
+
+HRESULT TContribuyente::get_DescripcionActividadPrincipal(QString *Value)
+{
+    return getProperty(Value, v(m_p.descripcionActividadPrincipal));
+}
+
+HRESULT TContribuyente::get_ActividadesCount(std::int32_t *Value)
+{
+    return getProperty(Value, cuenta(m_p.actividades));
+}
+
+HRESULT TContribuyente::get_Actividad(std::int32_t Indice, QString *Value)
+{
+    return getProperty(Value, entrada(m_p.actividades, Indice));
+}
+
+HRESULT TContribuyente::get_ImpuestosCount(std::int32_t *Value)
+{
+    return getProperty(Value, cuenta(m_p.impuestos));
+}
+
+HRESULT TContribuyente::get_Impuesto(std::int32_t Indice, QString *Value)
+{
+    return getProperty(Value, entrada(m_p.impuestos, Indice));
+}
+
+HRESULT TContribuyente::get_CondicionIVA(QString *Value)
+{
+    return getProperty(Value, v(m_p.condicionIVA));
+}
+
+HRESULT TContribuyente::get_CategoriaMonotributo(QString *Value)
+{
+    return getProperty(Value, v(m_p.categoriaMonotributo));
+}
+
+HRESULT TContribuyente::get_ErrorConstancia(QString *Value)
+{
+    return getProperty(Value, m_errorConstancia);
+}
+
+HRESULT TContribuyente::get_Consultado(VariantBool *Value)
+{
+    return getProperty(Value, toVariantBool(m_consultado));
+}
+
+HRESULT TContribuyente::get_FechaConsulta(QString *Value)
+{
+    return getProperty(Value, m_fechaConsulta);
+}
+
+// ---- TwsPadron -------------------------------------------------------------------------------
+
+TwsPadron::TwsPadron()
+{
+    FHTTPRIO.url = TributelConfig::defaultUrl(Servicio::Padron);
+    FHTTPRIO.onResponse = [this](const QByteArray &b) { FXMLResponse = QString::fromUtf8(b); };
+}
+
+const platform::com::DispatchTable<IwsPadron> &TwsPadron::dispatchTable()
+{
+    using I = IwsPadron;
+    static const auto table = [] {
+        platform::com::DispatchTable<I> t(iwsPadronDesc());
+        t.add(&I::ConsultarCUIT)
+            .add(&I::get_ErrorCode)
+            .add(&I::get_ErrorDesc)
+            .add(&I::login)
+            .add(&I::get_CUIT)
+            .add(&I::put_CUIT)
+            .add(&I::get_DatosCompletos)
+            .add(&I::put_DatosCompletos)
+            .add(&I::get_URL)
+            .add(&I::put_URL)
+            .add(&I::get_XMLResponse);
+        return t;
+    }();
+    return table;
+}
+
+QString TwsPadron::progId()
+{
+    return QStringLiteral("TributelLib.wsPadron");
+}
+
+QString TwsPadron::servicioLogin()
+{
+    return QStringLiteral("ws_sr_padron_a5");
+}
+
+HRESULT TwsPadron::login(
+    const QString &Certificado, const QString &ClavePrivada, VariantBool *Resultado)
+{
+    return guard([&] {
+        need(Resultado);
+        FErrorCode = 0;
+        FErrorDesc.clear();
+        *Resultado = toVariantBool(loginServicio(cuitTextOf(FCUIT), Certificado, ClavePrivada,
+            QString(), servicioLogin(), FToken, FSign, FErrorCode, FErrorDesc));
+    });
+}
+
+HRESULT TwsPadron::ConsultarCUIT(
+    double CUIT, IContribuyente *Contribuyente, VariantBool *Resultado)
+{
+    return guard([&] {
+        need(Resultado);
+        *Resultado = platform::com::VARIANT_FALSE;
+        auto *destino = dynamic_cast<TContribuyente *>(Contribuyente);
+        if (!destino)
+            throw platform::com::ComError(platform::com::E_INVALIDARG,
+                QStringLiteral("ConsultarCUIT necesita un objeto Contribuyente de esta biblioteca"));
+        destino->asignar({});
+        FErrorCode = 0;
+        FErrorDesc.clear();
+        if (FToken.isEmpty() || FSign.isEmpty()) {
+            FErrorCode = -1;
+            FErrorDesc = QStringLiteral("No hay un ticket de acceso: llame a login antes de "
+                                        "ConsultarCUIT");
+            return;
+        }
+        GetPersonaRequest req { FToken, FSign, soap::truncar(FCUIT), soap::truncar(CUIT),
+            FDatosCompletos };
+        try {
+            PersonaServicePortType servicio(FHTTPRIO);
+            const GetPersonaResponse r = servicio.getPersona(req);
+            if (!r.persona) {
+                FErrorCode = -1;
+                FErrorDesc = r.errorConstancia.value_or(
+                    QStringLiteral("El padrón no devolvió datos de la CUIT consultada"));
+                return;
+            }
+            destino->asignar(r);
+            *Resultado = platform::com::VARIANT_TRUE;
+        } catch (const SoapFault &f) {
+            // The registry answers an unknown CUIT with a fault: a refusal, not a failure.
+            FErrorCode = -1;
+            FErrorDesc = f.faultString();
+        } catch (const TributelError &e) {
+            FErrorCode = -1;
+            FErrorDesc = QString::fromStdString(e.what());
+        }
+    });
+}
+
+HRESULT TwsPadron::get_ErrorCode(std::int32_t *Value)
+{
+    return getProperty(Value, FErrorCode);
+}
+
+HRESULT TwsPadron::get_ErrorDesc(QString *Value)
+{
+    return getProperty(Value, FErrorDesc);
+}
+
+HRESULT TwsPadron::get_CUIT(double *Value)
+{
+    return getProperty(Value, FCUIT);
+}
+
+HRESULT TwsPadron::put_CUIT(double Value)
+{
+    return guard([&] { FCUIT = Value; });
+}
+
+HRESULT TwsPadron::get_DatosCompletos(VariantBool *Value)
+{
+    return getProperty(Value, toVariantBool(FDatosCompletos));
+}
+
+HRESULT TwsPadron::put_DatosCompletos(VariantBool Value)
+{
+    return guard([&] { FDatosCompletos = Value != 0; });
+}
+
+HRESULT TwsPadron::get_URL(QString *Value)
+{
+    return getProperty(Value, FHTTPRIO.url);
+}
+
+HRESULT TwsPadron::put_URL(const QString &Value)
+{
+    return guard([&] { FHTTPRIO.url = Value; });
+}
+
+HRESULT TwsPadron::get_XMLResponse(QString *Value)
+{
+    return getProperty(Value, FXMLResponse);
+}
+
+} // namespace tributel
