@@ -1,6 +1,5 @@
 #include "einvoice-server/twscdc.h"
 
-#include "einvoice-server/tservicio.h"
 #include "einvoice-server/tributelconfig.h"
 #include "einvoice-server/typelibrary.h"
 #include "einvoice-server/wscdcservice.h"
@@ -11,7 +10,7 @@ using platform::com::toVariantBool;
 
 Twscdc::Twscdc()
 {
-    FHTTPRIO.url = TributelConfig::defaultUrl(Servicio::Wscdc);
+    m.FHTTPRIO.url = TributelConfig::defaultUrl(Servicio::Wscdc);
 }
 
 const platform::com::DispatchTable<Iwscdc> &Twscdc::dispatchTable()
@@ -48,10 +47,7 @@ HRESULT Twscdc::login(const QString &Certificado, const QString &ClavePrivada, c
 {
     return guard([&] {
         need(Resultado);
-        FErrorCode = 0;
-        FErrorDesc.clear();
-        *Resultado = toVariantBool(loginServicio(cuitTextOf(FCUIT), Certificado, ClavePrivada, URL,
-            servicioLogin(), FToken, FSign, FErrorCode, FErrorDesc));
+        *Resultado = toVariantBool(m.login(Certificado, ClavePrivada, URL, servicioLogin()));
     });
 }
 
@@ -63,92 +59,79 @@ HRESULT Twscdc::Constatar(const QString &Modo, double CuitEmisor, std::int32_t P
     return guard([&] {
         need(Resultado);
         *Resultado = platform::com::VARIANT_FALSE;
-        FErrorCode = 0;
-        FErrorDesc.clear();
-        if (FToken.isEmpty() || FSign.isEmpty()) {
-            FErrorCode = -1;
-            FErrorDesc = QStringLiteral("No hay un ticket de acceso: llame a login antes de "
-                                        "Constatar");
+        if (!m.conTicket("Constatar"))
             return;
-        }
-        const wscdc::AuthType auth { FToken, FSign, soap::truncar(FCUIT) };
+        const wscdc::AuthType auth { m.FToken, m.FSign, soap::truncar(m.FCUIT) };
         const wscdc::CmpReqType req { Modo, soap::truncar(CuitEmisor), PtoVta, CbteTipo,
             soap::truncar(CbteNro), CbteFch, soap::decimalFixed2(ImpTotal), CodAutorizacion,
             DocTipoReceptor, DocNroReceptor };
-        try {
-            wscdc::ServiceSoap servicio(FHTTPRIO);
+        m.consultar([&] {
+            wscdc::ServiceSoap servicio(m.FHTTPRIO);
             const wscdc::ComprobanteConstatarResult r = servicio.ComprobanteConstatar(auth, req);
+            std::int32_t codigo = 0;
             QStringList motivos;
             for (const auto *lista : { &r.Errors, &r.Observaciones })
                 if (*lista)
-                    for (const wscdc::CodeMsg &m : **lista) {
-                        if (FErrorCode == 0)
-                            FErrorCode = m.Code;
-                        motivos << QStringLiteral("%1 - %2").arg(m.Code).arg(m.Msg.value_or(
-                                                                      QString()));
+                    for (const wscdc::CodeMsg &x : **lista) {
+                        if (codigo == 0)
+                            codigo = x.Code;
+                        motivos << QStringLiteral("%1 - %2").arg(x.Code).arg(
+                            x.Msg.value_or(QString()));
                     }
-            const bool aprobado = r.Resultado.value_or(QString()) == QLatin1String("A")
-                && !(r.Errors && !r.Errors->empty());
-            if (aprobado) {
-                FErrorCode = 0;
-                FErrorDesc = motivos.join(QLatin1Char('\r')); // observations of a confirmation
-            } else {
-                if (FErrorCode == 0)
-                    FErrorCode = -1;
-                FErrorDesc = motivos.isEmpty()
-                    ? QStringLiteral("El comprobante no fue constatado (resultado \"%1\")")
-                          .arg(r.Resultado.value_or(QString()))
-                    : motivos.join(QLatin1Char('\r'));
-            }
+            const QString resultado = r.Resultado.value_or(QString());
+            const bool aprobado
+                = resultado == QLatin1String("A") && !(r.Errors && !r.Errors->empty());
+            if (aprobado) // observations of a confirmation are kept as its text
+                m.asignarError(0, motivos.join(QLatin1Char('\r')));
+            else
+                m.asignarError(codigo != 0 ? codigo : -1,
+                    motivos.isEmpty()
+                        ? QStringLiteral("El comprobante no fue constatado (resultado \"%1\")")
+                              .arg(resultado)
+                        : motivos.join(QLatin1Char('\r')));
             *Resultado = toVariantBool(aprobado);
-        } catch (const SoapFault &f) {
-            FErrorCode = -1;
-            FErrorDesc = f.faultString();
-        } catch (const TributelError &e) {
-            FErrorCode = -1;
-            FErrorDesc = QString::fromStdString(e.what());
-        }
+        });
     });
 }
 
 HRESULT Twscdc::get_ErrorCode(std::int32_t *Value)
 {
-    return getProperty(Value, FErrorCode);
+    return getProperty(Value, m.FErrorCode);
 }
 
 HRESULT Twscdc::get_ErrorDesc(QString *Value)
 {
-    return getProperty(Value, FErrorDesc);
+    return getProperty(Value, m.FErrorDesc);
 }
 
 HRESULT Twscdc::get_URL(QString *Value)
 {
-    return getProperty(Value, FHTTPRIO.url);
+    return getProperty(Value, m.FHTTPRIO.url);
 }
 
 HRESULT Twscdc::put_URL(const QString &Value)
 {
-    return guard([&] { FHTTPRIO.url = Value; });
+    return guard([&] { m.FHTTPRIO.url = Value; });
 }
 
 HRESULT Twscdc::get_CUIT(double *Value)
 {
-    return getProperty(Value, FCUIT);
+    return getProperty(Value, m.FCUIT);
 }
 
 HRESULT Twscdc::put_CUIT(double Value)
 {
-    return guard([&] { FCUIT = Value; });
+    return guard([&] { m.FCUIT = Value; });
 }
 
 HRESULT Twscdc::get_TiempoEspera(std::int32_t *Value)
 {
-    return getProperty(Value, std::int32_t(FHTTPRIO.timeoutSecs));
+    return getProperty(Value, std::int32_t(m.FHTTPRIO.timeoutSecs));
 }
 
 HRESULT Twscdc::put_TiempoEspera(std::int32_t Value)
 {
-    return guard([&] { FHTTPRIO.timeoutSecs = Value > 0 ? Value : 0; });
+    return guard([&] { m.FHTTPRIO.timeoutSecs = Value > 0 ? Value : 0; });
 }
 
 } // namespace tributel

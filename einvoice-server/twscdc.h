@@ -1,6 +1,6 @@
 #pragma once
 
-#include "einvoice-server/soapclient.h"
+#include "einvoice-server/tconsulta.h"
 #include "einvoice-server/tributellib.h"
 #include "platform/com/dualobject.h"
 
@@ -33,12 +33,7 @@ public:
     static QString servicioLogin();
 
 private:
-    std::int32_t FErrorCode = 0;
-    QString FErrorDesc;
-    QString FToken;
-    QString FSign;
-    double FCUIT = 0;
-    SoapClient FHTTPRIO;
+    TConsulta m;
 };
 
 } // namespace tributel

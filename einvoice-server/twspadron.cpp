@@ -1,6 +1,5 @@
 #include "einvoice-server/twspadron.h"
 
-#include "einvoice-server/tservicio.h"
 #include "einvoice-server/tributelconfig.h"
 #include "einvoice-server/typelibrary.h"
 
@@ -270,8 +269,8 @@ HRESULT TContribuyente::get_FechaConsulta(QString *Value)
 
 TwsPadron::TwsPadron()
 {
-    FHTTPRIO.url = TributelConfig::defaultUrl(Servicio::Padron);
-    FHTTPRIO.onResponse = [this](const QByteArray &b) { FXMLResponse = QString::fromUtf8(b); };
+    m.FHTTPRIO.url = TributelConfig::defaultUrl(Servicio::Padron);
+    m.FHTTPRIO.onResponse = [this](const QByteArray &b) { FXMLResponse = QString::fromUtf8(b); };
 }
 
 const platform::com::DispatchTable<IwsPadron> &TwsPadron::dispatchTable()
@@ -310,10 +309,7 @@ HRESULT TwsPadron::login(
 {
     return guard([&] {
         need(Resultado);
-        FErrorCode = 0;
-        FErrorDesc.clear();
-        *Resultado = toVariantBool(loginServicio(cuitTextOf(FCUIT), Certificado, ClavePrivada,
-            QString(), servicioLogin(), FToken, FSign, FErrorCode, FErrorDesc));
+        *Resultado = toVariantBool(m.login(Certificado, ClavePrivada, QString(), servicioLogin()));
     });
 }
 
@@ -328,56 +324,43 @@ HRESULT TwsPadron::ConsultarCUIT(
             throw platform::com::ComError(platform::com::E_INVALIDARG,
                 QStringLiteral("ConsultarCUIT necesita un objeto Contribuyente de esta biblioteca"));
         destino->asignar({});
-        FErrorCode = 0;
-        FErrorDesc.clear();
-        if (FToken.isEmpty() || FSign.isEmpty()) {
-            FErrorCode = -1;
-            FErrorDesc = QStringLiteral("No hay un ticket de acceso: llame a login antes de "
-                                        "ConsultarCUIT");
+        if (!m.conTicket("ConsultarCUIT"))
             return;
-        }
-        GetPersonaRequest req { FToken, FSign, soap::truncar(FCUIT), soap::truncar(CUIT),
-            FDatosCompletos };
-        try {
-            PersonaServicePortType servicio(FHTTPRIO);
+        const GetPersonaRequest req { m.FToken, m.FSign, soap::truncar(m.FCUIT),
+            soap::truncar(CUIT), FDatosCompletos };
+        // The registry answers an unknown CUIT without a person (or with a fault): a refusal.
+        m.consultar([&] {
+            PersonaServicePortType servicio(m.FHTTPRIO);
             const GetPersonaResponse r = servicio.getPersona(req);
             if (!r.persona) {
-                FErrorCode = -1;
-                FErrorDesc = r.errorConstancia.value_or(
-                    QStringLiteral("El padrón no devolvió datos de la CUIT consultada"));
+                m.asignarError(-1, r.errorConstancia.value_or(
+                    QStringLiteral("El padrón no devolvió datos de la CUIT consultada")));
                 return;
             }
             destino->asignar(r);
             *Resultado = platform::com::VARIANT_TRUE;
-        } catch (const SoapFault &f) {
-            // The registry answers an unknown CUIT with a fault: a refusal, not a failure.
-            FErrorCode = -1;
-            FErrorDesc = f.faultString();
-        } catch (const TributelError &e) {
-            FErrorCode = -1;
-            FErrorDesc = QString::fromStdString(e.what());
-        }
+        });
     });
 }
 
 HRESULT TwsPadron::get_ErrorCode(std::int32_t *Value)
 {
-    return getProperty(Value, FErrorCode);
+    return getProperty(Value, m.FErrorCode);
 }
 
 HRESULT TwsPadron::get_ErrorDesc(QString *Value)
 {
-    return getProperty(Value, FErrorDesc);
+    return getProperty(Value, m.FErrorDesc);
 }
 
 HRESULT TwsPadron::get_CUIT(double *Value)
 {
-    return getProperty(Value, FCUIT);
+    return getProperty(Value, m.FCUIT);
 }
 
 HRESULT TwsPadron::put_CUIT(double Value)
 {
-    return guard([&] { FCUIT = Value; });
+    return guard([&] { m.FCUIT = Value; });
 }
 
 HRESULT TwsPadron::get_DatosCompletos(VariantBool *Value)
@@ -392,12 +375,12 @@ HRESULT TwsPadron::put_DatosCompletos(VariantBool Value)
 
 HRESULT TwsPadron::get_URL(QString *Value)
 {
-    return getProperty(Value, FHTTPRIO.url);
+    return getProperty(Value, m.FHTTPRIO.url);
 }
 
 HRESULT TwsPadron::put_URL(const QString &Value)
 {
-    return guard([&] { FHTTPRIO.url = Value; });
+    return guard([&] { m.FHTTPRIO.url = Value; });
 }
 
 HRESULT TwsPadron::get_XMLResponse(QString *Value)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "einvoice-server/padronservice.h"
-#include "einvoice-server/soapclient.h"
+#include "einvoice-server/tconsulta.h"
 #include "einvoice-server/tributellib.h"
 #include "platform/com/dualobject.h"
 
@@ -95,13 +95,8 @@ public:
     static QString servicioLogin();
 
 private:
-    std::int32_t FErrorCode = 0;
-    QString FErrorDesc;
-    QString FToken;
-    QString FSign;
-    double FCUIT = 0;
+    TConsulta m;
     bool FDatosCompletos = false;
-    SoapClient FHTTPRIO;
     QString FXMLResponse;
 };
 

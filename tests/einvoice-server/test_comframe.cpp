@@ -74,7 +74,14 @@ QStringList expectedClassKeys(const QString &path)
              Cls { "{2E472E22-AD8A-4071-8C62-D2D9B8CE47D3}", "TributelLib.wsbfev1",
                  "{A5C9683D-3D72-4392-AD49-A4DFB83D8C63}", "Iwsbfev1", "" },
              Cls { "{C3DD12A3-EAA2-4F45-8F5D-4A25CBD19838}", "TributelLib.wsmtxca",
-                 "{C297BD2B-A528-446B-BF55-FAF195383E0E}", "Iwsmtxca", "wsmtxca Object" } }) {
+                 "{C297BD2B-A528-446B-BF55-FAF195383E0E}", "Iwsmtxca", "wsmtxca Object" },
+             Cls { "{F57D2D12-E231-4AF7-BB54-3CDDFB52713B}", "TributelLib.wsPadron",
+                 "{0CEB0878-6393-4701-8C86-2CA793CDCB0D}", "IwsPadron", "wsPadron Object" },
+             Cls { "{0214EC04-2B59-4CDA-BE4F-6212C9B65F02}", "TributelLib.Contribuyente",
+                 "{19A25CC6-4F15-4C2E-AF88-7AD7901B23A9}", "IContribuyente",
+                 "Contribuyente Object" },
+             Cls { "{FDFE6850-8AE7-4B58-8D03-7655A9F28402}", "TributelLib.wscdc",
+                 "{201C6546-D660-4171-A3D3-839583F7969E}", "Iwscdc", "wscdc Object" } }) {
         const QString k = QStringLiteral("Software\\Classes\\CLSID\\") + QLatin1String(c.clsid);
         e << k + QStringLiteral("|=") + QLatin1String(c.help)
           << k + QStringLiteral("\\InprocServer32|=") + path

@@ -17,6 +17,7 @@
 #include "tests/einvoice-server/padronagencia.h"
 #include "tests/foundation/dialogos_prueba.h"
 #include "tests/printing/impresion_prueba.h"
+#include "tests/printing/layoutsafip_prueba.h"
 #include "tests/printing/vistapdf_prueba.h"
 #include "vouchers/editimporte.h"
 #include "vouchers/frmcomprobantesabmliva.h"
@@ -372,21 +373,8 @@ protected:
                      .arg(permiso));
         const QString carpeta = GetDefaultFormsPath();
         QDir().mkpath(carpeta);
-        impresion::GuardarLayoutDescrito(carpeta + QStringLiteral("/chkcae.frm"), QStringLiteral(R"(
-pagina papel=9 ancho=794 alto=560 orientacion=vertical renglones=10 descripcion=60 sinlimite=0
-fuente nombre="Arial" tam=9 color=000000
-figura top=10 left=10 alto=540 ancho=774 pluma=1 "Marco"
-texto top=20 left=20 alto=16 negrita "NombreEmisor"
-texto top=38 left=20 alto=16 "CuitEmisor"
-texto top=20 left=440 alto=20 tam=13 negrita "Constatación de CAE"
-texto top=80 left=20 alto=16 "NombreCliente"
-texto top=98 left=20 alto=16 "NroCUITCliente"
-texto top=116 left=20 alto=16 "TipoComprobante"
-texto top=116 left=200 alto=16 "NroCompYNroPtoVta"
-texto top=134 left=20 alto=16 "FechaComprobante"
-texto top=134 left=200 alto=16 "TotalComprobante"
-texto top=152 left=20 alto=16 negrita "CAIE"
-)"));
+        impresion::GuardarLayoutDescrito(carpeta + QStringLiteral("/chkcae.frm"),
+            QString::fromUtf8(impresion::kCabeceraAFIP) + QString::fromUtf8(impresion::kConstanciaCAE));
         archivos::escribir(carpeta + QStringLiteral("/forms.ini"), "[AFIPForms]\r\nAFIPCHKCAE=chkcae\r\n");
     }
     void TearDown() override

@@ -3,6 +3,7 @@
 // forms.ini, previewed into a PDF and rendered with pdftoppm. With CORVANTA_PDF_DESTINO set, the
 // PDFs and pages are also copied there to be looked at.
 #include "tests/printing/impresion_prueba.h"
+#include "tests/printing/layoutsafip_prueba.h"
 #include "tests/printing/vistapdf_prueba.h"
 
 #include "foundation/kzwinreg.h"
@@ -18,14 +19,6 @@ namespace {
 
 using platform::ScopedHook;
 
-const char *const kCabecera = R"(
-pagina papel=9 ancho=794 alto=560 orientacion=vertical renglones=10 descripcion=60 sinlimite=0
-fuente nombre="Arial" tam=9 color=000000
-figura top=10 left=10 alto=540 ancho=774 pluma=1 "Marco"
-texto top=20 left=20 alto=16 negrita "NombreEmisor"
-texto top=38 left=20 alto=16 "CuitEmisor"
-)";
-
 const char *const kForm799 = R"(
 texto top=20 left=440 alto=20 tam=13 negrita "F. 799 - Retenciones"
 texto top=44 left=440 alto=16 "Periodo"
@@ -35,17 +28,6 @@ texto top=120 left=80 alto=18 "RValorGenA2"
 texto top=120 left=130 alto=18 "RValorGenA3"
 texto top=120 left=180 alto=18 "RValorGenA4"
 texto top=120 left=520 alto=18 "RValorGenA5"
-)";
-
-const char *const kConstancia = R"(
-texto top=20 left=440 alto=20 tam=13 negrita "Constatación de CAE"
-texto top=80 left=20 alto=16 "NombreCliente"
-texto top=98 left=20 alto=16 "NroCUITCliente"
-texto top=116 left=20 alto=16 "TipoComprobante"
-texto top=116 left=200 alto=16 "NroCompYNroPtoVta"
-texto top=134 left=20 alto=16 "FechaComprobante"
-texto top=134 left=200 alto=16 "TotalComprobante"
-texto top=152 left=20 alto=16 negrita "CAIE"
 )";
 
 const char *const kCOT = R"(
@@ -76,9 +58,9 @@ protected:
         ImpresionTest::SetUp();
         if (HasFatalFailure())
             return;
-        GuardarLayoutDescrito(puesto.archivo("f799.frm"), QString(kCabecera) + kForm799);
-        GuardarLayoutDescrito(puesto.archivo("chkcae.frm"), QString(kCabecera) + kConstancia);
-        GuardarLayoutDescrito(puesto.archivo("cot.frm"), QString(kCabecera) + kCOT);
+        GuardarLayoutDescrito(puesto.archivo("f799.frm"), QString(kCabeceraAFIP) + kForm799);
+        GuardarLayoutDescrito(puesto.archivo("chkcae.frm"), QString(kCabeceraAFIP) + kConstanciaCAE);
+        GuardarLayoutDescrito(puesto.archivo("cot.frm"), QString(kCabeceraAFIP) + kCOT);
         archivos::escribir(puesto.archivo("forms.ini"),
             "[AFIPForms]\r\nAFIPForm799s=F799\r\nAFIPCHKCAE=ChkCae\r\nARBACOTForm=Cot\r\n");
         KZWinReg->WRegSetPrinterIndex(1, 2);
