@@ -8,6 +8,7 @@
 #include "navegador/frmwebverificacaie.h"
 #include "platform/hook.h"
 #include "tests/einvoice-server/standinserver.h"
+#include "tests/navegador/navegador_prueba.h"
 #include "tests/support/msjguion.h"
 #include "vouchers/navegadorcomprobantes.h"
 #include "vouchers/verificacaie.h"
@@ -27,13 +28,8 @@
 
 namespace {
 
-// Before the application exists: the engine runs offscreen, as root, without its sandbox.
-const bool kEntorno = [] {
-    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu --disable-dev-shm-usage");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    return true;
-}();
+using navegador_prueba::evaluar;
+using navegador_prueba::kEntorno;
 
 // Both code fields (the page shows one or the other), a field of its own, and a second form
 // that must stay untouched.
@@ -70,17 +66,6 @@ protected:
         QFile f(IniFileName);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write("[Corvanta]\r\nVerificaCAIEHost=" + valor.toLatin1() + "\r\n");
-    }
-    QVariant evaluar(QWebEngineView *v, const QString &js)
-    {
-        QVariant r;
-        bool listo = false;
-        v->page()->runJavaScript(js, [&](const QVariant &x) {
-            r = x;
-            listo = true;
-        });
-        EXPECT_TRUE(QTest::qWaitFor([&] { return listo; }, 20000));
-        return r;
     }
     // The form of a received voucher, opened on the stand-in's page.
     void llenar(TFrmWebVerificaCAIE &f, const QString &direccion)
