@@ -50,8 +50,8 @@ TFrmVEPAlta::TFrmVEPAlta(QWidget *owner)
     EdtConcepto->setObjectName(QStringLiteral("EdtConcepto"));
     EdtConcepto->setMaxLength(80);
     // Negative amounts are admitted (a credit of the organism); zero is not.
+    // The limit is the value's, not a text length: a length would cut the grouped display.
     JvCalcEdtImporte = new TEditImporte(this, "JvCalcEdtImporte", -kMaximoImporte, kMaximoImporte);
-    JvCalcEdtImporte->setMaxLength(10);
 
     auto *campos = new QFormLayout;
     campos->addRow(QStringLiteral("Fecha"), DtTmPckFecha);

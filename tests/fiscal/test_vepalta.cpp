@@ -2,6 +2,7 @@
 // current-account entry stored together, and the dialogue driven offscreen as a user would.
 
 #include "companies/dtmodempresas.h"
+#include "companies/serviciosexternosempresas.h"
 #include "companies/frmempresascodigo.h"
 #include "fiscal/frmvepalta.h"
 #include "fiscal/vepalta.h"
@@ -203,8 +204,25 @@ TEST_F(VEPTest, TwoVEPsInOneRunFromTheMenuThenTheOrganismDialogueIsCancelled)
                 EXPECT_EQ(guion.textos(), QStringList { c.mensaje });
                 EXPECT_EQ(f->EdtConcepto->text(), QString::fromUtf8(c.concepto));
             }
+            // F8 shows the organism's current account, from any field.
+            {
+                qint32 cuenta = 0;
+                platform::ScopedHook<void(const TREmpresa &)> ctacte(
+                    ServiciosExternosEmpresas().MostrarCtaCteEmpresa,
+                    [&](const TREmpresa &e) { cuenta = e.IdEmpresa; });
+                QTest::keyClick(f->EdtConcepto, Qt::Key_F8);
+                EXPECT_EQ(cuenta, afip);
+            }
+            // An amount beyond the limit is refused with the limits, the text kept.
             guion.limpiar();
             f->DtTmPckFecha->setDateTime(hoy);
+            dialogos::Reemplazar(f->JvCalcEdtImporte, QStringLiteral("1000000000"));
+            QTest::keyClick(f, Qt::Key_F2);
+            EXPECT_TRUE(f->isVisible());
+            EXPECT_EQ(guion.textos(), QStringList { QStringLiteral(
+                "El valor debe ser un número entre -999.999.999,00 y 999.999.999,00.") });
+            EXPECT_EQ(f->JvCalcEdtImporte->text(), QStringLiteral("1000000000"));
+            guion.limpiar();
             f->EdtConcepto->setText(QStringLiteral("anticipo ganancias"));
             dialogos::Reemplazar(f->JvCalcEdtImporte, QStringLiteral("1500,25"));
             // The second pass starts once this one is stored.
