@@ -18,6 +18,7 @@
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -171,6 +172,28 @@ TEST_F(WebVerificaCAIETest, ARefusedAddressIsToldAndNothingLoads)
     EXPECT_FALSE(f.HayDocumento());
     EXPECT_FALSE(f.BtnGuardar->isEnabled());
     EXPECT_TRUE(f.Guardar().isEmpty());
+}
+
+TEST_F(WebVerificaCAIETest, APageThatDoesNotLoadLeavesTheFormInItsLoadingStateWithTheReason)
+{
+    standin::StandInServer servidor([](const standin::Request &) {
+        standin::Reply r;
+        r.drop = true;
+        return r;
+    });
+    MsjGuion guion;
+    TFrmWebVerificaCAIE f;
+    llenar(f, servidor.url(QStringLiteral("/genericos/comprobantes/cae.aspx")));
+    f.resize(900, 700);
+    QSignalSpy terminado(f.Navegador, &QWebEngineView::loadFinished);
+    f.show();
+    ASSERT_TRUE(terminado.wait(30000));
+    EXPECT_FALSE(terminado.at(0).at(0).toBool());
+    EXPECT_FALSE(f.HayDocumento());
+    EXPECT_FALSE(f.BtnGuardar->isEnabled());
+    EXPECT_EQ(f.PanelEstado->text(), QStringLiteral("No se pudo cargar ") + f.Direccion);
+    EXPECT_TRUE(f.Guardar().isEmpty());
+    EXPECT_TRUE(guion.pedidos().empty());
 }
 
 TEST_F(WebVerificaCAIETest, FillsTheEightFieldsOfTheFirstFormSubmitsNothingAndStaysOnTheHost)
