@@ -4,9 +4,9 @@
 #include "companies/dtmodempresas.h"
 #include "companies/frmempresascodigo.h"
 #include "companies/serviciosexternosempresas.h"
+#include "fiscal/vepalta.h"
 #include "foundation/appmsg.h"
 #include "foundation/dtmodescalares.h"
-#include "fiscal/vepalta.h"
 #include "vouchers/editimporte.h"
 #include "vouchers/periodoactivo.h"
 

@@ -29,7 +29,6 @@ bool GrabarVEP(const TREmpresa &organismo, TDateTime fechaHora, const QString &c
     const QString tablas = QStringLiteral("CCEmpre WRITE, ") + TablaEmpresas()
         + QStringLiteral(" READ, Divisas READ");
     return InsertarComprobanteNumerado(
-        comp,
-        [](const TRComprobante &c) { return ServiciosCobroComprobante().InsertarCtaCte(c); },
+        comp, [](const TRComprobante &c) { return ServiciosCobroComprobante().InsertarCtaCte(c); },
         tablas);
 }

@@ -116,7 +116,8 @@ TFrmWebVerificaCAIE::TFrmWebVerificaCAIE(QWidget *owner)
 
     connect(BtnGuardar, &QPushButton::clicked, this, [this] { Guardar(); });
     connect(BtnSalir, &QPushButton::clicked, this, &QDialog::reject);
-    connect(Navegador, &QWebEngineView::loadFinished, this, &TFrmWebVerificaCAIE::DocumentoCompleto);
+    connect(
+        Navegador, &QWebEngineView::loadFinished, this, &TFrmWebVerificaCAIE::DocumentoCompleto);
 }
 
 QString TFrmWebVerificaCAIE::TextoImporte(const TImporte &importe)
@@ -148,7 +149,8 @@ void TFrmWebVerificaCAIE::showEvent(QShowEvent *ev)
     // Loading begins once the window is on screen.
     if (!m_cargaPedida) {
         m_cargaPedida = true;
-        QMetaObject::invokeMethod(this, [this] { Cargar(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { Cargar(); }, Qt::QueuedConnection);
     }
 }
 
@@ -186,11 +188,11 @@ void TFrmWebVerificaCAIE::DocumentoCompleto(bool ok)
     QJsonObject valores;
     for (const auto &[campo, valor] : CamposPagina())
         valores.insert(campo, valor);
-    const QString script = QStringLiteral(
-        "(function(v){var f=document.forms[0];if(!f)return 0;var n=0;"
-        "for(var k in v){var e=f.elements[k];if(e){e.value=v[k];n++;}}return n;})(%1)")
-                               .arg(QString::fromUtf8(
-                                   QJsonDocument(valores).toJson(QJsonDocument::Compact)));
+    const QString script
+        = QStringLiteral(
+            "(function(v){var f=document.forms[0];if(!f)return 0;var n=0;"
+            "for(var k in v){var e=f.elements[k];if(e){e.value=v[k];n++;}}return n;})(%1)")
+              .arg(QString::fromUtf8(QJsonDocument(valores).toJson(QJsonDocument::Compact)));
     Navegador->page()->runJavaScript(
         script, [this](const QVariant &n) { Q_EMIT CamposCompletados(n.toInt()); });
 }
@@ -199,8 +201,8 @@ QString TFrmWebVerificaCAIE::Guardar()
 {
     if (!m_cargado)
         return {};
-    const QString carpeta = MsjElegirCarpeta(
-        QStringLiteral("Carpeta donde guardar la imagen"), QDir::currentPath());
+    const QString carpeta
+        = MsjElegirCarpeta(QStringLiteral("Carpeta donde guardar la imagen"), QDir::currentPath());
     if (carpeta.isEmpty())
         return {};
     const QFileInfo destino(carpeta);
@@ -245,8 +247,9 @@ QString TFrmWebVerificaCAIE::Guardar()
             ruta = candidata;
     }
     if (ruta.isEmpty()) {
-        MsjError(existia ? QStringLiteral("No queda un nombre libre para la imagen en \"%1\".").arg(carpeta)
-                         : QStringLiteral("No se pudo guardar la imagen en \"%1\".").arg(carpeta));
+        MsjError(existia
+                ? QStringLiteral("No queda un nombre libre para la imagen en \"%1\".").arg(carpeta)
+                : QStringLiteral("No se pudo guardar la imagen en \"%1\".").arg(carpeta));
         return {};
     }
     ServiciosExternosEmpresas().AbrirArchivoExterno(ruta);

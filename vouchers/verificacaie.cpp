@@ -44,8 +44,8 @@ bool DireccionVerificaCAIEPermitida(const QUrl &url)
         return false;
     if (url.host().compare(permitida.host(), Qt::CaseInsensitive) != 0)
         return false;
-    return permitida.port() == -1 || url.port(esquema == QLatin1String("https") ? 443 : 80)
-        == permitida.port();
+    return permitida.port() == -1
+        || url.port(esquema == QLatin1String("https") ? 443 : 80) == permitida.port();
 }
 
 void VerificarCAIEComprobante(const TRComprobante &comp)
