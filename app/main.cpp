@@ -4,7 +4,9 @@
 #endif
 #ifdef CORVANTA_NAVEGADOR
 #include "companies/serviciosexternosempresas.h"
+#include "navegador/frmwebverificacaie.h"
 #include "navegador/frmwebverificacuit.h"
+#include "vouchers/navegadorcomprobantes.h"
 #endif
 #include "foundation/appmsg.h"
 #include "platform/scanner.h"
@@ -23,6 +25,8 @@ int main(int argc, char *argv[])
 #ifdef CORVANTA_NAVEGADOR
     // The CUIT certificate page; only the program loads the browser engine.
     ServiciosExternosEmpresas().MostrarConstanciaCUIT.provide(MostrarConstanciaCUIT);
+    // The agency's code-check page, opened by the voucher browsers.
+    ServiciosNavegadorComprobantes().MostrarWebVerificaCAIE.provide(MostrarWebVerificaCAIE);
 #endif
 #ifdef CORVANTA_MULTIMEDIA
     // The voice notes' device; only the program loads the audio modules.

@@ -2,6 +2,7 @@
 
 #include "fiscal/autorizacionfe.h"
 #include "fiscal/frmcomprobantesfemuestra.h"
+#include "fiscal/frmvepalta.h"
 #include "fiscal/padronfe.h"
 #include "invoicing/pasosgrabacion.h"
 #include "printing/impresioncomprobante.h"
@@ -29,6 +30,7 @@ TServiciosFE &ServiciosFE()
 void RegistrarServiciosFE()
 {
     FijarComandoMenu(QStringLiteral("ActCompWSFE"), [] { MostrarComprobantesFEMuestra(); });
+    FijarComandoMenu(QStringLiteral("ActImpuestosVEP"), [] { MostrarVEPAlta(); });
     // The invoicing screen's save offers the authorisation once the voucher is stored.
     PasosGrabacionFacturador().AutorizarComprobanteFE.provide(
         [](qint32 id) { return AutorizarComprobanteFE(id); });

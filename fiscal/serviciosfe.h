@@ -19,5 +19,6 @@ struct TServiciosFE
 };
 TServiciosFE &ServiciosFE();
 
-// Registers the menu command of the pending electronic vouchers (ActCompWSFE).
+// Registers the menu commands of the pending electronic vouchers (ActCompWSFE) and of the
+// payment forms (ActImpuestosVEP).
 void RegistrarServiciosFE();

@@ -142,8 +142,12 @@ void FijarNroComprobanteEn(platform::Connection *c, qint32 idComprobante, const 
             QStringLiteral("WHERE (Id_Comp = :id);") },
         { QStringLiteral("UPDATE Ventas SET NroComprobante = :nro"),
             QStringLiteral("WHERE (Id_Comprobante = :id);") },
+        // Only a concept made of the type and number follows the new number; the voucher's
+        // own concept stays.
         { QStringLiteral("UPDATE CCEmpre SET NroComprobante = :nro,"),
-            QStringLiteral("  Concepto = GetNombreAbrevYNroLegalComprobante(:id)"),
+            QStringLiteral("  Concepto = IF(IFNULL(TRIM((SELECT Concepto FROM Facturas"),
+            QStringLiteral("    WHERE Id_Comprobante = :id)), '') = '',"),
+            QStringLiteral("    GetNombreAbrevYNroLegalComprobante(:id), Concepto)"),
             QStringLiteral("WHERE (Id_Comprobante = :id);") },
     };
     for (const QStringList &sql : sentencias) {

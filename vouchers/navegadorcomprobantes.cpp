@@ -53,6 +53,9 @@ TServiciosNavegadorComprobantes::TServiciosNavegadorComprobantes()
     , MostrarExpedicionComprobante { [](qint32) { disponibleProximamente(); } }
     , GenerarAsientoComprobante { [](const TRComprobante &) { disponibleProximamente(); } }
     , ConstatarComprobanteFE { [](const TRComprobante &) { disponibleProximamente(); } }
+    , MostrarWebVerificaCAIE { [](const QString &, const QString &, const QString &,
+                                   const QString &, const QString &, const QString &, TDateTime,
+                                   quint8, quint8, const TImporte &) { disponibleProximamente(); } }
     , MostrarFinanciacionComprobante {
         [](qint32, const QString &) { disponibleProximamente(); }
     }

@@ -31,6 +31,13 @@ struct TServiciosNavegadorComprobantes
     platform::Hook<void(qint32 id)> MostrarExpedicionComprobante;
     platform::Hook<void(const TRComprobante &comp)> GenerarAsientoComprobante;
     platform::Hook<void(const TRComprobante &comp)> ConstatarComprobanteFE;
+    // The agency's code-check page in an embedded browser, filled with a received voucher's
+    // data (the browser is linked only by the program).
+    platform::Hook<void(const QString &direccion, const QString &nroDocReceptor,
+        const QString &codigo, const QString &nroPtoVta, const QString &nroComprobante,
+        const QString &cuitEmisor, TDateTime fechaEmision, quint8 tipoComprobante, quint8 tipoDoc,
+        const TImporte &importe)>
+        MostrarWebVerificaCAIE;
     // Current accounts: the financing parameters screen on the voucher's parameters, the
     // company's balance, the seller's commission paid as if a collection applied the voucher.
     platform::Hook<void(qint32 id, const QString &titulo)> MostrarFinanciacionComprobante;

@@ -7,6 +7,7 @@
 #include "tests/companies/empresas_prueba.h"
 #include "tests/einvoice-server/standinserver.h"
 #include "tests/foundation/dialogos_prueba.h"
+#include "tests/navegador/navegador_prueba.h"
 #include "tests/support/msjguion.h"
 
 #include <QDateEdit>
@@ -17,13 +18,8 @@
 
 namespace {
 
-// Before the application exists: the engine runs offscreen, as root, without its sandbox.
-const bool kEntorno = [] {
-    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu --disable-dev-shm-usage");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    return true;
-}();
+using navegador_prueba::evaluar;
+using navegador_prueba::kEntorno;
 
 const QByteArray kPagina = R"(<!DOCTYPE html><html><body>
 <h1>Constancia de Inscripción</h1>
@@ -35,18 +31,6 @@ const QByteArray kPagina = R"(<!DOCTYPE html><html><body>
 
 class ConstanciaCUITTest : public EmpresasTest
 {
-protected:
-    QVariant evaluar(QWebEngineView *v, const QString &js)
-    {
-        QVariant r;
-        bool listo = false;
-        v->page()->runJavaScript(js, [&](const QVariant &x) {
-            r = x;
-            listo = true;
-        });
-        EXPECT_TRUE(QTest::qWaitFor([&] { return listo; }, 20000));
-        return r;
-    }
 };
 
 TEST_F(ConstanciaCUITTest, FillsTheCuitOfEveryFormAndStoresTheCertificate)

@@ -134,4 +134,13 @@ TEST_F(CambiosTest, NumberChangeReachesEveryCopy)
     ASSERT_EQ(cc.size(), 1);
     EXPECT_TRUE(cc[0].startsWith(QStringLiteral("123|"))) << cc[0].toStdString();
     EXPECT_TRUE(cc[0].endsWith(QStringLiteral(" 0003-00000123"))) << cc[0].toStdString();
+
+    // A voucher with a concept of its own keeps it in its entry: only the number changes.
+    exec("UPDATE Facturas SET Concepto = 'VEP de AFIP' WHERE Id_Comprobante = 3");
+    exec("INSERT INTO CCEmpre (Id_Comprobante, TipoComprobante, Id_Empresa, Importe, "
+         "NroComprobante, Concepto) VALUES (3, 13, 77, 605, '10', 'VEP de AFIP')");
+    ASSERT_TRUE(CambiarNroComprobante(3, QStringLiteral("11")));
+    EXPECT_EQ(filas("SELECT CONCAT_WS('|', NroComprobante, Concepto) FROM CCEmpre WHERE "
+                    "Id_Comprobante = 3"),
+        QStringList { QStringLiteral("11|VEP de AFIP") });
 }

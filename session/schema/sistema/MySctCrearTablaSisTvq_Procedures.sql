@@ -106,8 +106,11 @@ BEGIN
     UPDATE Facturas SET NroComprobante = vNro WHERE Id_Comprobante = IdComp;
     UPDATE ComprobantesCalc SET Numero = vNro WHERE Id_Comp = IdComp;
     UPDATE Ventas SET NroComprobante = vNro WHERE Id_Comprobante = IdComp;
+    -- Sólo el concepto armado con el número cambia: el propio del comprobante queda.
     UPDATE CCEmpre SET NroComprobante = vNro,
-                       Concepto = GetNombreAbrevYNroLegalComprobante(IdComp)
+                       Concepto = IF(IFNULL(TRIM((SELECT Concepto FROM Facturas
+                                                   WHERE Id_Comprobante = IdComp)), '') = '',
+                                     GetNombreAbrevYNroLegalComprobante(IdComp), Concepto)
      WHERE Id_Comprobante = IdComp;
     IF Confirmar THEN
       COMMIT;

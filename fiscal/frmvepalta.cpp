@@ -1,0 +1,158 @@
+#include "fiscal/frmvepalta.h"
+
+#include "articles/formsarticulos.h"
+#include "companies/dtmodempresas.h"
+#include "companies/frmempresascodigo.h"
+#include "companies/serviciosexternosempresas.h"
+#include "fiscal/vepalta.h"
+#include "foundation/appmsg.h"
+#include "foundation/dtmodescalares.h"
+#include "vouchers/editimporte.h"
+#include "vouchers/periodoactivo.h"
+
+#include <QDateTimeEdit>
+#include <QFormLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const TImporte kMaximoImporte = TImporte(qint64(999999999));
+const QString kTitulo = QStringLiteral("Alta de VEP ");
+
+} // namespace
+
+TFrmVEPAlta::TFrmVEPAlta(QWidget *owner)
+    : TFrmDlgBase(owner, kTitulo, true)
+{
+    setObjectName(QStringLiteral("FrmVEPAlta"));
+    // A tool window without border icons: the buttons and the keys are the only ways out.
+    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    setPosicion(TPosicion::Principal);
+
+    cxBtnAceptar = BtnAceptar;
+    cxBtnAceptar->setObjectName(QStringLiteral("cxBtnAceptar"));
+    cxBtnAceptar->setDefault(true);
+    cxBtnCancel = BtnCancelar;
+    cxBtnCancel->setObjectName(QStringLiteral("cxBtnCancel"));
+    BitBtnXPVerCtaCte = new QPushButton(QStringLiteral("&Ver Cta.Cte.[F8]"), this);
+    BitBtnXPVerCtaCte->setObjectName(QStringLiteral("BitBtnXPVerCtaCte"));
+    BitBtnXPVerCtaCte->setAutoDefault(false);
+    FilaBotones()->insertWidget(0, BitBtnXPVerCtaCte);
+
+    DtTmPckFecha = new QDateTimeEdit(this);
+    DtTmPckFecha->setObjectName(QStringLiteral("DtTmPckFecha"));
+    DtTmPckFecha->setCalendarPopup(true);
+    DtTmPckFecha->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    EdtConcepto = new QLineEdit(this);
+    EdtConcepto->setObjectName(QStringLiteral("EdtConcepto"));
+    EdtConcepto->setMaxLength(80);
+    // Negative amounts are admitted (a credit of the organism); zero is not.
+    // The limit is the value's, not a text length: a length would cut the grouped display.
+    JvCalcEdtImporte = new TEditImporte(this, "JvCalcEdtImporte", -kMaximoImporte, kMaximoImporte);
+
+    auto *campos = new QFormLayout;
+    campos->addRow(QStringLiteral("Fecha"), DtTmPckFecha);
+    campos->addRow(QStringLiteral("Concepto"), EdtConcepto);
+    campos->addRow(QStringLiteral("Importe"), JvCalcEdtImporte);
+    auto *raiz = new QVBoxLayout(this);
+    raiz->addLayout(campos);
+    raiz->addLayout(FilaBotones());
+    resize(520, height());
+
+    connect(BitBtnXPVerCtaCte, &QPushButton::clicked, this, &TFrmVEPAlta::BitBtnXPVerCtaCteClick);
+    connect(EdtConcepto, &QLineEdit::editingFinished, this, &TFrmVEPAlta::EdtConceptoExit);
+}
+
+void TFrmVEPAlta::PrepararOrganismo(const TREmpresa &organismo)
+{
+    Emp = organismo;
+    const QString titulo = (QStringLiteral("VEP de ") + organismo.Nombre.trimmed()).left(127);
+    setWindowTitle(titulo);
+    EdtConcepto->setText(titulo);
+}
+
+void TFrmVEPAlta::BitBtnXPVerCtaCteClick()
+{
+    if (Emp.IdEmpresa != 0)
+        ServiciosExternosEmpresas().MostrarCtaCteEmpresa(Emp);
+}
+
+void TFrmVEPAlta::EdtConceptoExit()
+{
+    const QString t = EdtConcepto->text();
+    if (!t.isEmpty() && t.at(0).isLower())
+        EdtConcepto->setText(t.at(0).toUpper() + t.mid(1));
+}
+
+bool TFrmVEPAlta::Validar()
+{
+    if (!VerificarPeriodoActivo(QDateTimeAFecha(DtTmPckFecha->dateTime()))) {
+        DtTmPckFecha->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    if (EdtConcepto->text().trimmed().isEmpty()) {
+        MsjInformacion(QStringLiteral("Debe completar el campo de Concepto."));
+        EdtConcepto->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    // A text that is no amount is told as such, and keeps what the user typed.
+    if (!JvCalcEdtImporte->Comprobar())
+        return false;
+    if (JvCalcEdtImporte->Valor().EsCero()) {
+        MsjInformacion(QStringLiteral("Debe completar el campo de Importe."));
+        JvCalcEdtImporte->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    EdtConceptoExit();
+    return true;
+}
+
+bool TFrmVEPAlta::TeclaDialogo(QKeyEvent *ev)
+{
+    if (ev->key() == Qt::Key_F8 && !(ev->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        BitBtnXPVerCtaCteClick();
+        return true;
+    }
+    return TFrmDlgBase::TeclaDialogo(ev);
+}
+
+void TFrmVEPAlta::showEvent(QShowEvent *ev)
+{
+    TFrmDlgBase::showEvent(ev);
+    TraerAlFrente();
+    EdtConcepto->setFocus(Qt::OtherFocusReason);
+}
+
+void MostrarVEPAlta()
+{
+    TEnterComoTabGuard enter(true);
+    TDialogoTemporal<TFrmVEPAlta> dlg(PropietarioDialogo());
+    PrepararFormArticulos(dlg.get());
+    AplicarDecimalesEdits(dlg.get(), quint8(GetDecimalesImporte()));
+    for (;;) {
+        if (!dlg.get())
+            return;
+        dlg->DtTmPckFecha->setDateTime(FechaAQDateTime(GetFechaHoraServidor()));
+        dlg->Emp = TREmpresa();
+        TREmpresa organismo;
+        if (IngresarCodigoEmpresa(QStringLiteral("Seleccione Organismo"), organismo, false,
+                ClasesEmpresa(QStringLiteral("F")))
+            != QMessageBox::Ok)
+            return;
+        // A blocked organism is skipped with the company check's own message.
+        if (VerificarEmpresaBloqueada(organismo.IdEmpresa, true))
+            continue;
+        dlg->PrepararOrganismo(organismo);
+        if (dlg.Ejecutar() != QMessageBox::Ok)
+            return;
+        TRComprobante vep;
+        if (!GrabarVEP(dlg->Emp, QDateTimeAFecha(dlg->DtTmPckFecha->dateTime()),
+                dlg->EdtConcepto->text(), dlg->JvCalcEdtImporte->Valor(), vep))
+            return;
+        MsjInformacion(QStringLiteral("VEP creado exitosamente."));
+        dlg->JvCalcEdtImporte->FijarValor(TImporte());
+    }
+}
