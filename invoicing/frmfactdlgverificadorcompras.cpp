@@ -297,7 +297,13 @@ TEditImporte *TFrmFactDlgVerificadorCompras::Enlazar(const QString &columna, con
     TEditImporte *e = monto(this, QString::fromLatin1(nombre));
     m_campos.insert(columna, e);
     m_columnas.insert(e, columna);
-    connect(e, &TEditImporte::Salida, this, [this, e] { CampoDejado(e); });
+    // Passing through a field is not typing into it: leaving "Neto NoGravado" untouched must not
+    // derive the taxed net again from the subtotal.
+    connect(e, &TEditImporte::Tecleado, this, [this, e] { m_tecleados.insert(e); });
+    connect(e, &TEditImporte::Salida, this, [this, e] {
+        if (m_tecleados.remove(e))
+            CampoDejado(e);
+    });
     return e;
 }
 
@@ -483,6 +489,13 @@ void TFrmFactDlgVerificadorCompras::Preparar()
             pv->fieldByName(QStringLiteral("Id_PtoVta")).asInteger());
 
     m_calc->TtlNoGravadoOri = ImporteCampo(cab.fieldByName(QStringLiteral("NetoNoGravadoFinal")));
+    // The draft knows the rates only of the slots its lines use: a slot the user fills here
+    // takes the entity's rate, or its VAT would always come out 0.
+    for (int n = 2; n <= 9; ++n) {
+        const QString porc = QStringLiteral("PorcIVA") + QString::number(n);
+        if (n != 3 && ImporteCampo(cab.fieldByName(porc)).EsCero() && !m_frm.PorcentajesIVA[size_t(n)].EsCero())
+            m_calc->Fijar(porc, m_frm.PorcentajesIVA[size_t(n)]);
+    }
 
     // The supplier's earlier code fills only a draft that has none.
     if (cab.fieldByName(QStringLiteral("CAIE")).asString().trimmed().isEmpty()) {
@@ -628,9 +641,10 @@ bool TFrmFactDlgVerificadorCompras::Validar()
     if (auto *e = qobject_cast<TEditImporte *>(QApplication::focusWidget()); e && e->window() == this) {
         if (!e->Comprobar())
             return false;
-        if (m_columnas.contains(e))
-            CampoDejado(e);
-        else
+        if (m_columnas.contains(e)) {
+            if (m_tecleados.remove(e))
+                CampoDejado(e);
+        } else
             OtroTributoDejado(e);
     }
     const QString diferencias = m_calc->VerificarTotales(JvCalcEditPercTtlIB->Valor());

@@ -9,6 +9,7 @@
 #include "invoicing/verificadorcompras.h"
 
 #include <QMap>
+#include <QSet>
 #include <memory>
 
 class QCheckBox;
@@ -83,6 +84,7 @@ private:
     std::unique_ptr<TVerificadorCompras> m_calc;
     QMap<QString, TEditImporte *> m_campos;
     QMap<TEditImporte *, QString> m_columnas;
+    QSet<TEditImporte *> m_tecleados;
     bool m_cargando = false;
 };
 
