@@ -15,7 +15,6 @@
 #include "invoicing/interfacesfacturador.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
-#include "platform/scanner.h"
 #include "vouchers/consultascomprobantes.h"
 #include "vouchers/dtmodcomprobantes.h"
 #include "vouchers/editimporte.h"
@@ -260,37 +259,29 @@ TFrmFactDlgVerificadorCompras::TFrmFactDlgVerificadorCompras(TFrmFacturador &frm
     connect(JvXPBtnChqScanPagos, &QPushButton::clicked, this,
         &TFrmFactDlgVerificadorCompras::JvXPBtnChqScanPagosClick);
     connect(BtnPercRet, &QPushButton::clicked, this, &TFrmFactDlgVerificadorCompras::BtnPercRetClick);
-    connect(DBEditCAIE, &QLineEdit::editingFinished, this, [this] {
-        platform::Query &cab = *m_frm.MyQCompTMP();
-        if (!cab.isEditing())
-            cab.edit();
-        cab.fieldByName(QStringLiteral("CAIE")).setAsString(DBEditCAIE->text().trimmed());
-    });
+    connect(DBEditCAIE, &QLineEdit::editingFinished, this,
+        [this] { FijarCabecera("CAIE", DBEditCAIE->text().trimmed()); });
     connect(DBDateEditCAIEVto, &QDateEdit::editingFinished, this, [this] {
-        if (m_cargando)
-            return;
-        platform::Query &cab = *m_frm.MyQCompTMP();
-        if (!cab.isEditing())
-            cab.edit();
-        cab.fieldByName(QStringLiteral("CAIEVto")).setAsDate(DBDateEditCAIEVto->date());
+        if (!m_cargando)
+            FijarCabecera("CAIEVto", DBDateEditCAIEVto->date());
     });
-    connect(cxDBLkpCboBxTipo, QOverload<int>::of(&QComboBox::activated), this, [this] {
-        platform::Query &cab = *m_frm.MyQCompTMP();
-        if (!cab.isEditing())
-            cab.edit();
-        cab.fieldByName(QStringLiteral("Tipo")).setAsInteger(cxDBLkpCboBxTipo->currentData().toInt());
-    });
-    connect(cxDBLkpCboBxProvincia, QOverload<int>::of(&QComboBox::activated), this, [this] {
-        platform::Query &cab = *m_frm.MyQCompTMP();
-        if (!cab.isEditing())
-            cab.edit();
-        cab.fieldByName(QStringLiteral("CodPROV")).setAsInteger(cxDBLkpCboBxProvincia->currentData().toInt());
-    });
+    connect(cxDBLkpCboBxTipo, QOverload<int>::of(&QComboBox::activated), this,
+        [this] { FijarCabecera("Tipo", cxDBLkpCboBxTipo->currentData()); });
+    connect(cxDBLkpCboBxProvincia, QOverload<int>::of(&QComboBox::activated), this,
+        [this] { FijarCabecera("CodPROV", cxDBLkpCboBxProvincia->currentData()); });
     connect(cxDBLkpCboBxPtoVtaDef, QOverload<int>::of(&QComboBox::activated), this,
         &TFrmFactDlgVerificadorCompras::PtoVtaElegido);
 }
 
 TFrmFactDlgVerificadorCompras::~TFrmFactDlgVerificadorCompras() = default;
+
+void TFrmFactDlgVerificadorCompras::FijarCabecera(const char *columna, const QVariant &valor)
+{
+    platform::Query &cab = *m_frm.MyQCompTMP();
+    if (!cab.isEditing())
+        cab.edit();
+    cab.fieldByName(QString::fromLatin1(columna)).setValue(valor);
+}
 
 TEditImporte *TFrmFactDlgVerificadorCompras::Enlazar(const QString &columna, const char *nombre)
 {
@@ -314,7 +305,7 @@ void TFrmFactDlgVerificadorCompras::MostrarCabecera()
     platform::Query *exp = m_frm.Borrador() ? m_frm.Borrador()->MyQCompTMPExpImp : nullptr;
     for (auto it = m_campos.cbegin(); it != m_campos.cend(); ++it) {
         platform::Field *c = cab.findField(it.key());
-        if (!c && exp && exp->isActive() && !exp->isEmpty())
+        if (!c && TieneFilaImportacion(exp))
             c = exp->findField(it.key());
         if (c)
             it.value()->FijarValor(ImporteCampo(*c));
@@ -347,7 +338,7 @@ void TFrmFactDlgVerificadorCompras::CampoDejado(TEditImporte *e)
     platform::Query *exp = m_frm.Borrador() ? m_frm.Borrador()->MyQCompTMPExpImp : nullptr;
     if (cab.findField(col)) {
         m_calc->Fijar(col, e->Valor());
-    } else if (exp && exp->isActive() && !exp->isEmpty()) {
+    } else if (TieneFilaImportacion(exp)) {
         if (!exp->isEditing())
             exp->edit();
         FijarImporteCampo(exp->fieldByName(col), e->Valor());
@@ -502,11 +493,9 @@ void TFrmFactDlgVerificadorCompras::Preparar()
         TRComprobante ult;
         if (CargarUltComprobanteConCAIE(m_frm.Emp.IdEmpresa, cab.fieldByName(QStringLiteral("NroPtoVta")).asString(),
                 quint16(cab.fieldByName(QStringLiteral("Tipo")).asInteger()), ult)) {
-            if (!cab.isEditing())
-                cab.edit();
-            cab.fieldByName(QStringLiteral("CAIE")).setAsString(ult.CAIE);
+            FijarCabecera("CAIE", ult.CAIE);
             if (ult.CAIEVto != 0)
-                cab.fieldByName(QStringLiteral("CAIEVto")).setAsDate(FechaAQDate(ult.CAIEVto));
+                FijarCabecera("CAIEVto", FechaAQDate(ult.CAIEVto));
         }
     }
 
@@ -516,6 +505,7 @@ void TFrmFactDlgVerificadorCompras::Preparar()
         Pestanas->addTab(TabImportacion, QStringLiteral("Importación"));
         LblNetoNoGravado->setText(QStringLiteral("(500) Arancel SIM IMPO"));
         platform::Query *exp = m_frm.Borrador()->MyQCompTMPExpImp;
+        exp->setKeyFields(QStringLiteral("Id_TmpComp")); // one row per draft
         if (exp->isEmpty()) {
             exp->append();
             exp->fieldByName(QStringLiteral("Id_TmpComp")).setAsInteger(m_frm.IdCompTmp());
@@ -538,11 +528,9 @@ void TFrmFactDlgVerificadorCompras::BtnFechasClick()
     TDateTime vence = QDateTimeAFecha(cab.fieldByName(QStringLiteral("VENCE")).asDateTime());
     if (InterfacesFacturador().PedirFechasCompra(fecha, libro, vence) != QMessageBox::Ok)
         return;
-    if (!cab.isEditing())
-        cab.edit();
-    cab.fieldByName(QStringLiteral("Fecha_y_Hora")).setAsDateTime(FechaAQDateTime(fecha));
-    cab.fieldByName(QStringLiteral("FechaLibroIVA")).setAsDate(FechaAQDate(libro));
-    cab.fieldByName(QStringLiteral("VENCE")).setAsDate(FechaAQDate(vence));
+    FijarCabecera("Fecha_y_Hora", FechaAQDateTime(fecha));
+    FijarCabecera("FechaLibroIVA", FechaAQDate(libro));
+    FijarCabecera("VENCE", FechaAQDate(vence));
     cab.post();
     MostrarCabecera();
 }
@@ -552,10 +540,7 @@ void TFrmFactDlgVerificadorCompras::PtoVtaElegido()
     if (m_cargando)
         return;
     const qint64 id = cxDBLkpCboBxPtoVtaDef->currentData().toLongLong();
-    platform::Query &cab = *m_frm.MyQCompTMP();
-    if (!cab.isEditing())
-        cab.edit();
-    cab.fieldByName(QStringLiteral("Id_PtoVta")).setAsInteger(id);
+    FijarCabecera("Id_PtoVta", id);
     EjecutarDtMod({ QStringLiteral("UPDATE TMP_ComprobanteDetalle SET Id_PtoVta = :pv"),
                       QStringLiteral("WHERE (Id_TmpComp = :tmp)") },
         [&](platform::Query &q) {
@@ -598,13 +583,8 @@ void TFrmFactDlgVerificadorCompras::cxBnChkCAEClick()
 void TFrmFactDlgVerificadorCompras::JvXPBtnChqScanPagosClick()
 {
     QImage imagen;
-    if (!platform::scanImage(QStringLiteral("Escanear Comprobante"), imagen)) {
-        if (!platform::imageScanner())
-            MsjInformacion(QStringLiteral("No hay un escáner disponible en este puesto."));
-        else if (!platform::imageScanner()->lastError().isEmpty())
-            MsjError(platform::imageScanner()->lastError());
+    if (!EscanearImagen(QStringLiteral("Escanear Comprobante"), imagen))
         return;
-    }
     const QByteArray jpeg = ImagenAStreamJPEG(imagen);
     // The draft's table lives on this connection; one opened again has lost it.
     ConsultaDtMod({ QStringLiteral("CREATE TEMPORARY TABLE IF NOT EXISTS CompsImgTmp"),

@@ -10,6 +10,7 @@
 
 #include <QMap>
 #include <QSet>
+#include <QVariant>
 #include <memory>
 
 class QCheckBox;
@@ -75,6 +76,8 @@ protected:
 
 private:
     TEditImporte *Enlazar(const QString &columna, const char *nombre);
+    // A header column, the header put in edit mode (posted by the caller).
+    void FijarCabecera(const char *columna, const QVariant &valor);
     void CampoDejado(TEditImporte *campo);
     void OtroTributoDejado(TEditImporte *campo);
     void CargarOtrosTributos();

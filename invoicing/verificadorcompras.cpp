@@ -37,6 +37,12 @@ TVerificadorCompras::TVerificadorCompras(
     , m_idTmp(idTmp)
 { }
 
+bool TieneFilaImportacion(const platform::Query *expImp)
+{
+    // A row appended on opening is read before it is posted.
+    return expImp && expImp->isActive() && (!expImp->isEmpty() || expImp->isEditing());
+}
+
 TImporte TVerificadorCompras::Importe(const QString &columna) const
 {
     return ImporteCampo(m_cab.fieldByName(columna));
@@ -81,7 +87,7 @@ void TVerificadorCompras::RecalcularTotales()
     if (!CalcAuto)
         return;
     editar();
-    if (Importacion && m_expImp && m_expImp->isActive() && !m_expImp->isEmpty()) {
+    if (Importacion && TieneFilaImportacion(m_expImp)) {
         TImporte sub;
         for (const char *c : { "FOB", "Flete", "Seguro", "DerechosDeImportacion", "TasaEstadistica" })
             sub += T2(ImporteCampo(m_expImp->fieldByName(QString::fromLatin1(c))));

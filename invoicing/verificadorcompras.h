@@ -35,6 +35,9 @@ inline constexpr TFilaOtroTributo OtraPercepcion { 7, 2, false, true };
 inline constexpr TFilaOtroTributo OtroConceptoNoGravado { 7, 2, true, false };
 } // namespace filasverificador
 
+// The draft's export/import row is there (posted or just appended).
+bool TieneFilaImportacion(const platform::Query *expImp);
+
 enum class TCampoSlot { Gravado, NoGravado, Importe };
 
 class TVerificadorCompras

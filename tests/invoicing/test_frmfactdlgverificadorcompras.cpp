@@ -14,9 +14,12 @@
 #include "vouchers/servicioscomprobanteliva.h"
 #include "vouchers/serviciosformulariosafip.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDate>
 #include <QImage>
+#include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -27,6 +30,27 @@ namespace pruebas {
 namespace {
 
 using TDlg = TFrmFactDlgVerificadorCompras;
+
+// A scanner that "scans" a small picture file, or no scanner at all, while it lives.
+class EscanerPrueba
+{
+public:
+    EscanerPrueba()
+        : m_escaner(m_dir.filePath(QStringLiteral("comprobante.png")))
+        , m_anterior(platform::imageScanner())
+    {
+        QImage img(40, 30, QImage::Format_RGB32);
+        img.fill(Qt::darkCyan);
+        EXPECT_TRUE(img.save(m_dir.filePath(QStringLiteral("comprobante.png"))));
+    }
+    ~EscanerPrueba() { platform::setImageScanner(m_anterior); }
+    void instalar(bool hay) { platform::setImageScanner(hay ? &m_escaner : nullptr); }
+
+private:
+    QTemporaryDir m_dir;
+    platform::FileImageScanner m_escaner;
+    platform::ImageScanner *m_anterior;
+};
 
 class VerificadorDialogoTest : public GrabacionFacturadorTest
 {
@@ -84,13 +108,8 @@ TEST_F(VerificadorDialogoTest, UnaCompraDeVariasTasasPercepcionesYProvinciasSeVe
                         "'2026-01-12', 20)")
              .arg(textoCabecera("Tipo")));
 
-    QTemporaryDir dir;
-    const QString foto = dir.filePath(QStringLiteral("factura.png"));
-    QImage img(40, 30, QImage::Format_RGB32);
-    img.fill(Qt::darkCyan);
-    ASSERT_TRUE(img.save(foto));
-    platform::FileImageScanner escaner(foto);
-    platform::ImageScanner *anterior = platform::setImageScanner(&escaner);
+    EscanerPrueba escaner;
+    escaner.instalar(true);
 
     QStringList constatados, impresos;
     platform::ScopedHook<bool(const TRComprobante &)> constatar(
@@ -156,7 +175,6 @@ TEST_F(VerificadorDialogoTest, UnaCompraDeVariasTasasPercepcionesYProvinciasSeVe
         return p.texto == QStringLiteral("Realiza la operación?.") ? QMessageBox::Yes : QMessageBox::No;
     });
     ASSERT_TRUE(ConfirmarDatosComprobante(frm)) << guion.textos().join(u'\n').toStdString();
-    platform::setImageScanner(anterior);
     // No totals differed: the only box is the question.
     EXPECT_TRUE(guion.textos().contains(QStringLiteral("Realiza la operación?.")));
     EXPECT_FALSE(guion.textos().join(u'\n').contains(QStringLiteral("No Coincide")));
@@ -269,6 +287,98 @@ TEST_F(VerificadorDialogoTest, UnConceptoSinTextoNoGuardaImporteYCancelarDejaLas
     EXPECT_FALSE(VerificarTotalesCompra(frm));
     EXPECT_EQ(otrosTributos(QStringLiteral("TMP_CompOtrosTributos"), QStringLiteral("Id_TmpComp"), idTmp()),
         QStringList { "1|" + GetNombreTipoTributo(1) + "|10" });
+}
+
+TEST_F(VerificadorDialogoTest, LosBotonesConstatanEscaneanCambianFechasYPuntoDeVenta)
+{
+    TFrmFacturador &frm = compra();
+    exec("INSERT INTO PuntosDeVentas (Id_PtoVta, Id_Entidad, NroPtoVta, Descripcion, Id_PtoVtaClase) "
+         "VALUES (2, 5, '0002', 'Depósito', 1)");
+    int constataciones = 0, formularios = 0;
+    bool respuesta = false;
+    platform::ScopedHook<bool(const TRComprobante &)> constatar(
+        ServiciosComprobanteLIva().ConstatarComprobanteFE, [&](const TRComprobante &) {
+            ++constataciones;
+            return respuesta;
+        });
+    platform::ScopedHook<bool(int)> abrirForm(ServiciosFormulariosAFIP().AbrirFormularioAFIP, [&](int) {
+        ++formularios;
+        return true;
+    });
+    const TDateTime nueva = QDateAFecha(QDate(2026, 3, 4));
+    platform::ScopedHook<TModalResult(TDateTime &, TDateTime &, TDateTime &)> fechas(
+        InterfacesFacturador().PedirFechasCompra, [&](TDateTime &f, TDateTime &l, TDateTime &v) {
+            f = l = v = nueva;
+            return TModalResult(QMessageBox::Ok);
+        });
+    EscanerPrueba escaner;
+    escaner.instalar(false);
+
+    MsjGuion guion;
+    dialogos::AlMostrarse<TDlg>([&](TDlg *d) {
+        // Without a code nothing is asked of the agency.
+        d->cxBnChkCAE->click();
+        EXPECT_EQ(constataciones, 0);
+        // A refused code prints nothing.
+        teclear(d->DBEditCAIE, "71234567890123");
+        d->cxBnChkCAE->click();
+        EXPECT_EQ(constataciones, 1);
+        EXPECT_EQ(formularios, 0);
+        // No scanner: told, nothing stored; with one, every scan is a picture.
+        d->JvXPBtnChqScanPagos->click();
+        escaner.instalar(true);
+        d->JvXPBtnChqScanPagos->click();
+        d->JvXPBtnChqScanPagos->click();
+        d->BtnFechas->click();
+        EXPECT_EQ(d->EditFecha->text(), FechaATexto(false, nueva));
+        const int i = d->cxDBLkpCboBxPtoVtaDef->findData(2);
+        ASSERT_GE(i, 0);
+        d->cxDBLkpCboBxPtoVtaDef->setCurrentIndex(i);
+        emit d->cxDBLkpCboBxPtoVtaDef->activated(i);
+        d->cxBtnCancel->click();
+    });
+    EXPECT_FALSE(VerificarTotalesCompra(frm));
+    EXPECT_EQ(guion.textos(), QStringList({ "Debe especificar un numero de CAE.",
+                                  "No hay un escáner disponible en este puesto." }));
+    // The scans' table is the screen connection's own.
+    auto escaneos = ConsultaDtMod({ QStringLiteral("SELECT COUNT(*) AS Result FROM CompsImgTmp"),
+        QStringLiteral("WHERE FileBin IS NOT NULL AND IdCompTMP = ") + idTmp() });
+    escaneos->open();
+    EXPECT_EQ(escaneos->fieldByName(QStringLiteral("Result")).asInteger(), 2);
+    EXPECT_EQ(textoCabecera("DATE(Fecha_y_Hora)"), QStringLiteral("2026-03-04"));
+    EXPECT_EQ(textoCabecera("VENCE"), QStringLiteral("2026-03-04"));
+    EXPECT_EQ(entero("SELECT COUNT(*) FROM TMP_ComprobanteDetalle WHERE Id_PtoVta <> 2 AND Id_TmpComp = " + idTmp()), 0);
+    frm.MyQCompTMP()->cancel();
+}
+
+TEST_F(VerificadorDialogoTest, UnDespachoAPlazaSumaSusImportesDeImportacion)
+{
+    TFrmFacturador &frm = mostrar(TFacturador::TFDespachoAPlaza);
+    frm.ActImportador->setVisible(true);
+    frm.ActImportador->setEnabled(true);
+    cabecera([](platform::Query &q) { fijar(q, "TotalSinIVAIncluidoFinal", "250"); });
+    for (bool acepta : { false, true }) {
+        SCOPED_TRACE(acepta);
+        MsjGuion guion;
+        guion.alPreguntar([](const MsjPedido &) -> std::optional<QMessageBox::StandardButton> { return QMessageBox::Yes; });
+        dialogos::AlMostrarse<TDlg>([&](TDlg *d) {
+            EXPECT_EQ(d->Pestanas->count(), 5);
+            EXPECT_EQ(d->LblNetoNoGravado->text(), QStringLiteral("(500) Arancel SIM IMPO"));
+            EXPECT_EQ(campo(d, "FOB")->Valor(), imp("250"));
+            d->Pestanas->setCurrentIndex(4);
+            teclear(campo(d, "Flete"), "10,129");
+            teclear(campo(d, "Seguro"), "5");
+            EXPECT_EQ(campo(d, "TotalSinIVAIncluidoFinal")->Valor(), imp("265.12"));
+            if (acepta)
+                d->cxBtnAceptar->click();
+            else
+                d->cxBtnCancel->click();
+        });
+        EXPECT_EQ(VerificarTotalesCompra(frm), acepta);
+        EXPECT_EQ(entero("SELECT COUNT(*) FROM TMP_CompExpImp WHERE Id_TmpComp = " + idTmp()), acepta ? 1 : 0);
+        frm.MyQCompTMP()->cancel(); // as the prompts drop a cancelled header
+    }
+    EXPECT_EQ(importe("SELECT Flete FROM TMP_CompExpImp WHERE Id_TmpComp = " + idTmp()), imp("10.129"));
 }
 
 } // namespace
