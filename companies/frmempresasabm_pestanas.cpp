@@ -13,11 +13,11 @@
 #include "foundation/dtmodescalares.h"
 #include "foundation/frmdlgfecha.h"
 #include "foundation/frmlinea.h"
+#include "foundation/kzgraphics.h"
 #include "foundation/kzstring.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/query.h"
 #include "platform/report/report.h"
-#include "platform/scanner.h"
 #include "session/permisos.h"
 
 #include <QBuffer>
@@ -563,13 +563,8 @@ void TFrmEmpresasABM::EscanearDocumento()
     if (IdEmp == 0)
         return;
     QImage imagen;
-    if (!platform::scanImage(QStringLiteral("Escanear Documentos"), imagen)) {
-        if (!platform::imageScanner())
-            MsjInformacion(QStringLiteral("No hay un escáner disponible en este puesto."));
-        else if (!platform::imageScanner()->lastError().isEmpty())
-            MsjError(platform::imageScanner()->lastError());
+    if (!EscanearImagen(QStringLiteral("Escanear Documentos"), imagen))
         return;
-    }
     QString nombre = QStringLiteral("NuevoDocumento");
     if (PedirLinea(QStringLiteral("Nuevo nombre del documento"), nombre, true) != QMessageBox::Ok)
         return;

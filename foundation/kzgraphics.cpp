@@ -1,10 +1,12 @@
 #include "foundation/kzgraphics.h"
 
 #include "foundation/kzlog.h"
+#include "foundation/mensajes.h"
 #include "foundation/kzstring.h"
 #include "foundation/kzwinreg.h"
 #include "platform/db/field.h"
 #include "platform/picture.h"
+#include "platform/scanner.h"
 
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -17,6 +19,17 @@ void BlobAImagen(const platform::Field &campo, QImage &imagen)
 QByteArray ImagenAStreamJPEG(const QImage &imagen)
 {
     return platform::encodeJpeg(imagen);
+}
+
+bool EscanearImagen(const QString &titulo, QImage &imagen)
+{
+    if (platform::scanImage(titulo, imagen))
+        return true;
+    if (!platform::imageScanner())
+        MsjInformacion(QStringLiteral("No hay un escáner disponible en este puesto."));
+    else if (!platform::imageScanner()->lastError().isEmpty())
+        MsjError(platform::imageScanner()->lastError());
+    return false;
 }
 
 bool GuardarImagenJPEG(const QImage &imagen, const QString &archivo, int calidad)

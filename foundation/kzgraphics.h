@@ -18,6 +18,9 @@ class Field;
 void BlobAImagen(const platform::Field &campo, QImage &imagen);
 // The picture as JPEG bytes at the encoder's default quality, ready for a blob field.
 QByteArray ImagenAStreamJPEG(const QImage &imagen);
+// Scans one page with the workstation's scanner under that title. False when no picture came,
+// after telling the user why (no scanner, or the scanner's error); a cancelled scan says nothing.
+bool EscanearImagen(const QString &titulo, QImage &imagen);
 // Saves the picture as a JPEG file of that quality (0..100); true. Throws EInOutError when it
 // cannot be encoded or written.
 bool GuardarImagenJPEG(const QImage &imagen, const QString &archivo, int calidad);

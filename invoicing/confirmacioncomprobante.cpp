@@ -16,6 +16,7 @@
 #include "foundation/parametrossql.h"
 #include "invoicing/comprobantetmp.h"
 #include "invoicing/frmdlgvuelto.h"
+#include "invoicing/frmfactdlgverificadorcompras.h"
 #include "invoicing/frmfacturador.h"
 #include "invoicing/interfacesfacturador.h"
 #include "invoicing/servicioscobro.h"
@@ -56,7 +57,7 @@ TDialogosConfirmacion::TDialogosConfirmacion()
                          TImporte &efectivoRecibido) {
         return ::CalcularVuelto(divisa, importeSuperior, importeACobrar, efectivoRecibido);
     })
-    , VerificarTotalesCompra([](TFrmFacturador &) { return true; })
+    , VerificarTotalesCompra([](TFrmFacturador &frm) { return ::VerificarTotalesCompra(frm); })
 {
 }
 

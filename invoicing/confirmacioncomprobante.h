@@ -37,8 +37,7 @@ struct TDialogosConfirmacion
     platform::Hook<TModalResult(const QString &divisa, bool importeSuperior, TImporte &importeACobrar,
         TImporte &efectivoRecibido)>
         CalcularVuelto;
-    // The purchase totals against the supplier's paper voucher. Fallback: it passes (the dialog
-    // does not exist yet).
+    // The purchase totals against the supplier's paper voucher. Fallback: the verifier dialog.
     platform::Hook<bool(TFrmFacturador &)> VerificarTotalesCompra;
 
     TDialogosConfirmacion();
