@@ -554,6 +554,42 @@ TEST_F(TerminacionTest, UnaNotaDeCreditoSeImputaAFacturasImpagas)
     EXPECT_TRUE(llamadas.contains(QStringLiteral("relacion %1").arg(nota))) << llamadas.toStdString();
 }
 
+TEST_F(TerminacionTest, UnaCompraSeGuardaConElNumeroDelProveedor)
+{
+    ScopedHook<bool(const QString &, QString &, QString &)> numeroCompra(
+        InterfacesFacturador().PedirNroCompLegal, [](const QString &, QString &pv, QString &nro) {
+            pv = QStringLiteral("0007");
+            nro = QStringLiteral("123");
+            return true;
+        });
+    ScopedHook<TModalResult(TDateTime &, TDateTime &, TDateTime &)> fechasCompra(
+        InterfacesFacturador().PedirFechasCompra, [](TDateTime &f, TDateTime &l, TDateTime &v) {
+            f = l = v = QDateAFecha(QDate::currentDate());
+            return TModalResult(QMessageBox::Ok);
+        });
+    PromptsYCobroReales reales;
+    TerminacionGrabada t;
+    CobrosGrabados cobros;
+    TFrmFacturador &frm = comprobante(F::TFFCompraArticulos, "P43", { { "A1", "4" } });
+    const qint64 idTmp = frm.IdCompTmp();
+    DialogosGuionados d;
+    MsjGuion guion;
+    tecla(frm, Qt::Key_F9);
+    ASSERT_EQ(guardados(), 1) << mensajes(guion).toStdString();
+    // No sale checks for a purchase: neither the credit check nor the mail.
+    EXPECT_TRUE(t.llamadas.isEmpty()) << t.llamadas.join(u',').toStdString();
+    EXPECT_TRUE(d.pedidos.contains(QStringLiteral("Totales de Compra"))) << d.pedidos.join(u',').toStdString();
+    const qint32 id = ultimoId();
+    EXPECT_TRUE(TiposCompras.contiene(quint8(
+        entero(QStringLiteral("SELECT TipoComprobante FROM Facturas WHERE Id_Comprobante = %1").arg(id)))));
+    EXPECT_TRUE(valor(QStringLiteral("SELECT NroComprobante FROM Facturas WHERE Id_Comprobante = %1").arg(id))
+                    .toString()
+                    .endsWith(QStringLiteral("123")));
+    EXPECT_EQ(entero(QStringLiteral("SELECT Id_Empresa FROM Facturas WHERE Id_Comprobante = %1").arg(id)), 43);
+    EXPECT_NE(frm.IdCompTmp(), idTmp);
+    EXPECT_TRUE(frm.isVisible());
+}
+
 TEST_F(TerminacionTest, UnaFacturaConSuRemitoAutomaticoPrimero)
 {
     exec("UPDATE NumeradoresComprobantes SET Copias = 1 WHERE Id_PtoVta = 1 AND Tipo = 25");
