@@ -476,7 +476,7 @@ void RegistrarComandosFacturacionRemitos()
     // A firm's switch of the ini keeps every line of every note under its heading.
     FijarComandoMenu(QStringLiteral("ActFactAgrupadaRemitos"), [] {
         qint32 id = 0;
-        if (LeerIniFlag(QString(), QStringLiteral("EsOstrevi")))
+        if (!IniSeccion.isEmpty() && LeerIniFlag(IniSeccion, QStringLiteral("EsOstrevi")))
             FacturarRemitosAgrupadosPorRenglon(id);
         else
             FacturarRemitosAgrupados(id);

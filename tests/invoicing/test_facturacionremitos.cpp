@@ -5,12 +5,17 @@
 #include "invoicing/facturacionremitos.h"
 
 #include "invoicing/celdasgrilla.h"
+#include "foundation/kzini.h"
 #include "invoicing/grabacionfacturador.h"
+#include "session/comandosmenu.h"
+#include "tests/foundation/dialogos_prueba.h"
 #include "tests/invoicing/grabacion_prueba.h"
+#include "vouchers/frmcomprobantesmuestra.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <atomic>
 #include <functional>
@@ -367,6 +372,102 @@ TEST_F(FacturacionRemitosTest, UnRemitoNuncaSeFacturaDosVeces)
                   .toString(),
         QStringLiteral("8,7,8"));
     EXPECT_EQ(entero("SELECT COUNT(*) FROM Ventas WHERE Estado = 7"), 0);
+}
+
+// The menu entries, driven as a user: the batch of a customer, an empty choice told and asked
+// again, then both notes; the ini's EsOstrevi picks the per-line variant for the grouped entry.
+TEST_F(FacturacionRemitosTest, LosMenusPidenElLoteYLosRemitos)
+{
+    exec("INSERT INTO Empresas (Id_Empresa, Id_Entidad, Id_Sucursal, Codigo, Nombre, Clase, "
+         "CodCondIVA, Estado) VALUES (41, 5, 1, 'C41', 'Otro SA', 'C', 2, 20)");
+    remito(1, "100", { { 1, "2", "30", "0" } });
+    remito(2, "200", { { 2, "1", "40", "0" } });
+    remito(3, "300", { { 2, "1", "40", "0" } }, 41);
+    QTemporaryDir dir;
+    const QString iniAnterior = IniFileName, seccionAnterior = IniSeccion;
+    IniFileName = dir.filePath(QStringLiteral("corvanta.ini"));
+    IniSeccion = QStringLiteral("Corvanta");
+    struct TCaso
+    {
+        const char *accion;
+        const char *esOstrevi;
+        const char *titulo;
+        QString primeraLinea;
+    };
+    const std::vector<TCaso> casos {
+        { "ActFactFacturacionRemitos", "NO", "Seleccione los Remito a Facturar",
+            QStringLiteral("Según Remito 0001-00000001|1|100|0") },
+        { "ActFactAgrupadaRemitos", "NO", "Seleccione los Remitos a Facturar", "A1|2|30|0" },
+        { "ActFactAgrupadaRemitos", "SI", "Seleccione los Remitos a Facturar",
+            QStringLiteral("*** Según Remito: 0001-00000001 ***|0|0|0") },
+    };
+    for (const TCaso &caso : casos) {
+        SCOPED_TRACE(caso.accion + std::string(" ") + caso.esOstrevi);
+        {
+            QFile f(IniFileName);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(QByteArray("[Corvanta]\r\nEsOstrevi=") + caso.esOstrevi + "\r\n");
+        }
+        QStringList titulos;
+        QStringList lineas;
+        QTimer pantalla;
+        QObject::connect(&pantalla, &QTimer::timeout, [&] {
+            if (!FrmFacturador || !FrmFacturador->isVisible() || FrmFacturador->MyQCompDetTMP()->recordCount() < 2)
+                return;
+            pantalla.stop();
+            lineas = lineasBorrador(*FrmFacturador);
+            FrmFacturador->Cerrar();
+        });
+        // Both pickers are the same form: each step waits for its own title.
+        const auto conTitulo = [](const char *parte) {
+            return [parte](TFrmComprobantesMuestra *f) {
+                return f->windowTitle().contains(QString::fromLatin1(parte));
+            };
+        };
+        std::function<void(bool)> elegirRemitos;
+        const auto elegirLote = [&](bool ultimo) {
+            dialogos::AlMostrarseSi<TFrmComprobantesMuestra>(conTitulo("Lote"),
+                [&, ultimo](TFrmComprobantesMuestra *f) {
+                    titulos << f->windowTitle();
+                    EXPECT_EQ(f->FilasMostradas(), 2); // one row per customer
+                    f->MyQMuestraComprobantes->locate(QStringLiteral("Id_Empresa"), 40);
+                    elegirRemitos(ultimo);
+                    QTest::keyClick(f, Qt::Key_F2);
+                });
+        };
+        elegirRemitos = [&](bool ultimo) {
+            dialogos::AlMostrarseSi<TFrmComprobantesMuestra>(conTitulo("a Facturar"),
+                [&, ultimo](TFrmComprobantesMuestra *f) {
+                    titulos << f->windowTitle();
+                    EXPECT_EQ(f->FilasMostradas(), 2);
+                    if (ultimo) {
+                        QItemSelectionModel *s = f->cxGrdComprobantes->selectionModel();
+                        for (int fila : { 0, 1 })
+                            s->select(f->cxGrdComprobantes->model()->index(fila, 0),
+                                QItemSelectionModel::Select | QItemSelectionModel::Rows);
+                        pantalla.start(5);
+                    } else {
+                        // After the notice, the batch is asked again.
+                        elegirLote(true);
+                    }
+                    QTest::keyClick(f, Qt::Key_F2);
+                });
+        };
+        elegirLote(false);
+        MsjGuion guion;
+        const TComandoMenu comando = ComandoMenu(QString::fromLatin1(caso.accion));
+        ASSERT_TRUE(bool(comando));
+        comando();
+        EXPECT_EQ(texto(guion.textos()), "Debe seleccionar un lote de Remitos");
+        ASSERT_EQ(titulos.size(), 4);
+        EXPECT_TRUE(titulos[0].contains(QStringLiteral("Seleccione un Lote de Remitos")));
+        EXPECT_TRUE(titulos[1].contains(QString::fromLatin1(caso.titulo)));
+        ASSERT_FALSE(lineas.isEmpty());
+        EXPECT_EQ(lineas.first().toStdString(), caso.primeraLinea.toStdString());
+        EXPECT_EQ(FrmFacturador, nullptr);
+    }
+    IniFileName = iniAnterior;
+    IniSeccion = seccionAnterior;
 }
 
 TEST_F(FacturacionRemitosTest, IdsSoloDigitosYComas)
