@@ -36,6 +36,7 @@ struct TLoteRemitos
     QList<qint32> ids; // in the order chosen, each once
     QHash<qint32, QString> nombres; // type name and legal number, for the messages
     qint32 idEmpresa = 0;
+    qint32 idFactura = 0; // the invoice the last marking was for (its unit may have been undone)
 };
 
 QString nombreRemito()
@@ -119,10 +120,11 @@ bool verificarLote(const QString &texto, TLoteRemitos &lote)
 
 // Inside the invoice's unit of work: the notes' rows are locked, each must still be pending, and
 // then they (their lines but the deleted ones) become invoiced and linked to the invoice.
-bool marcarFacturados(const TLoteRemitos &lote, const TRComprobante &factura, QString &motivo)
+bool marcarFacturados(TLoteRemitos &lote, const TRComprobante &factura, QString &motivo)
 {
-    // A second invoice of the same screen takes in no note: they went with the first one.
-    if (FrmFacturador && FrmFacturador->IdUltCompGenerado != 0)
+    // A second invoice of the same screen takes in no note once the first one stored them; a
+    // voucher stored annulled (failed fiscal print) never took them.
+    if (lote.idFactura != 0 && FrmFacturador && FrmFacturador->IdUltCompGenerado == lote.idFactura)
         return true;
     auto bloqueo = consultaIds({ QStringLiteral("SELECT Id_Comprobante, Estado"),
                                    QStringLiteral("FROM Facturas"),
@@ -165,6 +167,7 @@ bool marcarFacturados(const TLoteRemitos &lote, const TRComprobante &factura, QS
                 + QStringLiteral(" con la factura: no se guardó la factura.");
             return false;
         }
+    lote.idFactura = factura.IdComprobante;
     return true;
 }
 

@@ -229,6 +229,58 @@ TEST_F(FacturacionRemitosTest, SinGuardarNadaSeMarca)
         3);
 }
 
+// A failed fiscal print stores the invoice annulled: it takes no note in, and the next try of the
+// same screen does.
+TEST_F(FacturacionRemitosTest, UnaFacturaAnuladaPorLaImpresoraFiscalNoSeLlevaLosRemitos)
+{
+    const QString ids = tresRemitos();
+    platform::ScopedHook<bool(qint32)> abre(pasos().InicializarImpFiscal, [](qint32) { return true; });
+    int intento = 0;
+    platform::ScopedHook<bool()> fiscal(pasos().ImprimirComprobanteFiscal, [&] {
+        ++intento;
+        exec(QStringLiteral("UPDATE TMP_Comprobante SET Numero = '%1' WHERE Id_TmpComp = %2")
+                 .arg(70 + intento)
+                 .arg(FrmFacturador->IdCompTmp()));
+        return intento > 1;
+    });
+    QString estadosTrasAnulada;
+    const qint32 id = facturarLote(TFacturacionRemitos::PorRemito, ids, [&](TFrmFacturador &frm) {
+        frm.EsFiscal = true;
+        frm.MuestraDlgs = false;
+        {
+            MsjGuion guion;
+            EXPECT_FALSE(GrabarComprobanteFacturador());
+        }
+        estadosTrasAnulada = valor(QStringLiteral("SELECT GROUP_CONCAT(Estado ORDER BY "
+                                                  "Id_Comprobante) FROM Facturas WHERE "
+                                                  "Id_Comprobante IN (%1)")
+                                       .arg(ids))
+                                 .toString();
+        MsjGuion guion;
+        EXPECT_TRUE(GrabarComprobanteFacturador()) << texto(guion.textos());
+    });
+    EXPECT_EQ(estadosTrasAnulada, QStringLiteral("8,8,8"));
+    // The annulled invoice (state 3) and the stored one, which is the routine's result.
+    EXPECT_EQ(valor("SELECT GROUP_CONCAT(CONCAT(NroComprobante, '/', Estado = 3) ORDER BY "
+                    "Id_Comprobante) FROM Facturas WHERE TipoComprobante <> 25")
+                  .toString(),
+        QStringLiteral("71/1,72/0"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT NroComprobante FROM Facturas WHERE Id_Comprobante = %1")
+                        .arg(id))
+                  .toString(),
+        QStringLiteral("72"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT GROUP_CONCAT(Estado) FROM Facturas WHERE Id_Comprobante "
+                                   "IN (%1)")
+                        .arg(ids))
+                  .toString(),
+        QStringLiteral("7,7,7"));
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM ComprobantesAfectadosSaldos WHERE "
+                                    "Id_Comprobante = %1")
+                         .arg(id)),
+        3);
+    EXPECT_EQ(entero("SELECT COUNT(*) FROM ComprobantesAfectadosSaldos"), 3);
+}
+
 // A batch that is not pending notes of one customer never opens the screen.
 TEST_F(FacturacionRemitosTest, UnLoteInvalidoSeRechazaSinAbrirLaPantalla)
 {
