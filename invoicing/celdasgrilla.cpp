@@ -394,7 +394,8 @@ bool EnUltimaColumna(const TFrmFacturador &frm)
 bool CampoEditableRenglon(const TFrmFacturador &frm, const QString &nombre)
 {
     // An invoice of delivery notes bills what the notes delivered.
-    if (frm.EsFacturacionAgrupadaDeRemitos && (esCampo(nombre, "Paquetes") || esCampo(nombre, "Cantidad")))
+    if (frm.EsFacturacionAgrupadaDeRemitos
+        && (esCampo(nombre, "Paquetes") || esCampo(nombre, "Cantidad")))
         return false;
     if (esCampo(nombre, "Descripcion"))
         return frm.PerEditarDescrip && !frm.EsMovIntStk;

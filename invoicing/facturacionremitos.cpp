@@ -52,8 +52,9 @@ std::unique_ptr<platform::Query> consultaIds(const QStringList &sql, const QList
         marcas << QStringLiteral(":r%1").arg(i);
     QStringList conIds;
     for (const QString &linea : sql)
-        conIds << (linea.contains(QLatin1String("%1")) ? linea.arg(marcas.join(QStringLiteral(", ")))
-                                                       : linea);
+        conIds << (linea.contains(QLatin1String("%1"))
+                ? linea.arg(marcas.join(QStringLiteral(", ")))
+                : linea);
     auto q = ConsultaDtMod(conIds);
     for (int i = 0; i < ids.size(); ++i)
         q->paramByName(QStringLiteral("r%1").arg(i)).setAsInteger(ids[i]);
@@ -79,9 +80,9 @@ bool verificarLote(const QString &texto, TLoteRemitos &lote)
         MsjError(QStringLiteral("La lista de ") + n + QStringLiteral("s a facturar no es válida."));
         return false;
     }
-    auto q = consultaIds({ QStringLiteral("SELECT Id_Comprobante, Id_Empresa, TipoComprobante, Estado"),
-                             QStringLiteral("FROM Facturas"),
-                             QStringLiteral("WHERE (Id_Comprobante IN (%1))") },
+    auto q = consultaIds(
+        { QStringLiteral("SELECT Id_Comprobante, Id_Empresa, TipoComprobante, Estado"),
+            QStringLiteral("FROM Facturas"), QStringLiteral("WHERE (Id_Comprobante IN (%1))") },
         lote.ids);
     q->open();
     struct TFila
@@ -104,7 +105,8 @@ bool verificarLote(const QString &texto, TLoteRemitos &lote)
         const QString nombre = GetNombreYNroComprobante(id);
         lote.nombres.insert(id, nombre);
         if (!TiposRemitos.contiene(quint8(f.tipo)) || f.estado != Estados::NoFacturado) {
-            MsjError(QStringLiteral("El ") + nombre + QStringLiteral(" no está pendiente de facturar."));
+            MsjError(
+                QStringLiteral("El ") + nombre + QStringLiteral(" no está pendiente de facturar."));
             return false;
         }
         if (id != lote.ids.first() && f.empresa != lote.idEmpresa) {
@@ -126,10 +128,9 @@ bool marcarFacturados(TLoteRemitos &lote, const TRComprobante &factura, QString 
     // voucher stored annulled (failed fiscal print) never took them.
     if (lote.idFactura != 0 && FrmFacturador && FrmFacturador->IdUltCompGenerado == lote.idFactura)
         return true;
-    auto bloqueo = consultaIds({ QStringLiteral("SELECT Id_Comprobante, Estado"),
-                                   QStringLiteral("FROM Facturas"),
-                                   QStringLiteral("WHERE (Id_Comprobante IN (%1))"),
-                                   QStringLiteral("FOR UPDATE") },
+    auto bloqueo = consultaIds(
+        { QStringLiteral("SELECT Id_Comprobante, Estado"), QStringLiteral("FROM Facturas"),
+            QStringLiteral("WHERE (Id_Comprobante IN (%1))"), QStringLiteral("FOR UPDATE") },
         lote.ids);
     bloqueo->open();
     QHash<qint32, int> estados;
@@ -143,7 +144,8 @@ bool marcarFacturados(TLoteRemitos &lote, const TRComprobante &factura, QString 
             return false;
         }
     consultaIds({ QStringLiteral("UPDATE CompDetallesCalc"),
-                    QStringLiteral("LEFT JOIN Ventas ON (Ventas.Id_Venta = CompDetallesCalc.Id_CompDetalle)"),
+                    QStringLiteral(
+                        "LEFT JOIN Ventas ON (Ventas.Id_Venta = CompDetallesCalc.Id_CompDetalle)"),
                     QStringLiteral("  SET CompDetallesCalc.ENTREGADO = CompDetallesCalc.Cantidad,"),
                     QStringLiteral("      CompDetallesCalc.Pendiente = 0,"),
                     QStringLiteral("      CompDetallesCalc.Estado = 7"),
@@ -161,8 +163,8 @@ bool marcarFacturados(TLoteRemitos &lote, const TRComprobante &factura, QString 
         lote.ids)
         ->execSql();
     for (qint32 id : lote.ids)
-        if (!InsertarComprobanteAfectado(
-                factura.IdComprobante, 0, id, TImporte(), TImporte(), TImporte(), Estados::Facturado)) {
+        if (!InsertarComprobanteAfectado(factura.IdComprobante, 0, id, TImporte(), TImporte(),
+                TImporte(), Estados::Facturado)) {
             motivo = QStringLiteral("No se pudo vincular el ") + lote.nombres.value(id)
                 + QStringLiteral(" con la factura: no se guardó la factura.");
             return false;
@@ -217,7 +219,8 @@ QString numerosRemitos(const TLoteRemitos &lote)
     return numeros.join(u';');
 }
 
-TRCompDetalle renglonLibre(const QString &descripcion, const TImporte &cantidad, const TImporte &precio)
+TRCompDetalle renglonLibre(
+    const QString &descripcion, const TImporte &cantidad, const TImporte &precio)
 {
     TRCompDetalle det;
     det.DescripcionArticulo = descripcion.left(80);
@@ -234,11 +237,11 @@ void agregarLibre(TFrmFacturador &frm, const TRCompDetalle &det)
 
 bool llenarPorRemito(TFrmFacturador &frm, const TLoteRemitos &lote)
 {
-    auto q = consultaIds({ QStringLiteral("SELECT Id_Comprobante, Id_Empresa, NroPtoVta, "
-                                          "NroComprobante, NetoGravado"),
-                             QStringLiteral("FROM Facturas"),
-                             QStringLiteral("WHERE (Id_Comprobante IN (%1))"),
-                             QStringLiteral("ORDER BY Id_Comprobante") },
+    auto q = consultaIds(
+        { QStringLiteral("SELECT Id_Comprobante, Id_Empresa, NroPtoVta, "
+                         "NroComprobante, NetoGravado"),
+            QStringLiteral("FROM Facturas"), QStringLiteral("WHERE (Id_Comprobante IN (%1))"),
+            QStringLiteral("ORDER BY Id_Comprobante") },
         lote.ids);
     q->open();
     std::vector<std::pair<qint32, TImporte>> remitos;
@@ -251,8 +254,9 @@ bool llenarPorRemito(TFrmFacturador &frm, const TLoteRemitos &lote)
     if (!cabenRenglones(frm, n, n))
         return false;
     for (const auto &[id, neto] : remitos)
-        agregarLibre(frm, renglonLibre(QStringLiteral("Según ") + GetNombreYNroComprobante(id),
-                              TImporte(1), neto));
+        agregarLibre(frm,
+            renglonLibre(
+                QStringLiteral("Según ") + GetNombreYNroComprobante(id), TImporte(1), neto));
     return true;
 }
 
@@ -260,13 +264,13 @@ bool llenarAgrupados(TFrmFacturador &frm, const TLoteRemitos &lote)
 {
     const QString numeros = numerosRemitos(lote);
     // Deleted lines were taken out of the note: they are not invoiced.
-    auto q = consultaIds({ QStringLiteral("SELECT Id_Articulo,"),
-                             QStringLiteral("       SUM(Cantidad)AS Cantidad,"),
-                             QStringLiteral("       Precio,"), QStringLiteral("       Descuento"),
-                             QStringLiteral("FROM Ventas"),
-                             QStringLiteral("WHERE (Id_Comprobante IN (%1))AND NOT(IFNULL(Estado, 0) = 22)"),
-                             QStringLiteral("GROUP BY Id_Articulo, Precio, Descuento"),
-                             QStringLiteral("ORDER BY Id_Articulo, Precio, Descuento;") },
+    auto q = consultaIds(
+        { QStringLiteral("SELECT Id_Articulo,"), QStringLiteral("       SUM(Cantidad)AS Cantidad,"),
+            QStringLiteral("       Precio,"), QStringLiteral("       Descuento"),
+            QStringLiteral("FROM Ventas"),
+            QStringLiteral("WHERE (Id_Comprobante IN (%1))AND NOT(IFNULL(Estado, 0) = 22)"),
+            QStringLiteral("GROUP BY Id_Articulo, Precio, Descuento"),
+            QStringLiteral("ORDER BY Id_Articulo, Precio, Descuento;") },
         lote.ids);
     q->open();
     std::vector<TRCompDetalle> renglones;
@@ -303,12 +307,13 @@ bool llenarPorRenglon(TFrmFacturador &frm, const TLoteRemitos &lote)
 {
     const QString numeros = numerosRemitos(lote);
     // Two notes of one number (other points of sale) must not interleave: the id breaks the tie.
-    auto q = consultaIds({ QStringLiteral("SELECT Id_Venta,"), QStringLiteral("       Id_Comprobante,"),
-                             QStringLiteral("       Id_Articulo,"), QStringLiteral("       Cantidad,"),
-                             QStringLiteral("       Precio,"), QStringLiteral("       Descuento"),
-                             QStringLiteral("FROM Ventas"),
-                             QStringLiteral("WHERE (Id_Comprobante IN (%1))AND NOT(IFNULL(Estado, 0) = 22)"),
-                             QStringLiteral("ORDER BY NroComprobante, Id_Comprobante, NroDeRenglon;") },
+    auto q = consultaIds(
+        { QStringLiteral("SELECT Id_Venta,"), QStringLiteral("       Id_Comprobante,"),
+            QStringLiteral("       Id_Articulo,"), QStringLiteral("       Cantidad,"),
+            QStringLiteral("       Precio,"), QStringLiteral("       Descuento"),
+            QStringLiteral("FROM Ventas"),
+            QStringLiteral("WHERE (Id_Comprobante IN (%1))AND NOT(IFNULL(Estado, 0) = 22)"),
+            QStringLiteral("ORDER BY NroComprobante, Id_Comprobante, NroDeRenglon;") },
         lote.ids);
     q->open();
     struct TFila
@@ -333,7 +338,8 @@ bool llenarPorRenglon(TFrmFacturador &frm, const TLoteRemitos &lote)
     qint32 anterior = 0;
     for (const TFila &f : filas) {
         if (f.idComprobante != anterior) {
-            agregarLibre(frm, renglonLibre(encabezadoRemito(f.idComprobante), TImporte(), TImporte()));
+            agregarLibre(
+                frm, renglonLibre(encabezadoRemito(f.idComprobante), TImporte(), TImporte()));
             anterior = f.idComprobante;
         }
         if (f.det.IdArticulo == 0)
@@ -341,7 +347,8 @@ bool llenarPorRenglon(TFrmFacturador &frm, const TLoteRemitos &lote)
         CargarRenglonDetalle(frm, f.det);
         platform::Query &d = *frm.MyQCompDetTMP();
         d.edit();
-        d.fieldByName(QStringLiteral("Id_CompDetalleCalcOri")).setAsInteger(GetIdCompDetalleCalc(f.idVenta));
+        d.fieldByName(QStringLiteral("Id_CompDetalleCalcOri"))
+            .setAsInteger(GetIdCompDetalleCalc(f.idVenta));
         d.post();
     }
     return true;
@@ -355,9 +362,15 @@ bool prepararFactura(TFrmFacturador &frm, TFacturacionRemitos variante, const TL
     frm.IdUltCompGenerado = 0;
     bool lleno = false;
     switch (variante) {
-    case TFacturacionRemitos::PorRemito: lleno = llenarPorRemito(frm, lote); break;
-    case TFacturacionRemitos::Agrupados: lleno = llenarAgrupados(frm, lote); break;
-    case TFacturacionRemitos::PorRenglon: lleno = llenarPorRenglon(frm, lote); break;
+    case TFacturacionRemitos::PorRemito:
+        lleno = llenarPorRemito(frm, lote);
+        break;
+    case TFacturacionRemitos::Agrupados:
+        lleno = llenarAgrupados(frm, lote);
+        break;
+    case TFacturacionRemitos::PorRenglon:
+        lleno = llenarPorRenglon(frm, lote);
+        break;
     }
     if (!lleno)
         return false;
@@ -378,11 +391,13 @@ void facturar(TFacturacionRemitos variante, qint32 &idComp)
     const QString titulo = variante == TFacturacionRemitos::PorRemito
         ? QStringLiteral("Seleccione los ") + n + QStringLiteral(" a Facturar")
         : QStringLiteral("Seleccione los ") + n + QStringLiteral("s a Facturar");
-    const QString debeSeleccionar = QStringLiteral("Debe seleccionar un lote de ") + n + QStringLiteral("s");
+    const QString debeSeleccionar
+        = QStringLiteral("Debe seleccionar un lote de ") + n + QStringLiteral("s");
     for (;;) {
         QString ids;
-        if (SeleccionarComprobanteFacturador(QStringLiteral("Seleccione un Lote de ") + n + QStringLiteral("s"),
-                false, TiposRemitos, SetOfEstadoComprobante { Estados::NoFacturado }, ids)
+        if (SeleccionarComprobanteFacturador(
+                QStringLiteral("Seleccione un Lote de ") + n + QStringLiteral("s"), false,
+                TiposRemitos, SetOfEstadoComprobante { Estados::NoFacturado }, ids)
             != QMessageBox::Ok)
             return;
         if (ids.trimmed().isEmpty()) {

@@ -8,7 +8,8 @@
 //
 // ActualizarEntregadosComprobanteBase and MarcarRemitosFacturados run inside the save's unit of
 // work (false or an exception undoes the whole save; they may run again when the server picks the
-// save as a deadlock victim); every other step runs outside it, the fiscal print before and the rest after the commit.
+// save as a deadlock victim); every other step runs outside it, the fiscal print before and the
+// rest after the commit.
 
 #include "platform/hook.h"
 #include "vouchers/registroscomprobantes.h"

@@ -4,8 +4,8 @@
 
 #include "invoicing/facturacionremitos.h"
 
-#include "invoicing/celdasgrilla.h"
 #include "foundation/kzini.h"
+#include "invoicing/celdasgrilla.h"
 #include "invoicing/grabacionfacturador.h"
 #include "session/comandosmenu.h"
 #include "tests/foundation/dialogos_prueba.h"
@@ -13,7 +13,6 @@
 #include "vouchers/frmcomprobantesmuestra.h"
 
 #include <QSqlDatabase>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -62,9 +61,10 @@ protected:
         int renglon = 0;
         for (const TLineaRemito &l : lineas) {
             ++renglon;
-            exec(QStringLiteral("INSERT INTO Ventas (Id_Comprobante, TipoComprobante, Id_Empresa, "
-                                "Id_Articulo, Cantidad, Precio, Descuento, NroComprobante, "
-                                "NroDeRenglon, Estado) VALUES (%1, 25, %2, %3, %4, %5, %6, '%7', %8, %9)")
+            exec(QStringLiteral(
+                "INSERT INTO Ventas (Id_Comprobante, TipoComprobante, Id_Empresa, "
+                "Id_Articulo, Cantidad, Precio, Descuento, NroComprobante, "
+                "NroDeRenglon, Estado) VALUES (%1, 25, %2, %3, %4, %5, %6, '%7', %8, %9)")
                      .arg(id)
                      .arg(empresa)
                      .arg(l.articulo)
@@ -90,8 +90,8 @@ protected:
         exec("INSERT INTO Empresas_LugaresEntrega (Id_EmpLugEntrega, Id_Empresa, Codigo, "
              "Descripcion, Estado) VALUES (7, 40, 'SUC-7', 'Depósito norte', 20)");
         const qint32 a = remito(1, "100", { { 1, "2", "30", "0" }, { 2, "1", "40", "0" } });
-        const qint32 b = remito(2, "200",
-            { { 1, "3", "30", "0" }, { 2, "1", "40", "10" }, { 1, "5", "30", "0", 22 } });
+        const qint32 b = remito(
+            2, "200", { { 1, "3", "30", "0" }, { 2, "1", "40", "10" }, { 1, "5", "30", "0", 22 } });
         const qint32 c = remito(3, "300", { { 2, "2", "40", "0" } }, 40, 7);
         return QStringLiteral("%1,%2,%3").arg(a).arg(b).arg(c);
     }
@@ -132,7 +132,10 @@ protected:
             "TMP_ComprobanteDetalle WHERE Id_TmpComp = %1 ORDER BY NroRenglon")
                            .arg(frm.IdCompTmp()));
     }
-    qint64 facturas() { return entero("SELECT COUNT(*) FROM Facturas WHERE TipoComprobante <> 25"); }
+    qint64 facturas()
+    {
+        return entero("SELECT COUNT(*) FROM Facturas WHERE TipoComprobante <> 25");
+    }
 };
 
 TEST_F(FacturacionRemitosTest, LasTresVariantesArmanSusRenglonesYMarcanLosRemitos)
@@ -146,7 +149,8 @@ TEST_F(FacturacionRemitosTest, LasTresVariantesArmanSusRenglonesYMarcanLosRemito
     };
     const std::vector<TCaso> casos {
         { TFacturacionRemitos::PorRemito,
-            { QStringLiteral("Según ") + r + "1|1|100|0", QStringLiteral("Según ") + r + "2|1|200|0",
+            { QStringLiteral("Según ") + r + "1|1|100|0",
+                QStringLiteral("Según ") + r + "2|1|200|0",
                 QStringLiteral("Según ") + r + "3|1|300|0" },
             QString() },
         // The deleted line of the second note (5 of A1) is not merged in.
@@ -192,9 +196,10 @@ TEST_F(FacturacionRemitosTest, LasTresVariantesArmanSusRenglonesYMarcanLosRemito
                             .arg(ids))
                       .toString(),
             QStringLiteral("7,7,7,7,22,7"));
-        EXPECT_EQ(valor(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(ENTREGADO + 0e0, '/', Pendiente + 0e0, "
-                                       "'/', Estado) ORDER BY Id_CompDetalleCalc) FROM "
-                                       "CompDetallesCalc WHERE Id_Comp IN (%1)")
+        EXPECT_EQ(valor(QStringLiteral(
+                            "SELECT GROUP_CONCAT(CONCAT(ENTREGADO + 0e0, '/', Pendiente + 0e0, "
+                            "'/', Estado) ORDER BY Id_CompDetalleCalc) FROM "
+                            "CompDetallesCalc WHERE Id_Comp IN (%1)")
                             .arg(ids))
                       .toString(),
             QStringLiteral("2/0/7,1/0/7,3/0/7,1/0/7,0/5/22,2/0/7"));
@@ -207,11 +212,11 @@ TEST_F(FacturacionRemitosTest, LasTresVariantesArmanSusRenglonesYMarcanLosRemito
         if (caso.variante == TFacturacionRemitos::PorRenglon) {
             // Each article line of the invoice points at the note line it bills.
             EXPECT_EQ(entero(QStringLiteral(
-                             "SELECT COUNT(*) FROM CompDetallesCalc F JOIN CompDetallesCalc R ON "
-                             "R.Id_CompDetalleCalc = F.Id_CompDetalleCalcOri WHERE F.Id_Comp = %1 "
-                             "AND R.Id_Comp IN (%2)")
-                             .arg(id)
-                             .arg(ids)),
+                          "SELECT COUNT(*) FROM CompDetallesCalc F JOIN CompDetallesCalc R ON "
+                          "R.Id_CompDetalleCalc = F.Id_CompDetalleCalcOri WHERE F.Id_Comp = %1 "
+                          "AND R.Id_Comp IN (%2)")
+                                 .arg(id)
+                                 .arg(ids)),
                 5);
         }
     }
@@ -234,7 +239,8 @@ TEST_F(FacturacionRemitosTest, SinGuardarNadaSeMarca)
 TEST_F(FacturacionRemitosTest, UnaFacturaAnuladaPorLaImpresoraFiscalNoSeLlevaLosRemitos)
 {
     const QString ids = tresRemitos();
-    platform::ScopedHook<bool(qint32)> abre(pasos().InicializarImpFiscal, [](qint32) { return true; });
+    platform::ScopedHook<bool(qint32)> abre(
+        pasos().InicializarImpFiscal, [](qint32) { return true; });
     int intento = 0;
     platform::ScopedHook<bool()> fiscal(pasos().ImprimirComprobanteFiscal, [&] {
         ++intento;
@@ -265,9 +271,10 @@ TEST_F(FacturacionRemitosTest, UnaFacturaAnuladaPorLaImpresoraFiscalNoSeLlevaLos
                     "Id_Comprobante) FROM Facturas WHERE TipoComprobante <> 25")
                   .toString(),
         QStringLiteral("71/1,72/0"));
-    EXPECT_EQ(valor(QStringLiteral("SELECT NroComprobante FROM Facturas WHERE Id_Comprobante = %1")
-                        .arg(id))
-                  .toString(),
+    EXPECT_EQ(
+        valor(
+            QStringLiteral("SELECT NroComprobante FROM Facturas WHERE Id_Comprobante = %1").arg(id))
+            .toString(),
         QStringLiteral("72"));
     EXPECT_EQ(valor(QStringLiteral("SELECT GROUP_CONCAT(Estado) FROM Facturas WHERE Id_Comprobante "
                                    "IN (%1)")
@@ -297,7 +304,8 @@ TEST_F(FacturacionRemitosTest, UnLoteInvalidoSeRechazaSinAbrirLaPantalla)
     };
     const std::vector<TCaso> casos {
         { QStringLiteral("%1,%2").arg(a).arg(b), QStringLiteral("son de distintos clientes") },
-        { QStringLiteral("%1,%2").arg(a).arg(c), QStringLiteral("El Remito 0001-00000003 no está pendiente") },
+        { QStringLiteral("%1,%2").arg(a).arg(c),
+            QStringLiteral("El Remito 0001-00000003 no está pendiente") },
         { QStringLiteral("%1) OR (1=1").arg(a), QStringLiteral("no es válida") },
         { QStringLiteral("%1,999999").arg(a), QStringLiteral("no se encuentra") },
     };
@@ -309,7 +317,8 @@ TEST_F(FacturacionRemitosTest, UnLoteInvalidoSeRechazaSinAbrirLaPantalla)
         EXPECT_FALSE(FacturarLoteRemitos(TFacturacionRemitos::PorRenglon, caso.ids, id));
         EXPECT_EQ(id, 0);
         ASSERT_EQ(guion.textos().size(), 1);
-        EXPECT_TRUE(guion.textos().first().contains(caso.mensaje)) << guion.textos().first().toStdString();
+        EXPECT_TRUE(guion.textos().first().contains(caso.mensaje))
+            << guion.textos().first().toStdString();
         EXPECT_EQ(FrmFacturador, nullptr);
     }
     EXPECT_EQ(entero("SELECT COUNT(*) FROM TMP_Comprobante"), borradores);
@@ -323,8 +332,9 @@ TEST_F(FacturacionRemitosTest, ElLimiteDelFormularioCierraLaPantallaSinRenglones
     FormulariosPtoVta veinte(20);
     QStringList ids;
     for (int i = 1; i <= 12; ++i)
-        ids << QString::number(remito(i, "30", i <= 9 ? std::vector<TLineaRemito> { { 1, "1", "30", "0" } }
-                                                       : std::vector<TLineaRemito> {}));
+        ids << QString::number(remito(i, "30",
+            i <= 9 ? std::vector<TLineaRemito> { { 1, "1", "30", "0" } }
+                   : std::vector<TLineaRemito> {}));
     {
         MsjGuion guion;
         bool mostrada = false;
@@ -343,9 +353,10 @@ TEST_F(FacturacionRemitosTest, ElLimiteDelFormularioCierraLaPantallaSinRenglones
         EXPECT_EQ(id, 0);
         EXPECT_FALSE(mostrada);
         EXPECT_EQ(texto(guion.textos()),
-            texto(QStringList { QStringLiteral("Los Items(9) del o los Remito/s que intenta Facturar,\r"
-                                         "supera la cantidad(20) que puede contener el fomulario "
-                                         "de factura.") }));
+            texto(QStringList {
+                QStringLiteral("Los Items(9) del o los Remito/s que intenta Facturar,\r"
+                               "supera la cantidad(20) que puede contener el fomulario "
+                               "de factura.") }));
         EXPECT_EQ(entero("SELECT COUNT(*) FROM TMP_ComprobanteDetalle"), 0);
     }
     QStringList lineas;
@@ -385,11 +396,13 @@ TEST_F(FacturacionRemitosTest, UnRemitoNuncaSeFacturaDosVeces)
                 }
                 QSqlQuery q(otra);
                 const bool ok = q.exec(QStringLiteral("START TRANSACTION"))
-                    && q.exec(QStringLiteral("SELECT Estado FROM Facturas WHERE Id_Comprobante = %1 "
-                                             "FOR UPDATE")
-                                  .arg(segundo))
-                    && q.exec(QStringLiteral("UPDATE Facturas SET Estado = 7 WHERE Id_Comprobante = %1")
-                                  .arg(segundo));
+                    && q.exec(
+                        QStringLiteral("SELECT Estado FROM Facturas WHERE Id_Comprobante = %1 "
+                                       "FOR UPDATE")
+                            .arg(segundo))
+                    && q.exec(
+                        QStringLiteral("UPDATE Facturas SET Estado = 7 WHERE Id_Comprobante = %1")
+                            .arg(segundo));
                 fallo = !ok;
                 tomado = true;
                 // This workstation's save reaches the note meanwhile and waits for the row.
@@ -464,7 +477,8 @@ TEST_F(FacturacionRemitosTest, LosMenusPidenElLoteYLosRemitos)
         QStringList lineas;
         QTimer pantalla;
         QObject::connect(&pantalla, &QTimer::timeout, [&] {
-            if (!FrmFacturador || !FrmFacturador->isVisible() || FrmFacturador->MyQCompDetTMP()->recordCount() < 2)
+            if (!FrmFacturador || !FrmFacturador->isVisible()
+                || FrmFacturador->MyQCompDetTMP()->recordCount() < 2)
                 return;
             pantalla.stop();
             lineas = lineasBorrador(*FrmFacturador);
@@ -478,8 +492,8 @@ TEST_F(FacturacionRemitosTest, LosMenusPidenElLoteYLosRemitos)
         };
         std::function<void(bool)> elegirRemitos;
         const auto elegirLote = [&](bool ultimo) {
-            dialogos::AlMostrarseSi<TFrmComprobantesMuestra>(conTitulo("Lote"),
-                [&, ultimo](TFrmComprobantesMuestra *f) {
+            dialogos::AlMostrarseSi<TFrmComprobantesMuestra>(
+                conTitulo("Lote"), [&, ultimo](TFrmComprobantesMuestra *f) {
                     titulos << f->windowTitle();
                     EXPECT_EQ(f->FilasMostradas(), 2); // one row per customer
                     f->MyQMuestraComprobantes->locate(QStringLiteral("Id_Empresa"), 40);
@@ -488,8 +502,8 @@ TEST_F(FacturacionRemitosTest, LosMenusPidenElLoteYLosRemitos)
                 });
         };
         elegirRemitos = [&](bool ultimo) {
-            dialogos::AlMostrarseSi<TFrmComprobantesMuestra>(conTitulo("a Facturar"),
-                [&, ultimo](TFrmComprobantesMuestra *f) {
+            dialogos::AlMostrarseSi<TFrmComprobantesMuestra>(
+                conTitulo("a Facturar"), [&, ultimo](TFrmComprobantesMuestra *f) {
                     titulos << f->windowTitle();
                     EXPECT_EQ(f->FilasMostradas(), 2);
                     if (ultimo) {
