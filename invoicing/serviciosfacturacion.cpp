@@ -2,6 +2,7 @@
 
 #include "articles/articulos.h"
 #include "companies/dtmodempresas.h"
+#include "invoicing/copiacomprobante.h"
 #include "invoicing/depositosfacturador.h"
 #include "invoicing/empresaborrador.h"
 #include "invoicing/entradasfacturador.h"
@@ -9,6 +10,10 @@
 #include "invoicing/frmdirectivasventas.h"
 #include "invoicing/frmfacturador.h"
 #include "invoicing/iniccomprobante.h"
+#include "invoicing/cobrocomprobante.h"
+#include "invoicing/confirmacioncomprobante.h"
+#include "invoicing/pasosgrabacion.h"
+#include "invoicing/terminacionfacturador.h"
 #include "invoicing/pasosfacturador.h"
 #include "invoicing/percepcionesfacturador.h"
 #include "invoicing/renglonarticulo.h"
@@ -117,5 +122,15 @@ void RegistrarServiciosFacturacion()
         InicializarRenglonTmp(frm, art);
         if (art.IdArticulo == 0)
             d.fieldByName(QStringLiteral("Id_Articulo")).setAsInteger(idArticulo);
+    });
+    RegistrarCopiaComprobantes();
+    p.TerminarComprobante.provide([](TFrmFacturador &frm) { TerminarComprobante(frm); });
+
+    // The save's prompts and payment are the screen's own.
+    TPasosGrabacionFacturador &g = PasosGrabacionFacturador();
+    g.ConfirmarDatosComprobante.provide([] { return FrmFacturador && ConfirmarDatosComprobante(*FrmFacturador); });
+    g.ProcesarCobroComprobante.provide([](TRComprobante &comp) {
+        if (FrmFacturador)
+            ProcesarCobroComprobante(*FrmFacturador, comp);
     });
 }
