@@ -377,6 +377,9 @@ bool prepararFactura(TFrmFacturador &frm, TFacturacionRemitos variante, const TL
     RecalcularItems(false);
     CalcularTotalesComprobante();
     frm.AplicarPermisosGrilla();
+    // The totals shown and "Terminar [F9]" enabled for the lines just written.
+    frm.MostrarTotales();
+    frm.MostrarEstadoRenglones();
     return frm.isVisible();
 }
 

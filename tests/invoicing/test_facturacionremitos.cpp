@@ -109,7 +109,9 @@ protected:
                 return;
             corrio = true;
             enPantalla(*FrmFacturador);
-            FrmFacturador->Cerrar(QMessageBox::Ok);
+            // F9 closes the screen itself once it stored the invoice.
+            if (FrmFacturador && FrmFacturador->isVisible())
+                FrmFacturador->Cerrar(QMessageBox::Ok);
         });
         accion.start(0);
         qint32 id = -1;
@@ -219,6 +221,49 @@ TEST_F(FacturacionRemitosTest, LasTresVariantesArmanSusRenglonesYMarcanLosRemito
                                  .arg(ids)),
                 5);
         }
+    }
+}
+
+// The user finishes each variant with F9: the invoice is stored with the notes' lines, the notes
+// become invoiced, the screen closes and the routine gives the invoice's id.
+TEST_F(FacturacionRemitosTest, ConF9CadaVarianteGuardaLaFacturaYCierra)
+{
+    struct TCaso
+    {
+        TFacturacionRemitos variante;
+        qint64 renglones; // stored lines of the invoice
+    };
+    for (const TCaso &caso :
+        { TCaso { TFacturacionRemitos::PorRemito, 3 }, TCaso { TFacturacionRemitos::Agrupados, 3 },
+            TCaso { TFacturacionRemitos::PorRenglon, 8 } }) {
+        SCOPED_TRACE(int(caso.variante));
+        exec("DELETE FROM Empresas_LugaresEntrega");
+        const QString ids = tresRemitos();
+        QString mensajes;
+        bool cerrada = false;
+        const qint32 id = facturarLote(caso.variante, ids, [&](TFrmFacturador &frm) {
+            frm.MuestraDlgs = false;
+            MsjGuion guion;
+            QTest::keyClick(frm.DBGrdFact, Qt::Key_F9);
+            QApplication::processEvents();
+            mensajes = guion.textos().join(u'\n');
+            cerrada = !frm.isVisible();
+        });
+        EXPECT_TRUE(cerrada) << mensajes.toStdString();
+        ASSERT_GT(id, 0) << mensajes.toStdString();
+        EXPECT_EQ(
+            entero(QStringLiteral("SELECT COUNT(*) FROM Ventas WHERE Id_Comprobante = %1").arg(id)),
+            caso.renglones);
+        EXPECT_EQ(
+            valor(QStringLiteral("SELECT GROUP_CONCAT(Estado) FROM Facturas WHERE Id_Comprobante "
+                                 "IN (%1)")
+                      .arg(ids))
+                .toString(),
+            QStringLiteral("7,7,7"));
+        EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM ComprobantesAfectadosSaldos WHERE "
+                                        "Id_Comprobante = %1")
+                             .arg(id)),
+            3);
     }
 }
 
