@@ -134,6 +134,19 @@ protected:
             "TMP_ComprobanteDetalle WHERE Id_TmpComp = %1 ORDER BY NroRenglon")
                            .arg(frm.IdCompTmp()));
     }
+    // The three notes of the batch invoiced, each linked to the invoice.
+    void remitosFacturadosPor(const QString &ids, qint32 idFactura)
+    {
+        EXPECT_EQ(valor(QStringLiteral("SELECT GROUP_CONCAT(Estado) FROM Facturas WHERE "
+                                       "Id_Comprobante IN (%1)")
+                            .arg(ids))
+                      .toString(),
+            QStringLiteral("7,7,7"));
+        EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM ComprobantesAfectadosSaldos WHERE "
+                                        "Id_Comprobante = %1")
+                             .arg(idFactura)),
+            3);
+    }
     qint64 facturas()
     {
         return entero("SELECT COUNT(*) FROM Facturas WHERE TipoComprobante <> 25");
@@ -254,16 +267,7 @@ TEST_F(FacturacionRemitosTest, ConF9CadaVarianteGuardaLaFacturaYCierra)
         EXPECT_EQ(
             entero(QStringLiteral("SELECT COUNT(*) FROM Ventas WHERE Id_Comprobante = %1").arg(id)),
             caso.renglones);
-        EXPECT_EQ(
-            valor(QStringLiteral("SELECT GROUP_CONCAT(Estado) FROM Facturas WHERE Id_Comprobante "
-                                 "IN (%1)")
-                      .arg(ids))
-                .toString(),
-            QStringLiteral("7,7,7"));
-        EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM ComprobantesAfectadosSaldos WHERE "
-                                        "Id_Comprobante = %1")
-                             .arg(id)),
-            3);
+        remitosFacturadosPor(ids, id);
     }
 }
 
@@ -321,15 +325,7 @@ TEST_F(FacturacionRemitosTest, UnaFacturaAnuladaPorLaImpresoraFiscalNoSeLlevaLos
             QStringLiteral("SELECT NroComprobante FROM Facturas WHERE Id_Comprobante = %1").arg(id))
             .toString(),
         QStringLiteral("72"));
-    EXPECT_EQ(valor(QStringLiteral("SELECT GROUP_CONCAT(Estado) FROM Facturas WHERE Id_Comprobante "
-                                   "IN (%1)")
-                        .arg(ids))
-                  .toString(),
-        QStringLiteral("7,7,7"));
-    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM ComprobantesAfectadosSaldos WHERE "
-                                    "Id_Comprobante = %1")
-                         .arg(id)),
-        3);
+    remitosFacturadosPor(ids, id);
     EXPECT_EQ(entero("SELECT COUNT(*) FROM ComprobantesAfectadosSaldos"), 3);
 }
 
