@@ -393,6 +393,10 @@ bool EnUltimaColumna(const TFrmFacturador &frm)
 
 bool CampoEditableRenglon(const TFrmFacturador &frm, const QString &nombre)
 {
+    // An invoice of delivery notes bills what the notes delivered.
+    if (frm.EsFacturacionAgrupadaDeRemitos
+        && (esCampo(nombre, "Paquetes") || esCampo(nombre, "Cantidad")))
+        return false;
     if (esCampo(nombre, "Descripcion"))
         return frm.PerEditarDescrip && !frm.EsMovIntStk;
     if (esCampo(nombre, "ImportePantallaunitario") || esCampo(nombre, "ImportePantalla"))

@@ -354,3 +354,22 @@ qint32 PedidoVentaExpress()
     frm->MostrarModal();
     return frm->IdUltCompGenerado;
 }
+
+void AbrirFacturadorPreparado(
+    TFacturador modo, const std::function<bool(TFrmFacturador &)> &preparar, qint32 &idComp)
+{
+    idComp = 0;
+    if (yaAbierto())
+        return;
+    TEnterComoTabGuard enter(true);
+    TPantallaFacturador frm(modo);
+    if (preparar(*frm))
+        frm->MostrarYEsperar();
+    frm->TimerFront->stop();
+    idComp = frm->IdUltCompGenerado;
+}
+
+void CargarRenglonDetalle(TFrmFacturador &frm, const TRCompDetalle &det)
+{
+    cargarRenglon(frm, det);
+}

@@ -6,7 +6,10 @@
 #include "invoicing/facturador.h"
 #include "vouchers/registroscomprobantes.h"
 
+class TFrmFacturador;
+
 #include <QString>
+#include <functional>
 #include <QtGlobal>
 
 // Opens the screen in a mode. Stock movements are modal and return the screen's modal result;
@@ -26,6 +29,15 @@ TModalResult EditarPresupuestoPedido(qint32 idComp, bool puedeSuperarCantidad);
 void CompraExpress();
 // The express sales order, modal; the stored voucher's id (0: none).
 qint32 PedidoVentaExpress();
+
+// Opens the screen in a mode with Enter-as-Tab on and lets `preparar` set it up, fill and show it;
+// when it answers true, waits (the rest of the program usable) until the screen is hidden. idComp
+// receives the last voucher the screen stored (0: none). Refused while a screen is open.
+void AbrirFacturadorPreparado(
+    TFacturador modo, const std::function<bool(TFrmFacturador &)> &preparar, qint32 &idComp);
+// A line record into a new line of the open screen's draft (article, description, quantities,
+// price and discount), posted.
+void CargarRenglonDetalle(TFrmFacturador &frm, const TRCompDetalle &det);
 
 // The mode a quote or order of that type is edited in; -1 for other types.
 int ModoEdicionPresupuestoPedido(int tipo);

@@ -186,6 +186,7 @@ struct TFallaUnidad
     bool borradorPerdido = false;
     bool renglonesRechazados = false;
     bool entregadosRechazados = false;
+    QString remitosRechazados; // why a delivery note could not be invoiced
 };
 
 bool guardarEnUnidad(TFrmFacturador &frm, TRComprobante &comp, bool anulado, TFallaUnidad &falla)
@@ -222,6 +223,12 @@ bool guardarEnUnidad(TFrmFacturador &frm, TRComprobante &comp, bool anulado, TFa
             GrabarVehiculosComprobante(c);
             if (!servicios::ActualizarEntregadosComprobanteBase(c)) {
                 falla.entregadosRechazados = true;
+                return false;
+            }
+            if (!servicios::MarcarRemitosFacturados(c, falla.remitosRechazados)) {
+                if (falla.remitosRechazados.isEmpty())
+                    falla.remitosRechazados = QStringLiteral("No se pudieron marcar los remitos "
+                                                             "como facturados: no se guardó nada.");
                 return false;
             }
             GrabarChequesRechazados(c);
@@ -338,6 +345,8 @@ bool GrabarComprobanteFacturador()
             else if (falla.entregadosRechazados)
                 MsjError(QStringLiteral("No se pudieron actualizar las cantidades entregadas del "
                                         "comprobante de origen: no se guardó nada."));
+            else if (!falla.remitosRechazados.isEmpty())
+                MsjError(falla.remitosRechazados);
             return false;
         }
     } catch (const platform::DatabaseError &e) {

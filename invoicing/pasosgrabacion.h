@@ -6,14 +6,16 @@
 // every call answers with the fallback written beside it. Tests swap them with
 // platform::ScopedHook.
 //
-// ActualizarEntregadosComprobanteBase runs inside the save's unit of work (false or an exception
-// undoes the whole save; it may run again when the server picks the save as a deadlock victim);
-// every other step runs outside it, the fiscal print before and the rest after the commit.
+// ActualizarEntregadosComprobanteBase and MarcarRemitosFacturados run inside the save's unit of
+// work (false or an exception undoes the whole save; they may run again when the server picks the
+// save as a deadlock victim); every other step runs outside it, the fiscal print before and the
+// rest after the commit.
 
 #include "platform/hook.h"
 #include "vouchers/registroscomprobantes.h"
 #include "vouchers/tiposcomprobantes.h"
 
+#include <QString>
 #include <QtGlobal>
 
 struct TPasosGrabacionFacturador
@@ -42,6 +44,12 @@ struct TPasosGrabacionFacturador
     // nothing to do, true.
     platform::Hook<bool(const TRComprobante &comp)> ActualizarEntregadosComprobanteBase {
         [](const TRComprobante &) { return true; }
+    };
+    // The delivery notes the stored invoice takes in become invoiced and linked to it; false with
+    // the reason (told once the unit is undone) when one of them can no longer be. Fallback:
+    // nothing to do, true.
+    platform::Hook<bool(const TRComprobante &comp, QString &motivo)> MarcarRemitosFacturados {
+        [](const TRComprobante &, QString &) { return true; }
     };
     // Registers the voucher in expedition. Fallback: nothing.
     platform::Hook<void(const TRComprobante &comp)> InsertarComprobanteExpedicion {
@@ -94,6 +102,10 @@ inline void ProcesarCobroComprobante(TRComprobante &comp)
 inline bool ActualizarEntregadosComprobanteBase(const TRComprobante &comp)
 {
     return PasosGrabacionFacturador().ActualizarEntregadosComprobanteBase(comp);
+}
+inline bool MarcarRemitosFacturados(const TRComprobante &comp, QString &motivo)
+{
+    return PasosGrabacionFacturador().MarcarRemitosFacturados(comp, motivo);
 }
 inline void InsertarComprobanteExpedicion(const TRComprobante &comp)
 {

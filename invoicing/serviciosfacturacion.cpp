@@ -6,6 +6,7 @@
 #include "invoicing/depositosfacturador.h"
 #include "invoicing/empresaborrador.h"
 #include "invoicing/entradasfacturador.h"
+#include "invoicing/facturacionremitos.h"
 #include "invoicing/frmdirectivasventas.h"
 #include "invoicing/frmfacturador.h"
 #include "invoicing/iniccomprobante.h"
@@ -69,6 +70,7 @@ void RegistrarServiciosFacturacion()
 {
     registrarComandosMenu();
     RegistrarComandoDirectivasDeVentas();
+    RegistrarComandosFacturacionRemitos();
 
     // The stock transfer between deposits composes its vouchers on this screen.
     TServiciosTransferenciaDepositos &t = ServiciosTransferenciaDepositos();

@@ -32,11 +32,11 @@
 
 namespace pruebas {
 
-// A layout for every printable type at point of sale 1 (paper type 7), in a settings store and
-// folder of their own: starting a voucher loads its type's layout.
+// A layout of that many lines for every printable type at point of sale 1 (paper type 7), in a
+// settings store and folder of their own: starting a voucher loads its type's layout.
 struct FormulariosPtoVta
 {
-    FormulariosPtoVta()
+    explicit FormulariosPtoVta(int renglones = 30)
     {
         InicializarRegPtoVta(1, kEntidad);
         SetFormsPath(1, puesto.carpeta());
@@ -46,7 +46,7 @@ struct FormulariosPtoVta
                 continue;
             formsIni += QStringLiteral("%1=tipo%2\r\n").arg(GetNombreComprobante(tipo)).arg(tipo);
             formularios::guardar(
-                puesto.archivo(QStringLiteral("tipo%1.frm").arg(tipo)), *formularios::nuevo(30));
+                puesto.archivo(QStringLiteral("tipo%1.frm").arg(tipo)), *formularios::nuevo(renglones));
         }
         archivos::escribir(puesto.archivo(QStringLiteral("forms.ini")), formsIni.toLatin1());
     }
