@@ -206,65 +206,58 @@ void releerBorrador(TFrmFacturador &frm)
 bool enUnidad(const std::function<void(QStringList &)> &copia, const char *nombre)
 {
     QStringList volcado;
+    bool ok = false;
     try {
         platform::UnitOfWork unidad(base());
         copia(volcado);
-        if (!unidad.commit())
-            return false;
+        ok = unidad.commit();
     } catch (const platform::DatabaseError &) {
-        return false;
+        ok = false;
     }
-    if (nombre)
-        GuardarSQLDebug(QStringLiteral("FrmFacturador"), QString::fromLatin1(nombre),
-            volcado.join(u'\n'));
-    return true;
+    // The statements as they ran, the failed one last.
+    GuardarSQLDebug(QStringLiteral("FrmFacturador"), QString::fromLatin1(nombre), volcado.join(u'\n'));
+    return ok;
 }
 
-// Vehicle rows of the draft lines made from lines that carry an active vehicle; lines that have
-// theirs already are left alone, so that a second base does not double them.
+// Rows of a draft child table (vehicles, lots) for the draft lines whose base line has them, and
+// the mark of those lines; lines that have theirs already are left alone, so that a second base
+// does not double them.
+void copiarHijos(qint64 idTmp, const QString &tabla, const QString &columnas,
+    const QString &origen, const QString &marca, QStringList &volcado)
+{
+    const auto tmp = [&](platform::Query &q) {
+        q.paramByName(QStringLiteral("tmp")).setAsInteger(idTmp);
+    };
+    ejecutar({ QStringLiteral("INSERT INTO %1 (Id_TmpComp, Id_TmpCompDet, %2)")
+                     .arg(tabla, QString(columnas).remove(QRegularExpression(QStringLiteral("\\b[DO]\\.")))),
+                 QStringLiteral("SELECT D.Id_TmpComp, D.Id_TmpCompDet, ") + columnas,
+                 QStringLiteral("FROM TMP_ComprobanteDetalle AS D JOIN ") + origen,
+                 QStringLiteral("WHERE (D.Id_TmpComp = :tmp) AND NOT EXISTS (SELECT 1 FROM %1 AS X "
+                                "WHERE X.Id_TmpCompDet = D.Id_TmpCompDet)")
+                     .arg(tabla) },
+        tmp, volcado);
+    ejecutar({ QStringLiteral("UPDATE TMP_ComprobanteDetalle SET ") + marca,
+                 QStringLiteral("WHERE (Id_TmpComp = :tmp) AND Id_TmpCompDet IN (SELECT "
+                                "Id_TmpCompDet FROM %1 WHERE Id_TmpComp = :tmp)")
+                     .arg(tabla) },
+        tmp, volcado);
+}
+
 void copiarVehiculos(qint64 idTmp, QStringList &volcado)
 {
-    ejecutar({ QStringLiteral("INSERT INTO TMP_CompDetalleVehiculos (Id_TmpComp, Id_TmpCompDet, "
-                              "Id_Articulo, Id_Vehiculo)"),
-                 QStringLiteral("SELECT D.Id_TmpComp, D.Id_TmpCompDet, D.Id_Articulo, VC.Id_Vehiculo"),
-                 QStringLiteral("FROM TMP_ComprobanteDetalle AS D"),
-                 QStringLiteral("JOIN VehiculosComprobantes AS VC ON (VC.Id_CompDetalle = "
-                                "D.Id_CompDetalleOri) AND (VC.Estado = 20)"),
-                 QStringLiteral("WHERE (D.Id_TmpComp = :tmp) AND NOT EXISTS (SELECT 1 FROM "
-                                "TMP_CompDetalleVehiculos AS X WHERE X.Id_TmpCompDet = "
-                                "D.Id_TmpCompDet)") },
-        [&](platform::Query &q) { q.paramByName(QStringLiteral("tmp")).setAsInteger(idTmp); },
-        volcado);
-    ejecutar({ QStringLiteral("UPDATE TMP_ComprobanteDetalle"),
-                 QStringLiteral("SET TieneVehiculo = 'Ok'"),
-                 QStringLiteral("WHERE (Id_TmpComp = :tmp) AND Id_TmpCompDet IN (SELECT "
-                                "Id_TmpCompDet FROM TMP_CompDetalleVehiculos WHERE Id_TmpComp "
-                                "= :tmp)") },
-        [&](platform::Query &q) { q.paramByName(QStringLiteral("tmp")).setAsInteger(idTmp); },
-        volcado);
+    copiarHijos(idTmp, QStringLiteral("TMP_CompDetalleVehiculos"),
+        QStringLiteral("D.Id_Articulo, O.Id_Vehiculo"),
+        QStringLiteral("VehiculosComprobantes AS O ON (O.Id_CompDetalle = D.Id_CompDetalleOri) "
+                       "AND (O.Estado = 20)"),
+        QStringLiteral("TieneVehiculo = 'Ok'"), volcado);
 }
 
 void copiarLotes(qint64 idTmp, QStringList &volcado)
 {
-    ejecutar({ QStringLiteral("INSERT INTO TMP_CompDetalleLotes (Id_TmpComp, Id_TmpCompDet, "
-                              "Id_Articulo, Id_Lote, Lote, FVtoLote, Partida, FVtoPartida)"),
-                 QStringLiteral("SELECT D.Id_TmpComp, D.Id_TmpCompDet, L.Id_Articulo, L.Id_Lote, "
-                                "L.Lote, L.FVtoLote, L.Partida, L.FVtoPartida"),
-                 QStringLiteral("FROM TMP_ComprobanteDetalle AS D"),
-                 QStringLiteral("JOIN CompDetalleCalcLotes AS L ON L.Id_CompDetalle = "
-                                "D.Id_CompDetalleOri"),
-                 QStringLiteral("WHERE (D.Id_TmpComp = :tmp) AND NOT EXISTS (SELECT 1 FROM "
-                                "TMP_CompDetalleLotes AS X WHERE X.Id_TmpCompDet = "
-                                "D.Id_TmpCompDet)") },
-        [&](platform::Query &q) { q.paramByName(QStringLiteral("tmp")).setAsInteger(idTmp); },
-        volcado);
-    ejecutar({ QStringLiteral("UPDATE TMP_ComprobanteDetalle"),
-                 QStringLiteral("SET TieneLote = 'Ok', UsaLotesSeries = TRUE"),
-                 QStringLiteral("WHERE (Id_TmpComp = :tmp) AND Id_TmpCompDet IN (SELECT "
-                                "Id_TmpCompDet FROM TMP_CompDetalleLotes WHERE Id_TmpComp = "
-                                ":tmp)") },
-        [&](platform::Query &q) { q.paramByName(QStringLiteral("tmp")).setAsInteger(idTmp); },
-        volcado);
+    copiarHijos(idTmp, QStringLiteral("TMP_CompDetalleLotes"),
+        QStringLiteral("O.Id_Articulo, O.Id_Lote, O.Lote, O.FVtoLote, O.Partida, O.FVtoPartida"),
+        QStringLiteral("CompDetalleCalcLotes AS O ON O.Id_CompDetalle = D.Id_CompDetalleOri"),
+        QStringLiteral("TieneLote = 'Ok', UsaLotesSeries = TRUE"), volcado);
 }
 
 TImporte decimal(const QString &texto)
@@ -284,6 +277,43 @@ std::pair<int, int> renglonesBorrador(qint64 idTmp)
     q->open();
     return { int(q->fieldByName(QStringLiteral("Ultimo")).asInteger()),
         int(q->fieldByName(QStringLiteral("Cantidad")).asInteger()) };
+}
+
+// The draft lines from the companion lines of a stored voucher: the columns the copy sets (an
+// empty expression leaves the column to its default), then every other column both tables have.
+// `resto` ends the statement (conditions after the voucher's, order, limit).
+void insertarRenglones(qint64 idTmp, qint32 idComp, const QList<TValorColumna> &propias,
+    const QStringList &resto, const std::function<void(platform::Query &)> &parametros,
+    QStringList &volcado)
+{
+    QStringList nombres;
+    QStringList columnas;
+    QStringList valores;
+    for (const TValorColumna &v : propias) {
+        nombres << v.columna;
+        if (!v.expresion.isEmpty()) {
+            columnas << v.columna;
+            valores << v.expresion;
+        }
+    }
+    for (const QString &c : columnasRenglonComunes(nombres)) {
+        columnas << c;
+        valores << QStringLiteral("CL.") + c;
+    }
+    ejecutar(QStringList { QStringLiteral("INSERT INTO TMP_ComprobanteDetalle (Id_TmpComp, ")
+                     + columnas.join(QStringLiteral(", ")) + QLatin1Char(')'),
+                 QStringLiteral("SELECT :tmp, ") + valores.join(QStringLiteral(", ")),
+                 QStringLiteral("FROM CompDetallesCalc AS CL"),
+                 QStringLiteral("JOIN TMP_Comprobante AS T ON T.Id_TmpComp = :tmp"),
+                 QStringLiteral("WHERE (CL.Id_Comp = :comp)") }
+            + resto,
+        [&](platform::Query &q) {
+            q.paramByName(QStringLiteral("tmp")).setAsInteger(idTmp);
+            q.paramByName(QStringLiteral("comp")).setAsInteger(idComp);
+            if (parametros)
+                parametros(q);
+        },
+        volcado);
 }
 
 // The similar copy and the edit copy: header and every line of the stored voucher.
@@ -326,9 +356,6 @@ bool copiarComprobanteEntero(TFrmFacturador &frm, qint32 idComp, bool paraEditar
                 << TValorColumna { QStringLiteral("CantidadOriginal"), QStringLiteral("0") }
                 << TValorColumna { QStringLiteral("TieneVehiculo"), QStringLiteral("''") };
     }
-    QStringList nombresPropios;
-    for (const TValorColumna &v : propias)
-        nombresPropios << v.columna;
 
     const quint8 tipoDraft = quint8(
         frm.MyQCompTMP() ? frm.MyQCompTMP()->fieldByName(QStringLiteral("Tipo")).asInteger() : 0);
@@ -336,30 +363,8 @@ bool copiarComprobanteEntero(TFrmFacturador &frm, qint32 idComp, bool paraEditar
     const bool ok = enUnidad(
         [&](QStringList &volcado) {
             actualizarCabecera(idTmp, idComp, cabecera, {}, volcado);
-            const QStringList resto = columnasRenglonComunes(nombresPropios);
-            QStringList columnas;
-            QStringList valores;
-            for (const TValorColumna &v : propias)
-                if (!v.expresion.isEmpty()) {
-                    columnas << v.columna;
-                    valores << v.expresion;
-                }
-            for (const QString &c : resto) {
-                columnas << c;
-                valores << QStringLiteral("CL.") + c;
-            }
-            ejecutar({ QStringLiteral("INSERT INTO TMP_ComprobanteDetalle (Id_TmpComp, ")
-                             + columnas.join(QStringLiteral(", ")) + QLatin1Char(')'),
-                         QStringLiteral("SELECT :tmp, ") + valores.join(QStringLiteral(", ")),
-                         QStringLiteral("FROM CompDetallesCalc AS CL"),
-                         QStringLiteral("JOIN TMP_Comprobante AS T ON T.Id_TmpComp = :tmp"),
-                         QStringLiteral("WHERE CL.Id_Comp = :comp"),
-                         QStringLiteral("ORDER BY CL.NroRenglon, CL.Id_CompDetalleCalc") },
-                [&](platform::Query &q) {
-                    q.paramByName(QStringLiteral("tmp")).setAsInteger(idTmp);
-                    q.paramByName(QStringLiteral("comp")).setAsInteger(idComp);
-                },
-                volcado);
+            insertarRenglones(idTmp, idComp, propias,
+                { QStringLiteral("ORDER BY CL.NroRenglon, CL.Id_CompDetalleCalc") }, {}, volcado);
             // A credit note carries the vehicles of the invoice it reverses.
             if (!paraEditar && accionActiva(frm.ActUsaVehiculos)
                 && TiposNotasCredito.contiene(tipoDraft) && TiposFacturas.contiene(tipoCopiado)) {
@@ -452,9 +457,6 @@ bool CopiarComprobanteATmp(TFrmFacturador &frm, const TRComprobante &base, const
             QStringLiteral("IF(COALESCE(CL.Id_Articulo, 0) = 0, FALSE, NOT COALESCE(CL.AfectaStock, "
                            "FALSE))") },
     };
-    QStringList nombresPropios;
-    for (const TValorColumna &v : propias)
-        nombresPropios << v.columna;
     const bool puedeSuperar = !(tipo == TipoPedido || tipo == TipoOrdenTrabajo || esRemito);
 
     const bool ok = enUnidad(
@@ -468,28 +470,11 @@ bool CopiarComprobanteATmp(TFrmFacturador &frm, const TRComprobante &base, const
             QString limite;
             if (!frm.EsCompra)
                 limite = QStringLiteral("LIMIT %1").arg(std::max(0, LimiteRenglones(frm) - cantidad));
-            QStringList columnas;
-            QStringList valores;
-            for (const TValorColumna &v : propias) {
-                columnas << v.columna;
-                valores << v.expresion;
-            }
-            for (const QString &c : columnasRenglonComunes(nombresPropios)) {
-                columnas << c;
-                valores << QStringLiteral("CL.") + c;
-            }
-            ejecutar({ QStringLiteral("INSERT INTO TMP_ComprobanteDetalle (Id_TmpComp, ")
-                             + columnas.join(QStringLiteral(", ")) + QLatin1Char(')'),
-                         QStringLiteral("SELECT :tmp, ") + valores.join(QStringLiteral(", ")),
-                         QStringLiteral("FROM CompDetallesCalc AS CL"),
-                         QStringLiteral("JOIN TMP_Comprobante AS T ON T.Id_TmpComp = :tmp"),
-                         QStringLiteral("WHERE (CL.Id_Comp = :comp)"),
-                         QStringLiteral("  AND ((:ids = '') OR FIND_IN_SET(CL.Id_CompDetalle, :ids))"),
-                         QStringLiteral("  AND ((CL.Pendiente > 0) OR (COALESCE(CL.Id_Articulo, 0) = 0))"),
-                         QStringLiteral("ORDER BY CL.NroRenglon, CL.Id_CompDetalleCalc"), limite },
+            insertarRenglones(idTmp, base.IdComprobante, propias,
+                { QStringLiteral("  AND ((:ids = '') OR FIND_IN_SET(CL.Id_CompDetalle, :ids))"),
+                    QStringLiteral("  AND ((CL.Pendiente > 0) OR (COALESCE(CL.Id_Articulo, 0) = 0))"),
+                    QStringLiteral("ORDER BY CL.NroRenglon, CL.Id_CompDetalleCalc"), limite },
                 [&](platform::Query &q) {
-                    q.paramByName(QStringLiteral("tmp")).setAsInteger(idTmp);
-                    q.paramByName(QStringLiteral("comp")).setAsInteger(base.IdComprobante);
                     q.paramByName(QStringLiteral("ids")).setAsString(idsRenglones);
                     q.paramByName(QStringLiteral("ultimo")).setAsInteger(ultimo);
                     q.paramByName(QStringLiteral("puedeSuperar")).setAsBoolean(puedeSuperar);

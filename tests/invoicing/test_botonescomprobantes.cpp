@@ -13,7 +13,7 @@
 #include "invoicing/copiacomprobante.h"
 #include "invoicing/volcadosql.h"
 #include "platform/db/query.h"
-#include "tests/invoicing/grabacion_prueba.h"
+#include "tests/invoicing/entregas_prueba.h"
 #include "vouchers/frmcomprobantedetalle.h"
 #include "vouchers/frmcomprobantesmuestra.h"
 #include "vouchers/numeracion.h"
@@ -32,31 +32,10 @@ namespace {
 
 using namespace dialogos;
 
-class BotonesComprobantesTest : public GrabacionFacturadorTest
+class BotonesComprobantesTest : public EntregasFacturadorTest
 {
 protected:
-    void SetUp() override
-    {
-        GrabacionFacturadorTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        m_entregados.emplace(pasos().ActualizarEntregadosComprobanteBase,
-            [](const TRComprobante &c) {
-                return ActualizarEntregadosComprobanteBase(*FrmFacturador, c);
-            });
-    }
-    void TearDown() override
-    {
-        m_entregados.reset();
-        GrabacionFacturadorTest::TearDown();
-    }
-
-    qint32 guardar()
-    {
-        MsjGuion guion;
-        EXPECT_TRUE(GrabarComprobanteFacturador()) << guion.textos().join(u'\n').toStdString();
-        return FrmFacturador->IdUltCompGenerado;
-    }
+    qint32 guardar() { return guardarBorrador(); }
     // The voucher list answered with its first row, then the line picker with those rows (all
     // when empty).
     static void elegir(const QString &tituloLista, std::vector<int> filas = {})
@@ -98,8 +77,6 @@ protected:
             .toStdString();
     }
 
-private:
-    std::optional<platform::ScopedHook<bool(const TRComprobante &)>> m_entregados;
 };
 
 // A quote and an order of two lines each become invoices through their buttons, a work order a

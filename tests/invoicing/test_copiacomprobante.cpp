@@ -12,7 +12,7 @@
 #include "invoicing/pasosgrabacion.h"
 #include "platform/db/connection.h"
 #include "platform/db/unitofwork.h"
-#include "tests/invoicing/grabacion_prueba.h"
+#include "tests/invoicing/entregas_prueba.h"
 #include "vouchers/altacomprobantes.h"
 #include "vouchers/dtmodcomprobantes.h"
 
@@ -34,26 +34,9 @@ struct TLineaBase
     bool afectaStock;
 };
 
-class CopiaComprobanteTest : public GrabacionFacturadorTest
+class CopiaComprobanteTest : public EntregasFacturadorTest
 {
 protected:
-    void SetUp() override
-    {
-        GrabacionFacturadorTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        // The save's step, as the screen registers it.
-        m_entregados.emplace(pasos().ActualizarEntregadosComprobanteBase,
-            [](const TRComprobante &c) {
-                return ActualizarEntregadosComprobanteBase(*FrmFacturador, c);
-            });
-    }
-    void TearDown() override
-    {
-        m_entregados.reset();
-        GrabacionFacturadorTest::TearDown();
-    }
-
     // A stored voucher with its companion rows: one line per entry, stored line ids in Ventas.
     TRComprobante base(quint8 tipo, const std::vector<TLineaBase> &lineas, const char *nro = "123")
     {
@@ -137,15 +120,11 @@ protected:
     }
     qint32 guardar()
     {
-        MsjGuion guion;
         RecalcularItems(true);
         CalcularTotalesComprobante();
-        EXPECT_TRUE(GrabarComprobanteFacturador()) << guion.textos().join(u'\n').toStdString();
-        return FrmFacturador->IdUltCompGenerado;
+        return guardarBorrador();
     }
 
-private:
-    std::optional<platform::ScopedHook<bool(const TRComprobante &)>> m_entregados;
 };
 
 TEST_F(CopiaComprobanteTest, ComoBaseCopiaLosRenglonesPendientesYElNumeroDeReferencia)
@@ -186,6 +165,30 @@ TEST_F(CopiaComprobanteTest, ComoBaseCopiaLosRenglonesPendientesYElNumeroDeRefer
         EXPECT_TRUE(frm.YaAplicoRecargo);
         EXPECT_EQ(frm.IdCompOri, b.IdComprobante);
     }
+}
+
+// From a delivery note the draft lines take the vehicles and lots of their base lines, once.
+TEST_F(CopiaComprobanteTest, DeUnRemitoLosVehiculosYLotesDeSusRenglones)
+{
+    const TRComprobante remito = base(25, { { "1", "1", 1, true }, { "2", "2", 2, true } });
+    const QStringList ventas = columna("SELECT Id_Venta FROM Ventas WHERE Id_Comprobante = "
+        + QString::number(remito.IdComprobante) + " ORDER BY Id_Venta");
+    exec("INSERT INTO VehiculosComprobantes (Id_Vehiculo, Id_Comprobante, Id_CompDetalle, Estado) "
+         "VALUES (7, " + QString::number(remito.IdComprobante) + ", " + ventas[0] + ", 20), "
+         "(8, " + QString::number(remito.IdComprobante) + ", " + ventas[1] + ", 22)");
+    exec("INSERT INTO CompDetalleCalcLotes (Id_Comp, Id_CompDetalle, Id_Articulo, Id_Lote, Lote) "
+         "VALUES (" + QString::number(remito.IdComprobante) + ", " + ventas[1] + ", 2, 5, 'L-5')");
+    TFrmFacturador &frm = facturaIniciada();
+    ASSERT_TRUE(CopiarComprobanteATmp(frm, remito, QString()));
+    ASSERT_TRUE(CopiarComprobanteATmp(frm, remito, QString()));
+    EXPECT_EQ(renglonesBorrador("COALESCE(TieneVehiculo, '-'), COALESCE(TieneLote, '-'), UsaLotesSeries"),
+        std::string("Ok|-|0 -|Ok|1 Ok|-|0 -|Ok|1"));
+    EXPECT_EQ(columna("SELECT CONCAT_WS('|', Id_Articulo, Id_Vehiculo) FROM TMP_CompDetalleVehiculos "
+                      "WHERE Id_TmpComp = " + idTmp()),
+        QStringList({ "1|7", "1|7" }));
+    EXPECT_EQ(columna("SELECT CONCAT_WS('|', Id_Articulo, Id_Lote, Lote) FROM TMP_CompDetalleLotes "
+                      "WHERE Id_TmpComp = " + idTmp()),
+        QStringList({ "2|5|L-5", "2|5|L-5" }));
 }
 
 TEST_F(CopiaComprobanteTest, LosRenglonesElegidosYLaCapacidadDelFormulario)
