@@ -3,8 +3,10 @@
 #include "articles/articulos.h"
 #include "companies/dtmodempresas.h"
 #include "invoicing/depositosfacturador.h"
+#include "invoicing/edicionfacturador.h"
 #include "invoicing/empresaborrador.h"
 #include "invoicing/entradasfacturador.h"
+#include "invoicing/facturacionexpresspedidos.h"
 #include "invoicing/frmdirectivasventas.h"
 #include "invoicing/frmfacturador.h"
 #include "invoicing/iniccomprobante.h"
@@ -56,6 +58,9 @@ void registrarComandosMenu()
             AbrirFacturador(modo, id);
         });
     }
+    FijarComandoMenu(QStringLiteral("ActPedidosPedidoVentaExpress"), [] { PedidoVentaExpress(); });
+    FijarComandoMenu(QStringLiteral("ActCajaCompraExpress"), [] { CompraExpress(); });
+    FijarComandoMenu(QStringLiteral("ActFactExpressPedidosPresup"), [] { FacturacionExpressPedidos(); });
 }
 
 } // namespace
@@ -104,6 +109,7 @@ void RegistrarServiciosFacturacion()
     p.AsignarPercepciones.provide([](TFrmFacturador &frm) { AsignarPercepciones(frm); });
     p.InicComprobante.provide([](TFrmFacturador &frm) { InicComprobante(frm); });
     p.PreparaDeposito.provide([](TFrmFacturador &frm) { PreparaDeposito(frm); });
+    p.GrabarEdicionComprobante.provide([](TFrmFacturador &frm) { return GrabarEdicionComprobante(frm); });
     p.AgregarRenglonArticulo.provide([](TFrmFacturador &frm, qint32 idArticulo) {
         TRArticulo art;
         if (idArticulo != 0)
