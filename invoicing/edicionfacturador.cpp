@@ -103,28 +103,6 @@ bool entregadoCambio(qint32 idComp, qint64 idTmp)
     return q->fieldByName(QStringLiteral("Cambios")).asInteger() != 0;
 }
 
-// Each new line keeps the state of the stored line it replaces (a line delivered in full stays
-// so); a line added in the edit takes the voucher's. In the draft's line order.
-void estadosAnteriores(QVector<TRCompDetalle> &renglones, qint32 idComp, qint64 idTmp)
-{
-    auto q = consulta({ QStringLiteral("SELECT Ventas.Estado AS Estado"),
-                          QStringLiteral("FROM TMP_ComprobanteDetalle"),
-                          QStringLiteral("LEFT JOIN Ventas ON (Ventas.Id_Venta = "
-                                         "TMP_ComprobanteDetalle.Id_CompDetalle)"
-                                         "AND(Ventas.Id_Comprobante = :comp)"),
-                          QStringLiteral("WHERE (TMP_ComprobanteDetalle.Id_TmpComp = :tmp)"),
-                          QStringLiteral("ORDER BY TMP_ComprobanteDetalle.NroRenglon, "
-                                         "TMP_ComprobanteDetalle.Id_TmpCompDet") },
-        idComp, idTmp);
-    q->open();
-    int i = 0;
-    for (q->first(); !q->eof() && i < renglones.size(); q->next(), ++i) {
-        const platform::Field &estado = q->fieldByName(QStringLiteral("Estado"));
-        if (!estado.isNull() && estado.asInteger() != Estados::Eliminado)
-            renglones[i].Estado = quint8(estado.asInteger());
-    }
-}
-
 // Companion lines of stored lines the edit removed: deleted, with nothing left to deliver, so
 // that no later voucher copies them and the voucher's pending state ignores them. Runs before
 // the companion lines of the added lines exist.
@@ -161,7 +139,6 @@ TFallaEdicion escribir(TFrmFacturador &frm, TRComprobante &comp)
     detail::ActualizarCabeceraEn(DtMod->MyConnection, comp);
 
     QVector<TRCompDetalle> renglones = ArmarRenglonesDesdeTmp(comp);
-    estadosAnteriores(renglones, id, tmp);
     if (!SetEstadoRenglonesComprobante(id, false, Estados::Eliminado))
         return TFallaEdicion::Renglones;
     if (!InsertarRenglon(renglones))
