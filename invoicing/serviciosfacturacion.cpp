@@ -2,6 +2,7 @@
 
 #include "articles/articulos.h"
 #include "companies/dtmodempresas.h"
+#include "invoicing/copiacomprobante.h"
 #include "invoicing/depositosfacturador.h"
 #include "invoicing/edicionfacturador.h"
 #include "invoicing/empresaborrador.h"
@@ -122,4 +123,5 @@ void RegistrarServiciosFacturacion()
         if (art.IdArticulo == 0)
             d.fieldByName(QStringLiteral("Id_Articulo")).setAsInteger(idArticulo);
     });
+    RegistrarCopiaComprobantes();
 }
