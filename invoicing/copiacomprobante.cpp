@@ -353,7 +353,8 @@ bool copiarComprobanteEntero(TFrmFacturador &frm, qint32 idComp, bool paraEditar
                          QStringLiteral("SELECT :tmp, ") + valores.join(QStringLiteral(", ")),
                          QStringLiteral("FROM CompDetallesCalc AS CL"),
                          QStringLiteral("JOIN TMP_Comprobante AS T ON T.Id_TmpComp = :tmp"),
-                         QStringLiteral("WHERE CL.Id_Comp = :comp"),
+                         // Lines an edit removed stay deleted: they never come back.
+                         QStringLiteral("WHERE (CL.Id_Comp = :comp)AND NOT(IFNULL(CL.Estado, 0) = 22)"),
                          QStringLiteral("ORDER BY CL.NroRenglon, CL.Id_CompDetalleCalc") },
                 [&](platform::Query &q) {
                     q.paramByName(QStringLiteral("tmp")).setAsInteger(idTmp);

@@ -5,12 +5,14 @@
 #include "invoicing/edicionfacturador.h"
 
 #include "invoicing/celdasgrilla.h"
+#include "invoicing/entradasfacturador.h"
 #include "invoicing/pasosfacturador.h"
 #include "invoicing/pasosgrabacion.h"
 #include "tests/invoicing/grabacion_prueba.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace pruebas {
@@ -75,6 +77,16 @@ protected:
     {
         frm.DBGrdFact->setCurrentIndex(frm.DBGrdFact->model()->index(
             fila, frm.DBGrdFact->ColumnaCampo(QStringLiteral("Cantidad"))));
+    }
+
+    // F9 on an edit: the question answered, the edit saved, the screen closed accepted.
+    static void terminar(TFrmFacturador &frm)
+    {
+        if (!MsjConfirmacion(QStringLiteral("Desea guardar los cambios efectuados en el ")
+                + GetNombreYNroComprobante(frm.IdCompEdit) + QStringLiteral(" ?")))
+            return;
+        if (PasosFacturador().GrabarEdicionComprobante(frm))
+            frm.Cerrar(QMessageBox::Ok);
     }
 
     qint32 m_id = 0;
@@ -233,6 +245,85 @@ TEST_F(EdicionTest, UnaEdicionFallidaNoEscribeNadaYConservaPantallaYBorrador)
                       "ORDER BY Id_Venta"),
         QStringList({ "4.00", "3.00" }));
     EXPECT_EQ(impresiones, 1);
+}
+
+// As a user does: the stored order opened for editing, a lower quantity typed on its first line
+// (it may not go beyond the stored one), the edit saved and the screen closed accepted. The order keeps its id, number and companion lines.
+TEST_F(EdicionTest, UnPedidoAbiertoParaEditarSeGuardaComoLoDejaElUsuario)
+{
+    comprobante(TFacturador::TFNPedidoArticulos, "C40", { { "A1", "2" }, { "A2", "3" } });
+    {
+        MsjGuion guion;
+        ASSERT_TRUE(GrabarComprobanteFacturador()) << guion.textos().join(u'\n').toStdString();
+    }
+    cerrar();
+    const qint32 id = qint32(entero("SELECT Id_Comprobante FROM Facturas"));
+    const QString numero = valor("SELECT NroComprobante FROM Facturas").toString();
+    const QStringList calc = columna("SELECT Id_CompDetalleCalc FROM CompDetallesCalc ORDER BY 1");
+    int impresiones = 0;
+    platform::ScopedHook<void(const TRComprobante &, bool, bool)> impresion(
+        pasos().ImprimirComprobanteFacturador,
+        [&](const TRComprobante &, bool, bool) { ++impresiones; });
+
+    TImporte total;
+    QTimer::singleShot(0, [&] {
+        ASSERT_TRUE(FrmFacturador);
+        TFrmFacturador &frm = *FrmFacturador;
+        EXPECT_TRUE(frm.EsEdit);
+        EXPECT_EQ(frm.MyQCompDetTMP()->recordCount(), 2);
+        frm.resize(1100, 640);
+        frm.activateWindow();
+        QApplication::setActiveWindow(&frm);
+        MsjGuion guion;
+        irARenglon(frm, 0);
+        teclearCelda(frm, QStringLiteral("Cantidad"), QStringLiteral("1"));
+        EXPECT_EQ(TImporte::DesdeTexto(textoRenglon("Cantidad", 1)), TImporte(1)) << guion.textos().join(u'\n').toStdString();
+        total = columnaCabecera("TotalFinal");
+        guion.responderSi();
+        terminar(frm);
+        EXPECT_EQ(guion.textos().value(0),
+            QStringLiteral("Desea guardar los cambios efectuados en el ")
+                + GetNombreYNroComprobante(id) + QStringLiteral(" ?"));
+    });
+    EXPECT_EQ(EditarPresupuestoPedido(id, false), QMessageBox::Ok);
+    EXPECT_EQ(FrmFacturador, nullptr);
+
+    EXPECT_EQ(entero("SELECT Id_Comprobante FROM Facturas"), id);
+    EXPECT_EQ(valor("SELECT NroComprobante FROM Facturas").toString(), numero);
+    EXPECT_EQ(importe("SELECT Total FROM Facturas"), total);
+    EXPECT_EQ(columna("SELECT CONCAT(Id_Articulo, ':', CAST(Cantidad AS DECIMAL(20,2)), ':', Estado) "
+                      "FROM Ventas ORDER BY Id_Venta"),
+        QStringList({ "1:2.00:22", "2:3.00:22", "1:1.00:8", "2:3.00:8" }));
+    EXPECT_EQ(columna("SELECT CONCAT(C.Id_CompDetalleCalc, ':', CAST(C.Cantidad AS DECIMAL(20,2))) "
+                      "FROM CompDetallesCalc C JOIN Ventas V ON V.Id_Venta = C.Id_CompDetalle "
+                      "AND V.Estado <> 22 ORDER BY 1"),
+        QStringList({ calc.value(0) + ":1.00", calc.value(1) + ":3.00" }));
+    EXPECT_EQ(impresiones, 1);
+}
+
+// A line removed in one edit stays out of the next (the copies leave deleted companion lines
+// out), and nothing of it is pending for a later voucher.
+TEST_F(EdicionTest, UnRenglonQuitadoNoVuelveEnLaEdicionSiguiente)
+{
+    TFrmFacturador &frm = pedidoEnEdicion();
+    platform::ScopedHook<void(const TRComprobante &, bool, bool)> impresion(
+        pasos().ImprimirComprobanteFacturador, [](const TRComprobante &, bool, bool) {});
+    {
+        MsjGuion guion;
+        irARenglon(frm, 1);
+        EliminarItem(frm);
+        ASSERT_TRUE(GrabarEdicionComprobante(frm)) << guion.textos().join(u'\n').toStdString();
+    }
+    cerrar();
+    EXPECT_EQ(entero("SELECT COUNT(*) FROM CompDetallesCalc WHERE Pendiente > 0"), 1);
+    QTimer::singleShot(0, [&] {
+        ASSERT_TRUE(FrmFacturador);
+        EXPECT_EQ(columna("SELECT CodigoArticulo FROM TMP_ComprobanteDetalle WHERE Id_TmpComp = "
+                      + idTmp()),
+            QStringList { "A1" });
+        FrmFacturador->Cerrar(QMessageBox::Cancel);
+    });
+    EXPECT_EQ(EditarPresupuestoPedido(m_id, false), QMessageBox::Cancel);
 }
 
 // The edit-save is the screen's step once the invoicing registers.
