@@ -68,21 +68,21 @@ std::unique_ptr<platform::Query> consulta(const QStringList &sql, qint32 idComp,
     return q;
 }
 
-// The voucher's row and its companion lines, locked until the unit ends: a delivery from another
-// workstation waits for the edit, and then adds to what the edit wrote. The voucher's state, or
-// nothing when the row is gone.
+// The voucher's companion lines and its row, locked until the unit ends (in the order a delivery
+// takes them): a delivery from another workstation waits for the edit, and then adds to what the
+// edit wrote. The voucher's state, or nothing when the row is gone.
 std::optional<quint8> bloquearComprobante(qint32 idComp, qint64 idTmp)
 {
+    consulta({ QStringLiteral("SELECT Id_CompDetalleCalc FROM CompDetallesCalc"),
+                 QStringLiteral("WHERE (Id_Comp = :comp) FOR UPDATE") },
+        idComp, idTmp)
+        ->open();
     auto cab = consulta({ QStringLiteral("SELECT Estado FROM Facturas"),
                             QStringLiteral("WHERE (Id_Comprobante = :comp) FOR UPDATE") },
         idComp, idTmp);
     cab->open();
     if (cab->isEmpty())
         return std::nullopt;
-    consulta({ QStringLiteral("SELECT Id_CompDetalleCalc FROM CompDetallesCalc"),
-                 QStringLiteral("WHERE (Id_Comp = :comp) FOR UPDATE") },
-        idComp, idTmp)
-        ->open();
     return quint8(cab->fieldByName(QStringLiteral("Estado")).asInteger());
 }
 
