@@ -6,6 +6,7 @@
 #include "companies/empresa.h"
 #include "foundation/dtmodescalares.h"
 #include "invoicing/pasosgrabacion.h"
+#include "invoicing/terminacionfacturador.h"
 #include "platform/hook.h"
 #include "vouchers/herramientasfiscales.h"
 #include "vouchers/numeracion.h"
@@ -17,6 +18,7 @@ void RegistrarServiciosFiscal()
     g.InicializarImpFiscal.provide([](qint32 id) { return InicializarImpFiscal(id); });
     g.ImprimirComprobanteFiscal.provide([] { return ImprimirComprobanteFiscal(); });
     g.ComprobanteFiscalGuardado.provide([] { OlvidarComprobanteFiscalImpreso(); });
+    ServiciosTerminacion().ValidarComprobanteFiscal.provide([] { return ValidarComprobanteFiscal(); });
 
     TServiciosFiscalPtoVta &s = ServiciosFiscalPtoVta();
     s.InicializarImpFiscal.provide([](qint32 id) { return InicializarImpFiscal(id); });

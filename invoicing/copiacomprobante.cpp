@@ -2,6 +2,7 @@
 
 #include "foundation/dtmod.h"
 #include "foundation/importe.h"
+#include "foundation/kzfechas.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "invoicing/celdasgrilla.h"
@@ -14,7 +15,6 @@
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/db/unitofwork.h"
-#include "vouchers/afectaciones.h"
 #include "vouchers/dtmodcomprobantes.h"
 #include "vouchers/numeracion.h"
 #include "vouchers/tiposcomprobantes.h"
@@ -571,6 +571,7 @@ bool ActualizarEntregadosComprobanteBase(TFrmFacturador &frm, const TRComprobant
     // Every base of the draft, in the order its lines come, with its own pair of states.
     QList<qint32> bases;
     QHash<qint32, std::pair<quint8, quint8>> estados;
+    QHash<qint32, quint8> tiposBase;
     for (const TRenglonBase &r : renglones)
         if (!estados.contains(r.idOri)) {
             bases << r.idOri;
@@ -579,6 +580,7 @@ bool ActualizarEntregadosComprobanteBase(TFrmFacturador &frm, const TRComprobant
             t->open();
             const quint8 tipoBase = t->eof() ? 0 : quint8(t->fieldByName(QStringLiteral("TipoComprobante")).asInteger());
             estados.insert(r.idOri, estadosBase(tipoBase, comp.TipoComprobante));
+            tiposBase.insert(r.idOri, tipoBase);
         }
     for (const TRenglonBase &r : renglones) {
         const auto [hecho, pendiente] = estados.value(r.idOri);
@@ -620,9 +622,29 @@ bool ActualizarEntregadosComprobanteBase(TFrmFacturador &frm, const TRComprobant
         q->paramByName(QStringLiteral("hecho")).setAsInteger(hecho);
         q->paramByName(QStringLiteral("pendiente")).setAsInteger(pendiente);
         q->execSql();
-        if (!InsertarComprobanteAfectado(
-                comp.IdComprobante, 0, idOri, TImporte(), comp.Total, TImporte(), comp.Estado))
+        // Written here with the records' own values: the shared writer reads dates and types
+        // through stored functions that name their tables by aliases a save under table locks
+        // does not hold.
+        if (comp.IdComprobante == 0)
             return false;
+        q->setSql({ QStringLiteral("INSERT INTO ComprobantesAfectadosSaldos(Fecha, Tipo, TipoSub, "
+                                   "TipoAfectado, Id_Comprobante, Id_SubComprobante, "
+                                   "Id_ComprobanteAfectado, SaldoAnt, ImporteAplicado, SaldoPos, "
+                                   "Estado)"),
+            QStringLiteral("VALUES (:fecha, :tipo, NULL, :tipoAfectado, :comp, NULL, :afectado, 0, "
+                           ":aplicado, 0, :estado)") });
+        const QDate fecha = FechaAQDate(comp.Fecha);
+        if (fecha.isValid())
+            q->paramByName(QStringLiteral("fecha")).setAsDate(fecha);
+        else
+            q->paramByName(QStringLiteral("fecha")).setNull();
+        q->paramByName(QStringLiteral("tipo")).setAsInteger(comp.TipoComprobante);
+        q->paramByName(QStringLiteral("tipoAfectado")).setAsInteger(tiposBase.value(idOri));
+        q->paramByName(QStringLiteral("comp")).setAsInteger(comp.IdComprobante);
+        q->paramByName(QStringLiteral("afectado")).setAsInteger(idOri);
+        ImporteParam(q->paramByName(QStringLiteral("aplicado")), comp.Total);
+        q->paramByName(QStringLiteral("estado")).setAsInteger(comp.Estado);
+        q->execSql();
     }
     return true;
 }

@@ -35,7 +35,7 @@ void InicializarPendientesTmp(TFrmFacturador &frm);
 // Inside the save's unit of work: the delivered and pending quantities, the states of the base
 // lines and of each base voucher, and the applied-voucher rows. Reads everything from the
 // server and changes nothing on the screen, so that it can run again when the save is retried.
-// Server errors throw; false when an applied-voucher row was refused.
+// Server errors throw; false for a voucher without id.
 bool ActualizarEntregadosComprobanteBase(TFrmFacturador &frm, const TRComprobante &comp);
 
 // Fills the screen's steps and the save's step with the routines above.

@@ -325,6 +325,24 @@ TEST_F(CopiaComprobanteTest, UnBorradorDeVariasBasesDaASuEstadoYSuAfectacionACad
         QStringLiteral("%1|%2 %1|%3").arg(id).arg(pedido.IdComprobante).arg(presupuesto.IdComprobante).toStdString());
 }
 
+// A series without numerator rows is saved under table locks: the delivered quantities and the
+// applied-voucher row are written under them too.
+TEST_F(CopiaComprobanteTest, BajoBloqueoDeTablasTambienEntrega)
+{
+    const TRComprobante pedido = base(6, { { "4", "4", 1, false } }, "10");
+    TFrmFacturador &frm = facturaIniciada();
+    exec("DELETE FROM NumeradoresComprobantes WHERE Tipo = " + textoCabecera("Tipo"));
+    ASSERT_TRUE(CopiarComprobanteATmp(frm, pedido, QString()));
+    cantidad(1, "4");
+    const qint32 id = guardar();
+    ASSERT_NE(id, 0);
+    EXPECT_EQ(renglonesBase(pedido.IdComprobante), std::string("4|0|7|7"));
+    EXPECT_EQ(estado(pedido.IdComprobante), 7);
+    EXPECT_EQ(entero("SELECT COUNT(*) FROM ComprobantesAfectadosSaldos WHERE Id_Comprobante = "
+                  + QString::number(id)),
+        1);
+}
+
 // Another workstation delivers from the same order line while this one saves: its update holds
 // the row until it commits, this save waits for it, and both quantities count.
 TEST_F(CopiaComprobanteTest, DosPuestosQueEntreganDelMismoPedidoCuentanAmbos)
