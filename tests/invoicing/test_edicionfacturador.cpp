@@ -79,16 +79,6 @@ protected:
             fila, frm.DBGrdFact->ColumnaCampo(QStringLiteral("Cantidad"))));
     }
 
-    // F9 on an edit: the question answered, the edit saved, the screen closed accepted.
-    static void terminar(TFrmFacturador &frm)
-    {
-        if (!MsjConfirmacion(QStringLiteral("Desea guardar los cambios efectuados en el ")
-                + GetNombreYNroComprobante(frm.IdCompEdit) + QStringLiteral(" ?")))
-            return;
-        if (PasosFacturador().GrabarEdicionComprobante(frm))
-            frm.Cerrar(QMessageBox::Ok);
-    }
-
     qint32 m_id = 0;
 };
 
@@ -248,7 +238,8 @@ TEST_F(EdicionTest, UnaEdicionFallidaNoEscribeNadaYConservaPantallaYBorrador)
 }
 
 // As a user does: the stored order opened for editing, a lower quantity typed on its first line
-// (it may not go beyond the stored one), the edit saved and the screen closed accepted. The order keeps its id, number and companion lines.
+// (it may not go beyond the stored one), F9 and Yes to the question: the edit is saved and the
+// screen closes accepted. The order keeps its id, number and companion lines.
 TEST_F(EdicionTest, UnPedidoAbiertoParaEditarSeGuardaComoLoDejaElUsuario)
 {
     comprobante(TFacturador::TFNPedidoArticulos, "C40", { { "A1", "2" }, { "A2", "3" } });
@@ -280,7 +271,8 @@ TEST_F(EdicionTest, UnPedidoAbiertoParaEditarSeGuardaComoLoDejaElUsuario)
         EXPECT_EQ(TImporte::DesdeTexto(textoRenglon("Cantidad", 1)), TImporte(1)) << guion.textos().join(u'\n').toStdString();
         total = columnaCabecera("TotalFinal");
         guion.responderSi();
-        terminar(frm);
+        QTest::keyClick(frm.DBGrdFact, Qt::Key_F9);
+        QApplication::processEvents();
         EXPECT_EQ(guion.textos().value(0),
             QStringLiteral("Desea guardar los cambios efectuados en el ")
                 + GetNombreYNroComprobante(id) + QStringLiteral(" ?"));
