@@ -439,6 +439,12 @@ void RecalcularCantidades(bool borrarVacios)
         return;
     platform::Query &d = *f->MyQCompDetTMP();
     const TContextoCalculo c = ContextoCalculo(*f);
+    if (d.isEditing())
+        d.post();
+    // The user goes on where they were typing: the line stays current (the first one when it was
+    // removed as empty).
+    const QVariant actual
+        = d.isEmpty() ? QVariant() : d.fieldByName(QStringLiteral("Id_TmpCompDet")).value();
     d.disableControls();
     d.first();
     const int cantidad = d.recordCount();
@@ -453,7 +459,8 @@ void RecalcularCantidades(bool borrarVacios)
         d.post();
         d.next();
     }
-    d.first();
+    if (!actual.isValid() || !d.locate(QStringLiteral("Id_TmpCompDet"), actual))
+        d.first();
     d.enableControls();
 }
 

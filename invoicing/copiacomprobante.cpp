@@ -363,8 +363,11 @@ bool copiarComprobanteEntero(TFrmFacturador &frm, qint32 idComp, bool paraEditar
     const bool ok = enUnidad(
         [&](QStringList &volcado) {
             actualizarCabecera(idTmp, idComp, cabecera, {}, volcado);
+            // Lines an edit removed stay deleted: they never come back.
             insertarRenglones(idTmp, idComp, propias,
-                { QStringLiteral("ORDER BY CL.NroRenglon, CL.Id_CompDetalleCalc") }, {}, volcado);
+                { QStringLiteral("AND NOT(IFNULL(CL.Estado, 0) = 22)"),
+                    QStringLiteral("ORDER BY CL.NroRenglon, CL.Id_CompDetalleCalc") },
+                {}, volcado);
             // A credit note carries the vehicles of the invoice it reverses.
             if (!paraEditar && accionActiva(frm.ActUsaVehiculos)
                 && TiposNotasCredito.contiene(tipoDraft) && TiposFacturas.contiene(tipoCopiado)) {

@@ -243,6 +243,16 @@ bool guardarEnUnidad(TFrmFacturador &frm, TRComprobante &comp, bool anulado, TFa
 
 } // namespace
 
+bool RetenerBorradorFacturador(qint64 idCompTmp)
+{
+    return retenerBorrador(idCompTmp);
+}
+
+void ReleerBorradorFacturador(TFrmFacturador &frm)
+{
+    releerBorrador(frm);
+}
+
 const QString &TablasGrabacionFacturador()
 {
     static const QString tablas = UnirListasBloqueo({

@@ -9,6 +9,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
+
+class TFrmFacturador;
 
 // True when the voucher was stored (whatever happened after the commit); false when a check or
 // a prompt stopped the save, the fiscal printer could not be opened, a step failed (nothing
@@ -22,3 +25,9 @@ bool GrabarComprobanteFacturador();
 const QString &TablasGrabacionFacturador();
 // LOCK TABLES lists joined into one, each table (under each name) once, WRITE over READ.
 QString UnirListasBloqueo(const QStringList &listas);
+
+// Inside a unit of work: holds the draft's header row until the unit ends, so that no purge takes
+// the draft meanwhile; false when it is gone.
+bool RetenerBorradorFacturador(qint64 idCompTmp);
+// The draft's live queries read the server again (after a unit was undone under them).
+void ReleerBorradorFacturador(TFrmFacturador &frm);

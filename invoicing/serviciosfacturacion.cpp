@@ -4,8 +4,10 @@
 #include "companies/dtmodempresas.h"
 #include "invoicing/copiacomprobante.h"
 #include "invoicing/depositosfacturador.h"
+#include "invoicing/edicionfacturador.h"
 #include "invoicing/empresaborrador.h"
 #include "invoicing/entradasfacturador.h"
+#include "invoicing/facturacionexpresspedidos.h"
 #include "invoicing/facturacionremitos.h"
 #include "invoicing/frmdirectivasventas.h"
 #include "invoicing/frmfacturador.h"
@@ -62,6 +64,9 @@ void registrarComandosMenu()
             AbrirFacturador(modo, id);
         });
     }
+    FijarComandoMenu(QStringLiteral("ActPedidosPedidoVentaExpress"), [] { PedidoVentaExpress(); });
+    FijarComandoMenu(QStringLiteral("ActCajaCompraExpress"), [] { CompraExpress(); });
+    FijarComandoMenu(QStringLiteral("ActFactExpressPedidosPresup"), [] { FacturacionExpressPedidos(); });
 }
 
 } // namespace
@@ -111,6 +116,7 @@ void RegistrarServiciosFacturacion()
     p.AsignarPercepciones.provide([](TFrmFacturador &frm) { AsignarPercepciones(frm); });
     p.InicComprobante.provide([](TFrmFacturador &frm) { InicComprobante(frm); });
     p.PreparaDeposito.provide([](TFrmFacturador &frm) { PreparaDeposito(frm); });
+    p.GrabarEdicionComprobante.provide([](TFrmFacturador &frm) { return GrabarEdicionComprobante(frm); });
     p.AgregarRenglonArticulo.provide([](TFrmFacturador &frm, qint32 idArticulo) {
         TRArticulo art;
         if (idArticulo != 0)

@@ -390,6 +390,18 @@ void InsertarRenglonesEn(platform::Connection *c, std::span<TRCompDetalle> rengl
     if (!alguno)
         return;
 
+    // Rows the voucher already has (an edited voucher keeps its old lines, deleted, under the
+    // same line numbers) never lend their ids to the new lines.
+    qint64 previas = 0;
+    if (idComprobante != 0) {
+        platform::Query ultima(c);
+        ultima.setSql({ QStringLiteral("SELECT IFNULL(MAX(Id_Venta), 0) FROM Ventas"),
+            QStringLiteral("WHERE (Id_Comprobante = :id);") });
+        ultima.paramByName(QStringLiteral("id")).setAsInteger(idComprobante);
+        ultima.open();
+        previas = ultima.field(0).asInteger();
+    }
+
     // More lines than one statement takes go in several, all inside one unit of work (the
     // caller's when there is one): either every line is stored or none is.
     const bool variasSentencias = renglones.size() > kRenglonesPorSentencia;
@@ -413,8 +425,10 @@ void InsertarRenglonesEn(platform::Connection *c, std::span<TRCompDetalle> rengl
     // The new ids by line number, the first row of each number (as they were inserted).
     platform::Query ids(c);
     ids.setSql({ QStringLiteral("SELECT Id_Venta, NroDeRenglon FROM Ventas"),
-        QStringLiteral("WHERE (Id_Comprobante = :id)"), QStringLiteral("ORDER BY Id_Venta;") });
+        QStringLiteral("WHERE (Id_Comprobante = :id)AND(Id_Venta > :previas)"),
+        QStringLiteral("ORDER BY Id_Venta;") });
     ids.paramByName(QStringLiteral("id")).setAsInteger(idComprobante);
+    ids.paramByName(QStringLiteral("previas")).setAsInteger(previas);
     ids.open();
     QHash<qint64, qint32> porNumero;
     for (ids.first(); !ids.eof(); ids.next()) {

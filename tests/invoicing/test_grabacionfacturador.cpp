@@ -461,17 +461,7 @@ TEST_F(GrabacionTest, CadaTipoDeComprobanteGuardaSusFilas)
             { 2, 1, 0, 1, 2, 2, 2 }, 1 },
         // No prices: a total of zero; both lines leave the exit deposit.
         { "movimiento de stock", TFacturador::TFEgresoStock, "",
-            [&] {
-                // After the second line's article the grid of this mode goes back to the first
-                // line: each quantity is typed again on its own line.
-                TFrmFacturador &frm = *FrmFacturador;
-                for (int fila : { 0, 1 }) {
-                    frm.DBGrdFact->setCurrentIndex(frm.DBGrdFact->model()->index(
-                        fila, frm.DBGrdFact->ColumnaCampo(QStringLiteral("Cantidad"))));
-                    teclearCelda(frm, QStringLiteral("Cantidad"), fila == 0 ? "2" : "3");
-                }
-                frm.MyQCompDetTMP()->refresh();
-            },
+            [&] { FrmFacturador->MyQCompDetTMP()->refresh(); },
             { 2, 0, 0, 1, 2, 2, 0 }, 0,
             { { "A1", "2" }, { "A2", "3" } },
             [&](const QString &id) {

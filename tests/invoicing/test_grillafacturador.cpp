@@ -226,6 +226,30 @@ TEST_F(GrillaFacturadorTest, MovimientoDeStockConSusTreintaRenglones)
     EXPECT_EQ(frm.Status(1), QStringLiteral("Items 30 de 30"));
 }
 
+// Recomputing a stock movement's quantities used to leave the grid on its first line: the second
+// article's quantity then landed on the first line.
+TEST_F(GrillaFacturadorTest, MovimientoDeStockElCursorQuedaEnElRenglonTipeado)
+{
+    platform::ScopedHook<void(TFrmFacturador &)> inic(PasosFacturador().InicComprobante, iniciarComprobante);
+    TFrmFacturador &frm = iniciada(TFacturador::TFEgresoStock, "");
+    const QString codigo = frm.DBGrdFact->CamposVisibles().first();
+    const std::pair<const char *, const char *> tipeados[] = { { "A1", "2" }, { "A2", "3" }, { "A5", "4" } };
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        if (i > 0)
+            nuevoRenglon(frm);
+        teclearCelda(frm, codigo, QString::fromLatin1(tipeados[i].first));
+        EXPECT_EQ(frm.DBGrdFact->currentIndex().row(), i);
+        EXPECT_EQ(frm.MyQCompDetTMP()->recNo(), i + 1);
+        teclearCelda(frm, QStringLiteral("Cantidad"), QString::fromLatin1(tipeados[i].second));
+        EXPECT_EQ(frm.DBGrdFact->currentIndex().row(), i);
+    }
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(textoRenglon("CodigoArticulo", i + 1), QString::fromLatin1(tipeados[i].first));
+        EXPECT_EQ(numero("Cantidad", i + 1), imp(tipeados[i].second)) << i;
+    }
+}
+
 TEST_F(GrillaFacturadorTest, LimitesDeRenglonesSegunElFormulario)
 {
     platform::ScopedHook<void(TFrmFacturador &)> inic(PasosFacturador().InicComprobante, iniciarComprobante);

@@ -51,6 +51,31 @@ TEST_F(RenglonesTest, LinesGetTheirIdsBackByLineNumber)
     EXPECT_EQ(ids(rs, 5), (QStringList { v501[0], v501[1], "0", "0", v501[0] }));
 }
 
+// A voucher stored again (an edit) keeps its old lines, deleted, under the same numbers: the new
+// lines take the ids of the rows just inserted, never the old ones.
+TEST_F(RenglonesTest, LinesStoredAgainTakeTheNewRowsIds)
+{
+    TRComprobante a;
+    a.IdComprobante = 503;
+    a.TipoComprobante = 6;
+    a.IdEntidad = pruebas::kEntidad;
+    TARCompDetalle viejos;
+    viejos[0] = renglon(a, 1, 301, "1");
+    viejos[1] = renglon(a, 2, 302, "2");
+    ASSERT_TRUE(InsertarRenglon(viejos));
+    ASSERT_TRUE(SetEstadoRenglonesComprobante(503, false, 22));
+    TARCompDetalle nuevos;
+    nuevos[0] = renglon(a, 1, 301, "5");
+    nuevos[1] = renglon(a, 2, 302, "7");
+    ASSERT_TRUE(InsertarRenglon(nuevos));
+    EXPECT_EQ(ids(nuevos, 2),
+        columna(QStringLiteral(
+            "SELECT Id_Venta FROM Ventas WHERE Id_Comprobante = 503 AND IFNULL(Estado, 0) <> 22 ORDER BY NroDeRenglon")));
+    EXPECT_EQ(ids(viejos, 2),
+        columna(QStringLiteral(
+            "SELECT Id_Venta FROM Ventas WHERE Id_Comprobante = 503 AND Estado = 22 ORDER BY NroDeRenglon")));
+}
+
 TEST_F(RenglonesTest, ARefusedInsertionStoresNoLineAndSaysSo)
 {
     TRComprobante a;

@@ -1,0 +1,227 @@
+#include "invoicing/edicionfacturador.h"
+
+#include "foundation/dtmod.h"
+#include "foundation/mensajes.h"
+#include "foundation/parametrossql.h"
+#include "invoicing/complementoscomprobante.h"
+#include "invoicing/confirmacioncomprobante.h"
+#include "invoicing/depuracionrenglones.h"
+#include "invoicing/frmfacturador.h"
+#include "invoicing/grabacionfacturador.h"
+#include "invoicing/pasosgrabacion.h"
+#include "invoicing/registrocomprobantetmp.h"
+#include "invoicing/stockfacturador.h"
+#include "invoicing/tablascalc.h"
+#include "platform/db/connection.h"
+#include "platform/db/databaseerror.h"
+#include "platform/db/field.h"
+#include "platform/db/query.h"
+#include "platform/db/unitofwork.h"
+#include "vouchers/afectaciones.h"
+#include "vouchers/altacomprobantes.h"
+#include "vouchers/dtmodcomprobantes.h"
+#include "vouchers/dtmodcomprobantesdetalle.h"
+#include "vouchers/tiposcomprobantes.h"
+
+#include <QTimer>
+#include <memory>
+#include <optional>
+#include <span>
+
+namespace {
+
+// Why the unit was undone, told once it is.
+enum class TFallaEdicion { Ninguna, Borrador, Comprobante, Anulado, Entregado, Renglones };
+
+QString mensajeFalla(TFallaEdicion falla, qint32 id)
+{
+    const QString nada = QStringLiteral(": no se guardaron los cambios.");
+    switch (falla) {
+    case TFallaEdicion::Borrador:
+        return MensajeComprobanteTmpPerdido();
+    case TFallaEdicion::Comprobante:
+        return QStringLiteral("El comprobante que se editaba ya no existe") + nada;
+    case TFallaEdicion::Anulado:
+        return QStringLiteral("El ") + GetNombreYNroComprobante(id)
+            + QStringLiteral(" fue anulado o eliminado mientras se editaba") + nada;
+    case TFallaEdicion::Entregado:
+        return QStringLiteral("Se entregaron o facturaron renglones del ")
+            + GetNombreYNroComprobante(id)
+            + QStringLiteral(" desde otro puesto mientras se editaba") + nada
+            + QStringLiteral(" Cierre la edición y vuelva a abrirlo.");
+    case TFallaEdicion::Renglones:
+        return QStringLiteral("Error al grabar el detalle del Comprobante") + nada;
+    case TFallaEdicion::Ninguna:
+        break;
+    }
+    return {};
+}
+
+std::unique_ptr<platform::Query> consulta(const QStringList &sql, qint32 idComp, qint64 idTmp)
+{
+    auto q = ConsultaDtMod(sql);
+    const QString texto = sql.join(u' ');
+    if (texto.contains(QLatin1String(":comp")))
+        q->paramByName(QStringLiteral("comp")).setAsInteger(idComp);
+    if (texto.contains(QLatin1String(":tmp")))
+        q->paramByName(QStringLiteral("tmp")).setAsInteger(idTmp);
+    return q;
+}
+
+// The voucher's companion lines and its row, locked until the unit ends (in the order a delivery
+// takes them): a delivery from another workstation waits for the edit, and then adds to what the
+// edit wrote. The voucher's state, or nothing when the row is gone.
+std::optional<quint8> bloquearComprobante(qint32 idComp, qint64 idTmp)
+{
+    consulta({ QStringLiteral("SELECT Id_CompDetalleCalc FROM CompDetallesCalc"),
+                 QStringLiteral("WHERE (Id_Comp = :comp) FOR UPDATE") },
+        idComp, idTmp)
+        ->open();
+    auto cab = consulta({ QStringLiteral("SELECT Estado FROM Facturas"),
+                            QStringLiteral("WHERE (Id_Comprobante = :comp) FOR UPDATE") },
+        idComp, idTmp);
+    cab->open();
+    if (cab->isEmpty())
+        return std::nullopt;
+    return quint8(cab->fieldByName(QStringLiteral("Estado")).asInteger());
+}
+
+// A line the draft carries whose delivered quantity changed since the edit began: what the draft
+// would write back over it is stale.
+bool entregadoCambio(qint32 idComp, qint64 idTmp)
+{
+    auto q = consulta({ QStringLiteral("SELECT COUNT(*) AS Cambios"),
+                          QStringLiteral("FROM TMP_ComprobanteDetalle, CompDetallesCalc"),
+                          QStringLiteral("WHERE (TMP_ComprobanteDetalle.Id_TmpComp = :tmp)"
+                                         "AND(CompDetallesCalc.Id_Comp = :comp)"
+                                         "AND(CompDetallesCalc.Id_CompDetalleCalc = "
+                                         "TMP_ComprobanteDetalle.Id_CompDetalleCalc)"
+                                         "AND NOT(IFNULL(CompDetallesCalc.ENTREGADO, 0) = "
+                                         "IFNULL(TMP_ComprobanteDetalle.ENTREGADO, 0))") },
+        idComp, idTmp);
+    q->open();
+    return q->fieldByName(QStringLiteral("Cambios")).asInteger() != 0;
+}
+
+// Companion lines of stored lines the edit removed: deleted, with nothing left to deliver, so
+// that no later voucher copies them and the voucher's pending state ignores them. Runs before
+// the companion lines of the added lines exist.
+void anularComplementosQuitados(qint32 idComp, qint64 idTmp)
+{
+    consulta({ QStringLiteral("UPDATE CompDetallesCalc SET Estado = 22, Pendiente = 0"),
+                 QStringLiteral("WHERE (Id_Comp = :comp)AND NOT(Estado = 22)"),
+                 QStringLiteral("  AND Id_CompDetalleCalc NOT IN (SELECT Id_CompDetalleCalc"),
+                 QStringLiteral("    FROM TMP_ComprobanteDetalle WHERE (Id_TmpComp = :tmp)"
+                                "AND(Id_CompDetalleCalc IS NOT NULL))") },
+        idComp, idTmp)
+        ->execSql();
+}
+
+TFallaEdicion escribir(TFrmFacturador &frm, TRComprobante &comp)
+{
+    const qint32 id = comp.IdComprobante;
+    const qint64 tmp = frm.IdCompTmp();
+    platform::UnitOfWork unidad(
+        DtMod->MyConnection->sqlDatabase(), {}, platform::UnitOfWork::Isolation::ReadCommitted);
+    if (!unidad.isActive())
+        throw platform::DatabaseError(unidad.errorText(), unidad.errorCode());
+    if (!RetenerBorradorFacturador(tmp))
+        return TFallaEdicion::Borrador;
+    const std::optional<quint8> estado = bloquearComprobante(id, tmp);
+    if (!estado)
+        return TFallaEdicion::Comprobante;
+    if (*estado == Estados::Anulado || *estado == Estados::Eliminado)
+        return TFallaEdicion::Anulado;
+    if (entregadoCambio(id, tmp))
+        return TFallaEdicion::Entregado;
+
+    // The index copy carries the amounts too: it is rewritten with the header.
+    detail::ActualizarCabeceraEn(DtMod->MyConnection, comp);
+
+    QVector<TRCompDetalle> renglones = ArmarRenglonesDesdeTmp(comp);
+    if (!SetEstadoRenglonesComprobante(id, false, Estados::Eliminado))
+        return TFallaEdicion::Renglones;
+    if (!InsertarRenglon(renglones))
+        return TFallaEdicion::Renglones;
+    ActualizarIdsRenglonesTmp(
+        std::span<const TRCompDetalle>(renglones.constData(), size_t(renglones.size())));
+
+    if (!AnularOtrosTributosComprobante(id, false, Estados::Eliminado)
+        || !AnularTasasIVAComprobante(id, false, Estados::Eliminado))
+        return TFallaEdicion::Renglones;
+    GrabarTasasIVAComprobante(comp);
+    GrabarOtrosTributosComprobante(comp);
+
+    anularComplementosQuitados(id, tmp);
+    ActualizarTablasCalc(comp, tmp);
+
+    if (!unidad.commit())
+        throw platform::DatabaseError(unidad.errorText(), unidad.errorCode());
+    return TFallaEdicion::Ninguna;
+}
+
+void reimprimir(TFrmFacturador &frm, const TRComprobante &comp)
+{
+    if (!TiposImprimibles.contiene(comp.TipoComprobante))
+        return;
+    // The timer comes back only when it was running (the ini may disable it).
+    const bool timerActivo = frm.TimerFront->isActive();
+    frm.TimerFront->stop();
+    try {
+        servicios::ImprimirComprobanteFacturador(comp, comp.EsFE, frm.EsConcepto);
+    } catch (const platform::DatabaseError &e) {
+        MsjError(QStringLiteral("Los cambios del ") + GetNombreYNroComprobante(comp.IdComprobante)
+            + QStringLiteral(" quedaron guardados, pero falló la impresión: ") + e.message());
+    }
+    if (timerActivo)
+        frm.TimerFront->start();
+}
+
+} // namespace
+
+bool GrabarEdicionComprobante(TFrmFacturador &frm)
+{
+    if (frm.IdCompEdit == 0 || !DtModComprobantesListo())
+        return false;
+    if (!frm.VerificarComprobanteTmp())
+        return false;
+    TRComprobante comp;
+    if (!CargarComprobante(frm.IdCompEdit, comp)) {
+        MsjError(mensajeFalla(TFallaEdicion::Comprobante, frm.IdCompEdit));
+        return false;
+    }
+    // What an edit never changes, whatever the draft's header shows.
+    const TRComprobante guardado = comp;
+
+    try {
+        DepurarRenglonesTmp();
+        if (!ConfirmarNotaComprobante(frm))
+            return false;
+        if (!ArmarComprobanteDesdeTmp(comp)) {
+            MsjError(MensajeComprobanteTmpPerdido());
+            return false;
+        }
+        comp.IdComprobante = guardado.IdComprobante;
+        comp.TipoComprobante = guardado.TipoComprobante;
+        comp.IdPtoVta = guardado.IdPtoVta;
+        comp.NroPtoVta = guardado.NroPtoVta;
+        comp.NroComprobante = guardado.NroComprobante;
+        comp.EsFE = guardado.EsFE;
+
+        const TFallaEdicion falla = escribir(frm, comp);
+        if (falla != TFallaEdicion::Ninguna) {
+            ReleerBorradorFacturador(frm);
+            MsjError(mensajeFalla(falla, guardado.IdComprobante));
+            return false;
+        }
+    } catch (const platform::DatabaseError &e) {
+        // The unit is undone by now: the voucher is as it was.
+        ReleerBorradorFacturador(frm);
+        MsjError(QStringLiteral("No se pudieron guardar los cambios del comprobante, no se "
+                                "guardó nada: ")
+            + e.message());
+        return false;
+    }
+    reimprimir(frm, comp);
+    return true;
+}
