@@ -106,6 +106,157 @@ TEST_F(AutorizacionFEXTest, InvoiceAndNoteCarryPermitCleanedAddressItemsAndTheir
     EXPECT_TRUE(nsent.contains("Cmp/Domicilio_cliente=Ruta 5 km 125")) << nsent.join('\n').toStdString();
 }
 
+TEST_F(AutorizacionFEXTest, ALostAnswerIsRecoveredWithoutSendingTwice)
+{
+    TComprobanteFE v;
+    v.ptoVta = kPtoVtaFEx;
+    v.tipo = 44; // Factura-E
+    v.condIVA = 8;
+    v.cuit = QStringLiteral("50000000016");
+    v.total = "100";
+    v.iva = {};
+    v.renglones = { { "P1", "Vino", "1", 7, "100", "100" } };
+    const auto autorizaciones = [&] {
+        int n = 0;
+        for (const auto &r : fex->requests()) {
+            QString op;
+            standin::outline(r.body, &op);
+            n += op == QLatin1String("FEXAuthorize");
+        }
+        return n;
+    };
+    const auto consultas = [&] {
+        int n = 0;
+        for (const auto &r : fex->requests()) {
+            QString op;
+            standin::outline(r.body, &op);
+            n += op == QLatin1String("FEXGetCMP");
+        }
+        return n;
+    };
+
+    // The agency authorises number 8 and the answer is lost.
+    const qint32 id = guardarFE(v);
+    fex->setResult(QStringLiteral("FEXGetLast_CMP"), ultimo(7));
+    fex->setDrop(QStringLiteral("FEXAuthorize"), true);
+    {
+        MsjGuion guion;
+        EXPECT_FALSE(AutorizarComprobanteFE(id));
+        ASSERT_EQ(guion.textos().size(), 1);
+        EXPECT_TRUE(guion.textos()[0].startsWith("No se recibió la respuesta de AFIP"))
+            << guion.textos()[0].toStdString();
+    }
+    EXPECT_EQ(nro(id), "Sin Autorizar");
+    EXPECT_EQ(autorizaciones(), 1);
+
+    // The next attempt finds 8 authorised and takes its code: nothing is sent again.
+    fex->setDrop(QStringLiteral("FEXAuthorize"), false);
+    fex->setResult(QStringLiteral("FEXGetLast_CMP"), ultimo(8));
+    fex->setResult(QStringLiteral("FEXGetCMP"),
+        "<FEXResultGet><Cae>71234567890777</Cae><Fch_venc_Cae>20261224</Fch_venc_Cae>"
+        "</FEXResultGet><FEXErr><ErrCode>0</ErrCode><ErrMsg>OK</ErrMsg></FEXErr>");
+    {
+        MsjGuion guion;
+        ASSERT_TRUE(AutorizarComprobanteFE(id)) << guion.textos().join('|').toStdString();
+    }
+    EXPECT_EQ(autorizaciones(), 1);
+    EXPECT_EQ(consultas(), 1);
+    EXPECT_EQ(calc(id, "CAIE"), "71234567890777");
+    EXPECT_EQ(nro(id), "8");
+
+    // Lost again, but the agency never reached the number: it is sent again with it.
+    const qint32 segundo = guardarFE(v);
+    fex->setDrop(QStringLiteral("FEXAuthorize"), true);
+    {
+        MsjGuion guion;
+        EXPECT_FALSE(AutorizarComprobanteFE(segundo));
+    }
+    EXPECT_EQ(autorizaciones(), 2);
+    fex->setDrop(QStringLiteral("FEXAuthorize"), false);
+    fex->setResult(QStringLiteral("FEXAuthorize"), aprobacion("71234567890778", "9"));
+    {
+        MsjGuion guion;
+        ASSERT_TRUE(AutorizarComprobanteFE(segundo)) << guion.textos().join('|').toStdString();
+    }
+    EXPECT_EQ(autorizaciones(), 3);
+    EXPECT_EQ(consultas(), 1);
+    EXPECT_TRUE(enviadoFEX().contains("Cmp/Cbte_nro=9"));
+    EXPECT_EQ(nro(segundo), "9");
+
+    // A number the agency reached but another stored voucher holds is never taken: the voucher
+    // goes out again with the next number.
+    const qint32 tercero = guardarFE(v);
+    fex->setDrop(QStringLiteral("FEXAuthorize"), true);
+    fex->setResult(QStringLiteral("FEXGetLast_CMP"), ultimo(9));
+    {
+        MsjGuion guion;
+        EXPECT_FALSE(AutorizarComprobanteFE(tercero)); // sent as 10, answer lost
+    }
+    const qint32 ajeno = guardarFE(v);
+    exec(QStringLiteral("UPDATE ComprobantesCalc SET Numero = '10' WHERE Id_Comp = %1").arg(ajeno));
+    exec(QStringLiteral("UPDATE Facturas SET NroComprobante = '10' WHERE Id_Comprobante = %1")
+             .arg(ajeno));
+    fex->setDrop(QStringLiteral("FEXAuthorize"), false);
+    fex->setResult(QStringLiteral("FEXGetLast_CMP"), ultimo(10));
+    fex->setResult(QStringLiteral("FEXAuthorize"), aprobacion("71234567890779", "11"));
+    {
+        MsjGuion guion;
+        ASSERT_TRUE(AutorizarComprobanteFE(tercero)) << guion.textos().join('|').toStdString();
+    }
+    EXPECT_EQ(consultas(), 2);
+    EXPECT_TRUE(enviadoFEX().contains("Cmp/Cbte_nro=11"));
+    EXPECT_EQ(nro(tercero), "11");
+    EXPECT_EQ(calc(tercero, "CAIE"), "71234567890779");
+
+    // The agency's voucher of a number sent earlier is another one (type, date, total or
+    // customer differ): its code is not taken and this voucher goes out with the next number.
+    // With this voucher's own figures the code is taken and nothing is sent.
+    struct Caso
+    {
+        const char *campos;
+        bool propio;
+    };
+    const Caso casos[] = {
+        { "<Cbte_tipo>19</Cbte_tipo><Fecha_cbte>20261214</Fecha_cbte><Imp_total>99.5</Imp_total>",
+            false },
+        { "<Fecha_cbte>20261201</Fecha_cbte><Imp_total>100</Imp_total>", false },
+        { "<Cbte_tipo>20</Cbte_tipo><Fecha_cbte>20261214</Fecha_cbte>", false },
+        { "<Imp_total>100</Imp_total><Cuit_pais_cliente>55000000018</Cuit_pais_cliente>", false },
+        { "<Cbte_tipo>19</Cbte_tipo><Punto_vta>4</Punto_vta><Fecha_cbte>20261214</Fecha_cbte>"
+          "<Imp_total>100</Imp_total><Cuit_pais_cliente>50000000016</Cuit_pais_cliente>",
+            true },
+    };
+    qint64 perdido = 12;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.campos);
+        const qint32 idCaso = guardarFE(v);
+        exec(QStringLiteral("UPDATE ComprobantesCalc SET Numero = '%1' WHERE Id_Comp = %2")
+                 .arg(perdido)
+                 .arg(idCaso));
+        fex->setResult(QStringLiteral("FEXGetLast_CMP"), ultimo(int(perdido)));
+        fex->setResult(QStringLiteral("FEXGetCMP"),
+            "<FEXResultGet>" + QByteArray(c.campos)
+                + "<Cae>71234567890780</Cae><Fch_venc_Cae>20261224</Fch_venc_Cae></FEXResultGet>"
+                  "<FEXErr><ErrCode>0</ErrCode><ErrMsg>OK</ErrMsg></FEXErr>");
+        fex->setResult(QStringLiteral("FEXAuthorize"),
+            aprobacion("71234567890781", QByteArray::number(perdido + 1)));
+        const int antes = autorizaciones();
+        MsjGuion guion;
+        ASSERT_TRUE(AutorizarComprobanteFE(idCaso)) << guion.textos().join('|').toStdString();
+        if (c.propio) {
+            EXPECT_EQ(autorizaciones(), antes);
+            EXPECT_EQ(calc(idCaso, "CAIE"), "71234567890780");
+            EXPECT_EQ(nro(idCaso), QString::number(perdido));
+        } else {
+            EXPECT_EQ(autorizaciones(), antes + 1);
+            EXPECT_TRUE(enviadoFEX().contains(QStringLiteral("Cmp/Cbte_nro=%1").arg(perdido + 1)));
+            EXPECT_EQ(calc(idCaso, "CAIE"), "71234567890781");
+            EXPECT_EQ(nro(idCaso), QString::number(perdido + 1));
+        }
+        perdido += 2;
+    }
+}
+
 TEST_F(AutorizacionFEXTest, NumberAndCodeQueries)
 {
     MsjGuion guion;
