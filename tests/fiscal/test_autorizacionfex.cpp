@@ -10,19 +10,11 @@ namespace {
 
 QByteArray aprobacion(const QByteArray &cae, const QByteArray &nro)
 {
-    return "<FEXResultAuth><Id>1</Id><Cuit>20111111112</Cuit><Cbte_tipo>19</Cbte_tipo>"
-           "<Punto_vta>4</Punto_vta><Cbte_nro>"
-        + nro + "</Cbte_nro><Cae>" + cae
-        + "</Cae><Fch_venc_Cae>20261224</Fch_venc_Cae><Fch_cbte>20261214</Fch_cbte>"
-          "<Resultado>A</Resultado><Reproceso>N</Reproceso><Motivos_Obs></Motivos_Obs>"
-          "</FEXResultAuth><FEXErr><ErrCode>0</ErrCode><ErrMsg>OK</ErrMsg></FEXErr>";
+    return AprobacionFEX(cae, nro);
 }
-
 QByteArray ultimo(int n)
 {
-    return "<FEXResult_LastCMP><Cbte_nro>" + QByteArray::number(n)
-        + "</Cbte_nro><Cbte_fecha>20261210</Cbte_fecha></FEXResult_LastCMP><FEXErr><ErrCode>0"
-          "</ErrCode><ErrMsg>OK</ErrMsg></FEXErr>";
+    return UltimoFEX(n);
 }
 
 class AutorizacionFEXTest : public FETest
@@ -30,12 +22,9 @@ class AutorizacionFEXTest : public FETest
 protected:
     QStringList enviadoFEX()
     {
-        for (const auto &r : fex->requests()) {
-            QString op;
-            const QStringList o = standin::outline(r.body, &op);
-            if (op == QLatin1String("FEXAuthorize"))
-                ultimoEnviado = o;
-        }
+        const QList<QStringList> p = pedidosFEX(QStringLiteral("FEXAuthorize"));
+        if (!p.isEmpty())
+            ultimoEnviado = p.last();
         return ultimoEnviado;
     }
     QStringList ultimoEnviado;
@@ -116,24 +105,8 @@ TEST_F(AutorizacionFEXTest, ALostAnswerIsRecoveredWithoutSendingTwice)
     v.total = "100";
     v.iva = {};
     v.renglones = { { "P1", "Vino", "1", 7, "100", "100" } };
-    const auto autorizaciones = [&] {
-        int n = 0;
-        for (const auto &r : fex->requests()) {
-            QString op;
-            standin::outline(r.body, &op);
-            n += op == QLatin1String("FEXAuthorize");
-        }
-        return n;
-    };
-    const auto consultas = [&] {
-        int n = 0;
-        for (const auto &r : fex->requests()) {
-            QString op;
-            standin::outline(r.body, &op);
-            n += op == QLatin1String("FEXGetCMP");
-        }
-        return n;
-    };
+    const auto autorizaciones = [&] { return pedidosFEX(QStringLiteral("FEXAuthorize")).size(); };
+    const auto consultas = [&] { return pedidosFEX(QStringLiteral("FEXGetCMP")).size(); };
 
     // The agency authorises number 8 and the answer is lost.
     const qint32 id = guardarFE(v);
