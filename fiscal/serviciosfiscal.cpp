@@ -7,6 +7,7 @@
 #include "foundation/dtmodescalares.h"
 #include "invoicing/interfacesfacturador.h"
 #include "invoicing/pasosgrabacion.h"
+#include "invoicing/terminacionfacturador.h"
 #include "platform/hook.h"
 #include "vouchers/herramientasfiscales.h"
 #include "vouchers/numeracion.h"
@@ -18,6 +19,7 @@ void RegistrarServiciosFiscal()
     g.InicializarImpFiscal.provide([](qint32 id) { return InicializarImpFiscal(id); });
     g.ImprimirComprobanteFiscal.provide([] { return ImprimirComprobanteFiscal(); });
     g.ComprobanteFiscalGuardado.provide([] { OlvidarComprobanteFiscalImpreso(); });
+    ServiciosTerminacion().ValidarComprobanteFiscal.provide([] { return ValidarComprobanteFiscal(); });
 
     TServiciosFiscalPtoVta &s = ServiciosFiscalPtoVta();
     s.InicializarImpFiscal.provide([](qint32 id) { return InicializarImpFiscal(id); });

@@ -253,6 +253,10 @@ public:
     // The on-screen keyboard of the ini (`TecladoEnPantalla`); its button hides without one.
     void JvXPBtnOSKClick();
     void JvXPBtnFontClick();
+    // Finishing, leaving and the mail of the stored voucher (terminacionfacturador.cpp).
+    void cxBtnTerminarClick();
+    void cxBtnSalirClick();
+    void ActMailEnviarComprobantesExecute();
     // ---- end of the screen block -------------------------------------------------------------
 
     // ---- Starting and resetting a voucher (iniccomprobante, divisasfacturador,

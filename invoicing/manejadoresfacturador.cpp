@@ -25,6 +25,7 @@
 #include "invoicing/interfacesfacturador.h"
 #include "invoicing/pasosfacturador.h"
 #include "invoicing/reiniciofacturador.h"
+#include "invoicing/terminacionfacturador.h"
 #include "invoicing/renglonarticulo.h"
 #include "invoicing/tipocomprobante.h"
 #include "invoicing/tipocomprobantefacturador.h"
@@ -579,8 +580,9 @@ void TFrmFacturador::ConectarManejadores()
     };
     connect(cxBtnCambiarPtoVta, &QPushButton::clicked, this, cambiarPtoVta);
     connect(JvXPBtnCambiarPtoVtaExpress, &QPushButton::clicked, this, cambiarPtoVta);
-    connect(cxBtnTerminar, &QPushButton::clicked, this, [] { MostrarDisponibleProximamente(); });
-    connect(cxBtnSalir, &QPushButton::clicked, this, [this] { Cerrar(QMessageBox::Cancel); });
+    connect(cxBtnTerminar, &QPushButton::clicked, this, [this] { cxBtnTerminarClick(); });
+    connect(cxBtnSalir, &QPushButton::clicked, this, [this] { cxBtnSalirClick(); });
+    connect(ActMailEnviarComprobantes, &QAction::triggered, this, [this] { ActMailEnviarComprobantesExecute(); });
     connect(JvXPBtnOSK, &QPushButton::clicked, this, [this] { JvXPBtnOSKClick(); });
     connect(JvXPBtnFont, &QPushButton::clicked, this, [this] { JvXPBtnFontClick(); });
     connect(TimerFront, &QTimer::timeout, this, [this] { TimerFrontTimer(); });
@@ -651,21 +653,7 @@ void TFrmFacturador::ConectarManejadores()
 
 void TFrmFacturador::keyPressEvent(QKeyEvent *ev)
 {
-    switch (ev->key()) {
-    case Qt::Key_F3:
-        if (PnlEmp->isVisible() && PnlEmp->isEnabled()) {
-            BtnBuscarClick();
-            return;
-        }
-        break;
-    case Qt::Key_F9:
-        if (cxBtnTerminar->isEnabled() && cxBtnTerminar->isVisible()) {
-            cxBtnTerminar->click();
-            return;
-        }
-        break;
-    default:
-        break;
-    }
+    if (TeclaFacturador(*this, ev->key(), ev->modifiers()))
+        return;
     QWidget::keyPressEvent(ev);
 }

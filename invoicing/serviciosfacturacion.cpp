@@ -8,6 +8,10 @@
 #include "invoicing/frmdirectivasventas.h"
 #include "invoicing/frmfacturador.h"
 #include "invoicing/iniccomprobante.h"
+#include "invoicing/cobrocomprobante.h"
+#include "invoicing/confirmacioncomprobante.h"
+#include "invoicing/pasosgrabacion.h"
+#include "invoicing/terminacionfacturador.h"
 #include "invoicing/pasosfacturador.h"
 #include "invoicing/percepcionesfacturador.h"
 #include "invoicing/renglonarticulo.h"
@@ -115,5 +119,14 @@ void RegistrarServiciosFacturacion()
         InicializarRenglonTmp(frm, art);
         if (art.IdArticulo == 0)
             d.fieldByName(QStringLiteral("Id_Articulo")).setAsInteger(idArticulo);
+    });
+    p.TerminarComprobante.provide([](TFrmFacturador &frm) { TerminarComprobante(frm); });
+
+    // The save's prompts and payment are the screen's own.
+    TPasosGrabacionFacturador &g = PasosGrabacionFacturador();
+    g.ConfirmarDatosComprobante.provide([] { return FrmFacturador && ConfirmarDatosComprobante(*FrmFacturador); });
+    g.ProcesarCobroComprobante.provide([](TRComprobante &comp) {
+        if (FrmFacturador)
+            ProcesarCobroComprobante(*FrmFacturador, comp);
     });
 }

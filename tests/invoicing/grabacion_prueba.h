@@ -6,6 +6,7 @@
 #include "invoicing/grabacionfacturador.h"
 #include "invoicing/grillarenglones.h"
 #include "invoicing/pasosgrabacion.h"
+#include "invoicing/terminacionfacturador.h"
 #include "platform/db/databaseerror.h"
 #include "platform/hook.h"
 #include "session/usuarios.h"
@@ -67,6 +68,8 @@ protected:
         if (HasFatalFailure())
             return;
         m_pasos.emplace(PasosGrabacionFacturador());
+        // The mail of a printed voucher is not what these tests look at.
+        m_mail.emplace(ServiciosTerminacion().EnviarComprobantesPorMail, [](const TRComprobante &) {});
         m_formularios = std::make_unique<FormulariosPtoVta>();
         m_usuarioAnterior = UsuarioActual;
         UsuarioActual.IdUsuario = 7;
@@ -78,6 +81,7 @@ protected:
         PantallaFacturadorTest::TearDown();
         m_formularios.reset();
         m_pasos.reset();
+        m_mail.reset();
         FijarEsSupervisor(m_supervisor);
         UsuarioActual = m_usuarioAnterior;
     }
@@ -156,6 +160,7 @@ protected:
 
 private:
     std::optional<platform::ScopedFallbacks<TPasosGrabacionFacturador>> m_pasos;
+    std::optional<platform::ScopedHook<void(const TRComprobante &)>> m_mail;
     std::unique_ptr<FormulariosPtoVta> m_formularios;
     TRUsuario m_usuarioAnterior;
     std::function<bool()> m_supervisor;

@@ -406,9 +406,12 @@ TEST_F(FrmFacturadorTest, CodigosDeArticuloEnLaGrilla)
         frm.grab().save(QString::fromLocal8Bit(captura));
     }
 
-    // "Salir" with the voucher started leaves no draft rows behind.
+    // "Salir" with the voucher started asks, and then leaves no draft rows behind.
     const QString id = idTmp();
+    MsjGuion guion;
+    guion.responderSi();
     frm.cxBtnSalir->click();
+    EXPECT_EQ(guion.textos(), QStringList { QStringLiteral("Desea cancelar la Operación?") });
     EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM TMP_ComprobanteDetalle WHERE Id_TmpComp = ") + id), 0);
     EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM TMP_Comprobante WHERE Id_TmpComp = ") + id), 0);
     EXPECT_FALSE(frm.InicializoComp);
@@ -468,13 +471,6 @@ TEST_F(FrmFacturadorTest, AccionesDelMenuAbrenLaPantallaEnSuModo)
     // The rejected-cheque debit notes are not there yet.
     EXPECT_FALSE(ComandoMenu(QStringLiteral("ActChqNDebitoPorRechazo")));
     EXPECT_FALSE(ComandoMenu(QStringLiteral("ActChqNDebitoCompraPorRechazo")));
-
-    // "Terminar [F9]" waits for the save.
-    TFrmFacturador &frm = abrir(TFacturador::TFFactArticulos);
-    MsjGuion guion;
-    frm.cxBtnTerminar->setEnabled(true);
-    frm.cxBtnTerminar->click();
-    EXPECT_EQ(guion.textos(), QStringList { "Disponible próximamente." });
 }
 
 } // namespace

@@ -1,0 +1,84 @@
+#pragma once
+// Finishing the voucher of the invoicing screen ("Terminar [F9]"): the checks before the save in
+// their order, the delivery note an article invoice may store first, the final save or the save
+// of an edited voucher, and what the screen does afterwards; the screen's keyboard map, leaving
+// it, and the mail of the stored voucher.
+
+#include "foundation/importe.h"
+#include "foundation/kzfechas.h"
+#include "foundation/mensajes.h"
+#include "platform/hook.h"
+#include "vouchers/registroscomprobantes.h"
+
+#include <QChar>
+#include <QString>
+#include <QtGlobal>
+
+class TFrmFacturador;
+
+// What the credit check of a company found (the risk window shows it).
+struct TRRiesgoCredito
+{
+    qint32 IdEmpresa = 0;
+    QChar Divisa;
+    TImporte Importe; // of the voucher being finished
+    TImporte Limite;
+    TImporte Saldo;
+};
+
+// What finishing needs from the subsystems above invoicing and from the fiscal printer driver.
+// Each registers at start-up; a missing check passes, a missing form says "Disponible
+// próximamente.". Tests swap them with platform::ScopedHook.
+struct TServiciosTerminacion
+{
+    // The company's credit allows the amount in that currency; fills the record. Fallback: true.
+    platform::Hook<bool(qint32 idEmpresa, QChar divisa, const TImporte &importe, TRRiesgoCredito &riesgo)>
+        VerificarLimiteCredito;
+    // The credit-risk window. Fallback: "Disponible próximamente.".
+    platform::Hook<void(const TRRiesgoCredito &riesgo)> MostrarCtaCteRiesgoFinanciero;
+    // Mails the stored voucher. Fallback: "Disponible próximamente.".
+    platform::Hook<void(const TRComprobante &comp)> EnviarComprobantesPorMail;
+    // The draft can be printed on the fiscal printer (it tells why not). Fallback: true (the
+    // save then finds no driver and stops).
+    platform::Hook<bool()> ValidarComprobanteFiscal { [] { return true; } };
+
+    TServiciosTerminacion();
+};
+
+TServiciosTerminacion &ServiciosTerminacion();
+
+// The dialogs of the keyboard map; tests answer them here. Every fallback is the real dialog.
+struct TDialogosTerminacion
+{
+    // Ctrl+F9: point of sale (starting at idPtoVta) and number of the type; false when cancelled.
+    platform::Hook<bool(const QString &titulo, quint8 tipo, qint32 &idPtoVta, QString &nro)>
+        PedirNroCompLegalPtoVta;
+    // Ctrl+F2: point of sale (starting at idPtoVta) and number of the voucher to look up.
+    platform::Hook<TModalResult(quint16 &idPtoVta, QString &nroPtoVta, QString &nro)>
+        PedirSucursalYNumero;
+    // Shift+F6: the company's unbilled delivery notes.
+    platform::Hook<void(qint32 idEmpresa)> MostrarRemitosNoFacturados;
+
+    TDialogosTerminacion();
+};
+
+TDialogosTerminacion &DialogosTerminacion();
+
+// The checks, each telling the user why it stops.
+bool VerificarLimiteCtaCte(TFrmFacturador &frm);
+bool VerificarVentaBajoCosto(TFrmFacturador &frm);
+// Stores the delivery note that goes with an article invoice, when wanted, and rebuilds the
+// invoice from it; false when the delivery note was wanted and not stored.
+bool GenerarRemitoAutomatico(TFrmFacturador &frm);
+// The save (or the edit-save) and what the screen does after it; false when the voucher stays.
+bool FinalizarComprobante(TFrmFacturador &frm);
+// Every check in order, then the save (what "Terminar [F9]" does).
+void TerminarComprobante(TFrmFacturador &frm);
+// Ctrl+F9: the voucher with a point of sale, number and date given by hand, then finished.
+void TerminarComprobanteConNumero(TFrmFacturador &frm);
+// The screen's keyboard map; true when the key was taken.
+bool TeclaFacturador(TFrmFacturador &frm, int tecla, Qt::KeyboardModifiers modificadores);
+// "Salir": leaves the screen, asking first when a voucher was started.
+void SalirFacturador(TFrmFacturador &frm);
+// Mails the voucher in CMail when the action is on and the voucher may be sent.
+void EnviarComprobanteMail(TFrmFacturador &frm);

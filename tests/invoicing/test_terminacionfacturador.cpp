@@ -1,0 +1,618 @@
+// Finishing a voucher on the invoicing screen as a user does: F9 and its checks in order, the
+// number given by hand, a failed save, leaving the screen, the mail, and whole sales stored end
+// to end with their prompts, payment and print.
+
+#include "invoicing/cobrocomprobante.h"
+#include "invoicing/confirmacioncomprobante.h"
+#include "invoicing/frmdlgvuelto.h"
+#include "invoicing/pasosfacturador.h"
+#include "invoicing/terminacionfacturador.h"
+#include "printing/frmrptforms.h"
+#include "printing/impresioncomprobante.h"
+#include "session/usuarios.h"
+#include "tests/foundation/dialogos_prueba.h"
+#include "vouchers/editimporte.h"
+#include "tests/invoicing/cobros_prueba.h"
+#include "tests/invoicing/confirmacion_prueba.h"
+#include "tests/invoicing/grabacion_prueba.h"
+
+#include <QAction>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace pruebas {
+namespace {
+
+using F = TFacturador;
+using platform::ScopedHook;
+
+const QString kCancelar = QStringLiteral("Desea cancelar la Operación?");
+
+// What finishing asks of the subsystems above invoicing, recorded.
+class TerminacionGrabada
+{
+public:
+    QStringList llamadas;
+    bool credito = true;
+    bool fiscal = true;
+
+private:
+    TServiciosTerminacion &s = ServiciosTerminacion();
+    ScopedHook<bool(qint32, QChar, const TImporte &, TRRiesgoCredito &)> m_credito { s.VerificarLimiteCredito,
+        [this](qint32 id, QChar divisa, const TImporte &importe, TRRiesgoCredito &r) {
+            llamadas << QStringLiteral("credito %1 %2 %3").arg(id).arg(divisa).arg(importe.toString());
+            r.IdEmpresa = id;
+            return credito;
+        } };
+    ScopedHook<void(const TRRiesgoCredito &)> m_riesgo { s.MostrarCtaCteRiesgoFinanciero,
+        [this](const TRRiesgoCredito &r) { llamadas << QStringLiteral("riesgo %1").arg(r.IdEmpresa); } };
+    ScopedHook<void(const TRComprobante &)> m_mail { s.EnviarComprobantesPorMail,
+        [this](const TRComprobante &c) { llamadas << QStringLiteral("mail %1").arg(c.IdComprobante); } };
+    ScopedHook<bool()> m_fiscal { s.ValidarComprobanteFiscal, [this] {
+                                     llamadas << QStringLiteral("fiscal");
+                                     return fiscal;
+                                 } };
+};
+
+// The prompts before saving and the payment after it, as the program registers them.
+struct PromptsYCobroReales
+{
+    ScopedHook<bool()> confirmar { PasosGrabacionFacturador().ConfirmarDatosComprobante,
+        [] { return ConfirmarDatosComprobante(*FrmFacturador); } };
+    ScopedHook<void(TRComprobante &)> cobro { PasosGrabacionFacturador().ProcesarCobroComprobante,
+        [](TRComprobante &c) { ProcesarCobroComprobante(*FrmFacturador, c); } };
+};
+
+class TerminacionTest : public GrabacionFacturadorTest
+{
+protected:
+    void sembrar() override
+    {
+        GrabacionFacturadorTest::sembrar();
+        exec("INSERT INTO Empresas (Id_Empresa, Id_Entidad, Id_Sucursal, Codigo, Nombre, Clase, "
+             "CodCondIVA, TipoDocumento, CUIT, Id_Pais, CodigoProvincia, CuentaCC, Divisa, Estado) "
+             "VALUES (50, 5, 1, 'CF', 'Consumidor Final', 'C', 1, 99, '', 200, 1, 0, 'P', 20)");
+        exec("INSERT INTO CondicionesPago (Id_CondicionPago, TipoCondicionPago, Descripcion, "
+             "DiasFVtoComprobante) VALUES (20, 2, '30 días', '30'), (21, 1, 'Contado', '0')");
+    }
+    void TearDown() override
+    {
+        FormularioFrm = TRFormularioFrm();
+        GrabacionFacturadorTest::TearDown();
+    }
+
+    // F9 (or another key) on the line grid, where the user types.
+    static void tecla(TFrmFacturador &frm, int t, Qt::KeyboardModifiers m = Qt::NoModifier)
+    {
+        QTest::keyClick(frm.DBGrdFact, Qt::Key(t), m);
+        QApplication::processEvents();
+    }
+    QString mensajes(const MsjGuion &g) { return g.textos().join(u'\n'); }
+    qint64 guardados() { return filas("Facturas"); }
+    // Tipo and number of each stored voucher, in the order they were stored.
+    QStringList comprobantes()
+    {
+        return columna(QStringLiteral("SELECT CONCAT_WS('|', TipoComprobante, NroComprobante) "
+                                      "FROM Facturas ORDER BY Id_Comprobante"));
+    }
+    qint32 ultimoId() { return qint32(entero("SELECT MAX(Id_Comprobante) FROM Facturas")); }
+    void permiso(int id, const char *valor = "")
+    {
+        exec(QStringLiteral("INSERT INTO UsuariosPermisos (Id_Usuario, Id_Permiso, Valor, Estado) "
+                            "VALUES (7, %1, '%2', 20)")
+                 .arg(id)
+                 .arg(QString::fromLatin1(valor)));
+    }
+};
+
+TEST_F(TerminacionTest, LosControlesCorrenEnOrdenYNingunoTocaElBorrador)
+{
+    exec("UPDATE Sucursales SET ChequearLimiteCtaCte = 1 WHERE Id_Sucursal = 1");
+    ASSERT_TRUE(PosicionarSucursal(1));
+    TerminacionGrabada t;
+    t.credito = false;
+    TFrmFacturador &frm = comprobante(F::TFFactArticulos, "C40", { { "A1", "2" } });
+    ASSERT_TRUE(frm.cxBtnTerminar->isEnabled());
+    const qint64 idTmpAntes = frm.IdCompTmp();
+    const QString antes = fotoBorrador();
+    const QString total = columnaCabecera("TotalPantalla").toString();
+    auto f9 = [&](const QStringList &esperados, const QString &llamada) {
+        t.llamadas.clear();
+        MsjGuion guion;
+        tecla(frm, Qt::Key_F9);
+        EXPECT_EQ(guion.textos(), esperados);
+        EXPECT_EQ(t.llamadas.isEmpty() ? QString() : t.llamadas.last(), llamada);
+        EXPECT_EQ(guardados(), 0);
+        EXPECT_EQ(frm.IdCompTmp(), idTmpAntes);
+        EXPECT_EQ(fotoBorrador(), antes);
+        EXPECT_TRUE(frm.isEnabled());
+    };
+
+    {
+        SCOPED_TRACE("límite de cuenta corriente sin la ventana de riesgo");
+        frm.ActEmpCtaCteRiesgoFinanciero->setVisible(false);
+        f9({ QStringLiteral("El Comprobante supera el límite de Cta.Cte.") },
+            QStringLiteral("credito 40 P ") + total);
+    }
+    {
+        SCOPED_TRACE("con la ventana de riesgo");
+        frm.ActEmpCtaCteRiesgoFinanciero->setVisible(true);
+        f9({}, QStringLiteral("riesgo 40"));
+    }
+    t.credito = true;
+    {
+        SCOPED_TRACE("venta bajo costo sin el permiso 11");
+        platform::ScopedSetter<std::function<bool()>> noSupervisor(FijarEsSupervisor, [] { return false; });
+        const QString ganancia = textoCabecera("TotalGanancia");
+        cabecera([](platform::Query &q) { fijar(q, "TotalGanancia", "0"); });
+        MsjGuion guion;
+        tecla(frm, Qt::Key_F9);
+        ASSERT_EQ(guion.textos().size(), 2) << mensajes(guion).toStdString();
+        EXPECT_EQ(guion.textos().first(), QStringLiteral("Esta realizando una operación por debajo del costo."));
+        EXPECT_EQ(guardados(), 0);
+        cabecera([&](platform::Query &q) { q.fieldByName(QStringLiteral("TotalGanancia")).setAsDecimal(ganancia); });
+    }
+    {
+        SCOPED_TRACE("importe mínimo");
+        permiso(23, "100000");
+        f9({ QStringLiteral("No ha superado el importe mínimo de facturación establecido de ( 100.000,00 ).") },
+            QStringLiteral("credito 40 P ") + total);
+        EXPECT_EQ(frm.focusWidget(), frm.DBGrdFact);
+        exec("DELETE FROM UsuariosPermisos");
+    }
+    {
+        SCOPED_TRACE("exportación sin sus datos");
+        frm.ESWSFex = true;
+        f9({ QStringLiteral("Debe completar los datos de Exportación.") }, QStringLiteral("credito 40 P ") + total);
+        frm.ESWSFex = false;
+    }
+    {
+        SCOPED_TRACE("la impresora fiscal no lo acepta");
+        frm.EsFiscal = true;
+        t.fiscal = false;
+        f9({}, QStringLiteral("fiscal"));
+        frm.EsFiscal = false;
+    }
+
+    // Every check passes: stored, and the screen starts a new draft for the next customer.
+    MsjGuion guion;
+    tecla(frm, Qt::Key_F9);
+    EXPECT_EQ(guardados(), 1) << mensajes(guion).toStdString();
+    EXPECT_NE(frm.IdCompTmp(), idTmpAntes);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM TMP_Comprobante WHERE Id_TmpComp = %1").arg(idTmpAntes)), 0);
+    EXPECT_FALSE(frm.InicializoComp);
+    EXPECT_TRUE(frm.PnlEmp->isEnabled());
+    EXPECT_TRUE(frm.DBEditCodigoEmp->text().isEmpty());
+    EXPECT_EQ(frm.IdUltCompGenerado, ultimoId());
+}
+
+TEST_F(TerminacionTest, LaVentaBajoCostoPideElPermiso11)
+{
+    platform::ScopedSetter<std::function<bool()>> noSupervisor(FijarEsSupervisor, [] { return false; });
+    struct Caso
+    {
+        const char *que;
+        F modo;
+        const char *ganancia;
+        bool conPermiso;
+        bool pasa;
+        int mensajes;
+    };
+    const Caso casos[] = {
+        { "ganancia exactamente 0", F::TFFactArticulos, "0", false, false, 2 },
+        { "pérdida, con el permiso", F::TFFactArticulos, "-5", true, true, 1 },
+        { "un centavo de ganancia", F::TFFactArticulos, "0.01", false, true, 0 },
+        { "una compra no se controla", F::TFFCompraArticulos, "-5", false, true, 0 },
+        { "un movimiento de stock tampoco", F::TFEgresoStock, "0", false, true, 0 },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.que);
+        exec("DELETE FROM UsuariosPermisos");
+        if (c.conPermiso)
+            permiso(11);
+        TFrmFacturador &frm = abrir(c.modo);
+        cabecera([&](platform::Query &q) { fijar(q, "TotalGanancia", c.ganancia); });
+        MsjGuion guion;
+        EXPECT_EQ(VerificarVentaBajoCosto(frm), c.pasa);
+        EXPECT_EQ(guion.textos().size(), c.mensajes) << mensajes(guion).toStdString();
+        cerrar();
+    }
+}
+
+TEST_F(TerminacionTest, CtrlF9GuardaConElNumeroYLaFechaDados)
+{
+    QStringList pedidos;
+    QString numero;
+    ScopedHook<bool(const QString &, quint8, qint32 &, QString &)> nro(DialogosTerminacion().PedirNroCompLegalPtoVta,
+        [&](const QString &titulo, quint8, qint32 &idPtoVta, QString &n) {
+            pedidos << titulo + QStringLiteral(" en ") + QString::number(idPtoVta);
+            n = numero;
+            return true;
+        });
+    ScopedHook<TModalResult(const QString &, TDateTime &)> fecha(InterfacesFacturador().PedirFecha,
+        [](const QString &, TDateTime &f) {
+            f = QDateAFecha(QDate(2026, 12, 1));
+            return TModalResult(QMessageBox::Ok);
+        });
+
+    // A purchase does nothing: nothing asked.
+    {
+        TFrmFacturador &frm = abrir(F::TFFCompraArticulos);
+        quint8 tipoCompra = 1;
+        while (!TiposCompras.contiene(tipoCompra))
+            ++tipoCompra;
+        cabecera([&](platform::Query &q) { q.fieldByName(QStringLiteral("Tipo")).setAsInteger(tipoCompra); });
+        frm.cxBtnTerminar->setEnabled(true);
+        MsjGuion guion;
+        TeclaFacturador(frm, Qt::Key_F9, Qt::ControlModifier);
+        EXPECT_TRUE(pedidos.isEmpty());
+        EXPECT_TRUE(guion.pedidos().empty());
+        EXPECT_EQ(guardados(), 0);
+        cerrar();
+    }
+
+    // The first invoice takes the numerator's number; the same number typed again is refused.
+    TFrmFacturador &frm = comprobante(F::TFFactArticulos, "C40", { { "A1", "1" } });
+    {
+        MsjGuion guion;
+        tecla(frm, Qt::Key_F9);
+    }
+    ASSERT_EQ(guardados(), 1);
+    const QStringList primero = comprobantes().first().split(u'|');
+    const quint8 tipo = quint8(primero[0].toInt());
+    teclearComprobante(frm, "C40", { { "A2", "3" } });
+    const QString antes = fotoBorrador();
+    numero = primero[1];
+    {
+        MsjGuion guion;
+        tecla(frm, Qt::Key_F9, Qt::ControlModifier);
+        EXPECT_EQ(guion.textos(), QStringList { QStringLiteral("El Comprobante Especificado ya Existe") });
+        EXPECT_EQ(pedidos, QStringList { GetNombreComprobante(tipo) + QStringLiteral(" en 1") });
+        EXPECT_EQ(guardados(), 1);
+        EXPECT_EQ(fotoBorrador(), antes);
+    }
+    // A free number is stored as given, with the date given.
+    numero = QStringLiteral("00000777");
+    const qint64 siguiente = proximoNro(tipo);
+    {
+        MsjGuion guion;
+        tecla(frm, Qt::Key_F9, Qt::ControlModifier);
+        EXPECT_EQ(guardados(), 2) << mensajes(guion).toStdString();
+    }
+    EXPECT_EQ(comprobantes().last(), QString::number(tipo) + QStringLiteral("|00000777"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT DATE(Fecha) FROM Facturas WHERE Id_Comprobante = %1").arg(ultimoId()))
+                  .toDate(),
+        QDate(2026, 12, 1));
+    EXPECT_GE(proximoNro(tipo), siguiente);
+    EXPECT_FALSE(frm.InicializoComp);
+}
+
+TEST_F(TerminacionTest, UnaGrabacionFallidaConservaElBorradorSalvoExpressOAutorizacionFallida)
+{
+    struct Caso
+    {
+        const char *que;
+        bool express;
+        bool electronico;
+        bool canceloAutorizacion;
+        bool sigue;
+    };
+    const Caso casos[] = {
+        { "en pantalla", false, false, false, false },
+        { "electrónico sin autorización cancelada", false, true, false, false },
+        { "express", true, false, false, true },
+        { "electrónico con la autorización fallida", false, true, true, true },
+        { "una autorización cancelada no cuenta sin electrónico", false, false, true, false },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.que);
+        TFrmFacturador &frm = comprobante(F::TFFactArticulos, "C40", { { "A1", "1" } });
+        frm.EsExpress = c.express;
+        frm.EsWS = c.electronico;
+        frm.CanceloAutorizFE = true; // left over from an earlier voucher: never counts
+        ScopedHook<bool()> falla(pasos().ConfirmarDatosComprobante, [&] {
+            FrmFacturador->CanceloAutorizFE = c.canceloAutorizacion;
+            return false;
+        });
+        const qint64 idTmp = frm.IdCompTmp();
+        MsjGuion guion;
+        tecla(frm, Qt::Key_F9);
+        EXPECT_EQ(guardados(), 0);
+        EXPECT_TRUE(frm.isEnabled());
+        EXPECT_EQ(frm.IdCompTmp() != idTmp, c.sigue);
+        EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM TMP_ComprobanteDetalle WHERE Id_TmpComp = %1").arg(idTmp)),
+            c.sigue ? 0 : 1);
+        EXPECT_EQ(frm.InicializoComp, !c.sigue);
+        if (!c.sigue)
+            EXPECT_EQ(frm.focusWidget(), frm.cxBtnTerminar);
+        cerrar();
+    }
+}
+
+TEST_F(TerminacionTest, EscYSalir)
+{
+    // No voucher started: Esc closes at once.
+    {
+        TFrmFacturador &frm = mostrar(F::TFFactArticulos);
+        MsjGuion guion;
+        QTest::keyClick(&frm, Qt::Key_Escape);
+        EXPECT_TRUE(guion.pedidos().empty());
+        EXPECT_FALSE(frm.isVisible());
+        EXPECT_EQ(frm.ResultadoModal(), QMessageBox::Cancel);
+        cerrar();
+    }
+    // A started voucher: asked; No keeps it, Yes starts a new draft on the open screen.
+    {
+        TFrmFacturador &frm = comprobante(F::TFFactArticulos, "C40", { { "A1", "1" } });
+        const qint64 idTmp = frm.IdCompTmp();
+        MsjGuion guion;
+        guion.responderNo().responderSi();
+        QTest::keyClick(&frm, Qt::Key_Escape);
+        EXPECT_EQ(guion.textos(), QStringList { kCancelar });
+        EXPECT_EQ(renglones(), 1);
+        QTest::keyClick(&frm, Qt::Key_Escape);
+        EXPECT_TRUE(frm.isVisible());
+        EXPECT_NE(frm.IdCompTmp(), idTmp);
+        EXPECT_FALSE(frm.InicializoComp);
+        EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM TMP_Comprobante WHERE Id_TmpComp = %1").arg(idTmp)), 0);
+        cerrar();
+    }
+    // "Salir" with a started voucher: No stays, Yes closes and leaves no draft behind.
+    {
+        TFrmFacturador &frm = comprobante(F::TFFactArticulos, "C40", { { "A1", "1" } });
+        const qint64 idTmp = frm.IdCompTmp();
+        MsjGuion guion;
+        guion.responderNo().responderSi();
+        frm.cxBtnSalir->click();
+        EXPECT_TRUE(frm.isVisible());
+        frm.cxBtnSalir->click();
+        EXPECT_EQ(guion.textos(), (QStringList { kCancelar, kCancelar }));
+        EXPECT_FALSE(frm.isVisible());
+        EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM TMP_Comprobante WHERE Id_TmpComp = %1").arg(idTmp)), 0);
+        cerrar();
+    }
+}
+
+TEST_F(TerminacionTest, ElMailDelComprobanteGuardado)
+{
+    struct Caso
+    {
+        const char *que;
+        F modo;
+        bool accion;
+        bool electronico;
+        bool enviado;
+    };
+    const Caso casos[] = {
+        { "una venta", F::TFFactArticulos, true, false, true },
+        { "sin la acción", F::TFFactArticulos, false, false, false },
+        { "electrónica sin autorizar", F::TFFactArticulos, true, true, false },
+        { "una compra", F::TFFCompraArticulos, true, false, false },
+        { "un movimiento de stock", F::TFEgresoStock, true, false, false },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.que);
+        TerminacionGrabada t;
+        TFrmFacturador &frm = abrir(c.modo);
+        frm.ActMailEnviarComprobantes->setVisible(c.accion);
+        frm.EsWS = c.electronico;
+        frm.CMail.IdComprobante = 31;
+        frm.ActMailEnviarComprobantes->trigger();
+        EXPECT_EQ(t.llamadas, c.enviado ? QStringList { QStringLiteral("mail 31") } : QStringList());
+        cerrar();
+    }
+    // Nobody provides the mail yet: the user is told.
+    platform::ScopedFallbacks<TServiciosTerminacion> sinMail(ServiciosTerminacion());
+    TFrmFacturador &frm = abrir(F::TFFactArticulos);
+    frm.CMail.IdComprobante = 31;
+    MsjGuion guion;
+    frm.ActMailEnviarComprobantes->trigger();
+    EXPECT_EQ(guion.textos(), QStringList { QStringLiteral("Disponible próximamente.") });
+}
+
+// ---- Whole vouchers, end to end ---------------------------------------------------------------
+
+TEST_F(TerminacionTest, UnaFacturaACuentaCorrienteConF9SeGuardaImprimeYDejaOtroBorrador)
+{
+    QTemporaryDir pdfs;
+    QStringList impresos;
+    ScopedHook<TAjustesImpresionTipo(qint32, quint8)> ajustes(
+        ServiciosImpresionComprobante().GetAjustesImpresionTipo, [](qint32, quint8) {
+            TAjustesImpresionTipo a;
+            a.Copias = 1;
+            a.Previsualizar = false;
+            return a;
+        });
+    ScopedHook<bool(const QString &, qint32 &)> copias(
+        ServiciosImpresionComprobante().PreguntarCopias, [](const QString &, qint32 &) { return true; });
+    ScopedHook<bool(const QString &, const QString &, const QString &, bool, bool, bool, quint8, quint8)> pdf(
+        ServiciosImpresionComprobante().ImprimirFormulario,
+        [&](const QString &titulo, const QString &frm, const QString &, bool, bool multi, bool fuentes, quint8,
+            quint8 impresora) {
+            impresos << titulo;
+            return ::ImprimirFormulario(
+                titulo, frm, pdfs.filePath(QStringLiteral("factura.pdf")), false, multi, fuentes, 0, impresora);
+        });
+    PromptsYCobroReales reales;
+    TerminacionGrabada t;
+    CobrosGrabados cobros;
+
+    TFrmFacturador &frm = comprobante(F::TFFactArticulos, "C40", { { "A1", "2" }, { "A2", "1" } });
+    frm.MuestraDlgs = true;
+    const qint64 idTmp = frm.IdCompTmp();
+    MsjGuion guion;
+    DialogosGuionados d;
+    d.variables = { QStringLiteral("FechaVtoComprobante") };
+    d.condicion = 20;
+    d.tipoCondicion = 2;
+    tecla(frm, Qt::Key_F9);
+
+    ASSERT_EQ(guardados(), 1) << mensajes(guion).toStdString();
+    const qint32 id = ultimoId();
+    EXPECT_TRUE(d.pedidos.contains(QStringLiteral("Condición de Pago"))) << d.pedidos.join(u',').toStdString();
+    EXPECT_EQ(valor(QStringLiteral("SELECT Id_CondicionPago FROM Facturas WHERE Id_Comprobante = %1").arg(id)).toInt(), 20);
+    // Its current-account movement for the whole voucher.
+    EXPECT_EQ(importe(QStringLiteral("SELECT SUM(Importe) FROM CCEmpre WHERE Id_Comprobante = %1").arg(id)),
+        importe(QStringLiteral("SELECT Total FROM Facturas WHERE Id_Comprobante = %1").arg(id)));
+    EXPECT_EQ(impresos.size(), 1);
+    EXPECT_TRUE(QFile::exists(pdfs.filePath(QStringLiteral("factura.pdf"))));
+    EXPECT_EQ(t.llamadas, QStringList { QStringLiteral("mail %1").arg(id) });
+    // A new draft waits for the next customer.
+    EXPECT_NE(frm.IdCompTmp(), idTmp);
+    EXPECT_FALSE(frm.InicializoComp);
+    EXPECT_TRUE(frm.isVisible());
+    EXPECT_TRUE(frm.isEnabled());
+    EXPECT_EQ(frm.focusWidget(), frm.DBEditCodigoEmp);
+}
+
+TEST_F(TerminacionTest, UnaVentaDeContadoAConsumidorFinalConElVuelto)
+{
+    exec("UPDATE Sucursales SET PreguntaVuelto = 1 WHERE Id_Sucursal = 1");
+    ASSERT_TRUE(PosicionarSucursal(1));
+    PromptsYCobroReales reales;
+    TerminacionGrabada t;
+    CobrosGrabados cobros;
+    ScopedHook<void(const TRComprobante &, bool, bool)> sinImpresion(
+        pasos().ImprimirComprobanteFacturador, [](const TRComprobante &, bool, bool) {});
+
+    TFrmFacturador &frm = comprobante(F::TFFactArticulos, "CF", { { "A2", "1" } });
+    frm.MuestraDlgs = true;
+    MsjGuion guion;
+    DialogosGuionados d;
+    d.condicion = 21;
+    d.tipoCondicion = 1;
+    ScopedHook<TModalResult(const QString &, bool, TImporte &, TImporte &)> real(DialogosConfirmacion().CalcularVuelto, {});
+    QString aCobrar;
+    dialogos::AlMostrarse<TFrmDlgVuelto>([&](TFrmDlgVuelto *v) {
+        aCobrar = v->cxCrEdtImpACobrar->text();
+        dialogos::Escribir(v->JvCalcEdtImporteRecibido, QStringLiteral("100"));
+        QTest::keyClick(v->JvCalcEdtImporteRecibido, Qt::Key_Return);
+    });
+    tecla(frm, Qt::Key_F9);
+
+    ASSERT_EQ(guardados(), 1) << mensajes(guion).toStdString();
+    const qint32 id = ultimoId();
+    EXPECT_FALSE(aCobrar.isEmpty()) << "el diálogo del vuelto no se mostró";
+    EXPECT_EQ(importe(QStringLiteral("SELECT Total FROM Facturas WHERE Id_Comprobante = %1").arg(id)).toString(),
+        QString(aCobrar).replace(u'.', QString()).replace(u',', u'.'));
+    // Collected in cash, through the collections subsystem, and never to an account.
+    ASSERT_FALSE(cobros.llamadas.isEmpty());
+    EXPECT_TRUE(cobros.llamadas.join(u'\n').contains(QStringLiteral("efectivo"))) << cobros.llamadas.join(u'\n').toStdString();
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM CCEmpre WHERE Id_Comprobante = %1").arg(id)), 0);
+    EXPECT_FALSE(frm.InicializoComp);
+}
+
+TEST_F(TerminacionTest, UnMovimientoDeStockCierraLaPantalla)
+{
+    exec("INSERT INTO Stock_TipoMovimientos (Id_StkTMov, Id_Entidad, IncStock, Motivo, Estado) "
+         "VALUES (7, 5, 0, 'Rotura', 20)");
+    PromptsYCobroReales reales;
+    TFrmFacturador &frm = comprobante(F::TFEgresoStock, "", { { "A1", "1" } });
+    DialogosGuionados d;
+    d.motivos = { 7 };
+    MsjGuion guion;
+    tecla(frm, Qt::Key_F9);
+    ASSERT_EQ(guardados(), 1) << mensajes(guion).toStdString();
+    EXPECT_EQ(d.pedidos, QStringList { QStringLiteral("Motivo Baja") });
+    EXPECT_FALSE(frm.isVisible());
+    EXPECT_EQ(frm.ResultadoModal(), QMessageBox::Ok);
+    EXPECT_EQ(entero("SELECT COUNT(*) FROM TMP_Comprobante"), 0);
+}
+
+TEST_F(TerminacionTest, UnaNotaDeCreditoSeImputaAFacturasImpagas)
+{
+    PromptsYCobroReales reales;
+    TerminacionGrabada t;
+    CobrosGrabados cobros;
+    TFrmFacturador &frm = comprobante(F::TFFactArticulos, "C40", { { "A1", "3" } });
+    {
+        MsjGuion guion;
+        DialogosGuionados d;
+        d.condicion = 20;
+        d.tipoCondicion = 2;
+        tecla(frm, Qt::Key_F9);
+    }
+    ASSERT_EQ(guardados(), 1);
+    const qint32 factura = ultimoId();
+    cerrar();
+
+    TFrmFacturador &nc = comprobante(F::TFNCreArticulos, "C40", { { "A1", "1" } });
+    MsjGuion guion;
+    guion.alPreguntar([](const MsjPedido &) { return QMessageBox::Yes; });
+    DialogosGuionados d;
+    tecla(nc, Qt::Key_F9);
+    ASSERT_EQ(guardados(), 2) << mensajes(guion).toStdString();
+    const qint32 nota = ultimoId();
+    EXPECT_TRUE(TiposNotasCredito.contiene(quint8(entero(
+        QStringLiteral("SELECT TipoComprobante FROM Facturas WHERE Id_Comprobante = %1").arg(nota)))));
+    // The imputation form got the unpaid invoice, and the note was applied to it.
+    const QString llamadas = cobros.llamadas.join(u'\n');
+    EXPECT_TRUE(llamadas.contains(QStringLiteral("imputar"))) << llamadas.toStdString();
+    EXPECT_TRUE(llamadas.contains(QString::number(factura))) << llamadas.toStdString();
+    EXPECT_TRUE(llamadas.contains(QStringLiteral("relacion %1").arg(nota))) << llamadas.toStdString();
+}
+
+TEST_F(TerminacionTest, UnaFacturaConSuRemitoAutomaticoPrimero)
+{
+    exec("UPDATE NumeradoresComprobantes SET Copias = 1 WHERE Id_PtoVta = 1 AND Tipo = 25");
+    SetRegDefaultIdPtoVtaRemitos(1, 1, kEntidad);
+    ASSERT_EQ(GetDefaultIdPtoVtaRemitos(), 1);
+    // Copies the stored delivery note into the draft as the invoice's base, as the copy step
+    // does: its lines with their quantities.
+    QList<qint32> copiados;
+    ScopedHook<void(TFrmFacturador &, qint32)> copiar(PasosFacturador().CopiarComprobanteATmp,
+        [&](TFrmFacturador &f, qint32 id) {
+            copiados << id;
+            f.ProcesandoComprobanteBase = true;
+            f.IdCompOri = id;
+            const QStringList lineas = columna(QStringLiteral(
+                "SELECT CONCAT_WS('|', Id_Articulo, Cantidad) FROM Ventas WHERE Id_Comprobante = %1 "
+                "ORDER BY Id_Venta").arg(id));
+            for (const QString &l : lineas) {
+                PasosFacturador().AgregarRenglonArticulo(f, l.section(u'|', 0, 0).toInt());
+                platform::Query &det = *f.MyQCompDetTMP();
+                if (!det.isEditing())
+                    det.edit();
+                det.fieldByName(QStringLiteral("Cantidad")).setAsDecimal(l.section(u'|', 1, 1));
+                det.post();
+            }
+        });
+    TFrmFacturador &frm = comprobante(F::TFFactArticulos, "C40", { { "A1", "2" }, { "A2", "5" } });
+    frm.ActRemitoAutomatico->setVisible(true);
+    ASSERT_TRUE(frm.cxBtnTerminar->isEnabled());
+    const QString tipoFactura = textoCabecera("Tipo");
+
+    // No: the invoice is stored alone.
+    {
+        MsjGuion guion;
+        guion.responderNo();
+        tecla(frm, Qt::Key_F9);
+        EXPECT_EQ(guion.textos().first(),
+            QStringLiteral("Generar el ") + GetNombreComprobante(25) + QStringLiteral(" correspondiente?"));
+        EXPECT_EQ(comprobantes().size(), 1);
+        EXPECT_TRUE(copiados.isEmpty());
+    }
+    // Yes: the delivery note first, then the invoice built from it.
+    teclearComprobante(frm, "C40", { { "A1", "2" }, { "A2", "5" } });
+    MsjGuion guion;
+    guion.responderSi();
+    tecla(frm, Qt::Key_F9);
+    const QStringList guardadas = comprobantes();
+    ASSERT_EQ(guardadas.size(), 3) << mensajes(guion).toStdString();
+    EXPECT_TRUE(guardadas[1].startsWith(QStringLiteral("25|")));
+    EXPECT_TRUE(guardadas[2].startsWith(tipoFactura + QLatin1Char('|')));
+    const qint32 remito = qint32(entero("SELECT MIN(Id_Comprobante) FROM Facturas WHERE TipoComprobante = 25"));
+    EXPECT_EQ(copiados, QList<qint32> { remito });
+    for (const qint32 id : { remito, ultimoId() }) {
+        EXPECT_EQ(columna(QStringLiteral("SELECT CONCAT_WS('|', Id_Articulo, FLOOR(Cantidad)) FROM Ventas "
+                                         "WHERE Id_Comprobante = %1 ORDER BY Id_Venta").arg(id)),
+            (QStringList { QStringLiteral("1|2"), QStringLiteral("2|5") }));
+        EXPECT_EQ(entero(QStringLiteral("SELECT Id_Empresa FROM Facturas WHERE Id_Comprobante = %1").arg(id)), 40);
+    }
+    EXPECT_FALSE(frm.InicializoComp);
+    EXPECT_EQ(frm.TipoFacturador, F::TFFactArticulos);
+}
+
+} // namespace
+} // namespace pruebas
