@@ -4,6 +4,7 @@
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kzstring.h"
 #include "foundation/parametrossql.h"
+#include "invoicing/botonescomprobantes.h"
 #include "invoicing/frmfacturador.h"
 #include "invoicing/registrocomprobantetmp.h"
 #include "platform/db/databaseerror.h"
@@ -167,6 +168,8 @@ void GrabarChequesRechazados(const TRComprobante &comp)
     const bool deCliente = f->TipoFacturador == TFacturador::TFNDebChequesRech;
     if (!deCliente && f->TipoFacturador != TFacturador::TFNDebCompraChequesRech)
         return;
+    // Only the cheques still on the voucher are charged back.
+    LiberarChequesBorrados(*f);
     for (const qint64 idCheque : f->AChequesRech) {
         if (idCheque == 0)
             continue;

@@ -134,6 +134,8 @@ void TFrmFacturador::InicFacturador()
     m_borrador->Crear(TComprobanteTmp::DefectosSesion(ModosArticulos.contiene(TipoFacturador)));
     OtrosTributos.fill(TROtrosTributos());
     AChequesRech.fill(0);
+    AChequesRechRenglon.fill(0);
+    IdArtCheque = 0;
     if (EsCompra)
         TComprobanteTmp::CrearTablaImagenesCompra();
     m_latido->FijarIdCompTmp(m_borrador->IdCompTmp());

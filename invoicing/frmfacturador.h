@@ -76,6 +76,10 @@ public:
     TAROtrosTributos OtrosTributos {};
     // The cheques a rejected-cheque debit note charges back (cheque ids; 0: an empty entry).
     std::array<qint64, 33> AChequesRech {};
+    // The draft line of each cheque (Id_TmpCompDet; 0: not known), so that deleting the line
+    // frees its slot; and the article that carries cheque lines (0 until asked).
+    std::array<qint64, 33> AChequesRechRenglon {};
+    qint32 IdArtCheque = 0;
     // The voucher's company and currencies, and how it gets its fiscal validity.
     TREmpresa Emp;
     QChar DivisaAlFact = QLatin1Char('P');

@@ -253,6 +253,8 @@ const QString &TablasGrabacionFacturador()
         // The cheque store marks a rejected cheque and its current-account movements; the note
         // links each cheque by a payment-detail row.
         QStringLiteral("Cheques WRITE, CCEmpre WRITE, ComprobantesFormaPagoDetalle WRITE"),
+        // A voucher made from base vouchers records that it applies to each.
+        QStringLiteral("ComprobantesAfectadosSaldos WRITE"),
     });
     return tablas;
 }

@@ -2,6 +2,7 @@
 // line grid beside the right panel, totals, the bottom buttons and the status bar.
 
 #include "foundation/mensajes.h"
+#include "invoicing/botonescomprobantes.h"
 #include "invoicing/frmdatosdespacho.h"
 #include "invoicing/frmfacturador.h"
 #include "invoicing/grillarenglones.h"
@@ -316,4 +317,5 @@ void TFrmFacturador::ConstruirPantalla()
     ActUsaExpedicion = accion("ActUsaExpedicion");
     ActOrdenTrabajo = accion("ActOrdenTrabajo");
     ActUsaVehiculos = accion("ActUsaVehiculos");
+    ConectarBotonesComprobantes(*this);
 }

@@ -2,6 +2,7 @@
 
 #include "articles/articulos.h"
 #include "companies/dtmodempresas.h"
+#include "invoicing/copiacomprobante.h"
 #include "invoicing/depositosfacturador.h"
 #include "invoicing/empresaborrador.h"
 #include "invoicing/entradasfacturador.h"
@@ -120,6 +121,7 @@ void RegistrarServiciosFacturacion()
         if (art.IdArticulo == 0)
             d.fieldByName(QStringLiteral("Id_Articulo")).setAsInteger(idArticulo);
     });
+    RegistrarCopiaComprobantes();
     p.TerminarComprobante.provide([](TFrmFacturador &frm) { TerminarComprobante(frm); });
 
     // The save's prompts and payment are the screen's own.

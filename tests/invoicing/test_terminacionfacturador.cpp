@@ -4,6 +4,7 @@
 
 #include "invoicing/cobrocomprobante.h"
 #include "invoicing/confirmacioncomprobante.h"
+#include "invoicing/copiacomprobante.h"
 #include "invoicing/frmdlgvuelto.h"
 #include "invoicing/pasosfacturador.h"
 #include "invoicing/terminacionfacturador.h"
@@ -558,26 +559,9 @@ TEST_F(TerminacionTest, UnaFacturaConSuRemitoAutomaticoPrimero)
     exec("UPDATE NumeradoresComprobantes SET Copias = 1 WHERE Id_PtoVta = 1 AND Tipo = 25");
     SetRegDefaultIdPtoVtaRemitos(1, 1, kEntidad);
     ASSERT_EQ(GetDefaultIdPtoVtaRemitos(), 1);
-    // Copies the stored delivery note into the draft as the invoice's base, as the copy step
-    // does: its lines with their quantities.
-    QList<qint32> copiados;
-    ScopedHook<void(TFrmFacturador &, qint32)> copiar(PasosFacturador().CopiarComprobanteATmp,
-        [&](TFrmFacturador &f, qint32 id) {
-            copiados << id;
-            f.ProcesandoComprobanteBase = true;
-            f.IdCompOri = id;
-            const QStringList lineas = columna(QStringLiteral(
-                "SELECT CONCAT_WS('|', Id_Articulo, Cantidad) FROM Ventas WHERE Id_Comprobante = %1 "
-                "ORDER BY Id_Venta").arg(id));
-            for (const QString &l : lineas) {
-                PasosFacturador().AgregarRenglonArticulo(f, l.section(u'|', 0, 0).toInt());
-                platform::Query &det = *f.MyQCompDetTMP();
-                if (!det.isEditing())
-                    det.edit();
-                det.fieldByName(QStringLiteral("Cantidad")).setAsDecimal(l.section(u'|', 1, 1));
-                det.post();
-            }
-        });
+    // The invoice delivers the delivery note's quantities when it is stored.
+    ScopedHook<bool(const TRComprobante &)> entregados(pasos().ActualizarEntregadosComprobanteBase,
+        [](const TRComprobante &c) { return ActualizarEntregadosComprobanteBase(*FrmFacturador, c); });
     TFrmFacturador &frm = comprobante(F::TFFactArticulos, "C40", { { "A1", "2" }, { "A2", "5" } });
     frm.ActRemitoAutomatico->setVisible(true);
     ASSERT_TRUE(frm.cxBtnTerminar->isEnabled());
@@ -591,7 +575,6 @@ TEST_F(TerminacionTest, UnaFacturaConSuRemitoAutomaticoPrimero)
         EXPECT_EQ(guion.textos().first(),
             QStringLiteral("Generar el ") + GetNombreComprobante(25) + QStringLiteral(" correspondiente?"));
         EXPECT_EQ(comprobantes().size(), 1);
-        EXPECT_TRUE(copiados.isEmpty());
     }
     // Yes: the delivery note first, then the invoice built from it.
     teclearComprobante(frm, "C40", { { "A1", "2" }, { "A2", "5" } });
@@ -603,7 +586,13 @@ TEST_F(TerminacionTest, UnaFacturaConSuRemitoAutomaticoPrimero)
     EXPECT_TRUE(guardadas[1].startsWith(QStringLiteral("25|")));
     EXPECT_TRUE(guardadas[2].startsWith(tipoFactura + QLatin1Char('|')));
     const qint32 remito = qint32(entero("SELECT MIN(Id_Comprobante) FROM Facturas WHERE TipoComprobante = 25"));
-    EXPECT_EQ(copiados, QList<qint32> { remito });
+    // Built from the delivery note: it is applied to it and no longer waits to be invoiced.
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM ComprobantesAfectadosSaldos WHERE "
+                                    "Id_Comprobante = %1 AND Id_ComprobanteAfectado = %2")
+                         .arg(ultimoId())
+                         .arg(remito)),
+        1);
+    EXPECT_NE(entero(QStringLiteral("SELECT Estado FROM Facturas WHERE Id_Comprobante = %1").arg(remito)), 8);
     for (const qint32 id : { remito, ultimoId() }) {
         EXPECT_EQ(columna(QStringLiteral("SELECT CONCAT_WS('|', Id_Articulo, FLOOR(Cantidad)) FROM Ventas "
                                          "WHERE Id_Comprobante = %1 ORDER BY Id_Venta").arg(id)),

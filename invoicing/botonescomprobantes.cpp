@@ -1,0 +1,251 @@
+#include "invoicing/botonescomprobantes.h"
+
+#include "articles/articulos.h"
+#include "articles/frmarticuloscodigo.h"
+#include "foundation/mensajes.h"
+#include "foundation/parametrossql.h"
+#include "invoicing/calculoborrador.h"
+#include "invoicing/copiacomprobante.h"
+#include "invoicing/frmfacturador.h"
+#include "invoicing/grillarenglones.h"
+#include "invoicing/pasosfacturador.h"
+#include "platform/db/field.h"
+#include "platform/db/query.h"
+#include "vouchers/frmcomprobantedetalle.h"
+#include "vouchers/frmcomprobantesmuestra.h"
+#include "vouchers/numeracion.h"
+#include "vouchers/tiposcomprobantes.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPushButton>
+#include <QSet>
+
+TSeleccionCheques::TSeleccionCheques()
+    : SeleccionarChequeEmpresa([](qint32, bool, const QList<qint64> &) {
+        MsjInformacion(QStringLiteral("Disponible próximamente."));
+        return std::optional<TChequeElegido>();
+    })
+{
+}
+
+TSeleccionCheques &SeleccionCheques()
+{
+    static TSeleccionCheques s;
+    return s;
+}
+
+namespace {
+
+qint64 entero(const platform::Query &q, const char *campo)
+{
+    return q.fieldByName(QLatin1String(campo)).asInteger();
+}
+
+void recalcularYEnfocar(TFrmFacturador &frm)
+{
+    RecalcularItems(false);
+    CalcularTotalesComprobante();
+    frm.DBGrdFact->setFocus();
+}
+
+// A pending voucher of the draft's company chosen, its pending lines picked, and it copied as
+// the base of the draft. False when anything was cancelled or failed (the draft unchanged).
+bool traerComprobante(TFrmFacturador &frm, const QString &titulo, const SetOfTipoComprobante &tipos,
+    const SetOfEstadoComprobante &estados, TRComprobante &comp)
+{
+    if (!frm.InicializoComp)
+        return false;
+    const qint32 idEmpresa = qint32(entero(*frm.MyQCompTMP(), "Id_Empresa"));
+    if (MostrarComprobantes(titulo, false, true, idEmpresa, tipos, estados, comp) != QMessageBox::Ok
+        || comp.IdComprobante == 0)
+        return false;
+    QString ids;
+    if (SeleccionarRenglonesPendientes(QStringLiteral("Detalle"), comp, true, ids) != QMessageBox::Ok
+        || ids.isEmpty())
+        return false;
+    if (!CopiarComprobanteATmp(frm, comp, ids)) {
+        MsjError(QStringLiteral("No se pudo copiar el comprobante ")
+            + FormatearNroLegal(comp.NroPtoVta, comp.NroComprobante) + QStringLiteral("."));
+        return false;
+    }
+    recalcularYEnfocar(frm);
+    return true;
+}
+
+bool accionDisponible(const QAction *a) { return a && a->isVisible() && a->isEnabled(); }
+
+} // namespace
+
+void cxBtnPresupClick(TFrmFacturador &frm)
+{
+    TRComprobante comp;
+    traerComprobante(frm, QStringLiteral("Presupuestos Pendientes"),
+        SetOfByte { frm.EsCompra ? 95 : 22 }, SetOfByte { Estados::NoFacturado }, comp);
+}
+
+void cxBtnRemitosClick(TFrmFacturador &frm)
+{
+    const QString nombre = GetNombreComprobante(25);
+    TRComprobante comp;
+    if (!traerComprobante(frm, nombre + QStringLiteral("s Pendientes"), SetOfByte { 25 },
+            SetOfByte { Estados::NoFacturado }, comp))
+        return;
+    frm.cxLblProxRemito->setText(QStringLiteral("Según ") + nombre + QStringLiteral(" : ")
+        + FormatearNroLegal(comp.NroPtoVta, comp.NroComprobante));
+    frm.cxLblProxRemito->setVisible(true);
+}
+
+void ActPedidosPedidoVentaExecute(TFrmFacturador &frm)
+{
+    if (!accionDisponible(frm.ActPedidosPedidoVenta))
+        return;
+    TRComprobante comp;
+    traerComprobante(frm, QStringLiteral("Pedidos Pendientes"), SetOfByte { frm.EsCompra ? 10 : 6 },
+        SetOfByte { Estados::NoFacturado }, comp);
+}
+
+void ActOrdenTrabajoExecute(TFrmFacturador &frm)
+{
+    if (!accionDisponible(frm.ActOrdenTrabajo) || frm.EsCompra)
+        return;
+    TRComprobante comp;
+    traerComprobante(frm, QStringLiteral("Ordenes de Trabajo"), SetOfByte { 126 },
+        SetOfByte { Estados::Pendiente }, comp);
+}
+
+void cxBtnCopiarCmpClick(TFrmFacturador &frm)
+{
+    if (!frm.InicializoComp)
+        return;
+    const quint8 tipo = quint8(entero(*frm.MyQCompTMP(), "Tipo"));
+    SetOfTipoComprobante tipos { tipo };
+    if (TiposVentas.contiene(tipo))
+        tipos = TiposVentas;
+    else if (TiposCompras.contiene(tipo))
+        tipos = TiposCompras;
+    tipos.incluir(tipo);
+    TRComprobante comp;
+    if (MostrarComprobantes(QString(), false, true, qint32(entero(*frm.MyQCompTMP(), "Id_Empresa")),
+            tipos, SetOfEstadoComprobante(), comp)
+            != QMessageBox::Ok
+        || comp.IdComprobante == 0)
+        return;
+    if (!CopiarComprobanteSimilar(frm, comp.IdComprobante)) {
+        MsjError(QStringLiteral("No se pudo copiar el comprobante ")
+            + FormatearNroLegal(comp.NroPtoVta, comp.NroComprobante) + QStringLiteral("."));
+        return;
+    }
+    frm.MyQCompDetTMP()->refresh();
+    InicializarPendientesTmp(frm);
+    recalcularYEnfocar(frm);
+}
+
+void LiberarChequesBorrados(TFrmFacturador &frm)
+{
+    QList<qint64> renglones;
+    for (size_t i = 0; i < frm.AChequesRech.size(); ++i)
+        if (frm.AChequesRech[i] != 0 && frm.AChequesRechRenglon[i] != 0)
+            renglones << frm.AChequesRechRenglon[i];
+    if (renglones.isEmpty())
+        return;
+    QStringList ids;
+    for (const qint64 r : renglones)
+        ids << QString::number(r);
+    auto q = ConsultaDtMod({ QStringLiteral("SELECT Id_TmpCompDet FROM TMP_ComprobanteDetalle"),
+        QStringLiteral("WHERE (Id_TmpComp = :tmp) AND FIND_IN_SET(Id_TmpCompDet, :ids)") });
+    q->paramByName(QStringLiteral("tmp")).setAsInteger(frm.IdCompTmp());
+    q->paramByName(QStringLiteral("ids")).setAsString(ids.join(u','));
+    q->open();
+    QSet<qint64> presentes;
+    for (q->first(); !q->eof(); q->next())
+        presentes.insert(q->fieldByName(QStringLiteral("Id_TmpCompDet")).asInteger());
+    for (size_t i = 0; i < frm.AChequesRech.size(); ++i)
+        if (frm.AChequesRechRenglon[i] != 0 && !presentes.contains(frm.AChequesRechRenglon[i])) {
+            frm.AChequesRech[i] = 0;
+            frm.AChequesRechRenglon[i] = 0;
+        }
+}
+
+QList<qint64> ChequesElegidos(TFrmFacturador &frm)
+{
+    LiberarChequesBorrados(frm);
+    QList<qint64> r;
+    for (const qint64 id : frm.AChequesRech)
+        if (id != 0)
+            r << id;
+    return r;
+}
+
+int PrimerChequeLibre(const TFrmFacturador &frm)
+{
+    for (size_t i = 0; i < frm.AChequesRech.size(); ++i)
+        if (frm.AChequesRech[i] == 0)
+            return int(i);
+    return -1;
+}
+
+void cxBtnChequesRechClick(TFrmFacturador &frm)
+{
+    const bool deCliente = frm.TipoFacturador == TFacturador::TFNDebChequesRech;
+    if (!frm.InicializoComp
+        || (!deCliente && frm.TipoFacturador != TFacturador::TFNDebCompraChequesRech))
+        return;
+    if (frm.IdArtCheque == 0) {
+        TRArticulo art;
+        if (IngresarCodigoArticulo(QStringLiteral("Ingrese el código de artículo asignado a cheque"), art)
+                != QMessageBox::Ok
+            || art.IdArticulo == 0)
+            return;
+        frm.IdArtCheque = qint32(art.IdArticulo);
+    }
+    const QList<qint64> elegidos = ChequesElegidos(frm);
+    const int slot = PrimerChequeLibre(frm);
+    if (slot < 0) {
+        MsjError(QStringLiteral("El comprobante ya tiene %1 cheques: no admite más.")
+                     .arg(frm.AChequesRech.size()));
+        return;
+    }
+    const std::optional<TChequeElegido> cheque = SeleccionCheques().SeleccionarChequeEmpresa(
+        qint32(entero(*frm.MyQCompTMP(), "Id_Empresa")), deCliente, elegidos);
+    if (!cheque || cheque->IdCheque == 0 || elegidos.contains(cheque->IdCheque))
+        return;
+
+    PasosFacturador().AgregarRenglonArticulo(frm, frm.IdArtCheque);
+    platform::Query &d = *frm.MyQCompDetTMP();
+    if (!d.isEditing())
+        d.edit();
+    d.fieldByName(QStringLiteral("Inicializo")).setAsBoolean(true);
+    d.fieldByName(QStringLiteral("Descripcion"))
+        .setAsString((QStringLiteral("N.Chq: ") + cheque->NroCheque.left(10) + QStringLiteral(" Bco.: ")
+            + cheque->CodigoBanco.left(10) + QStringLiteral(" F.D: ")
+            + FechaATexto(true, cheque->FechaDeposito))
+                .left(80));
+    d.fieldByName(QStringLiteral("Cantidad")).setAsDecimal(QStringLiteral("1"));
+    d.fieldByName(QStringLiteral("DivisaArticulo"))
+        .setAsString(QString(QChar::fromLatin1(cheque->Divisa ? cheque->Divisa : 'P')));
+    for (const char *c : { "ImportePantalla", "PrecioBase", "CostoNeto" })
+        d.fieldByName(QLatin1String(c)).setAsDecimal(cheque->Importe.toString());
+    d.fieldByName(QStringLiteral("AfectaStock")).setAsBoolean(false);
+    d.post();
+    frm.AChequesRech[size_t(slot)] = cheque->IdCheque;
+    frm.AChequesRechRenglon[size_t(slot)] = d.fieldByName(QStringLiteral("Id_TmpCompDet")).asInteger();
+    CalcularItem(frm.MyQCompTMP()->fieldByName(QStringLiteral("FConIVAIncluido")).asBoolean(),
+        PreciosConIVA(), cheque->Importe);
+    CalcularTotalesComprobante();
+    frm.DBGrdFact->setFocus();
+}
+
+void ConectarBotonesComprobantes(TFrmFacturador &frm)
+{
+    TFrmFacturador *f = &frm;
+    QObject::connect(frm.cxBtnPresup, &QPushButton::clicked, f, [f] { cxBtnPresupClick(*f); });
+    QObject::connect(frm.cxBtnRemitos, &QPushButton::clicked, f, [f] { cxBtnRemitosClick(*f); });
+    QObject::connect(frm.cxBtnPedidos, &QPushButton::clicked, frm.ActPedidosPedidoVenta, &QAction::trigger);
+    QObject::connect(frm.cxBtnOrdenTrabajo, &QPushButton::clicked, frm.ActOrdenTrabajo, &QAction::trigger);
+    QObject::connect(frm.ActPedidosPedidoVenta, &QAction::triggered, f,
+        [f] { ActPedidosPedidoVentaExecute(*f); });
+    QObject::connect(frm.ActOrdenTrabajo, &QAction::triggered, f, [f] { ActOrdenTrabajoExecute(*f); });
+    QObject::connect(frm.cxBtnCopiarCmp, &QPushButton::clicked, f, [f] { cxBtnCopiarCmpClick(*f); });
+    QObject::connect(frm.cxBtnChequesRech, &QPushButton::clicked, f, [f] { cxBtnChequesRechClick(*f); });
+}

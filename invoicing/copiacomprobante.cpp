@@ -1,0 +1,669 @@
+#include "invoicing/copiacomprobante.h"
+
+#include "foundation/dtmod.h"
+#include "foundation/importe.h"
+#include "foundation/kzfechas.h"
+#include "foundation/mensajes.h"
+#include "foundation/parametrossql.h"
+#include "invoicing/celdasgrilla.h"
+#include "invoicing/frmfacturador.h"
+#include "invoicing/pasosfacturador.h"
+#include "invoicing/pasosgrabacion.h"
+#include "invoicing/volcadosql.h"
+#include "platform/db/connection.h"
+#include "platform/db/databaseerror.h"
+#include "platform/db/field.h"
+#include "platform/db/query.h"
+#include "platform/db/unitofwork.h"
+#include "vouchers/dtmodcomprobantes.h"
+#include "vouchers/numeracion.h"
+#include "vouchers/tiposcomprobantes.h"
+
+#include <QAction>
+#include <QList>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStringList>
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+constexpr quint8 TipoPresupuesto = 22;
+constexpr quint8 TipoPedido = 6;
+constexpr quint8 TipoOrdenCompra = 10;
+constexpr quint8 TipoRemito = 25;
+constexpr quint8 TipoInvoice = 53;
+constexpr quint8 TipoPresupuestoCompra = 95;
+constexpr quint8 TipoRemitoCompra = 114;
+constexpr quint8 TipoOrdenTrabajo = 126;
+constexpr quint8 TipoDespacho = 81;
+
+// Header columns every copy takes from the stored voucher.
+const QStringList &columnasCabecera()
+{
+    static const QStringList c = [] {
+        QStringList l { QStringLiteral("Id_Vendedor"), QStringLiteral("CodigoVendedor"),
+            QStringLiteral("Id_Garante"), QStringLiteral("CodigoGarante"),
+            QStringLiteral("CodigoProveedorParaElCliente"), QStringLiteral("PorcDescuento"),
+            QStringLiteral("PorcRecargo"), QStringLiteral("PrecioSeleccionado"),
+            QStringLiteral("DivisaComprobante"), QStringLiteral("CotizacionDivisaComprobante"),
+            QStringLiteral("DivisaEq"), QStringLiteral("CotizacionDivisaEq"),
+            QStringLiteral("CONCEPTO"), QStringLiteral("FConIVAIncluido"),
+            QStringLiteral("PorcComisionVendedor"), QStringLiteral("PorcComisionVendedorCalculada"),
+            QStringLiteral("SubTotal1FRM"), QStringLiteral("SubTotal2FRM"),
+            QStringLiteral("SubTotal3FRM"), QStringLiteral("ImporteIVAFRM"),
+            QStringLiteral("ImporteDescuentoSinIVA"), QStringLiteral("ImporteDescuentoConIVA"),
+            QStringLiteral("ImporteDescuentoFRM"), QStringLiteral("ImporteIVA"),
+            QStringLiteral("ImporteIVAFinal"), QStringLiteral("ImporteIVARNIFinal"),
+            QStringLiteral("ImporteIVARNIFRM") };
+        for (int i = 1; i <= 9; ++i)
+            for (const char *p : { "PorcIVA", "BaseImpIVA", "NoGrabadoIVA", "ImporteIVA" })
+                l << QString::fromLatin1(p) + QString::number(i);
+        for (const char *n : { "NetoGravado", "NetoNoGravado", "NetoTotal", "NetoGravadoFinal",
+                 "NetoNoGravadoFinal", "NetoTotalFinal", "NetoComputableFinal",
+                 "NetoNoComputableFinal", "ImportePercepcionesTotal", "ImporteImpInternoTotal",
+                 "ImporteImpInternoPorc", "ImporteImpInternoFijo", "ImporteImpInternoTotalFinal",
+                 "ImporteImpInternoPorcFinal", "ImporteRetencionunitaria", "TotalIVAIncluidoFinal",
+                 "TotalSinIVAIncluidoFinal", "ImporteComisionVendedor", "TotalFinal",
+                 "TotalRNIFinal", "IVAPantalla", "IVARNIPantalla", "SubTotalPantalla",
+                 "TotalPantalla", "TotalCosto", "TotalGanancia", "Tasa", "Peso", "Volumen",
+                 "Piezas", "CantArticulos", "Id_CondicionPago", "CondPago", "Nota", "Preguntar",
+                 "MultPiezas" })
+            l << QString::fromLatin1(n);
+        return l;
+    }();
+    return c;
+}
+
+const QStringList &columnasEntrega()
+{
+    static const QStringList c { QStringLiteral("Expreso"), QStringLiteral("DireccionEntrega"),
+        QStringLiteral("LocalidadEntrega"), QStringLiteral("CodigoProvinciaEntrega"),
+        QStringLiteral("ProvinciaEntrega"), QStringLiteral("Id_PaisEntrega"),
+        QStringLiteral("Id_Transporte"), QStringLiteral("CodTransporte") };
+    return c;
+}
+
+// From a delivery note: where and how the goods go.
+const QStringList &columnasRemito()
+{
+    static const QStringList c = QStringList { QStringLiteral("CodPROV"),
+                                     QStringLiteral("Id_EmpLugEntrega") }
+        + columnasEntrega();
+    return c;
+}
+
+// From an invoice from abroad: the supplier it names.
+const QStringList &columnasInvoice()
+{
+    static const QStringList c { QStringLiteral("Id_Empresa"), QStringLiteral("CodEmpresa"),
+        QStringLiteral("EmpresaNombre"), QStringLiteral("CUIT"), QStringLiteral("CodCondIVA"),
+        QStringLiteral("NROINGBRUTOS"), QStringLiteral("DIRECCION"), QStringLiteral("LOCALIDAD"),
+        QStringLiteral("PROVINCIA"), QStringLiteral("CodPROV"), QStringLiteral("Id_Pais"),
+        QStringLiteral("TELEFONO"), QStringLiteral("CODPOSTAL"), QStringLiteral("CONTACTO"),
+        QStringLiteral("HORARIO"), QStringLiteral("Observaciones") };
+    return c;
+}
+
+QSqlDatabase base() { return DtMod->MyConnection->sqlDatabase(); }
+
+// The columns of a table of the company database, as the server names them.
+QStringList columnasTabla(const QString &tabla)
+{
+    auto q = ConsultaDtMod({ QStringLiteral("SELECT COLUMN_NAME FROM information_schema.COLUMNS"),
+        QStringLiteral("WHERE TABLE_SCHEMA = DATABASE() AND LOWER(TABLE_NAME) = LOWER(:tabla)"),
+        QStringLiteral("ORDER BY ORDINAL_POSITION") });
+    q->paramByName(QStringLiteral("tabla")).setAsString(tabla);
+    q->open();
+    QStringList r;
+    for (q->first(); !q->eof(); q->next())
+        r << q->fieldByName(QStringLiteral("COLUMN_NAME")).asString();
+    return r;
+}
+
+// The line columns both the draft and the companion rows have, but those the copy sets itself.
+QStringList columnasRenglonComunes(const QStringList &propias)
+{
+    QSet<QString> calc;
+    for (const QString &c : columnasTabla(QStringLiteral("CompDetallesCalc")))
+        calc.insert(c.toLower());
+    QSet<QString> excluir;
+    for (const QString &c : propias)
+        excluir.insert(c.toLower());
+    for (const char *c : { "Id_TmpCompDet", "Id_TmpComp", "Fecha", "Id_CompDetalle",
+             "Id_CompDetalleCalc", "Id_Comp" })
+        excluir.insert(QString::fromLatin1(c).toLower());
+    QStringList r;
+    for (const QString &c : columnasTabla(QStringLiteral("TMP_ComprobanteDetalle")))
+        if (calc.contains(c.toLower()) && !excluir.contains(c.toLower()))
+            r << c;
+    return r;
+}
+
+struct TValorColumna
+{
+    QString columna;
+    QString expresion;
+};
+
+void ejecutar(const QStringList &sql, const std::function<void(platform::Query &)> &parametros,
+    QStringList &volcado)
+{
+    auto q = ConsultaDtMod(sql);
+    parametros(*q);
+    volcado << q->expandedSql() + QLatin1Char(';');
+    q->execSql();
+}
+
+QString asignaciones(const QList<TValorColumna> &valores)
+{
+    QStringList l;
+    for (const TValorColumna &v : valores)
+        l << QStringLiteral("Tmp.%1 = %2").arg(v.columna, v.expresion);
+    return l.join(QStringLiteral(",\n    "));
+}
+
+QList<TValorColumna> deCL(const QStringList &columnas)
+{
+    QList<TValorColumna> r;
+    for (const QString &c : columnas)
+        r << TValorColumna { c, QStringLiteral("CL.") + c };
+    return r;
+}
+
+void actualizarCabecera(qint64 idTmp, qint32 idComp, const QList<TValorColumna> &valores,
+    const std::function<void(platform::Query &)> &parametros, QStringList &volcado)
+{
+    ejecutar({ QStringLiteral("UPDATE TMP_Comprobante AS Tmp, ComprobantesCalc AS CL"),
+                 QStringLiteral("SET ") + asignaciones(valores),
+                 QStringLiteral("WHERE (Tmp.Id_TmpComp = :tmp) AND (CL.Id_Comp = :comp)") },
+        [&](platform::Query &q) {
+            q.paramByName(QStringLiteral("tmp")).setAsInteger(idTmp);
+            q.paramByName(QStringLiteral("comp")).setAsInteger(idComp);
+            if (parametros)
+                parametros(q);
+        },
+        volcado);
+}
+
+// The draft's lines and header leave edit mode before the server writes under them.
+void asentarBorrador(TFrmFacturador &frm)
+{
+    for (platform::Query *q : { frm.MyQCompTMP(), frm.MyQCompDetTMP() })
+        if (q && q->isEditing())
+            q->post();
+}
+
+void releerBorrador(TFrmFacturador &frm)
+{
+    for (platform::Query *q : { frm.MyQCompTMP(), frm.MyQCompDetTMP() })
+        if (q && q->isActive())
+            q->refresh();
+}
+
+// Runs the copy's statements as one unit: a failure leaves the draft as it was.
+bool enUnidad(const std::function<void(QStringList &)> &copia, const char *nombre)
+{
+    QStringList volcado;
+    try {
+        platform::UnitOfWork unidad(base());
+        copia(volcado);
+        if (!unidad.commit())
+            return false;
+    } catch (const platform::DatabaseError &) {
+        return false;
+    }
+    if (nombre)
+        GuardarSQLDebug(QStringLiteral("FrmFacturador"), QString::fromLatin1(nombre),
+            volcado.join(u'\n'));
+    return true;
+}
+
+// Vehicle rows of the draft lines made from lines that carry an active vehicle; lines that have
+// theirs already are left alone, so that a second base does not double them.
+void copiarVehiculos(qint64 idTmp, QStringList &volcado)
+{
+    ejecutar({ QStringLiteral("INSERT INTO TMP_CompDetalleVehiculos (Id_TmpComp, Id_TmpCompDet, "
+                              "Id_Articulo, Id_Vehiculo)"),
+                 QStringLiteral("SELECT D.Id_TmpComp, D.Id_TmpCompDet, D.Id_Articulo, VC.Id_Vehiculo"),
+                 QStringLiteral("FROM TMP_ComprobanteDetalle AS D"),
+                 QStringLiteral("JOIN VehiculosComprobantes AS VC ON (VC.Id_CompDetalle = "
+                                "D.Id_CompDetalleOri) AND (VC.Estado = 20)"),
+                 QStringLiteral("WHERE (D.Id_TmpComp = :tmp) AND NOT EXISTS (SELECT 1 FROM "
+                                "TMP_CompDetalleVehiculos AS X WHERE X.Id_TmpCompDet = "
+                                "D.Id_TmpCompDet)") },
+        [&](platform::Query &q) { q.paramByName(QStringLiteral("tmp")).setAsInteger(idTmp); },
+        volcado);
+    ejecutar({ QStringLiteral("UPDATE TMP_ComprobanteDetalle"),
+                 QStringLiteral("SET TieneVehiculo = 'Ok'"),
+                 QStringLiteral("WHERE (Id_TmpComp = :tmp) AND Id_TmpCompDet IN (SELECT "
+                                "Id_TmpCompDet FROM TMP_CompDetalleVehiculos WHERE Id_TmpComp "
+                                "= :tmp)") },
+        [&](platform::Query &q) { q.paramByName(QStringLiteral("tmp")).setAsInteger(idTmp); },
+        volcado);
+}
+
+void copiarLotes(qint64 idTmp, QStringList &volcado)
+{
+    ejecutar({ QStringLiteral("INSERT INTO TMP_CompDetalleLotes (Id_TmpComp, Id_TmpCompDet, "
+                              "Id_Articulo, Id_Lote, Lote, FVtoLote, Partida, FVtoPartida)"),
+                 QStringLiteral("SELECT D.Id_TmpComp, D.Id_TmpCompDet, L.Id_Articulo, L.Id_Lote, "
+                                "L.Lote, L.FVtoLote, L.Partida, L.FVtoPartida"),
+                 QStringLiteral("FROM TMP_ComprobanteDetalle AS D"),
+                 QStringLiteral("JOIN CompDetalleCalcLotes AS L ON L.Id_CompDetalle = "
+                                "D.Id_CompDetalleOri"),
+                 QStringLiteral("WHERE (D.Id_TmpComp = :tmp) AND NOT EXISTS (SELECT 1 FROM "
+                                "TMP_CompDetalleLotes AS X WHERE X.Id_TmpCompDet = "
+                                "D.Id_TmpCompDet)") },
+        [&](platform::Query &q) { q.paramByName(QStringLiteral("tmp")).setAsInteger(idTmp); },
+        volcado);
+    ejecutar({ QStringLiteral("UPDATE TMP_ComprobanteDetalle"),
+                 QStringLiteral("SET TieneLote = 'Ok', UsaLotesSeries = TRUE"),
+                 QStringLiteral("WHERE (Id_TmpComp = :tmp) AND Id_TmpCompDet IN (SELECT "
+                                "Id_TmpCompDet FROM TMP_CompDetalleLotes WHERE Id_TmpComp = "
+                                ":tmp)") },
+        [&](platform::Query &q) { q.paramByName(QStringLiteral("tmp")).setAsInteger(idTmp); },
+        volcado);
+}
+
+TImporte decimal(const QString &texto)
+{
+    return texto.trimmed().isEmpty() ? TImporte() : TImporte::DesdeTexto(texto);
+}
+
+bool accionActiva(const QAction *a) { return a && a->isEnabled(); }
+
+// The highest line number of the draft and its line count.
+std::pair<int, int> renglonesBorrador(qint64 idTmp)
+{
+    auto q = ConsultaDtMod({ QStringLiteral("SELECT COALESCE(MAX(NroRenglon), 0) AS Ultimo, "
+                                            "COUNT(*) AS Cantidad"),
+        QStringLiteral("FROM TMP_ComprobanteDetalle WHERE Id_TmpComp = :tmp") });
+    q->paramByName(QStringLiteral("tmp")).setAsInteger(idTmp);
+    q->open();
+    return { int(q->fieldByName(QStringLiteral("Ultimo")).asInteger()),
+        int(q->fieldByName(QStringLiteral("Cantidad")).asInteger()) };
+}
+
+// The similar copy and the edit copy: header and every line of the stored voucher.
+bool copiarComprobanteEntero(TFrmFacturador &frm, qint32 idComp, bool paraEditar)
+{
+    const qint64 idTmp = frm.IdCompTmp();
+    if (idTmp == 0)
+        return true;
+    asentarBorrador(frm);
+    QList<TValorColumna> cabecera = deCL(columnasEntrega() + columnasCabecera());
+    cabecera << TValorColumna { QStringLiteral("VENCE"), QStringLiteral("CL.VENCE") }
+             << TValorColumna { QStringLiteral("Estado"), QStringLiteral("98") };
+
+    // Columns the copy sets; the rest of the line comes as stored.
+    QList<TValorColumna> propias {
+        { QStringLiteral("Id_Entidad"), QStringLiteral("T.Id_Entidad") },
+        { QStringLiteral("Id_Sucursal"), QStringLiteral("T.Id_Sucursal") },
+        { QStringLiteral("Id_PtoVta"), QStringLiteral("T.Id_PtoVta") },
+        { QStringLiteral("Tipo"), QStringLiteral("T.Tipo") },
+        { QStringLiteral("Estado"), QStringLiteral("98") },
+    };
+    if (paraEditar) {
+        propias << TValorColumna { QStringLiteral("Id_CompDetalleCalc"),
+            QStringLiteral("CL.Id_CompDetalleCalc") }
+                << TValorColumna { QStringLiteral("Id_ComprobanteOri"),
+                       QStringLiteral("CL.Id_ComprobanteOri") }
+                << TValorColumna { QStringLiteral("Id_CompDetalleOri"),
+                       QStringLiteral("CL.Id_CompDetalleOri") }
+                << TValorColumna { QStringLiteral("Id_CompDetalleCalcOri"),
+                       QStringLiteral("CL.Id_CompDetalleCalcOri") }
+                << TValorColumna { QStringLiteral("TipoArticulo"), QString() };
+    } else {
+        // A new voucher delivers nothing of the copied voucher's own bases: its lines keep no
+        // link that a later base copy would count again at save.
+        propias << TValorColumna { QStringLiteral("Id_CompDetalleOri"),
+            QStringLiteral("CL.Id_CompDetalleOri") }
+                << TValorColumna { QStringLiteral("Id_ComprobanteOri"), QStringLiteral("0") }
+                << TValorColumna { QStringLiteral("Id_CompDetalleCalcOri"), QStringLiteral("0") }
+                << TValorColumna { QStringLiteral("PuedeSuperarCantidad"), QStringLiteral("TRUE") }
+                << TValorColumna { QStringLiteral("CantidadOriginal"), QStringLiteral("0") }
+                << TValorColumna { QStringLiteral("TieneVehiculo"), QStringLiteral("''") };
+    }
+    QStringList nombresPropios;
+    for (const TValorColumna &v : propias)
+        nombresPropios << v.columna;
+
+    const quint8 tipoDraft = quint8(
+        frm.MyQCompTMP() ? frm.MyQCompTMP()->fieldByName(QStringLiteral("Tipo")).asInteger() : 0);
+    const quint8 tipoCopiado = GetTipoComprobante(idComp);
+    const bool ok = enUnidad(
+        [&](QStringList &volcado) {
+            actualizarCabecera(idTmp, idComp, cabecera, {}, volcado);
+            const QStringList resto = columnasRenglonComunes(nombresPropios);
+            QStringList columnas;
+            QStringList valores;
+            for (const TValorColumna &v : propias)
+                if (!v.expresion.isEmpty()) {
+                    columnas << v.columna;
+                    valores << v.expresion;
+                }
+            for (const QString &c : resto) {
+                columnas << c;
+                valores << QStringLiteral("CL.") + c;
+            }
+            ejecutar({ QStringLiteral("INSERT INTO TMP_ComprobanteDetalle (Id_TmpComp, ")
+                             + columnas.join(QStringLiteral(", ")) + QLatin1Char(')'),
+                         QStringLiteral("SELECT :tmp, ") + valores.join(QStringLiteral(", ")),
+                         QStringLiteral("FROM CompDetallesCalc AS CL"),
+                         QStringLiteral("JOIN TMP_Comprobante AS T ON T.Id_TmpComp = :tmp"),
+                         QStringLiteral("WHERE CL.Id_Comp = :comp"),
+                         QStringLiteral("ORDER BY CL.NroRenglon, CL.Id_CompDetalleCalc") },
+                [&](platform::Query &q) {
+                    q.paramByName(QStringLiteral("tmp")).setAsInteger(idTmp);
+                    q.paramByName(QStringLiteral("comp")).setAsInteger(idComp);
+                },
+                volcado);
+            // A credit note carries the vehicles of the invoice it reverses.
+            if (!paraEditar && accionActiva(frm.ActUsaVehiculos)
+                && TiposNotasCredito.contiene(tipoDraft) && TiposFacturas.contiene(tipoCopiado)) {
+                ejecutar({ QStringLiteral("DELETE FROM TMP_CompDetalleVehiculos WHERE Id_TmpComp = :tmp") },
+                    [&](platform::Query &q) {
+                        q.paramByName(QStringLiteral("tmp")).setAsInteger(idTmp);
+                    },
+                    volcado);
+                copiarVehiculos(idTmp, volcado);
+            }
+        },
+        paraEditar ? "CopiarComprobanteParaEditar" : "CopiarComprobanteSimilar");
+    releerBorrador(frm);
+    return ok;
+}
+
+// The pair of states (done, pending) a base voucher and its lines take.
+std::pair<quint8, quint8> estadosBase(quint8 tipoBase, quint8 tipoGuardado)
+{
+    if (tipoBase == TipoOrdenTrabajo)
+        return { Estados::Finalizado, Estados::Pendiente };
+    if (tipoGuardado == TipoDespacho)
+        return { Estados::Asignado, Estados::NoAsignado };
+    return { Estados::Facturado, Estados::NoFacturado };
+}
+
+} // namespace
+
+bool EsListaIds(const QString &ids)
+{
+    static const QRegularExpression lista(QStringLiteral("^[0-9]+(,[0-9]+)*$"));
+    return lista.match(ids).hasMatch();
+}
+
+bool CopiarComprobanteATmp(TFrmFacturador &frm, const TRComprobante &base, const QString &ids)
+{
+    const qint64 idTmp = frm.IdCompTmp();
+    if (idTmp == 0)
+        return true;
+    const QString idsRenglones = QString(ids).remove(u' ');
+    if (!idsRenglones.isEmpty() && !EsListaIds(idsRenglones)) {
+        MsjError(QStringLiteral("La lista de renglones a copiar no es válida: sólo admite números "
+                                "separados por comas."));
+        return false;
+    }
+    if (base.IdComprobante == 0)
+        return false;
+    asentarBorrador(frm);
+    const quint8 tipo = base.TipoComprobante;
+    const bool esRemito = TiposRemitos.contiene(tipo);
+
+    // The base's legal number goes into the reference column of its kind.
+    const QString nroLegal = FormatearNroLegal(base.NroPtoVta, base.NroComprobante);
+    QList<TValorColumna> cabecera;
+    if (tipo == TipoRemito)
+        cabecera << deCL(columnasRemito());
+    if (tipo == TipoInvoice)
+        cabecera << deCL(columnasInvoice());
+    cabecera << deCL(columnasCabecera());
+    const auto referencia = [&](const char *columna, bool propia) {
+        const QString c = QString::fromLatin1(columna);
+        cabecera << TValorColumna { c, propia ? QStringLiteral(":nroLegal") : QStringLiteral("CL.") + c };
+    };
+    referencia("NroPedido", tipo == TipoPedido);
+    referencia("NroRemito", esRemito || tipo == TipoRemitoCompra);
+    referencia("NroPresup", tipo == TipoPresupuesto);
+    referencia("NroOCompra", tipo == TipoOrdenCompra);
+    referencia("NroOTrabajo", tipo == TipoOrdenTrabajo);
+    cabecera << TValorColumna { QStringLiteral("Responsable"), QStringLiteral("CL.Responsable") }
+             << TValorColumna { QStringLiteral("Estado"), QStringLiteral("98") };
+
+    const QList<TValorColumna> propias {
+        { QStringLiteral("Id_ComprobanteOri"), QStringLiteral(":comp") },
+        { QStringLiteral("Id_CompDetalleOri"), QStringLiteral("CL.Id_CompDetalle") },
+        { QStringLiteral("Id_CompDetalleCalcOri"), QStringLiteral("CL.Id_CompDetalleCalc") },
+        { QStringLiteral("Id_Entidad"), QStringLiteral("T.Id_Entidad") },
+        { QStringLiteral("Id_Sucursal"), QStringLiteral("T.Id_Sucursal") },
+        { QStringLiteral("Id_PtoVta"), QStringLiteral("T.Id_PtoVta") },
+        { QStringLiteral("Tipo"), QStringLiteral("T.Tipo") },
+        // After the lines the draft already has, in the base's order.
+        { QStringLiteral("NroRenglon"),
+            QStringLiteral(":ultimo + ROW_NUMBER() OVER (ORDER BY CL.NroRenglon, "
+                           "CL.Id_CompDetalleCalc)") },
+        { QStringLiteral("Cantidad"), QStringLiteral("CL.Pendiente") },
+        { QStringLiteral("CantTotal"), QStringLiteral("CL.Pendiente") },
+        { QStringLiteral("CantidadOriginal"), QStringLiteral("CL.Pendiente") },
+        { QStringLiteral("PuedeSuperarCantidad"), QStringLiteral(":puedeSuperar") },
+        // Goods the base already moved are not moved again, and the other way round.
+        { QStringLiteral("AfectaStock"),
+            QStringLiteral("IF(COALESCE(CL.Id_Articulo, 0) = 0, FALSE, NOT COALESCE(CL.AfectaStock, "
+                           "FALSE))") },
+    };
+    QStringList nombresPropios;
+    for (const TValorColumna &v : propias)
+        nombresPropios << v.columna;
+    const bool puedeSuperar = !(tipo == TipoPedido || tipo == TipoOrdenTrabajo || esRemito);
+
+    const bool ok = enUnidad(
+        [&](QStringList &volcado) {
+            actualizarCabecera(idTmp, base.IdComprobante, cabecera,
+                [&](platform::Query &q) {
+                    q.paramByName(QStringLiteral("nroLegal")).setAsString(nroLegal);
+                },
+                volcado);
+            const auto [ultimo, cantidad] = renglonesBorrador(idTmp);
+            QString limite;
+            if (!frm.EsCompra)
+                limite = QStringLiteral("LIMIT %1").arg(std::max(0, LimiteRenglones(frm) - cantidad));
+            QStringList columnas;
+            QStringList valores;
+            for (const TValorColumna &v : propias) {
+                columnas << v.columna;
+                valores << v.expresion;
+            }
+            for (const QString &c : columnasRenglonComunes(nombresPropios)) {
+                columnas << c;
+                valores << QStringLiteral("CL.") + c;
+            }
+            ejecutar({ QStringLiteral("INSERT INTO TMP_ComprobanteDetalle (Id_TmpComp, ")
+                             + columnas.join(QStringLiteral(", ")) + QLatin1Char(')'),
+                         QStringLiteral("SELECT :tmp, ") + valores.join(QStringLiteral(", ")),
+                         QStringLiteral("FROM CompDetallesCalc AS CL"),
+                         QStringLiteral("JOIN TMP_Comprobante AS T ON T.Id_TmpComp = :tmp"),
+                         QStringLiteral("WHERE (CL.Id_Comp = :comp)"),
+                         QStringLiteral("  AND ((:ids = '') OR FIND_IN_SET(CL.Id_CompDetalle, :ids))"),
+                         QStringLiteral("  AND ((CL.Pendiente > 0) OR (COALESCE(CL.Id_Articulo, 0) = 0))"),
+                         QStringLiteral("ORDER BY CL.NroRenglon, CL.Id_CompDetalleCalc"), limite },
+                [&](platform::Query &q) {
+                    q.paramByName(QStringLiteral("tmp")).setAsInteger(idTmp);
+                    q.paramByName(QStringLiteral("comp")).setAsInteger(base.IdComprobante);
+                    q.paramByName(QStringLiteral("ids")).setAsString(idsRenglones);
+                    q.paramByName(QStringLiteral("ultimo")).setAsInteger(ultimo);
+                    q.paramByName(QStringLiteral("puedeSuperar")).setAsBoolean(puedeSuperar);
+                },
+                volcado);
+            if (esRemito && accionActiva(frm.ActUsaVehiculos))
+                copiarVehiculos(idTmp, volcado);
+            if (esRemito && accionActiva(frm.ActArticulosUsaLotesSerie))
+                copiarLotes(idTmp, volcado);
+        },
+        "CopiarComprobanteATmp");
+    releerBorrador(frm);
+    // A failed copy changed nothing: the bases copied before still count.
+    if (!ok)
+        return false;
+    frm.ProcesandoComprobanteBase = true;
+    frm.YaAplicoRecargo = frm.MyQCompTMP()
+        && !decimal(frm.MyQCompTMP()->fieldByName(QStringLiteral("PorcRecargo")).asDecimal()).EsCero();
+    frm.IdCompOri = base.IdComprobante;
+    return true;
+}
+
+bool CopiarComprobanteSimilar(TFrmFacturador &frm, qint32 idComp)
+{
+    return copiarComprobanteEntero(frm, idComp, false);
+}
+
+bool CopiarComprobanteParaEditar(TFrmFacturador &frm, qint32 idComp)
+{
+    return copiarComprobanteEntero(frm, idComp, true);
+}
+
+void InicializarPendientesTmp(TFrmFacturador &frm)
+{
+    const qint64 idTmp = frm.IdCompTmp();
+    if (idTmp == 0 || !frm.MyQCompTMP())
+        return;
+    asentarBorrador(frm);
+    const quint8 tipo = quint8(frm.MyQCompTMP()->fieldByName(QStringLiteral("Tipo")).asInteger());
+    if (tipo != TipoPedido && tipo != TipoPresupuestoCompra && tipo != TipoOrdenTrabajo
+        && !TiposRemitos.contiene(tipo))
+        return;
+    auto q = ConsultaDtMod({ QStringLiteral("UPDATE TMP_ComprobanteDetalle"),
+        QStringLiteral("SET ENTREGADO = 0, Pendiente = Cantidad"),
+        QStringLiteral("WHERE Id_TmpComp = :tmp") });
+    q->paramByName(QStringLiteral("tmp")).setAsInteger(idTmp);
+    q->execSql();
+    frm.MyQCompDetTMP()->refresh();
+}
+
+bool ActualizarEntregadosComprobanteBase(TFrmFacturador &frm, const TRComprobante &comp)
+{
+    if (!frm.ProcesandoComprobanteBase || frm.IdCompTmp() == 0)
+        return true;
+    struct TRenglonBase
+    {
+        qint32 idOri;
+        qint64 idDetalleOri;
+        qint64 idCalcOri;
+        TImporte cantidad;
+    };
+    QList<TRenglonBase> renglones;
+    {
+        auto q = ConsultaDtMod({ QStringLiteral("SELECT Id_ComprobanteOri, Id_CompDetalleOri, "
+                                                "Id_CompDetalleCalcOri, CantTotal"),
+            QStringLiteral("FROM TMP_ComprobanteDetalle"),
+            QStringLiteral("WHERE (Id_TmpComp = :tmp) AND (COALESCE(Id_CompDetalleCalcOri, 0) <> 0)"),
+            QStringLiteral("  AND (COALESCE(Id_ComprobanteOri, 0) <> 0)"),
+            QStringLiteral("ORDER BY NroRenglon, Id_TmpCompDet") });
+        q->paramByName(QStringLiteral("tmp")).setAsInteger(frm.IdCompTmp());
+        q->open();
+        for (q->first(); !q->eof(); q->next())
+            renglones << TRenglonBase { qint32(q->fieldByName(QStringLiteral("Id_ComprobanteOri")).asInteger()),
+                q->fieldByName(QStringLiteral("Id_CompDetalleOri")).asInteger(),
+                q->fieldByName(QStringLiteral("Id_CompDetalleCalcOri")).asInteger(),
+                decimal(q->fieldByName(QStringLiteral("CantTotal")).asDecimal()) };
+    }
+    // Every base of the draft, in the order its lines come, with its own pair of states.
+    QList<qint32> bases;
+    QHash<qint32, std::pair<quint8, quint8>> estados;
+    QHash<qint32, quint8> tiposBase;
+    for (const TRenglonBase &r : renglones)
+        if (!estados.contains(r.idOri)) {
+            bases << r.idOri;
+            auto t = ConsultaDtMod({ QStringLiteral("SELECT TipoComprobante FROM Facturas WHERE Id_Comprobante = :id") });
+            t->paramByName(QStringLiteral("id")).setAsInteger(r.idOri);
+            t->open();
+            const quint8 tipoBase = t->eof() ? 0 : quint8(t->fieldByName(QStringLiteral("TipoComprobante")).asInteger());
+            estados.insert(r.idOri, estadosBase(tipoBase, comp.TipoComprobante));
+            tiposBase.insert(r.idOri, tipoBase);
+        }
+    for (const TRenglonBase &r : renglones) {
+        const auto [hecho, pendiente] = estados.value(r.idOri);
+        auto q = ConsultaDtMod({ QStringLiteral("UPDATE CompDetallesCalc"),
+            QStringLiteral("SET Entregado = COALESCE(Entregado, 0) + :q, "
+                           "Pendiente = COALESCE(Pendiente, 0) - :q"),
+            QStringLiteral("WHERE Id_CompDetalleCalc = :calc") });
+        ImporteParam(q->paramByName(QStringLiteral("q")),
+            r.cantidad.Redondear(frm.CDU, TModoRedondeo::Truncar));
+        q->paramByName(QStringLiteral("calc")).setAsInteger(r.idCalcOri);
+        q->execSql();
+        q->setSql({ QStringLiteral("UPDATE CompDetallesCalc"),
+            QStringLiteral("SET Estado = IF(Pendiente <= 0, :hecho, :pendiente)"),
+            QStringLiteral("WHERE Id_CompDetalleCalc = :calc") });
+        q->paramByName(QStringLiteral("hecho")).setAsInteger(hecho);
+        q->paramByName(QStringLiteral("pendiente")).setAsInteger(pendiente);
+        q->paramByName(QStringLiteral("calc")).setAsInteger(r.idCalcOri);
+        q->execSql();
+        if (r.idDetalleOri != 0) {
+            // Without table aliases: the save may hold the tables under LOCK TABLES.
+            q->setSql({ QStringLiteral("UPDATE Ventas"),
+                QStringLiteral("SET Estado = (SELECT Estado FROM CompDetallesCalc WHERE "
+                               "Id_CompDetalleCalc = :calc)"),
+                QStringLiteral("WHERE Id_Venta = :venta") });
+            q->paramByName(QStringLiteral("calc")).setAsInteger(r.idCalcOri);
+            q->paramByName(QStringLiteral("venta")).setAsInteger(r.idDetalleOri);
+            q->execSql();
+        }
+    }
+    for (const qint32 idOri : bases) {
+        const auto [hecho, pendiente] = estados.value(idOri);
+        // A line delivered beyond its quantity (negative pending) is done, as its own state
+        // says: only lines still pending keep the voucher pending.
+        auto q = ConsultaDtMod({ QStringLiteral("UPDATE Facturas"),
+            QStringLiteral("SET Estado = IF((SELECT COUNT(*) FROM CompDetallesCalc WHERE "
+                           "(Id_Comp = :id) AND (Pendiente > 0)) = 0, :hecho, :pendiente)"),
+            QStringLiteral("WHERE Id_Comprobante = :id") });
+        q->paramByName(QStringLiteral("id")).setAsInteger(idOri);
+        q->paramByName(QStringLiteral("hecho")).setAsInteger(hecho);
+        q->paramByName(QStringLiteral("pendiente")).setAsInteger(pendiente);
+        q->execSql();
+        // Written here with the records' own values: the shared writer reads dates and types
+        // through stored functions that name their tables by aliases a save under table locks
+        // does not hold.
+        if (comp.IdComprobante == 0)
+            return false;
+        q->setSql({ QStringLiteral("INSERT INTO ComprobantesAfectadosSaldos(Fecha, Tipo, TipoSub, "
+                                   "TipoAfectado, Id_Comprobante, Id_SubComprobante, "
+                                   "Id_ComprobanteAfectado, SaldoAnt, ImporteAplicado, SaldoPos, "
+                                   "Estado)"),
+            QStringLiteral("VALUES (:fecha, :tipo, NULL, :tipoAfectado, :comp, NULL, :afectado, 0, "
+                           ":aplicado, 0, :estado)") });
+        const QDate fecha = FechaAQDate(comp.Fecha);
+        if (fecha.isValid())
+            q->paramByName(QStringLiteral("fecha")).setAsDate(fecha);
+        else
+            q->paramByName(QStringLiteral("fecha")).setNull();
+        q->paramByName(QStringLiteral("tipo")).setAsInteger(comp.TipoComprobante);
+        q->paramByName(QStringLiteral("tipoAfectado")).setAsInteger(tiposBase.value(idOri));
+        q->paramByName(QStringLiteral("comp")).setAsInteger(comp.IdComprobante);
+        q->paramByName(QStringLiteral("afectado")).setAsInteger(idOri);
+        ImporteParam(q->paramByName(QStringLiteral("aplicado")), comp.Total);
+        q->paramByName(QStringLiteral("estado")).setAsInteger(comp.Estado);
+        q->execSql();
+    }
+    return true;
+}
+
+void RegistrarCopiaComprobantes()
+{
+    TPasosFacturador &p = PasosFacturador();
+    p.CopiarComprobanteSimilar.provide(
+        [](TFrmFacturador &frm, qint32 idComp) { CopiarComprobanteSimilar(frm, idComp); });
+    p.CopiarComprobanteParaEditar.provide(
+        [](TFrmFacturador &frm, qint32 idComp) { CopiarComprobanteParaEditar(frm, idComp); });
+    p.CopiarComprobanteATmp.provide([](TFrmFacturador &frm, qint32 idComp) {
+        TRComprobante base;
+        if (CargarComprobante(idComp, base))
+            CopiarComprobanteATmp(frm, base, QString());
+    });
+    p.InicializarPendientesTmp.provide([](TFrmFacturador &frm) { InicializarPendientesTmp(frm); });
+    PasosGrabacionFacturador().ActualizarEntregadosComprobanteBase.provide(
+        [](const TRComprobante &comp) {
+            TFrmFacturador *frm = FrmFacturador.data();
+            return !frm || ActualizarEntregadosComprobanteBase(*frm, comp);
+        });
+}
