@@ -5,7 +5,9 @@
 #include "tests/fiscal/agencia_prueba.h"
 #include "tests/fiscal/terminar_prueba.h"
 
+#include "invoicing/cobrocomprobante.h"
 #include "invoicing/frmdatosexportacion.h"
+#include "tests/invoicing/confirmacion_prueba.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -25,6 +27,8 @@ protected:
         exec("INSERT INTO PuntosDeVentas (Id_PtoVta, Id_Entidad, NroPtoVta, Descripcion, "
              "Id_PtoVtaClase) VALUES (2, 5, '0004', 'Exportación', 5)");
         exec("CALL InicNumeradoresComprobantes(2)");
+        exec("INSERT INTO CondicionesPago (Id_CondicionPago, TipoCondicionPago, Descripcion, "
+             "DiasFVtoComprobante) VALUES (20, 2, '30 días', '30')");
         // A customer abroad.
         exec("INSERT INTO Empresas (Id_Empresa, Id_Entidad, Id_Sucursal, Codigo, Nombre, Clase, "
              "CodCondIVA, TipoDocumento, CUIT, Direccion, Recargo, TipoPrecio, Id_Pais, "
@@ -98,6 +102,14 @@ private:
 TEST_F(TerminarFETest, AuthorisedInvoiceTakesTheAgencysNumberEverywhereAndPrintsWithIt)
 {
     agencia->fijarUltimo(1, 1, 41);
+    // The prompts and the payment as the screen runs them: sold on 30 days' account.
+    platform::ScopedHook<bool()> confirmar(pasos().ConfirmarDatosComprobante,
+        [] { return ConfirmarDatosComprobante(*FrmFacturador); });
+    platform::ScopedHook<void(TRComprobante &)> cobro(pasos().ProcesarCobroComprobante,
+        [](TRComprobante &c) { ProcesarCobroComprobante(*FrmFacturador, c); });
+    DialogosGuionados d;
+    d.condicion = 20;
+    d.tipoCondicion = 2;
     MsjGuion guion;
     TFrmFacturador &frm = facturaTerminada(guion, true);
     const QString textos = guion.textos().join('|');
@@ -107,9 +119,9 @@ TEST_F(TerminarFETest, AuthorisedInvoiceTakesTheAgencysNumberEverywhereAndPrints
     EXPECT_EQ(columna("SELECT CAIE FROM ComprobantesCalc"), autorizado->cae);
     EXPECT_FALSE(valor("SELECT CAIEVto FROM ComprobantesCalc").isNull());
     EXPECT_EQ(columna("SELECT Autorizado FROM ComprobantesCalc"), QStringLiteral("1"));
-    // (The current-account row is the payment flow's, not stored here.)
     for (const char *sql : { "SELECT NroComprobante FROM Facturas",
-             "SELECT Numero FROM ComprobantesCalc", "SELECT NroComprobante FROM Ventas" })
+             "SELECT Numero FROM ComprobantesCalc", "SELECT NroComprobante FROM Ventas",
+             "SELECT NroComprobante FROM CCEmpre" })
         EXPECT_EQ(columna(sql), QStringLiteral("42")) << sql;
     EXPECT_GT(proximoNro(12), 42); // the numerator moves past the agency's number
     ASSERT_EQ(impresos.size(), 1u);

@@ -91,6 +91,34 @@ TEST_F(TerminarFiscalTest, InvoiceAKeepsThePrintersCode)
     EXPECT_EQ(sim.ComandosDe(QStringLiteral("V")).size(), 1u);
 }
 
+TEST_F(TerminarFiscalTest, CreditNoteGoesAsAHomologatedNonFiscalDocument)
+{
+    TSimuladorFiscal &sim = impresoraPv1(8);
+    QList<quint8> pedidos;
+    auto selector = FijarSelectorReferenciaFiscal(
+        [&](const QList<quint8> &tipos, qint32 idEmpresa, TRComprobante &comp) {
+            pedidos = tipos;
+            EXPECT_EQ(idEmpresa, 44);
+            comp.TipoComprobante = tipos.value(0);
+            comp.NroComprobante = QStringLiteral("00010001");
+            return true;
+        });
+    TFrmFacturador &frm = comprobante(TFacturador::TFNCreArticulos, "C44", { { "A1", "1" } });
+    EXPECT_EQ(textoCabecera("Tipo"), QStringLiteral("19")); // Nota-Credito-B
+    MsjGuion guion;
+    terminar(frm);
+    FijarSelectorReferenciaFiscal(selector);
+    EXPECT_EQ(columnaFactura("NroComprobante", 19), QStringLiteral("8"))
+        << guion.textos().join('|').toStdString();
+    EXPECT_FALSE(pedidos.isEmpty()); // the reference voucher was asked
+    const QString nc80(QChar(0x80));
+    ASSERT_EQ(sim.ComandosDe(QStringLiteral("0x80")).size(), 1u);
+    EXPECT_EQ(sim.ComandosDe(QStringLiteral("0x80"))[0],
+        (QStringList { nc80, QStringLiteral("S"), QStringLiteral("T") }));
+    EXPECT_EQ(sim.ComandosDe(QStringLiteral("0x81")).size(), 1u);
+    EXPECT_TRUE(sim.ComandosDe(QStringLiteral("F")).empty()); // no fiscal voucher opened
+}
+
 TEST_F(TerminarFiscalTest, FailedPrintStoresTheVoucherAnnulledAndTheScreenStays)
 {
     struct Caso
