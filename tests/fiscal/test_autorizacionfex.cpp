@@ -28,23 +28,30 @@ protected:
         return ultimoEnviado;
     }
     QStringList ultimoEnviado;
+
+    // An export invoice (Factura-E) of the export point of sale to a customer abroad.
+    static TComprobanteFE facturaE(const char *total)
+    {
+        TComprobanteFE v;
+        v.ptoVta = kPtoVtaFEx;
+        v.tipo = 44;
+        v.condIVA = 8;
+        v.cuit = QStringLiteral("50000000016");
+        v.total = total;
+        v.iva = {};
+        return v;
+    }
 };
 
 TEST_F(AutorizacionFEXTest, InvoiceAndNoteCarryPermitCleanedAddressItemsAndTheirOwnBonus)
 {
-    TComprobanteFE factura;
-    factura.ptoVta = kPtoVtaFEx;
-    factura.tipo = 44; // Factura-E
-    factura.condIVA = 8;
-    factura.cuit = QStringLiteral("50000000016");
-    factura.total = "190";
+    TComprobanteFE factura = facturaE("190");
     factura.divisa = QStringLiteral("D");
     factura.cotizacion = "1050.5";
     factura.nombre = QStringLiteral("Importadora Sur");
     factura.direccion = QStringLiteral("Av. Córdoba 1234 #5");
     factura.localidad = QStringLiteral("Ñuñoa (Santiago)");
     factura.provincia = QStringLiteral("Región Metropolitana");
-    factura.iva = {};
     factura.renglones = { { "P1", "Vino tinto", "2", 7, "50", "90" },
         { "P2", "Sin cantidad", "0", 7, "10", "0" }, { "P3", "Aceite", "1", 1, "100", "100" } };
     const qint32 id = guardarFE(factura);
@@ -97,13 +104,7 @@ TEST_F(AutorizacionFEXTest, InvoiceAndNoteCarryPermitCleanedAddressItemsAndTheir
 
 TEST_F(AutorizacionFEXTest, ALostAnswerIsRecoveredWithoutSendingTwice)
 {
-    TComprobanteFE v;
-    v.ptoVta = kPtoVtaFEx;
-    v.tipo = 44; // Factura-E
-    v.condIVA = 8;
-    v.cuit = QStringLiteral("50000000016");
-    v.total = "100";
-    v.iva = {};
+    TComprobanteFE v = facturaE("100");
     v.renglones = { { "P1", "Vino", "1", 7, "100", "100" } };
     const auto autorizaciones = [&] { return pedidosFEX(QStringLiteral("FEXAuthorize")).size(); };
     const auto consultas = [&] { return pedidosFEX(QStringLiteral("FEXGetCMP")).size(); };
