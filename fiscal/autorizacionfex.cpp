@@ -11,6 +11,8 @@
 #include "foundation/servicioscomprobantes.h"
 #include "vouchers/tiposcomprobantes.h"
 
+#include <QDomDocument>
+
 using namespace detallefe;
 using namespace tributel;
 using platform::com::failed;
@@ -86,8 +88,64 @@ bool AgregarFactura(Iwsfexv1 *fex, const platform::Query &c, quint8 tipo, int ti
     return true;
 }
 
+// The first element of that local name under e (e included), in document order.
+QDomElement ElementoPorNombre(const QDomElement &e, const char *nombre)
+{
+    if (e.localName() == QLatin1String(nombre) || e.tagName() == QLatin1String(nombre))
+        return e;
+    for (QDomElement h = e.firstChildElement(); !h.isNull(); h = h.nextSiblingElement()) {
+        const QDomElement r = ElementoPorNombre(h, nombre);
+        if (!r.isNull())
+            return r;
+    }
+    return {};
+}
+
+// Whether the agency's voucher of the queried number is the loaded one: type, point of sale,
+// date, total and the customer's tax id, as far as the answer carries them (the library reads
+// only code and due date; the rest is in the answer's XML).
+bool EsEsteComprobanteFEX(Iwsfexv1 *fex, const platform::Query &c, int tipoAFIP, qint32 ptoVta)
+{
+    QString xml;
+    if (failed(fex->get_XMLResponse(&xml)))
+        return false;
+    QDomDocument doc;
+    if (!doc.setContent(xml, true))
+        return false;
+    const QDomElement e = ElementoPorNombre(doc.documentElement(), "FEXResultGet");
+    if (e.isNull())
+        return false;
+    // By local name: the answer's elements may carry the service's namespace or none.
+    const auto valor = [&](const char *nombre, QString &texto) {
+        for (QDomElement h = e.firstChildElement(); !h.isNull(); h = h.nextSiblingElement()) {
+            if (h.localName() == QLatin1String(nombre) || h.tagName() == QLatin1String(nombre)) {
+                texto = h.text().trimmed();
+                return true;
+            }
+        }
+        return false;
+    };
+    QString t;
+    if (valor("Cbte_tipo", t) && t.toInt() != tipoAFIP)
+        return false;
+    if (valor("Punto_vta", t) && t.toInt() != ptoVta)
+        return false;
+    const QString fecha = c.fieldByName(QStringLiteral("FECHA_y_Hora"))
+                              .asDateTime()
+                              .date()
+                              .toString(QStringLiteral("yyyyMMdd"));
+    if (valor("Fecha_cbte", t) && t != fecha)
+        return false;
+    if (valor("Imp_total", t) && !MismoImporte(t.toDouble(), Importe(c, "TotalFinal")))
+        return false;
+    if (valor("Cuit_pais_cliente", t)
+        && t.toLongLong() != SoloNumeros(Texto(c, "CUIT")).left(18).toLongLong())
+        return false;
+    return true;
+}
+
 // The code of a number through the export service (after a lost answer): only when the agency
-// has one and no other stored voucher holds the number.
+// has one, it is this voucher's and no other stored voucher holds the number.
 bool RecuperarFEX(Iwsfexv1 *fex, qint32 id, qint64 idPtoVta, quint8 tipo, int tipoAFIP,
     qint32 ptoVta, qint64 enviado, bool &recuperado)
 {
@@ -102,8 +160,13 @@ bool RecuperarFEX(Iwsfexv1 *fex, qint32 id, qint64 idPtoVta, quint8 tipo, int ti
         AvisarFE(ErrorDescFE(fex), true);
         return false;
     }
-    if (cae.isEmpty() || OtroComprobanteConNumero(id, idPtoVta, tipo, enviado))
+    if (cae.isEmpty()
+        || !EsEsteComprobanteFEX(fex, *DtModWsFE()->MyQCompCalc, tipoAFIP, ptoVta)
+        || OtroComprobanteConNumero(id, idPtoVta, tipo, enviado))
         return true;
+    RegistrarLog(QStringLiteral("Comprobante %1: AFIP ya lo había autorizado con el número %2.")
+            .arg(id)
+            .arg(enviado));
     recuperado
         = GuardarAutorizacion(id, CodigoAGuardar(cae), FechaDeTextoAAAAMMDD(vto), enviado);
     return recuperado;

@@ -5,6 +5,7 @@
 
 #include "companies/empresa.h"
 #include "foundation/dtmodescalares.h"
+#include "invoicing/interfacesfacturador.h"
 #include "invoicing/pasosgrabacion.h"
 #include "invoicing/terminacionfacturador.h"
 #include "platform/hook.h"
@@ -68,5 +69,11 @@ void RegistrarServiciosFiscal()
     });
     s.SetLimiteConsFinal.provide([](qint32 id, qint64 limite) {
         return InicializarImpFiscal(id) && KzFisc()->SetLimiteConsFinal(TImporte(limite));
+    });
+
+    // The voucher type of the invoicing screen follows the model of the point of sale's printer.
+    InterfacesFacturador().InicializarImpFiscalModelo.provide([](qint64 idPtoVta, int &modelo) {
+        modelo = InicializarImpFiscalModelo(qint32(idPtoVta));
+        return modelo != 0;
     });
 }

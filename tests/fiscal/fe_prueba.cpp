@@ -30,54 +30,12 @@ void FETest::SetUp()
     PuestoPtoVtaTest::SetUp();
     if (HasFatalFailure())
         return;
-    ASSERT_TRUE(m_dir.isValid());
-    qputenv("no_proxy", "127.0.0.1");
-    qputenv("NO_PROXY", "127.0.0.1");
-    qputenv("CORVANTA_REGISTRY_FILE", QFile::encodeName(m_dir.filePath("registry.json")));
-    ASSERT_EQ(RegisterServerLibrary(QStringLiteral(TRIBUTEL_LIBRARY)), S_OK)
-        << qPrintable(lastLoadError());
-    ASSERT_TRUE(registryStore().setValue(QStringLiteral("Software\\Tributel"),
-        QStringLiteral("CarpetaCache"), m_dir.path(), platform::SettingsStore::Kind::String));
-
-    // One authority and certificate for the whole suite: making keys is slow.
-    static QTemporaryDir carpetaPki;
-    static standin::TestPki *pki = new standin::TestPki(carpetaPki.path(), QStringLiteral("Cinco SA"));
-    this->pki = pki;
-    QDir().mkpath(carpetaCert());
-    ASSERT_TRUE(QFile::copy(pki->certFile(), certificado()));
-    ASSERT_TRUE(QFile::copy(pki->keyFile(), carpetaCert() + QStringLiteral("/pv1.Key")));
-    wsaa = std::make_unique<standin::WsaaStandIn>(pki->caCert());
-    agencia = std::make_unique<standin::Wsfev1Agencia>();
-    fex = std::make_unique<standin::SoapStandIn>(standin::wsfexv1Shape());
-
-    FijarRutaPrograma(m_dir.filePath(QStringLiteral("corvanta")));
-    InicializarIni();
-    InicializarLog();
-    const QString s = QStringLiteral("FacturaElectronica");
-    for (const QString &sufijo : { QString(), QStringLiteral("Homologacion") }) {
-        EscribirIniString(s, QStringLiteral("URLWsaa") + sufijo, wsaa->url());
-        EscribirIniString(s, QStringLiteral("URLWsfev1") + sufijo, agencia->url());
-        EscribirIniString(s, QStringLiteral("URLWsfexv1") + sufijo, fex->url());
-    }
-    EscribirIniString(s, QStringLiteral("EsperaAutorizacionFE"), QStringLiteral("2"));
-    InicializarRegPtoVta(kPtoVtaFE, kEntidad);
-    InicializarRegPtoVta(kPtoVtaFEx, kEntidad);
-    SetTestFE(kPtoVtaFE, false);
-    SetTestFE(kPtoVtaFEx, false);
-    SetCrtFE(kPtoVtaFE, certificado());
-    SetCrtFE(kPtoVtaFEx, certificado());
+    iniciarAgencia(kEntidad, { kPtoVtaFE, kPtoVtaFEx });
 }
 
 void FETest::TearDown()
 {
-    LimpiarEstadoFE();
-    LiberarDtModWsFE();
-    fex.reset();
-    agencia.reset();
-    wsaa.reset();
-    FinalizarLog();
-    FinalizarIni();
-    qunsetenv("CORVANTA_REGISTRY_FILE");
+    terminarAgencia();
     PuestoPtoVtaTest::TearDown();
 }
 
@@ -183,12 +141,6 @@ QList<QStringList> FETest::enviados(const QString &operacion)
             r << o;
     }
     return r;
-}
-
-QString FETest::log() const
-{
-    QFile a(ArchivoLog());
-    return a.open(QIODevice::ReadOnly) ? QString::fromLatin1(a.readAll()) : QString();
 }
 
 } // namespace pruebas

@@ -4,10 +4,7 @@
 // certificate made by a test authority, the login, domestic (with its books) and export services
 // on 127.0.0.1, and stored vouchers "Sin Autorizar" of point of sale 1 ("0003", class 4).
 
-#include "tests/einvoice-server/soapstandin.h"
-#include "tests/einvoice-server/testpki.h"
-#include "tests/einvoice-server/wsaastandin.h"
-#include "tests/einvoice-server/wsfev1agencia.h"
+#include "tests/fiscal/agencia_prueba.h"
 #include "tests/vouchers/puestoptovta_prueba.h"
 
 #include <QList>
@@ -61,7 +58,7 @@ struct TComprobanteFE
     QList<TRenglonPrueba> renglones;
 };
 
-class FETest : public PuestoPtoVtaTest
+class FETest : public PuestoPtoVtaTest, public AgenciaPrueba
 {
 protected:
     void sembrar() override;
@@ -73,19 +70,8 @@ protected:
     qint32 guardarFE(const TComprobanteFE &v);
     QString nro(qint32 id);
     QString calc(qint32 id, const char *columna);
-    QString carpetaCert() const { return m_dir.path() + QStringLiteral("/certs"); }
-    QString certificado() const { return carpetaCert() + QStringLiteral("/pv1.crt"); }
     // The request outlines of an operation the domestic stand-in received.
     QList<QStringList> enviados(const QString &operacion);
-    QString log() const;
-
-    standin::TestPki *pki = nullptr; // shared by the suite
-    std::unique_ptr<standin::WsaaStandIn> wsaa;
-    std::unique_ptr<standin::Wsfev1Agencia> agencia;
-    std::unique_ptr<standin::SoapStandIn> fex;
-
-private:
-    QTemporaryDir m_dir;
 };
 
 } // namespace pruebas

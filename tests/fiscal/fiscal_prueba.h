@@ -3,20 +3,12 @@
 // prints on a simulated fiscal printer: the settings row of the point of sale, the simulator on
 // a pseudo-terminal behind its port, and "Fiscal.log" in a folder of the test's own.
 
-#include "fiscal/kzfiscal.h"
-#include "foundation/kzlog.h"
-#include "tests/fiscal/simuladorfiscal.h"
+#include "tests/fiscal/impresoras_prueba.h"
 #include "tests/invoicing/facturacion_prueba.h"
-
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-#include <map>
-#include <memory>
 
 namespace pruebas {
 
-class FiscalTest : public FacturacionTest
+class FiscalTest : public FacturacionTest, public ImpresorasPrueba
 {
 protected:
     void SetUp() override
@@ -24,21 +16,11 @@ protected:
         FacturacionTest::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_TRUE(m_dir.isValid());
-        m_rutaAnterior = RutaPrograma();
-        FijarRutaPrograma(m_dir.path() + QStringLiteral("/corvanta"));
-        m_resolverAnterior = FijarResolverPuertoFiscal([this](int puerto) {
-            const auto it = m_puertos.find(puerto);
-            return it == m_puertos.end() ? QStringLiteral("/nonexistent/ttyFiscal") : it->second;
-        });
+        iniciarImpresoras();
     }
     void TearDown() override
     {
-        FinalizarImpFiscal();
-        OlvidarComprobanteFiscalImpreso();
-        m_simuladores.clear();
-        FijarResolverPuertoFiscal(m_resolverAnterior);
-        FijarRutaPrograma(m_rutaAnterior);
+        terminarImpresoras();
         FacturacionTest::TearDown();
     }
 
@@ -54,16 +36,7 @@ protected:
                  .arg(modelo)
                  .arg(puerto)
                  .arg(tiempo));
-        auto sim = std::make_unique<TSimuladorFiscal>(modeloSim < 0 ? modelo : modeloSim);
-        EXPECT_TRUE(sim->Listo());
-        m_puertos[puerto] = sim->Dispositivo();
-        TSimuladorFiscal &r = *sim;
-        m_simuladores.push_back(std::move(sim));
-        return r;
-    }
-    static QString marcaDe(int modelo)
-    {
-        return modelo >= 100 ? QStringLiteral("Epson") : QStringLiteral("Hasar");
+        return simulador(puerto, modeloSim < 0 ? modelo : modeloSim);
     }
 
     // A voucher of the type for a customer of that VAT condition at point of sale 1, with one
@@ -98,22 +71,6 @@ protected:
         return frm;
     }
     QString campoBorrador(const char *campo) { return textoCabecera(campo); }
-
-    QStringList lineasLog() const
-    {
-        QFile f(ArchivoLogFiscal());
-        if (!f.open(QIODevice::ReadOnly))
-            return {};
-        return QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-    }
-
-    QTemporaryDir m_dir;
-    std::map<int, QString> m_puertos;
-    std::vector<std::unique_ptr<TSimuladorFiscal>> m_simuladores;
-
-private:
-    QString m_rutaAnterior;
-    TResolverPuertoFiscal m_resolverAnterior;
 };
 
 } // namespace pruebas
