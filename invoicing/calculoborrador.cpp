@@ -5,6 +5,7 @@
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "invoicing/calculototales.h"
+#include "invoicing/comprobantetmp.h"
 #include "invoicing/frmfacturador.h"
 #include "invoicing/importesfacturacion.h"
 #include "platform/db/databaseerror.h"
@@ -518,6 +519,9 @@ TImporte CalcularTotalesComprobante()
         renglones.push_back(leerRenglon(d, pos));
         ids.push_back(d.field(posId).asInteger());
     }
+    // The header's non-taxed net comes from the lines again, without the verifier's rows.
+    if (f->Borrador())
+        f->Borrador()->NoGravadoVerificado = {};
     const TTotalesComprobante t = CalcularTotales(renglones, c, *descuento,
         [](const TImporte &base, const TImporte &internos) {
             return CalcularOtrosTributos(base, internos);

@@ -95,6 +95,7 @@ qint64 TComprobanteTmp::InsertarCabecera(platform::Connection &conexion, const T
 qint64 TComprobanteTmp::Crear(const TDefectos &d)
 {
     m_id = InsertarCabecera(*DtMod->MyConnection, d);
+    NoGravadoVerificado = {};
     AbrirConsultas();
     return m_id;
 }

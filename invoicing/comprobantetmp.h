@@ -4,6 +4,8 @@
 // queries the screen edits it through. Every workstation writes into the same tables; the purge
 // takes drafts whose heartbeat stopped and rows that no header owns.
 
+#include "foundation/importe.h"
+
 #include <QObject>
 #include <QString>
 #include <QtGlobal>
@@ -55,6 +57,15 @@ public:
     platform::Query *MyQCompDetLotesSeriesTMP;
     platform::Query *MyQCompTMPOtrosTributos;
     platform::Query *MyQCompTMPExpImp;
+
+    // The non-taxed net the purchase verifier started from and the one its accepted opening left
+    // in the header (which then counts the non-taxed concept rows): a later opening on that same
+    // value starts from the former, so the rows count once. The line arithmetic clears it.
+    struct TNoGravadoVerificado
+    {
+        bool Hay = false;
+        TImporte Inicial, Dejado;
+    } NoGravadoVerificado;
 
 private:
     void AbrirConsultas();

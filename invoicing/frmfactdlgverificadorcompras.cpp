@@ -480,6 +480,10 @@ void TFrmFactDlgVerificadorCompras::Preparar()
             pv->fieldByName(QStringLiteral("Id_PtoVta")).asInteger());
 
     m_calc->TtlNoGravadoOri = ImporteCampo(cab.fieldByName(QStringLiteral("NetoNoGravadoFinal")));
+    // An earlier accepted opening left the concept rows inside the header's non-taxed net.
+    if (const TComprobanteTmp *b = m_frm.Borrador();
+        b && b->NoGravadoVerificado.Hay && b->NoGravadoVerificado.Dejado == m_calc->TtlNoGravadoOri)
+        m_calc->TtlNoGravadoOri = b->NoGravadoVerificado.Inicial;
     // The draft knows the rates only of the slots its lines use: a slot the user fills here
     // takes the entity's rate, or its VAT would always come out 0.
     for (int n = 2; n <= 9; ++n) {
@@ -569,6 +573,7 @@ void TFrmFactDlgVerificadorCompras::cxBnChkCAEClick()
     AsignarTexto(comp.NroComprobante, campo("Numero").asString(), 20);
     comp.TipoComprobante = quint8(campo("Tipo").asInteger());
     AsignarTexto(comp.NroCUIT, campo("CUIT").asString(), 20);
+    AsignarTexto(comp.NombreEmpresa, campo("EmpresaNombre").asString(), 40);
     comp.Total = ImporteCampo(campo("TotalFinal"));
     AsignarTexto(comp.CAIE, campo("CAIE").asString().trimmed(), 20);
     if (!servicios::ConstatarComprobanteFE(comp))
@@ -645,6 +650,9 @@ bool VerificarTotalesCompra(TFrmFacturador &frm)
     TDialogoTemporal<TFrmFactDlgVerificadorCompras> dlg(frm, PropietarioDialogo());
     dlg->Preparar();
     const TModalResult r = dlg.Ejecutar();
+    if (r == QMessageBox::Ok && frm.Borrador() && dlg.get())
+        frm.Borrador()->NoGravadoVerificado = { true, dlg->Calculo().TtlNoGravadoOri,
+            ImporteCampo(frm.MyQCompTMP()->fieldByName(QStringLiteral("NetoNoGravadoFinal"))) };
     platform::Query *exp = frm.Borrador() ? frm.Borrador()->MyQCompTMPExpImp : nullptr;
     if (r == QMessageBox::Ok && exp && exp->isEditing())
         exp->post();

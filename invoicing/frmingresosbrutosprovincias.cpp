@@ -103,15 +103,26 @@ TFrmIngresosBrutosRetPorProvincias::TFrmIngresosBrutosRetPorProvincias(
     raiz->addLayout(FilaBotones());
     raiz->addWidget(StatusBar);
 
-    // The later of two entries of one province fills its fields; entries of provinces without
-    // fields are carried through unchanged.
+    // Two entries of one province become the first with their sum, the later one freed: the
+    // fields show what is written back and the total keeps both amounts. Entries of provinces
+    // without fields are carried through unchanged.
     for (int i = 1; i <= int(m_ot.size()); ++i) {
-        const TROtrosTributos &e = m_ot[size_t(i - 1)];
+        TROtrosTributos &e = m_ot[size_t(i - 1)];
         if (e.IdTributo != kTributoIB || e.IdProv < 1 || e.IdProv > Provincias)
             continue;
-        m_tag[size_t(e.IdProv - 1)] = i;
-        Porcentaje(e.IdProv)->FijarValor(e.Porc);
-        Importe(e.IdProv)->FijarValor(e.Importe);
+        int &tag = m_tag[size_t(e.IdProv - 1)];
+        if (tag != 0) {
+            TROtrosTributos &primera = m_ot[size_t(tag - 1)];
+            primera.Importe += e.Importe;
+            // Both on the same base: their shares add up as their amounts do.
+            primera.Porc = std::clamp(primera.Porc + e.Porc, -kPorcMaximo, kPorcMaximo);
+            e = TROtrosTributos();
+        } else {
+            tag = i;
+        }
+        const TROtrosTributos &mostrada = m_ot[size_t(tag - 1)];
+        Porcentaje(mostrada.IdProv)->FijarValor(mostrada.Porc);
+        Importe(mostrada.IdProv)->FijarValor(mostrada.Importe);
     }
     m_cambio = false;
     CalcularTotalIB();

@@ -495,6 +495,7 @@ void TFrmComprobantesABMLIva::ComprobarCAE()
     c.NroComprobante = Datos.Cab.NroComprobante.left(20);
     c.TipoComprobante = Datos.Cab.TipoComprobante;
     c.NroCUIT = Datos.Cab.NroCUIT.left(20);
+    c.NombreEmpresa = Datos.Cab.NombreEmpresa.left(40);
     c.Total = Datos.Cab.Total;
     c.CAIE = Datos.Cab.CAIE.left(20);
     if (!servicios::ConstatarComprobanteFE(c))

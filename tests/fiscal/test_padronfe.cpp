@@ -444,6 +444,11 @@ TEST_F(ChequeoCAEPantallaTest, AReceivedVoucherIsCheckedAndItsForm781Printed)
 
     ASSERT_EQ(vista.archivos.size(), 1);
     EXPECT_EQ(impresion::ValorVariable("CAIE"), QStringLiteral("71234567890123"));
+    // The voucher's company names the form, as the layout's "NombreCliente".
+    EXPECT_EQ(impresion::ValorVariable("NombreCliente"), QStringLiteral("Ferretería Núñez S.A."));
+    const QString texto = impresion::TextoPdf(vista.archivos.first());
+    ASSERT_FALSE(texto.isEmpty()) << "pdftotext";
+    EXPECT_TRUE(texto.contains(QStringLiteral("Ferretería Núñez S.A."))) << texto.toStdString();
     EXPECT_EQ(SoloNumeros(impresion::ValorVariable("NroCUITCliente")), QStringLiteral("30712345671"));
     EXPECT_EQ(impresion::ValorVariable("NroCompYNroPtoVta"), QStringLiteral("0003-00000077"));
     // The agency's code of the voucher as checked, not the purchase's own (which has none).

@@ -5,6 +5,7 @@
 
 #include "invoicing/frmfactdlgverificadorcompras.h"
 
+#include "invoicing/calculoborrador.h"
 #include "invoicing/confirmacioncomprobante.h"
 #include "invoicing/frmingresosbrutosprovincias.h"
 #include "invoicing/interfacesfacturador.h"
@@ -121,7 +122,7 @@ TEST_F(VerificadorDialogoTest, UnaCompraDeVariasTasasPercepcionesYProvinciasSeVe
     platform::ScopedHook<void(int, const QString &, const TRenglonesForm799 &, TDateTime, const TRComprobante &, QString &)>
         imprimir(ServiciosFormulariosAFIP().ImprimirFormularioAFIP,
             [&](int codigo, const QString &, const TRenglonesForm799 &, TDateTime, const TRComprobante &c, QString &) {
-                impresos << QStringLiteral("%1|%2").arg(codigo).arg(c.CAIE);
+                impresos << QStringLiteral("%1|%2|%3").arg(codigo).arg(c.CAIE, c.NombreEmpresa);
             });
 
     QString totalMostrado;
@@ -183,7 +184,10 @@ TEST_F(VerificadorDialogoTest, UnaCompraDeVariasTasasPercepcionesYProvinciasSeVe
     EXPECT_EQ(columnaCabecera("TotalFinal"), imp("1753.5"));
     EXPECT_EQ(columnaCabecera("NetoNoGravadoFinal"), imp("20"));
     EXPECT_EQ(constatados, QStringList { "0007|123|20-11111111-2|61234567890123|1753.5" });
-    EXPECT_EQ(impresos, QStringList { "781|61234567890123" });
+    // The form names the supplier.
+    const QString proveedor = textoCabecera("EmpresaNombre");
+    EXPECT_FALSE(proveedor.isEmpty());
+    EXPECT_EQ(impresos, QStringList { "781|61234567890123|" + proveedor });
 
     ASSERT_TRUE(GrabarComprobanteFacturador()) << guion.textos().join(u'\n').toStdString();
     const QString id = QString::number(frm.IdUltCompGenerado);
@@ -348,6 +352,81 @@ TEST_F(VerificadorDialogoTest, LosBotonesConstatanEscaneanCambianFechasYPuntoDeV
     EXPECT_EQ(textoCabecera("DATE(Fecha_y_Hora)"), QStringLiteral("2026-03-04"));
     EXPECT_EQ(textoCabecera("VENCE"), QStringLiteral("2026-03-04"));
     EXPECT_EQ(entero("SELECT COUNT(*) FROM TMP_ComprobanteDetalle WHERE Id_PtoVta <> 2 AND Id_TmpComp = " + idTmp()), 0);
+    frm.MyQCompTMP()->cancel();
+}
+
+TEST_F(VerificadorDialogoTest, AbiertoOtraVezLosConceptosNoGravadosCuentanUnaSolaVez)
+{
+    TFrmFacturador &frm = compra();
+    MsjGuion guion;
+    guion.alPreguntar([](const MsjPedido &) -> std::optional<QMessageBox::StandardButton> { return QMessageBox::Yes; });
+    const TImporte ngLineas = columnaCabecera("NetoNoGravadoFinal");
+    // Each opening leaves the concept's amount again (it recalculates) and accepts; the caller
+    // posts the header as the prompts do.
+    const auto abrirYAceptar = [&](const char *importe) {
+        dialogos::AlMostrarse<TDlg>([&](TDlg *d) {
+            d->Pestanas->setCurrentIndex(3);
+            // Later openings show the stored row in its field.
+            if (d->txtOtrosCptsNG[0]->text().isEmpty())
+                teclear(d->txtOtrosCptsNG[0], "Flete");
+            teclear(d->JvCalcEditOtrosCptsNG[0], importe);
+            d->cxBtnAceptar->click();
+        });
+        const bool ok = VerificarTotalesCompra(frm);
+        frm.MyQCompTMP()->post();
+        return ok;
+    };
+    ASSERT_TRUE(abrirYAceptar("20"));
+    const TImporte total = columnaCabecera("TotalFinal");
+    EXPECT_EQ(columnaCabecera("NetoNoGravadoFinal"), ngLineas + imp("20"));
+    for (int vez = 2; vez <= 3; ++vez) {
+        SCOPED_TRACE(vez);
+        ASSERT_TRUE(abrirYAceptar("20"));
+        EXPECT_EQ(columnaCabecera("NetoNoGravadoFinal"), ngLineas + imp("20"));
+        EXPECT_EQ(columnaCabecera("TotalFinal"), total);
+    }
+    // A changed concept replaces its amount rather than adding to the earlier one.
+    ASSERT_TRUE(abrirYAceptar("25"));
+    EXPECT_EQ(columnaCabecera("NetoNoGravadoFinal"), ngLineas + imp("25"));
+    EXPECT_EQ(columnaCabecera("TotalFinal"), total + imp("5"));
+    // Once the lines give the header its totals again, the rows count on top of them.
+    CalcularTotalesComprobante();
+    frm.MyQCompTMP()->refresh();
+    ASSERT_TRUE(abrirYAceptar("25"));
+    EXPECT_EQ(columnaCabecera("NetoNoGravadoFinal"), ngLineas + imp("25"));
+    EXPECT_FALSE(guion.textos().join(u'\n').contains(QStringLiteral("No Coincide el Importe Total")))
+        << guion.textos().join(u'\n').toStdString();
+}
+
+TEST_F(VerificadorDialogoTest, DosFilasDeIngresosBrutosDeUnaProvinciaQuedanEnUnaConSuSuma)
+{
+    TFrmFacturador &frm = compra();
+    for (const char *importe : { "10", "4" })
+        exec(QStringLiteral("INSERT INTO TMP_CompOtrosTributos (Id_TmpComp, Id_TipoAnticipoTributo, "
+                            "Id_Tributo, Id_AgentePercRet, Id_GrupoAFIP, Id_Provincia, Concepto, BaseImp, "
+                            "Importe, Porc) VALUES (%1, 1, 2, 0, 2, 2, 'IB', 1000, %2, %2 / 10)")
+                 .arg(idTmp(), QLatin1String(importe)));
+    MsjGuion guion;
+    guion.alPreguntar([](const MsjPedido &) -> std::optional<QMessageBox::StandardButton> { return QMessageBox::Yes; });
+    dialogos::AlMostrarse<TDlg>([&](TDlg *d) {
+        EXPECT_EQ(d->JvCalcEditPercTtlIB->Valor(), imp("14"));
+        d->Pestanas->setCurrentIndex(2);
+        dialogos::AlMostrarse<TFrmIngresosBrutosRetPorProvincias>([](TFrmIngresosBrutosRetPorProvincias *ib) {
+            EXPECT_EQ(ib->Importe(2)->Valor(), imp("14"));
+            EXPECT_EQ(ib->Porcentaje(2)->Valor(), imp("1.4"));
+            EXPECT_EQ(ib->JvCalcEditTotal->text(), QStringLiteral("14,00"));
+            ib->BtnAceptar->click();
+        });
+        d->BtnPercRet->click();
+        QApplication::setActiveWindow(d);
+        EXPECT_EQ(d->JvCalcEditPercTtlIB->Valor(), imp("14"));
+        d->cxBtnAceptar->click();
+    });
+    ASSERT_TRUE(VerificarTotalesCompra(frm));
+    EXPECT_FALSE(guion.textos().join(u'\n').contains(QStringLiteral("Perc.IB")))
+        << guion.textos().join(u'\n').toStdString();
+    EXPECT_EQ(otrosTributos(QStringLiteral("TMP_CompOtrosTributos"), QStringLiteral("Id_TmpComp"), idTmp()),
+        QStringList { "2|2|" + GetNombreTipoTributo(2) + ' ' + GetNombreProvincia(2) + "|14" });
     frm.MyQCompTMP()->cancel();
 }
 

@@ -79,6 +79,29 @@ TEST_F(IngresosBrutosProvinciasTest, AlAbrirMuestraLasProvinciasDeLasEntradasYSu
     EXPECT_EQ(dlg->findChild<TEditImporte *>(QStringLiteral("JvCalcEditImp924")), dlg->Importe(24));
 }
 
+TEST_F(IngresosBrutosProvinciasTest, DosEntradasDeUnaProvinciaSeMuestranSumadasEnLaPrimera)
+{
+    TAROtrosTributos e {};
+    e[1] = entradaIB(2, "1", "10");
+    e[2].IdTributo = 4;
+    e[4] = entradaIB(2, "0.4", "4.25");
+    e[6] = entradaIB(5, "1.5", "15");
+    auto dlg = abrir(e, "1000");
+    EXPECT_EQ(dlg->Importe(2)->Valor(), imp("14.25"));
+    EXPECT_EQ(dlg->Porcentaje(2)->Valor(), imp("1.4"));
+    EXPECT_EQ(dlg->Tag(2), 2);
+    EXPECT_EQ(dlg->OT()[1].Importe, imp("14.25"));
+    EXPECT_EQ(dlg->OT()[4].IdTributo, 0); // freed: written back once
+    EXPECT_EQ(dlg->OT()[2].IdTributo, 4);
+    EXPECT_EQ(entradasIB(dlg->OT()), 2);
+    EXPECT_EQ(dlg->TotIbPantalla(), imp("29.25"));
+
+    // Cleared, the province leaves no entry behind.
+    teclear(*dlg, dlg->Importe(2), "0");
+    EXPECT_EQ(entradasIB(dlg->OT()), 1);
+    EXPECT_EQ(dlg->TotIbPantalla(), imp("15"));
+}
+
 TEST_F(IngresosBrutosProvinciasTest, UnPorcentajeDaElImporteYUnImporteDaElPorcentaje)
 {
     struct Caso

@@ -10,6 +10,7 @@
 #include "tests/printing/formularios_prueba.h"
 #include "tests/printing/muestra_prueba.h"
 #include "tests/printing/puesto_prueba.h"
+#include "tests/printing/vistapdf_prueba.h"
 #include "tests/support/msjguion.h"
 
 #include <QDir>
@@ -227,16 +228,6 @@ TEST_F(Renderer, PrintThroughThePreviewAndFailures)
     Report::setPreviewHandler(anterior);
 }
 
-// The PDF's text as pdftotext reads it (pages end in a form feed).
-QString textoPdf(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), { QStringLiteral("-layout"), pdf, QStringLiteral("-") });
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 TEST_F(Renderer, DefaultInvoiceToPdf)
 {
     // The shipped folder is exactly what the generator makes of the descriptions.
@@ -268,7 +259,7 @@ TEST_F(Renderer, DefaultInvoiceToPdf)
     ASSERT_TRUE(
         ImprimirFormulario("Factura A", puesto.archivo(nombre), pdf, false, true, false, 0, 0));
     EXPECT_TRUE(msj.pedidos().empty());
-    const QString texto = textoPdf(pdf);
+    const QString texto = impresion::TextoPdf(pdf);
     ASSERT_FALSE(texto.isEmpty()) << "pdftotext";
     const QStringList hojas = texto.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
     ASSERT_EQ(hojas.size(), 2);

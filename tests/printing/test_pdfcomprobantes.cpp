@@ -2,6 +2,7 @@
 // each PDF holds what a reader looks for. With CORVANTA_PDF_DESTINO set, the PDFs are also copied
 // there to be looked at.
 #include "tests/printing/impresion_prueba.h"
+#include "tests/printing/vistapdf_prueba.h"
 
 #include "foundation/kzwinregentidad.h"
 #include "printing/descripcionformulario.h"
@@ -13,15 +14,6 @@
 
 namespace impresion {
 namespace {
-
-QString textoPdf(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), { QStringLiteral("-layout"), pdf, QStringLiteral("-") });
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 class PdfComprobantes : public ImpresionTest
 {
@@ -88,7 +80,7 @@ protected:
             + QStringLiteral("/Factura-%1/Factura-%1 0003-00000123_14-12-26_Ferretería Núñez.pdf")
                   .arg(QLatin1String(clase));
         GuardarCopiaPdf(pdf, QStringLiteral("factura_") + QLatin1String(clase));
-        return textoPdf(pdf);
+        return TextoPdf(pdf);
     }
 };
 
@@ -186,7 +178,7 @@ TEST_F(PdfComprobantes, DeliveryNoteAndQuotation)
             + QStringLiteral("/%1/%1 0003-00000123_14-12-26_Núñez.pdf")
                   .arg(QLatin1String(c.nombre));
         GuardarCopiaPdf(pdf, QString::fromLatin1(c.nombre).toLower());
-        const QString texto = textoPdf(pdf);
+        const QString texto = TextoPdf(pdf);
         ASSERT_FALSE(texto.isEmpty()) << "pdftotext";
         for (const char *e : c.esperados)
             EXPECT_TRUE(texto.contains(QString::fromUtf8(e))) << e << "\n" << texto.toStdString();
@@ -221,7 +213,7 @@ TEST_F(PdfComprobantes, ElectronicInvoiceOfConcepts)
     const QString pdf
         = carpetaPDF() + QStringLiteral("/Factura-A/Factura-A 0003-00000124_14-12-26_Núñez.pdf");
     GuardarCopiaPdf(pdf, QStringLiteral("factura_a_conceptos"));
-    const QString texto = textoPdf(pdf);
+    const QString texto = TextoPdf(pdf);
     // the concept, cut to the layout's description room, in place of the article's description
     EXPECT_TRUE(texto.contains(QStringLiteral("Mantenimiento mensual de diciembre")))
         << texto.toStdString();

@@ -67,6 +67,16 @@ inline QImage RenderizarPagina(const QString &pdf, const QString &nombre, int pa
     return QImage(png);
 }
 
+// The PDF's text as pdftotext reads it (pages end in a form feed); empty when it fails.
+inline QString TextoPdf(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), { QStringLiteral("-layout"), pdf, QStringLiteral("-") });
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
 // Dark pixels of the page: ink that the layout's texts and lines left.
 inline int PixelesOscuros(const QImage &imagen)
 {
