@@ -58,9 +58,9 @@ public:
     platform::Query *MyQCompTMPOtrosTributos;
     platform::Query *MyQCompTMPExpImp;
 
-    // The non-taxed net the purchase verifier started from and the one its accepted opening left
-    // in the header (which then counts the non-taxed concept rows): a later opening on that same
-    // value starts from the former, so the rows count once. The line arithmetic clears it.
+    // The non-taxed net an accepted opening of the purchase verifier left in the header (which
+    // counts the non-taxed concept rows) and that net without those rows: a later opening on that
+    // same value starts from the latter, so the rows count once. The line arithmetic clears it.
     struct TNoGravadoVerificado
     {
         bool Hay = false;

@@ -650,9 +650,11 @@ bool VerificarTotalesCompra(TFrmFacturador &frm)
     TDialogoTemporal<TFrmFactDlgVerificadorCompras> dlg(frm, PropietarioDialogo());
     dlg->Preparar();
     const TModalResult r = dlg.Ejecutar();
-    if (r == QMessageBox::Ok && frm.Borrador() && dlg.get())
-        frm.Borrador()->NoGravadoVerificado = { true, dlg->Calculo().TtlNoGravadoOri,
-            ImporteCampo(frm.MyQCompTMP()->fieldByName(QStringLiteral("NetoNoGravadoFinal"))) };
+    if (r == QMessageBox::Ok && frm.Borrador() && dlg.get()) {
+        // Also a net typed without the automatic calculation holds the concept rows.
+        const TImporte dejado = ImporteCampo(frm.MyQCompTMP()->fieldByName(QStringLiteral("NetoNoGravadoFinal")));
+        frm.Borrador()->NoGravadoVerificado = { true, dejado - dlg->Calculo().ConceptosNoGravados(), dejado };
+    }
     platform::Query *exp = frm.Borrador() ? frm.Borrador()->MyQCompTMPExpImp : nullptr;
     if (r == QMessageBox::Ok && exp && exp->isEditing())
         exp->post();

@@ -82,6 +82,13 @@ void TVerificadorCompras::SumarOtrosTributos(TImporte &ng, TImporte &o) const
     }
 }
 
+TImporte TVerificadorCompras::ConceptosNoGravados() const
+{
+    TImporte ng, o;
+    SumarOtrosTributos(ng, o);
+    return ng;
+}
+
 void TVerificadorCompras::RecalcularTotales()
 {
     if (!CalcAuto)

@@ -56,6 +56,8 @@ public:
     // More than one of the slots 3..6 carries VAT.
     bool VariasAlicuotas() const;
     void RecalcularTotales();
+    // The non-taxed concept rows as the recalculation counts them inside the non-taxed net.
+    TImporte ConceptosNoGravados() const;
     // Left "Neto NoGravado" (noGravado) or "Neto Gravado", the typed value already in the header.
     void SalirNeto(bool noGravado);
     // Left one of slot n's fields (2..9), the typed value already in the header.

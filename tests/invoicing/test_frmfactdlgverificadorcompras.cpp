@@ -389,13 +389,25 @@ TEST_F(VerificadorDialogoTest, AbiertoOtraVezLosConceptosNoGravadosCuentanUnaSol
     ASSERT_TRUE(abrirYAceptar("25"));
     EXPECT_EQ(columnaCabecera("NetoNoGravadoFinal"), ngLineas + imp("25"));
     EXPECT_EQ(columnaCabecera("TotalFinal"), total + imp("5"));
+    EXPECT_FALSE(guion.textos().join(u'\n').contains(QStringLiteral("No Coincide el Importe Total")))
+        << guion.textos().join(u'\n').toStdString();
+
+    // A net typed without the automatic calculation holds the concept: reopened, it stays.
+    dialogos::AlMostrarse<TDlg>([&](TDlg *d) {
+        d->cxChkBxCalcAuto->setChecked(false);
+        teclear(campo(d, "NetoNoGravadoFinal"), "55");
+        d->cxBtnAceptar->click();
+    });
+    ASSERT_TRUE(VerificarTotalesCompra(frm));
+    frm.MyQCompTMP()->post();
+    ASSERT_TRUE(abrirYAceptar("25"));
+    EXPECT_EQ(columnaCabecera("NetoNoGravadoFinal"), imp("55"));
+
     // Once the lines give the header its totals again, the rows count on top of them.
     CalcularTotalesComprobante();
     frm.MyQCompTMP()->refresh();
     ASSERT_TRUE(abrirYAceptar("25"));
     EXPECT_EQ(columnaCabecera("NetoNoGravadoFinal"), ngLineas + imp("25"));
-    EXPECT_FALSE(guion.textos().join(u'\n').contains(QStringLiteral("No Coincide el Importe Total")))
-        << guion.textos().join(u'\n').toStdString();
 }
 
 TEST_F(VerificadorDialogoTest, DosFilasDeIngresosBrutosDeUnaProvinciaQuedanEnUnaConSuSuma)
