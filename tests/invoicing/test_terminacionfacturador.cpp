@@ -6,6 +6,8 @@
 #include "invoicing/confirmacioncomprobante.h"
 #include "articles/frmarticulosmuestra.h"
 #include "companies/frmempresasmuestra.h"
+#include "companies/serviciosexternosempresas.h"
+#include "invoicing/dialogosgrilla.h"
 #include "foundation/frmfloatdlg.h"
 #include "invoicing/copiacomprobante.h"
 #include "invoicing/entradasfacturador.h"
@@ -369,6 +371,84 @@ TEST_F(TerminacionTest, EscYSalir)
         EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM TMP_Comprobante WHERE Id_TmpComp = %1").arg(idTmp)), 0);
         cerrar();
     }
+}
+
+// The look-ups of the keyboard map on a screen in use: Ctrl+F2 finds a stored voucher of the
+// draft's type by point of sale and number (typing the type first when the draft has none yet)
+// and opens it in the browser, or says it does not exist; F5 opens the company's master form
+// only alone or with two or more modifiers; Shift+F6, not F6 alone, lists the company's
+// unbilled delivery notes.
+TEST_F(TerminacionTest, ConsultasDelTecladoCtrlF2F5YShiftF6)
+{
+    QString numero;
+    ScopedHook<TModalResult(quint16 &, QString &, QString &)> pedir(DialogosTerminacion().PedirSucursalYNumero,
+        [&](quint16 &idPtoVta, QString &, QString &nro) {
+            idPtoVta = 1;
+            nro = numero;
+            return TModalResult(QMessageBox::Ok);
+        });
+    QList<qint32> abiertos;
+    ScopedHook<void(qint32)> abrirComp(
+        ServiciosExternosEmpresas().AbrirComprobante, [&](qint32 id) { abiertos << id; });
+    QList<qint64> fichas;
+    ScopedHook<void(qint64)> ficha(DialogosGrilla().MostrarDatosEmpresa, [&](qint64 id) { fichas << id; });
+    QList<qint32> remitos;
+    ScopedHook<void(qint32)> listaRemitos(
+        DialogosTerminacion().MostrarRemitosNoFacturados, [&](qint32 id) { remitos << id; });
+
+    TFrmFacturador &frm = comprobante(F::TFFactArticulos, "C40", { { "A1", "1" } });
+    {
+        MsjGuion guion;
+        tecla(frm, Qt::Key_F9);
+    }
+    ASSERT_EQ(guardados(), 1);
+    const qint32 id = ultimoId();
+    const QString guardado = comprobantes().first().split(u'|').value(1);
+    ASSERT_EQ(textoCabecera("Tipo").toInt(), 0); // the next draft has no type yet
+
+    {
+        SCOPED_TRACE("Ctrl+F2 sin tipo todavía, con un número que no existe");
+        numero = QStringLiteral("99999999");
+        MsjGuion guion;
+        tecla(frm, Qt::Key_F2, Qt::ControlModifier);
+        EXPECT_EQ(guion.textos(), QStringList { QStringLiteral("Comprobante inexistente.") });
+        EXPECT_NE(textoCabecera("Tipo").toInt(), 0);
+        EXPECT_TRUE(abiertos.isEmpty());
+    }
+
+    // Without a company F5 has no master form to show.
+    tecla(frm, Qt::Key_F5);
+    EXPECT_TRUE(fichas.isEmpty());
+    teclearComprobante(frm, "C40", { { "A2", "1" } });
+    {
+        SCOPED_TRACE("Ctrl+F2 con el número guardado, del tipo del borrador");
+        numero = guardado;
+        MsjGuion guion;
+        tecla(frm, Qt::Key_F2, Qt::ControlModifier);
+        EXPECT_EQ(abiertos, QList<qint32> { id });
+        EXPECT_TRUE(guion.textos().isEmpty()) << mensajes(guion).toStdString();
+    }
+    struct Caso
+    {
+        const char *que;
+        Qt::KeyboardModifiers mods;
+        bool abre;
+    };
+    const Caso casos[] = {
+        { "F5 sola", Qt::NoModifier, true },
+        { "Ctrl+F5", Qt::ControlModifier, false },
+        { "Mayús+F5", Qt::ShiftModifier, false },
+        { "Ctrl+Alt+F5", Qt::ControlModifier | Qt::AltModifier, true },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.que);
+        fichas.clear();
+        tecla(frm, Qt::Key_F5, c.mods);
+        EXPECT_EQ(fichas, c.abre ? QList<qint64> { 40 } : QList<qint64> {});
+    }
+    tecla(frm, Qt::Key_F6);
+    tecla(frm, Qt::Key_F6, Qt::ShiftModifier);
+    EXPECT_EQ(remitos, QList<qint32> { 40 });
 }
 
 TEST_F(TerminacionTest, ElMailDelComprobanteGuardado)
