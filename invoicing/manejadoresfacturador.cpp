@@ -429,12 +429,7 @@ void TFrmFacturador::JvXPBtnBuscarEmpExpssClick()
         ReiniciarFacturador(*this, true);
         return;
     }
-    Emp = e;
-    CargarEmpresaEnCompTMP(*this, e);
-    AsignarTipoPrecio(*this, e);
-    MostrarMensajesEmpresa(e);
-    MostrarCabecera();
-    MostrarSaldoCtaCte();
+    TomarEmpresaExpress(e);
     DBGrdFact->setFocus();
     DBGrdFactEnter();
 }
@@ -445,8 +440,12 @@ void TFrmFacturador::JvXPBtnABMEmpExpClick()
         return;
     DialogosGrilla().MostrarDatosEmpresa(Emp.IdEmpresa);
     TREmpresa e;
-    if (!CargarEmpresa(EmpOrdXId, Emp.IdEmpresa, e))
-        return;
+    if (CargarEmpresa(EmpOrdXId, Emp.IdEmpresa, e))
+        TomarEmpresaExpress(e);
+}
+
+void TFrmFacturador::TomarEmpresaExpress(const TREmpresa &e)
+{
     Emp = e;
     CargarEmpresaEnCompTMP(*this, e);
     AsignarTipoPrecio(*this, e);

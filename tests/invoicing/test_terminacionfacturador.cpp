@@ -544,7 +544,7 @@ TEST_F(TerminacionTest, UnaFacturaACuentaCorrienteConF9SeGuardaImprimeYDejaOtroB
 }
 
 // The express order from the menu, as the touch user works it: the customer through the express
-// search (F3), the articles through "Agregar Item", a line discount through "Desc. Item", F9 with
+// search (a blocked one refused, then F3), the articles through "Agregar Item", a line discount through "Desc. Item", F9 with
 // the real finishing path; the screen starts the next order, Esc leaves it, and the menu routine
 // answers the stored order.
 TEST_F(TerminacionTest, UnPedidoExpressSeGuardaConF9)
@@ -563,6 +563,19 @@ TEST_F(TerminacionTest, UnPedidoExpressSeGuardaConF9)
             frm.DBGrdFactEnter();
             EXPECT_EQ(guion.textos(), QStringList { QStringLiteral("Debe seleccionar una Empresa.") });
             EXPECT_FALSE(frm.InicializoComp);
+        }
+        {
+            // A blocked customer is refused and the screen waits for another.
+            dialogos::AlMostrarse<TFrmEmpresasMuestra>([](TFrmEmpresasMuestra *f) {
+                dialogos::Completar(f->EdtBuscaNombre, QStringLiteral("bloqueada"));
+                QTest::keyClick(f->EdtBuscaNombre, Qt::Key_Return);
+                QTest::keyClick(f->cxGridEmpresas, Qt::Key_Return);
+            });
+            MsjGuion guion;
+            QTest::mouseClick(frm.JvXPBtnBuscarEmpExpss, Qt::LeftButton);
+            EXPECT_FALSE(guion.textos().isEmpty());
+            EXPECT_FALSE(frm.InicializoComp);
+            EXPECT_EQ(textoCabecera("Id_Empresa").toInt(), 0);
         }
         dialogos::AlMostrarse<TFrmEmpresasMuestra>([](TFrmEmpresasMuestra *f) {
             dialogos::Completar(f->EdtBuscaNombre, QStringLiteral("cuarenta"));
