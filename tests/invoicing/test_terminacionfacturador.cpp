@@ -451,6 +451,28 @@ TEST_F(TerminacionTest, ConsultasDelTecladoCtrlF2F5YShiftF6)
     EXPECT_EQ(remitos, QList<qint32> { 40 });
 }
 
+// The express panel's code edit takes a typed customer as the company panel does, and "Alta
+// Rápida" opens its master form and takes back what was changed there.
+TEST_F(TerminacionTest, ElPanelExpressTomaElCodigoTecleadoYLaAltaRapida)
+{
+    TFrmFacturador &frm = mostrar(F::TFNPedidoArticulosExpress);
+    frm.resize(1100, 640);
+    {
+        MsjGuion guion;
+        QTest::mouseClick(frm.JvXPBtnABMEmpExp, Qt::LeftButton); // no customer yet: nothing
+        dialogos::Completar(frm.JvEditCodEmpExpress, QStringLiteral("c40"));
+    }
+    EXPECT_EQ(textoCabecera("Id_Empresa").toInt(), 40);
+    QList<qint64> fichas;
+    ScopedHook<void(qint64)> ficha(DialogosGrilla().MostrarDatosEmpresa, [&](qint64 id) {
+        fichas << id;
+        exec("UPDATE Empresas SET Nombre = 'Cuarenta Renovada SA' WHERE Id_Empresa = 40");
+    });
+    QTest::mouseClick(frm.JvXPBtnABMEmpExp, Qt::LeftButton);
+    EXPECT_EQ(fichas, QList<qint64> { 40 });
+    EXPECT_EQ(textoCabecera("EmpresaNombre"), QStringLiteral("Cuarenta Renovada SA"));
+}
+
 TEST_F(TerminacionTest, ElMailDelComprobanteGuardado)
 {
     struct Caso
