@@ -238,6 +238,11 @@ public:
     void DBEditCUITEmpExit();
     void cxDBLkpCboBoxCondIvaExit();
     void BtnBuscarClick();
+    // Express order panel: the customer search, which starts the voucher, and the quick edit.
+    void JvXPBtnBuscarEmpExpssClick();
+    void JvXPBtnABMEmpExpClick();
+    // The company into the screen and the draft, with its price type, messages and balance.
+    void TomarEmpresaExpress(const TREmpresa &e);
     // Entering the grid starts the voucher (or asks for the company first).
     void DBGrdFactEnter();
     // Description and price columns read-only without permissions 20 and 21.

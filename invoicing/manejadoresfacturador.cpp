@@ -19,6 +19,7 @@
 #include "invoicing/iniccomprobante.h"
 #include "invoicing/menurenglones.h"
 #include "invoicing/clientefacturador.h"
+#include "invoicing/dialogosgrilla.h"
 #include "invoicing/empresaborrador.h"
 #include "invoicing/frmfacturador.h"
 #include "invoicing/grillarenglones.h"
@@ -414,6 +415,45 @@ void TFrmFacturador::BtnBuscarClick()
         DBEditNombreEmp->setFocus();
 }
 
+void TFrmFacturador::JvXPBtnBuscarEmpExpssClick()
+{
+    if (!MyQCompTMP())
+        return;
+    TREmpresa e;
+    if (MostrarEmpresas(QString(), EmpOrdXNombre, false, ClasesEmpresa(QStringLiteral("C")), e)
+            != QMessageBox::Ok
+        || e.IdEmpresa == 0 || !CargarEmpresa(EmpOrdXId, e.IdEmpresa, e))
+        return;
+    // The same acceptance as a typed code: a supervised customer needs a profile-1 user here too.
+    if (!EmpresaAceptadaEnFacturador(e.IdEmpresa, UsuarioActual.IdPerfil)) {
+        ReiniciarFacturador(*this, true);
+        return;
+    }
+    TomarEmpresaExpress(e);
+    DBGrdFact->setFocus();
+    DBGrdFactEnter();
+}
+
+void TFrmFacturador::JvXPBtnABMEmpExpClick()
+{
+    if (!MyQCompTMP() || Emp.IdEmpresa == 0)
+        return;
+    DialogosGrilla().MostrarDatosEmpresa(Emp.IdEmpresa);
+    TREmpresa e;
+    if (CargarEmpresa(EmpOrdXId, Emp.IdEmpresa, e))
+        TomarEmpresaExpress(e);
+}
+
+void TFrmFacturador::TomarEmpresaExpress(const TREmpresa &e)
+{
+    Emp = e;
+    CargarEmpresaEnCompTMP(*this, e);
+    AsignarTipoPrecio(*this, e);
+    MostrarMensajesEmpresa(e);
+    MostrarCabecera();
+    MostrarSaldoCtaCte();
+}
+
 // ---- Grid ------------------------------------------------------------------------------------
 
 void TFrmFacturador::DBGrdFactEnter()
@@ -565,6 +605,16 @@ void TFrmFacturador::ConectarManejadores()
     alElegir(cxDBLkpCboBoxCondIva, "CodCondIVA", [this] { cxDBLkpCboBoxCondIvaExit(); });
     alElegir(cxDBLkpCboBoxProvincia, "CodPROV", {});
     connect(BtnBuscar, &QPushButton::clicked, this, [this] { BtnBuscarClick(); });
+    connect(JvXPBtnBuscarEmpExpss, &QPushButton::clicked, this, [this] { JvXPBtnBuscarEmpExpssClick(); });
+    connect(JvXPBtnABMEmpExp, &QPushButton::clicked, this, [this] { JvXPBtnABMEmpExpClick(); });
+    // A code typed in the express panel is taken as in the company panel.
+    connect(JvEditCodEmpExpress, &QLineEdit::editingFinished, this, [this] {
+        if (m_mostrandoCabecera || !MyQCompTMP() || !JvEditCodEmpExpress->isModified())
+            return;
+        JvEditCodEmpExpress->setModified(false);
+        DBEditCodigoEmp->setText(JvEditCodEmpExpress->text().trimmed().toUpper());
+        DBEditCodigoEmpExit();
+    });
     connect(cxBtnCtaCte, &QPushButton::clicked, this,
         [this] { ServiciosExternosEmpresas().MostrarCtaCteEmpresa(Emp); });
     auto cambiarPtoVta = [this] {

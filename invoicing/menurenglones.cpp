@@ -273,7 +273,9 @@ void TMenuRenglones::BuscarArtculo1Click(bool nuevoRenglon)
     TFrmFacturador &f = m_frm;
     if (!f.InicializoComp)
         return;
-    if (nuevoRenglon || !hayRenglones(f)) {
+    // The blank line the grid opens on entry takes the article: a new one would leave it behind.
+    const bool enBlanco = hayRenglones(f) && articuloRenglon(f) == 0 && RenglonVacio();
+    if ((nuevoRenglon && !enBlanco) || !hayRenglones(f)) {
         if (!f.AgregarRenglonVacio())
             return;
     }

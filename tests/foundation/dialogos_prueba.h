@@ -67,6 +67,45 @@ template <class T, class F, class P> void AlMostrarseSi(P admitir, F accion)
     sondeo->start();
 }
 
+// A routine that may open a dialog nobody answers: any modal widget, or another visible
+// top-level window, still open `segundos` after it showed fails the test naming it and is
+// closed, so the routine goes on instead of hanging. `Abiertos` lists what was closed.
+class Vigia
+{
+public:
+    explicit Vigia(int segundos = 15)
+    {
+        m_sondeo.setInterval(100);
+        QObject::connect(&m_sondeo, &QTimer::timeout, [this, segundos] {
+            QWidget *w = QApplication::activeModalWidget();
+            if (!w)
+                for (QWidget *t : QApplication::topLevelWidgets())
+                    if (t->isVisible() && t->isModal())
+                        w = t;
+            if (w != m_visto) {
+                m_visto = w;
+                m_reloj.start();
+                return;
+            }
+            if (!w || m_reloj.elapsed() < segundos * 1000)
+                return;
+            const QString nombre = QString::fromLatin1(w->metaObject()->className()) + QStringLiteral(" \"")
+                + w->windowTitle() + QStringLiteral("\" (") + w->objectName() + QStringLiteral(")");
+            Abiertos << nombre;
+            ADD_FAILURE() << "Quedó abierto: " << nombre.toStdString();
+            w->close();
+            m_visto = nullptr;
+        });
+        m_sondeo.start();
+    }
+    QStringList Abiertos;
+
+private:
+    QTimer m_sondeo;
+    QElapsedTimer m_reloj;
+    QPointer<QWidget> m_visto;
+};
+
 template <class T, class F> void AlMostrarse(F accion)
 {
     AlMostrarseSi<T>([](T *) { return true; }, std::move(accion));

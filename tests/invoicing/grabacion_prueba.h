@@ -3,6 +3,9 @@
 // sale's numerators, a supervisor logged in, the save's outside steps on their fallbacks, and
 // helpers that type a voucher into the grid as a user does and count what the save stored.
 
+#include "invoicing/cobrocomprobante.h"
+#include "invoicing/confirmacioncomprobante.h"
+#include "invoicing/copiacomprobante.h"
 #include "invoicing/grabacionfacturador.h"
 #include "invoicing/grillarenglones.h"
 #include "invoicing/pasosgrabacion.h"
@@ -51,6 +54,19 @@ struct FormulariosPtoVta
         archivos::escribir(puesto.archivo(QStringLiteral("forms.ini")), formsIni.toLatin1());
     }
     PuestoFormularios puesto;
+};
+
+// The prompts before saving, the payment after it and the base voucher's delivered quantities,
+// as the program registers them (the fixture below puts them on their fallbacks).
+struct PromptsYCobroReales
+{
+    platform::ScopedHook<bool()> confirmar { PasosGrabacionFacturador().ConfirmarDatosComprobante,
+        [] { return ConfirmarDatosComprobante(*FrmFacturador); } };
+    platform::ScopedHook<void(TRComprobante &)> cobro { PasosGrabacionFacturador().ProcesarCobroComprobante,
+        [](TRComprobante &c) { ProcesarCobroComprobante(*FrmFacturador, c); } };
+    platform::ScopedHook<bool(const TRComprobante &)> entregados {
+        PasosGrabacionFacturador().ActualizarEntregadosComprobanteBase,
+        [](const TRComprobante &c) { return ActualizarEntregadosComprobanteBase(*FrmFacturador, c); } };
 };
 
 class GrabacionFacturadorTest : public PantallaFacturadorTest

@@ -4,7 +4,13 @@
 
 #include "invoicing/cobrocomprobante.h"
 #include "invoicing/confirmacioncomprobante.h"
+#include "articles/frmarticulosmuestra.h"
+#include "companies/frmempresasmuestra.h"
+#include "companies/serviciosexternosempresas.h"
+#include "invoicing/dialogosgrilla.h"
+#include "foundation/frmfloatdlg.h"
 #include "invoicing/copiacomprobante.h"
+#include "invoicing/entradasfacturador.h"
 #include "invoicing/frmdlgvuelto.h"
 #include "invoicing/pasosfacturador.h"
 #include "invoicing/terminacionfacturador.h"
@@ -20,6 +26,7 @@
 #include <QAction>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace pruebas {
@@ -54,15 +61,6 @@ private:
                                      llamadas << QStringLiteral("fiscal");
                                      return fiscal;
                                  } };
-};
-
-// The prompts before saving and the payment after it, as the program registers them.
-struct PromptsYCobroReales
-{
-    ScopedHook<bool()> confirmar { PasosGrabacionFacturador().ConfirmarDatosComprobante,
-        [] { return ConfirmarDatosComprobante(*FrmFacturador); } };
-    ScopedHook<void(TRComprobante &)> cobro { PasosGrabacionFacturador().ProcesarCobroComprobante,
-        [](TRComprobante &c) { ProcesarCobroComprobante(*FrmFacturador, c); } };
 };
 
 class TerminacionTest : public GrabacionFacturadorTest
@@ -375,6 +373,106 @@ TEST_F(TerminacionTest, EscYSalir)
     }
 }
 
+// The look-ups of the keyboard map on a screen in use: Ctrl+F2 finds a stored voucher of the
+// draft's type by point of sale and number (typing the type first when the draft has none yet)
+// and opens it in the browser, or says it does not exist; F5 opens the company's master form
+// only alone or with two or more modifiers; Shift+F6, not F6 alone, lists the company's
+// unbilled delivery notes.
+TEST_F(TerminacionTest, ConsultasDelTecladoCtrlF2F5YShiftF6)
+{
+    QString numero;
+    ScopedHook<TModalResult(quint16 &, QString &, QString &)> pedir(DialogosTerminacion().PedirSucursalYNumero,
+        [&](quint16 &idPtoVta, QString &, QString &nro) {
+            idPtoVta = 1;
+            nro = numero;
+            return TModalResult(QMessageBox::Ok);
+        });
+    QList<qint32> abiertos;
+    ScopedHook<void(qint32)> abrirComp(
+        ServiciosExternosEmpresas().AbrirComprobante, [&](qint32 id) { abiertos << id; });
+    QList<qint64> fichas;
+    ScopedHook<void(qint64)> ficha(DialogosGrilla().MostrarDatosEmpresa, [&](qint64 id) { fichas << id; });
+    QList<qint32> remitos;
+    ScopedHook<void(qint32)> listaRemitos(
+        DialogosTerminacion().MostrarRemitosNoFacturados, [&](qint32 id) { remitos << id; });
+
+    TFrmFacturador &frm = comprobante(F::TFFactArticulos, "C40", { { "A1", "1" } });
+    {
+        MsjGuion guion;
+        tecla(frm, Qt::Key_F9);
+    }
+    ASSERT_EQ(guardados(), 1);
+    const qint32 id = ultimoId();
+    const QString guardado = comprobantes().first().split(u'|').value(1);
+    ASSERT_EQ(textoCabecera("Tipo").toInt(), 0); // the next draft has no type yet
+
+    {
+        SCOPED_TRACE("Ctrl+F2 sin tipo todavía, con un número que no existe");
+        numero = QStringLiteral("99999999");
+        MsjGuion guion;
+        tecla(frm, Qt::Key_F2, Qt::ControlModifier);
+        EXPECT_EQ(guion.textos(), QStringList { QStringLiteral("Comprobante inexistente.") });
+        EXPECT_NE(textoCabecera("Tipo").toInt(), 0);
+        EXPECT_TRUE(abiertos.isEmpty());
+    }
+
+    // Without a company F5 has no master form to show.
+    tecla(frm, Qt::Key_F5);
+    EXPECT_TRUE(fichas.isEmpty());
+    teclearComprobante(frm, "C40", { { "A2", "1" } });
+    {
+        SCOPED_TRACE("Ctrl+F2 con el número guardado, del tipo del borrador");
+        numero = guardado;
+        MsjGuion guion;
+        tecla(frm, Qt::Key_F2, Qt::ControlModifier);
+        EXPECT_EQ(abiertos, QList<qint32> { id });
+        EXPECT_TRUE(guion.textos().isEmpty()) << mensajes(guion).toStdString();
+    }
+    struct Caso
+    {
+        const char *que;
+        Qt::KeyboardModifiers mods;
+        bool abre;
+    };
+    const Caso casos[] = {
+        { "F5 sola", Qt::NoModifier, true },
+        { "Ctrl+F5", Qt::ControlModifier, false },
+        { "Mayús+F5", Qt::ShiftModifier, false },
+        { "Ctrl+Alt+F5", Qt::ControlModifier | Qt::AltModifier, true },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.que);
+        fichas.clear();
+        tecla(frm, Qt::Key_F5, c.mods);
+        EXPECT_EQ(fichas, c.abre ? QList<qint64> { 40 } : QList<qint64> {});
+    }
+    tecla(frm, Qt::Key_F6);
+    tecla(frm, Qt::Key_F6, Qt::ShiftModifier);
+    EXPECT_EQ(remitos, QList<qint32> { 40 });
+}
+
+// The express panel's code edit takes a typed customer as the company panel does, and "Alta
+// Rápida" opens its master form and takes back what was changed there.
+TEST_F(TerminacionTest, ElPanelExpressTomaElCodigoTecleadoYLaAltaRapida)
+{
+    TFrmFacturador &frm = mostrar(F::TFNPedidoArticulosExpress);
+    frm.resize(1100, 640);
+    {
+        MsjGuion guion;
+        QTest::mouseClick(frm.JvXPBtnABMEmpExp, Qt::LeftButton); // no customer yet: nothing
+        dialogos::Completar(frm.JvEditCodEmpExpress, QStringLiteral("c40"));
+    }
+    EXPECT_EQ(textoCabecera("Id_Empresa").toInt(), 40);
+    QList<qint64> fichas;
+    ScopedHook<void(qint64)> ficha(DialogosGrilla().MostrarDatosEmpresa, [&](qint64 id) {
+        fichas << id;
+        exec("UPDATE Empresas SET Nombre = 'Cuarenta Renovada SA' WHERE Id_Empresa = 40");
+    });
+    QTest::mouseClick(frm.JvXPBtnABMEmpExp, Qt::LeftButton);
+    EXPECT_EQ(fichas, QList<qint64> { 40 });
+    EXPECT_EQ(textoCabecera("EmpresaNombre"), QStringLiteral("Cuarenta Renovada SA"));
+}
+
 TEST_F(TerminacionTest, ElMailDelComprobanteGuardado)
 {
     struct Caso
@@ -465,6 +563,121 @@ TEST_F(TerminacionTest, UnaFacturaACuentaCorrienteConF9SeGuardaImprimeYDejaOtroB
     EXPECT_TRUE(frm.isVisible());
     EXPECT_TRUE(frm.isEnabled());
     EXPECT_EQ(frm.focusWidget(), frm.DBEditCodigoEmp);
+}
+
+// The express order from the menu, as the touch user works it: the customer through the express
+// search (a blocked one refused, then F3), the articles through "Agregar Item", a line discount through "Desc. Item", F9 with
+// the real finishing path; the screen starts the next order, Esc leaves it, and the menu routine
+// answers the stored order.
+TEST_F(TerminacionTest, UnPedidoExpressSeGuardaConF9)
+{
+    QStringList avisos;
+    qint64 idTmpNuevo = 0;
+    auto pasos = [&](TFrmFacturador &frm) {
+        frm.resize(1100, 640);
+        frm.activateWindow();
+        QApplication::setActiveWindow(&frm);
+        EXPECT_TRUE(frm.PnlEmpExpress->isVisible());
+        EXPECT_FALSE(frm.PnlEmp->isVisible());
+        {
+            // Entering the grid without a customer asks for one.
+            MsjGuion guion;
+            frm.DBGrdFactEnter();
+            EXPECT_EQ(guion.textos(), QStringList { QStringLiteral("Debe seleccionar una Empresa.") });
+            EXPECT_FALSE(frm.InicializoComp);
+        }
+        {
+            // A blocked customer is refused and the screen waits for another.
+            dialogos::AlMostrarse<TFrmEmpresasMuestra>([](TFrmEmpresasMuestra *f) {
+                dialogos::Completar(f->EdtBuscaNombre, QStringLiteral("bloqueada"));
+                QTest::keyClick(f->EdtBuscaNombre, Qt::Key_Return);
+                QTest::keyClick(f->cxGridEmpresas, Qt::Key_Return);
+            });
+            MsjGuion guion;
+            QTest::mouseClick(frm.JvXPBtnBuscarEmpExpss, Qt::LeftButton);
+            EXPECT_FALSE(guion.textos().isEmpty());
+            EXPECT_FALSE(frm.InicializoComp);
+            EXPECT_EQ(textoCabecera("Id_Empresa").toInt(), 0);
+        }
+        dialogos::AlMostrarse<TFrmEmpresasMuestra>([](TFrmEmpresasMuestra *f) {
+            dialogos::Completar(f->EdtBuscaNombre, QStringLiteral("cuarenta"));
+            QTest::keyClick(f->EdtBuscaNombre, Qt::Key_Return);
+            QTest::keyClick(f->cxGridEmpresas, Qt::Key_Return);
+        });
+        {
+            MsjGuion guion;
+            tecla(frm, Qt::Key_F3);
+        }
+        ASSERT_TRUE(frm.InicializoComp);
+        EXPECT_EQ(textoCabecera("Id_Empresa"), QStringLiteral("40"));
+        EXPECT_EQ(textoCabecera("Tipo"), QStringLiteral("6"));
+        EXPECT_EQ(frm.JvEditCodEmpExpress->text(), QStringLiteral("C40"));
+
+        for (const char *codigo : { "A1", "A2" }) {
+            dialogos::AlMostrarse<TFrmArticulosMuestra>([codigo](TFrmArticulosMuestra *f) {
+                dialogos::Completar(f->EdtCodigo, QString::fromLatin1(codigo));
+                QTest::keyClick(f->EdtCodigo, Qt::Key_Return);
+                QTest::keyClick(f, Qt::Key_F2);
+            });
+            QTest::mouseClick(frm.JvXPBtnAgregarItemExpress, Qt::LeftButton);
+            QApplication::processEvents();
+        }
+        ASSERT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM TMP_ComprobanteDetalle WHERE Id_TmpComp = ") + idTmp()), 2);
+        EXPECT_EQ(textoRenglon("Id_Articulo", 2), QStringLiteral("2"));
+
+        // "Desc. Item" on the current line once the user stands on its last column.
+        frm.DBGrdFact->IrACampo(frm.DBGrdFact->CamposVisibles().last());
+        dialogos::AlMostrarse<TFrmFloatDlg>([](TFrmFloatDlg *d) {
+            dialogos::Completar(d->JvCalcEdit, QStringLiteral("10"));
+            QTest::keyClick(d, Qt::Key_F2);
+        });
+        QTest::mouseClick(frm.JvXPBtnDescItemExpress, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(columnaCabecera("TotalFinal") > TImporte(), true);
+        EXPECT_EQ(textoRenglon("PorcDescuento", 2).toDouble(), 10.0);
+
+        ASSERT_TRUE(frm.cxBtnTerminar->isEnabled());
+        const qint64 idTmpAntes = frm.IdCompTmp();
+        {
+            MsjGuion guion;
+            tecla(frm, Qt::Key_F9);
+            avisos = guion.textos();
+        }
+        idTmpNuevo = frm.IdCompTmp();
+        EXPECT_NE(idTmpNuevo, idTmpAntes);
+        EXPECT_FALSE(frm.InicializoComp);
+        EXPECT_TRUE(frm.isEnabled());
+        // Nothing started: "Salir" leaves without a question.
+        MsjGuion guion;
+        QTest::mouseClick(frm.cxBtnSalir, Qt::LeftButton);
+        EXPECT_TRUE(guion.textos().isEmpty()) << mensajes(guion).toStdString();
+    };
+    QTimer::singleShot(0, [&] {
+        ASSERT_TRUE(FrmFacturador);
+        pasos(*FrmFacturador);
+        // A failed step must not leave the modal screen waiting.
+        if (FrmFacturador && FrmFacturador->isVisible()) {
+            ADD_FAILURE() << "La pantalla quedó abierta";
+            FrmFacturador->Cerrar(QMessageBox::Cancel);
+        }
+    });
+    const qint32 id = PedidoVentaExpress();
+    EXPECT_EQ(FrmFacturador, nullptr);
+    ASSERT_EQ(guardados(), 1);
+    ASSERT_EQ(id, ultimoId());
+    EXPECT_EQ(valor(QStringLiteral("SELECT CONCAT_WS('|', TipoComprobante, Id_Empresa) FROM Facturas "
+                                   "WHERE Id_Comprobante = %1")
+                        .arg(id))
+                  .toString(),
+        QStringLiteral("6|40"));
+    EXPECT_EQ(columna(QStringLiteral("SELECT CONCAT_WS('|', Id_Articulo, CAST(PorcDescuento AS SIGNED)) FROM CompDetallesCalc "
+                                     "WHERE Id_Comp = %1 ORDER BY NroRenglon")
+                          .arg(id)),
+        QStringList({ QStringLiteral("1|0"), QStringLiteral("2|10") }));
+    // Never printed nor asked about: only told what was made.
+    EXPECT_EQ(avisos, QStringList { QStringLiteral("Se ha realizado el ") + GetNombreYNroComprobante(id) });
+    // The order's draft is gone with the screen.
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM TMP_Comprobante WHERE Id_TmpComp = %1").arg(idTmpNuevo)), 0);
 }
 
 TEST_F(TerminacionTest, UnaVentaDeContadoAConsumidorFinalConElVuelto)
