@@ -7,6 +7,7 @@
 #include "foundation/parametrossql.h"
 #include "invoicing/celdasgrilla.h"
 #include "invoicing/frmfacturador.h"
+#include "invoicing/grabacionfacturador.h"
 #include "invoicing/pasosfacturador.h"
 #include "invoicing/pasosgrabacion.h"
 #include "invoicing/volcadosql.h"
@@ -195,13 +196,6 @@ void asentarBorrador(TFrmFacturador &frm)
             q->post();
 }
 
-void releerBorrador(TFrmFacturador &frm)
-{
-    for (platform::Query *q : { frm.MyQCompTMP(), frm.MyQCompDetTMP() })
-        if (q && q->isActive())
-            q->refresh();
-}
-
 // Runs the copy's statements as one unit: a failure leaves the draft as it was.
 bool enUnidad(const std::function<void(QStringList &)> &copia, const char *nombre)
 {
@@ -380,7 +374,7 @@ bool copiarComprobanteEntero(TFrmFacturador &frm, qint32 idComp, bool paraEditar
             }
         },
         paraEditar ? "CopiarComprobanteParaEditar" : "CopiarComprobanteSimilar");
-    releerBorrador(frm);
+    ReleerBorradorFacturador(frm);
     return ok;
 }
 
@@ -489,7 +483,7 @@ bool CopiarComprobanteATmp(TFrmFacturador &frm, const TRComprobante &base, const
                 copiarLotes(idTmp, volcado);
         },
         "CopiarComprobanteATmp");
-    releerBorrador(frm);
+    ReleerBorradorFacturador(frm);
     // A failed copy changed nothing: the bases copied before still count.
     if (!ok)
         return false;
