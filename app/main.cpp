@@ -21,7 +21,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 #endif
     TKzApplication app(argc, argv);
-    RegistrarSubsistemas();
+    const TArranque &arranque = ArrancarSistema();
 #ifdef CORVANTA_NAVEGADOR
     // The CUIT certificate page; only the program loads the browser engine.
     ServiciosExternosEmpresas().MostrarConstanciaCUIT.provide(MostrarConstanciaCUIT);
@@ -37,7 +37,7 @@ int main(int argc, char *argv[])
     platform::SaneImageScanner escaner;
     if (!QStandardPaths::findExecutable(QStringLiteral("scanimage")).isEmpty())
         platform::setImageScanner(&escaner);
-    const int r = EjecutarPrograma(QApplication::arguments());
+    const int r = EjecutarPrograma(QApplication::arguments(), { arranque.LineaLog() });
     platform::setImageScanner(nullptr);
 #ifdef CORVANTA_MULTIMEDIA
     platform::setAudioRecorder(nullptr);

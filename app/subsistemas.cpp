@@ -1,26 +1,80 @@
 #include "app/subsistemas.h"
 
 #include "accounts/servicioscuentas.h"
+#include "articles/dtmodarticulos.h"
 #include "articles/serviciosarticulos.h"
 #include "companies/serviciosempresas.h"
+#include "fiscal/bibliotecafe.h"
 #include "fiscal/kzfiscal.h"
 #include "fiscal/serviciosfe.h"
 #include "invoicing/serviciosfacturacion.h"
 #include "printing/serviciosimpresion.h"
 #include "session/inicio.h"
 #include "treasury/serviciostesoreria.h"
+#include "vouchers/dtmodcomprobantes.h"
 #include "vouchers/servicioscomprobantes.h"
 
-void RegistrarSubsistemas()
+#include <utility>
+
+namespace {
+
+TArranque g_arranque;
+bool g_arrancado = false;
+
+} // namespace
+
+QString TArranque::LineaLog() const
 {
-    RegistrarServiciosSesion();
-    RegistrarServiciosEmpresas();
-    RegistrarServiciosArticulos();
-    RegistrarServiciosComprobantes();
-    RegistrarServiciosImpresion();
-    RegistrarServiciosFacturacion();
-    RegistrarServiciosFiscal();
-    RegistrarServiciosFE();
-    RegistrarServiciosCuentas();
-    RegistrarServiciosTesoreria();
+    QString biblioteca = BibliotecaFE.isEmpty() ? QStringLiteral("no disponible") : BibliotecaFE;
+    if (BibliotecaFERegistrada)
+        biblioteca += QStringLiteral(" (registrada en este inicio)");
+    if (!ErrorBibliotecaFE.isEmpty())
+        biblioteca += QStringLiteral(" - ") + ErrorBibliotecaFE;
+    return QStringLiteral("Arranque: módulos %1; subsistemas %2; Tributel %3")
+        .arg(Modulos.join(QStringLiteral(", ")), Subsistemas.join(QStringLiteral(", ")), biblioteca);
+}
+
+QStringList RegistrarSubsistemas()
+{
+    static const std::pair<const char *, void (*)()> registros[] = {
+        { "Sesion", RegistrarServiciosSesion },
+        { "Empresas", RegistrarServiciosEmpresas },
+        { "Articulos", RegistrarServiciosArticulos },
+        { "Comprobantes", RegistrarServiciosComprobantes },
+        { "Impresion", RegistrarServiciosImpresion },
+        { "Facturacion", RegistrarServiciosFacturacion },
+        { "Fiscal", RegistrarServiciosFiscal },
+        { "FE", RegistrarServiciosFE },
+        { "Cuentas", RegistrarServiciosCuentas },
+        { "Tesoreria", RegistrarServiciosTesoreria },
+    };
+    QStringList hechos;
+    for (const auto &[nombre, registrar] : registros) {
+        registrar();
+        hechos << QString::fromLatin1(nombre);
+    }
+    return hechos;
+}
+
+const TArranque &ArrancarSistema()
+{
+    if (g_arrancado)
+        return g_arranque;
+    g_arrancado = true;
+    // The stores of articles and vouchers live from here to the end of the process.
+    CrearDtModArticulos();
+    g_arranque.Modulos << QStringLiteral("DtModArticulos");
+    CrearDtModComprobantes();
+    g_arranque.Modulos << QStringLiteral("DtModComprobantes");
+    g_arranque.Subsistemas = RegistrarSubsistemas();
+    const TBibliotecaFE fe = PrepararBibliotecaFE();
+    g_arranque.BibliotecaFE = fe.Archivo;
+    g_arranque.BibliotecaFERegistrada = fe.Registrada;
+    g_arranque.ErrorBibliotecaFE = fe.Error;
+    return g_arranque;
+}
+
+const TArranque &ArranqueSistema()
+{
+    return g_arranque;
 }

@@ -14,6 +14,7 @@
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "bench/basefacturacion.h"
+#include "tests/support/arranqueprueba.h"
 #include "tests/support/dtmodconnection.h"
 #include "vouchers/tiposcomprobantes.h"
 
@@ -83,6 +84,7 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    testsupport::ArrancarProcesoPrueba();
     const int repeticiones = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
     const QString base = bench::AbrirBaseFacturacion(QStringLiteral("bfac"));
     if (base.isEmpty())

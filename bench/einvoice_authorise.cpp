@@ -5,13 +5,12 @@
 //     build/bench/bench_einvoice_authorise [vouchers] [rounds]
 
 #include "einvoice-server/tributellib.h"
-#include "platform/com/classregistry.h"
 #include "platform/com/comruntime.h"
 #include "tests/einvoice-server/soapstandin.h"
+#include "tests/support/arranqueprueba.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
 #include <curl/curl.h>
 
@@ -90,18 +89,17 @@ bool postPlain(const QByteArray &url, const QByteArray &body, const QByteArray &
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const TArranque &arranque = testsupport::ArrancarProcesoPrueba();
+    if (arranque.BibliotecaFE.isEmpty()) {
+        std::fprintf(stderr, "sin biblioteca: %s\n", qPrintable(arranque.ErrorBibliotecaFE));
+        return 2;
+    }
     const int vouchers = argc > 1 ? std::max(1, atoi(argv[1])) : 100;
     const int rounds = argc > 2 ? std::max(1, atoi(argv[2])) : 5;
     qputenv("no_proxy", "127.0.0.1");
-    QTemporaryDir dir;
-    qputenv(
-        "CORVANTA_REGISTRY_FILE", QFile::encodeName(dir.filePath(QStringLiteral("registry.json"))));
-    if (RegisterServerLibrary(QStringLiteral(TRIBUTEL_LIBRARY)) != S_OK) {
-        std::fprintf(
-            stderr, "no se pudo registrar la biblioteca: %s\n", qPrintable(lastLoadError()));
-        return 2;
-    }
     curl_global_init(CURL_GLOBAL_DEFAULT);
     standin::Wsfev1StandIn server;
     server.setMaxCalls(1 << 30);

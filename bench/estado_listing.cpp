@@ -11,6 +11,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "session/usuarios.h"
+#include "tests/support/arranqueprueba.h"
 #include "vouchers/dtmodcomprobantes.h"
 #include "vouchers/frmcomprobantesabm.h"
 #include "vouchers/tiposcomprobantes.h"
@@ -35,6 +36,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    testsupport::ArrancarProcesoPrueba();
     const int rows = argc > 1 ? std::max(1, atoi(argv[1])) : 100000;
     const QString base = bench::AbrirBaseEmpresa(QStringLiteral("bestado"));
     if (base.isEmpty())
@@ -63,7 +65,6 @@ int main(int argc, char **argv)
     RefrescarTablasSistema();
     PosicionarEntidad(kEntidad);
     PosicionarSucursal(1);
-    CrearDtModComprobantes();
     InicializarTiposComprobantes(1, false, true);
     UsuarioActual.IdUsuario = 1;
     UsuarioActual.Usuario = QStringLiteral("bench");
@@ -90,7 +91,6 @@ int main(int argc, char **argv)
     }
     bench::run(db, QStringLiteral("DROP DATABASE `%1`").arg(base));
     db = QSqlDatabase();
-    LiberarDtModComprobantes();
     LiberarDtMod();
     const double mp = bench::median(plano), mn = bench::median(navegador);
     std::printf("\"&Estado\" listing of invoices and quotes among %d vouchers (%d rows shown):\n",

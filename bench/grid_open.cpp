@@ -18,6 +18,7 @@
 #include "session/catalogoscripts.h"
 #include "session/creacionbase.h"
 #include "session/usuarios.h"
+#include "tests/support/arranqueprueba.h"
 #include "tests/support/companydb.h"
 #include "tests/support/dtmodconnection.h"
 #include "tests/support/testdb.h"
@@ -47,7 +48,6 @@ int navegadorArticulos(int rows)
     if (base.isEmpty())
         return 2;
     CrearDtMod();
-    CrearDtModArticulos();
     if (!testsupport::openOnTestServer(DtMod->MyConnection, base))
         return 2;
     QSqlDatabase db = DtMod->MyConnection->sqlDatabase();
@@ -102,7 +102,6 @@ int navegadorArticulos(int rows)
     }
     run(db, QStringLiteral("DROP DATABASE `%1`").arg(base));
     db = QSqlDatabase();
-    LiberarDtModArticulos();
     LiberarDtMod();
     const double mp = median(plano), mn = median(navegador);
     std::printf("article browser over %d articles (list by code, price, final price, stock):\n", rows);
@@ -120,6 +119,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    testsupport::ArrancarProcesoPrueba();
     const int rows = argc > 1 ? std::max(1, atoi(argv[1])) : 100000;
     const testsupport::ServerParams p = testsupport::serverParams();
     if (!p.valid()) {

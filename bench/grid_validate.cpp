@@ -17,6 +17,7 @@
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "session/usuarios.h"
+#include "tests/support/arranqueprueba.h"
 #include "tests/support/dtmodconnection.h"
 #include "vouchers/tiposcomprobantes.h"
 
@@ -131,6 +132,7 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    testsupport::ArrancarProcesoPrueba();
     const int repeticiones = argc > 1 ? std::max(1, atoi(argv[1])) : 15;
     const QString base = bench::AbrirBaseFacturacion(QStringLiteral("bgrid"));
     if (base.isEmpty())

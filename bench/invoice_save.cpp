@@ -16,6 +16,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/unitofwork.h"
 #include "tests/invoicing/grabacion_prueba.h"
+#include "tests/support/arranqueprueba.h"
 #include "tests/support/testdb.h"
 
 #include <QApplication>
@@ -233,7 +234,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    RegistrarSubsistemas();
+    testsupport::ArrancarProcesoPrueba();
     if (argc > 4 && qstrcmp(argv[1], "--puesto") == 0) {
         pruebas::PuestoDeGrabacion(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]),
             QString::fromLocal8Bit(argv[4]), true);

@@ -13,6 +13,7 @@
 #include "foundation/dtmodfiltro.h"
 #include "platform/db/connection.h"
 #include "session/usuarios.h"
+#include "tests/support/arranqueprueba.h"
 #include "tests/support/dtmodconnection.h"
 
 #include <QApplication>
@@ -29,7 +30,10 @@ constexpr int kRubros = 200; // categories 1..200, ten sets of twenty
 
 int main(int argc, char **argv)
 {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    testsupport::ArrancarProcesoPrueba();
     const int total = argc > 1 ? std::max(1000, atoi(argv[1])) : 100000;
     const QString base = bench::CrearBaseEmpresaBench(QStringLiteral("blpr"), [](QSqlDatabase a, const QString &b) {
         bench::run(a, QStringLiteral("INSERT INTO `%1`.Entidades (Id_Entidad, NroCUIT, RazonSocial, Estado) "
@@ -42,7 +46,6 @@ int main(int argc, char **argv)
     CrearDtMod();
     if (!testsupport::openOnTestServer(DtMod->MyConnection, base))
         return 2;
-    CrearDtModArticulos();
     if (!PosicionarEntidad(kEntidad) || !PosicionarSucursal(1))
         return 2;
     UsuarioActual.FiltraSisXEntActiva = true;

@@ -11,8 +11,9 @@
 #include "foundation/dtmod.h"
 #include "foundation/dtmodfiltro.h"
 #include "platform/db/connection.h"
+#include "tests/support/arranqueprueba.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QSqlQuery>
 #include <cstdio>
@@ -73,7 +74,10 @@ QString rawApply(qint64 id, const char *suf)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    testsupport::ArrancarProcesoPrueba();
     const int total = argc > 1 ? std::max(1000, atoi(argv[1])) : 100000;
     const QString base = bench::AbrirBaseEmpresa(QStringLiteral("bprc"));
     if (base.isEmpty())

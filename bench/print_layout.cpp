@@ -10,6 +10,7 @@
 #include "printing/frmrptforms.h"
 #include "printing/kzforms.h"
 #include "tests/printing/muestra_prueba.h"
+#include "tests/support/arranqueprueba.h"
 #include "tests/support/msjguion.h"
 
 #include <QApplication>
@@ -98,6 +99,7 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    testsupport::ArrancarProcesoPrueba();
     const int veces = argc > 1 ? std::max(1, atoi(argv[1])) : 100;
     MsjGuion msj;
     QTemporaryDir dir;

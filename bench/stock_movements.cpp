@@ -15,11 +15,12 @@
 #include "platform/db/connection.h"
 #include "session/catalogoscripts.h"
 #include "session/creacionbase.h"
+#include "tests/support/arranqueprueba.h"
 #include "tests/support/companydb.h"
 #include "tests/support/dtmodconnection.h"
 #include "tests/support/testdb.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QMutex>
 #include <QSqlError>
@@ -63,14 +64,16 @@ QString cantidad(qint64 milesimas)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    testsupport::ArrancarProcesoPrueba();
     const int total = argc > 1 ? std::max(100, atoi(argv[1])) : 100000;
     const QString base = bench::CrearBaseEmpresaBench(QStringLiteral("bstk"));
     if (base.isEmpty())
         return 2;
 
     CrearDtMod();
-    CrearDtModArticulos();
     if (!testsupport::openOnTestServer(DtMod->MyConnection, base))
         return 2;
     QSqlDatabase db = DtMod->MyConnection->sqlDatabase();
@@ -215,7 +218,6 @@ int main(int argc, char **argv)
 
     run(db, QStringLiteral("DROP DATABASE `%1`").arg(base));
     db = QSqlDatabase();
-    LiberarDtModArticulos();
     LiberarDtMod();
 
     auto tasa = [total](double ms) { return ms > 0 ? total / (ms / 1000.0) : 0.0; };

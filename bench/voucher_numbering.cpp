@@ -14,6 +14,7 @@
 #include "platform/db/databaseerror.h"
 #include "session/catalogoscripts.h"
 #include "session/creacionbase.h"
+#include "tests/support/arranqueprueba.h"
 #include "tests/support/companydb.h"
 #include "tests/support/dtmodconnection.h"
 #include "tests/support/testdb.h"
@@ -21,7 +22,7 @@
 #include "vouchers/numeracionnucleo.h"
 #include "vouchers/tiposcomprobantes.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <cstdio>
@@ -118,7 +119,10 @@ bool plano(platform::Connection &c, int)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    testsupport::ArrancarProcesoPrueba();
     const int total = argc > 1 ? std::max(100, atoi(argv[1])) : 5000;
     if (!testsupport::serverParams().valid()) {
         std::fprintf(stderr, "CORVANTA_DB_HOST/CORVANTA_DB_PORT sin definir\n");

@@ -12,6 +12,7 @@
 #include "platform/db/query.h"
 #include "session/permisos.h"
 #include "session/usuarios.h"
+#include "tests/support/arranqueprueba.h"
 #include "vouchers/comprobantesmuestra.h"
 #include "vouchers/dtmodcomprobantes.h"
 #include "vouchers/frmcomprobantesmuestra.h"
@@ -39,11 +40,11 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    testsupport::ArrancarProcesoPrueba();
     const int rows = argc > 1 ? std::max(1, atoi(argv[1])) : 100000;
     const QString base = bench::AbrirBaseEmpresa(QStringLiteral("bpick"));
     if (base.isEmpty())
         return 2;
-    CrearDtModComprobantes();
     QSqlDatabase db = DtMod->MyConnection->sqlDatabase();
     constexpr qint64 kEntidad = 20111111112001;
     bench::run(db, QStringLiteral("INSERT INTO Entidades (Id_Entidad, NroCUIT, RazonSocial, Estado) "
@@ -119,7 +120,6 @@ int main(int argc, char **argv)
     }
     bench::run(db, QStringLiteral("DROP DATABASE `%1`").arg(base));
     db = QSqlDatabase();
-    LiberarDtModComprobantes();
     LiberarDtMod();
     const double mp = median(plano), mpp = median(planoPropio), mk = median(picker),
                  ms = median(seleccion);

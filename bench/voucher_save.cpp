@@ -15,11 +15,12 @@
 #include "bench/basebench.h"
 #include "bench/paralelo.h"
 #include "platform/db/databaseerror.h"
+#include "tests/support/arranqueprueba.h"
 #include "tests/support/testdb.h"
 #include "tests/vouchers/grabacioncompleta.h"
 #include "vouchers/tiposcomprobantes.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QStringList>
 #include <atomic>
@@ -88,7 +89,10 @@ constexpr int kPtoVta = grabacion::kPtoVta;
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    testsupport::ArrancarProcesoPrueba();
     const int total = argc > 1 ? std::max(100, atoi(argv[1])) : 2000;
     const QString base = bench::AbrirBaseEmpresa(QStringLiteral("bcompl"));
     if (base.isEmpty())

@@ -100,12 +100,17 @@ bool VerificarCertificadoFE(qint64 idPtoVta)
     TEstadoFE e;
     e.testing = GetTestFE(idPtoVta);
     e.certificado = GetCrtFE(idPtoVta);
-    if (!EsArchivo(e.certificado))
-        e.certificado = LeerIniTexto(IniSeccion, QStringLiteral("CrtDefault"));
+    if (!EsArchivo(e.certificado)) {
+        // Without a default the message names where the point of sale's own was looked for.
+        const QString defecto = LeerIniTexto(IniSeccion, QStringLiteral("CrtDefault"));
+        if (!defecto.isEmpty())
+            e.certificado = defecto;
+    }
     e.clave = ClaveDe(e.certificado);
     g_estado = e;
     if (!EsArchivo(e.certificado)) {
-        MsjError(QStringLiteral("No se encuentra el Certificado CRT : ") + e.certificado
+        MsjError(QStringLiteral("No se encuentra el Certificado CRT : ")
+            + (e.certificado.isEmpty() ? QStringLiteral("(sin indicar)") : e.certificado)
             + QStringLiteral("\r          Comuníquese con el Depto.Técnico.        "));
         return false;
     }

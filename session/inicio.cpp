@@ -386,10 +386,12 @@ int IniciarSistema(const QStringList &argumentos, const TOpcionesInicio &opcione
     return codigo;
 }
 
-int EjecutarPrograma(const QStringList &argumentos)
+int EjecutarPrograma(const QStringList &argumentos, const QStringList &lineasArranque)
 {
     QApplication::setApplicationName(kTitulo);
     InicializarLog();
+    for (const QString &linea : lineasArranque)
+        RegistrarLog(linea);
     int codigo = 1;
     {
         TAppMsg appMsg;

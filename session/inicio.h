@@ -19,7 +19,8 @@ struct TOpcionesInicio
 bool LeerOpcionesInicio(const QStringList &argumentos, TOpcionesInicio &opciones, QString *error);
 
 // What the session provides to the layers below it (log-in user, permissions, connection and
-// about dialogs, message sounds, layout backup sources). Part of RegistrarSubsistemas.
+// about dialogs, message sounds, layout backup sources). Part of the process's start-up
+// (ArrancarSistema).
 void RegistrarServiciosSesion();
 
 // Settings object and main data module (not connected). Harmless when repeated.
@@ -54,5 +55,6 @@ QString BaseDeDatosEnUso();
 int IniciarSistema(const QStringList &argumentos, const TOpcionesInicio &opciones);
 
 // The whole run, inside an application object that already exists: "Inició Aplicación.", the
-// application hook, the ini file, IniciarSistema, "Finalizó Aplicación.".
-int EjecutarPrograma(const QStringList &argumentos);
+// lines of the process's start-up, the application hook, the ini file, IniciarSistema,
+// "Finalizó Aplicación.".
+int EjecutarPrograma(const QStringList &argumentos, const QStringList &lineasArranque = {});

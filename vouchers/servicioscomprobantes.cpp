@@ -36,8 +36,6 @@ void RegistrarServiciosComprobantes()
     // Stock transfer between deposits (the menu item under the deposits switch).
     FijarComandoMenu(QStringLiteral("dxBarBtnMovStkDep"), [] { MostrarMovimientoEntreDepositos(); });
 
-    // The voucher store lives from here to the end of the program.
-    CrearDtModComprobantes();
     TServiciosComprobantes &s = ServiciosComprobantes();
     s.GetTiposComprobantesArray.provide(GetTiposComprobantesArray);
     s.InicializarTiposComprobantes.provide([](quint8 codCondIVA) { InicializarTiposComprobantes(codCondIVA); });

@@ -26,14 +26,8 @@ protected:
         DtModSessionTest::SetUp();
         if (HasFatalFailure())
             return;
-        CrearDtModArticulos();
         ASSERT_TRUE(PosicionarEntidad(kEntidad));
         ASSERT_TRUE(PosicionarSucursal(1));
-    }
-    void TearDown() override
-    {
-        LiberarDtModArticulos();
-        DtModSessionTest::TearDown();
     }
     void sembrar() override
     {

@@ -1,5 +1,7 @@
 #include "tributelfixture.h"
 
+#include <QFileInfo>
+
 namespace standin {
 
 using namespace platform::com;
@@ -10,16 +12,18 @@ void TributelTest::SetUp()
     // The stand-ins live on loopback: never route them through a proxy of the environment.
     qputenv("no_proxy", "127.0.0.1");
     qputenv("NO_PROXY", "127.0.0.1");
-    qputenv("CORVANTA_REGISTRY_FILE",
-        QFile::encodeName(m_dir.filePath(QStringLiteral("registry.json"))));
-    ASSERT_EQ(RegisterServerLibrary(libraryPath()), S_OK) << qPrintable(lastLoadError());
+    // The library as the process's start-up registered it, on a registry of the test's own.
+    m_registro = std::make_unique<testsupport::RegistroDeClasesPropio>(m_dir.path());
+    ASSERT_TRUE(m_registro->ok());
+    ASSERT_EQ(QFileInfo(inprocServerPath(tributel::CLSID_wsaa)).absoluteFilePath(),
+        QFileInfo(libraryPath()).absoluteFilePath());
     setSetting(QStringLiteral("CarpetaCache"), m_dir.path());
     ClearErrorInfo();
 }
 
 void TributelTest::TearDown()
 {
-    qunsetenv("CORVANTA_REGISTRY_FILE");
+    m_registro.reset();
 }
 
 void TributelTest::setSetting(const QString &name, const QString &value)

@@ -4,8 +4,10 @@
 #include "platform/com/classregistry.h"
 #include "platform/com/comruntime.h"
 #include "platform/com/errorinfo.h"
+#include "tests/support/arranqueprueba.h"
 
 #include <QTemporaryDir>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -19,8 +21,8 @@ namespace standin {
 
 using platform::com::ComPtr;
 
-// Each test gets a registry file and a ticket-cache folder of its own, and the library
-// registered in that registry.
+// Each test gets a ticket-cache folder of its own and a copy of the registry in which the process's
+// start-up registered the library.
 class TributelTest : public ::testing::Test
 {
 protected:
@@ -45,6 +47,7 @@ protected:
 
 private:
     QTemporaryDir m_dir;
+    std::unique_ptr<testsupport::RegistroDeClasesPropio> m_registro;
 };
 
 // Late-bound call by name; out parameters come back in args.

@@ -1,5 +1,6 @@
 #include "tests/fiscal/agencia_prueba.h"
 
+#include "einvoice-server/tributellib.h"
 #include "fiscal/autorizacionfe.h"
 #include "foundation/kzini.h"
 #include "foundation/kzlog.h"
@@ -21,9 +22,10 @@ void AgenciaPrueba::iniciarAgencia(qint64 idEntidad, const QList<qint32> &ptosVt
     ASSERT_TRUE(m_dirAgencia.isValid());
     qputenv("no_proxy", "127.0.0.1");
     qputenv("NO_PROXY", "127.0.0.1");
-    qputenv("CORVANTA_REGISTRY_FILE", QFile::encodeName(m_dirAgencia.filePath("registry.json")));
-    ASSERT_EQ(RegisterServerLibrary(QStringLiteral(TRIBUTEL_LIBRARY)), S_OK)
-        << qPrintable(lastLoadError());
+    // The library as the start-up registered it, on a registry of the test's own.
+    m_registro = std::make_unique<testsupport::RegistroDeClasesPropio>(m_dirAgencia.path());
+    ASSERT_TRUE(m_registro->ok());
+    ASSERT_FALSE(inprocServerPath(tributel::CLSID_wsfev1).isEmpty());
     ASSERT_TRUE(registryStore().setValue(QStringLiteral("Software\\Tributel"),
         QStringLiteral("CarpetaCache"), m_dirAgencia.path(), platform::SettingsStore::Kind::String));
 
@@ -64,7 +66,7 @@ void AgenciaPrueba::terminarAgencia()
     wsaa.reset();
     FinalizarLog();
     FinalizarIni();
-    qunsetenv("CORVANTA_REGISTRY_FILE");
+    m_registro.reset();
 }
 
 QString AgenciaPrueba::log() const

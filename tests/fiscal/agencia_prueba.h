@@ -5,6 +5,7 @@
 #include "tests/einvoice-server/testpki.h"
 #include "tests/einvoice-server/wsaastandin.h"
 #include "tests/einvoice-server/wsfev1agencia.h"
+#include "tests/support/arranqueprueba.h"
 
 #include <QList>
 #include <QTemporaryDir>
@@ -13,8 +14,9 @@
 namespace pruebas {
 
 // The agency's loopback stand-ins (login, domestic with its books, export) with the Tributel
-// library registered in a registry file of the test's, a certificate made by a test authority,
-// and the ini addresses, certificate and production mode of the points of sale given.
+// library as the start-up registered it (on a copy of the registry, the test's own), a
+// certificate made by a test authority, and the ini addresses, certificate and production mode
+// of the points of sale given.
 class AgenciaPrueba
 {
 protected:
@@ -45,6 +47,7 @@ protected:
 
 private:
     QTemporaryDir m_dirAgencia;
+    std::unique_ptr<testsupport::RegistroDeClasesPropio> m_registro;
 };
 
 // Answers of the export service's stand-in: an approval of that code and number, and the last

@@ -88,6 +88,14 @@ TEST_F(AutorizacionFETest, CertificateOfThePointOfSaleThenTheDefaultAndTheMissin
         "No se encuentra el Certificado CRT : " + carpetaCert()
             + "/tampoco.crt\r          Comuníquese con el Depto.Técnico.        ");
 
+    // No default either: the box names the point of sale's own file.
+    EscribirIniString(IniSeccion, "CrtDefault", QString());
+    SetCrtFE(kPtoVtaFE, carpetaCert() + "/propio.crt");
+    EXPECT_FALSE(VerificarCertificadoFE(kPtoVtaFE));
+    EXPECT_EQ(guion.ultimo().texto,
+        "No se encuentra el Certificado CRT : " + carpetaCert()
+            + "/propio.crt\r          Comuníquese con el Depto.Técnico.        ");
+
     // Nothing reaches the agency without a certificate.
     const qint32 id = guardarFE({});
     guion.limpiar();

@@ -197,8 +197,11 @@ TEST_F(PadronFETest, RefusalsLeaveTheRecordAndSayWhy)
     SetCrtFE(kPtoVtaFEx, QStringLiteral("/no/existe/pv2.crt"));
     const QStringList faltan = consultar("20123456786");
     ASSERT_EQ(faltan.size(), 2);
-    for (const QString &t : faltan)
-        EXPECT_TRUE(t.startsWith(QStringLiteral("No se encuentra el Certificado CRT : "))) << t.toStdString();
+    // Each box names the file it looked for (no default certificate in the ini).
+    for (int i = 0; i < 2; ++i)
+        EXPECT_TRUE(faltan[i].startsWith(
+            QStringLiteral("No se encuentra el Certificado CRT : /no/existe/pv%1.crt\r").arg(i + 1)))
+            << faltan[i].toStdString();
 
     // The point of sale of class 5 serves as well; a refused login is an error box.
     SetCrtFE(kPtoVtaFEx, certificado());
@@ -363,7 +366,6 @@ protected:
         PadronFETest::SetUp();
         if (HasFatalFailure())
             return;
-        CrearDtModArticulos();
         m_supervisor = FijarEsSupervisor([] { return false; });
         UsuarioActual.IdUsuario = 7;
         UsuarioActual.Usuario = QStringLiteral("ana");
@@ -381,7 +383,6 @@ protected:
     {
         FijarEsSupervisor(m_supervisor);
         UsuarioActual = {};
-        LiberarDtModArticulos();
         PadronFETest::TearDown();
     }
 

@@ -48,7 +48,6 @@ protected:
         DtModSessionTest::SetUp();
         if (HasFatalFailure())
             return;
-        CrearDtModComprobantes();
         ASSERT_TRUE(PosicionarEntidad(kEntidad));
         ASSERT_TRUE(PosicionarSucursal(1));
         InicializarTiposComprobantes(2, false, true);
@@ -61,7 +60,6 @@ protected:
         FrmFacturador = nullptr;
         FijarAplicarPermisos(m_permisos);
         FijarNombreUsuarioActual(m_usuario);
-        LiberarDtModComprobantes();
         LimpiarTiposComprobantes();
         DtModSessionTest::TearDown();
     }
@@ -145,21 +143,8 @@ private:
     std::function<void(QObject *)> m_permisos;
 };
 
-// The same with the articles data module, for drafts that take lines of articles.
+// Drafts that take lines of articles.
 class FacturacionArticulosTest : public FacturacionTest
-{
-protected:
-    void SetUp() override
-    {
-        FacturacionTest::SetUp();
-        if (!HasFatalFailure())
-            CrearDtModArticulos();
-    }
-    void TearDown() override
-    {
-        LiberarDtModArticulos();
-        FacturacionTest::TearDown();
-    }
-};
+{ };
 
 } // namespace pruebas

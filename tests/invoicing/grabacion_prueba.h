@@ -197,7 +197,6 @@ inline void PuestoDeGrabacion(
     const QString &base, int cantidad, const QString &largada, bool unBorrador)
 {
     testsupport::connectDtMod(base);
-    CrearDtModComprobantes();
     PosicionarEntidad(kEntidad);
     PosicionarSucursal(1);
     InicializarTiposComprobantes(2, false, true);
@@ -206,7 +205,6 @@ inline void PuestoDeGrabacion(
     FijarEsSupervisor([] { return true; });
     UsuarioActual.IdUsuario = 7;
     UsuarioActual.Usuario = QStringLiteral("cajero");
-    CrearDtModArticulos();
     platform::ScopedFallbacks<TPasosGrabacionFacturador> pasos(PasosGrabacionFacturador());
     FormulariosPtoVta formularios;
     std::unique_ptr<TFrmFacturador> frm;
@@ -265,8 +263,6 @@ inline void PuestoDeGrabacion(
         frm->BorrarComprobanteTmp();
     frm.reset();
     FrmFacturador = nullptr;
-    LiberarDtModArticulos();
-    LiberarDtModComprobantes();
     LiberarDtMod();
 }
 

@@ -29,7 +29,6 @@ protected:
         FacturacionTest::SetUp();
         if (HasFatalFailure())
             return;
-        CrearDtModArticulos();
         m_supervisor = FijarEsSupervisor([] { return false; });
         m_usuarioAnterior = UsuarioActual;
         UsuarioActual.IdUsuario = 7;
@@ -39,7 +38,6 @@ protected:
     {
         UsuarioActual = m_usuarioAnterior;
         FijarEsSupervisor(m_supervisor);
-        LiberarDtModArticulos();
         FacturacionTest::TearDown();
     }
 

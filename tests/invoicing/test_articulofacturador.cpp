@@ -36,7 +36,6 @@ protected:
         FacturacionTest::SetUp();
         if (HasFatalFailure())
             return;
-        CrearDtModArticulos();
         m_usuarioAnterior = UsuarioActual;
         UsuarioActual.IdUsuario = 7;
         UsuarioActual.Usuario = QStringLiteral("cajero");
@@ -45,7 +44,6 @@ protected:
     {
         FormularioFrm = TRFormularioFrm {};
         UsuarioActual = m_usuarioAnterior;
-        LiberarDtModArticulos();
         FacturacionTest::TearDown();
     }
 

@@ -92,8 +92,6 @@ protected:
         DtModSessionTest::SetUp();
         if (HasFatalFailure())
             return;
-        CrearDtModComprobantes();
-        CrearDtModArticulos();
         ASSERT_TRUE(PosicionarEntidad(kEntidad));
         ASSERT_TRUE(PosicionarSucursal(1));
         InicializarTiposComprobantes(2, false, true);
@@ -114,8 +112,6 @@ protected:
         LiberarDtModComprobantesImpGral();
         FormularioCargado = false;
         ArchivoFormulario.clear();
-        LiberarDtModArticulos();
-        LiberarDtModComprobantes();
         LimpiarTiposComprobantes();
         DtModSessionTest::TearDown();
     }

@@ -1,4 +1,4 @@
-#include "app/subsistemas.h"
+#include "tests/support/arranqueprueba.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -10,8 +10,8 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
-    // The hooks stand as in the program; a test that needs another provider (or the fallback)
-    // swaps it for its own scope with platform::ScopedHook.
-    RegistrarSubsistemas();
+    // Data modules, hooks and the e-invoicing library stand as in the program; a test that needs
+    // another provider (or the fallback) swaps it for its own scope with platform::ScopedHook.
+    testsupport::ArrancarProcesoPrueba();
     return RUN_ALL_TESTS();
 }

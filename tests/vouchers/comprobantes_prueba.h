@@ -131,14 +131,12 @@ protected:
         DtModSessionTest::SetUp();
         if (HasFatalFailure())
             return;
-        CrearDtModComprobantes();
         ASSERT_TRUE(PosicionarEntidad(kEntidad));
         ASSERT_TRUE(PosicionarSucursal(1));
         InicializarTiposComprobantes(1, false, true);
     }
     void TearDown() override
     {
-        LiberarDtModComprobantes();
         LimpiarTiposComprobantes();
         DtModSessionTest::TearDown();
     }

@@ -59,7 +59,6 @@ protected:
         ComprobantesTest::SetUp();
         if (HasFatalFailure())
             return;
-        CrearDtModArticulos();
         FijarEsSupervisor([] { return false; });
         UsuarioActual.IdUsuario = 7;
         UsuarioActual.Usuario = QStringLiteral("ana");
@@ -77,7 +76,6 @@ protected:
     void TearDown() override
     {
         m_permisos.reset();
-        LiberarDtModArticulos();
         ComprobantesTest::TearDown();
     }
     qint32 empresa(const QString &codigo, const QString &nombre, const QString &cuit)

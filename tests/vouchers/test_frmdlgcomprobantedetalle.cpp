@@ -45,17 +45,6 @@ protected:
              "(406, 5, 'B406', 'ABCDEFGHIJKL', 'Por código extenso', 3, 0, 5, 21, 100, 'P', 0, 0, 7, NULL, 20)");
     }
 
-    void SetUp() override
-    {
-        ComprobantesTest::SetUp();
-        CrearDtModArticulos();
-    }
-    void TearDown() override
-    {
-        LiberarDtModArticulos();
-        ComprobantesTest::TearDown();
-    }
-
     void decimalesPrecios(int n)
     {
         exec(QStringLiteral("UPDATE Sucursales SET DecimalesPrecios = %1").arg(n));

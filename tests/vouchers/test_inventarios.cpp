@@ -53,14 +53,7 @@ protected:
             return;
         // The workstation's point of sale numbers the inventories.
         SetRegDefaultIdPtoVta(1, 1, pruebas::kEntidad);
-        // The article store answers the deposits' names.
-        CrearDtModArticulos();
         UsuarioActual.Usuario = QStringLiteral("inventarista");
-    }
-    void TearDown() override
-    {
-        LiberarDtModArticulos();
-        PuestoPtoVtaTest::TearDown();
     }
 
     // Code, deposit and stock of each row of the work table, by code.

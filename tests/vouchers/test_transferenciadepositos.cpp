@@ -143,13 +143,7 @@ protected:
         if (HasFatalFailure())
             return;
         SetRegDefaultIdPtoVta(1, 1, pruebas::kEntidad);
-        CrearDtModArticulos();
         UsuarioActual.Usuario = QStringLiteral("deposito_responsable_largo");
-    }
-    void TearDown() override
-    {
-        LiberarDtModArticulos();
-        PuestoPtoVtaTest::TearDown();
     }
 
     TDatosTransferencia datos()
