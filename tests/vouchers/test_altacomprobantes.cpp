@@ -380,6 +380,7 @@ TEST_F(ComprobantesTest, NothingWithoutTheVoucherStore)
     TRComprobante c = comprobanteCompleto();
     c.IdComprobante = 5;
     EXPECT_FALSE(InsertarComprobante(c));
+    CrearDtModComprobantes(); // as the start-up left it, for the tests after this one
     EXPECT_EQ(c.IdComprobante, 0);
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Facturas")).toInt(), 0);
 }

@@ -38,6 +38,7 @@ TEST_F(ComprobantesTest, LoadingByIdClearsTheRecordOrLeavesItAlone)
     EXPECT_FALSE(CargarComprobante(7, c));
     EXPECT_EQ(c.Concepto, QStringLiteral("queda"));
     EXPECT_EQ(GetNroLegalComprobante(7), QString());
+    CrearDtModComprobantes(); // as the start-up left it, for the tests after this one
 }
 
 // A form that lets a user open a voucher by id asks for the entity and the allowed points of
