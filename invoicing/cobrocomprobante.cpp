@@ -22,6 +22,7 @@
 #include "vouchers/dtmodcomprobantes.h"
 #include "vouchers/tiposcomprobantes.h"
 
+#include <QScopeGuard>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -83,6 +84,15 @@ bool hayFila(const QStringList &sql, qint32 id)
     q->paramByName(QStringLiteral("id")).setAsInteger(id);
     q->open();
     return !q->isEmpty();
+}
+
+// The voucher is stored paid.
+bool guardadoPago(qint32 id)
+{
+    return hayFila({ QStringLiteral("SELECT 1 FROM Facturas"),
+                       QStringLiteral("WHERE (Id_Comprobante = :id)AND(Estado = %1)")
+                           .arg(int(Estados::Pago)) },
+        id);
 }
 
 // Writes in one unit of work; false, told, when it was rolled back. A lost connection leaves the
@@ -154,7 +164,9 @@ TCobroEnGrabacion &enGrabacion()
 bool ctaCteAsentada(const TRComprobante &comp)
 {
     const TCobroEnGrabacion &p = enGrabacion();
-    return p.ctaCteAsentada && comp.IdComprobante != 0 && p.idAsentado == comp.IdComprobante;
+    // The last save's plan, and the row it stands for.
+    return p.ctaCteAsentada && comp.IdComprobante != 0 && p.idAsentado == comp.IdComprobante
+        && cobros().CargarCtaCteXComprobante(comp.IdComprobante);
 }
 
 // The voucher's movement, unless the save's unit already wrote it.
@@ -184,12 +196,7 @@ void pagarEnEfectivo(TRComprobante &comp, const QString &descripcion, const char
     const TRComprobante antes = comp;
     const qint32 id = comp.IdComprobante;
     const bool ok = enUnidad([&] { escribirPagoEnEfectivo(comp, descripcion, rubroCaja, importeCaja); },
-        [id] {
-            return hayFila({ QStringLiteral("SELECT 1 FROM Facturas"),
-                               QStringLiteral("WHERE (Id_Comprobante = :id)AND(Estado = %1)")
-                                   .arg(int(Estados::Pago)) },
-                id);
-        });
+        [id] { return guardadoPago(id); });
     if (!ok)
         comp = antes;
 }
@@ -352,7 +359,8 @@ void procesarVenta(TFrmFacturador &frm, TRComprobante &comp, const TImporte &sal
             frm.ImporteAImputar = comp.Total.Abs();
             if (ventaDirectaACaja(frm, ctaCte)) {
                 const TCobroEnGrabacion &p = enGrabacion();
-                if (p.contadoAsentado && p.idAsentado == comp.IdComprobante) {
+                if (p.contadoAsentado && p.idAsentado == comp.IdComprobante
+                    && guardadoPago(comp.IdComprobante)) {
                     // Stored paid by the save's unit.
                     comp.Estado = Estados::Pago;
                     comp.Saldo = TImporte();
@@ -466,6 +474,8 @@ void ProcesarCobroComprobante(TFrmFacturador &frm, TRComprobante &comp)
     const quint8 tipo = comp.TipoComprobante;
     if (frm.EsMovIntStk || EsTipoSinPago(tipo) || TiposRemitos.contiene(tipo))
         return;
+    // What the save's unit wrote counts for this voucher only.
+    const auto olvidar = qScopeGuard([] { enGrabacion() = {}; });
     const TImporte saldo = ImporteCampo(cabecera(frm, "Saldo_CtaCte"));
     detenerTimerFront(frm);
     auto insertarCtaCte = [&] { InsertarCtaCteComprobante(frm, comp); };

@@ -91,16 +91,18 @@ protected:
                            "C.Importe = F.Total AND C.NroComprobante = F.NroComprobante AND "
                            "C.Estado = 20)"),
             0);
-        const QString vendido
-            = valor("SELECT IFNULL(SUM(Total), 0) FROM Facturas WHERE Id_Empresa = 40").toString();
-        EXPECT_EQ(valor("SELECT IFNULL(SUM(Importe), 0) FROM CCEmpre WHERE Id_Empresa = 40 AND "
-                          "Estado NOT IN (3, 22)")
-                      .toString(),
+        const TImporte vendido
+            = importe("SELECT IFNULL(SUM(Total), 0) FROM Facturas WHERE Id_Empresa = 40");
+        EXPECT_EQ(importe("SELECT IFNULL(SUM(Importe), 0) FROM CCEmpre WHERE Id_Empresa = 40 AND "
+                          "Estado NOT IN (3, 22)"),
             vendido);
-        EXPECT_EQ(valor("SELECT CONCAT(COUNT(*), '|', IFNULL(SUM(Saldo), 0), '|', MIN(Estado)) FROM "
-                          "CCEmpreInxSaldos WHERE Id_Emp = 40 AND Id_Entidad = 5")
+        EXPECT_EQ(importe("SELECT IFNULL(SUM(Saldo), 0) FROM CCEmpreInxSaldos WHERE Id_Emp = 40 "
+                          "AND Id_Entidad = 5"),
+            vendido);
+        EXPECT_EQ(valor("SELECT CONCAT(COUNT(*), '|', MIN(Estado)) FROM CCEmpreInxSaldos WHERE "
+                        "Id_Emp = 40 AND Id_Entidad = 5")
                       .toString(),
-            QStringLiteral("1|%1|20").arg(vendido));
+            QStringLiteral("1|20"));
     }
 };
 
@@ -339,10 +341,13 @@ TEST_F(GrabacionTest, AutorizacionElectronica)
                         "AND Tipo = %2")
              .arg(proximo)
              .arg(tipo));
+    TFrmFacturador &otra = factura();
+    otra.EsWS = true;
+    otra.MuestraDlgs = true;
     MsjGuion guion;
     guion.responderSi();
     ASSERT_TRUE(GrabarComprobanteFacturador());
-    EXPECT_TRUE(frm.CanceloAutorizFE);
+    EXPECT_TRUE(otra.CanceloAutorizFE);
     EXPECT_EQ(proximoNro(tipo), proximo);
     EXPECT_EQ(impreso, QStringLiteral("Sin Autorizar"));
     EXPECT_EQ(filas("Facturas"), 2);
@@ -726,22 +731,22 @@ TEST_F(GrabacionTest, UnaRespuestaPerdidaAlConfirmarNoGuardaDosVeces)
     struct Caso
     {
         const char *sentencia;
-        int enesima;
+        const char *despuesDe;
         const char *aviso;
     };
     const Caso casos[] = {
-        { "CALL NumerarComprobanteAlFinal", 1, "pero quedó guardado como" },
-        { "COMMIT", 1, "pero quedó guardado como" },
-        { "COMMIT", 2, "pago del comprobante, pero quedó registrado" },
+        { "CALL NumerarComprobanteAlFinal", "", "pero quedó guardado como" },
+        { "COMMIT", "CALL NumerarComprobanteAlFinal", "pero quedó guardado como" },
+        { "COMMIT", "INSERT INTO CajaDet", "pago del comprobante, pero quedó registrado" },
     };
     PromptsYCobroReales reales;
     ConexionPorRelevo conexion;
     ASSERT_TRUE(conexion.abierta) << DtMod->MyConnection->lastErrorText().toStdString();
     int guardados = 0;
     for (const Caso &caso : casos) {
-        SCOPED_TRACE(std::string(caso.sentencia) + " " + std::to_string(caso.enesima));
+        SCOPED_TRACE(std::string(caso.sentencia) + " " + caso.despuesDe);
         factura();
-        conexion.relevo.perderRespuesta(caso.sentencia, caso.enesima);
+        conexion.relevo.perderRespuesta(caso.sentencia, caso.despuesDe);
         {
             MsjGuion guion;
             ASSERT_TRUE(GrabarComprobanteFacturador())

@@ -64,11 +64,11 @@ RelevoTCP::~RelevoTCP()
     ::close(m_escucha);
 }
 
-void RelevoTCP::perderRespuesta(const QByteArray &texto, int enesima)
+void RelevoTCP::perderRespuesta(const QByteArray &texto, const QByteArray &despuesDe)
 {
     std::lock_guard<std::mutex> l(m_mutex);
     m_texto = texto;
-    m_faltan = enesima;
+    m_despuesDe = despuesDe;
     m_vistas.clear();
     m_perdida = false;
 }
@@ -102,7 +102,10 @@ bool RelevoTCP::desdeCliente(Enlace &e)
                 m_vistas += texto.left(60).replace('\n', ' ') + '\n';
             else if (orden == kComStmtExecute)
                 m_vistas += "(ejecuta)\n";
-            if (!m_texto.isEmpty()) {
+            if (!m_despuesDe.isEmpty()
+                && (orden == kComQuery || orden == kComStmtPrepare) && texto.startsWith(m_despuesDe))
+                m_despuesDe.clear();
+            else if (!m_texto.isEmpty() && m_despuesDe.isEmpty()) {
                 bool marcada = false;
                 if (orden == kComQuery && texto.startsWith(m_texto))
                     marcada = true;
@@ -114,7 +117,7 @@ bool RelevoTCP::desdeCliente(Enlace &e)
                         if (p == id)
                             marcada = true;
                 }
-                if (marcada && --m_faltan == 0) {
+                if (marcada) {
                     m_texto.clear();
                     e.perdiendo = true;
                 }

@@ -25,9 +25,9 @@ public:
     RelevoTCP &operator=(const RelevoTCP &) = delete;
 
     int puerto() const { return m_puerto; }
-    // The reply to the nth statement (counting from now, 1 the first) that starts with texto is
-    // lost.
-    void perderRespuesta(const QByteArray &texto, int enesima = 1);
+    // The reply to the first statement that starts with texto, once a statement that starts with
+    // despuesDe went by (when given), is lost.
+    void perderRespuesta(const QByteArray &texto, const QByteArray &despuesDe = {});
     // True once the reply asked for was lost.
     bool respuestaPerdida() const { return m_perdida; }
     // The start of every statement the clients sent since the last perderRespuesta, one a line
@@ -47,8 +47,8 @@ private:
     std::vector<Enlace *> m_enlaces;
     std::mutex m_mutex;
     QByteArray m_texto;
+    QByteArray m_despuesDe;
     QByteArray m_vistas;
-    int m_faltan = 0;
     std::atomic<bool> m_perdida { false };
     std::atomic<bool> m_fin { false };
     std::thread m_hilo;

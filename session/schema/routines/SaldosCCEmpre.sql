@@ -7,7 +7,7 @@
 DELIMITER $$
 
 DROP PROCEDURE IF EXISTS SumarSaldoCCEmpre$$
-CREATE PROCEDURE SumarSaldoCCEmpre(IN IdEnt BIGINT, IN IdEmp BIGINT, IN Div CHAR(1),
+CREATE PROCEDURE SumarSaldoCCEmpre(IN IdEnt BIGINT, IN IdEmp BIGINT, IN Moneda CHAR(1),
                                    IN Importe DECIMAL(20,9))
   MODIFIES SQL DATA
 BEGIN
@@ -16,12 +16,12 @@ BEGIN
    WHERE S.Id_Emp = IdEmp AND S.Id_Entidad = IdEnt FOR UPDATE;
   IF vHay > 0 THEN
     UPDATE CCEmpreInxSaldos
-       SET Clase = GetIdClaseEmpresa(IdEmp), Divisa = Div, Saldo = IFNULL(Saldo, 0) + Importe
+       SET Clase = GetIdClaseEmpresa(IdEmp), Divisa = Moneda, Saldo = IFNULL(Saldo, 0) + Importe
      WHERE Id_Emp = IdEmp AND Id_Entidad = IdEnt;
   ELSE
     -- Empresa creada antes que la entidad: sin esta fila su saldo no se vería nunca.
     INSERT INTO CCEmpreInxSaldos (Id_Emp, Id_Entidad, Clase, Divisa, Saldo)
-    VALUES (IdEmp, IdEnt, GetIdClaseEmpresa(IdEmp), Div, SumaSaldoTotalCCEmpre(IdEnt, IdEmp));
+    VALUES (IdEmp, IdEnt, GetIdClaseEmpresa(IdEmp), Moneda, SumaSaldoTotalCCEmpre(IdEnt, IdEmp));
   END IF;
 END$$
 
