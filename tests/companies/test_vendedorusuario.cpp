@@ -3,6 +3,7 @@
 // changes nothing and the clear button takes the seller away.
 
 #include "companies/frmempresasmuestra.h"
+#include "platform/datagrid.h"
 #include "platform/db/query.h"
 #include "session/frmpropiedadesusuario.h"
 #include "tests/companies/empresas_prueba.h"
@@ -61,10 +62,13 @@ TEST_F(VendedorUsuarioTest, SellerIsPickedFromTheSellersAndCleared)
         EXPECT_TRUE(f->EdVendedor->text().isEmpty());
         AlMostrarse<TFrmEmpresasMuestra>([](TFrmEmpresasMuestra *m) {
             EXPECT_EQ(m->windowTitle(), QStringLiteral("Seleccione un Vendedor"));
+            // Sellers only: the customer "Cliente Uno" is not offered.
+            Completar(m->EdtBuscaNombre, QStringLiteral("n"));
+            QTest::keyClick(m->EdtBuscaNombre, Qt::Key_Return);
             EXPECT_EQ(nombres(m), QStringList({ "Vende Dos", "Vende Uno" }));
             Completar(m->EdtBuscaNombre, QStringLiteral("uno"));
             QTest::keyClick(m->EdtBuscaNombre, Qt::Key_Return);
-            EXPECT_EQ(nombres(m), QStringList({ "Vende Uno" })); // not the customer
+            EXPECT_EQ(nombres(m), QStringList({ "Vende Uno" }));
             QTest::keyClick(m->cxGridEmpresas, Qt::Key_Return);
         });
         QTest::mouseClick(f->BtnBuscarVendedor, Qt::LeftButton);

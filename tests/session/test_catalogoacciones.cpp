@@ -2,6 +2,7 @@
 // granted, the actions window names each one by its place in the menu, and "Agregar Todos"
 // there gives a user what the menu then shows.
 
+#include "foundation/dtmodescalares.h"
 #include "platform/datagrid.h"
 #include "platform/db/query.h"
 #include "session/frmpermisos.h"
