@@ -16,6 +16,8 @@
 #include "foundation/mensajes.h"
 #include "session/comandosmenu.h"
 #include "session/servicios.h"
+#include "session/serviciosprincipal.h"
+#include "companies/dtmodempresas.h"
 
 void RegistrarServiciosEmpresas()
 {
@@ -27,6 +29,11 @@ void RegistrarServiciosEmpresas()
     s.MostrarDatosSucursales.provide(MostrarDatosSucursales);
 
     ServiciosExternosEmpresas().MostrarDatosEmpresa.provide([](qint64 id) { MostrarDatosEmpresa(id); });
+    // The main window names its seller items after the seller class.
+    ServiciosPrincipal().NombreClaseEmpresa.provide(
+        [](const QString &clase) { return GetNombreClaseEmpresa(ClasesEmpresa(clase)); });
+    ServiciosPrincipal().NombrePluralClaseEmpresa.provide(
+        [](const QString &clase) { return GetNombrePluralClaseEmpresa(ClasesEmpresa(clase)); });
     FijarComandoMenu(QStringLiteral("ActEmpresasDatos"), [] { MostrarDatosEmpresa(0); });
     FijarComandoMenu(QStringLiteral("ActEmpresasMuestra"), [] {
         TREmpresa e;
