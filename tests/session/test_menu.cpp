@@ -5,6 +5,7 @@
 #include "articles/serviciosexternosarticulos.h"
 #include "articles/serviciosexternoslistas.h"
 #include "companies/serviciosexternosempresas.h"
+#include "companies/servicioslugaresentrega.h"
 #include "fiscal/serviciosfe.h"
 #include "foundation/servicioscomprobantes.h"
 #include "invoicing/botonescomprobantes.h"
