@@ -173,7 +173,7 @@ TEST_F(AlcanceArticulosTest, BrowserOpensTheMasterFormAndFindsBySupplierCode)
         f->reject();
     });
     TRArticulo elegido;
-    MostrarArticulos(ArtOrdXCodigo, 127, QString(), {}, true, true, false, elegido);
+    MostrarArticulos(ArtOrdXCodigo, 2, QString(), {}, true, true, false, elegido);
     EXPECT_EQ(enFicha, valor("SELECT Id_Articulo FROM Articulos WHERE Codigo = 'A1'").toLongLong());
     EXPECT_EQ(actual, b2);
     EXPECT_FALSE(guion.textos().contains(QStringLiteral("Disponible próximamente.")));

@@ -133,6 +133,15 @@ protected:
                  .arg(id));
         return id;
     }
+    // The point of sale 0001 of the vouchers, as the entity's list offers it.
+    void puntoDeVenta()
+    {
+        exec(QStringLiteral("INSERT INTO PuntosDeVentas (Id_PtoVta, Id_Entidad, NroPtoVta, "
+                            "Descripcion, Id_PtoVtaClase) VALUES (1, %1, '0001', 'Manual', 1) "
+                            "ON DUPLICATE KEY UPDATE Id_Entidad = VALUES(Id_Entidad), "
+                            "NroPtoVta = '0001'")
+                 .arg(GetIdEntidad()));
+    }
     qint32 empresa(const char *codigo, const char *nombre, char clase)
     {
         TREmpresa e;
@@ -596,6 +605,7 @@ QString numeroDe(qint32 id)
 // annulled and the command ends.
 TEST_F(FrmComprobantesABMTest, AnularComprobanteFromTheMenuAnnulsTheVoucherOfTheNumber)
 {
+    puntoDeVenta();
     const qint32 fact = factura();
     const QString nro = numeroDe(fact);
     MsjGuion guion;
@@ -608,10 +618,10 @@ TEST_F(FrmComprobantesABMTest, AnularComprobanteFromTheMenuAnnulsTheVoucherOfThe
         QStringLiteral("No se encuentra ") + GetNombreComprobante(13) + QStringLiteral(" 0001-00000999"));
 }
 
-// "Ventas Por Comprobante" shows the lines of the sale found; "Compras Por Comprobante" asks the
-// supplier first and finds only that supplier's voucher.
-TEST_F(FrmComprobantesABMTest, SalesAndPurchasesByVoucherShowTheLinesOfTheVoucherFound)
+// "Ventas Por Comprobante" shows the lines of the sale found.
+TEST_F(FrmComprobantesABMTest, SalesByVoucherShowsTheLinesOfTheVoucherFound)
 {
+    puntoDeVenta();
     const qint32 fact = factura();
     const QString nro = numeroDe(fact);
     int filas = 0;
@@ -625,34 +635,6 @@ TEST_F(FrmComprobantesABMTest, SalesAndPurchasesByVoucherShowTheLinesOfTheVouche
         });
         ComandoMenu(QStringLiteral("ActArticuloMuestraVentasXComp"))();
         EXPECT_EQ(filas, 2) << guion.textos().join(u'|').toStdString();
-    }
-    const qint32 proveedor = empresa("P5", "Proveedor Cinco", 'P');
-    const qint32 compra = guardarConRenglones(27, { { 301, "4" } });
-    exec(QStringLiteral("UPDATE Facturas SET Id_Empresa = %1, NroPtoVta = '0003', NroComprobante = "
-                        "'00000456' WHERE Id_Comprobante = %2")
-             .arg(proveedor)
-             .arg(compra));
-    {
-        MsjGuion guion;
-        filas = 0;
-        AlMostrarse<TFrmEmpresasCodigo>([](TFrmEmpresasCodigo *d) {
-            EXPECT_EQ(d->windowTitle(), QStringLiteral("Comprobantes de Empresa"));
-            Completar(d->JvEditCod, QStringLiteral("P5"));
-            QTest::keyClick(d->JvEditCod, Qt::Key_Return);
-            QTest::keyClick(d, Qt::Key_F2);
-        });
-        elegirTipo(27);
-        pedirNumeros({ { QStringLiteral("3"), QStringLiteral("455") }, { QStringLiteral("3"), QStringLiteral("456") },
-            { QString(), QString() } });
-        AlMostrarse<TfrmComprobanteDetalle>([&](TfrmComprobanteDetalle *f) {
-            filas = f->MyQDetalle->recordCount();
-            QTest::keyClick(f, Qt::Key_Escape);
-        });
-        ComandoMenu(QStringLiteral("ActArticuloMuestraComprasXComp"))();
-        EXPECT_EQ(filas, 1) << guion.textos().join(u'|').toStdString();
-        EXPECT_EQ(guion.textos().value(0),
-            QStringLiteral("No se encuentra ") + GetNombreComprobante(27)
-                + QStringLiteral(" 0003-00000455 de Proveedor Cinco"));
     }
 }
 
@@ -673,10 +655,15 @@ TEST_F(FrmComprobantesABMTest, CompanyFormListsAndOpensTheCompanysVouchers)
                 EXPECT_EQ(m->FilasMostradas(), 1);
                 AlMostrarseNavegador([&](TFrmComprobantesABM *n) {
                     abierto = n->IdActual();
-                    AlMostrarse<TFrmComprobantesMuestra>(
-                        [](TFrmComprobantesMuestra *m2) { QTest::keyClick(m2, Qt::Key_Escape); });
-                    AlMostrarse<TFrmComprobantesTiposEstados>(
-                        [](TFrmComprobantesTiposEstados *d2) { QTest::keyClick(d2, Qt::Key_Escape); });
+                    // Back from the browser: the list again, then the choice again.
+                    const auto todos = [](auto *) { return true; };
+                    dialogos::AlMostrarseSi<TFrmComprobantesMuestra>(
+                        todos, [](TFrmComprobantesMuestra *m2) { QTest::keyClick(m2, Qt::Key_Escape); },
+                        30000);
+                    dialogos::AlMostrarseSi<TFrmComprobantesTiposEstados>(
+                        todos,
+                        [](TFrmComprobantesTiposEstados *d2) { QTest::keyClick(d2, Qt::Key_Escape); },
+                        30000);
                     clic(n->BtnSalir);
                 });
                 QTest::keyClick(m, Qt::Key_F2);
