@@ -266,6 +266,8 @@ const TGancho kGanchos[] = {
         H(PasosGrabacionFacturador, ImprimirComprobanteFiscal),
         H(PasosGrabacionFacturador, ComprobanteFiscalGuardado),
         H(PasosGrabacionFacturador, AutorizarComprobanteFE),
+        H(PasosGrabacionFacturador, PrepararCobroComprobante),
+        H(PasosGrabacionFacturador, AsentarCobroComprobante),
         H(PasosGrabacionFacturador, ProcesarCobroComprobante),
         H(PasosGrabacionFacturador, ActualizarEntregadosComprobanteBase),
         H(PasosGrabacionFacturador, MarcarRemitosFacturados),
@@ -276,6 +278,7 @@ const TGancho kGanchos[] = {
         H(PasosGrabacionFacturador, GenerarAsientoComprobante),
         // invoicing/servicioscobro.h
         H(ServiciosCobroComprobante, InsertarCtaCte),
+        H(ServiciosCobroComprobante, PrepararCtaCte),
         H(ServiciosCobroComprobante, CargarCtaCteXComprobante),
         H(ServiciosCobroComprobante, AnularCtaCteXComprobante),
         H(ServiciosCobroComprobante, InsertarCajaDetComprobante),
