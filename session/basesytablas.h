@@ -79,6 +79,9 @@ public:
 
     // Both ask before anything is destroyed.
     bool BorrarBase(const QString &base);
+    // "Actualizar Base de Datos": after asking, brings the database and the shared schema up to
+    // the program's scripts (ActualizarEsquema) and tells what it changed.
+    bool ActualizarBase(const QString &base);
     bool VaciarTablas(const QString &base);
     // A dump of the database into <carpeta>/<base>/<base>.sql, and back.
     bool Backup(const QString &carpeta, const QString &base);
