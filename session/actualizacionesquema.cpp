@@ -2,7 +2,9 @@
 
 #include "foundation/kzlog.h"
 #include "foundation/kzstring.h"
+#include "session/basesytablas.h"
 #include "session/basesytablas_detalle.h"
+#include "session/contrasenias.h"
 #include "session/creacionbase.h"
 
 #include <QCryptographicHash>
@@ -305,6 +307,42 @@ private:
     TResultadoActualizacion &m_r;
 };
 
+// Passwords of earlier builds: the earlier hash converts without the password, a clear text is
+// hashed. The log-in accepts neither in clear, so an installation's users keep their passwords.
+int MigrarContrasenias(const QSqlDatabase &db, const QString &base)
+{
+    const QString tabla = basesytablas::Ident(base) + QStringLiteral(".Usuarios");
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT Id_Usuario, PassW FROM ") + tabla))
+        throw EErrorActualizacion { TextoError(q) };
+    QList<QPair<qint64, QString>> cambios;
+    while (q.next()) {
+        const QString guardada = q.value(1).toString();
+        switch (FormaContrasenia(guardada)) {
+        case TFormaContrasenia::Resumen:
+            break;
+        case TFormaContrasenia::ResumenAnterior: {
+            const QString nueva = ConvertirResumenAnterior(guardada);
+            if (!nueva.isEmpty())
+                cambios << qMakePair(q.value(0).toLongLong(), nueva);
+            break;
+        }
+        case TFormaContrasenia::Clara:
+            cambios << qMakePair(q.value(0).toLongLong(), HashContrasenia(guardada));
+            break;
+        }
+    }
+    for (const auto &[id, nueva] : std::as_const(cambios)) {
+        QSqlQuery u(db);
+        u.prepare(QStringLiteral("UPDATE %1 SET PassW = ? WHERE Id_Usuario = ?").arg(tabla));
+        u.addBindValue(nueva);
+        u.addBindValue(id);
+        if (!u.exec())
+            throw EErrorActualizacion { TextoError(u) };
+    }
+    return int(cambios.size());
+}
+
 bool BorrarEsquema(const QSqlDatabase &db, const QString &nombre)
 {
     QSqlQuery q(db);
@@ -438,6 +476,9 @@ TResultadoActualizacion ActualizarEsquema(
         sinc.Sincronizar(kBorradorKz, kz, {}, true);
         sinc.Sincronizar(kBorradorEmpresa, destino,
             QSet<QString>(tablasSistema.begin(), tablasSistema.end()), false);
+        r.Contrasenias = MigrarContrasenias(db, destino);
+        if (!TBasesYTablas::ReotorgarCuentaConexion(db, destino, &error))
+            throw EErrorActualizacion { error };
         if (!GrabarVersionEsquema(db, kz, ComponenteKzTables, versionKz, &error)
             || !GrabarVersionEsquema(db, destino, ComponenteEmpresa, versionEmpresa, &error))
             throw EErrorActualizacion { error };
@@ -452,12 +493,14 @@ TResultadoActualizacion ActualizarEsquema(
     }
     RegistrarLog(r.Ok
             ? QStringLiteral("Se actualizó la base de datos %1 y el esquema %2 (%3 tablas, %4 "
-                             "columnas, %5 rutinas y disparadores, %6 filas de catálogos; %7 s).")
+                             "columnas, %5 rutinas y disparadores, %6 filas de catálogos, %7 "
+                             "contraseñas; %8 s).")
                   .arg(destino, kz)
                   .arg(r.Tablas)
                   .arg(r.Columnas)
                   .arg(r.Rutinas)
                   .arg(r.Filas)
+                  .arg(r.Contrasenias)
                   .arg(QString::number(reloj.elapsed() / 1000.0, 'f', 1))
             : r.Mensaje);
     return r;

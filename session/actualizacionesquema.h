@@ -7,8 +7,10 @@
 // The update builds the current scripts into scratch schemas on the same server and compares:
 // tables and columns that the database lacks are added, routines and triggers whose definition
 // differs are created again, and the fixed rows of the catalogues (the shared schema and the
-// system tables) that the database lacks are added by key. Nothing of the database is dropped or
-// changed otherwise, so the pass can be repeated. It needs an administrator's account.
+// system tables) that the database lacks are added by key. Passwords that an earlier build stored
+// in clear or in the earlier hash are converted to the current hash, and the connection account
+// gets the grants of this build. Nothing of the database is dropped or changed otherwise, so the
+// pass can be repeated. It needs an administrator's account.
 
 #include "session/catalogoscripts.h"
 
@@ -41,9 +43,10 @@ struct TResultadoActualizacion
     int Columnas = 0; // columns added
     int Rutinas = 0; // routines and triggers created again
     int Filas = 0; // catalogue rows added
+    int Contrasenias = 0; // passwords converted to the current hash
     QString Mensaje; // the reason, for the user, when not Ok
 
-    int Cambios() const { return Tablas + Columnas + Rutinas + Filas; }
+    int Cambios() const { return Tablas + Columnas + Rutinas + Filas + Contrasenias; }
 };
 
 // The whole pass for base and the shared schema (kztables when empty), under the server-wide

@@ -99,7 +99,8 @@ bool CrearCuentaConexionSiFalta(const QSqlDatabase &db, const QString &base, boo
     if (!claveNueva && ExisteCuentaConexion(db, base))
         return true;
     QStringList script;
-    TBasesYTablas::ArmarScriptUsuarioConexion(base, script);
+    TBasesYTablas::ArmarScriptUsuarioConexion(
+        base, script, TBasesYTablas::TablasConEscritura(db, base));
     platform::ScriptRunner runner(db);
     if (!runner.run(script.join(QLatin1Char('\n')))) {
         // Only the server's reason: the statements hold the account's password.

@@ -329,7 +329,7 @@ TEST_F(FrmBasesYTablasTest, ActualizarBaseAnteriorPreguntaYRecreaLoQueFalta)
         QTest::mouseClick(f.BtnActualizarBase, Qt::LeftButton);
         EXPECT_EQ(guion.ultimo().texto,
             QStringLiteral("Se actualizó la base de datos %1: 0 tablas, 0 columnas, 1 rutinas y "
-                           "disparadores, 1 filas de catálogos.")
+                           "disparadores, 1 filas de catálogos, 0 contraseñas.")
                 .arg(base))
             << s(guion.textos().join(" | "));
         EXPECT_TRUE(EsquemaAlDia(admin(), base, kz));
