@@ -56,6 +56,8 @@ void registrarComandosMenu()
         { "ActPresupuestosCompra", TFacturador::TFPresupuestoCompraArticulos },
         { "ActRemitosCompra", TFacturador::TFRemitoCompraArticulos },
         { "ActBancosGasto", TFacturador::TFGastoBancario },
+        { "ActChqNDebitoPorRechazo", TFacturador::TFNDebChequesRech },
+        { "ActChqNDebitoCompraPorRechazo", TFacturador::TFNDebCompraChequesRech },
     };
     for (const TComando &c : comandos) {
         const TFacturador modo = c.Modo;
@@ -135,6 +137,13 @@ void RegistrarServiciosFacturacion()
     // The save's prompts and payment are the screen's own.
     TPasosGrabacionFacturador &g = PasosGrabacionFacturador();
     g.ConfirmarDatosComprobante.provide([] { return FrmFacturador && ConfirmarDatosComprobante(*FrmFacturador); });
+    g.PrepararCobroComprobante.provide([](const TRComprobante &comp) {
+        if (FrmFacturador)
+            PrepararCobroEnGrabacion(*FrmFacturador, comp);
+    });
+    g.AsentarCobroComprobante.provide([](const TRComprobante &comp) {
+        return !FrmFacturador || AsentarCobroEnGrabacion(*FrmFacturador, comp);
+    });
     g.ProcesarCobroComprobante.provide([](TRComprobante &comp) {
         if (FrmFacturador)
             ProcesarCobroComprobante(*FrmFacturador, comp);
