@@ -42,13 +42,18 @@ std::unique_ptr<platform::Query> consulta(const QStringList &sql)
     return q;
 }
 
-void quitarTodos(const TDefGrant &d, qint32 idUsuario)
+// The kind as the users' stored procedures number it.
+int numeroTipo(TTipoGrant tipo)
 {
-    auto q = consulta(
-        { QStringLiteral("UPDATE ") + L(d.tablaGrants), QStringLiteral("  SET Estado:= 22"),
-            QStringLiteral("WHERE (Id_Usuario = :usuario)AND NOT(Estado = 22)") });
-    q->paramByName(QStringLiteral("usuario")).setAsInteger(idUsuario);
-    q->execSql();
+    switch (tipo) {
+    case TTipoGrant::Acciones:
+        return 1;
+    case TTipoGrant::AccionesEspeciales:
+        return 2;
+    case TTipoGrant::Permisos:
+        break;
+    }
+    return 0;
 }
 
 } // namespace
@@ -133,87 +138,38 @@ QStringList SqlGrantsUsuario(TTipoGrant tipo)
 
 bool AgregarGrantUsuario(TTipoGrant tipo, const TRUsuario &usuario, qint64 idCatalogo)
 {
-    const TDefGrant &d = DefGrant(tipo);
     if (usuario.IdUsuario <= 0 || idCatalogo <= 0)
         return false;
-    auto q = consulta(
-        { QStringLiteral("SELECT COUNT(*)AS Result"), QStringLiteral("FROM ") + L(d.tablaGrants),
-            QStringLiteral("WHERE (Id_Usuario = :usuario)AND(%1 = :id)AND(Estado = 20)")
-                .arg(L(d.columnaId)) });
-    q->paramByName(QStringLiteral("usuario")).setAsInteger(usuario.IdUsuario);
-    q->paramByName(QStringLiteral("id")).setAsInteger(idCatalogo);
-    q->open();
-    if (!q->isEmpty() && q->field(0).asInteger() > 0)
-        return false;
-    q->close();
-    if (tipo == TTipoGrant::Permisos) {
-        q->setSql({ QStringLiteral("INSERT INTO UsuariosPermisos(Id_Usuario, Usuario, Id_Permiso, "
-                                   "Valor)"),
-            QStringLiteral("VALUES(:usuario, :nombre, :id, :valor)") });
-        if (idCatalogo == kPermisoRubros)
-            q->paramByName(QStringLiteral("valor")).setAsString(kTodosLosRubros);
-        else
-            q->paramByName(QStringLiteral("valor")).setNull();
-    } else {
-        q->setSql({ QStringLiteral("INSERT INTO %1(Id_Usuario, Usuario, %2, %3)")
-                        .arg(L(d.tablaGrants), L(d.columnaId), L(d.columnaNombre)),
-            QStringLiteral("SELECT :usuario, :nombre, %1, ActionListName")
-                .arg(L(d.columnaIdCatalogo)),
-            QStringLiteral("FROM ") + L(d.temporal),
-            QStringLiteral("WHERE (%1 = :id)").arg(L(d.columnaIdCatalogo)),
-            QStringLiteral("LIMIT 1") });
-    }
-    q->paramByName(QStringLiteral("usuario")).setAsInteger(usuario.IdUsuario);
-    q->paramByName(QStringLiteral("nombre")).setAsString(usuario.Usuario);
-    q->paramByName(QStringLiteral("id")).setAsInteger(idCatalogo);
-    return q->execSql() > 0;
+    return LlamarRutinaUsuarios("UsrGrantAgregar",
+               { numeroTipo(tipo), usuario.IdUsuario, idCatalogo }, true)
+        > 0;
 }
 
 int AgregarTodosGrantsUsuario(TTipoGrant tipo, const TRUsuario &usuario)
 {
-    const TDefGrant &d = DefGrant(tipo);
     if (usuario.IdUsuario <= 0)
         return 0;
-    const bool acciones = tipo != TTipoGrant::Permisos;
-    auto q = consulta({ QStringLiteral("INSERT INTO %1(Id_Usuario, Usuario, %2%3)")
-                            .arg(L(d.tablaGrants), L(d.columnaId),
-                                acciones ? QStringLiteral(", ") + L(d.columnaNombre) : QString()),
-        QStringLiteral("SELECT :usuario, :nombre, T.%1%2")
-            .arg(L(d.columnaIdCatalogo),
-                acciones ? QStringLiteral(", T.ActionListName") : QString()),
-        QStringLiteral("FROM %1 AS T").arg(L(d.temporal)),
-        QStringLiteral("WHERE NOT EXISTS(SELECT 1 FROM %1 AS G").arg(L(d.tablaGrants)),
-        QStringLiteral("                 WHERE (G.Id_Usuario = :usuario)AND(G.%1 = T.%2)AND"
-                       "(G.Estado = 20))")
-            .arg(L(d.columnaId), L(d.columnaIdCatalogo)),
-        QStringLiteral("ORDER BY T.") + L(d.columnaIdCatalogo) });
-    q->paramByName(QStringLiteral("usuario")).setAsInteger(usuario.IdUsuario);
-    q->paramByName(QStringLiteral("nombre")).setAsString(usuario.Usuario);
-    return q->execSql();
+    return int(LlamarRutinaUsuarios("UsrGrantAgregar",
+        { numeroTipo(tipo), usuario.IdUsuario, QVariant(QMetaType(QMetaType::LongLong)) }, true));
 }
 
 void QuitarGrantsUsuario(TTipoGrant tipo, qint32 idUsuario, const QList<qint64> &idsGrant)
 {
     if (idUsuario <= 0 || idsGrant.isEmpty())
         return;
-    const TDefGrant &d = DefGrant(tipo);
-    QStringList marcas;
-    for (int i = 0; i < idsGrant.size(); ++i)
-        marcas << QStringLiteral(":g%1").arg(i);
-    auto q = consulta(
-        { QStringLiteral("UPDATE ") + L(d.tablaGrants), QStringLiteral("  SET Estado:= 22"),
-            QStringLiteral("WHERE (Id_Usuario = :usuario)AND(%1 IN (%2))")
-                .arg(L(d.claveGrant), marcas.join(QStringLiteral(", "))) });
-    q->paramByName(QStringLiteral("usuario")).setAsInteger(idUsuario);
-    for (int i = 0; i < idsGrant.size(); ++i)
-        q->paramByName(QStringLiteral("g%1").arg(i)).setAsInteger(idsGrant.at(i));
-    q->execSql();
+    TTransaccion t;
+    if (!t.abierta())
+        throw platform::DatabaseError(QStringLiteral("No se pudo iniciar la transacción."));
+    for (const qint64 id : idsGrant)
+        LlamarRutinaUsuarios("UsrGrantQuitar", { numeroTipo(tipo), idUsuario, id });
+    if (!t.confirmar())
+        throw platform::DatabaseError(QStringLiteral("No se pudo confirmar la transacción."));
 }
 
 void QuitarTodosGrantsUsuario(TTipoGrant tipo, qint32 idUsuario)
 {
     if (idUsuario > 0)
-        quitarTodos(DefGrant(tipo), idUsuario);
+        LlamarRutinaUsuarios("UsrEstadoGrants", { numeroTipo(tipo), idUsuario, false, 22 });
 }
 
 bool CopiarGrantsUsuario(TTipoGrant tipo, const TRUsuario &usuario, qint32 idOrigen)
@@ -221,52 +177,22 @@ bool CopiarGrantsUsuario(TTipoGrant tipo, const TRUsuario &usuario, qint32 idOri
     // Copying a user onto itself would first take every grant away and then find none to copy.
     if (usuario.IdUsuario <= 0 || idOrigen <= 0 || idOrigen == usuario.IdUsuario)
         return false;
-    const TDefGrant &d = DefGrant(tipo);
-    const QString columnas = tipo == TTipoGrant::Permisos
-        ? L(d.columnaId)
-        : QStringLiteral("%1, %2, Activo").arg(L(d.columnaId), L(d.columnaNombre));
-    TTransaccion t;
-    if (!t.abierta())
-        throw platform::DatabaseError(QStringLiteral("No se pudo iniciar la transacción."));
-    quitarTodos(d, usuario.IdUsuario);
-    auto q = consulta(
-        { QStringLiteral("INSERT INTO %1(Id_Usuario, Usuario, %2)").arg(L(d.tablaGrants), columnas),
-            QStringLiteral("SELECT :usuario, :nombre, ") + columnas,
-            QStringLiteral("FROM ") + L(d.tablaGrants),
-            QStringLiteral("WHERE (Id_Usuario = :origen)AND(Estado = 20)"),
-            QStringLiteral("ORDER BY ") + L(d.claveGrant) });
-    q->paramByName(QStringLiteral("usuario")).setAsInteger(usuario.IdUsuario);
-    q->paramByName(QStringLiteral("nombre")).setAsString(usuario.Usuario);
-    q->paramByName(QStringLiteral("origen")).setAsInteger(idOrigen);
-    q->execSql();
-    if (!t.confirmar())
-        throw platform::DatabaseError(QStringLiteral("No se pudo confirmar la transacción."));
+    LlamarRutinaUsuarios("UsrGrantCopiar", { numeroTipo(tipo), usuario.IdUsuario, idOrigen });
     return true;
 }
 
 void SetValorPermisoUsuario(qint64 idGrant, const QString &valor)
 {
-    auto q = consulta(
-        { QStringLiteral("UPDATE UsuariosPermisos"), QStringLiteral("  SET Valor:= :valor"),
-            QStringLiteral("WHERE (Id_UsuarioPermiso = :grant)"), QStringLiteral("LIMIT 1") });
-    if (valor.isEmpty())
-        q->paramByName(QStringLiteral("valor")).setNull();
-    else
-        q->paramByName(QStringLiteral("valor")).setAsString(valor.left(120));
-    q->paramByName(QStringLiteral("grant")).setAsInteger(idGrant);
-    q->execSql();
+    LlamarRutinaUsuarios("UsrPermisoValor",
+        { idGrant,
+            valor.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(valor.left(120)) });
 }
 
 void InvertirActivoGrantUsuario(TTipoGrant tipo, qint64 idGrant)
 {
     if (tipo == TTipoGrant::Permisos)
         return;
-    const TDefGrant &d = DefGrant(tipo);
-    auto q = consulta({ QStringLiteral("UPDATE ") + L(d.tablaGrants),
-        QStringLiteral("  SET Activo:= NOT Activo"),
-        QStringLiteral("WHERE (%1 = :grant)").arg(L(d.claveGrant)), QStringLiteral("LIMIT 1") });
-    q->paramByName(QStringLiteral("grant")).setAsInteger(idGrant);
-    q->execSql();
+    LlamarRutinaUsuarios("UsrGrantInvertirActivo", { numeroTipo(tipo), idGrant });
 }
 
 QStringList SqlUsuariosABM()
@@ -285,33 +211,16 @@ TResultadoAltaUsuario AltaUsuario(TRUsuario &usuario)
         return TResultadoAltaUsuario::NombreVacio;
     if (!DtModConectado())
         return TResultadoAltaUsuario::Fallo;
-    // The check of the name, the user, its links and the grants of its profile are one unit under
-    // one lock: a failure leaves none of them, and no one creates the same name in between.
-    platform::UnitOfWork unidad(DtMod->MyConnection->sqlDatabase(),
-        QStringLiteral("Usuarios WRITE, UsuariosEntidades WRITE, UsuariosSucursales WRITE, "
-                       "UsuariosPermisos WRITE, UsuariosALists WRITE, Entidades READ, "
-                       "Sucursales READ, kztables.Permisos READ, kztables.ActionsLists READ"));
-    if (!unidad.isActive()) {
-        RegistrarLog(unidad.errorText());
-        return TResultadoAltaUsuario::Fallo;
-    }
     if (ExisteUsuario(usuario.Usuario))
         return TResultadoAltaUsuario::Existente;
+    // One call writes the user, its links and the grants of its profile, and checks the name
+    // again while it holds the users' rows: a failure leaves none of them.
     usuario.Estado = 20;
-    TResultadoAltaUsuario r = TResultadoAltaUsuario::Creado;
-    if (!InsertarUsuario(usuario))
-        r = TResultadoAltaUsuario::Fallo;
-    else if (!SetPerfilUsuario(usuario.IdPerfil, usuario.IdUsuario))
-        r = TResultadoAltaUsuario::SinPermisosPerfil;
-    // A refused step is undone as the unit ends.
-    if (r == TResultadoAltaUsuario::Creado && !unidad.commit())
-        r = TResultadoAltaUsuario::Fallo;
-    if (r != TResultadoAltaUsuario::Creado) {
-        if (!unidad.errorText().isEmpty())
-            RegistrarLog(unidad.errorText());
-        usuario.IdUsuario = 0;
-    }
-    return r;
+    GrabarUsuarioNuevo(usuario, true, true);
+    if (usuario.IdUsuario > 0)
+        return TResultadoAltaUsuario::Creado;
+    usuario.IdUsuario = 0;
+    return TResultadoAltaUsuario::Existente;
 }
 
 bool PuedeEliminarUsuario(const QString &nombre)

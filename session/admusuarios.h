@@ -68,11 +68,11 @@ void InvertirActivoGrantUsuario(TTipoGrant tipo, qint64 idGrant);
 // column "Perfil".
 QStringList SqlUsuariosABM();
 
-enum class TResultadoAltaUsuario { Creado, NombreVacio, Existente, Fallo, SinPermisosPerfil };
+enum class TResultadoAltaUsuario { Creado, NombreVacio, Existente, Fallo };
 // A new user from the name, password and profile of the record: refused when the name is empty
 // or a live user has it; stored with its password hashed, linked to every active entity and
-// branch, and given the grants of its profile, all as one unit of work: on Fallo or
-// SinPermisosPerfil (the grants could not be written) nothing is stored and IdUsuario is 0; on
+// branch, and given the grants of its profile, in one call of the users' routine: on a refusal
+// of the server (thrown as platform::DatabaseError) nothing is stored and IdUsuario is 0; on
 // Creado IdUsuario holds the new id.
 TResultadoAltaUsuario AltaUsuario(TRUsuario &usuario);
 

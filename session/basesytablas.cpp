@@ -18,6 +18,9 @@
 #include <filesystem>
 
 const QString TBasesYTablas::Ninguna = QStringLiteral("-- NINGUNA --");
+const QStringList TBasesYTablas::TablasSinEscritura { QStringLiteral("Usuarios"),
+    QStringLiteral("UsuariosPermisos"), QStringLiteral("UsuariosALists"),
+    QStringLiteral("UsuariosAListsEspeciales"), QStringLiteral("EsquemaVersion") };
 
 namespace {
 
@@ -45,6 +48,16 @@ const QStringList kTablasSoloBorrado { QStringLiteral("CobroConfTrfBco"),
     QStringLiteral("TMP_CompDetalleLotesSeries"), QStringLiteral("TMP_CompDetalleVehiculos"),
     QStringLiteral("CompTMP"), QStringLiteral("CalendarioEventos"),
     QStringLiteral("ListasPreciosEspecialesArticulosTMP") };
+bool existeTabla(const QSqlDatabase &db, const QString &base, const QString &tabla)
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES WHERE "
+                             "TABLE_SCHEMA = ? AND TABLE_NAME = ?"));
+    q.addBindValue(base.toLower());
+    q.addBindValue(tabla.toLower());
+    return q.exec() && q.next() && q.value(0).toInt() > 0;
+}
+
 const QStringList kProvisoriasRestantes { QStringLiteral("Grf_x_Empresa"),
     QStringLiteral("Grf_x_Vendedor"), QStringLiteral("Grf_x_Articulo"),
     QStringLiteral("Grf_Rubros"), QStringLiteral("TMP_Insumos"), QStringLiteral("CobroConfTrfBco"),
@@ -385,7 +398,50 @@ bool TBasesYTablas::CrearTablasDatos(const QString &base, const QString &tabla)
 
 // ---- The connection account ----------------------------------------------------------------
 
-void TBasesYTablas::ArmarScriptUsuarioConexion(const QString &base, QStringList &script)
+QStringList TBasesYTablas::TablasConEscritura(const QSqlDatabase &db, const QString &base)
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT TABLE_NAME FROM information_schema.TABLES WHERE "
+                             "TABLE_SCHEMA = ? AND TABLE_TYPE = 'BASE TABLE' ORDER BY TABLE_NAME"));
+    q.addBindValue(base.toLower());
+    QStringList out;
+    if (!q.exec())
+        return out;
+    while (q.next()) {
+        const QString t = q.value(0).toString();
+        if (!TablasSinEscritura.contains(t, Qt::CaseInsensitive)
+            && !kTablasProvisorias.contains(t, Qt::CaseInsensitive))
+            out << t;
+    }
+    return out;
+}
+
+void TBasesYTablas::ArmarGrantsCuentaConexion(
+    const QString &base, const QStringList &tablas, QStringList &script)
+{
+    const QString usuario = Literal(CuentaConexion(base)) + QStringLiteral("@'%'");
+    const QString db = Ident(base);
+    auto tabla = [&db](const QString &t) { return db + QLatin1Char('.') + Ident(t); };
+    // No FILE privilege: nothing of the system reads or writes files on the server. Writing is
+    // granted table by table: users, passwords and grants change only through their routines.
+    script << QStringLiteral("GRANT SELECT, EXECUTE, CREATE TEMPORARY TABLES, LOCK TABLES ON %1.* "
+                             "TO %2;")
+                  .arg(db, usuario);
+    for (const QString &t : tablas + kTablasProvisorias)
+        script << QStringLiteral("GRANT INSERT, UPDATE ON %1 TO %2;").arg(tabla(t), usuario);
+    for (const QString &t : kTablasGraficos) {
+        const bool alter = t == QLatin1String("TMP_Insumos");
+        script << QStringLiteral("GRANT CREATE, DELETE, DROP%1 ON %2 TO %3;")
+                      .arg(alter ? QStringLiteral(", ALTER") : QString(), tabla(t), usuario);
+    }
+    for (const QString &t : kTablasSoloBorrado)
+        script << QStringLiteral("GRANT DELETE ON %1 TO %2;").arg(tabla(t), usuario);
+    script
+        << QStringLiteral("GRANT SELECT, EXECUTE, LOCK TABLES ON `kztables`.* TO %1;").arg(usuario);
+}
+
+void TBasesYTablas::ArmarScriptUsuarioConexion(
+    const QString &base, QStringList &script, const QStringList &tablas)
 {
     const QString cuenta = CuentaConexion(base);
     const QString usuario = Literal(cuenta) + QStringLiteral("@'%'");
@@ -401,22 +457,46 @@ void TBasesYTablas::ArmarScriptUsuarioConexion(const QString &base, QStringList 
     script << QStringLiteral("DROP USER IF EXISTS %1;").arg(usuario);
     script << QStringLiteral("CREATE USER %1 IDENTIFIED BY %2;")
                   .arg(usuario, Literal(ClaveUsuarioConexion(cuenta)));
-    // No FILE privilege: nothing of the system reads or writes files on the server.
-    script << QStringLiteral("GRANT SELECT, INSERT, UPDATE, EXECUTE, CREATE TEMPORARY TABLES, "
-                             "LOCK TABLES ON %1.* TO %2;")
-                  .arg(db, usuario);
-    for (const QString &t : kTablasGraficos) {
-        const bool alter = t == QLatin1String("TMP_Insumos");
-        script << QStringLiteral("GRANT CREATE, DELETE, DROP%1 ON %2 TO %3;")
-                      .arg(alter ? QStringLiteral(", ALTER") : QString(), tabla(t), usuario);
-    }
-    for (const QString &t : kTablasSoloBorrado)
-        script << QStringLiteral("GRANT DELETE ON %1 TO %2;").arg(tabla(t), usuario);
+    ArmarGrantsCuentaConexion(base, tablas, script);
     for (const QString &t : kProvisoriasRestantes)
         script << QStringLiteral("DROP TABLE IF EXISTS %1;").arg(tabla(t));
-    script
-        << QStringLiteral("GRANT SELECT, EXECUTE, LOCK TABLES ON `kztables`.* TO %1;").arg(usuario);
     script << QStringLiteral("-- Fin ") + base;
+}
+
+bool TBasesYTablas::ReotorgarCuentaConexion(
+    const QSqlDatabase &db, const QString &base, QString *error)
+{
+    const QString cuenta = CuentaConexion(base);
+    {
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("SELECT COUNT(*) FROM mysql.user WHERE User = ? AND Host = '%'"));
+        q.addBindValue(cuenta);
+        if (!q.exec() || !q.next() || q.value(0).toInt() == 0)
+            return true;
+    }
+    // The stand-ins that the grants need are made only where the table is missing, and only
+    // those are dropped again: a work table in use keeps its rows.
+    QStringList creadas;
+    QStringList script;
+    const QString b = Ident(base);
+    for (const QString &t : kTablasProvisorias) {
+        if (!existeTabla(db, base, t)) {
+            script << QStringLiteral("CREATE TABLE %1.%2 (Col1 INT);").arg(b, Ident(t));
+            creadas << t;
+        }
+    }
+    script << QStringLiteral("REVOKE ALL PRIVILEGES, GRANT OPTION FROM %1@'%';").arg(Literal(cuenta));
+    ArmarGrantsCuentaConexion(base, TablasConEscritura(db, base), script);
+    for (const QString &t : creadas)
+        script << QStringLiteral("DROP TABLE IF EXISTS %1.%2;").arg(b, Ident(t));
+    platform::ScriptRunner runner(db);
+    if (runner.run(script.join(QLatin1Char('\n'))))
+        return true;
+    if (error)
+        *error = runner.lastError().message;
+    for (const QString &t : creadas)
+        QSqlQuery(db).exec(QStringLiteral("DROP TABLE IF EXISTS %1.%2").arg(b, Ident(t)));
+    return false;
 }
 
 bool TBasesYTablas::ExisteUsuarioConexion(const QString &base) const
@@ -444,7 +524,7 @@ bool TBasesYTablas::CrearUsuarioConexion(const QString &base)
                 .arg(base)))
         return false;
     QStringList script { CabeceraServidor() };
-    ArmarScriptUsuarioConexion(base, script);
+    ArmarScriptUsuarioConexion(base, script, TablasConEscritura(Db(), base));
     platform::ScriptRunner runner(Db());
     if (!runner.run(script.join(QLatin1Char('\n')))) {
         // Only the server's reason: the statement may hold the account's password.
@@ -472,7 +552,7 @@ bool TBasesYTablas::GuardarScriptUsuarioConexion(const QString &base)
     if (!ValidarBase(base))
         return false;
     QStringList script { CabeceraServidor() };
-    ArmarScriptUsuarioConexion(base, script);
+    ArmarScriptUsuarioConexion(base, script, TablasConEscritura(Db(), base));
     if (!MsjConfirmacion(QStringLiteral("Guarda Script de Creacion de Usuario?")))
         return false;
     return GuardarScript(QStringLiteral("CnxUsr_") + base + QStringLiteral(".sql"), script);
@@ -483,7 +563,7 @@ bool TBasesYTablas::GuardarScriptUsuariosServidor()
     QStringList script { CabeceraServidor() };
     for (const QString &base : ListarBases()) {
         if (TCatalogoScripts::EsNombreBaseValido(base))
-            ArmarScriptUsuarioConexion(base, script);
+            ArmarScriptUsuarioConexion(base, script, TablasConEscritura(Db(), base));
     }
     if (!MsjConfirmacion(QStringLiteral("Guarda Script de Creacion de Usuario del Server?")))
         return false;

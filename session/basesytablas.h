@@ -8,6 +8,7 @@
 
 #include "session/catalogoscripts.h"
 
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -63,8 +64,24 @@ public:
 
     // ---- The connection account ------------------------------------------------------------
 
-    // Appends the statements that (re)create the account of the database with its grants.
-    static void ArmarScriptUsuarioConexion(const QString &base, QStringList &script);
+    // Tables the account may read but never write: users, their passwords and grants (written
+    // by the users' routines) and the schema version.
+    static const QStringList TablasSinEscritura;
+    // The tables of the database that the account may insert into and update: every one but
+    // those above and the work tables the account script makes on its own.
+    static QStringList TablasConEscritura(const QSqlDatabase &db, const QString &base);
+    // Appends the statements that (re)create the account of the database with its grants;
+    // tablas: the tables it may write (TablasConEscritura).
+    static void ArmarScriptUsuarioConexion(
+        const QString &base, QStringList &script, const QStringList &tablas = {});
+    // The grants alone.
+    static void ArmarGrantsCuentaConexion(
+        const QString &base, const QStringList &tablas, QStringList &script);
+    // The account of the database, when it exists, loses every grant and gets those of this
+    // build (after an update added tables, or on an account of an earlier build that could
+    // write users). Its password is not touched. False with the server's reason in error.
+    static bool ReotorgarCuentaConexion(
+        const QSqlDatabase &db, const QString &base, QString *error = nullptr);
     bool ExisteUsuarioConexion(const QString &base) const;
     // "Crear Usuario de Conexión": asks, builds and runs the script for the database.
     bool CrearUsuarioConexion(const QString &base);
@@ -79,6 +96,9 @@ public:
 
     // Both ask before anything is destroyed.
     bool BorrarBase(const QString &base);
+    // "Actualizar Base de Datos": after asking, brings the database and the shared schema up to
+    // the program's scripts (ActualizarEsquema) and tells what it changed.
+    bool ActualizarBase(const QString &base);
     bool VaciarTablas(const QString &base);
     // A dump of the database into <carpeta>/<base>/<base>.sql, and back.
     bool Backup(const QString &carpeta, const QString &base);

@@ -10,6 +10,7 @@
 #include "platform/db/connection.h"
 #include "platform/process.h"
 #include "platform/textfile.h"
+#include "session/actualizacionesquema.h"
 #include "session/basesytablas.h"
 #include "session/basesytablas_detalle.h"
 
@@ -203,6 +204,37 @@ bool TBasesYTablas::BorrarBase(const QString &base)
         return false;
     }
     RegistrarLog(QStringLiteral("Se borró la base de datos %1.").arg(base));
+    return true;
+}
+
+bool TBasesYTablas::ActualizarBase(const QString &base)
+{
+    if (!BaseElegida(base))
+        return false;
+    if (!MsjConfirmacion(QStringLiteral("Se actualizarán las rutinas, las tablas y los catálogos "
+                                        "de %1 y de %2 a los de esta versión del programa. Desea "
+                                        "continuar ?")
+                             .arg(base, m_esquemaKz)))
+        return false;
+    Avanzar(QStringLiteral("Actualizando ") + base);
+    const QString kz = m_esquemaKz.compare(QLatin1String("kztables"), Qt::CaseInsensitive) == 0
+        ? QString()
+        : m_esquemaKz;
+    const TResultadoActualizacion r = ActualizarEsquema(Db(), base, kz);
+    if (!r.Ok) {
+        MsjError(r.Mensaje);
+        return false;
+    }
+    MsjInformacion(r.Cambios() == 0
+            ? QStringLiteral("La base de datos %1 ya estaba actualizada.").arg(base)
+            : QStringLiteral("Se actualizó la base de datos %1: %2 tablas, %3 columnas, %4 "
+                             "rutinas y disparadores, %5 filas de catálogos, %6 contraseñas.")
+                  .arg(base)
+                  .arg(r.Tablas)
+                  .arg(r.Columnas)
+                  .arg(r.Rutinas)
+                  .arg(r.Filas)
+                  .arg(r.Contrasenias));
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "foundation/kzstring.h"
 
 #include <QByteArray>
+#include <QCryptographicHash>
 #include <QStringList>
 
 #include <openssl/crypto.h>
@@ -16,7 +17,8 @@ constexpr int kIteracionesMinimas = 1000;
 constexpr int kIteracionesMaximas = 10000000; // a stored count beyond this is no hash of ours
 constexpr int kLargoSal = 16;
 constexpr int kLargoHash = 32;
-const QLatin1String kPrefijo("$pbkdf2-sha256$");
+const QLatin1String kPrefijo("$pbkdf2-sha256v$");
+const QLatin1String kPrefijoAnterior("$pbkdf2-sha256$");
 
 int g_iteraciones = kIteracionesDefecto;
 
@@ -62,11 +64,13 @@ struct HashLeido
     QByteArray hash;
 };
 
-bool leerHash(const QString &guardada, HashLeido &h)
+// The current kind keeps the SHA-256 of the key (hex); the earlier one the key (Base64).
+bool leerHash(const QString &guardada, HashLeido &h, bool anterior = false)
 {
-    if (!guardada.startsWith(kPrefijo))
+    const QLatin1String prefijo = anterior ? kPrefijoAnterior : kPrefijo;
+    if (!guardada.startsWith(prefijo))
         return false;
-    const QStringList partes = guardada.mid(kPrefijo.size()).split(QLatin1Char('$'));
+    const QStringList partes = guardada.mid(prefijo.size()).split(QLatin1Char('$'));
     if (partes.size() != 3)
         return false;
     bool ok = false;
@@ -74,8 +78,28 @@ bool leerHash(const QString &guardada, HashLeido &h)
     if (!ok || h.iteraciones < 1 || h.iteraciones > kIteracionesMaximas
         || partes[0] != QString::number(h.iteraciones))
         return false;
-    return desdeAb64(partes[1].toLatin1(), h.sal) && desdeAb64(partes[2].toLatin1(), h.hash)
-        && h.sal.size() >= 8 && h.hash.size() >= 16 && h.hash.size() <= 64;
+    if (!desdeAb64(partes[1].toLatin1(), h.sal) || h.sal.size() < 8)
+        return false;
+    if (anterior)
+        return desdeAb64(partes[2].toLatin1(), h.hash) && h.hash.size() >= 16
+            && h.hash.size() <= 64;
+    const QByteArray hex = partes[2].toLatin1();
+    if (hex.size() != 64 || hex != hex.toLower())
+        return false;
+    h.hash = QByteArray::fromHex(hex);
+    return h.hash.size() == 32 && h.hash.toHex() == hex;
+}
+
+QByteArray sha256(const QByteArray &datos)
+{
+    return QCryptographicHash::hash(datos, QCryptographicHash::Sha256);
+}
+
+QString armar(int iteraciones, const QByteArray &sal, const QByteArray &clave)
+{
+    return kPrefijo + QString::number(iteraciones) + QLatin1Char('$')
+        + QString::fromLatin1(aAb64(sal)) + QLatin1Char('$')
+        + QString::fromLatin1(sha256(clave).toHex());
 }
 
 bool igualesTiempoConstante(const QByteArray &a, const QByteArray &b)
@@ -91,9 +115,7 @@ QString HashContrasenia(const QString &clave)
     QByteArray sal(kLargoSal, '\0');
     if (RAND_bytes(reinterpret_cast<unsigned char *>(sal.data()), kLargoSal) != 1)
         throw EKzError(QStringLiteral("No se pudo generar la sal de la contraseña."));
-    const QByteArray hash = derivar(clave, sal, g_iteraciones, kLargoHash);
-    return kPrefijo + QString::number(g_iteraciones) + QLatin1Char('$')
-        + QString::fromLatin1(aAb64(sal)) + QLatin1Char('$') + QString::fromLatin1(aAb64(hash));
+    return armar(g_iteraciones, sal, derivar(clave, sal, g_iteraciones, kLargoHash));
 }
 
 bool EsHashContrasenia(const QString &guardada)
@@ -102,16 +124,49 @@ bool EsHashContrasenia(const QString &guardada)
     return leerHash(guardada, h);
 }
 
-bool VerificarContrasenia(const QString &tipeada, const QString &guardada, bool *legado)
+TFormaContrasenia FormaContrasenia(const QString &guardada)
 {
     HashLeido h;
-    const bool esHash = leerHash(guardada, h);
+    if (leerHash(guardada, h))
+        return TFormaContrasenia::Resumen;
+    if (leerHash(guardada, h, true))
+        return TFormaContrasenia::ResumenAnterior;
+    return TFormaContrasenia::Clara;
+}
+
+QString PruebaContrasenia(const QString &tipeada, const QString &guardada)
+{
+    HashLeido h;
+    if (!leerHash(guardada, h))
+        return {};
+    const QByteArray clave = derivar(tipeada, h.sal, h.iteraciones, kLargoHash);
+    if (!igualesTiempoConstante(sha256(clave), h.hash))
+        return {};
+    return QString::fromLatin1(clave.toHex());
+}
+
+bool VerificarContrasenia(const QString &tipeada, const QString &guardada, bool *legado)
+{
     if (legado)
-        *legado = !esHash;
-    if (esHash)
-        return igualesTiempoConstante(
-            derivar(tipeada, h.sal, h.iteraciones, int(h.hash.size())), h.hash);
-    return igualesTiempoConstante(tipeada.toUtf8(), guardada.toUtf8());
+        *legado = false;
+    if (!PruebaContrasenia(tipeada, guardada).isEmpty())
+        return true;
+    HashLeido h;
+    if (!leerHash(guardada, h, true))
+        return false;
+    if (legado)
+        *legado = true;
+    return igualesTiempoConstante(
+        derivar(tipeada, h.sal, h.iteraciones, int(h.hash.size())), h.hash);
+}
+
+QString ConvertirResumenAnterior(const QString &guardada)
+{
+    HashLeido h;
+    // The proof is always a key of this length.
+    if (!leerHash(guardada, h, true) || h.hash.size() != kLargoHash)
+        return {};
+    return armar(h.iteraciones, h.sal, h.hash);
 }
 
 int FijarIteracionesContrasenia(int iteraciones)

@@ -3,6 +3,7 @@
 #include "foundation/kzini.h"
 #include "foundation/kzlog.h"
 #include "foundation/kzstring.h"
+#include "session/actualizacionesquema.h"
 
 #include <QElapsedTimer>
 #include <QSqlError>
@@ -152,10 +153,13 @@ bool CrearKzTables(
         return Fallar(error, motivo);
     if (!existia && !CrearEsquemaMarcado(db, nombre, motivo))
         return Fallar(error, QStringLiteral("No se pudo crear %1: %2").arg(nombre, motivo));
+    const QString version = VersionScriptsKzTables(catalogo);
     bool ok = catalogo.CrearTablasKzTables(db, esquema);
     if (!ok)
         motivo = catalogo.UltimoMensaje();
-    else if (!existia)
+    else
+        ok = GrabarVersionEsquema(db, nombre, ComponenteKzTables, version, &motivo);
+    if (ok && !existia)
         ok = QuitarMarca(db, nombre, motivo);
     if (ok)
         return true;
@@ -177,9 +181,11 @@ bool CrearBaseEmpresa(
         return Fallar(error, QStringLiteral("Esa DataBase ya existe !!! "));
     if (!CrearEsquemaMarcado(db, base, motivo))
         return Fallar(error, QStringLiteral("Imposible crear DB. ") + motivo);
+    const QString version = VersionScriptsEmpresa(catalogo);
     if (catalogo.CrearTablasSistema(db, base)
         && catalogo.CrearTablasDatos(db, base, TCatalogoScripts::TodasLasTablas)) {
-        if (QuitarMarca(db, base, motivo))
+        if (GrabarVersionEsquema(db, base, ComponenteEmpresa, version, &motivo)
+            && QuitarMarca(db, base, motivo))
             return true;
     } else {
         motivo = catalogo.UltimoMensaje();

@@ -85,6 +85,8 @@ TfrmBasesYTablas::TfrmBasesYTablas(QWidget *parent)
     CmbBases->setObjectName(QStringLiteral("CmbBases"));
     BtnBorrarDB = Boton(QStringLiteral("Brorrar DB"), "BtnBorrarDB", gBase);
     BtnVaciarTablas = Boton(QStringLiteral("Vaciar las Tablas"), "BtnVaciarTablas", gBase);
+    BtnActualizarBase
+        = Boton(QStringLiteral("Actualizar Base de Datos"), "BtnActualizarBase", gBase);
     BtnCrearUsuario = Boton(QStringLiteral("Crear Usuario de Conexión"), "BtnCrearUsuario", gBase);
     BtnEliminarUsuario
         = Boton(QStringLiteral("Eliminar Usuario de Conexión"), "BtnEliminarUsuario", gBase);
@@ -94,7 +96,7 @@ TfrmBasesYTablas::TfrmBasesYTablas(QWidget *parent)
         = Boton(QStringLiteral("Crear Script de creacion de todos los Uuario del Server"),
             "BtnScriptUsuariosServer", gBase);
     for (QWidget *w : std::initializer_list<QWidget *> { CmbBases, BtnBorrarDB, BtnVaciarTablas,
-             BtnCrearUsuario, BtnEliminarUsuario, BtnScriptUsuario, BtnScriptUsuariosServer })
+             BtnActualizarBase, BtnCrearUsuario, BtnEliminarUsuario, BtnScriptUsuario, BtnScriptUsuariosServer })
         gBase->layout()->addWidget(w);
     izquierda->addWidget(gBase);
 
@@ -203,6 +205,8 @@ TfrmBasesYTablas::TfrmBasesYTablas(QWidget *parent)
     });
     connect(BtnVaciarTablas, &QPushButton::clicked, this,
         [this] { m_ops.VaciarTablas(BaseElegida()); });
+    connect(BtnActualizarBase, &QPushButton::clicked, this,
+        [this] { m_ops.ActualizarBase(BaseElegida()); });
     connect(BtnCrearUsuario, &QPushButton::clicked, this, [this] {
         m_ops.CrearUsuarioConexion(m_ops.BaseConectada());
         ActualizarBotonesUsuario();

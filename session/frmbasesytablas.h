@@ -31,6 +31,7 @@ public:
     QComboBox *CmbBases;
     QPushButton *BtnBorrarDB;
     QPushButton *BtnVaciarTablas;
+    QPushButton *BtnActualizarBase;
     QPushButton *BtnCrearUsuario;
     QPushButton *BtnEliminarUsuario;
     QPushButton *BtnScriptUsuario;

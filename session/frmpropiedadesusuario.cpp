@@ -112,7 +112,6 @@ TFrmUsuariosPropiedades::TFrmUsuariosPropiedades(QWidget *owner)
     setObjectName(QStringLiteral("FrmUsuariosPropiedades"));
     MyQUsr = CrearConsultaLectura(this, "MyQUsr");
     MyQUsr->setReadOnly(false);
-    MyQUsr->setUpdatingTable(QStringLiteral("Usuarios"));
     MyQUsr->setKeyFields(QStringLiteral("Id_Usuario"));
     MyQPerfiles = CrearConsultaLectura(this, "MyQPerfiles");
     MyQEmp = CrearConsultaLectura(this, "MyQEmp");
@@ -328,10 +327,25 @@ bool TFrmUsuariosPropiedades::HayCambios() const
 void TFrmUsuariosPropiedades::GrabarFila()
 {
     if (MyQUsr->isEditing()) {
-        if (MyQUsr->isModified())
-            MyQUsr->post();
-        else
-            MyQUsr->cancel();
+        // The row is not posted: the users' routine writes it, then the form reads it again.
+        const bool modificada = MyQUsr->isModified();
+        TRUsuario u;
+        if (modificada) {
+            auto campo = [this](const char *c) -> platform::Field & {
+                return MyQUsr->fieldByName(QLatin1String(c));
+            };
+            u.IdUsuario = m_idUsuario;
+            u.Nombre = campo("Nombre").asString();
+            u.IdPerfil = quint8(campo("Id_Perfil").asInteger());
+            u.IdEmpVendedor = campo("Id_EmpVendedor").isNull() ? 0 : campo("Id_EmpVendedor").asInteger();
+            u.FiltraSisXVendedor = campo("FiltraSisXVendedor").asBoolean();
+            u.FiltraSisXEntActiva = campo("FiltraSisXEntActiva").asBoolean();
+            u.FiltraSisXSucActiva = campo("FiltraSisXSucActiva").asBoolean();
+            GrabarDatosUsuario(u);
+        }
+        MyQUsr->cancel();
+        if (modificada)
+            MyQUsr->refresh();
     }
     if (m_hayClaveNueva) {
         // Stored in its hashed form; the typed text is not kept once written.
@@ -367,7 +381,7 @@ void TFrmUsuariosPropiedades::SalirPerfil()
     EjecutarPasoAdmUsuarios([this] {
         MyQUsr->edit();
         MyQUsr->fieldByName(QStringLiteral("Id_Perfil")).setAsInteger(IdPerfilOri);
-        MyQUsr->post();
+        GrabarFila();
     });
     seleccionarPerfil(IdPerfilOri);
     ajustarPanelVendedor();

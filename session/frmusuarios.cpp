@@ -174,10 +174,6 @@ void TFrmUsuariosABM::Nuevo()
     case TResultadoAltaUsuario::NombreVacio:
     case TResultadoAltaUsuario::Fallo:
         return;
-    case TResultadoAltaUsuario::SinPermisosPerfil:
-        // Nothing was stored: the user without its grants is not left behind.
-        MsjError(QStringLiteral("No se pudieron asignar al Usuario los permisos de su perfil."));
-        return;
     case TResultadoAltaUsuario::Creado:
         break;
     }

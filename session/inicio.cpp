@@ -17,6 +17,7 @@
 #include "foundation/servicioscomprobantes.h"
 #include "platform/db/idletimeout.h"
 #include "platform/db/scriptrunner.h"
+#include "session/actualizacionesquema.h"
 #include "session/basesytablas.h"
 #include "session/conexiones.h"
 #include "session/conexionservidor.h"
@@ -99,7 +100,8 @@ bool CrearCuentaConexionSiFalta(const QSqlDatabase &db, const QString &base, boo
     if (!claveNueva && ExisteCuentaConexion(db, base))
         return true;
     QStringList script;
-    TBasesYTablas::ArmarScriptUsuarioConexion(base, script);
+    TBasesYTablas::ArmarScriptUsuarioConexion(
+        base, script, TBasesYTablas::TablasConEscritura(db, base));
     platform::ScriptRunner runner(db);
     if (!runner.run(script.join(QLatin1Char('\n')))) {
         // Only the server's reason: the statements hold the account's password.
@@ -110,6 +112,33 @@ bool CrearCuentaConexionSiFalta(const QSqlDatabase &db, const QString &base, boo
     RegistrarLog(QStringLiteral("Se creó el usuario de conexión %1 de la base %2.")
                      .arg(CuentaConexion(base), base));
     return true;
+}
+
+// A database made by an earlier build is brought up to date while the administrator's account
+// is at hand; when nothing changed this is one query.
+bool ActualizarSiHaceFalta(const QSqlDatabase &db, const QString &base)
+{
+    if (EsquemaAlDia(db, base))
+        return true;
+    const TResultadoActualizacion r = ActualizarEsquema(db, base);
+    if (!r.Ok)
+        DetenerInicio(r.Mensaje);
+    return r.Ok;
+}
+
+// Ordinary users connect without the rights the update needs: they are told who can do it.
+void AvisarEsquemaDesactualizado()
+{
+    const QString base = DtMod->MyConnection->database();
+    if (EsquemaAlDia(DtMod->MyConnection->sqlDatabase(), base))
+        return;
+    RegistrarLog(QStringLiteral("La base de datos %1 no está al día con los scripts del programa.")
+                     .arg(base));
+    MsjInformacion(QStringLiteral("La base de datos %1 fue creada por una versión anterior del "
+                                  "programa: sus rutinas, tablas y catálogos no están al día. El "
+                                  "supervisor debe actualizarla con \"Actualizar Base de Datos\" "
+                                  "en \"Bases de Datos y Tablas\".")
+                       .arg(base));
 }
 
 // A workstation whose profile file is empty gets one profile for the database just prepared.
@@ -261,7 +290,8 @@ bool PrepararBaseInicial()
     bool claveNueva = false;
     if (ok)
         ok = PrepararClaveInstalacion(c->sqlDatabase(), creacion, claveNueva)
-            && CrearCuentaConexionSiFalta(c->sqlDatabase(), creacion.Base, claveNueva);
+            && CrearCuentaConexionSiFalta(c->sqlDatabase(), creacion.Base, claveNueva)
+            && ActualizarSiHaceFalta(c->sqlDatabase(), creacion.Base);
     c->close();
     c->setUsername(QString());
     c->setPassword(QString());
@@ -307,6 +337,7 @@ bool IniciarSesion()
         }
         if (!VerificarVersionDB())
             return false;
+        AvisarEsquemaDesactualizado();
         MigrarRaizRegistro();
         CrearUsuarioAdminInicial(UsuarioActual);
         const TRUsuario credenciales = UsuarioActual;

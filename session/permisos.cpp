@@ -1,6 +1,7 @@
 #include "session/permisos.h"
 
 #include "foundation/dtmod.h"
+#include "foundation/kzlog.h"
 #include "foundation/kzstring.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
@@ -360,39 +361,10 @@ bool SetPerfilUsuario(quint8 idPerfil, qint32 idUsuario)
     if (idUsuario == 0 || !DtModConectado())
         return false;
     try {
-        TTransaccion t;
-        if (!t.abierta())
-            return false;
-        if (!SetEstadoUsuarioPermisos(idUsuario, false, 22))
-            return false;
-        TRUsuario u;
-        if (!CargarUsuario(idUsuario, u))
-            return false;
-        auto q = ConsultaDtMod({ QStringLiteral("INSERT INTO UsuariosPermisos(Id_Usuario, Usuario, "
-                                                "Id_Permiso)"),
-            QStringLiteral("SELECT :usuario, :nombre, Id_Permiso"),
-            QStringLiteral("FROM kztables.Permisos"),
-            QStringLiteral("WHERE (Estado = 20)AND(Id_Perfil >= :perfil)"),
-            QStringLiteral("ORDER BY Id_Permiso;") });
-        auto parametros = [&](platform::Query &c) {
-            c.paramByName(QStringLiteral("usuario")).setAsInteger(u.IdUsuario);
-            c.paramByName(QStringLiteral("nombre")).setAsString(u.Usuario);
-            c.paramByName(QStringLiteral("perfil")).setAsInteger(idPerfil);
-        };
-        parametros(*q);
-        q->execSql();
-        if (!SetEstadoUsuarioALists(idUsuario, false, 22))
-            return false;
-        q->setSql({ QStringLiteral("INSERT INTO UsuariosALists(Id_Usuario, Usuario, Id_AList, "
-                                   "ActionListName)"),
-            QStringLiteral("SELECT :usuario, :nombre, Id_AList, ActionListName"),
-            QStringLiteral("FROM kztables.ActionsLists"),
-            QStringLiteral("WHERE (Estado = 20)AND(Id_Perfil >= :perfil)"),
-            QStringLiteral("ORDER BY Id_AList;") });
-        parametros(*q);
-        q->execSql();
-        return t.confirmar();
-    } catch (const platform::DatabaseError &) {
+        LlamarRutinaUsuarios("UsrPerfil", { int(idPerfil), idUsuario });
+        return true;
+    } catch (const platform::DatabaseError &e) {
+        RegistrarLog(e.message());
         return false;
     }
 }

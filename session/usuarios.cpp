@@ -8,9 +8,12 @@
 #include "foundation/kzstring.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/transaccion.h"
 #include "session/contrasenias.h"
 #include "session/permisos.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
 #include <memory>
 
 TRUsuario UsuarioActual;
@@ -19,6 +22,8 @@ namespace {
 
 constexpr int kLargoTexto = 60;
 std::function<QString()> g_passAdminInicial;
+// The proof of the logged-in user's password, for the users' stored procedures.
+QString g_pruebaSesion;
 
 void copiarUsuario(const platform::Dataset &q, TRUsuario &u)
 {
@@ -60,25 +65,9 @@ TRUsuario buscarPorNombre(const QString &nombre, TFiltroSistema filtroEstado)
     return u;
 }
 
-bool guardarHash(qint32 idUsuario, const QString &hash);
-
-// Checks the typed password against the row; a clear-text value that matched is replaced by its
-// hash at once, so that it is accepted in clear only this once.
-bool contraseniaValida(TRUsuario &u, const QString &tipeada)
+bool contraseniaValida(const TRUsuario &u, const QString &tipeada)
 {
-    bool legado = false;
-    if (!VerificarContrasenia(tipeada, u.PassW, &legado))
-        return false;
-    if (legado) {
-        const QString hash = HashContrasenia(tipeada);
-        if (guardarHash(u.IdUsuario, hash))
-            u.PassW = hash;
-        else
-            RegistrarLog(
-                QStringLiteral("No se pudo guardar el resumen de la contraseña del usuario %1.")
-                    .arg(u.Usuario));
-    }
-    return true;
+    return VerificarContrasenia(tipeada, u.PassW);
 }
 
 int entero(const QStringList &sql, const char *param, qint64 valor)
@@ -92,7 +81,7 @@ int entero(const QStringList &sql, const char *param, qint64 valor)
 
 // Deletes or changes the state of a user's rows of one table.
 bool estadoFilas(const char *tabla, qint32 idUsuario, bool borrar, quint8 estado,
-    const char *columnaLink = nullptr, qint64 idLink = 0, bool unaSola = false)
+    const char *columnaLink = nullptr, qint64 idLink = 0)
 {
     QStringList sql;
     if (borrar)
@@ -104,8 +93,6 @@ bool estadoFilas(const char *tabla, qint32 idUsuario, bool borrar, quint8 estado
     if (columnaLink)
         where += QStringLiteral("AND(") + QLatin1String(columnaLink) + QStringLiteral(" = :link)");
     sql << where;
-    if (unaSola)
-        sql << QStringLiteral("LIMIT 1;");
     return EjecutarDtMod(sql, [&](platform::Query &q) {
         q.paramByName(QStringLiteral("usuario")).setAsInteger(idUsuario);
         if (!borrar)
@@ -225,8 +212,10 @@ bool ValidarLoginUsuario(const TRUsuario &credenciales, bool mostrarMensaje)
         if (u.IdUsuario != 0 && contraseniaValida(u, credenciales.PassW)) {
             TRUsuario cargado;
             resultado = CargarUsuario(u.IdUsuario, cargado);
-            if (resultado)
+            if (resultado) {
                 UsuarioActual = cargado;
+                g_pruebaSesion = PruebaContrasenia(credenciales.PassW, cargado.PassW);
+            }
         }
     }
     if (!resultado && mostrarMensaje)
@@ -276,78 +265,136 @@ void CrearUsuarioAdminInicial(TRUsuario usuario)
     usuario.IdPerfil = 1;
     usuario.Estado = 20;
     usuario.PassW = GetPassAdminInicial();
-    if (InsertarUsuario(usuario))
-        SetPerfilUsuario(1, usuario.IdUsuario);
+    InsertarUsuario(usuario, true);
 }
 
-bool InsertarUsuario(TRUsuario &usuario)
+const QString &PruebaSesionUsuario()
+{
+    return g_pruebaSesion;
+}
+
+qint64 LlamarRutinaUsuarios(const char *rutina, const QVariantList &valores, bool salida)
+{
+    if (!DtMod)
+        throw platform::DatabaseError(QStringLiteral("Sin conexión con la base de datos."));
+    QStringList marcas;
+    for (int i = 0; i < valores.size() + 2; ++i)
+        marcas << QStringLiteral("?");
+    if (salida)
+        marcas << QStringLiteral("@usr_salida");
+    QSqlQuery q(DtMod->MyConnection->sqlDatabase());
+    q.prepare(QStringLiteral("CALL %1(%2)")
+                  .arg(QLatin1String(rutina), marcas.join(QStringLiteral(", "))));
+    q.addBindValue(UsuarioActual.IdUsuario);
+    q.addBindValue(g_pruebaSesion.isEmpty() ? QVariant(QMetaType(QMetaType::QString))
+                                            : QVariant(g_pruebaSesion));
+    for (const QVariant &v : valores)
+        q.addBindValue(v);
+    auto fallar = [&q] {
+        const QSqlError e = q.lastError();
+        throw platform::DatabaseError(
+            e.databaseText().isEmpty() ? e.text() : e.databaseText(), e.nativeErrorCode().toInt());
+    };
+    // A routine writes several rows: all of them or none, joined to the caller's unit if any.
+    TTransaccion t;
+    if (!t.abierta())
+        throw platform::DatabaseError(t.ultimoError());
+    if (!q.exec())
+        fallar();
+    qint64 r = 0;
+    if (salida) {
+        if (!q.exec(QStringLiteral("SELECT @usr_salida")) || !q.next())
+            fallar();
+        r = q.value(0).toLongLong();
+    }
+    if (!t.confirmar())
+        throw platform::DatabaseError(t.ultimoError());
+    return r;
+}
+
+namespace {
+
+// A text as TextoParam binds it (trimmed, repaired, cut; NULL when empty), and a number of
+// which 0 means none as EnteroParam does.
+QVariant textoValor(const QString &texto)
+{
+    const QString literal = TextoSQL(texto.left(kLargoTexto));
+    if (literal == QLatin1String("NULL"))
+        return QVariant(QMetaType(QMetaType::QString));
+    return literal.mid(1, literal.size() - 2);
+}
+
+QVariant enteroValor(qint64 valor)
+{
+    return valor == 0 ? QVariant(QMetaType(QMetaType::LongLong)) : QVariant(valor);
+}
+
+} // namespace
+
+void GrabarUsuarioNuevo(TRUsuario &usuario, bool conPerfil, bool unico)
+{
+    usuario.IdUsuario = 0;
+    const QString hash = HashContrasenia(usuario.PassW);
+    const qint64 id = LlamarRutinaUsuarios("UsrAlta",
+        { textoValor(usuario.Usuario), textoValor(usuario.Nombre), hash,
+            enteroValor(usuario.IdPerfil), enteroValor(usuario.IdEmpVendedor),
+            usuario.FiltraSisXVendedor, usuario.FiltraSisXEntActiva, usuario.FiltraSisXSucActiva,
+            int(usuario.Estado), conPerfil, unico },
+        true);
+    usuario.IdUsuario = qint32(id);
+    if (id > 0)
+        usuario.PassW = hash;
+}
+
+bool InsertarUsuario(TRUsuario &usuario, bool conPerfil)
 {
     usuario.IdUsuario = 0;
     if (!DtModConectado())
         return false;
-    const QString hash = HashContrasenia(usuario.PassW);
-    qint32 id = 0;
     try {
-        // The user and its links are one unit: a failure leaves neither behind.
-        TBloqueoTablas bloqueo(QStringLiteral("Usuarios WRITE, UsuariosEntidades WRITE, "
-                                              "UsuariosSucursales WRITE, Entidades READ, "
-                                              "Sucursales READ"));
-        auto q = ConsultaDtMod(
-            { QStringLiteral("INSERT INTO Usuarios(FechaAlta, Usuario, Nombre, PassW, "
-                             "Id_Perfil, Id_EmpVendedor, FiltraSisXVendedor, "
-                             "FiltraSisXEntActiva, FiltraSisXSucActiva, Estado)"),
-                QStringLiteral("VALUES(SYSDATE(), :usuario, :nombre, :passw, :perfil, :vendedor, "
-                               ":filtravendedor, :filtraentidad, :filtrasucursal, :estado);") });
-        TextoParam(q->paramByName(QStringLiteral("usuario")), usuario.Usuario, kLargoTexto);
-        TextoParam(q->paramByName(QStringLiteral("nombre")), usuario.Nombre, kLargoTexto);
-        q->paramByName(QStringLiteral("passw")).setAsString(hash);
-        EnteroParam(q->paramByName(QStringLiteral("perfil")), usuario.IdPerfil);
-        EnteroParam(q->paramByName(QStringLiteral("vendedor")), usuario.IdEmpVendedor);
-        q->paramByName(QStringLiteral("filtravendedor")).setAsBoolean(usuario.FiltraSisXVendedor);
-        q->paramByName(QStringLiteral("filtraentidad")).setAsBoolean(usuario.FiltraSisXEntActiva);
-        q->paramByName(QStringLiteral("filtrasucursal")).setAsBoolean(usuario.FiltraSisXSucActiva);
-        EnteroParam(q->paramByName(QStringLiteral("estado")), usuario.Estado);
-        q->execSql();
-        // The table is locked: the highest id is the row just written.
-        id = GetUltimoIdUsuario();
-        auto links
-            = ConsultaDtMod({ QStringLiteral("INSERT INTO UsuariosEntidades(FechaAlta, Id_Usuario, "
-                                             "Id_Entidad)"),
-                QStringLiteral("SELECT CURDATE(), :usuario, Id_Entidad"),
-                QStringLiteral("FROM Entidades"), QStringLiteral("WHERE (Estado = 20);") });
-        links->paramByName(QStringLiteral("usuario")).setAsInteger(id);
-        links->execSql();
-        links->setSql({ QStringLiteral("INSERT INTO UsuariosSucursales(FechaAlta, Id_Usuario, "
-                                       "Id_Sucursal)"),
-            QStringLiteral("SELECT CURDATE(), :usuario, Id_Sucursal"),
-            QStringLiteral("FROM Sucursales"), QStringLiteral("WHERE (Estado = 20);") });
-        links->paramByName(QStringLiteral("usuario")).setAsInteger(id);
-        links->execSql();
+        GrabarUsuarioNuevo(usuario, conPerfil, false);
     } catch (const platform::DatabaseError &e) {
         RegistrarLog(e.message());
+        usuario.IdUsuario = 0;
         return false;
     }
-    usuario.IdUsuario = id;
-    if (id != 0)
-        usuario.PassW = hash;
-    return id != 0;
+    return usuario.IdUsuario > 0;
+}
+
+void GrabarDatosUsuario(const TRUsuario &usuario)
+{
+    LlamarRutinaUsuarios("UsrGrabar",
+        { usuario.IdUsuario, usuario.Nombre.left(kLargoTexto), int(usuario.IdPerfil),
+            enteroValor(usuario.IdEmpVendedor),
+            usuario.FiltraSisXVendedor, usuario.FiltraSisXEntActiva,
+            usuario.FiltraSisXSucActiva });
 }
 
 bool SetPassWUsuario(qint32 idUsuario, const QString &passW)
 {
-    return idUsuario > 0 && guardarHash(idUsuario, HashContrasenia(passW));
+    if (idUsuario <= 0)
+        return false;
+    try {
+        LlamarRutinaUsuarios("UsrClave", { idUsuario, HashContrasenia(passW) });
+    } catch (const platform::DatabaseError &e) {
+        RegistrarLog(e.message());
+        return false;
+    }
+    return true;
 }
 
 namespace {
-bool guardarHash(qint32 idUsuario, const QString &hash)
+bool estadoGrants(int tipo, qint32 idUsuario, bool borrar, quint8 estado)
 {
-    return EjecutarDtMod(
-        { QStringLiteral("UPDATE Usuarios"), QStringLiteral("  SET PassW:= :passw"),
-            QStringLiteral("WHERE (Id_Usuario = :usuario)"), QStringLiteral("LIMIT 1;") },
-        [&](platform::Query &q) {
-            q.paramByName(QStringLiteral("passw")).setAsString(hash);
-            q.paramByName(QStringLiteral("usuario")).setAsInteger(idUsuario);
-        });
+    if (idUsuario <= 0)
+        return true;
+    try {
+        LlamarRutinaUsuarios("UsrEstadoGrants", { tipo, idUsuario, borrar, int(estado) });
+    } catch (const platform::DatabaseError &e) {
+        RegistrarLog(e.message());
+        return false;
+    }
+    return true;
 }
 } // namespace
 
@@ -355,15 +402,13 @@ bool SetEstadoUsuario(qint32 idUsuario, bool borrar, quint8 estado)
 {
     if (idUsuario <= 0)
         return true;
-    const bool r = estadoFilas("Usuarios", idUsuario, borrar, estado, nullptr, 0, true);
-    if (r) {
-        SetEstadoUsuarioSucursales(idUsuario, borrar, estado);
-        SetEstadoUsuarioPermisos(idUsuario, borrar, estado);
-        SetEstadoUsuarioALists(idUsuario, borrar, estado);
-        SetEstadoUsuarioAListsEspeciales(idUsuario, borrar, estado);
-        SetEstadoUsuarioSheduler(idUsuario, borrar, estado);
+    try {
+        LlamarRutinaUsuarios("UsrEstado", { idUsuario, borrar, int(estado) });
+    } catch (const platform::DatabaseError &e) {
+        RegistrarLog(e.message());
+        return false;
     }
-    return r;
+    return true;
 }
 
 bool SetEstadoUsuarioSucursales(qint32 idUsuario, bool borrar, quint8 estado)
@@ -373,17 +418,17 @@ bool SetEstadoUsuarioSucursales(qint32 idUsuario, bool borrar, quint8 estado)
 
 bool SetEstadoUsuarioPermisos(qint32 idUsuario, bool borrar, quint8 estado)
 {
-    return idUsuario <= 0 || estadoFilas("UsuariosPermisos", idUsuario, borrar, estado);
+    return estadoGrants(0, idUsuario, borrar, estado);
 }
 
 bool SetEstadoUsuarioALists(qint32 idUsuario, bool borrar, quint8 estado)
 {
-    return idUsuario <= 0 || estadoFilas("UsuariosALists", idUsuario, borrar, estado);
+    return estadoGrants(1, idUsuario, borrar, estado);
 }
 
 bool SetEstadoUsuarioAListsEspeciales(qint32 idUsuario, bool borrar, quint8 estado)
 {
-    return idUsuario <= 0 || estadoFilas("UsuariosAListsEspeciales", idUsuario, borrar, estado);
+    return estadoGrants(2, idUsuario, borrar, estado);
 }
 
 bool SetEstadoUsuarioSheduler(qint32 idUsuario, bool borrar, quint8 estado)

@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariantList>
 #include <QtGlobal>
 #include <functional>
 
@@ -45,21 +46,22 @@ void LimpiarRegistroFtp(TRFtp &ftp);
 // ---- Loading and checking ------------------------------------------------------------------
 
 bool CargarUsuario(qint32 idUsuario, TRUsuario &usuario);
-// By name (letter case ignored), not deleted; when a password is given it must match (a
-// clear-text value stored before hashing is replaced by its hash when it matches).
+// By name (letter case ignored), not deleted; when a password is given it must match a stored
+// hash (a value in clear never matches).
 bool CargarUsuarioPorNombre(const QString &nombre, const QString &passW, TRUsuario &usuario);
 // As CargarUsuarioPorNombre, but the password is always checked, an empty one included.
 bool CargarUsuarioConClave(const QString &nombre, const QString &passW, TRUsuario &usuario);
 // A user of that name that is neither annulled nor deleted.
 bool ExisteUsuario(const QString &nombre);
-// The log-in check of the typed name and password; on success UsuarioActual holds the user.
+// The log-in check of the typed name and password; on success UsuarioActual holds the user and
+// the session keeps the proof of its password for the users' stored procedures.
 // The supervisor account passes at once and UsuarioActual is left as it is.
 bool ValidarLoginUsuario(const TRUsuario &credenciales, bool mostrarMensaje);
 // Users that are not deleted (annulled ones count).
 int CantidadUsuarios();
 int GetUltimoIdUsuario();
-// Creates "admin" (profile 1, the defaults of that profile) when Usuarios holds no user. The
-// record is a copy: the caller's typed credentials are left alone.
+// Creates "admin" (profile 1, the defaults of that profile) when Usuarios holds no user that is
+// not deleted. The record is a copy: the caller's typed credentials are left alone.
 void CrearUsuarioAdminInicial(TRUsuario usuario = {});
 
 // The initial administrator password: the setting "PassAdminInicial" of the ini file's main
@@ -70,9 +72,24 @@ std::function<QString()> FijarPassAdminInicial(std::function<QString()> fuente);
 
 // ---- Writing users and links ---------------------------------------------------------------
 
+// The connection account may not write users, passwords, permissions or action grants: the
+// stored procedures of routines/Usuarios.sql do, after checking the caller. This calls one with
+// the session's user and proof of its password first, then the values (bound, never pasted);
+// with salida, an OUT value last, which is returned. A refusal throws platform::DatabaseError.
+qint64 LlamarRutinaUsuarios(const char *rutina, const QVariantList &valores, bool salida = false);
+// The proof of the session user's password (see contrasenias.h); empty before a log-in.
+const QString &PruebaSesionUsuario();
+
 // Stores the record with its password hashed and links the new user to every active entity and
-// branch, all in one locked unit. Sets IdUsuario (0 on failure) and PassW to the stored hash.
-bool InsertarUsuario(TRUsuario &usuario);
+// branch, in one call; conPerfil adds the grants of its profile. Sets IdUsuario (0 on failure)
+// and PassW to the stored hash.
+bool InsertarUsuario(TRUsuario &usuario, bool conPerfil = false);
+// The same, letting the server's refusal through as platform::DatabaseError; with unico a name
+// that a live user has (letter case ignored) is refused while the users' rows are held, and
+// IdUsuario is then -1.
+void GrabarUsuarioNuevo(TRUsuario &usuario, bool conPerfil, bool unico);
+// Name, profile, seller and filters of an existing user (the properties form); throws as above.
+void GrabarDatosUsuario(const TRUsuario &usuario);
 // Stores a new password (hashed) for the user.
 bool SetPassWUsuario(qint32 idUsuario, const QString &passW);
 // Deletes (borrar) the user or sets its state, and does the same to its branch links,

@@ -67,7 +67,13 @@ protected:
         FijarEsSupervisor([] { return false; });
         m_admin = crearUsuario(QStringLiteral("jefe"), QStringLiteral("Jefe1"), 1);
         ASSERT_TRUE(SetPerfilUsuario(1, m_admin));
-        ASSERT_TRUE(CargarUsuario(m_admin, UsuarioActual));
+        // The administration runs as at any workstation: through the connection account, which
+        // cannot write users, with the administrator's log-in.
+        ASSERT_NO_FATAL_FAILURE(conectarCuentaConexion());
+        TRUsuario jefe;
+        jefe.Usuario = QStringLiteral("jefe");
+        jefe.PassW = QStringLiteral("Jefe1");
+        ASSERT_TRUE(ValidarLoginUsuario(jefe, false));
     }
     // Grants of a kind of the user, live ones.
     int grants(const char *tabla, qint32 usuario)

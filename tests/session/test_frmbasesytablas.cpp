@@ -3,6 +3,8 @@
 // ordinary user then works) and the first entity; hostile or taken names are refused before
 // anything runs; dropping and emptying ask first.
 
+#include "session/actualizacionesquema.h"
+#include "session/creacionbase.h"
 #include "session/frmbasesytablas.h"
 #include "session/servicios.h"
 #include "tests/session/basesytablas_prueba.h"
@@ -291,6 +293,58 @@ TEST_F(FrmBasesYTablasTest, BorrarYVaciarPreguntanAntes)
         EXPECT_FALSE(existeBase(base));
         EXPECT_EQ(f.CmbBases->findText(base), -1);
         EXPECT_EQ(f.CmbBases->currentText(), TBasesYTablas::Ninguna);
+    }
+}
+
+TEST_F(FrmBasesYTablasTest, ActualizarBaseAnteriorPreguntaYRecreaLoQueFalta)
+{
+    const QString base = nuevaBase();
+    const QString kz = otroEsquema(QStringLiteral("kzt"));
+    QString error;
+    {
+        TCatalogoScripts catalogo;
+        ASSERT_TRUE(CrearKzTables(admin(), catalogo, &error, kz)) << s(error);
+        ASSERT_TRUE(CrearBaseEmpresa(admin(), base, catalogo, &error)) << s(error);
+    }
+    // An earlier build: an old body, a missing catalogue row, no version.
+    exec(QStringLiteral("DROP PROCEDURE `%1`.InicTasasIVA").arg(base));
+    exec(QStringLiteral("CREATE PROCEDURE `%1`.InicTasasIVA(IN IdEnt BIGINT) BEGIN END").arg(base));
+    exec(QStringLiteral("DELETE FROM `%1`.TiposComprobantes WHERE Tipo = 1").arg(base));
+    exec(QStringLiteral("DROP TABLE `%1`.EsquemaVersion").arg(base));
+
+    TfrmBasesYTablas f;
+    f.Operaciones().SetEsquemaKz(kz);
+    f.show();
+    elegir(f, base);
+    {
+        MsjGuion guion;
+        guion.responderNo();
+        QTest::mouseClick(f.BtnActualizarBase, Qt::LeftButton);
+        EXPECT_EQ(guion.ultimo().tipo, MsjTipo::Confirmacion);
+        EXPECT_FALSE(EsquemaAlDia(admin(), base, kz));
+    }
+    {
+        MsjGuion guion;
+        guion.responderSi();
+        QTest::mouseClick(f.BtnActualizarBase, Qt::LeftButton);
+        EXPECT_EQ(guion.ultimo().texto,
+            QStringLiteral("Se actualizó la base de datos %1: 0 tablas, 0 columnas, 1 rutinas y "
+                           "disparadores, 1 filas de catálogos, 0 contraseñas.")
+                .arg(base))
+            << s(guion.textos().join(" | "));
+        EXPECT_TRUE(EsquemaAlDia(admin(), base, kz));
+        EXPECT_EQ(cantidad(QStringLiteral("SELECT COUNT(*) FROM `%1`.TiposComprobantes WHERE "
+                                          "Tipo = 1")
+                               .arg(base)),
+            1);
+        EXPECT_EQ(DtMod->MyConnection->database(), base);
+    }
+    {
+        MsjGuion guion;
+        guion.responderSi();
+        QTest::mouseClick(f.BtnActualizarBase, Qt::LeftButton);
+        EXPECT_EQ(guion.ultimo().texto,
+            QStringLiteral("La base de datos %1 ya estaba actualizada.").arg(base));
     }
 }
 

@@ -383,9 +383,16 @@ TEST_F(FrmPermisosTest, GrantRoutinesBindTheirValues)
 {
     // Names and values that would break a statement built by pasting them in.
     const QString raro = QStringLiteral("o'brien\\\"; DROP TABLE Usuarios; --");
+    {
+        QSqlQuery q(db());
+        q.prepare(QStringLiteral("UPDATE Usuarios SET Usuario = ? WHERE Id_Usuario = ?"));
+        q.addBindValue(raro);
+        q.addBindValue(m_ana);
+        ASSERT_TRUE(q.exec()) << t(q.lastError().text());
+    }
     TRUsuario u;
     ASSERT_TRUE(CargarUsuario(m_ana, u));
-    u.Usuario = raro;
+    ASSERT_EQ(u.Usuario, raro);
     PrepararCatalogoGrants(TTipoGrant::Acciones);
     EXPECT_TRUE(AgregarGrantUsuario(TTipoGrant::Acciones, u, 1));
     EXPECT_FALSE(AgregarGrantUsuario(TTipoGrant::Acciones, u, 1));

@@ -608,9 +608,8 @@ TEST_F(FrmUsuariosTest, ANewUserWhoseGrantsFailIsNotStoredAtAll)
         });
         qint32 id = 0;
         MostrarUsuariosABM(true, id);
-        EXPECT_EQ(guion.textos(),
-            QStringList { QStringLiteral(
-                "No se pudieron asignar al Usuario los permisos de su perfil.") });
+        // The server's reason: nothing was stored, the user without its grants neither.
+        EXPECT_EQ(guion.textos(), QStringList { QStringLiteral("sin permisos") });
     }
     EXPECT_EQ(cantidad(usuarios), antes);
     EXPECT_EQ(cantidad(links), linksAntes);

@@ -322,7 +322,8 @@ TEST_F(PermisosTest, ConfirmationNeedsAnActiveUserOfExactlyThatProfile)
             {} },
         { "cancels use up tries", 1,
             { { false, "", "" }, { false, "", "" }, { true, "jefe", "Jefe1" } }, true, {} },
-        { "legacy empty password", 60, { { true, "vieja", "" } }, true, {} },
+        // A value in clear is refused until the update converts it.
+        { "legacy empty password", 60, { { true, "vieja", "" } }, false, { inexistente } },
     };
     for (const Caso &c : casos) {
         size_t pedido = 0;

@@ -8,17 +8,42 @@
 #include "foundation/mensajes.h"
 #include "tests/support/msjguion.h"
 
+#include <QCryptographicHash>
 #include <QTemporaryDir>
+
+#include <openssl/evp.h>
+
+namespace {
+
+// A hash as an earlier build stored it: the PBKDF2 key itself, in passlib's Base64.
+QString hashAnterior(const QString &clave, const QByteArray &sal, int iteraciones)
+{
+    QByteArray clav(32, '\0');
+    const QByteArray utf8 = clave.toUtf8();
+    PKCS5_PBKDF2_HMAC(utf8.constData(), int(utf8.size()),
+        reinterpret_cast<const unsigned char *>(sal.constData()), int(sal.size()), iteraciones,
+        EVP_sha256(), 32, reinterpret_cast<unsigned char *>(clav.data()));
+    auto ab64 = [](const QByteArray &b) {
+        return QString::fromLatin1(b.toBase64(QByteArray::OmitTrailingEquals).replace('+', '.'));
+    };
+    return QStringLiteral("$pbkdf2-sha256$%1$%2$%3").arg(iteraciones).arg(ab64(sal), ab64(clav));
+}
+
+} // namespace
 
 TEST(Contrasenias, StoredFormIsASaltedHashThatFitsTheColumn)
 {
     const int anterior = FijarIteracionesContrasenia(1000);
     const QString a = HashContrasenia(QStringLiteral("Secreta1"));
     const QString b = HashContrasenia(QStringLiteral("Secreta1"));
-    EXPECT_TRUE(a.startsWith(QStringLiteral("$pbkdf2-sha256$1000$"))) << t(a);
+    EXPECT_TRUE(a.startsWith(QStringLiteral("$pbkdf2-sha256v$1000$"))) << t(a);
     EXPECT_NE(a, b); // a new salt each time
     EXPECT_LE(a.size(), 128);
     EXPECT_TRUE(EsHashContrasenia(a));
+    EXPECT_EQ(FormaContrasenia(a), TFormaContrasenia::Resumen);
+    const QString vieja = hashAnterior(QStringLiteral("Vieja9"), "saltsaltsalt", 1000);
+    EXPECT_EQ(FormaContrasenia(vieja), TFormaContrasenia::ResumenAnterior);
+    EXPECT_FALSE(EsHashContrasenia(vieja));
 
     struct Caso
     {
@@ -31,21 +56,41 @@ TEST(Contrasenias, StoredFormIsASaltedHashThatFitsTheColumn)
         { "Secreta1", nullptr, true, false },
         { "secreta1", nullptr, false, false },
         { "", nullptr, false, false },
-        { "AbC123", "AbC123", true, true }, // written before hashing: exact text only
-        { "abc123", "AbC123", false, true },
-        { "AbC123 ", "AbC123", false, true },
-        { "", "", true, true },
-        // Not a well-formed hash: compared as clear text.
-        { "x", "$pbkdf2-sha256$0$AAAA$AAAA", false, true },
-        { "$pbkdf2-sha256$abc", "$pbkdf2-sha256$abc", true, true },
+        // A value in clear is never a password, not even the same text.
+        { "AbC123", "AbC123", false, false },
+        { "", "", false, false },
+        { "x", "$pbkdf2-sha256v$0$AAAA$AAAA", false, false },
+        { "$pbkdf2-sha256v$abc", "$pbkdf2-sha256v$abc", false, false },
     };
     for (const Caso &c : casos) {
-        bool legado = false;
+        bool legado = true;
         const QString guardada = c.guardada ? QString::fromUtf8(c.guardada) : a;
         EXPECT_EQ(VerificarContrasenia(QString::fromUtf8(c.tipeada), guardada, &legado), c.coincide)
             << c.tipeada << " / " << t(guardada);
         EXPECT_EQ(legado, c.legado) << c.tipeada;
     }
+    // The earlier hash still logs in, and converts without the password to the current form.
+    bool legado = false;
+    EXPECT_TRUE(VerificarContrasenia(QStringLiteral("Vieja9"), vieja, &legado));
+    EXPECT_TRUE(legado);
+    EXPECT_FALSE(VerificarContrasenia(QStringLiteral("vieja9"), vieja));
+    const QString convertida = ConvertirResumenAnterior(vieja);
+    EXPECT_EQ(FormaContrasenia(convertida), TFormaContrasenia::Resumen) << t(convertida);
+    EXPECT_TRUE(VerificarContrasenia(QStringLiteral("Vieja9"), convertida));
+    EXPECT_TRUE(ConvertirResumenAnterior(a).isEmpty());
+    EXPECT_TRUE(ConvertirResumenAnterior(QStringLiteral("AbC123")).isEmpty());
+
+    // The proof is the key: what the server checks against the stored SHA-256, never stored.
+    const QString prueba = PruebaContrasenia(QStringLiteral("Secreta1"), a);
+    ASSERT_EQ(prueba.size(), 64);
+    EXPECT_EQ(a.section(u'$', -1),
+        QString::fromLatin1(
+            QCryptographicHash::hash(QByteArray::fromHex(prueba.toLatin1()),
+                QCryptographicHash::Sha256)
+                .toHex()));
+    EXPECT_FALSE(a.contains(prueba));
+    EXPECT_TRUE(PruebaContrasenia(QStringLiteral("secreta1"), a).isEmpty());
+    EXPECT_TRUE(PruebaContrasenia(QStringLiteral("Vieja9"), vieja).isEmpty());
     // The count stored with the hash is the one used, whatever the current setting.
     FijarIteracionesContrasenia(2000);
     EXPECT_TRUE(VerificarContrasenia(QStringLiteral("Secreta1"), a));
@@ -130,7 +175,8 @@ TEST_F(UsuariosTest, LogInByNameWithoutCaseOnlyForLiveUsersWithTheRightPassword)
         { "pedro", "Clave3", false }, // deleted
         { "nadie", "x", false }, { "PEÑA", "Clave4", true },
         { "admin' OR '1'='1", "Secreta1", false },
-        { "legado", "abc123", false }, // clear text: the exact text, case included
+        { "legado", "abc123", false }, // a value in clear is refused
+        { "legado", "AbC123", false },
     };
     for (const Caso &c : casos) {
         LimpiarRegistroUsuario(UsuarioActual);
@@ -168,30 +214,30 @@ TEST_F(UsuariosTest, LogInByNameWithoutCaseOnlyForLiveUsersWithTheRightPassword)
     EXPECT_TRUE(guion.pedidos().empty());
 }
 
-TEST_F(UsuariosTest, AClearTextPasswordLogsInOnceAndIsReplacedByItsHash)
+TEST_F(UsuariosTest, AClearTextValueNeverLogsInNorIsTouchedByTheLogIn)
 {
-    exec("INSERT INTO Usuarios (Usuario, PassW, Id_Perfil, Estado) VALUES ('legado', 'AbC123', 20, "
+    // What an attacker able to write the table would store, or an old installation kept.
+    exec("INSERT INTO Usuarios (Usuario, PassW, Id_Perfil, Estado) VALUES ('legado', 'AbC123', 1, "
          "20)");
     TRUsuario cred;
     cred.Usuario = QStringLiteral("legado");
-    cred.PassW = QStringLiteral("ABC123");
-    EXPECT_FALSE(ValidarLoginUsuario(cred, false));
-    EXPECT_EQ(t(valor("SELECT PassW FROM Usuarios").toString()), "AbC123"); // untouched
+    for (const char *clave : { "AbC123", "ABC123", "" }) {
+        cred.PassW = QString::fromUtf8(clave);
+        EXPECT_FALSE(ValidarLoginUsuario(cred, false)) << clave;
+    }
+    EXPECT_EQ(t(valor("SELECT PassW FROM Usuarios").toString()), "AbC123");
 
-    cred.PassW = QStringLiteral("AbC123");
-    ASSERT_TRUE(ValidarLoginUsuario(cred, false));
-    const QString guardada = valor("SELECT PassW FROM Usuarios").toString();
-    EXPECT_TRUE(EsHashContrasenia(guardada)) << t(guardada);
-    EXPECT_TRUE(VerificarContrasenia(QStringLiteral("AbC123"), guardada));
-    EXPECT_EQ(t(UsuarioActual.PassW), t(guardada));
-
-    // From now on it is the hash that is checked, and the same password still logs in.
-    LimpiarRegistroUsuario(UsuarioActual);
-    EXPECT_TRUE(ValidarLoginUsuario(cred, false));
-    EXPECT_EQ(t(valor("SELECT PassW FROM Usuarios").toString()), t(guardada));
-    // The stored text itself is no password.
+    // A stored hash logs in; the stored text itself is no password.
+    const qint32 id = crearUsuario(QStringLiteral("bueno"), QStringLiteral("Clave1"));
+    const QString guardada
+        = valor(QStringLiteral("SELECT PassW FROM Usuarios WHERE Id_Usuario = %1").arg(id))
+              .toString();
+    cred.Usuario = QStringLiteral("bueno");
     cred.PassW = guardada;
     EXPECT_FALSE(ValidarLoginUsuario(cred, false));
+    cred.PassW = QStringLiteral("Clave1");
+    EXPECT_TRUE(ValidarLoginUsuario(cred, false));
+    EXPECT_EQ(PruebaSesionUsuario(), PruebaContrasenia(QStringLiteral("Clave1"), guardada));
 }
 
 TEST_F(UsuariosTest, TheSupervisorPassesWithoutReloadingTheSessionRecord)

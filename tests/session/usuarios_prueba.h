@@ -6,6 +6,10 @@
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
 #include "session/contrasenias.h"
+#include "platform/db/connection.h"
+#include "platform/db/scriptrunner.h"
+#include "session/basesytablas.h"
+#include "session/cuentaconexion.h"
 #include "session/permisos.h"
 #include "session/usuarios.h"
 #include "tests/support/companydb.h"
@@ -33,6 +37,8 @@ protected:
     }
     void TearDown() override
     {
+        if (!m_cuenta.isEmpty())
+            QSqlQuery(db()).exec(QStringLiteral("DROP USER IF EXISTS '%1'@'%'").arg(m_cuenta));
         FijarPassAdminInicial({});
         FijarPedirConfirmacionUsuario({});
         FijarIdVendedorUsuario({});
@@ -42,6 +48,25 @@ protected:
         DtModSessionTest::TearDown();
     }
     int cantidad(const QString &sql) { return valor(sql).toInt(); }
+    // The database's connection account, made as the program makes it, and the main data module
+    // connected through it with the password a workstation derives: what every ordinary user
+    // of an installation works with.
+    void conectarCuentaConexion()
+    {
+        const QString base = databaseName();
+        m_cuenta = CuentaConexion(base);
+        QStringList script;
+        TBasesYTablas::ArmarScriptUsuarioConexion(
+            base, script, TBasesYTablas::TablasConEscritura(db(), base));
+        platform::ScriptRunner runner(db());
+        ASSERT_TRUE(runner.run(script.join(u'\n'))) << t(runner.lastError().message);
+        platform::Connection *c = DtMod->MyConnection;
+        c->close();
+        c->setUsername(m_cuenta);
+        c->setPassword(ClaveUsuarioConexion(m_cuenta));
+        ASSERT_TRUE(c->open()) << t(c->lastErrorText());
+    }
+    QString m_cuenta;
     // A user written as the program writes it; returns its id.
     qint32 crearUsuario(
         const QString &nombre, const QString &clave, quint8 perfil = 20, quint8 estado = 20)

@@ -140,3 +140,5 @@ CREATE TABLE UsuariosLog (
   PRIMARY KEY (Id_UsuarioLog),
   KEY Inx2 (Id_Usuario, Accion, EstadoTabla)
 ) ENGINE=InnoDB DEFAULT CHARACTER SET latin1 COLLATE latin1_spanish_ci;
+
+-- #incluir routines/Usuarios.sql

@@ -1,0 +1,507 @@
+#include "session/actualizacionesquema.h"
+
+#include "foundation/kzlog.h"
+#include "foundation/kzstring.h"
+#include "session/basesytablas.h"
+#include "session/basesytablas_detalle.h"
+#include "session/contrasenias.h"
+#include "session/creacionbase.h"
+
+#include <QCryptographicHash>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+
+const QString TablaVersionEsquema = QStringLiteral("EsquemaVersion");
+const QString ComponenteKzTables = QStringLiteral("kztables");
+const QString ComponenteEmpresa = QStringLiteral("empresa");
+
+namespace {
+
+// Scratch schemas of the pass; the creation lock keeps two passes from sharing them.
+const QString kBorradorKz = QStringLiteral("corvanta_act_kz");
+const QString kBorradorEmpresa = QStringLiteral("corvanta_act_empresa");
+
+QString Version(const TCatalogoScripts &catalogo, std::initializer_list<TFamiliaScript> familias)
+{
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    for (const TFamiliaScript familia : familias) {
+        for (const QString &nombre : catalogo.Nombres(familia)) {
+            h.addData(nombre.toUtf8());
+            h.addData(QByteArrayView("\0", 1));
+            h.addData(catalogo.Texto(nombre).toUtf8());
+            h.addData(QByteArrayView("\0", 1));
+        }
+    }
+    return QString::fromLatin1(h.result().toHex());
+}
+
+// The versions of the scripts built into the program, worked out once per process.
+const QPair<QString, QString> &VersionesPrograma()
+{
+    static const QPair<QString, QString> versiones = [] {
+        const TCatalogoScripts catalogo;
+        return qMakePair(VersionScriptsKzTables(catalogo), VersionScriptsEmpresa(catalogo));
+    }();
+    return versiones;
+}
+
+using basesytablas::TextoError;
+
+// A failed statement ends the pass with the server's reason.
+struct EErrorActualizacion
+{
+    QString mensaje;
+};
+
+class TSincronizacion
+{
+public:
+    TSincronizacion(const QSqlDatabase &db, TResultadoActualizacion &r)
+        : m_db(db)
+        , m_r(r)
+    {
+    }
+
+    // Everything that origen (built from the current scripts) has and destino lacks; the rows
+    // of the tables in filas (all tables when todasLasFilas).
+    void Sincronizar(const QString &origen, const QString &destino, const QSet<QString> &filas,
+        bool todasLasFilas)
+    {
+        const QStringList tablasOrigen = Tablas(origen);
+        const QStringList listaDestino = Tablas(destino);
+        const QSet<QString> tablasDestino(listaDestino.begin(), listaDestino.end());
+        for (const QString &t : tablasOrigen) {
+            if (t.compare(TablaVersionEsquema, Qt::CaseInsensitive) == 0)
+                continue;
+            if (!tablasDestino.contains(t)) {
+                Ejecutar(QStringLiteral("CREATE TABLE %1 LIKE %2").arg(Q(destino, t), Q(origen, t)));
+                Ejecutar(QStringLiteral("INSERT INTO %1 SELECT * FROM %2")
+                             .arg(Q(destino, t), Q(origen, t)));
+                ++m_r.Tablas;
+                continue;
+            }
+            AgregarColumnas(origen, destino, t);
+            if (todasLasFilas || filas.contains(t))
+                AgregarFilas(origen, destino, t);
+        }
+        SincronizarRutinas(origen, destino);
+        SincronizarDisparadores(origen, destino);
+    }
+
+    QStringList Tablas(const QString &esquema)
+    {
+        QSqlQuery q = Consulta(QStringLiteral("SELECT LOWER(TABLE_NAME) FROM information_schema.TABLES "
+                                              "WHERE TABLE_SCHEMA = ? AND TABLE_TYPE = 'BASE TABLE' "
+                                              "ORDER BY TABLE_NAME"),
+            { esquema });
+        QStringList out;
+        while (q.next())
+            out << q.value(0).toString();
+        return out;
+    }
+
+private:
+    static QString Q(const QString &esquema, const QString &nombre)
+    {
+        return basesytablas::Ident(esquema) + QLatin1Char('.') + basesytablas::Ident(nombre);
+    }
+
+    QSqlQuery Consulta(const QString &sql, const QVariantList &valores = {})
+    {
+        QSqlQuery q(m_db);
+        bool ok = false;
+        if (valores.isEmpty()) {
+            ok = q.exec(sql);
+        } else {
+            q.prepare(sql);
+            for (const QVariant &v : valores)
+                q.addBindValue(v);
+            ok = q.exec();
+        }
+        if (!ok)
+            throw EErrorActualizacion { TextoError(q) + QStringLiteral("\n") + sql.left(300) };
+        return q;
+    }
+
+    int Ejecutar(const QString &sql)
+    {
+        QSqlQuery q = Consulta(sql);
+        return q.numRowsAffected();
+    }
+
+    QStringList Columnas(const QString &esquema, const QString &tabla)
+    {
+        QSqlQuery q = Consulta(QStringLiteral("SELECT COLUMN_NAME FROM information_schema.COLUMNS "
+                                              "WHERE TABLE_SCHEMA = ? AND TABLE_NAME = ? "
+                                              "ORDER BY ORDINAL_POSITION"),
+            { esquema, tabla });
+        QStringList out;
+        while (q.next())
+            out << q.value(0).toString();
+        return out;
+    }
+
+    static bool Contiene(const QStringList &lista, const QString &nombre)
+    {
+        return lista.contains(nombre, Qt::CaseInsensitive);
+    }
+
+    void AgregarColumnas(const QString &origen, const QString &destino, const QString &tabla)
+    {
+        const QStringList enOrigen = Columnas(origen, tabla);
+        QStringList enDestino = Columnas(destino, tabla);
+        QHash<QString, QString> definiciones;
+        for (int i = 0; i < enOrigen.size(); ++i) {
+            const QString &c = enOrigen.at(i);
+            if (Contiene(enDestino, c))
+                continue;
+            if (definiciones.isEmpty())
+                definiciones = DefinicionesColumnas(origen, tabla);
+            const QString def = definiciones.value(c.toLower());
+            if (def.isEmpty())
+                throw EErrorActualizacion {
+                    QStringLiteral("No se encontró la definición de %1.%2.").arg(tabla, c)
+                };
+            QString sql = QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(Q(destino, tabla), def);
+            if (i > 0 && Contiene(enDestino, enOrigen.at(i - 1)))
+                sql += QStringLiteral(" AFTER ") + basesytablas::Ident(enOrigen.at(i - 1));
+            Ejecutar(sql);
+            enDestino << c;
+            ++m_r.Columnas;
+        }
+    }
+
+    // Column definitions as the server writes them in SHOW CREATE TABLE, by lower-case name.
+    QHash<QString, QString> DefinicionesColumnas(const QString &esquema, const QString &tabla)
+    {
+        QSqlQuery q = Consulta(QStringLiteral("SHOW CREATE TABLE ") + Q(esquema, tabla));
+        QHash<QString, QString> out;
+        if (!q.next())
+            return out;
+        for (const QString &bruta : q.value(1).toString().split(QLatin1Char('\n'))) {
+            QString linea = bruta.trimmed();
+            if (!linea.startsWith(QLatin1Char('`')))
+                continue;
+            const int fin = linea.indexOf(QLatin1Char('`'), 1);
+            if (fin < 0)
+                continue;
+            if (linea.endsWith(QLatin1Char(',')))
+                linea.chop(1);
+            out.insert(linea.mid(1, fin - 1).toLower(), linea);
+        }
+        return out;
+    }
+
+    bool TieneClavePrimaria(const QString &esquema, const QString &tabla)
+    {
+        QSqlQuery q = Consulta(QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLE_CONSTRAINTS "
+                                              "WHERE TABLE_SCHEMA = ? AND TABLE_NAME = ? AND "
+                                              "CONSTRAINT_TYPE = 'PRIMARY KEY'"),
+            { esquema, tabla });
+        return q.next() && q.value(0).toInt() > 0;
+    }
+
+    // Rows are matched by key: without a primary key on both sides a row could be added twice.
+    void AgregarFilas(const QString &origen, const QString &destino, const QString &tabla)
+    {
+        {
+            QSqlQuery q = Consulta(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(Q(origen, tabla)));
+            if (!q.next())
+                return;
+        }
+        if (!TieneClavePrimaria(origen, tabla) || !TieneClavePrimaria(destino, tabla))
+            return;
+        const QStringList enDestino = Columnas(destino, tabla);
+        QStringList comunes;
+        for (const QString &c : Columnas(origen, tabla))
+            if (Contiene(enDestino, c))
+                comunes << basesytablas::Ident(c);
+        const QString lista = comunes.join(QStringLiteral(", "));
+        const int n = Ejecutar(QStringLiteral("INSERT IGNORE INTO %1 (%2) SELECT %2 FROM %3")
+                                   .arg(Q(destino, tabla), lista, Q(origen, tabla)));
+        if (n > 0)
+            m_r.Filas += n;
+    }
+
+    // The text SHOW CREATE gives, without its definer: the same routine made by another account
+    // is the same routine.
+    QString Definicion(const QString &show)
+    {
+        QSqlQuery q(m_db);
+        if (!q.exec(show) || !q.next())
+            return {};
+        static const QRegularExpression definer(
+            QStringLiteral(" DEFINER=`(?:[^`]|``)*`@`(?:[^`]|``)*`"));
+        QString texto = q.value(2).toString();
+        texto.replace(definer, QString());
+        return texto;
+    }
+
+    void Recrear(const QString &destino, const QString &borrar, const QString &crear)
+    {
+        Ejecutar(borrar);
+        Ejecutar(QStringLiteral("USE ") + basesytablas::Ident(destino));
+        Ejecutar(crear);
+        ++m_r.Rutinas;
+    }
+
+    void SincronizarRutinas(const QString &origen, const QString &destino)
+    {
+        QSqlQuery q = Consulta(QStringLiteral("SELECT ROUTINE_TYPE, ROUTINE_NAME FROM "
+                                              "information_schema.ROUTINES WHERE ROUTINE_SCHEMA = ? "
+                                              "ORDER BY ROUTINE_TYPE, ROUTINE_NAME"),
+            { origen });
+        QList<QPair<QString, QString>> rutinas;
+        while (q.next())
+            rutinas << qMakePair(q.value(0).toString(), q.value(1).toString());
+        for (const auto &[tipo, nombre] : std::as_const(rutinas)) {
+            const QString clase = tipo.compare(QLatin1String("FUNCTION"), Qt::CaseInsensitive) == 0
+                ? QStringLiteral("FUNCTION")
+                : QStringLiteral("PROCEDURE");
+            const QString actual = Definicion(
+                QStringLiteral("SHOW CREATE %1 %2").arg(clase, Q(origen, nombre)));
+            if (actual.isEmpty())
+                throw EErrorActualizacion {
+                    QStringLiteral("No se pudo leer la rutina %1.").arg(nombre)
+                };
+            const QString vieja = Definicion(
+                QStringLiteral("SHOW CREATE %1 %2").arg(clase, Q(destino, nombre)));
+            if (vieja == actual)
+                continue;
+            Recrear(destino,
+                QStringLiteral("DROP %1 IF EXISTS %2").arg(clase, Q(destino, nombre)), actual);
+        }
+    }
+
+    void SincronizarDisparadores(const QString &origen, const QString &destino)
+    {
+        QSqlQuery q = Consulta(QStringLiteral("SELECT TRIGGER_NAME FROM information_schema.TRIGGERS "
+                                              "WHERE TRIGGER_SCHEMA = ? ORDER BY "
+                                              "EVENT_OBJECT_TABLE, ACTION_ORDER"),
+            { origen });
+        QStringList nombres;
+        while (q.next())
+            nombres << q.value(0).toString();
+        for (const QString &nombre : std::as_const(nombres)) {
+            const QString actual
+                = Definicion(QStringLiteral("SHOW CREATE TRIGGER ") + Q(origen, nombre));
+            if (actual.isEmpty())
+                throw EErrorActualizacion {
+                    QStringLiteral("No se pudo leer el disparador %1.").arg(nombre)
+                };
+            const QString viejo
+                = Definicion(QStringLiteral("SHOW CREATE TRIGGER ") + Q(destino, nombre));
+            if (viejo == actual)
+                continue;
+            Recrear(destino, QStringLiteral("DROP TRIGGER IF EXISTS ") + Q(destino, nombre),
+                actual);
+        }
+    }
+
+    QSqlDatabase m_db;
+    TResultadoActualizacion &m_r;
+};
+
+// Passwords of earlier builds: the earlier hash converts without the password, a clear text is
+// hashed. The log-in accepts neither in clear, so an installation's users keep their passwords.
+int MigrarContrasenias(const QSqlDatabase &db, const QString &base)
+{
+    const QString tabla = basesytablas::Ident(base) + QStringLiteral(".Usuarios");
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT Id_Usuario, PassW FROM ") + tabla))
+        throw EErrorActualizacion { TextoError(q) };
+    QList<QPair<qint64, QString>> cambios;
+    while (q.next()) {
+        const QString guardada = q.value(1).toString();
+        switch (FormaContrasenia(guardada)) {
+        case TFormaContrasenia::Resumen:
+            break;
+        case TFormaContrasenia::ResumenAnterior: {
+            const QString nueva = ConvertirResumenAnterior(guardada);
+            if (!nueva.isEmpty())
+                cambios << qMakePair(q.value(0).toLongLong(), nueva);
+            break;
+        }
+        case TFormaContrasenia::Clara:
+            cambios << qMakePair(q.value(0).toLongLong(), HashContrasenia(guardada));
+            break;
+        }
+    }
+    for (const auto &[id, nueva] : std::as_const(cambios)) {
+        QSqlQuery u(db);
+        u.prepare(QStringLiteral("UPDATE %1 SET PassW = ? WHERE Id_Usuario = ?").arg(tabla));
+        u.addBindValue(nueva);
+        u.addBindValue(id);
+        if (!u.exec())
+            throw EErrorActualizacion { TextoError(u) };
+    }
+    return int(cambios.size());
+}
+
+bool BorrarEsquema(const QSqlDatabase &db, const QString &nombre)
+{
+    QSqlQuery q(db);
+    return q.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + basesytablas::Ident(nombre));
+}
+
+// Both scratch schemas go, whatever way the pass ends.
+class TBorradores
+{
+public:
+    explicit TBorradores(const QSqlDatabase &db)
+        : m_db(db)
+    {
+        Borrar();
+    }
+    ~TBorradores() { Borrar(); }
+
+private:
+    void Borrar()
+    {
+        BorrarEsquema(m_db, kBorradorKz);
+        BorrarEsquema(m_db, kBorradorEmpresa);
+    }
+    QSqlDatabase m_db;
+};
+
+} // namespace
+
+QString VersionScriptsKzTables(const TCatalogoScripts &catalogo)
+{
+    return Version(catalogo, { TFamiliaScript::KzTables });
+}
+
+QString VersionScriptsEmpresa(const TCatalogoScripts &catalogo)
+{
+    return Version(catalogo, { TFamiliaScript::Sistema, TFamiliaScript::Datos });
+}
+
+bool GrabarVersionEsquema(const QSqlDatabase &db, const QString &esquema,
+    const QString &componente, const QString &version, QString *error)
+{
+    const QString tabla = basesytablas::Ident(esquema) + QLatin1Char('.') + TablaVersionEsquema;
+    QSqlQuery q(db);
+    bool ok = q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 ("
+                                    "Componente VARCHAR(40) NOT NULL PRIMARY KEY, "
+                                    "Version CHAR(64) NOT NULL, "
+                                    "FechaHora TIMESTAMP NOT NULL DEFAULT CURRENT_TIMESTAMP "
+                                    "ON UPDATE CURRENT_TIMESTAMP"
+                                    ") ENGINE=InnoDB CHARACTER SET latin1 COLLATE latin1_spanish_ci")
+                         .arg(tabla));
+    if (ok) {
+        q.prepare(QStringLiteral("REPLACE INTO %1 (Componente, Version) VALUES (?, ?)").arg(tabla));
+        q.addBindValue(componente);
+        q.addBindValue(version);
+        ok = q.exec();
+    }
+    if (!ok && error)
+        *error = TextoError(q);
+    return ok;
+}
+
+bool EsquemaAlDia(const QSqlDatabase &db, const QString &base, const QString &esquemaKz)
+{
+    const QString kz = esquemaKz.isEmpty() ? QStringLiteral("kztables") : esquemaKz;
+    if (!TCatalogoScripts::EsNombreBaseValido(base.toLower())
+        || !TCatalogoScripts::EsNombreBaseValido(kz.toLower()))
+        return false;
+    const auto &[versionKz, versionEmpresa] = VersionesPrograma();
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT (SELECT Version FROM %1.%3 WHERE Componente = ?) = ? AND "
+                             "(SELECT Version FROM %2.%3 WHERE Componente = ?) = ?")
+                  .arg(basesytablas::Ident(base), basesytablas::Ident(kz), TablaVersionEsquema));
+    q.addBindValue(ComponenteEmpresa);
+    q.addBindValue(versionEmpresa);
+    q.addBindValue(ComponenteKzTables);
+    q.addBindValue(versionKz);
+    return q.exec() && q.next() && q.value(0).toInt() == 1;
+}
+
+TResultadoActualizacion ActualizarEsquema(
+    const QSqlDatabase &db, const QString &base, const QString &esquemaKz)
+{
+    TResultadoActualizacion r;
+    const QString kz = esquemaKz.isEmpty() ? QStringLiteral("kztables") : esquemaKz.toLower();
+    const QString destino = base.toLower();
+    if (!TCatalogoScripts::EsNombreBaseValido(destino)
+        || !TCatalogoScripts::EsNombreBaseValido(kz)) {
+        r.Mensaje = QStringLiteral("El nombre de base de datos \"%1\" no es válido.").arg(base);
+        return r;
+    }
+    QString anterior;
+    {
+        QSqlQuery q(db);
+        if (q.exec(QStringLiteral("SELECT DATABASE()")) && q.next())
+            anterior = q.value(0).toString();
+    }
+    TBloqueoCreacion bloqueo(db);
+    if (!bloqueo.Obtenido()) {
+        r.Mensaje = bloqueo.Error();
+        return r;
+    }
+    QElapsedTimer reloj;
+    reloj.start();
+    QString error;
+    if (!ExisteBaseDeDatos(db, destino, &error) || !ExisteBaseDeDatos(db, kz, &error)) {
+        r.Mensaje = error.isEmpty()
+            ? QStringLiteral("No existe la base de datos %1 o el esquema %2.").arg(destino, kz)
+            : error;
+        return r;
+    }
+    try {
+        TBorradores borradores(db);
+        TCatalogoScripts catalogo;
+        const QString versionKz = VersionScriptsKzTables(catalogo);
+        const QString versionEmpresa = VersionScriptsEmpresa(catalogo);
+        if (!CrearKzTables(db, catalogo, &error, kBorradorKz))
+            throw EErrorActualizacion { error };
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("CREATE DATABASE %1 CHARACTER SET latin1 COLLATE "
+                                   "latin1_spanish_ci")
+                        .arg(kBorradorEmpresa)))
+            throw EErrorActualizacion { TextoError(q) };
+        TSincronizacion sinc(db, r);
+        if (!catalogo.CrearTablasSistema(db, kBorradorEmpresa))
+            throw EErrorActualizacion { catalogo.UltimoMensaje() };
+        // The fixed rows that count as catalogue rows are those of the system tables.
+        const QStringList tablasSistema = sinc.Tablas(kBorradorEmpresa);
+        if (!catalogo.CrearTablasDatos(db, kBorradorEmpresa, TCatalogoScripts::TodasLasTablas))
+            throw EErrorActualizacion { catalogo.UltimoMensaje() };
+
+        sinc.Sincronizar(kBorradorKz, kz, {}, true);
+        sinc.Sincronizar(kBorradorEmpresa, destino,
+            QSet<QString>(tablasSistema.begin(), tablasSistema.end()), false);
+        r.Contrasenias = MigrarContrasenias(db, destino);
+        if (!TBasesYTablas::ReotorgarCuentaConexion(db, destino, &error))
+            throw EErrorActualizacion { error };
+        if (!GrabarVersionEsquema(db, kz, ComponenteKzTables, versionKz, &error)
+            || !GrabarVersionEsquema(db, destino, ComponenteEmpresa, versionEmpresa, &error))
+            throw EErrorActualizacion { error };
+        r.Ok = true;
+    } catch (const EErrorActualizacion &e) {
+        r.Mensaje = QStringLiteral("No se pudo actualizar la base de datos %1: %2")
+                        .arg(destino, e.mensaje);
+    }
+    if (!anterior.isEmpty()) {
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("USE ") + basesytablas::Ident(anterior));
+    }
+    RegistrarLog(r.Ok
+            ? QStringLiteral("Se actualizó la base de datos %1 y el esquema %2 (%3 tablas, %4 "
+                             "columnas, %5 rutinas y disparadores, %6 filas de catálogos, %7 "
+                             "contraseñas; %8 s).")
+                  .arg(destino, kz)
+                  .arg(r.Tablas)
+                  .arg(r.Columnas)
+                  .arg(r.Rutinas)
+                  .arg(r.Filas)
+                  .arg(r.Contrasenias)
+                  .arg(QString::number(reloj.elapsed() / 1000.0, 'f', 1))
+            : r.Mensaje);
+    return r;
+}

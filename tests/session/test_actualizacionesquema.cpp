@@ -1,0 +1,135 @@
+// A database made by an earlier build (old routine bodies, missing catalogue rows, columns and
+// tables, no recorded version) brought up to the schema of the program's scripts.
+
+#include "session/actualizacionesquema.h"
+#include "session/creacionbase.h"
+#include "tests/support/companydb.h"
+#include "tests/support/testdb.h"
+
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ActualizacionEsquemaTest : public testsupport::CompanyDatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(CompanyDatabaseTest::SetUp());
+        // The shared kztables is used by every test running now: the old state of the shared
+        // schema is played on a copy of its own.
+        m_kz = testsupport::uniqueDatabaseName(QStringLiteral("kzact"));
+        TCatalogoScripts catalogo;
+        QString error;
+        ASSERT_TRUE(CrearKzTables(db(), catalogo, &error, m_kz)) << error.toStdString();
+        exec(QStringLiteral("USE `%1`").arg(databaseName()));
+    }
+
+    void TearDown() override
+    {
+        if (!m_kz.isEmpty())
+            QSqlQuery(db()).exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(m_kz));
+        CompanyDatabaseTest::TearDown();
+    }
+
+    QString text(const QString &sql) { return testsupport::firstText(db(), sql); }
+    int count(const QString &sql) { return text(sql).toInt(); }
+    QString rutina(const QString &tipo, const QString &nombre)
+    {
+        return text(QStringLiteral("SELECT ROUTINE_DEFINITION FROM information_schema.ROUTINES "
+                                   "WHERE ROUTINE_SCHEMA = '%1' AND ROUTINE_TYPE = '%2' AND "
+                                   "ROUTINE_NAME = '%3'")
+                        .arg(databaseName(), tipo, nombre));
+    }
+    int disparadores(const QString &nombre)
+    {
+        return count(QStringLiteral("SELECT COUNT(*) FROM information_schema.TRIGGERS WHERE "
+                                    "TRIGGER_SCHEMA = '%1' AND TRIGGER_NAME = '%2'")
+                         .arg(databaseName(), nombre));
+    }
+    int columnas(const QString &esquema, const QString &tabla, const QString &columna)
+    {
+        return count(QStringLiteral("SELECT COUNT(*) FROM information_schema.COLUMNS WHERE "
+                                    "TABLE_SCHEMA = '%1' AND TABLE_NAME = '%2' AND "
+                                    "COLUMN_NAME = '%3'")
+                         .arg(esquema, tabla.toLower(), columna));
+    }
+
+    QString m_kz;
+};
+
+} // namespace
+
+TEST_F(ActualizacionEsquemaTest, AnEarlierDatabaseReachesTheCurrentSchemaAndARepeatChangesNothing)
+{
+    const QString base = databaseName();
+    EXPECT_TRUE(EsquemaAlDia(db(), base, m_kz));
+    const QString cuerpoInicTasas = rutina("PROCEDURE", "InicTasasIVA");
+    const QString cuerpoCompletar = rutina("FUNCTION", "CompletarCodigo");
+    ASSERT_FALSE(cuerpoInicTasas.isEmpty());
+    const int tipos = count("SELECT COUNT(*) FROM TiposComprobantes");
+    const int acciones = count(QStringLiteral("SELECT COUNT(*) FROM `%1`.ActionsLists").arg(m_kz));
+    ASSERT_GT(tipos, 3);
+
+    // What an earlier build left: other bodies, a trigger and rows it did not have, a column
+    // and a table added since, no version table. The user's own data and edits must survive.
+    exec("DROP PROCEDURE InicTasasIVA");
+    exec("CREATE PROCEDURE InicTasasIVA(IN IdEnt BIGINT) BEGIN SELECT IdEnt; END");
+    exec("DROP FUNCTION CompletarCodigo");
+    exec("DROP TRIGGER TrgAfterInsertStock");
+    exec("DELETE FROM TiposComprobantes WHERE Tipo IN (1, 2)");
+    exec("UPDATE TiposComprobantes SET Nombre = 'Propio' WHERE Tipo = 3");
+    exec(QStringLiteral("DELETE FROM `%1`.ActionsLists WHERE Id_AList IN (9, 200)").arg(m_kz));
+    exec(QStringLiteral("ALTER TABLE `%1`.ActionsLists DROP COLUMN Descripcion").arg(m_kz));
+    exec("ALTER TABLE Empresas DROP COLUMN Expreso");
+    exec("INSERT INTO Empresas (Id_Empresa, Codigo, Nombre) VALUES (77, 'C077', 'Cliente')");
+    exec("DROP TABLE VehiculosComprobantes");
+    exec("DROP TABLE EsquemaVersion");
+    EXPECT_FALSE(EsquemaAlDia(db(), base, m_kz));
+
+    const TResultadoActualizacion r = ActualizarEsquema(db(), base, m_kz);
+    ASSERT_TRUE(r.Ok) << r.Mensaje.toStdString();
+    EXPECT_EQ(r.Tablas, 1);
+    EXPECT_EQ(r.Columnas, 2);
+    EXPECT_EQ(r.Rutinas, 3);
+    EXPECT_EQ(r.Filas, 4);
+
+    EXPECT_EQ(rutina("PROCEDURE", "InicTasasIVA"), cuerpoInicTasas);
+    EXPECT_EQ(rutina("FUNCTION", "CompletarCodigo"), cuerpoCompletar);
+    EXPECT_EQ(disparadores("TrgAfterInsertStock"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM TiposComprobantes"), tipos);
+    EXPECT_EQ(text("SELECT Nombre FROM TiposComprobantes WHERE Tipo = 3"), "Propio");
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM `%1`.ActionsLists").arg(m_kz)), acciones);
+    EXPECT_EQ(text(QStringLiteral("SELECT ActionListName FROM `%1`.ActionsLists WHERE "
+                                  "Id_AList = 9")
+                       .arg(m_kz)),
+        "ActDatosCambiarEntidadSucursal");
+    EXPECT_EQ(columnas(m_kz, "ActionsLists", "Descripcion"), 1);
+    EXPECT_EQ(columnas(base, "Empresas", "Expreso"), 1);
+    EXPECT_EQ(text("SELECT Nombre FROM Empresas WHERE Id_Empresa = 77"), "Cliente");
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES WHERE "
+                                   "TABLE_SCHEMA = '%1' AND TABLE_NAME = 'vehiculoscomprobantes'")
+                        .arg(base)),
+        1);
+    // The restored trigger works: a stock row reaches its index.
+    exec("INSERT INTO Stock (Id_Entidad, Id_Articulo, Id_Deposito, Stock) VALUES (1, 5, 1, 3)");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM StockInx WHERE Id_Articulo = 5"), 1);
+    EXPECT_TRUE(EsquemaAlDia(db(), base, m_kz));
+    EXPECT_EQ(text("SELECT DATABASE()"), base);
+
+    const TResultadoActualizacion otra = ActualizarEsquema(db(), base, m_kz);
+    ASSERT_TRUE(otra.Ok) << otra.Mensaje.toStdString();
+    EXPECT_EQ(otra.Cambios(), 0);
+    EXPECT_TRUE(EsquemaAlDia(db(), base, m_kz));
+}
+
+TEST_F(ActualizacionEsquemaTest, AnInvalidOrMissingDatabaseIsRefused)
+{
+    EXPECT_FALSE(ActualizarEsquema(db(), QStringLiteral("x`; DROP"), m_kz).Ok);
+    const TResultadoActualizacion r
+        = ActualizarEsquema(db(), QStringLiteral("no_existe_esta_base"), m_kz);
+    EXPECT_FALSE(r.Ok);
+    EXPECT_FALSE(r.Mensaje.isEmpty());
+    EXPECT_FALSE(EsquemaAlDia(db(), QStringLiteral("no_existe_esta_base"), m_kz));
+}
