@@ -468,9 +468,10 @@ TEST_F(FrmFacturadorTest, AccionesDelMenuAbrenLaPantallaEnSuModo)
         EXPECT_EQ(abierto, c.modo) << c.accion;
         EXPECT_FALSE(FrmFacturador);
     }
-    // The rejected-cheque debit notes are not there yet.
-    EXPECT_FALSE(ComandoMenu(QStringLiteral("ActChqNDebitoPorRechazo")));
-    EXPECT_FALSE(ComandoMenu(QStringLiteral("ActChqNDebitoCompraPorRechazo")));
+    // The rejected-cheque debit notes are registered too; their modes are driven by the reach
+    // tests, which answer the cheque picker they open.
+    EXPECT_TRUE(ComandoMenu(QStringLiteral("ActChqNDebitoPorRechazo")));
+    EXPECT_TRUE(ComandoMenu(QStringLiteral("ActChqNDebitoCompraPorRechazo")));
 }
 
 } // namespace
