@@ -3,8 +3,10 @@
 # beside it, and the set installed there must hold every layout its forms.ini names.
 set -euo pipefail
 BUILD_DIR=${1:?build folder}
-# The commands that build the program's target from nothing (read-only: nothing is built).
-if ! ninja -C "$BUILD_DIR" -t commands corvanta 2>&1 | grep -q copiar_si_falta; then
+# The commands that build the program's target from nothing (read-only: nothing is built), read
+# whole first: grep -q leaving early would fail the pipe.
+comandos=$(ninja -C "$BUILD_DIR" -t commands corvanta 2>&1)
+if ! grep -q copiar_si_falta <<<"$comandos"; then
   echo "Building the program does not install the default layouts beside it." >&2
   exit 1
 fi
