@@ -2,7 +2,9 @@
 
 #include "articles/calculoprecios.h"
 #include "articles/formsarticulos.h"
+#include "articles/frmarticulosabm.h"
 #include "articles/frmarticulosaltarapida.h"
+#include "articles/frmarticuloscodigoproveedor.h"
 #include "articles/frmarticulosimagenes.h"
 #include "articles/frmrubrosarticulos.h"
 #include "articles/frmtiposdeprecios.h"
@@ -14,7 +16,6 @@
 #include "foundation/parametrossql.h"
 #include "platform/datagrid.h"
 #include "platform/db/query.h"
-#include "session/comandosmenu.h"
 #include "session/permisos.h"
 
 #include <QCheckBox>
@@ -125,7 +126,7 @@ TFrmArticulosMuestra::TFrmArticulosMuestra(QWidget *owner)
 
     connect(BtnAltaRapida, &QPushButton::clicked, this, &TFrmArticulosMuestra::AltaRapida);
     connect(BtnVerImagen, &QPushButton::clicked, this, [this] { MostrarImagenesArticulo(IdActual()); });
-    connect(BtnBuscaCodProv, &QPushButton::clicked, this, [] { MostrarDisponibleProximamente(); });
+    connect(BtnBuscaCodProv, &QPushButton::clicked, this, &TFrmArticulosMuestra::BuscarXCodProveedor);
     connect(BtnVerPrecios, &QPushButton::clicked, this,
         [this] { PnlPrecios->setVisible(!PnlPrecios->isVisible()); });
     connect(cxGrdArticulos, &QAbstractItemView::doubleClicked, this, [this] { Aceptar(); });
@@ -345,6 +346,16 @@ void TFrmArticulosMuestra::AltaRapida()
     MyQArticulosMuestra->locate(QStringLiteral("Id_Articulo"), nuevo.IdArticulo);
 }
 
+void TFrmArticulosMuestra::BuscarXCodProveedor()
+{
+    TRArticulo art;
+    if (BuscarArticuloXCodProveedor(QString(), 0, art) != QMessageBox::Ok || art.IdArticulo == 0)
+        return;
+    EdtCodigo->setText(art.Codigo);
+    BuscarPorCodigo();
+    MyQArticulosMuestra->locate(QStringLiteral("Id_Articulo"), art.IdArticulo);
+}
+
 bool TFrmArticulosMuestra::TeclaDialogo(QKeyEvent *ev)
 {
     const bool abierta = MyQArticulosMuestra->isActive() && !MyQArticulosMuestra->isEmpty();
@@ -368,7 +379,8 @@ bool TFrmArticulosMuestra::TeclaDialogo(QKeyEvent *ev)
         return true;
     }
     case Qt::Key_F5:
-        MostrarDisponibleProximamente();
+        if (abierta && MostrarDatosArticulo(IdActual()))
+            MyQArticulosMuestra->refresh();
         return true;
     case Qt::Key_F7:
         EdtCodigo->setFocus();

@@ -62,6 +62,8 @@ public:
     void Configurar();
     void BuscarPorCodigo();
     void BuscarPorDescripcion();
+    // "&Buscar x Cod.Proveedor": the article of a supplier's code, found and made current.
+    void BuscarXCodProveedor();
     void AltaRapida();
     void MostrarDetalle();
     qint64 IdActual() const;

@@ -22,10 +22,12 @@
 #include "articles/frmrubrosarticulos.h"
 #include "articles/frmtiposmovsstockabm.h"
 #include "articles/frmvehiculosmuestra.h"
+#include "articles/busquedasarticulos.h"
 #include "articles/stock.h"
 #include "companies/serviciosexternosempresas.h"
 #include "session/comandosmenu.h"
 #include "session/servicioscondiciones.h"
+#include "session/serviciosprincipal.h"
 
 #include <tuple>
 
@@ -50,6 +52,10 @@ void RegistrarServiciosArticulos()
         [](const QString &titulo, bool modoABM, int &id) { return MostrarDepositos(titulo, modoABM, id); });
     c.GetCodigoNombreDeposito.provide(
         [](int id, QString &codigo, QString &nombre) { GetCodigoNombreDeposito(id, codigo, nombre); });
+
+    // Start-up: the entity's set of every article.
+    ServiciosPrincipal().CrearConjuntoTodosLosArticulos.provide(
+        [](qint64 idEntidad) { CrearConjuntoTodosLosArticulos(idEntidad); });
 
     // Lots and batches browser.
     FijarComandoMenu(QStringLiteral("ActArticulosUsaLotesSerie"),

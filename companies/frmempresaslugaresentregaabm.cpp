@@ -1,4 +1,5 @@
 #include "companies/frmempresaslugaresentregaabm.h"
+#include "companies/servicioslugaresentrega.h"
 
 #include "companies/combosempresas.h"
 #include "companies/dtmodempresas.h"
@@ -98,7 +99,11 @@ TFrmEmpresasLugaresEntregaABM::TFrmEmpresasLugaresEntregaABM(QWidget *owner)
     connect(BtnGrabar, &QPushButton::clicked, this, [this] { Grabar(); });
     connect(BtnElimina, &QPushButton::clicked, this, &TFrmEmpresasLugaresEntregaABM::Elimina);
     connect(BtnRetiraSucursal, &QPushButton::clicked, this, &TFrmEmpresasLugaresEntregaABM::RetiraEnSucursal);
-    connect(BtnGoogleMap, &QPushButton::clicked, this, [] { detail::disponibleProximamente(); });
+    connect(BtnGoogleMap, &QPushButton::clicked, this, [this] {
+        TRLugarEntrega l;
+        if (IdActual() != 0 && CargarLugarEntrega(IdActual(), l))
+            ServiciosLugaresEntrega().MostrarMapaLugarEntrega(E, l);
+    });
     connect(CboProvincia, &QComboBox::activated, this, &TFrmEmpresasLugaresEntregaABM::ProvinciaElegida);
     // Leaving these boxes while editing upper-cases their first letter.
     for (QLineEdit *e : { DBEditDireccion, DBEditCalleEntre1, DBEditCalleEntre2, DBEditDescripcion, DBEditCodigo })
@@ -325,4 +330,10 @@ TModalResult MostrarLugaresEntrega(bool mostrarSucursal, const TREmpresa &e, TRL
         return QMessageBox::Ok;
     }
     return QMessageBox::Cancel;
+}
+
+TServiciosLugaresEntrega &ServiciosLugaresEntrega()
+{
+    static TServiciosLugaresEntrega s;
+    return s;
 }

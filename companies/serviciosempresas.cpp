@@ -17,6 +17,8 @@
 #include "session/comandosmenu.h"
 #include "session/frmpropiedadesusuario.h"
 #include "session/servicios.h"
+#include "session/serviciosprincipal.h"
+#include "companies/dtmodempresas.h"
 
 void RegistrarServiciosEmpresas()
 {
@@ -39,6 +41,11 @@ void RegistrarServiciosEmpresas()
         return QMessageBox::Ok;
     });
     ServiciosExternosEmpresas().MostrarDatosEmpresa.provide([](qint64 id) { MostrarDatosEmpresa(id); });
+    // The main window names its seller items after the seller class.
+    ServiciosPrincipal().NombreClaseEmpresa.provide(
+        [](const QString &clase) { return GetNombreClaseEmpresa(ClasesEmpresa(clase)); });
+    ServiciosPrincipal().NombrePluralClaseEmpresa.provide(
+        [](const QString &clase) { return GetNombrePluralClaseEmpresa(ClasesEmpresa(clase)); });
     FijarComandoMenu(QStringLiteral("ActEmpresasDatos"), [] { MostrarDatosEmpresa(0); });
     FijarComandoMenu(QStringLiteral("ActEmpresasMuestra"), [] {
         TREmpresa e;

@@ -16,9 +16,9 @@
 
 TDialogosGrilla::TDialogosGrilla()
     : SeleccionarReemplazo([](qint64 id, TRArticulo &a) { return SeleccionarReemplazoArticulo(id, a); })
-    , MostrarLotesSeries([](qint64 id, qint64 emp, const QList<int> &estados, int unidades,
+    , MostrarLotesSeries([](qint64 id, const QList<int> &estados, int unidades, bool permiteABM,
                              QString &lotes, QString &series) {
-        return ::MostrarLotesSeries(id, emp, estados, unidades, false, lotes, series);
+        return ::MostrarLotesSeries(id, 0, estados, unidades, permiteABM, lotes, series);
     })
     , MostrarVehiculos([](const QString &titulo, bool compra, qint64 id, const SetOfByte &estados,
                            QString &ids) { return ::MostrarVehiculos(titulo, compra, id, estados, ids); })

@@ -17,9 +17,10 @@ struct TDialogosGrilla
 {
     // The user picks a replacement of an inactive article; OK with it loaded.
     platform::Hook<TModalResult(qint64 idArticulo, TRArticulo &reemplazo)> SeleccionarReemplazo;
-    // The lots and series of the article offered in those states for `unidades` units; 1 with
-    // the chosen ids as comma lists.
-    platform::Hook<int(qint64 idArticulo, qint64 idEmpresa, const QList<int> &estados, int unidades,
+    // The lots and series of the article offered in those states for `unidades` units, of any
+    // supplier (lots entered on the article carry none); "&ABM" is offered when `permiteABM`
+    // (the voucher brings stock in). 1 with the chosen ids as comma lists.
+    platform::Hook<int(qint64 idArticulo, const QList<int> &estados, int unidades, bool permiteABM,
         QString &idsLotes, QString &idsSeries)>
         MostrarLotesSeries;
     // The vehicle browser on the article in those states, starting from the line's vehicles in

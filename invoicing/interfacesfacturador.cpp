@@ -1,5 +1,6 @@
 #include "invoicing/interfacesfacturador.h"
 
+#include "articles/frmarticuloscodigoproveedormuestra.h"
 #include "articles/frmarticulosmuestra.h"
 #include "companies/frmempresascodigo.h"
 #include "foundation/dtmodfiltro.h"
@@ -13,7 +14,6 @@
 #include "vouchers/frmdlgnrocomplegal.h"
 #include "vouchers/frmpuntosdeventasmuestra.h"
 
-#include <QInputDialog>
 #include <QStringList>
 #include <functional>
 
@@ -70,16 +70,7 @@ TInterfacesFacturador::TInterfacesFacturador()
                   esParaVenta, esParaCompra, true, articulo);
           })
     , SeleccionarCodigoProveedorArticulo([](qint64 idArticulo, QString &codigo) {
-        const QStringList codigos = CodigosProveedorArticulo(idArticulo);
-        if (codigos.isEmpty())
-            return TModalResult(QMessageBox::NoButton);
-        bool ok = false;
-        const QString elegido = QInputDialog::getItem(nullptr, QStringLiteral("Código Proveedor"),
-            QStringLiteral("Código Proveedor"), codigos, 0, false, &ok);
-        if (!ok)
-            return TModalResult(QMessageBox::Cancel);
-        codigo = elegido;
-        return TModalResult(QMessageBox::Ok);
+        return ::SeleccionarCodigoProveedorArticulo(idArticulo, codigo);
     })
 { }
 

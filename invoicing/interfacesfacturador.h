@@ -64,7 +64,7 @@ struct TInterfacesFacturador
         const SetOfByte &tipos, bool esParaVenta, bool esParaCompra, TRArticulo &articulo)>
         MostrarArticulos;
     // One of the article's supplier codes; OK with the code chosen, 0 when the article has none.
-    // Fallback: a list of its active codes.
+    // Fallback: the supplier -> codes picker.
     platform::Hook<TModalResult(qint64 idArticulo, QString &codigo)>
         SeleccionarCodigoProveedorArticulo;
 

@@ -371,8 +371,8 @@ void TMenuRenglones::AsignarLotesySeriesClick()
         return;
     QString lotes, series;
     const TImporte cantidad = ImporteCampo(campo(*f.MyQCompDetTMP(), "Cantidad"));
-    if (DialogosGrilla().MostrarLotesSeries(articulo, campo(*f.MyQCompTMP(), "Id_Empresa").asInteger(),
-            { int(estado) }, int(cantidad.AEntero(TModoRedondeo::Truncar)), lotes, series)
+    if (DialogosGrilla().MostrarLotesSeries(articulo, { int(estado) },
+            int(cantidad.AEntero(TModoRedondeo::Truncar)), ingresa, lotes, series)
         != 1)
         return;
     AsignarLotesSeriesRenglon(lotes, series);

@@ -4,6 +4,9 @@
 #include "invoicing/frmfacturador.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
+#include "vouchers/frmcomprobantestiposestados.h"
+#include "vouchers/frmdlgcomprobantedetalle.h"
+#include "vouchers/tiposcomprobantes.h"
 
 namespace {
 
@@ -33,12 +36,31 @@ bool proveedor(TREmpresa &e)
         == QMessageBox::Ok;
 }
 
+// Invoices, debit and credit notes received; one type (the lowest when the choice gives more).
+quint8 tipoCompra()
+{
+    SetOfTipoComprobante tipos = TiposFacturasCompra + TiposNotasDebitoCompra + TiposNotasCreditoCompra;
+    SetOfEstadoComprobante estados;
+    if (SeleccionarTiposEstadosComprobantes(tipos, estados, true, false, false) != QMessageBox::Ok)
+        return 0;
+    return PrimerElementoConjunto(tipos);
+}
+
+// The purchase's one line, priced at the article's cost.
+bool renglonCompra(TRCompDetalle &renglon)
+{
+    constexpr quint8 kPrecioCosto = 1;
+    return EditarRenglonComprobante(QStringLiteral("Seleccione un Ítem"), kPrecioCosto, renglon);
+}
+
 } // namespace
 
 TPasosFacturador::TPasosFacturador()
     : CargarEmpresaEnCompTMP(empresaPorId)
     , AgregarRenglonArticulo(renglonArticulo)
     , ElegirProveedor(proveedor)
+    , ElegirTipoCompra(tipoCompra)
+    , EditarRenglonComprobante(renglonCompra)
 { }
 
 TPasosFacturador &PasosFacturador()

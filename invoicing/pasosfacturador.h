@@ -40,12 +40,11 @@ struct TPasosFacturador
     // current in edit. Fallback: a line with the article id and the next line number.
     platform::Hook<void(TFrmFacturador &, qint32 idArticulo)> AgregarRenglonArticulo;
     // The express purchase's choices: the supplier, the voucher type (0: cancelled) and its one
-    // line (false: cancelled). Fallbacks: the company picker of suppliers; no type; no line.
+    // line (false: cancelled): the company picker of suppliers, the voucher-type choice among
+    // invoices and notes received, the one-line dialog.
     platform::Hook<bool(TREmpresa &)> ElegirProveedor;
-    platform::Hook<quint8()> ElegirTipoCompra { [] { return quint8(0); } };
-    platform::Hook<bool(TRCompDetalle &)> EditarRenglonComprobante {
-        [](TRCompDetalle &) { return false; }
-    };
+    platform::Hook<quint8()> ElegirTipoCompra;
+    platform::Hook<bool(TRCompDetalle &)> EditarRenglonComprobante;
     // The finishing step (store, number, print); sets IdUltCompGenerado. Fallback: nothing.
     platform::Hook<void(TFrmFacturador &)> TerminarComprobante { [](TFrmFacturador &) {} };
     // Writes the edited draft back over the stored voucher IdCompEdit; false when nothing was

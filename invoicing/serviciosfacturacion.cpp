@@ -56,6 +56,8 @@ void registrarComandosMenu()
         { "ActPresupuestosCompra", TFacturador::TFPresupuestoCompraArticulos },
         { "ActRemitosCompra", TFacturador::TFRemitoCompraArticulos },
         { "ActBancosGasto", TFacturador::TFGastoBancario },
+        { "ActChqNDebitoPorRechazo", TFacturador::TFNDebChequesRech },
+        { "ActChqNDebitoCompraPorRechazo", TFacturador::TFNDebCompraChequesRech },
     };
     for (const TComando &c : comandos) {
         const TFacturador modo = c.Modo;

@@ -9,6 +9,7 @@
 #include "session/permisos.h"
 #include "session/servicioscondiciones.h"
 #include "vouchers/busquedascomprobantes.h"
+#include "vouchers/comandoscomprobantes.h"
 #include "vouchers/comprobantesmuestra.h"
 #include "vouchers/dtmodcomprobantes.h"
 #include "vouchers/frmcomprobantedetalle.h"
@@ -65,6 +66,9 @@ void RegistrarServiciosComprobantes()
     FijarComandoMenu(QStringLiteral("ActTAdminComprobantesPeriodoActivo"), [] { MostrarPeriodoActivo(); });
     FijarComandoMenu(QStringLiteral("ActInventarios"), [] { MostrarGenerarInventario(); });
     FijarComandoMenu(QStringLiteral("ActUsaTalonarios"), [] { MostrarTalonarios(); });
+    FijarComandoMenu(QStringLiteral("ActTAdminAnularComprobante"), [] { AnularComprobantePorNumero(); });
+    FijarComandoMenu(QStringLiteral("ActArticuloMuestraVentasXComp"), [] { MostrarVentasPorComprobante(); });
+    FijarComandoMenu(QStringLiteral("ActArticuloMuestraComprasXComp"), [] { MostrarComprasPorComprobante(); });
     FijarComandoMenu(QStringLiteral("ActCompABMLIva"), [] { NuevoComprobanteLIva(TiposVentas + TiposCompras, {}); });
     ServiciosMuestraComprobantes().EditarComprobanteLIva.provide([](qint32 id) { EditarComprobanteLIva(id); });
     // The browser's buttons whose screens live in this subsystem.
@@ -88,6 +92,20 @@ void RegistrarServiciosComprobantes()
     e.TiposRecibos.provide([] { return TiposRecibos; });
     // Every "open a voucher" of the screens below opens the voucher browser.
     e.AbrirComprobante.provide([](qint32 id) { AbrirComprobante(id); });
+    // "&Compro.(Ctrl+F2)" of the company master form: types and states, then the company's
+    // vouchers, each chosen one opened, until the choice is cancelled.
+    e.MostrarComprobantesEmpresa.provide([](const TREmpresa &emp) {
+        SetOfTipoComprobante tipos;
+        SetOfEstadoComprobante estados;
+        while (SeleccionarTiposEstadosComprobantes(tipos, estados, true, true, true)
+            == QMessageBox::Ok) {
+            TRComprobante c;
+            while (MostrarComprobantes(QString(), false, true, emp.IdEmpresa, tipos, estados, c)
+                    == QMessageBox::Ok
+                && c.IdComprobante != 0)
+                AbrirComprobante(c.IdComprobante);
+        }
+    });
     ServiciosExternosArticulos().SeleccionarTasaIVA.provide(
         [](quint8 &idTasa) { return SeleccionarTasaIVA(QString(), idTasa); });
     ServiciosExternosArticulos().AbrirComprobante.provide(

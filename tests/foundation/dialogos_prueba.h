@@ -29,19 +29,19 @@ namespace dialogos {
 // Runs `accion` on the modal dialog of type T as soon as it is the active modal widget. A dialog
 // still open five seconds after the steps is closed with a failure, so a broken test cannot hang.
 // `admitir` leaves out dialogs of that type that are not the awaited one (an outer one of nested
-// dialogs of the same form).
-template <class T, class F, class P> void AlMostrarseSi(P admitir, F accion)
+// dialogs of the same form). `esperaMs` is how long the dialog may take to show.
+template <class T, class F, class P> void AlMostrarseSi(P admitir, F accion, int esperaMs = 5000)
 {
     auto *sondeo = new QTimer;
     sondeo->setInterval(5);
     auto reloj = std::make_shared<QElapsedTimer>();
     reloj->start();
-    QObject::connect(sondeo, &QTimer::timeout, [sondeo, accion, reloj, admitir] {
+    QObject::connect(sondeo, &QTimer::timeout, [sondeo, accion, reloj, admitir, esperaMs] {
         T *dlg = qobject_cast<T *>(QApplication::activeModalWidget());
         if (dlg && !admitir(dlg))
             dlg = nullptr;
         if (!dlg) {
-            if (reloj->elapsed() > 5000) {
+            if (reloj->elapsed() > esperaMs) {
                 sondeo->stop();
                 sondeo->deleteLater();
                 ADD_FAILURE() << "El diálogo no se mostró";

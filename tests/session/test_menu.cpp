@@ -2,6 +2,33 @@
 // its caption, every item reaching its routine (or saying plainly that it is not there yet), the
 // grants deciding what shows, and the renamed captions starting afresh at each setup.
 
+#include "articles/serviciosexternosarticulos.h"
+#include "articles/serviciosexternoslistas.h"
+#include "companies/serviciosexternosempresas.h"
+#include "companies/servicioslugaresentrega.h"
+#include "fiscal/serviciosfe.h"
+#include "foundation/servicioscomprobantes.h"
+#include "invoicing/botonescomprobantes.h"
+#include "invoicing/complementoscomprobante.h"
+#include "invoicing/confirmacioncomprobante.h"
+#include "invoicing/dialogosgrilla.h"
+#include "invoicing/interfacesfacturador.h"
+#include "invoicing/pasosfacturador.h"
+#include "invoicing/pasosgrabacion.h"
+#include "invoicing/servicioscobro.h"
+#include "invoicing/terminacionfacturador.h"
+#include "printing/impresioncomprobante.h"
+#include "printing/impresionmasiva.h"
+#include "session/servicios.h"
+#include "session/servicioscondiciones.h"
+#include "tests/session/noconstruidos_prueba.h"
+#include "vouchers/anulacion.h"
+#include "vouchers/comprobantesmuestra.h"
+#include "vouchers/herramientasfiscales.h"
+#include "vouchers/navegadorcomprobantes.h"
+#include "vouchers/servicioscomprobanteliva.h"
+#include "vouchers/serviciosformulariosafip.h"
+#include "vouchers/transferenciadepositos.h"
 #include "foundation/backupfrms.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/kzwindows.h"
@@ -14,6 +41,9 @@
 #include "tests/support/msjguion.h"
 
 #include <QAction>
+#include <QDir>
+#include <QDirIterator>
+#include <QRegularExpression>
 #include <QDialog>
 #include <QMenu>
 #include <QMenuBar>
@@ -67,6 +97,301 @@ private:
     int m_intentos = 0;
     QStringList m_vistos;
 };
+
+
+// The hook tables' members as the headers declare them: "TTable.Member" for every platform::Hook
+// member of a struct in the program's sources, so that a new hook cannot escape the list below.
+QStringList GanchosDeclarados()
+{
+    QStringList nombres;
+    const QDir raiz(QStringLiteral(CORVANTA_SOURCE_DIR));
+    QDirIterator it(raiz.path(), { QStringLiteral("*.h") }, QDir::Files, QDirIterator::Subdirectories);
+    static const QRegularExpression comentario(QStringLiteral("//[^\n]*"));
+    static const QRegularExpression estructura(QStringLiteral("\\bstruct\\s+(\\w+)\\s*\\{"));
+    static const QRegularExpression identificador(QStringLiteral("^\\s*(\\w+)"));
+    const QString gancho = QStringLiteral("platform::Hook<");
+    while (it.hasNext()) {
+        const QString ruta = it.next();
+        const QString relativa = raiz.relativeFilePath(ruta);
+        if (relativa.startsWith(QLatin1String("tests/")) || relativa.startsWith(QLatin1String("build"))
+            || relativa == QLatin1String("platform/hook.h"))
+            continue;
+        QFile f(ruta);
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        QString texto = QString::fromUtf8(f.readAll());
+        if (!texto.contains(gancho))
+            continue;
+        texto.remove(comentario);
+        auto m = estructura.globalMatch(texto);
+        while (m.hasNext()) {
+            const auto e = m.next();
+            int profundidad = 1;
+            for (qsizetype i = e.capturedEnd(); profundidad > 0 && i < texto.size(); ++i) {
+                const QChar c = texto[i];
+                if (c == u'{')
+                    ++profundidad;
+                else if (c == u'}')
+                    --profundidad;
+                else if (profundidad == 1 && QStringView(texto).mid(i).startsWith(gancho)) {
+                    qsizetype k = i + gancho.size();
+                    for (int angulos = 1; angulos > 0 && k < texto.size(); ++k)
+                        angulos += texto[k] == u'<' ? 1 : texto[k] == u'>' ? -1 : 0;
+                    const auto id = identificador.match(QStringView(texto).mid(k));
+                    nombres << e.captured(1) + u'.' + id.captured(1);
+                    i = k - 1;
+                }
+            }
+        }
+    }
+    return nombres;
+}
+
+struct TGancho
+{
+    const char *nombre;
+    bool (*provisto)();
+};
+#define H(Tabla, Miembro) { "T" #Tabla "." #Miembro, [] { return Tabla().Miembro.isProvided(); } }
+// Every hook member, to ask at run time whether start-up provided it.
+const TGancho kGanchos[] = {
+        // articles/serviciosexternosarticulos.h
+        H(ServiciosExternosArticulos, SeleccionarCodigoArtCOT),
+        H(ServiciosExternosArticulos, AbrirComprobante),
+        H(ServiciosExternosArticulos, ImprimirImagen),
+        H(ServiciosExternosArticulos, SeleccionarTasaIVA),
+        // articles/serviciosexternoslistas.h
+        H(ServiciosExternosListas, ArmarEncabezadoListadoSimple),
+        // companies/serviciosexternosempresas.h
+        H(ServiciosExternosEmpresas, AbrirArchivoExterno),
+        H(ServiciosExternosEmpresas, ProximoCodigoClaseEmpresa),
+        H(ServiciosExternosEmpresas, AvanzarProximoCodigoClaseEmpresa),
+        H(ServiciosExternosEmpresas, ConsultarPadronFE),
+        H(ServiciosExternosEmpresas, PreguntaImputacionCtaNuevoObjeto),
+        H(ServiciosExternosEmpresas, ExisteImputacionContab),
+        H(ServiciosExternosEmpresas, SeleccionarCuentaImputable),
+        H(ServiciosExternosEmpresas, InsertarImputacionContab),
+        H(ServiciosExternosEmpresas, MostrarDatosEmpresa),
+        H(ServiciosExternosEmpresas, ContarComprobantesEmpresa),
+        H(ServiciosExternosEmpresas, GetUltIdComprobanteEmpresaXFecha),
+        H(ServiciosExternosEmpresas, GetFechaComprobante),
+        H(ServiciosExternosEmpresas, GetVenceComprobante),
+        H(ServiciosExternosEmpresas, TiposRecibos),
+        H(ServiciosExternosEmpresas, AbrirComprobante),
+        H(ServiciosExternosEmpresas, MostrarPreciosEspeciales),
+        H(ServiciosExternosEmpresas, MostrarCtaCteEmpresa),
+        H(ServiciosExternosEmpresas, MostrarComprobantesEmpresa),
+        H(ServiciosExternosEmpresas, MostrarChequesEmpresa),
+        H(ServiciosExternosEmpresas, MostrarRiesgoFinancieroEmpresa),
+        H(ServiciosExternosEmpresas, MostrarSituacionBCRA),
+        H(ServiciosExternosEmpresas, MostrarMapaEmpresa),
+        H(ServiciosExternosEmpresas, MostrarConstanciaCUIT),
+        H(ServiciosExternosEmpresas, ArmarEncabezadoListado),
+        // companies/servicioslugaresentrega.h
+        H(ServiciosLugaresEntrega, MostrarMapaLugarEntrega),
+        // fiscal/serviciosfe.h
+        H(ServiciosFE, AbrirFormularioComprobanteFE),
+        H(ServiciosFE, ImprimirComprobanteFE),
+        H(ServiciosFE, InsertarComprobanteExpedicion),
+        // foundation/servicioscomprobantes.h
+        H(ServiciosComprobantes, GetTiposComprobantesArray),
+        H(ServiciosComprobantes, InicializarTiposComprobantes),
+        H(ServiciosComprobantes, TiposCompras),
+        H(ServiciosComprobantes, TiposIngresoStock),
+        H(ServiciosComprobantes, TiposEgresoStock),
+        H(ServiciosComprobantes, GetProxNroTipoComprobante),
+        H(ServiciosComprobantes, GetNombreComprobante),
+        // invoicing/botonescomprobantes.h
+        H(SeleccionCheques, SeleccionarChequeEmpresa),
+        // invoicing/complementoscomprobante.h
+        H(AlmacenCheques, RechazarCheque),
+        // invoicing/confirmacioncomprobante.h
+        H(DialogosConfirmacion, AbrirFormularioComprobante),
+        H(DialogosConfirmacion, PedirEntero),
+        H(DialogosConfirmacion, PedirLineaLargo),
+        H(DialogosConfirmacion, PedirNotaCuatroLineas),
+        H(DialogosConfirmacion, MostrarTiposMovsStock),
+        H(DialogosConfirmacion, SeleccionarCondicionPago),
+        H(DialogosConfirmacion, MostrarLugaresEntrega),
+        H(DialogosConfirmacion, CalcularVuelto),
+        H(DialogosConfirmacion, VerificarTotalesCompra),
+        // invoicing/dialogosgrilla.h
+        H(DialogosGrilla, SeleccionarReemplazo),
+        H(DialogosGrilla, MostrarLotesSeries),
+        H(DialogosGrilla, MostrarVehiculos),
+        H(DialogosGrilla, PedirLotePartida),
+        H(DialogosGrilla, SeleccionarDespacho),
+        H(DialogosGrilla, MostrarDespachos),
+        H(DialogosGrilla, MostrarStockPorDeposito),
+        H(DialogosGrilla, MostrarDatosArticulo),
+        H(DialogosGrilla, MostrarMovArticuloDeEmpresa),
+        H(DialogosGrilla, MostrarImagenesArticulo),
+        H(DialogosGrilla, ActualizarPreciosArticulo),
+        H(DialogosGrilla, MostrarMovimientosEmpresa),
+        H(DialogosGrilla, MostrarDatosEmpresa),
+        // invoicing/interfacesfacturador.h
+        H(InterfacesFacturador, GetSaldoEmpresa),
+        H(InterfacesFacturador, InicializarImpFiscalModelo),
+        H(InterfacesFacturador, ElegirPuntoDeVenta),
+        H(InterfacesFacturador, PedirPorcentaje),
+        H(InterfacesFacturador, GetValorDivisa),
+        H(InterfacesFacturador, GetMonedaEqSucursal),
+        H(InterfacesFacturador, GetNombreAbrDivisa),
+        H(InterfacesFacturador, MostrarDivisas),
+        H(InterfacesFacturador, ElegirVendedor),
+        H(InterfacesFacturador, PedirNroCompLegal),
+        H(InterfacesFacturador, PedirFecha),
+        H(InterfacesFacturador, PedirFechasCompra),
+        H(InterfacesFacturador, MostrarArticulos),
+        H(InterfacesFacturador, SeleccionarCodigoProveedorArticulo),
+        // invoicing/pasosfacturador.h
+        H(PasosFacturador, InicComprobante),
+        H(PasosFacturador, CargarEmpresaEnCompTMP),
+        H(PasosFacturador, RefrescarCtaCte),
+        H(PasosFacturador, CopiarComprobanteSimilar),
+        H(PasosFacturador, CopiarComprobanteATmp),
+        H(PasosFacturador, CopiarComprobanteParaEditar),
+        H(PasosFacturador, AsignarPercepciones),
+        H(PasosFacturador, PreparaDeposito),
+        H(PasosFacturador, InicializarPendientesTmp),
+        H(PasosFacturador, AgregarRenglonArticulo),
+        H(PasosFacturador, ElegirProveedor),
+        H(PasosFacturador, ElegirTipoCompra),
+        H(PasosFacturador, EditarRenglonComprobante),
+        H(PasosFacturador, TerminarComprobante),
+        H(PasosFacturador, GrabarEdicionComprobante),
+        // invoicing/pasosgrabacion.h
+        H(PasosGrabacionFacturador, ConfirmarDatosComprobante),
+        H(PasosGrabacionFacturador, InicializarImpFiscal),
+        H(PasosGrabacionFacturador, ImprimirComprobanteFiscal),
+        H(PasosGrabacionFacturador, ComprobanteFiscalGuardado),
+        H(PasosGrabacionFacturador, AutorizarComprobanteFE),
+        H(PasosGrabacionFacturador, PrepararCobroComprobante),
+        H(PasosGrabacionFacturador, AsentarCobroComprobante),
+        H(PasosGrabacionFacturador, ProcesarCobroComprobante),
+        H(PasosGrabacionFacturador, ActualizarEntregadosComprobanteBase),
+        H(PasosGrabacionFacturador, MarcarRemitosFacturados),
+        H(PasosGrabacionFacturador, InsertarComprobanteExpedicion),
+        H(PasosGrabacionFacturador, ImprimirComprobanteFacturador),
+        H(PasosGrabacionFacturador, ImprimirImpagosDeEmpresa),
+        H(PasosGrabacionFacturador, GeneraAsientosAuto),
+        H(PasosGrabacionFacturador, GenerarAsientoComprobante),
+        // invoicing/servicioscobro.h
+        H(ServiciosCobroComprobante, InsertarCtaCte),
+        H(ServiciosCobroComprobante, PrepararCtaCte),
+        H(ServiciosCobroComprobante, CargarCtaCteXComprobante),
+        H(ServiciosCobroComprobante, AnularCtaCteXComprobante),
+        H(ServiciosCobroComprobante, InsertarCajaDetComprobante),
+        H(ServiciosCobroComprobante, InsertarCajaComprobante),
+        H(ServiciosCobroComprobante, MostrarImputarComprobantesImpagos),
+        H(ServiciosCobroComprobante, MostrarCobrosPagosConformacion),
+        H(ServiciosCobroComprobante, GrabarCobroPagoEnEfectivo),
+        H(ServiciosCobroComprobante, GrabarCobroPagoConSaldoCtaCte),
+        H(ServiciosCobroComprobante, GrabarRelacionPagoAfectados),
+        H(ServiciosCobroComprobante, ActualizarSaldosAfectados),
+        H(ServiciosCobroComprobante, PagarComisionesVendedor),
+        H(ServiciosCobroComprobante, PagarComisionesVendedorDescuento),
+        // invoicing/terminacionfacturador.h
+        H(DialogosTerminacion, PedirNroCompLegalPtoVta),
+        H(DialogosTerminacion, PedirSucursalYNumero),
+        H(DialogosTerminacion, MostrarRemitosNoFacturados),
+        // invoicing/terminacionfacturador.h
+        H(ServiciosTerminacion, VerificarLimiteCredito),
+        H(ServiciosTerminacion, MostrarCtaCteRiesgoFinanciero),
+        H(ServiciosTerminacion, EnviarComprobantesPorMail),
+        H(ServiciosTerminacion, ValidarComprobanteFiscal),
+        // printing/impresioncomprobante.h
+        H(ServiciosImpresionComprobante, GetAjustesImpresionTipo),
+        H(ServiciosImpresionComprobante, PreguntarCopias),
+        H(ServiciosImpresionComprobante, ImprimirFormulario),
+        H(ServiciosImpresionComprobante, ImprimirCertificado),
+        H(ServiciosImpresionComprobante, ImprimirComprobanteOperacion),
+        H(ServiciosImpresionComprobante, ImprimirComandera),
+        H(ServiciosImpresionComprobante, ImprimirEtiquetasBultos),
+        // printing/impresionmasiva.h
+        H(PreguntasImpresionMasiva, TiposEstados),
+        H(PreguntasImpresionMasiva, Periodo),
+        H(PreguntasImpresionMasiva, PuntoDeVenta),
+        H(PreguntasImpresionMasiva, Copias),
+        H(PreguntasImpresionMasiva, Impresora),
+        // session/servicios.h
+        H(ServiciosEntidades, ElegirEntidadSucursalActiva),
+        H(ServiciosEntidades, RestablecerEntidadSucursal),
+        H(ServiciosEntidades, SeleccionarEntidadSucursal),
+        H(ServiciosEntidades, MostrarDatosEntidades),
+        H(ServiciosEntidades, MostrarDatosSucursales),
+        // session/servicioscondiciones.h
+        H(ServiciosCondiciones, MostrarDepositos),
+        H(ServiciosCondiciones, GetCodigoNombreDeposito),
+        H(ServiciosCondiciones, MostrarCondicionesPago),
+        // session/serviciosprincipal.h
+        H(ServiciosPrincipal, CrearConjuntoTodosLosArticulos),
+        H(ServiciosPrincipal, FacturadorAbierto),
+        H(ServiciosPrincipal, CerrarFacturador),
+        H(ServiciosPrincipal, CargarEventosCalendario),
+        H(ServiciosPrincipal, NombreClaseEmpresa),
+        H(ServiciosPrincipal, NombrePluralClaseEmpresa),
+        H(ServiciosPrincipal, MostrarDashboard),
+        H(ServiciosPrincipal, MostrarAgendaTurnos),
+        // vouchers/anulacion.h
+        H(ServiciosAnulacion, ComprobanteAsentado),
+        H(ServiciosAnulacion, AnularCobroPago),
+        H(ServiciosAnulacion, EliminarDetallePago),
+        H(ServiciosAnulacion, AnularInteresesComprobante),
+        H(ServiciosAnulacion, AnularCuotaFinanciacion),
+        H(ServiciosAnulacion, AnularExpedicionComprobante),
+        // vouchers/comprobantesmuestra.h
+        H(ServiciosMuestraComprobantes, ImprimirComprobantesPorIds),
+        H(ServiciosMuestraComprobantes, EditarComprobanteLIva),
+        // vouchers/herramientasfiscales.h
+        H(ServiciosFiscalPtoVta, InicializarImpFiscal),
+        H(ServiciosFiscalPtoVta, RealizaCierreFiscal),
+        H(ServiciosFiscalPtoVta, CancelarComprobanteFiscal),
+        H(ServiciosFiscalPtoVta, GetFechaHoraFiscal),
+        H(ServiciosFiscalPtoVta, SetFechaHoraFiscal),
+        H(ServiciosFiscalPtoVta, MostrarImpFiscEstado),
+        H(ServiciosFiscalPtoVta, MarcaModeloFiscal),
+        H(ServiciosFiscalPtoVta, GetLineaFiscal),
+        H(ServiciosFiscalPtoVta, SetLineaFiscal),
+        H(ServiciosFiscalPtoVta, SetREImpresionXCancelacion),
+        H(ServiciosFiscalPtoVta, SetLimiteConsFinal),
+        // vouchers/navegadorcomprobantes.h
+        H(ServiciosNavegadorComprobantes, AbrirFormularioComprobante),
+        H(ServiciosNavegadorComprobantes, ImprimirComprobante),
+        H(ServiciosNavegadorComprobantes, GetOrdenImpresionRenglones),
+        H(ServiciosNavegadorComprobantes, ImprimirResumenComprobante),
+        H(ServiciosNavegadorComprobantes, ImprimirInventario),
+        H(ServiciosNavegadorComprobantes, EnviarComprobantePorMail),
+        H(ServiciosNavegadorComprobantes, ExportarPami),
+        H(ServiciosNavegadorComprobantes, EditarComprobanteLIva),
+        H(ServiciosNavegadorComprobantes, MostrarExpedicionComprobante),
+        H(ServiciosNavegadorComprobantes, GenerarAsientoComprobante),
+        H(ServiciosNavegadorComprobantes, ConstatarComprobanteFE),
+        H(ServiciosNavegadorComprobantes, MostrarWebVerificaCAIE),
+        H(ServiciosNavegadorComprobantes, MostrarFinanciacionComprobante),
+        H(ServiciosNavegadorComprobantes, GetSaldoEmpresa),
+        H(ServiciosNavegadorComprobantes, PagarComisionesVendedor),
+        H(ServiciosNavegadorComprobantes, MostrarCheque),
+        H(ServiciosNavegadorComprobantes, MostrarComprobantes),
+        // vouchers/servicioscomprobanteliva.h
+        H(ServiciosComprobanteLIva, ConstatarComprobanteFE),
+        // vouchers/serviciosformulariosafip.h
+        H(ServiciosFormulariosAFIP, AbrirFormularioAFIP),
+        H(ServiciosFormulariosAFIP, ImprimirFormularioAFIP),
+        // vouchers/transferenciadepositos.h
+        H(ServiciosTransferenciaDepositos, AbrirFacturadorEgresoStock),
+        H(ServiciosTransferenciaDepositos, AbrirFacturadorConComprobante),
+        H(ServiciosTransferenciaDepositos, FijarDepositosForzados),
+};
+#undef H
+
+const noconstruidos::TNoConstruido *NoConstruido(const QString &nombre)
+{
+    for (const auto &n : noconstruidos::kLista)
+        if (nombre == QLatin1String(n.nombre))
+            return &n;
+    return nullptr;
+}
 
 class MenuTest : public PrincipalTest
 {
@@ -271,6 +596,17 @@ TEST_F(MenuTest, EveryItemReachesItsRoutineOrSaysItIsNotThereYet)
         { "dxBarBtnModoUpdate", {} },
     };
 
+    // Commands registered by the subsystems, and the window each opens first.
+    const std::map<std::string, const char *> registrados = {
+        { "ActTAdminCopiarArticulo", "TFrmArticulosCodigo" },
+        { "ActTAdminAnularComprobante", "TFrmComprobantesTiposEstados" },
+        { "ActArticuloMuestraVentasXComp", "TFrmComprobantesTiposEstados" },
+        { "ActArticuloMuestraComprasXComp", "TFrmEmpresasCodigo" },
+        { "ActChqNDebitoPorRechazo", "TFrmFacturador" },
+        { "ActChqNDebitoCompraPorRechazo", "TFrmFacturador" },
+        { "ActCajaCompraExpress", "TFrmEmpresasCodigo" },
+    };
+
     CerradorModales cerrador;
     QSet<QString> vistos;
     auto probar = [&](QAction *item, const QString &nombre) {
@@ -288,12 +624,22 @@ TEST_F(MenuTest, EveryItemReachesItsRoutineOrSaysItIsNotThereYet)
         item->trigger();
         QApplication::processEvents();
         const auto it = propios.find(nombre.toStdString());
+        const noconstruidos::TNoConstruido *pendiente = NoConstruido(nombre);
         if (it == propios.end() && ComandoMenu(nombre)) {
             // A routine that a higher subsystem registered: it runs instead of the notice.
             EXPECT_FALSE(guion.textos().contains(QStringLiteral("Disponible próximamente.")));
+            EXPECT_EQ(pendiente, nullptr) << "registrado: quitarlo de la lista de no construidos";
+            const auto r = registrados.find(nombre.toStdString());
+            if (r != registrados.end()) {
+                EXPECT_TRUE(cerrador.Vistos().contains(QLatin1String(r->second)))
+                    << t(cerrador.Vistos().join(u'|')) << " / " << t(guion.textos().join(u'|'));
+            }
             return;
         }
         if (it == propios.end()) {
+            // Only what a later subsystem builds may still say it is not there.
+            EXPECT_NE(pendiente, nullptr) << "responde \"Disponible próximamente.\" sin figurar "
+                                             "en la lista de no construidos";
             // Exactly the plain notice, once, and nothing else.
             ASSERT_EQ(guion.pedidos().size(), 1u) << t(guion.textos().join(u'|'));
             EXPECT_EQ(guion.ultimo().tipo, MsjTipo::Mostrar);
@@ -338,6 +684,44 @@ TEST_F(MenuTest, EveryItemReachesItsRoutineOrSaysItIsNotThereYet)
     // Nothing the window carries was left out of the walk.
     for (QAction *a : w->Acciones())
         EXPECT_TRUE(vistos.contains(a->objectName())) << t(a->objectName());
+    // Every command of the list is one of the menu's.
+    for (const auto &n : noconstruidos::kLista) {
+        const QString nombre = QLatin1String(n.nombre);
+        if (!nombre.isEmpty() && !nombre.contains(u'.'))
+            EXPECT_TRUE(vistos.contains(nombre)) << n.nombre << " no está en el menú";
+    }
+}
+
+TEST(AlcanceGanchos, EveryHookIsProvidedAtStartUpUnlessListedAsNotBuilt)
+{
+    // The test main ran the program's start-up (RegistrarSubsistemas).
+    QSet<QString> indice;
+    for (const TGancho &g : kGanchos) {
+        const QString nombre = QLatin1String(g.nombre);
+        indice.insert(nombre);
+        SCOPED_TRACE(g.nombre);
+        const noconstruidos::TNoConstruido *pendiente = NoConstruido(nombre);
+        if (g.provisto())
+            EXPECT_EQ(pendiente, nullptr) << "provisto al iniciar: quitarlo de la lista";
+        else
+            EXPECT_NE(pendiente, nullptr)
+                << "nadie lo provee al iniciar: registrarlo en el Registrar…() de su subsistema "
+                   "o anotarlo en la lista con su subsistema";
+        if (pendiente && pendiente->motivo == noconstruidos::TMotivo::Subsistema) {
+            EXPECT_GE(pendiente->subsistema, 10) << "los subsistemas 1 a 9 están construidos";
+        }
+    }
+    // Every hook the sources declare is in the index, and nothing else.
+    const QStringList declarados = GanchosDeclarados();
+    ASSERT_FALSE(declarados.isEmpty());
+    for (const QString &d : declarados)
+        EXPECT_TRUE(indice.contains(d)) << t(d) << " falta en kGanchos";
+    EXPECT_EQ(qsizetype(indice.size()), declarados.size());
+    for (const auto &n : noconstruidos::kLista) {
+        const QString nombre = QLatin1String(n.nombre);
+        if (nombre.contains(u'.'))
+            EXPECT_TRUE(indice.contains(nombre)) << n.nombre << " no es un gancho";
+    }
 }
 
 TEST_F(MenuTest, GrantsDecideWhatEveryPlaceShows)
@@ -504,6 +888,23 @@ TEST_F(MenuTest, SellerCaptionsAreRenamedAfreshAtEverySetup)
         EXPECT_EQ(w->Accion(QStringLiteral("ActVendedoresEmpresasDeVendedor"))->text(),
             QStringLiteral("Empresas del ") + singular);
     }
+}
+
+// Without any test hook: the names come from the entity's company classes, as start-up
+// registered them.
+TEST_F(MenuTest, SellerCaptionsTakeTheNamesOfTheSellerClass)
+{
+    crearUsuario(QStringLiteral("jefe"), QStringLiteral("j1"), 1);
+    sesionDe(QStringLiteral("jefe"));
+    supervisor(true);
+    exec("DELETE FROM Empresas_Clases WHERE Tipo = 'V'");
+    exec("INSERT INTO Empresas_Clases (Tipo, Id_Entidad, Nombre, NombrePlural, Orden) VALUES "
+         "('V', 5, 'Promotor', 'Promotores', 3)");
+    TFrmPrincipal *w = abrir();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->SubMenu(QStringLiteral("Vendedores1"))->title(), QStringLiteral("Promotores"));
+    EXPECT_EQ(w->Accion(QStringLiteral("ActArticulosMoviPorVendedor"))->text(),
+        QStringLiteral("Operaciones por &Promotor"));
 }
 
 TEST_F(MenuTest, SupportPageAndManualOpenOnlyWhatTheyShould)

@@ -5,6 +5,7 @@
 #include "renglones_prueba.h"
 
 #include "companies/dtmodempresas.h"
+#include "companies/frmempresasabm.h"
 #include "companies/frmempresascodigo.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/frmfloatdlg.h"
@@ -15,7 +16,11 @@
 #include "session/usuarios.h"
 #include "tests/foundation/dialogos_prueba.h"
 #include "vouchers/afectaciones.h"
+#include "session/comandosmenu.h"
+#include "vouchers/frmcomprobantedetalle.h"
 #include "vouchers/frmcomprobantesabm.h"
+#include "vouchers/frmcomprobantesmuestra.h"
+#include "vouchers/tiposcomprobantes.h"
 #include "vouchers/frmcomprobantessucursalynumero.h"
 #include "vouchers/frmcomprobantestiposestados.h"
 
@@ -127,6 +132,15 @@ protected:
                             "21, 20)")
                  .arg(id));
         return id;
+    }
+    // The point of sale 0001 of the vouchers, as the entity's list offers it.
+    void puntoDeVenta()
+    {
+        exec(QStringLiteral("INSERT INTO PuntosDeVentas (Id_PtoVta, Id_Entidad, NroPtoVta, "
+                            "Descripcion, Id_PtoVtaClase) VALUES (1, %1, '0001', 'Manual', 1) "
+                            "ON DUPLICATE KEY UPDATE Id_Entidad = VALUES(Id_Entidad), "
+                            "NroPtoVta = '0001'")
+                 .arg(GetIdEntidad()));
     }
     qint32 empresa(const char *codigo, const char *nombre, char clase)
     {
@@ -538,4 +552,128 @@ TEST_F(FrmComprobantesABMTest, ABrowserBeyondTheLastSlotIsNotCreated)
     // The slots are free again.
     AlMostrarseNavegador([](TFrmComprobantesABM *f) { clic(f->BtnSalir); });
     EXPECT_EQ(AbrirComprobante(ids.back()), ResultadoNavegador::Ok);
+}
+
+namespace {
+
+// The type dialog picks that one type.
+void elegirTipo(int tipo)
+{
+    AlMostrarse<TFrmComprobantesTiposEstados>([tipo](TFrmComprobantesTiposEstados *d) {
+        bool hallado = false;
+        for (int i = 0; i < d->DBGridTipos->count(); ++i)
+            if (d->DBGridTipos->item(i)->data(Qt::UserRole).toInt() == tipo) {
+                d->DBGridTipos->setCurrentRow(i);
+                hallado = true;
+            }
+        EXPECT_TRUE(hallado) << tipo;
+        QTest::keyClick(d, Qt::Key_F2);
+    });
+}
+
+// Point of sale and number, one answer after the other; an empty number cancels.
+void pedirNumeros(std::vector<std::pair<QString, QString>> numeros)
+{
+    if (numeros.empty())
+        return;
+    AlMostrarse<TFrmComprobantesSucursalYNumero>([numeros](TFrmComprobantesSucursalYNumero *d) {
+        const auto [pto, nro] = numeros.front();
+        if (nro.isEmpty()) {
+            QTest::keyClick(d, Qt::Key_Escape);
+            return;
+        }
+        if (d->CmbPtoVta->isEditable())
+            QTest::keyClicks(d->CmbPtoVta->lineEdit(), pto);
+        else
+            d->CmbPtoVta->setCurrentIndex(d->CmbPtoVta->findText(pto));
+        d->EdtNro->setText(nro);
+        pedirNumeros({ numeros.begin() + 1, numeros.end() });
+        QTest::keyClick(d, Qt::Key_F2);
+    });
+}
+
+QString numeroDe(qint32 id)
+{
+    TRComprobante c;
+    EXPECT_TRUE(CargarComprobante(id, c));
+    return c.NroComprobante;
+}
+
+} // namespace
+
+// "Anular Comprobante": a number that is not there is told and asked again; the one found is
+// annulled and the command ends.
+TEST_F(FrmComprobantesABMTest, AnularComprobanteFromTheMenuAnnulsTheVoucherOfTheNumber)
+{
+    puntoDeVenta();
+    const qint32 fact = factura();
+    const QString nro = numeroDe(fact);
+    MsjGuion guion;
+    elegirTipo(13);
+    pedirNumeros({ { QStringLiteral("0001"), QStringLiteral("999") }, { QStringLiteral("0001"), nro } });
+    ComandoMenu(QStringLiteral("ActTAdminAnularComprobante"))();
+    EXPECT_EQ(GetEstadoComprobante(fact), Estados::Anulado) << guion.textos().join(u'|').toStdString();
+    ASSERT_FALSE(guion.textos().isEmpty());
+    EXPECT_EQ(guion.textos().first(),
+        QStringLiteral("No se encuentra ") + GetNombreComprobante(13) + QStringLiteral(" 0001-00000999"));
+}
+
+// "Ventas Por Comprobante" shows the lines of the sale found.
+TEST_F(FrmComprobantesABMTest, SalesByVoucherShowsTheLinesOfTheVoucherFound)
+{
+    puntoDeVenta();
+    const qint32 fact = factura();
+    const QString nro = numeroDe(fact);
+    int filas = 0;
+    {
+        MsjGuion guion;
+        elegirTipo(13);
+        pedirNumeros({ { QStringLiteral("0001"), nro }, { QString(), QString() } });
+        AlMostrarse<TfrmComprobanteDetalle>([&](TfrmComprobanteDetalle *f) {
+            filas = f->MyQDetalle->recordCount();
+            QTest::keyClick(f, Qt::Key_Escape);
+        });
+        ComandoMenu(QStringLiteral("ActArticuloMuestraVentasXComp"))();
+        EXPECT_EQ(filas, 2) << guion.textos().join(u'|').toStdString();
+    }
+}
+
+// "&Compro.(Ctrl+F2)" of the company master form: types and states, the company's vouchers, and
+// the chosen one opened in the browser.
+TEST_F(FrmComprobantesABMTest, CompanyFormListsAndOpensTheCompanysVouchers)
+{
+    conceder({ 6 });
+    const qint32 fact = factura();
+    const qint32 cliente = empresa("C77", "Cliente 77", 'C');
+    exec(QStringLiteral("UPDATE Facturas SET Id_Empresa = %1").arg(cliente));
+    qint32 abierto = 0;
+    MsjGuion guion;
+    AlMostrarse<TFrmEmpresasABM>([&](TFrmEmpresasABM *e) {
+        AlMostrarse<TFrmComprobantesTiposEstados>([&](TFrmComprobantesTiposEstados *d) {
+            QTest::keyClick(d, Qt::Key_F10); // every type
+            AlMostrarse<TFrmComprobantesMuestra>([&](TFrmComprobantesMuestra *m) {
+                EXPECT_EQ(m->FilasMostradas(), 1);
+                AlMostrarseNavegador([&](TFrmComprobantesABM *n) {
+                    abierto = n->IdActual();
+                    // Back from the browser: the list again, then the choice again.
+                    const auto todos = [](auto *) { return true; };
+                    dialogos::AlMostrarseSi<TFrmComprobantesMuestra>(
+                        todos, [](TFrmComprobantesMuestra *m2) { QTest::keyClick(m2, Qt::Key_Escape); },
+                        30000);
+                    dialogos::AlMostrarseSi<TFrmComprobantesTiposEstados>(
+                        todos,
+                        [](TFrmComprobantesTiposEstados *d2) { QTest::keyClick(d2, Qt::Key_Escape); },
+                        30000);
+                    clic(n->BtnSalir);
+                });
+                QTest::keyClick(m, Qt::Key_F2);
+            });
+            QTest::keyClick(d, Qt::Key_F2);
+        });
+        QTest::keyClick(e, Qt::Key_F2, Qt::ControlModifier);
+        e->reject();
+    });
+    MostrarDatosEmpresa(cliente);
+    EXPECT_EQ(abierto, fact) << guion.textos().join(u'|').toStdString();
+    EXPECT_FALSE(guion.textos().contains(QStringLiteral("Disponible próximamente.")));
 }
