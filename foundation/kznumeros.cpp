@@ -1,6 +1,7 @@
 #include "foundation/kznumeros.h"
 
 #include "foundation/kzstring.h"
+#include "platform/db/displayformat.h"
 
 #include <QRegularExpression>
 #include <cmath>
@@ -218,6 +219,11 @@ QString FormatearNumero(const QString &mascara, double valor)
     if (valor < 0.0 && !secciones[1].isEmpty())
         return formatearSeccion(secciones[1], valor, false);
     return formatearSeccion(secciones[0], valor, true);
+}
+
+QString FormatearNumero(const QString &mascara, const TImporte &valor)
+{
+    return platform::formatDecimalText(valor.toString(), mascara);
 }
 
 QString FormatearRealPunto(const QString &mascara, double valor)

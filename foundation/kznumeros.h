@@ -37,6 +37,9 @@ QString MascaraDecimales(int decimales);
 // "0" forces a digit, "#" shows it only when significant, "," groups thousands, text before and
 // after the digits is kept; "pos;neg;zero" sections as usual. Halves round away from zero.
 QString FormatearNumero(const QString &mascara, double valor);
+// An exact amount with a display mask, as grids, edit boxes and layouts show it ("#,##0.00" gives
+// "1.234,50"); halves round away from zero on the decimal digits, never through a real.
+QString FormatearNumero(const QString &mascara, const TImporte &valor);
 // FormatearNumero with every "," turned into ".".
 QString FormatearRealPunto(const QString &mascara, double valor);
 QString ComaAPunto(const QString &texto);

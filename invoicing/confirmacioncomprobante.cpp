@@ -342,11 +342,15 @@ bool confirmarVenta(TFrmFacturador &frm, TCabecera &c, const TRComprobante &base
 
     if (c.entero("CodCondIVA") == 1 && c.texto("CUIT").trimmed().isEmpty()
         && c.importe("TotalFinal") >= TImporte(1000)) {
-        c.fijar("TipoDocEmpresa", 96);
         qint32 dni = 0;
         if (!aceptado(d.PedirEntero(QStringLiteral("Indique Nro. de DNI"), dni)))
             return false;
-        c.fijar("CUIT", QString::number(dni));
+        // 0, where the dialog starts, is a customer who gives no document: the voucher stays
+        // unidentified rather than carrying a document "0".
+        if (dni > 0) {
+            c.fijar("TipoDocEmpresa", 96);
+            c.fijar("CUIT", QString::number(dni));
+        }
     }
     if (!ConfirmarNotaComprobante(frm))
         return false;

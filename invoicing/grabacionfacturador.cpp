@@ -165,6 +165,7 @@ bool opcionSucursal(const char *campo)
 void pasosPosteriores(TFrmFacturador &frm, TRComprobante &comp)
 {
     const bool electronico = frm.EsWS || frm.ESWSFex;
+    bool autorizado = false;
     if (frm.EsFiscal) {
         despuesDeGuardar(comp, "el cobro", [&] { servicios::ProcesarCobroComprobante(comp); });
     } else {
@@ -172,6 +173,7 @@ void pasosPosteriores(TFrmFacturador &frm, TRComprobante &comp)
             && MsjConfirmacion(QStringLiteral("Autorizar comprobante electrónico?."))) {
             despuesDeGuardar(comp, "la autorización", [&] {
                 if (servicios::AutorizarComprobanteFE(comp.IdComprobante)) {
+                    autorizado = true;
                     // The agency gave the voucher its number.
                     if (CargarComprobante(comp.IdComprobante, comp)) {
                         comp.EsFE = true;
@@ -183,6 +185,11 @@ void pasosPosteriores(TFrmFacturador &frm, TRComprobante &comp)
                 }
             });
         }
+        if (frm.MuestraDlgs && electronico && !autorizado)
+            MsjInformacion(QStringLiteral("El comprobante %1 queda pendiente de autorización de "
+                                          "AFIP: se imprime como no autorizado. Autorícelo desde "
+                                          "\"Comprobantes Electrónicos\".")
+                               .arg(GetNombreComprobante(comp.TipoComprobante)));
         despuesDeGuardar(comp, "el cobro", [&] { servicios::ProcesarCobroComprobante(comp); });
         if (AccionHabilitada(frm.ActUsaExpedicion))
             despuesDeGuardar(comp, "el registro en expedición",

@@ -1,13 +1,16 @@
 #include "printing/comandera.h"
 
 #include "foundation/dtmod.h"
+#include "foundation/dtmodescalares.h"
 #include "foundation/importe.h"
 #include "foundation/kzini.h"
+#include "foundation/kznumeros.h"
 #include "foundation/kzstring.h"
 #include "foundation/mensajes.h"
 #include "platform/db/table.h"
 #include "platform/textfile.h"
 #include "printing/dtmodcomprobantesimpgral.h"
+#include "printing/llenadocomprobante.h"
 
 #include <QDateTime>
 #include <QSerialPort>
@@ -31,10 +34,39 @@ TImporte importe(const platform::Dataset &q, const char *columna)
     return ImporteCampo(q.fieldByName(QString::fromLatin1(columna)));
 }
 
-// "0.00" right-aligned in `ancho`; a longer figure keeps its first characters.
-QString cifra(const TImporte &v, int ancho)
+// Figures as the screen and the layouts write them: amounts with the amount mask, quantities with
+// the branch's unit mask ("1.234,50").
+QString monto(const TImporte &v)
 {
-    return RellenarIzquierda(v.toString(2, TModoRedondeo::MitadAlejandoseDeCero), ancho);
+    return FormatearNumero(MascaraDecimales(GetDecimalesImporte()), v);
+}
+
+QString unidades(const TImporte &v)
+{
+    return FormatearNumero(MascaraDecimales(GetDecimalesUnidades()), v);
+}
+
+constexpr int kAnchoCodigo = 5, kAnchoCantidad = 8, kAnchoImporte = 11;
+constexpr int kAnchoDescripcion = kAncho - kAnchoCodigo - kAnchoCantidad - kAnchoImporte - 1;
+
+// One row of the item table: code and description are cut to their columns, figures never; a
+// figure wider than its column moves both figures to a line of their own below, at the right.
+QStringList fila(const QString &codigo, const QString &descripcion, const QString &cantidad,
+    const QString &importe)
+{
+    const QString texto = RellenarDerecha(codigo.left(kAnchoCodigo), kAnchoCodigo)
+        + QLatin1Char(' ') + RellenarDerecha(descripcion, kAnchoDescripcion);
+    if (cantidad.size() < kAnchoCantidad && importe.size() < kAnchoImporte)
+        return { texto + cantidad.rightJustified(kAnchoCantidad)
+            + importe.rightJustified(kAnchoImporte) };
+    return { texto.trimmed(), (cantidad + QLatin1Char(' ') + importe).rightJustified(kAncho) };
+}
+
+// "TOTAL : 1.234,50" and the like, at the right.
+QString totalizador(const QString &etiqueta, const QString &figura)
+{
+    return (etiqueta + QStringLiteral(" : ") + figura.rightJustified(kAnchoImporte))
+        .rightJustified(kAncho);
 }
 
 } // namespace
@@ -53,25 +85,27 @@ QString ArmarTicketComandera()
             + QStringLiteral(" Hora : ") + fh.time().toString(QStringLiteral("HH:mm"));
     t << QStringLiteral("Nro.  : ") + RellenarIzquierda(campo(&c, "Numero"), 8, QLatin1Char('0'));
     t << igual;
-    t << QStringLiteral(" Cli. : ") + campo(&c, "EmpresaNombre") + QStringLiteral(" (")
-            + campo(&c, "CodEmpresa") + QLatin1Char(')');
+    t << QStringLiteral(" Cli. : ")
+            + CodYNomClienteImpreso(campo(&c, "EmpresaNombre"), campo(&c, "CodEmpresa"),
+                quint8(campo(&c, "CodCondIVA").toInt()));
     t << QStringLiteral(" Tel. : ") + campo(&c, "TELEFONO");
     t << QStringLiteral(" Dir. : ") + campo(&c, "DIRECCION");
-    t << igual << QStringLiteral(" Cod.  Descripcion         Cant. Importe") << igual;
+    t << igual << fila(QStringLiteral("Cod."), QStringLiteral("Descripcion"),
+        QStringLiteral("Cant."), QStringLiteral("Importe"))
+      << igual;
     for (l.first(); !l.eof(); l.next()) {
         const TImporte cantidad = importe(l, "Cantidad");
-        const TImporte monto = cantidad.Por(
+        const TImporte total = cantidad.Por(
             importe(l, "TotalImpuestoIncluidoFinal"), TModoRedondeo::MitadAlejandoseDeCero);
-        t << campo(&l, "CodigoArticulo").left(5) + QLatin1Char(' ')
-                + RellenarDerecha(campo(&l, "Descripcion"), 20) + QLatin1Char(' ')
-                + cifra(cantidad, 5) + cifra(monto, 8);
+        t << fila(campo(&l, "CodigoArticulo"), campo(&l, "Descripcion"), unidades(cantidad),
+            monto(total));
     }
     const TImporte total = importe(c, "TotalFinal");
     const TImporte efectivo = importe(c, "EfectivoRecibido");
     const TImporte vuelto = efectivo - total;
-    t << igual << QStringLiteral("                      TOTAL : ") + cifra(total, 10) << igual;
-    t << QStringLiteral(" PAGA CON : ") + cifra(efectivo, 9) + QStringLiteral(" VUELTO : ")
-            + cifra(vuelto.EsNegativo() ? TImporte() : vuelto, 9);
+    t << igual << totalizador(QStringLiteral("TOTAL"), monto(total)) << igual;
+    t << totalizador(QStringLiteral("PAGA CON"), monto(efectivo))
+      << totalizador(QStringLiteral("VUELTO"), monto(vuelto.EsNegativo() ? TImporte() : vuelto));
     t << QString() << QStringLiteral("      *** GRACIAS POR TU COMPRA ***     ");
     for (int i = 0; i < 8; ++i)
         t << QString();

@@ -3,6 +3,7 @@
 #include "companies/dtmodempresas.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/kzfechas.h"
+#include "foundation/kznumeros.h"
 #include "foundation/kzstring.h"
 #include "foundation/kzwinreg.h"
 #include "foundation/mensajes.h"
@@ -21,20 +22,7 @@
 
 QString FormatearImporteMiles(const TImporte &importe)
 {
-    QString plano = importe.toString(2, TModoRedondeo::MitadAlejandoseDeCero);
-    const bool negativo = plano.startsWith(QLatin1Char('-'));
-    if (negativo)
-        plano.remove(0, 1);
-    const qsizetype punto = plano.indexOf(QLatin1Char('.'));
-    const QString entero = plano.left(punto);
-    QString agrupado;
-    for (qsizetype i = 0; i < entero.size(); ++i) {
-        if (i > 0 && (entero.size() - i) % 3 == 0)
-            agrupado += QLatin1Char('.');
-        agrupado += entero.at(i);
-    }
-    return (negativo ? QStringLiteral("-") : QString()) + agrupado + QLatin1Char(',')
-        + plano.mid(punto + 1);
+    return FormatearNumero(MascaraDecimales(2), importe);
 }
 
 namespace {

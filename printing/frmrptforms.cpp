@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPrinterInfo>
+#include <QRegularExpression>
 
 using namespace platform::report;
 
@@ -67,6 +68,18 @@ std::unique_ptr<Element> codigoDeBarras(const QString &valor, const TRCodBarrasF
     l->rect = rect;
     l->layer = Layer::Front;
     return l;
+}
+
+// A literal of the layout that speaks of the agency's authorisation ("Comprobante autorizado por
+// AFIP", "CAE N°:", "Vencimiento del CAE:"); one that says it is not authorised does not.
+bool hablaDeAutorizacion(const QString &texto)
+{
+    static const QRegularExpression autorizacion(
+        QStringLiteral("\\b(C\\.?A\\.?E\\.?|autorizad[oa]s?|autorizaci[oó]n)(\\b|$)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression negada(QStringLiteral("\\bno\\s+autoriza"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    return autorizacion.match(texto).hasMatch() && !negada.match(texto).hasMatch();
 }
 
 } // namespace
@@ -129,6 +142,32 @@ void TFrmRptForms::ArmarFormulario()
     armarCampos();
     armarImagenes();
     armarFiguras();
+    if (ComprobanteSinAutorizar)
+        armarMarcaSinAutorizar();
+}
+
+void TFrmRptForms::armarMarcaSinAutorizar()
+{
+    // Across the middle of every page, under the layout's texts, whatever the layout holds.
+    const double ancho = QRFrm.pageSizePixels().width() * 100.0 / QRFrm.zoom;
+    const double medio = TitleBand->height / 2;
+    const struct
+    {
+        const char *texto;
+        double top, alto, puntos;
+    } lineas[] = { { "COMPROBANTE NO AUTORIZADO", medio - 40, 44, 30 },
+        { "Pendiente de autorización de AFIP: sin CAE", medio + 8, 24, 14 } };
+    for (const auto &l : lineas) {
+        auto *e = TitleBand->add<Label>();
+        e->name = QStringLiteral("QRLblSinAutorizar");
+        e->text = QString::fromUtf8(l.texto);
+        e->font = resolveFont(QStringLiteral("Arial"), l.puntos, true);
+        e->color = QColor(0x80, 0x80, 0x80);
+        e->autoSize = false;
+        e->align = Align::Center;
+        e->rect = QRectF(0, l.top, ancho, l.alto);
+        e->layer = Layer::Back;
+    }
 }
 
 void TFrmRptForms::armarCodigosDeBarras()
@@ -172,7 +211,8 @@ void TFrmRptForms::armarCampos()
         const QString texto = TextoFrm(c.Texto);
         const TVariableFormulario *v = VariableFormularioPorNombre(texto);
         if (!v) {
-            nuevaEtiqueta(QStringLiteral("QRLbl_"), i)->text = texto;
+            if (!(ComprobanteSinAutorizar && hablaDeAutorizacion(texto)))
+                nuevaEtiqueta(QStringLiteral("QRLbl_"), i)->text = texto;
             continue;
         }
         if (EsCategoriaRenglon(v->Categoria)) {

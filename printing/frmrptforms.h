@@ -46,6 +46,7 @@ private:
     void armarCampos();
     void armarImagenes();
     void armarFiguras();
+    void armarMarcaSinAutorizar();
 };
 
 // The form of the print under way (nullptr outside ImprimirFormulario).

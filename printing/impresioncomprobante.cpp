@@ -159,27 +159,38 @@ bool AbrirFormularioComprobante(
         NomArchFormsINI = formsIniTmp;
         mensajeDebug(QStringLiteral("\"NomArchFormsINI := FormsINITmp\" : ") + NomArchFormsINI);
     }
-    QString nombre;
-    GetFormINI(GetTipoPapelPtoVta(idPtoVta), GetNombreComprobante(tipo), nombre);
-    mensajeDebug(QStringLiteral("GetFormINI : ") + nombre);
-    if (!nombre.isEmpty()) {
-        if (tipo == 105)
-            nombre = sinExtension(nombre) + QString::number(provincia) + QStringLiteral(".frm");
-        if (electronico)
-            nombre = sinExtension(nombre) + QStringLiteral("_FE.frm");
-        if (deConcepto) {
-            nombre = sinExtension(nombre) + QStringLiteral("_Cpto.frm");
-            if (electronico)
-                nombre = sinExtension(nombre) + QStringLiteral("_FECpto.frm");
-        }
-    }
-    const QString ruta = UbicarArchivoSinMayusculas(carpeta + nombre);
-    if (nombre.isEmpty() || !QFileInfo(ruta).isFile()) {
+    const auto noEncontrado = [](const QString &archivo, const QString &detalle = {}) {
         MsjError(
             QStringLiteral("Imposible Imprimir, no se encuentra Formulario de Impresion : \"%1\"")
-                .arg(carpeta + nombre));
+                .arg(archivo)
+            + detalle);
         return false;
+    };
+    QString nombre;
+    const int tipoPapel = GetTipoPapelPtoVta(idPtoVta);
+    GetFormINI(tipoPapel, GetNombreComprobante(tipo), nombre);
+    mensajeDebug(QStringLiteral("GetFormINI : ") + nombre);
+    // Without a name there is no layout path to show: the forms.ini that was read is named, and
+    // the entry it lacks when the file is there.
+    if (nombre.isEmpty())
+        return noEncontrado(NomArchFormsINI,
+            QFileInfo(NomArchFormsINI).isFile()
+                ? QStringLiteral(", que no indica el formulario \"%1\" del tipo de papel %2")
+                      .arg(GetNombreComprobante(tipo))
+                      .arg(tipoPapel)
+                : QString());
+    if (tipo == 105)
+        nombre = sinExtension(nombre) + QString::number(provincia) + QStringLiteral(".frm");
+    if (electronico)
+        nombre = sinExtension(nombre) + QStringLiteral("_FE.frm");
+    if (deConcepto) {
+        nombre = sinExtension(nombre) + QStringLiteral("_Cpto.frm");
+        if (electronico)
+            nombre = sinExtension(nombre) + QStringLiteral("_FECpto.frm");
     }
+    const QString ruta = UbicarArchivoSinMayusculas(carpeta + nombre);
+    if (!QFileInfo(ruta).isFile())
+        return noEncontrado(carpeta + nombre);
     ArchivoFormulario = ruta;
     FormularioCargado = CargarFormularioFrm(ArchivoFormulario);
     if (FormularioCargado)

@@ -96,6 +96,27 @@ void SetImporteVariable(
         nombre, renglon, TruncarDecimales(decimales, valor).toString(), decimales);
 }
 
+QString NombreClienteImpreso(const QString &nombre, quint8 condIVA)
+{
+    return nombre.trimmed().isEmpty() && condIVA == 1 ? QStringLiteral("Consumidor Final") : nombre;
+}
+
+QString CodYNomClienteImpreso(const QString &nombre, const QString &codigo, quint8 condIVA)
+{
+    const QString n = NombreClienteImpreso(nombre, condIVA);
+    if (codigo.trimmed().isEmpty())
+        return n;
+    return n + QStringLiteral(" (") + codigo + QStringLiteral(")");
+}
+
+QString NroDocumentoClienteImpreso(const QString &documento, qint64 tipoDocumento)
+{
+    const QString digitos = SoloNumeros(documento);
+    if (digitos.count(QLatin1Char('0')) == digitos.size())
+        return {};
+    return tipoDocumento == 96 ? digitos : FormatearCUIT(documento);
+}
+
 void SetLineasVariable(const QString &raiz, const QString &texto)
 {
     const QStringList lineas = PartirLineas(texto);
@@ -202,16 +223,27 @@ void LlenarVariablesCabecera(const TDecimalesComprobante &)
     set("NroOrdenCompra", texto(c, "NroOCompra"));
     set("BultosDelComprobante", QString::number(entero(c, "CantBultos")));
 
-    const QString cae = texto(c, "CAIE");
-    set("CAIE", cae);
-    set("CAIEVto", fecha(c, "CAIEVto"));
-    const platform::Field &vto = c.fieldByName(QStringLiteral("CAIEVto"));
-    // The number is built only for a complete authorisation (the routine answers empty otherwise).
-    const QString nroTributel = CodigoBarrasFE(
-        columnaActual(DtMod ? DtMod->MyTEntidades : nullptr, "NroCUIT"), tipoAFIP,
-        int(ExtraerEntero64(texto(c, "NroPtoVta"))), cae, vto.isNull() ? QDate() : vto.asDate());
-    set("CodNroTributel", nroTributel);
-    set("CodBarrasAFIP", nroTributel.isEmpty() ? QString() : barras(nroTributel));
+    // An electronic voucher the agency has not authorised prints no code, due date or bar code,
+    // whatever its row holds, and is marked as not authorised.
+    const auto flag = [&](const char *columna) {
+        const platform::Field *f = c.findField(QString::fromLatin1(columna));
+        return f && !f->isNull() && f->asBoolean();
+    };
+    ComprobanteSinAutorizar = (flag("EsFE") || flag("EsFEx")) && !flag("Autorizado");
+    if (!ComprobanteSinAutorizar) {
+        const QString cae = texto(c, "CAIE");
+        set("CAIE", cae);
+        set("CAIEVto", fecha(c, "CAIEVto"));
+        const platform::Field &vto = c.fieldByName(QStringLiteral("CAIEVto"));
+        // The number is built only for a complete authorisation (the routine answers empty
+        // otherwise).
+        const QString nroTributel = CodigoBarrasFE(
+            columnaActual(DtMod ? DtMod->MyTEntidades : nullptr, "NroCUIT"), tipoAFIP,
+            int(ExtraerEntero64(texto(c, "NroPtoVta"))), cae,
+            vto.isNull() ? QDate() : vto.asDate());
+        set("CodNroTributel", nroTributel);
+        set("CodBarrasAFIP", nroTributel.isEmpty() ? QString() : barras(nroTributel));
+    }
 
     const platform::Dataset &exp = *DtModComprobantesImpGral->MyQCompCalcExpImp;
     if (!exp.isEmpty()) {
@@ -244,7 +276,8 @@ void LlenarVariablesCliente(const TDecimalesComprobante &d)
     TREmpresa r;
     if (const qint64 id = entero(c, "Id_Empresa"); id != 0)
         CargarEmpresa(EmpOrdXId, id, r);
-    const QString nombre = texto(c, "EmpresaNombre");
+    const auto cond = quint8(entero(c, "CodCondIVA"));
+    const QString nombre = NombreClienteImpreso(texto(c, "EmpresaNombre"), cond);
     const QString codigo = texto(c, "CodEmpresa");
     const QString direccion = texto(c, "DIRECCION");
     const QString localidad = texto(c, "Localidad");
@@ -253,7 +286,7 @@ void LlenarVariablesCliente(const TDecimalesComprobante &d)
     set("CodigoCliente", codigo);
     set("NombreCliente", AjustarTextoEnLineas(60, nombre));
     set("NombreFantasiaCliente", r.NombreFantasia);
-    set("CodYNomCliente", nombre + QStringLiteral(" (") + codigo + QStringLiteral(")"));
+    set("CodYNomCliente", CodYNomClienteImpreso(nombre, codigo, cond));
     set("DireccionCliente", ArmarDomicilioCompleto(direccion, {}, {}, {}, cp));
     set("LocalidadCliente", localidad);
     set("ProvinciaCliente", provincia);
@@ -264,11 +297,7 @@ void LlenarVariablesCliente(const TDecimalesComprobante &d)
     set("TelefonoCliente", texto(c, "TELEFONO"));
     set("FaxCliente", r.FAX);
     set("CodPostalCliente", cp);
-    const QString cuit = texto(c, "CUIT");
-    // 96: the national identity document, printed as its digits.
-    set("NroCUITCliente",
-        entero(c, "TipoDocEmpresa") == 96 ? SoloNumeros(cuit) : FormatearCUIT(cuit));
-    const auto cond = quint8(entero(c, "CodCondIVA"));
+    set("NroCUITCliente", NroDocumentoClienteImpreso(texto(c, "CUIT"), entero(c, "TipoDocEmpresa")));
     set("CondIVACliente", GetNombreCondicionIVA(cond));
     set("CodCondIVACliente", QString::number(cond));
     const auto marca

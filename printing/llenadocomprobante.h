@@ -45,6 +45,16 @@ void LlenarVariablesPercepciones(const TDecimalesComprobante &d);
 // The information box of a print whose rows do not all fit in the row variables.
 void AvisarRenglonesOmitidos(int renglones);
 
+// The customer's name as a voucher prints it: "Consumidor Final" for a final consumer (VAT
+// condition 1) sold to without a name.
+QString NombreClienteImpreso(const QString &nombre, quint8 condIVA);
+// That name followed by the code in brackets; without brackets when there is no code.
+QString CodYNomClienteImpreso(const QString &nombre, const QString &codigo, quint8 condIVA);
+
+// The customer's document as a voucher prints it: a national identity document (type 96) as its
+// digits, anything else as a CUIT (NN-NNNNNNNN-N); empty when it holds no digit other than 0.
+QString NroDocumentoClienteImpreso(const QString &documento, qint64 tipoDocumento);
+
 // An exact amount into a variable, cut to `decimales` before it is formatted.
 void SetImporteVariable(
     const QString &nombre, quint8 renglon, const TImporte &valor, quint8 decimales);

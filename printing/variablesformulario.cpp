@@ -143,8 +143,11 @@ bool SetVariableFormulario(
     return true;
 }
 
+bool ComprobanteSinAutorizar = false;
+
 void LimpiarVariablesFormulario()
 {
+    ComprobanteSinAutorizar = false;
     for (TVariableFormulario &var : catalogo().v)
         for (QString &s : var.ValorVar)
             s.clear();

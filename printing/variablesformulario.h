@@ -59,8 +59,14 @@ const TVariableFormulario &VariableFormulario(int slot);
 // has that name; a row outside 1 to 128 of a row variable stores nothing.
 bool SetVariableFormulario(
     const QString &nombre, quint8 renglon, const QVariant &valor, quint8 decimales = 2);
+// Clears every value, and ComprobanteSinAutorizar.
 void LimpiarVariablesFormulario();
 void LimpiarRenglonFormulario(quint8 renglon);
+
+// Set by the voucher fill for an electronic voucher that the tax agency has not authorised: the
+// renderer then leaves out the layout's texts about the authorisation and marks every page as not
+// authorised.
+extern bool ComprobanteSinAutorizar;
 // The first entry of exactly that name (case-sensitive), values included; an all-zero entry and
 // false when none has it.
 bool BuscarVariableFormulario(const QString &nombre, TVariableFormulario &variable);

@@ -89,10 +89,11 @@ void llenarCabecera(const TRComprobante &comp)
     const char letra = GetLetraTipoComprobanteDef(comp.TipoComprobante, 0);
     set("ModeloComprobante", letra ? QString(QLatin1Char(letra)) : QString());
     set("TipoComprobante", GetNombreComprobante(comp.TipoComprobante));
+    const quint8 cond = comp.CodCondIva;
     set("CodigoCliente", comp.CodigoEmpresa);
-    set("NombreCliente", comp.NombreEmpresa);
+    set("NombreCliente", NombreClienteImpreso(comp.NombreEmpresa, cond));
     set("NombreFantasiaCliente", e.NombreFantasia);
-    set("CodYNomCliente", comp.NombreEmpresa + QStringLiteral(" (") + comp.CodigoEmpresa + ')');
+    set("CodYNomCliente", CodYNomClienteImpreso(comp.NombreEmpresa, comp.CodigoEmpresa, cond));
     set("DireccionCliente", ArmarDomicilioCompleto(comp.DireccionEmpresa, {}, {}, {}, e.CodPostal));
     set("LocalidadCliente", comp.LocalidadEmpresa);
     set("ProvinciaCliente", comp.ProvinciaEmpresa);
@@ -105,7 +106,6 @@ void llenarCabecera(const TRComprobante &comp)
     set("FaxCliente", e.FAX);
     set("CodPostalCliente", e.CodPostal);
     set("NroCUITCliente", comp.NroCUIT);
-    const quint8 cond = comp.CodCondIva;
     set("CondIVACliente", GetNombreCondicionIVA(cond));
     set("CodCondIVACliente", QString::number(cond));
     const auto marca = [cond](quint8 c) { return cond == c ? QStringLiteral("X") : QString(); };

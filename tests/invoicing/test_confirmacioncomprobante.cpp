@@ -196,6 +196,18 @@ TEST_F(ConfirmacionTest, ElDocumentoDeUnaVentaGrandeAConsumidorFinal)
         EXPECT_EQ(textoCabecera("TipoDocEmpresa"), c.pide ? QStringLiteral("96") : QStringLiteral("99"));
         cerrar();
     }
+    // 0, the dialog's starting value: no document given, the voucher stays unidentified.
+    {
+        TFrmFacturador &frm = borrador(F::TFFactArticulos, 50, 13, "5000", false);
+        MsjGuion guion;
+        DialogosGuionados d;
+        d.enteros = { { kDNI, 0 } };
+        ASSERT_TRUE(ConfirmarDatosComprobante(frm));
+        EXPECT_TRUE(d.pedidos.contains(kDNI));
+        EXPECT_EQ(textoCabecera("CUIT"), QString());
+        EXPECT_EQ(textoCabecera("TipoDocEmpresa"), QStringLiteral("99"));
+        cerrar();
+    }
     // Cancelled: no voucher, the document type as it was.
     TFrmFacturador &frm = borrador(F::TFFactArticulos, 50, 13, "5000", false);
     DialogosGuionados d;

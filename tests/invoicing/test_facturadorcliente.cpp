@@ -11,6 +11,8 @@
 #include "tests/invoicing/facturacion_prueba.h"
 
 #include <QDate>
+#include <QDir>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace pruebas {
@@ -141,11 +143,16 @@ TEST_F(FacturadorClienteTest, PuntoDeVentaPreguntadoUnaSolaVez)
     EXPECT_EQ(textoCabecera("NroPtoVta"), QStringLiteral("0003"));
 
     // The "..." button chose it already: no second question. Without a layout for the new
-    // point of sale the voucher stays where it was.
+    // point of sale the voucher stays where it was. This workstation has no key for it, so its
+    // layouts are looked for in the working folder: one without the shipped layouts.
     {
+        QTemporaryDir sinFormularios;
+        const QString anterior = QDir::currentPath();
+        QDir::setCurrent(sinFormularios.path());
         MsjGuion guion;
         EXPECT_FALSE(CambiarPuntoDeVenta(frm, 1));
         EXPECT_FALSE(guion.textos().isEmpty());
+        QDir::setCurrent(anterior);
     }
     EXPECT_EQ(preguntas, 1);
     EXPECT_EQ(frm.IdPtoVtaDef, 3);

@@ -325,11 +325,18 @@ TEST_F(GrabacionTest, AutorizacionElectronica)
                      .arg(id));
         return acepta;
     });
+    const auto pendiente = [&](const MsjGuion &guion) {
+        return guion.textos().contains(
+            QStringLiteral("El comprobante %1 queda pendiente de autorización de AFIP: se imprime "
+                           "como no autorizado. Autorícelo desde \"Comprobantes Electrónicos\".")
+                .arg(GetNombreComprobante(quint8(tipo))));
+    };
     {
         MsjGuion guion;
         guion.responderSi();
         ASSERT_TRUE(GrabarComprobanteFacturador()) << guion.textos().join(u'\n').toStdString();
         EXPECT_EQ(guion.textos().first(), QStringLiteral("Autorizar comprobante electrónico?."));
+        EXPECT_FALSE(pendiente(guion));
     }
     EXPECT_EQ(proximoNro(tipo), 42);
     EXPECT_EQ(impreso, QStringLiteral("41"));
@@ -341,16 +348,30 @@ TEST_F(GrabacionTest, AutorizacionElectronica)
                         "AND Tipo = %2")
              .arg(proximo)
              .arg(tipo));
-    TFrmFacturador &otra = factura();
-    otra.EsWS = true;
-    otra.MuestraDlgs = true;
-    MsjGuion guion;
-    guion.responderSi();
-    ASSERT_TRUE(GrabarComprobanteFacturador());
-    EXPECT_TRUE(otra.CanceloAutorizFE);
+    {
+        TFrmFacturador &otra = factura();
+        otra.EsWS = true;
+        otra.MuestraDlgs = true;
+        MsjGuion guion;
+        guion.responderSi();
+        ASSERT_TRUE(GrabarComprobanteFacturador());
+        EXPECT_TRUE(otra.CanceloAutorizFE);
+        // the user is told that it stays pending
+        EXPECT_TRUE(pendiente(guion)) << guion.textos().join(u'\n').toStdString();
+    }
     EXPECT_EQ(proximoNro(tipo), proximo);
     EXPECT_EQ(impreso, QStringLiteral("Sin Autorizar"));
     EXPECT_EQ(filas("Facturas"), 2);
+
+    // declined: pending as well
+    TFrmFacturador &tercera = factura();
+    tercera.EsWS = true;
+    tercera.MuestraDlgs = true;
+    MsjGuion guion;
+    guion.responderNo();
+    ASSERT_TRUE(GrabarComprobanteFacturador());
+    EXPECT_TRUE(pendiente(guion)) << guion.textos().join(u'\n').toStdString();
+    EXPECT_EQ(filas("Facturas"), 3);
 }
 
 // What follows the commit runs in the Part's order, with the voucher committed and no lock held

@@ -81,7 +81,8 @@ protected:
             "INSERT INTO CompDetallesCalc (Id_Comp, NroRenglon, CodigoArticulo, Descripcion, "
             "Cantidad, TotalImpuestoIncluidoFinal) VALUES "
             "(%1, 1, 'TORNILLO7', 'Tornillo hexagonal 1/2 x 2 pulgadas', 10, 12.5), "
-            "(%1, 2, 'LL', 'Llave', 2.5, 1000), (%1, 3, 'MAR', 'Martillo', 123.5, 1000)")
+            "(%1, 2, 'LL', 'Llave', 2.5, 1000), (%1, 3, 'MAR', 'Martillo', 123.5, 1000), "
+            "(%1, 4, 'CLAVO', 'Clavo', 1234567.5, 0.01)")
                  .arg(id));
     }
 
@@ -108,11 +109,15 @@ QByteArray ticketEsperado()
         "a N\xFA\xF1"
         "ez (C77)",
         " Tel. : 0341-555-1234", " Dir. : Belgrano 55", igual,
-        " Cod.  Descripcion         Cant. Importe", igual,
-        // code cut to 5, description cut or padded to 20, figures right-aligned and cut
-        "TORNI Tornillo hexagonal 1 10.00  125.00", "LL Llave                 2.50 2500.00",
-        "MAR Martillo             123.5123500.0", igual, "                      TOTAL :  126125.00",
-        igual, " PAGA CON : 100000.00 VUELTO :      0.00", "",
+        "Cod.  Descripcion       Cant.    Importe", igual,
+        // code and description cut to their columns; figures as the screen writes them
+        // (quantities with the branch's three decimals), never cut: a figure too wide for its
+        // column takes a line of its own
+        "TORNI Tornillo hexago  10,000     125,00", "LL    Llave             2,500   2.500,00",
+        "MAR   Martillo        123,500 123.500,00", "CLAVO Clavo",
+        "                 1.234.567,500 12.345,68", igual,
+        "                     TOTAL :  126.125,00", igual,
+        "                  PAGA CON :  100.000,00", "                    VUELTO :        0,00", "",
         "      *** GRACIAS POR TU COMPRA ***     " };
     for (int i = 0; i < 8; ++i)
         l << QByteArray();
@@ -141,6 +146,18 @@ TEST_F(Comandera, CopiesBelowOneGiveOneAndPortMapsToDevice)
     EXPECT_EQ(imprimir(), ticketEsperado() + "\r\n");
     ini("[Comandera]\r\nCOMPort=3\r\n");
     EXPECT_EQ(DispositivoPuertoComandera(3), "/dev/ttyS2");
+}
+
+TEST_F(Comandera, FinalConsumerWithoutNameOrCode)
+{
+    exec(QStringLiteral("UPDATE ComprobantesCalc SET EmpresaNombre = '', CodEmpresa = '', "
+                        "CodCondIVA = 1 WHERE Id_Comp = %1")
+             .arg(ultimo.IdComprobante));
+    CrearDtModComprobantesImpGral();
+    ASSERT_TRUE(AbrirCalculoComprobante(ultimo.IdComprobante, 0));
+    const QString ticket = ArmarTicketComandera();
+    EXPECT_TRUE(ticket.contains(QStringLiteral("\r\n Cli. : Consumidor Final\r\n"))) << ticket.toStdString();
+    EXPECT_FALSE(ticket.contains(QStringLiteral("()")));
 }
 
 TEST_F(Comandera, NoPortOrDeviceIsRefused)

@@ -10,8 +10,11 @@
 #include "printing/impresioncomprobante.h"
 #include "printing/variablesformulario.h"
 #include "vouchers/configimpresionptovta.h"
+#include "vouchers/datospuntosdeventa.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 
 namespace impresion {
 namespace {
@@ -142,6 +145,58 @@ TEST_F(Driver, LayoutNameResolution)
             .arg(AgregarBarraFinal(propia) + "fac_a_cpto_FE.frm"));
     EXPECT_FALSE(AbrirFormularioComprobante(false, false, kPtoVta, 42, 0));
     EXPECT_EQ(msj.pedidos().size(), 1u);
+}
+
+TEST_F(Driver, MissingFormsIniOrEntryNamesTheFileSearched)
+{
+    const QString vacia = puesto.dir.filePath(QStringLiteral("vacia"));
+    QDir().mkpath(vacia);
+    SetDefaultFormsPath(vacia);
+    SetFormsPath(kPtoVta, vacia);
+    const QString formsIni = AgregarBarraFinal(vacia) + "forms.ini";
+    MsjGuion msj;
+    // no forms.ini anywhere: the message names it, not only the folder
+    EXPECT_FALSE(AbrirFormularioComprobante(false, false, kPtoVta, 13, 0));
+    ASSERT_EQ(msj.pedidos().size(), 1u);
+    EXPECT_EQ(msj.ultimo().texto,
+        QStringLiteral("Imposible Imprimir, no se encuentra Formulario de Impresion : \"%1\"")
+            .arg(formsIni));
+
+    // a forms.ini without the type's entry: the file and the entry it lacks
+    archivos::escribir(formsIni, QByteArray("[Frm7]\r\nFactura-A=factura_a\r\n"));
+    EXPECT_FALSE(AbrirFormularioComprobante(false, false, kPtoVta, 13, 0));
+    ASSERT_EQ(msj.pedidos().size(), 2u);
+    EXPECT_EQ(msj.ultimo().texto,
+        QStringLiteral("Imposible Imprimir, no se encuentra Formulario de Impresion : \"%1\", que "
+                       "no indica el formulario \"Factura-B\" del tipo de papel 7")
+            .arg(formsIni));
+    EXPECT_FALSE(FormularioCargado);
+}
+
+TEST_F(Driver, NewPointOfSaleUsesTheShippedLayouts)
+{
+    // As the program runs: from its own folder, where the build put the default layouts.
+    FijarRutaPrograma(QString());
+    MsjGuion msj;
+    const qint32 id = AltaPuntoDeVenta(kEntidad, 1, QStringLiteral("8"), QStringLiteral("Mostrador"));
+    ASSERT_NE(id, 0) << msj.textos().join(u'|').toStdString();
+    const struct
+    {
+        bool electronico;
+        quint8 tipo;
+        const char *archivo;
+    } casos[] = { { false, 13, "factura_b.frm" }, { false, 12, "factura_a.frm" },
+        { true, 13, "factura_b_fe.frm" }, { false, 25, "remito.frm" } };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.archivo);
+        ASSERT_TRUE(AbrirFormularioComprobante(c.electronico, false, id, c.tipo, 0))
+            << msj.textos().join(u'|').toStdString();
+        EXPECT_EQ(QFileInfo(ArchivoFormulario).fileName(), QLatin1String(c.archivo));
+        EXPECT_EQ(QFileInfo(ArchivoFormulario).absolutePath(),
+            QFileInfo(QCoreApplication::applicationFilePath()).absolutePath());
+        EXPECT_GT(RenglonesFormulario, 0);
+    }
+    EXPECT_TRUE(msj.pedidos().empty()) << msj.textos().join(u'|').toStdString();
 }
 
 TEST_F(Driver, CopiesPreviewPdfAndPrinterOfTheType)

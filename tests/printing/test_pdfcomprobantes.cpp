@@ -11,6 +11,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 
 namespace impresion {
 namespace {
@@ -219,6 +220,132 @@ TEST_F(PdfComprobantes, ElectronicInvoiceOfConcepts)
         << texto.toStdString();
     EXPECT_FALSE(texto.contains(QStringLiteral("Servicio ")));
     EXPECT_TRUE(texto.contains(QStringLiteral("76123456789099")));
+}
+
+} // namespace
+} // namespace impresion
+
+namespace impresion {
+namespace {
+
+// An invoice B sold to a final consumer who gave no name, code or document: the paper names the
+// final consumer and shows no empty brackets and no document "0" (nor do vouchers stored with
+// the document "0" before).
+TEST_F(PdfComprobantes, FinalConsumerWithoutData)
+{
+    const struct
+    {
+        const char *cuit;
+        int tipoDoc;
+    } casos[] = { { "", 99 }, { "0", 96 } };
+    int n = 0;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.cuit);
+        const QString numero = QStringLiteral("0000020%1").arg(++n);
+        const qint32 id = guardarComprobante(13, numero, QString(), [](TRComprobante &r) {
+            r.IdEmpresa = 0;
+            r.CodigoEmpresa.clear();
+        });
+        guardarCalculo(id, 13, numero, QStringLiteral("TotalFinal"), QStringLiteral("1210"));
+        exec(QStringLiteral("UPDATE ComprobantesCalc SET Id_Empresa = 0, CodEmpresa = '', "
+                            "EmpresaNombre = '', CUIT = '%1', TipoDocEmpresa = %2, CodCondIVA = 1, "
+                            "DIRECCION = '', LOCALIDAD = '', PROVINCIA = '', CODPOSTAL = '' "
+                            "WHERE Id_Comp = %3")
+                 .arg(QLatin1String(c.cuit))
+                 .arg(c.tipoDoc)
+                 .arg(id));
+        exec(QStringLiteral("INSERT INTO CompDetallesCalc (Id_Comp, NroRenglon, CodigoArticulo, "
+                            "Descripcion, Cantidad, CantTotal, TotalImpuestoIncluidoFinal) VALUES "
+                            "(%1, 1, 'ART-001', 'Tornillo hexagonal 1/2 x 2', 10, 10, 121)")
+                 .arg(id));
+        SetPrnTipoCmpPDF(kPtoVta, 13, true);
+        SetPrnTipoCmpPrev(kPtoVta, 13, false);
+        MsjGuion msj;
+        QString nada;
+        ImprimirComprobanteGuardado(ultimo, false, nada);
+        EXPECT_TRUE(msj.pedidos().empty()) << msj.textos().join(u'|').toStdString();
+        QDirIterator it(carpetaPDF() + QStringLiteral("/Factura-B"),
+            { QStringLiteral("*%1*.pdf").arg(numero) }, QDir::Files);
+        ASSERT_TRUE(it.hasNext());
+        const QString pdf = it.next();
+        GuardarCopiaPdf(pdf, QStringLiteral("factura_b_consumidor_final_%1").arg(n));
+        const QString texto = TextoPdf(pdf);
+        ASSERT_FALSE(texto.isEmpty()) << "pdftotext";
+        EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral("Cliente:\\s+Consumidor Final\\s*\\n"))))
+            << texto.toStdString();
+        EXPECT_FALSE(texto.contains(QStringLiteral("()"))) << texto.toStdString();
+        // the customer's document line: the label, then nothing up to the VAT condition
+        EXPECT_TRUE(texto.contains(
+            QRegularExpression(QStringLiteral("\\n\\s*CUIT:\\s+Condición IVA:\\s+Consumidor Final"))))
+            << texto.toStdString();
+    }
+}
+
+} // namespace
+} // namespace impresion
+
+namespace impresion {
+namespace {
+
+// Dark pixels where the default invoice layout draws the agency's bar code (page at 60 dpi).
+int TintaCodigoDeBarras(const QString &pdf, const QString &nombre)
+{
+    const QImage pagina = RenderizarPagina(pdf, nombre);
+    if (pagina.isNull())
+        return -1;
+    return PixelesOscuros(pagina.copy(QRect(20, 648, 250, 24)));
+}
+
+// An electronic invoice the agency has not authorised never prints the authorisation footer, its
+// code or its bar code, even when its row holds a code: the page says it is not authorised.
+TEST_F(PdfComprobantes, UnauthorisedElectronicInvoice)
+{
+    const struct
+    {
+        const char *nombre;
+        bool autorizado;
+        const char *cae;
+    } casos[] = { { "autorizada", true, "76123456789012" }, { "sin_cae", false, "" },
+        { "con_cae_sin_autorizar", false, "76123456789012" } };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const TRComprobante f = guardarFactura(13, false, true, "2315, 105, 210, 315, 30, 2345", 96,
+            "12345678", 1);
+        exec(QStringLiteral("UPDATE ComprobantesCalc SET Autorizado = %1, CAIE = '%2' WHERE "
+                            "Id_Comp = %3")
+                 .arg(c.autorizado ? 1 : 0)
+                 .arg(QLatin1String(c.cae))
+                 .arg(f.IdComprobante));
+        const QString pdf = carpetaPDF()
+            + QStringLiteral("/Factura-B/Factura-B 0003-00000123_14-12-26_Ferretería Núñez.pdf");
+        QFile::remove(pdf);
+        const QString texto = imprimir(f, "B");
+        ASSERT_FALSE(texto.isEmpty()) << "pdftotext";
+        const int barras = TintaCodigoDeBarras(pdf, QStringLiteral("factura_b_") + c.nombre);
+        if (c.autorizado) {
+            EXPECT_TRUE(texto.contains(QStringLiteral("Comprobante autorizado por AFIP")));
+            EXPECT_TRUE(texto.contains(QStringLiteral("CAE N°:")));
+            EXPECT_TRUE(texto.contains(QStringLiteral("76123456789012")));
+            EXPECT_FALSE(texto.contains(QStringLiteral("NO AUTORIZADO")));
+            EXPECT_GT(barras, 100);
+        } else {
+            EXPECT_TRUE(texto.contains(QStringLiteral("COMPROBANTE NO AUTORIZADO")))
+                << texto.toStdString();
+            EXPECT_TRUE(texto.contains(QStringLiteral("Pendiente de autorización de AFIP: sin CAE")));
+            for (const char *ausente : { "autorizado por AFIP", "CAE N°", "Vencimiento del CAE",
+                     "76123456789012", "24/12/2026" })
+                EXPECT_FALSE(texto.contains(QString::fromUtf8(ausente)))
+                    << ausente << "\n" << texto.toStdString();
+            EXPECT_EQ(barras, 0);
+            // the bar code's variables are empty too, for layouts that print them as text
+            EXPECT_TRUE(ValorVariable(QStringLiteral("CodNroTributel")).isEmpty());
+            EXPECT_TRUE(ValorVariable(QStringLiteral("CodBarrasAFIP")).isEmpty());
+        }
+        exec("DELETE FROM ComprobantesCalc");
+        exec("DELETE FROM CompDetallesCalc");
+        exec("DELETE FROM CompCalcOtrosTributos");
+        exec("DELETE FROM Facturas");
+    }
 }
 
 } // namespace
