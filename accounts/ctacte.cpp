@@ -134,6 +134,23 @@ bool InsertarCtaCte(const TRComprobante &comp)
     return false;
 }
 
+std::function<bool(const TRComprobante &guardado)> PrepararCtaCte(const TRComprobante &comp)
+{
+    const TRCtaCte armado = ArmarCtaCte(comp);
+    const bool conceptoDelNumero = comp.Concepto.trimmed().isEmpty();
+    const QString abreviado = GetNombreAbrevComprobante(comp.TipoComprobante).trimmed();
+    return [armado, conceptoDelNumero, abreviado](const TRComprobante &guardado) {
+        TRCtaCte cc = armado;
+        cc.IdComprobante = guardado.IdComprobante;
+        cc.NroPtoVta = guardado.NroPtoVta.left(4);
+        cc.NroComprobante = guardado.NroComprobante.left(10);
+        if (conceptoDelNumero)
+            cc.Concepto = abreviado + QLatin1Char(' ')
+                + FormatearNroComprobanteTxt(guardado.NroPtoVta, guardado.NroComprobante);
+        return insertar(cc);
+    };
+}
+
 bool CargarCtaCteXComprobante(qint32 idComprobante, TRCtaCte &cc)
 {
     cc = TRCtaCte();

@@ -10,6 +10,7 @@
 #include <QChar>
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 
 // One row of CCEmpre.
 struct TRCtaCte
@@ -50,6 +51,13 @@ TRCtaCte ArmarCtaCte(const TRComprobante &comp);
 // it reaches the caller, so the unit rolls back. With the ini flag ChkInsertCtaCte the row is
 // read back and the insert repeated a few times while it is missing.
 bool InsertarCtaCte(const TRComprobante &comp);
+
+// The voucher's movement built now (it reads the company's currency, the rate and the type's
+// name), to be inserted later inside the save's unit of work, where those tables may be out of
+// reach: the returned routine inserts it with the stored voucher's id and number (a concept made
+// of the type and number follows that number) and gives false, or throws inside a unit, when
+// the server refuses it.
+std::function<bool(const TRComprobante &guardado)> PrepararCtaCte(const TRComprobante &comp);
 
 // The first movement of the voucher (any of them when it has several); false when there is none
 // or the id is 0.

@@ -17,6 +17,7 @@ void RegistrarServiciosCuentas()
     // The invoicing screen posts a stored voucher to the company's account.
     TServiciosCobroComprobante &c = ServiciosCobroComprobante();
     c.InsertarCtaCte.provide([](const TRComprobante &comp) { return InsertarCtaCte(comp); });
+    c.PrepararCtaCte.provide([](const TRComprobante &comp) { return PrepararCtaCte(comp); });
     c.CargarCtaCteXComprobante.provide([](qint32 id) {
         TRCtaCte cc;
         return CargarCtaCteXComprobante(id, cc);

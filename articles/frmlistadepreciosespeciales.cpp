@@ -3,6 +3,8 @@
 #include "articles/formsarticulos.h"
 #include "articles/frmarticulosmuestra.h"
 #include "articles/preciosespeciales.h"
+#include "articles/reportesarticulos.h"
+#include "companies/serviciosexternosempresas.h"
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
 #include "foundation/dtmodescalares.h"
@@ -13,7 +15,7 @@
 #include "platform/datagrid.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/query.h"
-#include "session/comandosmenu.h"
+#include "platform/report/report.h"
 #include "session/permisos.h"
 #include "session/usuarios.h"
 
@@ -27,6 +29,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <memory>
+#include <vector>
 
 TFrmListaDePreciosEspeciales::TFrmListaDePreciosEspeciales(QWidget *owner)
     : TFrmDlgBase(owner, QStringLiteral("Precios Especiales"), false)
@@ -444,13 +448,87 @@ void TFrmListaDePreciosEspeciales::CancelarArticulos()
     HabilitarBotonesArticulos();
 }
 
+void ArmarReportePreciosEspeciales(
+    const QString &titulo, const std::vector<QStringList> &filas, platform::report::Report &r)
+{
+    using namespace platform::report;
+    using namespace reportesarticulos;
+    constexpr double kCodigo = 110;
+    constexpr double kPrecio = 110;
+    constexpr double kRenglon = 16;
+    r.title = titulo;
+    r.margins = QMarginsF(Margen, Margen, Margen, Margen);
+
+    // The common title lines take the top left of the page header.
+    Band &cab = r.addBand(BandKind::PageHeader, 108);
+    Etiqueta(cab, QStringLiteral("QRLblFecha"), TextoFecha(), QRectF(Ancho - 200, 0, 200, 16),
+        Fuente(8), Align::Right);
+    Etiqueta(cab, QStringLiteral("QRLblTitulo"), titulo, QRectF(0, 64, Ancho, 20), Fuente(12, true));
+    const QFont columnas = Fuente(9, true);
+    Etiqueta(cab, QStringLiteral("QRLblCodigo"), QStringLiteral("Codigo"), QRectF(0, 88, kCodigo, 16),
+        columnas);
+    Etiqueta(cab, QStringLiteral("QRLblDescripcion"), QStringLiteral("Descripción"),
+        QRectF(kCodigo + 4, 88, Ancho - kCodigo - kPrecio - 8, 16), columnas);
+    Etiqueta(cab, QStringLiteral("QRLblPrecio"), QStringLiteral("Precio"),
+        QRectF(Ancho - kPrecio, 88, kPrecio, 16), columnas, Align::Right);
+    Regla(cab, 105);
+
+    Band &detalle = r.addBand(BandKind::Detail, kRenglon + 2);
+    detalle.printCount = int(filas.size());
+    const QFont linea = Fuente(9);
+    Label *codigo = Etiqueta(detalle, QStringLiteral("QRDBTxtCodArt"), {},
+        QRectF(0, 1, kCodigo, kRenglon), linea);
+    Label *descripcion = Etiqueta(detalle, QStringLiteral("QRDBTxtDescArt"), {},
+        QRectF(kCodigo + 4, 1, Ancho - kCodigo - kPrecio - 8, kRenglon), linea);
+    Label *precio = Etiqueta(detalle, QStringLiteral("QRDBTxtPrecio"), {},
+        QRectF(Ancho - kPrecio, 1, kPrecio, kRenglon), linea, Align::Right);
+    auto datos = std::make_shared<std::vector<QStringList>>(filas);
+    detalle.beforePrint = [datos, codigo, descripcion, precio](Band &, const PrintContext &ctx) {
+        const QStringList &f = datos->at(size_t(ctx.iteration));
+        codigo->text = f.value(0);
+        descripcion->text = f.value(1);
+        precio->text = f.value(2);
+    };
+
+    Band &pie = r.addBand(BandKind::PageFooter, 22);
+    Label *pagina = Etiqueta(pie, QStringLiteral("QRLblPagina"), {}, QRectF(Ancho - 120, 5, 120, 14),
+        Fuente(8), Align::Right);
+    pie.beforePrint = [pagina](Band &, const PrintContext &ctx) {
+        pagina->text = QStringLiteral("Página ") + QString::number(ctx.page + 1);
+    };
+}
+
 void TFrmListaDePreciosEspeciales::Imprimir()
 {
     if (MyQArts->isEmpty()) {
         MsjInformacion(QStringLiteral("La Lista que desea imprimir, no posee articulos."));
         return;
     }
-    MostrarDisponibleProximamente();
+    // The rows as the grid shows them (a price being typed included), read without moving the
+    // grid's cursor.
+    if (MyQArts->isEditing())
+        MyQArts->post();
+    const platform::Field &cod = MyQArts->fieldByName(QStringLiteral("CodArt"));
+    const platform::Field &desc = MyQArts->fieldByName(QStringLiteral("DescArt"));
+    const platform::Field &precio = MyQArts->fieldByName(QStringLiteral("Precio"));
+    std::vector<QStringList> filas;
+    for (int i = 0; i < MyQArts->recordCount(); ++i)
+        filas.push_back({ MyQArts->valueAt(i, cod.index()).toString(),
+            MyQArts->valueAt(i, desc.index()).toString(),
+            precio.displayText(MyQArts->valueAt(i, precio.index())) });
+    const QString titulo = QStringLiteral("Lista de precios nro.")
+        + MyQEmpPrecios->fieldByName(QStringLiteral("NroLista")).asString() + QStringLiteral(" de ")
+        + MyQEmps->fieldByName(QStringLiteral("Codigo")).asString() + QStringLiteral(" - ")
+        + MyQEmps->fieldByName(QStringLiteral("Nombre")).asString();
+    try {
+        platform::report::Report r;
+        ArmarReportePreciosEspeciales(titulo, filas, r);
+        ServiciosExternosEmpresas().ArmarEncabezadoListado(r);
+        r.preview(1, this);
+    } catch (const std::exception &e) {
+        MsjError(QString::fromStdString(e.what()));
+    }
+    MyQArts->first();
 }
 
 TModalResult MostrarPreciosEspeciales(qint64 idEmpresa, qint64 &idLista)

@@ -5,6 +5,9 @@
 
 #include "foundation/frmdlgbase.h"
 
+#include <QStringList>
+#include <vector>
+
 class QCheckBox;
 class QComboBox;
 class QDateTimeEdit;
@@ -17,6 +20,9 @@ class QWidget;
 namespace platform {
 class DataGrid;
 class Query;
+namespace report {
+class Report;
+}
 } // namespace platform
 
 class TFrmListaDePreciosEspeciales : public TFrmDlgBase
@@ -88,3 +94,8 @@ private:
 
 // Opened for one company (or 0 for all): on OK `idLista` holds the current list; 0 otherwise.
 TModalResult MostrarPreciosEspeciales(qint64 idEmpresa, qint64 &idLista);
+
+// "&Imprimir": the list's articles (code, description and net price, one text each) under its
+// title, with the date on every page and the page number at the foot.
+void ArmarReportePreciosEspeciales(
+    const QString &titulo, const std::vector<QStringList> &filas, platform::report::Report &r);

@@ -15,6 +15,7 @@
 #include "foundation/dtmodescalares.h"
 #include "foundation/mensajes.h"
 #include "session/comandosmenu.h"
+#include "session/frmpropiedadesusuario.h"
 #include "session/servicios.h"
 
 void RegistrarServiciosEmpresas()
@@ -26,6 +27,17 @@ void RegistrarServiciosEmpresas()
     s.MostrarDatosEntidades.provide(MostrarDatosEntidades);
     s.MostrarDatosSucursales.provide(MostrarDatosSucursales);
 
+    // The seller of a user's properties: a company of class "V", picked by name.
+    FijarSeleccionarVendedorUsuario([](qint64 &idEmpresa) -> TModalResult {
+        TREmpresa e;
+        const int r = MostrarEmpresas(QStringLiteral("Seleccione un Vendedor"), EmpOrdXNombre, false,
+            ClasesEmpresa(QStringLiteral("V")), e);
+        // An empty list accepted brings no company: nothing to assign.
+        if (r != QMessageBox::Ok || e.IdEmpresa == 0)
+            return QMessageBox::Cancel;
+        idEmpresa = e.IdEmpresa;
+        return QMessageBox::Ok;
+    });
     ServiciosExternosEmpresas().MostrarDatosEmpresa.provide([](qint64 id) { MostrarDatosEmpresa(id); });
     FijarComandoMenu(QStringLiteral("ActEmpresasDatos"), [] { MostrarDatosEmpresa(0); });
     FijarComandoMenu(QStringLiteral("ActEmpresasMuestra"), [] {

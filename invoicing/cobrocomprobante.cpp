@@ -5,19 +5,24 @@
 #include "foundation/kzini.h"
 #include "foundation/kzredondeo.h"
 #include "foundation/mensajes.h"
-#include "foundation/transaccion.h"
+#include "foundation/dtmod.h"
+#include "foundation/parametrossql.h"
 #include "invoicing/frmfacturador.h"
 #include "invoicing/frmmodopago.h"
 #include "invoicing/servicioscobro.h"
+#include "platform/db/connection.h"
+#include "platform/db/connectionlost.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
+#include "platform/db/unitofwork.h"
 #include "vouchers/afectaciones.h"
 #include "vouchers/altacomprobantes.h"
 #include "vouchers/busquedascomprobantes.h"
 #include "vouchers/dtmodcomprobantes.h"
 #include "vouchers/tiposcomprobantes.h"
 
+#include <QScopeGuard>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -72,23 +77,115 @@ void cajaDetComprobante(const TRComprobante &comp, const char *rubro)
         GetNombreYNroComprobante(comp.IdComprobante) + QLatin1Char(' ') + comp.NombreEmpresa);
 }
 
-// Writes in one unit of work; false, told, when it was rolled back.
-bool enUnidad(const std::function<void()> &escribir)
+// True when the query (with :id) finds a row.
+bool hayFila(const QStringList &sql, qint32 id)
+{
+    auto q = ConsultaDtMod(sql);
+    q->paramByName(QStringLiteral("id")).setAsInteger(id);
+    q->open();
+    return !q->isEmpty();
+}
+
+// The voucher is stored paid.
+bool guardadoPago(qint32 id)
+{
+    return hayFila({ QStringLiteral("SELECT 1 FROM Facturas"),
+                       QStringLiteral("WHERE (Id_Comprobante = :id)AND(Estado = %1)")
+                           .arg(int(Estados::Pago)) },
+        id);
+}
+
+// Writes in one unit of work; false, told, when it was rolled back. A lost connection leaves the
+// outcome unknown (the reply to the commit may be all that was lost): connected again, quedo()
+// says whether the work stands, and the user is told which.
+bool enUnidad(const std::function<void()> &escribir, const std::function<bool()> &quedo)
 {
     QString error;
+    int codigo = 0;
     try {
-        TTransaccion t;
-        if (t.abierta()) {
+        platform::UnitOfWork u(DtMod->MyConnection->sqlDatabase());
+        if (u.isActive()) {
             escribir();
-            if (t.confirmar())
+            if (u.commit())
                 return true;
         }
-        error = t.ultimoError();
+        error = u.errorText();
+        codigo = u.errorCode();
     } catch (const platform::DatabaseError &e) {
         error = e.message();
+        codigo = e.nativeCode();
+    }
+    if (platform::isConnectionLost(codigo)) {
+        platform::Connection *c = DtMod->MyConnection;
+        c->close();
+        int registrado = -1;
+        try {
+            if (c->open())
+                registrado = quedo() ? 1 : 0;
+        } catch (const platform::DatabaseError &) {
+        }
+        if (registrado == 1) {
+            MsjInformacion(QStringLiteral("Se perdió la conexión con el servidor al confirmar el "
+                                          "pago del comprobante, pero quedó registrado."));
+            return true;
+        }
+        if (registrado < 0) {
+            MsjError(QStringLiteral("Se perdió la conexión con el servidor al registrar el pago del "
+                                    "comprobante y no se pudo volver a conectar: verifique en la "
+                                    "cuenta corriente y en la caja si quedó registrado.\r")
+                + error);
+            return false;
+        }
     }
     MsjError(QStringLiteral("No se pudo registrar el pago del comprobante.\r") + error);
     return false;
+}
+
+// What the save's unit posts for the voucher, built before the unit (PrepararCobroEnGrabacion)
+// and written inside it (AsentarCobroEnGrabacion); the flow after the commit then leaves out what
+// the unit wrote for that voucher.
+struct TCobroEnGrabacion
+{
+    std::function<bool(const TRComprobante &)> ctaCte; // the movement, ready to insert
+    bool contado = false; // a direct cash sale
+    QString descripcion; // its cash rows' text
+    // Filled once the unit wrote them: the stored voucher's id.
+    qint32 idAsentado = 0;
+    bool ctaCteAsentada = false;
+    bool contadoAsentado = false;
+};
+
+TCobroEnGrabacion &enGrabacion()
+{
+    static TCobroEnGrabacion plan;
+    return plan;
+}
+
+bool ctaCteAsentada(const TRComprobante &comp)
+{
+    const TCobroEnGrabacion &p = enGrabacion();
+    // The last save's plan, and the row it stands for.
+    return p.ctaCteAsentada && comp.IdComprobante != 0 && p.idAsentado == comp.IdComprobante
+        && cobros().CargarCtaCteXComprobante(comp.IdComprobante);
+}
+
+// The voucher's movement, unless the save's unit already wrote it.
+bool insertarCtaCte(const TRComprobante &comp)
+{
+    return ctaCteAsentada(comp) || cobros().InsertarCtaCte(comp);
+}
+
+// The rows of a voucher paid at once in cash, the voucher stored paid; inside a unit of work.
+void escribirPagoEnEfectivo(TRComprobante &comp, const QString &descripcion, const char *rubroCaja,
+    const TImporte &importeCaja)
+{
+    comp.Estado = Estados::Pago;
+    comp.Saldo = TImporte();
+    cajaDet(comp, "F", descripcion);
+    cobros().InsertarCajaComprobante(
+        comp, QString::fromLatin1(rubroCaja), descripcion.left(80), importeCaja);
+    if (!InsertarFormaPagoDetalle(comp, comp, ModosPago::Efectivo) || !ActualizarComprobante(comp))
+        throw platform::DatabaseError(QStringLiteral("El comprobante no se actualizó."));
 }
 
 // A voucher paid at once in cash: stored paid with its cash rows and its means of payment,
@@ -97,15 +194,9 @@ void pagarEnEfectivo(TRComprobante &comp, const QString &descripcion, const char
     const TImporte &importeCaja)
 {
     const TRComprobante antes = comp;
-    comp.Estado = Estados::Pago;
-    comp.Saldo = TImporte();
-    const bool ok = enUnidad([&] {
-        cajaDet(comp, "F", descripcion);
-        cobros().InsertarCajaComprobante(
-            comp, QString::fromLatin1(rubroCaja), descripcion.left(80), importeCaja);
-        if (!InsertarFormaPagoDetalle(comp, comp, ModosPago::Efectivo) || !ActualizarComprobante(comp))
-            throw platform::DatabaseError(QStringLiteral("El comprobante no se actualizó."));
-    });
+    const qint32 id = comp.IdComprobante;
+    const bool ok = enUnidad([&] { escribirPagoEnEfectivo(comp, descripcion, rubroCaja, importeCaja); },
+        [id] { return guardadoPago(id); });
     if (!ok)
         comp = antes;
 }
@@ -154,14 +245,14 @@ void procesarCompra(TFrmFacturador &frm, TRComprobante &comp, const TImporte &sa
     if (saldo > TImporte() && s.GrabarCobroPagoConSaldoCtaCte.isProvided()
         && MsjConfirmacion(
             QStringLiteral("Posee saldo a favor, desea aplicar este saldo al comprobante actual ?"))) {
-        s.InsertarCtaCte(comp);
+        insertarCtaCte(comp);
         auto l = lista(&comp);
         frm.ImporteAImputar = saldo > comp.Total ? comp.Total : saldo;
         s.MostrarImputarComprobantesImpagos(TOCPago, true, *l, frm.Emp, frm.ImporteAImputar);
         s.GrabarCobroPagoConSaldoCtaCte(TOCPago, 0, *l, frm.ImporteAImputar, frm.Emp, comp.Fecha);
         return;
     }
-    s.InsertarCtaCte(comp);
+    insertarCtaCte(comp);
 }
 
 bool ventaDirectaACaja(TFrmFacturador &frm, bool ctaCte)
@@ -225,11 +316,20 @@ void procesarVenta(TFrmFacturador &frm, TRComprobante &comp, const TImporte &sal
     for (;;) {
         switch (elegirModo(frm, condicion, ctaCte)) {
         case ModosPagoVenta::CtaCte: {
-            if (!enUnidad([&] {
-                    if (!s.InsertarCtaCte(comp))
-                        throw platform::DatabaseError(QStringLiteral("La cuenta corriente no se grabó."));
-                    cajaDetComprobante(comp, "C");
-                }))
+            const qint32 id = comp.IdComprobante;
+            if (!enUnidad(
+                    [&] {
+                        if (!insertarCtaCte(comp))
+                            throw platform::DatabaseError(
+                                QStringLiteral("La cuenta corriente no se grabó."));
+                        cajaDetComprobante(comp, "C");
+                    },
+                    [id] {
+                        return hayFila({ QStringLiteral("SELECT 1 FROM CajaDet"),
+                                           QStringLiteral("WHERE (Id_Comprobante = :id)AND"
+                                                          "(Rubro = 'C')") },
+                            id);
+                    }))
                 return;
             auto l = lista(&comp);
             s.PagarComisionesVendedor(comp, *l);
@@ -237,7 +337,7 @@ void procesarVenta(TFrmFacturador &frm, TRComprobante &comp, const TImporte &sal
         }
         case ModosPagoVenta::Combinado: {
             if (ctaCte)
-                s.InsertarCtaCte(comp);
+                insertarCtaCte(comp);
             auto l = lista(&comp);
             frm.ImporteAImputar = comp.Total;
             s.MostrarImputarComprobantesImpagos(TOCCobro, true, *l, frm.Emp, frm.ImporteAImputar);
@@ -247,8 +347,10 @@ void procesarVenta(TFrmFacturador &frm, TRComprobante &comp, const TImporte &sal
                 return;
             }
             // Not composed: the movement goes and the mode is chosen again.
-            if (ctaCte)
+            if (ctaCte) {
                 s.AnularCtaCteXComprobante(comp.IdComprobante, false, Estados::Eliminado);
+                enGrabacion().ctaCteAsentada = false;
+            }
             continue;
         }
         case ModosPagoVenta::Contado: {
@@ -256,6 +358,14 @@ void procesarVenta(TFrmFacturador &frm, TRComprobante &comp, const TImporte &sal
             comp.Saldo = TruncarDecimales(frm.CDP, comp.Saldo);
             frm.ImporteAImputar = comp.Total.Abs();
             if (ventaDirectaACaja(frm, ctaCte)) {
+                const TCobroEnGrabacion &p = enGrabacion();
+                if (p.contadoAsentado && p.idAsentado == comp.IdComprobante
+                    && guardadoPago(comp.IdComprobante)) {
+                    // Stored paid by the save's unit.
+                    comp.Estado = Estados::Pago;
+                    comp.Saldo = TImporte();
+                    return;
+                }
                 pagarEnEfectivo(comp,
                     GetNombreAbrevComprobante(comp.TipoComprobante).trimmed()
                         + QStringLiteral(" a Consumidor Final"),
@@ -263,7 +373,7 @@ void procesarVenta(TFrmFacturador &frm, TRComprobante &comp, const TImporte &sal
                 return;
             }
             if (ctaCte)
-                s.InsertarCtaCte(comp);
+                insertarCtaCte(comp);
             auto l = lista(&comp);
             frm.ImporteAImputar = TruncarDecimales(frm.CDP, frm.ImporteAImputar);
             s.MostrarImputarComprobantesImpagos(TOCCobro, true, *l, frm.Emp, frm.ImporteAImputar);
@@ -273,7 +383,7 @@ void procesarVenta(TFrmFacturador &frm, TRComprobante &comp, const TImporte &sal
             return;
         }
         case ModosPagoVenta::SaldoAFavor: {
-            s.InsertarCtaCte(comp);
+            insertarCtaCte(comp);
             auto l = lista(&comp);
             const TImporte disponible = saldo.Abs();
             frm.ImporteAImputar = disponible < comp.Total ? disponible : comp.Total;
@@ -302,10 +412,56 @@ void InsertarCtaCteComprobante(TFrmFacturador &frm, const TRComprobante &comp)
     if (!tieneCtaCte(frm))
         return;
     TServiciosCobroComprobante &s = cobros();
+    if (ctaCteAsentada(comp))
+        return;
     s.InsertarCtaCte(comp);
     if (LeerIniFlag(IniSeccion, QStringLiteral("ChkInsertCtaCte"))
         && !s.CargarCtaCteXComprobante(comp.IdComprobante))
         s.InsertarCtaCte(comp);
+}
+
+void PrepararCobroEnGrabacion(TFrmFacturador &frm, const TRComprobante &comp)
+{
+    TCobroEnGrabacion &p = enGrabacion();
+    p = {};
+    const quint8 tipo = comp.TipoComprobante;
+    if (frm.EsMovIntStk || EsTipoSinPago(tipo) || TiposRemitos.contiene(tipo))
+        return;
+    if (tieneCtaCte(frm)) {
+        // An express purchase other than a credit note is paid at once in cash, with no movement.
+        if (!(frm.EsCompra && frm.EsExpress && !TiposNotasCreditoCompra.contiene(tipo)))
+            p.ctaCte = cobros().PrepararCtaCte(comp);
+        return;
+    }
+    if (!frm.EsCompra && !TiposNotasCredito.contiene(tipo)
+        && quint8(cabecera(frm, "TipoCondPagoSeleccionado").asInteger()) == kCondContado
+        && ventaDirectaACaja(frm, false)) {
+        p.contado = true;
+        p.descripcion = GetNombreAbrevComprobante(tipo).trimmed()
+            + QStringLiteral(" a Consumidor Final");
+    }
+}
+
+bool AsentarCobroEnGrabacion(TFrmFacturador &frm, const TRComprobante &comp)
+{
+    TCobroEnGrabacion &p = enGrabacion();
+    // A save run again after a deadlock starts over with a new id.
+    p.idAsentado = 0;
+    p.ctaCteAsentada = false;
+    p.contadoAsentado = false;
+    if (p.ctaCte) {
+        if (!p.ctaCte(comp))
+            return false;
+        p.ctaCteAsentada = true;
+    }
+    if (p.contado) {
+        TRComprobante pagado = comp;
+        pagado.Total = TruncarDecimales(frm.CDP, comp.Total);
+        escribirPagoEnEfectivo(pagado, p.descripcion, "J", pagado.Total);
+        p.contadoAsentado = true;
+    }
+    p.idAsentado = comp.IdComprobante;
+    return true;
 }
 
 void InsertarCtaCteComprobanteExpress(TFrmFacturador &frm, const TRComprobante &comp)
@@ -318,6 +474,8 @@ void ProcesarCobroComprobante(TFrmFacturador &frm, TRComprobante &comp)
     const quint8 tipo = comp.TipoComprobante;
     if (frm.EsMovIntStk || EsTipoSinPago(tipo) || TiposRemitos.contiene(tipo))
         return;
+    // What the save's unit wrote counts for this voucher only.
+    const auto olvidar = qScopeGuard([] { enGrabacion() = {}; });
     const TImporte saldo = ImporteCampo(cabecera(frm, "Saldo_CtaCte"));
     detenerTimerFront(frm);
     auto insertarCtaCte = [&] { InsertarCtaCteComprobante(frm, comp); };
@@ -362,6 +520,7 @@ void ProcesarPagoCompraExpress(TFrmFacturador &frm, TRComprobante comp)
 
 TServiciosCobroComprobante::TServiciosCobroComprobante()
     : InsertarCtaCte([](const TRComprobante &) { return false; })
+    , PrepararCtaCte([](const TRComprobante &) { return std::function<bool(const TRComprobante &)>(); })
     , CargarCtaCteXComprobante([](qint32) { return false; })
     , AnularCtaCteXComprobante([](qint32, bool, quint8) { return false; })
     , InsertarCajaDetComprobante([](const TRComprobante &, const QString &, const QString &) {})

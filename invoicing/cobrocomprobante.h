@@ -15,7 +15,17 @@ class TFrmFacturador;
 // debits and credits, commissions, projects and work orders.
 bool EsTipoSinPago(quint8 tipo);
 
-// The flow for the stored voucher; the record may change (a direct cash sale is stored paid).
+// Before the save's unit of work: what the unit posts for the voucher, built now (reads done
+// here, out of the unit): the current-account movement when the draft's company works with an
+// account (but for an express purchase paid at once in cash), or the cash rows and payment
+// detail of a cash sale that goes straight to the cash book.
+void PrepararCobroEnGrabacion(TFrmFacturador &frm, const TRComprobante &comp);
+// Inside the save's unit, with the stored voucher: writes what was prepared, so that the voucher
+// and its movement (or its cash rows) are stored together or not at all. False, or an exception,
+// when the server refused a row (the unit is undone).
+bool AsentarCobroEnGrabacion(TFrmFacturador &frm, const TRComprobante &comp);
+// The flow for the stored voucher after the commit, without posting again what the save's unit
+// wrote; the record may change (a direct cash sale is stored paid).
 void ProcesarCobroComprobante(TFrmFacturador &frm, TRComprobante &comp);
 // The voucher's current-account movement when the draft's company works with an account; with
 // the ini flag ChkInsertCtaCte, once more when it is not there.

@@ -15,11 +15,13 @@
 #include "invoicing/stockgrabacion.h"
 #include "invoicing/tablascalc.h"
 #include "platform/db/connection.h"
+#include "platform/db/connectionlost.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/db/table.h"
 #include "vouchers/afectaciones.h"
+#include "vouchers/altacomprobantes.h"
 #include "vouchers/consultascomprobantes.h"
 #include "vouchers/dtmodcomprobantes.h"
 #include "vouchers/dtmodcomprobantesdetalle.h"
@@ -48,6 +50,46 @@ bool retenerBorrador(qint64 idCompTmp)
     q.paramByName(QStringLiteral("id")).setAsInteger(idCompTmp);
     q.open();
     return !q.isEmpty();
+}
+
+// The draft records, in the save's own transaction, the voucher it became: whatever the client
+// heard of the commit, the draft tells whether the voucher was stored.
+void marcarBorrador(qint64 idCompTmp, qint32 idComprobante)
+{
+    platform::Query q(DtMod->MyConnection);
+    q.setSql({ QStringLiteral("UPDATE TMP_Comprobante SET Id_CompGuardado = :comp"),
+        QStringLiteral("WHERE (Id_TmpComp = :id);") });
+    q.paramByName(QStringLiteral("comp")).setAsInteger(idComprobante);
+    q.paramByName(QStringLiteral("id")).setAsInteger(idCompTmp);
+    q.execSql();
+}
+
+// The voucher the draft already became (not deleted); 0 when none.
+qint32 comprobanteDelBorrador(qint64 idCompTmp)
+{
+    platform::Query q(DtMod->MyConnection);
+    q.setSql({ QStringLiteral("SELECT F.Id_Comprobante FROM TMP_Comprobante T"),
+        QStringLiteral("  JOIN Facturas F ON F.Id_Comprobante = T.Id_CompGuardado"),
+        QStringLiteral("WHERE (T.Id_TmpComp = :id)AND(F.Estado <> 22)") });
+    q.paramByName(QStringLiteral("id")).setAsInteger(idCompTmp);
+    q.open();
+    return q.isEmpty() ? 0 : qint32(q.field(0).asInteger());
+}
+
+// After the connection was lost in the middle of the save (perhaps only the reply to the
+// statement that commits): connects again and asks the draft. The stored voucher's id, 0 when
+// nothing was stored, -1 when the server cannot be reached to know.
+qint32 resultadoIncierto(qint64 idCompTmp)
+{
+    platform::Connection *c = DtMod->MyConnection;
+    c->close();
+    if (!c->open())
+        return -1;
+    try {
+        return comprobanteDelBorrador(idCompTmp);
+    } catch (const platform::DatabaseError &) {
+        return -1;
+    }
 }
 
 // A voucher whose fiscal print failed is stored annulled: its own rows carry state 3 and it moves
@@ -186,6 +228,7 @@ struct TFallaUnidad
     bool borradorPerdido = false;
     bool renglonesRechazados = false;
     bool entregadosRechazados = false;
+    bool cobroRechazado = false;
     QString remitosRechazados; // why a delivery note could not be invoiced
 };
 
@@ -234,8 +277,16 @@ bool guardarEnUnidad(TFrmFacturador &frm, TRComprobante &comp, bool anulado, TFa
             GrabarChequesRechazados(c);
         }
         GrabarImagenComprobante(c.IdComprobante);
+        if (!anulado)
+            marcarBorrador(idCompTmp, c.IdComprobante);
         if (!frm.EfectivoRecibido.EsCero())
             SetEfectivoRecibido(c.IdComprobante, frm.EfectivoRecibido);
+        // The current-account movement (or the cash rows of a cash sale) with the voucher, so
+        // that neither is ever stored without the other.
+        if (!anulado && !servicios::AsentarCobroComprobante(c)) {
+            falla.cobroRechazado = true;
+            return false;
+        }
         return !anulado || anularRegistros(c.IdComprobante);
     };
     return InsertarComprobanteNumerado(comp, hijos, TablasGrabacionFacturador(), stock);
@@ -270,6 +321,8 @@ const QString &TablasGrabacionFacturador()
         // The cheque store marks a rejected cheque and its current-account movements; the note
         // links each cheque by a payment-detail row.
         QStringLiteral("Cheques WRITE, CCEmpre WRITE, ComprobantesFormaPagoDetalle WRITE"),
+        // The voucher's current-account movement and the cash rows of a cash sale.
+        QStringLiteral("Caja WRITE, CajaDet WRITE"),
         // A voucher made from base vouchers records that it applies to each.
         QStringLiteral("ComprobantesAfectadosSaldos WRITE"),
     });
@@ -313,9 +366,27 @@ bool GrabarComprobanteFacturador()
     if (!frm.VerificarComprobanteTmp())
         return false;
 
+    // A draft becomes one voucher only: pressed again after its voucher was stored (a reply of
+    // the server lost on the way), the save tells which one and stores nothing.
+    qint32 previo = 0;
+    try {
+        previo = comprobanteDelBorrador(frm.IdCompTmp());
+    } catch (const platform::DatabaseError &) {
+        // The save below meets the same connection and tells it.
+    }
+    if (previo != 0) {
+        MsjInformacion(QStringLiteral("Este comprobante ya se guardó como %1 (ID %2): no se guarda "
+                                      "otra vez.")
+                           .arg(GetNombreYNroComprobante(previo))
+                           .arg(previo));
+        frm.IdUltCompGenerado = previo;
+        return true;
+    }
+
     TRComprobante comp;
     bool fiscalFallo = false;
     bool impresoFiscal = false;
+    bool recuperado = false;
     try {
         DepurarRenglonesTmp();
         if (!VerificarVehiculosAsignados() || !VerificarLotesAsignados()
@@ -346,6 +417,9 @@ bool GrabarComprobanteFacturador()
         if (fiscalFallo)
             comp.Estado = kEstadoAnulado;
         AsignarDepositosTmp();
+        // Built out of the unit: it reads what the unit may not reach.
+        if (!fiscalFallo)
+            servicios::PrepararCobroComprobante(comp);
 
         TFallaUnidad falla;
         if (!guardarEnUnidad(frm, comp, fiscalFallo, falla)) {
@@ -357,17 +431,46 @@ bool GrabarComprobanteFacturador()
                                         "comprobante de origen: no se guardó nada."));
             else if (!falla.remitosRechazados.isEmpty())
                 MsjError(falla.remitosRechazados);
+            else if (falla.cobroRechazado)
+                MsjError(QStringLiteral("No se pudo registrar el movimiento de cuenta corriente o "
+                                        "de caja del comprobante: no se guardó nada."));
             return false;
         }
     } catch (const platform::DatabaseError &e) {
-        // The unit of work is undone by now: nothing stored, no number taken.
+        // A lost connection leaves the outcome unknown: the commit may have gone through with
+        // only its reply lost. The draft knows.
+        const qint32 guardado = platform::isConnectionLost(e.nativeCode()) && !fiscalFallo
+            ? resultadoIncierto(frm.IdCompTmp())
+            : 0;
+        if (guardado > 0 && CargarComprobante(guardado, comp)) {
+            recuperado = true;
+        } else {
+            releerBorrador(frm);
+            if (guardado < 0) {
+                MsjError(QStringLiteral("Se perdió la conexión con el servidor mientras se guardaba "
+                                        "el comprobante y no se pudo volver a conectar: no se sabe "
+                                        "si quedó guardado. Vuelva a conectarse y presione Terminar "
+                                        "[F9]: si ya se guardó, se lo indicará sin guardarlo otra "
+                                        "vez.\n")
+                    + e.message());
+                return false;
+            }
+            // The unit of work is undone by now: nothing stored, no number taken.
+            MsjError((impresoFiscal ? QStringLiteral("El comprobante se imprimió en la impresora "
+                                                     "fiscal pero no se pudo grabar: ")
+                                    : QStringLiteral("No se pudo grabar el comprobante, no se guardó "
+                                                     "nada: "))
+                + e.message());
+            return false;
+        }
+    }
+    if (recuperado) {
         releerBorrador(frm);
-        MsjError((impresoFiscal ? QStringLiteral("El comprobante se imprimió en la impresora "
-                                                 "fiscal pero no se pudo grabar: ")
-                                : QStringLiteral("No se pudo grabar el comprobante, no se guardó "
-                                                 "nada: "))
-            + e.message());
-        return false;
+        detail::CompletarAltaComprobante(comp);
+        MsjInformacion(QStringLiteral("Se perdió la conexión con el servidor al confirmar el "
+                                      "comprobante, pero quedó guardado como %1 (ID %2).")
+                           .arg(GetNombreYNroComprobante(comp.IdComprobante))
+                           .arg(comp.IdComprobante));
     }
 
     // Stored and committed: from here on nothing is undone, and no lock is held.

@@ -6,8 +6,8 @@
 // every call answers with the fallback written beside it. Tests swap them with
 // platform::ScopedHook.
 //
-// ActualizarEntregadosComprobanteBase and MarcarRemitosFacturados run inside the save's unit of
-// work (false or an exception undoes the whole save; they may run again when the server picks the
+// AsentarCobroComprobante, ActualizarEntregadosComprobanteBase and MarcarRemitosFacturados run
+// inside the save's unit of work (false or an exception undoes the whole save; they may run again when the server picks the
 // save as a deadlock victim); every other step runs outside it, the fiscal print before and the
 // rest after the commit.
 
@@ -37,6 +37,16 @@ struct TPasosGrabacionFacturador
     // voucher then carries the agency's number). Fallback: false.
     platform::Hook<bool(qint32 idComprobante)> AutorizarComprobanteFE {
         [](qint32) { return false; }
+    };
+    // What the save's unit will post for the voucher (its current-account movement, the cash rows
+    // of a direct cash sale), built before the unit. Fallback: nothing.
+    platform::Hook<void(const TRComprobante &comp)> PrepararCobroComprobante {
+        [](const TRComprobante &) {}
+    };
+    // Inside the save's unit: writes what PrepararCobroComprobante built, with the stored
+    // voucher; false undoes the save. Fallback: nothing to write, true.
+    platform::Hook<bool(const TRComprobante &comp)> AsentarCobroComprobante {
+        [](const TRComprobante &) { return true; }
     };
     // The payment flow of the stored voucher. Fallback: nothing.
     platform::Hook<void(TRComprobante &comp)> ProcesarCobroComprobante { [](TRComprobante &) {} };
@@ -94,6 +104,14 @@ inline void ComprobanteFiscalGuardado()
 inline bool AutorizarComprobanteFE(qint32 idComprobante)
 {
     return PasosGrabacionFacturador().AutorizarComprobanteFE(idComprobante);
+}
+inline void PrepararCobroComprobante(const TRComprobante &comp)
+{
+    PasosGrabacionFacturador().PrepararCobroComprobante(comp);
+}
+inline bool AsentarCobroComprobante(const TRComprobante &comp)
+{
+    return PasosGrabacionFacturador().AsentarCobroComprobante(comp);
 }
 inline void ProcesarCobroComprobante(TRComprobante &comp)
 {

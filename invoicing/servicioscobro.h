@@ -12,11 +12,17 @@
 #include "vouchers/registroscomprobantes.h"
 
 #include <QString>
+#include <functional>
 
 struct TServiciosCobroComprobante
 {
     // The voucher's current-account movement; false when not written. Fallback: nothing, false.
     platform::Hook<bool(const TRComprobante &comp)> InsertarCtaCte;
+    // The voucher's movement built before the save's unit of work, for the unit to insert with
+    // the stored voucher (the routine gives false, or throws, when refused). Fallback: no routine
+    // (the movement is then inserted after the commit, as InsertarCtaCte does).
+    platform::Hook<std::function<bool(const TRComprobante &guardado)>(const TRComprobante &comp)>
+        PrepararCtaCte;
     // The voucher has a current-account movement. Fallback: false.
     platform::Hook<bool(qint32 idComprobante)> CargarCtaCteXComprobante;
     // Deletes (borrar) or re-states the voucher's movements. Fallback: nothing, false.

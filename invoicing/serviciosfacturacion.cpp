@@ -135,6 +135,13 @@ void RegistrarServiciosFacturacion()
     // The save's prompts and payment are the screen's own.
     TPasosGrabacionFacturador &g = PasosGrabacionFacturador();
     g.ConfirmarDatosComprobante.provide([] { return FrmFacturador && ConfirmarDatosComprobante(*FrmFacturador); });
+    g.PrepararCobroComprobante.provide([](const TRComprobante &comp) {
+        if (FrmFacturador)
+            PrepararCobroEnGrabacion(*FrmFacturador, comp);
+    });
+    g.AsentarCobroComprobante.provide([](const TRComprobante &comp) {
+        return !FrmFacturador || AsentarCobroEnGrabacion(*FrmFacturador, comp);
+    });
     g.ProcesarCobroComprobante.provide([](TRComprobante &comp) {
         if (FrmFacturador)
             ProcesarCobroComprobante(*FrmFacturador, comp);

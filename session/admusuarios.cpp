@@ -9,6 +9,7 @@
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "foundation/transaccion.h"
+#include "session/leyendasacciones.h"
 #include "session/permisos.h"
 
 #include <QSqlDatabase>
@@ -86,6 +87,25 @@ void PrepararCatalogoGrants(TTipoGrant tipo)
     q->setSql({ QStringLiteral("INSERT INTO ") + L(d.temporal), QStringLiteral("SELECT *"),
         QStringLiteral("FROM ") + L(d.catalogo), QStringLiteral("WHERE (Estado = 20)") });
     q->execSql();
+    if (tipo == TTipoGrant::Permisos)
+        return;
+    // Each action's caption beside its code, bound as values.
+    q->setSql({ QStringLiteral("ALTER TABLE ") + L(d.temporal),
+        QStringLiteral("  ADD COLUMN Leyenda VARCHAR(250) NULL DEFAULT NULL") });
+    q->execSql();
+    const std::vector<TLeyendaAccion> &leyendas = LeyendasAcciones();
+    QStringList filas;
+    for (size_t i = 0; i < leyendas.size(); ++i)
+        filas << QStringLiteral("SELECT :n%1 AS Nombre, :l%1 AS Leyenda").arg(i);
+    q->setSql({ QStringLiteral("UPDATE ") + L(d.temporal) + QStringLiteral(" AS T"),
+        QStringLiteral("JOIN (") + filas.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") AS L"),
+        QStringLiteral("  ON (L.Nombre = T.ActionListName)"),
+        QStringLiteral("SET T.Leyenda:= L.Leyenda") });
+    for (size_t i = 0; i < leyendas.size(); ++i) {
+        q->paramByName(QStringLiteral("n%1").arg(i)).setAsString(leyendas[i].nombre);
+        q->paramByName(QStringLiteral("l%1").arg(i)).setAsString(leyendas[i].leyenda);
+    }
+    q->execSql();
 }
 
 QStringList SqlGrantsUsuario(TTipoGrant tipo)
@@ -96,11 +116,16 @@ QStringList SqlGrantsUsuario(TTipoGrant tipo)
         sql << QStringLiteral("SELECT G.Id_UsuarioPermiso, G.Id_Permiso, C.Descripcion AS Permiso, "
                               "G.Valor");
     else
-        sql << QStringLiteral("SELECT G.%1, G.%2, C.ActionListName AS ActionList, G.Activo")
+        sql << QStringLiteral("SELECT G.%1, G.%2, C.ActionListName AS ActionList, T.Leyenda, "
+                              "G.Activo")
                    .arg(L(d.claveGrant), L(d.columnaId));
     sql << QStringLiteral("FROM %1 AS G").arg(L(d.tablaGrants))
         << QStringLiteral("LEFT JOIN %1 AS C ON (C.%2 = G.%3)")
-               .arg(L(d.catalogo), L(d.columnaIdCatalogo), L(d.columnaId))
+               .arg(L(d.catalogo), L(d.columnaIdCatalogo), L(d.columnaId));
+    if (tipo != TTipoGrant::Permisos)
+        sql << QStringLiteral("LEFT JOIN %1 AS T ON (T.%2 = G.%3)")
+                   .arg(L(d.temporal), L(d.columnaIdCatalogo), L(d.columnaId));
+    sql
         << QStringLiteral("WHERE (G.Id_Usuario = :usuario)AND(G.Estado = 20)")
         << QStringLiteral("ORDER BY G.%1, G.%2").arg(L(d.columnaId), L(d.claveGrant));
     return sql;

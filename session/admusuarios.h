@@ -36,10 +36,12 @@ bool PuedeAdministrarUsuarios();
 // ---- Grants --------------------------------------------------------------------------------
 
 // Drops and fills again the temporary copy of the active catalogue rows for this connection, so
-// that a form shows the catalogue of the moment it opened.
+// that a form shows the catalogue of the moment it opened; the action catalogues' copy carries
+// each action's caption as column "Leyenda".
 void PrepararCatalogoGrants(TTipoGrant tipo);
 // The user's live grants (parameter :usuario), with the catalogue's name as column "Permiso"
-// (permissions) or "ActionList" (action lists).
+// (permissions) or "ActionList" and the caption "Leyenda" of the temporary copy (action lists,
+// after PrepararCatalogoGrants).
 QStringList SqlGrantsUsuario(TTipoGrant tipo);
 
 // Adds the catalogue row to the user's live grants; false when the user holds it already.

@@ -148,7 +148,7 @@ TFrmUsuariosGrants::TFrmUsuariosGrants(TTipoGrant tipo, QWidget *owner)
     connect(BtnQuitarTodos, &QPushButton::clicked, this, [this] { QuitarTodos(); });
     connect(BtnCopiar, &QPushButton::clicked, this, [this] { Copiar(); });
     connect(DBGridUsuario, &QAbstractItemView::doubleClicked, this, [this] { DobleClicGrant(); });
-    resize(820, 480);
+    resize(1180, 520);
 }
 
 bool TFrmUsuariosGrants::Cargar(qint32 idUsuario)
@@ -175,10 +175,12 @@ bool TFrmUsuariosGrants::Cargar(qint32 idUsuario)
         mostrarSolo(MyQUsuario, { QStringLiteral("Permiso"), QStringLiteral("Valor") },
             { QStringLiteral("Permiso"), QStringLiteral("Valor") });
     } else {
-        mostrarSolo(
-            MyQDisponibles, { QStringLiteral("ActionListName") }, { QStringLiteral("Acción") });
-        mostrarSolo(MyQUsuario, { QStringLiteral("ActionList"), QStringLiteral("Activo") },
-            { QStringLiteral("Acción"), QStringLiteral("Activo") });
+        mostrarSolo(MyQDisponibles,
+            { QStringLiteral("ActionListName"), QStringLiteral("Leyenda") },
+            { QStringLiteral("Acción"), QStringLiteral("Descripción") });
+        mostrarSolo(MyQUsuario,
+            { QStringLiteral("ActionList"), QStringLiteral("Activo"), QStringLiteral("Leyenda") },
+            { QStringLiteral("Acción"), QStringLiteral("Activo"), QStringLiteral("Descripción") });
         if (platform::Field *f = MyQUsuario->findField(QStringLiteral("Activo")))
             f->setDisplayValues(QStringLiteral("Sí"), QStringLiteral("No"));
     }

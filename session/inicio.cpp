@@ -15,6 +15,7 @@
 #include "foundation/kzwinregentidad.h"
 #include "foundation/mensajes.h"
 #include "foundation/servicioscomprobantes.h"
+#include "platform/db/idletimeout.h"
 #include "platform/db/scriptrunner.h"
 #include "session/basesytablas.h"
 #include "session/conexiones.h"
@@ -205,6 +206,10 @@ void PrepararSistema()
     const QString clave = LeerIniString(IniSeccion, QStringLiteral("ClaveEncriptacion"));
     SetClaveEncriptacion(clave.isEmpty() ? ClaveEncriptacionDefecto() : clave);
     platform::Connection::setDefaultLimits(LimitesConexionDelIni());
+    // A workstation frozen inside a unit of work: the server ends it after these seconds.
+    const int inactiva = LeerIniInteger(IniSeccion, QStringLiteral("TransaccionInactivaBD"));
+    if (inactiva > 0)
+        platform::setIdleTransactionTimeout(std::min(inactiva, 3600));
     if (!DtMod)
         CrearDtMod();
     DtMod->MyConnection->setLimits(platform::Connection::defaultLimits());

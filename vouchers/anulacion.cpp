@@ -111,10 +111,11 @@ void cascada(qint32 id, quint8 tipo, bool anularAfectados, quint8 estado)
             retrocederNumerador(id);
         return;
     }
-    if (TiposNotasDebito.contiene(tipo) || TiposNotasDebitoCompra.contiene(tipo)) {
+    if (TiposNotasDebito.contiene(tipo) || TiposNotasDebitoCompra.contiene(tipo))
         paso(s.EliminarDetallePago(id), "detalle de pago");
-        paso(AnularFormaPagoDetalle(id, false, estado), "detalle de pago");
-    }
+    // The voucher's own payment detail (a cash sale's "Efectivo"); rows of other vouchers that
+    // name it as their means stay theirs.
+    paso(AnularFormaPagoDetalle(id, false, estado), "detalle de pago");
     // Current account: a commission settles as the sub-voucher of the rows.
     paso(detail::AnularFilas(QStringLiteral("CCEmpre"),
              tipo == 113 ? QStringLiteral("Id_SubComprobante") : QStringLiteral("Id_Comprobante"),
@@ -145,6 +146,11 @@ void cascada(qint32 id, quint8 tipo, bool anularAfectados, quint8 estado)
             "caja");
     paso(s.AnularExpedicionComprobante(id, estado), "expedición");
     SetEstadoLotesComprobante(id, false, estado);
+    // The index copy and the calculation row follow the voucher.
+    for (const char *tabla : { "ComprobantesINX", "ComprobantesCalc" })
+        paso(detail::AnularFilas(
+                 QString::fromLatin1(tabla), QStringLiteral("Id_Comp"), id, false, estado),
+            "comprobante");
     paso(BorrarComprobante(id, false, false, estado), "comprobante");
     if (estado == Estados::Eliminado)
         retrocederNumerador(id);

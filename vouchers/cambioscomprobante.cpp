@@ -149,6 +149,11 @@ void FijarNroComprobanteEn(platform::Connection *c, qint32 idComprobante, const 
             QStringLiteral("    WHERE Id_Comprobante = :id)), '') = '',"),
             QStringLiteral("    GetNombreAbrevYNroLegalComprobante(:id), Concepto)"),
             QStringLiteral("WHERE (Id_Comprobante = :id);") },
+        // The cash rows of a cash sale stored with the voucher.
+        { QStringLiteral("UPDATE Caja SET NroCompOri = LEFT(:nro, 10)"),
+            QStringLiteral("WHERE (Id_Comprobante = :id);") },
+        { QStringLiteral("UPDATE CajaDet SET NroCompOri = LEFT(:nro, 10)"),
+            QStringLiteral("WHERE (Id_Comprobante = :id);") },
     };
     for (const QStringList &sql : sentencias) {
         platform::Query q(c);

@@ -24,13 +24,13 @@ void CambiarVendedorComprobante(
 // The same for the collector (class O): Facturas only, neither the lines nor the companion.
 void CambiarCobradorComprobante(
     qint32 idComprobante, const TREmpresa &cobrador, bool cambiarComision, const TImporte &porcComision);
-// The number in Facturas, ComprobantesCalc, the lines and the current-account rows (whose
-// concept is rebuilt with the new legal number). False for id 0, an empty number or a server
+// The number in Facturas, ComprobantesCalc, the lines, the current-account rows (whose
+// concept is rebuilt with the new legal number) and the cash rows of the voucher. False for id 0, an empty number or a server
 // error (nothing changed then).
 bool CambiarNroComprobante(qint32 idComprobante, const QString &nro);
 
 namespace detail {
-// The four statements of CambiarNroComprobante on connection c, inside the caller's unit of work
+// The statements of CambiarNroComprobante on connection c, inside the caller's unit of work
 // (or each on its own); server errors are thrown.
 void FijarNroComprobanteEn(platform::Connection *c, qint32 idComprobante, const QString &nro);
 } // namespace detail

@@ -1,5 +1,6 @@
 #include "platform/db/connection.h"
 
+#include "platform/db/idletimeout.h"
 #include "platform/db/unitofwork.h"
 
 #include <QHash>
@@ -12,6 +13,11 @@
 namespace platform {
 
 namespace {
+
+// A server without idle transaction time-outs (MySQL) keeps the session's default.
+constexpr int kUnknownSystemVariable = 1193;
+
+std::atomic<int> g_idleTransactionTimeout { 20 };
 
 QMutex g_failuresMutex;
 QHash<QString, quint64> g_failures;
@@ -37,6 +43,16 @@ QString uniqueConnectionName()
 }
 
 } // namespace
+
+void setIdleTransactionTimeout(int seconds)
+{
+    g_idleTransactionTimeout = atLeastOne(seconds);
+}
+
+int idleTransactionTimeout()
+{
+    return g_idleTransactionTimeout;
+}
 
 void noteStatementFailure(const QString &connectionName, const QString &reason, int nativeCode)
 {
@@ -256,6 +272,10 @@ bool Connection::open()
     QString setupError;
     if (!q.exec(QStringLiteral("SET SESSION lock_wait_timeout = %1, innodb_lock_wait_timeout = %1")
                     .arg(lockWait)))
+        setupError = q.lastError().databaseText();
+    else if (!q.exec(QStringLiteral("SET SESSION idle_transaction_timeout = %1")
+                         .arg(idleTransactionTimeout()))
+        && q.lastError().nativeErrorCode().toInt() != kUnknownSystemVariable)
         setupError = q.lastError().databaseText();
     else if (m_tls.enabled && !isEncrypted(q))
         setupError = QStringLiteral("El servidor de datos no aceptó una conexión cifrada (TLS).");

@@ -11,6 +11,24 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <cstdlib>
+#include <dlfcn.h>
+
+// Every C++ throw of the process passes here (the program's, the standard library's, Qt's): an
+// exception of any type raised while a unit is open rolls it back, even when it was caught
+// inside and the unit then ended normally.
+// (The type is the std::type_info of the object, declared as the compiler's built-in does.)
+extern "C" [[noreturn]] void __cxa_throw(void *object, void *type, void (*destroy)(void *))
+{
+    platform::noteErrorRaised();
+    using Throw = void (*)(void *, void *, void (*)(void *));
+    static const Throw real = reinterpret_cast<Throw>(dlsym(RTLD_NEXT, "__cxa_throw"));
+    if (!real)
+        std::abort();
+    real(object, type, destroy);
+    __builtin_unreachable();
+}
+
 namespace platform {
 
 // One table of a lock list: name (schema-qualified as written), alias, and whether it is written.

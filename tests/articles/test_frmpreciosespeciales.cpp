@@ -11,11 +11,13 @@
 #include "platform/datagrid.h"
 #include "platform/db/query.h"
 #include "tests/articles/formsarticulos_prueba.h"
+#include "tests/printing/vistapdf_prueba.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -129,6 +131,40 @@ TEST_F(FrmPreciosEspecialesTest, OpenedForOneCompanyReturnsItsCurrentList)
                                   QStringLiteral("Seguro de eliminar el Precio Especial Vieja?") }));
     // The deleted list's number is free again.
     EXPECT_EQ(GetProxNroLista(), 2);
+}
+
+TEST_F(FrmPreciosEspecialesTest, PrintedListReadsBackFromItsPdf)
+{
+    exec("INSERT INTO ListasPreciosEspeciales (Id_ListaPrecioEsp, Id_Entidad, Id_Empresa, NroLista, Descripcion, Estado) "
+         "VALUES (7, 20111111112001, 50, 3, 'Mayo', 20)");
+    exec(QStringLiteral("INSERT INTO ListasPreciosEspecialesArticulos (Id_ListaPrecioEsp, Id_Empresa, Id_Articulo, Precio, Estado) "
+                        "VALUES (7, 50, %1, 1234.5, 20), (7, 50, %2, 99, 22)")
+             .arg(a1)
+             .arg(a2));
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    impresion::VistaAPdf vista(dir.path());
+    MsjGuion guion;
+    AlMostrarse<TFrmListaDePreciosEspeciales>([](TFrmListaDePreciosEspeciales *f) {
+        Completar(f->EdtNombre, QStringLiteral("uno"));
+        QTest::keyClick(f->EdtNombre, Qt::Key_Return);
+        ASSERT_EQ(f->MyQArts->recordCount(), 1); // the deleted row is not listed
+        EXPECT_TRUE(f->BtnImprimir->isEnabled());
+        clic(f->BtnImprimir);
+        EXPECT_EQ(f->MyQArts->recNo(), 1);
+        QTest::keyClick(f, Qt::Key_Escape);
+    });
+    qint64 lista = 0;
+    MostrarPreciosEspeciales(0, lista);
+    EXPECT_TRUE(guion.textos().isEmpty()) << t(guion.textos().join(u'|'));
+    ASSERT_EQ(vista.archivos.size(), 1);
+    EXPECT_EQ(vista.titulos[0], QStringLiteral("Lista de precios nro.3 de C1 - Cliente Uno"));
+    const QString texto = impresion::TextoPdf(vista.archivos[0]);
+    for (const char *e : { "Fecha : ", "Lista de precios nro.3 de C1 - Cliente Uno", "Codigo", "Descripción", "Precio",
+             "A1", "Uno", "1.234,50", "Página 1", "by Brindlecast" })
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(e))) << e << "\n" << t(texto);
+    EXPECT_FALSE(texto.contains(QStringLiteral("A2"))) << t(texto);
+    EXPECT_EQ(texto.count(u'\f'), 1); // one page
 }
 
 TEST_F(FrmPreciosEspecialesTest, MovementsShowTheRunningBalance)

@@ -3,7 +3,19 @@
 // the program does: what the company data tests and the picker tests share.
 
 #include "companies/dtmodempresas.h"
+#include "companies/frmempresasmuestra.h"
+#include "platform/db/query.h"
 #include "tests/companies/entidades_prueba.h"
+
+// The names the company browser lists, in its order.
+inline QStringList NombresMuestraEmpresas(TFrmEmpresasMuestra *f)
+{
+    QStringList r;
+    platform::Query *q = f->MyQMuestraEmpresas;
+    for (int i = 0; i < q->recordCount(); ++i)
+        r << q->valueAt(i, q->fieldByName(QStringLiteral("Nombre")).index()).toString();
+    return r;
+}
 
 class EmpresasTest : public EntidadesTest
 {

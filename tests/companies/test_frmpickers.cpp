@@ -42,14 +42,7 @@ protected:
         Completar(e, texto);
         QTest::keyClick(e, Qt::Key_Return);
     }
-    static QStringList nombres(TFrmEmpresasMuestra *f)
-    {
-        QStringList r;
-        platform::Query *q = f->MyQMuestraEmpresas;
-        for (int i = 0; i < q->recordCount(); ++i)
-            r << q->valueAt(i, q->fieldByName(QStringLiteral("Nombre")).index()).toString();
-        return r;
-    }
+    static QStringList nombres(TFrmEmpresasMuestra *f) { return NombresMuestraEmpresas(f); }
 
     qint32 cliente = 0, proveedor = 0, porciento = 0, comilla = 0;
 };

@@ -14,6 +14,7 @@
 #include "platform/hook.h"
 #include "session/usuarios.h"
 #include "foundation/kzwinregentidad.h"
+#include "foundation/parametrossql.h"
 #include "tests/foundation/archivos_prueba.h"
 #include "tests/foundation/dialogos_prueba.h"
 #include "tests/printing/formularios_prueba.h"
@@ -28,6 +29,7 @@
 #include <QSqlRecord>
 #include <QTest>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -62,6 +64,12 @@ struct PromptsYCobroReales
 {
     platform::ScopedHook<bool()> confirmar { PasosGrabacionFacturador().ConfirmarDatosComprobante,
         [] { return ConfirmarDatosComprobante(*FrmFacturador); } };
+    platform::ScopedHook<void(const TRComprobante &)> prepararCobro {
+        PasosGrabacionFacturador().PrepararCobroComprobante,
+        [](const TRComprobante &c) { PrepararCobroEnGrabacion(*FrmFacturador, c); } };
+    platform::ScopedHook<bool(const TRComprobante &)> asentarCobro {
+        PasosGrabacionFacturador().AsentarCobroComprobante,
+        [](const TRComprobante &c) { return AsentarCobroEnGrabacion(*FrmFacturador, c); } };
     platform::ScopedHook<void(TRComprobante &)> cobro { PasosGrabacionFacturador().ProcesarCobroComprobante,
         [](TRComprobante &c) { ProcesarCobroComprobante(*FrmFacturador, c); } };
     platform::ScopedHook<bool(const TRComprobante &)> entregados {
@@ -193,8 +201,9 @@ struct TecladoFacturador : GrabacionFacturadorTest
 // for the start file; then saves `cantidad` invoices of two articles to customer C40, typing
 // each into a new draft, or with `unBorrador` typing one draft and saving it again and again
 // (its number cleared in between) so that the saves alone are timed. Prints "FIN <failures>".
-inline void PuestoDeGrabacion(
-    const QString &base, int cantidad, const QString &largada, bool unBorrador)
+// ajustar swaps the save's steps for the run.
+inline void PuestoDeGrabacion(const QString &base, int cantidad, const QString &largada,
+    bool unBorrador, const std::function<void(TPasosGrabacionFacturador &)> &ajustar = {})
 {
     testsupport::connectDtMod(base);
     CrearDtModComprobantes();
@@ -208,6 +217,8 @@ inline void PuestoDeGrabacion(
     UsuarioActual.Usuario = QStringLiteral("cajero");
     CrearDtModArticulos();
     platform::ScopedFallbacks<TPasosGrabacionFacturador> pasos(PasosGrabacionFacturador());
+    if (ajustar)
+        ajustar(PasosGrabacionFacturador());
     FormulariosPtoVta formularios;
     std::unique_ptr<TFrmFacturador> frm;
     const auto nuevoBorrador = [&] {
@@ -245,7 +256,14 @@ inline void PuestoDeGrabacion(
                 platform::Query &cab = *frm->MyQCompTMP();
                 cab.edit();
                 cab.fieldByName(QStringLiteral("Numero")).setAsString(QString());
+
                 cab.post();
+                // The same draft stored again on purpose: it forgets the voucher it became.
+                auto olvidar = ConsultaDtMod({ QStringLiteral("UPDATE TMP_Comprobante SET "
+                                                              "Id_CompGuardado = NULL WHERE "
+                                                              "Id_TmpComp = :id") });
+                olvidar->paramByName(QStringLiteral("id")).setAsInteger(frm->IdCompTmp());
+                olvidar->execSql();
             }
             paso = "grabación";
             if (!GrabarComprobanteFacturador())

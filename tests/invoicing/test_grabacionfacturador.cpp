@@ -13,12 +13,16 @@
 #include "invoicing/pasosgrabacion.h"
 #include "platform/db/connection.h"
 #include "platform/db/databaseerror.h"
+#include "platform/db/idletimeout.h"
 #include "tests/invoicing/grabacion_prueba.h"
 
 #include "tests/support/procesohijo.h"
+#include "tests/support/relevotcp.h"
+#include "tests/support/testdb.h"
 
 #include <QAction>
 #include <QDate>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -27,12 +31,17 @@
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <array>
+#include <csignal>
 #include <memory>
 
 namespace pruebas {
 namespace {
 
 using TPasoHook = platform::Hook<bool(const TRComprobante &)>;
+
+constexpr char kVarBase[] = "CORVANTA_GRABACION_BASE";
+constexpr char kVarCantidad[] = "CORVANTA_GRABACION_CANTIDAD";
+constexpr char kVarLargada[] = "CORVANTA_GRABACION_LARGADA";
 
 class GrabacionTest : public GrabacionFacturadorTest
 {
@@ -46,6 +55,54 @@ protected:
         QSqlQuery q(db());
         q.exec(QStringLiteral("SET SESSION innodb_lock_wait_timeout = 1"));
         return q.exec(sql);
+    }
+    // Eight workstations, each a process of its own running the child test `filtro` with the
+    // database in the variable varBase: they start saving together once all are ready, and each
+    // must end without a failure.
+    void ochoPuestosALaVez(const char *filtro, const char *varBase, int cada)
+    {
+        QTemporaryDir dir;
+        const QString largada = dir.filePath(QStringLiteral("largada"));
+        std::vector<std::unique_ptr<testsupport::ProcesoHijo>> puestos;
+        for (int p = 0; p < 8; ++p)
+            puestos.push_back(std::make_unique<testsupport::ProcesoHijo>(QString::fromLatin1(filtro),
+                QMap<QString, QString> { { QString::fromLatin1(varBase), databaseName() },
+                    { QString::fromLatin1(kVarCantidad), QString::number(cada) },
+                    { QString::fromLatin1(kVarLargada), largada } }));
+        for (auto &p : puestos)
+            ASSERT_TRUE(p->esperarMarca("LISTO", 120000)) << p->salida().toStdString();
+        {
+            QFile f(largada);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        for (auto &p : puestos) {
+            ASSERT_TRUE(p->esperarMarca("FIN", 240000)) << p->salida().toStdString();
+            EXPECT_TRUE(p->salida().contains("FIN 0")) << p->salida().toStdString();
+        }
+    }
+    // The customer's account equals, to the cent, the vouchers sold to it, and each voucher has its
+    // one movement with its number.
+    void cuentaIgualASusComprobantes(qint64 comprobantes)
+    {
+        EXPECT_EQ(entero("SELECT COUNT(*) FROM Facturas WHERE Id_Empresa = 40"), comprobantes);
+        EXPECT_EQ(entero("SELECT COUNT(*) FROM CCEmpre WHERE Id_Empresa = 40"), comprobantes);
+        EXPECT_EQ(entero("SELECT COUNT(*) FROM Facturas F WHERE Id_Empresa = 40 AND NOT EXISTS ("
+                           "SELECT 1 FROM CCEmpre C WHERE C.Id_Comprobante = F.Id_Comprobante AND "
+                           "C.Importe = F.Total AND C.NroComprobante = F.NroComprobante AND "
+                           "C.Estado = 20)"),
+            0);
+        const TImporte vendido
+            = importe("SELECT IFNULL(SUM(Total), 0) FROM Facturas WHERE Id_Empresa = 40");
+        EXPECT_EQ(importe("SELECT IFNULL(SUM(Importe), 0) FROM CCEmpre WHERE Id_Empresa = 40 AND "
+                          "Estado NOT IN (3, 22)"),
+            vendido);
+        EXPECT_EQ(importe("SELECT IFNULL(SUM(Saldo), 0) FROM CCEmpreInxSaldos WHERE Id_Emp = 40 "
+                          "AND Id_Entidad = 5"),
+            vendido);
+        EXPECT_EQ(valor("SELECT CONCAT(COUNT(*), '|', MIN(Estado)) FROM CCEmpreInxSaldos WHERE "
+                        "Id_Emp = 40 AND Id_Entidad = 5")
+                      .toString(),
+            QStringLiteral("1|20"));
     }
 };
 
@@ -284,10 +341,13 @@ TEST_F(GrabacionTest, AutorizacionElectronica)
                         "AND Tipo = %2")
              .arg(proximo)
              .arg(tipo));
+    TFrmFacturador &otra = factura();
+    otra.EsWS = true;
+    otra.MuestraDlgs = true;
     MsjGuion guion;
     guion.responderSi();
     ASSERT_TRUE(GrabarComprobanteFacturador());
-    EXPECT_TRUE(frm.CanceloAutorizFE);
+    EXPECT_TRUE(otra.CanceloAutorizFE);
     EXPECT_EQ(proximoNro(tipo), proximo);
     EXPECT_EQ(impreso, QStringLiteral("Sin Autorizar"));
     EXPECT_EQ(filas("Facturas"), 2);
@@ -527,9 +587,6 @@ TEST_F(GrabacionTest, CadaTipoDeComprobanteGuardaSusFilas)
     }
 }
 
-constexpr char kVarBase[] = "CORVANTA_GRABACION_BASE";
-constexpr char kVarCantidad[] = "CORVANTA_GRABACION_CANTIDAD";
-constexpr char kVarLargada[] = "CORVANTA_GRABACION_LARGADA";
 
 // Run only as a child of the eight-workstation test: one workstation typing and saving.
 TEST(GrabacionPuesto, GuardaSusComprobantes)
@@ -546,25 +603,9 @@ TEST_F(GrabacionTest, OchoPuestosAlMismoTiempoNoRepitenNiSaltean)
 {
     constexpr int kPuestos = 8;
     constexpr int kCada = 10;
-    QTemporaryDir dir;
-    const QString largada = dir.filePath(QStringLiteral("largada"));
-    std::vector<std::unique_ptr<testsupport::ProcesoHijo>> puestos;
-    for (int p = 0; p < kPuestos; ++p)
-        puestos.push_back(std::make_unique<testsupport::ProcesoHijo>(
-            QStringLiteral("GrabacionPuesto.GuardaSusComprobantes"),
-            QMap<QString, QString> { { QString::fromLatin1(kVarBase), databaseName() },
-                { QString::fromLatin1(kVarCantidad), QString::number(kCada) },
-                { QString::fromLatin1(kVarLargada), largada } }));
-    for (auto &p : puestos)
-        ASSERT_TRUE(p->esperarMarca("LISTO", 120000)) << p->salida().toStdString();
-    {
-        QFile f(largada);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    }
-    for (auto &p : puestos) {
-        ASSERT_TRUE(p->esperarMarca("FIN", 240000)) << p->salida().toStdString();
-        EXPECT_TRUE(p->salida().contains("FIN 0")) << p->salida().toStdString();
-    }
+    ochoPuestosALaVez("GrabacionPuesto.GuardaSusComprobantes", kVarBase, kCada);
+    if (HasFatalFailure())
+        return;
     const int total = kPuestos * kCada;
     EXPECT_EQ(valor("SELECT CONCAT(COUNT(*), '|', COUNT(DISTINCT TipoComprobante), '|', "
                     "COUNT(DISTINCT NroComprobante + 0), '|', MIN(NroComprobante + 0), '|', "
@@ -575,6 +616,206 @@ TEST_F(GrabacionTest, OchoPuestosAlMismoTiempoNoRepitenNiSaltean)
     EXPECT_EQ(entero("SELECT COUNT(*) FROM Ventas V JOIN Facturas F ON F.Id_Comprobante = "
                      "V.Id_Comprobante AND F.NroComprobante = V.NroComprobante"),
         2 * total);
+}
+
+// The payment of a sale as the program registers it (the workstation's fixture puts every step
+// of the save on its fallback).
+void cobroReal(TPasosGrabacionFacturador &p)
+{
+    p.PrepararCobroComprobante.provide(
+        [](const TRComprobante &c) { PrepararCobroEnGrabacion(*FrmFacturador, c); });
+    p.AsentarCobroComprobante.provide(
+        [](const TRComprobante &c) { return AsentarCobroEnGrabacion(*FrmFacturador, c); });
+    p.ProcesarCobroComprobante.provide(
+        [](TRComprobante &c) { ProcesarCobroComprobante(*FrmFacturador, c); });
+}
+
+// Run only as a child of the current-account test: a workstation saving sales on account.
+TEST(GrabacionPuesto, GuardaVentasEnCuentaCorriente)
+{
+    const QString base = qEnvironmentVariable("CORVANTA_CTACTE_BASE");
+    if (!base.isEmpty())
+        PuestoDeGrabacion(base, qEnvironmentVariableIntValue(kVarCantidad),
+            qEnvironmentVariable(kVarLargada), false, cobroReal);
+}
+
+// Eight workstations sell on account to one customer at once: every sale stores its movement in
+// the same unit, and the balance row takes each movement in turn, so that nothing is lost to a
+// deadlock and the account ends equal to the vouchers.
+TEST_F(GrabacionTest, OchoPuestosVendiendoAUnaCuentaLaDejanIgualASusComprobantes)
+{
+    constexpr int kCada = 10;
+    ochoPuestosALaVez("GrabacionPuesto.GuardaVentasEnCuentaCorriente", "CORVANTA_CTACTE_BASE", kCada);
+    if (HasFatalFailure())
+        return;
+    cuentaIgualASusComprobantes(8 * kCada);
+    // The sale on account also leaves its cash-book line, once.
+    EXPECT_EQ(entero("SELECT COUNT(*) FROM CajaDet WHERE Rubro = 'C'"), 8 * kCada);
+}
+
+// Run only as a child of the killed-workstation test: a workstation that stops for good right
+// after its save wrote the current-account movement, before the commit.
+TEST(GrabacionPuesto, MuereConElMovimientoEscrito)
+{
+    const QString base = qEnvironmentVariable("CORVANTA_CTACTE_MUERE");
+    if (base.isEmpty())
+        return;
+    PuestoDeGrabacion(base, 1, qEnvironmentVariable(kVarLargada), false,
+        [](TPasosGrabacionFacturador &p) {
+            cobroReal(p);
+            p.AsentarCobroComprobante.provide([](const TRComprobante &c) {
+                const bool ok = AsentarCobroEnGrabacion(*FrmFacturador, c);
+                std::printf("ASENTADO %d\n", int(ok));
+                std::fflush(stdout);
+                QThread::sleep(120);
+                return ok;
+            });
+        });
+}
+
+// A workstation killed between its current-account movement and the commit leaves neither the
+// voucher nor the movement, and the balance unmoved; the next sale posts as usual.
+TEST_F(GrabacionTest, UnPuestoMuertoEnMedioNoDejaComprobanteSinMovimiento)
+{
+    QTemporaryDir dir;
+    const QString largada = dir.filePath(QStringLiteral("largada"));
+    {
+        QFile f(largada);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    testsupport::ProcesoHijo puesto(QStringLiteral("GrabacionPuesto.MuereConElMovimientoEscrito"),
+        { { QStringLiteral("CORVANTA_CTACTE_MUERE"), databaseName() },
+            { QString::fromLatin1(kVarLargada), largada } });
+    ASSERT_TRUE(puesto.esperarMarca("ASENTADO 1", 120000)) << puesto.salida().toStdString();
+    puesto.matar();
+    cuentaIgualASusComprobantes(0);
+
+    PromptsYCobroReales reales;
+    factura();
+    MsjGuion guion;
+    ASSERT_TRUE(GrabarComprobanteFacturador()) << guion.textos().join(u'\n').toStdString();
+    cuentaIgualASusComprobantes(1);
+}
+
+// The workstation's connection through a relay the test controls, back to the server itself at
+// the end.
+struct ConexionPorRelevo
+{
+    ConexionPorRelevo()
+    {
+        platform::Connection *c = DtMod->MyConnection;
+        c->close();
+        c->setServer(QStringLiteral("127.0.0.1"));
+        c->setPort(relevo.puerto());
+        abierta = c->open();
+    }
+    ~ConexionPorRelevo()
+    {
+        platform::Connection *c = DtMod->MyConnection;
+        c->close();
+        c->setServer(servidor.host);
+        c->setPort(servidor.port);
+        c->open();
+    }
+    testsupport::ServerParams servidor = testsupport::serverParams();
+    testsupport::RelevoTCP relevo { servidor.host, servidor.port };
+    bool abierta = false;
+};
+
+// The reply to the statement that commits the save is lost on the way (the numbering call that
+// commits, or the unit's COMMIT), or the reply to the commit of the payment after it: the
+// workstation connects again, finds through the draft what was stored and says so; the sale
+// keeps its one movement, and Terminar [F9] pressed again stores nothing more.
+TEST_F(GrabacionTest, UnaRespuestaPerdidaAlConfirmarNoGuardaDosVeces)
+{
+    struct Caso
+    {
+        const char *sentencia;
+        const char *despuesDe;
+        const char *aviso;
+    };
+    const Caso casos[] = {
+        { "CALL NumerarComprobanteAlFinal", "", "pero quedó guardado como" },
+        { "COMMIT", "CALL NumerarComprobanteAlFinal", "pero quedó guardado como" },
+        { "COMMIT", "INSERT INTO CajaDet", "pago del comprobante, pero quedó registrado" },
+    };
+    PromptsYCobroReales reales;
+    ConexionPorRelevo conexion;
+    ASSERT_TRUE(conexion.abierta) << DtMod->MyConnection->lastErrorText().toStdString();
+    int guardados = 0;
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(std::string(caso.sentencia) + " " + caso.despuesDe);
+        factura();
+        conexion.relevo.perderRespuesta(caso.sentencia, caso.despuesDe);
+        {
+            MsjGuion guion;
+            ASSERT_TRUE(GrabarComprobanteFacturador())
+                << guion.textos().join(u'\n').toStdString() << "\n"
+                << conexion.relevo.vistas().toStdString();
+            EXPECT_TRUE(conexion.relevo.respuestaPerdida()) << conexion.relevo.vistas().toStdString();
+            EXPECT_TRUE(guion.textos().join(u'\n').contains(QString::fromUtf8(caso.aviso)))
+                << guion.textos().join(u'\n').toStdString();
+        }
+        ++guardados;
+        cuentaIgualASusComprobantes(guardados);
+        EXPECT_EQ(entero("SELECT COUNT(*) FROM CajaDet WHERE Rubro = 'C'"), guardados);
+        {
+            MsjGuion guion;
+            EXPECT_TRUE(GrabarComprobanteFacturador());
+            EXPECT_TRUE(guion.textos().join(u'\n').contains(QStringLiteral("ya se guardó como")))
+                << guion.textos().join(u'\n').toStdString();
+        }
+        cuentaIgualASusComprobantes(guardados);
+        cerrar();
+    }
+}
+
+constexpr char kVarCongelar[] = "CORVANTA_GRABACION_CONGELAR";
+
+// Run only as a child of the frozen-workstation test: a workstation whose save stops (as a
+// frozen or suspended machine does) in the middle of its unit of work, its rows taken.
+TEST(GrabacionPuesto, SeCongelaEnMedioDeLaGrabacion)
+{
+    const QString base = qEnvironmentVariable(kVarCongelar);
+    if (base.isEmpty())
+        return;
+    platform::setIdleTransactionTimeout(2);
+    PuestoDeGrabacion(base, 1, qEnvironmentVariable("CORVANTA_LARGADA"), false, [](TPasosGrabacionFacturador &p) {
+        p.ActualizarEntregadosComprobanteBase.provide([](const TRComprobante &) {
+            std::printf("CONGELADO\n");
+            std::fflush(stdout);
+            ::raise(SIGSTOP);
+            return true;
+        });
+    });
+}
+
+// A workstation frozen inside its save holds the articles' rows; the server ends its unit after
+// the idle limit of its sessions and the next workstation's save of the same articles goes
+// through, well before its own lock wait would give up. Nothing of the frozen save stays.
+TEST_F(GrabacionTest, UnPuestoCongeladoEnMedioDeLaGrabacionNoDetieneAOtro)
+{
+    QTemporaryDir dir;
+    const QString largada = dir.filePath(QStringLiteral("largada"));
+    {
+        QFile f(largada);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    testsupport::ProcesoHijo congelado(QStringLiteral("GrabacionPuesto.SeCongelaEnMedioDeLaGrabacion"),
+        { { QString::fromLatin1(kVarCongelar), databaseName() },
+            { QStringLiteral("CORVANTA_LARGADA"), largada } });
+    ASSERT_TRUE(congelado.esperarMarca("CONGELADO", 120000)) << congelado.salida().toStdString();
+    ASSERT_EQ(DtMod->MyConnection->limits().lockWaitTimeout, 30);
+
+    factura();
+    MsjGuion guion;
+    QElapsedTimer reloj;
+    reloj.start();
+    EXPECT_TRUE(GrabarComprobanteFacturador()) << guion.textos().join(u'\n').toStdString();
+    EXPECT_LT(reloj.elapsed(), 15000);
+    EXPECT_EQ(filas("Facturas"), 1);
+    EXPECT_EQ(filas("Ventas"), 2);
+    congelado.matar();
 }
 
 } // namespace

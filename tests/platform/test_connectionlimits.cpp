@@ -3,6 +3,7 @@
 // written; the server cannot make the client read local files; TLS asked for is never dropped.
 
 #include "platform/db/connection.h"
+#include "platform/db/idletimeout.h"
 #include "platform/db/tablelockguard.h"
 #include "tests/platform/test_db_fixture.h"
 
@@ -213,6 +214,36 @@ TEST_F(ConnectionLimitsTest, EveryConnectionBoundsItsLockWaits)
     EXPECT_EQ(Connection().limits().lockWaitTimeout, 7);
     Connection::setDefaultLimits(previous);
     EXPECT_EQ(Connection().limits().lockWaitTimeout, previous.lockWaitTimeout);
+}
+
+// Every session tells the server how long it may sit idle inside an open transaction; a
+// session that overstays it (a frozen workstation) is ended and its row lock freed.
+TEST_F(ConnectionLimitsTest, AnIdleOpenTransactionIsEndedByTheServer)
+{
+    const int previo = platform::idleTransactionTimeout();
+    EXPECT_EQ(previo, 20);
+    platform::setIdleTransactionTimeout(1);
+    auto congelada = connect(ConnectionLimits());
+    platform::setIdleTransactionTimeout(previo);
+    ASSERT_TRUE(congelada->isConnected());
+    QSqlQuery q(congelada->sqlDatabase());
+    ASSERT_TRUE(q.exec("SELECT @@SESSION.idle_transaction_timeout") && q.next());
+    EXPECT_EQ(q.value(0).toInt(), 1);
+    ASSERT_TRUE(q.exec("CREATE TABLE inactiva (id INT PRIMARY KEY, n INT) ENGINE=InnoDB"));
+    ASSERT_TRUE(q.exec("INSERT INTO inactiva VALUES (1, 0)"));
+    ASSERT_TRUE(q.exec("SET autocommit = 0"));
+    ASSERT_TRUE(q.exec("UPDATE inactiva SET n = 1 WHERE id = 1"));
+
+    auto otra = connect(ConnectionLimits());
+    QSqlQuery o(otra->sqlDatabase());
+    ASSERT_TRUE(o.exec("SELECT @@SESSION.idle_transaction_timeout") && o.next());
+    EXPECT_EQ(o.value(0).toInt(), previo);
+    QElapsedTimer reloj;
+    reloj.start();
+    EXPECT_TRUE(o.exec("UPDATE inactiva SET n = 2 WHERE id = 1")) << o.lastError().text().toStdString();
+    EXPECT_LT(reloj.elapsed(), 10000);
+    ASSERT_TRUE(o.exec("SELECT n FROM inactiva") && o.next());
+    EXPECT_EQ(o.value(0).toInt(), 2);
 }
 
 // Another workstation holds a table lock or a row lock: the waiting side gives up after its

@@ -170,6 +170,68 @@ TEST_F(UnitOfWorkTest, ALockBlockNestingATransactionAndABlockThatThrowsLeavesNot
     EXPECT_TRUE(autocommit(*conn));
 }
 
+// An exception of any type thrown inside a unit and caught there, with the unit then ended as if
+// nothing happened: nothing stands, at any depth and with or without table locks. One thrown
+// before the unit began, or on another thread, does not count.
+TEST_F(UnitOfWorkTest, AnExceptionOfAnyTypeCaughtInsideRollsTheUnitBack)
+{
+    const std::vector<std::pair<const char *, std::function<void()>>> lanzadores = {
+        { "runtime_error", [] { throw std::runtime_error("ajena"); } },
+        { "bad_alloc", [] {
+             // From the standard library's own operator new.
+             volatile size_t enorme = size_t(1) << 62;
+             char *p = static_cast<char *>(::operator new(enorme));
+             ::operator delete(p);
+         } },
+        { "out_of_range", [] { (void)std::vector<int>().at(3); } },
+        { "int", [] { throw 7; } },
+    };
+    const auto db = conn->sqlDatabase();
+    for (const auto &[nombre, lanzar] : lanzadores)
+        for (const char *bloqueo : { "", kLocks })
+            for (bool interna : { false, true }) {
+                SCOPED_TRACE(std::string(nombre) + (*bloqueo ? " con bloqueo" : "")
+                    + (interna ? " en parte interna" : ""));
+                UnitOfWork unit(db, QString::fromLatin1(bloqueo));
+                ASSERT_TRUE(unit.isActive()) << unit.errorText().toStdString();
+                numerar(*conn);
+                {
+                    UnitOfWork parte(db);
+                    try {
+                        if (interna)
+                            lanzar();
+                    } catch (...) {
+                    }
+                    EXPECT_EQ(parte.commit(), !interna);
+                }
+                try {
+                    lanzar();
+                } catch (...) {
+                }
+                EXPECT_FALSE(unit.commit());
+                EXPECT_TRUE(unit.wasRolledBack());
+                EXPECT_EQ(ultimo(), 0);
+                EXPECT_EQ(comprobantes(), 0);
+                EXPECT_TRUE(autocommit(*conn));
+                EXPECT_TRUE(otherCanLock("numerador"));
+            }
+
+    try {
+        throw std::runtime_error("antes");
+    } catch (...) {
+    }
+    UnitOfWork unit(db);
+    std::thread([] {
+        try {
+            throw std::runtime_error("otro hilo");
+        } catch (...) {
+        }
+    }).join();
+    numerar(*conn);
+    EXPECT_TRUE(unit.commit());
+    EXPECT_EQ(ultimo(), 1);
+}
+
 TEST_F(UnitOfWorkTest, AnInnerLockTheOuterUnitDoesNotHoldUndoesTheWholeUnit)
 {
     struct Case

@@ -386,4 +386,50 @@ TEST_F(HerramientaEmpresaTest, RegenerarActionsListsRealineaLasCopiasDeLosUsuari
     exec(QStringLiteral("DROP DATABASE `%1`").arg(kz));
 }
 
+// An existing installation whose catalogue lacks the actions added since: regenerating adds
+// them with their ids, keeps what the administrator changed and realigns the users' copies.
+TEST_F(HerramientaEmpresaTest, RegenerarAgregaLasAccionesQueFaltanYConservaLasDemas)
+{
+    const QString kz = testsupport::uniqueDatabaseName(QStringLiteral("kzr"));
+    exec(QStringLiteral("CREATE DATABASE `%1`").arg(kz));
+    TBasesYTablas ops;
+    ops.SetEsquemaKz(kz);
+    MsjGuion guion;
+    ASSERT_TRUE(ops.RegenerarActionsLists()) << s(guion.textos().join(" | "));
+    // The catalogue as an earlier version left it, with one row changed by hand, and a user
+    // holding the deposits under another id.
+    exec(QStringLiteral("DELETE FROM `%1`.ActionsLists WHERE ActionListName IN "
+                        "('ActUsaDepositos', 'ActTAdminImportaArticulos', 'ActAFIPChkCUIT')")
+             .arg(kz));
+    exec(QStringLiteral("UPDATE `%1`.ActionsLists SET Id_Perfil = 40 WHERE Id_AList = 200").arg(kz));
+    exec("INSERT INTO UsuariosALists (Id_Usuario, Id_AList, ActionListName) VALUES "
+         "(1, 9450, 'ActUsaDepositos')");
+    const auto filas = [&](const QString &sql) {
+        QStringList r;
+        QSqlQuery q(db());
+        EXPECT_TRUE(q.exec(sql)) << s(q.lastError().text());
+        while (q.next())
+            r << q.value(0).toString();
+        return r;
+    };
+    const QString nuevas = QStringLiteral(
+        "SELECT CONCAT(Id_AList, ' ', ActionListName, ' ', Id_Perfil) FROM `%1`.ActionsLists "
+        "WHERE Id_AList IN (442, 1218, 1220) ORDER BY Id_AList")
+                              .arg(kz);
+    EXPECT_TRUE(filas(nuevas).isEmpty());
+
+    ASSERT_TRUE(ops.RegenerarActionsLists()) << s(guion.textos().join(" | "));
+    EXPECT_EQ(filas(nuevas), QStringList({ "442 ActUsaDepositos 20",
+                                 "1218 ActTAdminImportaArticulos 1", "1220 ActAFIPChkCUIT 1" }));
+    EXPECT_EQ(filas(QStringLiteral("SELECT COUNT(*) FROM `%1`.ActionsLists").arg(kz)),
+        QStringList({ "273" }));
+    EXPECT_EQ(filas(
+                  QStringLiteral("SELECT Id_Perfil FROM `%1`.ActionsLists WHERE Id_AList = 200").arg(kz)),
+        QStringList({ "40" }));
+    EXPECT_EQ(filas(QStringLiteral("SELECT Id_AList FROM UsuariosALists WHERE Id_Usuario = 1 AND "
+                                   "ActionListName = 'ActUsaDepositos'")),
+        QStringList({ "442" }));
+    exec(QStringLiteral("DROP DATABASE `%1`").arg(kz));
+}
+
 } // namespace

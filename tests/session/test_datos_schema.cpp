@@ -644,7 +644,9 @@ TEST(DatosSchemaScripts, TriggersAndRoutinesTravelWithTheirTables)
     };
     const Case cases[] = {
         { "Stock", { "triggers/TrgAfterInsertStock" } },
-        { "CCEmpre", { "triggers/TrgAfterInsertCCEmpre", "triggers/TrgAfterUpdateCCEmpre" } },
+        { "CCEmpre",
+            { "routines/SaldosCCEmpre", "triggers/TrgAfterInsertCCEmpre",
+                "triggers/TrgAfterUpdateCCEmpre" } },
         { "Empresas", { "triggers/TriggerInsertEmpAux", "triggers/TrgBeforeUpdateEmpresas" } },
         { "Entidades", { "triggers/TrgBeforeInsertEntidades" } },
         { "MediosCobrosElectronicos", { "routines/MediosCobrosElectronicos" } },

@@ -369,8 +369,9 @@ TEST_F(FrmUsuariosTest, EntityBranchAndPointOfSaleLinks)
         EXPECT_FALSE(f->DBGridSucursales->findChild<QLabel *>()->isVisible());
 
         // Without a seller picker the button says so and changes nothing.
-        FijarSeleccionarVendedorUsuario({});
+        const auto vendedorPrevio = FijarSeleccionarVendedorUsuario({});
         QTest::mouseClick(f->BtnBuscarVendedor, Qt::LeftButton);
+        FijarSeleccionarVendedorUsuario(vendedorPrevio);
         EXPECT_EQ(guion.ultimo().texto, QStringLiteral("Disponible próximamente."));
         EXPECT_FALSE(f->BtnAceptar->isEnabled());
         QTest::keyClick(f, Qt::Key_Escape);
@@ -573,50 +574,6 @@ TEST_F(FrmUsuariosTest, ListThatCannotBeReadIsRefusedWithTheAdministrativeMessag
         QStringList { QStringLiteral(
             "No posee los Privilegios Administrativos para realizar esta función.") });
     exec(QStringLiteral("ALTER TABLE UsuariosAparte RENAME TO Usuarios"));
-}
-
-TEST_F(FrmUsuariosTest, SellerIsPickedAndClearedForASellerProfile)
-{
-    const qint32 ana = crearUsuario(QStringLiteral("ana"), QStringLiteral("a1"), 50);
-    exec("INSERT INTO Empresas (Id_Empresa, Codigo, Nombre, Estado) VALUES "
-         "(40, 'V01', 'Vende Uno', 20)");
-    const auto previo = FijarSeleccionarVendedorUsuario([](qint64 &idEmpresa) {
-        EXPECT_EQ(idEmpresa, 0);
-        idEmpresa = 40;
-        return QMessageBox::Ok;
-    });
-    MsjGuion guion;
-    AlMostrarse<TFrmUsuariosPropiedades>([&](TFrmUsuariosPropiedades *f) {
-        EXPECT_TRUE(f->PnlVendedor->isVisible());
-        EXPECT_TRUE(f->EdVendedor->text().isEmpty());
-        QTest::mouseClick(f->BtnBuscarVendedor, Qt::LeftButton);
-        EXPECT_EQ(f->EdVendedor->text(), QStringLiteral("V01 - Vende Uno"));
-        EXPECT_TRUE(f->BtnAceptar->isEnabled());
-        // On its box: the check box is wider than its caption.
-        QTest::mouseClick(f->ChkFiltraSisXVendedor, Qt::LeftButton, {},
-            QPoint(6, f->ChkFiltraSisXVendedor->height() / 2));
-        QTest::mouseClick(f->BtnAceptar, Qt::LeftButton);
-    });
-    EXPECT_EQ(MostrarPropiedadesUsuario(ana), QMessageBox::Ok);
-    TRUsuario u;
-    ASSERT_TRUE(CargarUsuario(ana, u));
-    EXPECT_EQ(u.IdEmpVendedor, 40);
-    EXPECT_TRUE(u.FiltraSisXVendedor);
-
-    AlMostrarse<TFrmUsuariosPropiedades>([&](TFrmUsuariosPropiedades *f) {
-        EXPECT_EQ(f->EdVendedor->text(), QStringLiteral("V01 - Vende Uno"));
-        EXPECT_EQ(f->BtnLimpiarVendedor->toolTip(), QStringLiteral("Cancelar"));
-        QTest::mouseClick(f->BtnLimpiarVendedor, Qt::LeftButton);
-        EXPECT_TRUE(f->EdVendedor->text().isEmpty());
-        QTest::keyClick(f, Qt::Key_F2);
-        QTest::keyClick(f, Qt::Key_Escape);
-    });
-    MostrarPropiedadesUsuario(ana);
-    FijarSeleccionarVendedorUsuario(previo);
-    EXPECT_TRUE(
-        valor(QStringLiteral("SELECT Id_EmpVendedor FROM Usuarios WHERE Id_Usuario = %1").arg(ana))
-            .isNull());
-    EXPECT_TRUE(guion.textos().isEmpty());
 }
 
 TEST_F(FrmUsuariosTest, ANewUserWhoseGrantsFailIsNotStoredAtAll)

@@ -40,7 +40,7 @@ TEST_F(KzTablesTest, CatalogueTablesHoldTheirFixedRows)
     const Case cases[] = {
         { "Perfiles", 7 },
         { "Permisos", 29 },
-        { "ActionsLists", 174 },
+        { "ActionsLists", 273 },
         { "ActionsListsEspeciales", 129 },
         { "CondicionesIVAVur", 12 },
         { "CondicionesIVA", 9 },
@@ -103,7 +103,13 @@ TEST_F(KzTablesTest, RowsReadBackAsListed)
         { "SELECT Id_AList FROM kztables.ActionsLists WHERE ActionListName = 'ActInventarios'",
             440 },
         { "SELECT Id_Perfil FROM kztables.ActionsLists WHERE Id_AList = 440", 30 },
-        { "SELECT COUNT(*) FROM kztables.ActionsLists WHERE Id_Perfil = 1", 19 },
+        { "SELECT COUNT(*) FROM kztables.ActionsLists WHERE Id_Perfil = 1", 114 },
+        { "SELECT CONCAT(Id_AList, ' ', Id_Perfil) FROM kztables.ActionsLists "
+          "WHERE ActionListName = 'ActUsaDepositos'",
+            "442 20" },
+        { "SELECT CONCAT(Id_AList, ' ', Id_Perfil) FROM kztables.ActionsLists "
+          "WHERE ActionListName = 'ActTAdminImportaArticulos'",
+            "1218 1" },
         { "SELECT COUNT(*) FROM kztables.ActionsLists WHERE Id_Perfil = 40", 3 },
         { "SELECT COUNT(*) FROM kztables.ActionsLists WHERE Descripcion IS NOT NULL", 0 },
         { "SELECT CONCAT('[', ActionListName, ']') FROM kztables.ActionsListsEspeciales "
@@ -275,7 +281,8 @@ TEST_F(KzTablesTest, SchemaIsLatin1SpanishInnoDB)
 }
 
 // Each shared-schema script drops its table and loads it again: rows edited or added by hand go.
-// Built in the test's own database so that other test processes keep reading kztables.
+// The action catalogues keep their rows and add the missing ones: an administrator's changes
+// stay. Built in the test's own database so that other test processes keep reading kztables.
 TEST_F(KzTablesTest, RerunningAScriptRestoresItsRows)
 {
     struct Case
@@ -297,9 +304,18 @@ TEST_F(KzTablesTest, RerunningAScriptRestoresItsRows)
             "SELECT Nombre FROM ModosPagos WHERE IdModoPago = 1", "Efectivo" },
         { "MySctCrearTablaKzTables_Periodos", "DELETE FROM Periodos WHERE Ano > '2000'",
             "SELECT COUNT(*) FROM Periodos", "2412" },
+        { "MySctCrearTablaKzTables_ActionsLists", "DELETE FROM ActionsLists WHERE Id_AList > 400",
+            "SELECT COUNT(*) FROM ActionsLists WHERE Estado = 20", "273" },
         { "MySctCrearTablaKzTables_ActionsLists",
-            "UPDATE ActionsLists SET Estado = 22, Id_Perfil = 1",
-            "SELECT COUNT(*) FROM ActionsLists WHERE Estado = 20 AND Id_Perfil = 127", "151" },
+            "UPDATE ActionsLists SET Estado = 22, Id_Perfil = 1 WHERE Id_AList = 200",
+            "SELECT CONCAT(Estado, ' ', Id_Perfil, ' ', COUNT(*)) FROM ActionsLists "
+            "WHERE Id_AList = 200",
+            "22 1 1" },
+        { "MySctCrearTablaKzTables_ActionsListsEspeciales",
+            "DELETE FROM ActionsListsEspeciales WHERE Id_AListEsp IN (450, 3502)",
+            "SELECT GROUP_CONCAT(ActionListName ORDER BY Id_AListEsp) FROM ActionsListsEspeciales "
+            "WHERE Id_AListEsp IN (450, 3502)",
+            "ActUsaDepositos,ActTAdminImportaArticulos" },
     };
     TCatalogoScripts c;
     for (const Case &k : cases) {

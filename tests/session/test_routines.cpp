@@ -117,9 +117,10 @@ protected:
     {
         for (const char *ddl : kEmpresasYCuentas)
             exec(ddl);
-        for (const char *t : { "TrgBeforeInsertEntidades", "TriggerInsertEmpAux",
-                 "TrgBeforeUpdateEmpresas", "TrgAfterInsertCCEmpre", "TrgAfterUpdateCCEmpre" })
-            runResource(QStringLiteral(":/schema/triggers/%1.sql").arg(t));
+        for (const char *t : { "triggers/TrgBeforeInsertEntidades", "triggers/TriggerInsertEmpAux",
+                 "triggers/TrgBeforeUpdateEmpresas", "routines/SaldosCCEmpre",
+                 "triggers/TrgAfterInsertCCEmpre", "triggers/TrgAfterUpdateCCEmpre" })
+            runResource(QStringLiteral(":/schema/%1.sql").arg(t));
     }
 
     // First column of the first row, read at full precision; a null QVariant for SQL NULL.
@@ -600,10 +601,16 @@ TEST_F(RutinasTest, CurrentAccountBalanceFollowsItsMovements)
                    "FROM CCEmpreInxSaldos WHERE Id_Emp = 10 AND Id_Entidad = 1"),
         "C|P|77.050000000|20");
 
-    // Annulling a movement refreshes the balance at once.
+    // Annulling a movement refreshes the balance at once; the balance row is the account's and
+    // keeps its state. A changed amount moves the balance by the difference.
     exec("UPDATE CCEmpre SET Estado = 3 WHERE Importe = 7");
+    EXPECT_EQ(text("SELECT CONCAT(Saldo, '|', Estado) FROM CCEmpreInxSaldos WHERE Id_Emp = 10 AND "
+                   "Id_Entidad = 1"),
+        "70.050000000|20");
+    exec("UPDATE CCEmpre SET Importe = 50.10 WHERE Importe = 100.10");
     EXPECT_EQ(text("SELECT Saldo FROM CCEmpreInxSaldos WHERE Id_Emp = 10 AND Id_Entidad = 1"),
-        "70.050000000");
+        "20.050000000");
+    exec("UPDATE CCEmpre SET Importe = 100.10 WHERE Importe = 50.10");
 
     const TextCase cases[] = {
         { "SELECT SumaSaldoTotalCCEmpre(1, 10)", "70.050000000" },

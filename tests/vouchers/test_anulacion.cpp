@@ -119,6 +119,52 @@ TEST_F(AnulacionTest, AnnullingCarriesTheStateIntoEveryRowAndGivesTheStockBack)
     EXPECT_EQ(sumaMovimientos(301), imp("4"));
 }
 
+// A cash sale of a customer who still owes another invoice: every row the sale wrote (its
+// payment detail, index copy and calculation row among them) takes the annulled state; the
+// other invoice's rows and the customer's balance row keep theirs, and the balance drops by the
+// sale alone.
+TEST_F(AnulacionTest, AnnullingACashSaleLeavesNoRowOfItLiveAndTouchesNothingElse)
+{
+    const qint32 venta = facturaCompleta();
+    const qint32 otra = facturaCompleta();
+    for (qint32 id : { venta, otra }) {
+        const QString v = QString::number(id);
+        exec("INSERT INTO ComprobantesFormaPagoDetalle (Id_Comprobante, Tipo, ModoPago, Importe, "
+             "Estado) VALUES (" + v + ", 13, 1, 100, 20)");
+        exec("INSERT INTO CAJADET (Id_Comprobante, Rubro, Estado) VALUES (" + v + ", 'F', 20)");
+        exec("INSERT INTO ComprobantesCalc (Id_Comp, Estado) VALUES (" + v + ", 20)");
+    }
+    // The other invoice paid with the sale as its means: that row is the other invoice's.
+    exec(QStringLiteral("INSERT INTO ComprobantesFormaPagoDetalle (Id_Comprobante, ModoPago, "
+                        "Id_ComprobanteModoPago, Estado) VALUES (%1, 9, %2, 20)")
+             .arg(otra)
+             .arg(venta));
+    const auto filas = [&](qint32 id) {
+        const QString v = QString::number(id);
+        QStringList r { estados(id) };
+        for (const QString &sql : {
+                 "SELECT GROUP_CONCAT(DISTINCT Estado) FROM ComprobantesFormaPagoDetalle WHERE "
+                 "Id_Comprobante = ",
+                 "SELECT GROUP_CONCAT(DISTINCT Estado) FROM CAJADET WHERE Id_Comprobante = ",
+                 "SELECT GROUP_CONCAT(DISTINCT Estado) FROM ComprobantesINX WHERE Id_Comp = ",
+                 "SELECT GROUP_CONCAT(DISTINCT Estado) FROM ComprobantesCalc WHERE Id_Comp = " })
+            r << valor(sql + v).toString();
+        return r.join(u'|');
+    };
+    const QString saldo = QStringLiteral(
+        "SELECT CONCAT(COUNT(*), '|', SUM(Saldo), '|', MIN(Estado), '|', MAX(Estado)) FROM "
+        "CCEmpreInxSaldos WHERE Id_Emp = 77 AND Id_Entidad = 5");
+    ASSERT_EQ(filas(venta), QStringLiteral("20|20|20|20|20|20|20|20|20|20"));
+    ASSERT_EQ(valor(saldo).toString(), QStringLiteral("1|200.000000000|20|20"));
+
+    MsjGuion guion;
+    ASSERT_TRUE(AnularEliminarComprobante(venta, false, false, Estados::Anulado))
+        << guion.textos().join(u'\n').toStdString();
+    EXPECT_EQ(filas(venta), QStringLiteral("3|3|3|3|3|3|3|3|3|3"));
+    EXPECT_EQ(filas(otra), QStringLiteral("20|20|20|20|20|20|20|20|20|20"));
+    EXPECT_EQ(valor(saldo).toString(), QStringLiteral("1|100.000000000|20|20"));
+}
+
 TEST_F(AnulacionTest, DecliningOrAFailureInTheMiddleLeavesEverythingAsItWas)
 {
     const qint32 id = facturaCompleta();

@@ -43,5 +43,6 @@ CREATE TABLE `CCEmpreInxSaldos` (
 ) ENGINE=InnoDB DEFAULT CHARACTER SET latin1 COLLATE latin1_spanish_ci;
 
 -- Disparadores y rutinas de estas tablas
+-- #incluir routines/SaldosCCEmpre.sql
 -- #incluir triggers/TrgAfterInsertCCEmpre.sql
 -- #incluir triggers/TrgAfterUpdateCCEmpre.sql

@@ -29,5 +29,6 @@ CREATE TABLE `CAJADET` (
   KEY `Inx6` (`Id_Entidad`, `Id_Sucursal`, `Estado`, `Rubro`),
   KEY `Inx7` (`Id_Entidad`, `Id_Sucursal`, `Estado`, `Id_Comprobante`, `Rubro`),
   KEY `Inx8` (`Id_Entidad`, `Id_Sucursal`, `Estado`, `Fecha`),
-  KEY `Inx9` (`Id_Entidad`, `Id_Sucursal`, `Estado`, `TipoCompOri`)
+  KEY `Inx9` (`Id_Entidad`, `Id_Sucursal`, `Estado`, `TipoCompOri`),
+  KEY `Inx10` (`Id_Comprobante`)
 ) ENGINE=InnoDB DEFAULT CHARACTER SET latin1 COLLATE latin1_spanish_ci;

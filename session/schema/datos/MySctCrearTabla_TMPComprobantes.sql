@@ -168,6 +168,9 @@ CREATE TABLE `TMP_Comprobante` (
   `Responsable` VARCHAR(40) DEFAULT NULL,
   `ChkValidate` DATETIME DEFAULT NULL,
   `Estado` TINYINT(4) DEFAULT NULL,
+  -- El comprobante que guardó este borrador, escrito con él en la misma transacción: si se pierde
+  -- la respuesta de la confirmación, dice si quedó guardado, y un borrador nunca da dos.
+  `Id_CompGuardado` BIGINT DEFAULT NULL,
   PRIMARY KEY (`Id_TmpComp`),
   KEY `Inx2` (`ChkValidate`)
 ) ENGINE=InnoDB DEFAULT CHARACTER SET latin1 COLLATE latin1_spanish_ci;

@@ -1,6 +1,6 @@
--- Acciones especiales: funciones del sistema que se habilitan o no a cada usuario.
-DROP TABLE IF EXISTS ActionsListsEspeciales;
-CREATE TABLE ActionsListsEspeciales (
+-- Acciones especiales: funciones del sistema que se habilitan o no a cada usuario. Filas con
+-- clave: volver a ejecutarlo agrega las que faltan y conserva las existentes.
+CREATE TABLE IF NOT EXISTS ActionsListsEspeciales (
     Id_AListEsp INT NOT NULL,
     ActionListName VARCHAR(100) NOT NULL,
     Id_Perfil TINYINT NOT NULL DEFAULT 127,
@@ -12,7 +12,7 @@ CREATE TABLE ActionsListsEspeciales (
     KEY IX_Id_Perfil (Id_Perfil)
 ) ENGINE=InnoDB CHARACTER SET latin1 COLLATE latin1_spanish_ci;
 
-INSERT INTO ActionsListsEspeciales (Id_AListEsp, ActionListName, Id_Perfil) VALUES
+INSERT IGNORE INTO ActionsListsEspeciales (Id_AListEsp, ActionListName, Id_Perfil) VALUES
 (1, 'ActEmpCtaCteRiesgoFinanciero', 127),
 (2, 'ActChqImpRiegoFinanciero', 127),
 (3, 'ActEmpCtaCteVerifSaldoCteCtaVsCompro', 127),

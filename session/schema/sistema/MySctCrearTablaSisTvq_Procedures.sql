@@ -112,6 +112,9 @@ BEGIN
                                                    WHERE Id_Comprobante = IdComp)), '') = '',
                                      GetNombreAbrevYNroLegalComprobante(IdComp), Concepto)
      WHERE Id_Comprobante = IdComp;
+    -- Las filas de caja de una venta de contado, grabadas con el comprobante.
+    UPDATE Caja SET NroCompOri = LEFT(vNro, 10) WHERE Id_Comprobante = IdComp;
+    UPDATE CajaDet SET NroCompOri = LEFT(vNro, 10) WHERE Id_Comprobante = IdComp;
     IF Confirmar THEN
       COMMIT;
     END IF;

@@ -1,24 +1,23 @@
--- Al cambiar un movimiento (importe, estado) se recalcula el saldo de la empresa en la entidad.
+-- Al cambiar un movimiento el saldo de la empresa en la entidad cambia en la diferencia entre lo
+-- que sumaba antes y lo que suma ahora (anulados, 3, y eliminados, 22, no suman); uno pasado a
+-- otra empresa o entidad deja de sumar en la anterior. Un cambio que no mueve importes (el número
+-- o el concepto que escribe la numeración) no toca la fila del saldo. Ver
+-- routines/SaldosCCEmpre.sql.
 DROP TRIGGER IF EXISTS TrgAfterUpdateCCEmpre;
 DELIMITER $$
 CREATE TRIGGER TrgAfterUpdateCCEmpre AFTER UPDATE ON CCEmpre FOR EACH ROW
 BEGIN
-  IF EXISTS (SELECT 1 FROM CCEmpreInxSaldos AS S
-             WHERE S.Id_Emp = NEW.Id_Empresa AND S.Id_Entidad = NEW.Id_Entidad) THEN
-    UPDATE CCEmpreInxSaldos
-       SET Divisa = NEW.Divisa, Saldo = SumaSaldoTotalCCEmpre(NEW.Id_Entidad, NEW.Id_Empresa),
-           Estado = NEW.Estado
-     WHERE Id_Emp = NEW.Id_Empresa AND Id_Entidad = NEW.Id_Entidad;
-  ELSE
-    INSERT INTO CCEmpreInxSaldos (Id_Emp, Id_Entidad, Clase, Divisa, Saldo, Estado)
-    VALUES (NEW.Id_Empresa, NEW.Id_Entidad, GetIdClaseEmpresa(NEW.Id_Empresa), NEW.Divisa,
-            SumaSaldoTotalCCEmpre(NEW.Id_Entidad, NEW.Id_Empresa), NEW.Estado);
-  END IF;
-  -- Un movimiento pasado a otra empresa o entidad también cambia el saldo de la anterior.
+  DECLARE vAntes DECIMAL(20,9) DEFAULT 0;
+  DECLARE vAhora DECIMAL(20,9) DEFAULT 0;
+  SET vAntes = IF(IFNULL(OLD.Estado NOT IN (3, 22), FALSE), IFNULL(OLD.Importe, 0), 0);
+  SET vAhora = IF(IFNULL(NEW.Estado NOT IN (3, 22), FALSE), IFNULL(NEW.Importe, 0), 0);
   IF NOT (OLD.Id_Empresa <=> NEW.Id_Empresa) OR NOT (OLD.Id_Entidad <=> NEW.Id_Entidad) THEN
-    UPDATE CCEmpreInxSaldos
-       SET Saldo = SumaSaldoTotalCCEmpre(OLD.Id_Entidad, OLD.Id_Empresa)
-     WHERE Id_Emp = OLD.Id_Empresa AND Id_Entidad = OLD.Id_Entidad;
+    IF vAntes <> 0 THEN
+      CALL SumarSaldoCCEmpre(OLD.Id_Entidad, OLD.Id_Empresa, OLD.Divisa, -vAntes);
+    END IF;
+    CALL SumarSaldoCCEmpre(NEW.Id_Entidad, NEW.Id_Empresa, NEW.Divisa, vAhora);
+  ELSEIF vAntes <> vAhora OR NOT (OLD.Divisa <=> NEW.Divisa) THEN
+    CALL SumarSaldoCCEmpre(NEW.Id_Entidad, NEW.Id_Empresa, NEW.Divisa, vAhora - vAntes);
   END IF;
 END$$
 DELIMITER ;
