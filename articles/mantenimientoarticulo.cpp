@@ -3,6 +3,7 @@
 #include "articles/consultasarticulos.h"
 #include "articles/stock.h"
 #include "foundation/dtmodfiltro.h"
+#include "foundation/importe.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "foundation/transaccion.h"
@@ -75,10 +76,13 @@ bool CambiarStockManual(qint64 idArticulo, const TDecimalTxt &nuevo)
     if (!unidad.abierta())
         return false;
     const TDecimalTxt actual = GetStockGral(idArticulo);
+    // The same figure changes nothing: no pair of movements that cancel out, no empty movement.
+    if (TImporte::Parse(actual) == TImporte::Parse(valor))
+        return true;
     const qint64 entidad = GetIdEntidad();
     if (!esCero(actual) && !InsertarStock(0, 0, idArticulo, entidad, 0, 0, opuesto(actual)))
         return false;
-    if (!InsertarStock(0, 0, idArticulo, entidad, 0, 0, valor))
+    if (!esCero(valor) && !InsertarStock(0, 0, idArticulo, entidad, 0, 0, valor))
         return false;
     if (!unidad.confirmar())
         return false;

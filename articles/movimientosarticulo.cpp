@@ -1,6 +1,7 @@
 #include "articles/movimientosarticulo.h"
 
 #include "articles/busquedasarticulos.h"
+#include "articles/stock.h"
 #include "foundation/kzconjcodigos.h"
 #include "foundation/parametrossql.h"
 #include "foundation/servicioscomprobantes.h"
@@ -42,6 +43,30 @@ void crearTabla()
 TImporte importe(const platform::Field &f)
 {
     return ImporteCampo(f, kModo);
+}
+
+// The stock the period starts from: today's stock less what the lines that move stock changed
+// from the first day of the period on. Movements without a voucher line (a manual change of the
+// stock) count before the period, so that a period ending today ends on today's stock.
+TImporte stockAntesDelPeriodo(const TFiltroMovimientosArticulo &filtro, const SetOfByte &ingreso,
+    const SetOfByte &egreso, const QString &filtroUsuario)
+{
+    QStringList sql {
+        QStringLiteral("SELECT IFNULL(SUM(IF(") + enConjunto(QStringLiteral("V.TipoComprobante"), ingreso)
+            + QStringLiteral(", ABS(V.Cantidad), 0) - IF(")
+            + enConjunto(QStringLiteral("V.TipoComprobante"), egreso)
+            + QStringLiteral(", ABS(V.Cantidad), 0)), 0) AS Result"),
+        QStringLiteral("FROM Ventas AS V"),
+        QStringLiteral("WHERE (V.Id_Articulo = :articulo) AND (V.Fecha >= :desde) AND V.AfectoStock"),
+    };
+    if (!filtroUsuario.isEmpty())
+        sql << QStringLiteral("  AND ") + filtroUsuario;
+    auto q = ConsultaDtMod(sql);
+    q->paramByName(QStringLiteral("articulo")).setAsInteger(filtro.IdArticulo);
+    q->paramByName(QStringLiteral("desde")).setAsDate(filtro.Desde);
+    q->open();
+    const TImporte desdeElPeriodo = importe(q->fieldByName(QStringLiteral("Result")));
+    return TImporte::Parse(GetStockGral(filtro.IdArticulo)).value_or(TImporte()) - desdeElPeriodo;
 }
 
 } // namespace
@@ -152,6 +177,13 @@ TTotalesMovimientos ConstruirMovimientosArticulo(const TFiltroMovimientosArticul
 
     const bool enteros = !conEmpresa && GetUnidadArticulo(filtro.IdArticulo) == 7;
     TTotalesMovimientos t;
+    // With a company the balance is only that company's lines.
+    if (!conEmpresa) {
+        t.SaldoInicial = stockAntesDelPeriodo(filtro, ingreso, egreso, filtroUsuario);
+        if (enteros)
+            t.SaldoInicial = RedondearMitadPar(t.SaldoInicial);
+        t.Saldo = t.SaldoInicial;
+    }
     auto q = ConsultaDtMod({ QStringLiteral("SELECT Idtmp, Ingreso, Egreso, PCosto, Precio, "
                                             "CotizacionDivisa, AfectoStock"),
         QStringLiteral("FROM ") + kTmp, QStringLiteral("ORDER BY Orden") });

@@ -32,6 +32,7 @@ struct TTotalesMovimientos
     TImporte CantEgresos;
     TImporte Costo; // quotation x cost x quantity in
     TImporte Precio; // quotation x price x quantity out
+    TImporte SaldoInicial; // the stock before the period (0 with a company)
     TImporte Saldo; // the last running balance
     TImporte Diferencia() const { return CantIngresos - CantEgresos; }
     // Cost / quantity in and price / quantity out; 0 for no quantity.
@@ -48,5 +49,6 @@ TImporte RedondearMitadPar(const TImporte &x);
 // duplicates the reasons of the other.
 void CrearTiposMovsStockIniciales(qint64 idEntidad, std::optional<bool> incStock = std::nullopt);
 
-// Builds the working table for the filter and fills its balances; the totals of the period.
+// Builds the working table for the filter and fills its balances, which start from the stock
+// before the period; the totals of the period.
 TTotalesMovimientos ConstruirMovimientosArticulo(const TFiltroMovimientosArticulo &filtro);

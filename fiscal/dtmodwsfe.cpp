@@ -214,8 +214,8 @@ void MsjErrorLogin(const QString &urlLogin)
 
 void MsjErrorFE(const QString &texto, bool registrar)
 {
-    if (registrar)
-        RegistrarLog(texto);
+    // The error box itself leaves the text in the log.
+    Q_UNUSED(registrar);
     MsjError(texto);
 }
 

@@ -110,6 +110,17 @@ void PasarAlSiguiente(QWidget *foco)
     }
 }
 
+// The grid whose cell `foco` edits in place (a widget inside a grid's viewport); none for any
+// other widget.
+QAbstractItemView *GrillaEditandoCelda(QWidget *foco)
+{
+    for (QWidget *w = foco->parentWidget(); w; w = w->parentWidget()) {
+        if (auto *grilla = qobject_cast<QAbstractItemView *>(w))
+            return grilla->viewport()->isAncestorOf(foco) ? grilla : nullptr;
+    }
+    return nullptr;
+}
+
 // Text of a number for the rounding key: only digits and at most one decimal separator.
 bool EsTextoNumerico(const QString &texto, QChar separador)
 {
@@ -293,6 +304,13 @@ bool TAppMsg::EnterComoTab(QWidget *foco, QKeyEvent *ev)
     const Qt::KeyboardModifiers mods = ev->modifiers();
 
     if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+        if (GrillaEditandoCelda(foco)) {
+            // A cell's editor takes Tab as the grid's own: the cell is committed and the next
+            // one edited. Moving the focus out of the grid would leave the value behind.
+            QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+            QCoreApplication::sendEvent(foco, &tab);
+            return true;
+        }
         bool tab = false;
         if (EsEditLinea(foco) || qobject_cast<QDateTimeEdit *>(foco)) {
             tab = true;

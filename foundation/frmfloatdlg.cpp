@@ -69,6 +69,8 @@ TFrmFloatDlg::TFrmFloatDlg(QWidget *owner)
     raiz->addWidget(JvCalcEdit);
     raiz->addLayout(FilaBotones());
     setSinLimite(false);
+    // The figure has the keys from the start: digits typed at once must not reach a button.
+    JvCalcEdit->setFocus();
 }
 
 void TFrmFloatDlg::setSinLimite(bool sinLimite)

@@ -1,7 +1,6 @@
 #include "foundation/kzlog.h"
 
 #include "foundation/kzfechas.h"
-#include "foundation/mensajes.h"
 #include "platform/settingsstore.h"
 #include "platform/textfile.h"
 
@@ -9,8 +8,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMutex>
-#include <QSqlQuery>
-#include <QSqlRecord>
 
 namespace {
 
@@ -211,38 +208,4 @@ bool CrearArchivoTxtNuevo(const QString &archivo)
     if (existia)
         return false;
     throw EInOutError(error);
-}
-
-bool ExportarTxtQuery(QSqlQuery &query, const QString &campo, const QString &archivo)
-{
-    bool creado = false;
-    try {
-        creado = CrearArchivoTxtNuevo(archivo);
-    } catch (const EInOutError &) {
-        creado = false;
-    }
-    if (!creado) {
-        MsjError(QStringLiteral("No se pudo crear el archivo, o ya existe."));
-        return false;
-    }
-    if (!query.isActive() || !query.isSelect()) {
-        MsjError(QStringLiteral("La query no fue ejecutada."));
-        return false;
-    }
-    const int columna = query.record().indexOf(campo);
-    if (columna < 0)
-        throw EKzError(QStringLiteral("El campo \"%1\" no existe en la consulta.").arg(campo));
-
-    QStringList lineas;
-    bool hay = (query.isForwardOnly() && query.at() == QSql::BeforeFirstRow) ? query.next()
-                                                                             : query.first();
-    while (hay) {
-        lineas << query.value(columna).toString();
-        hay = query.next();
-    }
-    // One atomic write over our own empty file: a failure leaves it empty, never half written.
-    QString error;
-    if (!platform::writeTextFile(archivo, lineas, &error))
-        throw EInOutError(error);
-    return QFileInfo::exists(archivo);
 }

@@ -7,8 +7,6 @@
 #include <QDateTime>
 #include <QString>
 
-class QSqlQuery;
-
 // A text file that cannot be created, opened or written. Reaches the caller's handler or the
 // application-wide one, which shows its message.
 class EInOutError : public EKzError
@@ -53,6 +51,3 @@ void CrearArchivoTxt(const QString &archivo);
 void AgregarLineaTxt(const QString &archivo, const QString &linea);
 // True when the file did not exist and was created empty; false (file untouched) when it exists.
 bool CrearArchivoTxtNuevo(const QString &archivo);
-// Writes `campo` of every row of the (active) query as one line of a new file. An existing file
-// is never overwritten. True when the file exists at the end.
-bool ExportarTxtQuery(QSqlQuery &query, const QString &campo, const QString &archivo);

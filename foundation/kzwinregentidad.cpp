@@ -527,10 +527,10 @@ void InicializarRegPtoVta(qint64 idPtoVta, qint64 idEntidad)
     }
 }
 
-void InicializarRegistroPtosVta()
+bool InicializarRegistroPtosVta()
 {
     if (!DtMod)
-        return;
+        return false;
     MoverRegPtosVtaAEntidad();
     const qint64 idEntidad = GetIdEntidad();
     CrearRegEntidad(idEntidad);
@@ -544,15 +544,14 @@ void InicializarRegistroPtosVta()
     q->setSql({ QStringLiteral("SELECT *"), QStringLiteral("FROM PuntosDeVentas"),
         QStringLiteral("WHERE ") + ArmaFiltroSistema(0x21) });
     q->open();
-    if (q->isEmpty()) {
-        MsjError(QStringLiteral("No se encuentran Puntos de Ventas para inicializar"));
-        return;
-    }
+    if (q->isEmpty())
+        return false;
     for (q->first(); !q->eof(); q->next()) {
         const qint64 idPtoVta = q->fieldByName(QStringLiteral("Id_PtoVta")).asInteger();
         InicializarRegPtoVta(idPtoVta, q->fieldByName(QStringLiteral("Id_Entidad")).asInteger());
         InicializarNumeradoresPtoVta(idPtoVta);
     }
+    return true;
 }
 
 void MoverRegPtosVtaAEntidad()

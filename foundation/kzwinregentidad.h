@@ -92,7 +92,8 @@ void InicializarRegPtoVta(qint64 idPtoVta, qint64 idEntidad);
 // Start-up preparation: moves older point-of-sale keys, prepares the current entity and branch
 // and every live point of sale of the entity (with its numerators), and makes the standard row
 // filter use this workstation's default point of sale. Nothing without the main data module.
-void InicializarRegistroPtosVta();
+// False when the entity has no live point of sale (the caller offers to create one).
+bool InicializarRegistroPtosVta();
 // Moves point-of-sale keys that older installations kept under the current branch to the
 // entity, unless the entity already has that point of sale's key.
 void MoverRegPtosVtaAEntidad();

@@ -1,8 +1,10 @@
 #include "foundation/mensajes.h"
 
 #include "foundation/appmsg.h"
+#include "foundation/errores.h"
 #include "foundation/frmmensajes.h"
 #include "foundation/kzini.h"
+#include "foundation/kzlog.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -47,6 +49,13 @@ public:
 private:
     bool m_previo;
 };
+
+// Every error the user is shown is also left in the log, on one line and without secrets, before
+// the box waits for an answer (a box that ends the program or is never answered still leaves it).
+void RegistrarError(const QString &texto)
+{
+    RegistrarLog(QStringLiteral("Error : ") + OcultarContrasenias(texto).simplified());
+}
 
 QString TituloAplicacion()
 {
@@ -214,6 +223,7 @@ void MsjInformacion(const QString &texto)
 void MsjError(const QString &texto, bool terminar)
 {
     ReproducirSonidoMsj(MsjSonido::Error1);
+    RegistrarError(texto);
     MsjPedido p = Pedido(
         MsjTipo::Error, QStringLiteral("Error"), texto, QMessageBox::Critical, QMessageBox::Ok);
     p.terminar = terminar;
@@ -279,6 +289,7 @@ TModalResult MsjCuentaRegresiva(const QString &texto, quint8 segundos, quint8 ic
     case MsjIconoError:
         p.titulo = QStringLiteral("Error");
         p.icono = QMessageBox::Critical;
+        RegistrarError(texto);
         break;
     case MsjIconoInfo:
         p.titulo = QStringLiteral("Info");
@@ -476,6 +487,8 @@ QString MsjElegirCarpeta(const QString &titulo, const QString &propuesta)
 TModalResult MsjDialogoBotones(const QString &titulo, const QString &texto, QMessageBox::Icon tipo,
     QMessageBox::StandardButtons botones, const QStringList &leyendas)
 {
+    if (tipo == QMessageBox::Critical)
+        RegistrarError(texto);
     MsjPedido p = Pedido(MsjTipo::DialogoBotones, titulo, texto, tipo, botones);
     p.leyendas = leyendas;
     if (auto r = PreguntarSink(p))

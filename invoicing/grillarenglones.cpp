@@ -4,6 +4,7 @@
 #include "platform/db/displayformat.h"
 #include "platform/db/field.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -50,14 +51,32 @@ TGrillaRenglones::TGrillaRenglones(QWidget *parent)
     setItemDelegate(new TDelegadoRenglon(this));
     setTabKeyNavigation(true);
     // Lines are re-read after every calculation: the cursor keeps its column through it.
-    connect(datasetModel(), &QAbstractItemModel::modelAboutToBeReset, this,
-        [this] { m_columnaAntesDeLeer = currentIndex().column(); });
+    // The keys typed meanwhile stay in the grid too: the reset closes a cell's editor, and the
+    // focus must not go with it.
+    connect(datasetModel(), &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        m_columnaAntesDeLeer = currentIndex().column();
+        QWidget *foco = QApplication::focusWidget();
+        m_focoAntesDeLeer = foco && (foco == this || isAncestorOf(foco));
+        // An editor opened meanwhile (Tab after a code) is closed untouched, never committed
+        // onto whatever row the reset leaves under it, and opened again on its cell.
+        m_reabrirEditor = false;
+        if (m_editor && m_editor->isVisible()) {
+            closeEditor(m_editor, QAbstractItemDelegate::NoHint);
+            m_reabrirEditor = true;
+        }
+    });
     connect(datasetModel(), &QAbstractItemModel::modelReset, this, [this] {
         const int fila = datasetModel()->currentRow();
         if (m_columnaAntesDeLeer >= 0 && fila >= 0 && fila < model()->rowCount()
             && m_columnaAntesDeLeer < model()->columnCount())
             setCurrentIndex(model()->index(fila, m_columnaAntesDeLeer));
         m_columnaAntesDeLeer = -1;
+        if (m_focoAntesDeLeer && !hasFocus())
+            setFocus(Qt::OtherFocusReason);
+        if (m_reabrirEditor && m_focoAntesDeLeer && currentIndex().isValid())
+            edit(currentIndex());
+        m_focoAntesDeLeer = false;
+        m_reabrirEditor = false;
     });
 }
 
@@ -258,6 +277,7 @@ QWidget *TDelegadoRenglon::createEditor(
     auto *e = new QLineEdit(parent);
     e->setFrame(false);
     e->installEventFilter(m_grilla);
+    m_grilla->m_editor = e;
     platform::Dataset *ds = m_grilla->dataset();
     const platform::Field *f = ds ? ds->findField(campo) : nullptr;
     if (f && f->isFloating()) {

@@ -7,6 +7,7 @@
 #include "invoicing/disenofacturador.h"
 #include "platform/datagrid.h"
 
+#include <QPointer>
 #include <QStyledItemDelegate>
 #include <functional>
 
@@ -66,6 +67,9 @@ private:
 
     QList<TColumnaRenglon> m_columnas;
     int m_columnaAntesDeLeer = -1;
+    bool m_focoAntesDeLeer = false;
+    bool m_reabrirEditor = false;
+    QPointer<QWidget> m_editor; // the last cell editor opened
 };
 
 // The editors of the grid's cells.

@@ -1,7 +1,6 @@
 #include "session/conexionservidor.h"
 
 #include "foundation/kzini.h"
-#include "foundation/kzlog.h"
 #include "foundation/kzwinreg.h"
 #include "foundation/mensajes.h"
 #include "platform/db/connection.h"
@@ -41,9 +40,7 @@ int Puerto(const QString &texto)
 
 void DetenerInicio(const QString &texto)
 {
-    QString linea = texto;
-    linea.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    RegistrarLog(linea);
+    // The error box leaves the text in the log too, even when nobody is there to close it.
     MsjError(texto);
 }
 

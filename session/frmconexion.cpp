@@ -657,6 +657,14 @@ int FijarIntervaloCancelacionConexion(int ms)
     return previo;
 }
 
+void AvisarCierrePorTiempoConexion()
+{
+    constexpr quint8 kSegundosAviso = 15;
+    MsjCuentaRegresiva(QStringLiteral("Se agotó el tiempo para conectarse sin que se iniciara sesión. "
+                                      "El sistema se cerrará."),
+        kSegundosAviso, MsjIconoInfo);
+}
+
 TFnCuentaConexion FijarCuentaConexion(TFnCuentaConexion cuenta)
 {
     TFnCuentaConexion previa = std::move(cuentaConexion());

@@ -112,6 +112,9 @@ bool RecordarUsuarioAceptado(const QString &usuario);
 // The dialog cancels itself this many ms after it is created (60000); tests shorten it. Returns
 // the value it replaces; 0 or less restores the default.
 int FijarIntervaloCancelacionConexion(int ms);
+// Tells why the session ends after the dialog gave up waiting. Nobody may be at the workstation:
+// the notice closes by itself, so that the program still ends.
+void AvisarCierrePorTiempoConexion();
 
 // The MySQL account and password through which ordinary users reach a database (full name).
 // The default: CuentaConexion of the name and ClaveUsuarioConexion of the account. Returns the

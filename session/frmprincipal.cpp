@@ -29,6 +29,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <QWindowStateChangeEvent>
 #include <QSqlQuery>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
@@ -127,9 +128,11 @@ TFrmPrincipal::TFrmPrincipal(QWidget *parent)
     crearBarraEstado();
     crearBandeja();
     crearTemporizadores();
+    // The size and place it takes when the user un-maximises it.
     resize(1024, 700);
     if (const QScreen *s = QGuiApplication::primaryScreen())
         move(s->availableGeometry().center() - rect().center());
+    setWindowState(Qt::WindowMaximized);
 }
 
 TFrmPrincipal::~TFrmPrincipal() = default;
@@ -256,7 +259,7 @@ bool TFrmPrincipal::Inicializar()
     }
     // 2.
     RefrescarTablasSistema();
-    InicializarRegistroPtosVta();
+    const bool hayPuntosDeVenta = InicializarRegistroPtosVta();
     if (DtMod)
         RefrescarQuery(DtMod->MyTSucursales);
     const bool supervisor = EsSupervisor();
@@ -309,9 +312,7 @@ bool TFrmPrincipal::Inicializar()
     // 11.
     OcultarSubMenusVacios();
     // 12.
-    QAction *wsfe = Accion(QStringLiteral("ActCompWSFE"));
-    if (wsfe->isVisible())
-        wsfe->setEnabled(TienePtosVtaElectronicos());
+    HabilitarFacturaElectronica();
     // 13.
     AplicarPermisoSupervisor(Accion(QStringLiteral("ActArticulosGraficosCostoPorInsumos")));
     AplicarPermisoSupervisor(Accion(QStringLiteral("ActCompImpConCostos")));
@@ -326,7 +327,33 @@ bool TFrmPrincipal::Inicializar()
     RenombrarFacturacionAgrupada();
     // 23.
     BackupFormulariosAuto(30);
+    if (!hayPuntosDeVenta)
+        CrearPrimerPuntoDeVenta();
     return true;
+}
+
+void TFrmPrincipal::HabilitarFacturaElectronica()
+{
+    QAction *wsfe = Accion(QStringLiteral("ActCompWSFE"));
+    if (wsfe->isVisible())
+        wsfe->setEnabled(TienePtosVtaElectronicos());
+}
+
+void TFrmPrincipal::CrearPrimerPuntoDeVenta()
+{
+    // Nothing can be invoiced without one: its form opens, as the menu item does, for a user who
+    // may use it.
+    QAction *puntosDeVenta = Accion(QStringLiteral("ActDatosPtosVta"));
+    if (AccionHabilitada(puntosDeVenta)) {
+        puntosDeVenta->trigger();
+        if (InicializarRegistroPtosVta()) {
+            AbrirPtosVtasSistema();
+            HabilitarFacturaElectronica();
+            return;
+        }
+    }
+    MsjError(QStringLiteral("No se encuentran Puntos de Ventas para inicializar: créelos en "
+                            "Datos › Puntos de Venta."));
 }
 
 void TFrmPrincipal::ponerFechaServidor()
@@ -452,6 +479,8 @@ void TFrmPrincipal::changeEvent(QEvent *ev)
             servicios::MostrarAgendaTurnos();
     }
     if (ev->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized)) {
+        m_maximizadaAlMinimizar = (windowState() & Qt::WindowMaximized)
+            || (static_cast<QWindowStateChangeEvent *>(ev)->oldState() & Qt::WindowMaximized);
         if (servicios::FacturadorAbierto()) {
             // While an invoice is being written the window stays where the user can see it.
             setWindowState(windowState() & ~Qt::WindowMinimized);
@@ -468,7 +497,10 @@ void TFrmPrincipal::dxBarBtnRestaurarClick()
 {
     if (JvTrayIcon)
         JvTrayIcon->hide();
-    showNormal();
+    if (m_maximizadaAlMinimizar)
+        showMaximized();
+    else
+        showNormal();
     activateWindow();
 }
 

@@ -127,10 +127,16 @@ private:
     void sincronizarItemMenu(QAction *item);
     void sincronizarItem(QToolButton *b);
     void ponerFechaServidor();
+    // "Factura Electrónica" only with an electronic point of sale.
+    void HabilitarFacturaElectronica();
+    // A start without points of sale opens their form (or says where to create them).
+    void CrearPrimerPuntoDeVenta();
     void TerminarSesion();
     void detenerTemporizadores();
 
     bool m_preguntarAlCerrar = true;
+    // Restoring from the tray brings the window back as it was before it was minimised.
+    bool m_maximizadaAlMinimizar = true;
     QList<QMenu *> m_subMenus;
     QList<QAction *> m_itemsMenu;
     QHash<QString, void (*)(TFrmPrincipal &)> m_comandos;

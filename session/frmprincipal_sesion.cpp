@@ -153,6 +153,8 @@ void TFrmPrincipal::cxBtnLogOutClick()
         }
     }
     // Cancelled, refused, without entity, or left without a connection: the session is over.
+    if (UltimoCierreConexion() == TCierreConexion::Vencido)
+        AvisarCierrePorTiempoConexion();
     TerminarSesion();
 }
 

@@ -9,6 +9,7 @@
 #include "session/enlacecampos.h"
 
 #include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -21,6 +22,13 @@ std::optional<TImporte> leerPorcentaje(const QString &texto)
     if (!v || v->EsNegativo() || !v->CabeEn(3, 2) || *v > TImporte(100))
         return std::nullopt;
     return v;
+}
+
+// "Tasa IVA 5 - IVA 21%": the box's caption and, when the rate exists, what it is.
+QString leyenda(int idTasa, const QString &descripcion)
+{
+    const QString caja = QStringLiteral("Tasa IVA ") + QString::number(idTasa);
+    return descripcion.trimmed().isEmpty() ? caja : caja + QStringLiteral(" - ") + descripcion.trimmed();
 }
 
 } // namespace
@@ -45,7 +53,11 @@ TFrmTasasIVA::TFrmTasasIVA(QWidget *owner)
         e->setMaxLength(7);
         connect(e, &QLineEdit::textEdited, this, [this] { Modifico = true; });
         JvValTasa[size_t(i)] = e;
-        form->addRow(QStringLiteral("Tasa IVA ") + QString::number(i + 1), e);
+        auto *etiqueta = new QLabel(leyenda(i + 1, QString()), this);
+        etiqueta->setObjectName(QStringLiteral("LblTasa") + QString::number(i + 1));
+        etiqueta->setBuddy(e);
+        LblTasa[size_t(i)] = etiqueta;
+        form->addRow(etiqueta, e);
     }
     raiz->addLayout(form);
     raiz->addLayout(FilaBotones());
@@ -65,16 +77,20 @@ void TFrmTasasIVA::Abrir(qint64 idEntidad)
     MyQTasasIVA->open();
     // A box without its row has nothing to store into: it stays disabled, so that nothing typed
     // there is lost silently.
-    for (QLineEdit *e : JvValTasa) {
+    for (int i = 0; i < CantidadTasas; ++i) {
+        QLineEdit *e = JvValTasa[size_t(i)];
         e->clear();
         e->setEnabled(false);
         e->setToolTip(QStringLiteral("Esta tasa no existe en la tabla de tasas de I.V.A."));
+        LblTasa[size_t(i)]->setText(leyenda(i + 1, QString()));
     }
     for (MyQTasasIVA->first(); !MyQTasasIVA->eof(); MyQTasasIVA->next()) {
-        QLineEdit *e
-            = caja(quint64(MyQTasasIVA->fieldByName(QStringLiteral("Id_TasaIVA")).asInteger()));
+        const qint64 id = MyQTasasIVA->fieldByName(QStringLiteral("Id_TasaIVA")).asInteger();
+        QLineEdit *e = caja(quint64(id));
         if (!e)
             continue;
+        LblTasa[size_t(id - 1)]->setText(
+            leyenda(int(id), MyQTasasIVA->fieldByName(QStringLiteral("Descripcion")).asString()));
         e->setText(
             ImporteCampo(MyQTasasIVA->fieldByName(QStringLiteral("PorcIVA"))).toStringSistema(2));
         e->setEnabled(MyQTasasIVA->fieldByName(QStringLiteral("Activo")).asBoolean());

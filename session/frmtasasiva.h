@@ -6,6 +6,7 @@
 
 #include <array>
 
+class QLabel;
 class QLineEdit;
 
 namespace platform {
@@ -23,8 +24,9 @@ public:
 
     bool Modifico = false;
     platform::Query *MyQTasasIVA;
-    // JvValTasa1 .. JvValTasa7.
+    // JvValTasa1 .. JvValTasa7, each with its label ("Tasa IVA n" and the rate's description).
     std::array<QLineEdit *, CantidadTasas> JvValTasa {};
+    std::array<QLabel *, CantidadTasas> LblTasa {};
 
     // Opens the entity's rates and shows each in the box of its id.
     void Abrir(qint64 idEntidad);

@@ -326,7 +326,8 @@ bool IniciarSesion()
                 AvisarFinInicio(QStringLiteral("Se agotaron los intentos de conexión."));
                 break;
             case TCierreConexion::Vencido:
-                AvisarFinInicio(QStringLiteral("Se agotó el tiempo para conectarse."));
+                RegistrarLog(QStringLiteral("Fin del inicio: se agotó el tiempo para conectarse."));
+                AvisarCierrePorTiempoConexion();
                 break;
             default:
                 RegistrarLog(QStringLiteral("Fin del inicio: el usuario salió del diálogo de "

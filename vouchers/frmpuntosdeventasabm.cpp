@@ -173,8 +173,8 @@ void TFrmPuntosDeVentasABM::CrearTabABM(QWidget *tab)
     connect(BtnCancelarEdicion, &QPushButton::clicked, this, &TFrmPuntosDeVentasABM::CancelarEdicion);
     connect(BtnCertificado, &QPushButton::clicked, this, &TFrmPuntosDeVentasABM::ElegirCertificado);
     connect(ChkBxModoTest, &QCheckBox::clicked, this, [this](bool prueba) {
-        if (IdPtoVtaActual() != 0)
-            SetTestFE(IdPtoVtaActual(), prueba);
+        if (IdPtoVtaCertificado() != 0)
+            SetTestFE(IdPtoVtaCertificado(), prueba);
     });
     connect(CmbClase, &QComboBox::activated, this, [this] {
         PnlCertificado->setVisible(esElectronico(CmbClase->currentData().toInt()));
@@ -236,6 +236,15 @@ qint32 TFrmPuntosDeVentasABM::IdPtoVtaActual() const
     if (!MyQPtosVtas->isActive() || MyQPtosVtas->isEmpty())
         return 0;
     return qint32(MyQPtosVtas->fieldByName(QStringLiteral("Id_PtoVta")).asInteger());
+}
+
+qint32 TFrmPuntosDeVentasABM::IdPtoVtaCertificado() const
+{
+    // The point of sale being created has no id yet: its certificate and test mode wait in the
+    // fields until it is stored, never landing on the row under the cursor.
+    if (Editando && UpdateAfterPost == TModo::ukInsert)
+        return 0;
+    return IdPtoVtaActual();
 }
 
 void TFrmPuntosDeVentasABM::Refrescar(qint32 idPtoVta)
@@ -305,6 +314,9 @@ void TFrmPuntosDeVentasABM::Nuevo()
     DBEdtDescripcion->clear();
     CmbClase->setCurrentIndex(CmbClase->findData(int(ClasePtoVtaImprenta)));
     CmbActividad->setCurrentIndex(0);
+    EdtCertificado->clear();
+    ChkBxModoTest->setChecked(false);
+    PnlCertificado->setVisible(false);
     DBEdtNroPtoVta->setEnabled(true);
     DBEdtNroPtoVta->setFocus();
     // As the number field is entered: the next free number and its description.
@@ -355,6 +367,11 @@ bool TFrmPuntosDeVentasABM::Grabar()
         // The activity chosen for the new point of sale is kept too.
         if (actividad != 0)
             ModificarPuntoDeVenta(id, DBEdtDescripcion->text(), clase, actividad);
+        if (esElectronico(clase)) {
+            if (!EdtCertificado->text().isEmpty())
+                SetCrtFE(id, EdtCertificado->text());
+            SetTestFE(id, ChkBxModoTest->isChecked());
+        }
     } else {
         id = IdPtoVtaActual();
         if (!ModificarPuntoDeVenta(id, DBEdtDescripcion->text(), clase, actividad)) {
@@ -391,16 +408,18 @@ void TFrmPuntosDeVentasABM::Elimina()
 
 void TFrmPuntosDeVentasABM::ElegirCertificado()
 {
-    const qint32 id = IdPtoVtaActual();
-    if (id == 0)
+    const qint32 id = IdPtoVtaCertificado();
+    const bool nuevo = Editando && UpdateAfterPost == TModo::ukInsert;
+    if (id == 0 && !nuevo)
         return;
-    const QString actual = GetCrtFE(id);
+    const QString actual = nuevo ? EdtCertificado->text() : GetCrtFE(id);
     const QString archivo = MsjGuardarArchivo(QStringLiteral("Certificado"),
         QStringLiteral("Certificados WS AFIP (*.crt)"), actual, QStringLiteral("crt"), false);
     if (archivo.isEmpty())
         return;
     EdtCertificado->setText(archivo);
-    SetCrtFE(id, archivo);
+    if (id != 0)
+        SetCrtFE(id, archivo);
 }
 
 void TFrmPuntosDeVentasABM::LlenarDefectos()

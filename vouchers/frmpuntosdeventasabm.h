@@ -118,6 +118,8 @@ private:
     void CrearTabFiscal(QWidget *tab);
     void HabilitarEdicion(bool habilitar);
     void FilaMovida();
+    // The point of sale the certificate and the test mode are stored on at once (0: none yet).
+    qint32 IdPtoVtaCertificado() const;
     void Refrescar(qint32 idPtoVta);
     void LlenarClases();
     void LlenarDefectos();

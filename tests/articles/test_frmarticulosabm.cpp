@@ -2,13 +2,18 @@
 // deletion, the manual stock change and the supplier tab.
 
 #include "articles/frmarticulosabm.h"
+#include "articles/frmarticulosmuestramovdearticulo.h"
 #include "articles/mantenimientoarticulo.h"
 #include "articles/panelimagenesarticulo.h"
 #include "articles/stock.h"
 #include "foundation/dtmod.h"
+#include "foundation/frmfechasdesdehasta.h"
 #include "foundation/frmfloatdlg.h"
+#include "foundation/servicioscomprobantes.h"
 #include "foundation/frmlinea.h"
 #include "platform/db/connection.h"
+#include "platform/db/query.h"
+#include "platform/hook.h"
 #include "tests/articles/formsarticulos_prueba.h"
 
 #include <QCheckBox>
@@ -175,6 +180,77 @@ TEST_F(FrmArticulosABMTest, TheStockChangeRecordsTheDifferenceThroughTwoMovement
     EXPECT_EQ(f.EdStock->text(), QStringLiteral("8"));
     EXPECT_EQ(columnaDtMod(QStringLiteral("SELECT StkComp + 0 FROM Stock WHERE Id_Articulo = %1 ORDER BY Id_Stock").arg(id)),
         QStringList({ "5.000000000", "-5.000000000", "8.000000000" }));
+}
+
+// The figure had no focus when the dialog opened: what the user typed went nowhere and a zero
+// movement was stored.
+TEST_F(FrmArticulosABMTest, TheStockChangeTakesTheFigureTypedAtOnceAndNeverStoresEmptyMovements)
+{
+    const qint64 id = articulo(QStringLiteral("S2"));
+    MsjGuion guion;
+    conceder(1);
+    TFrmArticulosABM f;
+    f.show();
+    f.CargarIndice(id);
+    auto movimientos = [&] {
+        return columnaDtMod(
+            QStringLiteral("SELECT StkComp + 0 FROM Stock WHERE Id_Articulo = %1 ORDER BY Id_Stock").arg(id));
+    };
+    // Typed as soon as the dialog shows, wherever its focus is.
+    auto cambiar = [&](const QString &tipeado) {
+        AlMostrarse<TFrmFloatDlg>([tipeado](TFrmFloatDlg *d) {
+            QWidget *foco = QApplication::focusWidget() ? QApplication::focusWidget() : d;
+            if (!tipeado.isEmpty())
+                QTest::keyClicks(foco, tipeado);
+            QTest::keyClick(foco, Qt::Key_F2);
+        });
+        QTest::keyClick(&f, Qt::Key_F4);
+    };
+    cambiar(QStringLiteral("19"));
+    EXPECT_EQ(GetStockGral(id), QStringLiteral("19"));
+    EXPECT_EQ(f.EdStock->text(), QStringLiteral("19"));
+    EXPECT_EQ(movimientos(), QStringList({ "19.000000000" }));
+    // Accepting the same figure changes nothing; down to zero takes the stock out only.
+    cambiar(QString());
+    EXPECT_EQ(movimientos(), QStringList({ "19.000000000" }));
+    cambiar(QStringLiteral("0"));
+    EXPECT_EQ(GetStockGral(id), QStringLiteral("0"));
+    EXPECT_EQ(movimientos(), QStringList({ "19.000000000", "-19.000000000" }));
+    EXPECT_TRUE(guion.textos().isEmpty()) << guion.textos().join(u'|').toStdString();
+}
+
+// The running balance used to start from 0: a sale of one out of a stock of 20 showed -1.
+TEST_F(FrmArticulosABMTest, MovementsStartFromTheStockBeforeThePeriod)
+{
+    platform::ScopedHook<SetOfByte()> ingreso(ServiciosComprobantes().TiposIngresoStock, [] { return SetOfByte { 3 }; });
+    platform::ScopedHook<SetOfByte()> egreso(ServiciosComprobantes().TiposEgresoStock, [] { return SetOfByte { 1 }; });
+    const qint64 id = articulo(QStringLiteral("M1"));
+    ASSERT_TRUE(CambiarStockManual(id, QStringLiteral("20")));
+    // Today's sale of one, with its stock movement.
+    exec(QStringLiteral("INSERT INTO Ventas (Id_Entidad, Id_Sucursal, Id_Articulo, Fecha, TipoComprobante, Cantidad, "
+                        "Precio, AfectoStock, Estado, CotizacionDivisa) VALUES "
+                        "(%1, 1, %2, CURDATE(), 1, 1, 9, 1, 20, 1)")
+             .arg(kEntidad)
+             .arg(id));
+    ASSERT_TRUE(InsertarStock(0, 0, id, kEntidad, 0, 0, QStringLiteral("-1")));
+    ASSERT_EQ(GetStockGral(id), QStringLiteral("19"));
+    MsjGuion guion;
+    TFrmArticulosABM f;
+    f.show();
+    f.CargarIndice(id);
+    QString saldo;
+    AlMostrarse<TFrmFechasDesdeHasta>([&saldo](TFrmFechasDesdeHasta *d) {
+        AlMostrarse<TFrmArticulosMuestraMovDeArticulo>([&saldo](TFrmArticulosMuestraMovDeArticulo *m) {
+            EXPECT_EQ(m->MyQMovs->recordCount(), 1);
+            m->MyQMovs->last();
+            saldo = m->MyQMovs->fieldByName(QStringLiteral("Saldo")).asString();
+            QTest::keyClick(m, Qt::Key_Escape);
+            AlMostrarse<TFrmFechasDesdeHasta>([](TFrmFechasDesdeHasta *d2) { QTest::keyClick(d2, Qt::Key_Escape); });
+        });
+        QTest::keyClick(d, Qt::Key_F2);
+    });
+    QTest::mouseClick(f.BtnMovimientos, Qt::LeftButton);
+    EXPECT_EQ(saldo, QStringLiteral("19.00"));
 }
 
 TEST_F(FrmArticulosABMTest, TheSupplierTabAddsAndDeletesCodes)

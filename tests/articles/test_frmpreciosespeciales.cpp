@@ -4,6 +4,7 @@
 #include "articles/frmarticulosmuestramovdearticulo.h"
 #include "articles/frmlistadepreciosespeciales.h"
 #include "articles/preciosespeciales.h"
+#include "articles/stock.h"
 #include "foundation/frmfechasdesdehasta.h"
 #include "foundation/frmfloatdlg.h"
 #include "foundation/servicioscomprobantes.h"
@@ -176,6 +177,8 @@ TEST_F(FrmPreciosEspecialesTest, MovementsShowTheRunningBalance)
                         "(20111111112001, 1, %1, CURDATE(), 1, 3, 9, 1, 20, 1), "
                         "(20111111112001, 1, %1, CURDATE(), 3, 2.5, 6, 1, 20, 1)")
              .arg(a1));
+    // The stock those lines left.
+    ASSERT_TRUE(InsertarStock(0, 0, a1, kEntidad, 0, 0, QStringLiteral("9.5")));
     MsjGuion guion;
     AlMostrarse<TFrmFechasDesdeHasta>([this](TFrmFechasDesdeHasta *d) {
         AlMostrarse<TFrmArticulosMuestraMovDeArticulo>([](TFrmArticulosMuestraMovDeArticulo *f) {

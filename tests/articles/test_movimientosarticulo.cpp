@@ -1,7 +1,9 @@
 // An article's movements: quantities in and out by the voucher type's stock effect, the running
 // balance (whole units rounded half to even) and the averages.
 
+#include "articles/mantenimientoarticulo.h"
 #include "articles/movimientosarticulo.h"
+#include "articles/stock.h"
 #include "foundation/servicioscomprobantes.h"
 #include "platform/hook.h"
 #include "tests/articles/articulos_prueba.h"
@@ -48,13 +50,20 @@ protected:
                  .arg(afecta ? 1 : 0)
                  .arg(estado)
                  .arg(QLatin1String(cotizacion)));
+        // Its stock movement, as storing the voucher makes it.
+        const bool mueve = afecta && estado == 20 && (tipo == 3 || tipo == 1);
+        if (mueve) {
+            const QString c = QString::fromLatin1(cantidad).remove(u'-');
+            ASSERT_TRUE(InsertarStock(0, 0, art, kEntidad, 0, 0, tipo == 3 ? c : QStringLiteral("-") + c));
+        }
     }
-    TTotalesMovimientos construir(qint64 art, qint64 empresa = 0, bool compra = false)
+    TTotalesMovimientos construir(qint64 art, qint64 empresa = 0, bool compra = false,
+        QDate desde = QDate(2026, 1, 1), QDate hasta = QDate(2026, 12, 31))
     {
         TFiltroMovimientosArticulo f;
         f.IdArticulo = art;
-        f.Desde = QDate(2026, 1, 1);
-        f.Hasta = QDate(2026, 12, 31);
+        f.Desde = desde;
+        f.Hasta = hasta;
         f.IdEmpresa = empresa;
         f.EsCompra = compra;
         return ConstruirMovimientosArticulo(f);
@@ -104,10 +113,31 @@ TEST_F(MovimientosArticuloTest, LinesOutsideThePeriodTheSetsOrTheEntityLeaveTheB
     linea(art, "2026-02-04", 1, "1", "3", 0, true, 22); // a deleted voucher
     linea(art, "2026-02-05", 1, "2", "5", 0, true, 20, "2"); // in another currency
     const TTotalesMovimientos t = construir(art);
-    EXPECT_EQ(saldos(), QStringList({ "4", "4", "2" }));
+    // The 100 before the period is where the balance starts.
+    EXPECT_EQ(t.SaldoInicial, 100);
+    EXPECT_EQ(saldos(), QStringList({ "104", "104", "102" }));
     EXPECT_EQ(columnaDtMod("SELECT IFNULL(Ingreso, '-') FROM " + TablaMovimientosArticulo + " ORDER BY Orden").at(1),
         QStringLiteral("-"));
     EXPECT_EQ(t.Precio, 20); // quotation x price x quantity
+}
+
+// The balance starts from the stock before the period: a manual change counts before it, and the
+// lines after the period are taken off today's stock too.
+TEST_F(MovimientosArticuloTest, TheBalanceStartsFromTheStockBeforeThePeriod)
+{
+    for (int unidad : { 1, 7 }) {
+        SCOPED_TRACE(unidad);
+        const qint64 art = conUnidad(unidad);
+        ASSERT_TRUE(CambiarStockManual(art, unidad == 7 ? QStringLiteral("50.5") : QStringLiteral("50")));
+        linea(art, "2026-02-01", 3, "4", "2");
+        linea(art, "2026-02-10", 1, "1", "3");
+        linea(art, "2026-03-10", 1, "2", "3"); // after the period
+        const TTotalesMovimientos t = construir(art, 0, false, QDate(2026, 2, 1), QDate(2026, 2, 28));
+        // 50.5 is rounded to an even whole number for whole units.
+        EXPECT_EQ(t.SaldoInicial, 50);
+        EXPECT_EQ(saldos(), QStringList({ "54", "53" }));
+        EXPECT_EQ(t.Saldo, 53);
+    }
 }
 
 TEST_F(MovimientosArticuloTest, EmptyPeriodGivesZeroTotalsAndAverages)

@@ -464,6 +464,30 @@ TEST_F(TeclasTest, CtrlEnterEnGrillaEditableRecorreColumnas)
     EXPECT_EQ(Tecla(f.grilla, Qt::Key_Return, Qt::ControlModifier), f.aceptar);
 }
 
+// Enter in a cell being edited used to move the focus out of the grid, leaving the typed value
+// behind; it is the grid's Tab: the cell is stored and the next one is edited.
+TEST_F(TeclasTest, EnterEnUnaCeldaEditadaPasaALaCeldaSiguiente)
+{
+    FormPrueba &f = *form;
+    TEnterComoTabGuard guard(true);
+    f.grilla->setFocus();
+    f.grilla->setCurrentCell(0, 0);
+    QTest::keyClick(f.grilla, Qt::Key_F2); // opens the cell's editor
+    QWidget *editor = QApplication::focusWidget();
+    ASSERT_TRUE(editor && f.grilla->isAncestorOf(editor));
+    QTest::keyClicks(editor, QStringLiteral("uno"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(f.grilla->item(0, 0)->text(), QStringLiteral("uno"));
+    EXPECT_EQ(f.grilla->currentRow(), 0);
+    EXPECT_EQ(f.grilla->currentColumn(), 1);
+    QWidget *siguiente = QApplication::focusWidget();
+    ASSERT_TRUE(siguiente && f.grilla->isAncestorOf(siguiente)) << "the focus stays in the grid";
+    QTest::keyClicks(siguiente, QStringLiteral("dos"));
+    QTest::keyClick(siguiente, Qt::Key_Enter);
+    EXPECT_EQ(f.grilla->item(0, 1)->text(), QStringLiteral("dos"));
+    EXPECT_EQ(f.grilla->currentColumn(), 2);
+}
+
 TEST_F(TeclasTest, ElEstadoDeEnterComoTabSeRestaura)
 {
     EXPECT_FALSE(EnterComoTabActivo());

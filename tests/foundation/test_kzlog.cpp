@@ -1,3 +1,4 @@
+#include "foundation/exportartxt.h"
 #include "foundation/kzlog.h"
 
 #include "foundation/mensajes.h"
@@ -115,6 +116,36 @@ TEST_F(ProgramaDePrueba, RunsWriteTheirFirstAndLastLines)
     EXPECT_EQ(kLinea.match(l[2]).captured(1), QStringLiteral("Finalizó Aplicación."));
     EXPECT_EQ(kLinea.match(l[3]).captured(1), QStringLiteral("Inició Aplicación."));
     EXPECT_EQ(kLinea.match(l[4]).captured(1), QStringLiteral("Finalizó Aplicación."));
+}
+
+// The errors a user saw (a missing layout, a certificate, the e-invoicing library, the agency)
+// never reached the log: every error box leaves its text there, on one line and without secrets.
+TEST_F(ProgramaDePrueba, EveryErrorShownIsLoggedOnce)
+{
+    InicializarLog();
+    MsjGuion guion;
+    MsjError(QStringLiteral("Imposible Imprimir, no se encuentra Formulario de Impresion\n/forms/FB.frm"));
+    MsjInformacion(QStringLiteral("Una información no es un error."));
+    MsjConfirmacion(QStringLiteral("¿Una pregunta tampoco?"));
+    MsjCuentaRegresiva(QStringLiteral("Error de comunicación con AFIP."), 5, MsjIconoError);
+    MsjCuentaRegresiva(QStringLiteral("Se cierra solo."), 5, MsjIconoInfo);
+    MsjDialogoBotones(QStringLiteral("Tributel"), QStringLiteral("Error al cargar Tributel.dll"),
+        QMessageBox::Critical, QMessageBox::Ok, { QStringLiteral("Aceptar") });
+    MsjError(QStringLiteral("No conecta: password=Secreto1"));
+    ASSERT_EQ(guion.pedidos().size(), 7u);
+    QStringList errores;
+    for (const QString &l : lineas(log())) {
+        const QRegularExpressionMatch m = kLinea.match(l);
+        ASSERT_TRUE(m.hasMatch()) << l.toStdString();
+        if (m.captured(1).startsWith(QStringLiteral("Error : ")))
+            errores << m.captured(1);
+    }
+    EXPECT_EQ(errores,
+        QStringList({ QStringLiteral("Error : Imposible Imprimir, no se encuentra Formulario de Impresion "
+                                     "/forms/FB.frm"),
+            QStringLiteral("Error : Error de comunicación con AFIP."),
+            QStringLiteral("Error : Error al cargar Tributel.dll"),
+            QStringLiteral("Error : No conecta: password=***") }));
 }
 
 TEST_F(ProgramaDePrueba, EmptyDateMeansNowAndARemovedLogStartsAgain)

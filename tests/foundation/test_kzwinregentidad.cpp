@@ -444,11 +444,9 @@ TEST_F(RegEntidadDB, StartUpPreparation)
     SetRegDefaultIdPtoVta(2, 8, kEntidad);
     EXPECT_EQ(ArmaFiltroSistema(0x04), "(Id_PtoVta = 8)");
 
-    // Without live points of sale the user is told and the start goes on.
+    // Without live points of sale the caller is told (the main window then offers the form).
     exec("UPDATE PuntosDeVentas SET Estado = 22");
     MsjGuion guion;
-    InicializarRegistroPtosVta();
-    ASSERT_EQ(guion.pedidos().size(), 1u);
-    EXPECT_EQ(guion.ultimo().tipo, MsjTipo::Error);
-    EXPECT_EQ(guion.ultimo().texto, "No se encuentran Puntos de Ventas para inicializar");
+    EXPECT_FALSE(InicializarRegistroPtosVta());
+    EXPECT_TRUE(guion.pedidos().empty());
 }

@@ -2,6 +2,7 @@
 // packages and units, copied lines, line limits, read-only columns without permission, the key
 // map, row colours, and the menu's VAT rate, price type, deletion, lots and vehicles.
 
+#include "foundation/appmsg.h"
 #include "invoicing/celdasgrilla.h"
 #include "invoicing/descuentosfacturador.h"
 #include "invoicing/dialogosgrilla.h"
@@ -175,6 +176,53 @@ TEST_F(GrillaFacturadorTest, CodigosTipeadosEnUnaFactura)
         EXPECT_EQ(textoRenglon("CodigoArticulo", 3), QString());
     }
     EXPECT_EQ(frm.Status(1), QStringLiteral("Items 3 de 512"));
+}
+
+// The screen runs with Enter-as-Tab on, as the program opens it. Enter on a typed code used to move
+// the focus out of the grid, which dropped the still empty line before the code was looked up; in
+// a purchase, the quantity typed after the code and Tab went nowhere.
+TEST_F(GrillaFacturadorTest, EnterOTabTrasUnCodigoLoValidanYLlevanALaCantidad)
+{
+    TAppMsg appMsg;
+    TEnterComoTabGuard enterComoTab(true);
+    platform::ScopedHook<void(TFrmFacturador &)> inic(PasosFacturador().InicComprobante, iniciarComprobante);
+    auto teclear = [](TFrmFacturador &frm, const QString &texto, Qt::Key fin) {
+        for (const QChar c : texto) {
+            QWidget *destino = QApplication::focusWidget() ? QApplication::focusWidget() : frm.DBGrdFact;
+            QTest::keyClick(destino, char(c.unicode()));
+        }
+        tecla(frm, fin);
+    };
+    const struct
+    {
+        TFacturador modo;
+        const char *empresa;
+        const char *codigo;
+        Qt::Key fin;
+        const char *articulo;
+    } casos[] = {
+        { TFacturador::TFFactArticulos, "C40", "A1", Qt::Key_Return, "1" },
+        { TFacturador::TFFactArticulos, "C40", "A2", Qt::Key_Tab, "2" },
+        { TFacturador::TFFCompraArticulos, "P43", "PROV-9", Qt::Key_Tab, "2" },
+        { TFacturador::TFFCompraArticulos, "P43", "A1", Qt::Key_Enter, "1" },
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.codigo);
+        MsjGuion guion;
+        TFrmFacturador &frm = iniciada(c.modo, c.empresa);
+        frm.DBGrdFact->setFocus();
+        frm.DBGrdFact->IrACampo(frm.DBGrdFact->CamposVisibles().first());
+        teclear(frm, QString::fromLatin1(c.codigo), c.fin);
+        EXPECT_EQ(textoRenglon("Id_Articulo"), QString::fromLatin1(c.articulo));
+        EXPECT_EQ(frm.DBGrdFact->CampoActual(), QStringLiteral("Cantidad"));
+        ASSERT_TRUE(frm.DBGrdFact->isAncestorOf(QApplication::focusWidget())
+            || QApplication::focusWidget() == frm.DBGrdFact);
+        teclear(frm, QStringLiteral("3"), c.fin);
+        EXPECT_EQ(numero("Cantidad"), imp("3"));
+        EXPECT_EQ(lineas(), 1);
+        EXPECT_TRUE(guion.textos().isEmpty()) << guion.textos().join(u'|').toStdString();
+        cerrar();
+    }
 }
 
 TEST_F(GrillaFacturadorTest, CodigosDeUnaCompra)

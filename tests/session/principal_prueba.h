@@ -150,6 +150,9 @@ protected:
              "(5, '20111111112', 'Cinco SA', 20)");
         exec("INSERT INTO Sucursales (Id_Sucursal, Id_Entidad, Nombre, TituloPantalla, Estado) "
              "VALUES (1, 5, 'Central', 'Casa Central', 20), (2, 5, 'Norte', 'Norte', 20)");
+        // A point of sale: without one the main window opens the form to create it.
+        exec("INSERT INTO PuntosDeVentas (Id_PtoVta, Id_Entidad, NroPtoVta, Descripcion, "
+             "Id_PtoVtaClase, Estado) VALUES (1, 5, '0001', 'Caja', 1, 20)");
         // The entity choice stands in for the companies subsystem until TearDown.
         m_entidades.emplace(ServiciosEntidades());
         TServiciosEntidades &s = ServiciosEntidades();

@@ -2,11 +2,15 @@
 // only, the supervisor's items, empty menus hidden, the navigation items following their
 // actions), its status bar and caption, and the commands that end or replace the session.
 
+#include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/kzfechas.h"
 #include "foundation/kzwindows.h"
+#include "session/frmconexion.h"
 #include "session/permisos.h"
 #include "session/serviciosprincipal.h"
+#include "vouchers/frmpuntosdeventasabm.h"
+#include "tests/foundation/dialogos_prueba.h"
 #include "tests/session/principal_prueba.h"
 #include "tests/support/msjguion.h"
 
@@ -50,6 +54,15 @@ protected:
         while (q.next())
             r.insert(q.value(0).toString());
         return r;
+    }
+    // A user without any grant becomes the current one.
+    void usuarioSinPermisos(const QString &nombre)
+    {
+        const qint32 id = crearUsuario(nombre, QStringLiteral("x"), 20);
+        exec(QStringLiteral("DELETE FROM UsuariosALists WHERE Id_Usuario = %1").arg(id));
+        exec(QStringLiteral("DELETE FROM UsuariosAListsEspeciales WHERE Id_Usuario = %1").arg(id));
+        ASSERT_TRUE(CargarUsuarioPorNombre(nombre, QString(), UsuarioActual));
+        supervisor(false);
     }
     TFrmPrincipal *abrir()
     {
@@ -123,11 +136,7 @@ TEST_F(FrmPrincipalTest, SupervisorSeesTheToolsAndAUserWithoutGrantsAnEmptyMenuB
 
     // The same window set up again for a user without any grant: nothing of the supervisor's
     // session stays, and every menu, nested ones included, is hidden.
-    const qint32 vacio = crearUsuario(QStringLiteral("vacio"), QStringLiteral("x"), 20);
-    exec(QStringLiteral("DELETE FROM UsuariosALists WHERE Id_Usuario = %1").arg(vacio));
-    exec(QStringLiteral("DELETE FROM UsuariosAListsEspeciales WHERE Id_Usuario = %1").arg(vacio));
-    ASSERT_TRUE(CargarUsuarioPorNombre(QStringLiteral("vacio"), QString(), UsuarioActual));
-    supervisor(false);
+    usuarioSinPermisos(QStringLiteral("vacio"));
     MsjGuion guion;
     ASSERT_TRUE(w->Inicializar());
     for (QAction *a : w->Acciones())
@@ -243,6 +252,68 @@ TEST_F(FrmPrincipalTest, LogOutReplacesTheUserOrEndsTheSession)
         EXPECT_FALSE(DtMod->MyConnection->isConnected());
         EXPECT_FALSE(guion.textos().contains(QStringLiteral("Desea salir del Sistema?.")));
     }
+}
+
+// After "Cerrar Sesion" the log-in dialog gave up after its time and the program ended with
+// nothing on screen: the user is told why, by a notice that closes by itself.
+TEST_F(FrmPrincipalTest, ALogInLeftUnansweredSaysWhyTheProgramEnds)
+{
+    crearUsuario(QStringLiteral("ana"), QStringLiteral("a1"), 20);
+    sesionDe(QStringLiteral("ana"));
+    TFrmPrincipal *w = abrir();
+    ASSERT_NE(w, nullptr);
+    const int intervalo = FijarIntervaloCancelacionConexion(200);
+    MsjGuion guion;
+    guion.responderSi();
+    w->cxBtnLogOut->click();
+    FijarIntervaloCancelacionConexion(intervalo);
+    EXPECT_FALSE(w->isVisible());
+    ASSERT_EQ(guion.pedidos().size(), 2u) << guion.textos().join(u'|').toStdString();
+    EXPECT_EQ(guion.ultimo().tipo, MsjTipo::CuentaRegresiva);
+    EXPECT_EQ(guion.ultimo().texto,
+        QStringLiteral("Se agotó el tiempo para conectarse sin que se iniciara sesión. El sistema se "
+                       "cerrará."));
+    EXPECT_GT(guion.ultimo().segundos, 0);
+}
+
+// A start without points of sale only said so, and the main window opened at 1024x700: now the
+// window opens maximised and the points-of-sale form opens to create the first one.
+TEST_F(FrmPrincipalTest, AStartWithoutPointsOfSaleOpensTheirFormInAMaximisedWindow)
+{
+    exec("UPDATE PuntosDeVentas SET Estado = 22");
+    crearUsuario(QStringLiteral("jefe"), QStringLiteral("j1"), 1);
+    sesionDe(QStringLiteral("jefe"));
+    supervisor(true);
+    int formularios = 0;
+    dialogos::AlMostrarse<TFrmPuntosDeVentasABM>([&](TFrmPuntosDeVentasABM *f) {
+        ++formularios;
+        QTest::mouseClick(f->BtnNuevo, Qt::LeftButton);
+        f->DBEdtDescripcion->setText(QStringLiteral("Mostrador"));
+        QTest::mouseClick(f->BtnGrabar, Qt::LeftButton);
+        QTest::mouseClick(f->BtnAceptar, Qt::LeftButton);
+    });
+    MsjGuion guion;
+    ASSERT_TRUE(CrearFormPrincipal());
+    TFrmPrincipal *w = FrmPrincipal;
+    EXPECT_EQ(formularios, 1);
+    EXPECT_TRUE(guion.pedidos().empty()) << t(guion.textos().join(u'|'));
+    EXPECT_TRUE(w->isMaximized());
+    // The new one is the system's, ready to invoice with.
+    EXPECT_TRUE(DtMod->MyQPtosVtasSis->locate(QStringLiteral("Descripcion"), QStringLiteral("Mostrador")));
+    EXPECT_GT(valor("SELECT COUNT(*) FROM NumeradoresComprobantes N JOIN PuntosDeVentas P "
+                    "USING (Id_PtoVta) WHERE P.Estado = 20")
+                  .toInt(),
+        0);
+
+    // A user who may not open the form is told where the points of sale are created.
+    exec("UPDATE PuntosDeVentas SET Estado = 22");
+    usuarioSinPermisos(QStringLiteral("vacio"));
+    MsjGuion otro;
+    ASSERT_TRUE(w->Inicializar());
+    EXPECT_EQ(formularios, 1);
+    EXPECT_EQ(otro.textos(),
+        QStringList { QStringLiteral("No se encuentran Puntos de Ventas para inicializar: créelos en "
+                                     "Datos › Puntos de Venta.") });
 }
 
 TEST_F(FrmPrincipalTest, ChangeOfConnectionNeverKeepsAnUncheckedUser)

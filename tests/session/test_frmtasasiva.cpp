@@ -7,12 +7,9 @@
 #include "tests/session/condiciones_prueba.h"
 #include "tests/support/msjguion.h"
 
-#include <QPushButton>
-
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
-
-#include <QPushButton>
 
 namespace {
 
@@ -74,6 +71,34 @@ TEST_F(FrmTasasIVATest, OkStoresTheChangedRatesOfTheCurrentEntityOnly)
     EXPECT_EQ(t(tasas()), "1=0.00 2=0.00 3=0.00 4=10.75 5=22.00 6=27.00 8=5.00 9=2.50");
     EXPECT_EQ(t(tasas(30712345678123)), kIniciales);
     EXPECT_DOUBLE_EQ(GetPorcentajeIVA(5), 22.0);
+}
+
+// The boxes showed no word of which rate each one is: each is labelled with its caption and the
+// rate's description, visible beside it.
+TEST_F(FrmTasasIVATest, EachBoxIsLabelledWithItsRate)
+{
+    entrar(1);
+    MsjGuion guion;
+    QStringList leyendas;
+    AlMostrarse<TFrmTasasIVA>([&leyendas](TFrmTasasIVA *f) {
+        for (QLineEdit *e : f->JvValTasa) {
+            QLabel *etiqueta = nullptr;
+            for (QLabel *l : f->findChildren<QLabel *>())
+                if (l->buddy() == e)
+                    etiqueta = l;
+            ASSERT_NE(etiqueta, nullptr) << t(e->objectName());
+            EXPECT_TRUE(etiqueta->isVisible()) << t(e->objectName());
+            EXPECT_LT(etiqueta->geometry().right(), e->geometry().left()) << t(e->objectName());
+            leyendas << etiqueta->text();
+        }
+        QTest::keyClick(f, Qt::Key_Escape);
+    });
+    MostrarTasasIVA();
+    EXPECT_EQ(leyendas,
+        QStringList({ QStringLiteral("Tasa IVA 1 - No Gravado"), QStringLiteral("Tasa IVA 2 - Exento"),
+            QStringLiteral("Tasa IVA 3 - IVA 0%"), QStringLiteral("Tasa IVA 4 - IVA 10.5%"),
+            QStringLiteral("Tasa IVA 5 - IVA 21%"), QStringLiteral("Tasa IVA 6 - IVA 27%"),
+            QStringLiteral("Tasa IVA 7") }));
 }
 
 TEST_F(FrmTasasIVATest, CancelAfterAChangeStoresNothing)

@@ -214,6 +214,42 @@ TEST_F(FrmPuntosDeVentasTest, CertificateAndTestModeAreStoredAtOnceEvenOnCancel)
     EXPECT_TRUE(GetTestFE(id));
 }
 
+// Ticking "Modo Test" (or choosing a certificate) while a new point of sale was being created used
+// to store it on the row under the cursor: the new one has no id until it is stored.
+TEST_F(FrmPuntosDeVentasTest, TestModeAndCertificateOfANewPointOfSaleGoToTheNewOne)
+{
+    MsjGuion guion;
+    const qint32 existente = AltaPuntoDeVenta(kEntidad, ClasePtoVtaElectronico, "4", "Electrónico");
+    SetCrtFE(existente, QStringLiteral("/certs/existente.crt"));
+    const QString archivo = carpeta("certs") + "/nuevo.crt";
+    guion.elegirArchivo(archivo);
+    AlMostrarse<TFrmPuntosDeVentasABM>([&](TFrmPuntosDeVentasABM *f) {
+        ASSERT_TRUE(f->MyQPtosVtas->locate("NroPtoVta", "0004"));
+        EXPECT_EQ(f->EdtCertificado->text(), "/certs/existente.crt");
+        clic(f->BtnNuevo);
+        EXPECT_EQ(f->EdtCertificado->text(), "") << "a new point of sale starts without certificate";
+        EXPECT_FALSE(f->ChkBxModoTest->isChecked());
+        elegirClase(f, ClasePtoVtaElectronico);
+        emit f->CmbClase->activated(f->CmbClase->currentIndex());
+        ASSERT_TRUE(f->PnlCertificado->isVisible());
+        QTest::mouseClick(f->ChkBxModoTest, Qt::LeftButton);
+        clic(f->BtnCertificado);
+        EXPECT_EQ(f->EdtCertificado->text(), archivo);
+        // Nothing reached the existing one.
+        EXPECT_FALSE(GetTestFE(existente));
+        EXPECT_EQ(GetCrtFE(existente), "/certs/existente.crt");
+        clic(f->BtnGrabar);
+        clic(f->BtnAceptar);
+    });
+    EXPECT_EQ(MostrarPuntosDeVentas(true, kEntidad), QMessageBox::Ok);
+    const qint32 nuevo = qint32(valor("SELECT Id_PtoVta FROM PuntosDeVentas WHERE NroPtoVta = '0005'").toInt());
+    ASSERT_NE(nuevo, 0);
+    EXPECT_TRUE(GetTestFE(nuevo));
+    EXPECT_EQ(GetCrtFE(nuevo), archivo);
+    EXPECT_FALSE(GetTestFE(existente));
+    EXPECT_EQ(GetCrtFE(existente), "/certs/existente.crt");
+}
+
 // The printer has closed the day; a voucher that cannot be stored is reported, kept and logged,
 // never announced as done, and the next press stores it.
 TEST_F(FrmPuntosDeVentasTest, AFailedFiscalClosingSaveIsKeptForARetry)
