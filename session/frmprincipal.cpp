@@ -326,6 +326,7 @@ bool TFrmPrincipal::Inicializar()
     RenombrarFacturacionAgrupada();
     // 23.
     BackupFormulariosAuto(30);
+    servicios::AvisosAlIniciar();
     return true;
 }
 
