@@ -9,14 +9,17 @@
 #include "foundation/kzstring.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
-#include "foundation/transaccion.h"
+#include "platform/db/connection.h"
+#include "platform/db/databaseerror.h"
 #include "platform/db/query.h"
+#include "platform/db/unitofwork.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QHash>
 #include <QProgressDialog>
 #include <QSaveFile>
+#include <QSet>
 #include <memory>
 #include <vector>
 
@@ -103,15 +106,11 @@ void insertarRegistros(std::vector<TRArticulo> &registros, const QString &tabla,
     }
 }
 
-} // namespace
-
-QStringList TablasQueUsanArticulosEntidad()
+// (table, column) of every base table of the company database with a column that holds an
+// article id; names from the server's own catalogue.
+std::vector<std::pair<QString, QString>> columnasConArticulos()
 {
-    QStringList r;
-    if (!DtModArticulosListo())
-        return r;
-    const QString tabla = TablaArticulos();
-    const qint64 entidad = GetIdEntidad();
+    std::vector<std::pair<QString, QString>> r;
     auto q = ConsultaDtMod({ QStringLiteral("SELECT C.TABLE_NAME, C.COLUMN_NAME"),
         QStringLiteral("FROM information_schema.COLUMNS C"),
         QStringLiteral("JOIN information_schema.TABLES T ON (T.TABLE_SCHEMA = C.TABLE_SCHEMA)"),
@@ -121,12 +120,20 @@ QStringList TablasQueUsanArticulosEntidad()
             + QStringLiteral("))"),
         QStringLiteral("ORDER BY C.TABLE_NAME, C.COLUMN_NAME") });
     q->open();
+    for (q->first(); !q->eof(); q->next())
+        r.emplace_back(q->field(0).asString(), q->field(1).asString());
+    return r;
+}
+
+QStringList referencias(const std::vector<std::pair<QString, QString>> &columnas)
+{
+    QStringList r;
+    const QString tabla = TablaArticulos();
+    const qint64 entidad = GetIdEntidad();
     // Names from the server's own catalogue, quoted all the same.
     const QString deLaEntidad = QStringLiteral("(SELECT Id_Articulo FROM ") + tabla
         + QStringLiteral(" WHERE Id_Entidad = :entidad)");
-    for (q->first(); !q->eof(); q->next()) {
-        const QString t = q->field(0).asString();
-        const QString c = q->field(1).asString();
+    for (const auto &[t, c] : columnas) {
         QString sql = QStringLiteral("SELECT 1 FROM `%1` WHERE `%2` IN ").arg(t, c) + deLaEntidad;
         if (t.compare(tabla, Qt::CaseInsensitive) == 0) {
             if (c == QLatin1String("Id_Articulo"))
@@ -141,6 +148,35 @@ QStringList TablasQueUsanArticulosEntidad()
             r << t + QLatin1Char('.') + c;
     }
     return r;
+}
+
+// The replacement's table locks: the articles for writing (and under the aliases of the check),
+// every table that may point at them for reading, so that no workstation writes a row pointing
+// at an article between the check and the replacement. Empty when a name could not be listed.
+QString bloqueoImportacion(const std::vector<std::pair<QString, QString>> &columnas)
+{
+    const QString tabla = TablaArticulos();
+    QStringList lista { tabla + QStringLiteral(" WRITE"), tabla + QStringLiteral(" AS X READ"),
+        tabla + QStringLiteral(" AS Y READ") };
+    QSet<QString> vistas { tabla.toLower() };
+    for (const auto &par : columnas) {
+        const QString &t = par.first;
+        if (vistas.contains(t.toLower()))
+            continue;
+        vistas.insert(t.toLower());
+        lista << t + QStringLiteral(" READ");
+    }
+    const QString bloqueo = lista.join(QStringLiteral(", "));
+    return platform::UnitOfWork::isValidLockList(bloqueo) ? bloqueo : QString();
+}
+
+} // namespace
+
+QStringList TablasQueUsanArticulosEntidad()
+{
+    if (!DtModArticulosListo())
+        return {};
+    return referencias(columnasConArticulos());
 }
 
 bool ExportarArticulosArchivo(const QString &archivo)
@@ -247,19 +283,24 @@ bool ImportarArticulosArchivo(const QString &archivo)
     QString motivo;
     QStringList usadas;
     try {
-        TTransaccion unidad;
-        // Looked at again inside the unit: a voucher may have been saved meanwhile.
-        if (unidad.abierta() && (usadas = TablasQueUsanArticulosEntidad()).isEmpty()) {
+        // Looked at again under the locks: a voucher may have been saved meanwhile, and none can
+        // be saved between this check and the replacement.
+        const auto columnas = columnasConArticulos();
+        const QString bloqueo = bloqueoImportacion(columnas);
+        if (bloqueo.isEmpty())
+            throw platform::DatabaseError(QStringLiteral("No se pudo bloquear las tablas que usan los Artículos."));
+        platform::UnitOfWork unidad(DtMod->MyConnection->sqlDatabase(), bloqueo);
+        if (unidad.isActive() && (usadas = referencias(columnas)).isEmpty()) {
             const QString tabla = TablaArticulos();
             auto del = ConsultaDtMod(
                 { QStringLiteral("DELETE FROM ") + tabla + QStringLiteral(" WHERE Id_Entidad = :entidad") });
             del->paramByName(QStringLiteral("entidad")).setAsInteger(GetIdEntidad());
             del->execSql();
             insertarRegistros(registros, tabla, progreso.get());
-            ok = unidad.confirmar();
+            ok = unidad.commit();
         }
         if (!ok && usadas.isEmpty())
-            motivo = unidad.ultimoError();
+            motivo = unidad.errorText();
     } catch (const platform::DatabaseError &e) {
         ok = false;
         motivo = e.message();

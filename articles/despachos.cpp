@@ -14,7 +14,7 @@ using namespace articulos_detalle;
 QStringList SQLDespachos(qint64 idArticulo, bool soloActivos, const QString &busqueda)
 {
     QString stock = QStringLiteral(
-        "(SELECT COALESCE(SUM(S.Stock), 0) FROM Stock AS S WHERE S.Activo AND "
+        "(SELECT COALESCE(SUM(S.Stock), 0) FROM StockInx AS S WHERE (S.Estado = 20) AND "
         "(S.Id_Despacho = D.Id_Despacho)AND(S.Id_Entidad = :entidad)");
     if (idArticulo != 0)
         stock += QStringLiteral("AND(S.Id_Articulo = :articulo)");

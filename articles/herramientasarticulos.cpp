@@ -7,6 +7,9 @@
 #include "foundation/transaccion.h"
 #include "platform/db/query.h"
 
+#include <memory>
+#include <vector>
+
 namespace {
 
 // One statement of a tool: its text and the values it binds.
@@ -16,23 +19,29 @@ struct TSentencia
     std::function<void(platform::Query &)> valores;
 };
 
-// Runs the statements in one unit; `mostrar` (when given) sees each before it runs. The rows
-// each statement changed are added to `filas` when given.
+// Runs the statements in one unit; `mostrar` (when given) sees each one first. Every question is
+// asked before the unit opens: a statement on screen must not hold the rows of the ones before it
+// while other workstations sell those articles. The rows each statement changed are added to
+// `filas` when given.
 TResultadoHerramienta ejecutarUnidad(const std::vector<TSentencia> &sentencias, const TMostrarSentencia &mostrar,
     std::vector<int> *filas = nullptr)
 {
     try {
-        TTransaccion unidad;
-        if (!unidad.abierta()) {
-            MsjError(QStringLiteral("No se pudo iniciar la operación.\n") + unidad.ultimoError());
-            return TResultadoHerramienta::Error;
-        }
+        std::vector<std::unique_ptr<platform::Query>> consultas;
         for (const TSentencia &s : sentencias) {
             auto q = ConsultaDtMod(s.sql);
             if (s.valores)
                 s.valores(*q);
             if (mostrar && !mostrar(q->expandedSql()))
-                return TResultadoHerramienta::Cancelada; // the unit rolls back what ran
+                return TResultadoHerramienta::Cancelada; // nothing ran
+            consultas.push_back(std::move(q));
+        }
+        TTransaccion unidad;
+        if (!unidad.abierta()) {
+            MsjError(QStringLiteral("No se pudo iniciar la operación.\n") + unidad.ultimoError());
+            return TResultadoHerramienta::Error;
+        }
+        for (const auto &q : consultas) {
             const int n = q->execSql();
             if (filas)
                 filas->push_back(n);

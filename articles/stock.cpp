@@ -13,6 +13,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/query.h"
+#include "platform/db/unitofwork.h"
 #include "session/permisos.h"
 
 #include <QStringList>
@@ -142,13 +143,18 @@ bool InsertarStockComprobanteEn(platform::Connection *conexion, qint64 idComprob
     if (!TextoMovimientosStock(std::move(movimientos), texto))
         return false;
     try {
+        // The routine runs inside a unit only: the caller's, or one of its own here.
+        platform::UnitOfWork unidad(
+            conexion->sqlDatabase(), {}, platform::UnitOfWork::Isolation::ReadCommitted);
+        if (!unidad.isActive())
+            return false;
         platform::Query q(conexion);
         q.setSql({ QStringLiteral("CALL InsertStockComprobante(:entidad, :comprobante, :movs)") });
         q.paramByName(QStringLiteral("entidad")).setAsInteger(idEntidad);
         q.paramByName(QStringLiteral("comprobante")).setAsInteger(idComprobante);
         q.paramByName(QStringLiteral("movs")).setAsString(texto);
         q.execSql();
-        return true;
+        return unidad.commit();
     } catch (const platform::DatabaseError &) {
         return false;
     }
@@ -180,11 +186,12 @@ TDecimalTxt GetStockDespacho(qint64 idArticulo, qint64 idDespacho)
 {
     if (idDespacho == 0)
         return QStringLiteral("0");
-    QStringList sql { QStringLiteral("SELECT SUM(Stock) AS Result"), QStringLiteral("FROM Stock"),
-        QStringLiteral("WHERE Activo") };
+    // The balance of each key is its active journal row's, kept in StockInx.
+    QStringList sql { QStringLiteral("SELECT SUM(S.Stock) AS Result"),
+        QStringLiteral("FROM StockInx AS S"), QStringLiteral("WHERE (S.Estado = 20)") };
     if (idArticulo != 0)
-        sql << QStringLiteral("  AND(Id_Articulo = :articulo)");
-    sql << QStringLiteral("  AND(Id_Despacho = :despacho)") << QStringLiteral("GROUP BY Activo");
+        sql << QStringLiteral("  AND(S.Id_Articulo = :articulo)");
+    sql << QStringLiteral("  AND(S.Id_Despacho = :despacho)") << QStringLiteral("HAVING COUNT(*) > 0");
     return saldo(sql, [&](platform::Query &q) {
         if (idArticulo != 0)
             q.paramByName(QStringLiteral("articulo")).setAsInteger(idArticulo);

@@ -2,8 +2,9 @@
 // and new balance of its key, the previous row deactivated, the balance table kept by the
 // journal's trigger) against plain INSERTs of the same journal rows, on the same server in the
 // same run, into two copies of the journal: a bare one, and one whose copy of the trigger keeps
-// its own balance table. With 1 and with 8 connections; prints rates and ratios; needs the
-// private server's CORVANTA_DB_*.
+// its own balance table. With 1 and with 8 connections; prints rates and ratios (the routine
+// should reach at least half the plain rate), and at 1 connection the routine inside a unit of
+// the client's (what the routine's own commit saves); needs the private server's CORVANTA_DB_*.
 //
 //     build/bench/bench_stock_movements [movements]
 
@@ -13,6 +14,7 @@
 #include "bench/paralelo.h"
 #include "foundation/dtmod.h"
 #include "platform/db/connection.h"
+#include "platform/db/unitofwork.h"
 #include "session/catalogoscripts.h"
 #include "session/creacionbase.h"
 #include "tests/support/arranqueprueba.h"
@@ -176,6 +178,7 @@ int main(int argc, char **argv)
     struct Medida
     {
         double rutina = 0, plano = 0, disparado = 0;
+        double enUnidad = 0; // one connection only: the routine inside a unit of the client's
         bool fallo = false;
     };
     auto medir = [&](int n) {
@@ -195,6 +198,19 @@ int main(int argc, char **argv)
                         m.fallo = true;
                 }
                 ms = t.nsecsElapsed() / 1e6;
+                // The same movements, each in a unit of work of the client's: what the routine's
+                // own commit saves.
+                t.restart();
+                for (int i = desde; i < hasta; ++i) {
+                    const Movimiento mv = movimiento(i);
+                    platform::UnitOfWork unidad(db);
+                    if (!unidad.isActive()
+                        || !InsertarStockEn(DtMod->MyConnection, mv.deposito, i, mv.articulo,
+                            kEntidad, 0, 0, cantidad(mv.milesimas))
+                        || !unidad.commit())
+                        m.fallo = true;
+                }
+                m.enUnidad += t.nsecsElapsed() / 1e6;
             } else {
                 ms = bench::EnParalelo(base, n, desde, hasta, rutina);
             }
@@ -231,5 +247,8 @@ int main(int argc, char **argv)
     };
     linea("1 connection ", una, descuadres);
     linea("8 connections", ocho, descuadres8);
+    std::printf("1 connection : routine inside a unit of the client's %.0f/s, ratio to plain "
+                "insert %.2f\n",
+        tasa(una.enUnidad), tasa(una.enUnidad) / tasa(una.plano));
     return 0;
 }

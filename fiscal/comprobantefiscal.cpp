@@ -2,6 +2,7 @@
 // the customer data that precede every Hasar document.
 
 #include "fiscal/borradorfiscal.h"
+#include "fiscal/fiscalespendientes.h"
 #include "fiscal/kzfiscal.h"
 
 #include "foundation/dtmod.h"
@@ -279,6 +280,11 @@ bool ImprimirComprobanteFiscal()
     if (!FrmFacturador || !FrmFacturador->EsFiscal)
         return false;
     const qint64 idTmp = FrmFacturador->IdCompTmp();
+    // The driver's memory is gone after a restart; the row written after the print is not.
+    if (idTmp != 0 && impreso().idCompTmp != idTmp)
+        if (const auto p = FiscalPendienteDeBorrador(
+                idTmp, qint32(EnteroCab("Id_PtoVta")), quint8(EnteroCab("Tipo"))))
+            impreso() = { idTmp, p->Numero, p->CAIE };
     if (idTmp != 0 && impreso().idCompTmp == idTmp) {
         // Already printed; only its store failed. The draft takes the printer's number again.
         if (TextoCab("Numero") != impreso().numero)
@@ -307,8 +313,10 @@ bool ImprimirComprobanteFiscal()
             if (!d.CancelarComprobanteFiscal())
                 MsjError(QStringLiteral("No se pudo Cancelar el Comprobante"));
         }
-        if (resultado)
+        if (resultado) {
             impreso() = { idTmp, TextoCab("Numero"), TextoCab("CAIE") };
+            RegistrarFiscalImpreso();
+        }
     }
     FinalizarImpFiscal();
     return resultado;

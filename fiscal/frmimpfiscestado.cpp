@@ -1,9 +1,13 @@
 #include "fiscal/frmimpfiscestado.h"
 
 #include "fiscal/borradorfiscal.h"
+#include "fiscal/fiscalespendientes.h"
 #include "fiscal/kzfiscal.h"
 #include "foundation/appmsg.h"
+#include "foundation/dtmod.h"
 #include "foundation/mensajes.h"
+#include "vouchers/numeracion.h"
+#include "vouchers/tiposcomprobantes.h"
 
 #include <QDateTime>
 #include <QFormLayout>
@@ -12,7 +16,9 @@
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -88,11 +94,72 @@ TFrmImpFiscEstado::TFrmImpFiscEstado(QWidget *parent)
     fEstado->addRow(QStringLiteral("Detalle Status del controlador"), JvLblStatusControladorStr);
     fila->addWidget(gbEstado);
 
+    auto *gbPendientes = new QGroupBox(QStringLiteral("Comprobantes impresos sin guardar"));
+    gbPendientes->setObjectName(QStringLiteral("GbFiscalesPendientes"));
+    auto *lPendientes = new QVBoxLayout(gbPendientes);
+    TblFiscalesPendientes = new QTableWidget(0, 5, gbPendientes);
+    TblFiscalesPendientes->setObjectName(QStringLiteral("TblFiscalesPendientes"));
+    TblFiscalesPendientes->setHorizontalHeaderLabels({ QStringLiteral("Comprobante"),
+        QStringLiteral("Fecha"), QStringLiteral("Total"), QStringLiteral("Cliente"),
+        QStringLiteral("Usuario") });
+    TblFiscalesPendientes->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TblFiscalesPendientes->setSelectionBehavior(QAbstractItemView::SelectRows);
+    TblFiscalesPendientes->setSelectionMode(QAbstractItemView::SingleSelection);
+    TblFiscalesPendientes->horizontalHeader()->setStretchLastSection(true);
+    lPendientes->addWidget(TblFiscalesPendientes);
+    BtnResolverPendiente = new QPushButton(QStringLiteral("&Dar por resuelto"), gbPendientes);
+    BtnResolverPendiente->setObjectName(QStringLiteral("BtnResolverPendiente"));
+    BtnResolverPendiente->setToolTip(
+        QStringLiteral("Sólo un supervisor: el comprobante impreso ya no se guardará"));
+    lPendientes->addWidget(BtnResolverPendiente, 0, Qt::AlignRight);
+    connect(BtnResolverPendiente, &QPushButton::clicked, this, &TFrmImpFiscEstado::resolverPendiente);
+    connect(TblFiscalesPendientes, &QTableWidget::itemSelectionChanged, this,
+        [this] { BtnResolverPendiente->setEnabled(EsSupervisor() && filaElegida() >= 0); });
+    raiz->addWidget(gbPendientes);
+
     auto *aceptar = new QPushButton(QStringLiteral("&Aceptar"));
     aceptar->setObjectName(QStringLiteral("cxBtnAceptar"));
     aceptar->setDefault(true);
     connect(aceptar, &QPushButton::clicked, this, &QDialog::accept);
     raiz->addWidget(aceptar, 0, Qt::AlignRight);
+}
+
+void TFrmImpFiscEstado::CargarPendientes(qint32 idPtoVta)
+{
+    m_idPtoVta = idPtoVta;
+    const QList<TRFiscalPendiente> pendientes = FiscalesPendientes(idPtoVta);
+    TblFiscalesPendientes->setRowCount(0);
+    for (const TRFiscalPendiente &p : pendientes) {
+        const int fila = TblFiscalesPendientes->rowCount();
+        TblFiscalesPendientes->insertRow(fila);
+        const QStringList celdas { GetNombreComprobante(p.Tipo).trimmed() + QLatin1Char(' ')
+                + FormatearNroLegal(p.NroPtoVta, p.Numero.trimmed()),
+            p.FechaHora.toString(QStringLiteral("dd/MM/yyyy HH:mm")), p.Total.toStringSistema(2),
+            p.NombreEmpresa.trimmed(), p.Usuario.trimmed() };
+        for (int c = 0; c < celdas.size(); ++c) {
+            auto *item = new QTableWidgetItem(celdas[c]);
+            if (c == 0)
+                item->setData(Qt::UserRole, p.Id);
+            TblFiscalesPendientes->setItem(fila, c, item);
+        }
+    }
+    TblFiscalesPendientes->resizeColumnsToContents();
+    BtnResolverPendiente->setEnabled(EsSupervisor() && filaElegida() >= 0);
+}
+
+int TFrmImpFiscEstado::filaElegida() const
+{
+    const QList<QTableWidgetItem *> elegidos = TblFiscalesPendientes->selectedItems();
+    return elegidos.isEmpty() ? -1 : elegidos.first()->row();
+}
+
+void TFrmImpFiscEstado::resolverPendiente()
+{
+    const int fila = filaElegida();
+    if (fila < 0)
+        return;
+    ResolverFiscalPendiente(TblFiscalesPendientes->item(fila, 0)->data(Qt::UserRole).toLongLong());
+    CargarPendientes(m_idPtoVta);
 }
 
 void MostrarImpFiscEstado(qint32 idPtoVta)
@@ -143,5 +210,6 @@ void MostrarImpFiscEstado(qint32 idPtoVta)
             frm.cxMaskEdtCodIngBrut->setText(datos.CodIBrutos);
         }
     }
+    frm.CargarPendientes(idPtoVta);
     frm.exec();
 }

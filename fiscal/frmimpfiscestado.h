@@ -1,11 +1,14 @@
 #pragma once
 // "Estado Controlador Fiscal": the model, registration data and state of a point of sale's
-// fiscal printer, read-only.
+// fiscal printer, read-only, and the documents it printed that were not stored, which a
+// supervisor may resolve.
 
 #include <QDialog>
 
 class QLabel;
 class QLineEdit;
+class QPushButton;
+class QTableWidget;
 
 class TFrmImpFiscEstado : public QDialog
 {
@@ -34,4 +37,15 @@ public:
     QLineEdit *cxMaskEdtlNroUltRemito;
     QLabel *JvLblStatusImpresorStr;
     QLabel *JvLblStatusControladorStr;
+    // Printed and not stored: one row each (its id in the first cell's data).
+    QTableWidget *TblFiscalesPendientes;
+    QPushButton *BtnResolverPendiente;
+
+    // Lists the point of sale's pending documents.
+    void CargarPendientes(qint32 idPtoVta);
+
+private:
+    qint32 m_idPtoVta = 0;
+    int filaElegida() const; // -1: none
+    void resolverPendiente();
 };

@@ -1,6 +1,7 @@
 // The point-of-sale screen's fiscal tools reach the driver through the table of the voucher
 // subsystem, filled here at start-up.
 
+#include "fiscal/fiscalespendientes.h"
 #include "fiscal/kzfiscal.h"
 
 #include "companies/empresa.h"
@@ -9,6 +10,7 @@
 #include "invoicing/pasosgrabacion.h"
 #include "invoicing/terminacionfacturador.h"
 #include "platform/hook.h"
+#include "session/serviciosprincipal.h"
 #include "vouchers/herramientasfiscales.h"
 #include "vouchers/numeracion.h"
 
@@ -19,6 +21,7 @@ void RegistrarServiciosFiscal()
     g.InicializarImpFiscal.provide([](qint32 id) { return InicializarImpFiscal(id); });
     g.ImprimirComprobanteFiscal.provide([] { return ImprimirComprobanteFiscal(); });
     g.ComprobanteFiscalGuardado.provide([] { OlvidarComprobanteFiscalImpreso(); });
+    g.MarcarFiscalGuardado.provide([](const TRComprobante &c) { return MarcarFiscalGuardado(c); });
     ServiciosTerminacion().ValidarComprobanteFiscal.provide([] { return ValidarComprobanteFiscal(); });
 
     TServiciosFiscalPtoVta &s = ServiciosFiscalPtoVta();
@@ -70,6 +73,9 @@ void RegistrarServiciosFiscal()
     s.SetLimiteConsFinal.provide([](qint32 id, qint64 limite) {
         return InicializarImpFiscal(id) && KzFisc()->SetLimiteConsFinal(TImporte(limite));
     });
+
+    // Fiscal documents printed and not stored are told once the main window is ready.
+    ServiciosPrincipal().AvisosAlIniciar.provide([] { AvisarFiscalesPendientes(); });
 
     // The voucher type of the invoicing screen follows the model of the point of sale's printer.
     InterfacesFacturador().InicializarImpFiscalModelo.provide([](qint64 idPtoVta, int &modelo) {

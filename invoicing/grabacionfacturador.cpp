@@ -283,6 +283,9 @@ bool guardarEnUnidad(TFrmFacturador &frm, TRComprobante &comp, bool anulado, TFa
             }
             GrabarChequesRechazados(c);
         }
+        // The printed document's record is settled with the voucher, in the same unit.
+        if (frm.EsFiscal && !anulado && !servicios::MarcarFiscalGuardado(c))
+            return false;
         GrabarImagenComprobante(c.IdComprobante);
         if (!anulado)
             marcarBorrador(idCompTmp, c.IdComprobante);
@@ -332,6 +335,8 @@ const QString &TablasGrabacionFacturador()
         QStringLiteral("Caja WRITE, CajaDet WRITE"),
         // A voucher made from base vouchers records that it applies to each.
         QStringLiteral("ComprobantesAfectadosSaldos WRITE"),
+        // The record of the printed fiscal document becomes stored.
+        QStringLiteral("ComprobantesFiscalesPendientes WRITE"),
     });
     return tablas;
 }

@@ -6,10 +6,10 @@
 // every call answers with the fallback written beside it. Tests swap them with
 // platform::ScopedHook.
 //
-// AsentarCobroComprobante, ActualizarEntregadosComprobanteBase and MarcarRemitosFacturados run
-// inside the save's unit of work (false or an exception undoes the whole save; they may run again when the server picks the
-// save as a deadlock victim); every other step runs outside it, the fiscal print before and the
-// rest after the commit.
+// AsentarCobroComprobante, ActualizarEntregadosComprobanteBase, MarcarRemitosFacturados and
+// MarcarFiscalGuardado run inside the save's unit of work (false or an exception undoes the whole
+// save; they may run again when the server picks the save as a deadlock victim); every other step
+// runs outside it, the fiscal print before and the rest after the commit.
 
 #include "platform/hook.h"
 #include "vouchers/registroscomprobantes.h"
@@ -33,6 +33,11 @@ struct TPasosGrabacionFacturador
     // then a second print of the draft sends nothing and gives the printer's number again).
     // Fallback: nothing.
     platform::Hook<void()> ComprobanteFiscalGuardado { [] {} };
+    // Inside the save's unit: the record of the printed fiscal document becomes stored with the
+    // voucher (both stand or neither). False or an exception undoes the save. Fallback: true.
+    platform::Hook<bool(const TRComprobante &comp)> MarcarFiscalGuardado {
+        [](const TRComprobante &) { return true; }
+    };
     // Asks the tax agency to authorise the stored voucher; true when it was authorised (the
     // voucher then carries the agency's number). Fallback: false.
     platform::Hook<bool(qint32 idComprobante)> AutorizarComprobanteFE {
@@ -100,6 +105,10 @@ inline bool ImprimirComprobanteFiscal()
 inline void ComprobanteFiscalGuardado()
 {
     PasosGrabacionFacturador().ComprobanteFiscalGuardado();
+}
+inline bool MarcarFiscalGuardado(const TRComprobante &comp)
+{
+    return PasosGrabacionFacturador().MarcarFiscalGuardado(comp);
 }
 inline bool AutorizarComprobanteFE(qint32 idComprobante)
 {

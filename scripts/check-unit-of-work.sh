@@ -35,8 +35,51 @@ done < <(grep -lE '(commit|rollback)[[:space:]]*\(' $(grep -lE 'QSqlDatabase' "$
 while IFS= read -r line; do report "$line"; done < <(grep -nHiE \
     '"[[:space:]]*(COMMIT|ROLLBACK|START[[:space:]]+TRANSACTION|BEGIN([[:space:]]+WORK)?[[:space:]]*;?"|SET[[:space:]]+(@@)?autocommit)' "${files[@]}" || true)
 
+# SQL scripts: a stored routine that commits, rolls back or starts a transaction is a second
+# commit path beside the unit of work. Only the routines listed here may, each with a comment
+# "-- Confirma en el servidor:" in its body saying what measured benefit needs it.
+rutinas_que_confirman=" InsertStock NumerarComprobanteAlFinal "
+mapfile -t scripts < <(find . \( -path ./build -o -path './build-*' -o -path ./.git \) -prune -o \
+    -type f -iname '*.sql' -print | sort)
+if [ "${#scripts[@]}" -gt 0 ]; then
+    while IFS= read -r line; do report "$line"; done < <(awk -v permitidas="$rutinas_que_confirman" '
+        function informar(texto) { print FILENAME ":" FNR ": " texto }
+        function cerrar() {
+            if (rutina != "" && confirma && !razon)
+                print archivo ":" inicio ": la rutina " rutina \
+                    " confirma en el servidor sin decir por qué (-- Confirma en el servidor: ...)"
+            rutina = ""; confirma = 0; razon = 0
+        }
+        FNR == 1 { cerrar(); archivo = FILENAME }
+        {
+            linea = $0
+            if (linea ~ /--[[:space:]]*Confirma en el servidor:/) razon = 1
+            sub(/(--|#).*$/, "", linea)
+            gsub(/\/\*.*\*\//, "", linea)
+            u = toupper(linea)
+            if (match(u, /CREATE[[:space:]]+(DEFINER[[:space:]]*=[^[:space:]]+[[:space:]]+)?(PROCEDURE|FUNCTION|TRIGGER|EVENT)[[:space:]]+(IF[[:space:]]+NOT[[:space:]]+EXISTS[[:space:]]+)?`?[A-Za-z0-9_]+/)) {
+                cerrar()
+                nombre = substr(linea, RSTART, RLENGTH)
+                sub(/^.*[[:space:]`]/, "", nombre)
+                rutina = nombre; inicio = FNR
+            }
+            if (u ~ /(^|[^A-Z0-9_@])(COMMIT|ROLLBACK)([^A-Z0-9_]|$)/ \
+                || u ~ /(^|[^A-Z0-9_])(START[[:space:]]+TRANSACTION|BEGIN[[:space:]]+WORK)([^A-Z0-9_]|$)/ \
+                || u ~ /SET[[:space:]]+(@@)?(SESSION[[:space:]]+)?AUTOCOMMIT/) {
+                if (rutina != "" && index(permitidas, " " rutina " ") > 0)
+                    confirma = 1
+                else
+                    informar("control de transacción fuera de las rutinas que pueden confirmar: " $0)
+            }
+            if (u ~ /^[[:space:]]*END[[:space:]]*\$\$/) cerrar()
+        }
+        END { cerrar() }
+    ' "${scripts[@]}")
+fi
+
 if [ "$found" -ne 0 ]; then
-    echo "Use platform::UnitOfWork (or TBloqueoTablas / TTransaccion / TableLockGuard) instead." >&2
+    echo "Use platform::UnitOfWork (or TBloqueoTablas / TTransaccion / TableLockGuard) instead;" \
+        "a stored routine runs inside the caller's unit." >&2
     exit 1
 fi
-echo "unit of work: no transaction control outside platform/db"
+echo "unit of work: no transaction control outside platform/db and the listed routines"

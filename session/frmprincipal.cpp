@@ -329,6 +329,7 @@ bool TFrmPrincipal::Inicializar()
     BackupFormulariosAuto(30);
     if (!hayPuntosDeVenta)
         CrearPrimerPuntoDeVenta();
+    servicios::AvisosAlIniciar();
     return true;
 }
 

@@ -31,6 +31,9 @@ struct TServiciosPrincipal
     // The appointments agenda, opened by itself when the window is activated. Fallback: nothing
     // (the menu item of the agenda is a command registered with FijarComandoMenu).
     platform::Hook<void()> MostrarAgendaTurnos { [] {} };
+    // What the subsystems must tell the user when the main window is ready (fiscal documents
+    // printed and not stored). Fallback: nothing.
+    platform::Hook<void()> AvisosAlIniciar { [] {} };
 };
 
 TServiciosPrincipal &ServiciosPrincipal();
@@ -67,5 +70,9 @@ inline void MostrarDashboard()
 inline void MostrarAgendaTurnos()
 {
     ServiciosPrincipal().MostrarAgendaTurnos();
+}
+inline void AvisosAlIniciar()
+{
+    ServiciosPrincipal().AvisosAlIniciar();
 }
 } // namespace servicios

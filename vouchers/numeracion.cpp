@@ -311,8 +311,12 @@ bool InsertarComprobanteNumerado(TRComprobante &comp, const TGrabarHijosComproba
     if (!DtModComprobantesListo())
         return false;
     detail::TNumeroRechazado rechazo;
-    switch (detail::GuardarComprobanteNumerado(
-        DtMod->MyConnection, contexto(comp.IdPtoVta), comp, hijos, tablasHijos, rechazo, stock)) {
+    detail::TFaltaNumerador falta = detail::TFaltaNumerador::Ninguna;
+    switch (detail::GuardarComprobanteNumerado(DtMod->MyConnection, contexto(comp.IdPtoVta), comp,
+        hijos, tablasHijos, rechazo, stock, &falta)) {
+    case detail::TResultadoNumerado::SinNumerador:
+        detail::AvisarFaltaNumerador(falta, comp);
+        return false;
     case detail::TResultadoNumerado::NumeroExistente:
         detail::AvisarNumeroRechazado(rechazo);
         return false;

@@ -99,9 +99,12 @@ using TGrabarHijosComprobante = std::function<bool(const TRComprobante &comp)>;
 // province's for type 105), a given one is only checked, and the numerator is advanced. Received
 // vouchers, a series without numerator rows and a save inside a unit of work of the caller's
 // run under the table locks of the numbering instead, with the number taken first. An
-// electronic voucher is stored without any numbering lock and without a number check. False
-// with a message when the number exists (nothing stored, the numerator unmoved, the record
-// keeps the refused number) or when the child rows refuse; a server error rolls everything back
+// electronic voucher is stored without any numbering lock and without a number check. A voucher
+// that draws its number is never stored without one: a point of sale lacking the numerator rows
+// gets them as the points-of-sale form makes them. False with a message when the number exists
+// (nothing stored, the numerator unmoved, the record keeps the refused number), when there is no
+// point of sale or the type has no numerator to draw from (the message says what to set up), or
+// when the child rows refuse; a server error rolls everything back
 // and reaches the caller as platform::DatabaseError.
 // tablasHijos: the extra lock list for the child rows under the table locks
 // ("ComprobantesTasasIVA WRITE, ...").

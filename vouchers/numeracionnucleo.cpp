@@ -276,6 +276,17 @@ struct TNumeradoresCambiaron
 {
 };
 
+// A save of its own takes the table locks with a short wait: the workstations whose units hold
+// those tables may be waiting for row locks of a unit that in turn waits for the tables the
+// locks ask for. Neither deadlock check sees such a circle (one wait is for rows, the other for
+// tables), and everybody would wait until the time-out; the save lets go instead and starts
+// again.
+constexpr int kEsperaBloqueoTablas = 1; // seconds
+constexpr int kEsperaVencida = 1205;
+struct TTablasOcupadas
+{
+};
+
 // The numerator rows a number of the voucher is drawn from or checked against: the shared
 // series' three types, or the voucher's own.
 QList<int> tiposSerie(const TContextoNumeracion &ctx, const TRComprobante &comp)
@@ -443,13 +454,22 @@ TResultadoNumerado guardarBajoBloqueo(platform::Connection *c, const TContextoNu
     QString bloqueo = comp.EsFE ? kBloqueoAlta : kBloqueoNumeracionAlta;
     if (!tablasHijos.trimmed().isEmpty())
         bloqueo += QStringLiteral(", ") + tablasHijos.trimmed();
-    platform::UnitOfWork unidad(c->sqlDatabase(), bloqueo);
-    if (!unidad.isActive())
+    const bool propia = platform::UnitOfWork::depth(c->sqlDatabase()) == 0;
+    platform::UnitOfWork unidad(c->sqlDatabase(), bloqueo, platform::UnitOfWork::Isolation::ServerDefault,
+        propia ? kEsperaBloqueoTablas : -1);
+    if (!unidad.isActive()) {
+        if (propia && unidad.errorCode() == kEsperaVencida)
+            throw TTablasOcupadas {};
         throw platform::DatabaseError(
             unidad.errorText(), unidad.errorCode(), QStringLiteral("LOCK TABLES ") + bloqueo);
+    }
     // A save always gives the point of sale; a given number is checked, never advanced.
+    const bool numera = NumeraDesdeNumerador(comp);
     if (!TomarNumero(c, ctx, comp, true, !nroPrevio.isEmpty(), rechazo))
         return TResultadoNumerado::NumeroExistente;
+    // No numerator row gave a number: nothing is stored (the unit rolls back as this returns).
+    if (numera && comp.NroComprobante.trimmed().isEmpty())
+        return TResultadoNumerado::SinNumerador;
     if (!conHijos(unidad, InsertarCabeceraComprobante(c, comp), comp, conStock(c, hijos, stock)))
         return TResultadoNumerado::HijosRechazados;
     if (!unidad.commit())
@@ -533,10 +553,84 @@ TResultadoNumerado guardarNumeroAlFinal(platform::Connection *c, const TContexto
 
 } // namespace
 
+bool NumeraDesdeNumerador(const TRComprobante &comp)
+{
+    return !comp.EsFE && !EsTipoRecibido(comp.TipoComprobante)
+        && comp.NroComprobante.trimmed().isEmpty() && comp.TipoComprobante != 105;
+}
+
+TFaltaNumerador AsegurarNumeradores(
+    platform::Connection *c, const TContextoNumeracion &ctx, const TRComprobante &comp)
+{
+    if (!NumeraDesdeNumerador(comp))
+        return TFaltaNumerador::Ninguna;
+    const QList<int> tipos = tiposSerie(ctx, comp);
+    if (numeradoresPresentes(c, comp.IdPtoVta, tipos, false) == tipos.size())
+        return TFaltaNumerador::Ninguna;
+    if (comp.IdPtoVta <= 0)
+        return TFaltaNumerador::PuntoDeVenta;
+    // Inside a caller's unit no table lock can be taken, and the caller may not hold these.
+    if (platform::UnitOfWork::depth(c->sqlDatabase()) > 0)
+        return TFaltaNumerador::Numerador;
+    const auto ptoVta = [&](platform::Query &q) { param(q, "ptovta").setAsInteger(comp.IdPtoVta); };
+    // InicNumeradoresComprobantes reads the catalogue as T.
+    const QString bloqueo = QStringLiteral("NumeradoresComprobantes WRITE, TiposComprobantes READ, "
+                                           "TiposComprobantes AS T READ, PuntosDeVentas READ");
+    platform::UnitOfWork unidad(c->sqlDatabase(), bloqueo);
+    if (!unidad.isActive())
+        throw platform::DatabaseError(
+            unidad.errorText(), unidad.errorCode(), QStringLiteral("LOCK TABLES ") + bloqueo);
+    if (escalar(c, { QStringLiteral("SELECT COUNT(*) AS Result FROM PuntosDeVentas WHERE (Id_PtoVta = :ptovta)") },
+            ptoVta)
+            .toLongLong()
+        == 0)
+        return TFaltaNumerador::PuntoDeVenta; // the unit ends having written nothing
+    if (escalar(c,
+            { QStringLiteral("SELECT COUNT(*) AS Result FROM NumeradoresComprobantes WHERE (Id_PtoVta = :ptovta)") },
+            ptoVta)
+            .toLongLong()
+        == 0)
+        ejecutar(c, { QStringLiteral("CALL InicNumeradoresComprobantes(:ptovta)") }, ptoVta);
+    QStringList lista;
+    for (int t : tipos)
+        lista << QString::number(t);
+    // The missing types of the series, as InicNumeradoresComprobantes writes every one.
+    QStringList faltan;
+    {
+        QSet<int> presentes;
+        platform::Query q(c);
+        q.setSql({ QStringLiteral("SELECT Tipo FROM NumeradoresComprobantes"),
+            QStringLiteral("WHERE (Id_PtoVta = :ptovta)AND(Tipo IN (%1))").arg(lista.join(u',')) });
+        ptoVta(q);
+        q.open();
+        for (q.first(); !q.eof(); q.next())
+            presentes.insert(int(q.field(0).asInteger()));
+        for (int t : tipos)
+            if (!presentes.contains(t))
+                faltan << QString::number(t);
+    }
+    if (!faltan.isEmpty())
+        ejecutar(c,
+            { QStringLiteral("INSERT INTO NumeradoresComprobantes (Id_PtoVta, Tipo, Nombre, "
+                             "NombreAbreviado, Activo, Grupo)"),
+                QStringLiteral("SELECT :ptovta, T.Tipo, T.Nombre, T.NombreAbreviado, T.Activo, T.Grupo"),
+                QStringLiteral("FROM TiposComprobantes AS T WHERE (T.Tipo IN (%1))").arg(faltan.join(u',')),
+                QStringLiteral("ORDER BY T.Tipo") },
+            ptoVta);
+    if (numeradoresPresentes(c, comp.IdPtoVta, tipos, false) != tipos.size())
+        return TFaltaNumerador::TipoComprobante; // a type the catalogue lacks: nothing kept
+    if (!unidad.commit())
+        lanzarFallaUnidad(unidad);
+    return TFaltaNumerador::Ninguna;
+}
+
 TResultadoNumerado GuardarComprobanteNumerado(platform::Connection *c,
     const TContextoNumeracion &ctx, TRComprobante &comp, const TGrabarHijosComprobante &hijos,
-    const QString &tablasHijos, TNumeroRechazado &rechazo, const QList<TMovimientoStock> &stock)
+    const QString &tablasHijos, TNumeroRechazado &rechazo, const QList<TMovimientoStock> &stock,
+    TFaltaNumerador *falta)
 {
+    if (falta)
+        *falta = TFaltaNumerador::Ninguna;
     const QString nroPrevio = comp.NroComprobante;
     // A quantity that is no number refuses the save before anything is written.
     QString textoStock;
@@ -568,7 +662,9 @@ TResultadoNumerado GuardarComprobanteNumerado(platform::Connection *c,
                 ? guardarBajoBloqueo(c, ctx, comp, hijos, tablasHijos, rechazo, nroPrevio, stock)
                 : guardarNumeroAlFinal(
                     c, ctx, comp, hijos, rechazo, nroPrevio, via, stock, textoStock);
-            if (r == TResultadoNumerado::HijosRechazados)
+            if (r == TResultadoNumerado::SinNumerador && falta)
+                *falta = comp.IdPtoVta <= 0 ? TFaltaNumerador::PuntoDeVenta : TFaltaNumerador::Numerador;
+            if (r == TResultadoNumerado::HijosRechazados || r == TResultadoNumerado::SinNumerador)
                 deshacer();
             return r;
         } catch (const platform::DatabaseError &e) {
@@ -579,8 +675,27 @@ TResultadoNumerado GuardarComprobanteNumerado(platform::Connection *c,
             // from meeting again at once.
             std::this_thread::sleep_for(std::chrono::milliseconds(
                 1 + QRandomGenerator::global()->bounded(4 * intento)));
+        } catch (const TTablasOcupadas &) {
+            deshacer();
+            if (intento >= kIntentos)
+                throw platform::DatabaseError(QStringLiteral("Las tablas de la numeración siguen "
+                                                             "ocupadas por otros puestos: no se "
+                                                             "guardó nada."),
+                    kEsperaVencida);
+            std::this_thread::sleep_for(std::chrono::milliseconds(
+                1 + QRandomGenerator::global()->bounded(4 * intento)));
         } catch (const TNumeradoresCambiaron &) {
             deshacer();
+            // A point of sale without the series' numerator rows gets them now, or nothing is
+            // stored: the voucher never goes in without its number.
+            if (propia) {
+                const TFaltaNumerador f = AsegurarNumeradores(c, ctx, comp);
+                if (f != TFaltaNumerador::Ninguna) {
+                    if (falta)
+                        *falta = f;
+                    return TResultadoNumerado::SinNumerador;
+                }
+            }
             if (!propia || intento >= kIntentos)
                 throw platform::DatabaseError(QStringLiteral(
                     "Los numeradores del punto de venta cambiaron durante la grabación: no se "
@@ -590,6 +705,43 @@ TResultadoNumerado GuardarComprobanteNumerado(platform::Connection *c,
             throw;
         }
     }
+}
+
+void AvisarFaltaNumerador(TFaltaNumerador falta, const TRComprobante &comp)
+{
+    const QString nombre = GetNombreComprobante(comp.TipoComprobante).trimmed();
+    // "No se guardó <nombre> (tipo N)": the type alone when the catalogue no longer names it.
+    const QString cual = (nombre.isEmpty() ? QStringLiteral("el comprobante") : nombre)
+        + QStringLiteral(" (tipo %1)").arg(comp.TipoComprobante);
+    const QString ptoVta = comp.NroPtoVta.trimmed().isEmpty() ? QString::number(comp.IdPtoVta)
+                                                             : comp.NroPtoVta.trimmed();
+    const QString defecto = QStringLiteral("Datos, Puntos de Venta, pestaña \"Por Defecto\"");
+    QString texto;
+    switch (falta) {
+    case TFaltaNumerador::Ninguna:
+        return;
+    case TFaltaNumerador::PuntoDeVenta:
+        texto = comp.IdPtoVta <= 0
+            ? QStringLiteral("No se guardó %1: el puesto no tiene un punto de venta por defecto que "
+                             "lo numere. Elíjalo en %2.")
+                  .arg(cual, defecto)
+            : QStringLiteral("No se guardó %1: el punto de venta %2 no existe. Elija el punto de "
+                             "venta del puesto en %3.")
+                  .arg(cual, ptoVta, defecto);
+        break;
+    case TFaltaNumerador::TipoComprobante:
+        texto = QStringLiteral("No se guardó %1: el tipo no está en la lista de tipos de "
+                               "comprobantes y el punto de venta %2 no tiene su numerador. Agregue "
+                               "el tipo y su numerador (Datos, Númeradores).")
+                    .arg(cual, ptoVta);
+        break;
+    case TFaltaNumerador::Numerador:
+        texto = QStringLiteral("No se guardó %1: el punto de venta %2 no tiene su numerador. "
+                               "Configúrelo en Datos, Númeradores.")
+                    .arg(cual, ptoVta);
+        break;
+    }
+    MsjError(texto);
 }
 
 void AvisarNumeroRechazado(const TNumeroRechazado &rechazo)

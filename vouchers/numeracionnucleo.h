@@ -51,7 +51,24 @@ struct TNumeroRechazado
 bool TomarNumero(platform::Connection *c, const TContextoNumeracion &ctx, TRComprobante &comp,
     bool ptoVtaDado, bool nroDado, TNumeroRechazado &rechazo);
 
-enum class TResultadoNumerado { Guardado, NumeroExistente, HijosRechazados };
+enum class TResultadoNumerado { Guardado, NumeroExistente, HijosRechazados, SinNumerador };
+
+// Why a voucher that draws its number could not have a numerator row (nothing was stored).
+// PuntoDeVenta: none, or one that does not exist; TipoComprobante: a type the catalogue of types
+// lacks; Numerador: a missing row that could not be created inside the caller's unit.
+enum class TFaltaNumerador { Ninguna, PuntoDeVenta, TipoComprobante, Numerador };
+
+// True when the save draws the voucher's number from a numerator row: an own voucher, not
+// electronic, without a given number (the province series of type 105 numbers itself).
+bool NumeraDesdeNumerador(const TRComprobante &comp);
+
+// The numerator rows a voucher draws from at its point of sale, created when missing as the
+// points-of-sale form makes them (every type when the point of sale has none, else the missing
+// ones from the catalogue of types), in a short unit of their own under table locks so that two
+// workstations never create one row twice. Not inside a caller's unit: there a missing row is
+// only reported. Ninguna when the rows are there.
+TFaltaNumerador AsegurarNumeradores(
+    platform::Connection *c, const TContextoNumeracion &ctx, const TRComprobante &comp);
 
 // The whole numbered save on connection c as one unit of work. Own vouchers are saved with row
 // locks: header and child rows first, the numerator rows of the series locked (FOR UPDATE) for
@@ -62,11 +79,13 @@ enum class TResultadoNumerado { Guardado, NumeroExistente, HijosRechazados };
 // stock: the voucher's stock movements (in its entity), recorded in one call with the number when
 // the number is drawn in one call (the articles' rows then stay locked the shortest time), after
 // the child rows otherwise (tablasHijos must then list the stock tables too); a quantity that is
-// no number refuses the save (HijosRechazados) before anything is written.
+// no number refuses the save (HijosRechazados) before anything is written. A voucher that draws
+// its number is never stored without it: missing numerator rows are created (see
+// AsegurarNumeradores) or the save stores nothing and answers SinNumerador, falta saying why.
 TResultadoNumerado GuardarComprobanteNumerado(platform::Connection *c,
     const TContextoNumeracion &ctx, TRComprobante &comp, const TGrabarHijosComprobante &hijos,
     const QString &tablasHijos, TNumeroRechazado &rechazo,
-    const QList<TMovimientoStock> &stock = {});
+    const QList<TMovimientoStock> &stock = {}, TFaltaNumerador *falta = nullptr);
 
 // The duplicate checks on connection c, for the current entity (and branch for XNro).
 bool ExisteXNro(platform::Connection *c, const TContextoNumeracion &ctx, qint32 idPtoVta,
@@ -80,5 +99,7 @@ QString ProxNroRetIBProvincia(
 
 // The error box of a refused number.
 void AvisarNumeroRechazado(const TNumeroRechazado &rechazo);
+// The error box of a voucher left unstored for want of a numerator: what to set up.
+void AvisarFaltaNumerador(TFaltaNumerador falta, const TRComprobante &comp);
 
 } // namespace detail

@@ -174,6 +174,11 @@ bool UnitOfWork::isValidLockList(const QString &lockList)
 }
 
 UnitOfWork::UnitOfWork(const QSqlDatabase &db, const QString &lockList, Isolation isolation)
+    : UnitOfWork(db, lockList, isolation, -1)
+{ }
+
+UnitOfWork::UnitOfWork(
+    const QSqlDatabase &db, const QString &lockList, Isolation isolation, int lockWaitSeconds)
     : m_connectionName(db.connectionName())
     , m_uncaughtAtBegin(std::uncaught_exceptions())
     , m_handlingAtBegin(std::current_exception())
@@ -220,7 +225,10 @@ UnitOfWork::UnitOfWork(const QSqlDatabase &db, const QString &lockList, Isolatio
     // Outermost: autocommit off, then the lock (LOCK TABLES after a BEGIN would commit it).
     RunResult r = run(m_connectionName, QStringLiteral("SET autocommit=0"));
     if (r.ok && wantsLock) {
-        r = run(m_connectionName, QStringLiteral("LOCK TABLES ") + normalizedList(lockList));
+        r = run(m_connectionName,
+            QStringLiteral("LOCK TABLES ") + normalizedList(lockList)
+                + (lockWaitSeconds >= 0 ? QStringLiteral(" WAIT %1").arg(lockWaitSeconds)
+                                        : QString()));
         if (!r.ok)
             run(m_connectionName, QStringLiteral("SET autocommit=1"));
     }

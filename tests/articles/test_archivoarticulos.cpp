@@ -13,7 +13,11 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <future>
+#include <thread>
 
 namespace {
 
@@ -404,6 +408,58 @@ TEST_F(ArchivoArticulosTest, BadFilesAndReferencedArticlesAreRefusedChangingNoth
     }
     EXPECT_EQ(TablasQueUsanArticulosEntidad().join(u',').toLower(),
         QStringLiteral("articulos.id_artbase,articulos_insumos.id_artinsumo"));
+}
+
+// Another workstation saving a voucher line of an article while the import runs: the import
+// waits for its unit, sees the line and refuses; no line is ever left pointing at a replaced
+// article.
+TEST_F(ArchivoArticulosTest, AVoucherLineSavedMeanwhileIsNeverOrphaned)
+{
+    ASSERT_NO_FATAL_FAILURE(articulosDePrueba());
+    ASSERT_TRUE(ExportarArticulosArchivo(ruta("a.zpx")));
+    const QStringList antes = filas();
+    const qint64 a1 = cantidad("SELECT Id_Articulo FROM Articulos WHERE Codigo = 'A1'");
+    std::promise<QString> abierto;
+    std::atomic<bool> confirmado { false };
+    std::thread otro([&] {
+        const QString nombre = QStringLiteral("otro_puesto_venta");
+        {
+            QSqlDatabase c = testsupport::openServerConnection(nombre, databaseName());
+            QSqlQuery q(c);
+            QString error;
+            for (const QString &sql : { QStringLiteral("START TRANSACTION"),
+                     QStringLiteral("INSERT INTO VENTAS (Id_Entidad, Fecha, TipoComprobante, Id_Articulo, "
+                                    "CodigoArticulo, Estado) VALUES (%1, CURDATE(), 1, %2, 'A1', 20)")
+                         .arg(kEntidad)
+                         .arg(a1) })
+                if (error.isEmpty() && !q.exec(sql))
+                    error = q.lastError().text();
+            abierto.set_value(error);
+            // The voucher's unit stays open a while, as a save does between its statements.
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            confirmado = q.exec(QStringLiteral("COMMIT"));
+        }
+        QSqlDatabase::removeDatabase(nombre);
+    });
+    const QString error = abierto.get_future().get();
+    bool importado = true;
+    {
+        MsjGuion guion;
+        guion.responderNo().responderSi();
+        if (error.isEmpty())
+            importado = ImportarArticulosArchivo(ruta("a.zpx"));
+        otro.join();
+        ASSERT_TRUE(error.isEmpty()) << t(error);
+        EXPECT_TRUE(confirmado);
+        EXPECT_FALSE(importado);
+        ASSERT_FALSE(guion.textos().isEmpty());
+        EXPECT_TRUE(guion.ultimo().texto.contains(QStringLiteral("VENTAS.Id_Articulo"), Qt::CaseInsensitive))
+            << t(guion.ultimo().texto);
+    }
+    EXPECT_EQ(cantidad("SELECT COUNT(*) FROM VENTAS V LEFT JOIN Articulos A ON A.Id_Articulo = V.Id_Articulo "
+                       "WHERE A.Id_Articulo IS NULL"),
+        0);
+    EXPECT_EQ(filas(), antes);
 }
 
 namespace {

@@ -119,6 +119,35 @@ TEST_F(HerramientasTest, ArticleFoldMovesExactlyItsColumns)
     EXPECT_EQ(fila("SELECT Id_Articulo FROM Stock"), QString::number(a));
 }
 
+// The statements are shown before the unit opens: while the last one is on screen another
+// workstation sells the old article (its stock movement takes the article's row) without waiting.
+TEST_F(HerramientasTest, ArticleFoldAsksBeforeItHoldsTheArticle)
+{
+    const qint64 a = art(QStringLiteral("A")), b = art(QStringLiteral("B"));
+    QSqlQuery otra(db());
+    ASSERT_TRUE(otra.exec("SET SESSION innodb_lock_wait_timeout = 2"));
+    int preguntas = 0;
+    QString falla = QStringLiteral("sin vender");
+    const auto mostrar = [&](const QString &) {
+        if (++preguntas == 4) {
+            falla.clear();
+            for (const QString &sql : { QStringLiteral("START TRANSACTION"),
+                     QStringLiteral("CALL InsertStockComprobante(%1, 0, '%2,1,0,0,-1')").arg(kEntidad).arg(a),
+                     QStringLiteral("COMMIT") })
+                if (falla.isEmpty() && !otra.exec(sql))
+                    falla = otra.lastError().text();
+            if (!falla.isEmpty())
+                otra.exec("ROLLBACK");
+        }
+        return true;
+    };
+    ASSERT_EQ(FusionarArticulo(registro(a), registro(b), mostrar), TResultadoHerramienta::Ok);
+    EXPECT_EQ(preguntas, 4);
+    EXPECT_TRUE(falla.isEmpty()) << t(falla);
+    EXPECT_EQ(fila(QStringLiteral("SELECT SUM(StkComp) FROM Stock WHERE Id_Articulo = %1").arg(a)).toDouble(), -1.0);
+    EXPECT_EQ(fila(QStringLiteral("SELECT Estado FROM Articulos WHERE Id_Articulo = %1").arg(a)), "22");
+}
+
 TEST_F(HerramientasTest, CompanyFoldReplacesEachRoleOnItsOwn)
 {
     exec("INSERT INTO Empresas (Id_Empresa, Id_Entidad, Codigo, Nombre, Estado) VALUES "

@@ -1,10 +1,16 @@
 // F9 on the invoicing screen at a point of sale with a simulated fiscal printer: the voucher is
 // printed first and stored with the printer's number; a failed print stores it annulled.
 
+#include "fiscal/fiscalespendientes.h"
+#include "fiscal/frmimpfiscestado.h"
+#include "session/serviciosprincipal.h"
 #include "tests/fiscal/impresoras_prueba.h"
 #include "tests/fiscal/terminar_prueba.h"
+#include "tests/foundation/dialogos_prueba.h"
 
 #include <QElapsedTimer>
+#include <QPushButton>
+#include <QTableWidget>
 #include <algorithm>
 
 namespace pruebas {
@@ -186,6 +192,106 @@ TEST_F(TerminarFiscalTest, PrintedButNotStoredIsStoredNextTimeWithoutPrintingAga
         EXPECT_EQ(sim.ComandosDe(QString::fromLatin1(codigo)).size(), 1u)
             << codigo << ": " << sim.Codigos().join(' ').toStdString();
     EXPECT_TRUE(NumeroComprobanteFiscalImpreso().isEmpty());
+}
+
+// The printed document is recorded right after the print, survives the driver's memory (a
+// restart), is told at start-up, and the next F9 stores it without printing again, settling the
+// record in the save's own unit.
+TEST_F(TerminarFiscalTest, APrintedDocumentNotStoredIsRecordedUntilItsSave)
+{
+    TSimuladorFiscal &sim = impresoraPv1(8);
+    TFrmFacturador &frm = comprobante(TFacturador::TFFactArticulos, "C44", { { "A1", "2" } });
+    const qint64 borrador = frm.IdCompTmp();
+    const QString total = textoCabecera("TotalFinal");
+    exec("CREATE TRIGGER TrgPruebaFiscal BEFORE INSERT ON Facturas FOR EACH ROW "
+         "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'disco lleno'");
+    MsjGuion guion;
+    terminar(frm);
+    ASSERT_EQ(filas("Facturas"), 0);
+    const auto registro = [&] {
+        return valor(QStringLiteral("SELECT CONCAT_WS('|', Id_PtoVta, TipoComprobante, NroComprobante, "
+                                    "Total = %1, Id_TmpComp, Estado, IFNULL(Id_Comprobante, '-'), "
+                                    "FechaHora IS NOT NULL, CodigoEmpresa) FROM ComprobantesFiscalesPendientes")
+                         .arg(total))
+            .toString();
+    };
+    EXPECT_EQ(registro(), QStringLiteral("1|13|123|1|%1|0|-|1|C44").arg(borrador));
+
+    // A restart: the driver forgets; the start-up tells what is pending.
+    OlvidarComprobanteFiscalImpreso();
+    guion.limpiar();
+    servicios::AvisosAlIniciar();
+    ASSERT_EQ(guion.textos().size(), 1);
+    EXPECT_TRUE(guion.textos()[0].startsWith(QStringLiteral("Hay comprobantes impresos en la impresora "
+                                                            "fiscal que no se guardaron")));
+    EXPECT_TRUE(guion.textos()[0].contains(QStringLiteral("00000123"))) << guion.textos()[0].toStdString();
+
+    exec("DROP TRIGGER TrgPruebaFiscal");
+    guion.limpiar();
+    terminar(frm);
+    EXPECT_EQ(columnaFactura("NroComprobante", 13), QStringLiteral("123"))
+        << guion.textos().join('|').toStdString();
+    for (const char *codigo : { "F", "I", "C" }) // printed once
+        EXPECT_EQ(sim.ComandosDe(QString::fromLatin1(codigo)).size(), 1u)
+            << codigo << ": " << sim.Codigos().join(' ').toStdString();
+    EXPECT_EQ(registro(), QStringLiteral("1|13|123|1|%1|1|%2|1|C44").arg(borrador).arg(columnaFactura("Id_Comprobante", 13)));
+    guion.limpiar();
+    servicios::AvisosAlIniciar();
+    EXPECT_TRUE(guion.textos().isEmpty()) << guion.textos().join('|').toStdString();
+}
+
+// Stored at once, the record is settled by the same save; a pending one is listed in the state
+// window, where only a supervisor resolves it.
+TEST_F(TerminarFiscalTest, TheStateWindowListsPendingDocumentsAndASupervisorResolvesThem)
+{
+    impresoraPv1(8);
+    {
+        TFrmFacturador &frm = comprobante(TFacturador::TFFactArticulos, "C44", { { "A1", "1" } });
+        MsjGuion guion;
+        terminar(frm);
+        ASSERT_EQ(filas("Facturas"), 1) << guion.textos().join('|').toStdString();
+    }
+    EXPECT_EQ(valor("SELECT CONCAT(COUNT(*), '|', SUM(Estado = 1)) FROM ComprobantesFiscalesPendientes").toString(),
+        QStringLiteral("1|1"));
+
+    TFrmFacturador &frm = comprobante(TFacturador::TFFactArticulos, "C44", { { "A1", "2" } });
+    exec("CREATE TRIGGER TrgPruebaFiscal BEFORE INSERT ON Facturas FOR EACH ROW "
+         "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'disco lleno'");
+    {
+        MsjGuion guion;
+        terminar(frm);
+    }
+    exec("DROP TRIGGER TrgPruebaFiscal");
+    ASSERT_EQ(FiscalesPendientes(1).size(), 1);
+
+    UsuarioActual.Usuario = QStringLiteral("jefe");
+    for (const bool supervisor : { false, true }) {
+        SCOPED_TRACE(supervisor ? "supervisor" : "cajero");
+        FijarEsSupervisor([supervisor] { return supervisor; });
+        MsjGuion guion;
+        guion.responderSi();
+        bool visto = false;
+        dialogos::AlMostrarse<TFrmImpFiscEstado>([&](TFrmImpFiscEstado *e) {
+            visto = true;
+            ASSERT_EQ(e->TblFiscalesPendientes->rowCount(), 1);
+            EXPECT_TRUE(e->TblFiscalesPendientes->item(0, 0)->text().contains(QStringLiteral("00000124")))
+                << e->TblFiscalesPendientes->item(0, 0)->text().toStdString();
+            e->TblFiscalesPendientes->selectRow(0);
+            EXPECT_EQ(e->BtnResolverPendiente->isEnabled(), supervisor);
+            if (supervisor) {
+                e->BtnResolverPendiente->click();
+                EXPECT_EQ(e->TblFiscalesPendientes->rowCount(), 0);
+            }
+            e->findChild<QPushButton *>(QStringLiteral("cxBtnAceptar"))->click();
+        });
+        MostrarImpFiscEstado(1);
+        EXPECT_TRUE(visto);
+    }
+    EXPECT_EQ(valor("SELECT CONCAT(Estado, '|', ResueltoPor) FROM ComprobantesFiscalesPendientes "
+                    "WHERE NroComprobante = '124'")
+                  .toString(),
+        QStringLiteral("2|jefe"));
+    EXPECT_TRUE(FiscalesPendientes(1).isEmpty());
 }
 
 } // namespace

@@ -119,20 +119,58 @@ TEST_F(VEPTest, StoredAsAnUnpaidType102VoucherWithItsCurrentAccountEntry)
         1000);
 }
 
-TEST_F(VEPTest, APointOfSaleWithoutTheSeriesStoresItUnderTheNumberingsTableLocks)
+// A VEP is never stored without its number: a point of sale without the numerator row of type
+// 102 gets it as the points-of-sale form makes it; a type missing from the catalogue of types as
+// well is refused with what to set up, storing nothing.
+TEST_F(VEPTest, APointOfSaleWithoutItsNumeratorGetsOneOrStoresNothing)
 {
-    // The entry reads the organism's currency and its value while those locks are held.
     exec("DELETE FROM NumeradoresComprobantes WHERE Id_PtoVta = 1 AND Tipo = 102");
     const qint32 dolares = organismo(QStringLiteral("F3"), QStringLiteral("Aduana"), 20, QLatin1Char('D'));
+    const TDateTime cuando = QDateTimeAFecha(QDateTime(QDate(2026, 12, 10), QTime(8, 0)));
+    {
+        MsjGuion guion;
+        TRComprobante vep;
+        ASSERT_TRUE(GrabarVEP(cargar(dolares), cuando, QStringLiteral("Derechos"), imp("10"), vep))
+            << guion.textos().join(u'|').toStdString();
+        EXPECT_TRUE(guion.pedidos().empty()) << guion.textos().join(u'|').toStdString();
+    }
+    EXPECT_EQ(veps(), QStringList { QStringLiteral("102|2|%1|Derechos|D|10.000000000|10.000000000|"
+                                                   "2026-12-10|08:00|1|-10.000000000|D|Derechos|1")
+                                        .arg(dolares) });
+    EXPECT_EQ(columna("SELECT CONCAT_WS('|', N.ProximoNro, N.Nombre = T.Nombre, N.Grupo <=> T.Grupo) "
+                      "FROM NumeradoresComprobantes N JOIN TiposComprobantes T ON T.Tipo = N.Tipo "
+                      "WHERE N.Id_PtoVta = 1 AND N.Tipo = 102"),
+        QStringList { QStringLiteral("2|1|1") });
+
+    // The type gone from the catalogue too: nothing to number it with.
+    exec("DELETE FROM NumeradoresComprobantes WHERE Id_PtoVta = 1 AND Tipo = 102");
+    exec("DELETE FROM TiposComprobantes WHERE Tipo = 102");
     MsjGuion guion;
     TRComprobante vep;
-    ASSERT_TRUE(GrabarVEP(cargar(dolares), QDateTimeAFecha(QDateTime(QDate(2026, 12, 10), QTime(8, 0))),
-        QStringLiteral("Derechos"), imp("10"), vep))
+    EXPECT_FALSE(GrabarVEP(cargar(afip), cuando, QStringLiteral("VEP"), imp("100"), vep));
+    EXPECT_EQ(vep.IdComprobante, 0);
+    ASSERT_EQ(guion.textos().size(), 1);
+    EXPECT_TRUE(guion.textos()[0].contains(QStringLiteral("no está en la lista de tipos de comprobantes")))
+        << guion.textos()[0].toStdString();
+    EXPECT_TRUE(guion.textos()[0].contains(QStringLiteral("Datos, Númeradores"))) << guion.textos()[0].toStdString();
+    EXPECT_EQ(comprobantes(), 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM CCEmpre")).toInt(), 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM NumeradoresComprobantes WHERE Id_PtoVta = 1 AND Tipo = 102"))
+                  .toInt(),
+        0);
+}
+
+// A point of sale with no numerator at all gets every type's, as the points-of-sale form does.
+TEST_F(VEPTest, APointOfSaleWithoutAnyNumeratorGetsThemAll)
+{
+    exec("DELETE FROM NumeradoresComprobantes WHERE Id_PtoVta = 1");
+    MsjGuion guion;
+    TRComprobante vep;
+    ASSERT_TRUE(GrabarVEP(cargar(afip), Ahora(), QStringLiteral("VEP"), imp("100"), vep))
         << guion.textos().join(u'|').toStdString();
-    // The series has no number to give (CONCAT_WS leaves the empty numbers out).
-    EXPECT_EQ(veps(), QStringList { QStringLiteral("102|2|%1|Derechos|D|10.000000000|10.000000000|"
-                                                   "2026-12-10|08:00|-10.000000000|D|Derechos")
-                                        .arg(dolares) });
+    EXPECT_EQ(vep.NroComprobante, QStringLiteral("1"));
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM NumeradoresComprobantes WHERE Id_PtoVta = 1").toInt(),
+        valor("SELECT COUNT(*) FROM TiposComprobantes").toInt());
 }
 
 TEST_F(VEPTest, ARefusedCurrentAccountEntryLeavesNoVoucherAndNoNumberUsed)

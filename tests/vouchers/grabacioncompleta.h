@@ -65,14 +65,19 @@ inline void ivaEn(platform::Connection *c, qint32 idComprobante)
 // are thrown (nothing stored). The save moves the lines' stock itself, in article order, in its
 // final call with the number; alReves: the child rows make one call per line instead, from the
 // last line to the first, so that two saves can take the articles' row locks in opposite orders.
-// primerArticulo: the article of the first line (the others follow it).
+// primerArticulo: the article of the first line (the others follow it). ptoVta/nroPtoVta: the
+// point of sale (serieCompartida: its invoices, debit and credit notes share one series).
 inline bool guardar(platform::Connection *c, int i, TARCompDetalle &renglones, bool alReves = false,
-    int primerArticulo = kPrimerArticulo)
+    int primerArticulo = kPrimerArticulo, int ptoVta = kPtoVta,
+    const QString &nroPtoVta = QStringLiteral("0001"), bool serieCompartida = false)
 {
     detail::TContextoNumeracion ctx;
     ctx.idEntidad = kEntidad;
     ctx.idSucursal = 1;
+    ctx.mismoNroFactNDebNCre = serieCompartida;
     TRComprobante comp = plantilla();
+    comp.IdPtoVta = ptoVta;
+    comp.NroPtoVta = nroPtoVta;
     detail::TNumeroRechazado rechazo;
     const auto hijos = [&](const TRComprobante &guardado) {
         renglones.fill(TRCompDetalle {});

@@ -9,6 +9,7 @@
 
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -28,11 +29,14 @@ protected:
 
 
     // puestos workstations store total vouchers between them; with alReves one save in ten moves
-    // its stock from the last line to the first; with bajoBloqueo another one in ten is saved
-    // inside a unit of the caller's that holds the table locks of the numbering and of the child
-    // rows, as a save does after losing several deadlocks. esperaMaxima: seconds a statement may
-    // wait for a lock before it is refused (a save held up that long fails the test).
-    void cargar(int puestos, int total, bool alReves, bool bajoBloqueo = false, int esperaMaxima = 30)
+    // its stock from the last line to the first (one in cadaReves when given); with bajoBloqueo
+    // another one in ten is saved inside a unit of the caller's that holds the table locks of the
+    // numbering and of the child rows, as a save does after losing several deadlocks; with
+    // mixtos every other pair of saves goes to point of sale 2, whose invoices, debit and credit
+    // notes share one series. esperaMaxima: seconds a statement may wait for a lock before it is
+    // refused (a save held up that long fails the test).
+    void cargar(int puestos, int total, bool alReves, bool bajoBloqueo = false, int esperaMaxima = 30,
+        bool mixtos = false, int cadaReves = 10)
     {
         const QString bloqueo
             = detail::kBloqueoNumeracionAlta + QStringLiteral(", ") + grabacion::kTablasHijos;
@@ -58,7 +62,12 @@ protected:
                             && unidad.commit();
                         motivo = unidad.errorText().toStdString();
                     } else {
-                        guardado = grabacion::guardar(&conexion, i, renglones, alReves && i % 10 == 3);
+                        const bool reves = alReves && i % cadaReves == 3 % cadaReves;
+                        guardado = mixtos && (i / 2) % 2 == 1
+                            ? grabacion::guardar(&conexion, i, renglones, reves,
+                                grabacion::kPrimerArticulo, pruebas::kPtoVtaCompartido,
+                                QStringLiteral("0003"), true)
+                            : grabacion::guardar(&conexion, i, renglones, reves);
                     }
                     if (!guardado) {
                         errores[size_t(puesto)] = "no guardado " + std::to_string(i) + " " + motivo;
@@ -84,15 +93,29 @@ protected:
         }
     }
 
-    // Numbers 1..total each once, every voucher complete with its lines carrying its number, and
-    // every stock balance equal to its movements.
-    void verificar(int kTotal)
+    // Numbers 1..total each once (at each point of sale with mixtos: half the vouchers went to
+    // the second), every voucher complete with its lines carrying its number, and every stock
+    // balance equal to its movements.
+    void verificar(int kTotal, bool mixtos = false)
     {
-        EXPECT_EQ(valor("SELECT CONCAT(COUNT(*), '|', COUNT(DISTINCT NroComprobante + 0), '|', "
-                        "MIN(NroComprobante + 0), '|', MAX(NroComprobante + 0)) FROM Facturas")
-                      .toString(),
-            QStringLiteral("%1|%1|1|%1").arg(kTotal));
-        EXPECT_EQ(proximo(pruebas::kPtoVta, grabacion::kTipo), kTotal + 1);
+        const int enSegundo = mixtos ? kTotal / 2 : 0;
+        for (const auto &[ptoVta, n] : { std::pair { pruebas::kPtoVta, kTotal - enSegundo },
+                 std::pair { pruebas::kPtoVtaCompartido, enSegundo } }) {
+            SCOPED_TRACE(ptoVta);
+            if (n == 0)
+                continue;
+            EXPECT_EQ(valor(QStringLiteral("SELECT CONCAT(COUNT(*), '|', COUNT(DISTINCT NroComprobante + "
+                                           "0), '|', MIN(NroComprobante + 0), '|', MAX(NroComprobante + "
+                                           "0)) FROM Facturas WHERE Id_PtoVta = %1")
+                                .arg(ptoVta))
+                          .toString(),
+                QStringLiteral("%1|%1|1|%1").arg(n));
+            EXPECT_EQ(proximo(ptoVta, grabacion::kTipo), n + 1);
+        }
+        if (mixtos) { // the shared series moves together
+            for (int tipo : { 16, 19 })
+                EXPECT_EQ(proximo(pruebas::kPtoVtaCompartido, tipo), enSegundo + 1);
+        }
         // Every voucher has its 5 lines numbered 1..5 and its 2 VAT rows.
         EXPECT_EQ(valor("SELECT COUNT(*) FROM (SELECT Id_Comprobante FROM Ventas GROUP BY "
                         "Id_Comprobante HAVING COUNT(*) = 5 AND COUNT(DISTINCT NroDeRenglon) = 5 "
@@ -162,4 +185,13 @@ TEST_F(GrabacionConcurrenteTest, TableLockedSavesAmongRowLockedOnesAreNeverHeldU
 {
     cargar(8, 8 * 150, true, true, 5);
     verificar(8 * 150);
+}
+
+// Eight workstations at two points of sale, every other save taking its articles in reverse
+// order: deadlocks push saves to the table locks again and again, and none of them may hold the
+// others up for seconds (a lock wait of 5 s fails the save); nothing is lost, no number skipped.
+TEST_F(GrabacionConcurrenteTest, ReverseOrderAtMixedPointsOfSaleNeverHoldsASaveUp)
+{
+    cargar(8, 8 * 150, true, false, 5, true, 2);
+    verificar(8 * 150, true);
 }

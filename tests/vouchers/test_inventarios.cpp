@@ -78,6 +78,18 @@ protected:
     {
         return valor(QStringLiteral("SELECT COUNT(*) FROM Facturas WHERE TipoComprobante = 11")).toInt();
     }
+    // Generating is refused with one message and nothing stored; the message.
+    QString rechazado()
+    {
+        MsjGuion guion;
+        TRComprobante inv;
+        EXPECT_FALSE(GenerarInventario(inv));
+        EXPECT_EQ(inv.IdComprobante, 0);
+        EXPECT_EQ(inventarios(), 0);
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM InvetarioDetalle").toInt(), 0);
+        EXPECT_EQ(guion.pedidos().size(), 1u);
+        return guion.pedidos().empty() ? QString() : guion.ultimo().texto;
+    }
 };
 
 } // namespace
@@ -132,14 +144,35 @@ TEST_F(InventariosTest, ARefusedRowLeavesNoVoucher)
     ASSERT_EQ(ArmarInventarioPrevio(0), 2);
     exec("CREATE TRIGGER RechazaRenglon BEFORE INSERT ON InvetarioDetalle FOR EACH ROW "
          "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'renglon rechazado'");
-    MsjGuion guion;
-    TRComprobante inv;
-    EXPECT_FALSE(GenerarInventario(inv));
-    EXPECT_EQ(inv.IdComprobante, 0);
-    EXPECT_EQ(inventarios(), 0);
-    EXPECT_EQ(valor("SELECT COUNT(*) FROM InvetarioDetalle").toInt(), 0);
-    ASSERT_EQ(guion.pedidos().size(), 1u);
-    EXPECT_TRUE(guion.ultimo().texto.startsWith(QStringLiteral("No se pudo generar el inventario")));
+    EXPECT_TRUE(rechazado().startsWith(QStringLiteral("No se pudo generar el inventario")));
+}
+
+// An inventory is numbered: a workstation whose default point of sale is gone, or that has none
+// at all, stores nothing and says where to choose one.
+TEST_F(InventariosTest, NoPointOfSaleToNumberItStoresNothing)
+{
+    struct Caso
+    {
+        const char *que, *preparar, *mensaje;
+    };
+    const Caso casos[] = {
+        { "el punto de venta elegido no existe", nullptr, "el punto de venta 9 no existe" },
+        { "ningún punto de venta", "UPDATE PuntosDeVentas SET Estado = 22",
+            "el puesto no tiene un punto de venta por defecto" },
+    };
+    SetRegDefaultIdPtoVta(1, 9, pruebas::kEntidad);
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.que);
+        if (c.preparar) {
+            exec(QString::fromUtf8(c.preparar));
+            SetRegDefaultIdPtoVta(1, 0, pruebas::kEntidad);
+        }
+        ASSERT_EQ(ArmarInventarioPrevio(0), 2);
+        const QString mensaje = rechazado();
+        EXPECT_TRUE(mensaje.contains(QString::fromUtf8(c.mensaje))) << mensaje.toStdString();
+        EXPECT_TRUE(mensaje.contains(QStringLiteral("Puntos de Venta, pestaña \"Por Defecto\"")));
+    }
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM NumeradoresComprobantes WHERE Id_PtoVta <> 1").toInt(), 0);
 }
 
 TEST_F(InventariosTest, TheFormPreviewsGeneratesOnceAndKeepsAFailedPrintForARetry)

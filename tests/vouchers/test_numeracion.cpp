@@ -535,7 +535,10 @@ TEST_F(NumeracionTest, StockMovementsOfTheSaveStandOrFallWithTheVoucher)
 
 // A point of sale without a numerator row for the type: the save finds out only at the locked
 // final statements, undoes what it wrote and is made again under the table locks, once.
-TEST_F(NumeracionTest, ASeriesWithoutItsNumeratorRowIsSavedOnceUnderTheTableLocks)
+// A series without its numerator row never stores a voucher without its number: the first try
+// finds the row missing (nothing kept), the row is made as the points-of-sale form makes it, and
+// the save runs again whole and takes number 1.
+TEST_F(NumeracionTest, ASeriesWithoutItsNumeratorRowGetsItAndTheVoucherItsNumber)
 {
     exec("DELETE FROM NumeradoresComprobantes WHERE Id_PtoVta = 1 AND Tipo = 13");
     int llamadas = 0;
@@ -548,18 +551,42 @@ TEST_F(NumeracionTest, ASeriesWithoutItsNumeratorRowIsSavedOnceUnderTheTableLock
         return true;
     };
     TRComprobante c = nuevo(13, kPtoVta);
-    ASSERT_TRUE(InsertarComprobanteNumerado(c, hijos, QStringLiteral("Ventas WRITE")));
+    {
+        MsjGuion sinMensajes;
+        ASSERT_TRUE(InsertarComprobanteNumerado(c, hijos, QStringLiteral("Ventas WRITE")))
+            << sinMensajes.textos().join(u'|').toStdString();
+        EXPECT_TRUE(sinMensajes.pedidos().empty());
+    }
     EXPECT_EQ(llamadas, 2);
+    EXPECT_EQ(c.NroComprobante, QStringLiteral("1"));
     EXPECT_EQ(comprobantes(), 1);
-    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Ventas")).toInt(), 1);
-    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Ventas V JOIN Facturas F ON "
-                                   "F.Id_Comprobante = V.Id_Comprobante"))
-                  .toInt(),
-        1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT CONCAT(F.NroComprobante, '|', V.NroComprobante) FROM Ventas V "
+                                   "JOIN Facturas F ON F.Id_Comprobante = V.Id_Comprobante"))
+                  .toString(),
+        QStringLiteral("1|1"));
+    EXPECT_EQ(proximo(kPtoVta, 13), 2);
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM NumeradoresComprobantes WHERE "
                                    "Id_PtoVta = 1 AND Tipo = 13"))
                   .toInt(),
-        0);
+        1);
+
+    // Inside a unit of the caller's (under the numbering's table locks) the row cannot be made:
+    // nothing is stored and the caller learns why.
+    exec("DELETE FROM NumeradoresComprobantes WHERE Id_PtoVta = 1 AND Tipo = 13");
+    TRComprobante d = nuevo(13, kPtoVta);
+    {
+        platform::UnitOfWork unidad(DtMod->MyConnection->sqlDatabase(),
+            detail::kBloqueoNumeracionAlta + QStringLiteral(", Ventas WRITE"));
+        ASSERT_TRUE(unidad.isActive());
+        detail::TNumeroRechazado rechazo;
+        detail::TFaltaNumerador falta = detail::TFaltaNumerador::Ninguna;
+        EXPECT_EQ(detail::GuardarComprobanteNumerado(DtMod->MyConnection, contexto(kPtoVta), d, hijos,
+                      QStringLiteral("Ventas WRITE"), rechazo, {}, &falta),
+            detail::TResultadoNumerado::SinNumerador);
+        EXPECT_EQ(falta, detail::TFaltaNumerador::Numerador);
+        EXPECT_EQ(d.IdComprobante, 0);
+    }
+    EXPECT_EQ(comprobantes(), 1);
 }
 
 TEST_F(NumeracionTest, NumeratorSettersCaiAndNames)

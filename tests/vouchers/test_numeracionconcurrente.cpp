@@ -10,8 +10,12 @@
 #include "vouchers/tiposcomprobantes.h"
 
 #include <QElapsedTimer>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QThread>
+#include <atomic>
 #include <cstdio>
+#include <functional>
 #include <set>
 #include <string>
 #include <thread>
@@ -154,4 +158,84 @@ TEST_F(NumeracionTest, KilledWorkstationLeavesNothing)
     TRComprobante c = nuevo(13, kPtoVta);
     ASSERT_TRUE(InsertarComprobanteNumerado(c));
     EXPECT_EQ(c.NroComprobante, QStringLiteral("41"));
+}
+
+// The circle behind the long waits of the table-locked save: workstation A holds an article's
+// row and then writes a voucher header; C has written a header and waits for A's article; the
+// save under the table locks (a received voucher always takes them) waits for C's table, and A
+// now waits behind it. No deadlock check sees this circle (one wait is for rows, the others for
+// tables): everybody waited until C's time-out, which failed C's save. The save lets go of the
+// table locks it could not get soon and tries again: A and C finish, and so does the save.
+TEST_F(NumeracionTest, TheTableLockedSaveNeverWaitsInACircleWithRowLocks)
+{
+    exec("INSERT INTO Articulos (Id_Articulo, Codigo, Descripcion) VALUES (401, 'A401', 'x')");
+    const QString base = databaseName();
+    const QString cabecera = QStringLiteral(
+        "INSERT INTO Facturas (Id_Entidad, Id_Sucursal, Id_PtoVta, TipoComprobante, "
+        "NroComprobante, Estado) VALUES (5, 1, 2, 5, '%1', 20)");
+    std::atomic<int> paso { 0 };
+    std::string errorA, errorC;
+    const auto puesto = [&](const QString &nombre, std::string &error,
+                            const std::function<QStringList()> &pasos) {
+        {
+            QSqlDatabase db = testsupport::openServerConnection(nombre, base);
+            QSqlQuery q(db);
+            q.exec(QStringLiteral("SET SESSION innodb_lock_wait_timeout = 4, lock_wait_timeout = 4"));
+            for (const QString &sql : pasos())
+                if (error.empty() && !sql.isEmpty() && !q.exec(sql))
+                    error = q.lastError().text().toStdString();
+            if (!error.empty())
+                q.exec(QStringLiteral("ROLLBACK"));
+        }
+        QSqlDatabase::removeDatabase(nombre);
+    };
+    const auto esperar = [&](int n) {
+        while (paso.load() < n)
+            QThread::msleep(5);
+    };
+    std::thread a([&] {
+        puesto(QStringLiteral("puesto_a"), errorA, [&] {
+            QSqlQuery q(QSqlDatabase::database(QStringLiteral("puesto_a")));
+            q.exec(QStringLiteral("START TRANSACTION"));
+            q.exec(QStringLiteral("UPDATE Articulos SET Descripcion = 'a' WHERE Id_Articulo = 401"));
+            paso = 1;
+            // The save is waiting for the table locks by now.
+            esperar(3);
+            QThread::msleep(400);
+            return QStringList { cabecera.arg(QStringLiteral("A")), QStringLiteral("COMMIT") };
+        });
+    });
+    std::thread c([&] {
+        esperar(1);
+        puesto(QStringLiteral("puesto_c"), errorC, [&] {
+            QSqlQuery q(QSqlDatabase::database(QStringLiteral("puesto_c")));
+            q.exec(QStringLiteral("START TRANSACTION"));
+            q.exec(cabecera.arg(QStringLiteral("C")));
+            paso = 2;
+            return QStringList { QStringLiteral("SELECT Id_Articulo FROM Articulos WHERE "
+                                                "Id_Articulo = 401 FOR UPDATE"),
+                QStringLiteral("COMMIT") };
+        });
+    });
+    esperar(2);
+    QThread::msleep(200); // C waits for A's article
+    paso = 3;
+    TRComprobante compra = nuevo(26, kPtoVta, QStringLiteral("123"));
+    compra.NroPtoVta = QStringLiteral("7");
+    bool guardado = false;
+    std::string errorB;
+    try {
+        guardado = InsertarComprobanteNumerado(compra);
+    } catch (const platform::DatabaseError &e) {
+        errorB = e.message().toStdString();
+    }
+    a.join();
+    c.join();
+    EXPECT_EQ(errorA, "");
+    EXPECT_EQ(errorC, "");
+    EXPECT_EQ(errorB, "");
+    EXPECT_TRUE(guardado);
+    EXPECT_EQ(valor("SELECT GROUP_CONCAT(NroComprobante ORDER BY NroComprobante) FROM Facturas")
+                  .toString(),
+        QStringLiteral("123,A,C"));
 }

@@ -19,10 +19,9 @@ CREATE TABLE `Stock` (
   `Stock` DECIMAL(20,9) NOT NULL DEFAULT 0,
   `Activo` BOOL DEFAULT FALSE,
   PRIMARY KEY (`Id_Stock`),
-  KEY `Inx2` (`Activo`, `Id_Articulo`, `Id_Entidad`),
-  KEY `Inx3` (`Activo`, `Id_Articulo`, `Id_Deposito`, `Id_Entidad`),
-  KEY `Inx4` (`Activo`, `Id_Articulo`, `Id_Despacho`, `Id_Entidad`),
-  KEY `Inx5` (`Activo`, `Id_Articulo`, `Id_Lote`, `Id_Entidad`),
+  -- La clave del saldo: su fila más nueva es la activa. Activo no va en ningún índice: retirar la
+  -- fila anterior de una clave cambia sólo la fila, no índices (los saldos se leen de StockInx).
+  KEY `Inx2` (`Id_Articulo`, `Id_Entidad`, `Id_Deposito`, `Id_Despacho`, `Id_Lote`, `Id_Serie`),
   KEY `Inx6` (`Id_Comp`)
 ) ENGINE=InnoDB DEFAULT CHARACTER SET latin1 COLLATE latin1_spanish_ci;
 

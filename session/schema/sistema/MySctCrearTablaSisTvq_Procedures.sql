@@ -64,6 +64,9 @@ BEGIN
   -- es la unidad externa, sin bloqueo de tablas) un comprobante numerado se confirma acá mismo:
   -- las filas de los artículos y de los numeradores quedan tomadas sólo por el trabajo del
   -- servidor, sin esperar otra ida y vuelta. Los resultados 1 y 2 nunca confirman.
+  -- Confirma en el servidor: las grabaciones de una misma serie y de los mismos artículos se
+  -- esperan en estas filas; sin el COMMIT acá cada una las retiene una ida y vuelta más (bench
+  -- voucher_save, 8 conexiones con los mismos cinco artículos).
   DECLARE vHay INT DEFAULT 0;
   DECLARE vProx BIGINT DEFAULT NULL;
   DECLARE vNro VARCHAR(20) CHARACTER SET latin1 COLLATE latin1_spanish_ci DEFAULT '';
@@ -393,9 +396,9 @@ BEGIN
   -- transacción o la sentencia de quien llama (InsertStockFunc).
   -- La fila del artículo, tomada FOR UPDATE hasta el fin de la transacción, ordena los
   -- movimientos simultáneos del artículo; la escritura que retira la fila activa anterior lee
-  -- siempre el último saldo confirmado, aunque la transacción haya empezado antes. "Activo =
-  -- TRUE" (y no "Activo") deja usar los índices que empiezan por Activo y el artículo: si no,
-  -- cada movimiento recorre las filas activas de todos los artículos.
+  -- siempre el último saldo confirmado, aunque la transacción haya empezado antes. La fila
+  -- activa es la más nueva de su clave: el índice de la clave la encuentra primero, y retirarla
+  -- no cambia ningún índice.
   DECLARE vAnt DECIMAL(20,9) DEFAULT 0;
   DECLARE vCod VARCHAR(20) CHARACTER SET latin1 COLLATE latin1_spanish_ci DEFAULT NULL;
   DECLARE vHay INT DEFAULT 0;
@@ -418,9 +421,8 @@ BEGIN
   -- del artículo están tomadas. Sin alias: bajo LOCK TABLES quien llama bloquea Stock por su
   -- nombre.
   UPDATE Stock SET Activo = FALSE, Stock = (@cvtStkAntMov := Stock)
-   WHERE Activo = TRUE AND Id_Articulo = IdArt AND Id_Entidad = IdEnt
-     AND Id_Deposito = IdDeposito AND Id_Despacho = IdDespacho AND Id_Lote = IdLote
-     AND Id_Serie = IdSerie
+   WHERE Id_Articulo = IdArt AND Id_Entidad = IdEnt AND Id_Deposito = IdDeposito
+     AND Id_Despacho = IdDespacho AND Id_Lote = IdLote AND Id_Serie = IdSerie AND Activo = TRUE
    ORDER BY Id_Stock DESC LIMIT 1;
   SET vAnt = IFNULL(@cvtStkAntMov, 0);
   INSERT INTO Stock (Id_Entidad, Id_Articulo, Id_Deposito, Id_Comp, Id_Despacho, Id_Lote, Id_Serie,
@@ -438,6 +440,9 @@ BEGIN
   -- Dentro de una transacción (o sin autocommit, como bajo LOCK TABLES) el movimiento es parte
   -- de ella. Si no, es una transacción propia: el diario nunca queda con la fila anterior
   -- desactivada y sin la nueva. Un abrazo mortal o una espera vencida se reintentan.
+  -- Confirma en el servidor: un movimiento suelto es una sola ida y vuelta; la unidad del cliente
+  -- agrega tres (autocommit, COMMIT, autocommit): 1614 movimientos/s contra 2512/s así, 0,24 y
+  -- 0,37 de los inserts sueltos de las mismas filas (bench stock_movements, una conexión).
   DECLARE vIntentos INT DEFAULT 0;
   IF @@in_transaction OR NOT @@autocommit THEN
     CALL InsertStockMov(IdArt, IdEnt, IdDeposito, IdDespacho, IdLote, IdSerie, IdComp, StockComp);
@@ -477,21 +482,13 @@ BEGIN
   -- Los movimientos de un comprobante en una sola llamada, cada uno como lo hace InsertStock:
   -- Movs trae uno por renglón, 'artículo,depósito,despacho,lote,cantidad', separados por ';', en
   -- el orden en que se toman las filas de los artículos (quien llama los ordena por artículo, así
-  -- dos comprobantes con los mismos artículos se esperan y no se traban). Todos o ninguno: dentro
-  -- de la transacción de quien llama, o en una propia si no la hay.
+  -- dos comprobantes con los mismos artículos se esperan y no se traban). Corre siempre dentro de
+  -- la transacción de quien llama, que confirma o deshace todos juntos: fuera de una no hace nada.
   DECLARE vResto TEXT DEFAULT IFNULL(Movs, '');
   DECLARE vMov VARCHAR(255);
-  DECLARE vPropia BOOL DEFAULT NOT (@@in_transaction OR NOT @@autocommit);
-  DECLARE EXIT HANDLER FOR SQLEXCEPTION
-  BEGIN
-    IF vPropia THEN
-      ROLLBACK;
-    END IF;
-    RESIGNAL;
-  END;
-  IF vPropia THEN
-    SET TRANSACTION ISOLATION LEVEL READ COMMITTED;
-    START TRANSACTION;
+  IF NOT (@@in_transaction OR NOT @@autocommit) THEN
+    SIGNAL SQLSTATE '45000'
+      SET MESSAGE_TEXT = 'InsertStockComprobante corre dentro de la transacción de quien llama.';
   END IF;
   WHILE vResto <> '' DO
     SET vMov = SUBSTRING_INDEX(vResto, ';', 1);
@@ -503,9 +500,6 @@ BEGIN
                         0, IdComp,
                         CAST(SUBSTRING_INDEX(vMov, ',', -1) AS DECIMAL(20,9)));
   END WHILE;
-  IF vPropia THEN
-    COMMIT;
-  END IF;
 END$$
 
 DELIMITER ;
