@@ -1,8 +1,9 @@
-// Recalculating every line and the totals of a 512-line invoicing draft through the screen's
-// routines (RecalcularItems + CalcularTotalesComprobante: each line read, computed exactly and
-// posted through the live query, then the totals by VAT rate and the other taxes) against
-// reading the same rows and writing the same columns with plain prepared statements, on the same
-// server in the same run. Prints times and the ratio; needs the private server's CORVANTA_DB_*.
+// Recalculating every line and the totals of a 512-line invoicing draft through the routines of
+// an edit without a window (RecalcularItems + CalcularTotalesComprobante: each line read,
+// computed exactly and posted through the live query, then the totals by VAT rate and the other
+// taxes) against reading the same rows and writing the same columns with plain prepared
+// statements, on the same server in the same run. Prints times and the ratio; needs the private
+// server's CORVANTA_DB_*.
 //
 //     build/bench/bench_draft_recalc [repetitions]
 
@@ -10,7 +11,7 @@
 #include "foundation/dtmodfiltro.h"
 #include "foundation/importe.h"
 #include "invoicing/calculoborrador.h"
-#include "invoicing/frmfacturador.h"
+#include "invoicing/edicioncomprobante.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "bench/basefacturacion.h"
@@ -94,9 +95,9 @@ int main(int argc, char **argv)
     double rutina = 0, rutinaCambiando = 0, directo = 0;
     QString total, totalOtraVez;
     {
-        auto frm = std::make_unique<TFrmFacturador>();
+        // The edit alone, as a routine without a window holds it.
+        auto frm = std::make_unique<TEdicionComprobante>();
         frm->InicFacturador();
-        FrmFacturador = frm.get();
         const qint64 id = frm->IdCompTmp();
         // Mixed lines: three rates, discounts, quantities with decimals, a fixed internal tax.
         run(db, QStringLiteral(
@@ -147,7 +148,6 @@ int main(int argc, char **argv)
             if (!plano(db, id))
                 std::fprintf(stderr, "plain statements failed\n");
         directo = t.nsecsElapsed() / 1e6 / repeticiones;
-        FrmFacturador = nullptr;
     }
 
     run(db, QStringLiteral("DROP DATABASE `%1`").arg(base));

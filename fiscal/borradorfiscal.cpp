@@ -1,6 +1,6 @@
 #include "fiscal/borradorfiscal.h"
 
-#include "invoicing/frmfacturador.h"
+#include "invoicing/edicioncomprobante.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 
@@ -8,17 +8,17 @@ namespace fiscaldetalle {
 
 platform::Query *Cabecera()
 {
-    return FrmFacturador ? FrmFacturador->MyQCompTMP() : nullptr;
+    return EdicionEnCurso() ? EdicionEnCurso()->MyQCompTMP() : nullptr;
 }
 
 platform::Query *Renglones()
 {
-    return FrmFacturador ? FrmFacturador->MyQCompDetTMP() : nullptr;
+    return EdicionEnCurso() ? EdicionEnCurso()->MyQCompDetTMP() : nullptr;
 }
 
 platform::Query *OtrosTributos()
 {
-    return FrmFacturador ? FrmFacturador->MyQCompTMPOtrosTributos() : nullptr;
+    return EdicionEnCurso() ? EdicionEnCurso()->MyQCompTMPOtrosTributos() : nullptr;
 }
 
 QString Texto(platform::Query *q, const char *campo)

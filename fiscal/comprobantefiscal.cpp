@@ -9,7 +9,7 @@
 #include "foundation/kzstring.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
-#include "invoicing/frmfacturador.h"
+#include "invoicing/edicioncomprobante.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
@@ -64,10 +64,11 @@ int condIvaEntidad()
     return f ? int(f->asInteger()) : 0;
 }
 
+// The customer's data must be corrected: a window lets the company be typed again.
 void habilitarPanelEmpresa()
 {
-    if (FrmFacturador && FrmFacturador->PnlEmp)
-        FrmFacturador->PnlEmp->setEnabled(true);
+    if (TEdicionComprobante *ed = EdicionEnCurso())
+        emit ed->EmpresaACorregir();
 }
 
 // The Hasar customer document type and VAT responsibility of a VAT condition.
@@ -117,7 +118,7 @@ bool GetUsaHojasSueltas(qint32 idPtoVta)
 
 bool ValidarComprobanteFiscal()
 {
-    if (!FrmFacturador)
+    if (!EdicionEnCurso())
         return true;
     const TImporte total = ImporteCab("TotalFinal");
     const int tipo = int(EnteroCab("Tipo"));
@@ -208,7 +209,7 @@ bool SetDatosCliente()
 bool InicCompFisc()
 {
     TKzFisc *d = KzFisc();
-    if (!d || !FrmFacturador)
+    if (!d || !EdicionEnCurso())
         return false;
     if (!d->EsHasar())
         return true;
@@ -277,9 +278,9 @@ TPaso imprimirDocumento(TKzFisc &d, bool &resultado)
 
 bool ImprimirComprobanteFiscal()
 {
-    if (!FrmFacturador || !FrmFacturador->EsFiscal)
+    if (!EdicionEnCurso() || !EdicionEnCurso()->EsFiscal)
         return false;
-    const qint64 idTmp = FrmFacturador->IdCompTmp();
+    const qint64 idTmp = EdicionEnCurso()->IdCompTmp();
     // The driver's memory is gone after a restart; the row written after the print is not.
     if (idTmp != 0 && impreso().idCompTmp != idTmp)
         if (const auto p = FiscalPendienteDeBorrador(
@@ -324,8 +325,8 @@ bool ImprimirComprobanteFiscal()
 
 QString NumeroComprobanteFiscalImpreso()
 {
-    return FrmFacturador && impreso().idCompTmp == FrmFacturador->IdCompTmp() ? impreso().numero
-                                                                              : QString();
+    const TEdicionComprobante *ed = EdicionEnCurso();
+    return ed && impreso().idCompTmp == ed->IdCompTmp() ? impreso().numero : QString();
 }
 
 void OlvidarComprobanteFiscalImpreso()

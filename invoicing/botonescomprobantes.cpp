@@ -1,4 +1,5 @@
 #include "invoicing/botonescomprobantes.h"
+#include "invoicing/complementoscomprobante.h"
 
 #include "articles/articulos.h"
 #include "articles/frmarticuloscodigo.h"
@@ -139,32 +140,6 @@ void cxBtnCopiarCmpClick(TFrmFacturador &frm)
     frm.MyQCompDetTMP()->refresh();
     InicializarPendientesTmp(frm);
     recalcularYEnfocar(frm);
-}
-
-void LiberarChequesBorrados(TFrmFacturador &frm)
-{
-    QList<qint64> renglones;
-    for (size_t i = 0; i < frm.AChequesRech.size(); ++i)
-        if (frm.AChequesRech[i] != 0 && frm.AChequesRechRenglon[i] != 0)
-            renglones << frm.AChequesRechRenglon[i];
-    if (renglones.isEmpty())
-        return;
-    QStringList ids;
-    for (const qint64 r : renglones)
-        ids << QString::number(r);
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT Id_TmpCompDet FROM TMP_ComprobanteDetalle"),
-        QStringLiteral("WHERE (Id_TmpComp = :tmp) AND FIND_IN_SET(Id_TmpCompDet, :ids)") });
-    q->paramByName(QStringLiteral("tmp")).setAsInteger(frm.IdCompTmp());
-    q->paramByName(QStringLiteral("ids")).setAsString(ids.join(u','));
-    q->open();
-    QSet<qint64> presentes;
-    for (q->first(); !q->eof(); q->next())
-        presentes.insert(q->fieldByName(QStringLiteral("Id_TmpCompDet")).asInteger());
-    for (size_t i = 0; i < frm.AChequesRech.size(); ++i)
-        if (frm.AChequesRechRenglon[i] != 0 && !presentes.contains(frm.AChequesRechRenglon[i])) {
-            frm.AChequesRech[i] = 0;
-            frm.AChequesRechRenglon[i] = 0;
-        }
 }
 
 QList<qint64> ChequesElegidos(TFrmFacturador &frm)

@@ -50,9 +50,6 @@ void cxBtnChequesRechClick(TFrmFacturador &frm);
 QList<qint64> ChequesElegidos(TFrmFacturador &frm);
 // The lowest free slot (0-based), or -1 when all 33 are taken.
 int PrimerChequeLibre(const TFrmFacturador &frm);
-// Frees the slot of every cheque whose line is no longer in the draft: a deleted cheque line is
-// not charged back.
-void LiberarChequesBorrados(TFrmFacturador &frm);
 
 // Connects the buttons and the two actions of the screen to the handlers above.
 void ConectarBotonesComprobantes(TFrmFacturador &frm);

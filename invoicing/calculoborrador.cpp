@@ -16,6 +16,7 @@
 #include "vouchers/tiposcomprobantes.h"
 
 #include <QHash>
+#include <functional>
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -217,6 +218,7 @@ public:
                 f.Nulo = std::any_of(posNulos.begin(), posNulos.end(),
                     [&d](int p) { return d.field(p).isNull(); });
                 f.Leida = true;
+                f.ConAporte = false;
             }
             renglones.push_back(f.R);
             ids.push_back(f.Id);
@@ -224,15 +226,39 @@ public:
         }
     }
 
+    // What each row brings to the totals (rows in the order of the last Leer), computed again
+    // for rows read again since and for every row when `clave` (what the contributions depend
+    // on besides the line) changed.
+    void Aportes(const QString &clave, const std::function<TAporteRenglon(const TRenglonCalculo &)> &aporte,
+        std::vector<TAporteRenglon> &aportes)
+    {
+        if (clave != m_clave) {
+            for (TFila &f : m_filas)
+                f.ConAporte = false;
+            m_clave = clave;
+        }
+        aportes.reserve(m_filas.size());
+        for (TFila &f : m_filas) {
+            if (!f.ConAporte) {
+                f.A = aporte(f.R);
+                f.ConAporte = true;
+            }
+            aportes.push_back(f.A);
+        }
+    }
+
 private:
     struct TFila
     {
         bool Leida = false;
+        bool ConAporte = false;
+        TAporteRenglon A;
         bool Nulo = false;
         qint64 Id = 0;
         TRenglonCalculo R;
     };
     std::vector<TFila> m_filas;
+    QString m_clave;
 };
 
 // A computed line and the id of its row.
@@ -604,12 +630,17 @@ TImporte CalcularTotalesComprobante(TEdicionComprobante &ed)
     for (const auto &e : escritos)
         posEscritos.push_back(d.fieldByName(QString::fromLatin1(e.first)).index());
     std::vector<bool> nulos;
-    TRenglonesLeidos::De(d).Leer(d, pos, posId, posEscritos, renglones, ids, nulos);
+    TRenglonesLeidos &leidosAntes = TRenglonesLeidos::De(d);
+    leidosAntes.Leer(d, pos, posId, posEscritos, renglones, ids, nulos);
+    std::vector<TAporteRenglon> aportes;
+    leidosAntes.Aportes(QStringLiteral("%1|%2").arg(c.CDP).arg(
+                            cab.fieldByName(QStringLiteral("PorcDescuento")).asString()),
+        [&](const TRenglonCalculo &r) { return AporteRenglon(r, c.CDP, *descuento); }, aportes);
     const std::vector<TRenglonCalculo> leidos = renglones;
     // The header's non-taxed net comes from the lines again, without the verifier's rows.
     if (f->Borrador())
         f->Borrador()->NoGravadoVerificado = {};
-    const TTotalesComprobante t = CalcularTotales(renglones, c, *descuento,
+    const TTotalesComprobante t = CalcularTotales(renglones, aportes, c, *descuento,
         [f](const TImporte &base, const TImporte &internos) {
             return CalcularOtrosTributos(*f, base, internos);
         });

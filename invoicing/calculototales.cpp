@@ -60,48 +60,81 @@ void Montos(TTotalesComprobante &t, const TContextoCalculo &c)
 
 } // namespace
 
+TAporteRenglon AporteRenglon(const TRenglonCalculo &r, int cdp, const TDescuentoEnCadena &descuentoGeneral)
+{
+    const auto cadena = [&](const TImporte &x) { return descuentoGeneral.Aplicar(x); };
+    const TImporte &ct = r.CantTotal;
+    const TImporte &pd = r.PorcDescuento;
+    const auto porCantidad = [&](const TImporte &unitario) {
+        return RestarPorcentaje(unitario.Por(ct, Escala), pd);
+    };
+    TAporteRenglon a;
+    a.NetoGravado = porCantidad(r.ImporteNetoGravadoBase);
+    a.NetoGravadoDesc = cadena(a.NetoGravado);
+    a.NetoNoGravado = porCantidad(r.ImporteNetoNoGravadoBase);
+    a.NetoNoGravadoDesc = cadena(a.NetoNoGravado);
+    a.NetoTotal = porCantidad(r.ImporteNetoTotalBase);
+    a.IVA = Redondear2(porCantidad(r.ImporteIVABase));
+    a.IVADesc = cadena(a.IVA);
+    a.NetoComputable = porCantidad(r.ImporteNetoComputableBase);
+    a.NetoNoComputable = porCantidad(r.ImporteNetoNoComputableBase);
+    a.ImpInternoFijo = r.ImporteImpInternoFijoBase.Por(ct, Escala);
+    a.ImpInternoPorc = porCantidad(r.ImporteImpInternoPorcBase);
+    a.Retencion = r.ImporteRetencionunitaria.Por(ct, Escala);
+    a.Comision = cadena(RestarPorcentaje(r.ImporteComisionVendedor, pd)).Por(ct, Escala);
+    a.Peso = r.Peso.Por(ct, Escala);
+    a.Volumen = r.Volumen.Por(ct, Escala);
+    a.Costo = r.CostoPantallaunitario.Por(r.Cantidad, Escala);
+    a.GananciaPantallaunitario = r.ImportePantallaunitario - r.CostoPantallaunitario;
+    a.ImportePantalla = TruncarDecimales(cdp, r.ImportePantallaunitario.Por(ct, Escala));
+    a.GananciaPantallaTotal = a.GananciaPantallaunitario.Por(ct, Escala);
+    return a;
+}
+
 TTotalesComprobante CalcularTotales(std::vector<TRenglonCalculo> &renglones,
     const TContextoCalculo &c, const TDescuentoEnCadena &descuentoGeneral,
     const TCalculoOtrosTributos &otrosTributos)
+{
+    std::vector<TAporteRenglon> aportes;
+    aportes.reserve(renglones.size());
+    for (const TRenglonCalculo &r : renglones)
+        aportes.push_back(AporteRenglon(r, c.CDP, descuentoGeneral));
+    return CalcularTotales(renglones, aportes, c, descuentoGeneral, otrosTributos);
+}
+
+TTotalesComprobante CalcularTotales(std::vector<TRenglonCalculo> &renglones,
+    const std::vector<TAporteRenglon> &aportes, const TContextoCalculo &c,
+    const TDescuentoEnCadena &descuentoGeneral, const TCalculoOtrosTributos &otrosTributos)
 {
     TTotalesComprobante t;
     const int cdp = c.CDP;
     const auto cadena = [&](const TImporte &x) { return descuentoGeneral.Aplicar(x); };
     const auto truncar = [&](TImporte &x) { x = TruncarDecimales(cdp, x); };
+    // The sums as they stood on the last line before it was rounded or cut: the amounts after
+    // the general discount come from them once, after the walk.
+    TImporte netoGravado, netoNoGravado, netoTotal, iva, impInternoPorc;
 
-    for (TRenglonCalculo &r : renglones) {
-        const TImporte &ct = r.CantTotal;
-        const TImporte &pd = r.PorcDescuento;
-        const auto porCantidad = [&](const TImporte &unitario) {
-            return RestarPorcentaje(unitario.Por(ct, Escala), pd);
-        };
-        const TImporte ng = porCantidad(r.ImporteNetoGravadoBase);
-        const TImporte ngd = cadena(ng);
-        const TImporte nn = porCantidad(r.ImporteNetoNoGravadoBase);
-        const TImporte nnd = cadena(nn);
-        const TImporte nt = porCantidad(r.ImporteNetoTotalBase);
-        const TImporte iv = Redondear2(porCantidad(r.ImporteIVABase));
-        const TImporte ivd = cadena(iv);
+    for (size_t i = 0; i < renglones.size() && i < aportes.size(); ++i) {
+        TRenglonCalculo &r = renglones[i];
+        const TAporteRenglon &a = aportes[i];
 
-        t.NetoGravado += ng;
-        t.NetoNoGravado += nn;
-        t.NetoTotal = Redondear2(t.NetoTotal + nt);
-        t.NetoGravadoFinal = Redondear2(cadena(t.NetoGravado));
-        t.NetoNoGravadoFinal = Redondear2(cadena(t.NetoNoGravado));
-        t.NetoTotalFinal = Redondear2(cadena(t.NetoTotal));
+        t.NetoGravado += a.NetoGravado;
+        t.NetoNoGravado += a.NetoNoGravado;
+        t.NetoTotal = Redondear2(t.NetoTotal + a.NetoTotal);
+        netoGravado = t.NetoGravado;
+        netoNoGravado = t.NetoNoGravado;
+        netoTotal = t.NetoTotal;
         if (c.EsCompra) {
-            for (TImporte *x : { &t.NetoGravado, &t.NetoNoGravado, &t.NetoTotal,
-                     &t.NetoGravadoFinal, &t.NetoNoGravadoFinal, &t.NetoTotalFinal })
+            for (TImporte *x : { &t.NetoGravado, &t.NetoNoGravado, &t.NetoTotal })
                 truncar(*x);
         }
 
-        t.NetoComputableFinal = TruncarDecimales(
-            cdp, t.NetoComputableFinal + porCantidad(r.ImporteNetoComputableBase));
-        t.NetoNoComputableFinal = TruncarDecimales(
-            cdp, t.NetoNoComputableFinal + porCantidad(r.ImporteNetoNoComputableBase));
+        t.NetoComputableFinal = TruncarDecimales(cdp, t.NetoComputableFinal + a.NetoComputable);
+        t.NetoNoComputableFinal
+            = TruncarDecimales(cdp, t.NetoNoComputableFinal + a.NetoNoComputable);
 
-        t.ImporteIVA += iv;
-        t.ImporteIVAFinal = Redondear2(cadena(t.ImporteIVA));
+        t.ImporteIVA += a.IVA;
+        iva = t.ImporteIVA;
         t.ImporteIVA = Redondear2(t.ImporteIVA);
 
         if (r.IdTasaIva >= 1 && r.IdTasaIva <= CantidadSlotsIVA) {
@@ -109,11 +142,11 @@ TTotalesComprobante CalcularTotales(std::vector<TRenglonCalculo> &renglones,
             s.PorcIVA = c.PorcentajeIVA(r.IdTasaIva);
             // The 2.5 % slot of sales accumulates unrounded.
             if (!c.EsCompra && r.IdTasaIva < CantidadSlotsIVA)
-                s.BaseImpIVA = Redondear2(s.BaseImpIVA + ngd);
+                s.BaseImpIVA = Redondear2(s.BaseImpIVA + a.NetoGravadoDesc);
             else
-                s.BaseImpIVA += ngd;
-            s.NoGrabadoIVA += nnd;
-            s.ImporteIVA += ivd;
+                s.BaseImpIVA += a.NetoGravadoDesc;
+            s.NoGrabadoIVA += a.NetoNoGravadoDesc;
+            s.ImporteIVA += a.IVADesc;
             if (c.EsCompra) {
                 s.BaseImpIVA = TruncarDecimales(2, s.BaseImpIVA);
                 s.NoGrabadoIVA = TruncarDecimales(2, s.NoGrabadoIVA);
@@ -121,36 +154,44 @@ TTotalesComprobante CalcularTotales(std::vector<TRenglonCalculo> &renglones,
             }
         }
 
-        t.ImporteImpInternoFijo += r.ImporteImpInternoFijoBase.Por(ct, Escala);
-        t.ImporteImpInternoPorc += porCantidad(r.ImporteImpInternoPorcBase);
-        t.ImporteImpInternoPorcFinal = cadena(t.ImporteImpInternoPorc);
+        t.ImporteImpInternoFijo += a.ImpInternoFijo;
+        t.ImporteImpInternoPorc += a.ImpInternoPorc;
+        impInternoPorc = t.ImporteImpInternoPorc;
         truncar(t.ImporteImpInternoFijo);
         truncar(t.ImporteImpInternoPorc);
+
+        t.ImporteRetencionunitaria = TruncarDecimales(cdp, t.ImporteRetencionunitaria + a.Retencion);
+        t.ImporteComisionVendedor = TruncarDecimales(cdp, t.ImporteComisionVendedor + a.Comision);
+
+        t.Peso += a.Peso;
+        t.Volumen += a.Volumen;
+        t.Piezas += r.Piezas;
+        t.CantArticulos += r.Cantidad;
+
+        r.GananciaPantallaunitario = a.GananciaPantallaunitario;
+        r.ImportePantalla = a.ImportePantalla;
+        r.GananciaPantallaTotal = a.GananciaPantallaTotal;
+        t.TotalCosto += a.Costo;
+        t.TotalGanancia += a.GananciaPantallaTotal;
+    }
+    if (!renglones.empty() && !aportes.empty()) {
+        t.NetoGravadoFinal = Redondear2(cadena(netoGravado));
+        t.NetoNoGravadoFinal = Redondear2(cadena(netoNoGravado));
+        t.NetoTotalFinal = Redondear2(cadena(netoTotal));
+        if (c.EsCompra) {
+            for (TImporte *x : { &t.NetoGravadoFinal, &t.NetoNoGravadoFinal, &t.NetoTotalFinal })
+                truncar(*x);
+        }
+        t.ImporteIVAFinal = Redondear2(cadena(iva));
+        t.ImporteImpInternoPorcFinal = cadena(impInternoPorc);
         truncar(t.ImporteImpInternoPorcFinal);
         t.ImporteImpInternoTotalFinal
             = TruncarDecimales(cdp, t.ImporteImpInternoFijo + t.ImporteImpInternoPorcFinal);
         // Before the general discount, so that the discount with taxes compares like with like.
         t.ImporteImpInternoTotal
             = TruncarDecimales(cdp, t.ImporteImpInternoFijo + t.ImporteImpInternoPorc);
-
-        t.ImporteRetencionunitaria = TruncarDecimales(
-            cdp, t.ImporteRetencionunitaria + r.ImporteRetencionunitaria.Por(ct, Escala));
-        t.ImporteComisionVendedor = TruncarDecimales(cdp,
-            t.ImporteComisionVendedor
-                + cadena(RestarPorcentaje(r.ImporteComisionVendedor, pd)).Por(ct, Escala));
         t.PorcComisionVendedorCalculada
             = DividirSeguro(t.ImporteComisionVendedor, t.NetoTotalFinal) * 100;
-
-        t.Peso += r.Peso.Por(ct, Escala);
-        t.Volumen += r.Volumen.Por(ct, Escala);
-        t.Piezas += r.Piezas;
-        t.CantArticulos += r.Cantidad;
-
-        r.GananciaPantallaunitario = r.ImportePantallaunitario - r.CostoPantallaunitario;
-        r.ImportePantalla = TruncarDecimales(cdp, r.ImportePantallaunitario.Por(ct, Escala));
-        r.GananciaPantallaTotal = r.GananciaPantallaunitario.Por(ct, Escala);
-        t.TotalCosto += r.CostoPantallaunitario.Por(r.Cantidad, Escala);
-        t.TotalGanancia += r.GananciaPantallaTotal;
     }
 
     t.TotalSinIVAIncluidoFinal = Redondear2(t.NetoTotalFinal);

@@ -53,6 +53,24 @@ TTotalesComprobante CalcularTotales(std::vector<TRenglonCalculo> &renglones,
     const TContextoCalculo &c, const importes::TDescuentoEnCadena &descuentoGeneral,
     const TCalculoOtrosTributos &otrosTributos);
 
+// What one line brings to the totals, from the line alone, the price decimals and the general
+// discount: the costly products of the walk, which a draft routine keeps for lines that did not
+// change. Also the line's margins and shown total that the walk writes into it.
+struct TAporteRenglon
+{
+    TImporte NetoGravado, NetoGravadoDesc, NetoNoGravado, NetoNoGravadoDesc, NetoTotal;
+    TImporte IVA, IVADesc, NetoComputable, NetoNoComputable;
+    TImporte ImpInternoFijo, ImpInternoPorc, Retencion, Comision, Peso, Volumen, Costo;
+    TImporte GananciaPantallaunitario, ImportePantalla, GananciaPantallaTotal;
+};
+TAporteRenglon AporteRenglon(const TRenglonCalculo &r, int cdp,
+    const importes::TDescuentoEnCadena &descuentoGeneral);
+// The walk with the lines' contributions given (one a line, in the lines' order).
+TTotalesComprobante CalcularTotales(std::vector<TRenglonCalculo> &renglones,
+    const std::vector<TAporteRenglon> &aportes, const TContextoCalculo &c,
+    const importes::TDescuentoEnCadena &descuentoGeneral,
+    const TCalculoOtrosTributos &otrosTributos);
+
 // What a perception row amounts to on the final net (the amount and percentage stored are cut
 // to 2 decimals by the caller). Empty when the minimum is not reached.
 struct TOtroTributoCalculado

@@ -226,7 +226,7 @@ bool ofrecerReemplazo(TFrmFacturador &frm, qint64 idArticulo)
 
 } // namespace
 
-int LimiteRenglones(const TFrmFacturador &frm)
+int LimiteRenglones(const TEdicionComprobante &)
 {
     if (FormularioFrm.SinLimiteRenglones != 0 || RenglonesFormulario == 0)
         return kMaxRenglones;

@@ -9,11 +9,12 @@
 #include <QString>
 #include <Qt>
 
+class TEdicionComprobante;
 class TFrmFacturador;
 
 // Lines the voucher may hold: 512 when the loaded layout lifts the limit or none limits it,
 // else the rows of the layout (30 on stock movements).
-int LimiteRenglones(const TFrmFacturador &frm);
+int LimiteRenglones(const TEdicionComprobante &ed);
 // Whether one more line may be appended (the draft is below the limit that applies).
 bool AdmiteOtroRenglon(const TFrmFacturador &frm);
 

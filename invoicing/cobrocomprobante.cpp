@@ -7,7 +7,7 @@
 #include "foundation/mensajes.h"
 #include "foundation/dtmod.h"
 #include "foundation/parametrossql.h"
-#include "invoicing/frmfacturador.h"
+#include "invoicing/edicioncomprobante.h"
 #include "invoicing/frmmodopago.h"
 #include "invoicing/servicioscobro.h"
 #include "platform/db/connection.h"
@@ -41,20 +41,19 @@ TServiciosCobroComprobante &cobros()
     return ServiciosCobroComprobante();
 }
 
-platform::Field &cabecera(TFrmFacturador &frm, const char *campo)
+platform::Field &cabecera(TEdicionComprobante &frm, const char *campo)
 {
     return frm.MyQCompTMP()->fieldByName(QString::fromLatin1(campo));
 }
 
-bool tieneCtaCte(TFrmFacturador &frm)
+bool tieneCtaCte(TEdicionComprobante &frm)
 {
     return EmpresaTieneCtaCte(cabecera(frm, "Id_Empresa").asInteger());
 }
 
-void detenerTimerFront(TFrmFacturador &frm)
+void pausarVentana(TEdicionComprobante &frm)
 {
-    if (frm.TimerFront)
-        frm.TimerFront->stop();
+    emit frm.PausaDeVentana(true);
 }
 
 // The working list, cleared; with the voucher as its first entry when asked.
@@ -202,7 +201,7 @@ void pagarEnEfectivo(TRComprobante &comp, const QString &descripcion, const char
 }
 
 // A credit note applied, when the user wants, to the company's unpaid vouchers of those types.
-void aplicarNotaCredito(TFrmFacturador &frm, const TRComprobante &comp,
+void aplicarNotaCredito(TEdicionComprobante &frm, const TRComprobante &comp,
     const SetOfTipoComprobante &tiposAfectados, TOperCobranza op, const QString &pregunta,
     const std::function<void()> &insertarCtaCte)
 {
@@ -225,14 +224,14 @@ void aplicarNotaCredito(TFrmFacturador &frm, const TRComprobante &comp,
 }
 
 void aplicarNotaCreditoCompra(
-    TFrmFacturador &frm, const TRComprobante &comp, const std::function<void()> &insertarCtaCte)
+    TEdicionComprobante &frm, const TRComprobante &comp, const std::function<void()> &insertarCtaCte)
 {
     aplicarNotaCredito(frm, comp, TiposFacturasCompra, TOCPago,
         QStringLiteral("Imputa la Nota de Crédito Compra a un Comprobante de Compra Impago("),
         insertarCtaCte);
 }
 
-void procesarCompra(TFrmFacturador &frm, TRComprobante &comp, const TImporte &saldo)
+void procesarCompra(TEdicionComprobante &frm, TRComprobante &comp, const TImporte &saldo)
 {
     if (!tieneCtaCte(frm))
         return;
@@ -255,7 +254,7 @@ void procesarCompra(TFrmFacturador &frm, TRComprobante &comp, const TImporte &sa
     insertarCtaCte(comp);
 }
 
-bool ventaDirectaACaja(TFrmFacturador &frm, bool ctaCte)
+bool ventaDirectaACaja(TEdicionComprobante &frm, bool ctaCte)
 {
     const qint64 doc = cabecera(frm, "TipoDocEmpresa").asInteger();
     return !ctaCte && cabecera(frm, "CodCondIVA").asInteger() == 1 && (doc == 96 || doc == 99)
@@ -263,7 +262,7 @@ bool ventaDirectaACaja(TFrmFacturador &frm, bool ctaCte)
 }
 
 // The modes the dialog offers: of those the company may use, the ones whose routines are there.
-SetOfByte modosDisponibles(TFrmFacturador &frm, bool ctaCte)
+SetOfByte modosDisponibles(TEdicionComprobante &frm, bool ctaCte)
 {
     TServiciosCobroComprobante &s = cobros();
     SetOfByte modos;
@@ -276,7 +275,7 @@ SetOfByte modosDisponibles(TFrmFacturador &frm, bool ctaCte)
     return modos;
 }
 
-quint8 elegirModo(TFrmFacturador &frm, quint8 condicion, bool ctaCte)
+quint8 elegirModo(TEdicionComprobante &frm, quint8 condicion, bool ctaCte)
 {
     switch (condicion) {
     case kCondContado:
@@ -300,7 +299,7 @@ quint8 elegirModo(TFrmFacturador &frm, quint8 condicion, bool ctaCte)
     }
 }
 
-void procesarVenta(TFrmFacturador &frm, TRComprobante &comp, const TImporte &saldo)
+void procesarVenta(TEdicionComprobante &frm, TRComprobante &comp, const TImporte &saldo)
 {
     TServiciosCobroComprobante &s = cobros();
     const bool ctaCte = tieneCtaCte(frm);
@@ -407,7 +406,7 @@ bool EsTipoSinPago(quint8 tipo)
     return sinPago.contiene(tipo);
 }
 
-void InsertarCtaCteComprobante(TFrmFacturador &frm, const TRComprobante &comp)
+void InsertarCtaCteComprobante(TEdicionComprobante &frm, const TRComprobante &comp)
 {
     if (!tieneCtaCte(frm))
         return;
@@ -420,7 +419,7 @@ void InsertarCtaCteComprobante(TFrmFacturador &frm, const TRComprobante &comp)
         s.InsertarCtaCte(comp);
 }
 
-void PrepararCobroEnGrabacion(TFrmFacturador &frm, const TRComprobante &comp)
+void PrepararCobroEnGrabacion(TEdicionComprobante &frm, const TRComprobante &comp)
 {
     TCobroEnGrabacion &p = enGrabacion();
     p = {};
@@ -442,7 +441,7 @@ void PrepararCobroEnGrabacion(TFrmFacturador &frm, const TRComprobante &comp)
     }
 }
 
-bool AsentarCobroEnGrabacion(TFrmFacturador &frm, const TRComprobante &comp)
+bool AsentarCobroEnGrabacion(TEdicionComprobante &frm, const TRComprobante &comp)
 {
     TCobroEnGrabacion &p = enGrabacion();
     // A save run again after a deadlock starts over with a new id.
@@ -464,12 +463,12 @@ bool AsentarCobroEnGrabacion(TFrmFacturador &frm, const TRComprobante &comp)
     return true;
 }
 
-void InsertarCtaCteComprobanteExpress(TFrmFacturador &frm, const TRComprobante &comp)
+void InsertarCtaCteComprobanteExpress(TEdicionComprobante &frm, const TRComprobante &comp)
 {
     InsertarCtaCteComprobante(frm, comp);
 }
 
-void ProcesarCobroComprobante(TFrmFacturador &frm, TRComprobante &comp)
+void ProcesarCobroComprobante(TEdicionComprobante &frm, TRComprobante &comp)
 {
     const quint8 tipo = comp.TipoComprobante;
     if (frm.EsMovIntStk || EsTipoSinPago(tipo) || TiposRemitos.contiene(tipo))
@@ -477,7 +476,7 @@ void ProcesarCobroComprobante(TFrmFacturador &frm, TRComprobante &comp)
     // What the save's unit wrote counts for this voucher only.
     const auto olvidar = qScopeGuard([] { enGrabacion() = {}; });
     const TImporte saldo = ImporteCampo(cabecera(frm, "Saldo_CtaCte"));
-    detenerTimerFront(frm);
+    pausarVentana(frm);
     auto insertarCtaCte = [&] { InsertarCtaCteComprobante(frm, comp); };
 
     if (TiposNotasCredito.contiene(tipo)) {
@@ -500,11 +499,11 @@ void ProcesarCobroComprobante(TFrmFacturador &frm, TRComprobante &comp)
     procesarVenta(frm, comp, saldo);
 }
 
-void ProcesarPagoCompraExpress(TFrmFacturador &frm, TRComprobante comp)
+void ProcesarPagoCompraExpress(TEdicionComprobante &frm, TRComprobante comp)
 {
     if (comp.IdComprobante == 0)
         return;
-    detenerTimerFront(frm);
+    pausarVentana(frm);
     frm.ImporteAImputar = comp.Total.Abs();
     if (TiposNotasCreditoCompra.contiene(comp.TipoComprobante)) {
         if (frm.Emp.IdEmpresa != 0)

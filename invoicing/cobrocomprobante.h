@@ -7,7 +7,7 @@
 
 #include "vouchers/registroscomprobantes.h"
 
-class TFrmFacturador;
+class TEdicionComprobante;
 
 // Types that take no payment: payment orders, orders, quotes, inventories, instalments,
 // financing, production, interest, stock movements, advances, expenses, purchase quotes, cards,
@@ -19,18 +19,18 @@ bool EsTipoSinPago(quint8 tipo);
 // here, out of the unit): the current-account movement when the draft's company works with an
 // account (but for an express purchase paid at once in cash), or the cash rows and payment
 // detail of a cash sale that goes straight to the cash book.
-void PrepararCobroEnGrabacion(TFrmFacturador &frm, const TRComprobante &comp);
+void PrepararCobroEnGrabacion(TEdicionComprobante &frm, const TRComprobante &comp);
 // Inside the save's unit, with the stored voucher: writes what was prepared, so that the voucher
 // and its movement (or its cash rows) are stored together or not at all. False, or an exception,
 // when the server refused a row (the unit is undone).
-bool AsentarCobroEnGrabacion(TFrmFacturador &frm, const TRComprobante &comp);
+bool AsentarCobroEnGrabacion(TEdicionComprobante &frm, const TRComprobante &comp);
 // The flow for the stored voucher after the commit, without posting again what the save's unit
 // wrote; the record may change (a direct cash sale is stored paid).
-void ProcesarCobroComprobante(TFrmFacturador &frm, TRComprobante &comp);
+void ProcesarCobroComprobante(TEdicionComprobante &frm, TRComprobante &comp);
 // The voucher's current-account movement when the draft's company works with an account; with
 // the ini flag ChkInsertCtaCte, once more when it is not there.
-void InsertarCtaCteComprobante(TFrmFacturador &frm, const TRComprobante &comp);
+void InsertarCtaCteComprobante(TEdicionComprobante &frm, const TRComprobante &comp);
 // An express purchase from a supplier with an account: a credit note may be applied to unpaid
 // purchases; any other purchase is paid at once in cash, with no current-account movement.
-void ProcesarPagoCompraExpress(TFrmFacturador &frm, TRComprobante comp);
-void InsertarCtaCteComprobanteExpress(TFrmFacturador &frm, const TRComprobante &comp);
+void ProcesarPagoCompraExpress(TEdicionComprobante &frm, TRComprobante comp);
+void InsertarCtaCteComprobanteExpress(TEdicionComprobante &frm, const TRComprobante &comp);

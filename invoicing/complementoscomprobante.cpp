@@ -4,8 +4,7 @@
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kzstring.h"
 #include "foundation/parametrossql.h"
-#include "invoicing/botonescomprobantes.h"
-#include "invoicing/frmfacturador.h"
+#include "invoicing/edicioncomprobante.h"
 #include "invoicing/registrocomprobantetmp.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/field.h"
@@ -16,6 +15,8 @@
 #include "vouchers/escrituracomprobantes.h"
 #include "vouchers/otrostributos.h"
 #include "vouchers/tiposcomprobantes.h"
+
+#include <QSet>
 
 namespace {
 
@@ -60,7 +61,7 @@ TAlmacenCheques &AlmacenCheques()
 
 void GrabarTasasIVAComprobante(TRComprobante comp)
 {
-    TFrmFacturador *f = detail::PantallaConBorrador();
+    TEdicionComprobante *f = detail::EdicionConBorrador();
     if (!f || comp.IdComprobante == 0)
         return;
     const auto cab = detail::LeerCabeceraTmp(*f);
@@ -110,7 +111,7 @@ void GrabarTasasIVAComprobante(TRComprobante comp)
 
 void GrabarOtrosTributosComprobante(TRComprobante comp)
 {
-    TFrmFacturador *f = detail::PantallaConBorrador();
+    TEdicionComprobante *f = detail::EdicionConBorrador();
     if (!f || comp.IdComprobante == 0 || !esVentaOCompra(comp.TipoComprobante))
         return;
     auto q = ConsultaDtMod({ QStringLiteral("SELECT * FROM TMP_CompOtrosTributos"),
@@ -160,9 +161,35 @@ void GrabarOtrosTributosComprobante(TRComprobante comp)
         throw platform::DatabaseError(QStringLiteral("Error al grabar Otros Tributos del Comprobante."));
 }
 
+void LiberarChequesBorrados(TEdicionComprobante &frm)
+{
+    QList<qint64> renglones;
+    for (size_t i = 0; i < frm.AChequesRech.size(); ++i)
+        if (frm.AChequesRech[i] != 0 && frm.AChequesRechRenglon[i] != 0)
+            renglones << frm.AChequesRechRenglon[i];
+    if (renglones.isEmpty())
+        return;
+    QStringList ids;
+    for (const qint64 r : renglones)
+        ids << QString::number(r);
+    auto q = ConsultaDtMod({ QStringLiteral("SELECT Id_TmpCompDet FROM TMP_ComprobanteDetalle"),
+        QStringLiteral("WHERE (Id_TmpComp = :tmp) AND FIND_IN_SET(Id_TmpCompDet, :ids)") });
+    q->paramByName(QStringLiteral("tmp")).setAsInteger(frm.IdCompTmp());
+    q->paramByName(QStringLiteral("ids")).setAsString(ids.join(u','));
+    q->open();
+    QSet<qint64> presentes;
+    for (q->first(); !q->eof(); q->next())
+        presentes.insert(q->fieldByName(QStringLiteral("Id_TmpCompDet")).asInteger());
+    for (size_t i = 0; i < frm.AChequesRech.size(); ++i)
+        if (frm.AChequesRechRenglon[i] != 0 && !presentes.contains(frm.AChequesRechRenglon[i])) {
+            frm.AChequesRech[i] = 0;
+            frm.AChequesRechRenglon[i] = 0;
+        }
+}
+
 void GrabarChequesRechazados(const TRComprobante &comp)
 {
-    TFrmFacturador *f = detail::PantallaConBorrador();
+    TEdicionComprobante *f = detail::EdicionConBorrador();
     if (!f)
         return;
     const bool deCliente = f->TipoFacturador == TFacturador::TFNDebChequesRech;
@@ -208,7 +235,7 @@ void GrabarChequesRechazados(const TRComprobante &comp)
 
 void GrabarImagenComprobante(qint32 idComprobante)
 {
-    TFrmFacturador *f = detail::PantallaConBorrador();
+    TEdicionComprobante *f = detail::EdicionConBorrador();
     if (!f || !f->EsCompra || idComprobante == 0)
         return;
     // A connection that was opened again lost its temporary table (and its scans): an empty one

@@ -72,6 +72,10 @@ void GrabarOtrosTributosComprobante(TRComprobante comp);
 // rejected through the cheque store and linked to the note by a payment-detail row (means 2).
 // A cheque the store does not know stops the save.
 void GrabarChequesRechazados(const TRComprobante &comp);
+// Frees the slot of every cheque whose line is no longer in the edit's draft: a deleted cheque
+// line is not charged back.
+class TEdicionComprobante;
+void LiberarChequesBorrados(TEdicionComprobante &ed);
 // For a purchase: every picture scanned for the draft (rows of the connection's CompsImgTmp)
 // becomes a row of ComprobantesIMG with the JPEG, copied on the server. The scans stay in
 // CompsImgTmp, so a save that rolls back can be tried again with them.

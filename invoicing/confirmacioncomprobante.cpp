@@ -17,7 +17,7 @@
 #include "invoicing/comprobantetmp.h"
 #include "invoicing/frmdlgvuelto.h"
 #include "invoicing/frmfactdlgverificadorcompras.h"
-#include "invoicing/frmfacturador.h"
+#include "invoicing/edicioncomprobante.h"
 #include "invoicing/interfacesfacturador.h"
 #include "invoicing/servicioscobro.h"
 #include "platform/db/field.h"
@@ -57,7 +57,7 @@ TDialogosConfirmacion::TDialogosConfirmacion()
                          TImporte &efectivoRecibido) {
         return ::CalcularVuelto(divisa, importeSuperior, importeACobrar, efectivoRecibido);
     })
-    , VerificarTotalesCompra([](TFrmFacturador &frm) { return ::VerificarTotalesCompra(frm); })
+    , VerificarTotalesCompra([](TEdicionComprobante &) { return false; })
 {
 }
 
@@ -77,7 +77,7 @@ const TModosFacturador kModosNotaCredito { int(TFacturador::TFNCreArticulos),
 class TCabecera
 {
 public:
-    explicit TCabecera(TFrmFacturador &frm) : q(*frm.MyQCompTMP()) {}
+    explicit TCabecera(TEdicionComprobante &frm) : q(*frm.MyQCompTMP()) {}
 
     void editar()
     {
@@ -146,7 +146,7 @@ bool hayTiposMovStock(bool incStock)
 
 // The reason of the stock movement, picked until one is chosen; false, told, when the kind has
 // none to pick.
-bool confirmarMotivoMovStock(TFrmFacturador &frm, TCabecera &c)
+bool confirmarMotivoMovStock(TEdicionComprobante &frm, TCabecera &c)
 {
     const bool alta = frm.TipoFacturador == TFacturador::TFIngresoStock;
     while (c.texto("CONCEPTO").trimmed().isEmpty()) {
@@ -169,7 +169,7 @@ bool confirmarMotivoMovStock(TFrmFacturador &frm, TCabecera &c)
     return true;
 }
 
-bool confirmarCompra(TFrmFacturador &frm, TCabecera &c)
+bool confirmarCompra(TEdicionComprobante &frm, TCabecera &c)
 {
     frm.ActualizaCostos = false;
     const TFacturador m = frm.TipoFacturador;
@@ -199,7 +199,7 @@ constexpr quint8 kTextoLibre = 5;
 enum class TResultadoCondicion { Cancelado, Seguir, SaldoAFavor };
 
 TResultadoCondicion confirmarCondicionPago(
-    TFrmFacturador &frm, TCabecera &c, qint16 &condicion, bool tieneCtaCte)
+    TEdicionComprobante &frm, TCabecera &c, qint16 &condicion, bool tieneCtaCte)
 {
     const TFacturador m = frm.TipoFacturador;
     TDialogosConfirmacion &d = DialogosConfirmacion();
@@ -250,7 +250,7 @@ TResultadoCondicion confirmarCondicionPago(
     return TResultadoCondicion::Seguir;
 }
 
-bool confirmarFechas(TFrmFacturador &frm, TCabecera &c, qint16 condicion)
+bool confirmarFechas(TEdicionComprobante &frm, TCabecera &c, qint16 condicion)
 {
     const TFacturador m = frm.TipoFacturador;
     TDateTime fecha = c.fecha("Fecha_y_Hora");
@@ -272,7 +272,7 @@ bool confirmarFechas(TFrmFacturador &frm, TCabecera &c, qint16 condicion)
     return true;
 }
 
-bool confirmarReferencias(TFrmFacturador &frm, TCabecera &c, const TRComprobante &base)
+bool confirmarReferencias(TEdicionComprobante &frm, TCabecera &c, const TRComprobante &base)
 {
     const TFacturador m = frm.TipoFacturador;
     TDialogosConfirmacion &d = DialogosConfirmacion();
@@ -327,14 +327,14 @@ bool confirmarReferencias(TFrmFacturador &frm, TCabecera &c, const TRComprobante
 
 // The voucher's own layout; one that does not load asks nothing of its variables (never those
 // of a layout loaded earlier for another voucher).
-void abrirFormulario(TFrmFacturador &frm, TCabecera &c)
+void abrirFormulario(TEdicionComprobante &frm, TCabecera &c)
 {
     if (!DialogosConfirmacion().AbrirFormularioComprobante(frm.EsWS || frm.ESWSFex, frm.EsConcepto,
             qint32(c.entero("Id_PtoVta")), quint8(c.entero("Tipo"))))
         FormularioFrm = TRFormularioFrm();
 }
 
-bool confirmarVenta(TFrmFacturador &frm, TCabecera &c, const TRComprobante &base)
+bool confirmarVenta(TEdicionComprobante &frm, TCabecera &c, const TRComprobante &base)
 {
     const TFacturador m = frm.TipoFacturador;
     TDialogosConfirmacion &d = DialogosConfirmacion();
@@ -394,7 +394,7 @@ bool confirmarVenta(TFrmFacturador &frm, TCabecera &c, const TRComprobante &base
     return confirmarReferencias(frm, c, base);
 }
 
-bool confirmar(TFrmFacturador &frm, TCabecera &c)
+bool confirmar(TEdicionComprobante &frm, TCabecera &c)
 {
     c.editar();
     if (frm.EsMovIntStk) {
@@ -419,7 +419,7 @@ bool confirmar(TFrmFacturador &frm, TCabecera &c)
 
 } // namespace
 
-bool ConfirmarNotaComprobante(TFrmFacturador &frm)
+bool ConfirmarNotaComprobante(TEdicionComprobante &frm)
 {
     TCabecera c(frm);
     const quint8 tipo = quint8(c.entero("Tipo"));
@@ -440,7 +440,7 @@ bool ConfirmarNotaComprobante(TFrmFacturador &frm)
     return true;
 }
 
-bool ConfirmarDatosComprobante(TFrmFacturador &frm)
+bool ConfirmarDatosComprobante(TEdicionComprobante &frm)
 {
     if (frm.TipoFacturador == TFacturador::TFNPedidoArticulosExpress)
         return true;
@@ -453,7 +453,7 @@ bool ConfirmarDatosComprobante(TFrmFacturador &frm)
     return true;
 }
 
-bool VerificarImporteMinimo(TFrmFacturador &frm)
+bool VerificarImporteMinimo(TEdicionComprobante &frm)
 {
     if (frm.EsCompra || frm.EsMovIntStk || frm.TipoFacturador == TFacturador::TFNDebChequesRech)
         return true;

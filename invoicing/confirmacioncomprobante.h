@@ -15,7 +15,7 @@
 #include <QString>
 #include <QtGlobal>
 
-class TFrmFacturador;
+class TEdicionComprobante;
 
 // The dialogs the prompts open; tests answer them here. Every fallback is the real dialog.
 struct TDialogosConfirmacion
@@ -38,7 +38,7 @@ struct TDialogosConfirmacion
         TImporte &efectivoRecibido)>
         CalcularVuelto;
     // The purchase totals against the supplier's paper voucher. Fallback: the verifier dialog.
-    platform::Hook<bool(TFrmFacturador &)> VerificarTotalesCompra;
+    platform::Hook<bool(TEdicionComprobante &)> VerificarTotalesCompra;
 
     TDialogosConfirmacion();
 };
@@ -48,14 +48,14 @@ TDialogosConfirmacion &DialogosConfirmacion();
 // The note of the numerator (or the draft's, or an export voucher's commercial data) into the
 // draft's Nota, asked with the four-line note dialog when the screen shows its dialogs and the
 // loaded layout prints a note. False when that dialog was cancelled (nothing written).
-bool ConfirmarNotaComprobante(TFrmFacturador &frm);
+bool ConfirmarNotaComprobante(TEdicionComprobante &frm);
 
 // Every prompt in order; true when the draft may be stored, with the draft header posted. False
 // when a prompt was cancelled, the purchase check failed or a stock movement has no type to
 // pick; the header's pending changes are then dropped and nothing is stored.
-bool ConfirmarDatosComprobante(TFrmFacturador &frm);
+bool ConfirmarDatosComprobante(TEdicionComprobante &frm);
 
 // The user's minimum invoicing amount (permission 23) for invoices, quotes and orders. Below it:
 // "No ha superado el importe mínimo de facturación establecido de ( 1.500,00 )." and false. A
 // value that is not a number stops the voucher too, with its error, and cancels the screen.
-bool VerificarImporteMinimo(TFrmFacturador &frm);
+bool VerificarImporteMinimo(TEdicionComprobante &frm);

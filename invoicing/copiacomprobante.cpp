@@ -6,7 +6,7 @@
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "invoicing/celdasgrilla.h"
-#include "invoicing/frmfacturador.h"
+#include "invoicing/edicioncomprobante.h"
 #include "invoicing/grabacionfacturador.h"
 #include "invoicing/pasosfacturador.h"
 #include "invoicing/pasosgrabacion.h"
@@ -189,7 +189,7 @@ void actualizarCabecera(qint64 idTmp, qint32 idComp, const QList<TValorColumna> 
 }
 
 // The draft's lines and header leave edit mode before the server writes under them.
-void asentarBorrador(TFrmFacturador &frm)
+void asentarBorrador(TEdicionComprobante &frm)
 {
     for (platform::Query *q : { frm.MyQCompTMP(), frm.MyQCompDetTMP() })
         if (q && q->isEditing())
@@ -311,7 +311,7 @@ void insertarRenglones(qint64 idTmp, qint32 idComp, const QList<TValorColumna> &
 }
 
 // The similar copy and the edit copy: header and every line of the stored voucher.
-bool copiarComprobanteEntero(TFrmFacturador &frm, qint32 idComp, bool paraEditar)
+bool copiarComprobanteEntero(TEdicionComprobante &frm, qint32 idComp, bool paraEditar)
 {
     const qint64 idTmp = frm.IdCompTmp();
     if (idTmp == 0)
@@ -396,7 +396,7 @@ bool EsListaIds(const QString &ids)
     return lista.match(ids).hasMatch();
 }
 
-bool CopiarComprobanteATmp(TFrmFacturador &frm, const TRComprobante &base, const QString &ids)
+bool CopiarComprobanteATmp(TEdicionComprobante &frm, const TRComprobante &base, const QString &ids)
 {
     const qint64 idTmp = frm.IdCompTmp();
     if (idTmp == 0)
@@ -494,17 +494,17 @@ bool CopiarComprobanteATmp(TFrmFacturador &frm, const TRComprobante &base, const
     return true;
 }
 
-bool CopiarComprobanteSimilar(TFrmFacturador &frm, qint32 idComp)
+bool CopiarComprobanteSimilar(TEdicionComprobante &frm, qint32 idComp)
 {
     return copiarComprobanteEntero(frm, idComp, false);
 }
 
-bool CopiarComprobanteParaEditar(TFrmFacturador &frm, qint32 idComp)
+bool CopiarComprobanteParaEditar(TEdicionComprobante &frm, qint32 idComp)
 {
     return copiarComprobanteEntero(frm, idComp, true);
 }
 
-void InicializarPendientesTmp(TFrmFacturador &frm)
+void InicializarPendientesTmp(TEdicionComprobante &frm)
 {
     const qint64 idTmp = frm.IdCompTmp();
     if (idTmp == 0 || !frm.MyQCompTMP())
@@ -522,7 +522,7 @@ void InicializarPendientesTmp(TFrmFacturador &frm)
     frm.MyQCompDetTMP()->refresh();
 }
 
-bool ActualizarEntregadosComprobanteBase(TFrmFacturador &frm, const TRComprobante &comp)
+bool ActualizarEntregadosComprobanteBase(TEdicionComprobante &frm, const TRComprobante &comp)
 {
     if (!frm.ProcesandoComprobanteBase || frm.IdCompTmp() == 0)
         return true;
@@ -628,24 +628,4 @@ bool ActualizarEntregadosComprobanteBase(TFrmFacturador &frm, const TRComprobant
         q->execSql();
     }
     return true;
-}
-
-void RegistrarCopiaComprobantes()
-{
-    TPasosFacturador &p = PasosFacturador();
-    p.CopiarComprobanteSimilar.provide(
-        [](TFrmFacturador &frm, qint32 idComp) { CopiarComprobanteSimilar(frm, idComp); });
-    p.CopiarComprobanteParaEditar.provide(
-        [](TFrmFacturador &frm, qint32 idComp) { CopiarComprobanteParaEditar(frm, idComp); });
-    p.CopiarComprobanteATmp.provide([](TFrmFacturador &frm, qint32 idComp) {
-        TRComprobante base;
-        if (CargarComprobante(idComp, base))
-            CopiarComprobanteATmp(frm, base, QString());
-    });
-    p.InicializarPendientesTmp.provide([](TFrmFacturador &frm) { InicializarPendientesTmp(frm); });
-    PasosGrabacionFacturador().ActualizarEntregadosComprobanteBase.provide(
-        [](const TRComprobante &comp) {
-            TFrmFacturador *frm = FrmFacturador.data();
-            return !frm || ActualizarEntregadosComprobanteBase(*frm, comp);
-        });
 }

@@ -14,7 +14,7 @@
 #include <QString>
 #include <QtGlobal>
 
-class TFrmFacturador;
+class TEdicionComprobante;
 
 // A list of stored line ids as the line picker gives it ("12,15"): digits and commas only.
 bool EsListaIds(const QString &ids);
@@ -24,19 +24,17 @@ bool EsListaIds(const QString &ids);
 // new voucher. On sales at most as many lines as the voucher layout still holds. True without a
 // draft; false (with a message, the draft untouched) when the id list is not digits and commas
 // or a statement fails.
-bool CopiarComprobanteATmp(TFrmFacturador &frm, const TRComprobante &base, const QString &idsRenglones);
+bool CopiarComprobanteATmp(TEdicionComprobante &frm, const TRComprobante &base, const QString &idsRenglones);
 // A stored voucher's header data and every line into the draft as a new voucher.
-bool CopiarComprobanteSimilar(TFrmFacturador &frm, qint32 idComp);
+bool CopiarComprobanteSimilar(TEdicionComprobante &frm, qint32 idComp);
 // The same keeping the lines' identities, to edit a stored quote or order.
-bool CopiarComprobanteParaEditar(TFrmFacturador &frm, qint32 idComp);
+bool CopiarComprobanteParaEditar(TEdicionComprobante &frm, qint32 idComp);
 // On a draft of an order, purchase quote, work order or delivery note: nothing delivered yet,
 // everything pending.
-void InicializarPendientesTmp(TFrmFacturador &frm);
+void InicializarPendientesTmp(TEdicionComprobante &frm);
 // Inside the save's unit of work: the delivered and pending quantities, the states of the base
 // lines and of each base voucher, and the applied-voucher rows. Reads everything from the
 // server and changes nothing on the screen, so that it can run again when the save is retried.
 // Server errors throw; false for a voucher without id.
-bool ActualizarEntregadosComprobanteBase(TFrmFacturador &frm, const TRComprobante &comp);
+bool ActualizarEntregadosComprobanteBase(TEdicionComprobante &frm, const TRComprobante &comp);
 
-// Fills the screen's steps and the save's step with the routines above.
-void RegistrarCopiaComprobantes();

@@ -2,7 +2,7 @@
 
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
-#include "invoicing/frmfacturador.h"
+#include "invoicing/edicioncomprobante.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "session/servicioscondiciones.h"
@@ -27,13 +27,13 @@ const QString &tituloEgreso()
     return t;
 }
 
-int tipoBorrador(const TFrmFacturador &frm)
+int tipoBorrador(const TEdicionComprobante &frm)
 {
     return int(frm.MyQCompTMP()->fieldByName(QStringLiteral("Tipo")).asInteger());
 }
 
 // The deposit text shows that deposit (nothing for 0).
-void mostrar(TFrmFacturador &frm, qint32 idDeposito)
+void mostrar(TEdicionComprobante &frm, qint32 idDeposito)
 {
     frm.IdDepositoMostrado = idDeposito;
     frm.TextoDeposito.clear();
@@ -56,7 +56,7 @@ bool pedir(const QString &titulo, qint32 &idDeposito)
 
 } // namespace
 
-qint32 AsignarDepositosDefault(TFrmFacturador &frm)
+qint32 AsignarDepositosDefault(TEdicionComprobante &frm)
 {
     frm.IdDepositoIN = DepositoINPreset != 0 ? DepositoINPreset : GetDefaultIdDepositoIN();
     frm.IdDepositoOUT = DepositoOUTPreset != 0 ? DepositoOUTPreset : GetDefaultIdDepositoOUT();
@@ -68,7 +68,7 @@ qint32 AsignarDepositosDefault(TFrmFacturador &frm)
     return 0;
 }
 
-void PreparaDeposito(TFrmFacturador &frm)
+void PreparaDeposito(TEdicionComprobante &frm)
 {
     if (!AccionHabilitada(frm.ActUsaDepositos))
         return;
@@ -86,7 +86,7 @@ void PreparaDeposito(TFrmFacturador &frm)
     mostrar(frm, mostrado);
 }
 
-bool CambiarDeposito(TFrmFacturador &frm)
+bool CambiarDeposito(TEdicionComprobante &frm)
 {
     const int tipo = tipoBorrador(frm);
     qint32 entrada = frm.IdDepositoIN;

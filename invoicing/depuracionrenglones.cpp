@@ -6,7 +6,7 @@
 #include "foundation/importe.h"
 #include "foundation/parametrossql.h"
 #include "invoicing/comprobantetmp.h"
-#include "invoicing/frmfacturador.h"
+#include "invoicing/edicioncomprobante.h"
 #include "invoicing/stockfacturador.h"
 #include "platform/db/connection.h"
 #include "platform/db/databaseerror.h"
@@ -69,7 +69,7 @@ void asignarDespachoUnico(qint64 tmp, qint64 idDespacho)
 
 void DepurarRenglonesTmp()
 {
-    TFrmFacturador *f = FrmFacturador.data();
+    TEdicionComprobante *f = EdicionEnCurso();
     if (!f || f->EsConcepto || !f->Borrador() || !f->MyQCompDetTMP()->isActive())
         return;
     platform::Query &d = *f->MyQCompDetTMP();

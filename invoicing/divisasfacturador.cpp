@@ -4,7 +4,7 @@
 #include "foundation/importe.h"
 #include "foundation/mensajes.h"
 #include "invoicing/datossesionfacturador.h"
-#include "invoicing/frmfacturador.h"
+#include "invoicing/edicioncomprobante.h"
 #include "invoicing/interfacesfacturador.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
@@ -30,7 +30,7 @@ QString FormatoImporteDivisa(QChar divisa)
     return InterfacesFacturador().GetNombreAbrDivisa(divisa) + QStringLiteral(" #,##0.00");
 }
 
-void AsignarDivisas(TFrmFacturador &frm)
+void AsignarDivisas(TEdicionComprobante &frm)
 {
     TInterfacesFacturador &i = InterfacesFacturador();
     platform::Query &cab = *frm.MyQCompTMP();
@@ -77,7 +77,7 @@ void AsignarDivisas(TFrmFacturador &frm)
     emit frm.DatosInicioCambiados();
 }
 
-void CambiarCotizacionEq(TFrmFacturador &frm, const TImporte &cotizacion)
+void CambiarCotizacionEq(TEdicionComprobante &frm, const TImporte &cotizacion)
 {
     frm.CotizacionDivisaEq = cotizacion;
     platform::Query &cab = *frm.MyQCompTMP();

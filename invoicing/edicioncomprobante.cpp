@@ -19,6 +19,37 @@ QString MensajeComprobanteTmpPerdido()
                           "por inactividad). No se grabó nada; ingréselo nuevamente.");
 }
 
+namespace {
+
+QPointer<TEdicionComprobante> &enCurso()
+{
+    static QPointer<TEdicionComprobante> ed;
+    return ed;
+}
+
+} // namespace
+
+TEdicionComprobante *EdicionEnCurso()
+{
+    return enCurso().data();
+}
+
+void FijarEdicionEnCurso(TEdicionComprobante *ed)
+{
+    enCurso() = ed;
+}
+
+TEdicionEnCursoAmbito::TEdicionEnCursoAmbito(TEdicionComprobante &ed)
+    : m_anterior(enCurso())
+{
+    enCurso() = &ed;
+}
+
+TEdicionEnCursoAmbito::~TEdicionEnCursoAmbito()
+{
+    enCurso() = m_anterior;
+}
+
 TEdicionComprobante::TEdicionComprobante(QObject *parent)
     : QObject(parent)
 {
@@ -156,6 +187,7 @@ void TEdicionComprobante::InicFacturador()
 {
     PrepararModo();
     CrearBorrador();
+    emit BorradorCreado();
 }
 
 void TEdicionComprobante::BorrarComprobanteTmp()

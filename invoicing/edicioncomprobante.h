@@ -12,6 +12,7 @@
 #include "vouchers/registroscomprobantes.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <array>
 #include <memory>
@@ -135,7 +136,7 @@ public:
     // Purges stale drafts, creates a new draft with its heartbeat and reads the VAT rates.
     // Throws DatabaseError.
     void CrearBorrador();
-    // PrepararModo and CrearBorrador: a new draft for the mode, without any window.
+    // PrepararModo and CrearBorrador, then BorradorCreado: a new draft for the mode.
     void InicFacturador();
     // Deletes the draft's rows (a stored or abandoned voucher).
     void BorrarComprobanteTmp();
@@ -150,12 +151,30 @@ public:
     platform::Query *MyQCompTMPOtrosTributos() const;
     TLatidoComprobanteTmp *Latido() const { return m_latido.get(); }
 
+    // Where the start and the reset send a window's focus.
+    enum class TFoco { CUIT, CodigoEmpresa, BuscarEmpresaExpress, Grilla };
+    Q_ENUM(TFoco)
+
 Q_SIGNALS:
+    // A window answers these: buttons for an active voucher or idle, the company panel, the
+    // focus, the texts of the start changed; a new draft was created; the voucher cannot start
+    // (the window closes).
+    void PreparaBotonesPedido(bool activo);
+    void PanelEmpresaHabilitado(bool habilitado);
+    void FocoPedido(TEdicionComprobante::TFoco foco);
+    void DatosInicioCambiados();
+    void BorradorCreado();
+    void CierrePedido();
     // A window redraws the part that changed: the totals, the lines (their count and the
     // finishing button), the header (company, seller, point of sale).
     void TotalesCambiados();
     void RenglonesCambiados();
     void CabeceraCambiada();
+    // A check refused the customer's data: a window lets the company be typed again.
+    void EmpresaACorregir();
+    // A print or a payment dialog starts (true) or ended (false): a window stops bringing itself
+    // to the front meanwhile, and after a start without an end.
+    void PausaDeVentana(bool pausar);
 
 private:
     void CargarTasasIVA();
@@ -166,3 +185,23 @@ private:
 
 // The text shown when the draft of the voucher being edited vanished.
 QString MensajeComprobanteTmpPerdido();
+
+// The voucher being edited on this workstation: the one of the invoicing window while it is
+// open, or the one a routine runs on without a window. The routines below the window that are
+// not handed an edit work on this one; null while there is none.
+TEdicionComprobante *EdicionEnCurso();
+// Makes `ed` (may be null) the edit in course; the window does this when it is published.
+void FijarEdicionEnCurso(TEdicionComprobante *ed);
+
+// `ed` is the edit in course for the scope; the previous one comes back after it.
+class TEdicionEnCursoAmbito
+{
+public:
+    explicit TEdicionEnCursoAmbito(TEdicionComprobante &ed);
+    ~TEdicionEnCursoAmbito();
+    TEdicionEnCursoAmbito(const TEdicionEnCursoAmbito &) = delete;
+    TEdicionEnCursoAmbito &operator=(const TEdicionEnCursoAmbito &) = delete;
+
+private:
+    QPointer<TEdicionComprobante> m_anterior;
+};

@@ -164,17 +164,14 @@ void reimprimir(TFrmFacturador &frm, const TRComprobante &comp)
 {
     if (!TiposImprimibles.contiene(comp.TipoComprobante))
         return;
-    // The timer comes back only when it was running (the ini may disable it).
-    const bool timerActivo = frm.TimerFront->isActive();
-    frm.TimerFront->stop();
+    emit frm.Edicion().PausaDeVentana(true);
     try {
         servicios::ImprimirComprobanteFacturador(comp, comp.EsFE, frm.EsConcepto);
     } catch (const platform::DatabaseError &e) {
         MsjError(QStringLiteral("Los cambios del ") + GetNombreYNroComprobante(comp.IdComprobante)
             + QStringLiteral(" quedaron guardados, pero falló la impresión: ") + e.message());
     }
-    if (timerActivo)
-        frm.TimerFront->start();
+    emit frm.Edicion().PausaDeVentana(false);
 }
 
 } // namespace

@@ -18,7 +18,7 @@
 #include <QHideEvent>
 #include <QTimer>
 
-QPointer<TFrmFacturador> FrmFacturador;
+TPantallaPublicada FrmFacturador;
 
 TFrmFacturador::TFrmFacturador(QWidget *parent)
     : QWidget(parent, Qt::Window)
@@ -39,11 +39,14 @@ TFrmFacturador::~TFrmFacturador() = default;
 
 void TFrmFacturador::InicFacturador()
 {
-    m_edicion->PrepararModo();
+    m_edicion->InicFacturador();
+}
+
+void TFrmFacturador::MostrarBorradorNuevo()
+{
     setWindowTitle(TituloFacturador(TipoFacturador));
     CargarListasCabecera();
     PrepararPantallaModo();
-    m_edicion->CrearBorrador();
     SetStatus(0, TextoAyudaTeclas());
     AplicarGrilla();
     MostrarCabecera();

@@ -274,24 +274,8 @@ public:
     void ActMailEnviarComprobantesExecute();
     // ---- end of the screen block -------------------------------------------------------------
 
-    // ---- Starting and resetting a voucher (iniccomprobante, divisasfacturador,
-    // depositosfacturador, reiniciofacturador) ------------------------------------------------
-
-    // Where the start and the reset send the focus.
-    enum class TFoco { CUIT, CodigoEmpresa, BuscarEmpresaExpress, Grilla };
-    Q_ENUM(TFoco)
-
-Q_SIGNALS:
-    // The screen answers these: buttons for an active voucher or idle, the company panel, the
-    // focus, and the texts above changed.
-    void PreparaBotonesPedido(bool activo);
-    void PanelEmpresaHabilitado(bool habilitado);
-    void FocoPedido(TFrmFacturador::TFoco foco);
-    void DatosInicioCambiados();
-    // ---- end of the start and reset block ----------------------------------------------------
-
-public:
-    // ---- Prompts before saving and payment after it (confirmacioncomprobante, cobrocomprobante)
+    // Where the start and the reset of the edit send the focus.
+    using TFoco = TEdicionComprobante::TFoco;
 
 protected:
     void hideEvent(QHideEvent *ev) override;
@@ -301,6 +285,8 @@ protected:
 
 private:
     void ConectarGrilla();
+    // The panels and the grid for the edit's new draft.
+    void MostrarBorradorNuevo();
     void ConstruirPantalla();
     void PrepararPantallaModo();
     void AplicarGrilla();
@@ -309,11 +295,35 @@ private:
     void CargarListasCabecera();
     void FijarCampoCabecera(const QString &campo, const QVariant &valor);
     bool m_mostrandoCabecera = false;
+    bool m_timerFrontEnPausa = false;
 
     QPointer<QEventLoop> m_bucle;
     TModalResult m_resultado = QMessageBox::Cancel;
 };
 
-// The one screen; empty while none exists.
-extern QPointer<TFrmFacturador> FrmFacturador;
+// Entering the line grid: starts the voucher (through the screen's step) when it is not yet;
+// true when the grid keeps the focus (otherwise the focus goes to the company).
+bool EntrarGrillaFacturador(TFrmFacturador &frm);
+
+// The one screen; empty while none exists. Publishing a screen here makes its edit the edit in
+// course (EdicionEnCurso) for the routines below the window.
+class TPantallaPublicada
+{
+public:
+    TPantallaPublicada &operator=(TFrmFacturador *frm)
+    {
+        m_frm = frm;
+        FijarEdicionEnCurso(frm ? &frm->Edicion() : nullptr);
+        return *this;
+    }
+    TFrmFacturador *data() const { return m_frm.data(); }
+    bool isNull() const { return m_frm.isNull(); }
+    operator TFrmFacturador *() const { return m_frm.data(); }
+    TFrmFacturador *operator->() const { return m_frm.data(); }
+    TFrmFacturador &operator*() const { return *m_frm; }
+
+private:
+    QPointer<TFrmFacturador> m_frm;
+};
+extern TPantallaPublicada FrmFacturador;
 

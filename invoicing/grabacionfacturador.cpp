@@ -8,7 +8,7 @@
 #include "invoicing/complementoscomprobante.h"
 #include "invoicing/comprobantetmp.h"
 #include "invoicing/depuracionrenglones.h"
-#include "invoicing/frmfacturador.h"
+#include "invoicing/edicioncomprobante.h"
 #include "invoicing/pasosgrabacion.h"
 #include "invoicing/registrocomprobantetmp.h"
 #include "invoicing/stockfacturador.h"
@@ -102,7 +102,7 @@ bool anularRegistros(qint32 id)
 }
 
 // The draft's live queries show the server again (a step undone may have posted through them).
-void releerBorrador(TFrmFacturador &frm)
+void releerBorrador(TEdicionComprobante &frm)
 {
     for (platform::Query *q : { frm.MyQCompTMP(), frm.MyQCompDetTMP() }) {
         if (!q || !q->isActive())
@@ -117,7 +117,7 @@ void releerBorrador(TFrmFacturador &frm)
     }
 }
 
-QString textoBorrador(TFrmFacturador &frm, const char *campo)
+QString textoBorrador(TEdicionComprobante &frm, const char *campo)
 {
     return frm.MyQCompTMP()->fieldByName(QString::fromLatin1(campo)).asString();
 }
@@ -162,7 +162,7 @@ bool opcionSucursal(const char *campo)
 }
 
 // Everything after the commit; the voucher is stored whatever happens here.
-void pasosPosteriores(TFrmFacturador &frm, TRComprobante &comp)
+void pasosPosteriores(TEdicionComprobante &frm, TRComprobante &comp)
 {
     const bool electronico = frm.EsWS || frm.ESWSFex;
     bool autorizado = false;
@@ -196,14 +196,11 @@ void pasosPosteriores(TFrmFacturador &frm, TRComprobante &comp)
                 [&] { servicios::InsertarComprobanteExpedicion(comp); });
         if (frm.MuestraDlgs && frm.TipoFacturador != TFacturador::TFNPedidoArticulosExpress
             && TiposImprimibles.contiene(comp.TipoComprobante)) {
-            // The timer comes back only when it was running (the ini may disable it).
-            const bool timerActivo = frm.TimerFront->isActive();
-            frm.TimerFront->stop();
+            emit frm.PausaDeVentana(true);
             despuesDeGuardar(comp, "la impresión", [&] {
                 servicios::ImprimirComprobanteFacturador(comp, electronico, frm.EsConcepto);
             });
-            if (timerActivo)
-                frm.TimerFront->start();
+            emit frm.PausaDeVentana(false);
             frm.CMail = comp;
             frm.ActMailEnviarComprobantes->trigger();
         }
@@ -218,7 +215,7 @@ void pasosPosteriores(TFrmFacturador &frm, TRComprobante &comp)
     }
 }
 
-void mensajeFinal(TFrmFacturador &frm, const TRComprobante &comp)
+void mensajeFinal(TEdicionComprobante &frm, const TRComprobante &comp)
 {
     if (frm.EsCompra && LeerIniFlag(IniSeccion, QStringLiteral("MuestraIdCompEnCompras")))
         MsjInformacion(QStringLiteral("Se ha guardado el comprobante ")
@@ -239,7 +236,7 @@ struct TFallaUnidad
     QString remitosRechazados; // why a delivery note could not be invoiced
 };
 
-bool guardarEnUnidad(TFrmFacturador &frm, TRComprobante &comp, bool anulado, TFallaUnidad &falla)
+bool guardarEnUnidad(TEdicionComprobante &frm, TRComprobante &comp, bool anulado, TFallaUnidad &falla)
 {
     const qint64 idCompTmp = frm.IdCompTmp();
     // The movements come from the draft as it stands; the save records them with its number.
@@ -309,7 +306,7 @@ bool RetenerBorradorFacturador(qint64 idCompTmp)
     return retenerBorrador(idCompTmp);
 }
 
-void ReleerBorradorFacturador(TFrmFacturador &frm)
+void ReleerBorradorFacturador(TEdicionComprobante &frm)
 {
     releerBorrador(frm);
 }
@@ -371,10 +368,16 @@ QString UnirListasBloqueo(const QStringList &listas)
 
 bool GrabarComprobanteFacturador()
 {
-    TFrmFacturador *pantalla = FrmFacturador;
-    if (!pantalla || !DtModComprobantesListo())
+    TEdicionComprobante *ed = EdicionEnCurso();
+    return ed && GrabarComprobanteFacturador(*ed);
+}
+
+bool GrabarComprobanteFacturador(TEdicionComprobante &frm)
+{
+    if (!DtModComprobantesListo())
         return false;
-    TFrmFacturador &frm = *pantalla;
+    // The routines below that are handed no edit work on this one.
+    const TEdicionEnCursoAmbito enCurso(frm);
     if (!frm.VerificarComprobanteTmp())
         return false;
 

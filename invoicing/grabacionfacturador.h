@@ -1,6 +1,6 @@
 #pragma once
-// The final save of the invoicing screen: the finished draft of the open screen becomes a stored
-// voucher. Number, header, lines, VAT and other-tax rows, the companion tables, articles, lots,
+// The final save of a voucher being edited: its finished draft becomes a stored voucher, with or
+// without a window. Number, header, lines, VAT and other-tax rows, the companion tables, articles, lots,
 // stock, vehicles, delivered quantities of the base voucher, rejected cheques and the scanned
 // picture are written as one unit of work, or nothing is; the draft is held for the whole unit so
 // that no purge takes it meanwhile, and it is never deleted here. The fiscal print runs before
@@ -11,13 +11,15 @@
 #include <QStringList>
 #include <QtGlobal>
 
-class TFrmFacturador;
+class TEdicionComprobante;
 
 // True when the voucher was stored (whatever happened after the commit); false when a check or
 // a prompt stopped the save, the fiscal printer could not be opened, a step failed (nothing
 // stored, no number taken, the user told why) or the fiscal print failed (the voucher is then
 // stored annulled, with no payment, stock or expedition effect, and the draft stays for another
 // try).
+bool GrabarComprobanteFacturador(TEdicionComprobante &ed);
+// The same on the edit in course (the open window's); false without one.
 bool GrabarComprobanteFacturador();
 
 // The tables the steps inside the unit write or read, for the saves that run under table locks
@@ -30,4 +32,4 @@ QString UnirListasBloqueo(const QStringList &listas);
 // the draft meanwhile; false when it is gone.
 bool RetenerBorradorFacturador(qint64 idCompTmp);
 // The draft's live queries read the server again (after a unit was undone under them).
-void ReleerBorradorFacturador(TFrmFacturador &frm);
+void ReleerBorradorFacturador(TEdicionComprobante &frm);

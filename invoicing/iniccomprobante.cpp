@@ -8,9 +8,8 @@
 #include "foundation/mensajes.h"
 #include "invoicing/depositosfacturador.h"
 #include "invoicing/divisasfacturador.h"
-#include "invoicing/frmfacturador.h"
+#include "invoicing/edicioncomprobante.h"
 #include "invoicing/iniciocomprobante.h"
-#include "invoicing/pasosfacturador.h"
 #include "invoicing/interfacesfacturador.h"
 #include "invoicing/percepcionesfacturador.h"
 #include "invoicing/reiniciofacturador.h"
@@ -32,7 +31,7 @@ constexpr int PermisoEditarPrecio = 21;
 constexpr int PermisoLimiteMaxAlFacturar = 22;
 constexpr int LineasMovimientoStock = 30;
 
-platform::Field &campo(TFrmFacturador &frm, const char *nombre)
+platform::Field &campo(TEdicionComprobante &frm, const char *nombre)
 {
     return frm.MyQCompTMP()->fieldByName(QString::fromLatin1(nombre));
 }
@@ -54,7 +53,7 @@ bool cargarVendedor(qint64 id, TREmpresa &vendedor)
 }
 
 // The seller of a sales voucher; false when the voucher must not start.
-bool asignarVendedorInicio(TFrmFacturador &frm)
+bool asignarVendedorInicio(TEdicionComprobante &frm)
 {
     TREmpresa vendedor;
     // A draft that arrives with its seller (an order invoiced at once) keeps it.
@@ -68,11 +67,11 @@ bool asignarVendedorInicio(TFrmFacturador &frm)
     if (OpcionSucursal("VendedorObligatorio")) {
         if (!eligio) {
             MsjInformacion(MensajeFaltaVendedor());
-            emit frm.FocoPedido(TFrmFacturador::TFoco::CUIT);
+            emit frm.FocoPedido(TEdicionComprobante::TFoco::CUIT);
             return false;
         }
         if (!AsignarVendedor(frm, elegido)) {
-            emit frm.FocoPedido(TFrmFacturador::TFoco::CUIT);
+            emit frm.FocoPedido(TEdicionComprobante::TFoco::CUIT);
             return false;
         }
         return true;
@@ -83,14 +82,14 @@ bool asignarVendedorInicio(TFrmFacturador &frm)
 }
 
 // The user's limits of a sales voucher; false (the screen cancelled) when the limit is no number.
-bool asignarLimitesUsuario(TFrmFacturador &frm)
+bool asignarLimitesUsuario(TEdicionComprobante &frm)
 {
     QString valor;
     GetValorPermiso(PermisoLimiteMaxAlFacturar, false, valor);
     const std::optional<TImporte> limite = LimiteMaximoFacturacion(valor);
     if (!limite) {
         MsjError(MensajeErrorLimiteMaximo());
-        frm.Cerrar(QMessageBox::Cancel);
+        emit frm.CierrePedido();
         return false;
     }
     frm.ValorLmtMax = *limite;
@@ -101,7 +100,7 @@ bool asignarLimitesUsuario(TFrmFacturador &frm)
 
 // The supplier's number and the dates of a purchase; false (a new draft in place) when
 // cancelled, already stored or out of the active period.
-bool asignarNumeroYFechasCompra(TFrmFacturador &frm, TDateTime ahora)
+bool asignarNumeroYFechasCompra(TEdicionComprobante &frm, TDateTime ahora)
 {
     TInterfacesFacturador &i = InterfacesFacturador();
     const int tipo = int(campo(frm, "Tipo").asInteger());
@@ -159,7 +158,7 @@ QString MensajeSinComision()
     return QStringLiteral("Atención : Operación sin porcentaje de comisión asignado");
 }
 
-bool AsignarVendedor(TFrmFacturador &frm, const TREmpresa &vendedor)
+bool AsignarVendedor(TEdicionComprobante &frm, const TREmpresa &vendedor)
 {
     const int tipo = int(campo(frm, "Tipo").asInteger());
     TImporte comision = ComisionVendedorComprobante(frm.TipoFacturador,
@@ -185,13 +184,13 @@ bool AsignarVendedor(TFrmFacturador &frm, const TREmpresa &vendedor)
     return true;
 }
 
-bool InicComprobante(TFrmFacturador &frm)
+bool InicComprobante(TEdicionComprobante &frm)
 {
     platform::Query &cab = *frm.MyQCompTMP();
     if (FaltaCUITParaIniciar(
             int(campo(frm, "CodCondIVA").asInteger()), campo(frm, "CUIT").asString())) {
         MsjInformacion(MensajeFaltaCUIT());
-        emit frm.FocoPedido(TFrmFacturador::TFoco::CUIT);
+        emit frm.FocoPedido(TEdicionComprobante::TFoco::CUIT);
         return false;
     }
 
@@ -203,7 +202,7 @@ bool InicComprobante(TFrmFacturador &frm)
             qint32(campo(frm, "Id_PtoVta").asInteger()), quint8(tipo), 0)) {
         emit frm.PanelEmpresaHabilitado(true);
         ReiniciarFacturador(frm, false);
-        frm.Cerrar(QMessageBox::Cancel);
+        emit frm.CierrePedido();
         return false;
     }
     if (frm.EsMovIntStk)
@@ -240,22 +239,4 @@ bool InicComprobante(TFrmFacturador &frm)
     emit frm.PanelEmpresaHabilitado(false);
     emit frm.DatosInicioCambiados();
     return true;
-}
-
-bool EntrarGrillaFacturador(TFrmFacturador &frm)
-{
-    const bool conEmpresa
-        = frm.MyQCompTMP()->fieldByName(QStringLiteral("Id_Empresa")).asInteger() != 0;
-    if (frm.InicializoComp || conEmpresa
-        || (frm.TipoFacturador != TFacturador::TFNPedidoArticulosExpress && !frm.EsCompra)) {
-        // Through the registered step, which tests may replace.
-        if (!frm.InicializoComp)
-            PasosFacturador().InicComprobante(frm);
-        return true;
-    }
-    MsjInformacion(QStringLiteral("Debe seleccionar una Empresa."));
-    emit frm.FocoPedido(frm.TipoFacturador == TFacturador::TFNPedidoArticulosExpress
-            ? TFrmFacturador::TFoco::BuscarEmpresaExpress
-            : TFrmFacturador::TFoco::CodigoEmpresa);
-    return false;
 }

@@ -631,15 +631,15 @@ void TFrmFacturador::ConectarManejadores()
             DBGrdFactExit();
     });
     // What starting and resetting a voucher ask of the screen.
-    connect(this, &TFrmFacturador::PreparaBotonesPedido, this, [this](bool activo) { PreparaBotones(activo); });
-    connect(this, &TFrmFacturador::PanelEmpresaHabilitado, this, [this](bool habilitado) {
+    connect(m_edicion, &TEdicionComprobante::PreparaBotonesPedido, this, [this](bool activo) { PreparaBotones(activo); });
+    connect(m_edicion, &TEdicionComprobante::PanelEmpresaHabilitado, this, [this](bool habilitado) {
         PnlEmp->setEnabled(habilitado);
         // A started voucher takes the general discount, perceptions and the equivalent rate.
         for (QWidget *w : { static_cast<QWidget *>(DBEditPorcDesc), static_cast<QWidget *>(DBEditImpTtlPercs),
                  static_cast<QWidget *>(JvCalcEdtMonedaEq) })
             w->setEnabled(!habilitado);
     });
-    connect(this, &TFrmFacturador::FocoPedido, this, [this](TFoco foco) {
+    connect(m_edicion, &TEdicionComprobante::FocoPedido, this, [this](TFoco foco) {
         switch (foco) {
         case TFoco::CUIT: DBEditCUITEmp->setFocus(); break;
         case TFoco::CodigoEmpresa: DBEditCodigoEmp->setFocus(); break;
@@ -647,10 +647,23 @@ void TFrmFacturador::ConectarManejadores()
         case TFoco::Grilla: DBGrdFact->setFocus(); break;
         }
     });
+    connect(m_edicion, &TEdicionComprobante::BorradorCreado, this, [this] { MostrarBorradorNuevo(); });
+    connect(m_edicion, &TEdicionComprobante::CierrePedido, this, [this] { Cerrar(QMessageBox::Cancel); });
     connect(m_edicion, &TEdicionComprobante::TotalesCambiados, this, [this] { MostrarTotales(); });
     connect(m_edicion, &TEdicionComprobante::RenglonesCambiados, this, [this] { MostrarEstadoRenglones(); });
     connect(m_edicion, &TEdicionComprobante::CabeceraCambiada, this, [this] { MostrarCabecera(); });
-    connect(this, &TFrmFacturador::DatosInicioCambiados, this, [this] {
+    connect(m_edicion, &TEdicionComprobante::EmpresaACorregir, this, [this] { PnlEmp->setEnabled(true); });
+    // The timer comes back after a pause only when it was running (the ini may disable it).
+    connect(m_edicion, &TEdicionComprobante::PausaDeVentana, this, [this](bool pausar) {
+        if (pausar) {
+            m_timerFrontEnPausa = TimerFront->isActive();
+            TimerFront->stop();
+        } else if (m_timerFrontEnPausa) {
+            m_timerFrontEnPausa = false;
+            TimerFront->start();
+        }
+    });
+    connect(m_edicion, &TEdicionComprobante::DatosInicioCambiados, this, [this] {
         MostrarCabecera();
         MostrarImagenTipo();
         if (!TextoVendedor.isEmpty())
@@ -697,4 +710,22 @@ void TFrmFacturador::keyPressEvent(QKeyEvent *ev)
     if (TeclaFacturador(*this, ev->key(), ev->modifiers()))
         return;
     QWidget::keyPressEvent(ev);
+}
+
+bool EntrarGrillaFacturador(TFrmFacturador &frm)
+{
+    const bool conEmpresa
+        = frm.MyQCompTMP()->fieldByName(QStringLiteral("Id_Empresa")).asInteger() != 0;
+    if (frm.InicializoComp || conEmpresa
+        || (frm.TipoFacturador != TFacturador::TFNPedidoArticulosExpress && !frm.EsCompra)) {
+        // Through the registered step, which tests may replace.
+        if (!frm.InicializoComp)
+            PasosFacturador().InicComprobante(frm);
+        return true;
+    }
+    MsjInformacion(QStringLiteral("Debe seleccionar una Empresa."));
+    emit frm.Edicion().FocoPedido(frm.TipoFacturador == TFacturador::TFNPedidoArticulosExpress
+            ? TFrmFacturador::TFoco::BuscarEmpresaExpress
+            : TFrmFacturador::TFoco::CodigoEmpresa);
+    return false;
 }

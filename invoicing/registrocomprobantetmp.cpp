@@ -4,7 +4,7 @@
 #include "foundation/kzfechas.h"
 #include "foundation/parametrossql.h"
 #include "invoicing/comprobantetmp.h"
-#include "invoicing/frmfacturador.h"
+#include "invoicing/edicioncomprobante.h"
 #include "invoicing/importesfacturacion.h"
 #include "invoicing/interfacesfacturador.h"
 #include "invoicing/latidocomprobantetmp.h"
@@ -94,22 +94,22 @@ private:
     TLatidoComprobanteTmp *m_latido;
 };
 
-TFrmFacturador *pantalla()
+TEdicionComprobante *pantalla()
 {
-    return detail::PantallaConBorrador();
+    return detail::EdicionConBorrador();
 }
 
 } // namespace
 
 namespace detail {
 
-TFrmFacturador *PantallaConBorrador()
+TEdicionComprobante *EdicionConBorrador()
 {
-    TFrmFacturador *f = FrmFacturador.data();
+    TEdicionComprobante *f = EdicionEnCurso();
     return (f && f->Borrador() && f->MyQCompTMP() && f->MyQCompTMP()->isActive()) ? f : nullptr;
 }
 
-std::unique_ptr<platform::Query> LeerCabeceraTmp(const TFrmFacturador &f)
+std::unique_ptr<platform::Query> LeerCabeceraTmp(const TEdicionComprobante &f)
 {
     for (platform::Query *q : { f.MyQCompTMP(), f.MyQCompDetTMP() })
         if (q && q->isEditing())
@@ -130,7 +130,7 @@ TImporte SignoNotaCredito(const TImporte &importe, const TRComprobante &comp)
 
 TImporte GetImporteOtroTributoTmp(int idTributo)
 {
-    TFrmFacturador *f = pantalla();
+    TEdicionComprobante *f = pantalla();
     if (!f)
         return {};
     auto q = ConsultaDtMod({ QStringLiteral("SELECT SUM(Importe) AS Result FROM TMP_CompOtrosTributos"),
@@ -143,7 +143,7 @@ TImporte GetImporteOtroTributoTmp(int idTributo)
 
 bool TmpTieneArticulos()
 {
-    TFrmFacturador *f = pantalla();
+    TEdicionComprobante *f = pantalla();
     if (!f)
         return false;
     if (f->MyQCompDetTMP() && f->MyQCompDetTMP()->isEditing())
@@ -157,7 +157,7 @@ bool TmpTieneArticulos()
 
 bool ArmarComprobanteDesdeTmp(TRComprobante &comp, bool numerar)
 {
-    TFrmFacturador *f = pantalla();
+    TEdicionComprobante *f = pantalla();
     if (!f)
         return false;
     const auto cab = detail::LeerCabeceraTmp(*f);
@@ -262,7 +262,7 @@ bool ArmarComprobanteDesdeTmp(TRComprobante &comp, bool numerar)
 
 void ActualizarNumeroTmp(const TRComprobante &comp)
 {
-    TFrmFacturador *f = pantalla();
+    TEdicionComprobante *f = pantalla();
     if (!f)
         return;
     platform::Query &q = *f->MyQCompTMP();
@@ -288,7 +288,7 @@ void ActualizarNumeroTmp(const TRComprobante &comp)
 QVector<TRCompDetalle> ArmarRenglonesDesdeTmp(const TRComprobante &comp)
 {
     QVector<TRCompDetalle> renglones;
-    TFrmFacturador *f = pantalla();
+    TEdicionComprobante *f = pantalla();
     if (!f)
         return renglones;
     const auto cab = detail::LeerCabeceraTmp(*f);

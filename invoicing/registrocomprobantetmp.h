@@ -1,8 +1,8 @@
 #pragma once
-// The draft of the open invoicing screen turned into the voucher store's records: the header
+// The draft of the voucher being edited turned into the voucher store's records: the header
 // record with its amounts and signs, one line record per draft line, and the number of the
-// stored voucher written back into the draft. Every routine works on FrmFacturador and does
-// nothing (or answers false, 0, an empty list) while no screen is open.
+// stored voucher written back into the draft. Every routine works on the edit in course
+// (EdicionEnCurso) and does nothing (or answers false, 0, an empty list) while there is none.
 
 #include "foundation/importe.h"
 #include "vouchers/registroscomprobantes.h"
@@ -11,7 +11,7 @@
 #include <QtGlobal>
 #include <memory>
 
-class TFrmFacturador;
+class TEdicionComprobante;
 namespace platform {
 class Query;
 }
@@ -40,8 +40,8 @@ bool TmpTieneArticulos();
 TImporte SignoNotaCredito(const TImporte &importe, const TRComprobante &comp);
 
 namespace detail {
-// The open screen when it holds a draft; null otherwise.
-TFrmFacturador *PantallaConBorrador();
+// The edit in course when it holds a draft; null otherwise.
+TEdicionComprobante *EdicionConBorrador();
 // The draft's header row as the server holds it, after the screen's pending edits are posted.
-std::unique_ptr<platform::Query> LeerCabeceraTmp(const TFrmFacturador &f);
+std::unique_ptr<platform::Query> LeerCabeceraTmp(const TEdicionComprobante &f);
 } // namespace detail

@@ -1,8 +1,8 @@
 #include "invoicing/reiniciofacturador.h"
 
-#include "invoicing/frmfacturador.h"
+#include "invoicing/edicioncomprobante.h"
 
-void ReiniciarFacturador(TFrmFacturador &frm, bool nuevoBorrador)
+void ReiniciarFacturador(TEdicionComprobante &frm, bool nuevoBorrador)
 {
     frm.BorrarComprobanteTmp();
     frm.InicializoComp = false;
@@ -19,6 +19,6 @@ void ReiniciarFacturador(TFrmFacturador &frm, bool nuevoBorrador)
     frm.TextoStatus1.clear();
     emit frm.PanelEmpresaHabilitado(true);
     if (!frm.EsExpress)
-        emit frm.FocoPedido(TFrmFacturador::TFoco::CodigoEmpresa);
+        emit frm.FocoPedido(TEdicionComprobante::TFoco::CodigoEmpresa);
     emit frm.DatosInicioCambiados();
 }

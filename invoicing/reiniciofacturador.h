@@ -1,8 +1,8 @@
 #pragma once
 // Putting the invoicing screen back to an unstarted voucher.
 
-class TFrmFacturador;
+class TEdicionComprobante;
 
 // Deletes the draft and leaves the voucher unstarted with idle buttons; with `nuevoBorrador` the
 // screen is set up again on a new, empty draft with no company, the company panel enabled.
-void ReiniciarFacturador(TFrmFacturador &frm, bool nuevoBorrador);
+void ReiniciarFacturador(TEdicionComprobante &frm, bool nuevoBorrador);

@@ -10,6 +10,7 @@
 #include "invoicing/facturacionexpresspedidos.h"
 #include "invoicing/facturacionremitos.h"
 #include "invoicing/frmdirectivasventas.h"
+#include "invoicing/frmfactdlgverificadorcompras.h"
 #include "invoicing/frmfacturador.h"
 #include "invoicing/iniccomprobante.h"
 #include "invoicing/cobrocomprobante.h"
@@ -23,6 +24,7 @@
 #include "platform/db/query.h"
 #include "session/comandosmenu.h"
 #include "session/serviciosprincipal.h"
+#include "vouchers/dtmodcomprobantes.h"
 #include "vouchers/transferenciadepositos.h"
 
 namespace {
@@ -131,21 +133,45 @@ void RegistrarServiciosFacturacion()
         if (art.IdArticulo == 0)
             d.fieldByName(QStringLiteral("Id_Articulo")).setAsInteger(idArticulo);
     });
-    RegistrarCopiaComprobantes();
+    // The copies of stored vouchers into the draft.
+    p.CopiarComprobanteSimilar.provide(
+        [](TFrmFacturador &frm, qint32 idComp) { CopiarComprobanteSimilar(frm, idComp); });
+    p.CopiarComprobanteParaEditar.provide(
+        [](TFrmFacturador &frm, qint32 idComp) { CopiarComprobanteParaEditar(frm, idComp); });
+    p.CopiarComprobanteATmp.provide([](TFrmFacturador &frm, qint32 idComp) {
+        TRComprobante base;
+        if (CargarComprobante(idComp, base))
+            CopiarComprobanteATmp(frm, base, QString());
+    });
+    p.InicializarPendientesTmp.provide([](TFrmFacturador &frm) { InicializarPendientesTmp(frm); });
+    PasosGrabacionFacturador().ActualizarEntregadosComprobanteBase.provide(
+        [](const TRComprobante &comp) {
+            TEdicionComprobante *ed = EdicionEnCurso();
+            return !ed || ActualizarEntregadosComprobanteBase(*ed, comp);
+        });
     p.TerminarComprobante.provide([](TFrmFacturador &frm) { TerminarComprobante(frm); });
 
     // The save's prompts and payment are the screen's own.
     TPasosGrabacionFacturador &g = PasosGrabacionFacturador();
-    g.ConfirmarDatosComprobante.provide([] { return FrmFacturador && ConfirmarDatosComprobante(*FrmFacturador); });
+    g.ConfirmarDatosComprobante.provide([] {
+        TEdicionComprobante *ed = EdicionEnCurso();
+        return ed && ConfirmarDatosComprobante(*ed);
+    });
     g.PrepararCobroComprobante.provide([](const TRComprobante &comp) {
-        if (FrmFacturador)
-            PrepararCobroEnGrabacion(*FrmFacturador, comp);
+        if (TEdicionComprobante *ed = EdicionEnCurso())
+            PrepararCobroEnGrabacion(*ed, comp);
     });
     g.AsentarCobroComprobante.provide([](const TRComprobante &comp) {
-        return !FrmFacturador || AsentarCobroEnGrabacion(*FrmFacturador, comp);
+        TEdicionComprobante *ed = EdicionEnCurso();
+        return !ed || AsentarCobroEnGrabacion(*ed, comp);
     });
     g.ProcesarCobroComprobante.provide([](TRComprobante &comp) {
-        if (FrmFacturador)
-            ProcesarCobroComprobante(*FrmFacturador, comp);
+        if (TEdicionComprobante *ed = EdicionEnCurso())
+            ProcesarCobroComprobante(*ed, comp);
+    });
+    // The purchase totals' verifier is a dialog over the window.
+    DialogosConfirmacion().VerificarTotalesCompra.provide([](TEdicionComprobante &ed) {
+        return FrmFacturador && &FrmFacturador->Edicion() == &ed
+            && VerificarTotalesCompra(*FrmFacturador);
     });
 }

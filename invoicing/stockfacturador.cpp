@@ -8,7 +8,7 @@
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "invoicing/comprobantetmp.h"
-#include "invoicing/frmfacturador.h"
+#include "invoicing/edicioncomprobante.h"
 #include "invoicing/renglonborrador.h"
 #include "platform/db/connection.h"
 #include "platform/db/databaseerror.h"
@@ -28,19 +28,19 @@ constexpr int PermisoFacturarSinStock = 28;
 constexpr quint8 EstadoLoteDisponible = 33;
 constexpr quint8 EstadoLoteSinAsignar = 36;
 
-TFrmFacturador *pantalla()
+TEdicionComprobante *pantalla()
 {
-    TFrmFacturador *f = FrmFacturador.data();
+    TEdicionComprobante *f = EdicionEnCurso();
     return (f && f->Borrador() && f->MyQCompTMP() && f->MyQCompTMP()->isActive()) ? f : nullptr;
 }
 
-int tipoBorrador(const TFrmFacturador &f)
+int tipoBorrador(const TEdicionComprobante &f)
 {
     return int(f.MyQCompTMP()->fieldByName(QStringLiteral("Tipo")).asInteger());
 }
 
 // The current line's id (0 without lines or before it is stored).
-qint64 idRenglonActual(const TFrmFacturador &f)
+qint64 idRenglonActual(const TEdicionComprobante &f)
 {
     const platform::Query &d = *f.MyQCompDetTMP();
     if (!d.isActive() || d.isEmpty())
@@ -48,7 +48,7 @@ qint64 idRenglonActual(const TFrmFacturador &f)
     return d.fieldByName(QStringLiteral("Id_TmpCompDet")).asInteger();
 }
 
-void postearPendientes(const TFrmFacturador &f)
+void postearPendientes(const TEdicionComprobante &f)
 {
     for (platform::Query *q : { f.MyQCompTMP(), f.MyQCompDetTMP() })
         if (q->isEditing())
@@ -116,7 +116,7 @@ bool ComprobanteAfectaStock(const TDatosAfectaStock &d)
 
 void AsignarAfectaStockTmp()
 {
-    TFrmFacturador *f = pantalla();
+    TEdicionComprobante *f = pantalla();
     if (!f)
         return;
     postearPendientes(*f);
@@ -150,7 +150,7 @@ void AsignarAfectaStockTmp()
 
 void AsignarDepositosTmp()
 {
-    TFrmFacturador *f = pantalla();
+    TEdicionComprobante *f = pantalla();
     if (!f)
         return;
     postearPendientes(*f);
@@ -174,7 +174,7 @@ void AsignarDepositosTmp()
 
 TImporte CantidadReservadaArticulo(qint64 idArticulo, qint64 idDeposito)
 {
-    TFrmFacturador *f = pantalla();
+    TEdicionComprobante *f = pantalla();
     const QString tipos = ConjuntoATexto(TiposEgresoStock);
     if (!DtModConectado() || idArticulo == 0 || tipos.isEmpty())
         return TImporte();
@@ -231,7 +231,7 @@ bool VerificarStockArticulo(qint64 idArticulo, qint64 idDeposito, const TImporte
 
 bool VerificarStockRenglon(const std::function<bool()> &reemplazar)
 {
-    TFrmFacturador *f = pantalla();
+    TEdicionComprobante *f = pantalla();
     if (!f || f->MyQCompDetTMP()->isEmpty() || !OpcionSucursal("ChkStCritico"))
         return true;
     const platform::Query &d = *f->MyQCompDetTMP();
@@ -255,7 +255,7 @@ bool VerificarStockRenglon(const std::function<bool()> &reemplazar)
 
 bool AsignarLotesSeriesRenglon(const QString &idsLotes, const QString &idsSeries)
 {
-    TFrmFacturador *f = pantalla();
+    TEdicionComprobante *f = pantalla();
     if (!f)
         return false;
     const QString lotes = idsLotes.trimmed();
@@ -304,7 +304,7 @@ bool AsignarLotesSeriesRenglon(const QString &idsLotes, const QString &idsSeries
 TLotePartida LotePartidaRenglon()
 {
     TLotePartida r;
-    TFrmFacturador *f = pantalla();
+    TEdicionComprobante *f = pantalla();
     if (!f || idRenglonActual(*f) == 0)
         return r;
     AbrirLotesSeriesRenglon();
@@ -320,7 +320,7 @@ TLotePartida LotePartidaRenglon()
 
 bool GrabarLotePartidaRenglon(const TLotePartida &lote)
 {
-    TFrmFacturador *f = pantalla();
+    TEdicionComprobante *f = pantalla();
     if (!f)
         return false;
     if (lote.Lote.trimmed().isEmpty() || lote.Partida.trimmed().isEmpty()) {
@@ -382,7 +382,7 @@ bool GrabarLotePartidaRenglon(const TLotePartida &lote)
 
 bool EstadoLotesSeriesOfrecidos(bool &ingresaStock, quint8 &estado)
 {
-    TFrmFacturador *f = pantalla();
+    TEdicionComprobante *f = pantalla();
     if (!f)
         return false;
     const int tipo = tipoBorrador(*f);
@@ -401,7 +401,7 @@ bool EstadoLotesSeriesOfrecidos(bool &ingresaStock, quint8 &estado)
 
 void AbrirLotesSeriesRenglon()
 {
-    TFrmFacturador *f = pantalla();
+    TEdicionComprobante *f = pantalla();
     if (!f)
         return;
     const qint64 linea = idRenglonActual(*f);
@@ -426,7 +426,7 @@ void AbrirLotesSeriesRenglon()
 
 bool VerificarLotesAsignados()
 {
-    TFrmFacturador *f = pantalla();
+    TEdicionComprobante *f = pantalla();
     if (!f || !AccionHabilitada(f->ActArticulosUsaLotesSerie))
         return true;
     postearPendientes(*f);
@@ -455,7 +455,7 @@ bool VerificarLotesAsignados()
 
 void ActualizarIdsRenglonesTmp(std::span<const TRCompDetalle> renglones)
 {
-    TFrmFacturador *f = pantalla();
+    TEdicionComprobante *f = pantalla();
     if (!f)
         return;
     postearPendientes(*f);

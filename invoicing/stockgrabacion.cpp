@@ -10,7 +10,7 @@
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "invoicing/comprobantetmp.h"
-#include "invoicing/frmfacturador.h"
+#include "invoicing/edicioncomprobante.h"
 #include "invoicing/interfacesfacturador.h"
 #include "platform/db/connection.h"
 #include "platform/db/databaseerror.h"
@@ -33,23 +33,23 @@ constexpr int kArticuloVehiculo = 6;
 // A line counts unless it is marked deleted; a line without a state is not.
 const QString kRenglonVivo = QStringLiteral("NOT(IFNULL(TMP_ComprobanteDetalle.Estado, 0) = 22)");
 
-TFrmFacturador *pantalla()
+TEdicionComprobante *pantalla()
 {
-    TFrmFacturador *f = FrmFacturador.data();
+    TEdicionComprobante *f = EdicionEnCurso();
     return (f && f->Borrador() && f->MyQCompTMP() && f->MyQCompTMP()->isActive()
                && f->MyQCompDetTMP()->isActive())
         ? f
         : nullptr;
 }
 
-void postearPendientes(const TFrmFacturador &f)
+void postearPendientes(const TEdicionComprobante &f)
 {
     for (platform::Query *q : { f.MyQCompTMP(), f.MyQCompDetTMP() })
         if (q->isEditing())
             q->post();
 }
 
-std::unique_ptr<platform::Query> consultaBorrador(const TFrmFacturador &f, const QStringList &sql)
+std::unique_ptr<platform::Query> consultaBorrador(const TEdicionComprobante &f, const QStringList &sql)
 {
     auto q = ConsultaDtMod(sql);
     q->paramByName(QStringLiteral("tmp")).setAsInteger(f.IdCompTmp());
@@ -58,7 +58,7 @@ std::unique_ptr<platform::Query> consultaBorrador(const TFrmFacturador &f, const
 
 // The ids of a column over the draft's live lines with an article, ascending: the rows they
 // name are taken in the same order by every save.
-QList<qint64> idsDeRenglones(const TFrmFacturador &f, const QString &tabla, const QString &columna)
+QList<qint64> idsDeRenglones(const TEdicionComprobante &f, const QString &tabla, const QString &columna)
 {
     const QString col = tabla + QLatin1Char('.') + columna;
     auto q = consultaBorrador(f,
@@ -95,7 +95,7 @@ struct TCostoRenglon
 };
 
 // Each article of the draft's live lines with its last line's unit amount and rate, by id.
-std::map<qint64, TCostoRenglon> articulosDeRenglones(const TFrmFacturador &f)
+std::map<qint64, TCostoRenglon> articulosDeRenglones(const TEdicionComprobante &f)
 {
     auto q = consultaBorrador(f,
         { QStringLiteral("SELECT Id_Articulo, ImportePantallaunitario, CotizacionDivisa"),
@@ -112,7 +112,7 @@ std::map<qint64, TCostoRenglon> articulosDeRenglones(const TFrmFacturador &f)
     return articulos;
 }
 
-void ejecutar(const TFrmFacturador &f, const QStringList &sql,
+void ejecutar(const TEdicionComprobante &f, const QStringList &sql,
     const std::function<void(platform::Query &)> &parametros = {})
 {
     auto q = consultaBorrador(f, sql);
@@ -125,7 +125,7 @@ void ejecutar(const TFrmFacturador &f, const QStringList &sql,
 
 bool VerificarVehiculosAsignados()
 {
-    TFrmFacturador *f = pantalla();
+    TEdicionComprobante *f = pantalla();
     if (!f || !AccionHabilitada(f->ActUsaVehiculos))
         return true;
     postearPendientes(*f);
@@ -149,7 +149,7 @@ bool VerificarVehiculosAsignados()
 
 int ContarVehiculosRenglon()
 {
-    TFrmFacturador *f = pantalla();
+    TEdicionComprobante *f = pantalla();
     if (!f || f->MyQCompDetTMP()->isEmpty())
         return 0;
     // A vehicle row whose vehicle is gone (or never named) gives the line no vehicle.
@@ -192,7 +192,7 @@ quint8 EstadoVehiculosModo(TFacturador modo)
 
 void ActualizarArticulosYLotes(const TRComprobante &comp)
 {
-    TFrmFacturador *f = pantalla();
+    TEdicionComprobante *f = pantalla();
     if (!f || f->EsConcepto)
         return;
     postearPendientes(*f);
@@ -226,7 +226,7 @@ void ActualizarArticulosYLotes(const TRComprobante &comp)
 
 QList<TMovimientoStock> MovimientosStockComprobante(const TRComprobante &comp)
 {
-    TFrmFacturador *f = pantalla();
+    TEdicionComprobante *f = pantalla();
     if (!f || f->EsConcepto)
         return {};
     const bool sale = TiposEgresoStock.contiene(comp.TipoComprobante);
@@ -268,7 +268,7 @@ void GrabarStockComprobante(const TRComprobante &comp)
 
 void GrabarVehiculosComprobante(TRComprobante comp)
 {
-    TFrmFacturador *f = pantalla();
+    TEdicionComprobante *f = pantalla();
     if (!f || !AccionHabilitada(f->ActUsaVehiculos))
         return;
     postearPendientes(*f);

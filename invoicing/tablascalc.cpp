@@ -2,7 +2,7 @@
 
 #include "foundation/dtmod.h"
 #include "foundation/parametrossql.h"
-#include "invoicing/frmfacturador.h"
+#include "invoicing/edicioncomprobante.h"
 #include "platform/db/connection.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/query.h"
@@ -247,7 +247,7 @@ const QStringList &guionActualizar()
 
 qint64 borradorDePantalla()
 {
-    return FrmFacturador ? FrmFacturador->IdCompTmp() : 0;
+    return EdicionEnCurso() ? EdicionEnCurso()->IdCompTmp() : 0;
 }
 
 // Runs the script in one round trip inside the caller's unit of work (its own when there is

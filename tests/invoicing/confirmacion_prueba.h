@@ -107,8 +107,8 @@ private:
             return r(pedir(QStringLiteral("Vuelto")));
         }
     };
-    platform::ScopedHook<bool(TFrmFacturador &)> m_totales { d.VerificarTotalesCompra,
-        [this](TFrmFacturador &) {
+    platform::ScopedHook<bool(TEdicionComprobante &)> m_totales { d.VerificarTotalesCompra,
+        [this](TEdicionComprobante &) {
             pedidos << QStringLiteral("Totales de Compra");
             return totalesCompra;
         } };

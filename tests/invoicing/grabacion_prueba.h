@@ -264,7 +264,7 @@ inline void PuestoDeGrabacion(const QString &base, int cantidad, const QString &
                 olvidar->execSql();
             }
             paso = "grabación";
-            if (!GrabarComprobanteFacturador())
+            if (!GrabarComprobanteFacturador(frm->Edicion()))
                 falla(QStringLiteral("no guardó"));
             paso = "borrado del borrador";
             if (!unBorrador)

@@ -56,8 +56,8 @@ TEST_F(AlcanceFacturacionTest, CompraExpressFromTheMenuStoresAPurchase)
     PromptsYCobroReales reales;
     NumeroYFechasDeCompra compra;
     // The totals agree with the supplier's paper voucher.
-    platform::ScopedHook<bool(TFrmFacturador &)> verificar(
-        DialogosConfirmacion().VerificarTotalesCompra, [](TFrmFacturador &) { return true; });
+    platform::ScopedHook<bool(TEdicionComprobante &)> verificar(
+        DialogosConfirmacion().VerificarTotalesCompra, [](TEdicionComprobante &) { return true; });
     dialogos::Vigia vigia(10);
     MsjGuion guion;
     guion.alPreguntar([](const MsjPedido &p) -> std::optional<QMessageBox::StandardButton> {

@@ -5,8 +5,13 @@
 
 #include "invoicing/grabacionfacturador.h"
 
+#include "companies/dtmodempresas.h"
 #include "foundation/parametrossql.h"
 #include "invoicing/complementoscomprobante.h"
+#include "invoicing/calculoborrador.h"
+#include "invoicing/renglonarticulo.h"
+#include "invoicing/iniccomprobante.h"
+#include "invoicing/empresaborrador.h"
 #include "invoicing/dialogosgrilla.h"
 #include "invoicing/interfacesfacturador.h"
 #include "invoicing/menurenglones.h"
@@ -49,6 +54,10 @@ protected:
     // A sales invoice of two articles to customer C40.
     TFrmFacturador &factura() { return comprobante(TFacturador::TFFactArticulos, "C40", { { "A1", "2" }, { "A2", "3" } }); }
     int tipoBorrador() { return textoCabecera("Tipo").toInt(); }
+    int tipoBorrador(const TEdicionComprobante &ed)
+    {
+        return int(ed.MyQCompTMP()->fieldByName(QStringLiteral("Tipo")).asInteger());
+    }
     // Another connection's statement, refused after a second of waiting for a lock: false then.
     bool otraConexionPuede(const QString &sql)
     {
@@ -128,6 +137,75 @@ TEST_F(GrabacionTest, UnaFacturaSeGuardaConSuNumeroYElBorradorQueda)
     EXPECT_EQ(entero("SELECT COUNT(*) FROM TMP_ComprobanteDetalle WHERE Id_TmpComp = " + idTmp()
                   + " AND Id_CompDetalle IN (SELECT Id_Venta FROM Ventas)"),
         2);
+}
+
+// The voucher being edited is saved without any window: an edit alone starts the voucher for
+// the customer, takes two articles, is recalculated and stored through the same save.
+TEST_F(GrabacionTest, UnaEdicionSinVentanaGuardaSuComprobante)
+{
+    ASSERT_TRUE(FrmFacturador.isNull());
+    TEdicionComprobante ed;
+    ed.TipoFacturador = TFacturador::TFFactArticulos;
+    ed.InicFacturador();
+    TREmpresa cliente;
+    ASSERT_TRUE(CargarEmpresa(EmpOrdXId, 40, cliente));
+    ed.Emp = cliente;
+    CargarEmpresaEnCompTMP(ed, cliente);
+    AsignarTipoPrecio(ed, cliente);
+    {
+        MsjGuion guion; // notices of the start are not asked
+        ASSERT_TRUE(InicComprobante(ed)) << guion.textos().join(u'\n').toStdString();
+    }
+    platform::Query &d = *ed.MyQCompDetTMP();
+    for (const auto &[idArticulo, cantidad] : { std::pair { 1, "2" }, std::pair { 2, "3" } }) {
+        TRArticulo art;
+        ASSERT_TRUE(CargarArticulo(ArtOrdXId, idArticulo, art));
+        d.append();
+        d.fieldByName(QStringLiteral("NroRenglon")).setAsInteger(d.recordCount() + 1);
+        InicializarRenglonTmp(ed, art);
+        d.fieldByName(QStringLiteral("Cantidad")).setAsDecimal(QString::fromLatin1(cantidad));
+        d.post();
+        // Priced from the article's base price, as the grid does when the code is typed.
+        const bool conIVA
+            = ed.MyQCompTMP()->fieldByName(QStringLiteral("FConIVAIncluido")).asBoolean();
+        CalcularItem(ed, conIVA, PreciosConIVA(ed),
+            TImporte::DesdeTexto(d.fieldByName(QStringLiteral("PrecioBase")).asString()));
+    }
+    RecalcularItems(ed, false);
+    const TImporte total = CalcularTotalesComprobante(ed);
+    ASSERT_GT(total, TImporte());
+    const int tipo = tipoBorrador(ed);
+    const qint64 proximo = proximoNro(tipo);
+
+    // No one sits at a window to answer the print's questions: the voucher is stored, not printed.
+    ed.MuestraDlgs = false;
+    MsjGuion guion;
+    ASSERT_TRUE(GrabarComprobanteFacturador(ed)) << guion.textos().join(u'\n').toStdString();
+    EXPECT_TRUE(FrmFacturador.isNull());
+    for (QWidget *w : QApplication::topLevelWidgets())
+        EXPECT_EQ(qobject_cast<TFrmFacturador *>(w), nullptr);
+
+    // The header with its number, customer and total; the numerator moved on by one.
+    ASSERT_EQ(filas("Facturas"), 1);
+    const QString id = QString::number(ed.IdUltCompGenerado);
+    EXPECT_EQ(entero("SELECT Id_Comprobante FROM Facturas"), ed.IdUltCompGenerado);
+    EXPECT_EQ(valor("SELECT CONCAT(Id_Empresa, '|', NroComprobante) FROM Facturas").toString(),
+        QStringLiteral("40|%1").arg(proximo));
+    EXPECT_EQ(importe("SELECT Total FROM Facturas"), total);
+    EXPECT_EQ(proximoNro(tipo), proximo + 1);
+    // The lines, the VAT rows (the amount the header carries) and the stock that left.
+    EXPECT_EQ(valor("SELECT GROUP_CONCAT(CONCAT(Id_Articulo, 'x', ROUND(Cantidad)) ORDER BY "
+                    "Id_Articulo) FROM Ventas WHERE Id_Comprobante = " + id)
+                  .toString(),
+        QStringLiteral("1x2,2x3"));
+    EXPECT_GT(filas("ComprobantesTasasIVA"), 0);
+    EXPECT_EQ(importe("SELECT SUM(ImporteIVA) FROM ComprobantesTasasIVA WHERE Id_Comprobante = " + id),
+        importe("SELECT ImporteIVAFinal FROM TMP_Comprobante WHERE Id_TmpComp = "
+            + QString::number(ed.IdCompTmp())));
+    EXPECT_EQ(valor("SELECT GROUP_CONCAT(CONCAT(Id_Articulo, ':', ROUND(StkComp)) ORDER BY "
+                    "Id_Articulo) FROM Stock WHERE Id_Comp = " + id)
+                  .toString(),
+        QStringLiteral("1:-2,2:-3"));
 }
 
 // A statement refused by the server at any step inside the unit, a step that refuses, a step

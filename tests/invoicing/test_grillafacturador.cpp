@@ -502,7 +502,7 @@ TEST_F(GrillaFacturadorTest, MapaDeTeclas)
         EXPECT_TRUE(frm.InicializoComp);
     }
     // F1 goes to the general discount (enabled once the voucher started).
-    emit frm.PanelEmpresaHabilitado(false);
+    emit frm.Edicion().PanelEmpresaHabilitado(false);
     frm.DBGrdFact->setFocus();
     tecla(frm, Qt::Key_F1);
     EXPECT_EQ(QApplication::focusWidget(), frm.DBEditPorcDesc);

@@ -168,7 +168,7 @@ TEST_F(InicComprobanteTest, VendedorYComisionDelCliente)
     Vendedores v(0);
     MsjGuion msj;
     TFrmFacturador &frm = con(F::TFFactArticulos, 40);
-    QSignalSpy botones(&frm, &TFrmFacturador::PreparaBotonesPedido);
+    QSignalSpy botones(&frm.Edicion(), &TEdicionComprobante::PreparaBotonesPedido);
     ASSERT_TRUE(InicComprobante(frm));
     EXPECT_TRUE(frm.InicializoComp);
     EXPECT_EQ(texto("Tipo"), QStringLiteral("12"));
@@ -219,7 +219,7 @@ TEST_F(InicComprobanteTest, VendedorObligatorioYSinCUIT)
     {
         MsjGuion msj;
         TFrmFacturador &frm = con(F::TFFactArticulos, 41);
-        QSignalSpy foco(&frm, &TFrmFacturador::FocoPedido);
+        QSignalSpy foco(&frm.Edicion(), &TEdicionComprobante::FocoPedido);
         EXPECT_FALSE(InicComprobante(frm));
         EXPECT_FALSE(frm.InicializoComp);
         EXPECT_EQ(v.preguntas, 1);
@@ -479,7 +479,7 @@ TEST_F(InicComprobanteTest, EntrarALaGrillaSinEmpresa)
     // A purchase and the express order need their company first.
     for (F modo : { F::TFFCompraArticulos, F::TFNPedidoArticulosExpress }) {
         TFrmFacturador &frm = con(modo, 0);
-        QSignalSpy foco(&frm, &TFrmFacturador::FocoPedido);
+        QSignalSpy foco(&frm.Edicion(), &TEdicionComprobante::FocoPedido);
         EXPECT_FALSE(EntrarGrillaFacturador(frm));
         EXPECT_FALSE(frm.InicializoComp);
         EXPECT_EQ(msj.ultimo().texto, QStringLiteral("Debe seleccionar una Empresa."));
@@ -520,7 +520,7 @@ TEST_F(InicComprobanteTest, SinFormularioNoArrancaYDescartaElBorrador)
     QFile::remove(puesto.archivo(QStringLiteral("tipo12.frm")));
     TFrmFacturador &frm = con(F::TFFactArticulos, 40);
     const qint64 anterior = frm.IdCompTmp();
-    QSignalSpy panel(&frm, &TFrmFacturador::PanelEmpresaHabilitado);
+    QSignalSpy panel(&frm.Edicion(), &TEdicionComprobante::PanelEmpresaHabilitado);
     EXPECT_FALSE(InicComprobante(frm));
     EXPECT_FALSE(frm.InicializoComp);
     EXPECT_EQ(frm.ResultadoModal(), QMessageBox::Cancel);
@@ -591,8 +591,8 @@ TEST_F(InicComprobanteTest, ReiniciarDejaUnBorradorLimpio)
     ASSERT_TRUE(InicComprobante(frm));
     renglon([](platform::Query &) {});
     const qint64 anterior = frm.IdCompTmp();
-    QSignalSpy panel(&frm, &TFrmFacturador::PanelEmpresaHabilitado);
-    QSignalSpy foco(&frm, &TFrmFacturador::FocoPedido);
+    QSignalSpy panel(&frm.Edicion(), &TEdicionComprobante::PanelEmpresaHabilitado);
+    QSignalSpy foco(&frm.Edicion(), &TEdicionComprobante::FocoPedido);
 
     ReiniciarFacturador(frm, true);
     EXPECT_FALSE(frm.InicializoComp);
