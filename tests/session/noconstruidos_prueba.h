@@ -268,7 +268,6 @@ inline constexpr TNoConstruido kLista[] = {
     { "TDialogosConfirmacion.PedirLineaLargo", 7, TMotivo::Respaldo },
     { "TDialogosConfirmacion.PedirNotaCuatroLineas", 7, TMotivo::Respaldo },
     { "TDialogosConfirmacion.SeleccionarCondicionPago", 7, TMotivo::Respaldo },
-    { "TDialogosConfirmacion.VerificarTotalesCompra", 7, TMotivo::Respaldo },
     { "TDialogosGrilla.ActualizarPreciosArticulo", 7, TMotivo::Respaldo },
     { "TDialogosGrilla.MostrarDatosArticulo", 7, TMotivo::Respaldo },
     { "TDialogosGrilla.MostrarDatosEmpresa", 7, TMotivo::Respaldo },
