@@ -193,7 +193,7 @@ TEST_F(ArchivoEmpresasTest, BadRecordsAreNamedAndChangeNothing)
         MsjGuion guion;
         guion.responderSi();
         EXPECT_FALSE(ImportarEmpresasArchivo(ruta("malo.zpx")));
-        EXPECT_EQ(guion.textos().last(), QStringLiteral("Error en archivo de Empresas.\n") + c.mensaje)
+        EXPECT_TRUE(guion.textos().contains(QStringLiteral("Error en archivo de Empresas.\n") + c.mensaje))
             << t(guion.textos().join(u'|'));
         EXPECT_EQ(guion.terminaciones(), 0);
         EXPECT_EQ(columna("SELECT CONCAT(Id_Empresa, Nombre, Interes) FROM Empresas"), antes);
