@@ -185,8 +185,16 @@ TEST_F(PrimerDiaTest, AShopsFirstDayFromAnEmptyServer)
         ASSERT_TRUE(PrepararBaseInicial()) << t(guion.textos().join(u'|'));
     }
     m_base = NombreBaseEmpresa();
+    // The electronic point of sale's certificate, ready in a folder of the user's.
+    static QTemporaryDir carpetaPki;
+    standin::TestPki pki(carpetaPki.path(), QStringLiteral("Ferreteria El Tornillo SRL"));
+    const QString certificado = m_dir.filePath(QStringLiteral("certificados/electronico.crt"));
+    ASSERT_TRUE(QDir().mkpath(m_dir.filePath(QStringLiteral("certificados"))));
+    ASSERT_TRUE(QFile::copy(pki.certFile(), certificado));
+    ASSERT_TRUE(QFile::copy(pki.keyFile(), m_dir.filePath(QStringLiteral("certificados/electronico.Key"))));
     {
         MsjGuion guion;
+        guion.elegirArchivo(certificado);
         ConductorConexion conductor({ { QStringLiteral("admin"), QStringLiteral("admin") } });
         // A database without entities opens the entity form, then its first branch.
         bool entidad = false, sucursal = false;
@@ -206,28 +214,8 @@ TEST_F(PrimerDiaTest, AShopsFirstDayFromAnEmptyServer)
             // Then the choice of the entity and branch to work on: the only ones there are.
             AlMostrarse<TFrmEntidadesSucursales>([](TFrmEntidadesSucursales *e) { QTest::keyClick(e, Qt::Key_F2); });
         });
-        const bool ok = IniciarSesion();
-        ASSERT_TRUE(ok) << t(guion.textos().join(u'|'));
-        EXPECT_TRUE(entidad);
-        EXPECT_TRUE(sucursal);
-        EXPECT_EQ(conductor.Mostrados(), 1);
-    }
-    ASSERT_NE(VentanaPrincipal(), nullptr);
-    EXPECT_EQ(valor(QStringLiteral("SELECT RazonSocial FROM Entidades")).toString(),
-        QStringLiteral("Ferretería El Tornillo SRL"));
-    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Sucursales")).toInt(), 1);
-
-    // ---- Points of sale: a manual one the workstation invoices with, and an electronic one in
-    // homologation with its certificate.
-    static QTemporaryDir carpetaPki;
-    standin::TestPki pki(carpetaPki.path(), QStringLiteral("Ferreteria El Tornillo SRL"));
-    const QString certificado = m_dir.filePath(QStringLiteral("certificados/electronico.crt"));
-    ASSERT_TRUE(QDir().mkpath(m_dir.filePath(QStringLiteral("certificados"))));
-    ASSERT_TRUE(QFile::copy(pki.certFile(), certificado));
-    ASSERT_TRUE(QFile::copy(pki.keyFile(), m_dir.filePath(QStringLiteral("certificados/electronico.Key"))));
-    {
-        MsjGuion guion;
-        guion.elegirArchivo(certificado);
+        // ---- Points of sale: an entity without any opens their form. A manual one the workstation
+        // invoices with, and an electronic one in homologation with its certificate.
         AlMostrarse<TFrmPuntosDeVentasABM>([&](TFrmPuntosDeVentasABM *f) {
             clic(f->BtnNuevo);
             EXPECT_EQ(f->DBEdtNroPtoVta->text(), QStringLiteral("0001"));
@@ -248,11 +236,20 @@ TEST_F(PrimerDiaTest, AShopsFirstDayFromAnEmptyServer)
             elegirTexto(f->defecto(QStringLiteral("DefaultIdPtoVta")), QStringLiteral("0001"));
             clic(f->BtnAceptar);
         });
-        menu("ActDatosPtosVta");
+        const bool ok = IniciarSesion();
+        ASSERT_TRUE(ok) << t(guion.textos().join(u'|'));
+        EXPECT_TRUE(entidad);
+        EXPECT_TRUE(sucursal);
+        EXPECT_EQ(conductor.Mostrados(), 1);
         // Only the certificate's file was asked for.
         ASSERT_EQ(guion.pedidos().size(), 1u);
         EXPECT_EQ(guion.pedidos().front().titulo, QStringLiteral("Certificado"));
     }
+    ASSERT_NE(VentanaPrincipal(), nullptr);
+    EXPECT_EQ(valor(QStringLiteral("SELECT RazonSocial FROM Entidades")).toString(),
+        QStringLiteral("Ferretería El Tornillo SRL"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Sucursales")).toInt(), 1);
+
     const qint32 ptoVtaManual = valor(QStringLiteral("SELECT Id_PtoVta FROM PuntosDeVentas WHERE NroPtoVta = '0001'")).toInt();
     const qint32 ptoVtaFE = valor(QStringLiteral("SELECT Id_PtoVta FROM PuntosDeVentas WHERE NroPtoVta = '0002'")).toInt();
     ASSERT_NE(ptoVtaManual, 0);
