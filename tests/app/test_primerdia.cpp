@@ -7,6 +7,8 @@
 
 #include "articles/frmarticulosabm.h"
 #include "articles/frmarticulosaltarapida.h"
+#include "articles/frmarticulosactprecios.h"
+#include "articles/frmdepositosabm.h"
 #include "articles/stock.h"
 #include "companies/frmclaseempresa.h"
 #include "companies/frmempresasabm.h"
@@ -22,9 +24,17 @@
 #include "foundation/kzwinreg.h"
 #include "foundation/kzwinregentidad.h"
 #include "foundation/frmfloatdlg.h"
+#include "foundation/frmdlgfecha.h"
+#include "foundation/frmlinea.h"
+#include "foundation/frmintdlg.h"
 #include "platform/settingsstore.h"
 #include "vouchers/datospuntosdeventa.h"
 #include "vouchers/frmpuntosdeventasabm.h"
+#include "vouchers/frmdatosnumeradores.h"
+#include "vouchers/frmcondicionespagosabm.h"
+#include "invoicing/frmfacturador.h"
+#include "invoicing/grillarenglones.h"
+#include "platform/db/query.h"
 #include "session/creacionbase.h"
 #include "session/cuentaconexion.h"
 #include "session/frmprincipal.h"
@@ -42,14 +52,21 @@
 #include <QListView>
 #include <QComboBox>
 #include <QDir>
+#include <QDate>
 #include <QDirIterator>
+#include <QRegularExpression>
+#include <QProcess>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QPointer>
 #include <gtest/gtest.h>
+#include <functional>
+#include <map>
 
 namespace {
 
@@ -79,6 +96,45 @@ private:
     const char *m_nombre;
     bool m_habia;
     QByteArray m_anterior;
+};
+
+// The user's answers to the dialogs that come back at every voucher, by the dialog's class, for
+// as long as it lives: each dialog shown is answered once and its title recorded.
+class Contestador
+{
+public:
+    using Respuesta = std::function<void(QWidget *)>;
+    Contestador()
+    {
+        m_sondeo.setInterval(10);
+        QObject::connect(&m_sondeo, &QTimer::timeout, [this] {
+            QWidget *w = QApplication::activeModalWidget();
+            if (!w || w == m_ultimo)
+                return;
+            const auto r = m_respuestas.find(QString::fromLatin1(w->metaObject()->className()));
+            if (r == m_respuestas.end())
+                return;
+            if (!w->isActiveWindow()) {
+                w->activateWindow();
+                return;
+            }
+            m_ultimo = w;
+            Vistos << w->windowTitle();
+            r->second(w);
+        });
+        m_sondeo.start();
+    }
+    template <class T, class F> void cuando(F respuesta)
+    {
+        m_respuestas[QString::fromLatin1(T::staticMetaObject.className())]
+            = [respuesta](QWidget *w) { respuesta(static_cast<T *>(w)); };
+    }
+    QStringList Vistos;
+
+private:
+    QTimer m_sondeo;
+    QPointer<QWidget> m_ultimo;
+    std::map<QString, Respuesta> m_respuestas;
 };
 
 class PrimerDiaTest : public ::testing::Test
@@ -156,6 +212,84 @@ protected:
         a->trigger();
     }
 
+    // Runs the steps on the invoicing screen once it shows with nothing modal over it; the menu
+    // item that opened it returns when the steps close it.
+    template <class F> static void enFacturador(F pasos)
+    {
+        auto *sondeo = new QTimer;
+        sondeo->setInterval(20);
+        QObject::connect(sondeo, &QTimer::timeout, [sondeo, pasos] {
+            if (!FrmFacturador || !FrmFacturador->isVisible()
+                || (QApplication::activeModalWidget() && QApplication::activeModalWidget() != FrmFacturador))
+                return;
+            sondeo->stop();
+            sondeo->deleteLater();
+            activar(*FrmFacturador);
+            pasos(*FrmFacturador);
+        });
+        sondeo->start();
+    }
+    // The screen in front, as after the dialogs it opened close.
+    static void activar(QWidget &w)
+    {
+        w.activateWindow();
+        QApplication::setActiveWindow(&w);
+        QApplication::processEvents();
+    }
+    // Types into a cell of the line grid and confirms it with Enter, as the cashier does.
+    static void celda(TFrmFacturador &frm, const QString &campo, const QString &texto)
+    {
+        frm.DBGrdFact->setFocus();
+        frm.DBGrdFact->IrACampo(campo);
+        for (const QChar c : texto) {
+            QWidget *destino = QApplication::focusWidget() ? QApplication::focusWidget() : frm.DBGrdFact;
+            QTest::keyClick(destino, char(c.unicode()));
+        }
+        QWidget *destino = QApplication::focusWidget() ? QApplication::focusWidget() : frm.DBGrdFact;
+        QTest::keyClick(destino, Qt::Key_Return);
+        // The editor commits once closed, and the line is written after that.
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+    }
+    static void renglones(TFrmFacturador &frm, const QList<QPair<QString, QString>> &lineas)
+    {
+        activar(frm);
+        const QString codigo = frm.DBGrdFact->CamposVisibles().first();
+        for (int i = 0; i < lineas.size(); ++i) {
+            if (i > 0) {
+                // Tab on the last column of the last line opens the next line.
+                frm.DBGrdFact->setCurrentIndex(frm.DBGrdFact->model()->index(frm.DBGrdFact->model()->rowCount() - 1,
+                    frm.DBGrdFact->ColumnaCampo(frm.DBGrdFact->CamposVisibles().last())));
+                QTest::keyClick(frm.DBGrdFact, Qt::Key_Tab);
+                QApplication::processEvents();
+            }
+            celda(frm, codigo, lineas[i].first);
+            celda(frm, QStringLiteral("Cantidad"), lineas[i].second);
+        }
+    }
+    // The PDF's text as pdftotext reads it.
+    static QString TextoPdf(const QString &pdf)
+    {
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), { QStringLiteral("-layout"), pdf, QStringLiteral("-") });
+        if (!p.waitForFinished(30000) || p.exitCode() != 0)
+            return {};
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+
+    QString volcar(const QString &sql)
+    {
+        QSqlQuery q(DtMod->MyConnection->sqlDatabase());
+        q.exec(sql);
+        QStringList filas;
+        while (q.next()) {
+            QStringList c;
+            for (int i = 0; i < q.record().count(); ++i)
+                c << q.record().fieldName(i) + QLatin1Char('=') + q.value(i).toString();
+            filas << c.join(u' ');
+        }
+        return filas.join(QStringLiteral("\n"));
+    }
     QVariant valor(const QString &sql)
     {
         return testsupport::firstValue(DtMod->MyConnection->sqlDatabase(), sql).value_or(QVariant());
@@ -173,6 +307,8 @@ protected:
 
 TEST_F(PrimerDiaTest, AShopsFirstDayFromAnEmptyServer)
 {
+    // A dialog nobody answers fails the day instead of hanging it.
+    dialogos::Vigia vigia(30);
     // ---- The start: the database made without asking, the first log-in, the entity and branch
     const Entorno host("CORVANTA_DB_HOST", m_server.host.toUtf8());
     const Entorno port("CORVANTA_DB_PORT", QByteArray::number(m_server.port));
@@ -185,8 +321,16 @@ TEST_F(PrimerDiaTest, AShopsFirstDayFromAnEmptyServer)
         ASSERT_TRUE(PrepararBaseInicial()) << t(guion.textos().join(u'|'));
     }
     m_base = NombreBaseEmpresa();
+    static QTemporaryDir carpetaPki;
+    standin::TestPki pki(carpetaPki.path(), QStringLiteral("Ferreteria El Tornillo SRL"));
+    const QString certificado = m_dir.filePath(QStringLiteral("certificados/electronico.crt"));
+    ASSERT_TRUE(QDir().mkpath(m_dir.filePath(QStringLiteral("certificados"))));
+    ASSERT_TRUE(QFile::copy(pki.certFile(), certificado));
+    ASSERT_TRUE(QFile::copy(pki.keyFile(), m_dir.filePath(QStringLiteral("certificados/electronico.Key"))));
     {
         MsjGuion guion;
+        guion.elegirArchivo(certificado);
+        bool ptosVta = false;
         ConductorConexion conductor({ { QStringLiteral("admin"), QStringLiteral("admin") } });
         // A database without entities opens the entity form, then its first branch.
         bool entidad = false, sucursal = false;
@@ -204,13 +348,42 @@ TEST_F(PrimerDiaTest, AShopsFirstDayFromAnEmptyServer)
             });
             QTest::keyClick(f, Qt::Key_F2);
             // Then the choice of the entity and branch to work on: the only ones there are.
-            AlMostrarse<TFrmEntidadesSucursales>([](TFrmEntidadesSucursales *e) { QTest::keyClick(e, Qt::Key_F2); });
+            AlMostrarse<TFrmEntidadesSucursales>([&](TFrmEntidadesSucursales *e) {
+                // An entity without points of sale opens their form: a manual one the workstation
+                // invoices with, and an electronic one in homologation with its certificate.
+                ptosVta = true;
+                AlMostrarse<TFrmPuntosDeVentasABM>([&](TFrmPuntosDeVentasABM *f) {
+                    clic(f->BtnNuevo);
+                    EXPECT_EQ(f->DBEdtNroPtoVta->text(), QStringLiteral("0001"));
+                    f->DBEdtDescripcion->setText(QStringLiteral("Mostrador"));
+                    elegir(f->CmbClase, ClasePtoVtaImprenta);
+                    clic(f->BtnGrabar);
+                    clic(f->BtnNuevo);
+                    EXPECT_EQ(f->DBEdtNroPtoVta->text(), QStringLiteral("0002"));
+                    f->DBEdtDescripcion->setText(QStringLiteral("Electrónico"));
+                    elegir(f->CmbClase, ClasePtoVtaElectronico);
+                    clic(f->BtnGrabar);
+                    // The new one stands selected: homologation and its certificate.
+                    f->MyQPtosVtas->locate(QStringLiteral("NroPtoVta"), QStringLiteral("0002"));
+                    QTest::mouseClick(f->ChkBxModoTest, Qt::LeftButton);
+                    clic(f->BtnCertificado);
+                    // The workstation invoices with the counter's point of sale.
+                    elegirTexto(f->defecto(QStringLiteral("DefaultIdPtoVtaFacturacionGral")), QStringLiteral("0001"));
+                    elegirTexto(f->defecto(QStringLiteral("DefaultIdPtoVta")), QStringLiteral("0001"));
+                    clic(f->BtnAceptar);
+                });
+                QTest::keyClick(e, Qt::Key_F2);
+            });
         });
         const bool ok = IniciarSesion();
         ASSERT_TRUE(ok) << t(guion.textos().join(u'|'));
         EXPECT_TRUE(entidad);
         EXPECT_TRUE(sucursal);
+        EXPECT_TRUE(ptosVta);
         EXPECT_EQ(conductor.Mostrados(), 1);
+        // Only the certificate's file was asked for.
+        ASSERT_EQ(guion.pedidos().size(), 1u) << t(guion.textos().join(u'|'));
+        EXPECT_EQ(guion.pedidos().front().titulo, QStringLiteral("Certificado"));
     }
     ASSERT_NE(VentanaPrincipal(), nullptr);
     EXPECT_EQ(valor(QStringLiteral("SELECT RazonSocial FROM Entidades")).toString(),
@@ -219,40 +392,6 @@ TEST_F(PrimerDiaTest, AShopsFirstDayFromAnEmptyServer)
 
     // ---- Points of sale: a manual one the workstation invoices with, and an electronic one in
     // homologation with its certificate.
-    static QTemporaryDir carpetaPki;
-    standin::TestPki pki(carpetaPki.path(), QStringLiteral("Ferreteria El Tornillo SRL"));
-    const QString certificado = m_dir.filePath(QStringLiteral("certificados/electronico.crt"));
-    ASSERT_TRUE(QDir().mkpath(m_dir.filePath(QStringLiteral("certificados"))));
-    ASSERT_TRUE(QFile::copy(pki.certFile(), certificado));
-    ASSERT_TRUE(QFile::copy(pki.keyFile(), m_dir.filePath(QStringLiteral("certificados/electronico.Key"))));
-    {
-        MsjGuion guion;
-        guion.elegirArchivo(certificado);
-        AlMostrarse<TFrmPuntosDeVentasABM>([&](TFrmPuntosDeVentasABM *f) {
-            clic(f->BtnNuevo);
-            EXPECT_EQ(f->DBEdtNroPtoVta->text(), QStringLiteral("0001"));
-            f->DBEdtDescripcion->setText(QStringLiteral("Mostrador"));
-            elegir(f->CmbClase, ClasePtoVtaImprenta);
-            clic(f->BtnGrabar);
-            clic(f->BtnNuevo);
-            EXPECT_EQ(f->DBEdtNroPtoVta->text(), QStringLiteral("0002"));
-            f->DBEdtDescripcion->setText(QStringLiteral("Electrónico"));
-            elegir(f->CmbClase, ClasePtoVtaElectronico);
-            clic(f->BtnGrabar);
-            // The new one stands selected: homologation and its certificate.
-            f->MyQPtosVtas->locate(QStringLiteral("NroPtoVta"), QStringLiteral("0002"));
-            QTest::mouseClick(f->ChkBxModoTest, Qt::LeftButton);
-            clic(f->BtnCertificado);
-            // The workstation invoices with the counter's point of sale.
-            elegirTexto(f->defecto(QStringLiteral("DefaultIdPtoVtaFacturacionGral")), QStringLiteral("0001"));
-            elegirTexto(f->defecto(QStringLiteral("DefaultIdPtoVta")), QStringLiteral("0001"));
-            clic(f->BtnAceptar);
-        });
-        menu("ActDatosPtosVta");
-        // Only the certificate's file was asked for.
-        ASSERT_EQ(guion.pedidos().size(), 1u);
-        EXPECT_EQ(guion.pedidos().front().titulo, QStringLiteral("Certificado"));
-    }
     const qint32 ptoVtaManual = valor(QStringLiteral("SELECT Id_PtoVta FROM PuntosDeVentas WHERE NroPtoVta = '0001'")).toInt();
     const qint32 ptoVtaFE = valor(QStringLiteral("SELECT Id_PtoVta FROM PuntosDeVentas WHERE NroPtoVta = '0002'")).toInt();
     ASSERT_NE(ptoVtaManual, 0);
@@ -296,12 +435,28 @@ TEST_F(PrimerDiaTest, AShopsFirstDayFromAnEmptyServer)
     EXPECT_EQ(valor(QStringLiteral("SELECT CONCAT(Clase, '|', Nombre) FROM Empresas WHERE Codigo = 'P1'")).toString(),
         QStringLiteral("P|Bulonera Norte SRL"));
 
-    // ---- Two articles with their stock.
+    // ---- A deposit.
+    {
+        MsjGuion guion;
+        AlMostrarse<TFrmDepositosABM>([](TFrmDepositosABM *f) {
+            clic(f->BtnNuevo);
+            dialogos::Escribir(f->DBEdtCodigo, QStringLiteral("CEN"));
+            Completar(f->DBEdtNombre, QStringLiteral("Depósito Central"));
+            clic(f->BtnGrabar);
+            QTest::keyClick(f, Qt::Key_Escape);
+        });
+        menu("dxBarBtnABMDepositos");
+        EXPECT_TRUE(guion.textos().isEmpty()) << t(guion.textos().join(u'|'));
+    }
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Depositos WHERE Codigo = 'CEN'")).toInt(), 1);
+
+    // ---- Two articles with their prices (cost and the public list's markup, through "Modificar
+    // Precios") and their stock.
     {
         MsjGuion guion;
         guion.alPreguntar([](const MsjPedido &) { return QMessageBox::Yes; });
         auto nuevo = [&](TFrmArticulosABM *f, const QString &codigo, const QString &descripcion,
-                         const QString &stock) {
+                         const QString &costo, const QString &stock) {
             AlMostrarse<TFrmArticulosAltaRapida>([=](TFrmArticulosAltaRapida *a) {
                 Completar(a->EdtCodigo, codigo);
                 QTest::keyClick(a->EdtCodigo, Qt::Key_Return);
@@ -310,6 +465,14 @@ TEST_F(PrimerDiaTest, AShopsFirstDayFromAnEmptyServer)
             });
             clic(f->BtnNuevo);
             EXPECT_EQ(f->EdCodigo->text().trimmed(), codigo);
+            AlMostrarse<TFrmArticulosActPrecios>([=](TFrmArticulosActPrecios *p) {
+                Completar(p->JvCalcEdtNuevoCostoCompra, costo);
+                for (int i = 0; i < 3; ++i)
+                    Completar(p->EdtRecargo[i], QStringLiteral("50"));
+                clic(p->BtnCalcCosto);
+                QTest::keyClick(p, Qt::Key_F2);
+            });
+            clic(f->BtnModPrecios);
             QTest::keyClick(f, Qt::Key_F2);
             AlMostrarse<TFrmFloatDlg>([=](TFrmFloatDlg *d) {
                 Completar(d->JvCalcEdit, stock);
@@ -318,16 +481,104 @@ TEST_F(PrimerDiaTest, AShopsFirstDayFromAnEmptyServer)
             QTest::keyClick(f, Qt::Key_F4);
         };
         AlMostrarse<TFrmArticulosABM>([&](TFrmArticulosABM *f) {
-            nuevo(f, QStringLiteral("TOR8"), QStringLiteral("Tornillo 8 mm"), QStringLiteral("20"));
-            nuevo(f, QStringLiteral("TUE8"), QStringLiteral("Tuerca 8 mm"), QStringLiteral("50"));
+            nuevo(f, QStringLiteral("TOR8"), QStringLiteral("Tornillo 8 mm"), QStringLiteral("100"), QStringLiteral("20"));
+            nuevo(f, QStringLiteral("TUE8"), QStringLiteral("Tuerca 8 mm"), QStringLiteral("40"), QStringLiteral("50"));
             QTest::keyClick(f, Qt::Key_Escape);
         });
         menu("ActArticulosDatos");
     }
-    EXPECT_EQ(t(valor(QStringLiteral("SELECT Descripcion FROM Articulos WHERE Codigo = 'TOR8'")).toString()),
-        "Tornillo 8 mm");
-    EXPECT_EQ(GetStockGral(valor(QStringLiteral("SELECT Id_Articulo FROM Articulos WHERE Codigo = 'TOR8'")).toLongLong()),
-        QStringLiteral("20"));
-    EXPECT_EQ(GetStockGral(valor(QStringLiteral("SELECT Id_Articulo FROM Articulos WHERE Codigo = 'TUE8'")).toLongLong()),
-        QStringLiteral("50"));
+    EXPECT_EQ(t(valor(QStringLiteral("SELECT CONCAT(Descripcion, '|', ROUND(CostoUltimaCompra, 2), '|', ROUND(PrecioVenta1, 2)) "
+                                     "FROM Articulos WHERE Codigo = 'TOR8'"))
+                    .toString()),
+        "Tornillo 8 mm|100.00|150.00");
+    const qint64 tornillo = valor(QStringLiteral("SELECT Id_Articulo FROM Articulos WHERE Codigo = 'TOR8'")).toLongLong();
+    const qint64 tuerca = valor(QStringLiteral("SELECT Id_Articulo FROM Articulos WHERE Codigo = 'TUE8'")).toLongLong();
+    EXPECT_EQ(GetStockGral(tornillo), QStringLiteral("20"));
+    EXPECT_EQ(GetStockGral(tuerca), QStringLiteral("50"));
+
+    // ---- The counter prints straight to PDF, in a folder of the shop's.
+    const QString carpetaPDF = m_dir.filePath(QStringLiteral("pdf"));
+    ASSERT_TRUE(QDir().mkpath(carpetaPDF));
+    {
+        MsjGuion guion;
+        guion.elegirArchivo(carpetaPDF);
+        AlMostrarse<TFrmDatosNumeradores>([&](TFrmDatosNumeradores *f) {
+            clic(f->BtnPDFPath);
+            for (quint8 tipo : { quint8(12), quint8(13) }) {
+                auto *c = f->controles(tipo);
+                ASSERT_NE(c, nullptr) << int(tipo);
+                if (c->prev && c->prev->isChecked())
+                    QTest::mouseClick(c->prev, Qt::LeftButton);
+                if (c->pdf && !c->pdf->isChecked())
+                    QTest::mouseClick(c->pdf, Qt::LeftButton);
+            }
+            clic(f->BtnAceptar);
+        });
+        menu("ActDatosNumeradores");
+        ASSERT_EQ(guion.pedidos().size(), 1u) << t(guion.textos().join(u'|'));
+        EXPECT_EQ(guion.pedidos().front().titulo, QStringLiteral("Ubicación Docs. PDF"));
+    }
+    EXPECT_EQ(QDir(GetPDFPath(ptoVtaManual)).absolutePath(), QDir(carpetaPDF).absolutePath());
+
+    // ---- Invoice B to a final consumer and A to the customer, two articles each, paid in cash,
+    // finished with F9 and printed to PDF.
+    {
+        MsjGuion guion;
+        // Cash, and the due date the screen proposes.
+        Contestador usuario;
+        QStringList condiciones;
+        usuario.cuando<TFrmCondicionesPagosABM>([&condiciones](TFrmCondicionesPagosABM *c) {
+            condiciones << c->MyQCondicionesPago->fieldByName(QStringLiteral("Descripcion")).asString();
+            QTest::keyClick(c, Qt::Key_F2);
+        });
+        usuario.cuando<TFrmDlgFecha>([](TFrmDlgFecha *d) { QTest::keyClick(d, Qt::Key_F2); });
+        usuario.cuando<TFrmIntDlg>([](TFrmIntDlg *d) { QTest::keyClick(d, Qt::Key_F2); });
+        usuario.cuando<TFrmLinea>([](TFrmLinea *d) { QTest::keyClick(d, Qt::Key_F2); });
+        enFacturador([&](TFrmFacturador &frm) {
+            frm.resize(1100, 640);
+            renglones(frm, { { QStringLiteral("TOR8"), QStringLiteral("2") }, { QStringLiteral("TUE8"), QStringLiteral("3") } });
+            QTest::keyClick(frm.DBGrdFact, Qt::Key_F9);
+            QApplication::processEvents();
+            activar(frm);
+            Completar(frm.DBEditCodigoEmp, QStringLiteral("C1"));
+            renglones(frm, { { QStringLiteral("TOR8"), QStringLiteral("1") }, { QStringLiteral("TUE8"), QStringLiteral("4") } });
+            QTest::keyClick(frm.DBGrdFact, Qt::Key_F9);
+            QApplication::processEvents();
+            clic(frm.cxBtnSalir);
+        });
+        menu("ActFactDeArticulos");
+        EXPECT_EQ(condiciones, QStringList({ QStringLiteral("Contado"), QStringLiteral("Contado") }));
+        // The cash collection itself belongs to the collections, not there yet: each sale says so
+        // and stays unpaid.
+        EXPECT_EQ(guion.textos(), QStringList({ QStringLiteral("Disponible próximamente."), QStringLiteral("Disponible próximamente.") }));
+    }
+    // B carries the VAT in its prices, once; A shows it apart.
+    EXPECT_EQ(t(valor(QStringLiteral("SELECT GROUP_CONCAT(TipoComprobante, ':', ROUND(Total, 2), ':', Estado "
+                                     "ORDER BY Id_Comprobante SEPARATOR '|') FROM Facturas"))
+                    .toString()),
+        "13:580.80:2|12:471.90:2");
+    EXPECT_EQ(GetStockGral(tornillo), QStringLiteral("17"));
+    EXPECT_EQ(GetStockGral(tuerca), QStringLiteral("43"));
+    // Printed to PDF through the shipped layouts, in the point of sale's folder by type.
+    QStringList pdfs;
+    for (QDirIterator i(carpetaPDF, { QStringLiteral("*.pdf") }, QDir::Files, QDirIterator::Subdirectories); i.hasNext();)
+        pdfs << QDir(carpetaPDF).relativeFilePath(i.next());
+    pdfs.sort();
+    const QString fecha = QDate::currentDate().toString(QStringLiteral("dd-MM-yy"));
+    ASSERT_EQ(pdfs,
+        QStringList({ QStringLiteral("Factura-A/Factura-A 0001-00000001_%1_Constructora Sur SA.pdf").arg(fecha),
+            QStringLiteral("Factura-B/Factura-B 0001-00000001_%1_.pdf").arg(fecha) }));
+    const QString facturaA = TextoPdf(m_dir.filePath(QStringLiteral("pdf/") + pdfs[0]));
+    const QString facturaB = TextoPdf(m_dir.filePath(QStringLiteral("pdf/") + pdfs[1]));
+    const auto contiene = [](const QString &texto, const char *patron) {
+        return texto.contains(QRegularExpression(QString::fromUtf8(patron)));
+    };
+    for (const char *patron : { "Ferretería El Tornillo SRL", "\\bB\\s+COD\\. 06", "Cliente:\\s+Consumidor Final\\s*\\n",
+             "TOR8\\s+Tornillo 8 mm\\s+2,00\\s+181,50\\s+363,00", "TUE8\\s+Tuerca 8 mm\\s+3,00\\s+72,60\\s+217,80",
+             "TOTAL:\\s+580,80" })
+        EXPECT_TRUE(contiene(facturaB, patron)) << patron << "\n" << t(facturaB);
+    for (const char *patron : { "\\bA\\s+COD\\. 01", "Cliente:\\s+Constructora Sur SA \\(C1\\)", "CUIT:\\s+30-70000001-0",
+             "TOR8\\s+Tornillo 8 mm\\s+1,00\\s+150,00\\s+21,00\\s+150,00", "TUE8\\s+Tuerca 8 mm\\s+4,00\\s+60,00\\s+21,00\\s+240,00",
+             "IVA % 21,00\\s+81,90", "TOTAL:\\s+471,90" })
+        EXPECT_TRUE(contiene(facturaA, patron)) << patron << "\n" << t(facturaA);
 }
