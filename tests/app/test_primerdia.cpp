@@ -32,6 +32,15 @@
 #include "vouchers/frmpuntosdeventasabm.h"
 #include "vouchers/frmdatosnumeradores.h"
 #include "vouchers/frmcondicionespagosabm.h"
+#include "vouchers/frmpuntosdeventasmuestra.h"
+#include "platform/com/classregistry.h"
+#include "tests/einvoice-server/wsaastandin.h"
+#include "tests/einvoice-server/wsfev1agencia.h"
+#include "vouchers/frmcomprobantesabm.h"
+#include "vouchers/frmcomprobantestiposestados.h"
+#include "vouchers/frmdlgnrocomplegal.h"
+#include "vouchers/frmarticuloscompras3fechas.h"
+#include "invoicing/frmfactdlgverificadorcompras.h"
 #include "invoicing/frmfacturador.h"
 #include "invoicing/grillarenglones.h"
 #include "platform/db/query.h"
@@ -46,6 +55,7 @@
 #include "tests/support/arranqueprueba.h"
 #include "tests/support/msjguion.h"
 #include "tests/support/testdb.h"
+#include "tests/printing/vistapdf_prueba.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -55,7 +65,6 @@
 #include <QDate>
 #include <QDirIterator>
 #include <QRegularExpression>
-#include <QProcess>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -64,6 +73,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QPointer>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QLabel>
 #include <gtest/gtest.h>
 #include <functional>
 #include <map>
@@ -267,16 +279,6 @@ protected:
             celda(frm, QStringLiteral("Cantidad"), lineas[i].second);
         }
     }
-    // The PDF's text as pdftotext reads it.
-    static QString TextoPdf(const QString &pdf)
-    {
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), { QStringLiteral("-layout"), pdf, QStringLiteral("-") });
-        if (!p.waitForFinished(30000) || p.exitCode() != 0)
-            return {};
-        return QString::fromUtf8(p.readAllStandardOutput());
-    }
-
     QString volcar(const QString &sql)
     {
         QSqlQuery q(DtMod->MyConnection->sqlDatabase());
@@ -501,24 +503,31 @@ TEST_F(PrimerDiaTest, AShopsFirstDayFromAnEmptyServer)
     ASSERT_TRUE(QDir().mkpath(carpetaPDF));
     {
         MsjGuion guion;
-        guion.elegirArchivo(carpetaPDF);
+        guion.elegirArchivo(carpetaPDF).elegirArchivo(carpetaPDF);
         AlMostrarse<TFrmDatosNumeradores>([&](TFrmDatosNumeradores *f) {
-            clic(f->BtnPDFPath);
-            for (quint8 tipo : { quint8(12), quint8(13) }) {
-                auto *c = f->controles(tipo);
-                ASSERT_NE(c, nullptr) << int(tipo);
-                if (c->prev && c->prev->isChecked())
-                    QTest::mouseClick(c->prev, Qt::LeftButton);
-                if (c->pdf && !c->pdf->isChecked())
-                    QTest::mouseClick(c->pdf, Qt::LeftButton);
+            // The counter's point of sale first, then the electronic one, the next in the list.
+            for (const char *nro : { "0001", "0002" }) {
+                if (!f->CmbPtoVta->currentText().startsWith(QLatin1String(nro)))
+                    QTest::keyClick(f->CmbPtoVta, Qt::Key_Down);
+                ASSERT_TRUE(f->CmbPtoVta->currentText().startsWith(QLatin1String(nro))) << t(f->CmbPtoVta->currentText());
+                clic(f->BtnPDFPath);
+                for (quint8 tipo : { quint8(12), quint8(13) }) {
+                    auto *c = f->controles(tipo);
+                    ASSERT_NE(c, nullptr) << int(tipo);
+                    if (c->prev && c->prev->isChecked())
+                        QTest::mouseClick(c->prev, Qt::LeftButton);
+                    if (c->pdf && !c->pdf->isChecked())
+                        QTest::mouseClick(c->pdf, Qt::LeftButton);
+                }
             }
             clic(f->BtnAceptar);
         });
         menu("ActDatosNumeradores");
-        ASSERT_EQ(guion.pedidos().size(), 1u) << t(guion.textos().join(u'|'));
+        ASSERT_EQ(guion.pedidos().size(), 2u) << t(guion.textos().join(u'|'));
         EXPECT_EQ(guion.pedidos().front().titulo, QStringLiteral("Ubicación Docs. PDF"));
     }
     EXPECT_EQ(QDir(GetPDFPath(ptoVtaManual)).absolutePath(), QDir(carpetaPDF).absolutePath());
+    EXPECT_EQ(QDir(GetPDFPath(ptoVtaFE)).absolutePath(), QDir(carpetaPDF).absolutePath());
 
     // ---- Invoice B to a final consumer and A to the customer, two articles each, paid in cash,
     // finished with F9 and printed to PDF.
@@ -568,8 +577,8 @@ TEST_F(PrimerDiaTest, AShopsFirstDayFromAnEmptyServer)
     ASSERT_EQ(pdfs,
         QStringList({ QStringLiteral("Factura-A/Factura-A 0001-00000001_%1_Constructora Sur SA.pdf").arg(fecha),
             QStringLiteral("Factura-B/Factura-B 0001-00000001_%1_.pdf").arg(fecha) }));
-    const QString facturaA = TextoPdf(m_dir.filePath(QStringLiteral("pdf/") + pdfs[0]));
-    const QString facturaB = TextoPdf(m_dir.filePath(QStringLiteral("pdf/") + pdfs[1]));
+    const QString facturaA = impresion::TextoPdf(m_dir.filePath(QStringLiteral("pdf/") + pdfs[0]));
+    const QString facturaB = impresion::TextoPdf(m_dir.filePath(QStringLiteral("pdf/") + pdfs[1]));
     const auto contiene = [](const QString &texto, const char *patron) {
         return texto.contains(QRegularExpression(QString::fromUtf8(patron)));
     };
@@ -581,4 +590,155 @@ TEST_F(PrimerDiaTest, AShopsFirstDayFromAnEmptyServer)
              "TOR8\\s+Tornillo 8 mm\\s+1,00\\s+150,00\\s+21,00\\s+150,00", "TUE8\\s+Tuerca 8 mm\\s+4,00\\s+60,00\\s+21,00\\s+240,00",
              "IVA % 21,00\\s+81,90", "TOTAL:\\s+471,90" })
         EXPECT_TRUE(contiene(facturaA, patron)) << patron << "\n" << t(facturaA);
+    // ---- Both found in "Estado de Comprobantes" among the sales; the B one annulled gives its
+    // stock back.
+    const qint32 idFacturaB = valor(QStringLiteral("SELECT Id_Comprobante FROM Facturas WHERE TipoComprobante = 13")).toInt();
+    {
+        MsjGuion guion;
+        guion.alPreguntar([](const MsjPedido &) { return QMessageBox::Yes; });
+        AlMostrarse<TFrmComprobantesTiposEstados>([](TFrmComprobantesTiposEstados *d) {
+            QTest::mouseClick(d->RdBtnDeVentas, Qt::LeftButton);
+            if (!d->cxChkBxAllTypes->isChecked())
+                QTest::mouseClick(d->cxChkBxAllTypes, Qt::LeftButton);
+            QTest::keyClick(d, Qt::Key_F2);
+        });
+        QStringList vistos;
+        AlMostrarse<TFrmComprobantesABM>([&](TFrmComprobantesABM *f) {
+            vistos << f->StatusPanel1->text();
+            // Both invoices, one after the other; then back to the B one.
+            clic(f->BtnPrimero);
+            vistos << f->EdtTipo->text().trimmed() + QLatin1Char(' ') + f->EdtNumero->text().trimmed()
+                    + QLatin1Char(' ') + f->EdtEmpresa->text().trimmed();
+            clic(f->BtnSiguiente);
+            vistos << f->EdtTipo->text().trimmed() + QLatin1Char(' ') + f->EdtNumero->text().trimmed()
+                    + QLatin1Char(' ') + f->EdtEmpresa->text().trimmed();
+            if (f->IdActual() != idFacturaB)
+                clic(f->BtnAnterior);
+            ASSERT_EQ(f->IdActual(), idFacturaB);
+            clic(f->BtnAnular);
+            EXPECT_EQ(f->EdtEstado->text(), QStringLiteral("Anulado"));
+            QTest::keyClick(f, Qt::Key_Escape);
+        });
+        menu("ActCompEstado");
+        ASSERT_EQ(vistos.size(), 3);
+        EXPECT_EQ(vistos[0], QStringLiteral("Registros Mostrados : 2"));
+        QStringList facturas = vistos.mid(1);
+        for (QString &f : facturas)
+            f = f.section(u' ', 0, 1);
+        facturas.sort();
+        EXPECT_EQ(facturas, QStringList({ QStringLiteral("Factura-A 0001-00000001"), QStringLiteral("Factura-B 0001-00000001") }));
+        ASSERT_FALSE(guion.textos().isEmpty());
+        EXPECT_TRUE(guion.textos().last().contains(QStringLiteral("Anular : Factura-B 0001-00000001"))) << t(guion.textos().last());
+    }
+    EXPECT_EQ(valor(QStringLiteral("SELECT Estado FROM Facturas WHERE Id_Comprobante = %1").arg(idFacturaB)).toInt(), 3);
+    EXPECT_EQ(GetStockGral(tornillo), QStringLiteral("19"));
+    EXPECT_EQ(GetStockGral(tuerca), QStringLiteral("46"));
+
+    // ---- A purchase from the supplier: its number and dates, the lines, the totals checked
+    // against the supplier's invoice; the stock goes up.
+    {
+        MsjGuion guion;
+        // The totals as checked; the prices stay as the shop set them.
+        guion.alPreguntar([](const MsjPedido &p) {
+            return p.texto.startsWith(QStringLiteral("Actualiza Costos")) ? QMessageBox::No : QMessageBox::Yes;
+        });
+        Contestador usuario;
+        usuario.cuando<TFrmDlgNroCompLegal>([](TFrmDlgNroCompLegal *d) {
+            Completar(d->EdtSuc, QStringLiteral("0003"));
+            Completar(d->EdtNro, QStringLiteral("1234"));
+            QTest::keyClick(d, Qt::Key_F2);
+        });
+        usuario.cuando<TFrmArticulosCompras3Fechas>([](TFrmArticulosCompras3Fechas *d) { QTest::keyClick(d, Qt::Key_F2); });
+        usuario.cuando<TFrmFactDlgVerificadorCompras>([](TFrmFactDlgVerificadorCompras *d) { clic(d->cxBtnAceptar); });
+        usuario.cuando<TFrmCondicionesPagosABM>([](TFrmCondicionesPagosABM *c) { QTest::keyClick(c, Qt::Key_F2); });
+        usuario.cuando<TFrmDlgFecha>([](TFrmDlgFecha *d) { QTest::keyClick(d, Qt::Key_F2); });
+        usuario.cuando<TFrmLinea>([](TFrmLinea *d) { QTest::keyClick(d, Qt::Key_F2); });
+        enFacturador([&](TFrmFacturador &frm) {
+            frm.resize(1100, 640);
+            Completar(frm.DBEditCodigoEmp, QStringLiteral("P1"));
+            // Entering the grid starts the purchase: the supplier's number and the dates.
+            activar(frm);
+            frm.DBGrdFact->setFocus();
+            for (int i = 0; i < 5; ++i)
+                QApplication::processEvents();
+            EXPECT_TRUE(frm.InicializoComp);
+            renglones(frm, { { QStringLiteral("TOR8"), QStringLiteral("10") } });
+            QTest::keyClick(frm.DBGrdFact, Qt::Key_F9);
+            QApplication::processEvents();
+            clic(frm.cxBtnSalir);
+        });
+        menu("ActArticulosCompraDeArt");
+        EXPECT_EQ(usuario.Vistos, QStringList({ QStringLiteral("Compra-A"), QStringLiteral("Condiciones de Comprobante"),
+                                      QStringLiteral("Verifique los Totales del Comprobante") }));
+    }
+    EXPECT_EQ(t(valor(QStringLiteral("SELECT CONCAT(NroPtoVta, '-', NroComprobante, '|', ROUND(Total, 2), '|', E.Codigo) "
+                                     "FROM Facturas F JOIN Empresas E ON E.Id_Empresa = F.Id_Emisor WHERE TipoComprobante = 26"))
+                    .toString()),
+        "0003-1234|1210.00|P1");
+    EXPECT_EQ(GetStockGral(tornillo), QStringLiteral("29"));
+    // ---- Electronic invoices at the point of sale in homologation, against the agency's loopback
+    // stand-ins (their addresses in the shop's ini): the first is authorised; the agency refuses
+    // the second, which stays pending and prints as not authorised.
+    qputenv("no_proxy", "127.0.0.1");
+    qputenv("NO_PROXY", "127.0.0.1");
+    testsupport::RegistroDeClasesPropio registro(m_dir.path());
+    ASSERT_TRUE(registro.ok());
+    ASSERT_TRUE(platform::com::registryStore().setValue(QStringLiteral("Software\\Tributel"), QStringLiteral("CarpetaCache"),
+        m_dir.filePath(QStringLiteral("cache")), platform::SettingsStore::Kind::String));
+    ASSERT_TRUE(QDir().mkpath(m_dir.filePath(QStringLiteral("cache"))));
+    standin::WsaaStandIn wsaa(pki.caCert());
+    standin::Wsfev1Agencia agencia;
+    EscribirIniString(QStringLiteral("FacturaElectronica"), QStringLiteral("URLWsaaHomologacion"), wsaa.url());
+    EscribirIniString(QStringLiteral("FacturaElectronica"), QStringLiteral("URLWsfev1Homologacion"), agencia.url());
+    {
+        MsjGuion guion;
+        guion.alPreguntar([](const MsjPedido &) { return QMessageBox::Yes; });
+        Contestador usuario;
+        usuario.cuando<TFrmPuntosDeVentasMuestra>([](TFrmPuntosDeVentasMuestra *d) {
+            d->MyQPtosVtas->locate(QStringLiteral("NroPtoVta"), QStringLiteral("0002"));
+            QTest::keyClick(d, Qt::Key_F2);
+        });
+        usuario.cuando<TFrmCondicionesPagosABM>([](TFrmCondicionesPagosABM *c) { QTest::keyClick(c, Qt::Key_F2); });
+        usuario.cuando<TFrmDlgFecha>([](TFrmDlgFecha *d) { QTest::keyClick(d, Qt::Key_F2); });
+        usuario.cuando<TFrmIntDlg>([](TFrmIntDlg *d) { QTest::keyClick(d, Qt::Key_F2); });
+        usuario.cuando<TFrmLinea>([](TFrmLinea *d) { QTest::keyClick(d, Qt::Key_F2); });
+        enFacturador([&](TFrmFacturador &frm) {
+            frm.resize(1100, 640);
+            for (const char *codigo : { "TOR8", "TUE8" }) {
+                renglones(frm, { { QString::fromLatin1(codigo), QStringLiteral("1") } });
+                activar(frm);
+                clic(frm.cxBtnCambiarPtoVta);
+                EXPECT_TRUE(frm.EsWS);
+                if (QLatin1String(codigo) == QLatin1String("TUE8"))
+                    agencia.rechazarProxima(QStringLiteral("El servicio no está disponible"));
+                QTest::keyClick(frm.DBGrdFact, Qt::Key_F9);
+                QApplication::processEvents();
+            }
+            clic(frm.cxBtnSalir);
+        });
+        menu("ActFactDeArticulos");
+        const QStringList textos = guion.textos();
+        EXPECT_EQ(textos.count(QStringLiteral("Autorizar comprobante electrónico?.")), 2) << t(textos.join(u'|'));
+        EXPECT_TRUE(textos.contains(QStringLiteral("El servicio no está disponible"))) << t(textos.join(u'|'));
+        EXPECT_TRUE(textos.contains(QStringLiteral("El comprobante Factura-B queda pendiente de autorización de AFIP: se imprime "
+                                                   "como no autorizado. Autorícelo desde \"Comprobantes Electrónicos\".")))
+            << t(textos.join(u'|'));
+    }
+    EXPECT_EQ(t(volcar(QStringLiteral("SELECT F.NroComprobante, ROUND(F.Total, 2), IFNULL(C.CAIE, ''), C.Autorizado FROM Facturas F "
+                                      "JOIN ComprobantesCalc C ON C.Id_Comp = F.Id_Comprobante WHERE F.Id_PtoVta = %1 "
+                                      "ORDER BY F.Id_Comprobante")
+                                .arg(ptoVtaFE))),
+        "NroComprobante=1 ROUND(F.Total, 2)=181.50 IFNULL(C.CAIE, '')=*** Modo Testing *** Autorizado=1\n"
+        "NroComprobante=Sin Autorizar ROUND(F.Total, 2)=72.60 IFNULL(C.CAIE, '')= Autorizado=0");
+    EXPECT_EQ(agencia.solicitudes(), 2);
+    EXPECT_TRUE(agencia.comprobante(2, 6, 1).has_value());
+    const QString autorizada = impresion::TextoPdf(m_dir.filePath(QStringLiteral("pdf/Factura-B/Factura-B 0002-00000001_%1_.pdf").arg(fecha)));
+    const QString pendiente = impresion::TextoPdf(m_dir.filePath(QStringLiteral("pdf/Factura-B/Factura-B 0002-Sin Autorizar_%1_.pdf").arg(fecha)));
+    for (const char *patron : { "TOR8\\s+Tornillo 8 mm\\s+1,00\\s+181,50", "CAE N°:\\s+\\*\\*\\* Modo Testing \\*\\*\\*",
+             "Comprobante autorizado por AFIP" })
+        EXPECT_TRUE(contiene(autorizada, patron)) << patron << "\n" << t(autorizada);
+    EXPECT_TRUE(contiene(pendiente, "TUE8\\s+Tuerca 8 mm\\s+1,00\\s+72,60")) << t(pendiente);
+    EXPECT_TRUE(contiene(pendiente, "COMPROBANTE NO AUTORIZADO")) << t(pendiente);
+    for (const char *patron : { "CAE N°", "Vencimiento del CAE", "autorizado por AFIP" })
+        EXPECT_FALSE(contiene(pendiente, patron)) << patron << "\n" << t(pendiente);
 }
