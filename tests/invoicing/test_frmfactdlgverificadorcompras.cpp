@@ -405,7 +405,7 @@ TEST_F(VerificadorDialogoTest, AbiertoOtraVezLosConceptosNoGravadosCuentanUnaSol
     EXPECT_EQ(columnaCabecera("NetoNoGravadoFinal"), imp("55"));
 
     // Once the lines give the header its totals again, the rows count on top of them.
-    CalcularTotalesComprobante();
+    CalcularTotalesComprobante(*FrmFacturador);
     frm.MyQCompTMP()->refresh();
     ASSERT_TRUE(abrirYAceptar("25"));
     EXPECT_EQ(columnaCabecera("NetoNoGravadoFinal"), ngLineas + imp("25"));
