@@ -76,12 +76,12 @@ void recalcular(TFrmFacturador &frm, const char *columnaPrecio)
 {
     platform::Query &d = *frm.MyQCompDetTMP();
     publicar(d);
-    const bool mostrarConIVA = PreciosConIVA();
+    const bool mostrarConIVA = PreciosConIVA(frm);
     const bool conIVA = qstrcmp(columnaPrecio, "PrecioBase") == 0
         ? campo(*frm.MyQCompTMP(), "FConIVAIncluido").asBoolean()
         : mostrarConIVA;
-    CalcularItem(conIVA, mostrarConIVA, importe(d, columnaPrecio));
-    CalcularTotalesComprobante();
+    CalcularItem(frm, conIVA, mostrarConIVA, importe(d, columnaPrecio));
+    CalcularTotalesComprobante(frm);
 }
 
 // Sales directives on the quantity of the line's article in the draft; a refusal deletes the
@@ -95,10 +95,10 @@ bool verificarDirectivasCantidad(TFrmFacturador &frm)
     if (campo(cab, "Tipo").asInteger() == 22 || articulo == 0)
         return true;
     if (VerificarDirectivasDeVentas(quint8(TDirectivaVenta::Cantidad), campo(cab, "Id_Empresa").asInteger(),
-            campo(cab, "Id_Vendedor").asInteger(), true, GetCantidadArticuloEnTmp(articulo),
+            campo(cab, "Id_Vendedor").asInteger(), true, GetCantidadArticuloEnTmp(frm, articulo),
             campo(cab, "Id_PtoVta").asInteger(), articulo))
         return true;
-    EliminarRenglonActual();
+    EliminarRenglonActual(frm);
     return false;
 }
 
@@ -369,7 +369,7 @@ void ValidarCeldaDetalle(TFrmFacturador &frm, const QString &nombre)
         frm.CambioDBGrid = false;
         frm.MostrarEstadoRenglones();
     } else if (EnUltimaColumna(frm) || c == QLatin1String("importepantalla")) {
-        AplicarImporteEditado();
+        AplicarImporteEditado(frm);
         VerificarLimiteRenglon();
         terminarCelda(frm);
     } else {
@@ -433,12 +433,12 @@ void EliminarItem(TFrmFacturador &frm)
 {
     if (!hayRenglon(frm))
         return;
-    EliminarRenglonActual();
+    EliminarRenglonActual(frm);
     if (hayRenglon(frm)) {
         // The line that is now current is computed again, as the deletion leaves it.
-        const bool conIVA = PreciosConIVA();
-        CalcularItem(conIVA, conIVA, importe(*frm.MyQCompDetTMP(), "ImportePantallaunitarioSD"));
-        CalcularTotalesComprobante();
+        const bool conIVA = PreciosConIVA(frm);
+        CalcularItem(frm, conIVA, conIVA, importe(*frm.MyQCompDetTMP(), "ImportePantallaunitarioSD"));
+        CalcularTotalesComprobante(frm);
     }
     frm.CambioDBGrid = false;
     frm.MostrarTotales();
@@ -470,7 +470,7 @@ void EliminarTodosLosRenglones(TFrmFacturador &frm)
         frm.Borrador()->MyQCompDetLotesTMP->refresh();
         frm.Borrador()->MyQCompDetLotesSeriesTMP->refresh();
     }
-    CalcularTotalesComprobante();
+    CalcularTotalesComprobante(frm);
     frm.CambioDBGrid = false;
     frm.MostrarTotales();
     frm.MostrarEstadoRenglones();
@@ -515,7 +515,7 @@ bool TeclaGrillaDetalle(TFrmFacturador &frm, int &tecla, Qt::KeyboardModifiers m
     switch (tecla) {
     case Qt::Key_Tab:
         if (EnUltimaColumna(frm) && frm.CambioDBGrid) {
-            AplicarImporteEditado();
+            AplicarImporteEditado(frm);
             VerificarLimiteRenglon();
             terminarCelda(frm);
         }

@@ -323,6 +323,7 @@ TEST_F(PrimerDiaTest, AShopsFirstDayFromAnEmptyServer)
         ASSERT_TRUE(PrepararBaseInicial()) << t(guion.textos().join(u'|'));
     }
     m_base = NombreBaseEmpresa();
+    // The electronic point of sale's certificate, ready in a folder of the user's.
     static QTemporaryDir carpetaPki;
     standin::TestPki pki(carpetaPki.path(), QStringLiteral("Ferreteria El Tornillo SRL"));
     const QString certificado = m_dir.filePath(QStringLiteral("certificados/electronico.crt"));
@@ -332,7 +333,6 @@ TEST_F(PrimerDiaTest, AShopsFirstDayFromAnEmptyServer)
     {
         MsjGuion guion;
         guion.elegirArchivo(certificado);
-        bool ptosVta = false;
         ConductorConexion conductor({ { QStringLiteral("admin"), QStringLiteral("admin") } });
         // A database without entities opens the entity form, then its first branch.
         bool entidad = false, sucursal = false;
@@ -350,41 +350,37 @@ TEST_F(PrimerDiaTest, AShopsFirstDayFromAnEmptyServer)
             });
             QTest::keyClick(f, Qt::Key_F2);
             // Then the choice of the entity and branch to work on: the only ones there are.
-            AlMostrarse<TFrmEntidadesSucursales>([&](TFrmEntidadesSucursales *e) {
-                // An entity without points of sale opens their form: a manual one the workstation
-                // invoices with, and an electronic one in homologation with its certificate.
-                ptosVta = true;
-                AlMostrarse<TFrmPuntosDeVentasABM>([&](TFrmPuntosDeVentasABM *f) {
-                    clic(f->BtnNuevo);
-                    EXPECT_EQ(f->DBEdtNroPtoVta->text(), QStringLiteral("0001"));
-                    f->DBEdtDescripcion->setText(QStringLiteral("Mostrador"));
-                    elegir(f->CmbClase, ClasePtoVtaImprenta);
-                    clic(f->BtnGrabar);
-                    clic(f->BtnNuevo);
-                    EXPECT_EQ(f->DBEdtNroPtoVta->text(), QStringLiteral("0002"));
-                    f->DBEdtDescripcion->setText(QStringLiteral("Electrónico"));
-                    elegir(f->CmbClase, ClasePtoVtaElectronico);
-                    clic(f->BtnGrabar);
-                    // The new one stands selected: homologation and its certificate.
-                    f->MyQPtosVtas->locate(QStringLiteral("NroPtoVta"), QStringLiteral("0002"));
-                    QTest::mouseClick(f->ChkBxModoTest, Qt::LeftButton);
-                    clic(f->BtnCertificado);
-                    // The workstation invoices with the counter's point of sale.
-                    elegirTexto(f->defecto(QStringLiteral("DefaultIdPtoVtaFacturacionGral")), QStringLiteral("0001"));
-                    elegirTexto(f->defecto(QStringLiteral("DefaultIdPtoVta")), QStringLiteral("0001"));
-                    clic(f->BtnAceptar);
-                });
-                QTest::keyClick(e, Qt::Key_F2);
-            });
+            AlMostrarse<TFrmEntidadesSucursales>([](TFrmEntidadesSucursales *e) { QTest::keyClick(e, Qt::Key_F2); });
+        });
+        // ---- Points of sale: an entity without any opens their form. A manual one the workstation
+        // invoices with, and an electronic one in homologation with its certificate.
+        AlMostrarse<TFrmPuntosDeVentasABM>([&](TFrmPuntosDeVentasABM *f) {
+            clic(f->BtnNuevo);
+            EXPECT_EQ(f->DBEdtNroPtoVta->text(), QStringLiteral("0001"));
+            f->DBEdtDescripcion->setText(QStringLiteral("Mostrador"));
+            elegir(f->CmbClase, ClasePtoVtaImprenta);
+            clic(f->BtnGrabar);
+            clic(f->BtnNuevo);
+            EXPECT_EQ(f->DBEdtNroPtoVta->text(), QStringLiteral("0002"));
+            f->DBEdtDescripcion->setText(QStringLiteral("Electrónico"));
+            elegir(f->CmbClase, ClasePtoVtaElectronico);
+            clic(f->BtnGrabar);
+            // The new one stands selected: homologation and its certificate.
+            f->MyQPtosVtas->locate(QStringLiteral("NroPtoVta"), QStringLiteral("0002"));
+            QTest::mouseClick(f->ChkBxModoTest, Qt::LeftButton);
+            clic(f->BtnCertificado);
+            // The workstation invoices with the counter's point of sale.
+            elegirTexto(f->defecto(QStringLiteral("DefaultIdPtoVtaFacturacionGral")), QStringLiteral("0001"));
+            elegirTexto(f->defecto(QStringLiteral("DefaultIdPtoVta")), QStringLiteral("0001"));
+            clic(f->BtnAceptar);
         });
         const bool ok = IniciarSesion();
         ASSERT_TRUE(ok) << t(guion.textos().join(u'|'));
         EXPECT_TRUE(entidad);
         EXPECT_TRUE(sucursal);
-        EXPECT_TRUE(ptosVta);
         EXPECT_EQ(conductor.Mostrados(), 1);
         // Only the certificate's file was asked for.
-        ASSERT_EQ(guion.pedidos().size(), 1u) << t(guion.textos().join(u'|'));
+        ASSERT_EQ(guion.pedidos().size(), 1u);
         EXPECT_EQ(guion.pedidos().front().titulo, QStringLiteral("Certificado"));
     }
     ASSERT_NE(VentanaPrincipal(), nullptr);
@@ -392,8 +388,6 @@ TEST_F(PrimerDiaTest, AShopsFirstDayFromAnEmptyServer)
         QStringLiteral("Ferretería El Tornillo SRL"));
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Sucursales")).toInt(), 1);
 
-    // ---- Points of sale: a manual one the workstation invoices with, and an electronic one in
-    // homologation with its certificate.
     const qint32 ptoVtaManual = valor(QStringLiteral("SELECT Id_PtoVta FROM PuntosDeVentas WHERE NroPtoVta = '0001'")).toInt();
     const qint32 ptoVtaFE = valor(QStringLiteral("SELECT Id_PtoVta FROM PuntosDeVentas WHERE NroPtoVta = '0002'")).toInt();
     ASSERT_NE(ptoVtaManual, 0);
