@@ -1,9 +1,12 @@
 // A shop's first day, offscreen on the private server, in the program as shipped: an empty server,
 // the program's own start-up (the routine main() runs, already done by this test program's main),
 // the log-in, and then the menu and the forms as a user drives them: the entity and branch, a
-// manual and an electronic point of sale, a customer and a supplier, two articles with their
-// stock. Only the user's answers are scripted (message seam, connection dialog); nothing is seeded
-// by SQL.
+// manual and an electronic point of sale, a customer and a supplier, a deposit, two articles with
+// their prices and stock; invoices B and A finished with F9 and printed to PDF through the shipped
+// layouts; both found in "Estado de Comprobantes" and one annulled; a purchase; electronic
+// invoices authorised against the agency's loopback stand-ins, one refused. Only the user's
+// answers are scripted (message seam, connection dialog, the dialogs' keys); nothing is seeded by
+// SQL.
 
 #include "articles/frmarticulosabm.h"
 #include "articles/frmarticulosaltarapida.h"
