@@ -265,6 +265,7 @@ const TGancho kGanchos[] = {
         H(PasosGrabacionFacturador, InicializarImpFiscal),
         H(PasosGrabacionFacturador, ImprimirComprobanteFiscal),
         H(PasosGrabacionFacturador, ComprobanteFiscalGuardado),
+        H(PasosGrabacionFacturador, MarcarFiscalGuardado),
         H(PasosGrabacionFacturador, AutorizarComprobanteFE),
         H(PasosGrabacionFacturador, PrepararCobroComprobante),
         H(PasosGrabacionFacturador, AsentarCobroComprobante),
@@ -333,6 +334,7 @@ const TGancho kGanchos[] = {
         H(ServiciosPrincipal, NombrePluralClaseEmpresa),
         H(ServiciosPrincipal, MostrarDashboard),
         H(ServiciosPrincipal, MostrarAgendaTurnos),
+        H(ServiciosPrincipal, AvisosAlIniciar),
         // vouchers/anulacion.h
         H(ServiciosAnulacion, ComprobanteAsentado),
         H(ServiciosAnulacion, AnularCobroPago),
