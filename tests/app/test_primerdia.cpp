@@ -173,6 +173,13 @@ protected:
 
 TEST_F(PrimerDiaTest, AShopsFirstDayFromAnEmptyServer)
 {
+    // The electronic point of sale's certificate, where the user picks it.
+    static QTemporaryDir carpetaPki;
+    standin::TestPki pki(carpetaPki.path(), QStringLiteral("Ferreteria El Tornillo SRL"));
+    const QString certificado = m_dir.filePath(QStringLiteral("certificados/electronico.crt"));
+    ASSERT_TRUE(QDir().mkpath(m_dir.filePath(QStringLiteral("certificados"))));
+    ASSERT_TRUE(QFile::copy(pki.certFile(), certificado));
+    ASSERT_TRUE(QFile::copy(pki.keyFile(), m_dir.filePath(QStringLiteral("certificados/electronico.Key"))));
     // ---- The start: the database made without asking, the first log-in, the entity and branch
     const Entorno host("CORVANTA_DB_HOST", m_server.host.toUtf8());
     const Entorno port("CORVANTA_DB_PORT", QByteArray::number(m_server.port));
@@ -187,6 +194,8 @@ TEST_F(PrimerDiaTest, AShopsFirstDayFromAnEmptyServer)
     m_base = NombreBaseEmpresa();
     {
         MsjGuion guion;
+        guion.elegirArchivo(certificado);
+        bool ptosVta = false;
         ConductorConexion conductor({ { QStringLiteral("admin"), QStringLiteral("admin") } });
         // A database without entities opens the entity form, then its first branch.
         bool entidad = false, sucursal = false;
@@ -206,53 +215,49 @@ TEST_F(PrimerDiaTest, AShopsFirstDayFromAnEmptyServer)
             // Then the choice of the entity and branch to work on: the only ones there are.
             AlMostrarse<TFrmEntidadesSucursales>([](TFrmEntidadesSucursales *e) { QTest::keyClick(e, Qt::Key_F2); });
         });
+        // A start without points of sale opens their form: a manual one the workstation invoices
+        // with, and an electronic one in homologation with its certificate.
+        dialogos::AlMostrarseSi<TFrmPuntosDeVentasABM>(
+            [](auto *) { return true; },
+            [&](TFrmPuntosDeVentasABM *f) {
+                ptosVta = true;
+                clic(f->BtnNuevo);
+                EXPECT_EQ(f->DBEdtNroPtoVta->text(), QStringLiteral("0001"));
+                f->DBEdtDescripcion->setText(QStringLiteral("Mostrador"));
+                elegir(f->CmbClase, ClasePtoVtaImprenta);
+                clic(f->BtnGrabar);
+                clic(f->BtnNuevo);
+                EXPECT_EQ(f->DBEdtNroPtoVta->text(), QStringLiteral("0002"));
+                f->DBEdtDescripcion->setText(QStringLiteral("Electrónico"));
+                elegir(f->CmbClase, ClasePtoVtaElectronico);
+                clic(f->BtnGrabar);
+                // The new one stands selected: homologation and its certificate.
+                f->MyQPtosVtas->locate(QStringLiteral("NroPtoVta"), QStringLiteral("0002"));
+                QTest::mouseClick(f->ChkBxModoTest, Qt::LeftButton);
+                clic(f->BtnCertificado);
+                // The workstation invoices with the counter's point of sale.
+                elegirTexto(f->defecto(QStringLiteral("DefaultIdPtoVtaFacturacionGral")), QStringLiteral("0001"));
+                elegirTexto(f->defecto(QStringLiteral("DefaultIdPtoVta")), QStringLiteral("0001"));
+                clic(f->BtnAceptar);
+            },
+            60000);
         const bool ok = IniciarSesion();
         ASSERT_TRUE(ok) << t(guion.textos().join(u'|'));
         EXPECT_TRUE(entidad);
         EXPECT_TRUE(sucursal);
         EXPECT_EQ(conductor.Mostrados(), 1);
+        EXPECT_TRUE(ptosVta);
+        // Of the files, only the certificate's was asked for.
+        int archivos = 0;
+        for (const MsjPedido &p : guion.pedidos())
+            archivos += p.titulo == QStringLiteral("Certificado");
+        EXPECT_EQ(archivos, 1) << t(guion.textos().join(u'|'));
     }
     ASSERT_NE(VentanaPrincipal(), nullptr);
     EXPECT_EQ(valor(QStringLiteral("SELECT RazonSocial FROM Entidades")).toString(),
         QStringLiteral("Ferretería El Tornillo SRL"));
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Sucursales")).toInt(), 1);
 
-    // ---- Points of sale: a manual one the workstation invoices with, and an electronic one in
-    // homologation with its certificate.
-    static QTemporaryDir carpetaPki;
-    standin::TestPki pki(carpetaPki.path(), QStringLiteral("Ferreteria El Tornillo SRL"));
-    const QString certificado = m_dir.filePath(QStringLiteral("certificados/electronico.crt"));
-    ASSERT_TRUE(QDir().mkpath(m_dir.filePath(QStringLiteral("certificados"))));
-    ASSERT_TRUE(QFile::copy(pki.certFile(), certificado));
-    ASSERT_TRUE(QFile::copy(pki.keyFile(), m_dir.filePath(QStringLiteral("certificados/electronico.Key"))));
-    {
-        MsjGuion guion;
-        guion.elegirArchivo(certificado);
-        AlMostrarse<TFrmPuntosDeVentasABM>([&](TFrmPuntosDeVentasABM *f) {
-            clic(f->BtnNuevo);
-            EXPECT_EQ(f->DBEdtNroPtoVta->text(), QStringLiteral("0001"));
-            f->DBEdtDescripcion->setText(QStringLiteral("Mostrador"));
-            elegir(f->CmbClase, ClasePtoVtaImprenta);
-            clic(f->BtnGrabar);
-            clic(f->BtnNuevo);
-            EXPECT_EQ(f->DBEdtNroPtoVta->text(), QStringLiteral("0002"));
-            f->DBEdtDescripcion->setText(QStringLiteral("Electrónico"));
-            elegir(f->CmbClase, ClasePtoVtaElectronico);
-            clic(f->BtnGrabar);
-            // The new one stands selected: homologation and its certificate.
-            f->MyQPtosVtas->locate(QStringLiteral("NroPtoVta"), QStringLiteral("0002"));
-            QTest::mouseClick(f->ChkBxModoTest, Qt::LeftButton);
-            clic(f->BtnCertificado);
-            // The workstation invoices with the counter's point of sale.
-            elegirTexto(f->defecto(QStringLiteral("DefaultIdPtoVtaFacturacionGral")), QStringLiteral("0001"));
-            elegirTexto(f->defecto(QStringLiteral("DefaultIdPtoVta")), QStringLiteral("0001"));
-            clic(f->BtnAceptar);
-        });
-        menu("ActDatosPtosVta");
-        // Only the certificate's file was asked for.
-        ASSERT_EQ(guion.pedidos().size(), 1u);
-        EXPECT_EQ(guion.pedidos().front().titulo, QStringLiteral("Certificado"));
-    }
     const qint32 ptoVtaManual = valor(QStringLiteral("SELECT Id_PtoVta FROM PuntosDeVentas WHERE NroPtoVta = '0001'")).toInt();
     const qint32 ptoVtaFE = valor(QStringLiteral("SELECT Id_PtoVta FROM PuntosDeVentas WHERE NroPtoVta = '0002'")).toInt();
     ASSERT_NE(ptoVtaManual, 0);
