@@ -112,14 +112,14 @@ int main(int argc, char **argv)
                                "WHERE Id_TmpComp = %1")
                     .arg(id));
         frm->MyQCompTMP()->refresh();
-        RecalcularItems(false); // warm-up
-        CalcularTotalesComprobante();
+        RecalcularItems(*frm, false); // warm-up
+        CalcularTotalesComprobante(*frm);
 
         QElapsedTimer t;
         t.start();
         for (int i = 0; i < repeticiones; ++i) {
-            RecalcularItems(false);
-            CalcularTotalesComprobante();
+            RecalcularItems(*frm, false);
+            CalcularTotalesComprobante(*frm);
         }
         rutina = t.nsecsElapsed() / 1e6 / repeticiones;
         // Every line changes on each pass: the seller's commission alternates.
@@ -131,14 +131,14 @@ int main(int argc, char **argv)
                 .setAsDecimal(i % 2 ? QStringLiteral("0") : QStringLiteral("5"));
             cab.post();
             t.restart();
-            RecalcularItems(false);
-            CalcularTotalesComprobante();
+            RecalcularItems(*frm, false);
+            CalcularTotalesComprobante(*frm);
             cambiando += t.nsecsElapsed() / 1e6;
         }
         rutinaCambiando = cambiando / repeticiones;
         total = frm->MyQCompTMP()->fieldByName(QStringLiteral("TotalFinal")).asString();
-        RecalcularItems(false);
-        CalcularTotalesComprobante();
+        RecalcularItems(*frm, false);
+        CalcularTotalesComprobante(*frm);
         totalOtraVez = frm->MyQCompTMP()->fieldByName(QStringLiteral("TotalFinal")).asString();
 
         plano(db, id);

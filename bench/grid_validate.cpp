@@ -65,8 +65,8 @@ TMedida medir(QSqlDatabase db, int renglones, int repeticiones)
                 .arg(renglones));
     run(db, QStringLiteral("UPDATE TMP_Comprobante SET Tipo = 1, CodCondIVA = 2 WHERE Id_TmpComp = %1").arg(id));
     frm->MyQCompTMP()->refresh();
-    RecalcularItems(false);
-    CalcularTotalesComprobante();
+    RecalcularItems(*frm, false);
+    CalcularTotalesComprobante(*frm);
 
     platform::Query &d = *frm->MyQCompDetTMP();
     std::vector<double> tiempos;
@@ -92,7 +92,7 @@ TMedida medir(QSqlDatabase db, int renglones, int repeticiones)
         QElapsedTimer t;
         t.start();
         for (int i = 0; i < 5; ++i)
-            CalcularTotalesComprobante();
+            CalcularTotalesComprobante(*frm);
         std::printf("  %d lines: totals alone %.2f ms\n", renglones, t.nsecsElapsed() / 5e6);
         t.restart();
         for (int i = 0; i < 5; ++i)
@@ -116,7 +116,7 @@ TMedida medir(QSqlDatabase db, int renglones, int repeticiones)
         t.restart();
         for (int i = 0; i < 5; ++i) {
             d.last();
-            CalcularItem(false, false, TImporte(7));
+            CalcularItem(*frm, false, false, TImporte(7));
         }
         std::printf("  %d lines: line alone %.2f ms\n", renglones, t.nsecsElapsed() / 5e6);
     }

@@ -44,8 +44,8 @@ qint64 entero(const platform::Query &q, const char *campo)
 
 void recalcularYEnfocar(TFrmFacturador &frm)
 {
-    RecalcularItems(false);
-    CalcularTotalesComprobante();
+    RecalcularItems(frm, false);
+    CalcularTotalesComprobante(frm);
     frm.DBGrdFact->setFocus();
 }
 
@@ -238,9 +238,9 @@ void cxBtnChequesRechClick(TFrmFacturador &frm)
     d.post();
     frm.AChequesRech[size_t(slot)] = cheque->IdCheque;
     frm.AChequesRechRenglon[size_t(slot)] = d.fieldByName(QStringLiteral("Id_TmpCompDet")).asInteger();
-    CalcularItem(frm.MyQCompTMP()->fieldByName(QStringLiteral("FConIVAIncluido")).asBoolean(),
-        PreciosConIVA(), cheque->Importe);
-    CalcularTotalesComprobante();
+    CalcularItem(frm, frm.MyQCompTMP()->fieldByName(QStringLiteral("FConIVAIncluido")).asBoolean(),
+        PreciosConIVA(frm), cheque->Importe);
+    CalcularTotalesComprobante(frm);
     frm.DBGrdFact->setFocus();
 }
 

@@ -1,7 +1,7 @@
 #include "invoicing/busquedaarticulo.h"
 
 #include "articles/articulos.h"
-#include "invoicing/frmfacturador.h"
+#include "invoicing/edicioncomprobante.h"
 #include "invoicing/interfacesfacturador.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
@@ -14,17 +14,17 @@ constexpr quint8 TipoArticuloGastoBancario = 3;
 
 } // namespace
 
-bool BuscarArticulo(TFrmFacturador &frm, int orden)
+bool BuscarArticulo(TEdicionComprobante &ed, int orden)
 {
     SetOfByte tipos;
-    if (frm.EsConcepto)
+    if (ed.EsConcepto)
         tipos = SetOfByte { TipoArticuloConcepto };
-    else if (frm.TipoFacturador == TFacturador::TFGastoBancario)
+    else if (ed.TipoFacturador == TFacturador::TFGastoBancario)
         tipos = SetOfByte { TipoArticuloGastoBancario };
-    const bool compra = frm.EsCompra || frm.TipoFacturador == TFacturador::TFNOrdenCompraArticulos
-        || frm.TipoFacturador == TFacturador::TFNOrdenCompraConcepto;
+    const bool compra = ed.EsCompra || ed.TipoFacturador == TFacturador::TFNOrdenCompraArticulos
+        || ed.TipoFacturador == TFacturador::TFNOrdenCompraConcepto;
     const quint8 tipoPrecio
-        = quint8(frm.MyQCompTMP()->fieldByName(QStringLiteral("PrecioSeleccionado")).asInteger());
+        = quint8(ed.MyQCompTMP()->fieldByName(QStringLiteral("PrecioSeleccionado")).asInteger());
     TRArticulo elegido;
     if (InterfacesFacturador().MostrarArticulos(
             orden, tipoPrecio, GetListaRubrosPermitidos(), tipos, !compra, compra, elegido)
@@ -33,6 +33,6 @@ bool BuscarArticulo(TFrmFacturador &frm, int orden)
     TRArticulo art;
     if (elegido.IdArticulo == 0 || !CargarArticulo(ArtOrdXId, elegido.IdArticulo, art))
         return false;
-    frm.Art = art;
+    ed.Art = art;
     return true;
 }

@@ -6,7 +6,7 @@
 #include "foundation/parametrossql.h"
 #include "invoicing/calculototales.h"
 #include "invoicing/comprobantetmp.h"
-#include "invoicing/frmfacturador.h"
+#include "invoicing/edicioncomprobante.h"
 #include "invoicing/importesfacturacion.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/field.h"
@@ -161,6 +161,80 @@ void escribirRenglon(platform::Dataset &d, const TRenglonCalculo &r)
     d.post();
 }
 
+// The lines as the totals last read them, one entry a row of the live line query. A row the
+// query changed, inserted, removed or re-read since is read again; the rest come from here, so
+// that a keystroke on one line of a long draft reads one line, not all of them. It lives as a
+// child of the query and follows its row signals.
+class TRenglonesLeidos : public QObject
+{
+public:
+    explicit TRenglonesLeidos(platform::Query &d)
+        : QObject(&d)
+    {
+        setObjectName(QStringLiteral("RenglonesLeidos"));
+        connect(&d, &platform::Dataset::rowsReset, this, [this] { m_filas.clear(); });
+        connect(&d, &platform::Dataset::rowInserted, this, [this](int fila) {
+            if (fila >= 0 && fila <= int(m_filas.size()))
+                m_filas.insert(m_filas.begin() + fila, TFila {});
+            else
+                m_filas.clear();
+        });
+        connect(&d, &platform::Dataset::rowRemoved, this, [this](int fila) {
+            if (fila >= 0 && fila < int(m_filas.size()))
+                m_filas.erase(m_filas.begin() + fila);
+            else
+                m_filas.clear();
+        });
+        connect(&d, &platform::Dataset::rowChanged, this, [this](int fila) {
+            if (fila >= 0 && fila < int(m_filas.size()))
+                m_filas[size_t(fila)].Leida = false;
+            else
+                m_filas.clear();
+        });
+    }
+
+    static TRenglonesLeidos &De(platform::Query &d)
+    {
+        auto *r = d.findChild<TRenglonesLeidos *>(QStringLiteral("RenglonesLeidos"),
+            Qt::FindDirectChildrenOnly);
+        return r ? *r : *new TRenglonesLeidos(d);
+    }
+
+    // Every row of d with its id, reading only the rows not read since their last change;
+    // `nulos` tells for each whether one of the columns at `posNulos` was empty.
+    void Leer(platform::Query &d, const TPosiciones &pos, int posId, const std::vector<int> &posNulos,
+        std::vector<TRenglonCalculo> &renglones, std::vector<qint64> &ids, std::vector<bool> &nulos)
+    {
+        const int n = d.recordCount();
+        if (int(m_filas.size()) != n)
+            m_filas.assign(size_t(n), TFila {});
+        for (int fila = 0; fila < n; ++fila) {
+            TFila &f = m_filas[size_t(fila)];
+            if (!f.Leida) {
+                d.setRecNo(fila + 1);
+                f.R = leerRenglon(d, pos);
+                f.Id = d.field(posId).asInteger();
+                f.Nulo = std::any_of(posNulos.begin(), posNulos.end(),
+                    [&d](int p) { return d.field(p).isNull(); });
+                f.Leida = true;
+            }
+            renglones.push_back(f.R);
+            ids.push_back(f.Id);
+            nulos.push_back(f.Nulo);
+        }
+    }
+
+private:
+    struct TFila
+    {
+        bool Leida = false;
+        bool Nulo = false;
+        qint64 Id = 0;
+        TRenglonCalculo R;
+    };
+    std::vector<TFila> m_filas;
+};
+
 // A computed line and the id of its row.
 struct TFilaCalculada
 {
@@ -255,10 +329,15 @@ bool opcionSucursal(const char *campo)
     return f && f->asBoolean();
 }
 
-TFrmFacturador *pantalla()
+// The edit while its draft is open; null otherwise.
+TEdicionComprobante *conBorrador(TEdicionComprobante &ed)
 {
-    TFrmFacturador *f = FrmFacturador.data();
-    return (f && f->MyQCompTMP() && f->MyQCompTMP()->isActive()) ? f : nullptr;
+    return (ed.MyQCompTMP() && ed.MyQCompTMP()->isActive()) ? &ed : nullptr;
+}
+
+const TEdicionComprobante *conBorrador(const TEdicionComprobante &ed)
+{
+    return (ed.MyQCompTMP() && ed.MyQCompTMP()->isActive()) ? &ed : nullptr;
 }
 
 // The header's general discount; empty with a message when it is not a chain.
@@ -331,9 +410,9 @@ void escribirTotales(platform::Dataset &cab, const TTotalesComprobante &t)
 
 } // namespace
 
-bool PreciosConIVA()
+bool PreciosConIVA(const TEdicionComprobante &ed)
 {
-    TFrmFacturador *f = pantalla();
+    const TEdicionComprobante *f = conBorrador(ed);
     if (!f)
         return false;
     if (condicionEntidad() == CondIVA::Monotributo)
@@ -349,9 +428,9 @@ bool PreciosConIVA()
     return !f->EsCompra && opcionSucursal("PreciosConIVAEnFactura");
 }
 
-bool RenglonVacio()
+bool RenglonVacio(const TEdicionComprobante &ed)
 {
-    TFrmFacturador *f = pantalla();
+    const TEdicionComprobante *f = conBorrador(ed);
     if (!f || f->MyQCompDetTMP()->isEmpty())
         return false;
     const platform::Dataset &d = *f->MyQCompDetTMP();
@@ -361,7 +440,7 @@ bool RenglonVacio()
     return texto.isEmpty();
 }
 
-TContextoCalculo ContextoCalculo(const TFrmFacturador &frm)
+TContextoCalculo ContextoCalculo(const TEdicionComprobante &frm)
 {
     TContextoCalculo c;
     const platform::Dataset &cab = *frm.MyQCompTMP();
@@ -381,9 +460,9 @@ TContextoCalculo ContextoCalculo(const TFrmFacturador &frm)
     return c;
 }
 
-void CalcularItem(bool precioConIVA, bool mostrarConIVA, const TImporte &precio)
+void CalcularItem(TEdicionComprobante &ed, bool precioConIVA, bool mostrarConIVA, const TImporte &precio)
 {
-    TFrmFacturador *f = pantalla();
+    TEdicionComprobante *f = conBorrador(ed);
     if (!f || f->EsMovIntStk || f->MyQCompDetTMP()->isEmpty())
         return;
     platform::Query &d = *f->MyQCompDetTMP();
@@ -392,9 +471,9 @@ void CalcularItem(bool precioConIVA, bool mostrarConIVA, const TImporte &precio)
         escribirRenglon(d, r);
 }
 
-void RecalcularItems(bool borrarVacios)
+void RecalcularItems(TEdicionComprobante &ed, bool borrarVacios)
 {
-    TFrmFacturador *f = pantalla();
+    TEdicionComprobante *f = conBorrador(ed);
     if (!f)
         return;
     platform::Query &d = *f->MyQCompDetTMP();
@@ -403,13 +482,13 @@ void RecalcularItems(bool borrarVacios)
     d.refresh();
     if (f->EsMovIntStk)
         return;
-    const bool conIVA = PreciosConIVA();
+    const bool conIVA = PreciosConIVA(*f);
     const TContextoCalculo c = ContextoCalculo(*f);
     d.disableControls();
     if (borrarVacios) {
         d.first();
         while (!d.eof()) {
-            if (RenglonVacio())
+            if (RenglonVacio(*f))
                 d.remove();
             else
                 d.next();
@@ -433,9 +512,9 @@ void RecalcularItems(bool borrarVacios)
     d.enableControls();
 }
 
-void RecalcularCantidades(bool borrarVacios)
+void RecalcularCantidades(TEdicionComprobante &ed, bool borrarVacios)
 {
-    TFrmFacturador *f = pantalla();
+    TEdicionComprobante *f = conBorrador(ed);
     if (!f)
         return;
     platform::Query &d = *f->MyQCompDetTMP();
@@ -450,7 +529,7 @@ void RecalcularCantidades(bool borrarVacios)
     d.first();
     const int cantidad = d.recordCount();
     for (int i = 0; i < cantidad && !d.eof(); ++i) {
-        if (borrarVacios && RenglonVacio()) {
+        if (borrarVacios && RenglonVacio(*f)) {
             d.remove();
             continue;
         }
@@ -465,9 +544,9 @@ void RecalcularCantidades(bool borrarVacios)
     d.enableControls();
 }
 
-void AplicarImporteEditado()
+void AplicarImporteEditado(TEdicionComprobante &ed)
 {
-    TFrmFacturador *f = pantalla();
+    TEdicionComprobante *f = conBorrador(ed);
     if (!f || !f->CambioDBGrid || f->MyQCompDetTMP()->isEmpty())
         return;
     platform::Query &d = *f->MyQCompDetTMP();
@@ -476,25 +555,25 @@ void AplicarImporteEditado()
     const TImporte unitario = DividirSeguro(importe(d, "ImportePantalla"), importe(d, "CantTotal"));
     d.edit();
     fijar(d, "ImportePantallaunitario", unitario);
-    const bool conIVA = PreciosConIVA();
-    CalcularItem(conIVA, conIVA, unitario);
-    CalcularTotalesComprobante();
+    const bool conIVA = PreciosConIVA(*f);
+    CalcularItem(*f, conIVA, conIVA, unitario);
+    CalcularTotalesComprobante(*f);
     f->CambioDBGrid = false;
 }
 
-void InicializarTotalesComprobante()
+void InicializarTotalesComprobante(TEdicionComprobante &ed)
 {
-    if (TFrmFacturador *f = pantalla())
+    if (TEdicionComprobante *f = conBorrador(ed))
         escribirTotales(*f->MyQCompTMP(), TTotalesComprobante());
 }
 
-TImporte CalcularTotalesComprobante()
+TImporte CalcularTotalesComprobante(TEdicionComprobante &ed)
 {
-    TFrmFacturador *f = pantalla();
+    TEdicionComprobante *f = conBorrador(ed);
     if (!f)
         return TImporte();
     if (f->EsMovIntStk) {
-        RecalcularCantidades(true);
+        RecalcularCantidades(*f, true);
         return TImporte();
     }
     platform::Query &cab = *f->MyQCompTMP();
@@ -512,31 +591,41 @@ TImporte CalcularTotalesComprobante()
     std::vector<TRenglonCalculo> renglones;
     std::vector<qint64> ids;
     renglones.reserve(size_t(d.recordCount()));
+    ids.reserve(size_t(d.recordCount()));
     const TPosiciones pos(d, camposLeidos());
     const int posId = d.fieldByName(QStringLiteral("Id_TmpCompDet")).index();
-    for (int fila = 0; fila < d.recordCount(); ++fila) {
-        d.setRecNo(fila + 1);
-        renglones.push_back(leerRenglon(d, pos));
-        ids.push_back(d.field(posId).asInteger());
-    }
+    // The columns the totals write back to the lines.
+    const std::vector<std::pair<const char *, Miembro>> escritos {
+        { "GananciaPantallaunitario", &TRenglonCalculo::GananciaPantallaunitario },
+        { "ImportePantalla", &TRenglonCalculo::ImportePantalla },
+        { "GananciaPantallaTotal", &TRenglonCalculo::GananciaPantallaTotal }
+    };
+    std::vector<int> posEscritos;
+    for (const auto &e : escritos)
+        posEscritos.push_back(d.fieldByName(QString::fromLatin1(e.first)).index());
+    std::vector<bool> nulos;
+    TRenglonesLeidos::De(d).Leer(d, pos, posId, posEscritos, renglones, ids, nulos);
+    const std::vector<TRenglonCalculo> leidos = renglones;
     // The header's non-taxed net comes from the lines again, without the verifier's rows.
     if (f->Borrador())
         f->Borrador()->NoGravadoVerificado = {};
     const TTotalesComprobante t = CalcularTotales(renglones, c, *descuento,
-        [](const TImporte &base, const TImporte &internos) {
-            return CalcularOtrosTributos(base, internos);
+        [f](const TImporte &base, const TImporte &internos) {
+            return CalcularOtrosTributos(*f, base, internos);
         });
 
+    // Only the lines whose written columns the totals changed (or found empty) go to the server.
     std::vector<TFilaCalculada> filas;
-    filas.reserve(renglones.size());
-    for (int fila = 0; fila < int(renglones.size()); ++fila)
-        filas.push_back({ ids[size_t(fila)], renglones[size_t(fila)], fila + 1 });
+    for (int fila = 0; fila < int(renglones.size()); ++fila) {
+        const TRenglonCalculo &r = renglones[size_t(fila)];
+        const TRenglonCalculo &antes = leidos[size_t(fila)];
+        const bool cambio = nulos[size_t(fila)] || std::any_of(escritos.begin(), escritos.end(),
+            [&](const auto &e) { return r.*e.second != antes.*e.second; });
+        if (cambio)
+            filas.push_back({ ids[size_t(fila)], r, fila + 1 });
+    }
     d.disableControls();
-    escribirRenglones(d, filas,
-        { { "GananciaPantallaunitario", &TRenglonCalculo::GananciaPantallaunitario },
-            { "ImportePantalla", &TRenglonCalculo::ImportePantalla },
-            { "GananciaPantallaTotal", &TRenglonCalculo::GananciaPantallaTotal } },
-        false);
+    escribirRenglones(d, filas, escritos, false);
     if (filaActual > 0 && filaActual <= d.recordCount())
         d.setRecNo(filaActual);
     d.enableControls();
@@ -546,9 +635,9 @@ TImporte CalcularTotalesComprobante()
     return t.TotalFinal;
 }
 
-TImporte CalcularOtrosTributos(const TImporte &base, const TImporte &impInternoTotalFinal)
+TImporte CalcularOtrosTributos(TEdicionComprobante &ed, const TImporte &base, const TImporte &impInternoTotalFinal)
 {
-    TFrmFacturador *f = pantalla();
+    TEdicionComprobante *f = conBorrador(ed);
     if (!f || f->EsCompra)
         return TImporte();
     const qint64 id = f->IdCompTmp();
@@ -604,9 +693,9 @@ TImporte CalcularOtrosTributos(const TImporte &base, const TImporte &impInternoT
     return ImporteCampo(suma->fieldByName(QStringLiteral("Result")));
 }
 
-bool FijarDescuentoGeneral(const QString &cadena)
+bool FijarDescuentoGeneral(TEdicionComprobante &ed, const QString &cadena)
 {
-    TFrmFacturador *f = pantalla();
+    TEdicionComprobante *f = conBorrador(ed);
     if (!f)
         return false;
     if (!TDescuentoEnCadena::Leer(cadena)) {

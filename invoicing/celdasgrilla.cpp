@@ -75,8 +75,8 @@ void recalcular(TFrmFacturador &frm, const char *columnaPrecio)
     platform::Query &d = *frm.MyQCompDetTMP();
     publicar(d);
     const bool conIVA = campo(*frm.MyQCompTMP(), "FConIVAIncluido").asBoolean();
-    CalcularItem(conIVA, PreciosConIVA(), importe(d, columnaPrecio));
-    CalcularTotalesComprobante();
+    CalcularItem(frm, conIVA, PreciosConIVA(frm), importe(d, columnaPrecio));
+    CalcularTotalesComprobante(frm);
 }
 
 // Sales directives on the quantity of the line's article in the draft; a refusal deletes the
@@ -90,10 +90,10 @@ bool verificarDirectivasCantidad(TFrmFacturador &frm)
     if (campo(cab, "Tipo").asInteger() == 22 || articulo == 0)
         return true;
     if (VerificarDirectivasDeVentas(quint8(TDirectivaVenta::Cantidad), campo(cab, "Id_Empresa").asInteger(),
-            campo(cab, "Id_Vendedor").asInteger(), true, GetCantidadArticuloEnTmp(articulo),
+            campo(cab, "Id_Vendedor").asInteger(), true, GetCantidadArticuloEnTmp(frm, articulo),
             campo(cab, "Id_PtoVta").asInteger(), articulo))
         return true;
-    EliminarRenglonActual();
+    EliminarRenglonActual(frm);
     return false;
 }
 
@@ -364,7 +364,7 @@ void ValidarCeldaDetalle(TFrmFacturador &frm, const QString &nombre)
         frm.CambioDBGrid = false;
         frm.MostrarEstadoRenglones();
     } else if (EnUltimaColumna(frm) || c == QLatin1String("importepantalla")) {
-        AplicarImporteEditado();
+        AplicarImporteEditado(frm);
         VerificarLimiteRenglon();
         terminarCelda(frm);
     } else {
@@ -428,12 +428,12 @@ void EliminarItem(TFrmFacturador &frm)
 {
     if (!hayRenglon(frm))
         return;
-    EliminarRenglonActual();
+    EliminarRenglonActual(frm);
     if (hayRenglon(frm)) {
         // The line that is now current is computed again, as the deletion leaves it.
-        const bool conIVA = PreciosConIVA();
-        CalcularItem(conIVA, conIVA, importe(*frm.MyQCompDetTMP(), "ImportePantallaunitarioSD"));
-        CalcularTotalesComprobante();
+        const bool conIVA = PreciosConIVA(frm);
+        CalcularItem(frm, conIVA, conIVA, importe(*frm.MyQCompDetTMP(), "ImportePantallaunitarioSD"));
+        CalcularTotalesComprobante(frm);
     }
     frm.CambioDBGrid = false;
     frm.MostrarTotales();
@@ -465,7 +465,7 @@ void EliminarTodosLosRenglones(TFrmFacturador &frm)
         frm.Borrador()->MyQCompDetLotesTMP->refresh();
         frm.Borrador()->MyQCompDetLotesSeriesTMP->refresh();
     }
-    CalcularTotalesComprobante();
+    CalcularTotalesComprobante(frm);
     frm.CambioDBGrid = false;
     frm.MostrarTotales();
     frm.MostrarEstadoRenglones();
@@ -510,7 +510,7 @@ bool TeclaGrillaDetalle(TFrmFacturador &frm, int &tecla, Qt::KeyboardModifiers m
     switch (tecla) {
     case Qt::Key_Tab:
         if (EnUltimaColumna(frm) && frm.CambioDBGrid) {
-            AplicarImporteEditado();
+            AplicarImporteEditado(frm);
             VerificarLimiteRenglon();
             terminarCelda(frm);
         }

@@ -79,8 +79,8 @@ void TFrmFacturador::DBEditPorcDescExit()
     DBEditPorcDesc->setModified(false);
     if (!InicializoComp)
         return;
-    if (FijarDescuentoGeneral(DBEditPorcDesc->text().trimmed()))
-        CalcularTotalesComprobante();
+    if (FijarDescuentoGeneral(Edicion(), DBEditPorcDesc->text().trimmed()))
+        CalcularTotalesComprobante(Edicion());
     MostrarTotales();
     DBGrdFact->setFocus();
 }

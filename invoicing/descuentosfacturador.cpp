@@ -110,9 +110,9 @@ bool AplicarDescuentoItem()
         d->edit();
     FijarImporteCampo(d->fieldByName(QStringLiteral("PorcDescuento")), *valor);
     d->post();
-    const bool conIVA = PreciosConIVA();
-    CalcularItem(conIVA, conIVA, ImporteCampo(d->fieldByName(QStringLiteral("ImportePantallaunitarioSD"))));
-    CalcularTotalesComprobante();
+    const bool conIVA = PreciosConIVA(*f);
+    CalcularItem(*f, conIVA, conIVA, ImporteCampo(d->fieldByName(QStringLiteral("ImportePantallaunitarioSD"))));
+    CalcularTotalesComprobante(*f);
     f->CambioDBGrid = false;
     f->MostrarTotales();
     return true;
@@ -147,8 +147,8 @@ bool AplicarRecargoGeneral()
         cab.edit();
     FijarImporteCampo(cab.fieldByName(QStringLiteral("PorcRecargo")), *valor);
     cab.post();
-    RecalcularItems(false);
-    CalcularTotalesComprobante();
+    RecalcularItems(*f, false);
+    CalcularTotalesComprobante(*f);
     f->CambioDBGrid = false;
     f->MostrarTotales();
     return true;
@@ -180,6 +180,7 @@ bool VerificarLimiteRenglon()
 {
     if (VerificarLimiteFacturacion())
         return true;
-    EliminarRenglonActual();
+    if (TFrmFacturador *f = pantalla())
+        EliminarRenglonActual(*f);
     return false;
 }

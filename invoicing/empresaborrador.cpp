@@ -5,7 +5,7 @@
 #include "foundation/importe.h"
 #include "invoicing/clientefacturador.h"
 #include "invoicing/datossesionfacturador.h"
-#include "invoicing/frmfacturador.h"
+#include "invoicing/edicioncomprobante.h"
 #include "invoicing/interfacesfacturador.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
@@ -36,14 +36,14 @@ QString letra(QChar c)
 
 } // namespace
 
-void CargarEmpresaEnCompTMP(TFrmFacturador &frm, const TREmpresa &emp)
+void CargarEmpresaEnCompTMP(TEdicionComprobante &ed, const TREmpresa &emp)
 {
-    platform::Query &q = *frm.MyQCompTMP();
+    platform::Query &q = *ed.MyQCompTMP();
     if (!q.isEditing())
         q.edit();
     if (emp.IdEmpresa != 0) {
         entero(q, "Id_Empresa", emp.IdEmpresa);
-        if (frm.EsCompra)
+        if (ed.EsCompra)
             entero(q, "Id_Emisor", emp.IdEmpresa);
         texto(q, "CodEmpresa", emp.Codigo);
         texto(q, "EmpresaNombre", emp.Nombre);
@@ -68,7 +68,7 @@ void CargarEmpresaEnCompTMP(TFrmFacturador &frm, const TREmpresa &emp)
         texto(q, "Expreso", emp.Expreso);
         entero(q, "Id_Transporte", emp.Id_Transporte);
         q.fieldByName(QStringLiteral("EmpresaTieneCtaCte")).setAsBoolean(emp.CuentaCC);
-        texto(q, "DivisaComprobante", letra(frm.DivisaAlFact));
+        texto(q, "DivisaComprobante", letra(ed.DivisaAlFact));
         texto(q, "DivisaCtaCte", letra(emp.Divisa));
         entero(q, "CodPROV", emp.CodigoProvincia);
         entero(q, "Id_Pais", emp.IdPais);
@@ -90,7 +90,7 @@ void CargarEmpresaEnCompTMP(TFrmFacturador &frm, const TREmpresa &emp)
                  "CodigoProvinciaEntrega", "Id_PaisEntrega" })
             entero(q, c, 0);
         q.fieldByName(QStringLiteral("EmpresaTieneCtaCte")).setAsBoolean(false);
-        texto(q, "DivisaComprobante", letra(frm.DivisaAlFact));
+        texto(q, "DivisaComprobante", letra(ed.DivisaAlFact));
         entero(q, "CodPROV", ColumnaSucursal("CodigoProvincia").toInt());
         entero(q, "Id_Pais", 200);
     }
@@ -98,10 +98,10 @@ void CargarEmpresaEnCompTMP(TFrmFacturador &frm, const TREmpresa &emp)
     q.edit();
 }
 
-void AsignarTipoPrecio(TFrmFacturador &frm, const TREmpresa &emp)
+void AsignarTipoPrecio(TEdicionComprobante &ed, const TREmpresa &emp)
 {
-    platform::Query &q = *frm.MyQCompTMP();
-    const bool compra = frm.EsCompra || frm.TipoFacturador == TFacturador::TFNOrdenCompraArticulos;
+    platform::Query &q = *ed.MyQCompTMP();
+    const bool compra = ed.EsCompra || ed.TipoFacturador == TFacturador::TFNOrdenCompraArticulos;
     const QVariant sucursal = ColumnaSucursal("PrecioFactCliente");
     const quint8 tipo = TipoPrecioComprobante(compra, emp.IdEmpresa != 0, emp.TipoPrecio,
         quint8(sucursal.isNull() ? 2 : sucursal.toInt()), SeleccionarTipoDePrecio);

@@ -4,11 +4,11 @@
 
 #include "companies/empresa.h"
 
-class TFrmFacturador;
+class TEdicionComprobante;
 
 // Writes the header columns from the company (IdEmpresa 0: a one-off customer, the header then
 // reset to a final consumer keeping its observations and discount), posts, and leaves the
 // header in edit state.
-void CargarEmpresaEnCompTMP(TFrmFacturador &frm, const TREmpresa &emp);
+void CargarEmpresaEnCompTMP(TEdicionComprobante &ed, const TREmpresa &emp);
 // PrecioSeleccionado of the header from the company (see TipoPrecioComprobante); posted.
-void AsignarTipoPrecio(TFrmFacturador &frm, const TREmpresa &emp);
+void AsignarTipoPrecio(TEdicionComprobante &ed, const TREmpresa &emp);

@@ -80,10 +80,10 @@ void fijarTexto(platform::Query &q, const char *campo, const QString &valor, int
     q.fieldByName(QString::fromLatin1(campo)).setAsString(valor.left(largo));
 }
 
-void recalcularTodo()
+void recalcularTodo(TEdicionComprobante &ed)
 {
-    RecalcularItems(false);
-    CalcularTotalesComprobante();
+    RecalcularItems(ed, false);
+    CalcularTotalesComprobante(ed);
 }
 
 // A line record into a new draft line.
@@ -104,7 +104,7 @@ void cargarRenglon(TFrmFacturador &frm, const TRCompDetalle &det)
     FijarImporteCampo(d.fieldByName(QStringLiteral("PrecioOriginalArticulo")), original);
     TImporte mostrado = original;
     const int tipo = int(frm.MyQCompTMP()->fieldByName(QStringLiteral("Tipo")).asInteger());
-    if (PreciosConIVA() && GetClaseTipoComprobante(quint8(tipo)) != ClaseC) {
+    if (PreciosConIVA(frm) && GetClaseTipoComprobante(quint8(tipo)) != ClaseC) {
         const int tasa = int(d.fieldByName(QStringLiteral("Id_TasaIva")).asInteger());
         const TImporte gravado = ImporteCampo(d.fieldByName(QStringLiteral("PorcGravadoIVA")));
         const TImporte porc = (tasa >= 0 && tasa <= 9) ? frm.PorcentajesIVA[size_t(tasa)] : TImporte();
@@ -197,7 +197,7 @@ TModalResult AbrirFacturadorConComprobante(
         p.InicComprobante(*frm);
         p.CopiarComprobanteATmp(*frm, comp.IdComprobante);
     }
-    recalcularTodo();
+    recalcularTodo(*frm);
     TModalResult r = QMessageBox::NoButton;
     if (modal) {
         p.RefrescarCtaCte(*frm);
@@ -243,7 +243,7 @@ bool FacturarComprobanteDirecto(TFacturador modo, const TRComprobante &comp,
     for (const TRCompDetalle &det : detalles)
         if (EsRegistroDetalleCargado(det))
             cargarRenglon(*frm, det);
-    recalcularTodo();
+    recalcularTodo(*frm);
     terminar(*frm);
     idComp = frm->IdUltCompGenerado;
     return idComp != 0;
@@ -331,7 +331,7 @@ void CompraExpress()
             continue;
         }
         cargarRenglon(*frm, renglon);
-        recalcularTodo();
+        recalcularTodo(*frm);
         fijarCabecera(*frm, [](platform::Query &q) {
             q.fieldByName(QStringLiteral("Id_CondicionPago")).setAsInteger(1);
         });

@@ -374,8 +374,8 @@ bool prepararFactura(TFrmFacturador &frm, TFacturacionRemitos variante, const TL
     }
     if (!lleno)
         return false;
-    RecalcularItems(false);
-    CalcularTotalesComprobante();
+    RecalcularItems(frm, false);
+    CalcularTotalesComprobante(frm);
     frm.AplicarPermisosGrilla();
     // The totals shown and "Terminar [F9]" enabled for the lines just written.
     frm.MostrarTotales();

@@ -8,6 +8,7 @@
 #include "foundation/importe.h"
 #include "foundation/mensajes.h"
 #include "invoicing/disenofacturador.h"
+#include "invoicing/edicioncomprobante.h"
 #include "invoicing/facturador.h"
 #include "vouchers/registroscomprobantes.h"
 
@@ -41,82 +42,107 @@ public:
     explicit TFrmFacturador(QWidget *parent = nullptr);
     ~TFrmFacturador() override;
 
-    // Mode and flags set by the entry routines.
-    TFacturador TipoFacturador = TFacturador::TFFactArticulos;
-    bool EsExpress = false;
-    bool MuestraDlgs = true;
-    bool EsEdit = false;
-    qint32 IdCompEdit = 0;
-    bool EsFacturacionAgrupadaDeRemitos = false;
-    // The stored voucher the draft is being made from (an order into an invoice...); 0: none.
-    bool ProcesandoComprobanteBase = false;
-    qint32 IdCompOri = 0;
-    quint16 IdPtoVtaDef = 0;
-    qint32 IdUltCompGenerado = 0;
-    // The save's outcome the finishing step reads: the electronic authorisation failed; the
-    // cash the customer handed over (change dialog); the stored voucher for the mail action.
-    bool CanceloAutorizFE = false;
-    TImporte EfectivoRecibido;
-    TRComprobante CMail;
-    // Derived from the mode by InicFacturador.
-    bool EsConcepto = false;
-    bool EsImprimible = false;
-    bool EsCompra = false;
-    bool EsMovIntStk = false;
-    // The purchase being stored re-prices its articles from the lines' costs (the prompts before
-    // saving set it).
-    bool ActualizaCostos = false;
-    // State of the line entry and the arithmetic.
-    bool InicializoComp = false;
-    bool YaAplicoRecargo = false;
-    bool CambioDBGrid = false;
-    int CurR = 0; // grid row and column of the last typing
-    int CurC = 0;
-    int CDP = 2;
-    TAROtrosTributos OtrosTributos {};
-    // The cheques a rejected-cheque debit note charges back (cheque ids; 0: an empty entry).
-    std::array<qint64, 33> AChequesRech {};
-    // The draft line of each cheque (Id_TmpCompDet; 0: not known), so that deleting the line
-    // frees its slot; and the article that carries cheque lines (0 until asked).
-    std::array<qint64, 33> AChequesRechRenglon {};
-    qint32 IdArtCheque = 0;
-    // The voucher's company and currencies, and how it gets its fiscal validity.
-    TREmpresa Emp;
-    QChar DivisaAlFact = QLatin1Char('P');
-    QChar DivisaEq = QLatin1Char('P');
-    TImporte CotizacionDivisaEq = TImporte(1);
-    bool EsWS = false;
-    bool ESWSFex = false;
-    bool EsFiscal = false;
-    // "Prox. <delivery note> : <number>" while an invoice makes its delivery note; else empty.
-    QString TextoProxRemito;
-    // Feature switches the user's grants enable (child actions of the screen).
-    QAction *ActCompWSFE;
-    QAction *ActCompWSFEx;
-    QAction *ActFiscal;
-    QAction *ActRemitoAutomatico;
-    QAction *ActUsaDepositos;
-    // Percentage of each VAT rate id 0..9 of the entity, read when a draft is created.
-    std::array<TImporte, 10> PorcentajesIVA {};
-    TImporte FactorIVAGeneral; // rate 5 over 100
+    // The voucher being edited, which this window draws. Until every routine takes it, the
+    // window forwards its members under their old names.
+    TEdicionComprobante &Edicion() const { return *m_edicion; }
+    operator TEdicionComprobante &() const { return *m_edicion; }
+
+private:
+    TEdicionComprobante *const m_edicion = new TEdicionComprobante(this);
+
+public:
+#define CORVANTA_REENVIO(nombre) decltype(TEdicionComprobante::nombre) &nombre = m_edicion->nombre;
+    CORVANTA_REENVIO(TipoFacturador)
+    CORVANTA_REENVIO(EsExpress)
+    CORVANTA_REENVIO(MuestraDlgs)
+    CORVANTA_REENVIO(EsEdit)
+    CORVANTA_REENVIO(IdCompEdit)
+    CORVANTA_REENVIO(EsFacturacionAgrupadaDeRemitos)
+    CORVANTA_REENVIO(ProcesandoComprobanteBase)
+    CORVANTA_REENVIO(IdCompOri)
+    CORVANTA_REENVIO(IdPtoVtaDef)
+    CORVANTA_REENVIO(IdUltCompGenerado)
+    CORVANTA_REENVIO(CanceloAutorizFE)
+    CORVANTA_REENVIO(EfectivoRecibido)
+    CORVANTA_REENVIO(CMail)
+    CORVANTA_REENVIO(EsConcepto)
+    CORVANTA_REENVIO(EsImprimible)
+    CORVANTA_REENVIO(EsCompra)
+    CORVANTA_REENVIO(EsMovIntStk)
+    CORVANTA_REENVIO(ActualizaCostos)
+    CORVANTA_REENVIO(InicializoComp)
+    CORVANTA_REENVIO(YaAplicoRecargo)
+    CORVANTA_REENVIO(CambioDBGrid)
+    CORVANTA_REENVIO(CurR)
+    CORVANTA_REENVIO(CurC)
+    CORVANTA_REENVIO(CDP)
+    CORVANTA_REENVIO(CDU)
+    CORVANTA_REENVIO(CDZ)
+    CORVANTA_REENVIO(OtrosTributos)
+    CORVANTA_REENVIO(AChequesRech)
+    CORVANTA_REENVIO(AChequesRechRenglon)
+    CORVANTA_REENVIO(IdArtCheque)
+    CORVANTA_REENVIO(Emp)
+    CORVANTA_REENVIO(DivisaAlFact)
+    CORVANTA_REENVIO(DivisaEq)
+    CORVANTA_REENVIO(CotizacionDivisaEq)
+    CORVANTA_REENVIO(EsWS)
+    CORVANTA_REENVIO(ESWSFex)
+    CORVANTA_REENVIO(EsFiscal)
+    CORVANTA_REENVIO(TextoProxRemito)
+    CORVANTA_REENVIO(PorcentajesIVA)
+    CORVANTA_REENVIO(FactorIVAGeneral)
+    CORVANTA_REENVIO(SoloItemsExistentes)
+    CORVANTA_REENVIO(UsaPaquetes)
+    CORVANTA_REENVIO(EsImp)
+    CORVANTA_REENVIO(IdDespachoUnico)
+    CORVANTA_REENVIO(Opciones)
+    CORVANTA_REENVIO(ValorLmtMax)
+    CORVANTA_REENVIO(PerEditarDescrip)
+    CORVANTA_REENVIO(PerEditarPrecio)
+    CORVANTA_REENVIO(IdDepositoIN)
+    CORVANTA_REENVIO(IdDepositoOUT)
+    CORVANTA_REENVIO(IdDepositoMostrado)
+    CORVANTA_REENVIO(Art)
+    CORVANTA_REENVIO(MuestraMonedaEq)
+    CORVANTA_REENVIO(FormatoTotal)
+    CORVANTA_REENVIO(TextoVendedor)
+    CORVANTA_REENVIO(TextoDeposito)
+    CORVANTA_REENVIO(TextoStatus1)
+    CORVANTA_REENVIO(ImporteAImputar)
+    CORVANTA_REENVIO(ActCompWSFE)
+    CORVANTA_REENVIO(ActCompWSFEx)
+    CORVANTA_REENVIO(ActFiscal)
+    CORVANTA_REENVIO(ActRemitoAutomatico)
+    CORVANTA_REENVIO(ActUsaDepositos)
+    CORVANTA_REENVIO(ActMailEnviarComprobantes)
+    CORVANTA_REENVIO(ActPedidosPedidoVenta)
+    CORVANTA_REENVIO(ActEmpCtaCteRiesgoFinanciero)
+    CORVANTA_REENVIO(ActEmiteGuiaTransporte)
+    CORVANTA_REENVIO(ActImportador)
+    CORVANTA_REENVIO(ActFactExpressPedidosPresup)
+    CORVANTA_REENVIO(ActArticulosImagenes)
+    CORVANTA_REENVIO(ActArticulosUsaLotesSerie)
+    CORVANTA_REENVIO(ActMailEnviarRemitoAutomaticamente)
+    CORVANTA_REENVIO(ActUsaExpedicion)
+    CORVANTA_REENVIO(ActOrdenTrabajo)
+    CORVANTA_REENVIO(ActUsaVehiculos)
+#undef CORVANTA_REENVIO
 
     QTimer *TimerFront;
 
-    // Sets the screen up for its mode on a new draft: the flags, the purge of stale drafts, the
-    // new draft and its heartbeat. Throws DatabaseError.
+    // Sets the screen up for its mode on a new draft: the edit's flags, the purge of stale
+    // drafts, the new draft and its heartbeat, then the panels and the grid. Throws DatabaseError.
     void InicFacturador();
-    // Deletes the draft's rows (a stored or abandoned voucher).
-    void BorrarComprobanteTmp();
-    // The draft is still on the server; otherwise the user is told and false is returned, so
-    // that nothing is stored from a draft that another workstation's purge took.
-    bool VerificarComprobanteTmp();
+    void BorrarComprobanteTmp() { m_edicion->BorrarComprobanteTmp(); }
+    bool VerificarComprobanteTmp() { return m_edicion->VerificarComprobanteTmp(); }
 
-    TComprobanteTmp *Borrador() const { return m_borrador; }
-    qint64 IdCompTmp() const;
-    platform::Query *MyQCompTMP() const;
-    platform::Query *MyQCompDetTMP() const;
-    platform::Query *MyQCompTMPOtrosTributos() const;
-    TLatidoComprobanteTmp *Latido() const { return m_latido.get(); }
+    TComprobanteTmp *Borrador() const { return m_edicion->Borrador(); }
+    qint64 IdCompTmp() const { return m_edicion->IdCompTmp(); }
+    platform::Query *MyQCompTMP() const { return m_edicion->MyQCompTMP(); }
+    platform::Query *MyQCompDetTMP() const { return m_edicion->MyQCompDetTMP(); }
+    platform::Query *MyQCompTMPOtrosTributos() const { return m_edicion->MyQCompTMPOtrosTributos(); }
+    TLatidoComprobanteTmp *Latido() const { return m_edicion->Latido(); }
 
     // Shows the screen modelessly and waits, the rest of the program usable, until it is hidden.
     void MostrarYEsperar();
@@ -128,13 +154,6 @@ public:
     // ---- The screen: layout, panels, buttons and their handlers ------------------------------
     // (built by ConstruirPantalla in pantallafacturador.cpp; handlers in manejadoresfacturador.cpp)
 
-    int CDU = 2; // decimals of units
-    int CDZ = 2; // decimals of pieces
-    bool SoloItemsExistentes = false; // every line must carry an existing article
-    bool UsaPaquetes = false;
-    bool EsImp = false; // the voucher carries imported goods (the importer's switch)
-    qint64 IdDespachoUnico = 0; // a customs dispatch fixed for the whole voucher (0: none)
-    TOpcionesPantalla Opciones; // the branch's options and the user's switches, read at set-up
 
     platform::GradientPanel *PnlTitulo;
     QLabel *JvLblTitulo;
@@ -206,19 +225,6 @@ public:
     QPushButton *cxBtnCopiarCmp;
     QPushButton *cxBtnChequesRech;
     QStatusBar *StsBar;
-    // Switches the screen reads (besides the ones above).
-    QAction *ActMailEnviarComprobantes;
-    QAction *ActPedidosPedidoVenta;
-    QAction *ActEmpCtaCteRiesgoFinanciero;
-    QAction *ActEmiteGuiaTransporte;
-    QAction *ActImportador;
-    QAction *ActFactExpressPedidosPresup;
-    QAction *ActArticulosImagenes;
-    QAction *ActArticulosUsaLotesSerie;
-    QAction *ActMailEnviarRemitoAutomaticamente;
-    QAction *ActUsaExpedicion;
-    QAction *ActOrdenTrabajo;
-    QAction *ActUsaVehiculos;
 
     // Shows and enables the buttons that bring the company's pending vouchers into the draft,
     // with their counts, for a started voucher (`activo`) or hides them.
@@ -270,22 +276,6 @@ public:
 
     // ---- Starting and resetting a voucher (iniccomprobante, divisasfacturador,
     // depositosfacturador, reiniciofacturador) ------------------------------------------------
-    // The user's limits, read when a sales voucher starts.
-    TImporte ValorLmtMax;
-    bool PerEditarDescrip = false;
-    bool PerEditarPrecio = false;
-    // The deposits stock moves in and out of, and the one the deposit text shows (0: none).
-    qint32 IdDepositoIN = 0;
-    qint32 IdDepositoOUT = 0;
-    qint32 IdDepositoMostrado = 0;
-    // The article being entered (the article browser's choice).
-    TRArticulo Art;
-    // What the screen shows of the started voucher.
-    bool MuestraMonedaEq = false; // PnlMonedaEq
-    QString FormatoTotal; // display format of TotalPantalla ("U$S #,##0.00")
-    QString TextoVendedor; // JvEditVendedor: code - name
-    QString TextoDeposito; // cxTxtDeposito: code - name
-    QString TextoStatus1; // status panel 1
 
     // Where the start and the reset send the focus.
     enum class TFoco { CUIT, CodigoEmpresa, BuscarEmpresaExpress, Grilla };
@@ -302,7 +292,6 @@ Q_SIGNALS:
 
 public:
     // ---- Prompts before saving and payment after it (confirmacioncomprobante, cobrocomprobante)
-    TImporte ImporteAImputar; // the amount a collection or an application takes
 
 protected:
     void hideEvent(QHideEvent *ev) override;
@@ -312,7 +301,6 @@ protected:
 
 private:
     void ConectarGrilla();
-    void CargarTasasIVA();
     void ConstruirPantalla();
     void PrepararPantallaModo();
     void AplicarGrilla();
@@ -322,8 +310,6 @@ private:
     void FijarCampoCabecera(const QString &campo, const QVariant &valor);
     bool m_mostrandoCabecera = false;
 
-    TComprobanteTmp *m_borrador = nullptr;
-    std::unique_ptr<TLatidoComprobanteTmp> m_latido;
     QPointer<QEventLoop> m_bucle;
     TModalResult m_resultado = QMessageBox::Cancel;
 };
@@ -331,5 +317,3 @@ private:
 // The one screen; empty while none exists.
 extern QPointer<TFrmFacturador> FrmFacturador;
 
-// The text shown when the draft of the open screen vanished.
-QString MensajeComprobanteTmpPerdido();

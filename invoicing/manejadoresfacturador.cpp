@@ -113,19 +113,7 @@ void TFrmFacturador::CargarListasCabecera()
 
 void TFrmFacturador::PrepararPantallaModo()
 {
-    Opciones = TOpcionesPantalla {};
-    Opciones.CodExtensoAlFacturar = OpcionSucursal("CodExtensoAlFacturar");
-    Opciones.ImprimePaquetesEnFactura = OpcionSucursal("ImprimePaquetesEnFactura");
-    Opciones.ImprimePiezasEnFactura = OpcionSucursal("ImprimePiezasEnFactura");
-    Opciones.UsaMarcasEnArticulos = OpcionSucursal("UsaMarcasEnArticulos");
-    Opciones.ImprimeObsArticuloEnFactura = OpcionSucursal("ImprimeObsArticuloEnFactura");
-    Opciones.EditaPrecio = OpcionSucursal("EditaPrecio");
-    Opciones.UsaVehiculos = AccionHabilitada(ActUsaVehiculos);
-    Opciones.UsaLotesSeries = AccionHabilitada(ActArticulosUsaLotesSerie);
-    Opciones.UsaDepositos = AccionHabilitada(ActUsaDepositos);
-    SoloItemsExistentes = EsMovIntStk || !OpcionSucursal("PermiteFacturarSinCodigo");
-    UsaPaquetes = UsaPaquetesEnModo(TipoFacturador, Opciones);
-    IdDespachoUnico = 0;
+    // The edit's PrepararModo read the options just before.
     if (OpcionSucursal("TodosLosCamposEnMayuscula"))
         EditsEnMayusculas(this);
 
@@ -514,9 +502,9 @@ void TFrmFacturador::DBGrdFactExit()
         return;
     if (d->isEditing())
         d->post();
-    if (d->fieldByName(QStringLiteral("Id_Articulo")).asInteger() == 0 && RenglonVacio()) {
+    if (d->fieldByName(QStringLiteral("Id_Articulo")).asInteger() == 0 && RenglonVacio(Edicion())) {
         d->remove();
-        CalcularTotalesComprobante();
+        CalcularTotalesComprobante(Edicion());
         MostrarTotales();
         MostrarEstadoRenglones();
     }
@@ -659,6 +647,9 @@ void TFrmFacturador::ConectarManejadores()
         case TFoco::Grilla: DBGrdFact->setFocus(); break;
         }
     });
+    connect(m_edicion, &TEdicionComprobante::TotalesCambiados, this, [this] { MostrarTotales(); });
+    connect(m_edicion, &TEdicionComprobante::RenglonesCambiados, this, [this] { MostrarEstadoRenglones(); });
+    connect(m_edicion, &TEdicionComprobante::CabeceraCambiada, this, [this] { MostrarCabecera(); });
     connect(this, &TFrmFacturador::DatosInicioCambiados, this, [this] {
         MostrarCabecera();
         MostrarImagenTipo();

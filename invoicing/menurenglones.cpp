@@ -67,8 +67,8 @@ void recalcularTodo(TFrmFacturador &frm)
 {
     platform::Query &d = *frm.MyQCompDetTMP();
     const qint64 id = campo(d, "Id_TmpCompDet").asInteger();
-    RecalcularItems(false);
-    CalcularTotalesComprobante();
+    RecalcularItems(frm, false);
+    CalcularTotalesComprobante(frm);
     d.locate(QStringLiteral("Id_TmpCompDet"), id);
     frm.MostrarTotales();
     frm.MostrarEstadoRenglones();
@@ -274,7 +274,7 @@ void TMenuRenglones::BuscarArtculo1Click(bool nuevoRenglon)
     if (!f.InicializoComp)
         return;
     // The blank line the grid opens on entry takes the article: a new one would leave it behind.
-    const bool enBlanco = hayRenglones(f) && articuloRenglon(f) == 0 && RenglonVacio();
+    const bool enBlanco = hayRenglones(f) && articuloRenglon(f) == 0 && RenglonVacio(m_frm);
     if ((nuevoRenglon && !enBlanco) || !hayRenglones(f)) {
         if (!f.AgregarRenglonVacio())
             return;

@@ -299,23 +299,5 @@ void TFrmFacturador::ConstruirPantalla()
     }
     raiz->addWidget(StsBar);
 
-    // Switches the screen reads; the user's grants enable them.
-    auto accion = [this](const char *nombre) {
-        auto *a = new QAction(this);
-        a->setObjectName(QLatin1String(nombre));
-        return a;
-    };
-    ActMailEnviarComprobantes = accion("ActMailEnviarComprobantes");
-    ActPedidosPedidoVenta = accion("ActPedidosPedidoVenta");
-    ActEmpCtaCteRiesgoFinanciero = accion("ActEmpCtaCteRiesgoFinanciero");
-    ActEmiteGuiaTransporte = accion("ActEmiteGuiaTransporte");
-    ActImportador = accion("ActImportador");
-    ActFactExpressPedidosPresup = accion("ActFactExpressPedidosPresup");
-    ActArticulosImagenes = accion("ActArticulosImagenes");
-    ActArticulosUsaLotesSerie = accion("ActArticulosUsaLotesSerie");
-    ActMailEnviarRemitoAutomaticamente = accion("ActMailEnviarRemitoAutomaticamente");
-    ActUsaExpedicion = accion("ActUsaExpedicion");
-    ActOrdenTrabajo = accion("ActOrdenTrabajo");
-    ActUsaVehiculos = accion("ActUsaVehiculos");
     ConectarBotonesComprobantes(*this);
 }

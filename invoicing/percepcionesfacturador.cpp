@@ -8,7 +8,7 @@
 #include "foundation/importe.h"
 #include "foundation/parametrossql.h"
 #include "foundation/transaccion.h"
-#include "invoicing/frmfacturador.h"
+#include "invoicing/edicioncomprobante.h"
 #include "invoicing/interfacesfacturador.h"
 #include "invoicing/percepciones.h"
 #include "platform/db/field.h"
@@ -42,11 +42,11 @@ QList<TRegistroPercepcion> registrosEntidad()
 
 } // namespace
 
-bool AsignarPercepciones(TFrmFacturador &frm)
+bool AsignarPercepciones(TEdicionComprobante &ed)
 {
-    platform::Query &cab = *frm.MyQCompTMP();
+    platform::Query &cab = *ed.MyQCompTMP();
     const int tipo = int(cab.fieldByName(QStringLiteral("Tipo")).asInteger());
-    if (frm.EsCompra || TiposRemitos.contiene(tipo)
+    if (ed.EsCompra || TiposRemitos.contiene(tipo)
         || !(TiposVentas.contiene(tipo) || TiposPedidosPresupuestos.contiene(tipo)))
         return true;
     const qint32 idEmpresa = qint32(cab.fieldByName(QStringLiteral("Id_Empresa")).asInteger());
@@ -56,7 +56,7 @@ bool AsignarPercepciones(TFrmFacturador &frm)
     e.CUIT = cab.fieldByName(QStringLiteral("CUIT")).asString();
     e.NombreEmpresa = cab.fieldByName(QStringLiteral("EmpresaNombre")).asString();
     e.CodProvinciaEmpresa = int(cab.fieldByName(QStringLiteral("CodPROV")).asInteger());
-    e.EsServicio = frm.EsConcepto;
+    e.EsServicio = ed.EsConcepto;
     e.HoyServidor = FechaAQDate(GetFechaHoraServidor());
     e.HoyPuesto = FechaAQDate(Hoy());
     e.Exencion = [idEmpresa](qint64 idAgente) -> std::optional<QDate> {
@@ -88,7 +88,7 @@ bool AsignarPercepciones(TFrmFacturador &frm)
                           QStringLiteral("  Id_TipoAnticipoTributo, Porc)"),
                           QStringLiteral("VALUES (:tmp, :trib, :grupo, :agente, :prov, :concepto, :anticipo, :porc)") },
             [&](platform::Query &q) {
-                q.paramByName(QStringLiteral("tmp")).setAsInteger(frm.IdCompTmp());
+                q.paramByName(QStringLiteral("tmp")).setAsInteger(ed.IdCompTmp());
                 q.paramByName(QStringLiteral("trib")).setAsInteger(f.Registro.IdTipoTributo);
                 q.paramByName(QStringLiteral("grupo")).setAsInteger(f.Registro.IdGrupoAFIP);
                 q.paramByName(QStringLiteral("agente")).setAsInteger(f.Registro.IdAgentePercRet);
@@ -100,15 +100,15 @@ bool AsignarPercepciones(TFrmFacturador &frm)
     }
     if (!grabado || !unidad.confirmar())
         return false;
-    frm.MyQCompTMPOtrosTributos()->refresh();
+    ed.MyQCompTMPOtrosTributos()->refresh();
     return true;
 }
 
-QString TextoPercepcionesComprobante(TFrmFacturador &frm)
+QString TextoPercepcionesComprobante(TEdicionComprobante &ed)
 {
     QList<TPercepcionMostrada> filas;
     const QList<TRegistroPercepcion> regs = registrosEntidad();
-    platform::Query &ot = *frm.MyQCompTMPOtrosTributos();
+    platform::Query &ot = *ed.MyQCompTMPOtrosTributos();
     for (ot.first(); !ot.eof(); ot.next()) {
         const qint64 id = ot.fieldByName(QStringLiteral("Id_AgentePercRet")).asInteger();
         for (const TRegistroPercepcion &r : regs)
@@ -120,5 +120,5 @@ QString TextoPercepcionesComprobante(TFrmFacturador &frm)
             }
     }
     return TextoPercepciones(filas,
-        ImporteCampo(frm.MyQCompTMP()->fieldByName(QStringLiteral("ImportePercepcionesTotal"))));
+        ImporteCampo(ed.MyQCompTMP()->fieldByName(QStringLiteral("ImportePercepcionesTotal"))));
 }

@@ -3,11 +3,11 @@
 
 #include <QString>
 
-class TFrmFacturador;
+class TEdicionComprobante;
 
 // One other-tax row per applicable perception registration of the entity (sales vouchers,
 // quotes and orders; not delivery notes nor purchases). False, with nothing written, when a
 // provincial registry is out of date: the voucher must not start with part of its perceptions.
-bool AsignarPercepciones(TFrmFacturador &frm);
+bool AsignarPercepciones(TEdicionComprobante &ed);
 // The text of the perceptions button; empty when no row has an amount.
-QString TextoPercepcionesComprobante(TFrmFacturador &frm);
+QString TextoPercepcionesComprobante(TEdicionComprobante &ed);

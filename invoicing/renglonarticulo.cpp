@@ -9,7 +9,7 @@
 #include "foundation/kznumeros.h"
 #include "foundation/parametrossql.h"
 #include "invoicing/datossesionfacturador.h"
-#include "invoicing/frmfacturador.h"
+#include "invoicing/edicioncomprobante.h"
 #include "invoicing/interfacesfacturador.h"
 #include "invoicing/precioarticulo.h"
 #include "platform/db/databaseerror.h"
@@ -59,12 +59,12 @@ TImporte valorDivisa(QChar c)
 
 } // namespace
 
-void InicializarRenglonTmp(TFrmFacturador &frm, const TRArticulo &art)
+void InicializarRenglonTmp(TEdicionComprobante &ed, const TRArticulo &art)
 {
-    platform::Query &cab = *frm.MyQCompTMP();
-    platform::Query &d = *frm.MyQCompDetTMP();
+    platform::Query &cab = *ed.MyQCompTMP();
+    platform::Query &d = *ed.MyQCompDetTMP();
     editar(d);
-    entero(d, "Id_TmpComp", frm.IdCompTmp());
+    entero(d, "Id_TmpComp", ed.IdCompTmp());
     for (const char *c : { "Id_Entidad", "Id_Sucursal", "Id_PtoVta", "Tipo" })
         entero(d, c, cab.fieldByName(QString::fromLatin1(c)).asInteger());
     for (const char *c : { "Id_Articulo", "Id_Despacho", "Id_Marca" })
@@ -81,7 +81,7 @@ void InicializarRenglonTmp(TFrmFacturador &frm, const TRArticulo &art)
              "ENTREGADO", "Pendiente" })
         fijar(d, c, TImporte());
     entero(d, "CodActividadAfip", GetCodActividadEntidad(GetIdEntidad()));
-    texto(d, "DivisaArticulo", letra(frm.DivisaAlFact));
+    texto(d, "DivisaArticulo", letra(ed.DivisaAlFact));
     fijar(d, "CotizacionDivisa", ImporteCampo(cab.fieldByName(QStringLiteral("CotizacionDivisaComprobante"))));
     d.fieldByName(QStringLiteral("PuedeSuperarCantidad")).setAsBoolean(true);
     entero(d, "Id_Unidad", 7);
@@ -89,19 +89,19 @@ void InicializarRenglonTmp(TFrmFacturador &frm, const TRArticulo &art)
     entero(d, "Estado",
         GetEstadoInicialComprobante(quint8(cab.fieldByName(QStringLiteral("Tipo")).asInteger())));
     if (art.IdArticulo != 0) {
-        CargarArticuloEnRenglon(frm, art);
+        CargarArticuloEnRenglon(ed, art);
         if (art.TieneMensaje && GetCantNotasArticulo(art.IdArticulo))
             MostrarNotasArticulo(art.IdArticulo);
     }
     entero(d, "Inicializo", 1);
 }
 
-void CargarArticuloEnRenglon(TFrmFacturador &frm, const TRArticulo &art)
+void CargarArticuloEnRenglon(TEdicionComprobante &ed, const TRArticulo &art)
 {
     if (art.IdArticulo == 0)
         return;
-    platform::Query &cab = *frm.MyQCompTMP();
-    platform::Query &d = *frm.MyQCompDetTMP();
+    platform::Query &cab = *ed.MyQCompTMP();
+    platform::Query &d = *ed.MyQCompDetTMP();
     editar(d);
     entero(d, "Id_Articulo", art.IdArticulo);
     texto(d, "CodigoArticulo", art.Codigo);
@@ -120,13 +120,13 @@ void CargarArticuloEnRenglon(TFrmFacturador &frm, const TRArticulo &art)
     QString marca;
     GetNombreMarca(art.IdMarca, marca);
     texto(d, "Marca", marca);
-    texto(d, frm.EsConcepto ? "Concepto" : "Descripcion", art.Descripcion);
+    texto(d, ed.EsConcepto ? "Concepto" : "Descripcion", art.Descripcion);
 
     // Currency of the line.
     const QChar divisaArt = art.Divisa.isNull() ? QLatin1Char('P') : art.Divisa;
     texto(d, "DivisaArticulo", QString(divisaArt));
-    const bool equivalente = frm.EsCompra && divisaArt == frm.DivisaEq;
-    const TImporte cotizacion = equivalente ? frm.CotizacionDivisaEq : valorDivisa(divisaArt);
+    const bool equivalente = ed.EsCompra && divisaArt == ed.DivisaEq;
+    const TImporte cotizacion = equivalente ? ed.CotizacionDivisaEq : valorDivisa(divisaArt);
     fijar(d, "CotizacionDivisa", cotizacion);
 
     entero(d, "CodActividadAfip",
@@ -148,10 +148,10 @@ void CargarArticuloEnRenglon(TFrmFacturador &frm, const TRArticulo &art)
     e.PrecioOriginal = decimal(GetPrecioArticuloTipo(art.IdArticulo, tipoPrecio));
     fijar(d, "PrecioOriginalArticulo", e.PrecioOriginal);
     e.PorcRecargo = ImporteCampo(cab.fieldByName(QStringLiteral("PorcRecargo")));
-    e.EsCompra = frm.EsCompra;
-    if (!frm.EsCompra && UsaListasPreciosEspeciales() && frm.Emp.IdListaEspecial != 0) {
+    e.EsCompra = ed.EsCompra;
+    if (!ed.EsCompra && UsaListasPreciosEspeciales() && ed.Emp.IdListaEspecial != 0) {
         TDecimalTxt especial;
-        if (GetPrecioEspecialArticulo(frm.Emp.IdListaEspecial, art.IdArticulo, especial))
+        if (GetPrecioEspecialArticulo(ed.Emp.IdListaEspecial, art.IdArticulo, especial))
             e.PrecioEspecial = decimal(especial);
     }
     e.PorcentajeArticulo = decimal(art.Porcentaje);
@@ -168,7 +168,7 @@ void CargarArticuloEnRenglon(TFrmFacturador &frm, const TRArticulo &art)
     e.DecimalesPrecios = dec.isNull() ? 2 : dec.toInt();
     e.NoFacturar = art.Descriptivo;
     const TPrecioBase p = CalcularPrecioBase(e);
-    frm.YaAplicoRecargo = p.YaAplicoRecargo;
+    ed.YaAplicoRecargo = p.YaAplicoRecargo;
     if (p.EsPorcentaje)
         texto(d, "Descripcion",
             d.fieldByName(QStringLiteral("Descripcion")).asString().trimmed()
@@ -184,7 +184,7 @@ void CargarArticuloEnRenglon(TFrmFacturador &frm, const TRArticulo &art)
     GetAbrevUnidadMedida(art.IdUnidad == 0 ? 7 : art.IdUnidad, unidad);
     texto(d, "Unidades", unidad);
     // A layout that prints the supplier's code lets the user pick one of the article's.
-    if (!frm.EsCompra && FormularioUsaVariable(QStringLiteral("CodArtProveedorRn"))) {
+    if (!ed.EsCompra && FormularioUsaVariable(QStringLiteral("CodArtProveedorRn"))) {
         QString codigo;
         if (InterfacesFacturador().SeleccionarCodigoProveedorArticulo(art.IdArticulo, codigo)
                 == QMessageBox::Ok
@@ -197,10 +197,10 @@ void CargarArticuloEnRenglon(TFrmFacturador &frm, const TRArticulo &art)
     d.fieldByName(QStringLiteral("UsaLotesSeries")).setAsBoolean(art.UsaLotes);
 }
 
-TImporte GetCantidadArticuloEnTmp(qint64 idArticulo)
+TImporte GetCantidadArticuloEnTmp(const TEdicionComprobante &ed, qint64 idArticulo)
 {
-    TFrmFacturador *f = FrmFacturador.data();
-    if (!f || idArticulo == 0 || f->IdCompTmp() == 0)
+    const TEdicionComprobante *f = &ed;
+    if ( idArticulo == 0 || f->IdCompTmp() == 0)
         return {};
     auto q = ConsultaDtMod({ QStringLiteral("SELECT SUM(Cantidad) AS RESULT"),
         QStringLiteral("FROM tmp_comprobantedetalle"),

@@ -4,17 +4,17 @@
 #include "foundation/parametrossql.h"
 #include "invoicing/calculoborrador.h"
 #include "invoicing/comprobantetmp.h"
-#include "invoicing/frmfacturador.h"
+#include "invoicing/edicioncomprobante.h"
 #include "platform/db/connection.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/db/unitofwork.h"
 
-void EliminarRenglonActual()
+void EliminarRenglonActual(TEdicionComprobante &ed)
 {
-    TFrmFacturador *f = FrmFacturador.data();
-    if (!f || !f->MyQCompDetTMP() || !f->MyQCompDetTMP()->isActive())
+    TEdicionComprobante *f = &ed;
+    if ( !f->MyQCompDetTMP() || !f->MyQCompDetTMP()->isActive())
         return;
     platform::Query &d = *f->MyQCompDetTMP();
     if (d.isEditing())
@@ -42,7 +42,7 @@ void EliminarRenglonActual()
         f->Borrador()->MyQCompDetLotesTMP->refresh();
         f->Borrador()->MyQCompDetLotesSeriesTMP->refresh();
     }
-    CalcularTotalesComprobante();
-    f->MostrarTotales();
-    f->MostrarEstadoRenglones();
+    CalcularTotalesComprobante(ed);
+    emit ed.TotalesCambiados();
+    emit ed.RenglonesCambiados();
 }

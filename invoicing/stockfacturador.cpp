@@ -249,7 +249,7 @@ bool VerificarStockRenglon(const std::function<bool()> &reemplazar)
         reemplazar();
     if (TienePermiso(PermisoFacturarSinStock, false))
         return true;
-    EliminarRenglonActual();
+    EliminarRenglonActual(*f);
     return false;
 }
 

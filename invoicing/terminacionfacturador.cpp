@@ -299,8 +299,8 @@ bool GenerarRemitoAutomatico(TFrmFacturador &frm)
     PasosFacturador().CopiarComprobanteATmp(frm, idRemito);
     frm.MyQCompTMP()->refresh();
     frm.MyQCompDetTMP()->refresh();
-    RecalcularItems(false);
-    CalcularTotalesComprobante();
+    RecalcularItems(frm, false);
+    CalcularTotalesComprobante(frm);
     frm.MostrarCabecera();
     return true;
 }

@@ -6,7 +6,7 @@
 #include "foundation/kzwinregentidad.h"
 #include "foundation/mensajes.h"
 #include "invoicing/datossesionfacturador.h"
-#include "invoicing/frmfacturador.h"
+#include "invoicing/edicioncomprobante.h"
 #include "invoicing/interfacesfacturador.h"
 #include "invoicing/tipocomprobante.h"
 #include "platform/db/field.h"
@@ -38,34 +38,34 @@ void editar(platform::Query &q)
 
 } // namespace
 
-void AsignarTipoComprobante(TFrmFacturador &frm, bool desdeBoton)
+void AsignarTipoComprobante(TEdicionComprobante &ed, bool desdeBoton)
 {
     const int condEntidad = CondicionIVAEntidad();
     if (condEntidad == 0) {
         MsjError(QStringLiteral("Condición IVA de Entidad invalido."), true);
         return;
     }
-    platform::Query &cab = *frm.MyQCompTMP();
+    platform::Query &cab = *ed.MyQCompTMP();
     const int condEmpresa = int(cab.fieldByName(QStringLiteral("CodCondIVA")).asInteger());
     const quint8 claseVenta = GetClaseComprobanteSegunIVA(quint8(condEntidad), quint8(condEmpresa));
     const quint8 claseCompra = GetClaseComprobanteSegunIVA(quint8(condEmpresa), quint8(condEntidad));
-    quint8 tipo = TipoComprobanteSegunModo(frm.TipoFacturador, claseVenta, claseCompra, condEmpresa);
+    quint8 tipo = TipoComprobanteSegunModo(ed.TipoFacturador, claseVenta, claseCompra, condEmpresa);
 
-    if (!desdeBoton && !frm.EsCompra && OpcionSucursal("PreguntaPtoVtaAlFacturar")) {
-        quint16 id = frm.IdPtoVtaDef;
+    if (!desdeBoton && !ed.EsCompra && OpcionSucursal("PreguntaPtoVtaAlFacturar")) {
+        quint16 id = ed.IdPtoVtaDef;
         if (InterfacesFacturador().ElegirPuntoDeVenta(id)) {
             editar(cab);
             fijarPtoVta(cab, id);
             cab.post();
-            frm.IdPtoVtaDef = id;
+            ed.IdPtoVtaDef = id;
         }
     }
 
-    const bool ventaFiscal = ModosVentaFiscal.contiene(frm.TipoFacturador);
-    frm.EsWS = ventaFiscal && AccionHabilitada(frm.ActCompWSFE) && TiposComprobantesWS.contiene(tipo)
-        && GetClasePtoVta(frm.IdPtoVtaDef) == ClasePtoVtaElectronica;
+    const bool ventaFiscal = ModosVentaFiscal.contiene(ed.TipoFacturador);
+    ed.EsWS = ventaFiscal && AccionHabilitada(ed.ActCompWSFE) && TiposComprobantesWS.contiene(tipo)
+        && GetClasePtoVta(ed.IdPtoVtaDef) == ClasePtoVtaElectronica;
     const qint64 ptoVtaFEx = GetDefaultIdPtoVtaFEx();
-    frm.ESWSFex = ventaFiscal && AccionHabilitada(frm.ActCompWSFEx)
+    ed.ESWSFex = ventaFiscal && AccionHabilitada(ed.ActCompWSFEx)
         && TiposComprobantesWSFEx.contiene(tipo)
         && GetClasePtoVta(ptoVtaFEx) == ClasePtoVtaElectronicaExportacion;
 
@@ -73,12 +73,12 @@ void AsignarTipoComprobante(TFrmFacturador &frm, bool desdeBoton)
     defectos.Exportacion = ptoVtaFEx;
     defectos.Remitos = GetDefaultIdPtoVtaRemitos();
     defectos.General = GetDefaultIdPtoVta();
-    const qint64 ptoVta = PuntoVentaComprobante(frm.TipoFacturador, frm.IdPtoVtaDef,
-        frm.ESWSFex || TiposComprobantesWSFEx.contiene(tipo), defectos);
+    const qint64 ptoVta = PuntoVentaComprobante(ed.TipoFacturador, ed.IdPtoVtaDef,
+        ed.ESWSFex || TiposComprobantesWSFEx.contiene(tipo), defectos);
 
-    frm.EsFiscal = ModosFiscales.contiene(frm.TipoFacturador) && AccionHabilitada(frm.ActFiscal)
+    ed.EsFiscal = ModosFiscales.contiene(ed.TipoFacturador) && AccionHabilitada(ed.ActFiscal)
         && GetClasePtoVta(ptoVta) == ClasePtoVtaFiscal;
-    if (frm.EsFiscal) {
+    if (ed.EsFiscal) {
         int modelo = 0;
         if (InterfacesFacturador().InicializarImpFiscalModelo(ptoVta, modelo)
             && modelo == ModeloImpresoraTicket)
@@ -88,51 +88,51 @@ void AsignarTipoComprobante(TFrmFacturador &frm, bool desdeBoton)
     editar(cab);
     fijarPtoVta(cab, ptoVta);
     cab.fieldByName(QStringLiteral("Tipo")).setAsInteger(tipo);
-    cab.fieldByName(QStringLiteral("EsConcepto")).setAsBoolean(frm.EsConcepto);
-    cab.fieldByName(QStringLiteral("EsFE")).setAsBoolean(frm.EsWS);
-    cab.fieldByName(QStringLiteral("EsFEx")).setAsBoolean(frm.ESWSFex);
-    cab.fieldByName(QStringLiteral("EsFiscal")).setAsBoolean(frm.EsFiscal);
+    cab.fieldByName(QStringLiteral("EsConcepto")).setAsBoolean(ed.EsConcepto);
+    cab.fieldByName(QStringLiteral("EsFE")).setAsBoolean(ed.EsWS);
+    cab.fieldByName(QStringLiteral("EsFEx")).setAsBoolean(ed.ESWSFex);
+    cab.fieldByName(QStringLiteral("EsFiscal")).setAsBoolean(ed.EsFiscal);
     cab.post();
 
-    frm.TextoProxRemito.clear();
-    if (tipo == 25 || (TiposFacturas.contiene(tipo) && AccionHabilitada(frm.ActRemitoAutomatico))) {
+    ed.TextoProxRemito.clear();
+    if (tipo == 25 || (TiposFacturas.contiene(tipo) && AccionHabilitada(ed.ActRemitoAutomatico))) {
         const qint64 ptoRemitos = GetDefaultIdPtoVtaRemitos();
-        frm.TextoProxRemito = QStringLiteral("Prox.") + GetNombreComprobante(25)
+        ed.TextoProxRemito = QStringLiteral("Prox.") + GetNombreComprobante(25)
             + QStringLiteral(" : ")
             + FormatearNroLegal(GetNroPtoVta(ptoRemitos), GetProxNroTipoComprobante(int(ptoRemitos), 25));
     }
 }
 
-bool CambiarPuntoDeVenta(TFrmFacturador &frm, quint16 idPtoVta)
+bool CambiarPuntoDeVenta(TEdicionComprobante &ed, quint16 idPtoVta)
 {
-    platform::Query &cab = *frm.MyQCompTMP();
+    platform::Query &cab = *ed.MyQCompTMP();
     if (idPtoVta == 0 || qint64(idPtoVta) == cab.fieldByName(QStringLiteral("Id_PtoVta")).asInteger())
         return false;
-    if (frm.EsCompra) {
+    if (ed.EsCompra) {
         editar(cab);
         cab.fieldByName(QStringLiteral("Id_PtoVta")).setAsInteger(idPtoVta);
         cab.post();
     } else {
-        const quint16 anterior = frm.IdPtoVtaDef;
-        frm.IdPtoVtaDef = idPtoVta;
-        AsignarTipoComprobante(frm, true);
+        const quint16 anterior = ed.IdPtoVtaDef;
+        ed.IdPtoVtaDef = idPtoVta;
+        AsignarTipoComprobante(ed, true);
         const bool electronico = GetClasePtoVta(idPtoVta) == ClasePtoVtaElectronica
-            && ModosVentaFiscal.contiene(frm.TipoFacturador);
+            && ModosVentaFiscal.contiene(ed.TipoFacturador);
         const int tipo = int(cab.fieldByName(QStringLiteral("Tipo")).asInteger());
         if (TiposImprimibles.contiene(tipo)
-            && !AbrirFormularioComprobante(electronico, frm.EsConcepto, idPtoVta, quint8(tipo), 0)) {
+            && !AbrirFormularioComprobante(electronico, ed.EsConcepto, idPtoVta, quint8(tipo), 0)) {
             // Without its layout the voucher stays where it was.
-            frm.IdPtoVtaDef = anterior;
-            AsignarTipoComprobante(frm, true);
+            ed.IdPtoVtaDef = anterior;
+            AsignarTipoComprobante(ed, true);
             return false;
         }
-        frm.EsWS = electronico;
+        ed.EsWS = electronico;
         editar(cab);
         fijarPtoVta(cab, idPtoVta);
-        cab.fieldByName(QStringLiteral("EsFE")).setAsBoolean(frm.EsWS);
+        cab.fieldByName(QStringLiteral("EsFE")).setAsBoolean(ed.EsWS);
         cab.post();
     }
-    platform::Query &det = *frm.MyQCompDetTMP();
+    platform::Query &det = *ed.MyQCompDetTMP();
     for (det.first(); !det.eof(); det.next()) {
         det.edit();
         det.fieldByName(QStringLiteral("Id_PtoVta")).setAsInteger(idPtoVta);

@@ -173,13 +173,6 @@ protected:
 
 TEST_F(PrimerDiaTest, AShopsFirstDayFromAnEmptyServer)
 {
-    // The electronic point of sale's certificate, where the user picks it.
-    static QTemporaryDir carpetaPki;
-    standin::TestPki pki(carpetaPki.path(), QStringLiteral("Ferreteria El Tornillo SRL"));
-    const QString certificado = m_dir.filePath(QStringLiteral("certificados/electronico.crt"));
-    ASSERT_TRUE(QDir().mkpath(m_dir.filePath(QStringLiteral("certificados"))));
-    ASSERT_TRUE(QFile::copy(pki.certFile(), certificado));
-    ASSERT_TRUE(QFile::copy(pki.keyFile(), m_dir.filePath(QStringLiteral("certificados/electronico.Key"))));
     // ---- The start: the database made without asking, the first log-in, the entity and branch
     const Entorno host("CORVANTA_DB_HOST", m_server.host.toUtf8());
     const Entorno port("CORVANTA_DB_PORT", QByteArray::number(m_server.port));
@@ -192,10 +185,16 @@ TEST_F(PrimerDiaTest, AShopsFirstDayFromAnEmptyServer)
         ASSERT_TRUE(PrepararBaseInicial()) << t(guion.textos().join(u'|'));
     }
     m_base = NombreBaseEmpresa();
+    // The electronic point of sale's certificate, ready in a folder of the user's.
+    static QTemporaryDir carpetaPki;
+    standin::TestPki pki(carpetaPki.path(), QStringLiteral("Ferreteria El Tornillo SRL"));
+    const QString certificado = m_dir.filePath(QStringLiteral("certificados/electronico.crt"));
+    ASSERT_TRUE(QDir().mkpath(m_dir.filePath(QStringLiteral("certificados"))));
+    ASSERT_TRUE(QFile::copy(pki.certFile(), certificado));
+    ASSERT_TRUE(QFile::copy(pki.keyFile(), m_dir.filePath(QStringLiteral("certificados/electronico.Key"))));
     {
         MsjGuion guion;
         guion.elegirArchivo(certificado);
-        bool ptosVta = false;
         ConductorConexion conductor({ { QStringLiteral("admin"), QStringLiteral("admin") } });
         // A database without entities opens the entity form, then its first branch.
         bool entidad = false, sucursal = false;
@@ -215,43 +214,36 @@ TEST_F(PrimerDiaTest, AShopsFirstDayFromAnEmptyServer)
             // Then the choice of the entity and branch to work on: the only ones there are.
             AlMostrarse<TFrmEntidadesSucursales>([](TFrmEntidadesSucursales *e) { QTest::keyClick(e, Qt::Key_F2); });
         });
-        // A start without points of sale opens their form: a manual one the workstation invoices
-        // with, and an electronic one in homologation with its certificate.
-        dialogos::AlMostrarseSi<TFrmPuntosDeVentasABM>(
-            [](auto *) { return true; },
-            [&](TFrmPuntosDeVentasABM *f) {
-                ptosVta = true;
-                clic(f->BtnNuevo);
-                EXPECT_EQ(f->DBEdtNroPtoVta->text(), QStringLiteral("0001"));
-                f->DBEdtDescripcion->setText(QStringLiteral("Mostrador"));
-                elegir(f->CmbClase, ClasePtoVtaImprenta);
-                clic(f->BtnGrabar);
-                clic(f->BtnNuevo);
-                EXPECT_EQ(f->DBEdtNroPtoVta->text(), QStringLiteral("0002"));
-                f->DBEdtDescripcion->setText(QStringLiteral("Electrónico"));
-                elegir(f->CmbClase, ClasePtoVtaElectronico);
-                clic(f->BtnGrabar);
-                // The new one stands selected: homologation and its certificate.
-                f->MyQPtosVtas->locate(QStringLiteral("NroPtoVta"), QStringLiteral("0002"));
-                QTest::mouseClick(f->ChkBxModoTest, Qt::LeftButton);
-                clic(f->BtnCertificado);
-                // The workstation invoices with the counter's point of sale.
-                elegirTexto(f->defecto(QStringLiteral("DefaultIdPtoVtaFacturacionGral")), QStringLiteral("0001"));
-                elegirTexto(f->defecto(QStringLiteral("DefaultIdPtoVta")), QStringLiteral("0001"));
-                clic(f->BtnAceptar);
-            },
-            60000);
+        // ---- Points of sale: an entity without any opens their form. A manual one the workstation
+        // invoices with, and an electronic one in homologation with its certificate.
+        AlMostrarse<TFrmPuntosDeVentasABM>([&](TFrmPuntosDeVentasABM *f) {
+            clic(f->BtnNuevo);
+            EXPECT_EQ(f->DBEdtNroPtoVta->text(), QStringLiteral("0001"));
+            f->DBEdtDescripcion->setText(QStringLiteral("Mostrador"));
+            elegir(f->CmbClase, ClasePtoVtaImprenta);
+            clic(f->BtnGrabar);
+            clic(f->BtnNuevo);
+            EXPECT_EQ(f->DBEdtNroPtoVta->text(), QStringLiteral("0002"));
+            f->DBEdtDescripcion->setText(QStringLiteral("Electrónico"));
+            elegir(f->CmbClase, ClasePtoVtaElectronico);
+            clic(f->BtnGrabar);
+            // The new one stands selected: homologation and its certificate.
+            f->MyQPtosVtas->locate(QStringLiteral("NroPtoVta"), QStringLiteral("0002"));
+            QTest::mouseClick(f->ChkBxModoTest, Qt::LeftButton);
+            clic(f->BtnCertificado);
+            // The workstation invoices with the counter's point of sale.
+            elegirTexto(f->defecto(QStringLiteral("DefaultIdPtoVtaFacturacionGral")), QStringLiteral("0001"));
+            elegirTexto(f->defecto(QStringLiteral("DefaultIdPtoVta")), QStringLiteral("0001"));
+            clic(f->BtnAceptar);
+        });
         const bool ok = IniciarSesion();
         ASSERT_TRUE(ok) << t(guion.textos().join(u'|'));
         EXPECT_TRUE(entidad);
         EXPECT_TRUE(sucursal);
         EXPECT_EQ(conductor.Mostrados(), 1);
-        EXPECT_TRUE(ptosVta);
-        // Of the files, only the certificate's was asked for.
-        int archivos = 0;
-        for (const MsjPedido &p : guion.pedidos())
-            archivos += p.titulo == QStringLiteral("Certificado");
-        EXPECT_EQ(archivos, 1) << t(guion.textos().join(u'|'));
+        // Only the certificate's file was asked for.
+        ASSERT_EQ(guion.pedidos().size(), 1u);
+        EXPECT_EQ(guion.pedidos().front().titulo, QStringLiteral("Certificado"));
     }
     ASSERT_NE(VentanaPrincipal(), nullptr);
     EXPECT_EQ(valor(QStringLiteral("SELECT RazonSocial FROM Entidades")).toString(),

@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QSqlQuery>
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <QRandomGenerator>
 
@@ -338,6 +339,9 @@ TEST_F(ActualizacionPreciosTest, TwoWorkstationsSavingKeepTheirOwnRows)
         }
         c.close();
     });
+    // The other workstation is writing before the saves start, also on a loaded machine.
+    for (int espera = 0; ajenas.load() == 0 && espera < 1000; ++espera)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::vector<qint64> propias;
     for (int i = 0; i < 40; ++i)
         propias.push_back(GuardarActualizacionPrecios(f, QStringLiteral("mía"), QStringLiteral("ana")));

@@ -163,8 +163,9 @@ TEST(RegistroArticulo, EveryFieldAtItsOffsetAndEveryOtherByteZero)
             usado[c.offset + i] = true;
         }
     for (int i = 0; i < 1008; ++i)
-        if (!usado[i])
+        if (!usado[i]) {
             EXPECT_EQ(r.at(i), '\0') << "unused byte " << i;
+        }
     EXPECT_EQ(r.at(984), '\0'); // PrecioVentaCambiado, always 0
 
     EXPECT_EQ(qFromLittleEndian<qint32>(r.constData()), 0x01020304);

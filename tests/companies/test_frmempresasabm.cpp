@@ -309,8 +309,9 @@ TEST(DireccionWebEmpresa, OnlyHttpAndHttpsAddressesOpen)
     for (const auto &[texto, esperado] : casos) {
         QUrl url;
         EXPECT_EQ(DireccionWebEmpresa(QString::fromUtf8(texto), url), esperado != nullptr) << texto;
-        if (esperado)
+        if (esperado) {
             EXPECT_EQ(url.toString(), QString::fromUtf8(esperado)) << texto;
+        }
     }
 }
 

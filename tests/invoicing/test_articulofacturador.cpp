@@ -180,10 +180,11 @@ TEST_F(ArticuloFacturadorTest, PreciosConIVASegunCondiciones)
         cabecera([&](platform::Query &q) {
             q.fieldByName(QStringLiteral("CodCondIVA")).setAsInteger(c.cliente);
         });
-        EXPECT_EQ(PreciosConIVA(), c.conIVA);
+        EXPECT_EQ(PreciosConIVA(*FrmFacturador), c.conIVA);
     }
     cerrar();
-    EXPECT_FALSE(PreciosConIVA()) << "sin pantalla";
+    TEdicionComprobante sinBorrador;
+    EXPECT_FALSE(PreciosConIVA(sinBorrador)) << "sin borrador";
 }
 
 } // namespace

@@ -274,7 +274,7 @@ TEST_F(ChequesRechazadosTest, LaGrabacionSoloCobraLosChequesQueQuedan)
     exec("DELETE FROM TMP_ComprobanteDetalle WHERE Id_TmpCompDet = "
         + QString::number(f.AChequesRechRenglon[1]));
     f.MyQCompDetTMP()->refresh();
-    CalcularTotalesComprobante();
+    CalcularTotalesComprobante(*FrmFacturador);
     ASSERT_NE(guardar(), 0);
     EXPECT_EQ(rechazados, QList<qint64>({ 21 }));
 }

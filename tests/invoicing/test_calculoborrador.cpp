@@ -12,7 +12,8 @@ class CalculoBorradorTest : public FacturacionTest
 {
 protected:
     // Every column of the draft's rows, in order: what a recalculation must leave unchanged.
-    QStringList volcado()
+    QStringList volcado() { return volcadoDe(idTmp()); }
+    QStringList volcadoDe(const QString &id)
     {
         QStringList r;
         for (const char *sql : { "SELECT * FROM TMP_Comprobante WHERE Id_TmpComp = %1",
@@ -20,7 +21,7 @@ protected:
                  "SELECT * FROM TMP_CompOtrosTributos WHERE Id_TmpComp = %1" }) {
             QSqlQuery q(db());
             q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-            EXPECT_TRUE(q.exec(QString::fromLatin1(sql).arg(idTmp())));
+            EXPECT_TRUE(q.exec(QString::fromLatin1(sql).arg(id)));
             while (q.next()) {
                 QStringList fila;
                 for (int i = 0; i < q.record().count(); ++i)
@@ -46,8 +47,8 @@ protected:
     }
     void calcular()
     {
-        RecalcularItems(false);
-        CalcularTotalesComprobante();
+        RecalcularItems(*FrmFacturador, false);
+        CalcularTotalesComprobante(*FrmFacturador);
     }
 };
 
@@ -55,7 +56,7 @@ TEST_F(CalculoBorradorTest, RenglonesYTotalesDeUnaVentaConIVAIncluido)
 {
     abrir(TFacturador::TFFactArticulos);
     cabecera([](platform::Query &q) { q.fieldByName(QStringLiteral("Tipo")).setAsInteger(6); });
-    ASSERT_TRUE(PreciosConIVA()); // a final consumer
+    ASSERT_TRUE(PreciosConIVA(*FrmFacturador)); // a final consumer
     renglon([](platform::Query &d) { fijar(d, "ImportePantallaunitarioSD", "1210"); });
     renglon([](platform::Query &d) {
         fijar(d, "ImportePantallaunitarioSD", "100");
@@ -99,7 +100,7 @@ TEST_F(CalculoBorradorTest, RecargoGeneralEntraUnaSolaVezEnLosPrecios)
         q.fieldByName(QStringLiteral("CodCondIVA")).setAsInteger(2);
         fijar(q, "PorcRecargo", "10");
     });
-    ASSERT_FALSE(PreciosConIVA()); // a registered responsible, no branch option
+    ASSERT_FALSE(PreciosConIVA(*FrmFacturador)); // a registered responsible, no branch option
     renglon([](platform::Query &d) { fijar(d, "ImportePantallaunitarioSD", "100"); });
     calcular();
     EXPECT_EQ(columnaRenglon(1, "ImporteNetoTotalBase"), imp("110"));
@@ -178,7 +179,7 @@ TEST_F(CalculoBorradorTest, DescuentoGeneralInvalidoSeRechazaSinTocarNada)
     calcular();
     {
         MsjGuion guion;
-        EXPECT_FALSE(FijarDescuentoGeneral(QStringLiteral("10+a")));
+        EXPECT_FALSE(FijarDescuentoGeneral(*FrmFacturador, QStringLiteral("10+a")));
         ASSERT_EQ(guion.pedidos().size(), 1u);
         EXPECT_TRUE(guion.textos().first().contains(QStringLiteral("10+a")));
     }
@@ -186,8 +187,8 @@ TEST_F(CalculoBorradorTest, DescuentoGeneralInvalidoSeRechazaSinTocarNada)
                   "SELECT COALESCE(PorcDescuento, '') FROM TMP_Comprobante WHERE Id_TmpComp = "
                       + idTmp()),
         QString());
-    ASSERT_TRUE(FijarDescuentoGeneral(QStringLiteral("10")));
-    CalcularTotalesComprobante();
+    ASSERT_TRUE(FijarDescuentoGeneral(*FrmFacturador, QStringLiteral("10")));
+    CalcularTotalesComprobante(*FrmFacturador);
     EXPECT_EQ(columnaCabecera("NetoTotalFinal"), imp("90"));
 
     // A text that reached the header some other way stops the calculation before any change.
@@ -195,7 +196,7 @@ TEST_F(CalculoBorradorTest, DescuentoGeneralInvalidoSeRechazaSinTocarNada)
     FrmFacturador->MyQCompTMP()->refresh();
     const QStringList antes = volcado();
     MsjGuion guion;
-    EXPECT_EQ(CalcularTotalesComprobante(), TImporte());
+    EXPECT_EQ(CalcularTotalesComprobante(*FrmFacturador), TImporte());
     EXPECT_EQ(guion.pedidos().size(), 1u);
     EXPECT_EQ(FrmFacturador->MyQCompTMP()->state(), platform::DatasetState::Browse);
     EXPECT_EQ(volcado(), antes);
@@ -211,7 +212,7 @@ TEST_F(CalculoBorradorTest, ImporteEditadoDaElPrecioUnitario)
         fijar(d, "ImportePantalla", "300");
     });
     FrmFacturador->CambioDBGrid = true;
-    AplicarImporteEditado();
+    AplicarImporteEditado(*FrmFacturador);
     EXPECT_FALSE(FrmFacturador->CambioDBGrid);
     EXPECT_EQ(columnaRenglon(1, "ImporteNetoTotalBase"), imp("100"));
     EXPECT_EQ(columnaCabecera("NetoTotal"), imp("300"));
@@ -227,7 +228,7 @@ TEST_F(CalculoBorradorTest, MovimientoDeStockSoloCantidadesYBorraVacios)
         fijar(d, "ImportePantallaunitarioSD", "10");
     });
     renglon([](platform::Query &d) { d.fieldByName(QStringLiteral("Descripcion")).setNull(); });
-    EXPECT_EQ(CalcularTotalesComprobante(), TImporte());
+    EXPECT_EQ(CalcularTotalesComprobante(*FrmFacturador), TImporte());
     EXPECT_EQ(entero("SELECT COUNT(*) FROM TMP_ComprobanteDetalle WHERE Id_TmpComp = " + idTmp()), 1);
     EXPECT_EQ(columnaRenglon(1, "CantTotal"), imp("12"));
     EXPECT_EQ(columnaRenglon(1, "ImporteNetoTotalBase"), TImporte());
@@ -252,6 +253,70 @@ TEST_F(CalculoBorradorTest, QuinientosDoceRenglonesY255OtrosTributos)
     EXPECT_EQ(columnaCabecera("NetoTotal"), imp("5125.12"));
     EXPECT_EQ(columnaCabecera("ImporteIVA"), imp("1075.2")); // 512 x 2.10 (2.1021 rounded per line)
     EXPECT_EQ(columnaCabecera("ImportePercepcionesTotal"), imp("130.05")); // 255 x 0.51
+}
+
+// The arithmetic runs on an edit that no window draws: 400 lines recalculated, then one line's
+// quantity typed as the grid would and the totals taken again, which must equal the totals of
+// the same draft read afresh (the totals read again only the lines that changed).
+TEST_F(CalculoBorradorTest, CuatrocientosRenglonesSinVentana)
+{
+    cerrar();
+    ASSERT_TRUE(FrmFacturador.isNull());
+    TEdicionComprobante ed;
+    ed.TipoFacturador = TFacturador::TFFactArticulos;
+    ed.InicFacturador();
+    const QString id = QString::number(ed.IdCompTmp());
+    exec("UPDATE TMP_Comprobante SET CodCondIVA = 2 WHERE Id_TmpComp = " + id);
+    exec("INSERT INTO TMP_ComprobanteDetalle (Id_TmpComp, NroRenglon, Descripcion, Cantidad, "
+         "Piezas, Id_TasaIva, PorcGravadoIVA, ImportePantallaunitarioSD) "
+         "SELECT " + id + ", seq, 'x', 1 + seq MOD 3, 1, 5, 100, 10.01 FROM seq_1_to_400");
+    ed.MyQCompTMP()->refresh();
+    RecalcularItems(ed, false);
+    const auto cabecera = [&](const char *campo) {
+        return importe(QStringLiteral("SELECT %1 FROM TMP_Comprobante WHERE Id_TmpComp = %2")
+                           .arg(QString::fromLatin1(campo), id));
+    };
+    const TImporte total = CalcularTotalesComprobante(ed);
+    EXPECT_EQ(total, cabecera("TotalFinal"));
+    EXPECT_EQ(cabecera("NetoTotal"), imp("8008")); // 10.01 x 800 units
+    // 2.10, 4.20 and 6.31 on 133, 134 and 133 lines of 1, 2 and 3 units.
+    EXPECT_EQ(cabecera("ImporteIVA"), imp("1681.33"));
+
+    // Line 200 typed to 10 units, its line recalculated and posted, then the totals.
+    platform::Query &d = *ed.MyQCompDetTMP();
+    d.setRecNo(200);
+    d.edit();
+    fijar(d, "Cantidad", "10");
+    d.post();
+    CalcularItem(ed, false, false, imp("10.01"));
+    CalcularTotalesComprobante(ed);
+    EXPECT_EQ(cabecera("NetoTotal"), imp("8078.07")); // line 200 had 3 units, now 10
+    const QStringList incremental = volcadoDe(id);
+
+    // The same draft read afresh gives the same rows to the last column.
+    d.refresh();
+    ed.MyQCompTMP()->refresh();
+    CalcularTotalesComprobante(ed);
+    EXPECT_EQ(volcadoDe(id), incremental);
+
+    // A line deleted and one added through the live query are taken into the totals.
+    d.setRecNo(1);
+    d.remove();
+    CalcularTotalesComprobante(ed);
+    EXPECT_EQ(cabecera("NetoTotal"), imp("8058.05")); // line 1 had 2 units
+    d.append();
+    d.fieldByName(QStringLiteral("Id_TmpComp")).setAsInteger(ed.IdCompTmp());
+    d.fieldByName(QStringLiteral("NroRenglon")).setAsInteger(401);
+    d.fieldByName(QStringLiteral("Descripcion")).setAsString(QStringLiteral("y"));
+    fijar(d, "Cantidad", "1");
+    fijar(d, "Piezas", "1");
+    d.fieldByName(QStringLiteral("Id_TasaIva")).setAsInteger(5);
+    fijar(d, "PorcGravadoIVA", "100");
+    fijar(d, "ImportePantallaunitarioSD", "100");
+    d.post();
+    CalcularItem(ed, false, false, imp("100"));
+    CalcularTotalesComprobante(ed);
+    EXPECT_EQ(cabecera("NetoTotal"), imp("8158.05"));
 }
 
 } // namespace

@@ -115,8 +115,8 @@ TEST_F(ComplementosComprobanteTest, VentaCalculadaGrabaUnaFilaPorAlicuotaYVaciaN
         fijar(d, "ImportePantallaunitarioSD", "200");
         d.fieldByName(QStringLiteral("Id_TasaIva")).setAsInteger(4);
     });
-    RecalcularItems(false);
-    CalcularTotalesComprobante();
+    RecalcularItems(*FrmFacturador, false);
+    CalcularTotalesComprobante(*FrmFacturador);
     TRComprobante c = vacia;
     c.IdComprobante = 411;
     GrabarTasasIVAComprobante(c);

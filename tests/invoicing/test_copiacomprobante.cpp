@@ -120,8 +120,8 @@ protected:
     }
     qint32 guardar()
     {
-        RecalcularItems(true);
-        CalcularTotalesComprobante();
+        RecalcularItems(*FrmFacturador, true);
+        CalcularTotalesComprobante(*FrmFacturador);
         return guardarBorrador();
     }
 

@@ -88,8 +88,8 @@ TEST_F(DescuentosFacturadorTest, DescuentoValidaAntesLaCeldaTipeada)
     f.ValorLmtMax = imp("1000");
     linea(1, "1", "100");
     linea(2, "1", "100");
-    RecalcularItems(false);
-    CalcularTotalesComprobante();
+    RecalcularItems(*FrmFacturador, false);
+    CalcularTotalesComprobante(*FrmFacturador);
     f.MyQCompDetTMP()->last();
     ultimaColumna(f);
     platform::Query &d = *f.MyQCompDetTMP();
@@ -250,8 +250,8 @@ TEST_F(DescuentosFacturadorTest, LimiteBorraSoloElRenglonQueLoSupera)
     MsjGuion guion;
     const auto agregar = [&](qint64 articulo, const char *precio) {
         linea(articulo, "1", precio);
-        RecalcularItems(false);
-        CalcularTotalesComprobante();
+        RecalcularItems(*FrmFacturador, false);
+        CalcularTotalesComprobante(*FrmFacturador);
         f.MyQCompDetTMP()->last();
         return VerificarLimiteRenglon();
     };

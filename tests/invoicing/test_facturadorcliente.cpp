@@ -254,8 +254,8 @@ TEST_F(FacturadorClienteTest, ArticuloAlRenglon)
     EXPECT_EQ(textoRenglon("NOFACTURAR", 4), QStringLiteral("1"));
     EXPECT_EQ(importeRenglon("PrecioBase", 4), TImporte());
 
-    EXPECT_EQ(GetCantidadArticuloEnTmp(1), imp("1"));
-    EXPECT_EQ(GetCantidadArticuloEnTmp(99), TImporte());
+    EXPECT_EQ(GetCantidadArticuloEnTmp(*FrmFacturador, 1), imp("1"));
+    EXPECT_EQ(GetCantidadArticuloEnTmp(*FrmFacturador, 99), TImporte());
 }
 
 } // namespace

@@ -256,10 +256,11 @@ TEST_F(VerificadorDialogoTest, AceptarYF2ControlanTotalesPeriodoYPreguntan)
         ASSERT_FALSE(textos.isEmpty());
         EXPECT_EQ(textos.last(), QStringLiteral("Realiza la operación?."));
         EXPECT_EQ(textos.size(), c.cuadra ? 1 : 2);
-        if (!c.cuadra)
+        if (!c.cuadra) {
             EXPECT_TRUE(textos.first().startsWith(
                 QStringLiteral("No Coincide el Importe Total, con su detalle.\r        Dif: ")))
                 << textos.first().toStdString();
+        }
         frm.MyQCompTMP()->cancel();
     }
 }
@@ -404,7 +405,7 @@ TEST_F(VerificadorDialogoTest, AbiertoOtraVezLosConceptosNoGravadosCuentanUnaSol
     EXPECT_EQ(columnaCabecera("NetoNoGravadoFinal"), imp("55"));
 
     // Once the lines give the header its totals again, the rows count on top of them.
-    CalcularTotalesComprobante();
+    CalcularTotalesComprobante(*FrmFacturador);
     frm.MyQCompTMP()->refresh();
     ASSERT_TRUE(abrirYAceptar("25"));
     EXPECT_EQ(columnaCabecera("NetoNoGravadoFinal"), ngLineas + imp("25"));

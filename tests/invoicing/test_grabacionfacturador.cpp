@@ -531,7 +531,7 @@ TEST_F(GrabacionTest, CadaTipoDeComprobanteGuardaSusFilas)
         { "nota de crédito", TFacturador::TFNCreArticulos, "C40", {}, { 2, 1, 0, 1, 2, 2, 0 }, -1 },
         { "compra con dos imágenes", TFacturador::TFFCompraArticulos, "P43",
             [&] {
-                for (const char *jpeg : { "\xff\xd8uno\xff\xd9", "\xff\xd8dos\xff\xd9" }) {
+                for (const char *jpeg : { "\xff\xd8" "uno\xff\xd9", "\xff\xd8" "dos\xff\xd9" }) {
                     auto q = ConsultaDtMod({ QStringLiteral("INSERT INTO CompsImgTmp (IdCompTMP, "
                                                             "FileBin) VALUES (:id, :bin)") });
                     q->paramByName(QStringLiteral("id")).setAsInteger(FrmFacturador->IdCompTmp());

@@ -192,11 +192,12 @@ TEST(PercepcionesTest, SinPadronYEntregaEnProvincia)
         EXPECT_EQ(r.Filas[0].Porc, imp(c.porc));
         ASSERT_EQ(e.titulos, QStringList { QStringLiteral("Perc.IBB ARBA") });
         ASSERT_EQ(msj.pedidos().size(), c.respuesta ? 1u : 0u);
-        if (c.respuesta)
+        if (c.respuesta) {
             EXPECT_EQ(msj.textos()[0],
                 (c.servicio ? QStringLiteral("El Servicio de brindará")
                             : QStringLiteral("La mercadería se entregará"))
                     + QStringLiteral(" en Provincia de Buenos Aires?."));
+        }
     }
 }
 

@@ -55,8 +55,8 @@ protected:
     }
     void calcular()
     {
-        RecalcularItems(false);
-        CalcularTotalesComprobante();
+        RecalcularItems(*FrmFacturador, false);
+        CalcularTotalesComprobante(*FrmFacturador);
     }
 };
 

@@ -111,8 +111,8 @@ TEST_F(StockFacturadorTest, RenglonSinStockSeBorraSinPermiso28)
     borrador(F::TFFactArticulos, 12);
     linea(1, "3", "100");
     linea(1, "20", "100");
-    RecalcularItems(false);
-    CalcularTotalesComprobante();
+    RecalcularItems(*FrmFacturador, false);
+    CalcularTotalesComprobante(*FrmFacturador);
     FrmFacturador->MyQCompDetTMP()->last();
     ASSERT_TRUE(GrabarLotePartidaRenglon({ QStringLiteral("X1"), {}, QStringLiteral("P1"), {} }));
     MsjGuion guion;

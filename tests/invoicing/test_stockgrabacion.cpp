@@ -152,7 +152,7 @@ TEST_F(StockGrabacionTest, StockPorConjuntoDelTipo)
         linea(4, "5"); // keeps no stock
         linea(1, "7");
         borrarRenglonActual();
-        RecalcularCantidades(false);
+        RecalcularCantidades(*FrmFacturador, false);
 
         const QList<TMovimientoStock> movs = MovimientosStockComprobante(comprobante(c.tipo));
         EXPECT_EQ(movs.size(), QString::fromLatin1(c.movimientos).isEmpty() ? 0 : 2);
@@ -168,7 +168,7 @@ TEST_F(StockGrabacionTest, StockPorConjuntoDelTipo)
     // A voucher of concepts moves nothing.
     TFrmFacturador &f = borrador(F::TFFactArticulos, 12);
     linea(1, "2");
-    RecalcularCantidades(false);
+    RecalcularCantidades(*FrmFacturador, false);
     f.EsConcepto = true;
     EXPECT_TRUE(MovimientosStockComprobante(comprobante(12)).isEmpty());
 }
@@ -366,7 +366,7 @@ TEST_F(StockGrabacionTest, TodoDentroDeLosBloqueosDeTablas)
     loteRenglon(11, 21);
     lineaVehiculo();
     vehiculoRenglon(QStringLiteral("1"));
-    RecalcularCantidades(false);
+    RecalcularCantidades(*FrmFacturador, false);
     {
         platform::UnitOfWork unidad(DtMod->MyConnection->sqlDatabase(), TablasGrabacionStock());
         ASSERT_TRUE(unidad.isActive()) << unidad.errorText().toStdString();
@@ -386,7 +386,7 @@ TEST_F(StockGrabacionTest, FallaDeStockDeshaceLaUnidad)
     TFrmFacturador &f = borrador(F::TFFactArticulos, 12);
     f.IdDepositoOUT = 4;
     linea(1, "2");
-    RecalcularCantidades(false);
+    RecalcularCantidades(*FrmFacturador, false);
     // The line's article vanished meanwhile: the server refuses its movement.
     exec("DELETE FROM Articulos WHERE Id_Articulo = 1");
     platform::UnitOfWork unidad(DtMod->MyConnection->sqlDatabase());

@@ -323,8 +323,9 @@ TEST_F(TerminacionTest, UnaGrabacionFallidaConservaElBorradorSalvoExpressOAutori
         EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM TMP_ComprobanteDetalle WHERE Id_TmpComp = %1").arg(idTmp)),
             c.sigue ? 0 : 1);
         EXPECT_EQ(frm.InicializoComp, !c.sigue);
-        if (!c.sigue)
+        if (!c.sigue) {
             EXPECT_EQ(frm.focusWidget(), frm.cxBtnTerminar);
+        }
         cerrar();
     }
 }

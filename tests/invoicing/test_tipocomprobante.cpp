@@ -84,8 +84,9 @@ TEST(TipoComprobanteTest, ImagenPorTipo)
         for (quint8 clase = 0; clase < 5; ++clase) {
             const int tipo = TipoComprobanteSegunModo(F(modo), clase, clase, 2);
             if (tipo != 0 && tipo != 1 && tipo != 3 && tipo != 7 && tipo != 37 && tipo != 38
-                && tipo != 81 && tipo != 84 && tipo != 85)
+                && tipo != 81 && tipo != 84 && tipo != 85) {
                 EXPECT_FALSE(ImagenTipoComprobante(tipo).isEmpty()) << tipo;
+            }
         }
 }
 

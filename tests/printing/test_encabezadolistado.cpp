@@ -44,8 +44,9 @@ TEST_F(Encabezado, TitleLinesBesideTheLogo)
     ini("[Corvanta]\r\n");
     for (const bool conLogo : { false, true }) {
         SCOPED_TRACE(conLogo);
-        if (conLogo)
+        if (conLogo) {
             ASSERT_NO_FATAL_FAILURE(logo());
+        }
         Report r;
         ArmarEncabezadoListadoSimple(&r);
         ASSERT_EQ(r.bands().size(), 1u);

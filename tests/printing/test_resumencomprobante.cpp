@@ -142,8 +142,9 @@ TEST_F(Resumen, RefusalsEndWithTheResolutionReset)
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);
         MsjGuion msj;
-        if (c.resolver)
+        if (c.resolver) {
             ASSERT_TRUE(AbrirFormularioComprobante(false, false, kPtoVta, 12, 0));
+        }
         ImprimirResumenComprobante(c.comp, 0);
         if (c.mensaje)
             EXPECT_EQ(msj.textos(), QStringList { c.mensaje });

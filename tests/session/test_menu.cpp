@@ -689,8 +689,9 @@ TEST_F(MenuTest, EveryItemReachesItsRoutineOrSaysItIsNotThereYet)
     // Every command of the list is one of the menu's.
     for (const auto &n : noconstruidos::kLista) {
         const QString nombre = QLatin1String(n.nombre);
-        if (!nombre.isEmpty() && !nombre.contains(u'.'))
+        if (!nombre.isEmpty() && !nombre.contains(u'.')) {
             EXPECT_TRUE(vistos.contains(nombre)) << n.nombre << " no está en el menú";
+        }
     }
 }
 
@@ -721,8 +722,9 @@ TEST(AlcanceGanchos, EveryHookIsProvidedAtStartUpUnlessListedAsNotBuilt)
     EXPECT_EQ(qsizetype(indice.size()), declarados.size());
     for (const auto &n : noconstruidos::kLista) {
         const QString nombre = QLatin1String(n.nombre);
-        if (nombre.contains(u'.'))
+        if (nombre.contains(u'.')) {
             EXPECT_TRUE(indice.contains(nombre)) << n.nombre << " no es un gancho";
+        }
     }
 }
 

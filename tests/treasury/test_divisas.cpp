@@ -34,8 +34,9 @@ protected:
     void SetUp() override
     {
         DtModSessionTest::SetUp();
-        if (!HasFatalFailure())
+        if (!HasFatalFailure()) {
             ASSERT_TRUE(PosicionarSucursal(1));
+        }
     }
 };
 

@@ -57,7 +57,7 @@ protected:
     {
         const QString v = QString::number(id);
         QStringList r;
-        for (const QString &sql : {
+        for (const char *sql : {
                  "SELECT GROUP_CONCAT(DISTINCT Estado) FROM Facturas WHERE Id_Comprobante = ",
                  "SELECT GROUP_CONCAT(DISTINCT Estado) FROM Ventas WHERE Id_Comprobante = ",
                  "SELECT GROUP_CONCAT(DISTINCT Estado) FROM ComprobantesTasasIVA WHERE "
@@ -66,7 +66,7 @@ protected:
                  "WHERE Id_Comprobante = ",
                  "SELECT GROUP_CONCAT(DISTINCT Estado) FROM CCEmpre WHERE Id_Comprobante = ",
                  "SELECT GROUP_CONCAT(DISTINCT Estado) FROM CAJA WHERE Id_Comprobante = " })
-            r << valor(sql + v).toString();
+            r << valor(QLatin1String(sql) + v).toString();
         return r.join(u'|');
     }
     qint64 proximo(int tipo)
@@ -142,13 +142,13 @@ TEST_F(AnulacionTest, AnnullingACashSaleLeavesNoRowOfItLiveAndTouchesNothingElse
     const auto filas = [&](qint32 id) {
         const QString v = QString::number(id);
         QStringList r { estados(id) };
-        for (const QString &sql : {
+        for (const char *sql : {
                  "SELECT GROUP_CONCAT(DISTINCT Estado) FROM ComprobantesFormaPagoDetalle WHERE "
                  "Id_Comprobante = ",
                  "SELECT GROUP_CONCAT(DISTINCT Estado) FROM CAJADET WHERE Id_Comprobante = ",
                  "SELECT GROUP_CONCAT(DISTINCT Estado) FROM ComprobantesINX WHERE Id_Comp = ",
                  "SELECT GROUP_CONCAT(DISTINCT Estado) FROM ComprobantesCalc WHERE Id_Comp = " })
-            r << valor(sql + v).toString();
+            r << valor(QLatin1String(sql) + v).toString();
         return r.join(u'|');
     };
     const QString saldo = QStringLiteral(

@@ -257,8 +257,9 @@ TEST_F(FrmDatosNumeradoresTest, PrintersPerTypeAndTheGeneralPrinterForEveryPrint
     // Every printable type, the ones without a row on the screen too; the other point of sale
     // keeps its own.
     for (int tipo = 1; tipo <= 255; ++tipo)
-        if (TiposImprimibles.contiene(tipo))
+        if (TiposImprimibles.contiene(tipo)) {
             EXPECT_EQ(ImpresoraTipoCmp(imprenta, quint8(tipo)), "PDF Virtual") << tipo;
+        }
     EXPECT_EQ(ImpresoraTipoCmp(electronico, 13), "Laser Oficina");
 }
 

@@ -1,0 +1,176 @@
+#include "invoicing/edicioncomprobante.h"
+
+#include "foundation/dtmod.h"
+#include "foundation/dtmodescalares.h"
+#include "foundation/dtmodfiltro.h"
+#include "foundation/kzwinregentidad.h"
+#include "foundation/mensajes.h"
+#include "foundation/parametrossql.h"
+#include "invoicing/comprobantetmp.h"
+#include "invoicing/latidocomprobantetmp.h"
+#include "platform/db/field.h"
+#include "platform/db/query.h"
+
+#include <QAction>
+
+QString MensajeComprobanteTmpPerdido()
+{
+    return QStringLiteral("El comprobante en edición ya no existe en el servidor (fue descartado "
+                          "por inactividad). No se grabó nada; ingréselo nuevamente.");
+}
+
+TEdicionComprobante::TEdicionComprobante(QObject *parent)
+    : QObject(parent)
+{
+    setObjectName(QStringLiteral("EdicionComprobante"));
+    auto accion = [this](const char *nombre) {
+        auto *a = new QAction(this);
+        a->setObjectName(QLatin1String(nombre));
+        return a;
+    };
+    ActCompWSFE = accion("ActCompWSFE");
+    ActCompWSFEx = accion("ActCompWSFEx");
+    ActFiscal = accion("ActFiscal");
+    ActRemitoAutomatico = accion("ActRemitoAutomatico");
+    ActUsaDepositos = accion("ActUsaDepositos");
+    ActMailEnviarComprobantes = accion("ActMailEnviarComprobantes");
+    ActPedidosPedidoVenta = accion("ActPedidosPedidoVenta");
+    ActEmpCtaCteRiesgoFinanciero = accion("ActEmpCtaCteRiesgoFinanciero");
+    ActEmiteGuiaTransporte = accion("ActEmiteGuiaTransporte");
+    ActImportador = accion("ActImportador");
+    ActFactExpressPedidosPresup = accion("ActFactExpressPedidosPresup");
+    ActArticulosImagenes = accion("ActArticulosImagenes");
+    ActArticulosUsaLotesSerie = accion("ActArticulosUsaLotesSerie");
+    ActMailEnviarRemitoAutomaticamente = accion("ActMailEnviarRemitoAutomaticamente");
+    ActUsaExpedicion = accion("ActUsaExpedicion");
+    ActOrdenTrabajo = accion("ActOrdenTrabajo");
+    ActUsaVehiculos = accion("ActUsaVehiculos");
+}
+
+TEdicionComprobante::~TEdicionComprobante()
+{
+    if (m_latido)
+        m_latido->Detener();
+}
+
+qint64 TEdicionComprobante::IdCompTmp() const
+{
+    return m_borrador ? m_borrador->IdCompTmp() : 0;
+}
+
+platform::Query *TEdicionComprobante::MyQCompTMP() const
+{
+    return m_borrador ? m_borrador->MyQCompTMP : nullptr;
+}
+
+platform::Query *TEdicionComprobante::MyQCompDetTMP() const
+{
+    return m_borrador ? m_borrador->MyQCompDetTMP : nullptr;
+}
+
+platform::Query *TEdicionComprobante::MyQCompTMPOtrosTributos() const
+{
+    return m_borrador ? m_borrador->MyQCompTMPOtrosTributos : nullptr;
+}
+
+void TEdicionComprobante::CargarTasasIVA()
+{
+    PorcentajesIVA.fill(TImporte());
+    auto q = ConsultaDtMod({ QStringLiteral("SELECT Id_TasaIVA, PorcIVA FROM TasasIVA"),
+        QStringLiteral("WHERE (Id_Entidad = :ent) OR (:ent = 0)"),
+        QStringLiteral("ORDER BY Id_Entidad DESC") });
+    q->paramByName(QStringLiteral("ent")).setAsInteger(GetIdEntidad());
+    q->open();
+    std::array<bool, 10> leida {};
+    for (q->first(); !q->eof(); q->next()) {
+        const qint64 id = q->fieldByName(QStringLiteral("Id_TasaIVA")).asInteger();
+        if (id < 0 || id > 9 || leida[size_t(id)])
+            continue;
+        leida[size_t(id)] = true;
+        PorcentajesIVA[size_t(id)] = ImporteCampo(q->fieldByName(QStringLiteral("PorcIVA")));
+    }
+    FactorIVAGeneral = PorcentajesIVA[5].Entre(TImporte(100), TModoRedondeo::MitadAlejandoseDeCero);
+}
+
+void TEdicionComprobante::PrepararModo()
+{
+    EsConcepto = ModosConcepto.contiene(TipoFacturador);
+    EsImprimible = ModosImprimibles.contiene(TipoFacturador);
+    EsCompra = ModosCompra.contiene(TipoFacturador);
+    EsMovIntStk = ModosMovIntStk.contiene(TipoFacturador);
+    YaAplicoRecargo = false;
+    CambioDBGrid = false;
+    InicializoComp = false;
+    IdCompEdit = 0;
+    EsEdit = false;
+    Art = TRArticulo {};
+    Emp = TREmpresa {};
+    CDP = GetDecimalesPrecios();
+    CDU = GetDecimalesUnidades();
+    CDZ = GetDecimalesPiezas();
+    IdPtoVtaDef = quint16(EsConcepto ? GetDefaultIdPtoVtaFacturacionServicios()
+                                     : GetDefaultIdPtoVtaFacturacion());
+    EsFiscal = false;
+    EsWS = false;
+    ESWSFex = false;
+    PerEditarDescrip = true;
+    PerEditarPrecio = true;
+    MuestraDlgs = true;
+
+    Opciones = TOpcionesPantalla {};
+    Opciones.CodExtensoAlFacturar = OpcionSucursal("CodExtensoAlFacturar");
+    Opciones.ImprimePaquetesEnFactura = OpcionSucursal("ImprimePaquetesEnFactura");
+    Opciones.ImprimePiezasEnFactura = OpcionSucursal("ImprimePiezasEnFactura");
+    Opciones.UsaMarcasEnArticulos = OpcionSucursal("UsaMarcasEnArticulos");
+    Opciones.ImprimeObsArticuloEnFactura = OpcionSucursal("ImprimeObsArticuloEnFactura");
+    Opciones.EditaPrecio = OpcionSucursal("EditaPrecio");
+    Opciones.UsaVehiculos = AccionHabilitada(ActUsaVehiculos);
+    Opciones.UsaLotesSeries = AccionHabilitada(ActArticulosUsaLotesSerie);
+    Opciones.UsaDepositos = AccionHabilitada(ActUsaDepositos);
+    SoloItemsExistentes = EsMovIntStk || !OpcionSucursal("PermiteFacturarSinCodigo");
+    UsaPaquetes = UsaPaquetesEnModo(TipoFacturador, Opciones);
+    IdDespachoUnico = 0;
+}
+
+void TEdicionComprobante::CrearBorrador()
+{
+    if (!m_borrador)
+        m_borrador = new TComprobanteTmp(this);
+    if (!m_latido)
+        m_latido = std::make_unique<TLatidoComprobanteTmp>(*DtMod->MyConnection);
+
+    CargarTasasIVA();
+    TComprobanteTmp::PurgarComprobantesTmp();
+    m_borrador->Crear(TComprobanteTmp::DefectosSesion(ModosArticulos.contiene(TipoFacturador)));
+    OtrosTributos.fill(TROtrosTributos());
+    AChequesRech.fill(0);
+    AChequesRechRenglon.fill(0);
+    IdArtCheque = 0;
+    if (EsCompra)
+        TComprobanteTmp::CrearTablaImagenesCompra();
+    m_latido->FijarIdCompTmp(m_borrador->IdCompTmp());
+    m_latido->Iniciar();
+}
+
+void TEdicionComprobante::InicFacturador()
+{
+    PrepararModo();
+    CrearBorrador();
+}
+
+void TEdicionComprobante::BorrarComprobanteTmp()
+{
+    if (!m_borrador)
+        return;
+    if (m_latido)
+        m_latido->FijarIdCompTmp(0);
+    m_borrador->Borrar();
+}
+
+bool TEdicionComprobante::VerificarComprobanteTmp()
+{
+    if (m_borrador && m_borrador->Existe())
+        return true;
+    MsjError(MensajeComprobanteTmpPerdido());
+    return false;
+}

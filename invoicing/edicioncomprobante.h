@@ -1,0 +1,168 @@
+#pragma once
+// The voucher being edited: the mode and its flags, the draft with its heartbeat, the company,
+// currencies, VAT rates, options, cheque slots and what the save leaves behind. No widget: the
+// invoicing window owns one and draws it, and a routine (or a later subsystem) can hold one
+// without any window.
+
+#include "articles/articulos.h"
+#include "companies/empresa.h"
+#include "foundation/importe.h"
+#include "invoicing/disenofacturador.h"
+#include "invoicing/facturador.h"
+#include "vouchers/registroscomprobantes.h"
+
+#include <QObject>
+#include <QString>
+#include <array>
+#include <memory>
+
+class QAction;
+class TComprobanteTmp;
+class TLatidoComprobanteTmp;
+
+namespace platform {
+class Query;
+} // namespace platform
+
+class TEdicionComprobante : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TEdicionComprobante(QObject *parent = nullptr);
+    ~TEdicionComprobante() override;
+
+    // Mode and flags set by the entry routines.
+    TFacturador TipoFacturador = TFacturador::TFFactArticulos;
+    bool EsExpress = false;
+    bool MuestraDlgs = true;
+    bool EsEdit = false;
+    qint32 IdCompEdit = 0;
+    bool EsFacturacionAgrupadaDeRemitos = false;
+    // The stored voucher the draft is being made from (an order into an invoice...); 0: none.
+    bool ProcesandoComprobanteBase = false;
+    qint32 IdCompOri = 0;
+    quint16 IdPtoVtaDef = 0;
+    qint32 IdUltCompGenerado = 0;
+    // The save's outcome the finishing step reads: the electronic authorisation failed; the
+    // cash the customer handed over (change dialog); the stored voucher for the mail action.
+    bool CanceloAutorizFE = false;
+    TImporte EfectivoRecibido;
+    TRComprobante CMail;
+    // Derived from the mode by PrepararModo.
+    bool EsConcepto = false;
+    bool EsImprimible = false;
+    bool EsCompra = false;
+    bool EsMovIntStk = false;
+    // The purchase being stored re-prices its articles from the lines' costs (the prompts before
+    // saving set it).
+    bool ActualizaCostos = false;
+    // State of the line entry and the arithmetic.
+    bool InicializoComp = false;
+    bool YaAplicoRecargo = false;
+    bool CambioDBGrid = false;
+    int CurR = 0; // grid row and column of the last typing
+    int CurC = 0;
+    int CDP = 2; // decimals of prices
+    int CDU = 2; // decimals of units
+    int CDZ = 2; // decimals of pieces
+    TAROtrosTributos OtrosTributos {};
+    // The cheques a rejected-cheque debit note charges back (cheque ids; 0: an empty entry).
+    std::array<qint64, 33> AChequesRech {};
+    // The draft line of each cheque (Id_TmpCompDet; 0: not known), so that deleting the line
+    // frees its slot; and the article that carries cheque lines (0 until asked).
+    std::array<qint64, 33> AChequesRechRenglon {};
+    qint32 IdArtCheque = 0;
+    // The voucher's company and currencies, and how it gets its fiscal validity.
+    TREmpresa Emp;
+    QChar DivisaAlFact = QLatin1Char('P');
+    QChar DivisaEq = QLatin1Char('P');
+    TImporte CotizacionDivisaEq = TImporte(1);
+    bool EsWS = false;
+    bool ESWSFex = false;
+    bool EsFiscal = false;
+    // "Prox. <delivery note> : <number>" while an invoice makes its delivery note; else empty.
+    QString TextoProxRemito;
+    // Percentage of each VAT rate id 0..9 of the entity, read when a draft is created.
+    std::array<TImporte, 10> PorcentajesIVA {};
+    TImporte FactorIVAGeneral; // rate 5 over 100
+
+    bool SoloItemsExistentes = false; // every line must carry an existing article
+    bool UsaPaquetes = false;
+    bool EsImp = false; // the voucher carries imported goods (the importer's switch)
+    qint64 IdDespachoUnico = 0; // a customs dispatch fixed for the whole voucher (0: none)
+    TOpcionesPantalla Opciones; // the branch's options and the user's switches
+
+    // The user's limits, read when a sales voucher starts.
+    TImporte ValorLmtMax;
+    bool PerEditarDescrip = false;
+    bool PerEditarPrecio = false;
+    // The deposits stock moves in and out of, and the one the deposit text shows (0: none).
+    qint32 IdDepositoIN = 0;
+    qint32 IdDepositoOUT = 0;
+    qint32 IdDepositoMostrado = 0;
+    // The article being entered (the article browser's choice).
+    TRArticulo Art;
+    // What a window shows of the started voucher.
+    bool MuestraMonedaEq = false;
+    QString FormatoTotal; // display format of the total ("U$S #,##0.00")
+    QString TextoVendedor; // code - name
+    QString TextoDeposito; // code - name
+    QString TextoStatus1; // status panel 1
+    TImporte ImporteAImputar; // the amount a collection or an application takes
+
+    // Feature switches the user's grants enable. They are children of the edit, so the grants
+    // applied to the window that owns it reach them.
+    QAction *ActCompWSFE;
+    QAction *ActCompWSFEx;
+    QAction *ActFiscal;
+    QAction *ActRemitoAutomatico;
+    QAction *ActUsaDepositos;
+    QAction *ActMailEnviarComprobantes;
+    QAction *ActPedidosPedidoVenta;
+    QAction *ActEmpCtaCteRiesgoFinanciero;
+    QAction *ActEmiteGuiaTransporte;
+    QAction *ActImportador;
+    QAction *ActFactExpressPedidosPresup;
+    QAction *ActArticulosImagenes;
+    QAction *ActArticulosUsaLotesSerie;
+    QAction *ActMailEnviarRemitoAutomaticamente;
+    QAction *ActUsaExpedicion;
+    QAction *ActOrdenTrabajo;
+    QAction *ActUsaVehiculos;
+
+    // The flags, decimals and options of the mode, for a new draft.
+    void PrepararModo();
+    // Purges stale drafts, creates a new draft with its heartbeat and reads the VAT rates.
+    // Throws DatabaseError.
+    void CrearBorrador();
+    // PrepararModo and CrearBorrador: a new draft for the mode, without any window.
+    void InicFacturador();
+    // Deletes the draft's rows (a stored or abandoned voucher).
+    void BorrarComprobanteTmp();
+    // The draft is still on the server; otherwise the user is told and false is returned, so
+    // that nothing is stored from a draft that another workstation's purge took.
+    bool VerificarComprobanteTmp();
+
+    TComprobanteTmp *Borrador() const { return m_borrador; }
+    qint64 IdCompTmp() const;
+    platform::Query *MyQCompTMP() const;
+    platform::Query *MyQCompDetTMP() const;
+    platform::Query *MyQCompTMPOtrosTributos() const;
+    TLatidoComprobanteTmp *Latido() const { return m_latido.get(); }
+
+Q_SIGNALS:
+    // A window redraws the part that changed: the totals, the lines (their count and the
+    // finishing button), the header (company, seller, point of sale).
+    void TotalesCambiados();
+    void RenglonesCambiados();
+    void CabeceraCambiada();
+
+private:
+    void CargarTasasIVA();
+
+    TComprobanteTmp *m_borrador = nullptr;
+    std::unique_ptr<TLatidoComprobanteTmp> m_latido;
+};
+
+// The text shown when the draft of the voucher being edited vanished.
+QString MensajeComprobanteTmpPerdido();
