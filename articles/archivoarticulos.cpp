@@ -8,6 +8,7 @@
 #include "foundation/kzlog.h"
 #include "foundation/kzstring.h"
 #include "foundation/mensajes.h"
+#include "foundation/registroimportado.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/connection.h"
 #include "platform/db/databaseerror.h"
@@ -87,7 +88,12 @@ void insertarRegistros(std::vector<TRArticulo> &registros, const QString &tabla,
         a.IdArtBase = 0;
         a.Codigo = a.Codigo.left(10); // the file allows 20, the column holds 10
         VincularArticulo(*ins, a);
-        ins->execSql();
+        try {
+            ins->execSql();
+        } catch (const platform::DatabaseError &error) {
+            throw platform::DatabaseError(
+                RegistroImportado(n + 1, a.Codigo, MotivoRegistroRechazado(error)));
+        }
         a.IdArticulo = ins->lastInsertId();
         if (idArchivo != 0)
             nuevos.insert(idArchivo, a.IdArticulo);
@@ -238,17 +244,16 @@ bool ImportarArticulosArchivo(const QString &archivo)
         MsjError(kErrorArchivo + QStringLiteral("\nEl archivo no contiene Artículos."));
         return false;
     }
-    // A damaged or foreign file: nothing is read from it.
-    if (datos.size() % TamanioRegistroArticulo != 0) {
-        MsjError(kErrorArchivo);
+    // A damaged or foreign file (not a whole number of records, an amount that is not a
+    // number): nothing is read from it.
+    std::vector<TRArticulo> registros;
+    QString motivoArchivo;
+    if (!LeerRegistrosImportados(datos, TamanioRegistroArticulo, DecodificarRegistroArticulo,
+            registros, motivoArchivo)) {
+        MsjError(kErrorArchivo + QLatin1Char('\n') + motivoArchivo);
         return false;
     }
-    std::vector<TRArticulo> registros;
-    const int total = int(datos.size() / TamanioRegistroArticulo);
-    registros.reserve(size_t(total));
-    for (int i = 0; i < total; ++i)
-        registros.push_back(DecodificarRegistroArticulo(
-            datos.mid(qsizetype(i) * TamanioRegistroArticulo, TamanioRegistroArticulo)));
+    const int total = int(registros.size());
 
     const auto avisarUsadas = [](const QStringList &usadas) {
         MsjError(QStringLiteral("No se pueden importar Artículos: hay registros que usan los "

@@ -13,8 +13,9 @@ constexpr int TamanioRegistroArticulo = 1008;
 
 QByteArray CodificarRegistroArticulo(const TRArticulo &a);
 // Reads one record (at least TamanioRegistroArticulo bytes). Length bytes are clamped to their
-// field's capacity; amounts come back as the shortest decimal text of the stored double.
-TRArticulo DecodificarRegistroArticulo(const QByteArray &registro);
+// field's capacity; amounts come back as the shortest decimal text of the stored double; an amount
+// that is not a number (NaN, infinite) reads as 0 and sets *importeInvalido.
+TRArticulo DecodificarRegistroArticulo(const QByteArray &registro, bool *importeInvalido = nullptr);
 
 // Writes every article of the current entity (any state), as loaded by CargarArticulo, in id
 // order. The file is replaced whole or not at all. False after telling the user (also when the
@@ -23,7 +24,8 @@ bool ExportarArticulosArchivo(const QString &archivo);
 // Replaces the current entity's articles by those of the file, in file order, with new ids and
 // the current entity and branch, after the user confirms; with one VAT rate chosen for all, every
 // article takes it. Refused with a message, changing nothing, when the file is not a whole number
-// of records or holds none, or when other rows (stock, vouchers, lots, bills of materials, prices,
+// of records or holds none, when a record has an amount that is not a number (the message names
+// the record, as it names one the server refuses), or when other rows (stock, vouchers, lots, bills of materials, prices,
 // supplier codes...) point at the entity's articles. Base-article ids are moved to the new ids of
 // the same file. One unit of work: nothing changes unless every record was stored.
 bool ImportarArticulosArchivo(const QString &archivo);

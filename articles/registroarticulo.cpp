@@ -121,7 +121,7 @@ QByteArray CodificarRegistroArticulo(const TRArticulo &a)
     return w.bytes();
 }
 
-TRArticulo DecodificarRegistroArticulo(const QByteArray &registro)
+TRArticulo DecodificarRegistroArticulo(const QByteArray &registro, bool *importeInvalido)
 {
     const Lector r(registro);
     TRArticulo a;
@@ -206,5 +206,7 @@ TRArticulo DecodificarRegistroArticulo(const QByteArray &registro)
     a.UsaSeries = r.logico(1001);
     a.TieneMensaje = r.logico(1002);
     a.Estado = r.u8(1003);
+    if (importeInvalido)
+        *importeInvalido = r.sawNonFinite();
     return a;
 }

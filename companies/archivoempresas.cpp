@@ -6,6 +6,7 @@
 #include "foundation/kzlog.h"
 #include "foundation/kzstring.h"
 #include "foundation/mensajes.h"
+#include "foundation/registroimportado.h"
 #include "foundation/parametrossql.h"
 #include "foundation/transaccion.h"
 #include "platform/db/query.h"
@@ -165,8 +166,16 @@ bool ImportarEmpresasArchivo(const QString &archivo)
         return false;
     }
     f.close();
-    // A trailing part shorter than a record is not read.
-    const int n = int(datos.size() / TamanioRegistroEmpresa);
+    // A damaged or foreign file (a trailing part shorter than a record, an amount that is not a
+    // number): nothing is read from it.
+    std::vector<TREmpresa> registros;
+    QString motivo;
+    if (!LeerRegistrosImportados(
+            datos, TamanioRegistroEmpresa, DecodificarRegistroEmpresa, registros, motivo)) {
+        MsjError(kErrorArchivo + QLatin1Char('\n') + motivo);
+        return false;
+    }
+    const int n = int(registros.size());
     if (n == 0) {
         MsjError(kErrorArchivo + QStringLiteral("\nEl archivo no contiene Empresas."));
         return false;
@@ -198,13 +207,17 @@ bool ImportarEmpresasArchivo(const QString &archivo)
             {
                 TTablaEmpresasTemporal tabla(QStringLiteral("TMPEMP"));
                 for (int i = 0; i < n; ++i) {
-                    TREmpresa e = DecodificarRegistroEmpresa(
-                        datos.mid(qsizetype(i) * TamanioRegistroEmpresa, TamanioRegistroEmpresa));
+                    TREmpresa &e = registros[size_t(i)];
                     e.IdEntidad = entidad;
                     e.IdSucursal = quint8(sucursal);
                     if (e.IdPais == 0)
                         e.IdPais = 200;
-                    detail::InsertarFilaEmpresa(DtMod->MyConnection, TablaEmpresas(), e);
+                    try {
+                        detail::InsertarFilaEmpresa(DtMod->MyConnection, TablaEmpresas(), e);
+                    } catch (const platform::DatabaseError &error) {
+                        throw platform::DatabaseError(
+                            RegistroImportado(i + 1, e.Codigo, MotivoRegistroRechazado(error)));
+                    }
                 }
             }
             reemplazarEmpresas();

@@ -104,7 +104,7 @@ QByteArray CodificarRegistroEmpresa(const TREmpresa &e)
     return w.bytes();
 }
 
-TREmpresa DecodificarRegistroEmpresa(const QByteArray &registro)
+TREmpresa DecodificarRegistroEmpresa(const QByteArray &registro, bool *importeInvalido)
 {
     TREmpresa e;
     if (registro.size() < TamanioRegistroEmpresa)
@@ -178,5 +178,7 @@ TREmpresa DecodificarRegistroEmpresa(const QByteArray &registro)
     e.Pais = r.texto(1392, 60);
     e.Estado = r.u8(1453);
     e.SaldoCtaCteTMP = r.decimal(1456);
+    if (importeInvalido)
+        *importeInvalido = r.sawNonFinite();
     return e;
 }

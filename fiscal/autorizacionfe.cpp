@@ -188,7 +188,7 @@ TRecuperacion Recuperar(Iwsfev1 *fe, const TDatosFE &d, qint64 enviado, qint64 u
     RegistrarLog(QStringLiteral("Comprobante %1: AFIP ya lo había autorizado con el número %2.")
             .arg(d.id)
             .arg(enviado));
-    return GuardarAutorizacion(d.id, CodigoAGuardar(cae), FechaDeTextoAAAAMMDD(vto), enviado)
+    return GuardarAutorizacion(d.id, CodigoAGuardar(cae), vto, enviado)
         ? TRecuperacion::Recuperado
         : TRecuperacion::Fallido;
 }
@@ -247,5 +247,5 @@ bool AutorizarComprobanteFE(qint32 idComprobante)
     QString cae, vto;
     if (Enviar(fe.get(), d, nro, cae, vto) != TEnvio::Aprobado)
         return false;
-    return GuardarAutorizacion(d.id, CodigoAGuardar(cae), FechaDeTextoAAAAMMDD(vto), nro);
+    return GuardarAutorizacion(d.id, CodigoAGuardar(cae), vto, nro);
 }

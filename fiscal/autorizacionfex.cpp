@@ -168,7 +168,7 @@ bool RecuperarFEX(Iwsfexv1 *fex, qint32 id, qint64 idPtoVta, quint8 tipo, int ti
             .arg(id)
             .arg(enviado));
     recuperado
-        = GuardarAutorizacion(id, CodigoAGuardar(cae), FechaDeTextoAAAAMMDD(vto), enviado);
+        = GuardarAutorizacion(id, CodigoAGuardar(cae), vto, enviado);
     return recuperado;
 }
 
@@ -282,7 +282,7 @@ bool AutorizarComprobanteFEX()
         return false;
     }
     RegistrarRespuesta(fex.get());
-    return GuardarAutorizacion(id, CodigoAGuardar(cae), FechaDeTextoAAAAMMDD(vto), nro);
+    return GuardarAutorizacion(id, CodigoAGuardar(cae), vto, nro);
 }
 
 } // namespace detallefe
@@ -345,9 +345,10 @@ bool ConsultarCAEFE(qint64 idPtoVta, qint16 nroPtoVta, quint8 tipo, qint32 numer
     vencimiento = 0;
     if (!ConsultarNumero(idPtoVta, nroPtoVta, tipo, numero, cae, vto))
         return false;
-    if (cae.isEmpty() || vto.isEmpty())
+    const QDate fecha = QDate::fromString(vto.trimmed(), QStringLiteral("yyyyMMdd"));
+    if (cae.isEmpty() || !fecha.isValid())
         return false;
-    vencimiento = FechaDeTextoAAAAMMDD(vto);
+    vencimiento = QDateAFecha(fecha);
     return true;
 }
 
@@ -406,7 +407,7 @@ bool AsignarNroYCAEFE(qint32 idComprobante, qint32 numero)
                 .arg(numero));
         return false;
     }
-    return GuardarAutorizacion(idComprobante, cae, FechaDeTextoAAAAMMDD(vto), numero);
+    return GuardarAutorizacion(idComprobante, cae, vto, numero);
 }
 
 const QStringList &CamposConsultaFE()

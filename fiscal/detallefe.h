@@ -134,10 +134,12 @@ qint64 NroEnviado();
 bool FijarNroEnviado(qint32 idComprobante, qint64 nro);
 // True when another live voucher of the point of sale and type already has that number.
 bool OtroComprobanteConNumero(qint32 idComprobante, qint64 idPtoVta, int tipo, qint64 nro);
-// Code, due date and the agency's number in every table, as one unit of work; false after an
-// error box (nothing stored then).
-bool GuardarAutorizacion(qint32 idComprobante, const QString &cae, TDateTime vto, qint64 nro);
-// "*** Modo Testing ***" in test mode, the agency's code otherwise.
+// Code, due date (the agency's "yyyyMMdd") and the agency's number in every table, as one unit
+// of work; false after an error box (nothing stored then, also when the code is empty or the
+// due date is not a date).
+bool GuardarAutorizacion(
+    qint32 idComprobante, const QString &cae, const QString &vencimiento, qint64 nro);
+// "*** Modo Testing ***" in test mode, the agency's code otherwise; empty without a code.
 QString CodigoAGuardar(const QString &cae);
 
 bool AutorizarComprobanteFEX();

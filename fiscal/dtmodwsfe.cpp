@@ -212,11 +212,24 @@ void MsjErrorLogin(const QString &urlLogin)
     MsjError(QStringLiteral("Error al logearse en ") + urlLogin);
 }
 
+namespace {
+
+// A failure always says why, also when a damaged answer of the agency brought no reason.
+QString MotivoFE(const QString &texto)
+{
+    if (!texto.trimmed().isEmpty())
+        return texto;
+    return QStringLiteral("AFIP no aceptó la operación y su respuesta no indica el motivo (llegó "
+                          "incompleta o dañada). El comprobante queda pendiente de autorización.");
+}
+
+} // namespace
+
 void MsjErrorFE(const QString &texto, bool registrar)
 {
     // The error box itself leaves the text in the log.
     Q_UNUSED(registrar);
-    MsjError(texto);
+    MsjError(MotivoFE(texto));
 }
 
 void RegistrarConexionFE(const QString &urlLogin, const QString &urlServicio)
@@ -267,8 +280,8 @@ void AvisarFE(const QString &texto, bool registrar)
 {
     if (g_bloqueo) {
         if (registrar)
-            RegistrarLog(texto);
-        g_bloqueo->m_avisos.append(texto);
+            RegistrarLog(MotivoFE(texto));
+        g_bloqueo->m_avisos.append(MotivoFE(texto));
         return;
     }
     MsjErrorFE(texto, registrar);
@@ -371,8 +384,26 @@ bool OtroComprobanteConNumero(qint32 idComprobante, qint64 idPtoVta, int tipo, q
     return q->fieldByName(QStringLiteral("Result")).asInteger() > 0;
 }
 
-bool GuardarAutorizacion(qint32 idComprobante, const QString &cae, TDateTime vto, qint64 nro)
+bool GuardarAutorizacion(
+    qint32 idComprobante, const QString &cae, const QString &vencimiento, qint64 nro)
 {
+    // An approval damaged on its way (no code, a due date that is no date) is not stored: the
+    // voucher stays pending with the number sent, and the next attempt asks the agency for it.
+    const QDate fecha = QDate::fromString(vencimiento.trimmed(), QStringLiteral("yyyyMMdd"));
+    if (cae.trimmed().isEmpty() || !fecha.isValid()) {
+        RegistrarLog(QStringLiteral("Comprobante %1: respuesta de AFIP sin CAE o vencimiento "
+                                    "válidos (número %2, CAE \"%3\", vencimiento \"%4\").")
+                .arg(idComprobante)
+                .arg(nro)
+                .arg(cae, vencimiento));
+        AvisarFE(QStringLiteral("La respuesta de AFIP para el comprobante con el número %1 no trae "
+                                "un CAE con su vencimiento válidos. El comprobante queda "
+                                "pendiente: al volver a autorizarlo se consultará a AFIP si ya "
+                                "lo autorizó, sin enviarlo otra vez.")
+                .arg(nro));
+        return false;
+    }
+    const TDateTime vto = QDateAFecha(fecha);
     QString error;
     try {
         platform::UnitOfWork unidad(DtMod->MyConnection->sqlDatabase());
@@ -405,6 +436,8 @@ bool GuardarAutorizacion(qint32 idComprobante, const QString &cae, TDateTime vto
 
 QString CodigoAGuardar(const QString &cae)
 {
+    if (cae.trimmed().isEmpty())
+        return {};
     return EstadoFE().testing ? QStringLiteral("*** Modo Testing ***") : cae;
 }
 

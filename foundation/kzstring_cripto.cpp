@@ -1,5 +1,6 @@
 // Scrambling of stored secrets (part of the kzstring routines).
 #include "foundation/kzstring.h"
+#include "foundation/kzstring_clave.h"
 
 #include <QCryptographicHash>
 #include <QMessageAuthenticationCode>
@@ -28,10 +29,9 @@ const QByteArray kErrorEncriptacion = QByteArrayLiteral("EncrypException");
 constexpr char kVersion = 1;
 constexpr int kLargoIV = 16;
 
-QByteArray derivarClave(const char *uso)
+QByteArray derivarClave(const char *uso, const QString &clave)
 {
-    return QCryptographicHash::hash(
-        QByteArray(uso) + claveActual().toUtf8(), QCryptographicHash::Sha256);
+    return QCryptographicHash::hash(QByteArray(uso) + clave.toUtf8(), QCryptographicHash::Sha256);
 }
 
 bool aesCtr(
@@ -56,10 +56,10 @@ bool aesCtr(
     return ok && largo + final == entrada.size();
 }
 
-QByteArray ivSintetico(const QByteArray &datos)
+QByteArray ivSintetico(const QByteArray &datos, const QString &clave)
 {
     return QMessageAuthenticationCode::hash(
-        datos, derivarClave("kz-mac"), QCryptographicHash::Sha256)
+        datos, derivarClave("kz-mac", clave), QCryptographicHash::Sha256)
         .left(kLargoIV);
 }
 
@@ -67,17 +67,27 @@ QByteArray ivSintetico(const QByteArray &datos)
 
 QString EncriptarTexto(const QString &texto)
 {
+    return EncriptarTextoCon(texto, claveActual());
+}
+
+QString DesencriptarTexto(const QString &texto)
+{
+    return DesencriptarTextoCon(texto, claveActual());
+}
+
+QString EncriptarTextoCon(const QString &texto, const QString &clave)
+{
     if (texto.isEmpty())
         return texto;
     const QByteArray datos = texto.toUtf8();
-    const QByteArray iv = ivSintetico(datos);
+    const QByteArray iv = ivSintetico(datos, clave);
     QByteArray cifrado;
-    if (!aesCtr(derivarClave("kz-enc"), iv, datos, cifrado))
+    if (!aesCtr(derivarClave("kz-enc", clave), iv, datos, cifrado))
         return QString::fromLatin1(kErrorEncriptacion);
     return QString::fromLatin1((QByteArray(1, kVersion) + iv + cifrado).toBase64());
 }
 
-QString DesencriptarTexto(const QString &texto)
+QString DesencriptarTextoCon(const QString &texto, const QString &clave)
 {
     if (texto.isEmpty())
         return texto;
@@ -88,12 +98,28 @@ QString DesencriptarTexto(const QString &texto)
         return QString::fromLatin1(kErrorEncriptacion);
     const QByteArray iv = bloque.mid(1, kLargoIV);
     QByteArray datos;
-    if (!aesCtr(derivarClave("kz-enc"), iv, bloque.mid(1 + kLargoIV), datos))
+    if (!aesCtr(derivarClave("kz-enc", clave), iv, bloque.mid(1 + kLargoIV), datos))
         return QString::fromLatin1(kErrorEncriptacion);
-    const QByteArray esperado = ivSintetico(datos);
+    const QByteArray esperado = ivSintetico(datos, clave);
     if (CRYPTO_memcmp(esperado.constData(), iv.constData(), kLargoIV) != 0)
         return QString::fromLatin1(kErrorEncriptacion);
     return QString::fromUtf8(datos);
+}
+
+bool RecifrarTexto(QString &guardado, const QString &claveAnterior)
+{
+    const QString error = QString::fromLatin1(kErrorEncriptacion);
+    if (guardado.isEmpty() || claveAnterior == claveActual()
+        || DesencriptarTexto(guardado) != error)
+        return false;
+    const QString claro = DesencriptarTextoCon(guardado, claveAnterior);
+    if (claro == error)
+        return false;
+    const QString nuevo = EncriptarTexto(claro);
+    if (nuevo == error)
+        return false;
+    guardado = nuevo;
+    return true;
 }
 
 QString EncriptarXOR(const QString &texto, quint8 semilla)

@@ -69,13 +69,18 @@ bool hayRenglon(const TFrmFacturador &frm)
     return frm.MyQCompDetTMP() && !frm.MyQCompDetTMP()->isEmpty();
 }
 
-// The line from the price in that column, then the totals and the panels.
+// The line from the price in that column, then the totals and the panels. The article's base
+// price includes VAT as the draft says; a price the grid shows is in the screen's own terms (with
+// VAT for a final consumer), and read otherwise it would take the VAT a second time.
 void recalcular(TFrmFacturador &frm, const char *columnaPrecio)
 {
     platform::Query &d = *frm.MyQCompDetTMP();
     publicar(d);
-    const bool conIVA = campo(*frm.MyQCompTMP(), "FConIVAIncluido").asBoolean();
-    CalcularItem(frm, conIVA, PreciosConIVA(frm), importe(d, columnaPrecio));
+    const bool mostrarConIVA = PreciosConIVA(frm);
+    const bool conIVA = qstrcmp(columnaPrecio, "PrecioBase") == 0
+        ? campo(*frm.MyQCompTMP(), "FConIVAIncluido").asBoolean()
+        : mostrarConIVA;
+    CalcularItem(frm, conIVA, mostrarConIVA, importe(d, columnaPrecio));
     CalcularTotalesComprobante(frm);
 }
 

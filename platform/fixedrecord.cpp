@@ -73,7 +73,10 @@ double RecordReader::real(int offset) const
     const quint64 bits = qFromLittleEndian<quint64>(m_bytes.constData() + offset);
     double v;
     std::memcpy(&v, &bits, sizeof v);
-    return std::isfinite(v) ? v : 0.0;
+    if (std::isfinite(v))
+        return v;
+    m_nonFinite = true;
+    return 0.0;
 }
 
 QString RecordReader::decimal(int offset) const

@@ -44,8 +44,10 @@ public:
     quint16 u16(int offset) const;
     qint32 i32(int offset) const;
     qint64 i64(int offset) const;
-    // NaN and infinities read as 0.
+    // NaN and infinities read as 0, and are remembered (sawNonFinite).
     double real(int offset) const;
+    // Whether some real read so far was NaN or infinite: a record that is not a number there.
+    bool sawNonFinite() const { return m_nonFinite; }
     // The shortest decimal text that reads back as the same double ("1234.56"); "0" for 0.
     QString decimal(int offset) const;
     // QChar() for byte 0.
@@ -55,6 +57,7 @@ public:
 
 private:
     const QByteArray &m_bytes;
+    mutable bool m_nonFinite = false;
 };
 
 } // namespace platform

@@ -20,7 +20,9 @@
 const QString TBasesYTablas::Ninguna = QStringLiteral("-- NINGUNA --");
 const QStringList TBasesYTablas::TablasSinEscritura { QStringLiteral("Usuarios"),
     QStringLiteral("UsuariosPermisos"), QStringLiteral("UsuariosALists"),
-    QStringLiteral("UsuariosAListsEspeciales"), QStringLiteral("EsquemaVersion") };
+    QStringLiteral("UsuariosAListsEspeciales"), QStringLiteral("UsuariosEntidades"),
+    QStringLiteral("UsuariosSucursales"), QStringLiteral("UsuariosPuntosDeVentasDenegados"),
+    QStringLiteral("EsquemaVersion") };
 
 namespace {
 

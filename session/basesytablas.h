@@ -91,6 +91,13 @@ public:
     // The same for every listed database, into "CnxUsr_AllServer.sql".
     bool GuardarScriptUsuariosServidor();
     bool EliminarUsuarioConexion(const QString &base);
+    // "Generar Clave de la Instalación": after asking, gives an installation on the built-in key
+    // a random key of its own (ini "ClaveCuentaConexion"), changes the password of the
+    // connection accounts of the installation's databases to the one derived from it (all or
+    // none), scrambles again under it the texts stored with the built-in key (this
+    // workstation's profiles and settings, the databases' mail passwords) and tells which
+    // workstations need the new ini value. With a key already, only moves what remains.
+    bool MigrarClaveInstalacion();
 
     // ---- Maintenance ---------------------------------------------------------------------------
 

@@ -2,6 +2,7 @@
 
 #include "foundation/kzlog.h"
 #include "foundation/kzstring.h"
+#include "foundation/kzstring_clave.h"
 #include "platform/settingsstore.h"
 
 #include <QCoreApplication>
@@ -313,6 +314,49 @@ qint32 TArchivoConexiones::BuscarConexion(
     if (!q.exec() || !q.next())
         return 0;
     return q.value(0).toInt();
+}
+
+int TArchivoConexiones::Recifrar(const QString &claveAnterior)
+{
+    if (!Abierto())
+        return -1;
+    QSqlDatabase db = QSqlDatabase::database(m_nombre, false);
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT Id_Conexion, PrefijoDB, Server, Port FROM Conexiones"))) {
+        fallo(q.lastError().text());
+        return -1;
+    }
+    struct Fila
+    {
+        qint32 id;
+        QString prefijo, server, port;
+    };
+    QList<Fila> cambiadas;
+    while (q.next()) {
+        Fila f { q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(),
+            q.value(3).toString() };
+        bool cambio = false;
+        for (QString *v : { &f.prefijo, &f.server, &f.port })
+            cambio = RecifrarTexto(*v, claveAnterior) || cambio;
+        if (cambio)
+            cambiadas << f;
+    }
+    q.finish();
+    // Each profile in one statement; a profile left behind is moved at the next start.
+    QSqlQuery u(db);
+    u.prepare(QStringLiteral("UPDATE Conexiones SET PrefijoDB = :PrefDB, Server = :Server, "
+                             "Port = :Port WHERE Id_Conexion = :Id"));
+    for (const Fila &f : cambiadas) {
+        u.bindValue(QStringLiteral(":PrefDB"), noNulo(f.prefijo));
+        u.bindValue(QStringLiteral(":Server"), noNulo(f.server));
+        u.bindValue(QStringLiteral(":Port"), noNulo(f.port));
+        u.bindValue(QStringLiteral(":Id"), f.id);
+        if (!u.exec()) {
+            fallo(u.lastError().text());
+            return -1;
+        }
+    }
+    return int(cambiadas.size());
 }
 
 QStringList TArchivoConexiones::UsuariosConexion(qint32 idConexion) const

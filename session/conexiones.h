@@ -67,6 +67,10 @@ public:
     QStringList UsuariosConexion(qint32 idConexion) const;
     // Stamps the profile's last log-in and remembers the user once (the first date stays).
     bool RecordarUsuarioConexion(qint32 idConexion, const QString &usuario);
+    // Every profile of the file (of any installation prefix) whose scrambled prefix, server or
+    // port only the earlier key opens is written again with the current key; the number of
+    // profiles changed, -1 when the file could not be written.
+    int Recifrar(const QString &claveAnterior);
     bool OlvidarUsuarioConexion(qint32 idConexion, const QString &usuario);
 
     // Scrambled prefix of this installation, the filter of every list.

@@ -170,8 +170,11 @@ TfrmBasesYTablas::TfrmBasesYTablas(QWidget *parent)
     BtnCompletaChqMySql = Boton(QStringLiteral("Completa Chq.MySql"), "BtnCompletaChqMySql", this);
     BtnPadronCUIT = Boton(QStringLiteral("Importa Padrón CUIT"), "BtnPadronCUIT", this);
     BtnPadronARBA = Boton(QStringLiteral("Importa Padrón ARBA"), "BtnPadronARBA", this);
+    BtnClaveInstalacion = Boton(
+        QStringLiteral("Generar Clave de la Instalación"), "BtnClaveInstalacion", this);
     for (QWidget *w : std::initializer_list<QWidget *> { BtnOptimizar, BtnCalcProxNro, BtnRegenerar,
-             BtnCompletaCheques, BtnCompletaChqMySql, BtnPadronCUIT, BtnPadronARBA })
+             BtnCompletaCheques, BtnCompletaChqMySql, BtnPadronCUIT, BtnPadronARBA,
+             BtnClaveInstalacion })
         derecha->addWidget(w);
     derecha->addStretch();
 
@@ -254,6 +257,8 @@ TfrmBasesYTablas::TfrmBasesYTablas(QWidget *parent)
     connect(BtnCompletaCheques, &QPushButton::clicked, this, [this] { m_ops.CompletarCheques(); });
     connect(BtnCompletaChqMySql, &QPushButton::clicked, this,
         [this] { m_ops.CompletarChequesMySql(); });
+    connect(BtnClaveInstalacion, &QPushButton::clicked, this,
+        [this] { m_ops.MigrarClaveInstalacion(); });
     connect(BtnPadronCUIT, &QPushButton::clicked, this, &TfrmBasesYTablas::ImportarPadronCUIT);
     connect(BtnPadronARBA, &QPushButton::clicked, this, [] {
         MsjInformacion(QStringLiteral("La importación del padrón de ARBA no está disponible."));
@@ -392,13 +397,18 @@ void TfrmBasesYTablas::MensajesVur(bool empresas)
         });
 }
 
+bool PuedeUsarBasesYTablas()
+{
+    return DtMod && (DtMod->MyConnection->username() == QLatin1String("root") || EsSupervisor());
+}
+
 int MostrarBasesYTablas()
 {
     if (!DtMod) {
         MsjError(QStringLiteral("El DtMod no se encuentra cargado"), true);
         return 0;
     }
-    if (DtMod->MyConnection->username() != QLatin1String("root") && !EsSupervisor())
+    if (!PuedeUsarBasesYTablas())
         return 0;
     TfrmBasesYTablas form;
     return form.exec();

@@ -67,6 +67,7 @@ public:
     QPushButton *BtnCompletaChqMySql;
     QPushButton *BtnPadronCUIT;
     QPushButton *BtnPadronARBA;
+    QPushButton *BtnClaveInstalacion;
 
     QPushButton *BtnAceptar;
     QPushButton *BtnCancelar;
@@ -98,6 +99,8 @@ private:
     bool m_cargando = false;
 };
 
+// Whether the session may use the tool: connected as the server's "root" or the supervisor.
+bool PuedeUsarBasesYTablas();
 // Opens the tool modally when the connected MySQL user is "root" or the supervisor; returns the
 // modal result (0 when it was not shown).
 int MostrarBasesYTablas();

@@ -103,7 +103,7 @@ void CambiarConexion(TFrmPrincipal &w)
 void BasesYTablas(TFrmPrincipal &)
 {
     // The item is the supervisor's; the tool refuses anybody else without a word.
-    if (!DtMod || (!EsSupervisor() && DtMod->MyConnection->username() != QLatin1String("root"))) {
+    if (!PuedeUsarBasesYTablas()) {
         MsjError(
             QStringLiteral("Sólo el supervisor puede administrar las Bases de Datos y Tablas."));
         return;

@@ -90,6 +90,7 @@ bool PrepararClaveInstalacion(
     nueva = true;
     RegistrarLog(QStringLiteral("Se generó la clave de la instalación (%1 del archivo ini).")
                      .arg(ClaveIniCuentaConexion));
+    AplicarClaveTextos();
     return true;
 }
 
@@ -139,6 +140,20 @@ void AvisarEsquemaDesactualizado()
                                   "supervisor debe actualizarla con \"Actualizar Base de Datos\" "
                                   "en \"Bases de Datos y Tablas\".")
                        .arg(base));
+}
+
+// While the installation's secrets follow from the program alone, whoever can move it to a key
+// of its own is told so at every log-in.
+void AvisarClaveDeFabrica()
+{
+    if (!UsaClaveDeFabrica() || !PuedeUsarBasesYTablas())
+        return;
+    RegistrarLog(QStringLiteral("La instalación usa la clave de fábrica."));
+    MsjInformacion(QStringLiteral(
+        "Esta instalación usa la clave de fábrica: con el programa se puede obtener la contraseña "
+        "de las cuentas de conexión y leer los textos encriptados (servidores de los perfiles, "
+        "contraseñas remotas). Genere la clave propia de la instalación con \"Generar Clave de la "
+        "Instalación\" en \"Bases de Datos y Tablas\"."));
 }
 
 // A workstation whose profile file is empty gets one profile for the database just prepared.
@@ -231,9 +246,8 @@ void PrepararSistema()
     // No display name: the window manager would add it to every title that already names the
     // product ("Corvanta - Casa Central — Corvanta").
     QApplication::setApplicationName(kTitulo);
-    // An installation may use its own key for the stored secrets.
-    const QString clave = LeerIniString(IniSeccion, QStringLiteral("ClaveEncriptacion"));
-    SetClaveEncriptacion(clave.isEmpty() ? ClaveEncriptacionDefecto() : clave);
+    // An installation keeps its stored secrets under its own key.
+    AplicarClaveTextos();
     platform::Connection::setDefaultLimits(LimitesConexionDelIni());
     // A workstation frozen inside a unit of work: the server ends it after these seconds.
     const int inactiva = LeerIniInteger(IniSeccion, QStringLiteral("TransaccionInactivaBD"));
@@ -344,6 +358,7 @@ bool IniciarSesion()
         const TRUsuario credenciales = UsuarioActual;
         if (ValidarLoginUsuario(credenciales, true)) {
             RecordarUsuarioAceptado(credenciales.Usuario);
+            AvisarClaveDeFabrica();
             break;
         }
         if (intento >= kIntentosLogin) {

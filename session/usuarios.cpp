@@ -102,19 +102,6 @@ bool estadoFilas(const char *tabla, qint32 idUsuario, bool borrar, quint8 estado
     });
 }
 
-bool insertarLink(const char *tabla, const char *columna, qint32 idUsuario, qint64 idLink)
-{
-    if (idUsuario <= 0 || idLink <= 0)
-        return false;
-    return EjecutarDtMod({ QStringLiteral("INSERT INTO %1(FechaAlta, Id_Usuario, %2)")
-                            .arg(QLatin1String(tabla), QLatin1String(columna)),
-                        QStringLiteral("VALUES(SYSDATE(), :usuario, :link);") },
-        [&](platform::Query &q) {
-            q.paramByName(QStringLiteral("usuario")).setAsInteger(idUsuario);
-            q.paramByName(QStringLiteral("link")).setAsInteger(idLink);
-        });
-}
-
 // Distinct entities or branches: the same one linked twice (the user properties form does not
 // look for an existing link) counts once, or the entity choice would take one branch for several.
 int cantidadLinks(const char *tabla, const char *columna, qint32 idUsuario)
@@ -398,6 +385,36 @@ bool estadoGrants(int tipo, qint32 idUsuario, bool borrar, quint8 estado)
 }
 } // namespace
 
+namespace {
+// Links of a user: entities (0), branches (1), denied points of sale (2); written only by the
+// users' routines. idLink 0 in a change of state: every link of the kind.
+enum TVinculo { VinculoEntidad = 0, VinculoSucursal = 1, VinculoPtoVtaDenegado = 2 };
+
+bool llamarVinculo(const char *rutina, const QVariantList &valores)
+{
+    try {
+        LlamarRutinaUsuarios(rutina, valores);
+    } catch (const platform::DatabaseError &e) {
+        RegistrarLog(e.message());
+        return false;
+    }
+    return true;
+}
+
+bool agregarVinculo(TVinculo tipo, qint32 idUsuario, qint64 idLink)
+{
+    if (idUsuario <= 0 || idLink <= 0)
+        return false;
+    return llamarVinculo("UsrVinculoAgregar", { int(tipo), idUsuario, idLink });
+}
+
+bool estadoVinculo(TVinculo tipo, qint32 idUsuario, qint64 idLink, bool borrar, quint8 estado)
+{
+    const QVariant link = idLink > 0 ? QVariant(idLink) : QVariant(QMetaType(QMetaType::LongLong));
+    return llamarVinculo("UsrVinculoEstado", { int(tipo), idUsuario, link, borrar, int(estado) });
+}
+} // namespace
+
 bool SetEstadoUsuario(qint32 idUsuario, bool borrar, quint8 estado)
 {
     if (idUsuario <= 0)
@@ -413,7 +430,7 @@ bool SetEstadoUsuario(qint32 idUsuario, bool borrar, quint8 estado)
 
 bool SetEstadoUsuarioSucursales(qint32 idUsuario, bool borrar, quint8 estado)
 {
-    return idUsuario <= 0 || estadoFilas("UsuariosSucursales", idUsuario, borrar, estado);
+    return idUsuario <= 0 || estadoVinculo(VinculoSucursal, idUsuario, 0, borrar, estado);
 }
 
 bool SetEstadoUsuarioPermisos(qint32 idUsuario, bool borrar, quint8 estado)
@@ -438,36 +455,35 @@ bool SetEstadoUsuarioSheduler(qint32 idUsuario, bool borrar, quint8 estado)
 
 bool InsertarUsuarioEntidad(qint32 idUsuario, qint64 idEntidad)
 {
-    return insertarLink("UsuariosEntidades", "Id_Entidad", idUsuario, idEntidad);
+    return agregarVinculo(VinculoEntidad, idUsuario, idEntidad);
 }
 
 bool InsertarUsuarioSucursal(qint32 idUsuario, qint32 idSucursal)
 {
-    return insertarLink("UsuariosSucursales", "Id_Sucursal", idUsuario, idSucursal);
+    return agregarVinculo(VinculoSucursal, idUsuario, idSucursal);
 }
 
 bool InsertarUsuarioPtoVtaDenegado(qint32 idUsuario, qint64 idPtoVta)
 {
-    return insertarLink("UsuariosPuntosDeVentasDenegados", "Id_PtoVta", idUsuario, idPtoVta);
+    return agregarVinculo(VinculoPtoVtaDenegado, idUsuario, idPtoVta);
 }
 
 bool SetEstadoUsuarioEntidad(qint32 idUsuario, bool borrar, quint8 estado, qint64 idEntidad)
 {
     return idUsuario <= 0 || idEntidad <= 0
-        || estadoFilas("UsuariosEntidades", idUsuario, borrar, estado, "Id_Entidad", idEntidad);
+        || estadoVinculo(VinculoEntidad, idUsuario, idEntidad, borrar, estado);
 }
 
 bool SetEstadoUsuarioSucursal(qint32 idUsuario, qint32 idSucursal, bool borrar, quint8 estado)
 {
     return idUsuario <= 0 || idSucursal <= 0
-        || estadoFilas("UsuariosSucursales", idUsuario, borrar, estado, "Id_Sucursal", idSucursal);
+        || estadoVinculo(VinculoSucursal, idUsuario, idSucursal, borrar, estado);
 }
 
 bool SetEstadoUsuarioPtoVtaDenegado(qint32 idUsuario, qint64 idPtoVta, bool borrar, quint8 estado)
 {
     return idUsuario <= 0 || idPtoVta <= 0
-        || estadoFilas(
-            "UsuariosPuntosDeVentasDenegados", idUsuario, borrar, estado, "Id_PtoVta", idPtoVta);
+        || estadoVinculo(VinculoPtoVtaDenegado, idUsuario, idPtoVta, borrar, estado);
 }
 
 int CantidadEntidadesUsuario(qint32 idUsuario)

@@ -1,4 +1,5 @@
 #include "platform/db/clientlibrary.h"
+#include "platform/db/servernamecheck.h"
 
 #include <QFile>
 #include <QSqlDriver>
@@ -25,10 +26,17 @@ using SetInfileHandlerFn
 constexpr int kOptLocalInfile = 8; // MYSQL_OPT_LOCAL_INFILE
 constexpr int kClientUnknownError = 2000; // CR_UNKNOWN_ERROR
 
+using RealConnectFn = void *(*)(void *mysql, const char *host, const char *user,
+    const char *password, const char *db, unsigned int port, const char *unixSocket,
+    unsigned long clientFlag);
+
+constexpr int kOptSslVerifyServerCert = 21; // MYSQL_OPT_SSL_VERIFY_SERVER_CERT
+
 struct ClientFunctions
 {
     OptionsFn options = nullptr;
     SetInfileHandlerFn setInfileHandler = nullptr;
+    RealConnectFn realConnect = nullptr;
 };
 
 // The library is already loaded by the Qt driver; RTLD_NOLOAD only finds it.
@@ -44,7 +52,9 @@ const ClientFunctions &clientFunctions()
             f.options = reinterpret_cast<OptionsFn>(dlsym(lib, "mysql_options"));
             f.setInfileHandler = reinterpret_cast<SetInfileHandlerFn>(
                 dlsym(lib, "mysql_set_local_infile_handler"));
-            if (f.options && f.setInfileHandler)
+            // The library's own definition, never the program's wrapper below.
+            f.realConnect = reinterpret_cast<RealConnectFn>(dlsym(lib, "mysql_real_connect"));
+            if (f.options && f.setInfileHandler && f.realConnect)
                 return f; // the reference is kept: the library stays loaded
             dlclose(lib);
         }
@@ -52,6 +62,9 @@ const ClientFunctions &clientFunctions()
     }();
     return functions;
 }
+
+thread_local bool t_nameCheckWanted = false;
+thread_local bool t_nameCheckApplied = false;
 
 struct InfileState
 {
@@ -127,6 +140,23 @@ void *nativeHandle(const QSqlDatabase &db)
 
 } // namespace
 
+ServerNameCheck::ServerNameCheck(bool wanted)
+    : m_previous(t_nameCheckWanted)
+{
+    t_nameCheckWanted = wanted;
+    t_nameCheckApplied = false;
+}
+
+ServerNameCheck::~ServerNameCheck()
+{
+    t_nameCheckWanted = m_previous;
+}
+
+bool ServerNameCheck::applied() const
+{
+    return t_nameCheckApplied;
+}
+
 bool applyLocalFilePermit(const QSqlDatabase &db, const LocalFilePermit *permit, QString *error)
 {
     auto fail = [error](const QString &text) {
@@ -150,3 +180,20 @@ bool applyLocalFilePermit(const QSqlDatabase &db, const LocalFilePermit *permit,
 }
 
 } // namespace platform
+
+// The Qt driver resolves its mysql_real_connect to this one (the executables export it, see
+// platform/CMakeLists.txt); everything else goes on to the client library untouched.
+extern "C" __attribute__((visibility("default"))) void *mysql_real_connect(void *mysql,
+    const char *host, const char *user, const char *password, const char *db, unsigned int port,
+    const char *unixSocket, unsigned long clientFlag)
+{
+    using namespace platform;
+    const ClientFunctions &f = clientFunctions();
+    if (!f.realConnect)
+        return nullptr;
+    if (t_nameCheckWanted && f.options) {
+        const char on = 1; // my_bool
+        t_nameCheckApplied = f.options(mysql, kOptSslVerifyServerCert, &on) == 0;
+    }
+    return f.realConnect(mysql, host, user, password, db, port, unixSocket, clientFlag);
+}

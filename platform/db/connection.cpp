@@ -1,6 +1,7 @@
 #include "platform/db/connection.h"
 
 #include "platform/db/idletimeout.h"
+#include "platform/db/servernamecheck.h"
 #include "platform/db/unitofwork.h"
 
 #include <QHash>
@@ -249,10 +250,19 @@ bool Connection::open()
     db.setConnectOptions(options.join(u';'));
     // Money columns arrive as exact text, never through a double.
     db.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    // With an authority to verify against, the certificate must also name the server.
+    const bool checkName = m_tls.enabled && !m_tls.caFile.isEmpty();
+    const ServerNameCheck nameCheck(checkName);
     if (!db.open()) {
         const QSqlError e = db.lastError();
         m_lastErrorText = e.databaseText().isEmpty() ? e.text() : e.databaseText();
         m_lastErrorCode = e.nativeErrorCode().toInt();
+        return false;
+    }
+    if (checkName && !nameCheck.applied()) {
+        db.close();
+        m_lastErrorText = QStringLiteral("No se pudo verificar el nombre del servidor de datos en "
+                                         "su certificado (TLS).");
         return false;
     }
     static const QRegularExpression kName(QStringLiteral("^[A-Za-z0-9_]+$"));

@@ -2,6 +2,7 @@
 
 #include "platform/db/displayformat.h"
 #include "platform/db/unitofwork.h"
+#include "platform/textfile.h"
 
 #include <QRegularExpression>
 #include <QSqlDriver>
@@ -119,9 +120,17 @@ QString sqlLiteral(const QSqlDatabase &db, const QVariant &value, bool decimal)
     // Text: the client library escapes it for the connection's character set and SQL mode.
     if (!db.isOpen() || !db.driver())
         throw DatabaseError(QStringLiteral("No hay conexión abierta con el servidor de datos."));
+    const QString text = value.toString();
     QSqlField f(QString(), QMetaType::fromType<QString>());
-    f.setValue(value.toString());
-    return db.driver()->formatValue(f);
+    f.setValue(text);
+    const QString literal = db.driver()->formatValue(f);
+    // A text that the company tables' Latin-1 columns cannot hold (an emoji typed into a search
+    // box) makes the server refuse to compare it with them ("Illegal mix of collations"). Named
+    // with the connection's collation it wins: the column is read as Unicode, and the text simply
+    // matches nothing in it.
+    bool latin1 = true;
+    toWindows1252(text, &latin1);
+    return latin1 ? literal : literal + QStringLiteral(" COLLATE utf8mb4_unicode_ci");
 }
 
 Query::Query(Connection *connection, QObject *parent)

@@ -14,9 +14,11 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <atomic>
+#include <bit>
 #include <chrono>
 #include <cstring>
 #include <future>
+#include <limits>
 #include <thread>
 
 namespace {
@@ -364,7 +366,9 @@ TEST_F(ArchivoArticulosTest, BadFilesAndReferencedArticlesAreRefusedChangingNoth
         QString mensaje;
     };
     const std::vector<Caso> casos {
-        { "corto.zpx", QStringLiteral("Error en archivo de Articulos.") },
+        { "corto.zpx",
+            QStringLiteral("Error en archivo de Articulos.\nEl registro 3 está incompleto (1000 de "
+                           "1008 bytes).") },
         { "vacio.zpx", QStringLiteral("Error en archivo de Articulos.\nEl archivo no contiene Artículos.") },
     };
     for (const Caso &c : casos) {
@@ -409,6 +413,50 @@ TEST_F(ArchivoArticulosTest, BadFilesAndReferencedArticlesAreRefusedChangingNoth
     }
     EXPECT_EQ(TablasQueUsanArticulosEntidad().join(u',').toLower(),
         QStringLiteral("articulos.id_artbase,articulos_insumos.id_artinsumo"));
+}
+
+// Each bad shape of a file: the message names the record and says why in Spanish, and the
+// articles stay as they were.
+TEST_F(ArchivoArticulosTest, BadRecordsAreNamedAndChangeNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(articulosDePrueba());
+    ASSERT_TRUE(ExportarArticulosArchivo(ruta("a.zpx")));
+    const QByteArray bueno = leer(ruta("a.zpx"));
+    const QStringList antes = filas();
+    // The first sale price of record n (1-based).
+    const auto conPrecio = [&bueno](int n, double v) {
+        QByteArray d = bueno;
+        qToLittleEndian(std::bit_cast<quint64>(v), d.data() + (n - 1) * 1008 + 264);
+        return d;
+    };
+    struct Caso
+    {
+        const char *nombre;
+        QByteArray datos;
+        QString mensaje;
+    };
+    const Caso casos[] = {
+        { "un byte de más", bueno + QByteArray(1, 'x'),
+            QStringLiteral("El registro 4 está incompleto (1 de 1008 bytes).") },
+        { "precio NaN", conPrecio(2, std::numeric_limits<double>::quiet_NaN()),
+            QStringLiteral("El registro 2 (código A2) tiene un importe que no es un número.") },
+        { "precio infinito", conPrecio(1, std::numeric_limits<double>::infinity()),
+            QStringLiteral("El registro 1 (código A1) tiene un importe que no es un número.") },
+        { "precio fuera de rango", conPrecio(3, 1e300),
+            QStringLiteral("El registro 3 (código A3) tiene un importe o un número fuera de "
+                           "rango.") },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ASSERT_NO_FATAL_FAILURE(escribir(ruta("malo.zpx"), c.datos));
+        MsjGuion guion;
+        guion.responderNo().responderSi(); // no single VAT rate; replace
+        EXPECT_FALSE(ImportarArticulosArchivo(ruta("malo.zpx")));
+        EXPECT_EQ(guion.textos().last(), QStringLiteral("Error en archivo de Articulos.\n") + c.mensaje)
+            << t(guion.textos().join(u'|'));
+        EXPECT_EQ(guion.terminaciones(), 0);
+        EXPECT_EQ(filas(), antes);
+    }
 }
 
 // Another workstation saving a voucher line of an article while the import runs: the import

@@ -57,7 +57,7 @@ protected:
 TEST_F(FrmArticulosMuestraTest, BrowserSearchesByCodeLongCodeAndDescription)
 {
     MsjGuion guion;
-    AlMostrarse<TFrmArticulosMuestra>([this](TFrmArticulosMuestra *f) {
+    AlMostrarse<TFrmArticulosMuestra>([this, &guion](TFrmArticulosMuestra *f) {
         EXPECT_EQ(f->windowTitle(), QStringLiteral("Muestra de Artículos Generales"));
         EXPECT_FALSE(f->MyQArticulosMuestra->isActive()); // nothing listed before the first search
         buscar(f->EdtCodigo, QStringLiteral("a"));
@@ -73,6 +73,13 @@ TEST_F(FrmArticulosMuestraTest, BrowserSearchesByCodeLongCodeAndDescription)
         // The typed text is taken literally.
         buscar(f->EdtDescripcion, QStringLiteral("%"));
         EXPECT_EQ(codigos(f), QStringList { "F%" });
+        // A character the article tables cannot hold matches nothing, without an error.
+        for (QLineEdit *e : { f->EdtDescripcion, f->EdtCodigo }) {
+            buscar(e, QStringLiteral("tuer\U0001F600"));
+            EXPECT_TRUE(codigos(f).isEmpty());
+        }
+        EXPECT_TRUE(guion.textos().isEmpty()) << guion.textos().join(u'|').toStdString();
+        buscar(f->EdtDescripcion, QStringLiteral("%"));
         EXPECT_TRUE(f->EdtCodigo->text().isEmpty());
         f->RdBtnDesactivos->setChecked(true);
         buscar(f->EdtDescripcion, QStringLiteral("tornillo"));

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <bit>
+#include <limits>
 
 namespace {
 
@@ -138,21 +140,64 @@ TEST_F(ArchivoEmpresasTest, ExportAndImportRoundTripByteForByte)
         QStringLiteral("Compañía 2"));
 }
 
-TEST_F(ArchivoEmpresasTest, ImportTakesTheCurrentEntityAndSkipsATrailingPart)
+TEST_F(ArchivoEmpresasTest, ImportTakesTheCurrentEntity)
 {
     ASSERT_NO_FATAL_FAILURE(tresEmpresas());
     ASSERT_TRUE(ExportarEmpresasArchivo(ruta("a.zpx")));
-    QByteArray datos = leer(ruta("a.zpx")).left(2 * 1464) + QByteArray(100, 'x');
-    ASSERT_NO_FATAL_FAILURE(escribir(ruta("parcial.zpx"), datos));
+    ASSERT_NO_FATAL_FAILURE(escribir(ruta("dos.zpx"), leer(ruta("a.zpx")).left(2 * 1464)));
     ASSERT_TRUE(ActivarEntidadSucursal(kDos, 3));
     MsjGuion guion;
     guion.responderSi();
-    ASSERT_TRUE(ImportarEmpresasArchivo(ruta("parcial.zpx")));
+    ASSERT_TRUE(ImportarEmpresasArchivo(ruta("dos.zpx")));
     EXPECT_EQ(columna("SELECT CONCAT(Id_Empresa, ' ', Codigo, ' ', Id_Entidad, ' ', Id_Sucursal) "
                       "FROM Empresas ORDER BY Id_Empresa"),
         QStringList({ QStringLiteral("1 1 %1 3").arg(kDos), QStringLiteral("2 2 %1 3").arg(kDos) }));
     EXPECT_EQ(testsupport::firstText(db(), "SELECT Interes FROM Empresas WHERE Id_Empresa = 1", true),
         QStringLiteral("0.000000000"));
+}
+
+// Each bad shape of a file: the message names the record and says why in Spanish, and the
+// companies stay as they were.
+TEST_F(ArchivoEmpresasTest, BadRecordsAreNamedAndChangeNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(tresEmpresas());
+    ASSERT_TRUE(ExportarEmpresasArchivo(ruta("a.zpx")));
+    const QByteArray bueno = leer(ruta("a.zpx"));
+    const QStringList antes = columna("SELECT CONCAT(Id_Empresa, Nombre, Interes) FROM Empresas");
+    // An amount of record n (1-based) at the offset of the limit of credit.
+    const auto conImporte = [&bueno](int n, double v) {
+        QByteArray d = bueno;
+        const quint64 bits = std::bit_cast<quint64>(v);
+        qToLittleEndian(bits, d.data() + (n - 1) * 1464 + 928);
+        return d;
+    };
+    struct Caso
+    {
+        const char *nombre;
+        QByteArray datos;
+        QString mensaje;
+    };
+    const Caso casos[] = {
+        { "un byte de más", bueno + QByteArray(1, '\0'),
+            QStringLiteral("El registro 4 está incompleto (1 de 1464 bytes).") },
+        { "importe NaN", conImporte(2, std::numeric_limits<double>::quiet_NaN()),
+            QStringLiteral("El registro 2 (código 2) tiene un importe que no es un número.") },
+        { "importe infinito", conImporte(3, -std::numeric_limits<double>::infinity()),
+            QStringLiteral("El registro 3 (código 3) tiene un importe que no es un número.") },
+        { "importe fuera de rango", conImporte(2, 1e300),
+            QStringLiteral("El registro 2 (código 2) tiene un importe o un número fuera de rango.") },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ASSERT_NO_FATAL_FAILURE(escribir(ruta("malo.zpx"), c.datos));
+        MsjGuion guion;
+        guion.responderSi();
+        EXPECT_FALSE(ImportarEmpresasArchivo(ruta("malo.zpx")));
+        EXPECT_TRUE(guion.textos().contains(QStringLiteral("Error en archivo de Empresas.\n") + c.mensaje))
+            << t(guion.textos().join(u'|'));
+        EXPECT_EQ(guion.terminaciones(), 0);
+        EXPECT_EQ(columna("SELECT CONCAT(Id_Empresa, Nombre, Interes) FROM Empresas"), antes);
+    }
 }
 
 TEST_F(ArchivoEmpresasTest, RefusalsAndBadFilesChangeNothing)

@@ -101,6 +101,13 @@ TEST_F(FrmPickersTest, BrowserSearchesWithTheTextTakenLiterally)
         EXPECT_EQ(nombres(f), QStringList({ "O´Brien_Hnos" }));
         buscar(f->EdtBuscaNombre, QStringLiteral("a'b\\c"));
         EXPECT_TRUE(nombres(f).isEmpty());
+        // A character the company tables cannot hold matches nothing, without an error.
+        MsjGuion guion;
+        for (QLineEdit *e : { f->EdtBuscaNombre, f->EdtBuscaCodigo, f->EdtBuscaLoc }) {
+            buscar(e, QStringLiteral("Beta \U0001F600"));
+            EXPECT_TRUE(nombres(f).isEmpty());
+        }
+        EXPECT_TRUE(guion.textos().isEmpty()) << guion.textos().join(u'|').toStdString();
         buscar(f->EdtBuscaCuit, QStringLiteral("20-1234"));
         EXPECT_EQ(nombres(f), QStringList({ "Alfa Clientes" }));
         buscar(f->EdtBuscaCodigo, QStringLiteral("C"));

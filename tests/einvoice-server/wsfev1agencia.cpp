@@ -37,12 +37,17 @@ QByteArray el(const char *nombre, const QString &valor)
 Wsfev1Agencia::Wsfev1Agencia(SSL_CTX *tls)
     : m_servicio(wsfev1Shape(), tls)
 {
-    m_servicio.setResponder(QStringLiteral("FECAESolicitar"),
-        [this](const QDomElement &op, bool &drop) { return autorizar(op, drop); });
+    responderComoAgencia();
     m_servicio.setResponder(QStringLiteral("FECompUltimoAutorizado"),
         [this](const QDomElement &op, bool &) { return ultimoAutorizado(op); });
     m_servicio.setResponder(QStringLiteral("FECompConsultar"),
         [this](const QDomElement &op, bool &) { return consultar(op); });
+}
+
+void Wsfev1Agencia::responderComoAgencia()
+{
+    m_servicio.setResponder(QStringLiteral("FECAESolicitar"),
+        [this](const QDomElement &op, bool &drop) { return autorizar(op, drop); });
 }
 
 void Wsfev1Agencia::fijarUltimo(std::int32_t ptoVta, std::int32_t tipo, qint64 nro)

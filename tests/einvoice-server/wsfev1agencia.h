@@ -39,6 +39,8 @@ public:
     void fijarProximoCAE(const QString &cae);
     void rechazarProxima(const QString &observacion);
     void perderProxima();
+    // Answers authorisations itself again after a test put another answer in its place.
+    void responderComoAgencia();
     // Runs inside the next authorisation, before it is booked (a second workstation's moment).
     void alAutorizar(std::function<void()> f);
     // Authorisations received (booked or not) and vouchers booked.

@@ -282,6 +282,59 @@ TEST_F(AutorizacionFETest, RejectionKeepsItPendingAndAZeroTotalSendsNothing)
     EXPECT_EQ(agencia->solicitudes(), 2);
 }
 
+// Answers damaged on their way: every one is a failure that says why, never a box without text
+// nor an approval stored without its code, and the voucher stays pending; the next attempt,
+// with the agency answering well again, authorises it.
+TEST_F(AutorizacionFETest, ADamagedAnswerSaysWhyAndLeavesTheVoucherPending)
+{
+    const auto respuesta = [](const QByteArray &resultado, const QByteArray &detalle) {
+        return "<FeCabResp><Cuit>20111111112</Cuit><PtoVta>3</PtoVta><CbteTipo>1</CbteTipo>"
+               "<FchProceso>20261214120000</FchProceso><CantReg>1</CantReg><Resultado>"
+            + resultado + "</Resultado><Reproceso>N</Reproceso></FeCabResp><FeDetResp>"
+            + "<FECAEDetResponse><Concepto>1</Concepto><DocTipo>80</DocTipo><CbteDesde>1"
+              "</CbteDesde><CbteHasta>1</CbteHasta><CbteFch>20261214</CbteFch>"
+            + detalle + "</FECAEDetResponse></FeDetResp>";
+    };
+    const QString pendiente = QStringLiteral("queda pendiente");
+    struct Caso
+    {
+        const char *nombre;
+        QByteArray respuesta; // null: no result element at all
+        QString dice; // a part of the box's text
+    };
+    const Caso casos[] = {
+        { "sin resultado", QByteArray(), QString() },
+        { "cortada", QByteArrayLiteral("<FeCabResp><Cuit>2011111"), QString() },
+        { "rechazo sin observaciones", respuesta("R", "<Resultado>R</Resultado>"), pendiente },
+        { "resultado desconocido", respuesta("?", "<Resultado>?</Resultado>"), pendiente },
+        { "aprobado sin CAE",
+            respuesta("A", "<Resultado>A</Resultado><CAE></CAE><CAEFchVto>20261224</CAEFchVto>"),
+            QStringLiteral("no trae un CAE") },
+        { "vencimiento que no es fecha",
+            respuesta("A", "<Resultado>A</Resultado><CAE>76000000000123</CAE>"
+                           "<CAEFchVto>2026-99</CAEFchVto>"),
+            QStringLiteral("no trae un CAE") },
+    };
+    const qint32 id = guardarFE({});
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        agencia->servicio().setResponder(QStringLiteral("FECAESolicitar"),
+            [&c](const QDomElement &, bool &) { return c.respuesta; });
+        QStringList textos;
+        EXPECT_FALSE(autorizar(id, &textos));
+        ASSERT_EQ(textos.size(), 1) << textos.join('|').toStdString();
+        EXPECT_FALSE(textos[0].trimmed().isEmpty());
+        EXPECT_TRUE(textos[0].contains(c.dice)) << textos[0].toStdString();
+        EXPECT_EQ(nro(id), "Sin Autorizar");
+        EXPECT_EQ(calc(id, "Autorizado"), "0");
+        EXPECT_EQ(calc(id, "CAIE"), "NULL");
+    }
+    // The stand-in answering as the agency again.
+    agencia->responderComoAgencia();
+    ASSERT_TRUE(autorizar(id));
+    EXPECT_EQ(nro(id), "1");
+}
+
 TEST_F(AutorizacionFETest, ALostAnswerIsRecoveredWithoutSendingTwice)
 {
     const qint32 id = guardarFE({});

@@ -114,11 +114,17 @@ template <class T, class F> void AlMostrarse(F accion)
 // Types a text as key strokes; letters outside ASCII go as text events (keyClicks aborts on them).
 inline void Escribir(QWidget *w, const QString &texto)
 {
-    for (const QChar c : texto) {
-        if (c.unicode() < 128)
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const QChar c = texto.at(i);
+        if (c.unicode() < 128) {
             QTest::keyClick(w, char(c.unicode()));
-        else
-            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            continue;
+        }
+        // A character beyond the 16-bit range (an emoji) is one key press of both halves.
+        QString tecla(c);
+        if (c.isHighSurrogate() && i + 1 < texto.size())
+            tecla += texto.at(++i);
+        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, tecla, Qt::NoModifier);
     }
 }
 

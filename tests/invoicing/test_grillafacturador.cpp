@@ -225,6 +225,32 @@ TEST_F(GrillaFacturadorTest, EnterOTabTrasUnCodigoLoValidanYLlevanALaCantidad)
     }
 }
 
+// A final consumer sees prices with VAT. The quantity (and packages, pieces, a typed price)
+// re-prices the line from the price the grid shows, which already holds the VAT: read as a net
+// price it took the VAT a second time.
+TEST_F(GrillaFacturadorTest, ElPrecioDeUnConsumidorFinalLlevaElIVAUnaSolaVez)
+{
+    exec("INSERT INTO Empresas (Id_Empresa, Id_Entidad, Id_Sucursal, Codigo, Nombre, Clase, CodCondIVA, "
+         "TipoDocumento, CUIT, Recargo, TipoPrecio, Id_Pais, CodigoProvincia, CuentaCC, Divisa, Estado) "
+         "VALUES (41, 5, 1, 'C41', 'Juan Pérez', 'C', 1, 96, '20123456', 0, 2, 200, 3, 0, 'P', 20)");
+    platform::ScopedHook<void(TFrmFacturador &)> inic(PasosFacturador().InicComprobante, iniciarComprobante);
+    MsjGuion guion;
+    TFrmFacturador &frm = iniciada(TFacturador::TFFactArticulos, "C41");
+    teclearCelda(frm, frm.DBGrdFact->CamposVisibles().first(), QStringLiteral("A1"));
+    const TImporte base = numero("PrecioBase");
+    const TImporte conIVA = base.Porcentaje(imp("121"), TModoRedondeo::MitadAlejandoseDeCero);
+    ASSERT_FALSE(base.EsCero());
+    EXPECT_EQ(numero("ImportePantallaunitario"), conIVA);
+    teclearCelda(frm, QStringLiteral("Cantidad"), QStringLiteral("3"));
+    EXPECT_EQ(numero("ImportePantallaunitario"), conIVA);
+    EXPECT_EQ(numero("ImportePantalla"), conIVA * 3);
+    EXPECT_EQ(numero("ImporteNetoTotalBase"), base);
+    teclearCelda(frm, QStringLiteral("ImportePantallaunitario"), QStringLiteral("242"));
+    EXPECT_EQ(numero("ImportePantallaunitario"), imp("242"));
+    EXPECT_EQ(numero("ImporteNetoTotalBase"), imp("200"));
+    EXPECT_TRUE(guion.textos().isEmpty()) << guion.textos().join(u'|').toStdString();
+}
+
 TEST_F(GrillaFacturadorTest, CodigosDeUnaCompra)
 {
     platform::ScopedHook<void(TFrmFacturador &)> inic(PasosFacturador().InicComprobante, iniciarComprobante);

@@ -709,8 +709,9 @@ TEST_F(TerminacionTest, UnaVentaDeContadoAConsumidorFinalConElVuelto)
     ASSERT_EQ(guardados(), 1) << mensajes(guion).toStdString();
     const qint32 id = ultimoId();
     EXPECT_FALSE(aCobrar.isEmpty()) << "el diálogo del vuelto no se mostró";
-    EXPECT_EQ(importe(QStringLiteral("SELECT Total FROM Facturas WHERE Id_Comprobante = %1").arg(id)).toString(),
-        QString(aCobrar).replace(u'.', QString()).replace(u',', u'.'));
+    // The amount to collect is the total: the price of 40 with its VAT, once.
+    EXPECT_EQ(importe(QStringLiteral("SELECT Total FROM Facturas WHERE Id_Comprobante = %1").arg(id)), imp("48.40"));
+    EXPECT_EQ(aCobrar, QStringLiteral("48,40"));
     // Collected in cash, through the collections subsystem, and never to an account.
     ASSERT_FALSE(cobros.llamadas.isEmpty());
     EXPECT_TRUE(cobros.llamadas.join(u'\n').contains(QStringLiteral("efectivo"))) << cobros.llamadas.join(u'\n').toStdString();

@@ -36,14 +36,15 @@ namespace {
 class FreezableProxy
 {
 public:
-    FreezableProxy(const QString &host, int port)
+    // listenOn: the loopback address it answers at (any of 127.0.0.0/8).
+    FreezableProxy(const QString &host, int port, const char *listenOn = "127.0.0.1")
         : m_upstreamPort(port)
     {
         m_upstreamHost = host == QLatin1String("localhost") ? QStringLiteral("127.0.0.1") : host;
         m_listen = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in a {};
         a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::inet_pton(AF_INET, listenOn, &a.sin_addr);
         ::bind(m_listen, reinterpret_cast<sockaddr *>(&a), sizeof a);
         ::listen(m_listen, 8);
         socklen_t len = sizeof a;
@@ -390,5 +391,46 @@ TEST_F(ConnectionLimitsTest, TlsIsVerifiedAgainstTheGivenAuthority)
             EXPECT_FALSE(cifrado(cn).isEmpty());
         else
             EXPECT_FALSE(cn.lastErrorText().isEmpty());
+    }
+}
+
+// The certificate names 127.0.0.1. The same server reached by another name (through a relay at
+// 127.0.0.2) is refused although the authority is the right one; without an authority to check
+// the connection is only encrypted, as before.
+TEST_F(ConnectionLimitsTest, TlsChecksTheServerNameInItsCertificate)
+{
+    const QString ca = qEnvironmentVariable("CORVANTA_DB_TLS_CA");
+    ASSERT_FALSE(ca.isEmpty()) << "the test server has no TLS certificates";
+    const auto p = testsupport::serverParams();
+    FreezableProxy relay(p.host, p.port, "127.0.0.2");
+    struct Case
+    {
+        const char *name;
+        QString host;
+        int port;
+        QString caFile;
+        bool opens;
+    };
+    const Case cases[] = {
+        { "the name in the certificate", QStringLiteral("127.0.0.1"), p.port, ca, true },
+        { "another name", QStringLiteral("127.0.0.2"), relay.port(), ca, false },
+        { "another name, nothing to verify", QStringLiteral("127.0.0.2"), relay.port(), QString(),
+            true },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Connection cn;
+        cn.copySettings(*conn);
+        cn.setSocket(QString());
+        cn.setServer(c.host);
+        cn.setPort(c.port);
+        platform::TlsOptions tls;
+        tls.enabled = true;
+        tls.caFile = c.caFile;
+        cn.setTls(tls);
+        EXPECT_EQ(cn.open(), c.opens) << cn.lastErrorText().toStdString();
+        if (!c.opens)
+            EXPECT_FALSE(cn.lastErrorText().isEmpty());
+        cn.close();
     }
 }

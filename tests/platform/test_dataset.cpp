@@ -184,6 +184,38 @@ TEST_F(DatasetTest, ParametersAreWrittenSafely)
     }
 }
 
+// A text the Latin-1 columns cannot hold (an emoji typed into a search box) is a text that
+// matches nothing there, never a server error; a Unicode column still finds it, and a text with
+// only Latin-1 characters compares as the column's Spanish collation says ("ñ" is not "n").
+TEST_F(DatasetTest, ATextOutsideLatin1MatchesNothingInLatin1Columns)
+{
+    exec("CREATE TABLE nota (id INT PRIMARY KEY, texto VARCHAR(20)) CHARACTER SET utf8mb4");
+    exec("INSERT INTO nota VALUES (1, 'Hola \xF0\x9F\x98\x80'), (2, 'Hola')");
+    struct Caso
+    {
+        const char *sql;
+        QString valor;
+        int filas;
+    };
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const Caso casos[] = {
+        { "SELECT id FROM articulo WHERE nombre LIKE :v", QStringLiteral("%") + emoji + u'%', 0 },
+        { "SELECT id FROM articulo WHERE nombre = :v OR codigo = :v", emoji, 0 },
+        { "SELECT id FROM articulo WHERE nombre LIKE CONCAT('%', :v, '%') ESCAPE '!'", emoji, 0 },
+        { "SELECT id FROM nota WHERE texto LIKE :v", QStringLiteral("%") + emoji, 1 },
+        { "SELECT id FROM articulo WHERE nombre LIKE :v", QStringLiteral("Pe\u00f1%"), 1 },
+        { "SELECT id FROM articulo WHERE nombre LIKE :v", QStringLiteral("Pen%"), 0 },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.sql);
+        Query q(conn.get());
+        q.setSqlText(QString::fromLatin1(c.sql));
+        q.paramByName("v").setAsString(c.valor);
+        ASSERT_NO_THROW(q.open());
+        EXPECT_EQ(q.recordCount(), c.filas);
+    }
+}
+
 TEST_F(DatasetTest, OpensRowsOfAStoredProcedureCall)
 {
     exec("CREATE PROCEDURE listar(IN p_desde VARCHAR(10)) "

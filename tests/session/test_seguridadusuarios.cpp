@@ -99,6 +99,14 @@ TEST_F(SeguridadUsuariosTest, TheConnectionAccountCannotWriteUsersPasswordsOrGra
         QStringLiteral("CALL UsrPerfil(%1, NULL, 1, %1)").arg(m_ana),
         QStringLiteral("CALL UsrGrantAgregar(%1, NULL, 0, %1, 24, @n)").arg(m_ana),
         QStringLiteral("CALL UsrEstado(%1, NULL, %2, 0, 22)").arg(m_ana).arg(m_admin),
+        // The user's links: the entities and branches it may work on, the points of sale it may
+        // not.
+        QStringLiteral("INSERT INTO UsuariosEntidades (Id_Usuario, Id_Entidad) VALUES (%1, 99)")
+            .arg(m_ana),
+        QStringLiteral("UPDATE UsuariosSucursales SET Estado = 20"),
+        QStringLiteral("DELETE FROM UsuariosPuntosDeVentasDenegados"),
+        QStringLiteral("CALL UsrVinculoAgregar(%1, NULL, 1, %1, 99)").arg(m_ana),
+        QStringLiteral("CALL UsrVinculoEstado(%1, NULL, 2, %1, NULL, 1, 22)").arg(m_ana),
     };
     for (const QString &sql : sentencias)
         EXPECT_FALSE(atacar(sql).isEmpty()) << t(sql);
@@ -169,4 +177,34 @@ TEST_F(SeguridadUsuariosTest, AnEarlierInstallationIsMigratedOnceByTheUpdate)
     ASSERT_TRUE(m_atacante.open()) << t(m_atacante.lastError().text());
     EXPECT_FALSE(atacar("UPDATE Usuarios SET Nombre = Nombre").isEmpty());
     EXPECT_TRUE(atacar("UPDATE Entidades SET RazonSocial = RazonSocial").isEmpty());
+}
+
+// Entities, branches and denied points of sale of a user: an administrator sets them; a user may
+// only register its own first entity and branch (its first choice of where to work).
+TEST_F(SeguridadUsuariosTest, UserLinksChangeOnlyThroughTheRoutines)
+{
+    const auto vinculos = [this](const char *tabla, qint32 usuario) {
+        return cantidad(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Id_Usuario = %2 AND "
+                                       "Estado = 20")
+                            .arg(QLatin1String(tabla))
+                            .arg(usuario));
+    };
+    EXPECT_TRUE(InsertarUsuarioPtoVtaDenegado(m_ana, 7));
+    EXPECT_EQ(vinculos("UsuariosPuntosDeVentasDenegados", m_ana), 1);
+    EXPECT_TRUE(SetEstadoUsuarioPtoVtaDenegado(m_ana, 7, false, 22));
+    EXPECT_EQ(vinculos("UsuariosPuntosDeVentasDenegados", m_ana), 0);
+
+    exec(QStringLiteral("DELETE FROM UsuariosEntidades WHERE Id_Usuario = %1").arg(m_ana));
+    exec(QStringLiteral("DELETE FROM UsuariosSucursales WHERE Id_Usuario = %1").arg(m_ana));
+    ASSERT_TRUE(entra(QStringLiteral("ana"), QStringLiteral("Ana1")));
+    EXPECT_TRUE(InsertarUsuarioEntidad(m_ana, 5));
+    EXPECT_TRUE(InsertarUsuarioSucursal(m_ana, 1));
+    EXPECT_FALSE(InsertarUsuarioEntidad(m_ana, 6));
+    EXPECT_FALSE(InsertarUsuarioSucursal(m_ana, 2));
+    EXPECT_FALSE(InsertarUsuarioPtoVtaDenegado(m_ana, 8));
+    EXPECT_FALSE(SetEstadoUsuarioEntidad(m_ana, true, 22, 5));
+    EXPECT_FALSE(InsertarUsuarioSucursal(m_admin, 2));
+    EXPECT_EQ(vinculos("UsuariosEntidades", m_ana), 1);
+    EXPECT_EQ(vinculos("UsuariosSucursales", m_ana), 1);
+    EXPECT_EQ(vinculos("UsuariosPuntosDeVentasDenegados", m_ana), 0);
 }

@@ -336,4 +336,67 @@ BEGIN
   END IF;
 END$$
 
+-- Los vínculos del usuario con entidades (Tipo 0), sucursales (1) y puntos de venta denegados
+-- (2). Los agrega un administrador; el mismo usuario, con su contraseña, solo el primero de sus
+-- entidades o de sus sucursales (su primera elección de entidad y sucursal).
+DROP PROCEDURE IF EXISTS UsrVinculoAgregar$$
+CREATE PROCEDURE UsrVinculoAgregar(IN IdAdm INT, IN Prueba VARCHAR(128), IN Tipo TINYINT,
+  IN pId INT, IN IdVinculo BIGINT)
+  MODIFIES SQL DATA
+  SQL SECURITY DEFINER
+BEGIN
+  DECLARE Propio BOOLEAN DEFAULT FALSE;
+  IF IdAdm = pId AND Tipo IN (0, 1) AND UsrPruebaValida(pId, Prueba) THEN
+    IF Tipo = 0 THEN
+      SET Propio = NOT EXISTS (SELECT 1 FROM UsuariosEntidades
+                               WHERE Id_Usuario = pId AND Estado NOT IN (3, 22));
+    ELSE
+      SET Propio = NOT EXISTS (SELECT 1 FROM UsuariosSucursales
+                               WHERE Id_Usuario = pId AND Estado NOT IN (3, 22));
+    END IF;
+  END IF;
+  IF NOT Propio THEN
+    CALL UsrAutorizar(IdAdm, Prueba);
+  END IF;
+  IF Tipo = 0 THEN
+    INSERT INTO UsuariosEntidades (FechaAlta, Id_Usuario, Id_Entidad)
+      VALUES (SYSDATE(), pId, IdVinculo);
+  ELSEIF Tipo = 1 THEN
+    INSERT INTO UsuariosSucursales (FechaAlta, Id_Usuario, Id_Sucursal)
+      VALUES (SYSDATE(), pId, IdVinculo);
+  ELSE
+    INSERT INTO UsuariosPuntosDeVentasDenegados (FechaAlta, Id_Usuario, Id_PtoVta)
+      VALUES (SYSDATE(), pId, IdVinculo);
+  END IF;
+END$$
+
+-- Estado (o borrado) de un vínculo del usuario, o de todos los de su tipo sin IdVinculo.
+DROP PROCEDURE IF EXISTS UsrVinculoEstado$$
+CREATE PROCEDURE UsrVinculoEstado(IN IdAdm INT, IN Prueba VARCHAR(128), IN Tipo TINYINT,
+  IN pId INT, IN IdVinculo BIGINT, IN Borrar BOOLEAN, IN pEstado TINYINT)
+  MODIFIES SQL DATA
+  SQL SECURITY DEFINER
+BEGIN
+  CALL UsrAutorizar(IdAdm, Prueba);
+  IF Tipo = 0 AND Borrar THEN
+    DELETE FROM UsuariosEntidades
+     WHERE Id_Usuario = pId AND (IdVinculo IS NULL OR Id_Entidad = IdVinculo);
+  ELSEIF Tipo = 0 THEN
+    UPDATE UsuariosEntidades SET Estado = pEstado
+     WHERE Id_Usuario = pId AND (IdVinculo IS NULL OR Id_Entidad = IdVinculo);
+  ELSEIF Tipo = 1 AND Borrar THEN
+    DELETE FROM UsuariosSucursales
+     WHERE Id_Usuario = pId AND (IdVinculo IS NULL OR Id_Sucursal = IdVinculo);
+  ELSEIF Tipo = 1 THEN
+    UPDATE UsuariosSucursales SET Estado = pEstado
+     WHERE Id_Usuario = pId AND (IdVinculo IS NULL OR Id_Sucursal = IdVinculo);
+  ELSEIF Borrar THEN
+    DELETE FROM UsuariosPuntosDeVentasDenegados
+     WHERE Id_Usuario = pId AND (IdVinculo IS NULL OR Id_PtoVta = IdVinculo);
+  ELSE
+    UPDATE UsuariosPuntosDeVentasDenegados SET Estado = pEstado
+     WHERE Id_Usuario = pId AND (IdVinculo IS NULL OR Id_PtoVta = IdVinculo);
+  END IF;
+END$$
+
 DELIMITER ;

@@ -1,0 +1,43 @@
+#pragma once
+// The messages of a bad record in an import file: which record, and why, in the user's words.
+
+#include "platform/db/databaseerror.h"
+
+#include <QByteArray>
+#include <QString>
+#include <vector>
+
+// "El registro 3 (código A1) " + motivo; without a code, only its number.
+QString RegistroImportado(int numero, const QString &codigo, const QString &motivo);
+// Why the server refused to store a record: the kind of value it did not take (a text too long,
+// a number out of range, a date or value that is not one, a repeated key...). A data-layer
+// error without a server number is already the user's text and comes back as it is.
+QString MotivoRegistroRechazado(const platform::DatabaseError &error);
+
+// The records of an import file of fixed-size records, decoded in order. False with the reason
+// (naming the record) when the file ends in an incomplete record or a record holds an amount
+// that is not a number; nothing is kept from such a file.
+template <typename R>
+bool LeerRegistrosImportados(const QByteArray &datos, int tamanio,
+    R (*decodificar)(const QByteArray &, bool *), std::vector<R> &registros, QString &motivo)
+{
+    registros.clear();
+    const int n = int(datos.size() / tamanio);
+    if (const qsizetype resto = datos.size() % tamanio; resto != 0) {
+        motivo = RegistroImportado(n + 1, {},
+            QStringLiteral("está incompleto (%1 de %2 bytes).").arg(resto).arg(tamanio));
+        return false;
+    }
+    registros.reserve(size_t(n));
+    for (int i = 0; i < n; ++i) {
+        bool importeInvalido = false;
+        registros.push_back(decodificar(datos.mid(qsizetype(i) * tamanio, tamanio), &importeInvalido));
+        if (importeInvalido) {
+            motivo = RegistroImportado(i + 1, registros.back().Codigo,
+                QStringLiteral("tiene un importe que no es un número."));
+            registros.clear();
+            return false;
+        }
+    }
+    return true;
+}
