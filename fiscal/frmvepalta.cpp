@@ -8,6 +8,7 @@
 #include "foundation/appmsg.h"
 #include "foundation/dtmodescalares.h"
 #include "vouchers/editimporte.h"
+#include "vouchers/numeracion.h"
 #include "vouchers/periodoactivo.h"
 
 #include <QDateTimeEdit>
@@ -146,12 +147,18 @@ void MostrarVEPAlta()
         if (VerificarEmpresaBloqueada(organismo.IdEmpresa, true))
             continue;
         dlg->PrepararOrganismo(organismo);
-        if (dlg.Ejecutar() != QMessageBox::Ok)
-            return;
+        // Every attempt to store this VEP carries one mark: after a lost reply, the next attempt
+        // says which VEP was stored instead of storing another. A failed one shows the form
+        // again with what was typed.
+        const QString marca = NuevaMarcaGrabacion();
         TRComprobante vep;
-        if (!GrabarVEP(dlg->Emp, QDateTimeAFecha(dlg->DtTmPckFecha->dateTime()),
-                dlg->EdtConcepto->text(), dlg->JvCalcEdtImporte->Valor(), vep))
-            return;
+        for (;;) {
+            if (dlg.Ejecutar() != QMessageBox::Ok || !dlg.get())
+                return;
+            if (GrabarVEP(dlg->Emp, QDateTimeAFecha(dlg->DtTmPckFecha->dateTime()),
+                    dlg->EdtConcepto->text(), dlg->JvCalcEdtImporte->Valor(), vep, marca))
+                break;
+        }
         MsjInformacion(QStringLiteral("VEP creado exitosamente."));
         dlg->JvCalcEdtImporte->FijarValor(TImporte());
     }

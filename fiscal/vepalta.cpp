@@ -7,7 +7,7 @@
 #include "vouchers/numeracion.h"
 
 bool GrabarVEP(const TREmpresa &organismo, TDateTime fechaHora, const QString &concepto,
-    const TImporte &importe, TRComprobante &comp)
+    const TImporte &importe, TRComprobante &comp, const QString &marca)
 {
     LimpiarRegistroComprobante(comp);
     comp.Fecha = fechaHora;
@@ -28,7 +28,7 @@ bool GrabarVEP(const TREmpresa &organismo, TDateTime fechaHora, const QString &c
     // those tables must be held as well.
     const QString tablas = QStringLiteral("CCEmpre WRITE, ") + TablaEmpresas()
         + QStringLiteral(" READ, Divisas READ");
-    return InsertarComprobanteNumerado(
-        comp, [](const TRComprobante &c) { return ServiciosCobroComprobante().InsertarCtaCte(c); },
-        tablas);
+    return InsertarComprobanteNumeradoMarcado(
+        comp, marca,
+        [](const TRComprobante &c) { return ServiciosCobroComprobante().InsertarCtaCte(c); }, tablas);
 }

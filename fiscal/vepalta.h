@@ -16,5 +16,8 @@ constexpr quint8 TipoComprobanteVEP = 102;
 // total and balance, the organism's currency, state unpaid. The voucher, its number and its
 // current-account entry are one unit of work: a refused entry leaves no voucher and no number
 // used. False (the failure already told) when nothing was stored; comp holds the stored voucher.
+// marca: the same for every attempt to store one VEP (NuevaMarcaGrabacion): after a lost reply
+// the user is told whether it was stored, and an attempt whose VEP is already stored only says
+// which it was (see InsertarComprobanteNumeradoMarcado).
 bool GrabarVEP(const TREmpresa &organismo, TDateTime fechaHora, const QString &concepto,
-    const TImporte &importe, TRComprobante &comp);
+    const TImporte &importe, TRComprobante &comp, const QString &marca = {});

@@ -166,6 +166,14 @@ void cxBtnChequesRechClick(TFrmFacturador &frm)
     if (!frm.InicializoComp
         || (!deCliente && frm.TipoFacturador != TFacturador::TFNDebCompraChequesRech))
         return;
+    const qint32 idEmpresa = qint32(entero(*frm.MyQCompTMP(), "Id_Empresa"));
+    // Without the treasury's cheque picker there is nothing to add: its hook says so before the
+    // article of the cheques is asked for nothing.
+    TSeleccionCheques &seleccion = SeleccionCheques();
+    if (!seleccion.SeleccionarChequeEmpresa.isProvided()) {
+        seleccion.SeleccionarChequeEmpresa(idEmpresa, deCliente, ChequesElegidos(frm));
+        return;
+    }
     if (frm.IdArtCheque == 0) {
         TRArticulo art;
         if (IngresarCodigoArticulo(QStringLiteral("Ingrese el código de artículo asignado a cheque"), art)
@@ -181,8 +189,8 @@ void cxBtnChequesRechClick(TFrmFacturador &frm)
                      .arg(frm.AChequesRech.size()));
         return;
     }
-    const std::optional<TChequeElegido> cheque = SeleccionCheques().SeleccionarChequeEmpresa(
-        qint32(entero(*frm.MyQCompTMP(), "Id_Empresa")), deCliente, elegidos);
+    const std::optional<TChequeElegido> cheque
+        = seleccion.SeleccionarChequeEmpresa(idEmpresa, deCliente, elegidos);
     if (!cheque || cheque->IdCheque == 0 || elegidos.contains(cheque->IdCheque))
         return;
 

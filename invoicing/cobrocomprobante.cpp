@@ -287,11 +287,11 @@ quint8 elegirModo(TEdicionComprobante &frm, quint8 condicion, bool ctaCte)
     case kCondModoPago:
     case kCondTextoLibre: {
         const SetOfByte modos = modosDisponibles(frm, ctaCte);
-        if (modos.vacio()) {
-            // The dialog would offer every mode for an empty set.
-            MsjInformacion(QStringLiteral("Disponible próximamente."));
-            return ModosPagoVenta::Ninguno;
-        }
+        // The dialog would offer every mode for an empty set. None is there only while the cash
+        // collection's routine is missing: the sale is then paid in cash, and that routine's
+        // hook answers for itself.
+        if (modos.vacio())
+            return ModosPagoVenta::Contado;
         return SeleccionarModoPago(modos);
     }
     default:

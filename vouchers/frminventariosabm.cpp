@@ -12,6 +12,7 @@
 #include "vouchers/dtmodcomprobantes.h"
 #include "vouchers/filtrogrilla.h"
 #include "vouchers/inventarios.h"
+#include "vouchers/numeracion.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -129,6 +130,7 @@ void TFrmInventariosABM::Previsualizar()
     LblSinArticulos->setVisible(!hay);
     // A new preview allows one new inventory.
     LimpiarRegistroComprobante(Inv);
+    Marca = NuevaMarcaGrabacion();
     BtnGenerar->setEnabled(hay);
     BtnImprimir->setEnabled(false);
     FiltrarGrilla(cxGrdInventario, EdtFiltro->text(), { QStringLiteral("Codigo"), QStringLiteral("Descripcion") });
@@ -138,7 +140,7 @@ bool TFrmInventariosABM::Generar()
 {
     if (!BtnGenerar->isEnabled())
         return false;
-    if (!GenerarInventario(Inv)) {
+    if (!GenerarInventario(Inv, Marca)) {
         // Nothing was stored: the user may try again.
         BtnGenerar->setEnabled(true);
         BtnImprimir->setEnabled(false);

@@ -23,6 +23,8 @@ public:
 
     int IdDep = 0;
     TRComprobante Inv;
+    // The mark of the preview's inventory, for every attempt to store it (a new one per preview).
+    QString Marca;
 
     QLineEdit *EdtDeposito;
     QPushButton *BtnDeposito;

@@ -22,6 +22,12 @@
 using platform::report::Align;
 using platform::report::Report;
 
+namespace {
+
+constexpr int kTablaInexistente = 1146;
+
+} // namespace
+
 int ArmarInventarioPrevio(int idDeposito)
 {
     if (!DtModConectado())
@@ -52,7 +58,7 @@ int ArmarInventarioPrevio(int idDeposito)
     return int(n->field(0).asInteger());
 }
 
-bool GenerarInventario(TRComprobante &inv)
+bool GenerarInventario(TRComprobante &inv, const QString &marca)
 {
     if (!DtModComprobantesListo())
         return false;
@@ -74,10 +80,17 @@ bool GenerarInventario(TRComprobante &inv)
         return true;
     };
     try {
-        if (InsertarComprobanteNumerado(inv, renglones, QStringLiteral("InvetarioDetalle WRITE")))
+        if (InsertarComprobanteNumeradoMarcado(inv, marca, renglones, QStringLiteral("InvetarioDetalle WRITE")))
             return true;
     } catch (const platform::DatabaseError &e) {
-        MsjError(QStringLiteral("No se pudo generar el inventario: no se guardó nada.\n") + e.message());
+        // The preview lives in the connection's session: a reconnection (a lost link) ends it.
+        if (e.nativeCode() == kTablaInexistente)
+            MsjError(QStringLiteral("No se pudo generar el inventario: la vista previa se perdió con "
+                                    "la conexión al servidor. Vuelva a previsualizarlo; no se "
+                                    "guardó nada."));
+        else
+            MsjError(QStringLiteral("No se pudo generar el inventario: no se guardó nada.\n")
+                + e.message());
     }
     inv.IdComprobante = 0;
     return false;

@@ -19,8 +19,10 @@ int ArmarInventarioPrevio(int idDeposito);
 
 // Stores the inventory voucher of the rows of InventTMP: the header (type 11, the server's date,
 // the user, state 20) and its rows as one unit, so that a refused row leaves no voucher behind
-// (told to the user). True with inv holding the stored voucher.
-bool GenerarInventario(TRComprobante &inv);
+// (told to the user). True with inv holding the stored voucher. marca: the same for every attempt
+// to store one preview (see InsertarComprobanteNumeradoMarcado): after a lost reply the user is
+// told whether it was stored, and a preview already stored is not stored again.
+bool GenerarInventario(TRComprobante &inv, const QString &marca = {});
 
 // The listing of a stored inventory: title (type, number and date), deposit, responsible, one
 // line per row. False when the voucher has no rows.

@@ -10,6 +10,7 @@
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/connection.h"
+#include "platform/db/connectionlost.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/query.h"
 #include "platform/db/unitofwork.h"
@@ -20,6 +21,7 @@
 #include "vouchers/tiposcomprobantes.h"
 
 #include <QDateTime>
+#include <QUuid>
 #include <QVariant>
 #include <algorithm>
 #include <initializer_list>
@@ -328,4 +330,122 @@ bool InsertarComprobanteNumerado(TRComprobante &comp, const TGrabarHijosComproba
     }
     detail::CompletarAltaComprobante(comp);
     return true;
+}
+
+// ---- Saves without a draft ------------------------------------------------------------------
+
+namespace {
+
+constexpr int kClaveDuplicada = 1062;
+
+// The voucher (not deleted) that a mark became; 0 when none.
+qint32 comprobanteDeMarca(platform::Connection *c, const QString &marca)
+{
+    platform::Query q(c);
+    q.setSql({ QStringLiteral("SELECT F.Id_Comprobante FROM ComprobantesGrabaciones G"),
+        QStringLiteral("  JOIN Facturas F ON F.Id_Comprobante = G.Id_Comprobante"),
+        QStringLiteral("WHERE (G.Marca = :marca)AND(F.Estado <> 22)") });
+    TextoParam(param(q, "marca"), marca, 36);
+    q.open();
+    return q.isEmpty() ? 0 : qint32(q.field(0).asInteger());
+}
+
+void anotarMarca(platform::Connection *c, const QString &marca, qint32 idComprobante)
+{
+    platform::Query q(c);
+    q.setSql({ QStringLiteral("INSERT INTO ComprobantesGrabaciones (Marca, Id_Comprobante, "
+                              "FechaHora, Usuario)"),
+        QStringLiteral("VALUES (:marca, :comp, NOW(), :usuario);") });
+    TextoParam(param(q, "marca"), marca, 36);
+    param(q, "comp").setAsInteger(idComprobante);
+    TextoParam(param(q, "usuario"), UsuarioActual.Usuario, 20);
+    q.execSql();
+}
+
+// After a lost connection: connects again and asks the mark. The voucher's id, 0 when nothing
+// was stored, -1 when the server cannot be reached to know.
+qint32 marcaTrasConexionPerdida(platform::Connection *c, const QString &marca)
+{
+    c->close();
+    if (!c->open())
+        return -1;
+    try {
+        return comprobanteDeMarca(c, marca);
+    } catch (const platform::DatabaseError &) {
+        return -1;
+    }
+}
+
+QString yaGuardado(qint32 id)
+{
+    return QStringLiteral("Ya se guardó como %1 (ID %2): no se guarda otra vez.")
+        .arg(GetNombreYNroComprobante(id))
+        .arg(id);
+}
+
+} // namespace
+
+QString NuevaMarcaGrabacion()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+bool InsertarComprobanteNumeradoMarcado(TRComprobante &comp, const QString &marca,
+    const TGrabarHijosComprobante &hijos, const QString &tablasHijos)
+{
+    comp.IdComprobante = 0;
+    if (!DtModComprobantesListo())
+        return false;
+    platform::Connection *c = DtMod->MyConnection;
+    const QString clave = marca.isEmpty() ? NuevaMarcaGrabacion() : marca;
+    const qint32 previo = comprobanteDeMarca(c, clave);
+    if (previo > 0 && CargarComprobante(previo, comp)) {
+        MsjInformacion(yaGuardado(previo));
+        return true;
+    }
+    const auto conMarca = [&](const TRComprobante &guardado) {
+        if (hijos && !hijos(guardado))
+            return false;
+        anotarMarca(c, clave, guardado.IdComprobante);
+        return true;
+    };
+    const QString tablas = (tablasHijos.trimmed().isEmpty() ? QString() : tablasHijos.trimmed() + QStringLiteral(", "))
+        + QStringLiteral("ComprobantesGrabaciones WRITE");
+    // Only a unit of its own commits here: inside the caller's, the caller's commit decides.
+    const bool propia = platform::UnitOfWork::depth(c->sqlDatabase()) == 0;
+    try {
+        return InsertarComprobanteNumerado(comp, conMarca, tablas);
+    } catch (const platform::DatabaseError &e) {
+        // Another attempt with the same mark that went through meanwhile also ends here.
+        const bool perdida = platform::isConnectionLost(e.nativeCode());
+        if (!propia || (!perdida && e.nativeCode() != kClaveDuplicada))
+            throw;
+        const qint32 guardado = perdida ? marcaTrasConexionPerdida(c, clave) : comprobanteDeMarca(c, clave);
+        if (guardado > 0 && CargarComprobante(guardado, comp)) {
+            if (perdida)
+                detail::CompletarAltaComprobante(comp);
+            MsjInformacion(perdida ? QStringLiteral("Se perdió la conexión con el servidor al "
+                                                    "confirmar el comprobante, pero quedó guardado "
+                                                    "como %1 (ID %2).")
+                                         .arg(GetNombreYNroComprobante(guardado))
+                                         .arg(guardado)
+                                   : yaGuardado(guardado));
+            return true;
+        }
+        comp.IdComprobante = 0;
+        if (guardado < 0) {
+            MsjError(QStringLiteral("Se perdió la conexión con el servidor mientras se guardaba el "
+                                    "comprobante y no se pudo volver a conectar: no se sabe si quedó "
+                                    "guardado. Vuelva a intentarlo cuando haya conexión: si ya se "
+                                    "guardó, se lo indicará sin guardarlo otra vez.\n")
+                + e.message());
+            return false;
+        }
+        if (!perdida)
+            throw;
+        MsjError(QStringLiteral("Se perdió la conexión con el servidor mientras se guardaba el "
+                                "comprobante: no se guardó nada.\n")
+            + e.message());
+        return false;
+    }
 }

@@ -114,3 +114,22 @@ using TGrabarHijosComprobante = std::function<bool(const TRComprobante &comp)>;
 bool InsertarComprobanteNumerado(TRComprobante &comp,
     const TGrabarHijosComprobante &hijos = {}, const QString &tablasHijos = {},
     const QList<TMovimientoStock> &stock = {});
+
+// ---- Saves without a draft ------------------------------------------------------------------
+
+// A new mark for one thing the user asks to store (a VEP confirmed, an inventory previewed): the
+// caller keeps it for every attempt to store that thing.
+QString NuevaMarcaGrabacion();
+
+// InsertarComprobanteNumerado for a caller without a draft of its own. The mark (empty: a new one
+// for this call) is recorded with the voucher, in its unit (ComprobantesGrabaciones), so that the
+// voucher it became can always be found:
+// - a mark that already has its voucher stores nothing: the user is told which voucher it was,
+//   comp holds it, and the answer is true;
+// - a connection lost during the save leaves the outcome unknown (perhaps only the reply to the
+//   statement that commits was lost): the workstation connects again and looks the mark up, then
+//   tells the user the voucher's number (true) or that nothing was stored (false); when the
+//   server cannot be reached, that it is not known and that the same action will tell (false).
+// Other failures are those of InsertarComprobanteNumerado.
+bool InsertarComprobanteNumeradoMarcado(TRComprobante &comp, const QString &marca,
+    const TGrabarHijosComprobante &hijos = {}, const QString &tablasHijos = {});

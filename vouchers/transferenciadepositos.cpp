@@ -116,7 +116,9 @@ bool TransferirEntreDepositos(const TDatosTransferencia &d, TRComprobante &mov)
             return InsertarComprobanteAfectado(guardado.IdComprobante, 0, idB, {}, {}, {}, Estados::Activo)
                 && InsertarComprobanteAfectado(guardado.IdComprobante, 0, idA, {}, {}, {}, Estados::Activo);
         };
-        if (!InsertarComprobanteNumerado(c, aplicaciones, QStringLiteral("ComprobantesAfectadosSaldos WRITE")))
+        // A lost reply is looked up before the two vouchers are undone for nothing.
+        if (!InsertarComprobanteNumeradoMarcado(
+                c, {}, aplicaciones, QStringLiteral("ComprobantesAfectadosSaldos WRITE")))
             return fallar({ idA, idB });
         mov = c;
     } catch (const std::exception &) {

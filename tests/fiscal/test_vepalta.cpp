@@ -10,9 +10,11 @@
 #include "platform/hook.h"
 #include "session/comandosmenu.h"
 #include "tests/foundation/dialogos_prueba.h"
+#include "tests/support/conexionporrelevo.h"
 #include "tests/support/msjguion.h"
 #include "tests/vouchers/numeracion_prueba.h"
 #include "vouchers/editimporte.h"
+#include "vouchers/numeracion.h"
 
 #include <QDateTimeEdit>
 #include <QLineEdit>
@@ -186,6 +188,40 @@ TEST_F(VEPTest, ARefusedCurrentAccountEntryLeavesNoVoucherAndNoNumberUsed)
     EXPECT_EQ(comprobantes(), 0);
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM CCEmpre")).toInt(), 0);
     EXPECT_EQ(proximo(pruebas::kPtoVta, 102), 1);
+}
+
+// The reply of the numbering call that commits the VEP is lost: the workstation connects again,
+// finds the VEP through its mark and says which it is; saved again with the same mark (the form
+// shown again), it stores no second VEP and no second current-account entry.
+TEST_F(VEPTest, ALostReplyIsLookedUpAndTheSameVEPIsNotStoredTwice)
+{
+    testsupport::ConexionPorRelevo conexion;
+    ASSERT_TRUE(conexion.abierta) << DtMod->MyConnection->lastErrorText().toStdString();
+    const QString marca = NuevaMarcaGrabacion();
+    conexion.relevo.perderRespuesta("CALL NumerarComprobanteAlFinal");
+    TRComprobante vep;
+    {
+        MsjGuion guion;
+        ASSERT_TRUE(GrabarVEP(cargar(afip), Ahora(), QStringLiteral("VEP"), imp("100"), vep, marca))
+            << guion.textos().join(u'\n').toStdString() << "\n" << conexion.relevo.vistas().toStdString();
+        EXPECT_TRUE(conexion.relevo.respuestaPerdida());
+        EXPECT_EQ(guion.textos(),
+            QStringList { QStringLiteral("Se perdió la conexión con el servidor al confirmar el "
+                                         "comprobante, pero quedó guardado como %1 (ID %2).")
+                    .arg(GetNombreYNroComprobante(vep.IdComprobante))
+                    .arg(vep.IdComprobante) });
+    }
+    TRComprobante otra;
+    {
+        MsjGuion guion;
+        ASSERT_TRUE(GrabarVEP(cargar(afip), Ahora(), QStringLiteral("VEP"), imp("100"), otra, marca));
+        EXPECT_EQ(otra.IdComprobante, vep.IdComprobante);
+        ASSERT_EQ(guion.textos().size(), 1);
+        EXPECT_TRUE(guion.textos().first().startsWith(QStringLiteral("Ya se guardó como ")));
+    }
+    EXPECT_EQ(comprobantes(), 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM CCEmpre")).toInt(), 1);
+    EXPECT_EQ(proximo(pruebas::kPtoVta, 102), 2);
 }
 
 // The organism dialogue answered with a code, then the next step.

@@ -96,8 +96,9 @@ TEST_F(AlcanceFacturacionTest, CompraExpressFromTheMenuStoresAPurchase)
     EXPECT_EQ(FrmFacturador, nullptr);
 }
 
-// Both rejected-cheque debits open the screen in their own mode (the cheque picker of "Agregar
-// Cheques" is the treasury's and is not there yet).
+// Both rejected-cheque debits open the screen in their own mode. "Agregar Cheques" on the
+// company's voucher says, through the treasury's picker that is not there yet, that it is not
+// available: nothing else is asked and no line is added.
 TEST_F(AlcanceFacturacionTest, RejectedChequeDebitsOpenTheScreenInTheirModes)
 {
     struct Caso
@@ -109,6 +110,10 @@ TEST_F(AlcanceFacturacionTest, RejectedChequeDebitsOpenTheScreenInTheirModes)
     const Caso casos[] = {
         { "ActChqNDebitoPorRechazo", TFacturador::TFNDebChequesRech, "C40" },
         { "ActChqNDebitoCompraPorRechazo", TFacturador::TFNDebCompraChequesRech, "P43" },
+    };
+    NumeroYFechasDeCompra compra;
+    const auto cheques = [this] {
+        return entero("SELECT COUNT(*) FROM TMP_ComprobanteDetalle WHERE Descripcion LIKE 'N.Chq:%'");
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.accion);
@@ -123,6 +128,21 @@ TEST_F(AlcanceFacturacionTest, RejectedChequeDebitsOpenTheScreenInTheirModes)
             visto = true;
             TFrmFacturador &f = *FrmFacturador;
             EXPECT_EQ(f.TipoFacturador, c.modo);
+            {
+                MsjGuion avisos; // the start's own notices are not what this looks at
+                // The company's code typed where the screen puts the focus.
+                f.activateWindow();
+                EXPECT_TRUE(QTest::qWaitForWindowActive(&f, 2000));
+                teclearComprobante(f, c.empresa, {});
+                EXPECT_TRUE(f.InicializoComp) << avisos.textos().join(u'|').toStdString();
+            }
+            EXPECT_TRUE(f.cxBtnChequesRech->isVisible());
+            dialogos::Vigia vigia(5);
+            MsjGuion aviso;
+            QTest::mouseClick(f.cxBtnChequesRech, Qt::LeftButton);
+            EXPECT_EQ(aviso.textos(), QStringList { QStringLiteral("Disponible próximamente.") });
+            EXPECT_TRUE(vigia.Abiertos.isEmpty()) << vigia.Abiertos.join(u'|').toStdString();
+            EXPECT_EQ(cheques(), 0);
             f.Cerrar();
         });
         sondeo.start();

@@ -249,7 +249,8 @@ TEST_F(CobroTest, ElModoCombinadoCanceladoDeshaceLaCuentaYVuelveAPreguntar)
 
 TEST_F(CobroTest, ElDialogoOfreceSoloLosModosQueFuncionan)
 {
-    // A customer without an account and no collections: no mode works, the user is told once.
+    // A customer without an account and no collections: no mode works, so the sale goes to the
+    // cash collection, whose missing routine tells the user once; the invoice stays unpaid.
     TRComprobante comp = guardar(13, 50, "100");
     TFrmFacturador &frm = pantalla(F::TFFactArticulos, 50, 0);
     {
@@ -257,6 +258,8 @@ TEST_F(CobroTest, ElDialogoOfreceSoloLosModosQueFuncionan)
         MsjGuion guion;
         ProcesarCobroComprobante(frm, comp);
         EXPECT_EQ(guion.textos(), QStringList { QStringLiteral("Disponible próximamente.") });
+        EXPECT_EQ(filas("Facturas", "Estado", comp.IdComprobante), QStringList { QStringLiteral("2") });
+        EXPECT_TRUE(filas("CajaDet", "Rubro", comp.IdComprobante).isEmpty());
     }
     // With them: cash and combined, the account button off.
     MsjGuion guion;

@@ -22,7 +22,7 @@
 #include "tests/invoicing/grabacion_prueba.h"
 
 #include "tests/support/procesohijo.h"
-#include "tests/support/relevotcp.h"
+#include "tests/support/conexionporrelevo.h"
 #include "tests/support/testdb.h"
 
 #include <QAction>
@@ -796,30 +796,7 @@ TEST_F(GrabacionTest, UnPuestoMuertoEnMedioNoDejaComprobanteSinMovimiento)
     cuentaIgualASusComprobantes(1);
 }
 
-// The workstation's connection through a relay the test controls, back to the server itself at
-// the end.
-struct ConexionPorRelevo
-{
-    ConexionPorRelevo()
-    {
-        platform::Connection *c = DtMod->MyConnection;
-        c->close();
-        c->setServer(QStringLiteral("127.0.0.1"));
-        c->setPort(relevo.puerto());
-        abierta = c->open();
-    }
-    ~ConexionPorRelevo()
-    {
-        platform::Connection *c = DtMod->MyConnection;
-        c->close();
-        c->setServer(servidor.host);
-        c->setPort(servidor.port);
-        c->open();
-    }
-    testsupport::ServerParams servidor = testsupport::serverParams();
-    testsupport::RelevoTCP relevo { servidor.host, servidor.port };
-    bool abierta = false;
-};
+using testsupport::ConexionPorRelevo;
 
 // The reply to the statement that commits the save is lost on the way (the numbering call that
 // commits, or the unit's COMMIT), or the reply to the commit of the payment after it: the

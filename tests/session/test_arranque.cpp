@@ -116,6 +116,13 @@ TEST_F(ArranqueTest, LogInLoopGivesThreeAttemptsAndCancelEndsIt)
     EXPECT_EQ(valor("SELECT COUNT(*) FROM Usuarios WHERE Estado <> 22").toInt(), 1);
     const QStringList log = lineasLog();
     EXPECT_EQ(log.count(QStringLiteral("Inició Aplicación. Modo Cloud")), 2) << t(log.join(u'\n'));
+    // The entity has the set of every article after its first start, once, though it started
+    // twice.
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM Articulos_Conjuntos WHERE Id_Entidad = 5 AND "
+                    "CodConjunto = 0 AND Nombre = 'Todos los Artículos' AND "
+                    "ConjuntoRubros = '0-2047'")
+                  .toInt(),
+        1);
 }
 
 TEST_F(ArranqueTest, NoEntityChosenEndsTheStartAfterTheLogIn)

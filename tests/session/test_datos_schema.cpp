@@ -155,6 +155,7 @@ const QList<Inventario> &inventario()
         { "COTS", { "COTS", "COTSComprobantes" } },
         { "ComprobantesIMG", { "ComprobantesIMG" } },
         { "ComprobantesFiscalesPendientes", { "ComprobantesFiscalesPendientes" } },
+        { "ComprobantesGrabaciones", { "ComprobantesGrabaciones" } },
     };
     return inv;
 }
@@ -250,8 +251,8 @@ QStringList tablasEnSentencias(const QStringList &sentencias, const QString &pat
 TEST(DatosSchemaScripts, EveryScriptDropsItsTablesBeforeCreatingThem)
 {
     const QStringList nombres = nombresDatos();
-    ASSERT_EQ(nombres.size(), 74);
-    ASSERT_EQ(inventario().size(), 74);
+    ASSERT_EQ(nombres.size(), 75);
+    ASSERT_EQ(inventario().size(), 75);
     for (int i = 0; i < nombres.size(); ++i) {
         const QString nombre = nombres[i];
         EXPECT_EQ(nombre, kPrefijo + QString::fromLatin1(inventario()[i].script))

@@ -638,6 +638,55 @@ TEST_F(FrmComprobantesABMTest, SalesByVoucherShowsTheLinesOfTheVoucherFound)
     }
 }
 
+// "Compras Por Comprobante": the supplier first, then the type; purchase numbers repeat across
+// suppliers, so the lines shown are those of the chosen supplier's voucher, a number the supplier
+// has not issued is told with its name, and the number dialog comes back until cancelled.
+TEST_F(FrmComprobantesABMTest, PurchasesByVoucherShowsTheLinesOfTheSuppliersVoucher)
+{
+    const qint32 cinco = empresa("P5", "Proveedor Cinco", 'P');
+    const qint32 seis = empresa("P6", "Proveedor Seis", 'P');
+    const auto compra = [&](qint32 proveedor, std::initializer_list<std::pair<qint32, const char *>> lineas) {
+        const qint32 id = guardarConRenglones(27, lineas);
+        exec(QStringLiteral("UPDATE Facturas SET Id_Empresa = %1, Id_Emisor = %1, NroPtoVta = '0003', "
+                            "NroComprobante = '00000456' WHERE Id_Comprobante = %2")
+                 .arg(proveedor)
+                 .arg(id));
+        return id;
+    };
+    compra(cinco, { { 301, "2" } });
+    compra(seis, { { 301, "4" }, { 302, "6" } });
+    MsjGuion guion;
+    QStringList mostradas;
+    int detalles = 0;
+    AlMostrarse<TFrmEmpresasCodigo>([](TFrmEmpresasCodigo *d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Comprobantes de Empresa"));
+        Completar(d->JvEditCod, QStringLiteral("P6"));
+        QTest::keyClick(d->JvEditCod, Qt::Key_Return);
+        elegirTipo(27);
+        // Not issued by this supplier, then the right number, then cancel.
+        pedirNumeros({ { QStringLiteral("0003"), QStringLiteral("999") },
+            { QStringLiteral("0003"), QStringLiteral("456") }, { QString(), QString() } });
+        QTest::keyClick(d, Qt::Key_F2);
+    });
+    dialogos::AlMostrarseSi<TfrmComprobanteDetalle>(
+        [](auto *) { return true; },
+        [&](TfrmComprobanteDetalle *f) {
+            ++detalles;
+            platform::Dataset *d = f->MyQDetalle;
+            for (d->first(); !d->eof(); d->next())
+                mostradas << d->fieldByName(QStringLiteral("CodigoArticulo")).asString().trimmed() + u'|'
+                        + QString::number(d->fieldByName(QStringLiteral("Cantidad")).asFloat());
+            QTest::keyClick(f, Qt::Key_Escape);
+        },
+        30000);
+    ComandoMenu(QStringLiteral("ActArticuloMuestraComprasXComp"))();
+    EXPECT_EQ(detalles, 1) << guion.textos().join(u'|').toStdString();
+    EXPECT_EQ(mostradas, QStringList({ QStringLiteral("A301|4"), QStringLiteral("A302|6") }));
+    EXPECT_EQ(guion.textos(),
+        QStringList { QStringLiteral("No se encuentra ") + GetNombreComprobante(27)
+            + QStringLiteral(" 0003-00000999 de Proveedor Seis") });
+}
+
 // "&Compro.(Ctrl+F2)" of the company master form: types and states, the company's vouchers, and
 // the chosen one opened in the browser.
 TEST_F(FrmComprobantesABMTest, CompanyFormListsAndOpensTheCompanysVouchers)

@@ -13,8 +13,10 @@
 #include "session/servicioscondiciones.h"
 #include "session/usuarios.h"
 #include "tests/foundation/dialogos_prueba.h"
+#include "tests/support/conexionporrelevo.h"
 #include "vouchers/frminventariosabm.h"
 #include "vouchers/inventarios.h"
+#include "vouchers/numeracion.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -173,6 +175,74 @@ TEST_F(InventariosTest, NoPointOfSaleToNumberItStoresNothing)
         EXPECT_TRUE(mensaje.contains(QStringLiteral("Puntos de Venta, pestaña \"Por Defecto\"")));
     }
     EXPECT_EQ(valor("SELECT COUNT(*) FROM NumeradoresComprobantes WHERE Id_PtoVta <> 1").toInt(), 0);
+}
+
+// The reply of the statement that commits the inventory is lost (the numbering call that commits,
+// or the COMMIT after it), or the link drops before anything is committed: the workstation
+// connects again, looks the preview's mark up and says what was stored. Generated again with the
+// same mark, a stored inventory is only named; one that was not stored is stored once, after a
+// new preview (the old one ended with the connection).
+TEST_F(InventariosTest, ALostReplyIsLookedUpThroughItsMarkAndNothingIsStoredTwice)
+{
+    struct Caso
+    {
+        const char *sentencia, *despuesDe, *aviso;
+        bool guardado;
+    };
+    const Caso casos[] = {
+        { "CALL NumerarComprobanteAlFinal", "", "pero quedó guardado como", true },
+        { "COMMIT", "CALL NumerarComprobanteAlFinal", "pero quedó guardado como", true },
+        { "INSERT InvetarioDetalle", "", "mientras se guardaba el comprobante: no se guardó nada", false },
+    };
+    testsupport::ConexionPorRelevo conexion;
+    ASSERT_TRUE(conexion.abierta) << DtMod->MyConnection->lastErrorText().toStdString();
+    int guardados = 0;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::string(c.sentencia) + " " + c.despuesDe);
+        ASSERT_EQ(ArmarInventarioPrevio(0), 2);
+        const QString marca = NuevaMarcaGrabacion();
+        conexion.relevo.perderRespuesta(c.sentencia, c.despuesDe);
+        qint32 id = 0;
+        {
+            MsjGuion guion;
+            TRComprobante inv;
+            EXPECT_EQ(GenerarInventario(inv, marca), c.guardado)
+                << guion.textos().join(u'\n').toStdString() << "\n" << conexion.relevo.vistas().toStdString();
+            EXPECT_TRUE(conexion.relevo.respuestaPerdida()) << conexion.relevo.vistas().toStdString();
+            ASSERT_EQ(guion.textos().size(), 1) << guion.textos().join(u'\n').toStdString();
+            EXPECT_TRUE(guion.textos().first().contains(QString::fromUtf8(c.aviso)))
+                << guion.textos().first().toStdString();
+            id = inv.IdComprobante;
+            EXPECT_EQ(id != 0, c.guardado);
+        }
+        if (c.guardado) {
+            ++guardados;
+            EXPECT_EQ(renglones(id), (QStringList { "A01|0|8.500000000|1", "A02|0|0.000000000|1" }));
+        }
+        EXPECT_EQ(inventarios(), guardados);
+        MsjGuion guion;
+        TRComprobante otra;
+        if (c.guardado) {
+            ASSERT_TRUE(GenerarInventario(otra, marca)) << guion.textos().join(u'\n').toStdString();
+            EXPECT_EQ(otra.IdComprobante, id);
+            EXPECT_EQ(guion.textos(),
+                QStringList { QStringLiteral("Ya se guardó como %1 (ID %2): no se guarda otra vez.")
+                        .arg(GetNombreYNroComprobante(id))
+                        .arg(id) });
+        } else {
+            EXPECT_FALSE(GenerarInventario(otra, marca));
+            EXPECT_TRUE(guion.ultimo().texto.contains(QStringLiteral("Vuelva a previsualizarlo")))
+                << guion.ultimo().texto.toStdString();
+            ASSERT_EQ(ArmarInventarioPrevio(0), 2);
+            ASSERT_TRUE(GenerarInventario(otra, marca)) << guion.textos().join(u'\n').toStdString();
+            ++guardados;
+        }
+        EXPECT_EQ(inventarios(), guardados);
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM InvetarioDetalle").toInt(), 2 * guardados);
+    }
+    // Every inventory took its own number.
+    EXPECT_EQ(valor("SELECT COUNT(DISTINCT NroComprobante) FROM Facturas WHERE TipoComprobante = 11").toInt(),
+        guardados);
 }
 
 TEST_F(InventariosTest, TheFormPreviewsGeneratesOnceAndKeepsAFailedPrintForARetry)
