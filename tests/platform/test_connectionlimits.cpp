@@ -429,8 +429,9 @@ TEST_F(ConnectionLimitsTest, TlsChecksTheServerNameInItsCertificate)
         tls.caFile = c.caFile;
         cn.setTls(tls);
         EXPECT_EQ(cn.open(), c.opens) << cn.lastErrorText().toStdString();
-        if (!c.opens)
+        if (!c.opens) {
             EXPECT_FALSE(cn.lastErrorText().isEmpty());
+        }
         cn.close();
     }
 }
