@@ -45,6 +45,7 @@
 #include "vouchers/frmarticuloscompras3fechas.h"
 #include "invoicing/frmfactdlgverificadorcompras.h"
 #include "invoicing/frmfacturador.h"
+#include "tests/invoicing/teclado_prueba.h"
 #include "invoicing/grillarenglones.h"
 #include "platform/db/query.h"
 #include "session/creacionbase.h"
@@ -55,6 +56,7 @@
 #include "tests/einvoice-server/testpki.h"
 #include "tests/foundation/dialogos_prueba.h"
 #include "tests/session/principal_prueba.h"
+#include "tests/support/variableentorno.h"
 #include "tests/support/arranqueprueba.h"
 #include "tests/support/msjguion.h"
 #include "tests/support/testdb.h"
@@ -88,30 +90,7 @@ namespace {
 using dialogos::AlMostrarse;
 using dialogos::Completar;
 
-// Sets an environment variable for the life of the object.
-class Entorno
-{
-public:
-    Entorno(const char *nombre, const QByteArray &valor)
-        : m_nombre(nombre)
-        , m_habia(qEnvironmentVariableIsSet(nombre))
-        , m_anterior(qgetenv(nombre))
-    {
-        qputenv(nombre, valor);
-    }
-    ~Entorno()
-    {
-        if (m_habia)
-            qputenv(m_nombre, m_anterior);
-        else
-            qunsetenv(m_nombre);
-    }
-
-private:
-    const char *m_nombre;
-    bool m_habia;
-    QByteArray m_anterior;
-};
+using Entorno = testsupport::VariableEntorno;
 
 // The user's answers to the dialogs that come back at every voucher, by the dialog's class, for
 // as long as it lives: each dialog shown is answered once and its title recorded.
@@ -254,17 +233,7 @@ protected:
     // Types into a cell of the line grid and confirms it with Enter, as the cashier does.
     static void celda(TFrmFacturador &frm, const QString &campo, const QString &texto)
     {
-        frm.DBGrdFact->setFocus();
-        frm.DBGrdFact->IrACampo(campo);
-        for (const QChar c : texto) {
-            QWidget *destino = QApplication::focusWidget() ? QApplication::focusWidget() : frm.DBGrdFact;
-            QTest::keyClick(destino, char(c.unicode()));
-        }
-        QWidget *destino = QApplication::focusWidget() ? QApplication::focusWidget() : frm.DBGrdFact;
-        QTest::keyClick(destino, Qt::Key_Return);
-        // The editor commits once closed, and the line is written after that.
-        for (int i = 0; i < 3; ++i)
-            QApplication::processEvents();
+        pruebas::TeclearCeldaFacturador(frm, campo, texto);
     }
     static void renglones(TFrmFacturador &frm, const QList<QPair<QString, QString>> &lineas)
     {

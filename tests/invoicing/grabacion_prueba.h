@@ -201,9 +201,12 @@ struct TecladoFacturador : GrabacionFacturadorTest
 // for the start file; then saves `cantidad` invoices of two articles to customer C40, typing
 // each into a new draft, or with `unBorrador` typing one draft and saving it again and again
 // (its number cleared in between) so that the saves alone are timed. Prints "FIN <failures>".
-// ajustar swaps the save's steps for the run.
+// The save's steps run on their fallbacks; ajustar swaps some for the run, and may take back
+// those the program registers at start-up from `programa`.
 inline void PuestoDeGrabacion(const QString &base, int cantidad, const QString &largada,
-    bool unBorrador, const std::function<void(TPasosGrabacionFacturador &)> &ajustar = {})
+    bool unBorrador,
+    const std::function<void(TPasosGrabacionFacturador &pasos, const TPasosGrabacionFacturador &programa)>
+        &ajustar = {})
 {
     testsupport::connectDtMod(base);
     PosicionarEntidad(kEntidad);
@@ -214,9 +217,10 @@ inline void PuestoDeGrabacion(const QString &base, int cantidad, const QString &
     FijarEsSupervisor([] { return true; });
     UsuarioActual.IdUsuario = 7;
     UsuarioActual.Usuario = QStringLiteral("cajero");
+    const TPasosGrabacionFacturador programa = PasosGrabacionFacturador();
     platform::ScopedFallbacks<TPasosGrabacionFacturador> pasos(PasosGrabacionFacturador());
     if (ajustar)
-        ajustar(PasosGrabacionFacturador());
+        ajustar(PasosGrabacionFacturador(), programa);
     FormulariosPtoVta formularios;
     std::unique_ptr<TFrmFacturador> frm;
     const auto nuevoBorrador = [&] {

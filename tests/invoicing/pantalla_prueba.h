@@ -4,6 +4,7 @@
 
 #include "articles/dtmodarticulos.h"
 #include "invoicing/frmfacturador.h"
+#include "tests/invoicing/teclado_prueba.h"
 #include "invoicing/grillarenglones.h"
 #include "invoicing/tipocomprobantefacturador.h"
 #include "tests/invoicing/facturacion_prueba.h"
@@ -63,17 +64,7 @@ protected:
     // Types into the grid's current cell and confirms with Enter.
     static void teclearCelda(TFrmFacturador &frm, const QString &campo, const QString &texto)
     {
-        frm.DBGrdFact->setFocus();
-        frm.DBGrdFact->IrACampo(campo);
-        for (const QChar c : texto) {
-            QWidget *destino = QApplication::focusWidget() ? QApplication::focusWidget() : frm.DBGrdFact;
-            QTest::keyClick(destino, char(c.unicode()));
-        }
-        QWidget *destino = QApplication::focusWidget() ? QApplication::focusWidget() : frm.DBGrdFact;
-        QTest::keyClick(destino, Qt::Key_Return);
-        // The editor commits once closed, and the line is written after that.
-        for (int i = 0; i < 3; ++i)
-            QApplication::processEvents();
+        pruebas::TeclearCeldaFacturador(frm, campo, texto);
     }
 
     // Lines that carry an article.

@@ -719,14 +719,11 @@ TEST_F(GrabacionTest, OchoPuestosAlMismoTiempoNoRepitenNiSaltean)
 
 // The payment of a sale as the program registers it (the workstation's fixture puts every step
 // of the save on its fallback).
-void cobroReal(TPasosGrabacionFacturador &p)
+void cobroReal(TPasosGrabacionFacturador &p, const TPasosGrabacionFacturador &programa)
 {
-    p.PrepararCobroComprobante.provide(
-        [](const TRComprobante &c) { PrepararCobroEnGrabacion(*FrmFacturador, c); });
-    p.AsentarCobroComprobante.provide(
-        [](const TRComprobante &c) { return AsentarCobroEnGrabacion(*FrmFacturador, c); });
-    p.ProcesarCobroComprobante.provide(
-        [](TRComprobante &c) { ProcesarCobroComprobante(*FrmFacturador, c); });
+    p.PrepararCobroComprobante = programa.PrepararCobroComprobante;
+    p.AsentarCobroComprobante = programa.AsentarCobroComprobante;
+    p.ProcesarCobroComprobante = programa.ProcesarCobroComprobante;
 }
 
 // Run only as a child of the current-account test: a workstation saving sales on account.
@@ -760,10 +757,10 @@ TEST(GrabacionPuesto, MuereConElMovimientoEscrito)
     if (base.isEmpty())
         return;
     PuestoDeGrabacion(base, 1, qEnvironmentVariable(kVarLargada), false,
-        [](TPasosGrabacionFacturador &p) {
-            cobroReal(p);
-            p.AsentarCobroComprobante.provide([](const TRComprobante &c) {
-                const bool ok = AsentarCobroEnGrabacion(*FrmFacturador, c);
+        [](TPasosGrabacionFacturador &p, const TPasosGrabacionFacturador &programa) {
+            cobroReal(p, programa);
+            p.AsentarCobroComprobante.provide([asentar = programa.AsentarCobroComprobante](const TRComprobante &c) {
+                const bool ok = asentar(c);
                 std::printf("ASENTADO %d\n", int(ok));
                 std::fflush(stdout);
                 QThread::sleep(120);
@@ -856,7 +853,7 @@ TEST(GrabacionPuesto, SeCongelaEnMedioDeLaGrabacion)
     if (base.isEmpty())
         return;
     platform::setIdleTransactionTimeout(2);
-    PuestoDeGrabacion(base, 1, qEnvironmentVariable("CORVANTA_LARGADA"), false, [](TPasosGrabacionFacturador &p) {
+    PuestoDeGrabacion(base, 1, qEnvironmentVariable("CORVANTA_LARGADA"), false, [](TPasosGrabacionFacturador &p, const TPasosGrabacionFacturador &) {
         p.ActualizarEntregadosComprobanteBase.provide([](const TRComprobante &) {
             std::printf("CONGELADO\n");
             std::fflush(stdout);

@@ -10,6 +10,7 @@
 #include "session/creacionbase.h"
 #include "session/cuentaconexion.h"
 #include "tests/session/principal_prueba.h"
+#include "tests/support/variableentorno.h"
 #include "tests/support/msjguion.h"
 
 #include <QFile>
@@ -22,33 +23,7 @@ namespace {
 const QString kClaveIncorrecta
     = QStringLiteral("El Nombre de Usuario o la contraseña, sin incorrectos");
 
-// Sets an environment variable (or removes it) for the life of the object.
-class VariableEntorno
-{
-public:
-    VariableEntorno(const char *nombre, const QByteArray &valor, bool poner = true)
-        : m_nombre(nombre)
-        , m_habia(qEnvironmentVariableIsSet(nombre))
-        , m_anterior(qgetenv(nombre))
-    {
-        if (poner)
-            qputenv(nombre, valor);
-        else
-            qunsetenv(nombre);
-    }
-    ~VariableEntorno()
-    {
-        if (m_habia)
-            qputenv(m_nombre, m_anterior);
-        else
-            qunsetenv(m_nombre);
-    }
-
-private:
-    const char *m_nombre;
-    bool m_habia;
-    QByteArray m_anterior;
-};
+using testsupport::VariableEntorno;
 
 using ArranqueTest = PrincipalTest;
 
