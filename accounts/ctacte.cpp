@@ -3,7 +3,7 @@
 #include "companies/dtmodempresas.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/kzini.h"
-#include "foundation/kzredondeo.h"
+#include "foundation/importesreglas.h"
 #include "foundation/kzstring.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
@@ -103,9 +103,9 @@ TRCtaCte ArmarCtaCte(const TRComprobante &comp)
     TImporte importe = cc.Divisa == letraDivisa(comp.Divisa)
         ? comp.Total
         : ConvertirImporteXCotizaciones(comp.Total, comp.CotizacionDivisa, cc.Cotizacion);
-    importe = TruncarDecimales(decimales, importe);
+    importe = importes::TruncarDecimales(decimales, importe);
     if (EsTipoCreditoCtaCte(comp.TipoComprobante))
-        importe = TruncarDecimales(decimales, -importe);
+        importe = importes::TruncarDecimales(decimales, -importe);
     cc.Importe = importe;
 
     cc.Concepto = !comp.Concepto.trimmed().isEmpty()

@@ -1,7 +1,7 @@
 #include "articles/actualizacionprecios.h"
 
-#include "articles/calculoprecios.h"
 #include "foundation/dtmodfiltro.h"
+#include "foundation/importesreglas.h"
 #include "foundation/kzconjcodigos.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
@@ -96,13 +96,13 @@ TPreciosPosteriores CalcularActualizacionArticulo(int tipoPrecio, const TImporte
     r.Costo = antes.Costo;
     const int lista = ListaDeTipoPrecio(tipoPrecio);
     if (lista == 0) {
-        r.Costo = NetoDeRecargo(antes.Costo, porcentaje);
+        r.Costo = importes::MasPorcentaje(antes.Costo, porcentaje);
         for (int i = 0; i < kListasPrecio; ++i)
-            r.Precios[i] = antes.Recargos[i].EsCero() ? r.Costo : NetoDeRecargo(r.Costo, antes.Recargos[i]);
+            r.Precios[i] = antes.Recargos[i].EsCero() ? r.Costo : importes::MasPorcentaje(r.Costo, antes.Recargos[i]);
     } else if (lista > 0) {
         const int i = lista - 1;
-        r.Precios[i] = NetoDeRecargo(antes.Precios[i], porcentaje);
-        r.Recargos[i] = RecargoDeNeto(r.Costo, *r.Precios[i]);
+        r.Precios[i] = importes::MasPorcentaje(antes.Precios[i], porcentaje);
+        r.Recargos[i] = importes::PorcentajeDeAumento(r.Costo, *r.Precios[i]);
     }
     return r;
 }

@@ -1,10 +1,10 @@
 #include "articles/calculoprecios.h"
 
-#include "foundation/mensajes.h"
+#include "foundation/importesreglas.h"
 
 namespace {
 
-constexpr auto kModo = TModoRedondeo::MitadAlejandoseDeCero;
+constexpr auto kModo = importes::ModoCalculo;
 
 } // namespace
 
@@ -15,19 +15,6 @@ TModoImpInterno ModoImpInterno(const TImpuestosArticulo &imp)
     if (imp.ImpIntFijo.EsCero() && imp.ImpIntPorc > 0)
         return TModoImpInterno::Porcentaje;
     return TModoImpInterno::Ninguno;
-}
-
-TImporte NetoDeRecargo(const TImporte &costo, const TImporte &recargo)
-{
-    return costo + costo.Porcentaje(recargo, kModo);
-}
-
-TImporte RecargoDeNeto(const TImporte &costo, const TImporte &neto)
-{
-    if (costo.EsCero())
-        return -100;
-    // (P - C) x 100 / C keeps every decimal of the quotient that (P / C - 1) x 100 would lose.
-    return ((neto - costo) * 100).Entre(costo, kModo);
 }
 
 namespace {
@@ -80,26 +67,4 @@ QString ExpresionPrecioFinalSQL(const QString &neto, const QString &alias)
 {
     return QStringLiteral("(%1 * (1 + IFNULL(%2GravadoIVA, 100) / 100 * IFNULL(GetPorcTasaIVA(%2Id_TasaIVA), 0) / 100))")
         .arg(neto, alias);
-}
-
-TImporte PorcentajeDeConAviso(bool avisar, const TImporte &a, const TImporte &b)
-{
-    try {
-        return a.Porcentaje(b, kModo);
-    } catch (const EImporte &) {
-        if (avisar)
-            MsjError(QStringLiteral("El calculo es 0."));
-        return 0;
-    }
-}
-
-TImporte IncrementarPorcentaje(bool avisar, const TImporte &x, const TImporte &p)
-{
-    try {
-        return x + PorcentajeDeConAviso(avisar, x, p);
-    } catch (const EImporte &) {
-        if (avisar)
-            MsjError(QStringLiteral("El calculo es 0."));
-        return 0;
-    }
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Sale prices from cost and markup, and the taxes around a net price, exactly (TImporte).
+// The taxes around a net price, exactly (TImporte). Markups over a cost are the general rules
+// importes::MasPorcentaje and importes::PorcentajeDeAumento (foundation/importesreglas.h).
 //
 // A price list carries a markup over the cost and a net price; the final price a customer pays
 // is the net price plus the VAT of the taxed share (GravadoIVA percent of the net price) plus the
@@ -7,6 +8,7 @@
 
 #include "foundation/importe.h"
 
+#include <QString>
 #include <array>
 
 // The tax data of one article that the computation needs.
@@ -22,11 +24,6 @@ struct TImpuestosArticulo
 // only when the fixed amount is 0; any other combination (both set, negatives) adds nothing.
 enum class TModoImpInterno { Ninguno, Fijo, Porcentaje };
 TModoImpInterno ModoImpInterno(const TImpuestosArticulo &imp);
-
-// Net price from the markup: (R / 100 + 1) x C.
-TImporte NetoDeRecargo(const TImporte &costo, const TImporte &recargo);
-// Markup from the net price: (P / C - 1) x 100; a zero cost gives -100.
-TImporte RecargoDeNeto(const TImporte &costo, const TImporte &neto);
 
 // The computed parts of one list.
 struct TPrecioCalculado
@@ -49,8 +46,3 @@ TImporte PrecioFinalConIva(const TImporte &neto, const TImporte &gravadoIVA, con
 // The same as a SQL expression over a net-price expression and the article alias ("A."), for
 // the browsers' "P.Final" column.
 QString ExpresionPrecioFinalSQL(const QString &neto, const QString &alias);
-
-// a x b / 100; an arithmetic error gives 0 and, with avisar, the error box "El calculo es 0.".
-TImporte PorcentajeDeConAviso(bool avisar, const TImporte &a, const TImporte &b);
-// x + x x p / 100.
-TImporte IncrementarPorcentaje(bool avisar, const TImporte &x, const TImporte &p);

@@ -5,6 +5,7 @@
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
 #include "foundation/dtmodescalares.h"
+#include "foundation/importesreglas.h"
 #include "foundation/kzfechas.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/databaseerror.h"
@@ -220,7 +221,7 @@ void TFrmArticulosActPrecios::Recalculado()
 void TFrmArticulosActPrecios::CalcularXCosto()
 {
     for (int n = 0; n < kListas; ++n)
-        Precios[n] = NetoDeRecargo(NuevoCosto, Recargos[n]);
+        Precios[n] = importes::MasPorcentaje(NuevoCosto, Recargos[n]);
     CalcularPreciosFinales();
     Recalculado();
 }
@@ -228,7 +229,7 @@ void TFrmArticulosActPrecios::CalcularXCosto()
 void TFrmArticulosActPrecios::CalcularXVenta()
 {
     for (int n = 0; n < kListas; ++n)
-        Recargos[n] = RecargoDeNeto(NuevoCosto, Precios[n]);
+        Recargos[n] = importes::PorcentajeDeAumento(NuevoCosto, Precios[n]);
     CalcularPreciosFinales();
     Recalculado();
 }
@@ -242,7 +243,7 @@ void TFrmArticulosActPrecios::SalirRecargo(int n)
     }
     if (!ChkBxCalcAuto->isChecked())
         return;
-    Precios[n] = NetoDeRecargo(NuevoCosto, Recargos[n]);
+    Precios[n] = importes::MasPorcentaje(NuevoCosto, Recargos[n]);
     Modificado = true;
     ReCalculoPrecios = true;
     CalcularPreciosFinales();
@@ -257,7 +258,7 @@ void TFrmArticulosActPrecios::SalirNeto(int n)
     }
     if (!ChkBxCalcAuto->isChecked())
         return;
-    Recargos[n] = RecargoDeNeto(NuevoCosto, Precios[n]);
+    Recargos[n] = importes::PorcentajeDeAumento(NuevoCosto, Precios[n]);
     Modificado = true;
     ReCalculoPrecios = true;
     CalcularPreciosFinales();
@@ -271,7 +272,7 @@ void TFrmArticulosActPrecios::SalirFinal(int n)
         return;
     const TPrecioCalculado desdeFinal = CalcularDesdeFinal(final, Impuestos);
     Precios[n] = desdeFinal.Neto;
-    Recargos[n] = RecargoDeNeto(NuevoCosto, Precios[n]);
+    Recargos[n] = importes::PorcentajeDeAumento(NuevoCosto, Precios[n]);
     Modificado = true;
     CalcularPreciosFinales();
 }

@@ -2,6 +2,7 @@
 
 #include "articles/busquedasarticulos.h"
 #include "articles/stock.h"
+#include "foundation/importesreglas.h"
 #include "foundation/kzconjcodigos.h"
 #include "foundation/parametrossql.h"
 #include "foundation/servicioscomprobantes.h"
@@ -79,20 +80,6 @@ TImporte TTotalesMovimientos::CostoPromedio() const
 TImporte TTotalesMovimientos::PrecioPromedio() const
 {
     return CantEgresos.EsCero() ? TImporte() : Precio.Entre(CantEgresos, kModo);
-}
-
-TImporte RedondearMitadPar(const TImporte &x)
-{
-    const TImporte entero = x.Redondear(0, TModoRedondeo::Truncar);
-    const TImporte resto = (x - entero).Abs();
-    const TImporte medio = TImporte::DesdeCrudo(TImporte::Unidad / 2);
-    if (resto != medio)
-        return x.Redondear(0, kModo);
-    // Exactly half: the even one of the two neighbours.
-    const qint64 n = entero.AEntero(TModoRedondeo::Truncar);
-    if (n % 2 == 0)
-        return entero;
-    return entero + (x.EsNegativo() ? -1 : 1);
 }
 
 void CrearTiposMovsStockIniciales(qint64 idEntidad, std::optional<bool> incStock)
@@ -181,7 +168,7 @@ TTotalesMovimientos ConstruirMovimientosArticulo(const TFiltroMovimientosArticul
     if (!conEmpresa) {
         t.SaldoInicial = stockAntesDelPeriodo(filtro, ingreso, egreso, filtroUsuario);
         if (enteros)
-            t.SaldoInicial = RedondearMitadPar(t.SaldoInicial);
+            t.SaldoInicial = importes::RedondearMitadPar(t.SaldoInicial);
         t.Saldo = t.SaldoInicial;
     }
     auto q = ConsultaDtMod({ QStringLiteral("SELECT Idtmp, Ingreso, Egreso, PCosto, Precio, "
@@ -201,7 +188,7 @@ TTotalesMovimientos ConstruirMovimientosArticulo(const TFiltroMovimientosArticul
         if (q->fieldByName(QStringLiteral("AfectoStock")).asBoolean()) {
             t.Saldo += entra - sale;
             if (enteros)
-                t.Saldo = RedondearMitadPar(t.Saldo);
+                t.Saldo = importes::RedondearMitadPar(t.Saldo);
         }
         const QString id = QString::number(q->fieldByName(QStringLiteral("Idtmp")).asInteger());
         ids << id;

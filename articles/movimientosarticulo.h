@@ -40,9 +40,6 @@ struct TTotalesMovimientos
     TImporte PrecioPromedio() const;
 };
 
-// A whole number, halves to the even neighbour (9.5 -> 10, 10.5 -> 10).
-TImporte RedondearMitadPar(const TImporte &x);
-
 // The entity's initial movement reasons (entry "Movimiento entre depositos"; exits "Movimiento
 // entre depositos", "Mortandad", "Destrucción") of one kind (true: entries) or of both, each only
 // when the entity has no live reason of that kind and text: a kind that is missing never

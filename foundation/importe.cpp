@@ -1,6 +1,6 @@
 #include "foundation/importe.h"
 
-#include "foundation/kzredondeo.h"
+#include "foundation/textodecimal.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 

@@ -6,106 +6,6 @@
 #include <QRegularExpression>
 #include <cmath>
 
-double PorcentajeDe(double valor, double porcentaje)
-{
-    return valor * porcentaje / 100.0;
-}
-
-double SumarPorcentaje(double valor, double porcentaje)
-{
-    return valor * (1.0 + porcentaje / 100.0);
-}
-
-double RestarPorcentaje(double valor, double porcentaje)
-{
-    return valor * (100.0 - porcentaje) / 100.0;
-}
-
-double CalcularPorcentaje(double total, double parte)
-{
-    if (total == 0.0)
-        return 100.0;
-    return -(((total - parte) / total) * 100.0 - 100.0);
-}
-
-double PorcentajeAFactor(double porcentaje)
-{
-    return porcentaje / 100.0;
-}
-
-double ImporteSinPorcentaje(double porcentaje, double total)
-{
-    if (porcentaje == 0.0 || total == 0.0)
-        return 0.0;
-    return total / (1.0 + porcentaje / 100.0);
-}
-
-double AplicarPorcentajeOpcional(double valor, double porcentaje)
-{
-    if (valor == 0.0)
-        return 0.0;
-    if (porcentaje == 0.0)
-        return valor;
-    return valor * porcentaje / 100.0;
-}
-
-double AplicarPorcentajesAnidados(double a, double b, double c)
-{
-    if (a == 0.0 || b == 0.0 || c == 0.0)
-        return 0.0;
-    return AplicarPorcentajeOpcional(a, b) * c / 100.0;
-}
-
-void SumarPorcentajesAnidados(double &acumulador, double b, double c)
-{
-    if (acumulador != 0.0 && b != 0.0 && c != 0.0)
-        acumulador += acumulador * b * c / 10000.0;
-}
-
-double AplicarDescuentosEnCadena(const QString &cadena, double importe)
-{
-    double factor = 1.0;
-    QString resto = cadena;
-    while (!resto.isEmpty()) {
-        const QString token = ExtraerToken(QStringLiteral("+"), resto).trimmed();
-        // "10+" or "10++5": an empty step is no discount rather than an error.
-        if (token.isEmpty())
-            continue;
-        factor *= 1.0 - TextoAReal(token) / 100.0;
-    }
-    return importe * factor;
-}
-
-double DividirSeguro(double dividendo, double divisor)
-{
-    return divisor == 0.0 ? 0.0 : dividendo / divisor;
-}
-
-double InvertirSigno(double x)
-{
-    return x == 0.0 ? 0.0 : -x;
-}
-double ValorNegativo(double x)
-{
-    return x > 0.0 ? -x : x;
-}
-double ValorAbsoluto(double x)
-{
-    return x < 0.0 ? -x : x;
-}
-int Signo(double x)
-{
-    return x < 0.0 ? -1 : (x > 0.0 ? 1 : 0);
-}
-double IIfReal(bool condicion, double a, double b)
-{
-    return condicion ? a : b;
-}
-qint32 CantidadEntre(qint32 desde, qint32 hasta)
-{
-    return hasta > desde ? hasta - desde : 0;
-}
-
 // ---- Masks --------------------------------------------------------------------------------
 
 QString MascaraDecimales(int decimales)
@@ -174,7 +74,8 @@ QString formatearSeccion(const QString &seccion, double valor, bool conSigno)
     const QString corto = TextoDecimalCorto(std::fabs(valor));
     if (corto.isEmpty())
         return QString();
-    const QString redondeado = RedondearTextoDecimal(corto, maxDecimales);
+    const QString redondeado
+        = RedondearTextoExacto(corto, maxDecimales, TModoRedondeo::MitadAlejandoseDeCero).value_or(QString());
     const int p = redondeado.indexOf(QLatin1Char('.'));
     QString entero = p < 0 ? redondeado : redondeado.left(p);
     QString fraccion = p < 0 ? QString() : redondeado.mid(p + 1);
@@ -226,32 +127,6 @@ QString FormatearNumero(const QString &mascara, const TImporte &valor)
     return platform::formatDecimalText(valor.toString(), mascara);
 }
 
-QString FormatearRealPunto(const QString &mascara, double valor)
-{
-    return ComaAPunto(FormatearNumero(mascara, valor));
-}
-
-QString ComaAPunto(const QString &texto)
-{
-    QString r = texto;
-    return r.replace(QLatin1Char(','), QLatin1Char('.'));
-}
-
-QString PuntoAComa(const QString &texto)
-{
-    QString r = texto;
-    return r.replace(QLatin1Char('.'), QLatin1Char(','));
-}
-
-QString RealATexto(double valor, int decimales)
-{
-    const QString t = TextoDecimalCorto(valor);
-    if (t.isEmpty())
-        return QString();
-    QString r = RedondearTextoDecimal(t, qBound(0, decimales, 255));
-    return r.replace(QLatin1Char('.'), SeparadorDecimalSistema);
-}
-
 double TextoARealDef(const QString &texto, double defecto, bool *ok)
 {
     static const QRegularExpression numero(QStringLiteral("^[+-]?(\\d+(,\\d*)?|,\\d+)$"));
@@ -268,15 +143,6 @@ double TextoARealDef(const QString &texto, double defecto, bool *ok)
     if (ok)
         *ok = bien;
     return bien ? v : defecto;
-}
-
-double TextoAReal(const QString &texto)
-{
-    bool ok = false;
-    const double v = TextoARealDef(texto, 0.0, &ok);
-    if (!ok)
-        throw EConvertError(QStringLiteral("'%1' no es un número válido").arg(texto));
-    return v;
 }
 
 // ---- Amount in words ----------------------------------------------------------------------

@@ -2,12 +2,12 @@
 
 #include "foundation/dtmod.h"
 #include "foundation/dtmodfiltro.h"
+#include "foundation/importesreglas.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "invoicing/calculototales.h"
 #include "invoicing/comprobantetmp.h"
 #include "invoicing/edicioncomprobante.h"
-#include "invoicing/importesfacturacion.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
@@ -21,7 +21,10 @@
 #include <utility>
 #include <vector>
 
-using namespace importes;
+using importes::DividirSeguro;
+using importes::MensajeDescuentoInvalido;
+using importes::TDescuentoEnCadena;
+using importes::TruncarDecimales;
 
 namespace {
 

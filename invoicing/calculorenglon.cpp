@@ -1,8 +1,12 @@
 #include "invoicing/calculorenglon.h"
 
-#include "invoicing/importesfacturacion.h"
+#include "foundation/importesreglas.h"
 
-using namespace importes;
+using importes::DividirSeguro;
+using importes::ModoCalculo;
+using importes::RedondearDecimales;
+using importes::RestarPorcentaje;
+using importes::SumarPorcentaje;
 
 namespace {
 
@@ -17,7 +21,7 @@ bool sinIVA(const TContextoCalculo &c)
 
 TImporte CantidadTotal(const TRenglonCalculo &r, const TContextoCalculo &c)
 {
-    return c.MultPiezas ? r.Cantidad.Por(r.Piezas, Escala) : r.Cantidad;
+    return c.MultPiezas ? r.Cantidad.Por(r.Piezas, ModoCalculo) : r.Cantidad;
 }
 
 bool TipoConPendiente(int tipo)
@@ -40,21 +44,21 @@ void CalcularImportesBase(
     const TImporte k = r.PorcImpuestoInterno;
     const TImporte t = sinIVA(c) ? TImporte() : c.PorcentajeIVA(r.IdTasaIva);
 
-    const TImporte fijo = r.ImporteImpInternoFijoBase.Por(r.CantTotal, Escala);
+    const TImporte fijo = r.ImporteImpInternoFijoBase.Por(r.CantTotal, ModoCalculo);
     TImporte neto;
     if (precioConIVA) {
         // gross - fixed = N (1 + t g + g k), the shares in hundredths.
-        const TImporte divisor = TImporte(10000) + t.Por(g, Escala) + g.Por(k, Escala);
+        const TImporte divisor = TImporte(10000) + t.Por(g, ModoCalculo) + g.Por(k, ModoCalculo);
         neto = RedondearDecimales(c.CDP, DividirSeguro((importeBruto - fijo) * 10000, divisor));
     } else {
         neto = importeBruto;
     }
-    const TImporte gravado = neto.Porcentaje(g, Escala);
-    const TImporte internoPorc = gravado.Porcentaje(k, Escala);
+    const TImporte gravado = neto.Porcentaje(g, ModoCalculo);
+    const TImporte internoPorc = gravado.Porcentaje(k, ModoCalculo);
     const TImporte internos = fijo + internoPorc;
     const TImporte iva = precioConIVA
         ? RedondearDecimales(c.CDP, importeBruto - internos - neto)
-        : gravado.Porcentaje(t, Escala);
+        : gravado.Porcentaje(t, ModoCalculo);
     const TImporte descontables = iva + internoPorc;
 
     const TImporte &ct = r.CantTotal;
@@ -77,7 +81,7 @@ bool CalcularRenglon(TRenglonCalculo &r, const TContextoCalculo &c, bool precioC
         precio = SumarPorcentaje(precio, c.PorcRecargo);
 
     if (r.ImportePantalla.EsCero())
-        r.ImportePantalla = r.ImportePantallaunitario.Por(r.Cantidad, Escala);
+        r.ImportePantalla = r.ImportePantallaunitario.Por(r.Cantidad, ModoCalculo);
     else if (r.ImportePantallaunitario.EsCero())
         r.ImportePantallaunitario = DividirSeguro(r.ImportePantalla, r.Cantidad);
 
@@ -85,10 +89,10 @@ bool CalcularRenglon(TRenglonCalculo &r, const TContextoCalculo &c, bool precioC
     const TImporte &ct = r.CantTotal;
     if (r.GananciaPantallaTotal.EsCero())
         r.GananciaPantallaTotal = r.ImportePantalla - r.CostoPantallaTotal;
-    r.CostoPantallaTotal = (r.CostoPantallaunitario + r.CostoNoGravado).Por(ct, Escala);
+    r.CostoPantallaTotal = (r.CostoPantallaunitario + r.CostoNoGravado).Por(ct, ModoCalculo);
     r.Tipo = 1;
 
-    CalcularImportesBase(r, c, precioConIVA, ct.Por(precio, Escala));
+    CalcularImportesBase(r, c, precioConIVA, ct.Por(precio, ModoCalculo));
 
     const TImporte &pd = r.PorcDescuento;
     const TImporte neto = r.ImporteNetoTotalBase;
@@ -101,9 +105,9 @@ bool CalcularRenglon(TRenglonCalculo &r, const TContextoCalculo &c, bool precioC
     r.TotalImpuestoIncluidoFinal
         = RestarPorcentaje(netoMasDescontables, pd) + r.ImporteImpInternoFijoBase;
     r.TotalxCantNetoGravadoCDescFRM
-        = RestarPorcentaje(r.ImporteNetoGravadoBase.Por(ct, Escala), pd);
+        = RestarPorcentaje(r.ImporteNetoGravadoBase.Por(ct, ModoCalculo), pd);
     r.TotalxCantNetoNoGravadoCDescFRM
-        = RestarPorcentaje(r.ImporteNetoNoGravadoBase.Por(ct, Escala), pd);
+        = RestarPorcentaje(r.ImporteNetoNoGravadoBase.Por(ct, ModoCalculo), pd);
 
     if (mostrarConIVA) {
         r.ImportePantallaunitarioSD = netoMasDescontables + r.ImporteImpInternoFijoBase;
@@ -113,9 +117,9 @@ bool CalcularRenglon(TRenglonCalculo &r, const TContextoCalculo &c, bool precioC
         r.ImportePantallaunitarioSD = neto;
         r.ImportePantallaunitario = RestarPorcentaje(neto, pd);
     }
-    r.ImportePantalla = r.ImportePantallaunitario.Por(ct, Escala);
-    r.ImportePantallaSD = r.ImportePantallaunitarioSD.Por(ct, Escala);
-    r.ImporteComisionVendedor = neto.Porcentaje(c.PorcComisionVendedor, Escala);
+    r.ImportePantalla = r.ImportePantallaunitario.Por(ct, ModoCalculo);
+    r.ImportePantallaSD = r.ImportePantallaunitarioSD.Por(ct, ModoCalculo);
+    r.ImporteComisionVendedor = neto.Porcentaje(c.PorcComisionVendedor, ModoCalculo);
 
     // Print columns: taxes apart for registered customers of a non-small-taxpayer entity.
     const bool impuestosAparte = (c.CodCondIVA == CondIVA::ResponsableInscripto
@@ -125,12 +129,12 @@ bool CalcularRenglon(TRenglonCalculo &r, const TContextoCalculo &c, bool precioC
         = impuestosAparte ? r.TotalSinImpuestoIncluidoFinal : r.TotalImpuestoIncluidoFinal;
     const TImporte &sinDescuento
         = impuestosAparte ? r.TotalSinImpuestoIncluido : r.TotalImpuestoIncluido;
-    r.TotalxCantCDescFRM = ct.Por(conDescuento, Escala);
-    r.TotalxCantSDescFRM = ct.Por(sinDescuento, Escala);
+    r.TotalxCantCDescFRM = ct.Por(conDescuento, ModoCalculo);
+    r.TotalxCantSDescFRM = ct.Por(sinDescuento, ModoCalculo);
     r.TotalCDescFRM = conDescuento;
     r.TotalSDescFRM = sinDescuento;
-    r.TotalImpDescFRM = r.TotalSDescFRM.Porcentaje(pd, Escala);
-    r.TotalxCantImpDescFRM = r.TotalImpDescFRM.Por(ct, Escala);
+    r.TotalImpDescFRM = r.TotalSDescFRM.Porcentaje(pd, ModoCalculo);
+    r.TotalxCantImpDescFRM = r.TotalImpDescFRM.Por(ct, ModoCalculo);
 
     r.FijaPendiente = TipoConPendiente(c.Tipo);
     if (r.FijaPendiente)

@@ -1,6 +1,11 @@
 #include "invoicing/calculototales.h"
 
-using namespace importes;
+using importes::DividirSeguro;
+using importes::ModoCalculo;
+using importes::Redondear2;
+using importes::RestarPorcentaje;
+using importes::TDescuentoEnCadena;
+using importes::TruncarDecimales;
 
 namespace {
 
@@ -66,7 +71,7 @@ TAporteRenglon AporteRenglon(const TRenglonCalculo &r, int cdp, const TDescuento
     const TImporte &ct = r.CantTotal;
     const TImporte &pd = r.PorcDescuento;
     const auto porCantidad = [&](const TImporte &unitario) {
-        return RestarPorcentaje(unitario.Por(ct, Escala), pd);
+        return RestarPorcentaje(unitario.Por(ct, ModoCalculo), pd);
     };
     TAporteRenglon a;
     a.NetoGravado = porCantidad(r.ImporteNetoGravadoBase);
@@ -78,16 +83,16 @@ TAporteRenglon AporteRenglon(const TRenglonCalculo &r, int cdp, const TDescuento
     a.IVADesc = cadena(a.IVA);
     a.NetoComputable = porCantidad(r.ImporteNetoComputableBase);
     a.NetoNoComputable = porCantidad(r.ImporteNetoNoComputableBase);
-    a.ImpInternoFijo = r.ImporteImpInternoFijoBase.Por(ct, Escala);
+    a.ImpInternoFijo = r.ImporteImpInternoFijoBase.Por(ct, ModoCalculo);
     a.ImpInternoPorc = porCantidad(r.ImporteImpInternoPorcBase);
-    a.Retencion = r.ImporteRetencionunitaria.Por(ct, Escala);
-    a.Comision = cadena(RestarPorcentaje(r.ImporteComisionVendedor, pd)).Por(ct, Escala);
-    a.Peso = r.Peso.Por(ct, Escala);
-    a.Volumen = r.Volumen.Por(ct, Escala);
-    a.Costo = r.CostoPantallaunitario.Por(r.Cantidad, Escala);
+    a.Retencion = r.ImporteRetencionunitaria.Por(ct, ModoCalculo);
+    a.Comision = cadena(RestarPorcentaje(r.ImporteComisionVendedor, pd)).Por(ct, ModoCalculo);
+    a.Peso = r.Peso.Por(ct, ModoCalculo);
+    a.Volumen = r.Volumen.Por(ct, ModoCalculo);
+    a.Costo = r.CostoPantallaunitario.Por(r.Cantidad, ModoCalculo);
     a.GananciaPantallaunitario = r.ImportePantallaunitario - r.CostoPantallaunitario;
-    a.ImportePantalla = TruncarDecimales(cdp, r.ImportePantallaunitario.Por(ct, Escala));
-    a.GananciaPantallaTotal = a.GananciaPantallaunitario.Por(ct, Escala);
+    a.ImportePantalla = TruncarDecimales(cdp, r.ImportePantallaunitario.Por(ct, ModoCalculo));
+    a.GananciaPantallaTotal = a.GananciaPantallaunitario.Por(ct, ModoCalculo);
     return a;
 }
 
@@ -215,7 +220,7 @@ std::optional<TOtroTributoCalculado> CalcularOtroTributo(const TImporte &base,
 {
     if (!importeMinimo.EsCero() && importeMinimo > base)
         return std::nullopt;
-    TOtroTributoCalculado r { base, porc, base.Porcentaje(porc, Escala) };
+    TOtroTributoCalculado r { base, porc, base.Porcentaje(porc, ModoCalculo) };
     if (esImpuestoInterno && !impInternoTotalFinal.EsCero()) {
         r.Importe = impInternoTotalFinal;
         r.Porc = DividirSeguro(impInternoTotalFinal * 100, base);

@@ -5,8 +5,8 @@
 // the draft routine reads the lines, calls CalcularTotales and writes header and lines back.
 // Running totals are rounded (sales) or cut (purchases) after every line, so line order counts.
 
+#include "foundation/importesreglas.h"
 #include "invoicing/calculorenglon.h"
-#include "invoicing/importesfacturacion.h"
 
 #include <functional>
 #include <vector>

@@ -3,7 +3,7 @@
 #include "companies/dtmodempresas.h"
 #include "foundation/kzconjcodigos.h"
 #include "foundation/kzini.h"
-#include "foundation/kzredondeo.h"
+#include "foundation/importesreglas.h"
 #include "foundation/mensajes.h"
 #include "foundation/dtmod.h"
 #include "foundation/parametrossql.h"
@@ -353,8 +353,8 @@ void procesarVenta(TEdicionComprobante &frm, TRComprobante &comp, const TImporte
             continue;
         }
         case ModosPagoVenta::Contado: {
-            comp.Total = TruncarDecimales(frm.CDP, comp.Total);
-            comp.Saldo = TruncarDecimales(frm.CDP, comp.Saldo);
+            comp.Total = importes::TruncarDecimales(frm.CDP, comp.Total);
+            comp.Saldo = importes::TruncarDecimales(frm.CDP, comp.Saldo);
             frm.ImporteAImputar = comp.Total.Abs();
             if (ventaDirectaACaja(frm, ctaCte)) {
                 const TCobroEnGrabacion &p = enGrabacion();
@@ -374,7 +374,7 @@ void procesarVenta(TEdicionComprobante &frm, TRComprobante &comp, const TImporte
             if (ctaCte)
                 insertarCtaCte(comp);
             auto l = lista(&comp);
-            frm.ImporteAImputar = TruncarDecimales(frm.CDP, frm.ImporteAImputar);
+            frm.ImporteAImputar = importes::TruncarDecimales(frm.CDP, frm.ImporteAImputar);
             s.MostrarImputarComprobantesImpagos(TOCCobro, true, *l, frm.Emp, frm.ImporteAImputar);
             // The invoice is settled in the cash book only once its collection is stored.
             if (s.GrabarCobroPagoEnEfectivo(TOCCobro, 0, *l, frm.ImporteAImputar, frm.Emp, comp.Fecha))
@@ -455,7 +455,7 @@ bool AsentarCobroEnGrabacion(TEdicionComprobante &frm, const TRComprobante &comp
     }
     if (p.contado) {
         TRComprobante pagado = comp;
-        pagado.Total = TruncarDecimales(frm.CDP, comp.Total);
+        pagado.Total = importes::TruncarDecimales(frm.CDP, comp.Total);
         escribirPagoEnEfectivo(pagado, p.descripcion, "J", pagado.Total);
         p.contadoAsentado = true;
     }

@@ -11,7 +11,7 @@
 #include "foundation/frmlinea.h"
 #include "foundation/frmnotadlg.h"
 #include "foundation/kzini.h"
-#include "foundation/kzredondeo.h"
+#include "foundation/importesreglas.h"
 #include "foundation/kzstring.h"
 #include "foundation/parametrossql.h"
 #include "invoicing/comprobantetmp.h"
@@ -239,7 +239,7 @@ TResultadoCondicion confirmarCondicionPago(
         }
     }
     if (c.entero("TipoCondPagoSeleccionado") == kContado) {
-        frm.ImporteAImputar = TruncarDecimales(frm.CDP, c.importe("TotalFinal"));
+        frm.ImporteAImputar = importes::TruncarDecimales(frm.CDP, c.importe("TotalFinal"));
         if (TiposVentas.contiene(quint8(c.entero("Tipo"))) && OpcionSucursal("PreguntaVuelto")
             && !aceptado(d.CalcularVuelto(
                 InterfacesFacturador().GetNombreAbrDivisa(GetMonedaSucursal()), !tieneCtaCte,

@@ -3,12 +3,12 @@
 #include "foundation/appmsg.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/frmpropietariodialogos.h"
+#include "foundation/importesreglas.h"
 #include "foundation/kzfechas.h"
 #include "foundation/parametrossql.h"
 #include "invoicing/calculoborrador.h"
 #include "invoicing/depositosfacturador.h"
 #include "invoicing/frmfacturador.h"
-#include "invoicing/importesfacturacion.h"
 #include "invoicing/pasosfacturador.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
@@ -22,7 +22,8 @@
 #include <memory>
 #include <optional>
 
-using namespace importes;
+using importes::ModoCalculo;
+using importes::SumarPorcentaje;
 
 namespace {
 
@@ -108,7 +109,7 @@ void cargarRenglon(TFrmFacturador &frm, const TRCompDetalle &det)
         const int tasa = int(d.fieldByName(QStringLiteral("Id_TasaIva")).asInteger());
         const TImporte gravado = ImporteCampo(d.fieldByName(QStringLiteral("PorcGravadoIVA")));
         const TImporte porc = (tasa >= 0 && tasa <= 9) ? frm.PorcentajesIVA[size_t(tasa)] : TImporte();
-        mostrado = original + original.Porcentaje(gravado, Escala).Porcentaje(porc, Escala);
+        mostrado = original + original.Porcentaje(gravado, ModoCalculo).Porcentaje(porc, ModoCalculo);
     }
     FijarImporteCampo(d.fieldByName(QStringLiteral("ImportePantallaunitario")), mostrado);
     FijarImporteCampo(d.fieldByName(QStringLiteral("ImportePantallaunitarioSD")), mostrado);

@@ -1,7 +1,7 @@
 #include "invoicing/frmdlgvuelto.h"
 
 #include "foundation/appmsg.h"
-#include "foundation/kzredondeo.h"
+#include "foundation/importesreglas.h"
 #include "vouchers/editimporte.h"
 
 #include <QGridLayout>
@@ -137,9 +137,9 @@ TModalResult CalcularVuelto(const QString &divisa, bool importeSuperior, TImport
     if (!dlg.get())
         return r;
     const TImporte recibido = dlg->ImporteRecibido();
-    const TImporte recibido2 = TruncarDecimales(2, recibido);
+    const TImporte recibido2 = importes::TruncarDecimales(2, recibido);
     // A received amount short of the total is a partial payment of what was received.
-    importeACobrar = dlg->Vuelto().EsNegativo() ? recibido2 : TruncarDecimales(2, importeACobrar);
+    importeACobrar = dlg->Vuelto().EsNegativo() ? recibido2 : importes::TruncarDecimales(2, importeACobrar);
     efectivoRecibido = recibido2;
     return r;
 }

@@ -1,6 +1,6 @@
 #include "invoicing/precioarticulo.h"
 
-#include "invoicing/importesfacturacion.h"
+#include "foundation/importesreglas.h"
 
 #include <QtGlobal>
 
@@ -14,19 +14,19 @@ TPrecioBase CalcularPrecioBase(const TEntradaPrecioBase &e)
     r.YaAplicoRecargo = !r.PrecioBase.EsCero();
     if (!e.PorcentajeArticulo.EsCero()) {
         r.EsPorcentaje = true;
-        r.PrecioBase = e.NetoComprobante.Porcentaje(e.PorcentajeArticulo, importes::Escala);
+        r.PrecioBase = e.NetoComprobante.Porcentaje(e.PorcentajeArticulo, importes::ModoCalculo);
     }
     if (e.UsaCotizacionEquivalente) {
         if (e.ValorDivisaComprobante.EsCero())
             r.PrecioBase = TImporte();
         else if (!e.CotizacionRenglon.EsCero())
-            r.PrecioBase = r.PrecioBase.Por(e.CotizacionRenglon, importes::Escala)
-                               .Entre(e.ValorDivisaComprobante, importes::Escala);
+            r.PrecioBase = r.PrecioBase.Por(e.CotizacionRenglon, importes::ModoCalculo)
+                               .Entre(e.ValorDivisaComprobante, importes::ModoCalculo);
     } else if (!e.MismaDivisa) {
         r.PrecioBase = e.ValorDivisaComprobante.EsCero()
             ? TImporte()
-            : r.PrecioBase.Por(e.ValorDivisaArticulo, importes::Escala)
-                  .Entre(e.ValorDivisaComprobante, importes::Escala);
+            : r.PrecioBase.Por(e.ValorDivisaArticulo, importes::ModoCalculo)
+                  .Entre(e.ValorDivisaComprobante, importes::ModoCalculo);
     }
     r.PrecioBase = r.PrecioBase.Redondear(
         qBound(0, e.DecimalesPrecios, TImporte::Escala), TModoRedondeo::MitadAlejandoseDeCero);

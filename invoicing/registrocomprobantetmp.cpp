@@ -1,11 +1,11 @@
 #include "invoicing/registrocomprobantetmp.h"
 
 #include "foundation/dtmodescalares.h"
+#include "foundation/importesreglas.h"
 #include "foundation/kzfechas.h"
 #include "foundation/parametrossql.h"
 #include "invoicing/comprobantetmp.h"
 #include "invoicing/edicioncomprobante.h"
-#include "invoicing/importesfacturacion.h"
 #include "invoicing/interfacesfacturador.h"
 #include "invoicing/latidocomprobantetmp.h"
 #include "platform/db/field.h"
@@ -357,7 +357,7 @@ QVector<TRCompDetalle> ArmarRenglonesDesdeTmp(const TRComprobante &comp)
             r.PrecioCosto = costo;
         } else {
             const QChar letraArticulo = r.DivisaArticulo ? QChar::fromLatin1(r.DivisaArticulo) : QChar();
-            r.PrecioCosto = costo.Por(InterfacesFacturador().GetValorDivisa(letraArticulo), importes::Escala);
+            r.PrecioCosto = costo.Por(InterfacesFacturador().GetValorDivisa(letraArticulo), importes::ModoCalculo);
         }
         r.NetoGravado = importe(d, "ImporteNetoGravadoBase");
         r.NetoNoGravado = importe(d, "ImporteNetoNoGravadoBase");

@@ -1,7 +1,7 @@
 #include "invoicing/verificadorcompras.h"
 
 #include "foundation/dtmodescalares.h"
-#include "foundation/kzredondeo.h"
+#include "foundation/importesreglas.h"
 #include "foundation/parametrossql.h"
 #include "foundation/transaccion.h"
 #include "platform/db/field.h"
@@ -16,7 +16,7 @@ constexpr int kDecimales = 2;
 
 TImporte T2(const TImporte &x)
 {
-    return TruncarDecimales(kDecimales, x);
+    return importes::TruncarDecimales(kDecimales, x);
 }
 
 QString Col(const char *base, int n)

@@ -3,7 +3,7 @@
 #include "companies/dtmodempresas.h"
 #include "foundation/kzfechas.h"
 #include "foundation/kznumeros.h"
-#include "foundation/kzredondeo.h"
+#include "foundation/importesreglas.h"
 #include "foundation/kzstring.h"
 #include "foundation/kzwinreg.h"
 #include "foundation/mensajes.h"
@@ -90,7 +90,7 @@ void ImprimirCarta(const TRComprobante &comp, const TRLugarEntrega &lugar, int n
     set("CodigoVendedor", GetCodigoEmpresa(comp.IdVendedor));
     set("NombreVendedor", GetNombreEmpresa(comp.IdVendedor));
     QString letras1, letras2;
-    NumeroALetras(TruncarDecimales(2, comp.Total).ADoubleAproximado(), letras1, letras2);
+    NumeroALetras(importes::TruncarDecimales(2, comp.Total).ADoubleAproximado(), letras1, letras2);
     set("ImporteEnLetras1", letras1);
     imprimirSlot1(titulo, true);
     reiniciarFormulario();

@@ -6,7 +6,7 @@
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kzfechas.h"
-#include "foundation/kzredondeo.h"
+#include "foundation/importesreglas.h"
 #include "foundation/kzstring.h"
 #include "platform/db/table.h"
 #include "printing/codigobarras.h"
@@ -93,7 +93,7 @@ void SetImporteVariable(
     const QString &nombre, quint8 renglon, const TImporte &valor, quint8 decimales)
 {
     SetVariableFormulario(
-        nombre, renglon, TruncarDecimales(decimales, valor).toString(), decimales);
+        nombre, renglon, importes::TruncarDecimales(decimales, valor).toString(), decimales);
 }
 
 QString NombreClienteImpreso(const QString &nombre, quint8 condIVA)

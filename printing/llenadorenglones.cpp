@@ -3,6 +3,7 @@
 #include "printing/llenadocomprobante.h"
 
 #include "articles/busquedasarticulos.h"
+#include "foundation/importesreglas.h"
 #include "foundation/kzfechas.h"
 #include "foundation/kznumeros.h"
 #include "foundation/kzstring.h"
@@ -201,7 +202,7 @@ void LlenarVariablesTotales(const TDecimalesComprobante &d)
     setImporte("ImporteImpuesto", importe(c, "ImporteImpInternoTotalFinal"), a);
     setImporte("TotalComprobante", total, a);
     QString letras1, letras2;
-    NumeroALetras(TruncarDecimales(2, total).ADoubleAproximado(), letras1, letras2);
+    NumeroALetras(importes::TruncarDecimales(2, total).ADoubleAproximado(), letras1, letras2);
     set("ImporteEnLetras1", letras1);
     set("ImporteEnLetras2", letras2);
     setImporte("ValorMercaRemitida", importe(c, "NetoTotalFinal"), a);

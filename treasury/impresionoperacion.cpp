@@ -5,6 +5,7 @@
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
+#include "foundation/importesreglas.h"
 #include "foundation/kzini.h"
 #include "foundation/kznumeros.h"
 #include "foundation/kzstring.h"
@@ -136,7 +137,7 @@ void llenarCabecera(const TRComprobante &comp)
     SetImporteVariable(QStringLiteral("ImporteIVA2"), 0, comp.IVA, 2);
     SetImporteVariable(QStringLiteral("TotalComprobante"), 0, comp.Total, 2);
     QString letras1, letras2;
-    NumeroALetras(TruncarDecimales(2, comp.Total).ADoubleAproximado(), letras1, letras2);
+    NumeroALetras(importes::TruncarDecimales(2, comp.Total).ADoubleAproximado(), letras1, letras2);
     set("ImporteEnLetras1", letras1);
     set("ImporteEnLetras2", letras2);
     set("NombreYNroCompleto", nombre + QLatin1Char(' ') + nroLegal);

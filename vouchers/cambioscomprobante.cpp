@@ -2,7 +2,7 @@
 
 #include "companies/empresa.h"
 #include "foundation/dtmod.h"
-#include "foundation/kzredondeo.h"
+#include "foundation/importesreglas.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/connection.h"
 #include "platform/db/databaseerror.h"
@@ -58,7 +58,7 @@ void cambiarVendedor(qint32 idComprobante, const TREmpresa &vendedor, bool cambi
     TRComprobante comp;
     if (!CargarComprobante(idComprobante, comp))
         return;
-    const TImporte porc = TruncarDecimales(2, porcComision);
+    const TImporte porc = importes::TruncarDecimales(2, porcComision);
     platform::UnitOfWork unidad(DtMod->MyConnection->sqlDatabase());
     const auto enlazar = [&](platform::Query &q) {
         enlazarVendedor(q, idComprobante, vendedor, cambiarComision, porc);
@@ -110,7 +110,7 @@ void cambiarVendedor(qint32 idComprobante, const TREmpresa &vendedor, bool cambi
             EnteroParam(param(u, "empresa"), vendedor.IdEmpresa);
             TextoParam(param(u, "codigo"), vendedor.Codigo, 10);
             if (cambiarComision)
-                ImporteParam(param(u, "importe"), TruncarDecimales(2, comision));
+                ImporteParam(param(u, "importe"), importes::TruncarDecimales(2, comision));
             EnteroParam(param(u, "k"), idComision);
         });
     if (!unidad.commit())

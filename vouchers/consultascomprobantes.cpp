@@ -5,7 +5,7 @@
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kzconjcodigos.h"
 #include "foundation/kzini.h"
-#include "foundation/kzredondeo.h"
+#include "foundation/importesreglas.h"
 #include "foundation/kzstring.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
@@ -95,7 +95,7 @@ void fijarImporte2(const char *tabla, const char *columna, const char *clave, qi
                      .arg(QLatin1String(tabla), QLatin1String(columna)),
                  QStringLiteral("WHERE (%1 = :id);").arg(QLatin1String(clave)) },
         [&](platform::Query &q) {
-            ImporteParam(param(q, "importe"), TruncarDecimales(2, importe));
+            ImporteParam(param(q, "importe"), importes::TruncarDecimales(2, importe));
             param(q, "id").setAsInteger(id);
         });
 }
@@ -380,7 +380,7 @@ TImporte GetSumaTotalComprobantes(const QString &ids)
 
 TImporte GetSumaSaldoComprobantes(const QString &ids)
 {
-    return TruncarDecimales(2, sumaLista(ids, "Saldo"));
+    return importes::TruncarDecimales(2, sumaLista(ids, "Saldo"));
 }
 
 int ContarComprobantes(const QString &ids)

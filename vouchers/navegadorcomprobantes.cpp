@@ -1,7 +1,7 @@
 #include "vouchers/navegadorcomprobantes.h"
 
 #include "foundation/dtmod.h"
-#include "foundation/kzredondeo.h"
+#include "foundation/importesreglas.h"
 #include "foundation/parametrossql.h"
 #include "foundation/transaccion.h"
 #include "platform/db/databaseerror.h"
@@ -350,7 +350,7 @@ bool CambiarSaldoComprobante(qint32 id, const TImporte &saldo)
 {
     if (id == 0 || !DtMod)
         return false;
-    const TImporte cortado = TruncarDecimales(2, saldo);
+    const TImporte cortado = importes::TruncarDecimales(2, saldo);
     try {
         TTransaccion unidad;
         if (!unidad.abierta())

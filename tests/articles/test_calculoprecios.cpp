@@ -1,8 +1,6 @@
-// Sale prices from cost and markup and the taxes around a net price, exact to the billionth.
+// The taxes around a net price and the final price of the lists, exact to the billionth.
 
 #include "articles/calculoprecios.h"
-#include "articles/movimientosarticulo.h"
-#include "tests/support/msjguion.h"
 
 #include <gtest/gtest.h>
 
@@ -19,17 +17,6 @@ TImpuestosArticulo imp(const char *gravado, const char *iva, const char *fijo = 
 }
 
 } // namespace
-
-TEST(CalculoPrecios, NetFromMarkupAndMarkupFromNet)
-{
-    EXPECT_EQ(NetoDeRecargo(I("80"), I("25")), I("100"));
-    EXPECT_EQ(NetoDeRecargo(I("0"), I("40")), I("0")); // a zero cost gives zero prices
-    EXPECT_EQ(RecargoDeNeto(I("80"), I("100")), I("25"));
-    EXPECT_EQ(RecargoDeNeto(I("0"), I("100")), I("-100")); // a zero cost: the quotient is 0
-    // Markups keep the quotient's decimals: 100 over 30 is 233.333333333 %.
-    EXPECT_EQ(RecargoDeNeto(I("30"), I("100")), I("233.333333333"));
-    EXPECT_EQ(NetoDeRecargo(I("30"), RecargoDeNeto(I("30"), I("100"))), I("100"));
-}
 
 TEST(CalculoPrecios, FinalPriceByTaxCase)
 {
@@ -81,25 +68,4 @@ TEST(CalculoPrecios, ListFinalPriceAndSqlExpressionAgree)
     EXPECT_EQ(ExpresionPrecioFinalSQL(QStringLiteral("A.PrecioVenta1"), QStringLiteral("A.")),
         QStringLiteral("(A.PrecioVenta1 * (1 + IFNULL(A.GravadoIVA, 100) / 100 * "
                        "IFNULL(GetPorcTasaIVA(A.Id_TasaIVA), 0) / 100))"));
-}
-
-TEST(CalculoPrecios, PercentageRoutines)
-{
-    MsjGuion guion;
-    EXPECT_EQ(PorcentajeDeConAviso(true, 200, 15), 30);
-    EXPECT_EQ(IncrementarPorcentaje(true, 200, 15), 230);
-    // An overflow gives 0 and the error box when asked for.
-    const TImporte enorme = TImporte::DesdeCrudo(TImporte::TCrudo(1) << 120);
-    EXPECT_EQ(PorcentajeDeConAviso(true, enorme, enorme), 0);
-    EXPECT_EQ(guion.textos(), QStringList { QStringLiteral("El calculo es 0.") });
-    EXPECT_EQ(PorcentajeDeConAviso(false, enorme, enorme), 0);
-    EXPECT_EQ(guion.textos().size(), 1);
-}
-
-TEST(CalculoPrecios, HalvesRoundToEven)
-{
-    const std::pair<const char *, const char *> casos[] = { { "9.5", "10" }, { "10.5", "10" },
-        { "11.5", "12" }, { "9.4", "9" }, { "9.6", "10" }, { "-2.5", "-2" }, { "-3.5", "-4" }, { "7", "7" } };
-    for (const auto &[x, r] : casos)
-        EXPECT_EQ(RedondearMitadPar(I(x)), I(r)) << x;
 }

@@ -1,69 +1,9 @@
 #include "foundation/importe.h"
 #include "foundation/kznumeros.h"
 #include "foundation/kzredondeo.h"
-#include "foundation/kzstring.h"
 
 #include <gtest/gtest.h>
 #include <limits>
-
-TEST(KzNumerosPorcentajes, PercentagesAndSafeDivision)
-{
-    EXPECT_DOUBLE_EQ(PorcentajeDe(200, 21), 42);
-    EXPECT_DOUBLE_EQ(SumarPorcentaje(100, 21), 121);
-    EXPECT_DOUBLE_EQ(RestarPorcentaje(200, 10), 180);
-    EXPECT_DOUBLE_EQ(CalcularPorcentaje(0, 50), 100);
-    EXPECT_DOUBLE_EQ(CalcularPorcentaje(200, 50), 25);
-    EXPECT_DOUBLE_EQ(PorcentajeAFactor(21), 0.21);
-    EXPECT_DOUBLE_EQ(ImporteSinPorcentaje(21, 121), 100);
-    EXPECT_DOUBLE_EQ(ImporteSinPorcentaje(0, 121), 0);
-    EXPECT_DOUBLE_EQ(ImporteSinPorcentaje(21, 0), 0);
-    EXPECT_DOUBLE_EQ(AplicarPorcentajeOpcional(50, 0), 50);
-    EXPECT_DOUBLE_EQ(AplicarPorcentajeOpcional(50, 10), 5);
-    EXPECT_DOUBLE_EQ(AplicarPorcentajeOpcional(0, 10), 0);
-    EXPECT_DOUBLE_EQ(AplicarPorcentajesAnidados(1000, 50, 10), 50);
-    EXPECT_DOUBLE_EQ(AplicarPorcentajesAnidados(1000, 0, 10), 0);
-    double acumulado = 1000;
-    SumarPorcentajesAnidados(acumulado, 50, 10);
-    EXPECT_DOUBLE_EQ(acumulado, 1050);
-    SumarPorcentajesAnidados(acumulado, 0, 10);
-    EXPECT_DOUBLE_EQ(acumulado, 1050);
-    EXPECT_DOUBLE_EQ(DividirSeguro(10, 0), 0);
-    EXPECT_DOUBLE_EQ(DividirSeguro(10, 4), 2.5);
-    EXPECT_DOUBLE_EQ(InvertirSigno(3), -3);
-    EXPECT_DOUBLE_EQ(ValorNegativo(3), -3);
-    EXPECT_DOUBLE_EQ(ValorNegativo(-3), -3);
-    EXPECT_DOUBLE_EQ(ValorAbsoluto(-3), 3);
-    EXPECT_EQ(Signo(-0.5), -1);
-    EXPECT_EQ(Signo(0), 0);
-    EXPECT_EQ(Signo(7), 1);
-    EXPECT_DOUBLE_EQ(IIfReal(true, 1, 2), 1);
-    EXPECT_EQ(CantidadEntre(1, 50), 49);
-    EXPECT_EQ(CantidadEntre(7, 7), 0);
-    EXPECT_EQ(CantidadEntre(9, 3), 0);
-}
-
-TEST(KzNumerosPorcentajes, DiscountChain)
-{
-    struct Caso
-    {
-        const char *cadena;
-        double importe, esperado;
-    };
-    const Caso casos[] = {
-        { "10+5", 200, 171 },
-        { "", 200, 200 },
-        { "10+5+2,5", 1000, 833.625 },
-        { "-10", 200, 220 },
-        { " 10 + 5 ", 200, 171 },
-        { "10+", 200, 180 },
-        { "100", 200, 0 },
-    };
-    for (const Caso &c : casos)
-        EXPECT_NEAR(AplicarDescuentosEnCadena(QLatin1String(c.cadena), c.importe), c.esperado, 1e-9)
-            << c.cadena;
-    for (const char *malo : { "10+x", "abc", "10.5", "1e2" })
-        EXPECT_THROW(AplicarDescuentosEnCadena(QLatin1String(malo), 100), EConvertError) << malo;
-}
 
 TEST(KzNumerosRedondeo, RoundingAndTruncation)
 {
@@ -72,22 +12,6 @@ TEST(KzNumerosRedondeo, RoundingAndTruncation)
         int decimales;
         double valor, esperado;
     };
-    const Caso redondeos[] = {
-        { 1, 2.346, 2.35 },
-        { 4, 2.346, 2.346 },
-        { 2, 2.345, 2.35 },
-        { 2, -2.345, -2.35 },
-        { 2, 1.005, 1.01 },
-        { 0, 2.5, 2.5 },
-        { 10, 1.23456, 1.23 },
-        { 3, 0.0005, 0.001 },
-        { 2, 0, 0 },
-        { 9, 1.0000000005, 1.000000001 },
-    };
-    for (const Caso &c : redondeos)
-        EXPECT_DOUBLE_EQ(RedondearDecimales(c.decimales, c.valor), c.esperado)
-            << c.decimales << " " << c.valor;
-
     const Caso conStr[] = { { 0, 2.5, 3 }, { 0, -2.5, -3 }, { 2, 1.005, 1.01 }, { 1, 0.05, 0.1 },
         { 0, 0.4, 0 }, { 3, 2.0004999, 2.0 } };
     for (const Caso &c : conStr)
@@ -118,20 +42,9 @@ TEST(KzNumerosRedondeo, RoundingAndTruncation)
     EXPECT_DOUBLE_EQ(TruncarDecimales(2, 2.999), 2.99);
     EXPECT_DOUBLE_EQ(TruncarDecimales(0, 5.7), 5);
     EXPECT_DOUBLE_EQ(TruncarDecimales(2, 0.1 + 0.2), 0.3);
-
-    EXPECT_EQ(RedondearHaciaArriba(2.1), 3);
-    EXPECT_EQ(RedondearHaciaArriba(-2.1), -3);
-    EXPECT_EQ(RedondearHaciaArriba(2), 2);
-    EXPECT_EQ(RedondearHaciaArriba(0.1 * 3 * 10), 3); // 3.0000000000000004 is 3
-    EXPECT_EQ(RedondearHaciaArriba(0), 0);
-    EXPECT_EQ(TruncarEntero(2.9), 2);
-    EXPECT_EQ(TruncarEntero(-2.9), -2);
-    EXPECT_EQ(TruncarEntero(0.29 * 100), 29);
-    EXPECT_EQ(TruncarEntero(1e12), std::numeric_limits<qint32>::max());
-    EXPECT_EQ(TruncarEntero(0), 0);
 }
 
-TEST(KzNumerosRedondeo, LimitsBeyondTheAmountScaleAndMalformedText)
+TEST(KzNumerosRedondeo, LimitsBeyondTheAmountScale)
 {
     // Counts past nine decimals and magnitudes past an amount's range keep the text rule.
     EXPECT_DOUBLE_EQ(RedondearConStr(12, 0.12345678901234), 0.123456789012);
@@ -139,17 +52,10 @@ TEST(KzNumerosRedondeo, LimitsBeyondTheAmountScaleAndMalformedText)
     EXPECT_DOUBLE_EQ(RedondearConStr(2, 1.5e35), 1.5e35);
     EXPECT_EQ(TruncarDecimalesTxt(2, -1.5e35), "-150000000000000000000000000000000000");
     // Rounding before a cut never happens: 0.0049999999999999 stays below a half.
-    EXPECT_DOUBLE_EQ(RedondearDecimales(2, 0.0049999999999999), 0.0);
-    // A huge negative saturates to the negative end, not the positive one.
-    EXPECT_EQ(RedondearHaciaArriba(-1e19), std::numeric_limits<qint64>::min());
-    EXPECT_EQ(RedondearHaciaArriba(1e40), std::numeric_limits<qint64>::max());
-    EXPECT_EQ(RedondearHaciaArriba(-9.5e18), std::numeric_limits<qint64>::min());
-    EXPECT_EQ(TruncarEntero(-1e40), std::numeric_limits<qint32>::min());
-
-    EXPECT_EQ(RedondearTextoDecimal("-12.345", 2), "-12.35");
-    EXPECT_EQ(RedondearTextoDecimal("12.3", 3), "12.300");
-    for (const char *malo : { "abc", "1e5", "", "1,5" })
-        EXPECT_THROW(RedondearTextoDecimal(QLatin1String(malo), 2), EImporte) << malo;
+    EXPECT_DOUBLE_EQ(RedondearConStr(2, 0.0049999999999999), 0.0);
+    EXPECT_EQ(TextoDecimalCorto(-1.5e-7), "-0.00000015");
+    EXPECT_EQ(TextoDecimalCorto(0.1 + 0.2), "0.3");
+    EXPECT_TRUE(TextoDecimalCorto(std::numeric_limits<double>::infinity()).isEmpty());
 }
 
 TEST(KzNumerosMascaras, MasksAndFormats)
@@ -190,18 +96,15 @@ TEST(KzNumerosMascaras, MasksAndFormats)
         EXPECT_EQ(FormatearNumero(QLatin1String(c.mascara), c.valor), QString::fromUtf8(c.esperado))
             << c.mascara << " " << c.valor;
 
-    EXPECT_EQ(FormatearRealPunto(QStringLiteral("0.00"), 1234.5), QStringLiteral("1234.50"));
-    EXPECT_EQ(ComaAPunto(QStringLiteral("1,5,2")), QStringLiteral("1.5.2"));
-    EXPECT_EQ(PuntoAComa(QStringLiteral("1.5")), QStringLiteral("1,5"));
-    EXPECT_EQ(RealATexto(2.345, 2), QStringLiteral("2,35"));
-    EXPECT_EQ(RealATexto(-7, 0), QStringLiteral("-7"));
-    EXPECT_DOUBLE_EQ(TextoAReal(QStringLiteral(" -1234,5 ")), -1234.5);
-    EXPECT_DOUBLE_EQ(TextoAReal(QStringLiteral(",5")), 0.5);
-    EXPECT_THROW(TextoAReal(QStringLiteral("1.234,5")), EConvertError);
-    EXPECT_THROW(TextoAReal(QString()), EConvertError);
-    bool ok = true;
-    EXPECT_DOUBLE_EQ(TextoARealDef(QStringLiteral("x"), 9, &ok), 9);
-    EXPECT_FALSE(ok);
+    bool ok = false;
+    EXPECT_DOUBLE_EQ(TextoARealDef(QStringLiteral(" -1234,5 "), 9, &ok), -1234.5);
+    EXPECT_TRUE(ok);
+    EXPECT_DOUBLE_EQ(TextoARealDef(QStringLiteral(",5"), 9, &ok), 0.5);
+    for (const char *malo : { "x", "1.234,5", "", "1e2" }) {
+        ok = true;
+        EXPECT_DOUBLE_EQ(TextoARealDef(QLatin1String(malo), 9, &ok), 9) << malo;
+        EXPECT_FALSE(ok) << malo;
+    }
 }
 
 TEST(KzNumerosLetras, AmountInWords)

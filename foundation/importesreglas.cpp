@@ -1,33 +1,59 @@
-#include "invoicing/importesfacturacion.h"
+#include "foundation/importesreglas.h"
 
-#include <QList>
 #include <QStringList>
 
 namespace importes {
 
 TImporte SumarPorcentaje(const TImporte &v, const TImporte &p)
 {
-    return v.Porcentaje(TImporte(100) + p, Escala);
+    return v.Porcentaje(TImporte(100) + p, ModoCalculo);
 }
 
 TImporte RestarPorcentaje(const TImporte &v, const TImporte &p)
 {
-    return v.Porcentaje(TImporte(100) - p, Escala);
+    return v.Porcentaje(TImporte(100) - p, ModoCalculo);
+}
+
+TImporte MasPorcentaje(const TImporte &x, const TImporte &p)
+{
+    return x + x.Porcentaje(p, ModoCalculo);
+}
+
+TImporte PorcentajeDeAumento(const TImporte &desde, const TImporte &hasta)
+{
+    if (desde.EsCero())
+        return -100;
+    // (h - d) x 100 / d keeps every decimal of the quotient that (h / d - 1) x 100 would lose.
+    return ((hasta - desde) * 100).Entre(desde, ModoCalculo);
 }
 
 TImporte DividirSeguro(const TImporte &a, const TImporte &b)
 {
-    return b.EsCero() ? TImporte() : a.Entre(b, Escala);
+    return b.EsCero() ? TImporte() : a.Entre(b, ModoCalculo);
 }
 
 TImporte RedondearDecimales(int n, const TImporte &x)
 {
-    return x.Redondear((n >= 3 && n <= 9) ? n : 2, TModoRedondeo::MitadAlejandoseDeCero);
+    return x.Redondear((n >= 3 && n <= 9) ? n : 2, ModoCalculo);
 }
 
 TImporte TruncarDecimales(int n, const TImporte &x)
 {
     return x.Redondear(qMax(0, n), TModoRedondeo::Truncar);
+}
+
+TImporte RedondearMitadPar(const TImporte &x)
+{
+    const TImporte entero = x.Redondear(0, TModoRedondeo::Truncar);
+    const TImporte resto = (x - entero).Abs();
+    const TImporte medio = TImporte::DesdeCrudo(TImporte::Unidad / 2);
+    if (resto != medio)
+        return x.Redondear(0, ModoCalculo);
+    // Exactly half: the even one of the two neighbours.
+    const qint64 n = entero.AEntero(TModoRedondeo::Truncar);
+    if (n % 2 == 0)
+        return entero;
+    return entero + (x.EsNegativo() ? -1 : 1);
 }
 
 std::optional<TDescuentoEnCadena> TDescuentoEnCadena::Leer(const QString &cadena, QString *error)
