@@ -75,7 +75,8 @@ QString formatearSeccion(const QString &seccion, double valor, bool conSigno)
     if (corto.isEmpty())
         return QString();
     const QString redondeado
-        = RedondearTextoExacto(corto, maxDecimales, TModoRedondeo::MitadAlejandoseDeCero).value_or(QString());
+        = RedondearTextoExacto(corto, maxDecimales, TModoRedondeo::MitadAlejandoseDeCero)
+              .value_or(QString());
     const int p = redondeado.indexOf(QLatin1Char('.'));
     QString entero = p < 0 ? redondeado : redondeado.left(p);
     QString fraccion = p < 0 ? QString() : redondeado.mid(p + 1);

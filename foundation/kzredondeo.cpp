@@ -28,8 +28,7 @@ double RedondearConStr(int decimales, double x)
     const QString t = TextoDecimalCorto(x);
     if (t.isEmpty())
         return x;
-    return leer(
-        redondearTexto(t, qBound(0, decimales, 255), TModoRedondeo::MitadAlejandoseDeCero));
+    return leer(redondearTexto(t, qBound(0, decimales, 255), TModoRedondeo::MitadAlejandoseDeCero));
 }
 
 QString TruncarDecimalesTxt(int decimales, double x)

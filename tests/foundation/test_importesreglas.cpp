@@ -3,8 +3,8 @@
 
 #include "foundation/importesreglas.h"
 
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 
 using importes::DividirSeguro;
 using importes::MasPorcentaje;
@@ -40,24 +40,30 @@ TEST(ImportesReglas, PercentagesAndSafeDivision)
         { "sumar 21 %", [] { return SumarPorcentaje(I("100"), I("21")); }, "121" },
         { "sumar a un negativo", [] { return SumarPorcentaje(I("-10"), I("10")); }, "-11" },
         // The whole product rounds once: 0.000000001 x 0.5 is a half, away from zero.
-        { "sumar, mitad del producto", [] { return SumarPorcentaje(I("0.000000001"), I("-50")); }, "0.000000001" },
+        { "sumar, mitad del producto", [] { return SumarPorcentaje(I("0.000000001"), I("-50")); },
+            "0.000000001" },
         { "restar 10 %", [] { return RestarPorcentaje(I("200"), I("10")); }, "180" },
-        { "restar, mitad", [] { return RestarPorcentaje(I("0.000000003"), I("50")); }, "0.000000002" },
+        { "restar, mitad", [] { return RestarPorcentaje(I("0.000000003"), I("50")); },
+            "0.000000002" },
         { "restar 100 %", [] { return RestarPorcentaje(I("200"), I("100")); }, "0" },
         { "recargo sobre costo", [] { return MasPorcentaje(I("80"), I("25")); }, "100" },
         { "recargo sobre costo cero", [] { return MasPorcentaje(I("0"), I("40")); }, "0" },
         // Only the added share rounds: -0.0000000005 goes to -0.000000001, where SumarPorcentaje
         // rounds the whole 0.0000000005 up.
-        { "recargo, mitad negativa", [] { return MasPorcentaje(I("0.000000001"), I("-50")); }, "0" },
+        { "recargo, mitad negativa", [] { return MasPorcentaje(I("0.000000001"), I("-50")); },
+            "0" },
         { "aumento de 80 a 100", [] { return PorcentajeDeAumento(I("80"), I("100")); }, "25" },
         { "aumento desde cero", [] { return PorcentajeDeAumento(I("0"), I("100")); }, "-100" },
-        { "aumento periódico", [] { return PorcentajeDeAumento(I("30"), I("100")); }, "233.333333333" },
+        { "aumento periódico", [] { return PorcentajeDeAumento(I("30"), I("100")); },
+            "233.333333333" },
         { "baja periódica", [] { return PorcentajeDeAumento(I("30"), I("10")); }, "-66.666666667" },
-        { "ida y vuelta", [] { return MasPorcentaje(I("30"), PorcentajeDeAumento(I("30"), I("100"))); }, "100" },
+        { "ida y vuelta",
+            [] { return MasPorcentaje(I("30"), PorcentajeDeAumento(I("30"), I("100"))); }, "100" },
         { "dividir por cero", [] { return DividirSeguro(I("10"), I("0")); }, "0" },
         { "dividir exacto", [] { return DividirSeguro(I("10"), I("4")); }, "2.5" },
         { "dividir periódico", [] { return DividirSeguro(I("2"), I("3")); }, "0.666666667" },
-        { "dividir periódico negativo", [] { return DividirSeguro(I("-2"), I("3")); }, "-0.666666667" },
+        { "dividir periódico negativo", [] { return DividirSeguro(I("-2"), I("3")); },
+            "-0.666666667" },
     };
     for (const Caso &c : casos)
         EXPECT_EQ(c.calculo(), I(c.esperado)) << c.regla;
@@ -121,6 +127,7 @@ TEST(ImportesReglas, DiscountChain)
         EXPECT_FALSE(error.isEmpty()) << malo;
     }
     EXPECT_EQ(MensajeDescuentoInvalido(QStringLiteral(" 10+x ")),
-        QStringLiteral("El descuento general \"10+x\" no es válido: ingrese porcentajes separados por \"+\" "
-                       "(por ejemplo 10+5)."));
+        QStringLiteral(
+            "El descuento general \"10+x\" no es válido: ingrese porcentajes separados por \"+\" "
+            "(por ejemplo 10+5)."));
 }
