@@ -11,7 +11,6 @@ enum class TMotivo {
     Subsistema, // its subsystem (10 to 16) is not built yet
     SinComportamiento, // the program gives it no behaviour of its own (a switch or a placeholder)
     Respaldo, // a seam: the hook's fallback is the routine itself, nothing provides it
-    Programa, // provided by the program's main() only (a library the tests do not link)
 };
 
 struct TNoConstruido
@@ -256,9 +255,6 @@ inline constexpr TNoConstruido kLista[] = {
     { "TServiciosNavegadorComprobantes.EnviarComprobantePorMail", 16 },
     { "TServiciosNavegadorComprobantes.ExportarPami", 16 },
     { "TServiciosTerminacion.EnviarComprobantesPorMail", 16 },
-    // Provided by the program's main(): the browser library the tests do not link.
-    { "TServiciosExternosEmpresas.MostrarConstanciaCUIT", 3, TMotivo::Programa },
-    { "TServiciosNavegadorComprobantes.MostrarWebVerificaCAIE", 5, TMotivo::Programa },
     // Seams whose fallback is the routine itself (tests answer the dialog through them).
     { "TDialogosConfirmacion.AbrirFormularioComprobante", 7, TMotivo::Respaldo },
     { "TDialogosConfirmacion.CalcularVuelto", 7, TMotivo::Respaldo },
