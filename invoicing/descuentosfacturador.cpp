@@ -4,7 +4,7 @@
 #include "foundation/dtmodescalares.h"
 #include "foundation/mensajes.h"
 #include "invoicing/calculoborrador.h"
-#include "invoicing/celdasgrilla.h"
+#include "invoicing/pantalla/teclasgrilla.h"
 #include "invoicing/directivasventas.h"
 #include "invoicing/frmfacturador.h"
 #include "invoicing/grillarenglones.h"
