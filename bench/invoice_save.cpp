@@ -1,25 +1,30 @@
 // Vouchers saved per second by 8 workstations through the invoicing screen's final save
 // (GrabarComprobanteFacturador: each workstation a process of its own, with its main data module,
-// its screen and a draft of two articles typed into it, saved again and again) against the same
-// rows written by plain INSERTs on 8 connections, one transaction per voucher that takes the
-// numerator row first and holds it to the end. The rows are those of a voucher the save stored:
-// every row keyed by its id in any table, its number and id replaced. Prints both rates and their
-// ratio (the save should reach at least half the plain rate) and checks that every number was
-// handed out exactly once with none skipped. Needs the private server's CORVANTA_DB_*
-// (scripts/bench.sh invoice_save).
+// its screen and one draft of 3 to 5 lines at two VAT rates that move stock, saved again and
+// again) against the rows those saves stored, replayed by 8 other processes with plain client
+// statements (literal text, nothing prepared on the server): one transaction per voucher that
+// takes the numerator row first (SELECT ... FOR UPDATE), inserts every row the save stored for
+// the voucher (header, index copy, lines, VAT, companion tables, stock journal, current account,
+// log), one statement per table, advances the numerator and commits. Three layouts: all
+// workstations on one point of sale; each on a point of sale of its own; each on a point of sale
+// of its own selling its own articles to its own customer (nothing shared). Prints both rates,
+// their ratio, numbers skipped or repeated, and the statements one save sends (the session's
+// status counters) by the number of lines of its draft. Needs the private server's
+// CORVANTA_DB_* (scripts/bench.sh invoice_save).
 //
 //     build/bench/bench_invoice_save [vouchers per workstation]
 
 #include "app/subsistemas.h"
 #include "bench/basefacturacion.h"
-#include "bench/paralelo.h"
 #include "platform/db/connection.h"
-#include "platform/db/unitofwork.h"
+#include "platform/db/query.h"
 #include "tests/invoicing/grabacion_prueba.h"
 #include "tests/support/arranqueprueba.h"
+#include "tests/support/dtmodconnection.h"
 #include "tests/support/testdb.h"
 
 #include <QApplication>
+#include <QDataStream>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QSqlError>
@@ -27,166 +32,295 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <vector>
 
 namespace {
 
 constexpr int kPuestos = 8;
+// Stand-ins in the replayed text for what each voucher gets anew.
+const QString kMarcaId = QStringLiteral("\x01ID\x01");
+const QString kMarcaNro = QStringLiteral("\x01NRO\x01");
+const QString kMarcaProximo = QStringLiteral("\x01PROX\x01");
+
+constexpr int kAbrazoMortal = 1213;
 
 bool ejecutar(QSqlQuery &q, const QString &sql)
 {
     if (q.exec(sql))
         return true;
-    std::fprintf(stderr, "%s: %s\n", qPrintable(sql), qPrintable(q.lastError().text()));
+    // The replay runs a deadlock victim again.
+    if (q.lastError().nativeErrorCode() == QString::number(kAbrazoMortal))
+        return false;
+    std::fprintf(stderr, "%s: %s\n", qPrintable(sql.left(300)), qPrintable(q.lastError().text()));
     return false;
 }
 
-// The rows one stored voucher has in one table, as plain INSERT material.
-struct TFilasTabla
+struct TDistribucion
 {
-    QString tabla;
-    QString clave; // the column that names the voucher
-    QStringList columnas; // without the auto-increment key
-    std::vector<QVariantList> filas;
+    const char *nombre;
+    bool ptoVtaPropio;
+    bool nadaCompartido;
 };
 
-// Every row keyed by the voucher's id, header first.
-std::vector<TFilasTabla> filasDelComprobante(QSqlDatabase db, const QString &base, qint64 id)
+const TDistribucion kDistribuciones[] = {
+    { "one point of sale", false, false },
+    { "8 points of sale", true, false },
+    { "8 workstations sharing nothing", true, true },
+};
+
+int lineasDelPuesto(int p)
 {
-    std::vector<TFilasTabla> tablas;
+    return 3 + p % 3;
+}
+
+// Article codes: five shared, or five of the workstation's own; rates 21% and 10.5% alternate.
+QByteArray codigoArticulo(int p, int k, bool propio)
+{
+    return propio ? QByteArray("P") + QByteArray::number(p) + 'A' + QByteArray::number(k)
+                  : QByteArray("A") + QByteArray::number(k);
+}
+
+void sembrar(QSqlDatabase db)
+{
+    QStringList sql { QStringLiteral("UPDATE Sucursales SET DecimalesPrecios = 2 WHERE Id_Sucursal = 1"),
+        QStringLiteral("DELETE FROM Divisas WHERE Codigo IN ('P', 'D')"),
+        QStringLiteral("INSERT INTO Divisas (Codigo, Nombre, Abreviacion, Valor) VALUES ('P', 'PESOS', '$', 1)") };
+    QStringList empresas, ptos, articulos;
+    for (int p = 0; p < kPuestos; ++p) {
+        empresas << QStringLiteral("(%1, 5, 1, 'C%1', 'Cliente %1 SA', 'C', 2, 80, '20111111112', "
+                                   "10, 2, 200, 3, 1, 'P', 20)")
+                        .arg(40 + p);
+        ptos << QStringLiteral("(%1, 5, '%2', 'Manual', 1)").arg(p + 1).arg(p + 1, 4, 10, QLatin1Char('0'));
+    }
+    int id = 1;
+    const auto articulo = [&](const QByteArray &codigo, int k) {
+        const bool reducida = k % 2 == 0;
+        articulos << QStringLiteral("(%1, 5, '%2', '', 'Artículo %2', %3, 60, 'P', %4, %5, 100, 1, 20)")
+                         .arg(id++)
+                         .arg(QString::fromLatin1(codigo))
+                         .arg(100 + 7 * k)
+                         .arg(reducida ? 4 : 5)
+                         .arg(reducida ? QStringLiteral("10.5") : QStringLiteral("21"));
+    };
+    for (int k = 1; k <= 5; ++k)
+        articulo(codigoArticulo(0, k, false), k);
+    for (int p = 0; p < kPuestos; ++p)
+        for (int k = 1; k <= 5; ++k)
+            articulo(codigoArticulo(p, k, true), k);
+    sql << QStringLiteral("INSERT INTO Empresas (Id_Empresa, Id_Entidad, Id_Sucursal, Codigo, "
+                          "Nombre, Clase, CodCondIVA, TipoDocumento, CUIT, Recargo, TipoPrecio, "
+                          "Id_Pais, CodigoProvincia, CuentaCC, Divisa, Estado) VALUES ")
+            + empresas.join(u',')
+        << QStringLiteral("INSERT INTO PuntosDeVentas (Id_PtoVta, Id_Entidad, NroPtoVta, "
+                          "Descripcion, Id_PtoVtaClase) VALUES ")
+            + ptos.join(u',')
+        << QStringLiteral("INSERT INTO Articulos (Id_Articulo, Id_Entidad, Codigo, CodigoExtenso, "
+                          "Descripcion, PrecioVenta1, CostoUltimaCompra, Divisa, Id_TasaIVA, "
+                          "PorcentajeAlicuotaIVA, GravadoIVA, EsPVenta, Estado) VALUES ")
+            + articulos.join(u',');
+    for (int p = 0; p < kPuestos; ++p)
+        sql << QStringLiteral("CALL InicNumeradoresComprobantes(%1)").arg(p + 1);
+    for (const QString &s : sql)
+        bench::run(db, s);
+}
+
+// The tables that hold a stored voucher's rows and the column naming it: every table with
+// Id_Comprobante or Id_Comp but the drafts and the balances the server's triggers keep, and
+// the user log. Header first.
+std::vector<std::pair<QString, QString>> tablasDelComprobante(QSqlDatabase db, const QString &base)
+{
+    std::vector<std::pair<QString, QString>> tablas;
     QSqlQuery t(db);
-    // The companion tables and the stock journal name the voucher Id_Comp.
     ejecutar(t, QStringLiteral("SELECT TABLE_NAME, COLUMN_NAME FROM information_schema.COLUMNS "
                                "WHERE TABLE_SCHEMA = '%1' AND COLUMN_NAME IN ('Id_Comprobante', "
-                               "'Id_Comp') AND "
-                               "TABLE_NAME NOT LIKE 'TMP%' AND TABLE_NAME NOT LIKE '%INX' ORDER BY TABLE_NAME <> 'Facturas', "
-                               "TABLE_NAME")
+                               "'Id_Comp') AND TABLE_NAME NOT LIKE 'TMP%' AND TABLE_NAME NOT IN "
+                               "('StockInx', 'CCEmpreInxSaldos') AND TABLE_NAME IN (SELECT "
+                               "TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = "
+                               "'%1' AND TABLE_TYPE = 'BASE TABLE') ORDER BY TABLE_NAME <> "
+                               "'Facturas', TABLE_NAME")
                     .arg(base));
-    while (t.next()) {
-        TFilasTabla f;
-        f.tabla = t.value(0).toString();
-        f.clave = t.value(1).toString();
-        QSqlQuery c(db);
-        ejecutar(c, QStringLiteral("SELECT COLUMN_NAME FROM information_schema.COLUMNS WHERE "
-                                   "TABLE_SCHEMA = '%1' AND TABLE_NAME = '%2' AND EXTRA NOT LIKE "
-                                   "'%auto_increment%' AND GENERATION_EXPRESSION IS NULL "
-                                   "ORDER BY ORDINAL_POSITION")
-                        .arg(base, f.tabla));
-        while (c.next())
-            f.columnas << c.value(0).toString();
-        QSqlQuery r(db);
-        r.setNumericalPrecisionPolicy(QSql::HighPrecision);
-        ejecutar(r, QStringLiteral("SELECT `%1` FROM `%2` WHERE `%3` = %4")
-                        .arg(f.columnas.join(QStringLiteral("`, `")), f.tabla, f.clave)
-                        .arg(id));
-        while (r.next()) {
-            QVariantList v;
-            for (int i = 0; i < f.columnas.size(); ++i)
-                v << r.value(i);
-            f.filas.push_back(v);
-        }
-        if (!f.filas.empty())
-            tablas.push_back(f);
-    }
+    while (t.next())
+        tablas.emplace_back(t.value(0).toString(), t.value(1).toString());
+    tablas.emplace_back(QStringLiteral("UsuariosLog"), QStringLiteral("Id_KeyTabla"));
     return tablas;
 }
 
-// One voucher's rows by plain INSERTs in one transaction, the numerator row taken first.
-bool plano(platform::Connection &c, const std::vector<TFilasTabla> &molde, int tipo)
+// The statements that store the voucher's rows again: the header (its id then taken from the
+// reply) and one multi-row INSERT per other table, with the id and number as marks.
+QStringList insercionesDelComprobante(QSqlDatabase db, const QString &base,
+    const std::vector<std::pair<QString, QString>> &tablas, qint64 id, int &filas)
 {
-    QSqlDatabase db = c.sqlDatabase();
-    platform::UnitOfWork unidad(db);
-    QSqlQuery q(db);
-    if (!ejecutar(q, QStringLiteral("UPDATE NumeradoresComprobantes SET ProximoNro = "
-                                    "(@nro := ProximoNro) + 1 WHERE Id_PtoVta = 1 AND Tipo = %1")
-                         .arg(tipo))
-        || !ejecutar(q, QStringLiteral("SELECT @nro")) || !q.next())
-        return false;
-    const QVariant nro = q.value(0).toString();
-    QVariant id;
-    for (const TFilasTabla &t : molde) {
-        QStringList marcas;
-        for (size_t f = 0; f < t.filas.size(); ++f)
-            marcas << QLatin1Char('(')
-                    + QStringList(t.columnas.size(), QStringLiteral("?")).join(u',')
-                    + QLatin1Char(')');
-        q.prepare(QStringLiteral("INSERT INTO `%1` (`%2`) VALUES %3")
-                      .arg(t.tabla, t.columnas.join(QStringLiteral("`, `")), marcas.join(u',')));
-        for (const QVariantList &fila : t.filas)
-            for (int i = 0; i < t.columnas.size(); ++i) {
-                const QString &col = t.columnas.at(i);
-                if (col == t.clave && id.isValid())
-                    q.addBindValue(id);
-                else if (col == QLatin1String("NroComprobante"))
-                    q.addBindValue(nro);
-                else
-                    q.addBindValue(fila.at(i));
-            }
-        if (!q.exec()) {
-            std::fprintf(stderr, "%s: %s\n", qPrintable(t.tabla), qPrintable(q.lastError().text()));
-            return false;
+    QStringList sentencias;
+    for (const auto &[tabla, clave] : tablas) {
+        QSqlQuery c(db);
+        ejecutar(c, QStringLiteral("SELECT COLUMN_NAME, DATA_TYPE FROM information_schema.COLUMNS "
+                                   "WHERE TABLE_SCHEMA = '%1' AND TABLE_NAME = '%2' AND EXTRA NOT "
+                                   "LIKE '%auto_increment%' AND GENERATION_EXPRESSION IS NULL "
+                                   "ORDER BY ORDINAL_POSITION")
+                        .arg(base, tabla));
+        QStringList columnas;
+        QList<bool> decimal;
+        while (c.next()) {
+            columnas << c.value(0).toString();
+            decimal << (c.value(1).toString().compare(QLatin1String("decimal"), Qt::CaseInsensitive) == 0);
         }
-        if (!id.isValid()) // the header goes first
-            id = q.lastInsertId();
+        QSqlQuery r(db);
+        r.setNumericalPrecisionPolicy(QSql::HighPrecision);
+        ejecutar(r, QStringLiteral("SELECT `%1` FROM `%2` WHERE `%3` = %4%5")
+                        .arg(columnas.join(QStringLiteral("`, `")), tabla, clave)
+                        .arg(id)
+                        .arg(tabla == QLatin1String("UsuariosLog")
+                                ? QStringLiteral(" AND Tabla = 'COMPROBANTES'")
+                                : QString()));
+        QStringList valores;
+        while (r.next()) {
+            QStringList v;
+            for (int i = 0; i < columnas.size(); ++i) {
+                const QString &col = columnas.at(i);
+                if (col == clave)
+                    v << kMarcaId;
+                else if (col == QLatin1String("NroComprobante")
+                    || (tabla == QLatin1String("ComprobantesCalc") && col == QLatin1String("Numero")))
+                    v << QLatin1Char('\'') + kMarcaNro + QLatin1Char('\'');
+                else
+                    v << platform::sqlLiteral(db, r.value(i), decimal.at(i) && !r.value(i).isNull());
+            }
+            valores << QLatin1Char('(') + v.join(u',') + QLatin1Char(')');
+            ++filas;
+        }
+        if (valores.isEmpty())
+            continue;
+        if (tabla == QLatin1String("Facturas")) // the header's own id is the server's
+            valores.first().replace(kMarcaId, QStringLiteral("NULL"));
+        sentencias << QStringLiteral("INSERT INTO `%1` (`%2`) VALUES %3")
+                          .arg(tabla, columnas.join(QStringLiteral("`, `")), valores.join(u','));
     }
-    return unidad.commit();
+    return sentencias;
 }
 
-// Numbers handed out other than once or skipped among the type's vouchers.
+// Replays the statements `cada` times, each voucher in one transaction that takes the
+// numerator row first; prints "LISTO", waits for the start file, prints "FIN <failures>".
+int replicar(const QString &base, const QString &archivo, int cada, const QString &largada)
+{
+    QStringList sentencias;
+    int ptoVta = 0, tipo = 0;
+    {
+        QFile f(archivo);
+        if (!f.open(QIODevice::ReadOnly))
+            return 1;
+        QDataStream s(&f);
+        s >> ptoVta >> tipo >> sentencias;
+    }
+    platform::Connection conexion(nullptr, QStringLiteral("plano"));
+    if (!testsupport::openOnTestServer(&conexion, base))
+        return 1;
+    QSqlDatabase db = conexion.sqlDatabase();
+    QSqlQuery q(db);
+    const QString tomar = QStringLiteral("SELECT ProximoNro FROM NumeradoresComprobantes WHERE "
+                                         "Id_PtoVta = %1 AND Tipo = %2 FOR UPDATE")
+                              .arg(ptoVta)
+                              .arg(tipo);
+    const QString avanzar = QStringLiteral("UPDATE NumeradoresComprobantes SET ProximoNro = %1 "
+                                           "WHERE Id_PtoVta = %2 AND Tipo = %3")
+                                .arg(kMarcaProximo)
+                                .arg(ptoVta)
+                                .arg(tipo);
+    std::printf("LISTO\n");
+    std::fflush(stdout);
+    while (!QFile::exists(largada))
+        QThread::msleep(1);
+    int fallas = 0;
+    for (int i = 0; i < cada; ++i) {
+        bool bien = false;
+        for (int intento = 0; intento < 10 && !bien; ++intento) {
+            bien = ejecutar(q, QStringLiteral("START TRANSACTION")) && ejecutar(q, tomar) && q.next();
+            const QString nro = bien ? q.value(0).toString() : QString();
+            QString id;
+            for (int s = 0; bien && s < sentencias.size(); ++s) {
+                QString sql = sentencias.at(s);
+                sql.replace(kMarcaNro, nro);
+                if (s > 0)
+                    sql.replace(kMarcaId, id);
+                bien = ejecutar(q, sql);
+                if (s == 0)
+                    id = q.lastInsertId().toString();
+            }
+            bien = bien && ejecutar(q, QString(avanzar).replace(kMarcaProximo, QString::number(nro.toLongLong() + 1)))
+                && ejecutar(q, QStringLiteral("COMMIT"));
+            if (!bien)
+                q.exec(QStringLiteral("ROLLBACK"));
+        }
+        if (!bien)
+            ++fallas;
+    }
+    std::printf("FIN %d\n", fallas);
+    std::fflush(stdout);
+    conexion.close();
+    return 0;
+}
+
+// Numbers handed out other than once or skipped in any series, and vouchers missing or extra.
 qint64 desvios(QSqlDatabase db, int total)
 {
     return testsupport::firstValue(db,
-        QStringLiteral("SELECT (%1 - COUNT(DISTINCT NroComprobante + 0)) + (COUNT(*) - %1) + "
-                       "(MIN(NroComprobante + 0) <> 1) + (MAX(NroComprobante + 0) <> %1) "
-                       "FROM Facturas")
+        QStringLiteral("SELECT IFNULL(SUM((c - d) + (mn <> 1) + (mx <> c)), 0) + ABS(%1 - "
+                       "IFNULL(SUM(c), 0)) FROM (SELECT COUNT(*) AS c, COUNT(DISTINCT "
+                       "NroComprobante + 0) AS d, MIN(NroComprobante + 0) AS mn, "
+                       "MAX(NroComprobante + 0) AS mx FROM Facturas GROUP BY Id_PtoVta, "
+                       "TipoComprobante) AS S")
             .arg(total))
         .value_or(-1)
         .toLongLong();
 }
 
-void limpiar(QSqlDatabase db, const std::vector<TFilasTabla> &molde)
+void limpiar(QSqlDatabase db, const std::vector<std::pair<QString, QString>> &tablas)
 {
     QSqlQuery q(db);
-    for (const TFilasTabla &t : molde)
-        ejecutar(q, QStringLiteral("DELETE FROM `%1`").arg(t.tabla));
-    // The index copies the server keeps of headers and lines.
-    ejecutar(q, QStringLiteral("DELETE FROM ComprobantesINX"));
-    ejecutar(q, QStringLiteral("DELETE FROM ComprobantesDetINX"));
-    ejecutar(q, QStringLiteral("UPDATE NumeradoresComprobantes SET ProximoNro = 1"));
+    for (const auto &tabla : tablas)
+        ejecutar(q, QStringLiteral("DELETE FROM `%1`").arg(tabla.first));
+    for (const char *sql : { "DELETE FROM StockInx", "UPDATE CCEmpreInxSaldos SET Saldo = 0",
+             "UPDATE NumeradoresComprobantes SET ProximoNro = 1" })
+        ejecutar(q, QString::fromLatin1(sql));
 }
 
-// 8 workstation processes save `cada` vouchers each from the moment all are ready; the
-// milliseconds, or -1 when one failed.
-double guardarEnPuestos(const QString &base, int cada)
+// What the processes of one side printed.
+struct TLado
 {
-    QTemporaryDir dir;
-    const QString largada = dir.filePath(QStringLiteral("largada"));
-    std::vector<std::unique_ptr<QProcess>> puestos;
-    for (int p = 0; p < kPuestos; ++p) {
+    double ms = -1;
+    std::vector<QByteArray> salidas;
+};
+
+// Starts one process per argument list, waits until all print LISTO, creates the start file and
+// times until all print FIN; -1 when one failed.
+TLado correrProcesos(const std::vector<QStringList> &argumentos, const QString &largada)
+{
+    TLado lado;
+    std::vector<std::unique_ptr<QProcess>> procesos;
+    for (const QStringList &a : argumentos) {
         auto proceso = std::make_unique<QProcess>();
         proceso->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        proceso->start(QCoreApplication::applicationFilePath(),
-            { QStringLiteral("--puesto"), base, QString::number(cada), largada });
-        puestos.push_back(std::move(proceso));
+        proceso->start(QCoreApplication::applicationFilePath(), a);
+        procesos.push_back(std::move(proceso));
     }
-    std::vector<QByteArray> salidas(puestos.size());
+    lado.salidas.resize(procesos.size());
     const auto esperar = [&](const QByteArray &marca) {
-        for (size_t p = 0; p < puestos.size(); ++p) {
-            while (!salidas[p].contains(marca) && puestos[p]->state() != QProcess::NotRunning) {
-                puestos[p]->waitForReadyRead(100);
-                salidas[p] += puestos[p]->readAllStandardOutput();
+        for (size_t p = 0; p < procesos.size(); ++p) {
+            while (!lado.salidas[p].contains(marca) && procesos[p]->state() != QProcess::NotRunning) {
+                procesos[p]->waitForReadyRead(100);
+                lado.salidas[p] += procesos[p]->readAllStandardOutput();
             }
-            salidas[p] += puestos[p]->readAllStandardOutput();
-            if (!salidas[p].contains(marca)) {
-                std::fprintf(stderr, "puesto %zu: %s\n", p, salidas[p].constData());
+            lado.salidas[p] += procesos[p]->readAllStandardOutput();
+            if (!lado.salidas[p].contains(marca)) {
+                std::fprintf(stderr, "proceso %zu: %s\n", p, lado.salidas[p].constData());
                 return false;
             }
         }
         return true;
     };
     if (!esperar("LISTO"))
-        return -1;
+        return lado;
     QElapsedTimer t;
     {
         QFile f(largada);
@@ -194,37 +328,33 @@ double guardarEnPuestos(const QString &base, int cada)
     }
     t.start();
     if (!esperar("FIN"))
-        return -1;
+        return lado;
     const double ms = t.nsecsElapsed() / 1e6;
     bool bien = true;
-    for (size_t p = 0; p < puestos.size(); ++p) {
-        puestos[p]->waitForFinished();
-        if (!salidas[p].contains("FIN 0")) {
-            std::fprintf(stderr, "puesto %zu: %s\n", p, salidas[p].constData());
+    for (size_t p = 0; p < procesos.size(); ++p) {
+        procesos[p]->waitForFinished();
+        lado.salidas[p] += procesos[p]->readAllStandardOutput();
+        if (!lado.salidas[p].contains("FIN 0")) {
+            std::fprintf(stderr, "proceso %zu: %s\n", p, lado.salidas[p].constData());
             bien = false;
         }
     }
-    return bien ? ms : -1;
+    lado.ms = bien ? ms : -1;
+    return lado;
 }
 
-void sembrar(QSqlDatabase db)
+// The numbers after a mark in a process's output.
+QList<qint64> tras(const QByteArray &salida, const char *marca)
 {
-    for (const char *sql : {
-             "UPDATE Sucursales SET DecimalesPrecios = 2 WHERE Id_Sucursal = 1",
-             "INSERT INTO Empresas (Id_Empresa, Id_Entidad, Id_Sucursal, Codigo, Nombre, Clase, "
-             "CodCondIVA, TipoDocumento, CUIT, Recargo, TipoPrecio, Id_Pais, CodigoProvincia, "
-             "CuentaCC, Divisa, Estado) VALUES (40, 5, 1, 'C40', 'Cuarenta SA', 'C', 2, 80, "
-             "'20111111112', 10, 2, 200, 3, 1, 'P', 20)",
-             "INSERT INTO PuntosDeVentas (Id_PtoVta, Id_Entidad, NroPtoVta, Descripcion, "
-             "Id_PtoVtaClase) VALUES (1, 5, '0001', 'Manual', 1)",
-             "CALL InicNumeradoresComprobantes(1)",
-             "DELETE FROM Divisas WHERE Codigo IN ('P', 'D')",
-             "INSERT INTO Divisas (Codigo, Nombre, Abreviacion, Valor) VALUES ('P', 'PESOS', '$', 1)",
-             "INSERT INTO Articulos (Id_Articulo, Id_Entidad, Codigo, CodigoExtenso, Descripcion, "
-             "PrecioVenta1, CostoUltimaCompra, Divisa, Id_TasaIVA, PorcentajeAlicuotaIVA, "
-             "GravadoIVA, EsPVenta, Estado) VALUES (1, 5, 'A1', '', 'Tornillo', 100, 60, 'P', 5, "
-             "21, 100, 1, 20), (2, 5, 'A2', '7790001', 'Tuerca', 40, 10, 'P', 5, 21, 100, 1, 20)" })
-        bench::run(db, QString::fromLatin1(sql));
+    QList<qint64> n;
+    const qsizetype i = salida.indexOf(QByteArray(marca) + ' ');
+    if (i < 0)
+        return n;
+    const QByteArray linea = salida.mid(i).split('\n').first();
+    const QList<QByteArray> partes = linea.split(' ');
+    for (int k = 1; k < partes.size(); ++k)
+        n << partes[k].toLongLong();
+    return n;
 }
 
 } // namespace
@@ -235,57 +365,117 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     testsupport::ArrancarProcesoPrueba();
-    if (argc > 4 && qstrcmp(argv[1], "--puesto") == 0) {
-        pruebas::PuestoDeGrabacion(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]),
-            QString::fromLocal8Bit(argv[4]), true);
+    const QStringList args = app.arguments();
+    if (args.size() > 6 && args[1] == QLatin1String("--puesto")) {
+        // --puesto base cada largada ptovta empresa code:quantity,...
+        pruebas::TBorradorPuesto borrador;
+        borrador.ptoVta = args[5].toLongLong();
+        borrador.empresa = args[6].toLatin1();
+        borrador.lineas.clear();
+        for (const QString &l : args[7].split(u','))
+            borrador.lineas.emplace_back(l.section(u':', 0, 0).toLatin1(), l.section(u':', 1, 1).toLatin1());
+        borrador.contarSentencias = true;
+        // Sales on account, as the program posts them: the current-account movement is part
+        // of the save.
+        pruebas::PuestoDeGrabacion(args[2], args[3].toInt(), args[4], true,
+            [](TPasosGrabacionFacturador &p, const TPasosGrabacionFacturador &programa) {
+                p.PrepararCobroComprobante = programa.PrepararCobroComprobante;
+                p.AsentarCobroComprobante = programa.AsentarCobroComprobante;
+                p.ProcesarCobroComprobante = programa.ProcesarCobroComprobante;
+            },
+            borrador);
         return 0;
     }
-    const int cada = argc > 1 ? std::max(5, std::atoi(argv[1])) : 60;
+    if (args.size() > 5 && args[1] == QLatin1String("--plano"))
+        return replicar(args[2], args[3], args[4].toInt(), args[5]);
+
+    const int cada = argc > 1 ? std::max(5, std::atoi(argv[1])) : 40;
     const int total = kPuestos * cada;
     const QString base = bench::AbrirBaseFacturacion(QStringLiteral("binvsave"));
     if (base.isEmpty())
         return 2;
     QSqlDatabase db = DtMod->MyConnection->sqlDatabase();
     sembrar(db);
+    const auto tablas = tablasDelComprobante(db, base);
+    QTemporaryDir dir;
 
-    // A first round stores the voucher whose rows the plain side copies (and warms the server).
-    if (guardarEnPuestos(base, 1) < 0)
-        return 3;
-    const qint64 muestra
-        = testsupport::firstValue(db, QStringLiteral("SELECT MIN(Id_Comprobante) FROM Facturas"))
-              .value_or(0)
-              .toLongLong();
-    const int tipo = testsupport::firstValue(db, QStringLiteral("SELECT TipoComprobante FROM "
-                                                                "Facturas LIMIT 1"))
-                         .value_or(0)
-                         .toInt();
-    const std::vector<TFilasTabla> molde = filasDelComprobante(db, base, muestra);
-    QStringList tablas;
-    int filas = 0;
-    for (const TFilasTabla &t : molde) {
-        tablas << QStringLiteral("%1 %2").arg(t.tabla).arg(t.filas.size());
-        filas += int(t.filas.size());
+    struct TResultado
+    {
+        double msGuardado = -1, msPlano = -1;
+        qint64 desviosGuardado = -1, desviosPlano = -1;
+        std::map<int, QList<qint64>> sentencias; // by lines of the draft
+        int filas = 0;
+    };
+    std::vector<TResultado> resultados;
+    for (const TDistribucion &d : kDistribuciones) {
+        TResultado r;
+        limpiar(db, tablas);
+        std::vector<QStringList> puestos;
+        const QString largada = dir.filePath(QStringLiteral("largada%1").arg(resultados.size()));
+        for (int p = 0; p < kPuestos; ++p) {
+            QStringList lineas;
+            for (int k = 1; k <= lineasDelPuesto(p); ++k)
+                lineas << QStringLiteral("%1:%2").arg(QString::fromLatin1(codigoArticulo(p, k, d.nadaCompartido))).arg(k);
+            puestos.push_back({ QStringLiteral("--puesto"), base, QString::number(cada), largada,
+                QString::number(d.ptoVtaPropio ? p + 1 : 1),
+                QStringLiteral("C%1").arg(d.nadaCompartido ? 40 + p : 40), lineas.join(u',') });
+        }
+        const TLado guardado = correrProcesos(puestos, largada);
+        r.msGuardado = guardado.ms;
+        r.desviosGuardado = desvios(db, total);
+
+        // Each replaying process stores the rows of its workstation's last voucher.
+        std::vector<QStringList> planos;
+        const QString largadaPlano = largada + QStringLiteral("p");
+        for (int p = 0; p < kPuestos && r.msGuardado > 0; ++p) {
+            const QList<qint64> s = tras(guardado.salidas[size_t(p)], "SENTENCIAS");
+            if (!s.isEmpty())
+                r.sentencias[lineasDelPuesto(p)] = s;
+            const QList<qint64> muestra = tras(guardado.salidas[size_t(p)], "MUESTRA");
+            const qint64 id = muestra.value(0);
+            int filas = 0;
+            const QStringList sentencias = insercionesDelComprobante(db, base, tablas, id, filas);
+            r.filas = std::max(r.filas, filas);
+            const QString archivo = dir.filePath(QStringLiteral("plano%1_%2").arg(resultados.size()).arg(p));
+            QFile f(archivo);
+            f.open(QIODevice::WriteOnly);
+            QDataStream s2(&f);
+            s2 << int(d.ptoVtaPropio ? p + 1 : 1)
+               << testsupport::firstValue(db, QStringLiteral("SELECT TipoComprobante FROM Facturas WHERE Id_Comprobante = %1").arg(id))
+                      .value_or(0)
+                      .toInt()
+               << sentencias;
+            f.close();
+            planos.push_back({ QStringLiteral("--plano"), base, archivo, QString::number(cada), largadaPlano });
+        }
+        if (r.msGuardado > 0) {
+            limpiar(db, tablas);
+            r.msPlano = correrProcesos(planos, largadaPlano).ms;
+            r.desviosPlano = desvios(db, total);
+        }
+        resultados.push_back(r);
     }
-
-    limpiar(db, molde);
-    const double msPlano = bench::EnParalelo(
-        base, kPuestos, total, [&](platform::Connection &c, int) { return plano(c, molde, tipo); });
-    const qint64 desviosPlano = desvios(db, total);
-    limpiar(db, molde);
-    const double msGuardado = guardarEnPuestos(base, cada);
-    const qint64 desviosGuardado = desvios(db, total);
 
     bench::run(db, QStringLiteral("DROP DATABASE `%1`").arg(base));
     db = QSqlDatabase();
     LiberarDtMod();
 
     const auto tasa = [total](double ms) { return ms > 0 ? total / (ms / 1000.0) : 0.0; };
-    std::printf("invoice saves by %d workstations, %d vouchers (%d rows each: %s)\n", kPuestos,
-        total, filas, qPrintable(tablas.join(QStringLiteral(", "))));
-    std::printf("GrabarComprobanteFacturador %.0f/s, plain INSERTs %.0f/s, ratio %.2f "
-                "(numbers skipped or repeated: %lld, %lld)%s\n",
-        tasa(msGuardado), tasa(msPlano),
-        msGuardado > 0 && msPlano > 0 ? tasa(msGuardado) / tasa(msPlano) : 0.0, desviosGuardado,
-        desviosPlano, msGuardado < 0 || msPlano < 0 ? " FAILURES" : "");
+    std::printf("invoice saves by %d workstations, %d vouchers of 3 to 5 lines per layout\n",
+        kPuestos, total);
+    for (size_t k = 0; k < resultados.size(); ++k) {
+        const TResultado &r = resultados[k];
+        std::printf("%s: GrabarComprobanteFacturador %.0f/s, its rows replayed plainly %.0f/s "
+                    "(up to %d rows a voucher), ratio %.2f (numbers skipped or repeated: %lld, %lld)%s\n",
+            kDistribuciones[k].nombre, tasa(r.msGuardado), tasa(r.msPlano), r.filas,
+            r.msGuardado > 0 && r.msPlano > 0 ? tasa(r.msGuardado) / tasa(r.msPlano) : 0.0,
+            r.desviosGuardado, r.desviosPlano, r.msGuardado < 0 || r.msPlano < 0 ? " FAILURES" : "");
+        for (const auto &[lineas, s] : r.sentencias)
+            if (s.size() >= 8)
+                std::printf("    statements one save of %d lines sends: %lld (the server ran, "
+                            "stored routines included: SELECT %lld, INSERT %lld, UPDATE %lld, "
+                            "SET %lld, CALL %lld, COMMIT %lld)\n",
+                    lineas, s[0], s[1], s[2], s[3], s[4], s[5], s[6]);
+    }
     return 0;
 }

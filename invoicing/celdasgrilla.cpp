@@ -13,7 +13,7 @@
 #include "invoicing/comprobantetmp.h"
 #include "invoicing/descuentosfacturador.h"
 #include "invoicing/dialogosgrilla.h"
-#include "invoicing/directivasventas.h"
+#include "invoicing/directivas/directivasventas.h"
 #include "invoicing/edicioncomprobante.h"
 #include "invoicing/importesfacturacion.h"
 #include "invoicing/renglonarticulo.h"

@@ -13,7 +13,7 @@
 #include "articles/stock.h"
 #include "companies/serviciosexternosempresas.h"
 #include "invoicing/dialogosgrilla.h"
-#include "invoicing/dialogoslote.h"
+#include "invoicing/pantalla/dialogoslote.h"
 
 void RegistrarDialogosGrilla()
 {

@@ -7,7 +7,7 @@
 #include "invoicing/confirmacioncomprobante.h"
 #include "invoicing/copiacomprobante.h"
 #include "invoicing/grabacionfacturador.h"
-#include "invoicing/grillarenglones.h"
+#include "invoicing/pantalla/grillarenglones.h"
 #include "invoicing/pasosgrabacion.h"
 #include "invoicing/terminacionfacturador.h"
 #include "platform/db/databaseerror.h"
@@ -29,6 +29,7 @@
 #include <QSqlRecord>
 #include <QTest>
 #include <cstdio>
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -41,10 +42,14 @@ namespace pruebas {
 // settings store and folder of their own: starting a voucher loads its type's layout.
 struct FormulariosPtoVta
 {
-    explicit FormulariosPtoVta(int renglones = 30)
+    explicit FormulariosPtoVta(int renglones = 30, qint64 ptoVta = 1)
     {
-        InicializarRegPtoVta(1, kEntidad);
-        SetFormsPath(1, puesto.carpeta());
+        InicializarRegPtoVta(ptoVta, kEntidad);
+        SetFormsPath(ptoVta, puesto.carpeta());
+        if (ptoVta != 1) { // the workstation invoices from it
+            InicializarRegSucursal(1, kEntidad);
+            SetRegDefaultIdPtoVtaFacturacionGral(1, ptoVta, kEntidad);
+        }
         QString formsIni = QStringLiteral("[Frm7]\r\n");
         for (int tipo = 1; tipo < 256; ++tipo) {
             if (!TiposImprimibles.contiene(quint8(tipo)))
@@ -196,9 +201,46 @@ struct TecladoFacturador : GrabacionFacturadorTest
     using GrabacionFacturadorTest::teclearComprobante;
 };
 
+// What a workstation of PuestoDeGrabacion types and where it invoices from.
+struct TBorradorPuesto
+{
+    qint64 ptoVta = 1;
+    QByteArray empresa = "C40";
+    std::vector<std::pair<QByteArray, QByteArray>> lineas = { { "A1", "1" }, { "A2", "2" } };
+    // Prints "SENTENCIAS <statements> <SELECT> <INSERT> <UPDATE> <SET> <CALL> <COMMIT> <other>"
+    // for its last save, from the session's status counters, and "MUESTRA <id>" with the last
+    // voucher it stored.
+    bool contarSentencias = false;
+};
+
+// The statements this session ran so far by kind (the server's counters): Questions, then
+// Com_select, Com_insert (with INSERT ... SELECT), Com_update (with multi-table), Com_set_option,
+// Com_call_procedure, Com_commit.
+inline std::array<qint64, 7> SentenciasDeSesion()
+{
+    std::array<qint64, 7> n {};
+    QSqlQuery q(DtMod->MyConnection->sqlDatabase());
+    q.exec(QStringLiteral("SHOW SESSION STATUS WHERE Variable_name IN ('Questions', 'Com_select', "
+                          "'Com_insert', 'Com_insert_select', 'Com_update', 'Com_update_multi', "
+                          "'Com_set_option', 'Com_call_procedure', 'Com_commit')"));
+    while (q.next()) {
+        const QString v = q.value(0).toString().toLower();
+        const qint64 x = q.value(1).toLongLong();
+        const int i = v == QLatin1String("questions") ? 0
+            : v == QLatin1String("com_select")        ? 1
+            : v.startsWith(QLatin1String("com_insert")) ? 2
+            : v.startsWith(QLatin1String("com_update")) ? 3
+            : v == QLatin1String("com_set_option")    ? 4
+            : v == QLatin1String("com_call_procedure") ? 5
+                                                       : 6;
+        n[size_t(i)] += x;
+    }
+    return n;
+}
+
 // A workstation of its own, run in a process of its own (its main data module and its screen) on
 // a database seeded as GrabacionFacturadorTest seeds it. Prints "LISTO" once set up and waits
-// for the start file; then saves `cantidad` invoices of two articles to customer C40, typing
+// for the start file; then saves `cantidad` invoices of the draft's lines to its customer, typing
 // each into a new draft, or with `unBorrador` typing one draft and saving it again and again
 // (its number cleared in between) so that the saves alone are timed. Prints "FIN <failures>".
 // The save's steps run on their fallbacks; ajustar swaps some for the run, and may take back
@@ -206,7 +248,8 @@ struct TecladoFacturador : GrabacionFacturadorTest
 inline void PuestoDeGrabacion(const QString &base, int cantidad, const QString &largada,
     bool unBorrador,
     const std::function<void(TPasosGrabacionFacturador &pasos, const TPasosGrabacionFacturador &programa)>
-        &ajustar = {})
+        &ajustar = {},
+    const TBorradorPuesto &borrador = {})
 {
     testsupport::connectDtMod(base);
     PosicionarEntidad(kEntidad);
@@ -221,7 +264,10 @@ inline void PuestoDeGrabacion(const QString &base, int cantidad, const QString &
     platform::ScopedFallbacks<TPasosGrabacionFacturador> pasos(PasosGrabacionFacturador());
     if (ajustar)
         ajustar(PasosGrabacionFacturador(), programa);
-    FormulariosPtoVta formularios;
+    FormulariosPtoVta formularios(30, borrador.ptoVta);
+    std::vector<std::pair<const char *, const char *>> lineas;
+    for (const auto &[codigo, cantidadLinea] : borrador.lineas)
+        lineas.emplace_back(codigo.constData(), cantidadLinea.constData());
     std::unique_ptr<TFrmFacturador> frm;
     const auto nuevoBorrador = [&] {
         frm = std::make_unique<TFrmFacturador>();
@@ -232,11 +278,13 @@ inline void PuestoDeGrabacion(const QString &base, int cantidad, const QString &
         frm->show();
         frm->activateWindow();
         QApplication::setActiveWindow(frm.get());
-        TecladoFacturador::teclearComprobante(*frm, "C40", { { "A1", "1" }, { "A2", "2" } });
+        TecladoFacturador::teclearComprobante(*frm, borrador.empresa.constData(), lineas);
     };
     if (unBorrador) {
         MsjGuion guion;
         nuevoBorrador();
+        if (!frm->InicializoComp)
+            std::printf("FALLA inicio: %s\n", qPrintable(guion.textos().join(u' ')));
     }
     std::printf("LISTO\n");
     std::fflush(stdout);
@@ -268,8 +316,19 @@ inline void PuestoDeGrabacion(const QString &base, int cantidad, const QString &
                 olvidar->execSql();
             }
             paso = "grabación";
+            const bool contar = borrador.contarSentencias && i == cantidad - 1;
+            const std::array<qint64, 7> antes = contar ? SentenciasDeSesion() : std::array<qint64, 7> {};
             if (!GrabarComprobanteFacturador(frm->Edicion()))
                 falla(QStringLiteral("no guardó"));
+            if (contar) {
+                std::array<qint64, 7> d = SentenciasDeSesion();
+                for (size_t k = 0; k < d.size(); ++k)
+                    d[k] -= antes[k];
+                d[0] -= 1; // the second SHOW STATUS itself
+                const qint64 otras = d[0] - d[1] - d[2] - d[3] - d[4] - d[5] - d[6];
+                std::printf("SENTENCIAS %lld %lld %lld %lld %lld %lld %lld %lld\nMUESTRA %d\n",
+                    d[0], d[1], d[2], d[3], d[4], d[5], d[6], otras, frm->Edicion().IdUltCompGenerado);
+            }
             paso = "borrado del borrador";
             if (!unBorrador)
                 frm->BorrarComprobanteTmp();
