@@ -1,7 +1,10 @@
 // General price update over many articles: the preview (fill and compute), the save (header and
 // detail in one unit) and the apply through the system's routines, each against the raw SQL of
 // the same rows in the same run (plain statements with no unit, no checks and no exact rounding).
-// Prints the medians of three runs and the ratios; needs the private server's CORVANTA_DB_*.
+// Prints the medians of three runs and the ratios, and how the save grows from a tenth of the
+// articles (the categories 0-203 of 2048) to all of them; needs the private server's CORVANTA_DB_*.
+// Every timed step starts with the server's purge done, so that no step pays for the rows an
+// earlier one deleted.
 //
 //     build/bench/bench_price_update [articles]
 
@@ -70,6 +73,12 @@ QString rawApply(qint64 id, const char *suf)
         .arg(QString::fromLatin1(suf));
 }
 
+// Waits until the server has purged what earlier statements deleted.
+void esperarPurga(QSqlDatabase db)
+{
+    run(db, QStringLiteral("SET GLOBAL innodb_max_purge_lag_wait = 0"));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -92,7 +101,8 @@ int main(int argc, char **argv)
                 .arg(total)))
         return 2;
 
-    std::vector<double> prevR, prevS, saveR, saveS, applyR, applyS;
+    std::vector<double> prevR, prevS, saveR, saveS, applyR, applyS, decimoR, decimoS;
+    int filasDecimo = 0;
     TFiltroActualPrecios f;
     f.TipoPrecio = 1;
     f.Porcentaje = 10;
@@ -111,15 +121,32 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "la vista previa tiene %d filas, no %d\n", n, total);
             return 2;
         }
+        esperarPurga(db);
         saveR.push_back(ms([&] { run(db, rawSave()); }));
         run(db, QStringLiteral("DELETE FROM ActualPreciosDetalle WHERE Id_ActualPrecio = 0"));
+        esperarPurga(db);
         saveS.push_back(ms([&] { id = GuardarActualizacionPrecios(f, QStringLiteral("bench"), QStringLiteral("bench")); }));
         if (id <= 0)
             return 2;
+        esperarPurga(db);
         applyR.push_back(ms([&] { run(db, rawApply(id, "Pos")); }));
         run(db, rawApply(id, "Ant"));
+        esperarPurga(db);
         applyS.push_back(ms([&] { AplicarActualizacionPrecios(id, true); }));
         AplicarActualizacionPrecios(id, false);
+
+        // The save of a tenth of the articles, from the same tables.
+        TFiltroActualPrecios decimo = f;
+        decimo.Rubros = QStringLiteral("0-203");
+        filasDecimo = ArmarPrevisualizacionPrecios(decimo);
+        CalcularPrevisualizacionPrecios(decimo.TipoPrecio, decimo.Porcentaje);
+        esperarPurga(db);
+        decimoR.push_back(ms([&] { run(db, rawSave()); }));
+        run(db, QStringLiteral("DELETE FROM ActualPreciosDetalle WHERE Id_ActualPrecio = 0"));
+        esperarPurga(db);
+        decimoS.push_back(ms([&] { id = GuardarActualizacionPrecios(decimo, QStringLiteral("bench"), QStringLiteral("bench")); }));
+        if (id <= 0 || filasDecimo <= 0)
+            return 2;
     }
     const auto linea = [](const char *que, const std::vector<double> &s, const std::vector<double> &r) {
         const double ms = bench::median(s), mr = bench::median(r);
@@ -129,5 +156,9 @@ int main(int argc, char **argv)
     linea("preview", prevS, prevR);
     linea("guardar", saveS, saveR);
     linea("aplicar", applyS, applyR);
+    linea("guardar/10", decimoS, decimoR);
+    std::printf("guardar de %d a %d artículos (×%.1f): sistema ×%.1f   SQL crudo ×%.1f\n", filasDecimo, total,
+        double(total) / filasDecimo, bench::median(saveS) / bench::median(decimoS),
+        bench::median(saveR) / bench::median(decimoR));
     return 0;
 }
