@@ -8,7 +8,7 @@
 #include "foundation/dtmod.h"
 #include "foundation/parametrossql.h"
 #include "invoicing/edicioncomprobante.h"
-#include "invoicing/frmmodopago.h"
+#include "invoicing/pantalla/frmmodopago.h"
 #include "invoicing/servicioscobro.h"
 #include "platform/db/connection.h"
 #include "platform/db/connectionlost.h"

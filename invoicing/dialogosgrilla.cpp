@@ -12,7 +12,7 @@
 #include "articles/frmvehiculosmuestra.h"
 #include "articles/stock.h"
 #include "companies/serviciosexternosempresas.h"
-#include "invoicing/dialogoslote.h"
+#include "invoicing/pantalla/dialogoslote.h"
 
 TDialogosGrilla::TDialogosGrilla()
     : SeleccionarReemplazo([](qint64 id, TRArticulo &a) { return SeleccionarReemplazoArticulo(id, a); })

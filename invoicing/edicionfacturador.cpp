@@ -6,7 +6,7 @@
 #include "invoicing/complementoscomprobante.h"
 #include "invoicing/confirmacioncomprobante.h"
 #include "invoicing/depuracionrenglones.h"
-#include "invoicing/frmfacturador.h"
+#include "invoicing/pantalla/frmfacturador.h"
 #include "invoicing/grabacionfacturador.h"
 #include "invoicing/pasosgrabacion.h"
 #include "invoicing/registrocomprobantetmp.h"

@@ -1,7 +1,7 @@
 #include "invoicing/pasosfacturador.h"
 
 #include "companies/frmempresascodigo.h"
-#include "invoicing/frmfacturador.h"
+#include "invoicing/pantalla/frmfacturador.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "vouchers/frmcomprobantestiposestados.h"

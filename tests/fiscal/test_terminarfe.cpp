@@ -6,7 +6,7 @@
 #include "tests/fiscal/terminar_prueba.h"
 
 #include "invoicing/cobrocomprobante.h"
-#include "invoicing/frmdatosexportacion.h"
+#include "invoicing/pantalla/frmdatosexportacion.h"
 #include "tests/invoicing/confirmacion_prueba.h"
 
 #include <QCheckBox>

@@ -10,7 +10,7 @@
 #include "foundation/importe.h"
 #include "tests/invoicing/importe_impresion.h"
 #include "invoicing/comprobantetmp.h"
-#include "invoicing/frmfacturador.h"
+#include "invoicing/pantalla/frmfacturador.h"
 #include "invoicing/latidocomprobantetmp.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"

@@ -7,7 +7,7 @@
 #include "invoicing/confirmacioncomprobante.h"
 #include "invoicing/copiacomprobante.h"
 #include "invoicing/grabacionfacturador.h"
-#include "invoicing/grillarenglones.h"
+#include "invoicing/pantalla/grillarenglones.h"
 #include "invoicing/pasosgrabacion.h"
 #include "invoicing/terminacionfacturador.h"
 #include "platform/db/databaseerror.h"

@@ -3,9 +3,9 @@
 // and four articles; helpers that type into the line grid as a user does and read the draft back.
 
 #include "articles/dtmodarticulos.h"
-#include "invoicing/frmfacturador.h"
+#include "invoicing/pantalla/frmfacturador.h"
 #include "tests/invoicing/teclado_prueba.h"
-#include "invoicing/grillarenglones.h"
+#include "invoicing/pantalla/grillarenglones.h"
 #include "invoicing/tipocomprobantefacturador.h"
 #include "tests/invoicing/facturacion_prueba.h"
 #include "vouchers/altacomprobantes.h"

@@ -2,8 +2,8 @@
 // Typing into the invoicing grid as the cashier does, shared by the screen tests and the
 // first-day test.
 
-#include "invoicing/frmfacturador.h"
-#include "invoicing/grillarenglones.h"
+#include "invoicing/pantalla/frmfacturador.h"
+#include "invoicing/pantalla/grillarenglones.h"
 
 #include <QApplication>
 #include <QTest>

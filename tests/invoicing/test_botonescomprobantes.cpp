@@ -2,7 +2,7 @@
 // user does (the voucher list, the line picker), then saved; the rejected-cheque lines of a debit
 // note and their slots; and the query-debug dump.
 
-#include "invoicing/botonescomprobantes.h"
+#include "invoicing/pantalla/botonescomprobantes.h"
 
 #include "articles/frmarticuloscodigo.h"
 #include "foundation/kzini.h"

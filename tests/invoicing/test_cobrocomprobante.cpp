@@ -5,7 +5,7 @@
 #include "companies/dtmodempresas.h"
 #include "foundation/kzini.h"
 #include "invoicing/cobrocomprobante.h"
-#include "invoicing/frmmodopago.h"
+#include "invoicing/pantalla/frmmodopago.h"
 #include "invoicing/servicioscobro.h"
 #include "tests/invoicing/cobros_prueba.h"
 #include "tests/foundation/dialogos_prueba.h"

@@ -4,7 +4,7 @@
 #include "companies/dtmodempresas.h"
 #include "foundation/kzstring.h"
 #include "invoicing/comprobantetmp.h"
-#include "invoicing/frmdlgvuelto.h"
+#include "invoicing/pantalla/frmdlgvuelto.h"
 #include "invoicing/servicioscobro.h"
 #include "vouchers/numeracion.h"
 #include "session/usuarios.h"

@@ -3,7 +3,7 @@
 
 #include "invoicing/calculoborrador.h"
 #include "invoicing/descuentosfacturador.h"
-#include "invoicing/grillarenglones.h"
+#include "invoicing/pantalla/grillarenglones.h"
 #include "invoicing/interfacesfacturador.h"
 #include "tests/invoicing/reglasfacturador_prueba.h"
 

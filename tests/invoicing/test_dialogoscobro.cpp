@@ -1,7 +1,7 @@
 // The change calculator and the payment-mode chooser, driven as the operator does.
 
-#include "invoicing/frmdlgvuelto.h"
-#include "invoicing/frmmodopago.h"
+#include "invoicing/pantalla/frmdlgvuelto.h"
+#include "invoicing/pantalla/frmmodopago.h"
 #include "tests/foundation/dialogos_prueba.h"
 #include "tests/invoicing/facturacion_prueba.h"
 #include "vouchers/editimporte.h"

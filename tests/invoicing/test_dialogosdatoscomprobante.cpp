@@ -1,8 +1,8 @@
 // The lot, export and dispatch dialogs filled as a user would, on the draft of an open screen.
 
-#include "invoicing/dialogoslote.h"
-#include "invoicing/frmdatosdespacho.h"
-#include "invoicing/frmdatosexportacion.h"
+#include "invoicing/pantalla/dialogoslote.h"
+#include "invoicing/pantalla/frmdatosdespacho.h"
+#include "invoicing/pantalla/frmdatosexportacion.h"
 #include "invoicing/interfacesfacturador.h"
 #include "tests/invoicing/facturacion_prueba.h"
 

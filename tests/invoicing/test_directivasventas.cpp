@@ -1,7 +1,7 @@
 // Sales directives against the server: which directive applies (lists and "all" flags), the
 // period, the limits of kinds 1 and 2, kind 6, and a refusal among passes.
 
-#include "invoicing/directivasventas.h"
+#include "invoicing/directivas/directivasventas.h"
 #include "tests/invoicing/directivas_prueba.h"
 
 #include <QLocale>

@@ -5,7 +5,7 @@
 #include "invoicing/edicionfacturador.h"
 
 #include "invoicing/celdasgrilla.h"
-#include "invoicing/entradasfacturador.h"
+#include "invoicing/pantalla/entradasfacturador.h"
 #include "invoicing/pasosfacturador.h"
 #include "invoicing/pasosgrabacion.h"
 #include "tests/invoicing/grabacion_prueba.h"

@@ -2,7 +2,7 @@
 // vouchers stored from records, and the edit of quotes and orders.
 
 #include "invoicing/depositosfacturador.h"
-#include "invoicing/entradasfacturador.h"
+#include "invoicing/pantalla/entradasfacturador.h"
 #include "invoicing/pasosfacturador.h"
 #include "session/serviciosprincipal.h"
 #include "tests/invoicing/facturacion_prueba.h"

@@ -1,7 +1,7 @@
 // The invoicing commands of the main menu: express invoicing of stored orders driven through its
 // pickers and questions, and the express entries each bound to its menu action.
 
-#include "invoicing/facturacionexpresspedidos.h"
+#include "invoicing/pantalla/facturacionexpresspedidos.h"
 
 #include "invoicing/pasosfacturador.h"
 #include "session/comandosmenu.h"

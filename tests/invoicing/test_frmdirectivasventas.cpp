@@ -2,8 +2,8 @@
 // deletions (rows marked 22 and the "all" flags they reset), and the directives it keeps enforced
 // by the check.
 
-#include "invoicing/directivasventas.h"
-#include "invoicing/frmdirectivasventas.h"
+#include "invoicing/directivas/directivasventas.h"
+#include "invoicing/directivas/frmdirectivasventas.h"
 #include "platform/hook.h"
 #include "session/comandosmenu.h"
 #include "tests/invoicing/directivas_prueba.h"

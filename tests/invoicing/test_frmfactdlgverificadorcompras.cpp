@@ -3,11 +3,11 @@
 // form, the gross-income split, the totals check with F2 as the button, and a purchase of several
 // rates, internal taxes, perceptions, provinces and another concept stored with its picture.
 
-#include "invoicing/frmfactdlgverificadorcompras.h"
+#include "invoicing/pantalla/frmfactdlgverificadorcompras.h"
 
 #include "invoicing/calculoborrador.h"
 #include "invoicing/confirmacioncomprobante.h"
-#include "invoicing/frmingresosbrutosprovincias.h"
+#include "invoicing/pantalla/frmingresosbrutosprovincias.h"
 #include "invoicing/interfacesfacturador.h"
 #include "platform/scanner.h"
 #include "tests/invoicing/grabacion_prueba.h"

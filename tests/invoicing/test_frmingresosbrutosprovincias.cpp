@@ -2,7 +2,7 @@
 // base fills the other, a 0 frees the province's entry, the running total follows the amounts
 // shown, and only OK (button or F2) hands the entries back.
 
-#include "invoicing/frmingresosbrutosprovincias.h"
+#include "invoicing/pantalla/frmingresosbrutosprovincias.h"
 
 #include "tests/foundation/dialogos_prueba.h"
 #include "tests/support/msjguion.h"

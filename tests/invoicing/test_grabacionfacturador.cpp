@@ -14,7 +14,7 @@
 #include "invoicing/empresaborrador.h"
 #include "invoicing/dialogosgrilla.h"
 #include "invoicing/interfacesfacturador.h"
-#include "invoicing/menurenglones.h"
+#include "invoicing/pantalla/menurenglones.h"
 #include "invoicing/pasosgrabacion.h"
 #include "platform/db/connection.h"
 #include "platform/db/databaseerror.h"

@@ -7,7 +7,7 @@
 #include "invoicing/descuentosfacturador.h"
 #include "invoicing/dialogosgrilla.h"
 #include "invoicing/interfacesfacturador.h"
-#include "invoicing/menurenglones.h"
+#include "invoicing/pantalla/menurenglones.h"
 #include "invoicing/pasosfacturador.h"
 #include "printing/kzforms.h"
 #include "session/usuarios.h"

@@ -8,7 +8,7 @@
 #include "companies/servicioslugaresentrega.h"
 #include "fiscal/serviciosfe.h"
 #include "foundation/servicioscomprobantes.h"
-#include "invoicing/botonescomprobantes.h"
+#include "invoicing/pantalla/botonescomprobantes.h"
 #include "invoicing/complementoscomprobante.h"
 #include "invoicing/confirmacioncomprobante.h"
 #include "invoicing/dialogosgrilla.h"

@@ -1,4 +1,4 @@
-#include "invoicing/entradasfacturador.h"
+#include "invoicing/pantalla/entradasfacturador.h"
 
 #include "foundation/appmsg.h"
 #include "foundation/dtmodescalares.h"
@@ -7,7 +7,7 @@
 #include "foundation/parametrossql.h"
 #include "invoicing/calculoborrador.h"
 #include "invoicing/depositosfacturador.h"
-#include "invoicing/frmfacturador.h"
+#include "invoicing/pantalla/frmfacturador.h"
 #include "invoicing/importesfacturacion.h"
 #include "invoicing/pasosfacturador.h"
 #include "platform/db/field.h"

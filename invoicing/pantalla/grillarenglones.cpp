@@ -1,4 +1,4 @@
-#include "invoicing/grillarenglones.h"
+#include "invoicing/pantalla/grillarenglones.h"
 
 #include "platform/db/dataset.h"
 #include "platform/db/displayformat.h"

@@ -1,9 +1,9 @@
-#include "invoicing/facturacionexpresspedidos.h"
+#include "invoicing/pantalla/facturacionexpresspedidos.h"
 
 #include "foundation/kzwinregentidad.h"
 #include "foundation/mensajes.h"
 #include "foundation/dtmodescalares.h"
-#include "invoicing/entradasfacturador.h"
+#include "invoicing/pantalla/entradasfacturador.h"
 #include "platform/db/databaseerror.h"
 #include "vouchers/datospuntosdeventa.h"
 #include "vouchers/dtmodcomprobantes.h"

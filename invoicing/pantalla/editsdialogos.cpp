@@ -1,4 +1,4 @@
-#include "invoicing/editsdialogos.h"
+#include "invoicing/pantalla/editsdialogos.h"
 
 #include <QLineEdit>
 

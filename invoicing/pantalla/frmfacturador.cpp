@@ -1,4 +1,4 @@
-#include "invoicing/frmfacturador.h"
+#include "invoicing/pantalla/frmfacturador.h"
 
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"

@@ -1,4 +1,4 @@
-#include "invoicing/botonescomprobantes.h"
+#include "invoicing/pantalla/botonescomprobantes.h"
 #include "invoicing/complementoscomprobante.h"
 
 #include "articles/articulos.h"
@@ -7,8 +7,8 @@
 #include "foundation/parametrossql.h"
 #include "invoicing/calculoborrador.h"
 #include "invoicing/copiacomprobante.h"
-#include "invoicing/frmfacturador.h"
-#include "invoicing/grillarenglones.h"
+#include "invoicing/pantalla/frmfacturador.h"
+#include "invoicing/pantalla/grillarenglones.h"
 #include "invoicing/pasosfacturador.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"

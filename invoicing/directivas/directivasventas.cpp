@@ -1,4 +1,4 @@
-#include "invoicing/directivasventas.h"
+#include "invoicing/directivas/directivasventas.h"
 
 #include "articles/busquedasarticulos.h"
 #include "companies/dtmodempresas.h"

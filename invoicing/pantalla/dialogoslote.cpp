@@ -1,9 +1,9 @@
-#include "invoicing/dialogoslote.h"
+#include "invoicing/pantalla/dialogoslote.h"
 
 #include "foundation/appmsg.h"
 #include "foundation/dtmod.h"
 #include "foundation/mensajes.h"
-#include "invoicing/editsdialogos.h"
+#include "invoicing/pantalla/editsdialogos.h"
 #include "platform/db/field.h"
 #include "platform/db/table.h"
 

@@ -1,4 +1,4 @@
-#include "invoicing/frmdirectivasventas.h"
+#include "invoicing/directivas/frmdirectivasventas.h"
 
 #include "articles/formsarticulos.h"
 #include "articles/frmarticulosabm.h"
@@ -13,7 +13,7 @@
 #include "foundation/frmdlgbase.h"
 #include "foundation/frmfloatdlg.h"
 #include "foundation/parametrossql.h"
-#include "invoicing/directivasventas.h"
+#include "invoicing/directivas/directivasventas.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "session/comandosmenu.h"

@@ -1,4 +1,4 @@
-#include "invoicing/frmingresosbrutosprovincias.h"
+#include "invoicing/pantalla/frmingresosbrutosprovincias.h"
 
 #include "foundation/appmsg.h"
 #include "foundation/mensajes.h"

@@ -1,4 +1,4 @@
-#include "invoicing/menurenglones.h"
+#include "invoicing/pantalla/menurenglones.h"
 
 #include "articles/articulos.h"
 #include "articles/busquedasarticulos.h"
@@ -16,8 +16,8 @@
 #include "invoicing/dialogosgrilla.h"
 #include "invoicing/stockfacturador.h"
 #include "invoicing/disenofacturador.h"
-#include "invoicing/frmfacturador.h"
-#include "invoicing/grillarenglones.h"
+#include "invoicing/pantalla/frmfacturador.h"
+#include "invoicing/pantalla/grillarenglones.h"
 #include "invoicing/importesfacturacion.h"
 #include "invoicing/interfacesfacturador.h"
 #include "platform/db/field.h"

@@ -2,10 +2,10 @@
 // line grid beside the right panel, totals, the bottom buttons and the status bar.
 
 #include "foundation/mensajes.h"
-#include "invoicing/botonescomprobantes.h"
-#include "invoicing/frmdatosdespacho.h"
-#include "invoicing/frmfacturador.h"
-#include "invoicing/grillarenglones.h"
+#include "invoicing/pantalla/botonescomprobantes.h"
+#include "invoicing/pantalla/frmdatosdespacho.h"
+#include "invoicing/pantalla/frmfacturador.h"
+#include "invoicing/pantalla/grillarenglones.h"
 #include "platform/gradientpanel.h"
 
 #include <QAction>

@@ -4,7 +4,7 @@
 
 #include "foundation/importe.h"
 #include "foundation/mensajes.h"
-#include "invoicing/directivasventasabm.h"
+#include "invoicing/directivas/directivasventasabm.h"
 
 #include <QDialog>
 #include <functional>

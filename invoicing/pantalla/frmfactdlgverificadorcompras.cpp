@@ -1,4 +1,4 @@
-#include "invoicing/frmfactdlgverificadorcompras.h"
+#include "invoicing/pantalla/frmfactdlgverificadorcompras.h"
 
 #include "companies/combosempresas.h"
 #include "foundation/appmsg.h"
@@ -10,8 +10,8 @@
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "invoicing/comprobantetmp.h"
-#include "invoicing/frmfacturador.h"
-#include "invoicing/frmingresosbrutosprovincias.h"
+#include "invoicing/pantalla/frmfacturador.h"
+#include "invoicing/pantalla/frmingresosbrutosprovincias.h"
 #include "invoicing/interfacesfacturador.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"

@@ -1,4 +1,4 @@
-#include "invoicing/frmmodopago.h"
+#include "invoicing/pantalla/frmmodopago.h"
 
 #include "foundation/appmsg.h"
 #include "foundation/frmdlgbase.h"

@@ -1,11 +1,11 @@
-#include "invoicing/directivasventasabm.h"
+#include "invoicing/directivas/directivasventasabm.h"
 
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
-#include "invoicing/directivasventas.h"
+#include "invoicing/directivas/directivasventas.h"
 #include "platform/db/connection.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/field.h"

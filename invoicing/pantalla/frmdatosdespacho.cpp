@@ -1,4 +1,4 @@
-#include "invoicing/frmdatosdespacho.h"
+#include "invoicing/pantalla/frmdatosdespacho.h"
 
 #include "articles/frmarticulosabm.h"
 #include "companies/combosempresas.h"
@@ -9,9 +9,9 @@
 #include "foundation/dtmodescalares.h"
 #include "foundation/kzfechas.h"
 #include "invoicing/comprobantetmp.h"
-#include "invoicing/editsdialogos.h"
-#include "invoicing/frmdatosexportacion.h"
-#include "invoicing/frmfacturador.h"
+#include "invoicing/pantalla/editsdialogos.h"
+#include "invoicing/pantalla/frmdatosexportacion.h"
+#include "invoicing/pantalla/frmfacturador.h"
 #include "invoicing/interfacesfacturador.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"

@@ -1,4 +1,4 @@
-#include "invoicing/frmdlgvuelto.h"
+#include "invoicing/pantalla/frmdlgvuelto.h"
 
 #include "foundation/appmsg.h"
 #include "foundation/kzredondeo.h"
