@@ -1,46 +1,44 @@
+#include "app/complementos.h"
+#include "app/marcainicio.h"
 #include "app/subsistemas.h"
-#ifdef CORVANTA_MULTIMEDIA
-#include "multimedia/qtaudiorecorder.h"
-#endif
-#ifdef CORVANTA_NAVEGADOR
-#include "companies/serviciosexternosempresas.h"
-#include "navegador/frmwebverificacaie.h"
-#include "navegador/frmwebverificacuit.h"
-#include "vouchers/navegadorcomprobantes.h"
-#endif
 #include "foundation/appmsg.h"
 #include "platform/scanner.h"
 #include "session/inicio.h"
 
 #include <QStandardPaths>
+#include <cstdio>
 
 int main(int argc, char *argv[])
 {
-#ifdef CORVANTA_NAVEGADOR
-    // The browser engine shares its GL contexts with the widgets; set before the application.
+    // The browser engine, loaded later from its module, shares its GL contexts with the widgets:
+    // this must be set before the application exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-#endif
     TKzApplication app(argc, argv);
+    const QStringList argumentos = QApplication::arguments();
+    // "--medir-inicio": the start-up benchmark's mark when the log-in dialog is first painted;
+    // then the dialog is left, as a user who cancels it.
+    TMarcaInicio marca(QStringLiteral("FrmConexion"), [] {
+        if (QWidget *w = QApplication::activeModalWidget())
+            w->close();
+    });
+    if (argumentos.contains(QStringLiteral("--medir-inicio")))
+        app.installEventFilter(&marca);
     const TArranque &arranque = ArrancarSistema();
-#ifdef CORVANTA_NAVEGADOR
-    // The CUIT certificate page; only the program loads the browser engine.
-    ServiciosExternosEmpresas().MostrarConstanciaCUIT.provide(MostrarConstanciaCUIT);
-    // The agency's code-check page, opened by the voucher browsers.
-    ServiciosNavegadorComprobantes().MostrarWebVerificaCAIE.provide(MostrarWebVerificaCAIE);
-#endif
-#ifdef CORVANTA_MULTIMEDIA
-    // The voice notes' device; only the program loads the audio modules.
-    platform::QtAudioRecorder grabador;
-    platform::setAudioRecorder(&grabador);
-#endif
+    // "--verificar-complementos": loads the page and sound modules now and says whether they
+    // work (installation check); nothing else runs.
+    if (argumentos.contains(QStringLiteral("--verificar-complementos"))) {
+        QStringList lineas;
+        const bool ok = VerificarComplementos(lineas);
+        std::printf("%s\n", qPrintable(lineas.join(u'\n')));
+        LiberarComplementos();
+        return ok ? 0 : 1;
+    }
     // Scanned documents through SANE when the workstation has it.
     platform::SaneImageScanner escaner;
     if (!QStandardPaths::findExecutable(QStringLiteral("scanimage")).isEmpty())
         platform::setImageScanner(&escaner);
-    const int r = EjecutarPrograma(QApplication::arguments(), { arranque.LineaLog() });
+    const int r = EjecutarPrograma(argumentos, { arranque.LineaLog() });
     platform::setImageScanner(nullptr);
-#ifdef CORVANTA_MULTIMEDIA
-    platform::setAudioRecorder(nullptr);
-#endif
+    LiberarComplementos();
     return r;
 }

@@ -1,6 +1,7 @@
 #include "app/subsistemas.h"
 
 #include "accounts/servicioscuentas.h"
+#include "app/complementos.h"
 #include "articles/dtmodarticulos.h"
 #include "articles/serviciosarticulos.h"
 #include "companies/serviciosempresas.h"
@@ -67,6 +68,8 @@ const TArranque &ArrancarSistema()
     CrearDtModComprobantes();
     g_arranque.Modulos << QStringLiteral("DtModComprobantes");
     g_arranque.Subsistemas = RegistrarSubsistemas();
+    // The page and sound modules load when first used, not here.
+    RegistrarComplementos();
     const TBibliotecaFE fe = PrepararBibliotecaFE();
     g_arranque.BibliotecaFE = fe.Archivo;
     g_arranque.BibliotecaFERegistrada = fe.Registrada;

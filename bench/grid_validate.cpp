@@ -1,8 +1,9 @@
-// A quantity typed on the last line of the invoicing grid and validated (ValidarCeldaDetalle: the
-// line recomputed and posted, the totals by VAT rate, the limit check) on a 400-line draft
-// against the same on a 10-line draft, in the same run. The validation should cost about the
-// same whatever the draft's size: the totals read every line but write only the lines whose
-// values changed. Prints the median times, their ratio and the rows the server updated per
+// A quantity typed on the last line of a voucher being edited, without a window, and validated
+// (ValidarCeldaDetalle: the line recomputed and posted, the totals by VAT rate adjusted, the
+// limit check) on a 400-line draft against the same on a 10-line draft, in the same run; also
+// on the first line of the 400-line draft. The validation should cost about the same whatever
+// the draft's size: only the changed line is read and written again, the other lines' share of
+// the totals is kept. Prints the median times, their ratios and the rows the server updated per
 // validation (the session's Handler_update). Needs the private server's CORVANTA_DB_*.
 //
 //     build/bench/bench_grid_validate [repetitions]
@@ -12,8 +13,7 @@
 #include "foundation/dtmodfiltro.h"
 #include "invoicing/calculoborrador.h"
 #include "invoicing/celdasgrilla.h"
-#include "invoicing/pantalla/frmfacturador.h"
-#include "invoicing/pantalla/grillarenglones.h"
+#include "invoicing/edicioncomprobante.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "session/usuarios.h"
@@ -43,17 +43,18 @@ long long filasActualizadas(QSqlDatabase db)
 struct TMedida
 {
     double Ms = 0;
+    double MsPrimero = 0; // the same on the first line
     double Filas = 0;
     QString Total;
 };
 
 TMedida medir(QSqlDatabase db, int renglones, int repeticiones)
 {
-    auto frm = std::make_unique<TFrmFacturador>();
-    frm->InicFacturador();
-    FrmFacturador = frm.get();
-    frm->InicializoComp = true;
-    const qint64 id = frm->IdCompTmp();
+    auto ed = std::make_unique<TEdicionComprobante>();
+    ed->InicFacturador();
+    TEdicionEnCursoAmbito enCurso(*ed);
+    ed->InicializoComp = true;
+    const qint64 id = ed->IdCompTmp();
     run(db, QStringLiteral(
         "INSERT INTO TMP_ComprobanteDetalle (Id_TmpComp, NroRenglon, CodigoArticulo, Descripcion, "
         "Cantidad, Piezas, Id_TasaIva, PorcAlicuotaIVA, PorcGravadoIVA, PorcDescuento, "
@@ -64,35 +65,45 @@ TMedida medir(QSqlDatabase db, int renglones, int repeticiones)
                 .arg(id)
                 .arg(renglones));
     run(db, QStringLiteral("UPDATE TMP_Comprobante SET Tipo = 1, CodCondIVA = 2 WHERE Id_TmpComp = %1").arg(id));
-    frm->MyQCompTMP()->refresh();
-    RecalcularItems(*frm, false);
-    CalcularTotalesComprobante(*frm);
+    ed->MyQCompTMP()->refresh();
+    RecalcularItems(*ed, false);
+    CalcularTotalesComprobante(*ed);
 
-    platform::Query &d = *frm->MyQCompDetTMP();
-    std::vector<double> tiempos;
+    platform::Query &d = *ed->MyQCompDetTMP();
     long long filas = 0;
-    for (int i = 0; i < repeticiones + 1; ++i) {
-        d.last();
-        d.edit();
-        d.fieldByName(QStringLiteral("Cantidad")).setAsDecimal(QString::number(2 + i % 5));
-        d.post();
-        frm->CambioDBGrid = true;
-        const long long antes = filasActualizadas(db);
-        QElapsedTimer t;
-        t.start();
-        ValidarCeldaDetalle(*frm, QStringLiteral("Cantidad"));
-        const double ms = t.nsecsElapsed() / 1e6;
-        if (i == 0)
-            continue; // warm-up
-        tiempos.push_back(ms);
-        filas += filasActualizadas(db) - antes;
-    }
+    // The median time of validating a quantity typed on the last (or first) line.
+    const auto validar = [&](bool ultimo, long long *filasActualizadasEn) {
+        std::vector<double> tiempos;
+        for (int i = 0; i < repeticiones + 1; ++i) {
+            if (ultimo)
+                d.last();
+            else
+                d.first();
+            d.edit();
+            d.fieldByName(QStringLiteral("Cantidad")).setAsDecimal(QString::number(2 + i % 5));
+            d.post();
+            ed->CambioDBGrid = true;
+            const long long antes = filasActualizadas(db);
+            QElapsedTimer t;
+            t.start();
+            ValidarCeldaDetalle(*ed, QStringLiteral("Cantidad"), false);
+            const double ms = t.nsecsElapsed() / 1e6;
+            if (i == 0)
+                continue; // warm-up
+            tiempos.push_back(ms);
+            if (filasActualizadasEn)
+                *filasActualizadasEn += filasActualizadas(db) - antes;
+        }
+        return bench::median(tiempos);
+    };
+    const double primero = validar(false, nullptr);
+    const double ultimo = validar(true, &filas);
     // With FASES set, where the time goes on that draft.
     if (qEnvironmentVariableIsSet("FASES")) {
         QElapsedTimer t;
         t.start();
         for (int i = 0; i < 5; ++i)
-            CalcularTotalesComprobante(*frm);
+            CalcularTotalesComprobante(*ed);
         std::printf("  %d lines: totals alone %.2f ms\n", renglones, t.nsecsElapsed() / 5e6);
         t.restart();
         for (int i = 0; i < 5; ++i)
@@ -116,14 +127,12 @@ TMedida medir(QSqlDatabase db, int renglones, int repeticiones)
         t.restart();
         for (int i = 0; i < 5; ++i) {
             d.last();
-            CalcularItem(*frm, false, false, TImporte(7));
+            CalcularItem(*ed, false, false, TImporte(7));
         }
         std::printf("  %d lines: line alone %.2f ms\n", renglones, t.nsecsElapsed() / 5e6);
     }
-    TMedida m { bench::median(tiempos), double(filas) / repeticiones,
-        frm->MyQCompTMP()->fieldByName(QStringLiteral("TotalFinal")).asString() };
-    FrmFacturador = nullptr;
-    return m;
+    return { ultimo, primero, double(filas) / repeticiones,
+        ed->MyQCompTMP()->fieldByName(QStringLiteral("TotalFinal")).asString() };
 }
 
 } // namespace
@@ -152,6 +161,8 @@ int main(int argc, char **argv)
     std::printf("10-line draft:  %.2f ms, %.1f rows updated per validation\n", chico.Ms, chico.Filas);
     std::printf("400-line draft: %.2f ms, %.1f rows updated per validation\n", grande.Ms, grande.Filas);
     std::printf("ratio 400/10: %.2f (lines x40)\n", chico.Ms > 0 ? grande.Ms / chico.Ms : 0.0);
+    std::printf("400-line draft, first line: %.2f ms, last/first %.2f\n", grande.MsPrimero,
+        grande.MsPrimero > 0 ? grande.Ms / grande.MsPrimero : 0.0);
     std::printf("TotalFinal %s / %s\n", qPrintable(chico.Total), qPrintable(grande.Total));
     return 0;
 }

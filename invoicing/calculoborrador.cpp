@@ -269,6 +269,37 @@ struct TFilaCalculada
     int Fila = 0; // record number in the live query when it was read
 };
 
+// A few changed rows are posted through the live query, each re-read alone: a refresh would
+// read every line again (and reset the lines the totals keep), which a keystroke must not cost.
+void postearRenglones(platform::Query &d, const std::vector<std::pair<int, const TFilaCalculada *>> &cambiadas,
+    const std::vector<std::pair<const char *, Miembro>> &campos, bool conTipo)
+{
+    platform::UnitOfWork unidad(DtMod->MyConnection->sqlDatabase());
+    try {
+        for (const auto &[fila, f] : cambiadas) {
+            d.setRecNo(fila + 1);
+            d.edit();
+            for (const auto &[campo, m] : campos)
+                fijar(d, campo, f->R.*m);
+            if (conTipo) {
+                platform::Field &tipo = d.fieldByName(QStringLiteral("Tipo"));
+                if (tipo.isNull() || tipo.asInteger() != f->R.Tipo)
+                    tipo.setAsInteger(f->R.Tipo);
+            }
+            d.post();
+        }
+        if (!unidad.commit())
+            throw platform::DatabaseError(unidad.errorText());
+    } catch (...) {
+        // The rows rolled back: the buffer must not keep what the posts read inside the unit.
+        if (d.isEditing())
+            d.cancel();
+        unidad.rollback();
+        d.refresh();
+        throw;
+    }
+}
+
 // Writes the columns of many lines in a few statements (an UPDATE joined with the rows' values,
 // bound), instead of one post and one re-read per line; the live query is refreshed once after.
 // Only rows whose values differ from the buffer are written. One unit: all rows or none.
@@ -276,10 +307,13 @@ void escribirRenglones(platform::Query &d, const std::vector<TFilaCalculada> &fi
     const std::vector<std::pair<const char *, Miembro>> &campos, bool conTipo)
 {
     constexpr int kPorSentencia = 64;
+    constexpr size_t kPocas = 8;
     const TPosiciones pos(d, campos);
     const int posId = d.fieldByName(QStringLiteral("Id_TmpCompDet")).index();
     const int posTipo = d.fieldByName(QStringLiteral("Tipo")).index();
     std::vector<const TFilaCalculada *> cambiadas;
+    std::vector<std::pair<int, const TFilaCalculada *>> enBuffer;
+    bool todasEnBuffer = true;
     for (int i = 0; i < int(filas.size()); ++i) {
         const TFilaCalculada &f = filas[size_t(i)];
         const bool enSuLugar = f.Fila >= 1 && f.Fila <= d.recordCount()
@@ -297,11 +331,18 @@ void escribirRenglones(platform::Query &d, const std::vector<TFilaCalculada> &fi
             if (!cambio && conTipo)
                 cambio = d.field(posTipo).asInteger() != f.R.Tipo;
         }
-        if (cambio)
+        if (cambio) {
             cambiadas.push_back(&f);
+            enBuffer.emplace_back(fila, &f);
+            todasEnBuffer = todasEnBuffer && fila >= 0;
+        }
     }
     if (cambiadas.empty())
         return;
+    if (todasEnBuffer && cambiadas.size() <= kPocas) {
+        postearRenglones(d, enBuffer, campos, conTipo);
+        return;
+    }
     platform::UnitOfWork unidad(DtMod->MyConnection->sqlDatabase());
     for (size_t desde = 0; desde < cambiadas.size(); desde += kPorSentencia) {
         const size_t hasta = std::min(cambiadas.size(), desde + kPorSentencia);

@@ -1,7 +1,9 @@
 #pragma once
 // The dialogs and article screens the line grid of the invoicing screen opens (replacements,
 // lots and series, vehicles, stock, the article's master form, movements and images, the price
-// update). Each defaults to the real screen; tests swap them with platform::ScopedHook.
+// update). Without a window each answers "cancelled" (nothing chosen, shown or asked); the window
+// side provides the real screens at start-up (RegistrarDialogosGrilla), and tests swap them with
+// platform::ScopedHook.
 
 #include "articles/articulos.h"
 #include "foundation/importe.h"

@@ -175,6 +175,9 @@ Q_SIGNALS:
     // A print or a payment dialog starts (true) or ended (false): a window stops bringing itself
     // to the front meanwhile, and after a start without an end.
     void PausaDeVentana(bool pausar);
+    // The user took a replacement for the inactive article of the current line: a window types
+    // its code into the line's first column and validates it as a new code.
+    void ReemplazoElegido(const QString &codigo);
 
 private:
     void CargarTasasIVA();

@@ -18,6 +18,7 @@
 #include "invoicing/pasosgrabacion.h"
 #include "invoicing/terminacionfacturador.h"
 #include "invoicing/pasosfacturador.h"
+#include "invoicing/pantalla/dialogosgrillapantalla.h"
 #include "invoicing/percepcionesfacturador.h"
 #include "invoicing/renglonarticulo.h"
 #include "platform/db/field.h"
@@ -80,6 +81,7 @@ void RegistrarServiciosFacturacion()
     registrarComandosMenu();
     RegistrarComandoDirectivasDeVentas();
     RegistrarComandosFacturacionRemitos();
+    RegistrarDialogosGrilla();
 
     // The stock transfer between deposits composes its vouchers on this screen.
     TServiciosTransferenciaDepositos &t = ServiciosTransferenciaDepositos();

@@ -16,6 +16,7 @@
 #include "foundation/parametrossql.h"
 #include "invoicing/calculoborrador.h"
 #include "invoicing/celdasgrilla.h"
+#include "invoicing/pantalla/teclasgrilla.h"
 #include "invoicing/iniccomprobante.h"
 #include "invoicing/pantalla/menurenglones.h"
 #include "invoicing/clientefacturador.h"
@@ -676,6 +677,7 @@ void TFrmFacturador::ConectarManejadores()
             SetStatus(1, TextoStatus1);
     });
     ConectarGrilla();
+    ConectarCeldasGrilla(*this);
     DBGrdFact->AlIngresarCodigo = [this](const QString &codigo) { return ValidarCodigoRenglon(*this, codigo); };
     DBGrdFact->AlEditarCampo = [this](const QString &campo) {
         CambioDBGrid = true;

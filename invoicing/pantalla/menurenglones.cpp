@@ -12,6 +12,7 @@
 #include "invoicing/busquedaarticulo.h"
 #include "invoicing/calculoborrador.h"
 #include "invoicing/celdasgrilla.h"
+#include "invoicing/pantalla/teclasgrilla.h"
 #include "invoicing/descuentosfacturador.h"
 #include "invoicing/dialogosgrilla.h"
 #include "invoicing/stockfacturador.h"
@@ -380,24 +381,8 @@ void TMenuRenglones::AsignarLotesySeriesClick()
 
 void TMenuRenglones::SetLote()
 {
-    TFrmFacturador &f = m_frm;
-    const qint64 articulo = articuloRenglon(f);
-    if (!hayRenglones(f))
-        return;
-    if (articulo == 0 || !GetUsaLotesArticulo(articulo)) {
-        MsjInformacion(QStringLiteral("El Artículo \"") + textoRenglon(f, "CodigoArticulo")
-            + QStringLiteral("\" no opera con Lotes."));
-        return;
-    }
-    const TLotePartida actual = LotePartidaRenglon();
-    QString lote = actual.Lote;
-    QString partida = actual.Partida;
-    TDateTime vtoLote = QDateAFecha(actual.FVtoLote);
-    TDateTime vtoPartida = QDateAFecha(actual.FVtoPartida);
-    if (!DialogosGrilla().PedirLotePartida(lote, vtoLote, partida, vtoPartida))
-        return;
-    if (GrabarLotePartidaRenglon({ lote, FechaAQDate(vtoLote), partida, FechaAQDate(vtoPartida) }))
-        f.DBGrdFact->viewport()->update();
+    if (PedirLoteRenglon(m_frm))
+        m_frm.DBGrdFact->viewport()->update();
 }
 
 void TMenuRenglones::MIDelLoteClick()

@@ -2,15 +2,21 @@
 // a fresh database, and its start-up makes what the tests' start-up makes. The e-invoicing
 // library is found and registered without anybody's help.
 
+#include "app/complementos.h"
 #include "app/subsistemas.h"
+#include "companies/serviciosexternosempresas.h"
 #include "einvoice-server/tributellib.h"
 #include "fiscal/bibliotecafe.h"
 #include "foundation/kzlog.h"
+#include "platform/audiorecorder.h"
 #include "platform/com/classregistry.h"
+#include "platform/sound.h"
 #include "platform/settingsstore.h"
 #include "session/cuentaconexion.h"
 #include "tests/support/arranqueprueba.h"
+#include "tests/support/msjguion.h"
 #include "tests/support/testdb.h"
+#include "vouchers/navegadorcomprobantes.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -71,6 +77,39 @@ QStringList LineasLog(const QString &archivo)
             out << QString::fromLatin1(l.trimmed()).mid(17);
     return out;
 }
+
+// Runs the installed program with the arguments; its exit code, standard output and errors.
+int Ejecutar(const QString &programa, const QStringList &argumentos, QString &salida, QString &errores)
+{
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess p;
+    p.setProcessEnvironment(entorno);
+    p.start(programa, argumentos);
+    if (!p.waitForStarted(30000) || !p.waitForFinished(120000)) {
+        p.kill();
+        p.waitForFinished();
+        errores = p.errorString();
+        return -1;
+    }
+    salida = QString::fromLocal8Bit(p.readAllStandardOutput());
+    errores = QString::fromLocal8Bit(p.readAllStandardError());
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+// WAVE data handed to the sound output.
+class SalidaSonido : public platform::SoundOutput
+{
+public:
+    SalidaSonido() { m_anterior = platform::setSoundOutput(this); }
+    ~SalidaSonido() override { platform::setSoundOutput(m_anterior); }
+    void systemSound(platform::SystemSound) override { }
+    void playWave(const QByteArray &wave) override { ondas << wave; }
+    QList<QByteArray> ondas;
+
+private:
+    platform::SoundOutput *m_anterior = nullptr;
+};
 
 } // namespace
 
@@ -227,4 +266,90 @@ TEST(BibliotecaFE, FoundBesideTheProgramOrThroughItsSettingAndRegisteredOnlyWhen
 
     FijarRutaPrograma(QString());
     qputenv("CORVANTA_REGISTRY_FILE", registroAnterior);
+}
+
+// The program does not link the browser engine nor the audio modules; installed with its two
+// modules it loads both (every symbol they take from the program resolves), and without them it
+// says which file is missing.
+TEST(ProgramaComoSeEntrega, LoadsThePageAndSoundModulesOnlyFromBesideItWhenAsked)
+{
+    QProcess ldd;
+    ldd.start(QStringLiteral("ldd"), { QStringLiteral(CORVANTA_PROGRAMA) });
+    ASSERT_TRUE(ldd.waitForFinished(60000));
+    const QString enlazadas = QString::fromLocal8Bit(ldd.readAllStandardOutput());
+    EXPECT_TRUE(enlazadas.contains(QStringLiteral("libQt6Widgets"))) << t(enlazadas);
+    EXPECT_FALSE(enlazadas.contains(QStringLiteral("WebEngine"))) << t(enlazadas);
+    EXPECT_FALSE(enlazadas.contains(QStringLiteral("Multimedia"))) << t(enlazadas);
+
+    QTemporaryDir carpeta(QStringLiteral(CORVANTA_BUILD_DIR "/programa-XXXXXX"));
+    ASSERT_TRUE(carpeta.isValid());
+    const QString programa = carpeta.filePath(QStringLiteral("corvanta"));
+    ASSERT_TRUE(Instalar(QStringLiteral(CORVANTA_PROGRAMA), carpeta.path()));
+    QString salida, errores;
+    EXPECT_EQ(Ejecutar(programa, { QStringLiteral("--verificar-complementos") }, salida, errores), 1)
+        << t(errores);
+    EXPECT_EQ(salida.trimmed().split(u'\n'),
+        (QStringList { QStringLiteral("No se encuentra la biblioteca de páginas web %1.")
+                           .arg(carpeta.filePath(QStringLiteral("libcorvanta_navegador.so"))),
+            QStringLiteral("No se encuentra la biblioteca de sonido %1.")
+                .arg(carpeta.filePath(QStringLiteral("libcorvanta_multimedia.so"))) }))
+        << t(salida);
+
+    for (const char *modulo : { "libcorvanta_navegador.so", "libcorvanta_multimedia.so" })
+        ASSERT_TRUE(Instalar(QStringLiteral(CORVANTA_BUILD_DIR "/") + QLatin1String(modulo), carpeta.path()))
+            << modulo;
+    EXPECT_EQ(Ejecutar(programa, { QStringLiteral("--verificar-complementos") }, salida, errores), 0)
+        << t(errores);
+    EXPECT_EQ(salida.trimmed().split(u'\n'),
+        (QStringList { QStringLiteral("libcorvanta_navegador.so: cargado"),
+            QStringLiteral("libcorvanta_multimedia.so: cargado") }))
+        << t(salida);
+}
+
+// The start-up provides the pages and the voice-note device: without their module beside the
+// program, opening a page tells which file is missing (or why it does not load) and shows
+// nothing, recording is refused as on a workstation without sound input, and a note still plays
+// through the sound output.
+TEST(Complementos, AMissingModuleIsToldWhenItsPageOpensAndVoiceNotesFallBack)
+{
+    QTemporaryDir carpeta;
+    ASSERT_TRUE(carpeta.isValid());
+    FijarRutaPrograma(carpeta.filePath(QStringLiteral("corvanta")));
+    const QString navegador = carpeta.filePath(QStringLiteral("libcorvanta_navegador.so"));
+    EXPECT_EQ(RutaComplemento(QStringLiteral("libcorvanta_navegador.so")), navegador);
+    MsjGuion guion;
+
+    servicios::MostrarConstanciaCUIT(TREmpresa());
+    ServiciosNavegadorComprobantes().MostrarWebVerificaCAIE(QStringLiteral("https://x/"), QString(),
+        QString(), QString(), QString(), QString(), 0, 0, 0, TImporte());
+    const QString falta = QStringLiteral("No se encuentra la biblioteca de páginas web %1.").arg(navegador);
+    EXPECT_EQ(guion.textos(), (QStringList { falta, falta }));
+
+    // A file that is not a library: told with the loader's reason.
+    {
+        QFile f(navegador);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("no es una biblioteca");
+    }
+    guion.limpiar();
+    QString error;
+    EXPECT_FALSE(CargarComplementoNavegador(&error));
+    servicios::MostrarConstanciaCUIT(TREmpresa());
+    ASSERT_EQ(guion.textos().size(), 1);
+    EXPECT_TRUE(guion.textos().first().startsWith(
+        QStringLiteral("No se puede cargar la biblioteca de páginas web %1: ").arg(navegador)))
+        << t(guion.textos().first());
+    EXPECT_EQ(guion.textos().first(), error);
+
+    SalidaSonido sonido;
+    QString motivo;
+    EXPECT_FALSE(platform::audioRecorder().startRecording(&motivo));
+    EXPECT_EQ(motivo, QStringLiteral("No hay un dispositivo de grabación de sonido disponible."));
+    EXPECT_FALSE(platform::audioRecorder().isRecording());
+    EXPECT_TRUE(platform::audioRecorder().stopRecording().isEmpty());
+    QByteArray onda = QByteArray("RIFF") + QByteArray(4, '\0') + QByteArray("WAVE");
+    onda.resize(44);
+    platform::audioRecorder().play(onda);
+    EXPECT_EQ(sonido.ondas, QList<QByteArray> { onda });
+    FijarRutaPrograma(QString());
 }

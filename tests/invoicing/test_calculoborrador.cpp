@@ -1,6 +1,8 @@
 // The line and total arithmetic on the draft of an open screen, read back from the server.
 
 #include "invoicing/calculoborrador.h"
+#include "invoicing/celdasgrilla.h"
+#include "invoicing/edicioncomprobante.h"
 #include "tests/invoicing/facturacion_prueba.h"
 
 #include <QSqlRecord>
@@ -22,10 +24,12 @@ protected:
             QSqlQuery q(db());
             q.setNumericalPrecisionPolicy(QSql::HighPrecision);
             EXPECT_TRUE(q.exec(QString::fromLatin1(sql).arg(id)));
+            // The record once: built per column it costs seconds on 400 lines.
+            const QSqlRecord registro = q.record();
             while (q.next()) {
                 QStringList fila;
-                for (int i = 0; i < q.record().count(); ++i)
-                    if (q.record().fieldName(i) != QLatin1String("ChkValidate"))
+                for (int i = 0; i < registro.count(); ++i)
+                    if (registro.fieldName(i) != QLatin1String("ChkValidate"))
                         fila << q.value(i).toString();
                 r << fila.join(u'|');
             }
@@ -317,6 +321,63 @@ TEST_F(CalculoBorradorTest, CuatrocientosRenglonesSinVentana)
     CalcularItem(ed, false, false, imp("100"));
     CalcularTotalesComprobante(ed);
     EXPECT_EQ(cabecera("NetoTotal"), imp("8158.05"));
+}
+
+// A quantity typed on line 400 (and on line 1) of a 400-line draft and validated as a cell of
+// an edit without a window: only that line is computed and written again and the totals are
+// adjusted, and the draft ends exactly as a full recalculation of every line leaves it.
+TEST_F(CalculoBorradorTest, TeclaEnUnRenglonDeCuatrocientosComoUnCalculoCompleto)
+{
+    cerrar();
+    ASSERT_TRUE(FrmFacturador.isNull());
+    TEdicionComprobante ed;
+    ed.TipoFacturador = TFacturador::TFFactArticulos;
+    ed.InicFacturador();
+    TEdicionEnCursoAmbito enCurso(ed);
+    ed.InicializoComp = true;
+    const QString id = QString::number(ed.IdCompTmp());
+    // Three rates, line discounts, a general discount chain, a fixed internal tax and prices
+    // whose running sums round.
+    exec("UPDATE TMP_Comprobante SET Tipo = 1, CodCondIVA = 2, PorcDescuento = '5+2' "
+         "WHERE Id_TmpComp = " + id);
+    exec("INSERT INTO TMP_ComprobanteDetalle (Id_TmpComp, NroRenglon, Descripcion, Cantidad, "
+         "Piezas, Id_TasaIva, PorcGravadoIVA, PorcDescuento, ImporteImpInternoFijoBase, "
+         "CostoPantallaunitario, ImportePantallaunitarioSD, Inicializo) "
+         "SELECT " + id + ", seq, CONCAT('Artículo ', seq), 1 + (seq MOD 7) / 4, 1, "
+         "ELT(1 + seq MOD 3, 4, 5, 9), 100, seq MOD 4 * 2.5, IF(seq MOD 5 = 0, 1.25, 0), "
+         "seq MOD 50 + 3.33, 10 + (seq * 37 MOD 1000) / 7, 1 FROM seq_1_to_400");
+    ed.MyQCompTMP()->refresh();
+    RecalcularItems(ed, false);
+    CalcularTotalesComprobante(ed);
+
+    platform::Query &d = *ed.MyQCompDetTMP();
+    for (const int renglon : { 400, 1 }) {
+        SCOPED_TRACE(renglon);
+        const QStringList antes = volcadoDe(id);
+        d.setRecNo(renglon);
+        d.edit();
+        fijar(d, "Cantidad", "7.5");
+        d.post();
+        ed.CambioDBGrid = true;
+        ValidarCeldaDetalle(ed, QStringLiteral("Cantidad"), false);
+        EXPECT_FALSE(ed.CambioDBGrid);
+        const QStringList tecla = volcadoDe(id);
+        // The header and the typed line changed; every other line is as it was.
+        ASSERT_EQ(tecla.size(), antes.size());
+        int cambiados = 0;
+        for (int i = 1; i <= 400; ++i)
+            cambiados += tecla[i] != antes[i];
+        EXPECT_EQ(cambiados, 1);
+        EXPECT_NE(tecla[renglon], antes[renglon]);
+        EXPECT_NE(tecla[0], antes[0]);
+
+        // Every line and the totals computed afresh from the rows on the server.
+        d.refresh();
+        ed.MyQCompTMP()->refresh();
+        RecalcularItems(ed, false);
+        CalcularTotalesComprobante(ed);
+        EXPECT_EQ(volcadoDe(id), tecla);
+    }
 }
 
 } // namespace

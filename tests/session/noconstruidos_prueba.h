@@ -11,7 +11,6 @@ enum class TMotivo {
     Subsistema, // its subsystem (10 to 16) is not built yet
     SinComportamiento, // the program gives it no behaviour of its own (a switch or a placeholder)
     Respaldo, // a seam: the hook's fallback is the routine itself, nothing provides it
-    Programa, // provided by the program's main() only (a library the tests do not link)
 };
 
 struct TNoConstruido
@@ -256,9 +255,6 @@ inline constexpr TNoConstruido kLista[] = {
     { "TServiciosNavegadorComprobantes.EnviarComprobantePorMail", 16 },
     { "TServiciosNavegadorComprobantes.ExportarPami", 16 },
     { "TServiciosTerminacion.EnviarComprobantesPorMail", 16 },
-    // Provided by the program's main(): the browser library the tests do not link.
-    { "TServiciosExternosEmpresas.MostrarConstanciaCUIT", 3, TMotivo::Programa },
-    { "TServiciosNavegadorComprobantes.MostrarWebVerificaCAIE", 5, TMotivo::Programa },
     // Seams whose fallback is the routine itself (tests answer the dialog through them).
     { "TDialogosConfirmacion.AbrirFormularioComprobante", 7, TMotivo::Respaldo },
     { "TDialogosConfirmacion.CalcularVuelto", 7, TMotivo::Respaldo },
@@ -268,19 +264,6 @@ inline constexpr TNoConstruido kLista[] = {
     { "TDialogosConfirmacion.PedirLineaLargo", 7, TMotivo::Respaldo },
     { "TDialogosConfirmacion.PedirNotaCuatroLineas", 7, TMotivo::Respaldo },
     { "TDialogosConfirmacion.SeleccionarCondicionPago", 7, TMotivo::Respaldo },
-    { "TDialogosGrilla.ActualizarPreciosArticulo", 7, TMotivo::Respaldo },
-    { "TDialogosGrilla.MostrarDatosArticulo", 7, TMotivo::Respaldo },
-    { "TDialogosGrilla.MostrarDatosEmpresa", 7, TMotivo::Respaldo },
-    { "TDialogosGrilla.MostrarDespachos", 7, TMotivo::Respaldo },
-    { "TDialogosGrilla.MostrarImagenesArticulo", 7, TMotivo::Respaldo },
-    { "TDialogosGrilla.MostrarLotesSeries", 7, TMotivo::Respaldo },
-    { "TDialogosGrilla.MostrarMovArticuloDeEmpresa", 7, TMotivo::Respaldo },
-    { "TDialogosGrilla.MostrarMovimientosEmpresa", 7, TMotivo::Respaldo },
-    { "TDialogosGrilla.MostrarStockPorDeposito", 7, TMotivo::Respaldo },
-    { "TDialogosGrilla.MostrarVehiculos", 7, TMotivo::Respaldo },
-    { "TDialogosGrilla.PedirLotePartida", 7, TMotivo::Respaldo },
-    { "TDialogosGrilla.SeleccionarDespacho", 7, TMotivo::Respaldo },
-    { "TDialogosGrilla.SeleccionarReemplazo", 7, TMotivo::Respaldo },
     { "TDialogosTerminacion.MostrarRemitosNoFacturados", 7, TMotivo::Respaldo },
     { "TDialogosTerminacion.PedirNroCompLegalPtoVta", 7, TMotivo::Respaldo },
     { "TDialogosTerminacion.PedirSucursalYNumero", 7, TMotivo::Respaldo },

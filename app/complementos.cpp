@@ -1,0 +1,189 @@
+#include "app/complementos.h"
+
+#include "companies/serviciosexternosempresas.h"
+#include "foundation/kzlog.h"
+#include "foundation/mensajes.h"
+#include "multimedia/complementomultimedia.h"
+#include "navegador/complementonavegador.h"
+#include "platform/audiorecorder.h"
+#include "platform/sound.h"
+#include "vouchers/navegadorcomprobantes.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLibrary>
+
+namespace {
+
+// A module of the program and what its file is for in the messages.
+struct TModulo
+{
+    const char *archivo;
+    const char *entrada;
+    const char *que; // "páginas web", "sonido"
+};
+
+constexpr TModulo kNavegador { kArchivoNavegador, kEntradaNavegador, "páginas web" };
+constexpr TModulo kMultimedia { kArchivoMultimedia, kEntradaMultimedia, "sonido" };
+
+// The module's entry, loaded with every symbol resolved now (a module of another build fails here,
+// not in the middle of a form); nullptr with the message. A loaded module stays for the process.
+QFunctionPointer Cargar(const TModulo &m, QString *error)
+{
+    const QString ruta = RutaComplemento(QString::fromLatin1(m.archivo));
+    const QString que = QString::fromUtf8(m.que);
+    QString motivo;
+    QFunctionPointer entrada = nullptr;
+    if (!QFileInfo::exists(ruta)) {
+        motivo = QStringLiteral("No se encuentra la biblioteca de %1 %2.").arg(que, ruta);
+    } else {
+        QLibrary biblioteca(ruta);
+        biblioteca.setLoadHints(QLibrary::ResolveAllSymbolsHint);
+        if (!biblioteca.load())
+            motivo = QStringLiteral("No se puede cargar la biblioteca de %1 %2: %3")
+                         .arg(que, ruta, biblioteca.errorString());
+        else if (!(entrada = biblioteca.resolve(m.entrada)))
+            motivo = QStringLiteral("La biblioteca de %1 %2 no es de este programa.").arg(que, ruta);
+    }
+    if (error)
+        *error = motivo;
+    return entrada;
+}
+
+const TComplementoNavegador *g_navegador = nullptr;
+
+const TComplementoNavegador *Navegador(QString *error)
+{
+    if (g_navegador)
+        return g_navegador;
+    // A failed load is tried again at the next opening: the file may have been put in place since.
+    const auto entrada = reinterpret_cast<TEntradaNavegador>(Cargar(kNavegador, error));
+    if (!entrada)
+        return nullptr;
+    const TComplementoNavegador *tabla = entrada();
+    if (!tabla || tabla->Version != kVersionNavegador) {
+        if (error)
+            *error = QStringLiteral("La biblioteca de páginas web %1 es de otra versión del programa.")
+                         .arg(RutaComplemento(QString::fromLatin1(kArchivoNavegador)));
+        return nullptr;
+    }
+    return g_navegador = tabla;
+}
+
+// The page module, or nullptr after telling the user why not.
+const TComplementoNavegador *NavegadorOAviso()
+{
+    QString error;
+    const TComplementoNavegador *n = Navegador(&error);
+    if (!n)
+        MsjError(error);
+    return n;
+}
+
+// The voice-note device: the module's device from the first recording or playing on. Without the
+// module, recording is refused as on a workstation without a sound input, and WAVE data goes to
+// the sound output.
+class TGrabadorDiferido final : public platform::AudioRecorder
+{
+public:
+    bool startRecording(QString *error) override
+    {
+        if (platform::AudioRecorder *d = dispositivo())
+            return d->startRecording(error);
+        if (error)
+            *error = QStringLiteral("No hay un dispositivo de grabación de sonido disponible.");
+        return false;
+    }
+    QByteArray stopRecording() override { return m_real ? m_real->stopRecording() : QByteArray(); }
+    bool isRecording() const override { return m_real && m_real->isRecording(); }
+    void play(const QByteArray &wave) override
+    {
+        if (platform::AudioRecorder *d = dispositivo())
+            d->play(wave);
+        else
+            platform::soundOutput().playWave(wave);
+    }
+    void stopPlaying() override
+    {
+        if (m_real)
+            m_real->stopPlaying();
+    }
+    void liberar()
+    {
+        delete m_real;
+        m_real = nullptr;
+        m_intentado = false;
+    }
+
+private:
+    platform::AudioRecorder *dispositivo()
+    {
+        if (m_real || m_intentado)
+            return m_real;
+        m_intentado = true;
+        QString error;
+        if (const auto crear = reinterpret_cast<TEntradaMultimedia>(Cargar(kMultimedia, &error))) {
+            m_real = crear(kVersionMultimedia);
+            if (!m_real)
+                error = QStringLiteral("La biblioteca de sonido %1 es de otra versión del programa.")
+                            .arg(RutaComplemento(QString::fromLatin1(kArchivoMultimedia)));
+        }
+        if (!m_real)
+            RegistrarLog(error);
+        return m_real;
+    }
+
+    // Deleted by LiberarComplementos(), never by a static destructor after the application.
+    platform::AudioRecorder *m_real = nullptr;
+    bool m_intentado = false;
+};
+
+TGrabadorDiferido g_grabador;
+
+} // namespace
+
+QString RutaComplemento(const QString &archivo)
+{
+    return QDir(QFileInfo(RutaPrograma()).absolutePath()).filePath(archivo);
+}
+
+bool CargarComplementoNavegador(QString *error)
+{
+    return Navegador(error) != nullptr;
+}
+
+void RegistrarComplementos()
+{
+    ServiciosExternosEmpresas().MostrarConstanciaCUIT.provide([](const TREmpresa &e) {
+        if (const TComplementoNavegador *n = NavegadorOAviso())
+            n->MostrarConstanciaCUIT(e);
+    });
+    ServiciosNavegadorComprobantes().MostrarWebVerificaCAIE.provide(
+        [](const QString &direccion, const QString &nroDocReceptor, const QString &codigo,
+            const QString &nroPtoVta, const QString &nroComprobante, const QString &cuitEmisor,
+            TDateTime fechaEmision, quint8 tipoComprobante, quint8 tipoDoc, const TImporte &importe) {
+            if (const TComplementoNavegador *n = NavegadorOAviso())
+                n->MostrarWebVerificaCAIE(direccion, nroDocReceptor, codigo, nroPtoVta,
+                    nroComprobante, cuitEmisor, fechaEmision, tipoComprobante, tipoDoc, importe);
+        });
+    platform::setAudioRecorder(&g_grabador);
+}
+
+void LiberarComplementos()
+{
+    if (&platform::audioRecorder() == &g_grabador)
+        platform::setAudioRecorder(nullptr);
+    g_grabador.liberar();
+}
+
+bool VerificarComplementos(QStringList &lineas)
+{
+    bool todos = true;
+    for (const TModulo *m : { &kNavegador, &kMultimedia }) {
+        QString error;
+        const bool ok = m == &kNavegador ? Navegador(&error) != nullptr : Cargar(*m, &error) != nullptr;
+        lineas << (ok ? QStringLiteral("%1: cargado").arg(QString::fromLatin1(m->archivo)) : error);
+        todos = todos && ok;
+    }
+    return todos;
+}

@@ -1,0 +1,165 @@
+// The program's start until its log-in dialog is painted, against the smallest Qt program that
+// paints a dialog (bench_dialogo_trivial), both as fresh processes in the same run, alternating.
+// Each process prints the monotonic clock at its first painting; the time counts from just
+// before it is started. A cold start (the libraries read from disk) needs the page cache
+// dropped, which only root can do: these are warm starts, with the files already in memory.
+// Also prints the shared libraries each program links.
+//
+//     bash scripts/bench.sh startup [rounds] [folder of another build's program, to compare]
+
+#include "bench/basebench.h"
+#include "session/cuentaconexion.h"
+#include "tests/support/arranqueprueba.h"
+#include "tests/support/testdb.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+long long ahoraNs()
+{
+    timespec ts {};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return (long long)ts.tv_sec * 1000000000LL + ts.tv_nsec;
+}
+
+bool instalar(const QString &archivo, const QString &carpeta)
+{
+    const QString destino = QDir(carpeta).filePath(QFileInfo(archivo).fileName());
+    if (::link(QFile::encodeName(archivo).constData(), QFile::encodeName(destino).constData()) == 0)
+        return true;
+    return QFile::copy(archivo, destino);
+}
+
+// Milliseconds from the start of the process to its painted dialog; negative when it printed no
+// mark (its output goes to stderr).
+double medir(const QString &programa, const QStringList &argumentos, const QProcessEnvironment &entorno)
+{
+    QProcess p;
+    p.setProcessEnvironment(entorno);
+    const long long t0 = ahoraNs();
+    p.start(programa, argumentos);
+    if (!p.waitForFinished(120000)) {
+        p.kill();
+        p.waitForFinished();
+    }
+    const QString salida = QString::fromLocal8Bit(p.readAllStandardOutput());
+    for (const QString &l : salida.split(u'\n'))
+        if (l.startsWith(QLatin1String("pintado ")))
+            return (l.mid(8).toLongLong() - t0) / 1e6;
+    std::fprintf(stderr, "%s: sin marca\n%s\n%s\n", qPrintable(programa), qPrintable(salida),
+        qPrintable(QString::fromLocal8Bit(p.readAllStandardError())));
+    return -1;
+}
+
+// The shared libraries ldd lists for the program, and how many of them name the text.
+QStringList bibliotecas(const QString &programa)
+{
+    QProcess ldd;
+    ldd.start(QStringLiteral("ldd"), { programa });
+    ldd.waitForFinished(60000);
+    QStringList r;
+    for (const QString &l : QString::fromLocal8Bit(ldd.readAllStandardOutput()).split(u'\n'))
+        if (l.contains(QLatin1String(".so")))
+            r << l.trimmed().section(u' ', 0, 0);
+    return r;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    testsupport::ArrancarProcesoPrueba();
+    const int rondas = argc > 1 ? std::max(1, atoi(argv[1])) : 15;
+    if (!testsupport::serverParams().valid()) {
+        std::fprintf(stderr, "CORVANTA_DB_HOST/CORVANTA_DB_PORT sin definir\n");
+        return 2;
+    }
+    // The program installed in a folder of its own with its libraries, a fresh configuration and
+    // a system code of its own on the server.
+    QTemporaryDir carpeta(QStringLiteral(CORVANTA_BUILD_DIR "/arranque-XXXXXX"));
+    if (!carpeta.isValid())
+        return 2;
+    const QString programa = carpeta.filePath(QStringLiteral("corvanta"));
+    const QString origen = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral(CORVANTA_BUILD_DIR);
+    for (const char *archivo : { "corvanta", "libtributel.so", "libcorvanta_navegador.so",
+             "libcorvanta_multimedia.so" })
+        if (QFileInfo::exists(QDir(origen).filePath(QLatin1String(archivo)))
+            && !instalar(QDir(origen).filePath(QLatin1String(archivo)), carpeta.path()))
+            std::fprintf(stderr, "no se instaló %s\n", archivo);
+    const QString codigo = QStringLiteral("a%1").arg(QCoreApplication::applicationPid());
+    {
+        QFile ini(carpeta.filePath(QStringLiteral("corvanta.ini")));
+        if (!ini.open(QIODevice::WriteOnly))
+            return 2;
+        ini.write(QStringLiteral("[Corvanta]\r\nCodigoSistema=%1\r\nBaseEmpresa=arranque\r\n").arg(codigo).toLatin1());
+    }
+    const QString home = carpeta.filePath(QStringLiteral("home"));
+    QDir().mkpath(home);
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.remove(QStringLiteral("CORVANTA_REGISTRY_FILE"));
+    entorno.insert(QStringLiteral("CORVANTA_CONFIG_DIR"), home);
+    entorno.insert(QStringLiteral("HOME"), home);
+    entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+
+    // The first start creates the database and registers the e-invoicing library: not measured.
+    const QStringList argumentos { QStringLiteral("--medir-inicio"), QStringLiteral("--quit-after"),
+        QStringLiteral("5000") };
+    if (medir(programa, argumentos, entorno) < 0)
+        return 1;
+    const QString trivial = QStringLiteral(BENCH_DIALOGO_TRIVIAL);
+    medir(trivial, {}, entorno);
+
+    std::vector<double> tiempoTrivial, tiempoPrograma;
+    for (int i = 0; i < rondas; ++i) {
+        // Alternating which goes first, so that neither always runs right after the other.
+        for (int k = 0; k < 2; ++k) {
+            if ((i + k) % 2 == 0)
+                tiempoTrivial.push_back(medir(trivial, {}, entorno));
+            else
+                tiempoPrograma.push_back(medir(programa, argumentos, entorno));
+        }
+    }
+    const double mt = bench::median(tiempoTrivial), mp = bench::median(tiempoPrograma);
+    const QStringList libsPrograma = bibliotecas(programa), libsTrivial = bibliotecas(trivial);
+    auto cuenta = [&](const char *texto) {
+        return int(libsPrograma.filter(QLatin1String(texto)).size());
+    };
+    std::printf("start to the painted dialog, fresh processes, median of %d (warm: the files are in the\n"
+                "page cache; a cold start needs the cache dropped, which needs root):\n", rondas);
+    std::printf("trivial Qt dialog program: %.1f ms (%lld shared libraries)\n", mt,
+        (long long)libsTrivial.size());
+    std::printf("program (%s) to its log-in dialog: %.1f ms (%lld shared libraries; WebEngine %d, Multimedia %d)\n",
+        qPrintable(origen), mp, (long long)libsPrograma.size(), cuenta("WebEngine"), cuenta("Multimedia"));
+    std::printf("ratio program/trivial: %.2f\n", mt > 0 ? mp / mt : 0.0);
+
+    // The database and account the first start made.
+    QSqlDatabase db = testsupport::openServerConnection(QStringLiteral("arranque"));
+    QSqlQuery q(db);
+    if (q.exec(QStringLiteral("SELECT SCHEMA_NAME FROM information_schema.SCHEMATA WHERE SCHEMA_NAME LIKE '%1%'")
+                   .arg(codigo)))
+        while (q.next()) {
+            const QString base = q.value(0).toString();
+            QSqlQuery(db).exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(base));
+            QSqlQuery(db).exec(QStringLiteral("DROP USER IF EXISTS '%1'@'%'").arg(CuentaConexion(base)));
+        }
+    q = QSqlQuery();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("arranque"));
+    return 0;
+}
