@@ -76,10 +76,17 @@ void DepurarRenglonesTmp()
     if (d.isEditing())
         d.post();
     const qint64 tmp = f->IdCompTmp();
+    // The draft is this workstation's own: what it reads is what it deletes. Nothing to change
+    // sends nothing more and leaves the grid as it is.
+    const QList<qint64> vacios = renglonesVacios(tmp);
+    const bool despacho
+        = f->EsImp && f->TipoFacturador == TFacturador::TFDespachoAPlaza && f->IdDespachoUnico != 0;
+    if (vacios.isEmpty() && !despacho)
+        return;
     {
         platform::UnitOfWork unidad(DtMod->MyConnection->sqlDatabase());
-        borrarRenglones(tmp, renglonesVacios(tmp));
-        if (f->EsImp && f->TipoFacturador == TFacturador::TFDespachoAPlaza && f->IdDespachoUnico != 0)
+        borrarRenglones(tmp, vacios);
+        if (despacho)
             asignarDespachoUnico(tmp, f->IdDespachoUnico);
         if (!unidad.commit())
             throw platform::DatabaseError(unidad.errorText());

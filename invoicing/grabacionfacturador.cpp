@@ -53,15 +53,16 @@ bool retenerBorrador(qint64 idCompTmp)
 }
 
 // The draft records, in the save's own transaction, the voucher it became: whatever the client
-// heard of the commit, the draft tells whether the voucher was stored.
-void marcarBorrador(qint64 idCompTmp, qint32 idComprobante)
+// heard of the commit, the draft tells whether the voucher was stored. The row stays held until
+// the unit ends, as retenerBorrador holds it; false when the draft is gone.
+bool marcarBorrador(qint64 idCompTmp, qint32 idComprobante)
 {
     platform::Query q(DtMod->MyConnection);
     q.setSql({ QStringLiteral("UPDATE TMP_Comprobante SET Id_CompGuardado = :comp"),
         QStringLiteral("WHERE (Id_TmpComp = :id);") });
     q.paramByName(QStringLiteral("comp")).setAsInteger(idComprobante);
     q.paramByName(QStringLiteral("id")).setAsInteger(idCompTmp);
-    q.execSql();
+    return q.execSql() > 0;
 }
 
 // The voucher the draft already became (not deleted); 0 when none.
@@ -247,7 +248,8 @@ bool guardarEnUnidad(TEdicionComprobante &frm, TRComprobante &comp, bool anulado
     const QVector<TRCompDetalle> lineas = ArmarRenglonesDesdeTmp(comp);
     const auto hijos = [&](const TRComprobante &c) {
         falla = {};
-        if (!retenerBorrador(idCompTmp)) {
+        // A voucher stored annulled leaves the draft unmarked, only held.
+        if (anulado ? !retenerBorrador(idCompTmp) : !marcarBorrador(idCompTmp, c.IdComprobante)) {
             falla.borradorPerdido = true;
             return false;
         }
@@ -284,8 +286,6 @@ bool guardarEnUnidad(TEdicionComprobante &frm, TRComprobante &comp, bool anulado
         if (frm.EsFiscal && !anulado && !servicios::MarcarFiscalGuardado(c))
             return false;
         GrabarImagenComprobante(c.IdComprobante);
-        if (!anulado)
-            marcarBorrador(idCompTmp, c.IdComprobante);
         if (!frm.EfectivoRecibido.EsCero())
             SetEfectivoRecibido(c.IdComprobante, frm.EfectivoRecibido);
         // The current-account movement (or the cash rows of a cash sale) with the voucher, so

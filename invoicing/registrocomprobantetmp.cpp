@@ -15,6 +15,7 @@
 #include "vouchers/numeracion.h"
 #include "vouchers/tiposcomprobantes.h"
 
+#include <QHash>
 #include <memory>
 
 namespace {
@@ -97,6 +98,20 @@ private:
 TEdicionComprobante *pantalla()
 {
     return detail::EdicionConBorrador();
+}
+
+// The draft's other taxes summed by tax, in one read.
+QHash<int, TImporte> otrosTributosTmp(const TEdicionComprobante &f)
+{
+    auto q = ConsultaDtMod({ QStringLiteral("SELECT Id_Tributo, SUM(Importe) AS Result FROM TMP_CompOtrosTributos"),
+        QStringLiteral("WHERE (Id_TmpComp = :id) GROUP BY Id_Tributo") });
+    q->paramByName(QStringLiteral("id")).setAsInteger(f.IdCompTmp());
+    q->open();
+    QHash<int, TImporte> sumas;
+    for (q->first(); !q->eof(); q->next())
+        if (!q->fieldByName(QStringLiteral("Id_Tributo")).isNull())
+            sumas.insert(int(q->fieldByName(QStringLiteral("Id_Tributo")).asInteger()), importe(*q, "Result"));
+    return sumas;
 }
 
 } // namespace
@@ -230,10 +245,11 @@ bool ArmarComprobanteDesdeTmp(TRComprobante &comp, bool numerar)
     comp.SubTotal = importe(h, "TotalSinIVAIncluidoFinal");
     comp.NetoGravado = importe(h, "NetoGravadoFinal");
     comp.NetoNoGravado = importe(h, "NetoNoGravadoFinal");
-    comp.ImpRetPercImpInternos = GetImporteOtroTributoTmp(TributoImpInternos);
-    comp.ImpRetPercIngBrutos = GetImporteOtroTributoTmp(TributoPercIngBrutos);
-    comp.ImpRetPercIVA = GetImporteOtroTributoTmp(TributoPercIVA);
-    comp.ImpRetPercGanancias = GetImporteOtroTributoTmp(TributoPercGanancias);
+    const QHash<int, TImporte> tributos = otrosTributosTmp(*f);
+    comp.ImpRetPercImpInternos = tributos.value(TributoImpInternos);
+    comp.ImpRetPercIngBrutos = tributos.value(TributoPercIngBrutos);
+    comp.ImpRetPercIVA = tributos.value(TributoPercIVA);
+    comp.ImpRetPercGanancias = tributos.value(TributoPercGanancias);
     comp.Descuentos = texto(h, "PorcDescuento", 10);
     comp.IVA = importe(h, "ImporteIVAFinal");
     comp.Total = importe(h, "TotalFinal");

@@ -20,6 +20,9 @@
 #include "vouchers/dtmodcomprobantes.h"
 #include "vouchers/tiposcomprobantes.h"
 
+#include <QHash>
+#include <QSet>
+
 namespace {
 
 // Permission that lets a line stay without stock enough.
@@ -84,6 +87,25 @@ void ejecutarUnidad(const QList<QStringList> &sentencias,
     }
 }
 
+// One statement on the draft: atomic by itself, so no unit of its own (inside the caller's it
+// joins it); a deadlock victim outside any unit runs again.
+void ejecutarSentencia(const QStringList &sql, const std::function<void(platform::Query &)> &parametros)
+{
+    constexpr int kAbrazoMortal = 1213;
+    const bool propia = platform::UnitOfWork::depth(DtMod->MyConnection->sqlDatabase()) == 0;
+    for (int intento = 1;; ++intento) {
+        try {
+            auto q = ConsultaDtMod(sql);
+            parametros(*q);
+            q->execSql();
+            return;
+        } catch (const platform::DatabaseError &e) {
+            if (!propia || intento >= 3 || e.nativeCode() != kAbrazoMortal)
+                throw;
+        }
+    }
+}
+
 TImporte decimal(const QString &texto)
 {
     return TImporte::Parse(texto.trimmed()).value_or(TImporte());
@@ -130,20 +152,25 @@ void AsignarAfectaStockTmp()
         datos.TipoBase = GetTipoComprobante(f->IdCompOri);
     const bool mueve = ComprobanteAfectaStock(datos);
 
-    const QStringList cabecera { QStringLiteral("UPDATE TMP_Comprobante SET AfectoStock = :mueve"),
-        QStringLiteral("WHERE (Id_TmpComp = :tmp)") };
-    const QStringList renglones = mueve
-        ? QStringList { QStringLiteral("UPDATE TMP_ComprobanteDetalle"),
-              QStringLiteral("SET AfectaStock = IFNULL(ArticuloManejaStock(Id_Articulo), FALSE)"),
-              QStringLiteral("WHERE (Id_TmpComp = :tmp) AND (IFNULL(Id_Articulo, 0) <> 0)") }
-        : QStringList { QStringLiteral("UPDATE TMP_ComprobanteDetalle SET AfectaStock = FALSE"),
-              QStringLiteral("WHERE (Id_TmpComp = :tmp)") };
+    // The header and its lines in one statement (a header without lines is still marked).
+    const QString lineas = mueve
+        ? QStringLiteral("  AND (IFNULL(TMP_ComprobanteDetalle.Id_Articulo, 0) <> 0)")
+        : QString();
+    const QString afecta = mueve
+        ? QStringLiteral("IFNULL(ArticuloManejaStock(TMP_ComprobanteDetalle.Id_Articulo), FALSE)")
+        : QStringLiteral("FALSE");
     const qint64 tmp = f->IdCompTmp();
-    ejecutarUnidad({ cabecera, renglones }, [&](platform::Query &q) {
-        q.paramByName(QStringLiteral("tmp")).setAsInteger(tmp);
-        if (q.paramNames().contains(QStringLiteral("mueve"), Qt::CaseInsensitive))
+    ejecutarSentencia({ QStringLiteral("UPDATE TMP_Comprobante LEFT JOIN TMP_ComprobanteDetalle"),
+                          QStringLiteral("  ON (TMP_ComprobanteDetalle.Id_TmpComp = TMP_Comprobante.Id_TmpComp)")
+                              + lineas,
+                          QStringLiteral("SET TMP_Comprobante.AfectoStock = :mueve, "
+                                         "TMP_ComprobanteDetalle.AfectaStock = ")
+                              + afecta,
+                          QStringLiteral("WHERE (TMP_Comprobante.Id_TmpComp = :tmp)") },
+        [&](platform::Query &q) {
+            q.paramByName(QStringLiteral("tmp")).setAsInteger(tmp);
             q.paramByName(QStringLiteral("mueve")).setAsBoolean(mueve);
-    });
+        });
     f->MyQCompTMP()->refresh();
     f->MyQCompDetTMP()->refresh();
 }
@@ -163,8 +190,8 @@ void AsignarDepositosTmp()
         deposito = f->IdDepositoOUT;
     if (deposito < 0)
         return;
-    ejecutarUnidad({ { QStringLiteral("UPDATE TMP_ComprobanteDetalle SET Id_Deposito = :deposito"),
-                       QStringLiteral("WHERE (Id_TmpComp = :tmp)") } },
+    ejecutarSentencia({ QStringLiteral("UPDATE TMP_ComprobanteDetalle SET Id_Deposito = :deposito"),
+                          QStringLiteral("WHERE (Id_TmpComp = :tmp)") },
         [&](platform::Query &q) {
             q.paramByName(QStringLiteral("tmp")).setAsInteger(f->IdCompTmp());
             q.paramByName(QStringLiteral("deposito")).setAsInteger(deposito);
@@ -460,33 +487,50 @@ void ActualizarIdsRenglonesTmp(std::span<const TRCompDetalle> renglones)
         return;
     postearPendientes(*f);
     const qint64 tmp = f->IdCompTmp();
-    platform::UnitOfWork unidad(DtMod->MyConnection->sqlDatabase());
+    QStringList numeros;
+    for (const TRCompDetalle &r : renglones)
+        if (r.IdVenta != 0)
+            numeros << QString::number(r.NroDeRenglon);
+    if (numeros.isEmpty())
+        return;
+    // The draft line of each number (the first, should two share it).
+    auto lineas = ConsultaDtMod({ QStringLiteral("SELECT NroRenglon, MIN(Id_TmpCompDet) AS Det"),
+        QStringLiteral("FROM TMP_ComprobanteDetalle"),
+        QStringLiteral("WHERE (Id_TmpComp = :tmp) AND (NroRenglon IN (%1))").arg(numeros.join(u',')),
+        QStringLiteral("GROUP BY NroRenglon") });
+    lineas->paramByName(QStringLiteral("tmp")).setAsInteger(tmp);
+    lineas->open();
+    QHash<qint64, qint64> detPorNumero;
+    for (lineas->first(); !lineas->eof(); lineas->next())
+        detPorNumero.insert(lineas->fieldByName(QStringLiteral("NroRenglon")).asInteger(),
+            lineas->fieldByName(QStringLiteral("Det")).asInteger());
+    // Each line, its lots and its series take the stored line's id in one statement.
+    QString casos;
+    QStringList dets;
+    QSet<qint64> vistos;
     for (const TRCompDetalle &r : renglones) {
-        if (r.IdVenta == 0)
+        const auto it = detPorNumero.constFind(r.NroDeRenglon);
+        if (r.IdVenta == 0 || it == detPorNumero.constEnd() || vistos.contains(*it))
             continue;
-        // The draft line of that number (the first, should two share it), then its lots and series.
-        auto linea = ConsultaDtMod({ QStringLiteral("SELECT Id_TmpCompDet FROM TMP_ComprobanteDetalle"),
-            QStringLiteral("WHERE (Id_TmpComp = :tmp) AND (NroRenglon = :nro)"),
-            QStringLiteral("ORDER BY Id_TmpCompDet LIMIT 1") });
-        linea->paramByName(QStringLiteral("tmp")).setAsInteger(tmp);
-        linea->paramByName(QStringLiteral("nro")).setAsInteger(r.NroDeRenglon);
-        linea->open();
-        if (linea->isEmpty())
-            continue;
-        const qint64 det = linea->fieldByName(QStringLiteral("Id_TmpCompDet")).asInteger();
-        for (const char *tabla :
-            { "TMP_ComprobanteDetalle", "TMP_CompDetalleLotes", "TMP_CompDetalleLotesSeries" }) {
-            auto q = ConsultaDtMod({ QStringLiteral("UPDATE %1 SET Id_CompDetalle = :id")
-                                         .arg(QString::fromLatin1(tabla)),
-                QStringLiteral("WHERE (Id_TmpComp = :tmp) AND (Id_TmpCompDet = :det)") });
-            q->paramByName(QStringLiteral("id")).setAsInteger(r.IdVenta);
-            q->paramByName(QStringLiteral("tmp")).setAsInteger(tmp);
-            q->paramByName(QStringLiteral("det")).setAsInteger(det);
-            q->execSql();
-        }
+        vistos.insert(*it);
+        casos += QStringLiteral(" WHEN %1 THEN %2").arg(*it).arg(r.IdVenta);
+        dets << QString::number(*it);
     }
-    if (!unidad.commit())
-        throw platform::DatabaseError(unidad.errorText());
+    if (dets.isEmpty())
+        return;
+    const QString caso = QStringLiteral("CASE TMP_ComprobanteDetalle.Id_TmpCompDet") + casos + QStringLiteral(" END");
+    auto q = ConsultaDtMod({ QStringLiteral("UPDATE TMP_ComprobanteDetalle"),
+        QStringLiteral("  LEFT JOIN TMP_CompDetalleLotes ON (TMP_CompDetalleLotes.Id_TmpComp = :tmp)"),
+        QStringLiteral("    AND (TMP_CompDetalleLotes.Id_TmpCompDet = TMP_ComprobanteDetalle.Id_TmpCompDet)"),
+        QStringLiteral("  LEFT JOIN TMP_CompDetalleLotesSeries ON (TMP_CompDetalleLotesSeries.Id_TmpComp = :tmp)"),
+        QStringLiteral("    AND (TMP_CompDetalleLotesSeries.Id_TmpCompDet = TMP_ComprobanteDetalle.Id_TmpCompDet)"),
+        QStringLiteral("SET TMP_ComprobanteDetalle.Id_CompDetalle = %1,").arg(caso),
+        QStringLiteral("    TMP_CompDetalleLotes.Id_CompDetalle = %1,").arg(caso),
+        QStringLiteral("    TMP_CompDetalleLotesSeries.Id_CompDetalle = %1").arg(caso),
+        QStringLiteral("WHERE (TMP_ComprobanteDetalle.Id_TmpComp = :tmp)"),
+        QStringLiteral("  AND (TMP_ComprobanteDetalle.Id_TmpCompDet IN (%1))").arg(dets.join(u',')) });
+    q->paramByName(QStringLiteral("tmp")).setAsInteger(tmp);
+    q->execSql();
     f->MyQCompDetTMP()->refresh();
     AbrirLotesSeriesRenglon();
 }

@@ -200,10 +200,21 @@ void ActualizarArticulosYLotes(const TRComprobante &comp)
     const bool costos = f->EsCompra && f->ActualizaCostos;
     const TImporte valorDivisa
         = costos ? InterfacesFacturador().GetValorDivisa(f->DivisaAlFact) : TImporte();
-    for (const auto &[articulo, renglon] : articulosDeRenglones(*f)) {
-        ActualizarFechaUltimaOperacionArticulo(articulo, fecha);
+    const std::map<qint64, TCostoRenglon> articulos = articulosDeRenglones(*f);
+    // A sale dates its articles in one statement, their rows taken in ascending id as before.
+    if (!f->EsCompra && !articulos.empty() && fecha.isValid() && DtModArticulosListo()) {
+        QStringList ids;
+        for (const auto &a : articulos)
+            ids << QString::number(a.first);
+        auto q = ConsultaDtMod({ QStringLiteral("UPDATE %1 SET FechaUltimaOperacion:= :fecha").arg(TablaArticulos()),
+            QStringLiteral("WHERE (Id_Articulo IN (%1))AND(:fecha > FechaUltimaOperacion)").arg(ids.join(u',')) });
+        q->paramByName(QStringLiteral("fecha")).setAsDate(fecha);
+        q->execSql();
+    }
+    for (const auto &[articulo, renglon] : articulos) {
         if (!f->EsCompra)
             continue;
+        ActualizarFechaUltimaOperacionArticulo(articulo, fecha);
         ActualizarUltimaCompraArticulo(articulo, comp.IdEmpresa, fecha);
         if (!costos)
             continue;

@@ -20,6 +20,7 @@
 #include "platform/db/databaseerror.h"
 #include "platform/db/idletimeout.h"
 #include "tests/invoicing/grabacion_prueba.h"
+#include "tests/invoicing/grabacioncompleta_esperada.h"
 
 #include "tests/support/procesohijo.h"
 #include "tests/support/conexionporrelevo.h"
@@ -686,6 +687,134 @@ TEST_F(GrabacionTest, CadaTipoDeComprobanteGuardaSusFilas)
     }
 }
 
+
+// Every column of every row a sale of three lines stores (two VAT rates, other taxes, stock, a
+// lot and its series, the current-account and cash-book rows, the log, the draft's marks),
+// ids and clock values replaced by what they stand for.
+QStringList FilasDeLaGrabacion(QSqlDatabase db, const QString &base, qint64 id, qint64 tmp)
+{
+    struct TTabla
+    {
+        const char *tabla, *donde, *orden;
+    };
+    const TTabla tablas[] = {
+        { "Facturas", "Id_Comprobante = %1", "1" },
+        { "ComprobantesINX", "Id_Comp = %1", "1" },
+        { "Ventas", "Id_Comprobante = %1", "NroDeRenglon" },
+        { "ComprobantesTasasIVA", "Id_Comprobante = %1", "Id_TasaIVA" },
+        { "ComprobantesFacturasOtrosTributos", "Id_Comprobante = %1", "Id_Tributo" },
+        { "ComprobantesCalc", "Id_Comp = %1", "1" },
+        { "CompDetallesCalc", "Id_Comp = %1", "2, 3" },
+        { "Stock", "Id_Comp = %1", "Id_Articulo" },
+        { "StockInx", "TRUE", "Id_Articulo" },
+        { "CCEmpre", "Id_Comprobante = %1", "1" },
+        { "CCEmpreInxSaldos", "Id_Emp = 40", "1" },
+        { "Caja", "Id_Comprobante = %1", "1" },
+        { "CajaDet", "Id_Comprobante = %1", "1" },
+        { "Articulos_Lotes", "Id_Articulo = 7", "1" },
+        { "Articulos_LotesSeries", "Id_Articulo = 7", "1" },
+        { "Articulos", "Id_Articulo IN (1, 2, 7)", "1" },
+        { "Empresas", "Id_Empresa = 40", "1" },
+        { "UsuariosLog", "Tabla = 'COMPROBANTES' AND Id_KeyTabla = %1", "1" },
+        { "TMP_Comprobante", "Id_TmpComp = %2", "1" },
+        { "TMP_ComprobanteDetalle", "Id_TmpComp = %2", "NroRenglon" },
+        { "TMP_CompDetalleLotes", "Id_TmpComp = %2", "1" },
+        { "TMP_CompDetalleLotesSeries", "Id_TmpComp = %2", "1" },
+    };
+    // Ids the server hands out stand for their order of appearance within their kind.
+    const QHash<QString, QString> familias { { "id_comprobante", "C" }, { "id_comp", "C" },
+        { "id_keytabla", "C" }, { "id_compguardado", "C" }, { "id_venta", "V" },
+        { "id_compdetalle", "V" }, { "id_tmpcomp", "T" }, { "id_tmpcompdet", "D" } };
+    QHash<QString, QHash<QString, int>> simbolos;
+    QStringList filas;
+    for (const TTabla &t : tablas) {
+        QSet<QString> autos;
+        QSqlQuery c(db);
+        c.exec(QStringLiteral("SELECT COLUMN_NAME FROM information_schema.COLUMNS WHERE "
+                              "TABLE_SCHEMA = '%1' AND TABLE_NAME = '%2' AND EXTRA LIKE "
+                              "'%auto_increment%'")
+                   .arg(base, QString::fromLatin1(t.tabla)));
+        while (c.next())
+            autos.insert(c.value(0).toString().toLower());
+        QSqlQuery q(db);
+        q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+        EXPECT_TRUE(q.exec(QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY %3")
+                               .arg(QString::fromLatin1(t.tabla),
+                                   QString::fromLatin1(t.donde).arg(id).arg(tmp),
+                                   QString::fromLatin1(t.orden))))
+            << q.lastError().text().toStdString();
+        while (q.next()) {
+            QStringList valores;
+            const QSqlRecord r = q.record();
+            for (int i = 0; i < r.count(); ++i) {
+                const QString nombre = r.fieldName(i);
+                const QVariant v = q.value(i);
+                QString texto = v.isNull() ? QStringLiteral("NULL") : v.toString();
+                const QString familia = familias.value(nombre.toLower());
+                const int tipo = v.typeId();
+                if (nombre == QLatin1String("ChkValidate"))
+                    continue;
+                if (!v.isNull() && !familia.isEmpty() && texto != QLatin1String("0")) {
+                    QHash<QString, int> &m = simbolos[familia];
+                    texto = familia + QString::number(m.contains(texto) ? m.value(texto) : m.insert(texto, int(m.size()) + 1).value());
+                } else if (!v.isNull() && autos.contains(nombre.toLower())) {
+                    texto = QStringLiteral("auto");
+                } else if (!v.isNull() && (tipo == QMetaType::QDate || tipo == QMetaType::QDateTime || tipo == QMetaType::QTime
+                                          || nombre == QLatin1String("Hora"))) {
+                    texto = QStringLiteral("reloj");
+                }
+                valores << nombre + QLatin1Char('=') + texto;
+            }
+            filas << QString::fromLatin1(t.tabla) + QLatin1Char(' ') + valores.join(u' ');
+        }
+    }
+    return filas;
+}
+
+TEST_F(GrabacionTest, UnaVentaCompletaGuardaCadaColumnaComoAntes)
+{
+    exec("INSERT INTO Articulos (Id_Articulo, Id_Entidad, Codigo, CodigoExtenso, Descripcion, "
+         "PrecioVenta1, CostoUltimaCompra, Divisa, Id_TasaIVA, PorcentajeAlicuotaIVA, GravadoIVA, "
+         "EsPVenta, Estado) VALUES (7, 5, 'B7', '', 'Arandela', 50, 20, 'P', 4, 10.5, 100, 1, 20)");
+    exec("INSERT INTO Articulos_Lotes (Id_Lote, Id_Articulo, Lote, Estado) VALUES (31, 7, 'L-31', 36)");
+    exec("INSERT INTO Articulos_LotesSeries (Id_LoteSerie, Id_Lote, Id_Articulo, NroSerie, Estado) "
+         "VALUES (41, 31, 7, 'S-41', 36)");
+    // The sale on account, posted as the program posts it.
+    platform::ScopedHook<void(const TRComprobante &)> prepararCobro {
+        PasosGrabacionFacturador().PrepararCobroComprobante,
+        [](const TRComprobante &c) { PrepararCobroEnGrabacion(*FrmFacturador, c); } };
+    platform::ScopedHook<bool(const TRComprobante &)> asentarCobro {
+        PasosGrabacionFacturador().AsentarCobroComprobante,
+        [](const TRComprobante &c) { return AsentarCobroEnGrabacion(*FrmFacturador, c); } };
+    comprobante(TFacturador::TFFactArticulos, "C40", { { "A1", "2" }, { "B7", "3" }, { "A2", "1" } });
+    for (const char *fila : { "(%1, 1, 'Impuestos Internos', 15)", "(%1, 2, 'Percepción IIBB', 7.5)" })
+        exec(QStringLiteral("INSERT INTO TMP_CompOtrosTributos (Id_TmpComp, Id_Tributo, Concepto, "
+                            "Importe) VALUES ")
+            + QString::fromLatin1(fila).arg(idTmp()));
+    const QString det = valor("SELECT Id_TmpCompDet FROM TMP_ComprobanteDetalle WHERE Id_Articulo = 7 "
+                              "AND Id_TmpComp = " + idTmp())
+                            .toString();
+    exec(QStringLiteral("INSERT INTO TMP_CompDetalleLotes (Id_TmpComp, Id_TmpCompDet, Id_Articulo, "
+                        "Id_Lote) VALUES (%1, %2, 7, 31)")
+             .arg(idTmp(), det));
+    exec(QStringLiteral("INSERT INTO TMP_CompDetalleLotesSeries (Id_TmpComp, Id_TmpCompDet, "
+                        "Id_Articulo, Id_Lote, Id_LoteSerie) VALUES (%1, %2, 7, 31, 41)")
+             .arg(idTmp(), det));
+    MsjGuion guion;
+    ASSERT_TRUE(GrabarComprobanteFacturador()) << guion.textos().join(u'\n').toStdString();
+    const QStringList filas = FilasDeLaGrabacion(
+        db(), databaseName(), FrmFacturador->IdUltCompGenerado, FrmFacturador->IdCompTmp());
+    const QString escribir = qEnvironmentVariable("CORVANTA_GRABACION_ESPERADA");
+    if (!escribir.isEmpty()) {
+        QFile f(escribir);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(filas.join(u'\n').toUtf8());
+    }
+    const QStringList esperadas = QString::fromUtf8(kFilasVentaCompleta).split(u'\n');
+    ASSERT_EQ(filas.size(), esperadas.size()) << filas.join(u'\n').toStdString();
+    for (qsizetype i = 0; i < filas.size(); ++i)
+        EXPECT_EQ(filas[i], esperadas[i]);
+}
 
 // Run only as a child of the eight-workstation test: one workstation typing and saving.
 TEST(GrabacionPuesto, GuardaSusComprobantes)
