@@ -81,7 +81,18 @@ bool EsTipoCreditoCtaCte(quint8 tipo)
         || TiposNotasDebitoCompra.contiene(tipo) || TiposNotasCreditoCompra.contiene(tipo);
 }
 
-TRCtaCte ArmarCtaCte(const TRComprobante &comp)
+namespace {
+
+// What the movement reads besides the voucher: the type's short name (for a voucher without a
+// concept of its own), the company's currency and that currency's value.
+struct TLeidoCtaCte
+{
+    QString abreviado;
+    QChar divisa;
+    TImporte cotizacion;
+};
+
+TRCtaCte armarCtaCte(const TRComprobante &comp, const TLeidoCtaCte &leido)
 {
     TRCtaCte cc;
     cc.IdEntidad = comp.IdEntidad;
@@ -97,8 +108,8 @@ TRCtaCte ArmarCtaCte(const TRComprobante &comp)
     cc.CodigoEmpresa = comp.CodigoEmpresa.left(10);
     cc.NombreEmpresa = comp.NombreEmpresa;
 
-    cc.Divisa = GetDivisaEmpresaXId(comp.IdEmpresa);
-    cc.Cotizacion = GetValorDivisa(cc.Divisa);
+    cc.Divisa = leido.divisa;
+    cc.Cotizacion = leido.cotizacion;
     const int decimales = GetDecimalesImporte();
     TImporte importe = cc.Divisa == letraDivisa(comp.Divisa)
         ? comp.Total
@@ -110,11 +121,23 @@ TRCtaCte ArmarCtaCte(const TRComprobante &comp)
 
     cc.Concepto = !comp.Concepto.trimmed().isEmpty()
         ? comp.Concepto
-        : GetNombreAbrevComprobante(comp.TipoComprobante).trimmed() + QLatin1Char(' ')
+        : leido.abreviado + QLatin1Char(' ')
             + FormatearNroComprobanteTxt(comp.NroPtoVta, comp.NroComprobante);
     cc.Estado = 20;
     cc.Usuario = NombreUsuarioActual();
     return cc;
+}
+
+} // namespace
+
+TRCtaCte ArmarCtaCte(const TRComprobante &comp)
+{
+    TLeidoCtaCte leido;
+    if (comp.Concepto.trimmed().isEmpty())
+        leido.abreviado = GetNombreAbrevComprobante(comp.TipoComprobante).trimmed();
+    leido.divisa = GetDivisaEmpresaXId(comp.IdEmpresa);
+    leido.cotizacion = GetValorDivisa(leido.divisa);
+    return armarCtaCte(comp, leido);
 }
 
 bool InsertarCtaCte(const TRComprobante &comp)
@@ -136,9 +159,25 @@ bool InsertarCtaCte(const TRComprobante &comp)
 
 std::function<bool(const TRComprobante &guardado)> PrepararCtaCte(const TRComprobante &comp)
 {
-    const TRCtaCte armado = ArmarCtaCte(comp);
     const bool conceptoDelNumero = comp.Concepto.trimmed().isEmpty();
-    const QString abreviado = GetNombreAbrevComprobante(comp.TipoComprobante).trimmed();
+    // One read for what ArmarCtaCte asks one value at a time: the company's currency ('P' when
+    // it has none), its value (0 when the catalogue lacks it) and the type's short name.
+    auto q = ConsultaDtMod({ QStringLiteral("SELECT D.Divisa, (SELECT Valor FROM Divisas WHERE "
+                                            "Codigo = D.Divisa LIMIT 1) AS Valor,"),
+        QStringLiteral("  GetNombreAbrevComprobante(:tipo) AS Abreviado"),
+        QStringLiteral("FROM (SELECT IFNULL(NULLIF(LEFT((SELECT Divisa FROM %1 WHERE "
+                       "(Id_Empresa = :empresa) LIMIT 1), 1), ''), 'P') AS Divisa) AS D")
+            .arg(TablaEmpresas()) });
+    q->paramByName(QStringLiteral("tipo")).setAsInteger(comp.TipoComprobante);
+    q->paramByName(QStringLiteral("empresa")).setAsInteger(comp.IdEmpresa);
+    q->open();
+    TLeidoCtaCte leido;
+    leido.divisa = q->fieldByName(QStringLiteral("Divisa")).asString().at(0);
+    leido.cotizacion = ImporteCampo(q->fieldByName(QStringLiteral("Valor")));
+    const QString abreviado = q->fieldByName(QStringLiteral("Abreviado")).asString().trimmed();
+    if (conceptoDelNumero)
+        leido.abreviado = abreviado;
+    const TRCtaCte armado = armarCtaCte(comp, leido);
     return [armado, conceptoDelNumero, abreviado](const TRComprobante &guardado) {
         TRCtaCte cc = armado;
         cc.IdComprobante = guardado.IdComprobante;

@@ -16,11 +16,27 @@
 #include "vouchers/servicioscomprobantes.h"
 
 #include <utility>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
 TArranque g_arranque;
 bool g_arrancado = false;
+
+// Memory freed by a closed grid is kept for the next one instead of being handed back to the
+// system at once: a 100,000-row grid that is closed and opened again would otherwise fault in
+// every page anew, which costs more than reading its rows. Large blocks still come and go with
+// the system above the mapping threshold.
+void PrepararMemoria()
+{
+#ifdef __GLIBC__
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    mallopt(M_TOP_PAD, 16 << 20);
+    mallopt(M_MMAP_THRESHOLD, 16 << 20);
+#endif
+}
 
 } // namespace
 
@@ -62,6 +78,7 @@ const TArranque &ArrancarSistema()
     if (g_arrancado)
         return g_arranque;
     g_arrancado = true;
+    PrepararMemoria();
     // The stores of articles and vouchers live from here to the end of the process.
     CrearDtModArticulos();
     g_arranque.Modulos << QStringLiteral("DtModArticulos");

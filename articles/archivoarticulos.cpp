@@ -24,8 +24,6 @@
 #include <memory>
 #include <vector>
 
-using namespace articulos_detalle;
-
 namespace {
 
 const QString kFiltro = QStringLiteral("Archivo de exportación(*.ZPX)");
@@ -75,8 +73,8 @@ void insertarRegistros(std::vector<TRArticulo> &registros, const QString &tabla,
     const qint64 entidad = GetIdEntidad();
     const int sucursal = GetIdSucursal();
     auto ins = ConsultaDtMod({ QStringLiteral("INSERT INTO ") + tabla + QLatin1Char('(')
-            + ListaColumnasArticulo() + QStringLiteral(")VALUES(") + ListaValoresArticulo()
-            + QStringLiteral(")") });
+            + ListaColumnasRegistro(ColumnasArticulo(), SeEscribeEnAlta) + QStringLiteral(")VALUES(")
+            + ListaValoresRegistro(ColumnasArticulo(), SeEscribeEnAlta) + QStringLiteral(")") });
     QHash<qint64, qint64> nuevos; // the file's id -> the new row's id
     std::vector<std::pair<qint64, qint64>> bases; // new id, the file's base id
     int n = 0;
@@ -87,7 +85,7 @@ void insertarRegistros(std::vector<TRArticulo> &registros, const QString &tabla,
         const qint64 base = a.IdArtBase;
         a.IdArtBase = 0;
         a.Codigo = a.Codigo.left(10); // the file allows 20, the column holds 10
-        VincularArticulo(*ins, a);
+        EnlazarRegistro(ColumnasArticulo(), a, *ins, SeEscribeEnAlta);
         try {
             ins->execSql();
         } catch (const platform::DatabaseError &error) {
@@ -269,9 +267,10 @@ bool ImportarArticulosArchivo(const QString &archivo)
     bool unaTasa = false;
     if (MsjConfirmacion(
             QStringLiteral("Utiliza un sola Tasa de IVA para los todos Artículos Importados?")))
-        unaTasa = servicios::SeleccionarTasaIVA(tasa) && tasa != 0;
+        unaTasa = ServiciosExternosArticulos().SeleccionarTasaIVA(tasa) && tasa != 0;
     if (unaTasa) {
-        const TDecimalTxt porcentaje = DecimalDeReal(GetPorcentajeIVA(tasa));
+        const TImporte porcentaje
+            = TImporte::DesdeDoubleAproximado(GetPorcentajeIVA(tasa), TModoRedondeo::Truncar);
         for (TRArticulo &a : registros) {
             a.IdTasaIva = tasa;
             a.PorcentajeAlicuotaIVA = porcentaje;

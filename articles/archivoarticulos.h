@@ -5,6 +5,7 @@
 // Export and import act on the current entity's articles only.
 
 #include "articles/articulos.h"
+#include "foundation/registrofijo.h"
 
 #include <QByteArray>
 #include <QString>
@@ -15,7 +16,8 @@ QByteArray CodificarRegistroArticulo(const TRArticulo &a);
 // Reads one record (at least TamanioRegistroArticulo bytes). Length bytes are clamped to their
 // field's capacity; amounts come back as the shortest decimal text of the stored double; an amount
 // that is not a number (NaN, infinite) reads as 0 and sets *importeInvalido.
-TRArticulo DecodificarRegistroArticulo(const QByteArray &registro, bool *importeInvalido = nullptr);
+TRArticulo DecodificarRegistroArticulo(
+    const QByteArray &registro, TImportesArchivo *importes = nullptr);
 
 // Writes every article of the current entity (any state), as loaded by CargarArticulo, in id
 // order. The file is replaced whole or not at all. False after telling the user (also when the

@@ -9,8 +9,6 @@
 #include "platform/db/query.h"
 #include "session/permisos.h"
 
-using namespace articulos_detalle;
-
 namespace {
 
 void fijarFecha(platform::Param &p, const QDate &fecha)
@@ -25,9 +23,9 @@ void fijarFecha(platform::Param &p, const QDate &fecha)
 qint64 insertarConBloqueo(const QString &tabla, const TRArticulo &articulo)
 {
     auto q = ConsultaDtMod({ QStringLiteral("INSERT INTO ") + tabla + QLatin1Char('(')
-            + ListaColumnasArticulo() + QStringLiteral(")VALUES(") + ListaValoresArticulo()
-            + QStringLiteral(");") });
-    VincularArticulo(*q, articulo);
+            + ListaColumnasRegistro(ColumnasArticulo(), SeEscribeEnAlta) + QStringLiteral(")VALUES(")
+            + ListaValoresRegistro(ColumnasArticulo(), SeEscribeEnAlta) + QStringLiteral(");") });
+    EnlazarRegistro(ColumnasArticulo(), articulo, *q, SeEscribeEnAlta);
     q->execSql();
     // The id the insert gave, read on the same connection while the lock is held.
     auto qid = ConsultaDtMod({ QStringLiteral("SELECT LAST_INSERT_ID()AS Result;") });
@@ -70,7 +68,7 @@ bool CargarArticulo(TArticulosOrdenadosX clave, const QVariant &valor, TRArticul
     q->open();
     if (q->isEmpty())
         return false;
-    LeerArticulo(*q, articulo);
+    LeerRegistro(ColumnasArticulo(), *q, articulo);
     return true;
 }
 
@@ -86,8 +84,9 @@ void InicializarArticuloNuevo(TRArticulo &articulo)
     articulo.IdSucursal = GetIdSucursal();
     articulo.IdUnidad = 7;
     articulo.IdTasaIva = 5;
-    articulo.PorcentajeAlicuotaIVA = DecimalDeReal(GetPorcentajeIVA(5));
-    articulo.GravadoIVA = QStringLiteral("100");
+    articulo.PorcentajeAlicuotaIVA
+        = TImporte::DesdeDoubleAproximado(GetPorcentajeIVA(5), TModoRedondeo::Truncar);
+    articulo.GravadoIVA = 100;
     articulo.CodActividadAfip = GetCodActividadEntidad(articulo.IdEntidad);
     articulo.Divisa = QLatin1Char('P');
     articulo.EstaEnLista = true;
@@ -156,9 +155,9 @@ void ActualizarArticulo(const TRArticulo &articulo)
     if (!DtModArticulosListo())
         return;
     auto q = ConsultaDtMod({ QStringLiteral("UPDATE ") + TablaArticulos(),
-        QStringLiteral("SET ") + ListaAsignacionesArticulo(),
+        QStringLiteral("SET ") + ListaAsignacionesRegistro(ColumnasArticulo(), SeEscribeEnCambio),
         QStringLiteral("WHERE(Id_Articulo = :id_articulo_clave);") });
-    VincularArticulo(*q, articulo);
+    EnlazarRegistro(ColumnasArticulo(), articulo, *q, SeEscribeEnCambio);
     q->paramByName(QStringLiteral("id_articulo_clave")).setAsInteger(articulo.IdArticulo);
     q->execSql();
 }

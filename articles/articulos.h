@@ -3,11 +3,13 @@
 // that load, insert and update it, with the narrow updates the invoicing screen makes after a
 // sale or a purchase.
 //
-// Amounts, prices, percentages and quantities are exact decimal texts (TDecimalTxt), as the
-// DECIMAL(20,9) columns hold them; an empty text counts as 0. Dates: a null QDate is the empty
-// date. One-letter fields: QChar() when none.
+// Amounts, prices, percentages and quantities are exact (TImporte), as the DECIMAL(20,9) columns
+// hold them. Dates are TDateTime day numbers (0: no date). One-letter fields: QChar() when none.
+// The columns and file fields of TRArticulo: articles/columnasarticulo.h.
 
 #include "articles/dtmodarticulos.h"
+#include "foundation/importe.h"
+#include "foundation/kzfechas.h"
 
 #include <QChar>
 #include <QDate>
@@ -29,36 +31,36 @@ struct TRArticulo
     qint64 Color = 0;
     QString UbicacionFisica; // 40
     QString CodListaPrecios; // 10
-    TDecimalTxt CostoUltimaCompra;
-    TDecimalTxt PrecioVenta1;
-    TDecimalTxt PrecioVenta2;
-    TDecimalTxt PrecioVenta3;
-    TDecimalTxt PrecioVenta4;
-    TDecimalTxt CostoPromedio;
-    TDecimalTxt PrecioVenta5;
-    TDecimalTxt PrecioVenta6;
-    TDecimalTxt Precios9;
-    QDate FechaAlta;
-    QDate FechaUltimoCambio;
-    QDate FechaUltimaCompra;
-    QDate FechaUltimaOperacion;
-    QDate FechaCambioPrecio;
+    TImporte CostoUltimaCompra;
+    TImporte PrecioVenta1;
+    TImporte PrecioVenta2;
+    TImporte PrecioVenta3;
+    TImporte PrecioVenta4;
+    TImporte CostoPromedio;
+    TImporte PrecioVenta5;
+    TImporte PrecioVenta6;
+    TImporte Precios9;
+    TDateTime FechaAlta = 0;
+    TDateTime FechaUltimoCambio = 0;
+    TDateTime FechaUltimaCompra = 0;
+    TDateTime FechaUltimaOperacion = 0;
+    TDateTime FechaCambioPrecio = 0;
     bool ManejaStock = false;
-    QDate FechaStockInvent;
-    TDecimalTxt StockMinimo1;
-    TDecimalTxt StockMinimo2;
-    TDecimalTxt StockMinimo3;
-    TDecimalTxt StockMinimo4;
-    TDecimalTxt StockInventario;
-    TDecimalTxt StockMaximo;
-    TDecimalTxt Costos[9]; // Costos1 .. Costos9
+    TDateTime FechaStockInvent = 0;
+    TImporte StockMinimo1;
+    TImporte StockMinimo2;
+    TImporte StockMinimo3;
+    TImporte StockMinimo4;
+    TImporte StockInventario;
+    TImporte StockMaximo;
+    TImporte Costos[9]; // Costos1 .. Costos9
     bool EstaEnLista = false;
     bool EsTitulo = false;
     int Rubro = 0; // 0 to 2047
     QChar RubroComision;
     QChar RubroDescuento;
     bool SaltaPagEnLista = false;
-    TDecimalTxt Recargos[10]; // Recargos1 .. Recargos10; 1 to 6 belong to the six sale prices
+    TImporte Recargos[10]; // Recargos1 .. Recargos10; 1 to 6 belong to the six sale prices
     int IdUnidad = 0;
     QString Unidades; // 10
     QChar Divisa;
@@ -67,18 +69,18 @@ struct TRArticulo
     QString DescripcionAdicional1; // 40
     QString DescripcionAdicional2;
     QString DescripcionAdicional3;
-    TDecimalTxt GravadoIVA;
+    TImporte GravadoIVA;
     qint64 CodActividadAfip = 0;
     qint64 Id_UltProveedor = 0;
     QString CodUltProveedor; // 10
     QString NomUltProveedor; // 40
-    TDecimalTxt ImpIntFijo;
-    TDecimalTxt ImpIntPorc;
-    TDecimalTxt RetUnitFija;
-    TDecimalTxt Peso;
-    TDecimalTxt Porcentaje;
+    TImporte ImpIntFijo;
+    TImporte ImpIntPorc;
+    TImporte RetUnitFija;
+    TImporte Peso;
+    TImporte Porcentaje;
     bool Descriptivo = false;
-    TDecimalTxt Volumen;
+    TImporte Volumen;
     bool SoloAPedido = false;
     int TipoPadre = 0;
     QString CodigoTablaGeneradora; // 20
@@ -89,14 +91,16 @@ struct TRArticulo
     bool EsPVenta = false;
     bool EsPCompra = false;
     int IdTasaIva = 0;
-    TDecimalTxt PorcentajeAlicuotaIVA;
+    TImporte PorcentajeAlicuotaIVA;
     bool PrecioVentaCambiado = false; // callers' flag; never loaded or stored
-    TDecimalTxt CantidadXPaquete;
+    TImporte CantidadXPaquete;
     bool UsaLotes = false;
     bool UsaSeries = false;
     QString CodigoCOT; // 20: the provincial transport-code nomenclator item
     bool TieneMensaje = false; // loaded, never written
     int Estado = 0;
+
+    bool operator==(const TRArticulo &) const = default;
 };
 
 // The kind of key an article is looked up by.

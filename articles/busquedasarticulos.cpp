@@ -353,7 +353,7 @@ bool CargarDespacho(qint64 idDespacho, TRDespacho &d)
     d.CUITDespachante = texto(*q, "CUITDespachante", 40);
     const QString divisa = texto(*q, "Divisa", 1);
     d.Divisa = divisa.isEmpty() ? QChar() : divisa.at(0);
-    d.Cotizacion = CortarDecimal(q->fieldByName(QStringLiteral("Cotizacion")).asDecimal());
+    d.Cotizacion = ImporteCampo(q->fieldByName(QStringLiteral("Cotizacion")));
     d.CondicionVenta = texto(*q, "CondicionVenta", 3);
     d.Id_Unidad = int(entero(*q, "Id_Unidad"));
     d.EsPropio = q->fieldByName(QStringLiteral("EsPropio")).asBoolean();

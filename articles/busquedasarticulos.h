@@ -7,6 +7,7 @@
 // Keys typed by users (codes, supplier codes, chassis and engine numbers) are bound parameters.
 
 #include "articles/dtmodarticulos.h"
+#include "foundation/importe.h"
 #include "foundation/kzconjcodigos.h"
 
 #include <QDateTime>
@@ -77,7 +78,7 @@ struct TRDespacho
     qint64 Id_Despachante = 0;
     QString CUITDespachante; // 40
     QChar Divisa;
-    TDecimalTxt Cotizacion;
+    TImporte Cotizacion;
     QString CondicionVenta; // 3
     int Id_Unidad = 0;
     bool EsPropio = false;

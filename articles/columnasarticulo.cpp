@@ -1,244 +1,235 @@
 #include "articles/columnasarticulo.h"
 
-#include "foundation/parametrossql.h"
-#include "platform/db/dataset.h"
-#include "platform/db/query.h"
-
-namespace articulos_detalle {
+#include "articles/archivoarticulos.h"
 
 namespace {
 
-#define COL(nombre, tipo, largo, miembro)                                                          \
-    Columna                                                                                        \
-    {                                                                                              \
-        nombre, TipoColumna::tipo, largo, [](TRArticulo &a) -> RefCampo { return &a.miembro; }   \
-    }
+using F = TFormaColumna;
+using T = TTipoCampoFijo;
+#define M(miembro) MIEMBRO_REGISTRO(TRArticulo, miembro)
 
-std::vector<Columna> armarColumnas()
-{
-    std::vector<Columna> c {
-        COL("Id_Entidad", IdNulo, 0, IdEntidad),
-        COL("Id_Sucursal", IdNulo, 0, IdSucursal),
-        COL("Codigo", Texto, 20, Codigo),
-        COL("CodigoExtenso", Texto, 20, CodigoExtenso),
-        COL("Descripcion", Texto, 80, Descripcion),
-        COL("TipoArticulo", IdNulo, 0, TipoArticulo),
-        COL("Id_ArtBase", IdNulo, 0, IdArtBase),
-        COL("Id_Marca", IdNulo, 0, IdMarca),
-        COL("Modelo", Texto, 40, Modelo),
-        COL("Color", IdNulo, 0, Color),
-        COL("UbicacionFisica", Texto, 40, UbicacionFisica),
-        COL("CodListaPrecios", Texto, 10, CodListaPrecios),
-        COL("CostoUltimaCompra", Decimal, 0, CostoUltimaCompra),
-        COL("PrecioVenta1", Decimal, 0, PrecioVenta1),
-        COL("PrecioVenta2", Decimal, 0, PrecioVenta2),
-        COL("PrecioVenta3", Decimal, 0, PrecioVenta3),
-        COL("PrecioVenta4", Decimal, 0, PrecioVenta4),
-        COL("CostoPromedio", Decimal, 0, CostoPromedio),
-        COL("PrecioVenta5", Decimal, 0, PrecioVenta5),
-        COL("PrecioVenta6", Decimal, 0, PrecioVenta6),
-        COL("Precios9", Decimal, 0, Precios9),
-        COL("FechaAlta", Fecha, 0, FechaAlta),
-        COL("FechaUltimoCambio", Fecha, 0, FechaUltimoCambio),
-        COL("FechaUltimaCompra", Fecha, 0, FechaUltimaCompra),
-        COL("FechaUltimaOperacion", Fecha, 0, FechaUltimaOperacion),
-        COL("FechaCambioPrecio", Fecha, 0, FechaCambioPrecio),
-        COL("ManejaStock", Logico, 0, ManejaStock),
-        COL("FechaStockInvent", Fecha, 0, FechaStockInvent),
-        COL("StockMinimo1", Decimal, 0, StockMinimo1),
-        COL("StockMinimo2", Decimal, 0, StockMinimo2),
-        COL("StockMinimo3", Decimal, 0, StockMinimo3),
-        COL("StockMinimo4", Decimal, 0, StockMinimo4),
-        COL("StockInventario", Decimal, 0, StockInventario),
-        COL("StockMaximo", Decimal, 0, StockMaximo),
-        COL("Costos1", Decimal, 0, Costos[0]),
-        COL("Costos2", Decimal, 0, Costos[1]),
-        COL("Costos3", Decimal, 0, Costos[2]),
-        COL("Costos4", Decimal, 0, Costos[3]),
-        COL("Costos5", Decimal, 0, Costos[4]),
-        COL("Costos6", Decimal, 0, Costos[5]),
-        COL("Costos7", Decimal, 0, Costos[6]),
-        COL("Costos8", Decimal, 0, Costos[7]),
-        COL("Costos9", Decimal, 0, Costos[8]),
-        COL("EstaEnLista", Logico, 0, EstaEnLista),
-        COL("EsTitulo", Logico, 0, EsTitulo),
-        COL("Rubro", Entero, 0, Rubro),
-        COL("RubroComision", Letra, 1, RubroComision),
-        COL("RubroDescuento", Letra, 1, RubroDescuento),
-        COL("SaltaPagEnLista", Logico, 0, SaltaPagEnLista),
-        COL("Recargos1", Decimal, 0, Recargos[0]),
-        COL("Recargos2", Decimal, 0, Recargos[1]),
-        COL("Recargos3", Decimal, 0, Recargos[2]),
-        COL("Recargos4", Decimal, 0, Recargos[3]),
-        COL("Recargos5", Decimal, 0, Recargos[4]),
-        COL("Recargos6", Decimal, 0, Recargos[5]),
-        COL("Recargos7", Decimal, 0, Recargos[6]),
-        COL("Recargos8", Decimal, 0, Recargos[7]),
-        COL("Recargos9", Decimal, 0, Recargos[8]),
-        COL("Recargos10", Decimal, 0, Recargos[9]),
-        COL("Id_Unidad", IdNulo, 0, IdUnidad),
-        COL("Unidades", Texto, 10, Unidades),
-        COL("Divisa", Letra, 1, Divisa),
-        COL("Origen", Texto, 25, Origen),
-        COL("Despacho", Texto, 25, Despacho),
-        COL("DescripcionAdicional1", Texto, 40, DescripcionAdicional1),
-        COL("DescripcionAdicional2", Texto, 40, DescripcionAdicional2),
-        COL("DescripcionAdicional3", Texto, 40, DescripcionAdicional3),
-        COL("Id_TasaIVA", IdNulo, 0, IdTasaIva),
-        COL("PorcentajeAlicuotaIVA", Decimal, 0, PorcentajeAlicuotaIVA),
-        COL("GravadoIVA", Decimal, 0, GravadoIVA),
-        // Written as a number, 0 included (it is read back as a real).
-        COL("CodActividadAfip", Entero, 0, CodActividadAfip),
-        COL("Id_UltProveedor", IdNulo, 0, Id_UltProveedor),
-        COL("CodUltProveedor", Texto, 10, CodUltProveedor),
-        COL("NomUltProveedor", Texto, 40, NomUltProveedor),
-        COL("ImpIntFijo", Decimal, 0, ImpIntFijo),
-        COL("ImpIntPorc", Decimal, 0, ImpIntPorc),
-        COL("RetunitFija", Decimal, 0, RetUnitFija),
-        COL("Peso", Decimal, 0, Peso),
-        COL("Porcentaje", Decimal, 0, Porcentaje),
-        COL("Descriptivo", Logico, 0, Descriptivo),
-        COL("Volumen", Decimal, 0, Volumen),
-        COL("SoloAPedido", Logico, 0, SoloAPedido),
-        COL("TipoPadre", IdNulo, 0, TipoPadre),
-        COL("CodigoTablaGeneradora", Texto, 20, CodigoTablaGeneradora),
-        COL("CuentaContable", Texto, 10, CuentaContable),
-        COL("TipoCuentaContable", Letra, 1, TipoCuentaContable),
-        COL("DescripcionCorta", Texto, 20, DescripcionCorta),
-        COL("EsOferta", Logico, 0, EsOferta),
-        COL("EsPVenta", Logico, 0, EsPVenta),
-        COL("EsPCompra", Logico, 0, EsPCompra),
-        COL("CantidadXPaquete", Decimal, 0, CantidadXPaquete),
-        COL("UsaLotes", Logico, 0, UsaLotes),
-        COL("UsaSeries", Logico, 0, UsaSeries),
-        COL("CodigoCOT", Texto, 20, CodigoCOT),
-        COL("Estado", IdNulo, 0, Estado),
-    };
-    Columna id = COL("Id_Articulo", Entero, 0, IdArticulo);
-    id.seEscribe = false;
-    Columna mensaje = COL("TieneMensaje", Logico, 0, TieneMensaje);
-    mensaje.seEscribe = false;
-    c.push_back(id);
-    c.push_back(mensaje);
-    return c;
-}
+const TColumnaRegistro<TRArticulo> kColumnas[] = {
+    { "Id_Entidad", F::Entero, M(IdEntidad) },
+    { "Id_Sucursal", F::Entero, M(IdSucursal) },
+    { "Codigo", F::Texto, M(Codigo), 20 },
+    { "CodigoExtenso", F::Texto, M(CodigoExtenso), 20 },
+    { "Descripcion", F::Texto, M(Descripcion), 80 },
+    { "TipoArticulo", F::Entero, M(TipoArticulo) },
+    { "Id_ArtBase", F::Entero, M(IdArtBase) },
+    { "Id_Marca", F::Entero, M(IdMarca) },
+    { "Modelo", F::Texto, M(Modelo), 40 },
+    { "Color", F::Entero, M(Color) },
+    { "UbicacionFisica", F::Texto, M(UbicacionFisica), 40 },
+    { "CodListaPrecios", F::Texto, M(CodListaPrecios), 10 },
+    { "CostoUltimaCompra", F::Importe, M(CostoUltimaCompra) },
+    { "PrecioVenta1", F::Importe, M(PrecioVenta1) },
+    { "PrecioVenta2", F::Importe, M(PrecioVenta2) },
+    { "PrecioVenta3", F::Importe, M(PrecioVenta3) },
+    { "PrecioVenta4", F::Importe, M(PrecioVenta4) },
+    { "CostoPromedio", F::Importe, M(CostoPromedio) },
+    { "PrecioVenta5", F::Importe, M(PrecioVenta5) },
+    { "PrecioVenta6", F::Importe, M(PrecioVenta6) },
+    { "Precios9", F::Importe, M(Precios9) },
+    { "FechaAlta", F::Fecha, M(FechaAlta) },
+    { "FechaUltimoCambio", F::Fecha, M(FechaUltimoCambio) },
+    { "FechaUltimaCompra", F::Fecha, M(FechaUltimaCompra) },
+    { "FechaUltimaOperacion", F::Fecha, M(FechaUltimaOperacion) },
+    { "FechaCambioPrecio", F::Fecha, M(FechaCambioPrecio) },
+    { "ManejaStock", F::Logico, M(ManejaStock) },
+    { "FechaStockInvent", F::Fecha, M(FechaStockInvent) },
+    { "StockMinimo1", F::Importe, M(StockMinimo1) },
+    { "StockMinimo2", F::Importe, M(StockMinimo2) },
+    { "StockMinimo3", F::Importe, M(StockMinimo3) },
+    { "StockMinimo4", F::Importe, M(StockMinimo4) },
+    { "StockInventario", F::Importe, M(StockInventario) },
+    { "StockMaximo", F::Importe, M(StockMaximo) },
+    { "Costos1", F::Importe, M(Costos[0]) },
+    { "Costos2", F::Importe, M(Costos[1]) },
+    { "Costos3", F::Importe, M(Costos[2]) },
+    { "Costos4", F::Importe, M(Costos[3]) },
+    { "Costos5", F::Importe, M(Costos[4]) },
+    { "Costos6", F::Importe, M(Costos[5]) },
+    { "Costos7", F::Importe, M(Costos[6]) },
+    { "Costos8", F::Importe, M(Costos[7]) },
+    { "Costos9", F::Importe, M(Costos[8]) },
+    { "EstaEnLista", F::Logico, M(EstaEnLista) },
+    { "EsTitulo", F::Logico, M(EsTitulo) },
+    { "Rubro", F::EnteroCero, M(Rubro) },
+    { "RubroComision", F::Caracter, M(RubroComision) },
+    { "RubroDescuento", F::Caracter, M(RubroDescuento) },
+    { "SaltaPagEnLista", F::Logico, M(SaltaPagEnLista) },
+    { "Recargos1", F::Importe, M(Recargos[0]) },
+    { "Recargos2", F::Importe, M(Recargos[1]) },
+    { "Recargos3", F::Importe, M(Recargos[2]) },
+    { "Recargos4", F::Importe, M(Recargos[3]) },
+    { "Recargos5", F::Importe, M(Recargos[4]) },
+    { "Recargos6", F::Importe, M(Recargos[5]) },
+    { "Recargos7", F::Importe, M(Recargos[6]) },
+    { "Recargos8", F::Importe, M(Recargos[7]) },
+    { "Recargos9", F::Importe, M(Recargos[8]) },
+    { "Recargos10", F::Importe, M(Recargos[9]) },
+    { "Id_Unidad", F::Entero, M(IdUnidad) },
+    { "Unidades", F::Texto, M(Unidades), 10 },
+    { "Divisa", F::Caracter, M(Divisa) },
+    { "Origen", F::Texto, M(Origen), 25 },
+    { "Despacho", F::Texto, M(Despacho), 25 },
+    { "DescripcionAdicional1", F::Texto, M(DescripcionAdicional1), 40 },
+    { "DescripcionAdicional2", F::Texto, M(DescripcionAdicional2), 40 },
+    { "DescripcionAdicional3", F::Texto, M(DescripcionAdicional3), 40 },
+    { "Id_TasaIVA", F::Entero, M(IdTasaIva) },
+    { "PorcentajeAlicuotaIVA", F::Importe, M(PorcentajeAlicuotaIVA) },
+    { "GravadoIVA", F::Importe, M(GravadoIVA) },
+    // Written as a number, 0 included (it is read back as a real).
+    { "CodActividadAfip", F::EnteroCero, M(CodActividadAfip) },
+    { "Id_UltProveedor", F::Entero, M(Id_UltProveedor) },
+    { "CodUltProveedor", F::Texto, M(CodUltProveedor), 10 },
+    { "NomUltProveedor", F::Texto, M(NomUltProveedor), 40 },
+    { "ImpIntFijo", F::Importe, M(ImpIntFijo) },
+    { "ImpIntPorc", F::Importe, M(ImpIntPorc) },
+    { "RetunitFija", F::Importe, M(RetUnitFija) },
+    { "Peso", F::Importe, M(Peso) },
+    { "Porcentaje", F::Importe, M(Porcentaje) },
+    { "Descriptivo", F::Logico, M(Descriptivo) },
+    { "Volumen", F::Importe, M(Volumen) },
+    { "SoloAPedido", F::Logico, M(SoloAPedido) },
+    { "TipoPadre", F::Entero, M(TipoPadre) },
+    { "CodigoTablaGeneradora", F::Texto, M(CodigoTablaGeneradora), 20 },
+    { "CuentaContable", F::Texto, M(CuentaContable), 10 },
+    { "TipoCuentaContable", F::Caracter, M(TipoCuentaContable) },
+    { "DescripcionCorta", F::Texto, M(DescripcionCorta), 20 },
+    { "EsOferta", F::Logico, M(EsOferta) },
+    { "EsPVenta", F::Logico, M(EsPVenta) },
+    { "EsPCompra", F::Logico, M(EsPCompra) },
+    { "CantidadXPaquete", F::Importe, M(CantidadXPaquete) },
+    { "UsaLotes", F::Logico, M(UsaLotes) },
+    { "UsaSeries", F::Logico, M(UsaSeries) },
+    { "CodigoCOT", F::Texto, M(CodigoCOT), 20 },
+    { "Estado", F::Entero, M(Estado) },
+    { "Id_Articulo", F::EnteroCero, M(IdArticulo), 0, NoSeEscribe },
+    { "TieneMensaje", F::Logico, M(TieneMensaje), 0, NoSeEscribe },
+};
 
-#undef COL
+const TCampoFijo<TRArticulo> kArchivo[] = {
+    { 0, T::I32, M(IdArticulo) },
+    { 8, T::I64, M(IdEntidad) },
+    { 16, T::U8, M(IdSucursal) },
+    { 17, T::Texto, M(Codigo), 20 },
+    { 38, T::Texto, M(CodigoExtenso), 20 },
+    { 59, T::Texto, M(Descripcion), 80 },
+    { 140, T::U8, M(TipoArticulo) },
+    { 144, T::I32, M(IdArtBase) },
+    { 148, T::I32, M(IdMarca) },
+    { 152, T::Texto, M(Modelo), 40 },
+    { 196, T::I32, M(Color) },
+    { 200, T::Texto, M(UbicacionFisica), 40 },
+    { 241, T::Texto, M(CodListaPrecios), 10 },
+    { 256, T::Importe, M(CostoUltimaCompra) },
+    { 264, T::Importe, M(PrecioVenta1) },
+    { 272, T::Importe, M(PrecioVenta2) },
+    { 280, T::Importe, M(PrecioVenta3) },
+    { 288, T::Importe, M(PrecioVenta4) },
+    { 296, T::Importe, M(CostoPromedio) },
+    { 304, T::Importe, M(PrecioVenta5) },
+    { 312, T::Importe, M(PrecioVenta6) },
+    { 320, T::Importe, M(Precios9) },
+    { 328, T::Fecha, M(FechaAlta) },
+    { 336, T::Fecha, M(FechaUltimoCambio) },
+    { 344, T::Fecha, M(FechaUltimaCompra) },
+    { 352, T::Fecha, M(FechaUltimaOperacion) },
+    { 360, T::Fecha, M(FechaCambioPrecio) },
+    { 368, T::Logico, M(ManejaStock) },
+    { 376, T::Fecha, M(FechaStockInvent) },
+    { 384, T::Importe, M(StockMinimo1) },
+    { 392, T::Importe, M(StockMinimo2) },
+    { 400, T::Importe, M(StockMinimo3) },
+    { 408, T::Importe, M(StockMinimo4) },
+    { 416, T::Importe, M(StockInventario) },
+    { 424, T::Importe, M(StockMaximo) },
+    { 432, T::Importe, M(Costos[0]) },
+    { 440, T::Importe, M(Costos[1]) },
+    { 448, T::Importe, M(Costos[2]) },
+    { 456, T::Importe, M(Costos[3]) },
+    { 464, T::Importe, M(Costos[4]) },
+    { 472, T::Importe, M(Costos[5]) },
+    { 480, T::Importe, M(Costos[6]) },
+    { 488, T::Importe, M(Costos[7]) },
+    { 496, T::Importe, M(Costos[8]) },
+    { 504, T::Logico, M(EstaEnLista) },
+    { 505, T::Logico, M(EsTitulo) },
+    { 506, T::U16, M(Rubro) },
+    { 508, T::Caracter, M(RubroComision) },
+    { 509, T::Caracter, M(RubroDescuento) },
+    { 510, T::Logico, M(SaltaPagEnLista) },
+    { 512, T::Importe, M(Recargos[0]) },
+    { 520, T::Importe, M(Recargos[1]) },
+    { 528, T::Importe, M(Recargos[2]) },
+    { 536, T::Importe, M(Recargos[3]) },
+    { 544, T::Importe, M(Recargos[4]) },
+    { 552, T::Importe, M(Recargos[5]) },
+    { 560, T::Importe, M(Recargos[6]) },
+    { 568, T::Importe, M(Recargos[7]) },
+    { 576, T::Importe, M(Recargos[8]) },
+    { 584, T::Importe, M(Recargos[9]) },
+    { 592, T::U8, M(IdUnidad) },
+    { 593, T::Texto, M(Unidades), 10 },
+    { 604, T::Caracter, M(Divisa) },
+    { 605, T::Texto, M(Origen), 25 },
+    { 631, T::Texto, M(Despacho), 25 },
+    { 657, T::Texto, M(DescripcionAdicional1), 40 },
+    { 698, T::Texto, M(DescripcionAdicional2), 40 },
+    { 739, T::Texto, M(DescripcionAdicional3), 40 },
+    { 784, T::Importe, M(GravadoIVA) },
+    { 792, T::I32, M(CodActividadAfip) },
+    { 796, T::I32, M(Id_UltProveedor) },
+    { 800, T::Texto, M(CodUltProveedor), 10 },
+    { 811, T::Texto, M(NomUltProveedor), 40 },
+    { 856, T::Importe, M(ImpIntFijo) },
+    { 864, T::Importe, M(ImpIntPorc) },
+    { 872, T::Importe, M(RetUnitFija) },
+    { 880, T::Importe, M(Peso) },
+    { 888, T::Importe, M(Porcentaje) },
+    { 896, T::Logico, M(Descriptivo) },
+    { 904, T::Importe, M(Volumen) },
+    { 912, T::Logico, M(SoloAPedido) },
+    { 913, T::U8, M(TipoPadre) },
+    { 914, T::Texto, M(CodigoTablaGeneradora), 20 },
+    { 935, T::Texto, M(CuentaContable), 10 },
+    { 946, T::Caracter, M(TipoCuentaContable) },
+    { 947, T::Texto, M(DescripcionCorta), 20 },
+    { 968, T::Logico, M(EsOferta) },
+    { 969, T::Logico, M(EsPVenta) },
+    { 970, T::Logico, M(EsPCompra) },
+    { 971, T::U8, M(IdTasaIva) },
+    { 976, T::Importe, M(PorcentajeAlicuotaIVA) },
+    // 984: PrecioVentaCambiado is a caller's flag, always 0 in the file.
+    { 992, T::Importe, M(CantidadXPaquete) },
+    { 1000, T::Logico, M(UsaLotes) },
+    { 1001, T::Logico, M(UsaSeries) },
+    { 1002, T::Logico, M(TieneMensaje) },
+    { 1003, T::U8, M(Estado) },
+};
 
-template <typename F> QString unirEscritas(F formato)
-{
-    QStringList partes;
-    for (const Columna &c : ColumnasArticulo())
-        if (c.seEscribe)
-            partes << formato(QLatin1String(c.nombre));
-    return partes.join(QStringLiteral(", "));
-}
+#undef M
 
 } // namespace
 
-const std::vector<Columna> &ColumnasArticulo()
+std::span<const TColumnaRegistro<TRArticulo>> ColumnasArticulo()
 {
-    static const std::vector<Columna> columnas = armarColumnas();
-    return columnas;
+    return kColumnas;
 }
 
-void LeerArticulo(const platform::Dataset &ds, TRArticulo &articulo)
+std::span<const TCampoFijo<TRArticulo>> CamposArchivoArticulo()
 {
-    articulo = TRArticulo();
-    for (const Columna &c : ColumnasArticulo()) {
-        const platform::Field *f = ds.findField(QLatin1String(c.nombre));
-        if (!f)
-            continue;
-        const RefCampo ref = c.campo(articulo);
-        switch (c.tipo) {
-        case TipoColumna::Texto:
-            *std::get<QString *>(ref) = f->asString().left(c.largo);
-            break;
-        case TipoColumna::Letra: {
-            const QString t = f->asString();
-            *std::get<QChar *>(ref) = t.isEmpty() ? QChar() : t.at(0);
-            break;
-        }
-        case TipoColumna::Decimal: {
-            TDecimalTxt d;
-            *std::get<QString *>(ref) = NormalizarDecimal(f->asDecimal(), d) ? d : QStringLiteral("0");
-            break;
-        }
-        case TipoColumna::IdNulo:
-        case TipoColumna::Entero:
-            if (auto *p64 = std::get_if<qint64 *>(&ref))
-                **p64 = f->asInteger();
-            else
-                *std::get<int *>(ref) = int(f->asInteger());
-            break;
-        case TipoColumna::Fecha:
-            *std::get<QDate *>(ref) = f->isNull() ? QDate() : f->asDate();
-            break;
-        case TipoColumna::Logico:
-            *std::get<bool *>(ref) = !f->isNull() && f->asBoolean();
-            break;
-        }
-    }
+    return kArchivo;
 }
 
-QString ListaColumnasArticulo()
+QByteArray CodificarRegistroArticulo(const TRArticulo &a)
 {
-    return unirEscritas([](const QString &n) { return n; });
+    return CodificarRegistroFijo(TamanioRegistroArticulo, CamposArchivoArticulo(), a);
 }
 
-QString ListaValoresArticulo()
+TRArticulo DecodificarRegistroArticulo(const QByteArray &registro, TImportesArchivo *importes)
 {
-    return unirEscritas([](const QString &n) { return QLatin1Char(':') + n; });
+    return DecodificarRegistroFijo(
+        TamanioRegistroArticulo, CamposArchivoArticulo(), registro, importes);
 }
-
-QString ListaAsignacionesArticulo()
-{
-    return unirEscritas([](const QString &n) { return n + QStringLiteral(" = :") + n; });
-}
-
-void VincularArticulo(platform::Query &q, const TRArticulo &articulo)
-{
-    TRArticulo a = articulo; // the accessors hand out references of a record they may change
-    for (const Columna &c : ColumnasArticulo()) {
-        if (!c.seEscribe)
-            continue;
-        platform::Param &p = q.paramByName(QLatin1String(c.nombre));
-        const RefCampo ref = c.campo(a);
-        switch (c.tipo) {
-        case TipoColumna::Texto:
-            TextoParam(p, *std::get<QString *>(ref), c.largo);
-            break;
-        case TipoColumna::Letra: {
-            const QChar ch = *std::get<QChar *>(ref);
-            TextoParam(p, ch.isNull() ? QString() : QString(ch), 1);
-            break;
-        }
-        case TipoColumna::Decimal:
-            p.setAsDecimal(CortarDecimal(*std::get<QString *>(ref), 9));
-            break;
-        case TipoColumna::IdNulo:
-        case TipoColumna::Entero: {
-            const qint64 v = std::holds_alternative<qint64 *>(ref) ? *std::get<qint64 *>(ref)
-                                                                   : *std::get<int *>(ref);
-            if (c.tipo == TipoColumna::IdNulo)
-                EnteroParam(p, v);
-            else
-                p.setAsInteger(v);
-            break;
-        }
-        case TipoColumna::Fecha: {
-            const QDate d = *std::get<QDate *>(ref);
-            if (d.isValid())
-                p.setAsDate(d);
-            else
-                p.setNull();
-            break;
-        }
-        case TipoColumna::Logico:
-            p.setAsBoolean(*std::get<bool *>(ref));
-            break;
-        }
-    }
-}
-
-} // namespace articulos_detalle

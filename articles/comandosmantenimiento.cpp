@@ -12,6 +12,8 @@
 #include "foundation/mensajes.h"
 #include "session/comandosmenu.h"
 
+#include <cmath>
+
 bool CopiarArticulo()
 {
     TRArticulo origen;
@@ -46,7 +48,7 @@ bool CopiarArticulo()
     destino.IdArticulo = id;
     destino.Codigo = codigo;
     destino.CodigoExtenso = codigoExtenso;
-    const QDate hoy = FechaAQDate(GetFechaHoraServidor());
+    const TDateTime hoy = std::floor(GetFechaHoraServidor());
     destino.FechaAlta = hoy;
     destino.FechaUltimoCambio = hoy;
     destino.FechaUltimaCompra = hoy;

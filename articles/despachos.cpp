@@ -145,7 +145,7 @@ bool GrabarDespacho(TRDespacho &d)
         TextoParam(p("aduana"), d.Aduana, 50);
         TextoParam(p("cuitdesp"), d.CUITDespachante, 20);
         TextoParam(p("divisa"), d.Divisa.isNull() ? QString() : QString(d.Divisa), 1);
-        p("cotiz").setAsDecimal(d.Cotizacion.isEmpty() ? QStringLiteral("0") : d.Cotizacion);
+        ImporteParam(p("cotiz"), d.Cotizacion);
         TextoParam(p("cond"), d.CondicionVenta, 3);
         p("unidad").setAsInteger(d.Id_Unidad);
         p("propio").setAsBoolean(d.EsPropio);

@@ -3,11 +3,10 @@
 // points it at its work table while it reads a file) and the decimal texts the article and stock
 // routines exchange with the server.
 
+#include "foundation/decimaltexto.h"
+
 #include <QString>
 #include <QtGlobal>
-
-// Exact decimal text with "." as separator ("-12.5", "0"), as the DECIMAL(20,9) columns hold it.
-using TDecimalTxt = QString;
 
 class TDtModArticulos
 {
@@ -33,17 +32,3 @@ void LiberarDtModArticulos();
 bool DtModArticulosListo();
 // The article table name, "Articulos" without the module.
 QString TablaArticulos();
-
-// ---- Decimal texts ------------------------------------------------------------------------
-
-// A decimal text normalised ("+1,50" is refused; " 1.50 " -> "1.5", "-0" -> "0", "" -> "0");
-// false for anything that is not a plain decimal number.
-bool NormalizarDecimal(const QString &texto, TDecimalTxt &resultado);
-// Cut (not rounded) to that many decimals; the text must be a plain decimal number, else "0".
-TDecimalTxt CortarDecimal(const QString &texto, int decimales = 9);
-// A real as its shortest decimal text (15 significant digits), cut to that many decimals.
-TDecimalTxt DecimalDeReal(double valor, int decimales = 9);
-// The value of an exact decimal text as a real, for display and legacy callers; 0 when invalid.
-double RealDeDecimal(const TDecimalTxt &texto);
-// -1, 0 or 1 as the decimal text is below, at or above zero; invalid texts give 0.
-int SignoDecimal(const TDecimalTxt &texto);

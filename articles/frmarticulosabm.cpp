@@ -48,6 +48,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <cmath>
 #include <utility>
 
 // Stands the list on the stored value; a value the list lacks gets an item of its own, so that
@@ -86,14 +87,6 @@ enum : int {
     kPermModPrecios = 18,
 };
 
-TDecimalTxt leerDecimal(const QLineEdit *e)
-{
-    TDecimalTxt r;
-    QString t = e->text().trimmed();
-    t.remove(u'.').replace(u',', u'.');
-    return NormalizarDecimal(t.isEmpty() ? QStringLiteral("0") : t, r) ? r : QStringLiteral("0");
-}
-
 QLineEdit *soloLectura(QLineEdit *e)
 {
     e->setReadOnly(true);
@@ -109,6 +102,7 @@ TFrmArticulosABM::TFrmArticulosABM(QWidget *owner)
     setObjectName(QStringLiteral("FrmArticulosABM"));
     setWindowTitle(QStringLiteral("Datos de Artículos y Servicios"));
     Construir();
+    EnlazarControles();
     PageControl->setCurrentIndex(0);
 }
 
@@ -363,7 +357,7 @@ void TFrmArticulosABM::Construir()
         tasas->open();
         for (tasas->first(); !tasas->eof(); tasas->next()) {
             CboTasaIVA->addItem(tasas->field(1).asString().trimmed(), QVariant(tasas->field(0).asInteger()));
-            m_porcTasas.insert(tasas->field(0).asInteger(), tasas->field(2).asString());
+            m_porcTasas.insert(tasas->field(0).asInteger(), ImporteCampo(tasas->field(2)));
         }
     }
     impL->addRow(QStringLiteral("Tasa de IVA :"), CboTasaIVA);
@@ -482,63 +476,65 @@ void TFrmArticulosABM::HabilitarSegunArticulo()
     BtnGrabar->setEnabled(false);
 }
 
+void TFrmArticulosABM::EnlazarControles()
+{
+    auto &en = m_enlace;
+    const std::pair<QLineEdit *, const char *> textos[] = { { EdDescripcion, "Descripcion" },
+        { EdModelo, "Modelo" }, { EdUbicacion, "UbicacionFisica" },
+        { EdDescripcionCorta, "DescripcionCorta" }, { EdCodigoExtenso, "CodigoExtenso" },
+        { EdCodigoCOT, "CodigoCOT" } };
+    for (const auto &[control, columna] : textos)
+        en.Texto(control, columna);
+    // Quantities and percentages: as many decimals as they hold.
+    const std::pair<QLineEdit *, const char *> importes[] = { { EdStockMinimo, "StockMinimo1" },
+        { EdStockMaximo, "StockMaximo" }, { EdPeso, "Peso" }, { EdVolumen, "Volumen" },
+        { EdCantidadXPaquete, "CantidadXPaquete" }, { EdGravadoIVA, "GravadoIVA" },
+        { EdImpIntFijo, "ImpIntFijo" }, { EdImpIntPorc, "ImpIntPorc" },
+        { EdRetUnitFija, "RetunitFija" }, { EdPorcentaje, "Porcentaje" } };
+    for (const auto &[control, columna] : importes)
+        en.Importe(control, columna, 0);
+    const std::pair<QComboBox *, const char *> listas[] = { { CboTipo, "TipoArticulo" },
+        { CboRubro, "Rubro" }, { CboMarca, "Id_Marca" }, { CboUnidad, "Id_Unidad" },
+        { CboDivisa, "Divisa" }, { CboEstado, "Estado" }, { CboRubroDescuento, "RubroDescuento" },
+        { CboActividad, "CodActividadAfip" } };
+    for (const auto &[control, columna] : listas)
+        en.Lista(control, columna);
+    const std::pair<QCheckBox *, const char *> marcas[] = { { ChkEstaEnLista, "EstaEnLista" },
+        { ChkSaltaPag, "SaltaPagEnLista" }, { ChkEsTitulo, "EsTitulo" }, { ChkEsOferta, "EsOferta" },
+        { ChkTieneMensaje, "TieneMensaje" }, { ChkManejaStock, "ManejaStock" },
+        { ChkEsPVenta, "EsPVenta" }, { ChkEsPCompra, "EsPCompra" }, { ChkUsaLotes, "UsaLotes" },
+        { ChkUsaSeries, "UsaSeries" } };
+    for (const auto &[control, columna] : marcas)
+        en.Casilla(control, columna);
+}
+
 void TFrmArticulosABM::CargarControles()
 {
     m_cargando = true;
     const TRArticulo &a = A;
     EdCodigo->setText(a.Codigo.trimmed());
     EdId->setText(a.IdArticulo ? QString::number(a.IdArticulo) : QString());
-    EdDescripcion->setText(a.Descripcion);
-    EdModelo->setText(a.Modelo);
-    EdUbicacion->setText(a.UbicacionFisica);
-    EdDescripcionCorta->setText(a.DescripcionCorta);
-    EdCodigoExtenso->setText(a.CodigoExtenso);
+    // The entity's activities, before the binding stands the list on the article's.
+    LlenarActividades(a.IdEntidad);
+    m_enlace.Cargar(a);
     EdStock->setText(IdArt ? DecimalParaMostrar(GetStockGral(IdArt)) : QString());
-    EdStockMinimo->setText(DecimalParaMostrar(a.StockMinimo1));
-    EdStockMaximo->setText(DecimalParaMostrar(a.StockMaximo));
-    EdPeso->setText(DecimalParaMostrar(a.Peso));
-    EdVolumen->setText(DecimalParaMostrar(a.Volumen));
-    EdCantidadXPaquete->setText(DecimalParaMostrar(a.CantidadXPaquete));
     // Prices with the branch's price decimals, the cost likewise.
-    const auto precio = [](const TDecimalTxt &v) {
-        return TextoImporteForm(TImporte::Parse(v.isEmpty() ? QStringLiteral("0") : v).value_or(TImporte()),
-            GetDecimalesPrecios());
-    };
+    const auto precio = [](const TImporte &v) { return TextoImporteForm(v, GetDecimalesPrecios()); };
     EdCosto->setText(precio(a.CostoUltimaCompra));
-    const TDecimalTxt precios[3] = { a.PrecioVenta1, a.PrecioVenta2, a.PrecioVenta3 };
+    const TImporte precios[3] = { a.PrecioVenta1, a.PrecioVenta2, a.PrecioVenta3 };
     for (int i = 0; i < 3; ++i) {
         EdPrecio[i]->setText(precio(precios[i]));
-        EdRecargo[i]->setText(DecimalParaMostrar(a.Recargos[i]));
+        EdRecargo[i]->setText(a.Recargos[i].toStringSistema(0));
     }
-    EdGravadoIVA->setText(DecimalParaMostrar(a.GravadoIVA));
-    ElegirEnLista(CboTipo, QVariant(qint64(a.TipoArticulo)));
-    ElegirEnLista(CboRubro, QVariant(qint64(a.Rubro)));
-    ElegirEnLista(CboMarca, QVariant(qint64(a.IdMarca)));
-    ElegirEnLista(CboUnidad, QVariant(qint64(a.IdUnidad)));
-    ElegirEnLista(CboDivisa, QVariant(a.Divisa.isNull() ? QString() : QString(a.Divisa)));
     ElegirEnLista(CboTasaIVA, QVariant(qint64(a.IdTasaIva)));
-    EdImpIntFijo->setText(DecimalParaMostrar(a.ImpIntFijo));
-    EdImpIntPorc->setText(DecimalParaMostrar(a.ImpIntPorc));
-    EdRetUnitFija->setText(DecimalParaMostrar(a.RetUnitFija));
-    const std::pair<QCheckBox *, bool> marcas[] = { { ChkEstaEnLista, a.EstaEnLista },
-        { ChkSaltaPag, a.SaltaPagEnLista }, { ChkEsTitulo, a.EsTitulo }, { ChkEsOferta, a.EsOferta },
-        { ChkTieneMensaje, a.TieneMensaje }, { ChkManejaStock, a.ManejaStock },
-        { ChkEsPVenta, a.EsPVenta }, { ChkEsPCompra, a.EsPCompra }, { ChkUsaLotes, a.UsaLotes },
-        { ChkUsaSeries, a.UsaSeries } };
-    for (const auto &[c, v] : marcas)
-        c->setChecked(v);
-    const auto fecha = [](const QDate &d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yy")) : QStringLiteral("-"); };
+    const auto fecha = [](TDateTime d) {
+        return EsFechaVacia(d) ? QStringLiteral("-") : FechaAQDate(d).toString(QStringLiteral("dd/MM/yy"));
+    };
     LblFechas->setText(QStringLiteral("Fecha Alta: %1   Ult.Oper: %2   Ult.Cambio: %3   C.Precio: %4")
                            .arg(fecha(a.FechaAlta), fecha(a.FechaUltimaOperacion),
                                fecha(a.FechaUltimoCambio), fecha(a.FechaCambioPrecio)));
-    EdPorcentaje->setText(DecimalParaMostrar(a.Porcentaje));
-    ElegirEnLista(CboEstado, QVariant(qint64(a.Estado)));
-    ElegirEnLista(CboRubroDescuento, QVariant(a.RubroDescuento.isNull() ? QString() : QString(a.RubroDescuento)));
-    LlenarActividades(a.IdEntidad);
-    ElegirEnLista(CboActividad, QVariant(a.CodActividadAfip));
     EdArtBase->setText(TextoArtBase(a.IdArtBase));
     EdUltProveedor->setText(TextoUltProveedor());
-    EdCodigoCOT->setText(a.CodigoCOT);
     EdCodigoCOT->setToolTip(QString());
     PnlImagenes->Cargar(IdArt, IdArt ? a.Codigo.trimmed() + QStringLiteral(" - ") + a.Descripcion : QString());
     CargarProveedores();
@@ -548,46 +544,12 @@ void TFrmArticulosABM::CargarControles()
 
 void TFrmArticulosABM::LeerControles(TRArticulo &a) const
 {
-    a.Descripcion = EdDescripcion->text().trimmed();
-    a.Modelo = EdModelo->text().trimmed();
-    a.UbicacionFisica = EdUbicacion->text().trimmed();
-    a.DescripcionCorta = EdDescripcionCorta->text().trimmed();
-    a.CodigoExtenso = EdCodigoExtenso->text().trimmed();
-    a.StockMinimo1 = leerDecimal(EdStockMinimo);
-    a.StockMaximo = leerDecimal(EdStockMaximo);
-    a.Peso = leerDecimal(EdPeso);
-    a.Volumen = leerDecimal(EdVolumen);
-    a.CantidadXPaquete = leerDecimal(EdCantidadXPaquete);
-    a.GravadoIVA = leerDecimal(EdGravadoIVA);
-    a.ImpIntFijo = leerDecimal(EdImpIntFijo);
-    a.ImpIntPorc = leerDecimal(EdImpIntPorc);
-    a.RetUnitFija = leerDecimal(EdRetUnitFija);
-    a.EstaEnLista = ChkEstaEnLista->isChecked();
-    a.SaltaPagEnLista = ChkSaltaPag->isChecked();
-    a.EsTitulo = ChkEsTitulo->isChecked();
-    a.EsOferta = ChkEsOferta->isChecked();
-    a.TieneMensaje = ChkTieneMensaje->isChecked();
-    a.ManejaStock = ChkManejaStock->isChecked();
-    a.EsPVenta = ChkEsPVenta->isChecked();
-    a.EsPCompra = ChkEsPCompra->isChecked();
-    a.UsaLotes = ChkUsaLotes->isChecked();
-    a.UsaSeries = ChkUsaSeries->isChecked();
-    a.TipoArticulo = int(CboTipo->currentData().toLongLong());
-    a.Rubro = int(CboRubro->currentData().toLongLong());
-    a.IdMarca = CboMarca->currentData().toLongLong();
-    a.IdUnidad = int(CboUnidad->currentData().toLongLong());
-    const QString divisa = CboDivisa->currentData().toString();
-    a.Divisa = divisa.isEmpty() ? QChar() : divisa.at(0);
+    m_enlace.Leer(a);
+    // A new rate brings its percentage; the stored one stays while the rate does.
     const int tasa = int(CboTasaIVA->currentData().toLongLong());
     if (tasa != a.IdTasaIva && m_porcTasas.contains(tasa))
         a.PorcentajeAlicuotaIVA = m_porcTasas.value(tasa);
     a.IdTasaIva = tasa;
-    a.Porcentaje = leerDecimal(EdPorcentaje);
-    a.Estado = int(CboEstado->currentData().toLongLong());
-    const QString letra = CboRubroDescuento->currentData().toString();
-    a.RubroDescuento = letra.isEmpty() ? QChar() : letra.at(0);
-    a.CodActividadAfip = CboActividad->currentData().toLongLong();
-    a.CodigoCOT = EdCodigoCOT->text().trimmed();
 }
 
 void TFrmArticulosABM::LlenarRubros()
@@ -715,14 +677,14 @@ bool TFrmArticulosABM::Grabar()
     const std::pair<QLineEdit *, const char *> porcentajes[] = { { EdGravadoIVA, "Gravado IVA %" },
         { EdPorcentaje, "Valor Porcentaje" } };
     for (const auto &[e, nombre] : porcentajes)
-        if (TImporte::Parse(leerDecimal(e)).value_or(TImporte()) > TImporte::Parse(QStringLiteral("100")).value()) {
+        if (enlacecampos::ImporteDeEdicion(e->text()) > TImporte(100)) {
             MsjError(QStringLiteral("%1 no puede superar 100.").arg(QLatin1String(nombre)));
             e->setFocus();
             return false;
         }
     // The server's date: workstations' clocks disagree.
-    const QDate hoy = FechaAQDate(GetFechaHoraServidor());
-    a.FechaUltimoCambio = hoy.isValid() ? hoy : QDate::currentDate();
+    const TDateTime hoy = std::floor(GetFechaHoraServidor());
+    a.FechaUltimoCambio = EsFechaVacia(hoy) ? QDateAFecha(QDate::currentDate()) : hoy;
     try {
         // The article's record never writes the notes flag: the form stores it beside, in the
         // same unit of work.

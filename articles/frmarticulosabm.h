@@ -3,6 +3,8 @@
 // creation), deleted and navigated in code order, under the form's permission gates.
 
 #include "articles/articulos.h"
+#include "articles/columnasarticulo.h"
+#include "foundation/enlacecampos.h"
 #include "foundation/mensajes.h"
 
 #include <QDialog>
@@ -28,7 +30,7 @@ public:
 
     qint64 IdArt = 0;
     TRArticulo A; // the article shown, as loaded
-    QHash<qint64, QString> m_porcTasas; // VAT rate id -> its percentage
+    QHash<qint64, TImporte> m_porcTasas; // VAT rate id -> its percentage
 
     QTabWidget *PageControl;
     QLineEdit *EdCodigo, *EdId, *EdDescripcion, *EdModelo, *EdUbicacion, *EdDescripcionCorta,
@@ -81,6 +83,9 @@ protected:
     void closeEvent(QCloseEvent *ev) override;
 
 private:
+    // The controls tied to the record's columns, both ways (prices, costs, the VAT rate and the
+    // looked-up names are the form's own).
+    void EnlazarControles();
     void CargarControles();
     void LeerControles(TRArticulo &a) const;
     void CargarProveedores();
@@ -95,6 +100,7 @@ private:
     void LlenarMarcas();
     QString TextoArtBase(qint64 idArtBase) const;
     QString TextoUltProveedor() const;
+    TEnlaceRegistro<TRArticulo> m_enlace { ColumnasArticulo() };
     qint64 m_entidadActividades = -1;
     bool m_cargando = false;
     bool m_modificado = false;

@@ -176,7 +176,7 @@ void TFrmArticulosABM::ElegirCodigoCOT()
     if (IdArt == 0)
         return;
     QString codigo = EdCodigoCOT->text().trimmed(), descripcion;
-    if (servicios::SeleccionarCodigoArtCOT(codigo, descripcion) != QMessageBox::Ok)
+    if (ServiciosExternosArticulos().SeleccionarCodigoArtCOT(codigo, descripcion) != QMessageBox::Ok)
         return;
     EdCodigoCOT->setText(codigo.trimmed().left(20));
     EdCodigoCOT->setToolTip(descripcion);

@@ -169,7 +169,7 @@ bool TFrmArticulosActPrecios::Cargar(qint64 idArticulo)
     Impuestos.ImpIntFijo = importe(*q, QStringLiteral("ImpIntFijo"));
     Impuestos.ImpIntPorc = importe(*q, QStringLiteral("ImpIntPorc"));
     const TImporte costoUlt = importe(*q, QStringLiteral("CostoUltimaCompra"));
-    Art.CostoUltimaCompra = costoUlt.toString();
+    Art.CostoUltimaCompra = costoUlt;
     LblCostoUltCompra->setText(conMascara(costoUlt));
     LblFechaUltCompra->setText(
         q->fieldByName(QStringLiteral("FechaUltimaCompra")).asDate().toString(QStringLiteral("dd/MM/yyyy")));
@@ -386,7 +386,7 @@ TModalResult ActualizarPreciosArticulo(const TRArticulo &articulo, bool costoEdi
         return QMessageBox::NoButton;
     }
     PrepararFormArticulos(f.get());
-    f->NuevoCosto = costoEditable ? TImporte::Parse(f->Art.CostoUltimaCompra).value_or(TImporte()) : nuevoCosto;
+    f->NuevoCosto = costoEditable ? f->Art.CostoUltimaCompra : nuevoCosto;
     f->JvCalcEdtNuevoCostoCompra->setText(enEdit(f->NuevoCosto, GetDecimalesPrecios()));
     f->JvCalcEdtNuevoCostoCompra->setReadOnly(!costoEditable);
     f->JvCalcEdtNuevoCostoCompra->setEnabled(costoEditable);

@@ -7,6 +7,7 @@
 #include "companies/serviciosexternosempresas.h"
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
+#include "foundation/disposicionform.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kzconjcodigos.h"
@@ -18,7 +19,6 @@
 
 #include <QCheckBox>
 #include <QEvent>
-#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -52,28 +52,22 @@ TFrmArticulosConjuntos::TFrmArticulosConjuntos(QWidget *owner)
         QStringLiteral("ORDER BY CodConjunto") });
     Lista = MyQConjuntos;
 
-    auto *f = new QFormLayout(Panel);
     DBEdtCodigo = CrearEdit(Panel, "DBEdtCodigo", 6);
     DBEdtCodigo->setReadOnly(true);
     DBEdtCodigo->setValidator(filtroRubros(DBEdtCodigo));
-    f->addRow(QStringLiteral("Código :"), DBEdtCodigo);
     DBEdtNombre = CrearEdit(Panel, "DBEdtNombre", 80);
-    f->addRow(QStringLiteral("Nombre :"), DBEdtNombre);
-    auto *filaRubros = new QHBoxLayout;
     DBEdtRubros = CrearEdit(Panel, "DBEdtRubros", 255);
     DBEdtRubros->setValidator(filtroRubros(DBEdtRubros));
     DBEdtRubros->installEventFilter(this);
     BtnRubros = CrearBoton(Panel, "BtnRubros", QStringLiteral("&Rubros"));
-    filaRubros->addWidget(DBEdtRubros, 1);
-    filaRubros->addWidget(BtnRubros);
-    f->addRow(QStringLiteral("Seleccione los Rubros a Incluir entre 0-2047"), filaRubros);
     DBChkActivo = new QCheckBox(QStringLiteral("Activo"), Panel);
     DBChkActivo->setObjectName(QStringLiteral("DBChkActivo"));
-    f->addRow(QString(), DBChkActivo);
     DBMemNota = new QPlainTextEdit(Panel);
     DBMemNota->setObjectName(QStringLiteral("DBMemNota"));
     DBMemNota->setMaximumHeight(70);
-    f->addRow(QStringLiteral("Nota :"), DBMemNota);
+    DisponerFilas(Panel, { { "Código :", DBEdtCodigo }, { "Nombre :", DBEdtNombre },
+        { "Seleccione los Rubros a Incluir entre 0-2047", { DBEdtRubros, BtnRubros } },
+        { "", DBChkActivo }, { "Nota :", DBMemNota } });
 
     BtnImprime = CrearBoton(this, "BtnImprime", QStringLiteral("&Imprime"));
     BtnImprime->setToolTip(QStringLiteral("Emite Reporte de Rubros Activos"));

@@ -1,7 +1,7 @@
 #pragma once
 // "Conjuntos": the entity's article sets (families of categories), kept and printed.
 
-#include "companies/frmlistaabm.h"
+#include "foundation/frmlistaabm.h"
 
 class QCheckBox;
 class QLineEdit;

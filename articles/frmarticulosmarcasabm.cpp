@@ -2,12 +2,12 @@
 
 #include "articles/formsarticulos.h"
 #include "foundation/controlesform.h"
+#include "foundation/disposicionform.h"
 #include "foundation/kzstring.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/query.h"
 #include "session/permisos.h"
 
-#include <QFormLayout>
 #include <QLineEdit>
 
 TFrmArticulosMarcasABM::TFrmArticulosMarcasABM(QWidget *owner)
@@ -19,9 +19,8 @@ TFrmArticulosMarcasABM::TFrmArticulosMarcasABM(QWidget *owner)
     MyQMarcas->setSql({ QStringLiteral("SELECT *"), QStringLiteral("FROM Articulos_Marcas"),
         QStringLiteral("WHERE ") + FiltroPtosVtaDenegados(33, QString()) });
     Lista = MyQMarcas;
-    auto *f = new QFormLayout(Panel);
     DBEdtMarca = CrearEdit(Panel, "DBEdtMarca", 80);
-    f->addRow(QStringLiteral("Marca :"), DBEdtMarca);
+    DisponerFilas(Panel, { { "Marca :", DBEdtMarca } });
     resize(420, 420);
 }
 

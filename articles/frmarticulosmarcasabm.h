@@ -1,7 +1,7 @@
 #pragma once
 // "ABM de Marcas de Articulos": the brands of the entity, maintained or one picked.
 
-#include "companies/frmlistaabm.h"
+#include "foundation/frmlistaabm.h"
 
 class QLineEdit;
 

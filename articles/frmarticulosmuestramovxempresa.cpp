@@ -195,7 +195,7 @@ void TFrmArticulosMuestraMovXEmpresa::VerComprobante()
 {
     if (MyQMovs->isEmpty())
         return;
-    servicios::AbrirComprobante(MyQMovs->fieldByName(QStringLiteral("Id_Comprobante")).asInteger(),
+    ServiciosExternosArticulos().AbrirComprobante(MyQMovs->fieldByName(QStringLiteral("Id_Comprobante")).asInteger(),
         int(MyQMovs->fieldByName(QStringLiteral("TipoComprobante")).asInteger()));
 }
 

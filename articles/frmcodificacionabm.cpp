@@ -2,6 +2,7 @@
 
 #include "articles/codificacion.h"
 #include "foundation/controlesform.h"
+#include "foundation/disposicionform.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
@@ -10,7 +11,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -26,7 +26,6 @@ TFrmCodificacionABM::TFrmCodificacionABM(QWidget *owner)
         QStringLiteral("WHERE ") + ArmaFiltroSistema(0x21) });
     Lista = MyQCodificacion;
 
-    auto *f = new QFormLayout(Panel);
     CmbObjeto = new QComboBox(Panel);
     CmbObjeto->setObjectName(QStringLiteral("CmbObjeto"));
     CmbConjunto = new QComboBox(Panel);
@@ -47,14 +46,10 @@ TFrmCodificacionABM::TFrmCodificacionABM(QWidget *owner)
     SpnLargoTotal = new QSpinBox(Panel);
     SpnLargoTotal->setObjectName(QStringLiteral("SpnLargoTotal"));
     SpnLargoTotal->setRange(5, 10);
-    f->addRow(QStringLiteral("Objeto :"), CmbObjeto);
-    f->addRow(LblConjunto, CmbConjunto);
-    f->addRow(QStringLiteral("Prefijo :"), EdPrefijo);
-    f->addRow(QStringLiteral("Carácter de relleno :"), EdCharRelleno);
-    f->addRow(QString(), ChkCompletar);
-    f->addRow(QStringLiteral("Próx.Número Código :"), SpnProxNro);
-    f->addRow(QStringLiteral("Largo Total :"), SpnLargoTotal);
-    f->addRow(new QLabel(QStringLiteral("@CS = Código de Sucursal Activa"), Panel));
+    DisponerFilas(Panel, { { "Objeto :", CmbObjeto }, { LblConjunto, CmbConjunto },
+        { "Prefijo :", EdPrefijo }, { "Carácter de relleno :", EdCharRelleno }, { "", ChkCompletar },
+        { "Próx.Número Código :", SpnProxNro }, { "Largo Total :", SpnLargoTotal },
+        TFilaForm::Nota(QStringLiteral("@CS = Código de Sucursal Activa")) });
     connect(CmbObjeto, &QComboBox::currentIndexChanged, this, &TFrmCodificacionABM::ObjetoCambiado);
     resize(460, 520);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // "Configurar Codificación": the numbering rules of the automatic codes of the current entity.
 
-#include "companies/frmlistaabm.h"
+#include "foundation/frmlistaabm.h"
 
 class QCheckBox;
 class QComboBox;

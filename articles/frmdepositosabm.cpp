@@ -3,6 +3,7 @@
 #include "articles/formsarticulos.h"
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
+#include "foundation/disposicionform.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kzstring.h"
@@ -13,9 +14,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGridLayout>
 #include <QItemSelectionModel>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -30,7 +29,6 @@ TFrmDepositosABM::TFrmDepositosABM(QWidget *owner)
         QStringLiteral("WHERE ") + FiltroPtosVtaDenegados(33, QString()) });
     Lista = MyQDepositos;
 
-    auto *g = new QGridLayout(Panel);
     DBEdtCodigo = CrearEdit(Panel, "DBEdtCodigo", 10);
     DBEdtNombre = CrearEdit(Panel, "DBEdtNombre", 60);
     DBEdtCalle = CrearEdit(Panel, "DBEdtCalle", 60);
@@ -50,18 +48,14 @@ TFrmDepositosABM::TFrmDepositosABM(QWidget *owner)
     DBEdtTelefono = CrearEdit(Panel, "DBEdtTelefono", 20);
     DBEdtEMail = CrearEdit(Panel, "DBEdtEMail", 40);
     DBEdtContacto = CrearEdit(Panel, "DBEdtContacto", 60);
-    const std::pair<const char *, QWidget *> filas[] = { { "Código :", DBEdtCodigo },
-        { "Nombre :", DBEdtNombre }, { "Calle :", DBEdtCalle }, { "Nro.:", DBEdtNumero },
-        { "Entre :", DBEdtCalleEntre1 }, { "y :", DBEdtCalleEntre2 }, { "País :", CboPais },
-        { "Provincia :", CboProvincia },
-        { "Localidad :", CboLocalidad }, { "C.P. :", DBEdtCodPostal }, { "Horario :", DBEdtHorario },
-        { "Teléfono :", DBEdtTelefono }, { "E-Mail :", DBEdtEMail }, { "Contacto :", DBEdtContacto } };
-    int i = 0;
-    for (const auto &[titulo, w] : filas) {
-        g->addWidget(new QLabel(QString::fromUtf8(titulo), Panel), i / 2, (i % 2) * 2);
-        g->addWidget(w, i / 2, (i % 2) * 2 + 1);
-        ++i;
-    }
+    DisponerFilas(Panel,
+        { { "Código :", DBEdtCodigo }, { "Nombre :", DBEdtNombre }, { "Calle :", DBEdtCalle },
+            { "Nro.:", DBEdtNumero }, { "Entre :", DBEdtCalleEntre1 }, { "y :", DBEdtCalleEntre2 },
+            { "País :", CboPais }, { "Provincia :", CboProvincia }, { "Localidad :", CboLocalidad },
+            { "C.P. :", DBEdtCodPostal }, { "Horario :", DBEdtHorario },
+            { "Teléfono :", DBEdtTelefono }, { "E-Mail :", DBEdtEMail },
+            { "Contacto :", DBEdtContacto } },
+        2);
     m_textos = { { DBEdtCodigo, QStringLiteral("Codigo") }, { DBEdtNombre, QStringLiteral("Nombre") },
         { DBEdtCalle, QStringLiteral("Calle") }, { DBEdtCalleEntre1, QStringLiteral("CalleEntre1") },
         { DBEdtCalleEntre2, QStringLiteral("CalleEntre2") }, { DBEdtCodPostal, QStringLiteral("CodPostal") },

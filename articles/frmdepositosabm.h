@@ -1,7 +1,7 @@
 #pragma once
 // The deposits of the entity: maintained (new, edit, soft delete) or picked, one or several.
 
-#include "companies/frmlistaabm.h"
+#include "foundation/frmlistaabm.h"
 
 #include <vector>
 

@@ -236,9 +236,7 @@ void TFrmDespachosABM::CargarControles()
     fijarTexto(CboAduana, D.Aduana);
     EdCUITDespachante->setText(D.CUITDespachante);
     ElegirEnLista(CboDivisa, QVariant(D.Divisa.isNull() ? QString() : QString(D.Divisa)));
-    EdCotizacion->setText(TImporte::Parse(D.Cotizacion.isEmpty() ? QStringLiteral("0") : D.Cotizacion)
-                              .value_or(TImporte())
-                              .toStringSistema(2));
+    EdCotizacion->setText(D.Cotizacion.toStringSistema(2));
     ElegirEnLista(CboCondicion, QVariant(D.CondicionVenta));
     ElegirEnLista(CboUnidad, QVariant(qint64(D.Id_Unidad)));
     ChkEsPropio->setChecked(D.EsPropio);
@@ -263,7 +261,7 @@ void TFrmDespachosABM::LeerControles(TRDespacho &d) const
     const QString divisa = CboDivisa->currentData().toString();
     d.Divisa = divisa.isEmpty() ? QChar() : divisa.at(0);
     if (const auto cotizacion = TImporte::ParseUsuario(EdCotizacion->text().remove(u'.')))
-        d.Cotizacion = cotizacion->toString();
+        d.Cotizacion = *cotizacion;
     d.CondicionVenta = CboCondicion->currentData().toString();
     d.Id_Unidad = int(CboUnidad->currentData().toLongLong());
     d.EsPropio = ChkEsPropio->isChecked();
@@ -369,7 +367,7 @@ void TFrmDespachosABM::Nuevo()
     const QDate hoy = FechaAQDate(GetFechaHoraServidor());
     D.FOficializacion = hoy.isValid() ? hoy : QDate::currentDate();
     D.Divisa = QLatin1Char('D');
-    D.Cotizacion = ValorDivisa(QStringLiteral("D")).toString();
+    D.Cotizacion = ValorDivisa(QStringLiteral("D"));
     D.CondicionVenta = QStringLiteral("FOB");
     D.Id_Unidad = 7;
     D.Via = QStringLiteral("BARCO");

@@ -200,7 +200,7 @@ void TFrmLotesSeriesMuestra::CeldaDobleClic(int fila, int columna)
         return;
     const qint64 id = Grilla->item(fila, ColIdComp)->text().toLongLong();
     if (id != 0)
-        servicios::AbrirComprobante(id, 0);
+        ServiciosExternosArticulos().AbrirComprobante(id, 0);
 }
 
 void TFrmLotesSeriesMuestra::filtrar()

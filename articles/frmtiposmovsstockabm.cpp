@@ -3,6 +3,7 @@
 #include "articles/formsarticulos.h"
 #include "articles/movimientosarticulo.h"
 #include "foundation/controlesform.h"
+#include "foundation/disposicionform.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kzstring.h"
 #include "foundation/parametrossql.h"
@@ -10,7 +11,6 @@
 #include "session/permisos.h"
 
 #include <QComboBox>
-#include <QFormLayout>
 #include <QLineEdit>
 
 TFrmTiposMovsStockABM::TFrmTiposMovsStockABM(QWidget *owner)
@@ -20,15 +20,13 @@ TFrmTiposMovsStockABM::TFrmTiposMovsStockABM(QWidget *owner)
     MyQTiposMovs = CrearConsultaDtMod(this, "MyQTiposMovs");
     MyQTiposMovs->setUpdatingTable(QStringLiteral("Stock_TipoMovimientos"));
     Lista = MyQTiposMovs;
-    auto *f = new QFormLayout(Panel);
     CboTipo = new QComboBox(Panel);
     CboTipo->setObjectName(QStringLiteral("CboTipo"));
     CboTipo->addItems({ QStringLiteral("Alta"), QStringLiteral("Baja") });
     DBEdtMotivo = CrearEdit(Panel, "DBEdtMotivo", 100);
     DBEdtComentario = CrearEdit(Panel, "DBEdtComentario", 255);
-    f->addRow(QStringLiteral("Tipo :"), CboTipo);
-    f->addRow(QStringLiteral("Motivo :"), DBEdtMotivo);
-    f->addRow(QStringLiteral("Comentario :"), DBEdtComentario);
+    DisponerFilas(Panel, { { "Tipo :", CboTipo }, { "Motivo :", DBEdtMotivo },
+        { "Comentario :", DBEdtComentario } });
     resize(480, 420);
 }
 

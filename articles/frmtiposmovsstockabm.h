@@ -2,7 +2,7 @@
 // The reasons of manual stock entries ("Alta") and exits ("Baja"): maintained, or one picked for
 // a stock voucher of its kind.
 
-#include "companies/frmlistaabm.h"
+#include "foundation/frmlistaabm.h"
 
 class QComboBox;
 class QLineEdit;

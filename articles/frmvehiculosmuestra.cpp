@@ -266,14 +266,14 @@ void TFrmVehiculosMuestra::CeldaDobleClic(int fila, int columna)
     if (columna == ColTransferido) {
         const qint64 emp = id->data(kRolEmp).toLongLong();
         if (emp != 0)
-            servicios::MostrarDatosEmpresa(emp);
+            ServiciosExternosEmpresas().MostrarDatosEmpresa(emp);
         return;
     }
     const qint64 comp = columna == ColIngreso ? id->data(kRolIn).toLongLong()
         : columna == ColEgreso                ? id->data(kRolOut).toLongLong()
                                               : 0;
     if (comp != 0)
-        servicios::AbrirComprobante(qint32(comp));
+        ServiciosExternosEmpresas().AbrirComprobante(qint32(comp));
 }
 
 void TFrmVehiculosMuestra::keyPressEvent(QKeyEvent *ev)

@@ -104,8 +104,8 @@ void CrearTiposMovsStockIniciales(qint64 idEntidad, std::optional<bool> incStock
 TTotalesMovimientos ConstruirMovimientosArticulo(const TFiltroMovimientosArticulo &filtro)
 {
     crearTabla();
-    const SetOfByte ingreso = servicios::TiposIngresoStock();
-    const SetOfByte egreso = servicios::TiposEgresoStock();
+    const SetOfByte ingreso = ServiciosComprobantes().TiposIngresoStock();
+    const SetOfByte egreso = ServiciosComprobantes().TiposEgresoStock();
     const bool conEmpresa = filtro.IdEmpresa != 0;
     const int tipo = filtro.TipoComprobanteActual;
     const QString precioDesc = QStringLiteral(

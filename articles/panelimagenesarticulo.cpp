@@ -165,7 +165,7 @@ void TPanelImagenesArticulo::Ver()
     const QImage imagen = m_imagen;
     if (imagen.isNull())
         return;
-    servicios::ImprimirImagen(m_titulo, imagen, [this, imagen] { MostrarEnDialogo(imagen); });
+    ServiciosExternosArticulos().ImprimirImagen(m_titulo, imagen, [this, imagen] { MostrarEnDialogo(imagen); });
 }
 
 void TPanelImagenesArticulo::MostrarEnDialogo(const QImage &imagen)

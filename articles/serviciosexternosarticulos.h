@@ -40,23 +40,3 @@ struct TServiciosExternosArticulos
 };
 
 TServiciosExternosArticulos &ServiciosExternosArticulos();
-
-namespace servicios {
-inline TModalResult SeleccionarCodigoArtCOT(QString &codigo, QString &descripcion)
-{
-    return ServiciosExternosArticulos().SeleccionarCodigoArtCOT(codigo, descripcion);
-}
-inline void AbrirComprobante(qint64 idComprobante, int tipoComprobante)
-{
-    ServiciosExternosArticulos().AbrirComprobante(idComprobante, tipoComprobante);
-}
-inline void ImprimirImagen(const QString &titulo, const QImage &imagen,
-                           const std::function<void()> &mostrar)
-{
-    ServiciosExternosArticulos().ImprimirImagen(titulo, imagen, mostrar);
-}
-inline bool SeleccionarTasaIVA(quint8 &idTasa)
-{
-    return ServiciosExternosArticulos().SeleccionarTasaIVA(idTasa);
-}
-} // namespace servicios

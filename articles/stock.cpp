@@ -278,8 +278,8 @@ bool CargarDepositoArticulo(qint64 idDeposito, qint64 idArticulo, TRDepositoArti
     r.Id_Deposito = q->fieldByName(QStringLiteral("Id_Deposito")).asInteger();
     r.Id_Articulo = q->fieldByName(QStringLiteral("Id_Articulo")).asInteger();
     r.Ubicacion = q->fieldByName(QStringLiteral("Ubicacion")).asString().left(60);
-    r.StockMinimo = CortarDecimal(q->fieldByName(QStringLiteral("StockMinimo")).asDecimal());
-    r.StockMaximo = CortarDecimal(q->fieldByName(QStringLiteral("StockMaximo")).asDecimal());
+    r.StockMinimo = ImporteCampo(q->fieldByName(QStringLiteral("StockMinimo")));
+    r.StockMaximo = ImporteCampo(q->fieldByName(QStringLiteral("StockMaximo")));
     r.Estado = int(q->fieldByName(QStringLiteral("Estado")).asInteger());
     return true;
 }

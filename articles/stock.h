@@ -7,6 +7,7 @@
 // Also the movement reasons, the deposit look-ups and the stock-per-deposit window.
 
 #include "articles/dtmodarticulos.h"
+#include "foundation/importe.h"
 
 #include <QList>
 #include <QString>
@@ -81,8 +82,8 @@ struct TRDepositoArticulo
     qint64 Id_Deposito = 0;
     qint64 Id_Articulo = 0;
     QString Ubicacion; // 60
-    TDecimalTxt StockMinimo;
-    TDecimalTxt StockMaximo;
+    TImporte StockMinimo;
+    TImporte StockMaximo;
     int Estado = 0;
 };
 

@@ -357,6 +357,26 @@ QList<qint64> tras(const QByteArray &salida, const char *marca)
     return n;
 }
 
+// The statements of a connection's last save: those between its last two status reads.
+void volcarSentencias(QSqlDatabase db, qint64 hilo)
+{
+    QSqlQuery q(db);
+    ejecutar(q, QStringLiteral("SELECT command_type, CONVERT(argument USING utf8mb4) FROM "
+                               "mysql.general_log WHERE thread_id = %1")
+                    .arg(hilo));
+    QStringList todas;
+    while (q.next())
+        todas << q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString().simplified();
+    qsizetype fin = todas.size() - 1;
+    while (fin >= 0 && !todas.at(fin).contains(QLatin1String("SHOW SESSION STATUS")))
+        --fin;
+    qsizetype inicio = fin - 1;
+    while (inicio >= 0 && !todas.at(inicio).contains(QLatin1String("SHOW SESSION STATUS")))
+        --inicio;
+    for (qsizetype i = inicio + 1; i >= 1 && i < fin; ++i)
+        std::printf("SQL %s\n", qPrintable(todas.at(i).left(400)));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -378,7 +398,7 @@ int main(int argc, char **argv)
         // Sales on account, as the program posts them: the current-account movement is part
         // of the save.
         pruebas::PuestoDeGrabacion(args[2], args[3].toInt(), args[4], true,
-            [](TPasosGrabacionFacturador &p, const TPasosGrabacionFacturador &programa) {
+            [](TServiciosGrabacionFacturador &p, const TServiciosGrabacionFacturador &programa) {
                 p.PrepararCobroComprobante = programa.PrepararCobroComprobante;
                 p.AsentarCobroComprobante = programa.AsentarCobroComprobante;
                 p.ProcesarCobroComprobante = programa.ProcesarCobroComprobante;
@@ -420,7 +440,18 @@ int main(int argc, char **argv)
                 QString::number(d.ptoVtaPropio ? p + 1 : 1),
                 QStringLiteral("C%1").arg(d.nadaCompartido ? 40 + p : 40), lineas.join(u',') });
         }
+        // BENCH_VOLCAR=1: the server's general log is on during the first layout's saves, and
+        // the statements of the last save of a 5-line draft are printed.
+        const bool volcar = resultados.empty() && !qEnvironmentVariableIsEmpty("BENCH_VOLCAR");
+        if (volcar)
+            for (const char *sql : { "SET GLOBAL log_output = 'TABLE'", "TRUNCATE mysql.general_log",
+                     "SET GLOBAL general_log = 1" })
+                bench::run(db, QString::fromLatin1(sql));
         const TLado guardado = correrProcesos(puestos, largada);
+        if (volcar) {
+            bench::run(db, QStringLiteral("SET GLOBAL general_log = 0"));
+            volcarSentencias(db, tras(guardado.salidas[2], "HILO").value(0));
+        }
         r.msGuardado = guardado.ms;
         r.desviosGuardado = desvios(db, total);
 

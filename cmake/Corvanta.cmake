@@ -41,3 +41,13 @@ function(corvanta_subsystem name)
   target_link_libraries(${name} PUBLIC corvanta_deps ${ARGN})
   corvanta_use_pch(${name})
 endfunction()
+
+# corvanta_optimizar(NAME): the layers every grid, amount and save passes through are compiled
+# optimized in every build, also the debug one the program and the tests are built as: a grid of
+# 100,000 rows, an exact sum or a save costs what it will cost the user, and what the benchmarks
+# measure is what runs. Release builds already optimize everything.
+function(corvanta_optimizar name)
+  if(NOT CMAKE_BUILD_TYPE OR CMAKE_BUILD_TYPE STREQUAL "Debug")
+    target_compile_options(${name} PRIVATE -O2)
+  endif()
+endfunction()

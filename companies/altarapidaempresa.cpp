@@ -103,15 +103,15 @@ TResultadoAltaRapida GrabarAltaRapidaEmpresa(TREmpresa &e, bool codigoSugerido)
     if (!InsertarEmpresa(e))
         return TResultadoAltaRapida::Fallida;
     if (codigoSugerido)
-        servicios::AvanzarProximoCodigoClaseEmpresa(e.Clase);
+        ServiciosExternosEmpresas().AvanzarProximoCodigoClaseEmpresa(e.Clase);
     int tipoImputacion = 0;
     int tipoObjeto = 0;
-    if (UsaContabilidad() && servicios::PreguntaImputacionCtaNuevoObjeto()
+    if (UsaContabilidad() && ServiciosExternosEmpresas().PreguntaImputacionCtaNuevoObjeto()
         && imputacionClase(e.Clase, tipoImputacion, tipoObjeto)
-        && !servicios::ExisteImputacionContab(tipoImputacion, e.IdEmpresa)) {
+        && !ServiciosExternosEmpresas().ExisteImputacionContab(tipoImputacion, e.IdEmpresa)) {
         QString cuenta;
-        if (servicios::SeleccionarCuentaImputable(QStringLiteral("Imputar Cuenta a ") + e.Nombre, cuenta))
-            servicios::InsertarImputacionContab(
+        if (ServiciosExternosEmpresas().SeleccionarCuentaImputable(QStringLiteral("Imputar Cuenta a ") + e.Nombre, cuenta))
+            ServiciosExternosEmpresas().InsertarImputacionContab(
                 tipoObjeto, tipoImputacion, e.IdEmpresa, cuenta, 1, e.Nombre, e.Codigo);
     }
     RegistrarLogUsuario(QStringLiteral("Alta Empresa"), QStringLiteral("EMPRESAS"), e.IdEmpresa,

@@ -12,30 +12,15 @@
 #include "platform/db/query.h"
 
 #include <QFile>
-#include <QFileDialog>
 #include <QSaveFile>
 #include <vector>
 
 namespace {
 
-const QString kFiltro = QStringLiteral("Archivo de exportación(*.ZPX)");
+const QString kFiltro = QStringLiteral("Archivo de exportación(*.ZPX);;*.*");
 const QString kErrorArchivo = QStringLiteral("Error en archivo de Empresas.");
 
-TElegirArchivoEmpresas g_elegir;
-
-QString elegirArchivo(const QString &titulo, bool guardar)
-{
-    const QString nombre = QStringLiteral("Empresas.zpx");
-    if (g_elegir)
-        return g_elegir(titulo, nombre, guardar);
-    QFileDialog dlg(nullptr, titulo, nombre, kFiltro + QStringLiteral(";;*.*"));
-    dlg.setAcceptMode(guardar ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dlg.setFileMode(guardar ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dlg.setDefaultSuffix(QStringLiteral("zpx"));
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
-        return {};
-    return dlg.selectedFiles().constFirst();
-}
+const QString kNombreArchivo = QStringLiteral("Empresas.zpx");
 
 // Companies whose rows the export writes and the import replaces: those of the current entity,
 // or every one for the supervisor.
@@ -110,12 +95,6 @@ void reemplazarEmpresas()
 }
 
 } // namespace
-
-TElegirArchivoEmpresas FijarElegirArchivoEmpresas(TElegirArchivoEmpresas elegir)
-{
-    std::swap(g_elegir, elegir);
-    return elegir;
-}
 
 bool ExportarEmpresasArchivo(const QString &archivo)
 {
@@ -244,7 +223,8 @@ void ExportarEmpresas()
 {
     if (!DtModConectado())
         return;
-    const QString archivo = elegirArchivo(QStringLiteral("Guardar exportación de Empresas"), true);
+    const QString archivo = MsjGuardarArchivo(QStringLiteral("Guardar exportación de Empresas"),
+        kFiltro, kNombreArchivo, QStringLiteral("zpx"));
     if (!archivo.isEmpty())
         ExportarEmpresasArchivo(archivo);
 }
@@ -253,7 +233,8 @@ void ImportarEmpresas()
 {
     if (!DtModConectado())
         return;
-    const QString archivo = elegirArchivo(QStringLiteral("Abrir exportación de Empresas"), false);
+    const QString archivo = MsjAbrirArchivo(QStringLiteral("Abrir exportación de Empresas"),
+        kFiltro, kNombreArchivo);
     if (!archivo.isEmpty())
         ImportarEmpresasArchivo(archivo);
 }

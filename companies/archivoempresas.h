@@ -1,21 +1,20 @@
 #pragma once
 // The company export file (".zpx"): a plain sequence of 1464-byte company records, no header.
 // Numbers are little-endian, texts a length byte and their capacity of Windows-1252 characters,
-// dates IEEE doubles counting days from 1899-12-30. Read and written field by field.
+// amounts and dates IEEE doubles (days from 1899-12-30). Its fields: companies/columnasempresa.h.
 
 #include "companies/empresa.h"
+#include "foundation/registrofijo.h"
 
 #include <QByteArray>
 #include <QString>
-#include <functional>
 
 constexpr int TamanioRegistroEmpresa = 1464;
 
 QByteArray CodificarRegistroEmpresa(const TREmpresa &e);
-// Reads one record (at least TamanioRegistroEmpresa bytes). Length bytes are clamped to their
-// field's capacity; amounts come back as the shortest decimal text of the stored double; an amount
-// that is not a number (NaN, infinite) reads as 0 and sets *importeInvalido.
-TREmpresa DecodificarRegistroEmpresa(const QByteArray &registro, bool *importeInvalido = nullptr);
+// Reads one record (at least TamanioRegistroEmpresa bytes), as DecodificarRegistroFijo does.
+TREmpresa DecodificarRegistroEmpresa(
+    const QByteArray &registro, TImportesArchivo *importes = nullptr);
 
 // Writes every company (of the current entity; every entity for the supervisor) as loaded by
 // CargarEmpresa. The file is replaced whole or not at all. False after telling the user.
@@ -32,8 +31,3 @@ bool ImportarEmpresasArchivo(const QString &archivo);
 void ExportarEmpresas();
 void ImportarEmpresas();
 
-// The file choice of the two commands: (title, suggested name, save?) -> chosen path, empty when
-// cancelled. Tests replace it; returns the one it replaces.
-using TElegirArchivoEmpresas
-    = std::function<QString(const QString &titulo, const QString &nombre, bool guardar)>;
-TElegirArchivoEmpresas FijarElegirArchivoEmpresas(TElegirArchivoEmpresas elegir);

@@ -1,5 +1,6 @@
 #include "companies/dtmodempresas.h"
 
+#include "companies/columnasempresa.h"
 #include "companies/dtmodempresas_detalle.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodfiltro.h"
@@ -149,71 +150,9 @@ namespace {
 
 void copiarEmpresa(const platform::Dataset &q, TREmpresa &e)
 {
-    e.IdEmpresa = qint32(entero(q, "Id_Empresa"));
-    e.IdEntidad = entero(q, "Id_Entidad");
-    e.IdSucursal = quint8(entero(q, "Id_Sucursal"));
-    e.Codigo = texto(q, "Codigo", 10);
-    e.Nombre = texto(q, "Nombre", 120);
-    e.Direccion = texto(q, "Direccion", 60);
-    e.Expreso = texto(q, "Expreso", 80);
-    e.CodigoProvincia = quint8(entero(q, "CodigoProvincia"));
-    e.Provincia = texto(q, "Provincia", 20);
-    e.Localidad = texto(q, "Localidad", 60);
-    e.Telefono = texto(q, "Telefono", 20);
-    e.Telefono2 = texto(q, "Telefono2", 20);
-    e.Telefono3 = texto(q, "Telefono3", 20);
-    e.Telefono4 = texto(q, "Telefono4", 20);
-    e.CodPostal = texto(q, "CodPostal", 8);
-    e.Contacto = texto(q, "Contacto", 60);
-    e.Contacto2 = texto(q, "Contacto2", 60);
-    e.Contacto3 = texto(q, "Contacto3", 60);
-    e.Contacto4 = texto(q, "Contacto4", 60);
-    e.PorcComisionVenta = decimal(q, "PorcComisionVenta");
-    e.Recargo = decimal(q, "Recargo");
-    e.Lista = quint8(entero(q, "Lista"));
-    e.IdListaEspecial = qint32(entero(q, "Id_ListaEspecial"));
-    e.CodCondIVA = quint8(entero(q, "CodCondIVA"));
-    e.IdCondPago = quint8(entero(q, "Id_CondicionPago"));
-    e.TipoDocumento = quint8(entero(q, "TipoDocumento"));
-    e.CUIT = texto(q, "CUIT", 20);
-    e.Id_Cobrador = qint32(entero(q, "Id_Cobrador"));
-    e.Cod_Cobrador = texto(q, "Cod_Cobrador", 10);
-    e.CodigoParaElCliente = texto(q, "CodigoParaElCliente", 30);
-    e.Clase = caracter(q, "Clase");
-    e.IdCategoria = qint32(entero(q, "Id_Categoria"));
-    e.Descuento = texto(q, "Descuento", 8);
-    e.CuentaCC = entero(q, "CuentaCC") != 0;
-    e.Divisa = caracter(q, "Divisa");
-    e.TipoPrecio = quint8(entero(q, "TipoPrecio"));
-    e.Id_Vendedor = qint32(entero(q, "Id_Vendedor"));
-    e.CodigoVendedor = texto(q, "CodigoVendedor", 10);
+    LeerRegistro(ColumnasEmpresa(), q, e);
     // Empresas has no column of its own for the seller's commission.
     e.PorcComisionVendedor = e.PorcComisionVenta;
-    e.FechaCreacion = fecha(q, "FechaCreacion");
-    e.FechaUltimaOper = fecha(q, "FechaUltimaOper");
-    e.FechaCambioDatos = fecha(q, "FechaCambioDatos");
-    e.TieneMensaje = entero(q, "TieneMensaje") != 0;
-    e.ComisionCobrador = decimal(q, "ComisionCobrador");
-    e.Id_Garante = qint32(entero(q, "Id_Garante"));
-    e.Cod_Garante = texto(q, "Cod_Garante", 10);
-    e.Rubro = texto(q, "Rubro", 20);
-    e.LimiteCtaCte = decimal(q, "LimiteCtaCte");
-    e.TIngBrutos = quint8(entero(q, "TIngBrutos"));
-    e.NroIngBrutos = texto(q, "NroIngBrutos", 15);
-    e.FAX = texto(q, "FAX", 15);
-    e.Horario = texto(q, "Horario", 30);
-    e.Id_Transporte = qint32(entero(q, "Id_Transporte"));
-    e.Cod_Transporte = texto(q, "Cod_Transporte", 10);
-    e.SueldoTransporte = decimal(q, "SueldoTransporte");
-    e.Observaciones = texto(q, "Observaciones", 40);
-    e.Actividad = texto(q, "Actividad", 30);
-    e.CuentaBancaria = texto(q, "CuentaBancaria", 30);
-    e.NombreFantasia = texto(q, "NombreFantasia", 40);
-    e.EMail = texto(q, "EMail", 80);
-    e.PaginaWeb = texto(q, "PaginaWeb", 40);
-    e.IdPais = quint16(entero(q, "Id_Pais"));
-    e.Pais = texto(q, "Pais", 60);
-    e.Estado = quint8(entero(q, "Estado"));
 }
 
 } // namespace
@@ -331,8 +270,8 @@ bool CargarPercRetEmpresa(qint32 idEmpresa, int idTipoTributo, int idProvincia, 
     r.ClaseARBA = texto(*q, "ClaseARBA", 1);
     r.Alta_BajaARBA = texto(*q, "Alta_BajaARBA", 1);
     r.CambioUltPerARBA = texto(*q, "CambioUltPerARBA", 1);
-    r.Percepcion = decimal(*q, "Percepcion");
-    r.Retencion = decimal(*q, "Retencion");
+    r.Percepcion = ImporteCampo(q->fieldByName(QStringLiteral("Percepcion")));
+    r.Retencion = ImporteCampo(q->fieldByName(QStringLiteral("Retencion")));
     r.GrupoPercepcionARBA = quint16(entero(*q, "GrupoPercepcionARBA"));
     r.GrupoRetencionARBA = quint16(entero(*q, "GrupoRetencionARBA"));
     r.ModoSincro = entero(*q, "ModoSincro") != 0;

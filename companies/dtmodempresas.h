@@ -114,7 +114,7 @@ qint64 CantidadEmpresas();
 // ---- Writes ------------------------------------------------------------------------------
 
 // Stores the record as a new company of TablaEmpresas (country 0 becomes 200; numbers 0 and empty
-// texts are stored as NULL; amounts cut to 9 decimals) and reloads it, so that the record holds
+// texts are stored as NULL) and reloads it, so that the record holds
 // the stored row with its new id. The id is the one this insert produced.
 bool InsertarEmpresa(TREmpresa &e);
 // Stores every column the master form edits (not the entity, branch, creation or last-operation
@@ -135,6 +135,4 @@ qint64 GetIdCategoriaEmpresaDefecto();
 namespace detail {
 // The insert itself on any connection: the id the server gave the new row of `tabla`.
 qint64 InsertarFilaEmpresa(platform::Connection *c, const QString &tabla, const TREmpresa &e);
-// Exact decimal text cut (not rounded) to the decimals; anything that is not a number is "0".
-QString CortarDecimal(const QString &texto, int decimales);
 } // namespace detail

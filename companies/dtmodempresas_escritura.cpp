@@ -2,39 +2,15 @@
 // fiscal-address delivery place and the default category.
 
 #include "companies/dtmodempresas.h"
+
+#include "companies/columnasempresa.h"
 #include "companies/dtmodempresas_detalle.h"
 #include "foundation/dtmod.h"
 #include "foundation/kzlog.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/query.h"
 
-#include <QRegularExpression>
-
 using namespace empresasdetalle;
-
-namespace detail {
-
-QString CortarDecimal(const QString &texto, int decimales)
-{
-    static const QRegularExpression numero(QStringLiteral("^([+-]?)(\\d*)(?:\\.(\\d*))?$"));
-    const auto m = numero.match(texto.trimmed());
-    if (!m.hasMatch() || (m.captured(2).isEmpty() && m.captured(3).isEmpty()))
-        return QStringLiteral("0");
-    QString entera = m.captured(2);
-    while (entera.size() > 1 && entera.startsWith(u'0'))
-        entera.remove(0, 1);
-    if (entera.isEmpty())
-        entera = QStringLiteral("0");
-    QString fraccion = m.captured(3).left(decimales);
-    while (fraccion.endsWith(u'0'))
-        fraccion.chop(1);
-    QString r = entera;
-    if (!fraccion.isEmpty())
-        r += u'.' + fraccion;
-    if (m.captured(1) == QLatin1String("-") && r != QLatin1String("0"))
-        r.prepend(u'-');
-    return r;
-}
 
 namespace {
 
@@ -46,128 +22,26 @@ void fechaParam(platform::Param &p, TDateTime f)
         p.setAsDate(FechaAQDate(f));
 }
 
-void caracterParam(platform::Param &p, QChar c)
+// The record's columns that the statement writes, bound; a company without a country is of 200.
+void parametrosEmpresa(platform::Query &q, const TREmpresa &e, quint8 escritura)
 {
-    if (c.isNull())
-        p.setNull();
-    else
-        TextoParam(p, QString(c), 1);
-}
-
-void parametrosEmpresa(platform::Query &q, const TREmpresa &e)
-{
-    auto p = [&q](const char *nombre) -> platform::Param & {
-        return q.paramByName(QLatin1String(nombre));
-    };
-    auto importe = [&p](const char *nombre, const QString &valor) {
-        p(nombre).setAsDecimal(CortarDecimal(valor, 9));
-    };
-    EnteroParam(p("entidad"), e.IdEntidad);
-    EnteroParam(p("sucursal"), e.IdSucursal);
-    TextoParam(p("codigo"), e.Codigo, 10);
-    TextoParam(p("nombre"), e.Nombre, 60);
-    TextoParam(p("direccion"), e.Direccion, 60);
-    TextoParam(p("expreso"), e.Expreso, 80);
-    EnteroParam(p("codprov"), e.CodigoProvincia);
-    TextoParam(p("provincia"), e.Provincia, 20);
-    TextoParam(p("localidad"), e.Localidad, 60);
-    TextoParam(p("tel1"), e.Telefono, 20);
-    TextoParam(p("tel2"), e.Telefono2, 20);
-    TextoParam(p("tel3"), e.Telefono3, 20);
-    TextoParam(p("tel4"), e.Telefono4, 20);
-    TextoParam(p("cp"), e.CodPostal, 10);
-    TextoParam(p("cont1"), e.Contacto, 60);
-    TextoParam(p("cont2"), e.Contacto2, 60);
-    TextoParam(p("cont3"), e.Contacto3, 60);
-    TextoParam(p("cont4"), e.Contacto4, 60);
-    importe("comision", e.PorcComisionVenta);
-    importe("recargo", e.Recargo);
-    EnteroParam(p("lista"), e.Lista);
-    EnteroParam(p("listaesp"), e.IdListaEspecial);
-    EnteroParam(p("condiva"), e.CodCondIVA);
-    EnteroParam(p("condpago"), e.IdCondPago);
-    EnteroParam(p("tipodoc"), e.TipoDocumento);
-    TextoParam(p("cuit"), e.CUIT, 20);
-    EnteroParam(p("cobrador"), e.Id_Cobrador);
-    TextoParam(p("codcobrador"), e.Cod_Cobrador, 10);
-    TextoParam(p("codcliente"), e.CodigoParaElCliente, 30);
-    caracterParam(p("clase"), e.Clase);
-    EnteroParam(p("categoria"), e.IdCategoria);
-    TextoParam(p("descuento"), e.Descuento, 8);
-    p("cuentacc").setAsBoolean(e.CuentaCC);
-    caracterParam(p("divisa"), e.Divisa);
-    EnteroParam(p("tipoprecio"), e.TipoPrecio);
-    EnteroParam(p("vendedor"), e.Id_Vendedor);
-    TextoParam(p("codvendedor"), e.CodigoVendedor, 10);
-    fechaParam(p("fcreacion"), e.FechaCreacion);
-    fechaParam(p("fultoper"), e.FechaUltimaOper);
-    fechaParam(p("fcambio"), e.FechaCambioDatos);
-    p("mensaje").setAsBoolean(e.TieneMensaje);
-    importe("comcobrador", e.ComisionCobrador);
-    EnteroParam(p("garante"), e.Id_Garante);
-    TextoParam(p("codgarante"), e.Cod_Garante, 10);
-    TextoParam(p("rubro"), e.Rubro, 20);
-    importe("limite", e.LimiteCtaCte);
-    EnteroParam(p("tingbrutos"), e.TIngBrutos);
-    TextoParam(p("nroingbrutos"), e.NroIngBrutos, 15);
-    TextoParam(p("fax"), e.FAX, 15);
-    TextoParam(p("horario"), e.Horario, 30);
-    importe("interes", e.Interes);
-    EnteroParam(p("transporte"), e.Id_Transporte);
-    TextoParam(p("codtransporte"), e.Cod_Transporte, 10);
-    importe("sueldo", e.SueldoTransporte);
-    TextoParam(p("observaciones"), e.Observaciones, 40);
-    TextoParam(p("actividad"), e.Actividad, 30);
-    TextoParam(p("ctabancaria"), e.CuentaBancaria, 30);
-    TextoParam(p("fantasia"), e.NombreFantasia, 40);
-    TextoParam(p("email"), e.EMail, 120);
-    TextoParam(p("web"), e.PaginaWeb, 40);
-    p("pais").setAsInteger(e.IdPais == 0 ? 200 : e.IdPais);
-    TextoParam(p("nompais"), e.Pais, 40);
-    EnteroParam(p("estado"), e.Estado);
+    TREmpresa r = e;
+    if (r.IdPais == 0)
+        r.IdPais = 200;
+    EnlazarRegistro(ColumnasEmpresa(), r, q, escritura);
 }
 
 } // namespace
 
+namespace detail {
+
 qint64 InsertarFilaEmpresa(platform::Connection *c, const QString &tabla, const TREmpresa &e)
 {
     platform::Query q(c);
-    q.setSql({ QStringLiteral("INSERT INTO ") + tabla + QStringLiteral("(Id_Entidad, Id_Sucursal,"),
-        QStringLiteral("Codigo, Nombre, Direccion,"),
-        QStringLiteral("Expreso, CodigoProvincia, Provincia, Localidad,"),
-        QStringLiteral("Telefono, Telefono2, Telefono3, Telefono4, CodPostal,"),
-        QStringLiteral("Contacto, Contacto2, Contacto3, Contacto4,"),
-        QStringLiteral("PorcComisionVenta, Recargo, Lista, Id_ListaEspecial,"),
-        QStringLiteral("CodCondIVA, Id_CondicionPago, TipoDocumento,"),
-        QStringLiteral("CUIT, Id_Cobrador, Cod_Cobrador,"),
-        QStringLiteral("CodigoParaElCliente, Clase, Id_Categoria,"),
-        QStringLiteral("Descuento, CuentaCC, Divisa,"),
-        QStringLiteral("TipoPrecio, Id_Vendedor, CodigoVendedor,"), QStringLiteral("FechaCreacion,"),
-        QStringLiteral("FechaUltimaOper, FechaCambioDatos, TieneMensaje,"),
-        QStringLiteral("ComisionCobrador, Id_Garante, Cod_Garante,"),
-        QStringLiteral("Rubro, LimiteCtaCte, TIngBrutos, NroIngBrutos,"),
-        QStringLiteral("FAX, Horario, Interes, Id_Transporte,"),
-        QStringLiteral("Cod_Transporte, SueldoTransporte, Observaciones,"),
-        QStringLiteral("Actividad, CuentaBancaria, NombreFantasia,"),
-        QStringLiteral("EMail, PaginaWeb, Id_Pais, Pais, Estado)VALUES"),
-        QStringLiteral("(:entidad, :sucursal, :codigo, :nombre, :direccion,"),
-        QStringLiteral(":expreso, :codprov, :provincia, :localidad,"),
-        QStringLiteral(":tel1, :tel2, :tel3, :tel4, :cp,"),
-        QStringLiteral(":cont1, :cont2, :cont3, :cont4,"),
-        QStringLiteral(":comision, :recargo, :lista, :listaesp,"),
-        QStringLiteral(":condiva, :condpago, :tipodoc,"),
-        QStringLiteral(":cuit, :cobrador, :codcobrador,"),
-        QStringLiteral(":codcliente, :clase, :categoria,"),
-        QStringLiteral(":descuento, :cuentacc, :divisa,"),
-        QStringLiteral(":tipoprecio, :vendedor, :codvendedor,"), QStringLiteral(":fcreacion,"),
-        QStringLiteral(":fultoper, :fcambio, :mensaje,"),
-        QStringLiteral(":comcobrador, :garante, :codgarante,"),
-        QStringLiteral(":rubro, :limite, :tingbrutos, :nroingbrutos,"),
-        QStringLiteral(":fax, :horario, :interes, :transporte,"),
-        QStringLiteral(":codtransporte, :sueldo, :observaciones,"),
-        QStringLiteral(":actividad, :ctabancaria, :fantasia,"),
-        QStringLiteral(":email, :web, :pais, :nompais, :estado);") });
-    parametrosEmpresa(q, e);
+    q.setSql({ QStringLiteral("INSERT INTO ") + tabla + QLatin1Char('(')
+            + ListaColumnasRegistro(ColumnasEmpresa(), SeEscribeEnAlta) + QStringLiteral(")VALUES("),
+        ListaValoresRegistro(ColumnasEmpresa(), SeEscribeEnAlta) + QStringLiteral(");") });
+    parametrosEmpresa(q, e, SeEscribeEnAlta);
     q.execSql();
     // The id of this connection's own insert: another workstation's row may be newer.
     q.setSql({ QStringLiteral("SELECT LAST_INSERT_ID()AS Result;") });
@@ -193,25 +67,9 @@ bool ActualizarEmpresa(const TREmpresa &e)
         return false;
     // Entity, branch, creation and last-operation dates belong to other routines.
     auto q = ConsultaDtMod({ QStringLiteral("UPDATE ") + TablaEmpresas() + QStringLiteral(" SET"),
-        QStringLiteral("Codigo = :codigo, Nombre = :nombre, Direccion = :direccion, Expreso = :expreso,"),
-        QStringLiteral("CodigoProvincia = :codprov, Provincia = :provincia, Localidad = :localidad,"),
-        QStringLiteral("Telefono = :tel1, Telefono2 = :tel2, Telefono3 = :tel3, Telefono4 = :tel4, CodPostal = :cp,"),
-        QStringLiteral("Contacto = :cont1, Contacto2 = :cont2, Contacto3 = :cont3, Contacto4 = :cont4,"),
-        QStringLiteral("PorcComisionVenta = :comision, Recargo = :recargo, Lista = :lista, Id_ListaEspecial = :listaesp,"),
-        QStringLiteral("CodCondIVA = :condiva, Id_CondicionPago = :condpago, TipoDocumento = :tipodoc,"),
-        QStringLiteral("CUIT = :cuit, Id_Cobrador = :cobrador, Cod_Cobrador = :codcobrador,"),
-        QStringLiteral("CodigoParaElCliente = :codcliente, Clase = :clase, Id_Categoria = :categoria,"),
-        QStringLiteral("Descuento = :descuento, CuentaCC = :cuentacc, Divisa = :divisa,"),
-        QStringLiteral("TipoPrecio = :tipoprecio, Id_Vendedor = :vendedor, CodigoVendedor = :codvendedor,"),
-        QStringLiteral("FechaCambioDatos = :fcambio, TieneMensaje = :mensaje,"),
-        QStringLiteral("ComisionCobrador = :comcobrador, Id_Garante = :garante, Cod_Garante = :codgarante,"),
-        QStringLiteral("Rubro = :rubro, LimiteCtaCte = :limite, TIngBrutos = :tingbrutos, NroIngBrutos = :nroingbrutos,"),
-        QStringLiteral("FAX = :fax, Horario = :horario, Interes = :interes, Id_Transporte = :transporte,"),
-        QStringLiteral("Cod_Transporte = :codtransporte, SueldoTransporte = :sueldo, Observaciones = :observaciones,"),
-        QStringLiteral("Actividad = :actividad, CuentaBancaria = :ctabancaria, NombreFantasia = :fantasia,"),
-        QStringLiteral("EMail = :email, PaginaWeb = :web, Id_Pais = :pais, Pais = :nompais, Estado = :estado"),
+        ListaAsignacionesRegistro(ColumnasEmpresa(), SeEscribeEnCambio),
         QStringLiteral("WHERE (Id_Empresa = :id)") });
-    detail::parametrosEmpresa(*q, e);
+    parametrosEmpresa(*q, e, SeEscribeEnCambio);
     q->paramByName(QStringLiteral("id")).setAsInteger(e.IdEmpresa);
     q->execSql();
     return true;
@@ -224,7 +82,7 @@ void ActualizarFechaUltimaOperEmpresa(qint64 idEmpresa, TDateTime fecha)
     auto q = ConsultaDtMod({ QStringLiteral("UPDATE ") + TablaEmpresas(),
         QStringLiteral("  SET FechaUltimaOper:= :fecha"), QStringLiteral("WHERE (Id_Empresa = :id) AND"),
         QStringLiteral("      ((:fecha > FechaUltimaOper) OR (FechaUltimaOper IS NULL));") });
-    detail::fechaParam(q->paramByName(QStringLiteral("fecha")), fecha);
+    fechaParam(q->paramByName(QStringLiteral("fecha")), fecha);
     q->paramByName(QStringLiteral("id")).setAsInteger(idEmpresa);
     q->execSql();
 }
@@ -235,7 +93,7 @@ void ActualizarFechaCambioDatosEmpresa(qint64 idEmpresa, TDateTime fecha)
         return;
     auto q = ConsultaDtMod({ QStringLiteral("UPDATE ") + TablaEmpresas(),
         QStringLiteral("  SET FechaCambioDatos:= :fecha"), QStringLiteral("WHERE (Id_Empresa = :id);") });
-    detail::fechaParam(q->paramByName(QStringLiteral("fecha")), fecha);
+    fechaParam(q->paramByName(QStringLiteral("fecha")), fecha);
     q->paramByName(QStringLiteral("id")).setAsInteger(idEmpresa);
     q->execSql();
 }

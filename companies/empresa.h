@@ -4,9 +4,10 @@
 // delivery-place and perception/withholding records, the class sets and the lookup keys.
 //
 // Texts hold at most their field's width (the width the company file keeps); the loaders cut
-// longer column values. Amounts and percentages are exact decimal text ("" is zero), never
-// binary floating point; dates are TDateTime day numbers (0: no date).
+// longer column values. Amounts and percentages are exact (TImporte); dates are TDateTime day
+// numbers (0: no date). The columns and file fields of TREmpresa: companies/columnasempresa.h.
 
+#include "foundation/importe.h"
 #include "foundation/kzconjcodigos.h"
 #include "foundation/kzfechas.h"
 
@@ -56,8 +57,8 @@ struct TREmpresa
     QString Telefono, Telefono2, Telefono3, Telefono4; // 20 each
     QString CodPostal; // 8
     QString Contacto, Contacto2, Contacto3, Contacto4; // 60 each
-    QString PorcComisionVenta;
-    QString Recargo;
+    TImporte PorcComisionVenta;
+    TImporte Recargo;
     quint8 Lista = 0;
     qint32 IdListaEspecial = 0;
     quint8 CodCondIVA = 0;
@@ -75,24 +76,24 @@ struct TREmpresa
     quint8 TipoPrecio = 0;
     qint32 Id_Vendedor = 0;
     QString CodigoVendedor; // 10
-    QString PorcComisionVendedor;
+    TImporte PorcComisionVendedor;
     TDateTime FechaCreacion = 0;
     TDateTime FechaUltimaOper = 0;
     TDateTime FechaCambioDatos = 0;
     bool TieneMensaje = false;
-    QString ComisionCobrador;
+    TImporte ComisionCobrador;
     qint32 Id_Garante = 0;
     QString Cod_Garante; // 10
     QString Rubro; // 20
-    QString LimiteCtaCte;
+    TImporte LimiteCtaCte;
     quint8 TIngBrutos = 0;
     QString NroIngBrutos; // 15
     QString FAX; // 15
     QString Horario; // 30
-    QString Interes;
+    TImporte Interes;
     qint32 Id_Transporte = 0;
     QString Cod_Transporte; // 10
-    QString SueldoTransporte;
+    TImporte SueldoTransporte;
     QString Observaciones; // 40
     QString Actividad; // 30
     QString CuentaBancaria; // 30
@@ -104,7 +105,7 @@ struct TREmpresa
     quint16 IdPais = 0;
     QString Pais; // 60
     quint8 Estado = 0;
-    QString SaldoCtaCteTMP;
+    TImporte SaldoCtaCteTMP;
 
     bool operator==(const TREmpresa &) const = default;
 };
@@ -148,7 +149,7 @@ struct TREmpresaPercRet
     TDateTime FDesde = 0;
     TDateTime FHasta = 0;
     QString ClaseARBA, Alta_BajaARBA, CambioUltPerARBA; // 1 each
-    QString Percepcion, Retencion;
+    TImporte Percepcion, Retencion; // percentages
     quint16 GrupoPercepcionARBA = 0;
     quint16 GrupoRetencionARBA = 0;
     bool ModoSincro = false;

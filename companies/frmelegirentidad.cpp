@@ -3,6 +3,7 @@
 #include "companies/frmentidades.h"
 #include "foundation/appmsg.h"
 #include "foundation/dtmod.h"
+#include "foundation/parametrossql.h"
 #include "platform/datagrid.h"
 #include "platform/db/query.h"
 #include "session/usuarios.h"
@@ -39,11 +40,9 @@ TFrmEntidadesSucursales::TFrmEntidadesSucursales(const TAlcanceEleccion &alcance
     , m_alcance(alcance)
 {
     setObjectName(QStringLiteral("FrmEntidadesSucursales"));
-    MyQEntidades = new platform::Query(DtMod ? DtMod->MyConnection : nullptr, this);
-    MyQEntidades->setObjectName(QStringLiteral("MyQEntidades"));
+    MyQEntidades = CrearConsultaDtMod(this, "MyQEntidades");
     MyQEntidades->setReadOnly(true);
-    MyQSucursales = new platform::Query(DtMod ? DtMod->MyConnection : nullptr, this);
-    MyQSucursales->setObjectName(QStringLiteral("MyQSucursales"));
+    MyQSucursales = CrearConsultaDtMod(this, "MyQSucursales");
     MyQSucursales->setReadOnly(true);
 
     auto *raiz = new QVBoxLayout(this);

@@ -1,5 +1,6 @@
 #include "companies/frmempresasabm.h"
 
+#include "companies/columnasempresa.h"
 #include "companies/combosempresas.h"
 #include "companies/dtmodempresas.h"
 #include "companies/frmclaseempresa.h"
@@ -56,44 +57,6 @@ enum : int {
     kPermVendedor = 26,
     kPermComisionVendedor = 27,
 };
-
-// Stands the combo on the stored value; a value the list lacks gets an item of its own, so that
-// saving never changes it behind the user's back.
-void elegir(QComboBox *cbo, const QVariant &valor)
-{
-    // No value, NULL and 0 are all "none".
-    const auto clave = [](const QVariant &x) {
-        const QString t = x.isNull() ? QString() : x.toString().trimmed();
-        return t == QLatin1String("0") ? QString() : t;
-    };
-    const QSignalBlocker bloqueo(cbo);
-    const QString v = clave(valor);
-    for (int i = 0; i < cbo->count(); ++i)
-        if (clave(cbo->itemData(i)) == v) {
-            cbo->setCurrentIndex(i);
-            return;
-        }
-    cbo->addItem(v, valor);
-    cbo->setCurrentIndex(cbo->count() - 1);
-}
-
-// Percent and amount boxes: exact decimal text with a decimal comma on screen.
-QString decimalPantalla(const QString &v)
-{
-    QString t = detail::CortarDecimal(v.isEmpty() ? QStringLiteral("0") : v, 9);
-    if (!t.contains(u'.'))
-        t += QStringLiteral(".00");
-    else if (t.section(u'.', 1).size() == 1)
-        t += u'0';
-    return t.replace(u'.', u',');
-}
-
-QString decimalDato(const QLineEdit *e)
-{
-    QString t = e->text().trimmed();
-    t.remove(u'.').replace(u',', u'.');
-    return detail::CortarDecimal(t.isEmpty() ? QStringLiteral("0") : t, 9);
-}
 
 } // namespace
 
@@ -272,6 +235,7 @@ void TFrmEmpresasABM::Construir()
     estado->addWidget(LblDisponibles);
     raiz->addLayout(estado);
     resize(1020, 660);
+    EnlazarControles();
 }
 
 QLineEdit *TFrmEmpresasABM::EditDato(const char *nombre, int largo)
@@ -342,7 +306,7 @@ QWidget *TFrmEmpresasABM::ConstruirGenerales()
             return;
         LlenarCombo(CboCategoria, { QStringLiteral("SELECT Id_Categoria, Categoria FROM Empresas_Categorias"),
                                       QStringLiteral("WHERE (Estado = 20) ORDER BY Categoria") });
-        elegir(CboCategoria, cat);
+        enlacecampos::ElegirValor(CboCategoria, cat);
         Modifico();
     });
     BtnMapa = new QPushButton(QStringLiteral("Ver en GoogleMaps"), w);
@@ -462,10 +426,10 @@ QWidget *TFrmEmpresasABM::ConstruirFacturacion()
     BtnListaEspecial->setAutoDefault(false);
     connect(BtnListaEspecial, &QPushButton::clicked, this, [this] {
         qint64 lista = 0;
-        if (!servicios::MostrarPreciosEspeciales(IdEmp, lista) || lista == 0)
+        if (!ServiciosExternosEmpresas().MostrarPreciosEspeciales(IdEmp, lista) || lista == 0)
             return;
         CargarControles(); // the list may be new
-        elegir(CboListaEspecial, lista);
+        enlacecampos::ElegirValor(CboListaEspecial, lista);
         Modifico();
     });
     l->addRow(QStringLiteral("Recargo % :"), EdRecargo);
@@ -607,6 +571,41 @@ void TFrmEmpresasABM::CargarLocalidades()
     CboLocalidad->setEditText(actual);
 }
 
+void TFrmEmpresasABM::EnlazarControles()
+{
+    auto &en = m_enlace;
+    const std::pair<QLineEdit *, const char *> textos[] = { { EdNombre, "Nombre" },
+        { EdNombreFantasia, "NombreFantasia" }, { EdHorario, "Horario" },
+        { EdDireccion, "Direccion" }, { EdCodPostal, "CodPostal" }, { EdRubro, "Rubro" },
+        { EdCUIT, "CUIT" }, { EdTelefono, "Telefono" }, { EdFAX, "FAX" },
+        { EdContacto[0], "Contacto" }, { EdContacto[1], "Contacto2" },
+        { EdContacto[2], "Contacto3" }, { EdContacto[3], "Contacto4" }, { EdTel[0], "Telefono2" },
+        { EdTel[1], "Telefono3" }, { EdTel[2], "Telefono4" }, { EdEMail, "EMail" },
+        { EdPaginaWeb, "PaginaWeb" }, { EdCuentaBancaria, "CuentaBancaria" },
+        { EdDescuento, "Descuento" }, { EdObservaciones, "Observaciones" },
+        { EdExpreso, "Expreso" }, { EdCodProveedor, "CodigoParaElCliente" },
+        { EdNroIngBrutos, "NroIngBrutos" } };
+    for (const auto &[control, columna] : textos)
+        en.Texto(control, columna);
+    // Percentages and amounts: at least two decimals on screen.
+    const std::pair<QLineEdit *, const char *> importes[] = { { EdLimite, "LimiteCtaCte" },
+        { EdRecargo, "Recargo" }, { EdComisionVenta, "PorcComisionVenta" },
+        { EdSueldo, "SueldoTransporte" }, { EdComisionCobrador, "ComisionCobrador" },
+        { EdInteres, "Interes" } };
+    for (const auto &[control, columna] : importes)
+        en.Importe(control, columna, 2);
+    const std::pair<QComboBox *, const char *> listas[] = { { CboClase, "Clase" },
+        { CboProvincia, "CodigoProvincia" }, { CboTipoDoc, "TipoDocumento" },
+        { CboCondIVA, "CodCondIVA" }, { CboPais, "Id_Pais" }, { CboCategoria, "Id_Categoria" },
+        { CboEstado, "Estado" }, { CboTipoPrecio, "TipoPrecio" }, { CboDivisa, "Divisa" },
+        { CboCondPago, "Id_CondicionPago" }, { CboListaEspecial, "Id_ListaEspecial" },
+        { CboTIngBrutos, "TIngBrutos" } };
+    for (const auto &[control, columna] : listas)
+        en.Lista(control, columna);
+    en.Casilla(ChkCuentaCC, "CuentaCC");
+    en.Casilla(ChkTieneMensaje, "TieneMensaje");
+}
+
 void TFrmEmpresasABM::CargarControles()
 {
     m_cargando = true;
@@ -614,57 +613,16 @@ void TFrmEmpresasABM::CargarControles()
     DBEditCodigo->setText(e.Codigo.trimmed());
     DBEditCodigo->setModified(false);
     DBTxtId->setText(e.IdEmpresa ? QString::number(e.IdEmpresa) : QString());
-    EdNombre->setText(e.Nombre);
-    EdNombreFantasia->setText(e.NombreFantasia);
-    EdHorario->setText(e.Horario);
-    EdDireccion->setText(e.Direccion);
-    EdCodPostal->setText(e.CodPostal);
-    EdRubro->setText(e.Rubro);
-    EdCUIT->setText(e.CUIT);
-    EdCUIT->setModified(false);
-    EdTelefono->setText(e.Telefono);
-    EdFAX->setText(e.FAX);
-    EdLimite->setText(decimalPantalla(e.LimiteCtaCte));
-    elegir(CboClase, e.Clase.isNull() ? QString() : QString(e.Clase));
-    elegir(CboProvincia, e.CodigoProvincia);
-    CargarLocalidades();
-    CboLocalidad->setEditText(e.Localidad);
-    elegir(CboTipoDoc, e.TipoDocumento);
-    elegir(CboCondIVA, e.CodCondIVA);
-    elegir(CboPais, e.IdPais);
-    elegir(CboCategoria, e.IdCategoria);
-    elegir(CboEstado, e.Estado);
-    ChkCuentaCC->setChecked(e.CuentaCC);
-    ChkTieneMensaje->setChecked(e.TieneMensaje);
-    const QString *contactos[] = { &e.Contacto, &e.Contacto2, &e.Contacto3, &e.Contacto4 };
-    for (int i = 0; i < 4; ++i)
-        EdContacto[i]->setText(*contactos[i]);
-    const QString *tels[] = { &e.Telefono2, &e.Telefono3, &e.Telefono4 };
-    for (int i = 0; i < 3; ++i)
-        EdTel[i]->setText(*tels[i]);
-    EdEMail->setText(e.EMail);
-    EdPaginaWeb->setText(e.PaginaWeb);
-    EdCuentaBancaria->setText(e.CuentaBancaria);
-    EdRecargo->setText(decimalPantalla(e.Recargo));
-    EdDescuento->setText(e.Descuento);
-    EdObservaciones->setText(e.Observaciones);
-    EdExpreso->setText(e.Expreso);
-    EdCodProveedor->setText(e.CodigoParaElCliente);
-    elegir(CboTipoPrecio, e.TipoPrecio);
-    elegir(CboDivisa, e.Divisa.isNull() ? QString() : QString(e.Divisa));
-    elegir(CboCondPago, e.IdCondPago);
+    // The company's own special price lists, before the binding stands the list on its value.
     LlenarCombo(CboListaEspecial,
         { QStringLiteral("SELECT NULL, 'Sin precios especiales'"), QStringLiteral("UNION"),
             QStringLiteral("SELECT Id_ListaPrecioEsp, CONCAT(NroLista,' - ', Descripcion) FROM ListasPreciosEspeciales"),
             QStringLiteral("WHERE (Id_Empresa = :emp)AND NOT(Estado = 22)") },
         false, [this](platform::Query &q) { q.paramByName(QStringLiteral("emp")).setAsInteger(IdEmp); });
-    elegir(CboListaEspecial, e.IdListaEspecial == 0 ? QVariant() : QVariant(e.IdListaEspecial));
-    EdComisionVenta->setText(decimalPantalla(e.PorcComisionVenta));
-    EdSueldo->setText(decimalPantalla(e.SueldoTransporte));
-    EdComisionCobrador->setText(decimalPantalla(e.ComisionCobrador));
-    EdInteres->setText(decimalPantalla(e.Interes));
-    EdNroIngBrutos->setText(e.NroIngBrutos);
-    elegir(CboTIngBrutos, e.TIngBrutos);
+    m_enlace.Cargar(e);
+    EdCUIT->setModified(false);
+    CargarLocalidades();
+    CboLocalidad->setEditText(e.Localidad);
     ActualizarPanelComisiones();
     CargarConstancias();
     CargarPadrones();
@@ -678,53 +636,10 @@ void TFrmEmpresasABM::CargarControles()
 
 void TFrmEmpresasABM::LeerControles(TREmpresa &e) const
 {
-    e.Nombre = EdNombre->text().trimmed();
-    e.NombreFantasia = EdNombreFantasia->text().trimmed();
-    e.Horario = EdHorario->text().trimmed();
-    e.Direccion = EdDireccion->text().trimmed();
-    e.CodPostal = EdCodPostal->text().trimmed();
-    e.Rubro = EdRubro->text().trimmed();
-    e.CUIT = EdCUIT->text().trimmed();
-    e.Telefono = EdTelefono->text().trimmed();
-    e.FAX = EdFAX->text().trimmed();
-    e.LimiteCtaCte = decimalDato(EdLimite);
-    const QString clase = CboClase->currentData().toString();
-    e.Clase = clase.isEmpty() ? QChar() : clase.at(0);
-    e.CodigoProvincia = quint8(CboProvincia->currentData().toInt());
+    m_enlace.Leer(e);
+    // The province's name goes with its code; without one the stored name stays.
     e.Provincia = e.CodigoProvincia != 0 ? CboProvincia->currentText().trimmed() : e.Provincia;
     e.Localidad = CboLocalidad->currentText().trimmed();
-    e.TipoDocumento = quint8(CboTipoDoc->currentData().toInt());
-    e.CodCondIVA = quint8(CboCondIVA->currentData().toInt());
-    e.IdPais = quint16(CboPais->currentData().toInt());
-    e.IdCategoria = CboCategoria->currentData().toInt();
-    e.Estado = quint8(CboEstado->currentData().toInt());
-    e.CuentaCC = ChkCuentaCC->isChecked();
-    e.TieneMensaje = ChkTieneMensaje->isChecked();
-    QString *contactos[] = { &e.Contacto, &e.Contacto2, &e.Contacto3, &e.Contacto4 };
-    for (int i = 0; i < 4; ++i)
-        *contactos[i] = EdContacto[i]->text().trimmed();
-    QString *tels[] = { &e.Telefono2, &e.Telefono3, &e.Telefono4 };
-    for (int i = 0; i < 3; ++i)
-        *tels[i] = EdTel[i]->text().trimmed();
-    e.EMail = EdEMail->text().trimmed();
-    e.PaginaWeb = EdPaginaWeb->text().trimmed();
-    e.CuentaBancaria = EdCuentaBancaria->text().trimmed();
-    e.Recargo = decimalDato(EdRecargo);
-    e.Descuento = EdDescuento->text().trimmed();
-    e.Observaciones = EdObservaciones->text().trimmed();
-    e.Expreso = EdExpreso->text().trimmed();
-    e.CodigoParaElCliente = EdCodProveedor->text().trimmed();
-    e.TipoPrecio = quint8(CboTipoPrecio->currentData().toInt());
-    const QString divisa = CboDivisa->currentData().toString();
-    e.Divisa = divisa.isEmpty() ? QChar() : divisa.at(0);
-    e.IdCondPago = quint8(CboCondPago->currentData().toInt());
-    e.IdListaEspecial = CboListaEspecial->currentData().toInt();
-    e.PorcComisionVenta = decimalDato(EdComisionVenta);
-    e.SueldoTransporte = decimalDato(EdSueldo);
-    e.ComisionCobrador = decimalDato(EdComisionCobrador);
-    e.Interes = decimalDato(EdInteres);
-    e.NroIngBrutos = EdNroIngBrutos->text().trimmed();
-    e.TIngBrutos = quint8(CboTIngBrutos->currentData().toInt());
 }
 
 void TFrmEmpresasABM::CuitIngresado(QLineEdit *ed)
@@ -764,7 +679,7 @@ void TFrmEmpresasABM::Borrar()
 {
     if (IdEmp == 0 || BtnBorrar->isHidden() || !TienePermiso(kPermBorrar, true))
         return;
-    if (servicios::ContarComprobantesEmpresa(qint32(IdEmp), {}, {}) > 0) {
+    if (ServiciosExternosEmpresas().ContarComprobantesEmpresa(qint32(IdEmp), {}, {}, 0, 0) > 0) {
         MsjInformacion(QStringLiteral("La empresa posee comprobantes, imposible de eliminar."));
         return;
     }
@@ -915,13 +830,13 @@ void TFrmEmpresasABM::QuitarEmpresaAsignada(char cual)
             return;
         E.Id_Vendedor = 0;
         E.CodigoVendedor.clear();
-        EdComisionVenta->setText(decimalPantalla(QString()));
+        EdComisionVenta->setText(TImporte().toStringSistema(2));
     } else if (cual == 'O') {
         if (!MsjConfirmacion(QStringLiteral("¿Elimina la asignación del Cobrador : ") + E.Cod_Cobrador.trimmed() + u'?'))
             return;
         E.Id_Cobrador = 0;
         E.Cod_Cobrador.clear();
-        EdComisionCobrador->setText(decimalPantalla(QString()));
+        EdComisionCobrador->setText(TImporte().toStringSistema(2));
     } else {
         if (!MsjConfirmacion(QStringLiteral("¿Elimina la asignación del Garante : ") + E.Cod_Garante.trimmed() + u'?'))
             return;

@@ -5,7 +5,9 @@
 // zones, delivery places, documents and additional data, and the jumps to its messages,
 // discounts, commissions, current account, vouchers, cheques, credit risk, data sheet and map.
 
+#include "companies/columnasempresa.h"
 #include "companies/empresa.h"
+#include "foundation/enlacecampos.h"
 #include "foundation/mensajes.h"
 
 #include <QDialog>
@@ -137,6 +139,9 @@ private:
     QWidget *ConstruirZonasLogistica(bool zonas);
     QWidget *ConstruirDocumentos();
     QWidget *ConstruirAdicionales();
+    // The controls tied to the record's columns, both ways (the province's name, the locality and
+    // the company's own lists are the form's own).
+    void EnlazarControles();
     void CargarControles();
     void LeerControles(TREmpresa &e) const;
     void CargarLocalidades();
@@ -151,6 +156,7 @@ private:
     void AsignarEmpresa(char cual);
     void QuitarEmpresaAsignada(char cual);
     void MostrarComprobantes();
+    TEnlaceRegistro<TREmpresa> m_enlace { ColumnasEmpresa() };
     bool m_cargando = false;
     bool m_modificado = false;
     bool m_auxModificado = false;

@@ -10,6 +10,7 @@
 #include "companies/frmzonasabm.h"
 #include "companies/padrones.h"
 #include "companies/serviciosexternosempresas.h"
+#include "foundation/decimaltexto.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/frmdlgfecha.h"
 #include "foundation/frmlinea.h"
@@ -160,7 +161,7 @@ QWidget *TFrmEmpresasABM::ConstruirImpuestos()
         }
         TREmpresa e;
         if (CargarEmpresa(EmpOrdXId, IdEmp, e))
-            servicios::MostrarConstanciaCUIT(e);
+            ServiciosExternosEmpresas().MostrarConstanciaCUIT(e);
         CargarConstancias();
     });
     connect(BtnConstanciaVer, &QPushButton::clicked, this, &TFrmEmpresasABM::VerConstancia);
@@ -359,11 +360,7 @@ void TFrmEmpresasABM::CargarPadrones()
         if (!CargarPercRetEmpresa(qint32(IdEmp), 2, provincia, r))
             continue;
         QLineEdit **eds = panel == PnlArba ? EdArba : EdAgip;
-        const auto dos = [](const QString &v) {
-            const QString t = detail::CortarDecimal(v.isEmpty() ? QStringLiteral("0") : v, 2);
-            const QString ent = t.section(u'.', 0, 0), dec = t.section(u'.', 1);
-            return ent + u'.' + (dec + QStringLiteral("00")).left(2);
-        };
+        const auto dos = [](const TImporte &v) { return v.toString(2, TModoRedondeo::Truncar); };
         eds[0]->setText(dos(r.Percepcion));
         eds[1]->setText(dos(r.Retencion));
         eds[2]->setText(fechaTexto(r.FHasta, QStringLiteral("dd-MM-yyyy")));
@@ -735,7 +732,7 @@ void TFrmEmpresasABM::CargarAdicionales()
         case TipoAux::Texto:
         case TipoAux::Entero: static_cast<QLineEdit *>(campo)->setText(v.toString().trimmed()); break;
         case TipoAux::Decimal:
-            static_cast<QLineEdit *>(campo)->setText(v.isValid() ? detail::CortarDecimal(f->asString(), 2) : QString());
+            static_cast<QLineEdit *>(campo)->setText(v.isValid() ? CortarDecimal(f->asString(), 2) : QString());
             break;
         case TipoAux::Fecha: {
             const QDate d = v.toDate();
@@ -788,7 +785,7 @@ bool TFrmEmpresasABM::GrabarAdicionales()
                     if (t.isEmpty())
                         p.setNull();
                     else
-                        p.setAsDecimal(detail::CortarDecimal(t, 9));
+                        p.setAsDecimal(CortarDecimal(t, 9));
                     break;
                 }
                 case TipoAux::Fecha: p.setAsDate(static_cast<QDateEdit *>(campo)->date()); break;

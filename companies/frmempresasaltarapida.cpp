@@ -227,7 +227,7 @@ void TFrmEmpresasAltaRapida::SugerirCodigo()
     if (PnlDatos->isEnabled())
         return;
     QString codigo;
-    SugNuevoCod = servicios::ProximoCodigoClaseEmpresa(Clase, codigo);
+    SugNuevoCod = ServiciosExternosEmpresas().ProximoCodigoClaseEmpresa(Clase, codigo);
     if (!SugNuevoCod)
         return;
     CodigoSugerido = codigo;
@@ -342,7 +342,7 @@ void TFrmEmpresasAltaRapida::ObtenerDatosAFIP()
         return;
     TREmpresa afip;
     QString estado;
-    if (!servicios::ConsultarPadronFE(QString::number(numero), afip, estado))
+    if (!ServiciosExternosEmpresas().ConsultarPadronFE(QString::number(numero), afip, estado))
         return;
     const QString cr = QStringLiteral("\r");
     if (!MsjConfirmacion(QStringLiteral("Incorporar los siguientes datos :") + cr + QStringLiteral("Razon Social : ")
@@ -391,7 +391,7 @@ TResultadoAltaRapida TFrmEmpresasAltaRapida::Guardar()
         Emp = e;
         BtnAceptar->setEnabled(false);
         if (MasDatos)
-            servicios::MostrarDatosEmpresa(Emp.IdEmpresa);
+            ServiciosExternosEmpresas().MostrarDatosEmpresa(Emp.IdEmpresa);
     }
     return r;
 }
@@ -426,11 +426,7 @@ void TFrmEmpresasAltaRapida::ActualizarPadron(bool arba)
                          : ActualizarPadronEmpresaAgip(Emp.IdEmpresa, GetFechaHoraServidor());
     TREmpresaPercRet r;
     if (ok && CargarPercRetEmpresa(Emp.IdEmpresa, 2, provincia, r)) {
-        auto dosDecimales = [](const QString &v) {
-            return TImporte::Parse(v.isEmpty() ? QStringLiteral("0") : v)
-                .value_or(TImporte())
-                .toString(2, TModoRedondeo::Truncar);
-        };
+        auto dosDecimales = [](const TImporte &v) { return v.toString(2, TModoRedondeo::Truncar); };
         (arba ? LblPercArba : LblPercAgip)->setText(dosDecimales(r.Percepcion));
         (arba ? LblRetArba : LblRetAgip)->setText(dosDecimales(r.Retencion));
         (arba ? LblValidezArba : LblValidezAgip)

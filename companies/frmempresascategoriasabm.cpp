@@ -1,12 +1,12 @@
 #include "companies/frmempresascategoriasabm.h"
 
 #include "foundation/controlesform.h"
+#include "foundation/disposicionform.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kzstring.h"
 #include "platform/datagrid.h"
 #include "platform/db/query.h"
 
-#include <QFormLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -26,14 +26,12 @@ TFrmEmpresasCategoriasABM::TFrmEmpresasCategoriasABM(QWidget *owner)
     MyQEmpresasCat->setSql({ QStringLiteral("SELECT *"), QStringLiteral("FROM Empresas_Categorias"),
         QStringLiteral("WHERE ") + ArmaFiltroSistema(0x20) });
     Lista = MyQEmpresasCat;
-    auto *f = new QFormLayout(Panel);
     DBEditCategoria = CrearEdit(Panel, "DBEditCategoria", 60);
     DBMemoObs = new QPlainTextEdit(Panel);
     DBMemoObs->setObjectName(QStringLiteral("DBMemoObs"));
     DBMemoObs->setTabChangesFocus(true);
     DBMemoObs->setMaximumHeight(70);
-    f->addRow(QStringLiteral("Categoria :"), DBEditCategoria);
-    f->addRow(QStringLiteral("Observación :"), DBMemoObs);
+    DisponerFilas(Panel, { { "Categoria :", DBEditCategoria }, { "Observación :", DBMemoObs } });
     resize(440, 460);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // "ABM de Categorias de Empresas": the company categories of every entity, maintained or picked.
 
-#include "companies/frmlistaabm.h"
+#include "foundation/frmlistaabm.h"
 
 class QLineEdit;
 class QPlainTextEdit;

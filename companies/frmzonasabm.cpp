@@ -1,6 +1,7 @@
 #include "companies/frmzonasabm.h"
 
 #include "foundation/controlesform.h"
+#include "foundation/disposicionform.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kzstring.h"
 #include "foundation/mensajes.h"
@@ -8,7 +9,6 @@
 #include "platform/datagrid.h"
 #include "platform/db/query.h"
 
-#include <QFormLayout>
 #include <QLineEdit>
 
 TFrmZonasABM::TFrmZonasABM(QWidget *owner)
@@ -21,11 +21,9 @@ TFrmZonasABM::TFrmZonasABM(QWidget *owner)
     MyQZonas->setSql({ QStringLiteral("SELECT *"), QStringLiteral("FROM Zonas") });
     AplicarFiltroSistema(0x61, {}, MyQZonas);
     Lista = MyQZonas;
-    auto *f = new QFormLayout(Panel);
     DBEditCodZona = CrearEdit(Panel, "DBEditCodZona", 10);
     DBEditDescZona = CrearEdit(Panel, "DBEditDescZona", 40);
-    f->addRow(QStringLiteral("Código :"), DBEditCodZona);
-    f->addRow(QStringLiteral("Descripción :"), DBEditDescZona);
+    DisponerFilas(Panel, { { "Código :", DBEditCodZona }, { "Descripción :", DBEditDescZona } });
     resize(420, 420);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // "ABM de Zonas": the zones of the current entity, maintained or picked.
 
-#include "companies/frmlistaabm.h"
+#include "foundation/frmlistaabm.h"
 
 class QLineEdit;
 

@@ -117,26 +117,26 @@ TResultadoMorosos ProcesarClientesMorosos(const SetOfClasesEmpresas &clases, int
             continue;
         const qint32 emp = qint32(id);
         if (cond == QLatin1String("contado")
-            && servicios::ContarComprobantesEmpresa(emp, SetOfByte { kCuota, kAnticipo, kGasto }, impago) == 0)
+            && ServiciosExternosEmpresas().ContarComprobantesEmpresa(emp, SetOfByte { kCuota, kAnticipo, kGasto }, impago, 0, 0) == 0)
             continue;
         if (cond == QLatin1String("financiado")
-            && servicios::ContarComprobantesEmpresa(emp, SetOfByte { kCuota }, pagoImpago) == 0)
+            && ServiciosExternosEmpresas().ContarComprobantesEmpresa(emp, SetOfByte { kCuota }, pagoImpago, 0, 0) == 0)
             continue;
-        if (cond == QLatin1String("refinanciado") && servicios::ContarComprobantesEmpresa(emp, {}, impago) == 0)
+        if (cond == QLatin1String("refinanciado") && ServiciosExternosEmpresas().ContarComprobantesEmpresa(emp, {}, impago, 0, 0) == 0)
             continue;
         if (cond == QLatin1String("financiado")) {
-            const qint64 vencidas = servicios::ContarComprobantesEmpresa(emp, SetOfByte { kCuota }, impago, 0, hoy);
+            const qint64 vencidas = ServiciosExternosEmpresas().ContarComprobantesEmpresa(emp, SetOfByte { kCuota }, impago, 0, hoy);
             (vencidas >= cuotas ? r.Morosos : r.Activos) << id;
             continue;
         }
         TDateTime fecha = 0;
-        const qint32 cobro = servicios::GetUltIdComprobanteEmpresaXFecha(SetOfByte { kCobro } + servicios::TiposRecibos(), emp);
+        const qint32 cobro = ServiciosExternosEmpresas().GetUltIdComprobanteEmpresaXFecha(SetOfByte { kCobro } + ServiciosExternosEmpresas().TiposRecibos(), emp);
         if (cobro != 0)
-            fecha = servicios::GetFechaComprobante(cobro);
+            fecha = ServiciosExternosEmpresas().GetFechaComprobante(cobro);
         if (EsFechaVacia(fecha)) {
-            const qint32 cuota = servicios::GetUltIdComprobanteEmpresaXFecha(SetOfByte { kCuota }, emp);
+            const qint32 cuota = ServiciosExternosEmpresas().GetUltIdComprobanteEmpresaXFecha(SetOfByte { kCuota }, emp);
             if (cuota != 0)
-                fecha = servicios::GetVenceComprobante(cuota);
+                fecha = ServiciosExternosEmpresas().GetVenceComprobante(cuota);
         }
         if (EsFechaVacia(fecha)) {
             r.Activos << id;

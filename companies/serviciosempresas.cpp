@@ -70,7 +70,7 @@ void RegistrarServiciosEmpresas()
         if (IngresarCodigoEmpresa(QStringLiteral("Verifar C.U.I.T. de Empresa"), e, true, ClasesEmpresa(QStringLiteral("*")))
                 == QMessageBox::Ok
             && e.IdEmpresa != 0)
-            servicios::MostrarConstanciaCUIT(e);
+            ServiciosExternosEmpresas().MostrarConstanciaCUIT(e);
     });
     FijarComandoMenu(QStringLiteral("ActEmpresasProcesarMorosos"),
         [] { CategorizarClientesMorosos(ClasesEmpresa(QStringLiteral("C")), 2, 60); });

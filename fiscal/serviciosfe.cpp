@@ -32,7 +32,7 @@ void RegistrarServiciosFE()
     FijarComandoMenu(QStringLiteral("ActCompWSFE"), [] { MostrarComprobantesFEMuestra(); });
     FijarComandoMenu(QStringLiteral("ActImpuestosVEP"), [] { MostrarVEPAlta(); });
     // The invoicing screen's save offers the authorisation once the voucher is stored.
-    PasosGrabacionFacturador().AutorizarComprobanteFE.provide(
+    ServiciosGrabacionFacturador().AutorizarComprobanteFE.provide(
         [](qint32 id) { return AutorizarComprobanteFE(id); });
     RegistrarPadronFE();
 }

@@ -17,7 +17,7 @@
 void RegistrarServiciosFiscal()
 {
     // The invoicing screen's save prints a fiscal point of sale's voucher before storing it.
-    TPasosGrabacionFacturador &g = PasosGrabacionFacturador();
+    TServiciosGrabacionFacturador &g = ServiciosGrabacionFacturador();
     g.InicializarImpFiscal.provide([](qint32 id) { return InicializarImpFiscal(id); });
     g.ImprimirComprobanteFiscal.provide([] { return ImprimirComprobanteFiscal(); });
     g.ComprobanteFiscalGuardado.provide([] { OlvidarComprobanteFiscalImpreso(); });
@@ -78,7 +78,7 @@ void RegistrarServiciosFiscal()
     ServiciosPrincipal().AvisosAlIniciar.provide([] { AvisarFiscalesPendientes(); });
 
     // The voucher type of the invoicing screen follows the model of the point of sale's printer.
-    InterfacesFacturador().InicializarImpFiscalModelo.provide([](qint64 idPtoVta, int &modelo) {
+    ServiciosFacturador().InicializarImpFiscalModelo.provide([](qint64 idPtoVta, int &modelo) {
         modelo = InicializarImpFiscalModelo(qint32(idPtoVta));
         return modelo != 0;
     });

@@ -34,6 +34,7 @@
 #include <QTableView>
 #include <QTextEdit>
 #include <QToolButton>
+#include <utility>
 
 TAppMsg *AppMsg = nullptr;
 
@@ -507,14 +508,15 @@ TEnterComoTabGuard::~TEnterComoTabGuard()
 
 // ---- Seams ----------------------------------------------------------------------------------
 
-void FijarRegistroExcepciones(std::function<void(const QString &)> registrar)
+std::function<void(const QString &)> FijarRegistroExcepciones(
+    std::function<void(const QString &)> registrar)
 {
-    g_registrar = std::move(registrar);
+    return std::exchange(g_registrar, std::move(registrar));
 }
 
-void FijarSeparadorDecimal(std::function<QChar()> separador)
+std::function<QChar()> FijarSeparadorDecimal(std::function<QChar()> separador)
 {
-    g_separador = std::move(separador);
+    return std::exchange(g_separador, std::move(separador));
 }
 
 QChar SeparadorDecimalAppMsg()
@@ -522,14 +524,14 @@ QChar SeparadorDecimalAppMsg()
     return g_separador ? g_separador() : SeparadorDecimalSistema;
 }
 
-void FijarAccionCalendario(std::function<void()> accion)
+std::function<void()> FijarAccionCalendario(std::function<void()> accion)
 {
-    g_calendario = std::move(accion);
+    return std::exchange(g_calendario, std::move(accion));
 }
 
-void FijarAccionAcercaDe(std::function<void()> accion)
+std::function<void()> FijarAccionAcercaDe(std::function<void()> accion)
 {
-    g_acercaDe = std::move(accion);
+    return std::exchange(g_acercaDe, std::move(accion));
 }
 
 // ---- Helpers that forms call on themselves --------------------------------------------------

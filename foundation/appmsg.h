@@ -77,14 +77,16 @@ private:
 
 // ---- Seams set at start-up ------------------------------------------------------------------
 
+// Each setter returns the function it replaces.
 // Log writer of the handler (default: the application log).
-void FijarRegistroExcepciones(std::function<void(const QString &linea)> registrar);
+std::function<void(const QString &)> FijarRegistroExcepciones(
+    std::function<void(const QString &linea)> registrar);
 // Decimal separator of the settings (default ',').
-void FijarSeparadorDecimal(std::function<QChar()> separador);
+std::function<QChar()> FijarSeparadorDecimal(std::function<QChar()> separador);
 QChar SeparadorDecimalAppMsg();
 // Ctrl+F6 and Alt+F10 open forms of higher subsystems: they register themselves here.
-void FijarAccionCalendario(std::function<void()> accion);
-void FijarAccionAcercaDe(std::function<void()> accion);
+std::function<void()> FijarAccionCalendario(std::function<void()> accion);
+std::function<void()> FijarAccionAcercaDe(std::function<void()> accion);
 
 // ---- Helpers that forms call on themselves --------------------------------------------------
 

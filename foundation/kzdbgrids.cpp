@@ -11,6 +11,7 @@
 #include <QProgressBar>
 #include <QStyledItemDelegate>
 #include <memory>
+#include <utility>
 
 using platform::DataGrid;
 using platform::Dataset;
@@ -375,9 +376,9 @@ TKzDBGrids *KzDBGrid(int slot)
     return g_slots[size_t(slot - 1)].get();
 }
 
-void FijarColorSeleccionGrillas(const QColor &color)
+QColor FijarColorSeleccionGrillas(const QColor &color)
 {
-    g_colorSeleccion = color;
+    return std::exchange(g_colorSeleccion, color);
 }
 
 QColor ColorSeleccionGrillas()

@@ -66,7 +66,7 @@ void LiberarDBGrids();
 TKzDBGrids *KzDBGrid(int slot);
 
 // Colour of the selected cell (the program's theme colour); invalid: the palette's highlight.
-void FijarColorSeleccionGrillas(const QColor &color);
+QColor FijarColorSeleccionGrillas(const QColor &color); // returns the one before
 QColor ColorSeleccionGrillas();
 
 // Asks for a file name and saves the grid (its visible columns, every row) as a spreadsheet.

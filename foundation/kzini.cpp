@@ -2,7 +2,6 @@
 
 #include "foundation/kzlog.h"
 #include "foundation/kzstring.h"
-#include "foundation/mensajes.h"
 #include "platform/textfile.h"
 
 #include <QFileInfo>
@@ -98,7 +97,7 @@ void InicializarIni()
     IniFileName = UbicarArchivoDePrograma(QStringLiteral(".ini"));
     IniSeccion = SeccionIniDePrograma(RutaPrograma());
     if (IniFileName.isEmpty() || IniSeccion.isEmpty()) {
-        MsjError(QStringLiteral("Error fatal en archivo de configuración INI."), true);
+        AvisarError(QStringLiteral("Error fatal en archivo de configuración INI."), true);
         return;
     }
     if (!QFileInfo::exists(IniFileName))

@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMutex>
+#include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -65,6 +67,12 @@ void crearLogSiFalta(const QString &archivo)
     escribirLinea(archivo, FormatearLineaLog(QDateTime::currentDateTime(), kInicio));
 }
 
+TAvisoError &avisoError()
+{
+    static TAvisoError aviso;
+    return aviso;
+}
+
 } // namespace
 
 // ---- Files beside the program -------------------------------------------------------------
@@ -78,9 +86,9 @@ QString RutaPrograma()
     return QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
 }
 
-void FijarRutaPrograma(const QString &ruta)
+QString FijarRutaPrograma(const QString &ruta)
 {
-    rutaProgramaFijada() = ruta;
+    return std::exchange(rutaProgramaFijada(), ruta);
 }
 
 QString NombreArchivoDePrograma(const QString &rutaPrograma, const QString &extension)
@@ -208,4 +216,23 @@ bool CrearArchivoTxtNuevo(const QString &archivo)
     if (existia)
         return false;
     throw EInOutError(error);
+}
+
+// ---- Errors found below the message routines -----------------------------------------------
+
+TAvisoError FijarAvisoError(TAvisoError aviso)
+{
+    return std::exchange(avisoError(), std::move(aviso));
+}
+
+void AvisarError(const QString &texto, bool terminar)
+{
+    if (avisoError()) {
+        avisoError()(texto, terminar);
+        return;
+    }
+    RegistrarLog(QStringLiteral("Error : ") + texto.simplified());
+    qWarning("%s", qPrintable(texto));
+    if (terminar)
+        std::exit(1);
 }

@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <functional>
 
 // A text file that cannot be created, opened or written. Reaches the caller's handler or the
 // application-wide one, which shows its message.
@@ -19,7 +20,8 @@ public:
 
 // Full path of the running program (tests may fix another; empty puts the real one back).
 QString RutaPrograma();
-void FijarRutaPrograma(const QString &ruta);
+// Returns the path fixed before (empty: none).
+QString FijarRutaPrograma(const QString &ruta);
 // The program's path with its file name in lower case and every ".exe" of it replaced by the
 // extension (".Log", ".ini"); a name without ".exe" gets the extension appended. The folder keeps
 // its letter case where the file system tells case apart.
@@ -43,6 +45,16 @@ void CrearLog();
 // Appends one line dated `fecha`, or now when it is empty; a missing file is created first.
 // A log that cannot be written never stops the program: the failure only goes to qWarning.
 void RegistrarLog(const QString &texto, const QDateTime &fecha = QDateTime());
+
+// ---- Errors found below the message routines -----------------------------------------------
+
+// The log and the ini file know nothing of message boxes: they report a fault through this hook,
+// which the start-up points at MsjError. Unset, the fault goes to the log as an "Error : " line
+// and a `terminar` fault ends the process.
+using TAvisoError = std::function<void(const QString &texto, bool terminar)>;
+// Returns the one it replaces; an empty one restores the default.
+TAvisoError FijarAvisoError(TAvisoError aviso);
+void AvisarError(const QString &texto, bool terminar = false);
 
 // ---- Text files ---------------------------------------------------------------------------
 

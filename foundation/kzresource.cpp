@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <utility>
 
 namespace {
 
@@ -38,9 +39,9 @@ QString CarpetaRecursos()
                                      : AgregarBarraFinal(carpetaFijada());
 }
 
-void FijarCarpetaRecursos(const QString &carpeta)
+QString FijarCarpetaRecursos(const QString &carpeta)
 {
-    carpetaFijada() = carpeta;
+    return std::exchange(carpetaFijada(), carpeta);
 }
 
 void ReproducirSonido(const QString &nombre)

@@ -8,7 +8,7 @@
 // another folder was set (tests, or an installation that keeps them beside the program).
 QString CarpetaRecursos();
 // Empty puts the default back.
-void FijarCarpetaRecursos(const QString &carpeta);
+QString FijarCarpetaRecursos(const QString &carpeta); // returns the one before
 
 // Plays the WAVE resource of that name ("<name>.wav", else "<name>") without waiting; nothing
 // when the sounds are muted ("SoundsMute") or the resource is missing.

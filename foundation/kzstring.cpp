@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -682,10 +683,11 @@ QString ArmaPrefijoDB()
     return ArmaPrefijoDB(codigo, defaultDB);
 }
 
-void SetFuentePrefijoDB(std::function<QString()> codigoSistema, std::function<QString()> defaultDB)
+TFuentePrefijoDB FijarFuentePrefijoDB(
+    std::function<QString()> codigoSistema, std::function<QString()> defaultDB)
 {
-    fuenteCodigoSistema() = std::move(codigoSistema);
-    fuenteDefaultDB() = std::move(defaultDB);
+    return { std::exchange(fuenteCodigoSistema(), std::move(codigoSistema)),
+        std::exchange(fuenteDefaultDB(), std::move(defaultDB)) };
 }
 
 QString ArmarUsuarioMySQL(const QString &nombreDB)

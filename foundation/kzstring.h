@@ -106,8 +106,9 @@ QString FormatearCUIT(const QString &cuit);
 // With preguntar set, an invalid number is put to the user through the confirmation hook below.
 bool ValidarCUIT(const QString &cuit, bool preguntar = false);
 // Asks the user a yes/no question (OK/Cancel); the message routines wire it at start-up.
-// Without a hook the answer is "Cancel".
-void SetConfirmacionCUIT(std::function<bool(const QString &pregunta)> confirmar);
+// Without a hook the answer is "Cancel". Returns the one it replaces.
+std::function<bool(const QString &)> FijarConfirmacionCUIT(
+    std::function<bool(const QString &pregunta)> confirmar);
 QChar DigitoVerificadorCBU(const QString &texto, int primera, int ultima);
 bool ValidarCBU(const QString &cbu);
 // Due date as a QDate (an invalid date gives an empty bar code).
@@ -142,7 +143,14 @@ QString GetPrefijoDB(const QString &nombreDB);
 QString ArmaPrefijoDB(const QString &codigoSistema, const QString &defaultDB);
 // Same, with both parts read through the hook that the settings object registers.
 QString ArmaPrefijoDB();
-void SetFuentePrefijoDB(std::function<QString()> codigoSistema, std::function<QString()> defaultDB);
+struct TFuentePrefijoDB
+{
+    std::function<QString()> CodigoSistema;
+    std::function<QString()> DefaultDB;
+};
+// Returns the sources set before.
+TFuentePrefijoDB FijarFuentePrefijoDB(
+    std::function<QString()> codigoSistema, std::function<QString()> defaultDB);
 QString ArmarUsuarioMySQL(const QString &nombreDB);
 
 // ---- Scrambled stored texts ---------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "foundation/kznumeros.h"
 
 #include <QDate>
+#include <utility>
 
 namespace {
 
@@ -59,9 +60,10 @@ QString FormatearCUIT(const QString &cuit)
     return r;
 }
 
-void SetConfirmacionCUIT(std::function<bool(const QString &)> confirmar)
+std::function<bool(const QString &)> FijarConfirmacionCUIT(
+    std::function<bool(const QString &)> confirmar)
 {
-    confirmacionCUIT() = std::move(confirmar);
+    return std::exchange(confirmacionCUIT(), std::move(confirmar));
 }
 
 bool ValidarCUIT(const QString &cuit, bool preguntar)

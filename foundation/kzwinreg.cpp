@@ -6,6 +6,7 @@
 #include "platform/textfile.h"
 
 #include <QGuiApplication>
+#include <utility>
 
 std::unique_ptr<TKZWinReg> KZWinReg;
 
@@ -43,9 +44,9 @@ QString RutaRegistro(TRaizRegistro raiz, const QString &clave)
     return platform::registryPath(platform::RegistryRoot(int(raiz)), clave);
 }
 
-void FijarPedirServidorPuerto(std::function<bool()> pedir)
+std::function<bool()> FijarPedirServidorPuerto(std::function<bool()> pedir)
 {
-    pedirServidorPuerto() = std::move(pedir);
+    return std::exchange(pedirServidorPuerto(), std::move(pedir));
 }
 
 TKZWinReg::TKZWinReg(platform::SettingsStore &store)

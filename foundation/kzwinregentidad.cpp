@@ -506,7 +506,7 @@ void InicializarRegPtoVta(qint64 idPtoVta, qint64 idEntidad)
     if (!s)
         return;
     TArregloTiposComprobantes tipos;
-    if (!servicios::GetTiposComprobantesArray(tipos))
+    if (!ServiciosComprobantes().GetTiposComprobantesArray(tipos))
         return;
     // Hundreds of values for a new point of sale: one save instead of one per value.
     const platform::SettingsStore::Batch lote(*s);

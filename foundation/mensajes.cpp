@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QStandardPaths>
 #include <QLabel>
 #include <QPushButton>
@@ -19,10 +20,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <random>
+#include <utility>
 
 namespace {
 
-MessageSink *g_sink = nullptr;
+TReceptorMensajes *g_sink = nullptr;
 std::function<void(MsjSonido)> g_reproductor;
 std::function<bool()> g_mudo;
 std::function<void(int)> g_terminar;
@@ -140,7 +142,7 @@ QMessageBox::StandardButton DialogoReal(const MsjPedido &p, bool derechaAIzquier
     return pulsado ? caja.standardButton(pulsado) : QMessageBox::Cancel;
 }
 
-// The sink's answer when one is installed and answers; otherwise nothing. Without a widget
+// The receiver's answer when one is installed and answers; otherwise nothing. Without a widget
 // application (a console tool) nobody can answer: the text goes to the diagnostic output and the
 // question gets the cautious answer.
 std::optional<QMessageBox::StandardButton> PreguntarSink(const MsjPedido &p)
@@ -408,7 +410,7 @@ QString ElegirArchivo(MsjPedido p)
 {
     SuspensionEnterComoTab suspension;
     if (g_sink) {
-        if (auto r = g_sink->elegirArchivo(p))
+        if (auto r = g_sink->elegir(p))
             return *r;
     }
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
@@ -484,6 +486,28 @@ QString MsjElegirCarpeta(const QString &titulo, const QString &propuesta)
     return ElegirArchivo(PedidoArchivo(MsjTipo::ElegirCarpeta, titulo, QString(), propuesta));
 }
 
+QString MsjElegirDeLista(const QString &titulo, const QString &etiqueta, const QStringList &opciones,
+    const QString &actual)
+{
+    SuspensionEnterComoTab suspension;
+    MsjPedido p;
+    p.tipo = MsjTipo::ElegirDeLista;
+    p.titulo = titulo;
+    p.texto = etiqueta;
+    p.leyendas = opciones;
+    p.propuesto = actual;
+    if (g_sink) {
+        if (auto r = g_sink->elegir(p))
+            return *r;
+    }
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()) || opciones.isEmpty())
+        return QString();
+    bool ok = false;
+    const QString elegida = QInputDialog::getItem(QApplication::activeWindow(), titulo, etiqueta,
+        opciones, qMax<qsizetype>(0, opciones.indexOf(actual)), false, &ok);
+    return ok ? elegida : QString();
+}
+
 TModalResult MsjDialogoBotones(const QString &titulo, const QString &texto, QMessageBox::Icon tipo,
     QMessageBox::StandardButtons botones, const QStringList &leyendas)
 {
@@ -498,14 +522,12 @@ TModalResult MsjDialogoBotones(const QString &titulo, const QString &texto, QMes
 
 // ---- Seams ----------------------------------------------------------------------------------
 
-MessageSink *FijarMessageSink(MessageSink *sink)
+TReceptorMensajes *FijarReceptorMensajes(TReceptorMensajes *receptor)
 {
-    MessageSink *anterior = g_sink;
-    g_sink = sink;
-    return anterior;
+    return std::exchange(g_sink, receptor);
 }
 
-MessageSink *MessageSinkActual()
+TReceptorMensajes *ReceptorMensajesActual()
 {
     return g_sink;
 }
@@ -568,9 +590,9 @@ int TeclaFuncionPorSorteo(int sorteo)
     return 12;
 }
 
-void FijarIntervaloCuentaRegresiva(int ms)
+int FijarIntervaloCuentaRegresiva(int ms)
 {
-    g_intervalo = ms > 0 ? ms : 1000;
+    return std::exchange(g_intervalo, ms > 0 ? ms : 1000);
 }
 
 int IntervaloCuentaRegresiva()

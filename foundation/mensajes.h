@@ -1,7 +1,7 @@
 #pragma once
 // The message routines: every dialog that informs, warns or asks goes through here, so that all
 // messages look, sound and answer alike. They are also the one seam through which tests read what
-// the program tells the user and answer its questions (see MessageSink and MsjGuion).
+// the program tells the user and answer its questions (see TReceptorMensajes and MsjGuion).
 
 #include <QMessageBox>
 #include <QString>
@@ -67,13 +67,17 @@ QString MsjGuardarArchivo(const QString &titulo, const QString &filtro = QString
     const QString &propuesto = QString(), const QString &sufijo = QString(),
     bool confirmarReemplazo = true);
 QString MsjElegirCarpeta(const QString &titulo, const QString &propuesta = QString());
+// One of `opciones` picked from a list captioned `etiqueta`, starting on `actual`; empty when
+// cancelled.
+QString MsjElegirDeLista(const QString &titulo, const QString &etiqueta, const QStringList &opciones,
+    const QString &actual = QString());
 // Where a chooser starts for that proposal (see above).
 QString MsjCarpetaInicial(const QString &propuesto);
 
 // ---- Seam ---------------------------------------------------------------------------------
 
 // What a routine is about to show. Sounds and the Enter-as-Tab suspension happen before the
-// sink is asked, exactly as with the real dialog.
+// receiver is asked, exactly as with the real dialog.
 enum class MsjTipo {
     Mostrar,
     Informacion,
@@ -88,6 +92,7 @@ enum class MsjTipo {
     AbrirArchivo,
     GuardarArchivo,
     ElegirCarpeta,
+    ElegirDeLista,
 };
 
 struct MsjPedido
@@ -97,7 +102,7 @@ struct MsjPedido
     QString texto;
     QMessageBox::Icon icono = QMessageBox::NoIcon;
     QMessageBox::StandardButtons botones = QMessageBox::Ok;
-    QStringList leyendas; // custom button captions (MsjDialogoBotones)
+    QStringList leyendas; // custom button captions (MsjDialogoBotones), options (MsjElegirDeLista)
     int segundos = 0; // MsjCuentaRegresiva
     int iconoCuenta = 0; // MsjCuentaRegresiva
     int teclaConfirma = 0; // MsjConfirmarOAnular: the Qt key that confirms (Qt::Key_F1..F12)
@@ -113,19 +118,19 @@ struct MsjPedido
 };
 
 // Receives every message instead of the screen. Returning std::nullopt lets the real dialog show;
-// otherwise the value is the button the user "pressed" (Yes/No, Ok/Cancel, ...), or for a file
-// or folder choice the path chosen (empty: cancelled).
-class MessageSink
+// otherwise the value is the button the user "pressed" (Yes/No, Ok/Cancel, ...), or for a file,
+// folder or list choice the path or option chosen (empty: cancelled).
+class TReceptorMensajes
 {
 public:
-    virtual ~MessageSink() = default;
+    virtual ~TReceptorMensajes() = default;
     virtual std::optional<QMessageBox::StandardButton> responder(const MsjPedido &pedido) = 0;
-    virtual std::optional<QString> elegirArchivo(const MsjPedido &pedido) { return std::nullopt; }
+    virtual std::optional<QString> elegir(const MsjPedido &pedido) { return std::nullopt; }
 };
 
-// Installs a sink (nullptr: the real dialogs). Returns the one installed before.
-MessageSink *FijarMessageSink(MessageSink *sink);
-MessageSink *MessageSinkActual();
+// Installs a receiver (nullptr: the real dialogs). Returns the one installed before.
+TReceptorMensajes *FijarReceptorMensajes(TReceptorMensajes *receptor);
+TReceptorMensajes *ReceptorMensajesActual();
 
 // Sounds. Nothing plays while EsSoundsMute() holds.
 enum class MsjSonido { Error1, Confirm1, BeepInformacion, BeepPregunta };
@@ -144,6 +149,6 @@ std::function<int()> FijarSorteoTeclaConfirmacion(std::function<int()> sorteo);
 // The function key chosen by a draw of 0..254 (1 = F1 .. 12 = F12).
 int TeclaFuncionPorSorteo(int sorteo);
 
-// Tick of the count-down box in ms (1000 by default); tests shorten it.
-void FijarIntervaloCuentaRegresiva(int ms);
+// Tick of the count-down box in ms (1000 by default); tests shorten it. Returns the one before.
+int FijarIntervaloCuentaRegresiva(int ms);
 int IntervaloCuentaRegresiva();

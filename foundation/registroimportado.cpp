@@ -18,7 +18,7 @@ QString MotivoRegistroRechazado(const platform::DatabaseError &error)
         return QStringLiteral("repite la clave de otro registro.");
     case 1264: // out of range
     case 1690:
-        return QStringLiteral("tiene un importe o un número fuera de rango.");
+        return MotivoImporteFueraDeRango();
     case 1292: // incorrect date or value
     case 1367:
         return QStringLiteral("tiene una fecha o un valor que no es válido.");
@@ -34,4 +34,9 @@ QString MotivoRegistroRechazado(const platform::DatabaseError &error)
         return QStringLiteral("fue rechazado por el servidor de datos (error %1).")
             .arg(error.nativeCode());
     }
+}
+
+QString MotivoImporteFueraDeRango()
+{
+    return QStringLiteral("tiene un importe o un número fuera de rango.");
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The messages of a bad record in an import file: which record, and why, in the user's words.
 
+#include "foundation/registrofijo.h"
 #include "platform/db/databaseerror.h"
 
 #include <QByteArray>
@@ -13,13 +14,16 @@ QString RegistroImportado(int numero, const QString &codigo, const QString &moti
 // a number out of range, a date or value that is not one, a repeated key...). A data-layer
 // error without a server number is already the user's text and comes back as it is.
 QString MotivoRegistroRechazado(const platform::DatabaseError &error);
+// "tiene un importe o un número fuera de rango."
+QString MotivoImporteFueraDeRango();
 
 // The records of an import file of fixed-size records, decoded in order. False with the reason
 // (naming the record) when the file ends in an incomplete record or a record holds an amount
-// that is not a number; nothing is kept from such a file.
+// that is not a number or out of range; nothing is kept from such a file.
 template <typename R>
 bool LeerRegistrosImportados(const QByteArray &datos, int tamanio,
-    R (*decodificar)(const QByteArray &, bool *), std::vector<R> &registros, QString &motivo)
+    R (*decodificar)(const QByteArray &, TImportesArchivo *), std::vector<R> &registros,
+    QString &motivo)
 {
     registros.clear();
     const int n = int(datos.size() / tamanio);
@@ -30,11 +34,13 @@ bool LeerRegistrosImportados(const QByteArray &datos, int tamanio,
     }
     registros.reserve(size_t(n));
     for (int i = 0; i < n; ++i) {
-        bool importeInvalido = false;
-        registros.push_back(decodificar(datos.mid(qsizetype(i) * tamanio, tamanio), &importeInvalido));
-        if (importeInvalido) {
+        TImportesArchivo importes = TImportesArchivo::Validos;
+        registros.push_back(decodificar(datos.mid(qsizetype(i) * tamanio, tamanio), &importes));
+        if (importes != TImportesArchivo::Validos) {
             motivo = RegistroImportado(i + 1, registros.back().Codigo,
-                QStringLiteral("tiene un importe que no es un número."));
+                importes == TImportesArchivo::NoEsNumero
+                    ? QStringLiteral("tiene un importe que no es un número.")
+                    : MotivoImporteFueraDeRango());
             registros.clear();
             return false;
         }

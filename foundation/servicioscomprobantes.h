@@ -37,34 +37,3 @@ struct TServiciosComprobantes
 };
 
 TServiciosComprobantes &ServiciosComprobantes();
-
-namespace servicios {
-inline bool GetTiposComprobantesArray(TArregloTiposComprobantes &tipos)
-{
-    return ServiciosComprobantes().GetTiposComprobantesArray(tipos);
-}
-inline void InicializarTiposComprobantes(quint8 codCondIVA)
-{
-    ServiciosComprobantes().InicializarTiposComprobantes(codCondIVA);
-}
-inline SetOfByte TiposCompras()
-{
-    return ServiciosComprobantes().TiposCompras();
-}
-inline SetOfByte TiposIngresoStock()
-{
-    return ServiciosComprobantes().TiposIngresoStock();
-}
-inline SetOfByte TiposEgresoStock()
-{
-    return ServiciosComprobantes().TiposEgresoStock();
-}
-inline QString GetProxNroTipoComprobante(int idPtoVta, int tipo)
-{
-    return ServiciosComprobantes().GetProxNroTipoComprobante(idPtoVta, tipo);
-}
-inline QString GetNombreComprobante(int tipo)
-{
-    return ServiciosComprobantes().GetNombreComprobante(tipo);
-}
-} // namespace servicios

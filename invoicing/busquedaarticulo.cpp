@@ -26,7 +26,7 @@ bool BuscarArticulo(TEdicionComprobante &ed, int orden)
     const quint8 tipoPrecio
         = quint8(ed.MyQCompTMP()->fieldByName(QStringLiteral("PrecioSeleccionado")).asInteger());
     TRArticulo elegido;
-    if (InterfacesFacturador().MostrarArticulos(
+    if (ServiciosFacturador().MostrarArticulos(
             orden, tipoPrecio, GetListaRubrosPermitidos(), tipos, !compra, compra, elegido)
         != QMessageBox::Ok)
         return false;

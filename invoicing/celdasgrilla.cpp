@@ -127,7 +127,7 @@ void paquetesEditados(TEdicionComprobante &ed)
     editar(d);
     FijarImporteCampo(campo(d, "Cantidad"), paquetes.Por(porPaquete, TModoRedondeo::MitadAlejandoseDeCero));
     recalcular(ed, "ImportePantallaunitario");
-    VerificarLimiteRenglon();
+    VerificarLimiteRenglon(ed);
     terminarCelda(ed);
 }
 
@@ -159,7 +159,7 @@ bool cantidadEditada(TEdicionComprobante &ed)
         }
         recalcular(ed, "ImportePantallaunitarioSD");
     }
-    return VerificarLimiteRenglon();
+    return VerificarLimiteRenglon(ed);
 }
 
 // The customs dispatch of an imported article's line: the voucher's single dispatch, else the
@@ -281,7 +281,7 @@ bool validarCodigo(TEdicionComprobante &ed, const QString &codigoTipeado)
     bool sigue = true;
     if (!mismo) {
         recalcular(ed, "PrecioBase");
-        sigue = VerificarLimiteRenglon();
+        sigue = VerificarLimiteRenglon(ed);
     }
     if (sigue)
         verificarDirectivasCantidad(ed);
@@ -320,7 +320,7 @@ bool ValidarCodigoRenglon(TEdicionComprobante &ed, const QString &codigo)
 void ValidarTotalRenglon(TEdicionComprobante &ed)
 {
     AplicarImporteEditado(ed);
-    VerificarLimiteRenglon();
+    VerificarLimiteRenglon(ed);
     terminarCelda(ed);
 }
 
@@ -356,7 +356,7 @@ void ValidarCeldaDetalle(TEdicionComprobante &ed, const QString &nombre, bool to
         terminarCelda(ed);
     } else if (c == QLatin1String("piezas") || c == QLatin1String("importepantallaunitario")) {
         recalcular(ed, "ImportePantallaunitario");
-        VerificarLimiteRenglon();
+        VerificarLimiteRenglon(ed);
         terminarCelda(ed);
     } else if (c == QLatin1String("concepto") || c == QLatin1String("descripcion")) {
         publicar(d);

@@ -8,6 +8,8 @@
 #include "foundation/dtmod.h"
 #include "foundation/parametrossql.h"
 #include "invoicing/edicioncomprobante.h"
+#include "invoicing/pasosgrabacion.h"
+#include "invoicing/registrocomprobantetmp.h"
 #include "invoicing/pantalla/frmmodopago.h"
 #include "invoicing/servicioscobro.h"
 #include "platform/db/connection.h"
@@ -20,6 +22,7 @@
 #include "vouchers/altacomprobantes.h"
 #include "vouchers/busquedascomprobantes.h"
 #include "vouchers/dtmodcomprobantes.h"
+#include "vouchers/numeracionnucleo.h"
 #include "vouchers/tiposcomprobantes.h"
 
 #include <QScopeGuard>
@@ -46,10 +49,7 @@ platform::Field &cabecera(TEdicionComprobante &frm, const char *campo)
     return frm.MyQCompTMP()->fieldByName(QString::fromLatin1(campo));
 }
 
-bool tieneCtaCte(TEdicionComprobante &frm)
-{
-    return EmpresaTieneCtaCte(cabecera(frm, "Id_Empresa").asInteger());
-}
+bool tieneCtaCte(TEdicionComprobante &frm);
 
 void pausarVentana(TEdicionComprobante &frm)
 {
@@ -146,11 +146,17 @@ bool enUnidad(const std::function<void()> &escribir, const std::function<bool()>
 struct TCobroEnGrabacion
 {
     std::function<bool(const TRComprobante &)> ctaCte; // the movement, ready to insert
+    // A sale charged to the account without a question: its cash row goes with the movement.
+    bool cajaCtaCte = false;
     bool contado = false; // a direct cash sale
     QString descripcion; // its cash rows' text
+    // Whether the company has a current account, as read for the plan.
+    qint64 idEmpresa = 0;
+    bool empresaConCtaCte = false;
     // Filled once the unit wrote them: the stored voucher's id.
     qint32 idAsentado = 0;
     bool ctaCteAsentada = false;
+    bool cajaCtaCteAsentada = false;
     bool contadoAsentado = false;
 };
 
@@ -160,12 +166,26 @@ TCobroEnGrabacion &enGrabacion()
     return plan;
 }
 
+bool tieneCtaCte(TEdicionComprobante &frm)
+{
+    const qint64 empresa = cabecera(frm, "Id_Empresa").asInteger();
+    // The save's plan read it for this company: the voucher it stored follows that answer.
+    const TCobroEnGrabacion &p = enGrabacion();
+    if (p.idAsentado != 0 && p.idEmpresa == empresa)
+        return p.empresaConCtaCte;
+    return EmpresaTieneCtaCte(empresa);
+}
+
+// What the save's unit wrote for this voucher (the last save's plan, for the row it stored: the
+// unit committed them with the voucher, so they are not read again).
+bool asentadoPorLaGrabacion(const TRComprobante &comp)
+{
+    return comp.IdComprobante != 0 && enGrabacion().idAsentado == comp.IdComprobante;
+}
+
 bool ctaCteAsentada(const TRComprobante &comp)
 {
-    const TCobroEnGrabacion &p = enGrabacion();
-    // The last save's plan, and the row it stands for.
-    return p.ctaCteAsentada && comp.IdComprobante != 0 && p.idAsentado == comp.IdComprobante
-        && cobros().CargarCtaCteXComprobante(comp.IdComprobante);
+    return enGrabacion().ctaCteAsentada && asentadoPorLaGrabacion(comp);
 }
 
 // The voucher's movement, unless the save's unit already wrote it.
@@ -316,7 +336,8 @@ void procesarVenta(TEdicionComprobante &frm, TRComprobante &comp, const TImporte
         switch (elegirModo(frm, condicion, ctaCte)) {
         case ModosPagoVenta::CtaCte: {
             const qint32 id = comp.IdComprobante;
-            if (!enUnidad(
+            const bool asentados = ctaCteAsentada(comp) && enGrabacion().cajaCtaCteAsentada;
+            if (!asentados && !enUnidad(
                     [&] {
                         if (!insertarCtaCte(comp))
                             throw platform::DatabaseError(
@@ -358,8 +379,7 @@ void procesarVenta(TEdicionComprobante &frm, TRComprobante &comp, const TImporte
             frm.ImporteAImputar = comp.Total.Abs();
             if (ventaDirectaACaja(frm, ctaCte)) {
                 const TCobroEnGrabacion &p = enGrabacion();
-                if (p.contadoAsentado && p.idAsentado == comp.IdComprobante
-                    && guardadoPago(comp.IdComprobante)) {
+                if (p.contadoAsentado && asentadoPorLaGrabacion(comp)) {
                     // Stored paid by the save's unit.
                     comp.Estado = Estados::Pago;
                     comp.Saldo = TImporte();
@@ -426,10 +446,26 @@ void PrepararCobroEnGrabacion(TEdicionComprobante &frm, const TRComprobante &com
     const quint8 tipo = comp.TipoComprobante;
     if (frm.EsMovIntStk || EsTipoSinPago(tipo) || TiposRemitos.contiene(tipo))
         return;
-    if (tieneCtaCte(frm)) {
+    p.idEmpresa = cabecera(frm, "Id_Empresa").asInteger();
+    // The save read it with the draft.
+    const platform::Query *leida = detail::TLecturaUnicaBorrador::Cabecera(frm.IdCompTmp());
+    p.empresaConCtaCte = leida && leida->fieldByName(QStringLiteral("Id_Empresa")).asInteger() == p.idEmpresa
+        ? leida->fieldByName(QStringLiteral("CuentaCCLeida")).asInteger() != 0
+        : EmpresaTieneCtaCte(p.idEmpresa);
+    if (p.empresaConCtaCte) {
         // An express purchase other than a credit note is paid at once in cash, with no movement.
         if (!(frm.EsCompra && frm.EsExpress && !TiposNotasCreditoCompra.contiene(tipo)))
             p.ctaCte = cobros().PrepararCtaCte(comp);
+        // A sale whose terms are the account (chosen, or none chosen) is charged to it without
+        // a question after the save: its cash row is written with the movement.
+        const quint8 condicion = quint8(cabecera(frm, "TipoCondPagoSeleccionado").asInteger());
+        // The row is the payment step's: only when that step runs after the save.
+        p.cajaCtaCte = p.ctaCte && !frm.EsCompra && !TiposNotasCredito.contiene(tipo)
+            && (condicion == kCondCtaCte || condicion == 0)
+            && ServiciosGrabacionFacturador().ProcesarCobroComprobante.isProvided()
+            // Its text names the number: one the save draws (an electronic voucher's comes with
+            // its authorisation, after the save).
+            && detail::NumeraDesdeNumerador(comp);
         return;
     }
     if (!frm.EsCompra && !TiposNotasCredito.contiene(tipo)
@@ -447,11 +483,22 @@ bool AsentarCobroEnGrabacion(TEdicionComprobante &frm, const TRComprobante &comp
     // A save run again after a deadlock starts over with a new id.
     p.idAsentado = 0;
     p.ctaCteAsentada = false;
+    p.cajaCtaCteAsentada = false;
     p.contadoAsentado = false;
     if (p.ctaCte) {
         if (!p.ctaCte(comp))
             return false;
         p.ctaCteAsentada = true;
+    }
+    if (p.cajaCtaCte) {
+        // Without its number yet the row goes without its text: the numbering writes both.
+        cajaDet(comp, "C",
+            comp.NroComprobante.trimmed().isEmpty()
+                ? QString()
+                : GetNombreComprobante(comp.TipoComprobante) + QLatin1Char(' ')
+                    + NroLegalComprobante(comp.NroPtoVta, comp.NroComprobante) + QLatin1Char(' ')
+                    + comp.NombreEmpresa);
+        p.cajaCtaCteAsentada = true;
     }
     if (p.contado) {
         TRComprobante pagado = comp;

@@ -46,16 +46,16 @@ bool esVentaOCompra(quint8 tipo)
 
 } // namespace
 
-TAlmacenCheques::TAlmacenCheques()
+TServiciosAlmacenCheques::TServiciosAlmacenCheques()
     : RechazarCheque([](const TRRechazoCheque &) -> std::optional<TRChequeRechazado> {
         throw platform::DatabaseError(QStringLiteral(
             "No está disponible el registro de cheques: no se puede grabar el rechazo del cheque."));
     })
 { }
 
-TAlmacenCheques &AlmacenCheques()
+TServiciosAlmacenCheques &ServiciosAlmacenCheques()
 {
-    static TAlmacenCheques almacen;
+    static TServiciosAlmacenCheques almacen;
     return almacen;
 }
 
@@ -113,6 +113,10 @@ void GrabarOtrosTributosComprobante(TRComprobante comp)
 {
     TEdicionComprobante *f = detail::EdicionConBorrador();
     if (!f || comp.IdComprobante == 0 || !esVentaOCompra(comp.TipoComprobante))
+        return;
+    // The save read already whether the draft has any.
+    if (const platform::Query *leida = detail::TLecturaUnicaBorrador::Cabecera(f->IdCompTmp());
+        leida && leida->fieldByName(QStringLiteral("OtrosTributosLeidos")).asInteger() == 0)
         return;
     auto q = ConsultaDtMod({ QStringLiteral("SELECT * FROM TMP_CompOtrosTributos"),
         QStringLiteral("WHERE (Id_TmpComp = :id)") });
@@ -215,7 +219,7 @@ void GrabarChequesRechazados(const TRComprobante &comp)
             r.NombreEmpresa = comp.NombreEmpresa.left(40);
             r.Responsable = NombreUsuarioActual().left(20);
         }
-        const std::optional<TRChequeRechazado> cheque = servicios::RechazarCheque(r);
+        const std::optional<TRChequeRechazado> cheque = ServiciosAlmacenCheques().RechazarCheque(r);
         if (!cheque)
             throw platform::DatabaseError(
                 QStringLiteral("No se encontró el cheque rechazado (Id %1).").arg(idCheque));

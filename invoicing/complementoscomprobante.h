@@ -40,7 +40,7 @@ struct TRChequeRechazado
 };
 
 // The cheque store of the treasury, above the invoicing.
-struct TAlmacenCheques
+struct TServiciosAlmacenCheques
 {
     // Marks the cheque rejected (state 44) with the note's data and deletes its current-account
     // movements of type 96; the cheque's currency, amount and rate, or empty when there is no
@@ -48,17 +48,10 @@ struct TAlmacenCheques
     // platform::DatabaseError (no cheque store to record the rejection in).
     platform::Hook<std::optional<TRChequeRechazado>(const TRRechazoCheque &rechazo)> RechazarCheque;
 
-    TAlmacenCheques();
+    TServiciosAlmacenCheques();
 };
 
-TAlmacenCheques &AlmacenCheques();
-
-namespace servicios {
-inline std::optional<TRChequeRechazado> RechazarCheque(const TRRechazoCheque &rechazo)
-{
-    return AlmacenCheques().RechazarCheque(rechazo);
-}
-} // namespace servicios
+TServiciosAlmacenCheques &ServiciosAlmacenCheques();
 
 // The draft's VAT slots 1 to 9 as rows of ComprobantesTasasIva, one per slot in use (slot 1 by
 // its untaxed amount, the others by their base), amounts cut (not rounded) to 2 decimals and

@@ -242,7 +242,7 @@ TResultadoCondicion confirmarCondicionPago(
         frm.ImporteAImputar = importes::TruncarDecimales(frm.CDP, c.importe("TotalFinal"));
         if (TiposVentas.contiene(quint8(c.entero("Tipo"))) && OpcionSucursal("PreguntaVuelto")
             && !aceptado(d.CalcularVuelto(
-                InterfacesFacturador().GetNombreAbrDivisa(GetMonedaSucursal()), !tieneCtaCte,
+                ServiciosFacturador().GetNombreAbrDivisa(GetMonedaSucursal()), !tieneCtaCte,
                 frm.ImporteAImputar, frm.EfectivoRecibido)))
             return TResultadoCondicion::Cancelado;
     }
@@ -258,7 +258,7 @@ bool confirmarFechas(TEdicionComprobante &frm, TCabecera &c, qint16 condicion)
             || m == TFacturador::TFNPedidoArticulos || m == TFacturador::TFNOrdenCompraArticulos)
         && FormularioUsaVariable(QStringLiteral("FechaMaxEntrega"))) {
         fecha = SumarDias(1, fecha);
-        if (!aceptado(InterfacesFacturador().PedirFecha(QStringLiteral("Plazo máximo de entrega"), fecha)))
+        if (!aceptado(ServiciosFacturador().PedirFecha(QStringLiteral("Plazo máximo de entrega"), fecha)))
             return false;
         c.fijarFecha("FechaEntregaMax", fecha);
         if (m != TFacturador::TFPresupuestoArticulos)
@@ -266,7 +266,7 @@ bool confirmarFechas(TEdicionComprobante &frm, TCabecera &c, qint16 condicion)
     }
     TDateTime vence = SumarDias(GetDiasVtoCondicionPago(quint16(condicion)), fecha);
     if (frm.MuestraDlgs && FormularioUsaFechaVto()
-        && !aceptado(InterfacesFacturador().PedirFecha(QStringLiteral("Fecha de Vencimiento"), vence)))
+        && !aceptado(ServiciosFacturador().PedirFecha(QStringLiteral("Fecha de Vencimiento"), vence)))
         return false;
     c.fijarFecha("VENCE", vence);
     return true;

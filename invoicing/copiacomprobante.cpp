@@ -8,7 +8,6 @@
 #include "invoicing/celdasgrilla.h"
 #include "invoicing/edicioncomprobante.h"
 #include "invoicing/grabacionfacturador.h"
-#include "invoicing/pasosfacturador.h"
 #include "invoicing/pasosgrabacion.h"
 #include "invoicing/volcadosql.h"
 #include "platform/db/connection.h"
@@ -209,7 +208,7 @@ bool enUnidad(const std::function<void(QStringList &)> &copia, const char *nombr
         ok = false;
     }
     // The statements as they ran, the failed one last.
-    GuardarSQLDebug(QStringLiteral("FrmFacturador"), QString::fromLatin1(nombre), volcado.join(u'\n'));
+    GuardarSQLDebug(QStringLiteral("EdicionComprobante"), QString::fromLatin1(nombre), volcado.join(u'\n'));
     return ok;
 }
 
@@ -492,6 +491,12 @@ bool CopiarComprobanteATmp(TEdicionComprobante &frm, const TRComprobante &base, 
         && !decimal(frm.MyQCompTMP()->fieldByName(QStringLiteral("PorcRecargo")).asDecimal()).EsCero();
     frm.IdCompOri = base.IdComprobante;
     return true;
+}
+
+bool CopiarComprobanteATmp(TEdicionComprobante &ed, qint32 idComp)
+{
+    TRComprobante base;
+    return CargarComprobante(idComp, base) && CopiarComprobanteATmp(ed, base, QString());
 }
 
 bool CopiarComprobanteSimilar(TEdicionComprobante &frm, qint32 idComp)

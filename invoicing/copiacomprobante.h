@@ -25,6 +25,8 @@ bool EsListaIds(const QString &ids);
 // draft; false (with a message, the draft untouched) when the id list is not digits and commas
 // or a statement fails.
 bool CopiarComprobanteATmp(TEdicionComprobante &frm, const TRComprobante &base, const QString &idsRenglones);
+// The stored voucher `idComp` as the base, every pending line; false when it is not there.
+bool CopiarComprobanteATmp(TEdicionComprobante &ed, qint32 idComp);
 // A stored voucher's header data and every line into the draft as a new voucher.
 bool CopiarComprobanteSimilar(TEdicionComprobante &frm, qint32 idComp);
 // The same keeping the lines' identities, to edit a stored quote or order.

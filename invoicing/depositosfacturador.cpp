@@ -39,7 +39,7 @@ void mostrar(TEdicionComprobante &frm, qint32 idDeposito)
     frm.TextoDeposito.clear();
     if (idDeposito != 0) {
         QString codigo, nombre;
-        servicios::GetCodigoNombreDeposito(int(idDeposito), codigo, nombre);
+        ServiciosCondiciones().GetCodigoNombreDeposito(int(idDeposito), codigo, nombre);
         frm.TextoDeposito = codigo + QStringLiteral(" - ") + nombre;
     }
     emit frm.DatosInicioCambiados();
@@ -48,7 +48,7 @@ void mostrar(TEdicionComprobante &frm, qint32 idDeposito)
 bool pedir(const QString &titulo, qint32 &idDeposito)
 {
     int id = int(idDeposito);
-    if (servicios::MostrarDepositos(titulo, false, id) != QMessageBox::Ok)
+    if (ServiciosCondiciones().MostrarDepositos(titulo, false, id) != QMessageBox::Ok)
         return false;
     idDeposito = id;
     return true;

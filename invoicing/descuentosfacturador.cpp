@@ -5,9 +5,7 @@
 #include "foundation/mensajes.h"
 #include "invoicing/calculoborrador.h"
 #include "invoicing/directivas/directivasventas.h"
-#include "invoicing/pantalla/frmfacturador.h"
-#include "invoicing/pantalla/grillarenglones.h"
-#include "invoicing/pantalla/teclasgrilla.h"
+#include "invoicing/edicioncomprobante.h"
 #include "invoicing/interfacesfacturador.h"
 #include "invoicing/renglonborrador.h"
 #include "platform/db/displayformat.h"
@@ -21,10 +19,9 @@ namespace {
 // "Realizar Descuento Item Factura": the line discount and the general surcharge.
 constexpr int PermisoDescuentoItem = 7;
 
-TFrmFacturador *pantalla()
+bool conBorrador(const TEdicionComprobante &ed)
 {
-    TFrmFacturador *f = FrmFacturador.data();
-    return (f && f->MyQCompTMP() && f->MyQCompTMP()->isActive()) ? f : nullptr;
+    return ed.MyQCompTMP() && ed.MyQCompTMP()->isActive();
 }
 
 qint64 entero(const platform::Query &q, const char *campo)
@@ -32,16 +29,13 @@ qint64 entero(const platform::Query &q, const char *campo)
     return q.fieldByName(QString::fromLatin1(campo)).asInteger();
 }
 
-// What was typed into the current cell goes through the grid's cell logic first.
-void validarCeldaActual(TFrmFacturador &f)
+// What was typed into a window's current cell goes through the cell logic first; true when the
+// grid stands on its last column.
+bool cerrarCeldaEnCurso(TEdicionComprobante &ed)
 {
-    if (f.CambioDBGrid && f.DBGrdFact)
-        ValidarCeldaDetalle(f, f.DBGrdFact->CampoActual());
-}
-
-bool enUltimaColumna(const TFrmFacturador &f)
-{
-    return f.DBGrdFact && f.DBGrdFact->EnUltimaColumna();
+    bool ultimaColumna = false;
+    emit ed.CeldaEnCursoPedida(ultimaColumna);
+    return ultimaColumna;
 }
 
 // Every line's undiscounted unit price times (100 + nuevo) / (100 + anterior).
@@ -68,14 +62,13 @@ void subirPrecios(platform::Query &d, const TImporte &anterior, const TImporte &
 
 } // namespace
 
-bool AplicarDescuentoItem()
+bool AplicarDescuentoItem(TEdicionComprobante &ed)
 {
-    TFrmFacturador *f = pantalla();
-    if (!f || f->EsMovIntStk)
+    if (!conBorrador(ed) || ed.EsMovIntStk)
         return false;
     if (!TienePermiso(PermisoDescuentoItem, true))
         return false;
-    platform::Query *d = f->MyQCompDetTMP();
+    platform::Query *d = ed.MyQCompDetTMP();
     if (!d || d->isEmpty())
         return false;
     const qint64 articulo = entero(*d, "Id_Articulo");
@@ -86,18 +79,18 @@ bool AplicarDescuentoItem()
         return false;
     }
     const qint64 idRenglon = entero(*d, "Id_TmpCompDet");
-    validarCeldaActual(*f);
+    const bool ultimaColumna = cerrarCeldaEnCurso(ed);
     // The cell logic may have dropped the line: the discount is for that line only.
     if (d->isEmpty() || entero(*d, "Id_TmpCompDet") != idRenglon)
         return false;
-    const platform::Query &cab = *f->MyQCompTMP();
+    const platform::Query &cab = *ed.MyQCompTMP();
     if (!VerificarDirectivasDeVentas(quint8(TDirectivaVenta::DenegarDescuentos),
             entero(cab, "Id_Empresa"), entero(cab, "Id_Vendedor"), true, TImporte(),
             entero(cab, "Id_PtoVta"), entero(*d, "Id_Articulo")))
         return false;
-    if (!enUltimaColumna(*f))
+    if (!ultimaColumna)
         return false;
-    const auto valor = InterfacesFacturador().PedirPorcentaje(QStringLiteral("% Descuento"),
+    const auto valor = ServiciosFacturador().PedirPorcentaje(QStringLiteral("% Descuento"),
         ImporteCampo(d->fieldByName(QStringLiteral("PorcDescuento"))));
     if (!valor)
         return false;
@@ -110,24 +103,23 @@ bool AplicarDescuentoItem()
         d->edit();
     FijarImporteCampo(d->fieldByName(QStringLiteral("PorcDescuento")), *valor);
     d->post();
-    const bool conIVA = PreciosConIVA(*f);
-    CalcularItem(*f, conIVA, conIVA, ImporteCampo(d->fieldByName(QStringLiteral("ImportePantallaunitarioSD"))));
-    CalcularTotalesComprobante(*f);
-    f->CambioDBGrid = false;
-    f->MostrarTotales();
+    const bool conIVA = PreciosConIVA(ed);
+    CalcularItem(ed, conIVA, conIVA, ImporteCampo(d->fieldByName(QStringLiteral("ImportePantallaunitarioSD"))));
+    CalcularTotalesComprobante(ed);
+    ed.CambioDBGrid = false;
+    emit ed.TotalesCambiados();
     return true;
 }
 
-bool AplicarRecargoGeneral()
+bool AplicarRecargoGeneral(TEdicionComprobante &ed)
 {
-    TFrmFacturador *f = pantalla();
-    if (!f || !TienePermiso(PermisoDescuentoItem, true))
+    if (!conBorrador(ed) || !TienePermiso(PermisoDescuentoItem, true))
         return false;
-    validarCeldaActual(*f);
-    platform::Query &cab = *f->MyQCompTMP();
+    cerrarCeldaEnCurso(ed);
+    platform::Query &cab = *ed.MyQCompTMP();
     const TImporte anterior = ImporteCampo(cab.fieldByName(QStringLiteral("PorcRecargo")));
     const auto valor
-        = InterfacesFacturador().PedirPorcentaje(QStringLiteral("% Recargo General"), anterior);
+        = ServiciosFacturador().PedirPorcentaje(QStringLiteral("% Recargo General"), anterior);
     if (!valor)
         return false;
     if (*valor <= anterior) {
@@ -137,20 +129,20 @@ bool AplicarRecargoGeneral()
                                           "queda como estaba."));
         return false;
     }
-    if (f->YaAplicoRecargo) {
+    if (ed.YaAplicoRecargo) {
         // The line prices already hold the old surcharge: they take only the step from the old
         // to the new one, so that they end where an article entered now starts (5 % then 8 %
         // is 8 % over the list price, not 13.4 %).
-        subirPrecios(*f->MyQCompDetTMP(), anterior, *valor);
+        subirPrecios(*ed.MyQCompDetTMP(), anterior, *valor);
     }
     if (!cab.isEditing())
         cab.edit();
     FijarImporteCampo(cab.fieldByName(QStringLiteral("PorcRecargo")), *valor);
     cab.post();
-    RecalcularItems(*f, false);
-    CalcularTotalesComprobante(*f);
-    f->CambioDBGrid = false;
-    f->MostrarTotales();
+    RecalcularItems(ed, false);
+    CalcularTotalesComprobante(ed);
+    ed.CambioDBGrid = false;
+    emit ed.TotalesCambiados();
     return true;
 }
 
@@ -161,26 +153,25 @@ QString MensajeLimiteFacturacion(const TImporte &limite)
         + QStringLiteral(") de facturación.");
 }
 
-bool VerificarLimiteFacturacion()
+bool VerificarLimiteFacturacion(const TEdicionComprobante &ed)
 {
-    TFrmFacturador *f = pantalla();
-    if (!f || f->EsCompra || f->ValorLmtMax.EsCero())
+    if (!conBorrador(ed) || ed.EsCompra || ed.ValorLmtMax.EsCero())
         return true;
-    platform::Query &cab = *f->MyQCompTMP();
+    platform::Query &cab = *ed.MyQCompTMP();
     const int tipo = int(cab.fieldByName(QStringLiteral("Tipo")).asInteger());
     if (!TiposFacturas.contiene(tipo) && !TiposPedidosPresupuestos.contiene(tipo))
         return true;
-    if (ImporteCampo(cab.fieldByName(QStringLiteral("TotalFinal"))) <= f->ValorLmtMax)
+    if (ImporteCampo(cab.fieldByName(QStringLiteral("TotalFinal"))) <= ed.ValorLmtMax)
         return true;
-    MsjInformacion(MensajeLimiteFacturacion(f->ValorLmtMax));
+    MsjInformacion(MensajeLimiteFacturacion(ed.ValorLmtMax));
     return false;
 }
 
-bool VerificarLimiteRenglon()
+bool VerificarLimiteRenglon(TEdicionComprobante &ed)
 {
-    if (VerificarLimiteFacturacion())
+    if (VerificarLimiteFacturacion(ed))
         return true;
-    if (TFrmFacturador *f = pantalla())
-        EliminarRenglonActual(*f);
+    if (conBorrador(ed))
+        EliminarRenglonActual(ed);
     return false;
 }

@@ -27,12 +27,12 @@ void editar(platform::Query &q)
 
 QString FormatoImporteDivisa(QChar divisa)
 {
-    return InterfacesFacturador().GetNombreAbrDivisa(divisa) + QStringLiteral(" #,##0.00");
+    return ServiciosFacturador().GetNombreAbrDivisa(divisa) + QStringLiteral(" #,##0.00");
 }
 
 void AsignarDivisas(TEdicionComprobante &frm)
 {
-    TInterfacesFacturador &i = InterfacesFacturador();
+    TServiciosFacturador &i = ServiciosFacturador();
     platform::Query &cab = *frm.MyQCompTMP();
     const QChar moneda = letraDe(ColumnaSucursal("Moneda").toString());
     frm.DivisaAlFact = moneda.isNull() ? QLatin1Char('P') : moneda;

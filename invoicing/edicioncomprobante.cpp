@@ -12,6 +12,7 @@
 #include "platform/db/query.h"
 
 #include <QAction>
+#include <utility>
 
 QString MensajeComprobanteTmpPerdido()
 {
@@ -34,9 +35,9 @@ TEdicionComprobante *EdicionEnCurso()
     return enCurso().data();
 }
 
-void FijarEdicionEnCurso(TEdicionComprobante *ed)
+TEdicionComprobante *FijarEdicionEnCurso(TEdicionComprobante *ed)
 {
-    enCurso() = ed;
+    return std::exchange(enCurso(), ed);
 }
 
 TEdicionEnCursoAmbito::TEdicionEnCursoAmbito(TEdicionComprobante &ed)

@@ -152,19 +152,19 @@ public:
     TLatidoComprobanteTmp *Latido() const { return m_latido.get(); }
 
     // Where the start and the reset send a window's focus.
-    enum class TFoco { CUIT, CodigoEmpresa, BuscarEmpresaExpress, Grilla };
+    enum class TFoco { CUIT, CodigoEmpresa, BuscarEmpresaExpress, Grilla, Terminar };
     Q_ENUM(TFoco)
 
 Q_SIGNALS:
     // A window answers these: buttons for an active voucher or idle, the company panel, the
     // focus, the texts of the start changed; a new draft was created; the voucher cannot start
-    // (the window closes).
+    // or the edit is over (the window closes, `aceptado` when a voucher was stored).
     void PreparaBotonesPedido(bool activo);
     void PanelEmpresaHabilitado(bool habilitado);
     void FocoPedido(TEdicionComprobante::TFoco foco);
     void DatosInicioCambiados();
     void BorradorCreado();
-    void CierrePedido();
+    void CierrePedido(bool aceptado = false);
     // A window redraws the part that changed: the totals, the lines (their count and the
     // finishing button), the header (company, seller, point of sale).
     void TotalesCambiados();
@@ -175,6 +175,13 @@ Q_SIGNALS:
     // A print or a payment dialog starts (true) or ended (false): a window stops bringing itself
     // to the front meanwhile, and after a start without an end.
     void PausaDeVentana(bool pausar);
+    // The voucher is being stored (true) or that ended (false): a window takes no input
+    // meanwhile.
+    void GrabacionEnCurso(bool enCurso);
+    // A routine needs what was typed into a window's current cell validated first (when it was
+    // typed into), and where the grid stands: the window sets `enUltimaColumna`. Without a
+    // window nothing is pending and no column is current.
+    void CeldaEnCursoPedida(bool &enUltimaColumna);
     // The user took a replacement for the inactive article of the current line: a window types
     // its code into the line's first column and validates it as a new code.
     void ReemplazoElegido(const QString &codigo);
@@ -193,8 +200,9 @@ QString MensajeComprobanteTmpPerdido();
 // open, or the one a routine runs on without a window. The routines below the window that are
 // not handed an edit work on this one; null while there is none.
 TEdicionComprobante *EdicionEnCurso();
-// Makes `ed` (may be null) the edit in course; the window does this when it is published.
-void FijarEdicionEnCurso(TEdicionComprobante *ed);
+// Makes `ed` (may be null) the edit in course and returns the one before; the window does this
+// when it is published.
+TEdicionComprobante *FijarEdicionEnCurso(TEdicionComprobante *ed);
 
 // `ed` is the edit in course for the scope; the previous one comes back after it.
 class TEdicionEnCursoAmbito

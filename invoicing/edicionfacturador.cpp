@@ -6,7 +6,7 @@
 #include "invoicing/complementoscomprobante.h"
 #include "invoicing/confirmacioncomprobante.h"
 #include "invoicing/depuracionrenglones.h"
-#include "invoicing/pantalla/frmfacturador.h"
+#include "invoicing/edicioncomprobante.h"
 #include "invoicing/grabacionfacturador.h"
 #include "invoicing/pasosgrabacion.h"
 #include "invoicing/registrocomprobantetmp.h"
@@ -117,10 +117,10 @@ void anularComplementosQuitados(qint32 idComp, qint64 idTmp)
         ->execSql();
 }
 
-TFallaEdicion escribir(TFrmFacturador &frm, TRComprobante &comp)
+TFallaEdicion escribir(TEdicionComprobante &ed, TRComprobante &comp)
 {
     const qint32 id = comp.IdComprobante;
-    const qint64 tmp = frm.IdCompTmp();
+    const qint64 tmp = ed.IdCompTmp();
     platform::UnitOfWork unidad(
         DtMod->MyConnection->sqlDatabase(), {}, platform::UnitOfWork::Isolation::ReadCommitted);
     if (!unidad.isActive())
@@ -160,31 +160,31 @@ TFallaEdicion escribir(TFrmFacturador &frm, TRComprobante &comp)
     return TFallaEdicion::Ninguna;
 }
 
-void reimprimir(TFrmFacturador &frm, const TRComprobante &comp)
+void reimprimir(TEdicionComprobante &ed, const TRComprobante &comp)
 {
     if (!TiposImprimibles.contiene(comp.TipoComprobante))
         return;
-    emit frm.Edicion().PausaDeVentana(true);
+    emit ed.PausaDeVentana(true);
     try {
-        servicios::ImprimirComprobanteFacturador(comp, comp.EsFE, frm.EsConcepto);
+        ServiciosGrabacionFacturador().ImprimirComprobanteFacturador(comp, comp.EsFE, ed.EsConcepto);
     } catch (const platform::DatabaseError &e) {
         MsjError(QStringLiteral("Los cambios del ") + GetNombreYNroComprobante(comp.IdComprobante)
             + QStringLiteral(" quedaron guardados, pero falló la impresión: ") + e.message());
     }
-    emit frm.Edicion().PausaDeVentana(false);
+    emit ed.PausaDeVentana(false);
 }
 
 } // namespace
 
-bool GrabarEdicionComprobante(TFrmFacturador &frm)
+bool GrabarEdicionComprobante(TEdicionComprobante &ed)
 {
-    if (frm.IdCompEdit == 0 || !DtModComprobantesListo())
+    if (ed.IdCompEdit == 0 || !DtModComprobantesListo())
         return false;
-    if (!frm.VerificarComprobanteTmp())
+    if (!ed.VerificarComprobanteTmp())
         return false;
     TRComprobante comp;
-    if (!CargarComprobante(frm.IdCompEdit, comp)) {
-        MsjError(mensajeFalla(TFallaEdicion::Comprobante, frm.IdCompEdit));
+    if (!CargarComprobante(ed.IdCompEdit, comp)) {
+        MsjError(mensajeFalla(TFallaEdicion::Comprobante, ed.IdCompEdit));
         return false;
     }
     // What an edit never changes, whatever the draft's header shows.
@@ -192,7 +192,7 @@ bool GrabarEdicionComprobante(TFrmFacturador &frm)
 
     try {
         DepurarRenglonesTmp();
-        if (!ConfirmarNotaComprobante(frm))
+        if (!ConfirmarNotaComprobante(ed))
             return false;
         if (!ArmarComprobanteDesdeTmp(comp)) {
             MsjError(MensajeComprobanteTmpPerdido());
@@ -205,20 +205,20 @@ bool GrabarEdicionComprobante(TFrmFacturador &frm)
         comp.NroComprobante = guardado.NroComprobante;
         comp.EsFE = guardado.EsFE;
 
-        const TFallaEdicion falla = escribir(frm, comp);
+        const TFallaEdicion falla = escribir(ed, comp);
         if (falla != TFallaEdicion::Ninguna) {
-            ReleerBorradorFacturador(frm);
+            ReleerBorradorFacturador(ed);
             MsjError(mensajeFalla(falla, guardado.IdComprobante));
             return false;
         }
     } catch (const platform::DatabaseError &e) {
         // The unit is undone by now: the voucher is as it was.
-        ReleerBorradorFacturador(frm);
+        ReleerBorradorFacturador(ed);
         MsjError(QStringLiteral("No se pudieron guardar los cambios del comprobante, no se "
                                 "guardó nada: ")
             + e.message());
         return false;
     }
-    reimprimir(frm, comp);
+    reimprimir(ed, comp);
     return true;
 }

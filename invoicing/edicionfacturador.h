@@ -5,10 +5,10 @@
 // touched). Header, lines, VAT and other-tax rows and the companion tables are written as one
 // unit of work, or nothing is; the earlier lines and tax rows stay with state 22.
 
-class TFrmFacturador;
+class TEdicionComprobante;
 
 // True when the edit was stored (and reprinted when its type prints, loading the layout when none
 // is loaded). False, with the user told why, when nothing was written: the draft or the voucher
 // gone, the voucher annulled or delivered from elsewhere meanwhile, the note dialog cancelled,
-// a statement refused. The screen and its draft then stay as they were, for another try.
-bool GrabarEdicionComprobante(TFrmFacturador &frm);
+// a statement refused. The edit and its draft then stay as they were, for another try.
+bool GrabarEdicionComprobante(TEdicionComprobante &ed);

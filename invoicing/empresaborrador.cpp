@@ -1,6 +1,7 @@
 #include "invoicing/empresaborrador.h"
 
 #include "articles/frmtiposdeprecios.h"
+#include "companies/dtmodempresas.h"
 #include "foundation/dtmod.h"
 #include "foundation/importe.h"
 #include "invoicing/clientefacturador.h"
@@ -22,11 +23,9 @@ void entero(platform::Query &q, const char *campo, qint64 valor)
     q.fieldByName(QString::fromLatin1(campo)).setAsInteger(valor);
 }
 
-// The master keeps amounts as text; an unreadable one counts as 0.
-void importe(platform::Query &q, const char *campo, const QString &valor)
+void importe(platform::Query &q, const char *campo, const TImporte &valor)
 {
-    FijarImporteCampo(q.fieldByName(QString::fromLatin1(campo)),
-        TImporte::Parse(valor.trimmed()).value_or(TImporte()));
+    FijarImporteCampo(q.fieldByName(QString::fromLatin1(campo)), valor);
 }
 
 QString letra(QChar c)
@@ -75,7 +74,7 @@ void CargarEmpresaEnCompTMP(TEdicionComprobante &ed, const TREmpresa &emp)
         texto(q, "CodigoProveedorParaElCliente", emp.CodigoParaElCliente);
         texto(q, "NROINGBRUTOS", emp.NroIngBrutos);
         FijarImporteCampo(q.fieldByName(QStringLiteral("Saldo_CtaCte")),
-            InterfacesFacturador().GetSaldoEmpresa(emp.IdEmpresa));
+            ServiciosFacturador().GetSaldoEmpresa(emp.IdEmpresa));
     } else {
         entero(q, "Id_Empresa", 0);
         for (const char *c : { "CodEmpresa", "EmpresaNombre", "CUIT", "DIRECCION", "LOCALIDAD",
@@ -109,4 +108,20 @@ void AsignarTipoPrecio(TEdicionComprobante &ed, const TREmpresa &emp)
         q.edit();
     entero(q, "PrecioSeleccionado", tipo);
     q.post();
+}
+
+void CargarEmpresaEnCompTMP(TEdicionComprobante &ed, qint32 idEmpresa)
+{
+    TREmpresa emp;
+    if (idEmpresa != 0 && !CargarEmpresa(EmpOrdXId, idEmpresa, emp)) {
+        platform::Query &cab = *ed.MyQCompTMP();
+        if (!cab.isEditing())
+            cab.edit();
+        cab.fieldByName(QStringLiteral("Id_Empresa")).setAsInteger(idEmpresa);
+        cab.post();
+        return;
+    }
+    ed.Emp = emp;
+    CargarEmpresaEnCompTMP(ed, emp);
+    AsignarTipoPrecio(ed, emp);
 }

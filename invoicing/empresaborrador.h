@@ -10,5 +10,8 @@ class TEdicionComprobante;
 // reset to a final consumer keeping its observations and discount), posts, and leaves the
 // header in edit state.
 void CargarEmpresaEnCompTMP(TEdicionComprobante &ed, const TREmpresa &emp);
+// The company read by id, copied into the header with its price type (see the two below); an id
+// that is not in the master: the header takes the id only, nothing else is invented.
+void CargarEmpresaEnCompTMP(TEdicionComprobante &ed, qint32 idEmpresa);
 // PrecioSeleccionado of the header from the company (see TipoPrecioComprobante); posted.
 void AsignarTipoPrecio(TEdicionComprobante &ed, const TREmpresa &emp);

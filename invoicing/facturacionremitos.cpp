@@ -7,9 +7,11 @@
 #include "invoicing/calculoborrador.h"
 #include "invoicing/celdasgrilla.h"
 #include "invoicing/pantalla/entradasfacturador.h"
-#include "invoicing/pantalla/frmfacturador.h"
-#include "invoicing/pasosfacturador.h"
+#include "invoicing/edicioncomprobante.h"
+#include "invoicing/empresaborrador.h"
+#include "invoicing/iniccomprobante.h"
 #include "invoicing/pasosgrabacion.h"
+#include "invoicing/renglonarticulo.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/hook.h"
@@ -21,7 +23,7 @@
 #include "vouchers/tiposcomprobantes.h"
 
 #include <QHash>
-#include <QLabel>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSet>
 #include <memory>
@@ -37,6 +39,7 @@ struct TLoteRemitos
     QHash<qint32, QString> nombres; // type name and legal number, for the messages
     qint32 idEmpresa = 0;
     qint32 idFactura = 0; // the invoice the last marking was for (its unit may have been undone)
+    QPointer<TEdicionComprobante> edicion; // the invoice's edit while it is open
 };
 
 QString nombreRemito()
@@ -126,7 +129,7 @@ bool marcarFacturados(TLoteRemitos &lote, const TRComprobante &factura, QString 
 {
     // A second invoice of the same screen takes in no note once the first one stored them; a
     // voucher stored annulled (failed fiscal print) never took them.
-    if (lote.idFactura != 0 && FrmFacturador && FrmFacturador->IdUltCompGenerado == lote.idFactura)
+    if (lote.idFactura != 0 && lote.edicion && lote.edicion->IdUltCompGenerado == lote.idFactura)
         return true;
     auto bloqueo = consultaIds(
         { QStringLiteral("SELECT Id_Comprobante, Estado"), QStringLiteral("FROM Facturas"),
@@ -174,16 +177,16 @@ bool marcarFacturados(TLoteRemitos &lote, const TRComprobante &factura, QString 
 }
 
 // The draft started for the company, with the joined note numbers when given.
-void iniciarFactura(TFrmFacturador &frm, qint32 idEmpresa, const QString &nroRemito)
+void iniciarFactura(TEdicionComprobante &ed, qint32 idEmpresa, const QString &nroRemito)
 {
-    frm.InicFacturador();
-    frm.show();
-    TPasosFacturador &p = PasosFacturador();
-    p.CargarEmpresaEnCompTMP(frm, idEmpresa);
-    p.InicComprobante(frm);
-    frm.cxLblProxRemito->setVisible(false);
+    ed.InicFacturador();
+    CargarEmpresaEnCompTMP(ed, idEmpresa);
+    InicComprobante(ed);
+    // The notes are the invoice's delivery: no delivery note of its own is announced.
+    ed.TextoProxRemito.clear();
+    emit ed.DatosInicioCambiados();
     if (!nroRemito.isEmpty()) {
-        platform::Query &cab = *frm.MyQCompTMP();
+        platform::Query &cab = *ed.MyQCompTMP();
         if (!cab.isEditing())
             cab.edit();
         cab.fieldByName(QStringLiteral("NroRemito")).setAsString(nroRemito.left(20));
@@ -191,10 +194,10 @@ void iniciarFactura(TFrmFacturador &frm, qint32 idEmpresa, const QString &nroRem
     }
 }
 
-// The layout cannot hold the lines: the user is told and the screen closes empty.
-bool cabenRenglones(TFrmFacturador &frm, int necesarios, int leidos)
+// The layout cannot hold the lines: the user is told and the window closes empty.
+bool cabenRenglones(TEdicionComprobante &ed, int necesarios, int leidos)
 {
-    const int limite = LimiteRenglones(frm);
+    const int limite = LimiteRenglones(ed);
     if (necesarios <= limite)
         return true;
     MsjError(QStringLiteral("Los Items(%1) del o los %2/s que intenta Facturar,\r"
@@ -202,7 +205,7 @@ bool cabenRenglones(TFrmFacturador &frm, int necesarios, int leidos)
                  .arg(leidos)
                  .arg(nombreRemito())
                  .arg(limite));
-    frm.Cerrar();
+    emit ed.CierrePedido();
     return false;
 }
 
@@ -229,13 +232,13 @@ TRCompDetalle renglonLibre(
     return det;
 }
 
-void agregarLibre(TFrmFacturador &frm, const TRCompDetalle &det)
+void agregarLibre(TEdicionComprobante &ed, const TRCompDetalle &det)
 {
-    frm.Art = TRArticulo {};
-    CargarRenglonDetalle(frm, det);
+    ed.Art = TRArticulo {};
+    CargarRenglonDetalle(ed, det);
 }
 
-bool llenarPorRemito(TFrmFacturador &frm, const TLoteRemitos &lote)
+bool llenarPorRemito(TEdicionComprobante &ed, const TLoteRemitos &lote)
 {
     auto q = consultaIds(
         { QStringLiteral("SELECT Id_Comprobante, Id_Empresa, NroPtoVta, "
@@ -249,18 +252,18 @@ bool llenarPorRemito(TFrmFacturador &frm, const TLoteRemitos &lote)
         remitos.emplace_back(qint32(entero(*q, "Id_Comprobante")), importe(*q, "NetoGravado"));
     if (remitos.empty())
         return false;
-    iniciarFactura(frm, lote.idEmpresa, {});
+    iniciarFactura(ed, lote.idEmpresa, {});
     const int n = int(remitos.size());
-    if (!cabenRenglones(frm, n, n))
+    if (!cabenRenglones(ed, n, n))
         return false;
     for (const auto &[id, neto] : remitos)
-        agregarLibre(frm,
+        agregarLibre(ed,
             renglonLibre(
                 QStringLiteral("Según ") + GetNombreYNroComprobante(id), TImporte(1), neto));
     return true;
 }
 
-bool llenarAgrupados(TFrmFacturador &frm, const TLoteRemitos &lote)
+bool llenarAgrupados(TEdicionComprobante &ed, const TLoteRemitos &lote)
 {
     const QString numeros = numerosRemitos(lote);
     // Deleted lines were taken out of the note: they are not invoiced.
@@ -282,13 +285,13 @@ bool llenarAgrupados(TFrmFacturador &frm, const TLoteRemitos &lote)
         det.Descuento = importe(*q, "Descuento");
         renglones.push_back(det);
     }
-    iniciarFactura(frm, lote.idEmpresa, numeros);
+    iniciarFactura(ed, lote.idEmpresa, numeros);
     const int n = int(renglones.size());
-    if (!cabenRenglones(frm, n, n))
+    if (!cabenRenglones(ed, n, n))
         return false;
     for (const TRCompDetalle &det : renglones)
         if (det.IdArticulo != 0)
-            CargarRenglonDetalle(frm, det);
+            CargarRenglonDetalle(ed, det);
     return true;
 }
 
@@ -303,7 +306,7 @@ QString encabezadoRemito(qint32 id)
     return texto + QStringLiteral(" ***");
 }
 
-bool llenarPorRenglon(TFrmFacturador &frm, const TLoteRemitos &lote)
+bool llenarPorRenglon(TEdicionComprobante &ed, const TLoteRemitos &lote)
 {
     const QString numeros = numerosRemitos(lote);
     // Two notes of one number (other points of sale) must not interleave: the id breaks the tie.
@@ -331,21 +334,21 @@ bool llenarPorRenglon(TFrmFacturador &frm, const TLoteRemitos &lote)
         f.det.Descuento = importe(*q, "Descuento");
         filas.push_back(f);
     }
-    iniciarFactura(frm, lote.idEmpresa, numeros);
+    iniciarFactura(ed, lote.idEmpresa, numeros);
     const int n = int(filas.size());
-    if (!cabenRenglones(frm, int(lote.ids.size()) + n, n))
+    if (!cabenRenglones(ed, int(lote.ids.size()) + n, n))
         return false;
     qint32 anterior = 0;
     for (const TFila &f : filas) {
         if (f.idComprobante != anterior) {
             agregarLibre(
-                frm, renglonLibre(encabezadoRemito(f.idComprobante), TImporte(), TImporte()));
+                ed, renglonLibre(encabezadoRemito(f.idComprobante), TImporte(), TImporte()));
             anterior = f.idComprobante;
         }
         if (f.det.IdArticulo == 0)
             continue;
-        CargarRenglonDetalle(frm, f.det);
-        platform::Query &d = *frm.MyQCompDetTMP();
+        CargarRenglonDetalle(ed, f.det);
+        platform::Query &d = *ed.MyQCompDetTMP();
         d.edit();
         d.fieldByName(QStringLiteral("Id_CompDetalleCalcOri"))
             .setAsInteger(GetIdCompDetalleCalc(f.idVenta));
@@ -354,42 +357,40 @@ bool llenarPorRenglon(TFrmFacturador &frm, const TLoteRemitos &lote)
     return true;
 }
 
-// Sets the screen up and fills it; false when it closed without lines.
-bool prepararFactura(TFrmFacturador &frm, TFacturacionRemitos variante, const TLoteRemitos &lote)
+// Starts the invoice and fills it; false when the window closed without lines.
+bool prepararFactura(TEdicionComprobante &ed, TFacturacionRemitos variante, TLoteRemitos &lote)
 {
-    frm.EsFacturacionAgrupadaDeRemitos = true;
-    frm.EsExpress = true;
-    frm.IdUltCompGenerado = 0;
+    lote.edicion = &ed;
+    ed.EsFacturacionAgrupadaDeRemitos = true;
+    ed.EsExpress = true;
+    ed.IdUltCompGenerado = 0;
     bool lleno = false;
     switch (variante) {
     case TFacturacionRemitos::PorRemito:
-        lleno = llenarPorRemito(frm, lote);
+        lleno = llenarPorRemito(ed, lote);
         break;
     case TFacturacionRemitos::Agrupados:
-        lleno = llenarAgrupados(frm, lote);
+        lleno = llenarAgrupados(ed, lote);
         break;
     case TFacturacionRemitos::PorRenglon:
-        lleno = llenarPorRenglon(frm, lote);
+        lleno = llenarPorRenglon(ed, lote);
         break;
     }
     if (!lleno)
         return false;
-    RecalcularItems(frm, false);
-    CalcularTotalesComprobante(frm);
-    frm.AplicarPermisosGrilla();
+    RecalcularItems(ed, false);
+    CalcularTotalesComprobante(ed);
     // The totals shown and "Terminar [F9]" enabled for the lines just written.
-    frm.MostrarTotales();
-    frm.MostrarEstadoRenglones();
-    return frm.isVisible();
+    emit ed.TotalesCambiados();
+    emit ed.RenglonesCambiados();
+    return true;
 }
 
 void facturar(TFacturacionRemitos variante, qint32 &idComp)
 {
     idComp = 0;
-    if (FrmFacturador) {
-        MsjError(QStringLiteral("Editor de Comprobantes, ya se encuentra abierto"));
+    if (FacturadorYaAbierto())
         return;
-    }
     const QString n = nombreRemito();
     const QString titulo = variante == TFacturacionRemitos::PorRemito
         ? QStringLiteral("Seleccione los ") + n + QStringLiteral(" a Facturar")
@@ -454,22 +455,20 @@ qint64 GetIdCompDetalleCalc(qint64 idCompDetalle)
 bool FacturarLoteRemitos(TFacturacionRemitos variante, const QString &ids, qint32 &idComp)
 {
     idComp = 0;
-    if (FrmFacturador) {
-        MsjError(QStringLiteral("Editor de Comprobantes, ya se encuentra abierto"));
+    if (FacturadorYaAbierto())
         return false;
-    }
     TLoteRemitos lote;
     if (!verificarLote(ids, lote))
         return false;
     // Only this screen's invoice takes the notes in, and only while it is open.
     platform::ScopedHook<bool(const TRComprobante &, QString &)> marca(
-        PasosGrabacionFacturador().MarcarRemitosFacturados,
+        ServiciosGrabacionFacturador().MarcarRemitosFacturados,
         [&lote](const TRComprobante &factura, QString &motivo) {
             return marcarFacturados(lote, factura, motivo);
         });
     AbrirFacturadorPreparado(
         TFacturador::TFFactArticulos,
-        [&](TFrmFacturador &frm) { return prepararFactura(frm, variante, lote); }, idComp);
+        [&](TEdicionComprobante &ed) { return prepararFactura(ed, variante, lote); }, idComp);
     return true;
 }
 

@@ -34,6 +34,7 @@
 #include <QTimer>
 #include <QVariant>
 #include <exception>
+#include <optional>
 #include <span>
 
 namespace {
@@ -75,6 +76,19 @@ qint32 comprobanteDelBorrador(qint64 idCompTmp)
     q.paramByName(QStringLiteral("id")).setAsInteger(idCompTmp);
     q.open();
     return q.isEmpty() ? 0 : qint32(q.field(0).asInteger());
+}
+
+// Whether the draft is there, and the voucher it already became (not deleted; 0 when none).
+bool borradorYSuComprobante(qint64 idCompTmp, qint32 &idComprobante)
+{
+    platform::Query q(DtMod->MyConnection);
+    q.setSql({ QStringLiteral("SELECT F.Id_Comprobante FROM TMP_Comprobante T"),
+        QStringLiteral("  LEFT JOIN Facturas F ON (F.Id_Comprobante = T.Id_CompGuardado)AND(F.Estado <> 22)"),
+        QStringLiteral("WHERE (T.Id_TmpComp = :id)") });
+    q.paramByName(QStringLiteral("id")).setAsInteger(idCompTmp);
+    q.open();
+    idComprobante = q.isEmpty() ? 0 : qint32(q.field(0).asInteger());
+    return !q.isEmpty();
 }
 
 // After the connection was lost in the middle of the save (perhaps only the reply to the
@@ -162,18 +176,19 @@ bool opcionSucursal(const char *campo)
     return f && !f->isNull() && f->asBoolean();
 }
 
-// Everything after the commit; the voucher is stored whatever happens here.
-void pasosPosteriores(TEdicionComprobante &frm, TRComprobante &comp)
+// Everything after the commit; the voucher is stored whatever happens here. usaContabilidad: as
+// the save read it.
+void pasosPosteriores(TEdicionComprobante &frm, TRComprobante &comp, bool usaContabilidad)
 {
     const bool electronico = frm.EsWS || frm.ESWSFex;
     bool autorizado = false;
     if (frm.EsFiscal) {
-        despuesDeGuardar(comp, "el cobro", [&] { servicios::ProcesarCobroComprobante(comp); });
+        despuesDeGuardar(comp, "el cobro", [&] { ServiciosGrabacionFacturador().ProcesarCobroComprobante(comp); });
     } else {
         if (frm.MuestraDlgs && electronico
             && MsjConfirmacion(QStringLiteral("Autorizar comprobante electrónico?."))) {
             despuesDeGuardar(comp, "la autorización", [&] {
-                if (servicios::AutorizarComprobanteFE(comp.IdComprobante)) {
+                if (ServiciosGrabacionFacturador().AutorizarComprobanteFE(comp.IdComprobante)) {
                     autorizado = true;
                     // The agency gave the voucher its number.
                     if (CargarComprobante(comp.IdComprobante, comp)) {
@@ -191,15 +206,15 @@ void pasosPosteriores(TEdicionComprobante &frm, TRComprobante &comp)
                                           "AFIP: se imprime como no autorizado. Autorícelo desde "
                                           "\"Comprobantes Electrónicos\".")
                                .arg(GetNombreComprobante(comp.TipoComprobante)));
-        despuesDeGuardar(comp, "el cobro", [&] { servicios::ProcesarCobroComprobante(comp); });
+        despuesDeGuardar(comp, "el cobro", [&] { ServiciosGrabacionFacturador().ProcesarCobroComprobante(comp); });
         if (AccionHabilitada(frm.ActUsaExpedicion))
             despuesDeGuardar(comp, "el registro en expedición",
-                [&] { servicios::InsertarComprobanteExpedicion(comp); });
+                [&] { ServiciosGrabacionFacturador().InsertarComprobanteExpedicion(comp); });
         if (frm.MuestraDlgs && frm.TipoFacturador != TFacturador::TFNPedidoArticulosExpress
             && TiposImprimibles.contiene(comp.TipoComprobante)) {
             emit frm.PausaDeVentana(true);
             despuesDeGuardar(comp, "la impresión", [&] {
-                servicios::ImprimirComprobanteFacturador(comp, electronico, frm.EsConcepto);
+                ServiciosGrabacionFacturador().ImprimirComprobanteFacturador(comp, electronico, frm.EsConcepto);
             });
             emit frm.PausaDeVentana(false);
             frm.CMail = comp;
@@ -209,10 +224,10 @@ void pasosPosteriores(TEdicionComprobante &frm, TRComprobante &comp)
     if (opcionSucursal("ImprimeInformeImpagosDespuesDeFacturar")
         && TiposVentas.contiene(comp.TipoComprobante))
         despuesDeGuardar(comp, "el informe de impagos",
-            [&] { servicios::ImprimirImpagosDeEmpresa(comp.IdEmpresa, TiposVentas); });
-    if (UsaContabilidad() && servicios::GeneraAsientosAuto()) {
+            [&] { ServiciosGrabacionFacturador().ImprimirImpagosDeEmpresa(comp.IdEmpresa, TiposVentas); });
+    if (usaContabilidad && ServiciosGrabacionFacturador().GeneraAsientosAuto()) {
         despuesDeGuardar(comp, "el asiento contable",
-            [&] { servicios::GenerarAsientoComprobante(comp); });
+            [&] { ServiciosGrabacionFacturador().GenerarAsientoComprobante(comp); });
     }
 }
 
@@ -258,23 +273,23 @@ bool guardarEnUnidad(TEdicionComprobante &frm, TRComprobante &comp, bool anulado
             r.IdComprobante = c.IdComprobante;
             r.NroComprobante = c.NroComprobante;
         }
-        if (!InsertarRenglon(renglones)) {
+        if (!InsertarRenglonesComprobanteNuevo(
+                std::span<TRCompDetalle>(renglones.data(), size_t(renglones.size())))) {
             falla.renglonesRechazados = true;
             return false;
         }
-        ActualizarIdsRenglonesTmp(
-            std::span<const TRCompDetalle>(renglones.constData(), size_t(renglones.size())));
+        EscribirIdsRenglonesTmp(c.IdComprobante);
         GrabarTasasIVAComprobante(c);
         GrabarOtrosTributosComprobante(c);
         GrabarTablasCalc(c);
         if (!anulado) {
             ActualizarArticulosYLotes(c);
             GrabarVehiculosComprobante(c);
-            if (!servicios::ActualizarEntregadosComprobanteBase(c)) {
+            if (!ServiciosGrabacionFacturador().ActualizarEntregadosComprobanteBase(c)) {
                 falla.entregadosRechazados = true;
                 return false;
             }
-            if (!servicios::MarcarRemitosFacturados(c, falla.remitosRechazados)) {
+            if (!ServiciosGrabacionFacturador().MarcarRemitosFacturados(c, falla.remitosRechazados)) {
                 if (falla.remitosRechazados.isEmpty())
                     falla.remitosRechazados = QStringLiteral("No se pudieron marcar los remitos "
                                                              "como facturados: no se guardó nada.");
@@ -283,14 +298,14 @@ bool guardarEnUnidad(TEdicionComprobante &frm, TRComprobante &comp, bool anulado
             GrabarChequesRechazados(c);
         }
         // The printed document's record is settled with the voucher, in the same unit.
-        if (frm.EsFiscal && !anulado && !servicios::MarcarFiscalGuardado(c))
+        if (frm.EsFiscal && !anulado && !ServiciosGrabacionFacturador().MarcarFiscalGuardado(c))
             return false;
         GrabarImagenComprobante(c.IdComprobante);
         if (!frm.EfectivoRecibido.EsCero())
             SetEfectivoRecibido(c.IdComprobante, frm.EfectivoRecibido);
         // The current-account movement (or the cash rows of a cash sale) with the voucher, so
         // that neither is ever stored without the other.
-        if (!anulado && !servicios::AsentarCobroComprobante(c)) {
+        if (!anulado && !ServiciosGrabacionFacturador().AsentarCobroComprobante(c)) {
             falla.cobroRechazado = true;
             return false;
         }
@@ -328,8 +343,9 @@ const QString &TablasGrabacionFacturador()
         // The cheque store marks a rejected cheque and its current-account movements; the note
         // links each cheque by a payment-detail row.
         QStringLiteral("Cheques WRITE, CCEmpre WRITE, ComprobantesFormaPagoDetalle WRITE"),
-        // The voucher's current-account movement and the cash rows of a cash sale.
-        QStringLiteral("Caja WRITE, CajaDet WRITE"),
+        // The voucher's current-account movement and the cash rows of a cash sale or of a sale
+        // on account (whose text names the voucher's type).
+        QStringLiteral("Caja WRITE, CajaDet WRITE, TiposComprobantes READ, TiposComprobantes AS T READ"),
         // A voucher made from base vouchers records that it applies to each.
         QStringLiteral("ComprobantesAfectadosSaldos WRITE"),
         // The record of the printed fiscal document becomes stored.
@@ -378,17 +394,19 @@ bool GrabarComprobanteFacturador(TEdicionComprobante &frm)
         return false;
     // The routines below that are handed no edit work on this one.
     const TEdicionEnCursoAmbito enCurso(frm);
-    if (!frm.VerificarComprobanteTmp())
-        return false;
 
     // A draft becomes one voucher only: pressed again after its voucher was stored (a reply of
-    // the server lost on the way), the save tells which one and stores nothing.
+    // the server lost on the way), the save tells which one and stores nothing. The same read
+    // tells whether the draft is there.
     qint32 previo = 0;
+    bool hayBorrador = false;
     try {
-        previo = comprobanteDelBorrador(frm.IdCompTmp());
+        hayBorrador = frm.Borrador() && borradorYSuComprobante(frm.IdCompTmp(), previo);
     } catch (const platform::DatabaseError &) {
-        // The save below meets the same connection and tells it.
+        // The check below meets the same connection and tells it.
     }
+    if (!hayBorrador && !frm.VerificarComprobanteTmp())
+        return false;
     if (previo != 0) {
         MsjInformacion(QStringLiteral("Este comprobante ya se guardó como %1 (ID %2): no se guarda "
                                       "otra vez.")
@@ -402,22 +420,31 @@ bool GrabarComprobanteFacturador(TEdicionComprobante &frm)
     bool fiscalFallo = false;
     bool impresoFiscal = false;
     bool recuperado = false;
+    // The draft is read once for the whole save (a fiscal print reads it its own way first).
+    std::optional<detail::TLecturaUnicaBorrador> lecturaUnica;
+    if (!frm.EsFiscal)
+        lecturaUnica.emplace();
     try {
         DepurarRenglonesTmp();
         if (!VerificarVehiculosAsignados() || !VerificarLotesAsignados()
-            || !servicios::ConfirmarDatosComprobante())
+            || !ServiciosGrabacionFacturador().ConfirmarDatosComprobante())
             return false;
-        AsignarAfectaStockTmp();
+        // A fiscal print reads the lines before they take their deposits.
+        if (frm.EsFiscal)
+            AsignarAfectaStockTmp();
+        else
+            AsignarAfectaStockYDepositosTmp();
 
         // The fiscal print is device I/O: before the unit, never inside it.
         if (frm.EsFiscal) {
             const qint32 idPtoVta
                 = qint32(frm.MyQCompTMP()->fieldByName(QStringLiteral("Id_PtoVta")).asInteger());
-            if (!servicios::InicializarImpFiscal(idPtoVta))
+            if (!ServiciosGrabacionFacturador().InicializarImpFiscal(idPtoVta))
                 return false;
-            fiscalFallo = !servicios::ImprimirComprobanteFiscal();
+            fiscalFallo = !ServiciosGrabacionFacturador().ImprimirComprobanteFiscal();
             impresoFiscal = !fiscalFallo;
             frm.MyQCompTMP()->refresh(); // the print wrote the printer's number
+            lecturaUnica.emplace();
             if (!fiscalFallo)
                 MsjInformacion(QStringLiteral("Se generado el comprobante ")
                     + GetNombreComprobante(
@@ -431,10 +458,11 @@ bool GrabarComprobanteFacturador(TEdicionComprobante &frm)
             comp.NroComprobante = textoBorrador(frm, "Numero").left(20);
         if (fiscalFallo)
             comp.Estado = kEstadoAnulado;
-        AsignarDepositosTmp();
+        if (frm.EsFiscal)
+            AsignarDepositosTmp();
         // Built out of the unit: it reads what the unit may not reach.
         if (!fiscalFallo)
-            servicios::PrepararCobroComprobante(comp);
+            ServiciosGrabacionFacturador().PrepararCobroComprobante(comp);
 
         TFallaUnidad falla;
         if (!guardarEnUnidad(frm, comp, fiscalFallo, falla)) {
@@ -479,9 +507,14 @@ bool GrabarComprobanteFacturador(TEdicionComprobante &frm)
             return false;
         }
     }
+    // What the steps after the commit ask, as the save read it with the draft.
+    const platform::Query *leida = detail::TLecturaUnicaBorrador::Cabecera(frm.IdCompTmp());
+    const bool usaContabilidad
+        = leida ? leida->fieldByName(QStringLiteral("UsaContabilidadLeida")).asBoolean() : UsaContabilidad();
+    lecturaUnica.reset();
     if (recuperado) {
         releerBorrador(frm);
-        detail::CompletarAltaComprobante(comp);
+        detail::CompletarAltaComprobanteRecuperado(comp);
         MsjInformacion(QStringLiteral("Se perdió la conexión con el servidor al confirmar el "
                                       "comprobante, pero quedó guardado como %1 (ID %2).")
                            .arg(GetNombreYNroComprobante(comp.IdComprobante))
@@ -491,7 +524,7 @@ bool GrabarComprobanteFacturador(TEdicionComprobante &frm)
     // Stored and committed: from here on nothing is undone, and no lock is held.
     frm.IdUltCompGenerado = comp.IdComprobante;
     if (frm.EsFiscal)
-        servicios::ComprobanteFiscalGuardado();
+        ServiciosGrabacionFacturador().ComprobanteFiscalGuardado();
     if (fiscalFallo) {
         MsjError(QStringLiteral("No se pudo imprimir el comprobante fiscal: se guardó anulado "
                                 "como ")
@@ -500,7 +533,7 @@ bool GrabarComprobanteFacturador(TEdicionComprobante &frm)
         return false;
     }
     despuesDeGuardar(comp, "la actualización del borrador", [&] { ActualizarNumeroTmp(comp); });
-    pasosPosteriores(frm, comp);
+    pasosPosteriores(frm, comp, usaContabilidad);
     mensajeFinal(frm, comp);
     return true;
 }

@@ -9,9 +9,9 @@
 #include "invoicing/depositosfacturador.h"
 #include "invoicing/divisasfacturador.h"
 #include "invoicing/edicioncomprobante.h"
-#include "invoicing/iniciocomprobante.h"
 #include "invoicing/interfacesfacturador.h"
 #include "invoicing/percepcionesfacturador.h"
+#include "invoicing/reglasiniciocomprobante.h"
 #include "invoicing/reiniciofacturador.h"
 #include "invoicing/tipocomprobantefacturador.h"
 #include "platform/db/field.h"
@@ -42,11 +42,6 @@ void editar(platform::Query &q)
         q.edit();
 }
 
-TImporte porcentaje(const QString &texto)
-{
-    return TImporte::Parse(texto.trimmed()).value_or(TImporte());
-}
-
 bool cargarVendedor(qint64 id, TREmpresa &vendedor)
 {
     return id != 0 && CargarEmpresa(EmpOrdXId, id, vendedor) && vendedor.IdEmpresa != 0;
@@ -62,7 +57,7 @@ bool asignarVendedorInicio(TEdicionComprobante &frm)
     if (cargarVendedor(frm.Emp.Id_Vendedor, vendedor) && !vendedor.Codigo.trimmed().isEmpty())
         return AsignarVendedor(frm, vendedor);
     TREmpresa elegido;
-    const bool eligio = InterfacesFacturador().ElegirVendedor(elegido) == QMessageBox::Ok
+    const bool eligio = ServiciosFacturador().ElegirVendedor(elegido) == QMessageBox::Ok
         && elegido.IdEmpresa != 0;
     if (OpcionSucursal("VendedorObligatorio")) {
         if (!eligio) {
@@ -102,7 +97,7 @@ bool asignarLimitesUsuario(TEdicionComprobante &frm)
 // cancelled, already stored or out of the active period.
 bool asignarNumeroYFechasCompra(TEdicionComprobante &frm, TDateTime ahora)
 {
-    TInterfacesFacturador &i = InterfacesFacturador();
+    TServiciosFacturador &i = ServiciosFacturador();
     const int tipo = int(campo(frm, "Tipo").asInteger());
     const TDateTime hoy = double(qint64(ahora));
     QString nroPtoVta;
@@ -162,12 +157,12 @@ bool AsignarVendedor(TEdicionComprobante &frm, const TREmpresa &vendedor)
 {
     const int tipo = int(campo(frm, "Tipo").asInteger());
     TImporte comision = ComisionVendedorComprobante(frm.TipoFacturador,
-        porcentaje(vendedor.PorcComisionVendedor), porcentaje(frm.Emp.PorcComisionVendedor));
+        vendedor.PorcComisionVendedor, frm.Emp.PorcComisionVendedor);
     const bool cheques = frm.TipoFacturador == TFacturador::TFNDebChequesRech
         || frm.TipoFacturador == TFacturador::TFNDebCompraChequesRech;
     if (!cheques && OpcionSucursal("PreguntaPorcComisionAlFacturar")
         && TiposFacturas.contiene(tipo)) {
-        if (const auto cambiada = InterfacesFacturador().PedirPorcentaje(
+        if (const auto cambiada = ServiciosFacturador().PedirPorcentaje(
                 QStringLiteral("Comisión para ") + vendedor.Nombre, comision))
             comision = *cambiada;
         if (comision.EsCero() && OpcionSucursal("VendedorObligatorio"))

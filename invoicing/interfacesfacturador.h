@@ -1,7 +1,8 @@
 #pragma once
-// What the invoicing screen needs from subsystems above it (the company's account balance, the
-// fiscal printer of a point of sale, the currencies) and the dialogs it asks through. Each
-// provider registers at start-up; tests swap them with platform::ScopedHook.
+// What the voucher being edited needs from subsystems above it (the company's account balance,
+// the fiscal printer of a point of sale, the currencies) and the dialogs it asks through. Each
+// provider registers at start-up: every dialog answers "cancelled" until the window side
+// provides the real one. Tests swap them with platform::ScopedHook.
 
 #include "articles/articulos.h"
 #include "companies/empresa.h"
@@ -10,12 +11,15 @@
 #include "foundation/kzfechas.h"
 #include "foundation/mensajes.h"
 #include "platform/hook.h"
+#include "vouchers/registroscomprobantes.h"
 
 #include <QString>
 #include <QtGlobal>
 #include <optional>
 
-struct TInterfacesFacturador
+class TEdicionComprobante;
+
+struct TServiciosFacturador
 {
     // The company's current-account balance. Fallback: 0.
     platform::Hook<TImporte(qint32 idEmpresa)> GetSaldoEmpresa { [](qint32) { return TImporte(); } };
@@ -23,14 +27,15 @@ struct TInterfacesFacturador
     // printer cannot be initialised (the user is told).
     platform::Hook<bool(qint64 idPtoVta, int &modelo)> InicializarImpFiscalModelo;
 
-    // The user picks a point of sale of the entity among all classes; false when cancelled.
-    // Fallback: the point-of-sale picker.
-    platform::Hook<bool(quint16 &idPtoVta)> ElegirPuntoDeVenta;
+    // The current-account display of the draft's company refreshed. Fallback: nothing.
+    platform::Hook<void(TEdicionComprobante &ed)> RefrescarCtaCte { [](TEdicionComprobante &) {} };
 
-    // A percentage the user confirms or changes (2 decimals); empty when cancelled. Fallback:
-    // the number dialog.
+    // The user picks a point of sale of the entity among all classes; false when cancelled.
+    platform::Hook<bool(quint16 &idPtoVta)> ElegirPuntoDeVenta { [](quint16 &) { return false; } };
+
+    // A percentage the user confirms or changes (2 decimals); empty when cancelled.
     platform::Hook<std::optional<TImporte>(const QString &titulo, const TImporte &valor)>
-        PedirPorcentaje;
+        PedirPorcentaje { [](const QString &, const TImporte &) { return std::optional<TImporte>(); } };
 
     // The current value of a currency (letter 'P' when none); 0 when unknown. Fallback: 0.
     platform::Hook<TImporte(QChar divisa)> GetValorDivisa;
@@ -44,34 +49,48 @@ struct TInterfacesFacturador
         return TModalResult(QMessageBox::Cancel);
     } };
 
-    // The seller picker of the start of a voucher; OK with the record loaded in full. Fallback:
-    // the company-code dialog over sellers.
-    platform::Hook<TModalResult(TREmpresa &vendedor)> ElegirVendedor;
+    // The seller picker of the start of a voucher; OK with the record loaded in full.
+    platform::Hook<TModalResult(TREmpresa &vendedor)> ElegirVendedor { [](TREmpresa &) { return cancelado(); } };
     // The supplier's legal number of a purchase (point of sale and number); false when
-    // cancelled. Fallback: the legal-number dialog.
-    platform::Hook<bool(const QString &titulo, QString &nroPtoVta, QString &numero)>
-        PedirNroCompLegal;
-    // One date (purchase quotes); OK with the date written back. Fallback: the date dialog.
-    platform::Hook<TModalResult(const QString &titulo, TDateTime &fecha)> PedirFecha;
-    // The voucher date, VAT-book date and due date of a purchase; OK with the three written
-    // back. Fallback: the purchase dates dialog ("Condiciones de Comprobante").
+    // cancelled.
+    platform::Hook<bool(const QString &titulo, QString &nroPtoVta, QString &numero)> PedirNroCompLegal {
+        [](const QString &, QString &, QString &) { return false; }
+    };
+    // One date (purchase quotes); OK with the date written back.
+    platform::Hook<TModalResult(const QString &titulo, TDateTime &fecha)> PedirFecha {
+        [](const QString &, TDateTime &) { return cancelado(); }
+    };
+    // The voucher date, VAT-book date and due date of a purchase ("Condiciones de Comprobante");
+    // OK with the three written back.
     platform::Hook<TModalResult(TDateTime &fecha, TDateTime &fechaLibro, TDateTime &vence)>
-        PedirFechasCompra;
+        PedirFechasCompra { [](TDateTime &, TDateTime &, TDateTime &) { return cancelado(); } };
 
     // The article browser (order, price type, allowed categories, article types, sale and
-    // purchase views); OK with the chosen article. Fallback: the article browser.
+    // purchase views); OK with the chosen article.
     platform::Hook<TModalResult(int orden, quint8 tipoPrecio, const QString &rubros,
         const SetOfByte &tipos, bool esParaVenta, bool esParaCompra, TRArticulo &articulo)>
-        MostrarArticulos;
+        MostrarArticulos { [](int, quint8, const QString &, const SetOfByte &, bool, bool, TRArticulo &) {
+            return cancelado();
+        } };
     // One of the article's supplier codes; OK with the code chosen, 0 when the article has none.
-    // Fallback: the supplier -> codes picker.
-    platform::Hook<TModalResult(qint64 idArticulo, QString &codigo)>
-        SeleccionarCodigoProveedorArticulo;
+    platform::Hook<TModalResult(qint64 idArticulo, QString &codigo)> SeleccionarCodigoProveedorArticulo {
+        [](qint64, QString &) { return cancelado(); }
+    };
+    // The express purchase's choices: the supplier (false: cancelled), the voucher type among
+    // invoices and notes received (0: cancelled) and its one line (false: cancelled).
+    platform::Hook<bool(TREmpresa &proveedor)> ElegirProveedor { [](TREmpresa &) { return false; } };
+    platform::Hook<quint8()> ElegirTipoCompra { [] { return quint8(0); } };
+    platform::Hook<bool(TRCompDetalle &renglon)> EditarRenglonComprobante {
+        [](TRCompDetalle &) { return false; }
+    };
 
-    TInterfacesFacturador();
+    TServiciosFacturador();
+
+private:
+    static TModalResult cancelado() { return QMessageBox::Cancel; }
 };
 
-TInterfacesFacturador &InterfacesFacturador();
+TServiciosFacturador &ServiciosFacturador();
 
 // The article's active supplier codes, in order.
 QStringList CodigosProveedorArticulo(qint64 idArticulo);

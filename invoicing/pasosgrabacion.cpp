@@ -3,7 +3,7 @@
 #include "printing/impresioncomprobante.h"
 #include "printing/kzforms.h"
 
-TPasosGrabacionFacturador::TPasosGrabacionFacturador()
+TServiciosGrabacionFacturador::TServiciosGrabacionFacturador()
     : ImprimirComprobanteFacturador(
         [](const TRComprobante &comp, bool electronico, bool deConcepto) {
             if (!FormularioCargado
@@ -15,8 +15,8 @@ TPasosGrabacionFacturador::TPasosGrabacionFacturador()
         })
 { }
 
-TPasosGrabacionFacturador &PasosGrabacionFacturador()
+TServiciosGrabacionFacturador &ServiciosGrabacionFacturador()
 {
-    static TPasosGrabacionFacturador pasos;
+    static TServiciosGrabacionFacturador pasos;
     return pasos;
 }

@@ -18,7 +18,7 @@
 #include <QString>
 #include <QtGlobal>
 
-struct TPasosGrabacionFacturador
+struct TServiciosGrabacionFacturador
 {
     // The prompts and checks before saving; false when one was cancelled or failed. Fallback:
     // true.
@@ -84,75 +84,7 @@ struct TPasosGrabacionFacturador
         [](const TRComprobante &) {}
     };
 
-    TPasosGrabacionFacturador();
+    TServiciosGrabacionFacturador();
 };
 
-TPasosGrabacionFacturador &PasosGrabacionFacturador();
-
-namespace servicios {
-inline bool ConfirmarDatosComprobante()
-{
-    return PasosGrabacionFacturador().ConfirmarDatosComprobante();
-}
-inline bool InicializarImpFiscal(qint32 idPtoVta)
-{
-    return PasosGrabacionFacturador().InicializarImpFiscal(idPtoVta);
-}
-inline bool ImprimirComprobanteFiscal()
-{
-    return PasosGrabacionFacturador().ImprimirComprobanteFiscal();
-}
-inline void ComprobanteFiscalGuardado()
-{
-    PasosGrabacionFacturador().ComprobanteFiscalGuardado();
-}
-inline bool MarcarFiscalGuardado(const TRComprobante &comp)
-{
-    return PasosGrabacionFacturador().MarcarFiscalGuardado(comp);
-}
-inline bool AutorizarComprobanteFE(qint32 idComprobante)
-{
-    return PasosGrabacionFacturador().AutorizarComprobanteFE(idComprobante);
-}
-inline void PrepararCobroComprobante(const TRComprobante &comp)
-{
-    PasosGrabacionFacturador().PrepararCobroComprobante(comp);
-}
-inline bool AsentarCobroComprobante(const TRComprobante &comp)
-{
-    return PasosGrabacionFacturador().AsentarCobroComprobante(comp);
-}
-inline void ProcesarCobroComprobante(TRComprobante &comp)
-{
-    PasosGrabacionFacturador().ProcesarCobroComprobante(comp);
-}
-inline bool ActualizarEntregadosComprobanteBase(const TRComprobante &comp)
-{
-    return PasosGrabacionFacturador().ActualizarEntregadosComprobanteBase(comp);
-}
-inline bool MarcarRemitosFacturados(const TRComprobante &comp, QString &motivo)
-{
-    return PasosGrabacionFacturador().MarcarRemitosFacturados(comp, motivo);
-}
-inline void InsertarComprobanteExpedicion(const TRComprobante &comp)
-{
-    PasosGrabacionFacturador().InsertarComprobanteExpedicion(comp);
-}
-inline void ImprimirComprobanteFacturador(
-    const TRComprobante &comp, bool electronico, bool deConcepto)
-{
-    PasosGrabacionFacturador().ImprimirComprobanteFacturador(comp, electronico, deConcepto);
-}
-inline void ImprimirImpagosDeEmpresa(qint32 idEmpresa, const SetOfTipoComprobante &tipos)
-{
-    PasosGrabacionFacturador().ImprimirImpagosDeEmpresa(idEmpresa, tipos);
-}
-inline bool GeneraAsientosAuto()
-{
-    return PasosGrabacionFacturador().GeneraAsientosAuto();
-}
-inline void GenerarAsientoComprobante(const TRComprobante &comp)
-{
-    PasosGrabacionFacturador().GenerarAsientoComprobante(comp);
-}
-} // namespace servicios
+TServiciosGrabacionFacturador &ServiciosGrabacionFacturador();

@@ -69,11 +69,10 @@ bool AsignarPercepciones(TEdicionComprobante &ed)
         TREmpresaPercRet r;
         if (idEmpresa == 0 || !CargarPercRetEmpresa(idEmpresa, TributoIngresosBrutos, provincia, r))
             return std::nullopt;
-        return TEntradaPercepciones::TPadron { FechaAQDate(r.FHasta),
-            TImporte::Parse(r.Percepcion.trimmed()).value_or(TImporte()) };
+        return TEntradaPercepciones::TPadron { FechaAQDate(r.FHasta), r.Percepcion };
     };
     e.PedirPorcentaje = [](const QString &titulo, const TImporte &valor) {
-        return InterfacesFacturador().PedirPorcentaje(titulo, valor);
+        return ServiciosFacturador().PedirPorcentaje(titulo, valor);
     };
     const TResultadoPercepciones res = CalcularPercepciones(registrosEntidad(), e);
     if (!res.Ok)

@@ -1,5 +1,6 @@
 #include "invoicing/registrocomprobantetmp.h"
 
+#include "companies/dtmodempresas.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/importesreglas.h"
 #include "foundation/kzfechas.h"
@@ -124,16 +125,122 @@ TEdicionComprobante *EdicionConBorrador()
     return (f && f->Borrador() && f->MyQCompTMP() && f->MyQCompTMP()->isActive()) ? f : nullptr;
 }
 
-std::unique_ptr<platform::Query> LeerCabeceraTmp(const TEdicionComprobante &f)
+namespace {
+
+// The database's special list that switches accounting on (UsaContabilidad).
+constexpr int kListaContabilidad = 3605;
+
+struct TLecturaRetenida
+{
+    int abiertas = 0;
+    qint64 idCompTmp = 0;
+    std::shared_ptr<platform::Query> cabecera, renglones;
+};
+
+TLecturaRetenida &retenida()
+{
+    static TLecturaRetenida r;
+    return r;
+}
+
+void postearBorrador(const TEdicionComprobante &f)
 {
     for (platform::Query *q : { f.MyQCompTMP(), f.MyQCompDetTMP() })
         if (q && q->isEditing())
             q->post();
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT * FROM TMP_Comprobante"),
-        QStringLiteral("WHERE (Id_TmpComp = :id) LIMIT 1") });
+}
+
+// The read kept for this draft, or a new one (kept when a TLecturaUnicaBorrador is open).
+std::shared_ptr<platform::Query> leerUnaVez(const TEdicionComprobante &f,
+    std::shared_ptr<platform::Query> TLecturaRetenida::*cual, const QStringList &sql)
+{
+    TLecturaRetenida &r = retenida();
+    const bool retener = r.abiertas > 0;
+    if (retener && r.idCompTmp != f.IdCompTmp()) {
+        r = { r.abiertas, f.IdCompTmp(), {}, {} };
+    }
+    if (retener && r.*cual)
+        return r.*cual;
+    postearBorrador(f);
+    std::shared_ptr<platform::Query> q(ConsultaDtMod(sql).release());
     q->paramByName(QStringLiteral("id")).setAsInteger(f.IdCompTmp());
     q->open();
+    if (retener)
+        r.*cual = q;
     return q;
+}
+
+} // namespace
+
+std::shared_ptr<platform::Query> LeerCabeceraTmp(const TEdicionComprobante &f)
+{
+    if (retenida().abiertas == 0)
+        return leerUnaVez(f, &TLecturaRetenida::cabecera,
+            { QStringLiteral("SELECT * FROM TMP_Comprobante"),
+                QStringLiteral("WHERE (Id_TmpComp = :id) LIMIT 1") });
+    // Read before the save's unit: what it would ask one value at a time comes with the row.
+    const auto filas = [](const char *tabla) {
+        return QStringLiteral("(SELECT COUNT(*) FROM %1 AS X WHERE (X.Id_TmpComp = T.Id_TmpComp))")
+            .arg(QString::fromLatin1(tabla));
+    };
+    QStringList sql { QStringLiteral("SELECT T.*, SYSDATE() AS HoraServidorLeida,"),
+        QStringLiteral("  (SELECT Valor FROM Divisas WHERE (Codigo = 'P')AND(Estado <> 22) LIMIT 1)"
+                       " AS CotizacionLocalLeida,"),
+        QStringLiteral("  kztables.GetPais(T.Id_Pais) AS PaisLeido,"),
+        QStringLiteral("  EXISTS(SELECT 1 FROM TMP_ComprobanteDetalle AS D WHERE (D.Id_TmpComp = "
+                       "T.Id_TmpComp) AND (D.Id_Articulo <> 0)) AS TieneArticulosLeido,"),
+        filas("TMP_CompOtrosTributos") + QStringLiteral(" AS OtrosTributosLeidos,"),
+        filas("TMP_CompDetalleLotes") + QStringLiteral(" AS LotesLeidos,"),
+        filas("TMP_CompDetalleLotesSeries") + QStringLiteral(" AS SeriesLeidas,"),
+        filas("TMP_CompDetalleVehiculos") + QStringLiteral(" AS VehiculosLeidos,"),
+        filas("TMP_CompExpImp") + QStringLiteral(" AS ExpImpLeidos,"),
+        // The company's account and the database's accounting, which the steps around the
+        // save ask.
+        QStringLiteral("  (SELECT CuentaCC FROM %1 WHERE (Id_Empresa = T.Id_Empresa) LIMIT 1) AS CuentaCCLeida,")
+            .arg(TablaEmpresas()),
+        QStringLiteral("  EXISTS(SELECT 1 FROM UsuariosAlistsEspeciales WHERE (Id_AListEsp = %1)"
+                       " AND NOT(Estado = 22)) AS UsaContabilidadLeida")
+            .arg(kListaContabilidad) };
+    for (int t = 1; t <= 4; ++t)
+        sql << QStringLiteral(", (SELECT SUM(O.Importe) FROM TMP_CompOtrosTributos AS O WHERE "
+                              "(O.Id_TmpComp = T.Id_TmpComp) AND (O.Id_Tributo = %1)) AS Tributo%1Leido")
+                   .arg(t);
+    sql << QStringLiteral("FROM TMP_Comprobante AS T WHERE (T.Id_TmpComp = :id) LIMIT 1");
+    return leerUnaVez(f, &TLecturaRetenida::cabecera, sql);
+}
+
+std::shared_ptr<platform::Query> LeerRenglonesTmp(const TEdicionComprobante &f)
+{
+    return leerUnaVez(f, &TLecturaRetenida::renglones,
+        { QStringLiteral("SELECT D.*, A.Id_ArtBase AS IdArtBaseArticulo"),
+            QStringLiteral("FROM TMP_ComprobanteDetalle AS D"),
+            QStringLiteral("LEFT JOIN Articulos AS A ON (A.Id_Articulo = D.Id_Articulo)"),
+            QStringLiteral("WHERE (D.Id_TmpComp = :id)"),
+            QStringLiteral("ORDER BY D.NroRenglon, D.Id_TmpCompDet") });
+}
+
+TLecturaUnicaBorrador::TLecturaUnicaBorrador()
+{
+    ++retenida().abiertas;
+}
+
+TLecturaUnicaBorrador::~TLecturaUnicaBorrador()
+{
+    if (--retenida().abiertas == 0)
+        retenida() = {};
+}
+
+bool TLecturaUnicaBorrador::Abierta()
+{
+    return retenida().abiertas > 0;
+}
+
+const platform::Query *TLecturaUnicaBorrador::Cabecera(qint64 idCompTmp)
+{
+    const TLecturaRetenida &r = retenida();
+    return r.abiertas > 0 && r.idCompTmp == idCompTmp && r.cabecera && !r.cabecera->isEmpty()
+        ? r.cabecera.get()
+        : nullptr;
 }
 
 } // namespace detail
@@ -176,7 +283,10 @@ bool ArmarComprobanteDesdeTmp(TRComprobante &comp, bool numerar)
     if (!f)
         return false;
     const auto cab = detail::LeerCabeceraTmp(*f);
-    f->MyQCompTMP()->refresh();
+    // Inside the save the read row brings what would be asked one value at a time.
+    const bool leida = detail::TLecturaUnicaBorrador::Cabecera(f->IdCompTmp()) != nullptr;
+    if (!leida)
+        f->MyQCompTMP()->refresh();
     if (cab->isEmpty())
         return false;
     const platform::Query &h = *cab;
@@ -200,7 +310,13 @@ bool ArmarComprobanteDesdeTmp(TRComprobante &comp, bool numerar)
             TPausaLatido pausa(f->Latido());
             resultado = ObtenerProximoNumero(f->Emp, tipo, comp);
         } else {
-            PrepararComprobanteNuevo(f->Emp, tipo, comp);
+            if (leida)
+                PrepararComprobanteNuevo(f->Emp, tipo, comp,
+                    { fecha(h, "HoraServidorLeida"),
+                        campo(h, "CotizacionLocalLeida").isNull() ? TImporte()
+                                                                  : importe(h, "CotizacionLocalLeida") });
+            else
+                PrepararComprobanteNuevo(f->Emp, tipo, comp);
         }
     }
 
@@ -227,7 +343,9 @@ bool ArmarComprobanteDesdeTmp(TRComprobante &comp, bool numerar)
     comp.CodigoProvincia = quint8(campo(h, "CodPROV").asInteger());
     comp.TipoDoc = quint8(campo(h, "TipoDocEmpresa").asInteger());
     comp.IdCondPago = quint8(campo(h, "Id_CondicionPago").asInteger());
-    comp.PaisEmpresa = GetNombrePais(int(campo(h, "Id_Pais").asInteger())).left(20);
+    comp.PaisEmpresa = (leida ? (campo(h, "Id_Pais").asInteger() == 0 ? QString() : campo(h, "PaisLeido").asString())
+                              : GetNombrePais(int(campo(h, "Id_Pais").asInteger())))
+                           .left(20);
     comp.ProvinciaEmpresa = texto(h, "PROVINCIA", 20);
     comp.IdVendedor = qint32(campo(h, "Id_Vendedor").asInteger());
     comp.CodigoVendedor = texto(h, "CodigoVendedor", 10);
@@ -245,7 +363,13 @@ bool ArmarComprobanteDesdeTmp(TRComprobante &comp, bool numerar)
     comp.SubTotal = importe(h, "TotalSinIVAIncluidoFinal");
     comp.NetoGravado = importe(h, "NetoGravadoFinal");
     comp.NetoNoGravado = importe(h, "NetoNoGravadoFinal");
-    const QHash<int, TImporte> tributos = otrosTributosTmp(*f);
+    QHash<int, TImporte> tributos;
+    if (leida) {
+        for (int t = TributoImpInternos; t <= TributoPercGanancias; ++t)
+            tributos.insert(t, ImporteCampo(h.fieldByName(QStringLiteral("Tributo%1Leido").arg(t))));
+    } else {
+        tributos = otrosTributosTmp(*f);
+    }
     comp.ImpRetPercImpInternos = tributos.value(TributoImpInternos);
     comp.ImpRetPercIngBrutos = tributos.value(TributoPercIngBrutos);
     comp.ImpRetPercIVA = tributos.value(TributoPercIVA);
@@ -255,7 +379,8 @@ bool ArmarComprobanteDesdeTmp(TRComprobante &comp, bool numerar)
     comp.Total = importe(h, "TotalFinal");
     comp.Saldo = comp.Total;
 
-    comp.AfectoStock = campo(h, "AfectoStock").asBoolean() && TmpTieneArticulos();
+    comp.AfectoStock = campo(h, "AfectoStock").asBoolean()
+        && (leida ? campo(h, "TieneArticulosLeido").asBoolean() : TmpTieneArticulos());
     comp.CAIE = texto(h, "CAIE", 20);
     comp.CAIEVto = fecha(h, "CAIEVto");
 
@@ -281,24 +406,35 @@ void ActualizarNumeroTmp(const TRComprobante &comp)
     TEdicionComprobante *f = pantalla();
     if (!f)
         return;
-    platform::Query &q = *f->MyQCompTMP();
-    if (!q.isEditing())
-        q.edit();
-    q.fieldByName(QStringLiteral("NroPtoVta")).setAsString(comp.NroPtoVta.left(4));
-    q.fieldByName(QStringLiteral("Numero")).setAsString(comp.NroComprobante.left(20));
-    platform::Field &fechaHora = q.fieldByName(QStringLiteral("Fecha_y_Hora"));
+    platform::Query &cab = *f->MyQCompTMP();
+    if (cab.isEditing())
+        cab.post(); // the screen's own pending edits first
+    // One statement, then the screen's row read again.
+    QStringList asignaciones { QStringLiteral("NroPtoVta = :ptovta"), QStringLiteral("Numero = :nro"),
+        QStringLiteral("Fecha_y_Hora = :fecha"), QStringLiteral("VENCE = :vence") };
+    const bool responsable = !comp.Responsable.trimmed().isEmpty();
+    if (responsable)
+        asignaciones << QStringLiteral("Responsable = :responsable");
+    auto q = ConsultaDtMod({ QStringLiteral("UPDATE TMP_Comprobante SET ") + asignaciones.join(QStringLiteral(", ")),
+        QStringLiteral("WHERE (Id_TmpComp = :id)") });
+    const auto p = [&](const char *nombre) -> platform::Param & {
+        return q->paramByName(QString::fromLatin1(nombre));
+    };
+    p("ptovta").setAsString(comp.NroPtoVta.left(4));
+    p("nro").setAsString(comp.NroComprobante.left(20));
     if (EsFechaVacia(comp.Fecha))
-        fechaHora.setNull();
+        p("fecha").setNull();
     else
-        fechaHora.setAsDateTime(FechaAQDateTime(comp.Fecha));
-    platform::Field &vence = q.fieldByName(QStringLiteral("VENCE"));
+        p("fecha").setAsDateTime(FechaAQDateTime(comp.Fecha));
     if (EsFechaVacia(comp.Vence))
-        vence.setNull();
+        p("vence").setNull();
     else
-        vence.setAsDate(FechaAQDate(comp.Vence));
-    if (!comp.Responsable.trimmed().isEmpty())
-        q.fieldByName(QStringLiteral("Responsable")).setAsString(comp.Responsable.left(40));
-    q.post();
+        p("vence").setAsDate(FechaAQDate(comp.Vence));
+    if (responsable)
+        p("responsable").setAsString(comp.Responsable.left(40));
+    p("id").setAsInteger(f->IdCompTmp());
+    q->execSql();
+    cab.refresh();
 }
 
 QVector<TRCompDetalle> ArmarRenglonesDesdeTmp(const TRComprobante &comp)
@@ -312,13 +448,7 @@ QVector<TRCompDetalle> ArmarRenglonesDesdeTmp(const TRComprobante &comp)
         return renglones;
     const platform::Query &h = *cab;
 
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT D.*, A.Id_ArtBase AS IdArtBaseArticulo"),
-        QStringLiteral("FROM TMP_ComprobanteDetalle AS D"),
-        QStringLiteral("LEFT JOIN Articulos AS A ON (A.Id_Articulo = D.Id_Articulo)"),
-        QStringLiteral("WHERE (D.Id_TmpComp = :id)"),
-        QStringLiteral("ORDER BY D.NroRenglon, D.Id_TmpCompDet") });
-    q->paramByName(QStringLiteral("id")).setAsInteger(f->IdCompTmp());
-    q->open();
+    const auto q = detail::LeerRenglonesTmp(*f);
     if (q->isEmpty())
         return renglones;
 
@@ -337,7 +467,10 @@ QVector<TRCompDetalle> ArmarRenglonesDesdeTmp(const TRComprobante &comp)
     const bool notaCredito = esModoNotaCredito(f->TipoFacturador);
     // The voucher's fields, once: every line shares them (and the server's time).
     TRCompDetalle base;
-    InicializarRenglon(comp, base);
+    if (detail::TLecturaUnicaBorrador::Cabecera(f->IdCompTmp()))
+        InicializarRenglon(comp, base, fecha(h, "HoraServidorLeida"));
+    else
+        InicializarRenglon(comp, base);
 
     renglones.reserve(q->recordCount());
     for (q->first(); !q->eof(); q->next()) {
@@ -373,7 +506,7 @@ QVector<TRCompDetalle> ArmarRenglonesDesdeTmp(const TRComprobante &comp)
             r.PrecioCosto = costo;
         } else {
             const QChar letraArticulo = r.DivisaArticulo ? QChar::fromLatin1(r.DivisaArticulo) : QChar();
-            r.PrecioCosto = costo.Por(InterfacesFacturador().GetValorDivisa(letraArticulo), importes::ModoCalculo);
+            r.PrecioCosto = costo.Por(ServiciosFacturador().GetValorDivisa(letraArticulo), importes::ModoCalculo);
         }
         r.NetoGravado = importe(d, "ImporteNetoGravadoBase");
         r.NetoNoGravado = importe(d, "ImporteNetoNoGravadoBase");

@@ -43,5 +43,27 @@ namespace detail {
 // The edit in course when it holds a draft; null otherwise.
 TEdicionComprobante *EdicionConBorrador();
 // The draft's header row as the server holds it, after the screen's pending edits are posted.
-std::unique_ptr<platform::Query> LeerCabeceraTmp(const TEdicionComprobante &f);
+// Inside a TLecturaUnicaBorrador the row comes with what the save would otherwise ask the server
+// for one value at a time (columns ...Leido/Leida: the server's time, the local currency's value,
+// the country's name, whether a line has an article, the other taxes summed by tax and the rows of
+// other taxes, lots, series and vehicles), and every call gets that same read.
+std::shared_ptr<platform::Query> LeerCabeceraTmp(const TEdicionComprobante &f);
+// The draft's lines in line order with their article's base article (IdArtBaseArticulo); inside a
+// TLecturaUnicaBorrador every call gets the same read.
+std::shared_ptr<platform::Query> LeerRenglonesTmp(const TEdicionComprobante &f);
+
+// While one lives (the save), the draft's header and lines are read once, on first use: open it
+// after the save's own writes into the draft (stock flags, deposits) and before its unit of work,
+// whose table locks the first read could not cross.
+class TLecturaUnicaBorrador
+{
+public:
+    TLecturaUnicaBorrador();
+    ~TLecturaUnicaBorrador();
+    TLecturaUnicaBorrador(const TLecturaUnicaBorrador &) = delete;
+    TLecturaUnicaBorrador &operator=(const TLecturaUnicaBorrador &) = delete;
+    // The read header of that draft inside one; null otherwise or before the first read.
+    static const platform::Query *Cabecera(qint64 idCompTmp);
+    static bool Abierta();
+};
 } // namespace detail

@@ -8,8 +8,10 @@
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kznumeros.h"
 #include "foundation/parametrossql.h"
+#include "invoicing/calculoborrador.h"
 #include "invoicing/datossesionfacturador.h"
 #include "invoicing/edicioncomprobante.h"
+#include "foundation/importesreglas.h"
 #include "invoicing/interfacesfacturador.h"
 #include "invoicing/precioarticulo.h"
 #include "platform/db/databaseerror.h"
@@ -17,6 +19,8 @@
 #include "platform/db/query.h"
 #include "printing/kzforms.h"
 #include "vouchers/registroscomprobantes.h"
+#include "vouchers/numeracion.h"
+#include "vouchers/tiposcomprobantes.h"
 
 namespace {
 
@@ -54,7 +58,7 @@ void editar(platform::Query &d)
 
 TImporte valorDivisa(QChar c)
 {
-    return InterfacesFacturador().GetValorDivisa(c.isNull() ? QLatin1Char('P') : c);
+    return ServiciosFacturador().GetValorDivisa(c.isNull() ? QLatin1Char('P') : c);
 }
 
 } // namespace
@@ -111,8 +115,8 @@ void CargarArticuloEnRenglon(TEdicionComprobante &ed, const TRArticulo &art)
         OpcionSucursal("CodExtensoAlFacturar") && !extenso.isEmpty() ? art.CodigoExtenso : art.Codigo);
     entero(d, "TipoArticulo", art.TipoArticulo == 0 ? 1 : art.TipoArticulo);
     entero(d, "Id_TasaIva", art.IdTasaIva);
-    fijar(d, "PorcAlicuotaIVA", decimal(art.PorcentajeAlicuotaIVA, "21"));
-    fijar(d, "PorcGravadoIVA", decimal(art.GravadoIVA, "100"));
+    fijar(d, "PorcAlicuotaIVA", art.PorcentajeAlicuotaIVA);
+    fijar(d, "PorcGravadoIVA", art.GravadoIVA);
     entero(d, "Rubro", art.Rubro);
     texto(d, "RubroComision", letra(art.RubroComision));
     texto(d, "RubroDescuento", letra(art.RubroDescuento));
@@ -131,15 +135,15 @@ void CargarArticuloEnRenglon(TEdicionComprobante &ed, const TRArticulo &art)
 
     entero(d, "CodActividadAfip",
         art.CodActividadAfip != 0 ? art.CodActividadAfip : GetCodActividadEntidad(GetIdEntidad()));
-    fijar(d, "PorcImpuestoInterno", decimal(art.ImpIntPorc));
-    fijar(d, "Peso", decimal(art.Peso));
-    fijar(d, "Volumen", decimal(art.Volumen));
+    fijar(d, "PorcImpuestoInterno", art.ImpIntPorc);
+    fijar(d, "Peso", art.Peso);
+    fijar(d, "Volumen", art.Volumen);
     entero(d, "NOFACTURAR", art.Descriptivo ? 1 : 0);
-    fijar(d, "Porcentaje", decimal(art.Porcentaje));
+    fijar(d, "Porcentaje", art.Porcentaje);
     entero(d, "SOLOAPEDIDO", art.SoloAPedido ? 1 : 0);
     entero(d, "Id_Proveedor", art.Id_UltProveedor);
-    fijar(d, "CostoPantallaunitario", decimal(art.CostoUltimaCompra));
-    fijar(d, "CostoNeto", decimal(art.CostoUltimaCompra));
+    fijar(d, "CostoPantallaunitario", art.CostoUltimaCompra);
+    fijar(d, "CostoNeto", art.CostoUltimaCompra);
 
     // Price chain.
     const quint8 tipoPrecio = quint8(cab.fieldByName(QStringLiteral("PrecioSeleccionado")).asInteger());
@@ -154,7 +158,7 @@ void CargarArticuloEnRenglon(TEdicionComprobante &ed, const TRArticulo &art)
         if (GetPrecioEspecialArticulo(ed.Emp.IdListaEspecial, art.IdArticulo, especial))
             e.PrecioEspecial = decimal(especial);
     }
-    e.PorcentajeArticulo = decimal(art.Porcentaje);
+    e.PorcentajeArticulo = art.Porcentaje;
     e.NetoComprobante = ImporteCampo(cab.fieldByName(QStringLiteral("NetoGravado")))
         + ImporteCampo(cab.fieldByName(QStringLiteral("NetoNoGravado")));
     const QString divisaComp = cab.fieldByName(QStringLiteral("DivisaComprobante")).asString();
@@ -177,8 +181,8 @@ void CargarArticuloEnRenglon(TEdicionComprobante &ed, const TRArticulo &art)
                     ImporteCampo(cab.fieldByName(QStringLiteral("SubTotalPantalla"))).ADoubleAproximado()));
     fijar(d, "PrecioBase", p.PrecioBase);
 
-    fijar(d, "RecargoPublico", decimal(art.Recargos[0]));
-    fijar(d, "UnidadesXPaquete", decimal(art.CantidadXPaquete));
+    fijar(d, "RecargoPublico", art.Recargos[0]);
+    fijar(d, "UnidadesXPaquete", art.CantidadXPaquete);
     entero(d, "Id_Unidad", art.IdUnidad == 0 ? 7 : art.IdUnidad);
     QString unidad;
     GetAbrevUnidadMedida(art.IdUnidad == 0 ? 7 : art.IdUnidad, unidad);
@@ -186,13 +190,13 @@ void CargarArticuloEnRenglon(TEdicionComprobante &ed, const TRArticulo &art)
     // A layout that prints the supplier's code lets the user pick one of the article's.
     if (!ed.EsCompra && FormularioUsaVariable(QStringLiteral("CodArtProveedorRn"))) {
         QString codigo;
-        if (InterfacesFacturador().SeleccionarCodigoProveedorArticulo(art.IdArticulo, codigo)
+        if (ServiciosFacturador().SeleccionarCodigoProveedorArticulo(art.IdArticulo, codigo)
                 == QMessageBox::Ok
             && !codigo.isEmpty())
             texto(d, "CodigoArticuloProveedor", codigo);
     }
-    fijar(d, "ImporteImpInternoFijoBase", art.Descriptivo ? TImporte() : decimal(art.ImpIntFijo));
-    fijar(d, "ImporteRetencionunitaria", art.Descriptivo ? TImporte() : decimal(art.RetUnitFija));
+    fijar(d, "ImporteImpInternoFijoBase", art.Descriptivo ? TImporte() : art.ImpIntFijo);
+    fijar(d, "ImporteRetencionunitaria", art.Descriptivo ? TImporte() : art.RetUnitFija);
     d.fieldByName(QStringLiteral("AfectaStock")).setAsBoolean(GetManejaStockArticulo(art.IdArticulo));
     d.fieldByName(QStringLiteral("UsaLotesSeries")).setAsBoolean(art.UsaLotes);
 }
@@ -214,4 +218,57 @@ TImporte GetCantidadArticuloEnTmp(const TEdicionComprobante &ed, qint64 idArticu
         return {};
     }
     return q->isEmpty() ? TImporte() : ImporteCampo(q->fieldByName(QStringLiteral("RESULT")));
+}
+
+void AgregarRenglonArticulo(TEdicionComprobante &ed, qint32 idArticulo)
+{
+    TRArticulo art;
+    if (idArticulo != 0)
+        CargarArticulo(ArtOrdXId, idArticulo, art);
+    platform::Query &d = *ed.MyQCompDetTMP();
+    const int nro = d.recordCount() + 1;
+    d.append();
+    d.fieldByName(QStringLiteral("NroRenglon")).setAsInteger(nro);
+    InicializarRenglonTmp(ed, art);
+    if (art.IdArticulo == 0)
+        d.fieldByName(QStringLiteral("Id_Articulo")).setAsInteger(idArticulo);
+}
+
+namespace {
+
+void fijarTextoRenglon(platform::Query &q, const char *campo, const QString &valor, int largo)
+{
+    q.fieldByName(QString::fromLatin1(campo)).setAsString(valor.left(largo));
+}
+
+} // namespace
+
+void CargarRenglonDetalle(TEdicionComprobante &ed, const TRCompDetalle &det)
+{
+    AgregarRenglonArticulo(ed, qint32(det.IdArticulo));
+    platform::Query &d = *ed.MyQCompDetTMP();
+    if (!d.isEditing())
+        d.edit();
+    if (!det.DescripcionArticulo.trimmed().isEmpty())
+        fijarTextoRenglon(d, "Descripcion", det.DescripcionArticulo, 80);
+    const TImporte recargo = ImporteCampo(ed.MyQCompTMP()->fieldByName(QStringLiteral("PorcRecargo")));
+    const TImporte precio = det.Precio;
+    const TImporte original = importes::SumarPorcentaje(precio, recargo);
+    FijarImporteCampo(d.fieldByName(QStringLiteral("Paquetes")), det.Paquetes);
+    FijarImporteCampo(d.fieldByName(QStringLiteral("Cantidad")), det.Cantidad);
+    FijarImporteCampo(d.fieldByName(QStringLiteral("PrecioBase")), precio);
+    FijarImporteCampo(d.fieldByName(QStringLiteral("PrecioOriginalArticulo")), original);
+    TImporte mostrado = original;
+    const int tipo = int(ed.MyQCompTMP()->fieldByName(QStringLiteral("Tipo")).asInteger());
+    if (PreciosConIVA(ed) && GetClaseTipoComprobante(quint8(tipo)) != ClaseC) {
+        const int tasa = int(d.fieldByName(QStringLiteral("Id_TasaIva")).asInteger());
+        const TImporte gravado = ImporteCampo(d.fieldByName(QStringLiteral("PorcGravadoIVA")));
+        const TImporte porc = (tasa >= 0 && tasa <= 9) ? ed.PorcentajesIVA[size_t(tasa)] : TImporte();
+        mostrado = original + original.Porcentaje(gravado, importes::ModoCalculo).Porcentaje(porc, importes::ModoCalculo);
+    }
+    FijarImporteCampo(d.fieldByName(QStringLiteral("ImportePantallaunitario")), mostrado);
+    FijarImporteCampo(d.fieldByName(QStringLiteral("ImportePantallaunitarioSD")), mostrado);
+    FijarImporteCampo(d.fieldByName(QStringLiteral("PorcDescuento")), det.Descuento);
+    fijarTextoRenglon(d, "Observacion", det.Observacion, 80);
+    d.post();
 }

@@ -9,6 +9,7 @@
 #include "foundation/parametrossql.h"
 #include "invoicing/comprobantetmp.h"
 #include "invoicing/edicioncomprobante.h"
+#include "invoicing/registrocomprobantetmp.h"
 #include "invoicing/renglonborrador.h"
 #include "platform/db/connection.h"
 #include "platform/db/databaseerror.h"
@@ -21,6 +22,7 @@
 #include "vouchers/tiposcomprobantes.h"
 
 #include <QHash>
+#include <QMap>
 #include <QSet>
 
 namespace {
@@ -136,43 +138,88 @@ bool ComprobanteAfectaStock(const TDatosAfectaStock &d)
     return d.TipoBase == 10 || d.TipoBase == 22;
 }
 
+namespace {
+
+// The deposit every line takes by the draft's type; -1 when the type moves no stock.
+qint32 depositoDelTipo(const TEdicionComprobante &f)
+{
+    const int tipo = tipoBorrador(f);
+    qint32 deposito = -1;
+    if (TiposIngresoStock.contiene(tipo))
+        deposito = f.IdDepositoIN;
+    // A type in both sets ends with the outgoing deposit.
+    if (TiposEgresoStock.contiene(tipo))
+        deposito = f.IdDepositoOUT;
+    return deposito;
+}
+
+// AfectoStock of the header and AfectaStock of the lines; with conDepositos also every line's
+// deposit, in the same statement.
+void escribirAfectaStock(TEdicionComprobante &f, bool conDepositos)
+{
+    postearPendientes(f);
+    TDatosAfectaStock datos;
+    datos.EsConcepto = f.EsConcepto;
+    datos.AgrupaRemitos = f.EsFacturacionAgrupadaDeRemitos;
+    datos.Tipo = tipoBorrador(f);
+    datos.ReservaStock = OpcionSucursal("ReservaStock");
+    datos.DesdeBase = f.ProcesandoComprobanteBase;
+    if (datos.DesdeBase && datos.Tipo != 6)
+        datos.TipoBase = GetTipoComprobante(f.IdCompOri);
+    const bool mueve = ComprobanteAfectaStock(datos);
+    const qint32 deposito = conDepositos ? depositoDelTipo(f) : -1;
+
+    // The header and its lines in one statement (a header without lines is still marked). When
+    // the voucher moves stock only the lines with an article take the flag; the deposit goes to
+    // every line.
+    const QString afecta = mueve
+        ? QStringLiteral("IFNULL(ArticuloManejaStock(TMP_ComprobanteDetalle.Id_Articulo), FALSE)")
+        : QStringLiteral("FALSE");
+    const QString afectaLinea = !mueve || deposito < 0
+        ? afecta
+        : QStringLiteral("IF(IFNULL(TMP_ComprobanteDetalle.Id_Articulo, 0) <> 0, %1, "
+                         "TMP_ComprobanteDetalle.AfectaStock)")
+              .arg(afecta);
+    const QString lineas = mueve && deposito < 0
+        ? QStringLiteral("  AND (IFNULL(TMP_ComprobanteDetalle.Id_Articulo, 0) <> 0)")
+        : QString();
+    QString asignaciones = QStringLiteral("SET TMP_Comprobante.AfectoStock = :mueve, "
+                                          "TMP_ComprobanteDetalle.AfectaStock = ")
+        + afectaLinea;
+    if (deposito >= 0)
+        asignaciones += QStringLiteral(", TMP_ComprobanteDetalle.Id_Deposito = :deposito");
+    const qint64 tmp = f.IdCompTmp();
+    ejecutarSentencia({ QStringLiteral("UPDATE TMP_Comprobante LEFT JOIN TMP_ComprobanteDetalle"),
+                          QStringLiteral("  ON (TMP_ComprobanteDetalle.Id_TmpComp = TMP_Comprobante.Id_TmpComp)")
+                              + lineas,
+                          asignaciones, QStringLiteral("WHERE (TMP_Comprobante.Id_TmpComp = :tmp)") },
+        [&](platform::Query &q) {
+            q.paramByName(QStringLiteral("tmp")).setAsInteger(tmp);
+            q.paramByName(QStringLiteral("mueve")).setAsBoolean(mueve);
+            if (deposito >= 0)
+                q.paramByName(QStringLiteral("deposito")).setAsInteger(deposito);
+        });
+}
+
+} // namespace
+
 void AsignarAfectaStockTmp()
 {
     TEdicionComprobante *f = pantalla();
     if (!f)
         return;
-    postearPendientes(*f);
-    TDatosAfectaStock datos;
-    datos.EsConcepto = f->EsConcepto;
-    datos.AgrupaRemitos = f->EsFacturacionAgrupadaDeRemitos;
-    datos.Tipo = tipoBorrador(*f);
-    datos.ReservaStock = OpcionSucursal("ReservaStock");
-    datos.DesdeBase = f->ProcesandoComprobanteBase;
-    if (datos.DesdeBase && datos.Tipo != 6)
-        datos.TipoBase = GetTipoComprobante(f->IdCompOri);
-    const bool mueve = ComprobanteAfectaStock(datos);
-
-    // The header and its lines in one statement (a header without lines is still marked).
-    const QString lineas = mueve
-        ? QStringLiteral("  AND (IFNULL(TMP_ComprobanteDetalle.Id_Articulo, 0) <> 0)")
-        : QString();
-    const QString afecta = mueve
-        ? QStringLiteral("IFNULL(ArticuloManejaStock(TMP_ComprobanteDetalle.Id_Articulo), FALSE)")
-        : QStringLiteral("FALSE");
-    const qint64 tmp = f->IdCompTmp();
-    ejecutarSentencia({ QStringLiteral("UPDATE TMP_Comprobante LEFT JOIN TMP_ComprobanteDetalle"),
-                          QStringLiteral("  ON (TMP_ComprobanteDetalle.Id_TmpComp = TMP_Comprobante.Id_TmpComp)")
-                              + lineas,
-                          QStringLiteral("SET TMP_Comprobante.AfectoStock = :mueve, "
-                                         "TMP_ComprobanteDetalle.AfectaStock = ")
-                              + afecta,
-                          QStringLiteral("WHERE (TMP_Comprobante.Id_TmpComp = :tmp)") },
-        [&](platform::Query &q) {
-            q.paramByName(QStringLiteral("tmp")).setAsInteger(tmp);
-            q.paramByName(QStringLiteral("mueve")).setAsBoolean(mueve);
-        });
+    escribirAfectaStock(*f, false);
+    if (detail::TLecturaUnicaBorrador::Abierta())
+        return;
     f->MyQCompTMP()->refresh();
     f->MyQCompDetTMP()->refresh();
+}
+
+void AsignarAfectaStockYDepositosTmp()
+{
+    TEdicionComprobante *f = pantalla();
+    if (f)
+        escribirAfectaStock(*f, true);
 }
 
 void AsignarDepositosTmp()
@@ -181,13 +228,7 @@ void AsignarDepositosTmp()
     if (!f)
         return;
     postearPendientes(*f);
-    const int tipo = tipoBorrador(*f);
-    qint32 deposito = -1;
-    if (TiposIngresoStock.contiene(tipo))
-        deposito = f->IdDepositoIN;
-    // A type in both sets ends with the outgoing deposit.
-    if (TiposEgresoStock.contiene(tipo))
-        deposito = f->IdDepositoOUT;
+    const qint32 deposito = depositoDelTipo(*f);
     if (deposito < 0)
         return;
     ejecutarSentencia({ QStringLiteral("UPDATE TMP_ComprobanteDetalle SET Id_Deposito = :deposito"),
@@ -196,7 +237,8 @@ void AsignarDepositosTmp()
             q.paramByName(QStringLiteral("tmp")).setAsInteger(f->IdCompTmp());
             q.paramByName(QStringLiteral("deposito")).setAsInteger(deposito);
         });
-    f->MyQCompDetTMP()->refresh();
+    if (!detail::TLecturaUnicaBorrador::Abierta())
+        f->MyQCompDetTMP()->refresh();
 }
 
 TImporte CantidadReservadaArticulo(qint64 idArticulo, qint64 idDeposito)
@@ -533,4 +575,43 @@ void ActualizarIdsRenglonesTmp(std::span<const TRCompDetalle> renglones)
     q->execSql();
     f->MyQCompDetTMP()->refresh();
     AbrirLotesSeriesRenglon();
+}
+
+void EscribirIdsRenglonesTmp(qint32 idComprobante)
+{
+    TEdicionComprobante *f = pantalla();
+    if (!f || idComprobante == 0)
+        return;
+    // The draft line of each number (the first, should two share it), from the save's read.
+    QMap<qint64, qint64> detPorNumero;
+    const auto d = detail::LeerRenglonesTmp(*f);
+    for (d->first(); !d->eof(); d->next()) {
+        const qint64 nro = d->fieldByName(QStringLiteral("NroRenglon")).asInteger();
+        const qint64 det = d->fieldByName(QStringLiteral("Id_TmpCompDet")).asInteger();
+        if (!detPorNumero.contains(nro) || det < detPorNumero.value(nro))
+            detPorNumero.insert(nro, det);
+    }
+    if (detPorNumero.isEmpty())
+        return;
+    QStringList dets;
+    for (const qint64 det : std::as_const(detPorNumero))
+        dets << QString::number(det);
+    // Each line takes the first stored row of its number (as they were inserted), and so do
+    // its lots and series.
+    auto q = ConsultaDtMod({ QStringLiteral("UPDATE TMP_ComprobanteDetalle"),
+        QStringLiteral("  JOIN (SELECT NroDeRenglon, MIN(Id_Venta) AS Id FROM Ventas"),
+        QStringLiteral("        WHERE (Id_Comprobante = :comp) GROUP BY NroDeRenglon) AS V"),
+        QStringLiteral("    ON (V.NroDeRenglon = TMP_ComprobanteDetalle.NroRenglon)"),
+        QStringLiteral("  LEFT JOIN TMP_CompDetalleLotes ON (TMP_CompDetalleLotes.Id_TmpComp = :tmp)"),
+        QStringLiteral("    AND (TMP_CompDetalleLotes.Id_TmpCompDet = TMP_ComprobanteDetalle.Id_TmpCompDet)"),
+        QStringLiteral("  LEFT JOIN TMP_CompDetalleLotesSeries ON (TMP_CompDetalleLotesSeries.Id_TmpComp = :tmp)"),
+        QStringLiteral("    AND (TMP_CompDetalleLotesSeries.Id_TmpCompDet = TMP_ComprobanteDetalle.Id_TmpCompDet)"),
+        QStringLiteral("SET TMP_ComprobanteDetalle.Id_CompDetalle = V.Id,"),
+        QStringLiteral("    TMP_CompDetalleLotes.Id_CompDetalle = V.Id,"),
+        QStringLiteral("    TMP_CompDetalleLotesSeries.Id_CompDetalle = V.Id"),
+        QStringLiteral("WHERE (TMP_ComprobanteDetalle.Id_TmpComp = :tmp)"),
+        QStringLiteral("  AND (TMP_ComprobanteDetalle.Id_TmpCompDet IN (%1))").arg(dets.join(u',')) });
+    q->paramByName(QStringLiteral("tmp")).setAsInteger(f->IdCompTmp());
+    q->paramByName(QStringLiteral("comp")).setAsInteger(idComprobante);
+    q->execSql();
 }

@@ -26,11 +26,15 @@ struct TDatosAfectaStock
 bool ComprobanteAfectaStock(const TDatosAfectaStock &d);
 
 // Writes AfectoStock on the header and AfectaStock on every line, by the voucher's type, the
-// mode and the base voucher the draft was made from; re-reads header and lines.
+// mode and the base voucher the draft was made from; re-reads header and lines (not inside the
+// save's TLecturaUnicaBorrador, which reads them once afterwards).
 void AsignarAfectaStockTmp();
 // Id_Deposito of every line: the incoming deposit for a type that enters stock, the outgoing
-// one for a type that leaves it (a type in both ends with the outgoing one).
+// one for a type that leaves it (a type in both ends with the outgoing one). Re-reads the lines
+// as AsignarAfectaStockTmp does.
 void AsignarDepositosTmp();
+// Both in one statement, without re-reading (the save's TLecturaUnicaBorrador reads afterwards).
+void AsignarAfectaStockYDepositosTmp();
 
 // What other open drafts of the entity that take stock out already hold of the article (in that
 // deposit when it is not 0); the current draft and deleted drafts are not counted.
@@ -75,3 +79,7 @@ bool VerificarLotesAsignados();
 // After the lines are stored: each stored line id goes into its draft line (by line number) and
 // into that line's lot and series rows.
 void ActualizarIdsRenglonesTmp(std::span<const TRCompDetalle> renglones);
+// The same in one statement for the lines of a voucher just stored, inside the save's
+// TLecturaUnicaBorrador: the ids come from the stored rows, and the screen's lines are not read
+// again.
+void EscribirIdsRenglonesTmp(qint32 idComprobante);

@@ -12,6 +12,7 @@
 #include "invoicing/comprobantetmp.h"
 #include "invoicing/edicioncomprobante.h"
 #include "invoicing/interfacesfacturador.h"
+#include "invoicing/registrocomprobantetmp.h"
 #include "platform/db/connection.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/field.h"
@@ -58,8 +59,13 @@ std::unique_ptr<platform::Query> consultaBorrador(const TEdicionComprobante &f, 
 
 // The ids of a column over the draft's live lines with an article, ascending: the rows they
 // name are taken in the same order by every save.
-QList<qint64> idsDeRenglones(const TEdicionComprobante &f, const QString &tabla, const QString &columna)
+QList<qint64> idsDeRenglones(const TEdicionComprobante &f, const QString &tabla, const QString &columna,
+    const char *filasLeidas)
 {
+    // The save read already whether the draft has any such row.
+    if (const platform::Query *leida = detail::TLecturaUnicaBorrador::Cabecera(f.IdCompTmp());
+        leida && leida->fieldByName(QString::fromLatin1(filasLeidas)).asInteger() == 0)
+        return {};
     const QString col = tabla + QLatin1Char('.') + columna;
     auto q = consultaBorrador(f,
         { QStringLiteral("SELECT DISTINCT %1 AS Id").arg(col),
@@ -94,9 +100,26 @@ struct TCostoRenglon
     TImporte Cotizacion;
 };
 
+// A live line with an article, in the save's one read of the lines.
+bool renglonConArticulo(const platform::Query &d)
+{
+    return d.fieldByName(QStringLiteral("Id_Articulo")).asInteger() != 0
+        && d.fieldByName(QStringLiteral("Estado")).asInteger() != Estados::Eliminado;
+}
+
 // Each article of the draft's live lines with its last line's unit amount and rate, by id.
 std::map<qint64, TCostoRenglon> articulosDeRenglones(const TEdicionComprobante &f)
 {
+    if (detail::TLecturaUnicaBorrador::Abierta()) {
+        const auto d = detail::LeerRenglonesTmp(f);
+        std::map<qint64, TCostoRenglon> articulos;
+        for (d->first(); !d->eof(); d->next())
+            if (renglonConArticulo(*d))
+                articulos[d->fieldByName(QStringLiteral("Id_Articulo")).asInteger()]
+                    = { ImporteCampo(d->fieldByName(QStringLiteral("ImportePantallaunitario"))),
+                          ImporteCampo(d->fieldByName(QStringLiteral("CotizacionDivisa"))) };
+        return articulos;
+    }
     auto q = consultaBorrador(f,
         { QStringLiteral("SELECT Id_Articulo, ImportePantallaunitario, CotizacionDivisa"),
             QStringLiteral("FROM TMP_ComprobanteDetalle"),
@@ -199,7 +222,7 @@ void ActualizarArticulosYLotes(const TRComprobante &comp)
     const QDate fecha = FechaAQDate(comp.Fecha);
     const bool costos = f->EsCompra && f->ActualizaCostos;
     const TImporte valorDivisa
-        = costos ? InterfacesFacturador().GetValorDivisa(f->DivisaAlFact) : TImporte();
+        = costos ? ServiciosFacturador().GetValorDivisa(f->DivisaAlFact) : TImporte();
     const std::map<qint64, TCostoRenglon> articulos = articulosDeRenglones(*f);
     // A sale dates its articles in one statement, their rows taken in ascending id as before.
     if (!f->EsCompra && !articulos.empty() && fecha.isValid() && DtModArticulosListo()) {
@@ -228,10 +251,10 @@ void ActualizarArticulosYLotes(const TRComprobante &comp)
     const quint8 estado = EstadoLotesComprobante(comp.TipoComprobante);
     if (estado == 0)
         return;
-    for (qint64 lote : idsDeRenglones(*f, QStringLiteral("TMP_CompDetalleLotes"), QStringLiteral("Id_Lote")))
+    for (qint64 lote : idsDeRenglones(*f, QStringLiteral("TMP_CompDetalleLotes"), QStringLiteral("Id_Lote"), "LotesLeidos"))
         SetEstadoLote(lote, estado);
     for (qint64 serie : idsDeRenglones(
-             *f, QStringLiteral("TMP_CompDetalleLotesSeries"), QStringLiteral("Id_LoteSerie")))
+             *f, QStringLiteral("TMP_CompDetalleLotesSeries"), QStringLiteral("Id_LoteSerie"), "SeriesLeidas"))
         SetEstadoLoteSerie(serie, estado);
 }
 
@@ -245,24 +268,33 @@ QList<TMovimientoStock> MovimientosStockComprobante(const TRComprobante &comp)
         return {};
     postearPendientes(*f);
     const qint64 deposito = sale ? f->IdDepositoOUT : f->IdDepositoIN;
+    QList<TMovimientoStock> movimientos;
+    const auto agregar = [&](const platform::Query &d) {
+        TImporte cantidad = ImporteCampo(d.fieldByName(QStringLiteral("CantTotal")));
+        // An exit is always negative, whatever the sign the line carries.
+        if (sale && !cantidad.EsNegativo())
+            cantidad = -cantidad;
+        TMovimientoStock m;
+        m.idArticulo = d.fieldByName(QStringLiteral("Id_Articulo")).asInteger();
+        m.idDeposito = deposito;
+        m.cantidad = cantidad.toString();
+        movimientos << m;
+    };
+    if (detail::TLecturaUnicaBorrador::Abierta()) {
+        const auto d = detail::LeerRenglonesTmp(*f);
+        for (d->first(); !d->eof(); d->next())
+            if (renglonConArticulo(*d) && d->fieldByName(QStringLiteral("AfectaStock")).asBoolean())
+                agregar(*d);
+        return movimientos;
+    }
     auto q = consultaBorrador(*f,
         { QStringLiteral("SELECT Id_Articulo, CantTotal FROM TMP_ComprobanteDetalle"),
             QStringLiteral("WHERE (Id_TmpComp = :tmp) AND AfectaStock"),
             QStringLiteral("  AND (IFNULL(Id_Articulo, 0) <> 0) AND ") + kRenglonVivo,
             QStringLiteral("ORDER BY NroRenglon, Id_TmpCompDet") });
     q->open();
-    QList<TMovimientoStock> movimientos;
-    for (q->first(); !q->eof(); q->next()) {
-        TImporte cantidad = ImporteCampo(q->fieldByName(QStringLiteral("CantTotal")));
-        // An exit is always negative, whatever the sign the line carries.
-        if (sale && !cantidad.EsNegativo())
-            cantidad = -cantidad;
-        TMovimientoStock m;
-        m.idArticulo = q->fieldByName(QStringLiteral("Id_Articulo")).asInteger();
-        m.idDeposito = deposito;
-        m.cantidad = cantidad.toString();
-        movimientos << m;
-    }
+    for (q->first(); !q->eof(); q->next())
+        agregar(*q);
     return movimientos;
 }
 
@@ -284,6 +316,10 @@ void GrabarVehiculosComprobante(TRComprobante comp)
         return;
     postearPendientes(*f);
     if (f->MyQCompDetTMP()->isEmpty())
+        return;
+    // The save read already whether the draft has any.
+    if (const platform::Query *leida = detail::TLecturaUnicaBorrador::Cabecera(f->IdCompTmp());
+        leida && leida->fieldByName(QStringLiteral("VehiculosLeidos")).asInteger() == 0)
         return;
     const quint8 estado = EstadoVehiculosModo(f->TipoFacturador);
     platform::UnitOfWork unidad(DtMod->MyConnection->sqlDatabase());

@@ -1,8 +1,11 @@
 #include "invoicing/tablascalc.h"
 
+#include "invoicing/registrocomprobantetmp.h"
+
 #include "foundation/dtmod.h"
 #include "foundation/parametrossql.h"
 #include "invoicing/edicioncomprobante.h"
+#include "invoicing/registrocomprobantetmp.h"
 #include "platform/db/connection.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/query.h"
@@ -164,39 +167,51 @@ QStringList insercionRenglones(const QString &condicionExtra)
         QStringLiteral("ORDER BY NroRenglon, Id_TmpCompDet;") };
 }
 
-// Table names without aliases throughout: under LOCK TABLES an alias would need a lock of its own.
-const QStringList &guionGrabar()
+// What the draft has besides its header and lines; a table left out has no rows to copy.
+struct TTablasBorrador
 {
-    static const QStringList sql = [] {
-        QStringList exprs;
-        for (const TColumna &c : columnasCabecera())
-            exprs << expresionCabecera(c.nombre);
-        QStringList s { QStringLiteral("INSERT INTO ComprobantesCalc(Id_Comp, ")
-                            + lista(columnasCabecera()) + QStringLiteral(", Estado)"),
-            QStringLiteral("SELECT :comp, ") + exprs.join(QStringLiteral(", ")) + QStringLiteral(", ")
-                + kEstadoComprobante,
-            QStringLiteral("FROM TMP_Comprobante"), QStringLiteral("WHERE (Id_TmpComp = :tmp)"),
-            QStringLiteral("LIMIT 1;") };
-        s << insercionRenglones({});
+    bool lotes = true, series = true, otrosTributos = true, expImp = true;
+};
+
+// Table names without aliases throughout: under LOCK TABLES an alias would need a lock of its own.
+QStringList armarGuionGrabar(const TTablasBorrador &t)
+{
+    QStringList exprs;
+    for (const TColumna &c : columnasCabecera())
+        exprs << expresionCabecera(c.nombre);
+    QStringList s { QStringLiteral("INSERT INTO ComprobantesCalc(Id_Comp, ")
+                        + lista(columnasCabecera()) + QStringLiteral(", Estado)"),
+        QStringLiteral("SELECT :comp, ") + exprs.join(QStringLiteral(", ")) + QStringLiteral(", ")
+            + kEstadoComprobante,
+        QStringLiteral("FROM TMP_Comprobante"), QStringLiteral("WHERE (Id_TmpComp = :tmp)"),
+        QStringLiteral("LIMIT 1;") };
+    s << insercionRenglones({});
+    if (t.lotes)
         s << QStringList {
             QStringLiteral("INSERT INTO CompDetalleCalcLotes(Id_Entidad, Id_Comp, Id_CompDetalle, "
                            "Id_Articulo, Id_Lote, Lote, FVtoLote, Partida, FVtoPartida)"),
             QStringLiteral("  SELECT :entidad, :comp, Id_CompDetalle, Id_Articulo, Id_Lote, Lote, "
                            "FVtoLote, Partida, FVtoPartida"),
             QStringLiteral("  FROM TMP_CompDetalleLotes"),
-            QStringLiteral("  WHERE (Id_TmpComp = :tmp);"),
+            QStringLiteral("  WHERE (Id_TmpComp = :tmp);") };
+    if (t.series)
+        s << QStringList {
             QStringLiteral("INSERT INTO CompDetalleCalcLotesSeries(Id_Comp, Id_CompDetalle, "
                            "Id_Lote, Id_LoteSerie, NroSerie, Id_Articulo)"),
             QStringLiteral("  SELECT :comp, Id_CompDetalle, Id_Lote, Id_LoteSerie, NroSerie, "
                            "Id_Articulo"),
             QStringLiteral("  FROM TMP_CompDetalleLotesSeries"),
-            QStringLiteral("  WHERE (Id_TmpComp = :tmp);"),
+            QStringLiteral("  WHERE (Id_TmpComp = :tmp);") };
+    if (t.otrosTributos)
+        s << QStringList {
             QStringLiteral("INSERT INTO CompCalcOtrosTributos(Id_Comp, Id_Tributo, Id_GrupoAFIP, "
                            "Id_AgentePercRet, Id_Provincia, Concepto, Porc, BaseImp, Importe)"),
             QStringLiteral("  SELECT :comp, Id_Tributo, Id_GrupoAFIP, Id_AgentePercRet, "
                            "Id_Provincia, Concepto, Porc, BaseImp, Importe"),
             QStringLiteral("  FROM TMP_CompOtrosTributos"),
-            QStringLiteral("  WHERE (Id_TmpComp = :tmp)AND NOT(Importe = 0);"),
+            QStringLiteral("  WHERE (Id_TmpComp = :tmp)AND NOT(Importe = 0);") };
+    if (t.expImp)
+        s << QStringList {
             QStringLiteral("INSERT INTO CompCalcExpImp(Id_Comp, Id_DestinoCmp, Id_Idioma, Ape, "
                            "IncoTerms, DetalleIncoTerms, OtrosDatosComerciales, "
                            "OtrosDatosGenerales,"),
@@ -205,11 +220,27 @@ const QStringList &guionGrabar()
                            "DetalleIncoTerms, OtrosDatosComerciales, OtrosDatosGenerales, FOB, "
                            "Flete, Seguro, DerechosDeImportacion, TasaEstadistica"),
             QStringLiteral("  FROM TMP_CompExpImp"),
-            QStringLiteral("  WHERE (Id_TmpComp = :tmp);"),
-        };
-        return s;
-    }();
+            QStringLiteral("  WHERE (Id_TmpComp = :tmp);") };
+    return s;
+}
+
+const QStringList &guionGrabar()
+{
+    static const QStringList sql = armarGuionGrabar({});
     return sql;
+}
+
+// Inside the save the draft was read with its row counts: the tables without rows are left out.
+QStringList guionGrabar(qint64 idCompTmp)
+{
+    const platform::Query *leida = detail::TLecturaUnicaBorrador::Cabecera(idCompTmp);
+    if (!leida)
+        return guionGrabar();
+    const auto hay = [&](const char *campo) {
+        return leida->fieldByName(QString::fromLatin1(campo)).asInteger() != 0;
+    };
+    return armarGuionGrabar({ hay("LotesLeidos"), hay("SeriesLeidas"), hay("OtrosTributosLeidos"),
+        hay("ExpImpLeidos") });
 }
 
 // "T.X = D.X, ..." for the columns an edit refreshes.
@@ -281,7 +312,7 @@ void GrabarTablasCalc(const TRComprobante &comp, qint64 idCompTmp)
 {
     // Without its header row the voucher would be stored without what its print and its
     // authorisation read: the save is undone instead.
-    if (ejecutar(guionGrabar(), comp, idCompTmp) != 1)
+    if (ejecutar(guionGrabar(idCompTmp), comp, idCompTmp) != 1)
         throw platform::DatabaseError(QStringLiteral(
             "El borrador del comprobante ya no existe: no se guardó el comprobante."));
 }

@@ -7,12 +7,13 @@
 #include "foundation/parametrossql.h"
 #include "invoicing/calculoborrador.h"
 #include "invoicing/confirmacioncomprobante.h"
-#include "invoicing/dialogosgrilla.h"
-#include "invoicing/pantalla/frmfacturador.h"
+#include "invoicing/copiacomprobante.h"
+#include "invoicing/edicioncomprobante.h"
 #include "invoicing/grabacionfacturador.h"
-#include "invoicing/pantalla/grillarenglones.h"
+#include "invoicing/edicionfacturador.h"
+#include "invoicing/empresaborrador.h"
+#include "invoicing/iniccomprobante.h"
 #include "invoicing/interfacesfacturador.h"
-#include "invoicing/pasosfacturador.h"
 #include "invoicing/reiniciofacturador.h"
 #include "invoicing/tipocomprobantefacturador.h"
 #include "platform/db/field.h"
@@ -21,16 +22,10 @@
 #include "vouchers/busquedascomprobantes.h"
 #include "vouchers/consultascomprobantes.h"
 #include "vouchers/dtmodcomprobantes.h"
-#include "vouchers/frmcomprobantesmuestra.h"
-#include "vouchers/frmcomprobantessucursalynumero.h"
-#include "vouchers/frmdlgnrocomplegalptsvtas.h"
 #include "vouchers/periodoactivo.h"
 #include "vouchers/tiposcomprobantes.h"
 
 #include <QAction>
-#include <QKeyEvent>
-#include <QLineEdit>
-#include <QPushButton>
 
 namespace {
 
@@ -39,61 +34,61 @@ void disponibleProximamente()
     MsjInformacion(QStringLiteral("Disponible próximamente."));
 }
 
-const platform::Field &campo(TFrmFacturador &frm, const char *nombre)
+const platform::Field &campo(TEdicionComprobante &ed, const char *nombre)
 {
-    return frm.MyQCompTMP()->fieldByName(QString::fromLatin1(nombre));
+    return ed.MyQCompTMP()->fieldByName(QString::fromLatin1(nombre));
 }
 
-qint64 entero(TFrmFacturador &frm, const char *nombre)
+qint64 entero(TEdicionComprobante &ed, const char *nombre)
 {
-    return campo(frm, nombre).asInteger();
+    return campo(ed, nombre).asInteger();
 }
 
-TImporte importe(TFrmFacturador &frm, const char *nombre)
+TImporte importe(TEdicionComprobante &ed, const char *nombre)
 {
-    return ImporteCampo(campo(frm, nombre));
+    return ImporteCampo(campo(ed, nombre));
 }
 
-quint8 tipoBorrador(TFrmFacturador &frm)
+quint8 tipoBorrador(TEdicionComprobante &ed)
 {
-    return quint8(entero(frm, "Tipo"));
+    return quint8(entero(ed, "Tipo"));
 }
 
 template <typename F>
-void fijarCabecera(TFrmFacturador &frm, F &&fijar)
+void fijarCabecera(TEdicionComprobante &ed, F &&fijar)
 {
-    platform::Query &cab = *frm.MyQCompTMP();
+    platform::Query &cab = *ed.MyQCompTMP();
     if (!cab.isEditing())
         cab.edit();
     fijar(cab);
     cab.post();
 }
 
-bool sinControlesDeVenta(const TFrmFacturador &frm)
+bool sinControlesDeVenta(const TEdicionComprobante &ed)
 {
-    return frm.EsCompra || frm.EsMovIntStk || frm.TipoFacturador == TFacturador::TFNDebChequesRech;
+    return ed.EsCompra || ed.EsMovIntStk || ed.TipoFacturador == TFacturador::TFNDebChequesRech;
 }
 
-bool tieneDatosExportacion(TFrmFacturador &frm)
+bool tieneDatosExportacion(TEdicionComprobante &ed)
 {
     auto q = ConsultaDtMod({ QStringLiteral("SELECT COUNT(*) FROM TMP_CompExpImp WHERE Id_TmpComp = :id") });
-    q->paramByName(QStringLiteral("id")).setAsInteger(frm.IdCompTmp());
+    q->paramByName(QStringLiteral("id")).setAsInteger(ed.IdCompTmp());
     q->open();
     return !q->eof() && q->field(0).asInteger() > 0;
 }
 
-// The screen stays disabled while the voucher is being stored, and comes back on every path
+// A window takes no input while the voucher is being stored, and takes it again on every path
 // that keeps it open (an exception included).
-class TPantallaInhabilitada
+class TGrabacionEnCurso
 {
 public:
-    explicit TPantallaInhabilitada(TFrmFacturador &frm) : m_frm(frm) { m_frm.setEnabled(false); }
-    ~TPantallaInhabilitada() { m_frm.setEnabled(true); }
-    TPantallaInhabilitada(const TPantallaInhabilitada &) = delete;
-    TPantallaInhabilitada &operator=(const TPantallaInhabilitada &) = delete;
+    explicit TGrabacionEnCurso(TEdicionComprobante &ed) : m_ed(ed) { emit m_ed.GrabacionEnCurso(true); }
+    ~TGrabacionEnCurso() { emit m_ed.GrabacionEnCurso(false); }
+    TGrabacionEnCurso(const TGrabacionEnCurso &) = delete;
+    TGrabacionEnCurso &operator=(const TGrabacionEnCurso &) = delete;
 
 private:
-    TFrmFacturador &m_frm;
+    TEdicionComprobante &m_ed;
 };
 
 struct TFinal
@@ -102,73 +97,52 @@ struct TFinal
     bool Grabado = false; // a voucher was stored by this call
 };
 
-TFinal finalizar(TFrmFacturador &frm)
+TFinal finalizar(TEdicionComprobante &ed)
 {
     TFinal r;
     {
-        TPantallaInhabilitada inhabilitada(frm);
-        if (frm.EsEdit) {
+        TGrabacionEnCurso grabando(ed);
+        if (ed.EsEdit) {
             if (!MsjConfirmacion(QStringLiteral("Desea guardar los cambios efectuados en el ")
-                    + GetNombreYNroComprobante(frm.IdCompEdit) + QStringLiteral(" ?")))
+                    + GetNombreYNroComprobante(ed.IdCompEdit) + QStringLiteral(" ?")))
                 return r;
             // A failed edit keeps the screen and its draft (the edit-save told why).
-            if (!PasosFacturador().GrabarEdicionComprobante(frm))
+            if (!GrabarEdicionComprobante(ed))
                 return r;
             r.Grabado = true;
         } else {
-            frm.CanceloAutorizFE = false;
-            frm.IdUltCompGenerado = 0;
-            r.Grabado = GrabarComprobanteFacturador();
-            const bool electronico = frm.EsWS || frm.ESWSFex;
-            if (!r.Grabado && !frm.EsExpress && !(electronico && frm.CanceloAutorizFE)) {
-                frm.setEnabled(true);
-                frm.cxBtnTerminar->setFocus();
+            ed.CanceloAutorizFE = false;
+            ed.IdUltCompGenerado = 0;
+            r.Grabado = GrabarComprobanteFacturador(ed);
+            const bool electronico = ed.EsWS || ed.ESWSFex;
+            if (!r.Grabado && !ed.EsExpress && !(electronico && ed.CanceloAutorizFE)) {
+                emit ed.GrabacionEnCurso(false);
+                emit ed.FocoPedido(TEdicionComprobante::TFoco::Terminar);
                 return r;
             }
         }
-        frm.BorrarComprobanteTmp();
+        ed.BorrarComprobanteTmp();
     }
     r.Sigue = true;
-    if (frm.EsEdit || frm.EsMovIntStk || frm.EsFacturacionAgrupadaDeRemitos) {
-        frm.Cerrar(QMessageBox::Ok);
+    if (ed.EsEdit || ed.EsMovIntStk || ed.EsFacturacionAgrupadaDeRemitos) {
+        emit ed.CierrePedido(true);
         return r;
     }
-    ReiniciarFacturador(frm, true);
+    ReiniciarFacturador(ed, true);
     return r;
 }
 
-bool hayRemitoAutomatico(TFrmFacturador &frm)
+bool hayRemitoAutomatico(TEdicionComprobante &ed)
 {
-    if (frm.EsCompra || frm.TipoFacturador != TFacturador::TFFactArticulos
-        || !TiposFacturas.contiene(tipoBorrador(frm)) || !AccionHabilitada(frm.ActRemitoAutomatico))
+    if (ed.EsCompra || ed.TipoFacturador != TFacturador::TFFactArticulos
+        || !TiposFacturas.contiene(tipoBorrador(ed)) || !AccionHabilitada(ed.ActRemitoAutomatico))
         return false;
-    if (frm.ProcesandoComprobanteBase) {
-        const quint8 base = GetTipoComprobante(frm.IdCompOri);
+    if (ed.ProcesandoComprobanteBase) {
+        const quint8 base = GetTipoComprobante(ed.IdCompOri);
         if (base != 6 && base != 22)
             return false;
     }
     return GetCopiasComprobante(qint32(GetDefaultIdPtoVtaRemitos()), 25) != 0;
-}
-
-void consultarComprobante(TFrmFacturador &frm)
-{
-    quint16 idPtoVta = quint16(GetDefaultIdPtoVta());
-    if (tipoBorrador(frm) == 0)
-        AsignarTipoComprobante(frm, false);
-    QString nroPtoVta;
-    QString nro;
-    if (DialogosTerminacion().PedirSucursalYNumero(idPtoVta, nroPtoVta, nro) != QMessageBox::Ok)
-        return;
-    const qint32 id = GetIdComprobanteXNro(tipoBorrador(frm), idPtoVta, nro);
-    if (id != 0)
-        servicios::AbrirComprobante(id);
-    else
-        MsjInformacion(QStringLiteral("Comprobante inexistente."));
-}
-
-bool soloModificador(Qt::KeyboardModifiers m, Qt::KeyboardModifier uno)
-{
-    return (m & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier)) == uno;
 }
 
 } // namespace
@@ -186,18 +160,9 @@ TServiciosTerminacion &ServiciosTerminacion()
 }
 
 TDialogosTerminacion::TDialogosTerminacion()
-    : PedirNroCompLegalPtoVta([](const QString &titulo, quint8 tipo, qint32 &idPtoVta, QString &nro) {
-        QString nroPtoVta;
-        return ::PedirNroCompLegalPtoVta(titulo, true, tipo, idPtoVta, nroPtoVta, nro);
-    })
-    , PedirSucursalYNumero([](quint16 &idPtoVta, QString &nroPtoVta, QString &nro) {
-        return ::PedirSucursalYNumero(true, idPtoVta, nroPtoVta, nro);
-    })
-    , MostrarRemitosNoFacturados([](qint32 idEmpresa) {
-        TRComprobante comp;
-        MostrarComprobantes(QStringLiteral("Remitos No Facturados"), false, true, idEmpresa,
-            TiposRemitos, SetOfEstadoComprobante { 8 }, comp);
-    })
+    : PedirNroCompLegalPtoVta([](const QString &, quint8, qint32 &, QString &) { return false; })
+    , PedirSucursalYNumero([](quint16 &, QString &, QString &) { return TModalResult(QMessageBox::Cancel); })
+    , MostrarRemitosNoFacturados([](qint32) {})
 { }
 
 TDialogosTerminacion &DialogosTerminacion()
@@ -206,37 +171,37 @@ TDialogosTerminacion &DialogosTerminacion()
     return d;
 }
 
-bool VerificarLimiteCtaCte(TFrmFacturador &frm)
+bool VerificarLimiteCtaCte(TEdicionComprobante &ed)
 {
-    if (sinControlesDeVenta(frm) || !OpcionSucursal("ChequearLimiteCtaCte")
-        || !campo(frm, "EmpresaTieneCtaCte").asBoolean())
+    if (sinControlesDeVenta(ed) || !OpcionSucursal("ChequearLimiteCtaCte")
+        || !campo(ed, "EmpresaTieneCtaCte").asBoolean())
         return true;
-    const quint8 tipo = tipoBorrador(frm);
+    const quint8 tipo = tipoBorrador(ed);
     if (!TiposFacturas.contiene(tipo) && !TiposNotasDebito.contiene(tipo))
         return true;
-    const QString divisa = campo(frm, "DivisaComprobante").asString().trimmed();
+    const QString divisa = campo(ed, "DivisaComprobante").asString().trimmed();
     TRRiesgoCredito riesgo;
-    if (ServiciosTerminacion().VerificarLimiteCredito(qint32(entero(frm, "Id_Empresa")),
-            divisa.isEmpty() ? QLatin1Char('P') : divisa.at(0), importe(frm, "TotalPantalla"), riesgo))
+    if (ServiciosTerminacion().VerificarLimiteCredito(qint32(entero(ed, "Id_Empresa")),
+            divisa.isEmpty() ? QLatin1Char('P') : divisa.at(0), importe(ed, "TotalPantalla"), riesgo))
         return true;
-    if (AccionHabilitada(frm.ActEmpCtaCteRiesgoFinanciero))
+    if (AccionHabilitada(ed.ActEmpCtaCteRiesgoFinanciero))
         ServiciosTerminacion().MostrarCtaCteRiesgoFinanciero(riesgo);
     else
         MsjInformacion(QStringLiteral("El Comprobante supera el límite de Cta.Cte."));
     return false;
 }
 
-bool VerificarVentaBajoCosto(TFrmFacturador &frm)
+bool VerificarVentaBajoCosto(TEdicionComprobante &ed)
 {
-    if (sinControlesDeVenta(frm) || importe(frm, "TotalGanancia") > TImporte())
+    if (sinControlesDeVenta(ed) || importe(ed, "TotalGanancia") > TImporte())
         return true;
     MsjInformacion(QStringLiteral("Esta realizando una operación por debajo del costo."));
     return TienePermiso(11, true);
 }
 
-bool GenerarRemitoAutomatico(TFrmFacturador &frm)
+bool GenerarRemitoAutomatico(TEdicionComprobante &ed)
 {
-    if (!hayRemitoAutomatico(frm))
+    if (!hayRemitoAutomatico(ed))
         return true;
     if (!MsjConfirmacion(QStringLiteral("Generar el ") + GetNombreComprobante(25)
             + QStringLiteral(" correspondiente?")))
@@ -244,45 +209,45 @@ bool GenerarRemitoAutomatico(TFrmFacturador &frm)
     quint16 idPtoVta = quint16(GetDefaultIdPtoVtaRemitos());
     if (OpcionSucursal("PreguntaPtoVtaAlFacturar")) {
         quint16 elegido = idPtoVta;
-        if (InterfacesFacturador().ElegirPuntoDeVenta(elegido))
+        if (ServiciosFacturador().ElegirPuntoDeVenta(elegido))
             idPtoVta = elegido;
     }
 
     // The invoice's header, put back once the delivery note is stored (or was not).
-    const TFacturador modo = frm.TipoFacturador;
-    const quint8 tipo = tipoBorrador(frm);
-    const qint64 idPtoVtaFactura = entero(frm, "Id_PtoVta");
-    const qint32 idEmpresa = qint32(entero(frm, "Id_Empresa"));
-    const qint64 idVendedor = entero(frm, "Id_Vendedor");
-    const qint64 condIva = entero(frm, "CodCondIVA");
-    const bool esFiscal = frm.EsFiscal;
-    const bool esWS = frm.EsWS;
-    const bool esWSFex = frm.ESWSFex;
-    const bool muestraDlgs = frm.MuestraDlgs;
-    frm.EsFiscal = false;
-    frm.EsWS = false;
-    frm.ESWSFex = false;
-    frm.TipoFacturador = TFacturador::TFRemitoArticulos;
-    fijarCabecera(frm, [&](platform::Query &q) {
+    const TFacturador modo = ed.TipoFacturador;
+    const quint8 tipo = tipoBorrador(ed);
+    const qint64 idPtoVtaFactura = entero(ed, "Id_PtoVta");
+    const qint32 idEmpresa = qint32(entero(ed, "Id_Empresa"));
+    const qint64 idVendedor = entero(ed, "Id_Vendedor");
+    const qint64 condIva = entero(ed, "CodCondIVA");
+    const bool esFiscal = ed.EsFiscal;
+    const bool esWS = ed.EsWS;
+    const bool esWSFex = ed.ESWSFex;
+    const bool muestraDlgs = ed.MuestraDlgs;
+    ed.EsFiscal = false;
+    ed.EsWS = false;
+    ed.ESWSFex = false;
+    ed.TipoFacturador = TFacturador::TFRemitoArticulos;
+    fijarCabecera(ed, [&](platform::Query &q) {
         q.fieldByName(QStringLiteral("Tipo")).setAsInteger(25);
         q.fieldByName(QStringLiteral("Id_PtoVta")).setAsInteger(idPtoVta);
         q.fieldByName(QStringLiteral("NroPtoVta")).setAsString(GetNroPtoVta(idPtoVta));
         q.fieldByName(QStringLiteral("EsFE")).setAsBoolean(false);
         q.fieldByName(QStringLiteral("EsFiscal")).setAsBoolean(false);
     });
-    PasosFacturador().InicializarPendientesTmp(frm);
+    InicializarPendientesTmp(ed);
 
-    const TFinal f = finalizar(frm);
+    const TFinal f = finalizar(ed);
     // The delivery note this save stored, never another one of the company's.
-    const qint32 idRemito = f.Grabado ? frm.IdUltCompGenerado : 0;
+    const qint32 idRemito = f.Grabado ? ed.IdUltCompGenerado : 0;
 
-    frm.TipoFacturador = modo;
-    frm.MuestraDlgs = muestraDlgs;
-    PasosFacturador().CargarEmpresaEnCompTMP(frm, idEmpresa);
-    frm.EsFiscal = esFiscal;
-    frm.EsWS = esWS;
-    frm.ESWSFex = esWSFex;
-    fijarCabecera(frm, [&](platform::Query &q) {
+    ed.TipoFacturador = modo;
+    ed.MuestraDlgs = muestraDlgs;
+    CargarEmpresaEnCompTMP(ed, idEmpresa);
+    ed.EsFiscal = esFiscal;
+    ed.EsWS = esWS;
+    ed.ESWSFex = esWSFex;
+    fijarCabecera(ed, [&](platform::Query &q) {
         q.fieldByName(QStringLiteral("Id_Vendedor")).setAsInteger(idVendedor);
         q.fieldByName(QStringLiteral("Tipo")).setAsInteger(tipo);
         q.fieldByName(QStringLiteral("Id_PtoVta")).setAsInteger(idPtoVtaFactura);
@@ -291,59 +256,59 @@ bool GenerarRemitoAutomatico(TFrmFacturador &frm)
         q.fieldByName(QStringLiteral("CodCondIVA")).setAsInteger(condIva);
     });
     if (idRemito == 0) {
-        frm.ProcesandoComprobanteBase = false;
-        frm.MostrarCabecera();
+        ed.ProcesandoComprobanteBase = false;
+        emit ed.CabeceraCambiada();
         return false;
     }
-    PasosFacturador().InicComprobante(frm);
-    PasosFacturador().CopiarComprobanteATmp(frm, idRemito);
-    frm.MyQCompTMP()->refresh();
-    frm.MyQCompDetTMP()->refresh();
-    RecalcularItems(frm, false);
-    CalcularTotalesComprobante(frm);
-    frm.MostrarCabecera();
+    InicComprobante(ed);
+    CopiarComprobanteATmp(ed, idRemito);
+    ed.MyQCompTMP()->refresh();
+    ed.MyQCompDetTMP()->refresh();
+    RecalcularItems(ed, false);
+    CalcularTotalesComprobante(ed);
+    emit ed.CabeceraCambiada();
     return true;
 }
 
-bool FinalizarComprobante(TFrmFacturador &frm)
+bool FinalizarComprobante(TEdicionComprobante &ed)
 {
-    return finalizar(frm).Sigue;
+    return finalizar(ed).Sigue;
 }
 
-void TerminarComprobante(TFrmFacturador &frm)
+void TerminarComprobante(TEdicionComprobante &ed)
 {
-    if (!VerificarLimiteCtaCte(frm) || !VerificarVentaBajoCosto(frm))
+    if (!VerificarLimiteCtaCte(ed) || !VerificarVentaBajoCosto(ed))
         return;
-    if (!VerificarImporteMinimo(frm)) {
-        frm.DBGrdFact->setFocus();
+    if (!VerificarImporteMinimo(ed)) {
+        emit ed.FocoPedido(TEdicionComprobante::TFoco::Grilla);
         return;
     }
-    if (frm.ESWSFex && !tieneDatosExportacion(frm)) {
+    if (ed.ESWSFex && !tieneDatosExportacion(ed)) {
         MsjInformacion(QStringLiteral("Debe completar los datos de Exportación."));
         return;
     }
-    if (frm.EsFiscal && !ServiciosTerminacion().ValidarComprobanteFiscal()) {
-        frm.DBGrdFact->setFocus();
+    if (ed.EsFiscal && !ServiciosTerminacion().ValidarComprobanteFiscal()) {
+        emit ed.FocoPedido(TEdicionComprobante::TFoco::Grilla);
         return;
     }
-    if (!GenerarRemitoAutomatico(frm))
+    if (!GenerarRemitoAutomatico(ed))
         return;
-    FinalizarComprobante(frm);
+    FinalizarComprobante(ed);
 }
 
-void TerminarComprobanteConNumero(TFrmFacturador &frm)
+void TerminarComprobanteConNumero(TEdicionComprobante &ed)
 {
-    if (!frm.cxBtnTerminar->isEnabled() || !frm.MyQCompTMP())
+    if (!ed.MyQCompTMP())
         return;
-    const quint8 tipo = tipoBorrador(frm);
+    const quint8 tipo = tipoBorrador(ed);
     if (TiposCompras.contiene(tipo))
         return;
     TDateTime fecha = GetFechaHoraServidor();
-    qint32 idPtoVta = qint32(entero(frm, "Id_PtoVta"));
+    qint32 idPtoVta = qint32(entero(ed, "Id_PtoVta"));
     QString nro;
     if (!DialogosTerminacion().PedirNroCompLegalPtoVta(GetNombreComprobante(tipo), tipo, idPtoVta, nro))
         return;
-    if (InterfacesFacturador().PedirFecha(QString(), fecha) != QMessageBox::Ok)
+    if (ServiciosFacturador().PedirFecha(QString(), fecha) != QMessageBox::Ok)
         return;
     if (ExisteComprobanteXNro(idPtoVta, tipo, nro, false)) {
         MsjError(QStringLiteral("El Comprobante Especificado ya Existe"));
@@ -351,7 +316,7 @@ void TerminarComprobanteConNumero(TFrmFacturador &frm)
     }
     if (!VerificarPeriodoActivo(fecha))
         return;
-    fijarCabecera(frm, [&](platform::Query &q) {
+    fijarCabecera(ed, [&](platform::Query &q) {
         q.fieldByName(QStringLiteral("Id_Sucursal")).setAsInteger(GetIdSucursal());
         q.fieldByName(QStringLiteral("Id_PtoVta")).setAsInteger(idPtoVta);
         q.fieldByName(QStringLiteral("NroPtoVta")).setAsString(GetNroPtoVta(idPtoVta));
@@ -361,93 +326,18 @@ void TerminarComprobanteConNumero(TFrmFacturador &frm)
         q.fieldByName(QStringLiteral("FechaLibroIVA")).setAsDate(FechaAQDate(fecha));
     });
     const int clase = GetClasePtoVta(idPtoVta);
-    const bool ventaFiscal = ModosVentaFiscal.contiene(frm.TipoFacturador);
-    frm.EsWS = clase == 4 && ventaFiscal;
-    frm.ESWSFex = clase == 5 && ventaFiscal && AccionHabilitada(frm.ActCompWSFEx);
-    TerminarComprobante(frm);
+    const bool ventaFiscal = ModosVentaFiscal.contiene(ed.TipoFacturador);
+    ed.EsWS = clase == 4 && ventaFiscal;
+    ed.ESWSFex = clase == 5 && ventaFiscal && AccionHabilitada(ed.ActCompWSFEx);
+    TerminarComprobante(ed);
 }
 
-bool TeclaFacturador(TFrmFacturador &frm, int tecla, Qt::KeyboardModifiers m)
+void EnviarComprobanteMail(TEdicionComprobante &ed)
 {
-    const Qt::KeyboardModifiers mods = m & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
-    const qint64 idEmpresa = frm.MyQCompTMP() ? entero(frm, "Id_Empresa") : 0;
-    switch (tecla) {
-    case Qt::Key_Escape:
-        if (!frm.InicializoComp)
-            SalirFacturador(frm);
-        else if (MsjConfirmacion(QStringLiteral("Desea cancelar la Operación?")))
-            ReiniciarFacturador(frm, true);
-        return true;
-    case Qt::Key_F1:
-        if (!frm.EsMovIntStk && frm.DBGrdFact->hasFocus())
-            frm.DBEditPorcDesc->setFocus();
-        return true;
-    case Qt::Key_F2:
-        if (!soloModificador(m, Qt::ControlModifier))
-            return false;
-        if (frm.MyQCompTMP())
-            consultarComprobante(frm);
-        return true;
-    case Qt::Key_F3:
-        if (frm.EsMovIntStk)
-            return true;
-        if (frm.DBEditCodigoEmp->hasFocus() && frm.PnlEmp->isEnabled())
-            frm.BtnBuscarClick();
-        else if (frm.TipoFacturador == TFacturador::TFNPedidoArticulosExpress)
-            frm.JvXPBtnBuscarEmpExpss->click();
-        return true;
-    case Qt::Key_F5:
-        // Alone, or with two or more of Ctrl, Alt and Shift.
-        if ((mods == Qt::NoModifier || mods.toInt() & (mods.toInt() - 1)) && idEmpresa != 0)
-            DialogosGrilla().MostrarDatosEmpresa(idEmpresa);
-        return true;
-    case Qt::Key_F6:
-        if (!soloModificador(m, Qt::ShiftModifier))
-            return false;
-        DialogosTerminacion().MostrarRemitosNoFacturados(qint32(idEmpresa));
-        return true;
-    case Qt::Key_F9:
-        if (m & Qt::ControlModifier)
-            TerminarComprobanteConNumero(frm);
-        else if (!(m & Qt::AltModifier) && frm.cxBtnTerminar->isEnabled())
-            frm.cxBtnTerminarClick();
-        return true;
-    default:
-        return false;
-    }
-}
-
-void SalirFacturador(TFrmFacturador &frm)
-{
-    if (frm.InicializoComp && !MsjConfirmacion(QStringLiteral("Desea cancelar la Operación?")))
+    if (ed.EsCompra || ed.EsMovIntStk || !AccionHabilitada(ed.ActMailEnviarComprobantes)
+        || ed.CMail.IdComprobante == 0)
         return;
-    ReiniciarFacturador(frm, false);
-    frm.Cerrar(QMessageBox::Cancel);
-}
-
-void EnviarComprobanteMail(TFrmFacturador &frm)
-{
-    if (frm.EsCompra || frm.EsMovIntStk || !AccionHabilitada(frm.ActMailEnviarComprobantes)
-        || frm.CMail.IdComprobante == 0)
+    if (ed.EsWS && !EsComprobanteElectronicoAutorizado(ed.CMail.IdComprobante))
         return;
-    if (frm.EsWS && !EsComprobanteElectronicoAutorizado(frm.CMail.IdComprobante))
-        return;
-    ServiciosTerminacion().EnviarComprobantesPorMail(frm.CMail);
-}
-
-// ---- The screen's handlers -------------------------------------------------------------------
-
-void TFrmFacturador::cxBtnTerminarClick()
-{
-    TerminarComprobante(*this);
-}
-
-void TFrmFacturador::cxBtnSalirClick()
-{
-    SalirFacturador(*this);
-}
-
-void TFrmFacturador::ActMailEnviarComprobantesExecute()
-{
-    EnviarComprobanteMail(*this);
+    ServiciosTerminacion().EnviarComprobantesPorMail(ed.CMail);
 }

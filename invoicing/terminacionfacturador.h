@@ -1,8 +1,8 @@
 #pragma once
-// Finishing the voucher of the invoicing screen ("Terminar [F9]"): the checks before the save in
-// their order, the delivery note an article invoice may store first, the final save or the save
-// of an edited voucher, and what the screen does afterwards; the screen's keyboard map, leaving
-// it, and the mail of the stored voucher.
+// Finishing the voucher being edited ("Terminar [F9]"): the checks before the save in their
+// order, the delivery note an article invoice may store first, the final save or the save of an
+// edited voucher, and what the edit does afterwards (a new draft, or the window asked to close);
+// the voucher with a number given by hand, and the mail of the stored voucher.
 
 #include "foundation/importe.h"
 #include "foundation/kzfechas.h"
@@ -14,7 +14,7 @@
 #include <QString>
 #include <QtGlobal>
 
-class TFrmFacturador;
+class TEdicionComprobante;
 
 // What the credit check of a company found (the risk window shows it).
 struct TRRiesgoCredito
@@ -47,7 +47,8 @@ struct TServiciosTerminacion
 
 TServiciosTerminacion &ServiciosTerminacion();
 
-// The dialogs of the keyboard map; tests answer them here. Every fallback is the real dialog.
+// The dialogs of the finishing keys. Every fallback answers "cancelled"; the window side
+// provides the real dialogs at start-up and tests answer them here.
 struct TDialogosTerminacion
 {
     // Ctrl+F9: point of sale (starting at idPtoVta) and number of the type; false when cancelled.
@@ -65,20 +66,16 @@ struct TDialogosTerminacion
 TDialogosTerminacion &DialogosTerminacion();
 
 // The checks, each telling the user why it stops.
-bool VerificarLimiteCtaCte(TFrmFacturador &frm);
-bool VerificarVentaBajoCosto(TFrmFacturador &frm);
+bool VerificarLimiteCtaCte(TEdicionComprobante &ed);
+bool VerificarVentaBajoCosto(TEdicionComprobante &ed);
 // Stores the delivery note that goes with an article invoice, when wanted, and rebuilds the
 // invoice from it; false when the delivery note was wanted and not stored.
-bool GenerarRemitoAutomatico(TFrmFacturador &frm);
-// The save (or the edit-save) and what the screen does after it; false when the voucher stays.
-bool FinalizarComprobante(TFrmFacturador &frm);
+bool GenerarRemitoAutomatico(TEdicionComprobante &ed);
+// The save (or the edit-save) and what the edit does after it; false when the voucher stays.
+bool FinalizarComprobante(TEdicionComprobante &ed);
 // Every check in order, then the save (what "Terminar [F9]" does).
-void TerminarComprobante(TFrmFacturador &frm);
+void TerminarComprobante(TEdicionComprobante &ed);
 // Ctrl+F9: the voucher with a point of sale, number and date given by hand, then finished.
-void TerminarComprobanteConNumero(TFrmFacturador &frm);
-// The screen's keyboard map; true when the key was taken.
-bool TeclaFacturador(TFrmFacturador &frm, int tecla, Qt::KeyboardModifiers modificadores);
-// "Salir": leaves the screen, asking first when a voucher was started.
-void SalirFacturador(TFrmFacturador &frm);
+void TerminarComprobanteConNumero(TEdicionComprobante &ed);
 // Mails the voucher in CMail when the action is on and the voucher may be sent.
-void EnviarComprobanteMail(TFrmFacturador &frm);
+void EnviarComprobanteMail(TEdicionComprobante &ed);

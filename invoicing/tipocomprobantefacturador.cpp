@@ -53,7 +53,7 @@ void AsignarTipoComprobante(TEdicionComprobante &ed, bool desdeBoton)
 
     if (!desdeBoton && !ed.EsCompra && OpcionSucursal("PreguntaPtoVtaAlFacturar")) {
         quint16 id = ed.IdPtoVtaDef;
-        if (InterfacesFacturador().ElegirPuntoDeVenta(id)) {
+        if (ServiciosFacturador().ElegirPuntoDeVenta(id)) {
             editar(cab);
             fijarPtoVta(cab, id);
             cab.post();
@@ -80,7 +80,7 @@ void AsignarTipoComprobante(TEdicionComprobante &ed, bool desdeBoton)
         && GetClasePtoVta(ptoVta) == ClasePtoVtaFiscal;
     if (ed.EsFiscal) {
         int modelo = 0;
-        if (InterfacesFacturador().InicializarImpFiscalModelo(ptoVta, modelo)
+        if (ServiciosFacturador().InicializarImpFiscalModelo(ptoVta, modelo)
             && modelo == ModeloImpresoraTicket)
             tipo = TipoTicket;
     }

@@ -43,7 +43,7 @@ bool elegirImpresora(quint8 &impresora)
 
 } // namespace
 
-TPreguntasImpresionMasiva::TPreguntasImpresionMasiva()
+TDialogosImpresionMasiva::TDialogosImpresionMasiva()
     : TiposEstados([](SetOfByte &tipos, SetOfByte &estados) {
         return ok(SeleccionarTiposEstadosComprobantes(tipos, estados, true, true, false));
     })
@@ -57,9 +57,9 @@ TPreguntasImpresionMasiva::TPreguntasImpresionMasiva()
     , Impresora(elegirImpresora)
 { }
 
-TPreguntasImpresionMasiva &PreguntasImpresionMasiva()
+TDialogosImpresionMasiva &DialogosImpresionMasiva()
 {
-    static TPreguntasImpresionMasiva p;
+    static TDialogosImpresionMasiva p;
     return p;
 }
 
@@ -103,7 +103,7 @@ int imprimirLista(const QList<qint32> &ids)
 
 int ImprimirComprobantesMasivo()
 {
-    TPreguntasImpresionMasiva &p = PreguntasImpresionMasiva();
+    TDialogosImpresionMasiva &p = DialogosImpresionMasiva();
     SetOfByte tipos = TiposFacturas;
     SetOfByte estados;
     quint16 idPtoVta = 0;

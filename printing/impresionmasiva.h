@@ -12,7 +12,7 @@
 
 // The questions of a run, in the order asked; each gives false when not accepted (the run ends
 // there). Fallbacks: the program's dialogs.
-struct TPreguntasImpresionMasiva
+struct TDialogosImpresionMasiva
 {
     // Kinds and states dialog, a single type.
     platform::Hook<bool(SetOfByte &tipos, SetOfByte &estados)> TiposEstados;
@@ -24,10 +24,10 @@ struct TPreguntasImpresionMasiva
     // The printer set-up: the chosen printer's index in the system's list.
     platform::Hook<bool(quint8 &impresora)> Impresora;
 
-    TPreguntasImpresionMasiva();
+    TDialogosImpresionMasiva();
 };
 
-TPreguntasImpresionMasiva &PreguntasImpresionMasiva();
+TDialogosImpresionMasiva &DialogosImpresionMasiva();
 
 // "Impresión Masiva de Comprobantes". Returns the number of vouchers handed to the print.
 int ImprimirComprobantesMasivo();

@@ -335,7 +335,7 @@ bool TBasesYTablas::CrearBaseDeDatos(const QString &nombreEscrito, bool noCreaKz
             RegistrarLog(QStringLiteral("No se pudieron abrir las tablas del sistema de %1: %2")
                              .arg(nombre, QString::fromLocal8Bit(e.what())));
         }
-        ok = servicios::ElegirEntidadSucursalActiva();
+        ok = ServiciosEntidades().ElegirEntidadSucursalActiva();
         try {
             ActivarTablasSistema(false);
         } catch (const std::exception &) { }

@@ -432,7 +432,7 @@ bool TBasesYTablas::CalcularProximosNumeros()
     const QString base = BaseConectada();
     if (!BaseElegida(base))
         return false;
-    const SetOfByte compra = servicios::TiposCompras();
+    const SetOfByte compra = ServiciosComprobantes().TiposCompras();
     // Without the purchase types every type would look like a sale and get a number.
     if (compra.vacio()) {
         MsjError(QStringLiteral("No están cargados los tipos de comprobantes de compra: no se "

@@ -12,6 +12,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <atomic>
+#include <utility>
 
 const QString NombreArchivoConexiones = QStringLiteral("Conexiones.db");
 
@@ -129,9 +130,9 @@ QString ArchivoConexiones()
     return QDir(platform::userConfigDir()).filePath(NombreArchivoConexiones);
 }
 
-void FijarArchivoConexiones(const QString &ruta)
+QString FijarArchivoConexiones(const QString &ruta)
 {
-    rutaFijada() = ruta;
+    return std::exchange(rutaFijada(), ruta);
 }
 
 QString NombreBaseConexion(const QString &prefijo, const QString &db)

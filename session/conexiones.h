@@ -15,8 +15,8 @@ extern const QString NombreArchivoConexiones; // "Conexiones.db"
 // Where the file lives: beside the program when that folder can be written (or the file already
 // there can), otherwise in the user's configuration folder.
 QString ArchivoConexiones();
-// Another path for the file (tests); empty puts the default back.
-void FijarArchivoConexiones(const QString &ruta);
+// Another path for the file (tests); empty puts the default back. Returns the one before.
+QString FijarArchivoConexiones(const QString &ruta);
 
 // One profile with its values in clear.
 struct TRConexion

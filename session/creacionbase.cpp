@@ -90,7 +90,7 @@ QString NombreBaseEmpresa()
 
 void RegistrarFuentePrefijoDB()
 {
-    SetFuentePrefijoDB(
+    FijarFuentePrefijoDB(
         [] {
             const QString codigo = LeerIniString(IniSeccion, QStringLiteral("CodigoSistema"));
             return codigo.isEmpty() ? kCodigoSistemaPorDefecto : codigo;

@@ -252,7 +252,7 @@ void TFrmDatosCondicionesDeFacturacion::Preparar()
 
 void TFrmDatosCondicionesDeFacturacion::BtnCondicionesPagoClick()
 {
-    servicios::MostrarCondicionesPago(SetOfByte { 1, 2, 4, 5 });
+    ServiciosCondiciones().MostrarCondicionesPago(SetOfByte { 1, 2, 4, 5 });
     MyQCondPago->refresh();
     LlenarCondicionesPago();
 }

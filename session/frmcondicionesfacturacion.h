@@ -5,7 +5,7 @@
 // only when the form is accepted.
 
 #include "foundation/frmdlgbase.h"
-#include "session/enlacecampos.h"
+#include "foundation/enlacecampos.h"
 
 class QCheckBox;
 class QComboBox;

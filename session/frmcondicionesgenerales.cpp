@@ -294,8 +294,8 @@ void TFrmDatosCondicionesGenerales::Preparar()
 
 void TFrmDatosCondicionesGenerales::MostrarDepositos()
 {
-    servicios::GetCodigoNombreDeposito(IdDepIn, CodDepIn, NomDepIn);
-    servicios::GetCodigoNombreDeposito(IdDepOut, CodDepOut, NomDepOut);
+    ServiciosCondiciones().GetCodigoNombreDeposito(IdDepIn, CodDepIn, NomDepIn);
+    ServiciosCondiciones().GetCodigoNombreDeposito(IdDepOut, CodDepOut, NomDepOut);
     EdCodDepIn->setText(CodDepIn.toUpper());
     EdNomDepIn->setText(NomDepIn);
     EdCodDepOut->setText(CodDepOut.toUpper());
@@ -305,7 +305,7 @@ void TFrmDatosCondicionesGenerales::MostrarDepositos()
 void TFrmDatosCondicionesGenerales::BtnDepInClick()
 {
     int id = IdDepIn;
-    if (servicios::MostrarDepositos(
+    if (ServiciosCondiciones().MostrarDepositos(
             QStringLiteral("Seleccione el depósito predeterminado de Ingreso"), false, id)
         != QMessageBox::Ok)
         return;
@@ -317,7 +317,7 @@ void TFrmDatosCondicionesGenerales::BtnDepInClick()
 void TFrmDatosCondicionesGenerales::BtnDepOutClick()
 {
     int id = IdDepOut;
-    if (servicios::MostrarDepositos(
+    if (ServiciosCondiciones().MostrarDepositos(
             QStringLiteral("Seleccione el depósito predeterminado de Egreso"), false, id)
         != QMessageBox::Ok)
         return;

@@ -5,7 +5,7 @@
 // default deposits, which are stored as soon as they are picked.
 
 #include "foundation/frmdlgbase.h"
-#include "session/enlacecampos.h"
+#include "foundation/enlacecampos.h"
 
 class QAction;
 class QCheckBox;

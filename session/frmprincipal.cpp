@@ -317,7 +317,7 @@ bool TFrmPrincipal::Inicializar()
     AplicarPermisoSupervisor(Accion(QStringLiteral("ActArticulosGraficosCostoPorInsumos")));
     AplicarPermisoSupervisor(Accion(QStringLiteral("ActCompImpConCostos")));
     // 14.
-    servicios::CargarEventosCalendario(false);
+    ServiciosPrincipal().CargarEventosCalendario(false);
     // 17.
     dxBarBtnModoUpdate->setText(GetModoUpdate() ? QStringLiteral("Desactivar Modo Update")
                                                 : QStringLiteral("Activar Modo Update"));
@@ -329,7 +329,7 @@ bool TFrmPrincipal::Inicializar()
     BackupFormulariosAuto(30);
     if (!hayPuntosDeVenta)
         CrearPrimerPuntoDeVenta();
-    servicios::AvisosAlIniciar();
+    ServiciosPrincipal().AvisosAlIniciar();
     return true;
 }
 
@@ -397,8 +397,8 @@ void TFrmPrincipal::AplicarSkin()
 
 void TFrmPrincipal::RenombrarVendedores()
 {
-    const QString singular = servicios::NombreClaseEmpresa(QStringLiteral("V"));
-    const QString plural = servicios::NombrePluralClaseEmpresa(QStringLiteral("V"));
+    const QString singular = ServiciosPrincipal().NombreClaseEmpresa(QStringLiteral("V"));
+    const QString plural = ServiciosPrincipal().NombrePluralClaseEmpresa(QStringLiteral("V"));
     if (singular.isEmpty() || plural.isEmpty())
         return;
     auto renombrar = [&](const QString &texto) {
@@ -422,7 +422,7 @@ void TFrmPrincipal::RenombrarVendedores()
 
 void TFrmPrincipal::RenombrarFacturacionAgrupada()
 {
-    const QString nombre = servicios::GetNombreComprobante(25);
+    const QString nombre = ServiciosComprobantes().GetNombreComprobante(25);
     if (nombre.isEmpty())
         return;
     Accion(QStringLiteral("ActFactRemitos"))->setText(nombre + QLatin1Char('s'));
@@ -477,12 +477,12 @@ void TFrmPrincipal::changeEvent(QEvent *ev)
     if (ev->type() == QEvent::ActivationChange && isActiveWindow()) {
         QAction *turnos = Accion(QStringLiteral("ActUsaMedicosTurnos"));
         if (!EsSupervisor() && AccionHabilitada(turnos))
-            servicios::MostrarAgendaTurnos();
+            ServiciosPrincipal().MostrarAgendaTurnos();
     }
     if (ev->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized)) {
         m_maximizadaAlMinimizar = (windowState() & Qt::WindowMaximized)
             || (static_cast<QWindowStateChangeEvent *>(ev)->oldState() & Qt::WindowMaximized);
-        if (servicios::FacturadorAbierto()) {
+        if (ServiciosPrincipal().FacturadorAbierto()) {
             // While an invoice is being written the window stays where the user can see it.
             setWindowState(windowState() & ~Qt::WindowMinimized);
             return;
@@ -534,7 +534,7 @@ void TFrmPrincipal::ActUsaDashboardExecute()
 {
     if (!AccionHabilitada(Accion(QStringLiteral("ActUsaDashboard"))))
         return;
-    servicios::MostrarDashboard();
+    ServiciosPrincipal().MostrarDashboard();
 }
 
 // ---- Creation ---------------------------------------------------------------------------------

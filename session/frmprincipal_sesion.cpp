@@ -115,8 +115,8 @@ void TFrmPrincipal::closeEvent(QCloseEvent *ev)
         ev->ignore();
         return;
     }
-    if (servicios::FacturadorAbierto())
-        servicios::CerrarFacturador();
+    if (ServiciosPrincipal().FacturadorAbierto())
+        ServiciosPrincipal().CerrarFacturador();
     desconectar();
     detenerTemporizadores();
     ev->accept();
@@ -147,7 +147,7 @@ void TFrmPrincipal::cxBtnLogOutClick()
         return;
     if (MostrarConexion(MCCambiarUsr, UsuarioActual) && DtModConectado()) {
         CrearUsuarioAdminInicial(UsuarioActual);
-        if (validarTipeado() && servicios::ElegirEntidadSucursalActiva()) {
+        if (validarTipeado() && ServiciosEntidades().ElegirEntidadSucursalActiva()) {
             Inicializar();
             return;
         }
@@ -181,8 +181,8 @@ void TFrmPrincipal::ActVariosCambiarConexionExecute()
     }
     // Remembered ids that the new database lacks lead to the entity choice.
     if (nueva && DtModConectado()
-        && servicios::RestablecerEntidadSucursal(anterior.IdEntidad, anterior.IdSucursal)) {
-        servicios::InicializarTiposComprobantes(GetCondIVAEntidad(GetIdEntidad()));
+        && ServiciosEntidades().RestablecerEntidadSucursal(anterior.IdEntidad, anterior.IdSucursal)) {
+        ServiciosComprobantes().InicializarTiposComprobantes(GetCondIVAEntidad(GetIdEntidad()));
         AbrirPtosVtasSistema();
         Inicializar();
         return;
@@ -205,9 +205,9 @@ void TFrmPrincipal::ActVariosCambiarConexionExecute()
 
 void TFrmPrincipal::ActDatosCambiarEntidadSucursalExecute()
 {
-    if (!servicios::ElegirEntidadSucursalActiva())
+    if (!ServiciosEntidades().ElegirEntidadSucursalActiva())
         return;
-    servicios::InicializarTiposComprobantes(GetCondIVAEntidad(GetIdEntidad()));
+    ServiciosComprobantes().InicializarTiposComprobantes(GetCondIVAEntidad(GetIdEntidad()));
     AbrirPtosVtasSistema();
     Inicializar();
 }
@@ -215,15 +215,15 @@ void TFrmPrincipal::ActDatosCambiarEntidadSucursalExecute()
 void TFrmPrincipal::ActDatosEntidadesExecute()
 {
     qint64 idEntidad = GetIdEntidad();
-    servicios::MostrarDatosEntidades(idEntidad);
+    ServiciosEntidades().MostrarDatosEntidades(idEntidad);
     // The entity's VAT condition decides which voucher types it issues.
-    servicios::InicializarTiposComprobantes(quint8(GetCondIVAEntidad(GetIdEntidad())));
+    ServiciosComprobantes().InicializarTiposComprobantes(quint8(GetCondIVAEntidad(GetIdEntidad())));
 }
 
 void TFrmPrincipal::ActDatosSucursalesExecute()
 {
     qint32 idSucursal = GetIdSucursal();
-    if (servicios::MostrarDatosSucursales(idSucursal, GetIdEntidad()) == QMessageBox::Ok)
+    if (ServiciosEntidades().MostrarDatosSucursales(idSucursal, GetIdEntidad()) == QMessageBox::Ok)
         Inicializar();
 }
 

@@ -458,7 +458,7 @@ void TFrmUsuariosPropiedades::AgregarEntidad()
 {
     qint64 entidad = GetIdEntidad();
     qint16 sucursal = qint16(GetIdSucursal());
-    if (servicios::SeleccionarEntidadSucursal(entidad, sucursal) != QMessageBox::Ok)
+    if (ServiciosEntidades().SeleccionarEntidadSucursal(entidad, sucursal) != QMessageBox::Ok)
         return;
     InsertarUsuarioEntidad(m_idUsuario, entidad);
     EjecutarPasoAdmUsuarios([this] { RefrescarQuery(MyQEnt); });
@@ -485,7 +485,7 @@ void TFrmUsuariosPropiedades::AgregarSucursal()
         ? MyQEnt->fieldByName(QStringLiteral("Id_Entidad")).asInteger()
         : 0;
     qint16 sucursal = 0;
-    if (servicios::SeleccionarEntidadSucursal(entidad, sucursal) != QMessageBox::Ok)
+    if (ServiciosEntidades().SeleccionarEntidadSucursal(entidad, sucursal) != QMessageBox::Ok)
         return;
     InsertarUsuarioSucursal(m_idUsuario, sucursal);
     EjecutarPasoAdmUsuarios([this] { abrirDetallesEntidad(); });

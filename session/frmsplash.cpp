@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 QPointer<TFrmPresentacion> FrmPresentacion;
 
@@ -33,9 +34,9 @@ QPixmap imagenFondo()
 
 } // namespace
 
-void FijarIntervaloPresentacion(int ms)
+int FijarIntervaloPresentacion(int ms)
 {
-    g_intervalo = ms > 0 ? ms : kIntervaloDefecto;
+    return std::exchange(g_intervalo, ms > 0 ? ms : kIntervaloDefecto);
 }
 
 int IntervaloPresentacion()

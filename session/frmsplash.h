@@ -41,5 +41,6 @@ void MostrarPresentacion();
 void EsperarPresentacion();
 
 // Length of one tick in ms (1,000 by default); tests shorten it. 0 or less restores the default.
-void FijarIntervaloPresentacion(int ms);
+// Returns the one before.
+int FijarIntervaloPresentacion(int ms);
 int IntervaloPresentacion();

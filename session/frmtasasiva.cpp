@@ -4,9 +4,10 @@
 #include "foundation/dtmod.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/importe.h"
+#include "foundation/parametrossql.h"
 #include "foundation/transaccion.h"
 #include "platform/db/query.h"
-#include "session/enlacecampos.h"
+#include "foundation/enlacecampos.h"
 
 #include <QFormLayout>
 #include <QLabel>
@@ -37,8 +38,7 @@ TFrmTasasIVA::TFrmTasasIVA(QWidget *owner)
     : TFrmDlgBase(owner, QStringLiteral("Tasas de I.V.A. de Sistema"), false)
 {
     setObjectName(QStringLiteral("FrmTasasIVA"));
-    MyQTasasIVA = new platform::Query(DtMod ? DtMod->MyConnection : nullptr, this);
-    MyQTasasIVA->setObjectName(QStringLiteral("MyQTasasIVA"));
+    MyQTasasIVA = CrearConsultaDtMod(this, "MyQTasasIVA");
     MyQTasasIVA->setSql({ QStringLiteral("SELECT *"), QStringLiteral("FROM TasasIva"),
         QStringLiteral("WHERE (Id_Entidad = :IdEnt)") });
     // The table has no primary key: a rate is its entity and its id.

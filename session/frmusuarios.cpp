@@ -3,6 +3,7 @@
 #include "foundation/controlesform.h"
 #include "foundation/dtmod.h"
 #include "foundation/kzstring.h"
+#include "foundation/parametrossql.h"
 #include "platform/datagrid.h"
 #include "platform/db/query.h"
 #include "session/admusuarios.h"
@@ -21,8 +22,7 @@ TFrmUsuariosABM::TFrmUsuariosABM(bool administracion, QWidget *owner)
     : TFrmDlgBase(owner, QStringLiteral("Usuarios"), false)
 {
     setObjectName(QStringLiteral("FrmUsuariosABM"));
-    MyQUsr = new platform::Query(DtMod ? DtMod->MyConnection : nullptr, this);
-    MyQUsr->setObjectName(QStringLiteral("MyQUsr"));
+    MyQUsr = CrearConsultaDtMod(this, "MyQUsr");
     MyQUsr->setReadOnly(true);
 
     EdFiltro = new QLineEdit(this);

@@ -225,8 +225,10 @@ void RegistrarServiciosSesion()
     RegistrarDialogoConexion();
     RegistrarFormulariosAcercaDe();
     InstalarSonidosMensajes();
+    // Faults of the ini file are shown like any other error.
+    FijarAvisoError([](const QString &texto, bool terminar) { MsjError(texto, terminar); });
     // ValidarCUIT(x, true) puts an invalid number to the user.
-    SetConfirmacionCUIT([](const QString &pregunta) { return MsjConfirmacion(pregunta); });
+    FijarConfirmacionCUIT([](const QString &pregunta) { return MsjConfirmacion(pregunta); });
     // Scripts run in the data module's note mode are typed in the multi-line note dialog.
     FijarPedirNotaScript([](const QString &titulo, QString &texto) {
         return PedirNota(titulo, false, texto) == QMessageBox::Ok;
@@ -367,7 +369,7 @@ bool IniciarSesion()
             return false;
         }
     }
-    if (!servicios::ElegirEntidadSucursalActiva()) {
+    if (!ServiciosEntidades().ElegirEntidadSucursalActiva()) {
         AvisarFinInicio(QStringLiteral("No se eligió la Entidad y Sucursal de trabajo."));
         return false;
     }
@@ -375,9 +377,9 @@ bool IniciarSesion()
     RegistrarLog(QStringLiteral("Inició Aplicación. Modo Cloud"));
     RegistrarLogUsuario(QStringLiteral("Inicio de sesion"));
     MostrarPresentacion();
-    servicios::InicializarTiposComprobantes(quint8(GetCondIVAEntidad(GetIdEntidad())));
+    ServiciosComprobantes().InicializarTiposComprobantes(quint8(GetCondIVAEntidad(GetIdEntidad())));
     AbrirPtosVtasSistema();
-    servicios::CrearConjuntoTodosLosArticulos(GetIdEntidad());
+    ServiciosPrincipal().CrearConjuntoTodosLosArticulos(GetIdEntidad());
     return CrearFormPrincipal();
 }
 

@@ -44,26 +44,3 @@ struct TServiciosEntidades
 };
 
 TServiciosEntidades &ServiciosEntidades();
-
-namespace servicios {
-inline bool ElegirEntidadSucursalActiva()
-{
-    return ServiciosEntidades().ElegirEntidadSucursalActiva();
-}
-inline bool RestablecerEntidadSucursal(qint64 idEntidad, qint32 idSucursal)
-{
-    return ServiciosEntidades().RestablecerEntidadSucursal(idEntidad, idSucursal);
-}
-inline TModalResult SeleccionarEntidadSucursal(qint64 &idEntidad, qint16 &idSucursal)
-{
-    return ServiciosEntidades().SeleccionarEntidadSucursal(idEntidad, idSucursal);
-}
-inline TModalResult MostrarDatosEntidades(qint64 &idEntidad)
-{
-    return ServiciosEntidades().MostrarDatosEntidades(idEntidad);
-}
-inline TModalResult MostrarDatosSucursales(qint32 &idSucursal, qint64 idEntidad)
-{
-    return ServiciosEntidades().MostrarDatosSucursales(idSucursal, idEntidad);
-}
-} // namespace servicios

@@ -36,18 +36,3 @@ struct TServiciosCondiciones
 };
 
 TServiciosCondiciones &ServiciosCondiciones();
-
-namespace servicios {
-inline TModalResult MostrarDepositos(const QString &titulo, bool modoABM, int &idDeposito)
-{
-    return ServiciosCondiciones().MostrarDepositos(titulo, modoABM, idDeposito);
-}
-inline void GetCodigoNombreDeposito(int idDeposito, QString &codigo, QString &nombre)
-{
-    ServiciosCondiciones().GetCodigoNombreDeposito(idDeposito, codigo, nombre);
-}
-inline void MostrarCondicionesPago(const SetOfByte &tipos)
-{
-    ServiciosCondiciones().MostrarCondicionesPago(tipos);
-}
-} // namespace servicios

@@ -16,14 +16,14 @@ void RegistrarServiciosTesoreria()
         ImprimirComprobanteOperacion);
 
     // The invoicing screen's currencies.
-    TInterfacesFacturador &f = InterfacesFacturador();
+    TServiciosFacturador &f = ServiciosFacturador();
     f.GetValorDivisa.provide([](QChar d) { return GetValorDivisa(d); });
     f.GetNombreAbrDivisa.provide([](QChar d) { return GetNombreAbrDivisa(d); });
     f.GetMonedaEqSucursal.provide([] { return GetMonedaEqSucursal(); });
     f.MostrarDivisas.provide([](QChar &d) { return MostrarDivisas(d); });
 
     // The rejected cheques of a debit note, inside the invoicing screen's save.
-    AlmacenCheques().RechazarCheque.provide(
+    ServiciosAlmacenCheques().RechazarCheque.provide(
         [](const TRRechazoCheque &r) { return RechazarCheque(r); });
     // The invoicing screen's cash rows of a voucher settled or charged to an account.
     TServiciosCobroComprobante &c = ServiciosCobroComprobante();

@@ -194,9 +194,19 @@ bool InsertarComprobante(TRComprobante &comp)
     return true;
 }
 
-namespace detail {
+namespace {
 
-void CompletarAltaComprobante(const TRComprobante &comp)
+bool tieneLogDeAlta(qint32 id)
+{
+    auto q = ConsultaDtMod({ QStringLiteral("SELECT 1 FROM UsuariosLog"),
+        QStringLiteral("WHERE (Tabla = :tabla)AND(Id_KeyTabla = :id)AND(Accion = 'Alta Comprobante') LIMIT 1") });
+    q->paramByName(QStringLiteral("tabla")).setAsString(kTablaLog);
+    q->paramByName(QStringLiteral("id")).setAsInteger(id);
+    q->open();
+    return !q->isEmpty();
+}
+
+void completarAlta(const TRComprobante &comp, bool siFalta)
 {
     // The voucher is stored: a failure from here on is told, never turned into a false that a
     // caller would answer by storing it again.
@@ -204,13 +214,28 @@ void CompletarAltaComprobante(const TRComprobante &comp)
         if (TiposFacturasCompra.contiene(comp.TipoComprobante)
             || TiposFacturas.contiene(comp.TipoComprobante))
             actualizarFechaUltimaOperEmpresa(comp.IdEmpresa, comp.Fecha);
-        RegistrarLogUsuario(
-            QStringLiteral("Alta Comprobante"), kTablaLog, comp.IdComprobante, comp.Estado);
+        if (!siFalta || !tieneLogDeAlta(comp.IdComprobante))
+            RegistrarLogUsuario(
+                QStringLiteral("Alta Comprobante"), kTablaLog, comp.IdComprobante, comp.Estado);
     } catch (const platform::DatabaseError &e) {
         MsjError(QStringLiteral("El comprobante quedó guardado, pero no se pudo completar su "
                                 "registro:\n")
             + e.message());
     }
+}
+
+} // namespace
+
+namespace detail {
+
+void CompletarAltaComprobante(const TRComprobante &comp)
+{
+    completarAlta(comp, false);
+}
+
+void CompletarAltaComprobanteRecuperado(const TRComprobante &comp)
+{
+    completarAlta(comp, true);
 }
 
 } // namespace detail

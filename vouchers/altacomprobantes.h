@@ -40,4 +40,7 @@ void ActualizarCabeceraEn(platform::Connection *conexion, const TRComprobante &c
 // What follows a stored header outside its lock: the company's date of last operation and the
 // user log. A failure is told, never turned into a false (the voucher is stored).
 void CompletarAltaComprobante(const TRComprobante &comp);
+// The same after a lost connection, when the save's final call may have done it already: the log
+// row only when the voucher has none.
+void CompletarAltaComprobanteRecuperado(const TRComprobante &comp);
 } // namespace detail

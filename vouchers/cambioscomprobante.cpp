@@ -149,11 +149,18 @@ void FijarNroComprobanteEn(platform::Connection *c, qint32 idComprobante, const 
             QStringLiteral("    WHERE Id_Comprobante = :id)), '') = '',"),
             QStringLiteral("    GetNombreAbrevYNroLegalComprobante(:id), Concepto)"),
             QStringLiteral("WHERE (Id_Comprobante = :id);") },
-        // The cash rows of a cash sale stored with the voucher.
+        // The cash rows of a cash sale stored with the voucher; the one of a sale on account,
+        // stored without its text, takes the voucher's name, number and company.
         { QStringLiteral("UPDATE Caja SET NroCompOri = LEFT(:nro, 10)"),
             QStringLiteral("WHERE (Id_Comprobante = :id);") },
-        { QStringLiteral("UPDATE CajaDet SET NroCompOri = LEFT(:nro, 10)"),
-            QStringLiteral("WHERE (Id_Comprobante = :id);") },
+        { QStringLiteral("UPDATE CajaDet AS D JOIN Facturas AS F ON F.Id_Comprobante = D.Id_Comprobante"),
+            QStringLiteral("  SET D.NroCompOri = LEFT(:nro, 10),"),
+            QStringLiteral("      D.CONCEPTO = IF(D.Rubro = 'C' AND IFNULL(D.CONCEPTO, '') = '',"),
+            QStringLiteral("        LEFT(CONCAT(IFNULL(GetNombreComprobante(F.TipoComprobante), ''), ' ',"),
+            QStringLiteral("          LPAD(IFNULL(F.NroPtoVta, ''), 4, '0'), '-',"),
+            QStringLiteral("          IF(CHAR_LENGTH(:nro) > 8, :nro, LPAD(:nro, 8, '0')), ' ',"),
+            QStringLiteral("          IFNULL(F.NombreEmpresa, '')), 230), D.CONCEPTO)"),
+            QStringLiteral("WHERE (D.Id_Comprobante = :id);") },
     };
     for (const QStringList &sql : sentencias) {
         platform::Query q(c);

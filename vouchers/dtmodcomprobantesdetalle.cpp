@@ -335,6 +335,11 @@ void LimpiarArrayRenglones(TARCompDetalle &renglones)
 
 void InicializarRenglon(const TRComprobante &comp, TRCompDetalle &r)
 {
+    InicializarRenglon(comp, r, DtModConectado() ? GetFechaHoraServidor() : 0);
+}
+
+void InicializarRenglon(const TRComprobante &comp, TRCompDetalle &r, TDateTime horaServidor)
+{
     LimpiarRenglon(r);
     r.IdEntidad = comp.IdEntidad;
     r.IdSucursal = comp.IdSucursal;
@@ -354,7 +359,7 @@ void InicializarRenglon(const TRComprobante &comp, TRCompDetalle &r)
     r.IdVendedor = comp.IdVendedor;
     r.CodigoVendedor = comp.CodigoVendedor;
     r.Estado = comp.Estado;
-    r.Hora = DtModConectado() ? GetFechaHoraServidor() : 0;
+    r.Hora = horaServidor;
     r.AfectoStock = false;
     r.IdDeposito = 0;
 }
@@ -376,7 +381,7 @@ bool CargarRenglon(qint32 idVenta, TRCompDetalle &renglon)
 
 namespace detail {
 
-void InsertarRenglonesEn(platform::Connection *c, std::span<TRCompDetalle> renglones)
+void InsertarRenglonesEn(platform::Connection *c, std::span<TRCompDetalle> renglones, bool idsDevueltos)
 {
     qint32 idComprobante = 0;
     bool alguno = false;
@@ -393,6 +398,8 @@ void InsertarRenglonesEn(platform::Connection *c, std::span<TRCompDetalle> rengl
     // Rows the voucher already has (an edited voucher keeps its old lines, deleted, under the
     // same line numbers) never lend their ids to the new lines.
     qint64 previas = 0;
+    if (!idsDevueltos)
+        idComprobante = 0;
     if (idComprobante != 0) {
         platform::Query ultima(c);
         ultima.setSql({ QStringLiteral("SELECT IFNULL(MAX(Id_Venta), 0) FROM Ventas"),
@@ -488,6 +495,25 @@ TImporte CantidadDevolucionStock(quint8 tipo, const TImporte &cantidad)
 
 } // namespace detail
 
+namespace {
+
+bool insertarRenglones(std::span<TRCompDetalle> renglones, bool idsDevueltos)
+{
+    if (!DtModComprobantesListo())
+        return false;
+    try {
+        detail::InsertarRenglonesEn(DtMod->MyConnection, renglones, idsDevueltos);
+    } catch (const platform::DatabaseError &) {
+        if (enUnidad())
+            throw;
+        MsjError(QStringLiteral("Error al grabar el detalle del Comprobante."));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool InsertarRenglon(TARCompDetalle &renglones)
 {
     return InsertarRenglon(std::span<TRCompDetalle>(renglones));
@@ -500,18 +526,14 @@ bool InsertarRenglon(QVector<TRCompDetalle> &renglones)
 
 bool InsertarRenglon(std::span<TRCompDetalle> renglones)
 {
-    if (!DtModComprobantesListo())
-        return false;
-    try {
-        detail::InsertarRenglonesEn(DtMod->MyConnection, renglones);
-    } catch (const platform::DatabaseError &) {
-        if (enUnidad())
-            throw;
-        MsjError(QStringLiteral("Error al grabar el detalle del Comprobante."));
-        return false;
-    }
-    return true;
+    return insertarRenglones(renglones, true);
 }
+
+bool InsertarRenglonesComprobanteNuevo(std::span<TRCompDetalle> renglones)
+{
+    return insertarRenglones(renglones, false);
+}
+
 
 bool ActualizarRenglon(const TRCompDetalle &renglon)
 {

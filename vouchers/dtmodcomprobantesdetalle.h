@@ -24,6 +24,8 @@ void LimpiarArrayRenglones(TARCompDetalle &renglones);
 // Clears the record and copies the voucher's fields into it; Hora is the server's time, no
 // stock and deposit 0.
 void InicializarRenglon(const TRComprobante &comp, TRCompDetalle &renglon);
+// The same with the server's time already read by the caller.
+void InicializarRenglon(const TRComprobante &comp, TRCompDetalle &renglon, TDateTime horaServidor);
 
 // Clears the record and loads the line; false without the module or when there is no such row.
 // An empty currency letter is the NUL character.
@@ -37,6 +39,9 @@ bool CargarRenglon(qint32 idVenta, TRCompDetalle &renglon);
 bool InsertarRenglon(TARCompDetalle &renglones);
 bool InsertarRenglon(QVector<TRCompDetalle> &renglones);
 bool InsertarRenglon(std::span<TRCompDetalle> renglones);
+// The same for the lines of a voucher just created, when no caller needs their ids back: one
+// statement per 128 lines and nothing read.
+bool InsertarRenglonesComprobanteNuevo(std::span<TRCompDetalle> renglones);
 // Rewrites the line IdVenta from the record; "Parametro debe tener cargo el campo Id" and
 // false without an id; false when the server refuses.
 bool ActualizarRenglon(const TRCompDetalle &renglon);
@@ -77,7 +82,9 @@ bool GetLotesRenglon(qint32 idVenta, qint64 &idLote, QString &lote, TDateTime &f
 
 namespace detail {
 // The insertion on connection c; server errors are thrown (nothing stored).
-void InsertarRenglonesEn(platform::Connection *c, std::span<TRCompDetalle> renglones);
+// idsDevueltos: the entries get their rows' ids (see InsertarRenglon).
+void InsertarRenglonesEn(
+    platform::Connection *c, std::span<TRCompDetalle> renglones, bool idsDevueltos = true);
 // One line into `tabla` (Ventas or a work copy of its columns) on connection c; the key is left
 // to the table. A refused statement is thrown.
 void InsertarRenglonEnTabla(platform::Connection *c, const QString &tabla, const TRCompDetalle &r);

@@ -498,7 +498,7 @@ void TFrmComprobantesABMLIva::ComprobarCAE()
     c.NombreEmpresa = Datos.Cab.NombreEmpresa.left(40);
     c.Total = Datos.Cab.Total;
     c.CAIE = Datos.Cab.CAIE.left(20);
-    if (!servicios::ConstatarComprobanteFE(c))
+    if (!ServiciosComprobanteLIva().ConstatarComprobanteFE(c))
         return;
     TServiciosFormulariosAFIP &f = ServiciosFormulariosAFIP();
     if (!f.AbrirFormularioAFIP(FormularioAFIPConstatacionCAE))

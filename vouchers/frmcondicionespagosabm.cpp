@@ -3,13 +3,13 @@
 #include "articles/formsarticulos.h"
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
+#include "foundation/disposicionform.h"
 #include "foundation/kzstring.h"
 #include "foundation/parametrossql.h"
 #include "platform/datagrid.h"
 #include "platform/db/query.h"
 
 #include <QComboBox>
-#include <QFormLayout>
 #include <QLineEdit>
 
 TFrmCondicionesPagosABM::TFrmCondicionesPagosABM(QWidget *owner)
@@ -19,7 +19,6 @@ TFrmCondicionesPagosABM::TFrmCondicionesPagosABM(QWidget *owner)
     MyQCondicionesPago = CrearConsultaDtMod(this, "MyQCondicionesPago");
     MyQCondicionesPago->setUpdatingTable(QStringLiteral("CondicionesPago"));
     Lista = MyQCondicionesPago;
-    auto *f = new QFormLayout(Panel);
     DBCmbBxTipo = new QComboBox(Panel);
     DBCmbBxTipo->setObjectName(QStringLiteral("DBCmbBxTipo"));
     DBCmbBxTipo->setToolTip(QStringLiteral("Tipificación"));
@@ -27,8 +26,7 @@ TFrmCondicionesPagosABM::TFrmCondicionesPagosABM(QWidget *owner)
     DBCmbBxTipo->addItem(QStringLiteral("Contado"), 1);
     DBCmbBxTipo->addItem(QStringLiteral("Cuenta Corriente"), 2);
     DBEdtDescripcion = CrearEdit(Panel, "DBEdtDescripcion", 100);
-    f->addRow(QStringLiteral("Tipo :"), DBCmbBxTipo);
-    f->addRow(QStringLiteral("Condición de Pago :"), DBEdtDescripcion);
+    DisponerFilas(Panel, { { "Tipo :", DBCmbBxTipo }, { "Condición de Pago :", DBEdtDescripcion } });
     resize(460, 460);
 }
 

@@ -3,7 +3,7 @@
 // maintained or picked ("Seleccione Condición de pago"). Rows are deleted softly (Estado 22);
 // vouchers and companies that use a deleted term keep its id.
 
-#include "companies/frmlistaabm.h"
+#include "foundation/frmlistaabm.h"
 #include "foundation/kzconjcodigos.h"
 
 class QComboBox;

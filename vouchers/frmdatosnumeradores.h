@@ -11,7 +11,6 @@
 #include "foundation/kzconjcodigos.h"
 
 #include <QList>
-#include <functional>
 
 class QAction;
 class QCheckBox;
@@ -112,7 +111,3 @@ private:
 // Opens the screen for the current entity.
 void MostrarDatosNumeradores();
 
-// How the printer of a voucher type is chosen: the list of installed printers, the current one
-// proposed; false when cancelled. Tests replace it; returns the previous one.
-using TElegirImpresora = std::function<bool(const QString &titulo, QString &impresora)>;
-TElegirImpresora FijarElegirImpresora(TElegirImpresora elegir);

@@ -16,46 +16,27 @@
 #include "vouchers/tiposcomprobantes.h"
 
 #include <QComboBox>
-#include <QInputDialog>
 #include <QLineEdit>
 #include <QPushButton>
 
 namespace {
 
-bool elegirDeLaLista(const QString &titulo, QString &impresora)
+// The installed printers, the current one proposed; false when cancelled.
+bool elegir(const QString &titulo, QString &impresora)
 {
     const QStringList lista = ImpresorasDisponibles();
     if (lista.isEmpty()) {
         MsjError(QStringLiteral("No hay impresoras instaladas."));
         return false;
     }
-    bool ok = false;
-    const QString elegida = QInputDialog::getItem(PropietarioDialogo(), titulo,
-        QStringLiteral("Impresora :"), lista, qMax<qsizetype>(0, lista.indexOf(impresora)), false, &ok);
-    if (!ok || elegida.isEmpty())
+    const QString elegida = MsjElegirDeLista(titulo, QStringLiteral("Impresora :"), lista, impresora);
+    if (elegida.isEmpty())
         return false;
     impresora = elegida;
     return true;
 }
 
-TElegirImpresora &elegirImpresora()
-{
-    static TElegirImpresora f;
-    return f;
-}
-
-bool elegir(const QString &titulo, QString &impresora)
-{
-    return elegirImpresora() ? elegirImpresora()(titulo, impresora) : elegirDeLaLista(titulo, impresora);
-}
-
 } // namespace
-
-TElegirImpresora FijarElegirImpresora(TElegirImpresora f)
-{
-    std::swap(elegirImpresora(), f);
-    return f;
-}
 
 void TFrmDatosNumeradores::ElegirImpresora(quint8 tipo)
 {

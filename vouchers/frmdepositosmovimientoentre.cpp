@@ -84,7 +84,7 @@ void TFrmDepositosMovimientoEntre::ElegirDestino()
 void TFrmDepositosMovimientoEntre::elegir(bool origen)
 {
     int id = origen ? IdDepOrigen : IdDepDestino;
-    if (servicios::MostrarDepositos(origen ? QStringLiteral("Seleccione el depósito Origen")
+    if (ServiciosCondiciones().MostrarDepositos(origen ? QStringLiteral("Seleccione el depósito Origen")
                                            : QStringLiteral("Seleccione el depósito Destino"),
             false, id)
             != QMessageBox::Ok
@@ -95,7 +95,7 @@ void TFrmDepositosMovimientoEntre::elegir(bool origen)
         return;
     }
     QString codigo, nombre;
-    servicios::GetCodigoNombreDeposito(id, codigo, nombre);
+    ServiciosCondiciones().GetCodigoNombreDeposito(id, codigo, nombre);
     codigo = codigo.trimmed();
     nombre = nombre.trimmed();
     // The code box shows upper case; the code itself stays as stored.

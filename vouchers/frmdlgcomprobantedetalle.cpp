@@ -127,10 +127,10 @@ void TFrmDlgComprobanteDetalle::Leer(TRCompDetalle &d) const
     d.CodigoArticuloExtenso = Art.CodigoExtenso.left(20);
     d.DescripcionArticulo = EdtDescripcion->text().left(120);
     d.CodigoProveedor = Art.CodUltProveedor.left(10);
-    d.PrecioCosto = Decimal(Art.CostoUltimaCompra);
+    d.PrecioCosto = Art.CostoUltimaCompra;
     d.DivisaArticulo = Art.Divisa.isNull() ? 0 : char(Art.Divisa.toLatin1());
     d.Rubro = quint16(Art.Rubro);
-    d.Peso = Decimal(Art.Peso);
+    d.Peso = Art.Peso;
     d.IdUnidadMedida = quint8(Art.IdUnidad);
     d.Cantidad = EdtCantidad->Valor();
     d.Precio = EdtPrecio->Valor();
@@ -220,7 +220,7 @@ void TFrmDlgComprobanteDetalle::Recalcular(const TEditImporte *dejado)
     const int n = GetDecimalesPrecios();
     LimpiarRegistroDetalle(CDet);
     CDet.IdTasaIva = quint8(Art.IdTasaIva);
-    CDet.PorcIVA = Decimal(Art.PorcentajeAlicuotaIVA);
+    CDet.PorcIVA = Art.PorcentajeAlicuotaIVA;
     const TImporte cantidad = EdtCantidad->Valor();
     TImporte total = EdtTotal->Valor();
     if (dejado == EdtTotal) {
@@ -230,7 +230,7 @@ void TFrmDlgComprobanteDetalle::Recalcular(const TEditImporte *dejado)
         total = EdtPrecio->Valor().Por(cantidad, kModo).Redondear(n, kModo);
         EdtTotal->FijarValor(total);
     }
-    const TImporte gravado = Decimal(Art.GravadoIVA);
+    const TImporte gravado = Art.GravadoIVA;
     CDet.NetoGravado = (gravado == TImporte() ? total : total.Porcentaje(gravado, kModo)).Redondear(n, kModo);
     // The taxed net already holds the taxed share: the rate applies to it once.
     const TImporte tasa = gravado == TImporte() ? TImporte() : PorcentajeTasa(CDet.IdTasaIva);

@@ -86,11 +86,11 @@ TFrmInventariosABM::TFrmInventariosABM(QWidget *owner)
 void TFrmInventariosABM::ElegirDeposito()
 {
     int id = IdDep;
-    if (servicios::MostrarDepositos(QStringLiteral("Seleccione el deposito"), false, id) == QMessageBox::Ok
+    if (ServiciosCondiciones().MostrarDepositos(QStringLiteral("Seleccione el deposito"), false, id) == QMessageBox::Ok
         && id != 0) {
         IdDep = id;
         QString codigo, nombre;
-        servicios::GetCodigoNombreDeposito(id, codigo, nombre);
+        ServiciosCondiciones().GetCodigoNombreDeposito(id, codigo, nombre);
         EdtDeposito->setText(codigo.trimmed() + QStringLiteral(" - ") + nombre.trimmed());
     } else {
         // Cancelled: back to the general stock.

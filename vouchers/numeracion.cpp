@@ -41,6 +41,10 @@ detail::TContextoNumeracion contexto(qint32 idPtoVta)
     ctx.idSucursal = GetIdSucursal();
     ctx.mismoNroFactNDebNCre = GetMismoNroFactNDebNCre(idPtoVta);
     ctx.esQuarvel = !IniSeccion.isEmpty() && LeerIniFlag(IniSeccion, QStringLiteral("EsQuarvel"));
+    ctx.completarAlta = true;
+    // As RegistrarLogUsuario: no log row when the installation keeps none.
+    if (!LeerIniFlag(IniSeccion, QStringLiteral("NoUsersLog")))
+        ctx.idUsuarioLog = UsuarioActual.IdUsuario;
     return ctx;
 }
 
@@ -90,16 +94,19 @@ TDatosDados prepararBase(const TREmpresa &empresa, quint8 tipo, TRComprobante &c
     return dados;
 }
 
-// Dates, currency and the company's data.
-void prepararResto(const TREmpresa &empresa, const TDatosDados &dados, TRComprobante &comp)
+// Dates, currency and the company's data; the server's values read here unless given.
+void prepararResto(const TREmpresa &empresa, const TDatosDados &dados, TRComprobante &comp,
+    const TValoresServidor *servidor = nullptr)
 {
     comp.Fecha = !EsFechaVacia(dados.fecha) ? dados.fecha : Ahora();
     comp.FechaLibroIVA = !EsFechaVacia(dados.fechaLibroIVA) ? dados.fechaLibroIVA : comp.Fecha;
     comp.FechaRecibido = !EsFechaVacia(dados.fechaRecibido) ? dados.fechaRecibido : comp.Fecha;
     comp.Vence = !EsFechaVacia(dados.vence) ? dados.vence : comp.Fecha;
-    comp.Hora = GetFechaHoraServidor();
+    comp.Hora = servidor ? servidor->hora : GetFechaHoraServidor();
     comp.Divisa = 'P';
-    comp.CotizacionDivisa = cotizacionLocal();
+    comp.CotizacionDivisa = !servidor ? cotizacionLocal()
+        : servidor->cotizacionLocal > 0 ? servidor->cotizacionLocal
+                                        : TImporte(1);
     CargarEmpresaEnComprobante(empresa, comp);
 }
 
@@ -274,6 +281,13 @@ void PrepararComprobanteNuevo(const TREmpresa &empresa, quint8 tipo, TRComproban
     prepararResto(empresa, dados, comp);
 }
 
+void PrepararComprobanteNuevo(
+    const TREmpresa &empresa, quint8 tipo, TRComprobante &comp, const TValoresServidor &servidor)
+{
+    const TDatosDados dados = prepararBase(empresa, tipo, comp);
+    prepararResto(empresa, dados, comp, &servidor);
+}
+
 bool ObtenerProximoNumero(const TREmpresa &empresa, quint8 tipo, TRComprobante &comp)
 {
     const TDatosDados dados = prepararBase(empresa, tipo, comp);
@@ -314,8 +328,9 @@ bool InsertarComprobanteNumerado(TRComprobante &comp, const TGrabarHijosComproba
         return false;
     detail::TNumeroRechazado rechazo;
     detail::TFaltaNumerador falta = detail::TFaltaNumerador::Ninguna;
+    bool altaCompletada = false;
     switch (detail::GuardarComprobanteNumerado(DtMod->MyConnection, contexto(comp.IdPtoVta), comp,
-        hijos, tablasHijos, rechazo, stock, &falta)) {
+        hijos, tablasHijos, rechazo, stock, &falta, &altaCompletada)) {
     case detail::TResultadoNumerado::SinNumerador:
         detail::AvisarFaltaNumerador(falta, comp);
         return false;
@@ -328,7 +343,8 @@ bool InsertarComprobanteNumerado(TRComprobante &comp, const TGrabarHijosComproba
     case detail::TResultadoNumerado::Guardado:
         break;
     }
-    detail::CompletarAltaComprobante(comp);
+    if (!altaCompletada)
+        detail::CompletarAltaComprobante(comp);
     return true;
 }
 
@@ -423,7 +439,7 @@ bool InsertarComprobanteNumeradoMarcado(TRComprobante &comp, const QString &marc
         const qint32 guardado = perdida ? marcaTrasConexionPerdida(c, clave) : comprobanteDeMarca(c, clave);
         if (guardado > 0 && CargarComprobante(guardado, comp)) {
             if (perdida)
-                detail::CompletarAltaComprobante(comp);
+                detail::CompletarAltaComprobanteRecuperado(comp);
             MsjInformacion(perdida ? QStringLiteral("Se perdió la conexión con el servidor al "
                                                     "confirmar el comprobante, pero quedó guardado "
                                                     "como %1 (ID %2).")

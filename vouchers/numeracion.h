@@ -84,6 +84,15 @@ bool ObtenerProximoNumero(const TREmpresa &empresa, quint8 tipo, TRComprobante &
 // when none was given; "Sin Autorizar" for an electronic voucher). Save the record with
 // InsertarComprobanteNumerado.
 void PrepararComprobanteNuevo(const TREmpresa &empresa, quint8 tipo, TRComprobante &comp);
+// What the preparation asks the server, read by the caller with its own rows: the server's time
+// and the local currency's value (0 when the catalogue has none: 1 is used, as above).
+struct TValoresServidor
+{
+    TDateTime hora = 0;
+    TImporte cotizacionLocal;
+};
+void PrepararComprobanteNuevo(
+    const TREmpresa &empresa, quint8 tipo, TRComprobante &comp, const TValoresServidor &servidor);
 
 // Child rows written inside the numbered save, with the voucher's new id. False, or an exception,
 // undoes the whole save. They are written before the number is drawn: comp.NroComprobante is the

@@ -411,7 +411,8 @@ TNumerado numerarEnUnaLlamada(platform::Connection *c, const TContextoNumeracion
     const QList<int> tipos = tiposSerie(ctx, comp);
     platform::Query q(c);
     q.setSql({ QStringLiteral("CALL NumerarComprobanteAlFinal(:id, :entidad, :sucursal, "
-                              ":ptovta, :tipo, :t1, :t2, :t3, :controlar, :movs, :confirmar)") });
+                              ":ptovta, :tipo, :t1, :t2, :t3, :controlar, :movs, :fechaempresa, "
+                              ":usuariolog, :estadolog, :confirmar)") });
     param(q, "id").setAsInteger(comp.IdComprobante);
     param(q, "entidad").setAsInteger(ctx.idEntidad);
     param(q, "sucursal").setAsInteger(ctx.idSucursal);
@@ -429,6 +430,18 @@ TNumerado numerarEnUnaLlamada(platform::Connection *c, const TContextoNumeracion
         param(q, "movs").setNull();
     else
         param(q, "movs").setAsString(movimientos);
+    // What CompletarAltaComprobante writes after a save, written here with the voucher.
+    const bool fechaEmpresa = ctx.completarAlta && comp.IdEmpresa != 0 && !EsFechaVacia(comp.Fecha)
+        && (TiposFacturasCompra.contiene(tipo) || TiposFacturas.contiene(tipo));
+    if (fechaEmpresa)
+        param(q, "fechaempresa").setAsDate(FechaAQDate(comp.Fecha));
+    else
+        param(q, "fechaempresa").setNull();
+    if (ctx.completarAlta && ctx.idUsuarioLog)
+        param(q, "usuariolog").setAsInteger(*ctx.idUsuarioLog);
+    else
+        param(q, "usuariolog").setNull();
+    param(q, "estadolog").setAsInteger(comp.Estado);
     param(q, "confirmar").setAsBoolean(confirmar);
     q.open();
     if (q.isEmpty())
@@ -487,7 +500,7 @@ TResultadoNumerado guardarBajoBloqueo(platform::Connection *c, const TContextoNu
 TResultadoNumerado guardarNumeroAlFinal(platform::Connection *c, const TContextoNumeracion &ctx,
     TRComprobante &comp, const TGrabarHijosComprobante &hijos, TNumeroRechazado &rechazo,
     const QString &nroPrevio, TVia via, const QList<TMovimientoStock> &stock,
-    const QString &textoStock)
+    const QString &textoStock, bool &altaCompletada)
 {
     platform::UnitOfWork unidad(
         c->sqlDatabase(), {}, platform::UnitOfWork::Isolation::ReadCommitted);
@@ -525,6 +538,7 @@ TResultadoNumerado guardarNumeroAlFinal(platform::Connection *c, const TContexto
         }
         if (!guardado)
             lanzarFallaUnidad(unidad);
+        altaCompletada = ctx.completarAlta;
         return TResultadoNumerado::Guardado;
     }
     if (via == TVia::NumeroAlFinal) {
@@ -627,10 +641,12 @@ TFaltaNumerador AsegurarNumeradores(
 TResultadoNumerado GuardarComprobanteNumerado(platform::Connection *c,
     const TContextoNumeracion &ctx, TRComprobante &comp, const TGrabarHijosComprobante &hijos,
     const QString &tablasHijos, TNumeroRechazado &rechazo, const QList<TMovimientoStock> &stock,
-    TFaltaNumerador *falta)
+    TFaltaNumerador *falta, bool *altaCompletada)
 {
     if (falta)
         *falta = TFaltaNumerador::Ninguna;
+    if (altaCompletada)
+        *altaCompletada = false;
     const QString nroPrevio = comp.NroComprobante;
     // A quantity that is no number refuses the save before anything is written.
     QString textoStock;
@@ -651,6 +667,7 @@ TResultadoNumerado GuardarComprobanteNumerado(platform::Connection *c,
     // rows' tables.
     const bool bloqueoPosible = !hijos || !tablasHijos.trimmed().isEmpty();
     for (int intento = 1;; ++intento) {
+        bool completada = false;
         try {
             const bool conFilas = propia && (intento <= kIntentosConFilas || !bloqueoPosible);
             const TVia via = viaDeGrabacion(c, ctx, comp, conFilas, intento > 1);
@@ -661,7 +678,9 @@ TResultadoNumerado GuardarComprobanteNumerado(platform::Connection *c,
             const TResultadoNumerado r = via == TVia::BajoBloqueo
                 ? guardarBajoBloqueo(c, ctx, comp, hijos, tablasHijos, rechazo, nroPrevio, stock)
                 : guardarNumeroAlFinal(
-                    c, ctx, comp, hijos, rechazo, nroPrevio, via, stock, textoStock);
+                    c, ctx, comp, hijos, rechazo, nroPrevio, via, stock, textoStock, completada);
+            if (altaCompletada)
+                *altaCompletada = completada && r == TResultadoNumerado::Guardado;
             if (r == TResultadoNumerado::SinNumerador && falta)
                 *falta = comp.IdPtoVta <= 0 ? TFaltaNumerador::PuntoDeVenta : TFaltaNumerador::Numerador;
             if (r == TResultadoNumerado::HijosRechazados || r == TResultadoNumerado::SinNumerador)

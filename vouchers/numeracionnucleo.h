@@ -9,6 +9,7 @@
 
 #include <QList>
 #include <QString>
+#include <optional>
 
 namespace platform {
 class Connection;
@@ -27,6 +28,11 @@ struct TContextoNumeracion
     int idSucursal = 0;
     bool mismoNroFactNDebNCre = false; // of the voucher's point of sale
     bool esQuarvel = false;
+    // What a new voucher leaves behind (CompletarAltaComprobante: the company's date of last
+    // operation, the user's log row) goes into the save's final call when there is one: with
+    // completarAlta, and the log row only with a user (the id as the log takes it).
+    bool completarAlta = false;
+    std::optional<qint64> idUsuarioLog;
 };
 
 // A voucher received from a third party: it keeps the issuer's number and advances no numerator.
@@ -82,10 +88,13 @@ TFaltaNumerador AsegurarNumeradores(
 // no number refuses the save (HijosRechazados) before anything is written. A voucher that draws
 // its number is never stored without it: missing numerator rows are created (see
 // AsegurarNumeradores) or the save stores nothing and answers SinNumerador, falta saying why.
+// altaCompletada: whether the final call also did what ctx.completarAlta asks (otherwise that is
+// left to the caller).
 TResultadoNumerado GuardarComprobanteNumerado(platform::Connection *c,
     const TContextoNumeracion &ctx, TRComprobante &comp, const TGrabarHijosComprobante &hijos,
     const QString &tablasHijos, TNumeroRechazado &rechazo,
-    const QList<TMovimientoStock> &stock = {}, TFaltaNumerador *falta = nullptr);
+    const QList<TMovimientoStock> &stock = {}, TFaltaNumerador *falta = nullptr,
+    bool *altaCompletada = nullptr);
 
 // The duplicate checks on connection c, for the current entity (and branch for XNro).
 bool ExisteXNro(platform::Connection *c, const TContextoNumeracion &ctx, qint32 idPtoVta,

@@ -16,10 +16,3 @@ struct TServiciosComprobanteLIva
 };
 
 TServiciosComprobanteLIva &ServiciosComprobanteLIva();
-
-namespace servicios {
-inline bool ConstatarComprobanteFE(const TRComprobante &comp)
-{
-    return ServiciosComprobanteLIva().ConstatarComprobanteFE(comp);
-}
-} // namespace servicios

@@ -73,7 +73,7 @@ void RegistrarServiciosComprobantes()
     TServiciosNavegadorComprobantes &nav = ServiciosNavegadorComprobantes();
     nav.EditarComprobanteLIva.provide([](qint32 id) { EditarComprobanteLIva(id); });
     nav.ImprimirInventario.provide([](qint32 id) { ImprimirInventario(id); });
-    nav.ConstatarComprobanteFE.provide([](const TRComprobante &c) { servicios::ConstatarComprobanteFE(c); });
+    nav.ConstatarComprobanteFE.provide([](const TRComprobante &c) { ServiciosComprobanteLIva().ConstatarComprobanteFE(c); });
     nav.MostrarComprobantes.provide([](const QString &titulo, const SetOfTipoComprobante &tipos,
                                         const SetOfEstadoComprobante &estados, TRComprobante &c) {
         return MostrarComprobantes(titulo, true, false, 0, tipos, estados, c);

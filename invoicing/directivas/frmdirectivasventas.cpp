@@ -315,7 +315,7 @@ TFrmDirectivasDeVentasABM::TFrmDirectivasDeVentasABM(QWidget *owner)
     });
     connect(GrdEmpresas, &QTableWidget::cellDoubleClicked, this, [this](int r) {
         if (auto *it = GrdEmpresas->item(r, 0))
-            servicios::MostrarDatosEmpresa(it->data(Qt::UserRole + 1).toLongLong());
+            ServiciosExternosEmpresas().MostrarDatosEmpresa(it->data(Qt::UserRole + 1).toLongLong());
     });
     prepararControles();
 }

@@ -9,7 +9,7 @@
 #include "invoicing/copiacomprobante.h"
 #include "invoicing/pantalla/frmfacturador.h"
 #include "invoicing/pantalla/grillarenglones.h"
-#include "invoicing/pasosfacturador.h"
+#include "invoicing/renglonarticulo.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "vouchers/frmcomprobantedetalle.h"
@@ -22,7 +22,7 @@
 #include <QPushButton>
 #include <QSet>
 
-TSeleccionCheques::TSeleccionCheques()
+TServiciosSeleccionCheques::TServiciosSeleccionCheques()
     : SeleccionarChequeEmpresa([](qint32, bool, const QList<qint64> &) {
         MsjInformacion(QStringLiteral("Disponible próximamente."));
         return std::optional<TChequeElegido>();
@@ -30,9 +30,9 @@ TSeleccionCheques::TSeleccionCheques()
 {
 }
 
-TSeleccionCheques &SeleccionCheques()
+TServiciosSeleccionCheques &ServiciosSeleccionCheques()
 {
-    static TSeleccionCheques s;
+    static TServiciosSeleccionCheques s;
     return s;
 }
 
@@ -169,7 +169,7 @@ void cxBtnChequesRechClick(TFrmFacturador &frm)
     const qint32 idEmpresa = qint32(entero(*frm.MyQCompTMP(), "Id_Empresa"));
     // Without the treasury's cheque picker there is nothing to add: its hook says so before the
     // article of the cheques is asked for nothing.
-    TSeleccionCheques &seleccion = SeleccionCheques();
+    TServiciosSeleccionCheques &seleccion = ServiciosSeleccionCheques();
     if (!seleccion.SeleccionarChequeEmpresa.isProvided()) {
         seleccion.SeleccionarChequeEmpresa(idEmpresa, deCliente, ChequesElegidos(frm));
         return;
@@ -194,7 +194,7 @@ void cxBtnChequesRechClick(TFrmFacturador &frm)
     if (!cheque || cheque->IdCheque == 0 || elegidos.contains(cheque->IdCheque))
         return;
 
-    PasosFacturador().AgregarRenglonArticulo(frm, frm.IdArtCheque);
+    AgregarRenglonArticulo(frm, frm.IdArtCheque);
     platform::Query &d = *frm.MyQCompDetTMP();
     if (!d.isEditing())
         d.edit();

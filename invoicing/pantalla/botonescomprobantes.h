@@ -26,7 +26,7 @@ struct TChequeElegido
 };
 
 // The treasury's cheque picker, above the invoicing.
-struct TSeleccionCheques
+struct TServiciosSeleccionCheques
 {
     // A cheque of the company not among `excluidos`: received from it (a sales note) or
     // delivered to it (a purchase note); empty when cancelled. Fallback: "Disponible
@@ -35,9 +35,9 @@ struct TSeleccionCheques
         qint32 idEmpresa, bool recibidos, const QList<qint64> &excluidos)>
         SeleccionarChequeEmpresa;
 
-    TSeleccionCheques();
+    TServiciosSeleccionCheques();
 };
-TSeleccionCheques &SeleccionCheques();
+TServiciosSeleccionCheques &ServiciosSeleccionCheques();
 
 void cxBtnPresupClick(TFrmFacturador &frm);
 void cxBtnRemitosClick(TFrmFacturador &frm);

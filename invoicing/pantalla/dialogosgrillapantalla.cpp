@@ -42,5 +42,5 @@ void RegistrarDialogosGrilla()
         ::ActualizarPreciosArticulo(a, false, costo);
     });
     d.MostrarMovimientosEmpresa.provide([](qint64 emp) { ::MostrarMovimientosEmpresa(true, emp); });
-    d.MostrarDatosEmpresa.provide([](qint64 emp) { servicios::MostrarDatosEmpresa(emp); });
+    d.MostrarDatosEmpresa.provide([](qint64 emp) { ServiciosExternosEmpresas().MostrarDatosEmpresa(emp); });
 }

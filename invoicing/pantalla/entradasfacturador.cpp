@@ -7,9 +7,15 @@
 #include "foundation/kzfechas.h"
 #include "foundation/parametrossql.h"
 #include "invoicing/calculoborrador.h"
+#include "invoicing/copiacomprobante.h"
 #include "invoicing/depositosfacturador.h"
+#include "invoicing/empresaborrador.h"
+#include "invoicing/iniccomprobante.h"
+#include "invoicing/interfacesfacturador.h"
 #include "invoicing/pantalla/frmfacturador.h"
-#include "invoicing/pasosfacturador.h"
+#include "invoicing/percepcionesfacturador.h"
+#include "invoicing/renglonarticulo.h"
+#include "invoicing/terminacionfacturador.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "vouchers/busquedascomprobantes.h"
@@ -28,14 +34,6 @@ using importes::SumarPorcentaje;
 namespace {
 
 const QString kYaAbierto = QStringLiteral("Editor de Comprobantes, ya se encuentra abierto");
-
-bool yaAbierto()
-{
-    if (!FrmFacturador)
-        return false;
-    MsjError(kYaAbierto);
-    return true;
-}
 
 // The life of the one screen: created and published, then unpublished and destroyed on every
 // path, after the caller read its result.
@@ -87,45 +85,22 @@ void recalcularTodo(TEdicionComprobante &ed)
     CalcularTotalesComprobante(ed);
 }
 
-// A line record into a new draft line.
-void cargarRenglon(TFrmFacturador &frm, const TRCompDetalle &det)
-{
-    PasosFacturador().AgregarRenglonArticulo(frm, det.IdArticulo);
-    platform::Query &d = *frm.MyQCompDetTMP();
-    if (!d.isEditing())
-        d.edit();
-    if (!det.DescripcionArticulo.trimmed().isEmpty())
-        fijarTexto(d, "Descripcion", det.DescripcionArticulo, 80);
-    const TImporte recargo = ImporteCampo(frm.MyQCompTMP()->fieldByName(QStringLiteral("PorcRecargo")));
-    const TImporte precio = det.Precio;
-    const TImporte original = SumarPorcentaje(precio, recargo);
-    FijarImporteCampo(d.fieldByName(QStringLiteral("Paquetes")), det.Paquetes);
-    FijarImporteCampo(d.fieldByName(QStringLiteral("Cantidad")), det.Cantidad);
-    FijarImporteCampo(d.fieldByName(QStringLiteral("PrecioBase")), precio);
-    FijarImporteCampo(d.fieldByName(QStringLiteral("PrecioOriginalArticulo")), original);
-    TImporte mostrado = original;
-    const int tipo = int(frm.MyQCompTMP()->fieldByName(QStringLiteral("Tipo")).asInteger());
-    if (PreciosConIVA(frm) && GetClaseTipoComprobante(quint8(tipo)) != ClaseC) {
-        const int tasa = int(d.fieldByName(QStringLiteral("Id_TasaIva")).asInteger());
-        const TImporte gravado = ImporteCampo(d.fieldByName(QStringLiteral("PorcGravadoIVA")));
-        const TImporte porc = (tasa >= 0 && tasa <= 9) ? frm.PorcentajesIVA[size_t(tasa)] : TImporte();
-        mostrado = original + original.Porcentaje(gravado, ModoCalculo).Porcentaje(porc, ModoCalculo);
-    }
-    FijarImporteCampo(d.fieldByName(QStringLiteral("ImportePantallaunitario")), mostrado);
-    FijarImporteCampo(d.fieldByName(QStringLiteral("ImportePantallaunitarioSD")), mostrado);
-    FijarImporteCampo(d.fieldByName(QStringLiteral("PorcDescuento")), det.Descuento);
-    fijarTexto(d, "Observacion", det.Observacion, 80);
-    d.post();
-}
-
 // The finishing step, unless the draft vanished (the user is told and nothing is stored).
 void terminar(TFrmFacturador &frm)
 {
     if (frm.VerificarComprobanteTmp())
-        PasosFacturador().TerminarComprobante(frm);
+        TerminarComprobante(frm.Edicion());
 }
 
 } // namespace
+
+bool FacturadorYaAbierto()
+{
+    if (!FrmFacturador)
+        return false;
+    MsjError(kYaAbierto);
+    return true;
+}
 
 int ModoEdicionPresupuestoPedido(int tipo)
 {
@@ -140,14 +115,14 @@ int ModoEdicionPresupuestoPedido(int tipo)
 
 TModalResult AbrirFacturador(TFacturador modo, qint32 &idComp)
 {
-    if (yaAbierto())
+    if (FacturadorYaAbierto())
         return QMessageBox::NoButton;
     TEnterComoTabGuard enter(true);
     TPantallaFacturador frm(modo);
     frm->InicFacturador();
     TModalResult r = QMessageBox::NoButton;
     if (ModosMovIntStk.contiene(modo)) {
-        PasosFacturador().InicComprobante(*frm);
+        InicComprobante(frm->Edicion());
         r = frm->MostrarModal();
     } else {
         frm->MostrarYEsperar();
@@ -163,7 +138,7 @@ TModalResult AbrirFacturadorConComprobante(
         MsjError(QStringLiteral("El Comprobante no se encuentra"));
         return QMessageBox::NoButton;
     }
-    if (yaAbierto())
+    if (FacturadorYaAbierto())
         return QMessageBox::NoButton;
     std::optional<TEnterComoTabGuard> enter;
     if (modal)
@@ -174,7 +149,7 @@ TModalResult AbrirFacturadorConComprobante(
     frm->InicFacturador();
     frm->IdPtoVtaDef = quint16(comp.IdPtoVta);
     frm->EsMovIntStk = TiposStock.contiene(comp.TipoComprobante);
-    PasosFacturador().CargarEmpresaEnCompTMP(*frm, comp.IdEmpresa);
+    CargarEmpresaEnCompTMP(*frm, comp.IdEmpresa);
     fijarCabecera(*frm, [&](platform::Query &q) {
         q.fieldByName(QStringLiteral("Id_Sucursal")).setAsInteger(comp.IdSucursal);
         q.fieldByName(QStringLiteral("Id_PtoVta")).setAsInteger(comp.IdPtoVta);
@@ -188,20 +163,19 @@ TModalResult AbrirFacturadorConComprobante(
         fijarTexto(q, "LOCALIDAD", comp.LocalidadEmpresa, 20);
         q.fieldByName(QStringLiteral("CodPROV")).setAsInteger(comp.CodigoProvincia);
     });
-    TPasosFacturador &p = PasosFacturador();
     if (copiarRenglones) {
-        p.CopiarComprobanteSimilar(*frm, comp.IdComprobante);
-        p.AsignarPercepciones(*frm);
-        p.PreparaDeposito(*frm);
-        p.InicializarPendientesTmp(*frm);
+        CopiarComprobanteSimilar(frm->Edicion(), comp.IdComprobante);
+        AsignarPercepciones(frm->Edicion());
+        PreparaDeposito(frm->Edicion());
+        InicializarPendientesTmp(frm->Edicion());
     } else {
-        p.InicComprobante(*frm);
-        p.CopiarComprobanteATmp(*frm, comp.IdComprobante);
+        InicComprobante(frm->Edicion());
+        CopiarComprobanteATmp(frm->Edicion(), comp.IdComprobante);
     }
     recalcularTodo(*frm);
     TModalResult r = QMessageBox::NoButton;
     if (modal) {
-        p.RefrescarCtaCte(*frm);
+        ServiciosFacturador().RefrescarCtaCte(*frm);
         r = frm->MostrarModal();
     } else {
         terminar(*frm);
@@ -219,17 +193,18 @@ bool FacturarComprobanteDirecto(TFacturador modo, const TRComprobante &comp,
     idComp = 0;
     if (!HayRenglonesCargados(detalles))
         return false;
-    if (yaAbierto())
+    if (FacturadorYaAbierto())
         return false;
     TPantallaFacturador frm(modo);
     frm->EsExpress = true;
     frm->IdUltCompGenerado = 0;
     frm->InicFacturador();
     frm->MuestraDlgs = muestraDlgs;
-    TPasosFacturador &p = PasosFacturador();
-    p.CargarEmpresaEnCompTMP(*frm, comp.IdEmpresa);
+    CargarEmpresaEnCompTMP(*frm, comp.IdEmpresa);
     frm->IdPtoVtaDef = quint16(comp.IdPtoVta);
-    p.InicComprobante(*frm);
+    // A start that stopped (the user was told why) leaves no draft to fill.
+    if (!InicComprobante(frm->Edicion()))
+        return false;
     fijarCabecera(*frm, [&](platform::Query &q) {
         if (comp.Fecha != 0)
             q.fieldByName(QStringLiteral("Fecha_y_Hora")).setAsDateTime(FechaAQDateTime(comp.Fecha));
@@ -243,7 +218,7 @@ bool FacturarComprobanteDirecto(TFacturador modo, const TRComprobante &comp,
     });
     for (const TRCompDetalle &det : detalles)
         if (EsRegistroDetalleCargado(det))
-            cargarRenglon(*frm, det);
+            CargarRenglonDetalle(*frm, det);
     recalcularTodo(*frm);
     terminar(*frm);
     idComp = frm->IdUltCompGenerado;
@@ -256,7 +231,7 @@ TModalResult EditarPresupuestoPedido(qint32 idComp, bool puedeSuperarCantidad)
         MsjError(QStringLiteral("El Comprobante no se encuentra"));
         return QMessageBox::NoButton;
     }
-    if (yaAbierto())
+    if (FacturadorYaAbierto())
         return QMessageBox::NoButton;
     TRComprobante comp;
     if (!CargarComprobante(idComp, comp))
@@ -269,9 +244,8 @@ TModalResult EditarPresupuestoPedido(qint32 idComp, bool puedeSuperarCantidad)
     TEnterComoTabGuard enter(true);
     TPantallaFacturador frm { TFacturador(modo) };
     frm->InicFacturador();
-    TPasosFacturador &p = PasosFacturador();
-    p.CargarEmpresaEnCompTMP(*frm, comp.IdEmpresa);
-    p.InicComprobante(*frm);
+    CargarEmpresaEnCompTMP(*frm, comp.IdEmpresa);
+    InicComprobante(frm->Edicion());
     frm->EsEdit = true;
     frm->IdCompEdit = idComp;
     frm->setWindowTitle(GetNombreYNroComprobante(idComp));
@@ -285,8 +259,8 @@ TModalResult EditarPresupuestoPedido(qint32 idComp, bool puedeSuperarCantidad)
         q.fieldByName(QStringLiteral("Id_Vendedor")).setAsInteger(comp.IdVendedor);
         fijarTexto(q, "CodigoVendedor", comp.CodigoVendedor, 10);
     });
-    p.RefrescarCtaCte(*frm);
-    p.CopiarComprobanteParaEditar(*frm, idComp);
+    ServiciosFacturador().RefrescarCtaCte(*frm);
+    CopiarComprobanteParaEditar(frm->Edicion(), idComp);
     auto lineas = ConsultaDtMod({ QStringLiteral("UPDATE TMP_ComprobanteDetalle"),
         QStringLiteral("  SET CantidadOriginal = Cantidad, PuedeSuperarCantidad = :puede"),
         QStringLiteral("WHERE (Id_TmpComp = :id)") });
@@ -299,26 +273,25 @@ TModalResult EditarPresupuestoPedido(qint32 idComp, bool puedeSuperarCantidad)
 
 void CompraExpress()
 {
-    if (yaAbierto())
+    if (FacturadorYaAbierto())
         return;
     TPantallaFacturador frm(TFacturador::TFFCompraConcepto);
-    TPasosFacturador &p = PasosFacturador();
     for (;;) {
         TREmpresa proveedor;
-        if (!p.ElegirProveedor(proveedor))
+        if (!ServiciosFacturador().ElegirProveedor(proveedor))
             break;
-        const quint8 tipo = p.ElegirTipoCompra();
+        const quint8 tipo = ServiciosFacturador().ElegirTipoCompra();
         if (tipo == 0)
             break;
         frm->EsExpress = true;
         frm->TipoFacturador = TFacturador::TFFCompraConcepto;
         frm->InicFacturador();
-        p.InicComprobante(*frm);
+        InicComprobante(frm->Edicion());
         fijarCabecera(*frm, [&](platform::Query &q) {
             q.fieldByName(QStringLiteral("Tipo")).setAsInteger(tipo);
             q.fieldByName(QStringLiteral("TipoCondPagoSeleccionado")).setAsInteger(1);
         });
-        p.CargarEmpresaEnCompTMP(*frm, proveedor.IdEmpresa);
+        CargarEmpresaEnCompTMP(*frm, proveedor.IdEmpresa);
         platform::Query &cab = *frm->MyQCompTMP();
         if (ExisteComprobanteDeEmisor(tipo, proveedor.IdEmpresa,
                 cab.fieldByName(QStringLiteral("NroPtoVta")).asString(),
@@ -327,11 +300,11 @@ void CompraExpress()
             continue;
         }
         TRCompDetalle renglon;
-        if (!p.EditarRenglonComprobante(renglon) || renglon.IdArticulo == 0) {
+        if (!ServiciosFacturador().EditarRenglonComprobante(renglon) || renglon.IdArticulo == 0) {
             frm->BorrarComprobanteTmp();
             continue;
         }
-        cargarRenglon(*frm, renglon);
+        CargarRenglonDetalle(*frm, renglon);
         recalcularTodo(*frm);
         fijarCabecera(*frm, [](platform::Query &q) {
             q.fieldByName(QStringLiteral("Id_CondicionPago")).setAsInteger(1);
@@ -346,7 +319,7 @@ void CompraExpress()
 
 qint32 PedidoVentaExpress()
 {
-    if (yaAbierto())
+    if (FacturadorYaAbierto())
         return 0;
     TEnterComoTabGuard enter(true);
     TPantallaFacturador frm(TFacturador::TFNPedidoArticulosExpress);
@@ -357,20 +330,23 @@ qint32 PedidoVentaExpress()
 }
 
 void AbrirFacturadorPreparado(
-    TFacturador modo, const std::function<bool(TFrmFacturador &)> &preparar, qint32 &idComp)
+    TFacturador modo, const std::function<bool(TEdicionComprobante &)> &preparar, qint32 &idComp)
 {
     idComp = 0;
-    if (yaAbierto())
+    if (FacturadorYaAbierto())
         return;
     TEnterComoTabGuard enter(true);
     TPantallaFacturador frm(modo);
-    if (preparar(*frm))
+    TFrmFacturador *ventana = &*frm;
+    // The window shows with the draft's panels, before the voucher starts on it.
+    const QMetaObject::Connection mostrar = QObject::connect(
+        &frm->Edicion(), &TEdicionComprobante::BorradorCreado, ventana, [ventana] { ventana->show(); });
+    const bool listo = preparar(frm->Edicion());
+    QObject::disconnect(mostrar);
+    if (listo && frm->isVisible()) {
+        frm->AplicarPermisosGrilla();
         frm->MostrarYEsperar();
+    }
     frm->TimerFront->stop();
     idComp = frm->IdUltCompGenerado;
-}
-
-void CargarRenglonDetalle(TFrmFacturador &frm, const TRCompDetalle &det)
-{
-    cargarRenglon(frm, det);
 }

@@ -1,17 +1,19 @@
 #pragma once
 // The ways the rest of the system opens the invoicing screen or has it store a voucher without
-// showing it. At most one screen exists: every routine refuses while FrmFacturador is set.
+// showing it. At most one window exists: every routine refuses while one is open.
 
 #include "foundation/mensajes.h"
 #include "invoicing/facturador.h"
 #include "vouchers/registroscomprobantes.h"
 
-class TFrmFacturador;
+class TEdicionComprobante;
 
 #include <QString>
 #include <functional>
 #include <QtGlobal>
 
+// True, after telling the user, while the invoicing window is open.
+bool FacturadorYaAbierto();
 // Opens the screen in a mode. Stock movements are modal and return the screen's modal result;
 // every other mode waits, the rest of the program usable, until the screen is hidden, and
 // returns NoButton. idComp receives the last voucher the screen stored (0: none).
@@ -30,14 +32,12 @@ void CompraExpress();
 // The express sales order, modal; the stored voucher's id (0: none).
 qint32 PedidoVentaExpress();
 
-// Opens the screen in a mode with Enter-as-Tab on and lets `preparar` set it up, fill and show it;
-// when it answers true, waits (the rest of the program usable) until the screen is hidden. idComp
-// receives the last voucher the screen stored (0: none). Refused while a screen is open.
+// Opens the window in a mode with Enter-as-Tab on and lets `preparar` start and fill its edit
+// (the window shows once the draft is created); when it answers true and the window is still
+// shown, waits (the rest of the program usable) until it is hidden. idComp receives the last
+// voucher the window stored (0: none). Refused while a window is open.
 void AbrirFacturadorPreparado(
-    TFacturador modo, const std::function<bool(TFrmFacturador &)> &preparar, qint32 &idComp);
-// A line record into a new line of the open screen's draft (article, description, quantities,
-// price and discount), posted.
-void CargarRenglonDetalle(TFrmFacturador &frm, const TRCompDetalle &det);
+    TFacturador modo, const std::function<bool(TEdicionComprobante &)> &preparar, qint32 &idComp);
 
 // The mode a quote or order of that type is edited in; -1 for other types.
 int ModoEdicionPresupuestoPedido(int tipo);

@@ -206,7 +206,7 @@ void TFrmDatosDespacho::divisaElegida()
     const QString letra = CmbDivisa->currentData().toString();
     if (letra.isEmpty())
         return;
-    EdtCotizacion->setText(InterfacesFacturador().GetValorDivisa(letra.at(0)).toStringSistema(2));
+    EdtCotizacion->setText(ServiciosFacturador().GetValorDivisa(letra.at(0)).toStringSistema(2));
 }
 
 bool TFrmDatosDespacho::Validar()
@@ -244,7 +244,7 @@ TModalResult PedirDatosDespacho(TFrmFacturador &frm)
         f->DtpFOficializacion->setDate(EsFechaVacia(hoy) ? QDate::currentDate() : FechaAQDate(hoy));
         ElegirEnLista(f->CmbDivisa, QStringLiteral("D"));
         f->EdtCotizacion->setText(
-            InterfacesFacturador().GetValorDivisa(QLatin1Char('D')).toStringSistema(2));
+            ServiciosFacturador().GetValorDivisa(QLatin1Char('D')).toStringSistema(2));
         ElegirEnLista(f->CmbCondicionVenta, QStringLiteral("FOB"));
         ElegirEnLista(f->CmbUnidad, 7);
         ElegirEnLista(f->CmbOrigen, 310);

@@ -530,7 +530,7 @@ void TFrmFactDlgVerificadorCompras::BtnFechasClick()
     TDateTime fecha = QDateTimeAFecha(cab.fieldByName(QStringLiteral("Fecha_y_Hora")).asDateTime());
     TDateTime libro = QDateTimeAFecha(cab.fieldByName(QStringLiteral("FechaLibroIVA")).asDateTime());
     TDateTime vence = QDateTimeAFecha(cab.fieldByName(QStringLiteral("VENCE")).asDateTime());
-    if (InterfacesFacturador().PedirFechasCompra(fecha, libro, vence) != QMessageBox::Ok)
+    if (ServiciosFacturador().PedirFechasCompra(fecha, libro, vence) != QMessageBox::Ok)
         return;
     FijarCabecera("Fecha_y_Hora", FechaAQDateTime(fecha));
     FijarCabecera("FechaLibroIVA", FechaAQDate(libro));
@@ -576,7 +576,7 @@ void TFrmFactDlgVerificadorCompras::cxBnChkCAEClick()
     AsignarTexto(comp.NombreEmpresa, campo("EmpresaNombre").asString(), 40);
     comp.Total = ImporteCampo(campo("TotalFinal"));
     AsignarTexto(comp.CAIE, campo("CAIE").asString().trimmed(), 20);
-    if (!servicios::ConstatarComprobanteFE(comp))
+    if (!ServiciosComprobanteLIva().ConstatarComprobanteFE(comp))
         return;
     if (!ServiciosFormulariosAFIP().AbrirFormularioAFIP(FormularioAFIPConstatacionCAE))
         return;

@@ -251,6 +251,9 @@ public:
     void TomarEmpresaExpress(const TREmpresa &e);
     // Entering the grid starts the voucher (or asks for the company first).
     void DBGrdFactEnter();
+    // The grid for a voucher its entry just started: header, type picture, permissions, menu
+    // titles and the importer's switch.
+    void PrepararGrillaIniciada();
     // Description and price columns read-only without permissions 20 and 21.
     void AplicarPermisosGrilla();
     // Appends an empty line at the end of the grid and makes it current; false (silently) when
@@ -304,6 +307,10 @@ private:
 // Entering the line grid: starts the voucher (through the screen's step) when it is not yet;
 // true when the grid keeps the focus (otherwise the focus goes to the company).
 bool EntrarGrillaFacturador(TFrmFacturador &frm);
+// The window's keyboard map; true when the key was taken.
+bool TeclaFacturador(TFrmFacturador &frm, int tecla, Qt::KeyboardModifiers modificadores);
+// "Salir": leaves the window, asking first when a voucher was started.
+void SalirFacturador(TFrmFacturador &frm);
 
 // The one screen; empty while none exists. Publishing a screen here makes its edit the edit in
 // course (EdicionEnCurso) for the routines below the window.

@@ -25,7 +25,6 @@
 #include "invoicing/pantalla/frmfacturador.h"
 #include "invoicing/pantalla/grillarenglones.h"
 #include "invoicing/interfacesfacturador.h"
-#include "invoicing/pasosfacturador.h"
 #include "invoicing/reiniciofacturador.h"
 #include "invoicing/terminacionfacturador.h"
 #include "invoicing/renglonarticulo.h"
@@ -82,7 +81,7 @@ QString importeCampo(platform::Query &q, const char *campo, const QString &masca
 QString abreviaturaDivisa(const QString &divisa)
 {
     const QChar letra = divisa.trimmed().isEmpty() ? QLatin1Char('P') : divisa.trimmed().at(0);
-    const QString nombre = InterfacesFacturador().GetNombreAbrDivisa(letra).trimmed();
+    const QString nombre = ServiciosFacturador().GetNombreAbrDivisa(letra).trimmed();
     return nombre.isEmpty() ? QString(letra) : nombre;
 }
 
@@ -452,16 +451,20 @@ void TFrmFacturador::DBGrdFactEnter()
     const bool iniciado = InicializoComp;
     if (!EntrarGrillaFacturador(*this))
         return;
-    if (!iniciado && InicializoComp) {
-        MostrarCabecera();
-        MostrarImagenTipo();
-        AplicarPermisosGrilla();
-        PopupMnDetalle->CargarTitulos();
-        EsImp = AccionHabilitada(ActImportador);
-    }
+    if (!iniciado && InicializoComp)
+        PrepararGrillaIniciada();
     if (InicializoComp && MyQCompDetTMP() && MyQCompDetTMP()->recordCount() == 0
         && !MyQCompDetTMP()->isEditing())
         AgregarRenglonVacio();
+}
+
+void TFrmFacturador::PrepararGrillaIniciada()
+{
+    MostrarCabecera();
+    MostrarImagenTipo();
+    AplicarPermisosGrilla();
+    PopupMnDetalle->CargarTitulos();
+    EsImp = AccionHabilitada(ActImportador);
 }
 
 void TFrmFacturador::AplicarPermisosGrilla()
@@ -488,7 +491,7 @@ bool TFrmFacturador::AgregarRenglonVacio()
     }
     // The grid shows stored rows only: the new line is stored with its defaults, and dropped
     // again when the grid is left with it still empty.
-    PasosFacturador().AgregarRenglonArticulo(*this, 0);
+    AgregarRenglonArticulo(*this, 0);
     if (d->isEditing())
         d->post();
     DBGrdFact->IrACampo(PrimeraColumnaRenglones(Opciones));
@@ -608,7 +611,7 @@ void TFrmFacturador::ConectarManejadores()
         [this] { ServiciosExternosEmpresas().MostrarCtaCteEmpresa(Emp); });
     auto cambiarPtoVta = [this] {
         quint16 id = 0;
-        if (!InterfacesFacturador().ElegirPuntoDeVenta(id))
+        if (!ServiciosFacturador().ElegirPuntoDeVenta(id))
             return;
         if (EsCompra) {
             FijarCampoCabecera(QStringLiteral("Id_PtoVta"), id);
@@ -646,10 +649,18 @@ void TFrmFacturador::ConectarManejadores()
         case TFoco::CodigoEmpresa: DBEditCodigoEmp->setFocus(); break;
         case TFoco::BuscarEmpresaExpress: JvXPBtnBuscarEmpExpss->setFocus(); break;
         case TFoco::Grilla: DBGrdFact->setFocus(); break;
+        case TFoco::Terminar: cxBtnTerminar->setFocus(); break;
         }
     });
     connect(m_edicion, &TEdicionComprobante::BorradorCreado, this, [this] { MostrarBorradorNuevo(); });
-    connect(m_edicion, &TEdicionComprobante::CierrePedido, this, [this] { Cerrar(QMessageBox::Cancel); });
+    connect(m_edicion, &TEdicionComprobante::CierrePedido, this,
+        [this](bool aceptado) { Cerrar(aceptado ? QMessageBox::Ok : QMessageBox::Cancel); });
+    connect(m_edicion, &TEdicionComprobante::GrabacionEnCurso, this, [this](bool enCurso) { setEnabled(!enCurso); });
+    connect(m_edicion, &TEdicionComprobante::CeldaEnCursoPedida, this, [this](bool &enUltimaColumna) {
+        if (CambioDBGrid)
+            ValidarCeldaDetalle(*this, DBGrdFact->CampoActual());
+        enUltimaColumna = DBGrdFact->EnUltimaColumna();
+    });
     connect(m_edicion, &TEdicionComprobante::TotalesCambiados, this, [this] { MostrarTotales(); });
     connect(m_edicion, &TEdicionComprobante::RenglonesCambiados, this, [this] { MostrarEstadoRenglones(); });
     connect(m_edicion, &TEdicionComprobante::CabeceraCambiada, this, [this] { MostrarCabecera(); });
@@ -720,9 +731,8 @@ bool EntrarGrillaFacturador(TFrmFacturador &frm)
         = frm.MyQCompTMP()->fieldByName(QStringLiteral("Id_Empresa")).asInteger() != 0;
     if (frm.InicializoComp || conEmpresa
         || (frm.TipoFacturador != TFacturador::TFNPedidoArticulosExpress && !frm.EsCompra)) {
-        // Through the registered step, which tests may replace.
         if (!frm.InicializoComp)
-            PasosFacturador().InicComprobante(frm);
+            InicComprobante(frm.Edicion());
         return true;
     }
     MsjInformacion(QStringLiteral("Debe seleccionar una Empresa."));

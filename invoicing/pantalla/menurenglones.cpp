@@ -320,7 +320,7 @@ void TMenuRenglones::AplicarDescuentoalItem1Click()
 {
     if (!hayRenglones(m_frm))
         return;
-    AplicarDescuentoItem();
+    AplicarDescuentoItem(m_frm);
     m_frm.MostrarTotales();
     m_frm.MostrarEstadoRenglones();
 }
@@ -464,7 +464,7 @@ void TMenuRenglones::JvXPBtnModPrecioClick()
     platform::Query &d = *f.MyQCompDetTMP();
     // The line's unit amount from its rate to the current value of the voucher's currency.
     const QString divisa = campo(*f.MyQCompTMP(), "DivisaComprobante").asString().trimmed();
-    const TImporte valor = InterfacesFacturador().GetValorDivisa(divisa.isEmpty() ? QLatin1Char('P') : divisa.at(0));
+    const TImporte valor = ServiciosFacturador().GetValorDivisa(divisa.isEmpty() ? QLatin1Char('P') : divisa.at(0));
     const TImporte cotizacion = ImporteCampo(campo(d, "CotizacionDivisa"));
     const TImporte unitario = ImporteCampo(campo(d, "ImportePantallaunitario"));
     TImporte costo = unitario;

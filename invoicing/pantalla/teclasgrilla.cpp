@@ -146,7 +146,7 @@ bool TeclaGrillaDetalle(TFrmFacturador &frm, int &tecla, Qt::KeyboardModifiers m
         if (frm.EsMovIntStk)
             return true;
         if (m & Qt::ControlModifier) {
-            AplicarRecargoGeneral();
+            AplicarRecargoGeneral(frm);
             frm.MostrarTotales();
         } else if (g->hasFocus()) {
             frm.DBEditPorcDesc->setFocus();
@@ -166,7 +166,7 @@ bool TeclaGrillaDetalle(TFrmFacturador &frm, int &tecla, Qt::KeyboardModifiers m
         else if (ctrl)
             DialogosGrilla().MostrarMovimientosEmpresa(campo(*frm.MyQCompTMP(), "Id_Empresa").asInteger());
         else if (!alt) {
-            AplicarDescuentoItem();
+            AplicarDescuentoItem(frm);
             frm.MostrarTotales();
             frm.MostrarEstadoRenglones();
         }

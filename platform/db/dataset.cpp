@@ -1,17 +1,19 @@
 #include "platform/db/dataset.h"
 
-#include <QCollator>
-
 #include "platform/db/displayformat.h"
 
+#include <QCollator>
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlField>
 #include <QSqlIndex>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QThreadPool>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numeric>
 
 namespace platform {
@@ -119,6 +121,24 @@ QStringList splitFieldList(const QString &text)
     return out;
 }
 
+// From this many values on, the rows a dataset lets go of are freed on a worker thread: the
+// hundreds of thousands of small blocks of a 100,000-row grid take tens of milliseconds that the
+// user would otherwise wait for when the grid closes, is refreshed or opens again.
+constexpr qsizetype kValoresLiberacionAparte = 20000;
+
+// Empties the rows. Nothing else holds the list once it is moved out, and the values in it (texts,
+// numbers, dates, bytes) share their data with atomic counts, so they may be freed on any thread.
+void releaseRows(QList<QVariantList> &rows)
+{
+    const qsizetype values = rows.isEmpty() ? 0 : rows.size() * rows.constFirst().size();
+    if (values < kValoresLiberacionAparte || !QCoreApplication::instance()) {
+        rows.clear();
+        return;
+    }
+    auto old = std::make_shared<QList<QVariantList>>(std::exchange(rows, {}));
+    QThreadPool::globalInstance()->start([old] { *old = QList<QVariantList>(); });
+}
+
 } // namespace
 
 QString quoteIdentifier(const QString &name)
@@ -138,7 +158,10 @@ Dataset::Dataset(Connection *connection, QObject *parent)
     , m_connection(connection)
 { }
 
-Dataset::~Dataset() = default;
+Dataset::~Dataset()
+{
+    releaseRows(m_rows);
+}
 
 void Dataset::setConnection(Connection *connection)
 {
@@ -208,7 +231,7 @@ void Dataset::open()
     try {
         fetch();
     } catch (...) {
-        m_rows.clear();
+        releaseRows(m_rows);
         m_cur = -1;
         m_eof = m_bof = true;
         emit rowsReset();
@@ -245,7 +268,7 @@ void Dataset::fetch()
         if (m_fields[size_t(i)]->kind() == FieldKind::Float)
             floatCols << i;
 
-    m_rows.clear();
+    releaseRows(m_rows);
     m_nextSeq = 0;
     if (q.isSelect()) {
         const int size = q.size();
@@ -307,7 +330,7 @@ void Dataset::close()
         cancel();
     emit beforeClose();
     emit rowsAboutToBeReset();
-    m_rows.clear();
+    releaseRows(m_rows);
     m_cur = -1;
     m_eof = m_bof = true;
     setState(DatasetState::Inactive);
@@ -350,7 +373,7 @@ void Dataset::refresh()
     try {
         fetch();
     } catch (...) {
-        m_rows.clear();
+        releaseRows(m_rows);
         m_cur = -1;
         m_eof = m_bof = true;
         setState(DatasetState::Inactive);

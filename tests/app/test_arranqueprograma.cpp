@@ -319,7 +319,7 @@ TEST(Complementos, AMissingModuleIsToldWhenItsPageOpensAndVoiceNotesFallBack)
     EXPECT_EQ(RutaComplemento(QStringLiteral("libcorvanta_navegador.so")), navegador);
     MsjGuion guion;
 
-    servicios::MostrarConstanciaCUIT(TREmpresa());
+    ServiciosExternosEmpresas().MostrarConstanciaCUIT(TREmpresa());
     ServiciosNavegadorComprobantes().MostrarWebVerificaCAIE(QStringLiteral("https://x/"), QString(),
         QString(), QString(), QString(), QString(), 0, 0, 0, TImporte());
     const QString falta = QStringLiteral("No se encuentra la biblioteca de páginas web %1.").arg(navegador);
@@ -334,7 +334,7 @@ TEST(Complementos, AMissingModuleIsToldWhenItsPageOpensAndVoiceNotesFallBack)
     guion.limpiar();
     QString error;
     EXPECT_FALSE(CargarComplementoNavegador(&error));
-    servicios::MostrarConstanciaCUIT(TREmpresa());
+    ServiciosExternosEmpresas().MostrarConstanciaCUIT(TREmpresa());
     ASSERT_EQ(guion.textos().size(), 1);
     EXPECT_TRUE(guion.textos().first().startsWith(
         QStringLiteral("No se puede cargar la biblioteca de páginas web %1: ").arg(navegador)))

@@ -57,7 +57,7 @@ TEST_F(AlcanceArticulosTest, CopiarArticuloFromTheMenuOverwritesTheChosenDestina
     ASSERT_TRUE(copiar);
     const qint64 origen = articulo(QStringLiteral("ORI"), QStringLiteral("Taladro percutor"),
         [](TRArticulo &a) {
-            a.PrecioVenta1 = QStringLiteral("1234.5");
+            a.PrecioVenta1 = TImporte::DesdeTexto(QStringLiteral("1234.5"));
             a.Modelo = QStringLiteral("TP-13");
             a.Id_UltProveedor = 77;
             a.CodUltProveedor = QStringLiteral("PROV1");

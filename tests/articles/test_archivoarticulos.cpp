@@ -97,22 +97,22 @@ TRArticulo articuloLleno()
     a.Color = 4;
     a.UbicacionFisica = QString(40, u'U');
     a.CodListaPrecios = QString(10, u'L');
-    for (TDecimalTxt *d : { &a.CostoUltimaCompra, &a.PrecioVenta1, &a.PrecioVenta2, &a.PrecioVenta3,
+    for (TImporte *d : { &a.CostoUltimaCompra, &a.PrecioVenta1, &a.PrecioVenta2, &a.PrecioVenta3,
              &a.PrecioVenta4, &a.CostoPromedio, &a.PrecioVenta5, &a.PrecioVenta6, &a.Precios9,
              &a.StockMinimo1, &a.StockMinimo2, &a.StockMinimo3, &a.StockMinimo4, &a.StockInventario,
              &a.StockMaximo, &a.GravadoIVA, &a.ImpIntFijo, &a.ImpIntPorc, &a.RetUnitFija, &a.Peso,
              &a.Porcentaje, &a.Volumen, &a.PorcentajeAlicuotaIVA, &a.CantidadXPaquete })
-        *d = QStringLiteral("1234.56");
+        *d = TImporte::DesdeTexto(QStringLiteral("1234.56"));
     for (auto &c : a.Costos)
-        c = QStringLiteral("0.1");
+        c = TImporte::DesdeTexto(QStringLiteral("0.1"));
     for (auto &r : a.Recargos)
-        r = QStringLiteral("-7.25");
-    a.FechaAlta = QDate(2026, 12, 14);
-    a.FechaUltimoCambio = QDate(1899, 12, 31);
-    a.FechaUltimaCompra = QDate(2000, 2, 29);
-    a.FechaUltimaOperacion = QDate(2026, 1, 1);
-    a.FechaCambioPrecio = QDate(2025, 6, 30);
-    a.FechaStockInvent = QDate(2024, 1, 15);
+        r = TImporte::DesdeTexto(QStringLiteral("-7.25"));
+    a.FechaAlta = CodificarFecha(2026, 12, 14);
+    a.FechaUltimoCambio = CodificarFecha(1899, 12, 31);
+    a.FechaUltimaCompra = CodificarFecha(2000, 2, 29);
+    a.FechaUltimaOperacion = CodificarFecha(2026, 1, 1);
+    a.FechaCambioPrecio = CodificarFecha(2025, 6, 30);
+    a.FechaStockInvent = CodificarFecha(2024, 1, 15);
     a.ManejaStock = a.EstaEnLista = a.EsTitulo = a.SaltaPagEnLista = a.Descriptivo = a.SoloAPedido
         = a.EsOferta = a.EsPVenta = a.EsPCompra = a.UsaLotes = a.UsaSeries = a.TieneMensaje = true;
     a.Rubro = 2047;
@@ -201,10 +201,40 @@ TEST(RegistroArticulo, EveryFieldAtItsOffsetAndEveryOtherByteZero)
 
     const TRArticulo d = DecodificarRegistroArticulo(r);
     EXPECT_EQ(d.Descripcion, a.Descripcion);
-    EXPECT_EQ(d.CostoUltimaCompra, QStringLiteral("1234.56")); // not 1234.5599999...
-    EXPECT_EQ(d.Recargos[9], QStringLiteral("-7.25"));
-    EXPECT_EQ(d.FechaUltimoCambio, QDate(1899, 12, 31));
+    EXPECT_EQ(d.CostoUltimaCompra.toString(), QStringLiteral("1234.56")); // not 1234.5599999...
+    EXPECT_EQ(d.Recargos[9].toString(), QStringLiteral("-7.25"));
+    EXPECT_EQ(d.FechaUltimoCambio, CodificarFecha(1899, 12, 31));
     EXPECT_FALSE(d.PrecioVentaCambiado);
+    EXPECT_EQ(CodificarRegistroArticulo(d), r);
+}
+
+// The full record with edge values: negative amounts, nine decimals, zero amounts, texts at
+// their capacity, the widest numbers of each field; through the file and back, byte for byte.
+TEST(RegistroArticulo, AFullRecordWithEdgeValuesRoundTripsByteForByte)
+{
+    TRArticulo a = articuloLleno();
+    a.PrecioVentaCambiado = false; // never in the file
+    a.CodigoCOT.clear();
+    a.IdArticulo = std::numeric_limits<qint32>::min();
+    a.IdEntidad = std::numeric_limits<qint64>::max();
+    a.IdArtBase = a.IdMarca = a.Color = a.CodActividadAfip = a.Id_UltProveedor
+        = std::numeric_limits<qint32>::max();
+    a.IdSucursal = a.TipoArticulo = a.IdUnidad = a.TipoPadre = a.IdTasaIva = a.Estado = 255;
+    a.Rubro = 65535;
+    a.CostoUltimaCompra = TImporte::DesdeTexto(QStringLiteral("-12345.123456789"));
+    a.PrecioVenta1 = TImporte::DesdeTexto(QStringLiteral("0.000000001"));
+    a.PrecioVenta2 = TImporte();
+    a.Recargos[9] = TImporte::DesdeTexto(QStringLiteral("-0.000000001"));
+    a.Costos[8] = TImporte::DesdeTexto(QStringLiteral("99999999999999"));
+    a.FechaAlta = CodificarFecha(9999, 12, 31);
+    a.FechaCambioPrecio = CodificarFecha(1, 1, 1);
+    a.FechaStockInvent = 0;
+    a.Divisa = QChar();
+    const QByteArray r = CodificarRegistroArticulo(a);
+    TImportesArchivo importes = TImportesArchivo::NoEsNumero;
+    const TRArticulo d = DecodificarRegistroArticulo(r, &importes);
+    EXPECT_EQ(importes, TImportesArchivo::Validos);
+    EXPECT_TRUE(d == a);
     EXPECT_EQ(CodificarRegistroArticulo(d), r);
 }
 
@@ -221,7 +251,7 @@ TEST(RegistroArticulo, EmptyFieldsAndClampedLengths)
     const TRArticulo d = DecodificarRegistroArticulo(r);
     EXPECT_TRUE(d.Divisa.isNull());
     EXPECT_TRUE(d.RubroComision.isNull());
-    EXPECT_FALSE(d.FechaAlta.isValid());
+    EXPECT_TRUE(EsFechaVacia(d.FechaAlta));
     EXPECT_EQ(d.Codigo, QStringLiteral("X1"));
 
     // Length bytes beyond their field never read into the next one.
@@ -252,11 +282,11 @@ protected:
     void articulosDePrueba()
     {
         const qint64 base = articulo(QStringLiteral("A1"), QStringLiteral("Remera Ñandú"), [](TRArticulo &a) {
-            a.PrecioVenta1 = QStringLiteral("1234.56");
-            a.FechaAlta = QDate(2026, 3, 1);
+            a.PrecioVenta1 = TImporte::DesdeTexto(QStringLiteral("1234.56"));
+            a.FechaAlta = CodificarFecha(2026, 3, 1);
             a.Divisa = QChar();
             a.IdTasaIva = 4;
-            a.PorcentajeAlicuotaIVA = QStringLiteral("10.5");
+            a.PorcentajeAlicuotaIVA = TImporte::DesdeTexto(QStringLiteral("10.5"));
         });
         articulo(QStringLiteral("A2"), QStringLiteral("Pantalón"), [](TRArticulo &a) { a.Estado = 22; });
         articulo(QStringLiteral("A3"), QStringLiteral("Remera roja"),

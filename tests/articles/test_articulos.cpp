@@ -6,6 +6,8 @@
 #include "session/usuarios.h"
 #include "tests/support/msjguion.h"
 
+#include <limits>
+
 TEST_F(ArticulosTest, InsertWritesEachKindOfValueAndReloadsTheNewRow)
 {
     MsjGuion guion;
@@ -20,11 +22,11 @@ TEST_F(ArticulosTest, InsertWritesEachKindOfValueAndReloadsTheNewRow)
     EXPECT_TRUE(a.ManejaStock && a.EsPVenta && a.EsPCompra && a.EstaEnLista);
     a.Codigo = QStringLiteral("  A-1  ");
     a.Descripcion = QStringLiteral("Tornillo");
-    a.PrecioVenta1 = QStringLiteral("12.3456789012");
-    a.PrecioVenta2 = QStringLiteral("0.1");
-    a.CostoUltimaCompra = QStringLiteral("-0.0000000009");
-    a.Recargos[9] = QStringLiteral("99999999999.999999999");
-    a.FechaAlta = QDate(2026, 3, 1);
+    a.PrecioVenta1 = TImporte::DesdeTexto(QStringLiteral("12.345678901"));
+    a.PrecioVenta2 = TImporte::DesdeTexto(QStringLiteral("0.1"));
+    a.CostoUltimaCompra = TImporte::DesdeTexto(QStringLiteral("-0.000000001"));
+    a.Recargos[9] = TImporte::DesdeTexto(QStringLiteral("99999999999.999999999"));
+    a.FechaAlta = CodificarFecha(2026, 3, 1);
     a.RubroComision = QLatin1Char('B');
     ASSERT_TRUE(InsertarArticulo(a));
     ASSERT_NE(a.IdArticulo, 0);
@@ -33,7 +35,7 @@ TEST_F(ArticulosTest, InsertWritesEachKindOfValueAndReloadsTheNewRow)
     EXPECT_EQ(texto("SELECT Codigo " + fila), QStringLiteral("A-1"));
     EXPECT_EQ(texto("SELECT PrecioVenta1 " + fila), QStringLiteral("12.345678901"));
     EXPECT_EQ(texto("SELECT PrecioVenta2 " + fila), QStringLiteral("0.100000000"));
-    EXPECT_EQ(texto("SELECT CostoUltimaCompra " + fila), QStringLiteral("0.000000000"));
+    EXPECT_EQ(texto("SELECT CostoUltimaCompra " + fila), QStringLiteral("-0.000000001"));
     EXPECT_EQ(texto("SELECT Recargos10 " + fila), QStringLiteral("99999999999.999999999"));
     EXPECT_EQ(texto("SELECT IFNULL(Id_Marca, 'nulo') " + fila), QStringLiteral("nulo"));
     EXPECT_EQ(texto("SELECT Rubro " + fila), QStringLiteral("0"));
@@ -44,12 +46,12 @@ TEST_F(ArticulosTest, InsertWritesEachKindOfValueAndReloadsTheNewRow)
 
     // The record now holds the stored row.
     EXPECT_EQ(a.Codigo, QStringLiteral("A-1"));
-    EXPECT_EQ(a.PrecioVenta1, QStringLiteral("12.345678901"));
-    EXPECT_EQ(a.PrecioVenta2, QStringLiteral("0.1"));
+    EXPECT_EQ(a.PrecioVenta1.toString(), QStringLiteral("12.345678901"));
+    EXPECT_EQ(a.PrecioVenta2.toString(), QStringLiteral("0.1"));
     EXPECT_EQ(a.RubroComision, QLatin1Char('B'));
     EXPECT_TRUE(a.RubroDescuento.isNull());
-    EXPECT_FALSE(a.FechaUltimaCompra.isValid());
-    EXPECT_EQ(a.FechaAlta, QDate(2026, 3, 1));
+    EXPECT_TRUE(EsFechaVacia(a.FechaUltimaCompra));
+    EXPECT_EQ(a.FechaAlta, CodificarFecha(2026, 3, 1));
     EXPECT_TRUE(guion.pedidos().empty());
     // No lock is left behind: another connection writes the table at once.
     exec("INSERT INTO Articulos (Codigo) VALUES ('OTRA')");
@@ -141,13 +143,13 @@ TEST_F(ArticulosTest, UpdateRewritesTheRowAndRefusesARecordWithoutId)
     TRArticulo a;
     ASSERT_TRUE(CargarArticulo(ArtOrdXId, id, a));
     a.Descripcion = QStringLiteral("Cambiada");
-    a.PrecioVenta6 = QStringLiteral("7.25");
+    a.PrecioVenta6 = TImporte::DesdeTexto(QStringLiteral("7.25"));
     a.IdEntidad = kOtra; // the copy tool relies on the entity being rewritten
     ActualizarArticulo(a);
     TRArticulo leido;
     ASSERT_TRUE(CargarArticulo(ArtOrdXId, id, leido));
     EXPECT_EQ(leido.Descripcion, QStringLiteral("Cambiada"));
-    EXPECT_EQ(leido.PrecioVenta6, QStringLiteral("7.25"));
+    EXPECT_EQ(leido.PrecioVenta6.toString(), QStringLiteral("7.25"));
     EXPECT_EQ(leido.IdEntidad, kOtra);
 
     MsjGuion guion;
@@ -218,7 +220,7 @@ TEST(DecimalesArticulos, CutNormaliseAndConvert)
         QString cortado;
     } casos[] = { { "12.3456789012", "12.345678901" }, { "0.1", "0.1" }, { " 007.500 ", "7.5" },
         { "-0.0000000001", "0" }, { "-2.5", "-2.5" }, { "", "0" }, { "1,5", "0" }, { "1e5", "0" },
-        { ".5", "0.5" }, { "-", "0" } };
+        { ".5", "0.5" }, { "-", "0" }, { "+5", "5" } };
     for (const Caso &c : casos)
         EXPECT_EQ(CortarDecimal(c.entrada), c.cortado) << t(c.entrada);
     EXPECT_EQ(DecimalDeReal(1.0 / 3.0), QStringLiteral("0.333333333"));
@@ -228,4 +230,82 @@ TEST(DecimalesArticulos, CutNormaliseAndConvert)
     TDtModArticulos m;
     EXPECT_THROW(m.FijarNombreTablaArticulos(QStringLiteral("Articulos; DROP TABLE x")), EKzError);
     EXPECT_EQ(m.NombreTablaArticulos(), QStringLiteral("Articulos"));
+}
+
+// Every column at its edge (texts at the column's width with an accent, the largest numbers,
+// negative amounts, nine decimals, zero, empty dates and letters) is stored and read back as it
+// was, by the insert and by the update.
+TEST_F(ArticulosTest, AFullRecordRoundTripsThroughItsColumns)
+{
+    const auto lleno = [](QChar letra, qint64 entidad) {
+        TRArticulo a;
+        const auto texto = [letra](int n) { return QString(n - 1, letra) + QStringLiteral("ñ"); };
+        a.IdEntidad = entidad;
+        a.IdSucursal = 255;
+        a.Codigo = texto(10);
+        a.CodigoExtenso = texto(20);
+        a.Descripcion = texto(80);
+        a.TipoArticulo = 255;
+        a.IdArtBase = std::numeric_limits<qint64>::max();
+        a.IdMarca = a.Color = std::numeric_limits<qint32>::max();
+        a.Modelo = a.UbicacionFisica = texto(40);
+        a.CodListaPrecios = texto(10);
+        TImporte *importes[] = { &a.CostoUltimaCompra, &a.PrecioVenta1, &a.PrecioVenta2,
+            &a.PrecioVenta3, &a.PrecioVenta4, &a.CostoPromedio, &a.PrecioVenta5, &a.PrecioVenta6,
+            &a.Precios9, &a.StockMinimo1, &a.StockMinimo2, &a.StockMinimo3, &a.StockMinimo4,
+            &a.StockInventario, &a.StockMaximo, &a.GravadoIVA, &a.ImpIntFijo, &a.ImpIntPorc,
+            &a.RetUnitFija, &a.Peso, &a.Porcentaje, &a.Volumen, &a.PorcentajeAlicuotaIVA,
+            &a.CantidadXPaquete };
+        const char *valores[] = { "-99999999999.999999999", "99999999999.999999999",
+            "0.000000001", "-0.000000001", "0", "12.5" };
+        int i = 0;
+        for (TImporte *v : importes)
+            *v = TImporte::DesdeTexto(QLatin1String(valores[i++ % 6]));
+        for (TImporte &v : a.Costos)
+            v = TImporte::DesdeTexto(QLatin1String(valores[i++ % 6]));
+        for (TImporte &v : a.Recargos)
+            v = TImporte::DesdeTexto(QLatin1String(valores[i++ % 6]));
+        a.FechaAlta = CodificarFecha(9999, 12, 31);
+        a.FechaUltimoCambio = CodificarFecha(1000, 1, 1);
+        a.FechaUltimaCompra = 0;
+        a.FechaUltimaOperacion = CodificarFecha(2024, 2, 29);
+        a.FechaCambioPrecio = 0;
+        a.FechaStockInvent = CodificarFecha(2026, 12, 15);
+        a.ManejaStock = a.EsTitulo = a.Descriptivo = a.EsOferta = a.UsaSeries = true;
+        a.Rubro = 65535;
+        a.RubroComision = QChar(u'Ñ');
+        a.RubroDescuento = QChar();
+        a.IdUnidad = 255;
+        a.Unidades = texto(10);
+        a.Divisa = QLatin1Char('D');
+        a.Origen = a.Despacho = texto(25);
+        a.DescripcionAdicional1 = a.DescripcionAdicional2 = a.DescripcionAdicional3 = texto(40);
+        a.IdTasaIva = 255;
+        a.CodActividadAfip = 4294967295;
+        a.Id_UltProveedor = std::numeric_limits<qint64>::max();
+        a.CodUltProveedor = texto(10);
+        a.NomUltProveedor = texto(40);
+        a.TipoPadre = 255;
+        a.CodigoTablaGeneradora = texto(20);
+        a.CuentaContable = texto(10);
+        a.TipoCuentaContable = QLatin1Char('R');
+        a.DescripcionCorta = texto(20);
+        a.CodigoCOT = texto(20);
+        a.Estado = 255;
+        return a;
+    };
+    TRArticulo a = lleno(u'A', kEntidad);
+    ASSERT_TRUE(InsertarArticulo(a));
+    TRArticulo esperado = lleno(u'A', kEntidad);
+    esperado.IdArticulo = a.IdArticulo;
+    EXPECT_TRUE(a == esperado);
+
+    TRArticulo cambio = lleno(u'B', kOtra);
+    cambio.IdArticulo = a.IdArticulo;
+    std::swap(cambio.CostoUltimaCompra, cambio.PrecioVenta1);
+    cambio.Divisa = QChar();
+    ActualizarArticulo(cambio);
+    TRArticulo leido;
+    ASSERT_TRUE(CargarArticulo(ArtOrdXId, a.IdArticulo, leido));
+    EXPECT_TRUE(leido == cambio);
 }

@@ -33,7 +33,7 @@ TEST_F(ArticulosTest, SingleValuesOfAnArticle)
     const qint64 id = articulo(QStringLiteral("S1"), QStringLiteral("Tuerca"), [](TRArticulo &a) {
         a.UsaLotes = true;
         a.ManejaStock = false;
-        a.CantidadXPaquete = QStringLiteral("12.5");
+        a.CantidadXPaquete = TImporte::DesdeTexto(QStringLiteral("12.5"));
         a.IdArtBase = 4;
     });
     QString s;
@@ -127,7 +127,7 @@ TEST_F(ArticulosTest, DispatchesAndVehicles)
     EXPECT_TRUE(CargarDespacho(5, d));
     EXPECT_EQ(d.Despacho, QStringLiteral("26001IC04000123X"));
     EXPECT_TRUE(d.Divisa.isNull());
-    EXPECT_EQ(d.Cotizacion, QStringLiteral("1234.5678"));
+    EXPECT_EQ(d.Cotizacion.toString(), QStringLiteral("1234.5678"));
     EXPECT_EQ(d.Id_Empresa, 3);
     EXPECT_FALSE(CargarDespacho(6, d));
     EXPECT_EQ(d.Id_Despacho, 0);

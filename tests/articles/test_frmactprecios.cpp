@@ -30,13 +30,13 @@ protected:
     qint64 conCosto(const char *gravado = "100", const char *costo = "80")
     {
         return articulo(QStringLiteral("P1"), QStringLiteral("Pintura"), [&](TRArticulo &a) {
-            a.CostoUltimaCompra = QString::fromLatin1(costo);
-            a.GravadoIVA = QString::fromLatin1(gravado);
+            a.CostoUltimaCompra = TImporte::DesdeTexto(QString::fromLatin1(costo));
+            a.GravadoIVA = TImporte::DesdeTexto(QString::fromLatin1(gravado));
             a.IdTasaIva = 5;
-            a.Recargos[0] = QStringLiteral("25");
-            a.Recargos[1] = QStringLiteral("50");
-            a.PrecioVenta1 = QStringLiteral("100");
-            a.PrecioVenta2 = QStringLiteral("120");
+            a.Recargos[0] = TImporte::DesdeTexto(QStringLiteral("25"));
+            a.Recargos[1] = TImporte::DesdeTexto(QStringLiteral("50"));
+            a.PrecioVenta1 = TImporte::DesdeTexto(QStringLiteral("100"));
+            a.PrecioVenta2 = TImporte::DesdeTexto(QStringLiteral("120"));
         });
     }
     QString col(qint64 id, const QString &columna)

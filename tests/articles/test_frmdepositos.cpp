@@ -94,11 +94,11 @@ TEST_F(FrmDepositosTest, PickersAndTheSettingsHook)
         QTest::keyClick(f, Qt::Key_F2);
     });
     id = 7;
-    EXPECT_EQ(servicios::MostrarDepositos(QStringLiteral("Seleccione el depósito predeterminado de Ingreso"), false, id),
+    EXPECT_EQ(ServiciosCondiciones().MostrarDepositos(QStringLiteral("Seleccione el depósito predeterminado de Ingreso"), false, id),
         QMessageBox::Ok);
     EXPECT_EQ(id, 9);
     QString codigo, nombre;
-    servicios::GetCodigoNombreDeposito(9, codigo, nombre);
+    ServiciosCondiciones().GetCodigoNombreDeposito(9, codigo, nombre);
     EXPECT_EQ(nombre, QStringLiteral("Nueve"));
 
     // Cancel after moving: Cancel, with the variable at the row moved to.

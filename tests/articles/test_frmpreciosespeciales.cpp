@@ -34,8 +34,8 @@ protected:
             return;
         exec("INSERT INTO EmpresasInx (Id_Emp, Id_Entidad, Id_Sucursal, Clase, Codigo, Nombre) VALUES "
              "(50, 20111111112001, 1, 'C', 'C1', 'Cliente Uno'), (51, 20111111112001, 1, 'P', 'P1', 'Proveedor')");
-        a1 = articulo(QStringLiteral("A1"), QStringLiteral("Uno"), [](TRArticulo &a) { a.PrecioVenta1 = QStringLiteral("110"); });
-        a2 = articulo(QStringLiteral("A2"), QStringLiteral("Dos"), [](TRArticulo &a) { a.PrecioVenta1 = QStringLiteral("0"); });
+        a1 = articulo(QStringLiteral("A1"), QStringLiteral("Uno"), [](TRArticulo &a) { a.PrecioVenta1 = TImporte::DesdeTexto(QStringLiteral("110")); });
+        a2 = articulo(QStringLiteral("A2"), QStringLiteral("Dos"), [](TRArticulo &a) { a.PrecioVenta1 = TImporte::DesdeTexto(QStringLiteral("0")); });
     }
     static void porcentaje(const QString &valor)
     {

@@ -149,9 +149,9 @@ TEST_F(FormsArticulosTest, ArticlesFromVariantsGeneratesFromTwoBaseArticles)
 {
     const qint64 tela = articulo(QStringLiteral("TELA"), QStringLiteral("Tela"));
     const qint64 remera = articulo(QStringLiteral("REM01"), QStringLiteral("Remera"),
-        [](TRArticulo &a) { a.TipoArticulo = 5; a.PrecioVenta1 = QStringLiteral("10"); });
+        [](TRArticulo &a) { a.TipoArticulo = 5; a.PrecioVenta1 = TImporte::DesdeTexto(QStringLiteral("10")); });
     const qint64 buzo = articulo(QStringLiteral("BUZ"), QStringLiteral("Buzo"),
-        [](TRArticulo &a) { a.TipoArticulo = 5; a.PrecioVenta1 = QStringLiteral("20"); });
+        [](TRArticulo &a) { a.TipoArticulo = 5; a.PrecioVenta1 = TImporte::DesdeTexto(QStringLiteral("20")); });
     exec(QStringLiteral("INSERT INTO Articulos_Insumos (Id_Entidad, Id_Articulo, Id_ArtInsumo, Cantidad, Orden, Estado) "
                         "VALUES (%1, %2, %3, 2, 1, 20)")
              .arg(kEntidad)

@@ -46,8 +46,8 @@ protected:
     {
         return articulo(codigo, QStringLiteral("Art ") + codigo, [&](TRArticulo &a) {
             a.Rubro = rubro;
-            a.PrecioVenta1 = QLatin1String(precio1);
-            a.PorcentajeAlicuotaIVA = QStringLiteral("21");
+            a.PrecioVenta1 = TImporte::DesdeTexto(QLatin1String(precio1));
+            a.PorcentajeAlicuotaIVA = TImporte::DesdeTexto(QStringLiteral("21"));
             if (mas)
                 mas(a);
         });
@@ -126,9 +126,9 @@ TEST(FormatosLista, PriceColumnsOnlyFromTheArticlesPricesInAnyCase)
 
 TEST_F(ListaPreciosTest, ArticlesTakenByCategoryZeroPricesAndOffers)
 {
-    art(QStringLiteral("A1"), 5, "100", [](TRArticulo &a) { a.PrecioVenta2 = QStringLiteral("90"); });
-    art(QStringLiteral("A2"), 5, "50", [](TRArticulo &a) { a.EsOferta = true; a.PrecioVenta2 = QStringLiteral("40"); });
-    art(QStringLiteral("A3"), 5, "0", [](TRArticulo &a) { a.PrecioVenta2 = QStringLiteral("10"); });
+    art(QStringLiteral("A1"), 5, "100", [](TRArticulo &a) { a.PrecioVenta2 = TImporte::DesdeTexto(QStringLiteral("90")); });
+    art(QStringLiteral("A2"), 5, "50", [](TRArticulo &a) { a.EsOferta = true; a.PrecioVenta2 = TImporte::DesdeTexto(QStringLiteral("40")); });
+    art(QStringLiteral("A3"), 5, "0", [](TRArticulo &a) { a.PrecioVenta2 = TImporte::DesdeTexto(QStringLiteral("10")); });
     art(QStringLiteral("A4"), 6, "70"); // another category
     art(QStringLiteral("A5"), 5, "70", [](TRArticulo &a) { a.EstaEnLista = false; });
     art(QStringLiteral("A6"), 5, "70", [](TRArticulo &a) { a.EsPVenta = false; });
@@ -290,9 +290,9 @@ TEST_F(ListaPreciosTest, PrintedFromTheListByCode)
     exec("UPDATE Articulos_Rubros SET Nombre = 'Pinturas' WHERE CodRubro = 5");
     const qint64 acme = marca(QStringLiteral("Acme"));
     art(QStringLiteral("10"), 5, "200", [&](TRArticulo &a) {
-        a.CostoUltimaCompra = QStringLiteral("100");
-        a.ImpIntPorc = QStringLiteral("10");
-        a.ImpIntFijo = QStringLiteral("5");
+        a.CostoUltimaCompra = TImporte::DesdeTexto(QStringLiteral("100"));
+        a.ImpIntPorc = TImporte::DesdeTexto(QStringLiteral("10"));
+        a.ImpIntFijo = TImporte::DesdeTexto(QStringLiteral("5"));
         a.IdMarca = acme;
     });
     art(QStringLiteral("9"), 5, "0", [](TRArticulo &a) { a.EsOferta = true; });

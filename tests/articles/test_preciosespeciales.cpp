@@ -16,11 +16,11 @@ protected:
         UsuarioActual.FiltraSisXEntActiva = true;
         CrearTablaTrabajoPreciosEsp();
         a1 = articulo(QStringLiteral("A1"), {}, [](TRArticulo &a) {
-            a.PrecioVenta1 = QStringLiteral("110");
-            a.Recargos[0] = QStringLiteral("10");
+            a.PrecioVenta1 = TImporte::DesdeTexto(QStringLiteral("110"));
+            a.Recargos[0] = TImporte::DesdeTexto(QStringLiteral("10"));
         });
-        a2 = articulo(QStringLiteral("A2"), {}, [](TRArticulo &a) { a.PrecioVenta1 = QStringLiteral("0"); });
-        a3 = articulo(QStringLiteral("A3"), {}, [](TRArticulo &a) { a.PrecioVenta1 = QStringLiteral("33.33"); });
+        a2 = articulo(QStringLiteral("A2"), {}, [](TRArticulo &a) { a.PrecioVenta1 = TImporte::DesdeTexto(QStringLiteral("0")); });
+        a3 = articulo(QStringLiteral("A3"), {}, [](TRArticulo &a) { a.PrecioVenta1 = TImporte::DesdeTexto(QStringLiteral("33.33")); });
         exec("INSERT INTO ListasPreciosEspeciales (Id_ListaPrecioEsp, Id_Entidad, Id_Empresa, NroLista, Estado) "
              "VALUES (1, 20111111112001, 50, 1, 20)");
     }

@@ -7,14 +7,14 @@
 TEST_F(ArticulosTest, EveryPriceTypeReadsItsColumn)
 {
     const qint64 id = articulo(QStringLiteral("P1"), QString(), [](TRArticulo &a) {
-        a.CostoUltimaCompra = QStringLiteral("1.1");
-        a.PrecioVenta1 = QStringLiteral("2.2");
-        a.PrecioVenta2 = QStringLiteral("3.3");
-        a.PrecioVenta3 = QStringLiteral("4.4");
-        a.PrecioVenta4 = QStringLiteral("5.5");
-        a.CostoPromedio = QStringLiteral("6.6");
-        a.PrecioVenta5 = QStringLiteral("7.123456789");
-        a.PrecioVenta6 = QStringLiteral("8.8");
+        a.CostoUltimaCompra = TImporte::DesdeTexto(QStringLiteral("1.1"));
+        a.PrecioVenta1 = TImporte::DesdeTexto(QStringLiteral("2.2"));
+        a.PrecioVenta2 = TImporte::DesdeTexto(QStringLiteral("3.3"));
+        a.PrecioVenta3 = TImporte::DesdeTexto(QStringLiteral("4.4"));
+        a.PrecioVenta4 = TImporte::DesdeTexto(QStringLiteral("5.5"));
+        a.CostoPromedio = TImporte::DesdeTexto(QStringLiteral("6.6"));
+        a.PrecioVenta5 = TImporte::DesdeTexto(QStringLiteral("7.123456789"));
+        a.PrecioVenta6 = TImporte::DesdeTexto(QStringLiteral("8.8"));
     });
     MsjGuion guion;
     const struct

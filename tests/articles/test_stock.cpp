@@ -273,7 +273,7 @@ TEST_F(ArticulosTest, ReasonsDepositsAndTheStockWindow)
     TRDepositoArticulo da;
     EXPECT_TRUE(CargarDepositoArticulo(1, 9, da));
     EXPECT_EQ(da.Ubicacion, QStringLiteral("Estante 4"));
-    EXPECT_EQ(da.StockMinimo, QStringLiteral("2.5"));
+    EXPECT_EQ(da.StockMinimo.toString(), QStringLiteral("2.5"));
     EXPECT_FALSE(CargarDepositoArticulo(2, 9, da));
     EXPECT_FALSE(CargarDepositoArticulo(0, 9, da));
 

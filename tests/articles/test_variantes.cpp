@@ -133,10 +133,10 @@ TEST_F(VariantesTest, CreatingCopiesTheBaseAndItsBillOfMaterialsAndSkipsTakenCod
     const qint64 remera = articulo(QStringLiteral("REM01"), QStringLiteral("Remera"), [](TRArticulo &a) {
         a.TipoArticulo = 5;
         a.Rubro = 12;
-        a.CostoUltimaCompra = QStringLiteral("100.125");
-        a.PrecioVenta1 = QStringLiteral("150.5");
-        a.PrecioVenta6 = QStringLiteral("999.999999999");
-        a.Recargos[0] = QStringLiteral("30");
+        a.CostoUltimaCompra = TImporte::DesdeTexto(QStringLiteral("100.125"));
+        a.PrecioVenta1 = TImporte::DesdeTexto(QStringLiteral("150.5"));
+        a.PrecioVenta6 = TImporte::DesdeTexto(QStringLiteral("999.999999999"));
+        a.Recargos[0] = TImporte::DesdeTexto(QStringLiteral("30"));
     });
     exec(QStringLiteral("INSERT INTO Articulos_Insumos (Id_Entidad, Id_Articulo, Id_ArtInsumo, Cantidad, Orden, Estado) "
                         "VALUES (%1, %2, %3, 1.5, 1, 20), (%1, %2, %4, 0.25, 2, 20), (%1, %2, %4, 9, 3, 22)")

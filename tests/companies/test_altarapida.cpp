@@ -354,7 +354,7 @@ TEST_F(AltaRapidaPadronTest, UpdatingARegistryPanelStoresTheCompanyFirstThenClos
             QStringLiteral("Seguro de actualizar los porcentajes de Perc./Ret.?") }));
     TREmpresaPercRet r;
     ASSERT_TRUE(CargarPercRetEmpresa(e.IdEmpresa, 2, 2, r));
-    EXPECT_EQ(r.Percepcion, QStringLiteral("1.250"));
+    EXPECT_EQ(r.Percepcion.toString(), QStringLiteral("1.25"));
     EXPECT_EQ(e.Codigo, QStringLiteral("C5"));
 }
 

@@ -3,6 +3,7 @@
 
 #include "companies/archivoempresas.h"
 #include "foundation/kzfechas.h"
+#include "session/comandosmenu.h"
 #include "tests/companies/empresas_prueba.h"
 #include "tests/support/msjguion.h"
 
@@ -38,7 +39,7 @@ TEST(RegistroEmpresa, FieldsSitAtTheirOffsets)
     e.Nombre = QStringLiteral("Ñandú");
     e.Clase = QLatin1Char('C');
     e.Divisa = QLatin1Char('D');
-    e.LimiteCtaCte = QStringLiteral("1234.56");
+    e.LimiteCtaCte = TImporte::DesdeTexto(QStringLiteral("1234.56"));
     e.FechaCreacion = CodificarFecha(2026, 12, 14);
     e.IdPais = 200;
     e.Estado = 47;
@@ -62,10 +63,70 @@ TEST(RegistroEmpresa, FieldsSitAtTheirOffsets)
 
     const TREmpresa d = DecodificarRegistroEmpresa(r);
     EXPECT_EQ(d.Nombre, e.Nombre);
-    EXPECT_EQ(d.LimiteCtaCte, QStringLiteral("1234.56")); // not 1234.5599999...
+    EXPECT_EQ(d.LimiteCtaCte.toString(), QStringLiteral("1234.56")); // not 1234.5599999...
     EXPECT_EQ(d.FechaCreacion, e.FechaCreacion);
     EXPECT_EQ(d.Clase, QLatin1Char('C'));
     EXPECT_EQ(CodificarRegistroEmpresa(d), r);
+}
+
+// Every field at its edge: texts filling the file's capacity (a Windows-1252 accent last), the
+// largest numbers of each width, negative amounts, nine decimals, zero amounts, no date.
+TEST(RegistroEmpresa, AFullRecordWithEdgeValuesRoundTripsByteForByte)
+{
+    const auto texto = [](int n) { return QString(n - 1, u'x') + QStringLiteral("é"); };
+    const auto imp = [](const char *t) { return TImporte::DesdeTexto(QLatin1String(t)); };
+    TREmpresa e;
+    e.IdEmpresa = std::numeric_limits<qint32>::min();
+    e.IdEntidad = std::numeric_limits<qint64>::max();
+    e.IdSucursal = 255;
+    for (auto [m, n] : std::initializer_list<std::pair<QString TREmpresa::*, int>> {
+             { &TREmpresa::Codigo, 10 }, { &TREmpresa::Nombre, 120 }, { &TREmpresa::Direccion, 60 },
+             { &TREmpresa::Expreso, 80 }, { &TREmpresa::Provincia, 20 }, { &TREmpresa::Localidad, 60 },
+             { &TREmpresa::Telefono, 20 }, { &TREmpresa::Telefono2, 20 }, { &TREmpresa::Telefono3, 20 },
+             { &TREmpresa::Telefono4, 20 }, { &TREmpresa::CodPostal, 8 }, { &TREmpresa::Contacto, 60 },
+             { &TREmpresa::Contacto2, 60 }, { &TREmpresa::Contacto3, 60 }, { &TREmpresa::Contacto4, 60 },
+             { &TREmpresa::CUIT, 20 }, { &TREmpresa::Cod_Cobrador, 10 },
+             { &TREmpresa::CodigoParaElCliente, 30 }, { &TREmpresa::Descuento, 8 },
+             { &TREmpresa::CodigoVendedor, 10 }, { &TREmpresa::Cod_Garante, 10 }, { &TREmpresa::Rubro, 20 },
+             { &TREmpresa::NroIngBrutos, 15 }, { &TREmpresa::FAX, 15 }, { &TREmpresa::Horario, 30 },
+             { &TREmpresa::Cod_Transporte, 10 }, { &TREmpresa::Observaciones, 40 },
+             { &TREmpresa::Actividad, 30 }, { &TREmpresa::CuentaBancaria, 30 },
+             { &TREmpresa::CodigoZona, 10 }, { &TREmpresa::NombreFantasia, 40 }, { &TREmpresa::EMail, 80 },
+             { &TREmpresa::EMailCC, 80 }, { &TREmpresa::PaginaWeb, 40 }, { &TREmpresa::Pais, 60 } })
+        e.*m = texto(n);
+    e.CodigoProvincia = e.Lista = e.CodCondIVA = e.IdCondPago = e.TipoDocumento = 255;
+    e.TipoPrecio = e.TIngBrutos = e.Estado = 255;
+    e.IdListaEspecial = e.Id_Cobrador = e.IdCategoria = std::numeric_limits<qint32>::max();
+    e.Id_Vendedor = e.Id_Garante = -1;
+    e.Id_Transporte = std::numeric_limits<qint32>::min();
+    e.IdPais = 65535;
+    e.Clase = QChar(u'Ñ');
+    e.Divisa = QLatin1Char('D');
+    e.CuentaCC = e.TieneMensaje = true;
+    e.PorcComisionVenta = imp("-999.99");
+    e.Recargo = imp("0.000000001");
+    e.PorcComisionVendedor = imp("-0.000000001");
+    e.ComisionCobrador = imp("123.456789012");
+    e.LimiteCtaCte = imp("-12345.123456789");
+    e.Interes = TImporte();
+    e.SueldoTransporte = imp("99999999999999");
+    e.SaldoCtaCteTMP = imp("-1234567.12345678");
+    e.FechaCreacion = CodificarFecha(9999, 12, 31);
+    e.FechaUltimaOper = CodificarFecha(1, 1, 1);
+    e.FechaCambioDatos = 0;
+
+    const QByteArray r = CodificarRegistroEmpresa(e);
+    ASSERT_EQ(r.size(), TamanioRegistroEmpresa);
+    TImportesArchivo importes = TImportesArchivo::NoEsNumero;
+    const TREmpresa d = DecodificarRegistroEmpresa(r, &importes);
+    EXPECT_EQ(importes, TImportesArchivo::Validos);
+    EXPECT_EQ(d, e);
+    EXPECT_EQ(CodificarRegistroEmpresa(d), r);
+    // Past its capacity a text is cut, and the cut record round-trips from then on.
+    e.Nombre += QStringLiteral("zz");
+    const TREmpresa cortado = DecodificarRegistroEmpresa(CodificarRegistroEmpresa(e));
+    EXPECT_EQ(cortado.Nombre, texto(120));
+    EXPECT_EQ(CodificarRegistroEmpresa(cortado), r);
 }
 
 TEST(RegistroEmpresa, LengthBytesAreClampedToTheirField)
@@ -104,8 +165,8 @@ protected:
             e.Clase = i == 2 ? QLatin1Char('P') : QLatin1Char('C');
             e.Divisa = QLatin1Char('P');
             e.CUIT = QStringLiteral("20-1234567%1-0").arg(i);
-            e.LimiteCtaCte = QStringLiteral("1234.56");
-            e.PorcComisionVenta = QStringLiteral("2.5");
+            e.LimiteCtaCte = TImporte::DesdeTexto(QStringLiteral("1234.56"));
+            e.PorcComisionVenta = TImporte::DesdeTexto(QStringLiteral("2.5"));
             e.FechaCreacion = CodificarFecha(2025, i, 3);
             e.CuentaCC = true;
             e.TipoPrecio = 2;
@@ -259,4 +320,33 @@ TEST_F(ArchivoEmpresasTest, UsersOtherThanTheSupervisorActOnTheirEntityOnly)
     EXPECT_EQ(testsupport::firstText(db(),
                   "SELECT Nombre FROM Empresas WHERE Id_Entidad = 20111111112001"),
         QStringLiteral("De la otra"));
+}
+
+// The menu commands ask for the file through the message routines; a cancelled choice does
+// nothing.
+TEST_F(ArchivoEmpresasTest, TheMenuCommandsAskForTheFileThroughTheMessageRoutines)
+{
+    ASSERT_NO_FATAL_FAILURE(tresEmpresas());
+    MsjGuion guion;
+    guion.elegirArchivo(ruta("menu.zpx"));
+    ComandoMenu(QStringLiteral("ActTAdminExportaEmpresas"))();
+    EXPECT_EQ(leer(ruta("menu.zpx")).size(), 3 * 1464);
+    ASSERT_FALSE(guion.pedidos().empty());
+    const MsjPedido guardar = guion.pedidos().front();
+    EXPECT_EQ(guardar.tipo, MsjTipo::GuardarArchivo);
+    EXPECT_EQ(guardar.titulo, QStringLiteral("Guardar exportación de Empresas"));
+    EXPECT_EQ(guardar.propuesto, QStringLiteral("Empresas.zpx"));
+    EXPECT_EQ(guardar.sufijo, QStringLiteral("zpx"));
+
+    guion.limpiar();
+    guion.elegirArchivo(ruta("menu.zpx")).responderSi();
+    ComandoMenu(QStringLiteral("ActTAdminImportaEmpresas"))();
+    EXPECT_EQ(guion.pedidos().front().tipo, MsjTipo::AbrirArchivo);
+    EXPECT_EQ(guion.ultimo().texto, QStringLiteral("Empresas importadas con éxito."));
+
+    guion.limpiar();
+    ComandoMenu(QStringLiteral("ActTAdminImportaEmpresas"))();
+    EXPECT_EQ(guion.pedidos().size(), 1u);
+    EXPECT_EQ(guion.sinGuion(), 1);
+    EXPECT_EQ(cantidad("SELECT COUNT(*) FROM Empresas"), 3);
 }

@@ -13,6 +13,7 @@
 #include <QSet>
 #include <QThread>
 #include <atomic>
+#include <limits>
 
 using EmpresasDatosTest = EmpresasTest;
 
@@ -86,16 +87,17 @@ TEST_F(EmpresasDatosTest, LoadCopiesColumnsAsTheRecordHoldsThem)
     EXPECT_EQ(e.Nombre, nombre60);
     EXPECT_TRUE(e.Clase.isNull());
     EXPECT_TRUE(e.Divisa.isNull());
-    EXPECT_EQ(e.PorcComisionVenta, QStringLiteral("12.50"));
+    EXPECT_EQ(e.PorcComisionVenta.toString(), QStringLiteral("12.5"));
     EXPECT_EQ(e.PorcComisionVendedor, e.PorcComisionVenta);
-    EXPECT_EQ(e.LimiteCtaCte, QStringLiteral("1234.560000000"));
+    EXPECT_EQ(e.LimiteCtaCte.toString(), QStringLiteral("1234.56"));
     EXPECT_EQ(e.CodPostal, QStringLiteral("12345678")); // the field holds 8
     EXPECT_EQ(FechaAQDate(e.FechaUltimaOper), QDate(2026, 3, 1));
-    // Never loaded: the insert writes the interest, no load reads it back.
-    EXPECT_TRUE(e.Interes.isEmpty());
+    // The interest is read back as it is written (the master form would otherwise store 0 over it).
+    EXPECT_EQ(e.Interes.toString(), QStringLiteral("3.5"));
+    // Members without a column.
     EXPECT_TRUE(e.CodigoZona.isEmpty());
     EXPECT_TRUE(e.EMailCC.isEmpty());
-    EXPECT_TRUE(e.SaldoCtaCteTMP.isEmpty());
+    EXPECT_TRUE(e.SaldoCtaCteTMP.EsCero());
 }
 
 TEST_F(EmpresasDatosTest, InsertStoresTheValueRules)
@@ -106,8 +108,8 @@ TEST_F(EmpresasDatosTest, InsertStoresTheValueRules)
     e.Codigo = QStringLiteral("N1");
     e.Nombre = QStringLiteral("O'Higgins \\ Cía");
     e.Clase = QLatin1Char('C');
-    e.Interes = QStringLiteral("1.1234567899");
-    e.LimiteCtaCte = QStringLiteral("-0.0000000019");
+    e.Interes = TImporte::DesdeTexto(QStringLiteral("1.123456789"));
+    e.LimiteCtaCte = TImporte::DesdeTexto(QStringLiteral("-0.000000001"));
     e.Estado = 20;
     ASSERT_TRUE(InsertarEmpresa(e));
     ASSERT_NE(e.IdEmpresa, 0);
@@ -345,4 +347,118 @@ TEST_F(EmpresasDatosTest, FiscalAddressDeliveryPlaceLoadsBack)
     EXPECT_EQ(l.Direccion, QStringLiteral("Mitre 10"));
     EXPECT_EQ(l.CalleEntre1, QStringLiteral("Córdoba"));
     EXPECT_EQ(l.CalleEntre2, QStringLiteral("Santa Fe"));
+}
+
+namespace {
+
+TImporte imp(const char *t)
+{
+    return TImporte::DesdeTexto(QLatin1String(t));
+}
+
+// Every column of the record at its edge: texts at the column's width (Latin-1 accents
+// included), numbers at their column's largest, negative amounts, nine decimals, zero amounts and
+// an empty date.
+TREmpresa empresaCompleta(qint64 entidad, QChar letra)
+{
+    TREmpresa e;
+    e.IdEntidad = entidad;
+    e.IdSucursal = 1;
+    const auto texto = [letra](int n) { return QString(n - 1, letra) + QStringLiteral("ñ"); };
+    e.Codigo = texto(10);
+    e.Nombre = texto(60);
+    e.Direccion = texto(60);
+    e.Expreso = texto(80);
+    e.CodigoProvincia = 127;
+    e.Provincia = texto(20);
+    e.Localidad = texto(60);
+    e.Telefono = texto(20);
+    e.Telefono2 = texto(20);
+    e.Telefono3 = texto(20);
+    e.Telefono4 = texto(20);
+    e.CodPostal = texto(8);
+    e.Contacto = texto(60);
+    e.Contacto2 = texto(60);
+    e.Contacto3 = texto(60);
+    e.Contacto4 = texto(60);
+    e.PorcComisionVenta = imp("-999.99");
+    e.Recargo = imp("999.99");
+    e.Lista = 255;
+    e.IdListaEspecial = std::numeric_limits<qint32>::max();
+    e.CodCondIVA = 255;
+    e.IdCondPago = 255;
+    e.TipoDocumento = 96;
+    e.CUIT = texto(20);
+    e.Id_Cobrador = std::numeric_limits<qint32>::max();
+    e.Cod_Cobrador = texto(10);
+    e.CodigoParaElCliente = texto(30);
+    e.Clase = QChar(u'Ñ');
+    e.IdCategoria = 32767;
+    e.Descuento = QStringLiteral("10+5+2,5");
+    e.CuentaCC = true;
+    e.Divisa = QLatin1Char('D');
+    e.TipoPrecio = 255;
+    e.Id_Vendedor = 1;
+    e.CodigoVendedor = texto(10);
+    e.FechaCreacion = CodificarFecha(9999, 12, 31);
+    e.FechaUltimaOper = CodificarFecha(1900, 1, 1);
+    e.FechaCambioDatos = 0;
+    e.TieneMensaje = true;
+    e.ComisionCobrador = imp("0.01");
+    e.Id_Garante = 2;
+    e.Cod_Garante = texto(10);
+    e.Rubro = texto(20);
+    e.LimiteCtaCte = imp("-99999999999.999999999");
+    e.TIngBrutos = 127;
+    e.NroIngBrutos = texto(15);
+    e.FAX = texto(15);
+    e.Horario = texto(30);
+    e.Interes = imp("0.000000001");
+    e.Id_Transporte = 3;
+    e.Cod_Transporte = texto(10);
+    e.SueldoTransporte = imp("99999999999.999999999");
+    e.Observaciones = texto(40);
+    e.Actividad = texto(30);
+    e.CuentaBancaria = texto(30);
+    e.NombreFantasia = texto(40);
+    e.EMail = texto(80);
+    e.PaginaWeb = texto(40);
+    e.IdPais = 32767;
+    e.Pais = texto(40);
+    e.Estado = 127; // the companion tables' column is signed
+    return e;
+}
+
+} // namespace
+
+TEST_F(EmpresasDatosTest, AFullRecordRoundTripsThroughItsColumnsOnInsertAndUpdate)
+{
+    TREmpresa e = empresaCompleta(kUno, u'A');
+    ASSERT_TRUE(InsertarEmpresa(e));
+    TREmpresa esperado = empresaCompleta(kUno, u'A');
+    esperado.IdEmpresa = e.IdEmpresa;
+    esperado.PorcComisionVendedor = esperado.PorcComisionVenta; // no column of its own
+    EXPECT_EQ(e, esperado);
+
+    // The update writes every column but entity, branch, creation and last-operation dates.
+    TREmpresa cambio = empresaCompleta(kUno, u'B');
+    cambio.IdEmpresa = e.IdEmpresa;
+    cambio.IdEntidad = kDos;
+    cambio.FechaCreacion = CodificarFecha(2020, 1, 1);
+    cambio.PorcComisionVenta = TImporte();
+    cambio.LimiteCtaCte = imp("0.5");
+    cambio.Clase = QChar();
+    cambio.Codigo.clear();
+    ASSERT_TRUE(ActualizarEmpresa(cambio));
+    TREmpresa leido;
+    ASSERT_TRUE(CargarEmpresa(EmpOrdXId, e.IdEmpresa, leido));
+    esperado = cambio;
+    esperado.IdEntidad = e.IdEntidad;
+    esperado.FechaCreacion = e.FechaCreacion;
+    EXPECT_EQ(leido, esperado);
+    EXPECT_EQ(testsupport::firstText(db(),
+                  QStringLiteral("SELECT CONCAT_WS('|', IFNULL(Codigo, 'NULL'), IFNULL(Clase, 'NULL'), "
+                                 "PorcComisionVenta) FROM Empresas WHERE Id_Empresa = %1")
+                      .arg(e.IdEmpresa)),
+        QStringLiteral("NULL|NULL|0.00"));
 }

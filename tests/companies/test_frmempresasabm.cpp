@@ -150,6 +150,50 @@ TEST_F(FrmEmpresasABMTest, SavingNeedsPermission14AndARefusalWritesNothing)
     EXPECT_FALSE(f.BtnGrabar->isEnabled());
 }
 
+TEST_F(FrmEmpresasABMTest, AmountsListsAndFlagsLoadAndSaveThroughTheRecordsColumns)
+{
+    const qint32 id = alta(QStringLiteral("C1"), QStringLiteral("Cliente uno"));
+    exec(QStringLiteral("UPDATE Empresas SET Recargo = 2.5, LimiteCtaCte = 150000.125, Interes = 3.5, "
+                        "SueldoTransporte = NULL, Descuento = '10+5', TipoPrecio = 3, Divisa = 'D', "
+                        "CuentaCC = 1, Id_Categoria = 999 WHERE Id_Empresa = %1")
+             .arg(id));
+    conceder(14);
+    MsjGuion guion;
+    TFrmEmpresasABM f;
+    mostrar(f);
+    ASSERT_TRUE(f.CargarIndice(id));
+    EXPECT_EQ(f.EdRecargo->text(), QStringLiteral("2,50"));
+    EXPECT_EQ(f.EdLimite->text(), QStringLiteral("150000,125"));
+    EXPECT_EQ(f.EdInteres->text(), QStringLiteral("3,50"));
+    EXPECT_EQ(f.EdSueldo->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(f.EdDescuento->text(), QStringLiteral("10+5"));
+    EXPECT_EQ(f.CboTipoPrecio->currentData().toInt(), 3);
+    EXPECT_EQ(f.CboDivisa->currentData().toString(), QStringLiteral("D"));
+    EXPECT_TRUE(f.ChkCuentaCC->isChecked());
+    // A category the list lacks gets an item of its own: saving keeps it.
+    EXPECT_EQ(f.CboCategoria->currentData().toInt(), 999);
+
+    f.PageControl->setCurrentWidget(f.TabFacturacion);
+    Completar(f.EdRecargo, QStringLiteral("-1,25"));
+    f.PageControl->setCurrentWidget(f.TabGenerales);
+    Completar(f.EdLimite, QStringLiteral("1.234,5"));
+    Completar(f.EdTelefono, QStringLiteral("  4321  "));
+    QTest::mouseClick(f.ChkCuentaCC, Qt::LeftButton);
+    ASSERT_TRUE(f.BtnGrabar->isEnabled());
+    QTest::mouseClick(f.BtnGrabar, Qt::LeftButton);
+    EXPECT_TRUE(guion.textos().isEmpty()) << t(guion.textos().join(u'|'));
+    EXPECT_EQ(columna(id, "Recargo"), QStringLiteral("-1.25"));
+    EXPECT_EQ(columna(id, "LimiteCtaCte"), QStringLiteral("1234.5"));
+    EXPECT_EQ(columna(id, "Interes"), QStringLiteral("3.5")); // untouched, kept
+    EXPECT_EQ(columna(id, "Telefono"), QStringLiteral("4321"));
+    EXPECT_EQ(columna(id, "CuentaCC"), QStringLiteral("0"));
+    EXPECT_EQ(columna(id, "TipoPrecio"), QStringLiteral("3"));
+    EXPECT_EQ(columna(id, "Divisa"), QStringLiteral("D"));
+    EXPECT_EQ(columna(id, "Id_Categoria"), QStringLiteral("999"));
+    EXPECT_EQ(f.EdLimite->text(), QStringLiteral("1234,50")); // shown again as stored
+    EXPECT_EQ(f.E.LimiteCtaCte.toString(), QStringLiteral("1234.5"));
+}
+
 TEST_F(FrmEmpresasABMTest, DeletionNeedsPermission9AndNoVouchers)
 {
     const qint32 conComp = alta(QStringLiteral("A1"), QStringLiteral("Con comprobantes"));

@@ -41,7 +41,7 @@ TEST_F(PadronEmpresaTest, StoresTheNewRatesCutToTwoDecimalsAndMarksTheOldRow)
     EXPECT_EQ(valorPedido(pedidos[1].body, "Organismo"), QStringLiteral("ARBA"));
     TREmpresaPercRet r;
     ASSERT_TRUE(CargarPercRetEmpresa(id, 2, 2, r));
-    EXPECT_EQ(r.Percepcion, QStringLiteral("3.450"));
+    EXPECT_EQ(r.Percepcion.toString(), QStringLiteral("3.45"));
 
     // The city registry replaces only its own rows; a "no" stores nothing.
     enPadron(QStringLiteral("20123456786"), QStringLiteral("0.5"), QStringLiteral("0"));

@@ -49,13 +49,13 @@ TEST_F(PantallasFiscalesTest, ModelQueryOfTheInvoicingScreenOpensThatPointOfSale
     const auto [hasar, simHasar] = ptoVtaFiscal("8", 8, 5);
     MsjGuion guion;
     int modelo = 0;
-    ASSERT_TRUE(InterfacesFacturador().InicializarImpFiscalModelo(ticket, modelo))
+    ASSERT_TRUE(ServiciosFacturador().InicializarImpFiscalModelo(ticket, modelo))
         << guion.textos().join('|').toStdString();
     EXPECT_EQ(modelo, 101);
     ASSERT_NE(KzFisc(), nullptr);
     EXPECT_EQ(KzFisc()->IdPtoVta, ticket);
     // Another point of sale: its own printer, never the one left open.
-    ASSERT_TRUE(InterfacesFacturador().InicializarImpFiscalModelo(hasar, modelo));
+    ASSERT_TRUE(ServiciosFacturador().InicializarImpFiscalModelo(hasar, modelo));
     EXPECT_EQ(modelo, 8);
     EXPECT_EQ(KzFisc()->IdPtoVta, hasar);
     EXPECT_TRUE(guion.pedidos().empty()) << guion.textos().join('|').toStdString();
@@ -63,7 +63,7 @@ TEST_F(PantallasFiscalesTest, ModelQueryOfTheInvoicingScreenOpensThatPointOfSale
     // A point of sale without a printer: one error box, no model.
     FinalizarImpFiscal();
     modelo = 55;
-    EXPECT_FALSE(InterfacesFacturador().InicializarImpFiscalModelo(999, modelo));
+    EXPECT_FALSE(ServiciosFacturador().InicializarImpFiscalModelo(999, modelo));
     EXPECT_EQ(modelo, 0);
     EXPECT_EQ(guion.textos(),
         QStringList { QStringLiteral("No se pudo Inicializar el Controlador Fiscal.") });

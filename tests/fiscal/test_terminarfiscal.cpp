@@ -220,7 +220,7 @@ TEST_F(TerminarFiscalTest, APrintedDocumentNotStoredIsRecordedUntilItsSave)
     // A restart: the driver forgets; the start-up tells what is pending.
     OlvidarComprobanteFiscalImpreso();
     guion.limpiar();
-    servicios::AvisosAlIniciar();
+    ServiciosPrincipal().AvisosAlIniciar();
     ASSERT_EQ(guion.textos().size(), 1);
     EXPECT_TRUE(guion.textos()[0].startsWith(QStringLiteral("Hay comprobantes impresos en la impresora "
                                                             "fiscal que no se guardaron")));
@@ -236,7 +236,7 @@ TEST_F(TerminarFiscalTest, APrintedDocumentNotStoredIsRecordedUntilItsSave)
             << codigo << ": " << sim.Codigos().join(' ').toStdString();
     EXPECT_EQ(registro(), QStringLiteral("1|13|123|1|%1|1|%2|1|C44").arg(borrador).arg(columnaFactura("Id_Comprobante", 13)));
     guion.limpiar();
-    servicios::AvisosAlIniciar();
+    ServiciosPrincipal().AvisosAlIniciar();
     EXPECT_TRUE(guion.textos().isEmpty()) << guion.textos().join('|').toStdString();
 }
 

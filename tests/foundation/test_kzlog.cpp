@@ -2,6 +2,7 @@
 #include "foundation/kzlog.h"
 
 #include "foundation/mensajes.h"
+#include "platform/hook.h"
 #include "tests/support/testdb.h"
 #include "tests/support/msjguion.h"
 
@@ -268,4 +269,30 @@ TEST_F(ExportarTxt, WritesOneLinePerRowAndNeverOverwrites)
     EXPECT_TRUE(ExportarTxtQuery(q, QStringLiteral("linea"), f4));
     EXPECT_EQ(contenido(f4), QByteArray());
     EXPECT_EQ(guion.pedidos().size(), 2u);
+}
+
+// The log knows nothing of message boxes: a fault reaches the user through the hook that the
+// start-up points at MsjError; unset, it is only logged.
+TEST_F(ProgramaDePrueba, FaultsReachTheMessageRoutinesThroughTheHookOrOnlyTheLog)
+{
+    InicializarLog();
+    {
+        MsjGuion guion;
+        AvisarError(QStringLiteral("Disco lleno"));
+        ASSERT_EQ(guion.pedidos().size(), 1u);
+        EXPECT_EQ(guion.ultimo().tipo, MsjTipo::Error);
+        EXPECT_EQ(guion.ultimo().texto, QStringLiteral("Disco lleno"));
+    }
+    {
+        MsjGuion guion;
+        platform::ScopedSetter<TAvisoError> sinMensajes(FijarAvisoError, {});
+        AvisarError(QStringLiteral("Sin pantalla\r\nsegunda línea"));
+        EXPECT_TRUE(guion.pedidos().empty());
+    }
+    QStringList textos;
+    for (const QString &l : lineas(log()))
+        textos << kLinea.match(l).captured(1);
+    EXPECT_TRUE(textos.contains(QStringLiteral("Error : Disco lleno"))) << textos.join('|').toStdString();
+    EXPECT_TRUE(textos.contains(QStringLiteral("Error : Sin pantalla segunda línea")))
+        << textos.join('|').toStdString();
 }

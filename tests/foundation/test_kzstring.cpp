@@ -514,9 +514,9 @@ TEST(KzStringArchivos, FilesFoldersAndDatabaseNames)
     EXPECT_EQ(GetPrefijoDB(QStringLiteral("kzs01_demo")), QStringLiteral("kzs01_"));
     EXPECT_EQ(QuitarPrefijoDB(QStringLiteral("kzs01_Demo")), QStringLiteral("demo"));
     EXPECT_EQ(ArmaPrefijoDB(QStringLiteral("KZS"), QStringLiteral("01")), QStringLiteral("kzs01_"));
-    SetFuentePrefijoDB([] { return QStringLiteral("ABC"); }, [] { return QStringLiteral("07"); });
+    FijarFuentePrefijoDB([] { return QStringLiteral("ABC"); }, [] { return QStringLiteral("07"); });
     EXPECT_EQ(ArmaPrefijoDB(), QStringLiteral("abc07_"));
-    SetFuentePrefijoDB(nullptr, nullptr);
+    FijarFuentePrefijoDB(nullptr, nullptr);
     EXPECT_EQ(ArmarUsuarioMySQL(QStringLiteral("KZS01_Empresa Demo Grande")),
         QStringLiteral("kzs01_empresa "));
     EXPECT_EQ(ArmarUsuarioMySQL(QString()), QString());

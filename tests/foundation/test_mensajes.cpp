@@ -5,6 +5,7 @@
 #include "foundation/mensajes.h"
 #include "tests/support/msjguion.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QMessageBox>
@@ -140,7 +141,7 @@ TEST_F(Mensajes, PreguntasDevuelvenLaRespuestaDelGuion)
 }
 
 // Records whether Enter-as-Tab was on while each question was open.
-class SinkEnterComoTab : public MessageSink
+class SinkEnterComoTab : public TReceptorMensajes
 {
 public:
     std::optional<QMessageBox::StandardButton> responder(const MsjPedido &) override
@@ -156,7 +157,7 @@ TEST_F(Mensajes, LasPreguntasSuspendenEnterComoTabYDejanElEstadoQueEncontraron)
     for (bool activo : { true, false }) {
         SCOPED_TRACE(activo ? "activo" : "inactivo");
         SinkEnterComoTab sink;
-        MessageSink *anterior = FijarMessageSink(&sink);
+        TReceptorMensajes *anterior = FijarReceptorMensajes(&sink);
         if (activo)
             ActivarEnterComoTab();
         else
@@ -164,28 +165,28 @@ TEST_F(Mensajes, LasPreguntasSuspendenEnterComoTabYDejanElEstadoQueEncontraron)
         EXPECT_TRUE(MsjConfirmacion(QStringLiteral("¿Sigue?")));
         EXPECT_TRUE(MsjPreguntaPorEmpresa());
         EXPECT_EQ(EnterComoTabActivo(), activo);
-        FijarMessageSink(anterior);
+        FijarReceptorMensajes(anterior);
         EXPECT_EQ(sink.vistos, std::vector<bool>({ false, false }));
     }
     // The random-key confirmation leaves the hook alone.
     SinkEnterComoTab sink;
-    MessageSink *anterior = FijarMessageSink(&sink);
+    TReceptorMensajes *anterior = FijarReceptorMensajes(&sink);
     ActivarEnterComoTab();
     MsjConfirmarOAnular(QStringLiteral("¿Imprime las etiquetas?"));
-    FijarMessageSink(anterior);
+    FijarReceptorMensajes(anterior);
     EXPECT_EQ(sink.vistos, std::vector<bool>({ true }));
     // A question whose answerer throws still puts the hook back.
     {
         MsjGuion guion;
         ActivarEnterComoTab();
-        struct Lanza : MessageSink
+        struct Lanza : TReceptorMensajes
         {
             std::optional<QMessageBox::StandardButton> responder(const MsjPedido &) override
             {
                 throw std::runtime_error("fallo");
             }
         } lanza;
-        FijarMessageSink(&lanza);
+        FijarReceptorMensajes(&lanza);
         EXPECT_THROW(MsjConfirmacion(QStringLiteral("x")), std::runtime_error);
         EXPECT_TRUE(EnterComoTabActivo());
     }
@@ -644,6 +645,42 @@ TEST_F(Mensajes, EleccionDeArchivosYCarpetasPasaPorElGuion)
     EXPECT_EQ(guardar.propuesto, QStringLiteral("a.reg"));
     EXPECT_EQ(guardar.sufijo, QStringLiteral("reg"));
     EXPECT_FALSE(guardar.confirmarReemplazo);
+}
+
+// A choice from a list goes through the seam too; with no answerer the real list shows,
+// standing on the current option.
+TEST_F(Mensajes, EleccionDeUnaListaPasaPorElGuionOMuestraLaLista)
+{
+    const QStringList opciones { QStringLiteral("Laser"), QStringLiteral("Ticket"),
+        QStringLiteral("PDF") };
+    {
+        MsjGuion guion;
+        guion.elegirArchivo(QStringLiteral("/tmp/no-es-una-opcion")).elegirOpcion(QStringLiteral("PDF"));
+        EXPECT_EQ(MsjElegirDeLista(QStringLiteral("Impresora"), QStringLiteral("Impresora :"),
+                      opciones, QStringLiteral("Ticket")),
+            QStringLiteral("PDF"));
+        EXPECT_EQ(MsjElegirDeLista(QStringLiteral("Otra"), QString(), opciones), QString());
+        EXPECT_EQ(guion.sinGuion(), 1);
+        const MsjPedido &p = guion.pedidos().front();
+        EXPECT_EQ(p.tipo, MsjTipo::ElegirDeLista);
+        EXPECT_EQ(p.texto, QStringLiteral("Impresora :"));
+        EXPECT_EQ(p.leyendas, opciones);
+        EXPECT_EQ(p.propuesto, QStringLiteral("Ticket"));
+    }
+    TReceptorMensajes *anterior = FijarReceptorMensajes(nullptr);
+    QString inicial;
+    AlMostrarse([&](QWidget *modal) {
+        auto *combo = modal->findChild<QComboBox *>();
+        ASSERT_NE(combo, nullptr);
+        inicial = combo->currentText();
+        combo->setCurrentIndex(2);
+        QTest::keyClick(modal, Qt::Key_Return);
+    });
+    const QString elegida = MsjElegirDeLista(
+        QStringLiteral("Impresora"), QStringLiteral("Impresora :"), opciones, QStringLiteral("Ticket"));
+    FijarReceptorMensajes(anterior);
+    EXPECT_EQ(inicial, QStringLiteral("Ticket"));
+    EXPECT_EQ(elegida, QStringLiteral("PDF"));
 }
 
 TEST(MensajesArchivos, LosSelectoresEmpiezanEnDocumentosSalvoUnaRutaPropuesta)

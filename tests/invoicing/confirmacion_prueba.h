@@ -70,7 +70,7 @@ private:
             return r(true);
         } };
     platform::ScopedHook<TModalResult(const QString &, TDateTime &)> m_fecha {
-        InterfacesFacturador().PedirFecha, [this](const QString &t, TDateTime &f) {
+        ServiciosFacturador().PedirFecha, [this](const QString &t, TDateTime &f) {
             fechas.insert(t, f);
             return r(pedir(t));
         }

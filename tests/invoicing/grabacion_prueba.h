@@ -20,6 +20,7 @@
 #include "tests/printing/formularios_prueba.h"
 #include "tests/printing/puesto_prueba.h"
 #include "tests/invoicing/pantalla_prueba.h"
+#include "tests/support/testdb.h"
 
 #include <QApplication>
 #include <QFile>
@@ -67,18 +68,18 @@ struct FormulariosPtoVta
 // as the program registers them (the fixture below puts them on their fallbacks).
 struct PromptsYCobroReales
 {
-    platform::ScopedHook<bool()> confirmar { PasosGrabacionFacturador().ConfirmarDatosComprobante,
+    platform::ScopedHook<bool()> confirmar { ServiciosGrabacionFacturador().ConfirmarDatosComprobante,
         [] { return ConfirmarDatosComprobante(*FrmFacturador); } };
     platform::ScopedHook<void(const TRComprobante &)> prepararCobro {
-        PasosGrabacionFacturador().PrepararCobroComprobante,
+        ServiciosGrabacionFacturador().PrepararCobroComprobante,
         [](const TRComprobante &c) { PrepararCobroEnGrabacion(*FrmFacturador, c); } };
     platform::ScopedHook<bool(const TRComprobante &)> asentarCobro {
-        PasosGrabacionFacturador().AsentarCobroComprobante,
+        ServiciosGrabacionFacturador().AsentarCobroComprobante,
         [](const TRComprobante &c) { return AsentarCobroEnGrabacion(*FrmFacturador, c); } };
-    platform::ScopedHook<void(TRComprobante &)> cobro { PasosGrabacionFacturador().ProcesarCobroComprobante,
+    platform::ScopedHook<void(TRComprobante &)> cobro { ServiciosGrabacionFacturador().ProcesarCobroComprobante,
         [](TRComprobante &c) { ProcesarCobroComprobante(*FrmFacturador, c); } };
     platform::ScopedHook<bool(const TRComprobante &)> entregados {
-        PasosGrabacionFacturador().ActualizarEntregadosComprobanteBase,
+        ServiciosGrabacionFacturador().ActualizarEntregadosComprobanteBase,
         [](const TRComprobante &c) { return ActualizarEntregadosComprobanteBase(*FrmFacturador, c); } };
 };
 
@@ -96,7 +97,7 @@ protected:
         PantallaFacturadorTest::SetUp();
         if (HasFatalFailure())
             return;
-        m_pasos.emplace(PasosGrabacionFacturador());
+        m_pasos.emplace(ServiciosGrabacionFacturador());
         // The mail of a printed voucher is not what these tests look at.
         m_mail.emplace(ServiciosTerminacion().EnviarComprobantesPorMail, [](const TRComprobante &) {});
         m_formularios = std::make_unique<FormulariosPtoVta>();
@@ -185,10 +186,10 @@ protected:
         return filas.join(u'\n');
     }
 
-    TPasosGrabacionFacturador &pasos() { return PasosGrabacionFacturador(); }
+    TServiciosGrabacionFacturador &pasos() { return ServiciosGrabacionFacturador(); }
 
 private:
-    std::optional<platform::ScopedFallbacks<TPasosGrabacionFacturador>> m_pasos;
+    std::optional<platform::ScopedFallbacks<TServiciosGrabacionFacturador>> m_pasos;
     std::optional<platform::ScopedHook<void(const TRComprobante &)>> m_mail;
     std::unique_ptr<FormulariosPtoVta> m_formularios;
     TRUsuario m_usuarioAnterior;
@@ -208,8 +209,8 @@ struct TBorradorPuesto
     QByteArray empresa = "C40";
     std::vector<std::pair<QByteArray, QByteArray>> lineas = { { "A1", "1" }, { "A2", "2" } };
     // Prints "SENTENCIAS <statements> <SELECT> <INSERT> <UPDATE> <SET> <CALL> <COMMIT> <other>"
-    // for its last save, from the session's status counters, and "MUESTRA <id>" with the last
-    // voucher it stored.
+    // for its last save, from the session's status counters, "MUESTRA <id>" with the last
+    // voucher it stored and "HILO <connection id>" (the server's log names it so).
     bool contarSentencias = false;
 };
 
@@ -247,7 +248,7 @@ inline std::array<qint64, 7> SentenciasDeSesion()
 // those the program registers at start-up from `programa`.
 inline void PuestoDeGrabacion(const QString &base, int cantidad, const QString &largada,
     bool unBorrador,
-    const std::function<void(TPasosGrabacionFacturador &pasos, const TPasosGrabacionFacturador &programa)>
+    const std::function<void(TServiciosGrabacionFacturador &pasos, const TServiciosGrabacionFacturador &programa)>
         &ajustar = {},
     const TBorradorPuesto &borrador = {})
 {
@@ -260,10 +261,10 @@ inline void PuestoDeGrabacion(const QString &base, int cantidad, const QString &
     FijarEsSupervisor([] { return true; });
     UsuarioActual.IdUsuario = 7;
     UsuarioActual.Usuario = QStringLiteral("cajero");
-    const TPasosGrabacionFacturador programa = PasosGrabacionFacturador();
-    platform::ScopedFallbacks<TPasosGrabacionFacturador> pasos(PasosGrabacionFacturador());
+    const TServiciosGrabacionFacturador programa = ServiciosGrabacionFacturador();
+    platform::ScopedFallbacks<TServiciosGrabacionFacturador> pasos(ServiciosGrabacionFacturador());
     if (ajustar)
-        ajustar(PasosGrabacionFacturador(), programa);
+        ajustar(ServiciosGrabacionFacturador(), programa);
     FormulariosPtoVta formularios(30, borrador.ptoVta);
     std::vector<std::pair<const char *, const char *>> lineas;
     for (const auto &[codigo, cantidadLinea] : borrador.lineas)
@@ -326,8 +327,12 @@ inline void PuestoDeGrabacion(const QString &base, int cantidad, const QString &
                     d[k] -= antes[k];
                 d[0] -= 1; // the second SHOW STATUS itself
                 const qint64 otras = d[0] - d[1] - d[2] - d[3] - d[4] - d[5] - d[6];
-                std::printf("SENTENCIAS %lld %lld %lld %lld %lld %lld %lld %lld\nMUESTRA %d\n",
-                    d[0], d[1], d[2], d[3], d[4], d[5], d[6], otras, frm->Edicion().IdUltCompGenerado);
+                std::printf("SENTENCIAS %lld %lld %lld %lld %lld %lld %lld %lld\nMUESTRA %d\nHILO %lld\n",
+                    d[0], d[1], d[2], d[3], d[4], d[5], d[6], otras, frm->Edicion().IdUltCompGenerado,
+                    testsupport::firstValue(DtMod->MyConnection->sqlDatabase(),
+                        QStringLiteral("SELECT CONNECTION_ID()"))
+                        .value_or(0)
+                        .toLongLong());
             }
             paso = "borrado del borrador";
             if (!unBorrador)

@@ -15,13 +15,16 @@
 
 namespace pruebas {
 
-// What starting a voucher does to the screen, until that step registers itself.
-inline void iniciarComprobante(TFrmFacturador &frm)
+// A voucher started with its type only (the start's own tests cover the rest), and the open
+// window drawn and its grid prepared as the grid's entry does after the full start. Started
+// before the grid takes the focus, the window starts nothing.
+inline void iniciarComprobante(TEdicionComprobante &ed)
 {
-    AsignarTipoComprobante(frm, false);
-    frm.InicializoComp = true;
-    frm.PnlEmp->setEnabled(false);
-    frm.PreparaBotones(true);
+    AsignarTipoComprobante(ed, false);
+    ed.InicializoComp = true;
+    emit ed.PanelEmpresaHabilitado(false);
+    emit ed.PreparaBotonesPedido(true);
+    FrmFacturador->PrepararGrillaIniciada();
 }
 
 class PantallaFacturadorTest : public FacturacionArticulosTest

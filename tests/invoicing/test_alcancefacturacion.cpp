@@ -36,7 +36,7 @@ using AlcanceFacturacionTest = GrabacionFacturadorTest;
 struct NumeroYFechasDeCompra
 {
     platform::ScopedHook<bool(const QString &, QString &, QString &)> nro {
-        InterfacesFacturador().PedirNroCompLegal,
+        ServiciosFacturador().PedirNroCompLegal,
         [](const QString &, QString &nroPtoVta, QString &numero) {
             nroPtoVta = QStringLiteral("0007");
             numero = QStringLiteral("00000321");
@@ -44,7 +44,7 @@ struct NumeroYFechasDeCompra
         }
     };
     platform::ScopedHook<TModalResult(TDateTime &, TDateTime &, TDateTime &)> fechas {
-        InterfacesFacturador().PedirFechasCompra,
+        ServiciosFacturador().PedirFechasCompra,
         [](TDateTime &, TDateTime &, TDateTime &) { return TModalResult(QMessageBox::Ok); }
     };
 };

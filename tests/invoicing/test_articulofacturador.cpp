@@ -63,7 +63,7 @@ TEST_F(ArticuloFacturadorTest, BuscadorPorModo)
     qint64 elegir = 1;
     platform::ScopedHook<TModalResult(
         int, quint8, const QString &, const SetOfByte &, bool, bool, TRArticulo &)>
-        buscador(InterfacesFacturador().MostrarArticulos,
+        buscador(ServiciosFacturador().MostrarArticulos,
             [&](int orden, quint8 tipoPrecio, const QString &, const SetOfByte &tipos, bool venta,
                 bool compra, TRArticulo &art) {
                 ultima = { orden, tipoPrecio, tipos, venta, compra };
@@ -113,7 +113,7 @@ TEST_F(ArticuloFacturadorTest, CodigoDeProveedorSoloSiElFormularioLoImprime)
     EXPECT_EQ(CodigosProveedorArticulo(1), (QStringList { "TOR-1", "TOR-9" }));
     int preguntas = 0;
     platform::ScopedHook<TModalResult(qint64, QString &)> elegir(
-        InterfacesFacturador().SeleccionarCodigoProveedorArticulo, [&](qint64 id, QString &codigo) {
+        ServiciosFacturador().SeleccionarCodigoProveedorArticulo, [&](qint64 id, QString &codigo) {
             ++preguntas;
             EXPECT_EQ(id, 1);
             codigo = QStringLiteral("TOR-9");

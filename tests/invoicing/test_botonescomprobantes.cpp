@@ -192,7 +192,7 @@ TEST_F(ChequesRechazadosTest, UnRenglonPorChequeYSusLugares)
 {
     QList<QList<qint64>> excluidosPedidos;
     qint64 proximo = 11;
-    platform::ScopedHook cheques(SeleccionCheques().SeleccionarChequeEmpresa,
+    platform::ScopedHook cheques(ServiciosSeleccionCheques().SeleccionarChequeEmpresa,
         [&](qint32 idEmpresa, bool recibidos, const QList<qint64> &excluidos) {
             EXPECT_EQ(idEmpresa, 40);
             EXPECT_TRUE(recibidos);
@@ -253,7 +253,7 @@ TEST_F(ChequesRechazadosTest, UnRenglonPorChequeYSusLugares)
 TEST_F(ChequesRechazadosTest, LaGrabacionSoloCobraLosChequesQueQuedan)
 {
     QList<qint64> rechazados;
-    platform::ScopedHook almacen(AlmacenCheques().RechazarCheque,
+    platform::ScopedHook almacen(ServiciosAlmacenCheques().RechazarCheque,
         [&](const TRRechazoCheque &r) -> std::optional<TRChequeRechazado> {
             rechazados << r.IdCheque;
             return TRChequeRechazado { 'P', imp("150.25"), imp("1") };
@@ -261,7 +261,7 @@ TEST_F(ChequesRechazadosTest, LaGrabacionSoloCobraLosChequesQueQuedan)
     TFrmFacturador &f = nota();
     f.IdArtCheque = 1;
     qint64 proximo = 21;
-    platform::ScopedHook cheques(SeleccionCheques().SeleccionarChequeEmpresa,
+    platform::ScopedHook cheques(ServiciosSeleccionCheques().SeleccionarChequeEmpresa,
         [&](qint32, bool, const QList<qint64> &) {
             TChequeElegido c;
             c.IdCheque = proximo++;

@@ -196,7 +196,7 @@ TEST_F(ComplementosComprobanteTest, ChequesRechazadosDelClienteVuelvenAlClienteC
     FrmFacturador->AChequesRech[0] = 11;
     FrmFacturador->AChequesRech[5] = 12; // empty entries in between are skipped
     TAlmacenGrabador almacen;
-    platform::ScopedHook fake(AlmacenCheques().RechazarCheque,
+    platform::ScopedHook fake(ServiciosAlmacenCheques().RechazarCheque,
         [&](const TRRechazoCheque &r) { return almacen(r); });
 
     GrabarChequesRechazados(c);
@@ -226,7 +226,7 @@ TEST_F(ComplementosComprobanteTest, ChequesRechazadosDelProveedorVuelvenACartera
     TRComprobante c = borrador(F::TFNDebCompraChequesRech, 31, 450);
     FrmFacturador->AChequesRech[2] = 12;
     TAlmacenGrabador almacen;
-    platform::ScopedHook fake(AlmacenCheques().RechazarCheque,
+    platform::ScopedHook fake(ServiciosAlmacenCheques().RechazarCheque,
         [&](const TRRechazoCheque &r) { return almacen(r); });
     GrabarChequesRechazados(c);
     ASSERT_EQ(almacen.pedidos.size(), 1);
@@ -242,7 +242,7 @@ TEST_F(ComplementosComprobanteTest, ChequeDesconocidoOSinAlmacenDetieneLaGrabaci
     FrmFacturador->AChequesRech[1] = 99; // no such cheque
     TAlmacenGrabador almacen;
     {
-        platform::ScopedHook fake(AlmacenCheques().RechazarCheque,
+        platform::ScopedHook fake(ServiciosAlmacenCheques().RechazarCheque,
             [&](const TRRechazoCheque &r) { return almacen(r); });
         platform::UnitOfWork unidad(DtMod->MyConnection->sqlDatabase());
         EXPECT_THROW(GrabarChequesRechazados(c), platform::DatabaseError);
@@ -251,7 +251,7 @@ TEST_F(ComplementosComprobanteTest, ChequeDesconocidoOSinAlmacenDetieneLaGrabaci
         << "the first cheque's payment row went with the unit";
 
     // Without a cheque store the save stops with a message of its own.
-    platform::ScopedHook sinAlmacen(AlmacenCheques().RechazarCheque, {});
+    platform::ScopedHook sinAlmacen(ServiciosAlmacenCheques().RechazarCheque, {});
     try {
         GrabarChequesRechazados(c);
         ADD_FAILURE() << "sin almacén de cheques no debe grabar";

@@ -40,7 +40,7 @@ protected:
     using Dialogo = platform::ScopedHook<std::optional<TImporte>(const QString &, const TImporte &)>;
     Dialogo dialogo(std::optional<TImporte> respuesta)
     {
-        return Dialogo(InterfacesFacturador().PedirPorcentaje,
+        return Dialogo(ServiciosFacturador().PedirPorcentaje,
             [this, respuesta](const QString &titulo, const TImporte &valor) {
                 pedidos << titulo + QLatin1Char('=') + valor.toString();
                 return respuesta;
@@ -61,7 +61,7 @@ TEST_F(DescuentosFacturadorTest, DescuentoDelRenglon)
     ultimaColumna(f);
     auto hook = dialogo(imp("10"));
     MsjGuion guion;
-    EXPECT_TRUE(AplicarDescuentoItem());
+    EXPECT_TRUE(AplicarDescuentoItem(*FrmFacturador));
     EXPECT_EQ(pedidos, QStringList { QStringLiteral("% Descuento=0") });
     EXPECT_EQ(columnaRenglon(1, "PorcDescuento"), imp("10"));
     EXPECT_EQ(columnaRenglon(1, "TotalSinImpuestoIncluidoFinal"), imp("90")); // a unit
@@ -70,12 +70,12 @@ TEST_F(DescuentosFacturadorTest, DescuentoDelRenglon)
 
     // More than the whole price is refused with a message; the line keeps its discount.
     auto otro = dialogo(imp("120"));
-    EXPECT_FALSE(AplicarDescuentoItem());
+    EXPECT_FALSE(AplicarDescuentoItem(*FrmFacturador));
     EXPECT_EQ(guion.textos().size(), 1);
     EXPECT_EQ(columnaRenglon(1, "PorcDescuento"), imp("10"));
     // Cancelling the dialog changes nothing either.
     auto cancelado = dialogo(std::nullopt);
-    EXPECT_FALSE(AplicarDescuentoItem());
+    EXPECT_FALSE(AplicarDescuentoItem(*FrmFacturador));
     EXPECT_EQ(columnaRenglon(1, "PorcDescuento"), imp("10"));
 }
 
@@ -99,7 +99,7 @@ TEST_F(DescuentosFacturadorTest, DescuentoValidaAntesLaCeldaTipeada)
     f.CambioDBGrid = true;
     auto hook = dialogo(imp("10"));
     MsjGuion guion;
-    EXPECT_FALSE(AplicarDescuentoItem());
+    EXPECT_FALSE(AplicarDescuentoItem(*FrmFacturador));
     EXPECT_TRUE(pedidos.isEmpty());
     EXPECT_EQ(guion.textos(), QStringList { MensajeLimiteFacturacion(imp("1000")) });
     EXPECT_EQ(codigos(), QStringList { QStringLiteral("A1") });
@@ -145,7 +145,7 @@ TEST_F(DescuentosFacturadorTest, DescuentoRechazado)
         pedidos.clear();
         auto hook = dialogo(imp("10"));
         MsjGuion guion;
-        EXPECT_FALSE(AplicarDescuentoItem());
+        EXPECT_FALSE(AplicarDescuentoItem(*FrmFacturador));
         // "" means the dialog was reachable only through the rule under test: no dialog.
         EXPECT_TRUE(pedidos.isEmpty());
         EXPECT_EQ(columnaRenglon(1, "PorcDescuento"), TImporte());
@@ -170,13 +170,13 @@ TEST_F(DescuentosFacturadorTest, RecargoGeneralSoloSube)
     {
         MsjGuion guion;
         auto hook = dialogo(imp("5"));
-        EXPECT_FALSE(AplicarRecargoGeneral()); // permission 7 guards it too
+        EXPECT_FALSE(AplicarRecargoGeneral(*FrmFacturador)); // permission 7 guards it too
         EXPECT_TRUE(pedidos.isEmpty());
     }
     permiso(7);
     {
         auto hook = dialogo(imp("5"));
-        EXPECT_TRUE(AplicarRecargoGeneral());
+        EXPECT_TRUE(AplicarRecargoGeneral(*FrmFacturador));
     }
     EXPECT_EQ(columnaCabecera("PorcRecargo"), imp("5"));
     EXPECT_EQ(columnaRenglon(1, "ImporteNetoTotalBase"), imp("105"));
@@ -187,7 +187,7 @@ TEST_F(DescuentosFacturadorTest, RecargoGeneralSoloSube)
     pedidos.clear();
     {
         auto hook = dialogo(imp("8"));
-        EXPECT_TRUE(AplicarRecargoGeneral());
+        EXPECT_TRUE(AplicarRecargoGeneral(*FrmFacturador));
     }
     EXPECT_EQ(pedidos, QStringList { QStringLiteral("% Recargo General=5") });
     EXPECT_EQ(columnaCabecera("PorcRecargo"), imp("8"));
@@ -201,7 +201,7 @@ TEST_F(DescuentosFacturadorTest, RecargoGeneralSoloSube)
         SCOPED_TRACE(v);
         MsjGuion guion;
         auto hook = dialogo(imp(v));
-        EXPECT_FALSE(AplicarRecargoGeneral());
+        EXPECT_FALSE(AplicarRecargoGeneral(*FrmFacturador));
         EXPECT_EQ(columnaCabecera("PorcRecargo"), imp("8"));
         EXPECT_EQ(columnaCabecera("NetoTotal"), imp("216"));
         EXPECT_EQ(columnaRenglon(1, "ImporteNetoTotalBase"), imp("108"));
@@ -233,7 +233,7 @@ TEST_F(DescuentosFacturadorTest, LimiteDeFacturacion)
         f.ValorLmtMax = imp(c.limite);
         cabecera([&](platform::Query &q) { fijar(q, "TotalFinal", c.total); });
         MsjGuion guion;
-        EXPECT_EQ(VerificarLimiteFacturacion(), c.pasa);
+        EXPECT_EQ(VerificarLimiteFacturacion(*FrmFacturador), c.pasa);
         if (c.pasa)
             EXPECT_TRUE(guion.textos().isEmpty());
         else
@@ -253,7 +253,7 @@ TEST_F(DescuentosFacturadorTest, LimiteBorraSoloElRenglonQueLoSupera)
         RecalcularItems(*FrmFacturador, false);
         CalcularTotalesComprobante(*FrmFacturador);
         f.MyQCompDetTMP()->last();
-        return VerificarLimiteRenglon();
+        return VerificarLimiteRenglon(*FrmFacturador);
     };
     EXPECT_TRUE(agregar(1, "1000")); // 1210
     EXPECT_TRUE(agregar(2, "2000")); // 3630

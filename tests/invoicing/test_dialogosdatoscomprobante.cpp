@@ -92,7 +92,7 @@ protected:
                          .arg(QString::fromLatin1(columnas), idTmp()))
             .toString();
     }
-    platform::ScopedHook<TImporte(QChar)> m_valor { InterfacesFacturador().GetValorDivisa,
+    platform::ScopedHook<TImporte(QChar)> m_valor { ServiciosFacturador().GetValorDivisa,
         [](QChar d) {
             return d == u'D' ? imp("1000.5") : d == u'E' ? imp("1100") : imp("1");
         } };

@@ -6,7 +6,6 @@
 
 #include "invoicing/celdasgrilla.h"
 #include "invoicing/pantalla/entradasfacturador.h"
-#include "invoicing/pasosfacturador.h"
 #include "invoicing/pasosgrabacion.h"
 #include "tests/invoicing/grabacion_prueba.h"
 
@@ -325,7 +324,7 @@ TEST_F(EdicionTest, ElPasoDeLaPantallaEsLaGrabacionDeLaEdicion)
     platform::ScopedHook<void(const TRComprobante &, bool, bool)> impresion(
         pasos().ImprimirComprobanteFacturador, [](const TRComprobante &, bool, bool) {});
     MsjGuion guion;
-    EXPECT_TRUE(PasosFacturador().GrabarEdicionComprobante(frm))
+    EXPECT_TRUE(GrabarEdicionComprobante(frm))
         << guion.textos().join(u'\n').toStdString();
     EXPECT_EQ(entero("SELECT COUNT(*) FROM Ventas WHERE Estado = 22"), 2);
 }

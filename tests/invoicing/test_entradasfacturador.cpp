@@ -1,11 +1,12 @@
 // The entry routines of the invoicing screen: one screen at a time, modal and waiting modes,
-// vouchers stored from records, and the edit of quotes and orders.
+// vouchers stored from records, and the edit of quotes and orders, each with the program's own
+// start, copy and finishing steps on a workstation with its layouts.
 
 #include "invoicing/depositosfacturador.h"
+#include "invoicing/interfacesfacturador.h"
 #include "invoicing/pantalla/entradasfacturador.h"
-#include "invoicing/pasosfacturador.h"
 #include "session/serviciosprincipal.h"
-#include "tests/invoicing/facturacion_prueba.h"
+#include "tests/invoicing/grabacion_prueba.h"
 #include "vouchers/altacomprobantes.h"
 #include "vouchers/transferenciadepositos.h"
 
@@ -16,18 +17,61 @@ namespace {
 
 const QString kYaAbierto = QStringLiteral("Editor de Comprobantes, ya se encuentra abierto");
 
-class EntradasFacturadorTest : public FacturacionTest
+class EntradasFacturadorTest : public GrabacionFacturadorTest
 {
 protected:
-    // Starting a voucher (layout, seller, dates...) has tests of its own; here it does nothing
-    // unless a test watches it.
-    platform::ScopedHook<void(TFrmFacturador &)> m_inicio { PasosFacturador().InicComprobante,
-        [](TFrmFacturador &) {} };
-
-    // Runs `accion` inside the screen's own loop, once it is showing.
-    static void alMostrarse(std::function<void(TFrmFacturador &)> accion)
+    void sembrar() override
     {
-        QTimer::singleShot(0, [accion] {
+        GrabacionFacturadorTest::sembrar();
+        exec("UPDATE Articulos SET Descripcion = 'Del artículo', PrecioVenta1 = 50 WHERE Id_Articulo = 2");
+    }
+    void SetUp() override
+    {
+        GrabacionFacturadorTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        // The print of a stored voucher (printing has tests of its own) notes whether the screen
+        // was showing.
+        m_impresion.emplace(ServiciosGrabacionFacturador().ImprimirComprobanteFacturador,
+            [this](const TRComprobante &, bool, bool) {
+                m_seMostraba = FrmFacturador->isVisible();
+                m_conDialogos = FrmFacturador->MuestraDlgs;
+                m_express = FrmFacturador->EsExpress;
+                const QString tmp = QString::number(FrmFacturador->IdCompTmp());
+                m_cabecera = valor("SELECT CONCAT_WS('|', Id_Empresa, Id_PtoVta, Tipo, DivisaComprobante, "
+                                   "CONCEPTO, EmpresaNombre) FROM TMP_Comprobante WHERE Id_TmpComp = " + tmp)
+                                 .toString();
+                // A service's line shows the article's text as its concept.
+                m_renglones = columna("SELECT CONCAT_WS(':', Id_Articulo, CAST(Cantidad AS SIGNED), "
+                                      "IF(TRIM(IFNULL(Descripcion, '')) = '', Concepto, Descripcion)) FROM "
+                                      "TMP_ComprobanteDetalle WHERE Id_TmpComp = " + tmp + " ORDER BY NroRenglon");
+                ++m_impresos;
+            });
+    }
+    void TearDown() override
+    {
+        m_impresion.reset();
+        GrabacionFacturadorTest::TearDown();
+    }
+    std::optional<platform::ScopedHook<void(const TRComprobante &, bool, bool)>> m_impresion;
+    // What the print found: the screen showing, its dialogs on, an express voucher, the draft's
+    // header and lines.
+    bool m_seMostraba = true;
+    bool m_conDialogos = true;
+    bool m_express = false;
+    QString m_cabecera;
+    QStringList m_renglones;
+    int m_impresos = 0;
+
+    // Runs `accion` inside the screen's own loop, once it is showing (modally unless `modal` is
+    // false); the start before may spin the event loop.
+    static void alMostrarse(std::function<void(TFrmFacturador &)> accion, bool modal = true, int intentos = 500)
+    {
+        QTimer::singleShot(intentos == 500 ? 0 : 10, [accion, modal, intentos] {
+            const bool mostrando = FrmFacturador && FrmFacturador->isVisible()
+                && (!modal || FrmFacturador->windowModality() != Qt::NonModal);
+            if (!mostrando && intentos > 0)
+                return alMostrarse(accion, modal, intentos - 1);
             ASSERT_TRUE(FrmFacturador);
             accion(*FrmFacturador);
         });
@@ -75,27 +119,25 @@ TEST_F(EntradasFacturadorTest, OtraEntradaConLaPantallaAbiertaSeRechazaSinTocarN
         EXPECT_EQ(frm.IdCompTmp(), borrador);
         EXPECT_EQ(borradores(), antes);
         // The main window sees it open; its close request closes it.
-        EXPECT_TRUE(servicios::FacturadorAbierto());
+        EXPECT_TRUE(ServiciosPrincipal().FacturadorAbierto());
         esperaba = true;
         frm.IdUltCompGenerado = 77;
-        servicios::CerrarFacturador();
-    });
+        ServiciosPrincipal().CerrarFacturador();
+    }, false);
     EXPECT_EQ(AbrirFacturador(TFacturador::TFFactArticulos, id), QMessageBox::NoButton);
     EXPECT_TRUE(esperaba); // the routine returned only after the screen closed
     EXPECT_EQ(id, 77);
     EXPECT_FALSE(FrmFacturador);
-    EXPECT_FALSE(servicios::FacturadorAbierto());
+    EXPECT_FALSE(ServiciosPrincipal().FacturadorAbierto());
 }
 
 TEST_F(EntradasFacturadorTest, MovimientoDeStockEsModalYDevuelveSuResultado)
 {
-    int inicios = 0;
-    platform::ScopedHook<void(TFrmFacturador &)> inic(
-        PasosFacturador().InicComprobante, [&](TFrmFacturador &frm) {
-            ++inicios;
-            frm.InicializoComp = true;
-        });
-    alMostrarse([](TFrmFacturador &frm) {
+    MsjGuion guion; // the notices of the start (no deposits yet...)
+    bool iniciado = false;
+    alMostrarse([&iniciado](TFrmFacturador &frm) {
+        // Started before it shows.
+        iniciado = frm.InicializoComp;
         EXPECT_TRUE(frm.isModal());
         EXPECT_TRUE(frm.EsMovIntStk);
         EXPECT_EQ(frm.windowTitle(), QStringLiteral("Movimiento Interno de Stock"));
@@ -103,7 +145,7 @@ TEST_F(EntradasFacturadorTest, MovimientoDeStockEsModalYDevuelveSuResultado)
     });
     qint32 id = -1;
     EXPECT_EQ(AbrirFacturador(TFacturador::TFIngresoStock, id), QMessageBox::Ok);
-    EXPECT_EQ(inicios, 1);
+    EXPECT_TRUE(iniciado);
     EXPECT_EQ(id, 0);
 
     // The express sales order is modal as well and answers the stored voucher.
@@ -119,8 +161,6 @@ TEST_F(EntradasFacturadorTest, MovimientoDeStockEsModalYDevuelveSuResultado)
 
 TEST_F(EntradasFacturadorTest, LaTransferenciaAbreElEgresoDeStockConLosDepositosForzados)
 {
-    platform::ScopedHook<void(TFrmFacturador &)> inic(
-        PasosFacturador().InicComprobante, [](TFrmFacturador &frm) { frm.InicializoComp = true; });
     TServiciosTransferenciaDepositos &t = ServiciosTransferenciaDepositos();
     t.FijarDepositosForzados(0, 3);
     alMostrarse([](TFrmFacturador &frm) {
@@ -140,47 +180,28 @@ TEST_F(EntradasFacturadorTest, LaTransferenciaAbreElEgresoDeStockConLosDepositos
 TEST_F(EntradasFacturadorTest, FacturarDirectoSinRenglonesNoCreaPantalla)
 {
     const qint64 antes = borradores();
-    bool creada = false;
-    platform::ScopedHook<void(TFrmFacturador &)> terminar(
-        PasosFacturador().TerminarComprobante, [&](TFrmFacturador &) { creada = true; });
     qint32 id = -1;
     MsjGuion guion;
     EXPECT_FALSE(FacturarComprobanteDirecto(
         TFacturador::TFFactConcepto, TRComprobante(), TARCompDetalle {}, id, {}, true));
     EXPECT_EQ(id, 0);
-    EXPECT_FALSE(creada);
+    EXPECT_EQ(filas("Facturas"), 0);
     EXPECT_EQ(borradores(), antes);
     EXPECT_TRUE(guion.pedidos().empty());
 }
 
 TEST_F(EntradasFacturadorTest, FacturarDirectoArmaLosRenglonesYTermina)
 {
-    platform::ScopedHook<void(TFrmFacturador &, qint32)> articulo(
-        PasosFacturador().AgregarRenglonArticulo, [](TFrmFacturador &frm, qint32 idArticulo) {
-            platform::Query &d = *frm.MyQCompDetTMP();
-            d.append();
-            d.fieldByName(QStringLiteral("Id_TmpComp")).setAsInteger(frm.IdCompTmp());
-            d.fieldByName(QStringLiteral("NroRenglon")).setAsInteger(d.recordCount());
-            d.fieldByName(QStringLiteral("Id_Articulo")).setAsInteger(idArticulo);
-            d.fieldByName(QStringLiteral("Descripcion")).setAsString(QStringLiteral("Del artículo"));
-            d.fieldByName(QStringLiteral("Id_TasaIva")).setAsInteger(5);
-            d.fieldByName(QStringLiteral("PorcGravadoIVA")).setAsDecimal(QStringLiteral("100"));
-            d.fieldByName(QStringLiteral("Piezas")).setAsDecimal(QStringLiteral("1"));
-        });
-    QStringList descripciones;
-    TImporte total;
-    bool mostraba = true;
-    platform::ScopedHook<void(TFrmFacturador &)> terminar(
-        PasosFacturador().TerminarComprobante, [&](TFrmFacturador &frm) {
-            mostraba = frm.isVisible() || !frm.EsExpress || frm.MuestraDlgs;
-            descripciones = columna("SELECT Descripcion FROM TMP_ComprobanteDetalle WHERE "
-                                    "Id_TmpComp = " + QString::number(frm.IdCompTmp())
-                + " ORDER BY NroRenglon");
-            total = ImporteCampo(frm.MyQCompTMP()->fieldByName(QStringLiteral("TotalFinal")));
-            frm.IdUltCompGenerado = 123;
-        });
+    // The lines take the article's own data; the first keeps the description it was given.
+    // The service invoice prints on the concept layout of its type.
+    FormulariosPtoVta formularios;
+    for (int tipo = 1; tipo < 256; ++tipo)
+        if (TiposImprimibles.contiene(quint8(tipo)))
+            QFile::copy(formularios.puesto.archivo(QStringLiteral("tipo%1.frm").arg(tipo)),
+                formularios.puesto.archivo(QStringLiteral("tipo%1_Cpto.frm").arg(tipo)));
     TRComprobante comp;
-    comp.IdEmpresa = 77;
+    comp.IdEmpresa = 77; // no such company: a final consumer
+    comp.IdPtoVta = 1;
     comp.Concepto = QStringLiteral("Abono de marzo");
     TARCompDetalle lineas {};
     lineas[0].IdArticulo = 1;
@@ -195,66 +216,69 @@ TEST_F(EntradasFacturadorTest, FacturarDirectoArmaLosRenglonesYTermina)
     qint32 id = -1;
     MsjGuion guion;
     EXPECT_TRUE(FacturarComprobanteDirecto(
-        TFacturador::TFFactConcepto, comp, lineas, id, QStringLiteral("nota"), false));
-    EXPECT_EQ(id, 123);
-    EXPECT_FALSE(mostraba);
-    EXPECT_EQ(descripciones, (QStringList { QStringLiteral("Servicio especial"),
-                                 QStringLiteral("Del artículo") }));
+        TFacturador::TFFactConcepto, comp, lineas, id, QStringLiteral("nota"), false))
+        << guion.textos().join(u'\n').toStdString();
+    ASSERT_NE(id, 0);
+    EXPECT_EQ(entero("SELECT MAX(Id_Comprobante) FROM Facturas"), id);
+    // A service's line shows the article's text as its concept.
+    EXPECT_EQ(columna("SELECT CONCAT_WS(':', Id_Articulo, CAST(Cantidad AS SIGNED), IF(TRIM(IFNULL(Descripcion, "
+                      "'')) = '', Concepto, Descripcion)) FROM CompDetallesCalc WHERE Id_Comp = "
+            + QString::number(id) + " ORDER BY NroRenglon"),
+        (QStringList { QStringLiteral("1:2:Servicio especial"), QStringLiteral("2:1:Del artículo") }));
     // A final consumer sees prices with VAT: 2 x 121 + 60.5.
-    EXPECT_EQ(total, imp("302.5"));
+    EXPECT_EQ(importe("SELECT Total FROM Facturas WHERE Id_Comprobante = " + QString::number(id)), imp("302.5"));
     EXPECT_FALSE(FrmFacturador);
 }
 
 TEST_F(EntradasFacturadorTest, ConComprobanteCopiaLaCabeceraYTerminaSinMostrarse)
 {
-    QStringList pasos;
-    TPasosFacturador &p = PasosFacturador();
-    const auto anotar = [&](const char *paso) {
-        return [&pasos, paso](TFrmFacturador &) { pasos << QString::fromLatin1(paso); };
-    };
-    const auto anotarId = [&](const char *paso) {
-        return [&pasos, paso](TFrmFacturador &, qint32 id) {
-            pasos << QStringLiteral("%1 %2").arg(QString::fromLatin1(paso)).arg(id);
-        };
-    };
-    platform::ScopedHook<void(TFrmFacturador &)> h1(p.InicComprobante, anotar("inicio"));
-    platform::ScopedHook<void(TFrmFacturador &, qint32)> h2(
-        p.CopiarComprobanteSimilar, anotarId("similar"));
-    platform::ScopedHook<void(TFrmFacturador &, qint32)> h3(p.CopiarComprobanteATmp, anotarId("base"));
-    platform::ScopedHook<void(TFrmFacturador &)> h4(p.AsignarPercepciones, anotar("percepciones"));
-    platform::ScopedHook<void(TFrmFacturador &)> h5(p.InicializarPendientesTmp, anotar("pendientes"));
-    QString cabeceraAlTerminar;
-    platform::ScopedHook<void(TFrmFacturador &)> h6(p.TerminarComprobante, [&](TFrmFacturador &frm) {
-        pasos << QStringLiteral("terminar");
-        EXPECT_FALSE(frm.isVisible());
-        EXPECT_TRUE(frm.EsExpress);
-        EXPECT_EQ(frm.IdPtoVtaDef, 3);
-        cabeceraAlTerminar = testsupport::firstText(db(),
-            "SELECT CONCAT_WS('|', Id_Empresa, Id_PtoVta, Tipo, DivisaComprobante, CONCEPTO, "
-            "EmpresaNombre) FROM TMP_Comprobante WHERE Id_TmpComp = "
-                + QString::number(frm.IdCompTmp()));
-        frm.IdUltCompGenerado = 55;
-    });
+    // An order of two screws, stored from the screen.
+    comprobante(TFacturador::TFNPedidoArticulos, "C40", { { "A1", "2" } });
+    {
+        MsjGuion guion;
+        ASSERT_TRUE(GrabarComprobanteFacturador(FrmFacturador->Edicion())) << guion.textos().join(u'\n').toStdString();
+    }
+    cerrar();
+    const qint32 pedido = qint32(entero("SELECT Id_Comprobante FROM Facturas"));
     TRComprobante comp;
-    comp.IdComprobante = 900;
-    comp.IdEmpresa = 77;
+    comp.IdComprobante = pedido;
+    comp.IdEmpresa = 40;
     comp.IdSucursal = 1;
-    comp.IdPtoVta = 3;
+    comp.IdPtoVta = 1;
     comp.TipoComprobante = 6;
     comp.Divisa = 'P';
     comp.Concepto = QStringLiteral("Pedido de marzo");
     comp.NombreEmpresa = QStringLiteral("Ñandú SRL");
+    // As the base of a new voucher: started, the stored lines copied, finished without showing.
     qint32 id = -1;
-    EXPECT_EQ(AbrirFacturadorConComprobante(comp, false, false, id), QMessageBox::NoButton);
-    EXPECT_EQ(id, 55);
-    EXPECT_EQ(pasos, (QStringList { QStringLiteral("inicio"), QStringLiteral("base 900"),
-                         QStringLiteral("terminar") }));
-    EXPECT_EQ(cabeceraAlTerminar, QStringLiteral("77|3|6|P|Pedido de marzo|Ñandú SRL"));
+    {
+        MsjGuion guion;
+        EXPECT_EQ(AbrirFacturadorConComprobante(comp, false, false, id), QMessageBox::NoButton);
+        ASSERT_NE(id, 0) << guion.textos().join(u'\n').toStdString();
+    }
+    EXPECT_NE(id, pedido);
+    EXPECT_EQ(m_impresos, 1);
+    EXPECT_FALSE(m_seMostraba);
+    EXPECT_TRUE(m_express);
+    // The header given, the type the start chose for the screen's mode (an invoice), the
+    // concept the base voucher brought (none).
+    EXPECT_EQ(m_cabecera, QStringLiteral("40|1|12|P|Ñandú SRL"));
+    EXPECT_EQ(m_renglones, QStringList { QStringLiteral("1:2:Tornillo") });
+    EXPECT_EQ(entero("SELECT TipoComprobante FROM Facturas WHERE Id_Comprobante = " + QString::number(id)), 12);
 
-    pasos.clear();
-    EXPECT_EQ(AbrirFacturadorConComprobante(comp, true, false, id), QMessageBox::NoButton);
-    EXPECT_EQ(pasos, (QStringList { QStringLiteral("similar 900"), QStringLiteral("percepciones"),
-                         QStringLiteral("pendientes"), QStringLiteral("terminar") }));
+    // As a similar voucher: the lines copied with their pending quantities, finished too.
+    m_seMostraba = true;
+    qint32 similar = -1;
+    {
+        MsjGuion guion;
+        EXPECT_EQ(AbrirFacturadorConComprobante(comp, true, false, similar), QMessageBox::NoButton);
+        ASSERT_NE(similar, 0) << guion.textos().join(u'\n').toStdString();
+    }
+    EXPECT_NE(similar, id);
+    EXPECT_EQ(m_impresos, 2);
+    EXPECT_FALSE(m_seMostraba);
+    EXPECT_EQ(m_cabecera.section(u'|', 0, 1), QStringLiteral("40|1"));
+    EXPECT_EQ(m_renglones, QStringList { QStringLiteral("1:2:Tornillo") });
     EXPECT_FALSE(FrmFacturador);
 }
 
@@ -269,23 +293,30 @@ TEST_F(EntradasFacturadorTest, EditarPresupuestoPedidoSoloPresupuestosYPedidos)
                                                      "Pedidos") }));
         EXPECT_FALSE(FrmFacturador);
     }
-    platform::ScopedHook<void(TFrmFacturador &, qint32)> copiar(
-        PasosFacturador().CopiarComprobanteParaEditar, [this](TFrmFacturador &frm, qint32) {
-            exec("INSERT INTO TMP_ComprobanteDetalle (Id_TmpComp, NroRenglon, Cantidad) VALUES ("
-                + QString::number(frm.IdCompTmp()) + ", 1, 5)");
-        });
+    // The start's question: no seller.
+    platform::ScopedHook<TModalResult(TREmpresa &)> vendedor(
+        ServiciosFacturador().ElegirVendedor, [](TREmpresa &) { return TModalResult(QMessageBox::Cancel); });
     struct Caso
     {
         quint8 tipo;
         TFacturador modo;
     };
+    // The purchase ones (orders 10, quotes 95) ask the supplier's number on their start; they
+    // are left to the start's own tests.
     for (const Caso &c : { Caso { 6, TFacturador::TFNPedidoArticulos },
-             Caso { 22, TFacturador::TFPresupuestoArticulos },
-             Caso { 10, TFacturador::TFNOrdenCompraArticulos },
-             Caso { 95, TFacturador::TFPresupuestoCompraArticulos } }) {
+             Caso { 22, TFacturador::TFPresupuestoArticulos } }) {
+        SCOPED_TRACE(int(c.tipo));
         const qint32 idComp = guardarComprobante(c.tipo);
+        MsjGuion guion; // the notices of the start
+        // Its one line, of five units, comes into the draft to be edited.
+        exec("INSERT INTO Ventas (Id_Comprobante, Id_Articulo, Estado) VALUES (" + QString::number(idComp)
+            + ", 1, 8)");
+        exec("INSERT INTO CompDetallesCalc (Id_Comp, Id_CompDetalle, Tipo, NroRenglon, Id_Articulo, "
+             "Descripcion, Cantidad, CantTotal, Entregado, Pendiente, AfectaStock, PrecioBase, Id_TasaIVA, "
+             "PorcGravadoIVA, PorcAlicuotaIVA, Estado) VALUES (" + QString::number(idComp) + ", LAST_INSERT_ID(), "
+            + QString::number(c.tipo) + ", 1, 1, 'Tornillo', 5, 5, 0, 5, 0, 100, 5, 100, 21, 8)");
         alMostrarse([&](TFrmFacturador &frm) {
-            EXPECT_EQ(frm.TipoFacturador, c.modo) << int(c.tipo);
+            EXPECT_EQ(frm.TipoFacturador, c.modo) << int(c.tipo) << guion.textos().join(u'\n').toStdString();
             EXPECT_TRUE(frm.EsEdit);
             EXPECT_EQ(frm.IdCompEdit, idComp);
             EXPECT_TRUE(frm.isModal());
@@ -301,35 +332,31 @@ TEST_F(EntradasFacturadorTest, EditarPresupuestoPedidoSoloPresupuestosYPedidos)
 
 TEST_F(EntradasFacturadorTest, CompraExpressReiniciaConNumeroRepetidoYGuardaLaSiguiente)
 {
-    guardarComprobante(12, 77); // 0001-00000042 of supplier 77
-    TPasosFacturador &p = PasosFacturador();
+    guardarComprobante(12, 43); // 0001-00000042 of supplier P43
     int proveedores = 0, renglones = 0;
-    QStringList terminados;
-    platform::ScopedHook<bool(TREmpresa &)> h1(p.ElegirProveedor, [&](TREmpresa &e) {
-        e.IdEmpresa = 77;
+    TServiciosFacturador &i = ServiciosFacturador();
+    platform::ScopedHook<bool(TREmpresa &)> h1(i.ElegirProveedor, [&](TREmpresa &e) {
+        e.IdEmpresa = 43;
         return ++proveedores <= 3;
     });
-    platform::ScopedHook<quint8()> h2(p.ElegirTipoCompra, [] { return quint8(12); });
+    platform::ScopedHook<quint8()> h2(i.ElegirTipoCompra, [] { return quint8(12); });
+    // The supplier's number as the start asks it, then its dates as proposed.
     QStringList numeros { QStringLiteral("00000042"), QStringLiteral("00000043"),
         QStringLiteral("00000044") };
-    platform::ScopedHook<void(TFrmFacturador &)> h3(p.InicComprobante, [&](TFrmFacturador &frm) {
-        platform::Query &q = *frm.MyQCompTMP();
-        q.edit();
-        q.fieldByName(QStringLiteral("NroPtoVta")).setAsString(QStringLiteral("0001"));
-        q.fieldByName(QStringLiteral("Numero")).setAsString(numeros.takeFirst());
-        q.post();
-    });
-    platform::ScopedHook<bool(TRCompDetalle &)> h4(p.EditarRenglonComprobante, [&](TRCompDetalle &d) {
+    platform::ScopedHook<bool(const QString &, QString &, QString &)> h3(
+        i.PedirNroCompLegal, [&](const QString &, QString &nroPtoVta, QString &numero) {
+            nroPtoVta = QStringLiteral("0001");
+            numero = numeros.takeFirst();
+            return true;
+        });
+    platform::ScopedHook<TModalResult(TDateTime &, TDateTime &, TDateTime &)> h4(
+        i.PedirFechasCompra, [](TDateTime &, TDateTime &, TDateTime &) { return TModalResult(QMessageBox::Ok); });
+    platform::ScopedHook<bool(TRCompDetalle &)> h5(i.EditarRenglonComprobante, [&](TRCompDetalle &d) {
         ++renglones;
         d.IdArticulo = 9;
         d.Cantidad = 2;
         d.Precio = 10;
         return true;
-    });
-    platform::ScopedHook<void(TFrmFacturador &)> h5(p.TerminarComprobante, [&](TFrmFacturador &frm) {
-        EXPECT_FALSE(frm.isVisible());
-        terminados << frm.MyQCompTMP()->fieldByName(QStringLiteral("Numero")).asString() + "="
-                + frm.MyQCompTMP()->fieldByName(QStringLiteral("TotalFinal")).asString();
     });
     MsjGuion guion;
     guion.responderSi().responderNo();
@@ -337,10 +364,12 @@ TEST_F(EntradasFacturadorTest, CompraExpressReiniciaConNumeroRepetidoYGuardaLaSi
     // The repeated number asked no line; the next two were stored, then the user stopped.
     EXPECT_EQ(renglones, 2);
     // Two units at 10 net with the default 21 % VAT of a line without a stored article.
-    EXPECT_EQ(terminados, (QStringList { QStringLiteral("00000043=24.200000000"),
-                              QStringLiteral("00000044=24.200000000") }));
-    EXPECT_EQ(guion.textos(), (QStringList { QStringLiteral("Ingresa otro comprobante?."),
-                                  QStringLiteral("Ingresa otro comprobante?.") }));
+    EXPECT_EQ(columna("SELECT CONCAT(NroComprobante, '=', Total) FROM Facturas WHERE TipoComprobante = 12 AND "
+                      "Id_Comprobante > (SELECT MIN(Id_Comprobante) FROM Facturas) ORDER BY NroComprobante"),
+        (QStringList { QStringLiteral("43=24.200000000"), QStringLiteral("44=24.200000000") }))
+        << guion.textos().join(u'\n').toStdString();
+    EXPECT_EQ(guion.textos().filter(QStringLiteral("Ingresa otro")),
+        (QStringList { QStringLiteral("Ingresa otro comprobante?."), QStringLiteral("Ingresa otro comprobante?.") }));
     EXPECT_EQ(proveedores, 3);
     EXPECT_EQ(entero("SELECT COUNT(*) FROM TMP_Comprobante WHERE Tipo = 12"), 0);
     EXPECT_FALSE(FrmFacturador);

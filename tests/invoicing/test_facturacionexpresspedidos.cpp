@@ -3,7 +3,6 @@
 
 #include "invoicing/pantalla/facturacionexpresspedidos.h"
 
-#include "invoicing/pasosfacturador.h"
 #include "session/comandosmenu.h"
 #include "tests/foundation/dialogos_prueba.h"
 #include "tests/invoicing/grabacion_prueba.h"
@@ -62,40 +61,47 @@ protected:
     }
 };
 
-// Yes to the question: the order opens on the screen at the chosen point of sale and is finished
-// at once; the user is told what was made; the loop asks again until the picker is left. No to
-// the question ends it with nothing opened.
+// No to the question ends it with nothing opened. Yes: the order opens on the screen at the
+// chosen point of sale and is finished at once; the user is told what was made; the loop asks
+// again until the picker is left.
 TEST_F(FacturacionExpressTest, CadaPedidoElegidoSeTerminaEnElPuntoDeVentaElegido)
 {
     const qint32 pedido = pedidoGuardado();
     const QString nombre = GetNombreYNroComprobante(pedido);
-    std::vector<std::pair<qint64, qint64>> terminados; // (invoice type, point of sale)
-    platform::ScopedHook<void(TFrmFacturador &)> terminar(
-        PasosFacturador().TerminarComprobante, [&](TFrmFacturador &frm) {
-            const platform::Query &cab = *frm.MyQCompTMP();
-            terminados.emplace_back(cab.fieldByName(QStringLiteral("Tipo")).asInteger(),
-                cab.fieldByName(QStringLiteral("Id_PtoVta")).asInteger());
-            EXPECT_TRUE(frm.EsExpress);
-            frm.IdUltCompGenerado = pedido;
-        });
+    // The print (the end-to-end test below prints) notes the screen was not showing.
+    bool seMostraba = false;
+    platform::ScopedHook<void(const TRComprobante &, bool, bool)> impresion(
+        ServiciosGrabacionFacturador().ImprimirComprobanteFacturador,
+        [&](const TRComprobante &, bool, bool) { seMostraba = seMostraba || FrmFacturador->isVisible(); });
+    const auto facturas = [this, pedido] {
+        return columna("SELECT CONCAT_WS('|', Id_Comprobante, TipoComprobante, Id_PtoVta) FROM Facturas "
+                       "WHERE Id_Comprobante <> " + QString::number(pedido) + " ORDER BY 1");
+    };
+    {
+        MsjGuion guion;
+        guion.responderNo();
+        elegirYLuegoSalir(false);
+        FacturacionExpressPedidos();
+        EXPECT_TRUE(facturas().isEmpty());
+        EXPECT_EQ(guion.textos().size(), 1);
+    }
     {
         MsjGuion guion;
         guion.responderSi();
         elegirYLuegoSalir(true);
         FacturacionExpressPedidos();
         EXPECT_EQ(FrmFacturador, nullptr);
-        EXPECT_EQ(terminados, (std::vector<std::pair<qint64, qint64>> { { 12, 1 } }));
-        EXPECT_EQ(guion.textos(),
-            QStringList({ QStringLiteral("Seguro de facturar el ") + nombre + QStringLiteral(" ?."),
-                QStringLiteral("Se ha generado la ") + nombre + QStringLiteral(" correctamente.") }));
-    }
-    {
-        MsjGuion guion;
-        guion.responderNo();
-        elegirYLuegoSalir(false);
-        FacturacionExpressPedidos();
-        EXPECT_EQ(terminados.size(), 1u);
-        EXPECT_EQ(guion.textos().size(), 1);
+        EXPECT_FALSE(seMostraba);
+        // Finished at once as an invoice at the chosen point of sale.
+        const QStringList hechas = facturas();
+        ASSERT_EQ(hechas.size(), 1) << guion.textos().join(u'\n').toStdString();
+        const qint32 factura = hechas.first().section(u'|', 0, 0).toInt();
+        EXPECT_EQ(hechas.first().section(u'|', 1), QStringLiteral("12|1"));
+        const QStringList textos = guion.textos();
+        ASSERT_FALSE(textos.isEmpty());
+        EXPECT_EQ(textos.first(), QStringLiteral("Seguro de facturar el ") + nombre + QStringLiteral(" ?."));
+        EXPECT_EQ(textos.last(),
+            QStringLiteral("Se ha generado la ") + GetNombreYNroComprobante(factura) + QStringLiteral(" correctamente."));
     }
 }
 

@@ -4,7 +4,6 @@
 #include "articles/dtmodarticulos.h"
 #include "invoicing/empresaborrador.h"
 #include "invoicing/interfacesfacturador.h"
-#include "invoicing/pasosfacturador.h"
 #include "invoicing/percepcionesfacturador.h"
 #include "invoicing/renglonarticulo.h"
 #include "invoicing/tipocomprobantefacturador.h"
@@ -46,7 +45,7 @@ protected:
     TFrmFacturador &conEmpresa(TFacturador modo, qint32 idEmpresa)
     {
         TFrmFacturador &frm = abrir(modo);
-        PasosFacturador().CargarEmpresaEnCompTMP(frm, idEmpresa);
+        CargarEmpresaEnCompTMP(frm, idEmpresa);
         return frm;
     }
     TImporte importeRenglon(const char *campo, int nro = 1)
@@ -107,7 +106,7 @@ TEST_F(FacturadorClienteTest, TipoYPuntoDeVentaDelBorrador)
     int modelo = 101;
     bool inicia = true;
     platform::ScopedHook<bool(qint64, int &)> fiscal(
-        InterfacesFacturador().InicializarImpFiscalModelo, [&](qint64 pv, int &m) {
+        ServiciosFacturador().InicializarImpFiscalModelo, [&](qint64 pv, int &m) {
             EXPECT_EQ(pv, 2);
             m = modelo;
             return inicia;
@@ -132,7 +131,7 @@ TEST_F(FacturadorClienteTest, PuntoDeVentaPreguntadoUnaSolaVez)
     TFrmFacturador &frm = conEmpresa(TFacturador::TFFactArticulos, 40);
     int preguntas = 0;
     platform::ScopedHook<bool(quint16 &)> elegir(
-        InterfacesFacturador().ElegirPuntoDeVenta, [&](quint16 &id) {
+        ServiciosFacturador().ElegirPuntoDeVenta, [&](quint16 &id) {
             ++preguntas;
             id = 3;
             return true;
@@ -188,7 +187,7 @@ TEST_F(FacturadorClienteTest, PercepcionesAlBorrador)
     AsignarTipoComprobante(frm, false);
     QStringList titulos;
     platform::ScopedHook<std::optional<TImporte>(const QString &, const TImporte &)> pedir(
-        InterfacesFacturador().PedirPorcentaje, [&](const QString &t, const TImporte &v) {
+        ServiciosFacturador().PedirPorcentaje, [&](const QString &t, const TImporte &v) {
             titulos << t;
             return std::optional<TImporte>(v + imp("1"));
         });
@@ -218,10 +217,9 @@ TEST_F(FacturadorClienteTest, ArticuloAlRenglon)
     cabecera([](platform::Query &q) {
         q.fieldByName(QStringLiteral("DivisaComprobante")).setAsString(QStringLiteral("P"));
     });
-    TPasosFacturador &p = PasosFacturador();
 
     // A line without a stored article: the defaults.
-    p.AgregarRenglonArticulo(frm, 0);
+    AgregarRenglonArticulo(frm, 0);
     FrmFacturador->MyQCompDetTMP()->post();
     EXPECT_EQ(importeRenglon("Cantidad"), imp("1"));
     EXPECT_EQ(textoRenglon("Id_TasaIva"), QStringLiteral("5"));
@@ -232,7 +230,7 @@ TEST_F(FacturadorClienteTest, ArticuloAlRenglon)
     EXPECT_EQ(textoRenglon("Tipo"), QStringLiteral("12"));
 
     // The customer's 10 % surcharge on list 2.
-    p.AgregarRenglonArticulo(frm, 1);
+    AgregarRenglonArticulo(frm, 1);
     FrmFacturador->MyQCompDetTMP()->post();
     EXPECT_EQ(importeRenglon("PrecioOriginalArticulo", 2), imp("100"));
     EXPECT_EQ(importeRenglon("PrecioBase", 2), imp("110"));
@@ -242,14 +240,14 @@ TEST_F(FacturadorClienteTest, ArticuloAlRenglon)
     EXPECT_EQ(importeRenglon("CostoNeto", 2), imp("60"));
 
     // Dollars on a peso voucher, surcharge included.
-    p.AgregarRenglonArticulo(frm, 2);
+    AgregarRenglonArticulo(frm, 2);
     FrmFacturador->MyQCompDetTMP()->post();
     EXPECT_EQ(importeRenglon("CotizacionDivisa", 3), imp("1000"));
     EXPECT_EQ(importeRenglon("PrecioBase", 3), imp("2750"));
     EXPECT_EQ(textoRenglon("CodigoExtensoArticulo", 3), QStringLiteral("7790001"));
 
     // A descriptive article carries no amount.
-    p.AgregarRenglonArticulo(frm, 3);
+    AgregarRenglonArticulo(frm, 3);
     FrmFacturador->MyQCompDetTMP()->post();
     EXPECT_EQ(textoRenglon("NOFACTURAR", 4), QStringLiteral("1"));
     EXPECT_EQ(importeRenglon("PrecioBase", 4), TImporte());

@@ -61,12 +61,12 @@ protected:
         GrabacionFacturadorTest::SetUp();
         if (HasFatalFailure())
             return;
-        m_nro.emplace(InterfacesFacturador().PedirNroCompLegal, [](const QString &, QString &pv, QString &nro) {
+        m_nro.emplace(ServiciosFacturador().PedirNroCompLegal, [](const QString &, QString &pv, QString &nro) {
             pv = QStringLiteral("0007");
             nro = QStringLiteral("123");
             return true;
         });
-        m_fechas.emplace(InterfacesFacturador().PedirFechasCompra, [](TDateTime &f, TDateTime &l, TDateTime &v) {
+        m_fechas.emplace(ServiciosFacturador().PedirFechasCompra, [](TDateTime &f, TDateTime &l, TDateTime &v) {
             f = l = v = QDateAFecha(QDate::currentDate());
             return TModalResult(QMessageBox::Ok);
         });
@@ -312,7 +312,7 @@ TEST_F(VerificadorDialogoTest, LosBotonesConstatanEscaneanCambianFechasYPuntoDeV
     });
     const TDateTime nueva = QDateAFecha(QDate(2026, 3, 4));
     platform::ScopedHook<TModalResult(TDateTime &, TDateTime &, TDateTime &)> fechas(
-        InterfacesFacturador().PedirFechasCompra, [&](TDateTime &f, TDateTime &l, TDateTime &v) {
+        ServiciosFacturador().PedirFechasCompra, [&](TDateTime &f, TDateTime &l, TDateTime &v) {
             f = l = v = nueva;
             return TModalResult(QMessageBox::Ok);
         });

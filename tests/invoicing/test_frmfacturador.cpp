@@ -8,13 +8,12 @@
 #include "invoicing/disenofacturador.h"
 #include "invoicing/pantalla/entradasfacturador.h"
 #include "invoicing/pantalla/grillarenglones.h"
-#include "invoicing/pasosfacturador.h"
 #include "invoicing/tipocomprobantefacturador.h"
 #include "platform/gradientpanel.h"
 #include "session/comandosmenu.h"
 #include "tests/foundation/dialogos_prueba.h"
 #include "tests/invoicing/facturacion_prueba.h"
-#include "tests/invoicing/pantalla_prueba.h"
+#include "tests/invoicing/grabacion_prueba.h"
 #include "vouchers/altacomprobantes.h"
 
 #include <QApplication>
@@ -164,9 +163,9 @@ TEST_F(FrmFacturadorTest, BotonesDeComprobantesPendientesConSusCantidades)
         guardarComprobante(25, 8);
     guardarComprobante(25, 9); // already invoiced
     guardarComprobante(22, 8);
-    platform::ScopedHook<void(TFrmFacturador &)> inic(PasosFacturador().InicComprobante, iniciarComprobante);
     TFrmFacturador &frm = mostrar(TFacturador::TFFactArticulos);
     Completar(frm.DBEditCodigoEmp, QStringLiteral("C40"));
+    iniciarComprobante(frm.Edicion());
     frm.DBGrdFact->setFocus();
     ASSERT_TRUE(frm.InicializoComp);
     EXPECT_EQ(frm.ImagenTipoMostrada(), QStringLiteral("ImgFactA"));
@@ -185,6 +184,7 @@ TEST_F(FrmFacturadorTest, BotonesDeComprobantesPendientesConSusCantidades)
     // A quote offers no delivery notes.
     TFrmFacturador &presup = mostrar(TFacturador::TFPresupuestoArticulos);
     Completar(presup.DBEditCodigoEmp, QStringLiteral("C40"));
+    iniciarComprobante(presup.Edicion());
     presup.DBGrdFact->setFocus();
     EXPECT_FALSE(presup.cxBtnRemitos->isVisible());
     EXPECT_FALSE(presup.cxBtnPresup->isVisible());
@@ -318,8 +318,8 @@ TEST_F(FrmFacturadorTest, ConsumidorFinalSinEmpresa)
     Completar(frm.DBEditNombreEmp, QStringLiteral("Juan Pérez"));
     EXPECT_EQ(textoCabecera("EmpresaNombre"), QStringLiteral("Juan Pérez"));
 
-    // The grid starts the voucher for a customer without company.
-    platform::ScopedHook<void(TFrmFacturador &)> inic(PasosFacturador().InicComprobante, iniciarComprobante);
+    // The voucher starts for a customer without company.
+    iniciarComprobante(frm.Edicion());
     frm.DBGrdFact->setFocus();
     EXPECT_TRUE(frm.InicializoComp);
     EXPECT_EQ(textoCabecera("Id_Empresa"), QStringLiteral("0"));
@@ -328,7 +328,6 @@ TEST_F(FrmFacturadorTest, ConsumidorFinalSinEmpresa)
 
 TEST_F(FrmFacturadorTest, UnaCompraPideLaEmpresaAntesDeLaGrilla)
 {
-    platform::ScopedHook<void(TFrmFacturador &)> inic(PasosFacturador().InicComprobante, iniciarComprobante);
     TFrmFacturador &frm = mostrar(TFacturador::TFFCompraArticulos);
     MsjGuion guion;
     frm.DBGrdFact->setFocus();
@@ -339,9 +338,9 @@ TEST_F(FrmFacturadorTest, UnaCompraPideLaEmpresaAntesDeLaGrilla)
 
 TEST_F(FrmFacturadorTest, CodigoLibreConLaSucursalQueLoPermite)
 {
-    platform::ScopedHook<void(TFrmFacturador &)> inic(PasosFacturador().InicComprobante, iniciarComprobante);
     TFrmFacturador &frm = mostrar(TFacturador::TFFactArticulos);
     Completar(frm.DBEditCodigoEmp, QStringLiteral("C40"));
+    iniciarComprobante(frm.Edicion());
     MsjGuion guion;
     teclearCelda(frm, QStringLiteral("CodigoArticulo"), QStringLiteral("LIBRE-1"));
     EXPECT_TRUE(guion.textos().isEmpty());
@@ -354,10 +353,10 @@ TEST_F(FrmFacturadorTest, CodigosDeArticuloEnLaGrilla)
 {
     exec("UPDATE Sucursales SET PermiteFacturarSinCodigo = 0 WHERE Id_Sucursal = 1");
     ASSERT_TRUE(PosicionarSucursal(1));
-    platform::ScopedHook<void(TFrmFacturador &)> inic(PasosFacturador().InicComprobante, iniciarComprobante);
     TFrmFacturador &frm = mostrar(TFacturador::TFFactArticulos);
     frm.resize(1000, 640);
     Completar(frm.DBEditCodigoEmp, QStringLiteral("C40"));
+    iniciarComprobante(frm.Edicion());
     frm.DBGrdFact->setFocus();
     ASSERT_TRUE(frm.InicializoComp);
 
@@ -453,17 +452,25 @@ TEST_F(FrmFacturadorTest, AccionesDelMenuAbrenLaPantallaEnSuModo)
         { "ActArticulosCompraDeServ", TFacturador::TFFCompraConcepto },
         { "ActBancosGasto", TFacturador::TFGastoBancario },
         { "ActFactAltaStock", TFacturador::TFIngresoStock } };
-    platform::ScopedHook<void(TFrmFacturador &)> inic(PasosFacturador().InicComprobante,
-        [](TFrmFacturador &frm) { frm.InicializoComp = true; });
+    // The stock entry starts its voucher before it shows: with its layout, as on a workstation,
+    // its notices (no deposits yet) answered.
+    FormulariosPtoVta formularios;
+    MsjGuion guion;
     for (const Caso &c : casos) {
         TComandoMenu comando = ComandoMenu(QString::fromLatin1(c.accion));
         ASSERT_TRUE(comando) << c.accion;
         std::optional<TFacturador> abierto;
-        QTimer::singleShot(0, [&abierto] {
-            ASSERT_TRUE(FrmFacturador);
-            abierto = FrmFacturador->TipoFacturador;
-            FrmFacturador->Cerrar();
-        });
+        // Closed once it shows (the start before may spin the event loop).
+        std::function<void(int)> alMostrarse = [&](int intentos) {
+            QTimer::singleShot(intentos == 500 ? 0 : 10, [&, intentos] {
+                if ((!FrmFacturador || !FrmFacturador->isVisible()) && intentos > 0)
+                    return alMostrarse(intentos - 1);
+                ASSERT_TRUE(FrmFacturador);
+                abierto = FrmFacturador->TipoFacturador;
+                FrmFacturador->Cerrar();
+            });
+        };
+        alMostrarse(500);
         comando();
         EXPECT_EQ(abierto, c.modo) << c.accion;
         EXPECT_FALSE(FrmFacturador);

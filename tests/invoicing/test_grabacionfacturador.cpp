@@ -514,13 +514,13 @@ TEST_F(GrabacionTest, CadaTipoDeComprobanteGuardaSusFilas)
          "CodCondIVA, TipoDocumento, CUIT, TipoPrecio, Id_Pais, CodigoProvincia, CuentaCC, "
          "Divisa, Estado) VALUES (44, 5, 1, 'F44', 'Final', 'C', 5, 80, '20111111112', 2, 200, 3, 0, 'P', 20)");
     platform::ScopedHook<bool(const QString &, QString &, QString &)> numeroCompra(
-        InterfacesFacturador().PedirNroCompLegal, [](const QString &, QString &pv, QString &nro) {
+        ServiciosFacturador().PedirNroCompLegal, [](const QString &, QString &pv, QString &nro) {
             pv = QStringLiteral("0007");
             nro = QStringLiteral("123");
             return true;
         });
     platform::ScopedHook<TModalResult(TDateTime &, TDateTime &, TDateTime &)> fechasCompra(
-        InterfacesFacturador().PedirFechasCompra, [](TDateTime &f, TDateTime &l, TDateTime &v) {
+        ServiciosFacturador().PedirFechasCompra, [](TDateTime &f, TDateTime &l, TDateTime &v) {
             f = l = v = QDateAFecha(QDate::currentDate());
             return TModalResult(QMessageBox::Ok);
         });
@@ -541,7 +541,7 @@ TEST_F(GrabacionTest, CadaTipoDeComprobanteGuardaSusFilas)
     // A cheque store that records its calls and writes its own tables through the save's
     // connection, as the treasury's does.
     QList<TRRechazoCheque> rechazos;
-    platform::ScopedHook almacen(AlmacenCheques().RechazarCheque,
+    platform::ScopedHook almacen(ServiciosAlmacenCheques().RechazarCheque,
         [&](const TRRechazoCheque &r) -> std::optional<TRChequeRechazado> {
             rechazos << r;
             auto q = ConsultaDtMod({ QStringLiteral("UPDATE Cheques SET Estado = 44 WHERE Id_Cheque = :id") });
@@ -781,10 +781,10 @@ TEST_F(GrabacionTest, UnaVentaCompletaGuardaCadaColumnaComoAntes)
          "VALUES (41, 31, 7, 'S-41', 36)");
     // The sale on account, posted as the program posts it.
     platform::ScopedHook<void(const TRComprobante &)> prepararCobro {
-        PasosGrabacionFacturador().PrepararCobroComprobante,
+        ServiciosGrabacionFacturador().PrepararCobroComprobante,
         [](const TRComprobante &c) { PrepararCobroEnGrabacion(*FrmFacturador, c); } };
     platform::ScopedHook<bool(const TRComprobante &)> asentarCobro {
-        PasosGrabacionFacturador().AsentarCobroComprobante,
+        ServiciosGrabacionFacturador().AsentarCobroComprobante,
         [](const TRComprobante &c) { return AsentarCobroEnGrabacion(*FrmFacturador, c); } };
     comprobante(TFacturador::TFFactArticulos, "C40", { { "A1", "2" }, { "B7", "3" }, { "A2", "1" } });
     for (const char *fila : { "(%1, 1, 'Impuestos Internos', 15)", "(%1, 2, 'Percepción IIBB', 7.5)" })
@@ -848,7 +848,7 @@ TEST_F(GrabacionTest, OchoPuestosAlMismoTiempoNoRepitenNiSaltean)
 
 // The payment of a sale as the program registers it (the workstation's fixture puts every step
 // of the save on its fallback).
-void cobroReal(TPasosGrabacionFacturador &p, const TPasosGrabacionFacturador &programa)
+void cobroReal(TServiciosGrabacionFacturador &p, const TServiciosGrabacionFacturador &programa)
 {
     p.PrepararCobroComprobante = programa.PrepararCobroComprobante;
     p.AsentarCobroComprobante = programa.AsentarCobroComprobante;
@@ -886,7 +886,7 @@ TEST(GrabacionPuesto, MuereConElMovimientoEscrito)
     if (base.isEmpty())
         return;
     PuestoDeGrabacion(base, 1, qEnvironmentVariable(kVarLargada), false,
-        [](TPasosGrabacionFacturador &p, const TPasosGrabacionFacturador &programa) {
+        [](TServiciosGrabacionFacturador &p, const TServiciosGrabacionFacturador &programa) {
             cobroReal(p, programa);
             p.AsentarCobroComprobante.provide([asentar = programa.AsentarCobroComprobante](const TRComprobante &c) {
                 const bool ok = asentar(c);
@@ -925,9 +925,10 @@ TEST_F(GrabacionTest, UnPuestoMuertoEnMedioNoDejaComprobanteSinMovimiento)
 using testsupport::ConexionPorRelevo;
 
 // The reply to the statement that commits the save is lost on the way (the numbering call that
-// commits, or the unit's COMMIT), or the reply to the commit of the payment after it: the
-// workstation connects again, finds through the draft what was stored and says so; the sale
-// keeps its one movement, and Terminar [F9] pressed again stores nothing more.
+// commits, or the unit's COMMIT, also the one after the sale's cash row, which the save writes
+// with the voucher): the workstation connects again, finds through the draft what was stored and
+// says so; the sale keeps its one movement and its one cash row, and Terminar [F9] pressed again
+// stores nothing more.
 TEST_F(GrabacionTest, UnaRespuestaPerdidaAlConfirmarNoGuardaDosVeces)
 {
     struct Caso
@@ -939,7 +940,7 @@ TEST_F(GrabacionTest, UnaRespuestaPerdidaAlConfirmarNoGuardaDosVeces)
     const Caso casos[] = {
         { "CALL NumerarComprobanteAlFinal", "", "pero quedó guardado como" },
         { "COMMIT", "CALL NumerarComprobanteAlFinal", "pero quedó guardado como" },
-        { "COMMIT", "INSERT INTO CajaDet", "pago del comprobante, pero quedó registrado" },
+        { "COMMIT", "INSERT INTO CajaDet", "pero quedó guardado como" },
     };
     PromptsYCobroReales reales;
     ConexionPorRelevo conexion;
@@ -982,7 +983,7 @@ TEST(GrabacionPuesto, SeCongelaEnMedioDeLaGrabacion)
     if (base.isEmpty())
         return;
     platform::setIdleTransactionTimeout(2);
-    PuestoDeGrabacion(base, 1, qEnvironmentVariable("CORVANTA_LARGADA"), false, [](TPasosGrabacionFacturador &p, const TPasosGrabacionFacturador &) {
+    PuestoDeGrabacion(base, 1, qEnvironmentVariable("CORVANTA_LARGADA"), false, [](TServiciosGrabacionFacturador &p, const TServiciosGrabacionFacturador &) {
         p.ActualizarEntregadosComprobanteBase.provide([](const TRComprobante &) {
             std::printf("CONGELADO\n");
             std::fflush(stdout);

@@ -1,7 +1,6 @@
 // Sales directives enforced on the invoicing grid: a quantity typed past a directive's limit is
 // refused with the directive's message and its line goes; the lines within the limit stay.
 
-#include "invoicing/pasosfacturador.h"
 #include "session/usuarios.h"
 #include "tests/foundation/dialogos_prueba.h"
 #include "tests/invoicing/pantalla_prueba.h"
@@ -40,10 +39,10 @@ TEST_F(GrillaDirectivasTest, UnaCantidadQueSuperaLaDirectivaBorraSuRenglon)
     exec("INSERT INTO DirectivasDeVentasEmpresas (Id_Directiva, Id_Empresa) VALUES (1, 40)");
     exec("INSERT INTO DirectivasDeVentasArticulos (Id_Directiva, Id_Articulo, ValorVariant) "
          "VALUES (1, 1, '5,00')");
-    platform::ScopedHook<void(TFrmFacturador &)> inic(PasosFacturador().InicComprobante, iniciarComprobante);
     TFrmFacturador &frm = mostrar(TFacturador::TFFactArticulos);
     frm.resize(1100, 640);
     dialogos::Completar(frm.DBEditCodigoEmp, QStringLiteral("C40"));
+    iniciarComprobante(frm.Edicion());
     frm.DBGrdFact->setFocus();
     QApplication::processEvents();
     ASSERT_TRUE(frm.InicializoComp);

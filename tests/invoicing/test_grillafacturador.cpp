@@ -8,7 +8,6 @@
 #include "invoicing/dialogosgrilla.h"
 #include "invoicing/interfacesfacturador.h"
 #include "invoicing/pantalla/menurenglones.h"
-#include "invoicing/pasosfacturador.h"
 #include "printing/kzforms.h"
 #include "session/usuarios.h"
 #include "tests/foundation/dialogos_prueba.h"
@@ -75,13 +74,16 @@ protected:
         ASSERT_TRUE(PosicionarSucursal(1));
     }
 
-    // The screen in the mode with the voucher started for the company (none: no company).
-    TFrmFacturador &iniciada(TFacturador modo, const char *empresa = "C40")
+    // The screen in the mode with the voucher started for the company (none: no company) by
+    // `inicio`, then the grid focused.
+    TFrmFacturador &iniciada(TFacturador modo, const char *empresa = "C40",
+        const std::function<void(TEdicionComprobante &)> &inicio = iniciarComprobante)
     {
         TFrmFacturador &frm = mostrar(modo);
         frm.resize(1100, 640);
         if (*empresa)
             dialogos::Completar(frm.DBEditCodigoEmp, QString::fromLatin1(empresa));
+        inicio(frm.Edicion());
         frm.DBGrdFact->setFocus();
         QApplication::processEvents();
         EXPECT_TRUE(frm.InicializoComp);
@@ -122,7 +124,6 @@ TEST_F(GrillaFacturadorTest, CodigosTipeadosEnUnaFactura)
     opcion("CodExtensoAlFacturar", true);
     opcion("UsaReemplazosDeArticulos", true);
     opcion("PermiteFacturarSinCodigo", false);
-    platform::ScopedHook<void(TFrmFacturador &)> inic(PasosFacturador().InicComprobante, iniciarComprobante);
     TRArticulo elegido;
     platform::ScopedHook<TModalResult(qint64, TRArticulo &)> reemplazo(DialogosGrilla().SeleccionarReemplazo,
         [&](qint64 id, TRArticulo &a) {
@@ -185,7 +186,6 @@ TEST_F(GrillaFacturadorTest, EnterOTabTrasUnCodigoLoValidanYLlevanALaCantidad)
 {
     TAppMsg appMsg;
     TEnterComoTabGuard enterComoTab(true);
-    platform::ScopedHook<void(TFrmFacturador &)> inic(PasosFacturador().InicComprobante, iniciarComprobante);
     auto teclear = [](TFrmFacturador &frm, const QString &texto, Qt::Key fin) {
         for (const QChar c : texto) {
             QWidget *destino = QApplication::focusWidget() ? QApplication::focusWidget() : frm.DBGrdFact;
@@ -233,7 +233,6 @@ TEST_F(GrillaFacturadorTest, ElPrecioDeUnConsumidorFinalLlevaElIVAUnaSolaVez)
     exec("INSERT INTO Empresas (Id_Empresa, Id_Entidad, Id_Sucursal, Codigo, Nombre, Clase, CodCondIVA, "
          "TipoDocumento, CUIT, Recargo, TipoPrecio, Id_Pais, CodigoProvincia, CuentaCC, Divisa, Estado) "
          "VALUES (41, 5, 1, 'C41', 'Juan Pérez', 'C', 1, 96, '20123456', 0, 2, 200, 3, 0, 'P', 20)");
-    platform::ScopedHook<void(TFrmFacturador &)> inic(PasosFacturador().InicComprobante, iniciarComprobante);
     MsjGuion guion;
     TFrmFacturador &frm = iniciada(TFacturador::TFFactArticulos, "C41");
     teclearCelda(frm, frm.DBGrdFact->CamposVisibles().first(), QStringLiteral("A1"));
@@ -253,7 +252,6 @@ TEST_F(GrillaFacturadorTest, ElPrecioDeUnConsumidorFinalLlevaElIVAUnaSolaVez)
 
 TEST_F(GrillaFacturadorTest, CodigosDeUnaCompra)
 {
-    platform::ScopedHook<void(TFrmFacturador &)> inic(PasosFacturador().InicComprobante, iniciarComprobante);
     TFrmFacturador &frm = iniciada(TFacturador::TFFCompraArticulos, "P43");
     // The supplier's own code names its article.
     teclearCelda(frm, QStringLiteral("CodigoArticulo"), QStringLiteral("PROV-9"));
@@ -277,11 +275,11 @@ TEST_F(GrillaFacturadorTest, CodigosDeUnaCompra)
 
 TEST_F(GrillaFacturadorTest, MovimientoDeStockConSusTreintaRenglones)
 {
-    platform::ScopedHook<void(TFrmFacturador &)> inic(PasosFacturador().InicComprobante, [](TFrmFacturador &frm) {
+    const auto inicio = [](TEdicionComprobante &frm) {
         iniciarComprobante(frm);
         RenglonesFormulario = 30;
-    });
-    TFrmFacturador &frm = iniciada(TFacturador::TFEgresoStock, "");
+    };
+    TFrmFacturador &frm = iniciada(TFacturador::TFEgresoStock, "", inicio);
     teclearCelda(frm, QStringLiteral("CodigoArticulo"), QStringLiteral("A1"));
     teclearCelda(frm, QStringLiteral("Cantidad"), QStringLiteral("7"));
     EXPECT_EQ(numero("Cantidad"), imp("7"));
@@ -304,7 +302,6 @@ TEST_F(GrillaFacturadorTest, MovimientoDeStockConSusTreintaRenglones)
 // article's quantity then landed on the first line.
 TEST_F(GrillaFacturadorTest, MovimientoDeStockElCursorQuedaEnElRenglonTipeado)
 {
-    platform::ScopedHook<void(TFrmFacturador &)> inic(PasosFacturador().InicComprobante, iniciarComprobante);
     TFrmFacturador &frm = iniciada(TFacturador::TFEgresoStock, "");
     const QString codigo = frm.DBGrdFact->CamposVisibles().first();
     const std::pair<const char *, const char *> tipeados[] = { { "A1", "2" }, { "A2", "3" }, { "A5", "4" } };
@@ -326,7 +323,6 @@ TEST_F(GrillaFacturadorTest, MovimientoDeStockElCursorQuedaEnElRenglonTipeado)
 
 TEST_F(GrillaFacturadorTest, LimitesDeRenglonesSegunElFormulario)
 {
-    platform::ScopedHook<void(TFrmFacturador &)> inic(PasosFacturador().InicComprobante, iniciarComprobante);
     TFrmFacturador &frm = iniciada(TFacturador::TFFactArticulos);
     ASSERT_TRUE(frm.EsImprimible);
     RenglonesFormulario = 20;
@@ -352,11 +348,11 @@ TEST_F(GrillaFacturadorTest, LimitesDeRenglonesSegunElFormulario)
 
 TEST_F(GrillaFacturadorTest, UnPrecioQueSuperaElLimiteBorraSoloEseRenglon)
 {
-    platform::ScopedHook<void(TFrmFacturador &)> inic(PasosFacturador().InicComprobante, [](TFrmFacturador &frm) {
+    const auto inicio = [](TEdicionComprobante &frm) {
         iniciarComprobante(frm);
         frm.ValorLmtMax = TImporte(500);
-    });
-    TFrmFacturador &frm = iniciada(TFacturador::TFFactArticulos);
+    };
+    TFrmFacturador &frm = iniciada(TFacturador::TFFactArticulos, "C40", inicio);
     teclearCelda(frm, QStringLiteral("CodigoArticulo"), QStringLiteral("A1"));
     nuevoRenglon(frm);
     teclearCelda(frm, QStringLiteral("CodigoArticulo"), QStringLiteral("A2"));
@@ -373,7 +369,6 @@ TEST_F(GrillaFacturadorTest, DespachoDeMercaderiaImportada)
 {
     exec("INSERT INTO Despachos (Id_Despacho, Id_Entidad, Despacho, Id_Origen, Aduana) "
          "VALUES (9, 5, '24001IC04000123A', 0, 'BUENOS AIR')");
-    platform::ScopedHook<void(TFrmFacturador &)> inic(PasosFacturador().InicComprobante, iniciarComprobante);
     std::vector<int> respuestas;
     int veces = 0;
     platform::ScopedHook<int(qint64, qint64 &)> selector(DialogosGrilla().SeleccionarDespacho,
@@ -386,6 +381,7 @@ TEST_F(GrillaFacturadorTest, DespachoDeMercaderiaImportada)
     TFrmFacturador &frm = mostrar(TFacturador::TFFactArticulos);
     frm.ActImportador->setVisible(true);
     dialogos::Completar(frm.DBEditCodigoEmp, QStringLiteral("C40"));
+    iniciarComprobante(frm.Edicion());
     frm.DBGrdFact->setFocus();
     ASSERT_TRUE(frm.EsImp);
     teclearCelda(frm, QStringLiteral("CodigoArticulo"), QStringLiteral("A1"));
@@ -416,7 +412,6 @@ TEST_F(GrillaFacturadorTest, DespachoDeMercaderiaImportada)
 TEST_F(GrillaFacturadorTest, PaquetesYUnidades)
 {
     opcion("ImprimePaquetesEnFactura", true);
-    platform::ScopedHook<void(TFrmFacturador &)> inic(PasosFacturador().InicComprobante, iniciarComprobante);
     struct Caso
     {
         bool redondea;
@@ -443,7 +438,6 @@ TEST_F(GrillaFacturadorTest, PaquetesYUnidades)
 
 TEST_F(GrillaFacturadorTest, RenglonCopiadoNoSuperaSuCantidadOriginal)
 {
-    platform::ScopedHook<void(TFrmFacturador &)> inic(PasosFacturador().InicComprobante, iniciarComprobante);
     TFrmFacturador &frm = iniciada(TFacturador::TFFactArticulos);
     teclearCelda(frm, QStringLiteral("CodigoArticulo"), QStringLiteral("A1"));
     exec(QStringLiteral("UPDATE TMP_ComprobanteDetalle SET CantidadOriginal = 4, PuedeSuperarCantidad = 0 "
@@ -467,12 +461,12 @@ TEST_F(GrillaFacturadorTest, RenglonCopiadoNoSuperaSuCantidadOriginal)
 
 TEST_F(GrillaFacturadorTest, SinPermisosDescripcionYPreciosNoTomanTeclas)
 {
-    platform::ScopedHook<void(TFrmFacturador &)> inic(PasosFacturador().InicComprobante, [](TFrmFacturador &frm) {
+    const auto inicio = [](TEdicionComprobante &frm) {
         iniciarComprobante(frm);
         frm.PerEditarDescrip = false;
         frm.PerEditarPrecio = false;
-    });
-    TFrmFacturador &frm = iniciada(TFacturador::TFFactArticulos);
+    };
+    TFrmFacturador &frm = iniciada(TFacturador::TFFactArticulos, "C40", inicio);
     teclearCelda(frm, QStringLiteral("CodigoArticulo"), QStringLiteral("A1"));
     const TImporte unitario = numero("ImportePantallaunitario");
     for (const char *c : { "Descripcion", "ImportePantallaunitario", "ImportePantalla" }) {
@@ -494,7 +488,6 @@ TEST_F(GrillaFacturadorTest, MapaDeTeclas)
 {
     opcion("TodosLosCamposEnMayuscula", true);
     opcion("PermiteFacturarSinCodigo", true);
-    platform::ScopedHook<void(TFrmFacturador &)> inic(PasosFacturador().InicComprobante, iniciarComprobante);
     TFrmFacturador &frm = iniciada(TFacturador::TFFactArticulos);
     teclearCelda(frm, QStringLiteral("CodigoArticulo"), QStringLiteral("A1"));
     const QStringList campos = frm.DBGrdFact->CamposVisibles();
@@ -536,7 +529,6 @@ TEST_F(GrillaFacturadorTest, MapaDeTeclas)
 
 TEST_F(GrillaFacturadorTest, MenuContextualSegunColumnaYModo)
 {
-    platform::ScopedHook<void(TFrmFacturador &)> inic(PasosFacturador().InicComprobante, iniciarComprobante);
     TFrmFacturador &frm = iniciada(TFacturador::TFFactArticulos);
     teclearCelda(frm, QStringLiteral("CodigoArticulo"), QStringLiteral("A1"));
     frm.DBGrdFact->IrACampo(QStringLiteral("Cantidad"));
@@ -571,7 +563,6 @@ TEST_F(GrillaFacturadorTest, MenuContextualSegunColumnaYModo)
 
 TEST_F(GrillaFacturadorTest, TasaPrecioYEliminacionDesdeElMenu)
 {
-    platform::ScopedHook<void(TFrmFacturador &)> inic(PasosFacturador().InicComprobante, iniciarComprobante);
     TFrmFacturador &frm = iniciada(TFacturador::TFFactArticulos);
     teclearCelda(frm, QStringLiteral("CodigoArticulo"), QStringLiteral("A5"));
     nuevoRenglon(frm);
@@ -621,10 +612,9 @@ TEST_F(GrillaFacturadorTest, TasaPrecioYEliminacionDesdeElMenu)
 
 TEST_F(GrillaFacturadorTest, BusquedaDeArticuloConF8YElBotonExpress)
 {
-    platform::ScopedHook<void(TFrmFacturador &)> inic(PasosFacturador().InicComprobante, iniciarComprobante);
     int orden = -1;
     platform::ScopedHook<TModalResult(int, quint8, const QString &, const SetOfByte &, bool, bool, TRArticulo &)>
-        buscar(InterfacesFacturador().MostrarArticulos,
+        buscar(ServiciosFacturador().MostrarArticulos,
             [&](int o, quint8, const QString &, const SetOfByte &, bool, bool, TRArticulo &a) {
                 orden = o;
                 CargarArticulo(ArtOrdXId, 2, a);
@@ -651,7 +641,6 @@ TEST_F(GrillaFacturadorTest, BusquedaDeArticuloConF8YElBotonExpress)
 
 TEST_F(GrillaFacturadorTest, VehiculosYLotesDeUnRenglon)
 {
-    platform::ScopedHook<void(TFrmFacturador &)> inic(PasosFacturador().InicComprobante, iniciarComprobante);
     QString elegidos;
     QString titulo;
     platform::ScopedHook<int(const QString &, bool, qint64, const SetOfByte &, QString &)> vehiculos(
@@ -721,7 +710,6 @@ TEST_F(GrillaFacturadorTest, CapturaConElMenuAbierto)
     // CORVANTA_CAPTURA_GRILLA (a PNG path) keeps the picture for a look by eye.
     QTemporaryDir tmp;
     const QString destino = qEnvironmentVariable("CORVANTA_CAPTURA_GRILLA", tmp.filePath(QStringLiteral("grilla.png")));
-    platform::ScopedHook<void(TFrmFacturador &)> inic(PasosFacturador().InicComprobante, iniciarComprobante);
     TFrmFacturador &frm = iniciada(TFacturador::TFFactArticulos);
     for (const char *c : { "A1", "A5", "A2" }) {
         teclearCelda(frm, QStringLiteral("CodigoArticulo"), QString::fromLatin1(c));

@@ -7,9 +7,9 @@
 #include "foundation/kzwinregentidad.h"
 #include "invoicing/depositosfacturador.h"
 #include "invoicing/divisasfacturador.h"
+#include "invoicing/empresaborrador.h"
 #include "invoicing/iniccomprobante.h"
 #include "invoicing/interfacesfacturador.h"
-#include "invoicing/pasosfacturador.h"
 #include "invoicing/reiniciofacturador.h"
 #include "printing/kzforms.h"
 #include "session/servicioscondiciones.h"
@@ -109,7 +109,7 @@ protected:
         TFrmFacturador &frm = abrir(modo);
         frm.IdPtoVtaDef = kPtoVta;
         if (idEmpresa != 0)
-            PasosFacturador().CargarEmpresaEnCompTMP(frm, idEmpresa);
+            CargarEmpresaEnCompTMP(frm, idEmpresa);
         return frm;
     }
     QString texto(const char *campo)
@@ -138,7 +138,7 @@ private:
 struct Vendedores
 {
     explicit Vendedores(qint32 elegido)
-        : elegir(InterfacesFacturador().ElegirVendedor,
+        : elegir(ServiciosFacturador().ElegirVendedor,
             [this](TREmpresa &v) {
                 ++preguntas;
                 if (respuesta == 0)
@@ -146,7 +146,7 @@ struct Vendedores
                 return CargarEmpresa(EmpOrdXId, respuesta, v) ? TModalResult(QMessageBox::Ok)
                                                               : TModalResult(QMessageBox::Cancel);
             })
-        , comision(InterfacesFacturador().PedirPorcentaje,
+        , comision(ServiciosFacturador().PedirPorcentaje,
               [this](const QString &titulo, const TImporte &valor) -> std::optional<TImporte> {
                   tituloComision = titulo;
                   comisionPropuesta = valor;
@@ -303,7 +303,7 @@ TEST_F(InicComprobanteTest, DivisasYCotizacionEquivalente)
     QChar elegida;
     int listas = 0;
     platform::ScopedHook<TModalResult(QChar &)> divisas(
-        InterfacesFacturador().MostrarDivisas, [&](QChar &d) {
+        ServiciosFacturador().MostrarDivisas, [&](QChar &d) {
             ++listas;
             d = elegida;
             return elegida.isNull() ? TModalResult(QMessageBox::Cancel)
@@ -358,7 +358,7 @@ TEST_F(InicComprobanteTest, DivisasYCotizacionEquivalente)
 struct DatosCompra
 {
     DatosCompra()
-        : numero(InterfacesFacturador().PedirNroCompLegal,
+        : numero(ServiciosFacturador().PedirNroCompLegal,
             [this](const QString &titulo, QString &pv, QString &nro) {
                 tituloNumero = titulo;
                 propuesto = nro;
@@ -366,7 +366,7 @@ struct DatosCompra
                 nro = numeroTipeado;
                 return aceptaNumero;
             })
-        , fechas(InterfacesFacturador().PedirFechasCompra,
+        , fechas(ServiciosFacturador().PedirFechasCompra,
               [this](TDateTime &f, TDateTime &l, TDateTime &v) {
                   ++pedidosFechas;
                   if (!aceptaFechas)
@@ -376,7 +376,7 @@ struct DatosCompra
                   v = QDateAFecha(QDate(2026, 4, 10));
                   return TModalResult(QMessageBox::Ok);
               })
-        , fecha(InterfacesFacturador().PedirFecha, [this](const QString &, TDateTime &f) {
+        , fecha(ServiciosFacturador().PedirFecha, [this](const QString &, TDateTime &f) {
             ++pedidosFecha;
             f = QDateAFecha(QDate(2026, 2, 1));
             return TModalResult(QMessageBox::Ok);
@@ -455,7 +455,7 @@ TEST_F(InicComprobanteTest, CompraConElDialogoDeFechas)
     // The number is scripted; the dates go through the purchase dates dialog as a user fills it.
     DatosCompra d;
     platform::ScopedHook<TModalResult(TDateTime &, TDateTime &, TDateTime &)> real(
-        InterfacesFacturador().PedirFechasCompra, {});
+        ServiciosFacturador().PedirFechasCompra, PedirFechasCompra);
     QTimer::singleShot(0, [] {
         auto *f = qobject_cast<TFrmArticulosCompras3Fechas *>(QApplication::activeModalWidget());
         ASSERT_TRUE(f);

@@ -159,7 +159,7 @@ TEST_F(RegistroComprobanteTmpTest, RenglonConDescuentosEnCadenaComisionYCostoEnO
          "DivisaArticulo = 'D', CostoNeto = 2 WHERE Id_TmpComp = " + idTmp() + " AND NroRenglon = 1");
     exec("UPDATE TMP_ComprobanteDetalle SET DivisaArticulo = 'P', CostoNeto = 3 "
          "WHERE Id_TmpComp = " + idTmp() + " AND NroRenglon = 2");
-    platform::ScopedHook valorDivisa(InterfacesFacturador().GetValorDivisa,
+    platform::ScopedHook valorDivisa(ServiciosFacturador().GetValorDivisa,
         [](QChar d) { return d == QLatin1Char('D') ? imp("1000") : imp("1"); });
 
     TRComprobante c;

@@ -214,7 +214,7 @@ TEST_F(StockGrabacionTest, ArticulosDeLaVentaYDeLaCompra)
     exec("UPDATE Articulos SET FechaUltimaOperacion = '2026-01-01', CostoUltimaCompra = 3, "
          "Recargos1 = 25, PrecioVenta1 = 3.75");
     exec("INSERT INTO Empresas (Id_Empresa, Id_Entidad, Codigo, Nombre) VALUES (40, 5, 'P40', 'Proveedor')");
-    platform::ScopedHook<TImporte(QChar)> divisa(InterfacesFacturador().GetValorDivisa,
+    platform::ScopedHook<TImporte(QChar)> divisa(ServiciosFacturador().GetValorDivisa,
         [](QChar d) { return d == QLatin1Char('D') ? TImporte(1000) : TImporte(1); });
 
     // A sale: only the last operation date moves, and only forward.

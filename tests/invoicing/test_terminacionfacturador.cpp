@@ -12,7 +12,6 @@
 #include "invoicing/copiacomprobante.h"
 #include "invoicing/pantalla/entradasfacturador.h"
 #include "invoicing/pantalla/frmdlgvuelto.h"
-#include "invoicing/pasosfacturador.h"
 #include "invoicing/terminacionfacturador.h"
 #include "printing/frmrptforms.h"
 #include "printing/impresioncomprobante.h"
@@ -229,7 +228,7 @@ TEST_F(TerminacionTest, CtrlF9GuardaConElNumeroYLaFechaDados)
             n = numero;
             return true;
         });
-    ScopedHook<TModalResult(const QString &, TDateTime &)> fecha(InterfacesFacturador().PedirFecha,
+    ScopedHook<TModalResult(const QString &, TDateTime &)> fecha(ServiciosFacturador().PedirFecha,
         [](const QString &, TDateTime &f) {
             f = QDateAFecha(QDate(2026, 12, 1));
             return TModalResult(QMessageBox::Ok);
@@ -772,13 +771,13 @@ TEST_F(TerminacionTest, UnaNotaDeCreditoSeImputaAFacturasImpagas)
 TEST_F(TerminacionTest, UnaCompraSeGuardaConElNumeroDelProveedor)
 {
     ScopedHook<bool(const QString &, QString &, QString &)> numeroCompra(
-        InterfacesFacturador().PedirNroCompLegal, [](const QString &, QString &pv, QString &nro) {
+        ServiciosFacturador().PedirNroCompLegal, [](const QString &, QString &pv, QString &nro) {
             pv = QStringLiteral("0007");
             nro = QStringLiteral("123");
             return true;
         });
     ScopedHook<TModalResult(TDateTime &, TDateTime &, TDateTime &)> fechasCompra(
-        InterfacesFacturador().PedirFechasCompra, [](TDateTime &f, TDateTime &l, TDateTime &v) {
+        ServiciosFacturador().PedirFechasCompra, [](TDateTime &f, TDateTime &l, TDateTime &v) {
             f = l = v = QDateAFecha(QDate::currentDate());
             return TModalResult(QMessageBox::Ok);
         });

@@ -4,6 +4,8 @@
 
 #include <QSignalSpy>
 #include <QSqlQuery>
+#include <QThreadPool>
+#include <memory>
 
 using platform::DatabaseError;
 using platform::DatasetState;
@@ -564,4 +566,54 @@ TEST_F(DatasetTest, LocalSortOfTextsFollowsTheSpanishCollation)
     local.setIndexFieldNames("nombre");
     EXPECT_EQ(walk(local, "nombre"), walk(server, "nombre"));
     EXPECT_EQ(walk(local, "nombre").indexOf(QString::fromUtf8("Ñandú")), 4);
+}
+
+// A large result's rows are freed on a worker thread when the dataset lets go of them: closing,
+// reopening, refreshing and destroying at once never lose or mix rows, and values taken out before
+// stay whole after the old rows are gone.
+TEST_F(DatasetTest, ALargeResultFreedAsideIsReadWholeWhenReopenedAtOnce)
+{
+    constexpr int kFilas = 12000; // 60,000 values with the fetch order: freed aside
+    exec("SET SESSION max_recursive_iterations = 20000");
+    exec(QStringLiteral("CREATE TABLE grande (id INT PRIMARY KEY, texto VARCHAR(20), importe "
+                        "DECIMAL(12,2)) WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 "
+                        "FROM s WHERE n < %1) SELECT n AS id, CONCAT('Fila ', n) AS texto, "
+                        "n * 1.25 AS importe FROM s")
+             .arg(kFilas));
+    auto esperado = [](int fila) {
+        return QStringList { QString::number(fila + 1), QStringLiteral("Fila %1").arg(fila + 1),
+            QString::number((fila + 1) * 125 / 100) + u'.'
+                + QStringLiteral("%1").arg((fila + 1) * 125 % 100, 2, 10, QLatin1Char('0')) };
+    };
+    auto leida = [](const Query &q, int fila) {
+        return QStringList { q.valueAt(fila, 0).toString(), q.valueAt(fila, 1).toString(),
+            q.valueAt(fila, 2).toString() };
+    };
+    auto q = std::make_unique<Query>(conn.get());
+    q->setSqlText(QStringLiteral("SELECT id, texto, importe FROM grande ORDER BY id"));
+    q->open();
+    const QString guardado = q->valueAt(kFilas - 1, 1).toString();
+    const QVariant importe = q->valueAt(7, 2);
+    for (int vuelta = 0; vuelta < 4; ++vuelta) {
+        if (vuelta % 2 == 0) {
+            q->close();
+            q->open();
+        } else {
+            q->refresh();
+        }
+        ASSERT_EQ(q->recordCount(), kFilas) << vuelta;
+        for (int fila : { 0, 1, kFilas / 2, kFilas - 1 })
+            EXPECT_EQ(leida(*q, fila), esperado(fila)) << vuelta << " " << fila;
+    }
+    // A second dataset reads while the first one's rows go.
+    Query otra(conn.get());
+    otra.setSqlText(q->sqlText());
+    q.reset();
+    otra.open();
+    ASSERT_EQ(otra.recordCount(), kFilas);
+    EXPECT_EQ(leida(otra, kFilas - 1), esperado(kFilas - 1));
+    otra.close();
+    QThreadPool::globalInstance()->waitForDone();
+    EXPECT_EQ(guardado, QStringLiteral("Fila %1").arg(kFilas));
+    EXPECT_EQ(importe.toString(), QStringLiteral("10.00"));
 }

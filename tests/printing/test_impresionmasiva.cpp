@@ -92,7 +92,7 @@ protected:
     };
     Respuestas responder(int cancelar = 0)
     {
-        TPreguntasImpresionMasiva &p = PreguntasImpresionMasiva();
+        TDialogosImpresionMasiva &p = DialogosImpresionMasiva();
         return {
             { p.TiposEstados,
                 [=, this](SetOfByte &t, SetOfByte &e) {
@@ -237,7 +237,7 @@ TEST_F(Masiva, KindsDialogOfASingleType)
 {
     sembrarFacturas();
     auto r = responder();
-    ScopedHook<bool(SetOfByte &, SetOfByte &)> dialogo(PreguntasImpresionMasiva().TiposEstados, {});
+    ScopedHook<bool(SetOfByte &, SetOfByte &)> dialogo(DialogosImpresionMasiva().TiposEstados, {});
     auto c = capturar();
     dialogos::AlMostrarse<TFrmComprobantesTiposEstados>([](TFrmComprobantesTiposEstados *f) {
         EXPECT_FALSE(f->cxChkBxAllTypes->isVisible());

@@ -39,7 +39,7 @@ protected:
         QDir::setCurrent(m_dir.path());
         FinalizarLog();
         FijarRutaPrograma(m_dir.filePath(QStringLiteral("corvanta")));
-        SetFuentePrefijoDB(
+        FijarFuentePrefijoDB(
             [] { return QStringLiteral("zbt"); }, [] { return QStringLiteral("01"); });
         ASSERT_NO_FATAL_FAILURE(testsupport::connectDtMod(QStringLiteral("mysql")));
         m_admin = testsupport::uniqueDatabaseName(QStringLiteral("adm"));
@@ -60,7 +60,7 @@ protected:
             a.close();
         }
         QSqlDatabase::removeDatabase(m_admin);
-        SetFuentePrefijoDB({}, {});
+        FijarFuentePrefijoDB({}, {});
         FinalizarLog();
         FijarRutaPrograma(QString());
         QDir::setCurrent(m_carpetaAnterior);

@@ -131,7 +131,7 @@ protected:
         // The session's services as start-up installs them, whatever an earlier test cleared.
         RegistrarServiciosSesion();
         // The test database "c_..." is the prefix "c_" and the name the user sees.
-        SetFuentePrefijoDB([] { return QStringLiteral("c"); }, [] { return QString(); });
+        FijarFuentePrefijoDB([] { return QStringLiteral("c"); }, [] { return QString(); });
         const auto p = m_server;
         FijarCuentaConexion([p](const QString &, QString &usuario, QString &clave) {
             usuario = p.user;
@@ -187,7 +187,7 @@ protected:
         LimpiarRegistroUsuario(UsuarioActual);
         KZWinReg = std::move(m_regPrevio);
         FijarArchivoConexiones(QString());
-        SetFuentePrefijoDB(nullptr, nullptr);
+        FijarFuentePrefijoDB(nullptr, nullptr);
         FinalizarIni();
         FinalizarLog();
         FijarRutaPrograma(QString());

@@ -83,7 +83,7 @@ TEST_F(ArranqueTest, LogInLoopGivesThreeAttemptsAndCancelEndsIt)
         }
         FinalizarSistema();
         PrepararSistema();
-        SetFuentePrefijoDB([] { return QStringLiteral("c"); }, [] { return QString(); });
+        FijarFuentePrefijoDB([] { return QStringLiteral("c"); }, [] { return QString(); });
     }
     // Only the successful sessions wrote their start.
     EXPECT_EQ(
@@ -137,7 +137,7 @@ TEST_F(ArranqueTest, VersionMismatchLetsOnlyTheSupervisorGoOn)
         EXPECT_EQ(valor("SELECT COUNT(*) FROM Usuarios").toInt(), esSupervisor ? 1 : 0);
         FinalizarSistema();
         PrepararSistema();
-        SetFuentePrefijoDB([] { return QStringLiteral("c"); }, [] { return QString(); });
+        FijarFuentePrefijoDB([] { return QStringLiteral("c"); }, [] { return QString(); });
     }
     // An empty DBInfo takes the program's version and lets everybody in.
     supervisor(false);

@@ -36,7 +36,7 @@ protected:
             return;
         m_codigo = QStringLiteral("q%1").arg(QCoreApplication::applicationPid(), 0, 36);
         const QString codigo = m_codigo;
-        SetFuentePrefijoDB([codigo] { return codigo; }, [] { return QStringLiteral("00"); });
+        FijarFuentePrefijoDB([codigo] { return codigo; }, [] { return QStringLiteral("00"); });
         m_base = ArmaPrefijoDB() + QStringLiteral("emp");
         m_cuenta = CuentaConexion(m_base);
         ASSERT_FALSE(HayClaveInstalacion());
@@ -219,7 +219,7 @@ TEST_F(ClaveInstalacionTest, AnAccountTheServerRefusesLeavesEverythingAsItWas)
 TEST_F(ClaveInstalacionTest, TheSupervisorIsToldAtLogInWhileTheBuiltInKeyIsInUse)
 {
     // The log-in goes through the test database's profile, of the prefix "c_".
-    SetFuentePrefijoDB([] { return QStringLiteral("c"); }, [] { return QString(); });
+    FijarFuentePrefijoDB([] { return QStringLiteral("c"); }, [] { return QString(); });
     for (const bool conClave : { false, true }) {
         SCOPED_TRACE(conClave ? "con clave" : "de fábrica");
         if (conClave) {
@@ -234,6 +234,6 @@ TEST_F(ClaveInstalacionTest, TheSupervisorIsToldAtLogInWhileTheBuiltInKeyIsInUse
             << t(guion.textos().join(u'|'));
         FinalizarSistema();
         PrepararSistema();
-        SetFuentePrefijoDB([] { return QStringLiteral("c"); }, [] { return QString(); });
+        FijarFuentePrefijoDB([] { return QStringLiteral("c"); }, [] { return QString(); });
     }
 }

@@ -32,7 +32,7 @@ namespace {
 
 void fijarPrefijo(const QString &codigo, const QString &defaultDB)
 {
-    SetFuentePrefijoDB([codigo] { return codigo; }, [defaultDB] { return defaultDB; });
+    FijarFuentePrefijoDB([codigo] { return codigo; }, [defaultDB] { return defaultDB; });
 }
 
 class ConexionesTest : public ::testing::Test
@@ -55,7 +55,7 @@ protected:
     {
         KZWinReg = std::move(m_regPrevio);
         FijarArchivoConexiones(QString());
-        SetFuentePrefijoDB(nullptr, nullptr);
+        FijarFuentePrefijoDB(nullptr, nullptr);
     }
 
     // The file's rows as stored, through a connection of the test's own.

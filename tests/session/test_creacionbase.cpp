@@ -238,7 +238,7 @@ TEST_F(CreacionBaseTest, CompanyDatabaseNameComesFromTheInstallationPrefix)
     const TResultadoCreacion r = PrepararBaseEmpresa(db(), NombreBaseEmpresa());
     EXPECT_FALSE(r.Ok);
     EXPECT_TRUE(r.Mensaje.contains(QStringLiteral("no es válido"))) << r.Mensaje.toStdString();
-    SetFuentePrefijoDB(nullptr, nullptr);
+    FijarFuentePrefijoDB(nullptr, nullptr);
     FinalizarIni();
 }
 

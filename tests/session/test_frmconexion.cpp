@@ -56,7 +56,7 @@ protected:
         m_server = testsupport::serverParams();
         FijarArchivoConexiones(m_dir.filePath(QStringLiteral("Conexiones.db")));
         // The test database "t_..." is the prefix "t_" and the name the user sees.
-        SetFuentePrefijoDB([] { return QStringLiteral("t"); }, [] { return QString(); });
+        FijarFuentePrefijoDB([] { return QStringLiteral("t"); }, [] { return QString(); });
         m_nombreVisible = databaseName().mid(2);
         m_store
             = std::make_unique<platform::SettingsStore>(m_dir.filePath(QStringLiteral("reg.json")));
@@ -94,7 +94,7 @@ protected:
         FijarIntervaloCancelacionConexion(0);
         KZWinReg = std::move(m_regPrevio);
         FijarArchivoConexiones(QString());
-        SetFuentePrefijoDB(nullptr, nullptr);
+        FijarFuentePrefijoDB(nullptr, nullptr);
         DatabaseTest::TearDown();
     }
 

@@ -13,7 +13,6 @@
 #include "invoicing/confirmacioncomprobante.h"
 #include "invoicing/dialogosgrilla.h"
 #include "invoicing/interfacesfacturador.h"
-#include "invoicing/pasosfacturador.h"
 #include "invoicing/pasosgrabacion.h"
 #include "invoicing/servicioscobro.h"
 #include "invoicing/terminacionfacturador.h"
@@ -70,10 +69,10 @@ private:
     void sondear()
     {
         QWidget *w = QApplication::activeModalWidget();
-        if (!w && servicios::FacturadorAbierto()) {
+        if (!w && ServiciosPrincipal().FacturadorAbierto()) {
             // The invoicing screen waits without being modal: it is closed as a modal one.
             m_vistos << QStringLiteral("TFrmFacturador");
-            servicios::CerrarFacturador();
+            ServiciosPrincipal().CerrarFacturador();
             return;
         }
         if (!w)
@@ -202,9 +201,9 @@ const TGancho kGanchos[] = {
         H(ServiciosComprobantes, GetProxNroTipoComprobante),
         H(ServiciosComprobantes, GetNombreComprobante),
         // invoicing/botonescomprobantes.h
-        H(SeleccionCheques, SeleccionarChequeEmpresa),
+        H(ServiciosSeleccionCheques, SeleccionarChequeEmpresa),
         // invoicing/complementoscomprobante.h
-        H(AlmacenCheques, RechazarCheque),
+        H(ServiciosAlmacenCheques, RechazarCheque),
         // invoicing/confirmacioncomprobante.h
         H(DialogosConfirmacion, AbrirFormularioComprobante),
         H(DialogosConfirmacion, PedirEntero),
@@ -230,53 +229,41 @@ const TGancho kGanchos[] = {
         H(DialogosGrilla, MostrarMovimientosEmpresa),
         H(DialogosGrilla, MostrarDatosEmpresa),
         // invoicing/interfacesfacturador.h
-        H(InterfacesFacturador, GetSaldoEmpresa),
-        H(InterfacesFacturador, InicializarImpFiscalModelo),
-        H(InterfacesFacturador, ElegirPuntoDeVenta),
-        H(InterfacesFacturador, PedirPorcentaje),
-        H(InterfacesFacturador, GetValorDivisa),
-        H(InterfacesFacturador, GetMonedaEqSucursal),
-        H(InterfacesFacturador, GetNombreAbrDivisa),
-        H(InterfacesFacturador, MostrarDivisas),
-        H(InterfacesFacturador, ElegirVendedor),
-        H(InterfacesFacturador, PedirNroCompLegal),
-        H(InterfacesFacturador, PedirFecha),
-        H(InterfacesFacturador, PedirFechasCompra),
-        H(InterfacesFacturador, MostrarArticulos),
-        H(InterfacesFacturador, SeleccionarCodigoProveedorArticulo),
-        // invoicing/pasosfacturador.h
-        H(PasosFacturador, InicComprobante),
-        H(PasosFacturador, CargarEmpresaEnCompTMP),
-        H(PasosFacturador, RefrescarCtaCte),
-        H(PasosFacturador, CopiarComprobanteSimilar),
-        H(PasosFacturador, CopiarComprobanteATmp),
-        H(PasosFacturador, CopiarComprobanteParaEditar),
-        H(PasosFacturador, AsignarPercepciones),
-        H(PasosFacturador, PreparaDeposito),
-        H(PasosFacturador, InicializarPendientesTmp),
-        H(PasosFacturador, AgregarRenglonArticulo),
-        H(PasosFacturador, ElegirProveedor),
-        H(PasosFacturador, ElegirTipoCompra),
-        H(PasosFacturador, EditarRenglonComprobante),
-        H(PasosFacturador, TerminarComprobante),
-        H(PasosFacturador, GrabarEdicionComprobante),
+        H(ServiciosFacturador, GetSaldoEmpresa),
+        H(ServiciosFacturador, InicializarImpFiscalModelo),
+        H(ServiciosFacturador, ElegirPuntoDeVenta),
+        H(ServiciosFacturador, PedirPorcentaje),
+        H(ServiciosFacturador, GetValorDivisa),
+        H(ServiciosFacturador, GetMonedaEqSucursal),
+        H(ServiciosFacturador, GetNombreAbrDivisa),
+        H(ServiciosFacturador, MostrarDivisas),
+        H(ServiciosFacturador, ElegirVendedor),
+        H(ServiciosFacturador, PedirNroCompLegal),
+        H(ServiciosFacturador, PedirFecha),
+        H(ServiciosFacturador, PedirFechasCompra),
+        H(ServiciosFacturador, MostrarArticulos),
+        H(ServiciosFacturador, SeleccionarCodigoProveedorArticulo),
+        H(ServiciosFacturador, RefrescarCtaCte),
+        H(ServiciosFacturador, ElegirProveedor),
+        H(ServiciosFacturador, ElegirTipoCompra),
+        H(ServiciosFacturador, EditarRenglonComprobante),
         // invoicing/pasosgrabacion.h
-        H(PasosGrabacionFacturador, ConfirmarDatosComprobante),
-        H(PasosGrabacionFacturador, InicializarImpFiscal),
-        H(PasosGrabacionFacturador, ImprimirComprobanteFiscal),
-        H(PasosGrabacionFacturador, ComprobanteFiscalGuardado),
-        H(PasosGrabacionFacturador, MarcarFiscalGuardado),
-        H(PasosGrabacionFacturador, AutorizarComprobanteFE),
-        H(PasosGrabacionFacturador, PrepararCobroComprobante),
-        H(PasosGrabacionFacturador, AsentarCobroComprobante),
-        H(PasosGrabacionFacturador, ProcesarCobroComprobante),
-        H(PasosGrabacionFacturador, ActualizarEntregadosComprobanteBase),
-        H(PasosGrabacionFacturador, MarcarRemitosFacturados),
-        H(PasosGrabacionFacturador, InsertarComprobanteExpedicion),
-        H(PasosGrabacionFacturador, ImprimirComprobanteFacturador),
-        H(PasosGrabacionFacturador, ImprimirImpagosDeEmpresa),
-        H(PasosGrabacionFacturador, GeneraAsientosAuto),
-        H(PasosGrabacionFacturador, GenerarAsientoComprobante),
+        H(ServiciosGrabacionFacturador, ConfirmarDatosComprobante),
+        H(ServiciosGrabacionFacturador, InicializarImpFiscal),
+        H(ServiciosGrabacionFacturador, ImprimirComprobanteFiscal),
+        H(ServiciosGrabacionFacturador, ComprobanteFiscalGuardado),
+        H(ServiciosGrabacionFacturador, MarcarFiscalGuardado),
+        H(ServiciosGrabacionFacturador, AutorizarComprobanteFE),
+        H(ServiciosGrabacionFacturador, PrepararCobroComprobante),
+        H(ServiciosGrabacionFacturador, AsentarCobroComprobante),
+        H(ServiciosGrabacionFacturador, ProcesarCobroComprobante),
+        H(ServiciosGrabacionFacturador, ActualizarEntregadosComprobanteBase),
+        H(ServiciosGrabacionFacturador, MarcarRemitosFacturados),
+        H(ServiciosGrabacionFacturador, InsertarComprobanteExpedicion),
+        H(ServiciosGrabacionFacturador, ImprimirComprobanteFacturador),
+        H(ServiciosGrabacionFacturador, ImprimirImpagosDeEmpresa),
+        H(ServiciosGrabacionFacturador, GeneraAsientosAuto),
+        H(ServiciosGrabacionFacturador, GenerarAsientoComprobante),
         // invoicing/servicioscobro.h
         H(ServiciosCobroComprobante, InsertarCtaCte),
         H(ServiciosCobroComprobante, PrepararCtaCte),
@@ -310,11 +297,11 @@ const TGancho kGanchos[] = {
         H(ServiciosImpresionComprobante, ImprimirComandera),
         H(ServiciosImpresionComprobante, ImprimirEtiquetasBultos),
         // printing/impresionmasiva.h
-        H(PreguntasImpresionMasiva, TiposEstados),
-        H(PreguntasImpresionMasiva, Periodo),
-        H(PreguntasImpresionMasiva, PuntoDeVenta),
-        H(PreguntasImpresionMasiva, Copias),
-        H(PreguntasImpresionMasiva, Impresora),
+        H(DialogosImpresionMasiva, TiposEstados),
+        H(DialogosImpresionMasiva, Periodo),
+        H(DialogosImpresionMasiva, PuntoDeVenta),
+        H(DialogosImpresionMasiva, Copias),
+        H(DialogosImpresionMasiva, Impresora),
         // session/servicios.h
         H(ServiciosEntidades, ElegirEntidadSucursalActiva),
         H(ServiciosEntidades, RestablecerEntidadSucursal),

@@ -2,7 +2,7 @@
 
 MsjGuion::MsjGuion()
 {
-    m_anterior = FijarMessageSink(this);
+    m_anterior = FijarReceptorMensajes(this);
     m_reproductorAnterior
         = FijarReproductorSonidos([this](MsjSonido s) { m_sonidos.push_back(s); });
     m_terminacionAnterior = FijarTerminacionPrograma([this](int codigo) {
@@ -14,7 +14,7 @@ MsjGuion::MsjGuion()
 
 MsjGuion::~MsjGuion()
 {
-    FijarMessageSink(m_anterior);
+    FijarReceptorMensajes(m_anterior);
     FijarReproductorSonidos(std::move(m_reproductorAnterior));
     FijarTerminacionPrograma(std::move(m_terminacionAnterior));
 }
@@ -40,6 +40,12 @@ MsjGuion &MsjGuion::mostrarReal()
 MsjGuion &MsjGuion::elegirArchivo(const QString &ruta)
 {
     m_archivos.push_back(ruta);
+    return *this;
+}
+
+MsjGuion &MsjGuion::elegirOpcion(const QString &opcion)
+{
+    m_opciones.push_back(opcion);
     return *this;
 }
 
@@ -69,6 +75,7 @@ void MsjGuion::limpiar()
     m_sonidos.clear();
     m_guion.clear();
     m_archivos.clear();
+    m_opciones.clear();
     m_siguiente = 0;
     m_sinGuion = 0;
     m_terminaciones = 0;
@@ -102,14 +109,15 @@ std::optional<QMessageBox::StandardButton> MsjGuion::responder(const MsjPedido &
     return QMessageBox::Cancel;
 }
 
-std::optional<QString> MsjGuion::elegirArchivo(const MsjPedido &pedido)
+std::optional<QString> MsjGuion::elegir(const MsjPedido &pedido)
 {
     m_pedidos.push_back(pedido);
-    if (m_archivos.empty()) {
+    std::deque<QString> &cola = pedido.tipo == MsjTipo::ElegirDeLista ? m_opciones : m_archivos;
+    if (cola.empty()) {
         ++m_sinGuion;
         return QString();
     }
-    QString ruta = m_archivos.front();
-    m_archivos.pop_front();
-    return ruta;
+    QString eleccion = cola.front();
+    cola.pop_front();
+    return eleccion;
 }

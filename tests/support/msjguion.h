@@ -1,8 +1,8 @@
 #pragma once
 // A scripted answerer for tests: while it lives every message is recorded and answered from the
 // script, in order. Plain messages need no script (they answer Ok); a question without one answers
-// No/Cancel and is counted by `sinGuion()`; so is a file or folder choice, which then answers
-// "cancelled". The sounds that play are recorded, not played. Termination is recorded and thrown
+// No/Cancel and is counted by `sinGuion()`; so is a file, folder or list choice, which then
+// answers "cancelled". The sounds that play are recorded, not played. Termination is recorded and thrown
 // as MsjTerminacion, so the caller stops as in the program.
 
 #include "foundation/mensajes.h"
@@ -14,7 +14,7 @@ struct MsjTerminacion
     int codigo = 1;
 };
 
-class MsjGuion : public MessageSink
+class MsjGuion : public TReceptorMensajes
 {
 public:
     MsjGuion();
@@ -35,6 +35,8 @@ public:
     // Next file or folder choices, in order (kept apart from the questions' answers); an empty
     // path answers as a cancelled dialog.
     MsjGuion &elegirArchivo(const QString &ruta);
+    // Next choices from a list (MsjElegirDeLista), in order; empty answers as cancelled.
+    MsjGuion &elegirOpcion(const QString &opcion);
 
     // Only records the termination instead of throwing MsjTerminacion.
     MsjGuion &noLanzarAlTerminar();
@@ -48,19 +50,20 @@ public:
     void limpiar();
 
     std::optional<QMessageBox::StandardButton> responder(const MsjPedido &pedido) override;
-    std::optional<QString> elegirArchivo(const MsjPedido &pedido) override;
+    std::optional<QString> elegir(const MsjPedido &pedido) override;
 
 private:
     std::vector<MsjPedido> m_pedidos;
     std::vector<MsjSonido> m_sonidos;
     std::vector<std::optional<QMessageBox::StandardButton>> m_guion;
     std::deque<QString> m_archivos;
+    std::deque<QString> m_opciones;
     size_t m_siguiente = 0;
     int m_sinGuion = 0;
     int m_terminaciones = 0;
     bool m_lanzar = true;
     Respondedor m_respondedor;
-    MessageSink *m_anterior = nullptr;
+    TReceptorMensajes *m_anterior = nullptr;
     std::function<void(MsjSonido)> m_reproductorAnterior;
     std::function<void(int)> m_terminacionAnterior;
 };

@@ -60,7 +60,7 @@ protected:
 
 TEST_F(ChequesTest, RechazoDeClienteDevuelveElChequeYBorraSuCuentaCorriente)
 {
-    const auto r = servicios::RechazarCheque(rechazo(1, true));
+    const auto r = ServiciosAlmacenCheques().RechazarCheque(rechazo(1, true));
     ASSERT_TRUE(r.has_value()) << "the treasury's store is registered";
     EXPECT_EQ(r->Divisa, 'D');
     EXPECT_EQ(r->Importe, imp("150.25"));

@@ -81,7 +81,7 @@ TEST_F(FrmCondicionesPagosTest, MaintenanceAddsEditsAndDeletesTermsFromTheSettin
         EXPECT_FALSE(descripciones(f).contains("Contado"));
         QTest::keyClick(f, Qt::Key_Escape);
     });
-    servicios::MostrarCondicionesPago(SetOfByte {});
+    ServiciosCondiciones().MostrarCondicionesPago(SetOfByte {});
     EXPECT_EQ(guion.textos(), QStringList { "Seguro de eliminar la Condición de Pago?" });
     EXPECT_EQ(columna("SELECT CONCAT(TipoCondicionPago, '/', Estado, '/', DiasFVtoComprobante) FROM "
                       "CondicionesPago WHERE Descripcion = 'Cta.cte 45 días'"),

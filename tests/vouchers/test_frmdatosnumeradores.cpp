@@ -232,14 +232,7 @@ TEST_F(FrmDatosNumeradoresTest, NoteAndCaiAreWrittenAtOnce)
 TEST_F(FrmDatosNumeradoresTest, PrintersPerTypeAndTheGeneralPrinterForEveryPrintableType)
 {
     MsjGuion guion;
-    QStringList propuestas;
-    platform::ScopedSetter<TElegirImpresora> elegir(
-        FijarElegirImpresora, [&](const QString &, QString &impresora) {
-            propuestas << impresora;
-            impresora = propuestas.size() == 1 ? "Ticket Caja" : "PDF Virtual";
-            return true;
-        });
-    guion.responderSi();
+    guion.elegirOpcion("Ticket Caja").elegirOpcion("PDF Virtual").responderSi();
     AlMostrarse<TFrmDatosNumeradores>([&](TFrmDatosNumeradores *f) {
         EXPECT_EQ(f->controles(13)->prn->toolTip(), GetNombreComprobante(13) + " en Laser Oficina");
         QTest::mouseClick(f->controles(13)->prn, Qt::LeftButton);
@@ -249,8 +242,16 @@ TEST_F(FrmDatosNumeradoresTest, PrintersPerTypeAndTheGeneralPrinterForEveryPrint
         QTest::keyClick(f, Qt::Key_Escape);
     });
     MostrarDatosNumeradores();
+    QStringList propuestas, textos;
+    for (const MsjPedido &p : guion.pedidos()) {
+        if (p.tipo == MsjTipo::ElegirDeLista) {
+            propuestas << p.propuesto;
+            EXPECT_EQ(p.leyendas, impresoras);
+        } else
+            textos << p.texto;
+    }
     EXPECT_EQ(propuestas, (QStringList { "Laser Oficina", "Laser Oficina" }));
-    EXPECT_EQ(guion.textos(),
+    EXPECT_EQ(textos,
         (QStringList { "Desea establecer \"PDF Virtual\" como impresora predeterminada para todos "
                        "los comprobantes \rdel punto de venta : \"0001\"",
             "PDF Virtual establecida para todos los comprobantes." }));

@@ -492,27 +492,27 @@ TEST_F(TiposComprobantesBaseTest, ServicesReachTheVoucherRoutinesOnceRegistered)
     {
         platform::ScopedFallbacks sinComprobantes(ServiciosComprobantes());
         tipos.fill(3);
-        EXPECT_FALSE(servicios::GetTiposComprobantesArray(tipos));
+        EXPECT_FALSE(ServiciosComprobantes().GetTiposComprobantesArray(tipos));
         EXPECT_EQ(tipos[0], 0);
-        servicios::InicializarTiposComprobantes(1);
-        EXPECT_TRUE(servicios::TiposCompras().vacio());
+        ServiciosComprobantes().InicializarTiposComprobantes(1);
+        EXPECT_TRUE(ServiciosComprobantes().TiposCompras().vacio());
         EXPECT_TRUE(TiposFacturas.vacio());
-        EXPECT_EQ(servicios::GetProxNroTipoComprobante(1, 12), QString());
-        EXPECT_EQ(servicios::GetNombreComprobante(25), QString());
+        EXPECT_EQ(ServiciosComprobantes().GetProxNroTipoComprobante(1, 12), QString());
+        EXPECT_EQ(ServiciosComprobantes().GetNombreComprobante(25), QString());
     }
 
     ASSERT_TRUE(PosicionarEntidad(5));
     FijarEsSupervisor([] { return true; });
-    EXPECT_TRUE(servicios::GetTiposComprobantesArray(tipos));
+    EXPECT_TRUE(ServiciosComprobantes().GetTiposComprobantesArray(tipos));
     EXPECT_EQ(tipos[0], 1);
     EXPECT_EQ(tipos[1], 2);
-    servicios::InicializarTiposComprobantes(CondIVAMonotributo);
+    ServiciosComprobantes().InicializarTiposComprobantes(CondIVAMonotributo);
     EXPECT_EQ(texto(TiposFacturas), "14");
-    EXPECT_EQ(texto(servicios::TiposCompras()), texto(TiposCompras));
-    EXPECT_TRUE(servicios::TiposCompras().contiene(27));
-    EXPECT_FALSE(servicios::TiposCompras().contiene(26));
+    EXPECT_EQ(texto(ServiciosComprobantes().TiposCompras()), texto(TiposCompras));
+    EXPECT_TRUE(ServiciosComprobantes().TiposCompras().contiene(27));
+    EXPECT_FALSE(ServiciosComprobantes().TiposCompras().contiene(26));
 
     exec("INSERT INTO NumeradoresComprobantes (Id_PtoVta, Tipo, ProximoNro) VALUES (4, 12, 57)");
-    EXPECT_EQ(servicios::GetProxNroTipoComprobante(4, 12), QStringLiteral("57"));
-    EXPECT_EQ(servicios::GetNombreComprobante(25), QStringLiteral("Remito"));
+    EXPECT_EQ(ServiciosComprobantes().GetProxNroTipoComprobante(4, 12), QStringLiteral("57"));
+    EXPECT_EQ(ServiciosComprobantes().GetNombreComprobante(25), QStringLiteral("Remito"));
 }

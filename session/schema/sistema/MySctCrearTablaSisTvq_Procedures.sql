@@ -48,7 +48,8 @@ CREATE PROCEDURE NumerarComprobanteAlFinal(IN IdComp INT, IN IdEnt BIGINT, IN Id
                                            IN IdPtoVta INT, IN TipoComp SMALLINT,
                                            IN T1 SMALLINT, IN T2 SMALLINT, IN T3 SMALLINT,
                                            IN Controlar BOOL, IN Movs TEXT,
-                                           IN Confirmar BOOL)
+                                           IN FechaEmpresa DATE, IN IdUsuarioLog BIGINT,
+                                           IN EstadoLog TINYINT, IN Confirmar BOOL)
   MODIFIES SQL DATA
 BEGIN
   -- El final de la grabación numerada de un comprobante propio ya insertado sin número, en una
@@ -60,7 +61,9 @@ BEGIN
   -- 1 (faltan filas de numeradores: nada hecho) o 2 (el número ya existe en el tipo Tipo: nada
   -- escrito), y el número. Corre dentro de la transacción de quien llama, que confirma o deshace.
   -- Movs (NULL o vacío: ninguno) son los movimientos de stock del comprobante, como los toma
-  -- InsertStockComprobante: van primero, en la misma llamada. Con Confirmar (sólo si quien llama
+  -- InsertStockComprobante: van primero, en la misma llamada. Lo que deja un comprobante nuevo va
+  -- con él: la fecha de última operación de su empresa (FechaEmpresa, NULL: no se toca) y la
+  -- fila del registro del usuario (IdUsuarioLog, NULL: ninguna; con el estado EstadoLog). Con Confirmar (sólo si quien llama
   -- es la unidad externa, sin bloqueo de tablas) un comprobante numerado se confirma acá mismo:
   -- las filas de los artículos y de los numeradores quedan tomadas sólo por el trabajo del
   -- servidor, sin esperar otra ida y vuelta. Los resultados 1 y 2 nunca confirman.
@@ -115,9 +118,28 @@ BEGIN
                                                    WHERE Id_Comprobante = IdComp)), '') = '',
                                      GetNombreAbrevYNroLegalComprobante(IdComp), Concepto)
      WHERE Id_Comprobante = IdComp;
-    -- Las filas de caja de una venta de contado, grabadas con el comprobante.
+    -- Las filas de caja de una venta de contado, grabadas con el comprobante; la de una venta a
+    -- cuenta corriente, grabada sin texto, toma el del comprobante: nombre, número y empresa.
     UPDATE Caja SET NroCompOri = LEFT(vNro, 10) WHERE Id_Comprobante = IdComp;
-    UPDATE CajaDet SET NroCompOri = LEFT(vNro, 10) WHERE Id_Comprobante = IdComp;
+    UPDATE CajaDet AS D JOIN Facturas AS F ON F.Id_Comprobante = D.Id_Comprobante
+       SET D.NroCompOri = LEFT(vNro, 10),
+           D.CONCEPTO = IF(D.Rubro = 'C' AND IFNULL(D.CONCEPTO, '') = '',
+                           LEFT(CONCAT(IFNULL(GetNombreComprobante(F.TipoComprobante), ''), ' ',
+                                       LPAD(IFNULL(F.NroPtoVta, ''), 4, '0'), '-',
+                                       IF(CHAR_LENGTH(vNro) > 8, vNro, LPAD(vNro, 8, '0')), ' ',
+                                       IFNULL(F.NombreEmpresa, '')), 230),
+                           D.CONCEPTO)
+     WHERE D.Id_Comprobante = IdComp;
+    IF FechaEmpresa IS NOT NULL THEN
+      UPDATE Empresas AS E JOIN Facturas AS F ON F.Id_Empresa = E.Id_Empresa
+         SET E.FechaUltimaOper = FechaEmpresa
+       WHERE F.Id_Comprobante = IdComp
+         AND (E.FechaUltimaOper IS NULL OR E.FechaUltimaOper < FechaEmpresa);
+    END IF;
+    IF IdUsuarioLog IS NOT NULL THEN
+      INSERT INTO UsuariosLog(Id_Usuario, Accion, Tabla, Id_KeyTabla, EstadoTabla)
+      VALUES (IdUsuarioLog, 'Alta Comprobante', 'COMPROBANTES', IdComp, EstadoLog);
+    END IF;
     IF Confirmar THEN
       COMMIT;
     END IF;

@@ -1,8 +1,9 @@
 #pragma once
-// What the small list forms of the companies share (zones, company categories): a list with an
-// edit panel and the buttons "&Nuevo", "&Edita", "&Elimina" and "&Grabar" in maintenance mode,
-// the list alone in pick mode, rows deleted softly by state 22 and stamped with the current
-// entity when saved. Subclasses say which fields the panel edits and what is checked.
+// What the small maintenance lists share (zones, company categories, deposits, payment terms...):
+// a list with an edit panel and the buttons "&Nuevo", "&Edita", "&Elimina" and "&Grabar" in
+// maintenance mode, the list alone in pick mode, rows deleted softly by state 22 and stamped with
+// the current entity when saved. Subclasses say which fields the panel edits (laid out with
+// DisponerFilas, foundation/disposicionform.h) and what is checked.
 
 #include "foundation/frmdlgbase.h"
 

@@ -1,4 +1,4 @@
-#include "companies/frmlistaabm.h"
+#include "foundation/frmlistaabm.h"
 
 #include "foundation/controlesform.h"
 #include "foundation/dtmodfiltro.h"

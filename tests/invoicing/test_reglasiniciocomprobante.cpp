@@ -1,6 +1,6 @@
 // Rules of the start of a voucher: CUIT, commission, invoicing limit, purchase numbers.
 
-#include "invoicing/iniciocomprobante.h"
+#include "invoicing/reglasiniciocomprobante.h"
 #include "tests/invoicing/importe_impresion.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
-#include "session/enlacecampos.h"
+#include "foundation/enlacecampos.h"
 
+#include "foundation/decimaltexto.h"
 #include "foundation/importe.h"
 #include "foundation/mensajes.h"
 #include "platform/db/dataset.h"
@@ -8,6 +9,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QSignalBlocker>
 #include <QSpinBox>
 
 namespace {
@@ -219,3 +221,96 @@ void TEnlaceCampos::Grabar(platform::Dataset *ds) const
         throw;
     }
 }
+
+// ---- Record members ------------------------------------------------------------------------
+
+namespace enlacecampos {
+
+namespace {
+
+// The value a list item stands for: no value, NULL and 0 are all "none".
+QString claveLista(const QVariant &x)
+{
+    const QString t = x.isNull() ? QString() : x.toString().trimmed();
+    return t == QLatin1String("0") ? QString() : t;
+}
+
+QVariant valorLista(const TRefCampo &campo)
+{
+    if (auto *c = std::get_if<QChar *>(&campo))
+        return (*c)->isNull() ? QString() : QString(**c);
+    if (auto *t = std::get_if<QString *>(&campo))
+        return **t;
+    return registrocolumnas::Entero(campo);
+}
+
+} // namespace
+
+void ElegirValor(QComboBox *cbo, const QVariant &valor)
+{
+    const QSignalBlocker bloqueo(cbo);
+    const QString v = claveLista(valor);
+    for (int i = 0; i < cbo->count(); ++i)
+        if (claveLista(cbo->itemData(i)) == v) {
+            cbo->setCurrentIndex(i);
+            return;
+        }
+    cbo->addItem(v, valor);
+    cbo->setCurrentIndex(cbo->count() - 1);
+}
+
+TImporte ImporteDeEdicion(const QString &texto)
+{
+    QString t = texto.trimmed();
+    t.remove(u'.').replace(u',', u'.');
+    return TImporte::Parse(CortarDecimal(t, TImporte::Escala)).value_or(TImporte());
+}
+
+void Mostrar(QWidget *control, TControlMiembro tipo, int decimales, const TRefCampo &campo)
+{
+    switch (tipo) {
+    case TControlMiembro::Texto:
+        static_cast<QLineEdit *>(control)->setText(*std::get<QString *>(campo));
+        break;
+    case TControlMiembro::Importe:
+        static_cast<QLineEdit *>(control)->setText(
+            std::get<TImporte *>(campo)->toStringSistema(decimales));
+        break;
+    case TControlMiembro::Casilla:
+        static_cast<QCheckBox *>(control)->setChecked(*std::get<bool *>(campo));
+        break;
+    case TControlMiembro::Lista:
+        ElegirValor(static_cast<QComboBox *>(control), valorLista(campo));
+        break;
+    }
+}
+
+void Tomar(const QWidget *control, TControlMiembro tipo, const TRefCampo &campo)
+{
+    switch (tipo) {
+    case TControlMiembro::Texto:
+        *std::get<QString *>(campo) = static_cast<const QLineEdit *>(control)->text().trimmed();
+        break;
+    case TControlMiembro::Importe:
+        *std::get<TImporte *>(campo)
+            = ImporteDeEdicion(static_cast<const QLineEdit *>(control)->text());
+        break;
+    case TControlMiembro::Casilla:
+        *std::get<bool *>(campo) = static_cast<const QCheckBox *>(control)->isChecked();
+        break;
+    case TControlMiembro::Lista: {
+        const QVariant dato = static_cast<const QComboBox *>(control)->currentData();
+        if (auto *c = std::get_if<QChar *>(&campo)) {
+            const QString t = dato.toString();
+            **c = t.isEmpty() ? QChar() : t.at(0);
+        } else if (auto *t = std::get_if<QString *>(&campo)) {
+            **t = dato.toString();
+        } else {
+            registrocolumnas::FijarEntero(campo, dato.toLongLong());
+        }
+        break;
+    }
+    }
+}
+
+} // namespace enlacecampos

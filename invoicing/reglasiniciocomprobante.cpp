@@ -1,4 +1,4 @@
-#include "invoicing/iniciocomprobante.h"
+#include "invoicing/reglasiniciocomprobante.h"
 
 #include "foundation/kzstring.h"
 

@@ -1,0 +1,115 @@
+#include "invoicing/pantalla/registropantalla.h"
+
+#include "articles/frmarticuloscodigoproveedormuestra.h"
+#include "articles/frmarticulosmuestra.h"
+#include "companies/frmempresascodigo.h"
+#include "foundation/frmdlgfecha.h"
+#include "foundation/frmfloatdlg.h"
+#include "foundation/dtmodfiltro.h"
+#include "foundation/kzwinregentidad.h"
+#include "invoicing/confirmacioncomprobante.h"
+#include "invoicing/interfacesfacturador.h"
+#include "invoicing/pantalla/frmfactdlgverificadorcompras.h"
+#include "invoicing/pantalla/frmfacturador.h"
+#include "invoicing/terminacionfacturador.h"
+#include "session/serviciosprincipal.h"
+#include "vouchers/frmarticuloscompras3fechas.h"
+#include "vouchers/frmcomprobantestiposestados.h"
+#include "vouchers/frmcomprobantesmuestra.h"
+#include "vouchers/frmcomprobantessucursalynumero.h"
+#include "vouchers/frmdlgcomprobantedetalle.h"
+#include "vouchers/frmdlgnrocomplegal.h"
+#include "vouchers/frmdlgnrocomplegalptsvtas.h"
+#include "vouchers/frmpuntosdeventasmuestra.h"
+#include "vouchers/tiposcomprobantes.h"
+
+namespace {
+
+void registrarDialogosTerminacion()
+{
+    TDialogosTerminacion &d = DialogosTerminacion();
+    d.PedirNroCompLegalPtoVta.provide([](const QString &titulo, quint8 tipo, qint32 &idPtoVta, QString &nro) {
+        QString nroPtoVta;
+        return ::PedirNroCompLegalPtoVta(titulo, true, tipo, idPtoVta, nroPtoVta, nro);
+    });
+    d.PedirSucursalYNumero.provide([](quint16 &idPtoVta, QString &nroPtoVta, QString &nro) {
+        return ::PedirSucursalYNumero(true, idPtoVta, nroPtoVta, nro);
+    });
+    d.MostrarRemitosNoFacturados.provide([](qint32 idEmpresa) {
+        TRComprobante comp;
+        MostrarComprobantes(QStringLiteral("Remitos No Facturados"), false, true, idEmpresa,
+            TiposRemitos, SetOfEstadoComprobante { 8 }, comp);
+    });
+}
+
+void registrarInterfaces()
+{
+    TServiciosFacturador &i = ServiciosFacturador();
+    i.ElegirPuntoDeVenta.provide([](quint16 &idPtoVta) {
+        return SeleccionarPuntoDeVenta(SetOfByte { 1, 2, 3, 4, 5, 6 }, idPtoVta, GetIdEntidad())
+            == QMessageBox::Ok;
+    });
+    i.PedirPorcentaje.provide([](const QString &titulo, const TImporte &valor) -> std::optional<TImporte> {
+        double v = valor.ADoubleAproximado();
+        if (PedirValor(titulo, false, v) != QMessageBox::Ok)
+            return std::nullopt;
+        return TImporte::DesdeDoubleAproximado(v, TModoRedondeo::MitadAlejandoseDeCero)
+            .Redondear(2, TModoRedondeo::MitadAlejandoseDeCero);
+    });
+    i.ElegirVendedor.provide([](TREmpresa &vendedor) {
+        return IngresarCodigoEmpresa(
+            QStringLiteral("Seleccione Vendedor"), vendedor, false, SetOfClasesEmpresas { 'V' });
+    });
+    i.PedirNroCompLegal.provide([](const QString &titulo, QString &nroPtoVta, QString &numero) {
+        return ::PedirNroCompLegal(titulo, true, nroPtoVta, numero);
+    });
+    i.PedirFecha.provide([](const QString &titulo, TDateTime &fecha) { return ::PedirFecha(titulo, fecha); });
+    i.PedirFechasCompra.provide([](TDateTime &fecha, TDateTime &fechaLibro, TDateTime &vence) {
+        return ::PedirFechasCompra(fecha, fechaLibro, vence);
+    });
+    i.MostrarArticulos.provide([](int orden, quint8 tipoPrecio, const QString &rubros, const SetOfByte &tipos,
+                                   bool esParaVenta, bool esParaCompra, TRArticulo &articulo) {
+        return ::MostrarArticulos(TArticulosOrdenadosX(orden), tipoPrecio, rubros, tipos, esParaVenta,
+            esParaCompra, true, articulo);
+    });
+    i.SeleccionarCodigoProveedorArticulo.provide([](qint64 idArticulo, QString &codigo) {
+        return ::SeleccionarCodigoProveedorArticulo(idArticulo, codigo);
+    });
+    i.ElegirProveedor.provide([](TREmpresa &e) {
+        return IngresarCodigoEmpresa(QStringLiteral("Seleccione un Proveedor"), e, false,
+                   SetOfClasesEmpresas { 'P' })
+            == QMessageBox::Ok;
+    });
+    // Invoices, debit and credit notes received; one type (the lowest when the choice gives more).
+    i.ElegirTipoCompra.provide([] {
+        SetOfTipoComprobante tipos = TiposFacturasCompra + TiposNotasDebitoCompra + TiposNotasCreditoCompra;
+        SetOfEstadoComprobante estados;
+        if (SeleccionarTiposEstadosComprobantes(tipos, estados, true, false, false) != QMessageBox::Ok)
+            return quint8(0);
+        return quint8(PrimerElementoConjunto(tipos));
+    });
+    // The purchase's one line, priced at the article's cost.
+    i.EditarRenglonComprobante.provide([](TRCompDetalle &renglon) {
+        constexpr quint8 kPrecioCosto = 1;
+        return ::EditarRenglonComprobante(QStringLiteral("Seleccione un Ítem"), kPrecioCosto, renglon);
+    });
+}
+
+} // namespace
+
+void RegistrarPantallaFacturador()
+{
+    TServiciosPrincipal &s = ServiciosPrincipal();
+    s.FacturadorAbierto.provide([] { return FrmFacturador && FrmFacturador->isVisible(); });
+    s.CerrarFacturador.provide([] {
+        if (FrmFacturador)
+            FrmFacturador->Cerrar();
+    });
+    // The purchase totals' verifier is a dialog over the window.
+    DialogosConfirmacion().VerificarTotalesCompra.provide([](TEdicionComprobante &ed) {
+        return FrmFacturador && &FrmFacturador->Edicion() == &ed
+            && VerificarTotalesCompra(*FrmFacturador);
+    });
+    registrarDialogosTerminacion();
+    registrarInterfaces();
+}
