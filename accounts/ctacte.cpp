@@ -2,8 +2,8 @@
 
 #include "companies/dtmodempresas.h"
 #include "foundation/dtmodescalares.h"
-#include "foundation/kzini.h"
 #include "foundation/importesreglas.h"
+#include "foundation/kzini.h"
 #include "foundation/kzstring.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
@@ -26,14 +26,18 @@ QChar letraDivisa(char divisa)
 
 bool insertar(const TRCtaCte &cc)
 {
-    auto q = ConsultaDtMod({ QStringLiteral(
-                                 "INSERT INTO CCEmpre (Id_Entidad, Id_Sucursal, Id_PtoVta, Id_Comprobante,"),
-        QStringLiteral("  Id_SubComprobante, TipoComprobante, NroPtoVta, NroComprobante, Fecha,"),
-        QStringLiteral("  Id_Empresa, CodigoEmpresa, NombreEmpresa, Divisa, Cotizacion, Concepto,"),
-        QStringLiteral("  Importe, ImportePagado, Estado, Usuario)"),
-        QStringLiteral("VALUES (:ent, :suc, :ptovta, :comp, :sub, :tipo, :nroptovta, :nro, :fecha,"),
-        QStringLiteral("  :emp, :codemp, :nomemp, :divisa, :cotizacion, :concepto, :importe,"),
-        QStringLiteral("  :pagado, :estado, :usuario);") });
+    auto q = ConsultaDtMod(
+        { QStringLiteral(
+              "INSERT INTO CCEmpre (Id_Entidad, Id_Sucursal, Id_PtoVta, Id_Comprobante,"),
+            QStringLiteral(
+                "  Id_SubComprobante, TipoComprobante, NroPtoVta, NroComprobante, Fecha,"),
+            QStringLiteral(
+                "  Id_Empresa, CodigoEmpresa, NombreEmpresa, Divisa, Cotizacion, Concepto,"),
+            QStringLiteral("  Importe, ImportePagado, Estado, Usuario)"),
+            QStringLiteral(
+                "VALUES (:ent, :suc, :ptovta, :comp, :sub, :tipo, :nroptovta, :nro, :fecha,"),
+            QStringLiteral("  :emp, :codemp, :nomemp, :divisa, :cotizacion, :concepto, :importe,"),
+            QStringLiteral("  :pagado, :estado, :usuario);") });
     auto p = [&](const char *n) -> platform::Param & {
         return q->paramByName(QString::fromLatin1(n));
     };
@@ -75,8 +79,8 @@ bool insertar(const TRCtaCte &cc)
 
 bool EsTipoCreditoCtaCte(quint8 tipo)
 {
-    static const SetOfByte fijos { 3, 38, 53, 65, 66, 67, 68, 69, 75, 81, 83, 96, 99, 102, 107,
-        112, 127 };
+    static const SetOfByte fijos { 3, 38, 53, 65, 66, 67, 68, 69, 75, 81, 83, 96, 99, 102, 107, 112,
+        127 };
     return fijos.contiene(tipo) || TiposRecibos.contiene(tipo) || TiposFacturasCompra.contiene(tipo)
         || TiposNotasDebitoCompra.contiene(tipo) || TiposNotasCreditoCompra.contiene(tipo);
 }
@@ -119,9 +123,8 @@ TRCtaCte armarCtaCte(const TRComprobante &comp, const TLeidoCtaCte &leido)
         importe = importes::TruncarDecimales(decimales, -importe);
     cc.Importe = importe;
 
-    cc.Concepto = !comp.Concepto.trimmed().isEmpty()
-        ? comp.Concepto
-        : leido.abreviado + QLatin1Char(' ')
+    cc.Concepto = !comp.Concepto.trimmed().isEmpty() ? comp.Concepto
+                                                     : leido.abreviado + QLatin1Char(' ')
             + FormatearNroComprobanteTxt(comp.NroPtoVta, comp.NroComprobante);
     cc.Estado = 20;
     cc.Usuario = NombreUsuarioActual();
@@ -233,8 +236,8 @@ bool AnularCtaCteXComprobante(qint32 idComprobante, bool borrar, quint8 estado)
     if (idComprobante <= 0)
         return false;
     try {
-        return detail::AnularFilas(
-            QStringLiteral("CCEmpre"), QStringLiteral("Id_Comprobante"), idComprobante, borrar, estado);
+        return detail::AnularFilas(QStringLiteral("CCEmpre"), QStringLiteral("Id_Comprobante"),
+            idComprobante, borrar, estado);
     } catch (const platform::DatabaseError &) {
         if (detail::EnUnidadDeTrabajo())
             throw;

@@ -9,7 +9,8 @@
 void RegistrarServiciosCuentas()
 {
     // The invoicing screen shows the customer's balance.
-    ServiciosFacturador().GetSaldoEmpresa.provide([](qint32 idEmpresa) { return GetSaldoEmpresa(idEmpresa); });
+    ServiciosFacturador().GetSaldoEmpresa.provide(
+        [](qint32 idEmpresa) { return GetSaldoEmpresa(idEmpresa); });
     // "Cambiar &Saldo" of the voucher browser warns with the company's balance.
     ServiciosNavegadorComprobantes().GetSaldoEmpresa.provide(
         [](qint32 idEmpresa) { return GetSaldoEmpresa(idEmpresa); });

@@ -43,7 +43,8 @@ QFunctionPointer Cargar(const TModulo &m, QString *error)
             motivo = QStringLiteral("No se puede cargar la biblioteca de %1 %2: %3")
                          .arg(que, ruta, biblioteca.errorString());
         else if (!(entrada = biblioteca.resolve(m.entrada)))
-            motivo = QStringLiteral("La biblioteca de %1 %2 no es de este programa.").arg(que, ruta);
+            motivo
+                = QStringLiteral("La biblioteca de %1 %2 no es de este programa.").arg(que, ruta);
     }
     if (error)
         *error = motivo;
@@ -63,8 +64,9 @@ const TComplementoNavegador *Navegador(QString *error)
     const TComplementoNavegador *tabla = entrada();
     if (!tabla || tabla->Version != kVersionNavegador) {
         if (error)
-            *error = QStringLiteral("La biblioteca de páginas web %1 es de otra versión del programa.")
-                         .arg(RutaComplemento(QString::fromLatin1(kArchivoNavegador)));
+            *error
+                = QStringLiteral("La biblioteca de páginas web %1 es de otra versión del programa.")
+                      .arg(RutaComplemento(QString::fromLatin1(kArchivoNavegador)));
         return nullptr;
     }
     return g_navegador = tabla;
@@ -125,8 +127,9 @@ private:
         if (const auto crear = reinterpret_cast<TEntradaMultimedia>(Cargar(kMultimedia, &error))) {
             m_real = crear(kVersionMultimedia);
             if (!m_real)
-                error = QStringLiteral("La biblioteca de sonido %1 es de otra versión del programa.")
-                            .arg(RutaComplemento(QString::fromLatin1(kArchivoMultimedia)));
+                error
+                    = QStringLiteral("La biblioteca de sonido %1 es de otra versión del programa.")
+                          .arg(RutaComplemento(QString::fromLatin1(kArchivoMultimedia)));
         }
         if (!m_real)
             RegistrarLog(error);
@@ -161,7 +164,8 @@ void RegistrarComplementos()
     ServiciosNavegadorComprobantes().MostrarWebVerificaCAIE.provide(
         [](const QString &direccion, const QString &nroDocReceptor, const QString &codigo,
             const QString &nroPtoVta, const QString &nroComprobante, const QString &cuitEmisor,
-            TDateTime fechaEmision, quint8 tipoComprobante, quint8 tipoDoc, const TImporte &importe) {
+            TDateTime fechaEmision, quint8 tipoComprobante, quint8 tipoDoc,
+            const TImporte &importe) {
             if (const TComplementoNavegador *n = NavegadorOAviso())
                 n->MostrarWebVerificaCAIE(direccion, nroDocReceptor, codigo, nroPtoVta,
                     nroComprobante, cuitEmisor, fechaEmision, tipoComprobante, tipoDoc, importe);
@@ -181,7 +185,8 @@ bool VerificarComplementos(QStringList &lineas)
     bool todos = true;
     for (const TModulo *m : { &kNavegador, &kMultimedia }) {
         QString error;
-        const bool ok = m == &kNavegador ? Navegador(&error) != nullptr : Cargar(*m, &error) != nullptr;
+        const bool ok
+            = m == &kNavegador ? Navegador(&error) != nullptr : Cargar(*m, &error) != nullptr;
         lineas << (ok ? QStringLiteral("%1: cargado").arg(QString::fromLatin1(m->archivo)) : error);
         todos = todos && ok;
     }

@@ -1,8 +1,9 @@
 #pragma once
 // The start-up benchmark's mark ("--medir-inicio"): once the window of the given object name has
-// been painted for the first time (the first painting of any of its widgets, and the flush), prints "pintado <ns>" with the monotonic clock that the
-// benchmark also reads, and runs `despues`. Header only: the benchmark's trivial dialog program,
-// which links nothing but Qt, marks its dialog the same way.
+// been painted for the first time (the first painting of any of its widgets, and the flush), prints
+// "pintado <ns>" with the monotonic clock that the benchmark also reads, and runs `despues`. Header
+// only: the benchmark's trivial dialog program, which links nothing but Qt, marks its dialog the
+// same way.
 
 #include <QEvent>
 #include <QObject>
@@ -20,8 +21,7 @@ public:
     explicit TMarcaInicio(QString ventana, std::function<void()> despues = {})
         : m_ventana(std::move(ventana))
         , m_despues(std::move(despues))
-    {
-    }
+    { }
 
     bool eventFilter(QObject *o, QEvent *e) override
     {

@@ -48,7 +48,8 @@ QString TArranque::LineaLog() const
     if (!ErrorBibliotecaFE.isEmpty())
         biblioteca += QStringLiteral(" - ") + ErrorBibliotecaFE;
     return QStringLiteral("Arranque: módulos %1; subsistemas %2; Tributel %3")
-        .arg(Modulos.join(QStringLiteral(", ")), Subsistemas.join(QStringLiteral(", ")), biblioteca);
+        .arg(
+            Modulos.join(QStringLiteral(", ")), Subsistemas.join(QStringLiteral(", ")), biblioteca);
 }
 
 QStringList RegistrarSubsistemas()

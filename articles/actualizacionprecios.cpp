@@ -47,7 +47,8 @@ QString n(int i)
 QString columnasValores()
 {
     QStringList c { QStringLiteral("CostoAnt"), QStringLiteral("CostoPos") };
-    for (const char *grupo : { "Recargos%1Ant", "PrecioVenta%1Ant", "Recargos%1Pos", "PrecioVenta%1Pos" })
+    for (const char *grupo :
+        { "Recargos%1Ant", "PrecioVenta%1Ant", "Recargos%1Pos", "PrecioVenta%1Pos" })
         for (int i = 1; i <= kListasPrecio; ++i)
             c << QString::fromLatin1(grupo).arg(i);
     return c.join(QStringLiteral(", "));
@@ -63,7 +64,9 @@ QString masPorcentaje(const QString &x, const QString &p)
 QString patronContiene(const QString &palabra)
 {
     QString w = palabra;
-    w.replace(u'\\', QStringLiteral("\\\\")).replace(u'%', QStringLiteral("\\%")).replace(u'_', QStringLiteral("\\_"));
+    w.replace(u'\\', QStringLiteral("\\\\"))
+        .replace(u'%', QStringLiteral("\\%"))
+        .replace(u'_', QStringLiteral("\\_"));
     return u'%' + w + u'%';
 }
 
@@ -72,14 +75,22 @@ QString patronContiene(const QString &palabra)
 int ListaDeTipoPrecio(int tipoPrecio)
 {
     switch (tipoPrecio) {
-    case 1: return 0;
-    case 2: return 1;
-    case 3: return 2;
-    case 4: return 3;
-    case 5: return 4;
-    case 7: return 5;
-    case 8: return 6;
-    default: return -1;
+    case 1:
+        return 0;
+    case 2:
+        return 1;
+    case 3:
+        return 2;
+    case 4:
+        return 3;
+    case 5:
+        return 4;
+    case 7:
+        return 5;
+    case 8:
+        return 6;
+    default:
+        return -1;
     }
 }
 
@@ -89,8 +100,8 @@ bool RubrosActualizacionValidos(const QString &texto)
     return re.match(texto.trimmed()).hasMatch() && !ExpandirListaCodigos(texto.trimmed()).isEmpty();
 }
 
-TPreciosPosteriores CalcularActualizacionArticulo(int tipoPrecio, const TImporte &porcentaje,
-    const TPreciosAnteriores &antes)
+TPreciosPosteriores CalcularActualizacionArticulo(
+    int tipoPrecio, const TImporte &porcentaje, const TPreciosAnteriores &antes)
 {
     TPreciosPosteriores r;
     r.Costo = antes.Costo;
@@ -98,7 +109,9 @@ TPreciosPosteriores CalcularActualizacionArticulo(int tipoPrecio, const TImporte
     if (lista == 0) {
         r.Costo = importes::MasPorcentaje(antes.Costo, porcentaje);
         for (int i = 0; i < kListasPrecio; ++i)
-            r.Precios[i] = antes.Recargos[i].EsCero() ? r.Costo : importes::MasPorcentaje(r.Costo, antes.Recargos[i]);
+            r.Precios[i] = antes.Recargos[i].EsCero()
+                ? r.Costo
+                : importes::MasPorcentaje(r.Costo, antes.Recargos[i]);
     } else if (lista > 0) {
         const int i = lista - 1;
         r.Precios[i] = importes::MasPorcentaje(antes.Precios[i], porcentaje);
@@ -110,25 +123,33 @@ TPreciosPosteriores CalcularActualizacionArticulo(int tipoPrecio, const TImporte
 int ArmarPrevisualizacionPrecios(const TFiltroActualPrecios &f)
 {
     ejecutar({ QStringLiteral("DROP TEMPORARY TABLE IF EXISTS ") + kTmp });
-    ejecutar({ QStringLiteral("CREATE TEMPORARY TABLE ") + kTmp + QStringLiteral(" LIKE ActualPreciosDetalle") });
+    ejecutar({ QStringLiteral("CREATE TEMPORARY TABLE ") + kTmp
+        + QStringLiteral(" LIKE ActualPreciosDetalle") });
     ejecutar({ QStringLiteral("ALTER TABLE ") + kTmp
-        + QStringLiteral(" ADD COLUMN Codigo CHAR(20) DEFAULT NULL, ADD COLUMN Descripcion CHAR(80) DEFAULT NULL") });
+        + QStringLiteral(" ADD COLUMN Codigo CHAR(20) DEFAULT NULL, ADD COLUMN Descripcion "
+                         "CHAR(80) DEFAULT NULL") });
 
     QStringList sql {
         QStringLiteral("INSERT INTO ") + kTmp,
-        QStringLiteral("(Id_Articulo, Codigo, Descripcion, TipoPrecio, Rubro, Divisa, CostoAnt, CostoPos,"),
-        QStringLiteral(" Recargos1Ant, Recargos2Ant, Recargos3Ant, Recargos4Ant, Recargos5Ant, Recargos6Ant,"),
-        QStringLiteral(" PrecioVenta1Ant, PrecioVenta2Ant, PrecioVenta3Ant, PrecioVenta4Ant, PrecioVenta5Ant, "
-                       "PrecioVenta6Ant)"),
+        QStringLiteral(
+            "(Id_Articulo, Codigo, Descripcion, TipoPrecio, Rubro, Divisa, CostoAnt, CostoPos,"),
+        QStringLiteral(
+            " Recargos1Ant, Recargos2Ant, Recargos3Ant, Recargos4Ant, Recargos5Ant, Recargos6Ant,"),
+        QStringLiteral(
+            " PrecioVenta1Ant, PrecioVenta2Ant, PrecioVenta3Ant, PrecioVenta4Ant, PrecioVenta5Ant, "
+            "PrecioVenta6Ant)"),
         QStringLiteral("SELECT A.Id_Articulo, A.Codigo, A.Descripcion, :tipo, A.Rubro, A.Divisa,"),
         QStringLiteral("  A.CostoUltimaCompra, A.CostoUltimaCompra,"),
-        QStringLiteral("  A.Recargos1, A.Recargos2, A.Recargos3, A.Recargos4, A.Recargos5, A.Recargos6,"),
-        QStringLiteral("  A.PrecioVenta1, A.PrecioVenta2, A.PrecioVenta3, A.PrecioVenta4, A.PrecioVenta5, "
-                       "A.PrecioVenta6"),
+        QStringLiteral(
+            "  A.Recargos1, A.Recargos2, A.Recargos3, A.Recargos4, A.Recargos5, A.Recargos6,"),
+        QStringLiteral(
+            "  A.PrecioVenta1, A.PrecioVenta2, A.PrecioVenta3, A.PrecioVenta4, A.PrecioVenta5, "
+            "A.PrecioVenta6"),
         QStringLiteral("FROM Articulos AS A"),
     };
     // The category list is checked to hold numbers only; its expansion is plain digits and commas.
-    QString rubros = RubrosActualizacionValidos(f.Rubros) ? ExpandirListaCodigos(f.Rubros.trimmed()) : QString();
+    QString rubros = RubrosActualizacionValidos(f.Rubros) ? ExpandirListaCodigos(f.Rubros.trimmed())
+                                                          : QString();
     if (rubros.isEmpty())
         rubros = QStringLiteral("-1");
     sql << QStringLiteral("WHERE (A.Rubro IN (") + rubros + QStringLiteral("))");
@@ -143,9 +164,11 @@ int ArmarPrevisualizacionPrecios(const TFiltroActualPrecios &f)
     if (!f.Palabra2.trimmed().isEmpty())
         sql << QStringLiteral("  AND (A.Descripcion LIKE :palabra2)");
     QString orden;
-    if (f.Orden == ArtOrdXCodigo && !f.CodigoDesde.trimmed().isEmpty() && !f.CodigoHasta.trimmed().isEmpty()) {
-        sql << QStringLiteral("  AND (CompletarCodigo(A.Codigo) BETWEEN CompletarCodigo(:desde) AND "
-                              "CompletarCodigo(:hasta))");
+    if (f.Orden == ArtOrdXCodigo && !f.CodigoDesde.trimmed().isEmpty()
+        && !f.CodigoHasta.trimmed().isEmpty()) {
+        sql << QStringLiteral(
+            "  AND (CompletarCodigo(A.Codigo) BETWEEN CompletarCodigo(:desde) AND "
+            "CompletarCodigo(:hasta))");
         orden = QStringLiteral("ORDER BY CompletarCodigo(A.Codigo)");
     } else if (f.Orden == ArtOrdXDescripcion && !f.DescripcionDesde.trimmed().isEmpty()
         && !f.DescripcionHasta.trimmed().isEmpty()) {
@@ -167,9 +190,11 @@ int ArmarPrevisualizacionPrecios(const TFiltroActualPrecios &f)
         if (f.IdMarca != 0)
             q.paramByName(QStringLiteral("marca")).setAsInteger(f.IdMarca);
         if (!f.Palabra1.trimmed().isEmpty())
-            q.paramByName(QStringLiteral("palabra1")).setAsString(patronContiene(f.Palabra1.trimmed()));
+            q.paramByName(QStringLiteral("palabra1"))
+                .setAsString(patronContiene(f.Palabra1.trimmed()));
         if (!f.Palabra2.trimmed().isEmpty())
-            q.paramByName(QStringLiteral("palabra2")).setAsString(patronContiene(f.Palabra2.trimmed()));
+            q.paramByName(QStringLiteral("palabra2"))
+                .setAsString(patronContiene(f.Palabra2.trimmed()));
         if (f.Orden == ArtOrdXCodigo && !orden.isEmpty()) {
             q.paramByName(QStringLiteral("desde")).setAsString(f.CodigoDesde.trimmed());
             q.paramByName(QStringLiteral("hasta")).setAsString(f.CodigoHasta.trimmed());
@@ -186,7 +211,8 @@ void CalcularPrevisualizacionPrecios(int tipoPrecio, const TImporte &porcentaje)
     const int lista = ListaDeTipoPrecio(tipoPrecio);
     if (lista < 0)
         return;
-    const auto p = [&](platform::Query &q) { ImporteParam(q.paramByName(QStringLiteral("p")), porcentaje); };
+    const auto p
+        = [&](platform::Query &q) { ImporteParam(q.paramByName(QStringLiteral("p")), porcentaje); };
     if (lista == 0) {
         ejecutar({ QStringLiteral("UPDATE ") + kTmp + QStringLiteral(" SET CostoPos = ")
                      + masPorcentaje(QStringLiteral("IFNULL(CostoAnt, 0)"), QStringLiteral(":p")) },
@@ -197,11 +223,14 @@ void CalcularPrevisualizacionPrecios(int tipoPrecio, const TImporte &porcentaje)
             sets << QStringLiteral("PrecioVenta%1Pos = IF(%2 <> 0, %3, CostoPos)")
                         .arg(n(i), r, masPorcentaje(QStringLiteral("CostoPos"), r));
         }
-        ejecutar({ QStringLiteral("UPDATE ") + kTmp + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) });
+        ejecutar({ QStringLiteral("UPDATE ") + kTmp + QStringLiteral(" SET ")
+            + sets.join(QStringLiteral(", ")) });
         return;
     }
-    ejecutar({ QStringLiteral("UPDATE ") + kTmp + QStringLiteral(" SET PrecioVenta%1Pos = ").arg(lista)
-                 + masPorcentaje(QStringLiteral("IFNULL(PrecioVenta%1Ant, 0)").arg(lista), QStringLiteral(":p")) },
+    ejecutar(
+        { QStringLiteral("UPDATE ") + kTmp + QStringLiteral(" SET PrecioVenta%1Pos = ").arg(lista)
+            + masPorcentaje(
+                QStringLiteral("IFNULL(PrecioVenta%1Ant, 0)").arg(lista), QStringLiteral(":p")) },
         p);
     // The quotient keeps 30 more decimals than its dividend, so that rounding it to nine cannot
     // differ from rounding the exact quotient (a cost has at most 20 digits).
@@ -213,10 +242,12 @@ void CalcularPrevisualizacionPrecios(int tipoPrecio, const TImporte &porcentaje)
                              "ROUND((PrecioVenta%1Pos - CostoPos) * 100 / CostoPos, 9))")
                   .arg(lista) });
     } catch (...) {
-        ejecutar({ QStringLiteral("SET SESSION div_precision_increment = ") + QString::number(anterior) });
+        ejecutar({ QStringLiteral("SET SESSION div_precision_increment = ")
+            + QString::number(anterior) });
         throw;
     }
-    ejecutar({ QStringLiteral("SET SESSION div_precision_increment = ") + QString::number(anterior) });
+    ejecutar(
+        { QStringLiteral("SET SESSION div_precision_increment = ") + QString::number(anterior) });
 }
 
 void DescartarPrevisualizacionPrecios()
@@ -226,7 +257,8 @@ void DescartarPrevisualizacionPrecios()
 
 void FijarActualizarPrevisualizacion(qint64 idFila, bool actualizar)
 {
-    ejecutar({ QStringLiteral("UPDATE ") + kTmp + QStringLiteral(" SET Actualizar = :a WHERE Id_ActualPrecioDet = :id") },
+    ejecutar({ QStringLiteral("UPDATE ") + kTmp
+                 + QStringLiteral(" SET Actualizar = :a WHERE Id_ActualPrecioDet = :id") },
         [&](platform::Query &q) {
             q.paramByName(QStringLiteral("a")).setAsBoolean(actualizar);
             idParam(q, idFila);
@@ -235,10 +267,12 @@ void FijarActualizarPrevisualizacion(qint64 idFila, bool actualizar)
 
 int ContarPrevisualizacionMarcada()
 {
-    return int(escalar({ QStringLiteral("SELECT COUNT(*) FROM ") + kTmp + QStringLiteral(" WHERE Actualizar") }));
+    return int(escalar(
+        { QStringLiteral("SELECT COUNT(*) FROM ") + kTmp + QStringLiteral(" WHERE Actualizar") }));
 }
 
-qint64 GuardarActualizacionPrecios(const TFiltroActualPrecios &f, const QString &concepto, const QString &usuario)
+qint64 GuardarActualizacionPrecios(
+    const TFiltroActualPrecios &f, const QString &concepto, const QString &usuario)
 {
     const QString kFalla = QStringLiteral("Imposible generar Actualizión de precios.");
     try {
@@ -248,19 +282,25 @@ qint64 GuardarActualizacionPrecios(const TFiltroActualPrecios &f, const QString 
             return 0;
         }
         auto cab = ConsultaDtMod({ QStringLiteral("INSERT INTO ActualPrecios"),
-            QStringLiteral("(Id_Entidad, Id_Sucursal, FechaAlta, Descripcion, PorcActual, FTipoPrecio, FDivisa,"),
-            QStringLiteral(" FDivisaTodas, FRubros, FPorCodigo, FPorDescripcion, FCodigoDesde, FCodigoHasta,"),
-            QStringLiteral(" FDescripcionDesde, FDescripcionHasta, FIdProveedor, FPalabra1, FPalabra2, Usuario,"),
+            QStringLiteral("(Id_Entidad, Id_Sucursal, FechaAlta, Descripcion, PorcActual, "
+                           "FTipoPrecio, FDivisa,"),
+            QStringLiteral(
+                " FDivisaTodas, FRubros, FPorCodigo, FPorDescripcion, FCodigoDesde, FCodigoHasta,"),
+            QStringLiteral(" FDescripcionDesde, FDescripcionHasta, FIdProveedor, FPalabra1, "
+                           "FPalabra2, Usuario,"),
             QStringLiteral(" Actualizo, Estado)"),
-            QStringLiteral("VALUES (:entidad, :sucursal, :fecha, :concepto, :porc, :tipo, :divisa, :todas,"),
-            QStringLiteral(" :rubros, :porcodigo, :pordesc, :cdesde, :chasta, :ddesde, :dhasta, :proveedor,"),
+            QStringLiteral(
+                "VALUES (:entidad, :sucursal, :fecha, :concepto, :porc, :tipo, :divisa, :todas,"),
+            QStringLiteral(
+                " :rubros, :porcodigo, :pordesc, :cdesde, :chasta, :ddesde, :dhasta, :proveedor,"),
             QStringLiteral(" :palabra1, :palabra2, :usuario, FALSE, 20)") });
         auto &q = *cab;
         EnteroParam(q.paramByName(QStringLiteral("entidad")), GetIdEntidad());
         EnteroParam(q.paramByName(QStringLiteral("sucursal")), GetIdSucursal());
         q.paramByName(QStringLiteral("fecha")).setAsDate(QDate::currentDate());
         TextoParam(q.paramByName(QStringLiteral("concepto")), concepto, 50);
-        ImporteParam(q.paramByName(QStringLiteral("porc")), f.Porcentaje.Redondear(2, TModoRedondeo::Truncar));
+        ImporteParam(q.paramByName(QStringLiteral("porc")),
+            f.Porcentaje.Redondear(2, TModoRedondeo::Truncar));
         EnteroParam(q.paramByName(QStringLiteral("tipo")), f.TipoPrecio);
         TextoParam(q.paramByName(QStringLiteral("divisa")), f.Divisa, 1);
         q.paramByName(QStringLiteral("todas")).setAsBoolean(f.DivisaTodas);
@@ -282,12 +322,15 @@ qint64 GuardarActualizacionPrecios(const TFiltroActualPrecios &f, const QString 
             MsjError(kFalla);
             return 0;
         }
-        ejecutar({ QStringLiteral("INSERT INTO ActualPreciosDetalle"),
-                     QStringLiteral("(Id_ActualPrecio, TipoPrecio, Id_Comprobante, Id_Articulo, Rubro, Divisa, ")
-                         + columnasValores() + QStringLiteral(", Actualizar, Estado)"),
-                     QStringLiteral("SELECT :id, TipoPrecio, Id_Comprobante, Id_Articulo, Rubro, Divisa, ")
-                         + columnasValores() + QStringLiteral(", TRUE, 20"),
-                     QStringLiteral("FROM ") + kTmp, QStringLiteral("WHERE Actualizar") },
+        ejecutar(
+            { QStringLiteral("INSERT INTO ActualPreciosDetalle"),
+                QStringLiteral(
+                    "(Id_ActualPrecio, TipoPrecio, Id_Comprobante, Id_Articulo, Rubro, Divisa, ")
+                    + columnasValores() + QStringLiteral(", Actualizar, Estado)"),
+                QStringLiteral(
+                    "SELECT :id, TipoPrecio, Id_Comprobante, Id_Articulo, Rubro, Divisa, ")
+                    + columnasValores() + QStringLiteral(", TRUE, 20"),
+                QStringLiteral("FROM ") + kTmp, QStringLiteral("WHERE Actualizar") },
             [id](platform::Query &p) { idParam(p, id); });
         if (!unidad.confirmar()) {
             MsjError(kFalla);
@@ -302,7 +345,8 @@ qint64 GuardarActualizacionPrecios(const TFiltroActualPrecios &f, const QString 
 
 bool CargarActualizacionPrecios(qint64 idAct, TRActualPrecios &r)
 {
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT * FROM ActualPrecios WHERE Id_ActualPrecio = :id") });
+    auto q = ConsultaDtMod(
+        { QStringLiteral("SELECT * FROM ActualPrecios WHERE Id_ActualPrecio = :id") });
     idParam(*q, idAct);
     q->open();
     if (q->isEmpty())
@@ -322,7 +366,7 @@ bool CargarActualizacionPrecios(qint64 idAct, TRActualPrecios &r)
     f.IdProveedor = q->fieldByName(QStringLiteral("FIdProveedor")).asInteger();
     f.Palabra1 = q->fieldByName(QStringLiteral("FPalabra1")).asString();
     f.Palabra2 = q->fieldByName(QStringLiteral("FPalabra2")).asString();
-    f.Orden = q->fieldByName(QStringLiteral("FPorCodigo")).asBoolean() ? ArtOrdXCodigo
+    f.Orden = q->fieldByName(QStringLiteral("FPorCodigo")).asBoolean()  ? ArtOrdXCodigo
         : q->fieldByName(QStringLiteral("FPorDescripcion")).asBoolean() ? ArtOrdXDescripcion
                                                                         : ArtOrdXId;
     f.CodigoDesde = q->fieldByName(QStringLiteral("FCodigoDesde")).asString();
@@ -334,15 +378,17 @@ bool CargarActualizacionPrecios(qint64 idAct, TRActualPrecios &r)
 
 int ProductosActualizacionPrecios(qint64 idAct)
 {
-    return int(escalar({ QStringLiteral("SELECT COUNT(*) FROM ActualPreciosDetalle"),
-                           QStringLiteral("WHERE Id_ActualPrecio = :id AND Actualizar AND NOT (Estado <=> 22)") },
+    return int(escalar(
+        { QStringLiteral("SELECT COUNT(*) FROM ActualPreciosDetalle"),
+            QStringLiteral("WHERE Id_ActualPrecio = :id AND Actualizar AND NOT (Estado <=> 22)") },
         [idAct](platform::Query &q) { idParam(q, idAct); }));
 }
 
 bool AplicarActualizacionPrecios(qint64 idAct, bool aplicar)
 {
-    const QString kFalla = aplicar ? QStringLiteral("No se pudo aplicar la actualización de precios.")
-                                   : QStringLiteral("No se pudo restaurar la actualización de precios.");
+    const QString kFalla = aplicar
+        ? QStringLiteral("No se pudo aplicar la actualización de precios.")
+        : QStringLiteral("No se pudo restaurar la actualización de precios.");
     try {
         TTransaccion unidad;
         if (!unidad.abierta()) {
@@ -350,8 +396,9 @@ bool AplicarActualizacionPrecios(qint64 idAct, bool aplicar)
             return false;
         }
         // The header row is taken first: two workstations applying the same update queue here.
-        auto cab = ConsultaDtMod({ QStringLiteral("SELECT FTipoPrecio, Actualizo, Estado FROM ActualPrecios"),
-            QStringLiteral("WHERE Id_ActualPrecio = :id FOR UPDATE") });
+        auto cab = ConsultaDtMod(
+            { QStringLiteral("SELECT FTipoPrecio, Actualizo, Estado FROM ActualPrecios"),
+                QStringLiteral("WHERE Id_ActualPrecio = :id FOR UPDATE") });
         idParam(*cab, idAct);
         cab->open();
         if (cab->isEmpty() || cab->field(2).asInteger() == 22) {
@@ -379,13 +426,18 @@ bool AplicarActualizacionPrecios(qint64 idAct, bool aplicar)
                  << QStringLiteral("A.PrecioVenta%1 = D.PrecioVenta%1").arg(lista) + suf;
         }
         sets << QStringLiteral("A.FechaCambioPrecio = C.FechaAlta");
-        ejecutar({ QStringLiteral("UPDATE Articulos AS A"),
-                     QStringLiteral("INNER JOIN ActualPreciosDetalle AS D ON (D.Id_Articulo = A.Id_Articulo)"),
-                     QStringLiteral("INNER JOIN ActualPrecios AS C ON (C.Id_ActualPrecio = D.Id_ActualPrecio)"),
-                     QStringLiteral("SET ") + sets.join(QStringLiteral(", ")),
-                     QStringLiteral("WHERE (D.Id_ActualPrecio = :id) AND D.Actualizar AND NOT (D.Estado <=> 22)") },
+        ejecutar(
+            { QStringLiteral("UPDATE Articulos AS A"),
+                QStringLiteral(
+                    "INNER JOIN ActualPreciosDetalle AS D ON (D.Id_Articulo = A.Id_Articulo)"),
+                QStringLiteral(
+                    "INNER JOIN ActualPrecios AS C ON (C.Id_ActualPrecio = D.Id_ActualPrecio)"),
+                QStringLiteral("SET ") + sets.join(QStringLiteral(", ")),
+                QStringLiteral(
+                    "WHERE (D.Id_ActualPrecio = :id) AND D.Actualizar AND NOT (D.Estado <=> 22)") },
             [idAct](platform::Query &q) { idParam(q, idAct); });
-        ejecutar({ QStringLiteral("UPDATE ActualPrecios SET Actualizo = :a WHERE Id_ActualPrecio = :id") },
+        ejecutar({ QStringLiteral(
+                     "UPDATE ActualPrecios SET Actualizo = :a WHERE Id_ActualPrecio = :id") },
             [&](platform::Query &q) {
                 q.paramByName(QStringLiteral("a")).setAsBoolean(aplicar);
                 idParam(q, idAct);
@@ -417,12 +469,17 @@ bool EliminarActualizacionPrecios(qint64 idAct)
         if (cab->isEmpty())
             return false;
         if (cab->field(0).asBoolean()) {
-            MsjError(QStringLiteral("Una actualización aplicada no puede eliminarse: restáurela primero."));
+            MsjError(QStringLiteral(
+                "Una actualización aplicada no puede eliminarse: restáurela primero."));
             return false;
         }
         const auto id = [idAct](platform::Query &q) { idParam(q, idAct); };
-        ejecutar({ QStringLiteral("UPDATE ActualPrecios SET Estado = 22 WHERE Id_ActualPrecio = :id") }, id);
-        ejecutar({ QStringLiteral("UPDATE ActualPreciosDetalle SET Estado = 22 WHERE Id_ActualPrecio = :id") }, id);
+        ejecutar(
+            { QStringLiteral("UPDATE ActualPrecios SET Estado = 22 WHERE Id_ActualPrecio = :id") },
+            id);
+        ejecutar({ QStringLiteral(
+                     "UPDATE ActualPreciosDetalle SET Estado = 22 WHERE Id_ActualPrecio = :id") },
+            id);
         if (!unidad.confirmar()) {
             MsjError(kFalla + u'\n' + unidad.ultimoError());
             return false;

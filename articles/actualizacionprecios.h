@@ -54,8 +54,8 @@ struct TPreciosPosteriores
 // decimals, half away from zero): the cost carries the six sale prices by their surcharges (a
 // surcharge of 0 gives the cost itself); a sale list recomputes its surcharge over the cost (-100
 // with a cost of 0). The preview computes the same values set-based.
-TPreciosPosteriores CalcularActualizacionArticulo(int tipoPrecio, const TImporte &porcentaje,
-    const TPreciosAnteriores &antes);
+TPreciosPosteriores CalcularActualizacionArticulo(
+    int tipoPrecio, const TImporte &porcentaje, const TPreciosAnteriores &antes);
 
 // Drops and re-creates the preview and fills it with the articles the filter selects (values
 // before only); the number of rows. Server errors are thrown.
@@ -72,8 +72,8 @@ int ContarPrevisualizacionMarcada();
 
 // Stores the header and the ticked preview rows in one unit; the header's id, or 0 after showing
 // "Imposible generar Actualizión de precios." (nothing stored). Concept cut to 50, user to 20.
-qint64 GuardarActualizacionPrecios(const TFiltroActualPrecios &filtro, const QString &concepto,
-    const QString &usuario);
+qint64 GuardarActualizacionPrecios(
+    const TFiltroActualPrecios &filtro, const QString &concepto, const QString &usuario);
 
 // The stored header, for the list and the editor in browse mode.
 struct TRActualPrecios

@@ -10,9 +10,12 @@ namespace {
 void explotar(qint64 idPadre, const TImporte &necesidad, int nivel, const QString &tabla,
     QSet<qint64> &ancestros, QVector<TNodoInsumo> &r)
 {
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT i.Id_ArtInsumo, i.Cantidad, a.Codigo, a.Descripcion,"),
-        QStringLiteral("       kztables.GetDescripcionUnidadDeMedida(a.Id_Unidad), ArticuloPoseeInsumos(i.Id_ArtInsumo)"),
-        QStringLiteral("FROM %1 AS i LEFT JOIN Articulos AS a ON (a.Id_Articulo = i.Id_ArtInsumo)").arg(tabla),
+    auto q = ConsultaDtMod({ QStringLiteral(
+                                 "SELECT i.Id_ArtInsumo, i.Cantidad, a.Codigo, a.Descripcion,"),
+        QStringLiteral("       kztables.GetDescripcionUnidadDeMedida(a.Id_Unidad), "
+                       "ArticuloPoseeInsumos(i.Id_ArtInsumo)"),
+        QStringLiteral("FROM %1 AS i LEFT JOIN Articulos AS a ON (a.Id_Articulo = i.Id_ArtInsumo)")
+            .arg(tabla),
         QStringLiteral("WHERE (i.Id_Articulo = :p)AND NOT(i.Estado = 22)"),
         QStringLiteral("ORDER BY i.Orden, i.Id_Insumo") });
     q->paramByName(QStringLiteral("p")).setAsInteger(idPadre);
@@ -38,14 +41,16 @@ void explotar(qint64 idPadre, const TImporte &necesidad, int nivel, const QStrin
         if (!n.TieneInsumos || n.Ciclo || nivel >= kMaxNivelesInsumos)
             continue;
         ancestros.insert(n.IdArtInsumo);
-        explotar(n.IdArtInsumo, n.Cantidad, nivel + 1, QStringLiteral("Articulos_Insumos"), ancestros, r);
+        explotar(n.IdArtInsumo, n.Cantidad, nivel + 1, QStringLiteral("Articulos_Insumos"),
+            ancestros, r);
         ancestros.remove(n.IdArtInsumo);
     }
 }
 
 } // namespace
 
-QVector<TNodoInsumo> ArbolInsumos(qint64 idArticulo, const TImporte &cantidad, const QString &tablaPrimerNivel)
+QVector<TNodoInsumo> ArbolInsumos(
+    qint64 idArticulo, const TImporte &cantidad, const QString &tablaPrimerNivel)
 {
     QVector<TNodoInsumo> r;
     if (idArticulo == 0 || !DtModConectado())

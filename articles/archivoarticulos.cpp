@@ -8,8 +8,8 @@
 #include "foundation/kzlog.h"
 #include "foundation/kzstring.h"
 #include "foundation/mensajes.h"
-#include "foundation/registroimportado.h"
 #include "foundation/parametrossql.h"
+#include "foundation/registroimportado.h"
 #include "platform/db/connection.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/query.h"
@@ -67,14 +67,14 @@ bool hayFilas(const QString &sql, qint64 entidad)
 
 // Inserts the records as new rows of the current entity and branch; the base-article ids move to
 // the new ids of the same file (0 when the base is not in it). Inside the caller's unit of work.
-void insertarRegistros(std::vector<TRArticulo> &registros, const QString &tabla,
-    QProgressDialog *progreso)
+void insertarRegistros(
+    std::vector<TRArticulo> &registros, const QString &tabla, QProgressDialog *progreso)
 {
     const qint64 entidad = GetIdEntidad();
     const int sucursal = GetIdSucursal();
     auto ins = ConsultaDtMod({ QStringLiteral("INSERT INTO ") + tabla + QLatin1Char('(')
-            + ListaColumnasRegistro(ColumnasArticulo(), SeEscribeEnAlta) + QStringLiteral(")VALUES(")
-            + ListaValoresRegistro(ColumnasArticulo(), SeEscribeEnAlta) + QStringLiteral(")") });
+        + ListaColumnasRegistro(ColumnasArticulo(), SeEscribeEnAlta) + QStringLiteral(")VALUES(")
+        + ListaValoresRegistro(ColumnasArticulo(), SeEscribeEnAlta) + QStringLiteral(")") });
     QHash<qint64, qint64> nuevos; // the file's id -> the new row's id
     std::vector<std::pair<qint64, qint64>> bases; // new id, the file's base id
     int n = 0;
@@ -144,7 +144,8 @@ QStringList referencias(const std::vector<std::pair<QString, QString>> &columnas
                 continue;
             // The entity's own articles are replaced with their bases; others' are not.
             sql = QStringLiteral("SELECT 1 FROM `%1` X WHERE (X.`%2` IN ").arg(t, c)
-                + QStringLiteral("(SELECT Y.Id_Articulo FROM `%1` Y WHERE Y.Id_Entidad = :entidad))")
+                + QStringLiteral(
+                    "(SELECT Y.Id_Articulo FROM `%1` Y WHERE Y.Id_Entidad = :entidad))")
                       .arg(t)
                 + QStringLiteral(" AND NOT (X.Id_Entidad <=> :entidad)");
         }
@@ -208,7 +209,8 @@ bool ExportarArticulosArchivo(const QString &archivo)
     int n = 0;
     for (ids->first(); !ids->eof(); ids->next()) {
         ++n;
-        avanzar(progreso.get(), QStringLiteral("Exportando Articulos %1 de %2").arg(n).arg(total), n);
+        avanzar(
+            progreso.get(), QStringLiteral("Exportando Articulos %1 de %2").arg(n).arg(total), n);
         TRArticulo a;
         // An article deleted meanwhile is written cleared, so the count still matches.
         CargarArticulo(ArtOrdXId, ids->field(0).asInteger(), a);
@@ -292,12 +294,13 @@ bool ImportarArticulosArchivo(const QString &archivo)
         const auto columnas = columnasConArticulos();
         const QString bloqueo = bloqueoImportacion(columnas);
         if (bloqueo.isEmpty())
-            throw platform::DatabaseError(QStringLiteral("No se pudo bloquear las tablas que usan los Artículos."));
+            throw platform::DatabaseError(
+                QStringLiteral("No se pudo bloquear las tablas que usan los Artículos."));
         platform::UnitOfWork unidad(DtMod->MyConnection->sqlDatabase(), bloqueo);
         if (unidad.isActive() && (usadas = referencias(columnas)).isEmpty()) {
             const QString tabla = TablaArticulos();
-            auto del = ConsultaDtMod(
-                { QStringLiteral("DELETE FROM ") + tabla + QStringLiteral(" WHERE Id_Entidad = :entidad") });
+            auto del = ConsultaDtMod({ QStringLiteral("DELETE FROM ") + tabla
+                + QStringLiteral(" WHERE Id_Entidad = :entidad") });
             del->paramByName(QStringLiteral("entidad")).setAsInteger(GetIdEntidad());
             del->execSql();
             insertarRegistros(registros, tabla, progreso.get());

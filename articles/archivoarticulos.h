@@ -27,9 +27,10 @@ bool ExportarArticulosArchivo(const QString &archivo);
 // the current entity and branch, after the user confirms; with one VAT rate chosen for all, every
 // article takes it. Refused with a message, changing nothing, when the file is not a whole number
 // of records or holds none, when a record has an amount that is not a number (the message names
-// the record, as it names one the server refuses), or when other rows (stock, vouchers, lots, bills of materials, prices,
-// supplier codes...) point at the entity's articles. Base-article ids are moved to the new ids of
-// the same file. One unit of work: nothing changes unless every record was stored.
+// the record, as it names one the server refuses), or when other rows (stock, vouchers, lots, bills
+// of materials, prices, supplier codes...) point at the entity's articles. Base-article ids are
+// moved to the new ids of the same file. One unit of work: nothing changes unless every record was
+// stored.
 bool ImportarArticulosArchivo(const QString &archivo);
 
 // Tables (with the column) whose rows point at the current entity's articles; empty when none.

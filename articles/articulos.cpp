@@ -23,8 +23,8 @@ void fijarFecha(platform::Param &p, const QDate &fecha)
 qint64 insertarConBloqueo(const QString &tabla, const TRArticulo &articulo)
 {
     auto q = ConsultaDtMod({ QStringLiteral("INSERT INTO ") + tabla + QLatin1Char('(')
-            + ListaColumnasRegistro(ColumnasArticulo(), SeEscribeEnAlta) + QStringLiteral(")VALUES(")
-            + ListaValoresRegistro(ColumnasArticulo(), SeEscribeEnAlta) + QStringLiteral(");") });
+        + ListaColumnasRegistro(ColumnasArticulo(), SeEscribeEnAlta) + QStringLiteral(")VALUES(")
+        + ListaValoresRegistro(ColumnasArticulo(), SeEscribeEnAlta) + QStringLiteral(");") });
     EnlazarRegistro(ColumnasArticulo(), articulo, *q, SeEscribeEnAlta);
     q->execSql();
     // The id the insert gave, read on the same connection while the lock is held.
@@ -131,9 +131,9 @@ bool InsertarArticuloCodigoUnico(TRArticulo &articulo, bool &duplicado)
     {
         TBloqueoTablas bloqueo(tabla + QStringLiteral(" WRITE"));
         // Two workstations may have checked the same free code: only one insert finds it free.
-        auto existe = ConsultaDtMod({ QStringLiteral("SELECT COUNT(*) FROM ") + tabla,
-            QStringLiteral("WHERE ") + filtro,
-            QStringLiteral("AND((Codigo = :corto)OR(CodigoExtenso = :largo))") });
+        auto existe = ConsultaDtMod(
+            { QStringLiteral("SELECT COUNT(*) FROM ") + tabla, QStringLiteral("WHERE ") + filtro,
+                QStringLiteral("AND((Codigo = :corto)OR(CodigoExtenso = :largo))") });
         TextoParam(existe->paramByName(QStringLiteral("corto")), articulo.Codigo.left(10), 10);
         TextoParam(existe->paramByName(QStringLiteral("largo")), articulo.CodigoExtenso, 20);
         existe->open();
@@ -190,7 +190,8 @@ void ActualizarUltimaCompraArticulo(qint64 idArticulo, qint64 idProveedor, const
         QStringLiteral("    %1.CodUltProveedor:= LEFT(Empresas.Codigo, 10),").arg(a),
         QStringLiteral("    %1.NomUltProveedor:= LEFT(Empresas.Nombre, 40)").arg(a),
         QStringLiteral("WHERE (%1.Id_Articulo = :id)AND").arg(a),
-        QStringLiteral("((:fecha > %1.FechaUltimaCompra)OR(%1.FechaUltimaCompra IS NULL));").arg(a) });
+        QStringLiteral("((:fecha > %1.FechaUltimaCompra)OR(%1.FechaUltimaCompra IS NULL));")
+            .arg(a) });
     fijarFecha(q->paramByName(QStringLiteral("fecha")), fecha);
     q->paramByName(QStringLiteral("prov")).setAsInteger(idProveedor);
     q->paramByName(QStringLiteral("id")).setAsInteger(idArticulo);
@@ -201,9 +202,9 @@ void EliminarArticulosSinCodigo()
 {
     if (!DtModArticulosListo())
         return;
-    auto q = ConsultaDtMod({ QStringLiteral("UPDATE ") + TablaArticulos(),
-        QStringLiteral("SET Estado:= 22"),
-        QStringLiteral("WHERE ((Codigo IS NULL)OR(Codigo = ''))AND(Id_Entidad = :entidad)") });
+    auto q = ConsultaDtMod(
+        { QStringLiteral("UPDATE ") + TablaArticulos(), QStringLiteral("SET Estado:= 22"),
+            QStringLiteral("WHERE ((Codigo IS NULL)OR(Codigo = ''))AND(Id_Entidad = :entidad)") });
     q->paramByName(QStringLiteral("entidad")).setAsInteger(GetIdEntidad());
     q->execSql();
 }

@@ -12,7 +12,8 @@
 
 #include <QRegularExpression>
 
-QVector<TEntradaVariante> ArmarSeleccionVariantes(const QVector<TItemVariante> (&tildados)[MaxNivelesVariantes])
+QVector<TEntradaVariante> ArmarSeleccionVariantes(
+    const QVector<TItemVariante> (&tildados)[MaxNivelesVariantes])
 {
     QVector<TEntradaVariante> r;
     const auto agregar = [&r](const TItemVariante &i, int nivel) {
@@ -87,7 +88,8 @@ namespace {
 
 // Inserts the article and copies its base's bill of materials in one unit of work; false when
 // the code was taken (nothing written).
-bool crearUno(TRArticulo &nuevo, qint64 idBase, const QString &filtroArticulos, const QString &filtroInsumos)
+bool crearUno(
+    TRArticulo &nuevo, qint64 idBase, const QString &filtroArticulos, const QString &filtroInsumos)
 {
     const QString tabla = TablaArticulos();
     platform::UnitOfWork unidad(DtMod->MyConnection->sqlDatabase(),
@@ -103,13 +105,15 @@ bool crearUno(TRArticulo &nuevo, qint64 idBase, const QString &filtroArticulos, 
     if (!existe->isEmpty() && existe->field(0).asInteger() > 0)
         return false;
     if (!InsertarArticulo(nuevo))
-        throw platform::DatabaseError(QStringLiteral("No se pudo grabar el Articulo ") + nuevo.CodigoExtenso, 0, QString());
-    auto copia = ConsultaDtMod({ QStringLiteral("INSERT INTO Articulos_Insumos (Id_Entidad, Id_Articulo, "
-                                                "Id_ArtInsumo, Cantidad, Orden)"),
-        QStringLiteral("SELECT B.Id_Entidad, :nuevo, B.Id_ArtInsumo, B.Cantidad, B.Orden"),
-        QStringLiteral("FROM Articulos_Insumos AS B"),
-        QStringLiteral("WHERE (B.Id_Articulo = :base) AND ") + filtroInsumos,
-        QStringLiteral("ORDER BY B.Orden, B.Id_Insumo") });
+        throw platform::DatabaseError(
+            QStringLiteral("No se pudo grabar el Articulo ") + nuevo.CodigoExtenso, 0, QString());
+    auto copia
+        = ConsultaDtMod({ QStringLiteral("INSERT INTO Articulos_Insumos (Id_Entidad, Id_Articulo, "
+                                         "Id_ArtInsumo, Cantidad, Orden)"),
+            QStringLiteral("SELECT B.Id_Entidad, :nuevo, B.Id_ArtInsumo, B.Cantidad, B.Orden"),
+            QStringLiteral("FROM Articulos_Insumos AS B"),
+            QStringLiteral("WHERE (B.Id_Articulo = :base) AND ") + filtroInsumos,
+            QStringLiteral("ORDER BY B.Orden, B.Id_Insumo") });
     copia->paramByName(QStringLiteral("nuevo")).setAsInteger(nuevo.IdArticulo);
     copia->paramByName(QStringLiteral("base")).setAsInteger(idBase);
     copia->execSql();

@@ -29,7 +29,8 @@ struct TArticuloVariante
 // The selection from the ticked items of each level (index 0 = level 1): every ticked level-1
 // item followed by every ticked level-2 item, each of these followed by every ticked level-3
 // item; a deeper level only under a ticked upper one. Codes cut to 10, descriptions to 60.
-QVector<TEntradaVariante> ArmarSeleccionVariantes(const QVector<TItemVariante> (&tildados)[MaxNivelesVariantes]);
+QVector<TEntradaVariante> ArmarSeleccionVariantes(
+    const QVector<TItemVariante> (&tildados)[MaxNivelesVariantes]);
 // The deepest level with an entry whose code is not empty; 0 when none.
 int NivelGenerador(const QVector<TEntradaVariante> &seleccion);
 // One row per base article and entry of the generating level: code base.variant[.variant...],

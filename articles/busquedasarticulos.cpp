@@ -17,8 +17,7 @@ QString filtroUsuario()
 }
 
 // Navigation: the id found, 0 when none.
-bool navegar(const QStringList &condicion, const QString &orden, const QString &codigo,
-    qint64 &id)
+bool navegar(const QStringList &condicion, const QString &orden, const QString &codigo, qint64 &id)
 {
     id = 0;
     if (!DtModArticulosListo())
@@ -76,9 +75,10 @@ bool existeVehiculo(const char *columna, const QString &valor)
 {
     if (valor.isEmpty())
         return false;
-    return EscalarEntero({ QStringLiteral("SELECT COUNT(*)AS Result"), QStringLiteral("FROM Vehiculos"),
-                             QStringLiteral("WHERE (%1 = :valor)AND").arg(QLatin1String(columna))
-                                 + ArmaFiltroSistema(0x20) },
+    return EscalarEntero(
+               { QStringLiteral("SELECT COUNT(*)AS Result"), QStringLiteral("FROM Vehiculos"),
+                   QStringLiteral("WHERE (%1 = :valor)AND").arg(QLatin1String(columna))
+                       + ArmaFiltroSistema(0x20) },
                [&valor](platform::Query &q) {
                    q.paramByName(QStringLiteral("valor")).setAsString(valor);
                })
@@ -140,15 +140,16 @@ bool GetIdArticuloXCodigo(const QString &codigo, qint64 &id)
 
 void GetCodigoArticulo(qint64 idArticulo, QString &codigo)
 {
-    textoPorId({ QStringLiteral("SELECT Codigo AS Result"), QStringLiteral("FROM ") + TablaArticulos(),
-                   QStringLiteral("WHERE (Id_Articulo = :id)"), QStringLiteral("LIMIT 1;") },
+    textoPorId(
+        { QStringLiteral("SELECT Codigo AS Result"), QStringLiteral("FROM ") + TablaArticulos(),
+            QStringLiteral("WHERE (Id_Articulo = :id)"), QStringLiteral("LIMIT 1;") },
         idArticulo, codigo);
 }
 
 void GetCodYDescripcionArticulo(qint64 idArticulo, QString &texto)
 {
-    textoPorId({ QStringLiteral("SELECT GetCodYDescripcionArticulo(:id)AS Result") }, idArticulo,
-        texto);
+    textoPorId(
+        { QStringLiteral("SELECT GetCodYDescripcionArticulo(:id)AS Result") }, idArticulo, texto);
 }
 
 bool GetManejaStockArticulo(qint64 idArticulo)
@@ -180,9 +181,9 @@ TDecimalTxt GetCantXPaqueteArticulo(qint64 idArticulo)
 {
     if (idArticulo == 0)
         return QStringLiteral("0");
-    return CortarDecimal(EscalarTexto({ QStringLiteral("SELECT CantidadXPaquete AS Result"),
-                                          QStringLiteral("FROM Articulos"),
-                                          QStringLiteral("WHERE (Id_Articulo = :id)") },
+    return CortarDecimal(EscalarTexto(
+        { QStringLiteral("SELECT CantidadXPaquete AS Result"), QStringLiteral("FROM Articulos"),
+            QStringLiteral("WHERE (Id_Articulo = :id)") },
         porId(idArticulo)));
 }
 
@@ -190,9 +191,10 @@ bool GetCantNotasArticulo(qint64 idArticulo)
 {
     if (idArticulo == 0)
         return false;
-    return EscalarEntero({ QStringLiteral("SELECT COUNT(*)AS Result"),
-                             QStringLiteral("FROM Articulos_Mensajes"),
-                             QStringLiteral("WHERE (Id_Articulo = :id)AND") + ArmaFiltroSistema(0x60) },
+    return EscalarEntero(
+               { QStringLiteral("SELECT COUNT(*)AS Result"),
+                   QStringLiteral("FROM Articulos_Mensajes"),
+                   QStringLiteral("WHERE (Id_Articulo = :id)AND") + ArmaFiltroSistema(0x60) },
                porId(idArticulo))
         > 0;
 }
@@ -214,11 +216,12 @@ qint64 GetIdArticuloXCodProveedor(const QString &codigoProveedor, qint64 idProve
 {
     if (codigoProveedor.isEmpty() || idProveedor == 0)
         return 0;
-    return EscalarEntero({ QStringLiteral("SELECT CAST(Id_Articulo AS CHAR(20))AS RESULT"),
-                             QStringLiteral("FROM Articulos_Proveedores"),
-                             QStringLiteral("WHERE (Id_Proveedor = :prov)AND(CodigoProv = :codigo)"),
-                             QStringLiteral("AND NOT(Estado = 22)"),
-                             QStringLiteral("ORDER BY Id_ArtProveedor DESC"), QStringLiteral("LIMIT 1;") },
+    return EscalarEntero(
+        { QStringLiteral("SELECT CAST(Id_Articulo AS CHAR(20))AS RESULT"),
+            QStringLiteral("FROM Articulos_Proveedores"),
+            QStringLiteral("WHERE (Id_Proveedor = :prov)AND(CodigoProv = :codigo)"),
+            QStringLiteral("AND NOT(Estado = 22)"), QStringLiteral("ORDER BY Id_ArtProveedor DESC"),
+            QStringLiteral("LIMIT 1;") },
         [&](platform::Query &q) {
             q.paramByName(QStringLiteral("prov")).setAsInteger(idProveedor);
             q.paramByName(QStringLiteral("codigo")).setAsString(codigoProveedor.toUpper());
@@ -271,8 +274,8 @@ qint64 GetCantArticulosRubros(const QString &rubros)
         QStringLiteral("AND(Rubro IN (") + lista + QStringLiteral("))") });
 }
 
-qint64 GetCantMovimientosArticulo(qint64 idArticulo, const SetOfByte &tipos,
-    const SetOfByte &estados)
+qint64 GetCantMovimientosArticulo(
+    qint64 idArticulo, const SetOfByte &tipos, const SetOfByte &estados)
 {
     const QString listaTipos = ConjuntoATexto(tipos);
     if (listaTipos.isEmpty())
@@ -372,8 +375,9 @@ void GetNroDespacho(qint64 idDespacho, QString &numero)
 
 bool DespachoConMovimientos(qint64 idDespacho)
 {
-    return EscalarEntero({ QStringLiteral("SELECT COUNT(*) AS Result"), QStringLiteral("FROM Ventas"),
-                             QStringLiteral("WHERE (Id_Despacho = :id)AND") + ArmaFiltroSistema(0x60) },
+    return EscalarEntero(
+               { QStringLiteral("SELECT COUNT(*) AS Result"), QStringLiteral("FROM Ventas"),
+                   QStringLiteral("WHERE (Id_Despacho = :id)AND") + ArmaFiltroSistema(0x60) },
                porId(idDespacho))
         > 0;
 }
@@ -408,8 +412,9 @@ qint64 GetCantVehiculosIN(const QString &ids)
     const QString lista = ListaIdsSQL(ids);
     if (lista.isEmpty())
         return 0;
-    return EscalarEntero({ QStringLiteral("SELECT COUNT(*) AS Result"), QStringLiteral("FROM Vehiculos"),
-        QStringLiteral("WHERE (Id_Vehiculo IN(") + lista + QStringLiteral("));") });
+    return EscalarEntero(
+        { QStringLiteral("SELECT COUNT(*) AS Result"), QStringLiteral("FROM Vehiculos"),
+            QStringLiteral("WHERE (Id_Vehiculo IN(") + lista + QStringLiteral("));") });
 }
 
 bool ExisteNroChasis(const QString &nroChasis)

@@ -49,8 +49,8 @@ qint64 GetCantArticulos();
 qint64 GetCantArticulosRubros(const QString &rubros);
 // Voucher lines of the article of those types (and states, when the set is not empty); 0 for
 // an empty set of types.
-qint64 GetCantMovimientosArticulo(qint64 idArticulo, const SetOfByte &tipos,
-    const SetOfByte &estados);
+qint64 GetCantMovimientosArticulo(
+    qint64 idArticulo, const SetOfByte &tipos, const SetOfByte &estados);
 
 // ---- Article sets --------------------------------------------------------------------------
 

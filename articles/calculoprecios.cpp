@@ -58,13 +58,15 @@ TPrecioCalculado CalcularDesdeFinal(const TImporte &final, const TImpuestosArtic
     return completar(neto, imp);
 }
 
-TImporte PrecioFinalConIva(const TImporte &neto, const TImporte &gravadoIVA, const TImporte &porcIVA)
+TImporte PrecioFinalConIva(
+    const TImporte &neto, const TImporte &gravadoIVA, const TImporte &porcIVA)
 {
     return neto + neto.Porcentaje(gravadoIVA, kModo).Porcentaje(porcIVA, kModo);
 }
 
 QString ExpresionPrecioFinalSQL(const QString &neto, const QString &alias)
 {
-    return QStringLiteral("(%1 * (1 + IFNULL(%2GravadoIVA, 100) / 100 * IFNULL(GetPorcTasaIVA(%2Id_TasaIVA), 0) / 100))")
+    return QStringLiteral("(%1 * (1 + IFNULL(%2GravadoIVA, 100) / 100 * "
+                          "IFNULL(GetPorcTasaIVA(%2Id_TasaIVA), 0) / 100))")
         .arg(neto, alias);
 }

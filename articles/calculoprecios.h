@@ -42,7 +42,8 @@ TPrecioCalculado CalcularDesdeNeto(const TImporte &neto, const TImpuestosArticul
 TPrecioCalculado CalcularDesdeFinal(const TImporte &final, const TImpuestosArticulo &imp);
 
 // The final price for lists and pickers: the net price plus the VAT of its taxed share.
-TImporte PrecioFinalConIva(const TImporte &neto, const TImporte &gravadoIVA, const TImporte &porcIVA);
+TImporte PrecioFinalConIva(
+    const TImporte &neto, const TImporte &gravadoIVA, const TImporte &porcIVA);
 // The same as a SQL expression over a net-price expression and the article alias ("A."), for
 // the browsers' "P.Final" column.
 QString ExpresionPrecioFinalSQL(const QString &neto, const QString &alias);

@@ -7,14 +7,15 @@
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QVBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace {
 
-void armar(QWidget *w, QLineEdit *&codigo, QLabel *&texto, QPushButton *&boton, const QString &textoBoton)
+void armar(
+    QWidget *w, QLineEdit *&codigo, QLabel *&texto, QPushButton *&boton, const QString &textoBoton)
 {
     auto *h = new QHBoxLayout(w);
     h->setContentsMargins(0, 0, 0, 0);
@@ -65,7 +66,9 @@ void TCampoArticuloHerramienta::Elegir()
     if (SeleccionarRubros(rubros, texto) != QMessageBox::Ok)
         return;
     TRArticulo a;
-    if (MostrarArticulos(ArtOrdXDescripcion, 127, rubros, {}, true, true, false, a) != QMessageBox::Ok || a.IdArticulo == 0)
+    if (MostrarArticulos(ArtOrdXDescripcion, 127, rubros, {}, true, true, false, a)
+            != QMessageBox::Ok
+        || a.IdArticulo == 0)
         return;
     Articulo = a;
     EdtCodigo->setText(a.Codigo.trimmed());
@@ -102,7 +105,8 @@ void TCampoEmpresaHerramienta::Buscar()
 void TCampoEmpresaHerramienta::Elegir()
 {
     TREmpresa e;
-    if (MostrarEmpresas(TituloSelector, EmpOrdXCodigo, true, ClasesEmpresa(QStringLiteral("*")), e) != QMessageBox::Ok
+    if (MostrarEmpresas(TituloSelector, EmpOrdXCodigo, true, ClasesEmpresa(QStringLiteral("*")), e)
+            != QMessageBox::Ok
         || e.IdEmpresa == 0)
         return;
     Empresa = e;

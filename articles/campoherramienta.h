@@ -18,7 +18,8 @@ class TCampoArticuloHerramienta : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TCampoArticuloHerramienta(QWidget *padre, const QString &textoBuscar = QStringLiteral("&Buscar"));
+    explicit TCampoArticuloHerramienta(
+        QWidget *padre, const QString &textoBuscar = QStringLiteral("&Buscar"));
 
     QLineEdit *EdtCodigo;
     QLabel *LblDescripcion;

@@ -37,14 +37,14 @@ QString ArmarProximoCodigo(quint8 objeto, quint8 conjunto)
     if (q->isEmpty())
         return {};
     // Upper case first, so that a stored "@cs" is replaced too.
-    const QString prefijo = ReemplazarTodo(
-        q->fieldByName(QStringLiteral("Prefijo")).asString().trimmed().toUpper(),
-        QStringLiteral("@CS"), GetCodSucursal(GetIdSucursal()));
+    const QString prefijo
+        = ReemplazarTodo(q->fieldByName(QStringLiteral("Prefijo")).asString().trimmed().toUpper(),
+            QStringLiteral("@CS"), GetCodSucursal(GetIdSucursal()));
     QString numero = QString::number(q->fieldByName(QStringLiteral("ProxNroCodigo")).asInteger());
     if (q->fieldByName(QStringLiteral("CompletaCharRelleno")).asBoolean()) {
         const QString relleno = q->fieldByName(QStringLiteral("CharRelleno")).asString();
-        const int ancho = qMax(0,
-            int(q->fieldByName(QStringLiteral("LargoTotal")).asInteger()) - int(prefijo.size()));
+        const int ancho = qMax(
+            0, int(q->fieldByName(QStringLiteral("LargoTotal")).asInteger()) - int(prefijo.size()));
         // A number wider than the room left keeps its leading digits.
         numero = RellenarIzquierda(numero, ancho, relleno.isEmpty() ? QChar(u' ') : relleno.at(0));
     }

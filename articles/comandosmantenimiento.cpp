@@ -3,8 +3,8 @@
 #include "articles/articulos.h"
 #include "articles/frmactualpreciosabm.h"
 #include "articles/frmarticulosaltarapida.h"
-#include "articles/frmarticuloscodigo.h"
 #include "articles/frmarticuloscambiarubro.h"
+#include "articles/frmarticuloscodigo.h"
 #include "articles/frmtoolscambiacodigo.h"
 #include "articles/frmtoolscambiacosto.h"
 #include "foundation/dtmodescalares.h"
@@ -22,7 +22,8 @@ bool CopiarArticulo()
         return false;
     TRArticulo destino;
     if (MsjConfirmacion(QStringLiteral("Desea crear un artículo destino nuevo?"))) {
-        if (IngresarNuevoArticulo(QStringLiteral("Alta de Artículo copiando a ") + origen.Codigo, destino)
+        if (IngresarNuevoArticulo(
+                QStringLiteral("Alta de Artículo copiando a ") + origen.Codigo, destino)
             != QMessageBox::Ok)
             return false;
     } else {
@@ -62,7 +63,8 @@ bool CopiarArticulo()
 
 void RegistrarComandosMantenimientoArticulos()
 {
-    FijarComandoMenu(QStringLiteral("ActActualizacionPrecios"), [] { MostrarActualizacionesPrecios(); });
+    FijarComandoMenu(
+        QStringLiteral("ActActualizacionPrecios"), [] { MostrarActualizacionesPrecios(); });
     FijarComandoMenu(QStringLiteral("ActArticuloCambiaRubro"), [] { MostrarCambiaRubro(); });
     FijarComandoMenu(QStringLiteral("ActArticuloCambiaCodigo"), [] { MostrarCambiaCodigo(0); });
     FijarComandoMenu(QStringLiteral("ActEmpresasCambiaCodigo"), [] { MostrarCambiaCodigo(1); });

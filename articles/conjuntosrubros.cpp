@@ -38,7 +38,8 @@ bool codigoOcupado(platform::Connection *conexion, qint64 idEntidad, int codigo)
 {
     platform::Query q(conexion);
     q.setSql({ QStringLiteral("SELECT COUNT(*) AS Result FROM Articulos_Conjuntos"),
-        QStringLiteral("WHERE (Id_Entidad = :entidad)AND(CodConjunto = :codigo)AND(Estado <> 22)") });
+        QStringLiteral(
+            "WHERE (Id_Entidad = :entidad)AND(CodConjunto = :codigo)AND(Estado <> 22)") });
     q.paramByName(QStringLiteral("entidad")).setAsInteger(idEntidad);
     q.paramByName(QStringLiteral("codigo")).setAsInteger(codigo);
     q.open();
@@ -54,15 +55,18 @@ int ProximoCodConjunto(platform::Connection *conexion, qint64 idEntidad)
 
 qint64 InsertarConjuntoRubros(platform::Connection *conexion, TRConjuntoRubros &c)
 {
-    platform::UnitOfWork unidad(conexion->sqlDatabase(), QStringLiteral("Articulos_Conjuntos WRITE"));
+    platform::UnitOfWork unidad(
+        conexion->sqlDatabase(), QStringLiteral("Articulos_Conjuntos WRITE"));
     if (!unidad.isActive())
         throw platform::DatabaseError(unidad.errorText(), unidad.errorCode(), QString());
     if (c.CodConjunto <= 0 || codigoOcupado(conexion, c.IdEntidad, c.CodConjunto))
         c.CodConjunto = codigoMaximo(conexion, c.IdEntidad) + 1;
     platform::Query q(conexion);
-    q.setSql({ QStringLiteral("INSERT INTO Articulos_Conjuntos (Id_Entidad, Id_Sucursal, CodConjunto, "
-                              "Nombre, ConjuntoRubros, Nota, Activo, Estado)"),
-        QStringLiteral("VALUES (:entidad, :sucursal, :codigo, :nombre, :rubros, :nota, :activo, 20)") });
+    q.setSql(
+        { QStringLiteral("INSERT INTO Articulos_Conjuntos (Id_Entidad, Id_Sucursal, CodConjunto, "
+                         "Nombre, ConjuntoRubros, Nota, Activo, Estado)"),
+            QStringLiteral(
+                "VALUES (:entidad, :sucursal, :codigo, :nombre, :rubros, :nota, :activo, 20)") });
     q.paramByName(QStringLiteral("entidad")).setAsInteger(c.IdEntidad);
     q.paramByName(QStringLiteral("sucursal")).setAsInteger(c.IdSucursal);
     q.paramByName(QStringLiteral("codigo")).setAsInteger(c.CodConjunto);
@@ -73,7 +77,8 @@ qint64 InsertarConjuntoRubros(platform::Connection *conexion, TRConjuntoRubros &
     q.execSql();
     const qint64 id = q.lastInsertId();
     if (id <= 0 || !unidad.commit())
-        throw platform::DatabaseError(QStringLiteral("No se pudo grabar el conjunto."), 0, QString());
+        throw platform::DatabaseError(
+            QStringLiteral("No se pudo grabar el conjunto."), 0, QString());
     c.IdConjunto = id;
     return id;
 }

@@ -29,8 +29,9 @@ QStringList SQLDespachos(qint64 idArticulo, bool soloActivos, const QString &bus
     if (!busqueda.trimmed().isEmpty())
         sql << QStringLiteral("  AND(D.Despacho LIKE CONCAT(:busqueda, '%'))");
     sql << QStringLiteral(") AS X");
-    sql << QStringLiteral("WHERE %1").arg(
-        idArticulo != 0 || soloActivos ? QStringLiteral("StockDespacho > 0") : QStringLiteral("TRUE"));
+    sql << QStringLiteral("WHERE %1")
+               .arg(idArticulo != 0 || soloActivos ? QStringLiteral("StockDespacho > 0")
+                                                   : QStringLiteral("TRUE"));
     sql << QStringLiteral("ORDER BY CompletarCodigo(Despacho)");
     return sql;
 }
@@ -42,7 +43,9 @@ void VincularDespachos(platform::Query &q, qint64 idArticulo, const QString &bus
         q.paramByName(QStringLiteral("articulo")).setAsInteger(idArticulo);
     QString t = busqueda.trimmed().toUpper();
     if (!t.isEmpty()) {
-        t.replace(u'\\', QStringLiteral("\\\\")).replace(u'%', QStringLiteral("\\%")).replace(u'_', QStringLiteral("\\_"));
+        t.replace(u'\\', QStringLiteral("\\\\"))
+            .replace(u'%', QStringLiteral("\\%"))
+            .replace(u'_', QStringLiteral("\\_"));
         q.paramByName(QStringLiteral("busqueda")).setAsString(t);
     }
 }
@@ -54,7 +57,9 @@ bool EliminarDespacho(qint64 idDespacho)
     if (DespachoConMovimientos(idDespacho)) {
         const QString nro = EscalarTexto(
             { QStringLiteral("SELECT Despacho FROM Despachos WHERE Id_Despacho = :d") },
-            [&](platform::Query &q) { q.paramByName(QStringLiteral("d")).setAsInteger(idDespacho); });
+            [&](platform::Query &q) {
+                q.paramByName(QStringLiteral("d")).setAsInteger(idDespacho);
+            });
         MsjError(QStringLiteral("Imposible eliminar Despacho : \"%1\", ya que existen movimientos "
                                 "con el mismo.")
                      .arg(nro.trimmed()));
@@ -109,9 +114,10 @@ qint64 IdDespachoXNumero(const QString &numero)
     const QString nro = numero.trimmed().toUpper();
     if (nro.isEmpty())
         return 0;
-    return EscalarEntero({ QStringLiteral("SELECT Id_Despacho FROM Despachos"),
-                             QStringLiteral("WHERE ") + kDespachosVivos + QStringLiteral("AND(Despacho = :nro)"),
-                             QStringLiteral("ORDER BY Id_Despacho LIMIT 1") },
+    return EscalarEntero(
+        { QStringLiteral("SELECT Id_Despacho FROM Despachos"),
+            QStringLiteral("WHERE ") + kDespachosVivos + QStringLiteral("AND(Despacho = :nro)"),
+            QStringLiteral("ORDER BY Id_Despacho LIMIT 1") },
         [&](platform::Query &q) {
             porEntidad(q);
             q.paramByName(QStringLiteral("nro")).setAsString(nro);
@@ -122,19 +128,25 @@ bool GrabarDespacho(TRDespacho &d)
 {
     d.Despacho = d.Despacho.trimmed().toUpper().left(50);
     const bool nuevo = d.Id_Despacho == 0;
-    const QStringList valores { QStringLiteral("Despacho = :nro, Id_Empresa = :emp, CUITEmpresa = :cuitemp,"),
-        QStringLiteral("NombreEmpresa = :nomemp, FOficializacion = :fecha, Via = :via, Id_Origen = :origen,"),
-        QStringLiteral("Aduana = :aduana, CUITDespachante = :cuitdesp, Divisa = :divisa, Cotizacion = :cotiz,"),
+    const QStringList valores { QStringLiteral(
+                                    "Despacho = :nro, Id_Empresa = :emp, CUITEmpresa = :cuitemp,"),
+        QStringLiteral(
+            "NombreEmpresa = :nomemp, FOficializacion = :fecha, Via = :via, Id_Origen = :origen,"),
+        QStringLiteral("Aduana = :aduana, CUITDespachante = :cuitdesp, Divisa = :divisa, "
+                       "Cotizacion = :cotiz,"),
         QStringLiteral("CondicionVenta = :cond, Id_Unidad = :unidad, EsPropio = :propio") };
     QStringList sql;
     if (nuevo)
-        sql << QStringLiteral("INSERT INTO Despachos SET Id_Entidad = :entidad, Id_Sucursal = :sucursal,")
+        sql << QStringLiteral(
+            "INSERT INTO Despachos SET Id_Entidad = :entidad, Id_Sucursal = :sucursal,")
             << QStringLiteral("Usuario = :usuario, Estado = 20,") << valores;
     else
-        sql << QStringLiteral("UPDATE Despachos SET") << valores << QStringLiteral("WHERE Id_Despacho = :id");
+        sql << QStringLiteral("UPDATE Despachos SET") << valores
+            << QStringLiteral("WHERE Id_Despacho = :id");
     try {
         auto q = ConsultaDtMod(sql);
-        const auto p = [&q](const char *n) -> platform::Param & { return q->paramByName(QLatin1String(n)); };
+        const auto p
+            = [&q](const char *n) -> platform::Param & { return q->paramByName(QLatin1String(n)); };
         TextoParam(p("nro"), d.Despacho, 50);
         EnteroParam(p("emp"), d.Id_Empresa);
         TextoParam(p("cuitemp"), d.CUITEmpresa, 20);
@@ -170,9 +182,12 @@ TImporte ValorDivisa(const QString &letra)
 {
     if (letra.trimmed().isEmpty())
         return {};
-    const QString v = EscalarTexto({ QStringLiteral("SELECT Valor FROM DIVISAS"),
-                                       QStringLiteral("WHERE (Codigo = :c)AND NOT(Estado IN (3, 22))"),
-                                       QStringLiteral("ORDER BY Id_Divisa DESC LIMIT 1") },
-        [&](platform::Query &q) { q.paramByName(QStringLiteral("c")).setAsString(letra.trimmed()); });
+    const QString v
+        = EscalarTexto({ QStringLiteral("SELECT Valor FROM DIVISAS"),
+                           QStringLiteral("WHERE (Codigo = :c)AND NOT(Estado IN (3, 22))"),
+                           QStringLiteral("ORDER BY Id_Divisa DESC LIMIT 1") },
+            [&](platform::Query &q) {
+                q.paramByName(QStringLiteral("c")).setAsString(letra.trimmed());
+            });
     return TImporte::Parse(v.isEmpty() ? QStringLiteral("0") : v).value_or(TImporte());
 }

@@ -21,8 +21,8 @@ class Query;
 QStringList SQLDespachos(qint64 idArticulo, bool soloActivos, const QString &busqueda);
 void VincularDespachos(platform::Query &q, qint64 idArticulo, const QString &busqueda);
 
-// Deletes the dispatch unless live voucher lines use it (DespachoConMovimientos): then "Imposible eliminar Despacho :
-// "N", ya que existen movimientos con el mismo." and false.
+// Deletes the dispatch unless live voucher lines use it (DespachoConMovimientos): then "Imposible
+// eliminar Despacho : "N", ya que existen movimientos con el mismo." and false.
 bool EliminarDespacho(qint64 idDespacho);
 
 // "NN-NNNNNNNN-N" for eleven digits (dashes or not); the text as typed otherwise.

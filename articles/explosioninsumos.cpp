@@ -69,8 +69,7 @@ private:
                 QStringLiteral("  Fila INT NOT NULL AUTO_INCREMENT PRIMARY KEY,"),
                 QStringLiteral("  FilaPadre INT NOT NULL DEFAULT 0,"),
                 QStringLiteral("  Orden VARCHAR(80) DEFAULT NULL,"),
-                QStringLiteral("  Id_InsPadre BIGINT,"),
-                QStringLiteral("  Id_Insumo BIGINT,"),
+                QStringLiteral("  Id_InsPadre BIGINT,"), QStringLiteral("  Id_Insumo BIGINT,"),
                 QStringLiteral("  TieneInsumos BOOLEAN DEFAULT FALSE,"),
                 QStringLiteral("  CantOriIns DECIMAL(20,9),"),
                 QStringLiteral("  CantParaProd DECIMAL(20,9),"),
@@ -79,22 +78,31 @@ private:
     }
 };
 
-constexpr const char *kColumnas
-    = "Orden, Id_InsPadre, Id_Insumo, TieneInsumos, CantOriIns, CantParaProd, CostoUnit, CostoxCant";
+constexpr const char *kColumnas = "Orden, Id_InsPadre, Id_Insumo, TieneInsumos, CantOriIns, "
+                                  "CantParaProd, CostoUnit, CostoxCant";
 
 // Needs, flags and leaf costs of the rows just added to level k.
 void completarNivel(int k)
 {
     const QString n = tablaNivel(k);
-    ejecutar({ QStringLiteral("UPDATE %1 SET TieneInsumos = ArticuloPoseeInsumos(Id_Insumo);").arg(n) });
+    ejecutar(
+        { QStringLiteral("UPDATE %1 SET TieneInsumos = ArticuloPoseeInsumos(Id_Insumo);").arg(n) });
     if (k > 1) {
         const QString p = tablaNivel(k - 1);
-        ejecutar({ QStringLiteral("UPDATE %1 SET CantOriIns = GetCantidadInsumo(Id_InsPadre, Id_Insumo);").arg(n) });
-        ejecutar({ QStringLiteral("UPDATE %1 AS c JOIN %2 AS p ON (p.Fila = c.FilaPadre)").arg(n, p),
-            QStringLiteral("  SET c.CantParaProd = c.CantOriIns * TRUNCATE(p.CantParaProd, 2);") });
+        ejecutar({ QStringLiteral(
+            "UPDATE %1 SET CantOriIns = GetCantidadInsumo(Id_InsPadre, Id_Insumo);")
+                       .arg(n) });
+        ejecutar(
+            { QStringLiteral("UPDATE %1 AS c JOIN %2 AS p ON (p.Fila = c.FilaPadre)").arg(n, p),
+                QStringLiteral(
+                    "  SET c.CantParaProd = c.CantOriIns * TRUNCATE(p.CantParaProd, 2);") });
     }
-    ejecutar({ QStringLiteral("UPDATE %1 SET CostoUnit = GetPrecioCostoArticulo(Id_Insumo) WHERE NOT TieneInsumos;").arg(n) });
-    ejecutar({ QStringLiteral("UPDATE %1 SET CostoxCant = CostoUnit * CantParaProd WHERE NOT TieneInsumos;").arg(n) });
+    ejecutar({ QStringLiteral(
+        "UPDATE %1 SET CostoUnit = GetPrecioCostoArticulo(Id_Insumo) WHERE NOT TieneInsumos;")
+                   .arg(n) });
+    ejecutar({ QStringLiteral(
+        "UPDATE %1 SET CostoxCant = CostoUnit * CantParaProd WHERE NOT TieneInsumos;")
+                   .arg(n) });
 }
 
 struct TFilaNivel
@@ -108,13 +116,14 @@ struct TFilaNivel
 
 QVector<TFilaNivel> leerNivel(int k)
 {
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT Fila, FilaPadre, Id_InsPadre, Id_Insumo, TieneInsumos"),
-        QStringLiteral("FROM %1 ORDER BY Fila;").arg(tablaNivel(k)) });
+    auto q = ConsultaDtMod(
+        { QStringLiteral("SELECT Fila, FilaPadre, Id_InsPadre, Id_Insumo, TieneInsumos"),
+            QStringLiteral("FROM %1 ORDER BY Fila;").arg(tablaNivel(k)) });
     q->open();
     QVector<TFilaNivel> r;
     for (q->first(); !q->eof(); q->next())
-        r.append({ int(q->field(0).asInteger()), int(q->field(1).asInteger()), q->field(2).asInteger(),
-            q->field(3).asInteger(), q->field(4).asInteger() > 0 });
+        r.append({ int(q->field(0).asInteger()), int(q->field(1).asInteger()),
+            q->field(2).asInteger(), q->field(3).asInteger(), q->field(4).asInteger() > 0 });
     return r;
 }
 
@@ -137,17 +146,17 @@ bool ContarInsumosArticulo(qint64 idArticulo, int &cantidad)
 {
     if (idArticulo == 0)
         return false;
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT COUNT(*)AS Result"),
-        QStringLiteral("FROM Articulos_Insumos"),
-        QStringLiteral("WHERE (Id_Articulo = :id)AND ") + ArmaFiltroSistema(0x60) });
+    auto q = ConsultaDtMod(
+        { QStringLiteral("SELECT COUNT(*)AS Result"), QStringLiteral("FROM Articulos_Insumos"),
+            QStringLiteral("WHERE (Id_Articulo = :id)AND ") + ArmaFiltroSistema(0x60) });
     q->paramByName(QStringLiteral("id")).setAsInteger(idArticulo);
     q->open();
     cantidad = int(q->field(0).asInteger());
     return cantidad > 0;
 }
 
-bool CalcularCostoXInsumos(qint64 idArticulo, TImporte &total, TARInsumos &insumos,
-    const TImporte &cantidad)
+bool CalcularCostoXInsumos(
+    qint64 idArticulo, TImporte &total, TARInsumos &insumos, const TImporte &cantidad)
 {
     limpiar(total, insumos);
     int lineas = 0;
@@ -159,8 +168,10 @@ bool CalcularCostoXInsumos(qint64 idArticulo, TImporte &total, TARInsumos &insum
     {
         TNivelesExplosion niveles;
         ejecutar({ QStringLiteral("INSERT INTO N1 (FilaPadre, %1)").arg(QLatin1String(kColumnas)),
-                     QStringLiteral("SELECT 0, NULL, Id_Articulo, Id_ArtInsumo, FALSE, Cantidad, (Cantidad * CAST(:q AS DECIMAL(20,9))), 0, 0"),
-                     QStringLiteral("FROM Articulos_Insumos WHERE (Id_Articulo = :id)AND NOT(Estado = 22)"),
+                     QStringLiteral("SELECT 0, NULL, Id_Articulo, Id_ArtInsumo, FALSE, Cantidad, "
+                                    "(Cantidad * CAST(:q AS DECIMAL(20,9))), 0, 0"),
+                     QStringLiteral(
+                         "FROM Articulos_Insumos WHERE (Id_Articulo = :id)AND NOT(Estado = 22)"),
                      QStringLiteral("ORDER BY Id_Insumo;") },
             [&](platform::Query &p) {
                 ImporteParam(p.paramByName(QStringLiteral("q")), q);
@@ -177,7 +188,8 @@ bool CalcularCostoXInsumos(qint64 idArticulo, TImporte &total, TARInsumos &insum
                 break;
             QHash<int, QSet<qint64>> siguientes;
             for (const TFilaNivel &f : filas) {
-                QSet<qint64> a = k == 1 ? QSet<qint64> { idArticulo } : ancestros.value(f.FilaPadre);
+                QSet<qint64> a
+                    = k == 1 ? QSet<qint64> { idArticulo } : ancestros.value(f.FilaPadre);
                 a.insert(f.IdInsPadre);
                 if (!f.TieneInsumos)
                     continue;
@@ -199,12 +211,18 @@ bool CalcularCostoXInsumos(qint64 idArticulo, TImporte &total, TARInsumos &insum
             const QString n = tablaNivel(k);
             // A leaf appends its own counter to the key it came with; a parent keeps its key and
             // hands it on with "0" and its counter.
-            ejecutar({ QStringLiteral("UPDATE %1 SET Orden = CONCAT(Orden, Fila) WHERE NOT TieneInsumos;").arg(n) });
+            ejecutar({ QStringLiteral(
+                "UPDATE %1 SET Orden = CONCAT(Orden, Fila) WHERE NOT TieneInsumos;")
+                           .arg(n) });
             if (siguientes.isEmpty())
                 break;
-            ejecutar({ QStringLiteral("INSERT INTO %1 (FilaPadre, %2)").arg(tablaNivel(k + 1), QLatin1String(kColumnas)),
-                QStringLiteral("SELECT p.Fila, CONCAT(p.Orden, '0', p.Fila), i.Id_Articulo, i.Id_ArtInsumo, FALSE, i.Cantidad, 0, 0, 0"),
-                QStringLiteral("FROM %1 AS p JOIN Articulos_Insumos AS i ON (i.Id_Articulo = p.Id_Insumo)AND NOT(i.Estado = 22)").arg(n),
+            ejecutar({ QStringLiteral("INSERT INTO %1 (FilaPadre, %2)")
+                           .arg(tablaNivel(k + 1), QLatin1String(kColumnas)),
+                QStringLiteral("SELECT p.Fila, CONCAT(p.Orden, '0', p.Fila), i.Id_Articulo, "
+                               "i.Id_ArtInsumo, FALSE, i.Cantidad, 0, 0, 0"),
+                QStringLiteral("FROM %1 AS p JOIN Articulos_Insumos AS i ON (i.Id_Articulo = "
+                               "p.Id_Insumo)AND NOT(i.Estado = 22)")
+                    .arg(n),
                 QStringLiteral("WHERE p.TieneInsumos ORDER BY p.Fila, i.Id_Insumo;") });
             completarNivel(k + 1);
             ancestros = std::move(siguientes);
@@ -212,18 +230,21 @@ bool CalcularCostoXInsumos(qint64 idArticulo, TImporte &total, TARInsumos &insum
 
         // A parent costs the sum of the inputs it brought.
         for (int k = kNivelesExplosion - 1; k >= 1; --k)
-            ejecutar({ QStringLiteral("UPDATE %1 AS p SET p.CostoxCant = (SELECT SUM(c.CostoxCant) FROM %2 AS c WHERE c.FilaPadre = p.Fila)")
+            ejecutar({ QStringLiteral("UPDATE %1 AS p SET p.CostoxCant = (SELECT SUM(c.CostoxCant) "
+                                      "FROM %2 AS c WHERE c.FilaPadre = p.Fila)")
                            .arg(tablaNivel(k), tablaNivel(k + 1)),
                 QStringLiteral("WHERE p.TieneInsumos;") });
 
-        auto t = ConsultaDtMod({ QStringLiteral("SELECT SUM(CostoxCant)AS CostoXInsumos FROM N1;") });
+        auto t
+            = ConsultaDtMod({ QStringLiteral("SELECT SUM(CostoxCant)AS CostoXInsumos FROM N1;") });
         t->open();
         total = ImporteCampo(t->field(0));
 
         QStringList flat { QStringLiteral("CREATE TEMPORARY TABLE InsTMP") };
         for (int k = 1; k <= kNivelesExplosion; ++k)
             flat << QStringLiteral("%1 SELECT %2, %3 AS Nivel FROM %4")
-                        .arg(k == 1 ? QStringLiteral(" ") : QStringLiteral("UNION"), QLatin1String(kColumnas))
+                        .arg(k == 1 ? QStringLiteral(" ") : QStringLiteral("UNION"),
+                            QLatin1String(kColumnas))
                         .arg(k)
                         .arg(tablaNivel(k));
         ejecutar(flat);

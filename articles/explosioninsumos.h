@@ -40,5 +40,5 @@ bool ContarInsumosArticulo(qint64 idArticulo, int &cantidad);
 // with total 0 when the article has no inputs, and, after a message naming the article, when
 // the tree goes deeper than kNivelesExplosion levels or an input is one of its own ancestors.
 // No level table outlives the call; server errors reach the caller as platform::DatabaseError.
-bool CalcularCostoXInsumos(qint64 idArticulo, TImporte &total, TARInsumos &insumos,
-    const TImporte &cantidad);
+bool CalcularCostoXInsumos(
+    qint64 idArticulo, TImporte &total, TARInsumos &insumos, const TImporte &cantidad);

@@ -47,7 +47,8 @@ bool CargarFormatoLista(qint32 id, TRFormatoLista &f)
     f.Rubros = campo(QStringLiteral("Rubros")).asString().trimmed();
     f.IdMarca = campo(QStringLiteral("Id_Marca")).asInteger();
     for (int i = 0; i < 4; ++i) {
-        f.Columnas[size_t(i)].Columna = campo(QStringLiteral("Preciocol%1EqEnArticulos").arg(i + 1)).asString();
+        f.Columnas[size_t(i)].Columna
+            = campo(QStringLiteral("Preciocol%1EqEnArticulos").arg(i + 1)).asString();
         f.Columnas[size_t(i)].Titulo = campo(QStringLiteral("TituloCol%1").arg(i + 1)).asString();
         f.Columnas[size_t(i)].Activa = campo(QStringLiteral("Col%1Activa").arg(i + 1)).asBoolean();
     }
@@ -65,7 +66,8 @@ bool CargarFormatoLista(qint32 id, TRFormatoLista &f)
     f.AgrupaXMarca = flag("AgrupaXMarca");
     f.SoloOfertas = flag("SoloOfertas");
     f.EnfatizaOfertas = flag("EnfatizaOfertas");
-    f.ImprimeArtsConPrecioCero = campo(QStringLiteral("ImprimeArtsConPrecioCero")).isNull() || flag("ImprimeArtsConPrecioCero");
+    f.ImprimeArtsConPrecioCero = campo(QStringLiteral("ImprimeArtsConPrecioCero")).isNull()
+        || flag("ImprimeArtsConPrecioCero");
     f.IdConjunto = campo(QStringLiteral("Id_Conjunto")).asInteger();
     f.ImprimeMarcas = flag("ImprimeMarcas");
     return true;
@@ -84,9 +86,9 @@ void InicializarFormatoNuevo(platform::Dataset &q, qint64 idEntidad, int idSucur
     campo(QStringLiteral("Rubros")).setAsString(QStringLiteral("0-2047"));
     campo(QStringLiteral("IncluyeTitulos")).setAsBoolean(true);
     campo(QStringLiteral("Col1Activa")).setAsBoolean(true);
-    for (const char *n : { "Col2Activa", "Col3Activa", "Col4Activa", "PreciosConIva", "PreciosConImpuestos",
-             "CodigoExtenso", "EncuadraDetalle", "AgrupaXConjYRubros", "AgrupaXMarca", "SoloOfertas",
-             "EnfatizaOfertas", "ImprimeMarcas" })
+    for (const char *n : { "Col2Activa", "Col3Activa", "Col4Activa", "PreciosConIva",
+             "PreciosConImpuestos", "CodigoExtenso", "EncuadraDetalle", "AgrupaXConjYRubros",
+             "AgrupaXMarca", "SoloOfertas", "EnfatizaOfertas", "ImprimeMarcas" })
         campo(QLatin1String(n)).setAsBoolean(false);
     campo(QStringLiteral("ImprimeArtsConPrecioCero")).setAsBoolean(true);
     campo(QStringLiteral("RecargoLista")).setAsDecimal(QStringLiteral("0"));
@@ -98,7 +100,8 @@ void InicializarFormatoNuevo(platform::Dataset &q, qint64 idEntidad, int idSucur
 QString ValidarFormatoLista(const platform::Dataset &q)
 {
     for (int i = 1; i <= 4; ++i) {
-        const QString columna = q.fieldByName(QStringLiteral("Preciocol%1EqEnArticulos").arg(i)).asString().trimmed();
+        const QString columna
+            = q.fieldByName(QStringLiteral("Preciocol%1EqEnArticulos").arg(i)).asString().trimmed();
         const bool activa = q.fieldByName(QStringLiteral("Col%1Activa").arg(i)).asBoolean();
         if ((activa || !columna.isEmpty()) && !PrecioListaDeColumna(columna))
             return QStringLiteral("La columna de precio %1 no es un precio del artículo (%2).")

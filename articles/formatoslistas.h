@@ -11,8 +11,15 @@ class Dataset;
 }
 
 // The article prices a list can print, in the order of `Articulos`.
-enum class TPrecioLista { CostoUltimaCompra, PrecioVenta1, PrecioVenta2, PrecioVenta3, PrecioVenta4,
-    PrecioVenta5, PrecioVenta6 };
+enum class TPrecioLista {
+    CostoUltimaCompra,
+    PrecioVenta1,
+    PrecioVenta2,
+    PrecioVenta3,
+    PrecioVenta4,
+    PrecioVenta5,
+    PrecioVenta6
+};
 constexpr int CantidadPreciosLista = 7;
 
 // The `Articulos` column of each price, as the schema names it.

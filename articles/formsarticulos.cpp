@@ -12,18 +12,19 @@
 #include "foundation/parametrossql.h"
 
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QStringList>
 #include <QTableWidget>
-#include <algorithm>
-#include <QItemSelectionModel>
 #include <QWidget>
+#include <algorithm>
 
 void PrepararFormArticulos(QWidget *form)
 {
     if (OpcionSucursal("TodosLosCamposEnMayuscula"))
         EditsEnMayusculas(form);
     if (DtMod && DtMod->MyTEntidades->isActive() && !DtMod->MyTEntidades->isEmpty())
-        AplicarSkinFormulario(form, DtMod->MyTEntidades->fieldByName(QStringLiteral("Skin")).asString());
+        AplicarSkinFormulario(
+            form, DtMod->MyTEntidades->fieldByName(QStringLiteral("Skin")).asString());
 }
 
 void MostrarColumnas(platform::DataGrid *grilla, platform::Query *q,
@@ -76,8 +77,8 @@ qint64 IdFilaActual(const platform::Query *q, const QString &campo)
     return q->fieldByName(campo).asInteger();
 }
 
-QString IdsSeleccionados(const platform::DataGrid *grilla, const platform::Query *q,
-    const QString &campo)
+QString IdsSeleccionados(
+    const platform::DataGrid *grilla, const platform::Query *q, const QString &campo)
 {
     if (!grilla->selectionModel() || !q->isActive() || q->isEmpty())
         return {};

@@ -33,8 +33,8 @@ QString TextoImporteForm(const TImporte &x, int decimales = 2);
 qint64 IdFilaActual(const platform::Query *q, const QString &campo);
 // The ids of the grid's selected rows, in the order the grid lists its selection, joined by
 // commas.
-QString IdsSeleccionados(const platform::DataGrid *grilla, const platform::Query *q,
-    const QString &campo);
+QString IdsSeleccionados(
+    const platform::DataGrid *grilla, const platform::Query *q, const QString &campo);
 
 // A read-only data grid named for tests.
 platform::DataGrid *CrearGrillaDatos(QWidget *padre, const char *nombre);

@@ -30,7 +30,16 @@
 
 namespace {
 
-enum Col { ColId, ColCodigo, ColDescripcion, ColRubro, ColAntes, ColDespues, ColActualizar, ColCantidad };
+enum Col {
+    ColId,
+    ColCodigo,
+    ColDescripcion,
+    ColRubro,
+    ColAntes,
+    ColDespues,
+    ColActualizar,
+    ColCantidad
+};
 
 // The "before" and "after" columns of a price type.
 QPair<QString, QString> columnasTipo(int tipo)
@@ -38,7 +47,8 @@ QPair<QString, QString> columnasTipo(int tipo)
     const int lista = ListaDeTipoPrecio(tipo);
     if (lista <= 0)
         return { QStringLiteral("CostoAnt"), QStringLiteral("CostoPos") };
-    return { QStringLiteral("PrecioVenta%1Ant").arg(lista), QStringLiteral("PrecioVenta%1Pos").arg(lista) };
+    return { QStringLiteral("PrecioVenta%1Ant").arg(lista),
+        QStringLiteral("PrecioVenta%1Pos").arg(lista) };
 }
 
 QString importeTexto(const QString &decimal)
@@ -79,8 +89,9 @@ TFrmActualPrecios::TFrmActualPrecios(bool modoInsert, qint64 idAct, QWidget *own
     auto *lg = new QVBoxLayout(GrpPreview);
     GrdPreview = new QTableWidget(0, ColCantidad, GrpPreview);
     GrdPreview->setObjectName(QStringLiteral("GrdPreview"));
-    GrdPreview->setHorizontalHeaderLabels({ QStringLiteral("Id"), QStringLiteral("Código"), QStringLiteral("Descripción"),
-        QStringLiteral("Rubro"), QStringLiteral("Antes"), QStringLiteral("Despues"), QStringLiteral("Actualizar") });
+    GrdPreview->setHorizontalHeaderLabels({ QStringLiteral("Id"), QStringLiteral("Código"),
+        QStringLiteral("Descripción"), QStringLiteral("Rubro"), QStringLiteral("Antes"),
+        QStringLiteral("Despues"), QStringLiteral("Actualizar") });
     GrdPreview->setColumnHidden(ColId, true);
     GrdPreview->setSelectionBehavior(QAbstractItemView::SelectRows);
     GrdPreview->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -122,7 +133,8 @@ void TFrmActualPrecios::armarFiltros(QWidget *panel)
     f->addRow(QStringLiteral("Porcentaje :"), EdtPorcentaje);
 
     CmbTipoPrecio = new QComboBox(panel);
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT Tipo, Nombre FROM TipoDePrecios WHERE Activo ORDER BY Tipo") });
+    auto q = ConsultaDtMod(
+        { QStringLiteral("SELECT Tipo, Nombre FROM TipoDePrecios WHERE Activo ORDER BY Tipo") });
     q->open();
     for (q->first(); !q->eof(); q->next())
         if (ListaDeTipoPrecio(int(q->field(0).asInteger())) >= 0)
@@ -133,7 +145,8 @@ void TFrmActualPrecios::armarFiltros(QWidget *panel)
     EdtRubros = new QLineEdit(QStringLiteral("0-2047"), panel);
     EdtRubros->setMaxLength(50);
     EdtRubros->setToolTip(QStringLiteral("Ingrese Como ejemplo 1-10,5,7-2000 "));
-    BtnRubros = boton(QStringLiteral("..."), panel, QStringLiteral("Consulte los Rubros de Productos"));
+    BtnRubros
+        = boton(QStringLiteral("..."), panel, QStringLiteral("Consulte los Rubros de Productos"));
     rub->addWidget(EdtRubros, 1);
     rub->addWidget(BtnRubros);
     f->addRow(QStringLiteral("Rubros :"), rub);
@@ -146,7 +159,8 @@ void TFrmActualPrecios::armarFiltros(QWidget *panel)
     ChkTodas = new QCheckBox(QStringLiteral("&Todas"), panel);
     ChkTodas->setChecked(true);
     CmbDivisa = new QComboBox(panel);
-    auto d = ConsultaDtMod({ QStringLiteral("SELECT Codigo, Nombre FROM DIVISAS WHERE Estado = 20 ORDER BY Id_Divisa") });
+    auto d = ConsultaDtMod({ QStringLiteral(
+        "SELECT Codigo, Nombre FROM DIVISAS WHERE Estado = 20 ORDER BY Id_Divisa") });
     d->open();
     for (d->first(); !d->eof(); d->next())
         CmbDivisa->addItem(d->field(1).asString().trimmed(), d->field(0).asString().trimmed());
@@ -154,7 +168,8 @@ void TFrmActualPrecios::armarFiltros(QWidget *panel)
     div->addWidget(ChkTodas);
     div->addWidget(CmbDivisa, 1);
     f->addRow(QStringLiteral("Divisa :"), div);
-    connect(ChkTodas, &QCheckBox::toggled, CmbDivisa, [this](bool t) { CmbDivisa->setEnabled(!t); });
+    connect(
+        ChkTodas, &QCheckBox::toggled, CmbDivisa, [this](bool t) { CmbDivisa->setEnabled(!t); });
 
     auto *grpRango = new QGroupBox(QStringLiteral("Filtrar Artículos"), panel);
     auto *lr = new QVBoxLayout(grpRango);
@@ -170,25 +185,27 @@ void TFrmActualPrecios::armarFiltros(QWidget *panel)
     PnlRango = new QWidget(grpRango);
     auto *fr = new QFormLayout(PnlRango);
     fr->setContentsMargins(0, 0, 0, 0);
-    const auto extremo = [&](QLineEdit *&cod, QLineEdit *&desc, QPushButton *&btn, const QString &titulo) {
-        auto *h = new QHBoxLayout;
-        cod = new QLineEdit(PnlRango);
-        cod->setMaxLength(10);
-        cod->setMaximumWidth(90);
-        desc = new QLineEdit(PnlRango);
-        desc->setMaxLength(80);
-        btn = boton(QStringLiteral("..."), PnlRango);
-        h->addWidget(cod);
-        h->addWidget(desc, 1);
-        h->addWidget(btn);
-        fr->addRow(titulo, h);
-    };
+    const auto extremo
+        = [&](QLineEdit *&cod, QLineEdit *&desc, QPushButton *&btn, const QString &titulo) {
+              auto *h = new QHBoxLayout;
+              cod = new QLineEdit(PnlRango);
+              cod->setMaxLength(10);
+              cod->setMaximumWidth(90);
+              desc = new QLineEdit(PnlRango);
+              desc->setMaxLength(80);
+              btn = boton(QStringLiteral("..."), PnlRango);
+              h->addWidget(cod);
+              h->addWidget(desc, 1);
+              h->addWidget(btn);
+              fr->addRow(titulo, h);
+          };
     extremo(EdtCodigoDesde, EdtDescripcionDesde, BtnDesde, QStringLiteral("Desde Artículo"));
     extremo(EdtCodigoHasta, EdtDescripcionHasta, BtnHasta, QStringLiteral("Hasta Artículo"));
     PnlRango->setEnabled(false);
     lr->addWidget(PnlRango);
     f->addRow(grpRango);
-    connect(RbNoFiltrar, &QRadioButton::toggled, this, [this] { PnlRango->setEnabled(!RbNoFiltrar->isChecked()); });
+    connect(RbNoFiltrar, &QRadioButton::toggled, this,
+        [this] { PnlRango->setEnabled(!RbNoFiltrar->isChecked()); });
     connect(BtnDesde, &QPushButton::clicked, this, [this] { elegirExtremo(true); });
     connect(BtnHasta, &QPushButton::clicked, this, [this] { elegirExtremo(false); });
 
@@ -197,7 +214,8 @@ void TFrmActualPrecios::armarFiltros(QWidget *panel)
     EdtProveedor->setMaxLength(10);
     EdtProveedor->setMaximumWidth(90);
     LblProveedor = new QLabel(panel);
-    BtnProveedorBorra = boton(QStringLiteral("X"), panel, QStringLiteral("Borra el filtro por Proveedor"));
+    BtnProveedorBorra
+        = boton(QStringLiteral("X"), panel, QStringLiteral("Borra el filtro por Proveedor"));
     prov->addWidget(EdtProveedor);
     prov->addWidget(LblProveedor, 1);
     prov->addWidget(BtnProveedorBorra);
@@ -244,7 +262,8 @@ void TFrmActualPrecios::armarFiltros(QWidget *panel)
     connect(BtnPrevisualizar, &QPushButton::clicked, this, &TFrmActualPrecios::Previsualizar);
     connect(EdtPorcentaje, &QLineEdit::textChanged, this, [this](const QString &t) {
         const auto p = TImporte::ParseUsuario(t);
-        BtnPrevisualizar->setEnabled(ModoInsert && p && !p->Redondear(2, TModoRedondeo::Truncar).EsCero());
+        BtnPrevisualizar->setEnabled(
+            ModoInsert && p && !p->Redondear(2, TModoRedondeo::Truncar).EsCero());
         if (m_previa)
             descartar();
     });
@@ -258,7 +277,9 @@ TFiltroActualPrecios TFrmActualPrecios::FiltroActual() const
 {
     TFiltroActualPrecios f;
     f.TipoPrecio = CmbTipoPrecio->currentData().toInt();
-    f.Porcentaje = TImporte::ParseUsuario(EdtPorcentaje->text()).value_or(TImporte()).Redondear(2, TModoRedondeo::Truncar);
+    f.Porcentaje = TImporte::ParseUsuario(EdtPorcentaje->text())
+                       .value_or(TImporte())
+                       .Redondear(2, TModoRedondeo::Truncar);
     f.Rubros = EdtRubros->text().trimmed();
     f.DivisaTodas = ChkTodas->isChecked();
     f.Divisa = CmbDivisa->currentData().toString();
@@ -266,7 +287,9 @@ TFiltroActualPrecios TFrmActualPrecios::FiltroActual() const
     f.IdMarca = IdMarca;
     f.Palabra1 = EdtPalabra1->text().trimmed();
     f.Palabra2 = EdtPalabra2->text().trimmed();
-    f.Orden = RbPorCodigo->isChecked() ? ArtOrdXCodigo : RbPorDescripcion->isChecked() ? ArtOrdXDescripcion : ArtOrdXId;
+    f.Orden = RbPorCodigo->isChecked()  ? ArtOrdXCodigo
+        : RbPorDescripcion->isChecked() ? ArtOrdXDescripcion
+                                        : ArtOrdXId;
     f.CodigoDesde = EdtCodigoDesde->text().trimmed();
     f.CodigoHasta = EdtCodigoHasta->text().trimmed();
     f.DescripcionDesde = EdtDescripcionDesde->text().trimmed();
@@ -295,8 +318,10 @@ void TFrmActualPrecios::salirProveedor()
 
 void TFrmActualPrecios::elegirExtremo(bool desde)
 {
-    const TArticulosOrdenadosX orden = RbPorCodigo->isChecked() ? ArtOrdXCodigo : ArtOrdXDescripcion;
-    const QString rubros = desde ? GetListaRubrosPermitidos() : ExpandirListaCodigos(EdtRubros->text().trimmed());
+    const TArticulosOrdenadosX orden
+        = RbPorCodigo->isChecked() ? ArtOrdXCodigo : ArtOrdXDescripcion;
+    const QString rubros
+        = desde ? GetListaRubrosPermitidos() : ExpandirListaCodigos(EdtRubros->text().trimmed());
     TRArticulo a;
     if (MostrarArticulos(orden, 2, rubros, {}, true, true, true, a) != QMessageBox::Ok)
         return;
@@ -331,7 +356,8 @@ void TFrmActualPrecios::Previsualizar()
         return;
     }
     if (!RubrosActualizacionValidos(EdtRubros->text())) {
-        MsjError(QStringLiteral("Los rubros sólo admiten números, comas y guiones (por ejemplo 1-10,5,7-2000)."));
+        MsjError(QStringLiteral(
+            "Los rubros sólo admiten números, comas y guiones (por ejemplo 1-10,5,7-2000)."));
         return;
     }
     const TFiltroActualPrecios f = FiltroActual();
@@ -341,17 +367,21 @@ void TFrmActualPrecios::Previsualizar()
     try {
         n = ArmarPrevisualizacionPrecios(f);
         if (n == 0) {
-            MsjInformacion(QStringLiteral("No se encuentran productos para actualizar con el filtro actual."));
+            MsjInformacion(
+                QStringLiteral("No se encuentran productos para actualizar con el filtro actual."));
             return;
         }
         if (ListaDeTipoPrecio(f.TipoPrecio) == 0
-            && !MsjConfirmacion(QStringLiteral("Al Actualizar el Precio Costo, se recalcularan todos los precios de "
-                                               "Vta, por los % de recargo correspondientes. Continua ?"))) {
+            && !MsjConfirmacion(QStringLiteral(
+                "Al Actualizar el Precio Costo, se recalcularan todos los precios de "
+                "Vta, por los % de recargo correspondientes. Continua ?"))) {
             // Declined: nothing is left that could be saved with empty sale prices.
             descartar();
             return;
         }
-        LblEstado1->setText(QStringLiteral("Actualizando precio %1 %2 de %2. Espere por favor...").arg(nombreTipo).arg(n));
+        LblEstado1->setText(QStringLiteral("Actualizando precio %1 %2 de %2. Espere por favor...")
+                                .arg(nombreTipo)
+                                .arg(n));
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         CalcularPrevisualizacionPrecios(f.TipoPrecio, f.Porcentaje);
     } catch (const std::exception &e) {
@@ -360,9 +390,10 @@ void TFrmActualPrecios::Previsualizar()
         return;
     }
     const auto [antes, despues] = columnasTipo(f.TipoPrecio);
-    llenarGrilla({ QStringLiteral("SELECT Id_ActualPrecioDet, Codigo, Descripcion, Rubro, %1, %2, Actualizar FROM "
-                                  "PrevPreciosTMP ORDER BY Id_ActualPrecioDet")
-            .arg(antes, despues) });
+    llenarGrilla({ QStringLiteral(
+        "SELECT Id_ActualPrecioDet, Codigo, Descripcion, Rubro, %1, %2, Actualizar FROM "
+        "PrevPreciosTMP ORDER BY Id_ActualPrecioDet")
+                       .arg(antes, despues) });
     m_previa = f;
     LblEstado1->clear();
     LblEstado2->setText(QStringLiteral("Artículos a actualizar : %1").arg(n));
@@ -378,8 +409,9 @@ void TFrmActualPrecios::llenarGrilla(const QStringList &sql)
     QList<QStringList> filas;
     QList<bool> marcas;
     for (q->first(); !q->eof(); q->next()) {
-        filas << QStringList { q->field(0).asString(), q->field(1).asString().trimmed(), q->field(2).asString().trimmed(),
-            q->field(3).asString(), importeTexto(q->field(4).asDecimal()), importeTexto(q->field(5).asDecimal()) };
+        filas << QStringList { q->field(0).asString(), q->field(1).asString().trimmed(),
+            q->field(2).asString().trimmed(), q->field(3).asString(),
+            importeTexto(q->field(4).asDecimal()), importeTexto(q->field(5).asDecimal()) };
         marcas << q->field(6).asBoolean();
     }
     GrdPreview->setRowCount(int(filas.size()));
@@ -395,7 +427,8 @@ void TFrmActualPrecios::llenarGrilla(const QStringList &sql)
             GrdPreview->setItem(r, c, it);
         }
         auto *tick = new QTableWidgetItem;
-        tick->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | (ModoInsert ? Qt::ItemIsUserCheckable : Qt::NoItemFlags));
+        tick->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled
+            | (ModoInsert ? Qt::ItemIsUserCheckable : Qt::NoItemFlags));
         tick->setCheckState(marcas[r] ? Qt::Checked : Qt::Unchecked);
         GrdPreview->setItem(r, ColActualizar, tick);
     }
@@ -446,7 +479,8 @@ void TFrmActualPrecios::cargarGuardada()
     llenarGrilla({ QStringLiteral("SELECT Id_ActualPrecioDet, GetCodArticulo(Id_Articulo), "
                                   "GetDescripcionArticulo(Id_Articulo), Rubro, %1, %2, Actualizar")
                        .arg(antes, despues),
-        QStringLiteral("FROM ActualPreciosDetalle WHERE Id_ActualPrecio = %1 AND Actualizar AND NOT (Estado <=> 22)")
+        QStringLiteral("FROM ActualPreciosDetalle WHERE Id_ActualPrecio = %1 AND Actualizar AND "
+                       "NOT (Estado <=> 22)")
             .arg(IdAct),
         QStringLiteral("ORDER BY Id_ActualPrecioDet") });
     LblEstado2->setText(QStringLiteral("Artículos a actualizar : %1").arg(CantidadArticulos));
@@ -458,10 +492,13 @@ bool TFrmActualPrecios::Validar()
         return true;
     if (!MsjConfirmacion(QStringLiteral("Desea Guardar la Actualización de Precios?")))
         return true;
-    const QString nombreTipo = CmbTipoPrecio->itemText(CmbTipoPrecio->findData(m_previa->TipoPrecio));
-    QString concepto = QStringLiteral("Actualización del precio %1 de %2")
-                           .arg(nombreTipo, QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy")));
-    PedirLineaLargo(QStringLiteral("Concepto de la Actualización del precio ") + nombreTipo, concepto, 50, true);
+    const QString nombreTipo
+        = CmbTipoPrecio->itemText(CmbTipoPrecio->findData(m_previa->TipoPrecio));
+    QString concepto
+        = QStringLiteral("Actualización del precio %1 de %2")
+              .arg(nombreTipo, QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy")));
+    PedirLineaLargo(QStringLiteral("Concepto de la Actualización del precio ") + nombreTipo,
+        concepto, 50, true);
     // The price and percentage are those the preview was computed with; the other filters as
     // they stand.
     TFiltroActualPrecios f = FiltroActual();

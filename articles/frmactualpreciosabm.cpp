@@ -21,7 +21,16 @@
 
 namespace {
 
-enum Col { ColId, ColFecha, ColConcepto, ColProductos, ColPrecio, ColPorc, ColActualizo, ColCantidad };
+enum Col {
+    ColId,
+    ColFecha,
+    ColConcepto,
+    ColProductos,
+    ColPrecio,
+    ColPorc,
+    ColActualizo,
+    ColCantidad
+};
 
 } // namespace
 
@@ -31,9 +40,10 @@ TFrmActualPreciosABM::TFrmActualPreciosABM(QWidget *owner)
     setObjectName(QStringLiteral("FrmActualPreciosABM"));
     setWindowTitle(QStringLiteral("Actualización de Precios"));
     auto *raiz = new QVBoxLayout(this);
-    GrdLista = CrearGrillaLectura({ QStringLiteral("Id"), QStringLiteral("F.Alta"), QStringLiteral("Concepto"),
-                                      QStringLiteral("Productos"), QStringLiteral("Precio"), QStringLiteral("Porc.Act"),
-                                      QStringLiteral("Actualizo") },
+    GrdLista = CrearGrillaLectura(
+        { QStringLiteral("Id"), QStringLiteral("F.Alta"), QStringLiteral("Concepto"),
+            QStringLiteral("Productos"), QStringLiteral("Precio"), QStringLiteral("Porc.Act"),
+            QStringLiteral("Actualizo") },
         this);
     GrdLista->setObjectName(QStringLiteral("GrdLista"));
     GrdLista->setColumnHidden(ColId, true);
@@ -46,8 +56,10 @@ TFrmActualPreciosABM::TFrmActualPreciosABM(QWidget *owner)
 
     ActActualizacionPreciosAplicar = new QAction(QStringLiteral("&Aplicar Actualización"), this);
     // Unnamed: the grants leave it alone (permission 18 is checked when it runs).
-    ActActualizacionPreciosRestaurar = new QAction(QStringLiteral("&Restaurar Actualización"), this);
-    ActActualizacionPreciosRestaurar->setObjectName(QStringLiteral("ActActualizacionPreciosRestaurar"));
+    ActActualizacionPreciosRestaurar
+        = new QAction(QStringLiteral("&Restaurar Actualización"), this);
+    ActActualizacionPreciosRestaurar->setObjectName(
+        QStringLiteral("ActActualizacionPreciosRestaurar"));
     addAction(ActActualizacionPreciosAplicar);
     addAction(ActActualizacionPreciosRestaurar);
 
@@ -69,9 +81,12 @@ TFrmActualPreciosABM::TFrmActualPreciosABM(QWidget *owner)
     connect(BtnNueva, &QPushButton::clicked, this, &TFrmActualPreciosABM::Nueva);
     connect(BtnElimina, &QPushButton::clicked, this, &TFrmActualPreciosABM::Eliminar);
     connect(BtnAplicar, &QPushButton::clicked, ActActualizacionPreciosAplicar, &QAction::trigger);
-    connect(BtnRestaurar, &QPushButton::clicked, ActActualizacionPreciosRestaurar, &QAction::trigger);
-    connect(ActActualizacionPreciosAplicar, &QAction::triggered, this, [this] { AplicarRestaurar(true); });
-    connect(ActActualizacionPreciosRestaurar, &QAction::triggered, this, [this] { AplicarRestaurar(false); });
+    connect(
+        BtnRestaurar, &QPushButton::clicked, ActActualizacionPreciosRestaurar, &QAction::trigger);
+    connect(ActActualizacionPreciosAplicar, &QAction::triggered, this,
+        [this] { AplicarRestaurar(true); });
+    connect(ActActualizacionPreciosRestaurar, &QAction::triggered, this,
+        [this] { AplicarRestaurar(false); });
     connect(BtnAceptar, &QPushButton::clicked, this, &QDialog::accept);
     connect(GrdLista, &QTableWidget::itemSelectionChanged, this, &TFrmActualPreciosABM::moverse);
     connect(GrdLista, &QTableWidget::cellDoubleClicked, this, [this] {
@@ -92,12 +107,16 @@ qint64 TFrmActualPreciosABM::IdActual() const
 
 void TFrmActualPreciosABM::Refrescar(qint64 idAct)
 {
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT C.Id_ActualPrecio, C.FechaAlta, C.Descripcion,"),
-        QStringLiteral("  (SELECT COUNT(*) FROM ActualPreciosDetalle AS D WHERE D.Id_ActualPrecio = C.Id_ActualPrecio"),
-        QStringLiteral("     AND D.Actualizar AND NOT (D.Estado <=> 22)) AS Productos,"),
-        QStringLiteral("  (SELECT T.Nombre FROM TipoDePrecios AS T WHERE T.Tipo = C.FTipoPrecio) AS Precio, C.PorcActual, C.Actualizo"),
-        QStringLiteral("FROM ActualPrecios AS C"), QStringLiteral("WHERE ") + FiltroPtosVtaDenegados(97, QStringLiteral("C")),
-        QStringLiteral("ORDER BY C.Id_ActualPrecio") });
+    auto q
+        = ConsultaDtMod({ QStringLiteral("SELECT C.Id_ActualPrecio, C.FechaAlta, C.Descripcion,"),
+            QStringLiteral("  (SELECT COUNT(*) FROM ActualPreciosDetalle AS D WHERE "
+                           "D.Id_ActualPrecio = C.Id_ActualPrecio"),
+            QStringLiteral("     AND D.Actualizar AND NOT (D.Estado <=> 22)) AS Productos,"),
+            QStringLiteral("  (SELECT T.Nombre FROM TipoDePrecios AS T WHERE T.Tipo = "
+                           "C.FTipoPrecio) AS Precio, C.PorcActual, C.Actualizo"),
+            QStringLiteral("FROM ActualPrecios AS C"),
+            QStringLiteral("WHERE ") + FiltroPtosVtaDenegados(97, QStringLiteral("C")),
+            QStringLiteral("ORDER BY C.Id_ActualPrecio") });
     q->open();
     const qint64 previo = idAct != 0 ? idAct : IdActual();
     GrdLista->blockSignals(true);
@@ -109,14 +128,17 @@ void TFrmActualPreciosABM::Refrescar(qint64 idAct)
         const qint64 id = q->field(0).asInteger();
         if (id == previo)
             fila = r;
-        const QStringList textos { QString::number(id), q->field(1).asDate().toString(QStringLiteral("dd/MM/yy")),
-            q->field(2).asString().trimmed(), q->field(3).asString(), q->field(4).asString().trimmed(),
-            TextoImporteForm(ImporteCampo(q->field(5))), q->field(6).asBoolean() ? QStringLiteral("Sí") : QStringLiteral("No") };
+        const QStringList textos { QString::number(id),
+            q->field(1).asDate().toString(QStringLiteral("dd/MM/yy")),
+            q->field(2).asString().trimmed(), q->field(3).asString(),
+            q->field(4).asString().trimmed(), TextoImporteForm(ImporteCampo(q->field(5))),
+            q->field(6).asBoolean() ? QStringLiteral("Sí") : QStringLiteral("No") };
         for (int c = 0; c < ColCantidad; ++c) {
             auto *it = new QTableWidgetItem(textos[c]);
             if (c == ColProductos || c == ColPorc)
                 it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            it->setData(Qt::UserRole, c == ColActualizo ? QVariant(q->field(6).asBoolean()) : QVariant());
+            it->setData(
+                Qt::UserRole, c == ColActualizo ? QVariant(q->field(6).asBoolean()) : QVariant());
             GrdLista->setItem(r, c, it);
         }
     }
@@ -150,7 +172,8 @@ void TFrmActualPreciosABM::Eliminar()
     const qint64 id = IdActual();
     if (id == 0 || !BtnElimina->isEnabled())
         return;
-    if (!MsjConfirmacionDefectoNo(QStringLiteral("Desea Eliminar la Actulización : ") + GrdLista->item(r, ColConcepto)->text()))
+    if (!MsjConfirmacionDefectoNo(QStringLiteral("Desea Eliminar la Actulización : ")
+            + GrdLista->item(r, ColConcepto)->text()))
         return;
     EliminarActualizacionPrecios(id);
     Refrescar();
@@ -165,8 +188,10 @@ void TFrmActualPreciosABM::AplicarRestaurar(bool aplicar)
     if (!TienePermiso(kPermisoModificarPrecios, true))
         return;
     const int productos = ProductosActualizacionPrecios(id);
-    if (!MsjConfirmacion(QStringLiteral("Seguro de realizar la %1 de Precios, este proceso modificará %2 productos. Continua?")
-                             .arg(aplicar ? QStringLiteral("Actualización") : QStringLiteral("Restauración"))
+    if (!MsjConfirmacion(QStringLiteral(
+            "Seguro de realizar la %1 de Precios, este proceso modificará %2 productos. Continua?")
+                             .arg(aplicar ? QStringLiteral("Actualización")
+                                          : QStringLiteral("Restauración"))
                              .arg(productos)))
         return;
     AplicarActualizacionPrecios(id, aplicar);

@@ -70,9 +70,10 @@ TFrmArticuloMensajes::TFrmArticuloMensajes(qint64 idArticulo, QWidget *owner)
 
 void TFrmArticuloMensajes::Cargar()
 {
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT Id_Articulo_Mensaje, Mensaje FROM Articulos_Mensajes AS AM"),
-        QStringLiteral("WHERE (AM.Id_Articulo = :a)AND NOT(Estado = 22)"),
-        QStringLiteral("ORDER BY AM.Fecha, AM.Id_Articulo_Mensaje") });
+    auto q = ConsultaDtMod(
+        { QStringLiteral("SELECT Id_Articulo_Mensaje, Mensaje FROM Articulos_Mensajes AS AM"),
+            QStringLiteral("WHERE (AM.Id_Articulo = :a)AND NOT(Estado = 22)"),
+            QStringLiteral("ORDER BY AM.Fecha, AM.Id_Articulo_Mensaje") });
     q->paramByName(QStringLiteral("a")).setAsInteger(IdArticulo);
     q->open();
     m_notas.clear();
@@ -90,8 +91,9 @@ void TFrmArticuloMensajes::Mover(int posicion)
     m_pos = m_notas.isEmpty() ? -1 : std::clamp(posicion, 0, int(m_notas.size()) - 1);
     EdMensaje->setPlainText(m_pos < 0 ? QString() : m_notas[m_pos].texto);
     EdMensaje->setReadOnly(true);
-    GrpMensaje->setTitle(m_pos < 0 ? QStringLiteral("Sin mensajes")
-                                   : QStringLiteral("Mensaje %1 de %2").arg(m_pos + 1).arg(m_notas.size()));
+    GrpMensaje->setTitle(m_pos < 0
+            ? QStringLiteral("Sin mensajes")
+            : QStringLiteral("Mensaje %1 de %2").arg(m_pos + 1).arg(m_notas.size()));
     Botones();
 }
 
@@ -133,7 +135,8 @@ void MostrarNotasArticulo(qint64 idArticulo)
     f.exec();
 }
 
-TFrmArticulosABMDescripcionAdicional::TFrmArticulosABMDescripcionAdicional(qint64 idArticulo, QWidget *owner)
+TFrmArticulosABMDescripcionAdicional::TFrmArticulosABMDescripcionAdicional(
+    qint64 idArticulo, QWidget *owner)
     : QDialog(owner)
     , m_id(idArticulo)
 {
@@ -156,7 +159,8 @@ TFrmArticulosABMDescripcionAdicional::TFrmArticulosABMDescripcionAdicional(qint6
     pie->addWidget(BtnCancelar);
     raiz->addLayout(pie);
     connect(BtnAceptar, &QPushButton::clicked, this, [this] {
-        GrabarDescripcionAdicional(m_id, { EdRenglon[0]->text(), EdRenglon[1]->text(), EdRenglon[2]->text() });
+        GrabarDescripcionAdicional(
+            m_id, { EdRenglon[0]->text(), EdRenglon[1]->text(), EdRenglon[2]->text() });
         accept();
     });
     connect(BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);

@@ -8,8 +8,8 @@
 #include "articles/frmarticulosactprecios.h"
 #include "articles/frmarticulosaltarapida.h"
 #include "articles/frmarticulosinsumosabm.h"
-#include "articles/frmarticulosmuestramovdearticulo.h"
 #include "articles/frmarticuloslotesseriesabm.h"
+#include "articles/frmarticulosmuestramovdearticulo.h"
 #include "articles/mantenimientoarticulo.h"
 #include "articles/panelimagenesarticulo.h"
 #include "articles/stock.h"
@@ -155,8 +155,8 @@ void TFrmArticulosABM::Construir()
     BtnAnterior = registro.Anterior;
     BtnSiguiente = registro.Siguiente;
     BtnUltimo = registro.Ultimo;
-    const std::pair<QPushButton *, int> pasos[] = { { BtnPrimero, -2 }, { BtnAnterior, -1 },
-        { BtnSiguiente, 1 }, { BtnUltimo, 2 } };
+    const std::pair<QPushButton *, int> pasos[]
+        = { { BtnPrimero, -2 }, { BtnAnterior, -1 }, { BtnSiguiente, 1 }, { BtnUltimo, 2 } };
     for (const auto &[b, paso] : pasos)
         connect(b, &QPushButton::clicked, this, [this, paso = paso] { Navegar(paso); });
     BtnPrimero->setToolTip(QStringLiteral("Primer Artículo"));
@@ -208,21 +208,26 @@ void TFrmArticulosABM::Construir()
     CboUnidad = lista("CboUnidad");
     CboDivisa = lista("CboDivisa");
     CboTasaIVA = lista("CboTasaIVA");
-    LlenarCombo(CboTipo, { QStringLiteral("SELECT TipoArticulo, Nombre FROM kztables.TiposArticulo"),
-                             QStringLiteral("WHERE Activo ORDER BY TipoArticulo") });
+    LlenarCombo(CboTipo,
+        { QStringLiteral("SELECT TipoArticulo, Nombre FROM kztables.TiposArticulo"),
+            QStringLiteral("WHERE Activo ORDER BY TipoArticulo") });
     LlenarRubros();
     LlenarMarcas();
-    LlenarCombo(CboUnidad, { QStringLiteral("SELECT Codigo, Descripcion FROM kztables.afip_unidadesdemedida"),
-                               QStringLiteral("ORDER BY Descripcion") });
-    LlenarCombo(CboDivisa, { QStringLiteral("SELECT Codigo, Nombre FROM DIVISAS"),
-                               QStringLiteral("WHERE Estado = 20 ORDER BY Codigo") });
+    LlenarCombo(CboUnidad,
+        { QStringLiteral("SELECT Codigo, Descripcion FROM kztables.afip_unidadesdemedida"),
+            QStringLiteral("ORDER BY Descripcion") });
+    LlenarCombo(CboDivisa,
+        { QStringLiteral("SELECT Codigo, Nombre FROM DIVISAS"),
+            QStringLiteral("WHERE Estado = 20 ORDER BY Codigo") });
     CboEstado = lista("CboEstado");
     CboActividad = lista("CboActividad");
     CboRubroDescuento = lista("CboRubroDescuento");
-    LlenarCombo(CboEstado, { QStringLiteral("SELECT Id_Estado, Nombre FROM Estados"),
-                               QStringLiteral("WHERE Id_Estado IN (20, 21) ORDER BY Id_Estado") });
-    LlenarCombo(CboRubroDescuento, { QStringLiteral("SELECT Tipo, Nombre FROM Descuentos_Maestro"),
-                                       QStringLiteral("WHERE Activo ORDER BY Tipo") });
+    LlenarCombo(CboEstado,
+        { QStringLiteral("SELECT Id_Estado, Nombre FROM Estados"),
+            QStringLiteral("WHERE Id_Estado IN (20, 21) ORDER BY Id_Estado") });
+    LlenarCombo(CboRubroDescuento,
+        { QStringLiteral("SELECT Tipo, Nombre FROM Descuentos_Maestro"),
+            QStringLiteral("WHERE Activo ORDER BY Tipo") });
     // A list with its "..." button beside it.
     const auto conBoton = [this](QWidget *w, QPushButton *b) {
         auto *fila = new QHBoxLayout;
@@ -350,13 +355,15 @@ void TFrmArticulosABM::Construir()
     EdGravadoIVA = edit();
     EdRetUnitFija = edit();
     // The rates of the current entity, with their percentage for the article's copy of it.
-    auto tasas = ConsultaDtMod({ QStringLiteral("SELECT Id_TasaIVA, Descripcion, PorcIVA FROM TasasIVA"),
-        QStringLiteral("WHERE Id_Entidad = :entidad AND Activo ORDER BY Id_TasaIVA") });
+    auto tasas
+        = ConsultaDtMod({ QStringLiteral("SELECT Id_TasaIVA, Descripcion, PorcIVA FROM TasasIVA"),
+            QStringLiteral("WHERE Id_Entidad = :entidad AND Activo ORDER BY Id_TasaIVA") });
     tasas->paramByName(QStringLiteral("entidad")).setAsInteger(GetIdEntidad());
     if (DtModConectado()) {
         tasas->open();
         for (tasas->first(); !tasas->eof(); tasas->next()) {
-            CboTasaIVA->addItem(tasas->field(1).asString().trimmed(), QVariant(tasas->field(0).asInteger()));
+            CboTasaIVA->addItem(
+                tasas->field(1).asString().trimmed(), QVariant(tasas->field(0).asInteger()));
             m_porcTasas.insert(tasas->field(0).asInteger(), ImporteCampo(tasas->field(2)));
         }
     }
@@ -381,8 +388,10 @@ void TFrmArticulosABM::Construir()
     BtnBorrar = boton(QStringLiteral("&Borrar"), &TFrmArticulosABM::Borrar);
     BtnCambiaStock = boton(QStringLiteral("Cambia Stock"), &TFrmArticulosABM::CambiarStock);
     BtnNotas = boton(QStringLiteral("F8 &Notas"), [this] { MostrarNotasArticulo(IdArt); });
-    BtnDescAdic = boton(QStringLiteral("F5 &Descrip. Adic"), [this] { MostrarDescripcionAdicional(IdArt); });
-    BtnInsumos = boton(QStringLiteral("&Insumos"), [this] { MostrarInsumosArticulo({}, 1, IdArt); });
+    BtnDescAdic = boton(
+        QStringLiteral("F5 &Descrip. Adic"), [this] { MostrarDescripcionAdicional(IdArt); });
+    BtnInsumos
+        = boton(QStringLiteral("&Insumos"), [this] { MostrarInsumosArticulo({}, 1, IdArt); });
     BtnSalir = boton(QStringLiteral("&Salir"), [this] {
         m_modificado = false; // leaving discards
         reject();
@@ -392,7 +401,8 @@ void TFrmArticulosABM::Construir()
         if (IdArt != 0)
             MostrarMovimientosArticulo(A);
     });
-    BtnPropDeposito = boton(QStringLiteral("Propidades en Depósito"), &TFrmArticulosABM::PropiedadesEnDeposito);
+    BtnPropDeposito
+        = boton(QStringLiteral("Propidades en Depósito"), &TFrmArticulosABM::PropiedadesEnDeposito);
     for (auto *b : { BtnNuevo, BtnGrabar, BtnBorrar, BtnBuscar, BtnCambiaStock })
         pie->addWidget(b);
     pie->addStretch();
@@ -431,7 +441,8 @@ void TFrmArticulosABM::AplicarOpciones()
     PnlStockMinMax->setVisible(!depositos);
     BtnPropDeposito->setVisible(depositos);
     BtnInsumos->setVisible(AccionHabilitada(ActUsaProduccion));
-    PageControl->setTabVisible(PageControl->indexOf(PnlImagenes), AccionHabilitada(ActArticulosImagenes));
+    PageControl->setTabVisible(
+        PageControl->indexOf(PnlImagenes), AccionHabilitada(ActArticulosImagenes));
     PageControl->setTabVisible(PageControl->indexOf(GrdLotes->parentWidget()),
         AccionHabilitada(ActArticulosUsaLotesSerie));
     const bool marcas = OpcionSucursal("UsaMarcasEnArticulos");
@@ -479,10 +490,10 @@ void TFrmArticulosABM::HabilitarSegunArticulo()
 void TFrmArticulosABM::EnlazarControles()
 {
     auto &en = m_enlace;
-    const std::pair<QLineEdit *, const char *> textos[] = { { EdDescripcion, "Descripcion" },
-        { EdModelo, "Modelo" }, { EdUbicacion, "UbicacionFisica" },
-        { EdDescripcionCorta, "DescripcionCorta" }, { EdCodigoExtenso, "CodigoExtenso" },
-        { EdCodigoCOT, "CodigoCOT" } };
+    const std::pair<QLineEdit *, const char *> textos[]
+        = { { EdDescripcion, "Descripcion" }, { EdModelo, "Modelo" },
+              { EdUbicacion, "UbicacionFisica" }, { EdDescripcionCorta, "DescripcionCorta" },
+              { EdCodigoExtenso, "CodigoExtenso" }, { EdCodigoCOT, "CodigoCOT" } };
     for (const auto &[control, columna] : textos)
         en.Texto(control, columna);
     // Quantities and percentages: as many decimals as they hold.
@@ -493,17 +504,17 @@ void TFrmArticulosABM::EnlazarControles()
         { EdRetUnitFija, "RetunitFija" }, { EdPorcentaje, "Porcentaje" } };
     for (const auto &[control, columna] : importes)
         en.Importe(control, columna, 0);
-    const std::pair<QComboBox *, const char *> listas[] = { { CboTipo, "TipoArticulo" },
-        { CboRubro, "Rubro" }, { CboMarca, "Id_Marca" }, { CboUnidad, "Id_Unidad" },
-        { CboDivisa, "Divisa" }, { CboEstado, "Estado" }, { CboRubroDescuento, "RubroDescuento" },
-        { CboActividad, "CodActividadAfip" } };
+    const std::pair<QComboBox *, const char *> listas[]
+        = { { CboTipo, "TipoArticulo" }, { CboRubro, "Rubro" }, { CboMarca, "Id_Marca" },
+              { CboUnidad, "Id_Unidad" }, { CboDivisa, "Divisa" }, { CboEstado, "Estado" },
+              { CboRubroDescuento, "RubroDescuento" }, { CboActividad, "CodActividadAfip" } };
     for (const auto &[control, columna] : listas)
         en.Lista(control, columna);
     const std::pair<QCheckBox *, const char *> marcas[] = { { ChkEstaEnLista, "EstaEnLista" },
-        { ChkSaltaPag, "SaltaPagEnLista" }, { ChkEsTitulo, "EsTitulo" }, { ChkEsOferta, "EsOferta" },
-        { ChkTieneMensaje, "TieneMensaje" }, { ChkManejaStock, "ManejaStock" },
-        { ChkEsPVenta, "EsPVenta" }, { ChkEsPCompra, "EsPCompra" }, { ChkUsaLotes, "UsaLotes" },
-        { ChkUsaSeries, "UsaSeries" } };
+        { ChkSaltaPag, "SaltaPagEnLista" }, { ChkEsTitulo, "EsTitulo" },
+        { ChkEsOferta, "EsOferta" }, { ChkTieneMensaje, "TieneMensaje" },
+        { ChkManejaStock, "ManejaStock" }, { ChkEsPVenta, "EsPVenta" },
+        { ChkEsPCompra, "EsPCompra" }, { ChkUsaLotes, "UsaLotes" }, { ChkUsaSeries, "UsaSeries" } };
     for (const auto &[control, columna] : marcas)
         en.Casilla(control, columna);
 }
@@ -519,7 +530,8 @@ void TFrmArticulosABM::CargarControles()
     m_enlace.Cargar(a);
     EdStock->setText(IdArt ? DecimalParaMostrar(GetStockGral(IdArt)) : QString());
     // Prices with the branch's price decimals, the cost likewise.
-    const auto precio = [](const TImporte &v) { return TextoImporteForm(v, GetDecimalesPrecios()); };
+    const auto precio
+        = [](const TImporte &v) { return TextoImporteForm(v, GetDecimalesPrecios()); };
     EdCosto->setText(precio(a.CostoUltimaCompra));
     const TImporte precios[3] = { a.PrecioVenta1, a.PrecioVenta2, a.PrecioVenta3 };
     for (int i = 0; i < 3; ++i) {
@@ -528,15 +540,18 @@ void TFrmArticulosABM::CargarControles()
     }
     ElegirEnLista(CboTasaIVA, QVariant(qint64(a.IdTasaIva)));
     const auto fecha = [](TDateTime d) {
-        return EsFechaVacia(d) ? QStringLiteral("-") : FechaAQDate(d).toString(QStringLiteral("dd/MM/yy"));
+        return EsFechaVacia(d) ? QStringLiteral("-")
+                               : FechaAQDate(d).toString(QStringLiteral("dd/MM/yy"));
     };
-    LblFechas->setText(QStringLiteral("Fecha Alta: %1   Ult.Oper: %2   Ult.Cambio: %3   C.Precio: %4")
-                           .arg(fecha(a.FechaAlta), fecha(a.FechaUltimaOperacion),
-                               fecha(a.FechaUltimoCambio), fecha(a.FechaCambioPrecio)));
+    LblFechas->setText(
+        QStringLiteral("Fecha Alta: %1   Ult.Oper: %2   Ult.Cambio: %3   C.Precio: %4")
+            .arg(fecha(a.FechaAlta), fecha(a.FechaUltimaOperacion), fecha(a.FechaUltimoCambio),
+                fecha(a.FechaCambioPrecio)));
     EdArtBase->setText(TextoArtBase(a.IdArtBase));
     EdUltProveedor->setText(TextoUltProveedor());
     EdCodigoCOT->setToolTip(QString());
-    PnlImagenes->Cargar(IdArt, IdArt ? a.Codigo.trimmed() + QStringLiteral(" - ") + a.Descripcion : QString());
+    PnlImagenes->Cargar(
+        IdArt, IdArt ? a.Codigo.trimmed() + QStringLiteral(" - ") + a.Descripcion : QString());
     CargarProveedores();
     CargarLotes();
     m_cargando = false;
@@ -555,17 +570,19 @@ void TFrmArticulosABM::LeerControles(TRArticulo &a) const
 void TFrmArticulosABM::LlenarRubros()
 {
     CboRubro->clear();
-    LlenarCombo(CboRubro, { QStringLiteral("SELECT CodRubro, CONCAT(CodRubro, ' - ', IFNULL(Nombre, ''))"),
-                              QStringLiteral("FROM Articulos_Rubros WHERE Activo ORDER BY CodRubro") });
+    LlenarCombo(CboRubro,
+        { QStringLiteral("SELECT CodRubro, CONCAT(CodRubro, ' - ', IFNULL(Nombre, ''))"),
+            QStringLiteral("FROM Articulos_Rubros WHERE Activo ORDER BY CodRubro") });
 }
 
 void TFrmArticulosABM::LlenarMarcas()
 {
     // The brands the brand picker offers: the entity's live ones.
     CboMarca->clear();
-    LlenarCombo(CboMarca, { QStringLiteral("SELECT Id_Marca, Marca FROM Articulos_Marcas"),
-                              QStringLiteral("WHERE (Estado = 20)AND ") + FiltroPtosVtaDenegados(33, QString()),
-                              QStringLiteral("ORDER BY Marca") });
+    LlenarCombo(CboMarca,
+        { QStringLiteral("SELECT Id_Marca, Marca FROM Articulos_Marcas"),
+            QStringLiteral("WHERE (Estado = 20)AND ") + FiltroPtosVtaDenegados(33, QString()),
+            QStringLiteral("ORDER BY Marca") });
 }
 
 void TFrmArticulosABM::LlenarActividades(qint64 idEntidad)
@@ -575,10 +592,13 @@ void TFrmArticulosABM::LlenarActividades(qint64 idEntidad)
     m_entidadActividades = idEntidad;
     CboActividad->clear();
     LlenarCombo(CboActividad,
-        { QStringLiteral("SELECT CodActividad, CONCAT(CodActividad, ' - ', IFNULL(DescActividad, ''))"),
+        { QStringLiteral(
+              "SELECT CodActividad, CONCAT(CodActividad, ' - ', IFNULL(DescActividad, ''))"),
             QStringLiteral("FROM Entidades_Actividades"),
             QStringLiteral("WHERE (Id_Entidad = :e)AND NOT(Estado = 22) ORDER BY CodActividad") },
-        false, [idEntidad](platform::Query &q) { q.paramByName(QStringLiteral("e")).setAsInteger(idEntidad); });
+        false, [idEntidad](platform::Query &q) {
+            q.paramByName(QStringLiteral("e")).setAsInteger(idEntidad);
+        });
 }
 
 QString TFrmArticulosABM::TextoArtBase(qint64 idArtBase) const
@@ -615,7 +635,8 @@ void TFrmArticulosABM::CargarProveedores()
             q->paramByName(QStringLiteral("p")).setAsInteger(p);
             q->open();
             const QString codigo = q->field(0).asString().trimmed();
-            auto *it = new QListWidgetItem(codigo + QStringLiteral(" - ") + q->field(1).asString().trimmed(), LstProveedores);
+            auto *it = new QListWidgetItem(
+                codigo + QStringLiteral(" - ") + q->field(1).asString().trimmed(), LstProveedores);
             it->setData(Qt::UserRole, p);
             it->setData(Qt::UserRole + 1, codigo);
         }
@@ -631,9 +652,10 @@ void TFrmArticulosABM::CargarCodigos()
     LstCodigos->clear();
     auto *prov = LstProveedores->currentItem();
     if (prov) {
-        auto q = ConsultaDtMod({ QStringLiteral("SELECT Id_ArtProveedor, CodigoProv FROM Articulos_Proveedores"),
-            QStringLiteral("WHERE (Estado = 20)AND(Id_Proveedor = :p)AND(Id_Articulo = :a)"),
-            QStringLiteral("      AND NOT(CodigoProv IS NULL) ORDER BY CodigoProv") });
+        auto q = ConsultaDtMod(
+            { QStringLiteral("SELECT Id_ArtProveedor, CodigoProv FROM Articulos_Proveedores"),
+                QStringLiteral("WHERE (Estado = 20)AND(Id_Proveedor = :p)AND(Id_Articulo = :a)"),
+                QStringLiteral("      AND NOT(CodigoProv IS NULL) ORDER BY CodigoProv") });
         q->paramByName(QStringLiteral("p")).setAsInteger(prov->data(Qt::UserRole).toLongLong());
         q->paramByName(QStringLiteral("a")).setAsInteger(IdArt);
         q->open();
@@ -653,12 +675,15 @@ void TFrmArticulosABM::CargarCodigos()
 void TFrmArticulosABM::CargarLotes()
 {
     LlenarGrillaLectura(GrdLotes,
-        { QStringLiteral("SELECT Lote, DATE_FORMAT(FechaVto, '%d/%m/%y'), Unidades, GetNombreEstado(Estado)"),
-            QStringLiteral("FROM Articulos_Lotes WHERE (Id_Articulo = :a)AND NOT(Estado = 22) ORDER BY Lote") },
+        { QStringLiteral(
+              "SELECT Lote, DATE_FORMAT(FechaVto, '%d/%m/%y'), Unidades, GetNombreEstado(Estado)"),
+            QStringLiteral("FROM Articulos_Lotes WHERE (Id_Articulo = :a)AND NOT(Estado = 22) "
+                           "ORDER BY Lote") },
         4, IdArt);
     LlenarGrillaLectura(GrdSeries,
         { QStringLiteral("SELECT COALESCE(Lote, ''), NroSerie, GetNombreEstado(Estado)"),
-            QStringLiteral("FROM Articulos_LotesSeries WHERE (Id_Articulo = :a)AND NOT(Estado = 22)"),
+            QStringLiteral(
+                "FROM Articulos_LotesSeries WHERE (Id_Articulo = :a)AND NOT(Estado = 22)"),
             QStringLiteral("ORDER BY Lote, NroSerie") },
         3, IdArt);
 }
@@ -674,8 +699,8 @@ bool TFrmArticulosABM::Grabar()
     TRArticulo a = A;
     LeerControles(a);
     // Percentages of the price: at most 100 (the edit stays for the user to correct).
-    const std::pair<QLineEdit *, const char *> porcentajes[] = { { EdGravadoIVA, "Gravado IVA %" },
-        { EdPorcentaje, "Valor Porcentaje" } };
+    const std::pair<QLineEdit *, const char *> porcentajes[]
+        = { { EdGravadoIVA, "Gravado IVA %" }, { EdPorcentaje, "Valor Porcentaje" } };
     for (const auto &[e, nombre] : porcentajes)
         if (enlacecampos::ImporteDeEdicion(e->text()) > TImporte(100)) {
             MsjError(QStringLiteral("%1 no puede superar 100.").arg(QLatin1String(nombre)));
@@ -691,7 +716,9 @@ bool TFrmArticulosABM::Grabar()
         TTransaccion unidad;
         ActualizarArticulo(a);
         if (a.TieneMensaje != A.TieneMensaje)
-            articulos_detalle::Ejecutar({ QStringLiteral("UPDATE Articulos SET TieneMensaje = :m WHERE Id_Articulo = :id") },
+            articulos_detalle::Ejecutar(
+                { QStringLiteral(
+                    "UPDATE Articulos SET TieneMensaje = :m WHERE Id_Articulo = :id") },
                 [&a](platform::Query &q) {
                     q.paramByName(QStringLiteral("m")).setAsBoolean(a.TieneMensaje);
                     q.paramByName(QStringLiteral("id")).setAsInteger(a.IdArticulo);
@@ -699,7 +726,8 @@ bool TFrmArticulosABM::Grabar()
         if (!unidad.confirmar())
             throw platform::DatabaseError(unidad.ultimoError());
     } catch (const platform::DatabaseError &e) {
-        MsjError(QStringLiteral("No se pudo grabar el Artículo: ") + e.message()); // the edits stay on screen
+        MsjError(QStringLiteral("No se pudo grabar el Artículo: ")
+            + e.message()); // the edits stay on screen
         return false;
     }
     CargarIndice(IdArt);
@@ -738,10 +766,18 @@ void TFrmArticulosABM::Navegar(int hacia)
 {
     qint64 id = 0;
     switch (hacia) {
-    case -2: id = GetPrimerIdArticulo(); break;
-    case 2: id = GetUltimoIdArticulo(); break;
-    case -1: id = GetAnteriorIdArticulo(A.Codigo); break;
-    default: id = GetSiguienteIdArticulo(A.Codigo); break;
+    case -2:
+        id = GetPrimerIdArticulo();
+        break;
+    case 2:
+        id = GetUltimoIdArticulo();
+        break;
+    case -1:
+        id = GetAnteriorIdArticulo(A.Codigo);
+        break;
+    default:
+        id = GetSiguienteIdArticulo(A.Codigo);
+        break;
     }
     if (id != 0)
         CargarIndice(id);
@@ -776,7 +812,8 @@ void TFrmArticulosABM::Nuevo()
     LimpiarRegistroArticulo(a);
     if (IngresarNuevoArticulo(QString(), a) != QMessageBox::Ok || a.IdArticulo == 0)
         return;
-    RegistrarLogUsuario(QStringLiteral("Alta Articulo"), QStringLiteral("ARTICULOS"), a.IdArticulo, 0);
+    RegistrarLogUsuario(
+        QStringLiteral("Alta Articulo"), QStringLiteral("ARTICULOS"), a.IdArticulo, 0);
     CargarIndice(a.IdArticulo);
     LblEstado->setText(QStringLiteral("Artículos Disponibles : %1").arg(GetCantArticulos()));
     EdCodigo->setFocus();
@@ -785,9 +822,15 @@ void TFrmArticulosABM::Nuevo()
 void TFrmArticulosABM::keyPressEvent(QKeyEvent *ev)
 {
     switch (ev->key()) {
-    case Qt::Key_F2: Grabar(); return;
-    case Qt::Key_F3: Buscar(); return;
-    case Qt::Key_F4: CambiarStock(); return;
+    case Qt::Key_F2:
+        Grabar();
+        return;
+    case Qt::Key_F3:
+        Buscar();
+        return;
+    case Qt::Key_F4:
+        CambiarStock();
+        return;
     case Qt::Key_F5:
         if (BtnDescAdic->isEnabled())
             MostrarDescripcionAdicional(IdArt);
@@ -796,11 +839,18 @@ void TFrmArticulosABM::keyPressEvent(QKeyEvent *ev)
         if (BtnNotas->isEnabled())
             MostrarNotasArticulo(IdArt);
         return;
-    case Qt::Key_PageUp: Navegar(-1); return;
-    case Qt::Key_PageDown: Navegar(1); return;
+    case Qt::Key_PageUp:
+        Navegar(-1);
+        return;
+    case Qt::Key_PageDown:
+        Navegar(1);
+        return;
     case Qt::Key_Return:
-    case Qt::Key_Enter: focusNextChild(); return;
-    default: break;
+    case Qt::Key_Enter:
+        focusNextChild();
+        return;
+    default:
+        break;
     }
     QDialog::keyPressEvent(ev);
 }
@@ -824,7 +874,8 @@ bool MostrarDatosArticulo(qint64 idArticulo)
     bool grabado = false;
     if (frm.Modificado()) {
         const bool permitido = TienePermiso(16, false);
-        if (permitido && MsjConfirmacion(QStringLiteral("Desea guardar las modificaciones realizadas?")))
+        if (permitido
+            && MsjConfirmacion(QStringLiteral("Desea guardar las modificaciones realizadas?")))
             grabado = frm.Grabar();
     }
     g_abierto = nullptr;

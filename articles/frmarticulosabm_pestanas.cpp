@@ -4,10 +4,10 @@
 #include "articles/frmarticulosabm.h"
 
 #include "articles/formsarticulos.h"
+#include "articles/frmarticuloslotesseriesabm.h"
 #include "articles/frmarticulosmarcasabm.h"
 #include "articles/frmarticulosmuestra.h"
 #include "articles/frmarticulosmuestramovdearticulo.h"
-#include "articles/frmarticuloslotesseriesabm.h"
 #include "articles/frmarticulosrubrosmuestra.h"
 #include "articles/frmdepositosabm.h"
 #include "articles/frmdepositosarticulos.h"
@@ -50,32 +50,42 @@ void TFrmArticulosABM::ConstruirOtrasPestanas()
     auto *provL = new QGridLayout(prov);
     LstProveedores = new QListWidget(prov);
     LstCodigos = new QListWidget(prov);
-    connect(LstProveedores, &QListWidget::currentRowChanged, this, &TFrmArticulosABM::CargarCodigos);
+    connect(
+        LstProveedores, &QListWidget::currentRowChanged, this, &TFrmArticulosABM::CargarCodigos);
     provL->addWidget(new QLabel(QStringLiteral("Proveedores"), prov), 0, 0);
     LblCodigos = new QLabel(QStringLiteral("Códigos de Proveedor"), prov);
     provL->addWidget(LblCodigos, 0, 1);
     provL->addWidget(LstProveedores, 1, 0);
     provL->addWidget(LstCodigos, 1, 1);
-    BtnNuevoProveedor = boton("BtnNuevoProveedor", QStringLiteral("&Nuevo"), &TFrmArticulosABM::NuevoProveedor);
+    BtnNuevoProveedor
+        = boton("BtnNuevoProveedor", QStringLiteral("&Nuevo"), &TFrmArticulosABM::NuevoProveedor);
     BtnEliminaProveedor = boton("BtnEliminaProveedor", QStringLiteral("&Eliminar"), [this] {
         auto *it = LstProveedores->currentItem();
-        if (!it || !MsjConfirmacion(QStringLiteral("Seguro de eliminar la realación con el  Proveedor \"%1\"")
-                                        .arg(it->text())))
+        if (!it
+            || !MsjConfirmacion(
+                QStringLiteral("Seguro de eliminar la realación con el  Proveedor \"%1\"")
+                    .arg(it->text())))
             return;
         EliminarProveedorArticulo(it->data(Qt::UserRole).toLongLong(), IdArt);
         CargarProveedores();
     });
-    BtnNuevoProveedorCodigo = boton("BtnNuevoProveedorCodigo", QStringLiteral("&Nuevo Código"), [this] {
-        auto *it = LstProveedores->currentItem();
-        QString codigo;
-        if (!it || PedirLinea(QStringLiteral("Ingrese nuevo Código producto del Preveedor"), codigo, true) != QMessageBox::Ok)
-            return;
-        AgregarCodigoProveedor(it->data(Qt::UserRole).toLongLong(), IdArt, codigo);
-        CargarCodigos();
-    });
+    BtnNuevoProveedorCodigo
+        = boton("BtnNuevoProveedorCodigo", QStringLiteral("&Nuevo Código"), [this] {
+              auto *it = LstProveedores->currentItem();
+              QString codigo;
+              if (!it
+                  || PedirLinea(QStringLiteral("Ingrese nuevo Código producto del Preveedor"),
+                         codigo, true)
+                      != QMessageBox::Ok)
+                  return;
+              AgregarCodigoProveedor(it->data(Qt::UserRole).toLongLong(), IdArt, codigo);
+              CargarCodigos();
+          });
     BtnEliminaCodigo = boton("BtnEliminaCodigo", QStringLiteral("&Elimina"), [this] {
         auto *it = LstCodigos->currentItem();
-        if (!it || !MsjConfirmacion(QStringLiteral("Seguro de borrar Código de Proveedor \"%1\"").arg(it->text())))
+        if (!it
+            || !MsjConfirmacion(
+                QStringLiteral("Seguro de borrar Código de Proveedor \"%1\"").arg(it->text())))
             return;
         EliminarCodigoProveedor(it->data(Qt::UserRole).toLongLong());
         CargarCodigos();
@@ -95,10 +105,11 @@ void TFrmArticulosABM::ConstruirOtrasPestanas()
     // Lots and series (read here; entered from the lots form).
     auto *lot = new QWidget(PageControl);
     auto *lotL = new QHBoxLayout(lot);
-    GrdLotes = CrearGrillaLectura({ QStringLiteral("Lote"), QStringLiteral("Vence"), QStringLiteral("Unidades"),
-                          QStringLiteral("Estado") },
+    GrdLotes = CrearGrillaLectura({ QStringLiteral("Lote"), QStringLiteral("Vence"),
+                                      QStringLiteral("Unidades"), QStringLiteral("Estado") },
         lot);
-    GrdSeries = CrearGrillaLectura({ QStringLiteral("Lote"), QStringLiteral("Nro. Serie"), QStringLiteral("Estado") }, lot);
+    GrdSeries = CrearGrillaLectura(
+        { QStringLiteral("Lote"), QStringLiteral("Nro. Serie"), QStringLiteral("Estado") }, lot);
     lotL->addWidget(GrdLotes);
     lotL->addWidget(GrdSeries);
     auto *btnAltaLotes = boton("BtnAltaLotesSeries", QStringLiteral("&Alta Lotes/Series"), [this] {
@@ -129,7 +140,8 @@ void TFrmArticulosABM::NuevoProveedor()
         return;
     TREmpresa e;
     LimpiarRegistroEmpresa(e);
-    if (IngresarCodigoEmpresa(QStringLiteral("Seleccione un Proveedor"), e, false, ClasesEmpresa(QStringLiteral("P")))
+    if (IngresarCodigoEmpresa(
+            QStringLiteral("Seleccione un Proveedor"), e, false, ClasesEmpresa(QStringLiteral("P")))
             != QMessageBox::Ok
         || e.IdEmpresa == 0)
         return;
@@ -145,7 +157,8 @@ void TFrmArticulosABM::PropiedadesEnDeposito()
     if (IdArt == 0)
         return;
     int deposito = 0;
-    if (MostrarDepositos(QStringLiteral("Seleccione deposito"), false, deposito) == QMessageBox::Ok && deposito != 0)
+    if (MostrarDepositos(QStringLiteral("Seleccione deposito"), false, deposito) == QMessageBox::Ok
+        && deposito != 0)
         MostrarPropiedadesEnDeposito(deposito, IdArt);
 }
 
@@ -176,7 +189,8 @@ void TFrmArticulosABM::ElegirCodigoCOT()
     if (IdArt == 0)
         return;
     QString codigo = EdCodigoCOT->text().trimmed(), descripcion;
-    if (ServiciosExternosArticulos().SeleccionarCodigoArtCOT(codigo, descripcion) != QMessageBox::Ok)
+    if (ServiciosExternosArticulos().SeleccionarCodigoArtCOT(codigo, descripcion)
+        != QMessageBox::Ok)
         return;
     EdCodigoCOT->setText(codigo.trimmed().left(20));
     EdCodigoCOT->setToolTip(descripcion);

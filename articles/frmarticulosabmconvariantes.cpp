@@ -27,7 +27,8 @@ TFrmArticulosABMConVariantes::TFrmArticulosABMConVariantes(const QString &ids, Q
 
     auto *grpBases = new QGroupBox(QStringLiteral("Articulos a Base"), this);
     auto *lb = new QVBoxLayout(grpBases);
-    GrdBases = CrearGrillaLectura({ QStringLiteral("Código"), QStringLiteral("Descripción") }, grpBases);
+    GrdBases
+        = CrearGrillaLectura({ QStringLiteral("Código"), QStringLiteral("Descripción") }, grpBases);
     lb->addWidget(GrdBases);
     raiz->addWidget(grpBases, 1);
 
@@ -50,7 +51,8 @@ TFrmArticulosABMConVariantes::TFrmArticulosABMConVariantes(const QString &ids, Q
 
     GrpGenerar = new QGroupBox(this);
     auto *lg = new QVBoxLayout(GrpGenerar);
-    GrdGenerar = CrearGrillaLectura({ QStringLiteral("Código"), QStringLiteral("Descripción"), QStringLiteral("Crear") },
+    GrdGenerar = CrearGrillaLectura(
+        { QStringLiteral("Código"), QStringLiteral("Descripción"), QStringLiteral("Crear") },
         GrpGenerar);
     // The description takes the free width; the flag only what it needs.
     GrdGenerar->horizontalHeader()->setStretchLastSection(false);
@@ -70,8 +72,10 @@ TFrmArticulosABMConVariantes::TFrmArticulosABMConVariantes(const QString &ids, Q
     for (auto *b : findChildren<QPushButton *>())
         b->setAutoDefault(false);
 
-    connect(CboGrupos, &QComboBox::currentIndexChanged, this, &TFrmArticulosABMConVariantes::ElegirGrupo);
-    connect(BtnPrevisualizar, &QPushButton::clicked, this, &TFrmArticulosABMConVariantes::Previsualizar);
+    connect(CboGrupos, &QComboBox::currentIndexChanged, this,
+        &TFrmArticulosABMConVariantes::ElegirGrupo);
+    connect(BtnPrevisualizar, &QPushButton::clicked, this,
+        &TFrmArticulosABMConVariantes::Previsualizar);
     connect(BtnCrear, &QPushButton::clicked, this, &TFrmArticulosABMConVariantes::CrearArticulos);
     connect(BtnSalir, &QPushButton::clicked, this, &QDialog::accept);
 
@@ -119,7 +123,8 @@ void TFrmArticulosABMConVariantes::ElegirGrupo(int indice)
         if (i.Nivel < 1 || i.Nivel > MaxNivelesVariantes)
             continue;
         auto *l = static_cast<QVBoxLayout *>(GrpNivel[i.Nivel - 1]->layout());
-        auto *c = new QCheckBox(i.Codigo + QStringLiteral(" - ") + i.Descripcion, GrpNivel[i.Nivel - 1]);
+        auto *c = new QCheckBox(
+            i.Codigo + QStringLiteral(" - ") + i.Descripcion, GrpNivel[i.Nivel - 1]);
         c->setProperty(kIdItem, i.Id);
         const int nivel = i.Nivel;
         connect(c, &QCheckBox::clicked, this, [this, c, nivel] { CasillaPulsada(c, nivel); });
@@ -166,7 +171,8 @@ void TFrmArticulosABMConVariantes::MostrarVista()
         crear->setCheckState(f.Crear ? Qt::Checked : Qt::Unchecked);
         GrdGenerar->setItem(r, 2, crear);
     }
-    GrpGenerar->setTitle(QStringLiteral("Articulos a Generar : ") + QString::number(m_filas.size()));
+    GrpGenerar->setTitle(
+        QStringLiteral("Articulos a Generar : ") + QString::number(m_filas.size()));
     BtnCrear->setEnabled(!m_filas.isEmpty());
 }
 

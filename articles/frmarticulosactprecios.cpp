@@ -87,7 +87,8 @@ TFrmArticulosActPrecios::TFrmArticulosActPrecios(QWidget *owner)
     LblColIva = new QLabel(this);
     LblColImpInt = new QLabel(this);
     LblColImpInt->setObjectName(QStringLiteral("LblColImpInt"));
-    const QList<QWidget *> titulos { new QLabel(QString(), this), new QLabel(QStringLiteral("% de Recargo"), this),
+    const QList<QWidget *> titulos { new QLabel(QString(), this),
+        new QLabel(QStringLiteral("% de Recargo"), this),
         new QLabel(QStringLiteral("Precio Neto"), this), LblColGravado, LblColIva, LblColImpInt,
         new QLabel(QStringLiteral("Bruto Final"), this) };
     for (int c = 0; c < titulos.size(); ++c)
@@ -104,8 +105,8 @@ TFrmArticulosActPrecios::TFrmArticulosActPrecios(QWidget *owner)
         LblGravado[n]->setObjectName(QStringLiteral("LblGravado") + QString::number(n + 1));
         LblIva[n]->setObjectName(QStringLiteral("LblIva") + QString::number(n + 1));
         LblImpInt[n]->setObjectName(QStringLiteral("LblImpInt") + QString::number(n + 1));
-        const QList<QWidget *> fila { LblTipo[n], EdtRecargo[n], EdtNeto[n], LblGravado[n], LblIva[n],
-            LblImpInt[n], EdtFinal[n] };
+        const QList<QWidget *> fila { LblTipo[n], EdtRecargo[n], EdtNeto[n], LblGravado[n],
+            LblIva[n], LblImpInt[n], EdtFinal[n] };
         for (int c = 0; c < fila.size(); ++c)
             rejilla->addWidget(fila[c], n + 1, c);
         for (QLabel *l : { LblGravado[n], LblIva[n], LblImpInt[n] })
@@ -133,7 +134,8 @@ TFrmArticulosActPrecios::TFrmArticulosActPrecios(QWidget *owner)
     connect(BtnCalcCosto, &QPushButton::clicked, this, &TFrmArticulosActPrecios::CalcularXCosto);
     connect(BtnCalcVenta, &QPushButton::clicked, this, &TFrmArticulosActPrecios::CalcularXVenta);
     connect(BtnHistorico, &QPushButton::clicked, this, [this] { MostrarMovimientosArticulo(Art); });
-    connect(ChkBxCalcAuto, &QCheckBox::clicked, this, [this](bool marcado) { BtnAceptar->setEnabled(marcado); });
+    connect(ChkBxCalcAuto, &QCheckBox::clicked, this,
+        [this](bool marcado) { BtnAceptar->setEnabled(marcado); });
     connect(JvCalcEdtNuevoCostoCompra, &QLineEdit::editingFinished, this,
         &TFrmArticulosActPrecios::SalirNuevoCosto);
     // Cancel drops whatever was not written.
@@ -171,18 +173,23 @@ bool TFrmArticulosActPrecios::Cargar(qint64 idArticulo)
     const TImporte costoUlt = importe(*q, QStringLiteral("CostoUltimaCompra"));
     Art.CostoUltimaCompra = costoUlt;
     LblCostoUltCompra->setText(conMascara(costoUlt));
-    LblFechaUltCompra->setText(
-        q->fieldByName(QStringLiteral("FechaUltimaCompra")).asDate().toString(QStringLiteral("dd/MM/yyyy")));
-    LblTitulo->setText(q->fieldByName(QStringLiteral("Codigo")).asString().trimmed() + QStringLiteral(" - ")
-        + q->fieldByName(QStringLiteral("Descripcion")).asString());
+    LblFechaUltCompra->setText(q->fieldByName(QStringLiteral("FechaUltimaCompra"))
+                                   .asDate()
+                                   .toString(QStringLiteral("dd/MM/yyyy")));
+    LblTitulo->setText(q->fieldByName(QStringLiteral("Codigo")).asString().trimmed()
+        + QStringLiteral(" - ") + q->fieldByName(QStringLiteral("Descripcion")).asString());
     {
         auto d = ConsultaDtMod({ QStringLiteral("SELECT GetNombreDivisa(:divisa)") });
-        TextoParam(d->paramByName(QStringLiteral("divisa")), q->fieldByName(QStringLiteral("Divisa")).asString(), 1);
+        TextoParam(d->paramByName(QStringLiteral("divisa")),
+            q->fieldByName(QStringLiteral("Divisa")).asString(), 1);
         d->open();
-        LblDivisa->setText(QStringLiteral("Precios en ") + (d->isEmpty() ? QString() : d->field(0).asString()));
+        LblDivisa->setText(
+            QStringLiteral("Precios en ") + (d->isEmpty() ? QString() : d->field(0).asString()));
     }
-    LblColGravado->setText(QStringLiteral("Gravado\n") + Impuestos.GravadoIVA.toString() + QStringLiteral(" %"));
-    LblColIva->setText(QStringLiteral("IVA \n") + conMascara(Impuestos.PorcIVA) + QStringLiteral(" %"));
+    LblColGravado->setText(
+        QStringLiteral("Gravado\n") + Impuestos.GravadoIVA.toString() + QStringLiteral(" %"));
+    LblColIva->setText(
+        QStringLiteral("IVA \n") + conMascara(Impuestos.PorcIVA) + QStringLiteral(" %"));
     LblColImpInt->setText(ModoImpInterno(Impuestos) == TModoImpInterno::Fijo
             ? QStringLiteral("Imp.Int Fijo")
             : QStringLiteral("Imp.Int% \n") + conMascara(Impuestos.ImpIntPorc));
@@ -376,8 +383,8 @@ bool TFrmArticulosActPrecios::eventFilter(QObject *obj, QEvent *ev)
     return TFrmDlgBase::eventFilter(obj, ev);
 }
 
-TModalResult ActualizarPreciosArticulo(const TRArticulo &articulo, bool costoEditable,
-    const TImporte &nuevoCosto)
+TModalResult ActualizarPreciosArticulo(
+    const TRArticulo &articulo, bool costoEditable, const TImporte &nuevoCosto)
 {
     TDialogoTemporal<TFrmArticulosActPrecios> f(PropietarioDialogo());
     f->Art = articulo;

@@ -81,8 +81,8 @@ private:
 // The dialog on one article: 1 accepted, 2 cancelled, 0 when the article does not exist. With
 // costoEditable the new cost starts at the article's last cost (the argument is ignored);
 // without it the argument is shown read-only.
-TModalResult ActualizarPreciosArticulo(const TRArticulo &articulo, bool costoEditable,
-    const TImporte &nuevoCosto);
+TModalResult ActualizarPreciosArticulo(
+    const TRArticulo &articulo, bool costoEditable, const TImporte &nuevoCosto);
 // Reprices the article from a new cost with its stored markups, silently; false for id 0 or a
 // missing article. A server error is thrown (no message).
 bool RecalcularPreciosXCosto(qint64 idArticulo, const TImporte &nuevoCosto);

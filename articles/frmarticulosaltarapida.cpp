@@ -74,15 +74,15 @@ void TFrmArticulosAltaRapida::VerificarCodigo()
     if (codigo.isEmpty())
         return;
     TRArticulo existente;
-    const bool existe = codigo.size() > 10
-        ? CargarArticulo(ArtOrdXCodigoExt, codigo, existente)
-        : CargarArticulo(ArtOrdXCodigo, codigo, existente);
+    const bool existe = codigo.size() > 10 ? CargarArticulo(ArtOrdXCodigoExt, codigo, existente)
+                                           : CargarArticulo(ArtOrdXCodigo, codigo, existente);
     if (existe) {
         SugNuevoCod = false;
         BtnAceptar->setEnabled(false);
         EdtDescripcion->clear();
         EdtDescripcion->setEnabled(false);
-        StatusBar->setText(QStringLiteral("El Artículo \"") + codigo + QStringLiteral("\" ya existe"));
+        StatusBar->setText(
+            QStringLiteral("El Artículo \"") + codigo + QStringLiteral("\" ya existe"));
         EdtCodigo->setFocus();
         return;
     }
@@ -123,7 +123,8 @@ bool TFrmArticulosAltaRapida::Validar()
         // Another workstation took the code since it was checked.
         SugNuevoCod = false;
         BtnAceptar->setEnabled(false);
-        StatusBar->setText(QStringLiteral("El Artículo \"") + codigo + QStringLiteral("\" ya existe"));
+        StatusBar->setText(
+            QStringLiteral("El Artículo \"") + codigo + QStringLiteral("\" ya existe"));
         EdtCodigo->setFocus();
         return false;
     }

@@ -18,8 +18,9 @@ namespace {
 QComboBox *comboRubros(QWidget *padre)
 {
     auto *c = new QComboBox(padre);
-    LlenarCombo(c, { QStringLiteral("SELECT CodRubro, CONCAT(CodRubro, ' - ', IFNULL(Nombre, ''))"),
-                       QStringLiteral("FROM Articulos_Rubros WHERE Activo ORDER BY CodRubro") });
+    LlenarCombo(c,
+        { QStringLiteral("SELECT CodRubro, CONCAT(CodRubro, ' - ', IFNULL(Nombre, ''))"),
+            QStringLiteral("FROM Articulos_Rubros WHERE Activo ORDER BY CodRubro") });
     return c;
 }
 
@@ -54,7 +55,8 @@ TFrmArticulosCambiaRubro::TFrmArticulosCambiaRubro(QWidget *owner)
 
     connect(CampoArticulo, &TCampoArticuloHerramienta::cambiado, this, [this] {
         RubroOriginal = CampoArticulo->Encontrado() ? CampoArticulo->Articulo.Rubro : -1;
-        LblRubroActual->setText(CampoArticulo->Encontrado() ? QString::number(RubroOriginal) : QString());
+        LblRubroActual->setText(
+            CampoArticulo->Encontrado() ? QString::number(RubroOriginal) : QString());
         if (CampoArticulo->Encontrado())
             ElegirEnCombo(CmbRubroNuevo, RubroOriginal);
         habilitar();
@@ -75,7 +77,8 @@ void TFrmArticulosCambiaRubro::habilitar()
     if (Pestanas->currentIndex() == 0)
         BtnAceptar->setEnabled(CampoArticulo->Encontrado());
     else
-        BtnAceptar->setEnabled(CmbRubroViejoTodos->currentData() != CmbRubroNuevoTodos->currentData());
+        BtnAceptar->setEnabled(
+            CmbRubroViejoTodos->currentData() != CmbRubroNuevoTodos->currentData());
 }
 
 bool TFrmArticulosCambiaRubro::Ejecutar()
@@ -83,21 +86,26 @@ bool TFrmArticulosCambiaRubro::Ejecutar()
     if (Pestanas->currentIndex() == 0) {
         const int nuevo = CmbRubroNuevo->currentData().toInt();
         if (!CampoArticulo->Encontrado() || nuevo == RubroOriginal
-            || !MsjConfirmacion(QStringLiteral("Seguro de Realizar el Cambio de Rubro del Producto?."))) {
+            || !MsjConfirmacion(
+                QStringLiteral("Seguro de Realizar el Cambio de Rubro del Producto?."))) {
             MsjInformacion(QStringLiteral("Operación Cancelada"));
             return true;
         }
-        if (CambiarRubroArticulo(CampoArticulo->Articulo.IdArticulo, nuevo) == TResultadoHerramienta::Ok)
-            MsjInformacion(QStringLiteral("Se ha realizado el Cambio del Rubro en el Producto y su Historico"));
+        if (CambiarRubroArticulo(CampoArticulo->Articulo.IdArticulo, nuevo)
+            == TResultadoHerramienta::Ok)
+            MsjInformacion(QStringLiteral(
+                "Se ha realizado el Cambio del Rubro en el Producto y su Historico"));
         return true;
     }
-    const int viejo = CmbRubroViejoTodos->currentData().toInt(), nuevo = CmbRubroNuevoTodos->currentData().toInt();
+    const int viejo = CmbRubroViejoTodos->currentData().toInt(),
+              nuevo = CmbRubroNuevoTodos->currentData().toInt();
     if (viejo == nuevo
-        || !MsjConfirmacion(
-            QStringLiteral("Seguro de Realizar el Cambio Completo del Rubro en Productos y Historicos ?.")))
+        || !MsjConfirmacion(QStringLiteral(
+            "Seguro de Realizar el Cambio Completo del Rubro en Productos y Historicos ?.")))
         return true;
     if (CambiarRubroCompleto(viejo, nuevo) == TResultadoHerramienta::Ok)
-        MsjInformacion(QStringLiteral("Se ha realizado el Cambio del Rubro en los Producto y sus Historicos"));
+        MsjInformacion(
+            QStringLiteral("Se ha realizado el Cambio del Rubro en los Producto y sus Historicos"));
     return true;
 }
 

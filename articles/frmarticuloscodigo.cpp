@@ -47,12 +47,14 @@ void TFrmArticulosCodigo::VerificarCodigo()
     const QString codigo = EdtCodigo->text().trimmed();
     if (codigo.isEmpty())
         return;
-    const bool existe = CargarArticulo(codigo.size() >= 11 ? ArtOrdXCodigoExt : ArtOrdXCodigo, codigo, Art);
+    const bool existe
+        = CargarArticulo(codigo.size() >= 11 ? ArtOrdXCodigoExt : ArtOrdXCodigo, codigo, Art);
     if (!existe || Art.Estado == 21) {
         BtnAceptar->setEnabled(false);
         EdtDescripcion->clear();
         StatusBar->setText(QStringLiteral("El Artículo \"") + codigo
-            + (existe ? QStringLiteral("\" se encuentra desactivo.") : QStringLiteral("\" no existe")));
+            + (existe ? QStringLiteral("\" se encuentra desactivo.")
+                      : QStringLiteral("\" no existe")));
         LimpiarRegistroArticulo(Art);
         EdtCodigo->setFocus();
         return;
@@ -74,7 +76,8 @@ void TFrmArticulosCodigo::Buscar()
     if (Art.IdArticulo == 0 && SeleccionarRubros(rubros, texto) != QMessageBox::Ok)
         return;
     TRArticulo elegido;
-    if (MostrarArticulos(ArtOrdXDescripcion, 127, rubros, {}, true, true, true, elegido) == QMessageBox::Ok
+    if (MostrarArticulos(ArtOrdXDescripcion, 127, rubros, {}, true, true, true, elegido)
+            == QMessageBox::Ok
         && elegido.IdArticulo != 0) {
         Art = elegido;
         StatusBar->clear();

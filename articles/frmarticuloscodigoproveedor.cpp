@@ -49,7 +49,8 @@ TFrmArticulosCodigoProveedor::TFrmArticulosCodigoProveedor(qint64 idProveedor, Q
             Buscar();
     });
     connect(BtnBuscarSimilares, &QPushButton::clicked, this, &TFrmArticulosCodigoProveedor::Buscar);
-    connect(Grilla, &QTableWidget::itemSelectionChanged, this, &TFrmArticulosCodigoProveedor::FilaActual);
+    connect(Grilla, &QTableWidget::itemSelectionChanged, this,
+        &TFrmArticulosCodigoProveedor::FilaActual);
     connect(BtnAceptar, &QPushButton::clicked, this, &QDialog::accept);
     connect(BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
     BtnAceptar->setEnabled(false);
@@ -64,7 +65,8 @@ void TFrmArticulosCodigoProveedor::Buscar()
     for (const auto &h : hallados) {
         const int f = Grilla->rowCount();
         Grilla->insertRow(f);
-        const QString celdas[] = { h.Proveedor, h.CodigoProv.trimmed(), h.Descripcion, h.CodigoPropio };
+        const QString celdas[]
+            = { h.Proveedor, h.CodigoProv.trimmed(), h.Descripcion, h.CodigoPropio };
         for (int c = 0; c < 4; ++c)
             Grilla->setItem(f, c, new QTableWidgetItem(celdas[c]));
         Grilla->item(f, 0)->setData(Qt::UserRole, h.IdArticulo);
@@ -102,7 +104,8 @@ void TFrmArticulosCodigoProveedor::keyPressEvent(QKeyEvent *ev)
     QDialog::keyPressEvent(ev);
 }
 
-TModalResult BuscarArticuloXCodProveedor(const QString &titulo, qint64 idProveedor, TRArticulo &articulo)
+TModalResult BuscarArticuloXCodProveedor(
+    const QString &titulo, qint64 idProveedor, TRArticulo &articulo)
 {
     TFrmArticulosCodigoProveedor f(idProveedor);
     if (!titulo.isEmpty())

@@ -37,4 +37,5 @@ private:
 };
 
 // On acceptance the article is written back (loaded by id).
-TModalResult BuscarArticuloXCodProveedor(const QString &titulo, qint64 idProveedor, TRArticulo &articulo);
+TModalResult BuscarArticuloXCodProveedor(
+    const QString &titulo, qint64 idProveedor, TRArticulo &articulo);

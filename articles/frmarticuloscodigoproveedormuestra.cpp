@@ -27,7 +27,8 @@ TFrmArticulosCodigoProveedorMuestra::TFrmArticulosCodigoProveedorMuestra(
     LblArticulo = new QLabel(A.Codigo.trimmed() + QStringLiteral(" - ") + A.Descripcion, this);
     raiz->addWidget(LblArticulo);
     auto *grillas = new QHBoxLayout;
-    GrdProveedores = CrearGrillaLectura({ QStringLiteral("Cod."), QStringLiteral("Proveedor") }, this);
+    GrdProveedores
+        = CrearGrillaLectura({ QStringLiteral("Cod."), QStringLiteral("Proveedor") }, this);
     GrdCodigos = CrearGrillaLectura({ QStringLiteral("Código Proveedor") }, this);
     grillas->addWidget(GrdProveedores, 2);
     grillas->addWidget(GrdCodigos, 1);

@@ -14,7 +14,8 @@ class TFrmArticulosCodigoProveedorMuestra : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TFrmArticulosCodigoProveedorMuestra(const TRArticulo &articulo, QWidget *owner = nullptr);
+    explicit TFrmArticulosCodigoProveedorMuestra(
+        const TRArticulo &articulo, QWidget *owner = nullptr);
 
     TRArticulo A;
     QLabel *LblArticulo;

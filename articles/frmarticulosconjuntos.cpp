@@ -65,9 +65,10 @@ TFrmArticulosConjuntos::TFrmArticulosConjuntos(QWidget *owner)
     DBMemNota = new QPlainTextEdit(Panel);
     DBMemNota->setObjectName(QStringLiteral("DBMemNota"));
     DBMemNota->setMaximumHeight(70);
-    DisponerFilas(Panel, { { "Código :", DBEdtCodigo }, { "Nombre :", DBEdtNombre },
-        { "Seleccione los Rubros a Incluir entre 0-2047", { DBEdtRubros, BtnRubros } },
-        { "", DBChkActivo }, { "Nota :", DBMemNota } });
+    DisponerFilas(Panel,
+        { { "Código :", DBEdtCodigo }, { "Nombre :", DBEdtNombre },
+            { "Seleccione los Rubros a Incluir entre 0-2047", { DBEdtRubros, BtnRubros } },
+            { "", DBChkActivo }, { "Nota :", DBMemNota } });
 
     BtnImprime = CrearBoton(this, "BtnImprime", QStringLiteral("&Imprime"));
     BtnImprime->setToolTip(QStringLiteral("Emite Reporte de Rubros Activos"));
@@ -75,14 +76,19 @@ TFrmArticulosConjuntos::TFrmArticulosConjuntos(QWidget *owner)
 
     connect(BtnRubros, &QPushButton::clicked, this, &TFrmArticulosConjuntos::ElegirRubros);
     connect(BtnImprime, &QPushButton::clicked, this, &TFrmArticulosConjuntos::Imprimir);
-    connect(MyQConjuntos, &platform::Dataset::newRecord, this, &TFrmArticulosConjuntos::NuevoRegistro);
-    connect(MyQConjuntos, &platform::Dataset::beforePost, this, &TFrmArticulosConjuntos::AntesDeGrabar);
+    connect(
+        MyQConjuntos, &platform::Dataset::newRecord, this, &TFrmArticulosConjuntos::NuevoRegistro);
+    connect(
+        MyQConjuntos, &platform::Dataset::beforePost, this, &TFrmArticulosConjuntos::AntesDeGrabar);
     // The "Activo" cell is a check box that is stored at once.
     connect(Grilla, &QAbstractItemView::clicked, this, [this](const QModelIndex &i) {
-        if (!Editando() && Grilla->fieldIndex(i.column()) == MyQConjuntos->fieldByName(QStringLiteral("Activo")).index())
+        if (!Editando()
+            && Grilla->fieldIndex(i.column())
+                == MyQConjuntos->fieldByName(QStringLiteral("Activo")).index())
             AlternarActivo();
     });
-    connect(MyQConjuntos, &platform::Dataset::stateChanged, this, &TFrmArticulosConjuntos::HabilitarBotones);
+    connect(MyQConjuntos, &platform::Dataset::stateChanged, this,
+        &TFrmArticulosConjuntos::HabilitarBotones);
     connect(MyQConjuntos, &platform::Dataset::afterRefresh, this, [this] {
         if (m_idGrabado != 0) {
             const qint64 id = std::exchange(m_idGrabado, 0);
@@ -95,7 +101,8 @@ TFrmArticulosConjuntos::TFrmArticulosConjuntos(QWidget *owner)
 void TFrmArticulosConjuntos::Preparar()
 {
     Abrir(true);
-    MyQConjuntos->fieldByName(QStringLiteral("Activo")).setDisplayValues(QStringLiteral("Sí"), QStringLiteral("No"));
+    MyQConjuntos->fieldByName(QStringLiteral("Activo"))
+        .setDisplayValues(QStringLiteral("Sí"), QStringLiteral("No"));
     PrepararFormArticulos(this);
 }
 
@@ -118,7 +125,8 @@ void TFrmArticulosConjuntos::NuevoRegistro()
     MyQConjuntos->fieldByName(QStringLiteral("Activo")).setAsBoolean(true);
     MyQConjuntos->fieldByName(QStringLiteral("CodConjunto"))
         .setAsInteger(ProximoCodConjunto(DtMod->MyConnection, GetIdEntidad()));
-    MyQConjuntos->fieldByName(QStringLiteral("ConjuntoRubros")).setAsString(QStringLiteral("0-2047"));
+    MyQConjuntos->fieldByName(QStringLiteral("ConjuntoRubros"))
+        .setAsString(QStringLiteral("0-2047"));
 }
 
 void TFrmArticulosConjuntos::MostrarFila()
@@ -222,8 +230,9 @@ void TFrmArticulosConjuntos::ElegirRubros()
 QString TFrmArticulosConjuntos::PreguntaEliminar()
 {
     return QStringLiteral("Seguro el conjunto : ")
-        + MyQConjuntos->fieldByName(QStringLiteral("CodConjunto")).asString() + QStringLiteral(" : ")
-        + MyQConjuntos->fieldByName(QStringLiteral("Nombre")).asString() + QStringLiteral(" ?");
+        + MyQConjuntos->fieldByName(QStringLiteral("CodConjunto")).asString()
+        + QStringLiteral(" : ") + MyQConjuntos->fieldByName(QStringLiteral("Nombre")).asString()
+        + QStringLiteral(" ?");
 }
 
 void TFrmArticulosConjuntos::Imprimir()
@@ -260,8 +269,8 @@ void ArmarReporteConjuntos(Report &r)
     cab.beforePrint = [pagina](Band &, const PrintContext &ctx) {
         pagina->text = QStringLiteral("Página ") + QString::number(ctx.page + 1);
     };
-    Etiqueta(cab, QStringLiteral("QRLblConjunto"), QStringLiteral("Conjunto"), QRectF(0, 74, 70, 16),
-        Fuente(9, true));
+    Etiqueta(cab, QStringLiteral("QRLblConjunto"), QStringLiteral("Conjunto"),
+        QRectF(0, 74, 70, 16), Fuente(9, true));
     Etiqueta(cab, QStringLiteral("QRLblNombre"),
         QStringLiteral("Nombre    /    Rubros Incluidos    /    Nota"), QRectF(80, 74, 520, 16),
         Fuente(9, true));
@@ -269,9 +278,11 @@ void ArmarReporteConjuntos(Report &r)
         QRectF(Ancho - 60, 74, 60, 16), Fuente(9, true), Align::Center);
     Regla(cab, 92);
 
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT CodConjunto, Nombre, ConjuntoRubros, Nota, Activo"),
-        QStringLiteral("FROM Articulos_Conjuntos"), QStringLiteral("WHERE ") + FiltroPtosVtaDenegados(33, QString()),
-        QStringLiteral("ORDER BY CodConjunto") });
+    auto q = ConsultaDtMod(
+        { QStringLiteral("SELECT CodConjunto, Nombre, ConjuntoRubros, Nota, Activo"),
+            QStringLiteral("FROM Articulos_Conjuntos"),
+            QStringLiteral("WHERE ") + FiltroPtosVtaDenegados(33, QString()),
+            QStringLiteral("ORDER BY CodConjunto") });
     q->open();
     constexpr double kRenglon = 15;
     for (q->first(); !q->eof(); q->next()) {
@@ -282,13 +293,16 @@ void ArmarReporteConjuntos(Report &r)
         if (!nota.isEmpty())
             lineas << nota.split(QRegularExpression(QStringLiteral("\r?\n")));
         Band &b = r.addBand(BandKind::Detail, kRenglon * double(lineas.size()) + 6);
-        Etiqueta(b, QStringLiteral("QRDBTxtCodConjunto"), q->fieldByName(QStringLiteral("CodConjunto")).asString(),
-            QRectF(0, 1, 70, kRenglon), Fuente(9, true));
+        Etiqueta(b, QStringLiteral("QRDBTxtCodConjunto"),
+            q->fieldByName(QStringLiteral("CodConjunto")).asString(), QRectF(0, 1, 70, kRenglon),
+            Fuente(9, true));
         for (int i = 0; i < lineas.size(); ++i)
             Etiqueta(b, QStringLiteral("QRDBTxtLinea%1").arg(i), lineas[i],
-                QRectF(80, 1 + kRenglon * i, Ancho - 150, kRenglon), Fuente(i == 0 ? 9 : 8, i == 0));
+                QRectF(80, 1 + kRenglon * i, Ancho - 150, kRenglon),
+                Fuente(i == 0 ? 9 : 8, i == 0));
         Etiqueta(b, QStringLiteral("QRDBTxtActivo"),
-            q->fieldByName(QStringLiteral("Activo")).asBoolean() ? QStringLiteral("Sí") : QStringLiteral("No"),
+            q->fieldByName(QStringLiteral("Activo")).asBoolean() ? QStringLiteral("Sí")
+                                                                 : QStringLiteral("No"),
             QRectF(Ancho - 60, 1, 60, kRenglon), Fuente(9), Align::Center);
         auto *regla = b.add<Shape>();
         regla->rect = QRectF(0, b.height - 2, Ancho, 0.5);

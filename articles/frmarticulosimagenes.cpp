@@ -43,8 +43,14 @@ TFrmArticulosImagenesMuestra::TFrmArticulosImagenesMuestra(QWidget *owner)
     StatusBar = new QLabel(this);
     StatusBar->setObjectName(QStringLiteral("StatusBar"));
     raiz->addWidget(StatusBar);
-    connect(BtnAnterior, &QPushButton::clicked, this, [this] { MyQImagenes->prior(); Mostrar(); });
-    connect(BtnSiguiente, &QPushButton::clicked, this, [this] { MyQImagenes->next(); Mostrar(); });
+    connect(BtnAnterior, &QPushButton::clicked, this, [this] {
+        MyQImagenes->prior();
+        Mostrar();
+    });
+    connect(BtnSiguiente, &QPushButton::clicked, this, [this] {
+        MyQImagenes->next();
+        Mostrar();
+    });
     connect(BtnSalir, &QPushButton::clicked, this, &QDialog::close);
 }
 
@@ -52,7 +58,8 @@ bool TFrmArticulosImagenesMuestra::Cargar(qint64 idArticulo)
 {
     TRArticulo a;
     CargarArticulo(ArtOrdXId, idArticulo, a);
-    setWindowTitle(QStringLiteral("Imagenes de Artículo ") + a.Codigo + QStringLiteral(" - ") + a.Descripcion);
+    setWindowTitle(
+        QStringLiteral("Imagenes de Artículo ") + a.Codigo + QStringLiteral(" - ") + a.Descripcion);
     MyQImagenes->setSql({ QStringLiteral("SELECT *"), QStringLiteral("FROM Articulos_Imagenes"),
         QStringLiteral("WHERE (Id_Articulo = :IdArt)") });
     MyQImagenes->paramByName(QStringLiteral("IdArt")).setAsInteger(idArticulo);
@@ -68,7 +75,9 @@ void TFrmArticulosImagenesMuestra::Mostrar()
     QPixmap imagen;
     imagen.loadFromData(MyQImagenes->fieldByName(QStringLiteral("Imagen")).asBytes());
     ImgArticulo->setPixmap(imagen);
-    StatusBar->setText(QStringLiteral("Imagen %1 de %2").arg(MyQImagenes->recNo()).arg(MyQImagenes->recordCount()));
+    StatusBar->setText(QStringLiteral("Imagen %1 de %2")
+                           .arg(MyQImagenes->recNo())
+                           .arg(MyQImagenes->recordCount()));
 }
 
 void TFrmArticulosImagenesMuestra::keyPressEvent(QKeyEvent *ev)

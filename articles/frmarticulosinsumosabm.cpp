@@ -24,12 +24,14 @@ constexpr quint8 kTipoInsumo = 4;
 
 bool pedirCantidad(double &valor)
 {
-    return PedirValor(QStringLiteral("Indique Cantidad de Unitdades"), false, valor) == QMessageBox::Ok;
+    return PedirValor(QStringLiteral("Indique Cantidad de Unitdades"), false, valor)
+        == QMessageBox::Ok;
 }
 
 } // namespace
 
-TFrmArticulosInsumosABM::TFrmArticulosInsumosABM(qint64 idArticulo, const QString &titulo, QWidget *owner)
+TFrmArticulosInsumosABM::TFrmArticulosInsumosABM(
+    qint64 idArticulo, const QString &titulo, QWidget *owner)
     : QDialog(owner)
     , m_trabajo(idArticulo)
 {
@@ -54,8 +56,8 @@ TFrmArticulosInsumosABM::TFrmArticulosInsumosABM(qint64 idArticulo, const QStrin
     raiz->addWidget(Grilla, 1);
     Arbol = new QTreeWidget(this);
     Arbol->setObjectName(QStringLiteral("Arbol"));
-    Arbol->setHeaderLabels({ QStringLiteral("Arbol de Insumos"), QStringLiteral("Cantidad"), QStringLiteral("Unidad"),
-        QStringLiteral("Tiene Insumos"), QStringLiteral("Nivel") });
+    Arbol->setHeaderLabels({ QStringLiteral("Arbol de Insumos"), QStringLiteral("Cantidad"),
+        QStringLiteral("Unidad"), QStringLiteral("Tiene Insumos"), QStringLiteral("Nivel") });
     Arbol->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     Arbol->header()->setStretchLastSection(false);
     Arbol->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -85,7 +87,8 @@ TFrmArticulosInsumosABM::TFrmArticulosInsumosABM(qint64 idArticulo, const QStrin
     ElegirInsumo = [] {
         TRArticulo elegido;
         const TSOBTiposArticulos tipos { kTipoInsumo };
-        return MostrarArticulos(ArtOrdXDescripcion, 2, {}, tipos, true, true, true, elegido) == QMessageBox::Ok
+        return MostrarArticulos(ArtOrdXDescripcion, 2, {}, tipos, true, true, true, elegido)
+                == QMessageBox::Ok
             ? elegido.IdArticulo
             : qint64(0);
     };
@@ -102,16 +105,21 @@ void TFrmArticulosInsumosABM::Refrescar()
     for (q->first(); !q->eof(); q->next()) {
         const int fila = Grilla->rowCount();
         Grilla->insertRow(fila);
-        auto *cod = new QTableWidgetItem(q->fieldByName(QStringLiteral("CodInsumo")).asString().trimmed());
+        auto *cod = new QTableWidgetItem(
+            q->fieldByName(QStringLiteral("CodInsumo")).asString().trimmed());
         cod->setData(Qt::UserRole, q->fieldByName(QStringLiteral("Id_ArtInsumo")).asInteger());
         Grilla->setItem(fila, 0, cod);
-        Grilla->setItem(fila, 1, new QTableWidgetItem(q->fieldByName(QStringLiteral("DescInsumo")).asString()));
+        Grilla->setItem(
+            fila, 1, new QTableWidgetItem(q->fieldByName(QStringLiteral("DescInsumo")).asString()));
         Grilla->setItem(fila, 2,
-            new QTableWidgetItem(DecimalParaMostrar(q->fieldByName(QStringLiteral("Cantidad")).asDecimal())));
-        Grilla->setItem(fila, 3, new QTableWidgetItem(q->fieldByName(QStringLiteral("UnidadStr")).asString().trimmed()));
+            new QTableWidgetItem(
+                DecimalParaMostrar(q->fieldByName(QStringLiteral("Cantidad")).asDecimal())));
+        Grilla->setItem(fila, 3,
+            new QTableWidgetItem(q->fieldByName(QStringLiteral("UnidadStr")).asString().trimmed()));
         Grilla->setItem(fila, 4,
-            new QTableWidgetItem(q->fieldByName(QStringLiteral("TieneInsumos")).asBoolean() ? QStringLiteral("SI")
-                                                                                             : QStringLiteral("NO")));
+            new QTableWidgetItem(q->fieldByName(QStringLiteral("TieneInsumos")).asBoolean()
+                    ? QStringLiteral("SI")
+                    : QStringLiteral("NO")));
     }
     if (Grilla->rowCount() > 0 && Grilla->currentRow() < 0)
         Grilla->selectRow(0);
@@ -135,12 +143,13 @@ void TFrmArticulosInsumosABM::AlternarArbol()
 void TFrmArticulosInsumosABM::CargarArbol()
 {
     // The first level as listed here (edits not yet saved included), deeper ones as stored.
-    const QVector<TNodoInsumo> nodos = ArbolInsumos(A.IdArticulo, TImporte::Parse(QStringLiteral("1")).value(),
-        m_trabajo.tabla());
+    const QVector<TNodoInsumo> nodos = ArbolInsumos(
+        A.IdArticulo, TImporte::Parse(QStringLiteral("1")).value(), m_trabajo.tabla());
     Arbol->clear();
     QVector<QTreeWidgetItem *> padres; // the last item of each level
     for (const TNodoInsumo &n : nodos) {
-        auto *it = n.Nivel == 1 ? new QTreeWidgetItem(Arbol) : new QTreeWidgetItem(padres[n.Nivel - 2]);
+        auto *it
+            = n.Nivel == 1 ? new QTreeWidgetItem(Arbol) : new QTreeWidgetItem(padres[n.Nivel - 2]);
         it->setText(0, QStringLiteral("%1 - %2").arg(n.Codigo, n.Descripcion));
         it->setData(0, Qt::UserRole, n.IdArtInsumo);
         it->setText(1, DecimalParaMostrar(n.Cantidad.toString()));
@@ -207,7 +216,8 @@ void TFrmArticulosInsumosABM::Elimina()
 {
     const int fila = Grilla->currentRow();
     if (fila < 0
-        || !MsjConfirmacion(QStringLiteral("Seguro de eliminar el Insumo %1?").arg(Grilla->item(fila, 1)->text())))
+        || !MsjConfirmacion(
+            QStringLiteral("Seguro de eliminar el Insumo %1?").arg(Grilla->item(fila, 1)->text())))
         return;
     m_trabajo.Eliminar(IdInsumoActual());
     Refrescar();
@@ -216,7 +226,8 @@ void TFrmArticulosInsumosABM::Elimina()
 void TFrmArticulosInsumosABM::closeEvent(QCloseEvent *ev)
 {
     if (m_trabajo.modificado()) {
-        switch (PreguntaGuardarAlCerrar(windowTitle(), QStringLiteral("Desea guardar los cambios realizados?"))) {
+        switch (PreguntaGuardarAlCerrar(
+            windowTitle(), QStringLiteral("Desea guardar los cambios realizados?"))) {
         case QMessageBox::Yes:
             if (!m_trabajo.Guardar()) {
                 ev->ignore();

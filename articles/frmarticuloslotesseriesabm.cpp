@@ -22,8 +22,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-TFrmArticulosLotesSeriesABM::TFrmArticulosLotesSeriesABM(qint64 idArticulo, qint64 idEmpProv, int unidades,
-    QWidget *owner, bool modoAlta, const QList<int> &estados, bool permiteABM)
+TFrmArticulosLotesSeriesABM::TFrmArticulosLotesSeriesABM(qint64 idArticulo, qint64 idEmpProv,
+    int unidades, QWidget *owner, bool modoAlta, const QList<int> &estados, bool permiteABM)
     : QDialog(owner)
     , ModoAlta(modoAlta)
     , PermiteABM(permiteABM)
@@ -34,7 +34,8 @@ TFrmArticulosLotesSeriesABM::TFrmArticulosLotesSeriesABM(qint64 idArticulo, qint
     setWindowTitle(QStringLiteral("Módulo de Lotes y Series"));
     CargarArticulo(ArtOrdXId, idArticulo, A);
     auto *raiz = new QVBoxLayout(this);
-    auto *art = new QLineEdit(QStringLiteral("%1 - %2").arg(A.Codigo.trimmed(), A.Descripcion), this);
+    auto *art
+        = new QLineEdit(QStringLiteral("%1 - %2").arg(A.Codigo.trimmed(), A.Descripcion), this);
     art->setReadOnly(true);
     raiz->addWidget(art);
     const auto boton = [this](const QString &texto, auto slot) {
@@ -64,7 +65,8 @@ TFrmArticulosLotesSeriesABM::TFrmArticulosLotesSeriesABM(qint64 idArticulo, qint
     loteL->addRow(QStringLiteral("Lote :"), EdLote);
     loteL->addRow(QStringLiteral("Vence :"), EdVence);
     loteL->addRow(QStringLiteral("Unidades :"), EdUnidades);
-    BtnAgregarLote = boton(QStringLiteral("Agregar Lote"), &TFrmArticulosLotesSeriesABM::AgregarLote);
+    BtnAgregarLote
+        = boton(QStringLiteral("Agregar Lote"), &TFrmArticulosLotesSeriesABM::AgregarLote);
     loteL->addRow(BtnAgregarLote);
     entrada->addWidget(grpLote);
 
@@ -84,7 +86,8 @@ TFrmArticulosLotesSeriesABM::TFrmArticulosLotesSeriesABM(qint64 idArticulo, qint
     EdNroFinal->setRange(1, 199999998);
     EdNroFinal->setReadOnly(true);
     EdNumero = new QLineEdit(grpSerie);
-    const auto ultimo = [this] { EdNroFinal->setValue(EdNroInicial->value() + EdUnidades->value() - 1); };
+    const auto ultimo
+        = [this] { EdNroFinal->setValue(EdNroInicial->value() + EdUnidades->value() - 1); };
     connect(EdNroInicial, &QSpinBox::valueChanged, this, ultimo);
     connect(EdUnidades, &QSpinBox::valueChanged, this, ultimo);
     ultimo();
@@ -93,21 +96,26 @@ TFrmArticulosLotesSeriesABM::TFrmArticulosLotesSeriesABM(qint64 idArticulo, qint
     serieL->addRow(QStringLiteral("Nro. Inicial :"), EdNroInicial);
     serieL->addRow(QStringLiteral("Nro. Final :"), EdNroFinal);
     serieL->addRow(QStringLiteral("Número :"), EdNumero);
-    BtnGenerarSeries = boton(QStringLiteral("Generar Series"), &TFrmArticulosLotesSeriesABM::GenerarSeries);
+    BtnGenerarSeries
+        = boton(QStringLiteral("Generar Series"), &TFrmArticulosLotesSeriesABM::GenerarSeries);
     serieL->addRow(BtnGenerarSeries);
     entrada->addWidget(grpSerie);
     raiz->addLayout(entrada);
 
     auto *grillas = new QHBoxLayout;
     auto *colLotes = new QVBoxLayout;
-    GrdLotes = CrearGrillaLectura({ QStringLiteral("Id"), QStringLiteral("Lote"), QStringLiteral("Vence"),
-                          QStringLiteral("Unidades"), QStringLiteral("Estado"), QStringLiteral("Disp") },
+    GrdLotes = CrearGrillaLectura(
+        { QStringLiteral("Id"), QStringLiteral("Lote"), QStringLiteral("Vence"),
+            QStringLiteral("Unidades"), QStringLiteral("Estado"), QStringLiteral("Disp") },
         this);
     GrdLotes->setColumnHidden(0, true);
-    connect(GrdLotes, &QTableWidget::itemSelectionChanged, this, &TFrmArticulosLotesSeriesABM::CargarSeries);
+    connect(GrdLotes, &QTableWidget::itemSelectionChanged, this,
+        &TFrmArticulosLotesSeriesABM::CargarSeries);
     BtnEliminaLote = boton(QStringLiteral("&Elimina"), [this] {
         const int f = GrdLotes->currentRow();
-        if (f < 0 || !MsjConfirmacion(QStringLiteral("Seguro de eliminar el Lote %1 ?").arg(GrdLotes->item(f, 1)->text())))
+        if (f < 0
+            || !MsjConfirmacion(QStringLiteral("Seguro de eliminar el Lote %1 ?")
+                                    .arg(GrdLotes->item(f, 1)->text())))
             return;
         m_trabajo.EliminarLote(IdLoteActual());
         BtnGuardar->setEnabled(true);
@@ -116,8 +124,9 @@ TFrmArticulosLotesSeriesABM::TFrmArticulosLotesSeriesABM(qint64 idArticulo, qint
     colLotes->addWidget(GrdLotes);
     colLotes->addWidget(BtnEliminaLote);
     auto *colSeries = new QVBoxLayout;
-    GrdSeries = CrearGrillaLectura({ QStringLiteral("Lote"), QStringLiteral("Nro. Serie"), QStringLiteral("Estado"),
-                           QStringLiteral("Disp"), QStringLiteral("Id") },
+    GrdSeries = CrearGrillaLectura(
+        { QStringLiteral("Lote"), QStringLiteral("Nro. Serie"), QStringLiteral("Estado"),
+            QStringLiteral("Disp"), QStringLiteral("Id") },
         this);
     GrdSeries->setColumnHidden(4, true);
     BtnEliminaSerie = boton(QStringLiteral("E&limina"), [this] {
@@ -185,7 +194,8 @@ TFrmArticulosLotesSeriesABM::TFrmArticulosLotesSeriesABM(qint64 idArticulo, qint
     if (!ModoAlta) {
         for (auto *g : { GrdLotes, GrdSeries })
             g->setSelectionMode(QAbstractItemView::MultiSelection);
-        connect(GrdSeries, &QTableWidget::itemSelectionChanged, this, &TFrmArticulosLotesSeriesABM::ControlarSeleccion);
+        connect(GrdSeries, &QTableWidget::itemSelectionChanged, this,
+            &TFrmArticulosLotesSeriesABM::ControlarSeleccion);
     }
     BtnGuardar->setEnabled(false);
     m_trabajo.Cargar();
@@ -204,7 +214,8 @@ void TFrmArticulosLotesSeriesABM::Refrescar()
     LlenarGrillaLectura(GrdLotes,
         { QStringLiteral("SELECT Id_LoteTMP, Lote, DATE_FORMAT(FechaVto, '%d/%m/%y'), Unidades,"),
             QStringLiteral("  GetNombreEstado(Estado), IF(Estado = 33, 'SI', 'NO')"),
-            QStringLiteral("FROM %1 WHERE NOT(Estado = 22) ORDER BY Id_LoteTMP").arg(m_trabajo.tablaLotes()) },
+            QStringLiteral("FROM %1 WHERE NOT(Estado = 22) ORDER BY Id_LoteTMP")
+                .arg(m_trabajo.tablaLotes()) },
         6);
     if (!ModoAlta) {
         // Nothing chosen until the user picks; the current row still drives the serial list.
@@ -216,8 +227,10 @@ void TFrmArticulosLotesSeriesABM::Refrescar()
 
 void TFrmArticulosLotesSeriesABM::CargarSeries()
 {
-    QStringList sql { QStringLiteral("SELECT COALESCE(Lote, ''), NroSerie, GetNombreEstado(Estado),"),
-        QStringLiteral("  IF(Estado = 33, 'SI', 'NO'), Id_LoteSerie FROM %1").arg(m_trabajo.tablaSeries()),
+    QStringList sql { QStringLiteral(
+                          "SELECT COALESCE(Lote, ''), NroSerie, GetNombreEstado(Estado),"),
+        QStringLiteral("  IF(Estado = 33, 'SI', 'NO'), Id_LoteSerie FROM %1")
+            .arg(m_trabajo.tablaSeries()),
         QStringLiteral("WHERE NOT(Estado = 22)") };
     const qint64 lote = IdLoteActual();
     if (A.UsaLotes && lote != 0)
@@ -259,7 +272,8 @@ void TFrmArticulosLotesSeriesABM::ControlarSeleccion()
 {
     if (GrdSeries->selectionModel()->selectedRows().size() <= Unidades)
         return;
-    MsjInformacion(QStringLiteral("Ha superado la cantidad de %1 unidades a seleccionar.").arg(Unidades));
+    MsjInformacion(
+        QStringLiteral("Ha superado la cantidad de %1 unidades a seleccionar.").arg(Unidades));
     const QSignalBlocker bloqueo(GrdSeries);
     GrdSeries->clearSelection();
     ChkSeleccionarTodos->setChecked(false);
@@ -312,7 +326,8 @@ void TFrmArticulosLotesSeriesABM::GenerarSeries()
             lote = IdLoteActual();
     }
     if (RbRango->isChecked())
-        m_trabajo.GenerarSeriesRango(lote, EdPrefijo->text(), EdNroInicial->value(), EdUnidades->value());
+        m_trabajo.GenerarSeriesRango(
+            lote, EdPrefijo->text(), EdNroInicial->value(), EdUnidades->value());
     else if (!m_trabajo.AgregarSerie(lote, EdPrefijo->text(), EdNumero->text()))
         return;
     BtnGuardar->setEnabled(true);
@@ -322,7 +337,8 @@ void TFrmArticulosLotesSeriesABM::GenerarSeries()
 void TFrmArticulosLotesSeriesABM::closeEvent(QCloseEvent *ev)
 {
     if (BtnGuardar->isEnabled()) {
-        switch (PreguntaGuardarAlCerrar(windowTitle(), QStringLiteral("Desea guardar los cambios hechos?"))) {
+        switch (PreguntaGuardarAlCerrar(
+            windowTitle(), QStringLiteral("Desea guardar los cambios hechos?"))) {
         case QMessageBox::Yes:
             if (!m_trabajo.Guardar()) {
                 ev->ignore();
@@ -371,7 +387,8 @@ int MostrarLotesSeries(qint64 idArticulo, qint64 idEmpProv, const QList<int> &es
     TRArticulo a;
     if (!CargarArticulo(ArtOrdXId, idArticulo, a) || (!a.UsaLotes && !a.UsaSeries))
         return 0;
-    TFrmArticulosLotesSeriesABM f(idArticulo, idEmpProv, unidades, PropietarioDialogo(), false, estados, permiteABM);
+    TFrmArticulosLotesSeriesABM f(
+        idArticulo, idEmpProv, unidades, PropietarioDialogo(), false, estados, permiteABM);
     if (f.GrdLotes->rowCount() == 0 && f.Trabajo().CantidadSeries() == 0 && !permiteABM) {
         MsjInformacion(QStringLiteral("El artículo no posee lotes ni series."));
         return 0;

@@ -23,8 +23,9 @@ class TFrmArticulosLotesSeriesABM : public QDialog
     Q_OBJECT
 public:
     // Entry mode by default; picking lists the rows in `estados` (empty: every state but deleted).
-    TFrmArticulosLotesSeriesABM(qint64 idArticulo, qint64 idEmpProv, int unidades, QWidget *owner = nullptr,
-        bool modoAlta = true, const QList<int> &estados = {}, bool permiteABM = false);
+    TFrmArticulosLotesSeriesABM(qint64 idArticulo, qint64 idEmpProv, int unidades,
+        QWidget *owner = nullptr, bool modoAlta = true, const QList<int> &estados = {},
+        bool permiteABM = false);
 
     TRArticulo A;
     const bool ModoAlta;

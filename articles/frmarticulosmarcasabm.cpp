@@ -47,12 +47,14 @@ QWidget *TFrmArticulosMarcasABM::CampoFoco() const
 void TFrmArticulosMarcasABM::MostrarFila()
 {
     const bool hay = MyQMarcas->isActive() && (!MyQMarcas->isEmpty() || Editando());
-    DBEdtMarca->setText(hay ? MyQMarcas->fieldByName(QStringLiteral("Marca")).asString() : QString());
+    DBEdtMarca->setText(
+        hay ? MyQMarcas->fieldByName(QStringLiteral("Marca")).asString() : QString());
 }
 
 void TFrmArticulosMarcasABM::LeerControles()
 {
-    MyQMarcas->fieldByName(QStringLiteral("Marca")).setAsString(PrimeraLetraMayuscula(DBEdtMarca->text().trimmed()));
+    MyQMarcas->fieldByName(QStringLiteral("Marca"))
+        .setAsString(PrimeraLetraMayuscula(DBEdtMarca->text().trimmed()));
 }
 
 QString TFrmArticulosMarcasABM::PreguntaEliminar()

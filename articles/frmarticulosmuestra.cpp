@@ -111,7 +111,8 @@ TFrmArticulosMuestra::TFrmArticulosMuestra(QWidget *owner)
     auto *botones = new QHBoxLayout;
     BtnAltaRapida = CrearBoton(this, "BtnAltaRapida", QStringLiteral("Alta Rápida [F10]"));
     BtnVerImagen = CrearBoton(this, "BtnVerImagen", QStringLiteral("Ver &imagen del Artículo"));
-    BtnBuscaCodProv = CrearBoton(this, "BtnBuscaCodProv", QStringLiteral("&Buscar x Cod.Proveedor"));
+    BtnBuscaCodProv
+        = CrearBoton(this, "BtnBuscaCodProv", QStringLiteral("&Buscar x Cod.Proveedor"));
     BtnVerPrecios = CrearBoton(this, "BtnVerPrecios", QStringLiteral("&Ver Precios"));
     for (QPushButton *b : { BtnAltaRapida, BtnVerImagen, BtnBuscaCodProv, BtnVerPrecios })
         botones->addWidget(b);
@@ -125,8 +126,10 @@ TFrmArticulosMuestra::TFrmArticulosMuestra(QWidget *owner)
     raiz->addWidget(StatusBar);
 
     connect(BtnAltaRapida, &QPushButton::clicked, this, &TFrmArticulosMuestra::AltaRapida);
-    connect(BtnVerImagen, &QPushButton::clicked, this, [this] { MostrarImagenesArticulo(IdActual()); });
-    connect(BtnBuscaCodProv, &QPushButton::clicked, this, &TFrmArticulosMuestra::BuscarXCodProveedor);
+    connect(
+        BtnVerImagen, &QPushButton::clicked, this, [this] { MostrarImagenesArticulo(IdActual()); });
+    connect(
+        BtnBuscaCodProv, &QPushButton::clicked, this, &TFrmArticulosMuestra::BuscarXCodProveedor);
     connect(BtnVerPrecios, &QPushButton::clicked, this,
         [this] { PnlPrecios->setVisible(!PnlPrecios->isVisible()); });
     connect(cxGrdArticulos, &QAbstractItemView::doubleClicked, this, [this] { Aceptar(); });
@@ -174,7 +177,8 @@ void TFrmArticulosMuestra::Configurar()
         q->paramByName(QStringLiteral("tipo")).setAsInteger(TipoPrecio);
         q->open();
         if (!q->isEmpty()) {
-            const QString c = ColumnaPrecioArticulo(q->fieldByName(QStringLiteral("EqEnTablaArticulos")).asString());
+            const QString c = ColumnaPrecioArticulo(
+                q->fieldByName(QStringLiteral("EqEnTablaArticulos")).asString());
             if (!c.isEmpty())
                 columna = c;
             nombreTipo = q->fieldByName(QStringLiteral("Nombre")).asString();
@@ -227,8 +231,9 @@ void TFrmArticulosMuestra::Buscar(bool porCodigo)
     if (porCodigo) {
         EdtDescripcion->clear();
         texto = EdtCodigo->text().trimmed();
-        sql << (texto.size() >= 11 ? QStringLiteral("WHERE (A.CodigoExtenso LIKE :patron ESCAPE '!')")
-                                   : QStringLiteral("WHERE (A.Codigo LIKE :patron ESCAPE '!')"));
+        sql << (texto.size() >= 11
+                ? QStringLiteral("WHERE (A.CodigoExtenso LIKE :patron ESCAPE '!')")
+                : QStringLiteral("WHERE (A.Codigo LIKE :patron ESCAPE '!')"));
     } else {
         EdtCodigo->clear();
         texto = EdtDescripcion->text().trimmed();
@@ -268,7 +273,8 @@ void TFrmArticulosMuestra::Buscar(bool porCodigo)
     MyQArticulosMuestra->open();
     for (const char *c : { "Precio", "PrecioFinal", "Stock" })
         MyQArticulosMuestra->fieldByName(QLatin1String(c)).setDisplayFormat(GetMascaraPrecio());
-    QList<QPair<QString, QString>> columnas { { QStringLiteral("Codigo"), QStringLiteral("Código") },
+    QList<QPair<QString, QString>> columnas { { QStringLiteral("Codigo"),
+                                                  QStringLiteral("Código") },
         { QStringLiteral("Descripcion"), QStringLiteral("Descripción") } };
     if (OpcionSucursal("UsaMarcasEnArticulos"))
         columnas.append({ QStringLiteral("Marca"), QStringLiteral("Marca") });
@@ -314,14 +320,17 @@ void TFrmArticulosMuestra::MostrarDetalle()
         return d->fieldByName(QLatin1String(c)).asDate().toString(QStringLiteral("dd/MM/yy"));
     };
     lblCosto->setText(importe("CostoUltimaCompra"));
-    LblPrecios->setText(QStringLiteral("Público: %1 (%2 %)   Gremio: %3 (%4 %)   Empresa: %5 (%6 %)\n"
-                                       "Ult.Cambio: %7   Ult.Precio: %8   Ult.Compra: %9")
-                            .arg(importe("PrecioVenta1"), importe("Recargos1"), importe("PrecioVenta2"),
-                                importe("Recargos2"), importe("PrecioVenta3"), importe("Recargos3"),
-                                fecha("FechaUltimoCambio"), fecha("FechaCambioPrecio"),
-                                fecha("FechaUltimaCompra")));
-    LblRubro->setText(QStringLiteral("Rubro : ") + d->fieldByName(QStringLiteral("Rubro")).asString());
-    LblTCV->setText(QStringLiteral("TCV : ") + d->fieldByName(QStringLiteral("RubroComision")).asString());
+    LblPrecios->setText(
+        QStringLiteral("Público: %1 (%2 %)   Gremio: %3 (%4 %)   Empresa: %5 (%6 %)\n"
+                       "Ult.Cambio: %7   Ult.Precio: %8   Ult.Compra: %9")
+            .arg(importe("PrecioVenta1"), importe("Recargos1"), importe("PrecioVenta2"),
+                importe("Recargos2"), importe("PrecioVenta3"), importe("Recargos3"),
+                fecha("FechaUltimoCambio"), fecha("FechaCambioPrecio"),
+                fecha("FechaUltimaCompra")));
+    LblRubro->setText(
+        QStringLiteral("Rubro : ") + d->fieldByName(QStringLiteral("Rubro")).asString());
+    LblTCV->setText(
+        QStringLiteral("TCV : ") + d->fieldByName(QStringLiteral("RubroComision")).asString());
 }
 
 qint64 TFrmArticulosMuestra::IdActual() const
@@ -434,7 +443,8 @@ TModalResult ejecutarMuestra(TArticulosOrdenadosX orden, quint8 tipoPrecio, cons
     }
     // The category list is spliced into IN (...): digits and commas only.
     if (!rubrosIN.isEmpty() && !EsListaDeCodigos(rubrosIN)) {
-        MsjError(QStringLiteral("La lista de rubros \"") + rubrosIN + QStringLiteral("\" no es válida."));
+        MsjError(QStringLiteral("La lista de rubros \"") + rubrosIN
+            + QStringLiteral("\" no es válida."));
         return QMessageBox::NoButton;
     }
     if (tipoPrecio == 127 && SeleccionarTipoDePrecio(tipoPrecio) != QMessageBox::Ok)
@@ -459,12 +469,12 @@ TModalResult ejecutarMuestra(TArticulosOrdenadosX orden, quint8 tipoPrecio, cons
 
 } // namespace
 
-TModalResult MostrarArticulos(TArticulosOrdenadosX orden, quint8 tipoPrecio, const QString &rubrosIN,
-    const TSOBTiposArticulos &tipos, bool esParaVenta, bool esParaCompra, bool soloActivos,
-    TRArticulo &articulo)
+TModalResult MostrarArticulos(TArticulosOrdenadosX orden, quint8 tipoPrecio,
+    const QString &rubrosIN, const TSOBTiposArticulos &tipos, bool esParaVenta, bool esParaCompra,
+    bool soloActivos, TRArticulo &articulo)
 {
-    return ejecutarMuestra(orden, tipoPrecio, rubrosIN, tipos, esParaVenta, esParaCompra, soloActivos,
-        false, [&articulo](TFrmArticulosMuestra &f) {
+    return ejecutarMuestra(orden, tipoPrecio, rubrosIN, tipos, esParaVenta, esParaCompra,
+        soloActivos, false, [&articulo](TFrmArticulosMuestra &f) {
             const qint64 id = f.IdActual();
             LimpiarRegistroArticulo(articulo);
             if (id != 0)
@@ -472,11 +482,11 @@ TModalResult MostrarArticulos(TArticulosOrdenadosX orden, quint8 tipoPrecio, con
         });
 }
 
-TModalResult SeleccionarArticulos(TArticulosOrdenadosX orden, quint8 tipoPrecio, const QString &rubrosIN,
-    const TSOBTiposArticulos &tipos, bool esParaVenta, bool esParaCompra, bool soloActivos,
-    QString &ids)
+TModalResult SeleccionarArticulos(TArticulosOrdenadosX orden, quint8 tipoPrecio,
+    const QString &rubrosIN, const TSOBTiposArticulos &tipos, bool esParaVenta, bool esParaCompra,
+    bool soloActivos, QString &ids)
 {
     ids.clear();
-    return ejecutarMuestra(orden, tipoPrecio, rubrosIN, tipos, esParaVenta, esParaCompra, soloActivos,
-        true, [&ids](TFrmArticulosMuestra &f) { ids = f.IdsElegidos(); });
+    return ejecutarMuestra(orden, tipoPrecio, rubrosIN, tipos, esParaVenta, esParaCompra,
+        soloActivos, true, [&ids](TFrmArticulosMuestra &f) { ids = f.IdsElegidos(); });
 }

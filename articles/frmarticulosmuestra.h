@@ -80,10 +80,10 @@ private:
 
 // The browser; on OK the caller's record holds the chosen article (loaded again by id). 2 on
 // cancel; 0 when the browser is already open or the price-type question (type 127) was cancelled.
-TModalResult MostrarArticulos(TArticulosOrdenadosX orden, quint8 tipoPrecio, const QString &rubrosIN,
-    const TSOBTiposArticulos &tipos, bool esParaVenta, bool esParaCompra, bool soloActivos,
-    TRArticulo &articulo);
+TModalResult MostrarArticulos(TArticulosOrdenadosX orden, quint8 tipoPrecio,
+    const QString &rubrosIN, const TSOBTiposArticulos &tipos, bool esParaVenta, bool esParaCompra,
+    bool soloActivos, TRArticulo &articulo);
 // The same with multiple selection; on OK with selected rows `ids` holds their ids ("12,15,40").
-TModalResult SeleccionarArticulos(TArticulosOrdenadosX orden, quint8 tipoPrecio, const QString &rubrosIN,
-    const TSOBTiposArticulos &tipos, bool esParaVenta, bool esParaCompra, bool soloActivos,
-    QString &ids);
+TModalResult SeleccionarArticulos(TArticulosOrdenadosX orden, quint8 tipoPrecio,
+    const QString &rubrosIN, const TSOBTiposArticulos &tipos, bool esParaVenta, bool esParaCompra,
+    bool soloActivos, QString &ids);

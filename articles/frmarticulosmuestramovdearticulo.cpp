@@ -74,7 +74,8 @@ void TFrmArticulosMuestraMovDeArticulo::Mostrar(const TFiltroMovimientosArticulo
 {
     MyQMovs->close();
     Totales = ConstruirMovimientosArticulo(filtro);
-    MyQMovs->setSql({ QStringLiteral("SELECT * FROM ") + TablaMovimientosArticulo, QStringLiteral("ORDER BY Orden") });
+    MyQMovs->setSql({ QStringLiteral("SELECT * FROM ") + TablaMovimientosArticulo,
+        QStringLiteral("ORDER BY Orden") });
     MyQMovs->open();
     for (const char *c : { "Ingreso", "Egreso", "Saldo", "Cantidad" })
         MyQMovs->fieldByName(QLatin1String(c)).setDisplayFormat(GetMascaraUnidades());
@@ -112,8 +113,8 @@ void MostrarMovimientosArticulo(const TRArticulo &articulo)
 {
     TDialogoTemporal<TFrmArticulosMuestraMovDeArticulo> f(PropietarioDialogo());
     PrepararFormArticulos(f.get());
-    f->setWindowTitle(QStringLiteral("Movimientos de (") + articulo.Codigo.trimmed() + QStringLiteral(") ")
-        + articulo.Descripcion);
+    f->setWindowTitle(QStringLiteral("Movimientos de (") + articulo.Codigo.trimmed()
+        + QStringLiteral(") ") + articulo.Descripcion);
     TDateTime desde = 0, hasta = 0;
     while (f.get()
         && PedirRangoFechas(QStringLiteral("Movimientos de un Artículo entre Fechas"), desde, hasta)
@@ -127,18 +128,21 @@ void MostrarMovimientosArticulo(const TRArticulo &articulo)
     }
 }
 
-void MostrarMovArticuloDeEmpresa(bool esCompra, int tipoComprobante, qint64 idArticulo, qint64 idEmpresa)
+void MostrarMovArticuloDeEmpresa(
+    bool esCompra, int tipoComprobante, qint64 idArticulo, qint64 idEmpresa)
 {
     TDateTime desde = 0, hasta = 0;
-    if (PedirRangoFechas(QStringLiteral("Movimientos entre Fechas"), desde, hasta) != QMessageBox::Ok)
+    if (PedirRangoFechas(QStringLiteral("Movimientos entre Fechas"), desde, hasta)
+        != QMessageBox::Ok)
         return;
     TREmpresa empresa;
     CargarEmpresa(EmpOrdXId, idEmpresa, empresa);
     TRArticulo articulo;
     CargarArticulo(ArtOrdXId, idArticulo, articulo);
     TDialogoTemporal<TFrmArticulosMuestraMovDeArticulo> f(PropietarioDialogo());
-    f->setWindowTitle(QStringLiteral("Movimientos de (") + articulo.Codigo.trimmed() + QStringLiteral(") ")
-        + articulo.Descripcion + QStringLiteral(" a ") + empresa.Codigo + u' ' + empresa.Nombre);
+    f->setWindowTitle(QStringLiteral("Movimientos de (") + articulo.Codigo.trimmed()
+        + QStringLiteral(") ") + articulo.Descripcion + QStringLiteral(" a ") + empresa.Codigo
+        + u' ' + empresa.Nombre);
     TFiltroMovimientosArticulo filtro;
     filtro.IdArticulo = idArticulo;
     filtro.Desde = FechaAQDate(desde);

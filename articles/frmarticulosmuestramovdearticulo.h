@@ -39,4 +39,5 @@ public:
 // Asks a period and shows the movements, again and again until the period is cancelled.
 void MostrarMovimientosArticulo(const TRArticulo &articulo);
 // One period, the lines of the article with one company (as supplier for a purchase).
-void MostrarMovArticuloDeEmpresa(bool esCompra, int tipoComprobante, qint64 idArticulo, qint64 idEmpresa);
+void MostrarMovArticuloDeEmpresa(
+    bool esCompra, int tipoComprobante, qint64 idArticulo, qint64 idEmpresa);

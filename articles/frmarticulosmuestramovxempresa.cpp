@@ -23,8 +23,8 @@
 #include <QLabel>
 #include <QMap>
 #include <QPushButton>
-#include <QValueAxis>
 #include <QVBoxLayout>
+#include <QValueAxis>
 
 TFrmArticulosMuestraMovXEmpresa::TFrmArticulosMuestraMovXEmpresa(QWidget *owner)
     : TFrmDlgBase(owner, QStringLiteral("Movimientos de Empresa"), false, QStringLiteral("&Salir"))
@@ -72,12 +72,15 @@ TFrmArticulosMuestraMovXEmpresa::TFrmArticulosMuestraMovXEmpresa(QWidget *owner)
     FilaBotones()->insertWidget(1, BtnVerComprobante);
     raiz->addLayout(FilaBotones());
     BtnCancelar->setVisible(false);
-    connect(BtnGrafico, &QPushButton::clicked, this, &TFrmArticulosMuestraMovXEmpresa::AlternarGrafico);
-    connect(BtnVerComprobante, &QPushButton::clicked, this, &TFrmArticulosMuestraMovXEmpresa::VerComprobante);
+    connect(
+        BtnGrafico, &QPushButton::clicked, this, &TFrmArticulosMuestraMovXEmpresa::AlternarGrafico);
+    connect(BtnVerComprobante, &QPushButton::clicked, this,
+        &TFrmArticulosMuestraMovXEmpresa::VerComprobante);
     resize(1000, 560);
 }
 
-void TFrmArticulosMuestraMovXEmpresa::Mostrar(qint64 idEmpresa, const QDate &desde, const QDate &hasta)
+void TFrmArticulosMuestraMovXEmpresa::Mostrar(
+    qint64 idEmpresa, const QDate &desde, const QDate &hasta)
 {
     MyQMovs->close();
     MyQMovs->setSql(SQLMovimientosEmpresa());
@@ -114,7 +117,8 @@ void TFrmArticulosMuestraMovXEmpresa::ArmarGrafico()
     const int venta = MyQMovs->fieldByName(QStringLiteral("PrecioTotal")).index();
     const int costo = MyQMovs->fieldByName(QStringLiteral("CostoTotal")).index();
     const auto importe = [](const QVariant &v) {
-        return TImporte::ParseRedondeando(v.toString(), 9, TModoRedondeo::MitadAlejandoseDeCero).value_or(TImporte());
+        return TImporte::ParseRedondeando(v.toString(), 9, TModoRedondeo::MitadAlejandoseDeCero)
+            .value_or(TImporte());
     };
     for (int i = 0; i < MyQMovs->recordCount(); ++i) {
         auto &suma = porFecha[MyQMovs->valueAt(i, fecha).toDate()];
@@ -188,14 +192,16 @@ void TFrmArticulosMuestraMovXEmpresa::AlternarGrafico()
     ChkTotCosto->setVisible(ver);
     cxGrdMovs->setVisible(!ver);
     BtnVerComprobante->setVisible(!ver);
-    BtnGrafico->setText(ver ? QStringLiteral("Ocultar Gráfico") : QStringLiteral("Mostrar Gráfico"));
+    BtnGrafico->setText(
+        ver ? QStringLiteral("Ocultar Gráfico") : QStringLiteral("Mostrar Gráfico"));
 }
 
 void TFrmArticulosMuestraMovXEmpresa::VerComprobante()
 {
     if (MyQMovs->isEmpty())
         return;
-    ServiciosExternosArticulos().AbrirComprobante(MyQMovs->fieldByName(QStringLiteral("Id_Comprobante")).asInteger(),
+    ServiciosExternosArticulos().AbrirComprobante(
+        MyQMovs->fieldByName(QStringLiteral("Id_Comprobante")).asInteger(),
         int(MyQMovs->fieldByName(QStringLiteral("TipoComprobante")).asInteger()));
 }
 
@@ -206,17 +212,20 @@ void MostrarMovimientosEmpresa(bool conEmpresa, qint64 idEmpresa)
     if (conEmpresa) {
         if (!CargarEmpresa(TEmpresasOrdenadasX::EmpOrdXId, QVariant(idEmpresa), e))
             return;
-    } else if (MostrarEmpresas(QString(), TEmpresasOrdenadasX::EmpOrdXCodigo, true, ClasesEmpresa(QStringLiteral("*")), e)
+    } else if (MostrarEmpresas(QString(), TEmpresasOrdenadasX::EmpOrdXCodigo, true,
+                   ClasesEmpresa(QStringLiteral("*")), e)
             != QMessageBox::Ok
         || e.IdEmpresa == 0) {
         return;
     }
     TDateTime desde = 0, hasta = 0;
-    if (PedirRangoFechas(QStringLiteral("Movimientos entre Fechas"), desde, hasta) != QMessageBox::Ok)
+    if (PedirRangoFechas(QStringLiteral("Movimientos entre Fechas"), desde, hasta)
+        != QMessageBox::Ok)
         return;
     TDialogoTemporal<TFrmArticulosMuestraMovXEmpresa> f(PropietarioDialogo());
     PrepararFormArticulos(f.get());
-    f->setWindowTitle(QStringLiteral("Movimientos de Empresa: ") + e.Codigo.trimmed() + QStringLiteral(" - ") + e.Nombre);
+    f->setWindowTitle(QStringLiteral("Movimientos de Empresa: ") + e.Codigo.trimmed()
+        + QStringLiteral(" - ") + e.Nombre);
     f->Mostrar(e.IdEmpresa, FechaAQDate(desde), FechaAQDate(hasta));
     f.Ejecutar();
 }

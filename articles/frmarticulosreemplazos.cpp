@@ -21,7 +21,8 @@ namespace {
 QPointer<TFrmArticulosReemplazos> g_editor;
 }
 
-TFrmArticulosReemplazos::TFrmArticulosReemplazos(bool modoInsert, qint64 idArtMaster, QWidget *owner)
+TFrmArticulosReemplazos::TFrmArticulosReemplazos(
+    bool modoInsert, qint64 idArtMaster, QWidget *owner)
     : QDialog(owner)
     , ModoInsert(modoInsert)
     , IdArtMaster(idArtMaster)
@@ -35,17 +36,20 @@ TFrmArticulosReemplazos::TFrmArticulosReemplazos(bool modoInsert, qint64 idArtMa
     busca->addWidget(EdBusqueda, 1);
     raiz->addLayout(busca);
     connect(EdBusqueda, &QLineEdit::returnPressed, this, &TFrmArticulosReemplazos::BuscarMaestros);
-    GrdMaestros = CrearGrillaLectura({ QStringLiteral("Id"), QStringLiteral("Código"), QStringLiteral("Descripción"),
-                                         QStringLiteral("Estado"), QStringLiteral("Reemplazos") },
+    GrdMaestros = CrearGrillaLectura(
+        { QStringLiteral("Id"), QStringLiteral("Código"), QStringLiteral("Descripción"),
+            QStringLiteral("Estado"), QStringLiteral("Reemplazos") },
         this);
     GrdMaestros->setColumnHidden(0, true);
-    connect(GrdMaestros, &QTableWidget::itemSelectionChanged, this, &TFrmArticulosReemplazos::CargarReemplazos);
+    connect(GrdMaestros, &QTableWidget::itemSelectionChanged, this,
+        &TFrmArticulosReemplazos::CargarReemplazos);
     raiz->addWidget(GrdMaestros, 1);
     LblReemplazos = new QLabel(this);
     raiz->addWidget(LblReemplazos);
-    GrdReemplazos = CrearGrillaLectura({ QStringLiteral("Id"), QStringLiteral("Relación"), QStringLiteral("Código"),
-                                           QStringLiteral("Descripción") },
-        this);
+    GrdReemplazos
+        = CrearGrillaLectura({ QStringLiteral("Id"), QStringLiteral("Relación"),
+                                 QStringLiteral("Código"), QStringLiteral("Descripción") },
+            this);
     GrdReemplazos->setColumnHidden(0, true);
     GrdReemplazos->setColumnHidden(1, true);
     connect(GrdReemplazos, &QTableWidget::cellDoubleClicked, this, [this] {
@@ -77,8 +81,9 @@ TFrmArticulosReemplazos::TFrmArticulosReemplazos(bool modoInsert, qint64 idArtMa
     connect(BtnEliminar, &QPushButton::clicked, this, [this] {
         const int fm = GrdMaestros->currentRow(), fr = GrdReemplazos->currentRow();
         if (fm < 0 || fr < 0
-            || !MsjConfirmacion(QStringLiteral("Seguro de eliminar la realacion entre %1 y %2?")
-                                    .arg(GrdMaestros->item(fm, 1)->text(), GrdReemplazos->item(fr, 2)->text())))
+            || !MsjConfirmacion(
+                QStringLiteral("Seguro de eliminar la realacion entre %1 y %2?")
+                    .arg(GrdMaestros->item(fm, 1)->text(), GrdReemplazos->item(fr, 2)->text())))
             return;
         EliminarReemplazoArticulo(GrdReemplazos->item(fr, 1)->text().toLongLong());
         BuscarMaestros();
@@ -86,13 +91,15 @@ TFrmArticulosReemplazos::TFrmArticulosReemplazos(bool modoInsert, qint64 idArtMa
     connect(BtnAceptar, &QPushButton::clicked, this, &TFrmArticulosReemplazos::Aceptar);
     connect(BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
     connect(BtnSalir, &QPushButton::clicked, this, &QDialog::reject);
-    for (QWidget *w : std::initializer_list<QWidget *> { EdBusqueda, GrdMaestros, BtnAgregar, BtnEliminar, BtnSalir })
+    for (QWidget *w : std::initializer_list<QWidget *> {
+             EdBusqueda, GrdMaestros, BtnAgregar, BtnEliminar, BtnSalir })
         w->setVisible(ModoInsert);
     BtnAceptar->setVisible(!ModoInsert);
     BtnCancelar->setVisible(!ModoInsert);
     ElegirArticulo = [] {
         TRArticulo a;
-        return MostrarArticulos(ArtOrdXDescripcion, 2, {}, {}, true, true, false, a) == QMessageBox::Ok
+        return MostrarArticulos(ArtOrdXDescripcion, 2, {}, {}, true, true, false, a)
+                == QMessageBox::Ok
             ? a.IdArticulo
             : qint64(0);
     };
@@ -103,9 +110,13 @@ TFrmArticulosReemplazos::TFrmArticulosReemplazos(bool modoInsert, qint64 idArtMa
 void TFrmArticulosReemplazos::BuscarMaestros()
 {
     const int previa = GrdMaestros->currentRow();
-    QStringList sql { QStringLiteral("SELECT A.Id_Articulo, A.Codigo, A.Descripcion, GetNombreEstado(A.Estado),"),
-        QStringLiteral("  (SELECT COUNT(*) FROM Articulos_Relaciones AS AR WHERE (A.Id_Articulo = AR.Id_ArtMaestro)"),
-        QStringLiteral("     AND NOT(AR.Estado = 22)) AS CantRelaciones"), QStringLiteral("FROM Articulos AS A") };
+    QStringList sql {
+        QStringLiteral("SELECT A.Id_Articulo, A.Codigo, A.Descripcion, GetNombreEstado(A.Estado),"),
+        QStringLiteral("  (SELECT COUNT(*) FROM Articulos_Relaciones AS AR WHERE (A.Id_Articulo = "
+                       "AR.Id_ArtMaestro)"),
+        QStringLiteral("     AND NOT(AR.Estado = 22)) AS CantRelaciones"),
+        QStringLiteral("FROM Articulos AS A")
+    };
     if (!ModoInsert)
         sql << QStringLiteral("WHERE (A.Id_Articulo = :a)");
     else
@@ -117,7 +128,9 @@ void TFrmArticulosReemplazos::BuscarMaestros()
         q->paramByName(QStringLiteral("a")).setAsInteger(IdArtMaster);
     } else {
         QString d = EdBusqueda->text().trimmed();
-        d.replace(u'\\', QStringLiteral("\\\\")).replace(u'%', QStringLiteral("\\%")).replace(u'_', QStringLiteral("\\_"));
+        d.replace(u'\\', QStringLiteral("\\\\"))
+            .replace(u'%', QStringLiteral("\\%"))
+            .replace(u'_', QStringLiteral("\\_"));
         q->paramByName(QStringLiteral("e")).setAsInteger(GetIdEntidad());
         q->paramByName(QStringLiteral("d")).setAsString(d);
     }
@@ -156,9 +169,10 @@ void TFrmArticulosReemplazos::CargarReemplazos()
             QStringLiteral("  AND(AR.Id_ArtMaestro = :a) ORDER BY AR.Id_ArtRelacion") },
         4, maestro);
     const int f = GrdMaestros->currentRow();
-    LblReemplazos->setText(f < 0 ? QString()
-                                 : QStringLiteral("Reemplazos de ( %1 - %2 )")
-                                       .arg(GrdMaestros->item(f, 1)->text(), GrdMaestros->item(f, 2)->text()));
+    LblReemplazos->setText(f < 0
+            ? QString()
+            : QStringLiteral("Reemplazos de ( %1 - %2 )")
+                  .arg(GrdMaestros->item(f, 1)->text(), GrdMaestros->item(f, 2)->text()));
     const bool hay = GrdReemplazos->rowCount() > 0;
     BtnAceptar->setEnabled(hay);
     BtnEliminar->setEnabled(hay);

@@ -33,7 +33,8 @@ TFrmArticulosRubrosABM::TFrmArticulosRubrosABM(QWidget *owner)
 bool TFrmArticulosRubrosABM::Cargar(int codRubro)
 {
     auto q = ConsultaDtMod({ QStringLiteral("SELECT AR.CodRubro,AR.Nombre,AR.Activo"),
-        QStringLiteral("FROM Articulos_Rubros AS AR"), QStringLiteral("WHERE (AR.CodRubro = :rubro)") });
+        QStringLiteral("FROM Articulos_Rubros AS AR"),
+        QStringLiteral("WHERE (AR.CodRubro = :rubro)") });
     q->paramByName(QStringLiteral("rubro")).setAsInteger(codRubro);
     q->open();
     if (q->isEmpty())

@@ -103,7 +103,8 @@ void TFrmArticulosRubrosMuestra::Listar()
     if (!busca.isEmpty())
         MyQRubros->paramByName(QStringLiteral("busca")).setAsString(u'%' + busca + u'%');
     MyQRubros->open();
-    QList<QPair<QString, QString>> columnas { { QStringLiteral("CodRubro"), QStringLiteral("Rubro") },
+    QList<QPair<QString, QString>> columnas { { QStringLiteral("CodRubro"),
+                                                  QStringLiteral("Rubro") },
         { QStringLiteral("Nombre"), QStringLiteral("Nombre") } };
     if (ConCantidades)
         columnas.append({ QStringLiteral("CantArtEnRubro"), QStringLiteral("Cantidad") });
@@ -115,7 +116,8 @@ void TFrmArticulosRubrosMuestra::Editar()
     if (MyQRubros->isEmpty())
         return;
     const int fila = MyQRubros->recNo();
-    if (EditarRubro(MyQRubros->fieldByName(QStringLiteral("CodRubro")).asString()) != QMessageBox::Ok)
+    if (EditarRubro(MyQRubros->fieldByName(QStringLiteral("CodRubro")).asString())
+        != QMessageBox::Ok)
         return;
     Listar();
     refrescarRubrosDtMod();
@@ -126,7 +128,8 @@ void TFrmArticulosRubrosMuestra::Editar()
 void TFrmArticulosRubrosMuestra::AlternarVista()
 {
     SoloActivos = !SoloActivos;
-    BtnMostrar->setText(SoloActivos ? QStringLiteral("Mostrar Todos") : QStringLiteral("&Mostrar Activos"));
+    BtnMostrar->setText(
+        SoloActivos ? QStringLiteral("Mostrar Todos") : QStringLiteral("&Mostrar Activos"));
     Listar();
 }
 

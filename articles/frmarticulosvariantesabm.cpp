@@ -39,7 +39,8 @@ TFrmArticulosVariantesABM::TFrmArticulosVariantesABM(QWidget *owner)
         TabNiveles->setTabData(n - 1, n);
     }
     raiz->addWidget(TabNiveles);
-    GrdItems = CrearGrillaLectura({ QStringLiteral("Id"), QStringLiteral("Código"), QStringLiteral("Descripción") }, this);
+    GrdItems = CrearGrillaLectura(
+        { QStringLiteral("Id"), QStringLiteral("Código"), QStringLiteral("Descripción") }, this);
     GrdItems->setColumnHidden(0, true);
     raiz->addWidget(GrdItems, 1);
 
@@ -96,10 +97,12 @@ TFrmArticulosVariantesABM::TFrmArticulosVariantesABM(QWidget *owner)
             CargarItems();
     });
     connect(BtnNuevoGrupo, &QPushButton::clicked, this, &TFrmArticulosVariantesABM::NuevoGrupo);
-    connect(BtnEliminaGrupo, &QPushButton::clicked, this, &TFrmArticulosVariantesABM::EliminarGrupo);
+    connect(
+        BtnEliminaGrupo, &QPushButton::clicked, this, &TFrmArticulosVariantesABM::EliminarGrupo);
     connect(BtnAgregarItem, &QPushButton::clicked, this, &TFrmArticulosVariantesABM::AgregarItem);
     connect(BtnEditar, &QPushButton::clicked, this, &TFrmArticulosVariantesABM::EditarItem);
-    connect(GrdItems, &QTableWidget::cellDoubleClicked, this, &TFrmArticulosVariantesABM::EditarItem);
+    connect(
+        GrdItems, &QTableWidget::cellDoubleClicked, this, &TFrmArticulosVariantesABM::EditarItem);
     connect(BtnEliminaItem, &QPushButton::clicked, this, &TFrmArticulosVariantesABM::EliminarItem);
     connect(BtnAceptarItem, &QPushButton::clicked, this, &TFrmArticulosVariantesABM::AceptarItem);
     connect(BtnCancelarItem, &QPushButton::clicked, this, &TFrmArticulosVariantesABM::CancelarItem);
@@ -170,7 +173,8 @@ void TFrmArticulosVariantesABM::RefrescarBotones()
 void TFrmArticulosVariantesABM::NuevoGrupo()
 {
     QString nombre;
-    if (PedirLineaLargo(QStringLiteral("Nuevo Grupo de Variantes"), nombre, 60, true) != QMessageBox::Ok)
+    if (PedirLineaLargo(QStringLiteral("Nuevo Grupo de Variantes"), nombre, 60, true)
+        != QMessageBox::Ok)
         return;
     qint32 niveles = 2;
     if (PedirEntero(QStringLiteral("Niveles del Grupo"), niveles) != QMessageBox::Ok)
@@ -246,7 +250,8 @@ void TFrmArticulosVariantesABM::EliminarItem()
 {
     const int f = GrdItems->currentRow();
     if (f < 0 || f >= m_items.size()
-        || !MsjConfirmacion(QStringLiteral("Seguro de eliminar el Variente \"%1\" ?").arg(m_items.at(f).Codigo)))
+        || !MsjConfirmacion(
+            QStringLiteral("Seguro de eliminar el Variente \"%1\" ?").arg(m_items.at(f).Codigo)))
         return;
     EliminarItemVariante(m_items.at(f).Id);
     CargarItems();

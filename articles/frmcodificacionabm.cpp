@@ -46,10 +46,11 @@ TFrmCodificacionABM::TFrmCodificacionABM(QWidget *owner)
     SpnLargoTotal = new QSpinBox(Panel);
     SpnLargoTotal->setObjectName(QStringLiteral("SpnLargoTotal"));
     SpnLargoTotal->setRange(5, 10);
-    DisponerFilas(Panel, { { "Objeto :", CmbObjeto }, { LblConjunto, CmbConjunto },
-        { "Prefijo :", EdPrefijo }, { "Carácter de relleno :", EdCharRelleno }, { "", ChkCompletar },
-        { "Próx.Número Código :", SpnProxNro }, { "Largo Total :", SpnLargoTotal },
-        TFilaForm::Nota(QStringLiteral("@CS = Código de Sucursal Activa")) });
+    DisponerFilas(Panel,
+        { { "Objeto :", CmbObjeto }, { LblConjunto, CmbConjunto }, { "Prefijo :", EdPrefijo },
+            { "Carácter de relleno :", EdCharRelleno }, { "", ChkCompletar },
+            { "Próx.Número Código :", SpnProxNro }, { "Largo Total :", SpnLargoTotal },
+            TFilaForm::Nota(QStringLiteral("@CS = Código de Sucursal Activa")) });
     connect(CmbObjeto, &QComboBox::currentIndexChanged, this, &TFrmCodificacionABM::ObjetoCambiado);
     resize(460, 520);
 }
@@ -58,17 +59,18 @@ void TFrmCodificacionABM::CargarObjetos()
 {
     CmbObjeto->clear();
     try {
-        auto q = ConsultaDtMod({ QStringLiteral("SELECT *"), QStringLiteral("FROM kztables.Objetos") });
+        auto q = ConsultaDtMod(
+            { QStringLiteral("SELECT *"), QStringLiteral("FROM kztables.Objetos") });
         q->open();
         for (q->first(); !q->eof(); q->next())
             CmbObjeto->addItem(q->fieldByName(QStringLiteral("Descripcion")).asString(),
                 q->fieldByName(QStringLiteral("Id_Objeto")).asInteger());
     } catch (const platform::DatabaseError &) {
         // The shared catalogue of kinds is not installed: the kinds the system itself uses.
-        const std::pair<int, const char *> objetos[] = { { ObjetoArticulos, "Artículos" },
-            { ObjetoClientes, "Clientes" }, { ObjetoVendedores, "Vendedores" },
-            { ObjetoProveedores, "Proveedores" }, { ObjetoGarantes, "Garantes" },
-            { ObjetoTitulares, "Titulares" } };
+        const std::pair<int, const char *> objetos[]
+            = { { ObjetoArticulos, "Artículos" }, { ObjetoClientes, "Clientes" },
+                  { ObjetoVendedores, "Vendedores" }, { ObjetoProveedores, "Proveedores" },
+                  { ObjetoGarantes, "Garantes" }, { ObjetoTitulares, "Titulares" } };
         for (const auto &[id, nombre] : objetos)
             CmbObjeto->addItem(QString::fromUtf8(nombre), id);
     }
@@ -77,13 +79,13 @@ void TFrmCodificacionABM::CargarObjetos()
     try {
         auto q = ConsultaDtMod({ QStringLiteral("SELECT Id_Conjunto,"),
             QStringLiteral("       CONCAT(CodConjunto,' - ',Nombre) AS CodNom"),
-            QStringLiteral("FROM Articulos_Conjuntos"), QStringLiteral("WHERE ") + ArmaFiltroSistema(0x21),
+            QStringLiteral("FROM Articulos_Conjuntos"),
+            QStringLiteral("WHERE ") + ArmaFiltroSistema(0x21),
             QStringLiteral("ORDER BY CodConjunto") });
         q->open();
         for (q->first(); !q->eof(); q->next())
             CmbConjunto->addItem(q->field(1).asString(), q->field(0).asInteger());
-    } catch (const platform::DatabaseError &) {
-    }
+    } catch (const platform::DatabaseError &) { }
 }
 
 QList<QPair<QString, QString>> TFrmCodificacionABM::Columnas() const
@@ -145,8 +147,9 @@ void TFrmCodificacionABM::LeerControles()
 bool TFrmCodificacionABM::ValidarAlta()
 {
     // One rule per kind, whatever the article set.
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT COUNT(*) AS Result"), QStringLiteral("FROM Codificacion"),
-        QStringLiteral("WHERE ") + ArmaFiltroSistema(0x21), QStringLiteral("      AND(Id_Objeto = :objeto)") });
+    auto q = ConsultaDtMod({ QStringLiteral("SELECT COUNT(*) AS Result"),
+        QStringLiteral("FROM Codificacion"), QStringLiteral("WHERE ") + ArmaFiltroSistema(0x21),
+        QStringLiteral("      AND(Id_Objeto = :objeto)") });
     q->paramByName(QStringLiteral("objeto")).setAsInteger(CmbObjeto->currentData().toInt());
     q->open();
     if (q->isEmpty() || q->field(0).asInteger() == 0)

@@ -56,9 +56,11 @@ TFrmDepositosABM::TFrmDepositosABM(QWidget *owner)
             { "Teléfono :", DBEdtTelefono }, { "E-Mail :", DBEdtEMail },
             { "Contacto :", DBEdtContacto } },
         2);
-    m_textos = { { DBEdtCodigo, QStringLiteral("Codigo") }, { DBEdtNombre, QStringLiteral("Nombre") },
-        { DBEdtCalle, QStringLiteral("Calle") }, { DBEdtCalleEntre1, QStringLiteral("CalleEntre1") },
-        { DBEdtCalleEntre2, QStringLiteral("CalleEntre2") }, { DBEdtCodPostal, QStringLiteral("CodPostal") },
+    m_textos = { { DBEdtCodigo, QStringLiteral("Codigo") },
+        { DBEdtNombre, QStringLiteral("Nombre") }, { DBEdtCalle, QStringLiteral("Calle") },
+        { DBEdtCalleEntre1, QStringLiteral("CalleEntre1") },
+        { DBEdtCalleEntre2, QStringLiteral("CalleEntre2") },
+        { DBEdtCodPostal, QStringLiteral("CodPostal") },
         { DBEdtHorario, QStringLiteral("Horario") }, { DBEdtTelefono, QStringLiteral("Telefono") },
         { DBEdtEMail, QStringLiteral("EMail") }, { DBEdtContacto, QStringLiteral("Contaco") } };
     connect(DBEdtCodigo, &QLineEdit::textEdited, this, [this](const QString &t) {
@@ -129,13 +131,15 @@ void TFrmDepositosABM::Preparar(bool modoABM, qint64 idDeposito, bool multiSel)
     if (idDeposito != 0)
         MyQDepositos->locate(QStringLiteral("Id_Deposito"), idDeposito);
     cxChkBxSelAll->setVisible(multiSel);
-    Grilla->setSelectionMode(multiSel ? QAbstractItemView::MultiSelection : QAbstractItemView::SingleSelection);
+    Grilla->setSelectionMode(
+        multiSel ? QAbstractItemView::MultiSelection : QAbstractItemView::SingleSelection);
 }
 
 QList<QPair<QString, QString>> TFrmDepositosABM::Columnas() const
 {
     return { { QStringLiteral("Codigo"), QStringLiteral("Código") },
-        { QStringLiteral("Nombre"), QStringLiteral("Depósito") }, { QStringLiteral("Calle"), QStringLiteral("Calle") },
+        { QStringLiteral("Nombre"), QStringLiteral("Depósito") },
+        { QStringLiteral("Calle"), QStringLiteral("Calle") },
         { QStringLiteral("Horario"), QStringLiteral("Horario") },
         { QStringLiteral("Telefono"), QStringLiteral("Teléfono") } };
 }
@@ -150,13 +154,17 @@ void TFrmDepositosABM::MostrarFila()
     const bool hay = MyQDepositos->isActive() && (!MyQDepositos->isEmpty() || Editando());
     for (const auto &[edit, campo] : m_textos)
         edit->setText(hay ? MyQDepositos->fieldByName(campo).asString().trimmed() : QString());
-    DBEdtNumero->setText(hay ? MyQDepositos->fieldByName(QStringLiteral("Numero")).asString() : QString());
-    const int pais = hay ? int(MyQDepositos->fieldByName(QStringLiteral("Id_Pais")).asInteger()) : 200;
+    DBEdtNumero->setText(
+        hay ? MyQDepositos->fieldByName(QStringLiteral("Numero")).asString() : QString());
+    const int pais
+        = hay ? int(MyQDepositos->fieldByName(QStringLiteral("Id_Pais")).asInteger()) : 200;
     CboPais->setCurrentIndex(CboPais->findData(pais));
-    const int provincia = hay ? int(MyQDepositos->fieldByName(QStringLiteral("CodigoProvincia")).asInteger()) : 1;
+    const int provincia
+        = hay ? int(MyQDepositos->fieldByName(QStringLiteral("CodigoProvincia")).asInteger()) : 1;
     CboProvincia->setCurrentIndex(CboProvincia->findData(provincia));
     LlenarLocalidades(provincia);
-    CboLocalidad->setEditText(hay ? MyQDepositos->fieldByName(QStringLiteral("Localidad")).asString() : QString());
+    CboLocalidad->setEditText(
+        hay ? MyQDepositos->fieldByName(QStringLiteral("Localidad")).asString() : QString());
 }
 
 void TFrmDepositosABM::LeerControles()
@@ -174,15 +182,19 @@ void TFrmDepositosABM::LeerControles()
         else
             MyQDepositos->fieldByName(campo).setAsString(v);
     }
-    MyQDepositos->fieldByName(QStringLiteral("Numero")).setAsInteger(DBEdtNumero->text().toLongLong());
+    MyQDepositos->fieldByName(QStringLiteral("Numero"))
+        .setAsInteger(DBEdtNumero->text().toLongLong());
     // A country the list does not hold (or an empty list) keeps the stored one.
     if (CboPais->currentIndex() >= 0) {
-        MyQDepositos->fieldByName(QStringLiteral("Id_Pais")).setAsInteger(CboPais->currentData().toInt());
-        MyQDepositos->fieldByName(QStringLiteral("Pais")).setAsString(CboPais->currentText().left(40));
+        MyQDepositos->fieldByName(QStringLiteral("Id_Pais"))
+            .setAsInteger(CboPais->currentData().toInt());
+        MyQDepositos->fieldByName(QStringLiteral("Pais"))
+            .setAsString(CboPais->currentText().left(40));
     }
     const int provincia = CboProvincia->currentData().toInt();
     MyQDepositos->fieldByName(QStringLiteral("CodigoProvincia")).setAsInteger(provincia);
-    MyQDepositos->fieldByName(QStringLiteral("Provincia")).setAsString(CboProvincia->currentText().left(20));
+    MyQDepositos->fieldByName(QStringLiteral("Provincia"))
+        .setAsString(CboProvincia->currentText().left(20));
     const QString localidad = PrimeraLetraMayuscula(CboLocalidad->currentText().trimmed()).left(20);
     if (localidad.isEmpty())
         MyQDepositos->fieldByName(QStringLiteral("Localidad")).setNull();

@@ -62,8 +62,9 @@ void TFrmDepositosArticulos::Cargar(qint64 idDeposito, qint64 idArticulo)
     auto q = leerFila(idDeposito, idArticulo);
     if (q->isEmpty()) {
         // The dialog always edits an existing row: the pair's row is created on first opening.
-        auto ins = ConsultaDtMod({ QStringLiteral("INSERT INTO Depositos_Articulos(Id_Deposito, Id_Articulo)"
-                                                  "VALUES(:d, :a);") });
+        auto ins = ConsultaDtMod(
+            { QStringLiteral("INSERT INTO Depositos_Articulos(Id_Deposito, Id_Articulo)"
+                             "VALUES(:d, :a);") });
         ins->paramByName(QStringLiteral("d")).setAsInteger(idDeposito);
         ins->paramByName(QStringLiteral("a")).setAsInteger(idArticulo);
         ins->execSql();
@@ -72,10 +73,13 @@ void TFrmDepositosArticulos::Cargar(qint64 idDeposito, qint64 idArticulo)
     if (q->isEmpty())
         return;
     IdDeposArts = q->fieldByName(QStringLiteral("Id_DeposArts")).asInteger();
-    const TImporte stock = TImporte::Parse(GetStockDeposito(idArticulo, idDeposito)).value_or(TImporte());
+    const TImporte stock
+        = TImporte::Parse(GetStockDeposito(idArticulo, idDeposito)).value_or(TImporte());
     LblStockActual->setText(stock.toString(2, kModo));
-    EdtStockMinimo->setText(ImporteCampo(q->fieldByName(QStringLiteral("StockMinimo")), kModo).toString());
-    EdtStockMaximo->setText(ImporteCampo(q->fieldByName(QStringLiteral("StockMaximo")), kModo).toString());
+    EdtStockMinimo->setText(
+        ImporteCampo(q->fieldByName(QStringLiteral("StockMinimo")), kModo).toString());
+    EdtStockMaximo->setText(
+        ImporteCampo(q->fieldByName(QStringLiteral("StockMaximo")), kModo).toString());
     EdtUbicacion->setText(q->fieldByName(QStringLiteral("Ubicacion")).asString());
     EdtObservacion->setText(q->fieldByName(QStringLiteral("Observacion")).asString());
     m_original = valores();
@@ -83,22 +87,26 @@ void TFrmDepositosArticulos::Cargar(qint64 idDeposito, qint64 idArticulo)
 
 QStringList TFrmDepositosArticulos::valores() const
 {
-    return { EdtStockMinimo->text(), EdtStockMaximo->text(), EdtUbicacion->text(), EdtObservacion->text() };
+    return { EdtStockMinimo->text(), EdtStockMaximo->text(), EdtUbicacion->text(),
+        EdtObservacion->text() };
 }
 
 bool TFrmDepositosArticulos::Validar()
 {
     if (IdDeposArts == 0 || valores() == m_original)
         return true;
-    const auto minimo = TImporte::ParseUsuario(EdtStockMinimo->text().isEmpty() ? QStringLiteral("0") : EdtStockMinimo->text());
-    const auto maximo = TImporte::ParseUsuario(EdtStockMaximo->text().isEmpty() ? QStringLiteral("0") : EdtStockMaximo->text());
+    const auto minimo = TImporte::ParseUsuario(
+        EdtStockMinimo->text().isEmpty() ? QStringLiteral("0") : EdtStockMinimo->text());
+    const auto maximo = TImporte::ParseUsuario(
+        EdtStockMaximo->text().isEmpty() ? QStringLiteral("0") : EdtStockMaximo->text());
     if (!minimo || !maximo) {
         MsjError(QStringLiteral("El stock mínimo y el máximo deben ser números."));
         return false;
     }
     try {
         auto q = ConsultaDtMod({ QStringLiteral("UPDATE Depositos_Articulos"),
-            QStringLiteral("SET StockMinimo = :min, StockMaximo = :max, Ubicacion = :ubi, Observacion = :obs"),
+            QStringLiteral(
+                "SET StockMinimo = :min, StockMaximo = :max, Ubicacion = :ubi, Observacion = :obs"),
             QStringLiteral("WHERE (Id_DeposArts = :id)") });
         ImporteParam(q->paramByName(QStringLiteral("min")), *minimo);
         ImporteParam(q->paramByName(QStringLiteral("max")), *maximo);

@@ -1,7 +1,7 @@
 #include "articles/frmdespachosabm.h"
 
-#include "articles/frmarticulosabm.h"
 #include "articles/busquedasarticulos.h"
+#include "articles/frmarticulosabm.h"
 #include "articles/frmdespachosmuestra.h"
 #include "companies/combosempresas.h"
 #include "companies/dtmodempresas.h"
@@ -32,17 +32,20 @@ namespace {
 
 const QStringList kAduanas { QStringLiteral("BAHIA BLANCA"), QStringLiteral("BARRANQUERAS"),
     QStringLiteral("BUENOS AIRES"), QStringLiteral("CLORINDA"), QStringLiteral("COLON"),
-    QStringLiteral("COMODORO RIVADAVIA"), QStringLiteral("CONCEPCION DEL URUGUAY"), QStringLiteral("CORDOBA"),
-    QStringLiteral("CORRIENTES"), QStringLiteral("ESQUEL"), QStringLiteral("EZEIZA"), QStringLiteral("FORMOSA"),
-    QStringLiteral("GUALEGUAYCHU"), QStringLiteral("IGUAZU"), QStringLiteral("JUJUY"), QStringLiteral("LA PLATA"),
-    QStringLiteral("LA QUIACA"), QStringLiteral("LA RIOJA"), QStringLiteral("MAR DEL PLATA"), QStringLiteral("MENDOZA"),
-    QStringLiteral("NEUQUEN"), QStringLiteral("PARANA"), QStringLiteral("PASO DE LOS LIBERES"), QStringLiteral("POSADAS"),
+    QStringLiteral("COMODORO RIVADAVIA"), QStringLiteral("CONCEPCION DEL URUGUAY"),
+    QStringLiteral("CORDOBA"), QStringLiteral("CORRIENTES"), QStringLiteral("ESQUEL"),
+    QStringLiteral("EZEIZA"), QStringLiteral("FORMOSA"), QStringLiteral("GUALEGUAYCHU"),
+    QStringLiteral("IGUAZU"), QStringLiteral("JUJUY"), QStringLiteral("LA PLATA"),
+    QStringLiteral("LA QUIACA"), QStringLiteral("LA RIOJA"), QStringLiteral("MAR DEL PLATA"),
+    QStringLiteral("MENDOZA"), QStringLiteral("NEUQUEN"), QStringLiteral("PARANA"),
+    QStringLiteral("PASO DE LOS LIBERES"), QStringLiteral("POSADAS"),
     QStringLiteral("PUERTO MADRYN"), QStringLiteral("RIO GALLEGOS"), QStringLiteral("RIO GRANDE"),
     QStringLiteral("ROSARIO"), QStringLiteral("SALTA"), QStringLiteral("SAN CARLOS DE BARILOCHE"),
-    QStringLiteral("SAN JUAN"), QStringLiteral("SAN LUIS"), QStringLiteral("SAN MARTIN DE LOS ANDES"),
-    QStringLiteral("SANTA CRUZ"), QStringLiteral("SANTA FE"), QStringLiteral("TINOGASTA"), QStringLiteral("USHUAIA") };
-const QStringList kVias { QStringLiteral("AVION"), QStringLiteral("BARCO"), QStringLiteral("CAMIÓN"),
-    QStringLiteral("FERROCARRIL") };
+    QStringLiteral("SAN JUAN"), QStringLiteral("SAN LUIS"),
+    QStringLiteral("SAN MARTIN DE LOS ANDES"), QStringLiteral("SANTA CRUZ"),
+    QStringLiteral("SANTA FE"), QStringLiteral("TINOGASTA"), QStringLiteral("USHUAIA") };
+const QStringList kVias { QStringLiteral("AVION"), QStringLiteral("BARCO"),
+    QStringLiteral("CAMIÓN"), QStringLiteral("FERROCARRIL") };
 
 QString textoEditable(const QComboBox *c)
 {
@@ -97,8 +100,8 @@ TFrmDespachosABM::TFrmDespachosABM(QWidget *owner)
     BtnAnterior = nav.Anterior;
     BtnSiguiente = nav.Siguiente;
     BtnUltimo = nav.Ultimo;
-    const std::pair<QPushButton *, int> pasos[] = { { BtnPrimero, -2 }, { BtnAnterior, -1 },
-        { BtnSiguiente, 1 }, { BtnUltimo, 2 } };
+    const std::pair<QPushButton *, int> pasos[]
+        = { { BtnPrimero, -2 }, { BtnAnterior, -1 }, { BtnSiguiente, 1 }, { BtnUltimo, 2 } };
     for (const auto &[b, paso] : pasos)
         connect(b, &QPushButton::clicked, this, [this, paso = paso] { Navegar(paso); });
     raiz->addLayout(cab);
@@ -118,14 +121,17 @@ TFrmDespachosABM::TFrmDespachosABM(QWidget *owner)
         { QStringLiteral("SELECT Id_Empresa, Nombre FROM Empresas"),
             QStringLiteral("WHERE (Clase = 'P')AND(Id_Entidad = :e)AND NOT(Estado IN (3, 22))"),
             QStringLiteral("ORDER BY Nombre") },
-        true, [](platform::Query &q) { q.paramByName(QStringLiteral("e")).setAsInteger(GetIdEntidad()); });
+        true, [](platform::Query &q) {
+            q.paramByName(QStringLiteral("e")).setAsInteger(GetIdEntidad());
+        });
     connect(CboProveedor, &QComboBox::activated, this, &TFrmDespachosABM::ProveedorElegido);
     BtnProveedor = CrearBoton(this, "BtnProveedor", QStringLiteral("..."));
     BtnProveedor->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("....")) + 16);
     connect(BtnProveedor, &QPushButton::clicked, this, [this] {
         TREmpresa e;
         LimpiarRegistroEmpresa(e);
-        if (MostrarEmpresas(QString(), TEmpresasOrdenadasX::EmpOrdXNombre, false, ClasesEmpresa(QStringLiteral("P")), e)
+        if (MostrarEmpresas(QString(), TEmpresasOrdenadasX::EmpOrdXNombre, false,
+                ClasesEmpresa(QStringLiteral("P")), e)
                 != QMessageBox::Ok
             || e.IdEmpresa == 0)
             return;
@@ -133,21 +139,25 @@ TFrmDespachosABM::TFrmDespachosABM(QWidget *owner)
         ProveedorElegido();
     });
     CboOrigen = lista("CboOrigen");
-    LlenarCombo(CboOrigen, { QStringLiteral("SELECT Codigo, Pais FROM kztables.afip_paises ORDER BY Pais") }, true);
+    LlenarCombo(CboOrigen,
+        { QStringLiteral("SELECT Codigo, Pais FROM kztables.afip_paises ORDER BY Pais") }, true);
     CboAduana = lista("CboAduana", true);
     CboAduana->addItems(kAduanas);
     CboVia = lista("CboVia", true);
     CboVia->addItems(kVias);
     CboDivisa = lista("CboDivisa");
-    LlenarCombo(CboDivisa, { QStringLiteral("SELECT Codigo, Nombre FROM DIVISAS"),
-                               QStringLiteral("WHERE NOT(Estado IN (3, 22)) ORDER BY Codigo") });
+    LlenarCombo(CboDivisa,
+        { QStringLiteral("SELECT Codigo, Nombre FROM DIVISAS"),
+            QStringLiteral("WHERE NOT(Estado IN (3, 22)) ORDER BY Codigo") });
     connect(CboDivisa, &QComboBox::activated, this, &TFrmDespachosABM::DivisaElegida);
     CboCondicion = lista("CboCondicion");
-    LlenarCombo(CboCondicion, { QStringLiteral("SELECT Codigo, CONCAT(Codigo, ' - ', Descripcion)"),
-                                  QStringLiteral("FROM kztables.afip_incoterms ORDER BY Codigo") });
+    LlenarCombo(CboCondicion,
+        { QStringLiteral("SELECT Codigo, CONCAT(Codigo, ' - ', Descripcion)"),
+            QStringLiteral("FROM kztables.afip_incoterms ORDER BY Codigo") });
     CboUnidad = lista("CboUnidad");
-    LlenarCombo(CboUnidad, { QStringLiteral("SELECT Codigo, Descripcion FROM kztables.afip_unidadesdemedida"),
-                               QStringLiteral("ORDER BY Descripcion") });
+    LlenarCombo(CboUnidad,
+        { QStringLiteral("SELECT Codigo, Descripcion FROM kztables.afip_unidadesdemedida"),
+            QStringLiteral("ORDER BY Descripcion") });
     CboUnidad->setToolTip(QStringLiteral("Seleccione U.Medida"));
     EdFOficializacion = new QDateEdit(this);
     EdFOficializacion->setDisplayFormat(QStringLiteral("dd/MM/yy"));
@@ -158,7 +168,8 @@ TFrmDespachosABM::TFrmDespachosABM(QWidget *owner)
     EdCUITDespachante = new QLineEdit(this);
     EdCUITDespachante->setMaxLength(20);
     connect(EdCUITDespachante, &QLineEdit::textEdited, this, &TFrmDespachosABM::Modifico);
-    connect(EdCUITDespachante, &QLineEdit::editingFinished, this, &TFrmDespachosABM::CUITDespachanteIngresado);
+    connect(EdCUITDespachante, &QLineEdit::editingFinished, this,
+        &TFrmDespachosABM::CUITDespachanteIngresado);
     ChkEsPropio = new QCheckBox(QStringLiteral("Despacho Propio"), this);
     connect(ChkEsPropio, &QCheckBox::clicked, this, &TFrmDespachosABM::Modifico);
 
@@ -243,8 +254,9 @@ void TFrmDespachosABM::CargarControles()
     const bool hay = D.Id_Despacho != 0;
     BtnBorrar->setEnabled(hay);
     BtnGrabar->setEnabled(false);
-    for (QWidget *w : std::initializer_list<QWidget *> { CboProveedor, BtnProveedor, EdFOficializacion, CboVia,
-             CboOrigen, CboAduana, EdCUITDespachante, CboDivisa, EdCotizacion, CboCondicion, CboUnidad, ChkEsPropio })
+    for (QWidget *w : std::initializer_list<QWidget *> { CboProveedor, BtnProveedor,
+             EdFOficializacion, CboVia, CboOrigen, CboAduana, EdCUITDespachante, CboDivisa,
+             EdCotizacion, CboCondicion, CboUnidad, ChkEsPropio })
         w->setEnabled(hay || !D.Despacho.isNull());
     m_cargando = false;
 }
@@ -388,10 +400,18 @@ void TFrmDespachosABM::Navegar(int hacia)
     const int pos = int(ids.indexOf(D.Id_Despacho));
     int destino = 0;
     switch (hacia) {
-    case -2: destino = 0; break;
-    case 2: destino = int(ids.size()) - 1; break;
-    case -1: destino = pos < 0 ? 0 : qMax(0, pos - 1); break;
-    default: destino = pos < 0 ? 0 : qMin(int(ids.size()) - 1, pos + 1); break;
+    case -2:
+        destino = 0;
+        break;
+    case 2:
+        destino = int(ids.size()) - 1;
+        break;
+    case -1:
+        destino = pos < 0 ? 0 : qMax(0, pos - 1);
+        break;
+    default:
+        destino = pos < 0 ? 0 : qMin(int(ids.size()) - 1, pos + 1);
+        break;
     }
     Mostrar(ids[destino]);
 }
@@ -405,7 +425,9 @@ void TFrmDespachosABM::keyPressEvent(QKeyEvent *ev)
         else
             BtnAceptar->click();
         return;
-    case Qt::Key_F3: BtnBuscar->click(); return;
+    case Qt::Key_F3:
+        BtnBuscar->click();
+        return;
     case Qt::Key_Escape:
         if (m_modificado) {
             Mostrar(D.Id_Despacho); // the pending edits are dropped
@@ -414,17 +436,26 @@ void TFrmDespachosABM::keyPressEvent(QKeyEvent *ev)
         Resultado = QMessageBox::Ok;
         accept();
         return;
-    case Qt::Key_Home: Navegar(-2); return;
-    case Qt::Key_PageUp: Navegar(-1); return;
-    case Qt::Key_PageDown: Navegar(1); return;
-    case Qt::Key_End: Navegar(2); return;
+    case Qt::Key_Home:
+        Navegar(-2);
+        return;
+    case Qt::Key_PageUp:
+        Navegar(-1);
+        return;
+    case Qt::Key_PageDown:
+        Navegar(1);
+        return;
+    case Qt::Key_End:
+        Navegar(2);
+        return;
     case Qt::Key_Delete:
         if (!qobject_cast<QLineEdit *>(focusWidget())) {
             Borrar();
             return;
         }
         break;
-    default: break;
+    default:
+        break;
     }
     QDialog::keyPressEvent(ev);
 }

@@ -68,8 +68,9 @@ int TFrmDespachosMuestra::FiltrarDespachos()
     q->open();
     Grilla->setRowCount(0);
     const QStringList columnas { QStringLiteral("Id_Despacho"), QStringLiteral("Despacho"),
-        QStringLiteral("Origen"), QStringLiteral("FOficializacion"), QStringLiteral("NombreEmpresa"),
-        QStringLiteral("Aduana"), QStringLiteral("StockDespacho"), QStringLiteral("Activo") };
+        QStringLiteral("Origen"), QStringLiteral("FOficializacion"),
+        QStringLiteral("NombreEmpresa"), QStringLiteral("Aduana"), QStringLiteral("StockDespacho"),
+        QStringLiteral("Activo") };
     for (q->first(); !q->eof(); q->next()) {
         const int fila = Grilla->rowCount();
         Grilla->insertRow(fila);
@@ -111,14 +112,22 @@ void TFrmDespachosMuestra::Terminar(int resultado)
 void TFrmDespachosMuestra::keyPressEvent(QKeyEvent *ev)
 {
     switch (ev->key()) {
-    case Qt::Key_F2: Terminar(QMessageBox::Ok); return;
-    case Qt::Key_F7: Terminar(kMercadoInterno); return;
-    case Qt::Key_Escape: Terminar(QMessageBox::Cancel); return;
-    default: QDialog::keyPressEvent(ev);
+    case Qt::Key_F2:
+        Terminar(QMessageBox::Ok);
+        return;
+    case Qt::Key_F7:
+        Terminar(kMercadoInterno);
+        return;
+    case Qt::Key_Escape:
+        Terminar(QMessageBox::Cancel);
+        return;
+    default:
+        QDialog::keyPressEvent(ev);
     }
 }
 
-int SeleccionarDespacho(const QString &titulo, bool porArticulo, qint64 idArticulo, qint64 &idDespacho)
+int SeleccionarDespacho(
+    const QString &titulo, bool porArticulo, qint64 idArticulo, qint64 &idDespacho)
 {
     TFrmDespachosMuestra f;
     if (!titulo.isEmpty())
@@ -127,12 +136,15 @@ int SeleccionarDespacho(const QString &titulo, bool porArticulo, qint64 idArticu
         f.IdArticulo = idArticulo;
     f.ChkSoloActivos->setChecked(f.SoloActivos);
     if (f.FiltrarDespachos() == 0) {
-        MsjInformacion(f.SoloActivos || f.IdArticulo != 0 ? QStringLiteral("No se encuentran Despachos Activos.")
-                                                          : QStringLiteral("No se encuentran Despachos disponibles."));
+        MsjInformacion(f.SoloActivos || f.IdArticulo != 0
+                ? QStringLiteral("No se encuentran Despachos Activos.")
+                : QStringLiteral("No se encuentran Despachos disponibles."));
         return 0;
     }
     f.Posicionar(idDespacho);
     f.exec();
     idDespacho = f.Resultado == QMessageBox::Ok ? f.IdActual() : 0;
-    return f.Resultado == QMessageBox::Ok ? 1 : f.Resultado == TFrmDespachosMuestra::kMercadoInterno ? 12 : 2;
+    return f.Resultado == QMessageBox::Ok                      ? 1
+        : f.Resultado == TFrmDespachosMuestra::kMercadoInterno ? 12
+                                                               : 2;
 }

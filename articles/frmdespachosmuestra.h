@@ -44,4 +44,5 @@ private:
 // 1 chosen (idDespacho takes it), 12 domestic market and 2 cancelled (idDespacho 0), 0 when there
 // is nothing to list ("No se encuentran Despachos Activos." / "No se encuentran Despachos
 // disponibles."; idDespacho unchanged).
-int SeleccionarDespacho(const QString &titulo, bool porArticulo, qint64 idArticulo, qint64 &idDespacho);
+int SeleccionarDespacho(
+    const QString &titulo, bool porArticulo, qint64 idArticulo, qint64 &idDespacho);

@@ -102,7 +102,8 @@ TFrmListaDePreciosEspeciales::TFrmListaDePreciosEspeciales(QWidget *owner)
     cab->addRow(QStringLiteral("Observacion :"), EdtObservacion);
     auto *botonesCab = new QHBoxLayout;
     BtnGuardarCabecera = CrearBoton(GrpCabecera, "BtnGuardarCabecera", QStringLiteral("Guardar"));
-    BtnCancelarCabecera = CrearBoton(GrpCabecera, "BtnCancelarCabecera", QStringLiteral("Cancelar"));
+    BtnCancelarCabecera
+        = CrearBoton(GrpCabecera, "BtnCancelarCabecera", QStringLiteral("Cancelar"));
     botonesCab->addWidget(BtnGuardarCabecera);
     botonesCab->addWidget(BtnCancelarCabecera);
     cab->addRow(botonesCab);
@@ -118,12 +119,14 @@ TFrmListaDePreciosEspeciales::TFrmListaDePreciosEspeciales(QWidget *owner)
     PnlArticulos = new QWidget(GrpArticulos);
     PnlArticulos->setObjectName(QStringLiteral("PnlArticulos"));
     auto *botonesArts = new QHBoxLayout(PnlArticulos);
-    BtnAgregarArts = CrearBoton(PnlArticulos, "BtnAgregarArts", QStringLiteral("Agregar Articulos"));
+    BtnAgregarArts
+        = CrearBoton(PnlArticulos, "BtnAgregarArts", QStringLiteral("Agregar Articulos"));
     BtnEliminarArt = CrearBoton(PnlArticulos, "BtnEliminarArt", QStringLiteral("Eliminar"));
     BtnRecargo = CrearBoton(PnlArticulos, "BtnRecargo", QStringLiteral("Recargo / Descuento"));
     BtnGuardarArts = CrearBoton(PnlArticulos, "BtnGuardarArts", QStringLiteral("Guardar"));
     BtnCancelarArts = CrearBoton(PnlArticulos, "BtnCancelarArts", QStringLiteral("Cancelar"));
-    for (QPushButton *b : { BtnAgregarArts, BtnEliminarArt, BtnRecargo, BtnGuardarArts, BtnCancelarArts })
+    for (QPushButton *b :
+        { BtnAgregarArts, BtnEliminarArt, BtnRecargo, BtnGuardarArts, BtnCancelarArts })
         botonesArts->addWidget(b);
     arts->addWidget(PnlArticulos);
     derecha->addWidget(GrpArticulos, 2);
@@ -138,19 +141,30 @@ TFrmListaDePreciosEspeciales::TFrmListaDePreciosEspeciales(QWidget *owner)
     connect(EdtNombre, &QLineEdit::returnPressed, this, [this] { FiltrarEmpresas(false); });
     connect(CboClase, &QComboBox::activated, this, [this] { FiltrarEmpresas(false); });
     connect(ChkSoloConPrecios, &QCheckBox::toggled, this, [this] { FiltrarEmpresas(false); });
-    connect(MyQEmps, &platform::Dataset::afterScroll, this, &TFrmListaDePreciosEspeciales::EmpresaMovida);
-    connect(MyQEmpPrecios, &platform::Dataset::afterScroll, this, &TFrmListaDePreciosEspeciales::ListaMovida);
+    connect(MyQEmps, &platform::Dataset::afterScroll, this,
+        &TFrmListaDePreciosEspeciales::EmpresaMovida);
+    connect(MyQEmpPrecios, &platform::Dataset::afterScroll, this,
+        &TFrmListaDePreciosEspeciales::ListaMovida);
     connect(BtnNuevaLista, &QPushButton::clicked, this, &TFrmListaDePreciosEspeciales::NuevaLista);
-    connect(BtnEliminarLista, &QPushButton::clicked, this, &TFrmListaDePreciosEspeciales::EliminarLista);
-    connect(BtnEditarLista, &QPushButton::clicked, this, &TFrmListaDePreciosEspeciales::EditarLista);
+    connect(BtnEliminarLista, &QPushButton::clicked, this,
+        &TFrmListaDePreciosEspeciales::EliminarLista);
+    connect(
+        BtnEditarLista, &QPushButton::clicked, this, &TFrmListaDePreciosEspeciales::EditarLista);
     connect(BtnImprimir, &QPushButton::clicked, this, &TFrmListaDePreciosEspeciales::Imprimir);
-    connect(BtnGuardarCabecera, &QPushButton::clicked, this, &TFrmListaDePreciosEspeciales::GuardarCabecera);
-    connect(BtnCancelarCabecera, &QPushButton::clicked, this, &TFrmListaDePreciosEspeciales::CancelarCabecera);
-    connect(BtnAgregarArts, &QPushButton::clicked, this, &TFrmListaDePreciosEspeciales::AgregarArticulos);
-    connect(BtnEliminarArt, &QPushButton::clicked, this, &TFrmListaDePreciosEspeciales::EliminarArticulo);
-    connect(BtnRecargo, &QPushButton::clicked, this, &TFrmListaDePreciosEspeciales::RecargoDescuento);
-    connect(BtnGuardarArts, &QPushButton::clicked, this, &TFrmListaDePreciosEspeciales::GuardarArticulos);
-    connect(BtnCancelarArts, &QPushButton::clicked, this, &TFrmListaDePreciosEspeciales::CancelarArticulos);
+    connect(BtnGuardarCabecera, &QPushButton::clicked, this,
+        &TFrmListaDePreciosEspeciales::GuardarCabecera);
+    connect(BtnCancelarCabecera, &QPushButton::clicked, this,
+        &TFrmListaDePreciosEspeciales::CancelarCabecera);
+    connect(BtnAgregarArts, &QPushButton::clicked, this,
+        &TFrmListaDePreciosEspeciales::AgregarArticulos);
+    connect(BtnEliminarArt, &QPushButton::clicked, this,
+        &TFrmListaDePreciosEspeciales::EliminarArticulo);
+    connect(
+        BtnRecargo, &QPushButton::clicked, this, &TFrmListaDePreciosEspeciales::RecargoDescuento);
+    connect(BtnGuardarArts, &QPushButton::clicked, this,
+        &TFrmListaDePreciosEspeciales::GuardarArticulos);
+    connect(BtnCancelarArts, &QPushButton::clicked, this,
+        &TFrmListaDePreciosEspeciales::CancelarArticulos);
     // A price typed in the grid is a pending change of the list.
     connect(MyQArts, &platform::Dataset::afterPost, this, [this] {
         CambioArts = true;
@@ -178,18 +192,22 @@ void TFrmListaDePreciosEspeciales::FiltrarEmpresas(bool porCodigo)
     else
         EdtCodigo->clear();
     QStringList sql { QStringLiteral("SELECT E.Id_Emp AS Id_Empresa, E.Clase, E.Codigo, E.Nombre,"),
-        QStringLiteral("  (SELECT COUNT(*) FROM ListasPreciosEspeciales AS L WHERE (L.Id_Empresa = E.Id_Emp)"),
-        QStringLiteral("     AND (L.Id_Entidad = E.Id_Entidad) AND NOT(L.Estado <=> 22)) AS CountPrecios"),
+        QStringLiteral(
+            "  (SELECT COUNT(*) FROM ListasPreciosEspeciales AS L WHERE (L.Id_Empresa = E.Id_Emp)"),
+        QStringLiteral(
+            "     AND (L.Id_Entidad = E.Id_Entidad) AND NOT(L.Estado <=> 22)) AS CountPrecios"),
         QStringLiteral("FROM EmpresasInx AS E") };
     if (IdEmp != 0) {
         sql << QStringLiteral("WHERE (E.Id_Emp = :empresa)");
     } else {
-        sql << (porCodigo ? QStringLiteral("WHERE (E.Codigo LIKE :texto)") : QStringLiteral("WHERE (E.Nombre LIKE :texto)"));
+        sql << (porCodigo ? QStringLiteral("WHERE (E.Codigo LIKE :texto)")
+                          : QStringLiteral("WHERE (E.Nombre LIKE :texto)"));
         sql << QStringLiteral("  AND (E.Clase = :clase)");
         sql << QStringLiteral("  AND ") + FiltroPtosVtaDenegados(33, QStringLiteral("E"));
         if (ChkSoloConPrecios->isChecked())
             sql << QStringLiteral("HAVING CountPrecios > 0");
-        sql << (porCodigo ? QStringLiteral("ORDER BY CompletarCodigo(E.Codigo)") : QStringLiteral("ORDER BY E.Nombre"));
+        sql << (porCodigo ? QStringLiteral("ORDER BY CompletarCodigo(E.Codigo)")
+                          : QStringLiteral("ORDER BY E.Nombre"));
     }
     MyQEmps->close();
     MyQEmps->setSql(sql);
@@ -201,8 +219,10 @@ void TFrmListaDePreciosEspeciales::FiltrarEmpresas(bool porCodigo)
         MyQEmps->paramByName(QStringLiteral("clase")).setAsString(CboClase->currentText());
     }
     MyQEmps->open();
-    MostrarColumnas(cxGrdEmpresas, MyQEmps, { { QStringLiteral("Codigo"), QStringLiteral("Código") },
-        { QStringLiteral("Nombre"), QStringLiteral("Nombre") }, { QStringLiteral("CountPrecios"), QStringLiteral("Listas") } });
+    MostrarColumnas(cxGrdEmpresas, MyQEmps,
+        { { QStringLiteral("Codigo"), QStringLiteral("Código") },
+            { QStringLiteral("Nombre"), QStringLiteral("Nombre") },
+            { QStringLiteral("CountPrecios"), QStringLiteral("Listas") } });
     EmpresaMovida();
 }
 
@@ -222,17 +242,21 @@ void TFrmListaDePreciosEspeciales::EmpresaMovida()
     for (QPushButton *b : { BtnNuevaLista, BtnEliminarLista, BtnEditarLista, BtnImprimir })
         b->setVisible(empresa != 0);
     MyQEmpPrecios->close();
-    MyQEmpPrecios->setSql({ QStringLiteral("SELECT *"), QStringLiteral("FROM ListasPreciosEspeciales"),
+    MyQEmpPrecios->setSql({ QStringLiteral("SELECT *"),
+        QStringLiteral("FROM ListasPreciosEspeciales"),
         QStringLiteral("WHERE (Id_Empresa = :empresa)AND") + FiltroPtosVtaDenegados(33, QString()),
         QStringLiteral("ORDER BY CompletarCodigo(NroLista);") });
     MyQEmpPrecios->paramByName(QStringLiteral("empresa")).setAsInteger(empresa);
     MyQEmpPrecios->open();
-    MostrarColumnas(cxGrdListas, MyQEmpPrecios, { { QStringLiteral("NroLista"), QStringLiteral("Nro.") },
-        { QStringLiteral("Descripcion"), QStringLiteral("Descripción") },
-        { QStringLiteral("FechaDesde"), QStringLiteral("Desde") }, { QStringLiteral("FechaHasta"), QStringLiteral("Hasta") } });
-    const QString empresaTxt = empresa == 0 ? QString()
-        : MyQEmps->fieldByName(QStringLiteral("Codigo")).asString().trimmed() + QStringLiteral(" - ")
-            + MyQEmps->fieldByName(QStringLiteral("Nombre")).asString();
+    MostrarColumnas(cxGrdListas, MyQEmpPrecios,
+        { { QStringLiteral("NroLista"), QStringLiteral("Nro.") },
+            { QStringLiteral("Descripcion"), QStringLiteral("Descripción") },
+            { QStringLiteral("FechaDesde"), QStringLiteral("Desde") },
+            { QStringLiteral("FechaHasta"), QStringLiteral("Hasta") } });
+    const QString empresaTxt = empresa == 0
+        ? QString()
+        : MyQEmps->fieldByName(QStringLiteral("Codigo")).asString().trimmed()
+            + QStringLiteral(" - ") + MyQEmps->fieldByName(QStringLiteral("Nombre")).asString();
     GrpCabecera->setTitle(QStringLiteral("Nuevos precios especiales para  ") + empresaTxt);
     GrpListas->setTitle(QStringLiteral("Precios especiales de ") + empresaTxt);
     DSArticulos = 1;
@@ -273,8 +297,10 @@ void TFrmListaDePreciosEspeciales::AbrirArticulos()
     for (int i = 0; i < MyQArts->fieldCount(); ++i)
         MyQArts->field(i).setReadOnly(MyQArts->field(i).name() != QLatin1String("Precio"));
     MyQArts->fieldByName(QStringLiteral("Precio")).setDisplayFormat(GetMascaraPrecio());
-    MostrarColumnas(cxGrdArticulos, MyQArts, { { QStringLiteral("CodArt"), QStringLiteral("Código") },
-        { QStringLiteral("DescArt"), QStringLiteral("Descripción") }, { QStringLiteral("Precio"), QStringLiteral("Precio") } });
+    MostrarColumnas(cxGrdArticulos, MyQArts,
+        { { QStringLiteral("CodArt"), QStringLiteral("Código") },
+            { QStringLiteral("DescArt"), QStringLiteral("Descripción") },
+            { QStringLiteral("Precio"), QStringLiteral("Precio") } });
 }
 
 void TFrmListaDePreciosEspeciales::HabilitarBotonesArticulos()
@@ -298,15 +324,18 @@ void TFrmListaDePreciosEspeciales::NuevaLista()
     MyQEmpPrecios->fieldByName(QStringLiteral("NroLista")).setAsInteger(GetProxNroLista());
     MyQEmpPrecios->fieldByName(QStringLiteral("Id_Entidad")).setAsInteger(GetIdEntidad());
     MyQEmpPrecios->fieldByName(QStringLiteral("Id_Empresa")).setAsInteger(empresa);
-    MyQEmpPrecios->fieldByName(QStringLiteral("ClaseEmpresa")).setAsString(MyQEmps->fieldByName(QStringLiteral("Clase")).asString());
+    MyQEmpPrecios->fieldByName(QStringLiteral("ClaseEmpresa"))
+        .setAsString(MyQEmps->fieldByName(QStringLiteral("Clase")).asString());
     MyQEmpPrecios->fieldByName(QStringLiteral("FechaAlta")).setAsDate(hoy);
     MyQEmpPrecios->fieldByName(QStringLiteral("Id_Usuario")).setAsInteger(UsuarioActual.IdUsuario);
     MyQEmpPrecios->fieldByName(QStringLiteral("Estado")).setAsInteger(20);
     ChkExpira->setChecked(false);
     EdtDesde->setDateTime(QDateTime(hoy, QTime()));
     EdtHasta->setDateTime(QDateTime(hoy, QTime()));
-    EdtDescripcion->setText((QStringLiteral("Precios Expeciales de ") + MyQEmps->fieldByName(QStringLiteral("Nombre")).asString()
-        + QStringLiteral(" - ") + hoy.toString(QStringLiteral("dd/MM/yyyy"))).left(40));
+    EdtDescripcion->setText((QStringLiteral("Precios Expeciales de ")
+        + MyQEmps->fieldByName(QStringLiteral("Nombre")).asString() + QStringLiteral(" - ")
+        + hoy.toString(QStringLiteral("dd/MM/yyyy")))
+                                .left(40));
     EdtObservacion->clear();
     GrpListas->setVisible(false);
     GrpCabecera->setVisible(true);
@@ -336,10 +365,14 @@ void TFrmListaDePreciosEspeciales::GuardarCabecera()
         return;
     try {
         MyQEmpPrecios->fieldByName(QStringLiteral("Expira")).setAsBoolean(ChkExpira->isChecked());
-        MyQEmpPrecios->fieldByName(QStringLiteral("FechaDesde")).setAsDateTime(EdtDesde->dateTime());
-        MyQEmpPrecios->fieldByName(QStringLiteral("FechaHasta")).setAsDateTime(EdtHasta->dateTime());
-        MyQEmpPrecios->fieldByName(QStringLiteral("Descripcion")).setAsString(EdtDescripcion->text().trimmed());
-        MyQEmpPrecios->fieldByName(QStringLiteral("Observacion")).setAsString(EdtObservacion->text());
+        MyQEmpPrecios->fieldByName(QStringLiteral("FechaDesde"))
+            .setAsDateTime(EdtDesde->dateTime());
+        MyQEmpPrecios->fieldByName(QStringLiteral("FechaHasta"))
+            .setAsDateTime(EdtHasta->dateTime());
+        MyQEmpPrecios->fieldByName(QStringLiteral("Descripcion"))
+            .setAsString(EdtDescripcion->text().trimmed());
+        MyQEmpPrecios->fieldByName(QStringLiteral("Observacion"))
+            .setAsString(EdtObservacion->text());
         MyQEmpPrecios->post();
     } catch (const platform::DatabaseError &e) {
         MsjError(e.message());
@@ -369,7 +402,8 @@ void TFrmListaDePreciosEspeciales::EliminarLista()
 {
     if (MyQEmpPrecios->isEmpty()
         || !MsjConfirmacion(QStringLiteral("Seguro de eliminar el Precio Especial ")
-            + MyQEmpPrecios->fieldByName(QStringLiteral("Descripcion")).asString() + QStringLiteral("?")))
+            + MyQEmpPrecios->fieldByName(QStringLiteral("Descripcion")).asString()
+            + QStringLiteral("?")))
         return;
     EliminarListaPreciosEsp(IdListaActual());
     MyQEmpPrecios->refresh();
@@ -379,7 +413,8 @@ void TFrmListaDePreciosEspeciales::EliminarLista()
 void TFrmListaDePreciosEspeciales::AgregarArticulos()
 {
     QString ids;
-    if (SeleccionarArticulos(ArtOrdXDescripcion, 2, QString(), SetOfByte { 1 }, true, true, true, ids)
+    if (SeleccionarArticulos(
+            ArtOrdXDescripcion, 2, QString(), SetOfByte { 1 }, true, true, true, ids)
         != QMessageBox::Ok)
         return;
     CambioArts = true;
@@ -393,8 +428,9 @@ void TFrmListaDePreciosEspeciales::EliminarArticulo()
 {
     if (MyQArts->isEmpty()
         || !MsjConfirmacion(QStringLiteral("Seguro de eliminar el Precio del Articulo ")
-            + MyQArts->fieldByName(QStringLiteral("CodArt")).asString().trimmed() + QStringLiteral(" - ")
-            + MyQArts->fieldByName(QStringLiteral("DescArt")).asString() + QStringLiteral("?")))
+            + MyQArts->fieldByName(QStringLiteral("CodArt")).asString().trimmed()
+            + QStringLiteral(" - ") + MyQArts->fieldByName(QStringLiteral("DescArt")).asString()
+            + QStringLiteral("?")))
         return;
     EliminarArticuloTablaTrabajo(MyQArts->fieldByName(QStringLiteral("IdDetTmp")).asInteger());
     CambioArts = true;
@@ -463,10 +499,11 @@ void ArmarReportePreciosEspeciales(
     Band &cab = r.addBand(BandKind::PageHeader, 108);
     Etiqueta(cab, QStringLiteral("QRLblFecha"), TextoFecha(), QRectF(Ancho - 200, 0, 200, 16),
         Fuente(8), Align::Right);
-    Etiqueta(cab, QStringLiteral("QRLblTitulo"), titulo, QRectF(0, 64, Ancho, 20), Fuente(12, true));
+    Etiqueta(
+        cab, QStringLiteral("QRLblTitulo"), titulo, QRectF(0, 64, Ancho, 20), Fuente(12, true));
     const QFont columnas = Fuente(9, true);
-    Etiqueta(cab, QStringLiteral("QRLblCodigo"), QStringLiteral("Codigo"), QRectF(0, 88, kCodigo, 16),
-        columnas);
+    Etiqueta(cab, QStringLiteral("QRLblCodigo"), QStringLiteral("Codigo"),
+        QRectF(0, 88, kCodigo, 16), columnas);
     Etiqueta(cab, QStringLiteral("QRLblDescripcion"), QStringLiteral("Descripción"),
         QRectF(kCodigo + 4, 88, Ancho - kCodigo - kPrecio - 8, 16), columnas);
     Etiqueta(cab, QStringLiteral("QRLblPrecio"), QStringLiteral("Precio"),
@@ -476,8 +513,8 @@ void ArmarReportePreciosEspeciales(
     Band &detalle = r.addBand(BandKind::Detail, kRenglon + 2);
     detalle.printCount = int(filas.size());
     const QFont linea = Fuente(9);
-    Label *codigo = Etiqueta(detalle, QStringLiteral("QRDBTxtCodArt"), {},
-        QRectF(0, 1, kCodigo, kRenglon), linea);
+    Label *codigo = Etiqueta(
+        detalle, QStringLiteral("QRDBTxtCodArt"), {}, QRectF(0, 1, kCodigo, kRenglon), linea);
     Label *descripcion = Etiqueta(detalle, QStringLiteral("QRDBTxtDescArt"), {},
         QRectF(kCodigo + 4, 1, Ancho - kCodigo - kPrecio - 8, kRenglon), linea);
     Label *precio = Etiqueta(detalle, QStringLiteral("QRDBTxtPrecio"), {},
@@ -491,8 +528,8 @@ void ArmarReportePreciosEspeciales(
     };
 
     Band &pie = r.addBand(BandKind::PageFooter, 22);
-    Label *pagina = Etiqueta(pie, QStringLiteral("QRLblPagina"), {}, QRectF(Ancho - 120, 5, 120, 14),
-        Fuente(8), Align::Right);
+    Label *pagina = Etiqueta(pie, QStringLiteral("QRLblPagina"), {},
+        QRectF(Ancho - 120, 5, 120, 14), Fuente(8), Align::Right);
     pie.beforePrint = [pagina](Band &, const PrintContext &ctx) {
         pagina->text = QStringLiteral("Página ") + QString::number(ctx.page + 1);
     };

@@ -21,8 +21,10 @@ TFrmListaDePreciosFormatos::TFrmListaDePreciosFormatos(QWidget *owner)
 {
     setObjectName(QStringLiteral("FrmListaDePreciosFormatos"));
     MyQListas = CrearConsultaDtMod(this, "MyQListas");
-    MyQListas->setSql({ QStringLiteral("SELECT Id_ListaPrecio, Titulo, FechaUltImp, Estado FROM ListasPrecios"),
-        QStringLiteral("WHERE ") + FiltroPtosVtaDenegados(33, QString()), QStringLiteral("ORDER BY Titulo") });
+    MyQListas->setSql(
+        { QStringLiteral("SELECT Id_ListaPrecio, Titulo, FechaUltImp, Estado FROM ListasPrecios"),
+            QStringLiteral("WHERE ") + FiltroPtosVtaDenegados(33, QString()),
+            QStringLiteral("ORDER BY Titulo") });
     auto *raiz = new QVBoxLayout(this);
     Grilla = new platform::DataGrid(this);
     Grilla->setObjectName(QStringLiteral("Grilla"));
@@ -54,10 +56,13 @@ void TFrmListaDePreciosFormatos::Preparar(bool mantenimiento, TArticulosOrdenado
     for (int i = 0; i < MyQListas->fieldCount(); ++i)
         MyQListas->field(i).setVisible(false);
     MyQListas->fieldByName(QStringLiteral("Titulo")).setVisible(true);
-    MyQListas->fieldByName(QStringLiteral("Titulo")).setDisplayLabel(QStringLiteral("Descripción Lista"));
+    MyQListas->fieldByName(QStringLiteral("Titulo"))
+        .setDisplayLabel(QStringLiteral("Descripción Lista"));
     MyQListas->fieldByName(QStringLiteral("FechaUltImp")).setVisible(true);
-    MyQListas->fieldByName(QStringLiteral("FechaUltImp")).setDisplayLabel(QStringLiteral("Ultima Impresión"));
-    MyQListas->fieldByName(QStringLiteral("FechaUltImp")).setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
+    MyQListas->fieldByName(QStringLiteral("FechaUltImp"))
+        .setDisplayLabel(QStringLiteral("Ultima Impresión"));
+    MyQListas->fieldByName(QStringLiteral("FechaUltImp"))
+        .setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
     Grilla->datasetModel()->refreshColumns();
     Grilla->horizontalHeader()->setStretchLastSection(true);
     for (QPushButton *b : { BtnNuevo, BtnEdita, BtnElimina })
@@ -131,7 +136,8 @@ bool TFrmListaDePreciosFormatos::TeclaDialogo(QKeyEvent *ev)
     return TFrmDlgBase::TeclaDialogo(ev);
 }
 
-TModalResult MostrarFormatosListasPrecios(bool mantenimiento, TArticulosOrdenadosX orden, qint32 &id)
+TModalResult MostrarFormatosListasPrecios(
+    bool mantenimiento, TArticulosOrdenadosX orden, qint32 &id)
 {
     TDialogoTemporal<TFrmListaDePreciosFormatos> f(PropietarioDialogo());
     f->Preparar(mantenimiento, orden);

@@ -40,4 +40,5 @@ private:
 };
 
 // Shows the formats list; on return `id` holds the format of the current row.
-TModalResult MostrarFormatosListasPrecios(bool mantenimiento, TArticulosOrdenadosX orden, qint32 &id);
+TModalResult MostrarFormatosListasPrecios(
+    bool mantenimiento, TArticulosOrdenadosX orden, qint32 &id);

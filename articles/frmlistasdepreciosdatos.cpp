@@ -114,7 +114,8 @@ TFrmListasDePreciosDatos::TFrmListasDePreciosDatos(QWidget *owner)
         cols->addWidget(DBCboPrecio[size_t(i)], i + 1, 1);
         cols->addWidget(DBChkActiva[size_t(i)], i + 1, 2);
         cols->addWidget(DBEdtTituloCol[size_t(i)], i + 1, 3);
-        connect(DBCboPrecio[size_t(i)], &QComboBox::activated, this, [this, i](int f) { PrecioElegido(i, f); });
+        connect(DBCboPrecio[size_t(i)], &QComboBox::activated, this,
+            [this, i](int f) { PrecioElegido(i, f); });
     }
     raiz->addWidget(grpCols);
 
@@ -123,10 +124,12 @@ TFrmListasDePreciosDatos::TFrmListasDePreciosDatos(QWidget *owner)
     DBCboConjunto = lista(grpArts, QStringLiteral("DBCboConjunto"));
     arts->addRow(QStringLiteral("Conjunto :"), DBCboConjunto);
     DBEdtRubros = CrearEdit(grpArts, "DBEdtRubros", 50);
-    DBEdtRubros->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,\\-]*")), DBEdtRubros));
+    DBEdtRubros->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9,\\-]*")), DBEdtRubros));
     DBEdtRubros->installEventFilter(this);
     arts->addRow(QStringLiteral("Rubros a Incluir"), DBEdtRubros);
-    DBChkAgrupaConj = casilla(grpArts, "DBChkAgrupaConj", QStringLiteral("Agrupar por Conjuntos y Rubros"));
+    DBChkAgrupaConj
+        = casilla(grpArts, "DBChkAgrupaConj", QStringLiteral("Agrupar por Conjuntos y Rubros"));
     DBChkAgrupaMarca = casilla(grpArts, "DBChkAgrupaMarca", QStringLiteral("Agrupar por Marcas"));
     auto *agrupa = new QHBoxLayout;
     agrupa->addWidget(DBChkAgrupaConj);
@@ -138,14 +141,18 @@ TFrmListasDePreciosDatos::TFrmListasDePreciosDatos(QWidget *owner)
     DBCboMarca->setPlaceholderText(QStringLiteral("Seleccione Marca"));
     BtnLimpiaMarca = CrearBoton(GrpMarca, "BtnLimpiaMarca", QStringLiteral("X"));
     BtnLimpiaMarca->setToolTip(QStringLiteral("Cancelar"));
-    DBChkImprimeMarcas = casilla(GrpMarca, "DBChkImprimeMarcas", QStringLiteral("Incluye columna de Marcas"));
+    DBChkImprimeMarcas
+        = casilla(GrpMarca, "DBChkImprimeMarcas", QStringLiteral("Incluye columna de Marcas"));
     marca->addWidget(DBCboMarca, 1);
     marca->addWidget(BtnLimpiaMarca);
     marca->addWidget(DBChkImprimeMarcas);
     arts->addRow(GrpMarca);
-    DBChkSoloOfertas = casilla(grpArts, "DBChkSoloOfertas", QStringLiteral("Imprime solo Articulos en Oferta"));
-    DBChkEnfatiza = casilla(grpArts, "DBChkEnfatiza", QStringLiteral("Enfatiza Articulos en Oferta"));
-    DBChkPrecioCero = casilla(grpArts, "DBChkPrecioCero", QStringLiteral("Imprimir Articulos sin Precios"));
+    DBChkSoloOfertas
+        = casilla(grpArts, "DBChkSoloOfertas", QStringLiteral("Imprime solo Articulos en Oferta"));
+    DBChkEnfatiza
+        = casilla(grpArts, "DBChkEnfatiza", QStringLiteral("Enfatiza Articulos en Oferta"));
+    DBChkPrecioCero
+        = casilla(grpArts, "DBChkPrecioCero", QStringLiteral("Imprimir Articulos sin Precios"));
     auto *ofertas = new QHBoxLayout;
     ofertas->addWidget(DBChkSoloOfertas);
     ofertas->addWidget(DBChkEnfatiza);
@@ -167,8 +174,10 @@ TFrmListasDePreciosDatos::TFrmListasDePreciosDatos(QWidget *owner)
     recargo->addStretch(1);
     precios->addRow(QStringLiteral("Recargo En Lista %"), recargo);
     DBChkConIva = casilla(grpPrecios, "DBChkConIva", QStringLiteral("Precios Incluyen I.V.A."));
-    DBChkConImpuestos = casilla(grpPrecios, "DBChkConImpuestos", QStringLiteral("Precios Incluyen Impuestos"));
-    DBChkCodigoExtenso = casilla(grpPrecios, "DBChkCodigoExtenso", QStringLiteral("Reemplazar Cod x Código Extenso"));
+    DBChkConImpuestos
+        = casilla(grpPrecios, "DBChkConImpuestos", QStringLiteral("Precios Incluyen Impuestos"));
+    DBChkCodigoExtenso = casilla(
+        grpPrecios, "DBChkCodigoExtenso", QStringLiteral("Reemplazar Cod x Código Extenso"));
     DBChkEncuadra = casilla(grpPrecios, "DBChkEncuadra", QStringLiteral("Encuadra Detalle"));
     auto *marcas = new QGridLayout;
     marcas->addWidget(DBChkConIva, 0, 0);
@@ -185,8 +194,10 @@ TFrmListasDePreciosDatos::TFrmListasDePreciosDatos(QWidget *owner)
     BtnCancelar->setText(QStringLiteral("&Cancelar"));
 
     connect(DBCboConjunto, &QComboBox::activated, this, &TFrmListasDePreciosDatos::ConjuntoElegido);
-    connect(DBChkAgrupaConj, &QCheckBox::toggled, this, &TFrmListasDePreciosDatos::AplicarAgrupamientos);
-    connect(DBChkAgrupaMarca, &QCheckBox::toggled, this, &TFrmListasDePreciosDatos::AplicarAgrupamientos);
+    connect(DBChkAgrupaConj, &QCheckBox::toggled, this,
+        &TFrmListasDePreciosDatos::AplicarAgrupamientos);
+    connect(DBChkAgrupaMarca, &QCheckBox::toggled, this,
+        &TFrmListasDePreciosDatos::AplicarAgrupamientos);
     connect(BtnLimpiaMarca, &QPushButton::clicked, this, &TFrmListasDePreciosDatos::LimpiarMarca);
     resize(640, 640);
 }
@@ -197,8 +208,10 @@ void TFrmListasDePreciosDatos::CargarListas()
         QStringLiteral("WHERE Estado NOT IN (21, 22)"), QStringLiteral("ORDER BY Nombre") });
     MyQDivisas->open();
     llenar(DBCboDivisa, *MyQDivisas, QStringLiteral("Nombre"), QStringLiteral("Codigo"));
-    MyQTiposPrecio->setSql({ QStringLiteral("SELECT Tipo, Nombre, EqEnTablaArticulos FROM TipoDePrecios"),
-        QStringLiteral("WHERE Activo AND (EqEnTablaArticulos IS NOT NULL)"), QStringLiteral("ORDER BY Tipo") });
+    MyQTiposPrecio->setSql(
+        { QStringLiteral("SELECT Tipo, Nombre, EqEnTablaArticulos FROM TipoDePrecios"),
+            QStringLiteral("WHERE Activo AND (EqEnTablaArticulos IS NOT NULL)"),
+            QStringLiteral("ORDER BY Tipo") });
     MyQTiposPrecio->open();
     for (QComboBox *c : DBCboPrecio)
         llenar(c, *MyQTiposPrecio, QStringLiteral("Nombre"), QStringLiteral("EqEnTablaArticulos"));
@@ -208,8 +221,8 @@ void TFrmListasDePreciosDatos::CargarListas()
     llenar(DBCboMarca, *MyQMarcas, QStringLiteral("Marca"), QStringLiteral("Id_Marca"));
     MyQConjuntos->setSql({ QStringLiteral("SELECT Id_Conjunto, CodConjunto, ConjuntoRubros,"),
         QStringLiteral("CONCAT(CodConjunto, ' - ', Nombre) AS CodNom FROM Articulos_Conjuntos"),
-        QStringLiteral("WHERE ") + FiltroPtosVtaDenegados(33, QString()), QStringLiteral("AND Activo"),
-        QStringLiteral("ORDER BY CodConjunto") });
+        QStringLiteral("WHERE ") + FiltroPtosVtaDenegados(33, QString()),
+        QStringLiteral("AND Activo"), QStringLiteral("ORDER BY CodConjunto") });
     MyQConjuntos->open();
     llenar(DBCboConjunto, *MyQConjuntos, QStringLiteral("CodNom"), QStringLiteral("Id_Conjunto"));
 }
@@ -245,20 +258,26 @@ qint32 TFrmListasDePreciosDatos::IdListaPrecio() const
 void TFrmListasDePreciosDatos::MostrarRegistro()
 {
     m_cargando = true;
-    auto campo = [this](const QString &n) -> platform::Field & { return MyQListaPrecio->fieldByName(n); };
+    auto campo
+        = [this](const QString &n) -> platform::Field & { return MyQListaPrecio->fieldByName(n); };
     auto flag = [&](const char *n) { return campo(QLatin1String(n)).asBoolean(); };
     DBEdtTitulo->setText(campo(QStringLiteral("Titulo")).asString());
     elegirDato(DBCboDivisa, campo(QStringLiteral("DivisaListado")).asString());
     elegirDato(DBCboFuente, int(campo(QStringLiteral("FuenteTamanio")).asInteger()));
     DBChkIncluyeTitulos->setChecked(flag("IncluyeTitulos"));
     for (int i = 0; i < 4; ++i) {
-        const QString columna = campo(QStringLiteral("Preciocol%1EqEnArticulos").arg(i + 1)).asString();
+        const QString columna
+            = campo(QStringLiteral("Preciocol%1EqEnArticulos").arg(i + 1)).asString();
         elegirDato(DBCboPrecio[size_t(i)], columna, Qt::MatchFixedString);
-        DBChkActiva[size_t(i)]->setChecked(campo(QStringLiteral("Col%1Activa").arg(i + 1)).asBoolean());
-        DBEdtTituloCol[size_t(i)]->setText(campo(QStringLiteral("TituloCol%1").arg(i + 1)).asString());
+        DBChkActiva[size_t(i)]->setChecked(
+            campo(QStringLiteral("Col%1Activa").arg(i + 1)).asBoolean());
+        DBEdtTituloCol[size_t(i)]->setText(
+            campo(QStringLiteral("TituloCol%1").arg(i + 1)).asString());
     }
-    DBChkPrecioCero->setChecked(campo(QStringLiteral("ImprimeArtsConPrecioCero")).isNull() || flag("ImprimeArtsConPrecioCero"));
-    DBEdtRecargo->setText(ImporteCampo(campo(QStringLiteral("RecargoLista"))).toString(2, TModoRedondeo::MitadAlejandoseDeCero));
+    DBChkPrecioCero->setChecked(campo(QStringLiteral("ImprimeArtsConPrecioCero")).isNull()
+        || flag("ImprimeArtsConPrecioCero"));
+    DBEdtRecargo->setText(ImporteCampo(campo(QStringLiteral("RecargoLista")))
+                              .toString(2, TModoRedondeo::MitadAlejandoseDeCero));
     DBSpnDigitos->setValue(int(campo(QStringLiteral("DigitosSig")).asInteger()));
     DBChkConIva->setChecked(flag("PreciosConIva"));
     DBChkConImpuestos->setChecked(flag("PreciosConImpuestos"));
@@ -268,7 +287,10 @@ void TFrmListasDePreciosDatos::MostrarRegistro()
     DBEdtMensaje2->setText(campo(QStringLiteral("MensajeInf2")).asString());
     DBChkSoloOfertas->setChecked(flag("SoloOfertas"));
     DBChkEnfatiza->setChecked(flag("EnfatizaOfertas"));
-    elegirDato(DBCboConjunto, campo(QStringLiteral("Id_Conjunto")).isNull() ? QVariant() : QVariant(campo(QStringLiteral("Id_Conjunto")).asInteger()));
+    elegirDato(DBCboConjunto,
+        campo(QStringLiteral("Id_Conjunto")).isNull()
+            ? QVariant()
+            : QVariant(campo(QStringLiteral("Id_Conjunto")).asInteger()));
     DBEdtRubros->setText(campo(QStringLiteral("Rubros")).asString());
     const qint64 marca = campo(QStringLiteral("Id_Marca")).asInteger();
     elegirDato(DBCboMarca, marca == 0 ? QVariant() : QVariant(marca));
@@ -289,10 +311,12 @@ void TFrmListasDePreciosDatos::MostrarRegistro()
 
 void TFrmListasDePreciosDatos::ConjuntoElegido(int fila)
 {
-    if (fila < 0 || !MyQConjuntos->locate(QStringLiteral("Id_Conjunto"), DBCboConjunto->itemData(fila)))
+    if (fila < 0
+        || !MyQConjuntos->locate(QStringLiteral("Id_Conjunto"), DBCboConjunto->itemData(fila)))
         return;
     DBEdtRubros->setText(MyQConjuntos->fieldByName(QStringLiteral("ConjuntoRubros")).asString());
-    DBEdtRubros->setEnabled(MyQConjuntos->fieldByName(QStringLiteral("CodConjunto")).asInteger() == 0);
+    DBEdtRubros->setEnabled(
+        MyQConjuntos->fieldByName(QStringLiteral("CodConjunto")).asInteger() == 0);
 }
 
 void TFrmListasDePreciosDatos::PrecioElegido(int columna, int fila)
@@ -336,25 +360,34 @@ bool TFrmListasDePreciosDatos::eventFilter(QObject *obj, QEvent *ev)
 bool TFrmListasDePreciosDatos::LeerControles(QString &error)
 {
     QString motivo;
-    const auto recargo = TImporte::ParseUsuario(DBEdtRecargo->text().trimmed().isEmpty() ? QStringLiteral("0") : DBEdtRecargo->text(), &motivo);
+    const auto recargo = TImporte::ParseUsuario(
+        DBEdtRecargo->text().trimmed().isEmpty() ? QStringLiteral("0") : DBEdtRecargo->text(),
+        &motivo);
     if (!recargo || !recargo->CabeEn(8, 2)) {
         error = QStringLiteral("Recargo En Lista incorrecto: use hasta 8 enteros y 2 decimales.");
         DBEdtRecargo->setFocus();
         return false;
     }
-    auto campo = [this](const QString &n) -> platform::Field & { return MyQListaPrecio->fieldByName(n); };
-    auto flag = [&](const char *n, const QCheckBox *c) { campo(QLatin1String(n)).setAsBoolean(c->isChecked()); };
+    auto campo
+        = [this](const QString &n) -> platform::Field & { return MyQListaPrecio->fieldByName(n); };
+    auto flag = [&](const char *n, const QCheckBox *c) {
+        campo(QLatin1String(n)).setAsBoolean(c->isChecked());
+    };
     campo(QStringLiteral("Titulo")).setAsString(DBEdtTitulo->text().trimmed());
     if (DBCboDivisa->currentIndex() >= 0)
         campo(QStringLiteral("DivisaListado")).setAsString(DBCboDivisa->currentData().toString());
-    campo(QStringLiteral("FuenteTamanio")).setAsInteger(DBCboFuente->currentIndex() >= 0 ? DBCboFuente->currentData().toInt() : 8);
+    campo(QStringLiteral("FuenteTamanio"))
+        .setAsInteger(DBCboFuente->currentIndex() >= 0 ? DBCboFuente->currentData().toInt() : 8);
     flag("IncluyeTitulos", DBChkIncluyeTitulos);
     for (int i = 0; i < 4; ++i) {
         QComboBox *c = DBCboPrecio[size_t(i)];
         if (c->currentIndex() >= 0)
-            campo(QStringLiteral("Preciocol%1EqEnArticulos").arg(i + 1)).setAsString(c->currentData().toString());
-        campo(QStringLiteral("Col%1Activa").arg(i + 1)).setAsBoolean(DBChkActiva[size_t(i)]->isChecked());
-        campo(QStringLiteral("TituloCol%1").arg(i + 1)).setAsString(DBEdtTituloCol[size_t(i)]->text());
+            campo(QStringLiteral("Preciocol%1EqEnArticulos").arg(i + 1))
+                .setAsString(c->currentData().toString());
+        campo(QStringLiteral("Col%1Activa").arg(i + 1))
+            .setAsBoolean(DBChkActiva[size_t(i)]->isChecked());
+        campo(QStringLiteral("TituloCol%1").arg(i + 1))
+            .setAsString(DBEdtTituloCol[size_t(i)]->text());
     }
     flag("ImprimeArtsConPrecioCero", DBChkPrecioCero);
     FijarImporteCampo(campo(QStringLiteral("RecargoLista")), *recargo);
@@ -368,7 +401,8 @@ bool TFrmListasDePreciosDatos::LeerControles(QString &error)
     flag("SoloOfertas", DBChkSoloOfertas);
     flag("EnfatizaOfertas", DBChkEnfatiza);
     if (DBCboConjunto->currentIndex() >= 0)
-        campo(QStringLiteral("Id_Conjunto")).setAsInteger(DBCboConjunto->currentData().toLongLong());
+        campo(QStringLiteral("Id_Conjunto"))
+            .setAsInteger(DBCboConjunto->currentData().toLongLong());
     campo(QStringLiteral("Rubros")).setAsString(DBEdtRubros->text().trimmed());
     if (DBCboMarca->currentIndex() >= 0)
         campo(QStringLiteral("Id_Marca")).setAsInteger(DBCboMarca->currentData().toLongLong());

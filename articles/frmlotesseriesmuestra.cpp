@@ -90,7 +90,8 @@ TFrmLotesSeriesMuestra::TFrmLotesSeriesMuestra(QWidget *owner)
     connect(EdLote, &QLineEdit::returnPressed, this, [this] { Buscar(TBusquedaLote::Lote); });
     connect(EdPartida, &QLineEdit::returnPressed, this, [this] { Buscar(TBusquedaLote::Partida); });
     connect(BtnArticulo, &QPushButton::clicked, this, &TFrmLotesSeriesMuestra::ElegirArticulo);
-    connect(BtnLimpiarArticulo, &QPushButton::clicked, this, &TFrmLotesSeriesMuestra::LimpiarArticulo);
+    connect(
+        BtnLimpiarArticulo, &QPushButton::clicked, this, &TFrmLotesSeriesMuestra::LimpiarArticulo);
 
     EdFiltro = new QLineEdit(this);
     EdFiltro->setObjectName(QStringLiteral("EdFiltro"));
@@ -111,7 +112,8 @@ TFrmLotesSeriesMuestra::TFrmLotesSeriesMuestra(QWidget *owner)
     Grilla->verticalHeader()->hide();
     Grilla->horizontalHeader()->setStretchLastSection(true);
     connect(Grilla, &QTableWidget::currentCellChanged, this, [this] { filaCambiada(); });
-    connect(Grilla, &QTableWidget::cellDoubleClicked, this, &TFrmLotesSeriesMuestra::CeldaDobleClic);
+    connect(
+        Grilla, &QTableWidget::cellDoubleClicked, this, &TFrmLotesSeriesMuestra::CeldaDobleClic);
     raiz->addWidget(Grilla, 1);
     LblEstado = new QLabel(kSinFilas, this);
     LblEstado->setAlignment(Qt::AlignCenter);
@@ -155,7 +157,8 @@ int TFrmLotesSeriesMuestra::Buscar(TBusquedaLote campo)
                 for (int c = 0; c < ColCount; ++c) {
                     const platform::Field &f = q->fieldByName(QLatin1String(kCampos[c]));
                     const QString t = (c == ColVtoLote || c == ColVtoPartida)
-                        ? (f.isNull() ? QString() : f.asDate().toString(QStringLiteral("dd/MM/yyyy")))
+                        ? (f.isNull() ? QString()
+                                      : f.asDate().toString(QStringLiteral("dd/MM/yyyy")))
                         : f.asString().trimmed();
                     Grilla->setItem(fila, c, new QTableWidgetItem(t));
                 }
@@ -177,7 +180,8 @@ int TFrmLotesSeriesMuestra::Buscar(TBusquedaLote campo)
 void TFrmLotesSeriesMuestra::ElegirArticulo()
 {
     TRArticulo a;
-    if (MostrarArticulos(ArtOrdXDescripcion, 2, QString(), {}, true, true, true, a) != QMessageBox::Ok
+    if (MostrarArticulos(ArtOrdXDescripcion, 2, QString(), {}, true, true, true, a)
+            != QMessageBox::Ok
         || a.IdArticulo == 0)
         return;
     IdArt = a.IdArticulo;
@@ -219,7 +223,8 @@ void TFrmLotesSeriesMuestra::filaCambiada()
 {
     const bool hay = Grilla->rowCount() > 0;
     BtnAceptar->setEnabled(hay);
-    LblEstado->setText(hay ? QStringLiteral("Lotes mostrados : %1").arg(Grilla->rowCount()) : kSinFilas);
+    LblEstado->setText(
+        hay ? QStringLiteral("Lotes mostrados : %1").arg(Grilla->rowCount()) : kSinFilas);
 }
 
 void TFrmLotesSeriesMuestra::keyPressEvent(QKeyEvent *ev)
@@ -229,13 +234,16 @@ void TFrmLotesSeriesMuestra::keyPressEvent(QKeyEvent *ev)
         if (BtnAceptar->isEnabled())
             accept();
         return;
-    case Qt::Key_Escape: reject(); return;
+    case Qt::Key_Escape:
+        reject();
+        return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (focusWidget() == Grilla && BtnAceptar->isEnabled())
             accept();
         return;
-    default: QDialog::keyPressEvent(ev);
+    default:
+        QDialog::keyPressEvent(ev);
     }
 }
 

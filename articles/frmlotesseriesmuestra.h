@@ -29,8 +29,19 @@ class TFrmLotesSeriesMuestra : public QDialog
 public:
     explicit TFrmLotesSeriesMuestra(QWidget *owner = nullptr);
 
-    enum Col { ColCodArticulo, ColLote, ColVtoLote, ColPartida, ColVtoPartida, ColComprobante,
-        ColIdComp, ColIdArticulo, ColIdEmpOUT, ColEmpresa, ColCount };
+    enum Col {
+        ColCodArticulo,
+        ColLote,
+        ColVtoLote,
+        ColPartida,
+        ColVtoPartida,
+        ColComprobante,
+        ColIdComp,
+        ColIdArticulo,
+        ColIdEmpOUT,
+        ColEmpresa,
+        ColCount
+    };
 
     qint64 IdArt = 0;
 

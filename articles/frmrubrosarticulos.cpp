@@ -65,11 +65,11 @@ TFrmRubrosArticulos::TFrmRubrosArticulos(QWidget *owner)
 
 void TFrmRubrosArticulos::Abrir()
 {
-    MyQConjuntos->setSql({ QStringLiteral("SELECT *,"),
-        QStringLiteral("CONCAT(CodConjunto,' - ',Nombre) AS CodNom"),
-        QStringLiteral("FROM Articulos_Conjuntos"),
-        QStringLiteral("WHERE ") + FiltroPtosVtaDenegados(32, QString()),
-        QStringLiteral("      AND Activo"), QStringLiteral("ORDER BY CodConjunto") });
+    MyQConjuntos->setSql(
+        { QStringLiteral("SELECT *,"), QStringLiteral("CONCAT(CodConjunto,' - ',Nombre) AS CodNom"),
+            QStringLiteral("FROM Articulos_Conjuntos"),
+            QStringLiteral("WHERE ") + FiltroPtosVtaDenegados(32, QString()),
+            QStringLiteral("      AND Activo"), QStringLiteral("ORDER BY CodConjunto") });
     MyQConjuntos->open();
     CboConjuntos->clear();
     const int col = MyQConjuntos->fieldByName(QStringLiteral("CodNom")).index();
@@ -84,10 +84,11 @@ void TFrmRubrosArticulos::ElegirConjunto(int fila)
 {
     if (fila < 0 || fila >= MyQConjuntos->recordCount())
         return;
-    const QString rubros = MyQConjuntos
-                               ->valueAt(fila, MyQConjuntos->fieldByName(QStringLiteral("ConjuntoRubros")).index())
-                               .toString()
-                               .trimmed();
+    const QString rubros
+        = MyQConjuntos
+              ->valueAt(fila, MyQConjuntos->fieldByName(QStringLiteral("ConjuntoRubros")).index())
+              .toString()
+              .trimmed();
     const QString actual = EdtRubros->text().trimmed();
     if (actual.isEmpty() || actual == QLatin1String("0-2047"))
         EdtRubros->setText(rubros);

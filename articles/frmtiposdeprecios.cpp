@@ -36,9 +36,11 @@ void TFrmTiposDePrecios::Abrir()
     sql << QStringLiteral("ORDER BY Tipo");
     MyQTiposPrecios->setSql(sql);
     MyQTiposPrecios->open();
-    MostrarColumnas(cxGrdTiposPrecios, MyQTiposPrecios, { { QStringLiteral("Nombre"), QStringLiteral("Nombre") } });
+    MostrarColumnas(cxGrdTiposPrecios, MyQTiposPrecios,
+        { { QStringLiteral("Nombre"), QStringLiteral("Nombre") } });
     if (DtMod && DtMod->MyQTipPrecios->isActive() && !DtMod->MyQTipPrecios->isEmpty())
-        MyQTiposPrecios->locate(QStringLiteral("Tipo"), DtMod->MyQTipPrecios->fieldByName(QStringLiteral("Tipo")).asInteger());
+        MyQTiposPrecios->locate(QStringLiteral("Tipo"),
+            DtMod->MyQTipPrecios->fieldByName(QStringLiteral("Tipo")).asInteger());
     cxGrdTiposPrecios->setFocus();
 }
 

@@ -25,30 +25,35 @@ TFrmTiposMovsStockABM::TFrmTiposMovsStockABM(QWidget *owner)
     CboTipo->addItems({ QStringLiteral("Alta"), QStringLiteral("Baja") });
     DBEdtMotivo = CrearEdit(Panel, "DBEdtMotivo", 100);
     DBEdtComentario = CrearEdit(Panel, "DBEdtComentario", 255);
-    DisponerFilas(Panel, { { "Tipo :", CboTipo }, { "Motivo :", DBEdtMotivo },
-        { "Comentario :", DBEdtComentario } });
+    DisponerFilas(Panel,
+        { { "Tipo :", CboTipo }, { "Motivo :", DBEdtMotivo },
+            { "Comentario :", DBEdtComentario } });
     resize(480, 420);
 }
 
 void TFrmTiposMovsStockABM::Preparar(bool modoABM, bool incStock)
 {
-    QStringList sql { QStringLiteral("SELECT *,"), QStringLiteral("       IF(IncStock,'Alta','Baja')AS IncStockSTR"),
+    QStringList sql { QStringLiteral("SELECT *,"),
+        QStringLiteral("       IF(IncStock,'Alta','Baja')AS IncStockSTR"),
         QStringLiteral("FROM Stock_TipoMovimientos"),
         QStringLiteral("WHERE ") + FiltroPtosVtaDenegados(33, QString()) };
     if (!modoABM)
-        sql << QStringLiteral("AND ") + (incStock ? QStringLiteral(" IncStock") : QStringLiteral("NOT IncStock"));
+        sql << QStringLiteral("AND ")
+                + (incStock ? QStringLiteral(" IncStock") : QStringLiteral("NOT IncStock"));
     sql << QStringLiteral("ORDER BY IncStockSTR");
     MyQTiposMovs->setSql(sql);
     MyQTiposMovs->open();
     if (MyQTiposMovs->isEmpty()) {
         // Only the kind that is missing: the other kind's reasons are never written twice.
-        CrearTiposMovsStockIniciales(GetIdEntidad(), modoABM ? std::nullopt : std::optional<bool>(incStock));
+        CrearTiposMovsStockIniciales(
+            GetIdEntidad(), modoABM ? std::nullopt : std::optional<bool>(incStock));
         MyQTiposMovs->close();
     }
     Abrir(modoABM);
     PrepararFormArticulos(this);
     if (!modoABM)
-        setWindowTitle(QStringLiteral("Seleccione tipo Movimiento ") + (incStock ? QStringLiteral("Alta") : QStringLiteral("Baja"))
+        setWindowTitle(QStringLiteral("Seleccione tipo Movimiento ")
+            + (incStock ? QStringLiteral("Alta") : QStringLiteral("Baja"))
             + QStringLiteral(" de Stock"));
 }
 
@@ -69,14 +74,18 @@ void TFrmTiposMovsStockABM::MostrarFila()
     const bool alta = !hay || MyQTiposMovs->fieldByName(QStringLiteral("IncStock")).isNull()
         || MyQTiposMovs->fieldByName(QStringLiteral("IncStock")).asBoolean();
     CboTipo->setCurrentIndex(alta ? 0 : 1);
-    DBEdtMotivo->setText(hay ? MyQTiposMovs->fieldByName(QStringLiteral("Motivo")).asString() : QString());
-    DBEdtComentario->setText(hay ? MyQTiposMovs->fieldByName(QStringLiteral("Comentario")).asString() : QString());
+    DBEdtMotivo->setText(
+        hay ? MyQTiposMovs->fieldByName(QStringLiteral("Motivo")).asString() : QString());
+    DBEdtComentario->setText(
+        hay ? MyQTiposMovs->fieldByName(QStringLiteral("Comentario")).asString() : QString());
 }
 
 void TFrmTiposMovsStockABM::LeerControles()
 {
-    MyQTiposMovs->fieldByName(QStringLiteral("IncStock")).setAsBoolean(CboTipo->currentIndex() == 0);
-    MyQTiposMovs->fieldByName(QStringLiteral("Motivo")).setAsString(PrimeraLetraMayuscula(DBEdtMotivo->text().trimmed()));
+    MyQTiposMovs->fieldByName(QStringLiteral("IncStock"))
+        .setAsBoolean(CboTipo->currentIndex() == 0);
+    MyQTiposMovs->fieldByName(QStringLiteral("Motivo"))
+        .setAsString(PrimeraLetraMayuscula(DBEdtMotivo->text().trimmed()));
     MyQTiposMovs->fieldByName(QStringLiteral("Comentario")).setAsString(DBEdtComentario->text());
 }
 

@@ -24,8 +24,10 @@ TFrmToolsCambiaCodigo::TFrmToolsCambiaCodigo(int tipo, QWidget *owner)
     f1->addRow(QStringLiteral("Nuevo Código / Código de Barras"), CampoArticuloNuevo);
     auto *emp = new QWidget(Pestanas);
     auto *f2 = new QFormLayout(emp);
-    CampoEmpresaVieja = new TCampoEmpresaHerramienta(emp, QStringLiteral("Seleccione Empresa Origen"));
-    CampoEmpresaNueva = new TCampoEmpresaHerramienta(emp, QStringLiteral("Seleccione Empresa Destino"));
+    CampoEmpresaVieja
+        = new TCampoEmpresaHerramienta(emp, QStringLiteral("Seleccione Empresa Origen"));
+    CampoEmpresaNueva
+        = new TCampoEmpresaHerramienta(emp, QStringLiteral("Seleccione Empresa Destino"));
     f2->addRow(QStringLiteral("Viejo Código Empresa :"), CampoEmpresaVieja);
     f2->addRow(QStringLiteral("Nuevo Código Empresa :"), CampoEmpresaNueva);
     if (Tipo == 0)
@@ -46,8 +48,9 @@ TFrmToolsCambiaCodigo::TFrmToolsCambiaCodigo(int tipo, QWidget *owner)
 
 void TFrmToolsCambiaCodigo::habilitar()
 {
-    BtnAceptar->setEnabled(Tipo == 0 ? CampoArticuloViejo->Encontrado() && CampoArticuloNuevo->Encontrado()
-                                     : CampoEmpresaVieja->Encontrada() && CampoEmpresaNueva->Encontrada());
+    BtnAceptar->setEnabled(Tipo == 0
+            ? CampoArticuloViejo->Encontrado() && CampoArticuloNuevo->Encontrado()
+            : CampoEmpresaVieja->Encontrada() && CampoEmpresaNueva->Encontrada());
 }
 
 bool TFrmToolsCambiaCodigo::Ejecutar()
@@ -55,14 +58,16 @@ bool TFrmToolsCambiaCodigo::Ejecutar()
     if (Tipo == 0) {
         const TRArticulo &v = CampoArticuloViejo->Articulo, &n = CampoArticuloNuevo->Articulo;
         if (v.IdArticulo == n.IdArticulo
-            || !MsjConfirmacion(QStringLiteral("Seguro de Realizar el Cambio de Codigo del Producto?."))) {
+            || !MsjConfirmacion(
+                QStringLiteral("Seguro de Realizar el Cambio de Codigo del Producto?."))) {
             MsjInformacion(QStringLiteral("Operación Cancelada"));
             return true;
         }
         switch (FusionarArticulo(v, n, MostrarSentencia)) {
         case TResultadoHerramienta::Ok:
             // No stock is moved by the fold.
-            MsjInformacion(QStringLiteral("Se ha realizado el Cambio del Código del Producto y su Historico"));
+            MsjInformacion(
+                QStringLiteral("Se ha realizado el Cambio del Código del Producto y su Historico"));
             break;
         case TResultadoHerramienta::Cancelada:
             MsjInformacion(QStringLiteral("Operación Cancelada"));
@@ -74,11 +79,12 @@ bool TFrmToolsCambiaCodigo::Ejecutar()
     }
     const TREmpresa &v = CampoEmpresaVieja->Empresa, &n = CampoEmpresaNueva->Empresa;
     if (v.IdEmpresa == n.IdEmpresa
-        || !MsjConfirmacion(QStringLiteral("Seguro de Realizar el Cambio del Codigo en Empresa y Historicos ?.")))
+        || !MsjConfirmacion(
+            QStringLiteral("Seguro de Realizar el Cambio del Codigo en Empresa y Historicos ?.")))
         return true;
     if (FusionarEmpresa(v, n) == TResultadoHerramienta::Ok)
-        MsjInformacion(
-            QStringLiteral("Se ha realizado el Cambio de la Empresa en Comprobantes, Historicos, Cheques y CtaCte."));
+        MsjInformacion(QStringLiteral("Se ha realizado el Cambio de la Empresa en Comprobantes, "
+                                      "Historicos, Cheques y CtaCte."));
     return true;
 }
 

@@ -11,8 +11,8 @@
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace {
 
@@ -68,18 +68,21 @@ bool TFrmToolsCambiaCosto::Ejecutar()
     const int decimales = GetDecimalesPrecios();
     const TImporte redondeado = costo->Redondear(decimales, TModoRedondeo::MitadAlejandoseDeCero);
     const QString codigo = CampoArticulo->Articulo.Codigo.trimmed();
-    if (!MsjConfirmacion(QStringLiteral("Seguro de Realizar el Cambio de Costo del Producto (%1) a %2?.")
-                             .arg(codigo, TextoImporteForm(redondeado, decimales)))) {
+    if (!MsjConfirmacion(
+            QStringLiteral("Seguro de Realizar el Cambio de Costo del Producto (%1) a %2?.")
+                .arg(codigo, TextoImporteForm(redondeado, decimales)))) {
         MsjInformacion(QStringLiteral("Operación Cancelada"));
         return true;
     }
-    const TResultadoCambioCosto r
-        = CambiarCostoHistorico(CampoArticulo->Articulo.IdArticulo, DtDesde->date(), DtHasta->date(), redondeado);
+    const TResultadoCambioCosto r = CambiarCostoHistorico(
+        CampoArticulo->Articulo.IdArticulo, DtDesde->date(), DtHasta->date(), redondeado);
     if (r.Resultado != TResultadoHerramienta::Ok)
         return true;
-    QString texto = QStringLiteral("Se ha realizado el Cambio del Costo del Producto en los Historicos");
+    QString texto
+        = QStringLiteral("Se ha realizado el Cambio del Costo del Producto en los Historicos");
     if (r.SinCotizacion > 0)
-        texto += QStringLiteral("\n%1 renglones sin cotización de divisa quedaron sin cambiar.").arg(r.SinCotizacion);
+        texto += QStringLiteral("\n%1 renglones sin cotización de divisa quedaron sin cambiar.")
+                     .arg(r.SinCotizacion);
     MsjInformacion(texto);
     return true;
 }

@@ -27,10 +27,22 @@
 namespace {
 
 // Grid columns: the hidden ones first.
-enum Col { ColId, ColModelo, ColPatente, ColArticulo, ColColor, ColChasis, ColMotor, ColIngreso, ColEgreso,
-    ColTransferido, ColEstado, ColCount };
-const char *const kCampos[ColCount] = { "Id_Vehiculo", "Modelo", "Patente", "CodArticulo", "Color", "NroChasis",
-    "NroMotor", "CompIngreso", "CompEgreso", "TransferidoA", "EstadoStr" };
+enum Col {
+    ColId,
+    ColModelo,
+    ColPatente,
+    ColArticulo,
+    ColColor,
+    ColChasis,
+    ColMotor,
+    ColIngreso,
+    ColEgreso,
+    ColTransferido,
+    ColEstado,
+    ColCount
+};
+const char *const kCampos[ColCount] = { "Id_Vehiculo", "Modelo", "Patente", "CodArticulo", "Color",
+    "NroChasis", "NroMotor", "CompIngreso", "CompEgreso", "TransferidoA", "EstadoStr" };
 // Voucher ids and holder kept on the row's first cell.
 constexpr int kRolIn = Qt::UserRole + 1;
 constexpr int kRolOut = Qt::UserRole + 2;
@@ -54,8 +66,8 @@ TFrmVehiculosMuestra::TFrmVehiculosMuestra(QWidget *owner)
     BtnArticulo = new QPushButton(QStringLiteral("..."), this);
     BtnLimpiarArticulo = new QPushButton(QStringLiteral("X"), this);
     CboEstado = new QComboBox(this);
-    CboEstado->addItems({ QStringLiteral("Todos"), QStringLiteral("No Asignados"), QStringLiteral("Disponibles"),
-        QStringLiteral("Transferidos") });
+    CboEstado->addItems({ QStringLiteral("Todos"), QStringLiteral("No Asignados"),
+        QStringLiteral("Disponibles"), QStringLiteral("Transferidos") });
     ChkTodos = new QCheckBox(QStringLiteral("Seleccionar todos [F10]"), this);
     filtros->addWidget(new QLabel(QStringLiteral("Motor :"), this), 0, 0);
     filtros->addWidget(EdMotor, 0, 1);
@@ -81,14 +93,15 @@ TFrmVehiculosMuestra::TFrmVehiculosMuestra(QWidget *owner)
         EdPatente->setText(t.toUpper());
         EdPatente->setCursorPosition(pos);
     });
-    const std::pair<QLineEdit *, TBusquedaVehiculo> campos[] = { { EdMotor, TBusquedaVehiculo::Motor },
-        { EdChasis, TBusquedaVehiculo::Chasis }, { EdPatente, TBusquedaVehiculo::Patente },
-        { EdTitular, TBusquedaVehiculo::Titular } };
+    const std::pair<QLineEdit *, TBusquedaVehiculo> campos[]
+        = { { EdMotor, TBusquedaVehiculo::Motor }, { EdChasis, TBusquedaVehiculo::Chasis },
+              { EdPatente, TBusquedaVehiculo::Patente },
+              { EdTitular, TBusquedaVehiculo::Titular } };
     for (const auto &[e, campo] : campos)
         connect(e, &QLineEdit::returnPressed, this, [this, campo = campo] { Listar(campo); });
     connect(CboEstado, &QComboBox::currentIndexChanged, this, [this](int i) {
-        static const SetOfByte estados[] = { {}, { EstadoVehiculoNoAsignado }, { EstadoVehiculoDisponible },
-            { EstadoVehiculoTransferido } };
+        static const SetOfByte estados[] = { {}, { EstadoVehiculoNoAsignado },
+            { EstadoVehiculoDisponible }, { EstadoVehiculoTransferido } };
         SoEstados = estados[std::clamp(i, 0, 3)];
         Listar();
     });
@@ -98,7 +111,8 @@ TFrmVehiculosMuestra::TFrmVehiculosMuestra(QWidget *owner)
     });
     connect(BtnArticulo, &QPushButton::clicked, this, [this] {
         TRArticulo a;
-        if (MostrarArticulos(ArtOrdXDescripcion, 2, QString(), {}, true, true, true, a) != QMessageBox::Ok)
+        if (MostrarArticulos(ArtOrdXDescripcion, 2, QString(), {}, true, true, true, a)
+            != QMessageBox::Ok)
             return;
         IdArt = a.IdArticulo;
         MostrarArticulo();
@@ -112,10 +126,10 @@ TFrmVehiculosMuestra::TFrmVehiculosMuestra(QWidget *owner)
 
     Grilla = new QTableWidget(0, ColCount, this);
     Grilla->setObjectName(QStringLiteral("GrdVehiculos"));
-    Grilla->setHorizontalHeaderLabels({ QStringLiteral("Id"), QStringLiteral("Modelo"), QStringLiteral("Patente"),
-        QStringLiteral("Articulo"), QStringLiteral("Color"), QStringLiteral("Chasis"), QStringLiteral("Motor"),
-        QStringLiteral("Ingreso"), QStringLiteral("Egreso"), QStringLiteral("Transferido a"),
-        QStringLiteral("Estado") });
+    Grilla->setHorizontalHeaderLabels({ QStringLiteral("Id"), QStringLiteral("Modelo"),
+        QStringLiteral("Patente"), QStringLiteral("Articulo"), QStringLiteral("Color"),
+        QStringLiteral("Chasis"), QStringLiteral("Motor"), QStringLiteral("Ingreso"),
+        QStringLiteral("Egreso"), QStringLiteral("Transferido a"), QStringLiteral("Estado") });
     for (int c : { ColId, ColModelo, ColPatente })
         Grilla->setColumnHidden(c, true);
     Grilla->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -146,7 +160,8 @@ TFrmVehiculosMuestra::TFrmVehiculosMuestra(QWidget *owner)
     pie->addStretch();
     for (auto *b : { BtnAceptar, BtnCancelar })
         pie->addWidget(b);
-    for (auto *b : { BtnAlta, BtnAltaMasiva, BtnEditar, BtnAceptar, BtnCancelar, BtnArticulo, BtnLimpiarArticulo })
+    for (auto *b : { BtnAlta, BtnAltaMasiva, BtnEditar, BtnAceptar, BtnCancelar, BtnArticulo,
+             BtnLimpiarArticulo })
         b->setAutoDefault(false);
     raiz->addLayout(pie);
     LblEstado = new QLabel(this);
@@ -173,10 +188,18 @@ int TFrmVehiculosMuestra::Listar(TBusquedaVehiculo campo)
     IdVehiculo = 0;
     f.Campo = campo;
     switch (campo) {
-    case TBusquedaVehiculo::Motor: f.Texto = EdMotor->text(); break;
-    case TBusquedaVehiculo::Chasis: f.Texto = EdChasis->text(); break;
-    case TBusquedaVehiculo::Patente: f.Texto = EdPatente->text(); break;
-    case TBusquedaVehiculo::Titular: f.Texto = EdTitular->text(); break;
+    case TBusquedaVehiculo::Motor:
+        f.Texto = EdMotor->text();
+        break;
+    case TBusquedaVehiculo::Chasis:
+        f.Texto = EdChasis->text();
+        break;
+    case TBusquedaVehiculo::Patente:
+        f.Texto = EdPatente->text();
+        break;
+    case TBusquedaVehiculo::Titular:
+        f.Texto = EdTitular->text();
+        break;
     }
     Grilla->setRowCount(0);
     if (DtModConectado()) {
@@ -187,7 +210,9 @@ int TFrmVehiculosMuestra::Listar(TBusquedaVehiculo campo)
             const int fila = Grilla->rowCount();
             Grilla->insertRow(fila);
             for (int c = 0; c < ColCount; ++c)
-                Grilla->setItem(fila, c, new QTableWidgetItem(q->fieldByName(QLatin1String(kCampos[c])).asString().trimmed()));
+                Grilla->setItem(fila, c,
+                    new QTableWidgetItem(
+                        q->fieldByName(QLatin1String(kCampos[c])).asString().trimmed()));
             auto *id = Grilla->item(fila, ColId);
             id->setData(kRolIn, q->fieldByName(QStringLiteral("IdCompIN")).asInteger());
             id->setData(kRolOut, q->fieldByName(QStringLiteral("IdCompOUT")).asInteger());
@@ -200,8 +225,9 @@ int TFrmVehiculosMuestra::Listar(TBusquedaVehiculo campo)
             Grilla->setFocus();
     }
     FilaCambiada();
-    LblEstado->setText(Grilla->rowCount() > 0 ? QStringLiteral("Vehiculos mostrados : %1").arg(Grilla->rowCount())
-                                              : QStringLiteral("Introduzca el vehiculo a buscar"));
+    LblEstado->setText(Grilla->rowCount() > 0
+            ? QStringLiteral("Vehiculos mostrados : %1").arg(Grilla->rowCount())
+            : QStringLiteral("Introduzca el vehiculo a buscar"));
     return Grilla->rowCount();
 }
 
@@ -251,7 +277,8 @@ void TFrmVehiculosMuestra::EditarVehiculo()
 void TFrmVehiculosMuestra::AltaMasiva()
 {
     QString texto;
-    if (PedirNota(QStringLiteral("Alta Masiva de Vehiculos : CHASIS | MOTOR | COLOR"), false, texto) != QMessageBox::Ok
+    if (PedirNota(QStringLiteral("Alta Masiva de Vehiculos : CHASIS | MOTOR | COLOR"), false, texto)
+            != QMessageBox::Ok
         || texto.trimmed().isEmpty())
         return;
     if (AltaMasivaVehiculos(IdArt, texto) > 0)
@@ -284,11 +311,21 @@ void TFrmVehiculosMuestra::keyPressEvent(QKeyEvent *ev)
             Grilla->setCurrentCell(std::clamp(fila, 0, filas - 1), ColArticulo);
     };
     switch (ev->key()) {
-    case Qt::Key_PageUp: ir(Grilla->currentRow() - 12); return;
-    case Qt::Key_PageDown: ir(Grilla->currentRow() + 12); return;
-    case Qt::Key_Home: ir(0); return;
-    case Qt::Key_End: ir(filas - 1); return;
-    case Qt::Key_F2: BtnAceptar->click(); return;
+    case Qt::Key_PageUp:
+        ir(Grilla->currentRow() - 12);
+        return;
+    case Qt::Key_PageDown:
+        ir(Grilla->currentRow() + 12);
+        return;
+    case Qt::Key_Home:
+        ir(0);
+        return;
+    case Qt::Key_End:
+        ir(filas - 1);
+        return;
+    case Qt::Key_F2:
+        BtnAceptar->click();
+        return;
     case Qt::Key_F10:
         ChkTodos->isChecked() ? Grilla->selectAll() : Grilla->clearSelection();
         return;
@@ -297,12 +334,13 @@ void TFrmVehiculosMuestra::keyPressEvent(QKeyEvent *ev)
         if (Grilla->hasFocus())
             BtnAceptar->click();
         return;
-    default: QDialog::keyPressEvent(ev);
+    default:
+        QDialog::keyPressEvent(ev);
     }
 }
 
-int MostrarVehiculos(const QString &caption, bool muestraAlta, qint64 idArt, const SetOfByte &soEstados,
-    QString &whereIdIN)
+int MostrarVehiculos(const QString &caption, bool muestraAlta, qint64 idArt,
+    const SetOfByte &soEstados, QString &whereIdIN)
 {
     TFrmVehiculosMuestra f;
     f.IdArt = idArt;

@@ -31,8 +31,8 @@ public:
     QCheckBox *ChkTodos;
     QTableWidget *Grilla;
     QLabel *LblEstado;
-    QPushButton *BtnArticulo, *BtnLimpiarArticulo, *BtnAceptar, *BtnCancelar, *BtnAlta, *BtnAltaMasiva,
-        *BtnEditar;
+    QPushButton *BtnArticulo, *BtnLimpiarArticulo, *BtnAceptar, *BtnCancelar, *BtnAlta,
+        *BtnAltaMasiva, *BtnEditar;
 
     // Lists for a search field; the rows listed.
     int Listar(TBusquedaVehiculo campo = TBusquedaVehiculo::Motor);
@@ -53,5 +53,5 @@ private:
 };
 
 // 1 accepted (with selected rows whereIdIN takes their ids), 2 cancelled.
-int MostrarVehiculos(const QString &caption, bool muestraAlta, qint64 idArt, const SetOfByte &soEstados,
-    QString &whereIdIN);
+int MostrarVehiculos(const QString &caption, bool muestraAlta, qint64 idArt,
+    const SetOfByte &soEstados, QString &whereIdIN);

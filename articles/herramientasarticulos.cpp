@@ -23,8 +23,8 @@ struct TSentencia
 // asked before the unit opens: a statement on screen must not hold the rows of the ones before it
 // while other workstations sell those articles. The rows each statement changed are added to
 // `filas` when given.
-TResultadoHerramienta ejecutarUnidad(const std::vector<TSentencia> &sentencias, const TMostrarSentencia &mostrar,
-    std::vector<int> *filas = nullptr)
+TResultadoHerramienta ejecutarUnidad(const std::vector<TSentencia> &sentencias,
+    const TMostrarSentencia &mostrar, std::vector<int> *filas = nullptr)
 {
     try {
         std::vector<std::unique_ptr<platform::Query>> consultas;
@@ -47,12 +47,14 @@ TResultadoHerramienta ejecutarUnidad(const std::vector<TSentencia> &sentencias, 
                 filas->push_back(n);
         }
         if (!unidad.confirmar()) {
-            MsjError(QStringLiteral("No se pudo completar la operación; no se cambió nada.\n") + unidad.ultimoError());
+            MsjError(QStringLiteral("No se pudo completar la operación; no se cambió nada.\n")
+                + unidad.ultimoError());
             return TResultadoHerramienta::Error;
         }
         return TResultadoHerramienta::Ok;
     } catch (const std::exception &e) {
-        MsjError(QStringLiteral("No se pudo completar la operación; no se cambió nada.\n") + QString::fromUtf8(e.what()));
+        MsjError(QStringLiteral("No se pudo completar la operación; no se cambió nada.\n")
+            + QString::fromUtf8(e.what()));
         return TResultadoHerramienta::Error;
     }
 }
@@ -70,8 +72,9 @@ TResultadoHerramienta CambiarRubroArticulo(qint64 idArticulo, int rubroNuevo)
         q.paramByName(QStringLiteral("rubro")).setAsInteger(rubroNuevo);
         q.paramByName(QStringLiteral("id")).setAsInteger(idArticulo);
     };
-    return ejecutarUnidad({ { { QStringLiteral("UPDATE Articulos SET Rubro = :rubro WHERE Id_Articulo = :id") }, v },
-                              { { QStringLiteral("UPDATE VENTAS SET Rubro = :rubro WHERE Id_Articulo = :id") }, v } },
+    return ejecutarUnidad(
+        { { { QStringLiteral("UPDATE Articulos SET Rubro = :rubro WHERE Id_Articulo = :id") }, v },
+            { { QStringLiteral("UPDATE VENTAS SET Rubro = :rubro WHERE Id_Articulo = :id") }, v } },
         {});
 }
 
@@ -85,16 +88,19 @@ TResultadoHerramienta CambiarRubroCompleto(int viejo, int nuevo)
     };
     // The lines first: they are found through the articles still in the old category.
     return ejecutarUnidad(
-        { { { QStringLiteral("UPDATE VENTAS AS V INNER JOIN Articulos AS A ON (A.Id_Articulo = V.Id_Articulo)"),
+        { { { QStringLiteral("UPDATE VENTAS AS V INNER JOIN Articulos AS A ON (A.Id_Articulo = "
+                             "V.Id_Articulo)"),
                 QStringLiteral("SET V.Rubro = :nuevo"),
                 QStringLiteral("WHERE (V.Rubro = :viejo) AND (A.Id_Entidad = :entidad)") },
               v },
-            { { QStringLiteral("UPDATE Articulos SET Rubro = :nuevo WHERE (Rubro = :viejo) AND (Id_Entidad = :entidad)") },
+            { { QStringLiteral("UPDATE Articulos SET Rubro = :nuevo WHERE (Rubro = :viejo) AND "
+                               "(Id_Entidad = :entidad)") },
                 v } },
         {});
 }
 
-TResultadoHerramienta FusionarArticulo(const TRArticulo &viejo, const TRArticulo &nuevo, const TMostrarSentencia &mostrar)
+TResultadoHerramienta FusionarArticulo(
+    const TRArticulo &viejo, const TRArticulo &nuevo, const TMostrarSentencia &mostrar)
 {
     if (viejo.IdArticulo == 0 || nuevo.IdArticulo == 0 || viejo.IdArticulo == nuevo.IdArticulo)
         return TResultadoHerramienta::Error;
@@ -106,13 +112,17 @@ TResultadoHerramienta FusionarArticulo(const TRArticulo &viejo, const TRArticulo
             q.paramByName(QStringLiteral("codigo")).setAsString(nuevo.Codigo.trimmed());
     };
     return ejecutarUnidad(
-        { { { QStringLiteral("UPDATE Insumos SET Id_Articulo = :nuevo, CodigoArticulo = :codigo WHERE Id_Articulo = :viejo") },
+        { { { QStringLiteral("UPDATE Insumos SET Id_Articulo = :nuevo, CodigoArticulo = :codigo "
+                             "WHERE Id_Articulo = :viejo") },
               v },
-            { { QStringLiteral("UPDATE Insumos SET Id_ArticuloInsumo = :nuevo, CodigoInsumo = :codigo "
-                               "WHERE Id_ArticuloInsumo = :viejo") },
+            { { QStringLiteral(
+                  "UPDATE Insumos SET Id_ArticuloInsumo = :nuevo, CodigoInsumo = :codigo "
+                  "WHERE Id_ArticuloInsumo = :viejo") },
                 v },
-            { { QStringLiteral("UPDATE Articulos SET Estado = 22 WHERE Id_Articulo = :viejo") }, v },
-            { { QStringLiteral("UPDATE VENTAS SET Id_Articulo = :nuevo, CodigoArticulo = :codigo WHERE Id_Articulo = :viejo") },
+            { { QStringLiteral("UPDATE Articulos SET Estado = 22 WHERE Id_Articulo = :viejo") },
+                v },
+            { { QStringLiteral("UPDATE VENTAS SET Id_Articulo = :nuevo, CodigoArticulo = :codigo "
+                               "WHERE Id_Articulo = :viejo") },
                 v } },
         mostrar);
 }
@@ -123,7 +133,9 @@ TResultadoHerramienta FusionarEmpresa(const TREmpresa &vieja, const TREmpresa &n
         return TResultadoHerramienta::Error;
     const auto v = [&](platform::Query &q) {
         const QStringList nombres = q.paramNames();
-        const auto tiene = [&](const char *n) { return nombres.contains(QLatin1String(n), Qt::CaseInsensitive); };
+        const auto tiene = [&](const char *n) {
+            return nombres.contains(QLatin1String(n), Qt::CaseInsensitive);
+        };
         q.paramByName(QStringLiteral("viejo")).setAsInteger(vieja.IdEmpresa);
         if (tiene("nuevo"))
             q.paramByName(QStringLiteral("nuevo")).setAsInteger(nueva.IdEmpresa);
@@ -162,14 +174,16 @@ TResultadoHerramienta FusionarEmpresa(const TREmpresa &vieja, const TREmpresa &n
         if (c.nombre)
             set += QStringLiteral(", %1 = :nombre").arg(QLatin1String(c.nombre));
         sentencias.push_back({ { QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :viejo")
-                                     .arg(QLatin1String(c.tabla), set, QLatin1String(c.id)) },
+                                       .arg(QLatin1String(c.tabla), set, QLatin1String(c.id)) },
             v });
     }
-    sentencias.push_back({ { QStringLiteral("UPDATE Empresas SET Estado = 22 WHERE Id_Empresa = :viejo") }, v });
+    sentencias.push_back(
+        { { QStringLiteral("UPDATE Empresas SET Estado = 22 WHERE Id_Empresa = :viejo") }, v });
     return ejecutarUnidad(sentencias, {});
 }
 
-TResultadoCambioCosto CambiarCostoHistorico(qint64 idArticulo, const QDate &desde, const QDate &hasta, const TImporte &costo)
+TResultadoCambioCosto CambiarCostoHistorico(
+    qint64 idArticulo, const QDate &desde, const QDate &hasta, const TImporte &costo)
 {
     TResultadoCambioCosto r;
     const auto v = [&](platform::Query &q) {
@@ -179,18 +193,23 @@ TResultadoCambioCosto CambiarCostoHistorico(qint64 idArticulo, const QDate &desd
         if (q.paramNames().contains(QStringLiteral("costo"), Qt::CaseInsensitive))
             ImporteParam(q.paramByName(QStringLiteral("costo")), costo);
     };
-    const QString donde = QStringLiteral("WHERE (Id_Articulo = :id) AND NOT EsComprobanteDeCompra(TipoComprobante) "
-                                         "AND (Fecha BETWEEN :desde AND :hasta)");
+    const QString donde
+        = QStringLiteral("WHERE (Id_Articulo = :id) AND NOT EsComprobanteDeCompra(TipoComprobante) "
+                         "AND (Fecha BETWEEN :desde AND :hasta)");
     // A line without an exchange rate keeps its cost: dividing by it would store NULL. The
     // quotient keeps 30 more decimals than the cost before it is rounded to the column's nine.
-    ejecutarUnidad({ { { QStringLiteral("SET @CorvantaDivPrec := @@SESSION.div_precision_increment") }, {} },
-                       { { QStringLiteral("SET SESSION div_precision_increment = 30") }, {} } },
+    ejecutarUnidad(
+        { { { QStringLiteral("SET @CorvantaDivPrec := @@SESSION.div_precision_increment") }, {} },
+            { { QStringLiteral("SET SESSION div_precision_increment = 30") }, {} } },
         {});
-    r.Resultado = ejecutarUnidad({ { { QStringLiteral("UPDATE VENTAS SET PrecioCosto = ROUND(:costo / CotizacionDivisa, 9)"),
-                                         donde, QStringLiteral("  AND (IFNULL(CotizacionDivisa, 0) <> 0)") },
-                                     v } },
+    r.Resultado = ejecutarUnidad(
+        { { { QStringLiteral("UPDATE VENTAS SET PrecioCosto = ROUND(:costo / CotizacionDivisa, 9)"),
+                donde, QStringLiteral("  AND (IFNULL(CotizacionDivisa, 0) <> 0)") },
+            v } },
         {});
-    ejecutarUnidad({ { { QStringLiteral("SET SESSION div_precision_increment = @CorvantaDivPrec") }, {} } }, {});
+    ejecutarUnidad(
+        { { { QStringLiteral("SET SESSION div_precision_increment = @CorvantaDivPrec") }, {} } },
+        {});
     if (r.Resultado != TResultadoHerramienta::Ok)
         return r;
     const auto contar = [&](const QString &cond) {

@@ -44,5 +44,5 @@ struct TResultadoCambioCosto
 };
 // The cost of the article's sale-side voucher lines dated desde to hasta (both included) becomes
 // costo / the line's exchange rate.
-TResultadoCambioCosto CambiarCostoHistorico(qint64 idArticulo, const QDate &desde, const QDate &hasta,
-    const TImporte &costo);
+TResultadoCambioCosto CambiarCostoHistorico(
+    qint64 idArticulo, const QDate &desde, const QDate &hasta, const TImporte &costo);

@@ -35,10 +35,11 @@ QVector<TImagenArticulo> ImagenesArticulo(qint64 idArticulo)
     QVector<TImagenArticulo> r;
     if (idArticulo == 0 || !DtModConectado())
         return r;
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT Id_ArtImagenes, Descripcion, Activa, FechaHoraAlta"),
-        QStringLiteral("FROM Articulos_Imagenes"),
-        QStringLiteral("WHERE (Id_Articulo = :id)AND NOT(Estado = 22)"),
-        QStringLiteral("ORDER BY Id_ArtImagenes") });
+    auto q = ConsultaDtMod(
+        { QStringLiteral("SELECT Id_ArtImagenes, Descripcion, Activa, FechaHoraAlta"),
+            QStringLiteral("FROM Articulos_Imagenes"),
+            QStringLiteral("WHERE (Id_Articulo = :id)AND NOT(Estado = 22)"),
+            QStringLiteral("ORDER BY Id_ArtImagenes") });
     porId(idArticulo)(*q);
     q->open();
     for (q->first(); !q->eof(); q->next())
@@ -51,7 +52,8 @@ QByteArray BytesImagenArticulo(qint64 idImagen)
 {
     if (idImagen == 0 || !DtModConectado())
         return {};
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT Imagen FROM Articulos_Imagenes WHERE Id_ArtImagenes = :id") });
+    auto q = ConsultaDtMod(
+        { QStringLiteral("SELECT Imagen FROM Articulos_Imagenes WHERE Id_ArtImagenes = :id") });
     porId(idImagen)(*q);
     q->open();
     return q->isEmpty() ? QByteArray() : q->field(0).asBytes();
@@ -70,7 +72,8 @@ qint64 AgregarImagenArticulo(qint64 idArticulo, const QByteArray &bytes, const Q
         if (!unidad.abierta())
             throw platform::DatabaseError(unidad.ultimoError());
         // The row goes through the dataset, whose insert binds the bytes as a parameter.
-        auto q = ConsultaDtMod({ QStringLiteral("SELECT * FROM Articulos_Imagenes WHERE Id_ArtImagenes = 0") });
+        auto q = ConsultaDtMod(
+            { QStringLiteral("SELECT * FROM Articulos_Imagenes WHERE Id_ArtImagenes = 0") });
         q->open();
         q->append();
         q->fieldByName(QStringLiteral("Id_Articulo")).setAsInteger(idArticulo);
@@ -96,7 +99,8 @@ qint64 AgregarImagenArticulo(qint64 idArticulo, const QByteArray &bytes, const Q
 
 bool BorrarImagenArticulo(qint64 idImagen)
 {
-    return EjecutarDtMod({ QStringLiteral("UPDATE Articulos_Imagenes SET Estado:= 22 WHERE Id_ArtImagenes = :id") },
+    return EjecutarDtMod(
+        { QStringLiteral("UPDATE Articulos_Imagenes SET Estado:= 22 WHERE Id_ArtImagenes = :id") },
         porId(idImagen), QStringLiteral("No se pudo borrar la imagen"));
 }
 
@@ -104,7 +108,8 @@ bool ActivarImagenArticulo(qint64 idImagen, bool activa)
 {
     try {
         TTransaccion unidad;
-        Ejecutar({ QStringLiteral("UPDATE Articulos_Imagenes SET Activa:= :a WHERE Id_ArtImagenes = :id") },
+        Ejecutar({ QStringLiteral(
+                     "UPDATE Articulos_Imagenes SET Activa:= :a WHERE Id_ArtImagenes = :id") },
             [idImagen, activa](platform::Query &q) {
                 q.paramByName(QStringLiteral("id")).setAsInteger(idImagen);
                 q.paramByName(QStringLiteral("a")).setAsBoolean(activa);

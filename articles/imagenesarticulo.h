@@ -22,7 +22,8 @@ QByteArray BytesImagenArticulo(qint64 idImagen);
 // Stores the bytes as a new picture of the article and makes it the only active one, both in one
 // unit of work. The new id, or 0 with a Spanish message when the bytes are not a picture or the
 // server refused them (nothing stored then).
-qint64 AgregarImagenArticulo(qint64 idArticulo, const QByteArray &bytes, const QString &descripcion = {});
+qint64 AgregarImagenArticulo(
+    qint64 idArticulo, const QByteArray &bytes, const QString &descripcion = {});
 // Marks the picture deleted.
 bool BorrarImagenArticulo(qint64 idImagen);
 // Stores the flag; an activated picture clears the flag on the article's other pictures.

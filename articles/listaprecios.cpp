@@ -3,11 +3,11 @@
 #include "articles/busquedasarticulos.h"
 #include "articles/conjuntosrubros.h"
 #include "foundation/dtmod.h"
-#include "foundation/parametrossql.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/kzconjcodigos.h"
 #include "foundation/kzini.h"
 #include "foundation/mensajes.h"
+#include "foundation/parametrossql.h"
 #include "platform/db/displayformat.h"
 #include "platform/db/query.h"
 #include "session/permisos.h"
@@ -21,7 +21,8 @@ TImporte PrecioDeLista(const TImporte &precio, const TImpuestosLista &imp, const
     TImporte x = precio;
     if (!recargo.EsCero())
         x = x + x.Porcentaje(recargo, modo);
-    const TImporte impInterno = imp.ImpIntPorc.EsCero() ? TImporte() : x.Porcentaje(imp.ImpIntPorc, modo);
+    const TImporte impInterno
+        = imp.ImpIntPorc.EsCero() ? TImporte() : x.Porcentaje(imp.ImpIntPorc, modo);
     if (conIva && !x.EsCero() && !imp.GravadoIVA.EsCero() && !imp.Alicuota.EsCero())
         x = x + x.Porcentaje(imp.GravadoIVA, modo).Porcentaje(imp.Alicuota, modo);
     if (conImpuestos)
@@ -39,7 +40,8 @@ QString mascaraPrecio()
 
 QString textoConMascara(const TImporte &precio, const QString &mascara)
 {
-    return precio.EsCero() ? QStringLiteral("--------.--") : platform::formatDecimalText(precio.toString(), mascara);
+    return precio.EsCero() ? QStringLiteral("--------.--")
+                           : platform::formatDecimalText(precio.toString(), mascara);
 }
 
 } // namespace
@@ -52,11 +54,16 @@ QString TextoPrecioLista(const TImporte &precio)
 QString SufijoOrdenLista(TArticulosOrdenadosX orden)
 {
     switch (orden) {
-    case ArtOrdXId: return QStringLiteral(" Ordenados por Id_Articulo");
-    case ArtOrdXCodigo: return QStringLiteral(" Ordenados por Código");
-    case ArtOrdXCodigoExt: return QStringLiteral(" Ordenados por CodigoExtenso");
-    case ArtOrdXDescripcion: return QStringLiteral(" Ordenados por Descripción");
-    case ArtOrdXOrden: return QStringLiteral(" Ordenados por Orden - Código");
+    case ArtOrdXId:
+        return QStringLiteral(" Ordenados por Id_Articulo");
+    case ArtOrdXCodigo:
+        return QStringLiteral(" Ordenados por Código");
+    case ArtOrdXCodigoExt:
+        return QStringLiteral(" Ordenados por CodigoExtenso");
+    case ArtOrdXDescripcion:
+        return QStringLiteral(" Ordenados por Descripción");
+    case ArtOrdXOrden:
+        return QStringLiteral(" Ordenados por Orden - Código");
     }
     return {};
 }
@@ -66,11 +73,16 @@ namespace {
 QString ordenSql(TArticulosOrdenadosX orden)
 {
     switch (orden) {
-    case ArtOrdXId: return QStringLiteral("ORDER BY A.Id_Articulo");
-    case ArtOrdXCodigo: return QStringLiteral("ORDER BY CompletarCodigo(A.Codigo)");
-    case ArtOrdXCodigoExt: return QStringLiteral("ORDER BY A.CodigoExtenso");
-    case ArtOrdXDescripcion: return QStringLiteral("ORDER BY A.Descripcion");
-    case ArtOrdXOrden: return QStringLiteral("ORDER BY A.CodListaPrecios, CompletarCodigo(A.Codigo)");
+    case ArtOrdXId:
+        return QStringLiteral("ORDER BY A.Id_Articulo");
+    case ArtOrdXCodigo:
+        return QStringLiteral("ORDER BY CompletarCodigo(A.Codigo)");
+    case ArtOrdXCodigoExt:
+        return QStringLiteral("ORDER BY A.CodigoExtenso");
+    case ArtOrdXDescripcion:
+        return QStringLiteral("ORDER BY A.Descripcion");
+    case ArtOrdXOrden:
+        return QStringLiteral("ORDER BY A.CodListaPrecios, CompletarCodigo(A.Codigo)");
     }
     return QStringLiteral("ORDER BY A.Descripcion");
 }
@@ -96,18 +108,25 @@ std::unique_ptr<platform::Query> abrir(const QStringList &sql)
 class Armado
 {
 public:
-    Armado(TListaPrecios &lista, TArticulosOrdenadosX orden) : l(lista), f(lista.Formato), orden(orden) { }
+    Armado(TListaPrecios &lista, TArticulosOrdenadosX orden)
+        : l(lista)
+        , f(lista.Formato)
+        , orden(orden)
+    { }
 
     bool armar(QString &error)
     {
         filtro = FiltroPtosVtaDenegados(33, QStringLiteral("A"));
-        base = { QStringLiteral("SELECT A.Codigo, A.CodigoExtenso, A.Descripcion, A.GravadoIVA, "
-                                "A.PorcentajeAlicuotaIVA, A.ImpIntFijo, A.ImpIntPorc, A.RetunitFija, A.EsOferta, "
-                                "A.CostoUltimaCompra, A.PrecioVenta1, A.PrecioVenta2, A.PrecioVenta3, "
-                                "A.PrecioVenta4, A.PrecioVenta5, A.PrecioVenta6, "
-                                "GetMarcaArticulo(A.Id_Articulo) AS Marca"),
+        base = {
+            QStringLiteral(
+                "SELECT A.Codigo, A.CodigoExtenso, A.Descripcion, A.GravadoIVA, "
+                "A.PorcentajeAlicuotaIVA, A.ImpIntFijo, A.ImpIntPorc, A.RetunitFija, A.EsOferta, "
+                "A.CostoUltimaCompra, A.PrecioVenta1, A.PrecioVenta2, A.PrecioVenta3, "
+                "A.PrecioVenta4, A.PrecioVenta5, A.PrecioVenta6, "
+                "GetMarcaArticulo(A.Id_Articulo) AS Marca"),
             QStringLiteral("FROM Articulos AS A"),
-            QStringLiteral("WHERE A.EstaEnLista AND (A.Estado = 20) AND A.EsPVenta") };
+            QStringLiteral("WHERE A.EstaEnLista AND (A.Estado = 20) AND A.EsPVenta")
+        };
         for (size_t i = 0; i < 4; ++i) {
             const TRColumnaLista &c = f.Columnas[i];
             if (!c.Activa)
@@ -155,8 +174,11 @@ private:
 
     bool porConjuntos()
     {
-        QStringList sql { QStringLiteral("SELECT CodConjunto, Nombre, ConjuntoRubros FROM Articulos_Conjuntos AS A"),
-            QStringLiteral("WHERE ") + filtro, QStringLiteral("AND (CodConjunto <> 0)") };
+        QStringList sql {
+            QStringLiteral(
+                "SELECT CodConjunto, Nombre, ConjuntoRubros FROM Articulos_Conjuntos AS A"),
+            QStringLiteral("WHERE ") + filtro, QStringLiteral("AND (CodConjunto <> 0)")
+        };
         const qint64 codigo = f.IdConjunto != 0 ? GetCodConjunto(f.IdConjunto) : 0;
         if (codigo != 0)
             sql << QStringLiteral("AND (Id_Conjunto = %1)").arg(f.IdConjunto);
@@ -164,7 +186,8 @@ private:
         auto conjuntos = abrir(sql);
         QString rubrosIn;
         for (conjuntos->first(); !conjuntos->eof(); conjuntos->next()) {
-            const QString rubros = conjuntos->fieldByName(QStringLiteral("ConjuntoRubros")).asString().trimmed();
+            const QString rubros
+                = conjuntos->fieldByName(QStringLiteral("ConjuntoRubros")).asString().trimmed();
             if (GetCantArticulosRubros(rubros) == 0)
                 continue;
             TRenglonLista cab;
@@ -178,13 +201,15 @@ private:
             if (rubrosIn.isEmpty())
                 continue;
             auto cats = abrir({ QStringLiteral("SELECT CodRubro, Nombre FROM Articulos_Rubros"),
-                QStringLiteral("WHERE CodRubro IN (%1)").arg(rubrosIn), QStringLiteral("ORDER BY CodRubro") });
+                QStringLiteral("WHERE CodRubro IN (%1)").arg(rubrosIn),
+                QStringLiteral("ORDER BY CodRubro") });
             for (cats->first(); !cats->eof(); cats->next()) {
                 TRenglonLista r;
                 r.Tipo = TTipoRenglonLista::Rubro;
                 r.Codigo = cats->fieldByName(QStringLiteral("CodRubro")).asString();
                 r.Texto = cats->fieldByName(QStringLiteral("Nombre")).asString();
-                const QString condicion = QStringLiteral("AND (A.Rubro = %1)").arg(r.Codigo.toInt());
+                const QString condicion
+                    = QStringLiteral("AND (A.Rubro = %1)").arg(r.Codigo.toInt());
                 const size_t antes = l.Renglones.size();
                 l.Renglones.push_back(r);
                 const size_t agregados = f.AgrupaXMarca ? porMarcas(condicion)
@@ -202,10 +227,12 @@ private:
     {
         const size_t inicio = l.Renglones.size();
         auto marcas = abrir({ QStringLiteral("SELECT IFNULL(A.Id_Marca, 0) AS IdMarca,"),
-            QStringLiteral("IF(IFNULL(A.Id_Marca, 0) = 0, '- Sin Marca -', "
-                           "IFNULL(GetMarcaArticulo(MIN(A.Id_Articulo)), '- Sin Marca -')) AS Marca"),
-            QStringLiteral("FROM Articulos AS A"), QStringLiteral("WHERE ") + filtro, condicionRubro,
-            QStringLiteral("GROUP BY IFNULL(A.Id_Marca, 0)"), QStringLiteral("ORDER BY Marca") });
+            QStringLiteral(
+                "IF(IFNULL(A.Id_Marca, 0) = 0, '- Sin Marca -', "
+                "IFNULL(GetMarcaArticulo(MIN(A.Id_Articulo)), '- Sin Marca -')) AS Marca"),
+            QStringLiteral("FROM Articulos AS A"), QStringLiteral("WHERE ") + filtro,
+            condicionRubro, QStringLiteral("GROUP BY IFNULL(A.Id_Marca, 0)"),
+            QStringLiteral("ORDER BY Marca") });
         for (marcas->first(); !marcas->eof(); marcas->next()) {
             const qint64 idMarca = marcas->fieldByName(QStringLiteral("IdMarca")).asInteger();
             TRenglonLista cab;
@@ -230,7 +257,9 @@ private:
         int numero = 0;
         const bool enfatiza = f.EnfatizaOfertas && !f.SoloOfertas;
         // Fields looked up once per query: they read the current row.
-        auto campo = [&q](const char *n) -> const platform::Field & { return q->fieldByName(QLatin1String(n)); };
+        auto campo = [&q](const char *n) -> const platform::Field & {
+            return q->fieldByName(QLatin1String(n));
+        };
         const platform::Field &codigo = f.CodigoExtenso ? campo("CodigoExtenso") : campo("Codigo");
         const platform::Field &descripcion = campo("Descripcion");
         const platform::Field &marca = campo("Marca");
@@ -255,12 +284,12 @@ private:
                 r.Texto += QStringLiteral("*** OFERTA ***");
                 r.Negrita = true;
             }
-            const TImpuestosLista imp { ImporteCampo(gravado), ImporteCampo(alicuota), ImporteCampo(fijo),
-                ImporteCampo(porc), ImporteCampo(retencion) };
+            const TImpuestosLista imp { ImporteCampo(gravado), ImporteCampo(alicuota),
+                ImporteCampo(fijo), ImporteCampo(porc), ImporteCampo(retencion) };
             for (size_t i = 0; i < 4; ++i)
                 if (precios[i])
-                    r.Precios[i] = textoPrecio(
-                        PrecioDeLista(ImporteCampo(*precios[i]), imp, f.RecargoLista, f.PreciosConIva, f.PreciosConImpuestos));
+                    r.Precios[i] = textoPrecio(PrecioDeLista(ImporteCampo(*precios[i]), imp,
+                        f.RecargoLista, f.PreciosConIva, f.PreciosConImpuestos));
             l.Renglones.push_back(std::move(r));
         }
         return l.Renglones.size() - inicio;
@@ -272,7 +301,8 @@ private:
 
 } // namespace
 
-bool ArmarListaPrecios(qint32 idFormato, TArticulosOrdenadosX orden, TListaPrecios &lista, QString &error)
+bool ArmarListaPrecios(
+    qint32 idFormato, TArticulosOrdenadosX orden, TListaPrecios &lista, QString &error)
 {
     lista = TListaPrecios();
     if (!CargarFormatoLista(idFormato, lista.Formato)) {

@@ -54,4 +54,5 @@ QString SufijoOrdenLista(TArticulosOrdenadosX orden);
 
 // Builds the list of a format; false with a Spanish message in `error` when the format is
 // missing or its categories or columns are invalid.
-bool ArmarListaPrecios(qint32 idFormato, TArticulosOrdenadosX orden, TListaPrecios &lista, QString &error);
+bool ArmarListaPrecios(
+    qint32 idFormato, TArticulosOrdenadosX orden, TListaPrecios &lista, QString &error);

@@ -45,20 +45,25 @@ void ArmarReporteListaPrecios(const TListaPrecios &lista, Report &r)
             xPrecio[i] = x;
             x += kAnchoPrecio;
         }
-    const double finDescripcion = Ancho - kAnchoPrecio * activas - (lista.ConMarcas ? kAnchoMarca : 0) - 4;
+    const double finDescripcion
+        = Ancho - kAnchoPrecio * activas - (lista.ConMarcas ? kAnchoMarca : 0) - 4;
     const double xMarca = finDescripcion + 4;
 
     Band &cab = r.addBand(BandKind::PageHeader, 124);
-    Etiqueta(cab, QStringLiteral("QRLblFecha"), TextoFecha(), QRectF(Ancho - 200, 0, 200, 16), Fuente(8), Align::Right);
-    Etiqueta(cab, QStringLiteral("QRLblTitulo1"), lista.Titulo1, QRectF(0, 64, Ancho, 20), Fuente(12, true));
-    Etiqueta(cab, QStringLiteral("QRLblTitulo2"), lista.Titulo2, QRectF(0, 84, Ancho, 16), Fuente(9));
+    Etiqueta(cab, QStringLiteral("QRLblFecha"), TextoFecha(), QRectF(Ancho - 200, 0, 200, 16),
+        Fuente(8), Align::Right);
+    Etiqueta(cab, QStringLiteral("QRLblTitulo1"), lista.Titulo1, QRectF(0, 64, Ancho, 20),
+        Fuente(12, true));
+    Etiqueta(
+        cab, QStringLiteral("QRLblTitulo2"), lista.Titulo2, QRectF(0, 84, Ancho, 16), Fuente(9));
     const QFont fuenteColumnas = Fuente(9, true);
-    Etiqueta(cab, QStringLiteral("QRLblCodigo"), QStringLiteral("Código"), QRectF(0, 104, kAnchoCodigo, 16), fuenteColumnas);
+    Etiqueta(cab, QStringLiteral("QRLblCodigo"), QStringLiteral("Código"),
+        QRectF(0, 104, kAnchoCodigo, 16), fuenteColumnas);
     Etiqueta(cab, QStringLiteral("QRLblDescripcion"), QStringLiteral("Descripción"),
         QRectF(kAnchoCodigo + 4, 104, finDescripcion - kAnchoCodigo - 4, 16), fuenteColumnas);
     if (lista.ConMarcas)
-        Etiqueta(cab, QStringLiteral("QRLblMarca"), QStringLiteral("Marca"), QRectF(xMarca, 104, kAnchoMarca, 16),
-            fuenteColumnas);
+        Etiqueta(cab, QStringLiteral("QRLblMarca"), QStringLiteral("Marca"),
+            QRectF(xMarca, 104, kAnchoMarca, 16), fuenteColumnas);
     for (size_t i = 0; i < 4; ++i)
         if (f.Columnas[i].Activa)
             Etiqueta(cab, QStringLiteral("QRLblTituloCol%1").arg(i + 1), f.Columnas[i].Titulo,
@@ -75,12 +80,15 @@ void ArmarReporteListaPrecios(const TListaPrecios &lista, Report &r)
     c.marco->layer = Layer::Back;
     const QFont fuenteLinea = Fuente(f.FuenteTamanio);
     const double altoTexto = alto - 2;
-    c.grupo = Etiqueta(detalle, QStringLiteral("QRLblGrupo"), {}, QRectF(4, 1, Ancho - 8, altoTexto), Fuente(10, true));
-    c.codigo = Etiqueta(detalle, QStringLiteral("QRDBTxtCodigo"), {}, QRectF(2, 1, kAnchoCodigo, altoTexto), fuenteLinea);
+    c.grupo = Etiqueta(detalle, QStringLiteral("QRLblGrupo"), {},
+        QRectF(4, 1, Ancho - 8, altoTexto), Fuente(10, true));
+    c.codigo = Etiqueta(detalle, QStringLiteral("QRDBTxtCodigo"), {},
+        QRectF(2, 1, kAnchoCodigo, altoTexto), fuenteLinea);
     c.descripcion = Etiqueta(detalle, QStringLiteral("QRDBTxtDescripcion"), {},
         QRectF(kAnchoCodigo + 4, 1, finDescripcion - kAnchoCodigo - 4, altoTexto), fuenteLinea);
     if (lista.ConMarcas)
-        c.marca = Etiqueta(detalle, QStringLiteral("QRDBTxtMarca"), {}, QRectF(xMarca, 1, kAnchoMarca, altoTexto), fuenteLinea);
+        c.marca = Etiqueta(detalle, QStringLiteral("QRDBTxtMarca"), {},
+            QRectF(xMarca, 1, kAnchoMarca, altoTexto), fuenteLinea);
     for (size_t i = 0; i < 4; ++i)
         if (f.Columnas[i].Activa)
             c.precios[i] = Etiqueta(detalle, QStringLiteral("QRDBTxtPrecio%1").arg(i + 1), {},
@@ -102,10 +110,13 @@ void ArmarReporteListaPrecios(const TListaPrecios &lista, Report &r)
             c.marco->visible = true;
             c.marco->penWidth = 1;
             c.marco->pen = Qt::black;
-            c.marco->fill = rl.Tipo == TTipoRenglonLista::Conjunto ? QColor(235, 235, 235) : QColor(Qt::white);
+            c.marco->fill = rl.Tipo == TTipoRenglonLista::Conjunto ? QColor(235, 235, 235)
+                                                                   : QColor(Qt::white);
             c.grupo->align = rl.Tipo == TTipoRenglonLista::Marca ? Align::Center : Align::Left;
             c.grupo->font.setPointSizeF(rl.Tipo == TTipoRenglonLista::Conjunto ? 11 : 10);
-            c.grupo->text = rl.Tipo == TTipoRenglonLista::Marca ? rl.Texto : rl.Codigo + QStringLiteral(" - ") + rl.Texto;
+            c.grupo->text = rl.Tipo == TTipoRenglonLista::Marca
+                ? rl.Texto
+                : rl.Codigo + QStringLiteral(" - ") + rl.Texto;
             return;
         }
         c.marco->visible = encuadra;
@@ -119,19 +130,23 @@ void ArmarReporteListaPrecios(const TListaPrecios &lista, Report &r)
         for (size_t i = 0; i < 4; ++i)
             if (c.precios[i])
                 c.precios[i]->text = rl.Precios[i];
-        for (Label *l : { c.codigo, c.descripcion, c.marca, c.precios[0], c.precios[1], c.precios[2], c.precios[3] })
+        for (Label *l : { c.codigo, c.descripcion, c.marca, c.precios[0], c.precios[1],
+                 c.precios[2], c.precios[3] })
             if (l)
                 l->font.setBold(rl.Negrita);
     };
 
     Band &pie = r.addBand(BandKind::PageFooter, 44);
-    Label *pagina = Etiqueta(pie, QStringLiteral("QRLblPagina"), {}, QRectF(Ancho - 120, 2, 120, 14), Fuente(8), Align::Right);
+    Label *pagina = Etiqueta(pie, QStringLiteral("QRLblPagina"), {},
+        QRectF(Ancho - 120, 2, 120, 14), Fuente(8), Align::Right);
     pie.beforePrint = [pagina](Band &, const PrintContext &ctx) {
         pagina->text = QStringLiteral("Página ") + QString::number(ctx.page + 1);
     };
     Regla(pie, 16);
-    Etiqueta(pie, QStringLiteral("QRLblMensajeInf1"), f.MensajeInf1, QRectF(0, 18, Ancho, 13), Fuente(8));
-    Etiqueta(pie, QStringLiteral("QRLblMensajeInf2"), f.MensajeInf2, QRectF(0, 30, Ancho, 13), Fuente(8));
+    Etiqueta(pie, QStringLiteral("QRLblMensajeInf1"), f.MensajeInf1, QRectF(0, 18, Ancho, 13),
+        Fuente(8));
+    Etiqueta(pie, QStringLiteral("QRLblMensajeInf2"), f.MensajeInf2, QRectF(0, 30, Ancho, 13),
+        Fuente(8));
 }
 
 void ImprimirListaPrecios(qint32 idFormato, TArticulosOrdenadosX orden)

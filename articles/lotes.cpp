@@ -4,8 +4,8 @@
 #include "articles/dtmodarticulos.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodfiltro.h"
-#include "foundation/mensajes.h"
 #include "foundation/kzstring.h"
+#include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/query.h"
@@ -63,16 +63,15 @@ qint64 insertarBloqueado(const QString &tabla, const QString &insert, const Vinc
 
 // Opens the load query of a lot or serial: by id, by text under the row filter, or the first
 // live row.
-std::unique_ptr<platform::Query> consultaCarga(
-    const QString &tabla, const QString &columnaId, const QString &columnaTexto, int modo,
-    const QVariant &clave)
+std::unique_ptr<platform::Query> consultaCarga(const QString &tabla, const QString &columnaId,
+    const QString &columnaTexto, int modo, const QVariant &clave)
 {
     QStringList sql { QStringLiteral("SELECT * FROM ") + tabla };
     if (modo == 0)
         sql << QStringLiteral("WHERE(%1 = :clave)").arg(columnaId);
     else if (modo == 1)
         sql << QStringLiteral("WHERE ") + ArmaFiltroSistema(0x20)
-                << QStringLiteral("AND(%1 = :clave)").arg(columnaTexto);
+            << QStringLiteral("AND(%1 = :clave)").arg(columnaTexto);
     else
         sql << QStringLiteral("WHERE ") + ArmaFiltroSistema(0x20);
     sql << QStringLiteral("LIMIT 1");
@@ -128,7 +127,8 @@ bool ExisteLote(qint64 idArticulo, qint64 idProveedor, const QString &lote)
 bool ExisteLoteSerie(qint64 idArticulo, const QString &lote, const QString &nroSerie)
 {
     QStringList sql { QStringLiteral("SELECT COUNT(*) AS Result"),
-        QStringLiteral("FROM Articulos_LotesSeries"), QStringLiteral("WHERE (Id_Articulo = :articulo)"),
+        QStringLiteral("FROM Articulos_LotesSeries"),
+        QStringLiteral("WHERE (Id_Articulo = :articulo)"),
         lote.isEmpty() ? QStringLiteral("    AND(Lote IS NULL)")
                        : QStringLiteral("    AND(Lote IN (:lote, :loterep))"),
         QStringLiteral("     AND(NroSerie IN (:serie, :serierep))"),
@@ -192,11 +192,12 @@ void ActualizarLoteSerie(const TRLoteSerie &serie)
         return;
     }
     // The lot text is not rewritten.
-    Ejecutar({ QStringLiteral("UPDATE Articulos_LotesSeries"),
-                 QStringLiteral("SET Id_Lote:= :idlote, Id_Articulo:= :articulo, Id_EmpProv:= :prov, "
-                                "FechaHoraAlta:= :alta, NroSerie:= :serie, Usuario:= :usuario, "
-                                "Estado:= :estado"),
-                 QStringLiteral("WHERE(Id_LoteSerie = :id);") },
+    Ejecutar(
+        { QStringLiteral("UPDATE Articulos_LotesSeries"),
+            QStringLiteral("SET Id_Lote:= :idlote, Id_Articulo:= :articulo, Id_EmpProv:= :prov, "
+                           "FechaHoraAlta:= :alta, NroSerie:= :serie, Usuario:= :usuario, "
+                           "Estado:= :estado"),
+            QStringLiteral("WHERE(Id_LoteSerie = :id);") },
         [&serie](platform::Query &q) {
             parametrosSerie(q, serie);
             q.paramByName(QStringLiteral("id")).setAsInteger(serie.Id_LoteSerie);
@@ -210,8 +211,8 @@ void CargarLote(int modo, const QVariant &clave, TRLote &lote)
     lote = TRLote();
     if (!DtModConectado())
         return;
-    auto q = consultaCarga(
-        QStringLiteral("Articulos_Lotes"), QStringLiteral("Id_Lote"), QStringLiteral("Lote"), modo, clave);
+    auto q = consultaCarga(QStringLiteral("Articulos_Lotes"), QStringLiteral("Id_Lote"),
+        QStringLiteral("Lote"), modo, clave);
     if (q->isEmpty())
         return;
     lote.Id_Lote = q->fieldByName(QStringLiteral("Id_Lote")).asInteger();
@@ -249,13 +250,14 @@ void CargarLoteSerie(int modo, const QVariant &clave, TRLoteSerie &serie)
 
 bool SetEstadoLote(qint64 idLote, int estado)
 {
-    return fijarEstado(QStringLiteral("Articulos_Lotes"), QStringLiteral("Id_Lote"), idLote, estado);
+    return fijarEstado(
+        QStringLiteral("Articulos_Lotes"), QStringLiteral("Id_Lote"), idLote, estado);
 }
 
 bool SetEstadoLoteSerie(qint64 idLoteSerie, int estado)
 {
-    return fijarEstado(
-        QStringLiteral("Articulos_LotesSeries"), QStringLiteral("Id_LoteSerie"), idLoteSerie, estado);
+    return fijarEstado(QStringLiteral("Articulos_LotesSeries"), QStringLiteral("Id_LoteSerie"),
+        idLoteSerie, estado);
 }
 
 bool SetEstadoLotesComprobante(qint64 idComprobante, bool eliminar, int estado)
@@ -266,12 +268,11 @@ bool SetEstadoLotesComprobante(qint64 idComprobante, bool eliminar, int estado)
         ? QStringList { QStringLiteral("DELETE FROM CompDetalleCalcLotes"),
               QStringLiteral("WHERE (Id_Comp = :comp);") }
         : QStringList { QStringLiteral("UPDATE CompDetalleCalcLotes"),
-              QStringLiteral("  SET Estado:= :estado"), QStringLiteral("WHERE (Id_Comp = :comp);") };
-    return EjecutarDtMod(
-        sql,
-        [&](platform::Query &q) {
-            q.paramByName(QStringLiteral("comp")).setAsInteger(idComprobante);
-            if (!eliminar)
-                q.paramByName(QStringLiteral("estado")).setAsInteger(estado);
-        });
+              QStringLiteral("  SET Estado:= :estado"),
+              QStringLiteral("WHERE (Id_Comp = :comp);") };
+    return EjecutarDtMod(sql, [&](platform::Query &q) {
+        q.paramByName(QStringLiteral("comp")).setAsInteger(idComprobante);
+        if (!eliminar)
+            q.paramByName(QStringLiteral("estado")).setAsInteger(estado);
+    });
 }

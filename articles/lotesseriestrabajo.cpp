@@ -49,7 +49,8 @@ TTrabajoLotesSeries::~TTrabajoLotesSeries()
     if (!DtModConectado())
         return;
     try {
-        Ejecutar({ QStringLiteral("DROP TEMPORARY TABLE IF EXISTS %1, %2;").arg(m_lotes, m_series) });
+        Ejecutar(
+            { QStringLiteral("DROP TEMPORARY TABLE IF EXISTS %1, %2;").arg(m_lotes, m_series) });
     } catch (const std::exception &) {
         // a lost connection took the temporary tables with it
     }
@@ -69,14 +70,14 @@ void TTrabajoLotesSeries::Cargar()
     Ejecutar({ QStringLiteral("DROP TEMPORARY TABLE IF EXISTS %1;").arg(m_lotes) });
     Ejecutar({ QStringLiteral("CREATE TEMPORARY TABLE %1 SELECT *, Id_Lote AS Id_LoteTMP FROM "
                               "Articulos_Lotes WHERE(Id_Articulo = :articulo)")
-                   .arg(m_lotes),
+                     .arg(m_lotes),
                  m_idEmpProv != 0 ? QStringLiteral("    AND(Id_EmpProv  = :prov)") : QString(),
                  estados, filtro },
         vincular);
     Ejecutar({ QStringLiteral("DROP TEMPORARY TABLE IF EXISTS %1;").arg(m_series) });
     Ejecutar({ QStringLiteral("CREATE TEMPORARY TABLE %1 SELECT *, Id_Lote AS Id_LoteTMP FROM "
                               "Articulos_LotesSeries WHERE (Id_Articulo = :articulo)")
-                   .arg(m_series),
+                     .arg(m_series),
                  estados, filtro },
         [this](platform::Query &q) {
             q.paramByName(QStringLiteral("articulo")).setAsInteger(m_idArticulo);
@@ -87,7 +88,9 @@ qint64 TTrabajoLotesSeries::IdLoteTmpXNombre(const QString &lote) const
 {
     return EscalarEntero({ QStringLiteral("SELECT Id_LoteTMP FROM %1").arg(m_lotes),
                              QStringLiteral("WHERE (Lote = :lote)AND NOT(Estado = 22) LIMIT 1") },
-        [&](platform::Query &q) { q.paramByName(QStringLiteral("lote")).setAsString(lote.toUpper()); });
+        [&](platform::Query &q) {
+            q.paramByName(QStringLiteral("lote")).setAsString(lote.toUpper());
+        });
 }
 
 qint64 TTrabajoLotesSeries::AgregarLote(const QString &lote, const QDate &vence, int unidades)
@@ -100,20 +103,21 @@ qint64 TTrabajoLotesSeries::AgregarLote(const QString &lote, const QDate &vence,
         return 0;
     }
     // Beyond every stored lot and every working one: two new lots never share an id.
-    const qint64 guardado = EscalarEntero({ QStringLiteral("SELECT Id_Lote AS Result"),
-        QStringLiteral("FROM Articulos_Lotes"), QStringLiteral("ORDER BY Id_Lote DESC"),
-        QStringLiteral("LIMIT 1;") });
+    const qint64 guardado = EscalarEntero(
+        { QStringLiteral("SELECT Id_Lote AS Result"), QStringLiteral("FROM Articulos_Lotes"),
+            QStringLiteral("ORDER BY Id_Lote DESC"), QStringLiteral("LIMIT 1;") });
     const qint64 trabajo = EscalarEntero(
         { QStringLiteral("SELECT COALESCE(MAX(Id_LoteTMP), 0) AS Result FROM %1").arg(m_lotes) });
     const qint64 id = std::max(guardado, trabajo) + 1;
     TRArticulo a;
     CargarArticulo(ArtOrdXId, m_idArticulo, a);
-    Ejecutar({ QStringLiteral("INSERT INTO %1(Id_Lote, Id_LoteTMP, Id_Articulo, CodigoArt, "
-                              "DescripcionArt, Id_EmpProv, FechaHoraAlta, FechaVto, Lote, Unidades, "
-                              "Usuario, Estado)")
-                   .arg(m_lotes),
-                 QStringLiteral("VALUES(0, :id, :articulo, :codigo, :descripcion, :prov, NOW(), "
-                                ":vto, :lote, :unidades, :usuario, 98);") },
+    Ejecutar(
+        { QStringLiteral("INSERT INTO %1(Id_Lote, Id_LoteTMP, Id_Articulo, CodigoArt, "
+                         "DescripcionArt, Id_EmpProv, FechaHoraAlta, FechaVto, Lote, Unidades, "
+                         "Usuario, Estado)")
+                .arg(m_lotes),
+            QStringLiteral("VALUES(0, :id, :articulo, :codigo, :descripcion, :prov, NOW(), "
+                           ":vto, :lote, :unidades, :usuario, 98);") },
         [&](platform::Query &q) {
             q.paramByName(QStringLiteral("id")).setAsInteger(id);
             q.paramByName(QStringLiteral("articulo")).setAsInteger(m_idArticulo);
@@ -132,8 +136,8 @@ QString TTrabajoLotesSeries::nombreLote(qint64 idLoteTmp) const
 {
     if (idLoteTmp == 0)
         return {};
-    return EscalarTexto({ QStringLiteral("SELECT Lote FROM %1 WHERE (Id_LoteTMP = :id) LIMIT 1")
-                              .arg(m_lotes) },
+    return EscalarTexto(
+        { QStringLiteral("SELECT Lote FROM %1 WHERE (Id_LoteTMP = :id) LIMIT 1").arg(m_lotes) },
         [&](platform::Query &q) { q.paramByName(QStringLiteral("id")).setAsInteger(idLoteTmp); });
 }
 
@@ -162,11 +166,12 @@ bool TTrabajoLotesSeries::AgregarSerie(
         return false;
     }
     const QString lote = nombreLote(idLoteTmp);
-    Ejecutar({ QStringLiteral("INSERT INTO %1(Id_LoteSerie, Id_Lote, Id_LoteTMP, Lote, Id_Articulo, "
-                              "Id_EmpProv, FechaHoraAlta, NroSerie, Usuario, Estado)")
-                   .arg(m_series),
-                 QStringLiteral("VALUES(0, :lote, :lote, :nombre, :articulo, :prov, NOW(), :nro, "
-                                ":usuario, 98);") },
+    Ejecutar(
+        { QStringLiteral("INSERT INTO %1(Id_LoteSerie, Id_Lote, Id_LoteTMP, Lote, Id_Articulo, "
+                         "Id_EmpProv, FechaHoraAlta, NroSerie, Usuario, Estado)")
+                .arg(m_series),
+            QStringLiteral("VALUES(0, :lote, :lote, :nombre, :articulo, :prov, NOW(), :nro, "
+                           ":usuario, 98);") },
         [&](platform::Query &q) {
             q.paramByName(QStringLiteral("lote")).setAsInteger(idLoteTmp);
             if (lote.isEmpty())
@@ -195,7 +200,9 @@ void TTrabajoLotesSeries::EliminarLote(qint64 idLoteTmp)
 {
     for (const QString &t : { m_lotes, m_series })
         Ejecutar({ QStringLiteral("UPDATE %1 SET Estado = 22 WHERE (Id_LoteTMP = :id);").arg(t) },
-            [&](platform::Query &q) { q.paramByName(QStringLiteral("id")).setAsInteger(idLoteTmp); });
+            [&](platform::Query &q) {
+                q.paramByName(QStringLiteral("id")).setAsInteger(idLoteTmp);
+            });
 }
 
 void TTrabajoLotesSeries::EliminarSerie(qint64 idLoteTmp, const QString &nroSerie)
@@ -216,7 +223,9 @@ int TTrabajoLotesSeries::CantidadLotes() const
 
 int TTrabajoLotesSeries::CantidadSeries(qint64 idLoteTmp) const
 {
-    QStringList sql { QStringLiteral("SELECT COUNT(*) FROM %1 WHERE NOT(Estado = 22)").arg(m_series) };
+    QStringList sql {
+        QStringLiteral("SELECT COUNT(*) FROM %1 WHERE NOT(Estado = 22)").arg(m_series)
+    };
     if (idLoteTmp >= 0)
         sql << QStringLiteral("AND(Id_LoteTMP = :id)");
     return int(EscalarEntero(sql, [&](platform::Query &q) {
@@ -228,10 +237,13 @@ int TTrabajoLotesSeries::CantidadSeries(qint64 idLoteTmp) const
 bool TTrabajoLotesSeries::Guardar()
 {
     // New rows deleted before saving never reach the stored tables.
-    auto filas = ConsultaDtMod({ QStringLiteral("SELECT * FROM %1 ORDER BY Id_LoteTMP").arg(m_lotes) });
-    auto series = ConsultaDtMod({ QStringLiteral("SELECT * FROM %1 ORDER BY NroSerie").arg(m_series) });
+    auto filas
+        = ConsultaDtMod({ QStringLiteral("SELECT * FROM %1 ORDER BY Id_LoteTMP").arg(m_lotes) });
+    auto series
+        = ConsultaDtMod({ QStringLiteral("SELECT * FROM %1 ORDER BY NroSerie").arg(m_series) });
     try {
-        TBloqueoTablas bloqueo(QStringLiteral("Articulos_Lotes WRITE, Articulos_LotesSeries WRITE"));
+        TBloqueoTablas bloqueo(
+            QStringLiteral("Articulos_Lotes WRITE, Articulos_LotesSeries WRITE"));
         filas->open();
         series->open();
         QHash<qint64, std::pair<qint64, QString>> lotesGuardados; // working id -> stored id, name

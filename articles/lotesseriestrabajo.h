@@ -42,8 +42,8 @@ public:
     // for an article without lots). Each number already in that lot or stored for the article
     // under the same lot name is refused with "Ya existe la serie "X"" and the rest go on; the
     // numbers added.
-    QStringList GenerarSeriesRango(qint64 idLoteTmp, const QString &prefijo, qint64 desde,
-        qint64 unidades);
+    QStringList GenerarSeriesRango(
+        qint64 idLoteTmp, const QString &prefijo, qint64 desde, qint64 unidades);
     // One serial: prefix+numero; an empty numero is refused ("Debe establecer un valor a
     // número de serie.").
     bool AgregarSerie(qint64 idLoteTmp, const QString &prefijo, const QString &numero);
@@ -56,7 +56,7 @@ public:
     // Reloads afterwards. False (nothing written) on a server error.
     bool Guardar();
 
-    int CantidadLotes() const;  // live working lots
+    int CantidadLotes() const; // live working lots
     int CantidadSeries(qint64 idLoteTmp = -1) const; // live working series (of one lot)
 
 private:

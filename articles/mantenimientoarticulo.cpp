@@ -86,20 +86,21 @@ bool CambiarStockManual(qint64 idArticulo, const TDecimalTxt &nuevo)
         return false;
     if (!unidad.confirmar())
         return false;
-    RegistrarLogUsuario(QStringLiteral("Cambió Manualmente Stock"), QStringLiteral("STOCK"),
-        idArticulo, 0);
+    RegistrarLogUsuario(
+        QStringLiteral("Cambió Manualmente Stock"), QStringLiteral("STOCK"), idArticulo, 0);
     return true;
 }
 
 bool ArticuloPoseeMovimientos(qint64 idArticulo)
 {
-    return EscalarLogico({ QStringLiteral("SELECT EXISTS(SELECT 1 FROM Stock WHERE Id_Articulo = :a)"),
-                             QStringLiteral("    OR EXISTS(SELECT 1 FROM Ventas WHERE Id_Articulo = :a)"),
-                             QStringLiteral("    OR EXISTS(SELECT 1 FROM Articulos_Lotes"),
-                             QStringLiteral("              WHERE Id_Articulo = :a AND NOT(Estado = 22))"),
-                             QStringLiteral("    OR EXISTS(SELECT 1 FROM Articulos_LotesSeries"),
-                             QStringLiteral("              WHERE Id_Articulo = :a AND NOT(Estado = 22))"),
-                             QStringLiteral("    AS Result") },
+    return EscalarLogico(
+        { QStringLiteral("SELECT EXISTS(SELECT 1 FROM Stock WHERE Id_Articulo = :a)"),
+            QStringLiteral("    OR EXISTS(SELECT 1 FROM Ventas WHERE Id_Articulo = :a)"),
+            QStringLiteral("    OR EXISTS(SELECT 1 FROM Articulos_Lotes"),
+            QStringLiteral("              WHERE Id_Articulo = :a AND NOT(Estado = 22))"),
+            QStringLiteral("    OR EXISTS(SELECT 1 FROM Articulos_LotesSeries"),
+            QStringLiteral("              WHERE Id_Articulo = :a AND NOT(Estado = 22))"),
+            QStringLiteral("    AS Result") },
         porId(QStringLiteral("a"), idArticulo));
 }
 
@@ -113,7 +114,8 @@ bool EliminarArticuloControlado(qint64 idArticulo)
     }
     Ejecutar({ QStringLiteral("UPDATE Articulos SET Estado = 22 WHERE (Id_Articulo = :a);") },
         porId(QStringLiteral("a"), idArticulo));
-    RegistrarLogUsuario(QStringLiteral("Eliminó Articulo"), QStringLiteral("ARTICULOS"), idArticulo, 0);
+    RegistrarLogUsuario(
+        QStringLiteral("Eliminó Articulo"), QStringLiteral("ARTICULOS"), idArticulo, 0);
     return true;
 }
 
@@ -178,7 +180,7 @@ void EliminarNotaArticulo(qint64 idNota)
 int CantidadNotasArticulo(qint64 idArticulo)
 {
     return int(EscalarEntero({ QStringLiteral("SELECT COUNT(*) FROM Articulos_Mensajes"),
-                                   QStringLiteral("WHERE (Id_Articulo = :a)AND NOT(Estado = 22)") },
+                                 QStringLiteral("WHERE (Id_Articulo = :a)AND NOT(Estado = 22)") },
         porId(QStringLiteral("a"), idArticulo)));
 }
 
@@ -196,7 +198,8 @@ void insertarProveedor(qint64 idProveedor, qint64 idArticulo, const QString &cod
 {
     Ejecutar({ QStringLiteral("INSERT INTO Articulos_Proveedores(Id_Proveedor, Id_Articulo,"),
                  QStringLiteral("  CodigoPropio, CodigoProv, Observacion)"),
-                 QStringLiteral("SELECT :p, :a, Codigo, :c, NULL FROM Articulos WHERE Id_Articulo = :a;") },
+                 QStringLiteral(
+                     "SELECT :p, :a, Codigo, :c, NULL FROM Articulos WHERE Id_Articulo = :a;") },
         [&](platform::Query &q) {
             q.paramByName(QStringLiteral("p")).setAsInteger(idProveedor);
             q.paramByName(QStringLiteral("a")).setAsInteger(idArticulo);
@@ -267,7 +270,9 @@ void VincularBuscarCodigosProveedor(
 {
     QString t = texto.trimmed();
     if (similares) // LIKE's own wildcards in the text are data
-        t.replace(u'\\', QStringLiteral("\\\\")).replace(u'%', QStringLiteral("\\%")).replace(u'_', QStringLiteral("\\_"));
+        t.replace(u'\\', QStringLiteral("\\\\"))
+            .replace(u'%', QStringLiteral("\\%"))
+            .replace(u'_', QStringLiteral("\\_"));
     q.paramByName(QStringLiteral("texto")).setAsString(t);
     if (idProveedor != 0)
         q.paramByName(QStringLiteral("prov")).setAsInteger(idProveedor);
@@ -290,8 +295,9 @@ QList<TRCodigoProveedorHallado> BuscarCodigosProveedor(
 
 qint64 AgregarReemplazoArticulo(qint64 idMaestro, qint64 idDetalle)
 {
-    Ejecutar({ QStringLiteral("INSERT INTO Articulos_Relaciones(Id_ArtMaestro, Id_ArtDetalle)VALUES"),
-                 QStringLiteral("(:m, :d);") },
+    Ejecutar(
+        { QStringLiteral("INSERT INTO Articulos_Relaciones(Id_ArtMaestro, Id_ArtDetalle)VALUES"),
+            QStringLiteral("(:m, :d);") },
         [&](platform::Query &q) {
             q.paramByName(QStringLiteral("m")).setAsInteger(idMaestro);
             q.paramByName(QStringLiteral("d")).setAsInteger(idDetalle);

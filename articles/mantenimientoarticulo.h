@@ -68,8 +68,8 @@ QList<TRCodigoProveedorHallado> BuscarCodigosProveedor(
     const QString &texto, bool similares, qint64 idProveedor);
 // The SELECT the supplier-code search dialog lists; bind :texto (and :prov with a supplier).
 QStringList SQLBuscarCodigosProveedor(bool similares, qint64 idProveedor);
-void VincularBuscarCodigosProveedor(platform::Query &q, const QString &texto, bool similares,
-    qint64 idProveedor);
+void VincularBuscarCodigosProveedor(
+    platform::Query &q, const QString &texto, bool similares, qint64 idProveedor);
 
 // ---- Replacements ----------------------------------------------------------------------------
 

@@ -26,18 +26,19 @@ QString enConjunto(const QString &columna, const SetOfByte &tipos)
 void crearTabla()
 {
     ConsultaDtMod({ QStringLiteral("DROP TEMPORARY TABLE IF EXISTS ") + kTmp })->execSql();
-    ConsultaDtMod({ QStringLiteral("CREATE TEMPORARY TABLE ") + kTmp + QStringLiteral(" ("),
-                      QStringLiteral("  Idtmp BIGINT NOT NULL PRIMARY KEY, Fecha DATE,"),
-                      QStringLiteral("  Ingreso DECIMAL(20,9), Egreso DECIMAL(20,9), Saldo DECIMAL(20,2),"),
-                      QStringLiteral("  PCosto DECIMAL(20,9), Precio DECIMAL(20,9), PrecioSD DECIMAL(20,9),"),
-                      QStringLiteral("  Divisa VARCHAR(10), CotizacionDivisa DECIMAL(20,9),"),
-                      QStringLiteral("  CodEmpresa CHAR(10), TipoComprobanteSTR VARCHAR(20),"),
-                      QStringLiteral("  NroComprobanteLegal VARCHAR(30), Id_Comprobante BIGINT,"),
-                      QStringLiteral("  TipoComprobante TINYINT UNSIGNED, NroPtoVta VARCHAR(4),"),
-                      QStringLiteral("  NroComprobante CHAR(20), DescripcionArticulo VARCHAR(120),"),
-                      QStringLiteral("  Cantidad DECIMAL(20,9), Descuento DECIMAL(20,9),"),
-                      QStringLiteral("  PrecioCosto DECIMAL(20,9), AfectoStock BOOL,"),
-                      QStringLiteral("  Orden BIGINT NOT NULL AUTO_INCREMENT, KEY (Orden))") })
+    ConsultaDtMod(
+        { QStringLiteral("CREATE TEMPORARY TABLE ") + kTmp + QStringLiteral(" ("),
+            QStringLiteral("  Idtmp BIGINT NOT NULL PRIMARY KEY, Fecha DATE,"),
+            QStringLiteral("  Ingreso DECIMAL(20,9), Egreso DECIMAL(20,9), Saldo DECIMAL(20,2),"),
+            QStringLiteral("  PCosto DECIMAL(20,9), Precio DECIMAL(20,9), PrecioSD DECIMAL(20,9),"),
+            QStringLiteral("  Divisa VARCHAR(10), CotizacionDivisa DECIMAL(20,9),"),
+            QStringLiteral("  CodEmpresa CHAR(10), TipoComprobanteSTR VARCHAR(20),"),
+            QStringLiteral("  NroComprobanteLegal VARCHAR(30), Id_Comprobante BIGINT,"),
+            QStringLiteral("  TipoComprobante TINYINT UNSIGNED, NroPtoVta VARCHAR(4),"),
+            QStringLiteral("  NroComprobante CHAR(20), DescripcionArticulo VARCHAR(120),"),
+            QStringLiteral("  Cantidad DECIMAL(20,9), Descuento DECIMAL(20,9),"),
+            QStringLiteral("  PrecioCosto DECIMAL(20,9), AfectoStock BOOL,"),
+            QStringLiteral("  Orden BIGINT NOT NULL AUTO_INCREMENT, KEY (Orden))") })
         ->execSql();
 }
 
@@ -53,12 +54,14 @@ TImporte stockAntesDelPeriodo(const TFiltroMovimientosArticulo &filtro, const Se
     const SetOfByte &egreso, const QString &filtroUsuario)
 {
     QStringList sql {
-        QStringLiteral("SELECT IFNULL(SUM(IF(") + enConjunto(QStringLiteral("V.TipoComprobante"), ingreso)
+        QStringLiteral("SELECT IFNULL(SUM(IF(")
+            + enConjunto(QStringLiteral("V.TipoComprobante"), ingreso)
             + QStringLiteral(", ABS(V.Cantidad), 0) - IF(")
             + enConjunto(QStringLiteral("V.TipoComprobante"), egreso)
             + QStringLiteral(", ABS(V.Cantidad), 0)), 0) AS Result"),
         QStringLiteral("FROM Ventas AS V"),
-        QStringLiteral("WHERE (V.Id_Articulo = :articulo) AND (V.Fecha >= :desde) AND V.AfectoStock"),
+        QStringLiteral(
+            "WHERE (V.Id_Articulo = :articulo) AND (V.Fecha >= :desde) AND V.AfectoStock"),
     };
     if (!filtroUsuario.isEmpty())
         sql << QStringLiteral("  AND ") + filtroUsuario;
@@ -89,11 +92,13 @@ void CrearTiposMovsStockIniciales(qint64 idEntidad, std::optional<bool> incStock
     for (const auto &[alta, motivo] : iniciales) {
         if (incStock && *incStock != alta)
             continue;
-        auto q = ConsultaDtMod({ QStringLiteral("INSERT INTO Stock_TipoMovimientos(Id_Entidad, IncStock, Motivo)"),
-            QStringLiteral("SELECT :e, :alta, :motivo FROM DUAL"),
-            QStringLiteral("WHERE NOT EXISTS (SELECT 1 FROM Stock_TipoMovimientos"),
-            QStringLiteral("  WHERE (Id_Entidad = :e) AND (IncStock = :alta) AND (Motivo = :motivo)"),
-            QStringLiteral("    AND NOT(Estado <=> 22))") });
+        auto q = ConsultaDtMod(
+            { QStringLiteral("INSERT INTO Stock_TipoMovimientos(Id_Entidad, IncStock, Motivo)"),
+                QStringLiteral("SELECT :e, :alta, :motivo FROM DUAL"),
+                QStringLiteral("WHERE NOT EXISTS (SELECT 1 FROM Stock_TipoMovimientos"),
+                QStringLiteral(
+                    "  WHERE (Id_Entidad = :e) AND (IncStock = :alta) AND (Motivo = :motivo)"),
+                QStringLiteral("    AND NOT(Estado <=> 22))") });
         q->paramByName(QStringLiteral("e")).setAsInteger(idEntidad);
         q->paramByName(QStringLiteral("alta")).setAsBoolean(alta);
         q->paramByName(QStringLiteral("motivo")).setAsString(QString::fromUtf8(motivo));
@@ -114,7 +119,8 @@ TTotalesMovimientos ConstruirMovimientosArticulo(const TFiltroMovimientosArticul
     QString pCosto = QStringLiteral("IF(EsComprobanteDeCompra(V.TipoComprobante), V.Precio, NULL)");
     QString precio = QStringLiteral("IF(EsComprobanteDeVenta(V.TipoComprobante), ") + precioDesc
         + QStringLiteral(", NULL)");
-    QString precioSD = QStringLiteral("IF(EsComprobanteDeVenta(V.TipoComprobante), V.Precio, NULL)");
+    QString precioSD
+        = QStringLiteral("IF(EsComprobanteDeVenta(V.TipoComprobante), V.Precio, NULL)");
     if (conEmpresa && tipo == 95)
         pCosto = QStringLiteral("V.Precio");
     if (conEmpresa && (tipo == 6 || tipo == 22)) {
@@ -136,11 +142,13 @@ TTotalesMovimientos ConstruirMovimientosArticulo(const TFiltroMovimientosArticul
         QStringLiteral("  ") + precio + QLatin1Char(','),
         QStringLiteral("  ") + precioSD + QLatin1Char(','),
         QStringLiteral("  GetNombreAbrDivisa(V.Divisa), V.CotizacionDivisa,"),
-        QStringLiteral("  IF(EsComprobanteDeCompra(V.TipoComprobante), V.CodigoProveedor, V.CodigoEmpresa),"),
+        QStringLiteral(
+            "  IF(EsComprobanteDeCompra(V.TipoComprobante), V.CodigoProveedor, V.CodigoEmpresa),"),
         QStringLiteral("  GetNombreAbrevComprobante(V.TipoComprobante),"),
         QStringLiteral("  kztables.GetNroComprobanteLegalVur(V.NroPtoVta, V.NroComprobante),"),
         QStringLiteral("  V.Id_Comprobante, V.TipoComprobante, V.NroPtoVta, V.NroComprobante,"),
-        QStringLiteral("  V.DescripcionArticulo, V.Cantidad, V.Descuento, V.PrecioCosto, V.AfectoStock"),
+        QStringLiteral(
+            "  V.DescripcionArticulo, V.Cantidad, V.Descuento, V.PrecioCosto, V.AfectoStock"),
         QStringLiteral("FROM Ventas AS V"),
         QStringLiteral("WHERE (V.Id_Articulo = :articulo)"),
         QStringLiteral("  AND (V.Fecha BETWEEN :desde AND :hasta)"),
@@ -183,8 +191,10 @@ TTotalesMovimientos ConstruirMovimientosArticulo(const TFiltroMovimientosArticul
         const TImporte cot = importe(q->fieldByName(QStringLiteral("CotizacionDivisa")));
         t.CantIngresos += entra;
         t.CantEgresos += sale;
-        t.Costo += cot.Por(importe(q->fieldByName(QStringLiteral("PCosto"))), kModo).Por(entra, kModo);
-        t.Precio += cot.Por(importe(q->fieldByName(QStringLiteral("Precio"))), kModo).Por(sale, kModo);
+        t.Costo
+            += cot.Por(importe(q->fieldByName(QStringLiteral("PCosto"))), kModo).Por(entra, kModo);
+        t.Precio
+            += cot.Por(importe(q->fieldByName(QStringLiteral("Precio"))), kModo).Por(sale, kModo);
         if (q->fieldByName(QStringLiteral("AfectoStock")).asBoolean()) {
             t.Saldo += entra - sale;
             if (enteros)
@@ -198,8 +208,8 @@ TTotalesMovimientos ConstruirMovimientosArticulo(const TFiltroMovimientosArticul
     // Every balance in one statement, after the walk.
     if (!ids.isEmpty())
         ConsultaDtMod({ QStringLiteral("UPDATE ") + kTmp + QStringLiteral(" SET Saldo = CASE Idtmp")
-                + casos.join(QString()) + QStringLiteral(" END"),
-            QStringLiteral("WHERE Idtmp IN (") + ids.join(u',') + QLatin1Char(')') })
+                              + casos.join(QString()) + QStringLiteral(" END"),
+                          QStringLiteral("WHERE Idtmp IN (") + ids.join(u',') + QLatin1Char(')') })
             ->execSql();
     return t;
 }

@@ -13,11 +13,13 @@ class Query;
 
 // The list's SELECT; bind it with VincularMovimientosEmpresa.
 QStringList SQLMovimientosEmpresa();
-void VincularMovimientosEmpresa(platform::Query &q, qint64 idEmpresa, const QDate &desde, const QDate &hasta);
+void VincularMovimientosEmpresa(
+    platform::Query &q, qint64 idEmpresa, const QDate &desde, const QDate &hasta);
 
 struct TTotalesMovEmpresa
 {
     TImporte Costo;
     TImporte Precio;
 };
-TTotalesMovEmpresa TotalesMovimientosEmpresa(qint64 idEmpresa, const QDate &desde, const QDate &hasta);
+TTotalesMovEmpresa TotalesMovimientosEmpresa(
+    qint64 idEmpresa, const QDate &desde, const QDate &hasta);

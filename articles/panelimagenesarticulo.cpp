@@ -106,7 +106,8 @@ void TPanelImagenesArticulo::Mostrar()
     ChkActiva->setEnabled(hay);
     for (auto *b : { BtnBorrar, BtnVer, BtnPrimero, BtnAnterior, BtnSiguiente, BtnUltimo })
         b->setEnabled(hay);
-    m_imagen = hay ? platform::decodePicture(BytesImagenArticulo(m_imagenes[m_actual].Id)) : QImage();
+    m_imagen
+        = hay ? platform::decodePicture(BytesImagenArticulo(m_imagenes[m_actual].Id)) : QImage();
     Escalar();
 }
 
@@ -165,7 +166,8 @@ void TPanelImagenesArticulo::Ver()
     const QImage imagen = m_imagen;
     if (imagen.isNull())
         return;
-    ServiciosExternosArticulos().ImprimirImagen(m_titulo, imagen, [this, imagen] { MostrarEnDialogo(imagen); });
+    ServiciosExternosArticulos().ImprimirImagen(
+        m_titulo, imagen, [this, imagen] { MostrarEnDialogo(imagen); });
 }
 
 void TPanelImagenesArticulo::MostrarEnDialogo(const QImage &imagen)

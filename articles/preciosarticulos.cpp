@@ -45,13 +45,13 @@ TDecimalTxt GetPrecioArticuloTipo(qint64 idArticulo, quint8 tipo)
                      .arg(nombre));
         return cero;
     }
-    return CortarDecimal(EscalarTexto({ QStringLiteral("SELECT ") + columna + QStringLiteral(" AS Result"),
-                                          QStringLiteral("FROM ") + TablaArticulos(),
-                                          QStringLiteral("WHERE (Id_Articulo = :id)"),
-                                          QStringLiteral("LIMIT 1") },
-        [idArticulo](platform::Query &q) {
-            q.paramByName(QStringLiteral("id")).setAsInteger(idArticulo);
-        }));
+    return CortarDecimal(
+        EscalarTexto({ QStringLiteral("SELECT ") + columna + QStringLiteral(" AS Result"),
+                         QStringLiteral("FROM ") + TablaArticulos(),
+                         QStringLiteral("WHERE (Id_Articulo = :id)"), QStringLiteral("LIMIT 1") },
+            [idArticulo](platform::Query &q) {
+                q.paramByName(QStringLiteral("id")).setAsInteger(idArticulo);
+            }));
 }
 
 bool GetPrecioEspecialArticulo(qint64 idListaEspecial, qint64 idArticulo, TDecimalTxt &precio)
@@ -59,11 +59,11 @@ bool GetPrecioEspecialArticulo(qint64 idListaEspecial, qint64 idArticulo, TDecim
     if (idListaEspecial == 0 || idArticulo == 0)
         return false;
     precio = QStringLiteral("0");
-    precio = CortarDecimal(EscalarTexto({ QStringLiteral("SELECT Precio"),
-                                            QStringLiteral("FROM ListasPreciosEspecialesArticulos"),
-                                            QStringLiteral("WHERE (Id_ListaPrecioEsp = :lista)AND"
-                                                           "(Id_Articulo = :articulo)AND NOT(Estado = 22)"),
-                                            QStringLiteral("LIMIT 1;") },
+    precio = CortarDecimal(EscalarTexto(
+        { QStringLiteral("SELECT Precio"), QStringLiteral("FROM ListasPreciosEspecialesArticulos"),
+            QStringLiteral("WHERE (Id_ListaPrecioEsp = :lista)AND"
+                           "(Id_Articulo = :articulo)AND NOT(Estado = 22)"),
+            QStringLiteral("LIMIT 1;") },
         [&](platform::Query &q) {
             q.paramByName(QStringLiteral("lista")).setAsInteger(idListaEspecial);
             q.paramByName(QStringLiteral("articulo")).setAsInteger(idArticulo);

@@ -52,14 +52,16 @@ void RellenarTablaTrabajoPreciosEsp(qint64 idLista)
 {
     ejecutar({ QStringLiteral("DELETE FROM ") + kTmp });
     ejecutar({ QStringLiteral("INSERT INTO ") + kTmp
-            + QStringLiteral("(Id_ListaPrecioEspArt, Id_ListaPrecioEsp, Id_Empresa, Id_Articulo,"),
+                     + QStringLiteral(
+                         "(Id_ListaPrecioEspArt, Id_ListaPrecioEsp, Id_Empresa, Id_Articulo,"),
                  QStringLiteral("  EsPrecioCompra, Recargo, Precio, Estado)"),
                  QStringLiteral("SELECT Id_ListaPrecioEspArt, Id_ListaPrecioEsp, Id_Empresa, "
                                 "Id_Articulo, EsPrecioCompra, Recargo, Precio, Estado"),
                  QStringLiteral("FROM ListasPreciosEspecialesArticulos"),
                  QStringLiteral("WHERE (Id_ListaPrecioEsp = :lista)"),
                  QStringLiteral("ORDER BY Id_ListaPrecioEspArt") },
-        [idLista](platform::Query &q) { q.paramByName(QStringLiteral("lista")).setAsInteger(idLista); });
+        [idLista](
+            platform::Query &q) { q.paramByName(QStringLiteral("lista")).setAsInteger(idLista); });
 }
 
 bool AgregarArticulosALista(qint64 idLista, qint64 idEmpresa, const QString &ids)
@@ -70,17 +72,19 @@ bool AgregarArticulosALista(qint64 idLista, qint64 idEmpresa, const QString &ids
     static const QRegularExpression soloIds(QStringLiteral("^\\d+(,\\d+)*$"));
     if (!soloIds.match(ids).hasMatch())
         return false;
-    ejecutar({ QStringLiteral("INSERT INTO ") + kTmp
-            + QStringLiteral("(Id_ListaPrecioEspArt, Id_ListaPrecioEsp, Id_Empresa, Id_Articulo,"),
-                 QStringLiteral("  EsPrecioCompra, Recargo, Precio, Estado)"),
-                 QStringLiteral("SELECT 0, :lista, :empresa, A.Id_Articulo, FALSE,"),
-                 QStringLiteral("       IFNULL(A.Recargos1, 0), IFNULL(A.PrecioVenta1, 0), 20"),
-                 QStringLiteral("FROM Articulos AS A"),
-                 QStringLiteral("WHERE A.Id_Articulo IN (") + ids + QStringLiteral(")"),
-                 QStringLiteral("  AND A.Id_Articulo NOT IN (SELECT T.Id_Articulo FROM ") + kTmp
-                     + QStringLiteral(" AS T"),
-                 QStringLiteral("      WHERE (T.Id_ListaPrecioEsp = :lista) AND NOT(T.Estado <=> 22))"),
-                 QStringLiteral("ORDER BY FIELD(A.Id_Articulo, ") + ids + QStringLiteral(")") },
+    ejecutar(
+        { QStringLiteral("INSERT INTO ") + kTmp
+                + QStringLiteral(
+                    "(Id_ListaPrecioEspArt, Id_ListaPrecioEsp, Id_Empresa, Id_Articulo,"),
+            QStringLiteral("  EsPrecioCompra, Recargo, Precio, Estado)"),
+            QStringLiteral("SELECT 0, :lista, :empresa, A.Id_Articulo, FALSE,"),
+            QStringLiteral("       IFNULL(A.Recargos1, 0), IFNULL(A.PrecioVenta1, 0), 20"),
+            QStringLiteral("FROM Articulos AS A"),
+            QStringLiteral("WHERE A.Id_Articulo IN (") + ids + QStringLiteral(")"),
+            QStringLiteral("  AND A.Id_Articulo NOT IN (SELECT T.Id_Articulo FROM ") + kTmp
+                + QStringLiteral(" AS T"),
+            QStringLiteral("      WHERE (T.Id_ListaPrecioEsp = :lista) AND NOT(T.Estado <=> 22))"),
+            QStringLiteral("ORDER BY FIELD(A.Id_Articulo, ") + ids + QStringLiteral(")") },
         [idLista, idEmpresa](platform::Query &q) {
             q.paramByName(QStringLiteral("lista")).setAsInteger(idLista);
             q.paramByName(QStringLiteral("empresa")).setAsInteger(idEmpresa);
@@ -98,13 +102,12 @@ void AplicarRecargoDescuento(qint64 idLista, const TImporte &porcentaje)
 {
     if (porcentaje.EsCero())
         return;
-    const QString nuevo = porcentaje.EsNegativo()
-        ? QStringLiteral("Precio * 100 / (100 + :abs)")
-        : QStringLiteral("Precio * (100 + :abs) / 100");
-    ejecutar({ QStringLiteral("UPDATE ") + kTmp,
-                 QStringLiteral("SET Recargo = :r, Precio = ") + nuevo,
-                 QStringLiteral("WHERE (Id_ListaPrecioEsp = :lista) AND NOT(Estado <=> 22)"),
-                 QStringLiteral("  AND NOT(IFNULL(Precio, 0) = 0)") },
+    const QString nuevo = porcentaje.EsNegativo() ? QStringLiteral("Precio * 100 / (100 + :abs)")
+                                                  : QStringLiteral("Precio * (100 + :abs) / 100");
+    ejecutar(
+        { QStringLiteral("UPDATE ") + kTmp, QStringLiteral("SET Recargo = :r, Precio = ") + nuevo,
+            QStringLiteral("WHERE (Id_ListaPrecioEsp = :lista) AND NOT(Estado <=> 22)"),
+            QStringLiteral("  AND NOT(IFNULL(Precio, 0) = 0)") },
         [&](platform::Query &q) {
             ImporteParam(q.paramByName(QStringLiteral("r")), porcentaje);
             ImporteParam(q.paramByName(QStringLiteral("abs")), porcentaje.Abs());
@@ -116,7 +119,8 @@ void EliminarArticuloTablaTrabajo(qint64 idDetTmp)
 {
     ejecutar({ QStringLiteral("UPDATE ") + kTmp + QStringLiteral(" SET Estado = 22"),
                  QStringLiteral("WHERE (IdDetTmp = :id)") },
-        [idDetTmp](platform::Query &q) { q.paramByName(QStringLiteral("id")).setAsInteger(idDetTmp); });
+        [idDetTmp](
+            platform::Query &q) { q.paramByName(QStringLiteral("id")).setAsInteger(idDetTmp); });
 }
 
 void FijarPrecioTablaTrabajo(qint64 idDetTmp, const TImporte &precio)
@@ -139,23 +143,28 @@ bool GuardarArticulosLista(qint64 idLista)
     };
     // Stored rows are matched by their own id: an article deleted and added again has two
     // working rows, the old one (deleted) and the new one (id 0).
-    ejecutar({ QStringLiteral("UPDATE ListasPreciosEspecialesArticulos AS L"),
-                 QStringLiteral("INNER JOIN ") + kTmp
-                     + QStringLiteral(" AS T ON (T.Id_ListaPrecioEspArt = L.Id_ListaPrecioEspArt)"),
-                 QStringLiteral("SET L.Id_ListaPrecioEsp = T.Id_ListaPrecioEsp, L.Id_Empresa = T.Id_Empresa,"),
-                 QStringLiteral("    L.Id_Articulo = T.Id_Articulo, L.EsPrecioCompra = T.EsPrecioCompra,"),
-                 QStringLiteral("    L.Recargo = T.Recargo, L.Precio = T.Precio, L.Estado = T.Estado"),
-                 QStringLiteral("WHERE (L.Id_ListaPrecioEsp = :lista) AND (T.Id_ListaPrecioEsp = :lista)") },
+    ejecutar(
+        { QStringLiteral("UPDATE ListasPreciosEspecialesArticulos AS L"),
+            QStringLiteral("INNER JOIN ") + kTmp
+                + QStringLiteral(" AS T ON (T.Id_ListaPrecioEspArt = L.Id_ListaPrecioEspArt)"),
+            QStringLiteral(
+                "SET L.Id_ListaPrecioEsp = T.Id_ListaPrecioEsp, L.Id_Empresa = T.Id_Empresa,"),
+            QStringLiteral(
+                "    L.Id_Articulo = T.Id_Articulo, L.EsPrecioCompra = T.EsPrecioCompra,"),
+            QStringLiteral("    L.Recargo = T.Recargo, L.Precio = T.Precio, L.Estado = T.Estado"),
+            QStringLiteral(
+                "WHERE (L.Id_ListaPrecioEsp = :lista) AND (T.Id_ListaPrecioEsp = :lista)") },
         lista);
-    ejecutar({ QStringLiteral("INSERT INTO ListasPreciosEspecialesArticulos"),
-                 QStringLiteral("(Id_ListaPrecioEsp, Id_Empresa, Id_Articulo, EsPrecioCompra, Recargo, "
-                                "Precio, Estado)"),
-                 QStringLiteral("SELECT Id_ListaPrecioEsp, Id_Empresa, Id_Articulo, FALSE, Recargo, "
-                                "Precio, Estado"),
-                 QStringLiteral("FROM ") + kTmp,
-                 QStringLiteral("WHERE (Id_ListaPrecioEsp = :lista) AND (IFNULL(Id_ListaPrecioEspArt, 0) = 0)"),
-                 QStringLiteral("  AND NOT(Estado <=> 22)"),
-                 QStringLiteral("ORDER BY IdDetTmp") },
+    ejecutar(
+        { QStringLiteral("INSERT INTO ListasPreciosEspecialesArticulos"),
+            QStringLiteral("(Id_ListaPrecioEsp, Id_Empresa, Id_Articulo, EsPrecioCompra, Recargo, "
+                           "Precio, Estado)"),
+            QStringLiteral("SELECT Id_ListaPrecioEsp, Id_Empresa, Id_Articulo, FALSE, Recargo, "
+                           "Precio, Estado"),
+            QStringLiteral("FROM ") + kTmp,
+            QStringLiteral(
+                "WHERE (Id_ListaPrecioEsp = :lista) AND (IFNULL(Id_ListaPrecioEspArt, 0) = 0)"),
+            QStringLiteral("  AND NOT(Estado <=> 22)"), QStringLiteral("ORDER BY IdDetTmp") },
         lista);
     if (!unidad.confirmar())
         return false;
@@ -168,5 +177,6 @@ void EliminarListaPreciosEsp(qint64 idLista)
 {
     ejecutar({ QStringLiteral("UPDATE ListasPreciosEspeciales"), QStringLiteral("SET Estado:= 22"),
                  QStringLiteral("WHERE (Id_ListaPrecioEsp = :lista);") },
-        [idLista](platform::Query &q) { q.paramByName(QStringLiteral("lista")).setAsInteger(idLista); });
+        [idLista](
+            platform::Query &q) { q.paramByName(QStringLiteral("lista")).setAsInteger(idLista); });
 }

@@ -2,27 +2,27 @@
 #include "articles/serviciosexternosarticulos.h"
 
 #include "articles/archivoarticulos.h"
+#include "articles/busquedasarticulos.h"
 #include "articles/codificacion.h"
 #include "articles/comandosmantenimiento.h"
-#include "articles/frmarticulosmuestramovxempresa.h"
 #include "articles/frmarticulosabm.h"
 #include "articles/frmarticulosabmconvariantes.h"
-#include "articles/frmarticulosconjuntos.h"
-#include "articles/frmlistadepreciosformatos.h"
 #include "articles/frmarticuloscodigo.h"
+#include "articles/frmarticulosconjuntos.h"
 #include "articles/frmarticulosmuestra.h"
 #include "articles/frmarticulosmuestramovdearticulo.h"
+#include "articles/frmarticulosmuestramovxempresa.h"
 #include "articles/frmarticulosreemplazos.h"
-#include "articles/frmarticulosvariantesabm.h"
 #include "articles/frmarticulosrubrosmuestra.h"
+#include "articles/frmarticulosvariantesabm.h"
 #include "articles/frmcodificacionabm.h"
 #include "articles/frmdepositosabm.h"
 #include "articles/frmlistadepreciosespeciales.h"
+#include "articles/frmlistadepreciosformatos.h"
 #include "articles/frmlotesseriesmuestra.h"
 #include "articles/frmrubrosarticulos.h"
 #include "articles/frmtiposmovsstockabm.h"
 #include "articles/frmvehiculosmuestra.h"
-#include "articles/busquedasarticulos.h"
 #include "articles/stock.h"
 #include "companies/serviciosexternosempresas.h"
 #include "session/comandosmenu.h"
@@ -48,10 +48,12 @@ void muestraPorRubros(TArticulosOrdenadosX orden)
 void RegistrarServiciosArticulos()
 {
     TServiciosCondiciones &c = ServiciosCondiciones();
-    c.MostrarDepositos.provide(
-        [](const QString &titulo, bool modoABM, int &id) { return MostrarDepositos(titulo, modoABM, id); });
-    c.GetCodigoNombreDeposito.provide(
-        [](int id, QString &codigo, QString &nombre) { GetCodigoNombreDeposito(id, codigo, nombre); });
+    c.MostrarDepositos.provide([](const QString &titulo, bool modoABM, int &id) {
+        return MostrarDepositos(titulo, modoABM, id);
+    });
+    c.GetCodigoNombreDeposito.provide([](int id, QString &codigo, QString &nombre) {
+        GetCodigoNombreDeposito(id, codigo, nombre);
+    });
 
     // Start-up: the entity's set of every article.
     ServiciosPrincipal().CrearConjuntoTodosLosArticulos.provide(
@@ -63,9 +65,12 @@ void RegistrarServiciosArticulos()
 
     FijarComandoMenu(QStringLiteral("ActTAdminABMCodificacion"), [] { MostrarCodificacion(); });
     FijarComandoMenu(QStringLiteral("ActArticulosDatos"), [] { MostrarDatosArticulo(0); });
-    FijarComandoMenu(QStringLiteral("dxBarLrgBtnArtsReemplazos"), [] { MostrarReemplazosArticulos(); });
-    FijarComandoMenu(QStringLiteral("ActArticuloMuestraXCod"), [] { muestraPorRubros(ArtOrdXCodigo); });
-    FijarComandoMenu(QStringLiteral("ActArticulosMuestra"), [] { muestraPorRubros(ArtOrdXDescripcion); });
+    FijarComandoMenu(
+        QStringLiteral("dxBarLrgBtnArtsReemplazos"), [] { MostrarReemplazosArticulos(); });
+    FijarComandoMenu(
+        QStringLiteral("ActArticuloMuestraXCod"), [] { muestraPorRubros(ArtOrdXCodigo); });
+    FijarComandoMenu(
+        QStringLiteral("ActArticulosMuestra"), [] { muestraPorRubros(ArtOrdXDescripcion); });
     FijarComandoMenu(QStringLiteral("ActArticuloRubrosDatos"), [] { MostrarRubrosArticulos(); });
     FijarComandoMenu(QStringLiteral("ActTiposMovStock"), [] {
         qint16 tipo = 0;
@@ -77,10 +82,12 @@ void RegistrarServiciosArticulos()
     });
     FijarComandoMenu(QStringLiteral("ActArticuloMuestraMovDeArt"), [] {
         TRArticulo articulo;
-        while (IngresarCodigoArticulo(QStringLiteral("Movimientos de un Articulo"), articulo) == QMessageBox::Ok)
+        while (IngresarCodigoArticulo(QStringLiteral("Movimientos de un Articulo"), articulo)
+            == QMessageBox::Ok)
             MostrarMovimientosArticulo(articulo);
     });
-    FijarComandoMenu(QStringLiteral("ActArticuloMuestraMovDeEmp"), [] { MostrarMovimientosEmpresa(false, 0); });
+    FijarComandoMenu(
+        QStringLiteral("ActArticuloMuestraMovDeEmp"), [] { MostrarMovimientosEmpresa(false, 0); });
     FijarComandoMenu(QStringLiteral("ActArticulosListasDePreciosEspeciales"), [] {
         qint64 lista = 0;
         MostrarPreciosEspeciales(0, lista);
@@ -109,10 +116,12 @@ void RegistrarServiciosArticulos()
     FijarComandoMenu(QStringLiteral("ActTAdminImportaArticulos"), [] { ImportarArticulos(); });
 
     // Variant groups and the articles made from them.
-    FijarComandoMenu(QStringLiteral("dxBarLrgBtnArtVarGrupos"), [] { MostrarVariantesArticulos(); });
+    FijarComandoMenu(
+        QStringLiteral("dxBarLrgBtnArtVarGrupos"), [] { MostrarVariantesArticulos(); });
     FijarComandoMenu(QStringLiteral("dxBarLrgBtnArtVariantes"), [] {
         QString ids;
-        if (SeleccionarArticulos(ArtOrdXDescripcion, 2, QString(), SetOfByte { 5 }, true, true, true, ids)
+        if (SeleccionarArticulos(
+                ArtOrdXDescripcion, 2, QString(), SetOfByte { 5 }, true, true, true, ids)
             == QMessageBox::Ok)
             MostrarArticulosConVariantes(ids);
     });

@@ -26,8 +26,8 @@ struct TServiciosExternosArticulos
     };
     // A picture on a printable page. Without the printing subsystem `mostrar` (the form's own
     // viewer) is shown instead.
-    platform::Hook<void(const QString &titulo, const QImage &imagen,
-                        const std::function<void()> &mostrar)>
+    platform::Hook<void(
+        const QString &titulo, const QImage &imagen, const std::function<void()> &mostrar)>
         ImprimirImagen { [](const QString &, const QImage &, const std::function<void()> &mostrar) {
             if (mostrar)
                 mostrar();

@@ -9,7 +9,7 @@ struct TServiciosExternosListas
     // The common listing title lines alone (the listing keeps its fonts and its own footer);
     // without the printing subsystem the listing prints without them.
     platform::Hook<void(platform::report::Report &r)> ArmarEncabezadoListadoSimple {
-        [](platform::report::Report &) { }
+        [](platform::report::Report &) {}
     };
 };
 

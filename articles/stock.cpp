@@ -6,10 +6,10 @@
 #include "foundation/dtmod.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/frmmemodlg.h"
-#include "foundation/parametrossql.h"
 #include "foundation/kzini.h"
 #include "foundation/kznumeros.h"
 #include "foundation/kzstring.h"
+#include "foundation/parametrossql.h"
 #include "platform/db/connection.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/query.h"
@@ -191,7 +191,8 @@ TDecimalTxt GetStockDespacho(qint64 idArticulo, qint64 idDespacho)
         QStringLiteral("FROM StockInx AS S"), QStringLiteral("WHERE (S.Estado = 20)") };
     if (idArticulo != 0)
         sql << QStringLiteral("  AND(S.Id_Articulo = :articulo)");
-    sql << QStringLiteral("  AND(S.Id_Despacho = :despacho)") << QStringLiteral("HAVING COUNT(*) > 0");
+    sql << QStringLiteral("  AND(S.Id_Despacho = :despacho)")
+        << QStringLiteral("HAVING COUNT(*) > 0");
     return saldo(sql, [&](platform::Query &q) {
         if (idArticulo != 0)
             q.paramByName(QStringLiteral("articulo")).setAsInteger(idArticulo);
@@ -203,14 +204,14 @@ TDecimalTxt GetStockDespacho(qint64 idArticulo, qint64 idDespacho)
 
 void InicializarTiposMovStock(qint64 idEntidad)
 {
-    Ejecutar({ QStringLiteral("INSERT INTO Stock_TipoMovimientos(Id_Entidad, IncStock, Motivo)VALUES"),
-                 QStringLiteral("(:e, TRUE, 'Movimiento entre depositos'),"),
-                 QStringLiteral("(:e, FALSE, 'Movimiento entre depositos'),"),
-                 QStringLiteral("(:e, FALSE, 'Mortandad'),"),
-                 QStringLiteral("(:e, FALSE, 'Destrucción');") },
-        [idEntidad](platform::Query &q) {
-            q.paramByName(QStringLiteral("e")).setAsInteger(idEntidad);
-        });
+    Ejecutar(
+        { QStringLiteral("INSERT INTO Stock_TipoMovimientos(Id_Entidad, IncStock, Motivo)VALUES"),
+            QStringLiteral("(:e, TRUE, 'Movimiento entre depositos'),"),
+            QStringLiteral("(:e, FALSE, 'Movimiento entre depositos'),"),
+            QStringLiteral("(:e, FALSE, 'Mortandad'),"),
+            QStringLiteral("(:e, FALSE, 'Destrucción');") },
+        [idEntidad](
+            platform::Query &q) { q.paramByName(QStringLiteral("e")).setAsInteger(idEntidad); });
 }
 
 void GetMotivoTipoMovStock(qint64 idTipoMov, QString &motivo)
@@ -218,12 +219,11 @@ void GetMotivoTipoMovStock(qint64 idTipoMov, QString &motivo)
     motivo.clear();
     if (idTipoMov == 0)
         return;
-    motivo = EscalarTexto({ QStringLiteral("SELECT Motivo AS Result"),
-                              QStringLiteral("FROM Stock_TipoMovimientos"),
-                              QStringLiteral("WHERE (Id_StkTMov = :id)"), QStringLiteral("LIMIT 1") },
-        [idTipoMov](platform::Query &q) {
-            q.paramByName(QStringLiteral("id")).setAsInteger(idTipoMov);
-        });
+    motivo = EscalarTexto(
+        { QStringLiteral("SELECT Motivo AS Result"), QStringLiteral("FROM Stock_TipoMovimientos"),
+            QStringLiteral("WHERE (Id_StkTMov = :id)"), QStringLiteral("LIMIT 1") },
+        [idTipoMov](
+            platform::Query &q) { q.paramByName(QStringLiteral("id")).setAsInteger(idTipoMov); });
 }
 
 // ---- Deposits ------------------------------------------------------------------------------
@@ -237,11 +237,13 @@ void GetCodigoNombreDeposito(qint64 idDeposito, QString &codigo, QString &nombre
     const Vinculos id = [idDeposito](platform::Query &q) {
         q.paramByName(QStringLiteral("id")).setAsInteger(idDeposito);
     };
-    codigo = EscalarTexto({ QStringLiteral("SELECT Codigo AS Result"), QStringLiteral("FROM Depositos"),
-                              QStringLiteral("WHERE (Id_Deposito = :id)") },
+    codigo = EscalarTexto(
+        { QStringLiteral("SELECT Codigo AS Result"), QStringLiteral("FROM Depositos"),
+            QStringLiteral("WHERE (Id_Deposito = :id)") },
         id);
-    nombre = EscalarTexto({ QStringLiteral("SELECT Nombre AS Result"), QStringLiteral("FROM Depositos"),
-                              QStringLiteral("WHERE (Id_Deposito = :id)") },
+    nombre = EscalarTexto(
+        { QStringLiteral("SELECT Nombre AS Result"), QStringLiteral("FROM Depositos"),
+            QStringLiteral("WHERE (Id_Deposito = :id)") },
         id);
 }
 
@@ -267,7 +269,8 @@ bool CargarDepositoArticulo(qint64 idDeposito, qint64 idArticulo, TRDepositoArti
     if (idDeposito == 0 || idArticulo == 0 || !DtModArticulosListo())
         return false;
     auto q = ConsultaDtMod({ QStringLiteral("SELECT *"), QStringLiteral("FROM Depositos_Articulos"),
-        QStringLiteral("WHERE (Id_Deposito = :deposito)AND(Id_Articulo = :articulo)AND NOT(Estado = 22)"),
+        QStringLiteral(
+            "WHERE (Id_Deposito = :deposito)AND(Id_Articulo = :articulo)AND NOT(Estado = 22)"),
         QStringLiteral("LIMIT 1") });
     q->paramByName(QStringLiteral("deposito")).setAsInteger(idDeposito);
     q->paramByName(QStringLiteral("articulo")).setAsInteger(idArticulo);
@@ -297,8 +300,9 @@ QString TextoStockPorDeposito(qint64 idArticulo)
         QStringLiteral("WHERE ") + FiltroPtosVtaDenegados(0x21, QString()) });
     q->open();
     for (q->first(); !q->eof(); q->next()) {
-        const QString nombre = QStringLiteral("(") + q->fieldByName(QStringLiteral("Codigo")).asString()
-            + QStringLiteral(") ") + q->fieldByName(QStringLiteral("Nombre")).asString();
+        const QString nombre = QStringLiteral("(")
+            + q->fieldByName(QStringLiteral("Codigo")).asString() + QStringLiteral(") ")
+            + q->fieldByName(QStringLiteral("Nombre")).asString();
         const qint64 deposito = q->fieldByName(QStringLiteral("Id_Deposito")).asInteger();
         texto += RellenarDerecha(nombre, 40).left(40) + QStringLiteral(" : ")
             + FormatearNumero(mascara, RealDeDecimal(GetStockDeposito(idArticulo, deposito)))
@@ -311,7 +315,8 @@ QString TituloStockPorDeposito(qint64 idArticulo)
 {
     TRArticulo a;
     CargarArticulo(ArtOrdXId, idArticulo, a);
-    return (QStringLiteral("Stock disponible de ") + a.Codigo + QStringLiteral(" - ") + a.Descripcion)
+    return (
+        QStringLiteral("Stock disponible de ") + a.Codigo + QStringLiteral(" - ") + a.Descripcion)
         .left(123);
 }
 

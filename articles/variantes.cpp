@@ -10,7 +10,7 @@ namespace {
 void marcarEliminado(const char *tabla, const char *clave, qint64 id)
 {
     EjecutarDtMod({ QStringLiteral("UPDATE %1 SET Estado = 22 WHERE %2 = :id")
-                         .arg(QLatin1String(tabla), QLatin1String(clave)) },
+                          .arg(QLatin1String(tabla), QLatin1String(clave)) },
         [id](platform::Query &q) { q.paramByName(QStringLiteral("id")).setAsInteger(id); });
 }
 
@@ -23,10 +23,12 @@ QVector<TGrupoVariantes> GruposVariantes()
         return r;
     auto q = ConsultaDtMod({ QStringLiteral("SELECT Id_ArtVarCab, Niveles, Descripcion"),
         QStringLiteral("FROM Articulos_VariantesCab"),
-        QStringLiteral("WHERE ") + ArmaFiltroSistema(0x21), QStringLiteral("ORDER BY Id_ArtVarCab") });
+        QStringLiteral("WHERE ") + ArmaFiltroSistema(0x21),
+        QStringLiteral("ORDER BY Id_ArtVarCab") });
     q->open();
     for (q->first(); !q->eof(); q->next())
-        r.push_back({ q->field(0).asInteger(), int(q->field(1).asInteger()), q->field(2).asString() });
+        r.push_back(
+            { q->field(0).asInteger(), int(q->field(1).asInteger()), q->field(2).asString() });
     return r;
 }
 
@@ -35,9 +37,10 @@ qint64 AgregarGrupoVariantes(const QString &nombre, int niveles)
     const QString n = nombre.trimmed();
     if (n.isEmpty() || niveles <= 0 || !DtModConectado())
         return 0;
-    auto q = ConsultaDtMod({ QStringLiteral("INSERT INTO Articulos_VariantesCab (Id_Entidad, Niveles, "
-                                            "Descripcion, Estado)"),
-        QStringLiteral("VALUES (:entidad, :niveles, :nombre, 20)") });
+    auto q
+        = ConsultaDtMod({ QStringLiteral("INSERT INTO Articulos_VariantesCab (Id_Entidad, Niveles, "
+                                         "Descripcion, Estado)"),
+            QStringLiteral("VALUES (:entidad, :niveles, :nombre, 20)") });
     q->paramByName(QStringLiteral("entidad")).setAsInteger(GetIdEntidad());
     q->paramByName(QStringLiteral("niveles")).setAsInteger(qMin(niveles, 255));
     TextoParam(q->paramByName(QStringLiteral("nombre")), n, 60);
@@ -55,9 +58,11 @@ QVector<TItemVariante> ItemsVariantes(qint64 idGrupo, int nivel)
     QVector<TItemVariante> r;
     if (idGrupo == 0 || !DtModConectado())
         return r;
-    QStringList sql { QStringLiteral("SELECT Id_ArtVarDet, Nivel, CodVariante, Descripcion, Observacion"),
+    QStringList sql { QStringLiteral(
+                          "SELECT Id_ArtVarDet, Nivel, CodVariante, Descripcion, Observacion"),
         QStringLiteral("FROM Articulos_VariantesDet"),
-        QStringLiteral("WHERE ") + ArmaFiltroSistema(0x20), QStringLiteral("  AND (Id_ArtVarCab = :grupo)") };
+        QStringLiteral("WHERE ") + ArmaFiltroSistema(0x20),
+        QStringLiteral("  AND (Id_ArtVarCab = :grupo)") };
     if (nivel != 0)
         sql << QStringLiteral("  AND (Nivel = :nivel)");
     sql << QStringLiteral("ORDER BY Nivel, Id_ArtVarDet");

@@ -23,7 +23,8 @@ bool existe(const char *columna, const QString &valor, qint64 idExcluido)
     if (valor.trimmed().isEmpty() || !DtModConectado())
         return false;
     auto q = ConsultaDtMod({ QStringLiteral("SELECT IF((COUNT(*) > 0), 'S', 'N')AS Result"),
-        QStringLiteral("FROM Vehiculos"), QStringLiteral("WHERE (%1 = :valor)").arg(QLatin1String(columna)),
+        QStringLiteral("FROM Vehiculos"),
+        QStringLiteral("WHERE (%1 = :valor)").arg(QLatin1String(columna)),
         QStringLiteral("      AND NOT(Id_Vehiculo = :excluido)"),
         QStringLiteral("      AND ") + FiltroPtosVtaDenegados(kAlcance, {}) });
     q->paramByName(QStringLiteral("valor")).setAsString(valor.trimmed());
@@ -55,7 +56,8 @@ bool CargarVehiculo(qint64 idVehiculo, TRVehiculo &v)
     v = TRVehiculo();
     if (idVehiculo == 0 || !DtModConectado())
         return false;
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT * FROM Vehiculos"), QStringLiteral("WHERE (Id_Vehiculo = :id);") });
+    auto q = ConsultaDtMod({ QStringLiteral("SELECT * FROM Vehiculos"),
+        QStringLiteral("WHERE (Id_Vehiculo = :id);") });
     q->paramByName(QStringLiteral("id")).setAsInteger(idVehiculo);
     q->open();
     if (q->isEmpty())
@@ -92,12 +94,14 @@ bool GrabarVehiculo(TRVehiculo &v, QString &campo)
     v.NroChasis = v.NroChasis.trimmed();
     v.NroMotor = v.NroMotor.trimmed();
     if (ChkNroChasisExists(v.NroChasis, v.IdVehiculo)) {
-        MsjError(QStringLiteral("El numero de Chasis ") + v.NroChasis + QStringLiteral(" ya se encuentra asignado a otro vehiculo. "));
+        MsjError(QStringLiteral("El numero de Chasis ") + v.NroChasis
+            + QStringLiteral(" ya se encuentra asignado a otro vehiculo. "));
         campo = QStringLiteral("NroChasis");
         return false;
     }
     if (ChkNroMotorExists(v.NroMotor, v.IdVehiculo)) {
-        MsjError(QStringLiteral("El numero de Motor ") + v.NroMotor + QStringLiteral(" ya se encuentra asignado a otro vehiculo. "));
+        MsjError(QStringLiteral("El numero de Motor ") + v.NroMotor
+            + QStringLiteral(" ya se encuentra asignado a otro vehiculo. "));
         campo = QStringLiteral("NroMotor");
         return false;
     }
@@ -108,20 +112,24 @@ bool GrabarVehiculo(TRVehiculo &v, QString &campo)
     }
     campo.clear();
     if (v.IdVehiculo != 0)
-        return EjecutarDtMod({ QStringLiteral("UPDATE Vehiculos SET NroChasis = :chasis, NroMotor = :motor,"),
-                                 QStringLiteral("  Patente = :patente, Color = :color, DespachoMotor = :despacho,"),
-                                 QStringLiteral("  Observacion = :obs"), QStringLiteral("WHERE (Id_Vehiculo = :id)") },
+        return EjecutarDtMod(
+            { QStringLiteral("UPDATE Vehiculos SET NroChasis = :chasis, NroMotor = :motor,"),
+                QStringLiteral("  Patente = :patente, Color = :color, DespachoMotor = :despacho,"),
+                QStringLiteral("  Observacion = :obs"),
+                QStringLiteral("WHERE (Id_Vehiculo = :id)") },
             [&](platform::Query &q) {
                 textos(q, v);
                 q.paramByName(QStringLiteral("id")).setAsInteger(v.IdVehiculo);
             },
             QStringLiteral("No se pudo grabar el vehiculo"));
     const TDateTime hoy = GetFechaHoraServidor();
-    const bool ok = EjecutarDtMod({ QStringLiteral("INSERT INTO Vehiculos(Id_Entidad, Id_Sucursal, FechaAlta, Id_Articulo,"),
-                                      QStringLiteral("  Id_DespachoMotor, DespachoMotor, NroChasis, NroMotor, Patente, Color,"),
-                                      QStringLiteral("  Observacion, Id_Usuario, Estado)"),
-                                      QStringLiteral("VALUES(:entidad, :sucursal, :fecha, :articulo, 0, :despacho, :chasis,"),
-                                      QStringLiteral("  :motor, :patente, :color, :obs, :usuario, 36)") },
+    const bool ok = EjecutarDtMod(
+        { QStringLiteral("INSERT INTO Vehiculos(Id_Entidad, Id_Sucursal, FechaAlta, Id_Articulo,"),
+            QStringLiteral(
+                "  Id_DespachoMotor, DespachoMotor, NroChasis, NroMotor, Patente, Color,"),
+            QStringLiteral("  Observacion, Id_Usuario, Estado)"),
+            QStringLiteral("VALUES(:entidad, :sucursal, :fecha, :articulo, 0, :despacho, :chasis,"),
+            QStringLiteral("  :motor, :patente, :color, :obs, :usuario, 36)") },
         [&](platform::Query &q) {
             q.paramByName(QStringLiteral("entidad")).setAsInteger(GetIdEntidad());
             q.paramByName(QStringLiteral("sucursal")).setAsInteger(GetIdSucursal());
@@ -147,30 +155,41 @@ QStringList SQLListaVehiculos(const TFiltroVehiculos &f)
         QStringLiteral("       L.IdCompIN AS IdCompIngreso, L.IdCompIN, L.IdCompOUT,"),
         QStringLiteral("       GetNombreAbrevYNroLegalComprobante(L.IdCompIN)AS CompIngreso,"),
         QStringLiteral("       GetNombreAbrevYNroLegalComprobante(L.IdCompOUT)AS CompEgreso,"),
-        QStringLiteral("       (SELECT F.Id_Empresa FROM Facturas AS F WHERE F.Id_Comprobante = L.IdCompOUT)AS IdEmpOUT,"),
+        QStringLiteral("       (SELECT F.Id_Empresa FROM Facturas AS F WHERE F.Id_Comprobante = "
+                       "L.IdCompOUT)AS IdEmpOUT,"),
         QStringLiteral("       GetNombreEmpresaXId((SELECT F.Id_Empresa FROM Facturas AS F"),
-        QStringLiteral("                            WHERE F.Id_Comprobante = L.IdCompOUT))AS TransferidoA,"),
+        QStringLiteral(
+            "                            WHERE F.Id_Comprobante = L.IdCompOUT))AS TransferidoA,"),
         QStringLiteral("       GetNombreEstado(V.Estado)AS EstadoStr"),
         QStringLiteral("FROM (SELECT X.*,"),
         QStringLiteral("        (SELECT VC.Id_Comprobante FROM VehiculosComprobantes AS VC"),
-        QStringLiteral("         WHERE (VC.Id_Vehiculo = X.Id_Vehiculo)AND NOT(VC.Estado = 22)AND(VC.TipoComprobante = 114)"),
+        QStringLiteral("         WHERE (VC.Id_Vehiculo = X.Id_Vehiculo)AND NOT(VC.Estado = "
+                       "22)AND(VC.TipoComprobante = 114)"),
         QStringLiteral("         ORDER BY VC.Id_VehiculoComp DESC LIMIT 1)AS IdCompIN,"),
         QStringLiteral("        (SELECT VC.Id_Comprobante FROM VehiculosComprobantes AS VC"),
         QStringLiteral("         WHERE (VC.Id_Vehiculo = X.Id_Vehiculo)AND NOT(VC.Estado = 22)"),
-        QStringLiteral("               AND(EsComprobanteDeVenta(VC.TipoComprobante) OR (VC.TipoComprobante = 25))"),
+        QStringLiteral("               AND(EsComprobanteDeVenta(VC.TipoComprobante) OR "
+                       "(VC.TipoComprobante = 25))"),
         QStringLiteral("         ORDER BY VC.Id_VehiculoComp DESC LIMIT 1)AS IdCompOUT"),
         QStringLiteral("      FROM Vehiculos AS X)AS L"),
         QStringLiteral("JOIN Vehiculos AS V ON (V.Id_Vehiculo = L.Id_Vehiculo)") };
     if (f.IdVehiculo != 0)
         sql << QStringLiteral("WHERE (V.Id_Vehiculo = :idvehiculo)");
     else if (!f.WhereIdIN.isEmpty())
-        sql << (esListaIds(f.WhereIdIN) ? QStringLiteral("WHERE (V.Id_Vehiculo IN (%1))").arg(f.WhereIdIN)
-                                        : QStringLiteral("WHERE FALSE"));
+        sql << (esListaIds(f.WhereIdIN)
+                ? QStringLiteral("WHERE (V.Id_Vehiculo IN (%1))").arg(f.WhereIdIN)
+                : QStringLiteral("WHERE FALSE"));
     else {
         switch (f.Campo) {
-        case TBusquedaVehiculo::Motor: sql << QStringLiteral("WHERE (V.NroMotor LIKE :texto)"); break;
-        case TBusquedaVehiculo::Chasis: sql << QStringLiteral("WHERE (V.NroChasis LIKE :texto)"); break;
-        case TBusquedaVehiculo::Patente: sql << QStringLiteral("WHERE (V.Patente LIKE :texto)"); break;
+        case TBusquedaVehiculo::Motor:
+            sql << QStringLiteral("WHERE (V.NroMotor LIKE :texto)");
+            break;
+        case TBusquedaVehiculo::Chasis:
+            sql << QStringLiteral("WHERE (V.NroChasis LIKE :texto)");
+            break;
+        case TBusquedaVehiculo::Patente:
+            sql << QStringLiteral("WHERE (V.Patente LIKE :texto)");
+            break;
         case TBusquedaVehiculo::Titular:
             sql << QStringLiteral("WHERE (GetNombreEmpresaXId(V.Id_Empresa) LIKE :texto)");
             break;
@@ -191,8 +210,11 @@ void VincularListaVehiculos(platform::Query &q, const TFiltroVehiculos &f)
         q.paramByName(QStringLiteral("idvehiculo")).setAsInteger(f.IdVehiculo);
     else if (f.WhereIdIN.isEmpty()) {
         QString t = f.Texto.trimmed();
-        t.replace(u'\\', QStringLiteral("\\\\")).replace(u'%', QStringLiteral("\\%")).replace(u'_', QStringLiteral("\\_"));
-        q.paramByName(QStringLiteral("texto")).setAsString(QStringLiteral("%") + t + QStringLiteral("%"));
+        t.replace(u'\\', QStringLiteral("\\\\"))
+            .replace(u'%', QStringLiteral("\\%"))
+            .replace(u'_', QStringLiteral("\\_"));
+        q.paramByName(QStringLiteral("texto"))
+            .setAsString(QStringLiteral("%") + t + QStringLiteral("%"));
     }
     if (f.IdArt != 0)
         q.paramByName(QStringLiteral("articulo")).setAsInteger(f.IdArt);
@@ -202,7 +224,8 @@ bool LeerAltaMasivaVehiculos(const QString &texto, QList<TLineaVehiculo> &lineas
 {
     lineas.clear();
     lineaErronea = 0;
-    const QStringList renglones = QString(texto).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(u'\n');
+    const QStringList renglones
+        = QString(texto).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(u'\n');
     static const QRegularExpression separador(QStringLiteral("[ \\t]"));
     for (int i = 0; i < renglones.size(); ++i) {
         if (renglones[i].trimmed().isEmpty())
@@ -223,18 +246,21 @@ int AltaMasivaVehiculos(qint64 idArticulo, const QString &texto)
     QList<TLineaVehiculo> lineas;
     int erronea = 0;
     if (!LeerAltaMasivaVehiculos(texto, lineas, erronea)) {
-        MsjError(QStringLiteral("El renglón %1 no tiene los tres datos CHASIS | MOTOR | COLOR. No se incorporó ningún vehiculo.")
+        MsjError(QStringLiteral("El renglón %1 no tiene los tres datos CHASIS | MOTOR | COLOR. No "
+                                "se incorporó ningún vehiculo.")
                      .arg(erronea));
         return -1;
     }
     QList<TLineaVehiculo> nuevas;
     for (const TLineaVehiculo &l : lineas) {
         if (ExisteNroChasis(l.NroChasis)) {
-            MsjError(QStringLiteral("El Chasis ") + l.NroChasis + QStringLiteral(", ya se encuentra asignado a otro vehiculo."));
+            MsjError(QStringLiteral("El Chasis ") + l.NroChasis
+                + QStringLiteral(", ya se encuentra asignado a otro vehiculo."));
             continue;
         }
         if (ExisteNroMotor(l.NroMotor)) {
-            MsjError(QStringLiteral("El Motor ") + l.NroMotor + QStringLiteral(", ya se encuentra asignado a otro vehiculo."));
+            MsjError(QStringLiteral("El Motor ") + l.NroMotor
+                + QStringLiteral(", ya se encuentra asignado a otro vehiculo."));
             continue;
         }
         nuevas << l;
@@ -243,19 +269,23 @@ int AltaMasivaVehiculos(qint64 idArticulo, const QString &texto)
         MsjInformacion(QStringLiteral("Se han incorporado (0)cero, vehiculo/s."));
         return 0;
     }
-    QStringList sql { QStringLiteral("INSERT INTO Vehiculos(Id_Entidad, Id_Sucursal, FechaAlta, Id_Articulo, Color, NroChasis, NroMotor, Estado)VALUES") };
+    QStringList sql { QStringLiteral("INSERT INTO Vehiculos(Id_Entidad, Id_Sucursal, FechaAlta, "
+                                     "Id_Articulo, Color, NroChasis, NroMotor, Estado)VALUES") };
     for (int i = 0; i < nuevas.size(); ++i)
-        sql << QStringLiteral("(:entidad, :sucursal, CURDATE(), :articulo, :color%1, :chasis%1, :motor%1, 36)%2")
+        sql << QStringLiteral(
+            "(:entidad, :sucursal, CURDATE(), :articulo, :color%1, :chasis%1, :motor%1, 36)%2")
                    .arg(i)
                    .arg(i + 1 < nuevas.size() ? QStringLiteral(",") : QString());
-    const bool ok = EjecutarDtMod(sql,
+    const bool ok = EjecutarDtMod(
+        sql,
         [&](platform::Query &q) {
             q.paramByName(QStringLiteral("entidad")).setAsInteger(GetIdEntidad());
             q.paramByName(QStringLiteral("sucursal")).setAsInteger(GetIdSucursal());
             q.paramByName(QStringLiteral("articulo")).setAsInteger(idArticulo);
             for (int i = 0; i < nuevas.size(); ++i) {
                 TextoParam(q.paramByName(QStringLiteral("color%1").arg(i)), nuevas[i].Color, 20);
-                TextoParam(q.paramByName(QStringLiteral("chasis%1").arg(i)), nuevas[i].NroChasis, 40);
+                TextoParam(
+                    q.paramByName(QStringLiteral("chasis%1").arg(i)), nuevas[i].NroChasis, 40);
                 TextoParam(q.paramByName(QStringLiteral("motor%1").arg(i)), nuevas[i].NroMotor, 40);
             }
         },

@@ -68,7 +68,8 @@ struct TLineaVehiculo
 };
 // False with the 1-based number of the first line that does not give exactly three fields;
 // empty lines are left out.
-bool LeerAltaMasivaVehiculos(const QString &texto, QList<TLineaVehiculo> &lineas, int &lineaErronea);
+bool LeerAltaMasivaVehiculos(
+    const QString &texto, QList<TLineaVehiculo> &lineas, int &lineaErronea);
 // Adds the lines whose chassis and engine are not stored yet (each repeated one gets its
 // message) as units of the article in state 36, all in one statement; informs the count. The
 // number of units added; -1 when the text is malformed (nothing added).

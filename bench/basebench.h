@@ -9,9 +9,9 @@
 #include "tests/support/dtmodconnection.h"
 #include "tests/support/testdb.h"
 
+#include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QSqlError>
-#include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>

@@ -17,12 +17,14 @@ namespace bench {
 inline QString AbrirBaseFacturacion(const QString &prefijo)
 {
     const QString base = CrearBaseEmpresaBench(prefijo, [](QSqlDatabase a, const QString &base) {
-        run(a, QStringLiteral("INSERT INTO `%1`.Entidades (Id_Entidad, NroCUIT, RazonSocial, "
-                              "CodCondIVA) VALUES (5, '20111111112', 'Cinco SA', 2)")
-                   .arg(base));
-        run(a, QStringLiteral("INSERT INTO `%1`.Sucursales (Id_Sucursal, Id_Entidad, Nombre) "
-                              "VALUES (1, 5, 'Central')")
-                   .arg(base));
+        run(a,
+            QStringLiteral("INSERT INTO `%1`.Entidades (Id_Entidad, NroCUIT, RazonSocial, "
+                           "CodCondIVA) VALUES (5, '20111111112', 'Cinco SA', 2)")
+                .arg(base));
+        run(a,
+            QStringLiteral("INSERT INTO `%1`.Sucursales (Id_Sucursal, Id_Entidad, Nombre) "
+                           "VALUES (1, 5, 'Central')")
+                .arg(base));
         run(a, QStringLiteral("CALL `%1`.InicTasasIVA(5)").arg(base));
     });
     if (base.isEmpty())

@@ -7,6 +7,7 @@
 //
 //     build/bench/bench_draft_recalc [repetitions]
 
+#include "bench/basefacturacion.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/importe.h"
@@ -14,7 +15,6 @@
 #include "invoicing/edicioncomprobante.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
-#include "bench/basefacturacion.h"
 #include "tests/support/arranqueprueba.h"
 #include "tests/support/dtmodconnection.h"
 #include "vouchers/tiposcomprobantes.h"
@@ -74,9 +74,10 @@ bool plano(QSqlDatabase db, qint64 id)
         if (!escribe.exec())
             return false;
     }
-    return run(db, QStringLiteral("UPDATE TMP_Comprobante SET TotalFinal = TotalFinal, "
-                                  "NetoTotal = NetoTotal WHERE Id_TmpComp = %1")
-                       .arg(id));
+    return run(db,
+        QStringLiteral("UPDATE TMP_Comprobante SET TotalFinal = TotalFinal, "
+                       "NetoTotal = NetoTotal WHERE Id_TmpComp = %1")
+            .arg(id));
 }
 
 } // namespace
@@ -100,18 +101,21 @@ int main(int argc, char **argv)
         frm->InicFacturador();
         const qint64 id = frm->IdCompTmp();
         // Mixed lines: three rates, discounts, quantities with decimals, a fixed internal tax.
-        run(db, QStringLiteral(
-            "INSERT INTO TMP_ComprobanteDetalle (Id_TmpComp, NroRenglon, Descripcion, Cantidad, "
-            "Piezas, Id_TasaIva, PorcGravadoIVA, PorcDescuento, ImporteImpInternoFijoBase, "
-            "CostoPantallaunitario, ImportePantallaunitarioSD) "
-            "SELECT %1, seq, CONCAT('Artículo ', seq), 1 + (seq MOD 7) / 4, 1, "
-            "ELT(1 + seq MOD 3, 4, 5, 9), 100, seq MOD 4 * 2.5, IF(seq MOD 5 = 0, 1.25, 0), "
-            "seq MOD 50 + 3.33, 10 + (seq * 37 MOD 1000) / 7 FROM seq_1_to_%2")
-                    .arg(id)
-                    .arg(kRenglones));
-        run(db, QStringLiteral("UPDATE TMP_Comprobante SET CodCondIVA = 1, PorcDescuento = '5+2' "
-                               "WHERE Id_TmpComp = %1")
-                    .arg(id));
+        run(db,
+            QStringLiteral(
+                "INSERT INTO TMP_ComprobanteDetalle (Id_TmpComp, NroRenglon, Descripcion, "
+                "Cantidad, "
+                "Piezas, Id_TasaIva, PorcGravadoIVA, PorcDescuento, ImporteImpInternoFijoBase, "
+                "CostoPantallaunitario, ImportePantallaunitarioSD) "
+                "SELECT %1, seq, CONCAT('Artículo ', seq), 1 + (seq MOD 7) / 4, 1, "
+                "ELT(1 + seq MOD 3, 4, 5, 9), 100, seq MOD 4 * 2.5, IF(seq MOD 5 = 0, 1.25, 0), "
+                "seq MOD 50 + 3.33, 10 + (seq * 37 MOD 1000) / 7 FROM seq_1_to_%2")
+                .arg(id)
+                .arg(kRenglones));
+        run(db,
+            QStringLiteral("UPDATE TMP_Comprobante SET CodCondIVA = 1, PorcDescuento = '5+2' "
+                           "WHERE Id_TmpComp = %1")
+                .arg(id));
         frm->MyQCompTMP()->refresh();
         RecalcularItems(*frm, false); // warm-up
         CalcularTotalesComprobante(*frm);

@@ -17,8 +17,8 @@
 #include "vouchers/tiposcomprobantes.h"
 
 #include <QApplication>
-#include <QLineEdit>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
@@ -43,18 +43,21 @@ int main(int argc, char **argv)
         return 2;
     QSqlDatabase db = DtMod->MyConnection->sqlDatabase();
     constexpr qint64 kEntidad = 5;
-    bench::run(db, QStringLiteral("INSERT INTO Entidades (Id_Entidad, NroCUIT, RazonSocial, CodCondIVA, "
-                                  "Estado) VALUES (%1, '20111111112', 'Cinco SA', 1, 20)")
-                       .arg(kEntidad));
-    bench::run(db, QStringLiteral("INSERT INTO Sucursales (Id_Sucursal, Id_Entidad, Nombre, Estado) "
-                                  "VALUES (1, %1, 'Central', 20)")
-                       .arg(kEntidad));
+    bench::run(db,
+        QStringLiteral("INSERT INTO Entidades (Id_Entidad, NroCUIT, RazonSocial, CodCondIVA, "
+                       "Estado) VALUES (%1, '20111111112', 'Cinco SA', 1, 20)")
+            .arg(kEntidad));
+    bench::run(db,
+        QStringLiteral("INSERT INTO Sucursales (Id_Sucursal, Id_Entidad, Nombre, Estado) "
+                       "VALUES (1, %1, 'Central', 20)")
+            .arg(kEntidad));
     bench::run(db, QStringLiteral("SET SESSION max_recursive_iterations = %1").arg(rows + 10));
     // Invoices B, quotes and receipts; one in fifty deleted.
     bench::run(db,
         QStringLiteral(
             "INSERT INTO Facturas (Id_Entidad, Id_Sucursal, Id_PtoVta, TipoComprobante, NroPtoVta, "
-            "NroComprobante, Fecha, Id_Empresa, CodigoEmpresa, NombreEmpresa, Total, Saldo, Divisa, "
+            "NroComprobante, Fecha, Id_Empresa, CodigoEmpresa, NombreEmpresa, Total, Saldo, "
+            "Divisa, "
             "CotizacionDivisa, Concepto, Estado) WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT "
             "n + 1 FROM s WHERE n < %2) SELECT %1, 1, 1, ELT(1 + MOD(n, 3), 13, 22, 24), '0001', "
             "LPAD(n, 8, '0'), DATE_ADD('2024-01-01', INTERVAL MOD(n, 900) DAY), MOD(n, 500) + 1, "
@@ -96,7 +99,8 @@ int main(int argc, char **argv)
     std::printf("\"&Estado\" listing of invoices and quotes among %d vouchers (%d rows shown):\n",
         rows, filas);
     std::printf("plain QSqlQuery read of its SELECT: %.1f ms (median of 5)\n", mp);
-    std::printf("browser (form, listing, first voucher's header, lines, grids): %.1f ms (median of 5)\n",
+    std::printf(
+        "browser (form, listing, first voucher's header, lines, grids): %.1f ms (median of 5)\n",
         mn);
     std::printf("ratio browser/plain: %.2f\n", mn / mp);
     std::printf("(checksum %lld)\n", checksum);

@@ -24,9 +24,9 @@
 #include "tests/support/testdb.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -35,8 +35,8 @@
 
 namespace {
 
-using bench::median;
 using bench::lecturaPlana;
+using bench::median;
 
 using bench::run;
 
@@ -52,21 +52,26 @@ int navegadorArticulos(int rows)
         return 2;
     QSqlDatabase db = DtMod->MyConnection->sqlDatabase();
     constexpr qint64 kEntidad = 20111111112001;
-    run(db, QStringLiteral("INSERT INTO Entidades (Id_Entidad, NroCUIT, RazonSocial, Estado) "
-                           "VALUES (%1, '20111111112', 'Uno SA', 20)")
-                .arg(kEntidad));
-    run(db, QStringLiteral("INSERT INTO Sucursales (Id_Sucursal, Id_Entidad, CodSucursal, Nombre, Estado) "
-                           "VALUES (1, %1, '', 'Central', 20)")
-                .arg(kEntidad));
+    run(db,
+        QStringLiteral("INSERT INTO Entidades (Id_Entidad, NroCUIT, RazonSocial, Estado) "
+                       "VALUES (%1, '20111111112', 'Uno SA', 20)")
+            .arg(kEntidad));
+    run(db,
+        QStringLiteral(
+            "INSERT INTO Sucursales (Id_Sucursal, Id_Entidad, CodSucursal, Nombre, Estado) "
+            "VALUES (1, %1, '', 'Central', 20)")
+            .arg(kEntidad));
     run(db, QStringLiteral("SET SESSION max_recursive_iterations = %1").arg(rows + 10));
-    run(db, QStringLiteral("INSERT INTO Articulos (Id_Entidad, Id_Sucursal, Codigo, CodigoExtenso, "
-                           "Descripcion, PrecioVenta1, Id_TasaIVA, GravadoIVA, Divisa, Rubro, EsPVenta, "
-                           "EsPCompra, TipoArticulo, Estado) WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL "
-                           "SELECT n + 1 FROM s WHERE n < %2) SELECT %1, 1, LPAD(n, 6, '0'), "
-                           "LPAD(n, 6, '0'), CONCAT('Artículo ', n), n * 1.25, 5, 100, 'P', MOD(n, 40), "
-                           "TRUE, TRUE, 1, 20 FROM s")
-                .arg(kEntidad)
-                .arg(rows));
+    run(db,
+        QStringLiteral(
+            "INSERT INTO Articulos (Id_Entidad, Id_Sucursal, Codigo, CodigoExtenso, "
+            "Descripcion, PrecioVenta1, Id_TasaIVA, GravadoIVA, Divisa, Rubro, EsPVenta, "
+            "EsPCompra, TipoArticulo, Estado) WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL "
+            "SELECT n + 1 FROM s WHERE n < %2) SELECT %1, 1, LPAD(n, 6, '0'), "
+            "LPAD(n, 6, '0'), CONCAT('Artículo ', n), n * 1.25, 5, 100, 'P', MOD(n, 40), "
+            "TRUE, TRUE, 1, 20 FROM s")
+            .arg(kEntidad)
+            .arg(rows));
     RefrescarTablasSistema();
     PosicionarEntidad(kEntidad);
     PosicionarSucursal(1);
@@ -104,7 +109,8 @@ int navegadorArticulos(int rows)
     db = QSqlDatabase();
     LiberarDtMod();
     const double mp = median(plano), mn = median(navegador);
-    std::printf("article browser over %d articles (list by code, price, final price, stock):\n", rows);
+    std::printf(
+        "article browser over %d articles (list by code, price, final price, stock):\n", rows);
     std::printf("plain QSqlQuery read of its SELECT: %.1f ms (median of 5)\n", mp);
     std::printf("browser open (form, search, grid): %.1f ms (median of 5)\n", mn);
     std::printf("ratio browser/plain: %.2f\n", mn / mp);

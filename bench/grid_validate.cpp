@@ -55,16 +55,20 @@ TMedida medir(QSqlDatabase db, int renglones, int repeticiones)
     TEdicionEnCursoAmbito enCurso(*ed);
     ed->InicializoComp = true;
     const qint64 id = ed->IdCompTmp();
-    run(db, QStringLiteral(
-        "INSERT INTO TMP_ComprobanteDetalle (Id_TmpComp, NroRenglon, CodigoArticulo, Descripcion, "
-        "Cantidad, Piezas, Id_TasaIva, PorcAlicuotaIVA, PorcGravadoIVA, PorcDescuento, "
-        "ImportePantallaunitarioSD, ImportePantallaunitario, Inicializo) "
-        "SELECT %1, seq, CONCAT('L', seq), CONCAT('Artículo ', seq), 1 + seq MOD 3, 1, "
-        "ELT(1 + seq MOD 3, 4, 5, 9), ELT(1 + seq MOD 3, 10.5, 21, 2.5), 100, seq MOD 4 * 2.5, "
-        "10 + (seq * 37 MOD 1000) / 7, 10 + (seq * 37 MOD 1000) / 7, 1 FROM seq_1_to_%2")
-                .arg(id)
-                .arg(renglones));
-    run(db, QStringLiteral("UPDATE TMP_Comprobante SET Tipo = 1, CodCondIVA = 2 WHERE Id_TmpComp = %1").arg(id));
+    run(db,
+        QStringLiteral(
+            "INSERT INTO TMP_ComprobanteDetalle (Id_TmpComp, NroRenglon, CodigoArticulo, "
+            "Descripcion, "
+            "Cantidad, Piezas, Id_TasaIva, PorcAlicuotaIVA, PorcGravadoIVA, PorcDescuento, "
+            "ImportePantallaunitarioSD, ImportePantallaunitario, Inicializo) "
+            "SELECT %1, seq, CONCAT('L', seq), CONCAT('Artículo ', seq), 1 + seq MOD 3, 1, "
+            "ELT(1 + seq MOD 3, 4, 5, 9), ELT(1 + seq MOD 3, 10.5, 21, 2.5), 100, seq MOD 4 * 2.5, "
+            "10 + (seq * 37 MOD 1000) / 7, 10 + (seq * 37 MOD 1000) / 7, 1 FROM seq_1_to_%2")
+            .arg(id)
+            .arg(renglones));
+    run(db,
+        QStringLiteral("UPDATE TMP_Comprobante SET Tipo = 1, CodCondIVA = 2 WHERE Id_TmpComp = %1")
+            .arg(id));
     ed->MyQCompTMP()->refresh();
     RecalcularItems(*ed, false);
     CalcularTotalesComprobante(*ed);
@@ -158,8 +162,10 @@ int main(int argc, char **argv)
     LiberarDtMod();
 
     std::printf("quantity validated on the last line, median of %d\n", repeticiones);
-    std::printf("10-line draft:  %.2f ms, %.1f rows updated per validation\n", chico.Ms, chico.Filas);
-    std::printf("400-line draft: %.2f ms, %.1f rows updated per validation\n", grande.Ms, grande.Filas);
+    std::printf(
+        "10-line draft:  %.2f ms, %.1f rows updated per validation\n", chico.Ms, chico.Filas);
+    std::printf(
+        "400-line draft: %.2f ms, %.1f rows updated per validation\n", grande.Ms, grande.Filas);
     std::printf("ratio 400/10: %.2f (lines x40)\n", chico.Ms > 0 ? grande.Ms / chico.Ms : 0.0);
     std::printf("400-line draft, first line: %.2f ms, last/first %.2f\n", grande.MsPrimero,
         grande.MsPrimero > 0 ? grande.Ms / grande.MsPrimero : 0.0);

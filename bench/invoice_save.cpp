@@ -84,20 +84,25 @@ QByteArray codigoArticulo(int p, int k, bool propio)
 
 void sembrar(QSqlDatabase db)
 {
-    QStringList sql { QStringLiteral("UPDATE Sucursales SET DecimalesPrecios = 2 WHERE Id_Sucursal = 1"),
+    QStringList sql { QStringLiteral(
+                          "UPDATE Sucursales SET DecimalesPrecios = 2 WHERE Id_Sucursal = 1"),
         QStringLiteral("DELETE FROM Divisas WHERE Codigo IN ('P', 'D')"),
-        QStringLiteral("INSERT INTO Divisas (Codigo, Nombre, Abreviacion, Valor) VALUES ('P', 'PESOS', '$', 1)") };
+        QStringLiteral("INSERT INTO Divisas (Codigo, Nombre, Abreviacion, Valor) VALUES ('P', "
+                       "'PESOS', '$', 1)") };
     QStringList empresas, ptos, articulos;
     for (int p = 0; p < kPuestos; ++p) {
         empresas << QStringLiteral("(%1, 5, 1, 'C%1', 'Cliente %1 SA', 'C', 2, 80, '20111111112', "
                                    "10, 2, 200, 3, 1, 'P', 20)")
                         .arg(40 + p);
-        ptos << QStringLiteral("(%1, 5, '%2', 'Manual', 1)").arg(p + 1).arg(p + 1, 4, 10, QLatin1Char('0'));
+        ptos << QStringLiteral("(%1, 5, '%2', 'Manual', 1)")
+                    .arg(p + 1)
+                    .arg(p + 1, 4, 10, QLatin1Char('0'));
     }
     int id = 1;
     const auto articulo = [&](const QByteArray &codigo, int k) {
         const bool reducida = k % 2 == 0;
-        articulos << QStringLiteral("(%1, 5, '%2', '', 'Artículo %2', %3, 60, 'P', %4, %5, 100, 1, 20)")
+        articulos << QStringLiteral(
+            "(%1, 5, '%2', '', 'Artículo %2', %3, 60, 'P', %4, %5, 100, 1, 20)")
                          .arg(id++)
                          .arg(QString::fromLatin1(codigo))
                          .arg(100 + 7 * k)
@@ -133,14 +138,15 @@ std::vector<std::pair<QString, QString>> tablasDelComprobante(QSqlDatabase db, c
 {
     std::vector<std::pair<QString, QString>> tablas;
     QSqlQuery t(db);
-    ejecutar(t, QStringLiteral("SELECT TABLE_NAME, COLUMN_NAME FROM information_schema.COLUMNS "
-                               "WHERE TABLE_SCHEMA = '%1' AND COLUMN_NAME IN ('Id_Comprobante', "
-                               "'Id_Comp') AND TABLE_NAME NOT LIKE 'TMP%' AND TABLE_NAME NOT IN "
-                               "('StockInx', 'CCEmpreInxSaldos') AND TABLE_NAME IN (SELECT "
-                               "TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = "
-                               "'%1' AND TABLE_TYPE = 'BASE TABLE') ORDER BY TABLE_NAME <> "
-                               "'Facturas', TABLE_NAME")
-                    .arg(base));
+    ejecutar(t,
+        QStringLiteral("SELECT TABLE_NAME, COLUMN_NAME FROM information_schema.COLUMNS "
+                       "WHERE TABLE_SCHEMA = '%1' AND COLUMN_NAME IN ('Id_Comprobante', "
+                       "'Id_Comp') AND TABLE_NAME NOT LIKE 'TMP%' AND TABLE_NAME NOT IN "
+                       "('StockInx', 'CCEmpreInxSaldos') AND TABLE_NAME IN (SELECT "
+                       "TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = "
+                       "'%1' AND TABLE_TYPE = 'BASE TABLE') ORDER BY TABLE_NAME <> "
+                       "'Facturas', TABLE_NAME")
+            .arg(base));
     while (t.next())
         tablas.emplace_back(t.value(0).toString(), t.value(1).toString());
     tablas.emplace_back(QStringLiteral("UsuariosLog"), QStringLiteral("Id_KeyTabla"));
@@ -155,25 +161,28 @@ QStringList insercionesDelComprobante(QSqlDatabase db, const QString &base,
     QStringList sentencias;
     for (const auto &[tabla, clave] : tablas) {
         QSqlQuery c(db);
-        ejecutar(c, QStringLiteral("SELECT COLUMN_NAME, DATA_TYPE FROM information_schema.COLUMNS "
-                                   "WHERE TABLE_SCHEMA = '%1' AND TABLE_NAME = '%2' AND EXTRA NOT "
-                                   "LIKE '%auto_increment%' AND GENERATION_EXPRESSION IS NULL "
-                                   "ORDER BY ORDINAL_POSITION")
-                        .arg(base, tabla));
+        ejecutar(c,
+            QStringLiteral("SELECT COLUMN_NAME, DATA_TYPE FROM information_schema.COLUMNS "
+                           "WHERE TABLE_SCHEMA = '%1' AND TABLE_NAME = '%2' AND EXTRA NOT "
+                           "LIKE '%auto_increment%' AND GENERATION_EXPRESSION IS NULL "
+                           "ORDER BY ORDINAL_POSITION")
+                .arg(base, tabla));
         QStringList columnas;
         QList<bool> decimal;
         while (c.next()) {
             columnas << c.value(0).toString();
-            decimal << (c.value(1).toString().compare(QLatin1String("decimal"), Qt::CaseInsensitive) == 0);
+            decimal << (c.value(1).toString().compare(QLatin1String("decimal"), Qt::CaseInsensitive)
+                == 0);
         }
         QSqlQuery r(db);
         r.setNumericalPrecisionPolicy(QSql::HighPrecision);
-        ejecutar(r, QStringLiteral("SELECT `%1` FROM `%2` WHERE `%3` = %4%5")
-                        .arg(columnas.join(QStringLiteral("`, `")), tabla, clave)
-                        .arg(id)
-                        .arg(tabla == QLatin1String("UsuariosLog")
-                                ? QStringLiteral(" AND Tabla = 'COMPROBANTES'")
-                                : QString()));
+        ejecutar(r,
+            QStringLiteral("SELECT `%1` FROM `%2` WHERE `%3` = %4%5")
+                .arg(columnas.join(QStringLiteral("`, `")), tabla, clave)
+                .arg(id)
+                .arg(tabla == QLatin1String("UsuariosLog")
+                        ? QStringLiteral(" AND Tabla = 'COMPROBANTES'")
+                        : QString()));
         QStringList valores;
         while (r.next()) {
             QStringList v;
@@ -182,10 +191,12 @@ QStringList insercionesDelComprobante(QSqlDatabase db, const QString &base,
                 if (col == clave)
                     v << kMarcaId;
                 else if (col == QLatin1String("NroComprobante")
-                    || (tabla == QLatin1String("ComprobantesCalc") && col == QLatin1String("Numero")))
+                    || (tabla == QLatin1String("ComprobantesCalc")
+                        && col == QLatin1String("Numero")))
                     v << QLatin1Char('\'') + kMarcaNro + QLatin1Char('\'');
                 else
-                    v << platform::sqlLiteral(db, r.value(i), decimal.at(i) && !r.value(i).isNull());
+                    v << platform::sqlLiteral(
+                        db, r.value(i), decimal.at(i) && !r.value(i).isNull());
             }
             valores << QLatin1Char('(') + v.join(u',') + QLatin1Char(')');
             ++filas;
@@ -235,7 +246,8 @@ int replicar(const QString &base, const QString &archivo, int cada, const QStrin
     for (int i = 0; i < cada; ++i) {
         bool bien = false;
         for (int intento = 0; intento < 10 && !bien; ++intento) {
-            bien = ejecutar(q, QStringLiteral("START TRANSACTION")) && ejecutar(q, tomar) && q.next();
+            bien = ejecutar(q, QStringLiteral("START TRANSACTION")) && ejecutar(q, tomar)
+                && q.next();
             const QString nro = bien ? q.value(0).toString() : QString();
             QString id;
             for (int s = 0; bien && s < sentencias.size(); ++s) {
@@ -247,7 +259,9 @@ int replicar(const QString &base, const QString &archivo, int cada, const QStrin
                 if (s == 0)
                     id = q.lastInsertId().toString();
             }
-            bien = bien && ejecutar(q, QString(avanzar).replace(kMarcaProximo, QString::number(nro.toLongLong() + 1)))
+            bien = bien
+                && ejecutar(q,
+                    QString(avanzar).replace(kMarcaProximo, QString::number(nro.toLongLong() + 1)))
                 && ejecutar(q, QStringLiteral("COMMIT"));
             if (!bien)
                 q.exec(QStringLiteral("ROLLBACK"));
@@ -307,7 +321,8 @@ TLado correrProcesos(const std::vector<QStringList> &argumentos, const QString &
     lado.salidas.resize(procesos.size());
     const auto esperar = [&](const QByteArray &marca) {
         for (size_t p = 0; p < procesos.size(); ++p) {
-            while (!lado.salidas[p].contains(marca) && procesos[p]->state() != QProcess::NotRunning) {
+            while (
+                !lado.salidas[p].contains(marca) && procesos[p]->state() != QProcess::NotRunning) {
                 procesos[p]->waitForReadyRead(100);
                 lado.salidas[p] += procesos[p]->readAllStandardOutput();
             }
@@ -361,9 +376,10 @@ QList<qint64> tras(const QByteArray &salida, const char *marca)
 void volcarSentencias(QSqlDatabase db, qint64 hilo)
 {
     QSqlQuery q(db);
-    ejecutar(q, QStringLiteral("SELECT command_type, CONVERT(argument USING utf8mb4) FROM "
-                               "mysql.general_log WHERE thread_id = %1")
-                    .arg(hilo));
+    ejecutar(q,
+        QStringLiteral("SELECT command_type, CONVERT(argument USING utf8mb4) FROM "
+                       "mysql.general_log WHERE thread_id = %1")
+            .arg(hilo));
     QStringList todas;
     while (q.next())
         todas << q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString().simplified();
@@ -393,11 +409,13 @@ int main(int argc, char **argv)
         borrador.empresa = args[6].toLatin1();
         borrador.lineas.clear();
         for (const QString &l : args[7].split(u','))
-            borrador.lineas.emplace_back(l.section(u':', 0, 0).toLatin1(), l.section(u':', 1, 1).toLatin1());
+            borrador.lineas.emplace_back(
+                l.section(u':', 0, 0).toLatin1(), l.section(u':', 1, 1).toLatin1());
         borrador.contarSentencias = true;
         // Sales on account, as the program posts them: the current-account movement is part
         // of the save.
-        pruebas::PuestoDeGrabacion(args[2], args[3].toInt(), args[4], true,
+        pruebas::PuestoDeGrabacion(
+            args[2], args[3].toInt(), args[4], true,
             [](TServiciosGrabacionFacturador &p, const TServiciosGrabacionFacturador &programa) {
                 p.PrepararCobroComprobante = programa.PrepararCobroComprobante;
                 p.AsentarCobroComprobante = programa.AsentarCobroComprobante;
@@ -435,7 +453,9 @@ int main(int argc, char **argv)
         for (int p = 0; p < kPuestos; ++p) {
             QStringList lineas;
             for (int k = 1; k <= lineasDelPuesto(p); ++k)
-                lineas << QStringLiteral("%1:%2").arg(QString::fromLatin1(codigoArticulo(p, k, d.nadaCompartido))).arg(k);
+                lineas << QStringLiteral("%1:%2")
+                              .arg(QString::fromLatin1(codigoArticulo(p, k, d.nadaCompartido)))
+                              .arg(k);
             puestos.push_back({ QStringLiteral("--puesto"), base, QString::number(cada), largada,
                 QString::number(d.ptoVtaPropio ? p + 1 : 1),
                 QStringLiteral("C%1").arg(d.nadaCompartido ? 40 + p : 40), lineas.join(u',') });
@@ -444,8 +464,8 @@ int main(int argc, char **argv)
         // the statements of the last save of a 5-line draft are printed.
         const bool volcar = resultados.empty() && !qEnvironmentVariableIsEmpty("BENCH_VOLCAR");
         if (volcar)
-            for (const char *sql : { "SET GLOBAL log_output = 'TABLE'", "TRUNCATE mysql.general_log",
-                     "SET GLOBAL general_log = 1" })
+            for (const char *sql : { "SET GLOBAL log_output = 'TABLE'",
+                     "TRUNCATE mysql.general_log", "SET GLOBAL general_log = 1" })
                 bench::run(db, QString::fromLatin1(sql));
         const TLado guardado = correrProcesos(puestos, largada);
         if (volcar) {
@@ -467,17 +487,22 @@ int main(int argc, char **argv)
             int filas = 0;
             const QStringList sentencias = insercionesDelComprobante(db, base, tablas, id, filas);
             r.filas = std::max(r.filas, filas);
-            const QString archivo = dir.filePath(QStringLiteral("plano%1_%2").arg(resultados.size()).arg(p));
+            const QString archivo
+                = dir.filePath(QStringLiteral("plano%1_%2").arg(resultados.size()).arg(p));
             QFile f(archivo);
             f.open(QIODevice::WriteOnly);
             QDataStream s2(&f);
             s2 << int(d.ptoVtaPropio ? p + 1 : 1)
-               << testsupport::firstValue(db, QStringLiteral("SELECT TipoComprobante FROM Facturas WHERE Id_Comprobante = %1").arg(id))
+               << testsupport::firstValue(db,
+                      QStringLiteral(
+                          "SELECT TipoComprobante FROM Facturas WHERE Id_Comprobante = %1")
+                          .arg(id))
                       .value_or(0)
                       .toInt()
                << sentencias;
             f.close();
-            planos.push_back({ QStringLiteral("--plano"), base, archivo, QString::number(cada), largadaPlano });
+            planos.push_back(
+                { QStringLiteral("--plano"), base, archivo, QString::number(cada), largadaPlano });
         }
         if (r.msGuardado > 0) {
             limpiar(db, tablas);
@@ -496,11 +521,13 @@ int main(int argc, char **argv)
         kPuestos, total);
     for (size_t k = 0; k < resultados.size(); ++k) {
         const TResultado &r = resultados[k];
-        std::printf("%s: GrabarComprobanteFacturador %.0f/s, its rows replayed plainly %.0f/s "
-                    "(up to %d rows a voucher), ratio %.2f (numbers skipped or repeated: %lld, %lld)%s\n",
+        std::printf(
+            "%s: GrabarComprobanteFacturador %.0f/s, its rows replayed plainly %.0f/s "
+            "(up to %d rows a voucher), ratio %.2f (numbers skipped or repeated: %lld, %lld)%s\n",
             kDistribuciones[k].nombre, tasa(r.msGuardado), tasa(r.msPlano), r.filas,
             r.msGuardado > 0 && r.msPlano > 0 ? tasa(r.msGuardado) / tasa(r.msPlano) : 0.0,
-            r.desviosGuardado, r.desviosPlano, r.msGuardado < 0 || r.msPlano < 0 ? " FAILURES" : "");
+            r.desviosGuardado, r.desviosPlano,
+            r.msGuardado < 0 || r.msPlano < 0 ? " FAILURES" : "");
         for (const auto &[lineas, s] : r.sentencias)
             if (s.size() >= 8)
                 std::printf("    statements one save of %d lines sends: %lld (the server ran, "

@@ -36,15 +36,22 @@ double ms(const std::function<void()> &f)
 const char *kRawPreview[] = {
     "DROP TEMPORARY TABLE IF EXISTS RawPrev",
     "CREATE TEMPORARY TABLE RawPrev LIKE ActualPreciosDetalle",
-    "INSERT INTO RawPrev (Id_Articulo, TipoPrecio, Rubro, Divisa, CostoAnt, CostoPos, Recargos1Ant, Recargos2Ant, "
-    "Recargos3Ant, Recargos4Ant, Recargos5Ant, Recargos6Ant, PrecioVenta1Ant, PrecioVenta2Ant, PrecioVenta3Ant, "
-    "PrecioVenta4Ant, PrecioVenta5Ant, PrecioVenta6Ant) SELECT Id_Articulo, 1, Rubro, Divisa, CostoUltimaCompra, "
-    "CostoUltimaCompra, Recargos1, Recargos2, Recargos3, Recargos4, Recargos5, Recargos6, PrecioVenta1, "
+    "INSERT INTO RawPrev (Id_Articulo, TipoPrecio, Rubro, Divisa, CostoAnt, CostoPos, "
+    "Recargos1Ant, Recargos2Ant, "
+    "Recargos3Ant, Recargos4Ant, Recargos5Ant, Recargos6Ant, PrecioVenta1Ant, PrecioVenta2Ant, "
+    "PrecioVenta3Ant, "
+    "PrecioVenta4Ant, PrecioVenta5Ant, PrecioVenta6Ant) SELECT Id_Articulo, 1, Rubro, Divisa, "
+    "CostoUltimaCompra, "
+    "CostoUltimaCompra, Recargos1, Recargos2, Recargos3, Recargos4, Recargos5, Recargos6, "
+    "PrecioVenta1, "
     "PrecioVenta2, PrecioVenta3, PrecioVenta4, PrecioVenta5, PrecioVenta6 FROM Articulos",
     "UPDATE RawPrev SET CostoPos = CostoAnt * 1.1",
-    "UPDATE RawPrev SET PrecioVenta1Pos = CostoPos * (1 + Recargos1Ant / 100), PrecioVenta2Pos = CostoPos * (1 + "
-    "Recargos2Ant / 100), PrecioVenta3Pos = CostoPos * (1 + Recargos3Ant / 100), PrecioVenta4Pos = CostoPos * (1 + "
-    "Recargos4Ant / 100), PrecioVenta5Pos = CostoPos * (1 + Recargos5Ant / 100), PrecioVenta6Pos = CostoPos * (1 + "
+    "UPDATE RawPrev SET PrecioVenta1Pos = CostoPos * (1 + Recargos1Ant / 100), PrecioVenta2Pos = "
+    "CostoPos * (1 + "
+    "Recargos2Ant / 100), PrecioVenta3Pos = CostoPos * (1 + Recargos3Ant / 100), PrecioVenta4Pos = "
+    "CostoPos * (1 + "
+    "Recargos4Ant / 100), PrecioVenta5Pos = CostoPos * (1 + Recargos5Ant / 100), PrecioVenta6Pos = "
+    "CostoPos * (1 + "
     "Recargos6Ant / 100)",
 };
 
@@ -52,23 +59,29 @@ const char *kRawPreview[] = {
 QString rawSave()
 {
     QStringList c { QStringLiteral("CostoAnt"), QStringLiteral("CostoPos") };
-    for (const char *g : { "Recargos%1Ant", "PrecioVenta%1Ant", "Recargos%1Pos", "PrecioVenta%1Pos" })
+    for (const char *g :
+        { "Recargos%1Ant", "PrecioVenta%1Ant", "Recargos%1Pos", "PrecioVenta%1Pos" })
         for (int i = 1; i <= 6; ++i)
             c << QString::fromLatin1(g).arg(i);
     const QString cols = c.join(QStringLiteral(", "));
-    return QStringLiteral("INSERT INTO ActualPreciosDetalle (Id_ActualPrecio, TipoPrecio, Id_Comprobante, Id_Articulo, "
-                          "Rubro, Divisa, %1, Actualizar, Estado) SELECT 0, TipoPrecio, Id_Comprobante, Id_Articulo, "
-                          "Rubro, Divisa, %1, TRUE, 20 FROM PrevPreciosTMP WHERE Actualizar")
+    return QStringLiteral(
+        "INSERT INTO ActualPreciosDetalle (Id_ActualPrecio, TipoPrecio, Id_Comprobante, "
+        "Id_Articulo, "
+        "Rubro, Divisa, %1, Actualizar, Estado) SELECT 0, TipoPrecio, Id_Comprobante, Id_Articulo, "
+        "Rubro, Divisa, %1, TRUE, 20 FROM PrevPreciosTMP WHERE Actualizar")
         .arg(cols);
 }
 
 QString rawApply(qint64 id, const char *suf)
 {
-    return QStringLiteral("UPDATE Articulos AS A INNER JOIN ActualPreciosDetalle AS D ON D.Id_Articulo = A.Id_Articulo "
-                          "SET A.CostoUltimaCompra = D.Costo%2, A.PrecioVenta1 = D.PrecioVenta1%2, A.PrecioVenta2 = "
-                          "D.PrecioVenta2%2, A.PrecioVenta3 = D.PrecioVenta3%2, A.PrecioVenta4 = D.PrecioVenta4%2, "
-                          "A.PrecioVenta5 = D.PrecioVenta5%2, A.PrecioVenta6 = D.PrecioVenta6%2, A.FechaCambioPrecio = "
-                          "CURDATE() WHERE D.Id_ActualPrecio = %1")
+    return QStringLiteral(
+        "UPDATE Articulos AS A INNER JOIN ActualPreciosDetalle AS D ON D.Id_Articulo = "
+        "A.Id_Articulo "
+        "SET A.CostoUltimaCompra = D.Costo%2, A.PrecioVenta1 = D.PrecioVenta1%2, A.PrecioVenta2 = "
+        "D.PrecioVenta2%2, A.PrecioVenta3 = D.PrecioVenta3%2, A.PrecioVenta4 = D.PrecioVenta4%2, "
+        "A.PrecioVenta5 = D.PrecioVenta5%2, A.PrecioVenta6 = D.PrecioVenta6%2, A.FechaCambioPrecio "
+        "= "
+        "CURDATE() WHERE D.Id_ActualPrecio = %1")
         .arg(id)
         .arg(QString::fromLatin1(suf));
 }
@@ -93,11 +106,13 @@ int main(int argc, char **argv)
         return 2;
     QSqlDatabase db = DtMod->MyConnection->sqlDatabase();
     if (!run(db,
-            QStringLiteral("INSERT INTO Articulos (Id_Entidad, Id_Sucursal, Codigo, Descripcion, Rubro, "
-                           "CostoUltimaCompra, Recargos1, Recargos2, PrecioVenta1, PrecioVenta2, Estado) "
-                           "SELECT 1, 1, CONCAT('B', seq), CONCAT('Artículo ', seq), seq MOD 2048, "
-                           "(seq MOD 9973) + 0.123456789, seq MOD 61, 0, (seq MOD 9973) * 1.3, (seq MOD 9973), 20 "
-                           "FROM seq_1_to_%1")
+            QStringLiteral(
+                "INSERT INTO Articulos (Id_Entidad, Id_Sucursal, Codigo, Descripcion, Rubro, "
+                "CostoUltimaCompra, Recargos1, Recargos2, PrecioVenta1, PrecioVenta2, Estado) "
+                "SELECT 1, 1, CONCAT('B', seq), CONCAT('Artículo ', seq), seq MOD 2048, "
+                "(seq MOD 9973) + 0.123456789, seq MOD 61, 0, (seq MOD 9973) * 1.3, (seq MOD "
+                "9973), 20 "
+                "FROM seq_1_to_%1")
                 .arg(total)))
         return 2;
 
@@ -125,7 +140,9 @@ int main(int argc, char **argv)
         saveR.push_back(ms([&] { run(db, rawSave()); }));
         run(db, QStringLiteral("DELETE FROM ActualPreciosDetalle WHERE Id_ActualPrecio = 0"));
         esperarPurga(db);
-        saveS.push_back(ms([&] { id = GuardarActualizacionPrecios(f, QStringLiteral("bench"), QStringLiteral("bench")); }));
+        saveS.push_back(ms([&] {
+            id = GuardarActualizacionPrecios(f, QStringLiteral("bench"), QStringLiteral("bench"));
+        }));
         if (id <= 0)
             return 2;
         esperarPurga(db);
@@ -144,21 +161,27 @@ int main(int argc, char **argv)
         decimoR.push_back(ms([&] { run(db, rawSave()); }));
         run(db, QStringLiteral("DELETE FROM ActualPreciosDetalle WHERE Id_ActualPrecio = 0"));
         esperarPurga(db);
-        decimoS.push_back(ms([&] { id = GuardarActualizacionPrecios(decimo, QStringLiteral("bench"), QStringLiteral("bench")); }));
+        decimoS.push_back(ms([&] {
+            id = GuardarActualizacionPrecios(
+                decimo, QStringLiteral("bench"), QStringLiteral("bench"));
+        }));
         if (id <= 0 || filasDecimo <= 0)
             return 2;
     }
-    const auto linea = [](const char *que, const std::vector<double> &s, const std::vector<double> &r) {
-        const double ms = bench::median(s), mr = bench::median(r);
-        std::printf("%-8s sistema %9.1f ms   SQL crudo %9.1f ms   razón %.2f\n", que, ms, mr, ms / mr);
-    };
+    const auto linea
+        = [](const char *que, const std::vector<double> &s, const std::vector<double> &r) {
+              const double ms = bench::median(s), mr = bench::median(r);
+              std::printf("%-8s sistema %9.1f ms   SQL crudo %9.1f ms   razón %.2f\n", que, ms, mr,
+                  ms / mr);
+          };
     std::printf("Actualización de precios sobre %d artículos (medianas de 3)\n", total);
     linea("preview", prevS, prevR);
     linea("guardar", saveS, saveR);
     linea("aplicar", applyS, applyR);
     linea("guardar/10", decimoS, decimoR);
-    std::printf("guardar de %d a %d artículos (×%.1f): sistema ×%.1f   SQL crudo ×%.1f\n", filasDecimo, total,
-        double(total) / filasDecimo, bench::median(saveS) / bench::median(decimoS),
+    std::printf("guardar de %d a %d artículos (×%.1f): sistema ×%.1f   SQL crudo ×%.1f\n",
+        filasDecimo, total, double(total) / filasDecimo,
+        bench::median(saveS) / bench::median(decimoS),
         bench::median(saveR) / bench::median(decimoR));
     return 0;
 }

@@ -104,7 +104,8 @@ int main(int argc, char **argv)
     MsjGuion msj;
     QTemporaryDir dir;
     QString error;
-    if (!GenerarFormularios(QStringLiteral(CORVANTA_FORMULARIOS_DIR "/descripciones"), dir.path(), &error)) {
+    if (!GenerarFormularios(
+            QStringLiteral(CORVANTA_FORMULARIOS_DIR "/descripciones"), dir.path(), &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 2;
     }
@@ -130,7 +131,8 @@ int main(int argc, char **argv)
         directo(c, pdf);
     const double qpdf = t.nsecsElapsed() / 1e6;
     if (!msj.pedidos().empty())
-        std::fprintf(stderr, "mensajes: %s\n", qPrintable(msj.textos().join(QStringLiteral(" | "))));
+        std::fprintf(
+            stderr, "mensajes: %s\n", qPrintable(msj.textos().join(QStringLiteral(" | "))));
     std::printf("comprobante de 3 páginas a PDF, %d veces\n", veces);
     std::printf("  renderizador de formularios: %9.1f ms (%.2f ms c/u)\n", capa, capa / veces);
     std::printf("  QPdfWriter directo:          %9.1f ms (%.2f ms c/u)\n", qpdf, qpdf / veces);

@@ -45,7 +45,8 @@ bool instalar(const QString &archivo, const QString &carpeta)
 
 // Milliseconds from the start of the process to its painted dialog; negative when it printed no
 // mark (its output goes to stderr).
-double medir(const QString &programa, const QStringList &argumentos, const QProcessEnvironment &entorno)
+double medir(
+    const QString &programa, const QStringList &argumentos, const QProcessEnvironment &entorno)
 {
     QProcess p;
     p.setProcessEnvironment(entorno);
@@ -96,9 +97,10 @@ int main(int argc, char **argv)
     if (!carpeta.isValid())
         return 2;
     const QString programa = carpeta.filePath(QStringLiteral("corvanta"));
-    const QString origen = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral(CORVANTA_BUILD_DIR);
-    for (const char *archivo : { "corvanta", "libtributel.so", "libcorvanta_navegador.so",
-             "libcorvanta_multimedia.so" })
+    const QString origen
+        = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral(CORVANTA_BUILD_DIR);
+    for (const char *archivo :
+        { "corvanta", "libtributel.so", "libcorvanta_navegador.so", "libcorvanta_multimedia.so" })
         if (QFileInfo::exists(QDir(origen).filePath(QLatin1String(archivo)))
             && !instalar(QDir(origen).filePath(QLatin1String(archivo)), carpeta.path()))
             std::fprintf(stderr, "no se instaló %s\n", archivo);
@@ -107,7 +109,9 @@ int main(int argc, char **argv)
         QFile ini(carpeta.filePath(QStringLiteral("corvanta.ini")));
         if (!ini.open(QIODevice::WriteOnly))
             return 2;
-        ini.write(QStringLiteral("[Corvanta]\r\nCodigoSistema=%1\r\nBaseEmpresa=arranque\r\n").arg(codigo).toLatin1());
+        ini.write(QStringLiteral("[Corvanta]\r\nCodigoSistema=%1\r\nBaseEmpresa=arranque\r\n")
+                      .arg(codigo)
+                      .toLatin1());
     }
     const QString home = carpeta.filePath(QStringLiteral("home"));
     QDir().mkpath(home);
@@ -137,26 +141,31 @@ int main(int argc, char **argv)
     }
     const double mt = bench::median(tiempoTrivial), mp = bench::median(tiempoPrograma);
     const QStringList libsPrograma = bibliotecas(programa), libsTrivial = bibliotecas(trivial);
-    auto cuenta = [&](const char *texto) {
-        return int(libsPrograma.filter(QLatin1String(texto)).size());
-    };
-    std::printf("start to the painted dialog, fresh processes, median of %d (warm: the files are in the\n"
-                "page cache; a cold start needs the cache dropped, which needs root):\n", rondas);
+    auto cuenta
+        = [&](const char *texto) { return int(libsPrograma.filter(QLatin1String(texto)).size()); };
+    std::printf(
+        "start to the painted dialog, fresh processes, median of %d (warm: the files are in the\n"
+        "page cache; a cold start needs the cache dropped, which needs root):\n",
+        rondas);
     std::printf("trivial Qt dialog program: %.1f ms (%lld shared libraries)\n", mt,
         (long long)libsTrivial.size());
-    std::printf("program (%s) to its log-in dialog: %.1f ms (%lld shared libraries; WebEngine %d, Multimedia %d)\n",
-        qPrintable(origen), mp, (long long)libsPrograma.size(), cuenta("WebEngine"), cuenta("Multimedia"));
+    std::printf("program (%s) to its log-in dialog: %.1f ms (%lld shared libraries; WebEngine %d, "
+                "Multimedia %d)\n",
+        qPrintable(origen), mp, (long long)libsPrograma.size(), cuenta("WebEngine"),
+        cuenta("Multimedia"));
     std::printf("ratio program/trivial: %.2f\n", mt > 0 ? mp / mt : 0.0);
 
     // The database and account the first start made.
     QSqlDatabase db = testsupport::openServerConnection(QStringLiteral("arranque"));
     QSqlQuery q(db);
-    if (q.exec(QStringLiteral("SELECT SCHEMA_NAME FROM information_schema.SCHEMATA WHERE SCHEMA_NAME LIKE '%1%'")
+    if (q.exec(QStringLiteral(
+            "SELECT SCHEMA_NAME FROM information_schema.SCHEMATA WHERE SCHEMA_NAME LIKE '%1%'")
                    .arg(codigo)))
         while (q.next()) {
             const QString base = q.value(0).toString();
             QSqlQuery(db).exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(base));
-            QSqlQuery(db).exec(QStringLiteral("DROP USER IF EXISTS '%1'@'%'").arg(CuentaConexion(base)));
+            QSqlQuery(db).exec(
+                QStringLiteral("DROP USER IF EXISTS '%1'@'%'").arg(CuentaConexion(base)));
         }
     q = QSqlQuery();
     db = QSqlDatabase();

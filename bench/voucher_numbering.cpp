@@ -152,10 +152,11 @@ int main(int argc, char **argv)
         return 2;
     QSqlDatabase db = DtMod->MyConnection->sqlDatabase();
     InicializarTiposComprobantes(1, false, true);
-    run(db, QStringLiteral("INSERT INTO PuntosDeVentas (Id_PtoVta, Id_Entidad, NroPtoVta) VALUES "
-                           "(%1, %2, '0001')")
-                .arg(kPtoVta)
-                .arg(kEntidad));
+    run(db,
+        QStringLiteral("INSERT INTO PuntosDeVentas (Id_PtoVta, Id_Entidad, NroPtoVta) VALUES "
+                       "(%1, %2, '0001')")
+            .arg(kPtoVta)
+            .arg(kEntidad));
     run(db, QStringLiteral("CALL InicNumeradoresComprobantes(%1)").arg(kPtoVta));
 
     auto limpiar = [&] {

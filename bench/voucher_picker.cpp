@@ -30,8 +30,8 @@
 
 namespace {
 
-using bench::median;
 using bench::lecturaPlana;
+using bench::median;
 
 } // namespace
 
@@ -47,21 +47,24 @@ int main(int argc, char **argv)
         return 2;
     QSqlDatabase db = DtMod->MyConnection->sqlDatabase();
     constexpr qint64 kEntidad = 20111111112001;
-    bench::run(db, QStringLiteral("INSERT INTO Entidades (Id_Entidad, NroCUIT, RazonSocial, Estado) "
-                                  "VALUES (%1, '20111111112', 'Uno SA', 20)")
-                       .arg(kEntidad));
-    bench::run(db, QStringLiteral("INSERT INTO Sucursales (Id_Sucursal, Id_Entidad, CodSucursal, "
-                                  "Nombre, Estado) VALUES (1, %1, '', 'Central', 20)")
-                       .arg(kEntidad));
+    bench::run(db,
+        QStringLiteral("INSERT INTO Entidades (Id_Entidad, NroCUIT, RazonSocial, Estado) "
+                       "VALUES (%1, '20111111112', 'Uno SA', 20)")
+            .arg(kEntidad));
+    bench::run(db,
+        QStringLiteral("INSERT INTO Sucursales (Id_Sucursal, Id_Entidad, CodSucursal, "
+                       "Nombre, Estado) VALUES (1, %1, '', 'Central', 20)")
+            .arg(kEntidad));
     bench::run(db, QStringLiteral("SET SESSION max_recursive_iterations = %1").arg(rows + 10));
     bench::run(db,
-        QStringLiteral("INSERT INTO Facturas (Id_Entidad, Id_Sucursal, Id_PtoVta, TipoComprobante, "
-                       "NroPtoVta, NroComprobante, Fecha, Id_Empresa, CodigoEmpresa, NombreEmpresa, "
-                       "Total, Saldo, Estado) WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 "
-                       "FROM s WHERE n < %2) SELECT %1, 1, 1, ELT(1 + MOD(n, 3), 12, 13, 21), '0002', "
-                       "n, DATE_ADD('2024-01-01', INTERVAL MOD(n, 900) DAY), 1 + MOD(n, 500), "
-                       "CONCAT('C', 1 + MOD(n, 500)), CONCAT('Cliente ', 1 + MOD(n, 500)), "
-                       "n * 1.25, MOD(n, 7) * 10.5, ELT(1 + MOD(n, 2), 1, 2) FROM s")
+        QStringLiteral(
+            "INSERT INTO Facturas (Id_Entidad, Id_Sucursal, Id_PtoVta, TipoComprobante, "
+            "NroPtoVta, NroComprobante, Fecha, Id_Empresa, CodigoEmpresa, NombreEmpresa, "
+            "Total, Saldo, Estado) WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 "
+            "FROM s WHERE n < %2) SELECT %1, 1, 1, ELT(1 + MOD(n, 3), 12, 13, 21), '0002', "
+            "n, DATE_ADD('2024-01-01', INTERVAL MOD(n, 900) DAY), 1 + MOD(n, 500), "
+            "CONCAT('C', 1 + MOD(n, 500)), CONCAT('Cliente ', 1 + MOD(n, 500)), "
+            "n * 1.25, MOD(n, 7) * 10.5, ELT(1 + MOD(n, 2), 1, 2) FROM s")
             .arg(kEntidad)
             .arg(rows));
     RefrescarTablasSistema();
@@ -82,7 +85,8 @@ int main(int argc, char **argv)
     const QString ids = lista.join(u',');
     const QString crudo = QStringLiteral(
         "SELECT Id_Comprobante, TipoComprobante, NroPtoVta, NroComprobante, Fecha, Id_Empresa, "
-        "CodigoEmpresa, NombreEmpresa, Total, Saldo, Estado FROM Facturas WHERE Id_Comprobante IN (%1) "
+        "CodigoEmpresa, NombreEmpresa, Total, Saldo, Estado FROM Facturas WHERE Id_Comprobante IN "
+        "(%1) "
         "ORDER BY Fecha, Id_Comprobante")
                               .arg(ids);
     const QString propio = SqlMuestraComprobantes(ids, false).join(u'\n');
@@ -91,7 +95,8 @@ int main(int argc, char **argv)
         QSqlQuery q(db);
         q.exec(QStringLiteral("SELECT COUNT(*) FROM (") + propio + QStringLiteral(") AS X"));
         q.next();
-        std::printf("rows of the picker's SELECT: %s (filter: %s)\n", qPrintable(q.value(0).toString()),
+        std::printf("rows of the picker's SELECT: %s (filter: %s)\n",
+            qPrintable(q.value(0).toString()),
             qPrintable(FiltroPtosVtaDenegados(0x3B, QStringLiteral("F"))));
     }
     std::vector<double> plano, planoPropio, picker, seleccion;
@@ -125,11 +130,13 @@ int main(int argc, char **argv)
                  ms = median(seleccion);
     std::printf("voucher picker over %d ids (median of 5):\n", rows);
     std::printf("plain QSqlQuery read of Facturas for the ids: %.1f ms\n", mp);
-    std::printf("plain read of the picker's own SELECT (names, legal numbers): %.1f ms (ratio %.2f)\n",
-        mpp, mpp / mp);
+    std::printf(
+        "plain read of the picker's own SELECT (names, legal numbers): %.1f ms (ratio %.2f)\n", mpp,
+        mpp / mp);
     std::printf("picker open (form, list, grid's first screen): %.1f ms\n", mk);
     std::printf("ratio picker/plain: %.2f\n", mk / mp);
-    std::printf("select all and read the selection sums: %.1f ms (ratio to plain %.2f)\n", ms, ms / mp);
+    std::printf(
+        "select all and read the selection sums: %.1f ms (ratio to plain %.2f)\n", ms, ms / mp);
     std::printf("(checksum %lld)\n", checksum);
     return 0;
 }

@@ -99,16 +99,18 @@ int main(int argc, char **argv)
         return 2;
     QSqlDatabase db = DtMod->MyConnection->sqlDatabase();
     InicializarTiposComprobantes(1, false, true);
-    bench::run(db, QStringLiteral("INSERT INTO PuntosDeVentas (Id_PtoVta, Id_Entidad, NroPtoVta) VALUES "
-                           "(%1, %2, '0001')")
-                .arg(kPtoVta)
-                .arg(kEntidad));
+    bench::run(db,
+        QStringLiteral("INSERT INTO PuntosDeVentas (Id_PtoVta, Id_Entidad, NroPtoVta) VALUES "
+                       "(%1, %2, '0001')")
+            .arg(kPtoVta)
+            .arg(kEntidad));
     bench::run(db, QStringLiteral("CALL InicNumeradoresComprobantes(%1)").arg(kPtoVta));
 
     QStringList articulos;
     for (int a = 301; a < 301 + 5 * 8; ++a)
         articulos << QStringLiteral("(%1, 'A%1')").arg(a);
-    bench::run(db, QStringLiteral("INSERT INTO Articulos (Id_Articulo, Codigo) VALUES ")
+    bench::run(db,
+        QStringLiteral("INSERT INTO Articulos (Id_Articulo, Codigo) VALUES ")
             + articulos.join(u','));
 
     auto limpiar = [&] {
@@ -144,8 +146,8 @@ int main(int argc, char **argv)
     // Per connection count: the save, plain, plain in one transaction; their time, faults and
     // slowest item.
     constexpr int kLados = 3;
-    const std::function<bool(platform::Connection &, int)> lados[kLados] = { completo, plano,
-        planoEnTransaccion };
+    const std::function<bool(platform::Connection &, int)> lados[kLados]
+        = { completo, plano, planoEnTransaccion };
     double ms[2][kLados];
     qint64 errores[2][kLados];
     qint64 maximo[2][kLados];

@@ -1,8 +1,8 @@
 #pragma once
 #include <QtCore>
 #include <QtGui>
-#include <QtWidgets>
 #include <QtSql>
+#include <QtWidgets>
 #include <algorithm>
 #include <cstdint>
 #include <functional>

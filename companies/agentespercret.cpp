@@ -25,7 +25,8 @@ void ArmarConceptoAgente(TRAgentePercRet &r)
     if (!DtModConectado())
         return;
     const QString tributo = descripcionTributo(r.Id_TipoTributo);
-    r.Concepto = (r.TipoAgente == QStringLiteral("Percepción") ? QStringLiteral("Perc.") : QStringLiteral("Ret."))
+    r.Concepto = (r.TipoAgente == QStringLiteral("Percepción") ? QStringLiteral("Perc.")
+                                                               : QStringLiteral("Ret."))
         + tributo;
     if (r.Id_TipoTributo == 1 || r.Id_TipoTributo == 3 || r.Id_TipoTributo == 4)
         r.Id_GrupoAFIP = 1;
@@ -67,7 +68,8 @@ bool GuardarAgentePercRet(TRAgentePercRet &r)
 {
     if (!DtModConectado())
         return false;
-    if (r.TipoAgente != QStringLiteral("Percepción") && r.TipoAgente != QStringLiteral("Retención")) {
+    if (r.TipoAgente != QStringLiteral("Percepción")
+        && r.TipoAgente != QStringLiteral("Retención")) {
         MsjInformacion(QStringLiteral("Debe especificar el tipo de Agente."));
         return false;
     }
@@ -91,8 +93,10 @@ bool GuardarAgentePercRet(TRAgentePercRet &r)
             return false;
         }
     }
-    if (r.PorcDefault.EsNegativo() || r.PorcDefault > TImporte(100) || !r.PorcDefault.CabeEn(3, 2)) {
-        MsjInformacion(QStringLiteral("La alícuota por defecto debe estar entre 0 y 100, con dos decimales."));
+    if (r.PorcDefault.EsNegativo() || r.PorcDefault > TImporte(100)
+        || !r.PorcDefault.CabeEn(3, 2)) {
+        MsjInformacion(
+            QStringLiteral("La alícuota por defecto debe estar entre 0 y 100, con dos decimales."));
         return false;
     }
     if (r.ImporteMinimo.EsNegativo() || !r.ImporteMinimo.CabeEn(11, 2)) {
@@ -100,20 +104,24 @@ bool GuardarAgentePercRet(TRAgentePercRet &r)
         return false;
     }
     ArmarConceptoAgente(r);
-    const QStringList columnas { QStringLiteral("Id_Entidad = :entidad"), QStringLiteral("FechaAlta = CURDATE()"),
-        QStringLiteral("Id_TipoTributo = :trib"), QStringLiteral("Id_Organismo = :org"),
-        QStringLiteral("Id_GrupoAFIP = :grupo"), QStringLiteral("Id_Provincia = :prov"),
-        QStringLiteral("TipoAgente = :tipo"), QStringLiteral("Concepto = :concepto"),
-        QStringLiteral("CodCondIVA = :condiva"), QStringLiteral("UsaPadron = :padron"),
-        QStringLiteral("PorcDefault = :porc"), QStringLiteral("ImporteMinimo = :minimo"),
-        QStringLiteral("Nota = :nota"), QStringLiteral("Usuario = :usuario"), QStringLiteral("Estado = 20") };
+    const QStringList columnas { QStringLiteral("Id_Entidad = :entidad"),
+        QStringLiteral("FechaAlta = CURDATE()"), QStringLiteral("Id_TipoTributo = :trib"),
+        QStringLiteral("Id_Organismo = :org"), QStringLiteral("Id_GrupoAFIP = :grupo"),
+        QStringLiteral("Id_Provincia = :prov"), QStringLiteral("TipoAgente = :tipo"),
+        QStringLiteral("Concepto = :concepto"), QStringLiteral("CodCondIVA = :condiva"),
+        QStringLiteral("UsaPadron = :padron"), QStringLiteral("PorcDefault = :porc"),
+        QStringLiteral("ImporteMinimo = :minimo"), QStringLiteral("Nota = :nota"),
+        QStringLiteral("Usuario = :usuario"), QStringLiteral("Estado = 20") };
     QStringList sql;
     if (r.Id_AgentePercRet == 0)
-        sql << QStringLiteral("INSERT INTO Entidades_AgentePercRet SET ") + columnas.join(QStringLiteral(", "));
+        sql << QStringLiteral("INSERT INTO Entidades_AgentePercRet SET ")
+                + columnas.join(QStringLiteral(", "));
     else
-        sql << QStringLiteral("UPDATE Entidades_AgentePercRet SET ") + columnas.join(QStringLiteral(", "))
+        sql << QStringLiteral("UPDATE Entidades_AgentePercRet SET ")
+                + columnas.join(QStringLiteral(", "))
                 + QStringLiteral(" WHERE (Id_AgentePercRet = :id)");
-    const bool ok = EjecutarDtMod(sql,
+    const bool ok = EjecutarDtMod(
+        sql,
         [&r](platform::Query &q) {
             q.paramByName(QStringLiteral("entidad")).setAsInteger(GetIdEntidad());
             q.paramByName(QStringLiteral("trib")).setAsInteger(r.Id_TipoTributo);
@@ -146,7 +154,8 @@ bool GuardarAgentePercRet(TRAgentePercRet &r)
 bool EliminarAgentePercRet(qint32 id)
 {
     return id != 0
-        && EjecutarDtMod({ QStringLiteral("UPDATE Entidades_AgentePercRet"), QStringLiteral("  SET Estado:= 22"),
-                             QStringLiteral("WHERE (Id_AgentePercRet = :id);") },
+        && EjecutarDtMod(
+            { QStringLiteral("UPDATE Entidades_AgentePercRet"), QStringLiteral("  SET Estado:= 22"),
+                QStringLiteral("WHERE (Id_AgentePercRet = :id);") },
             [id](platform::Query &q) { q.paramByName(QStringLiteral("id")).setAsInteger(id); });
 }

@@ -25,13 +25,15 @@ bool CodigoEmpresaExistente(const QString &codigo, bool mostrar)
         return false;
     // Codes are unique within the entity: its live companies count, whatever the user sees.
     auto q = ConsultaDtMod({ QStringLiteral("SELECT Id_Empresa FROM ") + TablaEmpresas(),
-        QStringLiteral("WHERE (Codigo = :codigo)AND") + ArmaFiltroSistema(0x21), QStringLiteral("LIMIT 1") });
+        QStringLiteral("WHERE (Codigo = :codigo)AND") + ArmaFiltroSistema(0x21),
+        QStringLiteral("LIMIT 1") });
     TextoParam(q->paramByName(QStringLiteral("codigo")), codigo.trimmed(), 10);
     q->open();
     if (q->isEmpty())
         return false;
     if (mostrar)
-        MsjError(QStringLiteral("La Empresa \"") + codigo.trimmed() + QStringLiteral("\" ya existe"));
+        MsjError(
+            QStringLiteral("La Empresa \"") + codigo.trimmed() + QStringLiteral("\" ya existe"));
     return true;
 }
 
@@ -110,7 +112,8 @@ TResultadoAltaRapida GrabarAltaRapidaEmpresa(TREmpresa &e, bool codigoSugerido)
         && imputacionClase(e.Clase, tipoImputacion, tipoObjeto)
         && !ServiciosExternosEmpresas().ExisteImputacionContab(tipoImputacion, e.IdEmpresa)) {
         QString cuenta;
-        if (ServiciosExternosEmpresas().SeleccionarCuentaImputable(QStringLiteral("Imputar Cuenta a ") + e.Nombre, cuenta))
+        if (ServiciosExternosEmpresas().SeleccionarCuentaImputable(
+                QStringLiteral("Imputar Cuenta a ") + e.Nombre, cuenta))
             ServiciosExternosEmpresas().InsertarImputacionContab(
                 tipoObjeto, tipoImputacion, e.IdEmpresa, cuenta, 1, e.Nombre, e.Codigo);
     }

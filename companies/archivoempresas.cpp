@@ -6,8 +6,8 @@
 #include "foundation/kzlog.h"
 #include "foundation/kzstring.h"
 #include "foundation/mensajes.h"
-#include "foundation/registroimportado.h"
 #include "foundation/parametrossql.h"
+#include "foundation/registroimportado.h"
 #include "foundation/transaccion.h"
 #include "platform/db/query.h"
 
@@ -70,7 +70,8 @@ void reemplazarEmpresas()
         parametroAlcance(*q);
         q->execSql();
     };
-    const QString lista = QStringLiteral("(SELECT Id_Empresa FROM Empresas WHERE %1)").arg(alcance());
+    const QString lista
+        = QStringLiteral("(SELECT Id_Empresa FROM Empresas WHERE %1)").arg(alcance());
     // The companion rows of the replaced companies would point at the new companies' ids.
     ejecutar(QStringLiteral("DELETE FROM EmpresasInx WHERE Id_Emp IN ") + lista);
     ejecutar(QStringLiteral("DELETE FROM EmpresasAux WHERE Id_Emp IN ") + lista);
@@ -81,16 +82,18 @@ void reemplazarEmpresas()
         ejecutar(QStringLiteral("INSERT INTO Empresas SELECT * FROM TMPEMP ORDER BY Id_Empresa"));
     } else {
         // Other entities keep their companies and ids: the new rows take fresh ones.
-        auto cols = ConsultaDtMod({ QStringLiteral("SELECT COLUMN_NAME FROM information_schema.COLUMNS"),
-            QStringLiteral("WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'Empresas'"),
-            QStringLiteral("  AND COLUMN_NAME <> 'Id_Empresa' ORDER BY ORDINAL_POSITION") });
+        auto cols
+            = ConsultaDtMod({ QStringLiteral("SELECT COLUMN_NAME FROM information_schema.COLUMNS"),
+                QStringLiteral("WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'Empresas'"),
+                QStringLiteral("  AND COLUMN_NAME <> 'Id_Empresa' ORDER BY ORDINAL_POSITION") });
         cols->open();
         QStringList nombres;
         for (cols->first(); !cols->eof(); cols->next())
             nombres << QLatin1Char('`') + cols->field(0).asString() + QLatin1Char('`');
         const QString l = nombres.join(QStringLiteral(", "));
-        ejecutar(QStringLiteral("INSERT INTO Empresas(%1) SELECT %1 FROM TMPEMP ORDER BY Id_Empresa")
-                     .arg(l));
+        ejecutar(
+            QStringLiteral("INSERT INTO Empresas(%1) SELECT %1 FROM TMPEMP ORDER BY Id_Empresa")
+                .arg(l));
     }
 }
 
@@ -100,15 +103,16 @@ bool ExportarEmpresasArchivo(const QString &archivo)
 {
     if (!DtModConectado())
         return false;
-    auto ids = ConsultaDtMod({ QStringLiteral("SELECT Id_Empresa AS Id"), QStringLiteral("FROM Empresas"),
-        QStringLiteral("WHERE ") + alcance(), QStringLiteral("ORDER BY Id_Empresa") });
+    auto ids = ConsultaDtMod(
+        { QStringLiteral("SELECT Id_Empresa AS Id"), QStringLiteral("FROM Empresas"),
+            QStringLiteral("WHERE ") + alcance(), QStringLiteral("ORDER BY Id_Empresa") });
     parametroAlcance(*ids);
     ids->open();
     if (ids->isEmpty())
         return false;
     QSaveFile f(archivo);
-    const QString error = QStringLiteral("ERROR: imposible acceder al archivo ")
-        + MayusculasConAcentos(archivo);
+    const QString error
+        = QStringLiteral("ERROR: imposible acceder al archivo ") + MayusculasConAcentos(archivo);
     if (!f.open(QIODevice::WriteOnly)) {
         MsjError(error);
         return false;
@@ -162,8 +166,8 @@ bool ImportarEmpresasArchivo(const QString &archivo)
     const QStringList usadas = tablasQueApuntan();
     if (!usadas.isEmpty()) {
         MsjError(QStringLiteral("No se pueden importar Empresas: hay registros que apuntan a las "
-                                "Empresas actuales (") + usadas.join(QStringLiteral(", "))
-            + QStringLiteral(")."));
+                                "Empresas actuales (")
+            + usadas.join(QStringLiteral(", ")) + QStringLiteral(")."));
         return false;
     }
     if (!MsjConfirmacion(QStringLiteral("Esta operación es IRREVERSIBLE, \reliminará todos los "
@@ -209,8 +213,7 @@ bool ImportarEmpresasArchivo(const QString &archivo)
     }
     try {
         ConsultaDtMod({ QStringLiteral("DROP TEMPORARY TABLE IF EXISTS TMPEMP;") })->execSql();
-    } catch (const platform::DatabaseError &) {
-    }
+    } catch (const platform::DatabaseError &) { }
     MsjEsperaCerrar();
     if (ok) {
         RegistrarLog(QStringLiteral("Importadas %1 Empresas de ").arg(n) + archivo);
@@ -233,8 +236,8 @@ void ImportarEmpresas()
 {
     if (!DtModConectado())
         return;
-    const QString archivo = MsjAbrirArchivo(QStringLiteral("Abrir exportación de Empresas"),
-        kFiltro, kNombreArchivo);
+    const QString archivo
+        = MsjAbrirArchivo(QStringLiteral("Abrir exportación de Empresas"), kFiltro, kNombreArchivo);
     if (!archivo.isEmpty())
         ImportarEmpresasArchivo(archivo);
 }

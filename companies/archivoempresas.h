@@ -30,4 +30,3 @@ bool ImportarEmpresasArchivo(const QString &archivo);
 // The menu commands: ask for the file, then the routines above.
 void ExportarEmpresas();
 void ImportarEmpresas();
-

@@ -38,8 +38,9 @@ TDateTime fechaCampo(const platform::Field &f)
 bool marcarBorrado(const char *tabla, const char *clave, qint64 id, const QString &extra = {})
 {
     return id != 0
-        && EjecutarDtMod({ QStringLiteral("UPDATE %1 SET Estado = 22%2").arg(QLatin1String(tabla), extra),
-                             QStringLiteral("WHERE (%1 = :id)").arg(QLatin1String(clave)) },
+        && EjecutarDtMod(
+            { QStringLiteral("UPDATE %1 SET Estado = 22%2").arg(QLatin1String(tabla), extra),
+                QStringLiteral("WHERE (%1 = :id)").arg(QLatin1String(clave)) },
             [id](platform::Query &q) { q.paramByName(QStringLiteral("id")).setAsInteger(id); });
 }
 
@@ -64,9 +65,11 @@ bool leerArchivo(const QString &ruta, QByteArray &contenido)
 QString carpetaPrivada()
 {
     QString base = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
-    const QString dir = base + QStringLiteral("/corvanta-docs-") + qEnvironmentVariable("USER", QStringLiteral("usuario"));
+    const QString dir = base + QStringLiteral("/corvanta-docs-")
+        + qEnvironmentVariable("USER", QStringLiteral("usuario"));
     QDir().mkpath(dir);
-    QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(
+        dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     return dir;
 }
 
@@ -110,12 +113,15 @@ QList<TRDocumentoEmpresa> DocumentosEmpresa(qint64 idEmpresa)
     QList<TRDocumentoEmpresa> r;
     if (idEmpresa == 0 || !DtModConectado())
         return r;
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT Id_EmpDocs, Fecha, FileName FROM Empresas_Documentos"),
-        QStringLiteral("WHERE (Id_Empresa = :emp)AND(Estado = 20)"), QStringLiteral("ORDER BY Fecha, Id_EmpDocs") });
+    auto q = ConsultaDtMod(
+        { QStringLiteral("SELECT Id_EmpDocs, Fecha, FileName FROM Empresas_Documentos"),
+            QStringLiteral("WHERE (Id_Empresa = :emp)AND(Estado = 20)"),
+            QStringLiteral("ORDER BY Fecha, Id_EmpDocs") });
     q->paramByName(QStringLiteral("emp")).setAsInteger(idEmpresa);
     q->open();
     for (q->first(); !q->eof(); q->next())
-        r << TRDocumentoEmpresa { q->field(0).asInteger(), fechaCampo(q->field(1)), q->field(2).asString() };
+        r << TRDocumentoEmpresa { q->field(0).asInteger(), fechaCampo(q->field(1)),
+            q->field(2).asString() };
     return r;
 }
 
@@ -129,8 +135,10 @@ qint64 AgregarDocumentoEmpresa(qint64 idEmpresa, const QString &nombre, const QB
         return 0;
     }
     const TDateTime hoy = GetFechaHoraServidor();
-    const bool ok = EjecutarDtMod({ QStringLiteral("INSERT INTO Empresas_Documentos(Id_Empresa, Fecha, FileName, FileBin, Id_Usuario)"),
-                                      QStringLiteral("VALUES(:emp, :fecha, :nombre, :bin, :usuario)") },
+    const bool ok = EjecutarDtMod(
+        { QStringLiteral(
+              "INSERT INTO Empresas_Documentos(Id_Empresa, Fecha, FileName, FileBin, Id_Usuario)"),
+            QStringLiteral("VALUES(:emp, :fecha, :nombre, :bin, :usuario)") },
         [&](platform::Query &q) {
             q.paramByName(QStringLiteral("emp")).setAsInteger(idEmpresa);
             fechaParam(q.paramByName(QStringLiteral("fecha")), hoy);
@@ -153,7 +161,8 @@ qint64 AgregarArchivoEmpresa(qint64 idEmpresa, const QString &ruta, const QStrin
                 : QStringLiteral("No se pudo leer el archivo ") + ruta + QStringLiteral("."));
         return 0;
     }
-    return AgregarDocumentoEmpresa(idEmpresa, nombre.isEmpty() ? QFileInfo(ruta).fileName() : nombre, contenido);
+    return AgregarDocumentoEmpresa(
+        idEmpresa, nombre.isEmpty() ? QFileInfo(ruta).fileName() : nombre, contenido);
 }
 
 bool LeerDocumentoEmpresa(qint64 idDocumento, QString &nombre, QByteArray &contenido)
@@ -182,22 +191,27 @@ bool QuitarDocumentoEmpresa(qint64 idDocumento)
 
 bool EsArchivoEjecutable(const QString &nombre, const QByteArray &contenido)
 {
-    static const QStringList tipos { "exe", "com", "bat", "cmd", "msi", "msp", "scr", "pif", "cpl", "dll", "lnk",
-        "reg", "hta", "vbs", "vbe", "js", "jse", "wsf", "wsh", "ps1", "psm1", "jar", "sh", "bash", "csh", "zsh",
-        "ksh", "py", "pyw", "pl", "rb", "php", "run", "bin", "appimage", "desktop", "deb", "rpm", "so", "elf",
-        "command", "app", "apk", "url", "scf", "inf", "gadget", "application", "xbap", "msc" };
+    static const QStringList tipos { "exe", "com", "bat", "cmd", "msi", "msp", "scr", "pif", "cpl",
+        "dll", "lnk", "reg", "hta", "vbs", "vbe", "js", "jse", "wsf", "wsh", "ps1", "psm1", "jar",
+        "sh", "bash", "csh", "zsh", "ksh", "py", "pyw", "pl", "rb", "php", "run", "bin", "appimage",
+        "desktop", "deb", "rpm", "so", "elf", "command", "app", "apk", "url", "scf", "inf",
+        "gadget", "application", "xbap", "msc" };
     const QString ext = QFileInfo(nombre.trimmed()).suffix().toLower();
     if (tipos.contains(ext))
         return true;
     // Programs and scripts by their first bytes, whatever the name says.
-    return contenido.startsWith("MZ") || contenido.startsWith("\x7f" "ELF") || contenido.startsWith("#!");
+    return contenido.startsWith("MZ")
+        || contenido.startsWith("\x7f"
+                                "ELF")
+        || contenido.startsWith("#!");
 }
 
 bool AbrirContenidoArchivo(const QString &nombre, const QByteArray &contenido)
 {
     const QString n = nombreSeguro(nombre);
     if (EsArchivoEjecutable(n, contenido)) {
-        MsjError(QStringLiteral("El archivo ") + n + QStringLiteral(" es un programa: no se abre desde el sistema."));
+        MsjError(QStringLiteral("El archivo ") + n
+            + QStringLiteral(" es un programa: no se abre desde el sistema."));
         return false;
     }
     const QString ruta = carpetaPrivada() + u'/' + n;
@@ -227,21 +241,28 @@ QList<TRConstanciaCUIT> ConstanciasCUITEmpresa(qint64 idEmpresa)
     QList<TRConstanciaCUIT> r;
     if (idEmpresa == 0 || !DtModConectado())
         return r;
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT Id_EmpConsCUIT, FechaDesde, FechaHasta FROM Empresas_ConstanciasCuit"),
-        QStringLiteral("WHERE (Id_Empresa = :emp)AND(Estado = 20)"), QStringLiteral("ORDER BY FechaDesde") });
+    auto q = ConsultaDtMod(
+        { QStringLiteral(
+              "SELECT Id_EmpConsCUIT, FechaDesde, FechaHasta FROM Empresas_ConstanciasCuit"),
+            QStringLiteral("WHERE (Id_Empresa = :emp)AND(Estado = 20)"),
+            QStringLiteral("ORDER BY FechaDesde") });
     q->paramByName(QStringLiteral("emp")).setAsInteger(idEmpresa);
     q->open();
     for (q->first(); !q->eof(); q->next())
-        r << TRConstanciaCUIT { q->field(0).asInteger(), fechaCampo(q->field(1)), fechaCampo(q->field(2)) };
+        r << TRConstanciaCUIT { q->field(0).asInteger(), fechaCampo(q->field(1)),
+            fechaCampo(q->field(2)) };
     return r;
 }
 
-qint64 GuardarConstanciaCUIT(qint64 idEmpresa, TDateTime desde, TDateTime hasta, const QByteArray &jpeg)
+qint64 GuardarConstanciaCUIT(
+    qint64 idEmpresa, TDateTime desde, TDateTime hasta, const QByteArray &jpeg)
 {
     if (idEmpresa == 0 || jpeg.isEmpty() || !DtModConectado())
         return 0;
-    const bool ok = EjecutarDtMod({ QStringLiteral("INSERT INTO Empresas_ConstanciasCuit(Id_Empresa, FechaDesde, FechaHasta, Imagen, Estado)"),
-                                      QStringLiteral("VALUES(:emp, :desde, :hasta, :imagen, 20)") },
+    const bool ok = EjecutarDtMod(
+        { QStringLiteral("INSERT INTO Empresas_ConstanciasCuit(Id_Empresa, FechaDesde, FechaHasta, "
+                         "Imagen, Estado)"),
+            QStringLiteral("VALUES(:emp, :desde, :hasta, :imagen, 20)") },
         [&](platform::Query &q) {
             q.paramByName(QStringLiteral("emp")).setAsInteger(idEmpresa);
             fechaParam(q.paramByName(QStringLiteral("desde")), desde);
@@ -258,8 +279,10 @@ QByteArray LeerImagenConstanciaCUIT(qint64 idConstancia)
 {
     if (idConstancia == 0 || !DtModConectado())
         return {};
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT Id_EmpConsCUIT, Imagen FROM Empresas_ConstanciasCuit"),
-        QStringLiteral("WHERE ") + ArmaFiltroSistema(0x60) + QStringLiteral("AND(Id_EmpConsCUIT = :id)") });
+    auto q = ConsultaDtMod(
+        { QStringLiteral("SELECT Id_EmpConsCUIT, Imagen FROM Empresas_ConstanciasCuit"),
+            QStringLiteral("WHERE ") + ArmaFiltroSistema(0x60)
+                + QStringLiteral("AND(Id_EmpConsCUIT = :id)") });
     q->paramByName(QStringLiteral("id")).setAsInteger(idConstancia);
     q->open();
     return q->isEmpty() ? QByteArray() : q->field(1).asBytes();
@@ -277,17 +300,19 @@ QList<TRExencionEmpresa> ExencionesEmpresa(qint64 idEmpresa)
     QList<TRExencionEmpresa> r;
     if (idEmpresa == 0 || !DtModConectado())
         return r;
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT EE.Id_EmpExImp, EE.Id_AgentePercRet, EE.FechaHasta,"),
-        QStringLiteral("       (SELECT A.Concepto FROM Entidades_AgentePercRet AS A"),
-        QStringLiteral("        WHERE (A.Id_AgentePercRet = EE.Id_AgentePercRet))AS Cpto,"),
-        QStringLiteral("       IF((CrtFileBin IS NULL), FALSE, TRUE)AS TieneCrt"),
-        QStringLiteral("FROM Empresas_ExencionesImp AS EE"),
-        QStringLiteral("WHERE (EE.Id_Empresa = :emp)AND NOT(Estado IN (3,22))"), QStringLiteral("ORDER BY EE.Id_EmpExImp") });
+    auto q = ConsultaDtMod(
+        { QStringLiteral("SELECT EE.Id_EmpExImp, EE.Id_AgentePercRet, EE.FechaHasta,"),
+            QStringLiteral("       (SELECT A.Concepto FROM Entidades_AgentePercRet AS A"),
+            QStringLiteral("        WHERE (A.Id_AgentePercRet = EE.Id_AgentePercRet))AS Cpto,"),
+            QStringLiteral("       IF((CrtFileBin IS NULL), FALSE, TRUE)AS TieneCrt"),
+            QStringLiteral("FROM Empresas_ExencionesImp AS EE"),
+            QStringLiteral("WHERE (EE.Id_Empresa = :emp)AND NOT(Estado IN (3,22))"),
+            QStringLiteral("ORDER BY EE.Id_EmpExImp") });
     q->paramByName(QStringLiteral("emp")).setAsInteger(idEmpresa);
     q->open();
     for (q->first(); !q->eof(); q->next())
-        r << TRExencionEmpresa { q->field(0).asInteger(), q->field(1).asInteger(), q->field(3).asString(),
-            fechaCampo(q->field(2)), q->field(4).asInteger() != 0 };
+        r << TRExencionEmpresa { q->field(0).asInteger(), q->field(1).asInteger(),
+            q->field(3).asString(), fechaCampo(q->field(2)), q->field(4).asInteger() != 0 };
     return r;
 }
 
@@ -295,8 +320,10 @@ qint64 AgregarExencionEmpresa(qint64 idEmpresa, qint64 idAgentePercRet, TDateTim
 {
     if (idEmpresa == 0 || idAgentePercRet == 0)
         return 0;
-    const bool ok = EjecutarDtMod({ QStringLiteral("INSERT INTO Empresas_ExencionesImp(Id_Empresa, Id_AgentePercRet, FechaAlta, FechaHasta, Id_Usuario)VALUES"),
-                                      QStringLiteral("(:emp, :agente, CURDATE(), :hasta, :usuario)") },
+    const bool ok = EjecutarDtMod(
+        { QStringLiteral("INSERT INTO Empresas_ExencionesImp(Id_Empresa, Id_AgentePercRet, "
+                         "FechaAlta, FechaHasta, Id_Usuario)VALUES"),
+            QStringLiteral("(:emp, :agente, CURDATE(), :hasta, :usuario)") },
         [&](platform::Query &q) {
             q.paramByName(QStringLiteral("emp")).setAsInteger(idEmpresa);
             q.paramByName(QStringLiteral("agente")).setAsInteger(idAgentePercRet);
@@ -310,15 +337,18 @@ qint64 AgregarExencionEmpresa(qint64 idEmpresa, qint64 idAgentePercRet, TDateTim
 
 bool EliminarExencionEmpresa(qint64 idExencion)
 {
-    return marcarBorrado("Empresas_ExencionesImp", "Id_EmpExImp", idExencion, QStringLiteral(", CrtFileBin = NULL"));
+    return marcarBorrado(
+        "Empresas_ExencionesImp", "Id_EmpExImp", idExencion, QStringLiteral(", CrtFileBin = NULL"));
 }
 
 bool AgregarCertificadoExencion(qint64 idExencion, const QString &ruta)
 {
     QByteArray contenido;
     const bool ok = idExencion != 0 && leerArchivo(ruta, contenido)
-        && EjecutarDtMod({ QStringLiteral("UPDATE Empresas_ExencionesImp SET CrtFileName = :nombre, CrtFileBin = :bin"),
-                             QStringLiteral("WHERE (Id_EmpExImp = :id)") },
+        && EjecutarDtMod(
+            { QStringLiteral(
+                  "UPDATE Empresas_ExencionesImp SET CrtFileName = :nombre, CrtFileBin = :bin"),
+                QStringLiteral("WHERE (Id_EmpExImp = :id)") },
             [&](platform::Query &q) {
                 q.paramByName(QStringLiteral("nombre")).setAsString(nombreSeguro(ruta).left(80));
                 q.paramByName(QStringLiteral("bin")).setValue(contenido);
@@ -331,8 +361,9 @@ bool AgregarCertificadoExencion(qint64 idExencion, const QString &ruta)
 
 bool LeerCertificadoExencion(qint64 idExencion, QString &nombre, QByteArray &contenido)
 {
-    return leerArchivo({ QStringLiteral("SELECT CrtFileName, CrtFileBin FROM Empresas_ExencionesImp"),
-                           QStringLiteral("WHERE (Id_EmpExImp = :id)AND NOT(CrtFileBin IS NULL)") },
+    return leerArchivo(
+        { QStringLiteral("SELECT CrtFileName, CrtFileBin FROM Empresas_ExencionesImp"),
+            QStringLiteral("WHERE (Id_EmpExImp = :id)AND NOT(CrtFileBin IS NULL)") },
         idExencion, nombre, contenido);
 }
 
@@ -343,14 +374,17 @@ QList<TRZonaEmpresa> ZonasEmpresa(qint64 idEmpresa)
     QList<TRZonaEmpresa> r;
     if (idEmpresa == 0 || !DtModConectado())
         return r;
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT EZ.Id_EmpZona, EZ.Id_Zona, Z.Codigo, Z.Descripcion"),
-        QStringLiteral("FROM Empresas_Zonas AS EZ LEFT JOIN Zonas AS Z ON (Z.Id_Zona = EZ.Id_Zona)"),
-        QStringLiteral("WHERE (EZ.Id_Empresa = :emp)AND(EZ.Estado = 20)"), QStringLiteral("ORDER BY EZ.Id_EmpZona") });
+    auto q = ConsultaDtMod(
+        { QStringLiteral("SELECT EZ.Id_EmpZona, EZ.Id_Zona, Z.Codigo, Z.Descripcion"),
+            QStringLiteral(
+                "FROM Empresas_Zonas AS EZ LEFT JOIN Zonas AS Z ON (Z.Id_Zona = EZ.Id_Zona)"),
+            QStringLiteral("WHERE (EZ.Id_Empresa = :emp)AND(EZ.Estado = 20)"),
+            QStringLiteral("ORDER BY EZ.Id_EmpZona") });
     q->paramByName(QStringLiteral("emp")).setAsInteger(idEmpresa);
     q->open();
     for (q->first(); !q->eof(); q->next())
-        r << TRZonaEmpresa { q->field(0).asInteger(), q->field(1).asInteger(), q->field(2).asString().trimmed(),
-            q->field(3).asString().trimmed() };
+        r << TRZonaEmpresa { q->field(0).asInteger(), q->field(1).asInteger(),
+            q->field(2).asString().trimmed(), q->field(3).asString().trimmed() };
     return r;
 }
 
@@ -358,7 +392,9 @@ qint64 AgregarZonaEmpresa(qint64 idEmpresa, qint64 idZona)
 {
     if (idEmpresa == 0 || idZona == 0)
         return 0;
-    if (!EjecutarDtMod({ QStringLiteral("INSERT INTO Empresas_Zonas(Id_Empresa, Id_Zona, Estado)VALUES(:emp, :zona, 20)") },
+    if (!EjecutarDtMod(
+            { QStringLiteral(
+                "INSERT INTO Empresas_Zonas(Id_Empresa, Id_Zona, Estado)VALUES(:emp, :zona, 20)") },
             [&](platform::Query &q) {
                 q.paramByName(QStringLiteral("emp")).setAsInteger(idEmpresa);
                 q.paramByName(QStringLiteral("zona")).setAsInteger(idZona);

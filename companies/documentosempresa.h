@@ -24,7 +24,8 @@ struct TRDocumentoEmpresa
 QList<TRDocumentoEmpresa> DocumentosEmpresa(qint64 idEmpresa);
 // Files the document under the name (folder part removed, cut to 80), dated by the server and
 // signed by the logged-in user; its id, 0 when it could not be stored (the user is told why).
-qint64 AgregarDocumentoEmpresa(qint64 idEmpresa, const QString &nombre, const QByteArray &contenido);
+qint64 AgregarDocumentoEmpresa(
+    qint64 idEmpresa, const QString &nombre, const QByteArray &contenido);
 // Reads a file chosen by the user and files it; 0 when it cannot be read or is too large.
 qint64 AgregarArchivoEmpresa(qint64 idEmpresa, const QString &ruta, const QString &nombre = {});
 bool LeerDocumentoEmpresa(qint64 idDocumento, QString &nombre, QByteArray &contenido);
@@ -51,7 +52,8 @@ struct TRConstanciaCUIT
     TDateTime FechaHasta = 0;
 };
 QList<TRConstanciaCUIT> ConstanciasCUITEmpresa(qint64 idEmpresa);
-qint64 GuardarConstanciaCUIT(qint64 idEmpresa, TDateTime desde, TDateTime hasta, const QByteArray &jpeg);
+qint64 GuardarConstanciaCUIT(
+    qint64 idEmpresa, TDateTime desde, TDateTime hasta, const QByteArray &jpeg);
 QByteArray LeerImagenConstanciaCUIT(qint64 idConstancia); // empty when removed or missing
 bool QuitarConstanciaCUIT(qint64 idConstancia);
 

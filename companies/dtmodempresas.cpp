@@ -200,9 +200,10 @@ bool CargarLugarEntrega(qint32 idEmpLugEntrega, TRLugarEntrega &l)
     if (!DtModConectado())
         return false;
     LimpiarRegistroLugarEntrega(l);
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT *"),
-        QStringLiteral("FROM Empresas_LugaresEntrega"), QStringLiteral("WHERE ") + ArmaFiltroSistema(0x20),
-        QStringLiteral("     AND(Id_EmpLugEntrega = :id);") });
+    auto q = ConsultaDtMod(
+        { QStringLiteral("SELECT *"), QStringLiteral("FROM Empresas_LugaresEntrega"),
+            QStringLiteral("WHERE ") + ArmaFiltroSistema(0x20),
+            QStringLiteral("     AND(Id_EmpLugEntrega = :id);") });
     q->paramByName(QStringLiteral("id")).setAsInteger(idEmpLugEntrega);
     q->open();
     if (q->isEmpty())
@@ -296,7 +297,7 @@ QVariant unValor(const QStringList &sql, const QVariantMap &params = {})
     if (q->isEmpty() || q->field(0).isNull())
         return {};
     return q->field(0).kind() == platform::FieldKind::Decimal ? QVariant(q->field(0).asDecimal())
-                                                               : q->field(0).value();
+                                                              : q->field(0).value();
 }
 
 QVariant columnaEmpresa(const QString &expresion, qint64 id)
@@ -368,15 +369,16 @@ bool VerificarEmpresaBloqueada(qint64 idEmpresa, bool mostrar)
 {
     if (idEmpresa == 0)
         return false;
-    const bool bloqueada = unValor({ QStringLiteral("SELECT CAST(Estado AS CHAR(80))AS RESULT"),
-                                       QStringLiteral("FROM Empresas"),
-                                       QStringLiteral("WHERE (Id_Empresa = :id)") },
-                               { { QStringLiteral("id"), idEmpresa } })
-                               .toString()
-                               .trimmed()
+    const bool bloqueada
+        = unValor({ QStringLiteral("SELECT CAST(Estado AS CHAR(80))AS RESULT"),
+                      QStringLiteral("FROM Empresas"), QStringLiteral("WHERE (Id_Empresa = :id)") },
+              { { QStringLiteral("id"), idEmpresa } })
+              .toString()
+              .trimmed()
         == QLatin1String("45");
     if (bloqueada && mostrar)
-        MsjInformacion(QStringLiteral("Empresa bloqueada para realizar cualquier tipo de Operación"));
+        MsjInformacion(
+            QStringLiteral("Empresa bloqueada para realizar cualquier tipo de Operación"));
     return bloqueada;
 }
 
@@ -384,8 +386,9 @@ bool EsEmpresaSupervisada(qint64 idEmpresa)
 {
     if (idEmpresa == 0)
         return false;
-    return unValor({ QStringLiteral("SELECT CAST(Estado AS CHAR(80))AS RESULT"),
-                       QStringLiteral("FROM Empresas"), QStringLiteral("WHERE (Id_Empresa = :id)") },
+    return unValor(
+               { QStringLiteral("SELECT CAST(Estado AS CHAR(80))AS RESULT"),
+                   QStringLiteral("FROM Empresas"), QStringLiteral("WHERE (Id_Empresa = :id)") },
                { { QStringLiteral("id"), idEmpresa } })
                .toString()
                .trimmed()
@@ -411,9 +414,9 @@ QString GetCodigoZona(qint64 idZona)
 
 QString GetNombreCategoriaEmpresa(quint16 idCategoria)
 {
-    return unValor({ QStringLiteral("SELECT Categoria AS Result"),
-                       QStringLiteral("FROM Empresas_Categorias"),
-                       QStringLiteral("WHERE (Id_Categoria = :id)"), QStringLiteral("LIMIT 1") },
+    return unValor(
+        { QStringLiteral("SELECT Categoria AS Result"), QStringLiteral("FROM Empresas_Categorias"),
+            QStringLiteral("WHERE (Id_Categoria = :id)"), QStringLiteral("LIMIT 1") },
         { { QStringLiteral("id"), int(idCategoria) } })
         .toString();
 }
@@ -425,10 +428,10 @@ QString nombreClase(const SetOfClasesEmpresas &clases, const char *columna)
     if (clases.vacio())
         return QStringLiteral("Todas");
     const char letra = char(PrimerElementoConjuntoDef(clases, 0));
-    return unValor({ QStringLiteral("SELECT ") + QLatin1String(columna)
-                           + QStringLiteral(" AS Result"),
-                       QStringLiteral("FROM Empresas_Clases"),
-                       QStringLiteral("WHERE (Tipo = :tipo)AND(Id_Entidad = :entidad);") },
+    return unValor(
+        { QStringLiteral("SELECT ") + QLatin1String(columna) + QStringLiteral(" AS Result"),
+            QStringLiteral("FROM Empresas_Clases"),
+            QStringLiteral("WHERE (Tipo = :tipo)AND(Id_Entidad = :entidad);") },
         { { QStringLiteral("tipo"), QString(QChar::fromLatin1(letra)) },
             { QStringLiteral("entidad"), GetIdEntidad() } })
         .toString();
@@ -456,8 +459,9 @@ QString GetCampoEmpresaAux(qint64 idEmpresa, const QString &columna)
     if (idEmpresa == 0 || columna.isEmpty() || !DtModConectado())
         return {};
     // The column name goes into the SQL text: only the table's own names are taken.
-    auto cols = ConsultaDtMod({ QStringLiteral("SELECT COLUMN_NAME FROM information_schema.COLUMNS"),
-        QStringLiteral("WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'EmpresasAux'") });
+    auto cols
+        = ConsultaDtMod({ QStringLiteral("SELECT COLUMN_NAME FROM information_schema.COLUMNS"),
+            QStringLiteral("WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'EmpresasAux'") });
     cols->open();
     QString nombre;
     for (cols->first(); !cols->eof(); cols->next()) {
@@ -466,8 +470,9 @@ QString GetCampoEmpresaAux(qint64 idEmpresa, const QString &columna)
     }
     if (nombre.isEmpty())
         return {};
-    return unValor({ QStringLiteral("SELECT `") + nombre + QStringLiteral("` AS Result"),
-                       QStringLiteral("FROM EmpresasAux"), QStringLiteral("WHERE (Id_Emp = :id);") },
+    return unValor(
+        { QStringLiteral("SELECT `") + nombre + QStringLiteral("` AS Result"),
+            QStringLiteral("FROM EmpresasAux"), QStringLiteral("WHERE (Id_Emp = :id);") },
         { { QStringLiteral("id"), idEmpresa } })
         .toString();
 }

@@ -39,7 +39,8 @@ qint64 InsertarFilaEmpresa(platform::Connection *c, const QString &tabla, const 
 {
     platform::Query q(c);
     q.setSql({ QStringLiteral("INSERT INTO ") + tabla + QLatin1Char('(')
-            + ListaColumnasRegistro(ColumnasEmpresa(), SeEscribeEnAlta) + QStringLiteral(")VALUES("),
+            + ListaColumnasRegistro(ColumnasEmpresa(), SeEscribeEnAlta)
+            + QStringLiteral(")VALUES("),
         ListaValoresRegistro(ColumnasEmpresa(), SeEscribeEnAlta) + QStringLiteral(");") });
     parametrosEmpresa(q, e, SeEscribeEnAlta);
     q.execSql();
@@ -80,7 +81,8 @@ void ActualizarFechaUltimaOperEmpresa(qint64 idEmpresa, TDateTime fecha)
     if (!DtModConectado())
         return;
     auto q = ConsultaDtMod({ QStringLiteral("UPDATE ") + TablaEmpresas(),
-        QStringLiteral("  SET FechaUltimaOper:= :fecha"), QStringLiteral("WHERE (Id_Empresa = :id) AND"),
+        QStringLiteral("  SET FechaUltimaOper:= :fecha"),
+        QStringLiteral("WHERE (Id_Empresa = :id) AND"),
         QStringLiteral("      ((:fecha > FechaUltimaOper) OR (FechaUltimaOper IS NULL));") });
     fechaParam(q->paramByName(QStringLiteral("fecha")), fecha);
     q->paramByName(QStringLiteral("id")).setAsInteger(idEmpresa);
@@ -92,7 +94,8 @@ void ActualizarFechaCambioDatosEmpresa(qint64 idEmpresa, TDateTime fecha)
     if (idEmpresa == 0 || !DtModConectado())
         return;
     auto q = ConsultaDtMod({ QStringLiteral("UPDATE ") + TablaEmpresas(),
-        QStringLiteral("  SET FechaCambioDatos:= :fecha"), QStringLiteral("WHERE (Id_Empresa = :id);") });
+        QStringLiteral("  SET FechaCambioDatos:= :fecha"),
+        QStringLiteral("WHERE (Id_Empresa = :id);") });
     fechaParam(q->paramByName(QStringLiteral("fecha")), fecha);
     q->paramByName(QStringLiteral("id")).setAsInteger(idEmpresa);
     q->execSql();
@@ -121,7 +124,8 @@ bool CrearLugarEntregaDomicilioFiscal(qint64 idEmpresa)
                            "CodigoProvincia, Provincia, Localidad, CodPostal, Direccion, Expreso, "
                            "Telefono, Contacto, Id_Transporte"),
             QStringLiteral("FROM Empresas"), QStringLiteral("WHERE (Id_Empresa = :id);") },
-        [idEmpresa](platform::Query &q) { q.paramByName(QStringLiteral("id")).setAsInteger(idEmpresa); });
+        [idEmpresa](
+            platform::Query &q) { q.paramByName(QStringLiteral("id")).setAsInteger(idEmpresa); });
 }
 
 void CrearCategoriaEmpresaInicial()
@@ -129,12 +133,13 @@ void CrearCategoriaEmpresaInicial()
     if (!DtModConectado())
         return;
     auto q = ConsultaDtMod({ QStringLiteral("SELECT COUNT(Id_Categoria)AS Result"),
-        QStringLiteral("FROM Empresas_Categorias"), QStringLiteral("WHERE ") + filtroUsuario(0x21, {}) });
+        QStringLiteral("FROM Empresas_Categorias"),
+        QStringLiteral("WHERE ") + filtroUsuario(0x21, {}) });
     q->open();
     if (!q->isEmpty() && q->field(0).asInteger() > 0)
         return;
-    auto ins = ConsultaDtMod({ QStringLiteral(
-        "INSERT INTO Empresas_Categorias(Id_Entidad, Categoria)VALUES(:entidad, 'Sin Categoría');") });
+    auto ins = ConsultaDtMod({ QStringLiteral("INSERT INTO Empresas_Categorias(Id_Entidad, "
+                                              "Categoria)VALUES(:entidad, 'Sin Categoría');") });
     ins->paramByName(QStringLiteral("entidad")).setAsInteger(GetIdEntidad());
     ins->execSql();
 }

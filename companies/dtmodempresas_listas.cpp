@@ -78,7 +78,8 @@ bool VerificarCUITExistente(const QString &cuit, const SetOfClasesEmpresas &clas
 {
     if (cuit.isEmpty() || !DtModConectado())
         return false;
-    QStringList sql { QStringLiteral("SELECT Id_Empresa AS Result"), QStringLiteral("FROM Empresas"),
+    QStringList sql { QStringLiteral("SELECT Id_Empresa AS Result"),
+        QStringLiteral("FROM Empresas"),
         QStringLiteral("WHERE (kztables.GetSoloNumerosStr(CUIT) = :digitos)") };
     if (!clases.vacio())
         sql << QStringLiteral("      AND(Clase IN (") + listaClases(clases) + QStringLiteral("))");
@@ -132,15 +133,13 @@ bool UltimaEmpresa(qint64 &id)
 
 bool SiguienteEmpresa(const QString &codigo, qint64 &id)
 {
-    return idPorCodigo(
-        QStringLiteral("WHERE (CompletarCodigo(Codigo) > CompletarCodigo(:codigo))"),
+    return idPorCodigo(QStringLiteral("WHERE (CompletarCodigo(Codigo) > CompletarCodigo(:codigo))"),
         QStringLiteral("ORDER BY CompletarCodigo(Codigo)ASC"), &codigo, id);
 }
 
 bool AnteriorEmpresa(const QString &codigo, qint64 &id)
 {
-    return idPorCodigo(
-        QStringLiteral("WHERE (CompletarCodigo(Codigo) < CompletarCodigo(:codigo))"),
+    return idPorCodigo(QStringLiteral("WHERE (CompletarCodigo(Codigo) < CompletarCodigo(:codigo))"),
         QStringLiteral("ORDER BY CompletarCodigo(Codigo)DESC"), &codigo, id);
 }
 

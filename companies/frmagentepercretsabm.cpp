@@ -99,8 +99,10 @@ TFrmAgentePercsRetsABM::TFrmAgentePercsRetsABM(QWidget *owner)
     connect(BtnEdita, &QPushButton::clicked, this, &TFrmAgentePercsRetsABM::Edita);
     connect(BtnElimina, &QPushButton::clicked, this, &TFrmAgentePercsRetsABM::Elimina);
     connect(BtnGrabar, &QPushButton::clicked, this, [this] { Grabar(); });
-    connect(BtnCancelarEdicion, &QPushButton::clicked, this, &TFrmAgentePercsRetsABM::CancelarEdicion);
-    connect(CboTributo, &QComboBox::currentIndexChanged, this, &TFrmAgentePercsRetsABM::ActualizarProvincia);
+    connect(
+        BtnCancelarEdicion, &QPushButton::clicked, this, &TFrmAgentePercsRetsABM::CancelarEdicion);
+    connect(CboTributo, &QComboBox::currentIndexChanged, this,
+        &TFrmAgentePercsRetsABM::ActualizarProvincia);
     connect(MyQAgentes, &platform::Dataset::afterScroll, this, [this] {
         if (!Editando)
             MostrarFila();
@@ -112,23 +114,32 @@ void TFrmAgentePercsRetsABM::Abrir(int modo, qint32 id)
 {
     ABMMode = modo;
     LlenarCombo(CboTributo,
-        { QStringLiteral("SELECT Id_TipoTributo, Descripcion FROM kztables.TiposTributos WHERE Activo "
-                         "ORDER BY Id_TipoTributo") },
+        { QStringLiteral(
+            "SELECT Id_TipoTributo, Descripcion FROM kztables.TiposTributos WHERE Activo "
+            "ORDER BY Id_TipoTributo") },
         true);
     LlenarCombo(CboOrganismo,
-        { QStringLiteral("SELECT Id_Organismo, Nombre FROM kztables.Organismos WHERE Activo ORDER BY Id_Organismo") },
+        { QStringLiteral("SELECT Id_Organismo, Nombre FROM kztables.Organismos WHERE Activo ORDER "
+                         "BY Id_Organismo") },
         true);
     LlenarCombo(CboProvincia,
-        { QStringLiteral("SELECT Id_Provincia, Provincia FROM kztables.Provincias ORDER BY Id_Provincia") });
+        { QStringLiteral(
+            "SELECT Id_Provincia, Provincia FROM kztables.Provincias ORDER BY Id_Provincia") });
     LlenarCombo(CboCondIVA,
-        { QStringLiteral("SELECT Tipo, Nombre FROM kztables.CondicionesIVAVur WHERE Activo ORDER BY Tipo") }, true);
-    MyQAgentes->setSql({ QStringLiteral("SELECT Id_AgentePercRet, TipoAgente, Concepto, PorcDefault"),
-        QStringLiteral("FROM Entidades_AgentePercRet"), QStringLiteral("WHERE ") + ArmaFiltroSistema(0x21),
-        QStringLiteral("ORDER BY TipoAgente, Concepto") });
+        { QStringLiteral(
+            "SELECT Tipo, Nombre FROM kztables.CondicionesIVAVur WHERE Activo ORDER BY Tipo") },
+        true);
+    MyQAgentes->setSql(
+        { QStringLiteral("SELECT Id_AgentePercRet, TipoAgente, Concepto, PorcDefault"),
+            QStringLiteral("FROM Entidades_AgentePercRet"),
+            QStringLiteral("WHERE ") + ArmaFiltroSistema(0x21),
+            QStringLiteral("ORDER BY TipoAgente, Concepto") });
     MyQAgentes->open();
     MyQAgentes->fieldByName(QStringLiteral("Id_AgentePercRet")).setVisible(false);
-    MyQAgentes->fieldByName(QStringLiteral("TipoAgente")).setDisplayLabel(QStringLiteral("Tipo Agente"));
-    MyQAgentes->fieldByName(QStringLiteral("PorcDefault")).setDisplayLabel(QStringLiteral("% Alicuota"));
+    MyQAgentes->fieldByName(QStringLiteral("TipoAgente"))
+        .setDisplayLabel(QStringLiteral("Tipo Agente"));
+    MyQAgentes->fieldByName(QStringLiteral("PorcDefault"))
+        .setDisplayLabel(QStringLiteral("% Alicuota"));
     Grilla->setDataset(MyQAgentes);
     Grilla->horizontalHeader()->setStretchLastSection(true);
     if (id != 0)
@@ -253,7 +264,8 @@ void TFrmAgentePercsRetsABM::Elimina()
     if (Editando || IdActual() == 0)
         return;
     if (!MsjConfirmacion(QStringLiteral("Seguro de eliminar Tributo : ")
-            + MyQAgentes->fieldByName(QStringLiteral("Concepto")).asString() + QStringLiteral(" ?")))
+            + MyQAgentes->fieldByName(QStringLiteral("Concepto")).asString()
+            + QStringLiteral(" ?")))
         return;
     if (EliminarAgentePercRet(IdActual()))
         MyQAgentes->refresh();

@@ -87,9 +87,10 @@ TFrmEmpresaMensaje::TFrmEmpresaMensaje(QWidget *owner, const TREmpresa &e)
     JvXPBtnBorra = CrearBoton(PnlBtnABM, "JvXPBtnBorra", QStringLiteral("&Eliminar [Sup]"));
     JvXPBtnGrabar = CrearBoton(PnlBtnABM, "JvXPBtnGrabar", QStringLiteral("&Guardar [F2]"));
     JvXPBtnCancelar = CrearBoton(PnlBtnABM, "JvXPBtnCancelar", QStringLiteral("&Cancelar"));
-    JvXPBtnMsjAudioPlay = CrearBoton(PnlBtnABM, "JvXPBtnMsjAudioPlay", QStringLiteral("&Reproducir"));
-    for (QPushButton *b :
-        { JvXPBtnNuevo, JvXPBtnEdita, JvXPBtnBorra, JvXPBtnGrabar, JvXPBtnCancelar, JvXPBtnMsjAudioPlay })
+    JvXPBtnMsjAudioPlay
+        = CrearBoton(PnlBtnABM, "JvXPBtnMsjAudioPlay", QStringLiteral("&Reproducir"));
+    for (QPushButton *b : { JvXPBtnNuevo, JvXPBtnEdita, JvXPBtnBorra, JvXPBtnGrabar,
+             JvXPBtnCancelar, JvXPBtnMsjAudioPlay })
         abm->addWidget(b);
     abm->addStretch(1);
     BtnPrimero = CrearBoton(this, "BtnPrimero", QStringLiteral("|<"));
@@ -118,8 +119,10 @@ TFrmEmpresaMensaje::TFrmEmpresaMensaje(QWidget *owner, const TREmpresa &e)
     connect(JvXPBtnMsjAudioPlay, &QPushButton::clicked, this, &TFrmEmpresaMensaje::Reproducir);
     connect(JvXPBtnImprimir, &QPushButton::clicked, this, &TFrmEmpresaMensaje::Imprimir);
     connect(JvXPBtnStopRec, &QPushButton::clicked, this, &TFrmEmpresaMensaje::DetenerGrabacion);
-    connect(cxGridMsjAudio, &QAbstractItemView::doubleClicked, this, &TFrmEmpresaMensaje::Reproducir);
-    connect(cxPageCtrlMensajes, &QTabWidget::currentChanged, this, &TFrmEmpresaMensaje::EstadoBotones);
+    connect(
+        cxGridMsjAudio, &QAbstractItemView::doubleClicked, this, &TFrmEmpresaMensaje::Reproducir);
+    connect(
+        cxPageCtrlMensajes, &QTabWidget::currentChanged, this, &TFrmEmpresaMensaje::EstadoBotones);
     auto mover = [this](QPushButton *b, void (platform::Dataset::*f)()) {
         connect(b, &QPushButton::clicked, this, [this, f] {
             if (!m_editando)
@@ -130,8 +133,10 @@ TFrmEmpresaMensaje::TFrmEmpresaMensaje(QWidget *owner, const TREmpresa &e)
     mover(BtnAnterior, &platform::Dataset::prior);
     mover(BtnSiguiente, &platform::Dataset::next);
     mover(BtnUltimo, &platform::Dataset::last);
-    connect(MyQEmpresaMensaje, &platform::Dataset::afterScroll, this, &TFrmEmpresaMensaje::MostrarTexto);
-    connect(MyQEmpresaMsjeAudio, &platform::Dataset::afterScroll, this, &TFrmEmpresaMensaje::EstadoBotones);
+    connect(MyQEmpresaMensaje, &platform::Dataset::afterScroll, this,
+        &TFrmEmpresaMensaje::MostrarTexto);
+    connect(MyQEmpresaMsjeAudio, &platform::Dataset::afterScroll, this,
+        &TFrmEmpresaMensaje::EstadoBotones);
     resize(560, 460);
 }
 
@@ -150,18 +155,22 @@ void TFrmEmpresaMensaje::Abrir(bool soloLectura)
     cxPageCtrlMensajes->setTabEnabled(1, audio);
     cxPageCtrlMensajes->setTabVisible(1, ActEmpresasMensajesAudio->isVisible());
     cxPageCtrlMensajes->setCurrentIndex(0);
-    MyQEmpresaMensaje->setSql({ QStringLiteral("SELECT * "), QStringLiteral("FROM Empresas_Mensajes AS EM"),
+    MyQEmpresaMensaje->setSql({ QStringLiteral("SELECT * "),
+        QStringLiteral("FROM Empresas_Mensajes AS EM"),
         QStringLiteral("WHERE EM.Id_Empresa= :IdEmp"), QStringLiteral("      AND NOT(Estado = 22)"),
         QStringLiteral("ORDER BY Id_Empresa_Mensaje") });
     MyQEmpresaMensaje->paramByName(QStringLiteral("IdEmp")).setAsInteger(E.IdEmpresa);
     MyQEmpresaMensaje->open();
-    MyQEmpresaMsjeAudio->setSql({ QStringLiteral("SELECT Id_Empresa_Mensaje, FechaAlta, Descripcion, Usuario"),
-        QStringLiteral("FROM Empresas_MensajesAudio AS EMA"), QStringLiteral("WHERE EMA.Id_Empresa=:IdEmp"),
-        QStringLiteral("      AND NOT(Estado = 22)"), QStringLiteral("ORDER BY Id_Empresa_Mensaje") });
+    MyQEmpresaMsjeAudio->setSql({ QStringLiteral(
+                                      "SELECT Id_Empresa_Mensaje, FechaAlta, Descripcion, Usuario"),
+        QStringLiteral("FROM Empresas_MensajesAudio AS EMA"),
+        QStringLiteral("WHERE EMA.Id_Empresa=:IdEmp"), QStringLiteral("      AND NOT(Estado = 22)"),
+        QStringLiteral("ORDER BY Id_Empresa_Mensaje") });
     MyQEmpresaMsjeAudio->paramByName(QStringLiteral("IdEmp")).setAsInteger(E.IdEmpresa);
     MyQEmpresaMsjeAudio->open();
     MyQEmpresaMsjeAudio->fieldByName(QStringLiteral("Id_Empresa_Mensaje")).setVisible(false);
-    MyQEmpresaMsjeAudio->fieldByName(QStringLiteral("FechaAlta")).setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
+    MyQEmpresaMsjeAudio->fieldByName(QStringLiteral("FechaAlta"))
+        .setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
     cxGridMsjAudio->setDataset(MyQEmpresaMsjeAudio);
     cxGridMsjAudio->horizontalHeader()->setStretchLastSection(true);
     MyQEmpresaMensaje->last();
@@ -172,7 +181,8 @@ void TFrmEmpresaMensaje::Abrir(bool soloLectura)
         BtnAceptar->setText(QStringLiteral("&Aceptar"));
         BtnCancelar->hide();
     } else {
-        setWindowTitle(QStringLiteral("ABM Mensajes de la Empresa \"") + ArmarCodNomEmpresa(E) + u'"');
+        setWindowTitle(
+            QStringLiteral("ABM Mensajes de la Empresa \"") + ArmarCodNomEmpresa(E) + u'"');
     }
     MostrarTexto();
 }
@@ -200,7 +210,9 @@ void TFrmEmpresaMensaje::MostrarTexto()
     } else {
         GrpBxMsj->setTitle(QStringLiteral("Mensaje ") + QString::number(MyQEmpresaMensaje->recNo())
             + QStringLiteral(" de ") + QString::number(n) + QStringLiteral(" - ")
-            + FechaATexto(true, QDateTimeAFecha(MyQEmpresaMensaje->fieldByName(QStringLiteral("FechaAlta")).asDateTime())));
+            + FechaATexto(true,
+                QDateTimeAFecha(
+                    MyQEmpresaMensaje->fieldByName(QStringLiteral("FechaAlta")).asDateTime())));
         cxDBMemoEmpresaMensajeUltimo->setPlainText(
             MyQEmpresaMensaje->fieldByName(QStringLiteral("Mensaje")).asString());
     }
@@ -223,10 +235,12 @@ void TFrmEmpresaMensaje::EstadoBotones()
     JvXPBtnGrabar->setVisible(!audio);
     JvXPBtnCancelar->setVisible(!audio);
     JvXPBtnMsjAudioPlay->setVisible(audio && ActEmpresasMensajesAudio->isEnabled());
-    JvXPBtnMsjAudioPlay->setEnabled(!grabando && MyQEmpresaMsjeAudio->isActive() && !MyQEmpresaMsjeAudio->isEmpty());
+    JvXPBtnMsjAudioPlay->setEnabled(
+        !grabando && MyQEmpresaMsjeAudio->isActive() && !MyQEmpresaMsjeAudio->isEmpty());
     cxDBMemoEmpresaMensajeUltimo->setReadOnly(!m_editando);
     cxDBMemoEmpresaMensajeUltimo->setEnabled(m_editando || SoloLectura || n > 0 || audio);
-    for (QPushButton *b : { BtnPrimero, BtnAnterior, BtnSiguiente, BtnUltimo, BtnAceptar, BtnCancelar })
+    for (QPushButton *b :
+        { BtnPrimero, BtnAnterior, BtnSiguiente, BtnUltimo, BtnAceptar, BtnCancelar })
         b->setEnabled(!grabando);
 }
 
@@ -262,7 +276,8 @@ void TFrmEmpresaMensaje::Tick()
     JvLblTiempoGrabacion->setText(hhmmss(DuracionMsjAudio));
     if (DuracionMsjAudio >= LimiteMsjAudioMs) {
         DetenerGrabacion();
-        MsjInformacion(QStringLiteral("Se ha alcanzado el Limite Max de ") + hhmmss(LimiteMsjAudioMs));
+        MsjInformacion(
+            QStringLiteral("Se ha alcanzado el Limite Max de ") + hhmmss(LimiteMsjAudioMs));
     }
 }
 
@@ -288,10 +303,12 @@ void TFrmEmpresaMensaje::Edita()
         const qint32 id = idActual(MyQEmpresaMsjeAudio);
         if (id == 0)
             return;
-        const QString antes = MyQEmpresaMsjeAudio->fieldByName(QStringLiteral("Descripcion")).asString();
+        const QString antes
+            = MyQEmpresaMsjeAudio->fieldByName(QStringLiteral("Descripcion")).asString();
         QString desc = antes;
-        if (PedirLinea(QStringLiteral("Editar descripción del audio"), desc, false) == QMessageBox::Ok && desc != antes
-            && CambiarDescripcionMensajeAudio(id, desc))
+        if (PedirLinea(QStringLiteral("Editar descripción del audio"), desc, false)
+                == QMessageBox::Ok
+            && desc != antes && CambiarDescripcionMensajeAudio(id, desc))
             RefrescarQuery(MyQEmpresaMsjeAudio);
         return;
     }
@@ -309,11 +326,13 @@ void TFrmEmpresaMensaje::Eliminar()
         return;
     if (EnAudio()) {
         const qint32 id = idActual(MyQEmpresaMsjeAudio);
-        if (id != 0 && MsjConfirmacion(QStringLiteral("Eliminar Mensaje Audio?")) && EliminarMensajeAudioEmpresa(id))
+        if (id != 0 && MsjConfirmacion(QStringLiteral("Eliminar Mensaje Audio?"))
+            && EliminarMensajeAudioEmpresa(id))
             MyQEmpresaMsjeAudio->refresh();
     } else {
         const qint32 id = idActual(MyQEmpresaMensaje);
-        if (id != 0 && MsjConfirmacion(QStringLiteral("Eliminar Mensaje?")) && EliminarMensajeEmpresa(id)) {
+        if (id != 0 && MsjConfirmacion(QStringLiteral("Eliminar Mensaje?"))
+            && EliminarMensajeEmpresa(id)) {
             MyQEmpresaMensaje->refresh();
             MostrarTexto();
         }
@@ -327,8 +346,8 @@ bool TFrmEmpresaMensaje::Guardar()
         return true;
     if (!TienePermiso(14, true))
         return false;
-    const qint32 id = GuardarMensajeEmpresa(E, m_nuevo ? 0 : idActual(MyQEmpresaMensaje),
-        cxDBMemoEmpresaMensajeUltimo->toPlainText());
+    const qint32 id = GuardarMensajeEmpresa(
+        E, m_nuevo ? 0 : idActual(MyQEmpresaMensaje), cxDBMemoEmpresaMensajeUltimo->toPlainText());
     if (id == 0)
         return false;
     m_editando = false;
@@ -367,9 +386,12 @@ void TFrmEmpresaMensaje::Imprimir()
     };
     std::vector<Fila> filas;
     auto fila = [this] {
-        return Fila { FechaATexto(false,
-                          QDateTimeAFecha(MyQEmpresaMensaje->fieldByName(QStringLiteral("FechaAlta")).asDateTime())),
-            MyQEmpresaMensaje->fieldByName(QStringLiteral("Mensaje")).asString() };
+        return Fila {
+            FechaATexto(false,
+                QDateTimeAFecha(
+                    MyQEmpresaMensaje->fieldByName(QStringLiteral("FechaAlta")).asDateTime())),
+            MyQEmpresaMensaje->fieldByName(QStringLiteral("Mensaje")).asString()
+        };
     };
     if (MsjConfirmacion(QStringLiteral("Imprime todos los mensajes?"))) {
         for (int k = 0; k < MyQEmpresaMensaje->recordCount(); ++k) {
@@ -383,7 +405,8 @@ void TFrmEmpresaMensaje::Imprimir()
     r.title = QStringLiteral("Mensajes");
     r.margins = QMarginsF(40, 40, 40, 40);
     const double ancho = r.pageSizePixels().width() - 80;
-    auto etiqueta = [](platform::report::Band &b, const QString &texto, QRectF rect, int puntos, bool negrita) {
+    auto etiqueta = [](platform::report::Band &b, const QString &texto, QRectF rect, int puntos,
+                        bool negrita) {
         auto *l = b.add<platform::report::Label>();
         l->text = texto;
         l->rect = rect;
@@ -393,22 +416,27 @@ void TFrmEmpresaMensaje::Imprimir()
     auto &encabezado = r.addBand(platform::report::BandKind::PageHeader, 60);
     etiqueta(encabezado, QStringLiteral("Fecha : ") + FechaATexto(false, GetFechaHoraServidor()),
         QRectF(0, 0, 200, 18), 9, false);
-    auto *pagina = etiqueta(encabezado, QStringLiteral("Página "), QRectF(ancho - 120, 0, 120, 18), 9, false);
+    auto *pagina = etiqueta(
+        encabezado, QStringLiteral("Página "), QRectF(ancho - 120, 0, 120, 18), 9, false);
     etiqueta(encabezado, QStringLiteral("Mensajes"), QRectF(0, 24, ancho, 24), 14, true);
-    encabezado.beforePrint = [pagina](platform::report::Band &, const platform::report::PrintContext &c) {
-        pagina->text = QStringLiteral("Página ") + QString::number(c.page + 1);
-    };
+    encabezado.beforePrint
+        = [pagina](platform::report::Band &, const platform::report::PrintContext &c) {
+              pagina->text = QStringLiteral("Página ") + QString::number(c.page + 1);
+          };
     auto &detalle = r.addBand(platform::report::BandKind::Detail, 90);
     detalle.printCount = int(filas.size());
     auto *fecha = etiqueta(detalle, QString(), QRectF(0, 4, ancho, 18), 9, true);
     auto *texto = etiqueta(detalle, QString(), QRectF(0, 24, ancho, 60), 10, false);
     texto->autoSize = false;
-    detalle.beforePrint = [fecha, texto, filas](platform::report::Band &, const platform::report::PrintContext &c) {
-        const Fila &f = filas[size_t(c.iteration)];
-        fecha->text = QStringLiteral("Fecha de Alta :") + f.fecha;
-        // The stored text may be rich text: printed as its plain text.
-        texto->text = Qt::mightBeRichText(f.texto) ? QTextDocumentFragment::fromHtml(f.texto).toPlainText() : f.texto;
-    };
+    detalle.beforePrint
+        = [fecha, texto, filas](platform::report::Band &, const platform::report::PrintContext &c) {
+              const Fila &f = filas[size_t(c.iteration)];
+              fecha->text = QStringLiteral("Fecha de Alta :") + f.fecha;
+              // The stored text may be rich text: printed as its plain text.
+              texto->text = Qt::mightBeRichText(f.texto)
+                  ? QTextDocumentFragment::fromHtml(f.texto).toPlainText()
+                  : f.texto;
+          };
     r.preview(1, this);
     MyQEmpresaMensaje->first();
 }

@@ -15,17 +15,19 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
-TFrmEmpresaPorcentajes::TFrmEmpresaPorcentajes(QWidget *owner, TPorcentajesEmpresa clase, const TREmpresa &e)
+TFrmEmpresaPorcentajes::TFrmEmpresaPorcentajes(
+    QWidget *owner, TPorcentajesEmpresa clase, const TREmpresa &e)
     : TFrmDlgBase(owner,
-          (clase == TPorcentajesEmpresa::Comisiones ? QStringLiteral("Comisiones Empresa")
-                                                    : QStringLiteral("Descuentos Empresa"))
-              + QStringLiteral(" - (") + e.Codigo + QStringLiteral(") - ") + e.Nombre,
-          false, QStringLiteral("&Grabar [F2]"))
+        (clase == TPorcentajesEmpresa::Comisiones ? QStringLiteral("Comisiones Empresa")
+                                                  : QStringLiteral("Descuentos Empresa"))
+            + QStringLiteral(" - (") + e.Codigo + QStringLiteral(") - ") + e.Nombre,
+        false, QStringLiteral("&Grabar [F2]"))
     , Clase(clase)
     , E(e)
 {
-    setObjectName(clase == TPorcentajesEmpresa::Comisiones ? QStringLiteral("FrmEmpresaComisiones")
-                                                           : QStringLiteral("FrmEmpresaDescuentos"));
+    setObjectName(clase == TPorcentajesEmpresa::Comisiones
+            ? QStringLiteral("FrmEmpresaComisiones")
+            : QStringLiteral("FrmEmpresaDescuentos"));
     BtnCancelar->setText(QStringLiteral("&Salir"));
     MyQEmpresaPorc = CrearConsultaLectura(this, "MyQEmpresaPorc");
     Grilla = new platform::DataGrid(this);
@@ -44,7 +46,8 @@ TFrmEmpresaPorcentajes::TFrmEmpresaPorcentajes(QWidget *owner, TPorcentajesEmpre
     raiz->addLayout(f);
     raiz->addLayout(FilaBotones());
     connect(CboTipo, &QComboBox::currentIndexChanged, this, &TFrmEmpresaPorcentajes::TipoElegido);
-    connect(EdPorcentaje, &QLineEdit::editingFinished, this, &TFrmEmpresaPorcentajes::SalirPorcentaje);
+    connect(
+        EdPorcentaje, &QLineEdit::editingFinished, this, &TFrmEmpresaPorcentajes::SalirPorcentaje);
     resize(420, 420);
 }
 
@@ -58,12 +61,15 @@ void TFrmEmpresaPorcentajes::Abrir()
     MyQEmpresaPorc->open();
     MyQEmpresaPorc->fieldByName(QStringLiteral("Codigo")).setDisplayLabel(QStringLiteral("Cod"));
     MyQEmpresaPorc->fieldByName(QStringLiteral("Porcentaje")).setDisplayLabel(QStringLiteral("%"));
-    MyQEmpresaPorc->fieldByName(QStringLiteral("Porcentaje")).setDisplayFormat(QStringLiteral("#,##0.00"));
-    MyQEmpresaPorc->fieldByName(QStringLiteral("Fecha")).setDisplayFormat(QStringLiteral("dd/mm/yyyy hh:nn"));
+    MyQEmpresaPorc->fieldByName(QStringLiteral("Porcentaje"))
+        .setDisplayFormat(QStringLiteral("#,##0.00"));
+    MyQEmpresaPorc->fieldByName(QStringLiteral("Fecha"))
+        .setDisplayFormat(QStringLiteral("dd/mm/yyyy hh:nn"));
     Grilla->setDataset(MyQEmpresaPorc);
     Grilla->horizontalHeader()->setStretchLastSection(true);
-    LlenarCombo(CboTipo, { QStringLiteral("SELECT Tipo, Nombre FROM ") + TablaTiposPorcentaje(Clase),
-                             QStringLiteral("WHERE NOT (Tipo = '-')"), QStringLiteral("ORDER BY Tipo") });
+    LlenarCombo(CboTipo,
+        { QStringLiteral("SELECT Tipo, Nombre FROM ") + TablaTiposPorcentaje(Clase),
+            QStringLiteral("WHERE NOT (Tipo = '-')"), QStringLiteral("ORDER BY Tipo") });
     if (!MyQEmpresaPorc->isEmpty())
         ElegirEnCombo(CboTipo, MyQEmpresaPorc->fieldByName(QStringLiteral("Codigo")).asString());
     TipoElegido();
@@ -72,7 +78,8 @@ void TFrmEmpresaPorcentajes::Abrir()
 void TFrmEmpresaPorcentajes::TipoElegido()
 {
     const QString tipo = CboTipo->currentData().toString();
-    const TImporte p = tipo.isEmpty() ? TImporte() : PorcentajeEmpresa(Clase, E.IdEmpresa, tipo.at(0));
+    const TImporte p
+        = tipo.isEmpty() ? TImporte() : PorcentajeEmpresa(Clase, E.IdEmpresa, tipo.at(0));
     EdPorcentaje->setText(p.toString(2, TModoRedondeo::MitadAlejandoseDeCero).replace(u'.', u','));
 }
 

@@ -28,8 +28,8 @@ QFont fuente(double puntos, bool negrita = false)
     return f;
 }
 
-Label *etiqueta(Band &b, const QString &nombre, const QString &texto, double x, double y, const QFont &f,
-    double ancho = 0)
+Label *etiqueta(Band &b, const QString &nombre, const QString &texto, double x, double y,
+    const QFont &f, double ancho = 0)
 {
     auto *l = b.add<Label>();
     l->name = nombre;
@@ -78,7 +78,8 @@ QString importe(const platform::Query &q, const char *campo)
     const QString t = texto(q, campo);
     if (t.isEmpty())
         return t;
-    const QString ent = t.section(u'.', 0, 0), dec = (t.section(u'.', 1) + QStringLiteral("00")).left(2);
+    const QString ent = t.section(u'.', 0, 0),
+                  dec = (t.section(u'.', 1) + QStringLiteral("00")).left(2);
     return ent + u',' + dec;
 }
 
@@ -93,21 +94,26 @@ QString unir(std::initializer_list<QString> partes)
 
 } // namespace
 
-bool ArmarDatosEmpresa(Report &r, qint64 idEmpresa, const QStringList &lineas, bool firma, bool conEncabezado)
+bool ArmarDatosEmpresa(
+    Report &r, qint64 idEmpresa, const QStringList &lineas, bool firma, bool conEncabezado)
 {
     if (idEmpresa == 0 || !DtModConectado())
         return false;
-    auto emp = ConsultaDtMod({ QStringLiteral("SELECT *, "), QStringLiteral("       GetCategoriaEmpresa(Id_Empresa)AS Categoria,"),
+    auto emp = ConsultaDtMod({ QStringLiteral("SELECT *, "),
+        QStringLiteral("       GetCategoriaEmpresa(Id_Empresa)AS Categoria,"),
         QStringLiteral("       kztables.GetNomCondIVAVur(CodCondIVA)AS CondIVA,"),
         QStringLiteral("       (SELECT C.Nombre FROM Empresas_Clases AS C"),
-        QStringLiteral("        WHERE (C.Tipo = E.Clase)AND(C.Id_Entidad = E.Id_Entidad) LIMIT 1)AS ClaseDescrip"),
+        QStringLiteral("        WHERE (C.Tipo = E.Clase)AND(C.Id_Entidad = E.Id_Entidad) LIMIT "
+                       "1)AS ClaseDescrip"),
         QStringLiteral("FROM EMPRESAS AS E"), QStringLiteral("WHERE (Id_Empresa = :IdEmp)") });
     emp->paramByName(QStringLiteral("IdEmp")).setAsInteger(idEmpresa);
     emp->open();
     if (emp->isEmpty())
         return false;
-    auto aux = ConsultaDtMod({ QStringLiteral("SELECT *,"), QStringLiteral("       kztables.GetPais(IdNacionalidad)AS Nac,"),
-        QStringLiteral("       IF(LaboralOtrosIngPermanente, 'SI', 'NO')AS LaboralOtrosIngPermanenteStr,"),
+    auto aux = ConsultaDtMod({ QStringLiteral("SELECT *,"),
+        QStringLiteral("       kztables.GetPais(IdNacionalidad)AS Nac,"),
+        QStringLiteral(
+            "       IF(LaboralOtrosIngPermanente, 'SI', 'NO')AS LaboralOtrosIngPermanenteStr,"),
         QStringLiteral("       kztables.GetNomCondIVAVur(LaboralAutoCodCondIVA)AS CondIVAAutonomo"),
         QStringLiteral("FROM EmpresasAux"), QStringLiteral("WHERE (Id_Emp = :IdEmp)") });
     aux->paramByName(QStringLiteral("IdEmp")).setAsInteger(idEmpresa);
@@ -116,27 +122,36 @@ bool ArmarDatosEmpresa(Report &r, qint64 idEmpresa, const QStringList &lineas, b
     const platform::Query &a = *aux;
     const bool hayAux = !aux->isEmpty();
 
-    r.title = QStringLiteral("Datos de ") + texto(e, "Codigo") + QStringLiteral(" - ") + texto(e, "Nombre");
+    r.title = QStringLiteral("Datos de ") + texto(e, "Codigo") + QStringLiteral(" - ")
+        + texto(e, "Nombre");
     r.margins = QMarginsF(38, 38, 38, 38);
 
     // Page header: the listing header when asked, and the date.
     const QString hoy = FechaAQDate(GetFechaHoraServidor()).toString(QStringLiteral("dd/MM/yyyy"));
     // The common listing title, when the printing layer provides it, goes in this band at the end.
-    const bool encabezadoComun = conEncabezado && ServiciosExternosEmpresas().ArmarEncabezadoListado.isProvided();
+    const bool encabezadoComun
+        = conEncabezado && ServiciosExternosEmpresas().ArmarEncabezadoListado.isProvided();
     Band &cab = r.addBand(BandKind::PageHeader,
         encabezadoComun ? 65 : (conEncabezado ? 2 * kRenglon + 10 : kRenglon + 6));
     double y = 0;
     if (conEncabezado && !encabezadoComun && DtMod) {
         QString entidad, sucursal;
         if (DtMod->MyTEntidades->isActive() && !DtMod->MyTEntidades->isEmpty())
-            entidad = DtMod->MyTEntidades->fieldByName(QStringLiteral("RazonSocial")).asString().trimmed();
+            entidad = DtMod->MyTEntidades->fieldByName(QStringLiteral("RazonSocial"))
+                          .asString()
+                          .trimmed();
         if (DtMod->MyTSucursales->isActive() && !DtMod->MyTSucursales->isEmpty())
-            sucursal = DtMod->MyTSucursales->fieldByName(QStringLiteral("Nombre")).asString().trimmed();
-        etiqueta(cab, QStringLiteral("Entidad"), unir({ entidad, sucursal.isEmpty() ? QString() : QStringLiteral("- ") + sucursal }),
-            0, y, fuente(11, true));
+            sucursal
+                = DtMod->MyTSucursales->fieldByName(QStringLiteral("Nombre")).asString().trimmed();
+        etiqueta(cab, QStringLiteral("Entidad"),
+            unir({ entidad, sucursal.isEmpty() ? QString() : QStringLiteral("- ") + sucursal }), 0,
+            y, fuente(11, true));
         y += kRenglon + 2;
     }
-    etiqueta(cab, QStringLiteral("Fecha"), QStringLiteral("Fecha : ") + hoy, kAncho - 160, y, fuente(9), 160)->align = Align::Right;
+    etiqueta(cab, QStringLiteral("Fecha"), QStringLiteral("Fecha : ") + hoy, kAncho - 160, y,
+        fuente(9), 160)
+        ->align
+        = Align::Right;
 
     Band &titulo = r.addBand(BandKind::Title, 34);
     etiqueta(titulo, QStringLiteral("QRLblTitulo"), r.title, 0, 6, fuente(14, true));
@@ -147,8 +162,10 @@ bool ArmarDatosEmpresa(Report &r, qint64 idEmpresa, const QStringList &lineas, b
             { QStringLiteral("Tipo Doc. y Nro. :"), texto(e, "CUIT") },
             { QStringLiteral("Fecha de Alta :"), fecha(e, "FechaCreacion") },
             { QStringLiteral("Categoría :"), texto(e, "Categoria") },
-            { QStringLiteral("Domicilio :"), unir({ texto(e, "Direccion"), texto(e, "Localidad"), texto(e, "Provincia") }) },
-            { QStringLiteral("Telefenos :"), unir({ texto(e, "Telefono"), texto(e, "Telefono2"), texto(e, "Telefono3") }) },
+            { QStringLiteral("Domicilio :"),
+                unir({ texto(e, "Direccion"), texto(e, "Localidad"), texto(e, "Provincia") }) },
+            { QStringLiteral("Telefenos :"),
+                unir({ texto(e, "Telefono"), texto(e, "Telefono2"), texto(e, "Telefono3") }) },
             { QStringLiteral("E-Mail :"), texto(e, "Email") },
             { QStringLiteral("Fecha Ult.Mov. :"), fecha(e, "FechaUltimaOper") },
             { QStringLiteral("Contacto :"), unir({ texto(e, "Contacto"), texto(e, "Contacto2") }) },
@@ -157,7 +174,8 @@ bool ArmarDatosEmpresa(Report &r, qint64 idEmpresa, const QStringList &lineas, b
 
     const QString situacion = hayAux ? texto(a, "LaboralSituacion") : QString();
     if (hayAux
-        && !(texto(a, "EstadoCivil").isEmpty() && texto(a, "NombrePaterno").isEmpty() && texto(a, "NombreMaterno").isEmpty()))
+        && !(texto(a, "EstadoCivil").isEmpty() && texto(a, "NombrePaterno").isEmpty()
+            && texto(a, "NombreMaterno").isEmpty()))
         bandaDatos(r, QStringLiteral("Datos Personales"),
             { { QStringLiteral("Fecha de Nacimiento :"), fecha(a, "FNacimiento") },
                 { QStringLiteral("Nacionalidad :"), texto(a, "Nac") },
@@ -167,14 +185,16 @@ bool ArmarDatosEmpresa(Report &r, qint64 idEmpresa, const QStringList &lineas, b
                 { QStringLiteral("Fecha de Nacimiento Paterno :"), fecha(a, "FNacimientoPaterno") },
                 { QStringLiteral("Estado Civil :"), texto(a, "EstadoCivil") } });
     if (!situacion.isEmpty())
-        bandaDatos(r, QStringLiteral("Datos Laborales"), { { QStringLiteral("Situación Laboral :"), situacion } });
+        bandaDatos(r, QStringLiteral("Datos Laborales"),
+            { { QStringLiteral("Situación Laboral :"), situacion } });
     if (situacion == QStringLiteral("Bajo relación de dependecia"))
         bandaDatos(r, QString(),
             { { QStringLiteral("Modo de contratación :"), texto(a, "LaboralModoContrat") },
                 { QStringLiteral("Compania :"), texto(a, "LaboralCompania") },
                 { QStringLiteral("Categoria :"), texto(a, "LaboralCategoria") },
                 { QStringLiteral("Dirección :"),
-                    unir({ texto(a, "LaboralDireccion"), texto(a, "LaboralProvincia"), texto(a, "LaboralLocalidad") }) },
+                    unir({ texto(a, "LaboralDireccion"), texto(a, "LaboralProvincia"),
+                        texto(a, "LaboralLocalidad") }) },
                 { QStringLiteral("CUIT Compania :"), texto(a, "LaboralCompaniaCUIT") },
                 { QStringLiteral("Nro. Legajo :"), texto(a, "LaboralNroLegajo") },
                 { QStringLiteral("Fecha de Ingreso :"), fecha(a, "LaboralFIngreso") },
@@ -182,7 +202,8 @@ bool ArmarDatosEmpresa(Report &r, qint64 idEmpresa, const QStringList &lineas, b
                 { QStringLiteral("Remuneración Total :"), importe(a, "LaboralRemuTotal") },
                 { QStringLiteral("Remuneración Neta :"), importe(a, "LaboralRemuNeta") },
                 { QStringLiteral("Nro. CUIL :"), texto(a, "LaboralCUIL") },
-                { QStringLiteral("Otros Ingresos permanentes :"), texto(a, "LaboralOtrosIngPermanenteStr") },
+                { QStringLiteral("Otros Ingresos permanentes :"),
+                    texto(a, "LaboralOtrosIngPermanenteStr") },
                 { QStringLiteral("Otros Ingresos :"), importe(a, "LaboralOtrosIngresos") },
                 { QStringLiteral("Domicilio donde trabaja :"),
                     unir({ texto(a, "LaboralDomicilioLaboral"), texto(a, "LaboralProvinciaLaboral"),
@@ -204,7 +225,8 @@ bool ArmarDatosEmpresa(Report &r, qint64 idEmpresa, const QStringList &lineas, b
     if (hayLineas) {
         Band &adc = r.addBand(BandKind::Detail, 10 * kRenglon + 12);
         for (int i = 0; i < 10 && i < lineas.size(); ++i) {
-            auto *l = etiqueta(adc, QStringLiteral("QRLblDAdc%1").arg(i + 1), lineas[i].left(120), 0, 6 + i * kRenglon, fuente(9));
+            auto *l = etiqueta(adc, QStringLiteral("QRLblDAdc%1").arg(i + 1), lineas[i].left(120),
+                0, 6 + i * kRenglon, fuente(9));
             l->visible = !lineas[i].trimmed().isEmpty();
         }
     }
@@ -217,7 +239,8 @@ bool ArmarDatosEmpresa(Report &r, qint64 idEmpresa, const QStringList &lineas, b
         linea->rect = QRectF(kAncho - 260, 50, 240, kRenglon);
         linea->autoSize = false;
         linea->align = Align::Center;
-        auto *ley = etiqueta(f, QStringLiteral("Firma"), QStringLiteral("Firma y Aclaración"), kAncho - 260, 50 + kRenglon, fuente(9), 240);
+        auto *ley = etiqueta(f, QStringLiteral("Firma"), QStringLiteral("Firma y Aclaración"),
+            kAncho - 260, 50 + kRenglon, fuente(9), 240);
         ley->align = Align::Center;
     }
     if (encabezadoComun && ServiciosExternosEmpresas().ArmarEncabezadoListado(r))
@@ -225,7 +248,9 @@ bool ArmarDatosEmpresa(Report &r, qint64 idEmpresa, const QStringList &lineas, b
     if (conEncabezado) {
         Band &pie = r.addBand(BandKind::PageFooter, kRenglon + 4);
         etiqueta(pie, QStringLiteral("Programa"),
-            QStringLiteral("Corvanta - Sistema de Gestión ") + QCoreApplication::applicationVersion(), 0, 2, fuente(7));
+            QStringLiteral("Corvanta - Sistema de Gestión ")
+                + QCoreApplication::applicationVersion(),
+            0, 2, fuente(7));
     }
     return true;
 }

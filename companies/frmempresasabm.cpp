@@ -4,12 +4,12 @@
 #include "companies/combosempresas.h"
 #include "companies/dtmodempresas.h"
 #include "companies/frmclaseempresa.h"
-#include "companies/frmempresaporcentajes.h"
 #include "companies/frmempresamensaje.h"
+#include "companies/frmempresaporcentajes.h"
+#include "companies/frmempresarpt.h"
 #include "companies/frmempresasaltarapida.h"
 #include "companies/frmempresascategoriasabm.h"
 #include "companies/frmempresasmuestra.h"
-#include "companies/frmempresarpt.h"
 #include "companies/localidadescp.h"
 #include "companies/serviciosexternosempresas.h"
 #include "foundation/appmsg.h"
@@ -65,11 +65,13 @@ bool DireccionWebEmpresa(const QString &texto, QUrl &url)
     // Only web addresses: a path or another scheme would run whatever the desktop maps it to.
     const QString t = texto.trimmed();
     url = QUrl();
-    if (t.isEmpty() || t.startsWith(u'/') || t.startsWith(u'\\') || t.startsWith(u'.') || t.contains(QStringLiteral(":\\")))
+    if (t.isEmpty() || t.startsWith(u'/') || t.startsWith(u'\\') || t.startsWith(u'.')
+        || t.contains(QStringLiteral(":\\")))
         return false;
     const QUrl u = QUrl::fromUserInput(t);
     const QString esquema = u.scheme().toLower();
-    if (!u.isValid() || u.host().isEmpty() || (esquema != QLatin1String("http") && esquema != QLatin1String("https")))
+    if (!u.isValid() || u.host().isEmpty()
+        || (esquema != QLatin1String("http") && esquema != QLatin1String("https")))
         return false;
     url = u;
     return true;
@@ -143,8 +145,8 @@ void TFrmEmpresasABM::Construir()
     BtnAnterior = registro.Anterior;
     BtnSiguiente = registro.Siguiente;
     BtnUltimo = registro.Ultimo;
-    const std::pair<QPushButton *, int> pasos[] = { { BtnPrimero, -2 }, { BtnAnterior, -1 }, { BtnSiguiente, 1 },
-        { BtnUltimo, 2 } };
+    const std::pair<QPushButton *, int> pasos[]
+        = { { BtnPrimero, -2 }, { BtnAnterior, -1 }, { BtnSiguiente, 1 }, { BtnUltimo, 2 } };
     for (const auto &[b, paso] : pasos)
         connect(b, &QPushButton::clicked, this, [this, paso = paso] { Navegar(paso); });
     BtnPrimero->setToolTip(QStringLiteral("Primera Empresa"));
@@ -205,18 +207,21 @@ void TFrmEmpresasABM::Construir()
         if (BtnCtaCte->isEnabled())
             ServiciosExternosEmpresas().MostrarCtaCteEmpresa(E);
     });
-    BtnComprobantes = boton(QStringLiteral("&Compro.(Ctrl+F2)"), &TFrmEmpresasABM::MostrarComprobantes);
-    BtnCheques = boton(QStringLiteral("Cheques"), [this] { ServiciosExternosEmpresas().MostrarChequesEmpresa(E, 0); });
+    BtnComprobantes
+        = boton(QStringLiteral("&Compro.(Ctrl+F2)"), &TFrmEmpresasABM::MostrarComprobantes);
+    BtnCheques = boton(QStringLiteral("Cheques"),
+        [this] { ServiciosExternosEmpresas().MostrarChequesEmpresa(E, 0); });
     auto *menuCheques = new QMenu(BtnCheques);
-    const std::pair<const char *, int> cheques[] = { { "En Cartera", 0 }, { "Por Fecha Recibido", 1 },
-        { "Por Fecha Depósito", 2 } };
+    const std::pair<const char *, int> cheques[]
+        = { { "En Cartera", 0 }, { "Por Fecha Recibido", 1 }, { "Por Fecha Depósito", 2 } };
     for (const auto &[texto, modo] : cheques)
         menuCheques->addAction(QString::fromUtf8(texto), this,
             [this, modo = modo] { ServiciosExternosEmpresas().MostrarChequesEmpresa(E, modo); });
     BtnCheques->setMenu(menuCheques);
     BtnRiesgo = boton(QStringLiteral("Riesgo Financiero"),
         [this] { ServiciosExternosEmpresas().MostrarRiesgoFinancieroEmpresa(E); });
-    BtnImprimir = boton(QStringLiteral("&Imprimir Ficha"), [this] { ImprimirDatosEmpresa(IdEmp, false); });
+    BtnImprimir
+        = boton(QStringLiteral("&Imprimir Ficha"), [this] { ImprimirDatosEmpresa(IdEmp, false); });
     BtnSalir = boton(QStringLiteral("&Salir"), [this] { reject(); });
     for (auto *b : { BtnGrabar, BtnBorrar, BtnMensajes, BtnDescuentos, BtnComisiones, BtnCtaCte })
         pie1->addWidget(b);
@@ -280,7 +285,8 @@ QWidget *TFrmEmpresasABM::ConstruirGenerales()
     for (auto *c : { ChkCuentaCC, ChkTieneMensaje })
         connect(c, &QCheckBox::clicked, this, &TFrmEmpresasABM::Modifico);
     // Only digits and '-' in the document box; its format and check when leaving it.
-    EdCUIT->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9-]*")), EdCUIT));
+    EdCUIT->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9-]*")), EdCUIT));
     connect(EdCUIT, &QLineEdit::editingFinished, this, [this] { CuitIngresado(EdCUIT); });
     connect(CboProvincia, &QComboBox::activated, this, [this] {
         CargarLocalidades();
@@ -292,20 +298,29 @@ QWidget *TFrmEmpresasABM::ConstruirGenerales()
             EdCodPostal->setText(cp);
         Modifico();
     });
-    LlenarCombo(CboTipoDoc, { QStringLiteral("SELECT Codigo, Descripcion FROM kztables.TipoDocumentos WHERE Activo") });
-    LlenarCombo(CboCondIVA, { QStringLiteral("SELECT Tipo, Nombre FROM kztables.CondicionesIVAVur WHERE Activo") });
-    LlenarCombo(CboPais, { QStringLiteral("SELECT Codigo, Denominacion FROM kztables.afip_paises ORDER BY Denominacion") });
-    LlenarCombo(CboProvincia, { QStringLiteral("SELECT Id_Provincia, Provincia FROM kztables.Provincias ORDER BY Id_Provincia") });
-    LlenarCombo(CboEstado, { QStringLiteral("SELECT Id_Estado, Nombre AS EstadoNombre FROM Estados"),
-                               QStringLiteral("WHERE (Id_Estado IN (20,45,47))") });
+    LlenarCombo(CboTipoDoc,
+        { QStringLiteral("SELECT Codigo, Descripcion FROM kztables.TipoDocumentos WHERE Activo") });
+    LlenarCombo(CboCondIVA,
+        { QStringLiteral("SELECT Tipo, Nombre FROM kztables.CondicionesIVAVur WHERE Activo") });
+    LlenarCombo(CboPais,
+        { QStringLiteral(
+            "SELECT Codigo, Denominacion FROM kztables.afip_paises ORDER BY Denominacion") });
+    LlenarCombo(CboProvincia,
+        { QStringLiteral(
+            "SELECT Id_Provincia, Provincia FROM kztables.Provincias ORDER BY Id_Provincia") });
+    LlenarCombo(CboEstado,
+        { QStringLiteral("SELECT Id_Estado, Nombre AS EstadoNombre FROM Estados"),
+            QStringLiteral("WHERE (Id_Estado IN (20,45,47))") });
     BtnCategorias = new QPushButton(QStringLiteral("..."), w);
     BtnCategorias->setAutoDefault(false);
     connect(BtnCategorias, &QPushButton::clicked, this, [this] {
         quint16 cat = quint16(CboCategoria->currentData().toInt());
-        if (MostrarCategoriasEmpresa(QStringLiteral("Seleccione una Categoria"), true, cat) != QMessageBox::Ok)
+        if (MostrarCategoriasEmpresa(QStringLiteral("Seleccione una Categoria"), true, cat)
+            != QMessageBox::Ok)
             return;
-        LlenarCombo(CboCategoria, { QStringLiteral("SELECT Id_Categoria, Categoria FROM Empresas_Categorias"),
-                                      QStringLiteral("WHERE (Estado = 20) ORDER BY Categoria") });
+        LlenarCombo(CboCategoria,
+            { QStringLiteral("SELECT Id_Categoria, Categoria FROM Empresas_Categorias"),
+                QStringLiteral("WHERE (Estado = 20) ORDER BY Categoria") });
         enlacecampos::ElegirValor(CboCategoria, cat);
         Modifico();
     });
@@ -411,7 +426,8 @@ QWidget *TFrmEmpresasABM::ConstruirFacturacion()
     auto *l = new QFormLayout(w);
     EdRecargo = EditDato("EdRecargo", 10);
     EdDescuento = EditDato("EdDescuento", 8);
-    EdDescuento->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9+.,]*")), EdDescuento));
+    EdDescuento->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9+.,]*")), EdDescuento));
     EdObservaciones = EditDato("EdObservaciones", 40);
     EdExpreso = EditDato("EdExpreso", 80);
     EdCodProveedor = EditDato("EdCodProveedor", 30);
@@ -420,8 +436,12 @@ QWidget *TFrmEmpresasABM::ConstruirFacturacion()
     CboCondPago = ComboDato("CboCondPago");
     CboListaEspecial = ComboDato("CboListaEspecial");
     LlenarCombo(CboTipoPrecio, { QStringLiteral("SELECT Tipo, Nombre FROM TipoDePrecios") });
-    LlenarCombo(CboDivisa, { QStringLiteral("SELECT Codigo, Nombre FROM Divisas WHERE NOT(Estado = 3)AND NOT(Estado = 22)") });
-    LlenarCombo(CboCondPago, { QStringLiteral("SELECT Id_CondicionPago, Descripcion FROM CondicionesPago WHERE (Estado = 20)") });
+    LlenarCombo(CboDivisa,
+        { QStringLiteral(
+            "SELECT Codigo, Nombre FROM Divisas WHERE NOT(Estado = 3)AND NOT(Estado = 22)") });
+    LlenarCombo(CboCondPago,
+        { QStringLiteral(
+            "SELECT Id_CondicionPago, Descripcion FROM CondicionesPago WHERE (Estado = 20)") });
     BtnListaEspecial = new QPushButton(QStringLiteral("..."), w);
     BtnListaEspecial->setAutoDefault(false);
     connect(BtnListaEspecial, &QPushButton::clicked, this, [this] {
@@ -452,8 +472,8 @@ QWidget *TFrmEmpresasABM::ConstruirComisiones()
 {
     auto *w = new QWidget(this);
     auto *l = new QVBoxLayout(w);
-    const auto panel = [this, w, l](const QString &titulo, QLineEdit *&nombre, QPushButton *&elegirBtn,
-                           QPushButton *&quitar, char cual) {
+    const auto panel = [this, w, l](const QString &titulo, QLineEdit *&nombre,
+                           QPushButton *&elegirBtn, QPushButton *&quitar, char cual) {
         auto *g = new QGroupBox(titulo, w);
         auto *gl = new QFormLayout(g);
         nombre = new QLineEdit(g);
@@ -478,10 +498,12 @@ QWidget *TFrmEmpresasABM::ConstruirComisiones()
         static_cast<QFormLayout *>(g->layout())->addRow(texto, e);
         return e;
     };
-    PnlVendedor = panel(QStringLiteral("Vendedor"), EdVendedor, BtnVendedor, BtnQuitarVendedor, 'V');
+    PnlVendedor
+        = panel(QStringLiteral("Vendedor"), EdVendedor, BtnVendedor, BtnQuitarVendedor, 'V');
     EdComisionVenta = valor(PnlVendedor, QStringLiteral("Comisión % :"), "PorcComisionVenta");
     EdSueldo = valor(PnlVendedor, QStringLiteral("Sueldo :"), "SueldoTransporte");
-    PnlCobrador = panel(QStringLiteral("Cobrador"), EdCobrador, BtnCobrador, BtnQuitarCobrador, 'O');
+    PnlCobrador
+        = panel(QStringLiteral("Cobrador"), EdCobrador, BtnCobrador, BtnQuitarCobrador, 'O');
     EdComisionCobrador = valor(PnlCobrador, QStringLiteral("Comisión % :"), "ComisionCobrador");
     PnlGarante = panel(QStringLiteral("Garante"), EdGarante, BtnGarante, BtnQuitarGarante, 'G');
     EdInteres = valor(PnlGarante, QStringLiteral("Interés % :"), "Interes");
@@ -495,11 +517,13 @@ void TFrmEmpresasABM::ConfigurarFormulario()
     if (OpcionSucursal("TodosLosCamposEnMayuscula"))
         EditsEnMayusculas(this);
     if (DtMod && DtMod->MyTEntidades->isActive() && !DtMod->MyTEntidades->isEmpty())
-        AplicarSkinFormulario(this, DtMod->MyTEntidades->fieldByName(QStringLiteral("Skin")).asString());
+        AplicarSkinFormulario(
+            this, DtMod->MyTEntidades->fieldByName(QStringLiteral("Skin")).asString());
     DBTxtId->setVisible(EsSupervisor());
-    const std::pair<QWidget *, QAction *> tabs[] = { { TabZonas, ActEmpresasZonasDatos },
-        { TabLogistica, ActEmpresasLugaresEntrega }, { TabAdicionales, ActEmpresasUsaDatosAdicionales },
-        { TabDocumentos, ActEmpGuardaDocumentos } };
+    const std::pair<QWidget *, QAction *> tabs[]
+        = { { TabZonas, ActEmpresasZonasDatos }, { TabLogistica, ActEmpresasLugaresEntrega },
+              { TabAdicionales, ActEmpresasUsaDatosAdicionales },
+              { TabDocumentos, ActEmpGuardaDocumentos } };
     for (const auto &[tab, act] : tabs) {
         const int i = PageControl->indexOf(tab);
         PageControl->setTabVisible(i, AccionHabilitada(act));
@@ -510,7 +534,8 @@ void TFrmEmpresasABM::ConfigurarFormulario()
         AplicarPermisoSupervisor(w);
     EdComisionVenta->setEnabled(TienePermiso(kPermComisionVendedor, false));
     const bool listas = AccionHabilitada(ActArticulosListasDePreciosEspeciales);
-    for (QWidget *w : std::initializer_list<QWidget *> { LblListaEspecial, CboListaEspecial, BtnListaEspecial })
+    for (QWidget *w :
+        std::initializer_list<QWidget *> { LblListaEspecial, CboListaEspecial, BtnListaEspecial })
         w->setEnabled(listas);
     // The gross-income registry panels, where the entity is an agent in that province.
     PnlArba->setVisible(EsAgentePercRet(true, 2, 2) || EsAgentePercRet(false, 2, 2));
@@ -518,10 +543,12 @@ void TFrmEmpresasABM::ConfigurarFormulario()
     CargarClasesEmpresaSistema(ClasesEmpresa(QStringLiteral("*")));
     CboClase->clear();
     if (DtModConectado())
-        LlenarCombo(CboClase, { QStringLiteral("SELECT Tipo, CONCAT(Tipo, ' - ', Nombre) FROM ClasesEmpTMP"),
-                                  QStringLiteral("WHERE NOT(Tipo IN ('*','A')) ORDER BY Orden") });
-    LlenarCombo(CboCategoria, { QStringLiteral("SELECT Id_Categoria, Categoria FROM Empresas_Categorias"),
-                                  QStringLiteral("WHERE (Estado = 20) ORDER BY Categoria") });
+        LlenarCombo(CboClase,
+            { QStringLiteral("SELECT Tipo, CONCAT(Tipo, ' - ', Nombre) FROM ClasesEmpTMP"),
+                QStringLiteral("WHERE NOT(Tipo IN ('*','A')) ORDER BY Orden") });
+    LlenarCombo(CboCategoria,
+        { QStringLiteral("SELECT Id_Categoria, Categoria FROM Empresas_Categorias"),
+            QStringLiteral("WHERE (Estado = 20) ORDER BY Categoria") });
     ActualizarDisponibles();
 }
 
@@ -554,8 +581,8 @@ bool TFrmEmpresasABM::CargarIndice(qint64 idEmpresa)
 void TFrmEmpresasABM::HabilitarSegunEmpresa()
 {
     const bool hay = IdEmp != 0;
-    for (QWidget *w : std::initializer_list<QWidget *> { BtnMensajes, BtnDescuentos, BtnComisiones, BtnCheques,
-             BtnCtaCte, BtnComprobantes, BtnRiesgo, BtnBorrar, TabZonas, BtnImprimir })
+    for (QWidget *w : std::initializer_list<QWidget *> { BtnMensajes, BtnDescuentos, BtnComisiones,
+             BtnCheques, BtnCtaCte, BtnComprobantes, BtnRiesgo, BtnBorrar, TabZonas, BtnImprimir })
         w->setEnabled(hay);
     BtnGrabar->setEnabled(false);
     LblCUITInvalido->setVisible(hay && !ValidarCUIT(E.CUIT, false));
@@ -574,24 +601,24 @@ void TFrmEmpresasABM::CargarLocalidades()
 void TFrmEmpresasABM::EnlazarControles()
 {
     auto &en = m_enlace;
-    const std::pair<QLineEdit *, const char *> textos[] = { { EdNombre, "Nombre" },
-        { EdNombreFantasia, "NombreFantasia" }, { EdHorario, "Horario" },
-        { EdDireccion, "Direccion" }, { EdCodPostal, "CodPostal" }, { EdRubro, "Rubro" },
-        { EdCUIT, "CUIT" }, { EdTelefono, "Telefono" }, { EdFAX, "FAX" },
-        { EdContacto[0], "Contacto" }, { EdContacto[1], "Contacto2" },
-        { EdContacto[2], "Contacto3" }, { EdContacto[3], "Contacto4" }, { EdTel[0], "Telefono2" },
-        { EdTel[1], "Telefono3" }, { EdTel[2], "Telefono4" }, { EdEMail, "EMail" },
-        { EdPaginaWeb, "PaginaWeb" }, { EdCuentaBancaria, "CuentaBancaria" },
-        { EdDescuento, "Descuento" }, { EdObservaciones, "Observaciones" },
-        { EdExpreso, "Expreso" }, { EdCodProveedor, "CodigoParaElCliente" },
-        { EdNroIngBrutos, "NroIngBrutos" } };
+    const std::pair<QLineEdit *, const char *> textos[]
+        = { { EdNombre, "Nombre" }, { EdNombreFantasia, "NombreFantasia" },
+              { EdHorario, "Horario" }, { EdDireccion, "Direccion" }, { EdCodPostal, "CodPostal" },
+              { EdRubro, "Rubro" }, { EdCUIT, "CUIT" }, { EdTelefono, "Telefono" },
+              { EdFAX, "FAX" }, { EdContacto[0], "Contacto" }, { EdContacto[1], "Contacto2" },
+              { EdContacto[2], "Contacto3" }, { EdContacto[3], "Contacto4" },
+              { EdTel[0], "Telefono2" }, { EdTel[1], "Telefono3" }, { EdTel[2], "Telefono4" },
+              { EdEMail, "EMail" }, { EdPaginaWeb, "PaginaWeb" },
+              { EdCuentaBancaria, "CuentaBancaria" }, { EdDescuento, "Descuento" },
+              { EdObservaciones, "Observaciones" }, { EdExpreso, "Expreso" },
+              { EdCodProveedor, "CodigoParaElCliente" }, { EdNroIngBrutos, "NroIngBrutos" } };
     for (const auto &[control, columna] : textos)
         en.Texto(control, columna);
     // Percentages and amounts: at least two decimals on screen.
-    const std::pair<QLineEdit *, const char *> importes[] = { { EdLimite, "LimiteCtaCte" },
-        { EdRecargo, "Recargo" }, { EdComisionVenta, "PorcComisionVenta" },
-        { EdSueldo, "SueldoTransporte" }, { EdComisionCobrador, "ComisionCobrador" },
-        { EdInteres, "Interes" } };
+    const std::pair<QLineEdit *, const char *> importes[]
+        = { { EdLimite, "LimiteCtaCte" }, { EdRecargo, "Recargo" },
+              { EdComisionVenta, "PorcComisionVenta" }, { EdSueldo, "SueldoTransporte" },
+              { EdComisionCobrador, "ComisionCobrador" }, { EdInteres, "Interes" } };
     for (const auto &[control, columna] : importes)
         en.Importe(control, columna, 2);
     const std::pair<QComboBox *, const char *> listas[] = { { CboClase, "Clase" },
@@ -616,9 +643,11 @@ void TFrmEmpresasABM::CargarControles()
     // The company's own special price lists, before the binding stands the list on its value.
     LlenarCombo(CboListaEspecial,
         { QStringLiteral("SELECT NULL, 'Sin precios especiales'"), QStringLiteral("UNION"),
-            QStringLiteral("SELECT Id_ListaPrecioEsp, CONCAT(NroLista,' - ', Descripcion) FROM ListasPreciosEspeciales"),
+            QStringLiteral("SELECT Id_ListaPrecioEsp, CONCAT(NroLista,' - ', Descripcion) FROM "
+                           "ListasPreciosEspeciales"),
             QStringLiteral("WHERE (Id_Empresa = :emp)AND NOT(Estado = 22)") },
-        false, [this](platform::Query &q) { q.paramByName(QStringLiteral("emp")).setAsInteger(IdEmp); });
+        false,
+        [this](platform::Query &q) { q.paramByName(QStringLiteral("emp")).setAsInteger(IdEmp); });
     m_enlace.Cargar(e);
     EdCUIT->setModified(false);
     CargarLocalidades();
@@ -683,9 +712,11 @@ void TFrmEmpresasABM::Borrar()
         MsjInformacion(QStringLiteral("La empresa posee comprobantes, imposible de eliminar."));
         return;
     }
-    if (!MsjConfirmacionDefectoNo(QStringLiteral("¿Borra Código : ") + E.Codigo.trimmed() + QStringLiteral("?")))
+    if (!MsjConfirmacionDefectoNo(
+            QStringLiteral("¿Borra Código : ") + E.Codigo.trimmed() + QStringLiteral("?")))
         return;
-    if (!EjecutarDtMod({ QStringLiteral("UPDATE Empresas SET Estado = 22 WHERE (Id_Empresa = :id)") },
+    if (!EjecutarDtMod(
+            { QStringLiteral("UPDATE Empresas SET Estado = 22 WHERE (Id_Empresa = :id)") },
             [this](platform::Query &q) { q.paramByName(QStringLiteral("id")).setAsInteger(IdEmp); },
             QStringLiteral("No se pudo eliminar la Empresa")))
         return;
@@ -701,10 +732,18 @@ void TFrmEmpresasABM::Navegar(int hacia)
     qint64 id = 0;
     bool hallada = false;
     switch (hacia) {
-    case -2: hallada = PrimeraEmpresa(id); break;
-    case 2: hallada = UltimaEmpresa(id); break;
-    case -1: hallada = AnteriorEmpresa(E.Codigo, id); break;
-    default: hallada = SiguienteEmpresa(E.Codigo, id); break;
+    case -2:
+        hallada = PrimeraEmpresa(id);
+        break;
+    case 2:
+        hallada = UltimaEmpresa(id);
+        break;
+    case -1:
+        hallada = AnteriorEmpresa(E.Codigo, id);
+        break;
+    default:
+        hallada = SiguienteEmpresa(E.Codigo, id);
+        break;
     }
     if (!hallada || id == 0)
         return;
@@ -718,7 +757,8 @@ void TFrmEmpresasABM::Navegar(int hacia)
 void TFrmEmpresasABM::CodigoIngresado()
 {
     const QString codigo = DBEditCodigo->text().trimmed();
-    if (m_cargando || !DBEditCodigo->isModified() || codigo.isEmpty() || codigo == E.Codigo.trimmed())
+    if (m_cargando || !DBEditCodigo->isModified() || codigo.isEmpty()
+        || codigo == E.Codigo.trimmed())
         return;
     DBEditCodigo->setModified(false);
     qint64 id = 0;
@@ -754,7 +794,8 @@ void TFrmEmpresasABM::AltaRapida()
         return;
     TREmpresa nueva;
     LimpiarRegistroEmpresa(nueva);
-    if (MostrarAltaRapidaEmpresa(QString(), clase, nueva) != QMessageBox::Ok || nueva.IdEmpresa == 0)
+    if (MostrarAltaRapidaEmpresa(QString(), clase, nueva) != QMessageBox::Ok
+        || nueva.IdEmpresa == 0)
         return;
     CargarIndice(nueva.IdEmpresa);
     ActualizarDisponibles();
@@ -769,7 +810,8 @@ void TFrmEmpresasABM::AltaRapida()
 void TFrmEmpresasABM::Buscar()
 {
     TREmpresa e;
-    if (MostrarEmpresas(QString(), EmpOrdXCodigo, true, ClasesEmpresa(QStringLiteral("*")), e) != QMessageBox::Ok
+    if (MostrarEmpresas(QString(), EmpOrdXCodigo, true, ClasesEmpresa(QStringLiteral("*")), e)
+            != QMessageBox::Ok
         || e.IdEmpresa == 0)
         return;
     CargarIndice(e.IdEmpresa);
@@ -778,9 +820,15 @@ void TFrmEmpresasABM::Buscar()
 
 void TFrmEmpresasABM::ActualizarPanelComisiones()
 {
-    EdVendedor->setText(E.Id_Vendedor ? E.CodigoVendedor.trimmed() + QStringLiteral(" - ") + GetNombreEmpresa(E.Id_Vendedor) : QString());
-    EdCobrador->setText(E.Id_Cobrador ? E.Cod_Cobrador.trimmed() + QStringLiteral(" - ") + GetNombreEmpresa(E.Id_Cobrador) : QString());
-    EdGarante->setText(E.Id_Garante ? E.Cod_Garante.trimmed() + QStringLiteral(" - ") + GetNombreEmpresa(E.Id_Garante) : QString());
+    EdVendedor->setText(E.Id_Vendedor
+            ? E.CodigoVendedor.trimmed() + QStringLiteral(" - ") + GetNombreEmpresa(E.Id_Vendedor)
+            : QString());
+    EdCobrador->setText(E.Id_Cobrador
+            ? E.Cod_Cobrador.trimmed() + QStringLiteral(" - ") + GetNombreEmpresa(E.Id_Cobrador)
+            : QString());
+    EdGarante->setText(E.Id_Garante
+            ? E.Cod_Garante.trimmed() + QStringLiteral(" - ") + GetNombreEmpresa(E.Id_Garante)
+            : QString());
     const QChar clase = E.Clase;
     const bool c = clase == QLatin1Char('C');
     if (!clase.isNull()) {
@@ -802,7 +850,9 @@ void TFrmEmpresasABM::AsignarEmpresa(char cual)
         : cual == 'O'                  ? QStringLiteral("Seleccione un cobrador")
                                        : QStringLiteral("Seleccione un garante");
     TREmpresa elegida;
-    if (MostrarEmpresas(titulo, EmpOrdXNombre, false, ClasesEmpresa(QString(QLatin1Char(cual))), elegida) != QMessageBox::Ok
+    if (MostrarEmpresas(
+            titulo, EmpOrdXNombre, false, ClasesEmpresa(QString(QLatin1Char(cual))), elegida)
+            != QMessageBox::Ok
         || elegida.IdEmpresa == 0)
         return;
     if (cual == 'V') {
@@ -826,19 +876,22 @@ void TFrmEmpresasABM::QuitarEmpresaAsignada(char cual)
         return;
     if (cual == 'V') {
         if (!TienePermiso(kPermVendedor, true)
-            || !MsjConfirmacion(QStringLiteral("¿Elimina la asignación del Vendedor : ") + E.CodigoVendedor.trimmed() + u'?'))
+            || !MsjConfirmacion(QStringLiteral("¿Elimina la asignación del Vendedor : ")
+                + E.CodigoVendedor.trimmed() + u'?'))
             return;
         E.Id_Vendedor = 0;
         E.CodigoVendedor.clear();
         EdComisionVenta->setText(TImporte().toStringSistema(2));
     } else if (cual == 'O') {
-        if (!MsjConfirmacion(QStringLiteral("¿Elimina la asignación del Cobrador : ") + E.Cod_Cobrador.trimmed() + u'?'))
+        if (!MsjConfirmacion(QStringLiteral("¿Elimina la asignación del Cobrador : ")
+                + E.Cod_Cobrador.trimmed() + u'?'))
             return;
         E.Id_Cobrador = 0;
         E.Cod_Cobrador.clear();
         EdComisionCobrador->setText(TImporte().toStringSistema(2));
     } else {
-        if (!MsjConfirmacion(QStringLiteral("¿Elimina la asignación del Garante : ") + E.Cod_Garante.trimmed() + u'?'))
+        if (!MsjConfirmacion(QStringLiteral("¿Elimina la asignación del Garante : ")
+                + E.Cod_Garante.trimmed() + u'?'))
             return;
         E.Id_Garante = 0;
         E.Cod_Garante.clear();
@@ -859,8 +912,12 @@ void TFrmEmpresasABM::keyPressEvent(QKeyEvent *ev)
 {
     const bool ctrl = ev->modifiers() & Qt::ControlModifier;
     switch (ev->key()) {
-    case Qt::Key_PageUp: Navegar(-1); return;
-    case Qt::Key_PageDown: Navegar(1); return;
+    case Qt::Key_PageUp:
+        Navegar(-1);
+        return;
+    case Qt::Key_PageDown:
+        Navegar(1);
+        return;
     case Qt::Key_F2:
         if (ctrl)
             MostrarComprobantes();
@@ -872,18 +929,30 @@ void TFrmEmpresasABM::keyPressEvent(QKeyEvent *ev)
             CargarIndice(IdEmp);
         Buscar();
         return;
-    case Qt::Key_F4: Borrar(); return;
+    case Qt::Key_F4:
+        Borrar();
+        return;
     case Qt::Key_F5:
         if (!ctrl)
             BtnMensajes->click();
         return;
-    case Qt::Key_F6: BtnDescuentos->click(); return;
-    case Qt::Key_F7: BtnComisiones->click(); return;
-    case Qt::Key_F8: BtnCtaCte->click(); return;
-    case Qt::Key_F1: return;
+    case Qt::Key_F6:
+        BtnDescuentos->click();
+        return;
+    case Qt::Key_F7:
+        BtnComisiones->click();
+        return;
+    case Qt::Key_F8:
+        BtnCtaCte->click();
+        return;
+    case Qt::Key_F1:
+        return;
     case Qt::Key_Return:
-    case Qt::Key_Enter: focusNextChild(); return;
-    default: break;
+    case Qt::Key_Enter:
+        focusNextChild();
+        return;
+    default:
+        break;
     }
     QDialog::keyPressEvent(ev);
 }

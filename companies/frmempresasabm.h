@@ -50,9 +50,10 @@ public:
     QLineEdit *DBEditCodigo, *DBTxtId, *EdNombre, *EdNombreFantasia;
     QLabel *LblCUITInvalido;
     // General data.
-    QLineEdit *EdHorario, *EdDireccion, *EdCodPostal, *EdRubro, *EdCUIT, *EdTelefono, *EdFAX, *EdLimite;
-    QComboBox *CboClase, *CboLocalidad, *CboProvincia, *CboTipoDoc, *CboCondIVA, *CboPais, *CboCategoria,
-        *CboEstado;
+    QLineEdit *EdHorario, *EdDireccion, *EdCodPostal, *EdRubro, *EdCUIT, *EdTelefono, *EdFAX,
+        *EdLimite;
+    QComboBox *CboClase, *CboLocalidad, *CboProvincia, *CboTipoDoc, *CboCondIVA, *CboPais,
+        *CboCategoria, *CboEstado;
     QCheckBox *ChkCuentaCC, *ChkTieneMensaje;
     QPushButton *BtnCategorias, *BtnMapa;
     // Contact.
@@ -65,8 +66,8 @@ public:
     QPushButton *BtnListaEspecial;
     // Commissions.
     QGroupBox *PnlVendedor, *PnlCobrador, *PnlGarante;
-    QLineEdit *EdVendedor, *EdComisionVenta, *EdSueldo, *EdCobrador, *EdComisionCobrador, *EdGarante,
-        *EdInteres;
+    QLineEdit *EdVendedor, *EdComisionVenta, *EdSueldo, *EdCobrador, *EdComisionCobrador,
+        *EdGarante, *EdInteres;
     QPushButton *BtnVendedor, *BtnQuitarVendedor, *BtnCobrador, *BtnQuitarCobrador, *BtnGarante,
         *BtnQuitarGarante;
     // Taxes.
@@ -88,9 +89,9 @@ public:
     QGroupBox *PnlTrabajaEn, *PnlAutonomo;
     QComboBox *CboSituacion;
     // Buttons.
-    QPushButton *BtnPrimero, *BtnAnterior, *BtnSiguiente, *BtnUltimo, *BtnBuscar, *BtnAltaRapida, *BtnGrabar,
-        *BtnBorrar, *BtnMensajes, *BtnDescuentos, *BtnComisiones, *BtnCtaCte, *BtnComprobantes, *BtnCheques,
-        *BtnRiesgo, *BtnImprimir, *BtnSalir;
+    QPushButton *BtnPrimero, *BtnAnterior, *BtnSiguiente, *BtnUltimo, *BtnBuscar, *BtnAltaRapida,
+        *BtnGrabar, *BtnBorrar, *BtnMensajes, *BtnDescuentos, *BtnComisiones, *BtnCtaCte,
+        *BtnComprobantes, *BtnCheques, *BtnRiesgo, *BtnImprimir, *BtnSalir;
     QLabel *LblEstado, *LblDisponibles;
 
     // Shows the company (0: the first in code order); false when there is none.

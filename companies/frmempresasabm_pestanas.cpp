@@ -1,9 +1,9 @@
 // The second half of the company master form: taxes (CUIT certificates, gross-income registries,
 // exemptions), zones, delivery places, documents and the additional personal and labour data.
 
+#include "companies/combosempresas.h"
 #include "companies/documentosempresa.h"
 #include "companies/dtmodempresas.h"
-#include "companies/combosempresas.h"
 #include "companies/frmagentepercretsabm.h"
 #include "companies/frmempresasabm.h"
 #include "companies/frmempresaslugaresentregaabm.h"
@@ -171,7 +171,8 @@ QWidget *TFrmEmpresasABM::ConstruirImpuestos()
     });
     connect(BtnConstanciaQuitar, &QPushButton::clicked, this, [this] {
         const qint64 id = idActual(LstConstancias);
-        if (id == 0 || !MsjConfirmacion(QStringLiteral("Desea quitar la constancia de CUIT guardada?"))
+        if (id == 0
+            || !MsjConfirmacion(QStringLiteral("Desea quitar la constancia de CUIT guardada?"))
             || !TienePermiso(kPermModificar, true))
             return;
         QuitarConstanciaCUIT(id);
@@ -182,9 +183,11 @@ QWidget *TFrmEmpresasABM::ConstruirImpuestos()
     // Gross-income registries.
     auto *pad = new QWidget(PageImpuestos);
     auto *padL = new QVBoxLayout(pad);
-    const QString hint = QStringLiteral("Para Ingresar los % de Ing Brutos su firma debe ser Agente de Perc/Ret IB. "
-                                        "Verifique en el Menu de Datos-Condiciones Generales.");
-    const auto panel = [this, pad, padL, &hint](const QString &titulo, QLineEdit **eds, QPushButton *&act, bool arba) {
+    const QString hint = QStringLiteral(
+        "Para Ingresar los % de Ing Brutos su firma debe ser Agente de Perc/Ret IB. "
+        "Verifique en el Menu de Datos-Condiciones Generales.");
+    const auto panel = [this, pad, padL, &hint](
+                           const QString &titulo, QLineEdit **eds, QPushButton *&act, bool arba) {
         auto *g = new QGroupBox(titulo, pad);
         g->setToolTip(hint);
         auto *gl = new QFormLayout(g);
@@ -201,8 +204,9 @@ QWidget *TFrmEmpresasABM::ConstruirImpuestos()
         connect(act, &QPushButton::clicked, this, [this, arba] {
             if (IdEmp == 0 || !TienePermiso(kPermModificar, true))
                 return;
-            const bool ok = arba ? ActualizarPadronEmpresaArba(qint32(IdEmp), GetFechaHoraServidor())
-                                 : ActualizarPadronEmpresaAgip(qint32(IdEmp), GetFechaHoraServidor());
+            const bool ok = arba
+                ? ActualizarPadronEmpresaArba(qint32(IdEmp), GetFechaHoraServidor())
+                : ActualizarPadronEmpresaAgip(qint32(IdEmp), GetFechaHoraServidor());
             if (ok)
                 CargarPadrones();
         });
@@ -218,7 +222,9 @@ QWidget *TFrmEmpresasABM::ConstruirImpuestos()
     connect(EdNroIngBrutos, &QLineEdit::textEdited, this, &TFrmEmpresasABM::Modifico);
     CboTIngBrutos = CrearCombo(pad, "CboTIngBrutos");
     connect(CboTIngBrutos, &QComboBox::activated, this, &TFrmEmpresasABM::Modifico);
-    LlenarCombo(CboTIngBrutos, { QStringLiteral("SELECT TipoIBB, Descripcion FROM kztables.Afip_TipoIBB WHERE (Estado = 20)") });
+    LlenarCombo(CboTIngBrutos,
+        { QStringLiteral(
+            "SELECT TipoIBB, Descripcion FROM kztables.Afip_TipoIBB WHERE (Estado = 20)") });
     ib->addRow(QStringLiteral("Nro.Ing.Brutos :"), EdNroIngBrutos);
     ib->addRow(QStringLiteral("Situación Ing.Brutos :"), CboTIngBrutos);
     padL->addLayout(ib);
@@ -266,8 +272,8 @@ QWidget *TFrmEmpresasABM::ConstruirImpuestos()
     connect(BtnExencionEliminar, &QPushButton::clicked, this, [this] {
         const auto *it = LstExenciones->currentItem();
         if (!it || !TienePermiso(kPermModificar, true)
-            || !MsjConfirmacion(QStringLiteral("Desea eliminar la exención \"") + it->data(Qt::UserRole + 2).toString()
-                + QStringLiteral("\" ?")))
+            || !MsjConfirmacion(QStringLiteral("Desea eliminar la exención \"")
+                + it->data(Qt::UserRole + 2).toString() + QStringLiteral("\" ?")))
             return;
         EliminarExencionEmpresa(idActual(LstExenciones));
         CargarExenciones();
@@ -293,7 +299,8 @@ QWidget *TFrmEmpresasABM::ConstruirImpuestos()
         QByteArray contenido;
         if (!LeerCertificadoExencion(idActual(LstExenciones), nombre, contenido))
             return;
-        const QString ruta = MsjGuardarArchivo(QStringLiteral("Descargar Certificado"), QString(), nombre);
+        const QString ruta
+            = MsjGuardarArchivo(QStringLiteral("Descargar Certificado"), QString(), nombre);
         if (!ruta.isEmpty())
             GuardarContenidoArchivo(ruta, contenido);
     });
@@ -305,7 +312,8 @@ void TFrmEmpresasABM::CargarConstancias()
 {
     LstConstancias->clear();
     for (const TRConstanciaCUIT &c : ConstanciasCUITEmpresa(IdEmp)) {
-        auto *it = new QListWidgetItem(QStringLiteral("Desde %1  Hasta %2").arg(fechaTexto(c.FechaDesde), fechaTexto(c.FechaHasta)),
+        auto *it = new QListWidgetItem(QStringLiteral("Desde %1  Hasta %2")
+                                           .arg(fechaTexto(c.FechaDesde), fechaTexto(c.FechaHasta)),
             LstConstancias);
         it->setData(Qt::UserRole, c.Id);
         it->setData(Qt::UserRole + 1, c.FechaHasta);
@@ -323,12 +331,13 @@ void TFrmEmpresasABM::VerConstancia()
     const auto *it = LstConstancias->currentItem();
     if (!it)
         return;
-    const QImage imagen = QImage::fromData(LeerImagenConstanciaCUIT(it->data(Qt::UserRole).toLongLong()));
+    const QImage imagen
+        = QImage::fromData(LeerImagenConstanciaCUIT(it->data(Qt::UserRole).toLongLong()));
     if (imagen.isNull())
         return;
     platform::report::Report r;
-    r.title = QStringLiteral("Constancia de CUIT de ") + E.Nombre.trimmed() + QStringLiteral(" válido hasta ")
-        + fechaTexto(it->data(Qt::UserRole + 1).toDouble());
+    r.title = QStringLiteral("Constancia de CUIT de ") + E.Nombre.trimmed()
+        + QStringLiteral(" válido hasta ") + fechaTexto(it->data(Qt::UserRole + 1).toDouble());
     r.margins = QMarginsF(38, 38, 38, 38);
     const QSizeF pagina = r.pageSizePixels();
     auto &banda = r.addBand(platform::report::BandKind::Detail, pagina.height() - 80);
@@ -372,9 +381,11 @@ void TFrmEmpresasABM::CargarExenciones()
     QSignalBlocker bloqueo(LstExenciones);
     LstExenciones->clear();
     for (const TRExencionEmpresa &x : ExencionesEmpresa(IdEmp)) {
-        auto *it = new QListWidgetItem(QStringLiteral("%1   Hasta: %2   Crt: %3")
-                                           .arg(x.Concepto, EsFechaVacia(x.FechaHasta) ? QStringLiteral("-") : fechaTexto(x.FechaHasta),
-                                               x.TieneCrt ? QStringLiteral("Sí") : QStringLiteral("No")),
+        auto *it = new QListWidgetItem(
+            QStringLiteral("%1   Hasta: %2   Crt: %3")
+                .arg(x.Concepto,
+                    EsFechaVacia(x.FechaHasta) ? QStringLiteral("-") : fechaTexto(x.FechaHasta),
+                    x.TieneCrt ? QStringLiteral("Sí") : QStringLiteral("No")),
             LstExenciones);
         it->setData(Qt::UserRole, x.Id);
         it->setData(Qt::UserRole + 1, x.TieneCrt);
@@ -416,8 +427,8 @@ QWidget *TFrmEmpresasABM::ConstruirZonasLogistica(bool zonas)
         });
     } else {
         GrdLugares = new QTableWidget(0, 4, w);
-        GrdLugares->setHorizontalHeaderLabels({ QStringLiteral("Código"), QStringLiteral("Dirección"),
-            QStringLiteral("Horario"), QStringLiteral("Cod.Transp") });
+        GrdLugares->setHorizontalHeaderLabels({ QStringLiteral("Código"),
+            QStringLiteral("Dirección"), QStringLiteral("Horario"), QStringLiteral("Cod.Transp") });
         GrdLugares->setEditTriggers(QAbstractItemView::NoEditTriggers);
         GrdLugares->setSelectionBehavior(QAbstractItemView::SelectRows);
         GrdLugares->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -446,7 +457,8 @@ QWidget *TFrmEmpresasABM::ConstruirZonasLogistica(bool zonas)
         connect(GrdLugares, &QTableWidget::cellDoubleClicked, this, editar);
         connect(BtnIrTransporte, &QPushButton::clicked, this, [this] {
             const int fila = GrdLugares->currentRow();
-            const qint64 transporte = fila < 0 ? 0 : GrdLugares->item(fila, 0)->data(Qt::UserRole + 1).toLongLong();
+            const qint64 transporte
+                = fila < 0 ? 0 : GrdLugares->item(fila, 0)->data(Qt::UserRole + 1).toLongLong();
             if (transporte == 0)
                 return;
             CargarIndice(transporte);
@@ -477,9 +489,12 @@ void TFrmEmpresasABM::CargarLugares()
     if (IdEmp == 0 || !DtModConectado())
         return;
     auto q = ConsultaDtMod({ QStringLiteral("SELECT Id_EmpLugEntrega, Codigo,"),
-        QStringLiteral("       CONCAT(IFNULL(Direccion, ''), ' - ', IF((CodigoProvincia = 1), IFNULL(Provincia, ''),"),
-        QStringLiteral("              CONCAT(IFNULL(Localidad, ''), ' - ', IFNULL(Provincia, ''))))AS Domicilio,"),
-        QStringLiteral("       Horario, Cod_Transporte, Id_Transporte"), QStringLiteral("FROM Empresas_LugaresEntrega"),
+        QStringLiteral("       CONCAT(IFNULL(Direccion, ''), ' - ', IF((CodigoProvincia = 1), "
+                       "IFNULL(Provincia, ''),"),
+        QStringLiteral("              CONCAT(IFNULL(Localidad, ''), ' - ', IFNULL(Provincia, "
+                       "''))))AS Domicilio,"),
+        QStringLiteral("       Horario, Cod_Transporte, Id_Transporte"),
+        QStringLiteral("FROM Empresas_LugaresEntrega"),
         QStringLiteral("WHERE (Id_Empresa = :emp)AND(Estado = 20)") });
     q->paramByName(QStringLiteral("emp")).setAsInteger(IdEmp);
     q->open();
@@ -517,7 +532,8 @@ QWidget *TFrmEmpresasABM::ConstruirDocumentos()
     connect(BtnDocAbrir, &QPushButton::clicked, this, &TFrmEmpresasABM::AbrirDocumento);
     connect(BtnDocDescargar, &QPushButton::clicked, this, &TFrmEmpresasABM::DescargarDocumento);
     connect(BtnDocEliminar, &QPushButton::clicked, this, &TFrmEmpresasABM::EliminarDocumento);
-    connect(LstDocumentos, &QListWidget::itemDoubleClicked, this, &TFrmEmpresasABM::RenombrarDocumento);
+    connect(
+        LstDocumentos, &QListWidget::itemDoubleClicked, this, &TFrmEmpresasABM::RenombrarDocumento);
     return w;
 }
 
@@ -525,7 +541,8 @@ void TFrmEmpresasABM::CargarDocumentos(qint64 posicionar)
 {
     LstDocumentos->clear();
     for (const TRDocumentoEmpresa &d : DocumentosEmpresa(IdEmp)) {
-        auto *it = new QListWidgetItem(fechaTexto(d.Fecha) + QStringLiteral("   ") + d.FileName, LstDocumentos);
+        auto *it = new QListWidgetItem(
+            fechaTexto(d.Fecha) + QStringLiteral("   ") + d.FileName, LstDocumentos);
         it->setData(Qt::UserRole, d.Id);
         it->setData(Qt::UserRole + 1, d.FileName);
         if (d.Id == posicionar)
@@ -569,7 +586,8 @@ void TFrmEmpresasABM::EscanearDocumento()
     QBuffer buffer(&jpeg);
     buffer.open(QIODevice::WriteOnly);
     imagen.save(&buffer, "JPG");
-    CargarDocumentos(AgregarDocumentoEmpresa(IdEmp, nombre.trimmed() + QStringLiteral(".jpg"), jpeg));
+    CargarDocumentos(
+        AgregarDocumentoEmpresa(IdEmp, nombre.trimmed() + QStringLiteral(".jpg"), jpeg));
 }
 
 void TFrmEmpresasABM::AbrirDocumento()
@@ -586,7 +604,8 @@ void TFrmEmpresasABM::DescargarDocumento()
     QByteArray contenido;
     if (!LeerDocumentoEmpresa(IdDocumentoActual(), nombre, contenido))
         return;
-    const QString ruta = MsjGuardarArchivo(QStringLiteral("Descargar Documento"), QString(), nombre);
+    const QString ruta
+        = MsjGuardarArchivo(QStringLiteral("Descargar Documento"), QString(), nombre);
     if (!ruta.isEmpty())
         GuardarContenidoArchivo(ruta, contenido);
 }
@@ -595,8 +614,8 @@ void TFrmEmpresasABM::EliminarDocumento()
 {
     const auto *it = LstDocumentos->currentItem();
     if (!it || !TienePermiso(kPermModificar, true)
-        || !MsjConfirmacion(QStringLiteral("Desea eliminar el documento \"") + it->data(Qt::UserRole + 1).toString()
-            + QStringLiteral("\" ?")))
+        || !MsjConfirmacion(QStringLiteral("Desea eliminar el documento \"")
+            + it->data(Qt::UserRole + 1).toString() + QStringLiteral("\" ?")))
         return;
     QuitarDocumentoEmpresa(IdDocumentoActual());
     CargarDocumentos();
@@ -683,7 +702,9 @@ QWidget *TFrmEmpresasABM::ConstruirAdicionales()
                 for (const QString &o : opcionesLista(col))
                     cb->addItem(o, o);
             else if (c.tipo == TipoAux::Pais)
-                LlenarCombo(cb, { QStringLiteral("SELECT Codigo, Denominacion FROM kztables.afip_paises ORDER BY Denominacion") });
+                LlenarCombo(cb,
+                    { QStringLiteral("SELECT Codigo, Denominacion FROM kztables.afip_paises ORDER "
+                                     "BY Denominacion") });
             else {
                 cb->addItem(QStringLiteral("Responsable Inscripto"), 2);
                 cb->addItem(QStringLiteral("Monotributo"), 7);
@@ -701,7 +722,8 @@ QWidget *TFrmEmpresasABM::ConstruirAdicionales()
             destinos[c.grupo]->addRow(QString::fromUtf8(c.leyenda), campo);
     }
     CboSituacion = static_cast<QComboBox *>(CamposAux.value(QStringLiteral("LaboralSituacion")));
-    connect(CboSituacion, &QComboBox::currentIndexChanged, this, &TFrmEmpresasABM::ActualizarSituacionLaboral);
+    connect(CboSituacion, &QComboBox::currentIndexChanged, this,
+        &TFrmEmpresasABM::ActualizarSituacionLaboral);
     sub->addTab(personales, QStringLiteral("Datos Personales"));
     sub->addTab(laborales, QStringLiteral("Datos Laborales"));
     sub->addTab(contables, QStringLiteral("Contabilidad"));
@@ -717,8 +739,10 @@ void TFrmEmpresasABM::ActualizarSituacionLaboral()
 void TFrmEmpresasABM::CargarAdicionales()
 {
     std::unique_ptr<platform::Query> q;
-    if (IdEmp != 0 && DtModConectado() && PageControl->isTabVisible(PageControl->indexOf(TabAdicionales))) {
-        q = ConsultaDtMod({ QStringLiteral("SELECT * FROM EmpresasAux WHERE (Id_Emp = :emp) LIMIT 1") });
+    if (IdEmp != 0 && DtModConectado()
+        && PageControl->isTabVisible(PageControl->indexOf(TabAdicionales))) {
+        q = ConsultaDtMod(
+            { QStringLiteral("SELECT * FROM EmpresasAux WHERE (Id_Emp = :emp) LIMIT 1") });
         q->paramByName(QStringLiteral("emp")).setAsInteger(IdEmp);
         q->open();
     }
@@ -730,20 +754,26 @@ void TFrmEmpresasABM::CargarAdicionales()
         const QVariant v = f && !f->isNull() ? f->value() : QVariant();
         switch (c.tipo) {
         case TipoAux::Texto:
-        case TipoAux::Entero: static_cast<QLineEdit *>(campo)->setText(v.toString().trimmed()); break;
+        case TipoAux::Entero:
+            static_cast<QLineEdit *>(campo)->setText(v.toString().trimmed());
+            break;
         case TipoAux::Decimal:
-            static_cast<QLineEdit *>(campo)->setText(v.isValid() ? CortarDecimal(f->asString(), 2) : QString());
+            static_cast<QLineEdit *>(campo)->setText(
+                v.isValid() ? CortarDecimal(f->asString(), 2) : QString());
             break;
         case TipoAux::Fecha: {
             const QDate d = v.toDate();
             static_cast<QDateEdit *>(campo)->setDate(d.isValid() ? d : QDate(1980, 1, 1));
             break;
         }
-        case TipoAux::Marca: static_cast<QCheckBox *>(campo)->setChecked(v.toBool()); break;
+        case TipoAux::Marca:
+            static_cast<QCheckBox *>(campo)->setChecked(v.toBool());
+            break;
         default: {
             auto *cb = static_cast<QComboBox *>(campo);
             const int i = cb->findData(v.toString().trimmed());
-            cb->setCurrentIndex(i >= 0 ? i : (v.isValid() ? cb->findText(v.toString().trimmed()) : -1));
+            cb->setCurrentIndex(
+                i >= 0 ? i : (v.isValid() ? cb->findText(v.toString().trimmed()) : -1));
             if (cb->currentIndex() < 0 && v.isValid() && !v.toString().trimmed().isEmpty()) {
                 cb->addItem(v.toString().trimmed(), v); // a stored value the list lacks is kept
                 cb->setCurrentIndex(cb->count() - 1);
@@ -764,21 +794,27 @@ bool TFrmEmpresasABM::GrabarAdicionales()
         asignaciones << QStringLiteral("%1 = :%1").arg(QLatin1String(c.columna));
     // The row is created with the company; one that went missing is made again.
     EjecutarDtMod({ QStringLiteral("INSERT INTO EmpresasAux(Id_Emp, CodEmp)"),
-                      QStringLiteral("SELECT :emp, :cod FROM DUAL WHERE NOT EXISTS(SELECT 1 FROM EmpresasAux WHERE Id_Emp = :emp)") },
+                      QStringLiteral("SELECT :emp, :cod FROM DUAL WHERE NOT EXISTS(SELECT 1 FROM "
+                                     "EmpresasAux WHERE Id_Emp = :emp)") },
         [this](platform::Query &q) {
             q.paramByName(QStringLiteral("emp")).setAsInteger(IdEmp);
             TextoParam(q.paramByName(QStringLiteral("cod")), E.Codigo, 10);
         });
-    return EjecutarDtMod({ QStringLiteral("UPDATE EmpresasAux SET ") + asignaciones.join(QStringLiteral(", ")),
-                             QStringLiteral("WHERE (Id_Emp = :emp)") },
+    return EjecutarDtMod(
+        { QStringLiteral("UPDATE EmpresasAux SET ") + asignaciones.join(QStringLiteral(", ")),
+            QStringLiteral("WHERE (Id_Emp = :emp)") },
         [this](platform::Query &q) {
             q.paramByName(QStringLiteral("emp")).setAsInteger(IdEmp);
             for (const CampoAux &c : kCamposAux) {
                 QWidget *campo = CamposAux.value(QLatin1String(c.columna));
                 platform::Param &p = q.paramByName(QLatin1String(c.columna));
                 switch (c.tipo) {
-                case TipoAux::Texto: TextoParam(p, static_cast<QLineEdit *>(campo)->text(), c.largo); break;
-                case TipoAux::Entero: p.setAsInteger(static_cast<QLineEdit *>(campo)->text().trimmed().toLongLong()); break;
+                case TipoAux::Texto:
+                    TextoParam(p, static_cast<QLineEdit *>(campo)->text(), c.largo);
+                    break;
+                case TipoAux::Entero:
+                    p.setAsInteger(static_cast<QLineEdit *>(campo)->text().trimmed().toLongLong());
+                    break;
                 case TipoAux::Decimal: {
                     QString t = static_cast<QLineEdit *>(campo)->text().trimmed();
                     t.remove(u'.').replace(u',', u'.');
@@ -788,8 +824,12 @@ bool TFrmEmpresasABM::GrabarAdicionales()
                         p.setAsDecimal(CortarDecimal(t, 9));
                     break;
                 }
-                case TipoAux::Fecha: p.setAsDate(static_cast<QDateEdit *>(campo)->date()); break;
-                case TipoAux::Marca: p.setAsBoolean(static_cast<QCheckBox *>(campo)->isChecked()); break;
+                case TipoAux::Fecha:
+                    p.setAsDate(static_cast<QDateEdit *>(campo)->date());
+                    break;
+                case TipoAux::Marca:
+                    p.setAsBoolean(static_cast<QCheckBox *>(campo)->isChecked());
+                    break;
                 default: {
                     const QVariant v = static_cast<QComboBox *>(campo)->currentData();
                     if (v.isValid())

@@ -84,7 +84,8 @@ TFrmEmpresasAltaRapida::TFrmEmpresasAltaRapida(QWidget *owner, QChar clase)
         JvEditCod->setCursorPosition(cursor);
     });
     JvTranspBtnPost = CrearBoton(PnlCodigo, "JvTranspBtnPost", QStringLiteral("»"));
-    JvXPBtnSugerirCodEmp = CrearBoton(PnlCodigo, "JvXPBtnSugerirCodEmp", QStringLiteral("&Sugerir Código [F10]"));
+    JvXPBtnSugerirCodEmp
+        = CrearBoton(PnlCodigo, "JvXPBtnSugerirCodEmp", QStringLiteral("&Sugerir Código [F10]"));
     filaCodigo->addWidget(new QLabel(QStringLiteral("Nuevo Código :"), PnlCodigo));
     filaCodigo->addWidget(JvEditCod);
     filaCodigo->addWidget(JvTranspBtnPost);
@@ -127,10 +128,10 @@ TFrmEmpresasAltaRapida::TFrmEmpresasAltaRapida(QWidget *owner, QChar clase)
     datos->addRow(QStringLiteral("Nro.Documento"), DBEditCuit);
     datos->addRow(QStringLiteral("Categoria : "), cxDBLkpCboBxCat);
     auto *padrones = new QHBoxLayout;
-    PnlIngBrtPorcPercRetArba = panelPadron(PnlDatos, "PnlIngBrtPorcPercRetArba", QStringLiteral("ARBA"),
-        LblPercArba, LblRetArba, LblValidezArba, BtnActualizarArba);
-    PnlIngBrtPorcPercRetAgip = panelPadron(PnlDatos, "PnlIngBrtPorcPercRetAgip", QStringLiteral("AGIP"),
-        LblPercAgip, LblRetAgip, LblValidezAgip, BtnActualizarAgip);
+    PnlIngBrtPorcPercRetArba = panelPadron(PnlDatos, "PnlIngBrtPorcPercRetArba",
+        QStringLiteral("ARBA"), LblPercArba, LblRetArba, LblValidezArba, BtnActualizarArba);
+    PnlIngBrtPorcPercRetAgip = panelPadron(PnlDatos, "PnlIngBrtPorcPercRetAgip",
+        QStringLiteral("AGIP"), LblPercAgip, LblRetAgip, LblValidezAgip, BtnActualizarAgip);
     padrones->addWidget(PnlIngBrtPorcPercRetArba);
     padrones->addWidget(PnlIngBrtPorcPercRetAgip);
     datos->addRow(padrones);
@@ -149,7 +150,8 @@ TFrmEmpresasAltaRapida::TFrmEmpresasAltaRapida(QWidget *owner, QChar clase)
 
     connect(JvEditCod, &QLineEdit::returnPressed, this, &TFrmEmpresasAltaRapida::PostCodigo);
     connect(JvTranspBtnPost, &QPushButton::clicked, this, &TFrmEmpresasAltaRapida::PostCodigo);
-    connect(JvXPBtnSugerirCodEmp, &QPushButton::clicked, this, &TFrmEmpresasAltaRapida::SugerirCodigo);
+    connect(
+        JvXPBtnSugerirCodEmp, &QPushButton::clicked, this, &TFrmEmpresasAltaRapida::SugerirCodigo);
     connect(cxBtnAFIP, &QPushButton::clicked, this, &TFrmEmpresasAltaRapida::ObtenerDatosAFIP);
     connect(BtnActualizarArba, &QPushButton::clicked, this, [this] { ActualizarPadron(true); });
     connect(BtnActualizarAgip, &QPushButton::clicked, this, [this] { ActualizarPadron(false); });
@@ -158,8 +160,10 @@ TFrmEmpresasAltaRapida::TFrmEmpresasAltaRapida(QWidget *owner, QChar clase)
         Aceptar();
         MasDatos = false;
     });
-    connect(cxDBLkupCboBxProvincia, &QComboBox::activated, this, &TFrmEmpresasAltaRapida::ProvinciaElegida);
-    connect(cxDBLkupCboBxLocalidad, &QComboBox::activated, this, &TFrmEmpresasAltaRapida::LocalidadElegida);
+    connect(cxDBLkupCboBxProvincia, &QComboBox::activated, this,
+        &TFrmEmpresasAltaRapida::ProvinciaElegida);
+    connect(cxDBLkupCboBxLocalidad, &QComboBox::activated, this,
+        &TFrmEmpresasAltaRapida::LocalidadElegida);
     connect(DBEditCuit, &QLineEdit::editingFinished, this, &TFrmEmpresasAltaRapida::SalirDocumento);
     resize(560, 640);
 }
@@ -171,25 +175,31 @@ void TFrmEmpresasAltaRapida::Abrir(const TREmpresa &e)
     if (OpcionSucursal("TodosLosCamposEnMayuscula"))
         EditsEnMayusculas(this);
     auto agente = [](int provincia) {
-        return EsAgentePercRet(true, 2, quint8(provincia)) || EsAgentePercRet(false, 2, quint8(provincia));
+        return EsAgentePercRet(true, 2, quint8(provincia))
+            || EsAgentePercRet(false, 2, quint8(provincia));
     };
     PnlIngBrtPorcPercRetAgip->setVisible(agente(1));
     PnlIngBrtPorcPercRetArba->setVisible(agente(2));
-    LlenarCombo(cxDBLkpCboBoxDivisa, { QStringLiteral("SELECT Codigo, Nombre FROM Divisas"),
-                                         QStringLiteral("WHERE NOT (Estado IN (3, 22))") });
+    LlenarCombo(cxDBLkpCboBoxDivisa,
+        { QStringLiteral("SELECT Codigo, Nombre FROM Divisas"),
+            QStringLiteral("WHERE NOT (Estado IN (3, 22))") });
     LlenarCombo(cxDBLookupCboBxTPrecio,
         { QStringLiteral("SELECT Tipo, Nombre FROM TipoDePrecios WHERE Activo ORDER BY Tipo") });
     LlenarCombo(cxDBLkpCboBoxCondIva,
-        { QStringLiteral("SELECT Tipo, Nombre FROM kztables.CondicionesIVAVur WHERE Activo ORDER BY Tipo") });
-    LlenarCombo(cxDBLkpCboBoxTDoc, { QStringLiteral(
-                                       "SELECT Codigo, Descripcion FROM kztables.TipoDocumentos WHERE Activo") });
-    LlenarCombo(cxDBLkpCboBxCat, { QStringLiteral("SELECT Id_Categoria,"), QStringLiteral("       Categoria"),
-                                     QStringLiteral("FROM Empresas_Categorias"),
-                                     QStringLiteral("WHERE (Estado = 20)"), QStringLiteral("ORDER BY Categoria") });
+        { QStringLiteral(
+            "SELECT Tipo, Nombre FROM kztables.CondicionesIVAVur WHERE Activo ORDER BY Tipo") });
+    LlenarCombo(cxDBLkpCboBoxTDoc,
+        { QStringLiteral("SELECT Codigo, Descripcion FROM kztables.TipoDocumentos WHERE Activo") });
+    LlenarCombo(cxDBLkpCboBxCat,
+        { QStringLiteral("SELECT Id_Categoria,"), QStringLiteral("       Categoria"),
+            QStringLiteral("FROM Empresas_Categorias"), QStringLiteral("WHERE (Estado = 20)"),
+            QStringLiteral("ORDER BY Categoria") });
     LlenarCombo(cxDBLkupCboBxProvincia,
-        { QStringLiteral("SELECT Id_Provincia, Provincia FROM kztables.Provincias ORDER BY Id_Provincia") });
+        { QStringLiteral(
+            "SELECT Id_Provincia, Provincia FROM kztables.Provincias ORDER BY Id_Provincia") });
     cxDBLkpCboBxClase->clear();
-    cxDBLkpCboBxClase->addItem(GetNombreClaseEmpresa(ClasesEmpresa(QString(Clase))), QString(Clase));
+    cxDBLkpCboBxClase->addItem(
+        GetNombreClaseEmpresa(ClasesEmpresa(QString(Clase))), QString(Clase));
     cxDBLkpCboBxClase->setEnabled(false);
     PnlDatos->setEnabled(false);
     cxBtnAFIP->setEnabled(false);
@@ -299,7 +309,9 @@ void TFrmEmpresasAltaRapida::ProvinciaElegida()
         LlenarCombo(cxDBLkupCboBxLocalidad,
             { QStringLiteral("SELECT Id_Localidad, Localidad FROM kztables.Localidades"),
                 QStringLiteral("WHERE (Id_Provincia = :prov) ORDER BY Localidad") },
-            true, [provincia](platform::Query &q) { q.paramByName(QStringLiteral("prov")).setAsInteger(provincia); });
+            true, [provincia](platform::Query &q) {
+                q.paramByName(QStringLiteral("prov")).setAsInteger(provincia);
+            });
     } else {
         // The towns with their postal codes: choosing one fills the postal code.
         const QString escrita = cxDBLkupCboBxLocalidad->currentText();
@@ -327,7 +339,8 @@ void TFrmEmpresasAltaRapida::LocalidadElegida()
 void TFrmEmpresasAltaRapida::SalirDocumento()
 {
     const int tipo = cxDBLkpCboBoxTDoc->currentData().toInt();
-    if (!PnlDatos->isEnabled() || (tipo != 80 && tipo != 86) || DBEditCuit->text().trimmed().isEmpty())
+    if (!PnlDatos->isEnabled() || (tipo != 80 && tipo != 86)
+        || DBEditCuit->text().trimmed().isEmpty())
         return;
     DBEditCuit->setText(FormatearCUIT(DBEditCuit->text()));
     if (!ValidarCUIT(DBEditCuit->text(), false))
@@ -338,17 +351,20 @@ void TFrmEmpresasAltaRapida::ObtenerDatosAFIP()
 {
     const QString digitos = SoloNumeros(DBEditCuit->text());
     qint64 numero = digitos.isEmpty() ? 0 : digitos.left(18).toLongLong();
-    if (PedirEnteroLargo(QStringLiteral("Indique Nro.Documento"), numero) != QMessageBox::Ok || numero == 0)
+    if (PedirEnteroLargo(QStringLiteral("Indique Nro.Documento"), numero) != QMessageBox::Ok
+        || numero == 0)
         return;
     TREmpresa afip;
     QString estado;
     if (!ServiciosExternosEmpresas().ConsultarPadronFE(QString::number(numero), afip, estado))
         return;
     const QString cr = QStringLiteral("\r");
-    if (!MsjConfirmacion(QStringLiteral("Incorporar los siguientes datos :") + cr + QStringLiteral("Razon Social : ")
-            + afip.Nombre + cr + QStringLiteral("Direccion    : ") + afip.Direccion + u' ' + afip.Localidad + u' '
-            + afip.Provincia + cr + QStringLiteral("Cond.IVA     : ") + nombreCondicionIVA(afip.CodCondIVA) + cr
-            + QStringLiteral("ESTADO       : ") + estado))
+    if (!MsjConfirmacion(QStringLiteral("Incorporar los siguientes datos :") + cr
+            + QStringLiteral("Razon Social : ") + afip.Nombre + cr
+            + QStringLiteral("Direccion    : ") + afip.Direccion + u' ' + afip.Localidad + u' '
+            + afip.Provincia + cr + QStringLiteral("Cond.IVA     : ")
+            + nombreCondicionIVA(afip.CodCondIVA) + cr + QStringLiteral("ESTADO       : ")
+            + estado))
         return;
     LeerRegistro();
     Emp.Nombre = afip.Nombre;
@@ -448,9 +464,9 @@ TModalResult MostrarAltaRapidaEmpresa(const QString &caption, QChar clase, TREmp
 {
     TEnterComoTabGuard enter(false);
     TDialogoTemporal<TFrmEmpresasAltaRapida> f(PropietarioDialogo(), clase);
-    f->setWindowTitle(caption.isEmpty()
-            ? QStringLiteral("Ingrese Nuevo Código de ") + GetNombreClaseEmpresa(ClasesEmpresa(QString(clase)))
-            : caption);
+    f->setWindowTitle(caption.isEmpty() ? QStringLiteral("Ingrese Nuevo Código de ")
+                + GetNombreClaseEmpresa(ClasesEmpresa(QString(clase)))
+                                        : caption);
     f->Abrir(e);
     const TModalResult r = f.Ejecutar();
     if (r == QMessageBox::Ok && f.get())

@@ -77,7 +77,8 @@ void TFrmEmpresasCodigo::Elegida()
         cxDBLkpCboBxNombre->setCurrentIndex(i);
     } else {
         // A company the list does not hold (another class, no short-index row): shown anyway.
-        cxDBLkpCboBxNombre->addItem(Emp.Nombre.left(40), QVariant::fromValue(qint64(Emp.IdEmpresa)));
+        cxDBLkpCboBxNombre->addItem(
+            Emp.Nombre.left(40), QVariant::fromValue(qint64(Emp.IdEmpresa)));
         cxDBLkpCboBxNombre->setCurrentIndex(cxDBLkpCboBxNombre->count() - 1);
     }
     BtnAceptar->setEnabled(true);

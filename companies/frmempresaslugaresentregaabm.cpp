@@ -84,8 +84,10 @@ TFrmEmpresasLugaresEntregaABM::TFrmEmpresasLugaresEntregaABM(QWidget *owner)
     BtnGrabar = CrearBoton(this, "BtnGrabar", QStringLiteral("&Grabar"));
     BtnElimina = CrearBoton(this, "BtnElimina", QStringLiteral("&Elimina"));
     BtnGoogleMap = CrearBoton(this, "BtnGoogleMap", QStringLiteral("&Ver en G&oogleMap"));
-    BtnRetiraSucursal = CrearBoton(this, "BtnRetiraSucursal", QStringLiteral("Retira / Brinda en Sucursal [F4]"));
-    for (QPushButton *b : { BtnNuevo, BtnEdita, BtnGrabar, BtnElimina, BtnGoogleMap, BtnRetiraSucursal })
+    BtnRetiraSucursal
+        = CrearBoton(this, "BtnRetiraSucursal", QStringLiteral("Retira / Brinda en Sucursal [F4]"));
+    for (QPushButton *b :
+        { BtnNuevo, BtnEdita, BtnGrabar, BtnElimina, BtnGoogleMap, BtnRetiraSucursal })
         botones->addWidget(b);
     botones->addStretch(1);
     auto *raiz = new QVBoxLayout(this);
@@ -98,15 +100,18 @@ TFrmEmpresasLugaresEntregaABM::TFrmEmpresasLugaresEntregaABM(QWidget *owner)
     connect(BtnEdita, &QPushButton::clicked, this, &TFrmEmpresasLugaresEntregaABM::Edita);
     connect(BtnGrabar, &QPushButton::clicked, this, [this] { Grabar(); });
     connect(BtnElimina, &QPushButton::clicked, this, &TFrmEmpresasLugaresEntregaABM::Elimina);
-    connect(BtnRetiraSucursal, &QPushButton::clicked, this, &TFrmEmpresasLugaresEntregaABM::RetiraEnSucursal);
+    connect(BtnRetiraSucursal, &QPushButton::clicked, this,
+        &TFrmEmpresasLugaresEntregaABM::RetiraEnSucursal);
     connect(BtnGoogleMap, &QPushButton::clicked, this, [this] {
         TRLugarEntrega l;
         if (IdActual() != 0 && CargarLugarEntrega(IdActual(), l))
             ServiciosLugaresEntrega().MostrarMapaLugarEntrega(E, l);
     });
-    connect(CboProvincia, &QComboBox::activated, this, &TFrmEmpresasLugaresEntregaABM::ProvinciaElegida);
+    connect(CboProvincia, &QComboBox::activated, this,
+        &TFrmEmpresasLugaresEntregaABM::ProvinciaElegida);
     // Leaving these boxes while editing upper-cases their first letter.
-    for (QLineEdit *e : { DBEditDireccion, DBEditCalleEntre1, DBEditCalleEntre2, DBEditDescripcion, DBEditCodigo })
+    for (QLineEdit *e :
+        { DBEditDireccion, DBEditCalleEntre1, DBEditCalleEntre2, DBEditDescripcion, DBEditCodigo })
         connect(e, &QLineEdit::editingFinished, this, [this, e] {
             if (Editando && !e->text().isEmpty())
                 e->setText(PrimeraLetraMayuscula(e->text()));
@@ -118,26 +123,36 @@ TFrmEmpresasLugaresEntregaABM::TFrmEmpresasLugaresEntregaABM(QWidget *owner)
     resize(760, 600);
 }
 
-void TFrmEmpresasLugaresEntregaABM::Abrir(bool mostrarSucursal, const TREmpresa &e, const TRLugarEntrega &l)
+void TFrmEmpresasLugaresEntregaABM::Abrir(
+    bool mostrarSucursal, const TREmpresa &e, const TRLugarEntrega &l)
 {
     E = e;
     Lugar = l;
-    LlenarCombo(CboTransporte, { QStringLiteral("SELECT Id_Empresa, CONCAT(Codigo,' - ', Nombre)AS CodNom"),
-                                   QStringLiteral("FROM Empresas"),
-                                   QStringLiteral("WHERE (Clase = 'R')AND") + ArmaFiltroSistema(0x61) },
+    LlenarCombo(CboTransporte,
+        { QStringLiteral("SELECT Id_Empresa, CONCAT(Codigo,' - ', Nombre)AS CodNom"),
+            QStringLiteral("FROM Empresas"),
+            QStringLiteral("WHERE (Clase = 'R')AND") + ArmaFiltroSistema(0x61) },
         true);
-    LlenarCombo(CboPais, { QStringLiteral("SELECT Codigo, Denominacion FROM kztables.afip_paises ORDER BY Denominacion") });
+    LlenarCombo(CboPais,
+        { QStringLiteral(
+            "SELECT Codigo, Denominacion FROM kztables.afip_paises ORDER BY Denominacion") });
     LlenarCombo(CboProvincia,
-        { QStringLiteral("SELECT Id_Provincia, Provincia FROM kztables.Provincias ORDER BY Id_Provincia") });
+        { QStringLiteral(
+            "SELECT Id_Provincia, Provincia FROM kztables.Provincias ORDER BY Id_Provincia") });
     AsegurarLugaresEntrega(E.IdEmpresa);
-    MyQLugares->setSql({ QStringLiteral("SELECT Id_EmpLugEntrega, Codigo, Descripcion, Direccion, Localidad, Provincia"),
-        QStringLiteral("FROM Empresas_LugaresEntrega"), QStringLiteral("WHERE ") + ArmaFiltroSistema(0x20),
-        QStringLiteral("      AND(Id_Empresa = :emp);") });
+    MyQLugares->setSql(
+        { QStringLiteral(
+              "SELECT Id_EmpLugEntrega, Codigo, Descripcion, Direccion, Localidad, Provincia"),
+            QStringLiteral("FROM Empresas_LugaresEntrega"),
+            QStringLiteral("WHERE ") + ArmaFiltroSistema(0x20),
+            QStringLiteral("      AND(Id_Empresa = :emp);") });
     MyQLugares->paramByName(QStringLiteral("emp")).setAsInteger(E.IdEmpresa);
     MyQLugares->open();
     MyQLugares->fieldByName(QStringLiteral("Id_EmpLugEntrega")).setVisible(false);
-    MyQLugares->fieldByName(QStringLiteral("Descripcion")).setDisplayLabel(QStringLiteral("Lugar de entrega"));
-    MyQLugares->fieldByName(QStringLiteral("Direccion")).setDisplayLabel(QStringLiteral("Dirección de Entrega"));
+    MyQLugares->fieldByName(QStringLiteral("Descripcion"))
+        .setDisplayLabel(QStringLiteral("Lugar de entrega"));
+    MyQLugares->fieldByName(QStringLiteral("Direccion"))
+        .setDisplayLabel(QStringLiteral("Dirección de Entrega"));
     Grilla->setDataset(MyQLugares);
     Grilla->horizontalHeader()->setStretchLastSection(true);
     if (l.IdEmpLugEntrega != 0)
@@ -198,7 +213,9 @@ void TFrmEmpresasLugaresEntregaABM::ProvinciaElegida()
     LlenarCombo(CboLocalidad,
         { QStringLiteral("SELECT Id_Localidad, Localidad FROM kztables.Localidades"),
             QStringLiteral("WHERE (Id_Provincia = :prov) ORDER BY Localidad") },
-        true, [provincia](platform::Query &q) { q.paramByName(QStringLiteral("prov")).setAsInteger(provincia); });
+        true, [provincia](platform::Query &q) {
+            q.paramByName(QStringLiteral("prov")).setAsInteger(provincia);
+        });
     CboLocalidad->setCurrentText(texto);
     // The city has no towns to pick.
     CboLocalidad->setEnabled(provincia != 1);

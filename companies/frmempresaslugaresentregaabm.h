@@ -24,9 +24,9 @@ public:
     platform::Query *MyQLugares;
     platform::DataGrid *Grilla;
     QWidget *PnlDatos;
-    QLineEdit *DBEditCodigo, *DBEditDescripcion, *DBEditDireccion, *DBEditCodPostal, *DBEditCalleEntre1,
-        *DBEditCalleEntre2, *DBEditBarrio, *DBEditPiso, *DBEditUF, *DBEditTelefonos, *DBEditHorario,
-        *DBEditContacto, *DBEditObservaciones;
+    QLineEdit *DBEditCodigo, *DBEditDescripcion, *DBEditDireccion, *DBEditCodPostal,
+        *DBEditCalleEntre1, *DBEditCalleEntre2, *DBEditBarrio, *DBEditPiso, *DBEditUF,
+        *DBEditTelefonos, *DBEditHorario, *DBEditContacto, *DBEditObservaciones;
     QComboBox *CboPais, *CboProvincia, *CboLocalidad, *CboTransporte;
     QPushButton *BtnNuevo, *BtnEdita, *BtnGrabar, *BtnElimina, *BtnGoogleMap, *BtnRetiraSucursal;
 

@@ -3,8 +3,8 @@
 #include "companies/dtmodempresas.h"
 #include "companies/dtmodempresas_detalle.h"
 #include "companies/frmclaseempresa.h"
-#include "companies/frmempresascodigo.h"
 #include "companies/frmempresasaltarapida.h"
+#include "companies/frmempresascodigo.h"
 #include "companies/frmzonasabm.h"
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
@@ -57,10 +57,10 @@ TFrmEmpresasMuestra::TFrmEmpresasMuestra(QWidget *owner)
     EdtBuscaLoc = CrearEdit(this, "EdtBuscaLoc", 60);
     EdtBuscaProv = CrearEdit(this, "EdtBuscaProv", 20);
     EdtBuscaDir = CrearEdit(this, "EdtBuscaDir", 60);
-    const std::pair<const char *, QLineEdit *> edits[] = { { "Código :", EdtBuscaCodigo },
-        { "Nombre :", EdtBuscaNombre }, { "CUIT/ DNI:", EdtBuscaCuit },
-        { "Localidad :", EdtBuscaLoc }, { "Provincia :", EdtBuscaProv },
-        { "Dirección :", EdtBuscaDir } };
+    const std::pair<const char *, QLineEdit *> edits[]
+        = { { "Código :", EdtBuscaCodigo }, { "Nombre :", EdtBuscaNombre },
+              { "CUIT/ DNI:", EdtBuscaCuit }, { "Localidad :", EdtBuscaLoc },
+              { "Provincia :", EdtBuscaProv }, { "Dirección :", EdtBuscaDir } };
     int i = 0;
     for (const auto &[titulo, edit] : edits) {
         busqueda->addWidget(new QLabel(QString::fromUtf8(titulo), this), i / 3, (i % 3) * 2);
@@ -211,9 +211,9 @@ void TFrmEmpresasMuestra::Buscar(QLineEdit *edit)
         connect(MyQMuestraEmpresas, &platform::Dataset::afterScroll, this,
             &TFrmEmpresasMuestra::ActualizarAceptar);
     }
-    const std::pair<const char *, const char *> visibles[] = { { "Codigo", "Código" },
-        { "Nombre", "Razón Social" }, { "Cuit", "Cuit" }, { "Telefono", "Telefono" },
-        { "Clase", "Clase" } };
+    const std::pair<const char *, const char *> visibles[]
+        = { { "Codigo", "Código" }, { "Nombre", "Razón Social" }, { "Cuit", "Cuit" },
+              { "Telefono", "Telefono" }, { "Clase", "Clase" } };
     for (int i = 0; i < MyQMuestraEmpresas->fieldCount(); ++i)
         MyQMuestraEmpresas->field(i).setVisible(false);
     for (const auto &[campo, titulo] : visibles) {
@@ -276,7 +276,9 @@ void TFrmEmpresasMuestra::AltaRapida()
         return;
     ActualizarTitulo();
     TREmpresa e;
-    if (MostrarAltaRapidaEmpresa({}, QChar::fromLatin1(char(PrimerElementoConjuntoDef(SoCEmp, 'C'))), e) != QMessageBox::Ok)
+    if (MostrarAltaRapidaEmpresa(
+            {}, QChar::fromLatin1(char(PrimerElementoConjuntoDef(SoCEmp, 'C'))), e)
+        != QMessageBox::Ok)
         return;
     EdtBuscaCodigo->setText(e.Codigo);
     Buscar(EdtBuscaCodigo);
@@ -354,10 +356,12 @@ bool TFrmEmpresasMuestra::eventFilter(QObject *obj, QEvent *ev)
 namespace {
 
 int ejecutarMuestra(const QString &caption, TEmpresasOrdenadasX orden, bool puedeCambiarClase,
-    SetOfClasesEmpresas clases, bool multiSel, const std::function<void(TFrmEmpresasMuestra &)> &alAceptar)
+    SetOfClasesEmpresas clases, bool multiSel,
+    const std::function<void(TFrmEmpresasMuestra &)> &alAceptar)
 {
     if (g_abierto) {
-        MsjInformacion(QStringLiteral("El formulario Muestra de Empresas, ya se encuentra abierto"));
+        MsjInformacion(
+            QStringLiteral("El formulario Muestra de Empresas, ya se encuentra abierto"));
         return 0;
     }
     TEnterComoTabGuard enterComoTab(false);
@@ -388,8 +392,8 @@ int ejecutarMuestra(const QString &caption, TEmpresasOrdenadasX orden, bool pued
 int MostrarEmpresas(const QString &caption, TEmpresasOrdenadasX orden, bool puedeCambiarClase,
     SetOfClasesEmpresas clases, TREmpresa &e)
 {
-    return ejecutarMuestra(caption, orden, puedeCambiarClase, clases, false,
-        [&e](TFrmEmpresasMuestra &f) {
+    return ejecutarMuestra(
+        caption, orden, puedeCambiarClase, clases, false, [&e](TFrmEmpresasMuestra &f) {
             LimpiarRegistroEmpresa(e);
             if (f.IdActual() != 0)
                 CargarEmpresa(EmpOrdXId, f.IdActual(), e);

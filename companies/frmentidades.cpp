@@ -1,6 +1,5 @@
 #include "companies/frmentidades.h"
 
-#include "foundation/mensajes.h"
 #include "companies/frmsucursales.h"
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
@@ -10,6 +9,7 @@
 #include "foundation/kzfechas.h"
 #include "foundation/kzstring.h"
 #include "foundation/kzwinregentidad.h"
+#include "foundation/mensajes.h"
 #include "platform/datagrid.h"
 #include "platform/db/query.h"
 

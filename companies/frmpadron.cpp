@@ -16,12 +16,13 @@
 
 TFrmPadron::TFrmPadron(QWidget *owner, const TPadronIB &padron)
     : TFrmDlgBase(owner,
-          padron.Provincia == 2 ? QStringLiteral("Padron ARBA de mis Empresas")
-                                : QStringLiteral("Padron Agip de mis Empresas"),
-          false, QStringLiteral("Salir"))
+        padron.Provincia == 2 ? QStringLiteral("Padron ARBA de mis Empresas")
+                              : QStringLiteral("Padron Agip de mis Empresas"),
+        false, QStringLiteral("Salir"))
     , Padron(padron)
 {
-    setObjectName(padron.Provincia == 2 ? QStringLiteral("FrmPadronArba") : QStringLiteral("FrmPadronAgip"));
+    setObjectName(
+        padron.Provincia == 2 ? QStringLiteral("FrmPadronArba") : QStringLiteral("FrmPadronAgip"));
     MyCnctPadron = new platform::Connection(this);
     MyCnctPadron->setObjectName(QStringLiteral("MyCnctPadron"));
     MyQPadronTMP = CrearConsultaLectura(this, "MyQPadronTMP");
@@ -54,14 +55,15 @@ bool TFrmPadron::Buscar(TDateTime fecha)
     progreso.setAutoReset(false);
     progreso.setAutoClose(false);
     const QString leyenda = Padron.LeyendaProgreso;
-    const auto r = BuscarEmpresasEnPadron(Padron, *MyCnctPadron, fecha, [&progreso, &leyenda](int pos, int total) {
-        progreso.setMaximum(total);
-        progreso.setValue(pos - 1);
-        progreso.setLabelText(leyenda + QString::number(pos)
-            + QStringLiteral(" de ") + QString::number(total));
-        QApplication::processEvents();
-        return !progreso.wasCanceled();
-    });
+    const auto r = BuscarEmpresasEnPadron(
+        Padron, *MyCnctPadron, fecha, [&progreso, &leyenda](int pos, int total) {
+            progreso.setMaximum(total);
+            progreso.setValue(pos - 1);
+            progreso.setLabelText(
+                leyenda + QString::number(pos) + QStringLiteral(" de ") + QString::number(total));
+            QApplication::processEvents();
+            return !progreso.wasCanceled();
+        });
     progreso.close();
     if (!r || !r->Publicado || r->Cancelado)
         return false;
@@ -70,13 +72,16 @@ bool TFrmPadron::Buscar(TDateTime fecha)
             + QStringLiteral(", FPublicacion, FDesde, FHasta, Percepcion, Retencion"),
         QStringLiteral("FROM Empresas_Percret_TMP") });
     MyQPadronTMP->open();
-    const std::pair<QString, QString> columnas[] = { { QStringLiteral("Codigo"), QStringLiteral("Codigo") },
-        { QStringLiteral("Nombre"), QStringLiteral("Nombre") }, { QStringLiteral("CUIT"), QStringLiteral("CUIT") },
-        { QStringLiteral("CambioUltPer") + s, QStringLiteral("Cambio") },
-        { QStringLiteral("FPublicacion"), QStringLiteral("Public.") },
-        { QStringLiteral("FDesde"), QStringLiteral("Desde") }, { QStringLiteral("FHasta"), QStringLiteral("Hasta") },
-        { QStringLiteral("Percepcion"), QStringLiteral("Perc.") },
-        { QStringLiteral("Retencion"), QStringLiteral("Ret.") } };
+    const std::pair<QString, QString> columnas[]
+        = { { QStringLiteral("Codigo"), QStringLiteral("Codigo") },
+              { QStringLiteral("Nombre"), QStringLiteral("Nombre") },
+              { QStringLiteral("CUIT"), QStringLiteral("CUIT") },
+              { QStringLiteral("CambioUltPer") + s, QStringLiteral("Cambio") },
+              { QStringLiteral("FPublicacion"), QStringLiteral("Public.") },
+              { QStringLiteral("FDesde"), QStringLiteral("Desde") },
+              { QStringLiteral("FHasta"), QStringLiteral("Hasta") },
+              { QStringLiteral("Percepcion"), QStringLiteral("Perc.") },
+              { QStringLiteral("Retencion"), QStringLiteral("Ret.") } };
     for (const auto &[campo, titulo] : columnas) {
         platform::Field &f = MyQPadronTMP->fieldByName(campo);
         f.setDisplayLabel(titulo);
@@ -84,13 +89,16 @@ bool TFrmPadron::Buscar(TDateTime fecha)
             || campo.startsWith(QLatin1String("FH")))
             f.setDisplayFormat(QStringLiteral("dd/mm/yy"));
     }
-    MyQPadronTMP->fieldByName(QStringLiteral("Percepcion")).setDisplayFormat(QStringLiteral("#,##0.00"));
-    MyQPadronTMP->fieldByName(QStringLiteral("Retencion")).setDisplayFormat(QStringLiteral("#,##0.00"));
+    MyQPadronTMP->fieldByName(QStringLiteral("Percepcion"))
+        .setDisplayFormat(QStringLiteral("#,##0.00"));
+    MyQPadronTMP->fieldByName(QStringLiteral("Retencion"))
+        .setDisplayFormat(QStringLiteral("#,##0.00"));
     Grilla->setDataset(MyQPadronTMP);
     Grilla->horizontalHeader()->setStretchLastSection(true);
     QString estado = QStringLiteral("Empresas en Padron ") + QString::number(r->Encontradas);
     if (r->CuitIncorrectos > 0)
-        estado += QStringLiteral(" - Empresas con CUIT incorrecto : ") + QString::number(r->CuitIncorrectos);
+        estado += QStringLiteral(" - Empresas con CUIT incorrecto : ")
+            + QString::number(r->CuitIncorrectos);
     StatusBar->setText(estado);
     BtnActualizar->setEnabled(MyQPadronTMP->recordCount() > 0);
     return true;

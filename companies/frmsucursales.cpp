@@ -1,6 +1,5 @@
 #include "companies/frmsucursales.h"
 
-#include "foundation/mensajes.h"
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
 #include "foundation/dtmod.h"
@@ -8,6 +7,7 @@
 #include "foundation/kzstring.h"
 #include "foundation/kzwinreg.h"
 #include "foundation/kzwinregentidad.h"
+#include "foundation/mensajes.h"
 #include "platform/db/query.h"
 
 #include <QComboBox>

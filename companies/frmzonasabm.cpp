@@ -41,8 +41,8 @@ QWidget *TFrmZonasABM::CampoFoco() const
 void TFrmZonasABM::MostrarFila()
 {
     const bool hay = MyQZonas->isActive() && !MyQZonas->isEmpty();
-    DBEditCodZona->setText(hay ? MyQZonas->fieldByName(QStringLiteral("Codigo")).asString().trimmed()
-                               : QString());
+    DBEditCodZona->setText(
+        hay ? MyQZonas->fieldByName(QStringLiteral("Codigo")).asString().trimmed() : QString());
     DBEditDescZona->setText(
         hay ? MyQZonas->fieldByName(QStringLiteral("Descripcion")).asString() : QString());
 }
@@ -62,7 +62,8 @@ void TFrmZonasABM::LeerControles()
 bool TFrmZonasABM::CodigoZonaExistente() const
 {
     auto q = ConsultaDtMod({ QStringLiteral("SELECT Codigo"), QStringLiteral("FROM Zonas"),
-        QStringLiteral("WHERE (Codigo = :codigo)"), QStringLiteral("      AND") + ArmaFiltroSistema(0x61) });
+        QStringLiteral("WHERE (Codigo = :codigo)"),
+        QStringLiteral("      AND") + ArmaFiltroSistema(0x61) });
     TextoParam(q->paramByName(QStringLiteral("codigo")), DBEditCodZona->text(), 10);
     q->open();
     return !q->isEmpty();

@@ -41,9 +41,8 @@ TTabla leer()
         tabla[size_t(id)].append({ nombre, c[2].trimmed() });
     }
     for (auto &lista : tabla)
-        std::stable_sort(lista.begin(), lista.end(), [](const TLocalidadCP &a, const TLocalidadCP &b) {
-            return a.Localidad < b.Localidad;
-        });
+        std::stable_sort(lista.begin(), lista.end(),
+            [](const TLocalidadCP &a, const TLocalidadCP &b) { return a.Localidad < b.Localidad; });
     return tabla;
 }
 
@@ -53,5 +52,6 @@ const QList<TLocalidadCP> &LocalidadesConCodigoPostal(int idProvincia)
 {
     static const TTabla tabla = leer();
     static const QList<TLocalidadCP> ninguna;
-    return idProvincia > 0 && size_t(idProvincia) < tabla.size() ? tabla[size_t(idProvincia)] : ninguna;
+    return idProvincia > 0 && size_t(idProvincia) < tabla.size() ? tabla[size_t(idProvincia)]
+                                                                 : ninguna;
 }

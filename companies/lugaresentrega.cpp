@@ -16,7 +16,8 @@ int AsegurarLugaresEntrega(qint64 idEmpresa)
         return 0;
     auto contar = [idEmpresa] {
         auto q = ConsultaDtMod({ QStringLiteral("SELECT COUNT(*) FROM Empresas_LugaresEntrega"),
-            QStringLiteral("WHERE ") + ArmaFiltroSistema(0x20) + QStringLiteral(" AND(Id_Empresa = :emp)") });
+            QStringLiteral("WHERE ") + ArmaFiltroSistema(0x20)
+                + QStringLiteral(" AND(Id_Empresa = :emp)") });
         q->paramByName(QStringLiteral("emp")).setAsInteger(idEmpresa);
         q->open();
         return int(q->field(0).asInteger());
@@ -51,26 +52,34 @@ bool GuardarLugarEntrega(TRLugarEntrega &l)
     }
     if (l.IdEmpresa == 0 || !DtModConectado())
         return false;
-    for (QString *s : { &l.Direccion, &l.Provincia, &l.Localidad, &l.Expreso, &l.CalleEntre1, &l.CalleEntre2,
-             &l.Descripcion, &l.Codigo })
+    for (QString *s : { &l.Direccion, &l.Provincia, &l.Localidad, &l.Expreso, &l.CalleEntre1,
+             &l.CalleEntre2, &l.Descripcion, &l.Codigo })
         *s = PrimeraLetraMayuscula(s->trimmed());
-    const QStringList columnas { QStringLiteral("Id_Empresa = :emp"), QStringLiteral("Codigo = :codigo"),
-        QStringLiteral("Descripcion = :desc"), QStringLiteral("Id_Pais = :pais"), QStringLiteral("Pais = :nompais"),
+    const QStringList columnas { QStringLiteral("Id_Empresa = :emp"),
+        QStringLiteral("Codigo = :codigo"), QStringLiteral("Descripcion = :desc"),
+        QStringLiteral("Id_Pais = :pais"), QStringLiteral("Pais = :nompais"),
         QStringLiteral("CodigoProvincia = :codprov"), QStringLiteral("Provincia = :prov"),
-        QStringLiteral("Localidad = :loc"), QStringLiteral("CodPostal = :cp"), QStringLiteral("Direccion = :dir"),
-        QStringLiteral("CalleEntre1 = :e1"), QStringLiteral("CalleEntre2 = :e2"), QStringLiteral("Barrio = :barrio"),
-        QStringLiteral("Manzana = :manzana"), QStringLiteral("Torre = :torre"), QStringLiteral("Piso = :piso"),
-        QStringLiteral("UF = :uf"), QStringLiteral("Expreso = :expreso"), QStringLiteral("Telefonos = :tel"),
+        QStringLiteral("Localidad = :loc"), QStringLiteral("CodPostal = :cp"),
+        QStringLiteral("Direccion = :dir"), QStringLiteral("CalleEntre1 = :e1"),
+        QStringLiteral("CalleEntre2 = :e2"), QStringLiteral("Barrio = :barrio"),
+        QStringLiteral("Manzana = :manzana"), QStringLiteral("Torre = :torre"),
+        QStringLiteral("Piso = :piso"), QStringLiteral("UF = :uf"),
+        QStringLiteral("Expreso = :expreso"), QStringLiteral("Telefonos = :tel"),
         QStringLiteral("Horario = :horario"), QStringLiteral("Contacto = :contacto"),
         QStringLiteral("Id_Transporte = :transp"), QStringLiteral("Cod_Transporte = :codtransp"),
         QStringLiteral("Observaciones = :obs"), QStringLiteral("Estado = 20") };
     const QString sql = l.IdEmpLugEntrega == 0
-        ? QStringLiteral("INSERT INTO Empresas_LugaresEntrega SET ") + columnas.join(QStringLiteral(", "))
-        : QStringLiteral("UPDATE Empresas_LugaresEntrega SET ") + columnas.join(QStringLiteral(", "))
+        ? QStringLiteral("INSERT INTO Empresas_LugaresEntrega SET ")
+            + columnas.join(QStringLiteral(", "))
+        : QStringLiteral("UPDATE Empresas_LugaresEntrega SET ")
+            + columnas.join(QStringLiteral(", "))
             + QStringLiteral(" WHERE (Id_EmpLugEntrega = :id)");
-    const bool ok = EjecutarDtMod({ sql },
+    const bool ok = EjecutarDtMod(
+        { sql },
         [&l](platform::Query &q) {
-            auto p = [&q](const char *n) -> platform::Param & { return q.paramByName(QLatin1String(n)); };
+            auto p = [&q](const char *n) -> platform::Param & {
+                return q.paramByName(QLatin1String(n));
+            };
             p("emp").setAsInteger(l.IdEmpresa);
             TextoParam(p("codigo"), l.Codigo, 10);
             TextoParam(p("desc"), l.Descripcion, 60);

@@ -18,8 +18,9 @@ qint32 ultimoId()
 bool baja(const char *tabla, qint32 id)
 {
     return id != 0
-        && EjecutarDtMod({ QStringLiteral("UPDATE ") + QLatin1String(tabla), QStringLiteral("  SET Estado:= 22"),
-                             QStringLiteral("WHERE (Id_Empresa_Mensaje = :id);") },
+        && EjecutarDtMod(
+            { QStringLiteral("UPDATE ") + QLatin1String(tabla), QStringLiteral("  SET Estado:= 22"),
+                QStringLiteral("WHERE (Id_Empresa_Mensaje = :id);") },
             [id](platform::Query &q) { q.paramByName(QStringLiteral("id")).setAsInteger(id); });
 }
 
@@ -30,11 +31,14 @@ qint32 GuardarMensajeEmpresa(const TREmpresa &e, qint32 idMensaje, const QString
     if (e.IdEmpresa == 0)
         return 0;
     const QStringList sql = idMensaje == 0
-        ? QStringList { QStringLiteral("INSERT INTO Empresas_Mensajes(Id_Empresa, CodEmpresa, Mensaje, Estado)"),
+        ? QStringList { QStringLiteral("INSERT INTO Empresas_Mensajes(Id_Empresa, CodEmpresa, "
+                                       "Mensaje, Estado)"),
               QStringLiteral("VALUES(:emp, :cod, :texto, 20)") }
-        : QStringList { QStringLiteral("UPDATE Empresas_Mensajes SET Mensaje = :texto, Estado = 20"),
+        : QStringList { QStringLiteral(
+                            "UPDATE Empresas_Mensajes SET Mensaje = :texto, Estado = 20"),
               QStringLiteral("WHERE (Id_Empresa_Mensaje = :id)") };
-    const bool ok = EjecutarDtMod(sql,
+    const bool ok = EjecutarDtMod(
+        sql,
         [&](platform::Query &q) {
             if (idMensaje == 0) {
                 q.paramByName(QStringLiteral("emp")).setAsInteger(e.IdEmpresa);
@@ -67,9 +71,10 @@ qint32 GuardarMensajeAudioEmpresa(const TREmpresa &e, const QByteArray &wave)
         MsjError(QStringLiteral("La grabación es demasiado extensa."));
         return 0;
     }
-    const bool ok = EjecutarDtMod({ QStringLiteral("INSERT INTO Empresas_MensajesAudio(Id_Empresa, CodEmpresa, "
-                                                   "MsjeAudio, Usuario, Estado)"),
-                                      QStringLiteral("VALUES(:emp, :cod, :audio, :usuario, 20)") },
+    const bool ok = EjecutarDtMod(
+        { QStringLiteral("INSERT INTO Empresas_MensajesAudio(Id_Empresa, CodEmpresa, "
+                         "MsjeAudio, Usuario, Estado)"),
+            QStringLiteral("VALUES(:emp, :cod, :audio, :usuario, 20)") },
         [&](platform::Query &q) {
             q.paramByName(QStringLiteral("emp")).setAsInteger(e.IdEmpresa);
             TextoParam(q.paramByName(QStringLiteral("cod")), e.Codigo, 10);

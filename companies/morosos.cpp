@@ -63,9 +63,11 @@ QString GetCondPagoProyectoEmpresa(qint64 idEmpresa)
 {
     if (idEmpresa == 0 || !DtModConectado())
         return {};
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT GetDescripcionCondPago(P.Id_CondicionPago)AS Result"),
-        QStringLiteral("FROM Proyectos AS P"), QStringLiteral("WHERE (Id_Emp1 = :emp)"),
-        QStringLiteral("      AND") + empresasdetalle::filtroUsuario(33, {}), QStringLiteral("LIMIT 1;") });
+    auto q = ConsultaDtMod(
+        { QStringLiteral("SELECT GetDescripcionCondPago(P.Id_CondicionPago)AS Result"),
+            QStringLiteral("FROM Proyectos AS P"), QStringLiteral("WHERE (Id_Emp1 = :emp)"),
+            QStringLiteral("      AND") + empresasdetalle::filtroUsuario(33, {}),
+            QStringLiteral("LIMIT 1;") });
     q->paramByName(QStringLiteral("emp")).setAsInteger(idEmpresa);
     q->open();
     return q->isEmpty() ? QString() : q->field(0).asString().trimmed().toLower();
@@ -77,7 +79,8 @@ TResultadoMorosos ProcesarClientesMorosos(const SetOfClasesEmpresas &clases, int
     TResultadoMorosos r;
     if (!DtModConectado())
         return r;
-    auto cand = ConsultaDtMod({ QStringLiteral("SELECT E.Id_Empresa AS IdEmp"), QStringLiteral("FROM Empresas AS E"),
+    auto cand = ConsultaDtMod({ QStringLiteral("SELECT E.Id_Empresa AS IdEmp"),
+        QStringLiteral("FROM Empresas AS E"),
         QStringLiteral("WHERE (E.Clase IN (") + empresasdetalle::listaClases(clases)
             + QStringLiteral("))AND NOT(E.Id_Categoria IN(%1,%2,%3,%4))")
                   .arg(cat.Cancelados)
@@ -91,7 +94,9 @@ TResultadoMorosos ProcesarClientesMorosos(const SetOfClasesEmpresas &clases, int
         candidatos << cand->field(0).asInteger();
     r.Candidatos = int(candidatos.size());
     if (candidatos.isEmpty()) {
-        MsjInformacion(QStringLiteral("No se encuentran Empresas Categoria Clientes con Comprobantes vencidos hace ")
+        MsjInformacion(
+            QStringLiteral(
+                "No se encuentran Empresas Categoria Clientes con Comprobantes vencidos hace ")
             + QString::number(dias) + QStringLiteral(" días."));
         return r;
     }
@@ -100,8 +105,9 @@ TResultadoMorosos ProcesarClientesMorosos(const SetOfClasesEmpresas &clases, int
     if (progreso)
         progreso(QString(), 1, n);
     // Every company's category as it stood, one timestamp for the whole run.
-    EjecutarScriptSQL(QStringLiteral("INSERT INTO EmpCatBak(FechaHora, Id_Empresa, Id_CatEmp) \r"
-                                     "  SELECT CURRENT_TIMESTAMP(), Id_Empresa, Id_Categoria FROM Empresas;"),
+    EjecutarScriptSQL(
+        QStringLiteral("INSERT INTO EmpCatBak(FechaHora, Id_Empresa, Id_CatEmp) \r"
+                       "  SELECT CURRENT_TIMESTAMP(), Id_Empresa, Id_Categoria FROM Empresas;"),
         false, 0);
     const TDateTime ahora = GetFechaHoraServidor();
     const TDateTime hoy = std::floor(ahora);
@@ -111,30 +117,39 @@ TResultadoMorosos ProcesarClientesMorosos(const SetOfClasesEmpresas &clases, int
     for (int i = 0; i < n; ++i) {
         const qint64 id = candidatos.at(i);
         if (progreso)
-            progreso(QStringLiteral("Analizando estado de Clientes %1 de %2").arg(i + 1).arg(n), i + 1, n);
+            progreso(QStringLiteral("Analizando estado de Clientes %1 de %2").arg(i + 1).arg(n),
+                i + 1, n);
         const QString cond = GetCondPagoProyectoEmpresa(id);
         if (cond.isEmpty())
             continue;
         const qint32 emp = qint32(id);
         if (cond == QLatin1String("contado")
-            && ServiciosExternosEmpresas().ContarComprobantesEmpresa(emp, SetOfByte { kCuota, kAnticipo, kGasto }, impago, 0, 0) == 0)
+            && ServiciosExternosEmpresas().ContarComprobantesEmpresa(
+                   emp, SetOfByte { kCuota, kAnticipo, kGasto }, impago, 0, 0)
+                == 0)
             continue;
         if (cond == QLatin1String("financiado")
-            && ServiciosExternosEmpresas().ContarComprobantesEmpresa(emp, SetOfByte { kCuota }, pagoImpago, 0, 0) == 0)
+            && ServiciosExternosEmpresas().ContarComprobantesEmpresa(
+                   emp, SetOfByte { kCuota }, pagoImpago, 0, 0)
+                == 0)
             continue;
-        if (cond == QLatin1String("refinanciado") && ServiciosExternosEmpresas().ContarComprobantesEmpresa(emp, {}, impago, 0, 0) == 0)
+        if (cond == QLatin1String("refinanciado")
+            && ServiciosExternosEmpresas().ContarComprobantesEmpresa(emp, {}, impago, 0, 0) == 0)
             continue;
         if (cond == QLatin1String("financiado")) {
-            const qint64 vencidas = ServiciosExternosEmpresas().ContarComprobantesEmpresa(emp, SetOfByte { kCuota }, impago, 0, hoy);
+            const qint64 vencidas = ServiciosExternosEmpresas().ContarComprobantesEmpresa(
+                emp, SetOfByte { kCuota }, impago, 0, hoy);
             (vencidas >= cuotas ? r.Morosos : r.Activos) << id;
             continue;
         }
         TDateTime fecha = 0;
-        const qint32 cobro = ServiciosExternosEmpresas().GetUltIdComprobanteEmpresaXFecha(SetOfByte { kCobro } + ServiciosExternosEmpresas().TiposRecibos(), emp);
+        const qint32 cobro = ServiciosExternosEmpresas().GetUltIdComprobanteEmpresaXFecha(
+            SetOfByte { kCobro } + ServiciosExternosEmpresas().TiposRecibos(), emp);
         if (cobro != 0)
             fecha = ServiciosExternosEmpresas().GetFechaComprobante(cobro);
         if (EsFechaVacia(fecha)) {
-            const qint32 cuota = ServiciosExternosEmpresas().GetUltIdComprobanteEmpresaXFecha(SetOfByte { kCuota }, emp);
+            const qint32 cuota = ServiciosExternosEmpresas().GetUltIdComprobanteEmpresaXFecha(
+                SetOfByte { kCuota }, emp);
             if (cuota != 0)
                 fecha = ServiciosExternosEmpresas().GetVenceComprobante(cuota);
         }
@@ -147,11 +162,14 @@ TResultadoMorosos ProcesarClientesMorosos(const SetOfClasesEmpresas &clases, int
     if (r.Morosos.isEmpty())
         MsjInformacion(QStringLiteral("No se encuentran Clientes en condición de Morosos."));
     if (r.Activos.isEmpty())
-        MsjInformacion(QStringLiteral("No se encuentran Clientes en condición de Clientes Activos."));
+        MsjInformacion(
+            QStringLiteral("No se encuentran Clientes en condición de Clientes Activos."));
     if (!r.Morosos.isEmpty())
-        r.InformeMorosos = moverCategoria(r.Morosos, cat.Morosos, QStringLiteral("Procesando Morosos"), progreso);
+        r.InformeMorosos = moverCategoria(
+            r.Morosos, cat.Morosos, QStringLiteral("Procesando Morosos"), progreso);
     if (!r.Activos.isEmpty())
-        r.InformeActivos = moverCategoria(r.Activos, cat.Activos, QStringLiteral("Procesando Clientes"), progreso);
+        r.InformeActivos = moverCategoria(
+            r.Activos, cat.Activos, QStringLiteral("Procesando Clientes"), progreso);
     return r;
 }
 
@@ -163,12 +181,13 @@ void CategorizarClientesMorosos(const SetOfClasesEmpresas &clases, int cuotas, i
     if (PedirEntero(QStringLiteral("Cuotas vencidas"), c) != QMessageBox::Ok)
         return;
     TCategoriasMorosos cat;
-    const std::pair<const char *, quint16 *> pedidos[] = { { "Clientes Activos", &cat.Activos },
-        { "Clientes Morosos", &cat.Morosos }, { "Clientes Cancelados", &cat.Cancelados },
-        { "Dados de Baja", &cat.DadosDeBaja }, { "Incobrables", &cat.Incobrables },
-        { "No Intimar", &cat.NoIntimar } };
+    const std::pair<const char *, quint16 *> pedidos[]
+        = { { "Clientes Activos", &cat.Activos }, { "Clientes Morosos", &cat.Morosos },
+              { "Clientes Cancelados", &cat.Cancelados }, { "Dados de Baja", &cat.DadosDeBaja },
+              { "Incobrables", &cat.Incobrables }, { "No Intimar", &cat.NoIntimar } };
     for (const auto &[texto, destino] : pedidos)
-        if (MostrarCategoriasEmpresa(QStringLiteral("Seleccione Categoria ") + QLatin1String(texto), false, *destino)
+        if (MostrarCategoriasEmpresa(
+                QStringLiteral("Seleccione Categoria ") + QLatin1String(texto), false, *destino)
             != QMessageBox::Ok)
             return;
 
@@ -192,8 +211,10 @@ void CategorizarClientesMorosos(const SetOfClasesEmpresas &clases, int cuotas, i
     ventana.reset();
     QString texto = r.InformeMorosos;
     if (!r.Morosos.isEmpty())
-        PedirNota(QStringLiteral("Empresas establecidas como Morosos (%1)").arg(r.Morosos.size()), true, texto);
+        PedirNota(QStringLiteral("Empresas establecidas como Morosos (%1)").arg(r.Morosos.size()),
+            true, texto);
     texto = r.InformeActivos;
     if (!r.Activos.isEmpty())
-        PedirNota(QStringLiteral("Empresas establecidas como Clientes (%1)").arg(r.Activos.size()), true, texto);
+        PedirNota(QStringLiteral("Empresas establecidas como Clientes (%1)").arg(r.Activos.size()),
+            true, texto);
 }

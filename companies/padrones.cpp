@@ -100,10 +100,11 @@ void reemplazarFilaPadron(const TPadronIB &padron, const TFilaPadron &f)
     baja->paramByName(QStringLiteral("emp")).setAsInteger(f.IdEmpresa);
     baja->paramByName(QStringLiteral("prov")).setAsInteger(padron.Provincia);
     baja->execSql();
-    auto alta = ConsultaDtMod({ QStringLiteral(
-        "INSERT INTO Empresas_PercRet(Id_Entidad, Id_Sucursal, Id_Empresa, CUIT, Id_TipoTributo, "
-        "Id_Provincia, FPublicacion, FDesde, FHasta, ClaseARBA, Alta_BajaARBA, CambioUltPerARBA, "
-        "Percepcion, Retencion, ModoSincro, Usuario)VALUES"),
+    auto alta = ConsultaDtMod({ QStringLiteral("INSERT INTO Empresas_PercRet(Id_Entidad, "
+                                               "Id_Sucursal, Id_Empresa, CUIT, Id_TipoTributo, "
+                                               "Id_Provincia, FPublicacion, FDesde, FHasta, "
+                                               "ClaseARBA, Alta_BajaARBA, CambioUltPerARBA, "
+                                               "Percepcion, Retencion, ModoSincro, Usuario)VALUES"),
         QStringLiteral("(:entidad, :sucursal, :emp, :cuit, 2, :prov, :fpub, :fdesde, :fhasta, "
                        ":clase, :altabaja, :cambio, :perc, :ret, True, :usuario);") });
     EnteroParam(alta->paramByName(QStringLiteral("entidad")), f.IdEntidad);
@@ -172,7 +173,8 @@ bool ActualizarPadronEmpresa(const TPadronIB &padron, qint32 idEmpresa, TDateTim
     try {
         reemplazarFilaPadron(padron, f);
     } catch (const platform::DatabaseError &err) {
-        RegistrarLog(QStringLiteral("Padrón ") + padron.Organismo + QStringLiteral(": ") + err.message());
+        RegistrarLog(
+            QStringLiteral("Padrón ") + padron.Organismo + QStringLiteral(": ") + err.message());
         return false;
     }
     return true;
@@ -245,7 +247,8 @@ bool ConectarServidorPadron(const TPadronIB &padron, platform::Connection &c)
     if (probar(servidores[0]))
         return true;
     for (size_t i = 1; i < servidores.size(); ++i) {
-        if (ServidorAlcanzable(servidores[i].Servidor, servidores[i].Puerto) && probar(servidores[i]))
+        if (ServidorAlcanzable(servidores[i].Servidor, servidores[i].Puerto)
+            && probar(servidores[i]))
             return true;
     }
     RegistrarLog(padron.LogSinServidores);
@@ -266,14 +269,15 @@ QString columnasClase(const TPadronIB &padron)
 void crearTablaTrabajo(const TPadronIB &padron)
 {
     const QString s = padron.SufijoClases;
-    DtMod->MyConnection->execute(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS Empresas_Percret_TMP;"));
+    DtMod->MyConnection->execute(
+        QStringLiteral("DROP TEMPORARY TABLE IF EXISTS Empresas_Percret_TMP;"));
     DtMod->MyConnection->execute(QStringLiteral(
         "CREATE TEMPORARY TABLE Empresas_Percret_TMP SELECT Id_Entidad, Id_Sucursal, Id_Empresa, "
         "CAST('0' AS CHAR(10))AS Codigo, CAST('0' AS CHAR(120))AS Nombre, "
         "CAST('0' AS CHAR(30))AS CUIT, Id_TipoTributo, Id_Provincia, FPublicacion, FDesde, FHasta, "
         "ClaseARBA AS Clase%1, Alta_BajaARBA AS Alta_Baja%1, CambioUltPerARBA AS CambioUltPer%1, "
         "Percepcion, Retencion, ModoSincro, Usuario FROM Empresas_PercRet LIMIT 0;")
-                                         .arg(s));
+                                     .arg(s));
 }
 
 struct TFilaTrabajo : TFilaPadron
@@ -282,16 +286,18 @@ struct TFilaTrabajo : TFilaPadron
 };
 
 // The registry's row of the CUIT for the month, when there is one.
-std::optional<TFilaTrabajo> buscarCUITEnPadron(const TPadronIB &padron, platform::Connection &remota,
-    const QString &cuit, TDateTime fechaPadron)
+std::optional<TFilaTrabajo> buscarCUITEnPadron(const TPadronIB &padron,
+    platform::Connection &remota, const QString &cuit, TDateTime fechaPadron)
 {
     const QString digitos = SoloNumerosDecimales(cuit);
     if (digitos.size() != 11)
         return std::nullopt;
     platform::Query q(&remota);
-    QStringList sql { QStringLiteral("SELECT Publicacion, Desde, Hasta, Clase, Alta_Baja, CambioUltPer,"),
+    QStringList sql { QStringLiteral(
+                          "SELECT Publicacion, Desde, Hasta, Clase, Alta_Baja, CambioUltPer,"),
         // A FLOAT's shortest text: 2.3 stays 2.3 rather than 2.2999999.
-        QStringLiteral("       CAST(Percepcion AS CHAR(40))AS PercTxt, CAST(Retencion AS CHAR(40))AS RetTxt"),
+        QStringLiteral(
+            "       CAST(Percepcion AS CHAR(40))AS PercTxt, CAST(Retencion AS CHAR(40))AS RetTxt"),
         QStringLiteral("FROM ") + padron.Tabla, QStringLiteral("WHERE (CUIT  = :cuit)AND"),
         QStringLiteral("      (Desde = :desde)") };
     if (padron.HastaFinDeMes)
@@ -345,8 +351,8 @@ std::optional<TResultadoPadron> BuscarEmpresasEnPadron(const TPadronIB &padron,
     }
     try {
         auto empresas = ConsultaDtMod({ QStringLiteral("SELECT Id_Entidad, Id_Sucursal,"),
-            QStringLiteral("       Id_Empresa, Codigo, Nombre, CUIT"), QStringLiteral("FROM Empresas"),
-            QStringLiteral("WHERE ") + ArmaFiltroSistema(0x61) });
+            QStringLiteral("       Id_Empresa, Codigo, Nombre, CUIT"),
+            QStringLiteral("FROM Empresas"), QStringLiteral("WHERE ") + ArmaFiltroSistema(0x61) });
         empresas->open();
         std::vector<TFilaTrabajo> filas;
         const int total = empresas->recordCount();
@@ -377,8 +383,10 @@ std::optional<TResultadoPadron> BuscarEmpresasEnPadron(const TPadronIB &padron,
             return r;
         for (const TFilaTrabajo &f : filas) {
             auto ins = ConsultaDtMod({ QStringLiteral("INSERT INTO Empresas_Percret_TMP VALUES"),
-                QStringLiteral("(:entidad, :sucursal, :emp, :codigo, :nombre, :cuit, 2, :prov, :fpub, "
-                               ":fdesde, :fhasta, :clase, :altabaja, :cambio, :perc, :ret, True, :usuario);") });
+                QStringLiteral(
+                    "(:entidad, :sucursal, :emp, :codigo, :nombre, :cuit, 2, :prov, :fpub, "
+                    ":fdesde, :fhasta, :clase, :altabaja, :cambio, :perc, :ret, True, "
+                    ":usuario);") });
             EnteroParam(ins->paramByName(QStringLiteral("entidad")), f.IdEntidad);
             EnteroParam(ins->paramByName(QStringLiteral("sucursal")), f.IdSucursal);
             ins->paramByName(QStringLiteral("emp")).setAsInteger(f.IdEmpresa);
@@ -401,9 +409,9 @@ std::optional<TResultadoPadron> BuscarEmpresasEnPadron(const TPadronIB &padron,
     } catch (const platform::DatabaseError &err) {
         // A registry database that cannot answer leaves no half result behind.
         try {
-            DtMod->MyConnection->execute(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS Empresas_Percret_TMP;"));
-        } catch (const platform::DatabaseError &) {
-        }
+            DtMod->MyConnection->execute(
+                QStringLiteral("DROP TEMPORARY TABLE IF EXISTS Empresas_Percret_TMP;"));
+        } catch (const platform::DatabaseError &) { }
         MsjError(QStringLiteral("No se pudo consultar el padrón: ") + err.message());
         return std::nullopt;
     }
@@ -416,7 +424,8 @@ bool GuardarPadronEmpresas(const TPadronIB &padron)
         return false;
     auto q = ConsultaDtMod({ QStringLiteral("SELECT Id_Entidad, Id_Sucursal, Id_Empresa, CUIT,"),
         QStringLiteral("       FPublicacion, FDesde, FHasta, ") + columnasClase(padron) + u',',
-        QStringLiteral("       CAST(Percepcion AS CHAR(40))AS PercTxt, CAST(Retencion AS CHAR(40))AS RetTxt"),
+        QStringLiteral(
+            "       CAST(Percepcion AS CHAR(40))AS PercTxt, CAST(Retencion AS CHAR(40))AS RetTxt"),
         QStringLiteral("FROM Empresas_Percret_TMP") });
     try {
         q->open();
@@ -442,17 +451,21 @@ bool GuardarPadronEmpresas(const TPadronIB &padron)
             reemplazarFilaPadron(padron, f);
         }
         // Every company of the entity not found this time keeps no current row of the registry.
-        return EjecutarDtMod({ QStringLiteral("UPDATE Empresas_PercRet"), QStringLiteral(" SET Estado:= 22"),
-                          QStringLiteral("WHERE(Id_Entidad = :entidad)AND(Id_TipoTributo = 2)AND(Id_Provincia = :prov)"),
-                          QStringLiteral("     AND(Estado <> 22)"),
-                          QStringLiteral("     AND NOT Id_Empresa IN (SELECT Id_Empresa FROM Empresas_Percret_TMP);") },
+        return EjecutarDtMod(
+            { QStringLiteral("UPDATE Empresas_PercRet"), QStringLiteral(" SET Estado:= 22"),
+                QStringLiteral(
+                    "WHERE(Id_Entidad = :entidad)AND(Id_TipoTributo = 2)AND(Id_Provincia = :prov)"),
+                QStringLiteral("     AND(Estado <> 22)"),
+                QStringLiteral(
+                    "     AND NOT Id_Empresa IN (SELECT Id_Empresa FROM Empresas_Percret_TMP);") },
             [&padron](platform::Query &u) {
                 u.paramByName(QStringLiteral("entidad")).setAsInteger(GetIdEntidad());
                 u.paramByName(QStringLiteral("prov")).setAsInteger(padron.Provincia);
             },
             QStringLiteral("No se pudieron actualizar los porcentajes de Perc./Ret."));
     } catch (const platform::DatabaseError &e) {
-        MsjError(QStringLiteral("No se pudieron actualizar los porcentajes de Perc./Ret.: ") + e.message());
+        MsjError(QStringLiteral("No se pudieron actualizar los porcentajes de Perc./Ret.: ")
+            + e.message());
         return false;
     }
 }

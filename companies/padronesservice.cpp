@@ -123,10 +123,10 @@ QString URLServicioPadrones()
 
 TPadronesService::TPadronesService(QString url)
     : m_url(std::move(url))
-{
-}
+{ }
 
-std::optional<QByteArray> TPadronesService::llamar(const QString &operacion, const QByteArray &parametros)
+std::optional<QByteArray> TPadronesService::llamar(
+    const QString &operacion, const QByteArray &parametros)
 {
     m_error.clear();
     const QUrl url(m_url);
@@ -136,15 +136,16 @@ std::optional<QByteArray> TPadronesService::llamar(const QString &operacion, con
         return std::nullopt;
     }
     const QByteArray sobre
-        = QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?>"
-                     "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\" "
-                     "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
-                     "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
-                     "xmlns:SOAP-ENC=\"http://schemas.xmlsoap.org/soap/encoding/\">"
-                     "<SOAP-ENV:Body SOAP-ENV:encodingStyle=\"http://schemas.xmlsoap.org/soap/encoding/\">"
-                     "<NS1:")
-        + operacion.toLatin1() + " xmlns:NS1=\"" + Espacio + "\">" + parametros + "</NS1:"
-        + operacion.toLatin1() + "></SOAP-ENV:Body></SOAP-ENV:Envelope>";
+        = QByteArray(
+              "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
+              "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\" "
+              "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
+              "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+              "xmlns:SOAP-ENC=\"http://schemas.xmlsoap.org/soap/encoding/\">"
+              "<SOAP-ENV:Body SOAP-ENV:encodingStyle=\"http://schemas.xmlsoap.org/soap/encoding/\">"
+              "<NS1:")
+        + operacion.toLatin1() + " xmlns:NS1=\"" + Espacio + "\">" + parametros
+        + "</NS1:" + operacion.toLatin1() + "></SOAP-ENV:Body></SOAP-ENV:Envelope>";
 
     CURL *c = curl_easy_init();
     if (!c) {
@@ -189,7 +190,8 @@ std::optional<QByteArray> TPadronesService::llamar(const QString &operacion, con
     }
     const LecturaRespuesta r = leerRespuesta(cuerpo, operacion);
     if (r.ilegible) {
-        m_error = QStringLiteral("Respuesta inválida del servicio de padrones: no es un mensaje SOAP legible.");
+        m_error = QStringLiteral(
+            "Respuesta inválida del servicio de padrones: no es un mensaje SOAP legible.");
         return std::nullopt;
     }
     if (!r.falla.isEmpty()) {
@@ -207,12 +209,13 @@ std::optional<QByteArray> TPadronesService::llamar(const QString &operacion, con
 std::optional<bool> TPadronesService::VerificaPadron(TDateTime fecha, const QString &organismo)
 {
     const auto cuerpo = llamar(QStringLiteral("VerificaPadron"),
-        parametro("Fecha", "dateTime", FechaAQDate(fecha).toString(Qt::ISODate) + QStringLiteral("T00:00:00"))
+        parametro("Fecha", "dateTime",
+            FechaAQDate(fecha).toString(Qt::ISODate) + QStringLiteral("T00:00:00"))
             + parametro("Organismo", "string", organismo));
     if (!cuerpo)
         return std::nullopt;
-    const auto r = booleano(leerRespuesta(*cuerpo, QStringLiteral("VerificaPadron")).valores.value(
-        QStringLiteral("return")));
+    const auto r = booleano(leerRespuesta(*cuerpo, QStringLiteral("VerificaPadron"))
+                                .valores.value(QStringLiteral("return")));
     if (!r)
         m_error = QStringLiteral("Respuesta inválida del servicio de padrones (VerificaPadron).");
     return r;

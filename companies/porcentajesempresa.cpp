@@ -32,10 +32,11 @@ QString columnaId(TPorcentajesEmpresa clase)
 // The id and percentage of the current row of the type; id 0 when none.
 std::pair<qint64, TImporte> filaActual(TPorcentajesEmpresa clase, qint64 idEmpresa, QChar tipo)
 {
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT ") + columnaId(clase) + QStringLiteral(", Porcentaje"),
-        QStringLiteral("FROM ") + TablaPorcentajesEmpresa(clase),
-        QStringLiteral("WHERE Activo AND (Id_Empresa = :emp) AND (Codigo = :tipo)"),
-        QStringLiteral("ORDER BY ") + columnaId(clase) + QStringLiteral(" DESC LIMIT 1") });
+    auto q = ConsultaDtMod(
+        { QStringLiteral("SELECT ") + columnaId(clase) + QStringLiteral(", Porcentaje"),
+            QStringLiteral("FROM ") + TablaPorcentajesEmpresa(clase),
+            QStringLiteral("WHERE Activo AND (Id_Empresa = :emp) AND (Codigo = :tipo)"),
+            QStringLiteral("ORDER BY ") + columnaId(clase) + QStringLiteral(" DESC LIMIT 1") });
     q->paramByName(QStringLiteral("emp")).setAsInteger(idEmpresa);
     q->paramByName(QStringLiteral("tipo")).setAsString(QString(tipo));
     q->open();
@@ -69,14 +70,15 @@ bool FijarPorcentajeEmpresa(
             return false;
         const QString tabla = TablaPorcentajesEmpresa(clase);
         if (id != 0) {
-            auto baja = ConsultaDtMod({ QStringLiteral("UPDATE ") + tabla,
-                QStringLiteral("  SET Activo:= FALSE"),
-                QStringLiteral("WHERE (") + columnaId(clase) + QStringLiteral(" = :id)") });
+            auto baja = ConsultaDtMod(
+                { QStringLiteral("UPDATE ") + tabla, QStringLiteral("  SET Activo:= FALSE"),
+                    QStringLiteral("WHERE (") + columnaId(clase) + QStringLiteral(" = :id)") });
             baja->paramByName(QStringLiteral("id")).setAsInteger(id);
             baja->execSql();
         }
         auto alta = ConsultaDtMod({ QStringLiteral("INSERT INTO ") + tabla
-                + QStringLiteral("(Id_Empresa, CodigoEmpresa, Codigo, Porcentaje, Fecha, Usuario, Activo)"),
+                + QStringLiteral(
+                    "(Id_Empresa, CodigoEmpresa, Codigo, Porcentaje, Fecha, Usuario, Activo)"),
             QStringLiteral("VALUES(:emp, :codemp, :tipo, :porc, NOW(), :usuario, TRUE)") });
         alta->paramByName(QStringLiteral("emp")).setAsInteger(e.IdEmpresa);
         TextoParam(alta->paramByName(QStringLiteral("codemp")), e.Codigo, 10);

@@ -41,12 +41,11 @@ struct TServiciosExternosEmpresas
     platform::Hook<void(QChar clase)> AvanzarProximoCodigoClaseEmpresa { [](QChar) {} };
     // The taxpayer registry: fills the record's name, address, document and VAT condition and
     // gives the taxpayer's state. False when it fails (it tells the user why).
-    platform::Hook<bool(const QString &nroDocumento, TREmpresa &e, QString &estado)> ConsultarPadronFE {
-        [](const QString &, TREmpresa &, QString &) {
+    platform::Hook<bool(const QString &nroDocumento, TREmpresa &e, QString &estado)>
+        ConsultarPadronFE { [](const QString &, TREmpresa &, QString &) {
             MsjInformacion(QStringLiteral("La consulta al padrón de AFIP no está disponible."));
             return false;
-        }
-    };
+        } };
     // Accounting: whether new companies ask for their ledger account.
     platform::Hook<bool()> PreguntaImputacionCtaNuevoObjeto { [] { return false; } };
     platform::Hook<bool(int tipoImputacion, qint64 idObjeto)> ExisteImputacionContab {
@@ -61,9 +60,9 @@ struct TServiciosExternosEmpresas
         InsertarImputacionContab { [](int, int, qint64, const QString &, int, const QString &,
                                        const QString &) {} };
     // The company master form on a company.
-    platform::Hook<void(qint64 idEmpresa)> MostrarDatosEmpresa {
-        [](qint64) { detail::disponibleProximamente(); }
-    };
+    platform::Hook<void(qint64 idEmpresa)> MostrarDatosEmpresa { [](qint64) {
+        detail::disponibleProximamente();
+    } };
 
     // Vouchers of a company (the voucher subsystem). Empty sets and empty dates do not limit.
     platform::Hook<qint64(qint32 idEmpresa, const SetOfByte &tipos, const SetOfByte &estados,
@@ -71,15 +70,20 @@ struct TServiciosExternosEmpresas
         ContarComprobantesEmpresa { [](qint32, const SetOfByte &, const SetOfByte &, TDateTime,
                                         TDateTime) { return qint64(0); } };
     // The company's voucher of the types with the latest date; 0 when none.
-    platform::Hook<qint32(const SetOfByte &tipos, qint32 idEmpresa)> GetUltIdComprobanteEmpresaXFecha {
-        [](const SetOfByte &, qint32) { return qint32(0); }
-    };
-    platform::Hook<TDateTime(qint32 idComprobante)> GetFechaComprobante { [](qint32) { return TDateTime(0); } };
-    platform::Hook<TDateTime(qint32 idComprobante)> GetVenceComprobante { [](qint32) { return TDateTime(0); } };
+    platform::Hook<qint32(const SetOfByte &tipos, qint32 idEmpresa)>
+        GetUltIdComprobanteEmpresaXFecha { [](const SetOfByte &, qint32) { return qint32(0); } };
+    platform::Hook<TDateTime(qint32 idComprobante)> GetFechaComprobante { [](qint32) {
+        return TDateTime(0);
+    } };
+    platform::Hook<TDateTime(qint32 idComprobante)> GetVenceComprobante { [](qint32) {
+        return TDateTime(0);
+    } };
     // The receipt types of the entity's VAT condition.
     platform::Hook<SetOfByte()> TiposRecibos { [] { return SetOfByte(); } };
     // Opens a stored voucher (the voucher subsystem).
-    platform::Hook<void(qint32 idComprobante)> AbrirComprobante { [](qint32) { detail::disponibleProximamente(); } };
+    platform::Hook<void(qint32 idComprobante)> AbrirComprobante { [](qint32) {
+        detail::disponibleProximamente();
+    } };
     // The company's special price lists (the article subsystem); true with a list chosen.
     platform::Hook<bool(qint64 idEmpresa, qint64 &idLista)> MostrarPreciosEspeciales {
         [](qint64, qint64 &) {
@@ -88,12 +92,12 @@ struct TServiciosExternosEmpresas
         }
     };
     // Current account, vouchers, cheques and credit risk of the company (treasury and accounts).
-    platform::Hook<void(const TREmpresa &e)> MostrarCtaCteEmpresa {
-        [](const TREmpresa &) { detail::disponibleProximamente(); }
-    };
-    platform::Hook<void(const TREmpresa &e)> MostrarComprobantesEmpresa {
-        [](const TREmpresa &) { detail::disponibleProximamente(); }
-    };
+    platform::Hook<void(const TREmpresa &e)> MostrarCtaCteEmpresa { [](const TREmpresa &) {
+        detail::disponibleProximamente();
+    } };
+    platform::Hook<void(const TREmpresa &e)> MostrarComprobantesEmpresa { [](const TREmpresa &) {
+        detail::disponibleProximamente();
+    } };
     // modo: 0 in portfolio, 1 by date received, 2 by deposit date.
     platform::Hook<void(const TREmpresa &e, int modo)> MostrarChequesEmpresa {
         [](const TREmpresa &, int) { detail::disponibleProximamente(); }
@@ -102,17 +106,17 @@ struct TServiciosExternosEmpresas
         [](const TREmpresa &) { detail::disponibleProximamente(); }
     };
     // The central bank's credit-situation page for the CUIT digits.
-    platform::Hook<void(const QString &cuit)> MostrarSituacionBCRA {
-        [](const QString &) { detail::disponibleProximamente(); }
-    };
+    platform::Hook<void(const QString &cuit)> MostrarSituacionBCRA { [](const QString &) {
+        detail::disponibleProximamente();
+    } };
     // The map page with the branch and the company (integrations).
-    platform::Hook<void(const TREmpresa &e)> MostrarMapaEmpresa {
-        [](const TREmpresa &) { detail::disponibleProximamente(); }
-    };
+    platform::Hook<void(const TREmpresa &e)> MostrarMapaEmpresa { [](const TREmpresa &) {
+        detail::disponibleProximamente();
+    } };
     // The CUIT certificate page of the company: a browser that only the program links.
-    platform::Hook<void(const TREmpresa &e)> MostrarConstanciaCUIT {
-        [](const TREmpresa &) { detail::disponibleProximamente(); }
-    };
+    platform::Hook<void(const TREmpresa &e)> MostrarConstanciaCUIT { [](const TREmpresa &) {
+        detail::disponibleProximamente();
+    } };
     // The program's common listing title (logo, branch and title lines) and footer, added to a
     // report whose bands are built; false when nobody provides them (the caller draws its own).
     platform::Hook<bool(platform::report::Report &r)> ArmarEncabezadoListado {

@@ -32,9 +32,9 @@ PersonaType readPersona(const QDomElement &p)
     r.razonSocial = text(p, "razonSocial");
     const QDomElement d = childElement(p, QStringLiteral("domicilioFiscal"));
     if (!d.isNull())
-        r.domicilioFiscal = DomicilioType { text(d, "direccion"), text(d, "localidad"),
-            text(d, "codPostal"), integer<std::int32_t>(d, "idProvincia"),
-            text(d, "descripcionProvincia") };
+        r.domicilioFiscal
+            = DomicilioType { text(d, "direccion"), text(d, "localidad"), text(d, "codPostal"),
+                  integer<std::int32_t>(d, "idProvincia"), text(d, "descripcionProvincia") };
     r.tipoDocumento = text(p, "tipoDocumento");
     r.numeroDocumento = text(p, "numeroDocumento");
     r.fechaInscripcion = text(p, "fechaInscripcion");

@@ -186,7 +186,8 @@ HRESULT TCmpConsultarRespuesta::get_Tributo(std::int32_t Indice, QString *Value)
 HRESULT TCmpConsultarRespuesta::get_Iva(std::int32_t Indice, QString *Value)
 {
     return getProperty(Value, entrada(m_r.Iva, Indice, [](const AlicIva &a) {
-        return QStringLiteral("%1,%2,%3").arg(QString::number(a.Id), num(a.BaseImp), num(a.Importe));
+        return QStringLiteral("%1,%2,%3")
+            .arg(QString::number(a.Id), num(a.BaseImp), num(a.Importe));
     }));
 }
 HRESULT TCmpConsultarRespuesta::get_Opcional(std::int32_t Indice, QString *Value)

@@ -375,7 +375,8 @@ template <typename T> QString parametro(const T &e)
 } // namespace
 
 template <typename R, typename Call>
-HRESULT Twsfev1::consultaParametros(QString *Resultado, VariantBool *Res, const char *operation, Call &&call)
+HRESULT Twsfev1::consultaParametros(
+    QString *Resultado, VariantBool *Res, const char *operation, Call &&call)
 {
     return consultaTexto(Resultado, Res, operation, std::forward<Call>(call),
         [](const R &r) { return lines(r.ResultGet, [](const auto &e) { return parametro(e); }); });

@@ -313,8 +313,7 @@ HRESULT TwsPadron::login(
     });
 }
 
-HRESULT TwsPadron::ConsultarCUIT(
-    double CUIT, IContribuyente *Contribuyente, VariantBool *Resultado)
+HRESULT TwsPadron::ConsultarCUIT(double CUIT, IContribuyente *Contribuyente, VariantBool *Resultado)
 {
     return guard([&] {
         need(Resultado);
@@ -322,7 +321,8 @@ HRESULT TwsPadron::ConsultarCUIT(
         auto *destino = dynamic_cast<TContribuyente *>(Contribuyente);
         if (!destino)
             throw platform::com::ComError(platform::com::E_INVALIDARG,
-                QStringLiteral("ConsultarCUIT necesita un objeto Contribuyente de esta biblioteca"));
+                QStringLiteral(
+                    "ConsultarCUIT necesita un objeto Contribuyente de esta biblioteca"));
         destino->asignar({});
         if (!m.conTicket("ConsultarCUIT"))
             return;
@@ -333,8 +333,9 @@ HRESULT TwsPadron::ConsultarCUIT(
             PersonaServicePortType servicio(m.FHTTPRIO);
             const GetPersonaResponse r = servicio.getPersona(req);
             if (!r.persona) {
-                m.asignarError(-1, r.errorConstancia.value_or(
-                    QStringLiteral("El padrón no devolvió datos de la CUIT consultada")));
+                m.asignarError(-1,
+                    r.errorConstancia.value_or(
+                        QStringLiteral("El padrón no devolvió datos de la CUIT consultada")));
                 return;
             }
             destino->asignar(r);

@@ -184,7 +184,8 @@ InterfaceDesc makeICmpConsultarRespuesta()
     DispId id = 1;
     for (const auto &[nombre, tipo] : campos) {
         const bool indexado = id >= 22 && id <= 25;
-        d.funcs.push_back(indexado ? get(nombre, id, tipo, { in("Indice", Int) }) : get(nombre, id, tipo));
+        d.funcs.push_back(
+            indexado ? get(nombre, id, tipo, { in("Indice", Int) }) : get(nombre, id, tipo));
         ++id;
     }
     return d;

@@ -118,7 +118,7 @@ TEnvio Enviar(Iwsfev1 *fe, const TDatosFE &d, qint64 nro, QString &cae, QString 
         AvisarFE(QStringLiteral("No se recibió la respuesta de AFIP al autorizar el comprobante "
                                 "con el número %1. Queda pendiente: al volver a autorizarlo se "
                                 "consultará a AFIP si ya lo autorizó, sin enviarlo otra vez.")
-                .arg(nro));
+                     .arg(nro));
         return TEnvio::Fallido;
     }
     if (failed(hr)) {
@@ -186,11 +186,10 @@ TRecuperacion Recuperar(Iwsfev1 *fe, const TDatosFE &d, qint64 enviado, qint64 u
         || OtroComprobanteConNumero(d.id, d.idPtoVta, d.tipo, enviado))
         return TRecuperacion::NoEstaba;
     RegistrarLog(QStringLiteral("Comprobante %1: AFIP ya lo había autorizado con el número %2.")
-            .arg(d.id)
-            .arg(enviado));
-    return GuardarAutorizacion(d.id, CodigoAGuardar(cae), vto, enviado)
-        ? TRecuperacion::Recuperado
-        : TRecuperacion::Fallido;
+                     .arg(d.id)
+                     .arg(enviado));
+    return GuardarAutorizacion(d.id, CodigoAGuardar(cae), vto, enviado) ? TRecuperacion::Recuperado
+                                                                        : TRecuperacion::Fallido;
 }
 
 } // namespace

@@ -15,8 +15,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
-#include <functional>
 #include <QtGlobal>
+#include <functional>
 
 // Process-wide state of the last certificate resolution.
 struct TEstadoFE

@@ -7,8 +7,8 @@
 #include "foundation/kzlog.h"
 #include "foundation/kzstring.h"
 #include "foundation/mensajes.h"
-#include "platform/db/query.h"
 #include "foundation/servicioscomprobantes.h"
+#include "platform/db/query.h"
 #include "vouchers/tiposcomprobantes.h"
 
 #include <QDomDocument>
@@ -42,19 +42,20 @@ void RegistrarRespuesta(Iwsfexv1 *fex)
 }
 
 // The request's voucher with its items; false after its box.
-bool AgregarFactura(Iwsfexv1 *fex, const platform::Query &c, quint8 tipo, int tipoAFIP,
-    qint32 ptoVta, qint64 nro)
+bool AgregarFactura(
+    Iwsfexv1 *fex, const platform::Query &c, quint8 tipo, int tipoAFIP, qint32 ptoVta, qint64 nro)
 {
     const platform::Query &exp = *DtModWsFE()->MyQCompDatosExpImp;
     const bool nota = TiposNotasDebito.contiene(tipo) || TiposNotasCredito.contiene(tipo);
     const bool ape = !exp.isEmpty() && exp.fieldByName(QStringLiteral("Ape")).asBoolean();
     const QString digitos = SoloNumeros(Texto(c, "CUIT"));
-    const QString fecha = c.fieldByName(QStringLiteral("FECHA_y_Hora")).asDateTime().date().toString(
-        QStringLiteral("yyyyMMdd"));
+    const QString fecha = c.fieldByName(QStringLiteral("FECHA_y_Hora"))
+                              .asDateTime()
+                              .date()
+                              .toString(QStringLiteral("yyyyMMdd"));
     const QString incoterms = exp.isEmpty() ? QString() : Texto(exp, "IncoTerms");
     if (failed(fex->AgregaFactura(double(Entero(c, "Id_Comp")), fecha, tipoAFIP, ptoVta,
-            double(nro), 1,
-            nota ? QString() : (ape ? QStringLiteral("S") : QStringLiteral("N")),
+            double(nro), 1, nota ? QString() : (ape ? QStringLiteral("S") : QStringLiteral("N")),
             exp.isEmpty() ? 0 : qint32(Entero(exp, "Id_DestinoCmp")), Texto(c, "EmpresaNombre"),
             double(digitos.left(18).toLongLong()), DomicilioExportacion(c),
             CortarEnPalabra(digitos, 20), CodigoAFIPDivisa(Texto(c, "DivisaComprobante")),
@@ -160,21 +161,19 @@ bool RecuperarFEX(Iwsfexv1 *fex, qint32 id, qint64 idPtoVta, quint8 tipo, int ti
         AvisarFE(ErrorDescFE(fex), true);
         return false;
     }
-    if (cae.isEmpty()
-        || !EsEsteComprobanteFEX(fex, *DtModWsFE()->MyQCompCalc, tipoAFIP, ptoVta)
+    if (cae.isEmpty() || !EsEsteComprobanteFEX(fex, *DtModWsFE()->MyQCompCalc, tipoAFIP, ptoVta)
         || OtroComprobanteConNumero(id, idPtoVta, tipo, enviado))
         return true;
     RegistrarLog(QStringLiteral("Comprobante %1: AFIP ya lo había autorizado con el número %2.")
-            .arg(id)
-            .arg(enviado));
-    recuperado
-        = GuardarAutorizacion(id, CodigoAGuardar(cae), vto, enviado);
+                     .arg(id)
+                     .arg(enviado));
+    recuperado = GuardarAutorizacion(id, CodigoAGuardar(cae), vto, enviado);
     return recuperado;
 }
 
-template <typename I> qint32 UltimoNro(qint64 idPtoVta, qint16 nroPtoVta, quint8 tipo,
-    const platform::com::Guid &clsid, const platform::com::Guid &iid, TServicioFE servicio,
-    bool *logrado)
+template <typename I>
+qint32 UltimoNro(qint64 idPtoVta, qint16 nroPtoVta, quint8 tipo, const platform::com::Guid &clsid,
+    const platform::com::Guid &iid, TServicioFE servicio, bool *logrado)
 {
     if (logrado)
         *logrado = false;
@@ -250,9 +249,9 @@ bool AutorizarComprobanteFEX()
     const auto hr = fex->Autorizar(&ok);
     if (hr == TRIBUTEL_E_RESULTADO_DESCONOCIDO) {
         AvisarFE(QStringLiteral("No se recibió la respuesta de AFIP al autorizar el comprobante "
-                                  "con el número %1. Queda pendiente: al volver a autorizarlo se "
-                                  "consultará a AFIP si ya lo autorizó, sin enviarlo otra vez.")
-                       .arg(nro),
+                                "con el número %1. Queda pendiente: al volver a autorizarlo se "
+                                "consultará a AFIP si ya lo autorizó, sin enviarlo otra vez.")
+                     .arg(nro),
             true);
         return false;
     }
@@ -271,7 +270,7 @@ bool AutorizarComprobanteFEX()
     if (failed(hrRespuesta) || !hay) {
         RegistrarRespuesta(fex.get());
         AvisarFE(failed(hrRespuesta) ? QStringLiteral("Error en metodo AutorizarRespuesta")
-                                       : ErrorDescFE(fex.get()),
+                                     : ErrorDescFE(fex.get()),
             true);
         return false;
     }
@@ -290,29 +289,30 @@ bool AutorizarComprobanteFEX()
 qint32 RecuperarUltimoNroFE(qint64 idPtoVta, qint16 nroPtoVta, quint8 tipo, bool *ok)
 {
     TLiberarDtModWsFE liberar;
-    return UltimoNro<Iwsfev1>(idPtoVta, nroPtoVta, tipo, CLSID_wsfev1, IID_Iwsfev1,
-        TServicioFE::Wsfev1, ok);
+    return UltimoNro<Iwsfev1>(
+        idPtoVta, nroPtoVta, tipo, CLSID_wsfev1, IID_Iwsfev1, TServicioFE::Wsfev1, ok);
 }
 
 qint32 RecuperarUltimoNroFEX(qint64 idPtoVta, qint16 nroPtoVta, quint8 tipo, bool *ok)
 {
     TLiberarDtModWsFE liberar;
-    return UltimoNro<Iwsfexv1>(idPtoVta, nroPtoVta, tipo, CLSID_wsfexv1, IID_Iwsfexv1,
-        TServicioFE::Wsfexv1, ok);
+    return UltimoNro<Iwsfexv1>(
+        idPtoVta, nroPtoVta, tipo, CLSID_wsfexv1, IID_Iwsfexv1, TServicioFE::Wsfexv1, ok);
 }
 
 void MostrarProximoNroFE(quint8 tipo, const QString &nroPtoVta, qint32 ultimo)
 {
     MsjInformacion(QStringLiteral("Proxima ") + GetNombreComprobante(tipo)
-        + QStringLiteral(" electrónica : ") + FormatearNroComprobante(nroPtoVta.toInt(), ultimo + 1));
+        + QStringLiteral(" electrónica : ")
+        + FormatearNroComprobante(nroPtoVta.toInt(), ultimo + 1));
 }
 
 namespace {
 
 // Logs in to the domestic service and asks for one number; the answer object when the agency
 // answered, null after the box.
-ComPtr<ICmpConsultarRespuesta> ConsultarNumero(qint64 idPtoVta, qint16 nroPtoVta, quint8 tipo,
-    qint32 numero, QString &cae, QString &vto)
+ComPtr<ICmpConsultarRespuesta> ConsultarNumero(
+    qint64 idPtoVta, qint16 nroPtoVta, quint8 tipo, qint32 numero, QString &cae, QString &vto)
 {
     if (!VerificarCertificadoFE(idPtoVta))
         return {};
@@ -359,8 +359,8 @@ bool AsignarNroYCAEFE(qint32 idComprobante, qint32 numero)
         return false;
     const platform::Query &c = *DtModWsFE()->MyQCompCalc;
     if (c.fieldByName(QStringLiteral("Autorizado")).asBoolean()) {
-        AvisarFE(QStringLiteral("El comprobante ya está autorizado (CAE : %1).")
-                .arg(Texto(c, "CAIE")));
+        AvisarFE(
+            QStringLiteral("El comprobante ya está autorizado (CAE : %1).").arg(Texto(c, "CAIE")));
         return false;
     }
     const qint64 idPtoVta = Entero(c, "Id_PtoVta");
@@ -399,12 +399,12 @@ bool AsignarNroYCAEFE(qint32 idComprobante, qint32 numero)
         AvisarFE(QStringLiteral("El comprobante número %1 autorizado por AFIP no corresponde al "
                                 "comprobante seleccionado (tipo, fecha, total o documento "
                                 "distintos). No se grabó nada.")
-                .arg(numero));
+                     .arg(numero));
         return false;
     }
     if (OtroComprobanteConNumero(idComprobante, idPtoVta, tipo, numero)) {
         AvisarFE(QStringLiteral("Otro comprobante ya tiene el número %1. No se grabó nada.")
-                .arg(numero));
+                     .arg(numero));
         return false;
     }
     return GuardarAutorizacion(idComprobante, cae, vto, numero);

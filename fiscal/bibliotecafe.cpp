@@ -59,7 +59,8 @@ TBibliotecaFE PrepararBibliotecaFE()
     if (platform::com::failed(platform::com::RegisterServerLibrary(archivo))) {
         const QString motivo = platform::com::lastLoadError();
         r.Error = QStringLiteral("No se pudo registrar la biblioteca de factura electrónica %1%2")
-                      .arg(archivo, motivo.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + motivo);
+                      .arg(archivo,
+                          motivo.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + motivo);
         if (EsArchivo(registrada))
             r.Archivo = registrada;
         return r;

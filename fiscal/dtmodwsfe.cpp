@@ -85,8 +85,8 @@ QString URLServicioFE(TServicioFE servicio, bool homologacion)
             "https://wswhomo.afip.gov.ar/wscdc/service.asmx" },
     };
     const Defecto &d = defectos[int(servicio)];
-    const QString clave
-        = QString::fromLatin1(d.clave) + (homologacion ? QStringLiteral("Homologacion") : QString());
+    const QString clave = QString::fromLatin1(d.clave)
+        + (homologacion ? QStringLiteral("Homologacion") : QString());
     const QString valor = LeerIniTexto(kSeccion, clave);
     if (!valor.isEmpty())
         return valor;
@@ -129,16 +129,16 @@ bool CargarComprobanteWsFE(qint32 idComprobante)
     if (!g_dtmod)
         g_dtmod = std::make_unique<detallefe::TDtModWsFE>();
     auto &m = *g_dtmod;
-    m.MyQCompCalc = Abrir(QStringLiteral("ComprobantesCalc"), QStringLiteral("Id_Comp"),
-        idComprobante, false);
-    m.MyQCompDetCalc = Abrir(QStringLiteral("CompDetallesCalc"), QStringLiteral("Id_Comp"),
-        idComprobante, true);
-    m.MyQCompCalcOTributos = Abrir(QStringLiteral("CompCalcOtrosTributos"),
-        QStringLiteral("Id_Comp"), idComprobante, false);
+    m.MyQCompCalc = Abrir(
+        QStringLiteral("ComprobantesCalc"), QStringLiteral("Id_Comp"), idComprobante, false);
+    m.MyQCompDetCalc
+        = Abrir(QStringLiteral("CompDetallesCalc"), QStringLiteral("Id_Comp"), idComprobante, true);
+    m.MyQCompCalcOTributos = Abrir(
+        QStringLiteral("CompCalcOtrosTributos"), QStringLiteral("Id_Comp"), idComprobante, false);
     m.MyQCompTasasIVA = Abrir(QStringLiteral("ComprobantesTasasIva"),
         QStringLiteral("Id_Comprobante"), idComprobante, true);
-    m.MyQCompDatosExpImp = Abrir(QStringLiteral("CompCalcExpImp"), QStringLiteral("Id_Comp"),
-        idComprobante, false);
+    m.MyQCompDatosExpImp
+        = Abrir(QStringLiteral("CompCalcExpImp"), QStringLiteral("Id_Comp"), idComprobante, false);
     return !m.MyQCompCalc->isEmpty();
 }
 
@@ -152,8 +152,7 @@ bool GuardarCAE(qint32 idComprobante, bool autorizado, const QString &caie, TDat
     return EjecutarDtMod(
         { QStringLiteral("UPDATE ComprobantesCalc"),
             QStringLiteral("  SET Autorizado = :autorizado,"),
-            QStringLiteral("      CAIE       = :caie,"),
-            QStringLiteral("      CAIEVto    = :vto"),
+            QStringLiteral("      CAIE       = :caie,"), QStringLiteral("      CAIEVto    = :vto"),
             QStringLiteral("WHERE (Id_Comp = :id)") },
         [&](platform::Query &q) {
             q.paramByName(QStringLiteral("autorizado")).setAsBoolean(autorizado);
@@ -170,8 +169,8 @@ bool GuardarCAE(qint32 idComprobante, bool autorizado, const QString &caie, TDat
 
 QString NombreBloqueoAutorizacionFE(qint64 idPtoVta, int tipoAFIP)
 {
-    const QString base = DtModConectado() ? DtMod->MyConnection->sqlDatabase().databaseName()
-                                          : QString();
+    const QString base
+        = DtModConectado() ? DtMod->MyConnection->sqlDatabase().databaseName() : QString();
     return (QStringLiteral("fe:%1:%2:").arg(idPtoVta).arg(tipoAFIP) + base).left(64);
 }
 
@@ -338,7 +337,7 @@ bool ListoParaEnviar(const TBloqueoFE &bloqueo, qint32 idComprobante)
     const platform::Query &calc = *g_dtmod->MyQCompCalc;
     if (calc.fieldByName(QStringLiteral("Autorizado")).asBoolean()) {
         AvisarFE(QStringLiteral("El comprobante ya está autorizado (CAE : %1).")
-                .arg(Texto(calc, "CAIE")));
+                     .arg(Texto(calc, "CAIE")));
         return false;
     }
     return true;
@@ -349,16 +348,17 @@ qint64 NroEnviado()
     if (!g_dtmod || g_dtmod->MyQCompCalc->isEmpty())
         return 0;
     bool ok = false;
-    const qint64 n
-        = g_dtmod->MyQCompCalc->fieldByName(QStringLiteral("Numero")).asString().trimmed().toLongLong(&ok);
+    const qint64 n = g_dtmod->MyQCompCalc->fieldByName(QStringLiteral("Numero"))
+                         .asString()
+                         .trimmed()
+                         .toLongLong(&ok);
     return ok && n > 0 ? n : 0;
 }
 
 bool FijarNroEnviado(qint32 idComprobante, qint64 nro)
 {
-    const bool ok = EjecutarDtMod(
-        { QStringLiteral("UPDATE ComprobantesCalc SET Numero = :nro"),
-            QStringLiteral("WHERE (Id_Comp = :id)AND NOT Autorizado") },
+    const bool ok = EjecutarDtMod({ QStringLiteral("UPDATE ComprobantesCalc SET Numero = :nro"),
+                                      QStringLiteral("WHERE (Id_Comp = :id)AND NOT Autorizado") },
         [&](platform::Query &q) {
             q.paramByName(QStringLiteral("nro")).setAsString(QString::number(nro));
             q.paramByName(QStringLiteral("id")).setAsInteger(idComprobante);
@@ -393,14 +393,14 @@ bool GuardarAutorizacion(
     if (cae.trimmed().isEmpty() || !fecha.isValid()) {
         RegistrarLog(QStringLiteral("Comprobante %1: respuesta de AFIP sin CAE o vencimiento "
                                     "válidos (número %2, CAE \"%3\", vencimiento \"%4\").")
-                .arg(idComprobante)
-                .arg(nro)
-                .arg(cae, vencimiento));
+                         .arg(idComprobante)
+                         .arg(nro)
+                         .arg(cae, vencimiento));
         AvisarFE(QStringLiteral("La respuesta de AFIP para el comprobante con el número %1 no trae "
                                 "un CAE con su vencimiento válidos. El comprobante queda "
                                 "pendiente: al volver a autorizarlo se consultará a AFIP si ya "
                                 "lo autorizó, sin enviarlo otra vez.")
-                .arg(nro));
+                     .arg(nro));
         return false;
     }
     const TDateTime vto = QDateAFecha(fecha);
@@ -412,7 +412,8 @@ bool GuardarAutorizacion(
         else {
             if (!GuardarCAE(idComprobante, true, cae, vto))
                 throw platform::DatabaseError(QStringLiteral("No se pudo grabar el CAE"), 0);
-            ::detail::FijarNroComprobanteEn(DtMod->MyConnection, idComprobante, QString::number(nro));
+            ::detail::FijarNroComprobanteEn(
+                DtMod->MyConnection, idComprobante, QString::number(nro));
             if (unidad.commit())
                 return true;
             error = unidad.errorText();
@@ -422,15 +423,15 @@ bool GuardarAutorizacion(
     }
     RegistrarLog(QStringLiteral("No se pudo grabar la autorización del comprobante %1 (número %2, "
                                 "CAE %3): %4")
-            .arg(idComprobante)
-            .arg(nro)
-            .arg(cae, error));
+                     .arg(idComprobante)
+                     .arg(nro)
+                     .arg(cae, error));
     AvisarFE(QStringLiteral("AFIP autorizó el comprobante con el número %1 y el CAE %2, pero no se "
                             "pudo grabar la autorización: %3\rVuelva a autorizarlo desde la lista "
                             "de comprobantes pendientes: se recuperará el CAE sin volver a "
                             "enviarlo.")
-            .arg(nro)
-            .arg(cae, error));
+                 .arg(nro)
+                 .arg(cae, error));
     return false;
 }
 

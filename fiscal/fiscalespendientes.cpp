@@ -25,9 +25,8 @@ const QString kColumnas = QStringLiteral(
 
 TRFiscalPendiente leer(platform::Query &q)
 {
-    const auto f = [&](const char *n) -> platform::Field & {
-        return q.fieldByName(QString::fromLatin1(n));
-    };
+    const auto f
+        = [&](const char *n) -> platform::Field & { return q.fieldByName(QString::fromLatin1(n)); };
     TRFiscalPendiente p;
     p.Id = f("Id_Pendiente").asInteger();
     p.IdPtoVta = qint32(f("Id_PtoVta").asInteger());
@@ -56,16 +55,21 @@ bool RegistrarFiscalImpreso()
         if (!unidad.isActive())
             throw platform::DatabaseError(unidad.errorText(), unidad.errorCode());
         auto q = ConsultaDtMod({ QStringLiteral("INSERT INTO ComprobantesFiscalesPendientes"),
-            QStringLiteral("(Id_Entidad, Id_Sucursal, Id_PtoVta, NroPtoVta, TipoComprobante, "
-                           "NroComprobante, CAIE, FechaHora, Id_Empresa, CodigoEmpresa, NombreEmpresa, "
-                           "NetoTotal, ImporteIVA, Total, Id_TmpComp, Usuario, Estado)"),
-            QStringLiteral("VALUES (:entidad, :sucursal, :ptovta, :nroptovta, :tipo, :nro, :caie, NOW(), "
-                           ":empresa, :codigo, :nombre, :neto, :iva, :total, :tmp, :usuario, 0)") });
+            QStringLiteral(
+                "(Id_Entidad, Id_Sucursal, Id_PtoVta, NroPtoVta, TipoComprobante, "
+                "NroComprobante, CAIE, FechaHora, Id_Empresa, CodigoEmpresa, NombreEmpresa, "
+                "NetoTotal, ImporteIVA, Total, Id_TmpComp, Usuario, Estado)"),
+            QStringLiteral(
+                "VALUES (:entidad, :sucursal, :ptovta, :nroptovta, :tipo, :nro, :caie, NOW(), "
+                ":empresa, :codigo, :nombre, :neto, :iva, :total, :tmp, :usuario, 0)") });
         const auto p = [&](const char *n) -> platform::Param & {
             return q->paramByName(QString::fromLatin1(n));
         };
-        p("entidad").setAsInteger(EnteroCab("Id_Entidad") != 0 ? EnteroCab("Id_Entidad") : GetIdEntidad());
-        p("sucursal").setAsInteger(EnteroCab("Id_Sucursal") != 0 ? EnteroCab("Id_Sucursal") : GetIdSucursal());
+        p("entidad").setAsInteger(
+            EnteroCab("Id_Entidad") != 0 ? EnteroCab("Id_Entidad") : GetIdEntidad());
+        p("sucursal")
+            .setAsInteger(
+                EnteroCab("Id_Sucursal") != 0 ? EnteroCab("Id_Sucursal") : GetIdSucursal());
         p("ptovta").setAsInteger(EnteroCab("Id_PtoVta"));
         TextoParam(p("nroptovta"), TextoCab("NroPtoVta"), 4);
         p("tipo").setAsInteger(EnteroCab("Tipo"));
@@ -99,8 +103,9 @@ std::optional<TRFiscalPendiente> FiscalPendienteDeBorrador(
         return std::nullopt;
     auto q = ConsultaDtMod({ QStringLiteral("SELECT ") + kColumnas,
         QStringLiteral("FROM ComprobantesFiscalesPendientes"),
-        QStringLiteral("WHERE (Id_TmpComp = :tmp)AND(Id_PtoVta = :ptovta)AND(TipoComprobante = :tipo)"
-                       "AND(Estado = 0)"),
+        QStringLiteral(
+            "WHERE (Id_TmpComp = :tmp)AND(Id_PtoVta = :ptovta)AND(TipoComprobante = :tipo)"
+            "AND(Estado = 0)"),
         QStringLiteral("ORDER BY Id_Pendiente DESC LIMIT 1") });
     q->paramByName(QStringLiteral("tmp")).setAsInteger(idTmpComp);
     q->paramByName(QStringLiteral("ptovta")).setAsInteger(idPtoVta);
@@ -202,6 +207,7 @@ void AvisarFiscalesPendientes()
     MsjInformacion(QStringLiteral("Hay comprobantes impresos en la impresora fiscal que no se "
                                   "guardaron:\n")
         + lineas.join(u'\n')
-        + QStringLiteral("\n\nGuárdelos con Terminar [F9] en su comprobante, o pida a un supervisor "
-                         "que los dé por resueltos en el estado del controlador fiscal."));
+        + QStringLiteral(
+            "\n\nGuárdelos con Terminar [F9] en su comprobante, o pida a un supervisor "
+            "que los dé por resueltos en el estado del controlador fiscal."));
 }

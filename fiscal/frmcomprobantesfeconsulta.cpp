@@ -19,11 +19,11 @@
 #include <QFile>
 #include <QFormLayout>
 #include <QGuiApplication>
-#include <QPushButton>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QRandomGenerator>
 #include <QSaveFile>
 #include <QSpinBox>
@@ -56,7 +56,7 @@ QString NombreLimpio(const QString &nombre)
 
 TFrmComprobantesFEConsulta::TFrmComprobantesFEConsulta(QWidget *owner)
     : TFrmDlgBase(owner, QStringLiteral("Consulta Comprobantes Electrónicos Autorizados"), false,
-          QStringLiteral("&Salir"))
+        QStringLiteral("&Salir"))
 {
     setObjectName(QStringLiteral("FrmComprobantesFEConsulta"));
     setMinimumSize(800, 600);
@@ -133,10 +133,11 @@ bool TFrmComprobantesFEConsulta::Abrir()
     QStringList columnas;
     for (const char *d : kDefiniciones)
         columnas << QString::fromLatin1(d);
-    if (!EjecutarDtMod({ QStringLiteral("DROP TEMPORARY TABLE IF EXISTS ") + m_tabla }, SinParametros)
-        || !EjecutarDtMod({ QStringLiteral("CREATE TEMPORARY TABLE ") + m_tabla
-                                + QStringLiteral(" ( ") + columnas.join(QStringLiteral(" , "))
-                                + QStringLiteral(" ) ENGINE=MEMORY") },
+    if (!EjecutarDtMod(
+            { QStringLiteral("DROP TEMPORARY TABLE IF EXISTS ") + m_tabla }, SinParametros)
+        || !EjecutarDtMod(
+            { QStringLiteral("CREATE TEMPORARY TABLE ") + m_tabla + QStringLiteral(" ( ")
+                + columnas.join(QStringLiteral(" , ")) + QStringLiteral(" ) ENGINE=MEMORY") },
             SinParametros, QStringLiteral("No se pudo crear la tabla de trabajo"))) {
         m_tabla.clear();
         return false;
@@ -152,7 +153,8 @@ bool TFrmComprobantesFEConsulta::Abrir()
                        "WHERE(C.Id_PtoVtaClase = P.Id_PtoVtaClase))AS Metodo"),
         QStringLiteral("FROM PuntosDeVentas AS P"),
         QStringLiteral("WHERE ") + ArmaFiltroSistema(0x20 | 0x01, QStringLiteral("P")),
-        QStringLiteral("      AND(P.Id_PtoVtaClase IN(4))"), QStringLiteral("ORDER BY NroPtoVta") });
+        QStringLiteral("      AND(P.Id_PtoVtaClase IN(4))"),
+        QStringLiteral("ORDER BY NroPtoVta") });
     MyQPtosVta->open();
     const SetOfTipoComprobante tipos = TiposComprobantesWS + TiposComprobantesWSFEx;
     QStringList lista;
@@ -160,7 +162,8 @@ bool TFrmComprobantesFEConsulta::Abrir()
         if (tipos.contiene(t))
             lista << QString::number(t);
     MyQTipos->setSql({ QStringLiteral("SELECT *"), QStringLiteral("FROM TiposComprobantes"),
-        QStringLiteral("WHERE (Tipo IN(") + (lista.isEmpty() ? QStringLiteral("0") : lista.join(u','))
+        QStringLiteral("WHERE (Tipo IN(")
+            + (lista.isEmpty() ? QStringLiteral("0") : lista.join(u','))
             + QStringLiteral("))AND Activo") });
     MyQTipos->open();
     const QSignalBlocker b1(CmbPtoVta), b2(CmbTipo);
@@ -182,8 +185,9 @@ void TFrmComprobantesFEConsulta::ActualizarFinal(bool menosUno)
     const QVariantList tp = CmbTipo->currentData().toList();
     if (pv.isEmpty() || tp.isEmpty())
         return;
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT ProximoNro AS Result FROM NumeradoresComprobantes"),
-        QStringLiteral("WHERE (Id_PtoVta = :pto)AND(Tipo = :tipo)") });
+    auto q = ConsultaDtMod(
+        { QStringLiteral("SELECT ProximoNro AS Result FROM NumeradoresComprobantes"),
+            QStringLiteral("WHERE (Id_PtoVta = :pto)AND(Tipo = :tipo)") });
     q->paramByName(QStringLiteral("pto")).setAsInteger(pv[0].toLongLong());
     q->paramByName(QStringLiteral("tipo")).setAsInteger(tp[0].toLongLong());
     q->open();
@@ -217,15 +221,15 @@ void TFrmComprobantesFEConsulta::ConsultarComprobantesAutorizados()
         SpnFinal->value(), [&](const TRespuestaConsultaFE &r) {
             if (!carpeta.isEmpty()) {
                 // A range asked again replaces its files.
-                QSaveFile f(QDir(carpeta).filePath(NombreLimpio(nombreTipo + QStringLiteral("_")
-                    + nroPtoVta + QStringLiteral("-") + QString::number(numero)
-                    + QStringLiteral(".xml"))));
+                QSaveFile f(
+                    QDir(carpeta).filePath(NombreLimpio(nombreTipo + QStringLiteral("_") + nroPtoVta
+                        + QStringLiteral("-") + QString::number(numero) + QStringLiteral(".xml"))));
                 if (!f.open(QIODevice::WriteOnly) || f.write(r.xml.toUtf8()) < 0 || !f.commit())
                     MsjError(QStringLiteral("No se pudo grabar el archivo ") + f.fileName());
             }
-            EjecutarDtMod({ QStringLiteral("INSERT INTO ") + m_tabla + QStringLiteral(" VALUES (:")
-                                  + CamposConsultaFE().join(QStringLiteral(", :"))
-                                  + QStringLiteral(")") },
+            EjecutarDtMod(
+                { QStringLiteral("INSERT INTO ") + m_tabla + QStringLiteral(" VALUES (:")
+                    + CamposConsultaFE().join(QStringLiteral(", :")) + QStringLiteral(")") },
                 [&](platform::Query &q) {
                     for (const QString &c : CamposConsultaFE())
                         q.paramByName(c).setValue(r.campos.value(c));
@@ -253,7 +257,8 @@ void TFrmComprobantesFEConsulta::ConsultarProximoNro()
         return;
     bool ok = false;
     const quint8 tipo = quint8(tp[0].toInt());
-    const qint32 ultimo = RecuperarUltimoNroFE(pv[0].toLongLong(), qint16(pv[1].toInt()), tipo, &ok);
+    const qint32 ultimo
+        = RecuperarUltimoNroFE(pv[0].toLongLong(), qint16(pv[1].toInt()), tipo, &ok);
     if (ok)
         MostrarProximoNroFE(tipo, pv[1].toString(), ultimo);
 }

@@ -12,11 +12,11 @@
 #include "foundation/kzstring.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
-#include "vouchers/frmcomprobantesabm.h"
 #include "foundation/servicioscomprobantes.h"
 #include "platform/datagrid.h"
 #include "platform/db/query.h"
 #include "vouchers/dtmodcomprobantes.h"
+#include "vouchers/frmcomprobantesabm.h"
 #include "vouchers/frmcomprobantestiposestados.h"
 #include "vouchers/frmpuntosdeventasmuestra.h"
 #include "vouchers/tiposcomprobantes.h"
@@ -99,7 +99,7 @@ SetOfByte TiposDomesticos()
 
 TFrmComprobantesFEMuestra::TFrmComprobantesFEMuestra(QWidget *owner)
     : TFrmDlgBase(owner, QStringLiteral("Muestra Comprobantes Electrónicos no Autorizados"), false,
-          QStringLiteral("Salir"))
+        QStringLiteral("Salir"))
 {
     setObjectName(QStringLiteral("FrmComprobantesFEMuestra"));
     MyQMuestraComprobantesFE = CrearConsultaDtMod(this, "MyQMuestraComprobantesFE");
@@ -127,8 +127,8 @@ TFrmComprobantesFEMuestra::TFrmComprobantesFEMuestra(QWidget *owner)
     BtnAutorizar = CrearBoton(this, "BtnAutorizar", QStringLiteral("Autorizar Comprobante"));
     BtnAutorizarTodos = CrearBoton(this, "BtnAutorizarTodos", QStringLiteral("Autorizar Todos"));
     BtnProximoNro = CrearBoton(this, "BtnProximoNro", QStringLiteral("Consultar proximo Nro."));
-    BtnConsultarAutorizados = CrearBoton(
-        this, "BtnConsultarAutorizados", QStringLiteral("Consultar Comp.Autorizados"));
+    BtnConsultarAutorizados
+        = CrearBoton(this, "BtnConsultarAutorizados", QStringLiteral("Consultar Comp.Autorizados"));
     BtnConsultarCAE = CrearBoton(this, "BtnConsultarCAE", QStringLiteral("Consultar CAE"));
     BtnSetNroCAE = CrearBoton(this, "BtnSetNroCAE", QStringLiteral("Set Nro. y CAE"));
     lado->addWidget(BtnAutorizar);
@@ -148,8 +148,8 @@ TFrmComprobantesFEMuestra::TFrmComprobantesFEMuestra(QWidget *owner)
     raiz->addWidget(StatusBar);
 
     connect(BtnAutorizar, &QPushButton::clicked, this, &TFrmComprobantesFEMuestra::Autorizar);
-    connect(BtnAutorizarTodos, &QPushButton::clicked, this,
-        &TFrmComprobantesFEMuestra::AutorizarTodos);
+    connect(
+        BtnAutorizarTodos, &QPushButton::clicked, this, &TFrmComprobantesFEMuestra::AutorizarTodos);
     connect(BtnProximoNro, &QPushButton::clicked, this,
         &TFrmComprobantesFEMuestra::ConsultarProximoNro);
     connect(BtnConsultarAutorizados, &QPushButton::clicked, this,
@@ -171,24 +171,25 @@ void TFrmComprobantesFEMuestra::Abrir()
 {
     const qint32 actual = IdActual();
     MyQMuestraComprobantesFE->close();
-    MyQMuestraComprobantesFE->setSql(QStringList {
-        QStringLiteral("SELECT F.Id_Comprobante, F.Id_PtoVta,"),
-        QStringLiteral("       CONCAT(F.NroPtoVta,'-',LPAD(F.NroComprobante,8,'0'))AS "
-                       "NroComprobanteLegal,"),
-        QStringLiteral("       F.TipoComprobante AS Tipocomprobante, F.CodigoEmpresa, "
-                       "F.NombreEmpresa, F.CodigoEmisor,"),
-        QStringLiteral("       F.NroPtoVta, F.NroComprobante, F.Fecha, F.Total, F.Saldo, F.Estado,"),
-        QStringLiteral("       GetNombreAbrevComprobante(F.TipoComprobante)AS TipoAbreviado,"),
-        QStringLiteral("       GetNombreEstado(F.Estado)AS EstadoSTR"),
-        kDesde } + Condicion()
+    MyQMuestraComprobantesFE->setSql(
+        QStringList { QStringLiteral("SELECT F.Id_Comprobante, F.Id_PtoVta,"),
+            QStringLiteral("       CONCAT(F.NroPtoVta,'-',LPAD(F.NroComprobante,8,'0'))AS "
+                           "NroComprobanteLegal,"),
+            QStringLiteral("       F.TipoComprobante AS Tipocomprobante, F.CodigoEmpresa, "
+                           "F.NombreEmpresa, F.CodigoEmisor,"),
+            QStringLiteral(
+                "       F.NroPtoVta, F.NroComprobante, F.Fecha, F.Total, F.Saldo, F.Estado,"),
+            QStringLiteral("       GetNombreAbrevComprobante(F.TipoComprobante)AS TipoAbreviado,"),
+            QStringLiteral("       GetNombreEstado(F.Estado)AS EstadoSTR"), kDesde }
+        + Condicion()
         + QStringList { QStringLiteral("ORDER BY TipoAbreviado, NroComprobanteLegal, F.Fecha;") });
     MyQMuestraComprobantesFE->open();
     FormatearCamposFecha(QStringLiteral("DD/MM/YY"), MyQMuestraComprobantesFE);
     FormatearCamposReales(MyQMuestraComprobantesFE);
     for (int i = 0; i < MyQMuestraComprobantesFE->fieldCount(); ++i) {
         platform::Field &f = MyQMuestraComprobantesFE->field(i);
-        static const QHash<QString, QString> titulos {
-            { QStringLiteral("Fecha"), QStringLiteral("Fecha") },
+        static const QHash<QString, QString> titulos { { QStringLiteral("Fecha"),
+                                                           QStringLiteral("Fecha") },
             { QStringLiteral("TipoAbreviado"), QStringLiteral("Tipo") },
             { QStringLiteral("NroComprobanteLegal"), QStringLiteral("Número") },
             { QStringLiteral("NombreEmpresa"), QStringLiteral("Empresa") },
@@ -207,26 +208,29 @@ void TFrmComprobantesFEMuestra::Abrir()
 
 void TFrmComprobantesFEMuestra::ActualizarEstado()
 {
-    const int filas = MyQMuestraComprobantesFE->isActive() ? MyQMuestraComprobantesFE->recordCount() : 0;
+    const int filas
+        = MyQMuestraComprobantesFE->isActive() ? MyQMuestraComprobantesFE->recordCount() : 0;
     BtnAutorizar->setEnabled(filas > 0);
     BtnAutorizarTodos->setEnabled(filas > 1);
     LblSinComprobantes->setVisible(filas == 0);
     MyQReal->close();
-    MyQReal->setSql(QStringList { QStringLiteral("SELECT SUM(Total)AS Result"), kDesde } + Condicion());
+    MyQReal->setSql(
+        QStringList { QStringLiteral("SELECT SUM(Total)AS Result"), kDesde } + Condicion());
     MyQReal->open();
     const TImporte total = MyQReal->isEmpty()
         ? TImporte()
         : ImporteCampo(MyQReal->fieldByName(QStringLiteral("Result")));
     StatusBar->setText(QStringLiteral("Comprobantes pendientes de autorizar : %1  |  Total : %2")
-            .arg(filas)
-            .arg(FormatearNumero(GetMascaraImporte(), total.ADoubleAproximado())));
+                           .arg(filas)
+                           .arg(FormatearNumero(GetMascaraImporte(), total.ADoubleAproximado())));
 }
 
 qint32 TFrmComprobantesFEMuestra::IdActual() const
 {
     if (!MyQMuestraComprobantesFE->isActive() || MyQMuestraComprobantesFE->isEmpty())
         return 0;
-    return qint32(MyQMuestraComprobantesFE->fieldByName(QStringLiteral("Id_Comprobante")).asInteger());
+    return qint32(
+        MyQMuestraComprobantesFE->fieldByName(QStringLiteral("Id_Comprobante")).asInteger());
 }
 
 bool TFrmComprobantesFEMuestra::AutorizarUno(qint32 id, bool soloPDF)
@@ -257,7 +261,8 @@ void TFrmComprobantesFEMuestra::Autorizar()
 
 void TFrmComprobantesFEMuestra::AutorizarTodos()
 {
-    if (!MsjConfirmacion(QStringLiteral("Autorizar todos los comprobantes electrónicos pendientes?.")))
+    if (!MsjConfirmacion(
+            QStringLiteral("Autorizar todos los comprobantes electrónicos pendientes?.")))
         return;
     quint16 idPtoVta = 0;
     if (SeleccionarPuntoDeVenta(SetOfByte { 4 }, idPtoVta, GetIdEntidad()) != TModalResult::Ok
@@ -266,7 +271,8 @@ void TFrmComprobantesFEMuestra::AutorizarTodos()
     QList<qint32> ids;
     for (MyQMuestraComprobantesFE->first(); !MyQMuestraComprobantesFE->eof();
          MyQMuestraComprobantesFE->next())
-        ids << qint32(MyQMuestraComprobantesFE->fieldByName(QStringLiteral("Id_Comprobante")).asInteger());
+        ids << qint32(
+            MyQMuestraComprobantesFE->fieldByName(QStringLiteral("Id_Comprobante")).asInteger());
     for (qint32 id : ids)
         if (!AutorizarUno(id, true)) {
             MsjError(QStringLiteral("Se ha producido un error durante la Operación"));
@@ -307,7 +313,8 @@ void TFrmComprobantesFEMuestra::ConsultarCAE()
     TDateTime vto = 0;
     if (ConsultarCAEFE(idPtoVta, qint16(NroPtoVtaDe(idPtoVta).toInt()), tipo, numero, cae, vto))
         MsjInformacion(QStringLiteral("Comprobante ya autorizado, CAE : ") + cae
-            + QStringLiteral(" ; F.Vto : ") + FechaAQDate(vto).toString(QStringLiteral("dd/MM/yyyy")));
+            + QStringLiteral(" ; F.Vto : ")
+            + FechaAQDate(vto).toString(QStringLiteral("dd/MM/yyyy")));
     else
         MsjInformacion(QStringLiteral("Comprobante no autorizado"));
 }

@@ -14,9 +14,9 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHash>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -99,9 +99,9 @@ TFrmImpFiscEstado::TFrmImpFiscEstado(QWidget *parent)
     auto *lPendientes = new QVBoxLayout(gbPendientes);
     TblFiscalesPendientes = new QTableWidget(0, 5, gbPendientes);
     TblFiscalesPendientes->setObjectName(QStringLiteral("TblFiscalesPendientes"));
-    TblFiscalesPendientes->setHorizontalHeaderLabels({ QStringLiteral("Comprobante"),
-        QStringLiteral("Fecha"), QStringLiteral("Total"), QStringLiteral("Cliente"),
-        QStringLiteral("Usuario") });
+    TblFiscalesPendientes->setHorizontalHeaderLabels(
+        { QStringLiteral("Comprobante"), QStringLiteral("Fecha"), QStringLiteral("Total"),
+            QStringLiteral("Cliente"), QStringLiteral("Usuario") });
     TblFiscalesPendientes->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TblFiscalesPendientes->setSelectionBehavior(QAbstractItemView::SelectRows);
     TblFiscalesPendientes->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -112,7 +112,8 @@ TFrmImpFiscEstado::TFrmImpFiscEstado(QWidget *parent)
     BtnResolverPendiente->setToolTip(
         QStringLiteral("Sólo un supervisor: el comprobante impreso ya no se guardará"));
     lPendientes->addWidget(BtnResolverPendiente, 0, Qt::AlignRight);
-    connect(BtnResolverPendiente, &QPushButton::clicked, this, &TFrmImpFiscEstado::resolverPendiente);
+    connect(
+        BtnResolverPendiente, &QPushButton::clicked, this, &TFrmImpFiscEstado::resolverPendiente);
     connect(TblFiscalesPendientes, &QTableWidget::itemSelectionChanged, this,
         [this] { BtnResolverPendiente->setEnabled(EsSupervisor() && filaElegida() >= 0); });
     raiz->addWidget(gbPendientes);

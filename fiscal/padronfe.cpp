@@ -18,8 +18,8 @@ using namespace tributel;
 using detallefe::CrearObjetoFE;
 using platform::com::ComPtr;
 using platform::com::failed;
-using platform::com::VariantBool;
 using platform::com::VARIANT_FALSE;
+using platform::com::VariantBool;
 
 namespace {
 
@@ -83,8 +83,8 @@ QString DireccionDePadron(const QString &direccion)
 
 QString ProvinciaDePadron(const QString &provincia)
 {
-    return provincia.trimmed().compare(QStringLiteral("Ciudad Autónoma de Buenos Aires"),
-               Qt::CaseInsensitive)
+    return provincia.trimmed().compare(
+               QStringLiteral("Ciudad Autónoma de Buenos Aires"), Qt::CaseInsensitive)
             == 0
         ? QStringLiteral("Capital Federal")
         : provincia;
@@ -179,14 +179,12 @@ bool ConstatarComprobanteFE(const TRComprobante &comp)
     if (codigo.isEmpty())
         codigo = GetCAIEComprobante(comp.IdComprobante).left(20);
     const int tipoAFIP = GetTipoAFIPComprobante(GetTipoComprobanteBase(comp.TipoComprobante));
-    const bool confirmado = !failed(cdc->Constatar(QStringLiteral("CAE"),
-                                NumeroDeDigitos(comp.NroCUIT), detallefe::NumeroPtoVta(comp.NroPtoVta),
-                                tipoAFIP, NumeroDeDigitos(comp.NroComprobante),
-                                detallefe::FechaAAAAMMDD(comp.Fecha),
-                                comp.Total.Redondear(2, TModoRedondeo::MitadAlejandoseDeCero)
-                                    .ADoubleAproximado(),
-                                codigo, QStringLiteral("80"),
-                                SoloNumeros(GetCUITEntidad(GetIdEntidad())), &ok))
+    const bool confirmado
+        = !failed(cdc->Constatar(QStringLiteral("CAE"), NumeroDeDigitos(comp.NroCUIT),
+              detallefe::NumeroPtoVta(comp.NroPtoVta), tipoAFIP,
+              NumeroDeDigitos(comp.NroComprobante), detallefe::FechaAAAAMMDD(comp.Fecha),
+              comp.Total.Redondear(2, TModoRedondeo::MitadAlejandoseDeCero).ADoubleAproximado(),
+              codigo, QStringLiteral("80"), SoloNumeros(GetCUITEntidad(GetIdEntidad())), &ok))
         && ok;
     if (confirmado) {
         MsjInformacion(QStringLiteral("AFIP : Comprobante constatado con éxito."));

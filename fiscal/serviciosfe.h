@@ -11,9 +11,7 @@ struct TServiciosFE
     // Resolves the voucher's layout; false (after its message) when there is none.
     platform::Hook<bool(const TRComprobante &comp)> AbrirFormularioComprobanteFE;
     platform::Hook<void(const TRComprobante &comp, bool soloPDF)> ImprimirComprobanteFE;
-    platform::Hook<void(qint32 idComprobante)> InsertarComprobanteExpedicion {
-        [](qint32) {}
-    };
+    platform::Hook<void(qint32 idComprobante)> InsertarComprobanteExpedicion { [](qint32) {} };
 
     TServiciosFE();
 };

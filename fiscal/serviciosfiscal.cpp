@@ -22,7 +22,8 @@ void RegistrarServiciosFiscal()
     g.ImprimirComprobanteFiscal.provide([] { return ImprimirComprobanteFiscal(); });
     g.ComprobanteFiscalGuardado.provide([] { OlvidarComprobanteFiscalImpreso(); });
     g.MarcarFiscalGuardado.provide([](const TRComprobante &c) { return MarcarFiscalGuardado(c); });
-    ServiciosTerminacion().ValidarComprobanteFiscal.provide([] { return ValidarComprobanteFiscal(); });
+    ServiciosTerminacion().ValidarComprobanteFiscal.provide(
+        [] { return ValidarComprobanteFiscal(); });
 
     TServiciosFiscalPtoVta &s = ServiciosFiscalPtoVta();
     s.InicializarImpFiscal.provide([](qint32 id) { return InicializarImpFiscal(id); });

@@ -30,5 +30,6 @@ bool GrabarVEP(const TREmpresa &organismo, TDateTime fechaHora, const QString &c
         + QStringLiteral(" READ, Divisas READ");
     return InsertarComprobanteNumeradoMarcado(
         comp, marca,
-        [](const TRComprobante &c) { return ServiciosCobroComprobante().InsertarCtaCte(c); }, tablas);
+        [](const TRComprobante &c) { return ServiciosCobroComprobante().InsertarCtaCte(c); },
+        tablas);
 }

@@ -69,7 +69,8 @@ void InstalarTemaIconos()
 {
     // Some platforms (offscreen, minimal) give no search paths: the freedesktop folders then.
     QStringList rutas = QIcon::themeSearchPaths();
-    for (const QString &datos : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
+    for (const QString &datos :
+        QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
         const QString carpeta = QDir(datos).filePath(QStringLiteral("icons"));
         if (!rutas.contains(carpeta) && QDir(carpeta).exists())
             rutas << carpeta;

@@ -159,10 +159,11 @@ bool BackupFormulariosAuto(quint16 dias)
         return false;
     const QString entidad = Entero64SQL(fuentes().idEntidad());
 
-    const auto consulta = ConsultaDtMod({ QStringLiteral("SELECT IF((COUNT(*) > 0), 'S', 'N')AS Result"),
-        QStringLiteral("FROM _BackupFrms"),
-        QStringLiteral("WHERE (Id_Entidad = ") + entidad
-            + QStringLiteral(")AND NOT(Estado = 22);") });
+    const auto consulta
+        = ConsultaDtMod({ QStringLiteral("SELECT IF((COUNT(*) > 0), 'S', 'N')AS Result"),
+            QStringLiteral("FROM _BackupFrms"),
+            QStringLiteral("WHERE (Id_Entidad = ") + entidad
+                + QStringLiteral(")AND NOT(Estado = 22);") });
     platform::Query *q = consulta.get();
     q->open();
     const bool hay = q->fieldByName(QStringLiteral("Result")).asString() == QLatin1String("S");

@@ -52,8 +52,8 @@ TDecimalTxt CortarDecimal(const QString &texto, int decimales)
     const QRegularExpressionMatch m = patronDecimal().match(texto.trimmed());
     if (!m.hasMatch() || (m.captured(2).isEmpty() && m.captured(3).isEmpty()))
         return QStringLiteral("0");
-    return armar(m.captured(1) == QLatin1String("-"), m.captured(2),
-        m.captured(3).left(qMax(0, decimales)));
+    return armar(
+        m.captured(1) == QLatin1String("-"), m.captured(2), m.captured(3).left(qMax(0, decimales)));
 }
 
 TDecimalTxt DecimalDeReal(double valor, int decimales)

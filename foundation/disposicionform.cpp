@@ -7,26 +7,22 @@
 
 TFilaForm::TFilaForm(const char *titulo, QWidget *control)
     : TFilaForm(QString::fromUtf8(titulo), control)
-{
-}
+{ }
 
 TFilaForm::TFilaForm(const QString &titulo, QWidget *control)
     : m_titulo(titulo)
     , m_controles { control }
-{
-}
+{ }
 
 TFilaForm::TFilaForm(QLabel *titulo, QWidget *control)
     : m_etiqueta(titulo)
     , m_controles { control }
-{
-}
+{ }
 
 TFilaForm::TFilaForm(const char *titulo, std::initializer_list<QWidget *> controles)
     : m_titulo(QString::fromUtf8(titulo))
     , m_controles(controles)
-{
-}
+{ }
 
 TFilaForm TFilaForm::Ancho(QWidget *control)
 {

@@ -61,8 +61,8 @@ TDtMod::TDtMod(QObject *parent)
     MyQTinyBlob = nuevaQuery(this, "MyQTinyBlob");
     MyQGen = nuevaQuery(this, "MyQGen");
     // The scalar datasets serve routines by turns: each use holds a lease (TUsoConsulta).
-    for (platform::Query *q : { MyQGetDateTime, MyQInt, MyQReal, MyQString, MyQBool, MyQTinyBlob,
-             MyQGen })
+    for (platform::Query *q :
+        { MyQGetDateTime, MyQInt, MyQReal, MyQString, MyQBool, MyQTinyBlob, MyQGen })
         q->setShared(true);
 
     MyTEntidades = new platform::Table(MyConnection, this);

@@ -73,10 +73,10 @@ bool usaListaEspecial(int idLista)
         return false;
     try {
         return esS(leer({ QStringLiteral("SELECT IF((COUNT(*) > 0), 'S', 'N')AS Result"),
-                QStringLiteral("FROM UsuariosAlistsEspeciales"),
-                QStringLiteral("WHERE (Id_AListEsp = :lista)"),
-                QStringLiteral("      AND NOT(Estado = 22)"),
-                QStringLiteral("GROUP BY Id_AListEsp;") },
+                            QStringLiteral("FROM UsuariosAlistsEspeciales"),
+                            QStringLiteral("WHERE (Id_AListEsp = :lista)"),
+                            QStringLiteral("      AND NOT(Estado = 22)"),
+                            QStringLiteral("GROUP BY Id_AListEsp;") },
             { { "lista", idLista } }));
     } catch (const std::exception &) {
         // A feature that cannot be checked stays off.
@@ -122,8 +122,9 @@ bool VerificarVersionDB()
     const QString versionPrograma = GetVersionPrograma();
     const QString nombreDB
         = PrimeraLetraMayuscula(QuitarPrefijoDB(DtMod->MyConnection->database()));
-    const QString versionDB = QuitarEspacios(aTexto(leer({ QStringLiteral("SELECT Version AS Result"), QStringLiteral("FROM DBInfo"),
-            QStringLiteral("WHERE NOT(Estado = 22)"),
+    const QString versionDB
+        = QuitarEspacios(aTexto(leer({ QStringLiteral("SELECT Version AS Result"),
+            QStringLiteral("FROM DBInfo"), QStringLiteral("WHERE NOT(Estado = 22)"),
             QStringLiteral("ORDER BY Id_DBInfo DESC LIMIT 1;") })));
 
     if (versionDB.isEmpty()) {
@@ -145,17 +146,17 @@ bool GetModoUpdate()
 {
     if (!DtMod)
         return false;
-    return aBool(leer({ QStringLiteral("SELECT ModoUpdate AS Result"), QStringLiteral("FROM DBInfo"),
-            QStringLiteral("WHERE NOT(Estado = 22)"),
-            QStringLiteral("ORDER BY Id_DBInfo DESC LIMIT 1;") }));
+    return aBool(leer({ QStringLiteral("SELECT ModoUpdate AS Result"),
+        QStringLiteral("FROM DBInfo"), QStringLiteral("WHERE NOT(Estado = 22)"),
+        QStringLiteral("ORDER BY Id_DBInfo DESC LIMIT 1;") }));
 }
 
 void SetModoUpdate(bool modo)
 {
     if (!DtMod)
         return;
-    const qint64 id = aEntero(leer({ QStringLiteral("SELECT MAX(Id_DBInfo)AS Result"), QStringLiteral("From DBInfo"),
-            QStringLiteral("WHERE NOT(Estado = 22)") }));
+    const qint64 id = aEntero(leer({ QStringLiteral("SELECT MAX(Id_DBInfo)AS Result"),
+        QStringLiteral("From DBInfo"), QStringLiteral("WHERE NOT(Estado = 22)") }));
     if (id == 0)
         return;
     EjecutarScriptSQL(QStringLiteral("UPDATE DBInfo\n  SET ModoUpdate:= ")
@@ -172,16 +173,18 @@ QString GetNroPtoVta(qint64 idPtoVta)
 {
     if (!DtMod)
         return {};
-    return aTexto(leer({ QStringLiteral("SELECT NroPtoVta AS Result"), QStringLiteral("FROM PuntosDeVentas"),
-            QStringLiteral("WHERE (Id_PtoVta = :id)"), QStringLiteral("LIMIT 1") },
-        { { "id", idPtoVta } }));
+    return aTexto(
+        leer({ QStringLiteral("SELECT NroPtoVta AS Result"), QStringLiteral("FROM PuntosDeVentas"),
+                 QStringLiteral("WHERE (Id_PtoVta = :id)"), QStringLiteral("LIMIT 1") },
+            { { "id", idPtoVta } }));
 }
 
 int GetClasePtoVta(qint64 idPtoVta)
 {
     if (!DtMod)
         return 0;
-    return int(aEntero(leer({ QStringLiteral("SELECT Id_PtoVtaClase AS Result"), QStringLiteral("FROM PuntosDeVentas"),
+    return int(aEntero(leer(
+        { QStringLiteral("SELECT Id_PtoVtaClase AS Result"), QStringLiteral("FROM PuntosDeVentas"),
             QStringLiteral("WHERE (Id_PtoVta = :id)"), QStringLiteral("LIMIT 1") },
         { { "id", idPtoVta } })));
 }
@@ -190,16 +193,18 @@ int GetTipoPapelPtoVta(qint64 idPtoVta)
 {
     if (!DtMod)
         return 0;
-    return int(aEntero(leer({ QStringLiteral("SELECT TipoPapel AS Result"), QStringLiteral("FROM PuntosDeVentas"),
-            QStringLiteral("WHERE (Id_PtoVta = :id)") },
-        { { "id", idPtoVta } })));
+    return int(aEntero(
+        leer({ QStringLiteral("SELECT TipoPapel AS Result"), QStringLiteral("FROM PuntosDeVentas"),
+                 QStringLiteral("WHERE (Id_PtoVta = :id)") },
+            { { "id", idPtoVta } })));
 }
 
 bool GetMismoNroFactNDebNCre(qint64 idPtoVta)
 {
     if (!DtMod)
         return false;
-    return aBool(leer({ QStringLiteral("SELECT MismoNroFactNDebNCre AS Result"),
+    return aBool(leer(
+        { QStringLiteral("SELECT MismoNroFactNDebNCre AS Result"),
             QStringLiteral("FROM PuntosDeVentas"), QStringLiteral("WHERE (Id_PtoVta = :id);") },
         { { "id", idPtoVta } }));
 }
@@ -208,7 +213,8 @@ bool GetRemitoEmiteGuiaT(qint64 idPtoVta)
 {
     if (!DtMod)
         return false;
-    return aBool(leer({ QStringLiteral("SELECT RemitoEmiteGuiaT AS Result"),
+    return aBool(leer(
+        { QStringLiteral("SELECT RemitoEmiteGuiaT AS Result"),
             QStringLiteral("FROM PuntosDeVentas"), QStringLiteral("WHERE (Id_PtoVta = :id);") },
         { { "id", idPtoVta } }));
 }
@@ -217,7 +223,8 @@ QString GetNotaNumerador(qint64 idPtoVta, int tipo)
 {
     if (!DtMod)
         return {};
-    const QVariant v = leer({ QStringLiteral("SELECT Nota AS Result"), QStringLiteral("FROM NumeradoresComprobantes"),
+    const QVariant v = leer(
+        { QStringLiteral("SELECT Nota AS Result"), QStringLiteral("FROM NumeradoresComprobantes"),
             QStringLiteral("WHERE (Id_PtoVta = :id)AND(Tipo = :tipo);") },
         { { "id", idPtoVta }, { "tipo", tipo } });
     if (v.isNull())
@@ -231,7 +238,8 @@ qint64 GetMinIdPtoVtaActivo(qint64 idEntidad)
 {
     if (!DtMod)
         return 0;
-    return aEntero(leer({ QStringLiteral("SELECT MIN(Id_PtoVta)AS Result"), QStringLiteral("FROM PuntosDeVentas"),
+    return aEntero(leer(
+        { QStringLiteral("SELECT MIN(Id_PtoVta)AS Result"), QStringLiteral("FROM PuntosDeVentas"),
             QStringLiteral("WHERE (Id_Entidad = :entidad)"),
             QStringLiteral("      AND NOT(Estado IN(3,22))") },
         { { "entidad", idEntidad } }));
@@ -242,9 +250,8 @@ bool TienePtosVtaElectronicos()
     if (!DtMod)
         return false;
     return esS(leer({ QStringLiteral("SELECT IF((COUNT(*) = 0), 'N', 'S')AS Result"),
-            QStringLiteral("FROM PuntosDeVentas"),
-            QStringLiteral("WHERE ") + ArmaFiltroSistema(0x21),
-            QStringLiteral("      AND(Id_PtoVtaClase IN(4, 5));") }));
+        QStringLiteral("FROM PuntosDeVentas"), QStringLiteral("WHERE ") + ArmaFiltroSistema(0x21),
+        QStringLiteral("      AND(Id_PtoVtaClase IN(4, 5));") }));
 }
 
 // ---- Branches and entities ----------------------------------------------------------------
@@ -253,7 +260,8 @@ qint64 GetMaxIdSucursal(qint64 idEntidad)
 {
     if (!DtMod)
         return 0;
-    return aEntero(leer({ QStringLiteral("SELECT MAX(Id_Sucursal)AS Result"), QStringLiteral("From Sucursales"),
+    return aEntero(leer(
+        { QStringLiteral("SELECT MAX(Id_Sucursal)AS Result"), QStringLiteral("From Sucursales"),
             QStringLiteral("WHERE (Id_Entidad = :entidad)") },
         { { "entidad", idEntidad } }));
 }
@@ -262,7 +270,8 @@ bool TieneSucursales(qint64 idEntidad)
 {
     if (!DtMod)
         return false;
-    return esS(leer({ QStringLiteral("SELECT IF((COUNT(Id_Sucursal) > 0), 'S', 'N')AS Result"),
+    return esS(leer(
+        { QStringLiteral("SELECT IF((COUNT(Id_Sucursal) > 0), 'S', 'N')AS Result"),
             QStringLiteral("FROM Sucursales"), QStringLiteral("WHERE (Id_Entidad = :entidad)") },
         { { "entidad", idEntidad } }));
 }
@@ -271,26 +280,29 @@ QString GetCodSucursal(qint64 idSucursal)
 {
     if (!DtMod)
         return {};
-    return aTexto(leer({ QStringLiteral("SELECT CodSucursal AS Result"), QStringLiteral("FROM Sucursales"),
-            QStringLiteral("WHERE (Id_Sucursal = :sucursal)"),
-            QStringLiteral("      AND") + ArmaFiltroSistema(0x60), QStringLiteral("LIMIT 1") },
-        { { "sucursal", idSucursal } }));
+    return aTexto(
+        leer({ QStringLiteral("SELECT CodSucursal AS Result"), QStringLiteral("FROM Sucursales"),
+                 QStringLiteral("WHERE (Id_Sucursal = :sucursal)"),
+                 QStringLiteral("      AND") + ArmaFiltroSistema(0x60), QStringLiteral("LIMIT 1") },
+            { { "sucursal", idSucursal } }));
 }
 
 bool GetEmiteReciboX(qint64 idSucursal)
 {
     if (!DtMod)
         return false;
-    return aBool(leer({ QStringLiteral("SELECT EmiteReciboX AS Result"), QStringLiteral("FROM Sucursales"),
-            QStringLiteral("WHERE (Id_Sucursal = :sucursal);") },
-        { { "sucursal", idSucursal } }));
+    return aBool(
+        leer({ QStringLiteral("SELECT EmiteReciboX AS Result"), QStringLiteral("FROM Sucursales"),
+                 QStringLiteral("WHERE (Id_Sucursal = :sucursal);") },
+            { { "sucursal", idSucursal } }));
 }
 
 bool GetEmiteRecibosLegales(qint64 idSucursal)
 {
     if (!DtMod)
         return false;
-    return aBool(leer({ QStringLiteral("SELECT EmiteRecibosLegales AS Result"), QStringLiteral("FROM Sucursales"),
+    return aBool(leer(
+        { QStringLiteral("SELECT EmiteRecibosLegales AS Result"), QStringLiteral("FROM Sucursales"),
             QStringLiteral("WHERE (Id_Sucursal = :sucursal);") },
         { { "sucursal", idSucursal } }));
 }
@@ -299,29 +311,32 @@ int GetCondIVAEntidad(qint64 idEntidad)
 {
     if (!DtMod)
         return 0;
-    return int(aEntero(leer({ QStringLiteral("SELECT CodCondIVA AS Result"), QStringLiteral("FROM Entidades"),
-            QStringLiteral("WHERE (Id_Entidad = :entidad)") },
-        { { "entidad", idEntidad } })));
+    return int(aEntero(
+        leer({ QStringLiteral("SELECT CodCondIVA AS Result"), QStringLiteral("FROM Entidades"),
+                 QStringLiteral("WHERE (Id_Entidad = :entidad)") },
+            { { "entidad", idEntidad } })));
 }
 
 QString GetCUITEntidad(qint64 idEntidad)
 {
     if (!DtMod)
         return {};
-    return aTexto(leer({ QStringLiteral("SELECT NroCUIT AS Result"), QStringLiteral("FROM Entidades"),
-            QStringLiteral("WHERE (Id_Entidad = :entidad)"),
-            QStringLiteral("      AND") + ArmaFiltroSistema(0x20), QStringLiteral("LIMIT 1") },
-        { { "entidad", idEntidad } }));
+    return aTexto(
+        leer({ QStringLiteral("SELECT NroCUIT AS Result"), QStringLiteral("FROM Entidades"),
+                 QStringLiteral("WHERE (Id_Entidad = :entidad)"),
+                 QStringLiteral("      AND") + ArmaFiltroSistema(0x20), QStringLiteral("LIMIT 1") },
+            { { "entidad", idEntidad } }));
 }
 
 qint64 GetCodActividadEntidad(qint64 idEntidad)
 {
     if (!DtMod)
         return 0;
-    return aEntero(leer({ QStringLiteral("SELECT CodActividad"), QStringLiteral("FROM Entidades_Actividades"),
-            QStringLiteral("WHERE (Id_Entidad = :entidad)AND NOT(Estado = 22)"),
-            QStringLiteral("ORDER BY Id_EntActividades ASC"), QStringLiteral("LIMIT 1") },
-        { { "entidad", idEntidad } }, QStringLiteral("CodActividad")));
+    return aEntero(
+        leer({ QStringLiteral("SELECT CodActividad"), QStringLiteral("FROM Entidades_Actividades"),
+                 QStringLiteral("WHERE (Id_Entidad = :entidad)AND NOT(Estado = 22)"),
+                 QStringLiteral("ORDER BY Id_EntActividades ASC"), QStringLiteral("LIMIT 1") },
+            { { "entidad", idEntidad } }, QStringLiteral("CodActividad")));
 }
 
 // ---- Catalogues ---------------------------------------------------------------------------
@@ -330,27 +345,30 @@ double GetPorcentajeIVA(quint8 idTasaIVA)
 {
     if (!DtMod)
         return 0;
-    return aReal(leer({ QStringLiteral("SELECT PorcIVA AS Result"), QStringLiteral("FROM TasasIva"),
-            QStringLiteral("WHERE (Id_TasaIVA = :tasa)"), QStringLiteral("LIMIT 1;") },
-        { { "tasa", int(idTasaIVA) } }));
+    return aReal(
+        leer({ QStringLiteral("SELECT PorcIVA AS Result"), QStringLiteral("FROM TasasIva"),
+                 QStringLiteral("WHERE (Id_TasaIVA = :tasa)"), QStringLiteral("LIMIT 1;") },
+            { { "tasa", int(idTasaIVA) } }));
 }
 
 int GetTipoAFIPComprobante(int tipo)
 {
     if (!DtMod)
         return 0;
-    return int(aEntero(leer({ QStringLiteral("SELECT TipoAFIP AS Result"), QStringLiteral("From TiposComprobantes"),
-            QStringLiteral("WHERE (Tipo = :tipo)") },
-        { { "tipo", tipo } })));
+    return int(aEntero(
+        leer({ QStringLiteral("SELECT TipoAFIP AS Result"),
+                 QStringLiteral("From TiposComprobantes"), QStringLiteral("WHERE (Tipo = :tipo)") },
+            { { "tipo", tipo } })));
 }
 
 QString GetNombreTipoPrecio(quint8 tipo)
 {
     if (!DtMod || tipo == 0)
         return {};
-    return aTexto(leer({ QStringLiteral("SELECT Nombre AS Result"), QStringLiteral("FROM TipoDePrecios"),
-            QStringLiteral("WHERE (Tipo = :tipo);") },
-        { { "tipo", int(tipo) } }));
+    return aTexto(
+        leer({ QStringLiteral("SELECT Nombre AS Result"), QStringLiteral("FROM TipoDePrecios"),
+                 QStringLiteral("WHERE (Tipo = :tipo);") },
+            { { "tipo", int(tipo) } }));
 }
 
 QString GetNombreTipoTributo(int idTipoTributo)
@@ -358,8 +376,8 @@ QString GetNombreTipoTributo(int idTipoTributo)
     if (!DtMod)
         return {};
     return aTexto(leer({ QStringLiteral("SELECT Descripcion AS Result"),
-            QStringLiteral("FROM kztables.TiposTributos"),
-            QStringLiteral("WHERE (Id_TipoTributo = :tributo);") },
+                           QStringLiteral("FROM kztables.TiposTributos"),
+                           QStringLiteral("WHERE (Id_TipoTributo = :tributo);") },
         { { "tributo", idTipoTributo } }));
 }
 
@@ -367,7 +385,8 @@ QString GetNombreProvincia(int idProvincia)
 {
     if (!DtMod)
         return {};
-    return aTexto(leer({ QStringLiteral("SELECT Provincia AS Result"), QStringLiteral("FROM kztables.Provincias"),
+    return aTexto(leer(
+        { QStringLiteral("SELECT Provincia AS Result"), QStringLiteral("FROM kztables.Provincias"),
             QStringLiteral("WHERE (Id_Provincia = :provincia);") },
         { { "provincia", idProvincia } }));
 }
@@ -376,7 +395,8 @@ QString GetNombrePais(int idPais)
 {
     if (!DtMod || idPais == 0)
         return {};
-    return aTexto(leer({ QStringLiteral("SELECT kztables.GetPais(:pais)AS Result") }, { { "pais", idPais } }));
+    return aTexto(leer(
+        { QStringLiteral("SELECT kztables.GetPais(:pais)AS Result") }, { { "pais", idPais } }));
 }
 
 int GetIdProvinciaDeCodAFIP(int codAFIP)
@@ -394,8 +414,8 @@ bool EsFeriado(TDateTime fecha)
     if (!DtMod || EsFechaVacia(fecha))
         return false;
     return esS(leer({ QStringLiteral("SELECT IF((COUNT(*) > 0), 'S', 'N')AS Result"),
-            QStringLiteral("FROM kztables.Feriados"),
-            QStringLiteral("WHERE (Fecha = :fecha)AND NOT(Estado = 22)") },
+                        QStringLiteral("FROM kztables.Feriados"),
+                        QStringLiteral("WHERE (Fecha = :fecha)AND NOT(Estado = 22)") },
         { { "fecha", FechaAQDate(fecha) } }));
 }
 
@@ -414,9 +434,9 @@ bool EsAgenteRetencion()
     if (!DtMod)
         return false;
     return aEntero(leer({ QStringLiteral("SELECT COUNT(*)AS Result"),
-                   QStringLiteral("FROM Entidades_AgentePercRet"),
-                   QStringLiteral("WHERE ") + ArmaFiltroSistema(0x21),
-                   QStringLiteral("      AND(TipoAgente = :tipo);") },
+                            QStringLiteral("FROM Entidades_AgentePercRet"),
+                            QStringLiteral("WHERE ") + ArmaFiltroSistema(0x21),
+                            QStringLiteral("      AND(TipoAgente = :tipo);") },
                { { "tipo", QStringLiteral("Retención") } }))
         > 0;
 }
@@ -433,10 +453,11 @@ bool GetAgentePercRet(bool percepcion, int idTipoTributo, quint8 idProvincia, QS
     if (id <= 0)
         return false;
     idAgentePercRet = id;
-    concepto = aTexto(leer({ QStringLiteral("SELECT Concepto AS Result"),
-            QStringLiteral("FROM Entidades_AgentePercRet"),
-            QStringLiteral("WHERE (Id_AgentePercRet = :id)"), QStringLiteral("LIMIT 1") },
-        { { "id", id } }));
+    concepto = aTexto(
+        leer({ QStringLiteral("SELECT Concepto AS Result"),
+                 QStringLiteral("FROM Entidades_AgentePercRet"),
+                 QStringLiteral("WHERE (Id_AgentePercRet = :id)"), QStringLiteral("LIMIT 1") },
+            { { "id", id } }));
     return true;
 }
 
@@ -469,8 +490,8 @@ void InicializarNumeradoresPtoVta(qint64 idPtoVta)
     if (!DtMod)
         return;
     const bool tiene = esS(leer({ QStringLiteral("SELECT IF((COUNT(*) = 0), 'N', 'S')AS Result"),
-            QStringLiteral("FROM NumeradoresComprobantes"),
-            QStringLiteral("WHERE (Id_PtoVta = :id)") },
+                                    QStringLiteral("FROM NumeradoresComprobantes"),
+                                    QStringLiteral("WHERE (Id_PtoVta = :id)") },
         { { "id", idPtoVta } }));
     if (tiene)
         return;
@@ -487,9 +508,10 @@ void InicializarTasasIVA(qint64 idEntidad)
 {
     if (!DtMod)
         return;
-    const bool tiene = esS(leer({ QStringLiteral("SELECT IF((COUNT(Id_TasaIVA) > 0), 'S', 'N')AS Result"),
-            QStringLiteral("FROM TasasIVA"), QStringLiteral("WHERE (Id_Entidad = :entidad)") },
-        { { "entidad", idEntidad } }));
+    const bool tiene = esS(
+        leer({ QStringLiteral("SELECT IF((COUNT(Id_TasaIVA) > 0), 'S', 'N')AS Result"),
+                 QStringLiteral("FROM TasasIVA"), QStringLiteral("WHERE (Id_Entidad = :entidad)") },
+            { { "entidad", idEntidad } }));
     if (tiene)
         return;
     EjecutarScriptSQL(
@@ -501,11 +523,12 @@ void VerificarCalendarioConf(qint64 idSucursal, qint64 idEntidad)
 {
     if (!DtMod)
         return;
-    const bool tiene = esS(leer({ QStringLiteral("SELECT IF((COUNT(*) = 0), 'N', 'S')AS Result"),
-            QStringLiteral("FROM CalendarioConf"),
-            QStringLiteral("WHERE (Id_Entidad = :entidad)AND(Id_Sucursal = :sucursal)"),
-            QStringLiteral("      AND ") + ArmaFiltroSistema(0x20) },
-        { { "entidad", idEntidad }, { "sucursal", idSucursal } }));
+    const bool tiene
+        = esS(leer({ QStringLiteral("SELECT IF((COUNT(*) = 0), 'N', 'S')AS Result"),
+                       QStringLiteral("FROM CalendarioConf"),
+                       QStringLiteral("WHERE (Id_Entidad = :entidad)AND(Id_Sucursal = :sucursal)"),
+                       QStringLiteral("      AND ") + ArmaFiltroSistema(0x20) },
+            { { "entidad", idEntidad }, { "sucursal", idSucursal } }));
     if (tiene)
         return;
     EjecutarScriptSQL(QStringLiteral("INSERT INTO CalendarioConf(Id_Entidad, Id_Sucursal)VALUES(")
@@ -520,7 +543,8 @@ qint64 GetIdCuentaMailDefault()
 {
     if (!DtMod)
         return 0;
-    return aEntero(leer({ QStringLiteral("SELECT Id_CuentaMail"), QStringLiteral("FROM CuentasMail"),
+    return aEntero(leer(
+        { QStringLiteral("SELECT Id_CuentaMail"), QStringLiteral("FROM CuentasMail"),
             QStringLiteral("WHERE (Id_Entidad = :entidad)AND NOT(Estado = 22)AND CuentaDefault"),
             QStringLiteral("LIMIT 1") },
         { { "entidad", GetIdEntidad() } }, QStringLiteral("Id_CuentaMail")));

@@ -141,7 +141,8 @@ void RedondearCamposReales(platform::Dataset *dataset, int decimales)
             continue;
         if (f.kind() == platform::FieldKind::Decimal)
             FijarImporteCampo(f,
-                ImporteCampo(f, TModoRedondeo::Truncar).Redondear(decimales, TModoRedondeo::Truncar));
+                ImporteCampo(f, TModoRedondeo::Truncar)
+                    .Redondear(decimales, TModoRedondeo::Truncar));
         else
             f.setAsFloat(TruncarDecimales(decimales, f.asFloat()));
     }

@@ -104,8 +104,7 @@ public:
     }
     void Importe(QLineEdit *control, const char *columna, int decimales)
     {
-        agregar(control, enlacecampos::TControlMiembro::Importe,
-            columna, decimales);
+        agregar(control, enlacecampos::TControlMiembro::Importe, columna, decimales);
     }
     void Casilla(QCheckBox *control, const char *columna)
     {

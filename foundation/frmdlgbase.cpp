@@ -100,8 +100,8 @@ void TFrmDlgBase::showEvent(QShowEvent *ev)
     }
     // Never larger than the screen: the buttons at the bottom must stay reachable.
     if (QScreen *pantalla = screen() ? screen() : QGuiApplication::primaryScreen()) {
-        const QSize libre = pantalla->availableGeometry().size()
-            - (frameGeometry().size() - geometry().size());
+        const QSize libre
+            = pantalla->availableGeometry().size() - (frameGeometry().size() - geometry().size());
         if (width() > libre.width() || height() > libre.height())
             resize(width() > libre.width() ? libre.width() : width(),
                 height() > libre.height() ? libre.height() : height());

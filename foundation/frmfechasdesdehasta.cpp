@@ -6,13 +6,11 @@
 #include "foundation/frmdlgfecha.h"
 #include "foundation/frmdlgperiodo.h"
 
-#include <QPushButton>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
-#include <QPushButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>

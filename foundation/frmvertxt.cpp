@@ -1,8 +1,8 @@
 #include "foundation/frmvertxt.h"
 
-#include "foundation/mensajes.h"
 #include "foundation/frmlinea.h"
 #include "foundation/kzstring.h"
+#include "foundation/mensajes.h"
 #include "platform/textfile.h"
 
 #include <QFontDatabase>

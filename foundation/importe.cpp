@@ -64,7 +64,8 @@ bool Sube(TSinSigno r, TSinSigno d, TModoRedondeo modo)
 
 // a * b / d rounded by modo, on magnitudes; the product is held in 256 bits so that no
 // intermediate overflows. Empty when the result leaves the range.
-std::optional<TSinSigno> MultiplicarDividir(TSinSigno a, TSinSigno b, TSinSigno d, TModoRedondeo modo)
+std::optional<TSinSigno> MultiplicarDividir(
+    TSinSigno a, TSinSigno b, TSinSigno d, TModoRedondeo modo)
 {
     // 256-bit product as four 64-bit words, least significant first.
     const quint64 a0 = quint64(a), a1 = quint64(a >> 64), b0 = quint64(b), b1 = quint64(b >> 64);
@@ -247,7 +248,8 @@ QString TextoCompleto(TCrudo v, int decimalesMinimos, bool quitarCeros)
 {
     const TSinSigno m = Magnitud(v);
     const QString entero = DigitosDe(m / TSinSigno(TImporte::Unidad));
-    QString fraccion = DigitosDe(m % TSinSigno(TImporte::Unidad)).rightJustified(TImporte::Escala, u'0');
+    QString fraccion
+        = DigitosDe(m % TSinSigno(TImporte::Unidad)).rightJustified(TImporte::Escala, u'0');
     if (quitarCeros)
         while (fraccion.size() > decimalesMinimos && fraccion.endsWith(u'0'))
             fraccion.chop(1);
@@ -270,9 +272,8 @@ std::optional<QString> RedondearTextoExacto(
     RedondearPartes(*p, decimales, modo);
     while (p->entero.size() > 1 && p->entero.front() == u'0')
         p->entero.remove(0, 1);
-    QString r = p->negativo && !(SonCeros(p->entero) && SonCeros(p->fraccion))
-        ? QStringLiteral("-")
-        : QString();
+    QString r = p->negativo && !(SonCeros(p->entero) && SonCeros(p->fraccion)) ? QStringLiteral("-")
+                                                                               : QString();
     r += p->entero;
     if (decimales > 0)
         r += u'.' + p->fraccion;
@@ -285,7 +286,8 @@ std::optional<TImporte> TImporte::Parse(const QString &texto, QString *error)
     if (!p)
         return std::nullopt;
     if (p->fraccion.size() > Escala && !SonCeros(QStringView(p->fraccion).mid(Escala)))
-        return Fallar(error, QStringLiteral("\"%1\" tiene más de %2 decimales.").arg(texto).arg(Escala));
+        return Fallar(
+            error, QStringLiteral("\"%1\" tiene más de %2 decimales.").arg(texto).arg(Escala));
     TPartes q = *p;
     q.fraccion.truncate(Escala);
     const std::optional<TImporte> v = DesdePartes(q);
@@ -449,8 +451,8 @@ TImporte TImporte::Redondear(int decimales, TModoRedondeo modo) const
     TSinSigno q = m / paso;
     if (Sube(m % paso, paso, modo))
         ++q;
-    return Resultado(q <= TSinSigno(kMaximo) / paso ? std::optional(q * paso) : std::nullopt,
-        m_crudo < 0);
+    return Resultado(
+        q <= TSinSigno(kMaximo) / paso ? std::optional(q * paso) : std::nullopt, m_crudo < 0);
 }
 
 qint64 TImporte::AEntero(TModoRedondeo modo) const

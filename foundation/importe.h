@@ -41,8 +41,7 @@ public:
     constexpr TImporte() = default;
     // Whole numbers convert implicitly and exactly; reals only through DesdeDoubleAproximado.
     template <std::integral T>
-        requires(!std::same_as<T, bool>)
-    constexpr TImporte(T entero)
+    requires(!std::same_as<T, bool>) constexpr TImporte(T entero)
         : m_crudo(TCrudo(entero) * Unidad)
     { }
     TImporte(double) = delete;

@@ -462,4 +462,3 @@ bool ExportarQueryExcel(Dataset *query, bool totales, const QString &propuesto)
         return false;
     return GuardarQueryExcel(query, totales, archivo);
 }
-

@@ -83,4 +83,3 @@ bool GuardarQueryExcel(platform::Dataset *query, bool totales, const QString &ar
 // reals and decimals "#,##0.00"); the footer shows when at least one column got one.
 void AgregarTotalesVista(platform::DataGrid *grid);
 void AgregarTotalColumna(platform::DataGrid *grid, int column, const QString &formato);
-

@@ -1,9 +1,9 @@
 #include "foundation/kzgraphics.h"
 
 #include "foundation/kzlog.h"
-#include "foundation/mensajes.h"
 #include "foundation/kzstring.h"
 #include "foundation/kzwinreg.h"
+#include "foundation/mensajes.h"
 #include "platform/db/field.h"
 #include "platform/picture.h"
 #include "platform/scanner.h"

@@ -76,4 +76,5 @@ extern std::unique_ptr<TKZWinReg> KZWinReg;
 
 // The server-and-port dialog, registered by the session's forms. Without one the answer is
 // "cancelled".
-std::function<bool()> FijarPedirServidorPuerto(std::function<bool()> pedir); // returns the one before
+std::function<bool()> FijarPedirServidorPuerto(
+    std::function<bool()> pedir); // returns the one before

@@ -13,9 +13,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
-#include <QStandardPaths>
 #include <QLabel>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTimer>
 #include <cmath>
 #include <cstdlib>
@@ -440,8 +440,8 @@ QString ElegirArchivo(MsjPedido p)
     return dlg.selectedFiles().constFirst();
 }
 
-MsjPedido PedidoArchivo(MsjTipo tipo, const QString &titulo, const QString &filtro,
-    const QString &propuesto)
+MsjPedido PedidoArchivo(
+    MsjTipo tipo, const QString &titulo, const QString &filtro, const QString &propuesto)
 {
     MsjPedido p;
     p.tipo = tipo;
@@ -486,8 +486,8 @@ QString MsjElegirCarpeta(const QString &titulo, const QString &propuesta)
     return ElegirArchivo(PedidoArchivo(MsjTipo::ElegirCarpeta, titulo, QString(), propuesta));
 }
 
-QString MsjElegirDeLista(const QString &titulo, const QString &etiqueta, const QStringList &opciones,
-    const QString &actual)
+QString MsjElegirDeLista(const QString &titulo, const QString &etiqueta,
+    const QStringList &opciones, const QString &actual)
 {
     SuspensionEnterComoTab suspension;
     MsjPedido p;

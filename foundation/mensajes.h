@@ -69,8 +69,8 @@ QString MsjGuardarArchivo(const QString &titulo, const QString &filtro = QString
 QString MsjElegirCarpeta(const QString &titulo, const QString &propuesta = QString());
 // One of `opciones` picked from a list captioned `etiqueta`, starting on `actual`; empty when
 // cancelled.
-QString MsjElegirDeLista(const QString &titulo, const QString &etiqueta, const QStringList &opciones,
-    const QString &actual = QString());
+QString MsjElegirDeLista(const QString &titulo, const QString &etiqueta,
+    const QStringList &opciones, const QString &actual = QString());
 // Where a chooser starts for that proposal (see above).
 QString MsjCarpetaInicial(const QString &propuesto);
 

@@ -137,8 +137,8 @@ QString ListaAsignacionesRegistro(std::span<const TColumnaRegistro<R>> columnas,
 }
 
 template <class R>
-void EnlazarRegistro(std::span<const TColumnaRegistro<R>> columnas, const R &r, platform::Query &q,
-    quint8 escritura)
+void EnlazarRegistro(
+    std::span<const TColumnaRegistro<R>> columnas, const R &r, platform::Query &q, quint8 escritura)
 {
     // The accessors only hand out the member's address; nothing is written through it here.
     R &registro = const_cast<R &>(r);

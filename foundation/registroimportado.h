@@ -28,8 +28,8 @@ bool LeerRegistrosImportados(const QByteArray &datos, int tamanio,
     registros.clear();
     const int n = int(datos.size() / tamanio);
     if (const qsizetype resto = datos.size() % tamanio; resto != 0) {
-        motivo = RegistroImportado(n + 1, {},
-            QStringLiteral("está incompleto (%1 de %2 bytes).").arg(resto).arg(tamanio));
+        motivo = RegistroImportado(
+            n + 1, {}, QStringLiteral("está incompleto (%1 de %2 bytes).").arg(resto).arg(tamanio));
         return false;
     }
     registros.reserve(size_t(n));

@@ -29,9 +29,9 @@ struct TServiciosComprobantes
     platform::Hook<SetOfByte()> TiposIngresoStock { [] { return SetOfByte(); } };
     platform::Hook<SetOfByte()> TiposEgresoStock { [] { return SetOfByte(); } };
     // The next number of a type at a point of sale. Fallback: empty text.
-    platform::Hook<QString(int idPtoVta, int tipo)> GetProxNroTipoComprobante {
-        [](int, int) { return QString(); }
-    };
+    platform::Hook<QString(int idPtoVta, int tipo)> GetProxNroTipoComprobante { [](int, int) {
+        return QString();
+    } };
     // The name of a voucher type. Fallback: empty text.
     platform::Hook<QString(int tipo)> GetNombreComprobante { [](int) { return QString(); } };
 };

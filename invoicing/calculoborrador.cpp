@@ -16,8 +16,8 @@
 #include "vouchers/tiposcomprobantes.h"
 
 #include <QHash>
-#include <functional>
 #include <algorithm>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -96,16 +96,15 @@ const std::vector<std::pair<const char *, Miembro>> &camposCalculados()
         { "TotalxCantSDescFRM", &TRenglonCalculo::TotalxCantSDescFRM },
         { "TotalxCantImpDescFRM", &TRenglonCalculo::TotalxCantImpDescFRM },
         { "TotalxCantNetoGravadoCDescFRM", &TRenglonCalculo::TotalxCantNetoGravadoCDescFRM },
-        { "TotalxCantNetoNoGravadoCDescFRM",
-            &TRenglonCalculo::TotalxCantNetoNoGravadoCDescFRM },
+        { "TotalxCantNetoNoGravadoCDescFRM", &TRenglonCalculo::TotalxCantNetoNoGravadoCDescFRM },
     };
     return c;
 }
 
 TImporte importe(const platform::Dataset &d, const char *campo)
 {
-    return ImporteCampo(d.fieldByName(QString::fromLatin1(campo)),
-        TModoRedondeo::MitadAlejandoseDeCero);
+    return ImporteCampo(
+        d.fieldByName(QString::fromLatin1(campo)), TModoRedondeo::MitadAlejandoseDeCero);
 }
 
 void fijar(platform::Dataset &d, const char *campo, const TImporte &v)
@@ -121,7 +120,8 @@ void fijar(platform::Dataset &d, const char *campo, const TImporte &v)
 class TPosiciones
 {
 public:
-    TPosiciones(const platform::Dataset &d, const std::vector<std::pair<const char *, Miembro>> &campos)
+    TPosiciones(
+        const platform::Dataset &d, const std::vector<std::pair<const char *, Miembro>> &campos)
     {
         m_posiciones.reserve(campos.size());
         for (const auto &par : campos)
@@ -199,15 +199,16 @@ public:
 
     static TRenglonesLeidos &De(platform::Query &d)
     {
-        auto *r = d.findChild<TRenglonesLeidos *>(QStringLiteral("RenglonesLeidos"),
-            Qt::FindDirectChildrenOnly);
+        auto *r = d.findChild<TRenglonesLeidos *>(
+            QStringLiteral("RenglonesLeidos"), Qt::FindDirectChildrenOnly);
         return r ? *r : *new TRenglonesLeidos(d);
     }
 
     // Every row of d with its id, reading only the rows not read since their last change;
     // `nulos` tells for each whether one of the columns at `posNulos` was empty.
-    void Leer(platform::Query &d, const TPosiciones &pos, int posId, const std::vector<int> &posNulos,
-        std::vector<TRenglonCalculo> &renglones, std::vector<qint64> &ids, std::vector<bool> &nulos)
+    void Leer(platform::Query &d, const TPosiciones &pos, int posId,
+        const std::vector<int> &posNulos, std::vector<TRenglonCalculo> &renglones,
+        std::vector<qint64> &ids, std::vector<bool> &nulos)
     {
         const int n = d.recordCount();
         if (int(m_filas.size()) != n)
@@ -218,8 +219,8 @@ public:
                 d.setRecNo(fila + 1);
                 f.R = leerRenglon(d, pos);
                 f.Id = d.field(posId).asInteger();
-                f.Nulo = std::any_of(posNulos.begin(), posNulos.end(),
-                    [&d](int p) { return d.field(p).isNull(); });
+                f.Nulo = std::any_of(
+                    posNulos.begin(), posNulos.end(), [&d](int p) { return d.field(p).isNull(); });
                 f.Leida = true;
                 f.ConAporte = false;
             }
@@ -232,7 +233,8 @@ public:
     // What each row brings to the totals (rows in the order of the last Leer), computed again
     // for rows read again since and for every row when `clave` (what the contributions depend
     // on besides the line) changed.
-    void Aportes(const QString &clave, const std::function<TAporteRenglon(const TRenglonCalculo &)> &aporte,
+    void Aportes(const QString &clave,
+        const std::function<TAporteRenglon(const TRenglonCalculo &)> &aporte,
         std::vector<TAporteRenglon> &aportes)
     {
         if (clave != m_clave) {
@@ -274,7 +276,8 @@ struct TFilaCalculada
 
 // A few changed rows are posted through the live query, each re-read alone: a refresh would
 // read every line again (and reset the lines the totals keep), which a keystroke must not cost.
-void postearRenglones(platform::Query &d, const std::vector<std::pair<int, const TFilaCalculada *>> &cambiadas,
+void postearRenglones(platform::Query &d,
+    const std::vector<std::pair<int, const TFilaCalculada *>> &cambiadas,
     const std::vector<std::pair<const char *, Miembro>> &campos, bool conTipo)
 {
     platform::UnitOfWork unidad(DtMod->MyConnection->sqlDatabase());
@@ -329,7 +332,8 @@ void escribirRenglones(platform::Query &d, const std::vector<TFilaCalculada> &fi
             for (size_t k = 0; k < campos.size() && !cambio; ++k) {
                 const platform::Field &c = d.field(pos[k]);
                 cambio = c.isNull()
-                    || ImporteCampo(c, TModoRedondeo::MitadAlejandoseDeCero) != f.R.*campos[k].second;
+                    || ImporteCampo(c, TModoRedondeo::MitadAlejandoseDeCero)
+                        != f.R.*campos[k].second;
             }
             if (!cambio && conTipo)
                 cambio = d.field(posTipo).asInteger() != f.R.Tipo;
@@ -373,7 +377,8 @@ void escribirRenglones(platform::Query &d, const std::vector<TFilaCalculada> &fi
             filasSql << QStringLiteral("SELECT ") + valores.join(QStringLiteral(", "));
         }
         q->setSql({ QStringLiteral("UPDATE TMP_ComprobanteDetalle AS D"),
-            QStringLiteral("JOIN (") + filasSql.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") AS V"),
+            QStringLiteral("JOIN (") + filasSql.join(QStringLiteral(" UNION ALL "))
+                + QStringLiteral(") AS V"),
             QStringLiteral("  ON (V.Id = D.Id_TmpCompDet)"),
             QStringLiteral("SET ") + sets.join(QStringLiteral(", ")) });
         q->execSql();
@@ -426,16 +431,22 @@ const std::vector<std::pair<const char *, MiembroTotal>> &camposTotales()
 {
     using T = TTotalesComprobante;
     static const std::vector<std::pair<const char *, MiembroTotal>> c {
-        { "SubTotal1FRM", &T::SubTotal1FRM }, { "SubTotal2FRM", &T::SubTotal2FRM },
-        { "Subtotal3FRM", &T::Subtotal3FRM }, { "ImporteIVAFRM", &T::ImporteIVAFRM },
+        { "SubTotal1FRM", &T::SubTotal1FRM },
+        { "SubTotal2FRM", &T::SubTotal2FRM },
+        { "Subtotal3FRM", &T::Subtotal3FRM },
+        { "ImporteIVAFRM", &T::ImporteIVAFRM },
         { "ImporteDescuentoSinIVA", &T::ImporteDescuentoSinIVA },
         { "ImporteDescuentoConIVA", &T::ImporteDescuentoConIVA },
-        { "ImporteDescuentoFRM", &T::ImporteDescuentoFRM }, { "ImporteIVA", &T::ImporteIVA },
+        { "ImporteDescuentoFRM", &T::ImporteDescuentoFRM },
+        { "ImporteIVA", &T::ImporteIVA },
         { "ImporteIVAFinal", &T::ImporteIVAFinal },
         { "ImporteIVARNIFinal", &T::ImporteIVARNIFinal },
-        { "ImporteIVARNIFRM", &T::ImporteIVARNIFRM }, { "IVARNIPantalla", &T::IVARNIPantalla },
-        { "TotalRNIFinal", &T::TotalRNIFinal }, { "NetoGravado", &T::NetoGravado },
-        { "NetoNoGravado", &T::NetoNoGravado }, { "NetoTotal", &T::NetoTotal },
+        { "ImporteIVARNIFRM", &T::ImporteIVARNIFRM },
+        { "IVARNIPantalla", &T::IVARNIPantalla },
+        { "TotalRNIFinal", &T::TotalRNIFinal },
+        { "NetoGravado", &T::NetoGravado },
+        { "NetoNoGravado", &T::NetoNoGravado },
+        { "NetoTotal", &T::NetoTotal },
         { "NetoGravadoFinal", &T::NetoGravadoFinal },
         { "NetoNoGravadoFinal", &T::NetoNoGravadoFinal },
         { "NetoTotalFinal", &T::NetoTotalFinal },
@@ -452,11 +463,17 @@ const std::vector<std::pair<const char *, MiembroTotal>> &camposTotales()
         { "ImporteComisionVendedor", &T::ImporteComisionVendedor },
         { "PorcComisionVendedorCalculada", &T::PorcComisionVendedorCalculada },
         { "ImportePercepcionesTotal", &T::ImportePercepcionesTotal },
-        { "TotalFinal", &T::TotalFinal }, { "IVAPantalla", &T::IVAPantalla },
-        { "SubTotalPantalla", &T::SubTotalPantalla }, { "TotalPantalla", &T::TotalPantalla },
-        { "TotalCosto", &T::TotalCosto }, { "TotalGanancia", &T::TotalGanancia },
-        { "Tasa", &T::Tasa }, { "Peso", &T::Peso }, { "Volumen", &T::Volumen },
-        { "Piezas", &T::Piezas }, { "CantArticulos", &T::CantArticulos },
+        { "TotalFinal", &T::TotalFinal },
+        { "IVAPantalla", &T::IVAPantalla },
+        { "SubTotalPantalla", &T::SubTotalPantalla },
+        { "TotalPantalla", &T::TotalPantalla },
+        { "TotalCosto", &T::TotalCosto },
+        { "TotalGanancia", &T::TotalGanancia },
+        { "Tasa", &T::Tasa },
+        { "Peso", &T::Peso },
+        { "Volumen", &T::Volumen },
+        { "Piezas", &T::Piezas },
+        { "CantArticulos", &T::CantArticulos },
     };
     return c;
 }
@@ -530,7 +547,8 @@ TContextoCalculo ContextoCalculo(const TEdicionComprobante &frm)
     return c;
 }
 
-void CalcularItem(TEdicionComprobante &ed, bool precioConIVA, bool mostrarConIVA, const TImporte &precio)
+void CalcularItem(
+    TEdicionComprobante &ed, bool precioConIVA, bool mostrarConIVA, const TImporte &precio)
 {
     TEdicionComprobante *f = conBorrador(ed);
     if (!f || f->EsMovIntStk || f->MyQCompDetTMP()->isEmpty())
@@ -677,15 +695,16 @@ TImporte CalcularTotalesComprobante(TEdicionComprobante &ed)
     TRenglonesLeidos &leidosAntes = TRenglonesLeidos::De(d);
     leidosAntes.Leer(d, pos, posId, posEscritos, renglones, ids, nulos);
     std::vector<TAporteRenglon> aportes;
-    leidosAntes.Aportes(QStringLiteral("%1|%2").arg(c.CDP).arg(
-                            cab.fieldByName(QStringLiteral("PorcDescuento")).asString()),
+    leidosAntes.Aportes(
+        QStringLiteral("%1|%2").arg(c.CDP).arg(
+            cab.fieldByName(QStringLiteral("PorcDescuento")).asString()),
         [&](const TRenglonCalculo &r) { return AporteRenglon(r, c.CDP, *descuento); }, aportes);
     const std::vector<TRenglonCalculo> leidos = renglones;
     // The header's non-taxed net comes from the lines again, without the verifier's rows.
     if (f->Borrador())
         f->Borrador()->NoGravadoVerificado = {};
-    const TTotalesComprobante t = CalcularTotales(renglones, aportes, c, *descuento,
-        [f](const TImporte &base, const TImporte &internos) {
+    const TTotalesComprobante t = CalcularTotales(
+        renglones, aportes, c, *descuento, [f](const TImporte &base, const TImporte &internos) {
             return CalcularOtrosTributos(*f, base, internos);
         });
 
@@ -694,8 +713,9 @@ TImporte CalcularTotalesComprobante(TEdicionComprobante &ed)
     for (int fila = 0; fila < int(renglones.size()); ++fila) {
         const TRenglonCalculo &r = renglones[size_t(fila)];
         const TRenglonCalculo &antes = leidos[size_t(fila)];
-        const bool cambio = nulos[size_t(fila)] || std::any_of(escritos.begin(), escritos.end(),
-            [&](const auto &e) { return r.*e.second != antes.*e.second; });
+        const bool cambio = nulos[size_t(fila)]
+            || std::any_of(escritos.begin(), escritos.end(),
+                [&](const auto &e) { return r.*e.second != antes.*e.second; });
         if (cambio)
             filas.push_back({ ids[size_t(fila)], r, fila + 1 });
     }
@@ -710,14 +730,16 @@ TImporte CalcularTotalesComprobante(TEdicionComprobante &ed)
     return t.TotalFinal;
 }
 
-TImporte CalcularOtrosTributos(TEdicionComprobante &ed, const TImporte &base, const TImporte &impInternoTotalFinal)
+TImporte CalcularOtrosTributos(
+    TEdicionComprobante &ed, const TImporte &base, const TImporte &impInternoTotalFinal)
 {
     TEdicionComprobante *f = conBorrador(ed);
     if (!f || f->EsCompra)
         return TImporte();
     const qint64 id = f->IdCompTmp();
     auto reset = ConsultaDtMod({ QStringLiteral("UPDATE TMP_CompOtrosTributos"),
-        QStringLiteral("  SET BaseImp = 0, Importe = 0"), QStringLiteral("WHERE (Id_TmpComp = :id)") });
+        QStringLiteral("  SET BaseImp = 0, Importe = 0"),
+        QStringLiteral("WHERE (Id_TmpComp = :id)") });
     reset->paramByName(QStringLiteral("id")).setAsInteger(id);
     reset->execSql();
 
@@ -754,7 +776,8 @@ TImporte CalcularOtrosTributos(TEdicionComprobante &ed, const TImporte &base, co
         const TImporte porcMaximo = TImporte::DesdeTexto(QStringLiteral("999.99"));
         ImporteParam(grabar->paramByName(QStringLiteral("porc")),
             std::min(TruncarDecimales(2, r->Porc), porcMaximo));
-        ImporteParam(grabar->paramByName(QStringLiteral("importe")), TruncarDecimales(2, r->Importe));
+        ImporteParam(
+            grabar->paramByName(QStringLiteral("importe")), TruncarDecimales(2, r->Importe));
         grabar->paramByName(QStringLiteral("id")).setAsInteger(id);
         grabar->paramByName(QStringLiteral("agente")).setAsInteger(agente);
         grabar->execSql();

@@ -19,7 +19,8 @@ bool RenglonVacio(const TEdicionComprobante &ed);
 TContextoCalculo ContextoCalculo(const TEdicionComprobante &ed);
 
 // Recomputes the current line from the unit price and posts it.
-void CalcularItem(TEdicionComprobante &ed, bool precioConIVA, bool mostrarConIVA, const TImporte &precio);
+void CalcularItem(
+    TEdicionComprobante &ed, bool precioConIVA, bool mostrarConIVA, const TImporte &precio);
 // Every line from its undiscounted unit price; empty lines deleted when asked.
 void RecalcularItems(TEdicionComprobante &ed, bool borrarVacios);
 // Only CantTotal of every line (stock movements).
@@ -33,7 +34,8 @@ void InicializarTotalesComprobante(TEdicionComprobante &ed);
 // chain of percentages is refused with a message before anything changes (0 then).
 TImporte CalcularTotalesComprobante(TEdicionComprobante &ed);
 // Base and amount of every other-tax row on the final net; the sum as stored.
-TImporte CalcularOtrosTributos(TEdicionComprobante &ed, const TImporte &base, const TImporte &impInternoTotalFinal);
+TImporte CalcularOtrosTributos(
+    TEdicionComprobante &ed, const TImporte &base, const TImporte &impInternoTotalFinal);
 
 // Writes the header's general discount after checking it is a chain of percentages; false
 // with a message otherwise, the header unchanged.

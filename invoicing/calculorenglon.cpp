@@ -27,8 +27,16 @@ TImporte CantidadTotal(const TRenglonCalculo &r, const TContextoCalculo &c)
 bool TipoConPendiente(int tipo)
 {
     switch (tipo) {
-    case 6: case 10: case 22: case 25: case 53: case 95: case 126: return true;
-    default: return false;
+    case 6:
+    case 10:
+    case 22:
+    case 25:
+    case 53:
+    case 95:
+    case 126:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -56,9 +64,8 @@ void CalcularImportesBase(
     const TImporte gravado = neto.Porcentaje(g, ModoCalculo);
     const TImporte internoPorc = gravado.Porcentaje(k, ModoCalculo);
     const TImporte internos = fijo + internoPorc;
-    const TImporte iva = precioConIVA
-        ? RedondearDecimales(c.CDP, importeBruto - internos - neto)
-        : gravado.Porcentaje(t, ModoCalculo);
+    const TImporte iva = precioConIVA ? RedondearDecimales(c.CDP, importeBruto - internos - neto)
+                                      : gravado.Porcentaje(t, ModoCalculo);
     const TImporte descontables = iva + internoPorc;
 
     const TImporte &ct = r.CantTotal;
@@ -98,8 +105,8 @@ bool CalcularRenglon(TRenglonCalculo &r, const TContextoCalculo &c, bool precioC
     const TImporte neto = r.ImporteNetoTotalBase;
     const TImporte netoMasDescontables = neto + r.ImporteImpuestosDescontablesBase;
     r.TotalSinImpuestoIncluido = neto;
-    r.TotalImpuestoIncluido = neto + r.ImporteImpInternoTotalBase + r.ImporteIVABase
-        + r.ImporteIVARNIBase;
+    r.TotalImpuestoIncluido
+        = neto + r.ImporteImpInternoTotalBase + r.ImporteIVABase + r.ImporteIVARNIBase;
     r.TotalSinImpuestoIncluidoFinal = RestarPorcentaje(neto, pd);
     // The fixed internal tax is not discounted.
     r.TotalImpuestoIncluidoFinal

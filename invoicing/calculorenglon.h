@@ -44,7 +44,7 @@ struct TContextoCalculo
     TImporte PorcentajeIVA(int idTasa) const
     {
         return (idTasa >= 0 && idTasa < int(PorcentajesIVA.size())) ? PorcentajesIVA[size_t(idTasa)]
-                                                                     : TImporte();
+                                                                    : TImporte();
     }
 };
 

@@ -65,7 +65,8 @@ void Montos(TTotalesComprobante &t, const TContextoCalculo &c)
 
 } // namespace
 
-TAporteRenglon AporteRenglon(const TRenglonCalculo &r, int cdp, const TDescuentoEnCadena &descuentoGeneral)
+TAporteRenglon AporteRenglon(
+    const TRenglonCalculo &r, int cdp, const TDescuentoEnCadena &descuentoGeneral)
 {
     const auto cadena = [&](const TImporte &x) { return descuentoGeneral.Aplicar(x); };
     const TImporte &ct = r.CantTotal;
@@ -165,7 +166,8 @@ TTotalesComprobante CalcularTotales(std::vector<TRenglonCalculo> &renglones,
         truncar(t.ImporteImpInternoFijo);
         truncar(t.ImporteImpInternoPorc);
 
-        t.ImporteRetencionunitaria = TruncarDecimales(cdp, t.ImporteRetencionunitaria + a.Retencion);
+        t.ImporteRetencionunitaria
+            = TruncarDecimales(cdp, t.ImporteRetencionunitaria + a.Retencion);
         t.ImporteComisionVendedor = TruncarDecimales(cdp, t.ImporteComisionVendedor + a.Comision);
 
         t.Peso += a.Peso;
@@ -214,9 +216,8 @@ TTotalesComprobante CalcularTotales(std::vector<TRenglonCalculo> &renglones,
     return t;
 }
 
-std::optional<TOtroTributoCalculado> CalcularOtroTributo(const TImporte &base,
-    const TImporte &porc, const TImporte &importeMinimo, bool esImpuestoInterno,
-    const TImporte &impInternoTotalFinal)
+std::optional<TOtroTributoCalculado> CalcularOtroTributo(const TImporte &base, const TImporte &porc,
+    const TImporte &importeMinimo, bool esImpuestoInterno, const TImporte &impInternoTotalFinal)
 {
     if (!importeMinimo.EsCero() && importeMinimo > base)
         return std::nullopt;

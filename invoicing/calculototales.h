@@ -63,8 +63,8 @@ struct TAporteRenglon
     TImporte ImpInternoFijo, ImpInternoPorc, Retencion, Comision, Peso, Volumen, Costo;
     TImporte GananciaPantallaunitario, ImportePantalla, GananciaPantallaTotal;
 };
-TAporteRenglon AporteRenglon(const TRenglonCalculo &r, int cdp,
-    const importes::TDescuentoEnCadena &descuentoGeneral);
+TAporteRenglon AporteRenglon(
+    const TRenglonCalculo &r, int cdp, const importes::TDescuentoEnCadena &descuentoGeneral);
 // The walk with the lines' contributions given (one a line, in the lines' order).
 TTotalesComprobante CalcularTotales(std::vector<TRenglonCalculo> &renglones,
     const std::vector<TAporteRenglon> &aportes, const TContextoCalculo &c,
@@ -79,6 +79,5 @@ struct TOtroTributoCalculado
     TImporte Porc;
     TImporte Importe;
 };
-std::optional<TOtroTributoCalculado> CalcularOtroTributo(const TImporte &base,
-    const TImporte &porc, const TImporte &importeMinimo, bool esImpuestoInterno,
-    const TImporte &impInternoTotalFinal);
+std::optional<TOtroTributoCalculado> CalcularOtroTributo(const TImporte &base, const TImporte &porc,
+    const TImporte &importeMinimo, bool esImpuestoInterno, const TImporte &impInternoTotalFinal);

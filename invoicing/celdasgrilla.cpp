@@ -85,9 +85,9 @@ bool verificarDirectivasCantidad(TEdicionComprobante &ed)
     const qint64 articulo = campo(*ed.MyQCompDetTMP(), "Id_Articulo").asInteger();
     if (campo(cab, "Tipo").asInteger() == 22 || articulo == 0)
         return true;
-    if (VerificarDirectivasDeVentas(quint8(TDirectivaVenta::Cantidad), campo(cab, "Id_Empresa").asInteger(),
-            campo(cab, "Id_Vendedor").asInteger(), true, GetCantidadArticuloEnTmp(ed, articulo),
-            campo(cab, "Id_PtoVta").asInteger(), articulo))
+    if (VerificarDirectivasDeVentas(quint8(TDirectivaVenta::Cantidad),
+            campo(cab, "Id_Empresa").asInteger(), campo(cab, "Id_Vendedor").asInteger(), true,
+            GetCantidadArticuloEnTmp(ed, articulo), campo(cab, "Id_PtoVta").asInteger(), articulo))
         return true;
     EliminarRenglonActual(ed);
     return false;
@@ -125,7 +125,8 @@ void paquetesEditados(TEdicionComprobante &ed)
     if (paquetes.EsCero() || porPaquete.EsCero())
         return;
     editar(d);
-    FijarImporteCampo(campo(d, "Cantidad"), paquetes.Por(porPaquete, TModoRedondeo::MitadAlejandoseDeCero));
+    FijarImporteCampo(
+        campo(d, "Cantidad"), paquetes.Por(porPaquete, TModoRedondeo::MitadAlejandoseDeCero));
     recalcular(ed, "ImportePantallaunitario");
     VerificarLimiteRenglon(ed);
     terminarCelda(ed);
@@ -143,17 +144,18 @@ bool cantidadEditada(TEdicionComprobante &ed)
         FijarImporteCampo(campo(d, "Cantidad"), ImporteCampo(original));
     recalcular(ed, "ImportePantallaunitarioSD");
     const TImporte cantidad = importe(d, "Cantidad");
-    const TImporte porPaquete = ed.UsaPaquetes
-        ? unidadesPorPaquete(campo(d, "Id_Articulo").asInteger())
-        : TImporte();
+    const TImporte porPaquete
+        = ed.UsaPaquetes ? unidadesPorPaquete(campo(d, "Id_Articulo").asInteger()) : TImporte();
     if (!cantidad.EsCero() && !porPaquete.EsCero()) {
-        const TImporte enteros = importes::TruncarDecimales(0, cantidad.Entre(porPaquete, TModoRedondeo::Truncar));
+        const TImporte enteros
+            = importes::TruncarDecimales(0, cantidad.Entre(porPaquete, TModoRedondeo::Truncar));
         editar(d);
         if (OpcionSucursal("RedondeaCantidadXPaquetes")
             && enteros.Por(porPaquete, TModoRedondeo::MitadAlejandoseDeCero) != cantidad) {
             const TImporte paquetes = enteros + TImporte(cantidad.EsNegativo() ? -1 : 1);
             FijarImporteCampo(campo(d, "Paquetes"), paquetes);
-            FijarImporteCampo(campo(d, "Cantidad"), paquetes.Por(porPaquete, TModoRedondeo::MitadAlejandoseDeCero));
+            FijarImporteCampo(campo(d, "Cantidad"),
+                paquetes.Por(porPaquete, TModoRedondeo::MitadAlejandoseDeCero));
         } else {
             FijarImporteCampo(campo(d, "Paquetes"), enteros);
         }
@@ -210,7 +212,8 @@ QString codigoDelRenglon(const TEdicionComprobante &ed, const TRArticulo &art)
 // and validates it in turn.
 bool ofrecerReemplazo(TEdicionComprobante &ed, qint64 idArticulo)
 {
-    if (idArticulo == 0 || !OpcionSucursal("UsaReemplazosDeArticulos") || !GetCantRelacionesArticulo(idArticulo))
+    if (idArticulo == 0 || !OpcionSucursal("UsaReemplazosDeArticulos")
+        || !GetCantRelacionesArticulo(idArticulo))
         return false;
     TRArticulo reemplazo;
     if (DialogosGrilla().SeleccionarReemplazo(idArticulo, reemplazo) != QMessageBox::Ok
@@ -272,7 +275,8 @@ bool validarCodigo(TEdicionComprobante &ed, const QString &codigoTipeado)
         InicializarRenglonTmp(ed, ed.Art);
         if (!hallado) {
             // A free line: its defaults and the code as typed.
-            for (const char *c : { "CodigoArticulo", "CodigoExtensoArticulo", "CodigoArticuloAnterior" })
+            for (const char *c :
+                { "CodigoArticulo", "CodigoExtensoArticulo", "CodigoArticuloAnterior" })
                 campo(*d, c).setAsString(codigo);
         }
     }
@@ -388,7 +392,8 @@ bool PedirLoteRenglon(TEdicionComprobante &ed)
     platform::Query &d = *ed.MyQCompDetTMP();
     const qint64 articulo = campo(d, "Id_Articulo").asInteger();
     if (articulo == 0 || !GetUsaLotesArticulo(articulo)) {
-        MsjInformacion(QStringLiteral("El Artículo \"") + campo(d, "CodigoArticulo").asString().trimmed()
+        MsjInformacion(QStringLiteral("El Artículo \"")
+            + campo(d, "CodigoArticulo").asString().trimmed()
             + QStringLiteral("\" no opera con Lotes."));
         return false;
     }
@@ -399,7 +404,8 @@ bool PedirLoteRenglon(TEdicionComprobante &ed)
     TDateTime vtoPartida = QDateAFecha(actual.FVtoPartida);
     if (!DialogosGrilla().PedirLotePartida(lote, vtoLote, partida, vtoPartida))
         return false;
-    return GrabarLotePartidaRenglon({ lote, FechaAQDate(vtoLote), partida, FechaAQDate(vtoPartida) });
+    return GrabarLotePartidaRenglon(
+        { lote, FechaAQDate(vtoLote), partida, FechaAQDate(vtoPartida) });
 }
 
 bool CampoEditableRenglon(const TEdicionComprobante &ed, const QString &nombre)
@@ -441,8 +447,11 @@ void EliminarTodosLosRenglones(TEdicionComprobante &ed)
     for (const char *tabla : { "TMP_CompDetalleLotes", "TMP_CompDetalleLotesSeries",
              "TMP_CompDetalleVehiculos", "TMP_ComprobanteDetalle" }) {
         ok = ok
-            && EjecutarDtMod({ QStringLiteral("DELETE FROM %1 WHERE Id_TmpComp = :tmp").arg(QString::fromLatin1(tabla)) },
-                [&](platform::Query &q) { q.paramByName(QStringLiteral("tmp")).setAsInteger(ed.IdCompTmp()); });
+            && EjecutarDtMod({ QStringLiteral("DELETE FROM %1 WHERE Id_TmpComp = :tmp")
+                                     .arg(QString::fromLatin1(tabla)) },
+                [&](platform::Query &q) {
+                    q.paramByName(QStringLiteral("tmp")).setAsInteger(ed.IdCompTmp());
+                });
     }
     if (!ok || !unidad.confirmar()) {
         MsjError(QStringLiteral("No se pudieron eliminar los ítems: ") + unidad.ultimoError());

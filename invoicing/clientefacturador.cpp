@@ -44,8 +44,8 @@ int TipoDocSegunCondIVA(int codCondIVA)
     return codCondIVA == 1 ? TipoDoc::SinIdentificar : TipoDoc::CUIT;
 }
 
-bool EmpresaAceptadaEnFacturador(
-    bool bloqueada, bool supervisada, quint8 idPerfilUsuario, const std::function<bool()> &confirmar)
+bool EmpresaAceptadaEnFacturador(bool bloqueada, bool supervisada, quint8 idPerfilUsuario,
+    const std::function<bool()> &confirmar)
 {
     if (bloqueada)
         return false;

@@ -34,8 +34,8 @@ int TipoDocSegunCondIVA(int codCondIVA);
 
 // A company the screen may take: not blocked, and a supervised one only for a profile-1 user or
 // after a profile-1 user confirms (`confirmar`).
-bool EmpresaAceptadaEnFacturador(
-    bool bloqueada, bool supervisada, quint8 idPerfilUsuario, const std::function<bool()> &confirmar);
+bool EmpresaAceptadaEnFacturador(bool bloqueada, bool supervisada, quint8 idPerfilUsuario,
+    const std::function<bool()> &confirmar);
 // The same for a stored company (the user is told when it is blocked).
 bool EmpresaAceptadaEnFacturador(qint64 idEmpresa, quint8 idPerfilUsuario);
 

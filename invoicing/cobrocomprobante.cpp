@@ -1,16 +1,16 @@
 #include "invoicing/cobrocomprobante.h"
 
 #include "companies/dtmodempresas.h"
+#include "foundation/dtmod.h"
+#include "foundation/importesreglas.h"
 #include "foundation/kzconjcodigos.h"
 #include "foundation/kzini.h"
-#include "foundation/importesreglas.h"
 #include "foundation/mensajes.h"
-#include "foundation/dtmod.h"
 #include "foundation/parametrossql.h"
 #include "invoicing/edicioncomprobante.h"
+#include "invoicing/pantalla/frmmodopago.h"
 #include "invoicing/pasosgrabacion.h"
 #include "invoicing/registrocomprobantetmp.h"
-#include "invoicing/pantalla/frmmodopago.h"
 #include "invoicing/servicioscobro.h"
 #include "platform/db/connection.h"
 #include "platform/db/connectionlost.h"
@@ -121,17 +121,17 @@ bool enUnidad(const std::function<void()> &escribir, const std::function<bool()>
         try {
             if (c->open())
                 registrado = quedo() ? 1 : 0;
-        } catch (const platform::DatabaseError &) {
-        }
+        } catch (const platform::DatabaseError &) { }
         if (registrado == 1) {
             MsjInformacion(QStringLiteral("Se perdió la conexión con el servidor al confirmar el "
                                           "pago del comprobante, pero quedó registrado."));
             return true;
         }
         if (registrado < 0) {
-            MsjError(QStringLiteral("Se perdió la conexión con el servidor al registrar el pago del "
-                                    "comprobante y no se pudo volver a conectar: verifique en la "
-                                    "cuenta corriente y en la caja si quedó registrado.\r")
+            MsjError(
+                QStringLiteral("Se perdió la conexión con el servidor al registrar el pago del "
+                               "comprobante y no se pudo volver a conectar: verifique en la "
+                               "cuenta corriente y en la caja si quedó registrado.\r")
                 + error);
             return false;
         }
@@ -214,8 +214,9 @@ void pagarEnEfectivo(TRComprobante &comp, const QString &descripcion, const char
 {
     const TRComprobante antes = comp;
     const qint32 id = comp.IdComprobante;
-    const bool ok = enUnidad([&] { escribirPagoEnEfectivo(comp, descripcion, rubroCaja, importeCaja); },
-        [id] { return guardadoPago(id); });
+    const bool ok
+        = enUnidad([&] { escribirPagoEnEfectivo(comp, descripcion, rubroCaja, importeCaja); },
+            [id] { return guardadoPago(id); });
     if (!ok)
         comp = antes;
 }
@@ -227,7 +228,8 @@ void aplicarNotaCredito(TEdicionComprobante &frm, const TRComprobante &comp,
 {
     const qint64 impagos = ContarComprobantesEmpresa(
         frm.Emp.IdEmpresa, tiposAfectados, SetOfEstadoComprobante { Estados::Impago }, 0, 0);
-    if (impagos == 0 || !MsjConfirmacion(pregunta + QString::number(impagos) + QStringLiteral(")?"))) {
+    if (impagos == 0
+        || !MsjConfirmacion(pregunta + QString::number(impagos) + QStringLiteral(")?"))) {
         insertarCtaCte();
         return;
     }
@@ -243,8 +245,8 @@ void aplicarNotaCredito(TEdicionComprobante &frm, const TRComprobante &comp,
     cobros().ActualizarSaldosAfectados(*l, comp.Fecha);
 }
 
-void aplicarNotaCreditoCompra(
-    TEdicionComprobante &frm, const TRComprobante &comp, const std::function<void()> &insertarCtaCte)
+void aplicarNotaCreditoCompra(TEdicionComprobante &frm, const TRComprobante &comp,
+    const std::function<void()> &insertarCtaCte)
 {
     aplicarNotaCredito(frm, comp, TiposFacturasCompra, TOCPago,
         QStringLiteral("Imputa la Nota de Crédito Compra a un Comprobante de Compra Impago("),
@@ -262,8 +264,8 @@ void procesarCompra(TEdicionComprobante &frm, TRComprobante &comp, const TImport
     TServiciosCobroComprobante &s = cobros();
     // The balance is offered only where a payment from it can be stored.
     if (saldo > TImporte() && s.GrabarCobroPagoConSaldoCtaCte.isProvided()
-        && MsjConfirmacion(
-            QStringLiteral("Posee saldo a favor, desea aplicar este saldo al comprobante actual ?"))) {
+        && MsjConfirmacion(QStringLiteral(
+            "Posee saldo a favor, desea aplicar este saldo al comprobante actual ?"))) {
         insertarCtaCte(comp);
         auto l = lista(&comp);
         frm.ImporteAImputar = saldo > comp.Total ? comp.Total : saldo;
@@ -337,7 +339,8 @@ void procesarVenta(TEdicionComprobante &frm, TRComprobante &comp, const TImporte
         case ModosPagoVenta::CtaCte: {
             const qint32 id = comp.IdComprobante;
             const bool asentados = ctaCteAsentada(comp) && enGrabacion().cajaCtaCteAsentada;
-            if (!asentados && !enUnidad(
+            if (!asentados
+                && !enUnidad(
                     [&] {
                         if (!insertarCtaCte(comp))
                             throw platform::DatabaseError(
@@ -397,7 +400,8 @@ void procesarVenta(TEdicionComprobante &frm, TRComprobante &comp, const TImporte
             frm.ImporteAImputar = importes::TruncarDecimales(frm.CDP, frm.ImporteAImputar);
             s.MostrarImputarComprobantesImpagos(TOCCobro, true, *l, frm.Emp, frm.ImporteAImputar);
             // The invoice is settled in the cash book only once its collection is stored.
-            if (s.GrabarCobroPagoEnEfectivo(TOCCobro, 0, *l, frm.ImporteAImputar, frm.Emp, comp.Fecha))
+            if (s.GrabarCobroPagoEnEfectivo(
+                    TOCCobro, 0, *l, frm.ImporteAImputar, frm.Emp, comp.Fecha))
                 cajaDetComprobante(comp, "F");
             return;
         }
@@ -407,7 +411,8 @@ void procesarVenta(TEdicionComprobante &frm, TRComprobante &comp, const TImporte
             const TImporte disponible = saldo.Abs();
             frm.ImporteAImputar = disponible < comp.Total ? disponible : comp.Total;
             s.MostrarImputarComprobantesImpagos(TOCCobro, true, *l, frm.Emp, frm.ImporteAImputar);
-            s.GrabarCobroPagoConSaldoCtaCte(TOCCobro, 0, *l, frm.ImporteAImputar, frm.Emp, comp.Fecha);
+            s.GrabarCobroPagoConSaldoCtaCte(
+                TOCCobro, 0, *l, frm.ImporteAImputar, frm.Emp, comp.Fecha);
             cajaDetComprobante(comp, "C");
             return;
         }
@@ -449,7 +454,8 @@ void PrepararCobroEnGrabacion(TEdicionComprobante &frm, const TRComprobante &com
     p.idEmpresa = cabecera(frm, "Id_Empresa").asInteger();
     // The save read it with the draft.
     const platform::Query *leida = detail::TLecturaUnicaBorrador::Cabecera(frm.IdCompTmp());
-    p.empresaConCtaCte = leida && leida->fieldByName(QStringLiteral("Id_Empresa")).asInteger() == p.idEmpresa
+    p.empresaConCtaCte
+        = leida && leida->fieldByName(QStringLiteral("Id_Empresa")).asInteger() == p.idEmpresa
         ? leida->fieldByName(QStringLiteral("CuentaCCLeida")).asInteger() != 0
         : EmpresaTieneCtaCte(p.idEmpresa);
     if (p.empresaConCtaCte) {
@@ -472,8 +478,8 @@ void PrepararCobroEnGrabacion(TEdicionComprobante &frm, const TRComprobante &com
         && quint8(cabecera(frm, "TipoCondPagoSeleccionado").asInteger()) == kCondContado
         && ventaDirectaACaja(frm, false)) {
         p.contado = true;
-        p.descripcion = GetNombreAbrevComprobante(tipo).trimmed()
-            + QStringLiteral(" a Consumidor Final");
+        p.descripcion
+            = GetNombreAbrevComprobante(tipo).trimmed() + QStringLiteral(" a Consumidor Final");
     }
 }
 
@@ -493,11 +499,10 @@ bool AsentarCobroEnGrabacion(TEdicionComprobante &frm, const TRComprobante &comp
     if (p.cajaCtaCte) {
         // Without its number yet the row goes without its text: the numbering writes both.
         cajaDet(comp, "C",
-            comp.NroComprobante.trimmed().isEmpty()
-                ? QString()
-                : GetNombreComprobante(comp.TipoComprobante) + QLatin1Char(' ')
-                    + NroLegalComprobante(comp.NroPtoVta, comp.NroComprobante) + QLatin1Char(' ')
-                    + comp.NombreEmpresa);
+            comp.NroComprobante.trimmed().isEmpty() ? QString()
+                                                    : GetNombreComprobante(comp.TipoComprobante)
+                    + QLatin1Char(' ') + NroLegalComprobante(comp.NroPtoVta, comp.NroComprobante)
+                    + QLatin1Char(' ') + comp.NombreEmpresa);
         p.cajaCtaCteAsentada = true;
     }
     if (p.contado) {
@@ -566,19 +571,20 @@ void ProcesarPagoCompraExpress(TEdicionComprobante &frm, TRComprobante comp)
 
 TServiciosCobroComprobante::TServiciosCobroComprobante()
     : InsertarCtaCte([](const TRComprobante &) { return false; })
-    , PrepararCtaCte([](const TRComprobante &) { return std::function<bool(const TRComprobante &)>(); })
+    , PrepararCtaCte(
+          [](const TRComprobante &) { return std::function<bool(const TRComprobante &)>(); })
     , CargarCtaCteXComprobante([](qint32) { return false; })
     , AnularCtaCteXComprobante([](qint32, bool, quint8) { return false; })
     , InsertarCajaDetComprobante([](const TRComprobante &, const QString &, const QString &) {})
     , InsertarCajaComprobante(
           [](const TRComprobante &, const QString &, const QString &, const TImporte &) {})
-    , MostrarImputarComprobantesImpagos(
-          [](TOperCobranza, bool automatico, TAComprobantesImpagos &, const TREmpresa &, TImporte &) {
-              if (automatico)
-                  return TModalResult(QMessageBox::Ok);
-              MsjInformacion(QStringLiteral("Disponible próximamente."));
-              return TModalResult(QMessageBox::Cancel);
-          })
+    , MostrarImputarComprobantesImpagos([](TOperCobranza, bool automatico, TAComprobantesImpagos &,
+                                            const TREmpresa &, TImporte &) {
+        if (automatico)
+            return TModalResult(QMessageBox::Ok);
+        MsjInformacion(QStringLiteral("Disponible próximamente."));
+        return TModalResult(QMessageBox::Cancel);
+    })
     , MostrarCobrosPagosConformacion(
           [](TOperCobranza, qint32, TAComprobantesImpagos &, TImporte &, const TREmpresa &) {
               MsjInformacion(QStringLiteral("Disponible próximamente."));
@@ -598,8 +604,7 @@ TServiciosCobroComprobante::TServiciosCobroComprobante()
     , ActualizarSaldosAfectados([](TAComprobantesImpagos &, TDateTime) {})
     , PagarComisionesVendedor([](const TRComprobante &, TAComprobantesImpagos &) {})
     , PagarComisionesVendedorDescuento([](const TRComprobante &) {})
-{
-}
+{ }
 
 TServiciosCobroComprobante &ServiciosCobroComprobante()
 {

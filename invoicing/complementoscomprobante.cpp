@@ -48,8 +48,8 @@ bool esVentaOCompra(quint8 tipo)
 
 TServiciosAlmacenCheques::TServiciosAlmacenCheques()
     : RechazarCheque([](const TRRechazoCheque &) -> std::optional<TRChequeRechazado> {
-        throw platform::DatabaseError(QStringLiteral(
-            "No está disponible el registro de cheques: no se puede grabar el rechazo del cheque."));
+        throw platform::DatabaseError(QStringLiteral("No está disponible el registro de cheques: "
+                                                     "no se puede grabar el rechazo del cheque."));
     })
 { }
 
@@ -91,9 +91,10 @@ void GrabarTasasIVAComprobante(TRComprobante comp)
     QStringList tuplas;
     for (int i = 0; i < filas.size(); ++i)
         tuplas << QStringLiteral("(:comp, :tasa%1, :porc%1, :base%1, :nograv%1, :iva%1)").arg(i);
-    auto q = ConsultaDtMod({ QStringLiteral("INSERT INTO ComprobantesTasasIva(Id_Comprobante, "
-                                            "Id_TasaIVA, PorcIVA, BaseImp, ImpNoGrabado, ImporteIVA)"),
-        QStringLiteral("VALUES ") + tuplas.join(QStringLiteral(",\n       ")) });
+    auto q
+        = ConsultaDtMod({ QStringLiteral("INSERT INTO ComprobantesTasasIva(Id_Comprobante, "
+                                         "Id_TasaIVA, PorcIVA, BaseImp, ImpNoGrabado, ImporteIVA)"),
+            QStringLiteral("VALUES ") + tuplas.join(QStringLiteral(",\n       ")) });
     q->paramByName(QStringLiteral("comp")).setAsInteger(comp.IdComprobante);
     for (int i = 0; i < filas.size(); ++i) {
         const TFila &fila = filas[i];
@@ -134,8 +135,10 @@ void GrabarOtrosTributosComprobante(TRComprobante comp)
             continue;
         if (llenas == aGrabar.size())
             throw platform::DatabaseError(
-                QStringLiteral("El comprobante tiene más de %1 otros tributos.").arg(aGrabar.size()));
-        const auto entero = [&](const char *n) { return campo(*q, QString::fromLatin1(n)).asInteger(); };
+                QStringLiteral("El comprobante tiene más de %1 otros tributos.")
+                    .arg(aGrabar.size()));
+        const auto entero
+            = [&](const char *n) { return campo(*q, QString::fromLatin1(n)).asInteger(); };
         TROtrosTributos o;
         o.IdEntidad = comp.IdEntidad;
         o.IdSucursal = comp.IdSucursal;
@@ -162,7 +165,8 @@ void GrabarOtrosTributosComprobante(TRComprobante comp)
     // Inside the save a refused statement has already thrown; a false result outside a unit of
     // work was told to the user by the store.
     if (llenas > 0 && !InsertarOtrosTributos(aGrabar) && detail::EnUnidadDeTrabajo())
-        throw platform::DatabaseError(QStringLiteral("Error al grabar Otros Tributos del Comprobante."));
+        throw platform::DatabaseError(
+            QStringLiteral("Error al grabar Otros Tributos del Comprobante."));
 }
 
 void LiberarChequesBorrados(TEdicionComprobante &frm)
@@ -232,7 +236,8 @@ void GrabarChequesRechazados(const TRComprobante &comp)
         medio.Divisa = cheque->Divisa;
         medio.Total = cheque->Importe;
         medio.CotizacionDivisa = cheque->Cotizacion;
-        if (!InsertarFormaPagoDetalle(comp, medio, ModosPago::Cheque) && detail::EnUnidadDeTrabajo())
+        if (!InsertarFormaPagoDetalle(comp, medio, ModosPago::Cheque)
+            && detail::EnUnidadDeTrabajo())
             throw platform::DatabaseError(QStringLiteral("Error al grabar detalle de operación."));
     }
 }
@@ -245,17 +250,20 @@ void GrabarImagenComprobante(qint32 idComprobante)
     // A connection that was opened again lost its temporary table (and its scans): an empty one
     // lets the save go on instead of failing on a missing table.
     ConsultaDtMod({ QStringLiteral("CREATE TEMPORARY TABLE IF NOT EXISTS CompsImgTmp"),
-        QStringLiteral("(IdCompTMP BIGINT, FileBin LONGBLOB DEFAULT NULL)") })
+                      QStringLiteral("(IdCompTMP BIGINT, FileBin LONGBLOB DEFAULT NULL)") })
         ->execSql();
     // The name the picture had on the server, kept as its reference: one per scan.
     const QString nombre = QStringLiteral("_DBsFiles/") + QString::number(GetIdEntidad())
-        + QStringLiteral("Comp_") + RellenarIzquierda(QString::number(idComprobante), 10, QLatin1Char('0'))
+        + QStringLiteral("Comp_")
+        + RellenarIzquierda(QString::number(idComprobante), 10, QLatin1Char('0'))
         + QLatin1Char('@');
-    auto q = ConsultaDtMod({ QStringLiteral("INSERT INTO ComprobantesIMG(Id_Comprobante, FileNameServer, "
-                                            "Id_Usuario, FileBin)"),
-        QStringLiteral("SELECT :comp, CONCAT(:nombre, FLOOR(RAND() * 99999), '.jpg'), :usuario, FileBin"),
-        QStringLiteral("FROM CompsImgTmp"),
-        QStringLiteral("WHERE (IdCompTMP = :tmp) AND (FileBin IS NOT NULL)") });
+    auto q = ConsultaDtMod(
+        { QStringLiteral("INSERT INTO ComprobantesIMG(Id_Comprobante, FileNameServer, "
+                         "Id_Usuario, FileBin)"),
+            QStringLiteral(
+                "SELECT :comp, CONCAT(:nombre, FLOOR(RAND() * 99999), '.jpg'), :usuario, FileBin"),
+            QStringLiteral("FROM CompsImgTmp"),
+            QStringLiteral("WHERE (IdCompTMP = :tmp) AND (FileBin IS NOT NULL)") });
     q->paramByName(QStringLiteral("comp")).setAsInteger(idComprobante);
     q->paramByName(QStringLiteral("nombre")).setAsString(nombre);
     EnteroParam(q->paramByName(QStringLiteral("usuario")), UsuarioActual.IdUsuario);

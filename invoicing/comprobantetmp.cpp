@@ -133,8 +133,8 @@ void TComprobanteTmp::Borrar()
         return;
     platform::UnitOfWork unidad(DtMod->MyConnection->sqlDatabase());
     for (const QString &tabla : TablasComprobanteTmp())
-        ejecutar({ QStringLiteral("DELETE FROM ") + tabla,
-                     QStringLiteral("WHERE (Id_TmpComp = :id)") },
+        ejecutar(
+            { QStringLiteral("DELETE FROM ") + tabla, QStringLiteral("WHERE (Id_TmpComp = :id)") },
             m_id);
     if (!unidad.commit())
         throw platform::DatabaseError(unidad.errorText());

@@ -10,15 +10,15 @@
 #include "foundation/frmintdlg.h"
 #include "foundation/frmlinea.h"
 #include "foundation/frmnotadlg.h"
-#include "foundation/kzini.h"
 #include "foundation/importesreglas.h"
+#include "foundation/kzini.h"
 #include "foundation/kzstring.h"
 #include "foundation/parametrossql.h"
 #include "invoicing/comprobantetmp.h"
-#include "invoicing/pantalla/frmdlgvuelto.h"
-#include "invoicing/pantalla/frmfactdlgverificadorcompras.h"
 #include "invoicing/edicioncomprobante.h"
 #include "invoicing/interfacesfacturador.h"
+#include "invoicing/pantalla/frmdlgvuelto.h"
+#include "invoicing/pantalla/frmfactdlgverificadorcompras.h"
 #include "invoicing/servicioscobro.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
@@ -34,9 +34,10 @@
 #include "vouchers/tiposcomprobantes.h"
 
 TDialogosConfirmacion::TDialogosConfirmacion()
-    : AbrirFormularioComprobante([](bool electronico, bool deConcepto, qint32 idPtoVta, quint8 tipo) {
-        return ::AbrirFormularioComprobante(electronico, deConcepto, idPtoVta, tipo, 0);
-    })
+    : AbrirFormularioComprobante(
+        [](bool electronico, bool deConcepto, qint32 idPtoVta, quint8 tipo) {
+            return ::AbrirFormularioComprobante(electronico, deConcepto, idPtoVta, tipo, 0);
+        })
     , PedirEntero([](const QString &titulo, qint32 &valor) { return ::PedirEntero(titulo, valor); })
     , PedirLineaLargo([](const QString &titulo, QString &texto, quint8 largo, bool obligatorio) {
         return ::PedirLineaLargo(titulo, texto, largo, obligatorio);
@@ -58,8 +59,7 @@ TDialogosConfirmacion::TDialogosConfirmacion()
         return ::CalcularVuelto(divisa, importeSuperior, importeACobrar, efectivoRecibido);
     })
     , VerificarTotalesCompra([](TEdicionComprobante &) { return false; })
-{
-}
+{ }
 
 TDialogosConfirmacion &DialogosConfirmacion()
 {
@@ -77,7 +77,9 @@ const TModosFacturador kModosNotaCredito { int(TFacturador::TFNCreArticulos),
 class TCabecera
 {
 public:
-    explicit TCabecera(TEdicionComprobante &frm) : q(*frm.MyQCompTMP()) {}
+    explicit TCabecera(TEdicionComprobante &frm)
+        : q(*frm.MyQCompTMP())
+    { }
 
     void editar()
     {
@@ -205,7 +207,8 @@ TResultadoCondicion confirmarCondicionPago(
     TDialogosConfirmacion &d = DialogosConfirmacion();
     if (m == TFacturador::TFNOrdenCompraArticulos) {
         QString texto;
-        if (!aceptado(d.PedirLineaLargo(QStringLiteral("Indique Condición de Pago"), texto, 0, false)))
+        if (!aceptado(
+                d.PedirLineaLargo(QStringLiteral("Indique Condición de Pago"), texto, 0, false)))
             return TResultadoCondicion::Cancelado;
         c.fijar("CondPago", texto);
     } else {
@@ -213,7 +216,8 @@ TResultadoCondicion confirmarCondicionPago(
         if (!tieneCtaCte)
             tipos.excluir(kCtaCte);
         if (m != TFacturador::TFPresupuestoArticulos && m != TFacturador::TFNPedidoArticulos
-            && !LeerIniFlag(IniSeccion, QStringLiteral("EsZunekComisionaPorCuentaYOrden")) && tieneCtaCte
+            && !LeerIniFlag(IniSeccion, QStringLiteral("EsZunekComisionaPorCuentaYOrden"))
+            && tieneCtaCte
             && c.importe("Saldo_CtaCte").EsNegativo()
             // Offered only where a collection from the balance can be stored.
             && ServiciosCobroComprobante().GrabarCobroPagoConSaldoCtaCte.isProvided()
@@ -233,7 +237,8 @@ TResultadoCondicion confirmarCondicionPago(
         c.fijar("CondPago", GetDescripcionCondicionPago(quint16(condicion)));
         if (tipo == kTextoLibre) {
             QString texto;
-            if (!aceptado(d.PedirLineaLargo(QStringLiteral("Indique Condición de Pago"), texto, 0, false)))
+            if (!aceptado(d.PedirLineaLargo(
+                    QStringLiteral("Indique Condición de Pago"), texto, 0, false)))
                 return TResultadoCondicion::Cancelado;
             c.fijar("CondPago", texto);
         }
@@ -241,9 +246,9 @@ TResultadoCondicion confirmarCondicionPago(
     if (c.entero("TipoCondPagoSeleccionado") == kContado) {
         frm.ImporteAImputar = importes::TruncarDecimales(frm.CDP, c.importe("TotalFinal"));
         if (TiposVentas.contiene(quint8(c.entero("Tipo"))) && OpcionSucursal("PreguntaVuelto")
-            && !aceptado(d.CalcularVuelto(
-                ServiciosFacturador().GetNombreAbrDivisa(GetMonedaSucursal()), !tieneCtaCte,
-                frm.ImporteAImputar, frm.EfectivoRecibido)))
+            && !aceptado(
+                d.CalcularVuelto(ServiciosFacturador().GetNombreAbrDivisa(GetMonedaSucursal()),
+                    !tieneCtaCte, frm.ImporteAImputar, frm.EfectivoRecibido)))
             return TResultadoCondicion::Cancelado;
     }
     // Posted with the rest at the end: a prompt cancelled later leaves the draft as it was.
@@ -258,7 +263,8 @@ bool confirmarFechas(TEdicionComprobante &frm, TCabecera &c, qint16 condicion)
             || m == TFacturador::TFNPedidoArticulos || m == TFacturador::TFNOrdenCompraArticulos)
         && FormularioUsaVariable(QStringLiteral("FechaMaxEntrega"))) {
         fecha = SumarDias(1, fecha);
-        if (!aceptado(ServiciosFacturador().PedirFecha(QStringLiteral("Plazo máximo de entrega"), fecha)))
+        if (!aceptado(
+                ServiciosFacturador().PedirFecha(QStringLiteral("Plazo máximo de entrega"), fecha)))
             return false;
         c.fijarFecha("FechaEntregaMax", fecha);
         if (m != TFacturador::TFPresupuestoArticulos)
@@ -266,7 +272,8 @@ bool confirmarFechas(TEdicionComprobante &frm, TCabecera &c, qint16 condicion)
     }
     TDateTime vence = SumarDias(GetDiasVtoCondicionPago(quint16(condicion)), fecha);
     if (frm.MuestraDlgs && FormularioUsaFechaVto()
-        && !aceptado(ServiciosFacturador().PedirFecha(QStringLiteral("Fecha de Vencimiento"), vence)))
+        && !aceptado(
+            ServiciosFacturador().PedirFecha(QStringLiteral("Fecha de Vencimiento"), vence)))
         return false;
     c.fijarFecha("VENCE", vence);
     return true;
@@ -357,7 +364,8 @@ bool confirmarVenta(TEdicionComprobante &frm, TCabecera &c, const TRComprobante 
 
     if (frm.MuestraDlgs && FormularioUsaVariable(QStringLiteral("NroOrdenCompra"))) {
         QString texto = c.texto("NroOCOMPRA");
-        if (!aceptado(d.PedirLineaLargo(QStringLiteral("Número Orden de Compra"), texto, 20, false)))
+        if (!aceptado(
+                d.PedirLineaLargo(QStringLiteral("Número Orden de Compra"), texto, 20, false)))
             return false;
         c.fijar("NroOCOMPRA", texto);
     }
@@ -389,7 +397,8 @@ bool confirmarVenta(TEdicionComprobante &frm, TCabecera &c, const TRComprobante 
     }
     if (fechas && !confirmarFechas(frm, c, condicion))
         return false;
-    if (notaCredito || m == TFacturador::TFNPedidoArticulos || m == TFacturador::TFNOrdenCompraArticulos)
+    if (notaCredito || m == TFacturador::TFNPedidoArticulos
+        || m == TFacturador::TFNOrdenCompraArticulos)
         return true;
     return confirmarReferencias(frm, c, base);
 }
@@ -473,7 +482,8 @@ bool VerificarImporteMinimo(TEdicionComprobante &frm)
     }
     if (minimo->EsCero() || !(c.importe("TotalFinal") < *minimo))
         return true;
-    MsjInformacion(QStringLiteral("No ha superado el importe mínimo de facturación establecido de ( ")
+    MsjInformacion(
+        QStringLiteral("No ha superado el importe mínimo de facturación establecido de ( ")
         + TEditImporte::TextoAgrupado(*minimo) + QStringLiteral(" )."));
     return false;
 }

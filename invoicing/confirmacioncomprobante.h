@@ -25,7 +25,8 @@ struct TDialogosConfirmacion
         AbrirFormularioComprobante;
     platform::Hook<TModalResult(const QString &titulo, qint32 &valor)> PedirEntero;
     // A one-line text; a length of 0 keeps the dialog's default.
-    platform::Hook<TModalResult(const QString &titulo, QString &texto, quint8 largo, bool obligatorio)>
+    platform::Hook<TModalResult(
+        const QString &titulo, QString &texto, quint8 largo, bool obligatorio)>
         PedirLineaLargo;
     platform::Hook<TModalResult(const QString &titulo, QString &nota)> PedirNotaCuatroLineas;
     // The stock movement reasons of entries (incStock) or exits, as a picker.
@@ -34,8 +35,8 @@ struct TDialogosConfirmacion
         SeleccionarCondicionPago;
     // The company's delivery places with the branch; Yes: picked up at the branch.
     platform::Hook<TModalResult(const TREmpresa &emp, TRLugarEntrega &lugar)> MostrarLugaresEntrega;
-    platform::Hook<TModalResult(const QString &divisa, bool importeSuperior, TImporte &importeACobrar,
-        TImporte &efectivoRecibido)>
+    platform::Hook<TModalResult(const QString &divisa, bool importeSuperior,
+        TImporte &importeACobrar, TImporte &efectivoRecibido)>
         CalcularVuelto;
     // The purchase totals against the supplier's paper voucher. Fallback: the verifier dialog.
     platform::Hook<bool(TEdicionComprobante &)> VerificarTotalesCompra;

@@ -88,8 +88,8 @@ const QStringList &columnasEntrega()
 // From a delivery note: where and how the goods go.
 const QStringList &columnasRemito()
 {
-    static const QStringList c = QStringList { QStringLiteral("CodPROV"),
-                                     QStringLiteral("Id_EmpLugEntrega") }
+    static const QStringList c
+        = QStringList { QStringLiteral("CodPROV"), QStringLiteral("Id_EmpLugEntrega") }
         + columnasEntrega();
     return c;
 }
@@ -106,7 +106,10 @@ const QStringList &columnasInvoice()
     return c;
 }
 
-QSqlDatabase base() { return DtMod->MyConnection->sqlDatabase(); }
+QSqlDatabase base()
+{
+    return DtMod->MyConnection->sqlDatabase();
+}
 
 // The columns of a table of the company database, as the server names them.
 QStringList columnasTabla(const QString &tabla)
@@ -175,9 +178,10 @@ QList<TValorColumna> deCL(const QStringList &columnas)
 void actualizarCabecera(qint64 idTmp, qint32 idComp, const QList<TValorColumna> &valores,
     const std::function<void(platform::Query &)> &parametros, QStringList &volcado)
 {
-    ejecutar({ QStringLiteral("UPDATE TMP_Comprobante AS Tmp, ComprobantesCalc AS CL"),
-                 QStringLiteral("SET ") + asignaciones(valores),
-                 QStringLiteral("WHERE (Tmp.Id_TmpComp = :tmp) AND (CL.Id_Comp = :comp)") },
+    ejecutar(
+        { QStringLiteral("UPDATE TMP_Comprobante AS Tmp, ComprobantesCalc AS CL"),
+            QStringLiteral("SET ") + asignaciones(valores),
+            QStringLiteral("WHERE (Tmp.Id_TmpComp = :tmp) AND (CL.Id_Comp = :comp)") },
         [&](platform::Query &q) {
             q.paramByName(QStringLiteral("tmp")).setAsInteger(idTmp);
             q.paramByName(QStringLiteral("comp")).setAsInteger(idComp);
@@ -208,26 +212,28 @@ bool enUnidad(const std::function<void(QStringList &)> &copia, const char *nombr
         ok = false;
     }
     // The statements as they ran, the failed one last.
-    GuardarSQLDebug(QStringLiteral("EdicionComprobante"), QString::fromLatin1(nombre), volcado.join(u'\n'));
+    GuardarSQLDebug(
+        QStringLiteral("EdicionComprobante"), QString::fromLatin1(nombre), volcado.join(u'\n'));
     return ok;
 }
 
 // Rows of a draft child table (vehicles, lots) for the draft lines whose base line has them, and
 // the mark of those lines; lines that have theirs already are left alone, so that a second base
 // does not double them.
-void copiarHijos(qint64 idTmp, const QString &tabla, const QString &columnas,
-    const QString &origen, const QString &marca, QStringList &volcado)
+void copiarHijos(qint64 idTmp, const QString &tabla, const QString &columnas, const QString &origen,
+    const QString &marca, QStringList &volcado)
 {
-    const auto tmp = [&](platform::Query &q) {
-        q.paramByName(QStringLiteral("tmp")).setAsInteger(idTmp);
-    };
-    ejecutar({ QStringLiteral("INSERT INTO %1 (Id_TmpComp, Id_TmpCompDet, %2)")
-                     .arg(tabla, QString(columnas).remove(QRegularExpression(QStringLiteral("\\b[DO]\\.")))),
-                 QStringLiteral("SELECT D.Id_TmpComp, D.Id_TmpCompDet, ") + columnas,
-                 QStringLiteral("FROM TMP_ComprobanteDetalle AS D JOIN ") + origen,
-                 QStringLiteral("WHERE (D.Id_TmpComp = :tmp) AND NOT EXISTS (SELECT 1 FROM %1 AS X "
-                                "WHERE X.Id_TmpCompDet = D.Id_TmpCompDet)")
-                     .arg(tabla) },
+    const auto tmp
+        = [&](platform::Query &q) { q.paramByName(QStringLiteral("tmp")).setAsInteger(idTmp); };
+    ejecutar(
+        { QStringLiteral("INSERT INTO %1 (Id_TmpComp, Id_TmpCompDet, %2)")
+                .arg(tabla,
+                    QString(columnas).remove(QRegularExpression(QStringLiteral("\\b[DO]\\.")))),
+            QStringLiteral("SELECT D.Id_TmpComp, D.Id_TmpCompDet, ") + columnas,
+            QStringLiteral("FROM TMP_ComprobanteDetalle AS D JOIN ") + origen,
+            QStringLiteral("WHERE (D.Id_TmpComp = :tmp) AND NOT EXISTS (SELECT 1 FROM %1 AS X "
+                           "WHERE X.Id_TmpCompDet = D.Id_TmpCompDet)")
+                .arg(tabla) },
         tmp, volcado);
     ejecutar({ QStringLiteral("UPDATE TMP_ComprobanteDetalle SET ") + marca,
                  QStringLiteral("WHERE (Id_TmpComp = :tmp) AND Id_TmpCompDet IN (SELECT "
@@ -258,7 +264,10 @@ TImporte decimal(const QString &texto)
     return texto.trimmed().isEmpty() ? TImporte() : TImporte::DesdeTexto(texto);
 }
 
-bool accionActiva(const QAction *a) { return a && a->isEnabled(); }
+bool accionActiva(const QAction *a)
+{
+    return a && a->isEnabled();
+}
 
 // The highest line number of the draft and its line count.
 std::pair<int, int> renglonesBorrador(qint64 idTmp)
@@ -293,12 +302,13 @@ void insertarRenglones(qint64 idTmp, qint32 idComp, const QList<TValorColumna> &
         columnas << c;
         valores << QStringLiteral("CL.") + c;
     }
-    ejecutar(QStringList { QStringLiteral("INSERT INTO TMP_ComprobanteDetalle (Id_TmpComp, ")
-                     + columnas.join(QStringLiteral(", ")) + QLatin1Char(')'),
-                 QStringLiteral("SELECT :tmp, ") + valores.join(QStringLiteral(", ")),
-                 QStringLiteral("FROM CompDetallesCalc AS CL"),
-                 QStringLiteral("JOIN TMP_Comprobante AS T ON T.Id_TmpComp = :tmp"),
-                 QStringLiteral("WHERE (CL.Id_Comp = :comp)") }
+    ejecutar(
+        QStringList { QStringLiteral("INSERT INTO TMP_ComprobanteDetalle (Id_TmpComp, ")
+                + columnas.join(QStringLiteral(", ")) + QLatin1Char(')'),
+            QStringLiteral("SELECT :tmp, ") + valores.join(QStringLiteral(", ")),
+            QStringLiteral("FROM CompDetallesCalc AS CL"),
+            QStringLiteral("JOIN TMP_Comprobante AS T ON T.Id_TmpComp = :tmp"),
+            QStringLiteral("WHERE (CL.Id_Comp = :comp)") }
             + resto,
         [&](platform::Query &q) {
             q.paramByName(QStringLiteral("tmp")).setAsInteger(idTmp);
@@ -364,7 +374,9 @@ bool copiarComprobanteEntero(TEdicionComprobante &frm, qint32 idComp, bool paraE
             // A credit note carries the vehicles of the invoice it reverses.
             if (!paraEditar && accionActiva(frm.ActUsaVehiculos)
                 && TiposNotasCredito.contiene(tipoDraft) && TiposFacturas.contiene(tipoCopiado)) {
-                ejecutar({ QStringLiteral("DELETE FROM TMP_CompDetalleVehiculos WHERE Id_TmpComp = :tmp") },
+                ejecutar(
+                    { QStringLiteral(
+                        "DELETE FROM TMP_CompDetalleVehiculos WHERE Id_TmpComp = :tmp") },
                     [&](platform::Query &q) {
                         q.paramByName(QStringLiteral("tmp")).setAsInteger(idTmp);
                     },
@@ -422,7 +434,8 @@ bool CopiarComprobanteATmp(TEdicionComprobante &frm, const TRComprobante &base, 
     cabecera << deCL(columnasCabecera());
     const auto referencia = [&](const char *columna, bool propia) {
         const QString c = QString::fromLatin1(columna);
-        cabecera << TValorColumna { c, propia ? QStringLiteral(":nroLegal") : QStringLiteral("CL.") + c };
+        cabecera << TValorColumna { c,
+            propia ? QStringLiteral(":nroLegal") : QStringLiteral("CL.") + c };
     };
     referencia("NroPedido", tipo == TipoPedido);
     referencia("NroRemito", esRemito || tipo == TipoRemitoCompra);
@@ -450,14 +463,16 @@ bool CopiarComprobanteATmp(TEdicionComprobante &frm, const TRComprobante &base, 
         { QStringLiteral("PuedeSuperarCantidad"), QStringLiteral(":puedeSuperar") },
         // Goods the base already moved are not moved again, and the other way round.
         { QStringLiteral("AfectaStock"),
-            QStringLiteral("IF(COALESCE(CL.Id_Articulo, 0) = 0, FALSE, NOT COALESCE(CL.AfectaStock, "
-                           "FALSE))") },
+            QStringLiteral(
+                "IF(COALESCE(CL.Id_Articulo, 0) = 0, FALSE, NOT COALESCE(CL.AfectaStock, "
+                "FALSE))") },
     };
     const bool puedeSuperar = !(tipo == TipoPedido || tipo == TipoOrdenTrabajo || esRemito);
 
     const bool ok = enUnidad(
         [&](QStringList &volcado) {
-            actualizarCabecera(idTmp, base.IdComprobante, cabecera,
+            actualizarCabecera(
+                idTmp, base.IdComprobante, cabecera,
                 [&](platform::Query &q) {
                     q.paramByName(QStringLiteral("nroLegal")).setAsString(nroLegal);
                 },
@@ -465,10 +480,13 @@ bool CopiarComprobanteATmp(TEdicionComprobante &frm, const TRComprobante &base, 
             const auto [ultimo, cantidad] = renglonesBorrador(idTmp);
             QString limite;
             if (!frm.EsCompra)
-                limite = QStringLiteral("LIMIT %1").arg(std::max(0, LimiteRenglones(frm) - cantidad));
-            insertarRenglones(idTmp, base.IdComprobante, propias,
+                limite
+                    = QStringLiteral("LIMIT %1").arg(std::max(0, LimiteRenglones(frm) - cantidad));
+            insertarRenglones(
+                idTmp, base.IdComprobante, propias,
                 { QStringLiteral("  AND ((:ids = '') OR FIND_IN_SET(CL.Id_CompDetalle, :ids))"),
-                    QStringLiteral("  AND ((CL.Pendiente > 0) OR (COALESCE(CL.Id_Articulo, 0) = 0))"),
+                    QStringLiteral(
+                        "  AND ((CL.Pendiente > 0) OR (COALESCE(CL.Id_Articulo, 0) = 0))"),
                     QStringLiteral("ORDER BY CL.NroRenglon, CL.Id_CompDetalleCalc"), limite },
                 [&](platform::Query &q) {
                     q.paramByName(QStringLiteral("ids")).setAsString(idsRenglones);
@@ -488,7 +506,8 @@ bool CopiarComprobanteATmp(TEdicionComprobante &frm, const TRComprobante &base, 
         return false;
     frm.ProcesandoComprobanteBase = true;
     frm.YaAplicoRecargo = frm.MyQCompTMP()
-        && !decimal(frm.MyQCompTMP()->fieldByName(QStringLiteral("PorcRecargo")).asDecimal()).EsCero();
+        && !decimal(frm.MyQCompTMP()->fieldByName(QStringLiteral("PorcRecargo")).asDecimal())
+                .EsCero();
     frm.IdCompOri = base.IdComprobante;
     return true;
 }
@@ -543,16 +562,19 @@ bool ActualizarEntregadosComprobanteBase(TEdicionComprobante &frm, const TRCompr
         auto q = ConsultaDtMod({ QStringLiteral("SELECT Id_ComprobanteOri, Id_CompDetalleOri, "
                                                 "Id_CompDetalleCalcOri, CantTotal"),
             QStringLiteral("FROM TMP_ComprobanteDetalle"),
-            QStringLiteral("WHERE (Id_TmpComp = :tmp) AND (COALESCE(Id_CompDetalleCalcOri, 0) <> 0)"),
+            QStringLiteral(
+                "WHERE (Id_TmpComp = :tmp) AND (COALESCE(Id_CompDetalleCalcOri, 0) <> 0)"),
             QStringLiteral("  AND (COALESCE(Id_ComprobanteOri, 0) <> 0)"),
             QStringLiteral("ORDER BY NroRenglon, Id_TmpCompDet") });
         q->paramByName(QStringLiteral("tmp")).setAsInteger(frm.IdCompTmp());
         q->open();
         for (q->first(); !q->eof(); q->next())
-            renglones << TRenglonBase { qint32(q->fieldByName(QStringLiteral("Id_ComprobanteOri")).asInteger()),
+            renglones << TRenglonBase {
+                qint32(q->fieldByName(QStringLiteral("Id_ComprobanteOri")).asInteger()),
                 q->fieldByName(QStringLiteral("Id_CompDetalleOri")).asInteger(),
                 q->fieldByName(QStringLiteral("Id_CompDetalleCalcOri")).asInteger(),
-                decimal(q->fieldByName(QStringLiteral("CantTotal")).asDecimal()) };
+                decimal(q->fieldByName(QStringLiteral("CantTotal")).asDecimal())
+            };
     }
     // Every base of the draft, in the order its lines come, with its own pair of states.
     QList<qint32> bases;
@@ -561,10 +583,13 @@ bool ActualizarEntregadosComprobanteBase(TEdicionComprobante &frm, const TRCompr
     for (const TRenglonBase &r : renglones)
         if (!estados.contains(r.idOri)) {
             bases << r.idOri;
-            auto t = ConsultaDtMod({ QStringLiteral("SELECT TipoComprobante FROM Facturas WHERE Id_Comprobante = :id") });
+            auto t = ConsultaDtMod({ QStringLiteral(
+                "SELECT TipoComprobante FROM Facturas WHERE Id_Comprobante = :id") });
             t->paramByName(QStringLiteral("id")).setAsInteger(r.idOri);
             t->open();
-            const quint8 tipoBase = t->eof() ? 0 : quint8(t->fieldByName(QStringLiteral("TipoComprobante")).asInteger());
+            const quint8 tipoBase = t->eof()
+                ? 0
+                : quint8(t->fieldByName(QStringLiteral("TipoComprobante")).asInteger());
             estados.insert(r.idOri, estadosBase(tipoBase, comp.TipoComprobante));
             tiposBase.insert(r.idOri, tipoBase);
         }

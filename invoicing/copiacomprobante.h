@@ -24,7 +24,8 @@ bool EsListaIds(const QString &ids);
 // new voucher. On sales at most as many lines as the voucher layout still holds. True without a
 // draft; false (with a message, the draft untouched) when the id list is not digits and commas
 // or a statement fails.
-bool CopiarComprobanteATmp(TEdicionComprobante &frm, const TRComprobante &base, const QString &idsRenglones);
+bool CopiarComprobanteATmp(
+    TEdicionComprobante &frm, const TRComprobante &base, const QString &idsRenglones);
 // The stored voucher `idComp` as the base, every pending line; false when it is not there.
 bool CopiarComprobanteATmp(TEdicionComprobante &ed, qint32 idComp);
 // A stored voucher's header data and every line into the draft as a new voucher.
@@ -39,4 +40,3 @@ void InicializarPendientesTmp(TEdicionComprobante &frm);
 // server and changes nothing on the screen, so that it can run again when the save is retried.
 // Server errors throw; false for a voucher without id.
 bool ActualizarEntregadosComprobanteBase(TEdicionComprobante &frm, const TRComprobante &comp);
-

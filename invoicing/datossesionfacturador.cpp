@@ -1,8 +1,8 @@
 #include "invoicing/datossesionfacturador.h"
 
 #include "foundation/dtmod.h"
-#include "platform/db/field.h"
 #include "platform/db/dataset.h"
+#include "platform/db/field.h"
 #include "platform/db/table.h"
 
 namespace {

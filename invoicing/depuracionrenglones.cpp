@@ -54,7 +54,8 @@ void asignarDespachoUnico(qint64 tmp, qint64 idDespacho)
     if (!CargarDespacho(idDespacho, despacho))
         return;
     auto q = ConsultaDtMod({ QStringLiteral("UPDATE TMP_ComprobanteDetalle"),
-        QStringLiteral("SET Id_Despacho = :id, DESPACHO = :nro, ORIGEN = :origen, ADUANA = :aduana"),
+        QStringLiteral(
+            "SET Id_Despacho = :id, DESPACHO = :nro, ORIGEN = :origen, ADUANA = :aduana"),
         QStringLiteral("WHERE (Id_TmpComp = :tmp) AND (IFNULL(Id_Despacho, 0) = 0)") });
     q->paramByName(QStringLiteral("tmp")).setAsInteger(tmp);
     q->paramByName(QStringLiteral("id")).setAsInteger(despacho.Id_Despacho);

@@ -53,7 +53,8 @@ void subirPrecios(platform::Query &d, const TImporte &anterior, const TImporte &
             continue;
         d.edit();
         FijarImporteCampo(precio,
-            p.Por(hasta, TModoRedondeo::MitadAlejandoseDeCero).Entre(desde, TModoRedondeo::MitadAlejandoseDeCero));
+            p.Por(hasta, TModoRedondeo::MitadAlejandoseDeCero)
+                .Entre(desde, TModoRedondeo::MitadAlejandoseDeCero));
         d.post();
     }
     d.first();
@@ -104,7 +105,8 @@ bool AplicarDescuentoItem(TEdicionComprobante &ed)
     FijarImporteCampo(d->fieldByName(QStringLiteral("PorcDescuento")), *valor);
     d->post();
     const bool conIVA = PreciosConIVA(ed);
-    CalcularItem(ed, conIVA, conIVA, ImporteCampo(d->fieldByName(QStringLiteral("ImportePantallaunitarioSD"))));
+    CalcularItem(ed, conIVA, conIVA,
+        ImporteCampo(d->fieldByName(QStringLiteral("ImportePantallaunitarioSD"))));
     CalcularTotalesComprobante(ed);
     ed.CambioDBGrid = false;
     emit ed.TotalesCambiados();
@@ -125,8 +127,9 @@ bool AplicarRecargoGeneral(TEdicionComprobante &ed)
     if (*valor <= anterior) {
         // The surcharge is already inside the line prices: it can only be raised.
         if (*valor < anterior)
-            MsjInformacion(QStringLiteral("El recargo general sólo puede aumentarse; el comprobante "
-                                          "queda como estaba."));
+            MsjInformacion(
+                QStringLiteral("El recargo general sólo puede aumentarse; el comprobante "
+                               "queda como estaba."));
         return false;
     }
     if (ed.YaAplicoRecargo) {

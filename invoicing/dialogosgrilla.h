@@ -27,8 +27,8 @@ struct TDialogosGrilla
         MostrarLotesSeries;
     // The vehicle browser on the article in those states, starting from the line's vehicles in
     // `ids` (new ones may be entered on a purchase); 1 with the chosen ids in `ids`.
-    platform::Hook<int(const QString &titulo, bool compra, qint64 idArticulo, const SetOfByte &estados,
-        QString &ids)>
+    platform::Hook<int(const QString &titulo, bool compra, qint64 idArticulo,
+        const SetOfByte &estados, QString &ids)>
         MostrarVehiculos;
     // The lot dialog, starting from the line's lot; true with the values accepted.
     platform::Hook<bool(QString &lote, TDateTime &vtoLote, QString &partida, TDateTime &vtoPartida)>
@@ -42,7 +42,8 @@ struct TDialogosGrilla
     platform::Hook<void(bool esCompra, int tipo, qint64 idArticulo, qint64 idEmpresa)>
         MostrarMovArticuloDeEmpresa;
     platform::Hook<void(qint64 idArticulo)> MostrarImagenesArticulo;
-    platform::Hook<void(const TRArticulo &articulo, const TImporte &nuevoCosto)> ActualizarPreciosArticulo;
+    platform::Hook<void(const TRArticulo &articulo, const TImporte &nuevoCosto)>
+        ActualizarPreciosArticulo;
     // The company's bought and sold articles (Ctrl+F4) and its master form (F5).
     platform::Hook<void(qint64 idEmpresa)> MostrarMovimientosEmpresa;
     platform::Hook<void(qint64 idEmpresa)> MostrarDatosEmpresa;

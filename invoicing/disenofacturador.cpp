@@ -21,7 +21,8 @@ QString conCantidad(const QString &texto, qint64 n)
 
 bool UsaPaquetesEnModo(TFacturador modo, const TOpcionesPantalla &op)
 {
-    return !ModosCompra.contiene(modo) && !ModosConcepto.contiene(modo) && op.ImprimePaquetesEnFactura;
+    return !ModosCompra.contiene(modo) && !ModosConcepto.contiene(modo)
+        && op.ImprimePaquetesEnFactura;
 }
 
 QList<TColumnaRenglon> ColumnasRenglones(TFacturador modo, const TOpcionesPantalla &op)
@@ -110,9 +111,10 @@ TBotonesPendientes BotonesPendientes(TFacturador modo, int tipo, const TConteosP
         QStringLiteral("Presupuestos"));
     fijar(b.Pedidos, pedidos && (remito || factura || facturaCompra), c.Pedidos,
         QStringLiteral("Pedidos"));
-    fijar(b.OrdenTrabajo, ordenTrabajo && remito, c.OrdenesTrabajo, QStringLiteral("Orden de Trabajo"));
-    const bool cheques = modo == TFacturador::TFNDebChequesRech
-        || modo == TFacturador::TFNDebCompraChequesRech;
+    fijar(b.OrdenTrabajo, ordenTrabajo && remito, c.OrdenesTrabajo,
+        QStringLiteral("Orden de Trabajo"));
+    const bool cheques
+        = modo == TFacturador::TFNDebChequesRech || modo == TFacturador::TFNDebCompraChequesRech;
     b.CopiarSimilar = { !cheques, !cheques, QStringLiteral("Copiar Similar") };
     b.ChequesRechazados = { cheques, cheques, QStringLiteral("Agregar Cheques") };
     return b;

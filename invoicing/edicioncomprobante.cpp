@@ -140,8 +140,8 @@ void TEdicionComprobante::PrepararModo()
     CDP = GetDecimalesPrecios();
     CDU = GetDecimalesUnidades();
     CDZ = GetDecimalesPiezas();
-    IdPtoVtaDef = quint16(EsConcepto ? GetDefaultIdPtoVtaFacturacionServicios()
-                                     : GetDefaultIdPtoVtaFacturacion());
+    IdPtoVtaDef = quint16(
+        EsConcepto ? GetDefaultIdPtoVtaFacturacionServicios() : GetDefaultIdPtoVtaFacturacion());
     EsFiscal = false;
     EsWS = false;
     ESWSFex = false;

@@ -166,7 +166,8 @@ void reimprimir(TEdicionComprobante &ed, const TRComprobante &comp)
         return;
     emit ed.PausaDeVentana(true);
     try {
-        ServiciosGrabacionFacturador().ImprimirComprobanteFacturador(comp, comp.EsFE, ed.EsConcepto);
+        ServiciosGrabacionFacturador().ImprimirComprobanteFacturador(
+            comp, comp.EsFE, ed.EsConcepto);
     } catch (const platform::DatabaseError &e) {
         MsjError(QStringLiteral("Los cambios del ") + GetNombreYNroComprobante(comp.IdComprobante)
             + QStringLiteral(" quedaron guardados, pero falló la impresión: ") + e.message());

@@ -5,13 +5,17 @@
 QString TituloFacturador(TFacturador modo)
 {
     switch (modo) {
-    case TFacturador::TFFactArticulos: return QStringLiteral("Facturador de Artículos");
-    case TFacturador::TFFactConcepto: return QStringLiteral("Facturador de Servicios");
+    case TFacturador::TFFactArticulos:
+        return QStringLiteral("Facturador de Artículos");
+    case TFacturador::TFFactConcepto:
+        return QStringLiteral("Facturador de Servicios");
     case TFacturador::TFNCreArticulos:
         return QStringLiteral("Nota de Crédito con devolución de Artículos");
-    case TFacturador::TFNCreConcepto: return QStringLiteral("Nota de Crédito de Servicios");
+    case TFacturador::TFNCreConcepto:
+        return QStringLiteral("Nota de Crédito de Servicios");
     case TFacturador::TFNDebArticulos:
-    case TFacturador::TFNDebConcepto: return QStringLiteral("Editor de Nota de Débito");
+    case TFacturador::TFNDebConcepto:
+        return QStringLiteral("Editor de Nota de Débito");
     case TFacturador::TFRemitoArticulos:
         return QStringLiteral("Editor de ") + GetNombreComprobante(25).trimmed()
             + QStringLiteral("s");
@@ -45,13 +49,19 @@ QString TituloFacturador(TFacturador modo)
         return QStringLiteral("Editor de Nota de Débito por rechazo de cheques");
     case TFacturador::TFNDebCompraChequesRech:
         return QStringLiteral("Editor Nota de Débito Compra por rechazo de cheques");
-    case TFacturador::TFDespachoAPlaza: return QStringLiteral("Editor Depacho a Plaza");
+    case TFacturador::TFDespachoAPlaza:
+        return QStringLiteral("Editor Depacho a Plaza");
     case TFacturador::TFIngresoStock:
-    case TFacturador::TFEgresoStock: return QStringLiteral("Movimiento Interno de Stock");
-    case TFacturador::TFOrdenTrabajo: return QStringLiteral("Editor Orden de Trabajo");
-    case TFacturador::TFGastoBancario: return QStringLiteral("Gastos Bancarios");
-    case TFacturador::TFPresupuestoCompraArticulos: return QStringLiteral("Presupuesto de Compra");
-    case TFacturador::TFRemitoCompraArticulos: return QStringLiteral("Remito de Compra");
+    case TFacturador::TFEgresoStock:
+        return QStringLiteral("Movimiento Interno de Stock");
+    case TFacturador::TFOrdenTrabajo:
+        return QStringLiteral("Editor Orden de Trabajo");
+    case TFacturador::TFGastoBancario:
+        return QStringLiteral("Gastos Bancarios");
+    case TFacturador::TFPresupuestoCompraArticulos:
+        return QStringLiteral("Presupuesto de Compra");
+    case TFacturador::TFRemitoCompraArticulos:
+        return QStringLiteral("Remito de Compra");
     }
     return QString();
 }

@@ -59,13 +59,13 @@ private:
     quint32 m_bits = 0;
 };
 
-inline constexpr TModosFacturador ModosArticulos {
-    0, 2, 4, 6, 7, 9, 12, 14, 16, 18, 20, 21, 22, 23, 24, 25, 26, 27, 28
-};
+inline constexpr TModosFacturador ModosArticulos { 0, 2, 4, 6, 7, 9, 12, 14, 16, 18, 20, 21, 22, 23,
+    24, 25, 26, 27, 28 };
 inline constexpr TModosFacturador ModosConcepto { 1, 3, 5, 8, 11, 13, 15, 17, 19 };
 inline constexpr TModosFacturador ModosFiscales { 0, 2, 4, 6, 20 };
 inline constexpr TModosFacturador ModosVentaFiscal { 0, 1, 2, 3, 4, 5, 20 };
-inline constexpr TModosFacturador ModosImprimibles { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 18, 19, 20, 25 };
+inline constexpr TModosFacturador ModosImprimibles { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 18, 19, 20,
+    25 };
 inline constexpr TModosFacturador ModosCompra { 12, 13, 14, 15, 16, 17, 21, 22, 26, 27, 28 };
 inline constexpr TModosFacturador ModosMovIntStk { 23, 24 };
 inline constexpr TModosFacturador ModosPtoVtaGeneral { 7, 8, 9, 11, 18, 19, 25, 26, 27 };

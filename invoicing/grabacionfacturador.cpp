@@ -83,7 +83,8 @@ bool borradorYSuComprobante(qint64 idCompTmp, qint32 &idComprobante)
 {
     platform::Query q(DtMod->MyConnection);
     q.setSql({ QStringLiteral("SELECT F.Id_Comprobante FROM TMP_Comprobante T"),
-        QStringLiteral("  LEFT JOIN Facturas F ON (F.Id_Comprobante = T.Id_CompGuardado)AND(F.Estado <> 22)"),
+        QStringLiteral(
+            "  LEFT JOIN Facturas F ON (F.Id_Comprobante = T.Id_CompGuardado)AND(F.Estado <> 22)"),
         QStringLiteral("WHERE (T.Id_TmpComp = :id)") });
     q.paramByName(QStringLiteral("id")).setAsInteger(idCompTmp);
     q.open();
@@ -160,8 +161,10 @@ void avanzarNumeradorFE(const TRComprobante &comp)
     const qint64 nro = comp.NroComprobante.trimmed().toLongLong(&ok);
     if (!ok || nro <= 0)
         return;
-    auto q = ConsultaDtMod({ QStringLiteral("UPDATE NumeradoresComprobantes SET ProximoNro = :proximo"),
-        QStringLiteral("WHERE (Id_PtoVta = :ptovta)AND(Tipo = :tipo)AND(ProximoNro < :proximo);") });
+    auto q = ConsultaDtMod(
+        { QStringLiteral("UPDATE NumeradoresComprobantes SET ProximoNro = :proximo"),
+            QStringLiteral(
+                "WHERE (Id_PtoVta = :ptovta)AND(Tipo = :tipo)AND(ProximoNro < :proximo);") });
     q->paramByName(QStringLiteral("proximo")).setAsInteger(nro + 1);
     q->paramByName(QStringLiteral("ptovta")).setAsInteger(comp.IdPtoVta);
     q->paramByName(QStringLiteral("tipo")).setAsInteger(comp.TipoComprobante);
@@ -183,7 +186,8 @@ void pasosPosteriores(TEdicionComprobante &frm, TRComprobante &comp, bool usaCon
     const bool electronico = frm.EsWS || frm.ESWSFex;
     bool autorizado = false;
     if (frm.EsFiscal) {
-        despuesDeGuardar(comp, "el cobro", [&] { ServiciosGrabacionFacturador().ProcesarCobroComprobante(comp); });
+        despuesDeGuardar(comp, "el cobro",
+            [&] { ServiciosGrabacionFacturador().ProcesarCobroComprobante(comp); });
     } else {
         if (frm.MuestraDlgs && electronico
             && MsjConfirmacion(QStringLiteral("Autorizar comprobante electrónico?."))) {
@@ -206,7 +210,8 @@ void pasosPosteriores(TEdicionComprobante &frm, TRComprobante &comp, bool usaCon
                                           "AFIP: se imprime como no autorizado. Autorícelo desde "
                                           "\"Comprobantes Electrónicos\".")
                                .arg(GetNombreComprobante(comp.TipoComprobante)));
-        despuesDeGuardar(comp, "el cobro", [&] { ServiciosGrabacionFacturador().ProcesarCobroComprobante(comp); });
+        despuesDeGuardar(comp, "el cobro",
+            [&] { ServiciosGrabacionFacturador().ProcesarCobroComprobante(comp); });
         if (AccionHabilitada(frm.ActUsaExpedicion))
             despuesDeGuardar(comp, "el registro en expedición",
                 [&] { ServiciosGrabacionFacturador().InsertarComprobanteExpedicion(comp); });
@@ -214,7 +219,8 @@ void pasosPosteriores(TEdicionComprobante &frm, TRComprobante &comp, bool usaCon
             && TiposImprimibles.contiene(comp.TipoComprobante)) {
             emit frm.PausaDeVentana(true);
             despuesDeGuardar(comp, "la impresión", [&] {
-                ServiciosGrabacionFacturador().ImprimirComprobanteFacturador(comp, electronico, frm.EsConcepto);
+                ServiciosGrabacionFacturador().ImprimirComprobanteFacturador(
+                    comp, electronico, frm.EsConcepto);
             });
             emit frm.PausaDeVentana(false);
             frm.CMail = comp;
@@ -223,8 +229,9 @@ void pasosPosteriores(TEdicionComprobante &frm, TRComprobante &comp, bool usaCon
     }
     if (opcionSucursal("ImprimeInformeImpagosDespuesDeFacturar")
         && TiposVentas.contiene(comp.TipoComprobante))
-        despuesDeGuardar(comp, "el informe de impagos",
-            [&] { ServiciosGrabacionFacturador().ImprimirImpagosDeEmpresa(comp.IdEmpresa, TiposVentas); });
+        despuesDeGuardar(comp, "el informe de impagos", [&] {
+            ServiciosGrabacionFacturador().ImprimirImpagosDeEmpresa(comp.IdEmpresa, TiposVentas);
+        });
     if (usaContabilidad && ServiciosGrabacionFacturador().GeneraAsientosAuto()) {
         despuesDeGuardar(comp, "el asiento contable",
             [&] { ServiciosGrabacionFacturador().GenerarAsientoComprobante(comp); });
@@ -238,8 +245,8 @@ void mensajeFinal(TEdicionComprobante &frm, const TRComprobante &comp)
             + GetNombreYNroComprobante(comp.IdComprobante) + QStringLiteral(" con ID : ")
             + QString::number(comp.IdComprobante));
     else if (frm.TipoFacturador == TFacturador::TFNPedidoArticulosExpress)
-        MsjInformacion(QStringLiteral("Se ha realizado el ")
-            + GetNombreYNroComprobante(comp.IdComprobante));
+        MsjInformacion(
+            QStringLiteral("Se ha realizado el ") + GetNombreYNroComprobante(comp.IdComprobante));
 }
 
 // Why the unit was undone, told once it is.
@@ -252,7 +259,8 @@ struct TFallaUnidad
     QString remitosRechazados; // why a delivery note could not be invoiced
 };
 
-bool guardarEnUnidad(TEdicionComprobante &frm, TRComprobante &comp, bool anulado, TFallaUnidad &falla)
+bool guardarEnUnidad(
+    TEdicionComprobante &frm, TRComprobante &comp, bool anulado, TFallaUnidad &falla)
 {
     const qint64 idCompTmp = frm.IdCompTmp();
     // The movements come from the draft as it stands; the save records them with its number.
@@ -289,7 +297,8 @@ bool guardarEnUnidad(TEdicionComprobante &frm, TRComprobante &comp, bool anulado
                 falla.entregadosRechazados = true;
                 return false;
             }
-            if (!ServiciosGrabacionFacturador().MarcarRemitosFacturados(c, falla.remitosRechazados)) {
+            if (!ServiciosGrabacionFacturador().MarcarRemitosFacturados(
+                    c, falla.remitosRechazados)) {
                 if (falla.remitosRechazados.isEmpty())
                     falla.remitosRechazados = QStringLiteral("No se pudieron marcar los remitos "
                                                              "como facturados: no se guardó nada.");
@@ -345,7 +354,8 @@ const QString &TablasGrabacionFacturador()
         QStringLiteral("Cheques WRITE, CCEmpre WRITE, ComprobantesFormaPagoDetalle WRITE"),
         // The voucher's current-account movement and the cash rows of a cash sale or of a sale
         // on account (whose text names the voucher's type).
-        QStringLiteral("Caja WRITE, CajaDet WRITE, TiposComprobantes READ, TiposComprobantes AS T READ"),
+        QStringLiteral(
+            "Caja WRITE, CajaDet WRITE, TiposComprobantes READ, TiposComprobantes AS T READ"),
         // A voucher made from base vouchers records that it applies to each.
         QStringLiteral("ComprobantesAfectadosSaldos WRITE"),
         // The record of the printed fiscal document becomes stored.
@@ -377,8 +387,9 @@ QString UnirListasBloqueo(const QStringList &listas)
         }
     QStringList r;
     for (const QString &tabla : orden)
-        r << tabla + (escritura.value(tabla.toLower()) ? QStringLiteral(" WRITE")
-                                                         : QStringLiteral(" READ"));
+        r << tabla
+                + (escritura.value(tabla.toLower()) ? QStringLiteral(" WRITE")
+                                                    : QStringLiteral(" READ"));
     return r.join(QStringLiteral(", "));
 }
 
@@ -490,27 +501,30 @@ bool GrabarComprobanteFacturador(TEdicionComprobante &frm)
         } else {
             releerBorrador(frm);
             if (guardado < 0) {
-                MsjError(QStringLiteral("Se perdió la conexión con el servidor mientras se guardaba "
-                                        "el comprobante y no se pudo volver a conectar: no se sabe "
-                                        "si quedó guardado. Vuelva a conectarse y presione Terminar "
-                                        "[F9]: si ya se guardó, se lo indicará sin guardarlo otra "
-                                        "vez.\n")
+                MsjError(
+                    QStringLiteral("Se perdió la conexión con el servidor mientras se guardaba "
+                                   "el comprobante y no se pudo volver a conectar: no se sabe "
+                                   "si quedó guardado. Vuelva a conectarse y presione Terminar "
+                                   "[F9]: si ya se guardó, se lo indicará sin guardarlo otra "
+                                   "vez.\n")
                     + e.message());
                 return false;
             }
             // The unit of work is undone by now: nothing stored, no number taken.
-            MsjError((impresoFiscal ? QStringLiteral("El comprobante se imprimió en la impresora "
-                                                     "fiscal pero no se pudo grabar: ")
-                                    : QStringLiteral("No se pudo grabar el comprobante, no se guardó "
-                                                     "nada: "))
+            MsjError(
+                (impresoFiscal ? QStringLiteral("El comprobante se imprimió en la impresora "
+                                                "fiscal pero no se pudo grabar: ")
+                               : QStringLiteral("No se pudo grabar el comprobante, no se guardó "
+                                                "nada: "))
                 + e.message());
             return false;
         }
     }
     // What the steps after the commit ask, as the save read it with the draft.
     const platform::Query *leida = detail::TLecturaUnicaBorrador::Cabecera(frm.IdCompTmp());
-    const bool usaContabilidad
-        = leida ? leida->fieldByName(QStringLiteral("UsaContabilidadLeida")).asBoolean() : UsaContabilidad();
+    const bool usaContabilidad = leida
+        ? leida->fieldByName(QStringLiteral("UsaContabilidadLeida")).asBoolean()
+        : UsaContabilidad();
     lecturaUnica.reset();
     if (recuperado) {
         releerBorrador(frm);

@@ -1,7 +1,7 @@
 #pragma once
 // The final save of a voucher being edited: its finished draft becomes a stored voucher, with or
-// without a window. Number, header, lines, VAT and other-tax rows, the companion tables, articles, lots,
-// stock, vehicles, delivered quantities of the base voucher, rejected cheques and the scanned
+// without a window. Number, header, lines, VAT and other-tax rows, the companion tables, articles,
+// lots, stock, vehicles, delivered quantities of the base voucher, rejected cheques and the scanned
 // picture are written as one unit of work, or nothing is; the draft is held for the whole unit so
 // that no purge takes it meanwhile, and it is never deleted here. The fiscal print runs before
 // the unit; the authorisation question, payment, expedition, print, mail, unpaid report and

@@ -156,8 +156,8 @@ QString MensajeSinComision()
 bool AsignarVendedor(TEdicionComprobante &frm, const TREmpresa &vendedor)
 {
     const int tipo = int(campo(frm, "Tipo").asInteger());
-    TImporte comision = ComisionVendedorComprobante(frm.TipoFacturador,
-        vendedor.PorcComisionVendedor, frm.Emp.PorcComisionVendedor);
+    TImporte comision = ComisionVendedorComprobante(
+        frm.TipoFacturador, vendedor.PorcComisionVendedor, frm.Emp.PorcComisionVendedor);
     const bool cheques = frm.TipoFacturador == TFacturador::TFNDebChequesRech
         || frm.TipoFacturador == TFacturador::TFNDebCompraChequesRech;
     if (!cheques && OpcionSucursal("PreguntaPorcComisionAlFacturar")

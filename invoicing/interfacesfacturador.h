@@ -22,7 +22,9 @@ class TEdicionComprobante;
 struct TServiciosFacturador
 {
     // The company's current-account balance. Fallback: 0.
-    platform::Hook<TImporte(qint32 idEmpresa)> GetSaldoEmpresa { [](qint32) { return TImporte(); } };
+    platform::Hook<TImporte(qint32 idEmpresa)> GetSaldoEmpresa { [](qint32) {
+        return TImporte();
+    } };
     // Initialises the fiscal printer of the point of sale; its model on success. Fallback: the
     // printer cannot be initialised (the user is told).
     platform::Hook<bool(qint64 idPtoVta, int &modelo)> InicializarImpFiscalModelo;
@@ -35,7 +37,9 @@ struct TServiciosFacturador
 
     // A percentage the user confirms or changes (2 decimals); empty when cancelled.
     platform::Hook<std::optional<TImporte>(const QString &titulo, const TImporte &valor)>
-        PedirPorcentaje { [](const QString &, const TImporte &) { return std::optional<TImporte>(); } };
+        PedirPorcentaje { [](const QString &, const TImporte &) {
+            return std::optional<TImporte>();
+        } };
 
     // The current value of a currency (letter 'P' when none); 0 when unknown. Fallback: 0.
     platform::Hook<TImporte(QChar divisa)> GetValorDivisa;
@@ -50,12 +54,13 @@ struct TServiciosFacturador
     } };
 
     // The seller picker of the start of a voucher; OK with the record loaded in full.
-    platform::Hook<TModalResult(TREmpresa &vendedor)> ElegirVendedor { [](TREmpresa &) { return cancelado(); } };
+    platform::Hook<TModalResult(TREmpresa &vendedor)> ElegirVendedor { [](TREmpresa &) {
+        return cancelado();
+    } };
     // The supplier's legal number of a purchase (point of sale and number); false when
     // cancelled.
-    platform::Hook<bool(const QString &titulo, QString &nroPtoVta, QString &numero)> PedirNroCompLegal {
-        [](const QString &, QString &, QString &) { return false; }
-    };
+    platform::Hook<bool(const QString &titulo, QString &nroPtoVta, QString &numero)>
+        PedirNroCompLegal { [](const QString &, QString &, QString &) { return false; } };
     // One date (purchase quotes); OK with the date written back.
     platform::Hook<TModalResult(const QString &titulo, TDateTime &fecha)> PedirFecha {
         [](const QString &, TDateTime &) { return cancelado(); }
@@ -69,20 +74,20 @@ struct TServiciosFacturador
     // purchase views); OK with the chosen article.
     platform::Hook<TModalResult(int orden, quint8 tipoPrecio, const QString &rubros,
         const SetOfByte &tipos, bool esParaVenta, bool esParaCompra, TRArticulo &articulo)>
-        MostrarArticulos { [](int, quint8, const QString &, const SetOfByte &, bool, bool, TRArticulo &) {
-            return cancelado();
-        } };
+        MostrarArticulos { [](int, quint8, const QString &, const SetOfByte &, bool, bool,
+                               TRArticulo &) { return cancelado(); } };
     // One of the article's supplier codes; OK with the code chosen, 0 when the article has none.
-    platform::Hook<TModalResult(qint64 idArticulo, QString &codigo)> SeleccionarCodigoProveedorArticulo {
-        [](qint64, QString &) { return cancelado(); }
-    };
+    platform::Hook<TModalResult(qint64 idArticulo, QString &codigo)>
+        SeleccionarCodigoProveedorArticulo { [](qint64, QString &) { return cancelado(); } };
     // The express purchase's choices: the supplier (false: cancelled), the voucher type among
     // invoices and notes received (0: cancelled) and its one line (false: cancelled).
-    platform::Hook<bool(TREmpresa &proveedor)> ElegirProveedor { [](TREmpresa &) { return false; } };
+    platform::Hook<bool(TREmpresa &proveedor)> ElegirProveedor { [](TREmpresa &) {
+        return false;
+    } };
     platform::Hook<quint8()> ElegirTipoCompra { [] { return quint8(0); } };
-    platform::Hook<bool(TRCompDetalle &renglon)> EditarRenglonComprobante {
-        [](TRCompDetalle &) { return false; }
-    };
+    platform::Hook<bool(TRCompDetalle &renglon)> EditarRenglonComprobante { [](TRCompDetalle &) {
+        return false;
+    } };
 
     TServiciosFacturador();
 

@@ -90,7 +90,8 @@ void TLatidoComprobanteTmp::Correr()
     for (;;) {
         {
             std::unique_lock lock(m_mutex);
-            const auto intervalo = std::chrono::milliseconds(TiemposComprobanteTmp().IntervaloLatidoMs);
+            const auto intervalo
+                = std::chrono::milliseconds(TiemposComprobanteTmp().IntervaloLatidoMs);
             m_cv.wait_for(lock, intervalo, [this] { return m_detener || m_latirYa; });
             if (m_detener)
                 break;

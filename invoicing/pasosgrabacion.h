@@ -40,9 +40,9 @@ struct TServiciosGrabacionFacturador
     };
     // Asks the tax agency to authorise the stored voucher; true when it was authorised (the
     // voucher then carries the agency's number). Fallback: false.
-    platform::Hook<bool(qint32 idComprobante)> AutorizarComprobanteFE {
-        [](qint32) { return false; }
-    };
+    platform::Hook<bool(qint32 idComprobante)> AutorizarComprobanteFE { [](qint32) {
+        return false;
+    } };
     // What the save's unit will post for the voucher (its current-account movement, the cash rows
     // of a direct cash sale), built before the unit. Fallback: nothing.
     platform::Hook<void(const TRComprobante &comp)> PrepararCobroComprobante {

@@ -101,7 +101,8 @@ TResultadoPercepciones CalcularPercepciones(
             const QString titulo = QStringLiteral("Perc.IBB ") + nombre;
             if (reg.IdProvincia == ProvinciaCABA) {
                 if (padron)
-                    fila.Porc = pedir(e, titulo + tituloValidez(padron->FHasta), padron->Percepcion);
+                    fila.Porc
+                        = pedir(e, titulo + tituloValidez(padron->FHasta), padron->Percepcion);
             } else if (padron) {
                 fila.Porc = pedir(e, titulo + tituloValidez(padron->FHasta), padron->Percepcion);
             } else {

@@ -53,7 +53,8 @@ struct TEntradaPercepciones
     };
     std::function<std::optional<TPadron>(int idProvincia)> Padron;
     // The number dialog; nullopt when cancelled (the proposed value is kept).
-    std::function<std::optional<TImporte>(const QString &titulo, const TImporte &valor)> PedirPorcentaje;
+    std::function<std::optional<TImporte>(const QString &titulo, const TImporte &valor)>
+        PedirPorcentaje;
 };
 
 struct TResultadoPercepciones

@@ -4,8 +4,8 @@
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
-#include "foundation/kzfechas.h"
 #include "foundation/importe.h"
+#include "foundation/kzfechas.h"
 #include "foundation/parametrossql.h"
 #include "foundation/transaccion.h"
 #include "invoicing/edicioncomprobante.h"
@@ -20,10 +20,11 @@ namespace {
 QList<TRegistroPercepcion> registrosEntidad()
 {
     QList<TRegistroPercepcion> regs;
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT *"), QStringLiteral("FROM Entidades_AgentePercRet"),
-        QStringLiteral("WHERE ") + ArmaFiltroSistema(33),
-        QStringLiteral("      AND(TipoAgente = 'Percepción')"),
-        QStringLiteral("ORDER BY TipoAgente, Concepto") });
+    auto q = ConsultaDtMod(
+        { QStringLiteral("SELECT *"), QStringLiteral("FROM Entidades_AgentePercRet"),
+            QStringLiteral("WHERE ") + ArmaFiltroSistema(33),
+            QStringLiteral("      AND(TipoAgente = 'Percepción')"),
+            QStringLiteral("ORDER BY TipoAgente, Concepto") });
     q->open();
     for (q->first(); !q->eof(); q->next()) {
         TRegistroPercepcion r;
@@ -82,20 +83,25 @@ bool AsignarPercepciones(TEdicionComprobante &ed)
     TTransaccion unidad;
     bool grabado = true;
     for (const TPercepcionAsignada &f : res.Filas) {
-        grabado = grabado && EjecutarDtMod({ QStringLiteral("INSERT INTO TMP_CompOtrosTributos (Id_TmpComp, Id_Tributo,"),
-                          QStringLiteral("  Id_GrupoAFIP, Id_AgentePercRet, Id_Provincia, Concepto,"),
-                          QStringLiteral("  Id_TipoAnticipoTributo, Porc)"),
-                          QStringLiteral("VALUES (:tmp, :trib, :grupo, :agente, :prov, :concepto, :anticipo, :porc)") },
-            [&](platform::Query &q) {
-                q.paramByName(QStringLiteral("tmp")).setAsInteger(ed.IdCompTmp());
-                q.paramByName(QStringLiteral("trib")).setAsInteger(f.Registro.IdTipoTributo);
-                q.paramByName(QStringLiteral("grupo")).setAsInteger(f.Registro.IdGrupoAFIP);
-                q.paramByName(QStringLiteral("agente")).setAsInteger(f.Registro.IdAgentePercRet);
-                q.paramByName(QStringLiteral("prov")).setAsInteger(f.Registro.IdProvincia);
-                q.paramByName(QStringLiteral("concepto")).setAsString(f.Registro.Concepto);
-                q.paramByName(QStringLiteral("anticipo")).setAsInteger(f.IdTipoAnticipoTributo);
-                ImporteParam(q.paramByName(QStringLiteral("porc")), f.Porc);
-            }, QStringLiteral("No se pudieron grabar las percepciones del comprobante"));
+        grabado = grabado
+            && EjecutarDtMod(
+                { QStringLiteral("INSERT INTO TMP_CompOtrosTributos (Id_TmpComp, Id_Tributo,"),
+                    QStringLiteral("  Id_GrupoAFIP, Id_AgentePercRet, Id_Provincia, Concepto,"),
+                    QStringLiteral("  Id_TipoAnticipoTributo, Porc)"),
+                    QStringLiteral("VALUES (:tmp, :trib, :grupo, :agente, :prov, :concepto, "
+                                   ":anticipo, :porc)") },
+                [&](platform::Query &q) {
+                    q.paramByName(QStringLiteral("tmp")).setAsInteger(ed.IdCompTmp());
+                    q.paramByName(QStringLiteral("trib")).setAsInteger(f.Registro.IdTipoTributo);
+                    q.paramByName(QStringLiteral("grupo")).setAsInteger(f.Registro.IdGrupoAFIP);
+                    q.paramByName(QStringLiteral("agente"))
+                        .setAsInteger(f.Registro.IdAgentePercRet);
+                    q.paramByName(QStringLiteral("prov")).setAsInteger(f.Registro.IdProvincia);
+                    q.paramByName(QStringLiteral("concepto")).setAsString(f.Registro.Concepto);
+                    q.paramByName(QStringLiteral("anticipo")).setAsInteger(f.IdTipoAnticipoTributo);
+                    ImporteParam(q.paramByName(QStringLiteral("porc")), f.Porc);
+                },
+                QStringLiteral("No se pudieron grabar las percepciones del comprobante"));
     }
     if (!grabado || !unidad.confirmar())
         return false;

@@ -104,14 +104,16 @@ TEdicionComprobante *pantalla()
 // The draft's other taxes summed by tax, in one read.
 QHash<int, TImporte> otrosTributosTmp(const TEdicionComprobante &f)
 {
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT Id_Tributo, SUM(Importe) AS Result FROM TMP_CompOtrosTributos"),
-        QStringLiteral("WHERE (Id_TmpComp = :id) GROUP BY Id_Tributo") });
+    auto q = ConsultaDtMod(
+        { QStringLiteral("SELECT Id_Tributo, SUM(Importe) AS Result FROM TMP_CompOtrosTributos"),
+            QStringLiteral("WHERE (Id_TmpComp = :id) GROUP BY Id_Tributo") });
     q->paramByName(QStringLiteral("id")).setAsInteger(f.IdCompTmp());
     q->open();
     QHash<int, TImporte> sumas;
     for (q->first(); !q->eof(); q->next())
         if (!q->fieldByName(QStringLiteral("Id_Tributo")).isNull())
-            sumas.insert(int(q->fieldByName(QStringLiteral("Id_Tributo")).asInteger()), importe(*q, "Result"));
+            sumas.insert(int(q->fieldByName(QStringLiteral("Id_Tributo")).asInteger()),
+                importe(*q, "Result"));
     return sumas;
 }
 
@@ -196,14 +198,16 @@ std::shared_ptr<platform::Query> LeerCabeceraTmp(const TEdicionComprobante &f)
         filas("TMP_CompExpImp") + QStringLiteral(" AS ExpImpLeidos,"),
         // The company's account and the database's accounting, which the steps around the
         // save ask.
-        QStringLiteral("  (SELECT CuentaCC FROM %1 WHERE (Id_Empresa = T.Id_Empresa) LIMIT 1) AS CuentaCCLeida,")
+        QStringLiteral("  (SELECT CuentaCC FROM %1 WHERE (Id_Empresa = T.Id_Empresa) LIMIT 1) AS "
+                       "CuentaCCLeida,")
             .arg(TablaEmpresas()),
         QStringLiteral("  EXISTS(SELECT 1 FROM UsuariosAlistsEspeciales WHERE (Id_AListEsp = %1)"
                        " AND NOT(Estado = 22)) AS UsaContabilidadLeida")
             .arg(kListaContabilidad) };
     for (int t = 1; t <= 4; ++t)
-        sql << QStringLiteral(", (SELECT SUM(O.Importe) FROM TMP_CompOtrosTributos AS O WHERE "
-                              "(O.Id_TmpComp = T.Id_TmpComp) AND (O.Id_Tributo = %1)) AS Tributo%1Leido")
+        sql << QStringLiteral(
+            ", (SELECT SUM(O.Importe) FROM TMP_CompOtrosTributos AS O WHERE "
+            "(O.Id_TmpComp = T.Id_TmpComp) AND (O.Id_Tributo = %1)) AS Tributo%1Leido")
                    .arg(t);
     sql << QStringLiteral("FROM TMP_Comprobante AS T WHERE (T.Id_TmpComp = :id) LIMIT 1");
     return leerUnaVez(f, &TLecturaRetenida::cabecera, sql);
@@ -255,8 +259,9 @@ TImporte GetImporteOtroTributoTmp(int idTributo)
     TEdicionComprobante *f = pantalla();
     if (!f)
         return {};
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT SUM(Importe) AS Result FROM TMP_CompOtrosTributos"),
-        QStringLiteral("WHERE (Id_TmpComp = :id) AND (Id_Tributo = :tributo)") });
+    auto q = ConsultaDtMod(
+        { QStringLiteral("SELECT SUM(Importe) AS Result FROM TMP_CompOtrosTributos"),
+            QStringLiteral("WHERE (Id_TmpComp = :id) AND (Id_Tributo = :tributo)") });
     q->paramByName(QStringLiteral("id")).setAsInteger(f->IdCompTmp());
     q->paramByName(QStringLiteral("tributo")).setAsInteger(idTributo);
     q->open();
@@ -313,8 +318,9 @@ bool ArmarComprobanteDesdeTmp(TRComprobante &comp, bool numerar)
             if (leida)
                 PrepararComprobanteNuevo(f->Emp, tipo, comp,
                     { fecha(h, "HoraServidorLeida"),
-                        campo(h, "CotizacionLocalLeida").isNull() ? TImporte()
-                                                                  : importe(h, "CotizacionLocalLeida") });
+                        campo(h, "CotizacionLocalLeida").isNull()
+                            ? TImporte()
+                            : importe(h, "CotizacionLocalLeida") });
             else
                 PrepararComprobanteNuevo(f->Emp, tipo, comp);
         }
@@ -343,8 +349,9 @@ bool ArmarComprobanteDesdeTmp(TRComprobante &comp, bool numerar)
     comp.CodigoProvincia = quint8(campo(h, "CodPROV").asInteger());
     comp.TipoDoc = quint8(campo(h, "TipoDocEmpresa").asInteger());
     comp.IdCondPago = quint8(campo(h, "Id_CondicionPago").asInteger());
-    comp.PaisEmpresa = (leida ? (campo(h, "Id_Pais").asInteger() == 0 ? QString() : campo(h, "PaisLeido").asString())
-                              : GetNombrePais(int(campo(h, "Id_Pais").asInteger())))
+    comp.PaisEmpresa = (leida
+            ? (campo(h, "Id_Pais").asInteger() == 0 ? QString() : campo(h, "PaisLeido").asString())
+            : GetNombrePais(int(campo(h, "Id_Pais").asInteger())))
                            .left(20);
     comp.ProvinciaEmpresa = texto(h, "PROVINCIA", 20);
     comp.IdVendedor = qint32(campo(h, "Id_Vendedor").asInteger());
@@ -366,7 +373,8 @@ bool ArmarComprobanteDesdeTmp(TRComprobante &comp, bool numerar)
     QHash<int, TImporte> tributos;
     if (leida) {
         for (int t = TributoImpInternos; t <= TributoPercGanancias; ++t)
-            tributos.insert(t, ImporteCampo(h.fieldByName(QStringLiteral("Tributo%1Leido").arg(t))));
+            tributos.insert(
+                t, ImporteCampo(h.fieldByName(QStringLiteral("Tributo%1Leido").arg(t))));
     } else {
         tributos = otrosTributosTmp(*f);
     }
@@ -391,10 +399,10 @@ bool ArmarComprobanteDesdeTmp(TRComprobante &comp, bool numerar)
     // The same rule as the VAT and other-tax rows of the voucher: a credit note's amounts are
     // negative magnitudes, so that a negative amount in the draft never turns positive.
     if (esNotaCredito(comp.TipoComprobante)) {
-        for (TImporte *v : { &comp.ImporteComisionVendedor, &comp.SubTotal, &comp.NetoGravado,
-                 &comp.NetoNoGravado, &comp.ImpRetPercImpInternos, &comp.ImpRetPercUnitaria,
-                 &comp.ImpRetPercIngBrutos, &comp.ImpRetPercGanancias, &comp.ImpRetPercIVA,
-                 &comp.IVA, &comp.Total })
+        for (TImporte *v :
+            { &comp.ImporteComisionVendedor, &comp.SubTotal, &comp.NetoGravado, &comp.NetoNoGravado,
+                &comp.ImpRetPercImpInternos, &comp.ImpRetPercUnitaria, &comp.ImpRetPercIngBrutos,
+                &comp.ImpRetPercGanancias, &comp.ImpRetPercIVA, &comp.IVA, &comp.Total })
             *v = negativo(*v);
         comp.Saldo = comp.Total;
     }
@@ -410,13 +418,15 @@ void ActualizarNumeroTmp(const TRComprobante &comp)
     if (cab.isEditing())
         cab.post(); // the screen's own pending edits first
     // One statement, then the screen's row read again.
-    QStringList asignaciones { QStringLiteral("NroPtoVta = :ptovta"), QStringLiteral("Numero = :nro"),
-        QStringLiteral("Fecha_y_Hora = :fecha"), QStringLiteral("VENCE = :vence") };
+    QStringList asignaciones { QStringLiteral("NroPtoVta = :ptovta"),
+        QStringLiteral("Numero = :nro"), QStringLiteral("Fecha_y_Hora = :fecha"),
+        QStringLiteral("VENCE = :vence") };
     const bool responsable = !comp.Responsable.trimmed().isEmpty();
     if (responsable)
         asignaciones << QStringLiteral("Responsable = :responsable");
-    auto q = ConsultaDtMod({ QStringLiteral("UPDATE TMP_Comprobante SET ") + asignaciones.join(QStringLiteral(", ")),
-        QStringLiteral("WHERE (Id_TmpComp = :id)") });
+    auto q = ConsultaDtMod(
+        { QStringLiteral("UPDATE TMP_Comprobante SET ") + asignaciones.join(QStringLiteral(", ")),
+            QStringLiteral("WHERE (Id_TmpComp = :id)") });
     const auto p = [&](const char *nombre) -> platform::Param & {
         return q->paramByName(QString::fromLatin1(nombre));
     };
@@ -482,12 +492,13 @@ QVector<TRCompDetalle> ArmarRenglonesDesdeTmp(const TRComprobante &comp)
         r.CodigoArticuloExtenso = texto(d, "CodigoExtensoArticulo", 20);
         r.IdArtBase = r.IdArticulo != 0 ? qint32(campo(d, "IdArtBaseArticulo").asInteger()) : 0;
         r.Cantidad = importe(d, "Cantidad");
-        r.DescripcionArticulo = f->EsConcepto ? texto(d, "Concepto", 120) : texto(d, "Descripcion", 120);
+        r.DescripcionArticulo
+            = f->EsConcepto ? texto(d, "Concepto", 120) : texto(d, "Descripcion", 120);
         r.Fecha = comp.Fecha;
         r.IdVendedor = idVendedor;
         r.CodigoVendedor = codigoVendedor;
-        r.ComisionVendedor = descuentos.Aplicar(
-            importes::RestarPorcentaje(importe(d, "ImporteComisionVendedor"), importe(d, "PorcDescuento")));
+        r.ComisionVendedor = descuentos.Aplicar(importes::RestarPorcentaje(
+            importe(d, "ImporteComisionVendedor"), importe(d, "PorcDescuento")));
         r.Rubro = quint16(campo(d, "Rubro").asInteger());
         r.Divisa = divisa;
         r.DivisaArticulo = letra(d, "DivisaArticulo");
@@ -505,8 +516,10 @@ QVector<TRCompDetalle> ArmarRenglonesDesdeTmp(const TRComprobante &comp)
         if (r.Divisa == r.DivisaArticulo) {
             r.PrecioCosto = costo;
         } else {
-            const QChar letraArticulo = r.DivisaArticulo ? QChar::fromLatin1(r.DivisaArticulo) : QChar();
-            r.PrecioCosto = costo.Por(ServiciosFacturador().GetValorDivisa(letraArticulo), importes::ModoCalculo);
+            const QChar letraArticulo
+                = r.DivisaArticulo ? QChar::fromLatin1(r.DivisaArticulo) : QChar();
+            r.PrecioCosto = costo.Por(
+                ServiciosFacturador().GetValorDivisa(letraArticulo), importes::ModoCalculo);
         }
         r.NetoGravado = importe(d, "ImporteNetoGravadoBase");
         r.NetoNoGravado = importe(d, "ImporteNetoNoGravadoBase");

@@ -6,20 +6,20 @@
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
+#include "foundation/importesreglas.h"
 #include "foundation/kznumeros.h"
 #include "foundation/parametrossql.h"
 #include "invoicing/calculoborrador.h"
 #include "invoicing/datossesionfacturador.h"
 #include "invoicing/edicioncomprobante.h"
-#include "foundation/importesreglas.h"
 #include "invoicing/interfacesfacturador.h"
 #include "invoicing/precioarticulo.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "printing/kzforms.h"
-#include "vouchers/registroscomprobantes.h"
 #include "vouchers/numeracion.h"
+#include "vouchers/registroscomprobantes.h"
 #include "vouchers/tiposcomprobantes.h"
 
 namespace {
@@ -80,13 +80,14 @@ void InicializarRenglonTmp(TEdicionComprobante &ed, const TRArticulo &art)
     entero(d, "Id_TasaIva", 5);
     fijar(d, "PorcAlicuotaIVA", TImporte(21));
     fijar(d, "PorcGravadoIVA", TImporte(100));
-    for (const char *c : { "Piezas", "PorcDescuento", "CostoPantallaunitario", "CostoNeto",
-             "PrecioOriginalArticulo", "PrecioBase", "RecargoPublico", "UnidadesXPaquete",
-             "ENTREGADO", "Pendiente" })
+    for (const char *c :
+        { "Piezas", "PorcDescuento", "CostoPantallaunitario", "CostoNeto", "PrecioOriginalArticulo",
+            "PrecioBase", "RecargoPublico", "UnidadesXPaquete", "ENTREGADO", "Pendiente" })
         fijar(d, c, TImporte());
     entero(d, "CodActividadAfip", GetCodActividadEntidad(GetIdEntidad()));
     texto(d, "DivisaArticulo", letra(ed.DivisaAlFact));
-    fijar(d, "CotizacionDivisa", ImporteCampo(cab.fieldByName(QStringLiteral("CotizacionDivisaComprobante"))));
+    fijar(d, "CotizacionDivisa",
+        ImporteCampo(cab.fieldByName(QStringLiteral("CotizacionDivisaComprobante"))));
     d.fieldByName(QStringLiteral("PuedeSuperarCantidad")).setAsBoolean(true);
     entero(d, "Id_Unidad", 7);
     texto(d, "CodigoArticuloProveedor", QString());
@@ -112,7 +113,8 @@ void CargarArticuloEnRenglon(TEdicionComprobante &ed, const TRArticulo &art)
     const QString extenso = art.CodigoExtenso.trimmed();
     texto(d, "CodigoExtensoArticulo", extenso.isEmpty() ? art.Codigo : art.CodigoExtenso);
     texto(d, "CodigoArticuloAnterior",
-        OpcionSucursal("CodExtensoAlFacturar") && !extenso.isEmpty() ? art.CodigoExtenso : art.Codigo);
+        OpcionSucursal("CodExtensoAlFacturar") && !extenso.isEmpty() ? art.CodigoExtenso
+                                                                     : art.Codigo);
     entero(d, "TipoArticulo", art.TipoArticulo == 0 ? 1 : art.TipoArticulo);
     entero(d, "Id_TasaIva", art.IdTasaIva);
     fijar(d, "PorcAlicuotaIVA", art.PorcentajeAlicuotaIVA);
@@ -146,7 +148,8 @@ void CargarArticuloEnRenglon(TEdicionComprobante &ed, const TRArticulo &art)
     fijar(d, "CostoNeto", art.CostoUltimaCompra);
 
     // Price chain.
-    const quint8 tipoPrecio = quint8(cab.fieldByName(QStringLiteral("PrecioSeleccionado")).asInteger());
+    const quint8 tipoPrecio
+        = quint8(cab.fieldByName(QStringLiteral("PrecioSeleccionado")).asInteger());
     entero(d, "TipoPrecio", tipoPrecio);
     TEntradaPrecioBase e;
     e.PrecioOriginal = decimal(GetPrecioArticuloTipo(art.IdArticulo, tipoPrecio));
@@ -178,7 +181,8 @@ void CargarArticuloEnRenglon(TEdicionComprobante &ed, const TRArticulo &art)
             d.fieldByName(QStringLiteral("Descripcion")).asString().trimmed()
                 + QStringLiteral(" SubT:")
                 + FormatearNumero(GetMascaraUnidades(),
-                    ImporteCampo(cab.fieldByName(QStringLiteral("SubTotalPantalla"))).ADoubleAproximado()));
+                    ImporteCampo(cab.fieldByName(QStringLiteral("SubTotalPantalla")))
+                        .ADoubleAproximado()));
     fijar(d, "PrecioBase", p.PrecioBase);
 
     fijar(d, "RecargoPublico", art.Recargos[0]);
@@ -197,14 +201,15 @@ void CargarArticuloEnRenglon(TEdicionComprobante &ed, const TRArticulo &art)
     }
     fijar(d, "ImporteImpInternoFijoBase", art.Descriptivo ? TImporte() : art.ImpIntFijo);
     fijar(d, "ImporteRetencionunitaria", art.Descriptivo ? TImporte() : art.RetUnitFija);
-    d.fieldByName(QStringLiteral("AfectaStock")).setAsBoolean(GetManejaStockArticulo(art.IdArticulo));
+    d.fieldByName(QStringLiteral("AfectaStock"))
+        .setAsBoolean(GetManejaStockArticulo(art.IdArticulo));
     d.fieldByName(QStringLiteral("UsaLotesSeries")).setAsBoolean(art.UsaLotes);
 }
 
 TImporte GetCantidadArticuloEnTmp(const TEdicionComprobante &ed, qint64 idArticulo)
 {
     const TEdicionComprobante *f = &ed;
-    if ( idArticulo == 0 || f->IdCompTmp() == 0)
+    if (idArticulo == 0 || f->IdCompTmp() == 0)
         return {};
     auto q = ConsultaDtMod({ QStringLiteral("SELECT SUM(Cantidad) AS RESULT"),
         QStringLiteral("FROM tmp_comprobantedetalle"),
@@ -251,7 +256,8 @@ void CargarRenglonDetalle(TEdicionComprobante &ed, const TRCompDetalle &det)
         d.edit();
     if (!det.DescripcionArticulo.trimmed().isEmpty())
         fijarTextoRenglon(d, "Descripcion", det.DescripcionArticulo, 80);
-    const TImporte recargo = ImporteCampo(ed.MyQCompTMP()->fieldByName(QStringLiteral("PorcRecargo")));
+    const TImporte recargo
+        = ImporteCampo(ed.MyQCompTMP()->fieldByName(QStringLiteral("PorcRecargo")));
     const TImporte precio = det.Precio;
     const TImporte original = importes::SumarPorcentaje(precio, recargo);
     FijarImporteCampo(d.fieldByName(QStringLiteral("Paquetes")), det.Paquetes);
@@ -263,8 +269,11 @@ void CargarRenglonDetalle(TEdicionComprobante &ed, const TRCompDetalle &det)
     if (PreciosConIVA(ed) && GetClaseTipoComprobante(quint8(tipo)) != ClaseC) {
         const int tasa = int(d.fieldByName(QStringLiteral("Id_TasaIva")).asInteger());
         const TImporte gravado = ImporteCampo(d.fieldByName(QStringLiteral("PorcGravadoIVA")));
-        const TImporte porc = (tasa >= 0 && tasa <= 9) ? ed.PorcentajesIVA[size_t(tasa)] : TImporte();
-        mostrado = original + original.Porcentaje(gravado, importes::ModoCalculo).Porcentaje(porc, importes::ModoCalculo);
+        const TImporte porc
+            = (tasa >= 0 && tasa <= 9) ? ed.PorcentajesIVA[size_t(tasa)] : TImporte();
+        mostrado = original
+            + original.Porcentaje(gravado, importes::ModoCalculo)
+                  .Porcentaje(porc, importes::ModoCalculo);
     }
     FijarImporteCampo(d.fieldByName(QStringLiteral("ImportePantallaunitario")), mostrado);
     FijarImporteCampo(d.fieldByName(QStringLiteral("ImportePantallaunitarioSD")), mostrado);

@@ -14,7 +14,7 @@
 void EliminarRenglonActual(TEdicionComprobante &ed)
 {
     TEdicionComprobante *f = &ed;
-    if ( !f->MyQCompDetTMP() || !f->MyQCompDetTMP()->isActive())
+    if (!f->MyQCompDetTMP() || !f->MyQCompDetTMP()->isActive())
         return;
     platform::Query &d = *f->MyQCompDetTMP();
     if (d.isEditing())

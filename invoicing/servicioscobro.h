@@ -45,8 +45,8 @@ struct TServiciosCobroComprobante
         MostrarImputarComprobantesImpagos;
     // The composition of the collection (means of payment); Ok when accepted. Fallback:
     // "Disponible próximamente.", not accepted.
-    platform::Hook<TModalResult(TOperCobranza op, qint32 idComprobante, TAComprobantesImpagos &lista,
-        TImporte &importeAImputar, const TREmpresa &emp)>
+    platform::Hook<TModalResult(TOperCobranza op, qint32 idComprobante,
+        TAComprobantesImpagos &lista, TImporte &importeAImputar, const TREmpresa &emp)>
         MostrarCobrosPagosConformacion;
     // A collection or payment stored without a form, in local cash or from the company's balance;
     // true when stored. Fallback: "Disponible próximamente.", false.

@@ -2,24 +2,24 @@
 
 #include "articles/articulos.h"
 #include "companies/dtmodempresas.h"
+#include "invoicing/cobrocomprobante.h"
+#include "invoicing/confirmacioncomprobante.h"
 #include "invoicing/copiacomprobante.h"
 #include "invoicing/depositosfacturador.h"
+#include "invoicing/directivas/frmdirectivasventas.h"
 #include "invoicing/edicioncomprobante.h"
 #include "invoicing/edicionfacturador.h"
 #include "invoicing/empresaborrador.h"
+#include "invoicing/facturacionremitos.h"
+#include "invoicing/iniccomprobante.h"
+#include "invoicing/pantalla/dialogosgrillapantalla.h"
 #include "invoicing/pantalla/entradasfacturador.h"
 #include "invoicing/pantalla/facturacionexpresspedidos.h"
-#include "invoicing/facturacionremitos.h"
-#include "invoicing/directivas/frmdirectivasventas.h"
-#include "invoicing/iniccomprobante.h"
-#include "invoicing/cobrocomprobante.h"
-#include "invoicing/confirmacioncomprobante.h"
-#include "invoicing/pasosgrabacion.h"
-#include "invoicing/terminacionfacturador.h"
-#include "invoicing/pantalla/dialogosgrillapantalla.h"
-#include "invoicing/percepcionesfacturador.h"
 #include "invoicing/pantalla/registropantalla.h"
+#include "invoicing/pasosgrabacion.h"
+#include "invoicing/percepcionesfacturador.h"
 #include "invoicing/renglonarticulo.h"
+#include "invoicing/terminacionfacturador.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "session/comandosmenu.h"
@@ -69,7 +69,8 @@ void registrarComandosMenu()
     }
     FijarComandoMenu(QStringLiteral("ActPedidosPedidoVentaExpress"), [] { PedidoVentaExpress(); });
     FijarComandoMenu(QStringLiteral("ActCajaCompraExpress"), [] { CompraExpress(); });
-    FijarComandoMenu(QStringLiteral("ActFactExpressPedidosPresup"), [] { FacturacionExpressPedidos(); });
+    FijarComandoMenu(
+        QStringLiteral("ActFactExpressPedidosPresup"), [] { FacturacionExpressPedidos(); });
 }
 
 } // namespace

@@ -65,8 +65,8 @@ void postearPendientes(const TEdicionComprobante &f)
 // no shared locks, and the draft's index takes no gap locks, so concurrent saves (which hold
 // article rows) and other workstations' drafts never deadlock with it; a unit of its own that
 // the server still picks as a victim runs again.
-void ejecutarUnidad(const QList<QStringList> &sentencias,
-    const std::function<void(platform::Query &)> &parametros)
+void ejecutarUnidad(
+    const QList<QStringList> &sentencias, const std::function<void(platform::Query &)> &parametros)
 {
     constexpr int kAbrazoMortal = 1213;
     const QSqlDatabase db = DtMod->MyConnection->sqlDatabase();
@@ -91,7 +91,8 @@ void ejecutarUnidad(const QList<QStringList> &sentencias,
 
 // One statement on the draft: atomic by itself, so no unit of its own (inside the caller's it
 // joins it); a deadlock victim outside any unit runs again.
-void ejecutarSentencia(const QStringList &sql, const std::function<void(platform::Query &)> &parametros)
+void ejecutarSentencia(
+    const QStringList &sql, const std::function<void(platform::Query &)> &parametros)
 {
     constexpr int kAbrazoMortal = 1213;
     const bool propia = platform::UnitOfWork::depth(DtMod->MyConnection->sqlDatabase()) == 0;
@@ -189,10 +190,11 @@ void escribirAfectaStock(TEdicionComprobante &f, bool conDepositos)
     if (deposito >= 0)
         asignaciones += QStringLiteral(", TMP_ComprobanteDetalle.Id_Deposito = :deposito");
     const qint64 tmp = f.IdCompTmp();
-    ejecutarSentencia({ QStringLiteral("UPDATE TMP_Comprobante LEFT JOIN TMP_ComprobanteDetalle"),
-                          QStringLiteral("  ON (TMP_ComprobanteDetalle.Id_TmpComp = TMP_Comprobante.Id_TmpComp)")
-                              + lineas,
-                          asignaciones, QStringLiteral("WHERE (TMP_Comprobante.Id_TmpComp = :tmp)") },
+    ejecutarSentencia(
+        { QStringLiteral("UPDATE TMP_Comprobante LEFT JOIN TMP_ComprobanteDetalle"),
+            QStringLiteral("  ON (TMP_ComprobanteDetalle.Id_TmpComp = TMP_Comprobante.Id_TmpComp)")
+                + lineas,
+            asignaciones, QStringLiteral("WHERE (TMP_Comprobante.Id_TmpComp = :tmp)") },
         [&](platform::Query &q) {
             q.paramByName(QStringLiteral("tmp")).setAsInteger(tmp);
             q.paramByName(QStringLiteral("mueve")).setAsBoolean(mueve);
@@ -280,21 +282,23 @@ bool VerificarStockArticulo(qint64 idArticulo, qint64 idDeposito, const TImporte
         QStringLiteral("WHERE (Id_Articulo = :articulo)") });
     art->paramByName(QStringLiteral("articulo")).setAsInteger(idArticulo);
     art->open();
-    const QString codigo = art->isEmpty() ? QString()
-                                          : art->fieldByName(QStringLiteral("Codigo")).asString().trimmed();
+    const QString codigo = art->isEmpty()
+        ? QString()
+        : art->fieldByName(QStringLiteral("Codigo")).asString().trimmed();
     const TImporte minimo = art->isEmpty()
         ? TImporte()
         : decimal(art->fieldByName(QStringLiteral("StockMinimo1")).asDecimal());
 
     if (resto < TImporte()) {
-        MsjError(QStringLiteral("Artículo (") + codigo + QStringLiteral(") no posee Stock suficiente.")
-            + QLatin1Char('\n') + QStringLiteral("  Stock actual    : ") + unidades(stock)
-            + QLatin1Char('\n') + QStringLiteral("  Stock reservado : ") + unidades(reservado));
+        MsjError(QStringLiteral("Artículo (") + codigo
+            + QStringLiteral(") no posee Stock suficiente.") + QLatin1Char('\n')
+            + QStringLiteral("  Stock actual    : ") + unidades(stock) + QLatin1Char('\n')
+            + QStringLiteral("  Stock reservado : ") + unidades(reservado));
         return false;
     }
     if (!minimo.EsCero() && resto <= minimo)
-        MsjInformacion(QStringLiteral("Artículo (") + codigo + QStringLiteral(") en Stock Crítico: ")
-            + unidades(resto));
+        MsjInformacion(QStringLiteral("Artículo (") + codigo
+            + QStringLiteral(") en Stock Crítico: ") + unidades(resto));
     return true;
 }
 
@@ -344,9 +348,9 @@ bool AsignarLotesSeriesRenglon(const QString &idsLotes, const QString &idsSeries
     if (!lotes.isEmpty()) {
         sql << QStringList { QStringLiteral("DELETE FROM TMP_CompDetalleLotes"),
             QStringLiteral("WHERE (Id_TmpComp = :tmp) AND (Id_TmpCompDet = :det)") };
-        sql << QStringList {
-            QStringLiteral("INSERT INTO TMP_CompDetalleLotes"
-                           " (Id_TmpComp, Id_TmpCompDet, Id_Lote, Lote, Id_Articulo)"),
+        sql << QStringList { QStringLiteral(
+                                 "INSERT INTO TMP_CompDetalleLotes"
+                                 " (Id_TmpComp, Id_TmpCompDet, Id_Lote, Lote, Id_Articulo)"),
             QStringLiteral("SELECT :tmp, :det, Id_Lote, Lote, Id_Articulo FROM Articulos_Lotes"),
             QStringLiteral("WHERE (Id_Lote IN (%1))").arg(lotes) };
     }
@@ -474,8 +478,8 @@ void AbrirLotesSeriesRenglon()
     if (!f)
         return;
     const qint64 linea = idRenglonActual(*f);
-    for (platform::Query *q : { f->Borrador()->MyQCompDetLotesTMP,
-             f->Borrador()->MyQCompDetLotesSeriesTMP }) {
+    for (platform::Query *q :
+        { f->Borrador()->MyQCompDetLotesTMP, f->Borrador()->MyQCompDetLotesSeriesTMP }) {
         const QString tabla = q == f->Borrador()->MyQCompDetLotesTMP
             ? QStringLiteral("TMP_CompDetalleLotes")
             : QStringLiteral("TMP_CompDetalleLotesSeries");
@@ -506,19 +510,20 @@ bool VerificarLotesAsignados()
         QStringLiteral("                  WHERE (L.Id_TmpComp = D.Id_TmpComp)"),
         QStringLiteral("                    AND (L.Id_TmpCompDet = D.Id_TmpCompDet)"),
         // A chosen lot must still exist; a lot typed on the line names none.
-        QStringLiteral("                    AND (IF(IFNULL(L.Id_Lote, 0) = 0, TRIM(IFNULL(L.Lote, '')) <> '',"),
+        QStringLiteral("                    AND (IF(IFNULL(L.Id_Lote, 0) = 0, TRIM(IFNULL(L.Lote, "
+                       "'')) <> '',"),
         QStringLiteral("                         EXISTS (SELECT 1 FROM Articulos_Lotes AS A"),
         QStringLiteral("                                 WHERE (A.Id_Lote = L.Id_Lote)"),
         QStringLiteral("                                   AND NOT(IFNULL(A.Estado, 0) = 22)))))"),
-        QStringLiteral("ORDER BY D.NroRenglon, D.Id_TmpCompDet"),
-        QStringLiteral("LIMIT 1") });
+        QStringLiteral("ORDER BY D.NroRenglon, D.Id_TmpCompDet"), QStringLiteral("LIMIT 1") });
     q->paramByName(QStringLiteral("tmp")).setAsInteger(f->IdCompTmp());
     q->open();
     if (q->isEmpty())
         return true;
     MsjError(QStringLiteral("Debe establecer el Lote para el Articulo :") + QLatin1Char('\n')
         + q->fieldByName(QStringLiteral("CodigoArticulo")).asString().trimmed()
-        + QStringLiteral(" - ") + q->fieldByName(QStringLiteral("Descripcion")).asString().trimmed());
+        + QStringLiteral(" - ")
+        + q->fieldByName(QStringLiteral("Descripcion")).asString().trimmed());
     return false;
 }
 
@@ -538,7 +543,8 @@ void ActualizarIdsRenglonesTmp(std::span<const TRCompDetalle> renglones)
     // The draft line of each number (the first, should two share it).
     auto lineas = ConsultaDtMod({ QStringLiteral("SELECT NroRenglon, MIN(Id_TmpCompDet) AS Det"),
         QStringLiteral("FROM TMP_ComprobanteDetalle"),
-        QStringLiteral("WHERE (Id_TmpComp = :tmp) AND (NroRenglon IN (%1))").arg(numeros.join(u',')),
+        QStringLiteral("WHERE (Id_TmpComp = :tmp) AND (NroRenglon IN (%1))")
+            .arg(numeros.join(u',')),
         QStringLiteral("GROUP BY NroRenglon") });
     lineas->paramByName(QStringLiteral("tmp")).setAsInteger(tmp);
     lineas->open();
@@ -560,17 +566,23 @@ void ActualizarIdsRenglonesTmp(std::span<const TRCompDetalle> renglones)
     }
     if (dets.isEmpty())
         return;
-    const QString caso = QStringLiteral("CASE TMP_ComprobanteDetalle.Id_TmpCompDet") + casos + QStringLiteral(" END");
+    const QString caso = QStringLiteral("CASE TMP_ComprobanteDetalle.Id_TmpCompDet") + casos
+        + QStringLiteral(" END");
     auto q = ConsultaDtMod({ QStringLiteral("UPDATE TMP_ComprobanteDetalle"),
-        QStringLiteral("  LEFT JOIN TMP_CompDetalleLotes ON (TMP_CompDetalleLotes.Id_TmpComp = :tmp)"),
-        QStringLiteral("    AND (TMP_CompDetalleLotes.Id_TmpCompDet = TMP_ComprobanteDetalle.Id_TmpCompDet)"),
-        QStringLiteral("  LEFT JOIN TMP_CompDetalleLotesSeries ON (TMP_CompDetalleLotesSeries.Id_TmpComp = :tmp)"),
-        QStringLiteral("    AND (TMP_CompDetalleLotesSeries.Id_TmpCompDet = TMP_ComprobanteDetalle.Id_TmpCompDet)"),
+        QStringLiteral(
+            "  LEFT JOIN TMP_CompDetalleLotes ON (TMP_CompDetalleLotes.Id_TmpComp = :tmp)"),
+        QStringLiteral(
+            "    AND (TMP_CompDetalleLotes.Id_TmpCompDet = TMP_ComprobanteDetalle.Id_TmpCompDet)"),
+        QStringLiteral("  LEFT JOIN TMP_CompDetalleLotesSeries ON "
+                       "(TMP_CompDetalleLotesSeries.Id_TmpComp = :tmp)"),
+        QStringLiteral("    AND (TMP_CompDetalleLotesSeries.Id_TmpCompDet = "
+                       "TMP_ComprobanteDetalle.Id_TmpCompDet)"),
         QStringLiteral("SET TMP_ComprobanteDetalle.Id_CompDetalle = %1,").arg(caso),
         QStringLiteral("    TMP_CompDetalleLotes.Id_CompDetalle = %1,").arg(caso),
         QStringLiteral("    TMP_CompDetalleLotesSeries.Id_CompDetalle = %1").arg(caso),
         QStringLiteral("WHERE (TMP_ComprobanteDetalle.Id_TmpComp = :tmp)"),
-        QStringLiteral("  AND (TMP_ComprobanteDetalle.Id_TmpCompDet IN (%1))").arg(dets.join(u',')) });
+        QStringLiteral("  AND (TMP_ComprobanteDetalle.Id_TmpCompDet IN (%1))")
+            .arg(dets.join(u',')) });
     q->paramByName(QStringLiteral("tmp")).setAsInteger(tmp);
     q->execSql();
     f->MyQCompDetTMP()->refresh();
@@ -602,15 +614,20 @@ void EscribirIdsRenglonesTmp(qint32 idComprobante)
         QStringLiteral("  JOIN (SELECT NroDeRenglon, MIN(Id_Venta) AS Id FROM Ventas"),
         QStringLiteral("        WHERE (Id_Comprobante = :comp) GROUP BY NroDeRenglon) AS V"),
         QStringLiteral("    ON (V.NroDeRenglon = TMP_ComprobanteDetalle.NroRenglon)"),
-        QStringLiteral("  LEFT JOIN TMP_CompDetalleLotes ON (TMP_CompDetalleLotes.Id_TmpComp = :tmp)"),
-        QStringLiteral("    AND (TMP_CompDetalleLotes.Id_TmpCompDet = TMP_ComprobanteDetalle.Id_TmpCompDet)"),
-        QStringLiteral("  LEFT JOIN TMP_CompDetalleLotesSeries ON (TMP_CompDetalleLotesSeries.Id_TmpComp = :tmp)"),
-        QStringLiteral("    AND (TMP_CompDetalleLotesSeries.Id_TmpCompDet = TMP_ComprobanteDetalle.Id_TmpCompDet)"),
+        QStringLiteral(
+            "  LEFT JOIN TMP_CompDetalleLotes ON (TMP_CompDetalleLotes.Id_TmpComp = :tmp)"),
+        QStringLiteral(
+            "    AND (TMP_CompDetalleLotes.Id_TmpCompDet = TMP_ComprobanteDetalle.Id_TmpCompDet)"),
+        QStringLiteral("  LEFT JOIN TMP_CompDetalleLotesSeries ON "
+                       "(TMP_CompDetalleLotesSeries.Id_TmpComp = :tmp)"),
+        QStringLiteral("    AND (TMP_CompDetalleLotesSeries.Id_TmpCompDet = "
+                       "TMP_ComprobanteDetalle.Id_TmpCompDet)"),
         QStringLiteral("SET TMP_ComprobanteDetalle.Id_CompDetalle = V.Id,"),
         QStringLiteral("    TMP_CompDetalleLotes.Id_CompDetalle = V.Id,"),
         QStringLiteral("    TMP_CompDetalleLotesSeries.Id_CompDetalle = V.Id"),
         QStringLiteral("WHERE (TMP_ComprobanteDetalle.Id_TmpComp = :tmp)"),
-        QStringLiteral("  AND (TMP_ComprobanteDetalle.Id_TmpCompDet IN (%1))").arg(dets.join(u',')) });
+        QStringLiteral("  AND (TMP_ComprobanteDetalle.Id_TmpCompDet IN (%1))")
+            .arg(dets.join(u',')) });
     q->paramByName(QStringLiteral("tmp")).setAsInteger(f->IdCompTmp());
     q->paramByName(QStringLiteral("comp")).setAsInteger(idComprobante);
     q->execSql();

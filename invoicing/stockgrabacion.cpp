@@ -50,7 +50,8 @@ void postearPendientes(const TEdicionComprobante &f)
             q->post();
 }
 
-std::unique_ptr<platform::Query> consultaBorrador(const TEdicionComprobante &f, const QStringList &sql)
+std::unique_ptr<platform::Query> consultaBorrador(
+    const TEdicionComprobante &f, const QStringList &sql)
 {
     auto q = ConsultaDtMod(sql);
     q->paramByName(QStringLiteral("tmp")).setAsInteger(f.IdCompTmp());
@@ -59,8 +60,8 @@ std::unique_ptr<platform::Query> consultaBorrador(const TEdicionComprobante &f, 
 
 // The ids of a column over the draft's live lines with an article, ascending: the rows they
 // name are taken in the same order by every save.
-QList<qint64> idsDeRenglones(const TEdicionComprobante &f, const QString &tabla, const QString &columna,
-    const char *filasLeidas)
+QList<qint64> idsDeRenglones(const TEdicionComprobante &f, const QString &tabla,
+    const QString &columna, const char *filasLeidas)
 {
     // The save read already whether the draft has any such row.
     if (const platform::Query *leida = detail::TLecturaUnicaBorrador::Cabecera(f.IdCompTmp());
@@ -70,10 +71,13 @@ QList<qint64> idsDeRenglones(const TEdicionComprobante &f, const QString &tabla,
     auto q = consultaBorrador(f,
         { QStringLiteral("SELECT DISTINCT %1 AS Id").arg(col),
             QStringLiteral("FROM %1 JOIN TMP_ComprobanteDetalle").arg(tabla),
-            QStringLiteral("  ON (TMP_ComprobanteDetalle.Id_TmpCompDet = %1.Id_TmpCompDet)").arg(tabla),
-            QStringLiteral("WHERE (%1.Id_TmpComp = :tmp) AND (TMP_ComprobanteDetalle.Id_TmpComp = :tmp)")
+            QStringLiteral("  ON (TMP_ComprobanteDetalle.Id_TmpCompDet = %1.Id_TmpCompDet)")
                 .arg(tabla),
-            QStringLiteral("  AND (IFNULL(TMP_ComprobanteDetalle.Id_Articulo, 0) <> 0) AND ") + kRenglonVivo,
+            QStringLiteral(
+                "WHERE (%1.Id_TmpComp = :tmp) AND (TMP_ComprobanteDetalle.Id_TmpComp = :tmp)")
+                .arg(tabla),
+            QStringLiteral("  AND (IFNULL(TMP_ComprobanteDetalle.Id_Articulo, 0) <> 0) AND ")
+                + kRenglonVivo,
             QStringLiteral("  AND (IFNULL(%1, 0) <> 0)").arg(col), QStringLiteral("ORDER BY Id") });
     q->open();
     QList<qint64> ids;
@@ -229,8 +233,10 @@ void ActualizarArticulosYLotes(const TRComprobante &comp)
         QStringList ids;
         for (const auto &a : articulos)
             ids << QString::number(a.first);
-        auto q = ConsultaDtMod({ QStringLiteral("UPDATE %1 SET FechaUltimaOperacion:= :fecha").arg(TablaArticulos()),
-            QStringLiteral("WHERE (Id_Articulo IN (%1))AND(:fecha > FechaUltimaOperacion)").arg(ids.join(u',')) });
+        auto q = ConsultaDtMod(
+            { QStringLiteral("UPDATE %1 SET FechaUltimaOperacion:= :fecha").arg(TablaArticulos()),
+                QStringLiteral("WHERE (Id_Articulo IN (%1))AND(:fecha > FechaUltimaOperacion)")
+                    .arg(ids.join(u',')) });
         q->paramByName(QStringLiteral("fecha")).setAsDate(fecha);
         q->execSql();
     }
@@ -242,19 +248,22 @@ void ActualizarArticulosYLotes(const TRComprobante &comp)
         if (!costos)
             continue;
         // A rate of 0 gives no cost: the article keeps its prices rather than dropping to 0.
-        const auto costo = convertirXCotizaciones(renglon.Unitario, valorDivisa, renglon.Cotizacion);
+        const auto costo
+            = convertirXCotizaciones(renglon.Unitario, valorDivisa, renglon.Cotizacion);
         if (costo && !RecalcularPreciosXCosto(articulo, *costo))
             throw platform::DatabaseError(
-                QStringLiteral("No se pudieron actualizar los precios del artículo %1.").arg(articulo));
+                QStringLiteral("No se pudieron actualizar los precios del artículo %1.")
+                    .arg(articulo));
     }
 
     const quint8 estado = EstadoLotesComprobante(comp.TipoComprobante);
     if (estado == 0)
         return;
-    for (qint64 lote : idsDeRenglones(*f, QStringLiteral("TMP_CompDetalleLotes"), QStringLiteral("Id_Lote"), "LotesLeidos"))
+    for (qint64 lote : idsDeRenglones(
+             *f, QStringLiteral("TMP_CompDetalleLotes"), QStringLiteral("Id_Lote"), "LotesLeidos"))
         SetEstadoLote(lote, estado);
-    for (qint64 serie : idsDeRenglones(
-             *f, QStringLiteral("TMP_CompDetalleLotesSeries"), QStringLiteral("Id_LoteSerie"), "SeriesLeidas"))
+    for (qint64 serie : idsDeRenglones(*f, QStringLiteral("TMP_CompDetalleLotesSeries"),
+             QStringLiteral("Id_LoteSerie"), "SeriesLeidas"))
         SetEstadoLoteSerie(serie, estado);
 }
 
@@ -326,23 +335,30 @@ void GrabarVehiculosComprobante(TRComprobante comp)
     // Only this draft's rows: another workstation's draft is none of this save's business.
     ejecutar(*f,
         { QStringLiteral("UPDATE TMP_CompDetalleVehiculos, TMP_ComprobanteDetalle"),
-            QStringLiteral("  SET TMP_CompDetalleVehiculos.Id_CompDetalle = TMP_ComprobanteDetalle.Id_CompDetalle"),
+            QStringLiteral("  SET TMP_CompDetalleVehiculos.Id_CompDetalle = "
+                           "TMP_ComprobanteDetalle.Id_CompDetalle"),
             QStringLiteral("WHERE (TMP_CompDetalleVehiculos.Id_TmpComp = :tmp)"),
-            QStringLiteral("  AND (TMP_ComprobanteDetalle.Id_TmpCompDet = TMP_CompDetalleVehiculos.Id_TmpCompDet)") });
-    const QString vehiculosDelBorrador = QStringLiteral(
-        "WHERE (TMP_CompDetalleVehiculos.Id_TmpComp = :tmp)"
-        "  AND (TMP_ComprobanteDetalle.Id_TmpCompDet = TMP_CompDetalleVehiculos.Id_TmpCompDet)"
-        "  AND (Vehiculos.Id_Vehiculo = TMP_CompDetalleVehiculos.Id_Vehiculo) AND ")
+            QStringLiteral("  AND (TMP_ComprobanteDetalle.Id_TmpCompDet = "
+                           "TMP_CompDetalleVehiculos.Id_TmpCompDet)") });
+    const QString vehiculosDelBorrador
+        = QStringLiteral(
+              "WHERE (TMP_CompDetalleVehiculos.Id_TmpComp = :tmp)"
+              "  AND (TMP_ComprobanteDetalle.Id_TmpCompDet = "
+              "TMP_CompDetalleVehiculos.Id_TmpCompDet)"
+              "  AND (Vehiculos.Id_Vehiculo = TMP_CompDetalleVehiculos.Id_Vehiculo) AND ")
         + kRenglonVivo;
     if (estado != 0)
         ejecutar(*f,
             { QStringLiteral("UPDATE Vehiculos, TMP_CompDetalleVehiculos, TMP_ComprobanteDetalle"),
                 QStringLiteral("  SET Vehiculos.Estado = :estado"), vehiculosDelBorrador },
-            [estado](platform::Query &q) { q.paramByName(QStringLiteral("estado")).setAsInteger(estado); });
+            [estado](platform::Query &q) {
+                q.paramByName(QStringLiteral("estado")).setAsInteger(estado);
+            });
     ejecutar(*f,
         { QStringLiteral("INSERT INTO VehiculosComprobantes"
                          "(Id_Vehiculo, Id_Comprobante, TipoComprobante, Id_CompDetalle)"),
-            QStringLiteral("SELECT Vehiculos.Id_Vehiculo, :comp, :tipo, TMP_CompDetalleVehiculos.Id_CompDetalle"),
+            QStringLiteral("SELECT Vehiculos.Id_Vehiculo, :comp, :tipo, "
+                           "TMP_CompDetalleVehiculos.Id_CompDetalle"),
             QStringLiteral("FROM Vehiculos, TMP_CompDetalleVehiculos, TMP_ComprobanteDetalle"),
             vehiculosDelBorrador,
             QStringLiteral("ORDER BY TMP_ComprobanteDetalle.NroRenglon, Vehiculos.Id_Vehiculo") },
@@ -357,10 +373,11 @@ void GrabarVehiculosComprobante(TRComprobante comp)
 QString TablasGrabacionStock()
 {
     // With the aliases the stock procedures and the functions of the price update use.
-    return QStringLiteral("Articulos WRITE, Articulos AS A WRITE, Stock WRITE, StockInx WRITE, "
-                          "StockInx AS S WRITE, Articulos_Lotes WRITE, Articulos_LotesSeries WRITE, "
-                          "Vehiculos WRITE, VehiculosComprobantes WRITE, TMP_ComprobanteDetalle READ, "
-                          "TMP_CompDetalleLotes READ, TMP_CompDetalleLotesSeries READ, "
-                          "TMP_CompDetalleVehiculos WRITE, Divisas READ, Divisas AS D READ, "
-                          "Empresas READ, TasasIva READ, TipoDePrecios READ");
+    return QStringLiteral(
+        "Articulos WRITE, Articulos AS A WRITE, Stock WRITE, StockInx WRITE, "
+        "StockInx AS S WRITE, Articulos_Lotes WRITE, Articulos_LotesSeries WRITE, "
+        "Vehiculos WRITE, VehiculosComprobantes WRITE, TMP_ComprobanteDetalle READ, "
+        "TMP_CompDetalleLotes READ, TMP_CompDetalleLotesSeries READ, "
+        "TMP_CompDetalleVehiculos WRITE, Divisas READ, Divisas AS D READ, "
+        "Empresas READ, TasasIva READ, TipoDePrecios READ");
 }

@@ -24,7 +24,8 @@ struct TColumna
     bool refresca;
 };
 
-void agregar(std::vector<TColumna> &cols, std::initializer_list<const char *> nombres, bool refresca)
+void agregar(
+    std::vector<TColumna> &cols, std::initializer_list<const char *> nombres, bool refresca)
 {
     for (const char *n : nombres)
         cols.push_back({ QString::fromLatin1(n), refresca });
@@ -35,49 +36,53 @@ const std::vector<TColumna> &columnasCabecera()
 {
     static const std::vector<TColumna> cols = [] {
         std::vector<TColumna> c;
-        agregar(c, { "Id_Entidad", "Id_Sucursal", "Id_PtoVta", "NroPtoVta", "Fecha", "Tipo",
-                       "Numero", "Id_Empresa", "CodEmpresa", "EmpresaNombre", "CUIT",
-                       "TipoDocEmpresa", "CodCondIVA", "Id_Concepto", "NROINGBRUTOS", "DIRECCION",
-                       "LOCALIDAD", "PROVINCIA", "CodPROV", "Id_Pais", "TELEFONO", "CODPOSTAL",
-                       "CONTACTO", "HORARIO", "Observaciones", "EmpresaTieneCtaCte",
-                       "DivisaCtaCte", "Saldo_CtaCte", "Limite_CtaCte" },
+        agregar(c,
+            { "Id_Entidad", "Id_Sucursal", "Id_PtoVta", "NroPtoVta", "Fecha", "Tipo", "Numero",
+                "Id_Empresa", "CodEmpresa", "EmpresaNombre", "CUIT", "TipoDocEmpresa", "CodCondIVA",
+                "Id_Concepto", "NROINGBRUTOS", "DIRECCION", "LOCALIDAD", "PROVINCIA", "CodPROV",
+                "Id_Pais", "TELEFONO", "CODPOSTAL", "CONTACTO", "HORARIO", "Observaciones",
+                "EmpresaTieneCtaCte", "DivisaCtaCte", "Saldo_CtaCte", "Limite_CtaCte" },
             false);
-        agregar(c, { "Id_Vendedor", "CodigoVendedor", "Id_Garante", "CodigoGarante",
-                       "CodigoProveedorParaElCliente", "PorcDescuento", "PorcRecargo",
-                       "PrecioSeleccionado", "DivisaComprobante", "CotizacionDivisaComprobante",
-                       "DivisaEq", "CotizacionDivisaEq", "Expreso" },
+        agregar(c,
+            { "Id_Vendedor", "CodigoVendedor", "Id_Garante", "CodigoGarante",
+                "CodigoProveedorParaElCliente", "PorcDescuento", "PorcRecargo",
+                "PrecioSeleccionado", "DivisaComprobante", "CotizacionDivisaComprobante",
+                "DivisaEq", "CotizacionDivisaEq", "Expreso" },
             true);
         agregar(c, { "Id_EmpLugEntrega" }, false);
-        agregar(c, { "DireccionEntrega", "LocalidadEntrega", "CodigoProvinciaEntrega",
-                       "ProvinciaEntrega", "Id_PaisEntrega", "Id_Transporte", "CodTransporte" },
+        agregar(c,
+            { "DireccionEntrega", "LocalidadEntrega", "CodigoProvinciaEntrega", "ProvinciaEntrega",
+                "Id_PaisEntrega", "Id_Transporte", "CodTransporte" },
             true);
         agregar(c, { "NroRemito", "NroPresup", "NroPedido", "NroOCompra", "NroOTrabajo" }, false);
         agregar(c, { "CONCEPTO", "FConIVAIncluido" }, true);
         agregar(c, { "FECHA_y_Hora" }, false);
         agregar(c, { "VENCE" }, true);
         agregar(c, { "FechaEntregaMax" }, false);
-        agregar(c, { "PorcComisionVendedor", "PorcComisionVendedorCalculada", "SubTotal1FRM",
-                       "SubTotal2FRM", "Subtotal3FRM", "ImporteIVAFRM", "ImporteDescuentoSinIVA",
-                       "ImporteDescuentoConIVA", "ImporteDescuentoFRM", "ImporteIVA",
-                       "ImporteIVAFinal", "ImporteIVARNIFinal", "ImporteIVARNIFRM" },
+        agregar(c,
+            { "PorcComisionVendedor", "PorcComisionVendedorCalculada", "SubTotal1FRM",
+                "SubTotal2FRM", "Subtotal3FRM", "ImporteIVAFRM", "ImporteDescuentoSinIVA",
+                "ImporteDescuentoConIVA", "ImporteDescuentoFRM", "ImporteIVA", "ImporteIVAFinal",
+                "ImporteIVARNIFinal", "ImporteIVARNIFRM" },
             true);
         for (int n = 1; n <= 9; ++n)
             for (const char *base : { "PorcIVA", "BaseImpIVA", "NoGrabadoIVA", "ImporteIVA" })
                 c.push_back({ QString::fromLatin1(base) + QString::number(n), true });
-        agregar(c, { "NetoGravado", "NetoNoGravado", "NetoTotal", "NetoGravadoFinal",
-                       "NetoNoGravadoFinal", "NetoTotalFinal", "NetoComputableFinal",
-                       "NetoNoComputableFinal", "ImportePercepcionesTotal",
-                       "ImporteImpInternoTotal", "ImporteImpInternoPorc", "ImporteImpInternoFijo",
-                       "ImporteImpInternoTotalFinal", "ImporteImpInternoPorcFinal",
-                       "ImporteRetencionunitaria", "TotalIVAIncluidoFinal",
-                       "TotalSinIVAIncluidoFinal", "ImporteComisionVendedor", "TotalFinal",
-                       "TotalRNIFinal", "IVAPantalla", "IVARNIPantalla", "SubTotalPantalla",
-                       "TotalPantalla", "TotalCosto", "TotalGanancia", "Tasa", "Peso", "Volumen",
-                       "Piezas", "CantArticulos", "CantBultos", "Id_CondicionPago", "CondPago",
-                       "Nota", "Preguntar", "MultPiezas" },
+        agregar(c,
+            { "NetoGravado", "NetoNoGravado", "NetoTotal", "NetoGravadoFinal", "NetoNoGravadoFinal",
+                "NetoTotalFinal", "NetoComputableFinal", "NetoNoComputableFinal",
+                "ImportePercepcionesTotal", "ImporteImpInternoTotal", "ImporteImpInternoPorc",
+                "ImporteImpInternoFijo", "ImporteImpInternoTotalFinal",
+                "ImporteImpInternoPorcFinal", "ImporteRetencionunitaria", "TotalIVAIncluidoFinal",
+                "TotalSinIVAIncluidoFinal", "ImporteComisionVendedor", "TotalFinal",
+                "TotalRNIFinal", "IVAPantalla", "IVARNIPantalla", "SubTotalPantalla",
+                "TotalPantalla", "TotalCosto", "TotalGanancia", "Tasa", "Peso", "Volumen", "Piezas",
+                "CantArticulos", "CantBultos", "Id_CondicionPago", "CondPago", "Nota", "Preguntar",
+                "MultPiezas" },
             true);
-        agregar(c, { "EsConcepto", "EsFE", "EsFEx", "EsFiscal", "AfectoStock", "Autorizado",
-                       "CAIE", "CAIEVto", "Responsable" },
+        agregar(c,
+            { "EsConcepto", "EsFE", "EsFEx", "EsFiscal", "AfectoStock", "Autorizado", "CAIE",
+                "CAIEVto", "Responsable" },
             false);
         return c;
     }();
@@ -91,41 +96,40 @@ const std::vector<TColumna> &columnasRenglon()
         std::vector<TColumna> c;
         agregar(c, { "Id_CompDetalle" }, true);
         agregar(c, { "Id_Entidad" }, false);
-        agregar(c, { "Id_Sucursal", "Id_PtoVta", "Tipo", "NroRenglon", "Id_ComprobanteOri",
-                       "Id_CompDetalleOri", "Id_CompDetalleCalcOri" },
+        agregar(c,
+            { "Id_Sucursal", "Id_PtoVta", "Tipo", "NroRenglon", "Id_ComprobanteOri",
+                "Id_CompDetalleOri", "Id_CompDetalleCalcOri" },
             true);
         agregar(c, { "Inicializo" }, false);
-        agregar(c, { "ImportePantalla", "ImportePantallaSD", "ImportePantallaunitario",
-                       "ImportePantallaunitarioSD", "CostoPantallaunitario", "CostoPantallaTotal",
-                       "GananciaPantallaunitario", "GananciaPantallaTotal", "PrecioBase",
-                       "PorcGravadoIVA", "Id_TasaIVA", "PorcAlicuotaIVA",
-                       "ImporteNetoGravadoBase", "ImporteNetoNoGravadoBase",
-                       "ImporteNetoTotalBase", "ImporteIVABase", "ImporteIVARNIBase",
-                       "ImporteNetoComputableBase", "ImporteNetoNoComputableBase",
-                       "CostoNoGravado", "CostoNeto", "PorcImpuestoInterno",
-                       "ImporteImpInternoFijoBase", "ImporteImpInternoPorcBase",
-                       "ImporteImpInternoTotalBase", "ImporteImpuestosDescontablesBase",
-                       "TotalImpuestoIncluidoFinal", "TotalSinImpuestoIncluidoFinal",
-                       "TotalImpuestoIncluido", "TotalSinImpuestoIncluido",
-                       "ImporteRetencionunitaria", "TotalCDescFRM", "TotalSDescFRM",
-                       "TotalxCantCDescFRM", "TotalxCantSDescFRM",
-                       "TotalxCantNetoGravadoCDescFRM", "TotalxCantNetoNoGravadoCDescFRM",
-                       "Id_Articulo", "CodigoArticulo", "CodigoArticuloAnterior",
-                       "CodigoExtensoArticulo", "CodigoArticuloProveedor" },
+        agregar(c,
+            { "ImportePantalla", "ImportePantallaSD", "ImportePantallaunitario",
+                "ImportePantallaunitarioSD", "CostoPantallaunitario", "CostoPantallaTotal",
+                "GananciaPantallaunitario", "GananciaPantallaTotal", "PrecioBase", "PorcGravadoIVA",
+                "Id_TasaIVA", "PorcAlicuotaIVA", "ImporteNetoGravadoBase",
+                "ImporteNetoNoGravadoBase", "ImporteNetoTotalBase", "ImporteIVABase",
+                "ImporteIVARNIBase", "ImporteNetoComputableBase", "ImporteNetoNoComputableBase",
+                "CostoNoGravado", "CostoNeto", "PorcImpuestoInterno", "ImporteImpInternoFijoBase",
+                "ImporteImpInternoPorcBase", "ImporteImpInternoTotalBase",
+                "ImporteImpuestosDescontablesBase", "TotalImpuestoIncluidoFinal",
+                "TotalSinImpuestoIncluidoFinal", "TotalImpuestoIncluido",
+                "TotalSinImpuestoIncluido", "ImporteRetencionunitaria", "TotalCDescFRM",
+                "TotalSDescFRM", "TotalxCantCDescFRM", "TotalxCantSDescFRM",
+                "TotalxCantNetoGravadoCDescFRM", "TotalxCantNetoNoGravadoCDescFRM", "Id_Articulo",
+                "CodigoArticulo", "CodigoArticuloAnterior", "CodigoExtensoArticulo",
+                "CodigoArticuloProveedor" },
             true);
         agregar(c, { "TipoArticulo" }, false);
-        agregar(c, { "Unidades", "Descripcion", "Observacion", "DivisaArticulo",
-                       "CotizacionDivisa", "Concepto", "Id_Despacho", "DESPACHO", "ORIGEN",
-                       "ADUANA", "Id_Unidad", "Cantidad", "CantTotal", "USARCantTotal", "Piezas",
-                       "CantidadDias", "Paquetes", "UnidadesXPaquete", "TipoPrecio",
-                       "RecargoPublico", "RecargoFijoPublico", "PrecioOriginalArticulo",
-                       "CodActividadAfip", "ImporteComisionVendedor", "RubroComision",
-                       "RubroDescuento", "PorcDescuento", "PorcDescuentoRubro", "Porcentaje",
-                       "RUBRO", "ENTREGA", "ENTREGADO", "Pendiente", "Peso", "Volumen",
-                       "NOFACTURAR", "SOLOAPEDIDO", "Id_Marca", "Marca", "FechaVto",
-                       "FechaEntregaMax", "FechaDesde", "FechaHasta", "Id_Proveedor",
-                       "PuedeSuperarCantidad", "CantidadOriginal", "AfectaStock", "Id_Deposito",
-                       "Estado" },
+        agregar(c,
+            { "Unidades", "Descripcion", "Observacion", "DivisaArticulo", "CotizacionDivisa",
+                "Concepto", "Id_Despacho", "DESPACHO", "ORIGEN", "ADUANA", "Id_Unidad", "Cantidad",
+                "CantTotal", "USARCantTotal", "Piezas", "CantidadDias", "Paquetes",
+                "UnidadesXPaquete", "TipoPrecio", "RecargoPublico", "RecargoFijoPublico",
+                "PrecioOriginalArticulo", "CodActividadAfip", "ImporteComisionVendedor",
+                "RubroComision", "RubroDescuento", "PorcDescuento", "PorcDescuentoRubro",
+                "Porcentaje", "RUBRO", "ENTREGA", "ENTREGADO", "Pendiente", "Peso", "Volumen",
+                "NOFACTURAR", "SOLOAPEDIDO", "Id_Marca", "Marca", "FechaVto", "FechaEntregaMax",
+                "FechaDesde", "FechaHasta", "Id_Proveedor", "PuedeSuperarCantidad",
+                "CantidadOriginal", "AfectaStock", "Id_Deposito", "Estado" },
             true);
         return c;
     }();
@@ -159,8 +163,8 @@ const QString kEstadoComprobante = QStringLiteral(
 
 QStringList insercionRenglones(const QString &condicionExtra)
 {
-    return { QStringLiteral("INSERT INTO CompDetallesCalc(Id_Comp, ")
-                 + lista(columnasRenglon()) + QStringLiteral(")"),
+    return { QStringLiteral("INSERT INTO CompDetallesCalc(Id_Comp, ") + lista(columnasRenglon())
+            + QStringLiteral(")"),
         QStringLiteral("SELECT :comp, ") + lista(columnasRenglon()),
         QStringLiteral("FROM TMP_ComprobanteDetalle"),
         QStringLiteral("WHERE (Id_TmpComp = :tmp)") + condicionExtra,
@@ -180,7 +184,7 @@ QStringList armarGuionGrabar(const TTablasBorrador &t)
     for (const TColumna &c : columnasCabecera())
         exprs << expresionCabecera(c.nombre);
     QStringList s { QStringLiteral("INSERT INTO ComprobantesCalc(Id_Comp, ")
-                        + lista(columnasCabecera()) + QStringLiteral(", Estado)"),
+            + lista(columnasCabecera()) + QStringLiteral(", Estado)"),
         QStringLiteral("SELECT :comp, ") + exprs.join(QStringLiteral(", ")) + QStringLiteral(", ")
             + kEstadoComprobante,
         QStringLiteral("FROM TMP_Comprobante"), QStringLiteral("WHERE (Id_TmpComp = :tmp)"),
@@ -193,11 +197,12 @@ QStringList armarGuionGrabar(const TTablasBorrador &t)
             QStringLiteral("  SELECT :entidad, :comp, Id_CompDetalle, Id_Articulo, Id_Lote, Lote, "
                            "FVtoLote, Partida, FVtoPartida"),
             QStringLiteral("  FROM TMP_CompDetalleLotes"),
-            QStringLiteral("  WHERE (Id_TmpComp = :tmp);") };
+            QStringLiteral("  WHERE (Id_TmpComp = :tmp);")
+        };
     if (t.series)
-        s << QStringList {
-            QStringLiteral("INSERT INTO CompDetalleCalcLotesSeries(Id_Comp, Id_CompDetalle, "
-                           "Id_Lote, Id_LoteSerie, NroSerie, Id_Articulo)"),
+        s << QStringList { QStringLiteral(
+                               "INSERT INTO CompDetalleCalcLotesSeries(Id_Comp, Id_CompDetalle, "
+                               "Id_Lote, Id_LoteSerie, NroSerie, Id_Articulo)"),
             QStringLiteral("  SELECT :comp, Id_CompDetalle, Id_Lote, Id_LoteSerie, NroSerie, "
                            "Id_Articulo"),
             QStringLiteral("  FROM TMP_CompDetalleLotesSeries"),
@@ -209,7 +214,8 @@ QStringList armarGuionGrabar(const TTablasBorrador &t)
             QStringLiteral("  SELECT :comp, Id_Tributo, Id_GrupoAFIP, Id_AgentePercRet, "
                            "Id_Provincia, Concepto, Porc, BaseImp, Importe"),
             QStringLiteral("  FROM TMP_CompOtrosTributos"),
-            QStringLiteral("  WHERE (Id_TmpComp = :tmp)AND NOT(Importe = 0);") };
+            QStringLiteral("  WHERE (Id_TmpComp = :tmp)AND NOT(Importe = 0);")
+        };
     if (t.expImp)
         s << QStringList {
             QStringLiteral("INSERT INTO CompCalcExpImp(Id_Comp, Id_DestinoCmp, Id_Idioma, Ape, "
@@ -219,8 +225,8 @@ QStringList armarGuionGrabar(const TTablasBorrador &t)
             QStringLiteral("  SELECT :comp, Id_DestinoCmp, Id_Idioma, Ape, IncoTerms, "
                            "DetalleIncoTerms, OtrosDatosComerciales, OtrosDatosGenerales, FOB, "
                            "Flete, Seguro, DerechosDeImportacion, TasaEstadistica"),
-            QStringLiteral("  FROM TMP_CompExpImp"),
-            QStringLiteral("  WHERE (Id_TmpComp = :tmp);") };
+            QStringLiteral("  FROM TMP_CompExpImp"), QStringLiteral("  WHERE (Id_TmpComp = :tmp);")
+        };
     return s;
 }
 
@@ -244,7 +250,8 @@ QStringList guionGrabar(qint64 idCompTmp)
 }
 
 // "T.X = D.X, ..." for the columns an edit refreshes.
-QString asignaciones(const std::vector<TColumna> &cols, const QString &destino, const QString &origen)
+QString asignaciones(
+    const std::vector<TColumna> &cols, const QString &destino, const QString &origen)
 {
     QStringList l;
     for (const TColumna &c : cols)

@@ -9,9 +9,9 @@
 #include "invoicing/confirmacioncomprobante.h"
 #include "invoicing/copiacomprobante.h"
 #include "invoicing/edicioncomprobante.h"
-#include "invoicing/grabacionfacturador.h"
 #include "invoicing/edicionfacturador.h"
 #include "invoicing/empresaborrador.h"
+#include "invoicing/grabacionfacturador.h"
 #include "invoicing/iniccomprobante.h"
 #include "invoicing/interfacesfacturador.h"
 #include "invoicing/reiniciofacturador.h"
@@ -54,8 +54,7 @@ quint8 tipoBorrador(TEdicionComprobante &ed)
     return quint8(entero(ed, "Tipo"));
 }
 
-template <typename F>
-void fijarCabecera(TEdicionComprobante &ed, F &&fijar)
+template <typename F> void fijarCabecera(TEdicionComprobante &ed, F &&fijar)
 {
     platform::Query &cab = *ed.MyQCompTMP();
     if (!cab.isEditing())
@@ -71,7 +70,8 @@ bool sinControlesDeVenta(const TEdicionComprobante &ed)
 
 bool tieneDatosExportacion(TEdicionComprobante &ed)
 {
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT COUNT(*) FROM TMP_CompExpImp WHERE Id_TmpComp = :id") });
+    auto q = ConsultaDtMod(
+        { QStringLiteral("SELECT COUNT(*) FROM TMP_CompExpImp WHERE Id_TmpComp = :id") });
     q->paramByName(QStringLiteral("id")).setAsInteger(ed.IdCompTmp());
     q->open();
     return !q->eof() && q->field(0).asInteger() > 0;
@@ -82,7 +82,11 @@ bool tieneDatosExportacion(TEdicionComprobante &ed)
 class TGrabacionEnCurso
 {
 public:
-    explicit TGrabacionEnCurso(TEdicionComprobante &ed) : m_ed(ed) { emit m_ed.GrabacionEnCurso(true); }
+    explicit TGrabacionEnCurso(TEdicionComprobante &ed)
+        : m_ed(ed)
+    {
+        emit m_ed.GrabacionEnCurso(true);
+    }
     ~TGrabacionEnCurso() { emit m_ed.GrabacionEnCurso(false); }
     TGrabacionEnCurso(const TGrabacionEnCurso &) = delete;
     TGrabacionEnCurso &operator=(const TGrabacionEnCurso &) = delete;
@@ -148,7 +152,8 @@ bool hayRemitoAutomatico(TEdicionComprobante &ed)
 } // namespace
 
 TServiciosTerminacion::TServiciosTerminacion()
-    : VerificarLimiteCredito([](qint32, QChar, const TImporte &, TRRiesgoCredito &) { return true; })
+    : VerificarLimiteCredito(
+        [](qint32, QChar, const TImporte &, TRRiesgoCredito &) { return true; })
     , MostrarCtaCteRiesgoFinanciero([](const TRRiesgoCredito &) { disponibleProximamente(); })
     , EnviarComprobantesPorMail([](const TRComprobante &) { disponibleProximamente(); })
 { }
@@ -161,7 +166,8 @@ TServiciosTerminacion &ServiciosTerminacion()
 
 TDialogosTerminacion::TDialogosTerminacion()
     : PedirNroCompLegalPtoVta([](const QString &, quint8, qint32 &, QString &) { return false; })
-    , PedirSucursalYNumero([](quint16 &, QString &, QString &) { return TModalResult(QMessageBox::Cancel); })
+    , PedirSucursalYNumero(
+          [](quint16 &, QString &, QString &) { return TModalResult(QMessageBox::Cancel); })
     , MostrarRemitosNoFacturados([](qint32) {})
 { }
 
@@ -182,7 +188,8 @@ bool VerificarLimiteCtaCte(TEdicionComprobante &ed)
     const QString divisa = campo(ed, "DivisaComprobante").asString().trimmed();
     TRRiesgoCredito riesgo;
     if (ServiciosTerminacion().VerificarLimiteCredito(qint32(entero(ed, "Id_Empresa")),
-            divisa.isEmpty() ? QLatin1Char('P') : divisa.at(0), importe(ed, "TotalPantalla"), riesgo))
+            divisa.isEmpty() ? QLatin1Char('P') : divisa.at(0), importe(ed, "TotalPantalla"),
+            riesgo))
         return true;
     if (AccionHabilitada(ed.ActEmpCtaCteRiesgoFinanciero))
         ServiciosTerminacion().MostrarCtaCteRiesgoFinanciero(riesgo);
@@ -306,7 +313,8 @@ void TerminarComprobanteConNumero(TEdicionComprobante &ed)
     TDateTime fecha = GetFechaHoraServidor();
     qint32 idPtoVta = qint32(entero(ed, "Id_PtoVta"));
     QString nro;
-    if (!DialogosTerminacion().PedirNroCompLegalPtoVta(GetNombreComprobante(tipo), tipo, idPtoVta, nro))
+    if (!DialogosTerminacion().PedirNroCompLegalPtoVta(
+            GetNombreComprobante(tipo), tipo, idPtoVta, nro))
         return;
     if (ServiciosFacturador().PedirFecha(QString(), fecha) != QMessageBox::Ok)
         return;

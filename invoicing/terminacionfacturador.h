@@ -32,7 +32,8 @@ struct TRRiesgoCredito
 struct TServiciosTerminacion
 {
     // The company's credit allows the amount in that currency; fills the record. Fallback: true.
-    platform::Hook<bool(qint32 idEmpresa, QChar divisa, const TImporte &importe, TRRiesgoCredito &riesgo)>
+    platform::Hook<bool(
+        qint32 idEmpresa, QChar divisa, const TImporte &importe, TRRiesgoCredito &riesgo)>
         VerificarLimiteCredito;
     // The credit-risk window. Fallback: "Disponible próximamente.".
     platform::Hook<void(const TRRiesgoCredito &riesgo)> MostrarCtaCteRiesgoFinanciero;

@@ -96,44 +96,119 @@ QString ImagenTipoComprobante(int tipo)
 {
     const char *nombre = nullptr;
     switch (tipo) {
-    case 2: nombre = "ImgTicket"; break;
-    case 6: nombre = "ImgNPedido"; break;
-    case 10: nombre = "ImgNOrdenCompra"; break;
-    case 12: nombre = "ImgFactA"; break;
-    case 13: nombre = "ImgFactB"; break;
-    case 14: nombre = "ImgFactC"; break;
-    case 15: nombre = "ImgNDebA"; break;
-    case 16: nombre = "ImgNDebB"; break;
-    case 17: nombre = "ImgNDebC"; break;
-    case 18: nombre = "ImgNCreA"; break;
-    case 19: nombre = "ImgNCreB"; break;
-    case 20: nombre = "ImgNCreC"; break;
-    case 22: nombre = "ImgPresup"; break;
-    case 25: nombre = "ImgRemito"; break;
-    case 26: nombre = "ImgCompraA"; break;
-    case 27: nombre = "ImgCompraB"; break;
-    case 28: nombre = "ImgCompraC"; break;
-    case 31: nombre = "ImgNDebCompraA"; break;
-    case 32: nombre = "ImgNDebCompraB"; break;
-    case 33: nombre = "ImgNDebCompraC"; break;
-    case 34: nombre = "ImgNCreCompraA"; break;
-    case 35: nombre = "ImgNCreCompraB"; break;
-    case 36: nombre = "ImgNCreCompraC"; break;
-    case 44: nombre = "ImgFactE"; break;
-    case 45: nombre = "ImgNDebE"; break;
-    case 46: nombre = "ImgNCreE"; break;
-    case 47: nombre = "ImgCompraE"; break;
-    case 49: nombre = "ImgNDebCompraE"; break;
-    case 50: nombre = "ImgNCreCompraE"; break;
-    case 53: nombre = "ImgInvoice"; break;
-    case 95: nombre = "ImgPresupuestoCompra"; break;
-    case 114: nombre = "ImgRemitoCompra"; break;
-    case 123: nombre = "ImgFactM"; break;
-    case 124: nombre = "ImgNDebM"; break;
-    case 125: nombre = "ImgNCreM"; break;
-    case 126: nombre = "ImgOTrabajo"; break;
-    case 127: nombre = "ImgGastoBancario"; break;
-    default: return {};
+    case 2:
+        nombre = "ImgTicket";
+        break;
+    case 6:
+        nombre = "ImgNPedido";
+        break;
+    case 10:
+        nombre = "ImgNOrdenCompra";
+        break;
+    case 12:
+        nombre = "ImgFactA";
+        break;
+    case 13:
+        nombre = "ImgFactB";
+        break;
+    case 14:
+        nombre = "ImgFactC";
+        break;
+    case 15:
+        nombre = "ImgNDebA";
+        break;
+    case 16:
+        nombre = "ImgNDebB";
+        break;
+    case 17:
+        nombre = "ImgNDebC";
+        break;
+    case 18:
+        nombre = "ImgNCreA";
+        break;
+    case 19:
+        nombre = "ImgNCreB";
+        break;
+    case 20:
+        nombre = "ImgNCreC";
+        break;
+    case 22:
+        nombre = "ImgPresup";
+        break;
+    case 25:
+        nombre = "ImgRemito";
+        break;
+    case 26:
+        nombre = "ImgCompraA";
+        break;
+    case 27:
+        nombre = "ImgCompraB";
+        break;
+    case 28:
+        nombre = "ImgCompraC";
+        break;
+    case 31:
+        nombre = "ImgNDebCompraA";
+        break;
+    case 32:
+        nombre = "ImgNDebCompraB";
+        break;
+    case 33:
+        nombre = "ImgNDebCompraC";
+        break;
+    case 34:
+        nombre = "ImgNCreCompraA";
+        break;
+    case 35:
+        nombre = "ImgNCreCompraB";
+        break;
+    case 36:
+        nombre = "ImgNCreCompraC";
+        break;
+    case 44:
+        nombre = "ImgFactE";
+        break;
+    case 45:
+        nombre = "ImgNDebE";
+        break;
+    case 46:
+        nombre = "ImgNCreE";
+        break;
+    case 47:
+        nombre = "ImgCompraE";
+        break;
+    case 49:
+        nombre = "ImgNDebCompraE";
+        break;
+    case 50:
+        nombre = "ImgNCreCompraE";
+        break;
+    case 53:
+        nombre = "ImgInvoice";
+        break;
+    case 95:
+        nombre = "ImgPresupuestoCompra";
+        break;
+    case 114:
+        nombre = "ImgRemitoCompra";
+        break;
+    case 123:
+        nombre = "ImgFactM";
+        break;
+    case 124:
+        nombre = "ImgNDebM";
+        break;
+    case 125:
+        nombre = "ImgNCreM";
+        break;
+    case 126:
+        nombre = "ImgOTrabajo";
+        break;
+    case 127:
+        nombre = "ImgGastoBancario";
+        break;
+    default:
+        return {};
     }
     return QString::fromLatin1(nombre);
 }

@@ -48,7 +48,8 @@ void AsignarTipoComprobante(TEdicionComprobante &ed, bool desdeBoton)
     platform::Query &cab = *ed.MyQCompTMP();
     const int condEmpresa = int(cab.fieldByName(QStringLiteral("CodCondIVA")).asInteger());
     const quint8 claseVenta = GetClaseComprobanteSegunIVA(quint8(condEntidad), quint8(condEmpresa));
-    const quint8 claseCompra = GetClaseComprobanteSegunIVA(quint8(condEmpresa), quint8(condEntidad));
+    const quint8 claseCompra
+        = GetClaseComprobanteSegunIVA(quint8(condEmpresa), quint8(condEntidad));
     quint8 tipo = TipoComprobanteSegunModo(ed.TipoFacturador, claseVenta, claseCompra, condEmpresa);
 
     if (!desdeBoton && !ed.EsCompra && OpcionSucursal("PreguntaPtoVtaAlFacturar")) {
@@ -99,14 +100,16 @@ void AsignarTipoComprobante(TEdicionComprobante &ed, bool desdeBoton)
         const qint64 ptoRemitos = GetDefaultIdPtoVtaRemitos();
         ed.TextoProxRemito = QStringLiteral("Prox.") + GetNombreComprobante(25)
             + QStringLiteral(" : ")
-            + FormatearNroLegal(GetNroPtoVta(ptoRemitos), GetProxNroTipoComprobante(int(ptoRemitos), 25));
+            + FormatearNroLegal(
+                GetNroPtoVta(ptoRemitos), GetProxNroTipoComprobante(int(ptoRemitos), 25));
     }
 }
 
 bool CambiarPuntoDeVenta(TEdicionComprobante &ed, quint16 idPtoVta)
 {
     platform::Query &cab = *ed.MyQCompTMP();
-    if (idPtoVta == 0 || qint64(idPtoVta) == cab.fieldByName(QStringLiteral("Id_PtoVta")).asInteger())
+    if (idPtoVta == 0
+        || qint64(idPtoVta) == cab.fieldByName(QStringLiteral("Id_PtoVta")).asInteger())
         return false;
     if (ed.EsCompra) {
         editar(cab);

@@ -76,7 +76,8 @@ void TVerificadorCompras::SumarOtrosTributos(TImporte &ng, TImporte &o) const
         const TImporte imp = ImporteCampo(m_ot.fieldByName(QStringLiteral("Importe")));
         if (imp.EsCero())
             continue;
-        const bool conceptoNG = m_ot.fieldByName(QStringLiteral("Id_Tributo")).asInteger() == kTributoOtro
+        const bool conceptoNG
+            = m_ot.fieldByName(QStringLiteral("Id_Tributo")).asInteger() == kTributoOtro
             && m_ot.fieldByName(QStringLiteral("EsCptoNoGravado")).asBoolean();
         (conceptoNG ? ng : o) += T2(imp);
     }
@@ -96,7 +97,8 @@ void TVerificadorCompras::RecalcularTotales()
     editar();
     if (Importacion && TieneFilaImportacion(m_expImp)) {
         TImporte sub;
-        for (const char *c : { "FOB", "Flete", "Seguro", "DerechosDeImportacion", "TasaEstadistica" })
+        for (const char *c :
+            { "FOB", "Flete", "Seguro", "DerechosDeImportacion", "TasaEstadistica" })
             sub += T2(ImporteCampo(m_expImp->fieldByName(QString::fromLatin1(c))));
         Fijar(QStringLiteral("TotalSinIVAIncluidoFinal"), sub);
     }
@@ -117,9 +119,11 @@ void TVerificadorCompras::SalirNeto(bool noGravado)
         return;
     const TImporte sub = Importe(QStringLiteral("TotalSinIVAIncluidoFinal"));
     if (noGravado)
-        Fijar(QStringLiteral("NetoGravadoFinal"), sub - Importe(QStringLiteral("NetoNoGravadoFinal")));
+        Fijar(QStringLiteral("NetoGravadoFinal"),
+            sub - Importe(QStringLiteral("NetoNoGravadoFinal")));
     else
-        Fijar(QStringLiteral("NetoNoGravadoFinal"), sub - Importe(QStringLiteral("NetoGravadoFinal")));
+        Fijar(QStringLiteral("NetoNoGravadoFinal"),
+            sub - Importe(QStringLiteral("NetoGravadoFinal")));
     int dejado = 0;
     if (!VariasAlicuotas()) {
         for (int n : { 3, 4, 5, 6, 7, 8, 9 }) {
@@ -166,10 +170,12 @@ void TVerificadorCompras::SalirSlot(int dejado, TCampoSlot campo)
     RecalcularTotales();
 }
 
-void TVerificadorCompras::GrabarOtroTributo(
-    const TFilaOtroTributo &fila, const QString &concepto, const TImporte &importe, const TImporte &porcTecleado)
+void TVerificadorCompras::GrabarOtroTributo(const TFilaOtroTributo &fila, const QString &concepto,
+    const TImporte &importe, const TImporte &porcTecleado)
 {
-    const TImporte porc = fila.ConPorcentaje ? porcTecleado.Redondear(2, TModoRedondeo::MitadAlejandoseDeCero) : TImporte();
+    const TImporte porc = fila.ConPorcentaje
+        ? porcTecleado.Redondear(2, TModoRedondeo::MitadAlejandoseDeCero)
+        : TImporte();
     TImporte base = Importe(QStringLiteral("NetoGravadoFinal"));
     if (fila.IdTributo == kTributoOtro && fila.EsCptoNoGravado)
         base = TImporte();
@@ -184,24 +190,32 @@ void TVerificadorCompras::GrabarOtroTributo(
         ImporteParam(q.paramByName(QStringLiteral("importe")), importe);
         ImporteParam(q.paramByName(QStringLiteral("porc")), porc);
     };
-    auto existe = ConsultaDtMod({ QStringLiteral("SELECT COUNT(*) AS Result FROM TMP_CompOtrosTributos"),
-        QStringLiteral("WHERE (Id_TmpComp = :tmp) AND (Id_Tributo = :trib) AND (Concepto = :concepto)") });
+    auto existe
+        = ConsultaDtMod({ QStringLiteral("SELECT COUNT(*) AS Result FROM TMP_CompOtrosTributos"),
+            QStringLiteral(
+                "WHERE (Id_TmpComp = :tmp) AND (Id_Tributo = :trib) AND (Concepto = :concepto)") });
     existe->paramByName(QStringLiteral("tmp")).setAsInteger(m_idTmp);
     existe->paramByName(QStringLiteral("trib")).setAsInteger(fila.IdTributo);
     existe->paramByName(QStringLiteral("concepto")).setAsString(concepto.left(50));
     existe->open();
-    const QString queHacia = QStringLiteral("No se pudo grabar el tributo \"%1\" del comprobante").arg(concepto);
+    const QString queHacia
+        = QStringLiteral("No se pudo grabar el tributo \"%1\" del comprobante").arg(concepto);
     if (existe->fieldByName(QStringLiteral("Result")).asInteger() > 0) {
-        EjecutarDtMod({ QStringLiteral("UPDATE TMP_CompOtrosTributos"),
-                          QStringLiteral("  SET BaseImp = :base, Importe = :importe, Porc = :porc,"),
-                          QStringLiteral("      Concepto = :concepto, EsCptoNoGravado = :ng"),
-                          QStringLiteral("WHERE (Id_TmpComp = :tmp) AND (Id_Tributo = :trib) AND (Concepto = :concepto)"),
-                          QStringLiteral("LIMIT 1") },
+        EjecutarDtMod(
+            { QStringLiteral("UPDATE TMP_CompOtrosTributos"),
+                QStringLiteral("  SET BaseImp = :base, Importe = :importe, Porc = :porc,"),
+                QStringLiteral("      Concepto = :concepto, EsCptoNoGravado = :ng"),
+                QStringLiteral("WHERE (Id_TmpComp = :tmp) AND (Id_Tributo = :trib) AND (Concepto = "
+                               ":concepto)"),
+                QStringLiteral("LIMIT 1") },
             comunes, queHacia);
     } else {
-        EjecutarDtMod({ QStringLiteral("INSERT INTO TMP_CompOtrosTributos (Id_TmpComp, Id_Tributo,"),
-                          QStringLiteral("  Id_AgentePercRet, Id_GrupoAFIP, Concepto, EsCptoNoGravado, BaseImp, Importe, Porc)"),
-                          QStringLiteral("VALUES (:tmp, :trib, 0, :grupo, :concepto, :ng, :base, :importe, :porc)") },
+        EjecutarDtMod(
+            { QStringLiteral("INSERT INTO TMP_CompOtrosTributos (Id_TmpComp, Id_Tributo,"),
+                QStringLiteral("  Id_AgentePercRet, Id_GrupoAFIP, Concepto, EsCptoNoGravado, "
+                               "BaseImp, Importe, Porc)"),
+                QStringLiteral(
+                    "VALUES (:tmp, :trib, 0, :grupo, :concepto, :ng, :base, :importe, :porc)") },
             [&](platform::Query &q) {
                 comunes(q);
                 q.paramByName(QStringLiteral("grupo")).setAsInteger(fila.IdGrupoAFIP);
@@ -244,8 +258,9 @@ void TVerificadorCompras::CargarEntradasIB(TAROtrosTributos &entradas) const
 bool TVerificadorCompras::GrabarPercepcionesIB(const TAROtrosTributos &entradas)
 {
     TTransaccion unidad;
-    bool ok = EjecutarDtMod({ QStringLiteral("DELETE FROM TMP_CompOtrosTributos"),
-                                QStringLiteral("WHERE (Id_TmpComp = :tmp) AND (Id_Tributo = 2)") },
+    bool ok = EjecutarDtMod(
+        { QStringLiteral("DELETE FROM TMP_CompOtrosTributos"),
+            QStringLiteral("WHERE (Id_TmpComp = :tmp) AND (Id_Tributo = 2)") },
         [&](platform::Query &q) { q.paramByName(QStringLiteral("tmp")).setAsInteger(m_idTmp); },
         QStringLiteral("No se pudieron grabar las percepciones de Ingresos Brutos"));
     for (const TROtrosTributos &e : entradas) {
@@ -253,16 +268,20 @@ bool TVerificadorCompras::GrabarPercepcionesIB(const TAROtrosTributos &entradas)
             break;
         if (e.IdTributo != kTributoIB || e.IdProv == 0 || e.Importe.EsCero())
             continue;
-        ok = EjecutarDtMod({ QStringLiteral("INSERT INTO TMP_CompOtrosTributos (Id_TmpComp, Id_TipoAnticipoTributo,"),
-                               QStringLiteral("  Id_Tributo, Id_AgentePercRet, Id_GrupoAFIP, Id_Provincia, Concepto,"),
-                               QStringLiteral("  BaseImp, Importe, Porc)"),
-                               QStringLiteral("VALUES (:tmp, 1, 2, 0, 2, :prov, :concepto, :base, :importe, :porc)") },
+        ok = EjecutarDtMod(
+            { QStringLiteral(
+                  "INSERT INTO TMP_CompOtrosTributos (Id_TmpComp, Id_TipoAnticipoTributo,"),
+                QStringLiteral(
+                    "  Id_Tributo, Id_AgentePercRet, Id_GrupoAFIP, Id_Provincia, Concepto,"),
+                QStringLiteral("  BaseImp, Importe, Porc)"),
+                QStringLiteral(
+                    "VALUES (:tmp, 1, 2, 0, 2, :prov, :concepto, :base, :importe, :porc)") },
             [&](platform::Query &q) {
                 q.paramByName(QStringLiteral("tmp")).setAsInteger(m_idTmp);
                 q.paramByName(QStringLiteral("prov")).setAsInteger(e.IdProv);
                 q.paramByName(QStringLiteral("concepto"))
                     .setAsString((GetNombreTipoTributo(kTributoIB) + QLatin1Char(' ')
-                                     + GetNombreProvincia(e.IdProv))
+                        + GetNombreProvincia(e.IdProv))
                                      .left(50));
                 ImporteParam(q.paramByName(QStringLiteral("base")), T2(e.BaseImp));
                 ImporteParam(q.paramByName(QStringLiteral("importe")), T2(e.Importe));
@@ -294,12 +313,13 @@ QString TVerificadorCompras::VerificarTotales(const TImporte &totalIB)
     cotiz.setValue(cotizacion);
 
     QString texto;
-    const auto comparar = [&texto](const TImporte &detalle, const TImporte &total, const char *mensaje) {
-        if (T2(detalle) == T2(total))
-            return;
-        texto += QString::fromUtf8(mensaje) + QStringLiteral("\r        Dif: ")
-            + TEditImporte::TextoAgrupado(total - T2(detalle)) + QStringLiteral("\r");
-    };
+    const auto comparar
+        = [&texto](const TImporte &detalle, const TImporte &total, const char *mensaje) {
+              if (T2(detalle) == T2(total))
+                  return;
+              texto += QString::fromUtf8(mensaje) + QStringLiteral("\r        Dif: ")
+                  + TEditImporte::TextoAgrupado(total - T2(detalle)) + QStringLiteral("\r");
+          };
     TImporte gravado, iva;
     for (int n = 2; n <= 9; ++n) {
         gravado += Importe(Col("BaseImpIVA", n));
@@ -307,12 +327,14 @@ QString TVerificadorCompras::VerificarTotales(const TImporte &totalIB)
     }
     comparar(gravado, Importe(QStringLiteral("NetoGravadoFinal")),
         "No Coincide el Importe NetoGravado, con su detalle.");
-    comparar(iva, Importe(QStringLiteral("ImporteIVAFinal")), "No Coincide el Importe I.V.A. , con su detalle.");
+    comparar(iva, Importe(QStringLiteral("ImporteIVAFinal")),
+        "No Coincide el Importe I.V.A. , con su detalle.");
     comparar(TotalIBFilas(), T2(totalIB), "No Coincide el Importe Perc.IB. , con su detalle.");
     // What the recalculation counts beside the non-taxed net, read from the same rows.
     TImporte ng, o;
     SumarOtrosTributos(ng, o);
-    comparar(T2(Importe(QStringLiteral("NetoGravadoFinal"))) + T2(Importe(QStringLiteral("NetoNoGravadoFinal")))
+    comparar(T2(Importe(QStringLiteral("NetoGravadoFinal")))
+            + T2(Importe(QStringLiteral("NetoNoGravadoFinal")))
             + T2(Importe(QStringLiteral("ImporteIVAFinal"))) + o,
         Importe(QStringLiteral("TotalFinal")), "No Coincide el Importe Total, con su detalle.");
     return texto;

@@ -44,7 +44,8 @@ class TVerificadorCompras
 {
 public:
     // The draft header, its other-tax rows and its export/import row (may be null).
-    TVerificadorCompras(platform::Query &cab, platform::Query &ot, platform::Query *expImp, qint64 idTmp);
+    TVerificadorCompras(
+        platform::Query &cab, platform::Query &ot, platform::Query *expImp, qint64 idTmp);
 
     bool CalcAuto = true;
     bool Importacion = false; // the import tab is shown

@@ -88,10 +88,11 @@ void TFrmWebVerificaCUIT::CompletarCuit()
 {
     // The digits only, written as a JavaScript string: nothing of the text can escape it.
     const QString cuit = SoloNumeros(Empresa.CUIT);
-    const QString js = QStringLiteral(
-        "(function(){var n=0;for(var i=0;i<document.forms.length;i++){var f=document.forms[i].elements['cuit'];"
-        "if(f){f.value='%1';n++;}}return n;})()")
-                           .arg(cuit);
+    const QString js
+        = QStringLiteral("(function(){var n=0;for(var i=0;i<document.forms.length;i++){var "
+                         "f=document.forms[i].elements['cuit'];"
+                         "if(f){f.value='%1';n++;}}return n;})()")
+              .arg(cuit);
     Navegador->page()->runJavaScript(js, [this](const QVariant &) { Q_EMIT CuitCompletado(); });
 }
 

@@ -12,16 +12,16 @@
 
 namespace platform {
 
-template <typename Signature>
-class Hook;
+template <typename Signature> class Hook;
 
-template <typename R, typename... Args>
-class Hook<R(Args...)>
+template <typename R, typename... Args> class Hook<R(Args...)>
 {
 public:
     using Function = std::function<R(Args...)>;
 
-    explicit Hook(Function fallback) : m_fallback(std::move(fallback)) {}
+    explicit Hook(Function fallback)
+        : m_fallback(std::move(fallback))
+    { }
 
     R operator()(Args... args) const
     {
@@ -38,17 +38,16 @@ private:
     Function m_fallback;
 };
 
-template <typename Signature>
-class [[nodiscard]] ScopedHook
+template <typename Signature> class [[nodiscard]] ScopedHook
 {
 public:
     using Function = typename Hook<Signature>::Function;
 
     // An empty provider makes the hook answer with its fallback for the block.
     ScopedHook(Hook<Signature> &hook, Function provider)
-        : m_hook(hook), m_previous(hook.provide(std::move(provider)))
-    {
-    }
+        : m_hook(hook)
+        , m_previous(hook.provide(std::move(provider)))
+    { }
     ~ScopedHook() { m_hook.provide(std::move(m_previous)); }
     ScopedHook(const ScopedHook &) = delete;
     ScopedHook &operator=(const ScopedHook &) = delete;
@@ -58,11 +57,15 @@ private:
     Function m_previous;
 };
 
-template <typename Table>
-class [[nodiscard]] ScopedFallbacks
+template <typename Table> class [[nodiscard]] ScopedFallbacks
 {
 public:
-    explicit ScopedFallbacks(Table &table) : m_table(table), m_saved(table) { m_table = Table(); }
+    explicit ScopedFallbacks(Table &table)
+        : m_table(table)
+        , m_saved(table)
+    {
+        m_table = Table();
+    }
     ~ScopedFallbacks() { m_table = m_saved; }
     ScopedFallbacks(const ScopedFallbacks &) = delete;
     ScopedFallbacks &operator=(const ScopedFallbacks &) = delete;
@@ -73,15 +76,14 @@ private:
 };
 
 // The older single-routine setters ("returns the one it replaces"): the same block-scoped swap.
-template <typename Function>
-class [[nodiscard]] ScopedSetter
+template <typename Function> class [[nodiscard]] ScopedSetter
 {
 public:
     using Setter = Function (*)(Function);
     ScopedSetter(Setter setter, std::type_identity_t<Function> value)
-        : m_setter(setter), m_previous(setter(std::move(value)))
-    {
-    }
+        : m_setter(setter)
+        , m_previous(setter(std::move(value)))
+    { }
     ~ScopedSetter() { m_setter(std::move(m_previous)); }
     ScopedSetter(const ScopedSetter &) = delete;
     ScopedSetter &operator=(const ScopedSetter &) = delete;

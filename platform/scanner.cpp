@@ -37,10 +37,12 @@ bool SaneImageScanner::scan(const QString &, QImage &image)
     }
     const QString archivo = dir.filePath(QStringLiteral("pagina.png"));
     QString error;
-    const int rc = runProgram(m_program, { QStringLiteral("--format=png"), QStringLiteral("--output-file=") + archivo },
+    const int rc = runProgram(m_program,
+        { QStringLiteral("--format=png"), QStringLiteral("--output-file=") + archivo },
         RunOptions {}, &error);
     if (rc != 0) {
-        m_error = !error.isEmpty() ? error : QStringLiteral("El escáner terminó con el código %1.").arg(rc);
+        m_error = !error.isEmpty() ? error
+                                   : QStringLiteral("El escáner terminó con el código %1.").arg(rc);
         return false;
     }
     if (!image.load(archivo, "PNG") || image.isNull()) {

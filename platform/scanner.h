@@ -29,8 +29,13 @@ bool scanImage(const QString &title, QImage &image);
 class FileImageScanner final : public ImageScanner
 {
 public:
-    explicit FileImageScanner(QString path) : m_path(std::move(path)) {}
-    bool scan(const QString &, QImage &image) override { return image.load(m_path) && !image.isNull(); }
+    explicit FileImageScanner(QString path)
+        : m_path(std::move(path))
+    { }
+    bool scan(const QString &, QImage &image) override
+    {
+        return image.load(m_path) && !image.isNull();
+    }
 
 private:
     QString m_path;
@@ -41,7 +46,9 @@ private:
 class SaneImageScanner final : public ImageScanner
 {
 public:
-    explicit SaneImageScanner(QString program = QStringLiteral("scanimage")) : m_program(std::move(program)) {}
+    explicit SaneImageScanner(QString program = QStringLiteral("scanimage"))
+        : m_program(std::move(program))
+    { }
     bool scan(const QString &title, QImage &image) override;
     QString lastError() const override { return m_error; }
 

@@ -1,9 +1,9 @@
 #include "printing/cartasetiquetas.h"
 
 #include "companies/dtmodempresas.h"
+#include "foundation/importesreglas.h"
 #include "foundation/kzfechas.h"
 #include "foundation/kznumeros.h"
-#include "foundation/importesreglas.h"
 #include "foundation/kzstring.h"
 #include "foundation/kzwinreg.h"
 #include "foundation/mensajes.h"

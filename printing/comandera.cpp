@@ -90,8 +90,9 @@ QString ArmarTicketComandera()
                 quint8(campo(&c, "CodCondIVA").toInt()));
     t << QStringLiteral(" Tel. : ") + campo(&c, "TELEFONO");
     t << QStringLiteral(" Dir. : ") + campo(&c, "DIRECCION");
-    t << igual << fila(QStringLiteral("Cod."), QStringLiteral("Descripcion"),
-        QStringLiteral("Cant."), QStringLiteral("Importe"))
+    t << igual
+      << fila(QStringLiteral("Cod."), QStringLiteral("Descripcion"), QStringLiteral("Cant."),
+             QStringLiteral("Importe"))
       << igual;
     for (l.first(); !l.eof(); l.next()) {
         const TImporte cantidad = importe(l, "Cantidad");

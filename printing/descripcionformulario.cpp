@@ -54,7 +54,9 @@ qint32 colorDeTexto(const QString &rrggbb, bool *ok)
 class LectorDescripcion
 {
 public:
-    LectorDescripcion(TRFormularioFrm &f) : f(f) { }
+    LectorDescripcion(TRFormularioFrm &f)
+        : f(f)
+    { }
     bool linea(const QStringList &t, QString &error);
 
 private:
@@ -172,7 +174,8 @@ bool LectorDescripcion::linea(const QStringList &t, QString &error)
         s.Width = entero(QStringLiteral("ancho"), 0, error);
         s.PenWidth = entero(QStringLiteral("pluma"), 1, error);
         bool ok = true;
-        s.FillColor = colorDeTexto(claves.value(QStringLiteral("relleno"), QStringLiteral("FFFFFF")), &ok);
+        s.FillColor
+            = colorDeTexto(claves.value(QStringLiteral("relleno"), QStringLiteral("FFFFFF")), &ok);
         if (!ok)
             error = QStringLiteral("color inválido");
     } else if (tipo == QLatin1String("imagen")) {
@@ -255,7 +258,8 @@ bool GenerarFormularios(
     bool ok = false;
     const QString manifiesto = leerTexto(entrada.filePath(QStringLiteral("formularios.txt")), ok);
     if (!ok)
-        return fallar(error, QStringLiteral("Falta formularios.txt en %1").arg(carpetaDescripciones));
+        return fallar(
+            error, QStringLiteral("Falta formularios.txt en %1").arg(carpetaDescripciones));
     if (!QDir().mkpath(carpetaSalida))
         return fallar(error, QStringLiteral("Imposible crear la carpeta %1").arg(carpetaSalida));
     const QDir salida(carpetaSalida);

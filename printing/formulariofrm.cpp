@@ -33,7 +33,9 @@ Disposicion disposicion(TVersionFrm v)
 class Escritor
 {
 public:
-    explicit Escritor(qint64 tamanio) : m_bytes(tamanio, '\0') { }
+    explicit Escritor(qint64 tamanio)
+        : m_bytes(tamanio, '\0')
+    { }
     void u8(int pos, quint8 v) { m_bytes[pos] = char(v); }
     void u16(int pos, quint16 v) { qToLittleEndian(v, m_bytes.data() + pos); }
     void i32(int pos, qint32 v) { qToLittleEndian(v, m_bytes.data() + pos); }
@@ -52,7 +54,9 @@ private:
 class Lector
 {
 public:
-    explicit Lector(const QByteArray &bytes) : m_p(reinterpret_cast<const uchar *>(bytes.constData())) { }
+    explicit Lector(const QByteArray &bytes)
+        : m_p(reinterpret_cast<const uchar *>(bytes.constData()))
+    { }
     quint8 u8(int pos) const { return m_p[pos]; }
     quint16 u16(int pos) const { return qFromLittleEndian<quint16>(m_p + pos); }
     qint32 i32(int pos) const { return qFromLittleEndian<qint32>(m_p + pos); }

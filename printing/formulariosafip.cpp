@@ -65,8 +65,8 @@ void llenarConstatacionCAE(const TRComprobante &comp)
     set("TipoComprobante",
         // A received voucher was checked as its issuer's sales voucher: that is the agency's code.
         RellenarIzquierda(
-            QString::number(GetTipoAFIPComprobante(GetTipoComprobanteBase(comp.TipoComprobante))), 2,
-            QLatin1Char('0'))
+            QString::number(GetTipoAFIPComprobante(GetTipoComprobanteBase(comp.TipoComprobante))),
+            2, QLatin1Char('0'))
             + QLatin1Char(' ') + GetNombreComprobante(comp.TipoComprobante));
     set("NroCompYNroPtoVta", FormatearNroLegal(comp.NroPtoVta, comp.NroComprobante));
     if (comp.Fecha != 0)
@@ -164,8 +164,8 @@ void ImprimirCOT(qint64 idCot, QString &archivoPDF)
         CargarComprobante(id, comp);
         const QDate fecha = FechaAQDate(comp.Fecha);
         const auto renglon = quint8(r);
-        set("RValorGenA1",
-            fecha.isValid() ? fecha.toString(QStringLiteral("dd-MM-yy")) : QString(), renglon);
+        set("RValorGenA1", fecha.isValid() ? fecha.toString(QStringLiteral("dd-MM-yy")) : QString(),
+            renglon);
         set("RValorGenA2", GetNombreAbrevYNroComprobante(id), renglon);
         set("RValorGenA3", domicilioDestino(*remitos), renglon);
     }

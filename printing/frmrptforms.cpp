@@ -417,7 +417,8 @@ bool ImprimirFormulario(const QString &titulo, const QString &archivoFrm, const 
         return imprimir(titulo, archivoFrm, archivoPDF, previsualizar, multiFormulario,
             embeberFuentes, copias, indiceImpresora);
     } catch (const std::exception &e) {
-        MsjError(QStringLiteral("Imposible Imprimir Comprobante: %1").arg(QString::fromLocal8Bit(e.what())));
+        MsjError(QStringLiteral("Imposible Imprimir Comprobante: %1")
+                     .arg(QString::fromLocal8Bit(e.what())));
     } catch (...) {
         MsjError(QStringLiteral("Imposible Imprimir Comprobante"));
     }

@@ -348,9 +348,8 @@ void ImprimirComprobantePropio(
     TDtModComprobantesImpGral &m = *DtModComprobantesImpGral;
     const quint8 tipo = comp.TipoComprobante;
     const QString nombreTipo = GetNombreComprobante(tipo);
-    const std::optional<TAjustesImpresionTipo> corrida = g_corrida
-        ? std::optional(AjustesImpresionVigentes(comp.IdPtoVta, tipo))
-        : std::nullopt;
+    const std::optional<TAjustesImpresionTipo> corrida
+        = g_corrida ? std::optional(AjustesImpresionVigentes(comp.IdPtoVta, tipo)) : std::nullopt;
     qint32 copias = corrida ? corrida->Copias : GetCopiasComprobante(comp.IdPtoVta, tipo);
     if (!m.OnlyPDF && PreguntaCantidadCopiasVigente()
         && !s.PreguntarCopias(QStringLiteral("Copias ") + nombreTipo, copias))
@@ -373,8 +372,8 @@ void ImprimirComprobantePropio(
             return;
     }
     const bool previsualizar = corrida ? false : GetPrnTipoCmpPrev(comp.IdPtoVta, tipo);
-    s.ImprimirFormulario(documento, ArchivoFormulario, pdf, previsualizar,
-        multiHoja, false, copiasValidas(copias), impresora);
+    s.ImprimirFormulario(documento, ArchivoFormulario, pdf, previsualizar, multiHoja, false,
+        copiasValidas(copias), impresora);
 }
 
 QString DocumentoComprobante(const TRComprobante &comp)

@@ -129,16 +129,16 @@ int ImprimirComprobantesMasivo()
         TCorridaImpresion corrida(impresora, copias);
         QString ids;
         GetIdsComprobantes(0, tipo, estados, desde, hasta, ids);
-        const QList<qint32> lista = ids.isEmpty() ? QList<qint32>()
-                                                  : comprobantesDelPuntoDeVenta(ids, idPtoVta);
+        const QList<qint32> lista
+            = ids.isEmpty() ? QList<qint32>() : comprobantesDelPuntoDeVenta(ids, idPtoVta);
         if (lista.isEmpty()) {
             MsjInformacion(QStringLiteral("No se encontraron Comprobantes;"));
             return 0;
         }
         enviados = imprimirLista(lista);
     } catch (const std::exception &e) {
-        MsjError(QStringLiteral("Imposible Imprimir Comprobantes: %1")
-                     .arg(QString::fromUtf8(e.what())));
+        MsjError(
+            QStringLiteral("Imposible Imprimir Comprobantes: %1").arg(QString::fromUtf8(e.what())));
     }
     if (enviados > 0)
         MsjInformacion(

@@ -175,13 +175,14 @@ int GetFormularioNumerado(const QString &carpeta, QString &nombre, int n)
 
 bool GetFormINI(int tipoPapel, const QString &nombreTipoComprobante, QString &archivo)
 {
-    return leerFormsIni(QStringLiteral("Frm") + QString::number(tipoPapel), nombreTipoComprobante,
-        archivo);
+    return leerFormsIni(
+        QStringLiteral("Frm") + QString::number(tipoPapel), nombreTipoComprobante, archivo);
 }
 
 bool GetFormCarta(int n, QString &archivo)
 {
-    return leerFormsIni(QStringLiteral("Cartas"), QStringLiteral("Car") + QString::number(n), archivo);
+    return leerFormsIni(
+        QStringLiteral("Cartas"), QStringLiteral("Car") + QString::number(n), archivo);
 }
 
 bool GetFormEtiqueta(int n, QString &archivo)

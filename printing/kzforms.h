@@ -39,7 +39,8 @@ bool GetFormCarta(int n, QString &archivo);
 bool GetFormEtiqueta(int n, QString &archivo);
 bool GetFormAFIP(const QString &clave, QString &archivo);
 
-// Resolve the layout in the default layout folder and load it (FormularioCargado, ArchivoFormulario).
+// Resolve the layout in the default layout folder and load it (FormularioCargado,
+// ArchivoFormulario).
 bool AbrirFormularioCarta(int n);
 bool AbrirFormularioEtiqueta(int n);
 bool AbrirFormularioAFIP(int codigoFormulario);

@@ -5,8 +5,8 @@
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
-#include "foundation/kzfechas.h"
 #include "foundation/importesreglas.h"
+#include "foundation/kzfechas.h"
 #include "foundation/kzstring.h"
 #include "platform/db/table.h"
 #include "printing/codigobarras.h"
@@ -237,10 +237,10 @@ void LlenarVariablesCabecera(const TDecimalesComprobante &)
         const platform::Field &vto = c.fieldByName(QStringLiteral("CAIEVto"));
         // The number is built only for a complete authorisation (the routine answers empty
         // otherwise).
-        const QString nroTributel = CodigoBarrasFE(
-            columnaActual(DtMod ? DtMod->MyTEntidades : nullptr, "NroCUIT"), tipoAFIP,
-            int(ExtraerEntero64(texto(c, "NroPtoVta"))), cae,
-            vto.isNull() ? QDate() : vto.asDate());
+        const QString nroTributel
+            = CodigoBarrasFE(columnaActual(DtMod ? DtMod->MyTEntidades : nullptr, "NroCUIT"),
+                tipoAFIP, int(ExtraerEntero64(texto(c, "NroPtoVta"))), cae,
+                vto.isNull() ? QDate() : vto.asDate());
         set("CodNroTributel", nroTributel);
         set("CodBarrasAFIP", nroTributel.isEmpty() ? QString() : barras(nroTributel));
     }
@@ -297,7 +297,8 @@ void LlenarVariablesCliente(const TDecimalesComprobante &d)
     set("TelefonoCliente", texto(c, "TELEFONO"));
     set("FaxCliente", r.FAX);
     set("CodPostalCliente", cp);
-    set("NroCUITCliente", NroDocumentoClienteImpreso(texto(c, "CUIT"), entero(c, "TipoDocEmpresa")));
+    set("NroCUITCliente",
+        NroDocumentoClienteImpreso(texto(c, "CUIT"), entero(c, "TipoDocEmpresa")));
     set("CondIVACliente", GetNombreCondicionIVA(cond));
     set("CodCondIVACliente", QString::number(cond));
     const auto marca

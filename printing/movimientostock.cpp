@@ -106,8 +106,7 @@ void ImprimirEtiquetasCaja(const TRComprobante &comp)
     const quint8 impresora = corrida
         ? AjustesImpresionVigentes(comp.IdPtoVta, comp.TipoComprobante).Impresora
         : GetPrnTipoCmp(comp.IdPtoVta, comp.TipoComprobante);
-    const bool previsualizar
-        = !corrida && GetPrnTipoCmpPrev(comp.IdPtoVta, comp.TipoComprobante);
+    const bool previsualizar = !corrida && GetPrnTipoCmpPrev(comp.IdPtoVta, comp.TipoComprobante);
     platform::Dataset &q = *DtModComprobantesImpGral->MyQCompDetCalc;
     for (q.first(); !q.eof(); q.next()) {
         LimpiarRenglonFormulario(1);

@@ -103,7 +103,8 @@ QString FormatearValorVariable(
             texto = valor.toString();
         } else {
             const TDateTime f = aFecha(valor);
-            texto = EsFechaVacia(f) ? QString() : FechaAQDate(f).toString(QStringLiteral("dd/MM/yyyy"));
+            texto = EsFechaVacia(f) ? QString()
+                                    : FechaAQDate(f).toString(QStringLiteral("dd/MM/yyyy"));
         }
         break;
     case tdHora:

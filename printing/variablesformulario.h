@@ -80,8 +80,8 @@ int CantidadRenglonesUsados();
 int CantidadHojasFormulario();
 
 // The value as the variable of that type and width prints it (used by SetVariableFormulario).
-QString FormatearValorVariable(const TVariableFormulario &variable, const QVariant &valor,
-    quint8 decimales);
+QString FormatearValorVariable(
+    const TVariableFormulario &variable, const QVariant &valor, quint8 decimales);
 
 namespace detail {
 // The names and attributes with which the program starts (values empty).

@@ -64,8 +64,7 @@ public:
     TSincronizacion(const QSqlDatabase &db, TResultadoActualizacion &r)
         : m_db(db)
         , m_r(r)
-    {
-    }
+    { }
 
     // Everything that origen (built from the current scripts) has and destino lacks; the rows
     // of the tables in filas (all tables when todasLasFilas).
@@ -79,7 +78,8 @@ public:
             if (t.compare(TablaVersionEsquema, Qt::CaseInsensitive) == 0)
                 continue;
             if (!tablasDestino.contains(t)) {
-                Ejecutar(QStringLiteral("CREATE TABLE %1 LIKE %2").arg(Q(destino, t), Q(origen, t)));
+                Ejecutar(
+                    QStringLiteral("CREATE TABLE %1 LIKE %2").arg(Q(destino, t), Q(origen, t)));
                 Ejecutar(QStringLiteral("INSERT INTO %1 SELECT * FROM %2")
                              .arg(Q(destino, t), Q(origen, t)));
                 ++m_r.Tablas;
@@ -95,10 +95,11 @@ public:
 
     QStringList Tablas(const QString &esquema)
     {
-        QSqlQuery q = Consulta(QStringLiteral("SELECT LOWER(TABLE_NAME) FROM information_schema.TABLES "
-                                              "WHERE TABLE_SCHEMA = ? AND TABLE_TYPE = 'BASE TABLE' "
-                                              "ORDER BY TABLE_NAME"),
-            { esquema });
+        QSqlQuery q
+            = Consulta(QStringLiteral("SELECT LOWER(TABLE_NAME) FROM information_schema.TABLES "
+                                      "WHERE TABLE_SCHEMA = ? AND TABLE_TYPE = 'BASE TABLE' "
+                                      "ORDER BY TABLE_NAME"),
+                { esquema });
         QStringList out;
         while (q.next())
             out << q.value(0).toString();
@@ -167,7 +168,8 @@ private:
                 throw EErrorActualizacion {
                     QStringLiteral("No se encontró la definición de %1.%2.").arg(tabla, c)
                 };
-            QString sql = QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(Q(destino, tabla), def);
+            QString sql
+                = QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(Q(destino, tabla), def);
             if (i > 0 && Contiene(enDestino, enOrigen.at(i - 1)))
                 sql += QStringLiteral(" AFTER ") + basesytablas::Ident(enOrigen.at(i - 1));
             Ejecutar(sql);
@@ -199,10 +201,11 @@ private:
 
     bool TieneClavePrimaria(const QString &esquema, const QString &tabla)
     {
-        QSqlQuery q = Consulta(QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLE_CONSTRAINTS "
-                                              "WHERE TABLE_SCHEMA = ? AND TABLE_NAME = ? AND "
-                                              "CONSTRAINT_TYPE = 'PRIMARY KEY'"),
-            { esquema, tabla });
+        QSqlQuery q
+            = Consulta(QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLE_CONSTRAINTS "
+                                      "WHERE TABLE_SCHEMA = ? AND TABLE_NAME = ? AND "
+                                      "CONSTRAINT_TYPE = 'PRIMARY KEY'"),
+                { esquema, tabla });
         return q.next() && q.value(0).toInt() > 0;
     }
 
@@ -210,7 +213,8 @@ private:
     void AgregarFilas(const QString &origen, const QString &destino, const QString &tabla)
     {
         {
-            QSqlQuery q = Consulta(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(Q(origen, tabla)));
+            QSqlQuery q
+                = Consulta(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(Q(origen, tabla)));
             if (!q.next())
                 return;
         }
@@ -252,10 +256,11 @@ private:
 
     void SincronizarRutinas(const QString &origen, const QString &destino)
     {
-        QSqlQuery q = Consulta(QStringLiteral("SELECT ROUTINE_TYPE, ROUTINE_NAME FROM "
-                                              "information_schema.ROUTINES WHERE ROUTINE_SCHEMA = ? "
-                                              "ORDER BY ROUTINE_TYPE, ROUTINE_NAME"),
-            { origen });
+        QSqlQuery q
+            = Consulta(QStringLiteral("SELECT ROUTINE_TYPE, ROUTINE_NAME FROM "
+                                      "information_schema.ROUTINES WHERE ROUTINE_SCHEMA = ? "
+                                      "ORDER BY ROUTINE_TYPE, ROUTINE_NAME"),
+                { origen });
         QList<QPair<QString, QString>> rutinas;
         while (q.next())
             rutinas << qMakePair(q.value(0).toString(), q.value(1).toString());
@@ -263,27 +268,28 @@ private:
             const QString clase = tipo.compare(QLatin1String("FUNCTION"), Qt::CaseInsensitive) == 0
                 ? QStringLiteral("FUNCTION")
                 : QStringLiteral("PROCEDURE");
-            const QString actual = Definicion(
-                QStringLiteral("SHOW CREATE %1 %2").arg(clase, Q(origen, nombre)));
+            const QString actual
+                = Definicion(QStringLiteral("SHOW CREATE %1 %2").arg(clase, Q(origen, nombre)));
             if (actual.isEmpty())
                 throw EErrorActualizacion {
                     QStringLiteral("No se pudo leer la rutina %1.").arg(nombre)
                 };
-            const QString vieja = Definicion(
-                QStringLiteral("SHOW CREATE %1 %2").arg(clase, Q(destino, nombre)));
+            const QString vieja
+                = Definicion(QStringLiteral("SHOW CREATE %1 %2").arg(clase, Q(destino, nombre)));
             if (vieja == actual)
                 continue;
-            Recrear(destino,
-                QStringLiteral("DROP %1 IF EXISTS %2").arg(clase, Q(destino, nombre)), actual);
+            Recrear(destino, QStringLiteral("DROP %1 IF EXISTS %2").arg(clase, Q(destino, nombre)),
+                actual);
         }
     }
 
     void SincronizarDisparadores(const QString &origen, const QString &destino)
     {
-        QSqlQuery q = Consulta(QStringLiteral("SELECT TRIGGER_NAME FROM information_schema.TRIGGERS "
-                                              "WHERE TRIGGER_SCHEMA = ? ORDER BY "
-                                              "EVENT_OBJECT_TABLE, ACTION_ORDER"),
-            { origen });
+        QSqlQuery q
+            = Consulta(QStringLiteral("SELECT TRIGGER_NAME FROM information_schema.TRIGGERS "
+                                      "WHERE TRIGGER_SCHEMA = ? ORDER BY "
+                                      "EVENT_OBJECT_TABLE, ACTION_ORDER"),
+                { origen });
         QStringList nombres;
         while (q.next())
             nombres << q.value(0).toString();
@@ -298,8 +304,8 @@ private:
                 = Definicion(QStringLiteral("SHOW CREATE TRIGGER ") + Q(destino, nombre));
             if (viejo == actual)
                 continue;
-            Recrear(destino, QStringLiteral("DROP TRIGGER IF EXISTS ") + Q(destino, nombre),
-                actual);
+            Recrear(
+                destino, QStringLiteral("DROP TRIGGER IF EXISTS ") + Q(destino, nombre), actual);
         }
     }
 
@@ -381,18 +387,19 @@ QString VersionScriptsEmpresa(const TCatalogoScripts &catalogo)
     return Version(catalogo, { TFamiliaScript::Sistema, TFamiliaScript::Datos });
 }
 
-bool GrabarVersionEsquema(const QSqlDatabase &db, const QString &esquema,
-    const QString &componente, const QString &version, QString *error)
+bool GrabarVersionEsquema(const QSqlDatabase &db, const QString &esquema, const QString &componente,
+    const QString &version, QString *error)
 {
     const QString tabla = basesytablas::Ident(esquema) + QLatin1Char('.') + TablaVersionEsquema;
     QSqlQuery q(db);
-    bool ok = q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 ("
-                                    "Componente VARCHAR(40) NOT NULL PRIMARY KEY, "
-                                    "Version CHAR(64) NOT NULL, "
-                                    "FechaHora TIMESTAMP NOT NULL DEFAULT CURRENT_TIMESTAMP "
-                                    "ON UPDATE CURRENT_TIMESTAMP"
-                                    ") ENGINE=InnoDB CHARACTER SET latin1 COLLATE latin1_spanish_ci")
-                         .arg(tabla));
+    bool ok
+        = q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 ("
+                                "Componente VARCHAR(40) NOT NULL PRIMARY KEY, "
+                                "Version CHAR(64) NOT NULL, "
+                                "FechaHora TIMESTAMP NOT NULL DEFAULT CURRENT_TIMESTAMP "
+                                "ON UPDATE CURRENT_TIMESTAMP"
+                                ") ENGINE=InnoDB CHARACTER SET latin1 COLLATE latin1_spanish_ci")
+                     .arg(tabla));
     if (ok) {
         q.prepare(QStringLiteral("REPLACE INTO %1 (Componente, Version) VALUES (?, ?)").arg(tabla));
         q.addBindValue(componente);

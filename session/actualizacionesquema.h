@@ -28,8 +28,8 @@ QString VersionScriptsKzTables(const TCatalogoScripts &catalogo);
 QString VersionScriptsEmpresa(const TCatalogoScripts &catalogo);
 
 // Records the version of a component in esquema (creates the table when missing).
-bool GrabarVersionEsquema(const QSqlDatabase &db, const QString &esquema,
-    const QString &componente, const QString &version, QString *error = nullptr);
+bool GrabarVersionEsquema(const QSqlDatabase &db, const QString &esquema, const QString &componente,
+    const QString &version, QString *error = nullptr);
 
 // One query: whether the company database and the shared schema (kztables when empty) record
 // the versions of the scripts that the program carries. False when a version is missing or the

@@ -103,7 +103,8 @@ void PrepararCatalogoGrants(TTipoGrant tipo)
     for (size_t i = 0; i < leyendas.size(); ++i)
         filas << QStringLiteral("SELECT :n%1 AS Nombre, :l%1 AS Leyenda").arg(i);
     q->setSql({ QStringLiteral("UPDATE ") + L(d.temporal) + QStringLiteral(" AS T"),
-        QStringLiteral("JOIN (") + filas.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") AS L"),
+        QStringLiteral("JOIN (") + filas.join(QStringLiteral(" UNION ALL "))
+            + QStringLiteral(") AS L"),
         QStringLiteral("  ON (L.Nombre = T.ActionListName)"),
         QStringLiteral("SET T.Leyenda:= L.Leyenda") });
     for (size_t i = 0; i < leyendas.size(); ++i) {
@@ -130,8 +131,7 @@ QStringList SqlGrantsUsuario(TTipoGrant tipo)
     if (tipo != TTipoGrant::Permisos)
         sql << QStringLiteral("LEFT JOIN %1 AS T ON (T.%2 = G.%3)")
                    .arg(L(d.temporal), L(d.columnaIdCatalogo), L(d.columnaId));
-    sql
-        << QStringLiteral("WHERE (G.Id_Usuario = :usuario)AND(G.Estado = 20)")
+    sql << QStringLiteral("WHERE (G.Id_Usuario = :usuario)AND(G.Estado = 20)")
         << QStringLiteral("ORDER BY G.%1, G.%2").arg(L(d.columnaId), L(d.claveGrant));
     return sql;
 }
@@ -140,8 +140,8 @@ bool AgregarGrantUsuario(TTipoGrant tipo, const TRUsuario &usuario, qint64 idCat
 {
     if (usuario.IdUsuario <= 0 || idCatalogo <= 0)
         return false;
-    return LlamarRutinaUsuarios("UsrGrantAgregar",
-               { numeroTipo(tipo), usuario.IdUsuario, idCatalogo }, true)
+    return LlamarRutinaUsuarios(
+               "UsrGrantAgregar", { numeroTipo(tipo), usuario.IdUsuario, idCatalogo }, true)
         > 0;
 }
 
@@ -185,7 +185,8 @@ void SetValorPermisoUsuario(qint64 idGrant, const QString &valor)
 {
     LlamarRutinaUsuarios("UsrPermisoValor",
         { idGrant,
-            valor.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(valor.left(120)) });
+            valor.isEmpty() ? QVariant(QMetaType(QMetaType::QString))
+                            : QVariant(valor.left(120)) });
 }
 
 void InvertirActivoGrantUsuario(TTipoGrant tipo, qint64 idGrant)

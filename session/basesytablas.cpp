@@ -487,7 +487,8 @@ bool TBasesYTablas::ReotorgarCuentaConexion(
             creadas << t;
         }
     }
-    script << QStringLiteral("REVOKE ALL PRIVILEGES, GRANT OPTION FROM %1@'%';").arg(Literal(cuenta));
+    script
+        << QStringLiteral("REVOKE ALL PRIVILEGES, GRANT OPTION FROM %1@'%';").arg(Literal(cuenta));
     ArmarGrantsCuentaConexion(base, TablasConEscritura(db, base), script);
     for (const QString &t : creadas)
         script << QStringLiteral("DROP TABLE IF EXISTS %1.%2;").arg(b, Ident(t));
@@ -576,7 +577,8 @@ bool TBasesYTablas::EliminarUsuarioConexion(const QString &base)
 {
     if (!ValidarBase(base))
         return false;
-    if (!MsjConfirmacionDefectoNo(QStringLiteral("Desea Eliminar Usuario de Conexión %1?").arg(base)))
+    if (!MsjConfirmacionDefectoNo(
+            QStringLiteral("Desea Eliminar Usuario de Conexión %1?").arg(base)))
         return false;
     QString error;
     if (!Ejecutar(QStringLiteral("DROP USER IF EXISTS %1@'%'").arg(Literal(CuentaConexion(base))),

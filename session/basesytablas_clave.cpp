@@ -140,7 +140,8 @@ bool TBasesYTablas::MigrarClaveInstalacion()
                            "de %1 cambiarán de contraseña y los textos encriptados se volverán a "
                            "encriptar con ella. Los demás puestos no podrán conectarse hasta "
                            "tener la nueva clave en su archivo ini. ¿Continúa?")
-                .arg(bases.isEmpty() ? QStringLiteral("ninguna base") : bases.join(QStringLiteral(", ")))))
+                .arg(bases.isEmpty() ? QStringLiteral("ninguna base")
+                                     : bases.join(QStringLiteral(", ")))))
         return false;
 
     const QList<TCuentaServidor> cuentas = CuentasInstalacion(bases);
@@ -180,18 +181,20 @@ bool TBasesYTablas::MigrarClaveInstalacion()
             textos += n;
     }
     Avanzar(QString());
-    QString texto = QStringLiteral(
-        "Se generó la clave de la instalación y se cambiaron las contraseñas de las cuentas de "
-        "conexión (%1). Textos encriptados otra vez con la nueva clave: %2.\n\n"
-        "Cada uno de los demás puestos que usan estas bases necesita el valor %3 de la sección "
-        "[%4] del archivo %5 de este puesto, copiado en su propio archivo ini: sin él no puede "
-        "conectarse. ")
-                        .arg(bases.isEmpty() ? QStringLiteral("ninguna") : bases.join(QStringLiteral(", ")))
-                        .arg(textos)
-                        .arg(ClaveIniCuentaConexion, IniSeccion, IniFileName);
+    QString texto
+        = QStringLiteral(
+            "Se generó la clave de la instalación y se cambiaron las contraseñas de las cuentas de "
+            "conexión (%1). Textos encriptados otra vez con la nueva clave: %2.\n\n"
+            "Cada uno de los demás puestos que usan estas bases necesita el valor %3 de la sección "
+            "[%4] del archivo %5 de este puesto, copiado en su propio archivo ini: sin él no puede "
+            "conectarse. ")
+              .arg(bases.isEmpty() ? QStringLiteral("ninguna") : bases.join(QStringLiteral(", ")))
+              .arg(textos)
+              .arg(ClaveIniCuentaConexion, IniSeccion, IniFileName);
     texto += puestos.isEmpty()
         ? QStringLiteral("Ningún puesto está conectado ahora con estas cuentas.")
-        : QStringLiteral("Conectados ahora con estas cuentas: %1.").arg(puestos.join(QStringLiteral(", ")));
+        : QStringLiteral("Conectados ahora con estas cuentas: %1.")
+              .arg(puestos.join(QStringLiteral(", ")));
     if (!fallas.isEmpty())
         texto += QStringLiteral("\n\nNo se pudieron volver a encriptar los textos de %1; repita "
                                 "esta acción para completarlo.")

@@ -192,8 +192,8 @@ bool TBasesYTablas::BorrarBase(const QString &base)
         return false;
     }
     if (!MsjConfirmacionDefectoNo(QStringLiteral("Se borrará la DataBase %1 con todos sus datos. "
-                                        "Desea continuar ?")
-                             .arg(base)))
+                                                 "Desea continuar ?")
+                                      .arg(base)))
         return false;
     // The shared connection must not stand in the database it drops.
     if (BaseConectada() == base.toLower() && !UsarBase(QStringLiteral("mysql")))
@@ -246,9 +246,10 @@ bool TBasesYTablas::VaciarTablas(const QString &base)
         MsjError(QStringLiteral("No Se puede borrar esa Tabla !!"));
         return false;
     }
-    if (!MsjConfirmacionDefectoNo(QStringLiteral("Se borrarán todos los registros de las tablas de datos "
-                                        "de %1. Desea continuar ?")
-                             .arg(base)))
+    if (!MsjConfirmacionDefectoNo(
+            QStringLiteral("Se borrarán todos los registros de las tablas de datos "
+                           "de %1. Desea continuar ?")
+                .arg(base)))
         return false;
     QStringList errores;
     for (const QString &t : kTablasVaciar) {

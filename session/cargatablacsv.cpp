@@ -151,7 +151,7 @@ TResultadoCargaCsv CargarTablaDesdeTextoCsv(
         QSqlQuery q(conexion);
         if (!q.exec(QStringLiteral("DELETE FROM ") + destino))
             return Error(QStringLiteral("No se pudo vaciar la tabla %1: %2")
-                               .arg(tabla, q.lastError().databaseText()));
+                             .arg(tabla, q.lastError().databaseText()));
     }
 
     // Batches keep the statement far below the server's limit of bound values.
@@ -168,7 +168,7 @@ TResultadoCargaCsv CargarTablaDesdeTextoCsv(
         if (cuantas != preparadoPara) {
             if (!q.prepare(cabecera + QStringList(cuantas, tupla).join(QLatin1Char(','))))
                 return Error(QStringLiteral("No se pudo preparar la carga de %1: %2")
-                                   .arg(tabla, q.lastError().databaseText()));
+                                 .arg(tabla, q.lastError().databaseText()));
             preparadoPara = cuantas;
         }
         for (int k = desde; k < desde + cuantas; ++k)
@@ -176,10 +176,10 @@ TResultadoCargaCsv CargarTablaDesdeTextoCsv(
                 q.addBindValue(valor ? QVariant(*valor) : QVariant());
         if (!q.exec())
             return Error(QStringLiteral("Error al cargar la tabla %1 (filas %2 a %3): %4")
-                               .arg(tabla)
-                               .arg(desde + 1)
-                               .arg(desde + cuantas)
-                               .arg(q.lastError().databaseText()));
+                             .arg(tabla)
+                             .arg(desde + 1)
+                             .arg(desde + cuantas)
+                             .arg(q.lastError().databaseText()));
         insertadas += cuantas;
     }
     if (!unidad.commit())

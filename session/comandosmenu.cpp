@@ -34,7 +34,8 @@ bool FijarComandoMenu(const QString &nombre, TComandoMenu comando)
 {
     if (!esComandoDelMenu(nombre)) {
         // A misspelt name would leave the item saying "Disponible próximamente." for ever.
-        RegistrarLog(QStringLiteral("FijarComandoMenu: \"%1\" no es una acción del menú.").arg(nombre));
+        RegistrarLog(
+            QStringLiteral("FijarComandoMenu: \"%1\" no es una acción del menú.").arg(nombre));
         return false;
     }
     registro().remove(nombre);

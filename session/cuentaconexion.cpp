@@ -29,8 +29,10 @@ struct TClavesIni
 
 const TClavesIni kClavesIni[] = {
     { "Oficina", { QStringLiteral("Clave") } },
-    { "Padron ARBA", { QStringLiteral("Clave1"), QStringLiteral("Clave2"), QStringLiteral("Clave3") } },
-    { "Padron AGIP", { QStringLiteral("Clave1"), QStringLiteral("Clave2"), QStringLiteral("Clave3") } },
+    { "Padron ARBA",
+        { QStringLiteral("Clave1"), QStringLiteral("Clave2"), QStringLiteral("Clave3") } },
+    { "Padron AGIP",
+        { QStringLiteral("Clave1"), QStringLiteral("Clave2"), QStringLiteral("Clave3") } },
 };
 
 int recifrarIni(const QString &claveAnterior)

@@ -96,7 +96,8 @@ TfrmBasesYTablas::TfrmBasesYTablas(QWidget *parent)
         = Boton(QStringLiteral("Crear Script de creacion de todos los Uuario del Server"),
             "BtnScriptUsuariosServer", gBase);
     for (QWidget *w : std::initializer_list<QWidget *> { CmbBases, BtnBorrarDB, BtnVaciarTablas,
-             BtnActualizarBase, BtnCrearUsuario, BtnEliminarUsuario, BtnScriptUsuario, BtnScriptUsuariosServer })
+             BtnActualizarBase, BtnCrearUsuario, BtnEliminarUsuario, BtnScriptUsuario,
+             BtnScriptUsuariosServer })
         gBase->layout()->addWidget(w);
     izquierda->addWidget(gBase);
 
@@ -170,8 +171,8 @@ TfrmBasesYTablas::TfrmBasesYTablas(QWidget *parent)
     BtnCompletaChqMySql = Boton(QStringLiteral("Completa Chq.MySql"), "BtnCompletaChqMySql", this);
     BtnPadronCUIT = Boton(QStringLiteral("Importa Padrón CUIT"), "BtnPadronCUIT", this);
     BtnPadronARBA = Boton(QStringLiteral("Importa Padrón ARBA"), "BtnPadronARBA", this);
-    BtnClaveInstalacion = Boton(
-        QStringLiteral("Generar Clave de la Instalación"), "BtnClaveInstalacion", this);
+    BtnClaveInstalacion
+        = Boton(QStringLiteral("Generar Clave de la Instalación"), "BtnClaveInstalacion", this);
     for (QWidget *w : std::initializer_list<QWidget *> { BtnOptimizar, BtnCalcProxNro, BtnRegenerar,
              BtnCompletaCheques, BtnCompletaChqMySql, BtnPadronCUIT, BtnPadronARBA,
              BtnClaveInstalacion })

@@ -4,8 +4,8 @@
 // M-letter invoices of the current entity. The values are stored in the main data module's rows
 // only when the form is accepted.
 
-#include "foundation/frmdlgbase.h"
 #include "foundation/enlacecampos.h"
+#include "foundation/frmdlgbase.h"
 
 class QCheckBox;
 class QComboBox;

@@ -4,8 +4,8 @@
 // values are stored in the main data module's rows only when the form is accepted, except the
 // default deposits, which are stored as soon as they are picked.
 
-#include "foundation/frmdlgbase.h"
 #include "foundation/enlacecampos.h"
+#include "foundation/frmdlgbase.h"
 
 class QAction;
 class QCheckBox;

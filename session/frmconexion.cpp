@@ -634,9 +634,9 @@ bool MostrarConexion(TModoConexion modo, TRUsuario &usuario)
     frm->PrepararDialogoConexion();
     // The time may have run out while the profile editor was open during the set-up.
     const bool ok = !frm->Vencido() && frm.Ejecutar() == QMessageBox::Ok;
-    ultimoCierre() = ok   ? TCierreConexion::Conectado
-        : !frm.get()      ? TCierreConexion::Salir
-        : frm->m_vencido  ? TCierreConexion::Vencido
+    ultimoCierre() = ok      ? TCierreConexion::Conectado
+        : !frm.get()         ? TCierreConexion::Salir
+        : frm->m_vencido     ? TCierreConexion::Vencido
         : frm->m_sinIntentos ? TCierreConexion::SinIntentos
                              : TCierreConexion::Salir;
     if (!ok)
@@ -660,8 +660,9 @@ int FijarIntervaloCancelacionConexion(int ms)
 void AvisarCierrePorTiempoConexion()
 {
     constexpr quint8 kSegundosAviso = 15;
-    MsjCuentaRegresiva(QStringLiteral("Se agotó el tiempo para conectarse sin que se iniciara sesión. "
-                                      "El sistema se cerrará."),
+    MsjCuentaRegresiva(
+        QStringLiteral("Se agotó el tiempo para conectarse sin que se iniciara sesión. "
+                       "El sistema se cerrará."),
         kSegundosAviso, MsjIconoInfo);
 }
 

@@ -175,8 +175,7 @@ bool TFrmUsuariosGrants::Cargar(qint32 idUsuario)
         mostrarSolo(MyQUsuario, { QStringLiteral("Permiso"), QStringLiteral("Valor") },
             { QStringLiteral("Permiso"), QStringLiteral("Valor") });
     } else {
-        mostrarSolo(MyQDisponibles,
-            { QStringLiteral("ActionListName"), QStringLiteral("Leyenda") },
+        mostrarSolo(MyQDisponibles, { QStringLiteral("ActionListName"), QStringLiteral("Leyenda") },
             { QStringLiteral("Acción"), QStringLiteral("Descripción") });
         mostrarSolo(MyQUsuario,
             { QStringLiteral("ActionList"), QStringLiteral("Activo"), QStringLiteral("Leyenda") },

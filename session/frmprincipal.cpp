@@ -29,13 +29,13 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
-#include <QWindowStateChangeEvent>
 #include <QSqlQuery>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
 #include <QToolBox>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindowStateChangeEvent>
 
 QPointer<TFrmPrincipal> FrmPrincipal;
 
@@ -266,7 +266,8 @@ bool TFrmPrincipal::Inicializar()
 
     // 3, 4.
     const QString titulo = datoSucursal("TituloPantalla");
-    QString caption = titulo.trimmed().isEmpty() ? kProducto : kProducto + QStringLiteral(" - ") + titulo;
+    QString caption
+        = titulo.trimmed().isEmpty() ? kProducto : kProducto + QStringLiteral(" - ") + titulo;
     const QDate importacion
         = QDate::fromString(datoSucursal("FechaUltImportacionSQL").left(10), Qt::ISODate);
     if (supervisor && importacion.isValid())

@@ -142,8 +142,8 @@ void TFrmPrincipal::dxBarBtnSalirClick()
 
 void TFrmPrincipal::cxBtnLogOutClick()
 {
-    if (!MsjConfirmacionDefectoNo(QStringLiteral("Desea cerrar la actual sesión de ") + UsuarioActual.Usuario
-            + QStringLiteral(" ?.")))
+    if (!MsjConfirmacionDefectoNo(QStringLiteral("Desea cerrar la actual sesión de ")
+            + UsuarioActual.Usuario + QStringLiteral(" ?.")))
         return;
     if (MostrarConexion(MCCambiarUsr, UsuarioActual) && DtModConectado()) {
         CrearUsuarioAdminInicial(UsuarioActual);
@@ -181,7 +181,8 @@ void TFrmPrincipal::ActVariosCambiarConexionExecute()
     }
     // Remembered ids that the new database lacks lead to the entity choice.
     if (nueva && DtModConectado()
-        && ServiciosEntidades().RestablecerEntidadSucursal(anterior.IdEntidad, anterior.IdSucursal)) {
+        && ServiciosEntidades().RestablecerEntidadSucursal(
+            anterior.IdEntidad, anterior.IdSucursal)) {
         ServiciosComprobantes().InicializarTiposComprobantes(GetCondIVAEntidad(GetIdEntidad()));
         AbrirPtosVtasSistema();
         Inicializar();
@@ -231,8 +232,9 @@ void TFrmPrincipal::ActTAdminExportaConfigPuestoExecute()
 {
     const QString propuesto = GetNombreComputadora() + QLatin1Char('_') + GetNombreUsuarioWindows()
         + QStringLiteral(".reg");
-    const QString archivo = MsjGuardarArchivo(QString(),
-        QStringLiteral("Archivos de Registro de Windows (*.reg)"), propuesto, QStringLiteral("reg"));
+    const QString archivo
+        = MsjGuardarArchivo(QString(), QStringLiteral("Archivos de Registro de Windows (*.reg)"),
+            propuesto, QStringLiteral("reg"));
     if (!archivo.isEmpty())
         ExportarRegEntidad(archivo, GetIdEntidad());
 }

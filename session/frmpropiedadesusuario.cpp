@@ -52,9 +52,7 @@ void textoSinDatos(platform::DataGrid *g)
     auto *capa = new QVBoxLayout(g->viewport());
     capa->setContentsMargins(0, 0, 0, 0);
     capa->addWidget(texto);
-    auto ajustar = [g, texto] {
-        texto->setVisible(!g->model() || g->model()->rowCount() == 0);
-    };
+    auto ajustar = [g, texto] { texto->setVisible(!g->model() || g->model()->rowCount() == 0); };
     QAbstractItemModel *m = g->model();
     QObject::connect(m, &QAbstractItemModel::modelReset, texto, ajustar);
     QObject::connect(m, &QAbstractItemModel::rowsInserted, texto, ajustar);
@@ -337,7 +335,8 @@ void TFrmUsuariosPropiedades::GrabarFila()
             u.IdUsuario = m_idUsuario;
             u.Nombre = campo("Nombre").asString();
             u.IdPerfil = quint8(campo("Id_Perfil").asInteger());
-            u.IdEmpVendedor = campo("Id_EmpVendedor").isNull() ? 0 : campo("Id_EmpVendedor").asInteger();
+            u.IdEmpVendedor
+                = campo("Id_EmpVendedor").isNull() ? 0 : campo("Id_EmpVendedor").asInteger();
             u.FiltraSisXVendedor = campo("FiltraSisXVendedor").asBoolean();
             u.FiltraSisXEntActiva = campo("FiltraSisXEntActiva").asBoolean();
             u.FiltraSisXSucActiva = campo("FiltraSisXSucActiva").asBoolean();
@@ -523,7 +522,8 @@ void TFrmUsuariosPropiedades::EliminaPtoVta()
 {
     if (!MyQPVDen->isActive() || MyQPVDen->isEmpty())
         return;
-    if (!MsjConfirmacionDefectoNo(QStringLiteral("Desea eliminar la asignación del Punto de Venta denegado ")
+    if (!MsjConfirmacionDefectoNo(
+            QStringLiteral("Desea eliminar la asignación del Punto de Venta denegado ")
             + MyQPVDen->fieldByName(QStringLiteral("PtoVta")).asString() + QStringLiteral(" ?")))
         return;
     SetEstadoUsuarioPtoVtaDenegado(

@@ -3,11 +3,11 @@
 #include "foundation/appmsg.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodfiltro.h"
+#include "foundation/enlacecampos.h"
 #include "foundation/importe.h"
 #include "foundation/parametrossql.h"
 #include "foundation/transaccion.h"
 #include "platform/db/query.h"
-#include "foundation/enlacecampos.h"
 
 #include <QFormLayout>
 #include <QLabel>
@@ -29,7 +29,8 @@ std::optional<TImporte> leerPorcentaje(const QString &texto)
 QString leyenda(int idTasa, const QString &descripcion)
 {
     const QString caja = QStringLiteral("Tasa IVA ") + QString::number(idTasa);
-    return descripcion.trimmed().isEmpty() ? caja : caja + QStringLiteral(" - ") + descripcion.trimmed();
+    return descripcion.trimmed().isEmpty() ? caja
+                                           : caja + QStringLiteral(" - ") + descripcion.trimmed();
 }
 
 } // namespace

@@ -364,8 +364,8 @@ bool IniciarSesion()
             break;
         }
         if (intento >= kIntentosLogin) {
-            AvisarFinInicio(QStringLiteral("Se agotaron los %1 intentos de ingreso.")
-                                .arg(kIntentosLogin));
+            AvisarFinInicio(
+                QStringLiteral("Se agotaron los %1 intentos de ingreso.").arg(kIntentosLogin));
             return false;
         }
     }

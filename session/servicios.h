@@ -11,8 +11,7 @@
 
 namespace detail {
 // "La elección de Entidad y Sucursal no está disponible." and the answer given.
-template <typename R>
-R faltaServicioEntidades(R respuesta)
+template <typename R> R faltaServicioEntidades(R respuesta)
 {
     MsjError(QStringLiteral("La elección de Entidad y Sucursal no está disponible."));
     return respuesta;
@@ -22,9 +21,9 @@ R faltaServicioEntidades(R respuesta)
 struct TServiciosEntidades
 {
     // Chooses and activates the working entity and branch; false ends the caller's flow.
-    platform::Hook<bool()> ElegirEntidadSucursalActiva {
-        [] { return detail::faltaServicioEntidades(false); }
-    };
+    platform::Hook<bool()> ElegirEntidadSucursalActiva { [] {
+        return detail::faltaServicioEntidades(false);
+    } };
     // Activates remembered ids when the database has them, else runs the choice.
     platform::Hook<bool(qint64 idEntidad, qint32 idSucursal)> RestablecerEntidadSucursal {
         [](qint64, qint32) { return detail::faltaServicioEntidades(false); }
@@ -34,9 +33,9 @@ struct TServiciosEntidades
         [](qint64 &, qint16 &) { return detail::faltaServicioEntidades(QMessageBox::Cancel); }
     };
     // Entity maintenance, standing on the id (in/out).
-    platform::Hook<TModalResult(qint64 &idEntidad)> MostrarDatosEntidades {
-        [](qint64 &) { return detail::faltaServicioEntidades(QMessageBox::Cancel); }
-    };
+    platform::Hook<TModalResult(qint64 &idEntidad)> MostrarDatosEntidades { [](qint64 &) {
+        return detail::faltaServicioEntidades(QMessageBox::Cancel);
+    } };
     // Branch maintenance of one entity, standing on the branch (in/out).
     platform::Hook<TModalResult(qint32 &idSucursal, qint64 idEntidad)> MostrarDatosSucursales {
         [](qint32 &, qint64) { return detail::faltaServicioEntidades(QMessageBox::Cancel); }

@@ -27,12 +27,13 @@ struct TServiciosCondiciones
         } };
     // Code and name of a deposit: id 0 leaves both texts as they are; otherwise each is emptied
     // when not found.
-    platform::Hook<void(int idDeposito, QString &codigo, QString &nombre)>
-        GetCodigoNombreDeposito { detail::leerCodigoNombreDeposito };
-    // The payment-terms form in maintenance mode for those kinds of terms.
-    platform::Hook<void(const SetOfByte &tipos)> MostrarCondicionesPago {
-        [](const SetOfByte &) { detail::servicioNoDisponible(); }
+    platform::Hook<void(int idDeposito, QString &codigo, QString &nombre)> GetCodigoNombreDeposito {
+        detail::leerCodigoNombreDeposito
     };
+    // The payment-terms form in maintenance mode for those kinds of terms.
+    platform::Hook<void(const SetOfByte &tipos)> MostrarCondicionesPago { [](const SetOfByte &) {
+        detail::servicioNoDisponible();
+    } };
 };
 
 TServiciosCondiciones &ServiciosCondiciones();

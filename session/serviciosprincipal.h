@@ -20,12 +20,12 @@ struct TServiciosPrincipal
     platform::Hook<void(bool)> CargarEventosCalendario { [](bool) {} };
     // Singular and plural name of a company class ("V": sellers). Fallback: empty, which leaves
     // the captions alone.
-    platform::Hook<QString(const QString &clase)> NombreClaseEmpresa {
-        [](const QString &) { return QString(); }
-    };
-    platform::Hook<QString(const QString &clase)> NombrePluralClaseEmpresa {
-        [](const QString &) { return QString(); }
-    };
+    platform::Hook<QString(const QString &clase)> NombreClaseEmpresa { [](const QString &) {
+        return QString();
+    } };
+    platform::Hook<QString(const QString &clase)> NombrePluralClaseEmpresa { [](const QString &) {
+        return QString();
+    } };
     // The dashboard chain behind F12 and its button. Fallback: "Disponible próximamente."
     platform::Hook<void()> MostrarDashboard { MostrarDisponibleProximamente };
     // The appointments agenda, opened by itself when the window is activated. Fallback: nothing

@@ -352,9 +352,8 @@ void GrabarDatosUsuario(const TRUsuario &usuario)
 {
     LlamarRutinaUsuarios("UsrGrabar",
         { usuario.IdUsuario, usuario.Nombre.left(kLargoTexto), int(usuario.IdPerfil),
-            enteroValor(usuario.IdEmpVendedor),
-            usuario.FiltraSisXVendedor, usuario.FiltraSisXEntActiva,
-            usuario.FiltraSisXSucActiva });
+            enteroValor(usuario.IdEmpVendedor), usuario.FiltraSisXVendedor,
+            usuario.FiltraSisXEntActiva, usuario.FiltraSisXSucActiva });
 }
 
 bool SetPassWUsuario(qint32 idUsuario, const QString &passW)

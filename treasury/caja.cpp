@@ -50,9 +50,8 @@ template <class R> bool armar(const TRComprobante &comp, const QString &rubro, R
 // The columns both tables carry from the voucher, bound by the same names.
 template <class R> void vincularOrigen(platform::Query &q, const R &r)
 {
-    auto p = [&](const char *n) -> platform::Param & {
-        return q.paramByName(QString::fromLatin1(n));
-    };
+    auto p
+        = [&](const char *n) -> platform::Param & { return q.paramByName(QString::fromLatin1(n)); };
     EnteroParam(p("ent"), r.IdEntidad);
     EnteroParam(p("suc"), r.IdSucursal);
     EnteroParam(p("ptovta"), r.IdPtoVta);
@@ -102,14 +101,18 @@ bool ArmarRegistroCajaDet(const TRComprobante &comp, const QString &rubro, TRCaj
 void InsertarCaja(const TRCaja &c)
 {
     auto q = ConsultaDtMod(
-        { QStringLiteral("INSERT INTO Caja (Id_Caja, Id_Entidad, Id_Sucursal, Id_PtoVta, NroPtoVta,"),
+        { QStringLiteral(
+              "INSERT INTO Caja (Id_Caja, Id_Entidad, Id_Sucursal, Id_PtoVta, NroPtoVta,"),
             QStringLiteral("  Fecha, Hora, Rubro, Detalle, Importe, Divisa, Cotizacion, ModoPago,"),
-            QStringLiteral("  Id_Comprobante, TipoCompOri, NroPtoVtaCompOri, NroCompOri, Id_EmpreOri,"),
-            QStringLiteral("  CodEmpreOri, Id_Tarjeta, Tarjeta, NroCupon, NroIntTarjeta, Id_Banco, Banco,"),
+            QStringLiteral(
+                "  Id_Comprobante, TipoCompOri, NroPtoVtaCompOri, NroCompOri, Id_EmpreOri,"),
+            QStringLiteral(
+                "  CodEmpreOri, Id_Tarjeta, Tarjeta, NroCupon, NroIntTarjeta, Id_Banco, Banco,"),
             QStringLiteral("  Id_Cheque, NroCheque, NroIntCheque, Id_CjaRubGas, Estado)"),
             QStringLiteral("VALUES (NULL, :ent, :suc, :ptovta, :nroptovta, :fecha, :hora, :rubro,"),
             QStringLiteral("  :detalle, :importe, :divisa, :cotizacion, :modo, :comp, :tipo,"),
-            QStringLiteral("  :nroptovtaori, :nroori, :emp, :codemp, :tarjeta, :codtarjeta, :cupon,"),
+            QStringLiteral(
+                "  :nroptovtaori, :nroori, :emp, :codemp, :tarjeta, :codtarjeta, :cupon,"),
             QStringLiteral("  :inttarjeta, :banco, :codbanco, :cheque, :nrocheque, :intcheque,"),
             QStringLiteral("  :rubgas, 20);") });
     vincularOrigen(*q, c);
@@ -133,14 +136,16 @@ void InsertarCaja(const TRCaja &c)
 
 void InsertarCajaDet(const TRCajaDet &d)
 {
-    auto q = ConsultaDtMod({ QStringLiteral(
-                                 "INSERT INTO CajaDet (Id_CajaDet, Id_Entidad, Id_Sucursal, Id_PtoVta,"),
-        QStringLiteral("  NroPtoVta, Rubro, Fecha, Hora, CONCEPTO, Id_Comprobante, TipoCompOri,"),
-        QStringLiteral("  NroPtoVtaCompOri, NroCompOri, Id_EmpreOri, CodEmpreOri, Estado, Divisa,"),
-        QStringLiteral("  Cotizacion, Importe)"),
-        QStringLiteral("VALUES (NULL, :ent, :suc, :ptovta, :nroptovta, :rubro, :fecha, :hora,"),
-        QStringLiteral("  :concepto, :comp, :tipo, :nroptovtaori, :nroori, :emp, :codemp, 20,"),
-        QStringLiteral("  :divisa, :cotizacion, :importe);") });
+    auto q = ConsultaDtMod(
+        { QStringLiteral("INSERT INTO CajaDet (Id_CajaDet, Id_Entidad, Id_Sucursal, Id_PtoVta,"),
+            QStringLiteral(
+                "  NroPtoVta, Rubro, Fecha, Hora, CONCEPTO, Id_Comprobante, TipoCompOri,"),
+            QStringLiteral(
+                "  NroPtoVtaCompOri, NroCompOri, Id_EmpreOri, CodEmpreOri, Estado, Divisa,"),
+            QStringLiteral("  Cotizacion, Importe)"),
+            QStringLiteral("VALUES (NULL, :ent, :suc, :ptovta, :nroptovta, :rubro, :fecha, :hora,"),
+            QStringLiteral("  :concepto, :comp, :tipo, :nroptovtaori, :nroori, :emp, :codemp, 20,"),
+            QStringLiteral("  :divisa, :cotizacion, :importe);") });
     vincularOrigen(*q, d);
     TextoParam(q->paramByName(QStringLiteral("concepto")), d.Concepto, 230);
     q->execSql();

@@ -75,7 +75,8 @@ std::optional<TRChequeRechazado> RechazarCheque(const TRRechazoCheque &r)
         QStringLiteral("      EnCartera = :cartera, Estado = :estado") };
     if (r.DevueltoAlCliente)
         sql << QStringLiteral("      , Id_Comprobante_Egreso = :comp, CompEgresoTipo = :tipo,")
-            << QStringLiteral("      CompEgresoSuc = :suc, CompEgresoNro = :nro, Id_EntregadoA = :emp,")
+            << QStringLiteral(
+                   "      CompEgresoSuc = :suc, CompEgresoNro = :nro, Id_EntregadoA = :emp,")
             << QStringLiteral("      CodigoEntregadoA = :codigo, EntregadoA = :nombre,")
             << QStringLiteral("      FechaEgreso = :fecha, ResponsableEgreso = :responsable");
     sql << QStringLiteral("WHERE (Id_Cheque = :id)");

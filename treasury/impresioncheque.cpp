@@ -1,8 +1,8 @@
 #include "treasury/impresioncheque.h"
 
+#include "foundation/importesreglas.h"
 #include "foundation/kzfechas.h"
 #include "foundation/kznumeros.h"
-#include "foundation/importesreglas.h"
 #include "foundation/kzstring.h"
 #include "foundation/kzwinreg.h"
 #include "printing/dtmodcomprobantesimpgral.h"
@@ -47,7 +47,8 @@ void ImprimirCheque(qint64 idCheque)
             set("ChqPagueseA", c.EntregadoA);
             SetImporteVariable(QStringLiteral("ChqImporte"), 0, c.Importe, 2);
             QString letras1, letras2;
-            NumeroALetras(importes::TruncarDecimales(2, c.Importe).ADoubleAproximado(), letras1, letras2);
+            NumeroALetras(
+                importes::TruncarDecimales(2, c.Importe).ADoubleAproximado(), letras1, letras2);
             set("ChqImporteLetras", letras1);
             ServiciosImpresionComprobante().ImprimirFormulario(
                 QStringLiteral("Cheque ") + c.NroInterno, ArchivoFormulario, QString(), true, false,

@@ -41,8 +41,8 @@ qint64 contar(const QStringList &sql, qint64 a, qint64 b)
 
 // Runs the statements one by one as one unit of work (joining the caller's, if any); false when
 // one was refused, with everything of the unit rolled back.
-bool ejecutarUnidad(const QList<std::pair<QStringList, std::function<void(platform::Query &)>>>
-        &sentencias)
+bool ejecutarUnidad(
+    const QList<std::pair<QStringList, std::function<void(platform::Query &)>>> &sentencias)
 {
     if (!DtModComprobantesListo())
         return false;
@@ -141,16 +141,16 @@ bool EstaAfectadoPorTipo(quint8 tipo, qint32 idAfectado)
 int ContarAfectacionesTipo(qint32 idAfectado, quint8 tipo)
 {
     return int(contar({ QStringLiteral("SELECT COUNT(*) FROM ComprobantesAfectadosSaldos"),
-                           QStringLiteral("WHERE (Id_ComprobanteAfectado = :a)"),
-                           QStringLiteral("      AND (Tipo = :b) AND ") + vigentes() },
+                          QStringLiteral("WHERE (Id_ComprobanteAfectado = :a)"),
+                          QStringLiteral("      AND (Tipo = :b) AND ") + vigentes() },
         idAfectado, tipo));
 }
 
 int ContarAfectacionesTipoAfectado(qint32 id, quint8 tipoAfectado)
 {
     return int(contar({ QStringLiteral("SELECT COUNT(*) FROM ComprobantesAfectadosSaldos"),
-                           QStringLiteral("WHERE (Id_Comprobante = :a)"),
-                           QStringLiteral("      AND (TipoAfectado = :b) AND ") + vigentes() },
+                          QStringLiteral("WHERE (Id_Comprobante = :a)"),
+                          QStringLiteral("      AND (TipoAfectado = :b) AND ") + vigentes() },
         id, tipoAfectado));
 }
 
@@ -215,13 +215,13 @@ bool GetIdsComprobantesSinAfectar(qint32 idEmpresa, const SetOfTipoComprobante &
         || !GetIdsComprobantes(idEmpresa, tipos, estados, desde, hasta, candidatos)
         || !EsListaIdsValida(candidatos))
         return false;
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT Id_Comprobante AS Id"),
-        QStringLiteral("FROM Facturas"),
-        QStringLiteral("WHERE (Id_Comprobante IN (%1))").arg(candidatos),
-        QStringLiteral("      AND(Id_Comprobante NOT IN (SELECT R.Id_Comprobante FROM "
-                       "ComprobantesAfectadosSaldos AS R WHERE NOT(R.Estado = 22)AND"
-                       "(R.Id_Comprobante IS NOT NULL)))"),
-        QStringLiteral("ORDER BY Id_Comprobante;") });
+    auto q = ConsultaDtMod(
+        { QStringLiteral("SELECT Id_Comprobante AS Id"), QStringLiteral("FROM Facturas"),
+            QStringLiteral("WHERE (Id_Comprobante IN (%1))").arg(candidatos),
+            QStringLiteral("      AND(Id_Comprobante NOT IN (SELECT R.Id_Comprobante FROM "
+                           "ComprobantesAfectadosSaldos AS R WHERE NOT(R.Estado = 22)AND"
+                           "(R.Id_Comprobante IS NOT NULL)))"),
+            QStringLiteral("ORDER BY Id_Comprobante;") });
     q->open();
     QStringList encontrados;
     for (q->first(); !q->eof(); q->next())
@@ -326,9 +326,8 @@ bool AnularAfectacionesComprobante(qint32 id, bool borrar, quint8 estado)
 {
     if (id <= 0)
         return true;
-    return detail::AnularFilas(
-        QStringLiteral("ComprobantesAfectadosSaldos"), QStringLiteral("Id_Comprobante"), id,
-        borrar, estado);
+    return detail::AnularFilas(QStringLiteral("ComprobantesAfectadosSaldos"),
+        QStringLiteral("Id_Comprobante"), id, borrar, estado);
 }
 
 bool AnularFormaPagoDetalle(qint32 id, bool borrar, quint8 estado)
@@ -371,28 +370,27 @@ bool RevertirVehiculosComprobante(qint32 id, bool borrar)
         estado = Estados::NoAsignado;
     else if (TiposFacturas.contiene(tipo))
         estado = ContarAfectacionesTipoAfectado(id, 25) > 0 ? Estados::Transferido
-                                                             : Estados::Disponible;
+                                                            : Estados::Disponible;
     else if (!TiposRemitos.contiene(tipo))
         return true;
-    const auto param = [id](platform::Query &q) {
-        q.paramByName(QStringLiteral("id")).setAsInteger(id);
-    };
+    const auto param
+        = [id](platform::Query &q) { q.paramByName(QStringLiteral("id")).setAsInteger(id); };
     const auto conEstado = [id, estado](platform::Query &q) {
         q.paramByName(QStringLiteral("id")).setAsInteger(id);
         q.paramByName(QStringLiteral("estado")).setAsInteger(estado);
     };
-    return ejecutarUnidad({ { { QStringLiteral("UPDATE Vehiculos AS V"),
-                                  QStringLiteral("  SET V.Estado = :estado"),
-                                  QStringLiteral("WHERE (V.Id_Vehiculo IN(SELECT VC.Id_Vehiculo "
-                                                 "FROM VehiculosComprobantes AS VC "
-                                                 "WHERE(VC.Id_Comprobante = :id)));") },
-                                conEstado },
-        { borrar ? QStringList { QStringLiteral("DELETE FROM VehiculosComprobantes"),
-                       QStringLiteral("WHERE (Id_Comprobante = :id);") }
-                 : QStringList { QStringLiteral("UPDATE VehiculosComprobantes"),
-                       QStringLiteral("  SET Estado = 22"),
-                       QStringLiteral("WHERE (Id_Comprobante = :id);") },
-            param } });
+    return ejecutarUnidad(
+        { { { QStringLiteral("UPDATE Vehiculos AS V"), QStringLiteral("  SET V.Estado = :estado"),
+                QStringLiteral("WHERE (V.Id_Vehiculo IN(SELECT VC.Id_Vehiculo "
+                               "FROM VehiculosComprobantes AS VC "
+                               "WHERE(VC.Id_Comprobante = :id)));") },
+              conEstado },
+            { borrar ? QStringList { QStringLiteral("DELETE FROM VehiculosComprobantes"),
+                  QStringLiteral("WHERE (Id_Comprobante = :id);") }
+                     : QStringList { QStringLiteral("UPDATE VehiculosComprobantes"),
+                         QStringLiteral("  SET Estado = 22"),
+                         QStringLiteral("WHERE (Id_Comprobante = :id);") },
+                param } });
 }
 
 bool CambiarPendienteRenglon(qint32 idComprobante, qint32 idVenta, const TImporte &pendiente)

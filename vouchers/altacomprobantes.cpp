@@ -20,8 +20,7 @@ namespace {
 
 const QString kTablaLog = QStringLiteral("COMPROBANTES");
 // Facturas is written and the index copy made under this one lock.
-const QString kBloqueoAlta
-    = QStringLiteral("Facturas WRITE, ComprobantesINX WRITE, DBInfo READ");
+const QString kBloqueoAlta = QStringLiteral("Facturas WRITE, ComprobantesINX WRITE, DBInfo READ");
 
 QString nombreParam(const detail::TColumnaComprobante &c)
 {
@@ -90,10 +89,10 @@ void actualizarFechaUltimaOperEmpresa(qint32 idEmpresa, TDateTime fecha)
 {
     if (idEmpresa == 0 || EsFechaVacia(fecha))
         return;
-    auto q = ConsultaDtMod({ QStringLiteral("UPDATE Empresas"),
-        QStringLiteral("  SET FechaUltimaOper = :fecha"),
-        QStringLiteral("WHERE (Id_Empresa = :id)"),
-        QStringLiteral("  AND ((FechaUltimaOper IS NULL)OR(FechaUltimaOper < :fecha));") });
+    auto q = ConsultaDtMod(
+        { QStringLiteral("UPDATE Empresas"), QStringLiteral("  SET FechaUltimaOper = :fecha"),
+            QStringLiteral("WHERE (Id_Empresa = :id)"),
+            QStringLiteral("  AND ((FechaUltimaOper IS NULL)OR(FechaUltimaOper < :fecha));") });
     q->paramByName(QStringLiteral("fecha")).setAsDate(FechaAQDate(fecha));
     q->paramByName(QStringLiteral("id")).setAsInteger(idEmpresa);
     q->execSql();
@@ -135,7 +134,8 @@ qint64 escribirCabecera(platform::Connection *conexion, const TRComprobante &com
 
 // The header in a unit of its own (joining the caller's), under `bloqueo` when it names tables;
 // 0, with nothing kept, when it was refused.
-qint32 insertarCabecera(platform::Connection *conexion, const TRComprobante &comp, const QString &bloqueo)
+qint32 insertarCabecera(
+    platform::Connection *conexion, const TRComprobante &comp, const QString &bloqueo)
 {
     platform::UnitOfWork unidad(conexion->sqlDatabase(), bloqueo);
     if (!unidad.isActive())
@@ -166,7 +166,8 @@ void ActualizarCabeceraEn(platform::Connection *conexion, const TRComprobante &c
     q.execSql();
 
     platform::Query indice(conexion);
-    indice.setSql({ QStringLiteral("UPDATE ComprobantesINX I JOIN Facturas F ON F.Id_Comprobante = I.Id_Comp"),
+    indice.setSql({ QStringLiteral(
+                        "UPDATE ComprobantesINX I JOIN Facturas F ON F.Id_Comprobante = I.Id_Comp"),
         QStringLiteral("  SET I.Id_Empresa = F.Id_Empresa, I.TipoComp = F.TipoComprobante, "
                        "I.Fecha = F.Fecha, I.FechaLIVA = F.FechaLibroIVA, I.SubTotal = F.SubTotal, "
                        "I.IVA = IF(F.TipoComprobante = 52, F.Total, F.IVA), I.Total = F.Total, "
@@ -199,7 +200,8 @@ namespace {
 bool tieneLogDeAlta(qint32 id)
 {
     auto q = ConsultaDtMod({ QStringLiteral("SELECT 1 FROM UsuariosLog"),
-        QStringLiteral("WHERE (Tabla = :tabla)AND(Id_KeyTabla = :id)AND(Accion = 'Alta Comprobante') LIMIT 1") });
+        QStringLiteral("WHERE (Tabla = :tabla)AND(Id_KeyTabla = :id)AND(Accion = 'Alta "
+                       "Comprobante') LIMIT 1") });
     q->paramByName(QStringLiteral("tabla")).setAsString(kTablaLog);
     q->paramByName(QStringLiteral("id")).setAsInteger(id);
     q->open();
@@ -246,8 +248,7 @@ qint32 GetUltIdComprobante()
         return 0;
     auto porFuncion = ConsultaDtMod({ QStringLiteral("SELECT GetUltIdComprobante()AS Result") });
     auto porOrden = ConsultaDtMod({ QStringLiteral("SELECT Id_Comprobante AS Result"),
-        QStringLiteral("FROM Facturas"),
-        QStringLiteral("ORDER BY Id_Comprobante DESC LIMIT 1;") });
+        QStringLiteral("FROM Facturas"), QStringLiteral("ORDER BY Id_Comprobante DESC LIMIT 1;") });
     const qint64 a = leerEntero(*porFuncion);
     const qint64 b = leerEntero(*porOrden);
     const qint32 id = (a == b && a <= std::numeric_limits<qint32>::max()) ? qint32(a) : 0;
@@ -276,9 +277,9 @@ void SetEstadoComprobante(qint32 id, quint8 estado)
 {
     if (!DtModComprobantesListo())
         return;
-    auto q = ConsultaDtMod({ QStringLiteral("UPDATE Facturas"),
-        QStringLiteral("  SET Estado = :estado"),
-        QStringLiteral("WHERE (Id_Comprobante = :id);") });
+    auto q = ConsultaDtMod(
+        { QStringLiteral("UPDATE Facturas"), QStringLiteral("  SET Estado = :estado"),
+            QStringLiteral("WHERE (Id_Comprobante = :id);") });
     q->paramByName(QStringLiteral("estado")).setAsInteger(estado);
     q->paramByName(QStringLiteral("id")).setAsInteger(id);
     q->execSql();
@@ -294,12 +295,11 @@ bool BorrarComprobante(qint32 id, bool borrar, bool preguntar, quint8 estado)
     if (preguntar && !MsjConfirmacion(QStringLiteral("Borrar Comprobante?")))
         return false;
     try {
-        auto q = ConsultaDtMod(borrar
-                ? QStringList { QStringLiteral("DELETE FROM Facturas"),
-                      QStringLiteral("WHERE (Id_Comprobante = :id);") }
-                : QStringList { QStringLiteral("UPDATE Facturas"),
-                      QStringLiteral("  SET Estado = :estado"),
-                      QStringLiteral("WHERE (Id_Comprobante = :id);") });
+        auto q = ConsultaDtMod(borrar ? QStringList { QStringLiteral("DELETE FROM Facturas"),
+                                   QStringLiteral("WHERE (Id_Comprobante = :id);") }
+                                      : QStringList { QStringLiteral("UPDATE Facturas"),
+                                          QStringLiteral("  SET Estado = :estado"),
+                                          QStringLiteral("WHERE (Id_Comprobante = :id);") });
         if (!borrar)
             q->paramByName(QStringLiteral("estado")).setAsInteger(estado);
         q->paramByName(QStringLiteral("id")).setAsInteger(id);

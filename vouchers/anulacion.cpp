@@ -228,7 +228,7 @@ bool AnularEliminarComprobante(qint32 id, bool preguntar, bool anularAfectados, 
     if (!ok) {
         MsjError(QStringLiteral("No se pudo %1 %2; no se modificó nada.\n%3")
                      .arg(estado == Estados::Eliminado ? QStringLiteral("eliminar")
-                                                        : QStringLiteral("anular"),
+                                                       : QStringLiteral("anular"),
                          n, error));
         return false;
     }

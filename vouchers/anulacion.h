@@ -18,19 +18,19 @@ struct TServiciosAnulacion
     // The treasury's own annulment of a collection or payment (it undoes what the collection
     // created and sets the voucher's state). While none is provided, a collection or payment
     // goes through the general cascade.
-    platform::Hook<bool(qint32 id, quint8 estado)> AnularCobroPago {
-        [](qint32, quint8) { return false; }
-    };
+    platform::Hook<bool(qint32 id, quint8 estado)> AnularCobroPago { [](qint32, quint8) {
+        return false;
+    } };
     // Undoes the payment detail of a debit note (what it references goes back to 20).
     platform::Hook<bool(qint32 id)> EliminarDetallePago { [](qint32) { return true; } };
     // The interest rows of an interest voucher (57), the instalment of a financing voucher (39,
     // 40), the expedition rows of any voucher.
-    platform::Hook<bool(qint32 id, quint8 estado)> AnularInteresesComprobante {
-        [](qint32, quint8) { return true; }
-    };
-    platform::Hook<bool(qint32 id, quint8 estado)> AnularCuotaFinanciacion {
-        [](qint32, quint8) { return true; }
-    };
+    platform::Hook<bool(qint32 id, quint8 estado)> AnularInteresesComprobante { [](qint32, quint8) {
+        return true;
+    } };
+    platform::Hook<bool(qint32 id, quint8 estado)> AnularCuotaFinanciacion { [](qint32, quint8) {
+        return true;
+    } };
     platform::Hook<bool(qint32 id, quint8 estado)> AnularExpedicionComprobante {
         [](qint32, quint8) { return true; }
     };

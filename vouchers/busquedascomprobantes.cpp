@@ -70,8 +70,8 @@ void avisarExistente(
 }
 
 // Count of the entity's live vouchers of the type at that legal number, with an optional issuer.
-bool existeXNroLegal(quint8 tipo, qint32 idEmisor, const QString &nroPtoVta, const QString &nro,
-    bool mostrar)
+bool existeXNroLegal(
+    quint8 tipo, qint32 idEmisor, const QString &nroPtoVta, const QString &nro, bool mostrar)
 {
     if (!DtModComprobantesListo())
         return false;
@@ -83,19 +83,17 @@ bool existeXNroLegal(quint8 tipo, qint32 idEmisor, const QString &nroPtoVta, con
     return existe;
 }
 
-qint32 ultimoDeEmpresa(
-    const SetOfTipoComprobante &tipos, qint32 idEmpresa, const QString &orden)
+qint32 ultimoDeEmpresa(const SetOfTipoComprobante &tipos, qint32 idEmpresa, const QString &orden)
 {
     if (tipos.vacio())
         return 0;
-    return qint32(entero({ QStringLiteral("SELECT Id_Comprobante AS Result"),
-                             QStringLiteral("FROM Facturas"),
-                             QStringLiteral("WHERE (TipoComprobante IN(%1))")
-                                 .arg(ConjuntoATexto(tipos)),
-                             QStringLiteral("      AND(Id_Empresa = :empresa)"),
-                             QStringLiteral("      AND") + filtro(kEntidadVigentes),
-                             orden, QStringLiteral("LIMIT 1;") },
-        [&](platform::Query &q) { param(q, "empresa").setAsInteger(idEmpresa); }));
+    return qint32(
+        entero({ QStringLiteral("SELECT Id_Comprobante AS Result"), QStringLiteral("FROM Facturas"),
+                   QStringLiteral("WHERE (TipoComprobante IN(%1))").arg(ConjuntoATexto(tipos)),
+                   QStringLiteral("      AND(Id_Empresa = :empresa)"),
+                   QStringLiteral("      AND") + filtro(kEntidadVigentes), orden,
+                   QStringLiteral("LIMIT 1;") },
+            [&](platform::Query &q) { param(q, "empresa").setAsInteger(idEmpresa); }));
 }
 
 qint64 contarDeEmpresa(qint32 idEmpresa, const SetOfTipoComprobante &tipos,
@@ -200,35 +198,35 @@ bool ExisteComprobanteDeEmisor(
 
 qint32 GetIdComprobanteXNro(quint8 tipo, qint32 idPtoVta, const QString &nro)
 {
-    return qint32(entero({ QStringLiteral("SELECT Id_Comprobante AS Result"),
-                             QStringLiteral("FROM Facturas"),
-                             QStringLiteral("WHERE ") + filtro(kEntidadNoBorrados),
-                             QStringLiteral("      AND(TipoComprobante = :tipo)AND(Id_PtoVta = "
-                                            ":ptovta)AND(NroComprobante = :nro)"),
-                             QStringLiteral("LIMIT 1") },
-        [&](platform::Query &q) {
-            param(q, "tipo").setAsInteger(tipo);
-            param(q, "ptovta").setAsInteger(idPtoVta);
-            TextoParam(param(q, "nro"), nro, 20);
-        }));
+    return qint32(
+        entero({ QStringLiteral("SELECT Id_Comprobante AS Result"), QStringLiteral("FROM Facturas"),
+                   QStringLiteral("WHERE ") + filtro(kEntidadNoBorrados),
+                   QStringLiteral("      AND(TipoComprobante = :tipo)AND(Id_PtoVta = "
+                                  ":ptovta)AND(NroComprobante = :nro)"),
+                   QStringLiteral("LIMIT 1") },
+            [&](platform::Query &q) {
+                param(q, "tipo").setAsInteger(tipo);
+                param(q, "ptovta").setAsInteger(idPtoVta);
+                TextoParam(param(q, "nro"), nro, 20);
+            }));
 }
 
 qint32 GetIdComprobanteDeEmisorXNro(
     quint8 tipo, qint32 idEmisor, const QString &nroPtoVta, const QString &nro)
 {
-    return qint32(entero({ QStringLiteral("SELECT Id_Comprobante AS Result"),
-                             QStringLiteral("FROM Facturas"),
-                             QStringLiteral("WHERE ") + filtro(kEntidadNoBorrados),
-                             QStringLiteral("      AND(TipoComprobante = :tipo)AND(Id_Emisor = "
-                                            ":emisor)AND(NroPtoVta = :ptovta)AND(NroComprobante "
-                                            "= :nro)"),
-                             QStringLiteral("LIMIT 1") },
-        [&](platform::Query &q) {
-            param(q, "tipo").setAsInteger(tipo);
-            param(q, "emisor").setAsInteger(idEmisor);
-            TextoParam(param(q, "ptovta"), nroPtoVta, 4);
-            TextoParam(param(q, "nro"), nro, 20);
-        }));
+    return qint32(
+        entero({ QStringLiteral("SELECT Id_Comprobante AS Result"), QStringLiteral("FROM Facturas"),
+                   QStringLiteral("WHERE ") + filtro(kEntidadNoBorrados),
+                   QStringLiteral("      AND(TipoComprobante = :tipo)AND(Id_Emisor = "
+                                  ":emisor)AND(NroPtoVta = :ptovta)AND(NroComprobante "
+                                  "= :nro)"),
+                   QStringLiteral("LIMIT 1") },
+            [&](platform::Query &q) {
+                param(q, "tipo").setAsInteger(tipo);
+                param(q, "emisor").setAsInteger(idEmisor);
+                TextoParam(param(q, "ptovta"), nroPtoVta, 4);
+                TextoParam(param(q, "nro"), nro, 20);
+            }));
 }
 
 bool BuscarComprobantePorNumero(quint8 tipo, qint32 idEmpresa, const QString &nroPtoVta,
@@ -245,7 +243,8 @@ bool BuscarComprobantePorNumero(quint8 tipo, qint32 idEmpresa, const QString &nr
     // Purchase numbers repeat across suppliers.
     if (deCompra)
         sql << QStringLiteral("(Id_Empresa = :empresa)AND");
-    sql << QStringLiteral("(TipoComprobante = :tipo)AND") << QStringLiteral("(NroPtoVta = :ptovta)AND")
+    sql << QStringLiteral("(TipoComprobante = :tipo)AND")
+        << QStringLiteral("(NroPtoVta = :ptovta)AND")
         << QStringLiteral("(CAST(NroComprobante AS UNSIGNED) = :nro)");
     const QString usuario = FiltroPtosVtaDenegados(0x29, QString());
     if (!usuario.trimmed().isEmpty())
@@ -267,10 +266,10 @@ qint64 ContarComprobantesTipoEmpresa(quint8 tipo, qint32 idEmpresa)
 {
     if (idEmpresa == 0)
         return 0;
-    return entero({ QStringLiteral("SELECT COUNT(Id_Comprobante)AS Result"),
-                      QStringLiteral("FROM Facturas"),
-                      QStringLiteral("WHERE (TipoComprobante = :tipo)AND(Id_Empresa = :empresa)"),
-                      QStringLiteral("      AND") + filtro(kEntidadVigentes) },
+    return entero(
+        { QStringLiteral("SELECT COUNT(Id_Comprobante)AS Result"), QStringLiteral("FROM Facturas"),
+            QStringLiteral("WHERE (TipoComprobante = :tipo)AND(Id_Empresa = :empresa)"),
+            QStringLiteral("      AND") + filtro(kEntidadVigentes) },
         [&](platform::Query &q) {
             param(q, "tipo").setAsInteger(tipo);
             param(q, "empresa").setAsInteger(idEmpresa);
@@ -311,18 +310,17 @@ qint32 GetUltIdComprobanteTipoEstado(quint8 tipo, qint32 idEmpresa)
 {
     if (!TiposRemitos.contiene(tipo))
         return 0;
-    return qint32(entero({ QStringLiteral("SELECT Id_Comprobante AS Result"),
-                             QStringLiteral("FROM Facturas"),
-                             QStringLiteral("WHERE (TipoComprobante = :tipo)"),
-                             QStringLiteral("      AND(Estado = 8)"),
-                             QStringLiteral("      AND(Id_Empresa = :empresa)"),
-                             QStringLiteral("      AND") + filtro(kEntidadVigentes),
-                             QStringLiteral("ORDER BY Id_Comprobante DESC"),
-                             QStringLiteral("LIMIT 1;") },
-        [&](platform::Query &q) {
-            param(q, "tipo").setAsInteger(tipo);
-            param(q, "empresa").setAsInteger(idEmpresa);
-        }));
+    return qint32(
+        entero({ QStringLiteral("SELECT Id_Comprobante AS Result"), QStringLiteral("FROM Facturas"),
+                   QStringLiteral("WHERE (TipoComprobante = :tipo)"),
+                   QStringLiteral("      AND(Estado = 8)"),
+                   QStringLiteral("      AND(Id_Empresa = :empresa)"),
+                   QStringLiteral("      AND") + filtro(kEntidadVigentes),
+                   QStringLiteral("ORDER BY Id_Comprobante DESC"), QStringLiteral("LIMIT 1;") },
+            [&](platform::Query &q) {
+                param(q, "tipo").setAsInteger(tipo);
+                param(q, "empresa").setAsInteger(idEmpresa);
+            }));
 }
 
 // ---- Totals ---------------------------------------------------------------------------------
@@ -339,7 +337,8 @@ void GetTotalesIVAComprobante(qint32 id, quint8 idTasaIVA, TImporte &baseImp, TI
     if (idTasaIVA != 0)
         sql << QStringLiteral("  AND(Id_TasaIVA = :tasa)");
     sql << QStringLiteral("GROUP BY Id_Comprobante");
-    sumas(sql,
+    sumas(
+        sql,
         [&](platform::Query &q) {
             param(q, "id").setAsInteger(id);
             if (idTasaIVA != 0)
@@ -360,7 +359,8 @@ void GetTotalesIVAComprobantes(
         QStringLiteral("WHERE (Id_Comprobante IN (%1))AND NOT(Estado IN(3,22))").arg(ids) };
     if (idTasaIVA != 0)
         sql << QStringLiteral("  AND(Id_TasaIVA = :tasa)");
-    sumas(sql,
+    sumas(
+        sql,
         [&](platform::Query &q) {
             if (idTasaIVA != 0)
                 param(q, "tasa").setAsInteger(idTasaIVA);
@@ -383,8 +383,9 @@ TImporte GetTotalConceptosNoGravados(qint32 id)
 {
     if (id == 0 || !DtModComprobantesListo())
         return 0;
-    auto q = abrir({ QStringLiteral("SELECT GetTotalConceptosNoGravadosComprobante(:id)AS Result") },
-        [&](platform::Query &q) { param(q, "id").setAsInteger(id); });
+    auto q
+        = abrir({ QStringLiteral("SELECT GetTotalConceptosNoGravadosComprobante(:id)AS Result") },
+            [&](platform::Query &q) { param(q, "id").setAsInteger(id); });
     return q->isEmpty() ? TImporte() : ImporteCampo(q->fieldByName(QStringLiteral("Result")));
 }
 
@@ -422,10 +423,10 @@ QString GetProxNroRetIBProvincia(qint32 idPtoVta, quint8 codigoProvincia)
 
 qint32 GetCopiasComprobante(qint32 idPtoVta, quint8 tipo)
 {
-    return qint32(entero({ QStringLiteral("SELECT Copias AS Result"),
-                             QStringLiteral("FROM NumeradoresComprobantes"),
-                             QStringLiteral("WHERE (Id_PtoVta = :ptovta)AND(Tipo = :tipo)"),
-                             QStringLiteral("LIMIT 1;") },
+    return qint32(entero(
+        { QStringLiteral("SELECT Copias AS Result"), QStringLiteral("FROM NumeradoresComprobantes"),
+            QStringLiteral("WHERE (Id_PtoVta = :ptovta)AND(Tipo = :tipo)"),
+            QStringLiteral("LIMIT 1;") },
         [&](platform::Query &q) {
             param(q, "ptovta").setAsInteger(idPtoVta);
             param(q, "tipo").setAsInteger(tipo);

@@ -76,16 +76,17 @@ void cambiarVendedor(qint32 idComprobante, const TREmpresa &vendedor, bool cambi
     const TImporte comision = comp.ImporteComisionVendedor;
 
     if (esVendedor)
-        ejecutar({ QStringLiteral("UPDATE Ventas"),
-                     QStringLiteral("  SET Id_Vendedor = :vendedor, CodigoVendedor = :codigo")
-                         + (cambiarComision ? QStringLiteral(", ComisionVendedor = :porc")
-                                            : QString()),
-                     QStringLiteral("WHERE (Id_Comprobante = :id);") },
+        ejecutar(
+            { QStringLiteral("UPDATE Ventas"),
+                QStringLiteral("  SET Id_Vendedor = :vendedor, CodigoVendedor = :codigo")
+                    + (cambiarComision ? QStringLiteral(", ComisionVendedor = :porc") : QString()),
+                QStringLiteral("WHERE (Id_Comprobante = :id);") },
             enlazar);
 
     // The commission voucher that paid the seller moves with its current-account rows.
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT Id_SubComprobante FROM ComprobantesAfectadosSaldos"),
-        QStringLiteral("WHERE (Id_ComprobanteAfectado = :id)AND(TipoSub = 113) LIMIT 1") });
+    auto q = ConsultaDtMod(
+        { QStringLiteral("SELECT Id_SubComprobante FROM ComprobantesAfectadosSaldos"),
+            QStringLiteral("WHERE (Id_ComprobanteAfectado = :id)AND(TipoSub = 113) LIMIT 1") });
     param(*q, "id").setAsInteger(idComprobante);
     q->open();
     const qint32 idComision = q->isEmpty() ? 0 : qint32(q->field(0).asInteger());
@@ -153,10 +154,12 @@ void FijarNroComprobanteEn(platform::Connection *c, qint32 idComprobante, const 
         // stored without its text, takes the voucher's name, number and company.
         { QStringLiteral("UPDATE Caja SET NroCompOri = LEFT(:nro, 10)"),
             QStringLiteral("WHERE (Id_Comprobante = :id);") },
-        { QStringLiteral("UPDATE CajaDet AS D JOIN Facturas AS F ON F.Id_Comprobante = D.Id_Comprobante"),
+        { QStringLiteral(
+              "UPDATE CajaDet AS D JOIN Facturas AS F ON F.Id_Comprobante = D.Id_Comprobante"),
             QStringLiteral("  SET D.NroCompOri = LEFT(:nro, 10),"),
             QStringLiteral("      D.CONCEPTO = IF(D.Rubro = 'C' AND IFNULL(D.CONCEPTO, '') = '',"),
-            QStringLiteral("        LEFT(CONCAT(IFNULL(GetNombreComprobante(F.TipoComprobante), ''), ' ',"),
+            QStringLiteral(
+                "        LEFT(CONCAT(IFNULL(GetNombreComprobante(F.TipoComprobante), ''), ' ',"),
             QStringLiteral("          LPAD(IFNULL(F.NroPtoVta, ''), 4, '0'), '-',"),
             QStringLiteral("          IF(CHAR_LENGTH(:nro) > 8, :nro, LPAD(:nro, 8, '0')), ' ',"),
             QStringLiteral("          IFNULL(F.NombreEmpresa, '')), 230), D.CONCEPTO)"),

@@ -19,14 +19,14 @@ class Connection;
 // The seller (a company of class V) of the voucher, in Facturas, ComprobantesCalc and its lines;
 // with cambiarComision also the commission, at porcComision cut to 2 decimals. A voucher that
 // does not exist ends it silently; a server error reaches the caller.
-void CambiarVendedorComprobante(
-    qint32 idComprobante, const TREmpresa &vendedor, bool cambiarComision, const TImporte &porcComision);
+void CambiarVendedorComprobante(qint32 idComprobante, const TREmpresa &vendedor,
+    bool cambiarComision, const TImporte &porcComision);
 // The same for the collector (class O): Facturas only, neither the lines nor the companion.
-void CambiarCobradorComprobante(
-    qint32 idComprobante, const TREmpresa &cobrador, bool cambiarComision, const TImporte &porcComision);
+void CambiarCobradorComprobante(qint32 idComprobante, const TREmpresa &cobrador,
+    bool cambiarComision, const TImporte &porcComision);
 // The number in Facturas, ComprobantesCalc, the lines, the current-account rows (whose
-// concept is rebuilt with the new legal number) and the cash rows of the voucher. False for id 0, an empty number or a server
-// error (nothing changed then).
+// concept is rebuilt with the new legal number) and the cash rows of the voucher. False for id 0,
+// an empty number or a server error (nothing changed then).
 bool CambiarNroComprobante(qint32 idComprobante, const QString &nro);
 
 namespace detail {

@@ -94,7 +94,8 @@ void AnularComprobantePorNumero()
         if (id != 0)
             anular(id);
         else
-            MsjError(noSeEncuentra(tipo, nroPtoVta, nro) + QStringLiteral(" de ") + proveedor.Nombre);
+            MsjError(
+                noSeEncuentra(tipo, nroPtoVta, nro) + QStringLiteral(" de ") + proveedor.Nombre);
     }
 }
 

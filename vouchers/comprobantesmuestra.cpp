@@ -80,8 +80,10 @@ QStringList SqlMuestraComprobantes(const QString &ids, bool agrupado)
         QStringLiteral("SELECT F.Id_Comprobante, T.NombreAbreviado AS TipoAbreviado,"),
         QStringLiteral("  IF(IFNULL(TRIM(F.NroPtoVta), '') = '', F.NroComprobante,"),
         QStringLiteral("     CONCAT(LPAD(TRIM(F.NroPtoVta), 4, '0'), '-',"),
-        QStringLiteral("            IF(CHAR_LENGTH(TRIM(F.NroComprobante)) > 8, TRIM(F.NroComprobante),"),
-        QStringLiteral("               LPAD(TRIM(F.NroComprobante), 8, '0'))))AS NroComprobanteLegal,"),
+        QStringLiteral(
+            "            IF(CHAR_LENGTH(TRIM(F.NroComprobante)) > 8, TRIM(F.NroComprobante),"),
+        QStringLiteral(
+            "               LPAD(TRIM(F.NroComprobante), 8, '0'))))AS NroComprobanteLegal,"),
         QStringLiteral("  F.Fecha, F.Id_Empresa, F.CodigoEmpresa, F.NombreEmpresa,"),
         agrupado ? QStringLiteral("  COUNT(F.Id_Comprobante)AS CantComp,")
                  : QStringLiteral("  0 AS CantComp,"),
@@ -103,8 +105,7 @@ QStringList SqlMuestraComprobantes(const QString &ids, bool agrupado)
 TServiciosMuestraComprobantes::TServiciosMuestraComprobantes()
     : ImprimirComprobantesPorIds([](const QString &) { disponibleProximamente(); })
     , EditarComprobanteLIva([](qint32) { disponibleProximamente(); })
-{
-}
+{ }
 
 TServiciosMuestraComprobantes &ServiciosMuestraComprobantes()
 {

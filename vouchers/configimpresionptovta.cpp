@@ -27,14 +27,15 @@ std::function<QStringList()> &fuenteImpresoras()
     return fuente;
 }
 
-bool escribirNumerador(
-    qint32 idPtoVta, quint8 tipo, const QString &columna, const std::function<void(platform::Param &)> &valor)
+bool escribirNumerador(qint32 idPtoVta, quint8 tipo, const QString &columna,
+    const std::function<void(platform::Param &)> &valor)
 {
     if (!DtModConectado() || !ExisteNumerador(idPtoVta, tipo))
         return false;
-    return EjecutarDtMod({ QStringLiteral("UPDATE NumeradoresComprobantes"),
-                             QStringLiteral("SET ") + columna + QStringLiteral(" = :valor"),
-                             QStringLiteral("WHERE (Id_PtoVta = :id)AND(Tipo = :tipo)") },
+    return EjecutarDtMod(
+        { QStringLiteral("UPDATE NumeradoresComprobantes"),
+            QStringLiteral("SET ") + columna + QStringLiteral(" = :valor"),
+            QStringLiteral("WHERE (Id_PtoVta = :id)AND(Tipo = :tipo)") },
         [&](platform::Query &q) {
             valor(q.paramByName(QStringLiteral("valor")));
             q.paramByName(QStringLiteral("id")).setAsInteger(idPtoVta);
@@ -142,7 +143,8 @@ bool SetCarpetaPDFPtoVta(qint32 idPtoVta, const QString &carpeta)
         return false;
     }
     if (!carpetaEscribible(carpeta)) {
-        MsjError(QStringLiteral("No se puede escribir en la carpeta de documentos PDF: ") + carpeta);
+        MsjError(
+            QStringLiteral("No se puede escribir en la carpeta de documentos PDF: ") + carpeta);
         return false;
     }
     SetPDFPath(idPtoVta, AgregarBarraFinal(QDir::toNativeSeparators(carpeta)));

@@ -3,9 +3,9 @@
 #include "companies/dtmodempresas.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodfiltro.h"
+#include "foundation/importesreglas.h"
 #include "foundation/kzconjcodigos.h"
 #include "foundation/kzini.h"
-#include "foundation/importesreglas.h"
 #include "foundation/kzstring.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
@@ -88,8 +88,8 @@ void fijarFecha(qint32 id, const char *columna, TDateTime fecha)
         });
 }
 
-void fijarImporte2(const char *tabla, const char *columna, const char *clave, qint32 id,
-    const TImporte &importe)
+void fijarImporte2(
+    const char *tabla, const char *columna, const char *clave, qint32 id, const TImporte &importe)
 {
     ejecutar({ QStringLiteral("UPDATE %1 SET %2 = :importe")
                      .arg(QLatin1String(tabla), QLatin1String(columna)),
@@ -106,8 +106,9 @@ TImporte sumaLista(const QString &ids, const char *columna)
     if (ids.isEmpty() || !EsListaIdsValida(ids))
         return 0;
     try {
-        return leerImporte({ QStringLiteral("SELECT SUM(%1) FROM Facturas").arg(QLatin1String(columna)),
-            QStringLiteral("WHERE Id_Comprobante IN (%1)").arg(ids) });
+        return leerImporte(
+            { QStringLiteral("SELECT SUM(%1) FROM Facturas").arg(QLatin1String(columna)),
+                QStringLiteral("WHERE Id_Comprobante IN (%1)").arg(ids) });
     } catch (const platform::DatabaseError &) {
         return 0;
     }
@@ -206,8 +207,9 @@ qint32 GetIdComprobanteAfectado(qint32 id)
     return qint32(leer({ QStringLiteral("SELECT Id_ComprobanteAfectado FROM "
                                         "ComprobantesAfectadosSaldos"),
                            QStringLiteral("WHERE (Id_Comprobante = :id) LIMIT 1") },
-        [&](platform::Query &q) { param(q, "id").setAsInteger(id); })
-                      .toLongLong());
+        [&](platform::Query &q) {
+            param(q, "id").setAsInteger(id);
+        }).toLongLong());
 }
 
 QString GetDescripcionCondicionPago(quint16 id)
@@ -238,17 +240,17 @@ bool CargarUltComprobanteConCAIE(
     LimpiarRegistroComprobante(comp);
     if (nroPtoVta.trimmed().isEmpty() || !DtModComprobantesListo())
         return false;
-    const qint32 id = qint32(leer({ QStringLiteral("SELECT Id_Comprobante FROM Facturas"),
-                                      QStringLiteral("WHERE (Id_Emisor = :emisor)AND(TipoComprobante "
-                                                     "= :tipo)AND(NroPtoVta = :ptovta)"),
-                                      QStringLiteral("  AND(CAIE > 0)AND") + ArmaFiltroSistema(0x21),
-                                      QStringLiteral("ORDER BY Fecha DESC LIMIT 1") },
-        [&](platform::Query &q) {
-            param(q, "emisor").setAsInteger(idEmisor);
-            param(q, "tipo").setAsInteger(tipo);
-            param(q, "ptovta").setAsInteger(SoloNumeros(nroPtoVta).toLongLong());
-        })
-                                 .toLongLong());
+    const qint32 id
+        = qint32(leer({ QStringLiteral("SELECT Id_Comprobante FROM Facturas"),
+                          QStringLiteral("WHERE (Id_Emisor = :emisor)AND(TipoComprobante "
+                                         "= :tipo)AND(NroPtoVta = :ptovta)"),
+                          QStringLiteral("  AND(CAIE > 0)AND") + ArmaFiltroSistema(0x21),
+                          QStringLiteral("ORDER BY Fecha DESC LIMIT 1") },
+            [&](platform::Query &q) {
+                param(q, "emisor").setAsInteger(idEmisor);
+                param(q, "tipo").setAsInteger(tipo);
+                param(q, "ptovta").setAsInteger(SoloNumeros(nroPtoVta).toLongLong());
+            }).toLongLong());
     return id != 0 && CargarComprobante(id, comp);
 }
 
@@ -305,8 +307,8 @@ void SetSaldoComprobante(qint32 id, const TImporte &saldo)
     if (!DtModComprobantesListo())
         return;
     fijarImporte2("Facturas", "Saldo", "Id_Comprobante", id, saldo);
-    RegistrarLogUsuario(QStringLiteral("Cambió Saldo Comprobante"), QStringLiteral("COMPROBANTES"),
-        id, 0);
+    RegistrarLogUsuario(
+        QStringLiteral("Cambió Saldo Comprobante"), QStringLiteral("COMPROBANTES"), id, 0);
 }
 
 void SetSaldoCtaCteComprobante(qint32 id, const TImporte &saldo)
@@ -326,8 +328,9 @@ bool ReiniciarPendientes(qint32 id)
     if (id == 0 || !DtModComprobantesListo())
         return false;
     try {
-        ejecutar({ QStringLiteral("UPDATE CompDetallesCalc SET Entregado = 0, Pendiente = Cantidad"),
-                     QStringLiteral("WHERE (Id_Comp = :id);") },
+        ejecutar(
+            { QStringLiteral("UPDATE CompDetallesCalc SET Entregado = 0, Pendiente = Cantidad"),
+                QStringLiteral("WHERE (Id_Comp = :id);") },
             [&](platform::Query &q) { param(q, "id").setAsInteger(id); });
     } catch (const platform::DatabaseError &) {
         return false;
@@ -389,7 +392,7 @@ int ContarComprobantes(const QString &ids)
         return 0;
     return int(leer({ QStringLiteral("SELECT COUNT(*) FROM Facturas"),
                         QStringLiteral("WHERE Id_Comprobante IN (%1)").arg(ids) })
-            .toLongLong());
+                   .toLongLong());
 }
 
 // ---- Records --------------------------------------------------------------------------------

@@ -24,7 +24,8 @@ TRPuntoDeVenta leerFila(const platform::Query &q)
     pv.Descripcion = q.fieldByName(QStringLiteral("Descripcion")).asString();
     pv.CodActividad = q.fieldByName(QStringLiteral("CodActividad")).asInteger();
     pv.TipoPapel = quint8(q.fieldByName(QStringLiteral("TipoPapel")).asInteger());
-    pv.MismoNroFactNDebNCre = q.fieldByName(QStringLiteral("MismoNroFactNDebNCre")).asInteger() != 0;
+    pv.MismoNroFactNDebNCre
+        = q.fieldByName(QStringLiteral("MismoNroFactNDebNCre")).asInteger() != 0;
     pv.RemitoEmiteGuiaT = q.fieldByName(QStringLiteral("RemitoEmiteGuiaT")).asInteger() != 0;
     pv.Estado = quint8(q.fieldByName(QStringLiteral("Estado")).asInteger());
     return pv;
@@ -32,10 +33,10 @@ TRPuntoDeVenta leerFila(const platform::Query &q)
 
 bool existeNro(qint64 idEntidad, const QString &nro, qint32 exceptoId)
 {
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT COUNT(*) AS Result"),
-        QStringLiteral("FROM PuntosDeVentas"),
-        QStringLiteral("WHERE (Id_Entidad = :entidad)AND(NroPtoVta = :nro)"),
-        QStringLiteral("      AND(Id_PtoVta <> :excepto)AND") + ArmaFiltroSistema(0x20) });
+    auto q = ConsultaDtMod(
+        { QStringLiteral("SELECT COUNT(*) AS Result"), QStringLiteral("FROM PuntosDeVentas"),
+            QStringLiteral("WHERE (Id_Entidad = :entidad)AND(NroPtoVta = :nro)"),
+            QStringLiteral("      AND(Id_PtoVta <> :excepto)AND") + ArmaFiltroSistema(0x20) });
     q->paramByName(QStringLiteral("entidad")).setAsInteger(idEntidad);
     q->paramByName(QStringLiteral("nro")).setAsString(nro);
     q->paramByName(QStringLiteral("excepto")).setAsInteger(exceptoId);
@@ -133,8 +134,8 @@ qint32 AltaPuntoDeVenta(
                 QStringLiteral("LOCK TABLES PuntosDeVentas WRITE"));
         duplicado = existeNro(idEntidad, nro, 0);
         if (!duplicado) {
-            auto q = ConsultaDtMod({ QStringLiteral(
-                "INSERT INTO PuntosDeVentas(Id_Entidad, Id_PtoVtaClase, NroPtoVta, Descripcion)"),
+            auto q = ConsultaDtMod({ QStringLiteral("INSERT INTO PuntosDeVentas(Id_Entidad, "
+                                                    "Id_PtoVtaClase, NroPtoVta, Descripcion)"),
                 QStringLiteral("VALUES (:entidad, :clase, :nro, :descripcion)") });
             q->paramByName(QStringLiteral("entidad")).setAsInteger(idEntidad);
             q->paramByName(QStringLiteral("clase")).setAsInteger(clase);
@@ -205,9 +206,9 @@ qint64 ContarComprobantesPtoVta(qint32 idPtoVta)
         return 0;
     // Every branch counts: a voucher of another branch still carries this point of sale's
     // numbers, and deleting the point of sale would orphan its settings and layouts.
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT COUNT(*) AS Result"),
-        QStringLiteral("FROM Facturas"),
-        QStringLiteral("WHERE (Id_PtoVta = :id)AND") + ArmaFiltroSistema(0x20) });
+    auto q = ConsultaDtMod(
+        { QStringLiteral("SELECT COUNT(*) AS Result"), QStringLiteral("FROM Facturas"),
+            QStringLiteral("WHERE (Id_PtoVta = :id)AND") + ArmaFiltroSistema(0x20) });
     q->paramByName(QStringLiteral("id")).setAsInteger(idPtoVta);
     q->open();
     return q->fieldByName(QStringLiteral("Result")).asInteger();
@@ -249,8 +250,9 @@ bool AsegurarDatosFiscalesPtoVta(qint32 idPtoVta)
     if (q->fieldByName(QStringLiteral("Result")).asInteger() > 0)
         return true;
     // Every other column takes the table's defaults (model 8, port 3, 9600 baud...).
-    return EjecutarDtMod({ QStringLiteral("INSERT INTO PuntosDeVentasDatosFiscales(Id_PtoVta, Marca)"),
-                             QStringLiteral("VALUES (:id, 'Hasar')") },
+    return EjecutarDtMod(
+        { QStringLiteral("INSERT INTO PuntosDeVentasDatosFiscales(Id_PtoVta, Marca)"),
+            QStringLiteral("VALUES (:id, 'Hasar')") },
         [&](platform::Query &p) { p.paramByName(QStringLiteral("id")).setAsInteger(idPtoVta); },
         QStringLiteral("No se pudo crear los datos fiscales del Punto de Venta"));
 }

@@ -16,7 +16,8 @@ QString GetNombreDivisa(QChar divisa);
 // 0 for a letter no row carries.
 TImporte GetValorDivisa(QChar divisa);
 // The amount times numerador over divisor, rounded half away from zero; 0 for a zero divisor.
-TImporte ImporteXCociente(const TImporte &importe, const TImporte &numerador, const TImporte &divisor);
+TImporte ImporteXCociente(
+    const TImporte &importe, const TImporte &numerador, const TImporte &divisor);
 // The amount from one rate to another; unchanged for equal rates, 0 for a zero target rate.
 TImporte ConvertirImporteXCotizaciones(
     const TImporte &importe, const TImporte &cotizacion, const TImporte &cotizacionResultado);

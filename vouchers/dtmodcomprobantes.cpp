@@ -9,7 +9,6 @@
 #include "session/permisos.h"
 #include "vouchers/columnascomprobante.h"
 
-
 TDtModComprobantes *DtModComprobantes = nullptr;
 
 TDtModComprobantes::TDtModComprobantes(QObject *parent)
@@ -125,10 +124,10 @@ QString NroLegalComprobante(const QString &nroPtoVta, const QString &nroComproba
 
 QString GetNombreAbrevComprobanteXId(qint32 id)
 {
-    return textoConId({ QStringLiteral("SELECT GetNombreAbrevComprobante(TipoComprobante)AS Result"),
-                          QStringLiteral("FROM Facturas"),
-                          QStringLiteral("WHERE (Id_Comprobante = :id)"),
-                          QStringLiteral("LIMIT 1") },
+    return textoConId(
+        { QStringLiteral("SELECT GetNombreAbrevComprobante(TipoComprobante)AS Result"),
+            QStringLiteral("FROM Facturas"), QStringLiteral("WHERE (Id_Comprobante = :id)"),
+            QStringLiteral("LIMIT 1") },
         id);
 }
 
@@ -202,16 +201,15 @@ QString GetNombresYNrosComprobantes(const QString &ids)
 
 quint8 GetTipoComprobante(qint32 id)
 {
-    return quint8(
-        textoConId({ QStringLiteral("SELECT CAST(GetTipoComprobante(:id)AS CHAR(80))AS Result;") },
-            id)
-            .toUInt());
+    return quint8(textoConId(
+        { QStringLiteral("SELECT CAST(GetTipoComprobante(:id)AS CHAR(80))AS Result;") }, id)
+                      .toUInt());
 }
 
 quint8 GetEstadoComprobante(qint32 id)
 {
-    return quint8(textoConId(columnaDeFacturas(QStringLiteral("CAST(Estado AS CHAR(80))")), id)
-                      .toUInt());
+    return quint8(
+        textoConId(columnaDeFacturas(QStringLiteral("CAST(Estado AS CHAR(80))")), id).toUInt());
 }
 
 QString GetUsuarioComprobante(qint32 id)
@@ -249,10 +247,10 @@ void GetEstadosTiposComprobantes(const SetOfTipoComprobante &tipos, SetOfEstadoC
     estados.limpiar();
     if (!DtModComprobantesListo() || tipos.vacio())
         return;
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT EstadoTipo"),
-        QStringLiteral("FROM EstadosComprobantes"),
-        QStringLiteral("WHERE (Tipo IN(%1))AND EstadoActivo").arg(ConjuntoATexto(tipos)),
-        QStringLiteral("GROUP BY EstadoTipo") });
+    auto q = ConsultaDtMod(
+        { QStringLiteral("SELECT EstadoTipo"), QStringLiteral("FROM EstadosComprobantes"),
+            QStringLiteral("WHERE (Tipo IN(%1))AND EstadoActivo").arg(ConjuntoATexto(tipos)),
+            QStringLiteral("GROUP BY EstadoTipo") });
     q->open();
     for (q->first(); !q->eof(); q->next())
         estados.incluir(int(q->fieldByName(QStringLiteral("EstadoTipo")).asInteger()));

@@ -41,8 +41,7 @@ struct TColumnaRenglon
     FnCargar cargar;
 };
 
-template <auto M>
-TColumnaRenglon entero(const char *c, quint8 usos = IUL)
+template <auto M> TColumnaRenglon entero(const char *c, quint8 usos = IUL)
 {
     return { c, usos, [](platform::Param &p, const R &r) { EnteroParam(p, qint64(r.*M)); },
         [](const platform::Field &f, R &r) {
@@ -51,8 +50,7 @@ TColumnaRenglon entero(const char *c, quint8 usos = IUL)
 }
 
 // A number written as it stands, 0 included.
-template <auto M>
-TColumnaRenglon numero(const char *c)
+template <auto M> TColumnaRenglon numero(const char *c)
 {
     return { c, IUL, [](platform::Param &p, const R &r) { p.setAsInteger(qint64(r.*M)); },
         [](const platform::Field &f, R &r) {
@@ -60,22 +58,19 @@ TColumnaRenglon numero(const char *c)
         } };
 }
 
-template <auto M, int Largo>
-TColumnaRenglon texto(const char *c, quint8 usos = IUL)
+template <auto M, int Largo> TColumnaRenglon texto(const char *c, quint8 usos = IUL)
 {
     return { c, usos, [](platform::Param &p, const R &r) { TextoParam(p, r.*M, Largo); },
         [](const platform::Field &f, R &r) { r.*M = f.asString().left(Largo); } };
 }
 
-template <auto M>
-TColumnaRenglon importe(const char *c, quint8 usos = IUL)
+template <auto M> TColumnaRenglon importe(const char *c, quint8 usos = IUL)
 {
     return { c, usos, [](platform::Param &p, const R &r) { ImporteParam(p, r.*M); },
         [](const platform::Field &f, R &r) { r.*M = ImporteCampo(f); } };
 }
 
-template <auto M>
-TColumnaRenglon fecha(const char *c)
+template <auto M> TColumnaRenglon fecha(const char *c)
 {
     return { c, IUL,
         [](platform::Param &p, const R &r) {
@@ -87,8 +82,7 @@ TColumnaRenglon fecha(const char *c)
         [](const platform::Field &f, R &r) { r.*M = f.isNull() ? 0 : QDateAFecha(f.asDate()); } };
 }
 
-template <auto M>
-TColumnaRenglon caracter(const char *c)
+template <auto M> TColumnaRenglon caracter(const char *c)
 {
     return { c, IUL,
         [](platform::Param &p, const R &r) {
@@ -166,8 +160,7 @@ const std::vector<TColumnaRenglon> &columnas()
         importe<&R::CostoNoGravado>("CostoNoGravado"),
         importe<&R::RecargoPublico>("RecargoPublico"),
         importe<&R::Peso>("Peso"),
-        { "AfectoStock", IUL,
-            [](platform::Param &p, const R &r) { p.setAsBoolean(r.AfectoStock); },
+        { "AfectoStock", IUL, [](platform::Param &p, const R &r) { p.setAsBoolean(r.AfectoStock); },
             [](const platform::Field &f, R &r) { r.AfectoStock = f.asBoolean(); } },
         entero<&R::IdDeposito>("Id_Deposito"),
         entero<&R::Estado>("Estado"),
@@ -285,9 +278,9 @@ void sumarDevolucion(const platform::Query &q, qint64 idDeposito, TDevolucionSto
         quint8(campo("TipoComprobante").asInteger()), ImporteCampo(campo("Cantidad")));
     if (cantidad.EsCero())
         return;
-    devolucion[campo("Id_Entidad").asInteger()].append({ idArticulo,
-        idDeposito < 0 ? campo("Id_Deposito").asInteger() : idDeposito,
-        campo("Id_Despacho").asInteger(), 0, cantidad.toString() });
+    devolucion[campo("Id_Entidad").asInteger()].append(
+        { idArticulo, idDeposito < 0 ? campo("Id_Deposito").asInteger() : idDeposito,
+            campo("Id_Despacho").asInteger(), 0, cantidad.toString() });
 }
 
 // The movements in one call per entity (the articles' rows taken in article order, as every
@@ -381,7 +374,8 @@ bool CargarRenglon(qint32 idVenta, TRCompDetalle &renglon)
 
 namespace detail {
 
-void InsertarRenglonesEn(platform::Connection *c, std::span<TRCompDetalle> renglones, bool idsDevueltos)
+void InsertarRenglonesEn(
+    platform::Connection *c, std::span<TRCompDetalle> renglones, bool idsDevueltos)
 {
     qint32 idComprobante = 0;
     bool alguno = false;
@@ -445,7 +439,8 @@ void InsertarRenglonesEn(platform::Connection *c, std::span<TRCompDetalle> rengl
     }
     for (TRCompDetalle &r : renglones) {
         const auto it = porNumero.constFind(r.NroDeRenglon);
-        if (it != porNumero.constEnd() && (r.IdComprobante == idComprobante || r.IdComprobante == 0))
+        if (it != porNumero.constEnd()
+            && (r.IdComprobante == idComprobante || r.IdComprobante == 0))
             r.IdVenta = *it;
     }
 }
@@ -458,8 +453,8 @@ void InsertarRenglonEnTabla(platform::Connection *c, const QString &tabla, const
         nombres << QString::fromLatin1(col->columna);
         valores << QStringLiteral(":c%1").arg(nombres.size());
     }
-    q.setSql({ QStringLiteral("INSERT INTO ") + tabla + QLatin1Char('(') + nombres.join(QStringLiteral(", "))
-            + QLatin1Char(')'),
+    q.setSql({ QStringLiteral("INSERT INTO ") + tabla + QLatin1Char('(')
+            + nombres.join(QStringLiteral(", ")) + QLatin1Char(')'),
         QStringLiteral("VALUES(") + valores.join(QStringLiteral(", ")) + QStringLiteral(");") });
     int n = 0;
     for (const TColumnaRenglon *col : columnasInsercion())
@@ -534,14 +529,14 @@ bool InsertarRenglonesComprobanteNuevo(std::span<TRCompDetalle> renglones)
     return insertarRenglones(renglones, false);
 }
 
-
 bool ActualizarRenglon(const TRCompDetalle &renglon)
 {
     if (renglon.IdVenta == 0) {
         MsjError(QStringLiteral("Parametro debe tener cargo el campo Id"));
         return false;
     }
-    return detail::EscribirComprobantes(sqlActualizacion(QStringLiteral("Ventas"), QStringLiteral("Id_Venta")),
+    return detail::EscribirComprobantes(
+        sqlActualizacion(QStringLiteral("Ventas"), QStringLiteral("Id_Venta")),
         [&](platform::Query &q) { enlazarActualizacion(q, renglon.IdVenta, renglon); });
 }
 
@@ -668,8 +663,8 @@ TImporte GetCantidadVendidaArticulo(qint32 idArticulo, qint32 idEmpresa, qint32 
     const QString ventas = ConjuntoATexto(TiposVentas);
     if (ventas.isEmpty())
         return TImporte();
-    return vendido(QStringLiteral("Cantidad"), ventas, idArticulo, idEmpresa, idVendedor,
-        idPtoVta, desde, hasta);
+    return vendido(QStringLiteral("Cantidad"), ventas, idArticulo, idEmpresa, idVendedor, idPtoVta,
+        desde, hasta);
 }
 
 TImporte GetImporteVendidoArticulo(
@@ -700,8 +695,7 @@ bool GetLotesRenglon(qint32 idVenta, qint64 &idLote, QString &lote, TDateTime &f
     if (idVenta == 0 || !DtModComprobantesListo())
         return false;
     auto q = ConsultaDtMod({ QStringLiteral("SELECT Id_Lote, Lote, FVtoLote, Partida, FVtoPartida"),
-        QStringLiteral("FROM CompDetalleCalcLotes"),
-        QStringLiteral("WHERE (Id_CompDetalle = :id)"),
+        QStringLiteral("FROM CompDetalleCalcLotes"), QStringLiteral("WHERE (Id_CompDetalle = :id)"),
         QStringLiteral("ORDER BY Id_CompDetCalcLoteSerie LIMIT 1;") });
     q->paramByName(QStringLiteral("id")).setAsInteger(idVenta);
     q->open();

@@ -16,7 +16,8 @@ class ValidadorImporte : public QValidator
 public:
     ValidadorImporte(bool conSigno, QObject *padre)
         : QValidator(padre)
-        , m_forma(conSigno ? QStringLiteral("\\A-?[0-9]*[.,]?[0-9]*\\z") : QStringLiteral("\\A[0-9]*[.,]?[0-9]*\\z"))
+        , m_forma(conSigno ? QStringLiteral("\\A-?[0-9]*[.,]?[0-9]*\\z")
+                           : QStringLiteral("\\A[0-9]*[.,]?[0-9]*\\z"))
     { }
     State validate(QString &texto, int &) const override
     {
@@ -29,7 +30,8 @@ private:
 
 } // namespace
 
-TEditImporte::TEditImporte(QWidget *padre, const char *nombre, const TImporte &minimo, const TImporte &maximo)
+TEditImporte::TEditImporte(
+    QWidget *padre, const char *nombre, const TImporte &minimo, const TImporte &maximo)
     : QLineEdit(padre)
     , m_minimo(minimo)
     , m_maximo(maximo)
@@ -65,7 +67,8 @@ QString TEditImporte::TextoAgrupado(const TImporte &valor)
     QString entero = t.left(punto);
     for (qsizetype i = entero.size() - 3; i > 0; i -= 3)
         entero.insert(i, SeparadorMilesSistema);
-    return (negativo ? QStringLiteral("-") : QString()) + entero + SeparadorDecimalSistema + t.mid(punto + 1);
+    return (negativo ? QStringLiteral("-") : QString()) + entero + SeparadorDecimalSistema
+        + t.mid(punto + 1);
 }
 
 bool TEditImporte::Comprobar()
@@ -117,7 +120,8 @@ void TEditImporte::focusOutEvent(QFocusEvent *ev)
     QLineEdit::focusOutEvent(ev);
     if (ev->reason() == Qt::PopupFocusReason || ev->reason() == Qt::ActiveWindowFocusReason)
         return;
-    // A value out of its limits is not kept: the user is told and the value it had on entry returns.
+    // A value out of its limits is not kept: the user is told and the value it had on entry
+    // returns.
     const bool visible = window()->isVisible();
     if (!m_valido && visible) {
         AvisarLimites();

@@ -11,7 +11,8 @@ class TEditImporte : public QLineEdit
 {
     Q_OBJECT
 public:
-    TEditImporte(QWidget *padre, const char *nombre, const TImporte &minimo, const TImporte &maximo);
+    TEditImporte(
+        QWidget *padre, const char *nombre, const TImporte &minimo, const TImporte &maximo);
 
     TImporte Valor() const { return m_valor; }
     void FijarValor(const TImporte &valor);

@@ -33,8 +33,7 @@ bool EscribirComprobantes(
     return true;
 }
 
-bool AnularFilas(const QString &tabla, const QString &columna, qint64 id, bool borrar,
-    int estado)
+bool AnularFilas(const QString &tabla, const QString &columna, qint64 id, bool borrar, int estado)
 {
     if (id == 0)
         return false;
@@ -42,7 +41,7 @@ bool AnularFilas(const QString &tabla, const QString &columna, qint64 id, bool b
     return EscribirComprobantes(borrar
             ? QStringList { QStringLiteral("DELETE FROM ") + tabla, donde }
             : QStringList { QStringLiteral("UPDATE ") + tabla,
-                  QStringLiteral("  SET Estado = :estado"), donde },
+                QStringLiteral("  SET Estado = :estado"), donde },
         [&](platform::Query &q) {
             q.paramByName(QStringLiteral("id")).setAsInteger(id);
             if (!borrar)

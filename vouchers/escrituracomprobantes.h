@@ -19,7 +19,6 @@ bool EnUnidadDeTrabajo();
 bool EscribirComprobantes(
     const QStringList &sql, const std::function<void(platform::Query &)> &parametros);
 // Deletes (borrar) or re-states the rows of tabla whose columna is id.
-bool AnularFilas(const QString &tabla, const QString &columna, qint64 id, bool borrar,
-    int estado);
+bool AnularFilas(const QString &tabla, const QString &columna, qint64 id, bool borrar, int estado);
 
 } // namespace detail

@@ -23,7 +23,8 @@ void FiltrarGrilla(platform::DataGrid *grilla, const QString &texto, const QStri
         return;
     QList<int> columnas;
     for (int c = 0; c < d->fieldCount(); ++c)
-        if (campos.isEmpty() ? d->field(c).isVisible() : campos.contains(d->field(c).name(), Qt::CaseInsensitive))
+        if (campos.isEmpty() ? d->field(c).isVisible()
+                             : campos.contains(d->field(c).name(), Qt::CaseInsensitive))
             columnas << c;
     const QString buscado = texto.trimmed();
     for (int fila = 0; fila < d->recordCount(); ++fila) {

@@ -12,7 +12,9 @@ class DataGrid;
 }
 
 // The edit, already connected: each change filters the grid again.
-QLineEdit *CrearFiltroGrilla(QWidget *padre, platform::DataGrid *grilla, const QStringList &campos = {});
+QLineEdit *CrearFiltroGrilla(
+    QWidget *padre, platform::DataGrid *grilla, const QStringList &campos = {});
 // Hides the rows of the grid's dataset whose fields (empty: the visible ones) do not contain the
 // text, case aside; an empty text shows every row.
-void FiltrarGrilla(platform::DataGrid *grilla, const QString &texto, const QStringList &campos = {});
+void FiltrarGrilla(
+    platform::DataGrid *grilla, const QString &texto, const QStringList &campos = {});

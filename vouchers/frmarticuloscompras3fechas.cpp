@@ -46,7 +46,8 @@ TFrmArticulosCompras3Fechas::TFrmArticulosCompras3Fechas(QWidget *owner)
     setTabOrder(DtpFechaLibroIVA, DtpFechaVto);
 }
 
-void TFrmArticulosCompras3Fechas::Cargar(TDateTime fecha, TDateTime fechaLibroIVA, TDateTime fechaVto)
+void TFrmArticulosCompras3Fechas::Cargar(
+    TDateTime fecha, TDateTime fechaLibroIVA, TDateTime fechaVto)
 {
     DtpFecha->setDate(FechaInicial(fecha));
     DtpFechaLibroIVA->setDate(FechaInicial(fechaLibroIVA));
@@ -54,7 +55,8 @@ void TFrmArticulosCompras3Fechas::Cargar(TDateTime fecha, TDateTime fechaLibroIV
     DtpFecha->setFocus();
 }
 
-void TFrmArticulosCompras3Fechas::Leer(TDateTime &fecha, TDateTime &fechaLibroIVA, TDateTime &fechaVto) const
+void TFrmArticulosCompras3Fechas::Leer(
+    TDateTime &fecha, TDateTime &fechaLibroIVA, TDateTime &fechaVto) const
 {
     fecha = QDateAFecha(m_fecha);
     fechaLibroIVA = QDateAFecha(m_fechaLibroIVA);

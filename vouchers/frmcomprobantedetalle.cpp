@@ -146,8 +146,7 @@ bool TfrmComprobanteDetalle::Abrir(const TRComprobante &comp, bool seleccion, bo
         return false;
     }
     setWindowTitle(QStringLiteral("Detalle de ") + GetNombreYNroComprobante(comp.IdComprobante)
-        + QStringLiteral(" de ") + comp.CodigoEmpresa + QStringLiteral(" - ")
-        + comp.NombreEmpresa);
+        + QStringLiteral(" de ") + comp.CodigoEmpresa + QStringLiteral(" - ") + comp.NombreEmpresa);
     if (seleccion) {
         cxGridDetalle->setSelectionMode(QAbstractItemView::MultiSelection);
         ChkSelTodos->setVisible(true);
@@ -180,8 +179,7 @@ void TfrmComprobanteDetalle::CambiarPendiente()
     if (!BtnCambiarPendiente->isEnabled() || !TienePermiso(kPermisoParciales, true))
         return;
     const auto valor = TImporte::ParseUsuario(EdtPendiente->text());
-    const qint32 idVenta
-        = qint32(MyQDetalle->fieldByName(QStringLiteral("Id_Venta")).asInteger());
+    const qint32 idVenta = qint32(MyQDetalle->fieldByName(QStringLiteral("Id_Venta")).asInteger());
     if (!valor || !CambiarPendienteRenglon(m_comp.IdComprobante, idVenta, *valor)) {
         MsjError(QStringLiteral("No se pudo cambiar la cantidad Pendiente."));
         return;

@@ -117,15 +117,15 @@ void mostrarColumnas(platform::DataGrid *g, platform::Query *q,
 
 QString texto(const platform::Query *q, const char *nombre)
 {
-    const platform::Field *f = q->isActive() && !q->isEmpty() ? q->findField(QLatin1String(nombre))
-                                                               : nullptr;
+    const platform::Field *f
+        = q->isActive() && !q->isEmpty() ? q->findField(QLatin1String(nombre)) : nullptr;
     return f ? f->displayText().trimmed() : QString();
 }
 
 TImporte importe(const platform::Query *q, const char *nombre)
 {
-    const platform::Field *f = q->isActive() && !q->isEmpty() ? q->findField(QLatin1String(nombre))
-                                                               : nullptr;
+    const platform::Field *f
+        = q->isActive() && !q->isEmpty() ? q->findField(QLatin1String(nombre)) : nullptr;
     return f && !f->isNull() ? ImporteCampo(*f) : TImporte();
 }
 
@@ -145,7 +145,8 @@ QAction *accion(QObject *padre, const char *nombre)
 class TUsoNavegador
 {
 public:
-    TUsoNavegador(int slot, TFrmComprobantesABM *f) : m_slot(slot)
+    TUsoNavegador(int slot, TFrmComprobantesABM *f)
+        : m_slot(slot)
     {
         g_navegadores[size_t(slot)] = f;
     }
@@ -235,8 +236,8 @@ void TFrmComprobantesABM::construir()
     BtnCambiarEstado = boton("BtnCambiarEstado", QStringLiteral("Cambiar &Estado"));
     BtnCambiarSaldo = boton("BtnCambiarSaldo", QStringLiteral("Cambiar &Saldo"));
     BtnCambiarVendedor = boton("BtnCambiarVendedor", QStringLiteral("Cambiar &Vendedor"));
-    for (QPushButton *b : { BtnBuscar, BtnTipo, BtnDetalle, BtnFinanciacion, BtnAnular,
-             BtnEliminar, BtnCambiarEstado, BtnCambiarSaldo, BtnCambiarVendedor })
+    for (QPushButton *b : { BtnBuscar, BtnTipo, BtnDetalle, BtnFinanciacion, BtnAnular, BtnEliminar,
+             BtnCambiarEstado, BtnCambiarSaldo, BtnCambiarVendedor })
         fila1->addWidget(b);
     fila1->addStretch(1);
     raiz->addLayout(fila1);
@@ -452,8 +453,8 @@ void TFrmComprobantesABM::conectar()
     clic(BtnDetalle, &TFrmComprobantesABM::VerDetalle);
     clic(BtnFinanciacion, &TFrmComprobantesABM::ParametrosFinanciacion);
     connect(BtnAnular, &QPushButton::clicked, this, [this] { AnularEliminar(Estados::Anulado); });
-    connect(BtnEliminar, &QPushButton::clicked, this,
-        [this] { AnularEliminar(Estados::Eliminado); });
+    connect(
+        BtnEliminar, &QPushButton::clicked, this, [this] { AnularEliminar(Estados::Eliminado); });
     clic(BtnCambiarEstado, &TFrmComprobantesABM::CambiarEstado);
     clic(BtnCambiarSaldo, &TFrmComprobantesABM::CambiarSaldo);
     clic(BtnCambiarVendedor, &TFrmComprobantesABM::CambiarVendedor);
@@ -484,8 +485,8 @@ void TFrmComprobantesABM::conectar()
     dobleClic(GridAfectados, &TFrmComprobantesABM::AbrirAfectado);
     dobleClic(GridImputaciones, &TFrmComprobantesABM::AbrirImputacion);
     dobleClic(GridConformacion, &TFrmComprobantesABM::AbrirConformacion);
-    connect(MyQListado, &platform::Dataset::afterScroll, this,
-        &TFrmComprobantesABM::ComprobanteActual);
+    connect(
+        MyQListado, &platform::Dataset::afterScroll, this, &TFrmComprobantesABM::ComprobanteActual);
 }
 
 // ---- Reading --------------------------------------------------------------------------------
@@ -545,13 +546,13 @@ void TFrmComprobantesABM::AbrirEnComprobante(qint32 id)
         MyQListado->open();
     }
     formatear(MyQListado);
-    StatusPanel1->setText(QStringLiteral("Registros Mostrados : ")
-        + QString::number(MyQListado->recordCount()));
+    StatusPanel1->setText(
+        QStringLiteral("Registros Mostrados : ") + QString::number(MyQListado->recordCount()));
     ComprobanteActual();
 }
 
-void TFrmComprobantesABM::AbrirListado(const SetOfTipoComprobante &tipos,
-    const SetOfEstadoComprobante &estados)
+void TFrmComprobantesABM::AbrirListado(
+    const SetOfTipoComprobante &tipos, const SetOfEstadoComprobante &estados)
 {
     MyQListado->close();
     QStringList sql = SqlListadoNavegador();
@@ -569,8 +570,8 @@ void TFrmComprobantesABM::AbrirListado(const SetOfTipoComprobante &tipos,
     formatear(MyQListado);
     if (platform::Field *f = MyQListado->findField(QStringLiteral("CotizacionDivisa")))
         f->setDisplayFormat(GetMascaraCotizacion());
-    StatusPanel1->setText(QStringLiteral("Registros Mostrados : ")
-        + QString::number(MyQListado->recordCount()));
+    StatusPanel1->setText(
+        QStringLiteral("Registros Mostrados : ") + QString::number(MyQListado->recordCount()));
     ComprobanteActual();
 }
 
@@ -607,12 +608,14 @@ void TFrmComprobantesABM::leerCabecera()
     EdtEstado->setText(texto(c, "EstadoNombre"));
     EdtFechaPago->setText(texto(c, "FechaPago"));
     EdtFechaLIva->setText(texto(c, "FechaLibroIva"));
-    EdtEmpresa->setText(texto(c, "CodigoEmpresa") + QStringLiteral(" - ") + texto(c, "NombreEmpresa"));
+    EdtEmpresa->setText(
+        texto(c, "CodigoEmpresa") + QStringLiteral(" - ") + texto(c, "NombreEmpresa"));
     EdtCuit->setText(texto(c, "NroCuit"));
     EdtCondIVA->setText(texto(c, "CondIVANombre"));
     const QString vendedor = texto(c, "CodigoVendedor");
-    EdtVendedor->setText(vendedor.isEmpty() ? QString()
-                                            : vendedor + QStringLiteral(" - ") + texto(c, "VendedorNombre"));
+    EdtVendedor->setText(vendedor.isEmpty()
+            ? QString()
+            : vendedor + QStringLiteral(" - ") + texto(c, "VendedorNombre"));
     EdtPorcComision->setText(mascara(importe(c, "PorcComisionVendedor")));
     EdtImporteComision->setText(mascara(importe(c, "ImporteComisionVendedor")));
     EdtConcepto->setText(texto(c, "Concepto"));
@@ -646,8 +649,7 @@ void TFrmComprobantesABM::leerRenglones()
                 m_conceptoFlag ? QStringLiteral("Concepto") : QStringLiteral("Descripción") },
             { "Cantidad", QStringLiteral("Cant.") }, { "PrecioUnitario", QStringLiteral("unit.") },
             { "PrecioTotal", QStringLiteral("Total") }, { "DivisaAbr", QStringLiteral("Divisa") },
-            { "Entregado", QStringLiteral("Entreg.") },
-            { "Pendiente", QStringLiteral("Pend.") } });
+            { "Entregado", QStringLiteral("Entreg.") }, { "Pendiente", QStringLiteral("Pend.") } });
     for (const char *n : { "CodigoArticulo", "Cantidad", "PrecioUnitario" })
         MyQRenglones->fieldByName(QLatin1String(n)).setVisible(!m_conceptoFlag);
     const bool pendientes = TipoConPendientes(t);
@@ -677,7 +679,8 @@ void TFrmComprobantesABM::leerAplicaciones()
     abrirDetalle(MyQConformacion, SqlConformacionNavegador(), id);
     mostrarColumnas(GridConformacion, MyQConformacion,
         { { "ModoPagoCompleto", QStringLiteral("Modo") }, { "DivisaAbr", QStringLiteral("Divisa") },
-            { "Cotizacion", QStringLiteral("Cotización") }, { "Importe", QStringLiteral("Importe") } },
+            { "Cotizacion", QStringLiteral("Cotización") },
+            { "Importe", QStringLiteral("Importe") } },
         { "Importe" });
 }
 
@@ -698,7 +701,8 @@ void TFrmComprobantesABM::ComprobanteActual()
         const TImporte cot = importe(MyQListado, "CotizacionDivisa");
         EdtCotizacion->setText(cot.toStringSistema(4));
     }
-    PnlId->setVisible(EsSupervisor() || LeerIniFlag(QString(), QStringLiteral("MuestraIdCompEnCompras")));
+    PnlId->setVisible(
+        EsSupervisor() || LeerIniFlag(QString(), QStringLiteral("MuestraIdCompEnCompras")));
 
     leerRenglones();
     leerAplicaciones();
@@ -720,7 +724,8 @@ void TFrmComprobantesABM::ComprobanteActual()
     PnlDescuento->setVisible(!descuentos.isEmpty());
     if (!descuentos.isEmpty()) {
         LblDescuento->setText(QStringLiteral("Descuento : ") + descuentos);
-        EdtDescuento->setText(GetImporteDescuentoFRM(id).toString(2, TModoRedondeo::MitadAlejandoseDeCero));
+        EdtDescuento->setText(
+            GetImporteDescuentoFRM(id).toString(2, TModoRedondeo::MitadAlejandoseDeCero));
     }
     PnlConcepto->setVisible(!texto(MyQListado, "Concepto").isEmpty());
     aplicarReglas();
@@ -763,7 +768,8 @@ void TFrmComprobantesABM::aplicarReglas()
     PageControl->setTabVisible(PageControl->indexOf(TabConformacion), r.ConformacionVisible);
     PageControl->setTabVisible(PageControl->indexOf(TabDetalle), r.DetalleVisible);
     PnlVendedor->setVisible(r.PanelVendedorVisible);
-    LblVendedor->setText(r.EtiquetaCobrador ? QStringLiteral("Cobrador") : QStringLiteral("Vendedor"));
+    LblVendedor->setText(
+        r.EtiquetaCobrador ? QStringLiteral("Cobrador") : QStringLiteral("Vendedor"));
     LblFechaPago->setVisible(r.FechaPagoVisible);
     EdtFechaPago->setVisible(r.FechaPagoVisible);
     LblFechaLIva->setVisible(r.FechaLIvaVisible);
@@ -781,8 +787,8 @@ void TFrmComprobantesABM::refrescarListado()
         if (id != 0)
             MyQListado->locate(QStringLiteral("Id_Comprobante"), id);
     }
-    StatusPanel1->setText(QStringLiteral("Registros Mostrados : ")
-        + QString::number(MyQListado->recordCount()));
+    StatusPanel1->setText(
+        QStringLiteral("Registros Mostrados : ") + QString::number(MyQListado->recordCount()));
     ComprobanteActual();
 }
 
@@ -802,7 +808,8 @@ void TFrmComprobantesABM::changeEvent(QEvent *ev)
     QDialog::changeEvent(ev);
     if (ev->type() == QEvent::ActivationChange && isActiveWindow() && DtMod
         && DtMod->MyTEntidades->isActive() && !DtMod->MyTEntidades->isEmpty())
-        AplicarSkinFormulario(this, DtMod->MyTEntidades->fieldByName(QStringLiteral("Skin")).asString());
+        AplicarSkinFormulario(
+            this, DtMod->MyTEntidades->fieldByName(QStringLiteral("Skin")).asString());
 }
 
 bool TFrmComprobantesABM::teclaNavegador(QKeyEvent *ev)
@@ -873,8 +880,7 @@ int ejecutar(TFrmComprobantesABM *f)
 
 int AbrirComprobante(qint32 idComprobante)
 {
-    if (idComprobante == 0 || !DtModComprobantesListo()
-        || !TienePermiso(kPermisoVerEstado, true))
+    if (idComprobante == 0 || !DtModComprobantesListo() || !TienePermiso(kPermisoVerEstado, true))
         return ResultadoNavegador::NoMostrado;
     if (yaAbierto(idComprobante)) {
         MsjInformacion(QStringLiteral("El comprobante, ya se encuentra abierto"));
@@ -899,8 +905,8 @@ int AbrirComprobante(qint32 idComprobante)
     });
 }
 
-int MostrarEstadoComprobantes(const SetOfTipoComprobante &tipos,
-    const SetOfEstadoComprobante &estados)
+int MostrarEstadoComprobantes(
+    const SetOfTipoComprobante &tipos, const SetOfEstadoComprobante &estados)
 {
     if (!DtModComprobantesListo() || !TienePermiso(kPermisoVerEstado, true))
         return ResultadoNavegador::Ninguno;

@@ -86,10 +86,10 @@ public:
     QLineEdit *EdtTotalOtrosTributos, *EdtTotal, *EdtSaldo;
 
     QPushButton *BtnBuscar, *BtnTipo, *BtnDetalle, *BtnFinanciacion, *BtnAnular, *BtnEliminar,
-        *BtnCambiarEstado, *BtnCambiarSaldo, *BtnCambiarVendedor, *BtnImprimir,
-        *BtnImprimirResumen, *BtnEnviarMail, *BtnEditar, *BtnExpedicion, *BtnAsiento, *BtnPami,
-        *BtnConstatar, *BtnComisionManual, *BtnPrimero, *BtnAnterior, *BtnSiguiente, *BtnUltimo,
-        *BtnVolver, *BtnSalir;
+        *BtnCambiarEstado, *BtnCambiarSaldo, *BtnCambiarVendedor, *BtnImprimir, *BtnImprimirResumen,
+        *BtnEnviarMail, *BtnEditar, *BtnExpedicion, *BtnAsiento, *BtnPami, *BtnConstatar,
+        *BtnComisionManual, *BtnPrimero, *BtnAnterior, *BtnSiguiente, *BtnUltimo, *BtnVolver,
+        *BtnSalir;
     QStatusBar *StatusBar;
     QLabel *StatusPanel0, *StatusPanel1;
 
@@ -160,7 +160,7 @@ private:
 // Shows one voucher; the result is one of ResultadoNavegador (2 when nothing was shown).
 int AbrirComprobante(qint32 idComprobante);
 // Shows the listing of those types and states; 0 when nothing was shown.
-int MostrarEstadoComprobantes(const SetOfTipoComprobante &tipos,
-    const SetOfEstadoComprobante &estados);
+int MostrarEstadoComprobantes(
+    const SetOfTipoComprobante &tipos, const SetOfEstadoComprobante &estados);
 // The browsers open now (for tests and the nesting limit).
 int NavegadoresAbiertos();

@@ -113,8 +113,8 @@ void TFrmComprobantesABM::Buscar()
         if (id != 0)
             AbrirComprobante(id);
         else
-            MsjError(QStringLiteral("No se encuentra ") + GetNombreComprobante(tipo).trimmed() + u' '
-                + NroLegalComprobante(nroPtoVta, nro));
+            MsjError(QStringLiteral("No se encuentra ") + GetNombreComprobante(tipo).trimmed()
+                + u' ' + NroLegalComprobante(nroPtoVta, nro));
     }
 }
 
@@ -210,8 +210,8 @@ void TFrmComprobantesABM::CambiarSaldo()
             + abreviatura + u' ' + saldoEmpresa.toStringSistema(2)
             + QStringLiteral("\ry el Saldo de Comprobantes Impagos, Continua?")))
         return;
-    const auto saldo
-        = pedirImporte(QStringLiteral("Cambie el Saldo"), importeCabecera(MyQCabecera, "Saldo"), true);
+    const auto saldo = pedirImporte(
+        QStringLiteral("Cambie el Saldo"), importeCabecera(MyQCabecera, "Saldo"), true);
     if (!saldo)
         return;
     if (CambiarSaldoComprobante(id, *saldo))
@@ -221,8 +221,7 @@ void TFrmComprobantesABM::CambiarSaldo()
 void TFrmComprobantesABM::CambiarVendedor()
 {
     const qint32 id = enteroCampo(MyQCabecera, "Id_Comprobante");
-    if (id == 0 || !BtnCambiarVendedor->isVisible()
-        || !TienePermiso(kPermisoCambiarVendedor, true))
+    if (id == 0 || !BtnCambiarVendedor->isVisible() || !TienePermiso(kPermisoCambiarVendedor, true))
         return;
     const quint8 t = quint8(enteroCampo(MyQCabecera, "TipoComprobante"));
     const bool venta = t == 22 || t == 6 || TiposVentas.contiene(t) || TiposRemitos.contiene(t);
@@ -275,8 +274,8 @@ void TFrmComprobantesABM::Imprimir()
             provincia = otros[0].IdProv;
     }
     const TRComprobante c = cargarActual();
-    if (!nav().AbrirFormularioComprobante(EsComprobanteElectronico(id),
-            EsComprobanteDeConcepto(id), enteroCampo(MyQListado, "Id_PtoVta"), provincia, t))
+    if (!nav().AbrirFormularioComprobante(EsComprobanteElectronico(id), EsComprobanteDeConcepto(id),
+            enteroCampo(MyQListado, "Id_PtoVta"), provincia, t))
         return;
     BtnImprimir->setEnabled(false);
     nav().ImprimirComprobante(c, nav().GetOrdenImpresionRenglones());
@@ -291,8 +290,8 @@ void TFrmComprobantesABM::ImprimirResumen()
         || !(TiposNotasCredito.contiene(t) || TiposFacturas.contiene(t)))
         return;
     const TRComprobante c = cargarActual();
-    if (nav().AbrirFormularioComprobante(EsComprobanteElectronico(id),
-            EsComprobanteDeConcepto(id), enteroCampo(MyQListado, "Id_PtoVta"), 0, t))
+    if (nav().AbrirFormularioComprobante(EsComprobanteElectronico(id), EsComprobanteDeConcepto(id),
+            enteroCampo(MyQListado, "Id_PtoVta"), 0, t))
         nav().ImprimirResumenComprobante(c, 0);
 }
 

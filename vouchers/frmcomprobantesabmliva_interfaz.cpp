@@ -2,8 +2,8 @@
 
 #include "vouchers/frmcomprobantesabmliva.h"
 
-#include "foundation/dtmodfiltro.h"
 #include "companies/frmempresascodigo.h"
+#include "foundation/dtmodfiltro.h"
 #include "foundation/kzconjcodigos.h"
 #include "foundation/kzstring.h"
 #include "foundation/mensajes.h"
@@ -487,8 +487,8 @@ void TFrmComprobantesABMLIva::Buscar()
     const bool compra = TiposCompras.contiene(tipo);
     TREmpresa emisor;
     if (compra
-        && (IngresarCodigoEmpresa(QStringLiteral("Proveedor"), emisor, false,
-                ClasesEmpresa(QStringLiteral("P")))
+        && (IngresarCodigoEmpresa(
+                QStringLiteral("Proveedor"), emisor, false, ClasesEmpresa(QStringLiteral("P")))
                 != QMessageBox::Ok
             || emisor.IdEmpresa == 0))
         return;

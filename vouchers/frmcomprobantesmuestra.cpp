@@ -30,7 +30,8 @@ namespace {
 
 const QString kCaption = QStringLiteral("Muestra Comprobantes");
 
-QLineEdit *totalSeleccion(QWidget *padre, QHBoxLayout *fila, const char *nombre, const QString &leyenda)
+QLineEdit *totalSeleccion(
+    QWidget *padre, QHBoxLayout *fila, const char *nombre, const QString &leyenda)
 {
     fila->addWidget(new QLabel(leyenda, padre));
     QLineEdit *e = CrearEdit(padre, nombre, 20);
@@ -104,8 +105,7 @@ TFrmComprobantesMuestra::TFrmComprobantesMuestra(QWidget *owner)
             cxGrdComprobantes->clearSelection();
         cxGrdComprobantes->setFocus();
     });
-    connect(cxGrdComprobantes, &QAbstractItemView::doubleClicked, this,
-        [this] { EditarActual(); });
+    connect(cxGrdComprobantes, &QAbstractItemView::doubleClicked, this, [this] { EditarActual(); });
     resize(900, 520);
 }
 
@@ -289,7 +289,8 @@ void TFrmComprobantesMuestra::actualizarEstado()
 {
     const bool vacia = !MyQMuestraComprobantes->isActive() || MyQMuestraComprobantes->isEmpty();
     LblSinComprobantes->setVisible(vacia);
-    StatusBar->setText(QStringLiteral("Comprobantes mostrados : ") + QString::number(FilasMostradas()));
+    StatusBar->setText(
+        QStringLiteral("Comprobantes mostrados : ") + QString::number(FilasMostradas()));
 }
 
 void TFrmComprobantesMuestra::Detalle()

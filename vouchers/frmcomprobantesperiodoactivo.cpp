@@ -14,7 +14,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-TFrmComprobantesPeriodoActivo::TFrmComprobantesPeriodoActivo(QWidget *owner, qint64 idEntidad, TDateTime hoy)
+TFrmComprobantesPeriodoActivo::TFrmComprobantesPeriodoActivo(
+    QWidget *owner, qint64 idEntidad, TDateTime hoy)
     : TFrmDlgBase(owner, QStringLiteral("Perido Activo para el alta de comprobantes"), false)
     , Hoy(hoy)
     , m_idEntidad(idEntidad)
@@ -75,9 +76,10 @@ void TFrmComprobantesPeriodoActivo::Guardar()
     if (ChkActivo->isChecked() == m_activo && SpnMesesAtras->value() == m_atras
         && SpnMesesAdelante->value() == m_adelante)
         return;
-    EjecutarDtMod({ QStringLiteral("UPDATE ComprobantesPeriodoActivoDatos"),
-                      QStringLiteral("SET Activo = :activo, MesesAtras = :atras, MesesAdelante = :adelante"),
-                      QStringLiteral("WHERE (Id_Entidad = :entidad)AND") + ArmaFiltroSistema(0x20) },
+    EjecutarDtMod(
+        { QStringLiteral("UPDATE ComprobantesPeriodoActivoDatos"),
+            QStringLiteral("SET Activo = :activo, MesesAtras = :atras, MesesAdelante = :adelante"),
+            QStringLiteral("WHERE (Id_Entidad = :entidad)AND") + ArmaFiltroSistema(0x20) },
         [&](platform::Query &q) {
             q.paramByName(QStringLiteral("activo")).setAsBoolean(ChkActivo->isChecked());
             q.paramByName(QStringLiteral("atras")).setAsInteger(SpnMesesAtras->value());
@@ -101,6 +103,7 @@ void MostrarPeriodoActivo()
     TEnterComoTabGuard enterComoTab(true);
     const qint64 entidad = GetIdEntidad();
     CrearPeriodoActivoEntidad(entidad);
-    TDialogoTemporal<TFrmComprobantesPeriodoActivo> f(PropietarioDialogo(), entidad, GetFechaHoraServidor());
+    TDialogoTemporal<TFrmComprobantesPeriodoActivo> f(
+        PropietarioDialogo(), entidad, GetFechaHoraServidor());
     f.Ejecutar();
 }

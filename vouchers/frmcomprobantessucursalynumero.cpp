@@ -21,7 +21,8 @@ TFrmComprobantesSucursalYNumero::TFrmComprobantesSucursalYNumero(QWidget *owner,
     setObjectName(QStringLiteral("FrmComprobantesSucursalYNumero"));
     auto *v = new QVBoxLayout(this);
     auto *h = new QHBoxLayout;
-    const auto *digitos = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this);
+    const auto *digitos
+        = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this);
     CmbPtoVta = new QComboBox(this);
     CmbPtoVta->setObjectName(QStringLiteral("CmbPtoVta"));
     CmbPtoVta->setEditable(!desdeLista);
@@ -52,7 +53,8 @@ TFrmComprobantesSucursalYNumero::TFrmComprobantesSucursalYNumero(QWidget *owner,
 
 qint32 TFrmComprobantesSucursalYNumero::IdPtoVtaElegido() const
 {
-    return DesdeLista && CmbPtoVta->currentIndex() >= 0 ? qint32(CmbPtoVta->currentData().toInt()) : 0;
+    return DesdeLista && CmbPtoVta->currentIndex() >= 0 ? qint32(CmbPtoVta->currentData().toInt())
+                                                        : 0;
 }
 
 bool TFrmComprobantesSucursalYNumero::Validar()
@@ -70,7 +72,8 @@ bool TFrmComprobantesSucursalYNumero::Validar()
     return true;
 }
 
-TModalResult PedirSucursalYNumero(bool desdeLista, quint16 &idPtoVta, QString &nroPtoVta, QString &nro)
+TModalResult PedirSucursalYNumero(
+    bool desdeLista, quint16 &idPtoVta, QString &nroPtoVta, QString &nro)
 {
     TEnterComoTabGuard enterComoTab(true);
     TDialogoTemporal<TFrmComprobantesSucursalYNumero> f(PropietarioDialogo(), desdeLista);

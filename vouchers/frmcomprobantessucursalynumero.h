@@ -25,4 +25,5 @@ protected:
 // With desdeLista the point of sale is one of the entity's and its id is returned; otherwise it is
 // typed (vouchers numbered by their issuer) and idPtoVta is left as it was. On OK nroPtoVta and
 // nro get the two texts.
-TModalResult PedirSucursalYNumero(bool desdeLista, quint16 &idPtoVta, QString &nroPtoVta, QString &nro);
+TModalResult PedirSucursalYNumero(
+    bool desdeLista, quint16 &idPtoVta, QString &nroPtoVta, QString &nro);

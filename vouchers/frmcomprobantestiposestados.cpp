@@ -76,7 +76,8 @@ TFrmComprobantesTiposEstados::TFrmComprobantesTiposEstados(QWidget *owner, const
     GroupBoxTiposComprobantes = new QGroupBox(QStringLiteral("Comprobantes"), this);
     auto *vt = new QVBoxLayout(GroupBoxTiposComprobantes);
     DBGridTipos = lista(GroupBoxTiposComprobantes, "DBGridTipos");
-    cxChkBxAllTypes = new QCheckBox(QStringLiteral("Todos los tipos de comprobantes"), GroupBoxTiposComprobantes);
+    cxChkBxAllTypes = new QCheckBox(
+        QStringLiteral("Todos los tipos de comprobantes"), GroupBoxTiposComprobantes);
     cxChkBxAllTypes->setObjectName(QStringLiteral("cxChkBxAllTypes"));
     vt->addWidget(DBGridTipos, 1);
     vt->addWidget(cxChkBxAllTypes);
@@ -115,8 +116,10 @@ TFrmComprobantesTiposEstados::TFrmComprobantesTiposEstados(QWidget *owner, const
     cxChkBxAllTypes->setVisible(variosTipos);
     if (!variosTipos)
         DBGridTipos->setSelectionMode(QAbstractItemView::SingleSelection);
-    connect(cxChkBxAllTypes, &QCheckBox::toggled, this, [this](bool t) { marcarTodos(DBGridTipos, t); });
-    connect(cxChkBxAllEstados, &QCheckBox::toggled, this, [this](bool t) { marcarTodos(DBGridEstados, t); });
+    connect(cxChkBxAllTypes, &QCheckBox::toggled, this,
+        [this](bool t) { marcarTodos(DBGridTipos, t); });
+    connect(cxChkBxAllEstados, &QCheckBox::toggled, this,
+        [this](bool t) { marcarTodos(DBGridEstados, t); });
     connect(DBGridTipos, &QListWidget::currentRowChanged, this, [this] { ListarEstadosDelTipo(); });
     connect(DBGridTipos, &QListWidget::itemDoubleClicked, this, [this] { Aceptar(); });
 
@@ -136,10 +139,11 @@ TFrmComprobantesTiposEstados::TFrmComprobantesTiposEstados(QWidget *owner, const
     GroupBoxGruposComprobantes->setVisible(verTipos);
     if (m_soloEstados) {
         setWindowTitle(QStringLiteral("Estados de Comprobantes Posibles"));
-        QStringList sql { QStringLiteral("SELECT Id_Estado, Nombre"), QStringLiteral("FROM Estados"),
-            QStringLiteral("WHERE (Activo <> 0)") };
+        QStringList sql { QStringLiteral("SELECT Id_Estado, Nombre"),
+            QStringLiteral("FROM Estados"), QStringLiteral("WHERE (Activo <> 0)") };
         if (!estados.vacio())
-            sql << QStringLiteral("  AND(Id_Estado IN(") + ConjuntoATexto(estados) + QStringLiteral("))");
+            sql << QStringLiteral("  AND(Id_Estado IN(") + ConjuntoATexto(estados)
+                    + QStringLiteral("))");
         sql << QStringLiteral("ORDER BY Id_Estado");
         auto q = ConsultaDtMod(sql);
         q->open();
@@ -169,9 +173,11 @@ SetOfByte TFrmComprobantesTiposEstados::conjunto(const QRadioButton *b) const
 
 void TFrmComprobantesTiposEstados::ListarTipos(const SetOfByte &tipos)
 {
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT Tipo, Nombre"), QStringLiteral("FROM TiposComprobantes"),
-        QStringLiteral("WHERE (Tipo IN(") + ConjuntoATexto(tipos) + QStringLiteral("))AND(Activo <> 0)"),
-        QStringLiteral("ORDER BY Nombre") });
+    auto q = ConsultaDtMod(
+        { QStringLiteral("SELECT Tipo, Nombre"), QStringLiteral("FROM TiposComprobantes"),
+            QStringLiteral("WHERE (Tipo IN(") + ConjuntoATexto(tipos)
+                + QStringLiteral("))AND(Activo <> 0)"),
+            QStringLiteral("ORDER BY Nombre") });
     q->open();
     llenar(DBGridTipos, *q);
     DBGridTipos->setCurrentRow(DBGridTipos->count() > 0 ? 0 : -1, QItemSelectionModel::NoUpdate);

@@ -57,5 +57,5 @@ private:
 
 // Types and states in and out (empty types: all types; an empty states result: all states). With
 // Cancel both sets come back unchanged.
-TModalResult SeleccionarTiposEstadosComprobantes(SetOfByte &tipos, SetOfByte &estados,
-    bool verTipos, bool verEstados, bool variosTipos);
+TModalResult SeleccionarTiposEstadosComprobantes(
+    SetOfByte &tipos, SetOfByte &estados, bool verTipos, bool verEstados, bool variosTipos);

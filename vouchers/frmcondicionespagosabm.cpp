@@ -26,16 +26,19 @@ TFrmCondicionesPagosABM::TFrmCondicionesPagosABM(QWidget *owner)
     DBCmbBxTipo->addItem(QStringLiteral("Contado"), 1);
     DBCmbBxTipo->addItem(QStringLiteral("Cuenta Corriente"), 2);
     DBEdtDescripcion = CrearEdit(Panel, "DBEdtDescripcion", 100);
-    DisponerFilas(Panel, { { "Tipo :", DBCmbBxTipo }, { "Condición de Pago :", DBEdtDescripcion } });
+    DisponerFilas(
+        Panel, { { "Tipo :", DBCmbBxTipo }, { "Condición de Pago :", DBEdtDescripcion } });
     resize(460, 460);
 }
 
-void TFrmCondicionesPagosABM::Preparar(bool mantenimiento, const SetOfByte &tipos, qint64 idCondicion)
+void TFrmCondicionesPagosABM::Preparar(
+    bool mantenimiento, const SetOfByte &tipos, qint64 idCondicion)
 {
     QStringList sql { QStringLiteral("SELECT *"), QStringLiteral("FROM CondicionesPago"),
         QStringLiteral("WHERE (Estado = 20)") };
     if (!tipos.vacio())
-        sql << QStringLiteral("  AND(TipoCondicionPago IN(") + ConjuntoATexto(tipos) + QStringLiteral("))");
+        sql << QStringLiteral("  AND(TipoCondicionPago IN(") + ConjuntoATexto(tipos)
+                + QStringLiteral("))");
     sql << QStringLiteral("ORDER BY Descripcion");
     MyQCondicionesPago->setSql(sql);
     setEnterAcepta(!mantenimiento);
@@ -67,11 +70,13 @@ QList<QPair<QString, QString>> TFrmCondicionesPagosABM::Columnas() const
 
 void TFrmCondicionesPagosABM::MostrarFila()
 {
-    const bool hay = MyQCondicionesPago->isActive()
-        && (!MyQCondicionesPago->isEmpty() || Editando());
-    DBEdtDescripcion->setText(
-        hay ? MyQCondicionesPago->fieldByName(QStringLiteral("Descripcion")).asString() : QString());
-    const int tipo = hay && !MyQCondicionesPago->fieldByName(QStringLiteral("TipoCondicionPago")).isNull()
+    const bool hay
+        = MyQCondicionesPago->isActive() && (!MyQCondicionesPago->isEmpty() || Editando());
+    DBEdtDescripcion->setText(hay
+            ? MyQCondicionesPago->fieldByName(QStringLiteral("Descripcion")).asString()
+            : QString());
+    const int tipo
+        = hay && !MyQCondicionesPago->fieldByName(QStringLiteral("TipoCondicionPago")).isNull()
         ? int(MyQCondicionesPago->fieldByName(QStringLiteral("TipoCondicionPago")).asInteger())
         : 1;
     // Kind 5 ("Preguntar") is not offered: the list then shows nothing and the kind is kept.

@@ -80,7 +80,8 @@ TFrmDatosNumeradores::TFrmDatosNumeradores(QWidget *owner)
     EdtPDFPath = CrearEdit(this, "EdtPDFPath", 255);
     EdtPDFPath->setReadOnly(true);
     BtnPDFPath = botonChico(this, QStringLiteral("..."), QStringLiteral("BtnPDFPath"));
-    BtnFormsGeneral = CrearBoton(this, "BtnFormsGeneral", QStringLiteral("Establecer Ubicación de Forms. General"));
+    BtnFormsGeneral = CrearBoton(
+        this, "BtnFormsGeneral", QStringLiteral("Establecer Ubicación de Forms. General"));
     BtnFormsGeneral->setAutoDefault(false);
     arriba->addWidget(new QLabel(QStringLiteral("Punto de Venta :"), this), 0, 0);
     arriba->addWidget(CmbPtoVta, 0, 1);
@@ -109,15 +110,19 @@ TFrmDatosNumeradores::TFrmDatosNumeradores(QWidget *owner)
     CrearTabCaja(PageControl->widget(3));
     raiz->addWidget(PageControl, 1);
 
-    BtnImpresoraGeneral = CrearBoton(this, "BtnImpresoraGeneral", QStringLiteral("Establecer Impresora General"));
+    BtnImpresoraGeneral
+        = CrearBoton(this, "BtnImpresoraGeneral", QStringLiteral("Establecer Impresora General"));
     BtnImpresoraGeneral->setAutoDefault(false);
     FilaBotones()->insertWidget(0, BtnImpresoraGeneral);
     raiz->addLayout(FilaBotones());
 
     connect(CmbPtoVta, &QComboBox::activated, this, &TFrmDatosNumeradores::ElegirPtoVta);
-    connect(BtnImpresoraGeneral, &QPushButton::clicked, this, &TFrmDatosNumeradores::EstablecerImpresoraGeneral);
-    connect(BtnFormsGeneral, &QPushButton::clicked, this, &TFrmDatosNumeradores::EstablecerFormsGeneral);
-    connect(BtnFormsPath, &QPushButton::clicked, this, &TFrmDatosNumeradores::ElegirCarpetaFormularios);
+    connect(BtnImpresoraGeneral, &QPushButton::clicked, this,
+        &TFrmDatosNumeradores::EstablecerImpresoraGeneral);
+    connect(BtnFormsGeneral, &QPushButton::clicked, this,
+        &TFrmDatosNumeradores::EstablecerFormsGeneral);
+    connect(
+        BtnFormsPath, &QPushButton::clicked, this, &TFrmDatosNumeradores::ElegirCarpetaFormularios);
     connect(BtnPDFPath, &QPushButton::clicked, this, &TFrmDatosNumeradores::ElegirCarpetaPDF);
     connect(ChkMismoNro, &QCheckBox::clicked, this, [this] { AplicarMismoNro(); });
     for (TControlesTipo &c : Tipos) {
@@ -135,9 +140,11 @@ TFrmDatosNumeradores::TFrmDatosNumeradores(QWidget *owner)
             connect(c.pdf, &QCheckBox::clicked, this,
                 [this, tipo](bool v) { SetPrnTipoCmpPDF(IdPtoVta, tipo, v); });
         if (c.proxNro)
-            connect(c.proxNro, &QSpinBox::valueChanged, this, [this, tipo] { NumeroCambiado(tipo, false); });
+            connect(c.proxNro, &QSpinBox::valueChanged, this,
+                [this, tipo] { NumeroCambiado(tipo, false); });
         if (c.copias)
-            connect(c.copias, &QSpinBox::valueChanged, this, [this, tipo] { NumeroCambiado(tipo, true); });
+            connect(c.copias, &QSpinBox::valueChanged, this,
+                [this, tipo] { NumeroCambiado(tipo, true); });
     }
     resize(1180, 640);
 }
@@ -248,7 +255,8 @@ struct TFilaSimple
 
 } // namespace
 
-static void crearFilas(TFrmDatosNumeradores *f, QGroupBox *box, std::initializer_list<TFilaSimple> filas,
+static void crearFilas(TFrmDatosNumeradores *f, QGroupBox *box,
+    std::initializer_list<TFilaSimple> filas,
     const std::function<QWidget *(QWidget *, quint8, const char *)> &celda,
     QList<QPair<QString, QWidget *>> &registro)
 {
@@ -275,11 +283,12 @@ void TFrmDatosNumeradores::CrearTabInternos(QWidget *tab)
     auto celda = [this](QWidget *p, quint8 t, const char *c) { return CrearCelda(p, t, c); };
     crearFilas(this, grupo(tab, QStringLiteral("Próximo Números de Comprobantes Internos")),
         { { "Cobro", 42, "#K" }, { "Nota de Pedido", 6, "PN#KVF" }, { "Presupuesto", 22, "PN#KVF" },
-            { "Producción", 43, "PN#KVF" }, { "Orden de Pago", 5, "PN#KVF" }, { "Cheque", 96, "#K" },
-            { "Débito Cta.Cte.", 111, "#" }, { "Crédito Cta.Cte.", 112, "#" },
-            { "Recibos X", 90, "PN#KVF" }, { "Proyectos", 121, "PN#KVF" },
-            { "Orden de Compra", 10, "PN#KVF" }, { "Orden de Trabajo", 126, "PN#KVF" },
-            { "Intereses", 57, "PN#KVF" }, { "VEP", 102, "#" } },
+            { "Producción", 43, "PN#KVF" }, { "Orden de Pago", 5, "PN#KVF" },
+            { "Cheque", 96, "#K" }, { "Débito Cta.Cte.", 111, "#" },
+            { "Crédito Cta.Cte.", 112, "#" }, { "Recibos X", 90, "PN#KVF" },
+            { "Proyectos", 121, "PN#KVF" }, { "Orden de Compra", 10, "PN#KVF" },
+            { "Orden de Trabajo", 126, "PN#KVF" }, { "Intereses", 57, "PN#KVF" },
+            { "VEP", 102, "#" } },
         celda, m_filas);
 }
 
@@ -374,7 +383,8 @@ void TFrmDatosNumeradores::CargarPtoVta()
     // The numerator rows in one read.
     std::map<int, std::pair<qint64, int>> filas;
     auto q = ConsultaDtMod({ QStringLiteral("SELECT Tipo, ProximoNro, Copias"),
-        QStringLiteral("FROM NumeradoresComprobantes"), QStringLiteral("WHERE (Id_PtoVta = :id)") });
+        QStringLiteral("FROM NumeradoresComprobantes"),
+        QStringLiteral("WHERE (Id_PtoVta = :id)") });
     q->paramByName(QStringLiteral("id")).setAsInteger(IdPtoVta);
     q->open();
     for (q->first(); !q->eof(); q->next())
@@ -471,7 +481,8 @@ void TFrmDatosNumeradores::NumeroCambiado(quint8 tipo, bool esCopias)
     if (!ChkMismoNro->isChecked() || ClasePtoVta == 4 || ClasePtoVta == 5)
         return;
     // Invoices, debit and credit notes of one letter (A, B, C; E only its next numbers).
-    static const QList<QList<int>> series { { 12, 15, 18 }, { 13, 16, 19 }, { 14, 17, 20 }, { 44, 45, 46 } };
+    static const QList<QList<int>> series { { 12, 15, 18 }, { 13, 16, 19 }, { 14, 17, 20 },
+        { 44, 45, 46 } };
     for (const QList<int> &serie : series) {
         if (!serie.contains(tipo) || (esCopias && serie.first() == 44))
             continue;
@@ -516,15 +527,18 @@ void TFrmDatosNumeradores::GuardarNumeradores()
     const quint8 tipoPapel = papel >= 0 ? quint8(papel) : pv.TipoPapel;
     if (tipoPapel != pv.TipoPapel || ChkMismoNro->isChecked() != pv.MismoNroFactNDebNCre
         || ChkGuiaTransporte->isChecked() != pv.RemitoEmiteGuiaT)
-        GuardarOpcionesPtoVta(IdPtoVta, tipoPapel, ChkMismoNro->isChecked(), ChkGuiaTransporte->isChecked());
+        GuardarOpcionesPtoVta(
+            IdPtoVta, tipoPapel, ChkMismoNro->isChecked(), ChkGuiaTransporte->isChecked());
     if (!HuboCambioEnPtoVta)
         return;
     for (TControlesTipo &c : Tipos) {
         if (!c.tieneNumerador)
             continue;
-        if (c.proxNro && c.proxNro->value() != c.proxNroLeido && SetProximoNroNumerador(IdPtoVta, c.tipo, c.proxNro->value()))
+        if (c.proxNro && c.proxNro->value() != c.proxNroLeido
+            && SetProximoNroNumerador(IdPtoVta, c.tipo, c.proxNro->value()))
             c.proxNroLeido = c.proxNro->value();
-        if (c.copias && c.copias->value() != c.copiasLeidas && SetCopiasNumerador(IdPtoVta, c.tipo, c.copias->value()))
+        if (c.copias && c.copias->value() != c.copiasLeidas
+            && SetCopiasNumerador(IdPtoVta, c.tipo, c.copias->value()))
             c.copiasLeidas = c.copias->value();
     }
     HuboCambioEnPtoVta = false;

@@ -110,4 +110,3 @@ private:
 
 // Opens the screen for the current entity.
 void MostrarDatosNumeradores();
-

@@ -29,7 +29,8 @@ bool elegir(const QString &titulo, QString &impresora)
         MsjError(QStringLiteral("No hay impresoras instaladas."));
         return false;
     }
-    const QString elegida = MsjElegirDeLista(titulo, QStringLiteral("Impresora :"), lista, impresora);
+    const QString elegida
+        = MsjElegirDeLista(titulo, QStringLiteral("Impresora :"), lista, impresora);
     if (elegida.isEmpty())
         return false;
     impresora = elegida;
@@ -92,12 +93,13 @@ void TFrmDatosNumeradores::ElegirCarpetaFormularios()
 {
     if (IdPtoVta == 0)
         return;
-    const QString carpeta = MsjElegirCarpeta(QStringLiteral("Ubicación de Formularios"), EdtFormsPath->text());
+    const QString carpeta
+        = MsjElegirCarpeta(QStringLiteral("Ubicación de Formularios"), EdtFormsPath->text());
     if (carpeta.isEmpty() || !SetCarpetaFormulariosPtoVta(IdPtoVta, carpeta))
         return;
     // A new folder may name other paper types; the one chosen stays when the folder has it.
     const int papel = CmbTipoPapel->currentIndex() >= 0 ? CmbTipoPapel->currentData().toInt()
-                                                         : GetTipoPapelPtoVta(IdPtoVta);
+                                                        : GetTipoPapelPtoVta(IdPtoVta);
     EdtFormsPath->setText(GetFormsPath(IdPtoVta));
     LlenarTiposPapel(papel);
 }
@@ -106,7 +108,8 @@ void TFrmDatosNumeradores::ElegirCarpetaPDF()
 {
     if (IdPtoVta == 0)
         return;
-    const QString carpeta = MsjElegirCarpeta(QStringLiteral("Ubicación Docs. PDF"), EdtPDFPath->text());
+    const QString carpeta
+        = MsjElegirCarpeta(QStringLiteral("Ubicación Docs. PDF"), EdtPDFPath->text());
     if (carpeta.isEmpty() || !SetCarpetaPDFPtoVta(IdPtoVta, carpeta))
         return;
     EdtPDFPath->setText(GetPDFPath(IdPtoVta));
@@ -118,13 +121,15 @@ void TFrmDatosNumeradores::EstablecerFormsGeneral()
         || !MsjConfirmacion(QStringLiteral(
             "Está seguro de establecer la ruta de formularios, a todos los Puntos de Ventas.")))
         return;
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT Id_PtoVta"), QStringLiteral("FROM PuntosDeVentas"),
-        QStringLiteral("WHERE (Id_Entidad = :entidad)AND(Id_PtoVta <> :actual)") });
+    auto q
+        = ConsultaDtMod({ QStringLiteral("SELECT Id_PtoVta"), QStringLiteral("FROM PuntosDeVentas"),
+            QStringLiteral("WHERE (Id_Entidad = :entidad)AND(Id_PtoVta <> :actual)") });
     q->paramByName(QStringLiteral("entidad")).setAsInteger(GetIdEntidad());
     q->paramByName(QStringLiteral("actual")).setAsInteger(IdPtoVta);
     q->open();
     const QString carpeta = GetFormsPath(IdPtoVta);
     for (q->first(); !q->eof(); q->next())
         SetFormsPath(q->field(0).asInteger(), carpeta);
-    MsjInformacion(QStringLiteral("Ubicación de formularios, establecida a todos los Puntos de Ventas."));
+    MsjInformacion(
+        QStringLiteral("Ubicación de formularios, establecida a todos los Puntos de Ventas."));
 }

@@ -44,7 +44,8 @@ QGroupBox *grupoDeposito(QWidget *padre, const QString &titulo, const char *cod,
 } // namespace
 
 TFrmDepositosMovimientoEntre::TFrmDepositosMovimientoEntre(QWidget *owner)
-    : TFrmDlgBase(owner, QStringLiteral("Movimiento entre Depósitos"), false, QStringLiteral("Continuar"))
+    : TFrmDlgBase(
+        owner, QStringLiteral("Movimiento entre Depósitos"), false, QStringLiteral("Continuar"))
 {
     setObjectName(QStringLiteral("FrmDepositosMovimientoEntre"));
     auto *raiz = new QVBoxLayout(this);
@@ -84,8 +85,9 @@ void TFrmDepositosMovimientoEntre::ElegirDestino()
 void TFrmDepositosMovimientoEntre::elegir(bool origen)
 {
     int id = origen ? IdDepOrigen : IdDepDestino;
-    if (ServiciosCondiciones().MostrarDepositos(origen ? QStringLiteral("Seleccione el depósito Origen")
-                                           : QStringLiteral("Seleccione el depósito Destino"),
+    if (ServiciosCondiciones().MostrarDepositos(origen
+                ? QStringLiteral("Seleccione el depósito Origen")
+                : QStringLiteral("Seleccione el depósito Destino"),
             false, id)
             != QMessageBox::Ok
         || id == 0)
@@ -135,8 +137,8 @@ bool TFrmDepositosMovimientoEntre::Continuar()
     MsjInformacion(QStringLiteral("Movimiento de Stock realizada exitosamente."));
     TServiciosNavegadorComprobantes &n = ServiciosNavegadorComprobantes();
     // Without a layout for the movement the vouchers stay stored and the form stays open.
-    if (!n.AbrirFormularioComprobante(false, false, Movimiento.IdPtoVta, 0,
-            TipoComprobanteMovimientoStock))
+    if (!n.AbrirFormularioComprobante(
+            false, false, Movimiento.IdPtoVta, 0, TipoComprobanteMovimientoStock))
         return false;
     n.ImprimirComprobante(Movimiento, n.GetOrdenImpresionRenglones());
     return true;
@@ -148,7 +150,8 @@ void MostrarMovimientoEntreDepositos()
     {
         TDialogoTemporal<TFrmDepositosMovimientoEntre> f(PropietarioDialogo());
         if (DtMod && DtMod->MyTEntidades->isActive() && !DtMod->MyTEntidades->isEmpty())
-            AplicarSkinFormulario(f.get(), DtMod->MyTEntidades->fieldByName(QStringLiteral("Skin")).asString());
+            AplicarSkinFormulario(
+                f.get(), DtMod->MyTEntidades->fieldByName(QStringLiteral("Skin")).asString());
         f.Ejecutar();
     }
     ServiciosTransferenciaDepositos().FijarDepositosForzados(0, 0);

@@ -16,7 +16,8 @@ TFrmDlgCAI::TFrmDlgCAI(QWidget *owner)
     setObjectName(QStringLiteral("FrmDlgCAI"));
     auto *v = new QVBoxLayout(this);
     auto *f = new QFormLayout;
-    const auto *digitos = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this);
+    const auto *digitos
+        = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this);
     EdtCAI = CrearEdit(this, "EdtCAI", 60);
     EdtCAI->setValidator(digitos);
     DtpVtoCAI = new QDateEdit(this);
@@ -39,7 +40,7 @@ void TFrmDlgCAI::Cargar(const TRNumeradorCAI &numerador)
 {
     EdtCAI->setText(numerador.CAI);
     DtpVtoCAI->setDate(EsFechaVacia(numerador.CAIFechaVto) ? QDate::currentDate()
-                                                            : FechaAQDate(numerador.CAIFechaVto));
+                                                           : FechaAQDate(numerador.CAIFechaVto));
     EdtNroPtoVta->setText(numerador.NroPtoVta);
     EdtHasta->setText(QString::number(numerador.CAICompHasta));
 }

@@ -195,14 +195,16 @@ void TFrmDlgComprobanteDetalle::ArticuloInvalido(const QString &motivo)
         m_descripcionAceptada = EdtDescripcion->text();
     BtnAceptar->setEnabled(false);
     EdtDescripcion->clear();
-    StatusBar->showMessage(QStringLiteral("El Artículo \"") + EdtCodigo->text().trimmed() + u'"' + motivo);
+    StatusBar->showMessage(
+        QStringLiteral("El Artículo \"") + EdtCodigo->text().trimmed() + u'"' + motivo);
     EdtCodigo->setFocus(Qt::OtherFocusReason);
 }
 
 void TFrmDlgComprobanteDetalle::BuscarArticulo()
 {
     // Every category allowed needs no filter.
-    const QString rubros = GetRubrosPermitidos() == QLatin1String("0-2047") ? QString() : GetListaRubrosPermitidos();
+    const QString rubros
+        = GetRubrosPermitidos() == QLatin1String("0-2047") ? QString() : GetListaRubrosPermitidos();
     TRArticulo elegido;
     if (MostrarArticulos(ArtOrdXDescripcion, TipoPrecio, rubros, {}, true, true, true, elegido)
             != QMessageBox::Ok
@@ -224,14 +226,17 @@ void TFrmDlgComprobanteDetalle::Recalcular(const TEditImporte *dejado)
     const TImporte cantidad = EdtCantidad->Valor();
     TImporte total = EdtTotal->Valor();
     if (dejado == EdtTotal) {
-        const TImporte precio = cantidad == TImporte() ? TImporte() : total.Entre(cantidad, kModo).Redondear(n, kModo);
+        const TImporte precio = cantidad == TImporte()
+            ? TImporte()
+            : total.Entre(cantidad, kModo).Redondear(n, kModo);
         EdtPrecio->FijarValor(precio);
     } else {
         total = EdtPrecio->Valor().Por(cantidad, kModo).Redondear(n, kModo);
         EdtTotal->FijarValor(total);
     }
     const TImporte gravado = Art.GravadoIVA;
-    CDet.NetoGravado = (gravado == TImporte() ? total : total.Porcentaje(gravado, kModo)).Redondear(n, kModo);
+    CDet.NetoGravado
+        = (gravado == TImporte() ? total : total.Porcentaje(gravado, kModo)).Redondear(n, kModo);
     // The taxed net already holds the taxed share: the rate applies to it once.
     const TImporte tasa = gravado == TImporte() ? TImporte() : PorcentajeTasa(CDet.IdTasaIva);
     CDet.ImporteIVA = tasa == TImporte() ? TImporte() : CDet.NetoGravado.Porcentaje(tasa, kModo);

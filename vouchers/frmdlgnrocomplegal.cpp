@@ -50,7 +50,8 @@ bool PedirNroCompLegal(const QString &titulo, bool sucEditable, QString &suc, QS
     TDialogoTemporal<TFrmDlgNroCompLegal> f(PropietarioDialogo());
     if (!titulo.isEmpty())
         f->setWindowTitle(titulo);
-    f->EdtSuc->setText(suc.isEmpty() ? QStringLiteral("0001") : RellenarIzquierda(suc, 4, QLatin1Char('0')));
+    f->EdtSuc->setText(
+        suc.isEmpty() ? QStringLiteral("0001") : RellenarIzquierda(suc, 4, QLatin1Char('0')));
     f->EdtSuc->setEnabled(sucEditable);
     f->EdtNro->setText(nro);
     if (f.Ejecutar() != QMessageBox::Ok || !f.get())

@@ -16,7 +16,8 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
-TFrmDlgNroCompLegalPtsVtas::TFrmDlgNroCompLegalPtsVtas(QWidget *owner, quint8 tipoComp, qint32 idPtoVta)
+TFrmDlgNroCompLegalPtsVtas::TFrmDlgNroCompLegalPtsVtas(
+    QWidget *owner, quint8 tipoComp, qint32 idPtoVta)
     : TFrmDlgBase(owner, QStringLiteral("Número Comprobante"), false)
     , TC(tipoComp)
     , IdPV(idPtoVta != 0 ? idPtoVta : qint32(GetDefaultIdPtoVta()))
@@ -27,7 +28,8 @@ TFrmDlgNroCompLegalPtsVtas::TFrmDlgNroCompLegalPtsVtas(QWidget *owner, quint8 ti
     CmbPtoVta = new QComboBox(this);
     CmbPtoVta->setObjectName(QStringLiteral("CmbPtoVta"));
     EdtNro = CrearEdit(this, "EdtNro", 8);
-    EdtNro->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9A-Z]*")), EdtNro));
+    EdtNro->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9A-Z]*")), EdtNro));
     connect(EdtNro, &QLineEdit::textEdited, EdtNro, [this](const QString &t) {
         const int pos = EdtNro->cursorPosition();
         EdtNro->setText(t.toUpper());

@@ -46,14 +46,17 @@ TFrmDlgOtroTributo::TFrmDlgOtroTributo(QWidget *owner, const QString &caption, b
     if (DtModConectado()) {
         auto q = ConsultaDtMod({ QStringLiteral("SELECT Id_TipoTributo, Id_GrupoAFIP, Descripcion"),
             QStringLiteral("FROM kztables.TiposTributos"),
-            QStringLiteral("WHERE Activo AND (EsGravado = :gravados)"), QStringLiteral("ORDER BY Descripcion") });
+            QStringLiteral("WHERE Activo AND (EsGravado = :gravados)"),
+            QStringLiteral("ORDER BY Descripcion") });
         q->paramByName(QStringLiteral("gravados")).setAsBoolean(gravados);
         q->open();
         for (q->first(); !q->eof(); q->next()) {
             CmbTributo->addItem(q->fieldByName(QStringLiteral("Descripcion")).asString());
             const int i = CmbTributo->count() - 1;
-            CmbTributo->setItemData(i, q->fieldByName(QStringLiteral("Id_TipoTributo")).asInteger(), RolId);
-            CmbTributo->setItemData(i, q->fieldByName(QStringLiteral("Id_GrupoAFIP")).asInteger(), RolGrupo);
+            CmbTributo->setItemData(
+                i, q->fieldByName(QStringLiteral("Id_TipoTributo")).asInteger(), RolId);
+            CmbTributo->setItemData(
+                i, q->fieldByName(QStringLiteral("Id_GrupoAFIP")).asInteger(), RolGrupo);
         }
     }
     CmbTributo->setCurrentIndex(-1);
@@ -108,7 +111,8 @@ void TFrmDlgOtroTributo::SalirPorc()
     if (!m_porcTecleado)
         return;
     m_porcTecleado = false;
-    EdtImporte->FijarValor(EdtBaseImp->Valor().Porcentaje(EdtPorc->Valor(), TModoRedondeo::MitadAlejandoseDeCero));
+    EdtImporte->FijarValor(
+        EdtBaseImp->Valor().Porcentaje(EdtPorc->Valor(), TModoRedondeo::MitadAlejandoseDeCero));
 }
 
 bool TFrmDlgOtroTributo::Validar()

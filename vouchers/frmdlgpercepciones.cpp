@@ -32,8 +32,8 @@ TFrmDlgPercepciones::TFrmDlgPercepciones(QWidget *owner)
     setTabOrder(CmbProvincia, EdtPorc);
 
     if (DtModConectado()) {
-        auto q = ConsultaDtMod(
-            { QStringLiteral("SELECT Id_Provincia, Provincia FROM kztables.Provincias ORDER BY Provincia") });
+        auto q = ConsultaDtMod({ QStringLiteral(
+            "SELECT Id_Provincia, Provincia FROM kztables.Provincias ORDER BY Provincia") });
         q->open();
         for (q->first(); !q->eof(); q->next())
             CmbProvincia->addItem(q->fieldByName(QStringLiteral("Provincia")).asString().trimmed(),

@@ -32,8 +32,9 @@ TFrmDlgTasaIVA::TFrmDlgTasaIVA(QWidget *owner)
 
 bool TFrmDlgTasaIVA::Abrir(quint8 idTasa)
 {
-    MyQTasasIVA->setSql({ QStringLiteral("SELECT Id_TasaIVA, Descripcion, PorcIVA"), QStringLiteral("FROM TasasIVA"),
-        QStringLiteral("WHERE Activo AND (Id_Entidad = :entidad)"), QStringLiteral("ORDER BY Descripcion") });
+    MyQTasasIVA->setSql({ QStringLiteral("SELECT Id_TasaIVA, Descripcion, PorcIVA"),
+        QStringLiteral("FROM TasasIVA"), QStringLiteral("WHERE Activo AND (Id_Entidad = :entidad)"),
+        QStringLiteral("ORDER BY Descripcion") });
     MyQTasasIVA->paramByName(QStringLiteral("entidad")).setAsInteger(GetIdEntidad());
     MyQTasasIVA->open();
     if (MyQTasasIVA->isEmpty()) {
@@ -44,7 +45,8 @@ bool TFrmDlgTasaIVA::Abrir(quint8 idTasa)
         { { QStringLiteral("Descripcion"), QStringLiteral("Descripción") },
             { QStringLiteral("PorcIVA"), QStringLiteral("Porcentaje") } },
         QStringLiteral("Descripcion"));
-    if (!MyQTasasIVA->locate(QStringLiteral("Id_TasaIVA"), int(idTasa == 0 ? kTasaPropuesta : idTasa)))
+    if (!MyQTasasIVA->locate(
+            QStringLiteral("Id_TasaIVA"), int(idTasa == 0 ? kTasaPropuesta : idTasa)))
         MyQTasasIVA->first();
     DBGrid->setFocus();
     return true;

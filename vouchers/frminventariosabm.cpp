@@ -86,7 +86,8 @@ TFrmInventariosABM::TFrmInventariosABM(QWidget *owner)
 void TFrmInventariosABM::ElegirDeposito()
 {
     int id = IdDep;
-    if (ServiciosCondiciones().MostrarDepositos(QStringLiteral("Seleccione el deposito"), false, id) == QMessageBox::Ok
+    if (ServiciosCondiciones().MostrarDepositos(QStringLiteral("Seleccione el deposito"), false, id)
+            == QMessageBox::Ok
         && id != 0) {
         IdDep = id;
         QString codigo, nombre;
@@ -133,7 +134,8 @@ void TFrmInventariosABM::Previsualizar()
     Marca = NuevaMarcaGrabacion();
     BtnGenerar->setEnabled(hay);
     BtnImprimir->setEnabled(false);
-    FiltrarGrilla(cxGrdInventario, EdtFiltro->text(), { QStringLiteral("Codigo"), QStringLiteral("Descripcion") });
+    FiltrarGrilla(cxGrdInventario, EdtFiltro->text(),
+        { QStringLiteral("Codigo"), QStringLiteral("Descripcion") });
 }
 
 bool TFrmInventariosABM::Generar()

@@ -89,10 +89,12 @@ TFrmPuntosDeVentasABM::TFrmPuntosDeVentasABM(QWidget *owner, bool editable, qint
 
     PnlEdicion->setVisible(editable);
     PnlBotonesEdicion->setVisible(editable);
-    defecto(QStringLiteral("DefaultIdPtoVtaFacturacionFEx"))->setVisible(AccionHabilitada(ActCompWSFEx));
+    defecto(QStringLiteral("DefaultIdPtoVtaFacturacionFEx"))
+        ->setVisible(AccionHabilitada(ActCompWSFEx));
     Defectos[3].etiqueta->setVisible(AccionHabilitada(ActCompWSFEx));
     PageControl->setTabVisible(2, AccionHabilitada(ActFiscal));
-    defecto(QStringLiteral("DefaultIdPtoVtaProyectos"))->setVisible(AccionHabilitada(ActUsaProyectos));
+    defecto(QStringLiteral("DefaultIdPtoVtaProyectos"))
+        ->setVisible(AccionHabilitada(ActUsaProyectos));
     Defectos[6].etiqueta->setVisible(AccionHabilitada(ActUsaProyectos));
 
     Refrescar(0);
@@ -108,8 +110,10 @@ void TFrmPuntosDeVentasABM::CrearTabABM(QWidget *tab)
     MyQPtosVtas = CrearConsultaDtMod(this, "MyQPtosVtas");
     MyQPtosVtas->setSql({ QStringLiteral("SELECT P.*, C.MetodoEmision AS Metodo"),
         QStringLiteral("FROM PuntosDeVentas AS P"),
-        QStringLiteral("LEFT JOIN PuntosDeVentas_Clases AS C ON (C.Id_PtoVtaClase = P.Id_PtoVtaClase)"),
-        QStringLiteral("WHERE (P.Id_Entidad = :entidad)AND") + ArmaFiltroSistema(0x20, QStringLiteral("P.")),
+        QStringLiteral(
+            "LEFT JOIN PuntosDeVentas_Clases AS C ON (C.Id_PtoVtaClase = P.Id_PtoVtaClase)"),
+        QStringLiteral("WHERE (P.Id_Entidad = :entidad)AND")
+            + ArmaFiltroSistema(0x20, QStringLiteral("P.")),
         QStringLiteral("ORDER BY P.NroPtoVta") });
     DBGridPtosVtas = new platform::DataGrid(tab);
     DBGridPtosVtas->setObjectName(QStringLiteral("DBGridPtosVtas"));
@@ -158,7 +162,8 @@ void TFrmPuntosDeVentasABM::CrearTabABM(QWidget *tab)
     BtnEdita = CrearBoton(PnlBotonesEdicion, "BtnEdita", QStringLiteral("&Edita"));
     BtnElimina = CrearBoton(PnlBotonesEdicion, "BtnElimina", QStringLiteral("&Elimina"));
     BtnGrabar = CrearBoton(PnlBotonesEdicion, "BtnGrabar", QStringLiteral("Grabar"));
-    BtnCancelarEdicion = CrearBoton(PnlBotonesEdicion, "BtnCancelarEdicion", QStringLiteral("Cancelar"));
+    BtnCancelarEdicion
+        = CrearBoton(PnlBotonesEdicion, "BtnCancelarEdicion", QStringLiteral("Cancelar"));
     for (QPushButton *p : { BtnNuevo, BtnEdita, BtnElimina, BtnGrabar, BtnCancelarEdicion }) {
         p->setAutoDefault(false);
         b->addWidget(p);
@@ -170,15 +175,15 @@ void TFrmPuntosDeVentasABM::CrearTabABM(QWidget *tab)
     connect(BtnEdita, &QPushButton::clicked, this, &TFrmPuntosDeVentasABM::Edita);
     connect(BtnElimina, &QPushButton::clicked, this, &TFrmPuntosDeVentasABM::Elimina);
     connect(BtnGrabar, &QPushButton::clicked, this, [this] { Grabar(); });
-    connect(BtnCancelarEdicion, &QPushButton::clicked, this, &TFrmPuntosDeVentasABM::CancelarEdicion);
+    connect(
+        BtnCancelarEdicion, &QPushButton::clicked, this, &TFrmPuntosDeVentasABM::CancelarEdicion);
     connect(BtnCertificado, &QPushButton::clicked, this, &TFrmPuntosDeVentasABM::ElegirCertificado);
     connect(ChkBxModoTest, &QCheckBox::clicked, this, [this](bool prueba) {
         if (IdPtoVtaCertificado() != 0)
             SetTestFE(IdPtoVtaCertificado(), prueba);
     });
-    connect(CmbClase, &QComboBox::activated, this, [this] {
-        PnlCertificado->setVisible(esElectronico(CmbClase->currentData().toInt()));
-    });
+    connect(CmbClase, &QComboBox::activated, this,
+        [this] { PnlCertificado->setVisible(esElectronico(CmbClase->currentData().toInt())); });
 
     auto act = ConsultaDtMod({ QStringLiteral("SELECT CodActividad, DescActividad"),
         QStringLiteral("FROM Entidades_Actividades"),
@@ -188,7 +193,8 @@ void TFrmPuntosDeVentasABM::CrearTabABM(QWidget *tab)
     act->open();
     CmbActividad->addItem(QString(), 0);
     for (act->first(); !act->eof(); act->next())
-        CmbActividad->addItem(act->field(0).asString() + QStringLiteral(" - ") + act->field(1).asString(),
+        CmbActividad->addItem(
+            act->field(0).asString() + QStringLiteral(" - ") + act->field(1).asString(),
             act->field(0).asInteger());
 }
 
@@ -204,7 +210,8 @@ void TFrmPuntosDeVentasABM::CrearTabDefectos(QWidget *tab)
     } filas[] = {
         { "General :", "DefaultIdPtoVta", {}, false },
         { "Facturación General :", "DefaultIdPtoVtaFacturacionGral", { 3, 5 }, true },
-        { "Facturación Gral. de Servicios :", "DefaultIdPtoVtaFacturacionGralServicios", { 5 }, true },
+        { "Facturación Gral. de Servicios :", "DefaultIdPtoVtaFacturacionGralServicios", { 5 },
+            true },
         { "Facturación FE Exportación :", "DefaultIdPtoVtaFacturacionFEx", { 3, 5 }, false },
         { "Facturación de Remitos :", "DefaultIdPtoVtaRemitos", { 1, 2 }, false },
         { "Emisión de Recibos X :", "DefaultIdPtoVtaRecibosX", { 3, 5 }, true },
@@ -288,15 +295,18 @@ void TFrmPuntosDeVentasABM::HabilitarEdicion(bool habilitar)
 void TFrmPuntosDeVentasABM::FilaMovida()
 {
     const qint32 id = IdPtoVtaActual();
-    const int clase = id ? int(MyQPtosVtas->fieldByName(QStringLiteral("Id_PtoVtaClase")).asInteger()) : 0;
+    const int clase
+        = id ? int(MyQPtosVtas->fieldByName(QStringLiteral("Id_PtoVtaClase")).asInteger()) : 0;
     if (UpdateAfterPost == TModo::ukModify && !Editando) {
-        DBEdtNroPtoVta->setText(id ? MyQPtosVtas->fieldByName(QStringLiteral("NroPtoVta")).asString() : QString());
+        DBEdtNroPtoVta->setText(
+            id ? MyQPtosVtas->fieldByName(QStringLiteral("NroPtoVta")).asString() : QString());
         DBEdtDescripcion->setText(
             id ? MyQPtosVtas->fieldByName(QStringLiteral("Descripcion")).asString() : QString());
         if (CmbClase->count() == 0)
             LlenarClases();
         CmbClase->setCurrentIndex(CmbClase->findData(clase));
-        const qint64 act = id ? MyQPtosVtas->fieldByName(QStringLiteral("CodActividad")).asInteger() : 0;
+        const qint64 act
+            = id ? MyQPtosVtas->fieldByName(QStringLiteral("CodActividad")).asInteger() : 0;
         CmbActividad->setCurrentIndex(qMax(0, CmbActividad->findData(act)));
     }
     EdtCertificado->setText(id ? GetCrtFE(id) : QString());
@@ -361,7 +371,8 @@ bool TFrmPuntosDeVentasABM::Grabar()
     if (UpdateAfterPost == TModo::ukInsert) {
         id = AltaPuntoDeVenta(IdEnt, clase, DBEdtNroPtoVta->text(), DBEdtDescripcion->text());
         if (id == 0) {
-            (DBEdtDescripcion->text().trimmed().isEmpty() ? DBEdtDescripcion : DBEdtNroPtoVta)->setFocus();
+            (DBEdtDescripcion->text().trimmed().isEmpty() ? DBEdtDescripcion : DBEdtNroPtoVta)
+                ->setFocus();
             return false;
         }
         // The activity chosen for the new point of sale is kept too.
@@ -427,7 +438,8 @@ void TFrmPuntosDeVentasABM::LlenarDefectos()
     const std::map<QString, qint64> elegidos = {
         { QStringLiteral("DefaultIdPtoVta"), GetDefaultIdPtoVta() },
         { QStringLiteral("DefaultIdPtoVtaFacturacionGral"), GetDefaultIdPtoVtaFacturacion() },
-        { QStringLiteral("DefaultIdPtoVtaFacturacionGralServicios"), GetDefaultIdPtoVtaFacturacionServicios() },
+        { QStringLiteral("DefaultIdPtoVtaFacturacionGralServicios"),
+            GetDefaultIdPtoVtaFacturacionServicios() },
         { QStringLiteral("DefaultIdPtoVtaFacturacionFEx"), GetDefaultIdPtoVtaFEx() },
         { QStringLiteral("DefaultIdPtoVtaRemitos"), GetDefaultIdPtoVtaRemitos() },
         { QStringLiteral("DefaultIdPtoVtaRecibosX"), GetDefaultIdPtoVtaRecibosX() },

@@ -26,8 +26,9 @@
 
 namespace {
 
-const QString kColumnasFiscales = QStringLiteral(
-    "Marca, Puerto, ImporteMaxComp, DifCalculoFiscal, TiempoDeEspera, LargoDescripcionMax, IdImpFiscal");
+const QString kColumnasFiscales
+    = QStringLiteral("Marca, Puerto, ImporteMaxComp, DifCalculoFiscal, TiempoDeEspera, "
+                     "LargoDescripcionMax, IdImpFiscal");
 
 } // namespace
 
@@ -84,7 +85,8 @@ void TFrmPuntosDeVentasABM::CrearTabFiscal(QWidget *tab)
         { "AbreCajon2alFacturar", "Abre el cajón 2 al Facturar" },
         { "ControlaEstadosPri", "Controla Estados Primarios" },
         { "ControlaEstadosSec", "Controla Estados Secundarios" },
-        { "UsaRemito", "Utiliza Remito" }, { "UsaHojasSueltas", "Usa Hojas Sueltas" },
+        { "UsaRemito", "Utiliza Remito" },
+        { "UsaHojasSueltas", "Usa Hojas Sueltas" },
     };
     int i = 0;
     for (const auto &[columna, titulo] : checks) {
@@ -99,16 +101,20 @@ void TFrmPuntosDeVentasABM::CrearTabFiscal(QWidget *tab)
     auto *herramientas = new QGroupBox(QStringLiteral("Herramientas"), tab);
     auto *h = new QGridLayout(herramientas);
     BtnVerEstado = CrearBoton(herramientas, "BtnVerEstado", QStringLiteral("Ver Estado"));
-    BtnFechaHora = CrearBoton(herramientas, "BtnFechaHora", QStringLiteral("Establecer Fecha-Hora"));
-    BtnVerificaFecha = CrearBoton(herramientas, "BtnVerificaFecha", QStringLiteral("Verifica Fecha y Hora"));
-    BtnCancelacion = CrearBoton(herramientas, "BtnCancelacion", QStringLiteral("Cancelación General"));
+    BtnFechaHora
+        = CrearBoton(herramientas, "BtnFechaHora", QStringLiteral("Establecer Fecha-Hora"));
+    BtnVerificaFecha
+        = CrearBoton(herramientas, "BtnVerificaFecha", QStringLiteral("Verifica Fecha y Hora"));
+    BtnCancelacion
+        = CrearBoton(herramientas, "BtnCancelacion", QStringLiteral("Cancelación General"));
     BtnCierreZ = CrearBoton(herramientas, "BtnCierreZ", QStringLiteral("Cierre-Z"));
     BtnCierreX = CrearBoton(herramientas, "BtnCierreX", QStringLiteral("Cierre-X"));
     BtnReImpresion = CrearBoton(
         herramientas, "BtnReImpresion", QStringLiteral("Establecer ReImpresion por corte"));
-    BtnImporteMax = CrearBoton(herramientas, "BtnImporteMax", QStringLiteral("Establecer Importe Max."));
-    const QList<QPushButton *> botones { BtnVerEstado, BtnFechaHora, BtnVerificaFecha, BtnCancelacion, BtnCierreZ, BtnCierreX,
-        BtnReImpresion, BtnImporteMax };
+    BtnImporteMax
+        = CrearBoton(herramientas, "BtnImporteMax", QStringLiteral("Establecer Importe Max."));
+    const QList<QPushButton *> botones { BtnVerEstado, BtnFechaHora, BtnVerificaFecha,
+        BtnCancelacion, BtnCierreZ, BtnCierreX, BtnReImpresion, BtnImporteMax };
     for (int k = 0; k < botones.size(); ++k) {
         botones[k]->setAutoDefault(false);
         h->addWidget(botones[k], k / 3, k % 3);
@@ -122,32 +128,41 @@ void TFrmPuntosDeVentasABM::CrearTabFiscal(QWidget *tab)
         auto *pagina = new QWidget;
         auto *gl = new QGridLayout(pagina);
         for (int k = 0; k < cantidad; ++k) {
-            QLineEdit *e = CrearEdit(pagina, (QByteArray(prefijo) + QByteArray::number(k + 1)).constData(), 40);
+            QLineEdit *e = CrearEdit(
+                pagina, (QByteArray(prefijo) + QByteArray::number(k + 1)).constData(), 40);
             gl->addWidget(e, k, 0);
             edits.append(e);
         }
-        leer = CrearBoton(pagina, (QByteArray("BtnLeer") + prefijo).constData(), QStringLiteral("&Leer"));
-        guardar = CrearBoton(pagina, (QByteArray("BtnGuardar") + prefijo).constData(), QStringLiteral("&Guardar"));
+        leer = CrearBoton(
+            pagina, (QByteArray("BtnLeer") + prefijo).constData(), QStringLiteral("&Leer"));
+        guardar = CrearBoton(
+            pagina, (QByteArray("BtnGuardar") + prefijo).constData(), QStringLiteral("&Guardar"));
         leer->setAutoDefault(false);
         guardar->setAutoDefault(false);
         gl->addWidget(leer, 0, 1);
         gl->addWidget(guardar, 1, 1);
         lineas->addTab(pagina, titulo);
     };
-    paginaLineas(QStringLiteral("Encabezado"), 5, EdtEncabezado, BtnLeerEncabezado, BtnGuardarEncabezado, "Encabezado");
+    paginaLineas(QStringLiteral("Encabezado"), 5, EdtEncabezado, BtnLeerEncabezado,
+        BtnGuardarEncabezado, "Encabezado");
     paginaLineas(QStringLiteral("Pie"), 4, EdtPie, BtnLeerPie, BtnGuardarPie, "Pie");
     v->addWidget(lineas);
     v->addStretch(1);
 
     auto idFiscal = [this] { return qint32(CmbPtoVtaFiscal->currentData().toInt()); };
     connect(BtnVerEstado, &QPushButton::clicked, this, [idFiscal] { VerEstadoFiscal(idFiscal()); });
-    connect(BtnFechaHora, &QPushButton::clicked, this, [idFiscal] { EstablecerFechaHoraFiscal(idFiscal()); });
+    connect(BtnFechaHora, &QPushButton::clicked, this,
+        [idFiscal] { EstablecerFechaHoraFiscal(idFiscal()); });
     connect(BtnCierreZ, &QPushButton::clicked, this, [idFiscal] { RealizarCierreZ(idFiscal()); });
     connect(BtnCierreX, &QPushButton::clicked, this, [idFiscal] { RealizarCierreX(idFiscal()); });
-    connect(BtnCancelacion, &QPushButton::clicked, this, [idFiscal] { CancelarDocumentoFiscal(idFiscal()); });
-    connect(BtnVerificaFecha, &QPushButton::clicked, this, [idFiscal] { VerificarFechaHoraFiscal(idFiscal()); });
-    connect(BtnReImpresion, &QPushButton::clicked, this, [idFiscal] { EstablecerReImpresionPorCorte(idFiscal()); });
-    connect(BtnImporteMax, &QPushButton::clicked, this, [idFiscal] { EstablecerImporteMaximoFiscal(idFiscal()); });
+    connect(BtnCancelacion, &QPushButton::clicked, this,
+        [idFiscal] { CancelarDocumentoFiscal(idFiscal()); });
+    connect(BtnVerificaFecha, &QPushButton::clicked, this,
+        [idFiscal] { VerificarFechaHoraFiscal(idFiscal()); });
+    connect(BtnReImpresion, &QPushButton::clicked, this,
+        [idFiscal] { EstablecerReImpresionPorCorte(idFiscal()); });
+    connect(BtnImporteMax, &QPushButton::clicked, this,
+        [idFiscal] { EstablecerImporteMaximoFiscal(idFiscal()); });
     auto leer = [this, idFiscal](const QList<QLineEdit *> &edits, int primera) {
         QList<int> numeros;
         for (int k = 0; k < edits.size(); ++k)
@@ -166,8 +181,10 @@ void TFrmPuntosDeVentasABM::CrearTabFiscal(QWidget *tab)
         }
         GuardarLineasFiscales(idFiscal(), numeros, textos);
     };
-    connect(BtnLeerEncabezado, &QPushButton::clicked, this, [this, leer] { leer(EdtEncabezado, 1); });
-    connect(BtnGuardarEncabezado, &QPushButton::clicked, this, [this, guardar] { guardar(EdtEncabezado, 1); });
+    connect(
+        BtnLeerEncabezado, &QPushButton::clicked, this, [this, leer] { leer(EdtEncabezado, 1); });
+    connect(BtnGuardarEncabezado, &QPushButton::clicked, this,
+        [this, guardar] { guardar(EdtEncabezado, 1); });
     connect(BtnLeerPie, &QPushButton::clicked, this, [this, leer] { leer(EdtPie, 11); });
     connect(BtnGuardarPie, &QPushButton::clicked, this, [this, guardar] { guardar(EdtPie, 11); });
     connect(CmbPtoVtaFiscal, &QComboBox::activated, this, [this] {
@@ -178,7 +195,8 @@ void TFrmPuntosDeVentasABM::CrearTabFiscal(QWidget *tab)
         }
         MostrarFiscal();
     });
-    connect(CmbMarca, &QComboBox::activated, this, [this] { LlenarModelos(CmbMarca->currentText(), {}, -1); });
+    connect(CmbMarca, &QComboBox::activated, this,
+        [this] { LlenarModelos(CmbMarca->currentText(), {}, -1); });
 }
 
 void TFrmPuntosDeVentasABM::LlenarFiscales()
@@ -186,17 +204,20 @@ void TFrmPuntosDeVentasABM::LlenarFiscales()
     CmbPtoVtaFiscal->clear();
     for (const TRPuntoDeVenta &pv : PuntosDeVentaEntidad(IdEnt))
         if (pv.IdPtoVtaClase == ClasePtoVtaFiscal)
-            CmbPtoVtaFiscal->addItem(pv.NroPtoVta + QStringLiteral(" - ") + pv.Descripcion, pv.IdPtoVta);
+            CmbPtoVtaFiscal->addItem(
+                pv.NroPtoVta + QStringLiteral(" - ") + pv.Descripcion, pv.IdPtoVta);
     CmbPtoVtaFiscal->setCurrentIndex(CmbPtoVtaFiscal->count() > 0 ? 0 : -1);
     MostrarFiscal();
 }
 
-void TFrmPuntosDeVentasABM::LlenarModelos(const QString &marca, const QString &idElegido, int modelo)
+void TFrmPuntosDeVentasABM::LlenarModelos(
+    const QString &marca, const QString &idElegido, int modelo)
 {
     CmbModelo->clear();
     auto q = ConsultaDtMod({ QStringLiteral("SELECT Id_ImpFiscal, Modelo, Id_Modelo"),
         QStringLiteral("FROM kztables.ImpresorasFiscales"),
-        QStringLiteral("WHERE (Activa <> 0)AND(Marca = :marca)"), QStringLiteral("ORDER BY Id_ImpFiscal") });
+        QStringLiteral("WHERE (Activa <> 0)AND(Marca = :marca)"),
+        QStringLiteral("ORDER BY Id_ImpFiscal") });
     q->paramByName(QStringLiteral("marca")).setAsString(marca);
     q->open();
     for (q->first(); !q->eof(); q->next())
@@ -206,7 +227,8 @@ void TFrmPuntosDeVentasABM::LlenarModelos(const QString &marca, const QString &i
     // The chosen catalogue row; without one, the row of the driver's model code.
     for (int i = 0; i < CmbModelo->count(); ++i) {
         const QVariantList dato = CmbModelo->itemData(i).toList();
-        if (idElegido.isEmpty() ? dato.value(1).toInt() == modelo : dato.value(0).toString() == idElegido)
+        if (idElegido.isEmpty() ? dato.value(1).toInt() == modelo
+                                : dato.value(0).toString() == idElegido)
             CmbModelo->setCurrentIndex(i);
     }
 }
@@ -219,8 +241,9 @@ void TFrmPuntosDeVentasABM::MostrarFiscal()
         w->setEnabled(hay);
     if (!hay)
         return;
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT *"), QStringLiteral("FROM PuntosDeVentasDatosFiscales"),
-        QStringLiteral("WHERE (Id_PtoVta = :id)AND(Estado = 20)"), QStringLiteral("LIMIT 1") });
+    auto q = ConsultaDtMod(
+        { QStringLiteral("SELECT *"), QStringLiteral("FROM PuntosDeVentasDatosFiscales"),
+            QStringLiteral("WHERE (Id_PtoVta = :id)AND(Estado = 20)"), QStringLiteral("LIMIT 1") });
     q->paramByName(QStringLiteral("id")).setAsInteger(m_idFiscal);
     q->open();
     const QString marca = q->fieldByName(QStringLiteral("Marca")).asString();
@@ -228,10 +251,13 @@ void TFrmPuntosDeVentasABM::MostrarFiscal()
     LlenarModelos(CmbMarca->currentText(), q->fieldByName(QStringLiteral("IdImpFiscal")).asString(),
         int(q->fieldByName(QStringLiteral("Modelo")).asInteger()));
     SpnPuerto->setValue(int(q->fieldByName(QStringLiteral("Puerto")).asInteger()));
-    EdtImporteMax->setText(ImporteCampo(q->fieldByName(QStringLiteral("ImporteMaxComp"))).toStringSistema(2));
-    EdtDifCalculo->setText(ImporteCampo(q->fieldByName(QStringLiteral("DifCalculoFiscal"))).toStringSistema(2));
+    EdtImporteMax->setText(
+        ImporteCampo(q->fieldByName(QStringLiteral("ImporteMaxComp"))).toStringSistema(2));
+    EdtDifCalculo->setText(
+        ImporteCampo(q->fieldByName(QStringLiteral("DifCalculoFiscal"))).toStringSistema(2));
     SpnTiempoEspera->setValue(int(q->fieldByName(QStringLiteral("TiempoDeEspera")).asInteger()));
-    SpnLargoDescripcion->setValue(int(q->fieldByName(QStringLiteral("LargoDescripcionMax")).asInteger()));
+    SpnLargoDescripcion->setValue(
+        int(q->fieldByName(QStringLiteral("LargoDescripcionMax")).asInteger()));
     for (const auto &[check, columna] : ChecksFiscales)
         check->setChecked(q->fieldByName(columna).asInteger() != 0);
 }
@@ -251,15 +277,18 @@ bool TFrmPuntosDeVentasABM::GuardarFiscal()
     }
     QStringList sets { QStringLiteral("Marca = :marca"), QStringLiteral("Puerto = :puerto"),
         QStringLiteral("ImporteMaxComp = :maximo"), QStringLiteral("DifCalculoFiscal = :dif"),
-        QStringLiteral("TiempoDeEspera = :espera"), QStringLiteral("LargoDescripcionMax = :largo") };
+        QStringLiteral("TiempoDeEspera = :espera"),
+        QStringLiteral("LargoDescripcionMax = :largo") };
     for (const auto &[check, columna] : ChecksFiscales)
-        sets << columna + QStringLiteral(" = ") + (check->isChecked() ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
+        sets << columna + QStringLiteral(" = ")
+                + (check->isChecked() ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
     const QVariantList modelo = CmbModelo->currentData().toList();
     if (!modelo.isEmpty())
         sets << QStringLiteral("IdImpFiscal = :idImp") << QStringLiteral("Modelo = :modelo");
-    return EjecutarDtMod({ QStringLiteral("UPDATE PuntosDeVentasDatosFiscales"),
-                      QStringLiteral("SET ") + sets.join(QStringLiteral(", ")),
-                      QStringLiteral("WHERE (Id_PtoVta = :id)AND(Estado = 20)") },
+    return EjecutarDtMod(
+        { QStringLiteral("UPDATE PuntosDeVentasDatosFiscales"),
+            QStringLiteral("SET ") + sets.join(QStringLiteral(", ")),
+            QStringLiteral("WHERE (Id_PtoVta = :id)AND(Estado = 20)") },
         [&](platform::Query &q) {
             q.paramByName(QStringLiteral("marca")).setAsString(CmbMarca->currentText());
             q.paramByName(QStringLiteral("puerto")).setAsInteger(SpnPuerto->value());

@@ -31,7 +31,8 @@ bool TFrmPuntosDeVentasMuestra::Abrir(const QString &where)
 {
     MyQPtosVtas->setSql({ QStringLiteral("SELECT P.*, C.MetodoEmision AS Metodo"),
         QStringLiteral("FROM PuntosDeVentas AS P"),
-        QStringLiteral("LEFT JOIN PuntosDeVentas_Clases AS C ON (C.Id_PtoVtaClase = P.Id_PtoVtaClase)"),
+        QStringLiteral(
+            "LEFT JOIN PuntosDeVentas_Clases AS C ON (C.Id_PtoVtaClase = P.Id_PtoVtaClase)"),
         where, QStringLiteral("ORDER BY NroPtoVta") });
     MyQPtosVtas->open();
     if (MyQPtosVtas->isEmpty()) {
@@ -74,7 +75,8 @@ TModalResult SeleccionarPuntoDeVenta(const SetOfByte &clases, quint16 &idPtoVta,
     QString where = QStringLiteral("WHERE (P.Id_Entidad = ") + QString::number(idEntidad)
         + QStringLiteral(") AND ") + FiltroPtosVtaDenegados(40, QStringLiteral("P."));
     if (!clases.vacio())
-        where += QStringLiteral("   AND(P.Id_PtoVtaClase IN(") + ConjuntoATexto(clases) + QStringLiteral("))");
+        where += QStringLiteral("   AND(P.Id_PtoVtaClase IN(") + ConjuntoATexto(clases)
+            + QStringLiteral("))");
     return elegir(where, idPtoVta);
 }
 
@@ -88,5 +90,6 @@ TModalResult SeleccionarPuntoDeVentaDeLista(const QString &lista, quint16 &idPto
         MsjError(QStringLiteral("Lista de puntos de venta inválida: ") + lista);
         return QMessageBox::Cancel;
     }
-    return elegir(QStringLiteral("WHERE (P.Id_PtoVta IN(") + lista + QStringLiteral("))"), idPtoVta);
+    return elegir(
+        QStringLiteral("WHERE (P.Id_PtoVta IN(") + lista + QStringLiteral("))"), idPtoVta);
 }

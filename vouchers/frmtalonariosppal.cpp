@@ -22,8 +22,8 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -101,7 +101,8 @@ TFrmTalonariosPpal::TFrmTalonariosPpal(QWidget *owner)
     BtnObservacion = CrearBoton(GrpTalonarios, "BtnObservacion", QStringLiteral("..."));
     BtnObservacion->setToolTip(QStringLiteral("Observacion"));
     BtnNuevo = CrearBoton(GrpTalonarios, "BtnNuevo", QStringLiteral("&Nuevo"));
-    BtnConsultar = CrearBoton(GrpTalonarios, "BtnConsultar", QStringLiteral("&Consultar Comprobantes"));
+    BtnConsultar
+        = CrearBoton(GrpTalonarios, "BtnConsultar", QStringLiteral("&Consultar Comprobantes"));
     BtnElimina = CrearBoton(GrpTalonarios, "BtnElimina", QStringLiteral("&Elimina"));
     for (QPushButton *b : { BtnObservacion, BtnNuevo, BtnConsultar, BtnElimina })
         botones->addWidget(b);
@@ -149,12 +150,13 @@ void TFrmTalonariosPpal::Configurar()
     MyQPtosVtas->close();
     MyQPtosVtas->setSql(ptos);
     MyQPtosVtas->open();
-    columnas(MyQPtosVtas, { { "NroPtoVta", QStringLiteral("Nro") },
-                              { "Descripcion", QStringLiteral("Descripcion") } });
+    columnas(MyQPtosVtas,
+        { { "NroPtoVta", QStringLiteral("Nro") },
+            { "Descripcion", QStringLiteral("Descripcion") } });
     cxGrdPtosVtas->setDataset(MyQPtosVtas);
 
-    const SetOfTipoComprobante tipos
-        = (TiposRecibos + TiposFacturas + TiposRemitos) - SetOfTipoComprobante { 2, 4, 42, 54, 114 };
+    const SetOfTipoComprobante tipos = (TiposRecibos + TiposFacturas + TiposRemitos)
+        - SetOfTipoComprobante { 2, 4, 42, 54, 114 };
     MyQTipos->close();
     MyQTipos->setSql({ QStringLiteral("SELECT * FROM TiposComprobantes"),
         QStringLiteral("WHERE Activo AND (Tipo IN (%1))")
@@ -219,11 +221,10 @@ void TFrmTalonariosPpal::leerTalonarios()
     MyQTalonarios->paramByName(QStringLiteral("ptovta")).setAsInteger(IdPtoVtaActual());
     MyQTalonarios->paramByName(QStringLiteral("tipo")).setAsInteger(TipoActual());
     MyQTalonarios->open();
-    columnas(MyQTalonarios, { { "FechaAlta", QStringLiteral("Fecha") },
-                                { "Talonario", QStringLiteral("Talonario") },
-                                { "Cantidad", QStringLiteral("Cantidad") },
-                                { "Restan", QStringLiteral("Restan") },
-                                { "FechaEnvio", QStringLiteral("F.Envio") } });
+    columnas(MyQTalonarios,
+        { { "FechaAlta", QStringLiteral("Fecha") }, { "Talonario", QStringLiteral("Talonario") },
+            { "Cantidad", QStringLiteral("Cantidad") }, { "Restan", QStringLiteral("Restan") },
+            { "FechaEnvio", QStringLiteral("F.Envio") } });
     if (!cxGrdTalonarios->dataset()) {
         cxGrdTalonarios->setDataset(MyQTalonarios);
         connect(MyQTalonarios, &platform::Dataset::afterScroll, this,
@@ -233,8 +234,8 @@ void TFrmTalonariosPpal::leerTalonarios()
     cxGrdTalonarios->resizeColumnsToContents();
     if (actual != 0)
         MyQTalonarios->locate(QStringLiteral("Id_PtoVtaTalonario"), actual);
-    LblSinTalonarios->setText(QStringLiteral("Sin talonarios ") + nombreTipo() + QStringLiteral(" de ")
-        + NroPtoVtaActual());
+    LblSinTalonarios->setText(QStringLiteral("Sin talonarios ") + nombreTipo()
+        + QStringLiteral(" de ") + NroPtoVtaActual());
     LblSinTalonarios->setVisible(MyQTalonarios->isEmpty());
     talonarioMovido();
 }
@@ -296,10 +297,12 @@ void TFrmTalonariosPpal::Nuevo()
     if (PedirFecha(QStringLiteral("Fecha Alta"), fecha) != QMessageBox::Ok)
         return;
     qint32 desde = 1;
-    if (PedirEntero(QStringLiteral("Indique el primer nro. del Talonario"), desde) != QMessageBox::Ok)
+    if (PedirEntero(QStringLiteral("Indique el primer nro. del Talonario"), desde)
+        != QMessageBox::Ok)
         return;
     qint32 hasta = desde + 498;
-    if (PedirEntero(QStringLiteral("Indique el ultimo nro. del Talonario"), hasta) != QMessageBox::Ok)
+    if (PedirEntero(QStringLiteral("Indique el ultimo nro. del Talonario"), hasta)
+        != QMessageBox::Ok)
         return;
     if (InsertarTalonario(IdPtoVtaActual(), NroPtoVtaActual(), TipoActual(), fecha, desde, hasta))
         leerTalonarios();
@@ -321,7 +324,8 @@ void TFrmTalonariosPpal::Observacion()
         return;
     const QString anterior = GetObservacionTalonario(id);
     QString texto = anterior;
-    if (PedirNota(QStringLiteral("Observacion"), false, texto) != QMessageBox::Ok || texto == anterior)
+    if (PedirNota(QStringLiteral("Observacion"), false, texto) != QMessageBox::Ok
+        || texto == anterior)
         return;
     if (MsjConfirmacion(QStringLiteral("Guarda los cmabios de la Observación?")))
         SetObservacionTalonario(id, texto);
@@ -344,10 +348,10 @@ void TFrmTalonariosPpal::ConsultarComprobantes()
             + e.message());
         return;
     }
-    columnas(MyQTalComps, { { "Fecha", QStringLiteral("Fecha") },
-                              { "CompStr", QStringLiteral("Comprobante") },
-                              { "CodigoEmpresa", QStringLiteral("Cod.Empresa") },
-                              { "EstadoStr", QStringLiteral("Estado") } });
+    columnas(MyQTalComps,
+        { { "Fecha", QStringLiteral("Fecha") }, { "CompStr", QStringLiteral("Comprobante") },
+            { "CodigoEmpresa", QStringLiteral("Cod.Empresa") },
+            { "EstadoStr", QStringLiteral("Estado") } });
     if (!cxGrdComprobantes->dataset())
         cxGrdComprobantes->setDataset(MyQTalComps);
     cxGrdComprobantes->datasetModel()->refreshColumns();
@@ -382,9 +386,11 @@ void TFrmTalonariosPpal::ImprimirInforme()
     const int empresa = MyQTalComps->fieldByName(QStringLiteral("CodigoEmpresa")).index();
     const int estado = MyQTalComps->fieldByName(QStringLiteral("EstadoStr")).index();
     for (int f = 0; f < MyQTalComps->recordCount(); ++f)
-        listado.filas.push_back({ MyQTalComps->valueAt(f, fecha).toDate().toString(QStringLiteral("dd/MM/yy")),
-            MyQTalComps->valueAt(f, comp).toString(), MyQTalComps->valueAt(f, empresa).toString().trimmed(),
-            MyQTalComps->valueAt(f, estado).toString().trimmed() });
+        listado.filas.push_back(
+            { MyQTalComps->valueAt(f, fecha).toDate().toString(QStringLiteral("dd/MM/yy")),
+                MyQTalComps->valueAt(f, comp).toString(),
+                MyQTalComps->valueAt(f, empresa).toString().trimmed(),
+                MyQTalComps->valueAt(f, estado).toString().trimmed() });
     listado.resumen = QStringLiteral("Cantidad de Comprobantes : ")
         + QString::number(MyQTalComps->recordCount());
     platform::report::Report r;

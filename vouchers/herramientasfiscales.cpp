@@ -53,11 +53,11 @@ bool guardarCierre(qint32 idPtoVta, TRComprobante comp)
         return true;
     }
     pendientes()[idPtoVta] = comp;
-    RegistrarLog(QStringLiteral("Cierre fiscal sin guardar: %1; Fecha %2; Total %3; IVA %4; "
-                                "Neto %5; %6")
-                     .arg(numeroCierre(comp), FechaAQDate(comp.Fecha).toString(QStringLiteral("dd/MM/yyyy")),
-                         comp.Total.toString(), comp.IVA.toString(), comp.NetoGravado.toString(),
-                         causa));
+    RegistrarLog(
+        QStringLiteral("Cierre fiscal sin guardar: %1; Fecha %2; Total %3; IVA %4; "
+                       "Neto %5; %6")
+            .arg(numeroCierre(comp), FechaAQDate(comp.Fecha).toString(QStringLiteral("dd/MM/yyyy")),
+                comp.Total.toString(), comp.IVA.toString(), comp.NetoGravado.toString(), causa));
     MsjError(QStringLiteral("Error al Guardar el Comprobante ") + numeroCierre(comp)
         + QStringLiteral("\rEl cierre quedó hecho en la impresora fiscal; sus importes se "
                          "conservan: presione nuevamente \"Cierre-Z\" para guardarlo."));
@@ -116,7 +116,8 @@ bool RealizarCierreZ(qint32 idPtoVta)
 
 void RealizarCierreX(qint32 idPtoVta)
 {
-    herramienta(idPtoVta,
+    herramienta(
+        idPtoVta,
         [idPtoVta] {
             TRComprobante comp;
             return ServiciosFiscalPtoVta().RealizaCierreFiscal(idPtoVta, TipoCierreX, comp);
@@ -126,7 +127,9 @@ void RealizarCierreX(qint32 idPtoVta)
 
 void CancelarDocumentoFiscal(qint32 idPtoVta)
 {
-    herramienta(idPtoVta, [idPtoVta] { return ServiciosFiscalPtoVta().CancelarComprobanteFiscal(idPtoVta); },
+    herramienta(
+        idPtoVta,
+        [idPtoVta] { return ServiciosFiscalPtoVta().CancelarComprobanteFiscal(idPtoVta); },
         QStringLiteral("Se ha cancelado el Documento Fiscal."),
         QStringLiteral("No se pudo Cancelar el Documento Fiscal"));
 }
@@ -134,8 +137,8 @@ void CancelarDocumentoFiscal(qint32 idPtoVta)
 void VerificarFechaHoraFiscal(qint32 idPtoVta)
 {
     TDateTime fecha = 0;
-    herramienta(idPtoVta,
-        [&] { return ServiciosFiscalPtoVta().GetFechaHoraFiscal(idPtoVta, fecha); }, {},
+    herramienta(
+        idPtoVta, [&] { return ServiciosFiscalPtoVta().GetFechaHoraFiscal(idPtoVta, fecha); }, {},
         QStringLiteral("No se ha podido Obtener la Fecha y Hora del Controlador Fiscal"));
     if (fecha != 0)
         MsjInformacion(QStringLiteral("Fecha :")
@@ -144,14 +147,18 @@ void VerificarFechaHoraFiscal(qint32 idPtoVta)
 
 void EstablecerReImpresionPorCorte(qint32 idPtoVta)
 {
-    herramienta(idPtoVta, [idPtoVta] { return ServiciosFiscalPtoVta().SetREImpresionXCancelacion(idPtoVta); },
+    herramienta(
+        idPtoVta,
+        [idPtoVta] { return ServiciosFiscalPtoVta().SetREImpresionXCancelacion(idPtoVta); },
         QStringLiteral("Se ha SetREImpresionXCancelacion."),
         QStringLiteral("No se pudo SetREImpresionXCancelacion"));
 }
 
 void EstablecerImporteMaximoFiscal(qint32 idPtoVta)
 {
-    herramienta(idPtoVta, [idPtoVta] { return ServiciosFiscalPtoVta().SetLimiteConsFinal(idPtoVta, 500000); },
+    herramienta(
+        idPtoVta,
+        [idPtoVta] { return ServiciosFiscalPtoVta().SetLimiteConsFinal(idPtoVta, 500000); },
         QStringLiteral("Se ha Limit1."), QStringLiteral("No se pudo Limit1"));
 }
 
@@ -161,7 +168,8 @@ void EstablecerFechaHoraFiscal(qint32 idPtoVta)
         return;
     TDateTime actual = 0;
     if (!ServiciosFiscalPtoVta().GetFechaHoraFiscal(idPtoVta, actual)) {
-        MsjError(QStringLiteral("No se ha podido establecer la Fecha y Hora en el Controlador Fiscal"));
+        MsjError(
+            QStringLiteral("No se ha podido establecer la Fecha y Hora en el Controlador Fiscal"));
         return;
     }
     TDateTime fecha = actual;
@@ -174,7 +182,8 @@ void EstablecerFechaHoraFiscal(qint32 idPtoVta)
             + QStringLiteral(" como nueva Fecha y Hora del Controlador ?")))
         return;
     if (!ServiciosFiscalPtoVta().SetFechaHoraFiscal(idPtoVta, nueva))
-        MsjError(QStringLiteral("No se ha podido establecer la Fecha y Hora en el Controlador Fiscal"));
+        MsjError(
+            QStringLiteral("No se ha podido establecer la Fecha y Hora en el Controlador Fiscal"));
 }
 
 void VerEstadoFiscal(qint32 idPtoVta)

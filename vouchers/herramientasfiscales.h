@@ -22,10 +22,11 @@ struct TServiciosFiscalPtoVta
     // Creates (or reuses) the driver of the point of sale; false when it cannot start.
     platform::Hook<bool(qint32 idPtoVta)> InicializarImpFiscal { [](qint32) { return false; } };
     // Closing kind 80 (Z) fills comp with the day's voucher; 79 (X) reports only.
-    platform::Hook<bool(qint32 idPtoVta, quint8 tipoCierre, TRComprobante &comp)> RealizaCierreFiscal {
-        [](qint32, quint8, TRComprobante &) { return false; }
-    };
-    platform::Hook<bool(qint32 idPtoVta)> CancelarComprobanteFiscal { [](qint32) { return false; } };
+    platform::Hook<bool(qint32 idPtoVta, quint8 tipoCierre, TRComprobante &comp)>
+        RealizaCierreFiscal { [](qint32, quint8, TRComprobante &) { return false; } };
+    platform::Hook<bool(qint32 idPtoVta)> CancelarComprobanteFiscal { [](qint32) {
+        return false;
+    } };
     platform::Hook<bool(qint32 idPtoVta, TDateTime &fechaHora)> GetFechaHoraFiscal {
         [](qint32, TDateTime &) { return false; }
     };
@@ -33,20 +34,24 @@ struct TServiciosFiscalPtoVta
         [](qint32, TDateTime) { return false; }
     };
     // The printer's state screen.
-    platform::Hook<void(qint32 idPtoVta)> MostrarImpFiscEstado { [](qint32) { } };
+    platform::Hook<void(qint32 idPtoVta)> MostrarImpFiscEstado { [](qint32) {} };
     // Brand ("Hasar", "Epson") and model code of the started driver.
     platform::Hook<bool(qint32 idPtoVta, QString &marca, int &modelo)> MarcaModeloFiscal {
         [](qint32, QString &, int &) { return false; }
     };
     // A header (1 to 5) or footer (11 to 14) line of the printer.
-    platform::Hook<QString(qint32 idPtoVta, int linea)> GetLineaFiscal { [](qint32, int) { return QString(); } };
+    platform::Hook<QString(qint32 idPtoVta, int linea)> GetLineaFiscal { [](qint32, int) {
+        return QString();
+    } };
     platform::Hook<void(qint32 idPtoVta, int linea, const QString &texto)> SetLineaFiscal {
-        [](qint32, int, const QString &) { }
+        [](qint32, int, const QString &) {}
     };
-    platform::Hook<bool(qint32 idPtoVta)> SetREImpresionXCancelacion { [](qint32) { return false; } };
-    platform::Hook<bool(qint32 idPtoVta, qint64 limite)> SetLimiteConsFinal {
-        [](qint32, qint64) { return false; }
-    };
+    platform::Hook<bool(qint32 idPtoVta)> SetREImpresionXCancelacion { [](qint32) {
+        return false;
+    } };
+    platform::Hook<bool(qint32 idPtoVta, qint64 limite)> SetLimiteConsFinal { [](qint32, qint64) {
+        return false;
+    } };
 };
 
 TServiciosFiscalPtoVta &ServiciosFiscalPtoVta();

@@ -70,24 +70,27 @@ bool GenerarInventario(TRComprobante &inv, const QString &marca)
     inv.Usuario = UsuarioActual.Usuario.left(20);
     inv.Estado = Estados::Activo;
     const auto renglones = [](const TRComprobante &c) {
-        auto q = ConsultaDtMod({ QStringLiteral("INSERT InvetarioDetalle(Id_CompInventario, Fecha, "
-                                                "Id_Articulo, CodigoArt, Rubro, Id_Deposito, Stock)"),
-            QStringLiteral("SELECT :id, CURDATE(), TMP.Id_Articulo, TMP.Codigo, TMP.Rubro,"),
-            QStringLiteral("  TMP.Id_Deposito, TMP.Stock"),
-            QStringLiteral("FROM InventTMP AS TMP"), QStringLiteral("ORDER BY TMP.Codigo;") });
+        auto q
+            = ConsultaDtMod({ QStringLiteral("INSERT InvetarioDetalle(Id_CompInventario, Fecha, "
+                                             "Id_Articulo, CodigoArt, Rubro, Id_Deposito, Stock)"),
+                QStringLiteral("SELECT :id, CURDATE(), TMP.Id_Articulo, TMP.Codigo, TMP.Rubro,"),
+                QStringLiteral("  TMP.Id_Deposito, TMP.Stock"),
+                QStringLiteral("FROM InventTMP AS TMP"), QStringLiteral("ORDER BY TMP.Codigo;") });
         q->paramByName(QStringLiteral("id")).setAsInteger(c.IdComprobante);
         q->execSql();
         return true;
     };
     try {
-        if (InsertarComprobanteNumeradoMarcado(inv, marca, renglones, QStringLiteral("InvetarioDetalle WRITE")))
+        if (InsertarComprobanteNumeradoMarcado(
+                inv, marca, renglones, QStringLiteral("InvetarioDetalle WRITE")))
             return true;
     } catch (const platform::DatabaseError &e) {
         // The preview lives in the connection's session: a reconnection (a lost link) ends it.
         if (e.nativeCode() == kTablaInexistente)
-            MsjError(QStringLiteral("No se pudo generar el inventario: la vista previa se perdió con "
-                                    "la conexión al servidor. Vuelva a previsualizarlo; no se "
-                                    "guardó nada."));
+            MsjError(
+                QStringLiteral("No se pudo generar el inventario: la vista previa se perdió con "
+                               "la conexión al servidor. Vuelva a previsualizarlo; no se "
+                               "guardó nada."));
         else
             MsjError(QStringLiteral("No se pudo generar el inventario: no se guardó nada.\n")
                 + e.message());
@@ -100,9 +103,11 @@ bool ArmarListadoInventario(qint32 idComprobante, Report &r)
 {
     if (idComprobante == 0 || !DtModConectado())
         return false;
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT *,GetDescripcionArticulo(Id_Articulo)AS DescArt"),
-        QStringLiteral("FROM InvetarioDetalle"), QStringLiteral("WHERE (Id_CompInventario = :IdComp)"),
-        QStringLiteral("ORDER BY Id_InventDet") });
+    auto q
+        = ConsultaDtMod({ QStringLiteral("SELECT *,GetDescripcionArticulo(Id_Articulo)AS DescArt"),
+            QStringLiteral("FROM InvetarioDetalle"),
+            QStringLiteral("WHERE (Id_CompInventario = :IdComp)"),
+            QStringLiteral("ORDER BY Id_InventDet") });
     q->paramByName(QStringLiteral("IdComp")).setAsInteger(idComprobante);
     q->open();
     if (q->isEmpty())
@@ -118,7 +123,8 @@ bool ArmarListadoInventario(qint32 idComprobante, Report &r)
         const platform::Field &stock = q->fieldByName(QStringLiteral("Stock"));
         listado.filas.push_back({ q->fieldByName(QStringLiteral("CodigoArt")).asString().trimmed(),
             q->fieldByName(QStringLiteral("DescArt")).asString().trimmed(),
-            platform::formatDecimalText(stock.isNull() ? QStringLiteral("0") : stock.asString(), mascara),
+            platform::formatDecimalText(
+                stock.isNull() ? QStringLiteral("0") : stock.asString(), mascara),
             q->fieldByName(QStringLiteral("Rubro")).asString() });
     }
     q->first();
@@ -155,7 +161,8 @@ bool ImprimirInventario(qint32 idComprobante)
     } catch (const platform::DatabaseError &e) {
         MsjError(QStringLiteral("No se pudo imprimir el inventario.\n") + e.message());
     } catch (const std::exception &e) {
-        MsjError(QStringLiteral("No se pudo imprimir el inventario.\n") + QString::fromUtf8(e.what()));
+        MsjError(
+            QStringLiteral("No se pudo imprimir el inventario.\n") + QString::fromUtf8(e.what()));
     }
     return false;
 }

@@ -93,8 +93,8 @@ void ArmarListadoColumnas(const TListadoColumnas &listado, Report &r)
     }
 
     Band &pie = r.addBand(BandKind::PageFooter, 22);
-    Label *pagina = etiqueta(
-        pie, QStringLiteral("QRLblPagina"), {}, AnchoListado - 120, 5, 120, fuente(8), Align::Right);
+    Label *pagina = etiqueta(pie, QStringLiteral("QRLblPagina"), {}, AnchoListado - 120, 5, 120,
+        fuente(8), Align::Right);
     pie.beforePrint = [pagina](Band &, const PrintContext &ctx) {
         pagina->text = QStringLiteral("Página ") + QString::number(ctx.page + 1);
     };

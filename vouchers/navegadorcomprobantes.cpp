@@ -43,9 +43,7 @@ TServiciosNavegadorComprobantes::TServiciosNavegadorComprobantes()
         return false;
     } }
     , ImprimirComprobante { [](const TRComprobante &, quint8) { disponibleProximamente(); } }
-    , ImprimirResumenComprobante {
-        [](const TRComprobante &, quint8) { disponibleProximamente(); }
-    }
+    , ImprimirResumenComprobante { [](const TRComprobante &, quint8) { disponibleProximamente(); } }
     , ImprimirInventario { [](qint32) { disponibleProximamente(); } }
     , EnviarComprobantePorMail { [](const TRComprobante &) { disponibleProximamente(); } }
     , ExportarPami { [](qint32) { disponibleProximamente(); } }
@@ -56,20 +54,17 @@ TServiciosNavegadorComprobantes::TServiciosNavegadorComprobantes()
     , MostrarWebVerificaCAIE { [](const QString &, const QString &, const QString &,
                                    const QString &, const QString &, const QString &, TDateTime,
                                    quint8, quint8, const TImporte &) { disponibleProximamente(); } }
-    , MostrarFinanciacionComprobante {
-        [](qint32, const QString &) { disponibleProximamente(); }
-    }
-    , PagarComisionesVendedor {
-        [](const TRComprobante &, TAComprobantesImpagos &) { disponibleProximamente(); }
-    }
+    , MostrarFinanciacionComprobante { [](qint32, const QString &) { disponibleProximamente(); } }
+    , PagarComisionesVendedor { [](const TRComprobante &, TAComprobantesImpagos &) {
+        disponibleProximamente();
+    } }
     , MostrarCheque { [](qint64) { disponibleProximamente(); } }
     , MostrarComprobantes { [](const QString &, const SetOfTipoComprobante &,
                                 const SetOfEstadoComprobante &, TRComprobante &) {
         disponibleProximamente();
         return QMessageBox::Cancel;
     } }
-{
-}
+{ }
 
 TServiciosNavegadorComprobantes &ServiciosNavegadorComprobantes()
 {
@@ -109,7 +104,8 @@ TImporte GetValorDivisa(QChar divisa)
     return q->isEmpty() ? TImporte() : ImporteCampo(q->fieldByName(QStringLiteral("Valor")));
 }
 
-TImporte ImporteXCociente(const TImporte &importe, const TImporte &numerador, const TImporte &divisor)
+TImporte ImporteXCociente(
+    const TImporte &importe, const TImporte &numerador, const TImporte &divisor)
 {
     if (divisor.EsCero())
         return {};
@@ -137,8 +133,8 @@ QStringList SqlListadoNavegador()
         QStringLiteral("FROM Facturas AS F") };
 }
 
-QString WhereListadoNavegador(const SetOfTipoComprobante &tipos,
-    const SetOfEstadoComprobante &estados)
+QString WhereListadoNavegador(
+    const SetOfTipoComprobante &tipos, const SetOfEstadoComprobante &estados)
 {
     QStringList condiciones;
     // Set members are byte codes: the lists are digits and commas only.
@@ -148,8 +144,8 @@ QString WhereListadoNavegador(const SetOfTipoComprobante &tipos,
     if (!estados.vacio())
         condiciones << QStringLiteral("(F.Estado IN (") + ConjuntoATexto(estados)
                 + QStringLiteral("))");
-    const QString filtro
-        = FiltroPtosVtaDenegados(TFiltroSistema(kFiltroAlcance | kNoEliminados), QStringLiteral("F"));
+    const QString filtro = FiltroPtosVtaDenegados(
+        TFiltroSistema(kFiltroAlcance | kNoEliminados), QStringLiteral("F"));
     if (!filtro.trimmed().isEmpty())
         condiciones << filtro;
     if (condiciones.isEmpty())
@@ -163,11 +159,14 @@ QStringList SqlCabeceraNavegador()
         QStringLiteral("  LPAD(F.NroPtoVta, 4, '0') AS NroPtoVtaConCeros, F.NroComprobante,"),
         QStringLiteral("  ") + kNroConCeros + QStringLiteral(" AS NroComprobanteConCeros,"),
         QStringLiteral("  F.Fecha, F.Hora, F.FechaPago, F.Estado, F.Vence, F.FechaLibroIva,"),
-        QStringLiteral("  F.Id_Empresa, F.CodigoEmpresa, F.NombreEmpresa, F.CodigoEmisor, F.NroCuit,"),
+        QStringLiteral(
+            "  F.Id_Empresa, F.CodigoEmpresa, F.NombreEmpresa, F.CodigoEmisor, F.NroCuit,"),
         QStringLiteral("  F.CodCondIVA, F.SubTotal, F.Total, F.Saldo, F.Iva, F.IvaRni,"),
-        QStringLiteral("  F.PorcComisionVendedor, F.ImporteComisionVendedor, F.ImpRetPercImpInternos,"),
+        QStringLiteral(
+            "  F.PorcComisionVendedor, F.ImporteComisionVendedor, F.ImpRetPercImpInternos,"),
         QStringLiteral("  F.ImpRetPercunitaria, F.ImpRetPercIngBrutos, F.ImpRetPercGanancias,"),
-        QStringLiteral("  F.ImpRetPercIVA, F.NetoGravado, F.NetoNoGravado, F.CodigoVendedor, F.Divisa,"),
+        QStringLiteral(
+            "  F.ImpRetPercIVA, F.NetoGravado, F.NetoNoGravado, F.CodigoVendedor, F.Divisa,"),
         QStringLiteral("  F.CotizacionDivisa, F.Concepto, F.Usuario,"),
         QStringLiteral("  T.Nombre AS TipoNombre, GetNombreEstado(F.Estado) AS EstadoNombre,"),
         QStringLiteral("  (SELECT E.Nombre FROM Empresas AS E WHERE E.Codigo = F.CodigoVendedor"),
@@ -196,10 +195,12 @@ QStringList SqlRenglonesNavegador(bool conPendientes)
         QStringLiteral("  GetNombreAbrDivisa(V.Divisa) AS DivisaAbr,") };
     if (conPendientes)
         sql << QStringLiteral("  (SELECT D.Entregado FROM CompDetallesCalc AS D")
-            << QStringLiteral("     WHERE D.Id_CompDetalle = V.Id_Venta ORDER BY D.Id_CompDetalleCalc")
+            << QStringLiteral(
+                   "     WHERE D.Id_CompDetalle = V.Id_Venta ORDER BY D.Id_CompDetalleCalc")
             << QStringLiteral("     LIMIT 1) AS Entregado,")
             << QStringLiteral("  (SELECT D.Pendiente FROM CompDetallesCalc AS D")
-            << QStringLiteral("     WHERE D.Id_CompDetalle = V.Id_Venta ORDER BY D.Id_CompDetalleCalc")
+            << QStringLiteral(
+                   "     WHERE D.Id_CompDetalle = V.Id_Venta ORDER BY D.Id_CompDetalleCalc")
             << QStringLiteral("     LIMIT 1) AS Pendiente");
     else
         sql << QStringLiteral("  CAST(0 AS DECIMAL(20,2)) AS Entregado,")
@@ -215,7 +216,8 @@ namespace {
 QStringList sqlAplicaciones(const char *columnaPropia, const char *tipoOtro, const char *idOtro)
 {
     const QString otro = QLatin1String(idOtro);
-    return { QStringLiteral("SELECT A.Fecha, A.%1 AS Tipo, A.%2 AS Id_Otro,").arg(QLatin1String(tipoOtro), otro),
+    return { QStringLiteral("SELECT A.Fecha, A.%1 AS Tipo, A.%2 AS Id_Otro,")
+                 .arg(QLatin1String(tipoOtro), otro),
         QStringLiteral("  GetNombreAbrevYNroLegalComprobante(A.%1) AS Comprobante,").arg(otro),
         QStringLiteral("  A.SaldoAnt, A.ImporteAplicado, A.SaldoPos, A.Estado,"),
         QStringLiteral("  GetNombreEstado(A.Estado) AS EstadoNombre"),
@@ -244,25 +246,34 @@ QStringList SqlConformacionNavegador()
     // converted before it is joined.
     // The columns shown come first, in the order the grid shows them.
     return { QStringLiteral("SELECT"),
-        QStringLiteral("  CONCAT(CONVERT(IFNULL(kztables.GetModoPagoNombre(P.ModoPago), '') USING utf8mb4),"),
+        QStringLiteral(
+            "  CONCAT(CONVERT(IFNULL(kztables.GetModoPagoNombre(P.ModoPago), '') USING utf8mb4),"),
         QStringLiteral("    CASE"),
         QStringLiteral("      WHEN P.ModoPago IN (1, 4, 7, 8) THEN _utf8mb4''"),
-        QStringLiteral("      WHEN P.ModoPago IN (2, 3) THEN IFNULL((SELECT CONVERT(CONCAT('.Int.',"),
-        QStringLiteral("          IFNULL(C.NroInterno, ''), ' - Nro.', IFNULL(C.NroCheque, '')) USING utf8mb4)"),
+        QStringLiteral(
+            "      WHEN P.ModoPago IN (2, 3) THEN IFNULL((SELECT CONVERT(CONCAT('.Int.',"),
+        QStringLiteral("          IFNULL(C.NroInterno, ''), ' - Nro.', IFNULL(C.NroCheque, '')) "
+                       "USING utf8mb4)"),
         QStringLiteral("          FROM Cheques AS C WHERE C.Id_Cheque = P.Id_ComprobanteModoPago"),
         QStringLiteral("          LIMIT 1), _utf8mb4'')"),
         QStringLiteral("      WHEN P.ModoPago = 5 THEN IFNULL((SELECT CONVERT(CONCAT('.',"),
-        QStringLiteral("          IFNULL(M.NroComprobante, ''), ' ', IFNULL(M.Concepto, '')) USING utf8mb4)"),
-        QStringLiteral("          FROM Facturas AS M WHERE M.Id_Comprobante = P.Id_ComprobanteModoPago"),
+        QStringLiteral(
+            "          IFNULL(M.NroComprobante, ''), ' ', IFNULL(M.Concepto, '')) USING utf8mb4)"),
+        QStringLiteral(
+            "          FROM Facturas AS M WHERE M.Id_Comprobante = P.Id_ComprobanteModoPago"),
         QStringLiteral("          LIMIT 1), _utf8mb4'')"),
         QStringLiteral("      ELSE IFNULL((SELECT CONVERT(CONCAT('.',"),
-        QStringLiteral("          kztables.GetNroComprobanteLegalVur(M.NroPtoVta, M.NroComprobante)) USING utf8mb4)"),
-        QStringLiteral("          FROM Facturas AS M WHERE M.Id_Comprobante = P.Id_ComprobanteModoPago"),
+        QStringLiteral("          kztables.GetNroComprobanteLegalVur(M.NroPtoVta, "
+                       "M.NroComprobante)) USING utf8mb4)"),
+        QStringLiteral(
+            "          FROM Facturas AS M WHERE M.Id_Comprobante = P.Id_ComprobanteModoPago"),
         QStringLiteral("          LIMIT 1), _utf8mb4'')"),
         QStringLiteral("    END) AS ModoPagoCompleto,"),
         QStringLiteral("  GetNombreAbrDivisa(P.Divisa) AS DivisaAbr, P.Cotizacion, P.Importe,"),
-        QStringLiteral("  P.Id_CompFormaPagoDet, P.Id_Comprobante, P.Tipo, P.Fecha, P.ModoPago, P.Divisa,"),
-        QStringLiteral("  P.Id_ComprobanteModoPago, P.TipoCompModoPago, P.Id_EmpresaModoPago, P.Estado"),
+        QStringLiteral(
+            "  P.Id_CompFormaPagoDet, P.Id_Comprobante, P.Tipo, P.Fecha, P.ModoPago, P.Divisa,"),
+        QStringLiteral(
+            "  P.Id_ComprobanteModoPago, P.TipoCompModoPago, P.Id_EmpresaModoPago, P.Estado"),
         QStringLiteral("FROM ComprobantesFormaPagoDetalle AS P"),
         QStringLiteral("WHERE (P.Id_Comprobante = :id) AND (P.Estado NOT IN (3, 22))"),
         QStringLiteral("ORDER BY P.Id_CompFormaPagoDet") };
@@ -271,9 +282,9 @@ QStringList SqlConformacionNavegador()
 QStringList SqlTasasIVANavegador()
 {
     return { QStringLiteral("SELECT GetDescripcionTasaIVA(I.Id_TasaIVA) AS Tasa, I.ImpNoGrabado,"),
-        QStringLiteral("  I.BaseImp, I.ImporteIVA, I.Id_CompTasasIVA, I.Id_Comprobante, I.Id_TasaIVA,"),
-        QStringLiteral("  I.PorcIVA, I.Estado"),
-        QStringLiteral("FROM ComprobantesTasasIva AS I"),
+        QStringLiteral(
+            "  I.BaseImp, I.ImporteIVA, I.Id_CompTasasIVA, I.Id_Comprobante, I.Id_TasaIVA,"),
+        QStringLiteral("  I.PorcIVA, I.Estado"), QStringLiteral("FROM ComprobantesTasasIva AS I"),
         QStringLiteral("WHERE (I.Id_Comprobante = :id) AND (I.Estado <> 22)"),
         QStringLiteral("ORDER BY I.Id_TasaIVA") };
 }
@@ -334,11 +345,11 @@ TReglasNavegador ReglasNavegador(const TDatosReglasNavegador &d)
 
 bool PuedeCambiarEstadoPendientes(quint8 tipo, quint8 estado)
 {
-    const bool tipoOk
-        = en(tipo, { 10 }) || TiposPedidosPresupuestos.contiene(tipo) || TiposRemitos.contiene(tipo);
+    const bool tipoOk = en(tipo, { 10 }) || TiposPedidosPresupuestos.contiene(tipo)
+        || TiposRemitos.contiene(tipo);
     return tipoOk
-        && !en(estado, { Estados::Anulado, Estados::Facturado, Estados::Finalizado,
-                           Estados::Eliminado });
+        && !en(estado,
+            { Estados::Anulado, Estados::Facturado, Estados::Finalizado, Estados::Eliminado });
 }
 
 quint8 EstadoFinalPendientes(quint8 tipo)

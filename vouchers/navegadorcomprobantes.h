@@ -17,8 +17,8 @@
 struct TServiciosNavegadorComprobantes
 {
     // Printing (through the voucher's layout at its point of sale).
-    platform::Hook<bool(bool electronico, bool deConcepto, qint32 idPtoVta, quint8 provincia,
-        quint8 tipo)>
+    platform::Hook<bool(
+        bool electronico, bool deConcepto, qint32 idPtoVta, quint8 provincia, quint8 tipo)>
         AbrirFormularioComprobante;
     platform::Hook<void(const TRComprobante &comp, quint8 orden)> ImprimirComprobante;
     platform::Hook<quint8()> GetOrdenImpresionRenglones { [] { return quint8(0); } };
@@ -41,7 +41,9 @@ struct TServiciosNavegadorComprobantes
     // Current accounts: the financing parameters screen on the voucher's parameters, the
     // company's balance, the seller's commission paid as if a collection applied the voucher.
     platform::Hook<void(qint32 id, const QString &titulo)> MostrarFinanciacionComprobante;
-    platform::Hook<TImporte(qint32 idEmpresa)> GetSaldoEmpresa { [](qint32) { return TImporte(); } };
+    platform::Hook<TImporte(qint32 idEmpresa)> GetSaldoEmpresa { [](qint32) {
+        return TImporte();
+    } };
     platform::Hook<void(const TRComprobante &comp, TAComprobantesImpagos &impagos)>
         PagarComisionesVendedor;
     // Treasury: a cheque on the cheque screen.
@@ -66,8 +68,8 @@ TServiciosNavegadorComprobantes &ServiciosNavegadorComprobantes();
 QStringList SqlListadoNavegador();
 // "WHERE " and the conditions joined with "AND": the types, the states (each when not empty) and
 // the user-scoped filter of the flags (entity, branch, denied points of sale, not deleted).
-QString WhereListadoNavegador(const SetOfTipoComprobante &tipos,
-    const SetOfEstadoComprobante &estados);
+QString WhereListadoNavegador(
+    const SetOfTipoComprobante &tipos, const SetOfEstadoComprobante &estados);
 // The header of the voucher :id with its type, state, seller and VAT-condition names.
 QStringList SqlCabeceraNavegador();
 // Grids of the voucher :id: lines (for type :tipo), the vouchers that apply to it, the vouchers

@@ -86,8 +86,8 @@ TDatosDados prepararBase(const TREmpresa &empresa, quint8 tipo, TRComprobante &c
     comp.CodigoProvincia = dados.codigoProvincia;
     comp.EsFE = dados.esFE;
     comp.IdPtoVta = dados.idPtoVta != 0 ? dados.idPtoVta : qint32(GetDefaultIdPtoVta());
-    comp.NroPtoVta = !dados.nroPtoVta.isEmpty() ? dados.nroPtoVta
-                                                 : GetNroPtoVta(comp.IdPtoVta).left(4);
+    comp.NroPtoVta
+        = !dados.nroPtoVta.isEmpty() ? dados.nroPtoVta : GetNroPtoVta(comp.IdPtoVta).left(4);
     comp.NroComprobante = dados.esFE ? QStringLiteral("Sin Autorizar") : dados.nroComprobante;
     // A received voucher is checked against its issuer: the caller's, else the company.
     comp.IdEmisor = dados.idEmisor != 0 ? dados.idEmisor : empresa.IdEmpresa;
@@ -104,7 +104,7 @@ void prepararResto(const TREmpresa &empresa, const TDatosDados &dados, TRComprob
     comp.Vence = !EsFechaVacia(dados.vence) ? dados.vence : comp.Fecha;
     comp.Hora = servidor ? servidor->hora : GetFechaHoraServidor();
     comp.Divisa = 'P';
-    comp.CotizacionDivisa = !servidor ? cotizacionLocal()
+    comp.CotizacionDivisa = !servidor   ? cotizacionLocal()
         : servidor->cotizacionLocal > 0 ? servidor->cotizacionLocal
                                         : TImporte(1);
     CargarEmpresaEnComprobante(empresa, comp);
@@ -117,13 +117,39 @@ void prepararResto(const TREmpresa &empresa, const TDatosDados &dados, TRComprob
 quint8 GetClaseTipoComprobante(quint8 tipo)
 {
     switch (tipo) {
-    case 12: case 15: case 18: case 24: case 25: case 26: case 31: case 34: case 62: case 86:
+    case 12:
+    case 15:
+    case 18:
+    case 24:
+    case 25:
+    case 26:
+    case 31:
+    case 34:
+    case 62:
+    case 86:
         return ClaseA;
-    case 13: case 16: case 19: case 27: case 29: case 32: case 35: case 63: case 87:
+    case 13:
+    case 16:
+    case 19:
+    case 27:
+    case 29:
+    case 32:
+    case 35:
+    case 63:
+    case 87:
         return ClaseB;
-    case 14: case 17: case 20: case 28: case 30: case 33: case 36: case 64:
+    case 14:
+    case 17:
+    case 20:
+    case 28:
+    case 30:
+    case 33:
+    case 36:
+    case 64:
         return ClaseC;
-    case 117: case 118: case 119:
+    case 117:
+    case 118:
+    case 119:
         return ClaseM;
     case 90:
         return ClaseX;
@@ -138,8 +164,7 @@ char GetLetraTipoComprobante(quint8 tipo)
     return kLetras[GetClaseTipoComprobante(tipo)];
 }
 
-quint8 GetClaseComprobanteSegunIVA(
-    quint8 condIVAEmisor, quint8 condIVAReceptor, bool emiteFacturaM)
+quint8 GetClaseComprobanteSegunIVA(quint8 condIVAEmisor, quint8 condIVAReceptor, bool emiteFacturaM)
 {
     const auto en = [](quint8 v, std::initializer_list<quint8> l) {
         return std::find(l.begin(), l.end(), v) != l.end();
@@ -160,15 +185,17 @@ quint8 GetClaseComprobanteSegunIVA(
 
 quint8 GetClaseComprobanteSegunIVA(quint8 condIVAEmisor, quint8 condIVAReceptor)
 {
-    return GetClaseComprobanteSegunIVA(condIVAEmisor, condIVAReceptor, EmiteFacturaMEntidadActual());
+    return GetClaseComprobanteSegunIVA(
+        condIVAEmisor, condIVAReceptor, EmiteFacturaMEntidadActual());
 }
 
 QString GetNombreCondicionIVA(quint8 tipo)
 {
     if (!DtModConectado())
         return {};
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT Nombre AS Result FROM kztables.CondicionesIVAVur"),
-        QStringLiteral("WHERE (Tipo = :tipo) LIMIT 1") });
+    auto q
+        = ConsultaDtMod({ QStringLiteral("SELECT Nombre AS Result FROM kztables.CondicionesIVAVur"),
+            QStringLiteral("WHERE (Tipo = :tipo) LIMIT 1") });
     param(*q, "tipo").setAsInteger(tipo);
     q->open();
     return q->isEmpty() ? QString() : q->fieldByName(QStringLiteral("Result")).asString();
@@ -193,8 +220,8 @@ QString FormatearNroLegal(const QString &nroPtoVta, const QString &nroComprobant
 
 void IncrementarNumerador(quint16 idPtoVta, quint8 tipo)
 {
-    EjecutarDtMod({ QStringLiteral("CALL IncProxNroComprobante(:ptovta, :tipo);") },
-        [&](platform::Query &q) {
+    EjecutarDtMod(
+        { QStringLiteral("CALL IncProxNroComprobante(:ptovta, :tipo);") }, [&](platform::Query &q) {
             param(q, "ptovta").setAsInteger(idPtoVta);
             param(q, "tipo").setAsInteger(tipo);
         });
@@ -425,7 +452,9 @@ bool InsertarComprobanteNumeradoMarcado(TRComprobante &comp, const QString &marc
         anotarMarca(c, clave, guardado.IdComprobante);
         return true;
     };
-    const QString tablas = (tablasHijos.trimmed().isEmpty() ? QString() : tablasHijos.trimmed() + QStringLiteral(", "))
+    const QString tablas
+        = (tablasHijos.trimmed().isEmpty() ? QString()
+                                           : tablasHijos.trimmed() + QStringLiteral(", "))
         + QStringLiteral("ComprobantesGrabaciones WRITE");
     // Only a unit of its own commits here: inside the caller's, the caller's commit decides.
     const bool propia = platform::UnitOfWork::depth(c->sqlDatabase()) == 0;
@@ -436,7 +465,8 @@ bool InsertarComprobanteNumeradoMarcado(TRComprobante &comp, const QString &marc
         const bool perdida = platform::isConnectionLost(e.nativeCode());
         if (!propia || (!perdida && e.nativeCode() != kClaveDuplicada))
             throw;
-        const qint32 guardado = perdida ? marcaTrasConexionPerdida(c, clave) : comprobanteDeMarca(c, clave);
+        const qint32 guardado
+            = perdida ? marcaTrasConexionPerdida(c, clave) : comprobanteDeMarca(c, clave);
         if (guardado > 0 && CargarComprobante(guardado, comp)) {
             if (perdida)
                 detail::CompletarAltaComprobanteRecuperado(comp);
@@ -450,10 +480,11 @@ bool InsertarComprobanteNumeradoMarcado(TRComprobante &comp, const QString &marc
         }
         comp.IdComprobante = 0;
         if (guardado < 0) {
-            MsjError(QStringLiteral("Se perdió la conexión con el servidor mientras se guardaba el "
-                                    "comprobante y no se pudo volver a conectar: no se sabe si quedó "
-                                    "guardado. Vuelva a intentarlo cuando haya conexión: si ya se "
-                                    "guardó, se lo indicará sin guardarlo otra vez.\n")
+            MsjError(
+                QStringLiteral("Se perdió la conexión con el servidor mientras se guardaba el "
+                               "comprobante y no se pudo volver a conectar: no se sabe si quedó "
+                               "guardado. Vuelva a intentarlo cuando haya conexión: si ya se "
+                               "guardó, se lo indicará sin guardarlo otra vez.\n")
                 + e.message());
             return false;
         }

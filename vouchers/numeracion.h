@@ -120,9 +120,8 @@ using TGrabarHijosComprobante = std::function<bool(const TRComprobante &comp)>;
 // stock: the lines' stock movements in the voucher's entity, recorded by the save itself after
 // the child rows (in one call with the number when it can: the articles' rows are then held the
 // shortest time); under the table locks tablasHijos must list the stock tables as well.
-bool InsertarComprobanteNumerado(TRComprobante &comp,
-    const TGrabarHijosComprobante &hijos = {}, const QString &tablasHijos = {},
-    const QList<TMovimientoStock> &stock = {});
+bool InsertarComprobanteNumerado(TRComprobante &comp, const TGrabarHijosComprobante &hijos = {},
+    const QString &tablasHijos = {}, const QList<TMovimientoStock> &stock = {});
 
 // ---- Saves without a draft ------------------------------------------------------------------
 

@@ -129,8 +129,8 @@ bool esSerieCompartida(const TContextoNumeracion &ctx, const TRComprobante &comp
             || TiposNotasCredito.contiene(tipo));
 }
 
-bool rechazar(TNumeroRechazado &rechazo, TChequeoNumero chequeo, quint8 tipo,
-    const TRComprobante &comp)
+bool rechazar(
+    TNumeroRechazado &rechazo, TChequeoNumero chequeo, quint8 tipo, const TRComprobante &comp)
 {
     rechazo.chequeo = chequeo;
     rechazo.tipo = tipo;
@@ -150,15 +150,15 @@ bool ExisteXNro(platform::Connection *c, const TContextoNumeracion &ctx, qint32 
     quint8 tipo, const QString &nro)
 {
     return escalar(c,
-        { QStringLiteral("SELECT ExisteComprobanteXNro(:entidad, :sucursal, :ptovta, :tipo, "
-                         ":nro)AS Result") },
-        [&](platform::Query &q) {
-            param(q, "entidad").setAsInteger(ctx.idEntidad);
-            param(q, "sucursal").setAsInteger(ctx.idSucursal);
-            param(q, "ptovta").setAsInteger(idPtoVta);
-            param(q, "tipo").setAsInteger(tipo);
-            TextoParam(param(q, "nro"), nro, 20);
-        })
+               { QStringLiteral("SELECT ExisteComprobanteXNro(:entidad, :sucursal, :ptovta, :tipo, "
+                                ":nro)AS Result") },
+               [&](platform::Query &q) {
+                   param(q, "entidad").setAsInteger(ctx.idEntidad);
+                   param(q, "sucursal").setAsInteger(ctx.idSucursal);
+                   param(q, "ptovta").setAsInteger(idPtoVta);
+                   param(q, "tipo").setAsInteger(tipo);
+                   TextoParam(param(q, "nro"), nro, 20);
+               })
                .toLongLong()
         != 0;
 }
@@ -176,16 +176,16 @@ bool ExisteXNroLegal(platform::Connection *c, qint64 idEntidad, quint8 tipo, qin
     // TRIM gives "" for a number made of zeros only, where the typed number keeps one "0".
     const QString nroSinCeros = sinCerosIniciales(nro);
     return escalar(c, sql,
-        [&](platform::Query &q) {
-            param(q, "entidad").setAsInteger(idEntidad);
-            param(q, "tipo").setAsInteger(tipo);
-            if (idEmisor != 0)
-                param(q, "emisor").setAsInteger(idEmisor);
-            param(q, "ptovta").setAsString(
-                RellenarIzquierda(nroPtoVta.trimmed(), 4, QLatin1Char('0')));
-            param(q, "nro").setAsString(
-                nroSinCeros == QLatin1String("0") ? QString() : nroSinCeros);
-        })
+               [&](platform::Query &q) {
+                   param(q, "entidad").setAsInteger(idEntidad);
+                   param(q, "tipo").setAsInteger(tipo);
+                   if (idEmisor != 0)
+                       param(q, "emisor").setAsInteger(idEmisor);
+                   param(q, "ptovta")
+                       .setAsString(RellenarIzquierda(nroPtoVta.trimmed(), 4, QLatin1Char('0')));
+                   param(q, "nro").setAsString(
+                       nroSinCeros == QLatin1String("0") ? QString() : nroSinCeros);
+               })
                .toLongLong()
         > 0;
 }
@@ -205,8 +205,7 @@ QString ProxNroRetIBProvincia(
             param(q, "entidad").setAsInteger(idEntidad);
             param(q, "ptovta").setAsInteger(idPtoVta);
             param(q, "provincia").setAsInteger(codigoProvincia);
-        })
-                                .toString();
+        }).toString();
     return QString::number(SoloNumeros(ultimo).toLongLong() + 1);
 }
 
@@ -468,8 +467,8 @@ TResultadoNumerado guardarBajoBloqueo(platform::Connection *c, const TContextoNu
     if (!tablasHijos.trimmed().isEmpty())
         bloqueo += QStringLiteral(", ") + tablasHijos.trimmed();
     const bool propia = platform::UnitOfWork::depth(c->sqlDatabase()) == 0;
-    platform::UnitOfWork unidad(c->sqlDatabase(), bloqueo, platform::UnitOfWork::Isolation::ServerDefault,
-        propia ? kEsperaBloqueoTablas : -1);
+    platform::UnitOfWork unidad(c->sqlDatabase(), bloqueo,
+        platform::UnitOfWork::Isolation::ServerDefault, propia ? kEsperaBloqueoTablas : -1);
     if (!unidad.isActive()) {
         if (propia && unidad.errorCode() == kEsperaVencida)
             throw TTablasOcupadas {};
@@ -594,13 +593,16 @@ TFaltaNumerador AsegurarNumeradores(
     if (!unidad.isActive())
         throw platform::DatabaseError(
             unidad.errorText(), unidad.errorCode(), QStringLiteral("LOCK TABLES ") + bloqueo);
-    if (escalar(c, { QStringLiteral("SELECT COUNT(*) AS Result FROM PuntosDeVentas WHERE (Id_PtoVta = :ptovta)") },
+    if (escalar(c,
+            { QStringLiteral(
+                "SELECT COUNT(*) AS Result FROM PuntosDeVentas WHERE (Id_PtoVta = :ptovta)") },
             ptoVta)
             .toLongLong()
         == 0)
         return TFaltaNumerador::PuntoDeVenta; // the unit ends having written nothing
     if (escalar(c,
-            { QStringLiteral("SELECT COUNT(*) AS Result FROM NumeradoresComprobantes WHERE (Id_PtoVta = :ptovta)") },
+            { QStringLiteral("SELECT COUNT(*) AS Result FROM NumeradoresComprobantes WHERE "
+                             "(Id_PtoVta = :ptovta)") },
             ptoVta)
             .toLongLong()
         == 0)
@@ -627,8 +629,10 @@ TFaltaNumerador AsegurarNumeradores(
         ejecutar(c,
             { QStringLiteral("INSERT INTO NumeradoresComprobantes (Id_PtoVta, Tipo, Nombre, "
                              "NombreAbreviado, Activo, Grupo)"),
-                QStringLiteral("SELECT :ptovta, T.Tipo, T.Nombre, T.NombreAbreviado, T.Activo, T.Grupo"),
-                QStringLiteral("FROM TiposComprobantes AS T WHERE (T.Tipo IN (%1))").arg(faltan.join(u',')),
+                QStringLiteral(
+                    "SELECT :ptovta, T.Tipo, T.Nombre, T.NombreAbreviado, T.Activo, T.Grupo"),
+                QStringLiteral("FROM TiposComprobantes AS T WHERE (T.Tipo IN (%1))")
+                    .arg(faltan.join(u',')),
                 QStringLiteral("ORDER BY T.Tipo") },
             ptoVta);
     if (numeradoresPresentes(c, comp.IdPtoVta, tipos, false) != tipos.size())
@@ -682,7 +686,8 @@ TResultadoNumerado GuardarComprobanteNumerado(platform::Connection *c,
             if (altaCompletada)
                 *altaCompletada = completada && r == TResultadoNumerado::Guardado;
             if (r == TResultadoNumerado::SinNumerador && falta)
-                *falta = comp.IdPtoVta <= 0 ? TFaltaNumerador::PuntoDeVenta : TFaltaNumerador::Numerador;
+                *falta = comp.IdPtoVta <= 0 ? TFaltaNumerador::PuntoDeVenta
+                                            : TFaltaNumerador::Numerador;
             if (r == TResultadoNumerado::HijosRechazados || r == TResultadoNumerado::SinNumerador)
                 deshacer();
             return r;
@@ -692,8 +697,8 @@ TResultadoNumerado GuardarComprobanteNumerado(platform::Connection *c,
                 throw;
             // The other side of the deadlock goes on meanwhile; a random pause keeps two victims
             // from meeting again at once.
-            std::this_thread::sleep_for(std::chrono::milliseconds(
-                1 + QRandomGenerator::global()->bounded(4 * intento)));
+            std::this_thread::sleep_for(
+                std::chrono::milliseconds(1 + QRandomGenerator::global()->bounded(4 * intento)));
         } catch (const TTablasOcupadas &) {
             deshacer();
             if (intento >= kIntentos)
@@ -701,8 +706,8 @@ TResultadoNumerado GuardarComprobanteNumerado(platform::Connection *c,
                                                              "ocupadas por otros puestos: no se "
                                                              "guardó nada."),
                     kEsperaVencida);
-            std::this_thread::sleep_for(std::chrono::milliseconds(
-                1 + QRandomGenerator::global()->bounded(4 * intento)));
+            std::this_thread::sleep_for(
+                std::chrono::milliseconds(1 + QRandomGenerator::global()->bounded(4 * intento)));
         } catch (const TNumeradoresCambiaron &) {
             deshacer();
             // A point of sale without the series' numerator rows gets them now, or nothing is
@@ -733,7 +738,7 @@ void AvisarFaltaNumerador(TFaltaNumerador falta, const TRComprobante &comp)
     const QString cual = (nombre.isEmpty() ? QStringLiteral("el comprobante") : nombre)
         + QStringLiteral(" (tipo %1)").arg(comp.TipoComprobante);
     const QString ptoVta = comp.NroPtoVta.trimmed().isEmpty() ? QString::number(comp.IdPtoVta)
-                                                             : comp.NroPtoVta.trimmed();
+                                                              : comp.NroPtoVta.trimmed();
     const QString defecto = QStringLiteral("Datos, Puntos de Venta, pestaña \"Por Defecto\"");
     QString texto;
     switch (falta) {
@@ -741,8 +746,9 @@ void AvisarFaltaNumerador(TFaltaNumerador falta, const TRComprobante &comp)
         return;
     case TFaltaNumerador::PuntoDeVenta:
         texto = comp.IdPtoVta <= 0
-            ? QStringLiteral("No se guardó %1: el puesto no tiene un punto de venta por defecto que "
-                             "lo numere. Elíjalo en %2.")
+            ? QStringLiteral(
+                "No se guardó %1: el puesto no tiene un punto de venta por defecto que "
+                "lo numere. Elíjalo en %2.")
                   .arg(cual, defecto)
             : QStringLiteral("No se guardó %1: el punto de venta %2 no existe. Elija el punto de "
                              "venta del puesto en %3.")
@@ -776,10 +782,10 @@ void AvisarNumeroRechazado(const TNumeroRechazado &rechazo)
         return;
     case TChequeoNumero::XNroLegal:
     case TChequeoNumero::DeEmisor:
-        MsjError(QStringLiteral("Ya existe el comprobante %1 : %2-%3")
-                     .arg(nombre,
-                         RellenarIzquierda(rechazo.nroPtoVta.trimmed(), 4, QLatin1Char('0')),
-                         nro8));
+        MsjError(
+            QStringLiteral("Ya existe el comprobante %1 : %2-%3")
+                .arg(nombre, RellenarIzquierda(rechazo.nroPtoVta.trimmed(), 4, QLatin1Char('0')),
+                    nro8));
         return;
     }
 }

@@ -16,8 +16,8 @@ namespace {
 const char *const kColumnas[] = { "Id_Entidad", "Id_Sucursal", "Id_PtoVta", "Id_Comprobante",
     "Id_TipoAnticipoTributo", "Id_CompCertificado", "TipoCompCertificado", "Id_Empresa", "Fecha",
     "Id_Emisor", "Id_Tributo", "Id_GrupoAFIP", "Id_AgentePercRet", "Id_Provincia", "EsInscripto",
-    "EsDevolucion", "EsCptoNoGravado", "CodigoRegimen", "Concepto", "Id_TasaIVA",
-    "PorcAlicuotaIVA", "Porc", "BaseImp", "Importe", "Estado" };
+    "EsDevolucion", "EsCptoNoGravado", "CodigoRegimen", "Concepto", "Id_TasaIVA", "PorcAlicuotaIVA",
+    "Porc", "BaseImp", "Importe", "Estado" };
 
 // One entry's values bound as the columns above, the parameters named after the entry.
 void enlazar(platform::Query &q, int i, const TROtrosTributos &o)
@@ -194,14 +194,17 @@ TImporte GetTotalOtrosTributos(qint32 idComprobante)
         return 0;
     return suma({ QStringLiteral("SELECT SUM(Importe) FROM ComprobantesFacturasOtrosTributos"),
                     QStringLiteral("WHERE (Id_Comprobante = :id)AND(Estado <> 22)") },
-        [&](platform::Query &q) { q.paramByName(QStringLiteral("id")).setAsInteger(idComprobante); });
+        [&](platform::Query &q) {
+            q.paramByName(QStringLiteral("id")).setAsInteger(idComprobante);
+        });
 }
 
 TImporte GetBaseImpOtrosTributos(bool porEmpresa, qint32 idEmpresa,
     const SetOfTipoComprobante &tipos, bool provincial, quint16 idTributo,
     const QString &codigoRegimen, TDateTime desde, TDateTime hasta)
 {
-    QStringList sql { QStringLiteral("SELECT SUM(BaseImp) FROM ComprobantesFacturasOtrosTributos") };
+    QStringList sql { QStringLiteral(
+        "SELECT SUM(BaseImp) FROM ComprobantesFacturasOtrosTributos") };
     condicionesPeriodo(sql, porEmpresa, codigoRegimen);
     if (!tipos.vacio())
         sql << QStringLiteral("  AND(GetTipoComprobante(Id_Comprobante) IN (%1))")
@@ -217,7 +220,8 @@ TImporte GetBaseImpOtrosTributos(bool porEmpresa, qint32 idEmpresa,
 TImporte GetImporteOtrosTributos(bool porEmpresa, qint32 idEmpresa, quint8 tipoCompCertificado,
     quint8 idTributo, const QString &codigoRegimen, TDateTime desde, TDateTime hasta)
 {
-    QStringList sql { QStringLiteral("SELECT SUM(Importe) FROM ComprobantesFacturasOtrosTributos") };
+    QStringList sql { QStringLiteral(
+        "SELECT SUM(Importe) FROM ComprobantesFacturasOtrosTributos") };
     condicionesPeriodo(sql, porEmpresa, codigoRegimen);
     sql << QStringLiteral("  AND(TipoCompCertificado = :certificado)AND(Id_Tributo = :tributo)"
                           "AND(Id_GrupoAFIP = 1)");
@@ -232,11 +236,12 @@ QString GetUltCodigoRegimen(qint32 idEmpresa, quint8 tipoCompCertificado)
 {
     if (idEmpresa == 0 || tipoCompCertificado == 0 || !DtModComprobantesListo())
         return {};
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT CodigoRegimen FROM ComprobantesFacturasOtrosTributos"),
-        QStringLiteral("WHERE (Id_Empresa = :empresa)AND(TipoCompCertificado = :certificado)"),
-        QStringLiteral("  AND(CodigoRegimen NOT IN ('099', '499'))"),
-        QStringLiteral("  AND ") + filtroUsuario(),
-        QStringLiteral("ORDER BY Fecha DESC, Id_OtroTributo DESC LIMIT 1") });
+    auto q = ConsultaDtMod(
+        { QStringLiteral("SELECT CodigoRegimen FROM ComprobantesFacturasOtrosTributos"),
+            QStringLiteral("WHERE (Id_Empresa = :empresa)AND(TipoCompCertificado = :certificado)"),
+            QStringLiteral("  AND(CodigoRegimen NOT IN ('099', '499'))"),
+            QStringLiteral("  AND ") + filtroUsuario(),
+            QStringLiteral("ORDER BY Fecha DESC, Id_OtroTributo DESC LIMIT 1") });
     q->paramByName(QStringLiteral("empresa")).setAsInteger(idEmpresa);
     q->paramByName(QStringLiteral("certificado")).setAsInteger(tipoCompCertificado);
     q->open();

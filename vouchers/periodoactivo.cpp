@@ -39,7 +39,9 @@ void CrearPeriodoActivoEntidad(qint64 idEntidad)
         return;
     EjecutarDtMod({ QStringLiteral("INSERT INTO ComprobantesPeriodoActivoDatos (Id_Entidad) "
                                    "VALUES (:entidad);") },
-        [&](platform::Query &i) { i.paramByName(QStringLiteral("entidad")).setAsInteger(idEntidad); });
+        [&](platform::Query &i) {
+            i.paramByName(QStringLiteral("entidad")).setAsInteger(idEntidad);
+        });
 }
 
 bool VerificarPeriodoActivo(TDateTime fecha)
@@ -68,5 +70,6 @@ bool VerificarPeriodoActivo(TDateTime fecha)
     const bool administrador = TienePerfil(SetOfByte { 1 }, false);
     MsjError(QStringLiteral("El Comprobante que desea dar de alta, se encuentra fuera del rango "
                             "de tiempo establecido"));
-    return administrador && MsjConfirmacion(QStringLiteral("Confirmar el Alta del comprobante fuera de Rango.?"));
+    return administrador
+        && MsjConfirmacion(QStringLiteral("Confirmar el Alta del comprobante fuera de Rango.?"));
 }

@@ -48,8 +48,7 @@ void LimpiarArrayCompIVA(TARCompIVA &iva)
 bool ComprobanteTieneDatos(const TRComprobante &comp)
 {
     // The total as a whole number, half away from zero (0.4 gives "0", 0.6 gives "1").
-    const QString total
-        = QString::number(comp.Total.AEntero(TModoRedondeo::MitadAlejandoseDeCero));
+    const QString total = QString::number(comp.Total.AEntero(TModoRedondeo::MitadAlejandoseDeCero));
     return quedaAlgoSinCeros(QString::number(comp.IdComprobante) + comp.NroPtoVta
         + comp.NroComprobante + comp.CodigoEmpresa + comp.NombreEmpresa
         + QString::number(comp.TipoComprobante) + QString::number(comp.IdEmpresa) + total);

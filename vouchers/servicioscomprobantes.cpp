@@ -35,11 +35,13 @@
 void RegistrarServiciosComprobantes()
 {
     // Stock transfer between deposits (the menu item under the deposits switch).
-    FijarComandoMenu(QStringLiteral("dxBarBtnMovStkDep"), [] { MostrarMovimientoEntreDepositos(); });
+    FijarComandoMenu(
+        QStringLiteral("dxBarBtnMovStkDep"), [] { MostrarMovimientoEntreDepositos(); });
 
     TServiciosComprobantes &s = ServiciosComprobantes();
     s.GetTiposComprobantesArray.provide(GetTiposComprobantesArray);
-    s.InicializarTiposComprobantes.provide([](quint8 codCondIVA) { InicializarTiposComprobantes(codCondIVA); });
+    s.InicializarTiposComprobantes.provide(
+        [](quint8 codCondIVA) { InicializarTiposComprobantes(codCondIVA); });
     s.TiposCompras.provide([] { return TiposCompras; });
     s.TiposIngresoStock.provide([] { return TiposIngresoStock; });
     s.TiposEgresoStock.provide([] { return TiposEgresoStock; });
@@ -59,21 +61,29 @@ void RegistrarServiciosComprobantes()
         idPtoVta = id;
         return r;
     });
-    FijarComandoMenu(QStringLiteral("ActDatosPtosVta"), [] { MostrarPuntosDeVentas(true, GetIdEntidad()); });
+    FijarComandoMenu(
+        QStringLiteral("ActDatosPtosVta"), [] { MostrarPuntosDeVentas(true, GetIdEntidad()); });
     FijarComandoMenu(QStringLiteral("ActDatosNumeradores"), [] { MostrarDatosNumeradores(); });
-    FijarComandoMenu(QStringLiteral("ActTAdminComprobantesPeriodoActivo"), [] { MostrarPeriodoActivo(); });
+    FijarComandoMenu(
+        QStringLiteral("ActTAdminComprobantesPeriodoActivo"), [] { MostrarPeriodoActivo(); });
     FijarComandoMenu(QStringLiteral("ActInventarios"), [] { MostrarGenerarInventario(); });
     FijarComandoMenu(QStringLiteral("ActUsaTalonarios"), [] { MostrarTalonarios(); });
-    FijarComandoMenu(QStringLiteral("ActTAdminAnularComprobante"), [] { AnularComprobantePorNumero(); });
-    FijarComandoMenu(QStringLiteral("ActArticuloMuestraVentasXComp"), [] { MostrarVentasPorComprobante(); });
-    FijarComandoMenu(QStringLiteral("ActArticuloMuestraComprasXComp"), [] { MostrarComprasPorComprobante(); });
-    FijarComandoMenu(QStringLiteral("ActCompABMLIva"), [] { NuevoComprobanteLIva(TiposVentas + TiposCompras, {}); });
-    ServiciosMuestraComprobantes().EditarComprobanteLIva.provide([](qint32 id) { EditarComprobanteLIva(id); });
+    FijarComandoMenu(
+        QStringLiteral("ActTAdminAnularComprobante"), [] { AnularComprobantePorNumero(); });
+    FijarComandoMenu(
+        QStringLiteral("ActArticuloMuestraVentasXComp"), [] { MostrarVentasPorComprobante(); });
+    FijarComandoMenu(
+        QStringLiteral("ActArticuloMuestraComprasXComp"), [] { MostrarComprasPorComprobante(); });
+    FijarComandoMenu(QStringLiteral("ActCompABMLIva"),
+        [] { NuevoComprobanteLIva(TiposVentas + TiposCompras, {}); });
+    ServiciosMuestraComprobantes().EditarComprobanteLIva.provide(
+        [](qint32 id) { EditarComprobanteLIva(id); });
     // The browser's buttons whose screens live in this subsystem.
     TServiciosNavegadorComprobantes &nav = ServiciosNavegadorComprobantes();
     nav.EditarComprobanteLIva.provide([](qint32 id) { EditarComprobanteLIva(id); });
     nav.ImprimirInventario.provide([](qint32 id) { ImprimirInventario(id); });
-    nav.ConstatarComprobanteFE.provide([](const TRComprobante &c) { ServiciosComprobanteLIva().ConstatarComprobanteFE(c); });
+    nav.ConstatarComprobanteFE.provide(
+        [](const TRComprobante &c) { ServiciosComprobanteLIva().ConstatarComprobanteFE(c); });
     nav.MostrarComprobantes.provide([](const QString &titulo, const SetOfTipoComprobante &tipos,
                                         const SetOfEstadoComprobante &estados, TRComprobante &c) {
         return MostrarComprobantes(titulo, true, false, 0, tipos, estados, c);
@@ -82,9 +92,12 @@ void RegistrarServiciosComprobantes()
     TServiciosExternosEmpresas &e = ServiciosExternosEmpresas();
     e.ContarComprobantesEmpresa.provide(
         [](qint32 idEmpresa, const SetOfByte &tipos, const SetOfByte &estados, TDateTime desde,
-            TDateTime hasta) { return ContarComprobantesEmpresa(idEmpresa, tipos, estados, desde, hasta); });
-    e.GetUltIdComprobanteEmpresaXFecha.provide(
-        [](const SetOfByte &tipos, qint32 idEmpresa) { return GetUltIdComprobanteEmpresaXFecha(tipos, idEmpresa); });
+            TDateTime hasta) {
+            return ContarComprobantesEmpresa(idEmpresa, tipos, estados, desde, hasta);
+        });
+    e.GetUltIdComprobanteEmpresaXFecha.provide([](const SetOfByte &tipos, qint32 idEmpresa) {
+        return GetUltIdComprobanteEmpresaXFecha(tipos, idEmpresa);
+    });
     e.GetFechaComprobante.provide([](qint32 id) { return GetFechaComprobante(id); });
     e.GetVenceComprobante.provide([](qint32 id) { return GetVenceComprobante(id); });
     e.TiposRecibos.provide([] { return TiposRecibos; });
@@ -114,7 +127,8 @@ void RegistrarServiciosComprobantes()
             return;
         SetOfTipoComprobante tipos;
         SetOfEstadoComprobante estados;
-        if (SeleccionarTiposEstadosComprobantes(tipos, estados, true, false, true) == QMessageBox::Ok)
+        if (SeleccionarTiposEstadosComprobantes(tipos, estados, true, false, true)
+            == QMessageBox::Ok)
             MostrarEstadoComprobantes(tipos, {});
     });
     FijarComandoMenu(QStringLiteral("ActCompMuestra"), [] {

@@ -7,8 +7,9 @@ TServiciosFormulariosAFIP::TServiciosFormulariosAFIP()
         MsjInformacion(QStringLiteral("Disponible próximamente."));
         return false;
     })
-    , ImprimirFormularioAFIP([](int, const QString &, const TRenglonesForm799 &, TDateTime,
-                                 const TRComprobante &, QString &archivoPDF) { archivoPDF.clear(); })
+    , ImprimirFormularioAFIP(
+          [](int, const QString &, const TRenglonesForm799 &, TDateTime, const TRComprobante &,
+              QString &archivoPDF) { archivoPDF.clear(); })
 { }
 
 TServiciosFormulariosAFIP &ServiciosFormulariosAFIP()

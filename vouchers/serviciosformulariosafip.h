@@ -4,8 +4,8 @@
 // this one: it provides these hooks at start-up. Until then the layout never resolves (the user
 // is told) and nothing prints.
 
-#include "foundation/kzfechas.h"
 #include "foundation/importe.h"
+#include "foundation/kzfechas.h"
 #include "platform/hook.h"
 #include "vouchers/registroscomprobantes.h"
 

@@ -15,7 +15,8 @@ QStringList SqlTalonarios()
         QStringLiteral("  (T.NroHasta - T.NroDesde + 1)AS Cantidad,"),
         QStringLiteral("  IF(U.L IS NULL OR U.L > T.NroHasta, T.NroHasta - T.NroDesde + 1,"),
         QStringLiteral("     LEAST(T.NroHasta - U.L, T.NroHasta - T.NroDesde + 1))AS Restan,"),
-        QStringLiteral("  T.FechaEnvio, T.NroDesde, T.NroHasta, T.FechaRecibido, FALSE AS Comentario"),
+        QStringLiteral(
+            "  T.FechaEnvio, T.NroDesde, T.NroHasta, T.FechaRecibido, FALSE AS Comentario"),
         QStringLiteral("FROM PuntosDeVentas_Talonarios AS T"),
         QStringLiteral("  CROSS JOIN (SELECT CAST(GetUltNroComprobanteXPtoVta(:tipo, :ptovta) "
                        "AS SIGNED)AS L)AS U"),
@@ -35,7 +36,8 @@ bool InsertarTalonario(qint32 idPtoVta, const QString &nroPtoVta, quint8 tipo, T
     return EjecutarDtMod(
         { QStringLiteral("INSERT INTO PuntosDeVentas_Talonarios(Id_Entidad, Id_PtoVta, NroPtoVta,"),
             QStringLiteral("  TipoComprobante, FechaAlta, NroDesde, NroHasta)"),
-            QStringLiteral("VALUES(:entidad, :ptovta, :nroptovta, :tipo, :fecha, :desde, :hasta)") },
+            QStringLiteral(
+                "VALUES(:entidad, :ptovta, :nroptovta, :tipo, :fecha, :desde, :hasta)") },
         [&](platform::Query &q) {
             q.paramByName(QStringLiteral("entidad")).setAsInteger(GetIdEntidad());
             q.paramByName(QStringLiteral("ptovta")).setAsInteger(idPtoVta);
@@ -50,8 +52,9 @@ bool InsertarTalonario(qint32 idPtoVta, const QString &nroPtoVta, quint8 tipo, T
 
 bool EliminarTalonario(qint64 idTalonario)
 {
-    return EjecutarDtMod({ QStringLiteral("UPDATE PuntosDeVentas_Talonarios SET Estado = 22"),
-                             QStringLiteral("WHERE (Id_PtoVtaTalonario = :id)") },
+    return EjecutarDtMod(
+        { QStringLiteral("UPDATE PuntosDeVentas_Talonarios SET Estado = 22"),
+            QStringLiteral("WHERE (Id_PtoVtaTalonario = :id)") },
         [&](platform::Query &q) { q.paramByName(QStringLiteral("id")).setAsInteger(idTalonario); },
         QStringLiteral("No se pudo eliminar el Talonario"));
 }
@@ -85,10 +88,11 @@ int ConsultarComprobantesTalonario(
     if (!DtModConectado())
         return 0;
     ConsultaDtMod({ QStringLiteral("DROP TEMPORARY TABLE IF EXISTS TalCompsTMP;") })->execSql();
-    ConsultaDtMod({ QStringLiteral("CREATE TEMPORARY TABLE TalCompsTMP ("),
-                      QStringLiteral("  Nro BIGINT NOT NULL PRIMARY KEY, Id_Comprobante BIGINT,"),
-                      QStringLiteral("  Fecha DATE, CompStr VARCHAR(50), CodigoEmpresa VARCHAR(10),"),
-                      QStringLiteral("  EstadoStr VARCHAR(50))") })
+    ConsultaDtMod(
+        { QStringLiteral("CREATE TEMPORARY TABLE TalCompsTMP ("),
+            QStringLiteral("  Nro BIGINT NOT NULL PRIMARY KEY, Id_Comprobante BIGINT,"),
+            QStringLiteral("  Fecha DATE, CompStr VARCHAR(50), CodigoEmpresa VARCHAR(10),"),
+            QStringLiteral("  EstadoStr VARCHAR(50))") })
         ->execSql();
     if (nroHasta < nroDesde)
         return 0;
@@ -100,7 +104,8 @@ int ConsultarComprobantesTalonario(
     limite->execSql();
 
     QStringList sql {
-        QStringLiteral("INSERT INTO TalCompsTMP(Nro, Id_Comprobante, Fecha, CompStr, CodigoEmpresa, EstadoStr)"),
+        QStringLiteral("INSERT INTO TalCompsTMP(Nro, Id_Comprobante, Fecha, CompStr, "
+                       "CodigoEmpresa, EstadoStr)"),
         QStringLiteral("WITH RECURSIVE N(n) AS (SELECT CAST(:desde AS SIGNED)"),
         QStringLiteral("  UNION ALL SELECT n + 1 FROM N WHERE n < :hasta)"),
         QStringLiteral("SELECT N.n, F.Id_Comprobante, F.Fecha,"),
@@ -116,7 +121,8 @@ int ConsultarComprobantesTalonario(
         QStringLiteral("                    MIN(B.Id_Comprobante)AS Id"),
         QStringLiteral("             FROM Facturas AS B"),
         QStringLiteral("             WHERE (B.TipoComprobante = :tipo)AND(B.NroPtoVta = :ptovta)"),
-        QStringLiteral("               AND (CAST(B.NroComprobante AS UNSIGNED) BETWEEN :desde AND :hasta)"),
+        QStringLiteral(
+            "               AND (CAST(B.NroComprobante AS UNSIGNED) BETWEEN :desde AND :hasta)"),
     };
     const QString filtro = FiltroPtosVtaDenegados(0x29, QStringLiteral("B"));
     if (!filtro.trimmed().isEmpty())

@@ -28,5 +28,5 @@ bool SetObservacionTalonario(qint64 idTalonario, const QString &observacion);
 // the voucher of the type at that point-of-sale number (its id, date, legal number, company code
 // and state name) or, without one, only "* NO SE ENCUENTRA n *". One statement for the whole
 // booklet. Empty when the last number is below the first. The number of rows.
-int ConsultarComprobantesTalonario(quint8 tipo, const QString &nroPtoVta, qint32 nroDesde,
-    qint32 nroHasta);
+int ConsultarComprobantesTalonario(
+    quint8 tipo, const QString &nroPtoVta, qint32 nroDesde, qint32 nroHasta);

@@ -151,7 +151,6 @@ void calcularDerivados(TConjuntos &c)
         + c.comprobantesWSFEx + c.pedidosPresupuestos + c.ajustesCtaCte + c.otros;
 }
 
-
 // One text of a stored function of the type.
 QString textoDelTipo(const QString &funcion, int tipo)
 {
@@ -248,20 +247,34 @@ quint8 GetTipoComprobanteBase(quint8 tipo)
             || TiposNotasCredito.contiene(tipo)))
         return tipo;
     switch (tipo) {
-    case 26: return 12;
-    case 27: return 13;
-    case 28: return 14;
-    case 31: return 15;
-    case 32: return 16;
-    case 33: return 17;
-    case 34: return 18;
-    case 35: return 19;
-    case 36: return 20;
-    case 47: return 44;
-    case 49: return 45;
-    case 50: return 46;
-    case 51: return 2;
-    default: return tipo;
+    case 26:
+        return 12;
+    case 27:
+        return 13;
+    case 28:
+        return 14;
+    case 31:
+        return 15;
+    case 32:
+        return 16;
+    case 33:
+        return 17;
+    case 34:
+        return 18;
+    case 35:
+        return 19;
+    case 36:
+        return 20;
+    case 47:
+        return 44;
+    case 49:
+        return 45;
+    case 50:
+        return 46;
+    case 51:
+        return 2;
+    default:
+        return tipo;
     }
 }
 

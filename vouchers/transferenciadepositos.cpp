@@ -113,8 +113,10 @@ bool TransferirEntreDepositos(const TDatosTransferencia &d, TRComprobante &mov)
         c.Usuario = UsuarioActual.Usuario.left(20);
         // The movement and its two applications are stored together or not at all.
         const auto aplicaciones = [&](const TRComprobante &guardado) {
-            return InsertarComprobanteAfectado(guardado.IdComprobante, 0, idB, {}, {}, {}, Estados::Activo)
-                && InsertarComprobanteAfectado(guardado.IdComprobante, 0, idA, {}, {}, {}, Estados::Activo);
+            return InsertarComprobanteAfectado(
+                       guardado.IdComprobante, 0, idB, {}, {}, {}, Estados::Activo)
+                && InsertarComprobanteAfectado(
+                    guardado.IdComprobante, 0, idA, {}, {}, {}, Estados::Activo);
         };
         // A lost reply is looked up before the two vouchers are undone for nothing.
         if (!InsertarComprobanteNumeradoMarcado(

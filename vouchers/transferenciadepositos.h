@@ -14,17 +14,15 @@ struct TServiciosTransferenciaDepositos
 {
     // The invoicing screen in its stock-out mode, modal: its result and the voucher it stored
     // (0: none).
-    platform::Hook<TModalResult(qint32 &idComp)> AbrirFacturadorEgresoStock {
-        [](qint32 &idComp) {
-            idComp = 0;
-            MsjInformacion(QStringLiteral("Disponible próximamente."));
-            return QMessageBox::Cancel;
-        }
-    };
+    platform::Hook<TModalResult(qint32 &idComp)> AbrirFacturadorEgresoStock { [](qint32 &idComp) {
+        idComp = 0;
+        MsjInformacion(QStringLiteral("Disponible próximamente."));
+        return QMessageBox::Cancel;
+    } };
     // The invoicing screen pre-filled from comp (its lines copied with copiarRenglones); the
     // voucher it stored (0: none).
-    platform::Hook<TModalResult(const TRComprobante &comp, bool copiarRenglones, bool modal,
-        qint32 &idComp)>
+    platform::Hook<TModalResult(
+        const TRComprobante &comp, bool copiarRenglones, bool modal, qint32 &idComp)>
         AbrirFacturadorConComprobante { [](const TRComprobante &, bool, bool, qint32 &idComp) {
             idComp = 0;
             MsjInformacion(QStringLiteral("Disponible próximamente."));

@@ -124,14 +124,15 @@ QString codYDescripcion(qint64 idArticulo)
     return t;
 }
 
-QString mensajeLimite(quint8 tipo, const TDirectiva &d, const QString &valor, qint64 c, qint64 v,
-    qint64 a, qint64 p)
+QString mensajeLimite(
+    quint8 tipo, const TDirectiva &d, const QString &valor, qint64 c, qint64 v, qint64 a, qint64 p)
 {
     QString m = tipo == 1 ? QStringLiteral("La operación sobrepasa el importe de ")
                           : QStringLiteral("La operación sobrepasa la cantidad de ");
     m += valor + QStringLiteral(" establecida en la directiva de venta ") + Q + d.Nombre + Q;
     if (tipo == 1 && d.TodosArt)
-        m += QStringLiteral("que limita la venta al superar dicho importe por un perido de tiempo") + CR;
+        m += QStringLiteral("que limita la venta al superar dicho importe por un perido de tiempo")
+            + CR;
     else
         m += QStringLiteral("que limita la venta del producto ") + Q + codYDescripcion(a) + Q + CR;
     if (c != 0)
@@ -145,8 +146,8 @@ QString mensajeLimite(quint8 tipo, const TDirectiva &d, const QString &valor, qi
 
 QString mensajeDescuento(const TDirectiva &d, qint64 c, qint64 v, qint64 a, qint64 p)
 {
-    QString m = QStringLiteral("La directiva de venta ") + Q + d.Nombre + Q + QStringLiteral(",") + CR
-        + QStringLiteral("limita la aplicación de descuentos ");
+    QString m = QStringLiteral("La directiva de venta ") + Q + d.Nombre + Q + QStringLiteral(",")
+        + CR + QStringLiteral("limita la aplicación de descuentos ");
     if (c != 0)
         m += QStringLiteral("a la Empresa ") + Q + GetNombreEmpresa(c) + Q + CR;
     if (v != 0)
@@ -167,20 +168,20 @@ bool VerificarDirectivasDeVentas(quint8 tipo, qint64 idEmpresa, qint64 idVendedo
         return true;
     bool resultado = true;
     for (const TDirectiva &d : directivas(tipo)) {
-        const TFila emp = buscar("DirectivasDeVentasEmpresas", "Id_DirectivaEmp", "Id_Empresa", d.TodosEmp, d.Id,
-            idEmpresa, false);
+        const TFila emp = buscar("DirectivasDeVentasEmpresas", "Id_DirectivaEmp", "Id_Empresa",
+            d.TodosEmp, d.Id, idEmpresa, false);
         if (!emp.Aplica)
             continue;
-        const TFila vend = buscar("DirectivasDeVentasVendedores", "Id_DirectivaVend", "Id_EmpVend", d.TodosVend, d.Id,
-            idVendedor, false);
+        const TFila vend = buscar("DirectivasDeVentasVendedores", "Id_DirectivaVend", "Id_EmpVend",
+            d.TodosVend, d.Id, idVendedor, false);
         if (!vend.Aplica)
             continue;
-        const TFila art = buscar("DirectivasDeVentasArticulos", "Id_DirectivaArt", "Id_Articulo", d.TodosArt, d.Id,
-            idArticulo, true);
+        const TFila art = buscar("DirectivasDeVentasArticulos", "Id_DirectivaArt", "Id_Articulo",
+            d.TodosArt, d.Id, idArticulo, true);
         if (!art.Aplica)
             continue;
-        const TFila pto = buscar("DirectivasDeVentasPtosVtas", "Id_DirectivaPtoVta", "Id_PtoVta", d.TodosPtos, d.Id,
-            idPtoVta, false);
+        const TFila pto = buscar("DirectivasDeVentasPtosVtas", "Id_DirectivaPtoVta", "Id_PtoVta",
+            d.TodosPtos, d.Id, idPtoVta, false);
         if (!pto.Aplica)
             continue;
 

@@ -35,8 +35,8 @@ const TDefLista &def(TListaDirectiva lista)
             "Empresas", "Id_Empresa" },
         { "DirectivasDeVentasArticulos", "Id_DirectivaArt", "Id_Articulo", "AplicaATodosArt",
             "Articulos", "Id_Articulo" },
-        { "DirectivasDeVentasPtosVtas", "Id_DirectivaPtoVta", "Id_PtoVta", nullptr, "PuntosDeVentas",
-            "Id_PtoVta" },
+        { "DirectivasDeVentasPtosVtas", "Id_DirectivaPtoVta", "Id_PtoVta", nullptr,
+            "PuntosDeVentas", "Id_PtoVta" },
     };
     return defs[int(lista)];
 }
@@ -91,9 +91,9 @@ QList<TRDirectivaVenta> LeerDirectivasVenta()
     QList<TRDirectivaVenta> r;
     if (!DtMod)
         return r;
-    auto q = ConsultaDtMod({ kColumnas,
-        QStringLiteral("WHERE (Id_Entidad = :ent) AND NOT (Estado = 22)"),
-        QStringLiteral("ORDER BY Id_Directiva") });
+    auto q = ConsultaDtMod(
+        { kColumnas, QStringLiteral("WHERE (Id_Entidad = :ent) AND NOT (Estado = 22)"),
+            QStringLiteral("ORDER BY Id_Directiva") });
     q->paramByName(QStringLiteral("ent")).setAsInteger(GetIdEntidad());
     q->open();
     for (q->first(); !q->eof(); q->next())
@@ -119,10 +119,12 @@ qint64 InsertarDirectivaVenta(const QString &nombre)
 {
     if (!DtMod || nombre.trimmed().isEmpty())
         return 0;
-    auto q = ConsultaDtMod({ QStringLiteral("INSERT INTO DirectivasDeVentas (Id_Entidad, FechaHoraAlta,"),
+    auto q = ConsultaDtMod({ QStringLiteral(
+                                 "INSERT INTO DirectivasDeVentas (Id_Entidad, FechaHoraAlta,"),
         QStringLiteral("  Nombre, Id_Plazo, Id_DirectVenParam, AplicaATodosArt, AplicaATodosEmp,"),
         QStringLiteral("  AplicaATodosVendedor, AplicaATodosPtosVts, Usuario, Estado)"),
-        QStringLiteral("VALUES (:ent, NOW(), :nombre, 0, 0, TRUE, TRUE, TRUE, TRUE, :usuario, 20)") });
+        QStringLiteral(
+            "VALUES (:ent, NOW(), :nombre, 0, 0, TRUE, TRUE, TRUE, TRUE, :usuario, 20)") });
     q->paramByName(QStringLiteral("ent")).setAsInteger(GetIdEntidad());
     TextoParam(q->paramByName(QStringLiteral("nombre")), nombre, 80);
     TextoParam(q->paramByName(QStringLiteral("usuario")), NombreUsuarioActual(), 20);
@@ -181,7 +183,8 @@ QList<TFilaListaDirectiva> LeerListaDirectiva(qint64 idDirectiva, TListaDirectiv
         columnas = QStringLiteral("GetCodEmpresaXId(L.%1), GetNombreEmpresaXId(L.%1), ''");
         break;
     case TListaDirectiva::Articulos:
-        columnas = QStringLiteral("GetCodArticulo(L.%1), GetDescripcionArticulo(L.%1), L.ValorVariant");
+        columnas
+            = QStringLiteral("GetCodArticulo(L.%1), GetDescripcionArticulo(L.%1), L.ValorVariant");
         break;
     case TListaDirectiva::PtosVtas:
         columnas = QStringLiteral("P.NroPtoVta, CONCAT(P.NroPtoVta, ' - ', P.Descripcion), ''");
@@ -226,10 +229,10 @@ bool AgregarAListaDirectiva(qint64 idDirectiva, TListaDirectiva lista, const QSt
     QString error;
     try {
         platform::UnitOfWork unidad(DtMod->MyConnection->sqlDatabase());
-        auto q = ConsultaDtMod({ QStringLiteral("INSERT INTO %1 (Id_Directiva, %2)")
-                                     .arg(L(d.Tabla), L(d.Columna)),
-            QStringLiteral("SELECT :dir, %1 FROM %2 WHERE (%1 = :id)")
-                .arg(L(d.ClaveOrigen), L(d.Origen)) });
+        auto q = ConsultaDtMod(
+            { QStringLiteral("INSERT INTO %1 (Id_Directiva, %2)").arg(L(d.Tabla), L(d.Columna)),
+                QStringLiteral("SELECT :dir, %1 FROM %2 WHERE (%1 = :id)")
+                    .arg(L(d.ClaveOrigen), L(d.Origen)) });
         for (const QString &id : limpia.split(u',')) {
             q->paramByName(QStringLiteral("dir")).setAsInteger(idDirectiva);
             q->paramByName(QStringLiteral("id")).setAsInteger(id.toLongLong());
@@ -261,8 +264,9 @@ bool EliminarDeListaDirectiva(qint64 idDirectiva, TListaDirectiva lista, qint64 
         return false;
     if (d.Bandera) {
         const bool vacia = cuantos(idDirectiva, d) == 0;
-        if (!ejecutar({ QStringLiteral("UPDATE DirectivasDeVentas SET %1 = :todos").arg(L(d.Bandera)),
-                          QStringLiteral("WHERE (Id_Directiva = :dir)") },
+        if (!ejecutar(
+                { QStringLiteral("UPDATE DirectivasDeVentas SET %1 = :todos").arg(L(d.Bandera)),
+                    QStringLiteral("WHERE (Id_Directiva = :dir)") },
                 [&](platform::Query &q) {
                     q.paramByName(QStringLiteral("todos")).setAsBoolean(vacia);
                     q.paramByName(QStringLiteral("dir")).setAsInteger(idDirectiva);
@@ -276,8 +280,9 @@ bool CambiarValorArticuloDirectiva(qint64 idFila, const TImporte &valor)
 {
     if (!DtMod || idFila == 0)
         return false;
-    return ejecutar({ QStringLiteral("UPDATE DirectivasDeVentasArticulos SET ValorVariant = :valor"),
-                        QStringLiteral("WHERE (Id_DirectivaArt = :fila)") },
+    return ejecutar(
+        { QStringLiteral("UPDATE DirectivasDeVentasArticulos SET ValorVariant = :valor"),
+            QStringLiteral("WHERE (Id_DirectivaArt = :fila)") },
         [&](platform::Query &q) {
             q.paramByName(QStringLiteral("valor")).setAsString(FormatearValorDirectiva(valor));
             q.paramByName(QStringLiteral("fila")).setAsInteger(idFila);

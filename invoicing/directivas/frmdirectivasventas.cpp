@@ -162,7 +162,8 @@ TFrmDirectivasDeVentasABM::TFrmDirectivasDeVentasABM(QWidget *owner)
     TreeDirectivas->setEditTriggers(QAbstractItemView::NoEditTriggers);
     BtnAgregarDirectiva = boton(grpDir, "BtnAgregarDirectiva", QStringLiteral("Agregar Directiva"));
     BtnEditarDirectiva = boton(grpDir, "BtnEditarDirectiva", QStringLiteral("&Editar Directiva"));
-    BtnEliminarDirectiva = boton(grpDir, "BtnEliminarDirectiva", QStringLiteral("&Eliminar Directiva"));
+    BtnEliminarDirectiva
+        = boton(grpDir, "BtnEliminarDirectiva", QStringLiteral("&Eliminar Directiva"));
     auto *vDir = new QVBoxLayout(grpDir);
     vDir->addWidget(TreeDirectivas);
     vDir->addWidget(BtnAgregarDirectiva);
@@ -201,9 +202,10 @@ TFrmDirectivasDeVentasABM::TFrmDirectivasDeVentasABM(QWidget *owner)
         QStringLiteral("Aplicar Directiva a todos los CLIENTES a los cuales se les vendan"));
     ChkTodosVend = check("ChkTodosVend",
         QStringLiteral("Aplicar Directiva a todos los VENDEDORES que generen la venta"));
-    ChkTodosArt = check("ChkTodosArt",
-        QStringLiteral("Aplicar Directiva a todos los ARTÍCULOS que se vendan"));
-    ChkTodosPtos = check("ChkTodosPtos", QStringLiteral("Aplicar Directiva a todos los Puntos de Ventas"));
+    ChkTodosArt = check(
+        "ChkTodosArt", QStringLiteral("Aplicar Directiva a todos los ARTÍCULOS que se vendan"));
+    ChkTodosPtos
+        = check("ChkTodosPtos", QStringLiteral("Aplicar Directiva a todos los Puntos de Ventas"));
     auto *fGeneral = new QFormLayout(PanelGeneral);
     fGeneral->setContentsMargins(0, 0, 0, 0);
     fGeneral->addRow(QStringLiteral("Parametros "), CmbParametros);
@@ -217,9 +219,10 @@ TFrmDirectivasDeVentasABM::TFrmDirectivasDeVentasABM(QWidget *owner)
     // The four lists.
     Tabs = new QTabWidget(grpDatos);
     Tabs->setObjectName(QStringLiteral("Tabs"));
-    GrdEmpresas = grillaLista(this, "GrdEmpresas", { QStringLiteral("Cod."), QStringLiteral("Nombre") });
-    GrdVendedores
-        = grillaLista(this, "GrdVendedores", { QStringLiteral("Cod."), QStringLiteral("Vendedor") });
+    GrdEmpresas
+        = grillaLista(this, "GrdEmpresas", { QStringLiteral("Cod."), QStringLiteral("Nombre") });
+    GrdVendedores = grillaLista(
+        this, "GrdVendedores", { QStringLiteral("Cod."), QStringLiteral("Vendedor") });
     GrdArticulos = grillaLista(this, "GrdArticulos",
         { QStringLiteral("Cod."), QStringLiteral("Descripcion"), QStringLiteral("Valor") });
     GrdPtosVtas = grillaLista(this, "GrdPtosVtas", { QStringLiteral("Punto de Venta") });
@@ -234,14 +237,16 @@ TFrmDirectivasDeVentasABM::TFrmDirectivasDeVentasABM(QWidget *owner)
     BtnCambiarValor = boton(this, "BtnCambiarValor", QStringLiteral("Cambiar valor"));
     BtnAgregarPtoVta = boton(this, "BtnAgregarPtoVta", QStringLiteral("Agregar"));
     BtnEliminarPtoVta = boton(this, "BtnEliminarPtoVta", QStringLiteral("&Elimina"));
-    PanelBtnEmpresas = panelBotones({ BtnAsociarEmpresas, BtnEliminarEmpresa, BtnEliminarEmpresas });
+    PanelBtnEmpresas
+        = panelBotones({ BtnAsociarEmpresas, BtnEliminarEmpresa, BtnEliminarEmpresas });
     PanelBtnVendedores
         = panelBotones({ BtnAsociarVendedores, BtnEliminarVendedor, BtnEliminarVendedores });
     PanelBtnArticulos = panelBotones({ BtnAgregarArticulos, BtnEliminarArticulo, BtnCambiarValor });
     PanelBtnPtosVtas = panelBotones({ BtnAgregarPtoVta, BtnEliminarPtoVta });
     Tabs->addTab(pestania(GrdEmpresas, PanelBtnEmpresas), QStringLiteral("Empresas"));
     Tabs->addTab(pestania(GrdVendedores, PanelBtnVendedores), QStringLiteral("Vendedores"));
-    Tabs->addTab(pestania(GrdArticulos, PanelBtnArticulos), QStringLiteral("Productos / Servicios "));
+    Tabs->addTab(
+        pestania(GrdArticulos, PanelBtnArticulos), QStringLiteral("Productos / Servicios "));
     auto *grpPtos = new QGroupBox(QStringLiteral("3 - Puntos de ventas denegados"));
     auto *vPtos = new QVBoxLayout(grpPtos);
     vPtos->addWidget(GrdPtosVtas);
@@ -273,23 +278,24 @@ TFrmDirectivasDeVentasABM::TFrmDirectivasDeVentasABM(QWidget *owner)
 
     connect(TreeDirectivas, &QTreeWidget::currentItemChanged, this,
         [this](QTreeWidgetItem *item, QTreeWidgetItem *anterior) {
-        if (m_cargando || !item)
-            return;
-        if (!GrabarDatosGenerales()) {
-            // What is being edited is not lost: the tree stays on its directive.
-            m_cargando = true;
-            TreeDirectivas->setCurrentItem(anterior);
-            m_cargando = false;
-            return;
-        }
-        m_nueva = m_editando = false;
-        mostrarDirectiva(item->data(0, Qt::UserRole).toLongLong());
-    });
+            if (m_cargando || !item)
+                return;
+            if (!GrabarDatosGenerales()) {
+                // What is being edited is not lost: the tree stays on its directive.
+                m_cargando = true;
+                TreeDirectivas->setCurrentItem(anterior);
+                m_cargando = false;
+                return;
+            }
+            m_nueva = m_editando = false;
+            mostrarDirectiva(item->data(0, Qt::UserRole).toLongLong());
+        });
     connect(BtnAgregarDirectiva, &QPushButton::clicked, this, [this] { AgregarDirectiva(); });
     connect(BtnGrabarDirectiva, &QPushButton::clicked, this, [this] { GrabarDirectivaNueva(); });
     connect(BtnEditarDirectiva, &QPushButton::clicked, this, [this] { EditarDirectiva(); });
     connect(BtnEliminarDirectiva, &QPushButton::clicked, this, [this] { EliminarDirectiva(); });
-    connect(BtnAsociarEmpresas, &QPushButton::clicked, this, [this] { asociar(TListaDirectiva::Empresas); });
+    connect(BtnAsociarEmpresas, &QPushButton::clicked, this,
+        [this] { asociar(TListaDirectiva::Empresas); });
     connect(BtnEliminarEmpresa, &QPushButton::clicked, this,
         [this] { eliminarFila(TListaDirectiva::Empresas, false); });
     connect(BtnEliminarEmpresas, &QPushButton::clicked, this,
@@ -305,7 +311,8 @@ TFrmDirectivasDeVentasABM::TFrmDirectivasDeVentasABM(QWidget *owner)
     connect(BtnEliminarArticulo, &QPushButton::clicked, this,
         [this] { eliminarFila(TListaDirectiva::Articulos, false); });
     connect(BtnCambiarValor, &QPushButton::clicked, this, [this] { cambiarValor(); });
-    connect(BtnAgregarPtoVta, &QPushButton::clicked, this, [this] { asociar(TListaDirectiva::PtosVtas); });
+    connect(BtnAgregarPtoVta, &QPushButton::clicked, this,
+        [this] { asociar(TListaDirectiva::PtosVtas); });
     connect(BtnEliminarPtoVta, &QPushButton::clicked, this,
         [this] { eliminarFila(TListaDirectiva::PtosVtas, false); });
     connect(BtnSalir, &QPushButton::clicked, this, [this] { Salir(); });
@@ -315,7 +322,8 @@ TFrmDirectivasDeVentasABM::TFrmDirectivasDeVentasABM(QWidget *owner)
     });
     connect(GrdEmpresas, &QTableWidget::cellDoubleClicked, this, [this](int r) {
         if (auto *it = GrdEmpresas->item(r, 0))
-            ServiciosExternosEmpresas().MostrarDatosEmpresa(it->data(Qt::UserRole + 1).toLongLong());
+            ServiciosExternosEmpresas().MostrarDatosEmpresa(
+                it->data(Qt::UserRole + 1).toLongLong());
     });
     prepararControles();
 }
@@ -382,8 +390,7 @@ void TFrmDirectivasDeVentasABM::abrirDetalles()
         g->setRowCount(int(filas.size()));
         for (int r = 0; r < filas.size(); ++r) {
             const TFilaListaDirectiva &f = filas.at(r);
-            const QStringList textos = lista == TListaDirectiva::PtosVtas
-                ? QStringList { f.Nombre }
+            const QStringList textos = lista == TListaDirectiva::PtosVtas ? QStringList { f.Nombre }
                 : lista == TListaDirectiva::Articulos ? QStringList { f.Codigo, f.Nombre, f.Valor }
                                                       : QStringList { f.Codigo, f.Nombre };
             for (int c = 0; c < textos.size(); ++c) {
@@ -480,8 +487,8 @@ void TFrmDirectivasDeVentasABM::EliminarDirectiva()
 {
     if (IdDirVenta == 0)
         return;
-    if (!MsjConfirmacionDefectoNo(
-            QStringLiteral("Seguro de eliminar la Directiva ") + EdtNombre->text() + QStringLiteral("?")))
+    if (!MsjConfirmacionDefectoNo(QStringLiteral("Seguro de eliminar la Directiva ")
+            + EdtNombre->text() + QStringLiteral("?")))
         return;
     if (!EliminarDirectivaVenta(IdDirVenta))
         return;
@@ -566,7 +573,8 @@ void TFrmDirectivasDeVentasABM::eliminarFila(TListaDirectiva lista, bool todas)
             return;
         switch (lista) {
         case TListaDirectiva::Empresas:
-            pregunta = QStringLiteral("Seguro Asociación con ") + textoFila(g, 1) + QStringLiteral(" ?");
+            pregunta
+                = QStringLiteral("Seguro Asociación con ") + textoFila(g, 1) + QStringLiteral(" ?");
             break;
         case TListaDirectiva::Vendedores:
             pregunta = QStringLiteral("Seguro de Eliminar la Asociación con ") + textoFila(g, 1)

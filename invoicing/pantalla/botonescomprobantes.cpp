@@ -27,8 +27,7 @@ TServiciosSeleccionCheques::TServiciosSeleccionCheques()
         MsjInformacion(QStringLiteral("Disponible próximamente."));
         return std::optional<TChequeElegido>();
     })
-{
-}
+{ }
 
 TServiciosSeleccionCheques &ServiciosSeleccionCheques()
 {
@@ -62,7 +61,8 @@ bool traerComprobante(TFrmFacturador &frm, const QString &titulo, const SetOfTip
         || comp.IdComprobante == 0)
         return false;
     QString ids;
-    if (SeleccionarRenglonesPendientes(QStringLiteral("Detalle"), comp, true, ids) != QMessageBox::Ok
+    if (SeleccionarRenglonesPendientes(QStringLiteral("Detalle"), comp, true, ids)
+            != QMessageBox::Ok
         || ids.isEmpty())
         return false;
     if (!CopiarComprobanteATmp(frm, comp, ids)) {
@@ -74,7 +74,10 @@ bool traerComprobante(TFrmFacturador &frm, const QString &titulo, const SetOfTip
     return true;
 }
 
-bool accionDisponible(const QAction *a) { return a && a->isVisible() && a->isEnabled(); }
+bool accionDisponible(const QAction *a)
+{
+    return a && a->isVisible() && a->isEnabled();
+}
 
 } // namespace
 
@@ -176,7 +179,8 @@ void cxBtnChequesRechClick(TFrmFacturador &frm)
     }
     if (frm.IdArtCheque == 0) {
         TRArticulo art;
-        if (IngresarCodigoArticulo(QStringLiteral("Ingrese el código de artículo asignado a cheque"), art)
+        if (IngresarCodigoArticulo(
+                QStringLiteral("Ingrese el código de artículo asignado a cheque"), art)
                 != QMessageBox::Ok
             || art.IdArticulo == 0)
             return;
@@ -200,10 +204,10 @@ void cxBtnChequesRechClick(TFrmFacturador &frm)
         d.edit();
     d.fieldByName(QStringLiteral("Inicializo")).setAsBoolean(true);
     d.fieldByName(QStringLiteral("Descripcion"))
-        .setAsString((QStringLiteral("N.Chq: ") + cheque->NroCheque.left(10) + QStringLiteral(" Bco.: ")
-            + cheque->CodigoBanco.left(10) + QStringLiteral(" F.D: ")
+        .setAsString((QStringLiteral("N.Chq: ") + cheque->NroCheque.left(10)
+            + QStringLiteral(" Bco.: ") + cheque->CodigoBanco.left(10) + QStringLiteral(" F.D: ")
             + FechaATexto(true, cheque->FechaDeposito))
-                .left(80));
+                         .left(80));
     d.fieldByName(QStringLiteral("Cantidad")).setAsDecimal(QStringLiteral("1"));
     d.fieldByName(QStringLiteral("DivisaArticulo"))
         .setAsString(QString(QChar::fromLatin1(cheque->Divisa ? cheque->Divisa : 'P')));
@@ -212,7 +216,8 @@ void cxBtnChequesRechClick(TFrmFacturador &frm)
     d.fieldByName(QStringLiteral("AfectaStock")).setAsBoolean(false);
     d.post();
     frm.AChequesRech[size_t(slot)] = cheque->IdCheque;
-    frm.AChequesRechRenglon[size_t(slot)] = d.fieldByName(QStringLiteral("Id_TmpCompDet")).asInteger();
+    frm.AChequesRechRenglon[size_t(slot)]
+        = d.fieldByName(QStringLiteral("Id_TmpCompDet")).asInteger();
     CalcularItem(frm, frm.MyQCompTMP()->fieldByName(QStringLiteral("FConIVAIncluido")).asBoolean(),
         PreciosConIVA(frm), cheque->Importe);
     CalcularTotalesComprobante(frm);
@@ -224,11 +229,16 @@ void ConectarBotonesComprobantes(TFrmFacturador &frm)
     TFrmFacturador *f = &frm;
     QObject::connect(frm.cxBtnPresup, &QPushButton::clicked, f, [f] { cxBtnPresupClick(*f); });
     QObject::connect(frm.cxBtnRemitos, &QPushButton::clicked, f, [f] { cxBtnRemitosClick(*f); });
-    QObject::connect(frm.cxBtnPedidos, &QPushButton::clicked, frm.ActPedidosPedidoVenta, &QAction::trigger);
-    QObject::connect(frm.cxBtnOrdenTrabajo, &QPushButton::clicked, frm.ActOrdenTrabajo, &QAction::trigger);
+    QObject::connect(
+        frm.cxBtnPedidos, &QPushButton::clicked, frm.ActPedidosPedidoVenta, &QAction::trigger);
+    QObject::connect(
+        frm.cxBtnOrdenTrabajo, &QPushButton::clicked, frm.ActOrdenTrabajo, &QAction::trigger);
     QObject::connect(frm.ActPedidosPedidoVenta, &QAction::triggered, f,
         [f] { ActPedidosPedidoVentaExecute(*f); });
-    QObject::connect(frm.ActOrdenTrabajo, &QAction::triggered, f, [f] { ActOrdenTrabajoExecute(*f); });
-    QObject::connect(frm.cxBtnCopiarCmp, &QPushButton::clicked, f, [f] { cxBtnCopiarCmpClick(*f); });
-    QObject::connect(frm.cxBtnChequesRech, &QPushButton::clicked, f, [f] { cxBtnChequesRechClick(*f); });
+    QObject::connect(
+        frm.ActOrdenTrabajo, &QAction::triggered, f, [f] { ActOrdenTrabajoExecute(*f); });
+    QObject::connect(
+        frm.cxBtnCopiarCmp, &QPushButton::clicked, f, [f] { cxBtnCopiarCmpClick(*f); });
+    QObject::connect(
+        frm.cxBtnChequesRech, &QPushButton::clicked, f, [f] { cxBtnChequesRechClick(*f); });
 }

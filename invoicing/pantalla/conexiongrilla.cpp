@@ -44,14 +44,17 @@ void TFrmFacturador::ConectarGrilla()
         [this] { PopupMnDetalle->Eliminartem1Click(); });
     connect(JvXPBtnDescItemExpress, &QPushButton::clicked, this,
         [this] { PopupMnDetalle->AplicarDescuentoalItem1Click(); });
-    connect(JvXPBtnModPrecio, &QPushButton::clicked, this, [this] { PopupMnDetalle->JvXPBtnModPrecioClick(); });
+    connect(JvXPBtnModPrecio, &QPushButton::clicked, this,
+        [this] { PopupMnDetalle->JvXPBtnModPrecioClick(); });
     connect(JvXPButton1, &QPushButton::clicked, this, [this] {
         DBGrdFact->setFocus();
-        QCoreApplication::postEvent(DBGrdFact, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
+        QCoreApplication::postEvent(
+            DBGrdFact, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
     });
 
     // The totals edits: the discount is typed, the others send the focus back to the grid.
-    for (QLineEdit *e : { DBEditPorcDesc, DBEditImpTtlPercs, DBEditSubTotal, DBEditIVA, DBEditTotal })
+    for (QLineEdit *e :
+        { DBEditPorcDesc, DBEditImpTtlPercs, DBEditSubTotal, DBEditIVA, DBEditTotal })
         e->installEventFilter(this);
     DBEditImpTtlPercs->setReadOnly(true);
     connect(DBEditPorcDesc, &QLineEdit::editingFinished, this, [this] {
@@ -67,10 +70,12 @@ void TFrmFacturador::DBEditPorcDescEnter()
         return;
     }
     platform::Query &cab = *MyQCompTMP();
-    auto entero = [&cab](const char *c) { return cab.fieldByName(QString::fromLatin1(c)).asInteger(); };
+    auto entero
+        = [&cab](const char *c) { return cab.fieldByName(QString::fromLatin1(c)).asInteger(); };
     if (!TienePermiso(kPermisoDescuentoGeneral, true)
-        || !VerificarDirectivasDeVentas(quint8(TDirectivaVenta::DenegarDescuentos), entero("Id_Empresa"),
-            entero("Id_Vendedor"), true, TImporte(), entero("Id_PtoVta"), Art.IdArticulo))
+        || !VerificarDirectivasDeVentas(quint8(TDirectivaVenta::DenegarDescuentos),
+            entero("Id_Empresa"), entero("Id_Vendedor"), true, TImporte(), entero("Id_PtoVta"),
+            Art.IdArticulo))
         DBGrdFact->setFocus();
 }
 
@@ -93,9 +98,11 @@ bool TFrmFacturador::eventFilter(QObject *objeto, QEvent *ev)
     const bool descuento = e == DBEditPorcDesc;
     if (ev->type() == QEvent::FocusIn) {
         if (descuento)
-            QMetaObject::invokeMethod(this, [this] { DBEditPorcDescEnter(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { DBEditPorcDescEnter(); }, Qt::QueuedConnection);
         else if (InicializoComp && e != DBEditImpTtlPercs)
-            QMetaObject::invokeMethod(DBGrdFact, qOverload<>(&QWidget::setFocus), Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                DBGrdFact, qOverload<>(&QWidget::setFocus), Qt::QueuedConnection);
         return false;
     }
     if (ev->type() == QEvent::FocusOut && e == DBEditImpTtlPercs)

@@ -18,16 +18,20 @@
 void RegistrarDialogosGrilla()
 {
     TDialogosGrilla &d = DialogosGrilla();
-    d.SeleccionarReemplazo.provide([](qint64 id, TRArticulo &a) { return SeleccionarReemplazoArticulo(id, a); });
-    d.MostrarLotesSeries.provide([](qint64 id, const QList<int> &estados, int unidades, bool permiteABM,
-                                     QString &lotes, QString &series) {
+    d.SeleccionarReemplazo.provide(
+        [](qint64 id, TRArticulo &a) { return SeleccionarReemplazoArticulo(id, a); });
+    d.MostrarLotesSeries.provide([](qint64 id, const QList<int> &estados, int unidades,
+                                     bool permiteABM, QString &lotes, QString &series) {
         return ::MostrarLotesSeries(id, 0, estados, unidades, permiteABM, lotes, series);
     });
-    d.MostrarVehiculos.provide([](const QString &titulo, bool compra, qint64 id, const SetOfByte &estados,
-                                   QString &ids) { return ::MostrarVehiculos(titulo, compra, id, estados, ids); });
-    d.PedirLotePartida.provide([](QString &lote, TDateTime &vtoLote, QString &partida, TDateTime &vtoPartida) {
-        return ::PedirLotePartida(QString(), lote, vtoLote, partida, vtoPartida);
-    });
+    d.MostrarVehiculos.provide(
+        [](const QString &titulo, bool compra, qint64 id, const SetOfByte &estados, QString &ids) {
+            return ::MostrarVehiculos(titulo, compra, id, estados, ids);
+        });
+    d.PedirLotePartida.provide(
+        [](QString &lote, TDateTime &vtoLote, QString &partida, TDateTime &vtoPartida) {
+            return ::PedirLotePartida(QString(), lote, vtoLote, partida, vtoPartida);
+        });
     d.SeleccionarDespacho.provide([](qint64 idArticulo, qint64 &id) {
         return ::SeleccionarDespacho(QString(), true, idArticulo, id);
     });
@@ -42,5 +46,6 @@ void RegistrarDialogosGrilla()
         ::ActualizarPreciosArticulo(a, false, costo);
     });
     d.MostrarMovimientosEmpresa.provide([](qint64 emp) { ::MostrarMovimientosEmpresa(true, emp); });
-    d.MostrarDatosEmpresa.provide([](qint64 emp) { ServiciosExternosEmpresas().MostrarDatosEmpresa(emp); });
+    d.MostrarDatosEmpresa.provide(
+        [](qint64 emp) { ServiciosExternosEmpresas().MostrarDatosEmpresa(emp); });
 }

@@ -105,11 +105,16 @@ bool FacturadorYaAbierto()
 int ModoEdicionPresupuestoPedido(int tipo)
 {
     switch (tipo) {
-    case 6: return int(TFacturador::TFNPedidoArticulos);
-    case 22: return int(TFacturador::TFPresupuestoArticulos);
-    case 10: return int(TFacturador::TFNOrdenCompraArticulos);
-    case 95: return int(TFacturador::TFPresupuestoCompraArticulos);
-    default: return -1;
+    case 6:
+        return int(TFacturador::TFNPedidoArticulos);
+    case 22:
+        return int(TFacturador::TFPresupuestoArticulos);
+    case 10:
+        return int(TFacturador::TFNOrdenCompraArticulos);
+    case 95:
+        return int(TFacturador::TFPresupuestoCompraArticulos);
+    default:
+        return -1;
     }
 }
 
@@ -207,9 +212,11 @@ bool FacturarComprobanteDirecto(TFacturador modo, const TRComprobante &comp,
         return false;
     fijarCabecera(*frm, [&](platform::Query &q) {
         if (comp.Fecha != 0)
-            q.fieldByName(QStringLiteral("Fecha_y_Hora")).setAsDateTime(FechaAQDateTime(comp.Fecha));
+            q.fieldByName(QStringLiteral("Fecha_y_Hora"))
+                .setAsDateTime(FechaAQDateTime(comp.Fecha));
         if (comp.FechaLibroIVA != 0)
-            q.fieldByName(QStringLiteral("FechaLibroIVA")).setAsDate(FechaAQDate(comp.FechaLibroIVA));
+            q.fieldByName(QStringLiteral("FechaLibroIVA"))
+                .setAsDate(FechaAQDate(comp.FechaLibroIVA));
         if (!comp.NroComprobante.trimmed().isEmpty())
             fijarTexto(q, "Numero", comp.NroComprobante, 20);
         fijarTexto(q, "CONCEPTO", comp.Concepto, 60);
@@ -339,8 +346,8 @@ void AbrirFacturadorPreparado(
     TPantallaFacturador frm(modo);
     TFrmFacturador *ventana = &*frm;
     // The window shows with the draft's panels, before the voucher starts on it.
-    const QMetaObject::Connection mostrar = QObject::connect(
-        &frm->Edicion(), &TEdicionComprobante::BorradorCreado, ventana, [ventana] { ventana->show(); });
+    const QMetaObject::Connection mostrar = QObject::connect(&frm->Edicion(),
+        &TEdicionComprobante::BorradorCreado, ventana, [ventana] { ventana->show(); });
     const bool listo = preparar(frm->Edicion());
     QObject::disconnect(mostrar);
     if (listo && frm->isVisible()) {

@@ -9,8 +9,8 @@
 class TEdicionComprobante;
 
 #include <QString>
-#include <functional>
 #include <QtGlobal>
+#include <functional>
 
 // True, after telling the user, while the invoicing window is open.
 bool FacturadorYaAbierto();

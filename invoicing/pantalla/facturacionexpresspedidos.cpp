@@ -1,8 +1,8 @@
 #include "invoicing/pantalla/facturacionexpresspedidos.h"
 
+#include "foundation/dtmodescalares.h"
 #include "foundation/kzwinregentidad.h"
 #include "foundation/mensajes.h"
-#include "foundation/dtmodescalares.h"
 #include "invoicing/pantalla/entradasfacturador.h"
 #include "platform/db/databaseerror.h"
 #include "vouchers/datospuntosdeventa.h"
@@ -30,8 +30,9 @@ void avisarCorrelatividad()
     const qint64 idPtoVta = GetDefaultIdPtoVtaFacturacion();
     if (GetClasePtoVta(idPtoVta) != ClasePtoVtaImprenta)
         return;
-    MsjInformacion(QStringLiteral("Asegúrese la correlatividad y concordancia \rentre el próximo "
-                                  "comprobante físico y el próximo número en sistema :\rFactura A : ")
+    MsjInformacion(
+        QStringLiteral("Asegúrese la correlatividad y concordancia \rentre el próximo "
+                       "comprobante físico y el próximo número en sistema :\rFactura A : ")
         + proximaFactura(idPtoVta, 12) + QStringLiteral("\r") + QStringLiteral("Factura B : ")
         + proximaFactura(idPtoVta, 13));
 }

@@ -9,10 +9,10 @@
 #include "foundation/dtmodescalares.h"
 #include "foundation/kzfechas.h"
 #include "invoicing/comprobantetmp.h"
+#include "invoicing/interfacesfacturador.h"
 #include "invoicing/pantalla/editsdialogos.h"
 #include "invoicing/pantalla/frmdatosexportacion.h"
 #include "invoicing/pantalla/frmfacturador.h"
-#include "invoicing/interfacesfacturador.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 
@@ -35,13 +35,14 @@ const QStringList kAduanas { QStringLiteral("BAHIA BLANCA"), QStringLiteral("BAR
     QStringLiteral("IGUAZU"), QStringLiteral("JUJUY"), QStringLiteral("LA PLATA"),
     QStringLiteral("LA QUIACA"), QStringLiteral("LA RIOJA"), QStringLiteral("MAR DEL PLATA"),
     QStringLiteral("MENDOZA"), QStringLiteral("NEUQUEN"), QStringLiteral("PARANA"),
-    QStringLiteral("PASO DE LOS LIBERES"), QStringLiteral("POSADAS"), QStringLiteral("PUERTO MADRYN"),
-    QStringLiteral("RIO GALLEGOS"), QStringLiteral("RIO GRANDE"), QStringLiteral("ROSARIO"),
-    QStringLiteral("SALTA"), QStringLiteral("SAN CARLOS DE BARILOCHE"), QStringLiteral("SAN JUAN"),
-    QStringLiteral("SAN LUIS"), QStringLiteral("SAN MARTIN DE LOS ANDES"), QStringLiteral("SANTA CRUZ"),
+    QStringLiteral("PASO DE LOS LIBERES"), QStringLiteral("POSADAS"),
+    QStringLiteral("PUERTO MADRYN"), QStringLiteral("RIO GALLEGOS"), QStringLiteral("RIO GRANDE"),
+    QStringLiteral("ROSARIO"), QStringLiteral("SALTA"), QStringLiteral("SAN CARLOS DE BARILOCHE"),
+    QStringLiteral("SAN JUAN"), QStringLiteral("SAN LUIS"),
+    QStringLiteral("SAN MARTIN DE LOS ANDES"), QStringLiteral("SANTA CRUZ"),
     QStringLiteral("SANTA FE"), QStringLiteral("TINOGASTA"), QStringLiteral("USHUAIA") };
-const QStringList kVias { QStringLiteral("AVION"), QStringLiteral("BARCO"), QStringLiteral("CAMIÓN"),
-    QStringLiteral("FERROCARRIL") };
+const QStringList kVias { QStringLiteral("AVION"), QStringLiteral("BARCO"),
+    QStringLiteral("CAMIÓN"), QStringLiteral("FERROCARRIL") };
 
 qint64 elegirEmpresaReal(char clase)
 {
@@ -139,7 +140,8 @@ TFrmDatosDespacho::TFrmDatosDespacho(QWidget *owner)
     BtnLimpiarProveedor = boton(this, "BtnLimpiarProveedor", QStringLiteral("X"));
 
     LlenarCombo(CmbOrigen,
-        { QStringLiteral("SELECT Codigo, Denominacion FROM kztables.afip_paises ORDER BY Denominacion") });
+        { QStringLiteral(
+            "SELECT Codigo, Denominacion FROM kztables.afip_paises ORDER BY Denominacion") });
     LlenarCombo(CmbDivisa,
         { QStringLiteral("SELECT Codigo, Nombre"), QStringLiteral("FROM Divisas"),
             QStringLiteral("WHERE NOT(Estado = 3)AND NOT(Estado = 22)") });
@@ -147,8 +149,9 @@ TFrmDatosDespacho::TFrmDatosDespacho(QWidget *owner)
         { QStringLiteral("SELECT Codigo, CONCAT(Codigo, ' - ', IFNULL(Descripcion, '')) "
                          "FROM kztables.afip_incoterms ORDER BY Codigo") });
     LlenarCombo(CmbUnidad,
-        { QStringLiteral("SELECT Codigo, IFNULL(Descripcion, '') FROM kztables.afip_unidadesdemedida "
-                         "ORDER BY Codigo") });
+        { QStringLiteral(
+            "SELECT Codigo, IFNULL(Descripcion, '') FROM kztables.afip_unidadesdemedida "
+            "ORDER BY Codigo") });
 
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("Despacho"), EdtDespacho);
@@ -156,8 +159,10 @@ TFrmDatosDespacho::TFrmDatosDespacho(QWidget *owner)
     form->addRow(QStringLiteral("Vía"), CmbVia);
     form->addRow(QStringLiteral("Aduana"), CmbAduana);
     form->addRow(QStringLiteral("Origen"), CmbOrigen);
-    form->addRow(QStringLiteral("Despachante"), fila({ EdtDespachante, BtnDespachante, BtnLimpiarDespachante }));
-    form->addRow(QStringLiteral("Proveedor"), fila({ EdtProveedor, BtnProveedor, BtnLimpiarProveedor }));
+    form->addRow(QStringLiteral("Despachante"),
+        fila({ EdtDespachante, BtnDespachante, BtnLimpiarDespachante }));
+    form->addRow(
+        QStringLiteral("Proveedor"), fila({ EdtProveedor, BtnProveedor, BtnLimpiarProveedor }));
     form->addRow(QStringLiteral("Divisa"), CmbDivisa);
     form->addRow(QStringLiteral("Cotización"), EdtCotizacion);
     form->addRow(QStringLiteral("Condición de venta"), CmbCondicionVenta);
@@ -322,7 +327,8 @@ void JvXPBtnImpExpClick(TFrmFacturador &frm)
     FijarImporteCampo(cab.fieldByName(QStringLiteral("CotizacionDivisaComprobante")),
         ImporteCampo(fila.fieldByName(QStringLiteral("Cotizacion"))));
     cab.fieldByName(QStringLiteral("DivisaEq")).setAsString(QString(frm.DivisaEq));
-    FijarImporteCampo(cab.fieldByName(QStringLiteral("CotizacionDivisaEQ")), frm.CotizacionDivisaEq);
+    FijarImporteCampo(
+        cab.fieldByName(QStringLiteral("CotizacionDivisaEQ")), frm.CotizacionDivisaEq);
     try {
         cab.post();
     } catch (...) {

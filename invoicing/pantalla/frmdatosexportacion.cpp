@@ -49,7 +49,8 @@ TFrmDatosExportacion::TFrmDatosExportacion(QWidget *owner)
     CmbIdioma = CrearCombo(this, "CmbIdioma");
     CmbIncoTerms = CrearCombo(this, "CmbIncoTerms");
     CmbConcepto = CrearCombo(this, "CmbConcepto");
-    ChkApe = new QCheckBox(QStringLiteral("Permiso de embarque obtenido antes del comprobante"), this);
+    ChkApe
+        = new QCheckBox(QStringLiteral("Permiso de embarque obtenido antes del comprobante"), this);
     ChkApe->setObjectName(QStringLiteral("ChkApe"));
     EdtDetalleIncoTerms = new QLineEdit(this);
     EdtDetalleIncoTerms->setObjectName(QStringLiteral("EdtDetalleIncoTerms"));
@@ -63,9 +64,11 @@ TFrmDatosExportacion::TFrmDatosExportacion(QWidget *owner)
     MemoOtrosDatosGenerales = memo(this, "MemoOtrosDatosGenerales");
 
     LlenarCombo(CmbDestino,
-        { QStringLiteral("SELECT Codigo, Denominacion FROM kztables.afip_paises ORDER BY Denominacion") });
+        { QStringLiteral(
+            "SELECT Codigo, Denominacion FROM kztables.afip_paises ORDER BY Denominacion") });
     LlenarCombo(CmbIdioma,
-        { QStringLiteral("SELECT Codigo, Descripcion FROM kztables.afip_idiomas ORDER BY Codigo") });
+        { QStringLiteral(
+            "SELECT Codigo, Descripcion FROM kztables.afip_idiomas ORDER BY Codigo") });
     LlenarCombo(CmbIncoTerms,
         { QStringLiteral("SELECT Codigo, CONCAT(Codigo, ' - ', IFNULL(Descripcion, '')) "
                          "FROM kztables.afip_incoterms ORDER BY Codigo") });
@@ -117,7 +120,8 @@ bool PedirDatosExportacion(TFrmFacturador &frm)
     TDialogoTemporal<TFrmDatosExportacion> f(PropietarioDialogo());
     ElegirEnLista(f->CmbDestino, nueva ? QVariant(225) : campo("Id_DestinoCmp").value());
     ElegirEnLista(f->CmbIdioma, nueva ? QVariant(1) : campo("Id_Idioma").value());
-    ElegirEnLista(f->CmbIncoTerms, nueva ? QVariant(QStringLiteral("FOB")) : campo("IncoTerms").value());
+    ElegirEnLista(
+        f->CmbIncoTerms, nueva ? QVariant(QStringLiteral("FOB")) : campo("IncoTerms").value());
     f->ChkApe->setChecked(!nueva && campo("Ape").asBoolean());
     if (!nueva) {
         f->EdtDetalleIncoTerms->setText(campo("DetalleIncoTerms").asString());
@@ -126,7 +130,8 @@ bool PedirDatosExportacion(TFrmFacturador &frm)
     }
     ElegirEnLista(f->CmbConcepto, cab.fieldByName(QStringLiteral("Id_Concepto")).value());
     f->EdtCotizacion->setText(
-        ImporteCampo(cab.fieldByName(QStringLiteral("CotizacionDivisaComprobante"))).toStringSistema(2));
+        ImporteCampo(cab.fieldByName(QStringLiteral("CotizacionDivisaComprobante")))
+            .toStringSistema(2));
     f->LblDivisa->setText(GetNombreDivisa(frm.DivisaAlFact));
     if (f.Ejecutar() != QMessageBox::Ok)
         return false;

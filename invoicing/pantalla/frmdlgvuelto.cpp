@@ -74,7 +74,8 @@ TFrmDlgVuelto::TFrmDlgVuelto(QWidget *owner)
     raiz->addLayout(FilaBotones());
     setEnterAcepta(true);
 
-    connect(JvCalcEdtImporteRecibido, &TEditImporte::Tecleado, this, [this] { RecibidoCambiado(); });
+    connect(
+        JvCalcEdtImporteRecibido, &TEditImporte::Tecleado, this, [this] { RecibidoCambiado(); });
     RecibidoCambiado();
 }
 
@@ -139,7 +140,8 @@ TModalResult CalcularVuelto(const QString &divisa, bool importeSuperior, TImport
     const TImporte recibido = dlg->ImporteRecibido();
     const TImporte recibido2 = importes::TruncarDecimales(2, recibido);
     // A received amount short of the total is a partial payment of what was received.
-    importeACobrar = dlg->Vuelto().EsNegativo() ? recibido2 : importes::TruncarDecimales(2, importeACobrar);
+    importeACobrar
+        = dlg->Vuelto().EsNegativo() ? recibido2 : importes::TruncarDecimales(2, importeACobrar);
     efectivoRecibido = recibido2;
     return r;
 }

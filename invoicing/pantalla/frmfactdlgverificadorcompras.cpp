@@ -10,9 +10,9 @@
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "invoicing/comprobantetmp.h"
+#include "invoicing/interfacesfacturador.h"
 #include "invoicing/pantalla/frmfacturador.h"
 #include "invoicing/pantalla/frmingresosbrutosprovincias.h"
-#include "invoicing/interfacesfacturador.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "vouchers/consultascomprobantes.h"
@@ -62,7 +62,8 @@ QLineEdit *lectura(QWidget *padre, const char *nombre)
 
 TEditImporte *monto(QWidget *padre, const QString &nombre, bool porcentaje = false)
 {
-    auto *e = new TEditImporte(padre, "", porcentaje ? -kPorcMaximo : -kMaximo, porcentaje ? kPorcMaximo : kMaximo);
+    auto *e = new TEditImporte(
+        padre, "", porcentaje ? -kPorcMaximo : -kMaximo, porcentaje ? kPorcMaximo : kMaximo);
     e->setObjectName(nombre);
     return e;
 }
@@ -77,8 +78,9 @@ QString TextoFecha(const platform::Field &f)
 TFrmFactDlgVerificadorCompras::TFrmFactDlgVerificadorCompras(TFrmFacturador &frm, QWidget *owner)
     : TFrmDlgBase(owner, QStringLiteral("Verifique los Totales del Comprobante"), false)
     , m_frm(frm)
-    , m_calc(std::make_unique<TVerificadorCompras>(*frm.MyQCompTMP(), *frm.MyQCompTMPOtrosTributos(),
-          frm.Borrador() ? frm.Borrador()->MyQCompTMPExpImp : nullptr, frm.IdCompTmp()))
+    , m_calc(
+          std::make_unique<TVerificadorCompras>(*frm.MyQCompTMP(), *frm.MyQCompTMPOtrosTributos(),
+              frm.Borrador() ? frm.Borrador()->MyQCompTMPExpImp : nullptr, frm.IdCompTmp()))
 {
     setObjectName(QStringLiteral("FrmFactDlgVerificadorCompras"));
     cxBtnAceptar = BtnAceptar;
@@ -141,10 +143,13 @@ TFrmFactDlgVerificadorCompras::TFrmFactDlgVerificadorCompras(TFrmFacturador &frm
     Pestanas->setObjectName(QStringLiteral("Pestanas"));
     auto *totales = new QWidget(Pestanas);
     auto *ft = new QFormLayout(totales);
-    ft->addRow(QStringLiteral("Neto Gravado"), Enlazar(QStringLiteral("NetoGravadoFinal"), "DBEditNetoGravado"));
+    ft->addRow(QStringLiteral("Neto Gravado"),
+        Enlazar(QStringLiteral("NetoGravadoFinal"), "DBEditNetoGravado"));
     LblNetoNoGravado = new QLabel(QStringLiteral("Neto NoGravado"), totales);
-    ft->addRow(LblNetoNoGravado, Enlazar(QStringLiteral("NetoNoGravadoFinal"), "DBEditNetoNoGravado"));
-    ft->addRow(QStringLiteral("SubTotal"), Enlazar(QStringLiteral("TotalSinIVAIncluidoFinal"), "DBEditSubTotal"));
+    ft->addRow(
+        LblNetoNoGravado, Enlazar(QStringLiteral("NetoNoGravadoFinal"), "DBEditNetoNoGravado"));
+    ft->addRow(QStringLiteral("SubTotal"),
+        Enlazar(QStringLiteral("TotalSinIVAIncluidoFinal"), "DBEditSubTotal"));
     Pestanas->addTab(totales, QStringLiteral("Totales"));
 
     auto *tasas = new QWidget(Pestanas);
@@ -156,9 +161,15 @@ TFrmFactDlgVerificadorCompras::TFrmFactDlgVerificadorCompras(TFrmFacturador &frm
     for (const TSlot &s : kSlots) {
         const QString n = QString::number(s.n);
         fi->addWidget(new QLabel(QString::fromUtf8(s.titulo), tasas), r, 0);
-        fi->addWidget(Enlazar(QStringLiteral("BaseImpIVA") + n, qPrintable(QStringLiteral("DBEditBaseImpIVA") + n)), r, 1);
-        fi->addWidget(Enlazar(QStringLiteral("NoGrabadoIVA") + n, qPrintable(QStringLiteral("DBEditNoGrabadoIVA") + n)), r, 2);
-        fi->addWidget(Enlazar(QStringLiteral("ImporteIVA") + n, qPrintable(QStringLiteral("DBEditImporteIVA") + n)), r++, 3);
+        fi->addWidget(Enlazar(QStringLiteral("BaseImpIVA") + n,
+                          qPrintable(QStringLiteral("DBEditBaseImpIVA") + n)),
+            r, 1);
+        fi->addWidget(Enlazar(QStringLiteral("NoGrabadoIVA") + n,
+                          qPrintable(QStringLiteral("DBEditNoGrabadoIVA") + n)),
+            r, 2);
+        fi->addWidget(Enlazar(QStringLiteral("ImporteIVA") + n,
+                          qPrintable(QStringLiteral("DBEditImporteIVA") + n)),
+            r++, 3);
     }
     fi->addWidget(new QLabel(QStringLiteral("Total IVA"), tasas), r, 0);
     fi->addWidget(Enlazar(QStringLiteral("ImporteIVAFinal"), "DBEditTotalIVA"), r, 3);
@@ -176,7 +187,8 @@ TFrmFactDlgVerificadorCompras::TFrmFactDlgVerificadorCompras(TFrmFacturador &frm
     BtnPercRet->setObjectName(QStringLiteral("BtnPercRet"));
     fp->addWidget(new QLabel(QStringLiteral("% Porc."), percs), 0, 1);
     fp->addWidget(new QLabel(QStringLiteral("Importe"), percs), 0, 2);
-    const QStringList titulosPerc { QStringLiteral("Percepción IVA"), QStringLiteral("Percepción Ganancias") };
+    const QStringList titulosPerc { QStringLiteral("Percepción IVA"),
+        QStringLiteral("Percepción Ganancias") };
     fp->addWidget(new QLabel(titulosPerc[0], percs), 1, 0);
     fp->addWidget(JvCalcEditPorcPercIVA, 1, 1);
     fp->addWidget(JvCalcEditPercIVA, 1, 2);
@@ -192,7 +204,8 @@ TFrmFactDlgVerificadorCompras::TFrmFactDlgVerificadorCompras(TFrmFacturador &frm
         txtOtraPerc[i] = new QLineEdit(percs);
         txtOtraPerc[i]->setObjectName(QStringLiteral("txtOtraPerc") + n);
         txtOtraPerc[i]->setMaxLength(50);
-        JvCalcEditPorcPercOtraPerc[i] = monto(percs, QStringLiteral("JvCalcEditPorcPercOtraPerc") + n, true);
+        JvCalcEditPorcPercOtraPerc[i]
+            = monto(percs, QStringLiteral("JvCalcEditPorcPercOtraPerc") + n, true);
         JvCalcEditPercOtraPerc[i] = monto(percs, QStringLiteral("JvCalcEditPercOtraPerc") + n);
         fp->addWidget(txtOtraPerc[i], 5 + i, 0);
         fp->addWidget(JvCalcEditPorcPercOtraPerc[i], 5 + i, 1);
@@ -250,15 +263,18 @@ TFrmFactDlgVerificadorCompras::TFrmFactDlgVerificadorCompras(TFrmFacturador &frm
     QList<TEditImporte *> otros { JvCalcEditPercIVA, JvCalcEditPorcPercIVA, JvCalcEditPercGanancias,
         JvCalcEditPorcPercGanancias, JvCalcEditImpInt };
     for (int i = 0; i < 4; ++i)
-        otros << JvCalcEditPorcPercOtraPerc[i] << JvCalcEditPercOtraPerc[i] << JvCalcEditOtrosCptsNG[i];
+        otros << JvCalcEditPorcPercOtraPerc[i] << JvCalcEditPercOtraPerc[i]
+              << JvCalcEditOtrosCptsNG[i];
     for (TEditImporte *e : otros)
         connect(e, &TEditImporte::Salida, this, [this, e] { OtroTributoDejado(e); });
     connect(cxChkBxCalcAuto, &QCheckBox::toggled, this, [this](bool on) { m_calc->CalcAuto = on; });
     connect(BtnFechas, &QPushButton::clicked, this, &TFrmFactDlgVerificadorCompras::BtnFechasClick);
-    connect(cxBnChkCAE, &QPushButton::clicked, this, &TFrmFactDlgVerificadorCompras::cxBnChkCAEClick);
+    connect(
+        cxBnChkCAE, &QPushButton::clicked, this, &TFrmFactDlgVerificadorCompras::cxBnChkCAEClick);
     connect(JvXPBtnChqScanPagos, &QPushButton::clicked, this,
         &TFrmFactDlgVerificadorCompras::JvXPBtnChqScanPagosClick);
-    connect(BtnPercRet, &QPushButton::clicked, this, &TFrmFactDlgVerificadorCompras::BtnPercRetClick);
+    connect(
+        BtnPercRet, &QPushButton::clicked, this, &TFrmFactDlgVerificadorCompras::BtnPercRetClick);
     connect(DBEditCAIE, &QLineEdit::editingFinished, this,
         [this] { FijarCabecera("CAIE", DBEditCAIE->text().trimmed()); });
     connect(DBDateEditCAIEVto, &QDateEdit::editingFinished, this, [this] {
@@ -313,7 +329,8 @@ void TFrmFactDlgVerificadorCompras::MostrarCabecera()
     const auto campo = [&cab](const char *c) -> platform::Field & {
         return cab.fieldByName(QString::fromLatin1(c));
     };
-    EditNumero->setText(FormatearNroLegal(campo("NroPtoVta").asString(), campo("Numero").asString()));
+    EditNumero->setText(
+        FormatearNroLegal(campo("NroPtoVta").asString(), campo("Numero").asString()));
     EditFecha->setText(TextoFecha(campo("Fecha_y_Hora")));
     EditFechaVto->setText(TextoFecha(campo("VENCE")));
     EditFechaLIVA->setText(TextoFecha(campo("FechaLibroIVA")));
@@ -322,7 +339,8 @@ void TFrmFactDlgVerificadorCompras::MostrarCabecera()
     EditCUIT->setText(campo("CUIT").asString());
     EditCondIVA->setText(GetNombreCondicionIVA(quint8(campo("CodCondIVA").asInteger())));
     DBEditCAIE->setText(campo("CAIE").asString());
-    DBDateEditCAIEVto->setDate(campo("CAIEVto").isNull() ? QDate::currentDate() : campo("CAIEVto").asDate());
+    DBDateEditCAIEVto->setDate(
+        campo("CAIEVto").isNull() ? QDate::currentDate() : campo("CAIEVto").asDate());
     ElegirEnCombo(cxDBLkpCboBxTipo, campo("Tipo").asInteger());
     ElegirEnCombo(cxDBLkpCboBxProvincia, campo("CodPROV").asInteger());
     ElegirEnCombo(cxDBLkpCboBxPtoVtaDef, campo("Id_PtoVta").asInteger());
@@ -460,17 +478,21 @@ void TFrmFactDlgVerificadorCompras::Preparar()
     }
     LlenarCombo(cxDBLkpCboBxTipo,
         { QStringLiteral("SELECT Tipo, Nombre FROM TiposComprobantes"),
-            QStringLiteral("WHERE (Tipo IN (") + ConjuntoATexto(tipos) + QStringLiteral("))AND Activo;") });
+            QStringLiteral("WHERE (Tipo IN (") + ConjuntoATexto(tipos)
+                + QStringLiteral("))AND Activo;") });
     for (int i = 0; i < m_frm.cxDBLkpCboBoxProvincia->count(); ++i)
         cxDBLkpCboBxProvincia->addItem(
             m_frm.cxDBLkpCboBoxProvincia->itemText(i), m_frm.cxDBLkpCboBoxProvincia->itemData(i));
     if (cxDBLkpCboBxProvincia->count() == 0)
-        LlenarCombo(cxDBLkpCboBxProvincia, { QStringLiteral("SELECT Id_Provincia, Provincia FROM kztables.provincias") });
+        LlenarCombo(cxDBLkpCboBxProvincia,
+            { QStringLiteral("SELECT Id_Provincia, Provincia FROM kztables.provincias") });
     auto pv = ConsultaDtMod({ QStringLiteral("SELECT P.Id_PtoVta, P.NroPtoVta, P.Descripcion,"),
         QStringLiteral("       (SELECT CONCAT(A.CodActividad,' - ', A.DescActividad)"),
         QStringLiteral("        FROM Entidades_Actividades AS A"),
-        QStringLiteral("        WHERE (P.CodActividad = A.CodActividad)AND NOT(A.Estado = 22)AND(P.Id_Entidad = A.Id_Entidad))AS Actividad"),
-        QStringLiteral("FROM PuntosDeVentas AS P"), QStringLiteral("WHERE ") + ArmaFiltroSistema(32, QStringLiteral("P")),
+        QStringLiteral("        WHERE (P.CodActividad = A.CodActividad)AND NOT(A.Estado = "
+                       "22)AND(P.Id_Entidad = A.Id_Entidad))AS Actividad"),
+        QStringLiteral("FROM PuntosDeVentas AS P"),
+        QStringLiteral("WHERE ") + ArmaFiltroSistema(32, QStringLiteral("P")),
         QStringLiteral("ORDER BY P.NroPtoVta") });
     pv->open();
     for (pv->first(); !pv->eof(); pv->next())
@@ -488,14 +510,16 @@ void TFrmFactDlgVerificadorCompras::Preparar()
     // takes the entity's rate, or its VAT would always come out 0.
     for (int n = 2; n <= 9; ++n) {
         const QString porc = QStringLiteral("PorcIVA") + QString::number(n);
-        if (n != 3 && ImporteCampo(cab.fieldByName(porc)).EsCero() && !m_frm.PorcentajesIVA[size_t(n)].EsCero())
+        if (n != 3 && ImporteCampo(cab.fieldByName(porc)).EsCero()
+            && !m_frm.PorcentajesIVA[size_t(n)].EsCero())
             m_calc->Fijar(porc, m_frm.PorcentajesIVA[size_t(n)]);
     }
 
     // The supplier's earlier code fills only a draft that has none.
     if (cab.fieldByName(QStringLiteral("CAIE")).asString().trimmed().isEmpty()) {
         TRComprobante ult;
-        if (CargarUltComprobanteConCAIE(m_frm.Emp.IdEmpresa, cab.fieldByName(QStringLiteral("NroPtoVta")).asString(),
+        if (CargarUltComprobanteConCAIE(m_frm.Emp.IdEmpresa,
+                cab.fieldByName(QStringLiteral("NroPtoVta")).asString(),
                 quint16(cab.fieldByName(QStringLiteral("Tipo")).asInteger()), ult)) {
             FijarCabecera("CAIE", ult.CAIE);
             if (ult.CAIEVto != 0)
@@ -503,7 +527,8 @@ void TFrmFactDlgVerificadorCompras::Preparar()
         }
     }
 
-    const bool importacion = AccionHabilitada(m_frm.ActImportador) && m == TFacturador::TFDespachoAPlaza;
+    const bool importacion
+        = AccionHabilitada(m_frm.ActImportador) && m == TFacturador::TFDespachoAPlaza;
     m_calc->Importacion = importacion;
     if (importacion) {
         Pestanas->addTab(TabImportacion, QStringLiteral("Importación"));
@@ -528,7 +553,8 @@ void TFrmFactDlgVerificadorCompras::BtnFechasClick()
 {
     platform::Query &cab = *m_frm.MyQCompTMP();
     TDateTime fecha = QDateTimeAFecha(cab.fieldByName(QStringLiteral("Fecha_y_Hora")).asDateTime());
-    TDateTime libro = QDateTimeAFecha(cab.fieldByName(QStringLiteral("FechaLibroIVA")).asDateTime());
+    TDateTime libro
+        = QDateTimeAFecha(cab.fieldByName(QStringLiteral("FechaLibroIVA")).asDateTime());
     TDateTime vence = QDateTimeAFecha(cab.fieldByName(QStringLiteral("VENCE")).asDateTime());
     if (ServiciosFacturador().PedirFechasCompra(fecha, libro, vence) != QMessageBox::Ok)
         return;
@@ -545,8 +571,9 @@ void TFrmFactDlgVerificadorCompras::PtoVtaElegido()
         return;
     const qint64 id = cxDBLkpCboBxPtoVtaDef->currentData().toLongLong();
     FijarCabecera("Id_PtoVta", id);
-    EjecutarDtMod({ QStringLiteral("UPDATE TMP_ComprobanteDetalle SET Id_PtoVta = :pv"),
-                      QStringLiteral("WHERE (Id_TmpComp = :tmp)") },
+    EjecutarDtMod(
+        { QStringLiteral("UPDATE TMP_ComprobanteDetalle SET Id_PtoVta = :pv"),
+            QStringLiteral("WHERE (Id_TmpComp = :tmp)") },
         [&](platform::Query &q) {
             q.paramByName(QStringLiteral("pv")).setAsInteger(id);
             q.paramByName(QStringLiteral("tmp")).setAsInteger(m_frm.IdCompTmp());
@@ -593,9 +620,10 @@ void TFrmFactDlgVerificadorCompras::JvXPBtnChqScanPagosClick()
     const QByteArray jpeg = ImagenAStreamJPEG(imagen);
     // The draft's table lives on this connection; one opened again has lost it.
     ConsultaDtMod({ QStringLiteral("CREATE TEMPORARY TABLE IF NOT EXISTS CompsImgTmp"),
-        QStringLiteral("(IdCompTMP BIGINT, FileBin LONGBLOB DEFAULT NULL)") })
+                      QStringLiteral("(IdCompTMP BIGINT, FileBin LONGBLOB DEFAULT NULL)") })
         ->execSql();
-    EjecutarDtMod({ QStringLiteral("INSERT INTO CompsImgTmp (IdCompTMP, FileBin) VALUES (:tmp, :bin)") },
+    EjecutarDtMod(
+        { QStringLiteral("INSERT INTO CompsImgTmp (IdCompTMP, FileBin) VALUES (:tmp, :bin)") },
         [&](platform::Query &q) {
             q.paramByName(QStringLiteral("tmp")).setAsInteger(m_frm.IdCompTmp());
             q.paramByName(QStringLiteral("bin")).setValue(jpeg);
@@ -623,7 +651,8 @@ void TFrmFactDlgVerificadorCompras::BtnPercRetClick()
 bool TFrmFactDlgVerificadorCompras::Validar()
 {
     // F2 leaves no field: the one being typed in counts as left.
-    if (auto *e = qobject_cast<TEditImporte *>(QApplication::focusWidget()); e && e->window() == this) {
+    if (auto *e = qobject_cast<TEditImporte *>(QApplication::focusWidget());
+        e && e->window() == this) {
         if (!e->Comprobar())
             return false;
         if (m_columnas.contains(e)) {
@@ -652,8 +681,10 @@ bool VerificarTotalesCompra(TFrmFacturador &frm)
     const TModalResult r = dlg.Ejecutar();
     if (r == QMessageBox::Ok && frm.Borrador() && dlg.get()) {
         // Also a net typed without the automatic calculation holds the concept rows.
-        const TImporte dejado = ImporteCampo(frm.MyQCompTMP()->fieldByName(QStringLiteral("NetoNoGravadoFinal")));
-        frm.Borrador()->NoGravadoVerificado = { true, dejado - dlg->Calculo().ConceptosNoGravados(), dejado };
+        const TImporte dejado
+            = ImporteCampo(frm.MyQCompTMP()->fieldByName(QStringLiteral("NetoNoGravadoFinal")));
+        frm.Borrador()->NoGravadoVerificado
+            = { true, dejado - dlg->Calculo().ConceptosNoGravados(), dejado };
     }
     platform::Query *exp = frm.Borrador() ? frm.Borrador()->MyQCompTMPExpImp : nullptr;
     if (r == QMessageBox::Ok && exp && exp->isEditing())

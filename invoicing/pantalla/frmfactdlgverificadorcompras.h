@@ -41,7 +41,8 @@ public:
     QLineEdit *DBEditCAIE;
     QDateEdit *DBDateEditCAIEVto;
     QPushButton *cxBnChkCAE;
-    QTabWidget *Pestanas; // "Totales", "Tasas IVA", "Percepciones", "Conceptos No Gravados", "Importación"
+    QTabWidget
+        *Pestanas; // "Totales", "Tasas IVA", "Percepciones", "Conceptos No Gravados", "Importación"
     QWidget *TabImportacion;
     QLabel *LblNetoNoGravado;
     // Header amounts by column (NetoGravadoFinal, BaseImpIVA5, FOB...).

@@ -134,26 +134,52 @@ public:
     // Sets the screen up for its mode on a new draft: the edit's flags, the purge of stale
     // drafts, the new draft and its heartbeat, then the panels and the grid. Throws DatabaseError.
     void InicFacturador();
-    void BorrarComprobanteTmp() { m_edicion->BorrarComprobanteTmp(); }
-    bool VerificarComprobanteTmp() { return m_edicion->VerificarComprobanteTmp(); }
+    void BorrarComprobanteTmp()
+    {
+        m_edicion->BorrarComprobanteTmp();
+    }
+    bool VerificarComprobanteTmp()
+    {
+        return m_edicion->VerificarComprobanteTmp();
+    }
 
-    TComprobanteTmp *Borrador() const { return m_edicion->Borrador(); }
-    qint64 IdCompTmp() const { return m_edicion->IdCompTmp(); }
-    platform::Query *MyQCompTMP() const { return m_edicion->MyQCompTMP(); }
-    platform::Query *MyQCompDetTMP() const { return m_edicion->MyQCompDetTMP(); }
-    platform::Query *MyQCompTMPOtrosTributos() const { return m_edicion->MyQCompTMPOtrosTributos(); }
-    TLatidoComprobanteTmp *Latido() const { return m_edicion->Latido(); }
+    TComprobanteTmp *Borrador() const
+    {
+        return m_edicion->Borrador();
+    }
+    qint64 IdCompTmp() const
+    {
+        return m_edicion->IdCompTmp();
+    }
+    platform::Query *MyQCompTMP() const
+    {
+        return m_edicion->MyQCompTMP();
+    }
+    platform::Query *MyQCompDetTMP() const
+    {
+        return m_edicion->MyQCompDetTMP();
+    }
+    platform::Query *MyQCompTMPOtrosTributos() const
+    {
+        return m_edicion->MyQCompTMPOtrosTributos();
+    }
+    TLatidoComprobanteTmp *Latido() const
+    {
+        return m_edicion->Latido();
+    }
 
     // Shows the screen modelessly and waits, the rest of the program usable, until it is hidden.
     void MostrarYEsperar();
     // Shows it modally; the result the screen closed with.
     TModalResult MostrarModal();
     void Cerrar(TModalResult resultado = QMessageBox::Cancel);
-    TModalResult ResultadoModal() const { return m_resultado; }
+    TModalResult ResultadoModal() const
+    {
+        return m_resultado;
+    }
 
     // ---- The screen: layout, panels, buttons and their handlers ------------------------------
     // (built by ConstruirPantalla in pantallafacturador.cpp; handlers in manejadoresfacturador.cpp)
-
 
     platform::GradientPanel *PnlTitulo;
     QLabel *JvLblTitulo;
@@ -333,4 +359,3 @@ private:
     QPointer<TFrmFacturador> m_frm;
 };
 extern TPantallaPublicada FrmFacturador;
-

@@ -17,11 +17,11 @@ namespace {
 constexpr quint8 kTributoIB = 2;
 constexpr quint16 kGrupoIB = 2;
 
-const char *const kNombres[TFrmIngresosBrutosRetPorProvincias::Provincias] = { "Capital Federal",
-    "Buenos Aires", "Catamarca", "Cordoba", "Corrientes", "Chaco", "Chubut", "Entre Rios",
-    "Formosa", "Jujuy", "La Pampa", "La Rioja", "Mendoza", "Misiones", "Neuquen", "Rio Negro",
-    "Salta", "San Juan", "San Luis", "Santa Cruz", "Santa Fe", "Santiago Del Estero",
-    "Tierra Del Fuego", "Tucuman" };
+const char *const kNombres[TFrmIngresosBrutosRetPorProvincias::Provincias]
+    = { "Capital Federal", "Buenos Aires", "Catamarca", "Cordoba", "Corrientes", "Chaco", "Chubut",
+          "Entre Rios", "Formosa", "Jujuy", "La Pampa", "La Rioja", "Mendoza", "Misiones",
+          "Neuquen", "Rio Negro", "Salta", "San Juan", "San Luis", "Santa Cruz", "Santa Fe",
+          "Santiago Del Estero", "Tierra Del Fuego", "Tucuman" };
 
 // The percentage column is DECIMAL(5,2); amounts as the other amount edits.
 const TImporte kPorcMaximo = TImporte::DesdeTexto(QStringLiteral("999.99"));
@@ -78,8 +78,10 @@ TFrmIngresosBrutosRetPorProvincias::TFrmIngresosBrutosRetPorProvincias(
         imp->setObjectName(QStringLiteral("JvCalcEditImp9") + nn);
         m_porc[size_t(p - 1)] = porc;
         m_imp[size_t(p - 1)] = imp;
-        grilla->addWidget(soloLectura(this, QString::number(900 + p), QStringLiteral("Cod9") + nn), fila, x);
-        grilla->addWidget(soloLectura(this, NombreJurisdiccionIB(p), QStringLiteral("Prov9") + nn), fila, x + 1);
+        grilla->addWidget(
+            soloLectura(this, QString::number(900 + p), QStringLiteral("Cod9") + nn), fila, x);
+        grilla->addWidget(
+            soloLectura(this, NombreJurisdiccionIB(p), QStringLiteral("Prov9") + nn), fila, x + 1);
         grilla->addWidget(porc, fila, x + 2);
         grilla->addWidget(imp, fila, x + 3);
         for (TEditImporte *e : { porc, imp }) {
@@ -95,7 +97,8 @@ TFrmIngresosBrutosRetPorProvincias::TFrmIngresosBrutosRetPorProvincias(
     filaTotal->addWidget(JvCalcEditTotal);
     StatusBar = new QStatusBar(this);
     StatusBar->setObjectName(QStringLiteral("StatusBar"));
-    StatusBar->showMessage(QStringLiteral("Base Imponible : ") + TEditImporte::TextoAgrupado(m_base));
+    StatusBar->showMessage(
+        QStringLiteral("Base Imponible : ") + TEditImporte::TextoAgrupado(m_base));
 
     auto *raiz = new QVBoxLayout(this);
     raiz->addLayout(grilla);
@@ -128,7 +131,8 @@ TFrmIngresosBrutosRetPorProvincias::TFrmIngresosBrutosRetPorProvincias(
     CalcularTotalIB();
 }
 
-int TFrmIngresosBrutosRetPorProvincias::ProvinciaDe(const TEditImporte *campo, bool &esPorcentaje) const
+int TFrmIngresosBrutosRetPorProvincias::ProvinciaDe(
+    const TEditImporte *campo, bool &esPorcentaje) const
 {
     const QString n = campo->objectName();
     esPorcentaje = n.startsWith(QStringLiteral("JvCalcEditIB"));
@@ -160,8 +164,10 @@ void TFrmIngresosBrutosRetPorProvincias::JvCalEditDefExit(TEditImporte *campo)
         if (t == 0) {
             // Nothing typed is kept that the entries could not carry.
             campo->FijarValor(TImporte());
-            MsjError(QStringLiteral("No se puede agregar la percepción de ") + NombreJurisdiccionIB(p)
-                + QStringLiteral(": ya se usan las 255 entradas de otros tributos del comprobante."));
+            MsjError(QStringLiteral("No se puede agregar la percepción de ")
+                + NombreJurisdiccionIB(p)
+                + QStringLiteral(
+                    ": ya se usan las 255 entradas de otros tributos del comprobante."));
             CalcularTotalIB();
             return;
         }
@@ -204,7 +210,8 @@ void TFrmIngresosBrutosRetPorProvincias::CalcularTotalIB()
 bool TFrmIngresosBrutosRetPorProvincias::Validar()
 {
     // F2 leaves no field: what was typed in the focused one counts as if it had been left.
-    if (auto *e = qobject_cast<TEditImporte *>(QApplication::focusWidget()); e && e->window() == this) {
+    if (auto *e = qobject_cast<TEditImporte *>(QApplication::focusWidget());
+        e && e->window() == this) {
         if (!e->Comprobar())
             return false;
         JvCalEditDefExit(e);

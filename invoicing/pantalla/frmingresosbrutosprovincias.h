@@ -20,8 +20,8 @@ class TFrmIngresosBrutosRetPorProvincias : public TFrmDlgBase
 public:
     static constexpr int Provincias = 24;
 
-    TFrmIngresosBrutosRetPorProvincias(const TAROtrosTributos &entradas, const TImporte &base,
-        QWidget *owner = nullptr);
+    TFrmIngresosBrutosRetPorProvincias(
+        const TAROtrosTributos &entradas, const TImporte &base, QWidget *owner = nullptr);
 
     // Field n (1..24) of the province: percentage (JvCalcEditIB9NN) and amount (JvCalcEditImp9NN).
     TEditImporte *Porcentaje(int provincia) const { return m_porc.at(size_t(provincia - 1)); }

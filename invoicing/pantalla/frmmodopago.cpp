@@ -8,7 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TFrmModoPago::TFrmModoPago(QWidget *owner) : QDialog(owner)
+TFrmModoPago::TFrmModoPago(QWidget *owner)
+    : QDialog(owner)
 {
     setObjectName(QStringLiteral("FrmModoPago"));
     setWindowTitle(QStringLiteral("Seleccione forma de pago"));
@@ -21,10 +22,10 @@ TFrmModoPago::TFrmModoPago(QWidget *owner) : QDialog(owner)
         connect(b, &QPushButton::clicked, this, [this, modo] { Elegir(modo); });
         return b;
     };
-    BitBtnXPCtaCte = boton("BitBtnXPCtaCte", QStringLiteral("Total a C&uenta Corriente [F2]"),
-        ModosPagoVenta::CtaCte);
-    BitBtnXPCombinado
-        = boton("BitBtnXPCombinado", QStringLiteral("Pago Com&binado [F3]"), ModosPagoVenta::Combinado);
+    BitBtnXPCtaCte = boton(
+        "BitBtnXPCtaCte", QStringLiteral("Total a C&uenta Corriente [F2]"), ModosPagoVenta::CtaCte);
+    BitBtnXPCombinado = boton(
+        "BitBtnXPCombinado", QStringLiteral("Pago Com&binado [F3]"), ModosPagoVenta::Combinado);
     BitBtnXPContado = boton("BitBtnXPContado", QStringLiteral("Pago Total C&ontado en Pesos [F4]"),
         ModosPagoVenta::Contado);
     auto *raiz = new QVBoxLayout(this);
@@ -39,7 +40,8 @@ void TFrmModoPago::Habilitar(const SetOfByte &modos)
 {
     const bool todos = modos.vacio();
     BitBtnXPCtaCte->setEnabled(todos || modos.contiene(ModosPagoVenta::CtaCte));
-    BitBtnXPCombinado->setEnabled(todos || modos.contiene(ModosPagoVenta::Combinado) || modos.contiene(5));
+    BitBtnXPCombinado->setEnabled(
+        todos || modos.contiene(ModosPagoVenta::Combinado) || modos.contiene(5));
     BitBtnXPContado->setEnabled(todos || modos.contiene(ModosPagoVenta::Contado));
 }
 
@@ -77,7 +79,8 @@ void TFrmModoPago::showEvent(QShowEvent *ev)
     QDialog::showEvent(ev);
     raise();
     activateWindow();
-    if (BitBtnXPCtaCte->isEnabled() && BitBtnXPCombinado->isEnabled() && BitBtnXPContado->isEnabled())
+    if (BitBtnXPCtaCte->isEnabled() && BitBtnXPCombinado->isEnabled()
+        && BitBtnXPContado->isEnabled())
         BitBtnXPCtaCte->setFocus(Qt::OtherFocusReason);
     else if (!BitBtnXPCtaCte->isEnabled() && BitBtnXPContado->isEnabled())
         BitBtnXPContado->setFocus(Qt::OtherFocusReason);

@@ -18,7 +18,8 @@ namespace {
 
 bool esCodigo(const QString &campo)
 {
-    return campo == QLatin1String("CodigoArticulo") || campo == QLatin1String("CodigoExtensoArticulo");
+    return campo == QLatin1String("CodigoArticulo")
+        || campo == QLatin1String("CodigoExtensoArticulo");
 }
 
 } // namespace
@@ -114,7 +115,8 @@ void TGrillaRenglones::AplicarColumnas(const QList<TColumnaRenglon> &columnas)
     // The description (or concept) takes the width the other columns leave.
     for (int col = 0; col < h->count(); ++col) {
         const QString campo = CampoColumna(col);
-        const bool texto = campo == QLatin1String("Descripcion") || campo == QLatin1String("Concepto");
+        const bool texto
+            = campo == QLatin1String("Descripcion") || campo == QLatin1String("Concepto");
         h->setSectionResizeMode(col, texto ? QHeaderView::Stretch : QHeaderView::Interactive);
     }
 }
@@ -194,7 +196,8 @@ void TGrillaRenglones::keyPressEvent(QKeyEvent *ev)
         return;
     }
     const bool tab = tecla == Qt::Key_Tab && !(ev->modifiers() & Qt::ShiftModifier);
-    if (tab && EnUltimaColumna() && currentIndex().row() == model()->rowCount() - 1 && AlPedirRenglon) {
+    if (tab && EnUltimaColumna() && currentIndex().row() == model()->rowCount() - 1
+        && AlPedirRenglon) {
         AlPedirRenglon();
         return;
     }
@@ -243,7 +246,8 @@ bool TGrillaRenglones::eventFilter(QObject *objeto, QEvent *ev)
         // The cell is committed and closed; the grid's key map then takes the key.
         commitData(editor);
         closeEditor(editor, QAbstractItemDelegate::NoHint);
-        QCoreApplication::postEvent(this, new QKeyEvent(QEvent::KeyPress, k->key(), k->modifiers()));
+        QCoreApplication::postEvent(
+            this, new QKeyEvent(QEvent::KeyPress, k->key(), k->modifiers()));
         return true;
     default:
         break;
@@ -271,7 +275,8 @@ QWidget *TDelegadoRenglon::createEditor(
         if (c.Campo != campo || !c.ConBoton)
             continue;
         auto *b = new QPushButton(QStringLiteral("..."), parent);
-        connect(b, &QPushButton::clicked, m_grilla, [g = m_grilla, campo] { emit g->botonCelda(campo); });
+        connect(b, &QPushButton::clicked, m_grilla,
+            [g = m_grilla, campo] { emit g->botonCelda(campo); });
         return b;
     }
     auto *e = new QLineEdit(parent);
@@ -282,8 +287,8 @@ QWidget *TDelegadoRenglon::createEditor(
     const platform::Field *f = ds ? ds->findField(campo) : nullptr;
     if (f && f->isFloating()) {
         e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        e->setValidator(new QRegularExpressionValidator(
-            QRegularExpression(QStringLiteral("-?[0-9.,]*")), e));
+        e->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9.,]*")), e));
     } else if (f && f->size() > 0) {
         e->setMaxLength(f->size());
     }

@@ -16,18 +16,18 @@
 #include "foundation/parametrossql.h"
 #include "invoicing/calculoborrador.h"
 #include "invoicing/celdasgrilla.h"
-#include "invoicing/pantalla/teclasgrilla.h"
-#include "invoicing/iniccomprobante.h"
-#include "invoicing/pantalla/menurenglones.h"
 #include "invoicing/clientefacturador.h"
 #include "invoicing/dialogosgrilla.h"
 #include "invoicing/empresaborrador.h"
+#include "invoicing/iniccomprobante.h"
+#include "invoicing/interfacesfacturador.h"
 #include "invoicing/pantalla/frmfacturador.h"
 #include "invoicing/pantalla/grillarenglones.h"
-#include "invoicing/interfacesfacturador.h"
+#include "invoicing/pantalla/menurenglones.h"
+#include "invoicing/pantalla/teclasgrilla.h"
 #include "invoicing/reiniciofacturador.h"
-#include "invoicing/terminacionfacturador.h"
 #include "invoicing/renglonarticulo.h"
+#include "invoicing/terminacionfacturador.h"
 #include "invoicing/tipocomprobante.h"
 #include "invoicing/tipocomprobantefacturador.h"
 #include "platform/db/displayformat.h"
@@ -139,13 +139,14 @@ void TFrmFacturador::PrepararPantallaModo()
     JvXPBtnDatosExp->setVisible(false);
     PnlExpress->setVisible(d.Express);
     PnlEmpExpress->setVisible(d.EmpresaExpress);
-    JvXPBtnOSK->setVisible(!LeerIniTexto(IniSeccion, QStringLiteral("TecladoEnPantalla")).isEmpty());
+    JvXPBtnOSK->setVisible(
+        !LeerIniTexto(IniSeccion, QStringLiteral("TecladoEnPantalla")).isEmpty());
 
     // Controls of a screen without a voucher.
-    for (QLineEdit *e : { DBEditCodigoEmp, DBEditNombreEmp, DBEditCUITEmp, DBEditDireccion,
-             DBEditLocalidad, DBEditExpreso, JvEditVendedor, JvEditPtoVta, JvEditPtoVtaExpress,
-             JvEditCodEmpExpress, DBEditPorcDesc, DBEditSubTotal, DBEditIVA, DBEditImpTtlPercs,
-             DBEditTotal })
+    for (QLineEdit *e :
+        { DBEditCodigoEmp, DBEditNombreEmp, DBEditCUITEmp, DBEditDireccion, DBEditLocalidad,
+            DBEditExpreso, JvEditVendedor, JvEditPtoVta, JvEditPtoVtaExpress, JvEditCodEmpExpress,
+            DBEditPorcDesc, DBEditSubTotal, DBEditIVA, DBEditImpTtlPercs, DBEditTotal })
         e->clear();
     DBEditPorcDesc->setEnabled(false);
     DBEditImpTtlPercs->setEnabled(false);
@@ -155,8 +156,8 @@ void TFrmFacturador::PrepararPantallaModo()
     JvCalcEdtMonedaEq->setEnabled(false);
     cxLblProxRemito->clear();
     cxLblProxRemito->setVisible(false);
-    ImgTipo->setPixmap(QPixmap(recursoImagen(EsCompra ? QStringLiteral("ImgVacioCompra")
-                                                      : QStringLiteral("ImgVacio"))));
+    ImgTipo->setPixmap(QPixmap(
+        recursoImagen(EsCompra ? QStringLiteral("ImgVacioCompra") : QStringLiteral("ImgVacio"))));
     ImgTipo->setProperty("imagen", QString());
     PreparaBotones(false);
     cxBtnTerminar->setEnabled(false);
@@ -225,8 +226,10 @@ void TFrmFacturador::PreparaBotones(bool activo)
     c.Presupuestos = ContarComprobantesEmpresa(
         idEmpresa, SetOfByte { EsCompra ? 95 : 22 }, SetOfByte { 8 }, 0, 0);
     if (ActOrdenTrabajo->isVisible())
-        c.OrdenesTrabajo = ContarComprobantesEmpresa(idEmpresa, SetOfByte { 126 }, SetOfByte { 5 }, 0, 0);
-    c.Pedidos = ContarComprobantesEmpresa(idEmpresa, SetOfByte { EsCompra ? 10 : 6 }, SetOfByte { 8 }, 0, 0);
+        c.OrdenesTrabajo
+            = ContarComprobantesEmpresa(idEmpresa, SetOfByte { 126 }, SetOfByte { 5 }, 0, 0);
+    c.Pedidos = ContarComprobantesEmpresa(
+        idEmpresa, SetOfByte { EsCompra ? 10 : 6 }, SetOfByte { 8 }, 0, 0);
     const int tipo = int(campoEntero(*MyQCompTMP(), "Tipo"));
     const TBotonesPendientes b = BotonesPendientes(TipoFacturador, tipo, c,
         ActPedidosPedidoVenta->isVisible(), ActOrdenTrabajo->isVisible(), GetNombreComprobante(25));
@@ -324,8 +327,8 @@ void TFrmFacturador::MostrarSaldoCtaCte()
         return;
     }
     cxBtnCtaCte->setEnabled(true);
-    JvEditCuenta->setText(abreviaturaDivisa(Emp.Divisa.isNull() ? QString() : QString(Emp.Divisa)) + QLatin1Char(' ')
-        + importeCampo(*cab, "Saldo_CtaCte", QStringLiteral("#,##0.00")));
+    JvEditCuenta->setText(abreviaturaDivisa(Emp.Divisa.isNull() ? QString() : QString(Emp.Divisa))
+        + QLatin1Char(' ') + importeCampo(*cab, "Saldo_CtaCte", QStringLiteral("#,##0.00")));
 }
 
 // ---- Company panel ---------------------------------------------------------------------------
@@ -338,8 +341,8 @@ void TFrmFacturador::DBEditCodigoEmpExit()
         return;
     TREmpresa e;
     if (!codigo.isEmpty() && !CargarEmpresa(EmpOrdXCodigo, codigo, e)) {
-        MsjInformacion(QStringLiteral("No existe una empresa con el código ") + codigo
-            + QStringLiteral("."));
+        MsjInformacion(
+            QStringLiteral("No existe una empresa con el código ") + codigo + QStringLiteral("."));
         DBEditCodigoEmp->setText(Emp.Codigo);
         DBEditCodigoEmp->setFocus();
         return;
@@ -520,9 +523,9 @@ void TFrmFacturador::MostrarEstadoRenglones()
     const int n = d ? d->recordCount() : 0;
     cxBtnTerminar->setEnabled(InicializoComp && n > 0 && !CambioDBGrid);
     JvXPBtnEliminarItemExpress->setEnabled(n > 0 && !DBGrdFact->EnUltimaColumna());
-    SetStatus(1, InicializoComp
-            ? QStringLiteral("Items %1 de %2").arg(n).arg(LimiteRenglones(*this))
-            : QString());
+    SetStatus(1,
+        InicializoComp ? QStringLiteral("Items %1 de %2").arg(n).arg(LimiteRenglones(*this))
+                       : QString());
 }
 
 // ---- Timers and the express panel ------------------------------------------------------------
@@ -597,7 +600,8 @@ void TFrmFacturador::ConectarManejadores()
     alElegir(cxDBLkpCboBoxCondIva, "CodCondIVA", [this] { cxDBLkpCboBoxCondIvaExit(); });
     alElegir(cxDBLkpCboBoxProvincia, "CodPROV", {});
     connect(BtnBuscar, &QPushButton::clicked, this, [this] { BtnBuscarClick(); });
-    connect(JvXPBtnBuscarEmpExpss, &QPushButton::clicked, this, [this] { JvXPBtnBuscarEmpExpssClick(); });
+    connect(JvXPBtnBuscarEmpExpss, &QPushButton::clicked, this,
+        [this] { JvXPBtnBuscarEmpExpssClick(); });
     connect(JvXPBtnABMEmpExp, &QPushButton::clicked, this, [this] { JvXPBtnABMEmpExpClick(); });
     // A code typed in the express panel is taken as in the company panel.
     connect(JvEditCodEmpExpress, &QLineEdit::editingFinished, this, [this] {
@@ -624,47 +628,66 @@ void TFrmFacturador::ConectarManejadores()
     connect(JvXPBtnCambiarPtoVtaExpress, &QPushButton::clicked, this, cambiarPtoVta);
     connect(cxBtnTerminar, &QPushButton::clicked, this, [this] { cxBtnTerminarClick(); });
     connect(cxBtnSalir, &QPushButton::clicked, this, [this] { cxBtnSalirClick(); });
-    connect(ActMailEnviarComprobantes, &QAction::triggered, this, [this] { ActMailEnviarComprobantesExecute(); });
+    connect(ActMailEnviarComprobantes, &QAction::triggered, this,
+        [this] { ActMailEnviarComprobantesExecute(); });
     connect(JvXPBtnOSK, &QPushButton::clicked, this, [this] { JvXPBtnOSKClick(); });
     connect(JvXPBtnFont, &QPushButton::clicked, this, [this] { JvXPBtnFontClick(); });
     connect(TimerFront, &QTimer::timeout, this, [this] { TimerFrontTimer(); });
     connect(DBGrdFact, &TGrillaRenglones::entrada, this, [this] { DBGrdFactEnter(); });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *antes, QWidget *ahora) {
-        auto enGrilla = [this](QWidget *w) { return w && (w == DBGrdFact || DBGrdFact->isAncestorOf(w)); };
+        auto enGrilla
+            = [this](QWidget *w) { return w && (w == DBGrdFact || DBGrdFact->isAncestorOf(w)); };
         if (enGrilla(antes) && !enGrilla(ahora) && ahora && isAncestorOf(ahora))
             DBGrdFactExit();
     });
     // What starting and resetting a voucher ask of the screen.
-    connect(m_edicion, &TEdicionComprobante::PreparaBotonesPedido, this, [this](bool activo) { PreparaBotones(activo); });
+    connect(m_edicion, &TEdicionComprobante::PreparaBotonesPedido, this,
+        [this](bool activo) { PreparaBotones(activo); });
     connect(m_edicion, &TEdicionComprobante::PanelEmpresaHabilitado, this, [this](bool habilitado) {
         PnlEmp->setEnabled(habilitado);
         // A started voucher takes the general discount, perceptions and the equivalent rate.
-        for (QWidget *w : { static_cast<QWidget *>(DBEditPorcDesc), static_cast<QWidget *>(DBEditImpTtlPercs),
-                 static_cast<QWidget *>(JvCalcEdtMonedaEq) })
+        for (QWidget *w :
+            { static_cast<QWidget *>(DBEditPorcDesc), static_cast<QWidget *>(DBEditImpTtlPercs),
+                static_cast<QWidget *>(JvCalcEdtMonedaEq) })
             w->setEnabled(!habilitado);
     });
     connect(m_edicion, &TEdicionComprobante::FocoPedido, this, [this](TFoco foco) {
         switch (foco) {
-        case TFoco::CUIT: DBEditCUITEmp->setFocus(); break;
-        case TFoco::CodigoEmpresa: DBEditCodigoEmp->setFocus(); break;
-        case TFoco::BuscarEmpresaExpress: JvXPBtnBuscarEmpExpss->setFocus(); break;
-        case TFoco::Grilla: DBGrdFact->setFocus(); break;
-        case TFoco::Terminar: cxBtnTerminar->setFocus(); break;
+        case TFoco::CUIT:
+            DBEditCUITEmp->setFocus();
+            break;
+        case TFoco::CodigoEmpresa:
+            DBEditCodigoEmp->setFocus();
+            break;
+        case TFoco::BuscarEmpresaExpress:
+            JvXPBtnBuscarEmpExpss->setFocus();
+            break;
+        case TFoco::Grilla:
+            DBGrdFact->setFocus();
+            break;
+        case TFoco::Terminar:
+            cxBtnTerminar->setFocus();
+            break;
         }
     });
-    connect(m_edicion, &TEdicionComprobante::BorradorCreado, this, [this] { MostrarBorradorNuevo(); });
+    connect(
+        m_edicion, &TEdicionComprobante::BorradorCreado, this, [this] { MostrarBorradorNuevo(); });
     connect(m_edicion, &TEdicionComprobante::CierrePedido, this,
         [this](bool aceptado) { Cerrar(aceptado ? QMessageBox::Ok : QMessageBox::Cancel); });
-    connect(m_edicion, &TEdicionComprobante::GrabacionEnCurso, this, [this](bool enCurso) { setEnabled(!enCurso); });
-    connect(m_edicion, &TEdicionComprobante::CeldaEnCursoPedida, this, [this](bool &enUltimaColumna) {
-        if (CambioDBGrid)
-            ValidarCeldaDetalle(*this, DBGrdFact->CampoActual());
-        enUltimaColumna = DBGrdFact->EnUltimaColumna();
-    });
+    connect(m_edicion, &TEdicionComprobante::GrabacionEnCurso, this,
+        [this](bool enCurso) { setEnabled(!enCurso); });
+    connect(
+        m_edicion, &TEdicionComprobante::CeldaEnCursoPedida, this, [this](bool &enUltimaColumna) {
+            if (CambioDBGrid)
+                ValidarCeldaDetalle(*this, DBGrdFact->CampoActual());
+            enUltimaColumna = DBGrdFact->EnUltimaColumna();
+        });
     connect(m_edicion, &TEdicionComprobante::TotalesCambiados, this, [this] { MostrarTotales(); });
-    connect(m_edicion, &TEdicionComprobante::RenglonesCambiados, this, [this] { MostrarEstadoRenglones(); });
+    connect(m_edicion, &TEdicionComprobante::RenglonesCambiados, this,
+        [this] { MostrarEstadoRenglones(); });
     connect(m_edicion, &TEdicionComprobante::CabeceraCambiada, this, [this] { MostrarCabecera(); });
-    connect(m_edicion, &TEdicionComprobante::EmpresaACorregir, this, [this] { PnlEmp->setEnabled(true); });
+    connect(m_edicion, &TEdicionComprobante::EmpresaACorregir, this,
+        [this] { PnlEmp->setEnabled(true); });
     // The timer comes back after a pause only when it was running (the ini may disable it).
     connect(m_edicion, &TEdicionComprobante::PausaDeVentana, this, [this](bool pausar) {
         if (pausar) {
@@ -689,17 +712,21 @@ void TFrmFacturador::ConectarManejadores()
     });
     ConectarGrilla();
     ConectarCeldasGrilla(*this);
-    DBGrdFact->AlIngresarCodigo = [this](const QString &codigo) { return ValidarCodigoRenglon(*this, codigo); };
+    DBGrdFact->AlIngresarCodigo
+        = [this](const QString &codigo) { return ValidarCodigoRenglon(*this, codigo); };
     DBGrdFact->AlEditarCampo = [this](const QString &campo) {
         CambioDBGrid = true;
         ValidarCeldaDetalle(*this, campo);
     };
     DBGrdFact->AlPedirRenglon = [this] { AgregarRenglonVacio(); };
-    DBGrdFact->AlTecla = [this](int &tecla, Qt::KeyboardModifiers m) { return TeclaGrillaDetalle(*this, tecla, m); };
+    DBGrdFact->AlTecla = [this](int &tecla, Qt::KeyboardModifiers m) {
+        return TeclaGrillaDetalle(*this, tecla, m);
+    };
     DBGrdFact->AlCaracter = [this](const QString &campo, QChar &c) {
         return TeclaPresionadaGrillaDetalle(*this, campo, c);
     };
-    DBGrdFact->CampoEditable = [this](const QString &campo) { return CampoEditableRenglon(*this, campo); };
+    DBGrdFact->CampoEditable
+        = [this](const QString &campo) { return CampoEditableRenglon(*this, campo); };
     DBGrdFact->AlConfirmarCodigo = [this] {
         if (InicializoComp)
             ValidarCeldaDetalle(*this, DBGrdFact->CampoActual());
@@ -708,14 +735,17 @@ void TFrmFacturador::ConectarManejadores()
         platform::Query *d = MyQCompDetTMP();
         if (IdCompEdit == 0 || !d || fila < 0 || fila >= d->recordCount())
             return false;
-        const QVariant original = d->valueAt(fila, d->fieldByName(QStringLiteral("CantidadOriginal")).index());
-        const QVariant cantidad = d->valueAt(fila, d->fieldByName(QStringLiteral("Cantidad")).index());
+        const QVariant original
+            = d->valueAt(fila, d->fieldByName(QStringLiteral("CantidadOriginal")).index());
+        const QVariant cantidad
+            = d->valueAt(fila, d->fieldByName(QStringLiteral("Cantidad")).index());
         return TImporte::Parse(cantidad.toString()).value_or(TImporte())
             != TImporte::Parse(original.toString()).value_or(TImporte());
     };
-    connect(DBGrdFact->selectionModel(), &QItemSelectionModel::currentChanged, this,
-        [this] { JvXPBtnEliminarItemExpress->setEnabled(MyQCompDetTMP() && !MyQCompDetTMP()->isEmpty()
-                     && !DBGrdFact->EnUltimaColumna()); });
+    connect(DBGrdFact->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+        JvXPBtnEliminarItemExpress->setEnabled(
+            MyQCompDetTMP() && !MyQCompDetTMP()->isEmpty() && !DBGrdFact->EnUltimaColumna());
+    });
 }
 
 void TFrmFacturador::keyPressEvent(QKeyEvent *ev)

@@ -13,14 +13,14 @@
 #include "invoicing/busquedaarticulo.h"
 #include "invoicing/calculoborrador.h"
 #include "invoicing/celdasgrilla.h"
-#include "invoicing/pantalla/teclasgrilla.h"
 #include "invoicing/descuentosfacturador.h"
 #include "invoicing/dialogosgrilla.h"
-#include "invoicing/stockfacturador.h"
 #include "invoicing/disenofacturador.h"
+#include "invoicing/interfacesfacturador.h"
 #include "invoicing/pantalla/frmfacturador.h"
 #include "invoicing/pantalla/grillarenglones.h"
-#include "invoicing/interfacesfacturador.h"
+#include "invoicing/pantalla/teclasgrilla.h"
+#include "invoicing/stockfacturador.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "session/permisos.h"
@@ -158,8 +158,9 @@ TMenuRenglones::TMenuRenglones(TFrmFacturador &frm)
         MPrecio.insert(tipo, a);
     }
     addSeparator();
-    AplicarDescuentoalItem1 = accion("AplicarDescuentoalItem1", QStringLiteral("Aplicar Descuento al Ítem [F4]"),
-        [this] { AplicarDescuentoalItem1Click(); });
+    AplicarDescuentoalItem1
+        = accion("AplicarDescuentoalItem1", QStringLiteral("Aplicar Descuento al Ítem [F4]"),
+            [this] { AplicarDescuentoalItem1Click(); });
     addSeparator();
     ABMdelArtculoABM = accion("ABMdelArtculoABM", QStringLiteral("ABM del Artículo"),
         [this] { ABMdelArtculoABMClick(); });
@@ -174,12 +175,15 @@ TMenuRenglones::TMenuRenglones(TFrmFacturador &frm)
     MIDelLote = accion("MIDelLote", QStringLiteral("Eliminar Lote"), [this] { MIDelLoteClick(); });
     Stock1 = accion("Stock1", QStringLiteral("Consultar Stock"), [this] { Stock1Click(); });
     addSeparator();
-    Eliminartem1 = accion("Eliminartem1", QStringLiteral("Eliminar Ítem"), [this] { Eliminartem1Click(); });
-    EliminarTodoslostems1 = accion("EliminarTodoslostems1", QStringLiteral("Eliminar todos los Ítems"),
-        [this] { EliminarTodoslostems1Click(); });
+    Eliminartem1
+        = accion("Eliminartem1", QStringLiteral("Eliminar Ítem"), [this] { Eliminartem1Click(); });
+    EliminarTodoslostems1 = accion("EliminarTodoslostems1",
+        QStringLiteral("Eliminar todos los Ítems"), [this] { EliminarTodoslostems1Click(); });
     addSeparator();
-    MIAddVehiculo = accion("MIAddVehiculo", QStringLiteral("Agregar Vehiculo"), [this] { SetVehiculo(); });
-    MIDelVehiculo = accion("MIDelVehiculo", QStringLiteral("Eliminar Vehiculo"), [this] { MIDelVehiculoClick(); });
+    MIAddVehiculo
+        = accion("MIAddVehiculo", QStringLiteral("Agregar Vehiculo"), [this] { SetVehiculo(); });
+    MIDelVehiculo = accion(
+        "MIDelVehiculo", QStringLiteral("Eliminar Vehiculo"), [this] { MIDelVehiculoClick(); });
     connect(this, &QMenu::aboutToShow, this, [this] { PopupMnDetallePopup(); });
 }
 
@@ -224,7 +228,8 @@ void TMenuRenglones::PopupMnDetallePopup()
     PopMPrecios->menuAction()->setVisible(ModosArticulos.contiene(f.TipoFacturador) && !f.EsCompra);
     Stock1->setVisible(d.ConsultarStock);
     AsignarLotesySeries->setVisible(d.AsignarLotesSeries);
-    VerImagenesArticulo->setVisible(f.ActArticulosImagenes->isVisible() && f.ActArticulosImagenes->isEnabled());
+    VerImagenesArticulo->setVisible(
+        f.ActArticulosImagenes->isVisible() && f.ActArticulosImagenes->isEnabled());
     if (f.EsMovIntStk)
         AplicarDescuentoalItem1->setVisible(false);
 
@@ -333,7 +338,8 @@ void TMenuRenglones::Eliminartem1Click()
 void TMenuRenglones::EliminarTodoslostems1Click()
 {
     if (!hayRenglones(m_frm)
-        || !MsjConfirmacionDefectoNo(QStringLiteral("Desea eliminar todos los Ítems del comprobante?.")))
+        || !MsjConfirmacionDefectoNo(
+            QStringLiteral("Desea eliminar todos los Ítems del comprobante?.")))
         return;
     EliminarTodosLosRenglones(m_frm);
 }
@@ -399,15 +405,17 @@ void TMenuRenglones::SetVehiculo()
     platform::Query &d = *f.MyQCompDetTMP();
     const QString codigo = textoRenglon(f, "CodigoArticulo");
     if (campo(d, "TipoArticulo").asInteger() != kArticuloVehiculo) {
-        MsjInformacion(QStringLiteral("El Artículo \"") + codigo + QStringLiteral("\" no es un Vehículo"));
+        MsjInformacion(
+            QStringLiteral("El Artículo \"") + codigo + QStringLiteral("\" no es un Vehículo"));
         return;
     }
     const qint64 linea = campo(d, "Id_TmpCompDet").asInteger();
     const qint64 articulo = campo(d, "Id_Articulo").asInteger();
     const TVehiculosModo modo = vehiculosModo(f.TipoFacturador);
     QString ids = GetVehiculosRenglonTmp(f.IdCompTmp(), linea);
-    if (DialogosGrilla().MostrarVehiculos(modo.Titulo, f.TipoFacturador == TFacturador::TFRemitoCompraArticulos,
-            articulo, modo.Estado == 0 ? SetOfByte {} : SetOfByte { modo.Estado }, ids)
+    if (DialogosGrilla().MostrarVehiculos(modo.Titulo,
+            f.TipoFacturador == TFacturador::TFRemitoCompraArticulos, articulo,
+            modo.Estado == 0 ? SetOfByte {} : SetOfByte { modo.Estado }, ids)
         != 1)
         return;
     const QString lista = ListaIdsSegura(ids);
@@ -417,7 +425,9 @@ void TMenuRenglones::SetVehiculo()
     }
     const qint64 elegidos = lista.isEmpty() ? 0 : GetCantVehiculosIN(lista);
     if (TImporte(elegidos) != ImporteCampo(campo(d, "Cantidad"))) {
-        MsjError(QStringLiteral("La cantidad de Vehiculos seleccionados, difiere de la cantidad indicada para ")
+        MsjError(
+            QStringLiteral(
+                "La cantidad de Vehiculos seleccionados, difiere de la cantidad indicada para ")
             + codigo);
         return;
     }
@@ -427,20 +437,24 @@ void TMenuRenglones::SetVehiculo()
         q.paramByName(QStringLiteral("det")).setAsInteger(linea);
     };
     bool ok = unidad.abierta()
-        && EjecutarDtMod({ QStringLiteral("DELETE FROM TMP_CompDetalleVehiculos"),
-                              QStringLiteral("WHERE (Id_TmpComp = :tmp) AND (Id_TmpCompDet = :det)") },
+        && EjecutarDtMod(
+            { QStringLiteral("DELETE FROM TMP_CompDetalleVehiculos"),
+                QStringLiteral("WHERE (Id_TmpComp = :tmp) AND (Id_TmpCompDet = :det)") },
             ligar);
     if (ok && !lista.isEmpty())
-        ok = EjecutarDtMod({ QStringLiteral("INSERT INTO TMP_CompDetalleVehiculos (Id_TmpComp, Id_TmpCompDet, Id_Vehiculo, Id_Articulo)"),
-                                QStringLiteral("  SELECT :tmp, :det, Id_Vehiculo, :art FROM Vehiculos"),
-                                QStringLiteral("  WHERE FIND_IN_SET(Id_Vehiculo, :lista)") },
+        ok = EjecutarDtMod(
+            { QStringLiteral("INSERT INTO TMP_CompDetalleVehiculos (Id_TmpComp, Id_TmpCompDet, "
+                             "Id_Vehiculo, Id_Articulo)"),
+                QStringLiteral("  SELECT :tmp, :det, Id_Vehiculo, :art FROM Vehiculos"),
+                QStringLiteral("  WHERE FIND_IN_SET(Id_Vehiculo, :lista)") },
             [&](platform::Query &q) {
                 ligar(q);
                 q.paramByName(QStringLiteral("art")).setAsInteger(articulo);
                 q.paramByName(QStringLiteral("lista")).setAsString(lista);
             });
     if (!ok || !unidad.confirmar()) {
-        MsjError(QStringLiteral("No se pudieron grabar los vehículos del ítem: ") + unidad.ultimoError());
+        MsjError(QStringLiteral("No se pudieron grabar los vehículos del ítem: ")
+            + unidad.ultimoError());
         return;
     }
     fijarTexto(f, "TieneVehiculo", QStringLiteral("Ok"));
@@ -464,7 +478,8 @@ void TMenuRenglones::JvXPBtnModPrecioClick()
     platform::Query &d = *f.MyQCompDetTMP();
     // The line's unit amount from its rate to the current value of the voucher's currency.
     const QString divisa = campo(*f.MyQCompTMP(), "DivisaComprobante").asString().trimmed();
-    const TImporte valor = ServiciosFacturador().GetValorDivisa(divisa.isEmpty() ? QLatin1Char('P') : divisa.at(0));
+    const TImporte valor
+        = ServiciosFacturador().GetValorDivisa(divisa.isEmpty() ? QLatin1Char('P') : divisa.at(0));
     const TImporte cotizacion = ImporteCampo(campo(d, "CotizacionDivisa"));
     const TImporte unitario = ImporteCampo(campo(d, "ImportePantallaunitario"));
     TImporte costo = unitario;

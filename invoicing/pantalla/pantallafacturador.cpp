@@ -23,8 +23,7 @@
 
 namespace {
 
-template <typename W>
-W *nombrar(W *w, const char *nombre)
+template <typename W> W *nombrar(W *w, const char *nombre)
 {
     w->setObjectName(QLatin1String(nombre));
     return w;
@@ -146,19 +145,20 @@ void TFrmFacturador::ConstruirPantalla()
     PnlDatos = panel(this, "PnlDatos");
     auto *ld = new QHBoxLayout(PnlDatos);
     ld->setContentsMargins(2, 0, 2, 0);
-    auto subpanel = [&](const char *nombre, const QString &titulo, std::initializer_list<QWidget *> ws) {
-        QWidget *p = panel(PnlDatos, nombre);
-        auto *l = new QHBoxLayout(p);
-        l->setContentsMargins(0, 0, 0, 0);
-        l->addWidget(etiqueta(p, titulo));
-        for (QWidget *w : ws) {
-            w->setParent(p);
-            l->addWidget(w);
-        }
-        p->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
-        ld->addWidget(p);
-        return p;
-    };
+    auto subpanel
+        = [&](const char *nombre, const QString &titulo, std::initializer_list<QWidget *> ws) {
+              QWidget *p = panel(PnlDatos, nombre);
+              auto *l = new QHBoxLayout(p);
+              l->setContentsMargins(0, 0, 0, 0);
+              l->addWidget(etiqueta(p, titulo));
+              for (QWidget *w : ws) {
+                  w->setParent(p);
+                  l->addWidget(w);
+              }
+              p->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+              ld->addWidget(p);
+              return p;
+          };
     JvEditVendedor = edit(PnlDatos, "JvEditVendedor", true, 110);
     JvEditCuenta = edit(PnlDatos, "JvEditCuenta", true, 150);
     cxBtnCtaCte = boton(PnlDatos, "cxBtnCtaCte", QStringLiteral("..."));
@@ -171,7 +171,8 @@ void TFrmFacturador::ConstruirPantalla()
     PnlVendedor = subpanel("PnlVendedor", QStringLiteral("Vendedor"), { JvEditVendedor });
     PnlCtaCte = subpanel("PnlCtaCte", QStringLiteral("Cta. Cte."), { JvEditCuenta, cxBtnCtaCte });
     PnlMonedaEq = subpanel("PnlMonedaEq", QStringLiteral("Cotización"), { JvCalcEdtMonedaEq });
-    PnlPtovta = subpanel("PnlPtovta", QStringLiteral("Pto. Vta."), { JvEditPtoVta, cxBtnCambiarPtoVta });
+    PnlPtovta
+        = subpanel("PnlPtovta", QStringLiteral("Pto. Vta."), { JvEditPtoVta, cxBtnCambiarPtoVta });
     ld->addStretch();
     raiz->addWidget(PnlDatos);
 
@@ -182,11 +183,13 @@ void TFrmFacturador::ConstruirPantalla()
     auto *lx = new QHBoxLayout(PnlEmpExpress);
     lx->setContentsMargins(0, 0, 0, 0);
     JvEditCodEmpExpress = edit(PnlEmpExpress, "JvEditCodEmpExpress", false, 90);
-    JvXPBtnBuscarEmpExpss = boton(PnlEmpExpress, "JvXPBtnBuscarEmpExpss", QStringLiteral("&Buscar Empresa [F3]"));
+    JvXPBtnBuscarEmpExpss
+        = boton(PnlEmpExpress, "JvXPBtnBuscarEmpExpss", QStringLiteral("&Buscar Empresa [F3]"));
     JvXPBtnABMEmpExp = boton(PnlEmpExpress, "JvXPBtnABMEmpExp", QStringLiteral("+"));
     JvXPBtnABMEmpExp->setToolTip(QStringLiteral("Alta Rápida"));
     JvEditPtoVtaExpress = edit(PnlEmpExpress, "JvEditPtoVtaExpress", true, 60);
-    JvXPBtnCambiarPtoVtaExpress = boton(PnlEmpExpress, "JvXPBtnCambiarPtoVtaExpress", QStringLiteral("..."));
+    JvXPBtnCambiarPtoVtaExpress
+        = boton(PnlEmpExpress, "JvXPBtnCambiarPtoVtaExpress", QStringLiteral("..."));
     lx->addWidget(etiqueta(PnlEmpExpress, QStringLiteral("Empresa")));
     lx->addWidget(JvEditCodEmpExpress);
     lx->addWidget(JvXPBtnBuscarEmpExpss);
@@ -229,9 +232,12 @@ void TFrmFacturador::ConstruirPantalla()
     PnlExpress = panel(PnlRight, "PnlExpress");
     auto *lxp = new QVBoxLayout(PnlExpress);
     lxp->setContentsMargins(0, 0, 0, 0);
-    JvXPBtnAgregarItemExpress = boton(PnlExpress, "JvXPBtnAgregarItemExpress", QStringLiteral("&Agregar Item"));
-    JvXPBtnEliminarItemExpress = boton(PnlExpress, "JvXPBtnEliminarItemExpress", QStringLiteral("&Eliminar Item"));
-    JvXPBtnDescItemExpress = boton(PnlExpress, "JvXPBtnDescItemExpress", QStringLiteral("&Desc. Item"));
+    JvXPBtnAgregarItemExpress
+        = boton(PnlExpress, "JvXPBtnAgregarItemExpress", QStringLiteral("&Agregar Item"));
+    JvXPBtnEliminarItemExpress
+        = boton(PnlExpress, "JvXPBtnEliminarItemExpress", QStringLiteral("&Eliminar Item"));
+    JvXPBtnDescItemExpress
+        = boton(PnlExpress, "JvXPBtnDescItemExpress", QStringLiteral("&Desc. Item"));
     JvXPBtnOSK = boton(PnlExpress, "JvXPBtnOSK", QStringLiteral("Teclado"));
     lxp->addWidget(JvXPBtnAgregarItemExpress);
     lxp->addWidget(JvXPBtnEliminarItemExpress);
@@ -259,9 +265,9 @@ void TFrmFacturador::ConstruirPantalla()
     cxLblProxRemito = nombrar(new QLabel(PnlTotales), "cxLblProxRemito");
     cxBtnTerminar = boton(PnlTotales, "cxBtnTerminar", QStringLiteral("Terminar [F9]"));
     cxBtnTerminar->setMinimumHeight(36);
-    const std::initializer_list<std::pair<const char *, QWidget *>> totales = {
-        { "% Desc.", DBEditPorcDesc }, { "SubTotal", DBEditSubTotal }, { "IVA", DBEditIVA },
-        { "Percepciones", DBEditImpTtlPercs }, { "Total", DBEditTotal } };
+    const std::initializer_list<std::pair<const char *, QWidget *>> totales
+        = { { "% Desc.", DBEditPorcDesc }, { "SubTotal", DBEditSubTotal }, { "IVA", DBEditIVA },
+              { "Percepciones", DBEditImpTtlPercs }, { "Total", DBEditTotal } };
     for (const auto &[titulo, w] : totales) {
         auto *col = new QVBoxLayout;
         col->setSpacing(0);

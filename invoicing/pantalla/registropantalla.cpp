@@ -3,9 +3,9 @@
 #include "articles/frmarticuloscodigoproveedormuestra.h"
 #include "articles/frmarticulosmuestra.h"
 #include "companies/frmempresascodigo.h"
+#include "foundation/dtmodfiltro.h"
 #include "foundation/frmdlgfecha.h"
 #include "foundation/frmfloatdlg.h"
-#include "foundation/dtmodfiltro.h"
 #include "foundation/kzwinregentidad.h"
 #include "invoicing/confirmacioncomprobante.h"
 #include "invoicing/interfacesfacturador.h"
@@ -14,9 +14,9 @@
 #include "invoicing/terminacionfacturador.h"
 #include "session/serviciosprincipal.h"
 #include "vouchers/frmarticuloscompras3fechas.h"
-#include "vouchers/frmcomprobantestiposestados.h"
 #include "vouchers/frmcomprobantesmuestra.h"
 #include "vouchers/frmcomprobantessucursalynumero.h"
+#include "vouchers/frmcomprobantestiposestados.h"
 #include "vouchers/frmdlgcomprobantedetalle.h"
 #include "vouchers/frmdlgnrocomplegal.h"
 #include "vouchers/frmdlgnrocomplegalptsvtas.h"
@@ -28,10 +28,11 @@ namespace {
 void registrarDialogosTerminacion()
 {
     TDialogosTerminacion &d = DialogosTerminacion();
-    d.PedirNroCompLegalPtoVta.provide([](const QString &titulo, quint8 tipo, qint32 &idPtoVta, QString &nro) {
-        QString nroPtoVta;
-        return ::PedirNroCompLegalPtoVta(titulo, true, tipo, idPtoVta, nroPtoVta, nro);
-    });
+    d.PedirNroCompLegalPtoVta.provide(
+        [](const QString &titulo, quint8 tipo, qint32 &idPtoVta, QString &nro) {
+            QString nroPtoVta;
+            return ::PedirNroCompLegalPtoVta(titulo, true, tipo, idPtoVta, nroPtoVta, nro);
+        });
     d.PedirSucursalYNumero.provide([](quint16 &idPtoVta, QString &nroPtoVta, QString &nro) {
         return ::PedirSucursalYNumero(true, idPtoVta, nroPtoVta, nro);
     });
@@ -49,13 +50,14 @@ void registrarInterfaces()
         return SeleccionarPuntoDeVenta(SetOfByte { 1, 2, 3, 4, 5, 6 }, idPtoVta, GetIdEntidad())
             == QMessageBox::Ok;
     });
-    i.PedirPorcentaje.provide([](const QString &titulo, const TImporte &valor) -> std::optional<TImporte> {
-        double v = valor.ADoubleAproximado();
-        if (PedirValor(titulo, false, v) != QMessageBox::Ok)
-            return std::nullopt;
-        return TImporte::DesdeDoubleAproximado(v, TModoRedondeo::MitadAlejandoseDeCero)
-            .Redondear(2, TModoRedondeo::MitadAlejandoseDeCero);
-    });
+    i.PedirPorcentaje.provide(
+        [](const QString &titulo, const TImporte &valor) -> std::optional<TImporte> {
+            double v = valor.ADoubleAproximado();
+            if (PedirValor(titulo, false, v) != QMessageBox::Ok)
+                return std::nullopt;
+            return TImporte::DesdeDoubleAproximado(v, TModoRedondeo::MitadAlejandoseDeCero)
+                .Redondear(2, TModoRedondeo::MitadAlejandoseDeCero);
+        });
     i.ElegirVendedor.provide([](TREmpresa &vendedor) {
         return IngresarCodigoEmpresa(
             QStringLiteral("Seleccione Vendedor"), vendedor, false, SetOfClasesEmpresas { 'V' });
@@ -63,35 +65,40 @@ void registrarInterfaces()
     i.PedirNroCompLegal.provide([](const QString &titulo, QString &nroPtoVta, QString &numero) {
         return ::PedirNroCompLegal(titulo, true, nroPtoVta, numero);
     });
-    i.PedirFecha.provide([](const QString &titulo, TDateTime &fecha) { return ::PedirFecha(titulo, fecha); });
+    i.PedirFecha.provide(
+        [](const QString &titulo, TDateTime &fecha) { return ::PedirFecha(titulo, fecha); });
     i.PedirFechasCompra.provide([](TDateTime &fecha, TDateTime &fechaLibro, TDateTime &vence) {
         return ::PedirFechasCompra(fecha, fechaLibro, vence);
     });
-    i.MostrarArticulos.provide([](int orden, quint8 tipoPrecio, const QString &rubros, const SetOfByte &tipos,
-                                   bool esParaVenta, bool esParaCompra, TRArticulo &articulo) {
-        return ::MostrarArticulos(TArticulosOrdenadosX(orden), tipoPrecio, rubros, tipos, esParaVenta,
-            esParaCompra, true, articulo);
-    });
+    i.MostrarArticulos.provide(
+        [](int orden, quint8 tipoPrecio, const QString &rubros, const SetOfByte &tipos,
+            bool esParaVenta, bool esParaCompra, TRArticulo &articulo) {
+            return ::MostrarArticulos(TArticulosOrdenadosX(orden), tipoPrecio, rubros, tipos,
+                esParaVenta, esParaCompra, true, articulo);
+        });
     i.SeleccionarCodigoProveedorArticulo.provide([](qint64 idArticulo, QString &codigo) {
         return ::SeleccionarCodigoProveedorArticulo(idArticulo, codigo);
     });
     i.ElegirProveedor.provide([](TREmpresa &e) {
-        return IngresarCodigoEmpresa(QStringLiteral("Seleccione un Proveedor"), e, false,
-                   SetOfClasesEmpresas { 'P' })
+        return IngresarCodigoEmpresa(
+                   QStringLiteral("Seleccione un Proveedor"), e, false, SetOfClasesEmpresas { 'P' })
             == QMessageBox::Ok;
     });
     // Invoices, debit and credit notes received; one type (the lowest when the choice gives more).
     i.ElegirTipoCompra.provide([] {
-        SetOfTipoComprobante tipos = TiposFacturasCompra + TiposNotasDebitoCompra + TiposNotasCreditoCompra;
+        SetOfTipoComprobante tipos
+            = TiposFacturasCompra + TiposNotasDebitoCompra + TiposNotasCreditoCompra;
         SetOfEstadoComprobante estados;
-        if (SeleccionarTiposEstadosComprobantes(tipos, estados, true, false, false) != QMessageBox::Ok)
+        if (SeleccionarTiposEstadosComprobantes(tipos, estados, true, false, false)
+            != QMessageBox::Ok)
             return quint8(0);
         return quint8(PrimerElementoConjunto(tipos));
     });
     // The purchase's one line, priced at the article's cost.
     i.EditarRenglonComprobante.provide([](TRCompDetalle &renglon) {
         constexpr quint8 kPrecioCosto = 1;
-        return ::EditarRenglonComprobante(QStringLiteral("Seleccione un Ítem"), kPrecioCosto, renglon);
+        return ::EditarRenglonComprobante(
+            QStringLiteral("Seleccione un Ítem"), kPrecioCosto, renglon);
     });
 }
 

@@ -1,9 +1,9 @@
 // The invoicing window's keyboard map, leaving it, and the buttons that finish the voucher.
 
+#include "companies/serviciosexternosempresas.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/kzwinregentidad.h"
 #include "foundation/mensajes.h"
-#include "companies/serviciosexternosempresas.h"
 #include "invoicing/dialogosgrilla.h"
 #include "invoicing/pantalla/frmfacturador.h"
 #include "invoicing/pantalla/grillarenglones.h"
@@ -56,7 +56,8 @@ bool soloModificador(Qt::KeyboardModifiers m, Qt::KeyboardModifier uno)
 
 bool TeclaFacturador(TFrmFacturador &frm, int tecla, Qt::KeyboardModifiers m)
 {
-    const Qt::KeyboardModifiers mods = m & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+    const Qt::KeyboardModifiers mods
+        = m & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
     const qint64 idEmpresa = frm.MyQCompTMP() ? entero(frm, "Id_Empresa") : 0;
     switch (tecla) {
     case Qt::Key_Escape:
@@ -97,8 +98,7 @@ bool TeclaFacturador(TFrmFacturador &frm, int tecla, Qt::KeyboardModifiers m)
         if (m & Qt::ControlModifier) {
             if (frm.cxBtnTerminar->isEnabled())
                 TerminarComprobanteConNumero(frm);
-        }
-        else if (!(m & Qt::AltModifier) && frm.cxBtnTerminar->isEnabled())
+        } else if (!(m & Qt::AltModifier) && frm.cxBtnTerminar->isEnabled())
             frm.cxBtnTerminarClick();
         return true;
     default:

@@ -69,22 +69,23 @@ bool TeclaPresionadaGrillaDetalle(TFrmFacturador &frm, const QString &nombre, QC
 
 void ConectarCeldasGrilla(TFrmFacturador &frm)
 {
-    QObject::connect(&frm.Edicion(), &TEdicionComprobante::ReemplazoElegido, &frm, [&frm](const QString &codigo) {
-        TGrillaRenglones *g = frm.DBGrdFact;
-        const QString primera = g->CamposVisibles().value(0, QStringLiteral("CodigoArticulo"));
-        platform::Query &d = *frm.MyQCompDetTMP();
-        if (!d.isEditing())
-            d.edit();
-        d.fieldByName(primera).setAsString(codigo);
-        d.post();
-        g->IrACampo(primera);
-        g->setFocus();
-        QCoreApplication::postEvent(g, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
-    });
+    QObject::connect(&frm.Edicion(), &TEdicionComprobante::ReemplazoElegido, &frm,
+        [&frm](const QString &codigo) {
+            TGrillaRenglones *g = frm.DBGrdFact;
+            const QString primera = g->CamposVisibles().value(0, QStringLiteral("CodigoArticulo"));
+            platform::Query &d = *frm.MyQCompDetTMP();
+            if (!d.isEditing())
+                d.edit();
+            d.fieldByName(primera).setAsString(codigo);
+            d.post();
+            g->IrACampo(primera);
+            g->setFocus();
+            QCoreApplication::postEvent(
+                g, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
+        });
 }
 
 // ---- Key map ---------------------------------------------------------------------------------
-
 
 namespace {
 
@@ -104,7 +105,8 @@ void buscarDesdeTecla(TFrmFacturador &frm, int orden)
 {
     // Only on the code columns (the grid's first two in its design order).
     const QString actual = frm.DBGrdFact->CampoActual();
-    if (!hayRenglon(frm) || (!esCampo(actual, "CodigoArticulo") && !esCampo(actual, "CodigoExtensoArticulo")))
+    if (!hayRenglon(frm)
+        || (!esCampo(actual, "CodigoArticulo") && !esCampo(actual, "CodigoExtensoArticulo")))
         return;
     if (!BuscarArticulo(frm, orden) || frm.Art.IdArticulo == 0)
         return;
@@ -137,7 +139,8 @@ bool TeclaGrillaDetalle(TFrmFacturador &frm, int &tecla, Qt::KeyboardModifiers m
         ValidarCeldaDetalle(frm, g->CampoActual());
         return false;
     case Qt::Key_Up:
-        QCoreApplication::postEvent(g, new QKeyEvent(QEvent::KeyPress, Qt::Key_Backtab, Qt::ShiftModifier));
+        QCoreApplication::postEvent(
+            g, new QKeyEvent(QEvent::KeyPress, Qt::Key_Backtab, Qt::ShiftModifier));
         return true;
     case Qt::Key_Down:
         tecla = Qt::Key_Tab;
@@ -164,7 +167,8 @@ bool TeclaGrillaDetalle(TFrmFacturador &frm, int &tecla, Qt::KeyboardModifiers m
         if (shift)
             pulsar(frm.cxBtnPresup);
         else if (ctrl)
-            DialogosGrilla().MostrarMovimientosEmpresa(campo(*frm.MyQCompTMP(), "Id_Empresa").asInteger());
+            DialogosGrilla().MostrarMovimientosEmpresa(
+                campo(*frm.MyQCompTMP(), "Id_Empresa").asInteger());
         else if (!alt) {
             AplicarDescuentoItem(frm);
             frm.MostrarTotales();

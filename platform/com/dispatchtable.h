@@ -26,7 +26,7 @@ template <typename T> struct ArgStore<T *>
 // An object handed in by the caller (an interface pointer, not a pointer to one).
 template <typename A>
 inline constexpr bool isInObject
-    = std::is_pointer_v<A> && std::is_base_of_v<IDispatch, std::remove_pointer_t<A>>;
+    = std::is_pointer_v<A> &&std::is_base_of_v<IDispatch, std::remove_pointer_t<A>>;
 
 template <typename T> bool fromVariant(const QVariant &v, T &out)
 {
@@ -48,8 +48,8 @@ template <typename T> bool fromVariant(const QVariant &v, T &out)
             return false;
         out = toVariantBool(v.toBool());
         return true;
-    } else if constexpr (std::is_pointer_v<T>
-        && std::is_base_of_v<IDispatch, std::remove_pointer_t<T>>) {
+    } else if constexpr (std::is_pointer_v<
+                             T> && std::is_base_of_v<IDispatch, std::remove_pointer_t<T>>) {
         // Interface pointers only travel out (a retval); nothing comes in through a slot.
         out = nullptr;
         return !v.isValid();
@@ -70,8 +70,8 @@ template <typename T> QVariant toVariant(const T &v)
 {
     if constexpr (std::is_same_v<T, VariantBool>)
         return QVariant(v != 0);
-    else if constexpr (std::is_pointer_v<T>
-        && std::is_base_of_v<IDispatch, std::remove_pointer_t<T>>)
+    else if constexpr (std::is_pointer_v<
+                           T> && std::is_base_of_v<IDispatch, std::remove_pointer_t<T>>)
         return QVariant::fromValue(ComPtr<IDispatch>::adopt(static_cast<IDispatch *>(v)));
     else if constexpr (std::is_enum_v<T>)
         return QVariant(int(v));

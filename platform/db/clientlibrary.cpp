@@ -26,9 +26,9 @@ using SetInfileHandlerFn
 constexpr int kOptLocalInfile = 8; // MYSQL_OPT_LOCAL_INFILE
 constexpr int kClientUnknownError = 2000; // CR_UNKNOWN_ERROR
 
-using RealConnectFn = void *(*)(void *mysql, const char *host, const char *user,
-    const char *password, const char *db, unsigned int port, const char *unixSocket,
-    unsigned long clientFlag);
+using RealConnectFn
+    = void *(*)(void *mysql, const char *host, const char *user, const char *password,
+        const char *db, unsigned int port, const char *unixSocket, unsigned long clientFlag);
 
 constexpr int kOptSslVerifyServerCert = 21; // MYSQL_OPT_SSL_VERIFY_SERVER_CERT
 

@@ -50,8 +50,8 @@ public:
     // limit otherwise). A wait for table locks is invisible to the row-lock deadlock check, so a
     // unit whose tables other workstations hold while they wait for each other's rows may give
     // up soon (error 1205) and try again, instead of holding everyone up until the time-out.
-    UnitOfWork(const QSqlDatabase &db, const QString &lockList, Isolation isolation,
-        int lockWaitSeconds);
+    UnitOfWork(
+        const QSqlDatabase &db, const QString &lockList, Isolation isolation, int lockWaitSeconds);
     // Rolls back the whole unit when this part was not committed.
     ~UnitOfWork();
     UnitOfWork(const UnitOfWork &) = delete;

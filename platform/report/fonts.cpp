@@ -62,15 +62,16 @@ QString resolveFontFamily(const QString &family)
             found = sub;
     }
     if (found.isEmpty())
-        found = firstInstalled({ QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans") });
+        found
+            = firstInstalled({ QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans") });
     if (found.isEmpty())
         found = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
     cache.insert(key, found);
     return found;
 }
 
-QFont resolveFont(const QString &family, double pointSize, bool bold, bool italic, bool underline,
-    bool strikeOut)
+QFont resolveFont(
+    const QString &family, double pointSize, bool bold, bool italic, bool underline, bool strikeOut)
 {
     QFont f(resolveFontFamily(family));
     f.setPointSizeF(pointSize > 0 ? pointSize : 10);

@@ -75,8 +75,8 @@ bool Report::exportPdf(const QString &path, QString *error)
 
 bool Report::print(const QString &printerName, int copies, QString *error)
 {
-    const QPrinterInfo info
-        = printerName.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(printerName);
+    const QPrinterInfo info = printerName.isEmpty() ? QPrinterInfo::defaultPrinter()
+                                                    : QPrinterInfo::printerInfo(printerName);
     if (info.isNull()) {
         setError(error,
             printerName.isEmpty()
@@ -90,8 +90,8 @@ bool Report::print(const QString &printerName, int copies, QString *error)
         printer.setCopyCount(1);
         QPainter painter;
         if (!painter.begin(&printer)) {
-            setError(error,
-                QStringLiteral("Imposible imprimir en \"%1\".").arg(info.printerName()));
+            setError(
+                error, QStringLiteral("Imposible imprimir en \"%1\".").arg(info.printerName()));
             return false;
         }
         render(painter, printer, copy);

@@ -100,8 +100,8 @@ std::vector<std::vector<Placement>> Report::paginate() const
     return pages;
 }
 
-void Report::paintPage(QPainter &painter, const std::vector<Placement> &page,
-    const PrintContext &ctx)
+void Report::paintPage(
+    QPainter &painter, const std::vector<Placement> &page, const PrintContext &ctx)
 {
     for (const Placement &pl : page) {
         PrintContext c = ctx;

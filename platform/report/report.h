@@ -41,23 +41,23 @@ class Report;
 class Band
 {
 public:
-    Band(BandKind kind, double height) : kind(kind), height(height) { }
+    Band(BandKind kind, double height)
+        : kind(kind)
+        , height(height)
+    { }
     BandKind kind;
     double height; // report pixels
     int printCount = 1;
     bool forceNewPage = false;
     std::function<void(Band &band, const PrintContext &context)> beforePrint;
 
-    template<class T> T *add(std::unique_ptr<T> element)
+    template <class T> T *add(std::unique_ptr<T> element)
     {
         T *raw = element.get();
         elements.push_back(std::move(element));
         return raw;
     }
-    template<class T> T *add()
-    {
-        return add(std::make_unique<T>());
-    }
+    template <class T> T *add() { return add(std::make_unique<T>()); }
     Element *find(const QString &name) const;
     const std::vector<std::unique_ptr<Element>> &items() const { return elements; }
 
@@ -104,8 +104,8 @@ public:
     // pages). The painter must be active on the device.
     void render(QPainter &painter, QPagedPaintDevice &device, int copy);
     // Visits every label of every page of one copy as it would print, after the events ran.
-    void visitLabels(int copy,
-        const std::function<void(int page, const Label &label, double bandTop)> &visit);
+    void visitLabels(
+        int copy, const std::function<void(int page, const Label &label, double bandTop)> &visit);
 
     // Writes the PDF in one go (no half-written file is left); false with a Spanish message.
     bool exportPdf(const QString &path, QString *error = nullptr);
@@ -122,8 +122,7 @@ public:
 
 private:
     std::vector<std::unique_ptr<Band>> m_bands;
-    void paintPage(
-        QPainter &painter, const std::vector<Placement> &page, const PrintContext &ctx);
+    void paintPage(QPainter &painter, const std::vector<Placement> &page, const PrintContext &ctx);
 };
 
 // QPageSize of a paper of the given size in report pixels (96 per inch); a standard size when

@@ -48,9 +48,10 @@ protected:
     }
     QString fila(qint32 id, const char *columnas)
     {
-        return columna(QStringLiteral("SELECT CONCAT_WS('|', %1) FROM CCEmpre WHERE Id_Comprobante = %2")
-                           .arg(QString::fromLatin1(columnas))
-                           .arg(id))
+        return columna(
+            QStringLiteral("SELECT CONCAT_WS('|', %1) FROM CCEmpre WHERE Id_Comprobante = %2")
+                .arg(QString::fromLatin1(columnas))
+                .arg(id))
             .join(QLatin1Char(';'));
     }
 };
@@ -69,7 +70,8 @@ TEST_F(CtaCteTest, ElMovimientoLlevaElSignoLaDivisaYElConceptoDelComprobante)
         const char *importe;
     };
     const Caso casos[] = {
-        { "factura: débito, cortada a 2 decimales", 12, 40, "100.129", 'P', "1", "", "100.120000000" },
+        { "factura: débito, cortada a 2 decimales", 12, 40, "100.129", 'P', "1", "",
+            "100.120000000" },
         { "recibo: crédito", 4, 40, "1500", 'P', "1", "", "-1500.000000000" },
         { "orden de pago: débito", 5, 43, "800", 'P', "1", "", "800.000000000" },
         { "factura de compra: crédito", 26, 43, "1210", 'P', "1", "", "-1210.000000000" },
@@ -89,8 +91,9 @@ TEST_F(CtaCteTest, ElMovimientoLlevaElSignoLaDivisaYElConceptoDelComprobante)
         const QString concepto = *c.concepto
             ? QString::fromUtf8(c.concepto)
             : GetNombreAbrevComprobante(c.tipo).trimmed() + QStringLiteral(" 0003-00000015");
-        EXPECT_EQ(fila(id, "Importe, Divisa, Cotizacion, Concepto, Estado, Usuario, NroPtoVta, "
-                           "NroComprobante, Fecha, NombreEmpresa, ImportePagado"),
+        EXPECT_EQ(fila(id,
+                      "Importe, Divisa, Cotizacion, Concepto, Estado, Usuario, NroPtoVta, "
+                      "NroComprobante, Fecha, NombreEmpresa, ImportePagado"),
             QString::fromLatin1(c.importe) + QStringLiteral("|P|1.000000000|") + concepto
                 + QStringLiteral("|20|cajero|3|15|2026-12-14|Ñandú SA|0.000000000"));
     }
@@ -131,7 +134,8 @@ TEST_F(CtaCteTest, UnInsertRechazadoSeInformaFueraDeUnaUnidadYDeshaceLaUnidadDen
         MsjGuion guion;
         EXPECT_FALSE(InsertarCtaCte(comprobante(5, 12, 40, "10")));
         EXPECT_EQ(guion.textos(),
-            QStringList { QStringLiteral("Error al guardar Cta.Cte, Comuniquese con el Dpto. de Soporte.") });
+            QStringList {
+                QStringLiteral("Error al guardar Cta.Cte, Comuniquese con el Dpto. de Soporte.") });
     }
     {
         // Inside a unit no box shows while it is open: the error reaches the caller.

@@ -10,8 +10,8 @@
 #include "foundation/kzlog.h"
 #include "platform/audiorecorder.h"
 #include "platform/com/classregistry.h"
-#include "platform/sound.h"
 #include "platform/settingsstore.h"
+#include "platform/sound.h"
 #include "session/cuentaconexion.h"
 #include "tests/support/arranqueprueba.h"
 #include "tests/support/msjguion.h"
@@ -79,7 +79,8 @@ QStringList LineasLog(const QString &archivo)
 }
 
 // Runs the installed program with the arguments; its exit code, standard output and errors.
-int Ejecutar(const QString &programa, const QStringList &argumentos, QString &salida, QString &errores)
+int Ejecutar(
+    const QString &programa, const QStringList &argumentos, QString &salida, QString &errores)
 {
     QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
     entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -145,7 +146,8 @@ TEST(ProgramaComoSeEntrega, StartsOnAFreshWorkstationWithTheTestsStartUp)
     QProcess programa;
     programa.setProcessEnvironment(entorno);
     programa.setProcessChannelMode(QProcess::MergedChannels);
-    programa.start(carpeta.filePath(QStringLiteral("corvanta")), { QStringLiteral("--quit-after"), QStringLiteral("1500") });
+    programa.start(carpeta.filePath(QStringLiteral("corvanta")),
+        { QStringLiteral("--quit-after"), QStringLiteral("1500") });
     ASSERT_TRUE(programa.waitForStarted(30000)) << t(programa.errorString());
     const bool termino = programa.waitForFinished(240000);
     if (!termino)
@@ -203,7 +205,8 @@ TEST(ProgramaComoSeEntrega, StartsOnAFreshWorkstationWithTheTestsStartUp)
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toInt(), 3);
     const QString cuenta = CuentaConexion(base);
-    ASSERT_TRUE(q.exec(QStringLiteral("SELECT COUNT(*) FROM mysql.user WHERE User = '%1'").arg(cuenta)));
+    ASSERT_TRUE(
+        q.exec(QStringLiteral("SELECT COUNT(*) FROM mysql.user WHERE User = '%1'").arg(cuenta)));
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toInt(), 1) << t(cuenta);
     q.exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(base));
@@ -219,19 +222,22 @@ TEST(BibliotecaFE, FoundBesideTheProgramOrThroughItsSettingAndRegisteredOnlyWhen
     QTemporaryDir carpeta;
     ASSERT_TRUE(carpeta.isValid());
     const QByteArray registroAnterior = qgetenv("CORVANTA_REGISTRY_FILE");
-    qputenv("CORVANTA_REGISTRY_FILE", QFile::encodeName(carpeta.filePath(QStringLiteral("vacio.json"))));
+    qputenv("CORVANTA_REGISTRY_FILE",
+        QFile::encodeName(carpeta.filePath(QStringLiteral("vacio.json"))));
     const QString programa = carpeta.filePath(QStringLiteral("instalado/corvanta"));
     ASSERT_TRUE(QDir().mkpath(carpeta.filePath(QStringLiteral("instalado"))));
     FijarRutaPrograma(programa);
     const QString junto = carpeta.filePath(QStringLiteral("instalado/libtributel.so"));
-    const QString compilada = QFileInfo(testsupport::BibliotecaFEDeLaCompilacion()).absoluteFilePath();
+    const QString compilada
+        = QFileInfo(testsupport::BibliotecaFEDeLaCompilacion()).absoluteFilePath();
     auto registrada = [] { return platform::com::inprocServerPath(tributel::CLSID_wsfev1); };
 
     // Nothing beside the program, nothing named: said, and nothing written.
     TBibliotecaFE r = PrepararBibliotecaFE();
     EXPECT_TRUE(r.Archivo.isEmpty());
     EXPECT_FALSE(r.Registrada);
-    EXPECT_EQ(r.Error, QStringLiteral("No se encuentra la biblioteca de factura electrónica %1.").arg(junto));
+    EXPECT_EQ(r.Error,
+        QStringLiteral("No se encuentra la biblioteca de factura electrónica %1.").arg(junto));
     EXPECT_TRUE(registrada().isEmpty());
 
     // Beside the program: the first start registers it, the next ones find it registered.
@@ -247,8 +253,8 @@ TEST(BibliotecaFE, FoundBesideTheProgramOrThroughItsSettingAndRegisteredOnlyWhen
 
     // The settings value wins over the folder; a registry naming another file is written again.
     auto &store = platform::com::registryStore();
-    ASSERT_TRUE(store.setValue(QStringLiteral("Software\\Tributel"), QString::fromLatin1(kValorBibliotecaFE),
-        compilada, platform::SettingsStore::Kind::String));
+    ASSERT_TRUE(store.setValue(QStringLiteral("Software\\Tributel"),
+        QString::fromLatin1(kValorBibliotecaFE), compilada, platform::SettingsStore::Kind::String));
     r = PrepararBibliotecaFE();
     EXPECT_EQ(r.Archivo, compilada);
     EXPECT_TRUE(r.Registrada);
@@ -256,12 +262,13 @@ TEST(BibliotecaFE, FoundBesideTheProgramOrThroughItsSettingAndRegisteredOnlyWhen
 
     // A value naming a missing file is told; the registration in use stays.
     const QString falta = carpeta.filePath(QStringLiteral("otra/libtributel.so"));
-    ASSERT_TRUE(store.setValue(QStringLiteral("Software\\Tributel"), QString::fromLatin1(kValorBibliotecaFE),
-        falta, platform::SettingsStore::Kind::String));
+    ASSERT_TRUE(store.setValue(QStringLiteral("Software\\Tributel"),
+        QString::fromLatin1(kValorBibliotecaFE), falta, platform::SettingsStore::Kind::String));
     r = PrepararBibliotecaFE();
     EXPECT_EQ(r.Archivo, compilada);
     EXPECT_FALSE(r.Registrada);
-    EXPECT_EQ(r.Error, QStringLiteral("No se encuentra la biblioteca de factura electrónica %1.").arg(falta));
+    EXPECT_EQ(r.Error,
+        QStringLiteral("No se encuentra la biblioteca de factura electrónica %1.").arg(falta));
     EXPECT_EQ(registrada(), compilada);
 
     FijarRutaPrograma(QString());
@@ -286,7 +293,8 @@ TEST(ProgramaComoSeEntrega, LoadsThePageAndSoundModulesOnlyFromBesideItWhenAsked
     const QString programa = carpeta.filePath(QStringLiteral("corvanta"));
     ASSERT_TRUE(Instalar(QStringLiteral(CORVANTA_PROGRAMA), carpeta.path()));
     QString salida, errores;
-    EXPECT_EQ(Ejecutar(programa, { QStringLiteral("--verificar-complementos") }, salida, errores), 1)
+    EXPECT_EQ(
+        Ejecutar(programa, { QStringLiteral("--verificar-complementos") }, salida, errores), 1)
         << t(errores);
     EXPECT_EQ(salida.trimmed().split(u'\n'),
         (QStringList { QStringLiteral("No se encuentra la biblioteca de páginas web %1.")
@@ -296,9 +304,11 @@ TEST(ProgramaComoSeEntrega, LoadsThePageAndSoundModulesOnlyFromBesideItWhenAsked
         << t(salida);
 
     for (const char *modulo : { "libcorvanta_navegador.so", "libcorvanta_multimedia.so" })
-        ASSERT_TRUE(Instalar(QStringLiteral(CORVANTA_BUILD_DIR "/") + QLatin1String(modulo), carpeta.path()))
+        ASSERT_TRUE(Instalar(
+            QStringLiteral(CORVANTA_BUILD_DIR "/") + QLatin1String(modulo), carpeta.path()))
             << modulo;
-    EXPECT_EQ(Ejecutar(programa, { QStringLiteral("--verificar-complementos") }, salida, errores), 0)
+    EXPECT_EQ(
+        Ejecutar(programa, { QStringLiteral("--verificar-complementos") }, salida, errores), 0)
         << t(errores);
     EXPECT_EQ(salida.trimmed().split(u'\n'),
         (QStringList { QStringLiteral("libcorvanta_navegador.so: cargado"),
@@ -322,7 +332,8 @@ TEST(Complementos, AMissingModuleIsToldWhenItsPageOpensAndVoiceNotesFallBack)
     ServiciosExternosEmpresas().MostrarConstanciaCUIT(TREmpresa());
     ServiciosNavegadorComprobantes().MostrarWebVerificaCAIE(QStringLiteral("https://x/"), QString(),
         QString(), QString(), QString(), QString(), 0, 0, 0, TImporte());
-    const QString falta = QStringLiteral("No se encuentra la biblioteca de páginas web %1.").arg(navegador);
+    const QString falta
+        = QStringLiteral("No se encuentra la biblioteca de páginas web %1.").arg(navegador);
     EXPECT_EQ(guion.textos(), (QStringList { falta, falta }));
 
     // A file that is not a library: told with the loader's reason.

@@ -9,80 +9,80 @@
 // SQL.
 
 #include "articles/frmarticulosabm.h"
-#include "articles/frmarticulosaltarapida.h"
 #include "articles/frmarticulosactprecios.h"
+#include "articles/frmarticulosaltarapida.h"
 #include "articles/frmdepositosabm.h"
 #include "articles/stock.h"
 #include "companies/frmclaseempresa.h"
+#include "companies/frmelegirentidad.h"
 #include "companies/frmempresasabm.h"
 #include "companies/frmempresasaltarapida.h"
-#include "companies/frmelegirentidad.h"
 #include "companies/frmentidades.h"
 #include "companies/frmsucursales.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
+#include "foundation/frmdlgfecha.h"
+#include "foundation/frmfloatdlg.h"
+#include "foundation/frmintdlg.h"
+#include "foundation/frmlinea.h"
 #include "foundation/kzini.h"
 #include "foundation/kzlog.h"
 #include "foundation/kzwinreg.h"
 #include "foundation/kzwinregentidad.h"
-#include "foundation/frmfloatdlg.h"
-#include "foundation/frmdlgfecha.h"
-#include "foundation/frmlinea.h"
-#include "foundation/frmintdlg.h"
-#include "platform/settingsstore.h"
-#include "vouchers/datospuntosdeventa.h"
-#include "vouchers/frmpuntosdeventasabm.h"
-#include "vouchers/frmdatosnumeradores.h"
-#include "vouchers/frmcondicionespagosabm.h"
-#include "vouchers/frmpuntosdeventasmuestra.h"
-#include "platform/com/classregistry.h"
-#include "tests/einvoice-server/wsaastandin.h"
-#include "tests/einvoice-server/wsfev1agencia.h"
-#include "vouchers/frmcomprobantesabm.h"
-#include "vouchers/frmcomprobantestiposestados.h"
-#include "vouchers/frmdlgnrocomplegal.h"
-#include "vouchers/frmarticuloscompras3fechas.h"
 #include "invoicing/pantalla/frmfactdlgverificadorcompras.h"
 #include "invoicing/pantalla/frmfacturador.h"
-#include "tests/invoicing/teclado_prueba.h"
 #include "invoicing/pantalla/grillarenglones.h"
+#include "platform/com/classregistry.h"
 #include "platform/db/query.h"
+#include "platform/settingsstore.h"
 #include "session/creacionbase.h"
 #include "session/cuentaconexion.h"
 #include "session/frmprincipal.h"
 #include "session/frmsplash.h"
 #include "session/inicio.h"
 #include "tests/einvoice-server/testpki.h"
+#include "tests/einvoice-server/wsaastandin.h"
+#include "tests/einvoice-server/wsfev1agencia.h"
 #include "tests/foundation/dialogos_prueba.h"
+#include "tests/invoicing/teclado_prueba.h"
+#include "tests/printing/vistapdf_prueba.h"
 #include "tests/session/principal_prueba.h"
-#include "tests/support/variableentorno.h"
 #include "tests/support/arranqueprueba.h"
 #include "tests/support/msjguion.h"
 #include "tests/support/testdb.h"
-#include "tests/printing/vistapdf_prueba.h"
+#include "tests/support/variableentorno.h"
+#include "vouchers/datospuntosdeventa.h"
+#include "vouchers/frmarticuloscompras3fechas.h"
+#include "vouchers/frmcomprobantesabm.h"
+#include "vouchers/frmcomprobantestiposestados.h"
+#include "vouchers/frmcondicionespagosabm.h"
+#include "vouchers/frmdatosnumeradores.h"
+#include "vouchers/frmdlgnrocomplegal.h"
+#include "vouchers/frmpuntosdeventasabm.h"
+#include "vouchers/frmpuntosdeventasmuestra.h"
 
 #include <QAction>
 #include <QCheckBox>
-#include <QListView>
 #include <QComboBox>
-#include <QDir>
 #include <QDate>
+#include <QDir>
 #include <QDirIterator>
-#include <QRegularExpression>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListView>
+#include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QPointer>
-#include <QRadioButton>
-#include <QStatusBar>
-#include <QLabel>
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <map>
 
 namespace {
@@ -157,7 +157,8 @@ protected:
                       .toLatin1());
         ini.close();
         // The workstation's own settings store (the user's, on a fresh machine).
-        m_store = std::make_unique<platform::SettingsStore>(m_dir.filePath(QStringLiteral("settings.json")));
+        m_store = std::make_unique<platform::SettingsStore>(
+            m_dir.filePath(QStringLiteral("settings.json")));
         m_regPrevio = std::move(KZWinReg);
         KZWinReg = std::make_unique<TKZWinReg>(*m_store);
         InicializarLog();
@@ -214,7 +215,8 @@ protected:
         sondeo->setInterval(20);
         QObject::connect(sondeo, &QTimer::timeout, [sondeo, pasos] {
             if (!FrmFacturador || !FrmFacturador->isVisible()
-                || (QApplication::activeModalWidget() && QApplication::activeModalWidget() != FrmFacturador))
+                || (QApplication::activeModalWidget()
+                    && QApplication::activeModalWidget() != FrmFacturador))
                 return;
             sondeo->stop();
             sondeo->deleteLater();
@@ -242,8 +244,9 @@ protected:
         for (int i = 0; i < lineas.size(); ++i) {
             if (i > 0) {
                 // Tab on the last column of the last line opens the next line.
-                frm.DBGrdFact->setCurrentIndex(frm.DBGrdFact->model()->index(frm.DBGrdFact->model()->rowCount() - 1,
-                    frm.DBGrdFact->ColumnaCampo(frm.DBGrdFact->CamposVisibles().last())));
+                frm.DBGrdFact->setCurrentIndex(
+                    frm.DBGrdFact->model()->index(frm.DBGrdFact->model()->rowCount() - 1,
+                        frm.DBGrdFact->ColumnaCampo(frm.DBGrdFact->CamposVisibles().last())));
                 QTest::keyClick(frm.DBGrdFact, Qt::Key_Tab);
                 QApplication::processEvents();
             }
@@ -266,7 +269,8 @@ protected:
     }
     QVariant valor(const QString &sql)
     {
-        return testsupport::firstValue(DtMod->MyConnection->sqlDatabase(), sql).value_or(QVariant());
+        return testsupport::firstValue(DtMod->MyConnection->sqlDatabase(), sql)
+            .value_or(QVariant());
     }
 
     QTemporaryDir m_dir;
@@ -301,7 +305,8 @@ TEST_F(PrimerDiaTest, AShopsFirstDayFromAnEmptyServer)
     const QString certificado = m_dir.filePath(QStringLiteral("certificados/electronico.crt"));
     ASSERT_TRUE(QDir().mkpath(m_dir.filePath(QStringLiteral("certificados"))));
     ASSERT_TRUE(QFile::copy(pki.certFile(), certificado));
-    ASSERT_TRUE(QFile::copy(pki.keyFile(), m_dir.filePath(QStringLiteral("certificados/electronico.Key"))));
+    ASSERT_TRUE(
+        QFile::copy(pki.keyFile(), m_dir.filePath(QStringLiteral("certificados/electronico.Key"))));
     {
         MsjGuion guion;
         guion.elegirArchivo(certificado);
@@ -322,7 +327,8 @@ TEST_F(PrimerDiaTest, AShopsFirstDayFromAnEmptyServer)
             });
             QTest::keyClick(f, Qt::Key_F2);
             // Then the choice of the entity and branch to work on: the only ones there are.
-            AlMostrarse<TFrmEntidadesSucursales>([](TFrmEntidadesSucursales *e) { QTest::keyClick(e, Qt::Key_F2); });
+            AlMostrarse<TFrmEntidadesSucursales>(
+                [](TFrmEntidadesSucursales *e) { QTest::keyClick(e, Qt::Key_F2); });
         });
         // ---- Points of sale: an entity without any opens their form. A manual one the workstation
         // invoices with, and an electronic one in homologation with its certificate.
@@ -342,7 +348,8 @@ TEST_F(PrimerDiaTest, AShopsFirstDayFromAnEmptyServer)
             QTest::mouseClick(f->ChkBxModoTest, Qt::LeftButton);
             clic(f->BtnCertificado);
             // The workstation invoices with the counter's point of sale.
-            elegirTexto(f->defecto(QStringLiteral("DefaultIdPtoVtaFacturacionGral")), QStringLiteral("0001"));
+            elegirTexto(f->defecto(QStringLiteral("DefaultIdPtoVtaFacturacionGral")),
+                QStringLiteral("0001"));
             elegirTexto(f->defecto(QStringLiteral("DefaultIdPtoVta")), QStringLiteral("0001"));
             clic(f->BtnAceptar);
         });
@@ -360,11 +367,17 @@ TEST_F(PrimerDiaTest, AShopsFirstDayFromAnEmptyServer)
         QStringLiteral("Ferretería El Tornillo SRL"));
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Sucursales")).toInt(), 1);
 
-    const qint32 ptoVtaManual = valor(QStringLiteral("SELECT Id_PtoVta FROM PuntosDeVentas WHERE NroPtoVta = '0001'")).toInt();
-    const qint32 ptoVtaFE = valor(QStringLiteral("SELECT Id_PtoVta FROM PuntosDeVentas WHERE NroPtoVta = '0002'")).toInt();
+    const qint32 ptoVtaManual
+        = valor(QStringLiteral("SELECT Id_PtoVta FROM PuntosDeVentas WHERE NroPtoVta = '0001'"))
+              .toInt();
+    const qint32 ptoVtaFE
+        = valor(QStringLiteral("SELECT Id_PtoVta FROM PuntosDeVentas WHERE NroPtoVta = '0002'"))
+              .toInt();
     ASSERT_NE(ptoVtaManual, 0);
     ASSERT_NE(ptoVtaFE, 0);
-    EXPECT_EQ(valor(QStringLiteral("SELECT Id_PtoVtaClase FROM PuntosDeVentas WHERE Id_PtoVta = %1").arg(ptoVtaFE)).toInt(),
+    EXPECT_EQ(valor(QStringLiteral("SELECT Id_PtoVtaClase FROM PuntosDeVentas WHERE Id_PtoVta = %1")
+                        .arg(ptoVtaFE))
+                  .toInt(),
         ClasePtoVtaElectronico);
     EXPECT_TRUE(GetTestFE(ptoVtaFE));
     EXPECT_FALSE(GetTestFE(ptoVtaManual));
@@ -373,7 +386,8 @@ TEST_F(PrimerDiaTest, AShopsFirstDayFromAnEmptyServer)
     // ---- A customer (registered for VAT, invoiced with A) and a supplier, by quick creation.
     {
         MsjGuion guion;
-        auto alta = [&](bool proveedor, const QString &codigo, const QString &nombre, const QString &cuit) {
+        auto alta = [&](bool proveedor, const QString &codigo, const QString &nombre,
+                        const QString &cuit) {
             AlMostrarse<TFrmClaseEmpresa>([proveedor](TFrmClaseEmpresa *c) {
                 if (proveedor)
                     QTest::keyClick(c->DBLkpLBoxClaseEmpresa, Qt::Key_Down);
@@ -390,17 +404,23 @@ TEST_F(PrimerDiaTest, AShopsFirstDayFromAnEmptyServer)
             });
         };
         AlMostrarse<TFrmEmpresasABM>([&](TFrmEmpresasABM *f) {
-            alta(false, QStringLiteral("C1"), QStringLiteral("Constructora Sur SA"), QStringLiteral("30-70000001-0"));
+            alta(false, QStringLiteral("C1"), QStringLiteral("Constructora Sur SA"),
+                QStringLiteral("30-70000001-0"));
             clic(f->BtnAltaRapida);
-            alta(true, QStringLiteral("P1"), QStringLiteral("Bulonera Norte SRL"), QStringLiteral("30-70000002-9"));
+            alta(true, QStringLiteral("P1"), QStringLiteral("Bulonera Norte SRL"),
+                QStringLiteral("30-70000002-9"));
             clic(f->BtnAltaRapida);
             QTest::keyClick(f, Qt::Key_Escape);
         });
         menu("ActEmpresasDatos");
     }
-    EXPECT_EQ(valor(QStringLiteral("SELECT CONCAT(Clase, '|', Nombre, '|', CodCondIVA) FROM Empresas WHERE Codigo = 'C1'")).toString(),
+    EXPECT_EQ(valor(QStringLiteral("SELECT CONCAT(Clase, '|', Nombre, '|', CodCondIVA) FROM "
+                                   "Empresas WHERE Codigo = 'C1'"))
+                  .toString(),
         QStringLiteral("C|Constructora Sur SA|2"));
-    EXPECT_EQ(valor(QStringLiteral("SELECT CONCAT(Clase, '|', Nombre) FROM Empresas WHERE Codigo = 'P1'")).toString(),
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT CONCAT(Clase, '|', Nombre) FROM Empresas WHERE Codigo = 'P1'"))
+            .toString(),
         QStringLiteral("P|Bulonera Norte SRL"));
 
     // ---- A deposit.
@@ -416,7 +436,8 @@ TEST_F(PrimerDiaTest, AShopsFirstDayFromAnEmptyServer)
         menu("dxBarBtnABMDepositos");
         EXPECT_TRUE(guion.textos().isEmpty()) << t(guion.textos().join(u'|'));
     }
-    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Depositos WHERE Codigo = 'CEN'")).toInt(), 1);
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT COUNT(*) FROM Depositos WHERE Codigo = 'CEN'")).toInt(), 1);
 
     // ---- Two articles with their prices (cost and the public list's markup, through "Modificar
     // Precios") and their stock.
@@ -449,18 +470,25 @@ TEST_F(PrimerDiaTest, AShopsFirstDayFromAnEmptyServer)
             QTest::keyClick(f, Qt::Key_F4);
         };
         AlMostrarse<TFrmArticulosABM>([&](TFrmArticulosABM *f) {
-            nuevo(f, QStringLiteral("TOR8"), QStringLiteral("Tornillo 8 mm"), QStringLiteral("100"), QStringLiteral("20"));
-            nuevo(f, QStringLiteral("TUE8"), QStringLiteral("Tuerca 8 mm"), QStringLiteral("40"), QStringLiteral("50"));
+            nuevo(f, QStringLiteral("TOR8"), QStringLiteral("Tornillo 8 mm"), QStringLiteral("100"),
+                QStringLiteral("20"));
+            nuevo(f, QStringLiteral("TUE8"), QStringLiteral("Tuerca 8 mm"), QStringLiteral("40"),
+                QStringLiteral("50"));
             QTest::keyClick(f, Qt::Key_Escape);
         });
         menu("ActArticulosDatos");
     }
-    EXPECT_EQ(t(valor(QStringLiteral("SELECT CONCAT(Descripcion, '|', ROUND(CostoUltimaCompra, 2), '|', ROUND(PrecioVenta1, 2)) "
+    EXPECT_EQ(t(valor(QStringLiteral("SELECT CONCAT(Descripcion, '|', ROUND(CostoUltimaCompra, 2), "
+                                     "'|', ROUND(PrecioVenta1, 2)) "
                                      "FROM Articulos WHERE Codigo = 'TOR8'"))
-                    .toString()),
+                      .toString()),
         "Tornillo 8 mm|100.00|150.00");
-    const qint64 tornillo = valor(QStringLiteral("SELECT Id_Articulo FROM Articulos WHERE Codigo = 'TOR8'")).toLongLong();
-    const qint64 tuerca = valor(QStringLiteral("SELECT Id_Articulo FROM Articulos WHERE Codigo = 'TUE8'")).toLongLong();
+    const qint64 tornillo
+        = valor(QStringLiteral("SELECT Id_Articulo FROM Articulos WHERE Codigo = 'TOR8'"))
+              .toLongLong();
+    const qint64 tuerca
+        = valor(QStringLiteral("SELECT Id_Articulo FROM Articulos WHERE Codigo = 'TUE8'"))
+              .toLongLong();
     EXPECT_EQ(GetStockGral(tornillo), QStringLiteral("20"));
     EXPECT_EQ(GetStockGral(tuerca), QStringLiteral("50"));
 
@@ -475,7 +503,8 @@ TEST_F(PrimerDiaTest, AShopsFirstDayFromAnEmptyServer)
             for (const char *nro : { "0001", "0002" }) {
                 if (!f->CmbPtoVta->currentText().startsWith(QLatin1String(nro)))
                     QTest::keyClick(f->CmbPtoVta, Qt::Key_Down);
-                ASSERT_TRUE(f->CmbPtoVta->currentText().startsWith(QLatin1String(nro))) << t(f->CmbPtoVta->currentText());
+                ASSERT_TRUE(f->CmbPtoVta->currentText().startsWith(QLatin1String(nro)))
+                    << t(f->CmbPtoVta->currentText());
                 clic(f->BtnPDFPath);
                 for (quint8 tipo : { quint8(12), quint8(13) }) {
                     auto *c = f->controles(tipo);
@@ -503,7 +532,8 @@ TEST_F(PrimerDiaTest, AShopsFirstDayFromAnEmptyServer)
         Contestador usuario;
         QStringList condiciones;
         usuario.cuando<TFrmCondicionesPagosABM>([&condiciones](TFrmCondicionesPagosABM *c) {
-            condiciones << c->MyQCondicionesPago->fieldByName(QStringLiteral("Descripcion")).asString();
+            condiciones
+                << c->MyQCondicionesPago->fieldByName(QStringLiteral("Descripcion")).asString();
             QTest::keyClick(c, Qt::Key_F2);
         });
         usuario.cuando<TFrmDlgFecha>([](TFrmDlgFecha *d) { QTest::keyClick(d, Qt::Key_F2); });
@@ -511,54 +541,69 @@ TEST_F(PrimerDiaTest, AShopsFirstDayFromAnEmptyServer)
         usuario.cuando<TFrmLinea>([](TFrmLinea *d) { QTest::keyClick(d, Qt::Key_F2); });
         enFacturador([&](TFrmFacturador &frm) {
             frm.resize(1100, 640);
-            renglones(frm, { { QStringLiteral("TOR8"), QStringLiteral("2") }, { QStringLiteral("TUE8"), QStringLiteral("3") } });
+            renglones(frm,
+                { { QStringLiteral("TOR8"), QStringLiteral("2") },
+                    { QStringLiteral("TUE8"), QStringLiteral("3") } });
             QTest::keyClick(frm.DBGrdFact, Qt::Key_F9);
             QApplication::processEvents();
             activar(frm);
             Completar(frm.DBEditCodigoEmp, QStringLiteral("C1"));
-            renglones(frm, { { QStringLiteral("TOR8"), QStringLiteral("1") }, { QStringLiteral("TUE8"), QStringLiteral("4") } });
+            renglones(frm,
+                { { QStringLiteral("TOR8"), QStringLiteral("1") },
+                    { QStringLiteral("TUE8"), QStringLiteral("4") } });
             QTest::keyClick(frm.DBGrdFact, Qt::Key_F9);
             QApplication::processEvents();
             clic(frm.cxBtnSalir);
         });
         menu("ActFactDeArticulos");
-        EXPECT_EQ(condiciones, QStringList({ QStringLiteral("Contado"), QStringLiteral("Contado") }));
+        EXPECT_EQ(
+            condiciones, QStringList({ QStringLiteral("Contado"), QStringLiteral("Contado") }));
         // The cash collection itself belongs to the collections, not there yet: each sale says so
         // and stays unpaid.
-        EXPECT_EQ(guion.textos(), QStringList({ QStringLiteral("Disponible próximamente."), QStringLiteral("Disponible próximamente.") }));
+        EXPECT_EQ(guion.textos(),
+            QStringList({ QStringLiteral("Disponible próximamente."),
+                QStringLiteral("Disponible próximamente.") }));
     }
     // B carries the VAT in its prices, once; A shows it apart.
-    EXPECT_EQ(t(valor(QStringLiteral("SELECT GROUP_CONCAT(TipoComprobante, ':', ROUND(Total, 2), ':', Estado "
-                                     "ORDER BY Id_Comprobante SEPARATOR '|') FROM Facturas"))
-                    .toString()),
+    EXPECT_EQ(t(valor(QStringLiteral(
+                          "SELECT GROUP_CONCAT(TipoComprobante, ':', ROUND(Total, 2), ':', Estado "
+                          "ORDER BY Id_Comprobante SEPARATOR '|') FROM Facturas"))
+                      .toString()),
         "13:580.80:2|12:471.90:2");
     EXPECT_EQ(GetStockGral(tornillo), QStringLiteral("17"));
     EXPECT_EQ(GetStockGral(tuerca), QStringLiteral("43"));
     // Printed to PDF through the shipped layouts, in the point of sale's folder by type.
     QStringList pdfs;
-    for (QDirIterator i(carpetaPDF, { QStringLiteral("*.pdf") }, QDir::Files, QDirIterator::Subdirectories); i.hasNext();)
+    for (QDirIterator i(
+             carpetaPDF, { QStringLiteral("*.pdf") }, QDir::Files, QDirIterator::Subdirectories);
+         i.hasNext();)
         pdfs << QDir(carpetaPDF).relativeFilePath(i.next());
     pdfs.sort();
     const QString fecha = QDate::currentDate().toString(QStringLiteral("dd-MM-yy"));
     ASSERT_EQ(pdfs,
-        QStringList({ QStringLiteral("Factura-A/Factura-A 0001-00000001_%1_Constructora Sur SA.pdf").arg(fecha),
+        QStringList({ QStringLiteral("Factura-A/Factura-A 0001-00000001_%1_Constructora Sur SA.pdf")
+                          .arg(fecha),
             QStringLiteral("Factura-B/Factura-B 0001-00000001_%1_.pdf").arg(fecha) }));
     const QString facturaA = impresion::TextoPdf(m_dir.filePath(QStringLiteral("pdf/") + pdfs[0]));
     const QString facturaB = impresion::TextoPdf(m_dir.filePath(QStringLiteral("pdf/") + pdfs[1]));
     const auto contiene = [](const QString &texto, const char *patron) {
         return texto.contains(QRegularExpression(QString::fromUtf8(patron)));
     };
-    for (const char *patron : { "Ferretería El Tornillo SRL", "\\bB\\s+COD\\. 06", "Cliente:\\s+Consumidor Final\\s*\\n",
-             "TOR8\\s+Tornillo 8 mm\\s+2,00\\s+181,50\\s+363,00", "TUE8\\s+Tuerca 8 mm\\s+3,00\\s+72,60\\s+217,80",
-             "TOTAL:\\s+580,80" })
+    for (const char *patron :
+        { "Ferretería El Tornillo SRL", "\\bB\\s+COD\\. 06", "Cliente:\\s+Consumidor Final\\s*\\n",
+            "TOR8\\s+Tornillo 8 mm\\s+2,00\\s+181,50\\s+363,00",
+            "TUE8\\s+Tuerca 8 mm\\s+3,00\\s+72,60\\s+217,80", "TOTAL:\\s+580,80" })
         EXPECT_TRUE(contiene(facturaB, patron)) << patron << "\n" << t(facturaB);
-    for (const char *patron : { "\\bA\\s+COD\\. 01", "Cliente:\\s+Constructora Sur SA \\(C1\\)", "CUIT:\\s+30-70000001-0",
-             "TOR8\\s+Tornillo 8 mm\\s+1,00\\s+150,00\\s+21,00\\s+150,00", "TUE8\\s+Tuerca 8 mm\\s+4,00\\s+60,00\\s+21,00\\s+240,00",
-             "IVA % 21,00\\s+81,90", "TOTAL:\\s+471,90" })
+    for (const char *patron : { "\\bA\\s+COD\\. 01", "Cliente:\\s+Constructora Sur SA \\(C1\\)",
+             "CUIT:\\s+30-70000001-0", "TOR8\\s+Tornillo 8 mm\\s+1,00\\s+150,00\\s+21,00\\s+150,00",
+             "TUE8\\s+Tuerca 8 mm\\s+4,00\\s+60,00\\s+21,00\\s+240,00", "IVA % 21,00\\s+81,90",
+             "TOTAL:\\s+471,90" })
         EXPECT_TRUE(contiene(facturaA, patron)) << patron << "\n" << t(facturaA);
     // ---- Both found in "Estado de Comprobantes" among the sales; the B one annulled gives its
     // stock back.
-    const qint32 idFacturaB = valor(QStringLiteral("SELECT Id_Comprobante FROM Facturas WHERE TipoComprobante = 13")).toInt();
+    const qint32 idFacturaB
+        = valor(QStringLiteral("SELECT Id_Comprobante FROM Facturas WHERE TipoComprobante = 13"))
+              .toInt();
     {
         MsjGuion guion;
         guion.alPreguntar([](const MsjPedido &) { return QMessageBox::Yes; });
@@ -573,11 +618,13 @@ TEST_F(PrimerDiaTest, AShopsFirstDayFromAnEmptyServer)
             vistos << f->StatusPanel1->text();
             // Both invoices, one after the other; then back to the B one.
             clic(f->BtnPrimero);
-            vistos << f->EdtTipo->text().trimmed() + QLatin1Char(' ') + f->EdtNumero->text().trimmed()
-                    + QLatin1Char(' ') + f->EdtEmpresa->text().trimmed();
+            vistos << f->EdtTipo->text().trimmed() + QLatin1Char(' ')
+                    + f->EdtNumero->text().trimmed() + QLatin1Char(' ')
+                    + f->EdtEmpresa->text().trimmed();
             clic(f->BtnSiguiente);
-            vistos << f->EdtTipo->text().trimmed() + QLatin1Char(' ') + f->EdtNumero->text().trimmed()
-                    + QLatin1Char(' ') + f->EdtEmpresa->text().trimmed();
+            vistos << f->EdtTipo->text().trimmed() + QLatin1Char(' ')
+                    + f->EdtNumero->text().trimmed() + QLatin1Char(' ')
+                    + f->EdtEmpresa->text().trimmed();
             if (f->IdActual() != idFacturaB)
                 clic(f->BtnAnterior);
             ASSERT_EQ(f->IdActual(), idFacturaB);
@@ -592,11 +639,19 @@ TEST_F(PrimerDiaTest, AShopsFirstDayFromAnEmptyServer)
         for (QString &f : facturas)
             f = f.section(u' ', 0, 1);
         facturas.sort();
-        EXPECT_EQ(facturas, QStringList({ QStringLiteral("Factura-A 0001-00000001"), QStringLiteral("Factura-B 0001-00000001") }));
+        EXPECT_EQ(facturas,
+            QStringList({ QStringLiteral("Factura-A 0001-00000001"),
+                QStringLiteral("Factura-B 0001-00000001") }));
         ASSERT_FALSE(guion.textos().isEmpty());
-        EXPECT_TRUE(guion.textos().last().contains(QStringLiteral("Anular : Factura-B 0001-00000001"))) << t(guion.textos().last());
+        EXPECT_TRUE(
+            guion.textos().last().contains(QStringLiteral("Anular : Factura-B 0001-00000001")))
+            << t(guion.textos().last());
     }
-    EXPECT_EQ(valor(QStringLiteral("SELECT Estado FROM Facturas WHERE Id_Comprobante = %1").arg(idFacturaB)).toInt(), 3);
+    EXPECT_EQ(
+        valor(
+            QStringLiteral("SELECT Estado FROM Facturas WHERE Id_Comprobante = %1").arg(idFacturaB))
+            .toInt(),
+        3);
     EXPECT_EQ(GetStockGral(tornillo), QStringLiteral("19"));
     EXPECT_EQ(GetStockGral(tuerca), QStringLiteral("46"));
 
@@ -606,7 +661,8 @@ TEST_F(PrimerDiaTest, AShopsFirstDayFromAnEmptyServer)
         MsjGuion guion;
         // The totals as checked; the prices stay as the shop set them.
         guion.alPreguntar([](const MsjPedido &p) {
-            return p.texto.startsWith(QStringLiteral("Actualiza Costos")) ? QMessageBox::No : QMessageBox::Yes;
+            return p.texto.startsWith(QStringLiteral("Actualiza Costos")) ? QMessageBox::No
+                                                                          : QMessageBox::Yes;
         });
         Contestador usuario;
         usuario.cuando<TFrmDlgNroCompLegal>([](TFrmDlgNroCompLegal *d) {
@@ -614,9 +670,12 @@ TEST_F(PrimerDiaTest, AShopsFirstDayFromAnEmptyServer)
             Completar(d->EdtNro, QStringLiteral("1234"));
             QTest::keyClick(d, Qt::Key_F2);
         });
-        usuario.cuando<TFrmArticulosCompras3Fechas>([](TFrmArticulosCompras3Fechas *d) { QTest::keyClick(d, Qt::Key_F2); });
-        usuario.cuando<TFrmFactDlgVerificadorCompras>([](TFrmFactDlgVerificadorCompras *d) { clic(d->cxBtnAceptar); });
-        usuario.cuando<TFrmCondicionesPagosABM>([](TFrmCondicionesPagosABM *c) { QTest::keyClick(c, Qt::Key_F2); });
+        usuario.cuando<TFrmArticulosCompras3Fechas>(
+            [](TFrmArticulosCompras3Fechas *d) { QTest::keyClick(d, Qt::Key_F2); });
+        usuario.cuando<TFrmFactDlgVerificadorCompras>(
+            [](TFrmFactDlgVerificadorCompras *d) { clic(d->cxBtnAceptar); });
+        usuario.cuando<TFrmCondicionesPagosABM>(
+            [](TFrmCondicionesPagosABM *c) { QTest::keyClick(c, Qt::Key_F2); });
         usuario.cuando<TFrmDlgFecha>([](TFrmDlgFecha *d) { QTest::keyClick(d, Qt::Key_F2); });
         usuario.cuando<TFrmLinea>([](TFrmLinea *d) { QTest::keyClick(d, Qt::Key_F2); });
         enFacturador([&](TFrmFacturador &frm) {
@@ -634,12 +693,15 @@ TEST_F(PrimerDiaTest, AShopsFirstDayFromAnEmptyServer)
             clic(frm.cxBtnSalir);
         });
         menu("ActArticulosCompraDeArt");
-        EXPECT_EQ(usuario.Vistos, QStringList({ QStringLiteral("Compra-A"), QStringLiteral("Condiciones de Comprobante"),
-                                      QStringLiteral("Verifique los Totales del Comprobante") }));
+        EXPECT_EQ(usuario.Vistos,
+            QStringList({ QStringLiteral("Compra-A"), QStringLiteral("Condiciones de Comprobante"),
+                QStringLiteral("Verifique los Totales del Comprobante") }));
     }
-    EXPECT_EQ(t(valor(QStringLiteral("SELECT CONCAT(NroPtoVta, '-', NroComprobante, '|', ROUND(Total, 2), '|', E.Codigo) "
-                                     "FROM Facturas F JOIN Empresas E ON E.Id_Empresa = F.Id_Emisor WHERE TipoComprobante = 26"))
-                    .toString()),
+    EXPECT_EQ(t(valor(QStringLiteral("SELECT CONCAT(NroPtoVta, '-', NroComprobante, '|', "
+                                     "ROUND(Total, 2), '|', E.Codigo) "
+                                     "FROM Facturas F JOIN Empresas E ON E.Id_Empresa = "
+                                     "F.Id_Emisor WHERE TipoComprobante = 26"))
+                      .toString()),
         "0003-1234|1210.00|P1");
     EXPECT_EQ(GetStockGral(tornillo), QStringLiteral("29"));
     // ---- Electronic invoices at the point of sale in homologation, against the agency's loopback
@@ -649,13 +711,16 @@ TEST_F(PrimerDiaTest, AShopsFirstDayFromAnEmptyServer)
     qputenv("NO_PROXY", "127.0.0.1");
     testsupport::RegistroDeClasesPropio registro(m_dir.path());
     ASSERT_TRUE(registro.ok());
-    ASSERT_TRUE(platform::com::registryStore().setValue(QStringLiteral("Software\\Tributel"), QStringLiteral("CarpetaCache"),
-        m_dir.filePath(QStringLiteral("cache")), platform::SettingsStore::Kind::String));
+    ASSERT_TRUE(platform::com::registryStore().setValue(QStringLiteral("Software\\Tributel"),
+        QStringLiteral("CarpetaCache"), m_dir.filePath(QStringLiteral("cache")),
+        platform::SettingsStore::Kind::String));
     ASSERT_TRUE(QDir().mkpath(m_dir.filePath(QStringLiteral("cache"))));
     standin::WsaaStandIn wsaa(pki.caCert());
     standin::Wsfev1Agencia agencia;
-    EscribirIniString(QStringLiteral("FacturaElectronica"), QStringLiteral("URLWsaaHomologacion"), wsaa.url());
-    EscribirIniString(QStringLiteral("FacturaElectronica"), QStringLiteral("URLWsfev1Homologacion"), agencia.url());
+    EscribirIniString(
+        QStringLiteral("FacturaElectronica"), QStringLiteral("URLWsaaHomologacion"), wsaa.url());
+    EscribirIniString(QStringLiteral("FacturaElectronica"), QStringLiteral("URLWsfev1Homologacion"),
+        agencia.url());
     {
         MsjGuion guion;
         guion.alPreguntar([](const MsjPedido &) { return QMessageBox::Yes; });
@@ -664,7 +729,8 @@ TEST_F(PrimerDiaTest, AShopsFirstDayFromAnEmptyServer)
             d->MyQPtosVtas->locate(QStringLiteral("NroPtoVta"), QStringLiteral("0002"));
             QTest::keyClick(d, Qt::Key_F2);
         });
-        usuario.cuando<TFrmCondicionesPagosABM>([](TFrmCondicionesPagosABM *c) { QTest::keyClick(c, Qt::Key_F2); });
+        usuario.cuando<TFrmCondicionesPagosABM>(
+            [](TFrmCondicionesPagosABM *c) { QTest::keyClick(c, Qt::Key_F2); });
         usuario.cuando<TFrmDlgFecha>([](TFrmDlgFecha *d) { QTest::keyClick(d, Qt::Key_F2); });
         usuario.cuando<TFrmIntDlg>([](TFrmIntDlg *d) { QTest::keyClick(d, Qt::Key_F2); });
         usuario.cuando<TFrmLinea>([](TFrmLinea *d) { QTest::keyClick(d, Qt::Key_F2); });
@@ -684,24 +750,32 @@ TEST_F(PrimerDiaTest, AShopsFirstDayFromAnEmptyServer)
         });
         menu("ActFactDeArticulos");
         const QStringList textos = guion.textos();
-        EXPECT_EQ(textos.count(QStringLiteral("Autorizar comprobante electrónico?.")), 2) << t(textos.join(u'|'));
-        EXPECT_TRUE(textos.contains(QStringLiteral("El servicio no está disponible"))) << t(textos.join(u'|'));
-        EXPECT_TRUE(textos.contains(QStringLiteral("El comprobante Factura-B queda pendiente de autorización de AFIP: se imprime "
-                                                   "como no autorizado. Autorícelo desde \"Comprobantes Electrónicos\".")))
+        EXPECT_EQ(textos.count(QStringLiteral("Autorizar comprobante electrónico?.")), 2)
+            << t(textos.join(u'|'));
+        EXPECT_TRUE(textos.contains(QStringLiteral("El servicio no está disponible")))
+            << t(textos.join(u'|'));
+        EXPECT_TRUE(textos.contains(QStringLiteral(
+            "El comprobante Factura-B queda pendiente de autorización de AFIP: se imprime "
+            "como no autorizado. Autorícelo desde \"Comprobantes Electrónicos\".")))
             << t(textos.join(u'|'));
     }
-    EXPECT_EQ(t(volcar(QStringLiteral("SELECT F.NroComprobante, ROUND(F.Total, 2), IFNULL(C.CAIE, ''), C.Autorizado FROM Facturas F "
-                                      "JOIN ComprobantesCalc C ON C.Id_Comp = F.Id_Comprobante WHERE F.Id_PtoVta = %1 "
-                                      "ORDER BY F.Id_Comprobante")
-                                .arg(ptoVtaFE))),
-        "NroComprobante=1 ROUND(F.Total, 2)=181.50 IFNULL(C.CAIE, '')=*** Modo Testing *** Autorizado=1\n"
+    EXPECT_EQ(t(volcar(QStringLiteral(
+                  "SELECT F.NroComprobante, ROUND(F.Total, 2), IFNULL(C.CAIE, ''), C.Autorizado "
+                  "FROM Facturas F "
+                  "JOIN ComprobantesCalc C ON C.Id_Comp = F.Id_Comprobante WHERE F.Id_PtoVta = %1 "
+                  "ORDER BY F.Id_Comprobante")
+                           .arg(ptoVtaFE))),
+        "NroComprobante=1 ROUND(F.Total, 2)=181.50 IFNULL(C.CAIE, '')=*** Modo Testing *** "
+        "Autorizado=1\n"
         "NroComprobante=Sin Autorizar ROUND(F.Total, 2)=72.60 IFNULL(C.CAIE, '')= Autorizado=0");
     EXPECT_EQ(agencia.solicitudes(), 2);
     EXPECT_TRUE(agencia.comprobante(2, 6, 1).has_value());
-    const QString autorizada = impresion::TextoPdf(m_dir.filePath(QStringLiteral("pdf/Factura-B/Factura-B 0002-00000001_%1_.pdf").arg(fecha)));
-    const QString pendiente = impresion::TextoPdf(m_dir.filePath(QStringLiteral("pdf/Factura-B/Factura-B 0002-Sin Autorizar_%1_.pdf").arg(fecha)));
-    for (const char *patron : { "TOR8\\s+Tornillo 8 mm\\s+1,00\\s+181,50", "CAE N°:\\s+\\*\\*\\* Modo Testing \\*\\*\\*",
-             "Comprobante autorizado por AFIP" })
+    const QString autorizada = impresion::TextoPdf(
+        m_dir.filePath(QStringLiteral("pdf/Factura-B/Factura-B 0002-00000001_%1_.pdf").arg(fecha)));
+    const QString pendiente = impresion::TextoPdf(m_dir.filePath(
+        QStringLiteral("pdf/Factura-B/Factura-B 0002-Sin Autorizar_%1_.pdf").arg(fecha)));
+    for (const char *patron : { "TOR8\\s+Tornillo 8 mm\\s+1,00\\s+181,50",
+             "CAE N°:\\s+\\*\\*\\* Modo Testing \\*\\*\\*", "Comprobante autorizado por AFIP" })
         EXPECT_TRUE(contiene(autorizada, patron)) << patron << "\n" << t(autorizada);
     EXPECT_TRUE(contiene(pendiente, "TUE8\\s+Tuerca 8 mm\\s+1,00\\s+72,60")) << t(pendiente);
     EXPECT_TRUE(contiene(pendiente, "COMPROBANTE NO AUTORIZADO")) << t(pendiente);

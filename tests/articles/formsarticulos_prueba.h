@@ -38,8 +38,9 @@ protected:
     // A numbered permission of the user, with its value.
     void conceder(int idPermiso, const QString &valor = QString())
     {
-        exec(QStringLiteral("INSERT INTO UsuariosPermisos (Id_Usuario, Usuario, Id_Permiso, Valor, Estado) "
-                            "VALUES (%1, 'ana', %2, '%3', 20)")
+        exec(QStringLiteral(
+            "INSERT INTO UsuariosPermisos (Id_Usuario, Usuario, Id_Permiso, Valor, Estado) "
+            "VALUES (%1, 'ana', %2, '%3', 20)")
                  .arg(kUsuario)
                  .arg(idPermiso)
                  .arg(valor));

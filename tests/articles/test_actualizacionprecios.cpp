@@ -1,17 +1,17 @@
 // General price updates: the preview's arithmetic, saving, applying, restoring and deleting.
 
 #include "articles/actualizacionprecios.h"
-#include "tests/articles/articulos_prueba.h"
 #include "session/usuarios.h"
+#include "tests/articles/articulos_prueba.h"
 #include "tests/support/msjguion.h"
 #include "tests/support/testdb.h"
 
 #include <QDate>
+#include <QRandomGenerator>
 #include <QSqlQuery>
 #include <atomic>
 #include <chrono>
 #include <thread>
-#include <QRandomGenerator>
 
 namespace {
 
@@ -29,39 +29,43 @@ protected:
     qint64 art(const QString &codigo, const QString &costo, const QStringList &recargos = {},
         const QStringList &precios = {}, int rubro = 1, const QString &extra = QString())
     {
-        QStringList cols { QStringLiteral("Id_Entidad"), QStringLiteral("Id_Sucursal"), QStringLiteral("Codigo"),
-            QStringLiteral("Descripcion"), QStringLiteral("Rubro"), QStringLiteral("CostoUltimaCompra"),
-            QStringLiteral("Estado") };
+        QStringList cols { QStringLiteral("Id_Entidad"), QStringLiteral("Id_Sucursal"),
+            QStringLiteral("Codigo"), QStringLiteral("Descripcion"), QStringLiteral("Rubro"),
+            QStringLiteral("CostoUltimaCompra"), QStringLiteral("Estado") };
         QStringList vals { QString::number(kEntidad), QStringLiteral("1"), u'\'' + codigo + u'\'',
-            QStringLiteral("'Art ") + codigo + u'\'', QString::number(rubro), costo, QStringLiteral("20") };
+            QStringLiteral("'Art ") + codigo + u'\'', QString::number(rubro), costo,
+            QStringLiteral("20") };
         for (int i = 0; i < recargos.size(); ++i)
             cols << QStringLiteral("Recargos%1").arg(i + 1), vals << recargos[i];
         for (int i = 0; i < precios.size(); ++i)
             cols << QStringLiteral("PrecioVenta%1").arg(i + 1), vals << precios[i];
         exec(QStringLiteral("INSERT INTO Articulos (%1%2) VALUES (%3%4)")
-                 .arg(cols.join(u','), extra.isEmpty() ? QString() : u',' + extra.section(u'=', 0, 0),
+                 .arg(cols.join(u','),
+                     extra.isEmpty() ? QString() : u',' + extra.section(u'=', 0, 0),
                      vals.join(u','), extra.isEmpty() ? QString() : u',' + extra.section(u'=', 1)));
         return cantidad(QStringLiteral("SELECT MAX(Id_Articulo) FROM Articulos"));
     }
     // A decimal column as the shortest text ("143", "-100", "0.5"); "NULL" for null.
     QString dec(const QString &tabla, const QString &col, const QString &where)
     {
-        return texto(QStringLiteral("SELECT IFNULL(TRIM(TRAILING '.' FROM TRIM(TRAILING '0' FROM %1)), 'NULL') "
-                                    "FROM %2 WHERE %3")
+        return texto(QStringLiteral(
+            "SELECT IFNULL(TRIM(TRAILING '.' FROM TRIM(TRAILING '0' FROM %1)), 'NULL') "
+            "FROM %2 WHERE %3")
                          .arg(col, tabla, where));
     }
     QString prev(qint64 id, const QString &col)
     {
-        const QStringList r = columnaDtMod(
-            QStringLiteral("SELECT IFNULL(TRIM(TRAILING '.' FROM TRIM(TRAILING '0' FROM %1)), 'NULL') FROM "
-                           "PrevPreciosTMP WHERE Id_Articulo = %2")
-                .arg(col)
-                .arg(id));
+        const QStringList r = columnaDtMod(QStringLiteral(
+            "SELECT IFNULL(TRIM(TRAILING '.' FROM TRIM(TRAILING '0' FROM %1)), 'NULL') FROM "
+            "PrevPreciosTMP WHERE Id_Articulo = %2")
+                                               .arg(col)
+                                               .arg(id));
         return r.value(0, QStringLiteral("<sin fila>"));
     }
     QString artCol(qint64 id, const QString &col)
     {
-        return dec(QStringLiteral("Articulos"), col, QStringLiteral("Id_Articulo = ") + QString::number(id));
+        return dec(QStringLiteral("Articulos"), col,
+            QStringLiteral("Id_Articulo = ") + QString::number(id));
     }
     static TFiltroActualPrecios filtro(int tipo, const char *porc)
     {
@@ -101,7 +105,8 @@ TEST_F(ActualizacionPreciosTest, CostUpdateCarriesSalePricesBySurcharge)
 
 TEST_F(ActualizacionPreciosTest, SaleListUpdateRecomputesItsSurcharge)
 {
-    const qint64 a = art(QStringLiteral("A1"), QStringLiteral("100"), {}, { QStringLiteral("200") });
+    const qint64 a
+        = art(QStringLiteral("A1"), QStringLiteral("100"), {}, { QStringLiteral("200") });
     const qint64 b = art(QStringLiteral("A2"), QStringLiteral("0"), {}, { QStringLiteral("200") });
     ASSERT_EQ(preparar(filtro(2, "10")), 2);
     EXPECT_EQ(prev(a, QStringLiteral("PrecioVenta1Pos")), "220");
@@ -110,7 +115,8 @@ TEST_F(ActualizacionPreciosTest, SaleListUpdateRecomputesItsSurcharge)
     EXPECT_EQ(prev(a, QStringLiteral("CostoPos")), "100");
     EXPECT_EQ(prev(a, QStringLiteral("PrecioVenta2Pos")), "NULL");
     // "Especial B" is list 5.
-    const qint64 c = art(QStringLiteral("A3"), QStringLiteral("3"), {}, { "0", "0", "0", "0", "7" });
+    const qint64 c
+        = art(QStringLiteral("A3"), QStringLiteral("3"), {}, { "0", "0", "0", "0", "7" });
     preparar(filtro(7, "1"));
     EXPECT_EQ(prev(c, QStringLiteral("PrecioVenta5Pos")), "7.07");
     EXPECT_EQ(prev(c, QStringLiteral("Recargos5Pos")), "135.666666667");
@@ -124,7 +130,9 @@ TEST_F(ActualizacionPreciosTest, PreviewEqualsPerArticleArithmetic)
     const auto valor = [&](bool cero) {
         if (cero && rnd.bounded(4) == 0)
             return QStringLiteral("0");
-        return QStringLiteral("%1.%2").arg(rnd.bounded(100000)).arg(rnd.bounded(1000000000), 9, 10, QChar(u'0'));
+        return QStringLiteral("%1.%2")
+            .arg(rnd.bounded(100000))
+            .arg(rnd.bounded(1000000000), 9, 10, QChar(u'0'));
     };
     std::vector<std::pair<qint64, TPreciosAnteriores>> arts;
     for (int k = 0; k < 60; ++k) {
@@ -146,15 +154,18 @@ TEST_F(ActualizacionPreciosTest, PreviewEqualsPerArticleArithmetic)
             for (const auto &[id, ant] : arts) {
                 const TPreciosPosteriores esperado = CalcularActualizacionArticulo(tipo, p, ant);
                 const auto fila = columnaDtMod(
-                    QStringLiteral("SELECT CONCAT_WS('|', CostoPos, %1) FROM PrevPreciosTMP WHERE Id_Articulo = %2")
-                        .arg(QStringLiteral("IFNULL(PrecioVenta1Pos,'-'), IFNULL(PrecioVenta6Pos,'-'), "
-                                            "IFNULL(Recargos1Pos,'-'), IFNULL(Recargos6Pos,'-')"))
+                    QStringLiteral("SELECT CONCAT_WS('|', CostoPos, %1) FROM PrevPreciosTMP WHERE "
+                                   "Id_Articulo = %2")
+                        .arg(QStringLiteral(
+                            "IFNULL(PrecioVenta1Pos,'-'), IFNULL(PrecioVenta6Pos,'-'), "
+                            "IFNULL(Recargos1Pos,'-'), IFNULL(Recargos6Pos,'-')"))
                         .arg(id));
                 const auto txt = [](const std::optional<TImporte> &v) {
                     return v ? v->toString(9) : QStringLiteral("-");
                 };
-                const QString e = QStringList { esperado.Costo.toString(9), txt(esperado.Precios[0]),
-                    txt(esperado.Precios[5]), txt(esperado.Recargos[0]), txt(esperado.Recargos[5]) }
+                const QString e = QStringList { esperado.Costo.toString(9),
+                    txt(esperado.Precios[0]), txt(esperado.Precios[5]), txt(esperado.Recargos[0]),
+                    txt(esperado.Recargos[5]) }
                                       .join(u'|');
                 ASSERT_EQ(t(fila.value(0)), t(e)) << porc << " tipo " << tipo << " art " << id;
             }
@@ -164,17 +175,20 @@ TEST_F(ActualizacionPreciosTest, PreviewEqualsPerArticleArithmetic)
 
 TEST_F(ActualizacionPreciosTest, FiltersSelectTheirArticles)
 {
-    const qint64 a = art(QStringLiteral("10"), "1", {}, {}, 5, QStringLiteral("Divisa,Id_Marca,Id_UltProveedor='D',3,77"));
+    const qint64 a = art(QStringLiteral("10"), "1", {}, {}, 5,
+        QStringLiteral("Divisa,Id_Marca,Id_UltProveedor='D',3,77"));
     const qint64 b = art(QStringLiteral("9"), "1", {}, {}, 6);
     const qint64 c = art(QStringLiteral("11"), "1", {}, {}, 2000);
     exec("UPDATE Articulos SET Descripcion = 'Tornillo 50% acero' WHERE Codigo = '10'");
     exec("UPDATE Articulos SET Descripcion = 'Tornillo 5 acero' WHERE Codigo = '9'");
     // Another entity's article is never selected.
-    exec(QStringLiteral("INSERT INTO Articulos (Id_Entidad, Id_Sucursal, Codigo, Rubro, Estado) VALUES (%1, 2, "
-                        "'X', 5, 20)")
+    exec(QStringLiteral(
+        "INSERT INTO Articulos (Id_Entidad, Id_Sucursal, Codigo, Rubro, Estado) VALUES (%1, 2, "
+        "'X', 5, 20)")
              .arg(kOtra));
     const auto ids = [] {
-        QStringList r = columnaDtMod(QStringLiteral("SELECT Id_Articulo FROM PrevPreciosTMP ORDER BY Id_ActualPrecioDet"));
+        QStringList r = columnaDtMod(
+            QStringLiteral("SELECT Id_Articulo FROM PrevPreciosTMP ORDER BY Id_ActualPrecioDet"));
         return r.join(u',');
     };
     const auto s = [](qint64 v) { return QString::number(v); };
@@ -222,13 +236,17 @@ TEST_F(ActualizacionPreciosTest, FiltersSelectTheirArticles)
 
 TEST_F(ActualizacionPreciosTest, SaveApplyRestoreAndDelete)
 {
-    const qint64 a = art(QStringLiteral("A1"), QStringLiteral("100"), { QStringLiteral("30"), "0", "0", "0", "0", "0" },
+    const qint64 a = art(QStringLiteral("A1"), QStringLiteral("100"),
+        { QStringLiteral("30"), "0", "0", "0", "0", "0" },
         { "130", "100", "100", "100", "100", "100" });
     const qint64 b = art(QStringLiteral("A2"), QStringLiteral("50"), {}, {});
     exec("UPDATE Articulos SET FechaCambioPrecio = '2020-01-01'");
     TFiltroActualPrecios f = filtro(1, "10.129");
     ASSERT_EQ(preparar(f), 2);
-    const QString idB = columnaDtMod(QStringLiteral("SELECT Id_ActualPrecioDet FROM PrevPreciosTMP WHERE Id_Articulo = %1").arg(b)).value(0);
+    const QString idB = columnaDtMod(
+        QStringLiteral("SELECT Id_ActualPrecioDet FROM PrevPreciosTMP WHERE Id_Articulo = %1")
+            .arg(b))
+                            .value(0);
     FijarActualizarPrevisualizacion(idB.toLongLong(), false);
     EXPECT_EQ(ContarPrevisualizacionMarcada(), 1);
 
@@ -241,7 +259,9 @@ TEST_F(ActualizacionPreciosTest, SaveApplyRestoreAndDelete)
     EXPECT_EQ(dec(QStringLiteral("ActualPrecios"), QStringLiteral("PorcActual"), w), "10.12");
     EXPECT_EQ(texto("SELECT FIdProveedor IS NULL FROM ActualPrecios WHERE " + w), "1");
     EXPECT_EQ(ProductosActualizacionPrecios(id), 1);
-    EXPECT_EQ(cantidad("SELECT COUNT(*) FROM ActualPreciosDetalle WHERE Id_Articulo = " + QString::number(b)), 0);
+    EXPECT_EQ(cantidad("SELECT COUNT(*) FROM ActualPreciosDetalle WHERE Id_Articulo = "
+                  + QString::number(b)),
+        0);
     // Saving touches no article.
     EXPECT_EQ(artCol(a, QStringLiteral("CostoUltimaCompra")), "100");
 
@@ -251,8 +271,12 @@ TEST_F(ActualizacionPreciosTest, SaveApplyRestoreAndDelete)
     EXPECT_EQ(artCol(a, QStringLiteral("PrecioVenta1")), "143.1677");
     EXPECT_EQ(artCol(a, QStringLiteral("PrecioVenta2")), "110.129");
     EXPECT_EQ(artCol(a, QStringLiteral("Recargos1")), "30");
-    EXPECT_EQ(texto("SELECT FechaCambioPrecio FROM Articulos WHERE Id_Articulo = " + QString::number(a)), hoy);
-    EXPECT_EQ(texto("SELECT FechaCambioPrecio FROM Articulos WHERE Id_Articulo = " + QString::number(b)), "2020-01-01");
+    EXPECT_EQ(
+        texto("SELECT FechaCambioPrecio FROM Articulos WHERE Id_Articulo = " + QString::number(a)),
+        hoy);
+    EXPECT_EQ(
+        texto("SELECT FechaCambioPrecio FROM Articulos WHERE Id_Articulo = " + QString::number(b)),
+        "2020-01-01");
     EXPECT_EQ(artCol(b, QStringLiteral("CostoUltimaCompra")), "50");
     EXPECT_EQ(texto("SELECT Actualizo FROM ActualPrecios WHERE " + w), "1");
 
@@ -271,7 +295,9 @@ TEST_F(ActualizacionPreciosTest, SaveApplyRestoreAndDelete)
     EXPECT_EQ(artCol(a, QStringLiteral("CostoUltimaCompra")), "100");
     EXPECT_EQ(artCol(a, QStringLiteral("PrecioVenta1")), "130");
     EXPECT_EQ(artCol(a, QStringLiteral("PrecioVenta2")), "100");
-    EXPECT_EQ(texto("SELECT FechaCambioPrecio FROM Articulos WHERE Id_Articulo = " + QString::number(a)), hoy);
+    EXPECT_EQ(
+        texto("SELECT FechaCambioPrecio FROM Articulos WHERE Id_Articulo = " + QString::number(a)),
+        hoy);
     EXPECT_EQ(texto("SELECT Actualizo FROM ActualPrecios WHERE " + w), "0");
 
     ASSERT_TRUE(EliminarActualizacionPrecios(id));
@@ -283,10 +309,12 @@ TEST_F(ActualizacionPreciosTest, SaveApplyRestoreAndDelete)
 
 TEST_F(ActualizacionPreciosTest, SaleListApplyWritesOnlyItsListAndSurcharge)
 {
-    const qint64 a = art(QStringLiteral("A1"), QStringLiteral("100"), { "30", "40" }, { "130", "140" });
+    const qint64 a
+        = art(QStringLiteral("A1"), QStringLiteral("100"), { "30", "40" }, { "130", "140" });
     TFiltroActualPrecios f = filtro(3, "50");
     preparar(f);
-    const qint64 id = GuardarActualizacionPrecios(f, QStringLiteral("Gremio"), QStringLiteral("ana"));
+    const qint64 id
+        = GuardarActualizacionPrecios(f, QStringLiteral("Gremio"), QStringLiteral("ana"));
     ASSERT_TRUE(AplicarActualizacionPrecios(id, true));
     EXPECT_EQ(artCol(a, QStringLiteral("PrecioVenta2")), "210");
     EXPECT_EQ(artCol(a, QStringLiteral("Recargos2")), "110");
@@ -310,7 +338,8 @@ TEST_F(ActualizacionPreciosTest, SaveIsOneUnit)
     exec("RENAME TABLE ActualPreciosDetalleFuera TO ActualPreciosDetalle");
     EXPECT_EQ(cantidad("SELECT COUNT(*) FROM ActualPrecios"), 0);
     ASSERT_EQ(guion.textos().size(), 1);
-    EXPECT_TRUE(guion.textos().first().startsWith(QStringLiteral("Imposible generar Actualizión de precios.")));
+    EXPECT_TRUE(guion.textos().first().startsWith(
+        QStringLiteral("Imposible generar Actualizión de precios.")));
 }
 
 // Another workstation saves its own updates, header then detail, all the while: each header
@@ -329,11 +358,13 @@ TEST_F(ActualizacionPreciosTest, TwoWorkstationsSavingKeepTheirOwnRows)
         {
             QSqlQuery q(c);
             while (!fin) {
-                if (!q.exec("INSERT INTO ActualPrecios (Descripcion, Usuario, FTipoPrecio, Estado) VALUES ('otro', "
+                if (!q.exec("INSERT INTO ActualPrecios (Descripcion, Usuario, FTipoPrecio, Estado) "
+                            "VALUES ('otro', "
                             "'otro', 1, 20)"))
                     break;
-                q.exec("INSERT INTO ActualPreciosDetalle (Id_ActualPrecio, Id_Articulo, TipoPrecio) "
-                       "VALUES (LAST_INSERT_ID(), -1, 1)");
+                q.exec(
+                    "INSERT INTO ActualPreciosDetalle (Id_ActualPrecio, Id_Articulo, TipoPrecio) "
+                    "VALUES (LAST_INSERT_ID(), -1, 1)");
                 ++ajenas;
             }
         }
@@ -344,20 +375,27 @@ TEST_F(ActualizacionPreciosTest, TwoWorkstationsSavingKeepTheirOwnRows)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::vector<qint64> propias;
     for (int i = 0; i < 40; ++i)
-        propias.push_back(GuardarActualizacionPrecios(f, QStringLiteral("mía"), QStringLiteral("ana")));
+        propias.push_back(
+            GuardarActualizacionPrecios(f, QStringLiteral("mía"), QStringLiteral("ana")));
     fin = true;
     otro.join();
     QSqlDatabase::removeDatabase(QStringLiteral("otro_puesto"));
     EXPECT_GT(ajenas.load(), 0);
     for (qint64 id : propias)
         ASSERT_GT(id, 0);
-    EXPECT_EQ(cantidad("SELECT COUNT(*) FROM ActualPreciosDetalle AS D INNER JOIN ActualPrecios AS C USING "
-                       "(Id_ActualPrecio) WHERE C.Usuario = 'ana' AND D.Id_Articulo = -1"),
+    EXPECT_EQ(
+        cantidad(
+            "SELECT COUNT(*) FROM ActualPreciosDetalle AS D INNER JOIN ActualPrecios AS C USING "
+            "(Id_ActualPrecio) WHERE C.Usuario = 'ana' AND D.Id_Articulo = -1"),
         0);
-    EXPECT_EQ(cantidad("SELECT COUNT(*) FROM ActualPreciosDetalle AS D INNER JOIN ActualPrecios AS C USING "
-                       "(Id_ActualPrecio) WHERE C.Usuario = 'otro' AND D.Id_Articulo <> -1"),
+    EXPECT_EQ(
+        cantidad(
+            "SELECT COUNT(*) FROM ActualPreciosDetalle AS D INNER JOIN ActualPrecios AS C USING "
+            "(Id_ActualPrecio) WHERE C.Usuario = 'otro' AND D.Id_Articulo <> -1"),
         0);
-    EXPECT_EQ(cantidad("SELECT COUNT(*) FROM ActualPreciosDetalle AS D INNER JOIN ActualPrecios AS C USING "
-                       "(Id_ActualPrecio) WHERE C.Usuario = 'ana'"),
+    EXPECT_EQ(
+        cantidad(
+            "SELECT COUNT(*) FROM ActualPreciosDetalle AS D INNER JOIN ActualPrecios AS C USING "
+            "(Id_ActualPrecio) WHERE C.Usuario = 'ana'"),
         40 * 5);
 }

@@ -55,20 +55,22 @@ TEST_F(AlcanceArticulosTest, CopiarArticuloFromTheMenuOverwritesTheChosenDestina
 {
     const TComandoMenu copiar = ComandoMenu(QStringLiteral("ActTAdminCopiarArticulo"));
     ASSERT_TRUE(copiar);
-    const qint64 origen = articulo(QStringLiteral("ORI"), QStringLiteral("Taladro percutor"),
-        [](TRArticulo &a) {
-            a.PrecioVenta1 = TImporte::DesdeTexto(QStringLiteral("1234.5"));
-            a.Modelo = QStringLiteral("TP-13");
-            a.Id_UltProveedor = 77;
-            a.CodUltProveedor = QStringLiteral("PROV1");
-        });
+    const qint64 origen
+        = articulo(QStringLiteral("ORI"), QStringLiteral("Taladro percutor"), [](TRArticulo &a) {
+              a.PrecioVenta1 = TImporte::DesdeTexto(QStringLiteral("1234.5"));
+              a.Modelo = QStringLiteral("TP-13");
+              a.Id_UltProveedor = 77;
+              a.CodUltProveedor = QStringLiteral("PROV1");
+          });
     const qint64 destino = articulo(QStringLiteral("DES"), QStringLiteral("Viejo"),
         [](TRArticulo &a) { a.CodigoExtenso = QStringLiteral("7790000000011"); });
     {
         MsjGuion guion;
         guion.responderNo().responderSi();
-        elegirArticulo(QStringLiteral("Seleccione Artículo Origen a Copiar"), QStringLiteral("ORI"));
-        elegirArticulo(QStringLiteral("Seleccione Artículo destino copiando a ORI"), QStringLiteral("DES"));
+        elegirArticulo(
+            QStringLiteral("Seleccione Artículo Origen a Copiar"), QStringLiteral("ORI"));
+        elegirArticulo(
+            QStringLiteral("Seleccione Artículo destino copiando a ORI"), QStringLiteral("DES"));
         copiar();
         EXPECT_EQ(guion.textos(),
             (QStringList { QStringLiteral("Desea crear un artículo destino nuevo?"),
@@ -98,14 +100,15 @@ TEST_F(AlcanceArticulosTest, CopiarArticuloFromTheMenuOverwritesTheChosenDestina
     // Declining the overwrite, or naming the source again, writes nothing.
     for (const char *otro : { "DES", "ORI" }) {
         SCOPED_TRACE(otro);
-        exec(QStringLiteral("UPDATE Articulos SET Descripcion = 'Intacto' WHERE Id_Articulo IN (%1, %2)")
+        exec(QStringLiteral(
+            "UPDATE Articulos SET Descripcion = 'Intacto' WHERE Id_Articulo IN (%1, %2)")
                  .arg(origen)
                  .arg(destino));
         MsjGuion guion;
-        guion.responderNo().responder(QString::fromLatin1(otro) == QLatin1String("DES")
-                ? QMessageBox::No
-                : QMessageBox::Yes);
-        elegirArticulo(QStringLiteral("Seleccione Artículo Origen a Copiar"), QStringLiteral("ORI"));
+        guion.responderNo().responder(
+            QString::fromLatin1(otro) == QLatin1String("DES") ? QMessageBox::No : QMessageBox::Yes);
+        elegirArticulo(
+            QStringLiteral("Seleccione Artículo Origen a Copiar"), QStringLiteral("ORI"));
         elegirArticulo(QStringLiteral("Seleccione Artículo destino copiando a ORI"),
             QString::fromLatin1(otro));
         copiar();

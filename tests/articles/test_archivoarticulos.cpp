@@ -68,12 +68,12 @@ const std::vector<Campo> &camposDelRegistro()
             v.push_back({ off, 1 });
         for (int off = 512; off < 592; off += 8)
             v.push_back({ off, 8 });
-        const std::vector<Campo> resto { { 592, 1 }, { 593, 11 }, { 604, 1 }, { 605, 26 }, { 631, 26 },
-            { 657, 41 }, { 698, 41 }, { 739, 41 }, { 784, 8 }, { 792, 4 }, { 796, 4 }, { 800, 11 },
-            { 811, 41 }, { 856, 8 }, { 864, 8 }, { 872, 8 }, { 880, 8 }, { 888, 8 }, { 896, 1 },
-            { 904, 8 }, { 912, 1 }, { 913, 1 }, { 914, 21 }, { 935, 11 }, { 946, 1 }, { 947, 21 },
-            { 968, 1 }, { 969, 1 }, { 970, 1 }, { 971, 1 }, { 976, 8 }, { 984, 1 }, { 992, 8 },
-            { 1000, 1 }, { 1001, 1 }, { 1002, 1 }, { 1003, 1 } };
+        const std::vector<Campo> resto { { 592, 1 }, { 593, 11 }, { 604, 1 }, { 605, 26 },
+            { 631, 26 }, { 657, 41 }, { 698, 41 }, { 739, 41 }, { 784, 8 }, { 792, 4 }, { 796, 4 },
+            { 800, 11 }, { 811, 41 }, { 856, 8 }, { 864, 8 }, { 872, 8 }, { 880, 8 }, { 888, 8 },
+            { 896, 1 }, { 904, 8 }, { 912, 1 }, { 913, 1 }, { 914, 21 }, { 935, 11 }, { 946, 1 },
+            { 947, 21 }, { 968, 1 }, { 969, 1 }, { 970, 1 }, { 971, 1 }, { 976, 8 }, { 984, 1 },
+            { 992, 8 }, { 1000, 1 }, { 1001, 1 }, { 1002, 1 }, { 1003, 1 } };
         v.insert(v.end(), resto.begin(), resto.end());
         return v;
     }();
@@ -281,27 +281,32 @@ protected:
     // Three articles of the current entity (the third based on the first) and one of the other.
     void articulosDePrueba()
     {
-        const qint64 base = articulo(QStringLiteral("A1"), QStringLiteral("Remera Ñandú"), [](TRArticulo &a) {
-            a.PrecioVenta1 = TImporte::DesdeTexto(QStringLiteral("1234.56"));
-            a.FechaAlta = CodificarFecha(2026, 3, 1);
-            a.Divisa = QChar();
-            a.IdTasaIva = 4;
-            a.PorcentajeAlicuotaIVA = TImporte::DesdeTexto(QStringLiteral("10.5"));
+        const qint64 base
+            = articulo(QStringLiteral("A1"), QStringLiteral("Remera Ñandú"), [](TRArticulo &a) {
+                  a.PrecioVenta1 = TImporte::DesdeTexto(QStringLiteral("1234.56"));
+                  a.FechaAlta = CodificarFecha(2026, 3, 1);
+                  a.Divisa = QChar();
+                  a.IdTasaIva = 4;
+                  a.PorcentajeAlicuotaIVA = TImporte::DesdeTexto(QStringLiteral("10.5"));
+              });
+        articulo(
+            QStringLiteral("A2"), QStringLiteral("Pantalón"), [](TRArticulo &a) { a.Estado = 22; });
+        articulo(QStringLiteral("A3"), QStringLiteral("Remera roja"), [base](TRArticulo &a) {
+            a.IdArtBase = base;
+            a.TipoArticulo = 1;
         });
-        articulo(QStringLiteral("A2"), QStringLiteral("Pantalón"), [](TRArticulo &a) { a.Estado = 22; });
-        articulo(QStringLiteral("A3"), QStringLiteral("Remera roja"),
-            [base](TRArticulo &a) { a.IdArtBase = base; a.TipoArticulo = 1; });
         ASSERT_TRUE(PosicionarEntidad(kOtra));
         articulo(QStringLiteral("OTRO"), QStringLiteral("De la otra"));
         ASSERT_TRUE(PosicionarEntidad(kEntidad));
     }
     QStringList filas(const QString &donde = QStringLiteral("1"))
     {
-        return columna(QStringLiteral("SELECT CONCAT_WS('|', Id_Entidad, Id_Sucursal, Codigo, Descripcion, "
-                                      "IFNULL(Divisa, 'NULL'), PrecioVenta1, Id_TasaIVA, "
-                                      "PorcentajeAlicuotaIVA, Estado, IFNULL(FechaAlta, '-')) "
-                                      "FROM Articulos WHERE %1 ORDER BY Codigo")
-                           .arg(donde));
+        return columna(
+            QStringLiteral("SELECT CONCAT_WS('|', Id_Entidad, Id_Sucursal, Codigo, Descripcion, "
+                           "IFNULL(Divisa, 'NULL'), PrecioVenta1, Id_TasaIVA, "
+                           "PorcentajeAlicuotaIVA, Estado, IFNULL(FechaAlta, '-')) "
+                           "FROM Articulos WHERE %1 ORDER BY Codigo")
+                .arg(donde));
     }
 
     QTemporaryDir m_dir;
@@ -357,7 +362,8 @@ TEST_F(ArchivoArticulosTest, OneVatRateForAllAndTheImportersEntityAndBranch)
     largo.Codigo = largo.CodigoExtenso = QStringLiteral("ABCDEFGHIJKLMNOPQRST");
     largo.Descripcion = QStringLiteral("Largo");
     largo.Estado = 20;
-    ASSERT_NO_FATAL_FAILURE(escribir(ruta("a.zpx"), leer(ruta("a.zpx")) + CodificarRegistroArticulo(largo)));
+    ASSERT_NO_FATAL_FAILURE(
+        escribir(ruta("a.zpx"), leer(ruta("a.zpx")) + CodificarRegistroArticulo(largo)));
     ASSERT_TRUE(PosicionarEntidad(kOtra));
     ASSERT_TRUE(PosicionarSucursal(3));
     int picker = 0;
@@ -372,14 +378,20 @@ TEST_F(ArchivoArticulosTest, OneVatRateForAllAndTheImportersEntityAndBranch)
     ASSERT_TRUE(ImportarArticulosArchivo(ruta("a.zpx")));
     EXPECT_EQ(picker, 1);
     EXPECT_EQ(filas(QStringLiteral("Id_Entidad = %1").arg(kOtra)),
-        QStringList({ QStringLiteral("%1|3|A1|Remera Ñandú|NULL|1234.560000000|6|27.000000000|20|2026-03-01").arg(kOtra),
+        QStringList({ QStringLiteral(
+                          "%1|3|A1|Remera Ñandú|NULL|1234.560000000|6|27.000000000|20|2026-03-01")
+                          .arg(kOtra),
             QStringLiteral("%1|3|A2|Pantalón|P|0.000000000|6|27.000000000|22|-").arg(kOtra),
             QStringLiteral("%1|3|A3|Remera roja|P|0.000000000|6|27.000000000|20|-").arg(kOtra),
-            QStringLiteral("%1|3|ABCDEFGHIJ|Largo|NULL|0.000000000|6|27.000000000|20|-").arg(kOtra) }));
+            QStringLiteral("%1|3|ABCDEFGHIJ|Largo|NULL|0.000000000|6|27.000000000|20|-")
+                .arg(kOtra) }));
     EXPECT_EQ(texto("SELECT CodigoExtenso FROM Articulos WHERE Codigo = 'ABCDEFGHIJ'"),
         QStringLiteral("ABCDEFGHIJKLMNOPQRST"));
     // The first entity keeps its own.
-    EXPECT_EQ(cantidad(QStringLiteral("SELECT COUNT(*) FROM Articulos WHERE Id_Entidad = %1").arg(kEntidad)), 3);
+    EXPECT_EQ(
+        cantidad(
+            QStringLiteral("SELECT COUNT(*) FROM Articulos WHERE Id_Entidad = %1").arg(kEntidad)),
+        3);
 }
 
 TEST_F(ArchivoArticulosTest, BadFilesAndReferencedArticlesAreRefusedChangingNothing)
@@ -399,7 +411,8 @@ TEST_F(ArchivoArticulosTest, BadFilesAndReferencedArticlesAreRefusedChangingNoth
         { "corto.zpx",
             QStringLiteral("Error en archivo de Articulos.\nEl registro 3 está incompleto (1000 de "
                            "1008 bytes).") },
-        { "vacio.zpx", QStringLiteral("Error en archivo de Articulos.\nEl archivo no contiene Artículos.") },
+        { "vacio.zpx",
+            QStringLiteral("Error en archivo de Articulos.\nEl archivo no contiene Artículos.") },
     };
     for (const Caso &c : casos) {
         MsjGuion guion;
@@ -412,7 +425,8 @@ TEST_F(ArchivoArticulosTest, BadFilesAndReferencedArticlesAreRefusedChangingNoth
         MsjGuion guion;
         EXPECT_FALSE(ExportarArticulosArchivo(QStringLiteral("/no-existe/artículos.zpx")));
         EXPECT_EQ(guion.textos(),
-            QStringList({ QStringLiteral("ERROR: imposible acceder al archivo /NO-EXISTE/ARTÍCULOS.ZPX") }));
+            QStringList({ QStringLiteral(
+                "ERROR: imposible acceder al archivo /NO-EXISTE/ARTÍCULOS.ZPX") }));
     }
     {
         // Answering no to the replacement.
@@ -426,10 +440,16 @@ TEST_F(ArchivoArticulosTest, BadFilesAndReferencedArticlesAreRefusedChangingNoth
     const qint64 a1 = cantidad("SELECT Id_Articulo FROM Articulos WHERE Codigo = 'A1'");
     const qint64 otro = cantidad("SELECT Id_Articulo FROM Articulos WHERE Codigo = 'OTRO'");
     const std::vector<std::pair<QString, QString>> usos {
-        { QStringLiteral("INSERT INTO Articulos_Insumos (Id_Entidad, Id_Articulo, Id_ArtInsumo, Cantidad) "
-                         "VALUES (%1, %2, %3, 1)").arg(kOtra).arg(otro).arg(a1),
+        { QStringLiteral(
+              "INSERT INTO Articulos_Insumos (Id_Entidad, Id_Articulo, Id_ArtInsumo, Cantidad) "
+              "VALUES (%1, %2, %3, 1)")
+                .arg(kOtra)
+                .arg(otro)
+                .arg(a1),
             QStringLiteral("Articulos_Insumos.Id_ArtInsumo") },
-        { QStringLiteral("UPDATE Articulos SET Id_ArtBase = %1 WHERE Id_Articulo = %2").arg(a1).arg(otro),
+        { QStringLiteral("UPDATE Articulos SET Id_ArtBase = %1 WHERE Id_Articulo = %2")
+                .arg(a1)
+                .arg(otro),
             QStringLiteral("Articulos.Id_ArtBase") },
     };
     for (const auto &[sql, tabla] : usos) {
@@ -437,8 +457,10 @@ TEST_F(ArchivoArticulosTest, BadFilesAndReferencedArticlesAreRefusedChangingNoth
         MsjGuion guion;
         EXPECT_FALSE(ImportarArticulosArchivo(ruta("a.zpx")));
         ASSERT_EQ(guion.textos().size(), 1);
-        EXPECT_TRUE(guion.textos().at(0).startsWith(QStringLiteral("No se pueden importar Artículos")));
-        EXPECT_TRUE(guion.textos().at(0).contains(tabla, Qt::CaseInsensitive)) << t(guion.textos().at(0));
+        EXPECT_TRUE(
+            guion.textos().at(0).startsWith(QStringLiteral("No se pueden importar Artículos")));
+        EXPECT_TRUE(guion.textos().at(0).contains(tabla, Qt::CaseInsensitive))
+            << t(guion.textos().at(0));
         EXPECT_EQ(filas(), antes);
     }
     EXPECT_EQ(TablasQueUsanArticulosEntidad().join(u',').toLower(),
@@ -482,7 +504,8 @@ TEST_F(ArchivoArticulosTest, BadRecordsAreNamedAndChangeNothing)
         MsjGuion guion;
         guion.responderNo().responderSi(); // no single VAT rate; replace
         EXPECT_FALSE(ImportarArticulosArchivo(ruta("malo.zpx")));
-        EXPECT_EQ(guion.textos().last(), QStringLiteral("Error en archivo de Articulos.\n") + c.mensaje)
+        EXPECT_EQ(
+            guion.textos().last(), QStringLiteral("Error en archivo de Articulos.\n") + c.mensaje)
             << t(guion.textos().join(u'|'));
         EXPECT_EQ(guion.terminaciones(), 0);
         EXPECT_EQ(filas(), antes);
@@ -507,8 +530,9 @@ TEST_F(ArchivoArticulosTest, AVoucherLineSavedMeanwhileIsNeverOrphaned)
             QSqlQuery q(c);
             QString error;
             for (const QString &sql : { QStringLiteral("START TRANSACTION"),
-                     QStringLiteral("INSERT INTO VENTAS (Id_Entidad, Fecha, TipoComprobante, Id_Articulo, "
-                                    "CodigoArticulo, Estado) VALUES (%1, CURDATE(), 1, %2, 'A1', 20)")
+                     QStringLiteral(
+                         "INSERT INTO VENTAS (Id_Entidad, Fecha, TipoComprobante, Id_Articulo, "
+                         "CodigoArticulo, Estado) VALUES (%1, CURDATE(), 1, %2, 'A1', 20)")
                          .arg(kEntidad)
                          .arg(a1) })
                 if (error.isEmpty() && !q.exec(sql))
@@ -532,11 +556,14 @@ TEST_F(ArchivoArticulosTest, AVoucherLineSavedMeanwhileIsNeverOrphaned)
         EXPECT_TRUE(confirmado);
         EXPECT_FALSE(importado);
         ASSERT_FALSE(guion.textos().isEmpty());
-        EXPECT_TRUE(guion.ultimo().texto.contains(QStringLiteral("VENTAS.Id_Articulo"), Qt::CaseInsensitive))
+        EXPECT_TRUE(guion.ultimo().texto.contains(
+            QStringLiteral("VENTAS.Id_Articulo"), Qt::CaseInsensitive))
             << t(guion.ultimo().texto);
     }
-    EXPECT_EQ(cantidad("SELECT COUNT(*) FROM VENTAS V LEFT JOIN Articulos A ON A.Id_Articulo = V.Id_Articulo "
-                       "WHERE A.Id_Articulo IS NULL"),
+    EXPECT_EQ(
+        cantidad(
+            "SELECT COUNT(*) FROM VENTAS V LEFT JOIN Articulos A ON A.Id_Articulo = V.Id_Articulo "
+            "WHERE A.Id_Articulo IS NULL"),
         0);
     EXPECT_EQ(filas(), antes);
 }
@@ -572,8 +599,9 @@ TEST_F(ArchivoArticulosTest, MenuCommandsMoveTheCatalogueToAnotherCompanyDatabas
     ASSERT_FALSE(otra.HasFatalFailure());
     otra.exec("INSERT INTO Entidades (Id_Entidad, NroCUIT, RazonSocial, Estado) VALUES "
               "(20111111112001, '20111111112', 'Uno SA', 20)");
-    otra.exec("INSERT INTO Sucursales (Id_Sucursal, Id_Entidad, CodSucursal, Nombre, Estado) VALUES "
-              "(1, 20111111112001, '', 'Central', 20)");
+    otra.exec(
+        "INSERT INTO Sucursales (Id_Sucursal, Id_Entidad, CodSucursal, Nombre, Estado) VALUES "
+        "(1, 20111111112001, '', 'Central', 20)");
     LiberarDtModArticulos();
     LiberarDtMod();
     ASSERT_NO_FATAL_FAILURE(testsupport::connectDtMod(otra.databaseName()));

@@ -61,8 +61,8 @@ TEST_F(ArticulosTest, LoadsByEachKeyWithTheRowFilter)
 {
     const qint64 vivo = articulo(QStringLiteral("V1"), QStringLiteral("Vivo"),
         [](TRArticulo &a) { a.CodigoExtenso = QStringLiteral("EXT-V1"); });
-    const qint64 borrado = articulo(QStringLiteral("B1"), QStringLiteral("Borrado"),
-        [](TRArticulo &a) { a.Estado = 22; });
+    const qint64 borrado = articulo(
+        QStringLiteral("B1"), QStringLiteral("Borrado"), [](TRArticulo &a) { a.Estado = 22; });
     exec("INSERT INTO Articulos (Id_Entidad, Codigo, Descripcion, Divisa, Estado) VALUES "
          "(30712345671002, 'OT1', NULL, NULL, 20), (20111111112001, '', NULL, NULL, 20)");
     const qint64 otra = cantidad("SELECT Id_Articulo FROM Articulos WHERE Codigo = 'OT1'");
@@ -108,7 +108,8 @@ TEST_F(ArticulosTest, KeysWithQuotesAndBackslashesMatchOnlyThemselves)
     const qint64 barra = articulo(QStringLiteral("X\\"));
     const qint64 simple = articulo(QStringLiteral("X"));
     const qint64 barraComilla = articulo(QStringLiteral("Y\\'"));
-    EXPECT_EQ(texto(QStringLiteral("SELECT Codigo FROM Articulos WHERE Id_Articulo = %1").arg(comilla)),
+    EXPECT_EQ(
+        texto(QStringLiteral("SELECT Codigo FROM Articulos WHERE Id_Articulo = %1").arg(comilla)),
         QStringLiteral("O\u00b4K"));
     struct Caso
     {
@@ -130,7 +131,8 @@ TEST_F(ArticulosTest, KeysWithQuotesAndBackslashesMatchOnlyThemselves)
         EXPECT_EQ(id, c.id) << t(c.clave);
     }
     // A code stored by other means with a real quote and backslash.
-    exec("INSERT INTO Articulos (Id_Entidad, Codigo, Estado) VALUES (20111111112001, 'Q''1\\\\', 20)");
+    exec("INSERT INTO Articulos (Id_Entidad, Codigo, Estado) VALUES (20111111112001, 'Q''1\\\\', "
+         "20)");
     qint64 id = 0;
     EXPECT_TRUE(GetIdArticuloXCodigo(QStringLiteral("Q'1\\"), id));
     EXPECT_EQ(id, cantidad("SELECT MAX(Id_Articulo) FROM Articulos"));
@@ -169,7 +171,8 @@ TEST_F(ArticulosTest, LastOperationMovesForwardAndLastPurchaseFillsTheSupplier)
     const qint64 id = articulo(QStringLiteral("F1"));
     const qint64 sinFecha = articulo(QStringLiteral("F2"));
     const QString fila = QStringLiteral(" FROM Articulos WHERE Id_Articulo = %1").arg(id);
-    exec(QStringLiteral("UPDATE Articulos SET FechaUltimaOperacion = '2026-05-10' WHERE Id_Articulo = %1")
+    exec(QStringLiteral(
+        "UPDATE Articulos SET FechaUltimaOperacion = '2026-05-10' WHERE Id_Articulo = %1")
              .arg(id));
     ActualizarFechaUltimaOperacionArticulo(id, QDate(2026, 5, 1));
     EXPECT_EQ(texto("SELECT FechaUltimaOperacion" + fila), QStringLiteral("2026-05-10"));
@@ -256,8 +259,8 @@ TEST_F(ArticulosTest, AFullRecordRoundTripsThroughItsColumns)
             &a.StockInventario, &a.StockMaximo, &a.GravadoIVA, &a.ImpIntFijo, &a.ImpIntPorc,
             &a.RetUnitFija, &a.Peso, &a.Porcentaje, &a.Volumen, &a.PorcentajeAlicuotaIVA,
             &a.CantidadXPaquete };
-        const char *valores[] = { "-99999999999.999999999", "99999999999.999999999",
-            "0.000000001", "-0.000000001", "0", "12.5" };
+        const char *valores[] = { "-99999999999.999999999", "99999999999.999999999", "0.000000001",
+            "-0.000000001", "0", "12.5" };
         int i = 0;
         for (TImporte *v : importes)
             *v = TImporte::DesdeTexto(QLatin1String(valores[i++ % 6]));

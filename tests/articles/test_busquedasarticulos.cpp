@@ -50,11 +50,14 @@ TEST_F(ArticulosTest, SingleValuesOfAnArticle)
     EXPECT_EQ(GetUnidadArticulo(id), 7);
     EXPECT_EQ(GetIdArtBaseArticulo(id), 4);
     EXPECT_EQ(GetCantXPaqueteArticulo(id), QStringLiteral("12.5"));
-    exec(QStringLiteral("INSERT INTO Articulos_Mensajes (Id_Articulo, Estado) VALUES (%1, 22)").arg(id));
+    exec(QStringLiteral("INSERT INTO Articulos_Mensajes (Id_Articulo, Estado) VALUES (%1, 22)")
+             .arg(id));
     EXPECT_FALSE(GetCantNotasArticulo(id));
-    exec(QStringLiteral("INSERT INTO Articulos_Mensajes (Id_Articulo, Estado) VALUES (%1, 20)").arg(id));
+    exec(QStringLiteral("INSERT INTO Articulos_Mensajes (Id_Articulo, Estado) VALUES (%1, 20)")
+             .arg(id));
     EXPECT_TRUE(GetCantNotasArticulo(id));
-    exec(QStringLiteral("INSERT INTO Articulos_Relaciones (Id_ArtMaestro, Estado) VALUES (%1, 20)").arg(id));
+    exec(QStringLiteral("INSERT INTO Articulos_Relaciones (Id_ArtMaestro, Estado) VALUES (%1, 20)")
+             .arg(id));
     EXPECT_TRUE(GetCantRelacionesArticulo(id));
     GetAbrevUnidadMedida(1, s);
     EXPECT_EQ(s, QStringLiteral("Kg."));

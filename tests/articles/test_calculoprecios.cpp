@@ -11,7 +11,8 @@ TImporte I(const char *texto)
     return TImporte::DesdeTexto(QString::fromLatin1(texto));
 }
 
-TImpuestosArticulo imp(const char *gravado, const char *iva, const char *fijo = "0", const char *porc = "0")
+TImpuestosArticulo imp(
+    const char *gravado, const char *iva, const char *fijo = "0", const char *porc = "0")
 {
     return { I(gravado), I(iva), I(fijo), I(porc) };
 }
@@ -31,8 +32,10 @@ TEST(CalculoPrecios, FinalPriceByTaxCase)
         // Half the price bears VAT: the untaxed half still belongs to the price.
         { "IVA sobre la mitad", imp("50", "21"), "100", "50", "10.5", "0", "110.5" },
         { "impuesto interno fijo", imp("100", "21", "5"), "100", "100", "21", "5", "126" },
-        { "impuesto interno porcentual", imp("100", "21", "0", "10"), "100", "100", "21", "10", "131" },
-        { "fijo y porcentaje a la vez", imp("100", "21", "5", "10"), "100", "100", "21", "0", "121" },
+        { "impuesto interno porcentual", imp("100", "21", "0", "10"), "100", "100", "21", "10",
+            "131" },
+        { "fijo y porcentaje a la vez", imp("100", "21", "5", "10"), "100", "100", "21", "0",
+            "121" },
         { "valores negativos", imp("100", "21", "-5", "0"), "100", "100", "21", "0", "121" },
         { "exento", imp("0", "21"), "100", "0", "0", "0", "100" },
     };

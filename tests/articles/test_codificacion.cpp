@@ -28,15 +28,16 @@ TEST_F(CodificacionTest, ProposalFollowsTheRule)
     };
     for (const Caso &c : casos) {
         exec("DELETE FROM Codificacion");
-        exec(QStringLiteral("INSERT INTO Codificacion (Id_Entidad, Id_Objeto, Objeto, "
-                            "Id_ConjuntoArt, Prefijo, CompletaCharRelleno, CharRelleno, LargoTotal, "
-                            "ProxNroCodigo) VALUES (%1, 10, 'Clientes', 0, '%2', %3, '%4', %5, %6)")
-                 .arg(kUno)
-                 .arg(QLatin1String(c.prefijo))
-                 .arg(c.completa ? 1 : 0)
-                 .arg(QLatin1String(c.relleno))
-                 .arg(c.largo)
-                 .arg(c.proximo));
+        exec(
+            QStringLiteral("INSERT INTO Codificacion (Id_Entidad, Id_Objeto, Objeto, "
+                           "Id_ConjuntoArt, Prefijo, CompletaCharRelleno, CharRelleno, LargoTotal, "
+                           "ProxNroCodigo) VALUES (%1, 10, 'Clientes', 0, '%2', %3, '%4', %5, %6)")
+                .arg(kUno)
+                .arg(QLatin1String(c.prefijo))
+                .arg(c.completa ? 1 : 0)
+                .arg(QLatin1String(c.relleno))
+                .arg(c.largo)
+                .arg(c.proximo));
         QString codigo = QStringLiteral("viejo");
         EXPECT_TRUE(ProximoCodigo(ObjetoClientes, 0, codigo)) << c.prefijo;
         EXPECT_EQ(codigo, QLatin1String(c.esperado)) << c.prefijo;
@@ -45,10 +46,11 @@ TEST_F(CodificacionTest, ProposalFollowsTheRule)
 
 TEST_F(CodificacionTest, OnlyALiveRuleOfTheEntityProposesAndAdvancing)
 {
-    exec(QStringLiteral("INSERT INTO Codificacion (Id_Entidad, Id_Objeto, Id_ConjuntoArt, Prefijo, "
-                        "ProxNroCodigo, Estado) VALUES "
-                        "(%1, 13, 0, 'PR', 5, 20), (%1, 12, 0, 'VE', 1, 22), (%2, 15, 0, 'GA', 1, 20), "
-                        "(%1, 1, 3, 'AR', 8, 20)")
+    exec(QStringLiteral(
+        "INSERT INTO Codificacion (Id_Entidad, Id_Objeto, Id_ConjuntoArt, Prefijo, "
+        "ProxNroCodigo, Estado) VALUES "
+        "(%1, 13, 0, 'PR', 5, 20), (%1, 12, 0, 'VE', 1, 22), (%2, 15, 0, 'GA', 1, 20), "
+        "(%1, 1, 3, 'AR', 8, 20)")
              .arg(kUno)
              .arg(kDos));
     QString codigo = QStringLiteral("x");

@@ -37,9 +37,10 @@ protected:
     }
     QStringList codigos()
     {
-        return columna(QStringLiteral("SELECT CONCAT(CodConjunto, ':', Nombre) FROM Articulos_Conjuntos "
-                                      "WHERE Id_Entidad = %1 AND Estado = 20 ORDER BY CodConjunto")
-                           .arg(kEntidad));
+        return columna(
+            QStringLiteral("SELECT CONCAT(CodConjunto, ':', Nombre) FROM Articulos_Conjuntos "
+                           "WHERE Id_Entidad = %1 AND Estado = 20 ORDER BY CodConjunto")
+                .arg(kEntidad));
     }
 };
 
@@ -57,7 +58,8 @@ TEST_F(ConjuntosTest, CodesStartAtOneAndReuseOnlyTheHighestDeleted)
 {
     // The set of all articles (code 0) and another entity's sets do not count.
     CrearConjuntoTodosLosArticulos(kEntidad);
-    exec("INSERT INTO Articulos_Conjuntos (Id_Entidad, CodConjunto, Nombre, Estado) VALUES (30712345671002, 9, 'Ajeno', 20)");
+    exec("INSERT INTO Articulos_Conjuntos (Id_Entidad, CodConjunto, Nombre, Estado) VALUES "
+         "(30712345671002, 9, 'Ajeno', 20)");
     EXPECT_EQ(ProximoCodConjunto(DtMod->MyConnection, kEntidad), 1);
     conjunto(QStringLiteral("Uno"));
     conjunto(QStringLiteral("Dos"));
@@ -65,18 +67,22 @@ TEST_F(ConjuntosTest, CodesStartAtOneAndReuseOnlyTheHighestDeleted)
     EXPECT_EQ(tres.CodConjunto, 3);
 
     // A deleted set in the middle leaves its code unused while a higher one exists.
-    exec("UPDATE Articulos_Conjuntos SET Estado = 22 WHERE CodConjunto = 2 AND Id_Entidad = 20111111112001");
+    exec("UPDATE Articulos_Conjuntos SET Estado = 22 WHERE CodConjunto = 2 AND Id_Entidad = "
+         "20111111112001");
     EXPECT_EQ(ProximoCodConjunto(DtMod->MyConnection, kEntidad), 4);
     // Deleting the highest makes its code available again.
-    exec(QStringLiteral("UPDATE Articulos_Conjuntos SET Estado = 22 WHERE Id_Conjunto = %1").arg(tres.IdConjunto));
+    exec(QStringLiteral("UPDATE Articulos_Conjuntos SET Estado = 22 WHERE Id_Conjunto = %1")
+             .arg(tres.IdConjunto));
     EXPECT_EQ(ProximoCodConjunto(DtMod->MyConnection, kEntidad), 2);
     EXPECT_EQ(conjunto(QStringLiteral("Cuatro")).CodConjunto, 2);
 
     // A code another workstation took after it was proposed moves to the next free one.
     const int propuesto = ProximoCodConjunto(DtMod->MyConnection, kEntidad);
-    exec("INSERT INTO Articulos_Conjuntos (Id_Entidad, CodConjunto, Nombre, Estado) VALUES (20111111112001, 3, 'Otro puesto', 20)");
+    exec("INSERT INTO Articulos_Conjuntos (Id_Entidad, CodConjunto, Nombre, Estado) VALUES "
+         "(20111111112001, 3, 'Otro puesto', 20)");
     EXPECT_EQ(conjunto(QStringLiteral("Cinco"), propuesto).CodConjunto, 4);
-    EXPECT_EQ(codigos(), QStringList({ "0:Todos los Artículos", "1:Uno", "2:Cuatro", "3:Otro puesto", "4:Cinco" }));
+    EXPECT_EQ(codigos(),
+        QStringList({ "0:Todos los Artículos", "1:Uno", "2:Cuatro", "3:Otro puesto", "4:Cinco" }));
 }
 
 // Two workstations storing sets at once, each with the code it was proposed, never share one.
@@ -108,7 +114,8 @@ TEST_F(ConjuntosTest, TwoWorkstationsCreatingSetsAtOnceGetDistinctCodes)
     b.join();
     EXPECT_EQ(errores[0], "");
     EXPECT_EQ(errores[1], "");
-    const QStringList filas = columna(QStringLiteral("SELECT CodConjunto FROM Articulos_Conjuntos ORDER BY CodConjunto"));
+    const QStringList filas = columna(
+        QStringLiteral("SELECT CodConjunto FROM Articulos_Conjuntos ORDER BY CodConjunto"));
     ASSERT_EQ(filas.size(), 2 * kPorPuesto);
     for (int i = 0; i < filas.size(); ++i)
         EXPECT_EQ(filas[i].toInt(), i + 1);
@@ -171,12 +178,15 @@ TEST_F(ConjuntosTest, NewPickTwiceDeleteAndPrint)
                 columnaActivo = c;
         ASSERT_GE(columnaActivo, 0);
         const QModelIndex celda = f->Grilla->model()->index(fila, columnaActivo);
-        QTest::mouseClick(f->Grilla->viewport(), Qt::LeftButton, {}, f->Grilla->visualRect(celda).center());
+        QTest::mouseClick(
+            f->Grilla->viewport(), Qt::LeftButton, {}, f->Grilla->visualRect(celda).center());
         EXPECT_FALSE(f->MyQConjuntos->fieldByName(QStringLiteral("Activo")).asBoolean());
         EXPECT_FALSE(f->DBChkActivo->isChecked());
-        QTest::mouseClick(f->Grilla->viewport(), Qt::LeftButton, {}, f->Grilla->visualRect(celda).center());
+        QTest::mouseClick(
+            f->Grilla->viewport(), Qt::LeftButton, {}, f->Grilla->visualRect(celda).center());
         EXPECT_TRUE(f->MyQConjuntos->fieldByName(QStringLiteral("Activo")).asBoolean());
-        QTest::mouseClick(f->Grilla->viewport(), Qt::LeftButton, {}, f->Grilla->visualRect(celda).center());
+        QTest::mouseClick(
+            f->Grilla->viewport(), Qt::LeftButton, {}, f->Grilla->visualRect(celda).center());
         clic(f->BtnImprime);
         ASSERT_TRUE(f->MyQConjuntos->locate(QStringLiteral("CodConjunto"), 2));
         clic(f->BtnElimina);
@@ -185,17 +195,19 @@ TEST_F(ConjuntosTest, NewPickTwiceDeleteAndPrint)
     });
     EXPECT_EQ(MostrarConjuntosArticulos(), QMessageBox::Ok);
     const QStringList textos = guion.textos();
-    EXPECT_TRUE(textos.contains(QStringLiteral("Debe Asignar los Rubro a Incluir."))) << t(textos.join('|'));
+    EXPECT_TRUE(textos.contains(QStringLiteral("Debe Asignar los Rubro a Incluir.")))
+        << t(textos.join('|'));
     EXPECT_EQ(textos.last(), QStringLiteral("Seguro el conjunto : 2 : Ferretería ?"));
-    EXPECT_EQ(columna("SELECT CONCAT(CodConjunto, '|', Nombre, '|', ConjuntoRubros, '|', Id_Sucursal, '|', Estado) "
+    EXPECT_EQ(columna("SELECT CONCAT(CodConjunto, '|', Nombre, '|', ConjuntoRubros, '|', "
+                      "Id_Sucursal, '|', Estado) "
                       "FROM Articulos_Conjuntos WHERE CodConjunto > 0 ORDER BY CodConjunto"),
         QStringList({ "1|Pinturería|8|1|20", "2|Ferretería|10-12,14|1|22" }));
 
     ASSERT_EQ(captura.vistos().size(), 1u);
     const pruebas::TListadoVisto &v = captura.vistos()[0];
     EXPECT_EQ(v.titulo, QStringLiteral("Conjuntos de Rubros / Familias de Productos"));
-    for (const char *texto : { "Conjunto", "Nombre    /    Rubros Incluidos    /    Nota", "Pinturería", "8",
-             "Línea dos", "10-12,14", "Página 1", "Sí", "No" })
+    for (const char *texto : { "Conjunto", "Nombre    /    Rubros Incluidos    /    Nota",
+             "Pinturería", "8", "Línea dos", "10-12,14", "Página 1", "Sí", "No" })
         EXPECT_TRUE(v.textos.contains(QString::fromUtf8(texto))) << texto;
     ASSERT_EQ(v.paginas.size(), 1);
     EXPECT_GT(pruebas::Tinta(v.paginas[0]), 0.001);

@@ -63,13 +63,15 @@ TEST_F(DespachosTest, ADispatchUsedByLiveVoucherLinesIsNotDeleted)
     const qint64 usado = despacho(QStringLiteral("USADO"));
     const qint64 anulado = despacho(QStringLiteral("ANULADO"));
     const qint64 libre = despacho(QStringLiteral("LIBRE"));
-    exec(QStringLiteral("INSERT INTO Ventas (Id_Despacho, Estado) VALUES (%1, 20), (%2, 3), (%2, 22)")
+    exec(QStringLiteral(
+        "INSERT INTO Ventas (Id_Despacho, Estado) VALUES (%1, 20), (%2, 3), (%2, 22)")
              .arg(usado)
              .arg(anulado));
     MsjGuion guion;
     EXPECT_FALSE(EliminarDespacho(usado));
     EXPECT_EQ(guion.textos(),
-        QStringList({ "Imposible eliminar Despacho : \"USADO\", ya que existen movimientos con el mismo." }));
+        QStringList({ "Imposible eliminar Despacho : \"USADO\", ya que existen movimientos con el "
+                      "mismo." }));
     EXPECT_TRUE(EliminarDespacho(anulado));
     EXPECT_TRUE(EliminarDespacho(libre));
     EXPECT_EQ(cantidad(QStringLiteral("SELECT COUNT(*) FROM Despachos")), 1);
@@ -114,10 +116,14 @@ TEST_F(DespachosTest, ThePickerAnswersEachOfItsResults)
             1, d2 },
         { "F7", [](TFrmDespachosMuestra *f) { QTest::keyClick(f, Qt::Key_F7); }, 12, 0 },
         { "Mercado interno",
-            [](TFrmDespachosMuestra *f) { QTest::mouseClick(f->BtnMercadoInterno, Qt::LeftButton); }, 12, 0 },
+            [](TFrmDespachosMuestra *f) {
+                QTest::mouseClick(f->BtnMercadoInterno, Qt::LeftButton);
+            },
+            12, 0 },
         { "Esc", [](TFrmDespachosMuestra *f) { QTest::keyClick(f, Qt::Key_Escape); }, 2, 0 },
         { "Cancelar",
-            [](TFrmDespachosMuestra *f) { QTest::mouseClick(f->BtnCancelar, Qt::LeftButton); }, 2, 0 },
+            [](TFrmDespachosMuestra *f) { QTest::mouseClick(f->BtnCancelar, Qt::LeftButton); }, 2,
+            0 },
     };
     for (const Caso &c : casos) {
         qint64 id = d1;

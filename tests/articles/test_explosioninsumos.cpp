@@ -17,8 +17,9 @@ class ExplosionInsumosTest : public ArticulosTest
 protected:
     void art(qint64 id, const char *costo = "0")
     {
-        exec(QStringLiteral("INSERT INTO Articulos (Id_Articulo, Id_Entidad, Codigo, Descripcion, "
-                            "CostoUltimaCompra, Estado) VALUES (%1, %2, 'A%1', 'Artículo %1', %3, 20)")
+        exec(QStringLiteral(
+            "INSERT INTO Articulos (Id_Articulo, Id_Entidad, Codigo, Descripcion, "
+            "CostoUltimaCompra, Estado) VALUES (%1, %2, 'A%1', 'Artículo %1', %3, 20)")
                  .arg(id)
                  .arg(kEntidad)
                  .arg(QLatin1String(costo)));
@@ -45,7 +46,8 @@ protected:
     }
     static int usados(const TARInsumos &a)
     {
-        return int(std::count_if(a.begin(), a.end(), [](const TRInsumo &r) { return r.Nivel != 0; }));
+        return int(
+            std::count_if(a.begin(), a.end(), [](const TRInsumo &r) { return r.Nivel != 0; }));
     }
     static TImporte imp(const char *t) { return TImporte::DesdeTexto(QString::fromLatin1(t)); }
 };
@@ -130,7 +132,8 @@ TEST_F(ExplosionInsumosTest, UnInsumoBajoDosPadresLlevaLaNecesidadDeCadaUno)
                          a[size_t(i)].CostoXCantidad.toString())
                      .arg(a[size_t(i)].Nivel);
     filas.sort();
-    EXPECT_EQ(filas.join(' '), QStringLiteral("101011|1|1|3 101|1|1|2 1|1|1|1 202022|2|2|3 202|2|2|2 2|2|2|1"));
+    EXPECT_EQ(filas.join(' '),
+        QStringLiteral("101011|1|1|3 101|1|1|2 1|1|1|1 202022|2|2|3 202|2|2|2 2|2|2|1"));
 }
 
 TEST_F(ExplosionInsumosTest, MasFilasQueElArregloDanLasPrimerasYElTotalCompleto)
@@ -142,9 +145,11 @@ TEST_F(ExplosionInsumosTest, MasFilasQueElArregloDanLasPrimerasYElTotalCompleto)
         lineas << QStringLiteral("(%1, 1, %2, 2, 20)").arg(kEntidad).arg(100 + i);
     }
     exec("INSERT INTO Articulos (Id_Articulo, Id_Entidad, Codigo, Descripcion, CostoUltimaCompra, "
-         "Estado) VALUES " + arts.join(','));
+         "Estado) VALUES "
+        + arts.join(','));
     exec("INSERT INTO Articulos_Insumos (Id_Entidad, Id_Articulo, Id_ArtInsumo, Cantidad, Estado) "
-         "VALUES " + lineas.join(','));
+         "VALUES "
+        + lineas.join(','));
 
     TImporte total;
     TARInsumos a;
@@ -188,7 +193,8 @@ TEST_F(ExplosionInsumosTest, ArbolDemasiadoProfundoOCiclicoSeRechazaSinDejarTabl
         EXPECT_TRUE(total.EsCero()) << c.articulo;
         EXPECT_EQ(usados(a), 0) << c.articulo;
         ASSERT_EQ(guion.pedidos().size(), 1u) << c.articulo;
-        EXPECT_TRUE(guion.ultimo().texto.contains(QLatin1String(c.nombrado))) << t(guion.ultimo().texto);
+        EXPECT_TRUE(guion.ultimo().texto.contains(QLatin1String(c.nombrado)))
+            << t(guion.ultimo().texto);
         for (int k = 1; k <= 10; ++k)
             EXPECT_FALSE(existe(QStringLiteral("N%1").arg(k))) << c.articulo << " N" << k;
         EXPECT_FALSE(existe(QStringLiteral("InsTMP"))) << c.articulo;
@@ -211,8 +217,9 @@ TEST_F(ExplosionInsumosTest, UnErrorDelServidorLlegaAlQueLlamaSinDejarTablas)
     art(2, "5");
     linea(1, 2, "1");
     exec("DROP FUNCTION IF EXISTS GetPrecioCostoArticulo");
-    exec("CREATE FUNCTION GetPrecioCostoArticulo(IdArt BIGINT) RETURNS DECIMAL(20,9) READS SQL DATA "
-         "BEGIN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'sin costo'; RETURN 0; END");
+    exec(
+        "CREATE FUNCTION GetPrecioCostoArticulo(IdArt BIGINT) RETURNS DECIMAL(20,9) READS SQL DATA "
+        "BEGIN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'sin costo'; RETURN 0; END");
     TImporte total = imp("1");
     TARInsumos a;
     EXPECT_THROW(CalcularCostoXInsumos(1, total, a, imp("1")), platform::DatabaseError);

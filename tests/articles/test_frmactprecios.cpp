@@ -41,8 +41,9 @@ protected:
     }
     QString col(qint64 id, const QString &columna)
     {
-        return texto(QStringLiteral("SELECT TRIM(TRAILING '.' FROM TRIM(TRAILING '0' FROM %1)) FROM Articulos "
-                                    "WHERE Id_Articulo = %2")
+        return texto(QStringLiteral(
+            "SELECT TRIM(TRAILING '.' FROM TRIM(TRAILING '0' FROM %1)) FROM Articulos "
+            "WHERE Id_Articulo = %2")
                          .arg(columna)
                          .arg(id));
     }
@@ -85,7 +86,10 @@ TEST_F(FrmActPreciosTest, ShowsTaxesAndComputesByCost)
     EXPECT_EQ(col(id, "PrecioVenta1"), QStringLiteral("250"));
     EXPECT_EQ(col(id, "PrecioVenta2"), QStringLiteral("300"));
     EXPECT_EQ(col(id, "CostoUltimaCompra"), QStringLiteral("200"));
-    EXPECT_EQ(cantidad(QStringLiteral("SELECT FechaCambioPrecio IS NOT NULL FROM Articulos WHERE Id_Articulo = %1").arg(id)), 1);
+    EXPECT_EQ(cantidad(QStringLiteral(
+                  "SELECT FechaCambioPrecio IS NOT NULL FROM Articulos WHERE Id_Articulo = %1")
+                           .arg(id)),
+        1);
 }
 
 TEST_F(FrmActPreciosTest, ZeroCostBothWays)
@@ -130,7 +134,8 @@ TEST_F(FrmActPreciosTest, FinalPriceOfAPartlyTaxedArticleGivesItsNet)
         clic(f->BtnCancelar);
     });
     EXPECT_EQ(ActualizarPreciosArticulo(cargado(id), true, TImporte()), QMessageBox::Cancel);
-    EXPECT_EQ(guion.textos(), QStringList { QStringLiteral("No ha recalculado los Precios luego de modificarlos.") });
+    EXPECT_EQ(guion.textos(),
+        QStringList { QStringLiteral("No ha recalculado los Precios luego de modificarlos.") });
     EXPECT_EQ(col(id, "PrecioVenta2"), QStringLiteral("120"));
 }
 
@@ -147,7 +152,10 @@ TEST_F(FrmActPreciosTest, AcceptingWithoutChangesWritesNothing)
     EXPECT_EQ(ActualizarPreciosArticulo(cargado(id), false, 90), QMessageBox::Ok);
     EXPECT_TRUE(guion.textos().isEmpty());
     EXPECT_EQ(col(id, "CostoUltimaCompra"), QStringLiteral("80"));
-    EXPECT_EQ(cantidad(QStringLiteral("SELECT FechaCambioPrecio IS NULL FROM Articulos WHERE Id_Articulo = %1").arg(id)), 1);
+    EXPECT_EQ(cantidad(QStringLiteral(
+                  "SELECT FechaCambioPrecio IS NULL FROM Articulos WHERE Id_Articulo = %1")
+                           .arg(id)),
+        1);
 
     TRArticulo inexistente;
     inexistente.IdArticulo = 999999;
@@ -163,9 +171,13 @@ TEST_F(FrmActPreciosTest, SilentRunRepricesFromTheStoredMarkups)
     EXPECT_FALSE(RecalcularPreciosXCosto(999999, 10));
     // The same cost still writes the prices, the cost and the date.
     EXPECT_TRUE(RecalcularPreciosXCosto(id, 80));
-    EXPECT_EQ(cantidad(QStringLiteral("SELECT FechaCambioPrecio IS NOT NULL FROM Articulos WHERE Id_Articulo = %1").arg(id)), 1);
+    EXPECT_EQ(cantidad(QStringLiteral(
+                  "SELECT FechaCambioPrecio IS NOT NULL FROM Articulos WHERE Id_Articulo = %1")
+                           .arg(id)),
+        1);
     EXPECT_TRUE(RecalcularPreciosXCosto(id, TImporte::DesdeTexto(QStringLiteral("33.333333333"))));
-    EXPECT_EQ(col(id, "PrecioVenta1"), QStringLiteral("41.666666666")); // 33.333333333 x 1.25, exact
+    EXPECT_EQ(
+        col(id, "PrecioVenta1"), QStringLiteral("41.666666666")); // 33.333333333 x 1.25, exact
     EXPECT_EQ(col(id, "PrecioVenta2"), QStringLiteral("50")); // x 1.5, rounded at the ninth decimal
     EXPECT_EQ(col(id, "PrecioVenta3"), QStringLiteral("33.333333333"));
     EXPECT_TRUE(guion.textos().isEmpty());

@@ -24,9 +24,10 @@ protected:
     qint64 art(const QString &codigo, const QString &descripcion, int rubro, const QString &costo,
         const QString &recargo1, const QString &precio1)
     {
-        exec(QStringLiteral("INSERT INTO Articulos (Id_Entidad, Id_Sucursal, Codigo, Descripcion, Rubro, "
-                            "CostoUltimaCompra, Recargos1, PrecioVenta1, PrecioVenta2, Estado) "
-                            "VALUES (%1, 1, '%2', '%3', %4, %5, %6, %7, 77, 20)")
+        exec(QStringLiteral(
+            "INSERT INTO Articulos (Id_Entidad, Id_Sucursal, Codigo, Descripcion, Rubro, "
+            "CostoUltimaCompra, Recargos1, PrecioVenta1, PrecioVenta2, Estado) "
+            "VALUES (%1, 1, '%2', '%3', %4, %5, %6, %7, 77, 20)")
                  .arg(kEntidad)
                  .arg(codigo, descripcion)
                  .arg(rubro)
@@ -35,8 +36,9 @@ protected:
     }
     QString col(qint64 id, const QString &columna)
     {
-        return texto(QStringLiteral("SELECT TRIM(TRAILING '.' FROM TRIM(TRAILING '0' FROM %1)) FROM Articulos "
-                                    "WHERE Id_Articulo = %2")
+        return texto(QStringLiteral(
+            "SELECT TRIM(TRAILING '.' FROM TRIM(TRAILING '0' FROM %1)) FROM Articulos "
+            "WHERE Id_Articulo = %2")
                          .arg(columna)
                          .arg(id));
     }
@@ -66,12 +68,12 @@ protected:
 TEST_F(FrmActualPreciosTest, PrepareSaveApplyRestoreAndDelete)
 {
     conceder(18);
-    const qint64 a = art(QStringLiteral("A1"), QStringLiteral("Tornillo"), 1, QStringLiteral("100"), QStringLiteral("30"),
-        QStringLiteral("130"));
-    const qint64 b = art(QStringLiteral("A2"), QStringLiteral("Tuerca"), 1, QStringLiteral("50"), QStringLiteral("0"),
-        QStringLiteral("50"));
-    const qint64 c = art(QStringLiteral("A3"), QStringLiteral("Arandela"), 5, QStringLiteral("10"), QStringLiteral("0"),
-        QStringLiteral("10"));
+    const qint64 a = art(QStringLiteral("A1"), QStringLiteral("Tornillo"), 1, QStringLiteral("100"),
+        QStringLiteral("30"), QStringLiteral("130"));
+    const qint64 b = art(QStringLiteral("A2"), QStringLiteral("Tuerca"), 1, QStringLiteral("50"),
+        QStringLiteral("0"), QStringLiteral("50"));
+    const qint64 c = art(QStringLiteral("A3"), QStringLiteral("Arandela"), 5, QStringLiteral("10"),
+        QStringLiteral("0"), QStringLiteral("10"));
     MsjGuion guion;
     guion.alPreguntar([](const MsjPedido &p) -> std::optional<QMessageBox::StandardButton> {
         return QMessageBox::Yes; // every question of this run is accepted
@@ -97,7 +99,8 @@ TEST_F(FrmActualPreciosTest, PrepareSaveApplyRestoreAndDelete)
             ASSERT_GE(ra, 0);
             EXPECT_EQ(f->GrdPreview->item(ra, 4)->text(), QStringLiteral("100,00"));
             EXPECT_EQ(f->GrdPreview->item(ra, 5)->text(), QStringLiteral("110,00"));
-            f->GrdPreview->item(filaDe(f->GrdPreview, QStringLiteral("A2")), 6)->setCheckState(Qt::Unchecked);
+            f->GrdPreview->item(filaDe(f->GrdPreview, QStringLiteral("A2")), 6)
+                ->setCheckState(Qt::Unchecked);
             aceptarConcepto(&propuesta);
             QTest::keyClick(f, Qt::Key_F2);
         });
@@ -125,25 +128,28 @@ TEST_F(FrmActualPreciosTest, PrepareSaveApplyRestoreAndDelete)
     });
     EXPECT_EQ(MostrarActualizacionesPrecios(), QMessageBox::Ok);
     EXPECT_EQ(paso, 1);
-    EXPECT_EQ(propuesta, QStringLiteral("Concepto de la Actualización del precio Costo|Actualización del precio Costo de ")
+    EXPECT_EQ(propuesta,
+        QStringLiteral(
+            "Concepto de la Actualización del precio Costo|Actualización del precio Costo de ")
             + QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy")));
     EXPECT_EQ(col(c, QStringLiteral("CostoUltimaCompra")), "10");
     EXPECT_EQ(cantidad("SELECT COUNT(*) FROM ActualPrecios WHERE Estado = 22"), 1);
     const QStringList t = guion.textos();
-    EXPECT_TRUE(t.contains(QStringLiteral("Seguro de realizar la Actualización de Precios, este proceso modificará 1 "
-                                          "productos. Continua?")))
+    EXPECT_TRUE(t.contains(
+        QStringLiteral("Seguro de realizar la Actualización de Precios, este proceso modificará 1 "
+                       "productos. Continua?")))
         << t.join(u'\n').toStdString();
-    EXPECT_TRUE(t.contains(QStringLiteral("Desea Eliminar la Actulización : ")
-        + propuesta.section(u'|', 1).left(50)));
+    EXPECT_TRUE(t.contains(
+        QStringLiteral("Desea Eliminar la Actulización : ") + propuesta.section(u'|', 1).left(50)));
 }
 
 TEST_F(FrmActualPreciosTest, SaleListUpdateWithWordFilterAndBrowse)
 {
     conceder(18);
-    const qint64 a = art(QStringLiteral("A1"), QStringLiteral("Tornillo 50% acero"), 1, QStringLiteral("100"),
+    const qint64 a = art(QStringLiteral("A1"), QStringLiteral("Tornillo 50% acero"), 1,
+        QStringLiteral("100"), QStringLiteral("0"), QStringLiteral("200"));
+    art(QStringLiteral("A2"), QStringLiteral("Tornillo 5 acero"), 1, QStringLiteral("100"),
         QStringLiteral("0"), QStringLiteral("200"));
-    art(QStringLiteral("A2"), QStringLiteral("Tornillo 5 acero"), 1, QStringLiteral("100"), QStringLiteral("0"),
-        QStringLiteral("200"));
     MsjGuion guion;
     guion.responderSi();
     qint64 id = 0;
@@ -160,10 +166,13 @@ TEST_F(FrmActualPreciosTest, SaleListUpdateWithWordFilterAndBrowse)
     });
     ASSERT_EQ(EditarActualizacionPrecios(true, id), QMessageBox::Ok);
     ASSERT_GT(id, 0);
-    EXPECT_EQ(texto(QStringLiteral("SELECT CONCAT(FPalabra1, '|', FTipoPrecio, '|', PorcActual) FROM ActualPrecios")),
+    EXPECT_EQ(
+        texto(QStringLiteral(
+            "SELECT CONCAT(FPalabra1, '|', FTipoPrecio, '|', PorcActual) FROM ActualPrecios")),
         QStringLiteral("50%|2|10.00"));
-    EXPECT_EQ(texto(QStringLiteral("SELECT TRIM(TRAILING '0' FROM Recargos1Pos) FROM ActualPreciosDetalle WHERE "
-                                   "Id_Articulo = %1")
+    EXPECT_EQ(texto(QStringLiteral(
+                  "SELECT TRIM(TRAILING '0' FROM Recargos1Pos) FROM ActualPreciosDetalle WHERE "
+                  "Id_Articulo = %1")
                         .arg(a)),
         QStringLiteral("120."));
 
@@ -185,8 +194,8 @@ TEST_F(FrmActualPreciosTest, SaleListUpdateWithWordFilterAndBrowse)
 // Declining the cost question leaves nothing that could be saved; no permission 18, no apply.
 TEST_F(FrmActualPreciosTest, DeclinedCostQuestionAndMissingPermission)
 {
-    art(QStringLiteral("A1"), QStringLiteral("Tornillo"), 1, QStringLiteral("100"), QStringLiteral("30"),
-        QStringLiteral("130"));
+    art(QStringLiteral("A1"), QStringLiteral("Tornillo"), 1, QStringLiteral("100"),
+        QStringLiteral("30"), QStringLiteral("130"));
     MsjGuion guion;
     guion.responderNo();
     qint64 id = 0;
@@ -202,7 +211,8 @@ TEST_F(FrmActualPreciosTest, DeclinedCostQuestionAndMissingPermission)
     EXPECT_EQ(guion.textos().size(), 1); // only the cost question: no save question
 
     // A saved update that ana may not apply.
-    exec("INSERT INTO ActualPrecios (Id_Entidad, FechaAlta, Descripcion, FTipoPrecio, Actualizo, Estado) "
+    exec("INSERT INTO ActualPrecios (Id_Entidad, FechaAlta, Descripcion, FTipoPrecio, Actualizo, "
+         "Estado) "
          "VALUES (20111111112001, CURDATE(), 'x', 1, FALSE, 20)");
     guion.limpiar();
     AlMostrarse<TFrmActualPreciosABM>([&](TFrmActualPreciosABM *l) {
@@ -220,12 +230,15 @@ TEST_F(FrmActualPreciosTest, DeclinedCostQuestionAndMissingPermission)
 TEST_F(FrmActualPreciosTest, CapturaEditor)
 {
     QTemporaryDir tmp;
-    const QString ruta = qEnvironmentVariable("CORVANTA_CAPTURA", tmp.filePath(QStringLiteral("editor.png")));
-    const char *nombres[] = { "Tornillo cabeza hexagonal 1/4", "Tuerca autofrenante M6", "Arandela plana 8 mm",
-        "Pintura látex interior 4 L", "Cinta aisladora negra", "Lija al agua grano 220" };
+    const QString ruta
+        = qEnvironmentVariable("CORVANTA_CAPTURA", tmp.filePath(QStringLiteral("editor.png")));
+    const char *nombres[]
+        = { "Tornillo cabeza hexagonal 1/4", "Tuerca autofrenante M6", "Arandela plana 8 mm",
+              "Pintura látex interior 4 L", "Cinta aisladora negra", "Lija al agua grano 220" };
     for (int i = 0; i < 6; ++i)
-        art(QStringLiteral("P%1").arg(i + 1), QString::fromUtf8(nombres[i]), 1 + i % 3, QString::number(80 + 17 * i),
-            QStringLiteral("35"), QString::number((80 + 17 * i) * 1.35, 'f', 2));
+        art(QStringLiteral("P%1").arg(i + 1), QString::fromUtf8(nombres[i]), 1 + i % 3,
+            QString::number(80 + 17 * i), QStringLiteral("35"),
+            QString::number((80 + 17 * i) * 1.35, 'f', 2));
     MsjGuion guion;
     guion.responderSi();
     qint64 id = 0;

@@ -38,8 +38,10 @@ TEST_F(FrmNotasTest, NotesAreAddedEditedAndDeleted)
     QTest::mouseClick(f.BtnEdita, Qt::LeftButton);
     QTest::keyClicks(f.EdMensaje, QStringLiteral(" y pesado"));
     QTest::mouseClick(f.BtnAceptar, Qt::LeftButton);
-    EXPECT_EQ(texto(QStringLiteral("SELECT GROUP_CONCAT(Mensaje ORDER BY Id_Articulo_Mensaje SEPARATOR '|') "
-                                   "FROM Articulos_Mensajes WHERE Id_Articulo = %1").arg(art)),
+    EXPECT_EQ(texto(QStringLiteral(
+                  "SELECT GROUP_CONCAT(Mensaje ORDER BY Id_Articulo_Mensaje SEPARATOR '|') "
+                  "FROM Articulos_Mensajes WHERE Id_Articulo = %1")
+                        .arg(art)),
         QStringLiteral("Fragil y pesado|Segunda"));
 
     guion.responderSi();

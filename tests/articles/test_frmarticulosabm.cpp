@@ -9,8 +9,8 @@
 #include "foundation/dtmod.h"
 #include "foundation/frmfechasdesdehasta.h"
 #include "foundation/frmfloatdlg.h"
-#include "foundation/servicioscomprobantes.h"
 #include "foundation/frmlinea.h"
+#include "foundation/servicioscomprobantes.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/hook.h"
@@ -18,8 +18,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGroupBox>
 #include <QDateTime>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -36,11 +36,14 @@ class FrmArticulosABMTest : public FormsArticulosTest
 protected:
     bool negado(const MsjGuion &g) const
     {
-        return !g.textos().isEmpty() && g.textos().last().endsWith(QStringLiteral("no posee permisos para realizar esta operación."));
+        return !g.textos().isEmpty()
+            && g.textos().last().endsWith(
+                QStringLiteral("no posee permisos para realizar esta operación."));
     }
     QString descripcion(qint64 id)
     {
-        return texto(QStringLiteral("SELECT Descripcion FROM Articulos WHERE Id_Articulo = %1").arg(id));
+        return texto(
+            QStringLiteral("SELECT Descripcion FROM Articulos WHERE Id_Articulo = %1").arg(id));
     }
 };
 
@@ -51,7 +54,8 @@ TEST_F(FrmArticulosABMTest, NavigatesInCodeOrderSkippingDeletedAndOtherEntities)
     const qint64 b2 = articulo(QStringLiteral("B2"));
     const qint64 a1 = articulo(QStringLiteral("A1"));
     const qint64 c3 = articulo(QStringLiteral("C3"));
-    const qint64 a10 = articulo(QStringLiteral("A10"), {}, [](TRArticulo &a) { a.Estado = 21; }); // inactive
+    const qint64 a10
+        = articulo(QStringLiteral("A10"), {}, [](TRArticulo &a) { a.Estado = 21; }); // inactive
     exec(QStringLiteral("UPDATE Articulos SET Estado = 22 WHERE Id_Articulo = %1").arg(c3));
     ASSERT_TRUE(PosicionarEntidad(kOtra));
     articulo(QStringLiteral("B3"));
@@ -107,8 +111,9 @@ TEST_F(FrmArticulosABMTest, EditsAreSavedOnlyWithThePermission)
     conceder(16);
     guion.limpiar();
     // A server whose date is not this workstation's: the change date is the server's.
-    const QString zona = QDateTime::currentDateTimeUtc().time().hour() >= 11 ? QStringLiteral("+13:00")
-                                                                             : QStringLiteral("-11:00");
+    const QString zona = QDateTime::currentDateTimeUtc().time().hour() >= 11
+        ? QStringLiteral("+13:00")
+        : QStringLiteral("-11:00");
     DtMod->MyConnection->execute(QStringLiteral("SET time_zone = '%1'").arg(zona));
     QTest::keyClicks(f.EdDescripcion, QStringLiteral(" cambiada"));
     QTest::mouseClick(f.ChkEsOferta, Qt::LeftButton);
@@ -116,10 +121,16 @@ TEST_F(FrmArticulosABMTest, EditsAreSavedOnlyWithThePermission)
     QTest::mouseClick(f.BtnGrabar, Qt::LeftButton);
     EXPECT_TRUE(guion.textos().isEmpty());
     EXPECT_EQ(descripcion(id), QStringLiteral("Original cambiada"));
-    EXPECT_EQ(cantidad(QStringLiteral("SELECT EsOferta FROM Articulos WHERE Id_Articulo = %1").arg(id)), 1);
-    EXPECT_EQ(cantidad(QStringLiteral("SELECT TieneMensaje FROM Articulos WHERE Id_Articulo = %1").arg(id)), 1);
-    EXPECT_EQ(cantidad(QStringLiteral("SELECT FechaUltimoCambio = DATE(CONVERT_TZ(UTC_TIMESTAMP(), '+00:00', '%1')) "
-                                      "FROM Articulos WHERE Id_Articulo = %2")
+    EXPECT_EQ(
+        cantidad(QStringLiteral("SELECT EsOferta FROM Articulos WHERE Id_Articulo = %1").arg(id)),
+        1);
+    EXPECT_EQ(
+        cantidad(
+            QStringLiteral("SELECT TieneMensaje FROM Articulos WHERE Id_Articulo = %1").arg(id)),
+        1);
+    EXPECT_EQ(cantidad(QStringLiteral(
+                  "SELECT FechaUltimoCambio = DATE(CONVERT_TZ(UTC_TIMESTAMP(), '+00:00', '%1')) "
+                  "FROM Articulos WHERE Id_Articulo = %2")
                            .arg(zona)
                            .arg(id)),
         1);
@@ -141,18 +152,22 @@ TEST_F(FrmArticulosABMTest, DeletionIsGatedAndRefusedForArticlesWithMovements)
     conceder(10);
     guion.limpiar();
     QTest::mouseClick(f.BtnBorrar, Qt::LeftButton);
-    EXPECT_EQ(guion.textos(), QStringList({ "El Artículo posee Movimientos, imposible de eliminar." }));
-    EXPECT_EQ(cantidad(QStringLiteral("SELECT Estado FROM Articulos WHERE Id_Articulo = %1").arg(b)), 20);
+    EXPECT_EQ(
+        guion.textos(), QStringList({ "El Artículo posee Movimientos, imposible de eliminar." }));
+    EXPECT_EQ(
+        cantidad(QStringLiteral("SELECT Estado FROM Articulos WHERE Id_Articulo = %1").arg(b)), 20);
 
     f.CargarIndice(a);
     guion.limpiar();
     guion.responderNo();
     QTest::mouseClick(f.BtnBorrar, Qt::LeftButton);
-    EXPECT_EQ(cantidad(QStringLiteral("SELECT Estado FROM Articulos WHERE Id_Articulo = %1").arg(a)), 20);
+    EXPECT_EQ(
+        cantidad(QStringLiteral("SELECT Estado FROM Articulos WHERE Id_Articulo = %1").arg(a)), 20);
     guion.responderSi();
     QTest::mouseClick(f.BtnBorrar, Qt::LeftButton);
     EXPECT_EQ(guion.textos(), QStringList({ "¿Borra Código : D1?", "¿Borra Código : D1?" }));
-    EXPECT_EQ(cantidad(QStringLiteral("SELECT Estado FROM Articulos WHERE Id_Articulo = %1").arg(a)), 22);
+    EXPECT_EQ(
+        cantidad(QStringLiteral("SELECT Estado FROM Articulos WHERE Id_Articulo = %1").arg(a)), 22);
     EXPECT_EQ(f.IdArt, b); // moved to the first one left
     EXPECT_EQ(f.LblEstado->text(), QStringLiteral("Articulos Disponibles : 1"));
 }
@@ -178,7 +193,9 @@ TEST_F(FrmArticulosABMTest, TheStockChangeRecordsTheDifferenceThroughTwoMovement
     QTest::keyClick(&f, Qt::Key_F4);
     EXPECT_EQ(GetStockGral(id), QStringLiteral("8"));
     EXPECT_EQ(f.EdStock->text(), QStringLiteral("8"));
-    EXPECT_EQ(columnaDtMod(QStringLiteral("SELECT StkComp + 0 FROM Stock WHERE Id_Articulo = %1 ORDER BY Id_Stock").arg(id)),
+    EXPECT_EQ(columnaDtMod(QStringLiteral(
+                  "SELECT StkComp + 0 FROM Stock WHERE Id_Articulo = %1 ORDER BY Id_Stock")
+                               .arg(id)),
         QStringList({ "5.000000000", "-5.000000000", "8.000000000" }));
 }
 
@@ -194,7 +211,8 @@ TEST_F(FrmArticulosABMTest, TheStockChangeTakesTheFigureTypedAtOnceAndNeverStore
     f.CargarIndice(id);
     auto movimientos = [&] {
         return columnaDtMod(
-            QStringLiteral("SELECT StkComp + 0 FROM Stock WHERE Id_Articulo = %1 ORDER BY Id_Stock").arg(id));
+            QStringLiteral("SELECT StkComp + 0 FROM Stock WHERE Id_Articulo = %1 ORDER BY Id_Stock")
+                .arg(id));
     };
     // Typed as soon as the dialog shows, wherever its focus is.
     auto cambiar = [&](const QString &tipeado) {
@@ -222,12 +240,15 @@ TEST_F(FrmArticulosABMTest, TheStockChangeTakesTheFigureTypedAtOnceAndNeverStore
 // The running balance used to start from 0: a sale of one out of a stock of 20 showed -1.
 TEST_F(FrmArticulosABMTest, MovementsStartFromTheStockBeforeThePeriod)
 {
-    platform::ScopedHook<SetOfByte()> ingreso(ServiciosComprobantes().TiposIngresoStock, [] { return SetOfByte { 3 }; });
-    platform::ScopedHook<SetOfByte()> egreso(ServiciosComprobantes().TiposEgresoStock, [] { return SetOfByte { 1 }; });
+    platform::ScopedHook<SetOfByte()> ingreso(
+        ServiciosComprobantes().TiposIngresoStock, [] { return SetOfByte { 3 }; });
+    platform::ScopedHook<SetOfByte()> egreso(
+        ServiciosComprobantes().TiposEgresoStock, [] { return SetOfByte { 1 }; });
     const qint64 id = articulo(QStringLiteral("M1"));
     ASSERT_TRUE(CambiarStockManual(id, QStringLiteral("20")));
     // Today's sale of one, with its stock movement.
-    exec(QStringLiteral("INSERT INTO Ventas (Id_Entidad, Id_Sucursal, Id_Articulo, Fecha, TipoComprobante, Cantidad, "
+    exec(QStringLiteral("INSERT INTO Ventas (Id_Entidad, Id_Sucursal, Id_Articulo, Fecha, "
+                        "TipoComprobante, Cantidad, "
                         "Precio, AfectoStock, Estado, CotizacionDivisa) VALUES "
                         "(%1, 1, %2, CURDATE(), 1, 1, 9, 1, 20, 1)")
              .arg(kEntidad)
@@ -240,13 +261,15 @@ TEST_F(FrmArticulosABMTest, MovementsStartFromTheStockBeforeThePeriod)
     f.CargarIndice(id);
     QString saldo;
     AlMostrarse<TFrmFechasDesdeHasta>([&saldo](TFrmFechasDesdeHasta *d) {
-        AlMostrarse<TFrmArticulosMuestraMovDeArticulo>([&saldo](TFrmArticulosMuestraMovDeArticulo *m) {
-            EXPECT_EQ(m->MyQMovs->recordCount(), 1);
-            m->MyQMovs->last();
-            saldo = m->MyQMovs->fieldByName(QStringLiteral("Saldo")).asString();
-            QTest::keyClick(m, Qt::Key_Escape);
-            AlMostrarse<TFrmFechasDesdeHasta>([](TFrmFechasDesdeHasta *d2) { QTest::keyClick(d2, Qt::Key_Escape); });
-        });
+        AlMostrarse<TFrmArticulosMuestraMovDeArticulo>(
+            [&saldo](TFrmArticulosMuestraMovDeArticulo *m) {
+                EXPECT_EQ(m->MyQMovs->recordCount(), 1);
+                m->MyQMovs->last();
+                saldo = m->MyQMovs->fieldByName(QStringLiteral("Saldo")).asString();
+                QTest::keyClick(m, Qt::Key_Escape);
+                AlMostrarse<TFrmFechasDesdeHasta>(
+                    [](TFrmFechasDesdeHasta *d2) { QTest::keyClick(d2, Qt::Key_Escape); });
+            });
         QTest::keyClick(d, Qt::Key_F2);
     });
     QTest::mouseClick(f.BtnMovimientos, Qt::LeftButton);
@@ -284,8 +307,9 @@ TEST_F(FrmArticulosABMTest, TabsAndGatesOfTheForm)
     QStringList tabs;
     for (int i = 0; i < f.PageControl->count(); ++i)
         tabs << f.PageControl->tabText(i);
-    EXPECT_EQ(tabs, QStringList({ "Datos &Generales", "Precios", "Impuestos", "Imagenes", "Proveedores",
-                        "Lotes y Series" }));
+    EXPECT_EQ(tabs,
+        QStringList({ "Datos &Generales", "Precios", "Impuestos", "Imagenes", "Proveedores",
+            "Lotes y Series" }));
     EXPECT_FALSE(f.EdId->isVisibleTo(&f)); // not the supervisor
     EXPECT_FALSE(f.PnlCostos->isVisibleTo(&f)); // no permission 17
     EXPECT_FALSE(f.BtnBorrar->isEnabled()); // no article yet
@@ -297,7 +321,8 @@ TEST_F(FrmArticulosABMTest, TabsAndGatesOfTheForm)
     MsjGuion guion;
     AlMostrarse<TFrmArticulosABM>([&guion](TFrmArticulosABM *d) {
         EXPECT_FALSE(MostrarDatosArticulo(0));
-        EXPECT_EQ(guion.textos(), QStringList({ "El formulario Datos de Artículos, ya se encuentra abierto" }));
+        EXPECT_EQ(guion.textos(),
+            QStringList({ "El formulario Datos de Artículos, ya se encuentra abierto" }));
         QTest::mouseClick(d->BtnSalir, Qt::LeftButton);
     });
     EXPECT_FALSE(MostrarDatosArticulo(id));
@@ -307,7 +332,8 @@ TEST_F(FrmArticulosABMTest, LookUpListsShowAndStoreTheArticlesValues)
 {
     exec("INSERT INTO TasasIVA (Id_TasaIVA, Id_Entidad, Descripcion, PorcIVA, Activo) VALUES "
          "(90, 20111111112001, 'Prueba 7', 7.00, TRUE)");
-    exec("INSERT INTO Articulos_Marcas (Id_Marca, Id_Entidad, Marca, Estado) VALUES (5, 20111111112001, 'Acme', 20), "
+    exec("INSERT INTO Articulos_Marcas (Id_Marca, Id_Entidad, Marca, Estado) VALUES (5, "
+         "20111111112001, 'Acme', 20), "
          "(6, 20111111112001, 'Otra', 20), (7, 30712345671002, 'De otra entidad', 20)");
     const qint64 id = articulo(QStringLiteral("L1"), QString(), [](TRArticulo &a) {
         a.IdMarca = 5;
@@ -333,8 +359,9 @@ TEST_F(FrmArticulosABMTest, LookUpListsShowAndStoreTheArticlesValues)
     QTest::mouseClick(f.BtnGrabar, Qt::LeftButton);
     EXPECT_TRUE(guion.textos().isEmpty());
     // The rate brings its percentage; the unit outside the list is kept as it was.
-    EXPECT_EQ(columna(QStringLiteral("SELECT CONCAT(Id_Marca, '|', Id_Unidad, '|', Id_TasaIVA, '|', "
-                                     "PorcentajeAlicuotaIVA) FROM Articulos WHERE Id_Articulo = %1")
-                          .arg(id)),
+    EXPECT_EQ(
+        columna(QStringLiteral("SELECT CONCAT(Id_Marca, '|', Id_Unidad, '|', Id_TasaIVA, '|', "
+                               "PorcentajeAlicuotaIVA) FROM Articulos WHERE Id_Articulo = %1")
+                    .arg(id)),
         QStringList { QStringLiteral("6|99|90|7.000000000") });
 }

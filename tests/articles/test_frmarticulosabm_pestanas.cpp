@@ -57,8 +57,9 @@ protected:
     }
     QStringList activas(qint64 idArticulo)
     {
-        return columna(QStringLiteral("SELECT CONCAT(Id_ArtImagenes, ':', Activa, ':', Estado) FROM Articulos_Imagenes "
-                                      "WHERE Id_Articulo = %1 ORDER BY Id_ArtImagenes")
+        return columna(QStringLiteral(
+            "SELECT CONCAT(Id_ArtImagenes, ':', Activa, ':', Estado) FROM Articulos_Imagenes "
+            "WHERE Id_Articulo = %1 ORDER BY Id_ArtImagenes")
                            .arg(idArticulo));
     }
     static void elegir(QComboBox *c, const QVariant &valor)
@@ -108,7 +109,9 @@ TEST_F(FrmArticulosABMPestanasTest, PicturesAreStoredWholeAndOnlyTheLastAddedIsA
     const qint64 primera = p->Imagenes()[0].Id, segunda = p->Imagenes()[1].Id;
     EXPECT_EQ(p->GrpImagen->title(), QStringLiteral("2 de 2")); // the new one is shown
     EXPECT_TRUE(p->ChkActiva->isChecked());
-    EXPECT_EQ(activas(id), QStringList({ QStringLiteral("%1:0:20").arg(primera), QStringLiteral("%1:1:20").arg(segunda) }));
+    EXPECT_EQ(activas(id),
+        QStringList(
+            { QStringLiteral("%1:0:20").arg(primera), QStringLiteral("%1:1:20").arg(segunda) }));
     EXPECT_EQ(BytesImagenArticulo(primera), leer(grande)); // every byte, past 64 KiB
     EXPECT_FALSE(f.BtnGrabar->isEnabled()); // pictures are not article edits
 
@@ -117,7 +120,9 @@ TEST_F(FrmArticulosABMPestanasTest, PicturesAreStoredWholeAndOnlyTheLastAddedIsA
     EXPECT_EQ(p->GrpImagen->title(), QStringLiteral("1 de 2"));
     EXPECT_FALSE(p->ChkActiva->isChecked());
     QTest::mouseClick(p->ChkActiva, Qt::LeftButton);
-    EXPECT_EQ(activas(id), QStringList({ QStringLiteral("%1:1:20").arg(primera), QStringLiteral("%1:0:20").arg(segunda) }));
+    EXPECT_EQ(activas(id),
+        QStringList(
+            { QStringLiteral("%1:1:20").arg(primera), QStringLiteral("%1:0:20").arg(segunda) }));
     EXPECT_EQ(p->GrpImagen->title(), QStringLiteral("1 de 2"));
 
     // Deletion asks first; a "no" keeps it.
@@ -126,9 +131,12 @@ TEST_F(FrmArticulosABMPestanasTest, PicturesAreStoredWholeAndOnlyTheLastAddedIsA
     QTest::mouseClick(p->BtnBorrar, Qt::LeftButton);
     EXPECT_EQ(p->Imagenes().size(), 2);
     QTest::mouseClick(p->BtnBorrar, Qt::LeftButton);
-    EXPECT_EQ(guion.textos(), QStringList({ "Seguro de eliminar Imagen ?", "Seguro de eliminar Imagen ?" }));
+    EXPECT_EQ(guion.textos(),
+        QStringList({ "Seguro de eliminar Imagen ?", "Seguro de eliminar Imagen ?" }));
     EXPECT_EQ(p->GrpImagen->title(), QStringLiteral("1 de 1"));
-    EXPECT_EQ(activas(id), QStringList({ QStringLiteral("%1:1:22").arg(primera), QStringLiteral("%1:0:20").arg(segunda) }));
+    EXPECT_EQ(activas(id),
+        QStringList(
+            { QStringLiteral("%1:1:22").arg(primera), QStringLiteral("%1:0:20").arg(segunda) }));
 
     // Another article has pictures of its own.
     const qint64 otro = articulo(QStringLiteral("I2"));
@@ -140,19 +148,23 @@ TEST_F(FrmArticulosABMPestanasTest, LookUpsShowTheirTextAndStoreTheChosenValues)
 {
     exec("INSERT INTO Empresas (Id_Empresa, Id_Entidad, Clase, Codigo, Nombre, Estado) VALUES "
          "(77, 20111111112001, 'P', 'PROV1', 'Distribuidora Sur', 20)");
-    exec("INSERT INTO Entidades_Actividades (Id_Entidad, CodActividad, DescActividad, Estado) VALUES "
-         "(20111111112001, 461011, 'Venta al por mayor', 20), (20111111112001, 471900, 'Venta al por menor', 20), "
-         "(20111111112001, 999999, 'Borrada', 22), (30712345671002, 111111, 'De otra entidad', 20)");
+    exec(
+        "INSERT INTO Entidades_Actividades (Id_Entidad, CodActividad, DescActividad, Estado) "
+        "VALUES "
+        "(20111111112001, 461011, 'Venta al por mayor', 20), (20111111112001, 471900, 'Venta al "
+        "por menor', 20), "
+        "(20111111112001, 999999, 'Borrada', 22), (30712345671002, 111111, 'De otra entidad', 20)");
     const qint64 base = articulo(QStringLiteral("BASE"), QStringLiteral("Artículo base"));
-    const qint64 id = articulo(QStringLiteral("K1"), QStringLiteral("Derivado"), [base](TRArticulo &a) {
-        a.IdArtBase = base;
-        a.Estado = 21;
-        a.CodActividadAfip = 461011;
-        a.RubroDescuento = QLatin1Char('B');
-        a.CodUltProveedor = QStringLiteral("PROV1");
-        a.NomUltProveedor = QStringLiteral("Nombre viejo");
-        a.CodigoCOT = QStringLiteral("010101");
-    });
+    const qint64 id
+        = articulo(QStringLiteral("K1"), QStringLiteral("Derivado"), [base](TRArticulo &a) {
+              a.IdArtBase = base;
+              a.Estado = 21;
+              a.CodActividadAfip = 461011;
+              a.RubroDescuento = QLatin1Char('B');
+              a.CodUltProveedor = QStringLiteral("PROV1");
+              a.NomUltProveedor = QStringLiteral("Nombre viejo");
+              a.CodigoCOT = QStringLiteral("010101");
+          });
     conceder(16);
     FijarEsSupervisor([] { return true; }); // the discount category is the supervisor's
     MsjGuion guion;
@@ -190,32 +202,39 @@ TEST_F(FrmArticulosABMPestanasTest, LookUpsShowTheirTextAndStoreTheChosenValues)
     emit f.EdPorcentaje->textEdited(f.EdPorcentaje->text());
     ASSERT_TRUE(f.BtnGrabar->isEnabled());
     QTest::mouseClick(f.BtnGrabar, Qt::LeftButton);
-    EXPECT_EQ(columna(QStringLiteral("SELECT CONCAT(Estado, '|', CodActividadAfip, '|', RubroDescuento, '|', CodigoCOT, "
-                                     "'|', Porcentaje, '|', Id_ArtBase) FROM Articulos WHERE Id_Articulo = %1")
-                          .arg(id)),
+    EXPECT_EQ(
+        columna(QStringLiteral(
+            "SELECT CONCAT(Estado, '|', CodActividadAfip, '|', RubroDescuento, '|', CodigoCOT, "
+            "'|', Porcentaje, '|', Id_ArtBase) FROM Articulos WHERE Id_Articulo = %1")
+                    .arg(id)),
         QStringList { QStringLiteral("20|471900|C|020304|12.500000000|%1").arg(base) });
 
     // Percentages of the price stop at 100: nothing stored, the edit kept.
-    const QString gravado = texto(QStringLiteral("SELECT GravadoIVA FROM Articulos WHERE Id_Articulo = %1").arg(id));
+    const QString gravado
+        = texto(QStringLiteral("SELECT GravadoIVA FROM Articulos WHERE Id_Articulo = %1").arg(id));
     guion.limpiar();
     Completar(f.EdGravadoIVA, QStringLiteral("100,01"));
     emit f.EdGravadoIVA->textEdited(f.EdGravadoIVA->text());
     QTest::mouseClick(f.BtnGrabar, Qt::LeftButton);
     EXPECT_EQ(guion.textos(), QStringList({ "Gravado IVA % no puede superar 100." }));
     EXPECT_EQ(f.EdGravadoIVA->text(), QStringLiteral("100,01"));
-    EXPECT_EQ(texto(QStringLiteral("SELECT GravadoIVA FROM Articulos WHERE Id_Articulo = %1").arg(id)), gravado);
+    EXPECT_EQ(
+        texto(QStringLiteral("SELECT GravadoIVA FROM Articulos WHERE Id_Articulo = %1").arg(id)),
+        gravado);
 }
 
 TEST_F(FrmArticulosABMPestanasTest, SearchShowsTheChosenArticleAndCancellingKeepsTheCurrentOne)
 {
     const qint64 a1 = articulo(QStringLiteral("S1"), QStringLiteral("Primero"));
-    const qint64 s2 = articulo(QStringLiteral("S2"), QStringLiteral("Buscado"), [](TRArticulo &a) { a.Estado = 21; });
+    const qint64 s2 = articulo(
+        QStringLiteral("S2"), QStringLiteral("Buscado"), [](TRArticulo &a) { a.Estado = 21; });
     MsjGuion guion;
     TFrmArticulosABM f;
     f.show();
     f.CargarIndice(a1);
 
-    AlMostrarse<TFrmRubrosArticulos>([](TFrmRubrosArticulos *d) { QTest::keyClick(d, Qt::Key_Escape); });
+    AlMostrarse<TFrmRubrosArticulos>(
+        [](TFrmRubrosArticulos *d) { QTest::keyClick(d, Qt::Key_Escape); });
     QTest::keyClick(&f, Qt::Key_F3);
     EXPECT_EQ(f.IdArt, a1);
 
@@ -241,10 +260,13 @@ TEST_F(FrmArticulosABMPestanasTest, SearchShowsTheChosenArticleAndCancellingKeep
 
 TEST_F(FrmArticulosABMPestanasTest, ASupplierIsRelatedFromItsTab)
 {
-    exec("INSERT INTO Empresas (Id_Empresa, Id_Entidad, Id_Sucursal, Clase, Codigo, Nombre, Estado) VALUES "
-         "(81, 20111111112001, 1, 'P', 'PV1', 'Proveedor Uno', 20), (82, 20111111112001, 1, 'C', 'CL1', 'Cliente', 20)");
+    exec("INSERT INTO Empresas (Id_Empresa, Id_Entidad, Id_Sucursal, Clase, Codigo, Nombre, "
+         "Estado) VALUES "
+         "(81, 20111111112001, 1, 'P', 'PV1', 'Proveedor Uno', 20), (82, 20111111112001, 1, 'C', "
+         "'CL1', 'Cliente', 20)");
     exec("INSERT INTO EmpresasInx (Id_Emp, Id_Entidad, Id_Sucursal, Clase, Codigo, Nombre) VALUES "
-         "(81, 20111111112001, 1, 'P', 'PV1', 'Proveedor Uno'), (82, 20111111112001, 1, 'C', 'CL1', 'Cliente')");
+         "(81, 20111111112001, 1, 'P', 'PV1', 'Proveedor Uno'), (82, 20111111112001, 1, 'C', "
+         "'CL1', 'Cliente')");
     const qint64 id = articulo(QStringLiteral("R1"));
     MsjGuion guion;
     TFrmArticulosABM f;
@@ -266,8 +288,9 @@ TEST_F(FrmArticulosABMPestanasTest, ASupplierIsRelatedFromItsTab)
     ASSERT_EQ(f.LstProveedores->count(), 1);
     EXPECT_EQ(f.LstProveedores->item(0)->data(Qt::UserRole).toLongLong(), 81);
     EXPECT_TRUE(f.BtnNuevoProveedorCodigo->isEnabled());
-    EXPECT_EQ(columna(QStringLiteral("SELECT CONCAT(Id_Proveedor, '|', CodigoPropio, '|', IFNULL(CodigoProv, '-')) "
-                                     "FROM Articulos_Proveedores WHERE Id_Articulo = %1 AND Estado = 20")
+    EXPECT_EQ(columna(QStringLiteral(
+                  "SELECT CONCAT(Id_Proveedor, '|', CodigoPropio, '|', IFNULL(CodigoProv, '-')) "
+                  "FROM Articulos_Proveedores WHERE Id_Articulo = %1 AND Estado = 20")
                           .arg(id)),
         QStringList { QStringLiteral("81|R1|-") });
 
@@ -326,13 +349,15 @@ TEST_F(FrmArticulosABMPestanasTest, BrandPickedBesideItsListAndTheCategoriesButt
     // Maintaining categories needs permission 16.
     QTest::mouseClick(f.BtnRubros, Qt::LeftButton);
     ASSERT_FALSE(guion.textos().isEmpty());
-    EXPECT_TRUE(guion.textos().last().endsWith(QStringLiteral("no posee permisos para realizar esta operación.")));
+    EXPECT_TRUE(guion.textos().last().endsWith(
+        QStringLiteral("no posee permisos para realizar esta operación.")));
 }
 
 TEST_F(FrmArticulosABMPestanasTest, ThePictureIsShownWholeUnderTheArticlesName)
 {
     const qint64 id = articulo(QStringLiteral("V1"), QStringLiteral("Vista"));
-    ASSERT_NE(AgregarImagenArticulo(id, platform::encodeJpeg(QImage(320, 200, QImage::Format_RGB32))), 0);
+    ASSERT_NE(
+        AgregarImagenArticulo(id, platform::encodeJpeg(QImage(320, 200, QImage::Format_RGB32))), 0);
     TFrmArticulosABM f;
     f.show();
     f.CargarIndice(id);
@@ -341,10 +366,10 @@ TEST_F(FrmArticulosABMPestanasTest, ThePictureIsShownWholeUnderTheArticlesName)
     QSize tamano;
     {
         platform::ScopedHook imprimir(ServiciosExternosArticulos().ImprimirImagen,
-                                      [&](const QString &t, const QImage &i, const std::function<void()> &) {
-                                          titulo = t;
-                                          tamano = i.size();
-                                      });
+            [&](const QString &t, const QImage &i, const std::function<void()> &) {
+                titulo = t;
+                tamano = i.size();
+            });
         QTest::mouseClick(f.PnlImagenes->BtnVer, Qt::LeftButton);
     }
     EXPECT_EQ(titulo, QStringLiteral("V1 - Vista"));

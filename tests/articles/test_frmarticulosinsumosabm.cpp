@@ -35,8 +35,9 @@ protected:
     }
     QStringList guardados()
     {
-        return columnaDtMod(QStringLiteral("SELECT CONCAT(GetCodArticulo(Id_ArtInsumo), '=', Cantidad + 0, '/', Estado) "
-                                           "FROM Articulos_Insumos WHERE Id_Articulo = %1 ORDER BY Id_Insumo")
+        return columnaDtMod(QStringLiteral(
+            "SELECT CONCAT(GetCodArticulo(Id_ArtInsumo), '=', Cantidad + 0, '/', Estado) "
+            "FROM Articulos_Insumos WHERE Id_Articulo = %1 ORDER BY Id_Insumo")
                                 .arg(art));
     }
     static QStringList filas(const TFrmArticulosInsumosABM &f)
@@ -70,7 +71,8 @@ TEST_F(FrmInsumosTest, ARowAddedAndDeletedBeforeSavingIsNeverStored)
         EXPECT_EQ(filas(f), QStringList({ "PA=4" }));
         // The same input again: the message, and the browser again (cancelled here).
         QTest::mouseClick(f.BtnNuevo, Qt::LeftButton);
-        EXPECT_EQ(guion.textos(), QStringList({ "El Articulo PA - Pata ya se encuentra asignado." }));
+        EXPECT_EQ(
+            guion.textos(), QStringList({ "El Articulo PA - Pata ya se encuentra asignado." }));
         cantidadTipeada(QStringLiteral("1"));
         QTest::mouseClick(f.BtnNuevo, Qt::LeftButton);
         EXPECT_EQ(filas(f), QStringList({ "PA=4", "TA=1" }));
@@ -90,8 +92,9 @@ TEST_F(FrmInsumosTest, ARowAddedAndDeletedBeforeSavingIsNeverStored)
 
 TEST_F(FrmInsumosTest, ClosingAsksOnlyAfterChangesAndCancelKeepsTheForm)
 {
-    exec(QStringLiteral("INSERT INTO Articulos_Insumos (Id_Entidad, Id_Articulo, Id_ArtInsumo, Cantidad) "
-                        "VALUES (%1, %2, %3, 2)")
+    exec(QStringLiteral(
+        "INSERT INTO Articulos_Insumos (Id_Entidad, Id_Articulo, Id_ArtInsumo, Cantidad) "
+        "VALUES (%1, %2, %3, 2)")
              .arg(kEntidad)
              .arg(art)
              .arg(pata));
@@ -121,7 +124,8 @@ TEST_F(FrmInsumosTest, TheTreeExplodesEveryLevelWithTheQuantitiesMultiplied)
     const qint64 tornillo = articulo(QStringLiteral("TO"), QStringLiteral("Tornillo"));
     const qint64 vacio = articulo(QStringLiteral("VA"), QStringLiteral("Sin insumos"));
     const auto insumo = [this](qint64 de, qint64 ins, const char *cant) {
-        exec(QStringLiteral("INSERT INTO Articulos_Insumos (Id_Entidad, Id_Articulo, Id_ArtInsumo, Cantidad, Estado) "
+        exec(QStringLiteral("INSERT INTO Articulos_Insumos (Id_Entidad, Id_Articulo, Id_ArtInsumo, "
+                            "Cantidad, Estado) "
                             "VALUES (20111111112001, %1, %2, %3, 20)")
                  .arg(de)
                  .arg(ins)
@@ -133,8 +137,9 @@ TEST_F(FrmInsumosTest, TheTreeExplodesEveryLevelWithTheQuantitiesMultiplied)
     insumo(pata, tornillo, "2.5");
     insumo(tabla, pata, "0.125");
     insumo(tabla, art, "1");
-    exec(QStringLiteral("INSERT INTO Articulos_Insumos (Id_Entidad, Id_Articulo, Id_ArtInsumo, Cantidad, Estado) "
-                        "VALUES (20111111112001, %1, %2, 9, 22)")
+    exec(QStringLiteral(
+        "INSERT INTO Articulos_Insumos (Id_Entidad, Id_Articulo, Id_ArtInsumo, Cantidad, Estado) "
+        "VALUES (20111111112001, %1, %2, 9, 22)")
              .arg(pata)
              .arg(tabla)); // deleted
 
@@ -147,10 +152,12 @@ TEST_F(FrmInsumosTest, TheTreeExplodesEveryLevelWithTheQuantitiesMultiplied)
     EXPECT_EQ(f.BtnArbol->text(), QStringLiteral("Ocultar Arbol"));
     QStringList filas;
     for (QTreeWidgetItemIterator it(f.Arbol); *it; ++it)
-        filas << QStringLiteral("%1|%2|%3|%4").arg((*it)->text(4), (*it)->text(0), (*it)->text(1), (*it)->text(3));
+        filas << QStringLiteral("%1|%2|%3|%4")
+                     .arg((*it)->text(4), (*it)->text(0), (*it)->text(1), (*it)->text(3));
     // The tiny need of 0.125 x 2.5 = 0.3125 screws is kept exactly.
-    EXPECT_EQ(filas, QStringList({ "1|PA - Pata|4|SI", "2|TO - Tornillo|10|NO", "1|TA - Tabla|1|SI",
-                         "2|PA - Pata|0,125|SI", "3|TO - Tornillo|0,3125|NO", "2|BM - Mesa|1|SI" }));
+    EXPECT_EQ(filas,
+        QStringList({ "1|PA - Pata|4|SI", "2|TO - Tornillo|10|NO", "1|TA - Tabla|1|SI",
+            "2|PA - Pata|0,125|SI", "3|TO - Tornillo|0,3125|NO", "2|BM - Mesa|1|SI" }));
     EXPECT_TRUE(f.Arbol->topLevelItem(0)->font(0).bold());
     EXPECT_FALSE(f.Arbol->topLevelItem(0)->child(0)->font(0).bold());
 

@@ -6,11 +6,11 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QItemSelectionModel>
-#include <QPushButton>
 #include <QTableWidget>
 
 namespace {
@@ -69,11 +69,15 @@ TEST_F(FrmLotesSeriesTest, ARangeWithOneExistingNumberAddsTheOthersAndSaves)
 
     QTest::mouseClick(f.BtnGuardar, Qt::LeftButton);
     EXPECT_FALSE(f.BtnGuardar->isEnabled());
-    EXPECT_EQ(columnaDtMod(QStringLiteral("SELECT CONCAT(Lote, '/', NroSerie, '/', Estado) FROM Articulos_LotesSeries "
-                                          "WHERE Id_Articulo = %1 ORDER BY NroSerie")
-                              .arg(art)),
+    EXPECT_EQ(columnaDtMod(QStringLiteral(
+                  "SELECT CONCAT(Lote, '/', NroSerie, '/', Estado) FROM Articulos_LotesSeries "
+                  "WHERE Id_Articulo = %1 ORDER BY NroSerie")
+                               .arg(art)),
         QStringList({ "L1/A-5/36", "L1/A-6/36", "L1/A-7/36" }));
-    EXPECT_EQ(cantidad(QStringLiteral("SELECT COUNT(*) FROM Articulos_Lotes WHERE Id_Articulo = %1 AND Estado = 36").arg(art)), 2);
+    EXPECT_EQ(cantidad(QStringLiteral(
+                  "SELECT COUNT(*) FROM Articulos_Lotes WHERE Id_Articulo = %1 AND Estado = 36")
+                           .arg(art)),
+        2);
 
     // Saved, leaving ends with 2 and asks nothing.
     guion.limpiar();
@@ -87,7 +91,8 @@ TEST_F(FrmLotesSeriesTest, ClosingWithPendingWorkAsksAndArticlesWithoutTrackingS
     const qint64 libre = articulo(QStringLiteral("NL"));
     EXPECT_EQ(AltaLotesSeries(libre, 0, 1), 0);
 
-    const qint64 art = articulo(QStringLiteral("SS"), {}, [](TRArticulo &a) { a.UsaSeries = true; });
+    const qint64 art
+        = articulo(QStringLiteral("SS"), {}, [](TRArticulo &a) { a.UsaSeries = true; });
     MsjGuion guion;
     TFrmArticulosLotesSeriesABM f(art, 0, 2);
     f.show();
@@ -102,9 +107,12 @@ TEST_F(FrmLotesSeriesTest, ClosingWithPendingWorkAsksAndArticlesWithoutTrackingS
     f.close();
     EXPECT_FALSE(f.isVisible());
     EXPECT_EQ(f.Resultado, QMessageBox::Ok);
-    EXPECT_EQ(guion.textos(), QStringList({ "Desea guardar los cambios hechos?", "Desea guardar los cambios hechos?" }));
-    EXPECT_EQ(cantidad(QStringLiteral("SELECT COUNT(*) FROM Articulos_LotesSeries WHERE Id_Articulo = %1 AND COALESCE(Id_Lote, 0) = 0 "
-                                      "AND Lote IS NULL AND Estado = 36").arg(art)),
+    EXPECT_EQ(guion.textos(),
+        QStringList({ "Desea guardar los cambios hechos?", "Desea guardar los cambios hechos?" }));
+    EXPECT_EQ(cantidad(QStringLiteral("SELECT COUNT(*) FROM Articulos_LotesSeries WHERE "
+                                      "Id_Articulo = %1 AND COALESCE(Id_Lote, 0) = 0 "
+                                      "AND Lote IS NULL AND Estado = 36")
+                           .arg(art)),
         2);
 }
 
@@ -124,12 +132,16 @@ protected:
             a.UsaLotes = true;
             a.UsaSeries = true;
         });
-        exec(QStringLiteral("INSERT INTO Articulos_Lotes (Id_Lote, Id_Articulo, Id_EmpProv, Lote, Unidades, Estado) VALUES "
-                            "(501, %1, 0, 'L1', 5, 33), (502, %1, 0, 'L2', 5, 36), (503, %1, 0, 'LB', 5, 22)")
+        exec(QStringLiteral(
+            "INSERT INTO Articulos_Lotes (Id_Lote, Id_Articulo, Id_EmpProv, Lote, Unidades, "
+            "Estado) VALUES "
+            "(501, %1, 0, 'L1', 5, 33), (502, %1, 0, 'L2', 5, 36), (503, %1, 0, 'LB', 5, 22)")
                  .arg(art));
-        exec(QStringLiteral("INSERT INTO Articulos_LotesSeries (Id_LoteSerie, Id_Lote, Lote, Id_Articulo, Id_EmpProv, NroSerie, Estado) "
-                            "VALUES (701, 501, 'L1', %1, 0, 'S-1', 33), (702, 501, 'L1', %1, 0, 'S-2', 33), "
-                            "(703, 501, 'L1', %1, 0, 'S-3', 33), (704, 502, 'L2', %1, 0, 'S-1', 36)")
+        exec(QStringLiteral(
+            "INSERT INTO Articulos_LotesSeries (Id_LoteSerie, Id_Lote, Lote, Id_Articulo, "
+            "Id_EmpProv, NroSerie, Estado) "
+            "VALUES (701, 501, 'L1', %1, 0, 'S-1', 33), (702, 501, 'L1', %1, 0, 'S-2', 33), "
+            "(703, 501, 'L1', %1, 0, 'S-3', 33), (704, 502, 'L2', %1, 0, 'S-1', 36)")
                  .arg(art));
     }
     qint64 art = 0;
@@ -154,8 +166,10 @@ TEST_F(FrmLotesSeriesPickTest, PickingGivesTheSelectedIdsAndKeepsToTheUnits)
         QTest::keyClick(f, Qt::Key_F2);
         EXPECT_EQ(guion.textos().last(), QStringLiteral("Debe seleccionar al menos un Nro.Serie"));
         // Two units: all three serials are too many and the choice is cleared.
-        QTest::mouseClick(f->ChkSeleccionarTodos, Qt::LeftButton, {}, QPoint(6, f->ChkSeleccionarTodos->height() / 2));
-        EXPECT_EQ(guion.textos().last(), QStringLiteral("Ha superado la cantidad de 2 unidades a seleccionar."));
+        QTest::mouseClick(f->ChkSeleccionarTodos, Qt::LeftButton, {},
+            QPoint(6, f->ChkSeleccionarTodos->height() / 2));
+        EXPECT_EQ(guion.textos().last(),
+            QStringLiteral("Ha superado la cantidad de 2 unidades a seleccionar."));
         EXPECT_TRUE(f->GrdSeries->selectionModel()->selectedRows().isEmpty());
         f->GrdSeries->selectRow(0);
         f->GrdSeries->selectRow(2);
@@ -193,14 +207,15 @@ TEST_F(FrmLotesSeriesPickTest, NothingToPickAndTheEntryModeFromThePicker)
         EXPECT_EQ(celdas(f->GrdLotes, 1), QStringList({ "L2" }));
         ASSERT_TRUE(f->BtnABM->isVisible());
         const auto alta = [](const QString &lote, bool guardarAntes) {
-            dialogos::AlMostrarse<TFrmArticulosLotesSeriesABM>([lote, guardarAntes](TFrmArticulosLotesSeriesABM *d) {
-                EXPECT_TRUE(d->ModoAlta);
-                Completar(d->EdLote, lote);
-                QTest::mouseClick(d->BtnAgregarLote, Qt::LeftButton);
-                if (guardarAntes)
-                    QTest::mouseClick(d->BtnGuardar, Qt::LeftButton);
-                QTest::mouseClick(d->BtnSalir, Qt::LeftButton);
-            });
+            dialogos::AlMostrarse<TFrmArticulosLotesSeriesABM>(
+                [lote, guardarAntes](TFrmArticulosLotesSeriesABM *d) {
+                    EXPECT_TRUE(d->ModoAlta);
+                    Completar(d->EdLote, lote);
+                    QTest::mouseClick(d->BtnAgregarLote, Qt::LeftButton);
+                    if (guardarAntes)
+                        QTest::mouseClick(d->BtnGuardar, Qt::LeftButton);
+                    QTest::mouseClick(d->BtnSalir, Qt::LeftButton);
+                });
         };
         alta(QStringLiteral("L9"), true);
         QTest::mouseClick(f->BtnABM, Qt::LeftButton);

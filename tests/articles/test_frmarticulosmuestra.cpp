@@ -31,10 +31,14 @@ protected:
         a1 = articulo(QStringLiteral("A1"), QStringLiteral("Tornillo largo"));
         b2 = articulo(QStringLiteral("B2"), QStringLiteral("Tuerca"),
             [](TRArticulo &a) { a.CodigoExtenso = QStringLiteral("12345678901X"); });
-        c3 = articulo(QStringLiteral("C3"), QStringLiteral("Tornillo viejo"), [](TRArticulo &a) { a.Estado = 21; });
-        d4 = articulo(QStringLiteral("D4"), QStringLiteral("Arandela"), [](TRArticulo &a) { a.EsPVenta = false; });
-        articulo(QStringLiteral("E5"), QStringLiteral("Borrado"), [](TRArticulo &a) { a.Estado = 22; });
-        articulo(QStringLiteral("F%"), QStringLiteral("Cien % algodón"), [](TRArticulo &a) { a.TipoArticulo = 2; });
+        c3 = articulo(QStringLiteral("C3"), QStringLiteral("Tornillo viejo"),
+            [](TRArticulo &a) { a.Estado = 21; });
+        d4 = articulo(QStringLiteral("D4"), QStringLiteral("Arandela"),
+            [](TRArticulo &a) { a.EsPVenta = false; });
+        articulo(
+            QStringLiteral("E5"), QStringLiteral("Borrado"), [](TRArticulo &a) { a.Estado = 22; });
+        articulo(QStringLiteral("F%"), QStringLiteral("Cien % algodón"),
+            [](TRArticulo &a) { a.TipoArticulo = 2; });
     }
     static void buscar(QLineEdit *e, const QString &texto)
     {
@@ -46,7 +50,9 @@ protected:
         QStringList r;
         platform::Query *q = f->MyQArticulosMuestra;
         for (int i = 0; i < q->recordCount(); ++i)
-            r << q->valueAt(i, q->fieldByName(QStringLiteral("Codigo")).index()).toString().trimmed();
+            r << q->valueAt(i, q->fieldByName(QStringLiteral("Codigo")).index())
+                     .toString()
+                     .trimmed();
         return r;
     }
     qint64 a1 = 0, b2 = 0, c3 = 0, d4 = 0;
@@ -67,7 +73,8 @@ TEST_F(FrmArticulosMuestraTest, BrowserSearchesByCodeLongCodeAndDescription)
         EXPECT_EQ(codigos(f), QStringList { "B2" });
         buscar(f->EdtCodigo, QStringLiteral("1234567890"));
         EXPECT_TRUE(codigos(f).isEmpty());
-        // Empty: everything the conditions allow; "Activos" keeps inactive rows, never deleted ones.
+        // Empty: everything the conditions allow; "Activos" keeps inactive rows, never deleted
+        // ones.
         buscar(f->EdtCodigo, QString());
         EXPECT_EQ(codigos(f), QStringList({ "D4", "F%", "A1", "C3", "B2" }));
         // The typed text is taken literally.
@@ -90,7 +97,8 @@ TEST_F(FrmArticulosMuestraTest, BrowserSearchesByCodeLongCodeAndDescription)
         QTest::keyClick(f->cxGrdArticulos, Qt::Key_Return);
     });
     TRArticulo elegido;
-    EXPECT_EQ(MostrarArticulos(ArtOrdXDescripcion, 2, QString(), {}, true, true, false, elegido), QMessageBox::Ok);
+    EXPECT_EQ(MostrarArticulos(ArtOrdXDescripcion, 2, QString(), {}, true, true, false, elegido),
+        QMessageBox::Ok);
     EXPECT_EQ(elegido.IdArticulo, b2);
     EXPECT_EQ(elegido.CodigoExtenso, QStringLiteral("12345678901X")); // loaded again in full
 }
@@ -121,13 +129,15 @@ TEST_F(FrmArticulosMuestraTest, BrowserConditionsOfTheCaller)
             QTest::keyClick(f, Qt::Key_Escape);
         });
         TRArticulo a;
-        EXPECT_EQ(MostrarArticulos(ArtOrdXCodigo, 2, c.rubros, c.tipos, c.venta, c.compra, c.soloActivos, a),
+        EXPECT_EQ(MostrarArticulos(
+                      ArtOrdXCodigo, 2, c.rubros, c.tipos, c.venta, c.compra, c.soloActivos, a),
             QMessageBox::Cancel)
             << c.nombre;
     }
     // A category list that is not only numbers never reaches the SQL.
     TRArticulo a;
-    EXPECT_EQ(MostrarArticulos(ArtOrdXCodigo, 2, QStringLiteral("1) OR (1=1"), {}, true, true, true, a),
+    EXPECT_EQ(
+        MostrarArticulos(ArtOrdXCodigo, 2, QStringLiteral("1) OR (1=1"), {}, true, true, true, a),
         QMessageBox::NoButton);
     EXPECT_EQ(guion.pedidos().size(), 1u);
 }
@@ -141,7 +151,8 @@ TEST_F(FrmArticulosMuestraTest, MultipleChoiceGivesTheSelectedIds)
         QTest::keyClick(f, Qt::Key_F2); // nothing selected
     });
     QString ids = QStringLiteral("x");
-    EXPECT_EQ(SeleccionarArticulos(ArtOrdXCodigo, 2, QString(), {}, true, true, true, ids), QMessageBox::Ok);
+    EXPECT_EQ(SeleccionarArticulos(ArtOrdXCodigo, 2, QString(), {}, true, true, true, ids),
+        QMessageBox::Ok);
     EXPECT_TRUE(ids.isEmpty());
 
     AlMostrarse<TFrmArticulosMuestra>([](TFrmArticulosMuestra *f) {
@@ -149,7 +160,8 @@ TEST_F(FrmArticulosMuestraTest, MultipleChoiceGivesTheSelectedIds)
         f->cxChkBxSelAll->setChecked(true);
         QTest::keyClick(f, Qt::Key_F2);
     });
-    EXPECT_EQ(SeleccionarArticulos(ArtOrdXCodigo, 2, QString(), {}, true, true, true, ids), QMessageBox::Ok);
+    EXPECT_EQ(SeleccionarArticulos(ArtOrdXCodigo, 2, QString(), {}, true, true, true, ids),
+        QMessageBox::Ok);
     QStringList esperados;
     for (qint64 id : { a1, b2, d4 })
         esperados << QString::number(id);
@@ -165,16 +177,21 @@ TEST_F(FrmArticulosMuestraTest, PriceTypeAskedFirstAndCostOnlyWithPermission)
     auto nombres = [](TFrmTiposDePrecios *f) {
         QStringList r;
         for (int i = 0; i < f->MyQTiposPrecios->recordCount(); ++i)
-            r << f->MyQTiposPrecios->valueAt(i, f->MyQTiposPrecios->fieldByName(QStringLiteral("Nombre")).index()).toString();
+            r << f->MyQTiposPrecios
+                     ->valueAt(i, f->MyQTiposPrecios->fieldByName(QStringLiteral("Nombre")).index())
+                     .toString();
         return r;
     };
     AlMostrarse<TFrmTiposDePrecios>([&](TFrmTiposDePrecios *f) {
-        EXPECT_EQ(nombres(f), QStringList({ "Público", "Gremio", "Empresa", "Especial A", "Especial B", "Especial C" }));
+        EXPECT_EQ(nombres(f),
+            QStringList(
+                { "Público", "Gremio", "Empresa", "Especial A", "Especial B", "Especial C" }));
         QTest::keyClick(f, Qt::Key_Escape);
     });
     // Cancelled: the browser is never shown.
     TRArticulo a;
-    EXPECT_EQ(MostrarArticulos(ArtOrdXCodigo, 127, QString(), {}, true, true, true, a), QMessageBox::NoButton);
+    EXPECT_EQ(MostrarArticulos(ArtOrdXCodigo, 127, QString(), {}, true, true, true, a),
+        QMessageBox::NoButton);
 
     conceder(17);
     AlMostrarse<TFrmTiposDePrecios>([&](TFrmTiposDePrecios *f) {
@@ -196,7 +213,8 @@ TEST_F(FrmArticulosMuestraTest, CodeDialogReportsAndClearsBeforeClosing)
         buscar(f->EdtCodigo, QStringLiteral("ZZ"));
         EXPECT_EQ(f->StatusBar->text(), QStringLiteral("El Artículo \"ZZ\" no existe"));
         buscar(f->EdtCodigo, QStringLiteral("C3"));
-        EXPECT_EQ(f->StatusBar->text(), QStringLiteral("El Artículo \"C3\" se encuentra desactivo."));
+        EXPECT_EQ(
+            f->StatusBar->text(), QStringLiteral("El Artículo \"C3\" se encuentra desactivo."));
         EXPECT_FALSE(f->BtnAceptar->isEnabled());
         QTest::keyClick(f, Qt::Key_F2); // refused while disabled
         EXPECT_TRUE(f->isVisible());

@@ -23,7 +23,6 @@ using dialogos::AlMostrarse;
 using dialogos::Completar;
 using FrmDepositosTest = FormsArticulosTest;
 
-
 } // namespace
 
 TEST_F(FrmDepositosTest, CreateEditAndDeleteDeposits)
@@ -64,9 +63,13 @@ TEST_F(FrmDepositosTest, CreateEditAndDeleteDeposits)
     });
     int id = 0;
     EXPECT_EQ(MostrarDepositos(QString(), true, id), QMessageBox::Cancel);
-    EXPECT_EQ(guion.textos(), QStringList { QStringLiteral("Seguro de eliminar Depostio : Belgrano") });
-    EXPECT_EQ(columna("SELECT CONCAT(TRIM(Codigo), '|', Calle, '|', Numero, '|', IFNULL(Telefono, ''), '|', "
-                      "Id_Pais, '|', Pais, '|', CodigoProvincia, '|', Id_Entidad, '|', Estado) FROM Depositos ORDER BY Codigo"),
+    EXPECT_EQ(
+        guion.textos(), QStringList { QStringLiteral("Seguro de eliminar Depostio : Belgrano") });
+    EXPECT_EQ(
+        columna(
+            "SELECT CONCAT(TRIM(Codigo), '|', Calle, '|', Numero, '|', IFNULL(Telefono, ''), '|', "
+            "Id_Pais, '|', Pais, '|', CodigoProvincia, '|', Id_Entidad, '|', Estado) FROM "
+            "Depositos ORDER BY Codigo"),
         QStringList({ "CEN|San martín|123|4444-5555|200|ARGENTINA|1|20111111112001|20",
             "NOR|Belgrano|0||203|BRASIL|1|20111111112001|22" }));
 }
@@ -76,9 +79,11 @@ TEST_F(FrmDepositosTest, PickersAndTheSettingsHook)
     MsjGuion guion;
     int id = 77;
     // Nothing to pick: the message, Cancel and the variable untouched.
-    EXPECT_EQ(MostrarDepositos(QStringLiteral("Seleccione deposito"), false, id), QMessageBox::Cancel);
+    EXPECT_EQ(
+        MostrarDepositos(QStringLiteral("Seleccione deposito"), false, id), QMessageBox::Cancel);
     EXPECT_EQ(id, 77);
-    EXPECT_EQ(guion.textos(), QStringList { QStringLiteral("No se encuentran depósitos disponibles.") });
+    EXPECT_EQ(
+        guion.textos(), QStringList { QStringLiteral("No se encuentran depósitos disponibles.") });
     exec("INSERT INTO Depositos (Id_Deposito, Id_Entidad, Codigo, Nombre, Estado) VALUES "
          "(4, 20111111112001, 'D4', 'Cuatro', 20), (7, 20111111112001, 'D7', 'Siete', 20), "
          "(9, 20111111112001, 'D9', 'Nueve', 20), (10, 20111111112001, 'DX', 'Borrado', 22), "
@@ -86,7 +91,8 @@ TEST_F(FrmDepositosTest, PickersAndTheSettingsHook)
 
     // The settings forms reach the real picker through their hook; it opens on the given one.
     AlMostrarse<TFrmDepositosABM>([](TFrmDepositosABM *f) {
-        EXPECT_EQ(f->windowTitle(), QStringLiteral("Seleccione el depósito predeterminado de Ingreso"));
+        EXPECT_EQ(
+            f->windowTitle(), QStringLiteral("Seleccione el depósito predeterminado de Ingreso"));
         EXPECT_FALSE(f->PnlEditBtns->isVisible());
         EXPECT_EQ(f->MyQDepositos->recordCount(), 3); // deleted and other entities' deposits absent
         EXPECT_EQ(f->IdActual(), 7);
@@ -94,7 +100,8 @@ TEST_F(FrmDepositosTest, PickersAndTheSettingsHook)
         QTest::keyClick(f, Qt::Key_F2);
     });
     id = 7;
-    EXPECT_EQ(ServiciosCondiciones().MostrarDepositos(QStringLiteral("Seleccione el depósito predeterminado de Ingreso"), false, id),
+    EXPECT_EQ(ServiciosCondiciones().MostrarDepositos(
+                  QStringLiteral("Seleccione el depósito predeterminado de Ingreso"), false, id),
         QMessageBox::Ok);
     EXPECT_EQ(id, 9);
     QString codigo, nombre;
@@ -146,14 +153,16 @@ TEST_F(FrmDepositosTest, ArticleInDepositRowExistsOnceOpened)
         QTest::keyClick(f, Qt::Key_F2);
     });
     EXPECT_EQ(MostrarPropiedadesEnDeposito(4, art), QMessageBox::Ok);
-    EXPECT_EQ(columna("SELECT CONCAT(TRIM(TRAILING '0' FROM StockMinimo), '|', Ubicacion) FROM Depositos_Articulos"),
+    EXPECT_EQ(columna("SELECT CONCAT(TRIM(TRAILING '0' FROM StockMinimo), '|', Ubicacion) FROM "
+                      "Depositos_Articulos"),
         QStringList { "2.5|Estante 3" });
 }
 
 TEST_F(FrmDepositosTest, CategoriesOutsideThePermittedSetAreRefused)
 {
     exec("UPDATE Articulos_Rubros SET Nombre = 'Pinturas' WHERE CodRubro = 5");
-    exec("INSERT INTO Articulos_Conjuntos (Id_Entidad, CodConjunto, Nombre, ConjuntoRubros, Activo, Estado) "
+    exec("INSERT INTO Articulos_Conjuntos (Id_Entidad, CodConjunto, Nombre, ConjuntoRubros, "
+         "Activo, Estado) "
          "VALUES (20111111112001, 3, 'Obra', '20-30', TRUE, 20)");
     conceder(25, QStringLiteral("1-10"));
     MsjGuion guion;
@@ -173,7 +182,8 @@ TEST_F(FrmDepositosTest, CategoriesOutsideThePermittedSetAreRefused)
     QString lista, texto;
     EXPECT_EQ(SeleccionarRubros(lista, texto), QMessageBox::Ok);
     EXPECT_EQ(guion.textos(),
-        QStringList { QStringLiteral("El Usuario \"ana\", no posee permisos para relizar esta consulta.") });
+        QStringList {
+            QStringLiteral("El Usuario \"ana\", no posee permisos para relizar esta consulta.") });
     EXPECT_EQ(texto, QStringLiteral("2-4,7"));
     EXPECT_EQ(lista, QStringLiteral("2,3,4,7"));
 
@@ -186,7 +196,9 @@ TEST_F(FrmDepositosTest, CategoriesOutsideThePermittedSetAreRefused)
         { "3-", true, "1-10", TResultadoRubros::NoPermitidos },
     };
     for (const auto &[elegidos, permiso, permitidos, esperado] : casos)
-        EXPECT_EQ(ValidarRubrosElegidos(QLatin1String(elegidos), permiso, QLatin1String(permitidos)), esperado)
+        EXPECT_EQ(
+            ValidarRubrosElegidos(QLatin1String(elegidos), permiso, QLatin1String(permitidos)),
+            esperado)
             << elegidos << " / " << permitidos;
     EXPECT_TRUE(EsListaDeCodigos(QStringLiteral("1,22,333")));
     for (const char *malo : { "", "1,", ",1", "1 ,2", "1-3", "1);DROP" })
@@ -213,7 +225,8 @@ TEST_F(FrmDepositosTest, CategoryPickerAndMaintenance)
     // Maintenance lists the categories with articles; the full view all 2048.
     AlMostrarse<TFrmArticulosRubrosMuestra>([](TFrmArticulosRubrosMuestra *f) {
         EXPECT_EQ(f->MyQRubros->recordCount(), 1);
-        EXPECT_EQ(f->MyQRubros->fieldByName(QStringLiteral("CantArtEnRubro")).asString().trimmed(), QStringLiteral("1"));
+        EXPECT_EQ(f->MyQRubros->fieldByName(QStringLiteral("CantArtEnRubro")).asString().trimmed(),
+            QStringLiteral("1"));
         clic(f->BtnMostrar);
         EXPECT_EQ(f->MyQRubros->recordCount(), 2048);
         QTest::keyClick(f, Qt::Key_Escape);
@@ -258,9 +271,11 @@ TEST_F(FrmDepositosTest, MovementTypesCreateOnlyTheMissingKind)
         QTest::keyClick(f, Qt::Key_Escape);
     });
     EXPECT_EQ(MostrarTiposMovsStock(true, true, tipo), QMessageBox::Cancel);
-    EXPECT_EQ(guion.textos(), QStringList { QStringLiteral("Seguro de eliminar el tipo de movimiento de Stock?") });
-    EXPECT_EQ(columna("SELECT CONCAT(IncStock, ':', Motivo, ':', Estado) FROM Stock_TipoMovimientos "
-                      "WHERE Id_Entidad = 20111111112001 ORDER BY Id_StkTMov"),
+    EXPECT_EQ(guion.textos(),
+        QStringList { QStringLiteral("Seguro de eliminar el tipo de movimiento de Stock?") });
+    EXPECT_EQ(
+        columna("SELECT CONCAT(IncStock, ':', Motivo, ':', Estado) FROM Stock_TipoMovimientos "
+                "WHERE Id_Entidad = 20111111112001 ORDER BY Id_StkTMov"),
         QStringList({ "0:Robo:22", "1:Movimiento entre depositos:20", "0:Vencido:20" }));
 }
 
@@ -278,9 +293,12 @@ TEST_F(FrmDepositosTest, BrandsAreKeptAndPicked)
     });
     qint16 marca = 3;
     EXPECT_EQ(MostrarMarcas(true, marca), QMessageBox::Ok);
-    EXPECT_EQ(columna("SELECT CONCAT(Marca, ':', Id_Entidad, ':', Estado) FROM Articulos_Marcas ORDER BY Id_Marca"),
-        QStringList({ "Acme:20111111112001:20", "Otra:30712345671002:20", "Zeta:20111111112001:20" }));
-    const qint16 zeta = qint16(cantidad("SELECT Id_Marca FROM Articulos_Marcas WHERE Marca = 'Zeta'"));
+    EXPECT_EQ(columna("SELECT CONCAT(Marca, ':', Id_Entidad, ':', Estado) FROM Articulos_Marcas "
+                      "ORDER BY Id_Marca"),
+        QStringList(
+            { "Acme:20111111112001:20", "Otra:30712345671002:20", "Zeta:20111111112001:20" }));
+    const qint16 zeta
+        = qint16(cantidad("SELECT Id_Marca FROM Articulos_Marcas WHERE Marca = 'Zeta'"));
     EXPECT_EQ(marca, zeta);
 
     AlMostrarse<TFrmArticulosMarcasABM>([](TFrmArticulosMarcasABM *f) {
@@ -296,8 +314,9 @@ TEST_F(FrmDepositosTest, BrandsAreKeptAndPicked)
 
 TEST_F(FrmDepositosTest, MenuActionsOfArticlesHaveTheirRoutines)
 {
-    for (const char *accion : { "ActArticuloMuestraXCod", "ActArticulosMuestra", "ActArticuloRubrosDatos",
-             "ActTiposMovStock", "dxBarBtnABMDepositos", "ActArticuloMuestraMovDeArt",
-             "ActArticulosListasDePreciosEspeciales", "ActArticuloMuestraMovDeEmp" })
+    for (const char *accion :
+        { "ActArticuloMuestraXCod", "ActArticulosMuestra", "ActArticuloRubrosDatos",
+            "ActTiposMovStock", "dxBarBtnABMDepositos", "ActArticuloMuestraMovDeArt",
+            "ActArticulosListasDePreciosEspeciales", "ActArticuloMuestraMovDeEmp" })
         EXPECT_TRUE(bool(ComandoMenu(QLatin1String(accion)))) << accion;
 }

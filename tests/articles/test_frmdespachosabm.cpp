@@ -23,22 +23,27 @@ protected:
         FormsArticulosTest::SetUp();
         if (HasFatalFailure())
             return;
-        exec("INSERT INTO Empresas (Id_Empresa, Id_Entidad, Id_Sucursal, Clase, Codigo, Nombre, CUIT, Estado) VALUES "
+        exec("INSERT INTO Empresas (Id_Empresa, Id_Entidad, Id_Sucursal, Clase, Codigo, Nombre, "
+             "CUIT, Estado) VALUES "
              "(81, 20111111112001, 1, 'P', 'PV1', 'Importadora Sur', '30-71234567-1', 20)");
-        exec("INSERT INTO DIVISAS (Codigo, Nombre, Valor, Estado) VALUES ('D', 'DOLAR', 1012.5, 20), ('E', 'EURO', 1100, 20)");
+        exec("INSERT INTO DIVISAS (Codigo, Nombre, Valor, Estado) VALUES ('D', 'DOLAR', 1012.5, "
+             "20), ('E', 'EURO', 1100, 20)");
     }
     qint64 despacho(const QString &nro, const QString &cotizacion = QStringLiteral("0"))
     {
-        exec(QStringLiteral("INSERT INTO Despachos (Id_Entidad, Id_Sucursal, Despacho, Cotizacion, Divisa, Estado) "
-                            "VALUES (20111111112001, 1, '%1', %2, 'D', 20)")
+        exec(QStringLiteral(
+            "INSERT INTO Despachos (Id_Entidad, Id_Sucursal, Despacho, Cotizacion, Divisa, Estado) "
+            "VALUES (20111111112001, 1, '%1', %2, 'D', 20)")
                  .arg(nro, cotizacion));
         return cantidad(QStringLiteral("SELECT MAX(Id_Despacho) FROM Despachos"));
     }
     QString fila(qint64 id)
     {
-        return texto(QStringLiteral("SELECT CONCAT_WS('|', Despacho, IFNULL(Id_Empresa, '-'), IFNULL(CUITEmpresa, '-'), "
-                                    "IFNULL(NombreEmpresa, '-'), Divisa, TRIM(TRAILING '.' FROM TRIM(TRAILING '0' FROM Cotizacion)), IFNULL(CUITDespachante, '-'), "
-                                    "CondicionVenta, Id_Unidad, Estado) FROM Despachos WHERE Id_Despacho = %1")
+        return texto(QStringLiteral(
+            "SELECT CONCAT_WS('|', Despacho, IFNULL(Id_Empresa, '-'), IFNULL(CUITEmpresa, '-'), "
+            "IFNULL(NombreEmpresa, '-'), Divisa, TRIM(TRAILING '.' FROM TRIM(TRAILING '0' FROM "
+            "Cotizacion)), IFNULL(CUITDespachante, '-'), "
+            "CondicionVenta, Id_Unidad, Estado) FROM Despachos WHERE Id_Despacho = %1")
                          .arg(id));
     }
     static void elegir(QComboBox *c, const QVariant &valor)
@@ -78,7 +83,8 @@ TEST_F(FrmDespachosABMTest, EditsNavigationAndTheAgentsCUIT)
     EXPECT_EQ(f.EdCUITDespachante->text(), QStringLiteral("20-12345678-6"));
     EXPECT_TRUE(guion.textos().isEmpty());
     QTest::keyClick(&f, Qt::Key_F2);
-    EXPECT_EQ(fila(d2), QStringLiteral("D-2|81|30-71234567-1|Importadora Sur|E|950|20-12345678-6|FOB|7|20"));
+    EXPECT_EQ(fila(d2),
+        QStringLiteral("D-2|81|30-71234567-1|Importadora Sur|E|950|20-12345678-6|FOB|7|20"));
     EXPECT_FALSE(f.BtnGrabar->isEnabled());
 
     // On a dispatch without quotation the currency brings its value; an invalid CUIT is told.
@@ -126,7 +132,8 @@ TEST_F(FrmDespachosABMTest, NewDispatchesAndDeletion)
         guion.limpiar();
         QTest::mouseClick(f->BtnBorrar, Qt::LeftButton);
         EXPECT_EQ(guion.textos(),
-            QStringList({ "Imposible eliminar Despacho : \"USADO\", ya que existen movimientos con el mismo." }));
+            QStringList({ "Imposible eliminar Despacho : \"USADO\", ya que existen movimientos con "
+                          "el mismo." }));
         QTest::keyClick(f, Qt::Key_Home);
         guion.limpiar();
         guion.responderSi();
@@ -138,5 +145,6 @@ TEST_F(FrmDespachosABMTest, NewDispatchesAndDeletion)
     EXPECT_EQ(MostrarDespachos(elegido), 1);
     EXPECT_EQ(elegido, usado);
     EXPECT_EQ(cantidad(QStringLiteral("SELECT COUNT(*) FROM Despachos")), 1);
-    EXPECT_EQ(cantidad(QStringLiteral("SELECT COUNT(*) FROM Despachos WHERE Despacho = 'IMP-1'")), 0);
+    EXPECT_EQ(
+        cantidad(QStringLiteral("SELECT COUNT(*) FROM Despachos WHERE Despacho = 'IMP-1'")), 0);
 }

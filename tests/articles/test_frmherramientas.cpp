@@ -24,13 +24,15 @@ protected:
         FormsArticulosTest::SetUp();
         if (HasFatalFailure())
             return;
-        exec("REPLACE INTO Articulos_Rubros (CodRubro, Nombre, Activo) VALUES (1, 'Uno', TRUE), (5, 'Cinco', TRUE), "
+        exec("REPLACE INTO Articulos_Rubros (CodRubro, Nombre, Activo) VALUES (1, 'Uno', TRUE), "
+             "(5, 'Cinco', TRUE), "
              "(9, 'Nueve', TRUE)");
     }
     qint64 art(const QString &codigo, int rubro = 1)
     {
-        exec(QStringLiteral("INSERT INTO Articulos (Id_Entidad, Id_Sucursal, Codigo, Descripcion, Rubro, Estado) "
-                            "VALUES (%1, 1, '%2', 'Art %2', %3, 20)")
+        exec(QStringLiteral(
+            "INSERT INTO Articulos (Id_Entidad, Id_Sucursal, Codigo, Descripcion, Rubro, Estado) "
+            "VALUES (%1, 1, '%2', 'Art %2', %3, 20)")
                  .arg(kEntidad)
                  .arg(codigo)
                  .arg(rubro));
@@ -38,7 +40,9 @@ protected:
     }
     static MsjGuion::Respondedor siATodo()
     {
-        return [](const MsjPedido &) -> std::optional<QMessageBox::StandardButton> { return QMessageBox::Yes; };
+        return [](const MsjPedido &) -> std::optional<QMessageBox::StandardButton> {
+            return QMessageBox::Yes;
+        };
     }
 };
 
@@ -74,9 +78,11 @@ TEST_F(FrmHerramientasTest, CategoryOfOneArticleAndOfAWholeCategory)
         QTest::keyClick(f, Qt::Key_F2);
     });
     MostrarCambiaRubro();
-    EXPECT_EQ(guion.textos(), QStringList({ QStringLiteral("Seguro de Realizar el Cambio de Rubro del Producto?."),
-                                  QStringLiteral("Se ha realizado el Cambio del Rubro en el Producto y su Historico") }));
-    EXPECT_EQ(texto(QStringLiteral("SELECT Rubro FROM Articulos WHERE Id_Articulo = %1").arg(a)), "9");
+    EXPECT_EQ(guion.textos(),
+        QStringList({ QStringLiteral("Seguro de Realizar el Cambio de Rubro del Producto?."),
+            QStringLiteral("Se ha realizado el Cambio del Rubro en el Producto y su Historico") }));
+    EXPECT_EQ(
+        texto(QStringLiteral("SELECT Rubro FROM Articulos WHERE Id_Articulo = %1").arg(a)), "9");
 
     guion.limpiar();
     AlMostrarse<TFrmArticulosCambiaRubro>([&](TFrmArticulosCambiaRubro *f) {
@@ -89,14 +95,16 @@ TEST_F(FrmHerramientasTest, CategoryOfOneArticleAndOfAWholeCategory)
         clic(f->BtnAceptar);
     });
     MostrarCambiaRubro();
-    EXPECT_EQ(guion.textos().last(), QStringLiteral("Se ha realizado el Cambio del Rubro en los Producto y sus Historicos"));
+    EXPECT_EQ(guion.textos().last(),
+        QStringLiteral("Se ha realizado el Cambio del Rubro en los Producto y sus Historicos"));
     EXPECT_EQ(cantidad("SELECT COUNT(*) FROM Articulos WHERE Rubro = 5"), 0);
 }
 
 TEST_F(FrmHerramientasTest, ArticleAndCompanyFolds)
 {
     const qint64 a = art(QStringLiteral("A")), b = art(QStringLiteral("B"));
-    exec(QStringLiteral("INSERT INTO VENTAS (Id_Entidad, Id_Articulo, CodigoArticulo) VALUES (%1, %2, 'A')")
+    exec(QStringLiteral(
+        "INSERT INTO VENTAS (Id_Entidad, Id_Articulo, CodigoArticulo) VALUES (%1, %2, 'A')")
              .arg(kEntidad)
              .arg(a));
     MsjGuion guion;
@@ -113,14 +121,19 @@ TEST_F(FrmHerramientasTest, ArticleAndCompanyFolds)
     EXPECT_EQ(MostrarCambiaCodigo(0), QMessageBox::Ok);
     const QStringList t = guion.textos();
     ASSERT_EQ(t.size(), 6); // the question, four statements, the closing message
-    EXPECT_TRUE(t[4].startsWith(QStringLiteral("UPDATE VENTAS SET Id_Articulo = %1").arg(b))) << t[4].toStdString();
-    EXPECT_EQ(t[5], QStringLiteral("Se ha realizado el Cambio del Código del Producto y su Historico"));
+    EXPECT_TRUE(t[4].startsWith(QStringLiteral("UPDATE VENTAS SET Id_Articulo = %1").arg(b)))
+        << t[4].toStdString();
+    EXPECT_EQ(
+        t[5], QStringLiteral("Se ha realizado el Cambio del Código del Producto y su Historico"));
     EXPECT_EQ(texto(QStringLiteral("SELECT Id_Articulo FROM VENTAS")), QString::number(b));
-    EXPECT_EQ(texto(QStringLiteral("SELECT Estado FROM Articulos WHERE Id_Articulo = %1").arg(a)), "22");
+    EXPECT_EQ(
+        texto(QStringLiteral("SELECT Estado FROM Articulos WHERE Id_Articulo = %1").arg(a)), "22");
 
-    exec("INSERT INTO Empresas (Id_Empresa, Id_Entidad, Id_Sucursal, Codigo, Nombre, Estado) VALUES "
-         "(1, 20111111112001, 1, 'V', 'Vieja', 20), (2, 20111111112001, 1, 'N', 'Nueva', 20)");
-    exec("INSERT INTO Facturas (Id_Empresa, CodigoEmpresa, NombreEmpresa) VALUES (1, 'V', 'Vieja')");
+    exec(
+        "INSERT INTO Empresas (Id_Empresa, Id_Entidad, Id_Sucursal, Codigo, Nombre, Estado) VALUES "
+        "(1, 20111111112001, 1, 'V', 'Vieja', 20), (2, 20111111112001, 1, 'N', 'Nueva', 20)");
+    exec(
+        "INSERT INTO Facturas (Id_Empresa, CodigoEmpresa, NombreEmpresa) VALUES (1, 'V', 'Vieja')");
     guion.limpiar();
     AlMostrarse<TFrmToolsCambiaCodigo>([&](TFrmToolsCambiaCodigo *f) {
         EXPECT_EQ(f->Pestanas->tabText(0), QStringLiteral("Empresa"));
@@ -133,8 +146,10 @@ TEST_F(FrmHerramientasTest, ArticleAndCompanyFolds)
     });
     MostrarCambiaCodigo(1);
     EXPECT_EQ(guion.textos().last(),
-        QStringLiteral("Se ha realizado el Cambio de la Empresa en Comprobantes, Historicos, Cheques y CtaCte."));
-    EXPECT_EQ(texto("SELECT CONCAT_WS(',', Id_Empresa, CodigoEmpresa, NombreEmpresa) FROM Facturas"),
+        QStringLiteral("Se ha realizado el Cambio de la Empresa en Comprobantes, Historicos, "
+                       "Cheques y CtaCte."));
+    EXPECT_EQ(
+        texto("SELECT CONCAT_WS(',', Id_Empresa, CodigoEmpresa, NombreEmpresa) FROM Facturas"),
         QStringLiteral("2,N,Nueva"));
 }
 
@@ -142,8 +157,9 @@ TEST_F(FrmHerramientasTest, CostToolChecksDatesAndCountsLinesWithoutRate)
 {
     const qint64 a = art(QStringLiteral("A"));
     const QDate hoy = QDate::fromString(texto("SELECT CURDATE()"), Qt::ISODate);
-    exec(QStringLiteral("INSERT INTO VENTAS (Id_Entidad, Fecha, TipoComprobante, Id_Articulo, PrecioCosto, "
-                        "CotizacionDivisa) VALUES (%1, CURDATE(), 1, %2, 5, 2), (%1, CURDATE(), 1, %2, 5, 0)")
+    exec(QStringLiteral(
+        "INSERT INTO VENTAS (Id_Entidad, Fecha, TipoComprobante, Id_Articulo, PrecioCosto, "
+        "CotizacionDivisa) VALUES (%1, CURDATE(), 1, %2, 5, 2), (%1, CURDATE(), 1, %2, 5, 0)")
              .arg(kEntidad)
              .arg(a));
     MsjGuion guion;
@@ -156,16 +172,19 @@ TEST_F(FrmHerramientasTest, CostToolChecksDatesAndCountsLinesWithoutRate)
         f->DtDesde->setDate(hoy.addDays(1));
         clic(f->BtnAceptar);
         EXPECT_TRUE(f->isVisible()); // bad dates: the form stays for a correction
-        EXPECT_EQ(guion.textos().last(), QStringLiteral("La Fecha Desde no puede ser Superior a la Fecha Hasta"));
+        EXPECT_EQ(guion.textos().last(),
+            QStringLiteral("La Fecha Desde no puede ser Superior a la Fecha Hasta"));
         f->DtDesde->setDate(hoy);
         clic(f->BtnAceptar);
     });
     EXPECT_EQ(MostrarCambiaCosto(), QMessageBox::Ok);
     const QStringList t = guion.textos();
     ASSERT_GE(t.size(), 3);
-    EXPECT_EQ(t[t.size() - 2], QStringLiteral("Seguro de Realizar el Cambio de Costo del Producto (A) a 30,01?."));
-    EXPECT_EQ(t.last(), QStringLiteral("Se ha realizado el Cambio del Costo del Producto en los Historicos\n"
-                                       "1 renglones sin cotización de divisa quedaron sin cambiar."));
+    EXPECT_EQ(t[t.size() - 2],
+        QStringLiteral("Seguro de Realizar el Cambio de Costo del Producto (A) a 30,01?."));
+    EXPECT_EQ(t.last(),
+        QStringLiteral("Se ha realizado el Cambio del Costo del Producto en los Historicos\n"
+                       "1 renglones sin cotización de divisa quedaron sin cambiar."));
     EXPECT_EQ(texto("SELECT GROUP_CONCAT(PrecioCosto + 0 ORDER BY Id_Venta) FROM VENTAS"),
         QStringLiteral("15.005000000,5.000000000"));
 }

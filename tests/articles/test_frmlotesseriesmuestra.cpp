@@ -28,9 +28,10 @@ protected:
             return;
         m_a1 = articulo(QStringLiteral("A1"), QStringLiteral("Vacuna"));
         m_a2 = articulo(QStringLiteral("A2"), QStringLiteral("Jeringa"));
-        exec(QStringLiteral("INSERT INTO Facturas (Id_Comprobante, Id_Entidad, TipoComprobante, "
-                            "NroPtoVta, NroComprobante, Id_Empresa, Estado) VALUES "
-                            "(501, %1, 13, '0002', '00000012', 77, 20), (502, %1, 13, '0002', '00000013', 77, 20)")
+        exec(QStringLiteral(
+            "INSERT INTO Facturas (Id_Comprobante, Id_Entidad, TipoComprobante, "
+            "NroPtoVta, NroComprobante, Id_Empresa, Estado) VALUES "
+            "(501, %1, 13, '0002', '00000012', 77, 20), (502, %1, 13, '0002', '00000013', 77, 20)")
                  .arg(kEntidad));
         struct Fila
         {
@@ -46,9 +47,10 @@ protected:
             { kEntidad, m_a2, "L-100", "P9", 502, 22 },
             { kOtra, m_a2, "L-100", "P8", 502, 20 },
         };
-        auto q = ConsultaDtMod({ QStringLiteral("INSERT INTO CompDetalleCalcLotes (Id_Entidad, Id_Comp, "
-                                                "Id_Articulo, Lote, Partida, FVtoLote, Estado) VALUES "
-                                                "(:e, :c, :a, :l, :p, '2027-05-31', :s)") });
+        auto q = ConsultaDtMod(
+            { QStringLiteral("INSERT INTO CompDetalleCalcLotes (Id_Entidad, Id_Comp, "
+                             "Id_Articulo, Lote, Partida, FVtoLote, Estado) VALUES "
+                             "(:e, :c, :a, :l, :p, '2027-05-31', :s)") });
         for (const Fila &f : filas) {
             q->paramByName(QStringLiteral("e")).setAsInteger(f.entidad);
             q->paramByName(QStringLiteral("c")).setAsInteger(f.comp);
@@ -124,10 +126,14 @@ TEST_F(LotesSeriesMuestraTest, BuscaPorLoteYPartidaConComillasYComodinesLiterale
     // Every visible column of a row, the dates as dates and the voucher by its legal number.
     buscar(f.EdLote, QStringLiteral("L-100"));
     ASSERT_EQ(f.Grilla->rowCount(), 1);
-    EXPECT_EQ(f.Grilla->item(0, TFrmLotesSeriesMuestra::ColCodArticulo)->text(), QStringLiteral("A1"));
+    EXPECT_EQ(
+        f.Grilla->item(0, TFrmLotesSeriesMuestra::ColCodArticulo)->text(), QStringLiteral("A1"));
     EXPECT_EQ(f.Grilla->item(0, TFrmLotesSeriesMuestra::ColPartida)->text(), QStringLiteral("P'1"));
-    EXPECT_EQ(f.Grilla->item(0, TFrmLotesSeriesMuestra::ColVtoLote)->text(), QStringLiteral("31/05/2027"));
-    EXPECT_TRUE(f.Grilla->item(0, TFrmLotesSeriesMuestra::ColComprobante)->text().contains(QStringLiteral("00000012")))
+    EXPECT_EQ(f.Grilla->item(0, TFrmLotesSeriesMuestra::ColVtoLote)->text(),
+        QStringLiteral("31/05/2027"));
+    EXPECT_TRUE(f.Grilla->item(0, TFrmLotesSeriesMuestra::ColComprobante)
+                    ->text()
+                    .contains(QStringLiteral("00000012")))
         << t(f.Grilla->item(0, TFrmLotesSeriesMuestra::ColComprobante)->text());
 }
 
@@ -147,7 +153,8 @@ TEST_F(LotesSeriesMuestraTest, ElArticuloElegidoManda_YElDobleClicEnElComprobant
     });
     f.BtnArticulo->click();
     EXPECT_EQ(f.IdArt, m_a2);
-    EXPECT_TRUE(f.EdArticulo->text().contains(QStringLiteral("Jeringa"))) << t(f.EdArticulo->text());
+    EXPECT_TRUE(f.EdArticulo->text().contains(QStringLiteral("Jeringa")))
+        << t(f.EdArticulo->text());
     EXPECT_EQ(lotes(f), (QStringList { "50%OFF", "50XOFF" }));
     // A text typed with the article chosen still lists every row of the article.
     buscar(f.EdLote, QStringLiteral("50%"));

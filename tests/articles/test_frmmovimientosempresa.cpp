@@ -24,12 +24,14 @@ class FrmMovimientosEmpresaTest : public FormsArticulosTest
 {
 protected:
     void linea(int sucursal, qint64 empresa, const char *fecha, int estado, const char *costo,
-        const char *precio, const char *cotizacion, const char *cantidad, const char *descuento, qint64 comprobante = 0)
+        const char *precio, const char *cotizacion, const char *cantidad, const char *descuento,
+        qint64 comprobante = 0)
     {
-        exec(QStringLiteral("INSERT INTO Ventas (Id_Entidad, Id_Sucursal, Id_Empresa, Fecha, TipoComprobante, "
-                            "Estado, PrecioCosto, Precio, CotizacionDivisa, Cantidad, Descuento, DescuentoTotal, "
-                            "NroPtoVta, NroComprobante, Id_Comprobante, CodigoArticulo) "
-                            "VALUES (%1, %2, %3, '%4', 1, %5, %6, %7, %8, %9, %10, 0, '1', '1', %11, 'A1')")
+        exec(QStringLiteral(
+            "INSERT INTO Ventas (Id_Entidad, Id_Sucursal, Id_Empresa, Fecha, TipoComprobante, "
+            "Estado, PrecioCosto, Precio, CotizacionDivisa, Cantidad, Descuento, DescuentoTotal, "
+            "NroPtoVta, NroComprobante, Id_Comprobante, CodigoArticulo) "
+            "VALUES (%1, %2, %3, '%4', 1, %5, %6, %7, %8, %9, %10, 0, '1', '1', %11, 'A1')")
                  .arg(kEntidad)
                  .arg(sucursal)
                  .arg(empresa)
@@ -52,7 +54,8 @@ protected:
 
 TEST_F(FrmMovimientosEmpresaTest, TotalsChartByDateAndTheVoucherOfTheLine)
 {
-    linea(1, 900, "2026-03-10", 20, "4", "10", "2", "3", "10", 555); // in dollars: 10 x 2 x 3 to the totals
+    linea(1, 900, "2026-03-10", 20, "4", "10", "2", "3", "10",
+        555); // in dollars: 10 x 2 x 3 to the totals
     linea(1, 900, "2026-03-10", 20, "1", "5", "1", "2", "0");
     linea(1, 900, "2026-03-12", 20, "1.5", "0.1", "1", "3", "0");
     linea(1, 900, "2026-03-12", 3, "100", "100", "1", "1", "0"); // annulled
@@ -91,8 +94,8 @@ TEST_F(FrmMovimientosEmpresaTest, TotalsChartByDateAndTheVoucherOfTheLine)
     }
     EXPECT_EQ(guion.textos(), QStringList({ "Disponible próximamente." }));
     qint64 abierto = 0;
-    platform::ScopedHook abrir(ServiciosExternosArticulos().AbrirComprobante,
-        [&abierto](qint64 id, int tipo) {
+    platform::ScopedHook abrir(
+        ServiciosExternosArticulos().AbrirComprobante, [&abierto](qint64 id, int tipo) {
             EXPECT_EQ(tipo, 1);
             abierto = id;
         });
@@ -108,16 +111,19 @@ TEST_F(FrmMovimientosEmpresaTest, TotalsChartByDateAndTheVoucherOfTheLine)
 
 TEST_F(FrmMovimientosEmpresaTest, TheEntryAsksTheDatesForTheCompanyAndStopsWhenCancelled)
 {
-    exec("INSERT INTO Empresas (Id_Empresa, Id_Entidad, Id_Sucursal, Clase, Codigo, Nombre, Estado) VALUES "
+    exec("INSERT INTO Empresas (Id_Empresa, Id_Entidad, Id_Sucursal, Clase, Codigo, Nombre, "
+         "Estado) VALUES "
          "(900, 20111111112001, 1, 'C', 'CL9', 'Cliente Nueve', 20)");
     linea(1, 900, "2026-03-10", 20, "1", "5", "1", "2", "0");
     MsjGuion guion;
-    AlMostrarse<TFrmFechasDesdeHasta>([](TFrmFechasDesdeHasta *d) { QTest::keyClick(d, Qt::Key_Escape); });
+    AlMostrarse<TFrmFechasDesdeHasta>(
+        [](TFrmFechasDesdeHasta *d) { QTest::keyClick(d, Qt::Key_Escape); });
     MostrarMovimientosEmpresa(true, 900); // cancelled: nothing else opens
 
     AlMostrarse<TFrmFechasDesdeHasta>([](TFrmFechasDesdeHasta *d) {
         AlMostrarse<TFrmArticulosMuestraMovXEmpresa>([](TFrmArticulosMuestraMovXEmpresa *f) {
-            EXPECT_EQ(f->windowTitle(), QStringLiteral("Movimientos de Empresa: CL9 - Cliente Nueve"));
+            EXPECT_EQ(
+                f->windowTitle(), QStringLiteral("Movimientos de Empresa: CL9 - Cliente Nueve"));
             EXPECT_EQ(f->MyQMovs->recordCount(), 1);
             QTest::keyClick(f, Qt::Key_Escape);
         });

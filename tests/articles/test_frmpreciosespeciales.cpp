@@ -32,10 +32,14 @@ protected:
         FormsArticulosTest::SetUp();
         if (HasFatalFailure())
             return;
-        exec("INSERT INTO EmpresasInx (Id_Emp, Id_Entidad, Id_Sucursal, Clase, Codigo, Nombre) VALUES "
-             "(50, 20111111112001, 1, 'C', 'C1', 'Cliente Uno'), (51, 20111111112001, 1, 'P', 'P1', 'Proveedor')");
-        a1 = articulo(QStringLiteral("A1"), QStringLiteral("Uno"), [](TRArticulo &a) { a.PrecioVenta1 = TImporte::DesdeTexto(QStringLiteral("110")); });
-        a2 = articulo(QStringLiteral("A2"), QStringLiteral("Dos"), [](TRArticulo &a) { a.PrecioVenta1 = TImporte::DesdeTexto(QStringLiteral("0")); });
+        exec("INSERT INTO EmpresasInx (Id_Emp, Id_Entidad, Id_Sucursal, Clase, Codigo, Nombre) "
+             "VALUES "
+             "(50, 20111111112001, 1, 'C', 'C1', 'Cliente Uno'), (51, 20111111112001, 1, 'P', "
+             "'P1', 'Proveedor')");
+        a1 = articulo(QStringLiteral("A1"), QStringLiteral("Uno"),
+            [](TRArticulo &a) { a.PrecioVenta1 = TImporte::DesdeTexto(QStringLiteral("110")); });
+        a2 = articulo(QStringLiteral("A2"), QStringLiteral("Dos"),
+            [](TRArticulo &a) { a.PrecioVenta1 = TImporte::DesdeTexto(QStringLiteral("0")); });
     }
     static void porcentaje(const QString &valor)
     {
@@ -46,10 +50,15 @@ protected:
     }
     QStringList guardados()
     {
-        return columna("SELECT CONCAT(Id_Articulo, ':', TRIM(TRAILING '.' FROM TRIM(TRAILING '0' FROM Precio))) "
-                       "FROM ListasPreciosEspecialesArticulos WHERE Estado = 20 ORDER BY Id_Articulo");
+        return columna(
+            "SELECT CONCAT(Id_Articulo, ':', TRIM(TRAILING '.' FROM TRIM(TRAILING '0' FROM "
+            "Precio))) "
+            "FROM ListasPreciosEspecialesArticulos WHERE Estado = 20 ORDER BY Id_Articulo");
     }
-    QString p(qint64 id, const char *precio) { return QString::number(id) + u':' + QLatin1String(precio); }
+    QString p(qint64 id, const char *precio)
+    {
+        return QString::number(id) + u':' + QLatin1String(precio);
+    }
     qint64 a1 = 0, a2 = 0;
 };
 
@@ -66,7 +75,8 @@ TEST_F(FrmPreciosEspecialesTest, KeepAListWithSurchargeAndDiscount)
         EXPECT_EQ(f->IdEmpresaActual(), 50);
         clic(f->BtnNuevaLista);
         EXPECT_TRUE(f->GrpCabecera->isVisible());
-        EXPECT_TRUE(f->EdtDescripcion->text().startsWith(QStringLiteral("Precios Expeciales de Cliente Uno - ")));
+        EXPECT_TRUE(f->EdtDescripcion->text().startsWith(
+            QStringLiteral("Precios Expeciales de Cliente Uno - ")));
         clic(f->BtnGuardarCabecera);
         EXPECT_EQ(f->DSArticulos, 3);
         EXPECT_TRUE(f->PnlArticulos->isVisible());
@@ -111,7 +121,8 @@ TEST_F(FrmPreciosEspecialesTest, KeepAListWithSurchargeAndDiscount)
 
 TEST_F(FrmPreciosEspecialesTest, OpenedForOneCompanyReturnsItsCurrentList)
 {
-    exec("INSERT INTO ListasPreciosEspeciales (Id_ListaPrecioEsp, Id_Entidad, Id_Empresa, NroLista, Descripcion, Estado) "
+    exec("INSERT INTO ListasPreciosEspeciales (Id_ListaPrecioEsp, Id_Entidad, Id_Empresa, "
+         "NroLista, Descripcion, Estado) "
          "VALUES (3, 20111111112001, 51, 1, 'Vieja', 20), (4, 20111111112001, 51, 2, 'Nueva', 20)");
     MsjGuion guion;
     guion.responderSi();
@@ -127,17 +138,20 @@ TEST_F(FrmPreciosEspecialesTest, OpenedForOneCompanyReturnsItsCurrentList)
     qint64 lista = 0;
     EXPECT_EQ(MostrarPreciosEspeciales(51, lista), QMessageBox::Ok);
     EXPECT_EQ(lista, 4);
-    EXPECT_EQ(guion.textos(), QStringList({ QStringLiteral("La Lista que desea imprimir, no posee articulos."),
-                                  QStringLiteral("Seguro de eliminar el Precio Especial Vieja?") }));
+    EXPECT_EQ(guion.textos(),
+        QStringList({ QStringLiteral("La Lista que desea imprimir, no posee articulos."),
+            QStringLiteral("Seguro de eliminar el Precio Especial Vieja?") }));
     // The deleted list's number is free again.
     EXPECT_EQ(GetProxNroLista(), 2);
 }
 
 TEST_F(FrmPreciosEspecialesTest, PrintedListReadsBackFromItsPdf)
 {
-    exec("INSERT INTO ListasPreciosEspeciales (Id_ListaPrecioEsp, Id_Entidad, Id_Empresa, NroLista, Descripcion, Estado) "
+    exec("INSERT INTO ListasPreciosEspeciales (Id_ListaPrecioEsp, Id_Entidad, Id_Empresa, "
+         "NroLista, Descripcion, Estado) "
          "VALUES (7, 20111111112001, 50, 3, 'Mayo', 20)");
-    exec(QStringLiteral("INSERT INTO ListasPreciosEspecialesArticulos (Id_ListaPrecioEsp, Id_Empresa, Id_Articulo, Precio, Estado) "
+    exec(QStringLiteral("INSERT INTO ListasPreciosEspecialesArticulos (Id_ListaPrecioEsp, "
+                        "Id_Empresa, Id_Articulo, Precio, Estado) "
                         "VALUES (7, 50, %1, 1234.5, 20), (7, 50, %2, 99, 22)")
              .arg(a1)
              .arg(a2));
@@ -160,8 +174,8 @@ TEST_F(FrmPreciosEspecialesTest, PrintedListReadsBackFromItsPdf)
     ASSERT_EQ(vista.archivos.size(), 1);
     EXPECT_EQ(vista.titulos[0], QStringLiteral("Lista de precios nro.3 de C1 - Cliente Uno"));
     const QString texto = impresion::TextoPdf(vista.archivos[0]);
-    for (const char *e : { "Fecha : ", "Lista de precios nro.3 de C1 - Cliente Uno", "Codigo", "Descripción", "Precio",
-             "A1", "Uno", "1.234,50", "Página 1", "by Brindlecast" })
+    for (const char *e : { "Fecha : ", "Lista de precios nro.3 de C1 - Cliente Uno", "Codigo",
+             "Descripción", "Precio", "A1", "Uno", "1.234,50", "Página 1", "by Brindlecast" })
         EXPECT_TRUE(texto.contains(QString::fromUtf8(e))) << e << "\n" << t(texto);
     EXPECT_FALSE(texto.contains(QStringLiteral("A2"))) << t(texto);
     EXPECT_EQ(texto.count(u'\f'), 1); // one page
@@ -169,9 +183,12 @@ TEST_F(FrmPreciosEspecialesTest, PrintedListReadsBackFromItsPdf)
 
 TEST_F(FrmPreciosEspecialesTest, MovementsShowTheRunningBalance)
 {
-    platform::ScopedHook<SetOfByte()> ingreso(ServiciosComprobantes().TiposIngresoStock, [] { return SetOfByte { 3 }; });
-    platform::ScopedHook<SetOfByte()> egreso(ServiciosComprobantes().TiposEgresoStock, [] { return SetOfByte { 1 }; });
-    exec(QStringLiteral("INSERT INTO Ventas (Id_Entidad, Id_Sucursal, Id_Articulo, Fecha, TipoComprobante, Cantidad, "
+    platform::ScopedHook<SetOfByte()> ingreso(
+        ServiciosComprobantes().TiposIngresoStock, [] { return SetOfByte { 3 }; });
+    platform::ScopedHook<SetOfByte()> egreso(
+        ServiciosComprobantes().TiposEgresoStock, [] { return SetOfByte { 1 }; });
+    exec(QStringLiteral("INSERT INTO Ventas (Id_Entidad, Id_Sucursal, Id_Articulo, Fecha, "
+                        "TipoComprobante, Cantidad, "
                         "Precio, AfectoStock, Estado, CotizacionDivisa) VALUES "
                         "(20111111112001, 1, %1, CURDATE(), 3, 10, 4, 1, 20, 1), "
                         "(20111111112001, 1, %1, CURDATE(), 1, 3, 9, 1, 20, 1), "
@@ -185,13 +202,15 @@ TEST_F(FrmPreciosEspecialesTest, MovementsShowTheRunningBalance)
             EXPECT_EQ(f->windowTitle(), QStringLiteral("Movimientos de (A1) Uno"));
             EXPECT_EQ(f->MyQMovs->recordCount(), 3);
             f->MyQMovs->last();
-            EXPECT_EQ(f->MyQMovs->fieldByName(QStringLiteral("Saldo")).asString(), QStringLiteral("10.00"));
+            EXPECT_EQ(f->MyQMovs->fieldByName(QStringLiteral("Saldo")).asString(),
+                QStringLiteral("10.00"));
             EXPECT_EQ(f->LblIngresos->text(), QStringLiteral("12,50"));
             EXPECT_EQ(f->LblPromedioCosto->text(), QStringLiteral("4,40"));
             EXPECT_EQ(f->LblPromedioPrecio->text(), QStringLiteral("9,00"));
             QTest::keyClick(f, Qt::Key_Escape);
             // The period is asked again until it is cancelled.
-            AlMostrarse<TFrmFechasDesdeHasta>([](TFrmFechasDesdeHasta *d2) { QTest::keyClick(d2, Qt::Key_Escape); });
+            AlMostrarse<TFrmFechasDesdeHasta>(
+                [](TFrmFechasDesdeHasta *d2) { QTest::keyClick(d2, Qt::Key_Escape); });
         });
         QTest::keyClick(d, Qt::Key_F2);
     });

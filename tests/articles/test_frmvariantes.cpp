@@ -137,7 +137,8 @@ TEST_F(FormsArticulosTest, VariantGroupFormKeepsATwoLevelGroup)
     // Deleting the group.
     guion.responderSi();
     QTest::mouseClick(f.BtnEliminaGrupo, Qt::LeftButton);
-    EXPECT_EQ(guion.ultimo().texto, QStringLiteral("Seguro de eliminar el grupo de Variantes \"Cinco\" ?"));
+    EXPECT_EQ(guion.ultimo().texto,
+        QStringLiteral("Seguro de eliminar el grupo de Variantes \"Cinco\" ?"));
     ASSERT_EQ(f.CboGrupos->count(), 1);
     EXPECT_EQ(f.CboGrupos->currentText(), QStringLiteral("Remeras"));
     EXPECT_EQ(pestanasVisibles(f.TabNiveles), QStringList({ "Nivel 1", "Nivel 2" }));
@@ -148,11 +149,17 @@ TEST_F(FormsArticulosTest, VariantGroupFormKeepsATwoLevelGroup)
 TEST_F(FormsArticulosTest, ArticlesFromVariantsGeneratesFromTwoBaseArticles)
 {
     const qint64 tela = articulo(QStringLiteral("TELA"), QStringLiteral("Tela"));
-    const qint64 remera = articulo(QStringLiteral("REM01"), QStringLiteral("Remera"),
-        [](TRArticulo &a) { a.TipoArticulo = 5; a.PrecioVenta1 = TImporte::DesdeTexto(QStringLiteral("10")); });
-    const qint64 buzo = articulo(QStringLiteral("BUZ"), QStringLiteral("Buzo"),
-        [](TRArticulo &a) { a.TipoArticulo = 5; a.PrecioVenta1 = TImporte::DesdeTexto(QStringLiteral("20")); });
-    exec(QStringLiteral("INSERT INTO Articulos_Insumos (Id_Entidad, Id_Articulo, Id_ArtInsumo, Cantidad, Orden, Estado) "
+    const qint64 remera
+        = articulo(QStringLiteral("REM01"), QStringLiteral("Remera"), [](TRArticulo &a) {
+              a.TipoArticulo = 5;
+              a.PrecioVenta1 = TImporte::DesdeTexto(QStringLiteral("10"));
+          });
+    const qint64 buzo = articulo(QStringLiteral("BUZ"), QStringLiteral("Buzo"), [](TRArticulo &a) {
+        a.TipoArticulo = 5;
+        a.PrecioVenta1 = TImporte::DesdeTexto(QStringLiteral("20"));
+    });
+    exec(QStringLiteral("INSERT INTO Articulos_Insumos (Id_Entidad, Id_Articulo, Id_ArtInsumo, "
+                        "Cantidad, Orden, Estado) "
                         "VALUES (%1, %2, %3, 2, 1, 20)")
              .arg(kEntidad)
              .arg(buzo)
@@ -192,14 +199,19 @@ TEST_F(FormsArticulosTest, ArticlesFromVariantsGeneratesFromTwoBaseArticles)
     f.GrdGenerar->item(1, 2)->setCheckState(Qt::Unchecked);
     QTest::mouseClick(f.BtnCrear, Qt::LeftButton);
     EXPECT_EQ(guion.ultimo().texto, QStringLiteral("Articulos Creados : 3"));
-    EXPECT_EQ(columna("SELECT CONCAT_WS('|', CodigoExtenso, Descripcion, Id_ArtBase = " + QString::number(remera)
-                  + ", PrecioVenta1) FROM Articulos WHERE Id_ArtBase IS NOT NULL ORDER BY Id_Articulo"),
-        QStringList({ "REM01.AZU.S|Remera Azul Chico|1|10.000000000", "BUZ.AZU.S|Buzo Azul Chico|0|20.000000000",
+    EXPECT_EQ(
+        columna("SELECT CONCAT_WS('|', CodigoExtenso, Descripcion, Id_ArtBase = "
+            + QString::number(remera)
+            + ", PrecioVenta1) FROM Articulos WHERE Id_ArtBase IS NOT NULL ORDER BY Id_Articulo"),
+        QStringList({ "REM01.AZU.S|Remera Azul Chico|1|10.000000000",
+            "BUZ.AZU.S|Buzo Azul Chico|0|20.000000000",
             "BUZ.AZU.M|Buzo Azul Mediano|0|20.000000000" }));
-    EXPECT_EQ(cantidad(QStringLiteral("SELECT COUNT(*) FROM Articulos_Insumos I JOIN Articulos A "
-                                      "ON A.Id_Articulo = I.Id_Articulo WHERE A.Id_ArtBase = %1 AND I.Id_ArtInsumo = %2")
-                           .arg(buzo)
-                           .arg(tela)),
+    EXPECT_EQ(
+        cantidad(QStringLiteral(
+            "SELECT COUNT(*) FROM Articulos_Insumos I JOIN Articulos A "
+            "ON A.Id_Articulo = I.Id_Articulo WHERE A.Id_ArtBase = %1 AND I.Id_ArtInsumo = %2")
+                     .arg(buzo)
+                     .arg(tela)),
         2);
 
     // Choosing the group again empties the preview.
@@ -219,8 +231,10 @@ TEST_F(FormsArticulosTest, ArticlesFromVariantsRefusesAListThatIsNotIds)
 
 TEST_F(FormsArticulosTest, TheMenuItemPicksBaseArticlesFirst)
 {
-    articulo(QStringLiteral("REM01"), QStringLiteral("Remera"), [](TRArticulo &a) { a.TipoArticulo = 5; });
-    articulo(QStringLiteral("BUZ"), QStringLiteral("Buzo"), [](TRArticulo &a) { a.TipoArticulo = 5; });
+    articulo(QStringLiteral("REM01"), QStringLiteral("Remera"),
+        [](TRArticulo &a) { a.TipoArticulo = 5; });
+    articulo(
+        QStringLiteral("BUZ"), QStringLiteral("Buzo"), [](TRArticulo &a) { a.TipoArticulo = 5; });
     articulo(QStringLiteral("COMUN"), QStringLiteral("Común")); // not a base article
     MsjGuion guion;
     QStringList bases;

@@ -34,15 +34,20 @@ protected:
     // given assignments; its id.
     qint32 formato(const QString &asignaciones = QString())
     {
-        exec(QStringLiteral("INSERT INTO ListasPrecios SET Id_Entidad = %1, Titulo = 'Lista', Rubros = '0-2047', "
-                            "Preciocol1EqEnArticulos = 'PrecioVenta1', TituloCol1 = 'Público', Col1Activa = TRUE")
+        exec(QStringLiteral(
+            "INSERT INTO ListasPrecios SET Id_Entidad = %1, Titulo = 'Lista', Rubros = '0-2047', "
+            "Preciocol1EqEnArticulos = 'PrecioVenta1', TituloCol1 = 'Público', Col1Activa = TRUE")
                  .arg(kEntidad));
-        const auto id = qint32(cantidad(QStringLiteral("SELECT MAX(Id_ListaPrecio) FROM ListasPrecios")));
+        const auto id
+            = qint32(cantidad(QStringLiteral("SELECT MAX(Id_ListaPrecio) FROM ListasPrecios")));
         if (!asignaciones.isEmpty())
-            exec(QStringLiteral("UPDATE ListasPrecios SET %1 WHERE Id_ListaPrecio = %2").arg(asignaciones).arg(id));
+            exec(QStringLiteral("UPDATE ListasPrecios SET %1 WHERE Id_ListaPrecio = %2")
+                     .arg(asignaciones)
+                     .arg(id));
         return id;
     }
-    qint64 art(const QString &codigo, int rubro, const char *precio1, const std::function<void(TRArticulo &)> &mas = {})
+    qint64 art(const QString &codigo, int rubro, const char *precio1,
+        const std::function<void(TRArticulo &)> &mas = {})
     {
         return articulo(codigo, QStringLiteral("Art ") + codigo, [&](TRArticulo &a) {
             a.Rubro = rubro;
@@ -54,7 +59,10 @@ protected:
     }
     qint64 marca(const QString &nombre)
     {
-        exec(QStringLiteral("INSERT INTO Articulos_Marcas (Id_Entidad, Marca, Estado) VALUES (%1, '%2', 20)").arg(kEntidad).arg(nombre));
+        exec(QStringLiteral(
+            "INSERT INTO Articulos_Marcas (Id_Entidad, Marca, Estado) VALUES (%1, '%2', 20)")
+                 .arg(kEntidad)
+                 .arg(nombre));
         return cantidad(QStringLiteral("SELECT MAX(Id_Marca) FROM Articulos_Marcas"));
     }
     // Each line as "kind|code|text|prices", the way a reader checks the printed list.
@@ -110,54 +118,70 @@ TEST(PrecioDeLista, SurchargeInternalTaxPartialVatAndFixedTaxes)
         { "0", &retencion, "0", true, true, "1.75" },
     };
     for (const Caso &c : casos)
-        EXPECT_EQ(PrecioDeLista(I(c.precio), *c.imp, I(c.recargo), c.iva, c.impuestos), I(c.esperado))
+        EXPECT_EQ(
+            PrecioDeLista(I(c.precio), *c.imp, I(c.recargo), c.iva, c.impuestos), I(c.esperado))
             << c.precio << " " << c.recargo << " " << c.iva << c.impuestos;
     EXPECT_EQ(TextoPrecioLista(TImporte()), QStringLiteral("--------.--"));
 }
 
 TEST(FormatosLista, PriceColumnsOnlyFromTheArticlesPricesInAnyCase)
 {
-    EXPECT_EQ(PrecioListaDeColumna(QStringLiteral("CostoUltimaCompra")), TPrecioLista::CostoUltimaCompra);
+    EXPECT_EQ(
+        PrecioListaDeColumna(QStringLiteral("CostoUltimaCompra")), TPrecioLista::CostoUltimaCompra);
     EXPECT_EQ(PrecioListaDeColumna(QStringLiteral("Precioventa5")), TPrecioLista::PrecioVenta5);
     EXPECT_EQ(PrecioListaDeColumna(QStringLiteral("PRECIOVENTA6")), TPrecioLista::PrecioVenta6);
-    for (const char *malo : { "", "Descripcion", "CostoPromedio", "PrecioVenta7", "PrecioVenta1) OR (1=1" })
+    for (const char *malo :
+        { "", "Descripcion", "CostoPromedio", "PrecioVenta7", "PrecioVenta1) OR (1=1" })
         EXPECT_FALSE(PrecioListaDeColumna(QLatin1String(malo))) << malo;
 }
 
 TEST_F(ListaPreciosTest, ArticlesTakenByCategoryZeroPricesAndOffers)
 {
-    art(QStringLiteral("A1"), 5, "100", [](TRArticulo &a) { a.PrecioVenta2 = TImporte::DesdeTexto(QStringLiteral("90")); });
-    art(QStringLiteral("A2"), 5, "50", [](TRArticulo &a) { a.EsOferta = true; a.PrecioVenta2 = TImporte::DesdeTexto(QStringLiteral("40")); });
-    art(QStringLiteral("A3"), 5, "0", [](TRArticulo &a) { a.PrecioVenta2 = TImporte::DesdeTexto(QStringLiteral("10")); });
+    art(QStringLiteral("A1"), 5, "100",
+        [](TRArticulo &a) { a.PrecioVenta2 = TImporte::DesdeTexto(QStringLiteral("90")); });
+    art(QStringLiteral("A2"), 5, "50", [](TRArticulo &a) {
+        a.EsOferta = true;
+        a.PrecioVenta2 = TImporte::DesdeTexto(QStringLiteral("40"));
+    });
+    art(QStringLiteral("A3"), 5, "0",
+        [](TRArticulo &a) { a.PrecioVenta2 = TImporte::DesdeTexto(QStringLiteral("10")); });
     art(QStringLiteral("A4"), 6, "70"); // another category
     art(QStringLiteral("A5"), 5, "70", [](TRArticulo &a) { a.EstaEnLista = false; });
     art(QStringLiteral("A6"), 5, "70", [](TRArticulo &a) { a.EsPVenta = false; });
-    exec("INSERT INTO Articulos (Id_Entidad, Codigo, Descripcion, Rubro, PrecioVenta1, EstaEnLista, EsPVenta, Estado) "
+    exec("INSERT INTO Articulos (Id_Entidad, Codigo, Descripcion, Rubro, PrecioVenta1, "
+         "EstaEnLista, EsPVenta, Estado) "
          "VALUES (30712345671002, 'X1', 'Ajeno', 5, 10, TRUE, TRUE, 20)");
 
     // Column 2 named in lower case; the zero price prints as the placeholder.
-    const qint32 todos = formato(QStringLiteral("Rubros = '5', Preciocol2EqEnArticulos = 'precioventa2', Col2Activa = TRUE, "
-                                                "EnfatizaOfertas = TRUE"));
-    EXPECT_EQ(renglones(todos), QStringList({ "A|A1|Art A1|100,00|90,00", "A|A2|Art A2*** OFERTA ***|50,00|40,00|negrita",
-                                    "A|A3|Art A3|--------.--|10,00" }));
+    const qint32 todos = formato(
+        QStringLiteral("Rubros = '5', Preciocol2EqEnArticulos = 'precioventa2', Col2Activa = TRUE, "
+                       "EnfatizaOfertas = TRUE"));
+    EXPECT_EQ(renglones(todos),
+        QStringList({ "A|A1|Art A1|100,00|90,00", "A|A2|Art A2*** OFERTA ***|50,00|40,00|negrita",
+            "A|A3|Art A3|--------.--|10,00" }));
     // Without zero prices: the stored column decides, whatever a surcharge or tax would add.
-    const qint32 sinCero = formato(QStringLiteral("Rubros = '5', ImprimeArtsConPrecioCero = FALSE, RecargoLista = 10, "
-                                                  "PreciosConImpuestos = TRUE"));
+    const qint32 sinCero = formato(
+        QStringLiteral("Rubros = '5', ImprimeArtsConPrecioCero = FALSE, RecargoLista = 10, "
+                       "PreciosConImpuestos = TRUE"));
     exec("UPDATE Articulos SET ImpIntFijo = 3 WHERE Codigo = 'A3'");
     EXPECT_EQ(renglones(sinCero), QStringList({ "A|A1|Art A1|110,00", "A|A2|Art A2|55,00" }));
     // Only offers: no emphasis.
-    const qint32 ofertas = formato(QStringLiteral("Rubros = '5', SoloOfertas = TRUE, EnfatizaOfertas = TRUE"));
+    const qint32 ofertas
+        = formato(QStringLiteral("Rubros = '5', SoloOfertas = TRUE, EnfatizaOfertas = TRUE"));
     EXPECT_EQ(renglones(ofertas), QStringList({ "A|A2|Art A2|50,00" }));
     // Ordered by description.
     exec("UPDATE Articulos SET Descripcion = 'Zeta' WHERE Codigo = 'A1'");
-    EXPECT_EQ(renglones(todos, ArtOrdXDescripcion).last(), QStringLiteral("A|A1|Zeta|100,00|90,00"));
+    EXPECT_EQ(
+        renglones(todos, ArtOrdXDescripcion).last(), QStringLiteral("A|A1|Zeta|100,00|90,00"));
 
     // A stored column that is not an article price is refused, and nothing is read with it.
-    const qint32 malo = formato(QStringLiteral("Preciocol2EqEnArticulos = 'Descripcion', Col2Activa = TRUE"));
+    const qint32 malo
+        = formato(QStringLiteral("Preciocol2EqEnArticulos = 'Descripcion', Col2Activa = TRUE"));
     TListaPrecios l;
     QString error;
     EXPECT_FALSE(ArmarListaPrecios(malo, ArtOrdXCodigo, l, error));
-    EXPECT_EQ(error, QStringLiteral("La columna de precio 2 no es un precio del artículo (Descripcion)."));
+    EXPECT_EQ(error,
+        QStringLiteral("La columna de precio 2 no es un precio del artículo (Descripcion)."));
 }
 
 TEST_F(ListaPreciosTest, GroupingBySetAndCategoryByBrandAndByBoth)
@@ -172,44 +196,54 @@ TEST_F(ListaPreciosTest, GroupingBySetAndCategoryByBrandAndByBoth)
     art(QStringLiteral("R1"), 7, "30");
     art(QStringLiteral("L1"), 9, "40", [&](TRArticulo &a) { a.IdMarca = acme; });
     CrearConjuntoTodosLosArticulos(kEntidad);
-    exec(QStringLiteral("INSERT INTO Articulos_Conjuntos (Id_Entidad, CodConjunto, Nombre, ConjuntoRubros, Activo, Estado) VALUES "
+    exec(QStringLiteral("INSERT INTO Articulos_Conjuntos (Id_Entidad, CodConjunto, Nombre, "
+                        "ConjuntoRubros, Activo, Estado) VALUES "
                         "(%1, 1, 'Pintura', '5-7', TRUE, 20), (%1, 2, 'Abrasivos', '9', TRUE, 20), "
                         "(%1, 3, 'Vacío', '100', TRUE, 20), (%1, 4, 'Borrado', '5', TRUE, 22)")
              .arg(kEntidad));
 
     EXPECT_EQ(renglones(formato(QStringLiteral("AgrupaXConjYRubros = TRUE"))),
-        QStringList({ "C|1|Pintura", "R|5|Pinturas", "A|P1|Art P1|10,00", "A|P2|Art P2|20,00", "R|7|Rodillos",
-            "A|R1|Art R1|30,00", "C|2|Abrasivos", "R|9|Lijas", "A|L1|Art L1|40,00" }));
+        QStringList({ "C|1|Pintura", "R|5|Pinturas", "A|P1|Art P1|10,00", "A|P2|Art P2|20,00",
+            "R|7|Rodillos", "A|R1|Art R1|30,00", "C|2|Abrasivos", "R|9|Lijas",
+            "A|L1|Art L1|40,00" }));
     // Only the format's set.
-    const qint64 abrasivos = cantidad("SELECT Id_Conjunto FROM Articulos_Conjuntos WHERE CodConjunto = 2");
-    EXPECT_EQ(renglones(formato(QStringLiteral("AgrupaXConjYRubros = TRUE, Id_Conjunto = %1").arg(abrasivos))),
+    const qint64 abrasivos
+        = cantidad("SELECT Id_Conjunto FROM Articulos_Conjuntos WHERE CodConjunto = 2");
+    EXPECT_EQ(renglones(formato(
+                  QStringLiteral("AgrupaXConjYRubros = TRUE, Id_Conjunto = %1").arg(abrasivos))),
         QStringList({ "C|2|Abrasivos", "R|9|Lijas", "A|L1|Art L1|40,00" }));
     // Brands only: every category, whatever the format's categories say; the brand filter is off.
-    EXPECT_EQ(renglones(formato(QStringLiteral("AgrupaXMarca = TRUE, Rubros = '9', Id_Marca = %1").arg(zeta))),
-        QStringList({ "M||- Sin Marca -", "A|R1|Art R1|30,00", "M||Acme", "A|L1|Art L1|40,00", "A|P2|Art P2|20,00",
-            "M||Zeta", "A|P1|Art P1|10,00" }));
+    EXPECT_EQ(renglones(formato(
+                  QStringLiteral("AgrupaXMarca = TRUE, Rubros = '9', Id_Marca = %1").arg(zeta))),
+        QStringList({ "M||- Sin Marca -", "A|R1|Art R1|30,00", "M||Acme", "A|L1|Art L1|40,00",
+            "A|P2|Art P2|20,00", "M||Zeta", "A|P1|Art P1|10,00" }));
     // Both: the brands inside each category.
-    const qint32 ambos = formato(QStringLiteral("AgrupaXConjYRubros = TRUE, AgrupaXMarca = TRUE, EncuadraDetalle = TRUE"));
+    const qint32 ambos = formato(
+        QStringLiteral("AgrupaXConjYRubros = TRUE, AgrupaXMarca = TRUE, EncuadraDetalle = TRUE"));
     EXPECT_EQ(renglones(ambos),
-        QStringList({ "C|1|Pintura", "R|5|Pinturas", "M||Acme", "A|P2|Art P2|20,00", "M||Zeta", "A|P1|Art P1|10,00",
-            "R|7|Rodillos", "M||- Sin Marca -", "A|R1|Art R1|30,00", "C|2|Abrasivos", "R|9|Lijas", "M||Acme",
-            "A|L1|Art L1|40,00" }));
+        QStringList({ "C|1|Pintura", "R|5|Pinturas", "M||Acme", "A|P2|Art P2|20,00", "M||Zeta",
+            "A|P1|Art P1|10,00", "R|7|Rodillos", "M||- Sin Marca -", "A|R1|Art R1|30,00",
+            "C|2|Abrasivos", "R|9|Lijas", "M||Acme", "A|L1|Art L1|40,00" }));
 
     // Printed, the headers carry code and name; the brand header its name alone.
     pruebas::CapturaListados captura(QStringLiteral("listaagrupada"));
     ImprimirListaPrecios(ambos, ArtOrdXDescripcion);
     ASSERT_EQ(captura.vistos().size(), 1u);
     const QStringList &textos = captura.vistos()[0].textos;
-    for (const char *e : { "1 - Pintura", "5 - Pinturas", "Acme", "- Sin Marca -", "2 - Abrasivos", "Art L1", "40,00" })
+    for (const char *e : { "1 - Pintura", "5 - Pinturas", "Acme", "- Sin Marca -", "2 - Abrasivos",
+             "Art L1", "40,00" })
         EXPECT_TRUE(textos.contains(QLatin1String(e))) << e;
-    EXPECT_FALSE(textos.contains(QStringLiteral("Marca"))); // no brand column when grouping by brand
+    EXPECT_FALSE(
+        textos.contains(QStringLiteral("Marca"))); // no brand column when grouping by brand
 }
 
 TEST_F(ListaPreciosTest, FormatsKeptFromTheDataForm)
 {
     CrearConjuntoTodosLosArticulos(kEntidad);
-    exec(QStringLiteral("INSERT INTO Articulos_Conjuntos (Id_Entidad, CodConjunto, Nombre, ConjuntoRubros, Activo, Estado) "
-                        "VALUES (%1, 1, 'Pintura', '5-7', TRUE, 20)").arg(kEntidad));
+    exec(QStringLiteral("INSERT INTO Articulos_Conjuntos (Id_Entidad, CodConjunto, Nombre, "
+                        "ConjuntoRubros, Activo, Estado) "
+                        "VALUES (%1, 1, 'Pintura', '5-7', TRUE, 20)")
+             .arg(kEntidad));
     MsjGuion guion;
     guion.responderSi();
     const auto elegir = [](QComboBox *c, const QString &texto) {
@@ -267,7 +301,8 @@ TEST_F(ListaPreciosTest, FormatsKeptFromTheDataForm)
             QTest::keyClick(f, Qt::Key_F2);
         });
         clic(l->BtnEdita);
-        EXPECT_EQ(l->MyQListas->fieldByName(QStringLiteral("Titulo")).asString(), QStringLiteral("Mayorista"));
+        EXPECT_EQ(l->MyQListas->fieldByName(QStringLiteral("Titulo")).asString(),
+            QStringLiteral("Mayorista"));
         clic(l->BtnElimina);
         EXPECT_EQ(l->MyQListas->recordCount(), 0);
         QTest::keyClick(l, Qt::Key_Escape);
@@ -275,14 +310,20 @@ TEST_F(ListaPreciosTest, FormatsKeptFromTheDataForm)
     qint32 id = -1;
     EXPECT_EQ(MostrarFormatosListasPrecios(true, ArtOrdXDescripcion, id), QMessageBox::Cancel);
     EXPECT_EQ(id, 0);
-    EXPECT_EQ(guion.textos(), QStringList({ "Valor Incorrecto en Rubros. Ej.: 0-2047",
-                                  "La columna de precio 3 no es un precio del artículo (Descripcion).",
-                                  "Seguro de eliminar Lista de precio : Mayorista" }));
-    EXPECT_EQ(columna(QStringLiteral("SELECT CONCAT_WS('|', Titulo, Rubros, Preciocol1EqEnArticulos, Preciocol2EqEnArticulos, "
-                                     "TituloCol2, Col2Activa, Preciocol3EqEnArticulos, RecargoLista, AgrupaXConjYRubros, "
-                                     "AgrupaXMarca, DivisaListado, IncluyeTitulos, Id_Sucursal, Estado, Id_Entidad = %1) FROM ListasPrecios")
-                          .arg(kEntidad)),
-        QStringList({ "Mayorista|1-9|PrecioVenta1|Precioventa5|Especial B|1|CostoUltimaCompra|12.50|1|1|P|1|1|22|1" }));
+    EXPECT_EQ(guion.textos(),
+        QStringList({ "Valor Incorrecto en Rubros. Ej.: 0-2047",
+            "La columna de precio 3 no es un precio del artículo (Descripcion).",
+            "Seguro de eliminar Lista de precio : Mayorista" }));
+    EXPECT_EQ(
+        columna(QStringLiteral(
+            "SELECT CONCAT_WS('|', Titulo, Rubros, Preciocol1EqEnArticulos, "
+            "Preciocol2EqEnArticulos, "
+            "TituloCol2, Col2Activa, Preciocol3EqEnArticulos, RecargoLista, AgrupaXConjYRubros, "
+            "AgrupaXMarca, DivisaListado, IncluyeTitulos, Id_Sucursal, Estado, Id_Entidad = %1) "
+            "FROM ListasPrecios")
+                    .arg(kEntidad)),
+        QStringList({ "Mayorista|1-9|PrecioVenta1|Precioventa5|Especial "
+                      "B|1|CostoUltimaCompra|12.50|1|1|P|1|1|22|1" }));
 }
 
 TEST_F(ListaPreciosTest, PrintedFromTheListByCode)
@@ -296,12 +337,14 @@ TEST_F(ListaPreciosTest, PrintedFromTheListByCode)
         a.IdMarca = acme;
     });
     art(QStringLiteral("9"), 5, "0", [](TRArticulo &a) { a.EsOferta = true; });
-    const qint32 id = formato(QStringLiteral("Titulo = 'Mayorista', RecargoLista = 10, PreciosConIva = TRUE, "
-                                             "PreciosConImpuestos = TRUE, Preciocol2EqEnArticulos = 'COSTOULTIMACOMPRA', "
-                                             "TituloCol2 = 'Costo', Col2Activa = TRUE, ImprimeMarcas = TRUE, EncuadraDetalle = TRUE, "
-                                             "EnfatizaOfertas = TRUE, FuenteTamanio = 10, MensajeInf1 = 'Precios sujetos a cambio'"));
+    const qint32 id = formato(QStringLiteral(
+        "Titulo = 'Mayorista', RecargoLista = 10, PreciosConIva = TRUE, "
+        "PreciosConImpuestos = TRUE, Preciocol2EqEnArticulos = 'COSTOULTIMACOMPRA', "
+        "TituloCol2 = 'Costo', Col2Activa = TRUE, ImprimeMarcas = TRUE, EncuadraDetalle = TRUE, "
+        "EnfatizaOfertas = TRUE, FuenteTamanio = 10, MensajeInf1 = 'Precios sujetos a cambio'"));
     const qint32 vacio = formato(QStringLiteral("Rubros = '99'"));
-    const qint32 vacioAgrupado = formato(QStringLiteral("Rubros = '99', AgrupaXMarca = TRUE, SoloOfertas = TRUE, Titulo = 'Ofertas'"));
+    const qint32 vacioAgrupado = formato(QStringLiteral(
+        "Rubros = '99', AgrupaXMarca = TRUE, SoloOfertas = TRUE, Titulo = 'Ofertas'"));
     MsjGuion guion;
     pruebas::CapturaListados captura(QStringLiteral("listaprecios"));
     AlMostrarse<TFrmListaDePreciosFormatos>([&](TFrmListaDePreciosFormatos *l) {
@@ -322,9 +365,10 @@ TEST_F(ListaPreciosTest, PrintedFromTheListByCode)
     ASSERT_EQ(captura.vistos().size(), 2u);
     const pruebas::TListadoVisto &v = captura.vistos()[0];
     EXPECT_EQ(v.titulo, QStringLiteral("Mayorista Ordenados por Código"));
-    const QStringList esperados { "Mayorista Ordenados por Código", "Precios con I.V.A. con Impuestos Int.y con Ret.unit",
-        "Código", "Descripción", "Marca", "Público", "Costo", "9", "Art 9*** OFERTA ***", "--------.--", "10", "Art 10",
-        "Acme", "293,20", "149,10", "Página 1", "Precios sujetos a cambio" };
+    const QStringList esperados { "Mayorista Ordenados por Código",
+        "Precios con I.V.A. con Impuestos Int.y con Ret.unit", "Código", "Descripción", "Marca",
+        "Público", "Costo", "9", "Art 9*** OFERTA ***", "--------.--", "10", "Art 10", "Acme",
+        "293,20", "149,10", "Página 1", "Precios sujetos a cambio" };
     for (const QString &e : esperados)
         EXPECT_TRUE(v.textos.contains(e)) << t(e);
     // Ordered by code: 9 before 10.
@@ -332,9 +376,13 @@ TEST_F(ListaPreciosTest, PrintedFromTheListByCode)
     ASSERT_EQ(v.paginas.size(), 1);
     EXPECT_GT(pruebas::Tinta(v.paginas[0]), 0.001);
     EXPECT_EQ(captura.vistos()[1].titulo, QStringLiteral("Ofertas Ordenados por Código"));
-    EXPECT_EQ(cantidad(QStringLiteral("SELECT COUNT(*) FROM ListasPrecios WHERE DATE(FechaUltImp) = CURDATE() AND Id_ListaPrecio IN (%1, %2)")
+    EXPECT_EQ(cantidad(QStringLiteral("SELECT COUNT(*) FROM ListasPrecios WHERE DATE(FechaUltImp) "
+                                      "= CURDATE() AND Id_ListaPrecio IN (%1, %2)")
                            .arg(id)
                            .arg(vacioAgrupado)),
         2);
-    EXPECT_EQ(cantidad(QStringLiteral("SELECT COUNT(*) FROM ListasPrecios WHERE FechaUltImp IS NOT NULL AND Id_ListaPrecio = %1").arg(vacio)), 0);
+    EXPECT_EQ(cantidad(QStringLiteral("SELECT COUNT(*) FROM ListasPrecios WHERE FechaUltImp IS NOT "
+                                      "NULL AND Id_ListaPrecio = %1")
+                           .arg(vacio)),
+        0);
 }

@@ -18,10 +18,11 @@ protected:
     }
     QStringList series(qint64 art)
     {
-        return columnaDtMod(QStringLiteral("SELECT CONCAT(COALESCE(Lote, '-'), '/', NroSerie, '/', "
-                                           "Estado) FROM Articulos_LotesSeries WHERE Id_Articulo = %1 "
-                                           "ORDER BY Lote, NroSerie")
-                                .arg(art));
+        return columnaDtMod(
+            QStringLiteral("SELECT CONCAT(COALESCE(Lote, '-'), '/', NroSerie, '/', "
+                           "Estado) FROM Articulos_LotesSeries WHERE Id_Articulo = %1 "
+                           "ORDER BY Lote, NroSerie")
+                .arg(art));
     }
 };
 
@@ -49,8 +50,8 @@ TEST_F(LotesSeriesTrabajoTest, NewLotsGetTheirOwnWorkingIdsAndRepeatedNamesAreRe
 
     EXPECT_EQ(w.AgregarLote(QStringLiteral("L-A"), QDate(2027, 1, 1), 1), 0); // a working one
     EXPECT_EQ(w.AgregarLote(QStringLiteral("viejo"), QDate(2027, 1, 1), 1), 0); // a stored one
-    EXPECT_EQ(guion.textos(),
-        QStringList({ "Ya existe Lote \"L-A\"", "Ya existe Lote \"VIEJO\"" }));
+    EXPECT_EQ(
+        guion.textos(), QStringList({ "Ya existe Lote \"L-A\"", "Ya existe Lote \"VIEJO\"" }));
     EXPECT_EQ(w.CantidadLotes(), 3);
 }
 
@@ -63,8 +64,7 @@ TEST_F(LotesSeriesTrabajoTest, ARangeReportsTheExistingNumberAndAddsTheOthers)
     const qint64 l1 = w.AgregarLote(QStringLiteral("L1"), QDate(2027, 1, 1), 3);
     const qint64 l2 = w.AgregarLote(QStringLiteral("L2"), QDate(2027, 1, 1), 3);
     ASSERT_TRUE(w.AgregarSerie(l1, QStringLiteral("A-"), QStringLiteral("6")));
-    EXPECT_EQ(w.GenerarSeriesRango(l1, QStringLiteral("A-"), 5, 3),
-        QStringList({ "A-5", "A-7" }));
+    EXPECT_EQ(w.GenerarSeriesRango(l1, QStringLiteral("A-"), 5, 3), QStringList({ "A-5", "A-7" }));
     EXPECT_EQ(guion.textos(), QStringList({ "Ya existe la serie \"A-6\"" }));
     // The same number under another lot is fine.
     EXPECT_EQ(w.GenerarSeriesRango(l2, QStringLiteral("A-"), 6, 1), QStringList({ "A-6" }));
@@ -91,7 +91,7 @@ TEST_F(LotesSeriesTrabajoTest, SavingWritesNewRowsAs36AndDropsWhatWasDeletedBefo
 
     EXPECT_EQ(columnaDtMod(QStringLiteral("SELECT CONCAT(Lote, '/', Estado, '/', Unidades) FROM "
                                           "Articulos_Lotes WHERE Id_Articulo = %1")
-                              .arg(art)),
+                               .arg(art)),
         QStringList({ "L1/36/2" }));
     EXPECT_EQ(series(art), QStringList({ "L1/S1/36" }));
     // The series carries the stored id of its lot, not the working one.

@@ -16,7 +16,7 @@ TEST_F(ArticulosTest, AManualStockChangeRecordsBothMovementsOrNeither)
     // From 0 only one movement; from 5 two (-5 and +8).
     EXPECT_EQ(columnaDtMod(QStringLiteral("SELECT StkComp + 0 FROM Stock WHERE Id_Articulo = %1 "
                                           "ORDER BY Id_Stock")
-                              .arg(art)),
+                               .arg(art)),
         QStringList({ "5.000000000", "-5.000000000", "8.000000000" }));
 
     // The second movement fails: the first one is undone with it.
@@ -24,7 +24,8 @@ TEST_F(ArticulosTest, AManualStockChangeRecordsBothMovementsOrNeither)
          "IF NEW.StkComp = 777 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'falla'; END IF");
     EXPECT_FALSE(CambiarStockManual(art, QStringLiteral("777")));
     EXPECT_EQ(GetStockGral(art), QStringLiteral("8"));
-    EXPECT_EQ(cantidad(QStringLiteral("SELECT COUNT(*) FROM Stock WHERE Id_Articulo = %1").arg(art)), 3);
+    EXPECT_EQ(
+        cantidad(QStringLiteral("SELECT COUNT(*) FROM Stock WHERE Id_Articulo = %1").arg(art)), 3);
     EXPECT_FALSE(CambiarStockManual(art, QStringLiteral("1); DROP TABLE Stock; --")));
 }
 
@@ -39,7 +40,8 @@ TEST_F(ArticulosTest, DeletingAnArticleIsRefusedWhileAnythingUsesIt)
         { "BO2", [](qint64 a) { InsertarStock(1, 0, a, kEntidad, 0, 0, QStringLiteral("1")); } },
         { "BO3",
             [this](qint64 a) {
-                exec(QStringLiteral("INSERT INTO Ventas (Id_Articulo, Estado) VALUES (%1, 20)").arg(a));
+                exec(QStringLiteral("INSERT INTO Ventas (Id_Articulo, Estado) VALUES (%1, 20)")
+                         .arg(a));
             } },
         { "BO4",
             [](qint64 a) {
@@ -64,7 +66,9 @@ TEST_F(ArticulosTest, DeletingAnArticleIsRefusedWhileAnythingUsesIt)
         MsjGuion guion;
         const bool libre = QByteArray(c.codigo) == "BO1";
         EXPECT_EQ(EliminarArticuloControlado(art), libre) << c.codigo;
-        EXPECT_EQ(cantidad(QStringLiteral("SELECT Estado FROM Articulos WHERE Id_Articulo = %1").arg(art)),
+        EXPECT_EQ(
+            cantidad(
+                QStringLiteral("SELECT Estado FROM Articulos WHERE Id_Articulo = %1").arg(art)),
             libre ? 22 : 20)
             << c.codigo;
         EXPECT_EQ(guion.textos(),
@@ -81,7 +85,8 @@ TEST_F(ArticulosTest, TheAdditionalDescriptionFollowsTheIdNotTheCode)
     ASSERT_TRUE(PosicionarEntidad(kOtra));
     const qint64 otro = articulo(QStringLiteral("DA1"));
     ASSERT_TRUE(PosicionarEntidad(kEntidad));
-    GrabarDescripcionAdicional(uno, { QStringLiteral("Línea uno"), QString(), QStringLiteral("tres") });
+    GrabarDescripcionAdicional(
+        uno, { QStringLiteral("Línea uno"), QString(), QStringLiteral("tres") });
     EXPECT_EQ(GetDescripcionAdicional(uno), QStringList({ "Línea uno", "", "tres" }));
     EXPECT_EQ(GetDescripcionAdicional(otro), QStringList({ "", "", "" }));
 }
@@ -96,7 +101,9 @@ TEST_F(ArticulosTest, NotesAreCountedAndDeletedByState)
     EXPECT_EQ(TextoCantNotas(CantidadNotasArticulo(art)), QStringLiteral("Posee 2 Notas"));
     EliminarNotaArticulo(n1);
     EXPECT_EQ(CantidadNotasArticulo(art), 1);
-    EXPECT_EQ(texto(QStringLiteral("SELECT Mensaje FROM Articulos_Mensajes WHERE Id_Articulo_Mensaje = %1").arg(n1)),
+    EXPECT_EQ(texto(QStringLiteral(
+                  "SELECT Mensaje FROM Articulos_Mensajes WHERE Id_Articulo_Mensaje = %1")
+                        .arg(n1)),
         QStringLiteral("editada"));
 }
 
@@ -123,10 +130,14 @@ TEST_F(ArticulosTest, SupplierCodesAreFoundByPrefixOrExactlyAndRelationsEndPerAr
     };
     EXPECT_EQ(codigos(BuscarCodigosProveedor(QStringLiteral("AB"), true, 0)),
         QStringList({ "AB", "AB1", "ABX" }));
-    EXPECT_EQ(codigos(BuscarCodigosProveedor(QStringLiteral("AB"), false, 0)), QStringList({ "AB" }));
-    EXPECT_EQ(codigos(BuscarCodigosProveedor(QStringLiteral("AB"), true, 600)), QStringList({ "ABX" }));
-    EXPECT_EQ(codigos(BuscarCodigosProveedor(QStringLiteral("ZZ'"), true, 0)), QStringList({ "ZZ'9" }));
-    EXPECT_EQ(codigos(BuscarCodigosProveedor(QStringLiteral("A%"), true, 0)), QStringList({ "A%" }));
+    EXPECT_EQ(
+        codigos(BuscarCodigosProveedor(QStringLiteral("AB"), false, 0)), QStringList({ "AB" }));
+    EXPECT_EQ(
+        codigos(BuscarCodigosProveedor(QStringLiteral("AB"), true, 600)), QStringList({ "ABX" }));
+    EXPECT_EQ(
+        codigos(BuscarCodigosProveedor(QStringLiteral("ZZ'"), true, 0)), QStringList({ "ZZ'9" }));
+    EXPECT_EQ(
+        codigos(BuscarCodigosProveedor(QStringLiteral("A%"), true, 0)), QStringList({ "A%" }));
     const auto hallado = BuscarCodigosProveedor(QStringLiteral("ZZ'9"), false, 0);
     ASSERT_EQ(hallado.size(), 1);
     EXPECT_EQ(hallado[0].IdArticulo, art2);
@@ -134,7 +145,8 @@ TEST_F(ArticulosTest, SupplierCodesAreFoundByPrefixOrExactlyAndRelationsEndPerAr
 
     EliminarProveedorArticulo(500, art);
     EXPECT_EQ(GetProveedoresArticulo(art), QList<qint64>({ 600 }));
-    EXPECT_EQ(codigos(BuscarCodigosProveedor(QStringLiteral("ZZ'9"), false, 500)), QStringList({ "ZZ'9" }));
+    EXPECT_EQ(codigos(BuscarCodigosProveedor(QStringLiteral("ZZ'9"), false, 500)),
+        QStringList({ "ZZ'9" }));
 }
 
 TEST_F(ArticulosTest, ReplacementsAreAddedAndEndedByState)
@@ -162,10 +174,11 @@ TEST_F(ArticulosTest, TheBillOfMaterialsIsStoredOnlyWhenSaved)
              .arg(art)
              .arg(i1));
     const auto guardado = [&] {
-        return columnaDtMod(QStringLiteral("SELECT CONCAT(GetCodArticulo(Id_ArtInsumo), '=', "
-                                           "Cantidad + 0, '/', Estado) FROM Articulos_Insumos WHERE "
-                                           "Id_Articulo = %1 ORDER BY Id_Insumo")
-                                .arg(art));
+        return columnaDtMod(
+            QStringLiteral("SELECT CONCAT(GetCodArticulo(Id_ArtInsumo), '=', "
+                           "Cantidad + 0, '/', Estado) FROM Articulos_Insumos WHERE "
+                           "Id_Articulo = %1 ORDER BY Id_Insumo")
+                .arg(art));
     };
     MsjGuion guion;
     TTrabajoInsumos w(art);
@@ -173,7 +186,8 @@ TEST_F(ArticulosTest, TheBillOfMaterialsIsStoredOnlyWhenSaved)
     EXPECT_FALSE(w.modificado());
     EXPECT_EQ(w.Cantidad(), 1);
     EXPECT_FALSE(w.Agregar(i1, QStringLiteral("1")));
-    EXPECT_EQ(guion.textos(), QStringList({ "El Articulo IN1 - Artículo IN1 ya se encuentra asignado." }));
+    EXPECT_EQ(guion.textos(),
+        QStringList({ "El Articulo IN1 - Artículo IN1 ya se encuentra asignado." }));
     ASSERT_TRUE(w.Agregar(i2, QStringLiteral("1.5")));
     ASSERT_TRUE(w.Agregar(i3, QStringLiteral("3")));
     w.Eliminar(i3); // added and deleted before saving

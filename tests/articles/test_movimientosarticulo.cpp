@@ -34,14 +34,17 @@ protected:
     }
     qint64 conUnidad(int unidad)
     {
-        return articulo(QStringLiteral("U%1").arg(unidad), {}, [unidad](TRArticulo &a) { a.IdUnidad = unidad; });
+        return articulo(QStringLiteral("U%1").arg(unidad), {},
+            [unidad](TRArticulo &a) { a.IdUnidad = unidad; });
     }
     void linea(qint64 art, const char *fecha, int tipo, const char *cantidad, const char *precio,
         qint64 empresa = 0, bool afecta = true, int estado = 20, const char *cotizacion = "1")
     {
-        exec(QStringLiteral("INSERT INTO Ventas (Id_Entidad, Id_Sucursal, Id_Articulo, Fecha, TipoComprobante, "
-                            "Cantidad, Precio, Id_Empresa, Id_Proveedor, AfectoStock, Estado, CotizacionDivisa, Divisa) "
-                            "VALUES (20111111112001, 1, %1, '%2', %3, %4, %5, %6, %6, %7, %8, %9, 'P')")
+        exec(QStringLiteral(
+            "INSERT INTO Ventas (Id_Entidad, Id_Sucursal, Id_Articulo, Fecha, TipoComprobante, "
+            "Cantidad, Precio, Id_Empresa, Id_Proveedor, AfectoStock, Estado, CotizacionDivisa, "
+            "Divisa) "
+            "VALUES (20111111112001, 1, %1, '%2', %3, %4, %5, %6, %6, %7, %8, %9, 'P')")
                  .arg(art)
                  .arg(QLatin1String(fecha))
                  .arg(tipo)
@@ -54,7 +57,8 @@ protected:
         const bool mueve = afecta && estado == 20 && (tipo == 3 || tipo == 1);
         if (mueve) {
             const QString c = QString::fromLatin1(cantidad).remove(u'-');
-            ASSERT_TRUE(InsertarStock(0, 0, art, kEntidad, 0, 0, tipo == 3 ? c : QStringLiteral("-") + c));
+            ASSERT_TRUE(
+                InsertarStock(0, 0, art, kEntidad, 0, 0, tipo == 3 ? c : QStringLiteral("-") + c));
         }
     }
     TTotalesMovimientos construir(qint64 art, qint64 empresa = 0, bool compra = false,
@@ -70,7 +74,8 @@ protected:
     }
     QStringList saldos()
     {
-        return columnaDtMod("SELECT TRIM(TRAILING '.' FROM TRIM(TRAILING '0' FROM IFNULL(Saldo, 'x'))) FROM "
+        return columnaDtMod(
+            "SELECT TRIM(TRAILING '.' FROM TRIM(TRAILING '0' FROM IFNULL(Saldo, 'x'))) FROM "
             + TablaMovimientosArticulo + " ORDER BY Orden");
     }
     std::unique_ptr<platform::ScopedHook<SetOfByte()>> m_ingreso, m_egreso;
@@ -91,7 +96,8 @@ TEST_F(MovimientosArticuloTest, RunningBalanceRoundsWholeUnitsHalfToEven)
         linea(art, "2026-03-02", 1, "-3", "9"); // signs do not matter: quantities are made positive
         linea(art, "2026-03-03", 3, "2.5", "6");
         const TTotalesMovimientos t = construir(art);
-        EXPECT_EQ(saldos(), unidad == 7 ? QStringList({ "10", "7", "10" }) : QStringList({ "10", "7", "9.5" }))
+        EXPECT_EQ(saldos(),
+            unidad == 7 ? QStringList({ "10", "7", "10" }) : QStringList({ "10", "7", "9.5" }))
             << unidad;
         EXPECT_EQ(t.CantIngresos, I("12.5"));
         EXPECT_EQ(t.CantEgresos, 3);
@@ -116,7 +122,9 @@ TEST_F(MovimientosArticuloTest, LinesOutsideThePeriodTheSetsOrTheEntityLeaveTheB
     // The 100 before the period is where the balance starts.
     EXPECT_EQ(t.SaldoInicial, 100);
     EXPECT_EQ(saldos(), QStringList({ "104", "104", "102" }));
-    EXPECT_EQ(columnaDtMod("SELECT IFNULL(Ingreso, '-') FROM " + TablaMovimientosArticulo + " ORDER BY Orden").at(1),
+    EXPECT_EQ(columnaDtMod("SELECT IFNULL(Ingreso, '-') FROM " + TablaMovimientosArticulo
+                  + " ORDER BY Orden")
+                  .at(1),
         QStringLiteral("-"));
     EXPECT_EQ(t.Precio, 20); // quotation x price x quantity
 }
@@ -128,11 +136,13 @@ TEST_F(MovimientosArticuloTest, TheBalanceStartsFromTheStockBeforeThePeriod)
     for (int unidad : { 1, 7 }) {
         SCOPED_TRACE(unidad);
         const qint64 art = conUnidad(unidad);
-        ASSERT_TRUE(CambiarStockManual(art, unidad == 7 ? QStringLiteral("50.5") : QStringLiteral("50")));
+        ASSERT_TRUE(
+            CambiarStockManual(art, unidad == 7 ? QStringLiteral("50.5") : QStringLiteral("50")));
         linea(art, "2026-02-01", 3, "4", "2");
         linea(art, "2026-02-10", 1, "1", "3");
         linea(art, "2026-03-10", 1, "2", "3"); // after the period
-        const TTotalesMovimientos t = construir(art, 0, false, QDate(2026, 2, 1), QDate(2026, 2, 28));
+        const TTotalesMovimientos t
+            = construir(art, 0, false, QDate(2026, 2, 1), QDate(2026, 2, 28));
         // 50.5 is rounded to an even whole number for whole units.
         EXPECT_EQ(t.SaldoInicial, 50);
         EXPECT_EQ(saldos(), QStringList({ "54", "53" }));

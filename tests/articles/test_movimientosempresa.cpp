@@ -6,17 +6,21 @@ using MovimientosEmpresaTest = FormsArticulosTest;
 TEST_F(MovimientosEmpresaTest, OnlyLiveLinesOfTheCompanyBranchAndDatesCountInTheTotals)
 {
     const auto linea = [this](int sucursal, qint64 empresa, const char *fecha, int tipo, int estado,
-                           const char *costo, const char *precio, const char *cotizacion, const char *cantidad) {
-        exec(QStringLiteral("INSERT INTO Ventas (Id_Entidad, Id_Sucursal, Id_Empresa, Fecha, TipoComprobante, "
-                            "Estado, PrecioCosto, Precio, CotizacionDivisa, Cantidad, Descuento, DescuentoTotal, NroPtoVta, "
-                            "NroComprobante) VALUES (%1, %2, %3, '%4', %5, %6, %7, %8, %9, %10, 10, 0, '1', '1')")
+                           const char *costo, const char *precio, const char *cotizacion,
+                           const char *cantidad) {
+        exec(QStringLiteral(
+            "INSERT INTO Ventas (Id_Entidad, Id_Sucursal, Id_Empresa, Fecha, TipoComprobante, "
+            "Estado, PrecioCosto, Precio, CotizacionDivisa, Cantidad, Descuento, DescuentoTotal, "
+            "NroPtoVta, "
+            "NroComprobante) VALUES (%1, %2, %3, '%4', %5, %6, %7, %8, %9, %10, 10, 0, '1', '1')")
                  .arg(kEntidad)
                  .arg(sucursal)
                  .arg(empresa)
                  .arg(QLatin1String(fecha))
                  .arg(tipo)
                  .arg(estado)
-                 .arg(QLatin1String(costo), QLatin1String(precio), QLatin1String(cotizacion), QLatin1String(cantidad)));
+                 .arg(QLatin1String(costo), QLatin1String(precio), QLatin1String(cotizacion),
+                     QLatin1String(cantidad)));
     };
     linea(1, 900, "2026-03-10", 1, 20, "4", "10", "2", "3"); // foreign currency: 10 × 2 × 3
     linea(1, 900, "2026-03-11", 1, 20, "1.5", "0.1", "1", "3");
@@ -34,7 +38,9 @@ TEST_F(MovimientosEmpresaTest, OnlyLiveLinesOfTheCompanyBranchAndDatesCountInThe
     q->open();
     ASSERT_EQ(q->recordCount(), 2);
     // The list's price total applies the discount and not the quote.
-    EXPECT_EQ(TImporte::Parse(q->fieldByName(QStringLiteral("PrecioTotal")).asDecimal()).value_or(TImporte()).toString(2),
+    EXPECT_EQ(TImporte::Parse(q->fieldByName(QStringLiteral("PrecioTotal")).asDecimal())
+                  .value_or(TImporte())
+                  .toString(2),
         QStringLiteral("27.00"));
 
     const auto vacio = TotalesMovimientosEmpresa(900, QDate(2025, 1, 1), QDate(2025, 1, 31));

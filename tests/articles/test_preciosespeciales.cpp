@@ -19,18 +19,22 @@ protected:
             a.PrecioVenta1 = TImporte::DesdeTexto(QStringLiteral("110"));
             a.Recargos[0] = TImporte::DesdeTexto(QStringLiteral("10"));
         });
-        a2 = articulo(QStringLiteral("A2"), {}, [](TRArticulo &a) { a.PrecioVenta1 = TImporte::DesdeTexto(QStringLiteral("0")); });
-        a3 = articulo(QStringLiteral("A3"), {}, [](TRArticulo &a) { a.PrecioVenta1 = TImporte::DesdeTexto(QStringLiteral("33.33")); });
-        exec("INSERT INTO ListasPreciosEspeciales (Id_ListaPrecioEsp, Id_Entidad, Id_Empresa, NroLista, Estado) "
+        a2 = articulo(QStringLiteral("A2"), {},
+            [](TRArticulo &a) { a.PrecioVenta1 = TImporte::DesdeTexto(QStringLiteral("0")); });
+        a3 = articulo(QStringLiteral("A3"), {},
+            [](TRArticulo &a) { a.PrecioVenta1 = TImporte::DesdeTexto(QStringLiteral("33.33")); });
+        exec("INSERT INTO ListasPreciosEspeciales (Id_ListaPrecioEsp, Id_Entidad, Id_Empresa, "
+             "NroLista, Estado) "
              "VALUES (1, 20111111112001, 50, 1, 20)");
     }
     QStringList precios(const QString &tabla)
     {
-        return columnaDtMod(QStringLiteral("SELECT CONCAT(Id_Articulo - %1, ':', TRIM(TRAILING '.' FROM "
-                                      "TRIM(TRAILING '0' FROM Precio)), ':', Estado) FROM %2 "
-                                      "WHERE Id_ListaPrecioEsp = 1 ORDER BY Id_Articulo, Estado")
-                           .arg(a1 - 1)
-                           .arg(tabla));
+        return columnaDtMod(
+            QStringLiteral("SELECT CONCAT(Id_Articulo - %1, ':', TRIM(TRAILING '.' FROM "
+                           "TRIM(TRAILING '0' FROM Precio)), ':', Estado) FROM %2 "
+                           "WHERE Id_ListaPrecioEsp = 1 ORDER BY Id_Articulo, Estado")
+                .arg(a1 - 1)
+                .arg(tabla));
     }
     QStringList trabajo() { return precios(TablaTrabajoPreciosEsp); }
     QStringList guardados() { return precios(QStringLiteral("ListasPreciosEspecialesArticulos")); }
@@ -65,14 +69,15 @@ TEST_F(PreciosEspecialesTest, ArticlesAreAddedOnceAtTheirPublicPrice)
     RellenarTablaTrabajoPreciosEsp(1);
     EXPECT_TRUE(AgregarArticulosALista(1, 50, ids({ a1, a2 })));
     EXPECT_EQ(trabajo(), QStringList({ "1:110:20", "2:0:20" }));
-    EXPECT_EQ(columnaDtMod("SELECT Recargo + 0 FROM " + TablaTrabajoPreciosEsp + " WHERE Id_Articulo = "
-                  + QString::number(a1)),
+    EXPECT_EQ(columnaDtMod("SELECT Recargo + 0 FROM " + TablaTrabajoPreciosEsp
+                  + " WHERE Id_Articulo = " + QString::number(a1)),
         QStringList { "10.000000000" });
     // Already in the list: nothing.
     EXPECT_TRUE(AgregarArticulosALista(1, 50, ids({ a1, a3 })));
     EXPECT_EQ(trabajo(), QStringList({ "1:110:20", "2:0:20", "3:33.33:20" }));
     // Only digits and commas reach the SQL.
-    for (const QString &malo : { QStringLiteral("1) OR (1=1"), QStringLiteral("1,,2"), QStringLiteral("1;2") })
+    for (const QString &malo :
+        { QStringLiteral("1) OR (1=1"), QStringLiteral("1,,2"), QStringLiteral("1;2") })
         EXPECT_FALSE(AgregarArticulosALista(1, 50, malo)) << t(malo);
     EXPECT_TRUE(AgregarArticulosALista(1, 50, QString()));
     EXPECT_EQ(trabajo().size(), 3);
@@ -82,9 +87,10 @@ TEST_F(PreciosEspecialesTest, SurchargeAndDiscountUndoEachOtherAndSkipZeroPrices
 {
     RellenarTablaTrabajoPreciosEsp(1);
     AgregarArticulosALista(1, 50, ids({ a1, a2, a3 }));
-    ConsultaDtMod({ "INSERT INTO " + TablaTrabajoPreciosEsp
-        + " (Id_ListaPrecioEspArt, Id_ListaPrecioEsp, Id_Empresa, Id_Articulo, Precio, Estado) "
-          "VALUES (0, 1, 50, 999, NULL, 20)" })
+    ConsultaDtMod(
+        { "INSERT INTO " + TablaTrabajoPreciosEsp
+            + " (Id_ListaPrecioEspArt, Id_ListaPrecioEsp, Id_Empresa, Id_Articulo, Precio, Estado) "
+              "VALUES (0, 1, 50, 999, NULL, 20)" })
         ->execSql();
     // The percentage is cut, not rounded, to two decimals.
     EXPECT_EQ(PorcentajeRecargoDescuento(7.259), TImporte::DesdeTexto(QStringLiteral("7.25")));
@@ -117,22 +123,28 @@ TEST_F(PreciosEspecialesTest, SaveUpdatesStoredRowsAndInsertsNewOnes)
     EXPECT_TRUE(TablaTrabajoTieneLista(1));
     EXPECT_FALSE(TablaTrabajoTieneLista(2));
     // The first row deleted, then the same article added again; a new article; a new price.
-    const qint64 filaA1 = columnaDtMod("SELECT IdDetTmp FROM " + TablaTrabajoPreciosEsp + " WHERE Id_Articulo = "
-        + QString::number(a1)).value(0).toLongLong();
-    const qint64 filaA2 = columnaDtMod("SELECT IdDetTmp FROM " + TablaTrabajoPreciosEsp + " WHERE Id_Articulo = "
-        + QString::number(a2)).value(0).toLongLong();
+    const qint64 filaA1 = columnaDtMod("SELECT IdDetTmp FROM " + TablaTrabajoPreciosEsp
+        + " WHERE Id_Articulo = " + QString::number(a1))
+                              .value(0)
+                              .toLongLong();
+    const qint64 filaA2 = columnaDtMod("SELECT IdDetTmp FROM " + TablaTrabajoPreciosEsp
+        + " WHERE Id_Articulo = " + QString::number(a2))
+                              .value(0)
+                              .toLongLong();
     EliminarArticuloTablaTrabajo(filaA1);
     FijarPrecioTablaTrabajo(filaA2, TImporte::DesdeTexto(QStringLiteral("7.5")));
     AgregarArticulosALista(1, 50, ids({ a1, a3 }));
     EXPECT_TRUE(GuardarArticulosLista(1));
     EXPECT_EQ(guardados(), QStringList({ "1:110:20", "1:110:22", "2:7.5:20", "3:33.33:20" }));
     // The working table now carries the stored ids: saving again adds nothing.
-    EXPECT_EQ(columnaDtMod("SELECT COUNT(*) FROM " + TablaTrabajoPreciosEsp + " WHERE Id_ListaPrecioEspArt = 0"),
+    EXPECT_EQ(columnaDtMod("SELECT COUNT(*) FROM " + TablaTrabajoPreciosEsp
+                  + " WHERE Id_ListaPrecioEspArt = 0"),
         QStringList { "0" });
     EXPECT_TRUE(GuardarArticulosLista(1));
     EXPECT_EQ(guardados().size(), 4);
     // Deleting the list leaves its articles as they are.
     EliminarListaPreciosEsp(1);
-    EXPECT_EQ(cantidad("SELECT Estado FROM ListasPreciosEspeciales WHERE Id_ListaPrecioEsp = 1"), 22);
+    EXPECT_EQ(
+        cantidad("SELECT Estado FROM ListasPreciosEspeciales WHERE Id_ListaPrecioEsp = 1"), 22);
     EXPECT_EQ(guardados().size(), 4);
 }

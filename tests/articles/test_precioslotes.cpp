@@ -153,7 +153,8 @@ TEST_F(ArticulosTest, SerialNumbersInsideAndOutsideALot)
 
 TEST_F(ArticulosTest, LotRowsOfAVoucherAreRestatedOrDeleted)
 {
-    exec("INSERT INTO CompDetalleCalcLotes (Id_Comp, Id_Lote, Estado) VALUES (8, 1, 20), (8, 2, 20), "
+    exec("INSERT INTO CompDetalleCalcLotes (Id_Comp, Id_Lote, Estado) VALUES (8, 1, 20), (8, 2, "
+         "20), "
          "(9, 3, 20)");
     EXPECT_FALSE(SetEstadoLotesComprobante(0, true, 0));
     EXPECT_TRUE(SetEstadoLotesComprobante(8, false, 3));

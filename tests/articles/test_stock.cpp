@@ -26,7 +26,7 @@ QStringList diario(const QSqlDatabase &db, const QString &condicion)
     }
     while (q.next())
         filas << QStringList { q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
-                     q.value(3).toString(), q.value(4).toString() }
+            q.value(3).toString(), q.value(4).toString() }
                      .join('|');
     return filas;
 }
@@ -136,10 +136,8 @@ TEST_F(ArticulosTest, AVouchersMovementsInOneCallChainLikeSingleMovementsInArtic
     ASSERT_LT(a, b);
     ASSERT_TRUE(InsertarStock(1, 0, b, kEntidad, 0, 0, QStringLiteral("5")));
     const QList<TMovimientoStock> movimientos {
-        { b, 1, 0, 0, QStringLiteral("-1.25") },
-        { a, 1, 0, 0, QStringLiteral("3") },
-        { b, 2, 0, 0, QStringLiteral("2") },
-        { b, 1, 0, 0, QStringLiteral("-0.5") },
+        { b, 1, 0, 0, QStringLiteral("-1.25") }, { a, 1, 0, 0, QStringLiteral("3") },
+        { b, 2, 0, 0, QStringLiteral("2") }, { b, 1, 0, 0, QStringLiteral("-0.5") },
         { a, 1, 0, 0, QStringLiteral("0.3333333333333") }, // cut to 9 decimals
     };
     ASSERT_TRUE(InsertarStockComprobanteEn(DtMod->MyConnection, 900, kEntidad, movimientos));
@@ -226,7 +224,8 @@ TEST_F(ArticulosTest, EightWorkstationsMovingOneKeyKeepAnExactUnbrokenChain)
                               .arg(kEntidad);
     EXPECT_EQ(cantidad("SELECT COUNT(*) FROM Stock WHERE " + clave), kConexiones * kPorConexion);
     const QString suma = QString::number(double(esperadas) / 1000.0, 'f', 3);
-    EXPECT_EQ(CortarDecimal(texto("SELECT SUM(StkComp) FROM Stock WHERE " + clave)), CortarDecimal(suma));
+    EXPECT_EQ(
+        CortarDecimal(texto("SELECT SUM(StkComp) FROM Stock WHERE " + clave)), CortarDecimal(suma));
     EXPECT_EQ(GetStockDeposito(art, 1), CortarDecimal(suma));
     // Every row starts where the one before it ended; one active row, the last.
     EXPECT_EQ(cantidad("SELECT COUNT(*) FROM (SELECT StkAnt, StkComp, Stock, IFNULL(LAG(Stock, 1) "
@@ -251,10 +250,11 @@ TEST_F(ArticulosTest, ReasonsDepositsAndTheStockWindow)
     GetMotivoTipoMovStock(cantidad("SELECT MAX(Id_StkTMov) FROM Stock_TipoMovimientos"), motivo);
     EXPECT_EQ(motivo, QStringLiteral("Destrucción"));
 
-    exec(QStringLiteral("INSERT INTO Depositos (Id_Deposito, Id_Entidad, Codigo, Nombre, Estado) VALUES "
-                        "(1, %1, 'D1', 'Central', 20), "
-                        "(2, %1, 'D2', 'Depósito con un nombre largo que no entra', 20), "
-                        "(3, %2, 'D3', 'Ajeno', 20), (4, %1, 'D4', 'Cerrado', 22)")
+    exec(QStringLiteral(
+        "INSERT INTO Depositos (Id_Deposito, Id_Entidad, Codigo, Nombre, Estado) VALUES "
+        "(1, %1, 'D1', 'Central', 20), "
+        "(2, %1, 'D2', 'Depósito con un nombre largo que no entra', 20), "
+        "(3, %2, 'D3', 'Ajeno', 20), (4, %1, 'D4', 'Cerrado', 22)")
              .arg(kEntidad)
              .arg(kOtra));
     QString codigo = QStringLiteral("x"), nombre = QStringLiteral("y");
@@ -268,7 +268,8 @@ TEST_F(ArticulosTest, ReasonsDepositsAndTheStockWindow)
     GetCodNomDepositosIN(QStringLiteral("1) OR (1=1"), lista);
     EXPECT_TRUE(lista.isEmpty());
 
-    exec("INSERT INTO Depositos_Articulos (Id_Deposito, Id_Articulo, Ubicacion, StockMinimo, Estado) "
+    exec("INSERT INTO Depositos_Articulos (Id_Deposito, Id_Articulo, Ubicacion, StockMinimo, "
+         "Estado) "
          "VALUES (1, 9, 'Estante 4', 2.5, 20), (2, 9, 'Borrada', 1, 22)");
     TRDepositoArticulo da;
     EXPECT_TRUE(CargarDepositoArticulo(1, 9, da));
@@ -278,9 +279,8 @@ TEST_F(ArticulosTest, ReasonsDepositsAndTheStockWindow)
     EXPECT_FALSE(CargarDepositoArticulo(0, 9, da));
 
     const qint64 art = articulo(QStringLiteral("W1"), QStringLiteral("Ventana"));
-    const qint64 sinStock = articulo(QStringLiteral("W2"), QString(), [](TRArticulo &a) {
-        a.ManejaStock = false;
-    });
+    const qint64 sinStock
+        = articulo(QStringLiteral("W2"), QString(), [](TRArticulo &a) { a.ManejaStock = false; });
     ASSERT_TRUE(InsertarStock(1, 0, art, kEntidad, 0, 0, QStringLiteral("1234.5")));
     ASSERT_TRUE(InsertarStock(2, 0, art, kEntidad, 0, 0, QStringLiteral("-3")));
     UsuarioActual.FiltraSisXEntActiva = true;

@@ -39,8 +39,9 @@ QStringList filasVista(const QVector<TArticuloVariante> &v)
 
 TEST(ArticulosVariantes, CodesAndDescriptionsAreBuiltByLevel)
 {
-    const TItemVariante roj = item("ROJ", "Rojo"), azu = item("AZU", "Azul"), s = item("S", "Chico"),
-                        m = item("M", "Mediano"), al = item("AL", "Algodón");
+    const TItemVariante roj = item("ROJ", "Rojo"), azu = item("AZU", "Azul"),
+                        s = item("S", "Chico"), m = item("M", "Mediano"),
+                        al = item("AL", "Algodón");
     const QVector<TRArticulo> remera { base(1, "REM01", "Remera") };
     struct Caso
     {
@@ -56,23 +57,31 @@ TEST(ArticulosVariantes, CodesAndDescriptionsAreBuiltByLevel)
         { "nothing ticked", { {}, {}, {} }, remera, {} },
         { "deepest level has many", { { roj, azu }, {}, {} }, remera,
             { "1|REM01.ROJ|Remera Rojo", "1|REM01.AZU|Remera Azul" } },
-        { "three levels", { { roj }, { s }, { al } }, remera, { "1|REM01.ROJ.S.AL|Remera Rojo Chico Algodón" } },
-        { "two bases", { { roj }, { m }, {} }, { base(1, "REM01", "Remera"), base(2, "BUZ", "Buzo") },
+        { "three levels", { { roj }, { s }, { al } }, remera,
+            { "1|REM01.ROJ.S.AL|Remera Rojo Chico Algodón" } },
+        { "two bases", { { roj }, { m }, {} },
+            { base(1, "REM01", "Remera"), base(2, "BUZ", "Buzo") },
             { "1|REM01.ROJ.M|Remera Rojo Mediano", "2|BUZ.ROJ.M|Buzo Rojo Mediano" } },
         // Cut to 20: both rows end as the same code.
-        { "cut to 20", { { item("ABCDEFGHIJKL", "x") }, { item("T1", "Talle uno"), item("T2", "Talle dos") }, {} },
+        { "cut to 20",
+            { { item("ABCDEFGHIJKL", "x") }, { item("T1", "Talle uno"), item("T2", "Talle dos") },
+                {} },
             { base(3, "BASE12345", "Base") },
-            { "3|BASE12345.ABCDEFGHIJ|Base x Talle uno", "3|BASE12345.ABCDEFGHIJ|Base x Talle dos" } },
+            { "3|BASE12345.ABCDEFGHIJ|Base x Talle uno",
+                "3|BASE12345.ABCDEFGHIJ|Base x Talle dos" } },
     };
     for (const Caso &c : casos) {
         const auto seleccion = ArmarSeleccionVariantes(c.tildados);
-        EXPECT_EQ(filasVista(PrevisualizarArticulosVariantes(c.bases, seleccion)), c.esperado) << c.nombre;
+        EXPECT_EQ(filasVista(PrevisualizarArticulosVariantes(c.bases, seleccion)), c.esperado)
+            << c.nombre;
     }
     // Entries with an empty code do not make their level the generating one.
-    const QVector<TEntradaVariante> sinCodigo { { 1, QStringLiteral("ROJ"), QStringLiteral("Rojo") },
+    const QVector<TEntradaVariante> sinCodigo { { 1, QStringLiteral("ROJ"),
+                                                    QStringLiteral("Rojo") },
         { 2, QString(), QStringLiteral("Nada") } };
     EXPECT_EQ(NivelGenerador(sinCodigo), 1);
-    EXPECT_EQ(filasVista(PrevisualizarArticulosVariantes(remera, sinCodigo)), QStringList({ "1|REM01.ROJ|Remera Rojo" }));
+    EXPECT_EQ(filasVista(PrevisualizarArticulosVariantes(remera, sinCodigo)),
+        QStringList({ "1|REM01.ROJ|Remera Rojo" }));
 }
 
 TEST(ArticulosVariantes, BaseIdListsAreOnlyDigitsAndCommas)
@@ -89,7 +98,8 @@ protected:
     // A two-level group with ROJ at level 1 and S and M at level 2; its id.
     qint64 grupoRemeras()
     {
-        return GrupoConVariantes(QStringLiteral("Remeras"), 2, { { 1, "roj", "Rojo" }, { 2, "S", "Chico" }, { 2, "M", "Mediano" } });
+        return GrupoConVariantes(QStringLiteral("Remeras"), 2,
+            { { 1, "roj", "Rojo" }, { 2, "S", "Chico" }, { 2, "M", "Mediano" } });
     }
 };
 
@@ -130,49 +140,58 @@ TEST_F(VariantesTest, CreatingCopiesTheBaseAndItsBillOfMaterialsAndSkipsTakenCod
 {
     const qint64 insumo1 = articulo(QStringLiteral("INS1"), QStringLiteral("Tela"));
     const qint64 insumo2 = articulo(QStringLiteral("INS2"), QStringLiteral("Hilo"));
-    const qint64 remera = articulo(QStringLiteral("REM01"), QStringLiteral("Remera"), [](TRArticulo &a) {
-        a.TipoArticulo = 5;
-        a.Rubro = 12;
-        a.CostoUltimaCompra = TImporte::DesdeTexto(QStringLiteral("100.125"));
-        a.PrecioVenta1 = TImporte::DesdeTexto(QStringLiteral("150.5"));
-        a.PrecioVenta6 = TImporte::DesdeTexto(QStringLiteral("999.999999999"));
-        a.Recargos[0] = TImporte::DesdeTexto(QStringLiteral("30"));
-    });
-    exec(QStringLiteral("INSERT INTO Articulos_Insumos (Id_Entidad, Id_Articulo, Id_ArtInsumo, Cantidad, Orden, Estado) "
-                        "VALUES (%1, %2, %3, 1.5, 1, 20), (%1, %2, %4, 0.25, 2, 20), (%1, %2, %4, 9, 3, 22)")
+    const qint64 remera
+        = articulo(QStringLiteral("REM01"), QStringLiteral("Remera"), [](TRArticulo &a) {
+              a.TipoArticulo = 5;
+              a.Rubro = 12;
+              a.CostoUltimaCompra = TImporte::DesdeTexto(QStringLiteral("100.125"));
+              a.PrecioVenta1 = TImporte::DesdeTexto(QStringLiteral("150.5"));
+              a.PrecioVenta6 = TImporte::DesdeTexto(QStringLiteral("999.999999999"));
+              a.Recargos[0] = TImporte::DesdeTexto(QStringLiteral("30"));
+          });
+    exec(QStringLiteral(
+        "INSERT INTO Articulos_Insumos (Id_Entidad, Id_Articulo, Id_ArtInsumo, Cantidad, Orden, "
+        "Estado) "
+        "VALUES (%1, %2, %3, 1.5, 1, 20), (%1, %2, %4, 0.25, 2, 20), (%1, %2, %4, 9, 3, 22)")
              .arg(kEntidad)
              .arg(remera)
              .arg(insumo1)
              .arg(insumo2));
     const qint64 g = grupoRemeras();
-    QVector<TItemVariante> tildados[MaxNivelesVariantes] = { ItemsVariantes(g, 1), ItemsVariantes(g, 2), {} };
-    auto filas = PrevisualizarArticulosVariantes(CargarArticulosBase(QString::number(remera)),
-        ArmarSeleccionVariantes(tildados));
-    ASSERT_EQ(filasVista(filas), QStringList({ QStringLiteral("%1|REM01.ROJ.S|Remera Rojo Chico").arg(remera),
-                                     QStringLiteral("%1|REM01.ROJ.M|Remera Rojo Mediano").arg(remera) }));
+    QVector<TItemVariante> tildados[MaxNivelesVariantes]
+        = { ItemsVariantes(g, 1), ItemsVariantes(g, 2), {} };
+    auto filas = PrevisualizarArticulosVariantes(
+        CargarArticulosBase(QString::number(remera)), ArmarSeleccionVariantes(tildados));
+    ASSERT_EQ(filasVista(filas),
+        QStringList({ QStringLiteral("%1|REM01.ROJ.S|Remera Rojo Chico").arg(remera),
+            QStringLiteral("%1|REM01.ROJ.M|Remera Rojo Mediano").arg(remera) }));
     // A third row with the first one's code, and an unticked one.
     filas.push_back({ remera, QStringLiteral("REM01.ROJ.S"), QStringLiteral("Repetida"), true });
     filas.push_back({ remera, QStringLiteral("REM01.NO"), QStringLiteral("No"), false });
     {
         MsjGuion guion;
         EXPECT_EQ(CrearArticulosVariantes(filas), 2);
-        EXPECT_EQ(guion.textos(), QStringList({ "El Articulo REM01.ROJ.S ya existe.", "Articulos Creados : 2" }));
+        EXPECT_EQ(guion.textos(),
+            QStringList({ "El Articulo REM01.ROJ.S ya existe.", "Articulos Creados : 2" }));
     }
-    EXPECT_EQ(columna(QStringLiteral("SELECT CONCAT_WS('|', CodigoExtenso, Descripcion, Id_ArtBase, Rubro, "
-                                     "CostoUltimaCompra, PrecioVenta1, PrecioVenta6, Recargos1, Id_Entidad) "
-                                     "FROM Articulos WHERE Id_ArtBase IS NOT NULL ORDER BY Id_Articulo")),
-        QStringList({ QStringLiteral("REM01.ROJ.S|Remera Rojo Chico|%1|12|100.125000000|150.500000000|"
-                                     "999.999999999|0.000000000|%2")
-                          .arg(remera)
-                          .arg(kEntidad),
-            QStringLiteral("REM01.ROJ.M|Remera Rojo Mediano|%1|12|100.125000000|150.500000000|"
-                           "999.999999999|0.000000000|%2")
-                .arg(remera)
-                .arg(kEntidad) }));
+    EXPECT_EQ(columna(QStringLiteral(
+                  "SELECT CONCAT_WS('|', CodigoExtenso, Descripcion, Id_ArtBase, Rubro, "
+                  "CostoUltimaCompra, PrecioVenta1, PrecioVenta6, Recargos1, Id_Entidad) "
+                  "FROM Articulos WHERE Id_ArtBase IS NOT NULL ORDER BY Id_Articulo")),
+        QStringList(
+            { QStringLiteral("REM01.ROJ.S|Remera Rojo Chico|%1|12|100.125000000|150.500000000|"
+                             "999.999999999|0.000000000|%2")
+                    .arg(remera)
+                    .arg(kEntidad),
+                QStringLiteral("REM01.ROJ.M|Remera Rojo Mediano|%1|12|100.125000000|150.500000000|"
+                               "999.999999999|0.000000000|%2")
+                    .arg(remera)
+                    .arg(kEntidad) }));
     // Each new article carries the base's live inputs.
-    EXPECT_EQ(columna(QStringLiteral("SELECT CONCAT_WS('|', A.CodigoExtenso, I.Id_ArtInsumo, I.Cantidad, I.Orden) "
-                                     "FROM Articulos_Insumos I JOIN Articulos A ON A.Id_Articulo = I.Id_Articulo "
-                                     "WHERE A.Id_ArtBase = %1 ORDER BY A.Id_Articulo, I.Orden")
+    EXPECT_EQ(columna(QStringLiteral(
+                  "SELECT CONCAT_WS('|', A.CodigoExtenso, I.Id_ArtInsumo, I.Cantidad, I.Orden) "
+                  "FROM Articulos_Insumos I JOIN Articulos A ON A.Id_Articulo = I.Id_Articulo "
+                  "WHERE A.Id_ArtBase = %1 ORDER BY A.Id_Articulo, I.Orden")
                           .arg(remera)),
         QStringList({ QStringLiteral("REM01.ROJ.S|%1|1.500000000|1").arg(insumo1),
             QStringLiteral("REM01.ROJ.S|%1|0.250000000|2").arg(insumo2),
@@ -192,14 +211,16 @@ TEST_F(VariantesTest, AFailedBillOfMaterialsCopyLeavesNoArticle)
 {
     const qint64 insumo = articulo(QStringLiteral("INS1"), QStringLiteral("Tela"));
     const qint64 remera = articulo(QStringLiteral("REM01"), QStringLiteral("Remera"));
-    exec(QStringLiteral("INSERT INTO Articulos_Insumos (Id_Entidad, Id_Articulo, Id_ArtInsumo, Cantidad, Orden, Estado) "
+    exec(QStringLiteral("INSERT INTO Articulos_Insumos (Id_Entidad, Id_Articulo, Id_ArtInsumo, "
+                        "Cantidad, Orden, Estado) "
                         "VALUES (%1, %2, %3, 1, 1, 20)")
              .arg(kEntidad)
              .arg(remera)
              .arg(insumo));
     exec("CREATE TRIGGER TrgFallaInsumos BEFORE INSERT ON Articulos_Insumos FOR EACH ROW "
          "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'falla de prueba'");
-    const QVector<TArticuloVariante> filas { { remera, QStringLiteral("REM01.ROJ"), QStringLiteral("Remera Rojo"), true } };
+    const QVector<TArticuloVariante> filas { { remera, QStringLiteral("REM01.ROJ"),
+        QStringLiteral("Remera Rojo"), true } };
     MsjGuion guion;
     EXPECT_THROW(CrearArticulosVariantes(filas), platform::DatabaseError);
     EXPECT_EQ(cantidad("SELECT COUNT(*) FROM Articulos WHERE CodigoExtenso = 'REM01.ROJ'"), 0);

@@ -21,8 +21,9 @@ protected:
     void unidad(qint64 id, qint64 art, const QString &chasis, const QString &motor, int estado = 36,
         qint64 entidad = kEntidad)
     {
-        exec(QStringLiteral("INSERT INTO Vehiculos (Id_Vehiculo, Id_Entidad, Id_Sucursal, Id_Articulo, NroChasis, "
-                            "NroMotor, Color, Estado) VALUES (%1, %2, 1, %3, '%4', '%5', 'Rojo', %6)")
+        exec(QStringLiteral(
+            "INSERT INTO Vehiculos (Id_Vehiculo, Id_Entidad, Id_Sucursal, Id_Articulo, NroChasis, "
+            "NroMotor, Color, Estado) VALUES (%1, %2, 1, %3, '%4', '%5', 'Rojo', %6)")
                  .arg(id)
                  .arg(entidad)
                  .arg(art)
@@ -41,32 +42,42 @@ protected:
 TEST_F(VehiculosTest, MassEntryAddsTheLinesNotStoredYet)
 {
     const qint64 art = articulo(QStringLiteral("MOTO"));
-    unidad(1, art, QStringLiteral("CH2"), QStringLiteral("M-viejo"), 36, kOtra); // another entity counts too
+    unidad(1, art, QStringLiteral("CH2"), QStringLiteral("M-viejo"), 36,
+        kOtra); // another entity counts too
     {
         MsjGuion guion;
-        EXPECT_EQ(AltaMasivaVehiculos(art, QStringLiteral("CH1\tM1\tAzul\r\nCH2 M2 Verde\nCH3 M3 Blanco\n")), 2);
-        EXPECT_EQ(guion.textos(), (QStringList { QStringLiteral("El Chasis CH2, ya se encuentra asignado a otro vehiculo."),
-                                      QStringLiteral("Se han incorporado (2), vehiculo/s.") }));
+        EXPECT_EQ(AltaMasivaVehiculos(
+                      art, QStringLiteral("CH1\tM1\tAzul\r\nCH2 M2 Verde\nCH3 M3 Blanco\n")),
+            2);
+        EXPECT_EQ(guion.textos(),
+            (QStringList {
+                QStringLiteral("El Chasis CH2, ya se encuentra asignado a otro vehiculo."),
+                QStringLiteral("Se han incorporado (2), vehiculo/s.") }));
     }
-    EXPECT_EQ(cantidad(QStringLiteral("SELECT COUNT(*) FROM Vehiculos WHERE Estado = 36 AND Id_Articulo = %1 "
-                                      "AND Id_Entidad = %2 AND FechaAlta = CURDATE() AND NroChasis IN ('CH1','CH3')")
+    EXPECT_EQ(cantidad(QStringLiteral(
+                  "SELECT COUNT(*) FROM Vehiculos WHERE Estado = 36 AND Id_Articulo = %1 "
+                  "AND Id_Entidad = %2 AND FechaAlta = CURDATE() AND NroChasis IN ('CH1','CH3')")
                            .arg(art)
                            .arg(kEntidad)),
         2);
-    EXPECT_EQ(valor("SELECT Color FROM Vehiculos WHERE NroChasis = 'CH3'").toString(), QStringLiteral("Blanco"));
+    EXPECT_EQ(valor("SELECT Color FROM Vehiculos WHERE NroChasis = 'CH3'").toString(),
+        QStringLiteral("Blanco"));
     {
         MsjGuion guion;
         EXPECT_EQ(AltaMasivaVehiculos(art, QStringLiteral("CH1 M9 Azul\nCH9 M3 Gris")), 0);
-        EXPECT_EQ(guion.textos(), (QStringList { QStringLiteral("El Chasis CH1, ya se encuentra asignado a otro vehiculo."),
-                                      QStringLiteral("El Motor M3, ya se encuentra asignado a otro vehiculo."),
-                                      QStringLiteral("Se han incorporado (0)cero, vehiculo/s.") }));
+        EXPECT_EQ(guion.textos(),
+            (QStringList {
+                QStringLiteral("El Chasis CH1, ya se encuentra asignado a otro vehiculo."),
+                QStringLiteral("El Motor M3, ya se encuentra asignado a otro vehiculo."),
+                QStringLiteral("Se han incorporado (0)cero, vehiculo/s.") }));
     }
     {
         // A line without its three fields: told which, nothing added.
         MsjGuion guion;
         EXPECT_EQ(AltaMasivaVehiculos(art, QStringLiteral("CH7 M7 Azul\nCH8  M8 Rojo")), -1);
-        EXPECT_EQ(guion.textos(), QStringList { QStringLiteral("El renglón 2 no tiene los tres datos CHASIS | MOTOR | "
-                                                               "COLOR. No se incorporó ningún vehiculo.") });
+        EXPECT_EQ(guion.textos(),
+            QStringList { QStringLiteral("El renglón 2 no tiene los tres datos CHASIS | MOTOR | "
+                                         "COLOR. No se incorporó ningún vehiculo.") });
     }
     EXPECT_EQ(cantidad("SELECT COUNT(*) FROM Vehiculos"), 3);
 }
@@ -108,8 +119,12 @@ TEST_F(VehiculosTest, UnitFormChecksChassisAndEngineWithinTheUsersScope)
     });
     EXPECT_EQ(MostrarVehiculoABM(QString(), 3, art, id), 1);
     EXPECT_TRUE(guion.pedidos().empty()) << t(guion.textos().join(u'|'));
-    EXPECT_EQ(id, cantidad("SELECT Id_Vehiculo FROM Vehiculos WHERE NroMotor = 'MO-OTRA' AND Id_Entidad = 20111111112001"));
-    EXPECT_EQ(cantidad(QStringLiteral("SELECT Estado FROM Vehiculos WHERE Id_Vehiculo = %1").arg(id)), 36);
+    EXPECT_EQ(id,
+        cantidad("SELECT Id_Vehiculo FROM Vehiculos WHERE NroMotor = 'MO-OTRA' AND Id_Entidad = "
+                 "20111111112001"));
+    EXPECT_EQ(
+        cantidad(QStringLiteral("SELECT Estado FROM Vehiculos WHERE Id_Vehiculo = %1").arg(id)),
+        36);
 
     // Editing keeps its own numbers.
     qint64 editado = 3;
@@ -120,7 +135,8 @@ TEST_F(VehiculosTest, UnitFormChecksChassisAndEngineWithinTheUsersScope)
     });
     EXPECT_EQ(MostrarVehiculoABM(QString(), 2, art, editado), 1);
     EXPECT_EQ(editado, 3);
-    EXPECT_EQ(valor("SELECT Patente FROM Vehiculos WHERE Id_Vehiculo = 3").toString(), QStringLiteral("AB123CD"));
+    EXPECT_EQ(valor("SELECT Patente FROM Vehiculos WHERE Id_Vehiculo = 3").toString(),
+        QStringLiteral("AB123CD"));
     EXPECT_TRUE(ChkPatenteExists(QStringLiteral("AB123CD")));
     EXPECT_FALSE(ChkPatenteExists(QStringLiteral("AB123CD"), 3));
 }
@@ -154,7 +170,8 @@ TEST_F(VehiculosTest, BrowserListsPicksAndFilters)
 
     // A unit that never left opens nothing from "Egreso".
     int abiertos = 0;
-    platform::ScopedHook<void(qint32)> abrir(ServiciosExternosEmpresas().AbrirComprobante, [&abiertos](qint32) { ++abiertos; });
+    platform::ScopedHook<void(qint32)> abrir(
+        ServiciosExternosEmpresas().AbrirComprobante, [&abiertos](qint32) { ++abiertos; });
     f.CeldaDobleClic(0, 8);
     EXPECT_EQ(abiertos, 0);
 
@@ -190,7 +207,8 @@ TEST_F(VehiculosTest, MassEntryFromTheBrowser)
         QTest::mouseClick(d->BtnAceptar, Qt::LeftButton);
     });
     QTest::mouseClick(f.BtnAltaMasiva, Qt::LeftButton);
-    EXPECT_EQ(guion.textos(), QStringList { QStringLiteral("Se han incorporado (2), vehiculo/s.") });
+    EXPECT_EQ(
+        guion.textos(), QStringList { QStringLiteral("Se han incorporado (2), vehiculo/s.") });
     EXPECT_EQ(chasis(f.Grilla), (QStringList { "A1", "A2" }));
 }
 

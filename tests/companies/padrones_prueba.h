@@ -4,13 +4,13 @@
 
 #include "foundation/kzini.h"
 #include "foundation/kzlog.h"
-#include "tests/companies/empresas_prueba.h"
 #include "foundation/parametrossql.h"
+#include "platform/db/connection.h"
 #include "platform/db/query.h"
+#include "tests/companies/empresas_prueba.h"
 #include "tests/einvoice-server/standinserver.h"
 #include "tests/foundation/dialogos_prueba.h"
 #include "tests/support/dtmodconnection.h"
-#include "platform/db/connection.h"
 
 #include <QMap>
 #include <QRegularExpression>
@@ -37,7 +37,8 @@ inline QByteArray respuestaSoap(const QByteArray &operacion, const QByteArray &e
 
 inline QString valorPedido(const QByteArray &cuerpo, const char *elemento)
 {
-    const QRegularExpression re(QStringLiteral("<%1[^>]*>([^<]*)</%1>").arg(QLatin1String(elemento)));
+    const QRegularExpression re(
+        QStringLiteral("<%1[^>]*>([^<]*)</%1>").arg(QLatin1String(elemento)));
     return re.match(QString::fromUtf8(cuerpo)).captured(1);
 }
 
@@ -68,7 +69,8 @@ protected:
         if (r.soapAction.endsWith("#VerificaPadron")) {
             const QString mes = valorPedido(r.body, "Fecha").left(7);
             reply.body = respuestaSoap("VerificaPadron",
-                padron.mesesPublicados.contains(mes) ? "<return>true</return>" : "<return>false</return>");
+                padron.mesesPublicados.contains(mes) ? "<return>true</return>"
+                                                     : "<return>false</return>");
         } else if (r.soapAction.endsWith("#BuscarEnPadronActivo")) {
             const auto valores = padron.cuits.value(valorPedido(r.body, "CUIT"));
             if (valores.contains(QStringLiteral("*"))) {
@@ -77,9 +79,13 @@ protected:
             }
             QByteArray e;
             for (auto it = valores.cbegin(); it != valores.cend(); ++it)
-                e += "<" + it.key().toUtf8() + ">" + it.value().toUtf8() + "</" + it.key().toUtf8() + ">";
+                e += "<" + it.key().toUtf8() + ">" + it.value().toUtf8() + "</" + it.key().toUtf8()
+                    + ">";
             reply.body = respuestaSoap("BuscarEnPadronActivo",
-                e + (valores.isEmpty() || valores.contains(QStringLiteral("return")) ? "" : "<return>true</return>")
+                e
+                    + (valores.isEmpty() || valores.contains(QStringLiteral("return"))
+                            ? ""
+                            : "<return>true</return>")
                     + (valores.isEmpty() ? "<return>false</return>" : ""));
         } else {
             reply.status = 500;
@@ -131,22 +137,29 @@ protected:
             return;
         // The registry database is this test's own database on the private server.
         for (const char *tabla : { "ArbaIB", "AgipIB" })
-            exec(QStringLiteral("CREATE TABLE %1 (Publicacion DATE, Desde DATE, Hasta DATE, CUIT CHAR(11), "
-                                "Clase CHAR(1), Alta_Baja CHAR(1), CambioUltPer CHAR(1), Percepcion FLOAT, "
-                                "Retencion FLOAT, GrupoPercepcion SMALLINT, GrupoRetencion SMALLINT)")
+            exec(QStringLiteral(
+                "CREATE TABLE %1 (Publicacion DATE, Desde DATE, Hasta DATE, CUIT CHAR(11), "
+                "Clase CHAR(1), Alta_Baja CHAR(1), CambioUltPer CHAR(1), Percepcion FLOAT, "
+                "Retencion FLOAT, GrupoPercepcion SMALLINT, GrupoRetencion SMALLINT)")
                      .arg(QLatin1String(tabla)));
-        ASSERT_TRUE(testsupport::openOnTestServer(&remota, databaseName())) << t(remota.lastErrorText());
+        ASSERT_TRUE(testsupport::openOnTestServer(&remota, databaseName()))
+            << t(remota.lastErrorText());
         publicado(QStringLiteral("2026-03"));
-        a = alta(QStringLiteral("A"), QStringLiteral("Alfa"), u'C', QStringLiteral("20-12345678-6"));
+        a = alta(
+            QStringLiteral("A"), QStringLiteral("Alfa"), u'C', QStringLiteral("20-12345678-6"));
         b = alta(QStringLiteral("B"), QStringLiteral("Beta"), u'P', QStringLiteral("27222222228"));
-        c = alta(QStringLiteral("C"), QStringLiteral("Gama"), u'C', QStringLiteral("20-11111111-9"));
+        c = alta(
+            QStringLiteral("C"), QStringLiteral("Gama"), u'C', QStringLiteral("20-11111111-9"));
         d = alta(QStringLiteral("D"), QStringLiteral("Delta"), u'C', QStringLiteral("30500000003"));
-        exec("INSERT INTO ArbaIB VALUES "
-             "('2026-02-20', '2026-03-01', '2026-03-31', '20123456786', 'C', 'A', 'S', 2.3, 1.759, 1, 1), "
-             "('2026-01-20', '2026-02-01', '2026-02-28', '27222222228', 'C', 'A', 'N', 9, 9, 1, 1), "
-             "('2026-02-20', '2026-03-01', '2026-03-15', '30500000003', 'C', 'A', 'N', 5, 5, 1, 1)");
+        exec(
+            "INSERT INTO ArbaIB VALUES "
+            "('2026-02-20', '2026-03-01', '2026-03-31', '20123456786', 'C', 'A', 'S', 2.3, 1.759, "
+            "1, 1), "
+            "('2026-01-20', '2026-02-01', '2026-02-28', '27222222228', 'C', 'A', 'N', 9, 9, 1, 1), "
+            "('2026-02-20', '2026-03-01', '2026-03-15', '30500000003', 'C', 'A', 'N', 5, 5, 1, 1)");
         exec("INSERT INTO AgipIB VALUES "
-             "('2026-02-20', '2026-03-01', '2026-03-15', '30500000003', 'D', 'B', 'S', 0.75, 0.5, 1, 1)");
+             "('2026-02-20', '2026-03-01', '2026-03-15', '30500000003', 'D', 'B', 'S', 0.75, 0.5, "
+             "1, 1)");
         // B had a rate from the last registry; D one of the city registry.
         exec(QStringLiteral("INSERT INTO Empresas_PercRet (Id_Entidad, Id_Empresa, Id_TipoTributo, "
                             "Id_Provincia, Percepcion, Retencion) VALUES (%1, %2, 2, 2, 9, 9), "
@@ -163,4 +176,3 @@ protected:
     platform::Connection remota;
     qint32 a = 0, b = 0, c = 0, d = 0;
 };
-

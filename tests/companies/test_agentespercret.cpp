@@ -61,12 +61,16 @@ TEST_F(AgentesTest, RefusesADuplicateRegistrationAndBuildsTheConcept)
     EXPECT_FALSE(GuardarAgentePercRet(sinTributo));
     EXPECT_EQ(guion.textos(),
         QStringList({ QStringLiteral("El Tributo ya se encuentra asignado."),
-            QStringLiteral("Debe especificar el tipo de Agente."), QStringLiteral("Debe asignar un Tributo.") }));
-    EXPECT_EQ(columna(QStringLiteral("SELECT CONCAT(Id_Entidad = %1, ':', IFNULL(Id_Provincia, '-'), ':', "
-                                     "CAST(ImporteMinimo AS DECIMAL(12,2)), ':', Usuario, ':', FechaAlta = CURDATE(), ':', Estado) "
-                                     "FROM Entidades_AgentePercRet ORDER BY Id_AgentePercRet")
+            QStringLiteral("Debe especificar el tipo de Agente."),
+            QStringLiteral("Debe asignar un Tributo.") }));
+    EXPECT_EQ(columna(QStringLiteral(
+                  "SELECT CONCAT(Id_Entidad = %1, ':', IFNULL(Id_Provincia, '-'), ':', "
+                  "CAST(ImporteMinimo AS DECIMAL(12,2)), ':', Usuario, ':', FechaAlta = CURDATE(), "
+                  "':', Estado) "
+                  "FROM Entidades_AgentePercRet ORDER BY Id_AgentePercRet")
                           .arg(kUno)),
-        QStringList({ "1:2:150000.50:ana:1:20", "1:2:0.00:ana:1:20", "1:1:0.00:ana:1:20", "1:-:0.00:ana:1:20" }));
+        QStringList({ "1:2:150000.50:ana:1:20", "1:2:0.00:ana:1:20", "1:1:0.00:ana:1:20",
+            "1:-:0.00:ana:1:20" }));
 
     // A deleted registration no longer counts, and its place can be taken again.
     EXPECT_TRUE(EsAgentePercRet(true, 2, 2));
@@ -100,7 +104,8 @@ TEST_F(AgentesTest, TheFormSavesWithItsButtonAndF2LeavesWithoutSaving)
     });
     qint32 id = 0;
     EXPECT_EQ(MostrarAgentePercRet({}, id), QMessageBox::Ok);
-    EXPECT_EQ(columna("SELECT CONCAT(TipoAgente, ':', Concepto, ':', PorcDefault) FROM Entidades_AgentePercRet"),
+    EXPECT_EQ(columna("SELECT CONCAT(TipoAgente, ':', Concepto, ':', PorcDefault) FROM "
+                      "Entidades_AgentePercRet"),
         QStringList(QStringLiteral("Percepción:Perc.Ingresos Brutos de Buenos Aires:2.50")));
     EXPECT_EQ(id, cantidad("SELECT Id_AgentePercRet FROM Entidades_AgentePercRet"));
 
@@ -108,7 +113,8 @@ TEST_F(AgentesTest, TheFormSavesWithItsButtonAndF2LeavesWithoutSaving)
     AlMostrarse<TFrmAgentePercsRetsABM>([](TFrmAgentePercsRetsABM *f) {
         EXPECT_FALSE(f->PnlEditBtns->isVisible());
         EXPECT_EQ(f->windowTitle(), QStringLiteral("Elija"));
-        QTest::mouseClick(f->BtnElimina, Qt::LeftButton); // hidden: does nothing visible to the user
+        QTest::mouseClick(
+            f->BtnElimina, Qt::LeftButton); // hidden: does nothing visible to the user
         QTest::keyClick(f, Qt::Key_Escape);
     });
     const qint32 antes = id;

@@ -28,13 +28,14 @@ protected:
     // The stored row as "column=value" for the columns the quick form fills.
     QString fila(qint64 id)
     {
-        return valor(QStringLiteral("SELECT CONCAT_WS(',', Clase, CodCondIVA, TipoDocumento, Divisa, "
-                                    "TipoPrecio, CodigoProvincia, CuentaCC, Id_Pais, Estado, "
-                                    "IFNULL(Id_Vendedor, '-'), IFNULL(CodigoVendedor, '-'), "
-                                    "Id_Entidad = %2, Id_Categoria IS NOT NULL) FROM Empresas WHERE "
-                                    "Id_Empresa = %1")
-                         .arg(id)
-                         .arg(kUno))
+        return valor(
+            QStringLiteral("SELECT CONCAT_WS(',', Clase, CodCondIVA, TipoDocumento, Divisa, "
+                           "TipoPrecio, CodigoProvincia, CuentaCC, Id_Pais, Estado, "
+                           "IFNULL(Id_Vendedor, '-'), IFNULL(CodigoVendedor, '-'), "
+                           "Id_Entidad = %2, Id_Categoria IS NOT NULL) FROM Empresas WHERE "
+                           "Id_Empresa = %1")
+                .arg(id)
+                .arg(kUno))
             .toString();
     }
     void opcionSucursal(const char *columna, bool valor)
@@ -60,9 +61,11 @@ TEST_F(AltaRapidaTest, StoresTheDefaultsOfEveryClassAndLogsTheCreation)
         e.Nombre = QStringLiteral("Nueva");
         ASSERT_EQ(GrabarAltaRapidaEmpresa(e, false), TResultadoAltaRapida::Guardada);
         ASSERT_NE(e.IdEmpresa, 0);
-        EXPECT_EQ(fila(e.IdEmpresa), QLatin1String(clase) + QStringLiteral(",2,80,P,2,1,1,200,20,-,-,1,1"));
-        EXPECT_EQ(cantidad(QStringLiteral("SELECT COUNT(*) FROM UsuariosLog WHERE Accion = 'Alta Empresa' AND "
-                                          "Tabla = 'EMPRESAS' AND Id_KeyTabla = %1 AND EstadoTabla = 20")
+        EXPECT_EQ(fila(e.IdEmpresa),
+            QLatin1String(clase) + QStringLiteral(",2,80,P,2,1,1,200,20,-,-,1,1"));
+        EXPECT_EQ(cantidad(QStringLiteral(
+                      "SELECT COUNT(*) FROM UsuariosLog WHERE Accion = 'Alta Empresa' AND "
+                      "Tabla = 'EMPRESAS' AND Id_KeyTabla = %1 AND EstadoTabla = 20")
                                .arg(e.IdEmpresa)),
             1);
     }
@@ -78,7 +81,8 @@ TEST_F(AltaRapidaTest, TheUsersSellerGoesWithTheCompany)
     e.Codigo = QStringLiteral("C1");
     e.Nombre = QStringLiteral("Cliente");
     ASSERT_EQ(GrabarAltaRapidaEmpresa(e, false), TResultadoAltaRapida::Guardada);
-    EXPECT_TRUE(fila(e.IdEmpresa).endsWith(QStringLiteral(",%1,V7,1,1").arg(vendedor))) << t(fila(e.IdEmpresa));
+    EXPECT_TRUE(fila(e.IdEmpresa).endsWith(QStringLiteral(",%1,V7,1,1").arg(vendedor)))
+        << t(fila(e.IdEmpresa));
 }
 
 TEST_F(AltaRapidaTest, RefusesMissingDataATakenCodeAndARepeatedCuitOfTheClass)
@@ -111,11 +115,12 @@ TEST_F(AltaRapidaTest, RefusesMissingDataATakenCodeAndARepeatedCuitOfTheClass)
         e.Codigo = QLatin1String(c.codigo);
         e.Nombre = QString::fromUtf8(c.nombre);
         e.CUIT = QLatin1String(c.cuit);
-        EXPECT_EQ(GrabarAltaRapidaEmpresa(e, false) == TResultadoAltaRapida::Guardada, c.guarda) << c.codigo;
+        EXPECT_EQ(GrabarAltaRapidaEmpresa(e, false) == TResultadoAltaRapida::Guardada, c.guarda)
+            << c.codigo;
     }
     EXPECT_EQ(guion.textos(),
-        QStringList({ QStringLiteral("Debe asignar un Código"), QStringLiteral("Debe asignar un Nombre"),
-            QStringLiteral("La Empresa \"C1\" ya existe"),
+        QStringList({ QStringLiteral("Debe asignar un Código"),
+            QStringLiteral("Debe asignar un Nombre"), QStringLiteral("La Empresa \"C1\" ya existe"),
             QStringLiteral("La Empresa C1 - Cliente\rya posee ese número de documento.") }));
     // Without the branch option the same CUIT is accepted.
     ASSERT_NO_FATAL_FAILURE(opcionSucursal("VerificaCUITRepetido", false));
@@ -139,12 +144,16 @@ protected:
         AltaRapidaTest::SetUp();
         if (HasFatalFailure())
             return;
-        exec(QStringLiteral("INSERT INTO Codificacion (Id_Entidad, Id_Objeto, Id_ConjuntoArt, Prefijo, "
-                            "CompletaCharRelleno, CharRelleno, LargoTotal, ProxNroCodigo, Estado) VALUES "
-                            "(%1, 12, 0, 'V', 1, '0', 5, 7, 20)")
+        exec(QStringLiteral(
+            "INSERT INTO Codificacion (Id_Entidad, Id_Objeto, Id_ConjuntoArt, Prefijo, "
+            "CompletaCharRelleno, CharRelleno, LargoTotal, ProxNroCodigo, Estado) VALUES "
+            "(%1, 12, 0, 'V', 1, '0', 5, 7, 20)")
                  .arg(kUno));
     }
-    qint64 proximo() { return cantidad("SELECT ProxNroCodigo FROM Codificacion WHERE Id_Objeto = 12"); }
+    qint64 proximo()
+    {
+        return cantidad("SELECT ProxNroCodigo FROM Codificacion WHERE Id_Objeto = 12");
+    }
 };
 
 void clic(QPushButton *b)
@@ -188,7 +197,8 @@ TEST_F(FrmAltaRapidaTest, TheProposedCodeIsAdvancedOnlyWhenItWasUsed)
             clic(f->BtnAceptar);
         });
         TREmpresa otra;
-        ASSERT_EQ(MostrarAltaRapidaEmpresa(QStringLiteral("Alta"), u'V', otra), QMessageBox::Ok) << accion;
+        ASSERT_EQ(MostrarAltaRapidaEmpresa(QStringLiteral("Alta"), u'V', otra), QMessageBox::Ok)
+            << accion;
         EXPECT_EQ(proximo(), 8) << accion;
     }
     EXPECT_TRUE(guion.pedidos().empty());
@@ -261,14 +271,16 @@ TEST_F(FrmAltaRapidaTest, AnExistingCodeKeepsTheDataPanelClosed)
     TREmpresa e;
     EXPECT_EQ(MostrarAltaRapidaEmpresa({}, u'C', e), QMessageBox::Cancel);
     EXPECT_EQ(guion.textos(),
-        QStringList({ QStringLiteral("La Empresa \"C1\" ya existe"), QStringLiteral("El Nro de C.U.I.T. no es Válido.") }));
+        QStringList({ QStringLiteral("La Empresa \"C1\" ya existe"),
+            QStringLiteral("El Nro de C.U.I.T. no es Válido.") }));
     EXPECT_EQ(cantidad("SELECT COUNT(*) FROM Empresas"), 1);
 }
 
 TEST_F(FrmAltaRapidaTest, TakesTheTaxpayersDataWhenTheUserAgrees)
 {
     platform::ScopedHook<bool(const QString &, TREmpresa &, QString &)> afip(
-        ServiciosExternosEmpresas().ConsultarPadronFE, [](const QString &nro, TREmpresa &e, QString &estado) {
+        ServiciosExternosEmpresas().ConsultarPadronFE,
+        [](const QString &nro, TREmpresa &e, QString &estado) {
             EXPECT_EQ(nro, QStringLiteral("20123456786"));
             e.Nombre = QStringLiteral("CONTRIBUYENTE SA");
             e.CUIT = QStringLiteral("20-12345678-6");
@@ -326,8 +338,9 @@ using AltaRapidaPadronTest = PadronesTest;
 
 TEST_F(AltaRapidaPadronTest, UpdatingARegistryPanelStoresTheCompanyFirstThenCloses)
 {
-    exec(QStringLiteral("INSERT INTO Entidades_AgentePercRet (Id_Entidad, Id_TipoTributo, Id_Provincia, "
-                        "TipoAgente, Estado) VALUES (%1, 2, 2, 'Percepción', 20)")
+    exec(QStringLiteral(
+        "INSERT INTO Entidades_AgentePercRet (Id_Entidad, Id_TipoTributo, Id_Provincia, "
+        "TipoAgente, Estado) VALUES (%1, 2, 2, 'Percepción', 20)")
              .arg(kUno));
     publicado(QStringLiteral("%1").arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM"))));
     enPadron(QStringLiteral("20123456786"), QStringLiteral("1.25"), QStringLiteral("0.5"));
@@ -360,7 +373,8 @@ TEST_F(AltaRapidaPadronTest, UpdatingARegistryPanelStoresTheCompanyFirstThenClos
 
 TEST_F(AltaRapidaTest, AsksForTheLedgerAccountOfCustomersSuppliersAndBanksWhenAccountingWantsIt)
 {
-    exec("INSERT INTO UsuariosAListsEspeciales (Id_Usuario, Id_AListEsp, Estado) VALUES (1, 3605, 20)");
+    exec("INSERT INTO UsuariosAListsEspeciales (Id_Usuario, Id_AListEsp, Estado) VALUES (1, 3605, "
+         "20)");
     TServiciosExternosEmpresas &s = ServiciosExternosEmpresas();
     struct Imputacion
     {
@@ -371,18 +385,21 @@ TEST_F(AltaRapidaTest, AsksForTheLedgerAccountOfCustomersSuppliersAndBanksWhenAc
     std::vector<Imputacion> hechas;
     QStringList titulos;
     platform::ScopedHook<bool()> pregunta(s.PreguntaImputacionCtaNuevoObjeto, [] { return true; });
-    platform::ScopedHook<bool(int, qint64)> existe(s.ExisteImputacionContab, [](int, qint64) { return false; });
+    platform::ScopedHook<bool(int, qint64)> existe(
+        s.ExisteImputacionContab, [](int, qint64) { return false; });
     platform::ScopedHook<bool(const QString &, QString &)> elegir(
         s.SeleccionarCuentaImputable, [&titulos](const QString &titulo, QString &cuenta) {
             titulos << titulo;
             cuenta = QStringLiteral("1.1.01");
             return true;
         });
-    platform::ScopedHook<void(int, int, qint64, const QString &, int, const QString &, const QString &)> insertar(
-        s.InsertarImputacionContab, [&hechas](int objeto, int tipo, qint64 id, const QString &cuenta, int,
-                                        const QString &nombre, const QString &codigo) {
-            hechas.push_back({ objeto, tipo, id, cuenta, nombre, codigo });
-        });
+    platform::ScopedHook<void(
+        int, int, qint64, const QString &, int, const QString &, const QString &)>
+        insertar(s.InsertarImputacionContab,
+            [&hechas](int objeto, int tipo, qint64 id, const QString &cuenta, int,
+                const QString &nombre, const QString &codigo) {
+                hechas.push_back({ objeto, tipo, id, cuenta, nombre, codigo });
+            });
     for (const char *clase : { "C", "P", "B", "V" }) {
         TREmpresa e;
         DefectosAltaRapida(QLatin1Char(*clase), e);

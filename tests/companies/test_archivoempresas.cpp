@@ -47,8 +47,12 @@ TEST(RegistroEmpresa, FieldsSitAtTheirOffsets)
     ASSERT_EQ(r.size(), 1464);
     EXPECT_EQ(qFromLittleEndian<qint32>(r.constData()), 0x01020304);
     EXPECT_EQ(qFromLittleEndian<qint64>(r.constData() + 8), 20111111112001);
-    EXPECT_EQ(r.mid(17, 4), QByteArray("\x03" "ABC"));
-    EXPECT_EQ(r.mid(28, 6), QByteArray("\x05\xD1" "and\xFA")); // Windows-1252
+    EXPECT_EQ(r.mid(17, 4),
+        QByteArray("\x03"
+                   "ABC"));
+    EXPECT_EQ(r.mid(28, 6),
+        QByteArray("\x05\xD1"
+                   "and\xFA")); // Windows-1252
     EXPECT_EQ(r.at(806), 'C');
     EXPECT_EQ(r.at(822), 'D');
     EXPECT_EQ(qFromLittleEndian<quint16>(r.constData() + 1390), 200);
@@ -81,18 +85,21 @@ TEST(RegistroEmpresa, AFullRecordWithEdgeValuesRoundTripsByteForByte)
     e.IdSucursal = 255;
     for (auto [m, n] : std::initializer_list<std::pair<QString TREmpresa::*, int>> {
              { &TREmpresa::Codigo, 10 }, { &TREmpresa::Nombre, 120 }, { &TREmpresa::Direccion, 60 },
-             { &TREmpresa::Expreso, 80 }, { &TREmpresa::Provincia, 20 }, { &TREmpresa::Localidad, 60 },
-             { &TREmpresa::Telefono, 20 }, { &TREmpresa::Telefono2, 20 }, { &TREmpresa::Telefono3, 20 },
-             { &TREmpresa::Telefono4, 20 }, { &TREmpresa::CodPostal, 8 }, { &TREmpresa::Contacto, 60 },
-             { &TREmpresa::Contacto2, 60 }, { &TREmpresa::Contacto3, 60 }, { &TREmpresa::Contacto4, 60 },
-             { &TREmpresa::CUIT, 20 }, { &TREmpresa::Cod_Cobrador, 10 },
-             { &TREmpresa::CodigoParaElCliente, 30 }, { &TREmpresa::Descuento, 8 },
-             { &TREmpresa::CodigoVendedor, 10 }, { &TREmpresa::Cod_Garante, 10 }, { &TREmpresa::Rubro, 20 },
+             { &TREmpresa::Expreso, 80 }, { &TREmpresa::Provincia, 20 },
+             { &TREmpresa::Localidad, 60 }, { &TREmpresa::Telefono, 20 },
+             { &TREmpresa::Telefono2, 20 }, { &TREmpresa::Telefono3, 20 },
+             { &TREmpresa::Telefono4, 20 }, { &TREmpresa::CodPostal, 8 },
+             { &TREmpresa::Contacto, 60 }, { &TREmpresa::Contacto2, 60 },
+             { &TREmpresa::Contacto3, 60 }, { &TREmpresa::Contacto4, 60 }, { &TREmpresa::CUIT, 20 },
+             { &TREmpresa::Cod_Cobrador, 10 }, { &TREmpresa::CodigoParaElCliente, 30 },
+             { &TREmpresa::Descuento, 8 }, { &TREmpresa::CodigoVendedor, 10 },
+             { &TREmpresa::Cod_Garante, 10 }, { &TREmpresa::Rubro, 20 },
              { &TREmpresa::NroIngBrutos, 15 }, { &TREmpresa::FAX, 15 }, { &TREmpresa::Horario, 30 },
              { &TREmpresa::Cod_Transporte, 10 }, { &TREmpresa::Observaciones, 40 },
              { &TREmpresa::Actividad, 30 }, { &TREmpresa::CuentaBancaria, 30 },
-             { &TREmpresa::CodigoZona, 10 }, { &TREmpresa::NombreFantasia, 40 }, { &TREmpresa::EMail, 80 },
-             { &TREmpresa::EMailCC, 80 }, { &TREmpresa::PaginaWeb, 40 }, { &TREmpresa::Pais, 60 } })
+             { &TREmpresa::CodigoZona, 10 }, { &TREmpresa::NombreFantasia, 40 },
+             { &TREmpresa::EMail, 80 }, { &TREmpresa::EMailCC, 80 }, { &TREmpresa::PaginaWeb, 40 },
+             { &TREmpresa::Pais, 60 } })
         e.*m = texto(n);
     e.CodigoProvincia = e.Lista = e.CodCondIVA = e.IdCondPago = e.TipoDocumento = 255;
     e.TipoPrecio = e.TIngBrutos = e.Estado = 255;
@@ -212,8 +219,10 @@ TEST_F(ArchivoEmpresasTest, ImportTakesTheCurrentEntity)
     ASSERT_TRUE(ImportarEmpresasArchivo(ruta("dos.zpx")));
     EXPECT_EQ(columna("SELECT CONCAT(Id_Empresa, ' ', Codigo, ' ', Id_Entidad, ' ', Id_Sucursal) "
                       "FROM Empresas ORDER BY Id_Empresa"),
-        QStringList({ QStringLiteral("1 1 %1 3").arg(kDos), QStringLiteral("2 2 %1 3").arg(kDos) }));
-    EXPECT_EQ(testsupport::firstText(db(), "SELECT Interes FROM Empresas WHERE Id_Empresa = 1", true),
+        QStringList(
+            { QStringLiteral("1 1 %1 3").arg(kDos), QStringLiteral("2 2 %1 3").arg(kDos) }));
+    EXPECT_EQ(
+        testsupport::firstText(db(), "SELECT Interes FROM Empresas WHERE Id_Empresa = 1", true),
         QStringLiteral("0.000000000"));
 }
 
@@ -246,7 +255,8 @@ TEST_F(ArchivoEmpresasTest, BadRecordsAreNamedAndChangeNothing)
         { "importe infinito", conImporte(3, -std::numeric_limits<double>::infinity()),
             QStringLiteral("El registro 3 (código 3) tiene un importe que no es un número.") },
         { "importe fuera de rango", conImporte(2, 1e300),
-            QStringLiteral("El registro 2 (código 2) tiene un importe o un número fuera de rango.") },
+            QStringLiteral(
+                "El registro 2 (código 2) tiene un importe o un número fuera de rango.") },
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -254,7 +264,8 @@ TEST_F(ArchivoEmpresasTest, BadRecordsAreNamedAndChangeNothing)
         MsjGuion guion;
         guion.responderSi();
         EXPECT_FALSE(ImportarEmpresasArchivo(ruta("malo.zpx")));
-        EXPECT_TRUE(guion.textos().contains(QStringLiteral("Error en archivo de Empresas.\n") + c.mensaje))
+        EXPECT_TRUE(
+            guion.textos().contains(QStringLiteral("Error en archivo de Empresas.\n") + c.mensaje))
             << t(guion.textos().join(u'|'));
         EXPECT_EQ(guion.terminaciones(), 0);
         EXPECT_EQ(columna("SELECT CONCAT(Id_Empresa, Nombre, Interes) FROM Empresas"), antes);
@@ -293,7 +304,8 @@ TEST_F(ArchivoEmpresasTest, RefusalsAndBadFilesChangeNothing)
         MsjGuion guion;
         guion.responderSi();
         EXPECT_FALSE(ImportarEmpresasArchivo(ruta("a.zpx")));
-        EXPECT_TRUE(guion.ultimo().texto.contains(QStringLiteral("CCEmpre"), Qt::CaseInsensitive)) << t(guion.ultimo().texto);
+        EXPECT_TRUE(guion.ultimo().texto.contains(QStringLiteral("CCEmpre"), Qt::CaseInsensitive))
+            << t(guion.ultimo().texto);
         EXPECT_EQ(guion.sinGuion(), 0);
     }
     EXPECT_EQ(columna("SELECT CONCAT(Id_Empresa, Nombre) FROM Empresas"), antes);
@@ -317,8 +329,8 @@ TEST_F(ArchivoEmpresasTest, UsersOtherThanTheSupervisorActOnTheirEntityOnly)
     EXPECT_EQ(testsupport::firstText(db(),
                   QStringLiteral("SELECT Nombre FROM Empresas WHERE Id_Empresa = %1").arg(ajena)),
         QStringLiteral("De la otra"));
-    EXPECT_EQ(testsupport::firstText(db(),
-                  "SELECT Nombre FROM Empresas WHERE Id_Entidad = 20111111112001"),
+    EXPECT_EQ(testsupport::firstText(
+                  db(), "SELECT Nombre FROM Empresas WHERE Id_Entidad = 20111111112001"),
         QStringLiteral("De la otra"));
 }
 

@@ -78,9 +78,10 @@ TEST_F(EmpresasDatosTest, LoadsByEveryKeyWithinTheUsersScope)
 TEST_F(EmpresasDatosTest, LoadCopiesColumnsAsTheRecordHoldsThem)
 {
     const QString nombre60 = QString(60, u'N');
-    exec("INSERT INTO Empresas (Id_Empresa, Id_Entidad, Id_Sucursal, Codigo, Nombre, Clase, Divisa, "
-         "PorcComisionVenta, Interes, LimiteCtaCte, CodPostal, FechaUltimaOper) VALUES (40, "
-         "20111111112001, 1, 'X1', '"
+    exec(
+        "INSERT INTO Empresas (Id_Empresa, Id_Entidad, Id_Sucursal, Codigo, Nombre, Clase, Divisa, "
+        "PorcComisionVenta, Interes, LimiteCtaCte, CodPostal, FechaUltimaOper) VALUES (40, "
+        "20111111112001, 1, 'X1', '"
         + nombre60 + "', '', NULL, 12.50, 3.5, 1234.56, '1234567890', '2026-03-01')");
     TREmpresa e;
     ASSERT_TRUE(CargarEmpresa(EmpOrdXId, 40, e));
@@ -150,10 +151,12 @@ TEST_F(EmpresasDatosTest, TriggersKeepTheShortIndexAuxRowAndBalances)
 
     // No code: no short-index row, but its aux row and one balance row per live entity.
     EXPECT_EQ(
-        cantidad(QStringLiteral("SELECT COUNT(*) FROM EmpresasInx WHERE Id_Emp = %1").arg(sinCodigo)),
+        cantidad(
+            QStringLiteral("SELECT COUNT(*) FROM EmpresasInx WHERE Id_Emp = %1").arg(sinCodigo)),
         0);
     EXPECT_EQ(
-        cantidad(QStringLiteral("SELECT COUNT(*) FROM EmpresasAux WHERE Id_Emp = %1").arg(sinCodigo)),
+        cantidad(
+            QStringLiteral("SELECT COUNT(*) FROM EmpresasAux WHERE Id_Emp = %1").arg(sinCodigo)),
         1);
     EXPECT_EQ(columna(QStringLiteral("SELECT Id_Entidad FROM CCEmpreInxSaldos WHERE Id_Emp = %1 "
                                      "ORDER BY Id_Entidad")
@@ -187,8 +190,8 @@ protected:
                 TREmpresa e;
                 e.Nombre = m_prefijo + QString::number(i);
                 e.Codigo = e.Nombre;
-                ids << qMakePair(detail::InsertarFilaEmpresa(&c, QStringLiteral("Empresas"), e),
-                    e.Nombre);
+                ids << qMakePair(
+                    detail::InsertarFilaEmpresa(&c, QStringLiteral("Empresas"), e), e.Nombre);
             }
         } catch (const platform::DatabaseError &e) {
             error = e.message();
@@ -216,8 +219,9 @@ TEST_F(EmpresasDatosTest, ConcurrentInsertsEachGetTheirOwnId)
         for (const auto &[id, nombre] : p->ids) {
             EXPECT_FALSE(vistos.contains(id)) << id;
             vistos.insert(id);
-            EXPECT_EQ(testsupport::firstText(db(),
-                          QStringLiteral("SELECT Nombre FROM Empresas WHERE Id_Empresa = %1").arg(id)),
+            EXPECT_EQ(
+                testsupport::firstText(db(),
+                    QStringLiteral("SELECT Nombre FROM Empresas WHERE Id_Empresa = %1").arg(id)),
                 nombre);
         }
     }
@@ -260,7 +264,8 @@ TEST_F(EmpresasDatosTest, CuitCheckIgnoresHyphensAndBlanks)
 TEST_F(EmpresasDatosTest, ClassListsNamesAndGetters)
 {
     EXPECT_EQ(GetNombreClaseEmpresa({}), QStringLiteral("Todas"));
-    EXPECT_EQ(GetNombreClaseEmpresa(ClasesEmpresa(QStringLiteral("PC"))), QStringLiteral("Cliente"));
+    EXPECT_EQ(
+        GetNombreClaseEmpresa(ClasesEmpresa(QStringLiteral("PC"))), QStringLiteral("Cliente"));
     EXPECT_EQ(GetNombrePluralClaseEmpresa(ClasesEmpresa(QStringLiteral("P"))),
         QStringLiteral("Proveedores"));
 
@@ -338,7 +343,8 @@ TEST_F(EmpresasDatosTest, FiscalAddressDeliveryPlaceLoadsBack)
              .arg(a));
     ASSERT_TRUE(CrearLugarEntregaDomicilioFiscal(a));
     exec("UPDATE Empresas_LugaresEntrega SET CalleEntre1 = 'Córdoba', CalleEntre2 = 'Santa Fe'");
-    const qint32 idLugar = qint32(cantidad("SELECT MAX(Id_EmpLugEntrega) FROM Empresas_LugaresEntrega"));
+    const qint32 idLugar
+        = qint32(cantidad("SELECT MAX(Id_EmpLugEntrega) FROM Empresas_LugaresEntrega"));
     TRLugarEntrega l;
     ASSERT_TRUE(CargarLugarEntrega(idLugar, l));
     EXPECT_EQ(l.IdEmpresa, a);
@@ -456,9 +462,10 @@ TEST_F(EmpresasDatosTest, AFullRecordRoundTripsThroughItsColumnsOnInsertAndUpdat
     esperado.IdEntidad = e.IdEntidad;
     esperado.FechaCreacion = e.FechaCreacion;
     EXPECT_EQ(leido, esperado);
-    EXPECT_EQ(testsupport::firstText(db(),
-                  QStringLiteral("SELECT CONCAT_WS('|', IFNULL(Codigo, 'NULL'), IFNULL(Clase, 'NULL'), "
-                                 "PorcComisionVenta) FROM Empresas WHERE Id_Empresa = %1")
-                      .arg(e.IdEmpresa)),
+    EXPECT_EQ(
+        testsupport::firstText(db(),
+            QStringLiteral("SELECT CONCAT_WS('|', IFNULL(Codigo, 'NULL'), IFNULL(Clase, 'NULL'), "
+                           "PorcComisionVenta) FROM Empresas WHERE Id_Empresa = %1")
+                .arg(e.IdEmpresa)),
         QStringLiteral("NULL|NULL|0.00"));
 }

@@ -11,7 +11,6 @@
 #include "tests/foundation/dialogos_prueba.h"
 #include "tests/support/msjguion.h"
 
-#include <QLabel>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>

@@ -30,7 +30,8 @@ protected:
 
 TEST_F(FichaEmpresaTest, PrintsTheBandsItsDataCallFor)
 {
-    const qint32 solo = alta(QStringLiteral("G1"), QStringLiteral("General SA"), QLatin1Char('C'), QStringLiteral("30-71234567-1"));
+    const qint32 solo = alta(QStringLiteral("G1"), QStringLiteral("General SA"), QLatin1Char('C'),
+        QStringLiteral("30-71234567-1"));
     {
         Report r;
         ASSERT_TRUE(ArmarDatosEmpresa(r, solo, {}, false, true));
@@ -44,8 +45,10 @@ TEST_F(FichaEmpresaTest, PrintsTheBandsItsDataCallFor)
     }
 
     const qint32 autonomo = alta(QStringLiteral("A1"), QStringLiteral("Autónomo SRL"));
-    exec(QStringLiteral("UPDATE EmpresasAux SET EstadoCivil = 'Casado', LaboralSituacion = CONCAT('Aut', CHAR(243 USING latin1), 'nomo'), "
-                        "LaboralAutoRamoProf = 'Gas', LaboralAutoIngresoMensual = 1500.5 WHERE Id_Emp = %1")
+    exec(QStringLiteral(
+        "UPDATE EmpresasAux SET EstadoCivil = 'Casado', LaboralSituacion = CONCAT('Aut', CHAR(243 "
+        "USING latin1), 'nomo'), "
+        "LaboralAutoRamoProf = 'Gas', LaboralAutoIngresoMensual = 1500.5 WHERE Id_Emp = %1")
              .arg(autonomo));
     Report r;
     ASSERT_TRUE(ArmarDatosEmpresa(r, autonomo, {}, true, false));
@@ -82,7 +85,8 @@ TEST_F(FichaEmpresaTest, OnlyTheGivenAdditionalLinesPrintEachInItsPlace)
 
     // The sheet writes as a PDF.
     QTemporaryDir dir;
-    const QString pdf = qEnvironmentVariable("CORVANTA_FICHA_PDF", dir.filePath(QStringLiteral("ficha.pdf")));
+    const QString pdf
+        = qEnvironmentVariable("CORVANTA_FICHA_PDF", dir.filePath(QStringLiteral("ficha.pdf")));
     ASSERT_TRUE(r.exportPdf(pdf));
     QFile f(pdf);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

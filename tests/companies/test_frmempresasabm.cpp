@@ -47,18 +47,24 @@ protected:
     }
     void conceder(int idPermiso)
     {
-        exec(QStringLiteral("INSERT INTO UsuariosPermisos (Id_Usuario, Usuario, Id_Permiso, Valor, Estado) "
-                            "VALUES (%1, 'ana', %2, '', 20)")
+        exec(QStringLiteral(
+            "INSERT INTO UsuariosPermisos (Id_Usuario, Usuario, Id_Permiso, Valor, Estado) "
+            "VALUES (%1, 'ana', %2, '', 20)")
                  .arg(kUsuario)
                  .arg(idPermiso));
     }
     static bool negado(const MsjGuion &g)
     {
-        return !g.textos().isEmpty() && g.textos().last().endsWith(QStringLiteral("no posee permisos para realizar esta operación."));
+        return !g.textos().isEmpty()
+            && g.textos().last().endsWith(
+                QStringLiteral("no posee permisos para realizar esta operación."));
     }
     QString columna(qint64 id, const char *col)
     {
-        return valor(QStringLiteral("SELECT %1 FROM Empresas WHERE Id_Empresa = %2").arg(QLatin1String(col)).arg(id)).toString();
+        return valor(QStringLiteral("SELECT %1 FROM Empresas WHERE Id_Empresa = %2")
+                         .arg(QLatin1String(col))
+                         .arg(id))
+            .toString();
     }
     // Shown and active, so that leaving a box runs its exit rules.
     static void mostrar(QWidget &f)
@@ -109,7 +115,8 @@ TEST_F(FrmEmpresasABMTest, OpensOnTheFirstCompanyAndNavigatesInCodeOrder)
     // A second opening is refused while the form is open.
     AlMostrarse<TFrmEmpresasABM>([&guion](TFrmEmpresasABM *abierto) {
         EXPECT_FALSE(MostrarDatosEmpresa(0));
-        EXPECT_EQ(guion.textos().last(), QStringLiteral("El formulario Datos de Empresas, ya se encuentra abierto"));
+        EXPECT_EQ(guion.textos().last(),
+            QStringLiteral("El formulario Datos de Empresas, ya se encuentra abierto"));
         abierto->reject();
     });
     MostrarDatosEmpresa(0);
@@ -117,7 +124,8 @@ TEST_F(FrmEmpresasABMTest, OpensOnTheFirstCompanyAndNavigatesInCodeOrder)
 
 TEST_F(FrmEmpresasABMTest, SavingNeedsPermission14AndARefusalWritesNothing)
 {
-    const qint32 id = alta(QStringLiteral("C1"), QStringLiteral("Cliente uno"), QLatin1Char('C'), QStringLiteral("20-11111111-2"));
+    const qint32 id = alta(QStringLiteral("C1"), QStringLiteral("Cliente uno"), QLatin1Char('C'),
+        QStringLiteral("20-11111111-2"));
     exec(QStringLiteral("UPDATE Empresas SET TipoDocumento = 80 WHERE Id_Empresa = %1").arg(id));
     MsjGuion guion;
     TFrmEmpresasABM f;
@@ -139,12 +147,17 @@ TEST_F(FrmEmpresasABMTest, SavingNeedsPermission14AndARefusalWritesNothing)
     Completar(f.EdNombre, QStringLiteral("Cliente renombrado"));
     Completar(f.EdCUIT, QStringLiteral("20111111113"));
     EXPECT_EQ(guion.textos(), QStringList { QStringLiteral("El Nro de C.U.I.T. no es Válido.") });
-    EXPECT_EQ(f.CboListaEspecial->currentText(), QStringLiteral("Sin precios especiales")) << f.CboListaEspecial->count();
+    EXPECT_EQ(f.CboListaEspecial->currentText(), QStringLiteral("Sin precios especiales"))
+        << f.CboListaEspecial->count();
     EXPECT_EQ(f.EdCUIT->text(), QStringLiteral("20-11111111-3")); // formatted, kept
     QTest::mouseClick(f.BtnGrabar, Qt::LeftButton);
     EXPECT_EQ(columna(id, "Nombre"), QStringLiteral("Cliente renombrado"));
     EXPECT_EQ(columna(id, "CUIT"), QStringLiteral("20-11111111-3"));
-    EXPECT_EQ(valor(QStringLiteral("SELECT FechaCambioDatos = CURDATE() FROM Empresas WHERE Id_Empresa = %1").arg(id)).toInt(), 1);
+    EXPECT_EQ(valor(QStringLiteral(
+                        "SELECT FechaCambioDatos = CURDATE() FROM Empresas WHERE Id_Empresa = %1")
+                        .arg(id))
+                  .toInt(),
+        1);
     EXPECT_EQ(columna(id, "Codigo"), QStringLiteral("C1"));
     EXPECT_TRUE(f.LblCUITInvalido->isVisible());
     EXPECT_FALSE(f.BtnGrabar->isEnabled());
@@ -153,9 +166,10 @@ TEST_F(FrmEmpresasABMTest, SavingNeedsPermission14AndARefusalWritesNothing)
 TEST_F(FrmEmpresasABMTest, AmountsListsAndFlagsLoadAndSaveThroughTheRecordsColumns)
 {
     const qint32 id = alta(QStringLiteral("C1"), QStringLiteral("Cliente uno"));
-    exec(QStringLiteral("UPDATE Empresas SET Recargo = 2.5, LimiteCtaCte = 150000.125, Interes = 3.5, "
-                        "SueldoTransporte = NULL, Descuento = '10+5', TipoPrecio = 3, Divisa = 'D', "
-                        "CuentaCC = 1, Id_Categoria = 999 WHERE Id_Empresa = %1")
+    exec(QStringLiteral(
+        "UPDATE Empresas SET Recargo = 2.5, LimiteCtaCte = 150000.125, Interes = 3.5, "
+        "SueldoTransporte = NULL, Descuento = '10+5', TipoPrecio = 3, Divisa = 'D', "
+        "CuentaCC = 1, Id_Categoria = 999 WHERE Id_Empresa = %1")
              .arg(id));
     conceder(14);
     MsjGuion guion;
@@ -198,7 +212,8 @@ TEST_F(FrmEmpresasABMTest, DeletionNeedsPermission9AndNoVouchers)
 {
     const qint32 conComp = alta(QStringLiteral("A1"), QStringLiteral("Con comprobantes"));
     const qint32 libre = alta(QStringLiteral("B1"), QStringLiteral("Sin comprobantes"));
-    exec(QStringLiteral("INSERT INTO Facturas (Id_Entidad, Id_Empresa, TipoComprobante, Estado) VALUES (%1, %2, 1, 3)")
+    exec(QStringLiteral("INSERT INTO Facturas (Id_Entidad, Id_Empresa, TipoComprobante, Estado) "
+                        "VALUES (%1, %2, 1, 3)")
              .arg(kUno)
              .arg(conComp)); // an annulled one counts too
     MsjGuion guion;
@@ -209,7 +224,8 @@ TEST_F(FrmEmpresasABMTest, DeletionNeedsPermission9AndNoVouchers)
     conceder(9);
     guion.limpiar();
     QTest::keyClick(&f, Qt::Key_F4);
-    EXPECT_EQ(guion.textos(), QStringList { QStringLiteral("La empresa posee comprobantes, imposible de eliminar.") });
+    EXPECT_EQ(guion.textos(),
+        QStringList { QStringLiteral("La empresa posee comprobantes, imposible de eliminar.") });
     EXPECT_EQ(columna(conComp, "Estado"), QStringLiteral("20"));
 
     ASSERT_TRUE(f.CargarIndice(libre));
@@ -218,23 +234,29 @@ TEST_F(FrmEmpresasABMTest, DeletionNeedsPermission9AndNoVouchers)
     QTest::mouseClick(f.BtnBorrar, Qt::LeftButton);
     EXPECT_EQ(guion.textos(), QStringList { QStringLiteral("¿Borra Código : B1?") });
     EXPECT_EQ(columna(libre, "Estado"), QStringLiteral("22"));
-    EXPECT_EQ(cantidad(QStringLiteral("SELECT COUNT(*) FROM UsuariosLog WHERE Accion = 'Eliminó Empresa' AND Id_KeyTabla = %1").arg(libre)), 1);
+    EXPECT_EQ(cantidad(QStringLiteral("SELECT COUNT(*) FROM UsuariosLog WHERE Accion = 'Eliminó "
+                                      "Empresa' AND Id_KeyTabla = %1")
+                           .arg(libre)),
+        1);
     EXPECT_EQ(f.IdEmp, conComp); // back on the first company
     EXPECT_EQ(f.LblDisponibles->text(), QStringLiteral("Empresas Disponibles : 1"));
 }
 
 TEST_F(FrmEmpresasABMTest, GatesFollowActionsSupervisorAndClass)
 {
-    const qint32 vendedor = alta(QStringLiteral("V1"), QStringLiteral("Vendedor"), QLatin1Char('V'));
-    const qint32 proveedor = alta(QStringLiteral("P1"), QStringLiteral("Proveedor"), QLatin1Char('P'));
+    const qint32 vendedor
+        = alta(QStringLiteral("V1"), QStringLiteral("Vendedor"), QLatin1Char('V'));
+    const qint32 proveedor
+        = alta(QStringLiteral("P1"), QStringLiteral("Proveedor"), QLatin1Char('P'));
     const qint32 cliente = alta(QStringLiteral("C1"), QStringLiteral("Cliente"));
     {
         // The user lacks the documents and additional-data actions.
-        platform::ScopedSetter<std::function<void(QObject *)>> permisos(FijarAplicarPermisos, [](QObject *form) {
-            for (const char *n : { "ActEmpGuardaDocumentos", "ActEmpresasUsaDatosAdicionales" })
-                if (auto *a = form->findChild<QAction *>(QLatin1String(n)))
-                    a->setVisible(false);
-        });
+        platform::ScopedSetter<std::function<void(QObject *)>> permisos(
+            FijarAplicarPermisos, [](QObject *form) {
+                for (const char *n : { "ActEmpGuardaDocumentos", "ActEmpresasUsaDatosAdicionales" })
+                    if (auto *a = form->findChild<QAction *>(QLatin1String(n)))
+                        a->setVisible(false);
+            });
         TFrmEmpresasABM f;
         EXPECT_FALSE(f.PageControl->isTabVisible(f.PageControl->indexOf(f.TabDocumentos)));
         EXPECT_FALSE(f.PageControl->isTabVisible(f.PageControl->indexOf(f.TabAdicionales)));
@@ -265,7 +287,8 @@ TEST_F(FrmEmpresasABMTest, QuickCreationVouchersAndSellerStopAtTheirPermissions)
 {
     const qint32 id = alta(QStringLiteral("C1"), QStringLiteral("Cliente"));
     int listados = 0;
-    platform::ScopedHook<void(const TREmpresa &)> comprobantes(ServiciosExternosEmpresas().MostrarComprobantesEmpresa,
+    platform::ScopedHook<void(const TREmpresa &)> comprobantes(
+        ServiciosExternosEmpresas().MostrarComprobantesEmpresa,
         [&listados](const TREmpresa &) { ++listados; });
     MsjGuion guion;
     TFrmEmpresasABM f;
@@ -294,9 +317,12 @@ TEST_F(FrmEmpresasABMTest, QuickCreationVouchersAndSellerStopAtTheirPermissions)
 
 TEST_F(FrmEmpresasABMTest, TaxTabListsAndRefusals)
 {
-    const qint32 id = alta(QStringLiteral("C1"), QStringLiteral("Cliente"), QLatin1Char('C'), QStringLiteral("20-11111111-3"));
-    exec(QStringLiteral("INSERT INTO Empresas_PercRet (Id_Entidad, Id_Empresa, CUIT, Id_TipoTributo, Id_Provincia, "
-                        "Percepcion, Retencion, FHasta, Estado) VALUES (%1, %2, '20111111113', 2, 2, 3.5, 1.75, '2026-12-31', 20)")
+    const qint32 id = alta(QStringLiteral("C1"), QStringLiteral("Cliente"), QLatin1Char('C'),
+        QStringLiteral("20-11111111-3"));
+    exec(QStringLiteral(
+        "INSERT INTO Empresas_PercRet (Id_Entidad, Id_Empresa, CUIT, Id_TipoTributo, Id_Provincia, "
+        "Percepcion, Retencion, FHasta, Estado) VALUES (%1, %2, '20111111113', 2, 2, 3.5, 1.75, "
+        "'2026-12-31', 20)")
              .arg(kUno)
              .arg(id));
     MsjGuion guion;
@@ -313,10 +339,14 @@ TEST_F(FrmEmpresasABMTest, TaxTabListsAndRefusals)
     EXPECT_TRUE(f.EdArba[2]->text().isEmpty());
 
     // A stored certificate is listed under its dates; removing needs 14.
-    exec(QStringLiteral("UPDATE Empresas SET CUIT = '20-11111111-2' WHERE Id_Empresa = %1").arg(id));
-    ASSERT_NE(GuardarConstanciaCUIT(id, QDateAFecha(QDate(2026, 1, 1)), QDateAFecha(QDate(2026, 6, 30)), QByteArray("jpg")), 0);
+    exec(
+        QStringLiteral("UPDATE Empresas SET CUIT = '20-11111111-2' WHERE Id_Empresa = %1").arg(id));
+    ASSERT_NE(GuardarConstanciaCUIT(id, QDateAFecha(QDate(2026, 1, 1)),
+                  QDateAFecha(QDate(2026, 6, 30)), QByteArray("jpg")),
+        0);
     ASSERT_TRUE(f.CargarIndice(id));
-    ASSERT_EQ(lista(f.LstConstancias), QStringList { QStringLiteral("Desde 01/01/2026  Hasta 30/06/2026") });
+    ASSERT_EQ(lista(f.LstConstancias),
+        QStringList { QStringLiteral("Desde 01/01/2026  Hasta 30/06/2026") });
     EXPECT_TRUE(f.BtnConstanciaVer->isEnabled());
     guion.limpiar();
     guion.responderSi();
@@ -326,7 +356,8 @@ TEST_F(FrmEmpresasABMTest, TaxTabListsAndRefusals)
 
     // An exemption without an end date is stored with none.
     EXPECT_NE(AgregarExencionEmpresa(id, 3, 0), 0);
-    EXPECT_EQ(cantidad(QStringLiteral("SELECT COUNT(*) FROM Empresas_ExencionesImp WHERE Id_Empresa = %1 AND FechaHasta IS NULL "
+    EXPECT_EQ(cantidad(QStringLiteral("SELECT COUNT(*) FROM Empresas_ExencionesImp WHERE "
+                                      "Id_Empresa = %1 AND FechaHasta IS NULL "
                                       "AND FechaAlta = CURDATE()")
                            .arg(id)),
         1);
@@ -370,8 +401,8 @@ TEST_F(FrmEmpresasABMTest, DocumentsAreStoredInTheDatabaseAndReopened)
         f.write(QByteArray("%PDF-1.4 contrato\0binario", 25));
     }
     QStringList abiertos;
-    platform::ScopedHook<bool(const QString &)> abrir(ServiciosExternosEmpresas().AbrirArchivoExterno,
-        [&abiertos](const QString &r) {
+    platform::ScopedHook<bool(const QString &)> abrir(
+        ServiciosExternosEmpresas().AbrirArchivoExterno, [&abiertos](const QString &r) {
             abiertos << r;
             return true;
         });
@@ -386,8 +417,9 @@ TEST_F(FrmEmpresasABMTest, DocumentsAreStoredInTheDatabaseAndReopened)
     QTest::mouseClick(f.BtnDocNuevo, Qt::LeftButton);
     ASSERT_EQ(f.LstDocumentos->count(), 2); // the same name twice: both kept
     EXPECT_TRUE(f.LstDocumentos->item(1)->text().endsWith(QStringLiteral("contrato.pdf")));
-    EXPECT_EQ(cantidad(QStringLiteral("SELECT COUNT(*) FROM Empresas_Documentos WHERE Id_Empresa = %1 AND "
-                                      "Id_Usuario = 7 AND Fecha = CURDATE() AND LENGTH(FileBin) = 25")
+    EXPECT_EQ(cantidad(QStringLiteral(
+                  "SELECT COUNT(*) FROM Empresas_Documentos WHERE Id_Empresa = %1 AND "
+                  "Id_Usuario = 7 AND Fecha = CURDATE() AND LENGTH(FileBin) = 25")
                            .arg(id)),
         2);
 
@@ -413,18 +445,25 @@ TEST_F(FrmEmpresasABMTest, DocumentsAreStoredInTheDatabaseAndReopened)
     guion.limpiar();
     guion.responderSi();
     QTest::mouseClick(f.BtnDocEliminar, Qt::LeftButton);
-    EXPECT_EQ(guion.textos(), QStringList { QStringLiteral("Desea eliminar el documento \"firmado.pdf\" ?") });
+    EXPECT_EQ(guion.textos(),
+        QStringList { QStringLiteral("Desea eliminar el documento \"firmado.pdf\" ?") });
     EXPECT_EQ(f.LstDocumentos->count(), 1);
-    EXPECT_EQ(cantidad("SELECT COUNT(*) FROM Empresas_Documentos WHERE Estado = 22 AND FileBin IS NOT NULL"), 1);
+    EXPECT_EQ(
+        cantidad(
+            "SELECT COUNT(*) FROM Empresas_Documentos WHERE Estado = 22 AND FileBin IS NOT NULL"),
+        1);
 
     // A program is stored but never handed to the desktop.
     guion.limpiar();
-    ASSERT_NE(AgregarDocumentoEmpresa(id, QStringLiteral("factura.pdf.exe"), QByteArray("MZ\x90")), 0);
+    ASSERT_NE(
+        AgregarDocumentoEmpresa(id, QStringLiteral("factura.pdf.exe"), QByteArray("MZ\x90")), 0);
     f.CargarDocumentos();
     f.LstDocumentos->setCurrentRow(f.LstDocumentos->count() - 1);
     QTest::mouseClick(f.BtnDocAbrir, Qt::LeftButton);
     EXPECT_EQ(abiertos.size(), 1);
-    EXPECT_EQ(guion.textos(), QStringList { QStringLiteral("El archivo factura.pdf.exe es un programa: no se abre desde el sistema.") });
+    EXPECT_EQ(guion.textos(),
+        QStringList { QStringLiteral(
+            "El archivo factura.pdf.exe es un programa: no se abre desde el sistema.") });
 
     // A scanned page is filed as a JPEG under the name the user gives.
     QImage pagina(40, 60, QImage::Format_RGB32);
@@ -459,12 +498,16 @@ TEST_F(FrmEmpresasABMTest, CapturasDePestanas)
     if (carpeta.isEmpty())
         carpeta = temporal.path();
     supervisor(true);
-    const qint32 id = alta(QStringLiteral("C100"), QStringLiteral("Ferretería del Centro"), QLatin1Char('C'),
-        QStringLiteral("30-71234567-1"));
-    exec(QStringLiteral("UPDATE Empresas SET Direccion = 'San Martín 1250', Localidad = 'ROSARIO', CodigoProvincia = 21, "
-                        "Provincia = 'Santa Fe', CodPostal = '2000', TipoDocumento = 80, CodCondIVA = 2, Telefono = '341 4401122', "
-                        "Contacto = 'Marta Gómez', EMail = 'compras@ferrcentro.com.ar', PaginaWeb = 'https://ferrcentro.com.ar', "
-                        "Recargo = 2.5, Descuento = '10+5', LimiteCtaCte = 150000 WHERE Id_Empresa = %1")
+    const qint32 id = alta(QStringLiteral("C100"), QStringLiteral("Ferretería del Centro"),
+        QLatin1Char('C'), QStringLiteral("30-71234567-1"));
+    exec(QStringLiteral(
+        "UPDATE Empresas SET Direccion = 'San Martín 1250', Localidad = 'ROSARIO', CodigoProvincia "
+        "= 21, "
+        "Provincia = 'Santa Fe', CodPostal = '2000', TipoDocumento = 80, CodCondIVA = 2, Telefono "
+        "= '341 4401122', "
+        "Contacto = 'Marta Gómez', EMail = 'compras@ferrcentro.com.ar', PaginaWeb = "
+        "'https://ferrcentro.com.ar', "
+        "Recargo = 2.5, Descuento = '10+5', LimiteCtaCte = 150000 WHERE Id_Empresa = %1")
              .arg(id));
     AgregarDocumentoEmpresa(id, QStringLiteral("contrato.pdf"), QByteArray("%PDF-1.4"));
     AgregarDocumentoEmpresa(id, QStringLiteral("DNI frente.jpg"), QByteArray("jpeg"));

@@ -42,23 +42,29 @@ TEST_F(FrmPadronTest, ListsWhatWasFoundAndStoresItOnRequest)
     AlMostrarse<TFrmPadron>([](TFrmPadron *f) {
         EXPECT_EQ(f->windowTitle(), QStringLiteral("Padron ARBA de mis Empresas"));
         EXPECT_EQ(f->MyQPadronTMP->recordCount(), 1);
-        EXPECT_EQ(f->StatusBar->text(), QStringLiteral("Empresas en Padron 1 - Empresas con CUIT incorrecto : 1"));
+        EXPECT_EQ(f->StatusBar->text(),
+            QStringLiteral("Empresas en Padron 1 - Empresas con CUIT incorrecto : 1"));
         EXPECT_EQ(f->Grilla->columnTitle(3), QStringLiteral("Cambio"));
         QTest::mouseClick(f->BtnActualizar, Qt::LeftButton);
     });
     MostrarPadronArba(marzo());
-    EXPECT_EQ(guion.textos(), QStringList(QStringLiteral("Seguro de actualizar los porcentajes de Perc./Ret.?")));
+    EXPECT_EQ(guion.textos(),
+        QStringList(QStringLiteral("Seguro de actualizar los porcentajes de Perc./Ret.?")));
     EXPECT_EQ(cantidad(QStringLiteral("SELECT COUNT(*) FROM Empresas_PercRet WHERE Estado = 20 AND "
                                       "Id_Provincia = 2 AND Id_Empresa = %1 AND Percepcion = 2.3")
                            .arg(a)),
         1);
-    EXPECT_EQ(cantidad(QStringLiteral("SELECT Estado FROM Empresas_PercRet WHERE Id_Empresa = %1").arg(b)), 22);
+    EXPECT_EQ(
+        cantidad(
+            QStringLiteral("SELECT Estado FROM Empresas_PercRet WHERE Id_Empresa = %1").arg(b)),
+        22);
 }
 
 TEST_F(FrmPadronTest, SalirStoresNothing)
 {
     MsjGuion guion;
-    AlMostrarse<TFrmPadron>([](TFrmPadron *f) { QTest::mouseClick(f->BtnAceptar, Qt::LeftButton); });
+    AlMostrarse<TFrmPadron>(
+        [](TFrmPadron *f) { QTest::mouseClick(f->BtnAceptar, Qt::LeftButton); });
     MostrarPadronArba(marzo());
     EXPECT_EQ(cantidad("SELECT COUNT(*) FROM Empresas_PercRet WHERE Estado = 20"), 2);
 }
@@ -68,9 +74,11 @@ TEST_F(FrmPadronTest, TheProgressWindowCancelsWithoutAHalfResult)
     // Enough companies for the window to be seen while the loop runs.
     QStringList filas;
     for (int i = 0; i < 400; ++i)
-        filas << QStringLiteral("(%1, 1, 'M%2', 'Muchas', '20123456786', 'C', 20)").arg(kUno).arg(i);
-    exec(QStringLiteral("INSERT INTO Empresas (Id_Entidad, Id_Sucursal, Codigo, Nombre, CUIT, Clase, "
-                        "Estado) VALUES ")
+        filas
+            << QStringLiteral("(%1, 1, 'M%2', 'Muchas', '20123456786', 'C', 20)").arg(kUno).arg(i);
+    exec(QStringLiteral(
+             "INSERT INTO Empresas (Id_Entidad, Id_Sucursal, Codigo, Nombre, CUIT, Clase, "
+             "Estado) VALUES ")
         + filas.join(u','));
     MsjGuion guion;
     bool visto = false;
@@ -99,5 +107,6 @@ TEST_F(FrmPadronTest, NoRegistryServerIsReported)
     MsjGuion guion;
     MostrarPadronAgip(marzo());
     EXPECT_EQ(guion.textos(),
-        QStringList(QStringLiteral("Imposible conectar a servidor KzAgip. Comuniquese con el Depto.Técnico.")));
+        QStringList(QStringLiteral(
+            "Imposible conectar a servidor KzAgip. Comuniquese con el Depto.Técnico.")));
 }

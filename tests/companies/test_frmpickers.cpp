@@ -56,7 +56,8 @@ TEST_F(FrmPickersTest, CodeDialogAdmitsOnlyTheGivenClasses)
         EXPECT_EQ(f->cxDBLkpCboBxNombre->findText(QString()), -1);
         Completar(f->JvEditCod, QStringLiteral("p1"));
         QTest::keyClick(f->JvEditCod, Qt::Key_Return);
-        EXPECT_EQ(f->StatusBar->text(), QStringLiteral("La Empresa \"P1\" no se encuentra disponible"));
+        EXPECT_EQ(
+            f->StatusBar->text(), QStringLiteral("La Empresa \"P1\" no se encuentra disponible"));
         EXPECT_FALSE(f->BtnAceptar->isEnabled());
         QTest::keyClick(f, Qt::Key_F2); // refused while OK is disabled
         EXPECT_TRUE(f->isVisible());
@@ -83,8 +84,8 @@ TEST_F(FrmPickersTest, CodeDialogAdmitsOnlyTheGivenClasses)
         EXPECT_TRUE(f->BtnAceptar->isEnabled());
         QTest::keyClick(f, Qt::Key_F2);
     });
-    EXPECT_EQ(IngresarCodigoEmpresa(QStringLiteral("Proveedor"), e, false,
-                  ClasesEmpresa(QStringLiteral("*"))),
+    EXPECT_EQ(IngresarCodigoEmpresa(
+                  QStringLiteral("Proveedor"), e, false, ClasesEmpresa(QStringLiteral("*"))),
         QMessageBox::Ok);
     EXPECT_EQ(e.IdEmpresa, proveedor);
 }
@@ -127,7 +128,8 @@ TEST_F(FrmPickersTest, BrowserSearchesWithTheTextTakenLiterally)
         EXPECT_TRUE(nombres(f).isEmpty());
         QTest::keyClick(f, Qt::Key_F2);
     });
-    EXPECT_EQ(MostrarEmpresas(QString(), EmpOrdXNombre, false, ClasesEmpresa(QStringLiteral("C")), e),
+    EXPECT_EQ(
+        MostrarEmpresas(QString(), EmpOrdXNombre, false, ClasesEmpresa(QStringLiteral("C")), e),
         QMessageBox::Ok);
     EXPECT_EQ(e, TREmpresa());
 }
@@ -137,8 +139,8 @@ TEST_F(FrmPickersTest, BrowserAsksForAClassFirstAndOpensOnce)
     // Two classes and may change: the class comes first; cancelling it shows nothing.
     AlMostrarse<TFrmClaseEmpresa>([](TFrmClaseEmpresa *f) { QTest::keyClick(f, Qt::Key_Escape); });
     TREmpresa e;
-    EXPECT_EQ(MostrarEmpresas(QString(), EmpOrdXNombre, true, ClasesEmpresa(QStringLiteral("CP")), e),
-        0);
+    EXPECT_EQ(
+        MostrarEmpresas(QString(), EmpOrdXNombre, true, ClasesEmpresa(QStringLiteral("CP")), e), 0);
 
     MsjGuion guion;
     AlMostrarse<TFrmEmpresasMuestra>([&guion](TFrmEmpresasMuestra *f) {

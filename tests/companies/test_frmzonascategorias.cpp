@@ -75,8 +75,9 @@ TEST_F(FrmZonasTest, MaintainsZonesAndChecksNewCodes)
 
 TEST_F(FrmZonasTest, DeletesSoftlyUnlessTheZoneIsInUse)
 {
-    exec(QStringLiteral("INSERT INTO Zonas (Id_Zona, Id_Entidad, Codigo, Descripcion, Estado) VALUES "
-                        "(1, %1, 'A', 'Alfa', 20), (2, %1, 'B', 'Beta', 20)")
+    exec(QStringLiteral(
+        "INSERT INTO Zonas (Id_Zona, Id_Entidad, Codigo, Descripcion, Estado) VALUES "
+        "(1, %1, 'A', 'Alfa', 20), (2, %1, 'B', 'Beta', 20)")
              .arg(kUno));
     exec("INSERT INTO Empresas_Zonas (Id_Empresa, Id_Zona, Estado) VALUES (9, 1, 20), (9, 2, 22)");
     MsjGuion guion;

@@ -26,12 +26,14 @@ void clic(QPushButton *b)
 TEST_F(LugaresTest, TheFiscalAddressIsCreatedOnceAndOnlyWhenThereIsNoPlace)
 {
     const qint32 id = alta(QStringLiteral("C1"), QStringLiteral("Uno"));
-    exec(QStringLiteral("UPDATE Empresas SET Direccion = 'Mitre 10', Localidad = 'Rosario', "
-                        "CodigoProvincia = 21, Provincia = 'Santa Fe', CodPostal = '2000' WHERE Id_Empresa = %1")
+    exec(QStringLiteral(
+        "UPDATE Empresas SET Direccion = 'Mitre 10', Localidad = 'Rosario', "
+        "CodigoProvincia = 21, Provincia = 'Santa Fe', CodPostal = '2000' WHERE Id_Empresa = %1")
              .arg(id));
     EXPECT_EQ(AsegurarLugaresEntrega(id), 1);
     EXPECT_EQ(AsegurarLugaresEntrega(id), 1);
-    EXPECT_EQ(columna("SELECT CONCAT(Codigo, ':', Descripcion, ':', Direccion, ':', Localidad, ':', CodPostal, "
+    EXPECT_EQ(columna("SELECT CONCAT(Codigo, ':', Descripcion, ':', Direccion, ':', Localidad, "
+                      "':', CodPostal, "
                       "':', Estado) FROM Empresas_LugaresEntrega"),
         QStringList("DF:Domicilio Fiscal:Mitre 10:Rosario:2000:20"));
     // A company row that yields nothing leaves the list empty, without retrying for ever.
@@ -87,7 +89,8 @@ TEST_F(LugaresTest, TheFormAddsChecksDeletesAndReturnsThePlace)
     EXPECT_EQ(l.IdPais, 200);
     EXPECT_EQ(l.CodigoProvincia, 1);
     EXPECT_EQ(guion.textos(),
-        QStringList({ QStringLiteral("Debe asignar una Direccion"), QStringLiteral("Debe asignar una Dirección"),
+        QStringList({ QStringLiteral("Debe asignar una Direccion"),
+            QStringLiteral("Debe asignar una Dirección"),
             QStringLiteral("Seguro de eliminar lugar de entrega : Domicilio Fiscal") }));
 
     // F4 takes the branch's address when the caller offers it.

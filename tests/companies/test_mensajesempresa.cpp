@@ -41,8 +41,8 @@ QByteArray wavCorto(int muestras)
         qToLittleEndian(v, b.data());
         return b;
     };
-    return "RIFF" + u32(quint32(36 + pcm.size())) + "WAVEfmt " + u32(16) + u16(1) + u16(1) + u32(8000)
-        + u32(16000) + u16(2) + u16(16) + "data" + u32(quint32(pcm.size())) + pcm;
+    return "RIFF" + u32(quint32(36 + pcm.size())) + "WAVEfmt " + u32(16) + u16(1) + u16(1)
+        + u32(8000) + u32(16000) + u16(2) + u16(16) + "data" + u32(quint32(pcm.size())) + pcm;
 }
 
 class GrabadorFalso final : public platform::AudioRecorder
@@ -130,12 +130,15 @@ TEST_F(MensajesTest, AVoiceMessageIsRecordedStoredAndPlayedBack)
         QTest::keyClick(f, Qt::Key_F2);
     });
     EXPECT_EQ(MostrarABMMensajesEmpresa(e), QMessageBox::Ok);
-    EXPECT_EQ(guion.textos(), QStringList(QStringLiteral("Se ha alcanzado el Limite Max de 00:00:30")));
-    EXPECT_EQ(columna("SELECT CONCAT(CodEmpresa, ':', Usuario, ':', LENGTH(MsjeAudio), ':', Estado) FROM "
-                      "Empresas_MensajesAudio ORDER BY Id_Empresa_Mensaje"),
+    EXPECT_EQ(
+        guion.textos(), QStringList(QStringLiteral("Se ha alcanzado el Limite Max de 00:00:30")));
+    EXPECT_EQ(
+        columna("SELECT CONCAT(CodEmpresa, ':', Usuario, ':', LENGTH(MsjeAudio), ':', Estado) FROM "
+                "Empresas_MensajesAudio ORDER BY Id_Empresa_Mensaje"),
         QStringList({ QStringLiteral("C1:ana:%1:20").arg(wavCorto(400).size()),
             QStringLiteral("C1:ana:%1:20").arg(wavCorto(50).size()) }));
-    EXPECT_EQ(LeerMensajeAudioEmpresa(qint32(cantidad("SELECT MIN(Id_Empresa_Mensaje) FROM Empresas_MensajesAudio"))),
+    EXPECT_EQ(LeerMensajeAudioEmpresa(
+                  qint32(cantidad("SELECT MIN(Id_Empresa_Mensaje) FROM Empresas_MensajesAudio"))),
         wavCorto(400));
 }
 
@@ -143,7 +146,8 @@ TEST_F(MensajesTest, RecordingsThatAreNoSoundAreRefused)
 {
     MsjGuion guion;
     EXPECT_EQ(GuardarMensajeAudioEmpresa(e, QByteArray("no es un wav")), 0);
-    EXPECT_EQ(guion.textos(), QStringList(QStringLiteral("La grabación no es un archivo de sonido válido.")));
+    EXPECT_EQ(guion.textos(),
+        QStringList(QStringLiteral("La grabación no es un archivo de sonido válido.")));
     // Without a device, recording is refused with the reason.
     guion.limpiar();
     AlMostrarse<TFrmEmpresaMensaje>([](TFrmEmpresaMensaje *f) {
@@ -153,7 +157,8 @@ TEST_F(MensajesTest, RecordingsThatAreNoSoundAreRefused)
         QTest::keyClick(f, Qt::Key_Escape);
     });
     MostrarABMMensajesEmpresa(e);
-    EXPECT_EQ(guion.textos(), QStringList(QStringLiteral("No hay un dispositivo de grabación de sonido disponible.")));
+    EXPECT_EQ(guion.textos(),
+        QStringList(QStringLiteral("No hay un dispositivo de grabación de sonido disponible.")));
     EXPECT_EQ(cantidad("SELECT COUNT(*) FROM Empresas_MensajesAudio"), 0);
 }
 
@@ -165,7 +170,8 @@ TEST_F(MensajesTest, TextMessagesOpenOnTheNewestAndAreDeletedSoftly)
     guion.responderSi();
     AlMostrarse<TFrmEmpresaMensaje>([](TFrmEmpresaMensaje *f) {
         EXPECT_EQ(f->cxDBMemoEmpresaMensajeUltimo->toPlainText(), QStringLiteral("segundo"));
-        EXPECT_TRUE(f->GrpBxMsj->title().startsWith(QStringLiteral("Mensaje 2 de 2 - "))) << t(f->GrpBxMsj->title());
+        EXPECT_TRUE(f->GrpBxMsj->title().startsWith(QStringLiteral("Mensaje 2 de 2 - ")))
+            << t(f->GrpBxMsj->title());
         clic(f->JvXPBtnNuevo);
         EXPECT_EQ(f->GrpBxMsj->title(), QStringLiteral("Mensajes Nuevo"));
         QTest::keyClicks(f->cxDBMemoEmpresaMensajeUltimo, QStringLiteral("tercero"));
@@ -179,7 +185,8 @@ TEST_F(MensajesTest, TextMessagesOpenOnTheNewestAndAreDeletedSoftly)
     });
     MostrarABMMensajesEmpresa(e);
     EXPECT_EQ(guion.textos(), QStringList(QStringLiteral("Eliminar Mensaje?")));
-    EXPECT_EQ(columna("SELECT CONCAT(Mensaje, ':', Estado, ':', IFNULL(Usuario, '-')) FROM Empresas_Mensajes ORDER "
+    EXPECT_EQ(columna("SELECT CONCAT(Mensaje, ':', Estado, ':', IFNULL(Usuario, '-')) FROM "
+                      "Empresas_Mensajes ORDER "
                       "BY Id_Empresa_Mensaje"),
         QStringList({ "primero:22:-", "segundo:20:-", "tercero:20:-" }));
 }
@@ -221,14 +228,16 @@ TEST_F(MensajesTest, PrintsEveryMessageOrTheCurrentOneThenStandsOnTheFirst)
     GuardarMensajeEmpresa(e, 0, QStringLiteral("dos"));
     GuardarMensajeEmpresa(e, 0, QStringLiteral("<b>tres</b>"));
     std::vector<QStringList> impresos;
-    const auto anterior = platform::report::Report::setPreviewHandler([&impresos](platform::report::Report &r, int) {
-        QStringList textos;
-        r.visitLabels(0, [&textos](int, const platform::report::Label &l, double) {
-            if (!l.text.startsWith(QStringLiteral("Fecha")) && !l.text.startsWith(QStringLiteral("Página")))
-                textos << l.text;
+    const auto anterior = platform::report::Report::setPreviewHandler(
+        [&impresos](platform::report::Report &r, int) {
+            QStringList textos;
+            r.visitLabels(0, [&textos](int, const platform::report::Label &l, double) {
+                if (!l.text.startsWith(QStringLiteral("Fecha"))
+                    && !l.text.startsWith(QStringLiteral("Página")))
+                    textos << l.text;
+            });
+            impresos.push_back(textos);
         });
-        impresos.push_back(textos);
-    });
     MsjGuion guion;
     guion.responderSi().responderNo();
     AlMostrarse<TFrmEmpresaMensaje>([](TFrmEmpresaMensaje *f) {
@@ -246,21 +255,24 @@ TEST_F(MensajesTest, PrintsEveryMessageOrTheCurrentOneThenStandsOnTheFirst)
     EXPECT_EQ(impresos[0], QStringList({ "Mensajes", "uno", "dos", "tres" }));
     EXPECT_EQ(impresos[1], QStringList({ "Mensajes", "tres" }));
     EXPECT_EQ(guion.textos(),
-        QStringList({ QStringLiteral("Imprime todos los mensajes?"), QStringLiteral("Imprime todos los mensajes?") }));
+        QStringList({ QStringLiteral("Imprime todos los mensajes?"),
+            QStringLiteral("Imprime todos los mensajes?") }));
 }
 
 TEST_F(MensajesTest, TheCodeDialogShowsTheChosenCompanysMessages)
 {
     exec("UPDATE Sucursales SET EmiteMensajes = 1");
     ASSERT_TRUE(ActivarEntidadSucursal(kUno, 1));
-    exec(QStringLiteral("UPDATE Empresas SET TieneMensaje = 1 WHERE Id_Empresa = %1").arg(e.IdEmpresa));
+    exec(QStringLiteral("UPDATE Empresas SET TieneMensaje = 1 WHERE Id_Empresa = %1")
+             .arg(e.IdEmpresa));
     GuardarMensajeEmpresa(e, 0, QStringLiteral("Cobrar en efectivo"));
     bool visto = false;
     AlMostrarse<TFrmEmpresasCodigo>([&visto](TFrmEmpresasCodigo *f) {
         AlMostrarse<TFrmEmpresaMensaje>([&visto](TFrmEmpresaMensaje *m) {
             visto = true;
             EXPECT_EQ(m->windowTitle(), QStringLiteral("Mensajes de la Empresa \"C1 - Uno\""));
-            EXPECT_EQ(m->cxDBMemoEmpresaMensajeUltimo->toPlainText(), QStringLiteral("Cobrar en efectivo"));
+            EXPECT_EQ(m->cxDBMemoEmpresaMensajeUltimo->toPlainText(),
+                QStringLiteral("Cobrar en efectivo"));
             QTest::keyClick(m, Qt::Key_F2);
         });
         dialogos::Reemplazar(f->JvEditCod, QStringLiteral("C1"));
@@ -268,7 +280,8 @@ TEST_F(MensajesTest, TheCodeDialogShowsTheChosenCompanysMessages)
         QTest::keyClick(f, Qt::Key_F2);
     });
     TREmpresa elegida;
-    EXPECT_EQ(IngresarCodigoEmpresa(QString(), elegida, false, ClasesEmpresa(QStringLiteral("C"))), QMessageBox::Ok);
+    EXPECT_EQ(IngresarCodigoEmpresa(QString(), elegida, false, ClasesEmpresa(QStringLiteral("C"))),
+        QMessageBox::Ok);
     EXPECT_TRUE(visto);
 }
 

@@ -12,18 +12,21 @@ namespace {
 
 using PadronEmpresaTest = PadronesTest;
 
-const char *kFilas = "SELECT CONCAT(Id_Provincia, ':', Percepcion, '/', Retencion, ':', Estado, ':', "
-                     "IFNULL(FDesde, '-'), ':', IFNULL(Usuario, '-')) FROM Empresas_PercRet "
-                     "ORDER BY Id_EmpresaPercRet";
+const char *kFilas
+    = "SELECT CONCAT(Id_Provincia, ':', Percepcion, '/', Retencion, ':', Estado, ':', "
+      "IFNULL(FDesde, '-'), ':', IFNULL(Usuario, '-')) FROM Empresas_PercRet "
+      "ORDER BY Id_EmpresaPercRet";
 
 } // namespace
 
 TEST_F(PadronEmpresaTest, StoresTheNewRatesCutToTwoDecimalsAndMarksTheOldRow)
 {
-    const qint32 id = alta(QStringLiteral("C1"), QStringLiteral("Uno"), u'C', QStringLiteral("20-12345678-6"));
-    exec(QStringLiteral("INSERT INTO Empresas_PercRet (Id_Empresa, Id_TipoTributo, Id_Provincia, "
-                        "Percepcion, Retencion, FPublicacion) VALUES (%1, 2, 2, 1, 1, '2026-01-01'), "
-                        "(%1, 2, 1, 4, 4, '2026-01-01')")
+    const qint32 id
+        = alta(QStringLiteral("C1"), QStringLiteral("Uno"), u'C', QStringLiteral("20-12345678-6"));
+    exec(QStringLiteral(
+        "INSERT INTO Empresas_PercRet (Id_Empresa, Id_TipoTributo, Id_Provincia, "
+        "Percepcion, Retencion, FPublicacion) VALUES (%1, 2, 2, 1, 1, '2026-01-01'), "
+        "(%1, 2, 1, 4, 4, '2026-01-01')")
              .arg(id));
     UsuarioActual.Usuario = QStringLiteral("ana");
     publicado(QStringLiteral("2026-03"));
@@ -31,9 +34,11 @@ TEST_F(PadronEmpresaTest, StoresTheNewRatesCutToTwoDecimalsAndMarksTheOldRow)
     MsjGuion guion;
     guion.responderSi();
     EXPECT_TRUE(ActualizarPadronEmpresaArba(id, marzo()));
-    EXPECT_EQ(guion.textos(), QStringList(QStringLiteral("Seguro de actualizar los porcentajes de Perc./Ret.?")));
+    EXPECT_EQ(guion.textos(),
+        QStringList(QStringLiteral("Seguro de actualizar los porcentajes de Perc./Ret.?")));
     EXPECT_EQ(columna(kFilas),
-        QStringList({ "2:1.000/1.000:22:-:-", "1:4.000/4.000:20:-:-", "2:3.450/1.500:20:2026-03-01:ana" }));
+        QStringList(
+            { "2:1.000/1.000:22:-:-", "1:4.000/4.000:20:-:-", "2:3.450/1.500:20:2026-03-01:ana" }));
     // The service was asked for the 11 digits.
     const auto pedidos = servidor.requests();
     ASSERT_EQ(pedidos.size(), 2u);
@@ -49,14 +54,16 @@ TEST_F(PadronEmpresaTest, StoresTheNewRatesCutToTwoDecimalsAndMarksTheOldRow)
     EXPECT_FALSE(ActualizarPadronEmpresaAgip(id, marzo()));
     EXPECT_TRUE(ActualizarPadronEmpresaAgip(id, marzo()));
     EXPECT_EQ(columna(kFilas),
-        QStringList({ "2:1.000/1.000:22:-:-", "1:4.000/4.000:22:-:-", "2:3.450/1.500:20:2026-03-01:ana",
-            "1:0.500/0.000:20:2026-03-01:ana" }));
+        QStringList({ "2:1.000/1.000:22:-:-", "1:4.000/4.000:22:-:-",
+            "2:3.450/1.500:20:2026-03-01:ana", "1:0.500/0.000:20:2026-03-01:ana" }));
 }
 
 TEST_F(PadronEmpresaTest, RefusesWhatCannotBeLookedUpAndNamesTheMonth)
 {
-    const qint32 bien = alta(QStringLiteral("C1"), QStringLiteral("Uno"), u'C', QStringLiteral("20123456786"));
-    const qint32 mal = alta(QStringLiteral("C2"), QStringLiteral("Dos"), u'C', QStringLiteral("20-12345678-0"));
+    const qint32 bien
+        = alta(QStringLiteral("C1"), QStringLiteral("Uno"), u'C', QStringLiteral("20123456786"));
+    const qint32 mal
+        = alta(QStringLiteral("C2"), QStringLiteral("Dos"), u'C', QStringLiteral("20-12345678-0"));
     MsjGuion guion;
     EXPECT_FALSE(ActualizarPadronEmpresaArba(mal, marzo()));
     EXPECT_FALSE(ActualizarPadronEmpresaArba(bien, marzo())); // March not published
@@ -65,15 +72,17 @@ TEST_F(PadronEmpresaTest, RefusesWhatCannotBeLookedUpAndNamesTheMonth)
     EXPECT_FALSE(ActualizarPadronEmpresaArba(999, marzo()));
     EXPECT_EQ(guion.textos(),
         QStringList({ QStringLiteral("El CUIT de la empresa es incorrecto."),
-            QStringLiteral("El Padrón de Marzo del 2026 no se encuentra disponible, comuníquese con su "
-                           "Administrador de Sistema."),
+            QStringLiteral(
+                "El Padrón de Marzo del 2026 no se encuentra disponible, comuníquese con su "
+                "Administrador de Sistema."),
             QStringLiteral("El CUIT 20123456786 , no se encuentra en el padron actual.") }));
     EXPECT_EQ(cantidad(QStringLiteral("SELECT COUNT(*) FROM Empresas_PercRet")), 0);
 }
 
 TEST_F(PadronEmpresaTest, AMalformedAnswerChangesNothing)
 {
-    const qint32 id = alta(QStringLiteral("C1"), QStringLiteral("Uno"), u'C', QStringLiteral("20123456786"));
+    const qint32 id
+        = alta(QStringLiteral("C1"), QStringLiteral("Uno"), u'C', QStringLiteral("20123456786"));
     exec(QStringLiteral("INSERT INTO Empresas_PercRet (Id_Empresa, Id_TipoTributo, Id_Provincia, "
                         "Percepcion, Retencion) VALUES (%1, 2, 2, 1, 1)")
              .arg(id));
@@ -92,9 +101,10 @@ TEST_F(PadronEmpresaTest, AMalformedAnswerChangesNothing)
         { "no result", QStringLiteral("return"), QStringLiteral("quizás") },
         { "not XML", QStringLiteral("*"), QStringLiteral("<html><body>Error") },
         { "a fault", QStringLiteral("*"),
-            QStringLiteral("<?xml version=\"1.0\"?><e:Envelope xmlns:e=\"http://schemas.xmlsoap.org/"
-                           "soap/envelope/\"><e:Body><e:Fault><faultcode>Server</faultcode>"
-                           "<faultstring>Base caída</faultstring></e:Fault></e:Body></e:Envelope>") },
+            QStringLiteral(
+                "<?xml version=\"1.0\"?><e:Envelope xmlns:e=\"http://schemas.xmlsoap.org/"
+                "soap/envelope/\"><e:Body><e:Fault><faultcode>Server</faultcode>"
+                "<faultstring>Base caída</faultstring></e:Fault></e:Body></e:Envelope>") },
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.que);
@@ -119,7 +129,6 @@ TEST_F(PadronEmpresaTest, AMalformedAnswerChangesNothing)
 
 // ---- Bulk ---------------------------------------------------------------------------------
 
-
 TEST_F(PadronMasivoTest, FindsTheMonthsRowsThenReplacesEveryRowOfTheRegistry)
 {
     MsjGuion guion;
@@ -135,27 +144,32 @@ TEST_F(PadronMasivoTest, FindsTheMonthsRowsThenReplacesEveryRowOfTheRegistry)
     EXPECT_EQ(r->CuitIncorrectos, 1);
     EXPECT_EQ(avance.size(), 4u);
     EXPECT_EQ(avance.back(), std::make_pair(4, 4));
-    EXPECT_EQ(columnaDtMod("SELECT CONCAT(Codigo, ':', CUIT, ':', ClaseARBA, CambioUltPerARBA, ':', Percepcion, "
-                      "'/', Retencion) FROM Empresas_Percret_TMP"),
+    EXPECT_EQ(
+        columnaDtMod(
+            "SELECT CONCAT(Codigo, ':', CUIT, ':', ClaseARBA, CambioUltPerARBA, ':', Percepcion, "
+            "'/', Retencion) FROM Empresas_Percret_TMP"),
         QStringList("A:20-12345678-6:CS:2.300/1.750"));
     EXPECT_TRUE(GuardarPadronEmpresas(PadronArba()));
-    EXPECT_EQ(columna(QStringLiteral("SELECT CONCAT(Id_Empresa, ':', Id_Provincia, ':', Percepcion, ':', "
-                                     "Estado, ':', IFNULL(ClaseARBA, '-')) FROM Empresas_PercRet ORDER BY "
-                                     "Id_EmpresaPercRet")),
-        QStringList({ QStringLiteral("%1:2:9.000:22:-").arg(b), QStringLiteral("%1:1:1.000:20:-").arg(d),
-            QStringLiteral("%1:2:2.300:20:C").arg(a) }));
+    EXPECT_EQ(columna(QStringLiteral(
+                  "SELECT CONCAT(Id_Empresa, ':', Id_Provincia, ':', Percepcion, ':', "
+                  "Estado, ':', IFNULL(ClaseARBA, '-')) FROM Empresas_PercRet ORDER BY "
+                  "Id_EmpresaPercRet")),
+        QStringList({ QStringLiteral("%1:2:9.000:22:-").arg(b),
+            QStringLiteral("%1:1:1.000:20:-").arg(d), QStringLiteral("%1:2:2.300:20:C").arg(a) }));
     EXPECT_TRUE(guion.textos().isEmpty());
 
     // The city registry matches on the first day only.
     const auto agip = BuscarEmpresasEnPadron(PadronAgip(), remota, marzo());
     ASSERT_TRUE(agip);
-    EXPECT_EQ(columnaDtMod("SELECT CONCAT(Codigo, ':', ClaseAgip, Alta_BajaAgip, ':', Percepcion) FROM "
-                      "Empresas_Percret_TMP"),
+    EXPECT_EQ(
+        columnaDtMod("SELECT CONCAT(Codigo, ':', ClaseAgip, Alta_BajaAgip, ':', Percepcion) FROM "
+                     "Empresas_Percret_TMP"),
         QStringList("D:DB:0.750"));
     EXPECT_TRUE(GuardarPadronEmpresas(PadronAgip()));
-    EXPECT_EQ(cantidad(QStringLiteral("SELECT COUNT(*) FROM Empresas_PercRet WHERE Id_Provincia = 1 AND "
-                                      "Estado = 20 AND Percepcion = 0.75 AND Id_Empresa = %1")
-                           .arg(d)),
+    EXPECT_EQ(
+        cantidad(QStringLiteral("SELECT COUNT(*) FROM Empresas_PercRet WHERE Id_Provincia = 1 AND "
+                                "Estado = 20 AND Percepcion = 0.75 AND Id_Empresa = %1")
+                     .arg(d)),
         1);
 }
 
@@ -172,8 +186,9 @@ TEST_F(PadronMasivoTest, CancelledOrUnpublishedStoresNothing)
     ASSERT_TRUE(abril);
     EXPECT_FALSE(abril->Publicado);
     EXPECT_EQ(guion.textos(),
-        QStringList(QStringLiteral("El Padrón de Abril del 2026 no se encuentra disponible, comuníquese con "
-                                   "su Administrador.")));
+        QStringList(QStringLiteral(
+            "El Padrón de Abril del 2026 no se encuentra disponible, comuníquese con "
+            "su Administrador.")));
     EXPECT_EQ(cantidad("SELECT COUNT(*) FROM Empresas_PercRet WHERE Estado = 20"), 2);
 }
 
@@ -208,10 +223,11 @@ TEST(TasaPadron, CutsToTwoDecimalsAndRefusesWhatIsNoRate)
     {
         const char *entrada, *salida;
     };
-    const Caso casos[] = { { "2.3", "2.30" }, { "1.759", "1.75" }, { "0", "0.00" }, { "100", "100.00" },
-        { "100.001", "" }, { "-0.5", "" }, { "abc", "" }, { "", "" } };
+    const Caso casos[] = { { "2.3", "2.30" }, { "1.759", "1.75" }, { "0", "0.00" },
+        { "100", "100.00" }, { "100.001", "" }, { "-0.5", "" }, { "abc", "" }, { "", "" } };
     for (const Caso &c : casos)
-        EXPECT_EQ(detail::TasaPadron(QLatin1String(c.entrada)), QLatin1String(c.salida)) << c.entrada;
+        EXPECT_EQ(detail::TasaPadron(QLatin1String(c.entrada)), QLatin1String(c.salida))
+            << c.entrada;
 }
 
 TEST_F(PadronMasivoTest, ARegistryDatabaseThatCannotAnswerLeavesNoResult)
@@ -220,6 +236,7 @@ TEST_F(PadronMasivoTest, ARegistryDatabaseThatCannotAnswerLeavesNoResult)
     MsjGuion guion;
     EXPECT_FALSE(BuscarEmpresasEnPadron(PadronArba(), remota, marzo()));
     ASSERT_EQ(guion.pedidos().size(), 1u);
-    EXPECT_TRUE(guion.ultimo().texto.startsWith(QStringLiteral("No se pudo consultar el padrón: ")));
+    EXPECT_TRUE(
+        guion.ultimo().texto.startsWith(QStringLiteral("No se pudo consultar el padrón: ")));
     EXPECT_EQ(cantidad("SELECT COUNT(*) FROM Empresas_PercRet WHERE Estado = 20"), 2);
 }

@@ -27,7 +27,8 @@ TEST_F(PorcentajesTest, EachChangeKeepsTheHistoryOfItsType)
     TREmpresa e;
     ASSERT_TRUE(CargarEmpresa(EmpOrdXId, alta(QStringLiteral("C1"), QStringLiteral("Uno")), e));
     UsuarioActual.Usuario = QStringLiteral("ana");
-    for (TPorcentajesEmpresa clase : { TPorcentajesEmpresa::Comisiones, TPorcentajesEmpresa::Descuentos }) {
+    for (TPorcentajesEmpresa clase :
+        { TPorcentajesEmpresa::Comisiones, TPorcentajesEmpresa::Descuentos }) {
         const QString tabla = TablaPorcentajesEmpresa(clase);
         MsjGuion guion;
         EXPECT_FALSE(FijarPorcentajeEmpresa(clase, e, u'A', p("0"))); // 0 on a type without rows
@@ -37,11 +38,15 @@ TEST_F(PorcentajesTest, EachChangeKeepsTheHistoryOfItsType)
         EXPECT_TRUE(FijarPorcentajeEmpresa(clase, e, u'A', p("0"))); // replaced by a 0 row
         EXPECT_TRUE(FijarPorcentajeEmpresa(clase, e, u'B', p("2.25")));
         EXPECT_FALSE(FijarPorcentajeEmpresa(clase, e, u'B', p("100.01")));
-        EXPECT_EQ(guion.textos(), QStringList(QStringLiteral("El porcentaje debe estar entre 0 y 100.")));
-        EXPECT_EQ(columna(QStringLiteral("SELECT CONCAT(Codigo, ':', CAST(Porcentaje AS DECIMAL(6,2)), ':', Activo, ':', "
-                                         "CodigoEmpresa, ':', Usuario, ':', Fecha IS NOT NULL) FROM %1 ORDER BY 1")
-                              .arg(tabla)),
-            QStringList({ "A:0.00:1:C1:ana:1", "A:5.00:0:C1:ana:1", "A:7.50:0:C1:ana:1", "B:2.25:1:C1:ana:1" }))
+        EXPECT_EQ(
+            guion.textos(), QStringList(QStringLiteral("El porcentaje debe estar entre 0 y 100.")));
+        EXPECT_EQ(
+            columna(QStringLiteral(
+                "SELECT CONCAT(Codigo, ':', CAST(Porcentaje AS DECIMAL(6,2)), ':', Activo, ':', "
+                "CodigoEmpresa, ':', Usuario, ':', Fecha IS NOT NULL) FROM %1 ORDER BY 1")
+                        .arg(tabla)),
+            QStringList({ "A:0.00:1:C1:ana:1", "A:5.00:0:C1:ana:1", "A:7.50:0:C1:ana:1",
+                "B:2.25:1:C1:ana:1" }))
             << t(tabla);
         EXPECT_EQ(PorcentajeEmpresa(clase, e.IdEmpresa, u'B'), p("2.25"));
         EXPECT_EQ(PorcentajeEmpresa(clase, e.IdEmpresa, u'C'), TImporte());
@@ -58,7 +63,8 @@ TEST_F(PorcentajesTest, TheFormStoresWhatTheBoxLeavesAndNeverOffersTheDash)
         EXPECT_EQ(f->windowTitle(), QStringLiteral("Comisiones Empresa - (C1) - Uno"));
         EXPECT_EQ(f->CboTipo->count(), 26);
         EXPECT_EQ(f->CboTipo->findData(QStringLiteral("-")), -1);
-        EXPECT_EQ(f->CboTipo->currentData().toString(), QStringLiteral("B")); // the first row's type
+        EXPECT_EQ(
+            f->CboTipo->currentData().toString(), QStringLiteral("B")); // the first row's type
         EXPECT_EQ(f->EdPorcentaje->text(), QStringLiteral("3,00"));
         f->CboTipo->setCurrentIndex(f->CboTipo->findData(QStringLiteral("D")));
         EXPECT_EQ(f->EdPorcentaje->text(), QStringLiteral("0,00"));

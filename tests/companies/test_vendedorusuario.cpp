@@ -88,7 +88,8 @@ TEST_F(VendedorUsuarioTest, SellerIsPickedFromTheSellersAndCleared)
     AlMostrarse<TFrmUsuariosPropiedades>([&](TFrmUsuariosPropiedades *f) {
         EXPECT_EQ(f->EdVendedor->text(), QStringLiteral("V01 - Vende Uno"));
         // A pick cancelled, or accepted on an empty list, leaves the seller as it was.
-        AlMostrarse<TFrmEmpresasMuestra>([](TFrmEmpresasMuestra *m) { QTest::keyClick(m, Qt::Key_Escape); });
+        AlMostrarse<TFrmEmpresasMuestra>(
+            [](TFrmEmpresasMuestra *m) { QTest::keyClick(m, Qt::Key_Escape); });
         QTest::mouseClick(f->BtnBuscarVendedor, Qt::LeftButton);
         AlMostrarse<TFrmEmpresasMuestra>([](TFrmEmpresasMuestra *m) {
             Completar(m->EdtBuscaNombre, QStringLiteral("nadie"));

@@ -9,7 +9,8 @@ namespace standin {
 template <typename I> class ServiceTest : public TributelTest
 {
 protected:
-    ServiceTest(ServiceShape shape, const platform::com::Guid &clsid, const platform::com::Guid &iid)
+    ServiceTest(
+        ServiceShape shape, const platform::com::Guid &clsid, const platform::com::Guid &iid)
         : server(std::move(shape))
         , m_clsid(clsid)
         , m_iid(iid)

@@ -193,7 +193,7 @@ Reply SoapStandIn::answer(const Request &r)
         reply.drop = reply.drop || drop;
     }
     QByteArray inner = m_shape.resultWrapper ? "<" + n + "Response xmlns=\"" + ns + "\">"
-                                            : "<ser:" + n + "Response xmlns:ser=\"" + ns + "\">";
+                                             : "<ser:" + n + "Response xmlns:ser=\"" + ns + "\">";
     if (!result.isNull())
         inner
             += m_shape.resultWrapper ? "<" + n + "Result>" + result + "</" + n + "Result>" : result;

@@ -62,7 +62,8 @@ TEST_F(Respuesta, AnswerOfTheLastQueryHoldsEveryField)
               { &I::get_FchVtoPago, "20270110" }, { &I::get_MonId, "DOL" },
               { &I::get_Resultado, "A" }, { &I::get_CodAutorizacion, "76123456789012" },
               { &I::get_EmisionTipo, "CAE" }, { &I::get_FchVto, "20261224" },
-              { &I::get_FchProceso, "20261214101112" }, { &I::get_Observaciones, "10217 - Aviso" } };
+              { &I::get_FchProceso, "20261214101112" },
+              { &I::get_Observaciones, "10217 - Aviso" } };
     for (const auto &[m, v] : textos)
         EXPECT_EQ(leer(r.get(), m), QString::fromUtf8(v));
     EXPECT_EQ(leer(r.get(), &I::get_PtoVta), 3);
@@ -113,8 +114,8 @@ TEST_F(Respuesta, AnswerIsMember57AndReadableByName)
     server.setResult(QStringLiteral("FECompConsultar"), kVoucher);
     QVariantList args { 1, 3, 1234.0, QVariant(), QVariant() };
     QVariant result;
-    ASSERT_EQ(standin::invokeByName(d.get(), QStringLiteral("CmpConsultar"), DISPATCH_METHOD, args,
-                  &result),
+    ASSERT_EQ(standin::invokeByName(
+                  d.get(), QStringLiteral("CmpConsultar"), DISPATCH_METHOD, args, &result),
         S_OK);
     EXPECT_TRUE(result.toBool());
     args.clear();
@@ -123,12 +124,13 @@ TEST_F(Respuesta, AnswerIsMember57AndReadableByName)
         S_OK);
     auto obj = result.value<ComPtr<IDispatch>>();
     ASSERT_TRUE(obj);
-    for (const auto &[nombre, valor] : { std::pair { "CodAutorizacion", QVariant("76123456789012") },
-             std::pair { "ImpTotal", QVariant(1331.1) }, std::pair { "CbteTipo", QVariant(1) } }) {
+    for (const auto &[nombre, valor] :
+        { std::pair { "CodAutorizacion", QVariant("76123456789012") },
+            std::pair { "ImpTotal", QVariant(1331.1) }, std::pair { "CbteTipo", QVariant(1) } }) {
         QVariantList none;
         QVariant v;
-        ASSERT_EQ(standin::invokeByName(obj.get(), QString::fromLatin1(nombre),
-                      DISPATCH_PROPERTYGET, none, &v),
+        ASSERT_EQ(standin::invokeByName(
+                      obj.get(), QString::fromLatin1(nombre), DISPATCH_PROPERTYGET, none, &v),
             S_OK)
             << nombre;
         EXPECT_EQ(v.toString(), valor.toString()) << nombre;

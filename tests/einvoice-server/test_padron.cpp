@@ -49,28 +49,34 @@ TEST_F(Padron, MembersSitWhereTheProgramCallsThem)
         std::vector<Miembro> fijos;
     } casos[] = {
         { miembros(padron.get()), 11,
-            { { 1, "ConsultarCUIT", InvokeKind::Method }, { 3, "ErrorDesc", InvokeKind::PropertyGet },
-                { 4, "login", InvokeKind::Method }, { 6, "CUIT", InvokeKind::PropertyPut },
+            { { 1, "ConsultarCUIT", InvokeKind::Method },
+                { 3, "ErrorDesc", InvokeKind::PropertyGet }, { 4, "login", InvokeKind::Method },
+                { 6, "CUIT", InvokeKind::PropertyPut },
                 { 8, "DatosCompletos", InvokeKind::PropertyPut } } },
         { miembros(contribuyente.get()), 25,
-            { { 4, "EstadoClave", InvokeKind::PropertyGet }, { 5, "Nombre", InvokeKind::PropertyGet },
+            { { 4, "EstadoClave", InvokeKind::PropertyGet },
+                { 5, "Nombre", InvokeKind::PropertyGet },
                 { 8, "Domicilio", InvokeKind::PropertyGet },
                 { 20, "CondicionIVA", InvokeKind::PropertyGet } } },
         { miembros(domicilio.get()), 5,
-            { { 1, "Direccion", InvokeKind::PropertyGet }, { 2, "Localidad", InvokeKind::PropertyGet },
-                { 3, "CodPostal", InvokeKind::PropertyGet }, { 4, "IdProvincia", InvokeKind::PropertyGet },
+            { { 1, "Direccion", InvokeKind::PropertyGet },
+                { 2, "Localidad", InvokeKind::PropertyGet },
+                { 3, "CodPostal", InvokeKind::PropertyGet },
+                { 4, "IdProvincia", InvokeKind::PropertyGet },
                 { 5, "DescripcionProvincia", InvokeKind::PropertyGet } } },
         { miembros(cdc.get()), 10,
             { { 1, "login", InvokeKind::Method }, { 2, "Constatar", InvokeKind::Method },
                 { 4, "ErrorDesc", InvokeKind::PropertyGet }, { 6, "URL", InvokeKind::PropertyPut },
-                { 8, "CUIT", InvokeKind::PropertyPut }, { 10, "TiempoEspera", InvokeKind::PropertyPut } } },
+                { 8, "CUIT", InvokeKind::PropertyPut },
+                { 10, "TiempoEspera", InvokeKind::PropertyPut } } },
     };
     for (const auto &c : casos) {
         ASSERT_TRUE(c.desc);
         SCOPED_TRACE(c.desc->name.toStdString());
         ASSERT_EQ(c.desc->funcs.size(), c.cuenta);
         for (const Miembro &m : c.fijos) {
-            EXPECT_EQ(c.desc->funcs[std::size_t(m.posicion - 1)].name, QString::fromLatin1(m.nombre))
+            EXPECT_EQ(
+                c.desc->funcs[std::size_t(m.posicion - 1)].name, QString::fromLatin1(m.nombre))
                 << m.posicion;
             EXPECT_EQ(c.desc->funcs[std::size_t(m.posicion - 1)].kind, m.clase) << m.posicion;
         }
@@ -102,13 +108,14 @@ TEST_F(Padron, ALateBoundLookUpFillsTheTaxpayerHandedIn)
     ASSERT_TRUE(padron && contribuyente);
     ComPtr<IDispatch> d, objeto, ajeno;
     ASSERT_EQ(padron->QueryInterface(IID_IDispatch, reinterpret_cast<void **>(d.put())), S_OK);
-    ASSERT_EQ(
-        contribuyente->QueryInterface(IID_IDispatch, reinterpret_cast<void **>(objeto.put())), S_OK);
+    ASSERT_EQ(contribuyente->QueryInterface(IID_IDispatch, reinterpret_cast<void **>(objeto.put())),
+        S_OK);
     ajeno = d; // the registry object is not a taxpayer
 
     QVariant r;
     QVariantList args { true };
-    ASSERT_EQ(standin::invokeByName(d.get(), "DatosCompletos", DISPATCH_PROPERTYPUT, args, &r), S_OK);
+    ASSERT_EQ(
+        standin::invokeByName(d.get(), "DatosCompletos", DISPATCH_PROPERTYPUT, args, &r), S_OK);
     args = { 20111111112.0 };
     ASSERT_EQ(standin::invokeByName(d.get(), "CUIT", DISPATCH_PROPERTYPUT, args, &r), S_OK);
     args = { pki.certFile(), pki.keyFile() };

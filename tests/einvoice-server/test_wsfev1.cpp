@@ -351,8 +351,7 @@ TEST_F(Wsfev1, LateBoundCallsReachTheSameMembers)
     ASSERT_EQ(d->GetTypeInfo(0, 0, &ti), S_OK);
     // The 44 members of the domestic class, then the 18 of the query answer and the rest.
     EXPECT_EQ(ti->GetInterfaceDesc()->funcs.size(), 62u);
-    EXPECT_EQ(
-        ti->GetInterfaceDesc()->funcs[43].name, QStringLiteral("AutorizarRespuestaObsCode"));
+    EXPECT_EQ(ti->GetInterfaceDesc()->funcs[43].name, QStringLiteral("AutorizarRespuestaObsCode"));
     ti->Release();
     args = { QStringLiteral("no es un número") };
     EXPECT_EQ(standin::invokeByName(d, QStringLiteral("CUIT"), DISPATCH_PROPERTYPUT, args, &result),

@@ -14,12 +14,12 @@ protected:
 
     void agregaFactura(double cbteNro = 1234.9)
     {
-        ASSERT_EQ(obj->AgregaFactura(7.9, QStringLiteral("20261214"), 65555, 5, cbteNro, 1,
-                      QStringLiteral("N"), 203, QStringLiteral("Importadora <Sur> & Cía"),
-                      50000000016.0, QStringLiteral("Av. Siempreviva 742"), QStringLiteral("X-1"),
-                      QStringLiteral("DOL"), 17.5, QStringLiteral("Sin observaciones"), 100,
-                      QString(), QStringLiteral("Contado"), QStringLiteral("FOB"),
-                      QStringLiteral("FOB"), 1),
+        ASSERT_EQ(
+            obj->AgregaFactura(7.9, QStringLiteral("20261214"), 65555, 5, cbteNro, 1,
+                QStringLiteral("N"), 203, QStringLiteral("Importadora <Sur> & Cía"), 50000000016.0,
+                QStringLiteral("Av. Siempreviva 742"), QStringLiteral("X-1"), QStringLiteral("DOL"),
+                17.5, QStringLiteral("Sin observaciones"), 100, QString(),
+                QStringLiteral("Contado"), QStringLiteral("FOB"), QStringLiteral("FOB"), 1),
             S_OK);
     }
     bool autorizar()

@@ -165,7 +165,7 @@ QByteArray Wsfev1Agencia::autorizar(const QDomElement &op, bool &drop)
             + el("CbteFch", c.cbteFch);
         if (obs.isEmpty()) {
             c.cae = m_proximoCAE.isEmpty() ? QString::number(++m_secuencia)
-                                            : std::exchange(m_proximoCAE, {});
+                                           : std::exchange(m_proximoCAE, {});
             c.fchVto = QDate::fromString(c.cbteFch, QStringLiteral("yyyyMMdd"))
                            .addDays(10)
                            .toString(QStringLiteral("yyyyMMdd"));
@@ -213,8 +213,8 @@ QByteArray Wsfev1Agencia::consultar(const QDomElement &op)
         + el("CbteFch", c.cbteFch) + el("ImpTotal", c.impTotal) + el("ImpTotConc", c.impTotConc)
         + el("ImpNeto", c.impNeto) + el("ImpOpEx", c.impOpEx) + el("ImpTrib", c.impTrib)
         + el("ImpIVA", c.impIVA) + el("FchServDesde", c.fchServDesde)
-        + el("FchServHasta", c.fchServHasta) + el("FchVtoPago", c.fchVtoPago)
-        + el("MonId", c.monId) + el("MonCotiz", c.monCotiz);
+        + el("FchServHasta", c.fchServHasta) + el("FchVtoPago", c.fchVtoPago) + el("MonId", c.monId)
+        + el("MonCotiz", c.monCotiz);
     if (!c.tributos.isEmpty()) {
         x += "<Tributos>";
         for (const QStringList &t : c.tributos)

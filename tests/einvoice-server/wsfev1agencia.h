@@ -45,7 +45,8 @@ public:
     void alAutorizar(std::function<void()> f);
     // Authorisations received (booked or not) and vouchers booked.
     int solicitudes() const;
-    std::optional<Comprobante> comprobante(std::int32_t ptoVta, std::int32_t tipo, qint64 nro) const;
+    std::optional<Comprobante> comprobante(
+        std::int32_t ptoVta, std::int32_t tipo, qint64 nro) const;
     // Books a voucher as authorised by someone else (another program, another workstation).
     void registrar(Comprobante c);
 

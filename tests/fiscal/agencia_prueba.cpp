@@ -27,11 +27,13 @@ void AgenciaPrueba::iniciarAgencia(qint64 idEntidad, const QList<qint32> &ptosVt
     ASSERT_TRUE(m_registro->ok());
     ASSERT_FALSE(inprocServerPath(tributel::CLSID_wsfev1).isEmpty());
     ASSERT_TRUE(registryStore().setValue(QStringLiteral("Software\\Tributel"),
-        QStringLiteral("CarpetaCache"), m_dirAgencia.path(), platform::SettingsStore::Kind::String));
+        QStringLiteral("CarpetaCache"), m_dirAgencia.path(),
+        platform::SettingsStore::Kind::String));
 
     // One authority and certificate for the whole suite: making keys is slow.
     static QTemporaryDir carpetaPki;
-    static standin::TestPki *pki = new standin::TestPki(carpetaPki.path(), QStringLiteral("Cinco SA"));
+    static standin::TestPki *pki
+        = new standin::TestPki(carpetaPki.path(), QStringLiteral("Cinco SA"));
     this->pki = pki;
     QDir().mkpath(carpetaCert());
     ASSERT_TRUE(QFile::copy(pki->certFile(), certificado()));

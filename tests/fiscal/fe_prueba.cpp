@@ -68,9 +68,9 @@ qint32 FETest::guardarFE(const TComprobanteFE &v)
     const bool exportacion = v.ptoVta == kPtoVtaFEx;
     for (const QVariant &x : QVariantList { id, v.ptoVta, v.tipo, c.NroPtoVta, c.NroComprobante,
              v.cuit, v.condIVA, QDateTime(v.fecha, QTime(10, 30)), v.vence, v.concepto,
-             !exportacion, exportacion, QString::fromLatin1(v.total),
-             QString::fromLatin1(v.neto), QString::fromLatin1(v.noGravado), v.divisa,
-             QString::fromLatin1(v.cotizacion), v.nombre, v.direccion, v.localidad, v.provincia })
+             !exportacion, exportacion, QString::fromLatin1(v.total), QString::fromLatin1(v.neto),
+             QString::fromLatin1(v.noGravado), v.divisa, QString::fromLatin1(v.cotizacion),
+             v.nombre, v.direccion, v.localidad, v.provincia })
         q.addBindValue(x);
     EXPECT_TRUE(q.exec()) << q.lastError().text().toStdString();
     for (const TIvaPrueba &i : v.iva)
@@ -118,8 +118,8 @@ qint32 FETest::guardarFE(const TComprobanteFE &v)
 
 QString FETest::nro(qint32 id)
 {
-    return valor(QStringLiteral("SELECT NroComprobante FROM Facturas WHERE Id_Comprobante = %1")
-                     .arg(id))
+    return valor(
+        QStringLiteral("SELECT NroComprobante FROM Facturas WHERE Id_Comprobante = %1").arg(id))
         .toString();
 }
 

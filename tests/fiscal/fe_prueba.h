@@ -2,7 +2,8 @@
 // Electronic points of sale against the agency's stand-ins: the voucher ground of entity 5 with a
 // workstation of its own, the Tributel library as the start-up registered it (on the test's own
 // copy of the registry), a certificate made by a test authority, the login, domestic (with its
-// books) and export services on 127.0.0.1, and stored vouchers "Sin Autorizar" of point of sale 1 ("0003", class 4).
+// books) and export services on 127.0.0.1, and stored vouchers "Sin Autorizar" of point of sale 1
+// ("0003", class 4).
 
 #include "tests/fiscal/agencia_prueba.h"
 #include "tests/vouchers/puestoptovta_prueba.h"

@@ -66,7 +66,8 @@ TEST_F(AutorizacionFETest, CertificateOfThePointOfSaleThenTheDefaultAndTheMissin
     const QString otra = carpetaCert() + "/defecto/empresa con blancos.crt";
     QDir().mkpath(carpetaCert() + "/defecto");
     ASSERT_TRUE(QFile::copy(certificado(), otra));
-    ASSERT_TRUE(QFile::copy(carpetaCert() + "/pv1.Key", carpetaCert() + "/defecto/empresa con blancos.key"));
+    ASSERT_TRUE(QFile::copy(
+        carpetaCert() + "/pv1.Key", carpetaCert() + "/defecto/empresa con blancos.key"));
     SetCrtFE(kPtoVtaFE, carpetaCert() + "/no-existe.crt");
     EscribirIniString(IniSeccion, "CrtDefault", otra);
     ASSERT_TRUE(VerificarCertificadoFE(kPtoVtaFE));
@@ -79,7 +80,8 @@ TEST_F(AutorizacionFETest, CertificateOfThePointOfSaleThenTheDefaultAndTheMissin
     EXPECT_FALSE(VerificarCertificadoFE(kPtoVtaFE));
     EXPECT_EQ(guion.ultimo().texto,
         "No se encuentra la clave del Certificado KEY : " + carpetaCert()
-            + "/defecto/empresa con blancos.Key\r           Comuníquese con el Depto.Técnico.        ");
+            + "/defecto/empresa con blancos.Key\r           Comuníquese con el Depto.Técnico.      "
+              "  ");
     EXPECT_EQ(guion.ultimo().tipo, MsjTipo::Error);
 
     EscribirIniString(IniSeccion, "CrtDefault", carpetaCert() + "/tampoco.crt");
@@ -147,17 +149,16 @@ TEST_F(AutorizacionFETest, RequestContentsFollowTheVoucher)
     const Caso casos[] = {
         { "responsable inscripto", ri,
             { "Concepto=1", "DocTipo=80", "DocNro=30712345671", "CbteDesde=1", "CbteHasta=1",
-                "CbteFch=20261214", "ImpTotal=1210", "ImpTotConc=0", "ImpNeto=1000",
-                "ImpOpEx=0", "ImpTrib=0", "ImpIVA=210", "MonId=PES", "MonCotiz=1", "Iva",
-                "Iva/AlicIva", "Iva/AlicIva/Id=5", "Iva/AlicIva/BaseImp=1000",
-                "Iva/AlicIva/Importe=210" },
+                "CbteFch=20261214", "ImpTotal=1210", "ImpTotConc=0", "ImpNeto=1000", "ImpOpEx=0",
+                "ImpTrib=0", "ImpIVA=210", "MonId=PES", "MonCotiz=1", "Iva", "Iva/AlicIva",
+                "Iva/AlicIva/Id=5", "Iva/AlicIva/BaseImp=1000", "Iva/AlicIva/Importe=210" },
             { "FchServDesde", "FchServHasta", "FchVtoPago", "Tributos" } },
         { "consumidor final de 1000", cf1000, { "DocTipo=99", "DocNro=0", "ImpTotal=1000" }, {} },
         { "consumidor final de 1000,01", cf100001, { "DocTipo=96", "DocNro=20111111112" }, {} },
         { "consumidor final sin documento", cfSinDoc, { "DocTipo=96", "DocNro=0" }, {} },
         { "conceptos", conceptos,
-            { "Concepto=2", "CbteFch=20261214", "FchServDesde=20261214",
-                "FchServHasta=20261214", "FchVtoPago=20270113" },
+            { "Concepto=2", "CbteFch=20261214", "FchServDesde=20261214", "FchServHasta=20261214",
+                "FchVtoPago=20270113" },
             {} },
         { "importes cortados", cortes,
             { "ImpTotal=10.99", "ImpTotConc=0", "ImpNeto=9.09", "ImpTrib=3", "ImpIVA=1.9",
@@ -209,10 +210,20 @@ TEST_F(AutorizacionFETest, ApprovalStoresCodeDueDateAndTheAgencysNumberEverywher
     EXPECT_EQ(calc(id, "CAIEVto"), "2026-12-24");
     EXPECT_EQ(nro(id), "42");
     EXPECT_EQ(calc(id, "Numero"), "42");
-    EXPECT_EQ(valor(QStringLiteral("SELECT NroComprobante FROM Ventas WHERE Id_Comprobante = %1").arg(id)).toString(), "42");
-    EXPECT_EQ(valor(QStringLiteral("SELECT NroComprobante FROM CCEmpre WHERE Id_Comprobante = %1").arg(id)).toString(), "42");
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT NroComprobante FROM Ventas WHERE Id_Comprobante = %1").arg(id))
+            .toString(),
+        "42");
+    EXPECT_EQ(
+        valor(
+            QStringLiteral("SELECT NroComprobante FROM CCEmpre WHERE Id_Comprobante = %1").arg(id))
+            .toString(),
+        "42");
     // The local numerator is the caller's to move.
-    EXPECT_EQ(valor("SELECT ProximoNro FROM NumeradoresComprobantes WHERE Id_PtoVta = 1 AND Tipo = 12").toInt(), 9);
+    EXPECT_EQ(
+        valor("SELECT ProximoNro FROM NumeradoresComprobantes WHERE Id_PtoVta = 1 AND Tipo = 12")
+            .toInt(),
+        9);
     EXPECT_EQ(agencia->comprobante(3, 1, 42)->cae, codigo);
 
     // Sent again: refused as already authorised, nothing goes out.
@@ -311,8 +322,9 @@ TEST_F(AutorizacionFETest, ADamagedAnswerSaysWhyAndLeavesTheVoucherPending)
             respuesta("A", "<Resultado>A</Resultado><CAE></CAE><CAEFchVto>20261224</CAEFchVto>"),
             QStringLiteral("no trae un CAE") },
         { "vencimiento que no es fecha",
-            respuesta("A", "<Resultado>A</Resultado><CAE>76000000000123</CAE>"
-                           "<CAEFchVto>2026-99</CAEFchVto>"),
+            respuesta("A",
+                "<Resultado>A</Resultado><CAE>76000000000123</CAE>"
+                "<CAEFchVto>2026-99</CAEFchVto>"),
             QStringLiteral("no trae un CAE") },
     };
     const qint32 id = guardarFE({});
@@ -342,7 +354,8 @@ TEST_F(AutorizacionFETest, ALostAnswerIsRecoveredWithoutSendingTwice)
     QStringList textos;
     EXPECT_FALSE(autorizar(id, &textos));
     ASSERT_EQ(textos.size(), 1);
-    EXPECT_TRUE(textos[0].startsWith("No se recibió la respuesta de AFIP")) << textos[0].toStdString();
+    EXPECT_TRUE(textos[0].startsWith("No se recibió la respuesta de AFIP"))
+        << textos[0].toStdString();
     EXPECT_EQ(nro(id), "Sin Autorizar");
     const QString cae = agencia->comprobante(3, 1, 1)->cae;
 
@@ -416,7 +429,8 @@ TEST_F(AutorizacionFETest, TwoWorkstationsTakeTurnsForOneSeries)
     t = otroPuesto(300, [&](QSqlDatabase &otro) {
         QSqlQuery q(otro);
         q.exec(QStringLiteral("UPDATE ComprobantesCalc SET Autorizado = TRUE, CAIE = '1' WHERE "
-                              "Id_Comp = %1").arg(segundo));
+                              "Id_Comp = %1")
+                   .arg(segundo));
     });
     QStringList textos;
     EXPECT_FALSE(autorizar(segundo, &textos));
@@ -429,8 +443,9 @@ TEST_F(AutorizacionFETest, TwoWorkstationsTakeTurnsForOneSeries)
     t = otroPuesto(3000, [](QSqlDatabase &) {});
     EXPECT_FALSE(autorizar(tercero, &textos));
     t.join();
-    EXPECT_EQ(textos.join('|'), "Otro puesto está autorizando comprobantes de este punto de venta "
-                                "y tipo. Intente nuevamente en unos instantes.");
+    EXPECT_EQ(textos.join('|'),
+        "Otro puesto está autorizando comprobantes de este punto de venta "
+        "y tipo. Intente nuevamente en unos instantes.");
     EXPECT_EQ(agencia->solicitudes(), 1);
     EXPECT_EQ(nro(tercero), "Sin Autorizar");
 }

@@ -62,12 +62,12 @@ TEST_F(AutorizacionFEXTest, InvoiceAndNoteCarryPermitCleanedAddressItemsAndTheir
         ASSERT_TRUE(AutorizarComprobanteFE(id)) << guion.textos().join('|').toStdString();
     }
     const QStringList sent = enviadoFEX();
-    for (const char *campo : { "Cmp/Cbte_Tipo=19", "Cmp/Punto_vta=4", "Cmp/Cbte_nro=8",
-             "Cmp/Permiso_existente=S", "Cmp/Dst_cmp=203", "Cmp/Cliente=Importadora Sur",
-             "Cmp/Cuit_pais_cliente=50000000016",
-             "Cmp/Domicilio_cliente=Av. Cordoba 1234 5 - Nunoa Santiago - Region Metropolitana",
-             "Cmp/Id_impositivo=50000000016", "Cmp/Moneda_Id=DOL", "Cmp/Moneda_ctz=1050.5",
-             "Cmp/Imp_total=190", "Cmp/Incoterms=FOB", "Cmp/Incoterms_Ds=FOB" })
+    for (const char *campo :
+        { "Cmp/Cbte_Tipo=19", "Cmp/Punto_vta=4", "Cmp/Cbte_nro=8", "Cmp/Permiso_existente=S",
+            "Cmp/Dst_cmp=203", "Cmp/Cliente=Importadora Sur", "Cmp/Cuit_pais_cliente=50000000016",
+            "Cmp/Domicilio_cliente=Av. Cordoba 1234 5 - Nunoa Santiago - Region Metropolitana",
+            "Cmp/Id_impositivo=50000000016", "Cmp/Moneda_Id=DOL", "Cmp/Moneda_ctz=1050.5",
+            "Cmp/Imp_total=190", "Cmp/Incoterms=FOB", "Cmp/Incoterms_Ds=FOB" })
         EXPECT_TRUE(sent.contains(QString::fromUtf8(campo))) << campo << "\n"
                                                              << sent.join('\n').toStdString();
     // Two items (quantity 0 is left out), each with its own discount.
@@ -99,7 +99,8 @@ TEST_F(AutorizacionFEXTest, InvoiceAndNoteCarryPermitCleanedAddressItemsAndTheir
     EXPECT_FALSE(nsent.contains("Cmp/Permiso_existente=S"));
     EXPECT_FALSE(nsent.contains("Cmp/Permiso_existente=N"));
     EXPECT_TRUE(nsent.contains("Cmp/Cbte_Tipo=21"));
-    EXPECT_TRUE(nsent.contains("Cmp/Domicilio_cliente=Ruta 5 km 125")) << nsent.join('\n').toStdString();
+    EXPECT_TRUE(nsent.contains("Cmp/Domicilio_cliente=Ruta 5 km 125"))
+        << nsent.join('\n').toStdString();
 }
 
 TEST_F(AutorizacionFEXTest, ALostAnswerIsRecoveredWithoutSendingTwice)
@@ -263,7 +264,8 @@ TEST_F(AutorizacionFEXTest, NumberAndCodeQueries)
     guion.limpiar();
     EXPECT_FALSE(ConsultarCAEFE(kPtoVtaFE, 3, 12, 43, cae, vto));
     EXPECT_TRUE(cae.isEmpty());
-    EXPECT_TRUE(guion.ultimo().texto.startsWith("No existen datos")) << guion.ultimo().texto.toStdString();
+    EXPECT_TRUE(guion.ultimo().texto.startsWith("No existen datos"))
+        << guion.ultimo().texto.toStdString();
 }
 
 } // namespace

@@ -42,10 +42,10 @@ protected:
         FETest::SetUp();
         if (HasFatalFailure())
             return;
-        m_formulario.emplace(ServiciosFE().AbrirFormularioComprobanteFE,
-            [](const TRComprobante &) { return true; });
-        m_impresion.emplace(ServiciosFE().ImprimirComprobanteFE,
-            [this](const TRComprobante &c, bool soloPDF) {
+        m_formulario.emplace(
+            ServiciosFE().AbrirFormularioComprobanteFE, [](const TRComprobante &) { return true; });
+        m_impresion.emplace(
+            ServiciosFE().ImprimirComprobanteFE, [this](const TRComprobante &c, bool soloPDF) {
                 impresos.push_back({ c.IdComprobante, c.NroComprobante, soloPDF });
                 if (alImprimir)
                     alImprimir();
@@ -118,14 +118,16 @@ TEST_F(FrmFETest, ListCountsThePendingVouchersOfTheEntityAndBranch)
     v.total = "200.25";
     guardarFE(v);
     const qint32 autorizado = guardarFE(v);
-    exec(QStringLiteral("UPDATE ComprobantesCalc SET Autorizado = TRUE WHERE Id_Comp = %1").arg(autorizado));
+    exec(QStringLiteral("UPDATE ComprobantesCalc SET Autorizado = TRUE WHERE Id_Comp = %1")
+             .arg(autorizado));
     const qint32 borrado = guardarFE(v);
     exec(QStringLiteral("UPDATE Facturas SET Estado = 22 WHERE Id_Comprobante = %1").arg(borrado));
     TFrmComprobantesFEMuestra f;
     f.Abrir();
     EXPECT_EQ(f.MyQMuestraComprobantesFE->recordCount(), 2);
     EXPECT_TRUE(f.BtnAutorizarTodos->isEnabled());
-    EXPECT_TRUE(f.StatusBar->text().startsWith("Comprobantes pendientes de autorizar : 2  |  Total : 300"))
+    EXPECT_TRUE(
+        f.StatusBar->text().startsWith("Comprobantes pendientes de autorizar : 2  |  Total : 300"))
         << f.StatusBar->text().toStdString();
 }
 
@@ -215,12 +217,14 @@ TEST_F(FrmFETest, SetNumberAndCodeOnlyForThisVouchersOwnAnswer)
     MsjGuion guion;
     numero(1); // the other voucher's number
     clic(f.BtnSetNroCAE);
-    EXPECT_TRUE(guion.ultimo().texto.startsWith("El comprobante número 1 autorizado por AFIP no corresponde"))
+    EXPECT_TRUE(guion.ultimo().texto.startsWith(
+        "El comprobante número 1 autorizado por AFIP no corresponde"))
         << guion.ultimo().texto.toStdString();
     EXPECT_EQ(calc(perdido, "Autorizado"), "0");
     numero(5); // never authorised
     clic(f.BtnSetNroCAE);
-    EXPECT_EQ(guion.ultimo().texto, "No existen datos en nuestros registros para los parametros ingresados.");
+    EXPECT_EQ(guion.ultimo().texto,
+        "No existen datos en nuestros registros para los parametros ingresados.");
     EXPECT_EQ(nro(perdido), "Sin Autorizar");
 
     seleccionar(f, perdido);

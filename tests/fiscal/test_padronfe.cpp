@@ -11,9 +11,9 @@
 #include "fiscal/padronfe.h"
 #include "foundation/kzini.h"
 #include "foundation/kzstring.h"
-#include "session/usuarios.h"
 #include "platform/com/classregistry.h"
 #include "platform/com/comruntime.h"
+#include "session/usuarios.h"
 #include "tests/einvoice-server/padronagencia.h"
 #include "tests/foundation/dialogos_prueba.h"
 #include "tests/printing/impresion_prueba.h"
@@ -59,13 +59,13 @@ protected:
         // The registry's addresses are the library's own settings; the check's, the program's.
         auto &r = platform::com::registryStore();
         const QString k = QStringLiteral("Software\\Tributel");
-        ASSERT_TRUE(r.setValue(k, QStringLiteral("PadronURL"), padron->url(),
-            platform::SettingsStore::Kind::String));
+        ASSERT_TRUE(r.setValue(
+            k, QStringLiteral("PadronURL"), padron->url(), platform::SettingsStore::Kind::String));
         ASSERT_TRUE(r.setValue(
             k, QStringLiteral("WsaaURL"), wsaa->url(), platform::SettingsStore::Kind::String));
         for (const QString &sufijo : { QString(), QStringLiteral("Homologacion") })
-            EscribirIniString(QStringLiteral("FacturaElectronica"), QStringLiteral("URLWscdc") + sufijo,
-                cdc->url());
+            EscribirIniString(QStringLiteral("FacturaElectronica"),
+                QStringLiteral("URLWscdc") + sufijo, cdc->url());
     }
     void TearDown() override
     {
@@ -89,8 +89,8 @@ protected:
     }
     void registrarRecibido(const QString &cae = QStringLiteral("76123456789012"))
     {
-        cdc->registrar({ 30712345671, 3, 1, 77, QStringLiteral("20261210"),
-            QStringLiteral("1210.50"), cae });
+        cdc->registrar(
+            { 30712345671, 3, 1, 77, QStringLiteral("20261210"), QStringLiteral("1210.50"), cae });
     }
 
     std::unique_ptr<PadronAgencia> padron;
@@ -111,9 +111,9 @@ TEST_F(PadronFETest, RegistryAnswerBecomesACompanyRecord)
     const QString largo = QString(70, QLatin1Char('x'));
     const Caso casos[] = {
         { "30-71234567-1", 30712345671,
-            { "JURIDICA", "ACTIVO", {}, {}, "Ferretería Núñez S.A.", "Av. Rivadavia 1234  - Piso 3 Dto B",
-                "CIUDAD AUTONOMA BUENOS AIRES", "1406", 0, "Ciudad Autónoma de Buenos Aires",
-                "IVA Responsable Inscripto" },
+            { "JURIDICA", "ACTIVO", {}, {}, "Ferretería Núñez S.A.",
+                "Av. Rivadavia 1234  - Piso 3 Dto B", "CIUDAD AUTONOMA BUENOS AIRES", "1406", 0,
+                "Ciudad Autónoma de Buenos Aires", "IVA Responsable Inscripto" },
             { "Ferretería Núñez S.A.", "30-71234567-1", "Av. Rivadavia 1234",
                 "CIUDAD AUTONOMA BUENOS AIRES", "Capital Federal", "1406" },
             1, 2, 80 },
@@ -124,8 +124,8 @@ TEST_F(PadronFETest, RegistryAnswerBecomesACompanyRecord)
                 "X5800" },
             4, 7, 80 },
         { "20-22222222-3", 20222222223,
-            { "FISICA", "ACTIVO", "ANA", "GOMEZ", {}, "-", "LA PLATA", "1900", 1,
-                "BUENOS AIRES", "Consumidor Final" },
+            { "FISICA", "ACTIVO", "ANA", "GOMEZ", {}, "-", "LA PLATA", "1900", 1, "BUENOS AIRES",
+                "Consumidor Final" },
             { "GOMEZ ANA", "20-22222222-3", "", "LA PLATA", "BUENOS AIRES", "1900" }, 2, 1, 96 },
         { "30999999995", 30999999995,
             { "JURIDICA", "INACTIVO", {}, {}, "Club Atlético", "Calle 1", "MENDOZA", "5500", 7,
@@ -156,8 +156,8 @@ TEST_F(PadronFETest, RegistryAnswerBecomesACompanyRecord)
         ASSERT_TRUE(ConsultarPadronFE(QString::fromLatin1(c.cuit), e, estado))
             << guion.textos().join('|').toStdString();
         EXPECT_TRUE(guion.pedidos().empty()) << guion.textos().join('|').toStdString();
-        EXPECT_EQ((QStringList { e.Nombre, e.CUIT, e.Direccion, e.Localidad, e.Provincia,
-                      e.CodPostal }),
+        EXPECT_EQ(
+            (QStringList { e.Nombre, e.CUIT, e.Direccion, e.Localidad, e.Provincia, e.CodPostal }),
             c.textos);
         EXPECT_EQ(e.CodigoProvincia, c.codigoProvincia);
         EXPECT_EQ(e.CodCondIVA, c.condIVA);
@@ -200,7 +200,8 @@ TEST_F(PadronFETest, RefusalsLeaveTheRecordAndSayWhy)
     // Each box names the file it looked for (no default certificate in the ini).
     for (int i = 0; i < 2; ++i)
         EXPECT_TRUE(faltan[i].startsWith(
-            QStringLiteral("No se encuentra el Certificado CRT : /no/existe/pv%1.crt\r").arg(i + 1)))
+            QStringLiteral("No se encuentra el Certificado CRT : /no/existe/pv%1.crt\r")
+                .arg(i + 1)))
             << faltan[i].toStdString();
 
     // The point of sale of class 5 serves as well; a refused login is an error box.
@@ -275,8 +276,8 @@ TEST_F(PadronFETest, AVoucherWithoutCodeUsesTheStoredOneOrSendsNone)
     c.IdComprobante = sinCodigo;
     MsjGuion guion;
     EXPECT_FALSE(ConstatarComprobanteFE(c));
-    EXPECT_EQ(guion.textos(),
-        QStringList { "AFIP : \r101 - El campo CodAutorizacion es obligatorio" });
+    EXPECT_EQ(
+        guion.textos(), QStringList { "AFIP : \r101 - El campo CodAutorizacion es obligatorio" });
     const auto consultas = cdc->consultas();
     ASSERT_EQ(consultas.size(), 2);
     EXPECT_EQ(campo(consultas[0], "CmpReq/CodAutorizacion"), QStringLiteral("71000000000001"));
@@ -347,12 +348,13 @@ TEST_F(PadronFETest, ACompanyIsCreatedQuicklyFromItsCuit)
         "Incorporar los siguientes datos :\rRazon Social : Ferretería Núñez S.A.\rDireccion    : "
         "Av. Rivadavia 1234 CIUDAD AUTONOMA BUENOS AIRES Capital Federal\rCond.IVA     : ")))
         << pregunta.toStdString();
-    EXPECT_TRUE(pregunta.endsWith(QStringLiteral("\rESTADO       : ACTIVO"))) << pregunta.toStdString();
+    EXPECT_TRUE(pregunta.endsWith(QStringLiteral("\rESTADO       : ACTIVO")))
+        << pregunta.toStdString();
     EXPECT_EQ(valor(QStringLiteral("SELECT CONCAT_WS('|', Codigo, Nombre, Direccion, Localidad, "
                                    "Provincia, CodigoProvincia, CodPostal, CodCondIVA, "
                                    "TipoDocumento, REPLACE(CUIT, '-', '')) FROM Empresas "
                                    "WHERE Id_Empresa = %1")
-                  .arg(e.IdEmpresa))
+                        .arg(e.IdEmpresa))
                   .toString(),
         QStringLiteral("C30|Ferretería Núñez S.A.|Av. Rivadavia 1234|CIUDAD AUTONOMA BUENOS "
                        "AIRES|Capital Federal|1|1406|2|80|30712345671"));
@@ -376,8 +378,10 @@ protected:
         const QString carpeta = GetDefaultFormsPath();
         QDir().mkpath(carpeta);
         impresion::GuardarLayoutDescrito(carpeta + QStringLiteral("/chkcae.frm"),
-            QString::fromUtf8(impresion::kCabeceraAFIP) + QString::fromUtf8(impresion::kConstanciaCAE));
-        archivos::escribir(carpeta + QStringLiteral("/forms.ini"), "[AFIPForms]\r\nAFIPCHKCAE=chkcae\r\n");
+            QString::fromUtf8(impresion::kCabeceraAFIP)
+                + QString::fromUtf8(impresion::kConstanciaCAE));
+        archivos::escribir(
+            carpeta + QStringLiteral("/forms.ini"), "[AFIPForms]\r\nAFIPCHKCAE=chkcae\r\n");
     }
     void TearDown() override
     {
@@ -450,14 +454,15 @@ TEST_F(ChequeoCAEPantallaTest, AReceivedVoucherIsCheckedAndItsForm781Printed)
     const QString texto = impresion::TextoPdf(vista.archivos.first());
     ASSERT_FALSE(texto.isEmpty()) << "pdftotext";
     EXPECT_TRUE(texto.contains(QStringLiteral("Ferretería Núñez S.A."))) << texto.toStdString();
-    EXPECT_EQ(SoloNumeros(impresion::ValorVariable("NroCUITCliente")), QStringLiteral("30712345671"));
+    EXPECT_EQ(
+        SoloNumeros(impresion::ValorVariable("NroCUITCliente")), QStringLiteral("30712345671"));
     EXPECT_EQ(impresion::ValorVariable("NroCompYNroPtoVta"), QStringLiteral("0003-00000077"));
     // The agency's code of the voucher as checked, not the purchase's own (which has none).
     EXPECT_TRUE(impresion::ValorVariable("TipoComprobante").startsWith(QStringLiteral("01 ")))
         << impresion::ValorVariable("TipoComprobante").toStdString();
     impresion::GuardarCopiaPdf(vista.archivos.first(), QStringLiteral("constatacion_cae_781"));
-    const QImage pagina
-        = impresion::RenderizarPagina(vista.archivos.first(), QStringLiteral("constatacion_cae_781"));
+    const QImage pagina = impresion::RenderizarPagina(
+        vista.archivos.first(), QStringLiteral("constatacion_cae_781"));
     ASSERT_FALSE(pagina.isNull());
     EXPECT_GT(impresion::PixelesOscuros(pagina), 500);
     EXPECT_EQ(valor("SELECT COUNT(*) FROM Facturas").toInt(), 0);

@@ -32,13 +32,14 @@ protected:
         const qint32 id = AltaPuntoDeVenta(kEntidad, ClasePtoVtaFiscal, QString::fromLatin1(nro),
             QStringLiteral("Caja %1").arg(QString::fromLatin1(nro)));
         EXPECT_GT(id, 0);
-        exec(QStringLiteral("DELETE FROM PuntosDeVentasDatosFiscales WHERE Id_PtoVta = %1").arg(id));
+        exec(
+            QStringLiteral("DELETE FROM PuntosDeVentasDatosFiscales WHERE Id_PtoVta = %1").arg(id));
         return { id, &impresora(id, marcaDe(modelo), modelo, puerto) };
     }
     int facturasDeTipo(int tipo)
     {
-        return valor(QStringLiteral("SELECT COUNT(*) FROM Facturas WHERE TipoComprobante = %1")
-                         .arg(tipo))
+        return valor(
+            QStringLiteral("SELECT COUNT(*) FROM Facturas WHERE TipoComprobante = %1").arg(tipo))
             .toInt();
     }
 };
@@ -134,7 +135,8 @@ TEST_F(PantallasFiscalesTest, CashClosingRunsTheZClosingOfTheChosenPrinter)
     elegir(true);
     guion.responderSi();
     EXPECT_TRUE(RealizarCierreZFiscalCaja()) << guion.textos().join('|').toStdString();
-    EXPECT_EQ(sim->ComandosDe(QStringLiteral("9")).size() + sim->ComandosDe(QStringLiteral("Z")).size(),
+    EXPECT_EQ(
+        sim->ComandosDe(QStringLiteral("9")).size() + sim->ComandosDe(QStringLiteral("Z")).size(),
         1u)
         << sim->Codigos().join(' ').toStdString();
     EXPECT_TRUE(simOtro->Comandos().empty());

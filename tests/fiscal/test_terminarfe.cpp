@@ -75,11 +75,12 @@ protected:
         EXPECT_TRUE(frm.EsWS);
         EXPECT_EQ(textoCabecera("Tipo"), QStringLiteral("12"));
         frm.MuestraDlgs = true; // the question and the print, as on a workstation
-        guion.alPreguntar([autorizar](const MsjPedido &p) -> std::optional<QMessageBox::StandardButton> {
-            if (p.texto == QStringLiteral("Autorizar comprobante electrónico?."))
-                return autorizar ? QMessageBox::Yes : QMessageBox::No;
-            return std::nullopt;
-        });
+        guion.alPreguntar(
+            [autorizar](const MsjPedido &p) -> std::optional<QMessageBox::StandardButton> {
+                if (p.texto == QStringLiteral("Autorizar comprobante electrónico?."))
+                    return autorizar ? QMessageBox::Yes : QMessageBox::No;
+                return std::nullopt;
+            });
         m_borrador = frm.IdCompTmp();
         terminar(frm);
         return frm;
@@ -119,9 +120,9 @@ TEST_F(TerminarFETest, AuthorisedInvoiceTakesTheAgencysNumberEverywhereAndPrints
     EXPECT_EQ(columna("SELECT CAIE FROM ComprobantesCalc"), autorizado->cae);
     EXPECT_FALSE(valor("SELECT CAIEVto FROM ComprobantesCalc").isNull());
     EXPECT_EQ(columna("SELECT Autorizado FROM ComprobantesCalc"), QStringLiteral("1"));
-    for (const char *sql : { "SELECT NroComprobante FROM Facturas",
-             "SELECT Numero FROM ComprobantesCalc", "SELECT NroComprobante FROM Ventas",
-             "SELECT NroComprobante FROM CCEmpre" })
+    for (const char *sql :
+        { "SELECT NroComprobante FROM Facturas", "SELECT Numero FROM ComprobantesCalc",
+            "SELECT NroComprobante FROM Ventas", "SELECT NroComprobante FROM CCEmpre" })
         EXPECT_EQ(columna(sql), QStringLiteral("42")) << sql;
     EXPECT_GT(proximoNro(12), 42); // the numerator moves past the agency's number
     ASSERT_EQ(impresos.size(), 1u);
@@ -147,8 +148,9 @@ TEST_F(TerminarFETest, RefusedAuthorisationStaysPendingAndTheScreenGoesOn)
     EXPECT_EQ(agencia->comprobante(1, 1, 1), std::nullopt);
     // As after a success: the draft is gone and a new voucher starts.
     EXPECT_NE(frm.IdCompTmp(), m_borrador);
-    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM TMP_ComprobanteDetalle WHERE Id_TmpComp = %1")
-                         .arg(m_borrador)),
+    EXPECT_EQ(
+        entero(QStringLiteral("SELECT COUNT(*) FROM TMP_ComprobanteDetalle WHERE Id_TmpComp = %1")
+                   .arg(m_borrador)),
         0);
     EXPECT_TRUE(frm.isEnabled());
 }
@@ -206,8 +208,8 @@ TEST_F(TerminarFETest, ExportInvoiceGoesToTheExportServiceWithItsData)
     for (const char *campo : { "Cmp/Cbte_Tipo=19", "Cmp/Punto_vta=4", "Cmp/Cbte_nro=8",
              "Cmp/Permiso_existente=S", "Cmp/Cliente=Importadora Sur",
              "Cmp/Cuit_pais_cliente=50000000016", "Cmp/Items/Item/Pro_codigo=A1" })
-        EXPECT_TRUE(enviado.contains(QString::fromUtf8(campo)))
-            << campo << "\n" << enviado.join('\n').toStdString();
+        EXPECT_TRUE(enviado.contains(QString::fromUtf8(campo))) << campo << "\n"
+                                                                << enviado.join('\n').toStdString();
     ASSERT_EQ(impresos.size(), 1u);
     EXPECT_EQ(impresos[0].nro, QStringLiteral("8"));
 }

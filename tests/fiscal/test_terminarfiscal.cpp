@@ -67,7 +67,8 @@ TEST_F(TerminarFiscalTest, InvoiceIsPrintedThenStoredWithThePrintersNumber)
     EXPECT_EQ(columnaFactura("NroComprobante", 13), QStringLiteral("123"));
     EXPECT_NE(columnaFactura("Estado", 13), QStringLiteral("3")); // not annulled
     EXPECT_EQ(proximoNro(13), proximo); // the printer numbers it, not the numerator
-    EXPECT_TRUE(guion.textos().contains(QStringLiteral("Se generado el comprobante Factura-B - 123")))
+    EXPECT_TRUE(
+        guion.textos().contains(QStringLiteral("Se generado el comprobante Factura-B - 123")))
         << guion.textos().join('|').toStdString();
     ASSERT_EQ(sim.ComandosDe(QStringLiteral("F")).size(), 1u);
     ASSERT_EQ(sim.ComandosDe(QStringLiteral("I")).size(), 1u);
@@ -92,8 +93,8 @@ TEST_F(TerminarFiscalTest, InvoiceAKeepsThePrintersCode)
     terminar(frm);
     EXPECT_EQ(columnaFactura("NroComprobante", 12), QStringLiteral("41"))
         << guion.textos().join('|').toStdString();
-    EXPECT_EQ(valor("SELECT CAIE FROM ComprobantesCalc").toString(),
-        QStringLiteral("74123456789012"));
+    EXPECT_EQ(
+        valor("SELECT CAIE FROM ComprobantesCalc").toString(), QStringLiteral("74123456789012"));
     EXPECT_EQ(sim.ComandosDe(QStringLiteral("V")).size(), 1u);
 }
 
@@ -209,10 +210,12 @@ TEST_F(TerminarFiscalTest, APrintedDocumentNotStoredIsRecordedUntilItsSave)
     terminar(frm);
     ASSERT_EQ(filas("Facturas"), 0);
     const auto registro = [&] {
-        return valor(QStringLiteral("SELECT CONCAT_WS('|', Id_PtoVta, TipoComprobante, NroComprobante, "
-                                    "Total = %1, Id_TmpComp, Estado, IFNULL(Id_Comprobante, '-'), "
-                                    "FechaHora IS NOT NULL, CodigoEmpresa) FROM ComprobantesFiscalesPendientes")
-                         .arg(total))
+        return valor(
+            QStringLiteral(
+                "SELECT CONCAT_WS('|', Id_PtoVta, TipoComprobante, NroComprobante, "
+                "Total = %1, Id_TmpComp, Estado, IFNULL(Id_Comprobante, '-'), "
+                "FechaHora IS NOT NULL, CodigoEmpresa) FROM ComprobantesFiscalesPendientes")
+                .arg(total))
             .toString();
     };
     EXPECT_EQ(registro(), QStringLiteral("1|13|123|1|%1|0|-|1|C44").arg(borrador));
@@ -222,9 +225,11 @@ TEST_F(TerminarFiscalTest, APrintedDocumentNotStoredIsRecordedUntilItsSave)
     guion.limpiar();
     ServiciosPrincipal().AvisosAlIniciar();
     ASSERT_EQ(guion.textos().size(), 1);
-    EXPECT_TRUE(guion.textos()[0].startsWith(QStringLiteral("Hay comprobantes impresos en la impresora "
-                                                            "fiscal que no se guardaron")));
-    EXPECT_TRUE(guion.textos()[0].contains(QStringLiteral("00000123"))) << guion.textos()[0].toStdString();
+    EXPECT_TRUE(
+        guion.textos()[0].startsWith(QStringLiteral("Hay comprobantes impresos en la impresora "
+                                                    "fiscal que no se guardaron")));
+    EXPECT_TRUE(guion.textos()[0].contains(QStringLiteral("00000123")))
+        << guion.textos()[0].toStdString();
 
     exec("DROP TRIGGER TrgPruebaFiscal");
     guion.limpiar();
@@ -234,7 +239,10 @@ TEST_F(TerminarFiscalTest, APrintedDocumentNotStoredIsRecordedUntilItsSave)
     for (const char *codigo : { "F", "I", "C" }) // printed once
         EXPECT_EQ(sim.ComandosDe(QString::fromLatin1(codigo)).size(), 1u)
             << codigo << ": " << sim.Codigos().join(' ').toStdString();
-    EXPECT_EQ(registro(), QStringLiteral("1|13|123|1|%1|1|%2|1|C44").arg(borrador).arg(columnaFactura("Id_Comprobante", 13)));
+    EXPECT_EQ(registro(),
+        QStringLiteral("1|13|123|1|%1|1|%2|1|C44")
+            .arg(borrador)
+            .arg(columnaFactura("Id_Comprobante", 13)));
     guion.limpiar();
     ServiciosPrincipal().AvisosAlIniciar();
     EXPECT_TRUE(guion.textos().isEmpty()) << guion.textos().join('|').toStdString();
@@ -251,7 +259,9 @@ TEST_F(TerminarFiscalTest, TheStateWindowListsPendingDocumentsAndASupervisorReso
         terminar(frm);
         ASSERT_EQ(filas("Facturas"), 1) << guion.textos().join('|').toStdString();
     }
-    EXPECT_EQ(valor("SELECT CONCAT(COUNT(*), '|', SUM(Estado = 1)) FROM ComprobantesFiscalesPendientes").toString(),
+    EXPECT_EQ(
+        valor("SELECT CONCAT(COUNT(*), '|', SUM(Estado = 1)) FROM ComprobantesFiscalesPendientes")
+            .toString(),
         QStringLiteral("1|1"));
 
     TFrmFacturador &frm = comprobante(TFacturador::TFFactArticulos, "C44", { { "A1", "2" } });
@@ -274,7 +284,8 @@ TEST_F(TerminarFiscalTest, TheStateWindowListsPendingDocumentsAndASupervisorReso
         dialogos::AlMostrarse<TFrmImpFiscEstado>([&](TFrmImpFiscEstado *e) {
             visto = true;
             ASSERT_EQ(e->TblFiscalesPendientes->rowCount(), 1);
-            EXPECT_TRUE(e->TblFiscalesPendientes->item(0, 0)->text().contains(QStringLiteral("00000124")))
+            EXPECT_TRUE(
+                e->TblFiscalesPendientes->item(0, 0)->text().contains(QStringLiteral("00000124")))
                 << e->TblFiscalesPendientes->item(0, 0)->text().toStdString();
             e->TblFiscalesPendientes->selectRow(0);
             EXPECT_EQ(e->BtnResolverPendiente->isEnabled(), supervisor);

@@ -2,8 +2,8 @@
 // current-account entry stored together, and the dialogue driven offscreen as a user would.
 
 #include "companies/dtmodempresas.h"
-#include "companies/serviciosexternosempresas.h"
 #include "companies/frmempresascodigo.h"
+#include "companies/serviciosexternosempresas.h"
 #include "fiscal/frmvepalta.h"
 #include "fiscal/vepalta.h"
 #include "invoicing/servicioscobro.h"
@@ -83,7 +83,8 @@ protected:
 
 TEST_F(VEPTest, StoredAsAnUnpaidType102VoucherWithItsCurrentAccountEntry)
 {
-    const qint32 dolares = organismo(QStringLiteral("F3"), QStringLiteral("Aduana"), 20, QLatin1Char('D'));
+    const qint32 dolares
+        = organismo(QStringLiteral("F3"), QStringLiteral("Aduana"), 20, QLatin1Char('D'));
     const TDateTime cuando = QDateTimeAFecha(QDateTime(QDate(2026, 12, 10), QTime(9, 30)));
     struct Caso
     {
@@ -99,20 +100,27 @@ TEST_F(VEPTest, StoredAsAnUnpaidType102VoucherWithItsCurrentAccountEntry)
     MsjGuion guion;
     for (const Caso &c : casos) {
         TRComprobante vep;
-        ASSERT_TRUE(GrabarVEP(cargar(c.organismo), cuando, QString::fromUtf8(c.concepto),
-            imp(c.importe), vep));
+        ASSERT_TRUE(GrabarVEP(
+            cargar(c.organismo), cuando, QString::fromUtf8(c.concepto), imp(c.importe), vep));
         EXPECT_NE(vep.IdComprobante, 0);
     }
     EXPECT_TRUE(guion.pedidos().empty()) << guion.textos().join(u'|').toStdString();
     // Owed to the organism: a credit of its account, in its own currency.
-    EXPECT_EQ(veps(), (QStringList {
-        QStringLiteral("102|2|%1|VEP de AFIP DGI|P|15230.500000000|15230.500000000|2026-12-10|09:30|1|"
-                       "-15230.500000000|P|VEP de AFIP DGI|1").arg(afip),
-        QStringLiteral("102|2|%1|Saldo a favor|P|-120.000000000|-120.000000000|2026-12-10|09:30|2|"
-                       "120.000000000|P|Saldo a favor|2").arg(arba),
-        QStringLiteral("102|2|%1|Derechos de importación|D|10.000000000|10.000000000|2026-12-10|09:30|3|"
-                       "-10.000000000|D|Derechos de importación|3").arg(dolares),
-    }));
+    EXPECT_EQ(veps(),
+        (QStringList {
+            QStringLiteral(
+                "102|2|%1|VEP de AFIP DGI|P|15230.500000000|15230.500000000|2026-12-10|09:30|1|"
+                "-15230.500000000|P|VEP de AFIP DGI|1")
+                .arg(afip),
+            QStringLiteral(
+                "102|2|%1|Saldo a favor|P|-120.000000000|-120.000000000|2026-12-10|09:30|2|"
+                "120.000000000|P|Saldo a favor|2")
+                .arg(arba),
+            QStringLiteral(
+                "102|2|%1|Derechos de importación|D|10.000000000|10.000000000|2026-12-10|09:30|3|"
+                "-10.000000000|D|Derechos de importación|3")
+                .arg(dolares),
+        }));
     EXPECT_EQ(proximo(pruebas::kPtoVta, 102), 4);
     // The dollar VEP carries the dollar's value.
     EXPECT_EQ(valor(QStringLiteral("SELECT CotizacionDivisa FROM Facturas WHERE Id_Empresa = %1")
@@ -127,7 +135,8 @@ TEST_F(VEPTest, StoredAsAnUnpaidType102VoucherWithItsCurrentAccountEntry)
 TEST_F(VEPTest, APointOfSaleWithoutItsNumeratorGetsOneOrStoresNothing)
 {
     exec("DELETE FROM NumeradoresComprobantes WHERE Id_PtoVta = 1 AND Tipo = 102");
-    const qint32 dolares = organismo(QStringLiteral("F3"), QStringLiteral("Aduana"), 20, QLatin1Char('D'));
+    const qint32 dolares
+        = organismo(QStringLiteral("F3"), QStringLiteral("Aduana"), 20, QLatin1Char('D'));
     const TDateTime cuando = QDateTimeAFecha(QDateTime(QDate(2026, 12, 10), QTime(8, 0)));
     {
         MsjGuion guion;
@@ -136,12 +145,14 @@ TEST_F(VEPTest, APointOfSaleWithoutItsNumeratorGetsOneOrStoresNothing)
             << guion.textos().join(u'|').toStdString();
         EXPECT_TRUE(guion.pedidos().empty()) << guion.textos().join(u'|').toStdString();
     }
-    EXPECT_EQ(veps(), QStringList { QStringLiteral("102|2|%1|Derechos|D|10.000000000|10.000000000|"
-                                                   "2026-12-10|08:00|1|-10.000000000|D|Derechos|1")
-                                        .arg(dolares) });
-    EXPECT_EQ(columna("SELECT CONCAT_WS('|', N.ProximoNro, N.Nombre = T.Nombre, N.Grupo <=> T.Grupo) "
-                      "FROM NumeradoresComprobantes N JOIN TiposComprobantes T ON T.Tipo = N.Tipo "
-                      "WHERE N.Id_PtoVta = 1 AND N.Tipo = 102"),
+    EXPECT_EQ(veps(),
+        QStringList { QStringLiteral("102|2|%1|Derechos|D|10.000000000|10.000000000|"
+                                     "2026-12-10|08:00|1|-10.000000000|D|Derechos|1")
+                          .arg(dolares) });
+    EXPECT_EQ(
+        columna("SELECT CONCAT_WS('|', N.ProximoNro, N.Nombre = T.Nombre, N.Grupo <=> T.Grupo) "
+                "FROM NumeradoresComprobantes N JOIN TiposComprobantes T ON T.Tipo = N.Tipo "
+                "WHERE N.Id_PtoVta = 1 AND N.Tipo = 102"),
         QStringList { QStringLiteral("2|1|1") });
 
     // The type gone from the catalogue too: nothing to number it with.
@@ -152,13 +163,18 @@ TEST_F(VEPTest, APointOfSaleWithoutItsNumeratorGetsOneOrStoresNothing)
     EXPECT_FALSE(GrabarVEP(cargar(afip), cuando, QStringLiteral("VEP"), imp("100"), vep));
     EXPECT_EQ(vep.IdComprobante, 0);
     ASSERT_EQ(guion.textos().size(), 1);
-    EXPECT_TRUE(guion.textos()[0].contains(QStringLiteral("no está en la lista de tipos de comprobantes")))
+    EXPECT_TRUE(
+        guion.textos()[0].contains(QStringLiteral("no está en la lista de tipos de comprobantes")))
         << guion.textos()[0].toStdString();
-    EXPECT_TRUE(guion.textos()[0].contains(QStringLiteral("Datos, Númeradores"))) << guion.textos()[0].toStdString();
+    EXPECT_TRUE(guion.textos()[0].contains(QStringLiteral("Datos, Númeradores")))
+        << guion.textos()[0].toStdString();
     EXPECT_EQ(comprobantes(), 1);
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM CCEmpre")).toInt(), 1);
-    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM NumeradoresComprobantes WHERE Id_PtoVta = 1 AND Tipo = 102"))
-                  .toInt(),
+    EXPECT_EQ(
+        valor(
+            QStringLiteral(
+                "SELECT COUNT(*) FROM NumeradoresComprobantes WHERE Id_PtoVta = 1 AND Tipo = 102"))
+            .toInt(),
         0);
 }
 
@@ -203,18 +219,20 @@ TEST_F(VEPTest, ALostReplyIsLookedUpAndTheSameVEPIsNotStoredTwice)
     {
         MsjGuion guion;
         ASSERT_TRUE(GrabarVEP(cargar(afip), Ahora(), QStringLiteral("VEP"), imp("100"), vep, marca))
-            << guion.textos().join(u'\n').toStdString() << "\n" << conexion.relevo.vistas().toStdString();
+            << guion.textos().join(u'\n').toStdString() << "\n"
+            << conexion.relevo.vistas().toStdString();
         EXPECT_TRUE(conexion.relevo.respuestaPerdida());
         EXPECT_EQ(guion.textos(),
             QStringList { QStringLiteral("Se perdió la conexión con el servidor al confirmar el "
                                          "comprobante, pero quedó guardado como %1 (ID %2).")
-                    .arg(GetNombreYNroComprobante(vep.IdComprobante))
-                    .arg(vep.IdComprobante) });
+                              .arg(GetNombreYNroComprobante(vep.IdComprobante))
+                              .arg(vep.IdComprobante) });
     }
     TRComprobante otra;
     {
         MsjGuion guion;
-        ASSERT_TRUE(GrabarVEP(cargar(afip), Ahora(), QStringLiteral("VEP"), imp("100"), otra, marca));
+        ASSERT_TRUE(
+            GrabarVEP(cargar(afip), Ahora(), QStringLiteral("VEP"), imp("100"), otra, marca));
         EXPECT_EQ(otra.IdComprobante, vep.IdComprobante);
         ASSERT_EQ(guion.textos().size(), 1);
         EXPECT_TRUE(guion.textos().first().startsWith(QStringLiteral("Ya se guardó como ")));
@@ -261,10 +279,12 @@ TEST_F(VEPTest, TwoVEPsInOneRunFromTheMenuThenTheOrganismDialogueIsCancelled)
             const Caso casos[] = {
                 { "concepto vacío", "  ", "100", hoy,
                     QStringLiteral("Debe completar el campo de Concepto.") },
-                { "importe cero", "VEP", "0", hoy, QStringLiteral("Debe completar el campo de Importe.") },
+                { "importe cero", "VEP", "0", hoy,
+                    QStringLiteral("Debe completar el campo de Importe.") },
                 { "fuera del período", "VEP", "100", hoy.addYears(-1),
-                    QStringLiteral("El Comprobante que desea dar de alta, se encuentra fuera del rango "
-                                   "de tiempo establecido") },
+                    QStringLiteral(
+                        "El Comprobante que desea dar de alta, se encuentra fuera del rango "
+                        "de tiempo establecido") },
             };
             for (const Caso &c : casos) {
                 SCOPED_TRACE(c.que);
@@ -293,8 +313,9 @@ TEST_F(VEPTest, TwoVEPsInOneRunFromTheMenuThenTheOrganismDialogueIsCancelled)
             dialogos::Reemplazar(f->JvCalcEdtImporte, QStringLiteral("1000000000"));
             QTest::keyClick(f, Qt::Key_F2);
             EXPECT_TRUE(f->isVisible());
-            EXPECT_EQ(guion.textos(), QStringList { QStringLiteral(
-                "El valor debe ser un número entre -999.999.999,00 y 999.999.999,00.") });
+            EXPECT_EQ(guion.textos(),
+                QStringList { QStringLiteral(
+                    "El valor debe ser un número entre -999.999.999,00 y 999.999.999,00.") });
             EXPECT_EQ(f->JvCalcEdtImporte->text(), QStringLiteral("1000000000"));
             guion.limpiar();
             f->EdtConcepto->setText(QStringLiteral("anticipo ganancias"));
@@ -315,18 +336,21 @@ TEST_F(VEPTest, TwoVEPsInOneRunFromTheMenuThenTheOrganismDialogueIsCancelled)
     const TComandoMenu comando = ComandoMenu(QStringLiteral("ActImpuestosVEP"));
     ASSERT_TRUE(bool(comando));
     comando();
-    EXPECT_EQ(vistos, (QStringList { QStringLiteral("VEP de AFIP DGI"), QStringLiteral("VEP de AFIP DGI"),
-                          QStringLiteral("VEP de ARBA Ingresos Brutos"),
-                          QStringLiteral("VEP de ARBA Ingresos Brutos"), QStringLiteral("0,00") }));
+    EXPECT_EQ(vistos,
+        (QStringList { QStringLiteral("VEP de AFIP DGI"), QStringLiteral("VEP de AFIP DGI"),
+            QStringLiteral("VEP de ARBA Ingresos Brutos"),
+            QStringLiteral("VEP de ARBA Ingresos Brutos"), QStringLiteral("0,00") }));
     EXPECT_EQ(guion.textos().count(QStringLiteral("VEP creado exitosamente.")), 2);
     const QStringList filas = veps();
     ASSERT_EQ(filas.size(), 2);
     // The concept's first letter in upper case.
-    EXPECT_TRUE(filas[0].startsWith(QStringLiteral("102|2|%1|Anticipo ganancias|P|1500.250000000|").arg(afip)))
+    EXPECT_TRUE(filas[0].startsWith(
+        QStringLiteral("102|2|%1|Anticipo ganancias|P|1500.250000000|").arg(afip)))
         << filas[0].toStdString();
     EXPECT_TRUE(filas[0].endsWith(QStringLiteral("|-1500.250000000|P|Anticipo ganancias|1")))
         << filas[0].toStdString();
-    EXPECT_TRUE(filas[1].startsWith(QStringLiteral("102|2|%1|VEP de ARBA Ingresos Brutos|P|-80.000000000|").arg(arba)))
+    EXPECT_TRUE(filas[1].startsWith(
+        QStringLiteral("102|2|%1|VEP de ARBA Ingresos Brutos|P|-80.000000000|").arg(arba)))
         << filas[1].toStdString();
     EXPECT_TRUE(filas[1].endsWith(QStringLiteral("|80.000000000|P|VEP de ARBA Ingresos Brutos|2")))
         << filas[1].toStdString();
@@ -342,7 +366,8 @@ TEST_F(VEPTest, ABlockedOrganismIsSkippedAndTheDialogueAsksAgain)
     MostrarVEPAlta();
     EXPECT_EQ(comprobantes(), 0);
     EXPECT_EQ(guion.textos(),
-        QStringList { QStringLiteral("Empresa bloqueada para realizar cualquier tipo de Operación") });
+        QStringList {
+            QStringLiteral("Empresa bloqueada para realizar cualquier tipo de Operación") });
 }
 
 } // namespace

@@ -89,8 +89,9 @@ public:
             }
             if (!w || m_reloj.elapsed() < segundos * 1000)
                 return;
-            const QString nombre = QString::fromLatin1(w->metaObject()->className()) + QStringLiteral(" \"")
-                + w->windowTitle() + QStringLiteral("\" (") + w->objectName() + QStringLiteral(")");
+            const QString nombre = QString::fromLatin1(w->metaObject()->className())
+                + QStringLiteral(" \"") + w->windowTitle() + QStringLiteral("\" (")
+                + w->objectName() + QStringLiteral(")");
             Abiertos << nombre;
             ADD_FAILURE() << "Quedó abierto: " << nombre.toStdString();
             w->close();

@@ -1,10 +1,10 @@
 #include "foundation/appmsg.h"
-#include "platform/db/databaseerror.h"
 #include "foundation/errores.h"
 #include "foundation/kzstring.h"
 #include "foundation/mensajes.h"
-#include "tests/support/testdb.h"
+#include "platform/db/databaseerror.h"
 #include "tests/support/msjguion.h"
+#include "tests/support/testdb.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -214,8 +214,8 @@ TEST_F(AppMsgTest, CadaClaseDeExcepcionLlegaAlUsuarioComoCorresponde)
             { QString::fromUtf8(MsjConexionInterrumpida) }, 1 },
         { "conexión perdida en un dataset",
             [] {
-                throw platform::DatabaseError(QStringLiteral("Server has gone away"), 2006,
-                    QStringLiteral("SELECT 1"));
+                throw platform::DatabaseError(
+                    QStringLiteral("Server has gone away"), 2006, QStringLiteral("SELECT 1"));
             },
             { QString::fromUtf8(MsjConexionInterrumpida) }, 1 },
         { "clave repetida en un dataset",

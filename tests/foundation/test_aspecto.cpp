@@ -15,7 +15,8 @@ TEST(Aspecto, IdiomaArgentinoYTextosDeQtEnCastellano)
     ASSERT_TRUE(InstalarIdiomaSistema()) << "faltan las traducciones de Qt (qt6-translations-l10n)";
     EXPECT_EQ(QLocale().name(), QStringLiteral("es_AR"));
     // Qt's own texts: context menus of every edit, standard buttons.
-    EXPECT_EQ(QCoreApplication::translate("QWidgetTextControl", "&Copy"), QStringLiteral("&Copiar"));
+    EXPECT_EQ(
+        QCoreApplication::translate("QWidgetTextControl", "&Copy"), QStringLiteral("&Copiar"));
     EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Undo"), QStringLiteral("&Deshacer"));
     EXPECT_EQ(QLocale().toString(1234.5, 'f', 2), QStringLiteral("1.234,50"));
     QLocale::setDefault(previo);

@@ -8,8 +8,8 @@
 #include "tests/foundation/archivos_prueba.h"
 #include "tests/support/companydb.h"
 #include "tests/support/dtmodconnection.h"
-#include "tests/support/testdb.h"
 #include "tests/support/msjguion.h"
+#include "tests/support/testdb.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,8 +3,8 @@
 #include "foundation/kzstring.h"
 #include "foundation/mensajes.h"
 #include "foundation/transaccion.h"
-#include "tests/support/testdb.h"
 #include "tests/support/msjguion.h"
+#include "tests/support/testdb.h"
 
 #include <QSqlQuery>
 #include <stdexcept>

@@ -12,8 +12,8 @@
 #include "platform/db/query.h"
 #include "tests/support/companydb.h"
 #include "tests/support/dtmodconnection.h"
-#include "tests/support/testdb.h"
 #include "tests/support/msjguion.h"
+#include "tests/support/testdb.h"
 
 #include <QAction>
 #include <QSqlError>

@@ -4,8 +4,8 @@
 #include "foundation/dtmod.h"
 #include "foundation/frmfechasdesdehasta.h"
 #include "tests/support/dtmodconnection.h"
-#include "tests/support/testdb.h"
 #include "tests/support/msjguion.h"
+#include "tests/support/testdb.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -2,8 +2,8 @@
 
 #include "foundation/importe.h"
 
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 #include <ostream>
 
@@ -40,7 +40,8 @@ TEST(Importe, ParseReadsServerTextAndRefusesAnythingElse)
         { "007.10", "7.1" },
         { "1.5000000000000", "1.5" }, // zeros past the scale lose nothing
         { kMaximo, kMaximo },
-        { "-170141183460469231731687303715.884105727", "-170141183460469231731687303715.884105727" },
+        { "-170141183460469231731687303715.884105727",
+            "-170141183460469231731687303715.884105727" },
         { "", nullptr },
         { "abc", nullptr },
         { "1e5", nullptr },
@@ -148,8 +149,8 @@ TEST(Importe, TextRoundingPrimitiveIsExactAndStrict)
     }
     for (const char *malo : { "abc", "1e5", "", "1,5", "1.", ".5", "- 1", "1.2.3" }) {
         QString error;
-        EXPECT_FALSE(RedondearTextoExacto(
-            QString::fromUtf8(malo), 2, M::MitadAlejandoseDeCero, &error))
+        EXPECT_FALSE(
+            RedondearTextoExacto(QString::fromUtf8(malo), 2, M::MitadAlejandoseDeCero, &error))
             << malo;
         EXPECT_FALSE(error.isEmpty()) << malo;
     }
@@ -164,14 +165,10 @@ TEST(Importe, RoundingModesOnAmountsAndTheirText)
         const char *mitad, *truncar, *arriba;
     };
     const Caso casos[] = {
-        { "2.345", 2, "2.35", "2.34", "2.35" },
-        { "-2.345", 2, "-2.35", "-2.34", "-2.35" },
-        { "2.344", 2, "2.34", "2.34", "2.35" },
-        { "0.000000001", 8, "0", "0", "0.00000001" },
-        { "-0.000000001", 0, "0", "0", "-1" },
-        { "2.5", 0, "3", "2", "3" },
-        { "-2.5", 0, "-3", "-2", "-3" },
-        { "7", 2, "7", "7", "7" },
+        { "2.345", 2, "2.35", "2.34", "2.35" }, { "-2.345", 2, "-2.35", "-2.34", "-2.35" },
+        { "2.344", 2, "2.34", "2.34", "2.35" }, { "0.000000001", 8, "0", "0", "0.00000001" },
+        { "-0.000000001", 0, "0", "0", "-1" }, { "2.5", 0, "3", "2", "3" },
+        { "-2.5", 0, "-3", "-2", "-3" }, { "7", 2, "7", "7", "7" },
         { "1.123456789", 9, "1.123456789", "1.123456789", "1.123456789" },
         { "1.123456789", 12, "1.123456789", "1.123456789", "1.123456789" },
         { "1.6", -1, "2", "1", "2" }, // below 0 is 0
@@ -266,8 +263,8 @@ TEST(Importe, ProductsQuotientsAndPercentagesRoundOnceByTheNamedMode)
     EXPECT_THROW(I(kMaximo).Entre(I("0.5"), M::Truncar), EImporte);
 
     EXPECT_EQ(I("100.005").Porcentaje(I("21"), M::MitadAlejandoseDeCero).toString(), "21.00105");
-    EXPECT_EQ(I("0.000000013").Porcentaje(I("10.5"), M::MitadAlejandoseDeCero).toString(),
-        "0.000000001");
+    EXPECT_EQ(
+        I("0.000000013").Porcentaje(I("10.5"), M::MitadAlejandoseDeCero).toString(), "0.000000001");
     EXPECT_EQ(I("0.000000013").Porcentaje(I("10.5"), M::HaciaArriba).toString(), "0.000000002");
     EXPECT_EQ(I("0.000000009").Porcentaje(I("10.5"), M::Truncar).toString(), "0");
     EXPECT_EQ(I("-200").Porcentaje(I("10.5"), M::Truncar).toString(), "-21");

@@ -39,9 +39,8 @@ TEST_F(ImporteCamposTest, FieldsReadEveryDigitAndRefuseWhatIsNotAnAmount)
         const char *importe;
         const char *cantidad;
     };
-    const Fila filas[]
-        = { { "99999999999.999999999", "3" }, { "-99999999999.999999998", "-7" },
-              { "0.000000001", "0" }, { "0", "0" } }; // NULL reads as 0
+    const Fila filas[] = { { "99999999999.999999999", "3" }, { "-99999999999.999999998", "-7" },
+        { "0.000000001", "0" }, { "0", "0" } }; // NULL reads as 0
     TImporte total;
     for (const Fila &f : filas) {
         ASSERT_FALSE(q.eof());
@@ -68,8 +67,8 @@ TEST_F(ImporteCamposTest, FieldsReadEveryDigitAndRefuseWhatIsNotAnAmount)
     p.setSqlText("SELECT importe * 0.5 AS mitad FROM movimiento WHERE id = 3");
     p.open();
     EXPECT_THROW(ImporteCampo(p.fieldByName("mitad")), EImporte);
-    EXPECT_EQ(ImporteCampo(p.fieldByName("mitad"), M::MitadAlejandoseDeCero).toString(),
-        "0.000000001");
+    EXPECT_EQ(
+        ImporteCampo(p.fieldByName("mitad"), M::MitadAlejandoseDeCero).toString(), "0.000000001");
     EXPECT_EQ(ImporteCampo(p.fieldByName("mitad"), M::Truncar).toString(), "0");
 }
 

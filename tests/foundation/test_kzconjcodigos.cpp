@@ -2,7 +2,6 @@
 
 #include <QStringList>
 #include <gtest/gtest.h>
-#include <QStringList>
 
 #include <QStringList>
 

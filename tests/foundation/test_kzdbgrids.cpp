@@ -3,14 +3,14 @@
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "tests/platform/test_db_fixture.h"
-#include "tests/support/xlsxreader.h"
 #include "tests/support/msjguion.h"
+#include "tests/support/xlsxreader.h"
 
 #include <QHeaderView>
-#include <algorithm>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 using platform::DataGrid;
 using platform::Query;

@@ -3,8 +3,8 @@
 
 #include "foundation/mensajes.h"
 #include "platform/hook.h"
-#include "tests/support/testdb.h"
 #include "tests/support/msjguion.h"
+#include "tests/support/testdb.h"
 
 #include <QDir>
 #include <QFile>
@@ -125,7 +125,8 @@ TEST_F(ProgramaDePrueba, EveryErrorShownIsLoggedOnce)
 {
     InicializarLog();
     MsjGuion guion;
-    MsjError(QStringLiteral("Imposible Imprimir, no se encuentra Formulario de Impresion\n/forms/FB.frm"));
+    MsjError(QStringLiteral(
+        "Imposible Imprimir, no se encuentra Formulario de Impresion\n/forms/FB.frm"));
     MsjInformacion(QStringLiteral("Una información no es un error."));
     MsjConfirmacion(QStringLiteral("¿Una pregunta tampoco?"));
     MsjCuentaRegresiva(QStringLiteral("Error de comunicación con AFIP."), 5, MsjIconoError);
@@ -142,11 +143,12 @@ TEST_F(ProgramaDePrueba, EveryErrorShownIsLoggedOnce)
             errores << m.captured(1);
     }
     EXPECT_EQ(errores,
-        QStringList({ QStringLiteral("Error : Imposible Imprimir, no se encuentra Formulario de Impresion "
-                                     "/forms/FB.frm"),
-            QStringLiteral("Error : Error de comunicación con AFIP."),
-            QStringLiteral("Error : Error al cargar Tributel.dll"),
-            QStringLiteral("Error : No conecta: password=***") }));
+        QStringList(
+            { QStringLiteral("Error : Imposible Imprimir, no se encuentra Formulario de Impresion "
+                             "/forms/FB.frm"),
+                QStringLiteral("Error : Error de comunicación con AFIP."),
+                QStringLiteral("Error : Error al cargar Tributel.dll"),
+                QStringLiteral("Error : No conecta: password=***") }));
 }
 
 TEST_F(ProgramaDePrueba, EmptyDateMeansNowAndARemovedLogStartsAgain)
@@ -292,7 +294,8 @@ TEST_F(ProgramaDePrueba, FaultsReachTheMessageRoutinesThroughTheHookOrOnlyTheLog
     QStringList textos;
     for (const QString &l : lineas(log()))
         textos << kLinea.match(l).captured(1);
-    EXPECT_TRUE(textos.contains(QStringLiteral("Error : Disco lleno"))) << textos.join('|').toStdString();
+    EXPECT_TRUE(textos.contains(QStringLiteral("Error : Disco lleno")))
+        << textos.join('|').toStdString();
     EXPECT_TRUE(textos.contains(QStringLiteral("Error : Sin pantalla segunda línea")))
         << textos.join('|').toStdString();
 }

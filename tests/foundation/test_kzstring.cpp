@@ -507,7 +507,8 @@ TEST(KzStringArchivos, FilesFoldersAndDatabaseNames)
     for (int n = 0; n < 9999; ++n)
         if (n != 4321)
             QFile(base + QStringLiteral("_%1.pdf").arg(n)).open(QIODevice::WriteOnly);
-    EXPECT_EQ(NombreArchivoTemporal(base, QStringLiteral("pdf")), base + QStringLiteral("_4321.pdf"));
+    EXPECT_EQ(
+        NombreArchivoTemporal(base, QStringLiteral("pdf")), base + QStringLiteral("_4321.pdf"));
     QFile(base + QStringLiteral("_4321.pdf")).open(QIODevice::WriteOnly);
     EXPECT_THROW(NombreArchivoTemporal(base, QStringLiteral("pdf")), EKzError);
 

@@ -18,9 +18,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
-#include <QCryptographicHash>
 #include <gtest/gtest.h>
-#include <QCryptographicHash>
 
 namespace {
 

@@ -10,15 +10,15 @@
 #include "foundation/servicioscomprobantes.h"
 #include "tests/support/companydb.h"
 #include "tests/support/dtmodconnection.h"
-#include "tests/support/testdb.h"
 #include "tests/support/msjguion.h"
+#include "tests/support/testdb.h"
 
-#include <optional>
 #include <QDir>
 #include <QFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
 
 using platform::SettingsStore;
 using Kind = SettingsStore::Kind;
@@ -54,8 +54,8 @@ public:
     void fijarTipos(std::vector<quint8> codigos)
     {
         tiposLeidos.reset();
-        tiposLeidos.emplace(
-            ServiciosComprobantes().GetTiposComprobantesArray, [codigos](TArregloTiposComprobantes &tipos) {
+        tiposLeidos.emplace(ServiciosComprobantes().GetTiposComprobantesArray,
+            [codigos](TArregloTiposComprobantes &tipos) {
                 tipos.fill(0);
                 for (size_t i = 0; i < codigos.size(); ++i)
                     tipos[i] = codigos[i];

@@ -655,7 +655,8 @@ TEST_F(Mensajes, EleccionDeUnaListaPasaPorElGuionOMuestraLaLista)
         QStringLiteral("PDF") };
     {
         MsjGuion guion;
-        guion.elegirArchivo(QStringLiteral("/tmp/no-es-una-opcion")).elegirOpcion(QStringLiteral("PDF"));
+        guion.elegirArchivo(QStringLiteral("/tmp/no-es-una-opcion"))
+            .elegirOpcion(QStringLiteral("PDF"));
         EXPECT_EQ(MsjElegirDeLista(QStringLiteral("Impresora"), QStringLiteral("Impresora :"),
                       opciones, QStringLiteral("Ticket")),
             QStringLiteral("PDF"));
@@ -676,8 +677,8 @@ TEST_F(Mensajes, EleccionDeUnaListaPasaPorElGuionOMuestraLaLista)
         combo->setCurrentIndex(2);
         QTest::keyClick(modal, Qt::Key_Return);
     });
-    const QString elegida = MsjElegirDeLista(
-        QStringLiteral("Impresora"), QStringLiteral("Impresora :"), opciones, QStringLiteral("Ticket"));
+    const QString elegida = MsjElegirDeLista(QStringLiteral("Impresora"),
+        QStringLiteral("Impresora :"), opciones, QStringLiteral("Ticket"));
     FijarReceptorMensajes(anterior);
     EXPECT_EQ(inicial, QStringLiteral("Ticket"));
     EXPECT_EQ(elegida, QStringLiteral("PDF"));
@@ -692,7 +693,7 @@ TEST(MensajesArchivos, LosSelectoresEmpiezanEnDocumentosSalvoUnaRutaPropuesta)
     EXPECT_EQ(MsjCarpetaInicial(QString()), documentos);
     EXPECT_EQ(MsjCarpetaInicial(QStringLiteral("PC_ana.reg")),
         QDir(documentos).filePath(QStringLiteral("PC_ana.reg")));
-    EXPECT_EQ(MsjCarpetaInicial(QStringLiteral("/srv/formularios")),
-        QStringLiteral("/srv/formularios"));
+    EXPECT_EQ(
+        MsjCarpetaInicial(QStringLiteral("/srv/formularios")), QStringLiteral("/srv/formularios"));
     EXPECT_EQ(MsjCarpetaInicial(QStringLiteral("sub/dir")), QStringLiteral("sub/dir"));
 }

@@ -26,10 +26,11 @@ private:
     using Grabar = bool(TOperCobranza, qint32, TAComprobantesImpagos &, const TImporte &,
         const TREmpresa &, TDateTime);
 
-    platform::ScopedHook<TModalResult(TOperCobranza, bool, TAComprobantesImpagos &, const TREmpresa &,
-        TImporte &)>
+    platform::ScopedHook<TModalResult(
+        TOperCobranza, bool, TAComprobantesImpagos &, const TREmpresa &, TImporte &)>
         m_imputar { s.MostrarImputarComprobantesImpagos,
-            [this](TOperCobranza op, bool aut, TAComprobantesImpagos &l, const TREmpresa &e, TImporte &i) {
+            [this](TOperCobranza op, bool aut, TAComprobantesImpagos &l, const TREmpresa &e,
+                TImporte &i) {
                 llamadas << QStringLiteral("imputar %1 %2 %3 %4 %5")
                                 .arg(int(op))
                                 .arg(aut ? "auto" : "form")
@@ -38,22 +39,25 @@ private:
                                 .arg(i.toString());
                 return aut ? TModalResult(QMessageBox::Ok) : imputar;
             } };
-    platform::ScopedHook<TModalResult(TOperCobranza, qint32, TAComprobantesImpagos &, TImporte &,
-        const TREmpresa &)>
+    platform::ScopedHook<TModalResult(
+        TOperCobranza, qint32, TAComprobantesImpagos &, TImporte &, const TREmpresa &)>
         m_conformacion { s.MostrarCobrosPagosConformacion,
-            [this](TOperCobranza, qint32, TAComprobantesImpagos &l, TImporte &i, const TREmpresa &) {
+            [this](
+                TOperCobranza, qint32, TAComprobantesImpagos &l, TImporte &i, const TREmpresa &) {
                 llamadas << QStringLiteral("conformacion %1 %2").arg(lista(l), i.toString());
-                return conformacion.isEmpty() ? TModalResult(QMessageBox::Ok) : conformacion.takeFirst();
+                return conformacion.isEmpty() ? TModalResult(QMessageBox::Ok)
+                                              : conformacion.takeFirst();
             } };
     platform::ScopedHook<Grabar> m_efectivo { s.GrabarCobroPagoEnEfectivo,
-        [this](TOperCobranza op, qint32, TAComprobantesImpagos &l, const TImporte &i, const TREmpresa &,
-            TDateTime) {
-            llamadas << QStringLiteral("efectivo %1 %2 %3").arg(int(op)).arg(lista(l), i.toString());
+        [this](TOperCobranza op, qint32, TAComprobantesImpagos &l, const TImporte &i,
+            const TREmpresa &, TDateTime) {
+            llamadas
+                << QStringLiteral("efectivo %1 %2 %3").arg(int(op)).arg(lista(l), i.toString());
             return efectivo;
         } };
     platform::ScopedHook<Grabar> m_saldo { s.GrabarCobroPagoConSaldoCtaCte,
-        [this](TOperCobranza op, qint32, TAComprobantesImpagos &l, const TImporte &i, const TREmpresa &,
-            TDateTime) {
+        [this](TOperCobranza op, qint32, TAComprobantesImpagos &l, const TImporte &i,
+            const TREmpresa &, TDateTime) {
             llamadas << QStringLiteral("saldo %1 %2 %3").arg(int(op)).arg(lista(l), i.toString());
             return true;
         } };
@@ -68,12 +72,17 @@ private:
         [this](TAComprobantesImpagos &, TDateTime) { llamadas << QStringLiteral("saldos"); }
     };
     platform::ScopedHook<void(const TRComprobante &, TAComprobantesImpagos &)> m_comision {
-        s.PagarComisionesVendedor, [this](const TRComprobante &c, TAComprobantesImpagos &l) {
+        s.PagarComisionesVendedor,
+        [this](const TRComprobante &c, TAComprobantesImpagos &l) {
             llamadas << QStringLiteral("comision %1 %2").arg(c.IdComprobante).arg(lista(l));
         }
     };
-    platform::ScopedHook<void(const TRComprobante &)> m_descuento { s.PagarComisionesVendedorDescuento,
-        [this](const TRComprobante &c) { llamadas << QStringLiteral("comision descuento %1").arg(c.IdComprobante); } };
+    platform::ScopedHook<void(const TRComprobante &)> m_descuento {
+        s.PagarComisionesVendedorDescuento,
+        [this](const TRComprobante &c) {
+            llamadas << QStringLiteral("comision descuento %1").arg(c.IdComprobante);
+        }
+    };
 };
 
 } // namespace pruebas

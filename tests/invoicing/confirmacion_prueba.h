@@ -40,13 +40,15 @@ private:
     }
     static TModalResult r(bool ok) { return ok ? QMessageBox::Ok : QMessageBox::Cancel; }
 
-    platform::ScopedHook<bool(bool, bool, qint32, quint8)> m_formulario { d.AbrirFormularioComprobante,
+    platform::ScopedHook<bool(bool, bool, qint32, quint8)> m_formulario {
+        d.AbrirFormularioComprobante,
         [this](bool, bool, qint32, quint8) {
             FormularioFrm = TRFormularioFrm();
             for (int i = 0; i < variables.size(); ++i)
                 FormularioFrm.Campos[size_t(i)].Texto = BytesFrm(variables[i]);
             return true;
-        } };
+        }
+    };
     platform::ScopedHook<TModalResult(const QString &, qint32 &)> m_entero { d.PedirEntero,
         [this](const QString &t, qint32 &v) {
             if (!pedir(t))
@@ -55,7 +57,8 @@ private:
             return r(true);
         } };
     platform::ScopedHook<TModalResult(const QString &, QString &, quint8, bool)> m_linea {
-        d.PedirLineaLargo, [this](const QString &t, QString &v, quint8, bool) {
+        d.PedirLineaLargo,
+        [this](const QString &t, QString &v, quint8, bool) {
             if (!pedir(t))
                 return r(false);
             v = textos.value(t, v);
@@ -70,7 +73,8 @@ private:
             return r(true);
         } };
     platform::ScopedHook<TModalResult(const QString &, TDateTime &)> m_fecha {
-        ServiciosFacturador().PedirFecha, [this](const QString &t, TDateTime &f) {
+        ServiciosFacturador().PedirFecha,
+        [this](const QString &t, TDateTime &f) {
             fechas.insert(t, f);
             return r(pedir(t));
         }
@@ -82,7 +86,8 @@ private:
             return r(id != 0);
         } };
     platform::ScopedHook<TModalResult(const SetOfByte &, qint16 &, quint8 &)> m_condicion {
-        d.SeleccionarCondicionPago, [this](const SetOfByte &tipos, qint16 &id, quint8 &tipo) {
+        d.SeleccionarCondicionPago,
+        [this](const SetOfByte &tipos, qint16 &id, quint8 &tipo) {
             tiposCondicion = tipos;
             if (!pedir(QStringLiteral("Condición de Pago")))
                 return r(false);
@@ -94,14 +99,16 @@ private:
         }
     };
     platform::ScopedHook<TModalResult(const TREmpresa &, TRLugarEntrega &)> m_lugar {
-        d.MostrarLugaresEntrega, [this](const TREmpresa &, TRLugarEntrega &l) {
+        d.MostrarLugaresEntrega,
+        [this](const TREmpresa &, TRLugarEntrega &l) {
             pedidos << QStringLiteral("Lugar de Entrega");
             l = lugarElegido;
             return lugar;
         }
     };
     platform::ScopedHook<TModalResult(const QString &, bool, TImporte &, TImporte &)> m_vuelto {
-        d.CalcularVuelto, [this](const QString &, bool superior, TImporte &aCobrar, TImporte &) {
+        d.CalcularVuelto,
+        [this](const QString &, bool superior, TImporte &aCobrar, TImporte &) {
             vueltoACobrar = aCobrar;
             vueltoSuperior = superior;
             return r(pedir(QStringLiteral("Vuelto")));

@@ -15,7 +15,8 @@ protected:
         FacturacionTest::sembrar();
         exec("INSERT INTO Empresas (Id_Empresa, Id_Entidad, Id_Sucursal, Codigo, Nombre, Clase, "
              "Estado) VALUES (40, 5, 1, 'C40', 'Cuarenta SA', 'C', 20), "
-             "(41, 5, 1, 'C41', 'Otro Cliente', 'C', 20), (60, 5, 1, 'V60', 'Vendedor Uno', 'V', 20), "
+             "(41, 5, 1, 'C41', 'Otro Cliente', 'C', 20), (60, 5, 1, 'V60', 'Vendedor Uno', 'V', "
+             "20), "
              "(61, 5, 1, 'V61', 'Vendedor Dos', 'V', 20)");
         exec("INSERT INTO PuntosDeVentas (Id_PtoVta, Id_Entidad, NroPtoVta, Descripcion, "
              "Id_PtoVtaClase) VALUES (1, 5, '0001', 'Manual', 1), (2, 5, '0002', 'Otro', 1)");
@@ -27,9 +28,10 @@ protected:
     qint64 directiva(const char *nombre, int tipo, int plazo, bool todosEmp, bool todosVend,
         bool todosArt, bool todosPtos)
     {
-        exec(QStringLiteral("INSERT INTO DirectivasDeVentas (Id_Entidad, Nombre, Id_DirectVenParam, "
-                            "Id_Plazo, AplicaATodosEmp, AplicaATodosVendedor, AplicaATodosArt, "
-                            "AplicaATodosPtosVts, Estado) VALUES (5, '%1', %2, %3, %4, %5, %6, %7, 20)")
+        exec(QStringLiteral(
+            "INSERT INTO DirectivasDeVentas (Id_Entidad, Nombre, Id_DirectVenParam, "
+            "Id_Plazo, AplicaATodosEmp, AplicaATodosVendedor, AplicaATodosArt, "
+            "AplicaATodosPtosVts, Estado) VALUES (5, '%1', %2, %3, %4, %5, %6, %7, 20)")
                  .arg(QString::fromUtf8(nombre))
                  .arg(tipo)
                  .arg(plazo)
@@ -73,16 +75,17 @@ protected:
     void venta(int articulo, int empresa, int vendedor, int pto, const char *cantidad,
         const char *precio, int dias = 0, int estado = 20)
     {
-        exec(QStringLiteral("INSERT INTO Ventas (Id_Entidad, Id_PtoVta, Fecha, TipoComprobante, "
-                            "Id_Empresa, Id_Articulo, Cantidad, Precio, Id_Vendedor, Estado) VALUES "
-                            "(5, %1, CURDATE() - INTERVAL %2 DAY, 13, %3, %4, %5, %6, %7, %8)")
-                 .arg(pto)
-                 .arg(dias)
-                 .arg(empresa)
-                 .arg(articulo)
-                 .arg(QString::fromLatin1(cantidad), QString::fromLatin1(precio))
-                 .arg(vendedor)
-                 .arg(estado));
+        exec(
+            QStringLiteral("INSERT INTO Ventas (Id_Entidad, Id_PtoVta, Fecha, TipoComprobante, "
+                           "Id_Empresa, Id_Articulo, Cantidad, Precio, Id_Vendedor, Estado) VALUES "
+                           "(5, %1, CURDATE() - INTERVAL %2 DAY, 13, %3, %4, %5, %6, %7, %8)")
+                .arg(pto)
+                .arg(dias)
+                .arg(empresa)
+                .arg(articulo)
+                .arg(QString::fromLatin1(cantidad), QString::fromLatin1(precio))
+                .arg(vendedor)
+                .arg(estado));
     }
     // Days back to a day of last month.
     int diasAlMesPasado() const { return QDate::currentDate().day(); }

@@ -17,8 +17,8 @@ protected:
         GrabacionFacturadorTest::SetUp();
         if (HasFatalFailure())
             return;
-        m_entregados.emplace(pasos().ActualizarEntregadosComprobanteBase,
-            [](const TRComprobante &c) {
+        m_entregados.emplace(
+            pasos().ActualizarEntregadosComprobanteBase, [](const TRComprobante &c) {
                 return ActualizarEntregadosComprobanteBase(*FrmFacturador, c);
             });
     }

@@ -6,15 +6,15 @@
 #include "articles/dtmodarticulos.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
-#include "foundation/parametrossql.h"
 #include "foundation/importe.h"
-#include "tests/invoicing/importe_impresion.h"
+#include "foundation/parametrossql.h"
 #include "invoicing/comprobantetmp.h"
-#include "invoicing/pantalla/frmfacturador.h"
 #include "invoicing/latidocomprobantetmp.h"
+#include "invoicing/pantalla/frmfacturador.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/hook.h"
+#include "tests/invoicing/importe_impresion.h"
 #include "tests/support/msjguion.h"
 #include "tests/support/sesiondtmod.h"
 #include "vouchers/dtmodcomprobantes.h"
@@ -95,7 +95,8 @@ protected:
         d.append();
         d.fieldByName(QStringLiteral("Id_TmpComp")).setAsInteger(FrmFacturador->IdCompTmp());
         d.fieldByName(QStringLiteral("NroRenglon")).setAsInteger(nro);
-        d.fieldByName(QStringLiteral("Descripcion")).setAsString(QStringLiteral("Artículo %1").arg(nro));
+        d.fieldByName(QStringLiteral("Descripcion"))
+            .setAsString(QStringLiteral("Artículo %1").arg(nro));
         d.fieldByName(QStringLiteral("Cantidad")).setAsDecimal(QStringLiteral("1"));
         d.fieldByName(QStringLiteral("Piezas")).setAsDecimal(QStringLiteral("1"));
         d.fieldByName(QStringLiteral("Id_TasaIva")).setAsInteger(5);
@@ -145,6 +146,7 @@ private:
 
 // Drafts that take lines of articles.
 class FacturacionArticulosTest : public FacturacionTest
-{ };
+{
+};
 
 } // namespace pruebas

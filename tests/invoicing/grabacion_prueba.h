@@ -3,6 +3,8 @@
 // sale's numerators, a supervisor logged in, the save's outside steps on their fallbacks, and
 // helpers that type a voucher into the grid as a user does and count what the save stored.
 
+#include "foundation/kzwinregentidad.h"
+#include "foundation/parametrossql.h"
 #include "invoicing/cobrocomprobante.h"
 #include "invoicing/confirmacioncomprobante.h"
 #include "invoicing/copiacomprobante.h"
@@ -13,24 +15,22 @@
 #include "platform/db/databaseerror.h"
 #include "platform/hook.h"
 #include "session/usuarios.h"
-#include "foundation/kzwinregentidad.h"
-#include "foundation/parametrossql.h"
 #include "tests/foundation/archivos_prueba.h"
 #include "tests/foundation/dialogos_prueba.h"
+#include "tests/invoicing/pantalla_prueba.h"
 #include "tests/printing/formularios_prueba.h"
 #include "tests/printing/puesto_prueba.h"
-#include "tests/invoicing/pantalla_prueba.h"
 #include "tests/support/testdb.h"
 
 #include <QApplication>
 #include <QFile>
-#include <QThread>
 #include <QLineEdit>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
-#include <cstdio>
+#include <QThread>
 #include <array>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -56,8 +56,8 @@ struct FormulariosPtoVta
             if (!TiposImprimibles.contiene(quint8(tipo)))
                 continue;
             formsIni += QStringLiteral("%1=tipo%2\r\n").arg(GetNombreComprobante(tipo)).arg(tipo);
-            formularios::guardar(
-                puesto.archivo(QStringLiteral("tipo%1.frm").arg(tipo)), *formularios::nuevo(renglones));
+            formularios::guardar(puesto.archivo(QStringLiteral("tipo%1.frm").arg(tipo)),
+                *formularios::nuevo(renglones));
         }
         archivos::escribir(puesto.archivo(QStringLiteral("forms.ini")), formsIni.toLatin1());
     }
@@ -68,19 +68,28 @@ struct FormulariosPtoVta
 // as the program registers them (the fixture below puts them on their fallbacks).
 struct PromptsYCobroReales
 {
-    platform::ScopedHook<bool()> confirmar { ServiciosGrabacionFacturador().ConfirmarDatosComprobante,
-        [] { return ConfirmarDatosComprobante(*FrmFacturador); } };
+    platform::ScopedHook<bool()> confirmar {
+        ServiciosGrabacionFacturador().ConfirmarDatosComprobante,
+        [] { return ConfirmarDatosComprobante(*FrmFacturador); }
+    };
     platform::ScopedHook<void(const TRComprobante &)> prepararCobro {
         ServiciosGrabacionFacturador().PrepararCobroComprobante,
-        [](const TRComprobante &c) { PrepararCobroEnGrabacion(*FrmFacturador, c); } };
+        [](const TRComprobante &c) { PrepararCobroEnGrabacion(*FrmFacturador, c); }
+    };
     platform::ScopedHook<bool(const TRComprobante &)> asentarCobro {
         ServiciosGrabacionFacturador().AsentarCobroComprobante,
-        [](const TRComprobante &c) { return AsentarCobroEnGrabacion(*FrmFacturador, c); } };
-    platform::ScopedHook<void(TRComprobante &)> cobro { ServiciosGrabacionFacturador().ProcesarCobroComprobante,
-        [](TRComprobante &c) { ProcesarCobroComprobante(*FrmFacturador, c); } };
+        [](const TRComprobante &c) { return AsentarCobroEnGrabacion(*FrmFacturador, c); }
+    };
+    platform::ScopedHook<void(TRComprobante &)> cobro {
+        ServiciosGrabacionFacturador().ProcesarCobroComprobante,
+        [](TRComprobante &c) { ProcesarCobroComprobante(*FrmFacturador, c); }
+    };
     platform::ScopedHook<bool(const TRComprobante &)> entregados {
         ServiciosGrabacionFacturador().ActualizarEntregadosComprobanteBase,
-        [](const TRComprobante &c) { return ActualizarEntregadosComprobanteBase(*FrmFacturador, c); } };
+        [](const TRComprobante &c) {
+            return ActualizarEntregadosComprobanteBase(*FrmFacturador, c);
+        }
+    };
 };
 
 class GrabacionFacturadorTest : public PantallaFacturadorTest
@@ -99,7 +108,8 @@ protected:
             return;
         m_pasos.emplace(ServiciosGrabacionFacturador());
         // The mail of a printed voucher is not what these tests look at.
-        m_mail.emplace(ServiciosTerminacion().EnviarComprobantesPorMail, [](const TRComprobante &) {});
+        m_mail.emplace(
+            ServiciosTerminacion().EnviarComprobantesPorMail, [](const TRComprobante &) {});
         m_formularios = std::make_unique<FormulariosPtoVta>();
         m_usuarioAnterior = UsuarioActual;
         UsuarioActual.IdUsuario = 7;
@@ -149,9 +159,9 @@ protected:
     // Tab on the last column of the last line opens the next line.
     static void nuevoRenglon(TFrmFacturador &frm)
     {
-        frm.DBGrdFact->setCurrentIndex(frm.DBGrdFact->model()->index(
-            frm.DBGrdFact->model()->rowCount() - 1,
-            frm.DBGrdFact->ColumnaCampo(frm.DBGrdFact->CamposVisibles().last())));
+        frm.DBGrdFact->setCurrentIndex(
+            frm.DBGrdFact->model()->index(frm.DBGrdFact->model()->rowCount() - 1,
+                frm.DBGrdFact->ColumnaCampo(frm.DBGrdFact->CamposVisibles().last())));
         QTest::keyClick(frm.DBGrdFact, Qt::Key_Tab);
         QApplication::processEvents();
     }
@@ -227,13 +237,13 @@ inline std::array<qint64, 7> SentenciasDeSesion()
     while (q.next()) {
         const QString v = q.value(0).toString().toLower();
         const qint64 x = q.value(1).toLongLong();
-        const int i = v == QLatin1String("questions") ? 0
-            : v == QLatin1String("com_select")        ? 1
+        const int i = v == QLatin1String("questions")   ? 0
+            : v == QLatin1String("com_select")          ? 1
             : v.startsWith(QLatin1String("com_insert")) ? 2
             : v.startsWith(QLatin1String("com_update")) ? 3
-            : v == QLatin1String("com_set_option")    ? 4
-            : v == QLatin1String("com_call_procedure") ? 5
-                                                       : 6;
+            : v == QLatin1String("com_set_option")      ? 4
+            : v == QLatin1String("com_call_procedure")  ? 5
+                                                        : 6;
         n[size_t(i)] += x;
     }
     return n;
@@ -248,8 +258,9 @@ inline std::array<qint64, 7> SentenciasDeSesion()
 // those the program registers at start-up from `programa`.
 inline void PuestoDeGrabacion(const QString &base, int cantidad, const QString &largada,
     bool unBorrador,
-    const std::function<void(TServiciosGrabacionFacturador &pasos, const TServiciosGrabacionFacturador &programa)>
-        &ajustar = {},
+    const std::function<void(TServiciosGrabacionFacturador &pasos,
+        const TServiciosGrabacionFacturador &programa)> &ajustar
+    = {},
     const TBorradorPuesto &borrador = {})
 {
     testsupport::connectDtMod(base);
@@ -318,7 +329,8 @@ inline void PuestoDeGrabacion(const QString &base, int cantidad, const QString &
             }
             paso = "grabación";
             const bool contar = borrador.contarSentencias && i == cantidad - 1;
-            const std::array<qint64, 7> antes = contar ? SentenciasDeSesion() : std::array<qint64, 7> {};
+            const std::array<qint64, 7> antes
+                = contar ? SentenciasDeSesion() : std::array<qint64, 7> {};
             if (!GrabarComprobanteFacturador(frm->Edicion()))
                 falla(QStringLiteral("no guardó"));
             if (contar) {
@@ -327,8 +339,10 @@ inline void PuestoDeGrabacion(const QString &base, int cantidad, const QString &
                     d[k] -= antes[k];
                 d[0] -= 1; // the second SHOW STATUS itself
                 const qint64 otras = d[0] - d[1] - d[2] - d[3] - d[4] - d[5] - d[6];
-                std::printf("SENTENCIAS %lld %lld %lld %lld %lld %lld %lld %lld\nMUESTRA %d\nHILO %lld\n",
-                    d[0], d[1], d[2], d[3], d[4], d[5], d[6], otras, frm->Edicion().IdUltCompGenerado,
+                std::printf(
+                    "SENTENCIAS %lld %lld %lld %lld %lld %lld %lld %lld\nMUESTRA %d\nHILO %lld\n",
+                    d[0], d[1], d[2], d[3], d[4], d[5], d[6], otras,
+                    frm->Edicion().IdUltCompGenerado,
                     testsupport::firstValue(DtMod->MyConnection->sqlDatabase(),
                         QStringLiteral("SELECT CONNECTION_ID()"))
                         .value_or(0)

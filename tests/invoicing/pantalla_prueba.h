@@ -4,10 +4,10 @@
 
 #include "articles/dtmodarticulos.h"
 #include "invoicing/pantalla/frmfacturador.h"
-#include "tests/invoicing/teclado_prueba.h"
 #include "invoicing/pantalla/grillarenglones.h"
 #include "invoicing/tipocomprobantefacturador.h"
 #include "tests/invoicing/facturacion_prueba.h"
+#include "tests/invoicing/teclado_prueba.h"
 #include "vouchers/altacomprobantes.h"
 
 #include <QApplication>
@@ -36,15 +36,20 @@ protected:
         exec("INSERT INTO Empresas (Id_Empresa, Id_Entidad, Id_Sucursal, Codigo, Nombre, Clase, "
              "CodCondIVA, TipoDocumento, CUIT, Recargo, TipoPrecio, Id_Pais, CodigoProvincia, "
              "CuentaCC, Divisa, Estado) VALUES "
-             "(40, 5, 1, 'C40', 'Cuarenta SA', 'C', 2, 80, '20111111112', 10, 2, 200, 3, 1, 'P', 20), "
-             "(42, 5, 1, 'C42', 'Bloqueada SRL', 'C', 2, 80, '20111111112', 0, 2, 200, 3, 0, 'P', 45), "
-             "(43, 5, 1, 'P43', 'Proveedor SA', 'P', 2, 80, '20111111112', 0, 2, 200, 3, 0, 'P', 20)");
+             "(40, 5, 1, 'C40', 'Cuarenta SA', 'C', 2, 80, '20111111112', 10, 2, 200, 3, 1, 'P', "
+             "20), "
+             "(42, 5, 1, 'C42', 'Bloqueada SRL', 'C', 2, 80, '20111111112', 0, 2, 200, 3, 0, 'P', "
+             "45), "
+             "(43, 5, 1, 'P43', 'Proveedor SA', 'P', 2, 80, '20111111112', 0, 2, 200, 3, 0, 'P', "
+             "20)");
         exec("INSERT INTO PuntosDeVentas (Id_PtoVta, Id_Entidad, NroPtoVta, Descripcion, "
              "Id_PtoVtaClase) VALUES (1, 5, '0001', 'Manual', 1)");
         exec("DELETE FROM Divisas WHERE Codigo IN ('P', 'D')");
-        exec("INSERT INTO Divisas (Codigo, Nombre, Abreviacion, Valor) VALUES ('P', 'PESOS', '$', 1)");
+        exec("INSERT INTO Divisas (Codigo, Nombre, Abreviacion, Valor) VALUES ('P', 'PESOS', '$', "
+             "1)");
         exec("INSERT INTO Articulos (Id_Articulo, Id_Entidad, Codigo, CodigoExtenso, Descripcion, "
-             "PrecioVenta1, CostoUltimaCompra, Divisa, Id_TasaIVA, PorcentajeAlicuotaIVA, GravadoIVA, "
+             "PrecioVenta1, CostoUltimaCompra, Divisa, Id_TasaIVA, PorcentajeAlicuotaIVA, "
+             "GravadoIVA, "
              "EsPVenta, Estado) VALUES "
              "(1, 5, 'A1', '', 'Tornillo', 100, 60, 'P', 5, 21, 100, 1, 20), "
              "(2, 5, 'A2', '7790001', 'Tuerca', 40, 10, 'P', 5, 21, 100, 1, 20), "
@@ -73,7 +78,8 @@ protected:
     // Lines that carry an article.
     qint64 renglones()
     {
-        return entero(QStringLiteral("SELECT COUNT(*) FROM TMP_ComprobanteDetalle WHERE Id_TmpComp = ")
+        return entero(
+            QStringLiteral("SELECT COUNT(*) FROM TMP_ComprobanteDetalle WHERE Id_TmpComp = ")
             + idTmp() + QStringLiteral(" AND Id_Articulo <> 0"));
     }
     void guardarComprobante(quint8 tipo, int estado)

@@ -58,26 +58,31 @@ protected:
     TFrmFacturador &borrador(TFacturador modo, int tipo)
     {
         TFrmFacturador &f = abrir(modo);
-        cabecera([tipo](platform::Query &q) { q.fieldByName(QStringLiteral("Tipo")).setAsInteger(tipo); });
+        cabecera([tipo](platform::Query &q) {
+            q.fieldByName(QStringLiteral("Tipo")).setAsInteger(tipo);
+        });
         return f;
     }
     // A line of the article with that quantity and unit price (before VAT), stock flag as the
     // article's; it is the current line afterwards.
     void linea(qint64 articulo, const char *cantidad, const char *precio = "0")
     {
-        const QString codigo = valor(QStringLiteral("SELECT Codigo FROM Articulos WHERE Id_Articulo = %1")
-                                         .arg(articulo))
+        const QString codigo = valor(
+            QStringLiteral("SELECT Codigo FROM Articulos WHERE Id_Articulo = %1").arg(articulo))
                                    .toString();
-        const bool stock = entero(QStringLiteral("SELECT ManejaStock FROM Articulos WHERE Id_Articulo = %1")
-                                      .arg(articulo))
+        const bool stock
+            = entero(QStringLiteral("SELECT ManejaStock FROM Articulos WHERE Id_Articulo = %1")
+                         .arg(articulo))
             != 0;
-        const bool lotes = entero(QStringLiteral("SELECT UsaLotes FROM Articulos WHERE Id_Articulo = %1")
-                                      .arg(articulo))
+        const bool lotes
+            = entero(QStringLiteral("SELECT UsaLotes FROM Articulos WHERE Id_Articulo = %1")
+                         .arg(articulo))
             != 0;
         renglon([&](platform::Query &d) {
             d.fieldByName(QStringLiteral("Id_Articulo")).setAsInteger(articulo);
             d.fieldByName(QStringLiteral("CodigoArticulo")).setAsString(codigo);
-            d.fieldByName(QStringLiteral("Descripcion")).setAsString(QStringLiteral("Art ") + codigo);
+            d.fieldByName(QStringLiteral("Descripcion"))
+                .setAsString(QStringLiteral("Art ") + codigo);
             d.fieldByName(QStringLiteral("AfectaStock")).setAsBoolean(stock);
             d.fieldByName(QStringLiteral("UsaLotesSeries")).setAsBoolean(lotes);
             fijar(d, "Cantidad", cantidad);
@@ -90,9 +95,10 @@ protected:
     {
         QStringList r;
         QSqlQuery q(db());
-        EXPECT_TRUE(q.exec(QStringLiteral("SELECT CodigoArticulo FROM TMP_ComprobanteDetalle "
-                                          "WHERE Id_TmpComp = %1 ORDER BY NroRenglon, Id_TmpCompDet")
-                               .arg(idTmp())));
+        EXPECT_TRUE(
+            q.exec(QStringLiteral("SELECT CodigoArticulo FROM TMP_ComprobanteDetalle "
+                                  "WHERE Id_TmpComp = %1 ORDER BY NroRenglon, Id_TmpCompDet")
+                       .arg(idTmp())));
         while (q.next())
             r << q.value(0).toString();
         return r;

@@ -16,7 +16,8 @@ inline void TeclearCeldaFacturador(TFrmFacturador &frm, const QString &campo, co
     frm.DBGrdFact->setFocus();
     frm.DBGrdFact->IrACampo(campo);
     for (const QChar c : texto) {
-        QWidget *destino = QApplication::focusWidget() ? QApplication::focusWidget() : frm.DBGrdFact;
+        QWidget *destino
+            = QApplication::focusWidget() ? QApplication::focusWidget() : frm.DBGrdFact;
         QTest::keyClick(destino, char(c.unicode()));
     }
     QWidget *destino = QApplication::focusWidget() ? QApplication::focusWidget() : frm.DBGrdFact;

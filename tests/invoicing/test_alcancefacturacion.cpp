@@ -7,14 +7,14 @@
 #include "articles/lotes.h"
 #include "companies/frmempresascodigo.h"
 #include "invoicing/dialogosgrilla.h"
-#include "invoicing/pantalla/frmfacturador.h"
 #include "invoicing/interfacesfacturador.h"
+#include "invoicing/pantalla/frmfacturador.h"
 #include "invoicing/pantalla/menurenglones.h"
 #include "session/comandosmenu.h"
 #include "tests/foundation/dialogos_prueba.h"
 #include "tests/invoicing/grabacion_prueba.h"
-#include "vouchers/frmcomprobantestiposestados.h"
 #include "vouchers/editimporte.h"
+#include "vouchers/frmcomprobantestiposestados.h"
 #include "vouchers/frmdlgcomprobantedetalle.h"
 #include "vouchers/tiposcomprobantes.h"
 
@@ -113,7 +113,8 @@ TEST_F(AlcanceFacturacionTest, RejectedChequeDebitsOpenTheScreenInTheirModes)
     };
     NumeroYFechasDeCompra compra;
     const auto cheques = [this] {
-        return entero("SELECT COUNT(*) FROM TMP_ComprobanteDetalle WHERE Descripcion LIKE 'N.Chq:%'");
+        return entero(
+            "SELECT COUNT(*) FROM TMP_ComprobanteDetalle WHERE Descripcion LIKE 'N.Chq:%'");
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.accion);
@@ -197,7 +198,8 @@ TEST_F(AlcanceFacturacionTest, ALotEnteredOnTheArticleIsOfferedOnTheVouchers)
         });
         MsjGuion guion;
         TMenuRenglones(f).AsignarLotesySeriesClick();
-        EXPECT_EQ(ofrecidos, QStringList { QStringLiteral("L-7") }) << guion.textos().join(u'|').toStdString();
+        EXPECT_EQ(ofrecidos, QStringList { QStringLiteral("L-7") })
+            << guion.textos().join(u'|').toStdString();
         EXPECT_EQ(abm, c.abm);
         cerrar();
     }

@@ -50,7 +50,8 @@ protected:
             if (!filas.empty()) {
                 f->cxGridDetalle->clearSelection();
                 for (int fila : filas)
-                    f->cxGridDetalle->selectionModel()->select(f->cxGridDetalle->model()->index(fila, 0),
+                    f->cxGridDetalle->selectionModel()->select(
+                        f->cxGridDetalle->model()->index(fila, 0),
                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
             }
             QTest::keyClick(f, Qt::Key_F2);
@@ -58,25 +59,26 @@ protected:
     }
     std::string lineasBase(qint32 id)
     {
-        return columna(QStringLiteral("SELECT CONCAT_WS('|', Entregado * 1e0, Pendiente * 1e0, Estado) "
-                                      "FROM CompDetallesCalc WHERE Id_Comp = %1 ORDER BY NroRenglon")
-                           .arg(id))
+        return columna(
+            QStringLiteral("SELECT CONCAT_WS('|', Entregado * 1e0, Pendiente * 1e0, Estado) "
+                           "FROM CompDetallesCalc WHERE Id_Comp = %1 ORDER BY NroRenglon")
+                .arg(id))
             .join(u' ')
             .toStdString();
     }
     qint64 estado(qint32 id)
     {
-        return entero(QStringLiteral("SELECT Estado FROM Facturas WHERE Id_Comprobante = %1").arg(id));
+        return entero(
+            QStringLiteral("SELECT Estado FROM Facturas WHERE Id_Comprobante = %1").arg(id));
     }
     std::string lineasBorrador()
     {
         return columna("SELECT CONCAT_WS('|', CodigoArticulo, Cantidad * 1e0) FROM "
-                       "TMP_ComprobanteDetalle WHERE Id_TmpComp = " + idTmp()
-                + " AND Id_Articulo <> 0 ORDER BY NroRenglon")
+                       "TMP_ComprobanteDetalle WHERE Id_TmpComp = "
+            + idTmp() + " AND Id_Articulo <> 0 ORDER BY NroRenglon")
             .join(u' ')
             .toStdString();
     }
-
 };
 
 // A quote and an order of two lines each become invoices through their buttons, a work order a
@@ -96,10 +98,11 @@ TEST_F(BotonesComprobantesTest, FacturasDesdePresupuestoPedidoYOrdenDeTrabajo)
     for (const Caso &caso :
         { Caso { TFacturador::TFPresupuestoArticulos, TFacturador::TFFactArticulos,
               "Presupuestos Pendientes", &TFrmFacturador::cxBtnPresup, "NroPresup", 8, 7 },
-            Caso { TFacturador::TFNPedidoArticulos, TFacturador::TFFactArticulos, "Pedidos Pendientes",
-                &TFrmFacturador::cxBtnPedidos, "NroPedido", 8, 7 },
-            Caso { TFacturador::TFOrdenTrabajo, TFacturador::TFRemitoArticulos, "Ordenes de Trabajo",
-                &TFrmFacturador::cxBtnOrdenTrabajo, "NroOTrabajo", 5, 42 } }) {
+            Caso { TFacturador::TFNPedidoArticulos, TFacturador::TFFactArticulos,
+                "Pedidos Pendientes", &TFrmFacturador::cxBtnPedidos, "NroPedido", 8, 7 },
+            Caso { TFacturador::TFOrdenTrabajo, TFacturador::TFRemitoArticulos,
+                "Ordenes de Trabajo", &TFrmFacturador::cxBtnOrdenTrabajo, "NroOTrabajo", 5,
+                42 } }) {
         SCOPED_TRACE(caso.titulo);
         exec("UPDATE Facturas SET Estado = 22"); // earlier cases' vouchers are not offered
         comprobante(caso.modo, "C40", { { "A1", "5" }, { "A2", "2" } });
@@ -117,7 +120,8 @@ TEST_F(BotonesComprobantesTest, FacturasDesdePresupuestoPedidoYOrdenDeTrabajo)
         elegir(QString::fromLatin1(caso.titulo), { 1 });
         QTest::mouseClick(boton, Qt::LeftButton);
         EXPECT_EQ(lineasBorrador(), "A2|2");
-        EXPECT_EQ(textoCabecera(caso.referencia), FormatearNroLegal(base.NroPtoVta, base.NroComprobante));
+        EXPECT_EQ(
+            textoCabecera(caso.referencia), FormatearNroLegal(base.NroPtoVta, base.NroComprobante));
         ASSERT_NE(guardar(), 0);
         EXPECT_EQ(lineasBase(idBase),
             QStringLiteral("0|5|%1 2|0|%2").arg(caso.pendiente).arg(caso.hecho).toStdString());
@@ -129,8 +133,8 @@ TEST_F(BotonesComprobantesTest, FacturasDesdePresupuestoPedidoYOrdenDeTrabajo)
         QTest::mouseClick(f2.*caso.boton, Qt::LeftButton);
         EXPECT_EQ(lineasBorrador(), "A1|5");
         ASSERT_NE(guardar(), 0);
-        EXPECT_EQ(lineasBase(idBase),
-            QStringLiteral("5|0|%1 2|0|%1").arg(caso.hecho).toStdString());
+        EXPECT_EQ(
+            lineasBase(idBase), QStringLiteral("5|0|%1 2|0|%1").arg(caso.hecho).toStdString());
         EXPECT_EQ(estado(idBase), caso.hecho);
     }
 }
@@ -147,12 +151,17 @@ TEST_F(BotonesComprobantesTest, RemitoYCopiarSimilar)
     elegir(GetNombreComprobante(25) + QStringLiteral("s Pendientes"));
     QTest::mouseClick(f.cxBtnRemitos, Qt::LeftButton);
     EXPECT_EQ(lineasBorrador(), "A1|3");
-    EXPECT_EQ(f.cxLblProxRemito->text(), QStringLiteral("Según ") + GetNombreComprobante(25)
-            + QStringLiteral(" : ") + FormatearNroLegal(remito.NroPtoVta, remito.NroComprobante));
+    EXPECT_EQ(f.cxLblProxRemito->text(),
+        QStringLiteral("Según ") + GetNombreComprobante(25) + QStringLiteral(" : ")
+            + FormatearNroLegal(remito.NroPtoVta, remito.NroComprobante));
     // Goods the note moved are not moved again by the invoice, and the other way round.
     EXPECT_EQ(valor("SELECT AfectaStock FROM TMP_ComprobanteDetalle WHERE Id_TmpComp = " + idTmp()
-                  + " AND Id_Articulo <> 0").toInt(),
-        1 - valor("SELECT AfectaStock FROM CompDetallesCalc WHERE Id_Comp = " + QString::number(idRemito)).toInt());
+                  + " AND Id_Articulo <> 0")
+                  .toInt(),
+        1
+            - valor("SELECT AfectaStock FROM CompDetallesCalc WHERE Id_Comp = "
+                + QString::number(idRemito))
+                  .toInt());
     const qint32 idFactura = guardar();
     ASSERT_NE(idFactura, 0);
 
@@ -182,7 +191,7 @@ protected:
     std::string descripciones()
     {
         return columna("SELECT Descripcion FROM TMP_ComprobanteDetalle WHERE Id_TmpComp = "
-                       + idTmp() + " AND Id_Articulo <> 0 ORDER BY NroRenglon")
+            + idTmp() + " AND Id_Articulo <> 0 ORDER BY NroRenglon")
             .join(u'/')
             .toStdString();
     }
@@ -208,7 +217,8 @@ TEST_F(ChequesRechazadosTest, UnRenglonPorChequeYSusLugares)
     TFrmFacturador &f = nota();
     // The cheque article is asked once.
     AlMostrarse<TFrmArticulosCodigo>([](TFrmArticulosCodigo *d) {
-        EXPECT_EQ(d->windowTitle(), QStringLiteral("Ingrese el código de artículo asignado a cheque"));
+        EXPECT_EQ(
+            d->windowTitle(), QStringLiteral("Ingrese el código de artículo asignado a cheque"));
         Completar(d->EdtCodigo, QStringLiteral("A1"));
         QTest::keyClick(d->EdtCodigo, Qt::Key_Return);
         QTest::keyClick(d, Qt::Key_F2);
@@ -216,8 +226,9 @@ TEST_F(ChequesRechazadosTest, UnRenglonPorChequeYSusLugares)
     QTest::mouseClick(f.cxBtnChequesRech, Qt::LeftButton);
     QTest::mouseClick(f.cxBtnChequesRech, Qt::LeftButton);
     EXPECT_EQ(f.IdArtCheque, 1);
-    EXPECT_EQ(descripciones(), "N.Chq: 0001234567 Bco.: 007 F.D: 15-03-2026/"
-                               "N.Chq: 0001234567 Bco.: 007 F.D: 15-03-2026");
+    EXPECT_EQ(descripciones(),
+        "N.Chq: 0001234567 Bco.: 007 F.D: 15-03-2026/"
+        "N.Chq: 0001234567 Bco.: 007 F.D: 15-03-2026");
     ASSERT_EQ(excluidosPedidos.size(), 2);
     EXPECT_EQ(excluidosPedidos[1], QList<qint64>({ 11 }));
     EXPECT_EQ(importe("SELECT SUM(ImportePantalla) FROM TMP_ComprobanteDetalle WHERE Id_TmpComp = "
@@ -226,7 +237,8 @@ TEST_F(ChequesRechazadosTest, UnRenglonPorChequeYSusLugares)
 
     // Deleting the first cheque's line frees its slot: the next cheque takes it, and the first
     // is offered again.
-    ASSERT_TRUE(f.MyQCompDetTMP()->locate(QStringLiteral("Id_TmpCompDet"), f.AChequesRechRenglon[0]));
+    ASSERT_TRUE(
+        f.MyQCompDetTMP()->locate(QStringLiteral("Id_TmpCompDet"), f.AChequesRechRenglon[0]));
     {
         MsjGuion guion;
         guion.responderSi();
@@ -245,7 +257,8 @@ TEST_F(ChequesRechazadosTest, UnRenglonPorChequeYSusLugares)
     const int antes = excluidosPedidos.size();
     MsjGuion guion;
     QTest::mouseClick(f.cxBtnChequesRech, Qt::LeftButton);
-    EXPECT_EQ(guion.textos(), QStringList({ "El comprobante ya tiene 33 cheques: no admite más." }));
+    EXPECT_EQ(
+        guion.textos(), QStringList({ "El comprobante ya tiene 33 cheques: no admite más." }));
     EXPECT_EQ(excluidosPedidos.size(), antes);
 }
 

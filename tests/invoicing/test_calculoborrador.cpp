@@ -121,11 +121,13 @@ TEST_F(CalculoBorradorTest, OtrosTributosConMinimoCorteYFilaDeImpuestosInternos)
          "TipoAgente, ImporteMinimo) VALUES (1, 5, 2, 'Percepción', 0), "
          "(2, 5, 2, 'Percepción', 500), (3, 5, 1, 'Percepción', 0), (4, 5, 2, 'Retención', 0)");
     abrir(TFacturador::TFFactArticulos);
-    cabecera([](platform::Query &q) { q.fieldByName(QStringLiteral("CodCondIVA")).setAsInteger(2); });
+    cabecera(
+        [](platform::Query &q) { q.fieldByName(QStringLiteral("CodCondIVA")).setAsInteger(2); });
     const QString id = idTmp();
     exec("INSERT INTO TMP_CompOtrosTributos (Id_TmpComp, Id_Tributo, Id_AgentePercRet, Porc, "
-         "BaseImp, Importe) VALUES (" + id + ", 2, 1, 3, 0, 0), (" + id + ", 2, 2, 3, 7, 7), ("
-         + id + ", 1, 3, 50, 0, 0), (" + id + ", 2, 4, 3, 9, 9)");
+         "BaseImp, Importe) VALUES ("
+        + id + ", 2, 1, 3, 0, 0), (" + id + ", 2, 2, 3, 7, 7), (" + id + ", 1, 3, 50, 0, 0), (" + id
+        + ", 2, 4, 3, 9, 9)");
     renglon([](platform::Query &d) {
         fijar(d, "ImportePantallaunitarioSD", "411.5");
         fijar(d, "ImporteImpInternoFijoBase", "8");
@@ -150,13 +152,15 @@ TEST_F(CalculoBorradorTest, OtrosTributosConMinimoCorteYFilaDeImpuestosInternos)
     // At the minimum the second perception applies.
     cabecera([](platform::Query &) {});
     exec("UPDATE TMP_ComprobanteDetalle SET ImportePantallaunitarioSD = 500, "
-         "ImporteImpInternoFijoBase = 0 WHERE Id_TmpComp = " + id);
+         "ImporteImpInternoFijoBase = 0 WHERE Id_TmpComp = "
+        + id);
     calcular();
     EXPECT_EQ(fila(2), QStringLiteral("500|3|15"));
 
     // Internal taxes sixteen times a tiny net: the amount stands, the share stops at 999.99.
     exec("UPDATE TMP_ComprobanteDetalle SET ImportePantallaunitarioSD = 0.5, "
-         "ImporteImpInternoFijoBase = 8 WHERE Id_TmpComp = " + id);
+         "ImporteImpInternoFijoBase = 8 WHERE Id_TmpComp = "
+        + id);
     calcular();
     EXPECT_EQ(fila(3), QStringLiteral("0.5|999.99|8"));
 }
@@ -166,7 +170,8 @@ TEST_F(CalculoBorradorTest, CompraNoTocaSusOtrosTributos)
     abrir(TFacturador::TFFCompraArticulos);
     const QString id = idTmp();
     exec("INSERT INTO TMP_CompOtrosTributos (Id_TmpComp, Id_Tributo, Id_AgentePercRet, Porc, "
-         "BaseImp, Importe) VALUES (" + id + ", 2, 1, 3, 100, 3)");
+         "BaseImp, Importe) VALUES ("
+        + id + ", 2, 1, 3, 100, 3)");
     renglon([](platform::Query &d) { fijar(d, "ImportePantallaunitarioSD", "100"); });
     calcular();
     EXPECT_EQ(testsupport::firstText(db(),
@@ -209,7 +214,8 @@ TEST_F(CalculoBorradorTest, DescuentoGeneralInvalidoSeRechazaSinTocarNada)
 TEST_F(CalculoBorradorTest, ImporteEditadoDaElPrecioUnitario)
 {
     abrir(TFacturador::TFFactArticulos);
-    cabecera([](platform::Query &q) { q.fieldByName(QStringLiteral("CodCondIVA")).setAsInteger(2); });
+    cabecera(
+        [](platform::Query &q) { q.fieldByName(QStringLiteral("CodCondIVA")).setAsInteger(2); });
     renglon([](platform::Query &d) {
         fijar(d, "Cantidad", "3");
         fijar(d, "CantTotal", "3");
@@ -225,7 +231,8 @@ TEST_F(CalculoBorradorTest, ImporteEditadoDaElPrecioUnitario)
 TEST_F(CalculoBorradorTest, MovimientoDeStockSoloCantidadesYBorraVacios)
 {
     abrir(TFacturador::TFIngresoStock);
-    cabecera([](platform::Query &q) { q.fieldByName(QStringLiteral("MultPiezas")).setAsBoolean(true); });
+    cabecera(
+        [](platform::Query &q) { q.fieldByName(QStringLiteral("MultPiezas")).setAsBoolean(true); });
     renglon([](platform::Query &d) {
         fijar(d, "Cantidad", "4");
         fijar(d, "Piezas", "3");
@@ -233,7 +240,8 @@ TEST_F(CalculoBorradorTest, MovimientoDeStockSoloCantidadesYBorraVacios)
     });
     renglon([](platform::Query &d) { d.fieldByName(QStringLiteral("Descripcion")).setNull(); });
     EXPECT_EQ(CalcularTotalesComprobante(*FrmFacturador), TImporte());
-    EXPECT_EQ(entero("SELECT COUNT(*) FROM TMP_ComprobanteDetalle WHERE Id_TmpComp = " + idTmp()), 1);
+    EXPECT_EQ(
+        entero("SELECT COUNT(*) FROM TMP_ComprobanteDetalle WHERE Id_TmpComp = " + idTmp()), 1);
     EXPECT_EQ(columnaRenglon(1, "CantTotal"), imp("12"));
     EXPECT_EQ(columnaRenglon(1, "ImporteNetoTotalBase"), TImporte());
 }
@@ -244,16 +252,19 @@ TEST_F(CalculoBorradorTest, QuinientosDoceRenglonesY255OtrosTributos)
     exec("INSERT INTO Entidades_AgentePercRet (Id_AgentePercRet, Id_Entidad, TipoAgente, "
          "ImporteMinimo) VALUES (1, 5, 'Percepción', 0)");
     abrir(TFacturador::TFFactArticulos);
-    cabecera([](platform::Query &q) { q.fieldByName(QStringLiteral("CodCondIVA")).setAsInteger(2); });
+    cabecera(
+        [](platform::Query &q) { q.fieldByName(QStringLiteral("CodCondIVA")).setAsInteger(2); });
     const QString id = idTmp();
     exec("INSERT INTO TMP_ComprobanteDetalle (Id_TmpComp, NroRenglon, Descripcion, Cantidad, "
          "Piezas, Id_TasaIva, PorcGravadoIVA, ImportePantallaunitarioSD) "
-         "SELECT " + id + ", seq, 'x', 1, 1, 5, 100, 10.01 FROM seq_1_to_512");
+         "SELECT "
+        + id + ", seq, 'x', 1, 1, 5, 100, 10.01 FROM seq_1_to_512");
     exec("INSERT INTO TMP_CompOtrosTributos (Id_TmpComp, Id_AgentePercRet, Porc) "
-         "SELECT " + id + ", 1, 0.01 FROM seq_1_to_255");
+         "SELECT "
+        + id + ", 1, 0.01 FROM seq_1_to_255");
     calcular();
-    EXPECT_EQ(entero("SELECT MAX(NroRenglon) FROM TMP_ComprobanteDetalle WHERE Id_TmpComp = " + id),
-        512);
+    EXPECT_EQ(
+        entero("SELECT MAX(NroRenglon) FROM TMP_ComprobanteDetalle WHERE Id_TmpComp = " + id), 512);
     EXPECT_EQ(columnaCabecera("NetoTotal"), imp("5125.12"));
     EXPECT_EQ(columnaCabecera("ImporteIVA"), imp("1075.2")); // 512 x 2.10 (2.1021 rounded per line)
     EXPECT_EQ(columnaCabecera("ImportePercepcionesTotal"), imp("130.05")); // 255 x 0.51
@@ -273,7 +284,8 @@ TEST_F(CalculoBorradorTest, CuatrocientosRenglonesSinVentana)
     exec("UPDATE TMP_Comprobante SET CodCondIVA = 2 WHERE Id_TmpComp = " + id);
     exec("INSERT INTO TMP_ComprobanteDetalle (Id_TmpComp, NroRenglon, Descripcion, Cantidad, "
          "Piezas, Id_TasaIva, PorcGravadoIVA, ImportePantallaunitarioSD) "
-         "SELECT " + id + ", seq, 'x', 1 + seq MOD 3, 1, 5, 100, 10.01 FROM seq_1_to_400");
+         "SELECT "
+        + id + ", seq, 'x', 1 + seq MOD 3, 1, 5, 100, 10.01 FROM seq_1_to_400");
     ed.MyQCompTMP()->refresh();
     RecalcularItems(ed, false);
     const auto cabecera = [&](const char *campo) {
@@ -339,13 +351,16 @@ TEST_F(CalculoBorradorTest, TeclaEnUnRenglonDeCuatrocientosComoUnCalculoCompleto
     // Three rates, line discounts, a general discount chain, a fixed internal tax and prices
     // whose running sums round.
     exec("UPDATE TMP_Comprobante SET Tipo = 1, CodCondIVA = 2, PorcDescuento = '5+2' "
-         "WHERE Id_TmpComp = " + id);
+         "WHERE Id_TmpComp = "
+        + id);
     exec("INSERT INTO TMP_ComprobanteDetalle (Id_TmpComp, NroRenglon, Descripcion, Cantidad, "
          "Piezas, Id_TasaIva, PorcGravadoIVA, PorcDescuento, ImporteImpInternoFijoBase, "
          "CostoPantallaunitario, ImportePantallaunitarioSD, Inicializo) "
-         "SELECT " + id + ", seq, CONCAT('Artículo ', seq), 1 + (seq MOD 7) / 4, 1, "
-         "ELT(1 + seq MOD 3, 4, 5, 9), 100, seq MOD 4 * 2.5, IF(seq MOD 5 = 0, 1.25, 0), "
-         "seq MOD 50 + 3.33, 10 + (seq * 37 MOD 1000) / 7, 1 FROM seq_1_to_400");
+         "SELECT "
+        + id
+        + ", seq, CONCAT('Artículo ', seq), 1 + (seq MOD 7) / 4, 1, "
+          "ELT(1 + seq MOD 3, 4, 5, 9), 100, seq MOD 4 * 2.5, IF(seq MOD 5 = 0, 1.25, 0), "
+          "seq MOD 50 + 3.33, 10 + (seq * 37 MOD 1000) / 7, 1 FROM seq_1_to_400");
     ed.MyQCompTMP()->refresh();
     RecalcularItems(ed, false);
     CalcularTotalesComprobante(ed);

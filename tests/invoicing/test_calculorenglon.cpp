@@ -84,24 +84,23 @@ TEST(CalculoRenglon, TablaDeCasos)
         { "exento por ley (8)", renglon("1"), con([](auto &c) { c.CodCondIVA = 8; }), true, true,
             "1210", "1210", "1210", "0", "0", "0", "0", "1210", "1210", "1210" },
         { "compra a un monotributista", renglon("1"), con([](auto &c) {
-              c.CodCondIVA = CondIVA::Monotributo;
-              c.EsCompra = true;
-          }),
+             c.CodCondIVA = CondIVA::Monotributo;
+             c.EsCompra = true;
+         }),
             true, true, "1210", "1210", "0", "1210", "0", "0", "0", "1210", "1210", "1210" },
         { "venta a un monotributista sí lleva IVA", renglon("1"),
             con([](auto &c) { c.CodCondIVA = CondIVA::Monotributo; }), true, true, "1210", //
             "1000", "1000", "0", "210", "0", "210", "1210", "1210", "1210" },
-        { "impuesto interno fijo por unidad", r("2", [](auto &x) {
-              x.ImporteImpInternoFijoBase = 10;
-          }),
-            base, true, true, "131", "100", "100", "0", "21", "10", "21", "131", "131", "262" },
+        { "impuesto interno fijo por unidad",
+            r("2", [](auto &x) { x.ImporteImpInternoFijoBase = 10; }), base, true, true, "131",
+            "100", "100", "0", "21", "10", "21", "131", "131", "262" },
         // gross = N (1 + 0.21 + 0.10): the percentage tax divides the net, never adds to it.
         { "impuesto interno por porcentaje", r("1", [](auto &x) { x.PorcImpuestoInterno = 10; }),
             base, true, true, "1310", "1000", "1000", "0", "210", "100", "310", "1310", "1310",
             "1310" },
         { "interno por porcentaje sin IVA en el precio",
-            r("1", [](auto &x) { x.PorcImpuestoInterno = 10; }), base, false, true, "1000",
-            "1000", "1000", "0", "210", "100", "310", "1310", "1310", "1310" },
+            r("1", [](auto &x) { x.PorcImpuestoInterno = 10; }), base, false, true, "1000", "1000",
+            "1000", "0", "210", "100", "310", "1310", "1310", "1310" },
         { "piezas: 3 por 2", r("3", [](auto &x) { x.Piezas = 2; }),
             con([](auto &c) { c.MultPiezas = true; }), false, false, "10", //
             "10", "10", "0", "2.1", "0", "2.1", "10", "10", "60" },
@@ -110,12 +109,12 @@ TEST(CalculoRenglon, TablaDeCasos)
         { "descuento de renglón 10%", r("1", [](auto &x) { x.PorcDescuento = 10; }), base, false,
             false, "100", "100", "100", "0", "21", "0", "21", "100", "90", "90" },
         { "recargo general que aún no entró", renglon("1"), con([](auto &c) {
-              c.PorcRecargo = 10;
-              c.YaAplicoRecargo = false;
-          }),
+             c.PorcRecargo = 10;
+             c.YaAplicoRecargo = false;
+         }),
             false, false, "100", "110", "110", "0", "23.1", "0", "23.1", "110", "110", "110" },
-        { "recargo general ya aplicado", renglon("1"),
-            con([](auto &c) { c.PorcRecargo = 10; }), false, false, "100", //
+        { "recargo general ya aplicado", renglon("1"), con([](auto &c) { c.PorcRecargo = 10; }),
+            false, false, "100", //
             "100", "100", "0", "21", "0", "21", "100", "100", "100" },
         { "tasa 2,5%", renglon("4", 9), base, true, true, "102.5", //
             "100", "100", "0", "2.5", "0", "2.5", "102.5", "102.5", "410" },

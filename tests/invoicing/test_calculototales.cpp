@@ -50,10 +50,11 @@ TTotalesComprobante totales(std::vector<TRenglonCalculo> lineas, const TContexto
 TEST(CalculoTotales, SinRenglonesTodoEnCeroYLosOtrosTributosSobreCero)
 {
     TImporte baseRecibida = 1;
-    const TTotalesComprobante t = totales({}, contexto(), "", [&](const TImporte &b, const TImporte &) {
-        baseRecibida = b;
-        return TImporte();
-    });
+    const TTotalesComprobante t
+        = totales({}, contexto(), "", [&](const TImporte &b, const TImporte &) {
+              baseRecibida = b;
+              return TImporte();
+          });
     EXPECT_EQ(baseRecibida, TImporte());
     EXPECT_EQ(t.TotalFinal, TImporte());
     EXPECT_EQ(t.NetoTotal, TImporte());
@@ -64,8 +65,7 @@ TEST(CalculoTotales, SinRenglonesTodoEnCeroYLosOtrosTributosSobreCero)
 TEST(CalculoTotales, VentaRedondeaCadaRenglonCompraTrunca)
 {
     // Two sales lines of 10.004: 10.00 after the first, 20.00 after the second, never 20.01.
-    TTotalesComprobante v
-        = totales({ linea("10.004", "0"), linea("10.004", "0") }, contexto());
+    TTotalesComprobante v = totales({ linea("10.004", "0"), linea("10.004", "0") }, contexto());
     EXPECT_EQ(v.NetoTotal, imp("20"));
     EXPECT_EQ(v.NetoTotalFinal, imp("20"));
     EXPECT_EQ(v.NetoGravado, imp("20.008")); // the taxed running net is not rounded
@@ -91,8 +91,8 @@ TEST(CalculoTotales, VentaRedondeaCadaRenglonCompraTrunca)
 
 TEST(CalculoTotales, DescuentoGeneralEnCadenaYSlotsPorTasa)
 {
-    TTotalesComprobante t = totales({ linea("600", "126"), linea("200", "42"), linea("200", "21", 4) },
-        contexto(), "10+5");
+    TTotalesComprobante t = totales(
+        { linea("600", "126"), linea("200", "42"), linea("200", "21", 4) }, contexto(), "10+5");
     EXPECT_EQ(t.NetoTotal, imp("1000"));
     EXPECT_EQ(t.NetoTotalFinal, imp("855"));
     EXPECT_EQ(t.ImporteDescuentoSinIVA, imp("145"));
@@ -145,8 +145,8 @@ TEST(CalculoTotales, CuatroCasosDeMontosEnPantalla)
             "121.06" },
         { "responsable inscripto", 2, 2, false, "121.06", "100.05", "21.01", "121.06", "21.01",
             "100.05" },
-        { "inscripto de una entidad monotributista", 2, 7, false, "121.06", "121.06", "0",
-            "121.06", "21.01", "121.06" },
+        { "inscripto de una entidad monotributista", 2, 7, false, "121.06", "121.06", "0", "121.06",
+            "21.01", "121.06" },
         { "no inscripto: total cortado a CDP", 3, 2, false, "121", "100", "21", "121", "21.01",
             "100" },
         { "exterior: sin IVA", 6, 2, false, "121", "0", "0", "121.06", "0", "100" },
@@ -179,10 +179,11 @@ TEST(CalculoTotales, CantidadesComisionMargenYPercepciones)
     r.ImportePantallaunitario = imp("12.345");
     r.CostoPantallaunitario = 10;
     TImporte baseOtros;
-    const TTotalesComprobante t = totales({ r }, contexto(), "", [&](const TImporte &b, const TImporte &) {
-        baseOtros = b;
-        return imp("3.6");
-    });
+    const TTotalesComprobante t
+        = totales({ r }, contexto(), "", [&](const TImporte &b, const TImporte &) {
+              baseOtros = b;
+              return imp("3.6");
+          });
     EXPECT_EQ(t.CantArticulos, TImporte(4));
     EXPECT_EQ(t.Piezas, TImporte(3));
     EXPECT_EQ(t.Peso, TImporte(6));
@@ -233,8 +234,8 @@ TEST(CalculoTotales, DescuentoEnCadenaInvalidoSeRechaza)
     EXPECT_FALSE(TDescuentoEnCadena::Leer(QStringLiteral("10+x"), &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_TRUE(TDescuentoEnCadena::Leer(QStringLiteral(" 10 + 2,5 +")));
-    EXPECT_EQ(TDescuentoEnCadena::Leer(QStringLiteral("10+2,5"))->Aplicar(TImporte(1000)),
-        imp("877.5"));
+    EXPECT_EQ(
+        TDescuentoEnCadena::Leer(QStringLiteral("10+2,5"))->Aplicar(TImporte(1000)), imp("877.5"));
 }
 
 } // namespace

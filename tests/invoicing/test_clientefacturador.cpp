@@ -36,7 +36,8 @@ TEST(ClienteFacturadorTest, CUITSegunTipoDeDocumento)
 
     EXPECT_EQ(CUITEnBorrador(TipoDoc::CUIL, QStringLiteral("20111111112")),
         QStringLiteral("20-11111111-2"));
-    EXPECT_EQ(CUITEnBorrador(TipoDoc::DNI, QStringLiteral("12.345.678")), QStringLiteral("12345678"));
+    EXPECT_EQ(
+        CUITEnBorrador(TipoDoc::DNI, QStringLiteral("12.345.678")), QStringLiteral("12345678"));
     // A short number under type 80 is kept as stored, not mangled into the mask.
     EXPECT_EQ(CUITEnBorrador(TipoDoc::CUIT, QStringLiteral("123")), QStringLiteral("123"));
     EXPECT_EQ(CUITEnBorrador(87, QStringLiteral("A-1")), QStringLiteral("A-1"));

@@ -7,8 +7,8 @@
 #include "invoicing/cobrocomprobante.h"
 #include "invoicing/pantalla/frmmodopago.h"
 #include "invoicing/servicioscobro.h"
-#include "tests/invoicing/cobros_prueba.h"
 #include "tests/foundation/dialogos_prueba.h"
+#include "tests/invoicing/cobros_prueba.h"
 #include "tests/invoicing/pantalla_prueba.h"
 #include "vouchers/numeracion.h"
 
@@ -59,7 +59,8 @@ protected:
     }
 
     // A voucher of the type for the company, stored as the save stores it.
-    TRComprobante guardar(quint8 tipo, qint32 empresa, const char *total, quint8 estado = Estados::Impago)
+    TRComprobante guardar(
+        quint8 tipo, qint32 empresa, const char *total, quint8 estado = Estados::Impago)
     {
         TREmpresa e;
         EXPECT_TRUE(CargarEmpresa(EmpOrdXId, empresa, e));
@@ -157,8 +158,10 @@ TEST_F(CobroTest, SinCondicionUnClienteConCuentaVaACuentaCorriente)
     EXPECT_EQ(filas("CCEmpre", "Importe, Estado", comp.IdComprobante),
         QStringList { QStringLiteral("1210.000000000|20") });
     EXPECT_EQ(filas("CajaDet", "Rubro, CONCEPTO, Importe", comp.IdComprobante),
-        QStringList { QStringLiteral("C|") + nombreYNro(comp) + QStringLiteral(" Cuarenta SA|1210.000000000") });
-    EXPECT_EQ(cobros.llamadas, QStringList { QStringLiteral("comision %1 %1").arg(comp.IdComprobante) });
+        QStringList { QStringLiteral("C|") + nombreYNro(comp)
+            + QStringLiteral(" Cuarenta SA|1210.000000000") });
+    EXPECT_EQ(
+        cobros.llamadas, QStringList { QStringLiteral("comision %1 %1").arg(comp.IdComprobante) });
 }
 
 TEST_F(CobroTest, ElConsumidorFinalDeContadoVaDirectoACajaConElIndicador)
@@ -174,11 +177,14 @@ TEST_F(CobroTest, ElConsumidorFinalDeContadoVaDirectoACajaConElIndicador)
     EXPECT_EQ(comp.Estado, Estados::Pago);
     EXPECT_EQ(filas("Facturas", "Estado, Saldo, Total", comp.IdComprobante),
         QStringList { QStringLiteral("1|0.000000000|100.120000000") });
-    const QString detalle = GetNombreAbrevComprobante(13).trimmed() + QStringLiteral(" a Consumidor Final");
+    const QString detalle
+        = GetNombreAbrevComprobante(13).trimmed() + QStringLiteral(" a Consumidor Final");
     EXPECT_EQ(filas("Caja", "Rubro, Detalle, Importe, ModoPago, Estado", comp.IdComprobante),
         QStringList { QStringLiteral("J|") + detalle + QStringLiteral("|100.120000000|C|20") });
-    EXPECT_EQ(filas("CajaDet", "Rubro, CONCEPTO", comp.IdComprobante), QStringList { QStringLiteral("F|") + detalle });
-    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM ComprobantesFormaPagoDetalle WHERE Id_Comprobante = %1")
+    EXPECT_EQ(filas("CajaDet", "Rubro, CONCEPTO", comp.IdComprobante),
+        QStringList { QStringLiteral("F|") + detalle });
+    EXPECT_EQ(entero(QStringLiteral(
+                  "SELECT COUNT(*) FROM ComprobantesFormaPagoDetalle WHERE Id_Comprobante = %1")
                          .arg(comp.IdComprobante)),
         1);
     EXPECT_EQ(entero("SELECT COUNT(*) FROM CCEmpre"), 0);
@@ -209,7 +215,8 @@ TEST_F(CobroTest, ElContadoConCobroImputaYAsientaLaFacturaSoloSiSeCobro)
         EXPECT_EQ(cobros.llamadas,
             (QStringList { QStringLiteral("imputar 0 auto ") + id + QStringLiteral(" 40 1210.55"),
                 QStringLiteral("efectivo 0 ") + id + QStringLiteral(" 1210.55") }));
-        EXPECT_EQ(filas("CCEmpre", "Importe", comp.IdComprobante), QStringList { QStringLiteral("1210.550000000") });
+        EXPECT_EQ(filas("CCEmpre", "Importe", comp.IdComprobante),
+            QStringList { QStringLiteral("1210.550000000") });
         EXPECT_EQ(filas("CajaDet", "Rubro", comp.IdComprobante),
             cobrado ? QStringList { QStringLiteral("F") } : QStringList());
         cerrar();
@@ -254,11 +261,13 @@ TEST_F(CobroTest, ElDialogoOfreceSoloLosModosQueFuncionan)
     TRComprobante comp = guardar(13, 50, "100");
     TFrmFacturador &frm = pantalla(F::TFFactArticulos, 50, 0);
     {
-        platform::ScopedFallbacks<TServiciosCobroComprobante> sinCobros(ServiciosCobroComprobante());
+        platform::ScopedFallbacks<TServiciosCobroComprobante> sinCobros(
+            ServiciosCobroComprobante());
         MsjGuion guion;
         ProcesarCobroComprobante(frm, comp);
         EXPECT_EQ(guion.textos(), QStringList { QStringLiteral("Disponible próximamente.") });
-        EXPECT_EQ(filas("Facturas", "Estado", comp.IdComprobante), QStringList { QStringLiteral("2") });
+        EXPECT_EQ(
+            filas("Facturas", "Estado", comp.IdComprobante), QStringList { QStringLiteral("2") });
         EXPECT_TRUE(filas("CajaDet", "Rubro", comp.IdComprobante).isEmpty());
     }
     // With them: cash and combined, the account button off.
@@ -295,10 +304,13 @@ TEST_F(CobroTest, ElSaldoAFavorAplicaElMenorEntreSaldoYTotal)
         ProcesarCobroComprobante(frm, comp);
         const QString id = QString::number(comp.IdComprobante);
         EXPECT_EQ(cobros.llamadas,
-            (QStringList { QStringLiteral("imputar 0 auto %1 40 %2").arg(id, QString::fromLatin1(c.aplicado)),
+            (QStringList {
+                QStringLiteral("imputar 0 auto %1 40 %2").arg(id, QString::fromLatin1(c.aplicado)),
                 QStringLiteral("saldo 0 %1 %2").arg(id, QString::fromLatin1(c.aplicado)) }));
-        EXPECT_EQ(filas("CCEmpre", "Importe", comp.IdComprobante), QStringList { QStringLiteral("1210.000000000") });
-        EXPECT_EQ(filas("CajaDet", "Rubro", comp.IdComprobante), QStringList { QStringLiteral("C") });
+        EXPECT_EQ(filas("CCEmpre", "Importe", comp.IdComprobante),
+            QStringList { QStringLiteral("1210.000000000") });
+        EXPECT_EQ(
+            filas("CajaDet", "Rubro", comp.IdComprobante), QStringList { QStringLiteral("C") });
         cerrar();
     }
 }
@@ -313,8 +325,10 @@ TEST_F(CobroTest, LaNotaDeCreditoSeImputaAFacturasImpagasSiElUsuarioQuiere)
         CobrosGrabados cobros;
         ProcesarCobroComprobante(frm, nc);
         EXPECT_TRUE(guion.pedidos().empty());
-        EXPECT_EQ(cobros.llamadas, QStringList { QStringLiteral("comision descuento %1").arg(nc.IdComprobante) });
-        EXPECT_EQ(filas("CCEmpre", "Estado", nc.IdComprobante), QStringList { QStringLiteral("20") });
+        EXPECT_EQ(cobros.llamadas,
+            QStringList { QStringLiteral("comision descuento %1").arg(nc.IdComprobante) });
+        EXPECT_EQ(
+            filas("CCEmpre", "Estado", nc.IdComprobante), QStringList { QStringLiteral("20") });
     }
     guardar(12, 40, "1000");
     struct Caso
@@ -338,15 +352,19 @@ TEST_F(CobroTest, LaNotaDeCreditoSeImputaAFacturasImpagasSiElUsuarioQuiere)
         cobros.imputar = c.formulario;
         ProcesarCobroComprobante(frm, otra);
         EXPECT_EQ(guion.textos(),
-            QStringList { QStringLiteral("Imputa la Nota de Crédito a un Comprobante Impago(1)?") });
-        EXPECT_EQ(cobros.llamadas.size(), 1 + c.llamadas) << cobros.llamadas.join(u';').toStdString();
+            QStringList {
+                QStringLiteral("Imputa la Nota de Crédito a un Comprobante Impago(1)?") });
+        EXPECT_EQ(cobros.llamadas.size(), 1 + c.llamadas)
+            << cobros.llamadas.join(u';').toStdString();
         if (c.llamadas == 3) {
             EXPECT_EQ(cobros.llamadas.mid(1),
                 (QStringList { QStringLiteral("imputar 0 form 0 40 300"),
-                    QStringLiteral("relacion %1").arg(otra.IdComprobante), QStringLiteral("saldos") }));
+                    QStringLiteral("relacion %1").arg(otra.IdComprobante),
+                    QStringLiteral("saldos") }));
         }
         // The note is on the account whatever was chosen.
-        EXPECT_EQ(filas("CCEmpre", "Estado", otra.IdComprobante), QStringList { QStringLiteral("20") });
+        EXPECT_EQ(
+            filas("CCEmpre", "Estado", otra.IdComprobante), QStringList { QStringLiteral("20") });
     }
 }
 
@@ -377,11 +395,14 @@ TEST_F(CobroTest, LasComprasSoloConProveedorConCuenta)
         ProcesarCobroComprobante(frm, comp);
         EXPECT_TRUE(guion.pedidos().empty());
         EXPECT_EQ(filas("CCEmpre", "Importe", comp.IdComprobante).size(), c.ctaCte);
-        EXPECT_EQ(filas("Facturas", "Estado", comp.IdComprobante), QStringList { QString::number(c.estado) });
+        EXPECT_EQ(filas("Facturas", "Estado", comp.IdComprobante),
+            QStringList { QString::number(c.estado) });
         if (c.estado == Estados::Pago) {
-            const QString detalle = GetNombreAbrevComprobante(26).trimmed() + QStringLiteral(" de Proveedor Cta");
+            const QString detalle
+                = GetNombreAbrevComprobante(26).trimmed() + QStringLiteral(" de Proveedor Cta");
             EXPECT_EQ(filas("Caja", "Rubro, Detalle, Importe, ModoPago", comp.IdComprobante),
-                QStringList { QStringLiteral("E|") + detalle + QStringLiteral("|-242.000000000|C") });
+                QStringList {
+                    QStringLiteral("E|") + detalle + QStringLiteral("|-242.000000000|C") });
             EXPECT_EQ(filas("CajaDet", "Rubro, CONCEPTO", comp.IdComprobante),
                 QStringList { QStringLiteral("F|") + detalle });
         } else {

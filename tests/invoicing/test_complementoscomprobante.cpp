@@ -135,9 +135,14 @@ TEST_F(ComplementosComprobanteTest, OtrosTributosConImporteSeGuardanAunqueElPrim
     TRComprobante c = borrador(F::TFNCreCompraArticulos, 35, 420);
     exec("INSERT INTO TMP_CompOtrosTributos (Id_TmpComp, Id_TipoAnticipoTributo, Id_Tributo, "
          "Id_GrupoAFIP, Id_AgentePercRet, Id_Provincia, Concepto, Porc, BaseImp, Importe) VALUES "
-         "(" + idTmp() + ", 1, 2, 0, 3, 1, 'cero', 3, 100, 0), "
-         "(" + idTmp() + ", 1, 2, 7, 3, 1, 'Percepción IIBB', 3, 250, 7.5), "
-         "(" + idTmp() + ", 2, 3, 0, 0, 0, 'IVA', 1.5, 200, 3)");
+         "("
+        + idTmp()
+        + ", 1, 2, 0, 3, 1, 'cero', 3, 100, 0), "
+          "("
+        + idTmp()
+        + ", 1, 2, 7, 3, 1, 'Percepción IIBB', 3, 250, 7.5), "
+          "("
+        + idTmp() + ", 2, 3, 0, 0, 0, 'IVA', 1.5, 200, 3)");
     // The header's totals by tax read the same rows (a credit note: negative).
     ASSERT_TRUE(ArmarComprobanteDesdeTmp(c));
     c.IdComprobante = 420;
@@ -146,10 +151,12 @@ TEST_F(ComplementosComprobanteTest, OtrosTributosConImporteSeGuardanAunqueElPrim
     EXPECT_EQ(c.ImpRetPercIVA, imp("-3"));
 
     GrabarOtrosTributosComprobante(c);
-    EXPECT_EQ(lineas(columna("SELECT CONCAT_WS('|', Id_Comprobante, TipoCompCertificado, Id_Tributo, "
-                      "IFNULL(Id_GrupoAFIP, '-'), IFNULL(Id_AgentePercRet, '-'), Fecha, Concepto, Porc, "
-                             "BaseImp, "
-                      "Importe) FROM ComprobantesFacturasOtrosTributos ORDER BY Id_OtroTributo")),
+    EXPECT_EQ(
+        lineas(columna(
+            "SELECT CONCAT_WS('|', Id_Comprobante, TipoCompCertificado, Id_Tributo, "
+            "IFNULL(Id_GrupoAFIP, '-'), IFNULL(Id_AgentePercRet, '-'), Fecha, Concepto, Porc, "
+            "BaseImp, "
+            "Importe) FROM ComprobantesFacturasOtrosTributos ORDER BY Id_OtroTributo")),
         lineas({ "420|35|2|7|3|2026-03-10|Percepción IIBB|3.00|-250.000000000|-7.500000000",
             "420|35|3|-|-|2026-03-10|IVA|1.50|-200.000000000|-3.000000000" }));
     // The screen's array keeps each row at its position; the row of 0 leaves its entry empty.
@@ -214,9 +221,10 @@ TEST_F(ComplementosComprobanteTest, ChequesRechazadosDelClienteVuelvenAlClienteC
     EXPECT_EQ(r.NombreEmpresa, QStringLiteral("Cuarenta SA"));
     EXPECT_EQ(r.Responsable, QStringLiteral("cajero"));
     EXPECT_EQ(almacen.pedidos[1].IdCheque, 12);
-    EXPECT_EQ(lineas(columna("SELECT CONCAT_WS('|', Id_Comprobante, Tipo, Fecha, ModoPago, Importe, "
-                      "Divisa, Cotizacion, Id_ComprobanteModoPago, TipoCompModoPago, Estado) "
-                      "FROM ComprobantesFormaPagoDetalle ORDER BY Id_ComprobanteModoPago")),
+    EXPECT_EQ(
+        lineas(columna("SELECT CONCAT_WS('|', Id_Comprobante, Tipo, Fecha, ModoPago, Importe, "
+                       "Divisa, Cotizacion, Id_ComprobanteModoPago, TipoCompModoPago, Estado) "
+                       "FROM ComprobantesFormaPagoDetalle ORDER BY Id_ComprobanteModoPago")),
         lineas({ "440|15|2026-03-10|2|150.250000000|D|1000.000000000|11|96|20",
             "440|15|2026-03-10|2|150.250000000|D|1000.000000000|12|96|20" }));
 }
@@ -288,9 +296,10 @@ TEST_F(ComplementosComprobanteTest, CompraGuardaCadaEscaneoEnLaBaseYUnaVentaNing
     EXPECT_EQ(escaneosPendientes(), 3);
 
     GrabarImagenComprobante(470);
-    EXPECT_EQ(lineas(columna("SELECT CONCAT_WS('|', Id_Comprobante, Id_Usuario, HEX(FileBin), "
-                      "FileNameServer REGEXP '^_DBsFiles/5Comp_0000000470@[0-9]{1,5}[.]jpg$') "
-                      "FROM ComprobantesIMG ORDER BY Id_CompImg")),
+    EXPECT_EQ(
+        lineas(columna("SELECT CONCAT_WS('|', Id_Comprobante, Id_Usuario, HEX(FileBin), "
+                       "FileNameServer REGEXP '^_DBsFiles/5Comp_0000000470@[0-9]{1,5}[.]jpg$') "
+                       "FROM ComprobantesIMG ORDER BY Id_CompImg")),
         lineas({ "470|7|" + QString::fromLatin1(primero.toHex().toUpper()) + "|1",
             "470|7|" + QString::fromLatin1(segundo.toHex().toUpper()) + "|1" }));
 

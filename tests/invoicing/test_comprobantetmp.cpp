@@ -21,9 +21,12 @@ protected:
         const QString n = QString::number(id);
         exec("INSERT INTO TMP_ComprobanteDetalle (Id_TmpComp, NroRenglon) VALUES (" + n + ", 1)");
         exec("INSERT INTO TMP_CompDetalleLotes (Id_TmpComp, Lote) VALUES (" + n + ", 'L1')");
-        exec("INSERT INTO TMP_CompDetalleLotesSeries (Id_TmpComp, NroSerie) VALUES (" + n + ", 'S1')");
-        exec("INSERT INTO TMP_CompDetalleVehiculos (Id_TmpComp, Id_Vehiculo) VALUES (" + n + ", 9)");
-        exec("INSERT INTO TMP_CompOtrosTributos (Id_TmpComp, Id_AgentePercRet) VALUES (" + n + ", 1)");
+        exec("INSERT INTO TMP_CompDetalleLotesSeries (Id_TmpComp, NroSerie) VALUES (" + n
+            + ", 'S1')");
+        exec(
+            "INSERT INTO TMP_CompDetalleVehiculos (Id_TmpComp, Id_Vehiculo) VALUES (" + n + ", 9)");
+        exec("INSERT INTO TMP_CompOtrosTributos (Id_TmpComp, Id_AgentePercRet) VALUES (" + n
+            + ", 1)");
         exec("INSERT INTO TMP_CompExpImp (Id_TmpComp) VALUES (" + n + ")");
     }
     // Rows of the draft in each table, header first.
@@ -33,11 +36,10 @@ protected:
         for (const QString &t : { QStringLiteral("TMP_Comprobante"),
                  QStringLiteral("TMP_ComprobanteDetalle"), QStringLiteral("TMP_CompDetalleLotes"),
                  QStringLiteral("TMP_CompDetalleLotesSeries"),
-                 QStringLiteral("TMP_CompDetalleVehiculos"), QStringLiteral("TMP_CompOtrosTributos"),
-                 QStringLiteral("TMP_CompExpImp") })
-            r << entero(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Id_TmpComp = %2")
-                            .arg(t)
-                            .arg(id));
+                 QStringLiteral("TMP_CompDetalleVehiculos"),
+                 QStringLiteral("TMP_CompOtrosTributos"), QStringLiteral("TMP_CompExpImp") })
+            r << entero(
+                QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Id_TmpComp = %2").arg(t).arg(id));
         return r;
     }
 };
@@ -49,8 +51,9 @@ TEST_F(ComprobanteTmpTest, NuevoBorradorLlevaLosValoresDeSuModo)
         TFacturador modo;
         int afectoStock;
     };
-    for (const Caso &c : { Caso { TFacturador::TFFactArticulos, 1 },
-             Caso { TFacturador::TFFactConcepto, 0 }, Caso { TFacturador::TFFCompraArticulos, 1 } }) {
+    for (const Caso &c :
+        { Caso { TFacturador::TFFactArticulos, 1 }, Caso { TFacturador::TFFactConcepto, 0 },
+            Caso { TFacturador::TFFCompraArticulos, 1 } }) {
         TFrmFacturador &frm = abrir(c.modo);
         const QString id = idTmp();
         ASSERT_GT(frm.IdCompTmp(), 0);
@@ -134,9 +137,11 @@ TEST_F(ComprobanteTmpTest, PurgaSeLlevaElAbandonadoConTodasSusFilasYDejaLosVivos
     hijos(987654); // rows no header owns
     // By the server's clock: just past and just within the threshold.
     exec(QStringLiteral("UPDATE TMP_Comprobante SET ChkValidate = NOW() - INTERVAL 61 SECOND "
-                        "WHERE Id_TmpComp = %1").arg(abandonado));
+                        "WHERE Id_TmpComp = %1")
+             .arg(abandonado));
     exec(QStringLiteral("UPDATE TMP_Comprobante SET ChkValidate = NOW() - INTERVAL 50 SECOND "
-                        "WHERE Id_TmpComp = %1").arg(vivo));
+                        "WHERE Id_TmpComp = %1")
+             .arg(vivo));
     exec(QStringLiteral("UPDATE TMP_Comprobante SET ChkValidate = NULL WHERE Id_TmpComp = %1")
              .arg(sinLatido));
 
@@ -171,8 +176,9 @@ TEST_F(ComprobanteTmpTest, LatidoSobreviveAUnHiloDeInterfazBloqueado)
     const qint64 id = frm.IdCompTmp();
     std::this_thread::sleep_for(std::chrono::milliseconds(3200));
     TComprobanteTmp::PurgarComprobantesTmp();
-    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM TMP_Comprobante WHERE Id_TmpComp = %1")
-                         .arg(id)),
+    EXPECT_EQ(
+        entero(
+            QStringLiteral("SELECT COUNT(*) FROM TMP_Comprobante WHERE Id_TmpComp = %1").arg(id)),
         1);
     EXPECT_GE(frm.Latido()->Latidos(), 5u);
     EXPECT_TRUE(frm.Latido()->UltimoError().isEmpty()) << frm.Latido()->UltimoError().toStdString();

@@ -6,11 +6,11 @@
 #include "invoicing/comprobantetmp.h"
 #include "invoicing/pantalla/frmdlgvuelto.h"
 #include "invoicing/servicioscobro.h"
-#include "vouchers/numeracion.h"
 #include "session/usuarios.h"
 #include "tests/foundation/dialogos_prueba.h"
 #include "tests/invoicing/confirmacion_prueba.h"
 #include "vouchers/editimporte.h"
+#include "vouchers/numeracion.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -63,27 +63,33 @@ protected:
     }
 
     // A draft of the mode for the company, type, total and date given.
-    TFrmFacturador &borrador(F modo, qint32 empresa, quint8 tipo, const char *total = "100",
-        bool dialogos = true)
+    TFrmFacturador &borrador(
+        F modo, qint32 empresa, quint8 tipo, const char *total = "100", bool dialogos = true)
     {
         TFrmFacturador &frm = abrir(modo);
         frm.MuestraDlgs = dialogos;
         cabecera([&](platform::Query &q) {
-            auto t = [&](const char *c, const QString &v) { q.fieldByName(QString::fromLatin1(c)).setAsString(v); };
-            auto e = [&](const char *c, qint64 v) { q.fieldByName(QString::fromLatin1(c)).setAsInteger(v); };
+            auto t = [&](const char *c, const QString &v) {
+                q.fieldByName(QString::fromLatin1(c)).setAsString(v);
+            };
+            auto e = [&](const char *c, qint64 v) {
+                q.fieldByName(QString::fromLatin1(c)).setAsInteger(v);
+            };
             e("Tipo", tipo);
             e("Id_PtoVta", 1);
             e("Id_Empresa", empresa);
             e("CodCondIVA", empresa == 50 ? 1 : 2);
             t("CUIT", empresa == 50 ? QString() : QStringLiteral("20111111112"));
             e("TipoDocEmpresa", empresa == 50 ? 99 : 80);
-            t("EmpresaNombre", empresa == 50 ? QStringLiteral("Consumidor Final") : QStringLiteral("Cuarenta SA"));
+            t("EmpresaNombre",
+                empresa == 50 ? QStringLiteral("Consumidor Final") : QStringLiteral("Cuarenta SA"));
             t("DIRECCION", QStringLiteral("Mitre 10"));
             t("LOCALIDAD", QStringLiteral("Rosario"));
             e("CodPROV", 3);
             fijar(q, "TotalFinal", total);
             fijar(q, "Saldo_CtaCte", "0");
-            q.fieldByName(QStringLiteral("Fecha_y_Hora")).setAsDateTime(QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
+            q.fieldByName(QStringLiteral("Fecha_y_Hora"))
+                .setAsDateTime(QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
         });
         return frm;
     }
@@ -100,9 +106,10 @@ private:
 
 TEST_F(ConfirmacionTest, LasPreguntasSiguenAlFormularioYALosDialogosDeLaPantalla)
 {
-    const QStringList variables { QStringLiteral("NotaComprobante1"), QStringLiteral("NroOrdenCompra"),
-        QStringLiteral("BultosDelComprobante"), QStringLiteral("FechaVtoComprobante"),
-        QStringLiteral("NroPedido"), QStringLiteral("NroRemito") };
+    const QStringList variables { QStringLiteral("NotaComprobante1"),
+        QStringLiteral("NroOrdenCompra"), QStringLiteral("BultosDelComprobante"),
+        QStringLiteral("FechaVtoComprobante"), QStringLiteral("NroPedido"),
+        QStringLiteral("NroRemito") };
     const QString nota = kNota + GetNombreComprobante(12).trimmed();
 
     // With the screen's dialogs: each asked in order, each answer into the header.
@@ -111,13 +118,15 @@ TEST_F(ConfirmacionTest, LasPreguntasSiguenAlFormularioYALosDialogosDeLaPantalla
         MsjGuion guion;
         DialogosGuionados d;
         d.variables = variables;
-        d.textos = { { nota, QStringLiteral("Entregar a la tarde") }, { kOC, QStringLiteral("OC-77") },
-            { kPedido, QStringLiteral("P-1") }, { kRemito, QStringLiteral("R-9") } };
+        d.textos
+            = { { nota, QStringLiteral("Entregar a la tarde") }, { kOC, QStringLiteral("OC-77") },
+                  { kPedido, QStringLiteral("P-1") }, { kRemito, QStringLiteral("R-9") } };
         d.enteros = { { kBultos, 3 } };
         d.condicion = 20;
         d.tipoCondicion = 2;
         ASSERT_TRUE(ConfirmarDatosComprobante(frm));
-        EXPECT_EQ(d.pedidos, (QStringList { nota, kOC, kBultos, kCondicion, kVence, kPedido, kRemito }));
+        EXPECT_EQ(
+            d.pedidos, (QStringList { nota, kOC, kBultos, kCondicion, kVence, kPedido, kRemito }));
         EXPECT_EQ(d.tiposCondicion, (SetOfByte { 1, 2, 4, 5 }));
         EXPECT_EQ(FechaAQDate(d.fechas.value(kVence)), QDate(2027, 1, 13)); // 30 days of the terms
         EXPECT_TRUE(guion.pedidos().empty());
@@ -193,7 +202,8 @@ TEST_F(ConfirmacionTest, ElDocumentoDeUnaVentaGrandeAConsumidorFinal)
         ASSERT_TRUE(ConfirmarDatosComprobante(frm));
         EXPECT_EQ(d.pedidos.contains(kDNI), c.pide);
         EXPECT_EQ(textoCabecera("CUIT"), c.pide ? QStringLiteral("30111222") : QString());
-        EXPECT_EQ(textoCabecera("TipoDocEmpresa"), c.pide ? QStringLiteral("96") : QStringLiteral("99"));
+        EXPECT_EQ(
+            textoCabecera("TipoDocEmpresa"), c.pide ? QStringLiteral("96") : QStringLiteral("99"));
         cerrar();
     }
     // 0, the dialog's starting value: no document given, the voucher stays unidentified.
@@ -276,7 +286,9 @@ TEST_F(ConfirmacionTest, ElPlazoMaximoDeEntregaYElVencimiento)
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.que);
         TFrmFacturador &frm = borrador(c.modo, 40, c.tipo, "100", false);
-        cabecera([](platform::Query &q) { q.fieldByName(QStringLiteral("Id_CondicionPago")).setAsInteger(20); });
+        cabecera([](platform::Query &q) {
+            q.fieldByName(QStringLiteral("Id_CondicionPago")).setAsInteger(20);
+        });
         MsjGuion guion;
         DialogosGuionados d;
         d.variables = { QStringLiteral("FechaMaxEntrega"), QStringLiteral("FechaVtoComprobante") };
@@ -353,7 +365,8 @@ TEST_F(ConfirmacionTest, ElMovimientoDeStockPideSuMotivoYTerminaSiNoHayNinguno)
         DialogosGuionados d;
         d.motivos = { 0, 7 };
         ASSERT_TRUE(ConfirmarDatosComprobante(frm));
-        EXPECT_EQ(d.pedidos, (QStringList { QStringLiteral("Motivo Baja"), QStringLiteral("Motivo Baja") }));
+        EXPECT_EQ(d.pedidos,
+            (QStringList { QStringLiteral("Motivo Baja"), QStringLiteral("Motivo Baja") }));
         EXPECT_EQ(textoCabecera("CONCEPTO"), QStringLiteral("Rotura"));
         cerrar();
     }
@@ -365,7 +378,8 @@ TEST_F(ConfirmacionTest, ElMovimientoDeStockPideSuMotivoYTerminaSiNoHayNinguno)
         EXPECT_FALSE(ConfirmarDatosComprobante(frm));
         EXPECT_EQ(d.pedidos, QStringList { QStringLiteral("Motivo Alta") });
         ASSERT_EQ(guion.textos().size(), 1);
-        EXPECT_TRUE(guion.textos().first().startsWith(QStringLiteral("No hay tipos de movimiento de stock de Alta")));
+        EXPECT_TRUE(guion.textos().first().startsWith(
+            QStringLiteral("No hay tipos de movimiento de stock de Alta")));
         cerrar();
     }
     // A cancelled note stops a stock movement too.
@@ -448,17 +462,18 @@ TEST_F(ConfirmacionTest, ElImporteMinimoDelPermiso)
         SCOPED_TRACE(c.que);
         exec("DELETE FROM UsuariosPermisos");
         if (c.permiso)
-            exec(QStringLiteral("INSERT INTO UsuariosPermisos (Id_Usuario, Id_Permiso, Valor, Estado) "
-                                "VALUES (7, 23, '%1', 20)")
+            exec(QStringLiteral(
+                "INSERT INTO UsuariosPermisos (Id_Usuario, Id_Permiso, Valor, Estado) "
+                "VALUES (7, 23, '%1', 20)")
                      .arg(QString::fromLatin1(c.permiso)));
         TFrmFacturador &frm = borrador(F::TFFactArticulos, 40, c.tipo, c.total);
         MsjGuion guion;
         EXPECT_EQ(VerificarImporteMinimo(frm), c.pasa);
-        EXPECT_EQ(guion.textos(), c.mensaje ? QStringList { QString::fromUtf8(c.mensaje) } : QStringList());
+        EXPECT_EQ(guion.textos(),
+            c.mensaje ? QStringList { QString::fromUtf8(c.mensaje) } : QStringList());
         cerrar();
     }
 }
-
 
 TEST_F(ConfirmacionTest, LaNotaVieneDelNumeradorDelBorradorODeLaExportacion)
 {
@@ -481,10 +496,13 @@ TEST_F(ConfirmacionTest, LaNotaVieneDelNumeradorDelBorradorODeLaExportacion)
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.que);
         TFrmFacturador &frm = borrador(F::TFFactArticulos, 40, c.tipo, "100", c.dialogo);
-        cabecera([](platform::Query &q) { q.fieldByName(QStringLiteral("Nota")).setAsString(QStringLiteral("Nota vieja")); });
+        cabecera([](platform::Query &q) {
+            q.fieldByName(QStringLiteral("Nota")).setAsString(QStringLiteral("Nota vieja"));
+        });
         frm.ESWSFex = c.exportacion;
         if (c.exportacion) {
-            exec(QStringLiteral("INSERT INTO TMP_CompExpImp (Id_TmpComp, OtrosDatosComerciales) VALUES (%1, 'Incoterm FOB')")
+            exec(QStringLiteral("INSERT INTO TMP_CompExpImp (Id_TmpComp, OtrosDatosComerciales) "
+                                "VALUES (%1, 'Incoterm FOB')")
                      .arg(idTmp()));
             frm.Borrador()->MyQCompTMPExpImp->refresh();
         }
@@ -525,10 +543,11 @@ TEST_F(ConfirmacionTest, ElLugarDeEntregaYElPedidoDeOrigen)
         const char *idLugar, *direccionEntrega, *localidad, *codProv, *expreso;
     };
     const Caso casos[] = {
-        { "un lugar de la empresa", QMessageBox::Ok, true, true, "11", "Ruta 9 km 5", "Jesús María", "2",
-            "Cruz del Sur" },
+        { "un lugar de la empresa", QMessageBox::Ok, true, true, "11", "Ruta 9 km 5", "Jesús María",
+            "2", "Cruz del Sur" },
         // Picked up at the branch: the place's town and province, the customer's address.
-        { "retira en la sucursal", QMessageBox::Yes, true, true, "11", "Mitre 10", "Jesús María", "3", "" },
+        { "retira en la sucursal", QMessageBox::Yes, true, true, "11", "Mitre 10", "Jesús María",
+            "3", "" },
         { "sin dirección", QMessageBox::Ok, false, true, "0", "Mitre 10", "Rosario", "3", "" },
         { "cancelado", QMessageBox::Cancel, true, false, "0", "", "", "3", "" },
     };

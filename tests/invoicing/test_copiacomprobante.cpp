@@ -19,8 +19,8 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <gtest/gtest.h>
 #include <atomic>
+#include <gtest/gtest.h>
 #include <thread>
 
 namespace pruebas {
@@ -55,7 +55,8 @@ protected:
         }
         const QString id = QString::number(c.IdComprobante);
         exec("INSERT INTO ComprobantesCalc (Id_Comp, Tipo, Id_Vendedor, PorcRecargo, NroPedido, "
-             "NroPresup, DivisaComprobante, Expreso, Nota) VALUES (" + id + ", " + QString::number(tipo)
+             "NroPresup, DivisaComprobante, Expreso, Nota) VALUES ("
+            + id + ", " + QString::number(tipo)
             + ", 3, 5, 'P-VIEJO', 'Q-VIEJO', 'P', 'Expreso Sur', 'nota de la base')");
         int nro = 0;
         for (const TLineaBase &l : lineas) {
@@ -93,26 +94,29 @@ protected:
     }
     std::string renglonesBase(qint32 id)
     {
-        return columna(QStringLiteral("SELECT CONCAT_WS('|', Entregado * 1e0, Pendiente * 1e0, C.Estado, "
-                                      "V.Estado) FROM CompDetallesCalc C "
-                                      "JOIN Ventas V ON V.Id_Venta = C.Id_CompDetalle WHERE C.Id_Comp "
-                                      "= %1 ORDER BY C.NroRenglon")
-                           .arg(id))
+        return columna(
+            QStringLiteral("SELECT CONCAT_WS('|', Entregado * 1e0, Pendiente * 1e0, C.Estado, "
+                           "V.Estado) FROM CompDetallesCalc C "
+                           "JOIN Ventas V ON V.Id_Venta = C.Id_CompDetalle WHERE C.Id_Comp "
+                           "= %1 ORDER BY C.NroRenglon")
+                .arg(id))
             .join(u' ')
             .toStdString();
     }
     qint64 estado(qint32 id)
     {
-        return entero(QStringLiteral("SELECT Estado FROM Facturas WHERE Id_Comprobante = %1").arg(id));
+        return entero(
+            QStringLiteral("SELECT Estado FROM Facturas WHERE Id_Comprobante = %1").arg(id));
     }
     // The quantity of the draft's n-th line copied from a base, as a user leaves it.
     void cantidad(int n, const char *q)
     {
-        const QString id = columna(QStringLiteral("SELECT Id_TmpCompDet FROM TMP_ComprobanteDetalle "
-                                                  "WHERE Id_TmpComp = %1 AND Id_CompDetalleCalcOri "
-                                                  "<> 0 ORDER BY NroRenglon")
-                                       .arg(idTmp()))
-                               .value(n - 1);
+        const QString id
+            = columna(QStringLiteral("SELECT Id_TmpCompDet FROM TMP_ComprobanteDetalle "
+                                     "WHERE Id_TmpComp = %1 AND Id_CompDetalleCalcOri "
+                                     "<> 0 ORDER BY NroRenglon")
+                          .arg(idTmp()))
+                  .value(n - 1);
         exec(QStringLiteral("UPDATE TMP_ComprobanteDetalle SET Cantidad = %1, CantTotal = %1 WHERE "
                             "Id_TmpCompDet = %2")
                  .arg(QString::fromLatin1(q), id));
@@ -124,7 +128,6 @@ protected:
         CalcularTotalesComprobante(*FrmFacturador);
         return guardarBorrador();
     }
-
 };
 
 TEST_F(CopiaComprobanteTest, ComoBaseCopiaLosRenglonesPendientesYElNumeroDeReferencia)
@@ -148,7 +151,7 @@ TEST_F(CopiaComprobanteTest, ComoBaseCopiaLosRenglonesPendientesYElNumeroDeRefer
         ASSERT_TRUE(CopiarComprobanteATmp(frm, b, QString()));
         EXPECT_EQ(renglonesBorrador("Descripcion, Cantidad * 1e0, CantidadOriginal * 1e0, "
                                     "PuedeSuperarCantidad, AfectaStock, Id_ComprobanteOri = "
-                                    + QString::number(b.IdComprobante).toLatin1()),
+                      + QString::number(b.IdComprobante).toLatin1()),
             QStringLiteral("Renglón 1|3|3|%1|1|1 Renglón 3|0|0|%1|0|1 Renglón 4|4|4|%1|0|1")
                 .arg(caso.puedeSuperar ? 1 : 0)
                 .toStdString());
@@ -159,8 +162,8 @@ TEST_F(CopiaComprobanteTest, ComoBaseCopiaLosRenglonesPendientesYElNumeroDeRefer
         EXPECT_EQ(textoCabecera("Id_Vendedor"), QStringLiteral("3"));
         EXPECT_EQ(textoCabecera("Nota"), QStringLiteral("nota de la base"));
         EXPECT_EQ(textoCabecera("Estado"), QStringLiteral("98"));
-        EXPECT_EQ(textoCabecera("Expreso"),
-            caso.tipo == 25 ? QStringLiteral("Expreso Sur") : QString());
+        EXPECT_EQ(
+            textoCabecera("Expreso"), caso.tipo == 25 ? QStringLiteral("Expreso Sur") : QString());
         EXPECT_TRUE(frm.ProcesandoComprobanteBase);
         EXPECT_TRUE(frm.YaAplicoRecargo);
         EXPECT_EQ(frm.IdCompOri, b.IdComprobante);
@@ -174,29 +177,37 @@ TEST_F(CopiaComprobanteTest, DeUnRemitoLosVehiculosYLotesDeSusRenglones)
     const QStringList ventas = columna("SELECT Id_Venta FROM Ventas WHERE Id_Comprobante = "
         + QString::number(remito.IdComprobante) + " ORDER BY Id_Venta");
     exec("INSERT INTO VehiculosComprobantes (Id_Vehiculo, Id_Comprobante, Id_CompDetalle, Estado) "
-         "VALUES (7, " + QString::number(remito.IdComprobante) + ", " + ventas[0] + ", 20), "
-         "(8, " + QString::number(remito.IdComprobante) + ", " + ventas[1] + ", 22)");
+         "VALUES (7, "
+        + QString::number(remito.IdComprobante) + ", " + ventas[0]
+        + ", 20), "
+          "(8, "
+        + QString::number(remito.IdComprobante) + ", " + ventas[1] + ", 22)");
     exec("INSERT INTO CompDetalleCalcLotes (Id_Comp, Id_CompDetalle, Id_Articulo, Id_Lote, Lote) "
-         "VALUES (" + QString::number(remito.IdComprobante) + ", " + ventas[1] + ", 2, 5, 'L-5')");
+         "VALUES ("
+        + QString::number(remito.IdComprobante) + ", " + ventas[1] + ", 2, 5, 'L-5')");
     TFrmFacturador &frm = facturaIniciada();
     ASSERT_TRUE(CopiarComprobanteATmp(frm, remito, QString()));
     ASSERT_TRUE(CopiarComprobanteATmp(frm, remito, QString()));
-    EXPECT_EQ(renglonesBorrador("COALESCE(TieneVehiculo, '-'), COALESCE(TieneLote, '-'), UsaLotesSeries"),
+    EXPECT_EQ(
+        renglonesBorrador("COALESCE(TieneVehiculo, '-'), COALESCE(TieneLote, '-'), UsaLotesSeries"),
         std::string("Ok|-|0 -|Ok|1 Ok|-|0 -|Ok|1"));
-    EXPECT_EQ(columna("SELECT CONCAT_WS('|', Id_Articulo, Id_Vehiculo) FROM TMP_CompDetalleVehiculos "
-                      "WHERE Id_TmpComp = " + idTmp()),
+    EXPECT_EQ(
+        columna("SELECT CONCAT_WS('|', Id_Articulo, Id_Vehiculo) FROM TMP_CompDetalleVehiculos "
+                "WHERE Id_TmpComp = "
+            + idTmp()),
         QStringList({ "1|7", "1|7" }));
     EXPECT_EQ(columna("SELECT CONCAT_WS('|', Id_Articulo, Id_Lote, Lote) FROM TMP_CompDetalleLotes "
-                      "WHERE Id_TmpComp = " + idTmp()),
+                      "WHERE Id_TmpComp = "
+                  + idTmp()),
         QStringList({ "2|5|L-5", "2|5|L-5" }));
 }
 
 TEST_F(CopiaComprobanteTest, LosRenglonesElegidosYLaCapacidadDelFormulario)
 {
-    const TRComprobante b = base(6, { { "1", "1", 1, false }, { "2", "2", 2, false }, { "3", "3", 1, false } });
-    const QStringList ventas = columna(
-        "SELECT Id_Venta FROM Ventas WHERE Id_Comprobante = " + QString::number(b.IdComprobante)
-        + " ORDER BY Id_Venta");
+    const TRComprobante b
+        = base(6, { { "1", "1", 1, false }, { "2", "2", 2, false }, { "3", "3", 1, false } });
+    const QStringList ventas = columna("SELECT Id_Venta FROM Ventas WHERE Id_Comprobante = "
+        + QString::number(b.IdComprobante) + " ORDER BY Id_Venta");
     TFrmFacturador &frm = facturaIniciada();
     ASSERT_TRUE(CopiarComprobanteATmp(frm, b, ventas[2] + "," + ventas[0]));
     EXPECT_EQ(renglonesBorrador("Descripcion, NroRenglon"), std::string("Renglón 1|2 Renglón 3|3"));
@@ -232,7 +243,8 @@ TEST_F(CopiaComprobanteTest, UnaListaDeIdsQueNoSonNumerosSeRechazaSinTocarElBorr
 // (both invoiced), each recording that it applies to the order.
 TEST_F(CopiaComprobanteTest, FacturasDeUnPedidoEntreganYCambianLosEstados)
 {
-    TFrmFacturador &pedido = comprobante(TFacturador::TFNPedidoArticulos, "C40", { { "A1", "5" }, { "A2", "1" } });
+    TFrmFacturador &pedido
+        = comprobante(TFacturador::TFNPedidoArticulos, "C40", { { "A1", "5" }, { "A2", "1" } });
     (void)pedido;
     const qint32 idPedido = guardar();
     ASSERT_NE(idPedido, 0);
@@ -243,7 +255,8 @@ TEST_F(CopiaComprobanteTest, FacturasDeUnPedidoEntreganYCambianLosEstados)
     TFrmFacturador &f1 = facturaIniciada();
     ASSERT_TRUE(CopiarComprobanteATmp(f1, p, QString()));
     exec("UPDATE TMP_ComprobanteDetalle SET Descripcion = CONCAT('Renglón ', NroRenglon) WHERE "
-         "Id_TmpComp = " + idTmp() + " AND Id_Articulo <> 0");
+         "Id_TmpComp = "
+        + idTmp() + " AND Id_Articulo <> 0");
     cantidad(1, "3");
     const qint32 idF1 = guardar();
     ASSERT_NE(idF1, 0);
@@ -282,11 +295,12 @@ TEST_F(CopiaComprobanteTest, CadaParDeEstadosSegunLaBaseYElComprobante)
         int estadoParcial;
         int estadoTotal;
     };
-    for (const Caso &caso : { Caso { 6, 1, "1|1|8|8", "2|0|7|7", 8, 7 },
-             Caso { 22, 1, "1|1|8|8", "2|0|7|7", 8, 7 },
-             Caso { 126, 1, "1|1|5|5", "2|0|42|42", 5, 42 },
-             Caso { 25, 81, "1|1|36|36", "2|0|35|35", 36, 35 } }) {
-        SCOPED_TRACE(QStringLiteral("%1 -> %2").arg(caso.tipoBase).arg(caso.tipoGuardado).toStdString());
+    for (const Caso &caso :
+        { Caso { 6, 1, "1|1|8|8", "2|0|7|7", 8, 7 }, Caso { 22, 1, "1|1|8|8", "2|0|7|7", 8, 7 },
+            Caso { 126, 1, "1|1|5|5", "2|0|42|42", 5, 42 },
+            Caso { 25, 81, "1|1|36|36", "2|0|35|35", 36, 35 } }) {
+        SCOPED_TRACE(
+            QStringLiteral("%1 -> %2").arg(caso.tipoBase).arg(caso.tipoGuardado).toStdString());
         const TRComprobante b = base(caso.tipoBase, { { "2", "2", 1, false } });
         for (const auto &[cantidadTomada, lineas, estadoEsperado] :
             { std::tuple { "1", caso.parcial, caso.estadoParcial },
@@ -309,11 +323,13 @@ TEST_F(CopiaComprobanteTest, CadaParDeEstadosSegunLaBaseYElComprobante)
 TEST_F(CopiaComprobanteTest, UnBorradorDeVariasBasesDaASuEstadoYSuAfectacionACadaUna)
 {
     const TRComprobante pedido = base(6, { { "4", "4", 1, false } }, "10");
-    const TRComprobante presupuesto = base(22, { { "2", "2", 2, false }, { "1", "1", 1, false } }, "20");
+    const TRComprobante presupuesto
+        = base(22, { { "2", "2", 2, false }, { "1", "1", 1, false } }, "20");
     TFrmFacturador &frm = facturaIniciada();
     ASSERT_TRUE(CopiarComprobanteATmp(frm, pedido, QString()));
     ASSERT_TRUE(CopiarComprobanteATmp(frm, presupuesto, QString()));
-    EXPECT_EQ(renglonesBorrador("Descripcion, NroRenglon"), std::string("Renglón 1|2 Renglón 1|3 Renglón 2|4"));
+    EXPECT_EQ(renglonesBorrador("Descripcion, NroRenglon"),
+        std::string("Renglón 1|2 Renglón 1|3 Renglón 2|4"));
     cantidad(1, "1"); // one of the order's four
     const qint32 id = guardar();
     ASSERT_NE(id, 0);
@@ -325,7 +341,11 @@ TEST_F(CopiaComprobanteTest, UnBorradorDeVariasBasesDaASuEstadoYSuAfectacionACad
                       "ComprobantesAfectadosSaldos ORDER BY Id_ComprobanteAfectado")
                   .join(u' ')
                   .toStdString(),
-        QStringLiteral("%1|%2 %1|%3").arg(id).arg(pedido.IdComprobante).arg(presupuesto.IdComprobante).toStdString());
+        QStringLiteral("%1|%2 %1|%3")
+            .arg(id)
+            .arg(pedido.IdComprobante)
+            .arg(presupuesto.IdComprobante)
+            .toStdString());
 }
 
 // A series without numerator rows is saved under table locks: the delivered quantities and the
@@ -352,7 +372,8 @@ TEST_F(CopiaComprobanteTest, DosPuestosQueEntreganDelMismoPedidoCuentanAmbos)
 {
     const TRComprobante pedido = base(6, { { "5", "5", 1, false } });
     const QString calc = valor("SELECT Id_CompDetalleCalc FROM CompDetallesCalc WHERE Id_Comp = "
-        + QString::number(pedido.IdComprobante)).toString();
+        + QString::number(pedido.IdComprobante))
+                             .toString();
     TFrmFacturador &frm = facturaIniciada();
     ASSERT_TRUE(CopiarComprobanteATmp(frm, pedido, QString()));
     cantidad(1, "2");
@@ -371,7 +392,8 @@ TEST_F(CopiaComprobanteTest, DosPuestosQueEntreganDelMismoPedidoCuentanAmbos)
             QSqlQuery q(c);
             q.exec(QStringLiteral("SET autocommit = 0"));
             if (!q.exec("UPDATE CompDetallesCalc SET Entregado = Entregado + 1, Pendiente = "
-                        "Pendiente - 1 WHERE Id_CompDetalleCalc = " + calc))
+                        "Pendiente - 1 WHERE Id_CompDetalleCalc = "
+                    + calc))
                 errorOtro = q.lastError().text();
             fase = 1;
             std::this_thread::sleep_for(std::chrono::milliseconds(700));
@@ -394,7 +416,8 @@ TEST_F(CopiaComprobanteTest, SimilarYParaEditar)
     const TRComprobante factura = base(1, { { "2", "0", 1, true }, { "3", "1", 2, true } });
     exec("UPDATE CompDetallesCalc SET Id_ComprobanteOri = 77, Id_CompDetalleOri = 78, "
          "Id_CompDetalleCalcOri = 79, TipoArticulo = 2");
-    const QString calcs = columna("SELECT Id_CompDetalleCalc FROM CompDetallesCalc ORDER BY NroRenglon").join(u',');
+    const QString calcs
+        = columna("SELECT Id_CompDetalleCalc FROM CompDetallesCalc ORDER BY NroRenglon").join(u',');
 
     // A similar voucher: every line with its stored quantities, no link a later save counts.
     TFrmFacturador &frm = facturaIniciada();
@@ -402,7 +425,8 @@ TEST_F(CopiaComprobanteTest, SimilarYParaEditar)
     EXPECT_EQ(renglonesBorrador("Cantidad * 1e0, Pendiente * 1e0, Id_ComprobanteOri, "
                                 "Id_CompDetalleOri, Id_CompDetalleCalcOri, "
                                 "COALESCE(Id_CompDetalleCalc, 0), PuedeSuperarCantidad, "
-                                "CantidadOriginal * 1e0, AfectaStock, TipoArticulo, Estado"), std::string("2|0|0|78|0|0|1|0|1|2|98 3|1|0|78|0|0|1|0|1|2|98"));
+                                "CantidadOriginal * 1e0, AfectaStock, TipoArticulo, Estado"),
+        std::string("2|0|0|78|0|0|1|0|1|2|98 3|1|0|78|0|0|1|0|1|2|98"));
     EXPECT_EQ(textoCabecera("Expreso"), QStringLiteral("Expreso Sur"));
     EXPECT_EQ(textoCabecera("NroPedido"), QString());
     EXPECT_FALSE(frm.ProcesandoComprobanteBase);
@@ -419,9 +443,10 @@ TEST_F(CopiaComprobanteTest, SimilarYParaEditar)
     TFrmFacturador &edicion = facturaIniciada(TFacturador::TFNPedidoArticulos);
     ASSERT_TRUE(CopiarComprobanteParaEditar(edicion, factura.IdComprobante));
     EXPECT_EQ(renglonesBorrador("Id_ComprobanteOri, Id_CompDetalleOri, Id_CompDetalleCalcOri, "
-                                "TipoArticulo"), std::string("77|78|79|1 77|78|79|1"));
+                                "TipoArticulo"),
+        std::string("77|78|79|1 77|78|79|1"));
     EXPECT_EQ(columna("SELECT Id_CompDetalleCalc FROM TMP_ComprobanteDetalle WHERE Id_TmpComp = "
-                      + idTmp() + " AND Descripcion LIKE 'Renglón%' ORDER BY NroRenglon")
+                  + idTmp() + " AND Descripcion LIKE 'Renglón%' ORDER BY NroRenglon")
                   .join(u','),
         calcs);
 }

@@ -3,8 +3,8 @@
 
 #include "invoicing/calculoborrador.h"
 #include "invoicing/descuentosfacturador.h"
-#include "invoicing/pantalla/grillarenglones.h"
 #include "invoicing/interfacesfacturador.h"
+#include "invoicing/pantalla/grillarenglones.h"
 #include "tests/invoicing/reglasfacturador_prueba.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +22,9 @@ protected:
     TFrmFacturador &factura(F modo = F::TFFactArticulos, int tipo = 12)
     {
         TFrmFacturador &f = borrador(modo, tipo);
-        cabecera([](platform::Query &q) { q.fieldByName(QStringLiteral("CodCondIVA")).setAsInteger(2); });
+        cabecera([](platform::Query &q) {
+            q.fieldByName(QStringLiteral("CodCondIVA")).setAsInteger(2);
+        });
         return f;
     }
     void ultimaColumna(TFrmFacturador &f)
@@ -37,7 +39,8 @@ protected:
                            .arg(nro));
     }
     // The number dialog answers `respuesta` (empty: cancelled) and records what it was asked.
-    using Dialogo = platform::ScopedHook<std::optional<TImporte>(const QString &, const TImporte &)>;
+    using Dialogo
+        = platform::ScopedHook<std::optional<TImporte>(const QString &, const TImporte &)>;
     Dialogo dialogo(std::optional<TImporte> respuesta)
     {
         return Dialogo(ServiciosFacturador().PedirPorcentaje,
@@ -55,7 +58,8 @@ TEST_F(DescuentosFacturadorTest, DescuentoDelRenglon)
     // A directive that denies discounts on another article does not reach this line.
     exec("INSERT INTO DirectivasDeVentas (Id_Directiva, Id_Entidad, Nombre, AplicaATodosArt, "
          "Id_DirectVenParam, Estado) VALUES (1, 5, 'Sin descuentos', 0, 6, 20)");
-    exec("INSERT INTO DirectivasDeVentasArticulos (Id_Directiva, Id_Articulo, Estado) VALUES (1, 1, 20)");
+    exec("INSERT INTO DirectivasDeVentasArticulos (Id_Directiva, Id_Articulo, Estado) VALUES (1, "
+         "1, 20)");
     TFrmFacturador &f = factura();
     linea(2, "2", "100");
     ultimaColumna(f);
@@ -129,11 +133,13 @@ TEST_F(DescuentosFacturadorTest, DescuentoRechazado)
     };
     exec("INSERT INTO DirectivasDeVentas (Id_Directiva, Id_Entidad, Nombre, AplicaATodosArt, "
          "Id_DirectVenParam, Estado) VALUES (1, 5, 'Sin descuentos', 0, 6, 20)");
-    exec("INSERT INTO DirectivasDeVentasArticulos (Id_Directiva, Id_Articulo, Estado) VALUES (1, 1, 20)");
+    exec("INSERT INTO DirectivasDeVentasArticulos (Id_Directiva, Id_Articulo, Estado) VALUES (1, "
+         "1, 20)");
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
         exec("DELETE FROM UsuariosPermisos");
-        exec(QStringLiteral("UPDATE DirectivasDeVentas SET Estado = %1").arg(c.directiva ? 20 : 22));
+        exec(
+            QStringLiteral("UPDATE DirectivasDeVentas SET Estado = %1").arg(c.directiva ? 20 : 22));
         if (c.permiso7)
             permiso(7);
         TFrmFacturador &f = factura(c.modo, c.modo == F::TFEgresoStock ? 85 : 12);
@@ -238,7 +244,8 @@ TEST_F(DescuentosFacturadorTest, LimiteDeFacturacion)
             EXPECT_TRUE(guion.textos().isEmpty());
         else
             EXPECT_EQ(guion.textos(),
-                QStringList { QStringLiteral("Ha superador el límite(10.000,00) de facturación.") });
+                QStringList {
+                    QStringLiteral("Ha superador el límite(10.000,00) de facturación.") });
         cerrar();
     }
 }

@@ -15,7 +15,8 @@ namespace pruebas {
 namespace {
 
 class DialogosCobroTest : public dialogos::DialogoTest
-{ };
+{
+};
 
 TEST_F(DialogosCobroTest, ElVueltoAceptaSoloLoQueCubreElTotalCuandoSeLoExige)
 {
@@ -59,7 +60,8 @@ TEST_F(DialogosCobroTest, ElVueltoAceptaSoloLoQueCubreElTotalCuandoSeLoExige)
                 QTest::keyClick(d->JvCalcEdtImporteRecibido, Qt::Key_Return);
             }
         });
-        EXPECT_EQ(CalcularVuelto(QStringLiteral("U$S"), c.superior, aCobrar, efectivo), QMessageBox::Ok);
+        EXPECT_EQ(
+            CalcularVuelto(QStringLiteral("U$S"), c.superior, aCobrar, efectivo), QMessageBox::Ok);
         EXPECT_EQ(aCobrar, imp(c.aCobrarFinal));
         EXPECT_EQ(efectivo, imp(c.efectivo));
     }
@@ -88,7 +90,8 @@ TEST_F(DialogosCobroTest, ElModoDePagoOfreceLosModosPermitidos)
         SCOPED_TRACE(c.que);
         dialogos::AlMostrarse<TFrmModoPago>([&c](TFrmModoPago *f) {
             EXPECT_EQ(f->windowTitle(), QStringLiteral("Seleccione forma de pago"));
-            EXPECT_TRUE(f->BitBtnXPContado->text().startsWith(QStringLiteral("Pago Total C&ontado en ")));
+            EXPECT_TRUE(
+                f->BitBtnXPContado->text().startsWith(QStringLiteral("Pago Total C&ontado en ")));
             EXPECT_EQ(f->BitBtnXPCtaCte->isEnabled(), c.ctaCte);
             EXPECT_EQ(f->BitBtnXPCombinado->isEnabled(), c.combinado);
             EXPECT_EQ(f->BitBtnXPContado->isEnabled(), c.contado);

@@ -1,9 +1,9 @@
 // The lot, export and dispatch dialogs filled as a user would, on the draft of an open screen.
 
+#include "invoicing/interfacesfacturador.h"
 #include "invoicing/pantalla/dialogoslote.h"
 #include "invoicing/pantalla/frmdatosdespacho.h"
 #include "invoicing/pantalla/frmdatosexportacion.h"
-#include "invoicing/interfacesfacturador.h"
 #include "tests/invoicing/facturacion_prueba.h"
 
 #include <QApplication>
@@ -52,7 +52,8 @@ TEST(LotePartida, RechazaVacioYDevuelveSoloAlAceptar)
         QTest::keyClicks(f.EdtPartida, QStringLiteral("p-12a"));
         f.Aceptar();
     });
-    ASSERT_TRUE(PedirLotePartida(QStringLiteral("Lote de Tornillo"), lote, vtoLote, partida, vtoPartida));
+    ASSERT_TRUE(
+        PedirLotePartida(QStringLiteral("Lote de Tornillo"), lote, vtoLote, partida, vtoPartida));
     EXPECT_EQ(guion.textos(), QStringList { QStringLiteral("Debe establecer algun dato.") });
     EXPECT_EQ(vtoPropuesto, FechaAQDate(SumarUnMes(Hoy())));
     EXPECT_EQ(lote, QString());
@@ -88,14 +89,15 @@ protected:
     }
     QString expImp(const char *columnas)
     {
-        return valor(QStringLiteral("SELECT CONCAT_WS('|', %1) FROM TMP_CompExpImp WHERE Id_TmpComp = %2")
-                         .arg(QString::fromLatin1(columnas), idTmp()))
+        return valor(
+            QStringLiteral("SELECT CONCAT_WS('|', %1) FROM TMP_CompExpImp WHERE Id_TmpComp = %2")
+                .arg(QString::fromLatin1(columnas), idTmp()))
             .toString();
     }
     platform::ScopedHook<TImporte(QChar)> m_valor { ServiciosFacturador().GetValorDivisa,
-        [](QChar d) {
-            return d == u'D' ? imp("1000.5") : d == u'E' ? imp("1100") : imp("1");
-        } };
+        [](QChar d) { return d == u'D' ? imp("1000.5")
+                          : d == u'E'  ? imp("1100")
+                                       : imp("1"); } };
 };
 
 TEST_F(DatosComprobanteTest, ExportacionCreaLaFilaYLaEditaDespues)
@@ -125,7 +127,8 @@ TEST_F(DatosComprobanteTest, ExportacionCreaLaFilaYLaEditaDespues)
         QTest::keyClick(&f, Qt::Key_F2);
     });
     ASSERT_TRUE(PedirDatosExportacion());
-    EXPECT_EQ(guion.textos(), QStringList { QStringLiteral("La cotización ingresada no es un número válido.") });
+    EXPECT_EQ(guion.textos(),
+        QStringList { QStringLiteral("La cotización ingresada no es un número válido.") });
     EXPECT_EQ(expImp("Id_DestinoCmp, Id_Idioma, Ape, IncoTerms, DetalleIncoTerms, "
                      "CHAR_LENGTH(OtrosDatosComerciales)"),
         QStringLiteral("225|1|0|FOB|Puerto BA|1000"));
@@ -150,8 +153,8 @@ TEST_F(DatosComprobanteTest, DespachoValoresPropuestosYReglaDeLaDivisa)
     MsjGuion guion;
     abrir(TFacturador::TFDespachoAPlaza);
     QList<char> clases;
-    platform::ScopedSetter<TFnElegirEmpresaDespacho> elegir(FijarElegirEmpresaDespacho,
-        [&clases](char clase) -> qint64 {
+    platform::ScopedSetter<TFnElegirEmpresaDespacho> elegir(
+        FijarElegirEmpresaDespacho, [&clases](char clase) -> qint64 {
             clases << clase;
             return clase == 'H' ? 70 : 80;
         });
@@ -207,7 +210,8 @@ TEST_F(DatosComprobanteTest, DespachoValoresPropuestosYReglaDeLaDivisa)
     });
     ASSERT_EQ(PedirDatosDespacho(), QMessageBox::Ok);
     EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM TMP_CompExpImp")), 1);
-    EXPECT_EQ(expImp("IFNULL(Id_Despachante, 'nulo'), IFNULL(CUITDespachante, 'nulo'), Id_Proveedor"),
+    EXPECT_EQ(
+        expImp("IFNULL(Id_Despachante, 'nulo'), IFNULL(CUITDespachante, 'nulo'), Id_Proveedor"),
         QStringLiteral("nulo|nulo|80"));
 }
 

@@ -48,7 +48,8 @@ TEST_F(DirectivasVentasTest, CantidadDeUnArticuloParaUnClienteEnElMes)
             EXPECT_EQ(guion.ultimo().tipo, MsjTipo::Error);
             EXPECT_EQ(guion.ultimo().texto.toStdString(),
                 "La operación sobrepasa la cantidad de 10,00 establecida en la directiva de venta "
-                "\"Tope tornillos\"que limita la venta del producto \"A1 - Tornillo\"\na la Empresa "
+                "\"Tope tornillos\"que limita la venta del producto \"A1 - Tornillo\"\na la "
+                "Empresa "
                 "\"Cuarenta SA\"\n");
         }
     }
@@ -75,8 +76,8 @@ TEST_F(DirectivasVentasTest, VendedorYPuntoDeVentaLimitanLaDirectivaYLoVendido)
     EXPECT_TRUE(VerificarDirectivasDeVentas(2, 40, 61, true, imp("100"), 1, 1));
     EXPECT_TRUE(VerificarDirectivasDeVentas(2, 40, 60, true, imp("100"), 2, 1));
     ASSERT_EQ(guion.pedidos().size(), 1u);
-    EXPECT_TRUE(guion.ultimo().texto.endsWith(
-        QStringLiteral("\"\nasignada al Vendedor \"Vendedor Uno\"\na traves del Punto de Venta \"0001\"\n")))
+    EXPECT_TRUE(guion.ultimo().texto.endsWith(QStringLiteral(
+        "\"\nasignada al Vendedor \"Vendedor Uno\"\na traves del Punto de Venta \"0001\"\n")))
         << guion.ultimo().texto.toStdString();
 }
 
@@ -129,7 +130,8 @@ TEST_F(DirectivasVentasTest, DenegarDescuentosYUnaNegativaEntreDirectivasQuePasa
     // Another kind and a deleted directive are not looked at.
     const qint64 e = directiva("Borrada", 2, 0, true, true, false, true);
     articulo(e, 1, "0");
-    exec(QStringLiteral("UPDATE DirectivasDeVentas SET Estado = 22 WHERE Id_Directiva = %1").arg(e));
+    exec(
+        QStringLiteral("UPDATE DirectivasDeVentas SET Estado = 22 WHERE Id_Directiva = %1").arg(e));
 
     MsjGuion guion;
     EXPECT_FALSE(VerificarDirectivasDeVentas(2, 40, 60, true, imp("5"), 1, 1));

@@ -32,10 +32,12 @@ protected:
             EXPECT_TRUE(GrabarComprobanteFacturador()) << guion.textos().join(u'\n').toStdString();
         }
         m_id = qint32(entero("SELECT Id_Comprobante FROM Facturas"));
-        exec("UPDATE TMP_ComprobanteDetalle D JOIN CompDetallesCalc C ON C.Id_CompDetalle = "
-             "D.Id_CompDetalle SET D.Id_CompDetalleCalc = C.Id_CompDetalleCalc, "
-             "D.ENTREGADO = C.ENTREGADO, D.Pendiente = C.Pendiente, D.CantidadOriginal = D.Cantidad "
-             "WHERE D.Id_TmpComp = " + idTmp());
+        exec(
+            "UPDATE TMP_ComprobanteDetalle D JOIN CompDetallesCalc C ON C.Id_CompDetalle = "
+            "D.Id_CompDetalle SET D.Id_CompDetalleCalc = C.Id_CompDetalleCalc, "
+            "D.ENTREGADO = C.ENTREGADO, D.Pendiente = C.Pendiente, D.CantidadOriginal = D.Cantidad "
+            "WHERE D.Id_TmpComp = "
+            + idTmp());
         frm.EsEdit = true;
         frm.IdCompEdit = m_id;
         frm.MyQCompDetTMP()->refresh();
@@ -92,13 +94,14 @@ TEST_F(EdicionTest, UnPedidoEditadoConservaIdYNumeroYReemplazaSusRenglones)
     const qint64 proximo = proximoNro(6);
     const qint64 stock = filas("Stock");
     const qint64 ctacte = filas("CCEmpre");
-    const QStringList calcAntes = columna(
-        "SELECT Id_CompDetalleCalc FROM CompDetallesCalc ORDER BY NroRenglon");
+    const QStringList calcAntes
+        = columna("SELECT Id_CompDetalleCalc FROM CompDetallesCalc ORDER BY NroRenglon");
     ASSERT_EQ(calcAntes.size(), 2);
     // Line 1 was partly delivered before the edit: the draft carries it.
     exec("UPDATE CompDetallesCalc SET ENTREGADO = 1, Pendiente = 1 WHERE Id_CompDetalleCalc = "
         + calcAntes[0]);
-    exec("UPDATE TMP_ComprobanteDetalle SET ENTREGADO = 1, Pendiente = 1 WHERE Id_CompDetalleCalc = "
+    exec(
+        "UPDATE TMP_ComprobanteDetalle SET ENTREGADO = 1, Pendiente = 1 WHERE Id_CompDetalleCalc = "
         + calcAntes[0]);
     frm.MyQCompDetTMP()->refresh();
     {
@@ -111,7 +114,8 @@ TEST_F(EdicionTest, UnPedidoEditadoConservaIdYNumeroYReemplazaSusRenglones)
         teclearCelda(frm, frm.DBGrdFact->CamposVisibles().first(), QStringLiteral("A2"));
         teclearCelda(frm, QStringLiteral("Cantidad"), QStringLiteral("7"));
     }
-    ASSERT_EQ(entero("SELECT COUNT(*) FROM TMP_ComprobanteDetalle WHERE Id_TmpComp = " + idTmp()), 2);
+    ASSERT_EQ(
+        entero("SELECT COUNT(*) FROM TMP_ComprobanteDetalle WHERE Id_TmpComp = " + idTmp()), 2);
     const TImporte total = columnaCabecera("TotalFinal");
 
     std::vector<qint32> impresos;
@@ -133,8 +137,9 @@ TEST_F(EdicionTest, UnPedidoEditadoConservaIdYNumeroYReemplazaSusRenglones)
     EXPECT_EQ(entero("SELECT Estado FROM Facturas"), Estados::NoFacturado);
 
     // Lines: the two old ones deleted, the two new ones live and written back into the draft.
-    EXPECT_EQ(columna("SELECT CONCAT(Id_Articulo, ':', CAST(Cantidad AS DECIMAL(20,2)), ':', Estado) "
-                      "FROM Ventas ORDER BY Id_Venta"),
+    EXPECT_EQ(
+        columna("SELECT CONCAT(Id_Articulo, ':', CAST(Cantidad AS DECIMAL(20,2)), ':', Estado) "
+                "FROM Ventas ORDER BY Id_Venta"),
         QStringList({ "1:2.00:22", "2:3.00:22", "1:5.00:8", "2:7.00:8" }));
     EXPECT_EQ(entero("SELECT COUNT(*) FROM Ventas WHERE Id_Comprobante <> " + QString::number(m_id)
                   + " OR NroComprobante <> '" + numero + "'"),
@@ -155,11 +160,11 @@ TEST_F(EdicionTest, UnPedidoEditadoConservaIdYNumeroYReemplazaSusRenglones)
                       "FROM CompDetallesCalc C LEFT JOIN Ventas V ON V.Id_Venta = C.Id_CompDetalle "
                       "AND V.Estado <> 22 ORDER BY C.Id_CompDetalleCalc"),
         QStringList({ calcAntes[0] + ">1:5.00:1.00:"
-                          + valor("SELECT CONCAT(CAST(Pendiente AS DECIMAL(20,2))) FROM "
-                                  "TMP_ComprobanteDetalle WHERE Id_CompDetalleCalc = "
-                                  + calcAntes[0])
-                                .toString()
-                          + ":0",
+                + valor("SELECT CONCAT(CAST(Pendiente AS DECIMAL(20,2))) FROM "
+                        "TMP_ComprobanteDetalle WHERE Id_CompDetalleCalc = "
+                    + calcAntes[0])
+                      .toString()
+                + ":0",
             calcAntes[1] + ">-:3.00:0.00:0.00:1",
             valor("SELECT MAX(Id_CompDetalleCalc) FROM CompDetallesCalc").toString()
                 + ">2:7.00:0.00:7.00:0" }));
@@ -230,8 +235,9 @@ TEST_F(EdicionTest, UnaEdicionFallidaNoEscribeNadaYConservaPantallaYBorrador)
     // And then it goes through.
     MsjGuion guion;
     ASSERT_TRUE(GrabarEdicionComprobante(frm)) << guion.textos().join(u'\n').toStdString();
-    EXPECT_EQ(columna("SELECT CONCAT(CAST(Cantidad AS DECIMAL(20,2))) FROM Ventas WHERE Estado <> 22 "
-                      "ORDER BY Id_Venta"),
+    EXPECT_EQ(
+        columna("SELECT CONCAT(CAST(Cantidad AS DECIMAL(20,2))) FROM Ventas WHERE Estado <> 22 "
+                "ORDER BY Id_Venta"),
         QStringList({ "4.00", "3.00" }));
     EXPECT_EQ(impresiones, 1);
 }
@@ -267,7 +273,8 @@ TEST_F(EdicionTest, UnPedidoAbiertoParaEditarSeGuardaComoLoDejaElUsuario)
         MsjGuion guion;
         irARenglon(frm, 0);
         teclearCelda(frm, QStringLiteral("Cantidad"), QStringLiteral("1"));
-        EXPECT_EQ(TImporte::DesdeTexto(textoRenglon("Cantidad", 1)), TImporte(1)) << guion.textos().join(u'\n').toStdString();
+        EXPECT_EQ(TImporte::DesdeTexto(textoRenglon("Cantidad", 1)), TImporte(1))
+            << guion.textos().join(u'\n').toStdString();
         total = columnaCabecera("TotalFinal");
         guion.responderSi();
         QTest::keyClick(frm.DBGrdFact, Qt::Key_F9);
@@ -282,8 +289,9 @@ TEST_F(EdicionTest, UnPedidoAbiertoParaEditarSeGuardaComoLoDejaElUsuario)
     EXPECT_EQ(entero("SELECT Id_Comprobante FROM Facturas"), id);
     EXPECT_EQ(valor("SELECT NroComprobante FROM Facturas").toString(), numero);
     EXPECT_EQ(importe("SELECT Total FROM Facturas"), total);
-    EXPECT_EQ(columna("SELECT CONCAT(Id_Articulo, ':', CAST(Cantidad AS DECIMAL(20,2)), ':', Estado) "
-                      "FROM Ventas ORDER BY Id_Venta"),
+    EXPECT_EQ(
+        columna("SELECT CONCAT(Id_Articulo, ':', CAST(Cantidad AS DECIMAL(20,2)), ':', Estado) "
+                "FROM Ventas ORDER BY Id_Venta"),
         QStringList({ "1:2.00:22", "2:3.00:22", "1:1.00:8", "2:3.00:8" }));
     EXPECT_EQ(columna("SELECT CONCAT(C.Id_CompDetalleCalc, ':', CAST(C.Cantidad AS DECIMAL(20,2))) "
                       "FROM CompDetallesCalc C JOIN Ventas V ON V.Id_Venta = C.Id_CompDetalle "
@@ -324,8 +332,7 @@ TEST_F(EdicionTest, ElPasoDeLaPantallaEsLaGrabacionDeLaEdicion)
     platform::ScopedHook<void(const TRComprobante &, bool, bool)> impresion(
         pasos().ImprimirComprobanteFacturador, [](const TRComprobante &, bool, bool) {});
     MsjGuion guion;
-    EXPECT_TRUE(GrabarEdicionComprobante(frm))
-        << guion.textos().join(u'\n').toStdString();
+    EXPECT_TRUE(GrabarEdicionComprobante(frm)) << guion.textos().join(u'\n').toStdString();
     EXPECT_EQ(entero("SELECT COUNT(*) FROM Ventas WHERE Estado = 22"), 2);
 }
 

@@ -23,7 +23,8 @@ protected:
     void sembrar() override
     {
         GrabacionFacturadorTest::sembrar();
-        exec("UPDATE Articulos SET Descripcion = 'Del artículo', PrecioVenta1 = 50 WHERE Id_Articulo = 2");
+        exec("UPDATE Articulos SET Descripcion = 'Del artículo', PrecioVenta1 = 50 WHERE "
+             "Id_Articulo = 2");
     }
     void SetUp() override
     {
@@ -38,13 +39,17 @@ protected:
                 m_conDialogos = FrmFacturador->MuestraDlgs;
                 m_express = FrmFacturador->EsExpress;
                 const QString tmp = QString::number(FrmFacturador->IdCompTmp());
-                m_cabecera = valor("SELECT CONCAT_WS('|', Id_Empresa, Id_PtoVta, Tipo, DivisaComprobante, "
-                                   "CONCEPTO, EmpresaNombre) FROM TMP_Comprobante WHERE Id_TmpComp = " + tmp)
-                                 .toString();
+                m_cabecera
+                    = valor("SELECT CONCAT_WS('|', Id_Empresa, Id_PtoVta, Tipo, DivisaComprobante, "
+                            "CONCEPTO, EmpresaNombre) FROM TMP_Comprobante WHERE Id_TmpComp = "
+                        + tmp)
+                          .toString();
                 // A service's line shows the article's text as its concept.
-                m_renglones = columna("SELECT CONCAT_WS(':', Id_Articulo, CAST(Cantidad AS SIGNED), "
-                                      "IF(TRIM(IFNULL(Descripcion, '')) = '', Concepto, Descripcion)) FROM "
-                                      "TMP_ComprobanteDetalle WHERE Id_TmpComp = " + tmp + " ORDER BY NroRenglon");
+                m_renglones
+                    = columna("SELECT CONCAT_WS(':', Id_Articulo, CAST(Cantidad AS SIGNED), "
+                              "IF(TRIM(IFNULL(Descripcion, '')) = '', Concepto, Descripcion)) FROM "
+                              "TMP_ComprobanteDetalle WHERE Id_TmpComp = "
+                        + tmp + " ORDER BY NroRenglon");
                 ++m_impresos;
             });
     }
@@ -65,7 +70,8 @@ protected:
 
     // Runs `accion` inside the screen's own loop, once it is showing (modally unless `modal` is
     // false); the start before may spin the event loop.
-    static void alMostrarse(std::function<void(TFrmFacturador &)> accion, bool modal = true, int intentos = 500)
+    static void alMostrarse(
+        std::function<void(TFrmFacturador &)> accion, bool modal = true, int intentos = 500)
     {
         QTimer::singleShot(intentos == 500 ? 0 : 10, [accion, modal, intentos] {
             const bool mostrando = FrmFacturador && FrmFacturador->isVisible()
@@ -99,31 +105,34 @@ TEST_F(EntradasFacturadorTest, OtraEntradaConLaPantallaAbiertaSeRechazaSinTocarN
 {
     qint32 id = -1;
     bool esperaba = false;
-    alMostrarse([&](TFrmFacturador &frm) {
-        const qint64 borrador = frm.IdCompTmp();
-        const qint64 antes = borradores();
-        MsjGuion guion;
-        qint32 otro = -1;
-        EXPECT_EQ(AbrirFacturador(TFacturador::TFFactConcepto, otro), QMessageBox::NoButton);
-        EXPECT_EQ(PedidoVentaExpress(), 0);
-        TARCompDetalle lineas {};
-        lineas[0].IdArticulo = 3;
-        lineas[0].IdEmpresa = 77;
-        lineas[0].Cantidad = 1;
-        EXPECT_FALSE(FacturarComprobanteDirecto(
-            TFacturador::TFFactConcepto, TRComprobante(), lineas, otro, {}, false));
-        EXPECT_EQ(EditarPresupuestoPedido(99, false), QMessageBox::NoButton);
-        EXPECT_EQ(guion.textos(), (QStringList { kYaAbierto, kYaAbierto, kYaAbierto, kYaAbierto }));
-        EXPECT_EQ(FrmFacturador.data(), &frm);
-        EXPECT_EQ(frm.TipoFacturador, TFacturador::TFFactArticulos);
-        EXPECT_EQ(frm.IdCompTmp(), borrador);
-        EXPECT_EQ(borradores(), antes);
-        // The main window sees it open; its close request closes it.
-        EXPECT_TRUE(ServiciosPrincipal().FacturadorAbierto());
-        esperaba = true;
-        frm.IdUltCompGenerado = 77;
-        ServiciosPrincipal().CerrarFacturador();
-    }, false);
+    alMostrarse(
+        [&](TFrmFacturador &frm) {
+            const qint64 borrador = frm.IdCompTmp();
+            const qint64 antes = borradores();
+            MsjGuion guion;
+            qint32 otro = -1;
+            EXPECT_EQ(AbrirFacturador(TFacturador::TFFactConcepto, otro), QMessageBox::NoButton);
+            EXPECT_EQ(PedidoVentaExpress(), 0);
+            TARCompDetalle lineas {};
+            lineas[0].IdArticulo = 3;
+            lineas[0].IdEmpresa = 77;
+            lineas[0].Cantidad = 1;
+            EXPECT_FALSE(FacturarComprobanteDirecto(
+                TFacturador::TFFactConcepto, TRComprobante(), lineas, otro, {}, false));
+            EXPECT_EQ(EditarPresupuestoPedido(99, false), QMessageBox::NoButton);
+            EXPECT_EQ(
+                guion.textos(), (QStringList { kYaAbierto, kYaAbierto, kYaAbierto, kYaAbierto }));
+            EXPECT_EQ(FrmFacturador.data(), &frm);
+            EXPECT_EQ(frm.TipoFacturador, TFacturador::TFFactArticulos);
+            EXPECT_EQ(frm.IdCompTmp(), borrador);
+            EXPECT_EQ(borradores(), antes);
+            // The main window sees it open; its close request closes it.
+            EXPECT_TRUE(ServiciosPrincipal().FacturadorAbierto());
+            esperaba = true;
+            frm.IdUltCompGenerado = 77;
+            ServiciosPrincipal().CerrarFacturador();
+        },
+        false);
     EXPECT_EQ(AbrirFacturador(TFacturador::TFFactArticulos, id), QMessageBox::NoButton);
     EXPECT_TRUE(esperaba); // the routine returned only after the screen closed
     EXPECT_EQ(id, 77);
@@ -221,12 +230,15 @@ TEST_F(EntradasFacturadorTest, FacturarDirectoArmaLosRenglonesYTermina)
     ASSERT_NE(id, 0);
     EXPECT_EQ(entero("SELECT MAX(Id_Comprobante) FROM Facturas"), id);
     // A service's line shows the article's text as its concept.
-    EXPECT_EQ(columna("SELECT CONCAT_WS(':', Id_Articulo, CAST(Cantidad AS SIGNED), IF(TRIM(IFNULL(Descripcion, "
+    EXPECT_EQ(columna("SELECT CONCAT_WS(':', Id_Articulo, CAST(Cantidad AS SIGNED), "
+                      "IF(TRIM(IFNULL(Descripcion, "
                       "'')) = '', Concepto, Descripcion)) FROM CompDetallesCalc WHERE Id_Comp = "
-            + QString::number(id) + " ORDER BY NroRenglon"),
-        (QStringList { QStringLiteral("1:2:Servicio especial"), QStringLiteral("2:1:Del artículo") }));
+                  + QString::number(id) + " ORDER BY NroRenglon"),
+        (QStringList {
+            QStringLiteral("1:2:Servicio especial"), QStringLiteral("2:1:Del artículo") }));
     // A final consumer sees prices with VAT: 2 x 121 + 60.5.
-    EXPECT_EQ(importe("SELECT Total FROM Facturas WHERE Id_Comprobante = " + QString::number(id)), imp("302.5"));
+    EXPECT_EQ(importe("SELECT Total FROM Facturas WHERE Id_Comprobante = " + QString::number(id)),
+        imp("302.5"));
     EXPECT_FALSE(FrmFacturador);
 }
 
@@ -236,7 +248,8 @@ TEST_F(EntradasFacturadorTest, ConComprobanteCopiaLaCabeceraYTerminaSinMostrarse
     comprobante(TFacturador::TFNPedidoArticulos, "C40", { { "A1", "2" } });
     {
         MsjGuion guion;
-        ASSERT_TRUE(GrabarComprobanteFacturador(FrmFacturador->Edicion())) << guion.textos().join(u'\n').toStdString();
+        ASSERT_TRUE(GrabarComprobanteFacturador(FrmFacturador->Edicion()))
+            << guion.textos().join(u'\n').toStdString();
     }
     cerrar();
     const qint32 pedido = qint32(entero("SELECT Id_Comprobante FROM Facturas"));
@@ -264,7 +277,9 @@ TEST_F(EntradasFacturadorTest, ConComprobanteCopiaLaCabeceraYTerminaSinMostrarse
     // concept the base voucher brought (none).
     EXPECT_EQ(m_cabecera, QStringLiteral("40|1|12|P|Ñandú SRL"));
     EXPECT_EQ(m_renglones, QStringList { QStringLiteral("1:2:Tornillo") });
-    EXPECT_EQ(entero("SELECT TipoComprobante FROM Facturas WHERE Id_Comprobante = " + QString::number(id)), 12);
+    EXPECT_EQ(entero("SELECT TipoComprobante FROM Facturas WHERE Id_Comprobante = "
+                  + QString::number(id)),
+        12);
 
     // As a similar voucher: the lines copied with their pending quantities, finished too.
     m_seMostraba = true;
@@ -288,14 +303,15 @@ TEST_F(EntradasFacturadorTest, EditarPresupuestoPedidoSoloPresupuestosYPedidos)
         MsjGuion guion;
         EXPECT_EQ(EditarPresupuestoPedido(0, true), QMessageBox::NoButton);
         EXPECT_EQ(EditarPresupuestoPedido(guardarComprobante(1), true), QMessageBox::NoButton);
-        EXPECT_EQ(guion.textos(), (QStringList { QStringLiteral("El Comprobante no se encuentra"),
-                                      QStringLiteral("Solo es posible editar Presupuestos o "
-                                                     "Pedidos") }));
+        EXPECT_EQ(guion.textos(),
+            (QStringList { QStringLiteral("El Comprobante no se encuentra"),
+                QStringLiteral("Solo es posible editar Presupuestos o "
+                               "Pedidos") }));
         EXPECT_FALSE(FrmFacturador);
     }
     // The start's question: no seller.
-    platform::ScopedHook<TModalResult(TREmpresa &)> vendedor(
-        ServiciosFacturador().ElegirVendedor, [](TREmpresa &) { return TModalResult(QMessageBox::Cancel); });
+    platform::ScopedHook<TModalResult(TREmpresa &)> vendedor(ServiciosFacturador().ElegirVendedor,
+        [](TREmpresa &) { return TModalResult(QMessageBox::Cancel); });
     struct Caso
     {
         quint8 tipo;
@@ -309,14 +325,18 @@ TEST_F(EntradasFacturadorTest, EditarPresupuestoPedidoSoloPresupuestosYPedidos)
         const qint32 idComp = guardarComprobante(c.tipo);
         MsjGuion guion; // the notices of the start
         // Its one line, of five units, comes into the draft to be edited.
-        exec("INSERT INTO Ventas (Id_Comprobante, Id_Articulo, Estado) VALUES (" + QString::number(idComp)
-            + ", 1, 8)");
-        exec("INSERT INTO CompDetallesCalc (Id_Comp, Id_CompDetalle, Tipo, NroRenglon, Id_Articulo, "
-             "Descripcion, Cantidad, CantTotal, Entregado, Pendiente, AfectaStock, PrecioBase, Id_TasaIVA, "
-             "PorcGravadoIVA, PorcAlicuotaIVA, Estado) VALUES (" + QString::number(idComp) + ", LAST_INSERT_ID(), "
-            + QString::number(c.tipo) + ", 1, 1, 'Tornillo', 5, 5, 0, 5, 0, 100, 5, 100, 21, 8)");
+        exec("INSERT INTO Ventas (Id_Comprobante, Id_Articulo, Estado) VALUES ("
+            + QString::number(idComp) + ", 1, 8)");
+        exec(
+            "INSERT INTO CompDetallesCalc (Id_Comp, Id_CompDetalle, Tipo, NroRenglon, Id_Articulo, "
+            "Descripcion, Cantidad, CantTotal, Entregado, Pendiente, AfectaStock, PrecioBase, "
+            "Id_TasaIVA, "
+            "PorcGravadoIVA, PorcAlicuotaIVA, Estado) VALUES ("
+            + QString::number(idComp) + ", LAST_INSERT_ID(), " + QString::number(c.tipo)
+            + ", 1, 1, 'Tornillo', 5, 5, 0, 5, 0, 100, 5, 100, 21, 8)");
         alMostrarse([&](TFrmFacturador &frm) {
-            EXPECT_EQ(frm.TipoFacturador, c.modo) << int(c.tipo) << guion.textos().join(u'\n').toStdString();
+            EXPECT_EQ(frm.TipoFacturador, c.modo)
+                << int(c.tipo) << guion.textos().join(u'\n').toStdString();
             EXPECT_TRUE(frm.EsEdit);
             EXPECT_EQ(frm.IdCompEdit, idComp);
             EXPECT_TRUE(frm.isModal());
@@ -350,26 +370,32 @@ TEST_F(EntradasFacturadorTest, CompraExpressReiniciaConNumeroRepetidoYGuardaLaSi
             return true;
         });
     platform::ScopedHook<TModalResult(TDateTime &, TDateTime &, TDateTime &)> h4(
-        i.PedirFechasCompra, [](TDateTime &, TDateTime &, TDateTime &) { return TModalResult(QMessageBox::Ok); });
-    platform::ScopedHook<bool(TRCompDetalle &)> h5(i.EditarRenglonComprobante, [&](TRCompDetalle &d) {
-        ++renglones;
-        d.IdArticulo = 9;
-        d.Cantidad = 2;
-        d.Precio = 10;
-        return true;
-    });
+        i.PedirFechasCompra,
+        [](TDateTime &, TDateTime &, TDateTime &) { return TModalResult(QMessageBox::Ok); });
+    platform::ScopedHook<bool(TRCompDetalle &)> h5(
+        i.EditarRenglonComprobante, [&](TRCompDetalle &d) {
+            ++renglones;
+            d.IdArticulo = 9;
+            d.Cantidad = 2;
+            d.Precio = 10;
+            return true;
+        });
     MsjGuion guion;
     guion.responderSi().responderNo();
     CompraExpress();
     // The repeated number asked no line; the next two were stored, then the user stopped.
     EXPECT_EQ(renglones, 2);
     // Two units at 10 net with the default 21 % VAT of a line without a stored article.
-    EXPECT_EQ(columna("SELECT CONCAT(NroComprobante, '=', Total) FROM Facturas WHERE TipoComprobante = 12 AND "
-                      "Id_Comprobante > (SELECT MIN(Id_Comprobante) FROM Facturas) ORDER BY NroComprobante"),
+    EXPECT_EQ(
+        columna(
+            "SELECT CONCAT(NroComprobante, '=', Total) FROM Facturas WHERE TipoComprobante = 12 "
+            "AND "
+            "Id_Comprobante > (SELECT MIN(Id_Comprobante) FROM Facturas) ORDER BY NroComprobante"),
         (QStringList { QStringLiteral("43=24.200000000"), QStringLiteral("44=24.200000000") }))
         << guion.textos().join(u'\n').toStdString();
     EXPECT_EQ(guion.textos().filter(QStringLiteral("Ingresa otro")),
-        (QStringList { QStringLiteral("Ingresa otro comprobante?."), QStringLiteral("Ingresa otro comprobante?.") }));
+        (QStringList { QStringLiteral("Ingresa otro comprobante?."),
+            QStringLiteral("Ingresa otro comprobante?.") }));
     EXPECT_EQ(proveedores, 3);
     EXPECT_EQ(entero("SELECT COUNT(*) FROM TMP_Comprobante WHERE Tipo = 12"), 0);
     EXPECT_FALSE(FrmFacturador);

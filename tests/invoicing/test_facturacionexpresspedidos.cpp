@@ -3,14 +3,14 @@
 
 #include "invoicing/pantalla/facturacionexpresspedidos.h"
 
+#include "foundation/frmintdlg.h"
+#include "printing/frmrptforms.h"
+#include "printing/impresioncomprobante.h"
 #include "session/comandosmenu.h"
 #include "tests/foundation/dialogos_prueba.h"
 #include "tests/invoicing/grabacion_prueba.h"
 #include "vouchers/frmcomprobantesmuestra.h"
 #include "vouchers/frmcondicionespagosabm.h"
-#include "foundation/frmintdlg.h"
-#include "printing/frmrptforms.h"
-#include "printing/impresioncomprobante.h"
 #include "vouchers/frmpuntosdeventasmuestra.h"
 
 #include <QFile>
@@ -72,10 +72,14 @@ TEST_F(FacturacionExpressTest, CadaPedidoElegidoSeTerminaEnElPuntoDeVentaElegido
     bool seMostraba = false;
     platform::ScopedHook<void(const TRComprobante &, bool, bool)> impresion(
         ServiciosGrabacionFacturador().ImprimirComprobanteFacturador,
-        [&](const TRComprobante &, bool, bool) { seMostraba = seMostraba || FrmFacturador->isVisible(); });
+        [&](const TRComprobante &, bool, bool) {
+            seMostraba = seMostraba || FrmFacturador->isVisible();
+        });
     const auto facturas = [this, pedido] {
-        return columna("SELECT CONCAT_WS('|', Id_Comprobante, TipoComprobante, Id_PtoVta) FROM Facturas "
-                       "WHERE Id_Comprobante <> " + QString::number(pedido) + " ORDER BY 1");
+        return columna(
+            "SELECT CONCAT_WS('|', Id_Comprobante, TipoComprobante, Id_PtoVta) FROM Facturas "
+            "WHERE Id_Comprobante <> "
+            + QString::number(pedido) + " ORDER BY 1");
     };
     {
         MsjGuion guion;
@@ -99,9 +103,11 @@ TEST_F(FacturacionExpressTest, CadaPedidoElegidoSeTerminaEnElPuntoDeVentaElegido
         EXPECT_EQ(hechas.first().section(u'|', 1), QStringLiteral("12|1"));
         const QStringList textos = guion.textos();
         ASSERT_FALSE(textos.isEmpty());
-        EXPECT_EQ(textos.first(), QStringLiteral("Seguro de facturar el ") + nombre + QStringLiteral(" ?."));
+        EXPECT_EQ(textos.first(),
+            QStringLiteral("Seguro de facturar el ") + nombre + QStringLiteral(" ?."));
         EXPECT_EQ(textos.last(),
-            QStringLiteral("Se ha generado la ") + GetNombreYNroComprobante(factura) + QStringLiteral(" correctamente."));
+            QStringLiteral("Se ha generado la ") + GetNombreYNroComprobante(factura)
+                + QStringLiteral(" correctamente."));
     }
 }
 
@@ -115,12 +121,14 @@ TEST_F(FacturacionExpressTest, UnPedidoSeFacturaConLaCopiaYElF9Reales)
     PromptsYCobroReales reales;
     // The printer is a PDF file.
     QTemporaryDir pdfs;
-    platform::ScopedHook<bool(const QString &, const QString &, const QString &, bool, bool, bool, quint8, quint8)>
+    platform::ScopedHook<bool(
+        const QString &, const QString &, const QString &, bool, bool, bool, quint8, quint8)>
         pdf(ServiciosImpresionComprobante().ImprimirFormulario,
-            [&](const QString &titulo, const QString &frm, const QString &, bool, bool multi, bool fuentes, quint8,
-                quint8 impresora) {
-                return ::ImprimirFormulario(titulo, frm, pdfs.filePath(QStringLiteral("factura.pdf")), false, multi,
-                    fuentes, 0, impresora);
+            [&](const QString &titulo, const QString &frm, const QString &, bool, bool multi,
+                bool fuentes, quint8, quint8 impresora) {
+                return ::ImprimirFormulario(titulo, frm,
+                    pdfs.filePath(QStringLiteral("factura.pdf")), false, multi, fuentes, 0,
+                    impresora);
             });
     dialogos::Vigia vigia(10);
     MsjGuion guion;
@@ -140,30 +148,39 @@ TEST_F(FacturacionExpressTest, UnPedidoSeFacturaConLaCopiaYElF9Reales)
     FacturacionExpressPedidos();
     EXPECT_TRUE(vigia.Abiertos.isEmpty()) << vigia.Abiertos.join(u'\n').toStdString();
     EXPECT_EQ(FrmFacturador, nullptr);
-    ASSERT_EQ(entero("SELECT COUNT(*) FROM Facturas"), 2) << guion.textos().join(u'\n').toStdString();
+    ASSERT_EQ(entero("SELECT COUNT(*) FROM Facturas"), 2)
+        << guion.textos().join(u'\n').toStdString();
     const qint32 factura = qint32(entero("SELECT MAX(Id_Comprobante) FROM Facturas"));
-    EXPECT_EQ(valor(QStringLiteral("SELECT CONCAT_WS('|', TipoComprobante, Id_Empresa, Id_PtoVta) FROM Facturas "
-                                   "WHERE Id_Comprobante = %1")
-                        .arg(factura))
-                  .toString(),
+    EXPECT_EQ(
+        valor(QStringLiteral(
+                  "SELECT CONCAT_WS('|', TipoComprobante, Id_Empresa, Id_PtoVta) FROM Facturas "
+                  "WHERE Id_Comprobante = %1")
+                  .arg(factura))
+            .toString(),
         QStringLiteral("12|40|1"));
-    EXPECT_EQ(entero(QStringLiteral("SELECT Id_CondicionPago FROM Facturas WHERE Id_Comprobante = %1").arg(factura)), 20);
+    EXPECT_EQ(
+        entero(QStringLiteral("SELECT Id_CondicionPago FROM Facturas WHERE Id_Comprobante = %1")
+                   .arg(factura)),
+        20);
     auto renglones = [this](qint32 id) {
-        return columna(QStringLiteral("SELECT CONCAT_WS('|', Id_Articulo, CAST(Cantidad AS SIGNED)) FROM CompDetallesCalc "
-                                      "WHERE Id_Comp = %1 ORDER BY NroRenglon")
+        return columna(QStringLiteral(
+            "SELECT CONCAT_WS('|', Id_Articulo, CAST(Cantidad AS SIGNED)) FROM CompDetallesCalc "
+            "WHERE Id_Comp = %1 ORDER BY NroRenglon")
                            .arg(id));
     };
     EXPECT_EQ(renglones(factura), QStringList { QStringLiteral("1|2") });
     EXPECT_EQ(renglones(factura), renglones(pedido));
     // The order is no longer pending.
-    EXPECT_NE(entero(QStringLiteral("SELECT Estado FROM Facturas WHERE Id_Comprobante = %1").arg(pedido)),
+    EXPECT_NE(
+        entero(QStringLiteral("SELECT Estado FROM Facturas WHERE Id_Comprobante = %1").arg(pedido)),
         Estados::NoFacturado);
     EXPECT_TRUE(QFile::exists(pdfs.filePath(QStringLiteral("factura.pdf"))));
     const QStringList textos = guion.textos();
     ASSERT_GE(textos.size(), 3);
-    EXPECT_EQ(textos.first(), QStringLiteral("Seguro de facturar el ") + nombre + QStringLiteral(" ?."));
-    EXPECT_TRUE(textos.contains(
-        QStringLiteral("Se ha generado la ") + GetNombreYNroComprobante(factura) + QStringLiteral(" correctamente.")))
+    EXPECT_EQ(
+        textos.first(), QStringLiteral("Seguro de facturar el ") + nombre + QStringLiteral(" ?."));
+    EXPECT_TRUE(textos.contains(QStringLiteral("Se ha generado la ")
+        + GetNombreYNroComprobante(factura) + QStringLiteral(" correctamente.")))
         << textos.join(u'\n').toStdString();
 }
 

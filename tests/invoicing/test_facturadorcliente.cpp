@@ -26,7 +26,8 @@ protected:
         exec("INSERT INTO Empresas (Id_Empresa, Id_Entidad, Id_Sucursal, Codigo, Nombre, Clase, "
              "CodCondIVA, TipoDocumento, CUIT, Recargo, TipoPrecio, Id_Pais, CodigoProvincia, "
              "Observaciones, Estado) VALUES "
-             "(40, 5, 1, 'C40', 'Cuarenta SA', 'C', 2, 80, '20111111112', 10, 2, 200, 3, 'obs', 20), "
+             "(40, 5, 1, 'C40', 'Cuarenta SA', 'C', 2, 80, '20111111112', 10, 2, 200, 3, 'obs', "
+             "20), "
              "(41, 5, 1, 'C41', 'Juan Pérez', 'C', 1, 96, '12.345.678', 0, 127, 200, 2, '', 20)");
         exec("INSERT INTO PuntosDeVentas (Id_PtoVta, Id_Entidad, NroPtoVta, Descripcion, "
              "Id_PtoVtaClase) VALUES (1, 5, '0001', 'Manual', 1), (2, 5, '0002', 'Fiscal', 2), "
@@ -35,7 +36,8 @@ protected:
         exec("INSERT INTO Divisas (Codigo, Nombre, Abreviacion, Valor) VALUES "
              "('P', 'PESOS', '$', 1), ('D', 'DOLARES', 'U$S', 1000)");
         exec("INSERT INTO Articulos (Id_Articulo, Id_Entidad, Codigo, CodigoExtenso, Descripcion, "
-             "PrecioVenta1, CostoUltimaCompra, Divisa, Id_TasaIVA, PorcentajeAlicuotaIVA, GravadoIVA, "
+             "PrecioVenta1, CostoUltimaCompra, Divisa, Id_TasaIVA, PorcentajeAlicuotaIVA, "
+             "GravadoIVA, "
              "Descriptivo, Porcentaje, Estado) VALUES "
              "(1, 5, 'A1', '', 'Tornillo', 100, 60, 'P', 4, 10.5, 100, 0, 0, 20), "
              "(2, 5, 'A2', '7790001', 'Importado', 2.5, 1, 'D', 5, 21, 100, 0, 0, 20), "
@@ -71,7 +73,9 @@ TEST_F(FacturadorClienteTest, EmpresaAlBorradorYConsumidorSinEmpresa)
 
     // Clearing the company: a final consumer of the branch's province and country 200, the
     // typed observations kept.
-    cabecera([](platform::Query &q) { q.fieldByName(QStringLiteral("Observaciones")).setAsString("nota"); });
+    cabecera([](platform::Query &q) {
+        q.fieldByName(QStringLiteral("Observaciones")).setAsString("nota");
+    });
     CargarEmpresaEnCompTMP(frm, TREmpresa {});
     FrmFacturador->MyQCompTMP()->post();
     EXPECT_EQ(textoCabecera("Id_Empresa"), QStringLiteral("0"));

@@ -206,7 +206,8 @@ TEST_F(FrmDirectivasVentasTest, EliminarFilasMarca22YRestableceLasBanderas)
     // All of them: the flag is set again, the tab goes away.
     guion.responderSi();
     f.BtnEliminarEmpresas->click();
-    EXPECT_EQ(guion.ultimo().texto, QStringLiteral("Seguro de eliminar todas las Empresas Asociadas ?"));
+    EXPECT_EQ(
+        guion.ultimo().texto, QStringLiteral("Seguro de eliminar todas las Empresas Asociadas ?"));
     EXPECT_TRUE(vivos("DirectivasDeVentasEmpresas", "Id_Empresa", d).isEmpty());
     EXPECT_EQ(dir(QStringLiteral("AplicaATodosEmp"), d), QStringLiteral("1"));
     EXPECT_TRUE(f.ChkTodosEmp->isChecked());
@@ -260,9 +261,10 @@ TEST_F(FrmDirectivasVentasTest, ValoresListasMalFormadasYEliminarDirectiva)
     m_valores = { imp("1500") };
     f.BtnCambiarValor->click();
     EXPECT_EQ(m_titulos, QStringList { QStringLiteral("Hasta Alcanzar o Superar el Importe") });
-    const QString guardado = valor(QStringLiteral("SELECT ValorVariant FROM DirectivasDeVentasArticulos "
-                                                  "WHERE Id_Articulo = 1"))
-                                 .toString();
+    const QString guardado
+        = valor(QStringLiteral("SELECT ValorVariant FROM DirectivasDeVentasArticulos "
+                               "WHERE Id_Articulo = 1"))
+              .toString();
     EXPECT_EQ(guardado, QStringLiteral("1.500,00"));
     EXPECT_EQ(LeerValorDirectiva(guardado), imp("1500"));
     // Cancelling the value keeps it.

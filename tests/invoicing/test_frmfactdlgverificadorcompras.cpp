@@ -7,8 +7,8 @@
 
 #include "invoicing/calculoborrador.h"
 #include "invoicing/confirmacioncomprobante.h"
-#include "invoicing/pantalla/frmingresosbrutosprovincias.h"
 #include "invoicing/interfacesfacturador.h"
+#include "invoicing/pantalla/frmingresosbrutosprovincias.h"
 #include "platform/scanner.h"
 #include "tests/invoicing/grabacion_prueba.h"
 #include "vouchers/editimporte.h"
@@ -23,8 +23,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QTemporaryDir>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace pruebas {
@@ -61,15 +61,17 @@ protected:
         GrabacionFacturadorTest::SetUp();
         if (HasFatalFailure())
             return;
-        m_nro.emplace(ServiciosFacturador().PedirNroCompLegal, [](const QString &, QString &pv, QString &nro) {
-            pv = QStringLiteral("0007");
-            nro = QStringLiteral("123");
-            return true;
-        });
-        m_fechas.emplace(ServiciosFacturador().PedirFechasCompra, [](TDateTime &f, TDateTime &l, TDateTime &v) {
-            f = l = v = QDateAFecha(QDate::currentDate());
-            return TModalResult(QMessageBox::Ok);
-        });
+        m_nro.emplace(ServiciosFacturador().PedirNroCompLegal,
+            [](const QString &, QString &pv, QString &nro) {
+                pv = QStringLiteral("0007");
+                nro = QStringLiteral("123");
+                return true;
+            });
+        m_fechas.emplace(
+            ServiciosFacturador().PedirFechasCompra, [](TDateTime &f, TDateTime &l, TDateTime &v) {
+                f = l = v = QDateAFecha(QDate::currentDate());
+                return TModalResult(QMessageBox::Ok);
+            });
     }
     void TearDown() override
     {
@@ -77,7 +79,11 @@ protected:
         m_nro.reset();
         GrabacionFacturadorTest::TearDown();
     }
-    TFrmFacturador &compra() { return comprobante(TFacturador::TFFCompraArticulos, "P43", { { "A1", "2" }, { "A2", "3" } }); }
+    TFrmFacturador &compra()
+    {
+        return comprobante(
+            TFacturador::TFFCompraArticulos, "P43", { { "A1", "2" }, { "A2", "3" } });
+    }
 
     // Types into a field and leaves it with Tab, as the user does.
     static void teclear(QLineEdit *e, const char *texto)
@@ -85,7 +91,10 @@ protected:
         dialogos::Completar(e, QString::fromUtf8(texto));
         QApplication::processEvents();
     }
-    static TEditImporte *campo(TDlg *d, const char *columna) { return d->Campo(QString::fromLatin1(columna)); }
+    static TEditImporte *campo(TDlg *d, const char *columna)
+    {
+        return d->Campo(QString::fromLatin1(columna));
+    }
     QStringList otrosTributos(const QString &tabla, const QString &clave, const QString &id)
     {
         return columna(QStringLiteral("SELECT CONCAT_WS('|', Id_Tributo, Id_Provincia, Concepto, "
@@ -96,17 +105,20 @@ protected:
 
 private:
     std::optional<platform::ScopedHook<bool(const QString &, QString &, QString &)>> m_nro;
-    std::optional<platform::ScopedHook<TModalResult(TDateTime &, TDateTime &, TDateTime &)>> m_fechas;
+    std::optional<platform::ScopedHook<TModalResult(TDateTime &, TDateTime &, TDateTime &)>>
+        m_fechas;
 };
 
-TEST_F(VerificadorDialogoTest, UnaCompraDeVariasTasasPercepcionesYProvinciasSeVerificaYGuardaConSuImagen)
+TEST_F(VerificadorDialogoTest,
+    UnaCompraDeVariasTasasPercepcionesYProvinciasSeVerificaYGuardaConSuImagen)
 {
     TFrmFacturador &frm = compra();
     // The supplier's earlier voucher of this type and point of sale, with its code.
-    exec(QStringLiteral("INSERT INTO Facturas (Id_Comprobante, Id_Entidad, Id_Sucursal, Id_Emisor, "
-                        "TipoComprobante, NroPtoVta, NroComprobante, Fecha, CAIE, CAIEVto, Estado) VALUES "
-                        "(900, 5, 1, 43, %1, '0007', '00000099', '2026-01-02', '61234567890123', "
-                        "'2026-01-12', 20)")
+    exec(QStringLiteral(
+        "INSERT INTO Facturas (Id_Comprobante, Id_Entidad, Id_Sucursal, Id_Emisor, "
+        "TipoComprobante, NroPtoVta, NroComprobante, Fecha, CAIE, CAIEVto, Estado) VALUES "
+        "(900, 5, 1, 43, %1, '0007', '00000099', '2026-01-02', '61234567890123', "
+        "'2026-01-12', 20)")
              .arg(textoCabecera("Tipo")));
 
     EscanerPrueba escaner;
@@ -115,13 +127,18 @@ TEST_F(VerificadorDialogoTest, UnaCompraDeVariasTasasPercepcionesYProvinciasSeVe
     QStringList constatados, impresos;
     platform::ScopedHook<bool(const TRComprobante &)> constatar(
         ServiciosComprobanteLIva().ConstatarComprobanteFE, [&](const TRComprobante &c) {
-            constatados << QStringLiteral("%1|%2|%3|%4|%5").arg(c.NroPtoVta, c.NroComprobante, c.NroCUIT, c.CAIE).arg(c.Total.toString());
+            constatados << QStringLiteral("%1|%2|%3|%4|%5")
+                               .arg(c.NroPtoVta, c.NroComprobante, c.NroCUIT, c.CAIE)
+                               .arg(c.Total.toString());
             return true;
         });
-    platform::ScopedHook<bool(int)> abrirForm(ServiciosFormulariosAFIP().AbrirFormularioAFIP, [](int) { return true; });
-    platform::ScopedHook<void(int, const QString &, const TRenglonesForm799 &, TDateTime, const TRComprobante &, QString &)>
+    platform::ScopedHook<bool(int)> abrirForm(
+        ServiciosFormulariosAFIP().AbrirFormularioAFIP, [](int) { return true; });
+    platform::ScopedHook<void(int, const QString &, const TRenglonesForm799 &, TDateTime,
+        const TRComprobante &, QString &)>
         imprimir(ServiciosFormulariosAFIP().ImprimirFormularioAFIP,
-            [&](int codigo, const QString &, const TRenglonesForm799 &, TDateTime, const TRComprobante &c, QString &) {
+            [&](int codigo, const QString &, const TRenglonesForm799 &, TDateTime,
+                const TRComprobante &c, QString &) {
                 impresos << QStringLiteral("%1|%2|%3").arg(codigo).arg(c.CAIE, c.NombreEmpresa);
             });
 
@@ -152,12 +169,14 @@ TEST_F(VerificadorDialogoTest, UnaCompraDeVariasTasasPercepcionesYProvinciasSeVe
         teclear(d->JvCalcEditPercGanancias, "14");
         teclear(d->txtOtraPerc[0], "Tasa Municipal");
         teclear(d->JvCalcEditPercOtraPerc[0], "5");
-        dialogos::AlMostrarse<TFrmIngresosBrutosRetPorProvincias>([](TFrmIngresosBrutosRetPorProvincias *ib) {
-            EXPECT_EQ(ib->StatusBar->currentMessage(), QStringLiteral("Base Imponible : 1.400,00"));
-            teclear(ib->Porcentaje(2), "1");
-            teclear(ib->Importe(21), "7");
-            ib->BtnAceptar->click();
-        });
+        dialogos::AlMostrarse<TFrmIngresosBrutosRetPorProvincias>(
+            [](TFrmIngresosBrutosRetPorProvincias *ib) {
+                EXPECT_EQ(
+                    ib->StatusBar->currentMessage(), QStringLiteral("Base Imponible : 1.400,00"));
+                teclear(ib->Porcentaje(2), "1");
+                teclear(ib->Importe(21), "7");
+                ib->BtnAceptar->click();
+            });
         d->BtnPercRet->click();
         d->activateWindow(); // back from the split, as the user finds it
         QApplication::setActiveWindow(d);
@@ -173,7 +192,8 @@ TEST_F(VerificadorDialogoTest, UnaCompraDeVariasTasasPercepcionesYProvinciasSeVe
     });
     MsjGuion guion;
     guion.alPreguntar([](const MsjPedido &p) -> std::optional<QMessageBox::StandardButton> {
-        return p.texto == QStringLiteral("Realiza la operación?.") ? QMessageBox::Yes : QMessageBox::No;
+        return p.texto == QStringLiteral("Realiza la operación?.") ? QMessageBox::Yes
+                                                                   : QMessageBox::No;
     });
     ASSERT_TRUE(ConfirmarDatosComprobante(frm)) << guion.textos().join(u'\n').toStdString();
     // No totals differed: the only box is the question.
@@ -192,17 +212,23 @@ TEST_F(VerificadorDialogoTest, UnaCompraDeVariasTasasPercepcionesYProvinciasSeVe
     ASSERT_TRUE(GrabarComprobanteFacturador()) << guion.textos().join(u'\n').toStdString();
     const QString id = QString::number(frm.IdUltCompGenerado);
     EXPECT_EQ(entero("SELECT COUNT(*) FROM ComprobantesIMG WHERE Id_Comprobante = " + id), 1);
-    EXPECT_EQ(valor("SELECT HEX(LEFT(FileBin, 2)) FROM ComprobantesIMG WHERE Id_Comprobante = " + id).toString(),
+    EXPECT_EQ(
+        valor("SELECT HEX(LEFT(FileBin, 2)) FROM ComprobantesIMG WHERE Id_Comprobante = " + id)
+            .toString(),
         QStringLiteral("FFD8")); // a JPEG
     EXPECT_EQ(valor("SELECT CAIE FROM Facturas WHERE Id_Comprobante = " + id).toString(),
         QStringLiteral("61234567890123"));
     EXPECT_EQ(importe("SELECT Total FROM Facturas WHERE Id_Comprobante = " + id), imp("1753.5"));
-    EXPECT_EQ(columna("SELECT CONCAT_WS('|', Id_TasaIVA, CAST(BaseImp AS DOUBLE), CAST(ImporteIVA AS DOUBLE)) "
-                      "FROM ComprobantesTasasIva WHERE Id_Comprobante = " + id + " AND ImporteIVA <> 0 ORDER BY 1"),
+    EXPECT_EQ(columna("SELECT CONCAT_WS('|', Id_TasaIVA, CAST(BaseImp AS DOUBLE), CAST(ImporteIVA "
+                      "AS DOUBLE)) "
+                      "FROM ComprobantesTasasIva WHERE Id_Comprobante = "
+                  + id + " AND ImporteIVA <> 0 ORDER BY 1"),
         QStringList({ "4|500|52.5", "5|900|189" }));
     const QString ib = GetNombreTipoTributo(2) + QLatin1Char(' ');
-    EXPECT_EQ(otrosTributos(QStringLiteral("ComprobantesFacturasOtrosTributos"), QStringLiteral("Id_Comprobante"), id),
-        QStringList({ "1|0|" + GetNombreTipoTributo(1) + "|10", "2|2|" + ib + GetNombreProvincia(2) + "|14",
+    EXPECT_EQ(otrosTributos(QStringLiteral("ComprobantesFacturasOtrosTributos"),
+                  QStringLiteral("Id_Comprobante"), id),
+        QStringList({ "1|0|" + GetNombreTipoTributo(1) + "|10",
+            "2|2|" + ib + GetNombreProvincia(2) + "|14",
             "2|21|" + ib + GetNombreProvincia(21) + "|7", "3|0|" + GetNombreTipoTributo(3) + "|42",
             "4|0|" + GetNombreTipoTributo(4) + "|14", "7|0|Flete|20", "7|0|Tasa Municipal|5" }));
 }
@@ -211,7 +237,9 @@ TEST_F(VerificadorDialogoTest, AceptarYF2ControlanTotalesPeriodoYPreguntan)
 {
     TFrmFacturador &frm = compra();
     // A draft that already has a code keeps it.
-    cabecera([](platform::Query &q) { q.fieldByName(QStringLiteral("CAIE")).setAsString(QStringLiteral("111")); });
+    cabecera([](platform::Query &q) {
+        q.fieldByName(QStringLiteral("CAIE")).setAsString(QStringLiteral("111"));
+    });
     exec(QStringLiteral("INSERT INTO Facturas (Id_Comprobante, Id_Entidad, Id_Sucursal, Id_Emisor, "
                         "TipoComprobante, NroPtoVta, Fecha, CAIE, Estado) VALUES "
                         "(900, 5, 1, 43, %1, '0007', '2026-01-02', '61234567890123', 20)")
@@ -232,7 +260,9 @@ TEST_F(VerificadorDialogoTest, AceptarYF2ControlanTotalesPeriodoYPreguntan)
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
         MsjGuion guion;
-        guion.alPreguntar([&](const MsjPedido &) -> std::optional<QMessageBox::StandardButton> { return c.respuesta; });
+        guion.alPreguntar([&](const MsjPedido &) -> std::optional<QMessageBox::StandardButton> {
+            return c.respuesta;
+        });
         bool seguiaAbierto = false;
         dialogos::AlMostrarse<TDlg>([&](TDlg *d) {
             EXPECT_EQ(d->DBEditCAIE->text(), QStringLiteral("111"));
@@ -278,7 +308,8 @@ TEST_F(VerificadorDialogoTest, UnConceptoSinTextoNoGuardaImporteYCancelarDejaLas
     });
     EXPECT_FALSE(VerificarTotalesCompra(frm));
     EXPECT_EQ(guion.textos(), QStringList { "Escriba el concepto antes de su importe." });
-    EXPECT_EQ(otrosTributos(QStringLiteral("TMP_CompOtrosTributos"), QStringLiteral("Id_TmpComp"), idTmp()),
+    EXPECT_EQ(otrosTributos(
+                  QStringLiteral("TMP_CompOtrosTributos"), QStringLiteral("Id_TmpComp"), idTmp()),
         QStringList { "1|" + GetNombreTipoTributo(1) + "|10" });
 
     // Opened again, the stored row shows in its field and leaving it keeps it.
@@ -290,14 +321,16 @@ TEST_F(VerificadorDialogoTest, UnConceptoSinTextoNoGuardaImporteYCancelarDejaLas
         d->cxBtnCancel->click();
     });
     EXPECT_FALSE(VerificarTotalesCompra(frm));
-    EXPECT_EQ(otrosTributos(QStringLiteral("TMP_CompOtrosTributos"), QStringLiteral("Id_TmpComp"), idTmp()),
+    EXPECT_EQ(otrosTributos(
+                  QStringLiteral("TMP_CompOtrosTributos"), QStringLiteral("Id_TmpComp"), idTmp()),
         QStringList { "1|" + GetNombreTipoTributo(1) + "|10" });
 }
 
 TEST_F(VerificadorDialogoTest, LosBotonesConstatanEscaneanCambianFechasYPuntoDeVenta)
 {
     TFrmFacturador &frm = compra();
-    exec("INSERT INTO PuntosDeVentas (Id_PtoVta, Id_Entidad, NroPtoVta, Descripcion, Id_PtoVtaClase) "
+    exec("INSERT INTO PuntosDeVentas (Id_PtoVta, Id_Entidad, NroPtoVta, Descripcion, "
+         "Id_PtoVtaClase) "
          "VALUES (2, 5, '0002', 'Depósito', 1)");
     int constataciones = 0, formularios = 0;
     bool respuesta = false;
@@ -306,10 +339,11 @@ TEST_F(VerificadorDialogoTest, LosBotonesConstatanEscaneanCambianFechasYPuntoDeV
             ++constataciones;
             return respuesta;
         });
-    platform::ScopedHook<bool(int)> abrirForm(ServiciosFormulariosAFIP().AbrirFormularioAFIP, [&](int) {
-        ++formularios;
-        return true;
-    });
+    platform::ScopedHook<bool(int)> abrirForm(
+        ServiciosFormulariosAFIP().AbrirFormularioAFIP, [&](int) {
+            ++formularios;
+            return true;
+        });
     const TDateTime nueva = QDateAFecha(QDate(2026, 3, 4));
     platform::ScopedHook<TModalResult(TDateTime &, TDateTime &, TDateTime &)> fechas(
         ServiciosFacturador().PedirFechasCompra, [&](TDateTime &f, TDateTime &l, TDateTime &v) {
@@ -343,8 +377,9 @@ TEST_F(VerificadorDialogoTest, LosBotonesConstatanEscaneanCambianFechasYPuntoDeV
         d->cxBtnCancel->click();
     });
     EXPECT_FALSE(VerificarTotalesCompra(frm));
-    EXPECT_EQ(guion.textos(), QStringList({ "Debe especificar un numero de CAE.",
-                                  "No hay un escáner disponible en este puesto." }));
+    EXPECT_EQ(guion.textos(),
+        QStringList({ "Debe especificar un numero de CAE.",
+            "No hay un escáner disponible en este puesto." }));
     // The scans' table is the screen connection's own.
     auto escaneos = ConsultaDtMod({ QStringLiteral("SELECT COUNT(*) AS Result FROM CompsImgTmp"),
         QStringLiteral("WHERE FileBin IS NOT NULL AND IdCompTMP = ") + idTmp() });
@@ -352,7 +387,10 @@ TEST_F(VerificadorDialogoTest, LosBotonesConstatanEscaneanCambianFechasYPuntoDeV
     EXPECT_EQ(escaneos->fieldByName(QStringLiteral("Result")).asInteger(), 2);
     EXPECT_EQ(textoCabecera("DATE(Fecha_y_Hora)"), QStringLiteral("2026-03-04"));
     EXPECT_EQ(textoCabecera("VENCE"), QStringLiteral("2026-03-04"));
-    EXPECT_EQ(entero("SELECT COUNT(*) FROM TMP_ComprobanteDetalle WHERE Id_PtoVta <> 2 AND Id_TmpComp = " + idTmp()), 0);
+    EXPECT_EQ(
+        entero("SELECT COUNT(*) FROM TMP_ComprobanteDetalle WHERE Id_PtoVta <> 2 AND Id_TmpComp = "
+            + idTmp()),
+        0);
     frm.MyQCompTMP()->cancel();
 }
 
@@ -360,7 +398,9 @@ TEST_F(VerificadorDialogoTest, AbiertoOtraVezLosConceptosNoGravadosCuentanUnaSol
 {
     TFrmFacturador &frm = compra();
     MsjGuion guion;
-    guion.alPreguntar([](const MsjPedido &) -> std::optional<QMessageBox::StandardButton> { return QMessageBox::Yes; });
+    guion.alPreguntar([](const MsjPedido &) -> std::optional<QMessageBox::StandardButton> {
+        return QMessageBox::Yes;
+    });
     const TImporte ngLineas = columnaCabecera("NetoNoGravadoFinal");
     // Each opening leaves the concept's amount again (it recalculates) and accepts; the caller
     // posts the header as the prompts do.
@@ -390,7 +430,8 @@ TEST_F(VerificadorDialogoTest, AbiertoOtraVezLosConceptosNoGravadosCuentanUnaSol
     ASSERT_TRUE(abrirYAceptar("25"));
     EXPECT_EQ(columnaCabecera("NetoNoGravadoFinal"), ngLineas + imp("25"));
     EXPECT_EQ(columnaCabecera("TotalFinal"), total + imp("5"));
-    EXPECT_FALSE(guion.textos().join(u'\n').contains(QStringLiteral("No Coincide el Importe Total")))
+    EXPECT_FALSE(
+        guion.textos().join(u'\n').contains(QStringLiteral("No Coincide el Importe Total")))
         << guion.textos().join(u'\n').toStdString();
 
     // A net typed without the automatic calculation holds the concept: reopened, it stays.
@@ -415,21 +456,25 @@ TEST_F(VerificadorDialogoTest, DosFilasDeIngresosBrutosDeUnaProvinciaQuedanEnUna
 {
     TFrmFacturador &frm = compra();
     for (const char *importe : { "10", "4" })
-        exec(QStringLiteral("INSERT INTO TMP_CompOtrosTributos (Id_TmpComp, Id_TipoAnticipoTributo, "
-                            "Id_Tributo, Id_AgentePercRet, Id_GrupoAFIP, Id_Provincia, Concepto, BaseImp, "
-                            "Importe, Porc) VALUES (%1, 1, 2, 0, 2, 2, 'IB', 1000, %2, %2 / 10)")
+        exec(QStringLiteral(
+            "INSERT INTO TMP_CompOtrosTributos (Id_TmpComp, Id_TipoAnticipoTributo, "
+            "Id_Tributo, Id_AgentePercRet, Id_GrupoAFIP, Id_Provincia, Concepto, BaseImp, "
+            "Importe, Porc) VALUES (%1, 1, 2, 0, 2, 2, 'IB', 1000, %2, %2 / 10)")
                  .arg(idTmp(), QLatin1String(importe)));
     MsjGuion guion;
-    guion.alPreguntar([](const MsjPedido &) -> std::optional<QMessageBox::StandardButton> { return QMessageBox::Yes; });
+    guion.alPreguntar([](const MsjPedido &) -> std::optional<QMessageBox::StandardButton> {
+        return QMessageBox::Yes;
+    });
     dialogos::AlMostrarse<TDlg>([&](TDlg *d) {
         EXPECT_EQ(d->JvCalcEditPercTtlIB->Valor(), imp("14"));
         d->Pestanas->setCurrentIndex(2);
-        dialogos::AlMostrarse<TFrmIngresosBrutosRetPorProvincias>([](TFrmIngresosBrutosRetPorProvincias *ib) {
-            EXPECT_EQ(ib->Importe(2)->Valor(), imp("14"));
-            EXPECT_EQ(ib->Porcentaje(2)->Valor(), imp("1.4"));
-            EXPECT_EQ(ib->JvCalcEditTotal->text(), QStringLiteral("14,00"));
-            ib->BtnAceptar->click();
-        });
+        dialogos::AlMostrarse<TFrmIngresosBrutosRetPorProvincias>(
+            [](TFrmIngresosBrutosRetPorProvincias *ib) {
+                EXPECT_EQ(ib->Importe(2)->Valor(), imp("14"));
+                EXPECT_EQ(ib->Porcentaje(2)->Valor(), imp("1.4"));
+                EXPECT_EQ(ib->JvCalcEditTotal->text(), QStringLiteral("14,00"));
+                ib->BtnAceptar->click();
+            });
         d->BtnPercRet->click();
         QApplication::setActiveWindow(d);
         EXPECT_EQ(d->JvCalcEditPercTtlIB->Valor(), imp("14"));
@@ -438,7 +483,8 @@ TEST_F(VerificadorDialogoTest, DosFilasDeIngresosBrutosDeUnaProvinciaQuedanEnUna
     ASSERT_TRUE(VerificarTotalesCompra(frm));
     EXPECT_FALSE(guion.textos().join(u'\n').contains(QStringLiteral("Perc.IB")))
         << guion.textos().join(u'\n').toStdString();
-    EXPECT_EQ(otrosTributos(QStringLiteral("TMP_CompOtrosTributos"), QStringLiteral("Id_TmpComp"), idTmp()),
+    EXPECT_EQ(otrosTributos(
+                  QStringLiteral("TMP_CompOtrosTributos"), QStringLiteral("Id_TmpComp"), idTmp()),
         QStringList { "2|2|" + GetNombreTipoTributo(2) + ' ' + GetNombreProvincia(2) + "|14" });
     frm.MyQCompTMP()->cancel();
 }
@@ -452,7 +498,9 @@ TEST_F(VerificadorDialogoTest, UnDespachoAPlazaSumaSusImportesDeImportacion)
     for (bool acepta : { false, true }) {
         SCOPED_TRACE(acepta);
         MsjGuion guion;
-        guion.alPreguntar([](const MsjPedido &) -> std::optional<QMessageBox::StandardButton> { return QMessageBox::Yes; });
+        guion.alPreguntar([](const MsjPedido &) -> std::optional<QMessageBox::StandardButton> {
+            return QMessageBox::Yes;
+        });
         dialogos::AlMostrarse<TDlg>([&](TDlg *d) {
             EXPECT_EQ(d->Pestanas->count(), 5);
             EXPECT_EQ(d->LblNetoNoGravado->text(), QStringLiteral("(500) Arancel SIM IMPO"));
@@ -467,10 +515,12 @@ TEST_F(VerificadorDialogoTest, UnDespachoAPlazaSumaSusImportesDeImportacion)
                 d->cxBtnCancel->click();
         });
         EXPECT_EQ(VerificarTotalesCompra(frm), acepta);
-        EXPECT_EQ(entero("SELECT COUNT(*) FROM TMP_CompExpImp WHERE Id_TmpComp = " + idTmp()), acepta ? 1 : 0);
+        EXPECT_EQ(entero("SELECT COUNT(*) FROM TMP_CompExpImp WHERE Id_TmpComp = " + idTmp()),
+            acepta ? 1 : 0);
         frm.MyQCompTMP()->cancel(); // as the prompts drop a cancelled header
     }
-    EXPECT_EQ(importe("SELECT Flete FROM TMP_CompExpImp WHERE Id_TmpComp = " + idTmp()), imp("10.129"));
+    EXPECT_EQ(
+        importe("SELECT Flete FROM TMP_CompExpImp WHERE Id_TmpComp = " + idTmp()), imp("10.129"));
 }
 
 } // namespace

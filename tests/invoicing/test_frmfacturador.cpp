@@ -33,7 +33,8 @@ using dialogos::AlMostrarse;
 using dialogos::Completar;
 
 class FrmFacturadorTest : public PantallaFacturadorTest
-{ };
+{
+};
 
 QStringList partes(const char *texto)
 {
@@ -99,10 +100,10 @@ TEST_F(FrmFacturadorTest, DisenioDeCadaModo)
         EXPECT_EQ(frm.JvLblTitulo->text(), TituloFacturador(c.modo));
         EXPECT_EQ(frm.DBGrdFact->CamposVisibles(), partes(c.columnas));
         const std::pair<const char *, QWidget *> paneles[] = { { "Emp", frm.PnlEmp },
-            { "Datos", frm.PnlDatos }, { "Totales", frm.PnlTotales }, { "Vendedor", frm.PnlVendedor },
-            { "PtoVta", frm.PnlPtovta }, { "Right", frm.PnlRight }, { "Misc", frm.PnlMisc },
-            { "ModPrecio", frm.JvXPBtnModPrecio }, { "Express", frm.PnlExpress },
-            { "EmpExpress", frm.PnlEmpExpress } };
+            { "Datos", frm.PnlDatos }, { "Totales", frm.PnlTotales },
+            { "Vendedor", frm.PnlVendedor }, { "PtoVta", frm.PnlPtovta }, { "Right", frm.PnlRight },
+            { "Misc", frm.PnlMisc }, { "ModPrecio", frm.JvXPBtnModPrecio },
+            { "Express", frm.PnlExpress }, { "EmpExpress", frm.PnlEmpExpress } };
         QStringList visibles;
         for (const auto &[nombre, w] : paneles)
             if (!w->isHidden())
@@ -197,7 +198,8 @@ TEST_F(FrmFacturadorTest, BotonesPendientesSegunTipo)
     {
         TFacturador modo;
         int tipo;
-        const char *visibles; // R remitos, P presupuestos, D pedidos, O orden de trabajo, S similar, C cheques
+        const char *visibles; // R remitos, P presupuestos, D pedidos, O orden de trabajo, S
+                              // similar, C cheques
     };
     using F = TFacturador;
     const Caso casos[] = {
@@ -210,16 +212,18 @@ TEST_F(FrmFacturadorTest, BotonesPendientesSegunTipo)
         { F::TFNDebCompraChequesRech, 32, "C" },
     };
     for (const Caso &k : casos) {
-        const TBotonesPendientes b = BotonesPendientes(k.modo, k.tipo, c, true, true, QStringLiteral("Remito "));
+        const TBotonesPendientes b
+            = BotonesPendientes(k.modo, k.tipo, c, true, true, QStringLiteral("Remito "));
         QString v;
-        for (const auto &[letra, boton] : { std::pair { 'R', b.Remitos }, { 'P', b.Presupuestos },
-                 { 'D', b.Pedidos }, { 'O', b.OrdenTrabajo }, { 'S', b.CopiarSimilar },
-                 { 'C', b.ChequesRechazados } })
+        for (const auto &[letra, boton] :
+            { std::pair { 'R', b.Remitos }, { 'P', b.Presupuestos }, { 'D', b.Pedidos },
+                { 'O', b.OrdenTrabajo }, { 'S', b.CopiarSimilar }, { 'C', b.ChequesRechazados } })
             if (boton.Visible)
                 v += QLatin1Char(letra);
         EXPECT_EQ(v, QString::fromLatin1(k.visibles)) << k.tipo;
     }
-    const TBotonesPendientes b = BotonesPendientes(F::TFFactArticulos, 13, c, true, false, QStringLiteral("Remito"));
+    const TBotonesPendientes b
+        = BotonesPendientes(F::TFFactArticulos, 13, c, true, false, QStringLiteral("Remito"));
     EXPECT_EQ(b.Remitos.Texto, QStringLiteral("Remitos[2]"));
     EXPECT_FALSE(b.Pedidos.Habilitado) << "visible con cero pendientes, pero deshabilitado";
     EXPECT_FALSE(b.OrdenTrabajo.Visible) << "sin órdenes de trabajo para el usuario";
@@ -255,7 +259,9 @@ TEST_F(FrmFacturadorTest, EmpresaPorCodigoBloqueadaYDesconocida)
         EXPECT_FALSE(guion.textos().isEmpty());
     }
     EXPECT_NE(frm.IdCompTmp(), antes);
-    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM TMP_Comprobante WHERE Id_TmpComp = %1").arg(antes)), 0);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM TMP_Comprobante WHERE Id_TmpComp = %1")
+                         .arg(antes)),
+        0);
     EXPECT_TRUE(textoCabecera("CodEmpresa").isEmpty());
     EXPECT_TRUE(frm.DBEditNombreEmp->text().isEmpty());
     EXPECT_EQ(frm.JvEditCuenta->text(), QStringLiteral("Sin cuenta"));
@@ -272,7 +278,9 @@ TEST_F(FrmFacturadorTest, BuscarEmpresaConF3)
             Completar(f->EdtBuscaCodigo, codigo);
             QTest::keyClick(f->EdtBuscaCodigo, Qt::Key_Return);
             for (int i = 0; i < q->recordCount(); ++i)
-                ofrecidas << q->valueAt(i, q->fieldByName(QStringLiteral("Codigo")).index()).toString().trimmed();
+                ofrecidas << q->valueAt(i, q->fieldByName(QStringLiteral("Codigo")).index())
+                                 .toString()
+                                 .trimmed();
         };
         buscar(QStringLiteral("P"));
         buscar(QStringLiteral("C4"));
@@ -364,7 +372,8 @@ TEST_F(FrmFacturadorTest, CodigosDeArticuloEnLaGrilla)
     EXPECT_EQ(renglones(), 1);
     EXPECT_EQ(textoRenglon("Id_Articulo"), QStringLiteral("1"));
     EXPECT_EQ(textoRenglon("Descripcion"), QStringLiteral("Tornillo"));
-    EXPECT_EQ(TImporte::DesdeTexto(textoRenglon("PrecioBase")), imp("110")) << "recargo del cliente";
+    EXPECT_EQ(TImporte::DesdeTexto(textoRenglon("PrecioBase")), imp("110"))
+        << "recargo del cliente";
 
     teclearCelda(frm, QStringLiteral("Cantidad"), QStringLiteral("3"));
     EXPECT_EQ(TImporte::DesdeTexto(textoRenglon("Cantidad")), imp("3"));
@@ -411,8 +420,12 @@ TEST_F(FrmFacturadorTest, CodigosDeArticuloEnLaGrilla)
     guion.responderSi();
     frm.cxBtnSalir->click();
     EXPECT_EQ(guion.textos(), QStringList { QStringLiteral("Desea cancelar la Operación?") });
-    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM TMP_ComprobanteDetalle WHERE Id_TmpComp = ") + id), 0);
-    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM TMP_Comprobante WHERE Id_TmpComp = ") + id), 0);
+    EXPECT_EQ(
+        entero(
+            QStringLiteral("SELECT COUNT(*) FROM TMP_ComprobanteDetalle WHERE Id_TmpComp = ") + id),
+        0);
+    EXPECT_EQ(
+        entero(QStringLiteral("SELECT COUNT(*) FROM TMP_Comprobante WHERE Id_TmpComp = ") + id), 0);
     EXPECT_FALSE(frm.InicializoComp);
 }
 
@@ -426,8 +439,10 @@ TEST_F(FrmFacturadorTest, TecladoEnPantallaYTimerFront)
     EXPECT_TRUE(sin.JvXPBtnOSK->isHidden());
     EXPECT_TRUE(sin.TimerFront->isActive());
     cerrar();
-    ASSERT_TRUE(EscribirIniString(IniSeccion, QStringLiteral("TecladoEnPantalla"), QStringLiteral("true")));
-    ASSERT_TRUE(EscribirIniString(IniSeccion, QStringLiteral("TimerFrontDisabled"), QStringLiteral("si")));
+    ASSERT_TRUE(
+        EscribirIniString(IniSeccion, QStringLiteral("TecladoEnPantalla"), QStringLiteral("true")));
+    ASSERT_TRUE(
+        EscribirIniString(IniSeccion, QStringLiteral("TimerFrontDisabled"), QStringLiteral("si")));
     TFrmFacturador &con = abrir(TFacturador::TFNPedidoArticulosExpress);
     EXPECT_FALSE(con.JvXPBtnOSK->isHidden());
     EXPECT_FALSE(con.TimerFront->isActive());

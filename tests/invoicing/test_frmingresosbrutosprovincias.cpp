@@ -34,7 +34,8 @@ TROtrosTributos entradaIB(int prov, const char *porc, const char *importe)
 class IngresosBrutosProvinciasTest : public dialogos::DialogoTest
 {
 protected:
-    std::unique_ptr<TFrmIngresosBrutosRetPorProvincias> abrir(const TAROtrosTributos &e, const char *base)
+    std::unique_ptr<TFrmIngresosBrutosRetPorProvincias> abrir(
+        const TAROtrosTributos &e, const char *base)
     {
         auto dlg = std::make_unique<TFrmIngresosBrutosRetPorProvincias>(e, imp(base));
         dlg->show();
@@ -43,7 +44,8 @@ protected:
         return dlg;
     }
     // Types into the field and leaves it, as Tab would.
-    static void teclear(TFrmIngresosBrutosRetPorProvincias &dlg, TEditImporte *campo, const char *texto)
+    static void teclear(
+        TFrmIngresosBrutosRetPorProvincias &dlg, TEditImporte *campo, const char *texto)
     {
         dialogos::Reemplazar(campo, QString::fromLatin1(texto));
         dlg.BtnAceptar->setFocus(Qt::TabFocusReason);
@@ -204,10 +206,11 @@ TEST_F(IngresosBrutosProvinciasTest, SoloElAceptarDevuelveLasEntradasYF2EsElBoto
         SCOPED_TRACE(c.nombre);
         TAROtrosTributos e = original;
         TImporte total = imp("1");
-        dialogos::AlMostrarse<TFrmIngresosBrutosRetPorProvincias>([&](TFrmIngresosBrutosRetPorProvincias *d) {
-            dialogos::Reemplazar(d->Importe(4), QStringLiteral("12"));
-            c.cerrar(d);
-        });
+        dialogos::AlMostrarse<TFrmIngresosBrutosRetPorProvincias>(
+            [&](TFrmIngresosBrutosRetPorProvincias *d) {
+                dialogos::Reemplazar(d->Importe(4), QStringLiteral("12"));
+                c.cerrar(d);
+            });
         const TModalResult r = PedirPercepcionesIBProvincias(e, total, imp("1000"));
         EXPECT_EQ(r, c.acepta ? QMessageBox::Ok : QMessageBox::Cancel);
         if (!c.acepta) {

@@ -7,23 +7,23 @@
 
 #include "companies/dtmodempresas.h"
 #include "foundation/parametrossql.h"
-#include "invoicing/complementoscomprobante.h"
 #include "invoicing/calculoborrador.h"
-#include "invoicing/renglonarticulo.h"
-#include "invoicing/iniccomprobante.h"
-#include "invoicing/empresaborrador.h"
+#include "invoicing/complementoscomprobante.h"
 #include "invoicing/dialogosgrilla.h"
+#include "invoicing/empresaborrador.h"
+#include "invoicing/iniccomprobante.h"
 #include "invoicing/interfacesfacturador.h"
 #include "invoicing/pantalla/menurenglones.h"
 #include "invoicing/pasosgrabacion.h"
+#include "invoicing/renglonarticulo.h"
 #include "platform/db/connection.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/idletimeout.h"
 #include "tests/invoicing/grabacion_prueba.h"
 #include "tests/invoicing/grabacioncompleta_esperada.h"
 
-#include "tests/support/procesohijo.h"
 #include "tests/support/conexionporrelevo.h"
+#include "tests/support/procesohijo.h"
 #include "tests/support/testdb.h"
 
 #include <QAction>
@@ -34,10 +34,10 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QThread>
-#include <cstdio>
-#include <gtest/gtest.h>
 #include <array>
 #include <csignal>
+#include <cstdio>
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace pruebas {
@@ -53,7 +53,10 @@ class GrabacionTest : public GrabacionFacturadorTest
 {
 protected:
     // A sales invoice of two articles to customer C40.
-    TFrmFacturador &factura() { return comprobante(TFacturador::TFFactArticulos, "C40", { { "A1", "2" }, { "A2", "3" } }); }
+    TFrmFacturador &factura()
+    {
+        return comprobante(TFacturador::TFFactArticulos, "C40", { { "A1", "2" }, { "A2", "3" } });
+    }
     int tipoBorrador() { return textoCabecera("Tipo").toInt(); }
     int tipoBorrador(const TEdicionComprobante &ed)
     {
@@ -75,10 +78,11 @@ protected:
         const QString largada = dir.filePath(QStringLiteral("largada"));
         std::vector<std::unique_ptr<testsupport::ProcesoHijo>> puestos;
         for (int p = 0; p < 8; ++p)
-            puestos.push_back(std::make_unique<testsupport::ProcesoHijo>(QString::fromLatin1(filtro),
-                QMap<QString, QString> { { QString::fromLatin1(varBase), databaseName() },
-                    { QString::fromLatin1(kVarCantidad), QString::number(cada) },
-                    { QString::fromLatin1(kVarLargada), largada } }));
+            puestos.push_back(
+                std::make_unique<testsupport::ProcesoHijo>(QString::fromLatin1(filtro),
+                    QMap<QString, QString> { { QString::fromLatin1(varBase), databaseName() },
+                        { QString::fromLatin1(kVarCantidad), QString::number(cada) },
+                        { QString::fromLatin1(kVarLargada), largada } }));
         for (auto &p : puestos)
             ASSERT_TRUE(p->esperarMarca("LISTO", 120000)) << p->salida().toStdString();
         {
@@ -97,9 +101,9 @@ protected:
         EXPECT_EQ(entero("SELECT COUNT(*) FROM Facturas WHERE Id_Empresa = 40"), comprobantes);
         EXPECT_EQ(entero("SELECT COUNT(*) FROM CCEmpre WHERE Id_Empresa = 40"), comprobantes);
         EXPECT_EQ(entero("SELECT COUNT(*) FROM Facturas F WHERE Id_Empresa = 40 AND NOT EXISTS ("
-                           "SELECT 1 FROM CCEmpre C WHERE C.Id_Comprobante = F.Id_Comprobante AND "
-                           "C.Importe = F.Total AND C.NroComprobante = F.NroComprobante AND "
-                           "C.Estado = 20)"),
+                         "SELECT 1 FROM CCEmpre C WHERE C.Id_Comprobante = F.Id_Comprobante AND "
+                         "C.Importe = F.Total AND C.NroComprobante = F.NroComprobante AND "
+                         "C.Estado = 20)"),
             0);
         const TImporte vendido
             = importe("SELECT IFNULL(SUM(Total), 0) FROM Facturas WHERE Id_Empresa = 40");
@@ -131,7 +135,7 @@ TEST_F(GrabacionTest, UnaFacturaSeGuardaConSuNumeroYElBorradorQueda)
     EXPECT_EQ(valor("SELECT NroComprobante FROM Facturas").toString(), QString::number(proximo));
     EXPECT_EQ(proximoNro(tipo), proximo + 1);
     EXPECT_EQ(entero("SELECT COUNT(*) FROM Ventas WHERE NroComprobante = "
-                     + QString::number(proximo) + " AND Id_Comprobante = " + QString::number(id)),
+                  + QString::number(proximo) + " AND Id_Comprobante = " + QString::number(id)),
         2);
     // The draft stays, with the number and the stored line ids written back.
     EXPECT_EQ(textoCabecera("Numero"), QString::number(proximo));
@@ -196,15 +200,18 @@ TEST_F(GrabacionTest, UnaEdicionSinVentanaGuardaSuComprobante)
     EXPECT_EQ(proximoNro(tipo), proximo + 1);
     // The lines, the VAT rows (the amount the header carries) and the stock that left.
     EXPECT_EQ(valor("SELECT GROUP_CONCAT(CONCAT(Id_Articulo, 'x', ROUND(Cantidad)) ORDER BY "
-                    "Id_Articulo) FROM Ventas WHERE Id_Comprobante = " + id)
+                    "Id_Articulo) FROM Ventas WHERE Id_Comprobante = "
+                  + id)
                   .toString(),
         QStringLiteral("1x2,2x3"));
     EXPECT_GT(filas("ComprobantesTasasIVA"), 0);
-    EXPECT_EQ(importe("SELECT SUM(ImporteIVA) FROM ComprobantesTasasIVA WHERE Id_Comprobante = " + id),
+    EXPECT_EQ(
+        importe("SELECT SUM(ImporteIVA) FROM ComprobantesTasasIVA WHERE Id_Comprobante = " + id),
         importe("SELECT ImporteIVAFinal FROM TMP_Comprobante WHERE Id_TmpComp = "
             + QString::number(ed.IdCompTmp())));
     EXPECT_EQ(valor("SELECT GROUP_CONCAT(CONCAT(Id_Articulo, ':', ROUND(StkComp)) ORDER BY "
-                    "Id_Articulo) FROM Stock WHERE Id_Comp = " + id)
+                    "Id_Articulo) FROM Stock WHERE Id_Comp = "
+                  + id)
                   .toString(),
         QStringLiteral("1:-2,2:-3"));
 }
@@ -233,8 +240,8 @@ TEST_F(GrabacionTest, UnaFallaEnCualquierPasoNoGuardaNadaNiConsumeNumero)
     };
 
     // Every table the unit writes refuses its first row in turn.
-    for (const char *tabla : { "Facturas", "Ventas", "ComprobantesTasasIVA", "ComprobantesCalc",
-             "Stock" }) {
+    for (const char *tabla :
+        { "Facturas", "Ventas", "ComprobantesTasasIVA", "ComprobantesCalc", "Stock" }) {
         exec(QStringLiteral("CREATE TRIGGER rechazo BEFORE INSERT ON %1 FOR EACH ROW "
                             "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'rechazado'")
                  .arg(QString::fromLatin1(tabla)));
@@ -284,7 +291,8 @@ TEST_F(GrabacionTest, UnaConexionCaidaEnMedioNoDejaNada)
     for (const char *tabla : { "Facturas", "ComprobantesINX", "Ventas", "ComprobantesCalc" })
         EXPECT_EQ(filas(tabla), 0) << tabla;
     EXPECT_EQ(proximoNro(tipo), proximo);
-    EXPECT_EQ(entero("SELECT COUNT(*) FROM TMP_ComprobanteDetalle WHERE Id_TmpComp = " + idTmp()), 2);
+    EXPECT_EQ(
+        entero("SELECT COUNT(*) FROM TMP_ComprobanteDetalle WHERE Id_TmpComp = " + idTmp()), 2);
     DtMod->MyConnection->close();
     EXPECT_TRUE(DtMod->MyConnection->open());
 }
@@ -329,7 +337,8 @@ TEST_F(GrabacionTest, ImpresoraFiscal)
     platform::ScopedHook<void(TRComprobante &)> cobro(
         pasos().ProcesarCobroComprobante, [&](TRComprobante &) { ++cobros; });
     platform::ScopedHook<void(const TRComprobante &, bool, bool)> impresion(
-        pasos().ImprimirComprobanteFacturador, [&](const TRComprobante &, bool, bool) { ++impresiones; });
+        pasos().ImprimirComprobanteFacturador,
+        [&](const TRComprobante &, bool, bool) { ++impresiones; });
     {
         MsjGuion guion;
         EXPECT_FALSE(GrabarComprobanteFacturador());
@@ -389,18 +398,19 @@ TEST_F(GrabacionTest, AutorizacionElectronica)
     bool acepta = true;
     QString impreso;
     platform::ScopedHook<void(const TRComprobante &, bool, bool)> impresion(
-        pasos().ImprimirComprobanteFacturador,
-        [&](const TRComprobante &c, bool electronico, bool) {
+        pasos().ImprimirComprobanteFacturador, [&](const TRComprobante &c, bool electronico, bool) {
             EXPECT_TRUE(electronico);
             impreso = c.NroComprobante;
         });
     platform::ScopedHook<bool(qint32)> autoriza(pasos().AutorizarComprobanteFE, [&](qint32 id) {
-        EXPECT_EQ(valor(QStringLiteral("SELECT NroComprobante FROM Facturas WHERE Id_Comprobante = %1")
-                            .arg(id))
-                      .toString(),
+        EXPECT_EQ(
+            valor(QStringLiteral("SELECT NroComprobante FROM Facturas WHERE Id_Comprobante = %1")
+                      .arg(id))
+                .toString(),
             QStringLiteral("Sin Autorizar"));
         if (acepta)
-            exec(QStringLiteral("UPDATE Facturas SET NroComprobante = '41' WHERE Id_Comprobante = %1")
+            exec(QStringLiteral(
+                "UPDATE Facturas SET NroComprobante = '41' WHERE Id_Comprobante = %1")
                      .arg(id));
         return acepta;
     });
@@ -492,15 +502,14 @@ TEST_F(GrabacionTest, LoQueSigueAlGuardadoCorreSinBloqueos)
         EXPECT_EQ(frm.CMail.IdComprobante, frm.IdUltCompGenerado);
     });
     platform::ScopedHook<void(qint32, const SetOfTipoComprobante &)> impagos(
-        pasos().ImprimirImpagosDeEmpresa,
-        [&](qint32 empresa, const SetOfTipoComprobante &) {
+        pasos().ImprimirImpagosDeEmpresa, [&](qint32 empresa, const SetOfTipoComprobante &) {
             EXPECT_EQ(empresa, 40);
             libre("impagos");
         });
     MsjGuion guion;
     ASSERT_TRUE(GrabarComprobanteFacturador());
-    EXPECT_EQ(pasosCorridos,
-        QStringList({ "cobro", "expedicion", "impresion", "mail", "impagos" }));
+    EXPECT_EQ(
+        pasosCorridos, QStringList({ "cobro", "expedicion", "impresion", "mail", "impagos" }));
     ASSERT_EQ(guion.textos().size(), 1);
     EXPECT_TRUE(guion.textos().first().contains(QStringLiteral("quedó guardado")));
     EXPECT_TRUE(guion.textos().first().contains(QStringLiteral("sin expedición")));
@@ -512,7 +521,8 @@ TEST_F(GrabacionTest, CadaTipoDeComprobanteGuardaSusFilas)
 {
     exec("INSERT INTO Empresas (Id_Empresa, Id_Entidad, Id_Sucursal, Codigo, Nombre, Clase, "
          "CodCondIVA, TipoDocumento, CUIT, TipoPrecio, Id_Pais, CodigoProvincia, CuentaCC, "
-         "Divisa, Estado) VALUES (44, 5, 1, 'F44', 'Final', 'C', 5, 80, '20111111112', 2, 200, 3, 0, 'P', 20)");
+         "Divisa, Estado) VALUES (44, 5, 1, 'F44', 'Final', 'C', 5, 80, '20111111112', 2, 200, 3, "
+         "0, 'P', 20)");
     platform::ScopedHook<bool(const QString &, QString &, QString &)> numeroCompra(
         ServiciosFacturador().PedirNroCompLegal, [](const QString &, QString &pv, QString &nro) {
             pv = QStringLiteral("0007");
@@ -527,28 +537,31 @@ TEST_F(GrabacionTest, CadaTipoDeComprobanteGuardaSusFilas)
     // A vehicle article with one vehicle available, picked by the grid's vehicle browser.
     exec("INSERT INTO Articulos (Id_Articulo, Id_Entidad, Codigo, CodigoExtenso, Descripcion, "
          "PrecioVenta1, Divisa, Id_TasaIVA, PorcentajeAlicuotaIVA, GravadoIVA, EsPVenta, "
-         "TipoArticulo, Estado) VALUES (6, 5, 'V6', '', 'Camioneta', 1000, 'P', 5, 21, 100, 1, 6, 20)");
+         "TipoArticulo, Estado) VALUES (6, 5, 'V6', '', 'Camioneta', 1000, 'P', 5, 21, 100, 1, 6, "
+         "20)");
     exec("INSERT INTO Vehiculos (Id_Vehiculo, Id_Entidad, Id_Articulo, Patente, Estado) VALUES "
          "(1, 5, 6, 'AA100AA', 33), (2, 5, 6, 'AA200AA', 33)");
     QStringList titulosVehiculos;
-    platform::ScopedHook<int(const QString &, bool, qint64, const SetOfByte &, QString &)> vehiculos(
-        DialogosGrilla().MostrarVehiculos,
-        [&](const QString &titulo, bool, qint64, const SetOfByte &, QString &ids) {
-            titulosVehiculos << titulo;
-            ids = QStringLiteral("1");
-            return 1;
-        });
+    platform::ScopedHook<int(const QString &, bool, qint64, const SetOfByte &, QString &)>
+        vehiculos(DialogosGrilla().MostrarVehiculos,
+            [&](const QString &titulo, bool, qint64, const SetOfByte &, QString &ids) {
+                titulosVehiculos << titulo;
+                ids = QStringLiteral("1");
+                return 1;
+            });
     // A cheque store that records its calls and writes its own tables through the save's
     // connection, as the treasury's does.
     QList<TRRechazoCheque> rechazos;
     platform::ScopedHook almacen(ServiciosAlmacenCheques().RechazarCheque,
         [&](const TRRechazoCheque &r) -> std::optional<TRChequeRechazado> {
             rechazos << r;
-            auto q = ConsultaDtMod({ QStringLiteral("UPDATE Cheques SET Estado = 44 WHERE Id_Cheque = :id") });
+            auto q = ConsultaDtMod(
+                { QStringLiteral("UPDATE Cheques SET Estado = 44 WHERE Id_Cheque = :id") });
             q->paramByName(QStringLiteral("id")).setAsInteger(r.IdCheque);
             q->execSql();
-            auto cc = ConsultaDtMod({ QStringLiteral("UPDATE CCEmpre SET Estado = 22 WHERE "
-                                                     "(Id_SubComprobante = :id) AND (TipoComprobante = 96)") });
+            auto cc = ConsultaDtMod(
+                { QStringLiteral("UPDATE CCEmpre SET Estado = 22 WHERE "
+                                 "(Id_SubComprobante = :id) AND (TipoComprobante = 96)") });
             cc->paramByName(QStringLiteral("id")).setAsInteger(r.IdCheque);
             cc->execSql();
             return TRChequeRechazado { 'P', imp("150.25"), imp("1") };
@@ -586,7 +599,8 @@ TEST_F(GrabacionTest, CadaTipoDeComprobanteGuardaSusFilas)
         std::array<int, 7> filas;
         int signo;
         // Lines typed, when not the two articles; what else the kind stores, checked by id.
-        std::vector<std::pair<const char *, const char *>> lineas = { { "A1", "2" }, { "A2", "3" } };
+        std::vector<std::pair<const char *, const char *>> lineas
+            = { { "A1", "2" }, { "A2", "3" } };
         std::function<void(const QString &)> comprobar = {};
     };
     const QStringList tablas { "Ventas", "ComprobantesTasasIVA",
@@ -610,7 +624,10 @@ TEST_F(GrabacionTest, CadaTipoDeComprobanteGuardaSusFilas)
         { "nota de crédito", TFacturador::TFNCreArticulos, "C40", {}, { 2, 1, 0, 1, 2, 2, 0 }, -1 },
         { "compra con dos imágenes", TFacturador::TFFCompraArticulos, "P43",
             [&] {
-                for (const char *jpeg : { "\xff\xd8" "uno\xff\xd9", "\xff\xd8" "dos\xff\xd9" }) {
+                for (const char *jpeg : { "\xff\xd8"
+                                          "uno\xff\xd9",
+                         "\xff\xd8"
+                         "dos\xff\xd9" }) {
                     auto q = ConsultaDtMod({ QStringLiteral("INSERT INTO CompsImgTmp (IdCompTMP, "
                                                             "FileBin) VALUES (:id, :bin)") });
                     q->paramByName(QStringLiteral("id")).setAsInteger(FrmFacturador->IdCompTmp());
@@ -621,12 +638,12 @@ TEST_F(GrabacionTest, CadaTipoDeComprobanteGuardaSusFilas)
             { 2, 1, 0, 1, 2, 2, 2 }, 1 },
         // No prices: a total of zero; both lines leave the exit deposit.
         { "movimiento de stock", TFacturador::TFEgresoStock, "",
-            [&] { FrmFacturador->MyQCompDetTMP()->refresh(); },
-            { 2, 0, 0, 1, 2, 2, 0 }, 0,
+            [&] { FrmFacturador->MyQCompDetTMP()->refresh(); }, { 2, 0, 0, 1, 2, 2, 0 }, 0,
             { { "A1", "2" }, { "A2", "3" } },
             [&](const QString &id) {
                 EXPECT_EQ(valor("SELECT GROUP_CONCAT(CONCAT(Id_Articulo, ':', CAST(StkComp AS "
-                                "DECIMAL(20,2))) ORDER BY Id_Articulo) FROM Stock WHERE Id_Comp = " + id)
+                                "DECIMAL(20,2))) ORDER BY Id_Articulo) FROM Stock WHERE Id_Comp = "
+                              + id)
                               .toString(),
                     QStringLiteral("1:-2.00,2:-3.00"));
             } },
@@ -635,17 +652,23 @@ TEST_F(GrabacionTest, CadaTipoDeComprobanteGuardaSusFilas)
                 FrmFacturador->ActUsaVehiculos->setEnabled(true);
                 FrmFacturador->ActUsaVehiculos->setVisible(true);
                 // The line's vehicle as the grid's button picks it.
-                if (entero("SELECT COUNT(*) FROM TMP_CompDetalleVehiculos WHERE Id_TmpComp = " + idTmp()) == 0) {
+                if (entero("SELECT COUNT(*) FROM TMP_CompDetalleVehiculos WHERE Id_TmpComp = "
+                        + idTmp())
+                    == 0) {
                     FrmFacturador->MyQCompDetTMP()->last();
                     FrmFacturador->PopupMnDetalle->SetVehiculo();
                 }
-                ASSERT_EQ(entero("SELECT COUNT(*) FROM TMP_CompDetalleVehiculos WHERE Id_TmpComp = " + idTmp()), 1);
+                ASSERT_EQ(entero("SELECT COUNT(*) FROM TMP_CompDetalleVehiculos WHERE Id_TmpComp = "
+                              + idTmp()),
+                    1);
             },
             { 2, 1, 0, 1, 2, 2, 0 }, 1, { { "A1", "2" }, { "V6", "1" } },
             [&](const QString &id) {
-                EXPECT_EQ(columna("SELECT CONCAT(Id_Vehiculo, '/', Id_Comprobante) FROM VehiculosComprobantes"),
+                EXPECT_EQ(columna("SELECT CONCAT(Id_Vehiculo, '/', Id_Comprobante) FROM "
+                                  "VehiculosComprobantes"),
                     QStringList { "1/" + id });
-                EXPECT_EQ(columna("SELECT CONCAT(Id_Vehiculo, ':', Estado) FROM Vehiculos ORDER BY 1"),
+                EXPECT_EQ(
+                    columna("SELECT CONCAT(Id_Vehiculo, ':', Estado) FROM Vehiculos ORDER BY 1"),
                     QStringList({ "1:43", "2:33" }));
                 EXPECT_FALSE(titulosVehiculos.isEmpty());
             } },
@@ -676,17 +699,19 @@ TEST_F(GrabacionTest, CadaTipoDeComprobanteGuardaSusFilas)
                                  .arg(tablas[t], claves[t], id)),
                 caso.filas[size_t(t)])
                 << tablas[t].toStdString();
-        EXPECT_EQ(entero("SELECT SIGN(Total) FROM Facturas WHERE Id_Comprobante = " + id), caso.signo);
-        EXPECT_EQ(entero("SELECT COUNT(*) FROM TMP_ComprobanteDetalle WHERE Id_TmpComp = " + idTmp()),
+        EXPECT_EQ(
+            entero("SELECT SIGN(Total) FROM Facturas WHERE Id_Comprobante = " + id), caso.signo);
+        EXPECT_EQ(
+            entero("SELECT COUNT(*) FROM TMP_ComprobanteDetalle WHERE Id_TmpComp = " + idTmp()),
             lineasBorrador);
-        EXPECT_EQ(entero("SELECT COUNT(*) FROM TMP_CompDetalleVehiculos WHERE Id_TmpComp = " + idTmp()),
+        EXPECT_EQ(
+            entero("SELECT COUNT(*) FROM TMP_CompDetalleVehiculos WHERE Id_TmpComp = " + idTmp()),
             vehiculosBorrador);
         if (caso.comprobar)
             caso.comprobar(id);
         cerrar();
     }
 }
-
 
 // Every column of every row a sale of three lines stores (two VAT rates, other taxes, stock, a
 // lot and its series, the current-account and cash-book rows, the log, the draft's marks),
@@ -738,10 +763,10 @@ QStringList FilasDeLaGrabacion(QSqlDatabase db, const QString &base, qint64 id, 
             autos.insert(c.value(0).toString().toLower());
         QSqlQuery q(db);
         q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-        EXPECT_TRUE(q.exec(QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY %3")
-                               .arg(QString::fromLatin1(t.tabla),
-                                   QString::fromLatin1(t.donde).arg(id).arg(tmp),
-                                   QString::fromLatin1(t.orden))))
+        EXPECT_TRUE(q.exec(
+            QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY %3")
+                .arg(QString::fromLatin1(t.tabla), QString::fromLatin1(t.donde).arg(id).arg(tmp),
+                    QString::fromLatin1(t.orden))))
             << q.lastError().text().toStdString();
         while (q.next()) {
             QStringList valores;
@@ -756,11 +781,15 @@ QStringList FilasDeLaGrabacion(QSqlDatabase db, const QString &base, qint64 id, 
                     continue;
                 if (!v.isNull() && !familia.isEmpty() && texto != QLatin1String("0")) {
                     QHash<QString, int> &m = simbolos[familia];
-                    texto = familia + QString::number(m.contains(texto) ? m.value(texto) : m.insert(texto, int(m.size()) + 1).value());
+                    texto = familia
+                        + QString::number(m.contains(texto)
+                                ? m.value(texto)
+                                : m.insert(texto, int(m.size()) + 1).value());
                 } else if (!v.isNull() && autos.contains(nombre.toLower())) {
                     texto = QStringLiteral("auto");
-                } else if (!v.isNull() && (tipo == QMetaType::QDate || tipo == QMetaType::QDateTime || tipo == QMetaType::QTime
-                                          || nombre == QLatin1String("Hora"))) {
+                } else if (!v.isNull()
+                    && (tipo == QMetaType::QDate || tipo == QMetaType::QDateTime
+                        || tipo == QMetaType::QTime || nombre == QLatin1String("Hora"))) {
                     texto = QStringLiteral("reloj");
                 }
                 valores << nombre + QLatin1Char('=') + texto;
@@ -776,24 +805,31 @@ TEST_F(GrabacionTest, UnaVentaCompletaGuardaCadaColumnaComoAntes)
     exec("INSERT INTO Articulos (Id_Articulo, Id_Entidad, Codigo, CodigoExtenso, Descripcion, "
          "PrecioVenta1, CostoUltimaCompra, Divisa, Id_TasaIVA, PorcentajeAlicuotaIVA, GravadoIVA, "
          "EsPVenta, Estado) VALUES (7, 5, 'B7', '', 'Arandela', 50, 20, 'P', 4, 10.5, 100, 1, 20)");
-    exec("INSERT INTO Articulos_Lotes (Id_Lote, Id_Articulo, Lote, Estado) VALUES (31, 7, 'L-31', 36)");
+    exec("INSERT INTO Articulos_Lotes (Id_Lote, Id_Articulo, Lote, Estado) VALUES (31, 7, 'L-31', "
+         "36)");
     exec("INSERT INTO Articulos_LotesSeries (Id_LoteSerie, Id_Lote, Id_Articulo, NroSerie, Estado) "
          "VALUES (41, 31, 7, 'S-41', 36)");
     // The sale on account, posted as the program posts it.
     platform::ScopedHook<void(const TRComprobante &)> prepararCobro {
         ServiciosGrabacionFacturador().PrepararCobroComprobante,
-        [](const TRComprobante &c) { PrepararCobroEnGrabacion(*FrmFacturador, c); } };
+        [](const TRComprobante &c) { PrepararCobroEnGrabacion(*FrmFacturador, c); }
+    };
     platform::ScopedHook<bool(const TRComprobante &)> asentarCobro {
         ServiciosGrabacionFacturador().AsentarCobroComprobante,
-        [](const TRComprobante &c) { return AsentarCobroEnGrabacion(*FrmFacturador, c); } };
-    comprobante(TFacturador::TFFactArticulos, "C40", { { "A1", "2" }, { "B7", "3" }, { "A2", "1" } });
-    for (const char *fila : { "(%1, 1, 'Impuestos Internos', 15)", "(%1, 2, 'Percepción IIBB', 7.5)" })
+        [](const TRComprobante &c) { return AsentarCobroEnGrabacion(*FrmFacturador, c); }
+    };
+    comprobante(
+        TFacturador::TFFactArticulos, "C40", { { "A1", "2" }, { "B7", "3" }, { "A2", "1" } });
+    for (const char *fila :
+        { "(%1, 1, 'Impuestos Internos', 15)", "(%1, 2, 'Percepción IIBB', 7.5)" })
         exec(QStringLiteral("INSERT INTO TMP_CompOtrosTributos (Id_TmpComp, Id_Tributo, Concepto, "
                             "Importe) VALUES ")
             + QString::fromLatin1(fila).arg(idTmp()));
-    const QString det = valor("SELECT Id_TmpCompDet FROM TMP_ComprobanteDetalle WHERE Id_Articulo = 7 "
-                              "AND Id_TmpComp = " + idTmp())
-                            .toString();
+    const QString det
+        = valor("SELECT Id_TmpCompDet FROM TMP_ComprobanteDetalle WHERE Id_Articulo = 7 "
+                "AND Id_TmpComp = "
+            + idTmp())
+              .toString();
     exec(QStringLiteral("INSERT INTO TMP_CompDetalleLotes (Id_TmpComp, Id_TmpCompDet, Id_Articulo, "
                         "Id_Lote) VALUES (%1, %2, 7, 31)")
              .arg(idTmp(), det));
@@ -870,7 +906,8 @@ TEST(GrabacionPuesto, GuardaVentasEnCuentaCorriente)
 TEST_F(GrabacionTest, OchoPuestosVendiendoAUnaCuentaLaDejanIgualASusComprobantes)
 {
     constexpr int kCada = 10;
-    ochoPuestosALaVez("GrabacionPuesto.GuardaVentasEnCuentaCorriente", "CORVANTA_CTACTE_BASE", kCada);
+    ochoPuestosALaVez(
+        "GrabacionPuesto.GuardaVentasEnCuentaCorriente", "CORVANTA_CTACTE_BASE", kCada);
     if (HasFatalFailure())
         return;
     cuentaIgualASusComprobantes(8 * kCada);
@@ -888,13 +925,14 @@ TEST(GrabacionPuesto, MuereConElMovimientoEscrito)
     PuestoDeGrabacion(base, 1, qEnvironmentVariable(kVarLargada), false,
         [](TServiciosGrabacionFacturador &p, const TServiciosGrabacionFacturador &programa) {
             cobroReal(p, programa);
-            p.AsentarCobroComprobante.provide([asentar = programa.AsentarCobroComprobante](const TRComprobante &c) {
-                const bool ok = asentar(c);
-                std::printf("ASENTADO %d\n", int(ok));
-                std::fflush(stdout);
-                QThread::sleep(120);
-                return ok;
-            });
+            p.AsentarCobroComprobante.provide(
+                [asentar = programa.AsentarCobroComprobante](const TRComprobante &c) {
+                    const bool ok = asentar(c);
+                    std::printf("ASENTADO %d\n", int(ok));
+                    std::fflush(stdout);
+                    QThread::sleep(120);
+                    return ok;
+                });
         });
 }
 
@@ -955,7 +993,8 @@ TEST_F(GrabacionTest, UnaRespuestaPerdidaAlConfirmarNoGuardaDosVeces)
             ASSERT_TRUE(GrabarComprobanteFacturador())
                 << guion.textos().join(u'\n').toStdString() << "\n"
                 << conexion.relevo.vistas().toStdString();
-            EXPECT_TRUE(conexion.relevo.respuestaPerdida()) << conexion.relevo.vistas().toStdString();
+            EXPECT_TRUE(conexion.relevo.respuestaPerdida())
+                << conexion.relevo.vistas().toStdString();
             EXPECT_TRUE(guion.textos().join(u'\n').contains(QString::fromUtf8(caso.aviso)))
                 << guion.textos().join(u'\n').toStdString();
         }
@@ -983,14 +1022,15 @@ TEST(GrabacionPuesto, SeCongelaEnMedioDeLaGrabacion)
     if (base.isEmpty())
         return;
     platform::setIdleTransactionTimeout(2);
-    PuestoDeGrabacion(base, 1, qEnvironmentVariable("CORVANTA_LARGADA"), false, [](TServiciosGrabacionFacturador &p, const TServiciosGrabacionFacturador &) {
-        p.ActualizarEntregadosComprobanteBase.provide([](const TRComprobante &) {
-            std::printf("CONGELADO\n");
-            std::fflush(stdout);
-            ::raise(SIGSTOP);
-            return true;
+    PuestoDeGrabacion(base, 1, qEnvironmentVariable("CORVANTA_LARGADA"), false,
+        [](TServiciosGrabacionFacturador &p, const TServiciosGrabacionFacturador &) {
+            p.ActualizarEntregadosComprobanteBase.provide([](const TRComprobante &) {
+                std::printf("CONGELADO\n");
+                std::fflush(stdout);
+                ::raise(SIGSTOP);
+                return true;
+            });
         });
-    });
 }
 
 // A workstation frozen inside its save holds the articles' rows; the server ends its unit after
@@ -1004,7 +1044,8 @@ TEST_F(GrabacionTest, UnPuestoCongeladoEnMedioDeLaGrabacionNoDetieneAOtro)
         QFile f(largada);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
-    testsupport::ProcesoHijo congelado(QStringLiteral("GrabacionPuesto.SeCongelaEnMedioDeLaGrabacion"),
+    testsupport::ProcesoHijo congelado(
+        QStringLiteral("GrabacionPuesto.SeCongelaEnMedioDeLaGrabacion"),
         { { QString::fromLatin1(kVarCongelar), databaseName() },
             { QStringLiteral("CORVANTA_LARGADA"), largada } });
     ASSERT_TRUE(congelado.esperarMarca("CONGELADO", 120000)) << congelado.salida().toStdString();
@@ -1023,4 +1064,3 @@ TEST_F(GrabacionTest, UnPuestoCongeladoEnMedioDeLaGrabacionNoDetieneAOtro)
 
 } // namespace
 } // namespace pruebas
-

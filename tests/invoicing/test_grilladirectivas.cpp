@@ -35,7 +35,8 @@ TEST_F(GrillaDirectivasTest, UnaCantidadQueSuperaLaDirectivaBorraSuRenglon)
 {
     // At most 5 units of the screw for customer C40, whatever the period.
     exec("INSERT INTO DirectivasDeVentas (Id_Directiva, Id_Entidad, Nombre, Id_DirectVenParam, "
-         "Id_Plazo, AplicaATodosEmp, AplicaATodosArt, Estado) VALUES (1, 5, 'Tope', 2, 0, 0, 0, 20)");
+         "Id_Plazo, AplicaATodosEmp, AplicaATodosArt, Estado) VALUES (1, 5, 'Tope', 2, 0, 0, 0, "
+         "20)");
     exec("INSERT INTO DirectivasDeVentasEmpresas (Id_Directiva, Id_Empresa) VALUES (1, 40)");
     exec("INSERT INTO DirectivasDeVentasArticulos (Id_Directiva, Id_Articulo, ValorVariant) "
          "VALUES (1, 1, '5,00')");

@@ -32,13 +32,16 @@ protected:
     {
         PantallaFacturadorTest::sembrar();
         exec("INSERT INTO Articulos (Id_Articulo, Id_Entidad, Codigo, CodigoExtenso, Descripcion, "
-             "PrecioVenta1, PrecioVenta3, CostoUltimaCompra, Divisa, Id_TasaIVA, PorcentajeAlicuotaIVA, "
-             "GravadoIVA, EsPVenta, EsPCompra, CantidadXPaquete, TipoArticulo, UsaLotes, Estado) VALUES "
+             "PrecioVenta1, PrecioVenta3, CostoUltimaCompra, Divisa, Id_TasaIVA, "
+             "PorcentajeAlicuotaIVA, "
+             "GravadoIVA, EsPVenta, EsPCompra, CantidadXPaquete, TipoArticulo, UsaLotes, Estado) "
+             "VALUES "
              "(5, 5, 'A5', '', 'Caja x12', 10, 8, 5, 'P', 5, 21, 100, 1, 1, 12, 1, 0, 20), "
              "(6, 5, 'V6', '', 'Camioneta', 1000, 0, 0, 'P', 5, 21, 100, 1, 1, 0, 6, 0, 20), "
              "(7, 5, 'L7', '', 'Vacuna', 50, 0, 0, 'P', 5, 21, 100, 1, 1, 0, 1, 1, 20), "
              "(8, 5, 'A8', '', 'Sin compra', 50, 0, 0, 'P', 5, 21, 100, 1, 0, 0, 1, 0, 20)");
-        exec("INSERT INTO Articulos_Relaciones (Id_ArtMaestro, Id_ArtDetalle, Estado) VALUES (3, 1, 20)");
+        exec("INSERT INTO Articulos_Relaciones (Id_ArtMaestro, Id_ArtDetalle, Estado) VALUES (3, "
+             "1, 20)");
         exec("INSERT INTO Articulos_Proveedores (Id_Proveedor, Id_Articulo, CodigoProv, Estado) "
              "VALUES (43, 2, 'PROV-9', 20)");
         exec("INSERT INTO Vehiculos (Id_Vehiculo, Id_Entidad, Id_Articulo, Patente) VALUES "
@@ -91,7 +94,8 @@ protected:
     }
     static void tecla(TFrmFacturador &frm, int k, Qt::KeyboardModifiers m = Qt::NoModifier)
     {
-        QWidget *destino = QApplication::focusWidget() ? QApplication::focusWidget() : frm.DBGrdFact;
+        QWidget *destino
+            = QApplication::focusWidget() ? QApplication::focusWidget() : frm.DBGrdFact;
         QTest::keyClick(destino, Qt::Key(k), m);
         for (int i = 0; i < 3; ++i)
             QApplication::processEvents();
@@ -99,15 +103,21 @@ protected:
     // Tab on the last column of the last line opens the next line.
     static void nuevoRenglon(TFrmFacturador &frm)
     {
-        frm.DBGrdFact->setCurrentIndex(frm.DBGrdFact->model()->index(
-            frm.DBGrdFact->model()->rowCount() - 1, frm.DBGrdFact->ColumnaCampo(frm.DBGrdFact->CamposVisibles().last())));
+        frm.DBGrdFact->setCurrentIndex(
+            frm.DBGrdFact->model()->index(frm.DBGrdFact->model()->rowCount() - 1,
+                frm.DBGrdFact->ColumnaCampo(frm.DBGrdFact->CamposVisibles().last())));
         QTest::keyClick(frm.DBGrdFact, Qt::Key_Tab);
         QApplication::processEvents();
     }
-    TImporte numero(const char *campo, int nro = 1) { return TImporte::DesdeTexto(textoRenglon(campo, nro)); }
+    TImporte numero(const char *campo, int nro = 1)
+    {
+        return TImporte::DesdeTexto(textoRenglon(campo, nro));
+    }
     qint64 lineas()
     {
-        return entero(QStringLiteral("SELECT COUNT(*) FROM TMP_ComprobanteDetalle WHERE Id_TmpComp = ") + idTmp());
+        return entero(
+            QStringLiteral("SELECT COUNT(*) FROM TMP_ComprobanteDetalle WHERE Id_TmpComp = ")
+            + idTmp());
     }
     // Opens the context menu over the current cell as a right click does.
     static TMenuRenglones &abrirMenu(TFrmFacturador &frm)
@@ -125,8 +135,8 @@ TEST_F(GrillaFacturadorTest, CodigosTipeadosEnUnaFactura)
     opcion("UsaReemplazosDeArticulos", true);
     opcion("PermiteFacturarSinCodigo", false);
     TRArticulo elegido;
-    platform::ScopedHook<TModalResult(qint64, TRArticulo &)> reemplazo(DialogosGrilla().SeleccionarReemplazo,
-        [&](qint64 id, TRArticulo &a) {
+    platform::ScopedHook<TModalResult(qint64, TRArticulo &)> reemplazo(
+        DialogosGrilla().SeleccionarReemplazo, [&](qint64 id, TRArticulo &a) {
             EXPECT_EQ(id, 3);
             a = elegido;
             return a.IdArticulo ? QMessageBox::Ok : QMessageBox::Cancel;
@@ -152,7 +162,8 @@ TEST_F(GrillaFacturadorTest, CodigosTipeadosEnUnaFactura)
     {
         MsjGuion guion;
         teclearCelda(frm, codigo, QStringLiteral("A3"));
-        EXPECT_EQ(guion.textos(), QStringList { QStringLiteral("El Artículo A3 se encuentra desactivo.") });
+        EXPECT_EQ(guion.textos(),
+            QStringList { QStringLiteral("El Artículo A3 se encuentra desactivo.") });
         EXPECT_EQ(textoRenglon("Id_Articulo"), QStringLiteral("1"));
         EXPECT_EQ(numero("Cantidad"), imp("4"));
         EXPECT_TRUE(frm.cxBtnTerminar->isEnabled()) << "nothing is left pending after a refusal";
@@ -163,7 +174,8 @@ TEST_F(GrillaFacturadorTest, CodigosTipeadosEnUnaFactura)
     {
         MsjGuion guion;
         teclearCelda(frm, codigo, QStringLiteral("A3"));
-        EXPECT_EQ(guion.textos(), QStringList { QStringLiteral("El Artículo A3 se encuentra desactivo.") });
+        EXPECT_EQ(guion.textos(),
+            QStringList { QStringLiteral("El Artículo A3 se encuentra desactivo.") });
         EXPECT_EQ(textoRenglon("Id_Articulo", 2), QStringLiteral("1"));
         EXPECT_EQ(textoRenglon("Descripcion", 2), QStringLiteral("Tornillo"));
         EXPECT_EQ(numero("PrecioBase", 2), imp("110"));
@@ -173,7 +185,8 @@ TEST_F(GrillaFacturadorTest, CodigosTipeadosEnUnaFactura)
         MsjGuion guion;
         nuevoRenglon(frm);
         teclearCelda(frm, codigo, QStringLiteral("NADA"));
-        EXPECT_EQ(guion.textos(), QStringList { QStringLiteral("Debe ingresar Artículos existentes.") });
+        EXPECT_EQ(
+            guion.textos(), QStringList { QStringLiteral("Debe ingresar Artículos existentes.") });
         EXPECT_EQ(textoRenglon("CodigoArticulo", 3), QString());
     }
     EXPECT_EQ(frm.Status(1), QStringLiteral("Items 3 de 512"));
@@ -188,7 +201,8 @@ TEST_F(GrillaFacturadorTest, EnterOTabTrasUnCodigoLoValidanYLlevanALaCantidad)
     TEnterComoTabGuard enterComoTab(true);
     auto teclear = [](TFrmFacturador &frm, const QString &texto, Qt::Key fin) {
         for (const QChar c : texto) {
-            QWidget *destino = QApplication::focusWidget() ? QApplication::focusWidget() : frm.DBGrdFact;
+            QWidget *destino
+                = QApplication::focusWidget() ? QApplication::focusWidget() : frm.DBGrdFact;
             QTest::keyClick(destino, char(c.unicode()));
         }
         tecla(frm, fin);
@@ -230,9 +244,12 @@ TEST_F(GrillaFacturadorTest, EnterOTabTrasUnCodigoLoValidanYLlevanALaCantidad)
 // price it took the VAT a second time.
 TEST_F(GrillaFacturadorTest, ElPrecioDeUnConsumidorFinalLlevaElIVAUnaSolaVez)
 {
-    exec("INSERT INTO Empresas (Id_Empresa, Id_Entidad, Id_Sucursal, Codigo, Nombre, Clase, CodCondIVA, "
-         "TipoDocumento, CUIT, Recargo, TipoPrecio, Id_Pais, CodigoProvincia, CuentaCC, Divisa, Estado) "
-         "VALUES (41, 5, 1, 'C41', 'Juan Pérez', 'C', 1, 96, '20123456', 0, 2, 200, 3, 0, 'P', 20)");
+    exec(
+        "INSERT INTO Empresas (Id_Empresa, Id_Entidad, Id_Sucursal, Codigo, Nombre, Clase, "
+        "CodCondIVA, "
+        "TipoDocumento, CUIT, Recargo, TipoPrecio, Id_Pais, CodigoProvincia, CuentaCC, Divisa, "
+        "Estado) "
+        "VALUES (41, 5, 1, 'C41', 'Juan Pérez', 'C', 1, 96, '20123456', 0, 2, 200, 3, 0, 'P', 20)");
     MsjGuion guion;
     TFrmFacturador &frm = iniciada(TFacturador::TFFactArticulos, "C41");
     teclearCelda(frm, frm.DBGrdFact->CamposVisibles().first(), QStringLiteral("A1"));
@@ -269,7 +286,8 @@ TEST_F(GrillaFacturadorTest, CodigosDeUnaCompra)
     MsjGuion guion;
     teclearCelda(frm, QStringLiteral("CodigoArticulo"), QStringLiteral("A8"));
     EXPECT_EQ(guion.textos(),
-        QStringList { QStringLiteral("El Artículo A8 no se encuentra disponible para a la compra.") });
+        QStringList {
+            QStringLiteral("El Artículo A8 no se encuentra disponible para a la compra.") });
     EXPECT_EQ(textoRenglon("Id_Articulo", 2), QStringLiteral("0"));
 }
 
@@ -304,7 +322,8 @@ TEST_F(GrillaFacturadorTest, MovimientoDeStockElCursorQuedaEnElRenglonTipeado)
 {
     TFrmFacturador &frm = iniciada(TFacturador::TFEgresoStock, "");
     const QString codigo = frm.DBGrdFact->CamposVisibles().first();
-    const std::pair<const char *, const char *> tipeados[] = { { "A1", "2" }, { "A2", "3" }, { "A5", "4" } };
+    const std::pair<const char *, const char *> tipeados[]
+        = { { "A1", "2" }, { "A2", "3" }, { "A5", "4" } };
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         if (i > 0)
@@ -371,8 +390,8 @@ TEST_F(GrillaFacturadorTest, DespachoDeMercaderiaImportada)
          "VALUES (9, 5, '24001IC04000123A', 0, 'BUENOS AIR')");
     std::vector<int> respuestas;
     int veces = 0;
-    platform::ScopedHook<int(qint64, qint64 &)> selector(DialogosGrilla().SeleccionarDespacho,
-        [&](qint64 art, qint64 &id) {
+    platform::ScopedHook<int(qint64, qint64 &)> selector(
+        DialogosGrilla().SeleccionarDespacho, [&](qint64 art, qint64 &id) {
             EXPECT_EQ(art, 1);
             const int r = respuestas.at(size_t(veces++));
             id = r == 1 ? 9 : 0;
@@ -420,8 +439,10 @@ TEST_F(GrillaFacturadorTest, PaquetesYUnidades)
         const char *paquetes;
         const char *cantidad;
     };
-    for (const Caso &c : { Caso { true, "Cantidad", "30", "3", "36" }, Caso { false, "Cantidad", "30", "2", "30" },
-             Caso { true, "Cantidad", "24", "2", "24" }, Caso { false, "Paquetes", "5", "5", "60" } }) {
+    for (const Caso &c :
+        { Caso { true, "Cantidad", "30", "3", "36" }, Caso { false, "Cantidad", "30", "2", "30" },
+            Caso { true, "Cantidad", "24", "2", "24" },
+            Caso { false, "Paquetes", "5", "5", "60" } }) {
         opcion("RedondeaCantidadXPaquetes", c.redondea);
         TFrmFacturador &frm = iniciada(TFacturador::TFFactArticulos);
         ASSERT_TRUE(frm.UsaPaquetes);
@@ -430,7 +451,8 @@ TEST_F(GrillaFacturadorTest, PaquetesYUnidades)
         const QString caso = QStringLiteral("%1 %2 (%3)").arg(c.columna, c.tipeado).arg(c.redondea);
         EXPECT_EQ(numero("Paquetes"), imp(c.paquetes)) << caso.toStdString();
         EXPECT_EQ(numero("Cantidad"), imp(c.cantidad)) << caso.toStdString();
-        EXPECT_EQ(numero("ImportePantalla"), numero("ImportePantallaunitario") * numero("Cantidad").AEntero(TModoRedondeo::Truncar))
+        EXPECT_EQ(numero("ImportePantalla"),
+            numero("ImportePantallaunitario") * numero("Cantidad").AEntero(TModoRedondeo::Truncar))
             << caso.toStdString();
         cerrar();
     }
@@ -440,14 +462,18 @@ TEST_F(GrillaFacturadorTest, RenglonCopiadoNoSuperaSuCantidadOriginal)
 {
     TFrmFacturador &frm = iniciada(TFacturador::TFFactArticulos);
     teclearCelda(frm, QStringLiteral("CodigoArticulo"), QStringLiteral("A1"));
-    exec(QStringLiteral("UPDATE TMP_ComprobanteDetalle SET CantidadOriginal = 4, PuedeSuperarCantidad = 0 "
-                        "WHERE Id_TmpComp = %1").arg(idTmp()));
+    exec(QStringLiteral(
+        "UPDATE TMP_ComprobanteDetalle SET CantidadOriginal = 4, PuedeSuperarCantidad = 0 "
+        "WHERE Id_TmpComp = %1")
+             .arg(idTmp()));
     frm.MyQCompDetTMP()->refresh();
     teclearCelda(frm, QStringLiteral("Cantidad"), QStringLiteral("9"));
     EXPECT_EQ(numero("Cantidad"), imp("4"));
     teclearCelda(frm, QStringLiteral("Cantidad"), QStringLiteral("3"));
     EXPECT_EQ(numero("Cantidad"), imp("3"));
-    exec(QStringLiteral("UPDATE TMP_ComprobanteDetalle SET PuedeSuperarCantidad = 1 WHERE Id_TmpComp = %1").arg(idTmp()));
+    exec(QStringLiteral(
+        "UPDATE TMP_ComprobanteDetalle SET PuedeSuperarCantidad = 1 WHERE Id_TmpComp = %1")
+             .arg(idTmp()));
     frm.MyQCompDetTMP()->refresh();
     teclearCelda(frm, QStringLiteral("Cantidad"), QStringLiteral("9"));
     EXPECT_EQ(numero("Cantidad"), imp("9"));
@@ -552,7 +578,8 @@ TEST_F(GrillaFacturadorTest, MenuContextualSegunColumnaYModo)
 
     // Purchases show no price types; service vouchers no stock query.
     TFrmFacturador &compra = iniciada(TFacturador::TFFCompraConcepto, "P43");
-    renglon([](platform::Query &d) { d.fieldByName(QStringLiteral("Id_Articulo")).setAsInteger(1); });
+    renglon(
+        [](platform::Query &d) { d.fieldByName(QStringLiteral("Id_Articulo")).setAsInteger(1); });
     compra.MyQCompDetTMP()->refresh();
     TMenuRenglones &mc = abrirMenu(compra);
     EXPECT_FALSE(mc.PopMPrecios->menuAction()->isVisible());
@@ -569,7 +596,8 @@ TEST_F(GrillaFacturadorTest, TasaPrecioYEliminacionDesdeElMenu)
     teclearCelda(frm, QStringLiteral("CodigoArticulo"), QStringLiteral("A1"));
     const TImporte totalAntes = columnaCabecera("TotalFinal");
 
-    frm.DBGrdFact->setCurrentIndex(frm.DBGrdFact->model()->index(0, frm.DBGrdFact->ColumnaCampo(QStringLiteral("Cantidad"))));
+    frm.DBGrdFact->setCurrentIndex(
+        frm.DBGrdFact->model()->index(0, frm.DBGrdFact->ColumnaCampo(QStringLiteral("Cantidad"))));
     TMenuRenglones &m = abrirMenu(frm);
     m.MTasaIVA.value(4)->trigger();
     EXPECT_EQ(textoRenglon("Id_TasaIva"), QStringLiteral("4"));
@@ -585,14 +613,19 @@ TEST_F(GrillaFacturadorTest, TasaPrecioYEliminacionDesdeElMenu)
 
     // Deleting one line takes its vehicles and lots along and recomputes the totals.
     const QString linea = textoRenglon("Id_TmpCompDet");
-    exec(QStringLiteral("INSERT INTO TMP_CompDetalleLotes (Id_TmpComp, Id_TmpCompDet, Lote) VALUES (%1, %2, 'L')")
+    exec(QStringLiteral(
+        "INSERT INTO TMP_CompDetalleLotes (Id_TmpComp, Id_TmpCompDet, Lote) VALUES (%1, %2, 'L')")
              .arg(idTmp(), linea));
     abrirMenu(frm);
     m.Eliminartem1->trigger();
     EXPECT_EQ(lineas(), 1);
-    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM TMP_CompDetalleLotes WHERE Id_TmpComp = ") + idTmp()), 0);
-    EXPECT_EQ(columnaCabecera("TotalFinal"), importe(QStringLiteral(
-        "SELECT SUM(TotalImpuestoIncluidoFinal) FROM TMP_ComprobanteDetalle WHERE Id_TmpComp = ") + idTmp()));
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM TMP_CompDetalleLotes WHERE Id_TmpComp = ")
+                  + idTmp()),
+        0);
+    EXPECT_EQ(columnaCabecera("TotalFinal"),
+        importe(QStringLiteral("SELECT SUM(TotalImpuestoIncluidoFinal) FROM TMP_ComprobanteDetalle "
+                               "WHERE Id_TmpComp = ")
+            + idTmp()));
 
     // Every line, after a No and then a Yes.
     {
@@ -604,7 +637,8 @@ TEST_F(GrillaFacturadorTest, TasaPrecioYEliminacionDesdeElMenu)
         guion.responderSi();
         abrirMenu(frm);
         m.EliminarTodoslostems1->trigger();
-        EXPECT_EQ(guion.textos(), QStringList(2, QStringLiteral("Desea eliminar todos los Ítems del comprobante?.")));
+        EXPECT_EQ(guion.textos(),
+            QStringList(2, QStringLiteral("Desea eliminar todos los Ítems del comprobante?.")));
     }
     EXPECT_EQ(lineas(), 0);
     EXPECT_EQ(columnaCabecera("TotalFinal"), TImporte());
@@ -613,7 +647,8 @@ TEST_F(GrillaFacturadorTest, TasaPrecioYEliminacionDesdeElMenu)
 TEST_F(GrillaFacturadorTest, BusquedaDeArticuloConF8YElBotonExpress)
 {
     int orden = -1;
-    platform::ScopedHook<TModalResult(int, quint8, const QString &, const SetOfByte &, bool, bool, TRArticulo &)>
+    platform::ScopedHook<TModalResult(
+        int, quint8, const QString &, const SetOfByte &, bool, bool, TRArticulo &)>
         buscar(ServiciosFacturador().MostrarArticulos,
             [&](int o, quint8, const QString &, const SetOfByte &, bool, bool, TRArticulo &a) {
                 orden = o;
@@ -643,13 +678,14 @@ TEST_F(GrillaFacturadorTest, VehiculosYLotesDeUnRenglon)
 {
     QString elegidos;
     QString titulo;
-    platform::ScopedHook<int(const QString &, bool, qint64, const SetOfByte &, QString &)> vehiculos(
-        DialogosGrilla().MostrarVehiculos, [&](const QString &t, bool, qint64 art, const SetOfByte &, QString &ids) {
-            EXPECT_EQ(art, 6);
-            titulo = t;
-            ids = elegidos;
-            return 1;
-        });
+    platform::ScopedHook<int(const QString &, bool, qint64, const SetOfByte &, QString &)>
+        vehiculos(DialogosGrilla().MostrarVehiculos,
+            [&](const QString &t, bool, qint64 art, const SetOfByte &, QString &ids) {
+                EXPECT_EQ(art, 6);
+                titulo = t;
+                ids = elegidos;
+                return 1;
+            });
     TFrmFacturador &frm = iniciada(TFacturador::TFFactArticulos);
     teclearCelda(frm, QStringLiteral("CodigoArticulo"), QStringLiteral("V6"));
     teclearCelda(frm, QStringLiteral("Cantidad"), QStringLiteral("2"));
@@ -659,8 +695,9 @@ TEST_F(GrillaFacturadorTest, VehiculosYLotesDeUnRenglon)
     {
         MsjGuion guion;
         m.SetVehiculo();
-        EXPECT_EQ(guion.textos(), QStringList {
-            QStringLiteral("La cantidad de Vehiculos seleccionados, difiere de la cantidad indicada para V6") });
+        EXPECT_EQ(guion.textos(),
+            QStringList { QStringLiteral("La cantidad de Vehiculos seleccionados, difiere de la "
+                                         "cantidad indicada para V6") });
     }
     EXPECT_EQ(titulo, QStringLiteral("Vehiculos sin Disponibles"));
     EXPECT_EQ(textoRenglon("TieneVehiculo"), QString());
@@ -684,24 +721,28 @@ TEST_F(GrillaFacturadorTest, VehiculosYLotesDeUnRenglon)
     {
         MsjGuion guion;
         m.SetLote();
-        EXPECT_EQ(guion.textos(), QStringList { QStringLiteral("El Artículo \"V6\" no opera con Lotes.") });
+        EXPECT_EQ(guion.textos(),
+            QStringList { QStringLiteral("El Artículo \"V6\" no opera con Lotes.") });
     }
     nuevoRenglon(frm);
     teclearCelda(frm, QStringLiteral("CodigoArticulo"), QStringLiteral("L7"));
     {
         MsjGuion guion;
         m.SetVehiculo();
-        EXPECT_EQ(guion.textos(), QStringList { QStringLiteral("El Artículo \"L7\" no es un Vehículo") });
+        EXPECT_EQ(
+            guion.textos(), QStringList { QStringLiteral("El Artículo \"L7\" no es un Vehículo") });
     }
-    platform::ScopedHook<bool(QString &, TDateTime &, QString &, TDateTime &)> lote(DialogosGrilla().PedirLotePartida,
-        [](QString &l, TDateTime &, QString &p, TDateTime &) {
+    platform::ScopedHook<bool(QString &, TDateTime &, QString &, TDateTime &)> lote(
+        DialogosGrilla().PedirLotePartida, [](QString &l, TDateTime &, QString &p, TDateTime &) {
             l = QStringLiteral("LT-1");
             p = QStringLiteral("P-9");
             return true;
         });
     m.SetLote();
     EXPECT_EQ(textoRenglon("TieneLote", 2), QStringLiteral("Ok"));
-    EXPECT_EQ(valor(QStringLiteral("SELECT Lote FROM TMP_CompDetalleLotes WHERE Id_TmpComp = ") + idTmp()).toString(),
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT Lote FROM TMP_CompDetalleLotes WHERE Id_TmpComp = ") + idTmp())
+            .toString(),
         QStringLiteral("LT-1"));
 }
 
@@ -709,14 +750,16 @@ TEST_F(GrillaFacturadorTest, CapturaConElMenuAbierto)
 {
     // CORVANTA_CAPTURA_GRILLA (a PNG path) keeps the picture for a look by eye.
     QTemporaryDir tmp;
-    const QString destino = qEnvironmentVariable("CORVANTA_CAPTURA_GRILLA", tmp.filePath(QStringLiteral("grilla.png")));
+    const QString destino = qEnvironmentVariable(
+        "CORVANTA_CAPTURA_GRILLA", tmp.filePath(QStringLiteral("grilla.png")));
     TFrmFacturador &frm = iniciada(TFacturador::TFFactArticulos);
     for (const char *c : { "A1", "A5", "A2" }) {
         teclearCelda(frm, QStringLiteral("CodigoArticulo"), QString::fromLatin1(c));
         teclearCelda(frm, QStringLiteral("Cantidad"), QStringLiteral("3"));
         nuevoRenglon(frm);
     }
-    frm.DBGrdFact->setCurrentIndex(frm.DBGrdFact->model()->index(1, frm.DBGrdFact->ColumnaCampo(QStringLiteral("Cantidad"))));
+    frm.DBGrdFact->setCurrentIndex(
+        frm.DBGrdFact->model()->index(1, frm.DBGrdFact->ColumnaCampo(QStringLiteral("Cantidad"))));
     TMenuRenglones &m = abrirMenu(frm);
     QApplication::processEvents();
     QImage imagen = frm.grab().toImage();

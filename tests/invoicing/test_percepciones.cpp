@@ -16,8 +16,8 @@ TImporte imp(const char *t)
 
 const QDate kHoy(2026, 6, 15);
 
-TRegistroPercepcion registro(qint64 id, int tributo, int provincia, int cond = 0,
-    bool padron = true, const char *porc = "3")
+TRegistroPercepcion registro(
+    qint64 id, int tributo, int provincia, int cond = 0, bool padron = true, const char *porc = "3")
 {
     TRegistroPercepcion r;
     r.IdAgentePercRet = id;
@@ -105,7 +105,8 @@ TEST(PercepcionesTest, Exenciones)
     EXPECT_EQ(r.Filas[1].Registro.IdAgentePercRet, 4);
     ASSERT_EQ(msj.textos().size(), 3);
     EXPECT_EQ(msj.textos()[0],
-        QStringLiteral("La empresa Uno SA posee exención de Perc 1, \rno se practicarán Percepciónes."));
+        QStringLiteral(
+            "La empresa Uno SA posee exención de Perc 1, \rno se practicarán Percepciónes."));
     EXPECT_EQ(msj.textos()[1],
         QStringLiteral("La empresa Uno SA posee una exención de Perc 2 expirada en 14/06/2026.\r"
                        "Se practicarán las Percepciónes correspondientes."));
@@ -136,8 +137,8 @@ TEST(PercepcionesTest, PadronesRecordatorioYBloqueo)
         Entrada e;
         const QDate hasta = kHoy.addDays(-c.diasVencido);
         e.padron(c.provincia, hasta, "2.5");
-        const TResultadoPercepciones r = CalcularPercepciones(
-            { registro(7, 2, c.provincia), registro(8, 1, 0) }, e);
+        const TResultadoPercepciones r
+            = CalcularPercepciones({ registro(7, 2, c.provincia), registro(8, 1, 0) }, e);
         SCOPED_TRACE(testing::Message() << c.provincia << " " << c.diasVencido);
         EXPECT_EQ(r.Ok, c.ok);
         if (c.mensaje) {

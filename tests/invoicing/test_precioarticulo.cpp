@@ -41,7 +41,8 @@ TEST(PrecioArticuloTest, CadenaDePrecios)
         e.EsCompra = true;
         casos.push_back({ "compra: sin lista especial", e, "110", true });
     }
-    casos.push_back({ "precio 0: el recargo queda para el cálculo", entrada("0", "10"), "0", false });
+    casos.push_back(
+        { "precio 0: el recargo queda para el cálculo", entrada("0", "10"), "0", false });
     {
         TEntradaPrecioBase e = entrada("2.5");
         e.MismaDivisa = false;

@@ -36,7 +36,8 @@ protected:
         cabecera([tipo](platform::Query &q) {
             q.fieldByName(QStringLiteral("Tipo")).setAsInteger(tipo);
             q.fieldByName(QStringLiteral("CodCondIVA")).setAsInteger(2);
-            q.fieldByName(QStringLiteral("EmpresaNombre")).setAsString(QStringLiteral("Núñez e Hijos"));
+            q.fieldByName(QStringLiteral("EmpresaNombre"))
+                .setAsString(QStringLiteral("Núñez e Hijos"));
             q.fieldByName(QStringLiteral("DivisaComprobante")).setAsString(QStringLiteral("P"));
             fijar(q, "CotizacionDivisaComprobante", "1");
             q.fieldByName(QStringLiteral("Fecha_y_Hora")).setAsDateTime(kFechaYHora);
@@ -120,8 +121,12 @@ TEST_F(RegistroComprobanteTmpTest, SignoDeNotaDeCreditoPorTipo)
 TEST_F(RegistroComprobanteTmpTest, EstadoPagoEnCeroYStockSoloConArticulos)
 {
     borrador(F::TFFactArticulos, 12);
-    cabecera([](platform::Query &q) { q.fieldByName(QStringLiteral("AfectoStock")).setAsBoolean(true); });
-    renglon([](platform::Query &d) { d.fieldByName(QStringLiteral("Descripcion")).setAsString(QStringLiteral("Nota")); });
+    cabecera([](platform::Query &q) {
+        q.fieldByName(QStringLiteral("AfectoStock")).setAsBoolean(true);
+    });
+    renglon([](platform::Query &d) {
+        d.fieldByName(QStringLiteral("Descripcion")).setAsString(QStringLiteral("Nota"));
+    });
     calcular();
 
     TRComprobante c;
@@ -156,9 +161,11 @@ TEST_F(RegistroComprobanteTmpTest, RenglonConDescuentosEnCadenaComisionYCostoEnO
     calcular();
     // The commission and the costs as the article entry leaves them.
     exec("UPDATE TMP_ComprobanteDetalle SET ImporteComisionVendedor = 100, PorcDescuento = 20, "
-         "DivisaArticulo = 'D', CostoNeto = 2 WHERE Id_TmpComp = " + idTmp() + " AND NroRenglon = 1");
+         "DivisaArticulo = 'D', CostoNeto = 2 WHERE Id_TmpComp = "
+        + idTmp() + " AND NroRenglon = 1");
     exec("UPDATE TMP_ComprobanteDetalle SET DivisaArticulo = 'P', CostoNeto = 3 "
-         "WHERE Id_TmpComp = " + idTmp() + " AND NroRenglon = 2");
+         "WHERE Id_TmpComp = "
+        + idTmp() + " AND NroRenglon = 2");
     platform::ScopedHook valorDivisa(ServiciosFacturador().GetValorDivisa,
         [](QChar d) { return d == QLatin1Char('D') ? imp("1000") : imp("1"); });
 
@@ -188,7 +195,8 @@ TEST_F(RegistroComprobanteTmpTest, TodosLosRenglonesPasanDe128SeGuardanYVuelvenA
     borrador(F::TFFactArticulos, 12);
     exec("INSERT INTO TMP_ComprobanteDetalle (Id_TmpComp, NroRenglon, Descripcion, Cantidad, "
          "Piezas, Id_TasaIva, PorcGravadoIVA, ImportePantallaunitarioSD) "
-         "SELECT " + idTmp() + ", seq, CONCAT('L', seq), 1, 1, 5, 100, 10 FROM seq_1_to_300");
+         "SELECT "
+        + idTmp() + ", seq, CONCAT('L', seq), 1, 1, 5, 100, 10 FROM seq_1_to_300");
     FrmFacturador->MyQCompDetTMP()->refresh();
     calcular();
 
@@ -207,7 +215,8 @@ TEST_F(RegistroComprobanteTmpTest, TodosLosRenglonesPasanDe128SeGuardanYVuelvenA
     ActualizarIdsRenglonesTmp(rs);
     EXPECT_EQ(entero("SELECT COUNT(*) FROM TMP_ComprobanteDetalle D JOIN Ventas V "
                      "ON V.Id_Venta = D.Id_CompDetalle AND V.NroDeRenglon = D.NroRenglon "
-                     "WHERE D.Id_TmpComp = " + idTmp()),
+                     "WHERE D.Id_TmpComp = "
+                  + idTmp()),
         300);
 }
 
@@ -245,7 +254,8 @@ TEST_F(RegistroComprobanteTmpTest, ConNumeracionTomaElProximoNumeroYElLatidoSigu
     TRComprobante c;
     ASSERT_TRUE(ArmarComprobanteDesdeTmp(c, true));
     EXPECT_EQ(c.NroComprobante.toInt(), 57);
-    EXPECT_EQ(entero("SELECT ProximoNro FROM NumeradoresComprobantes WHERE Id_PtoVta = 3 AND Tipo = 12"),
+    EXPECT_EQ(
+        entero("SELECT ProximoNro FROM NumeradoresComprobantes WHERE Id_PtoVta = 3 AND Tipo = 12"),
         58);
     EXPECT_TRUE(FrmFacturador->Latido()->Activo());
 
@@ -253,7 +263,8 @@ TEST_F(RegistroComprobanteTmpTest, ConNumeracionTomaElProximoNumeroYElLatidoSigu
     ASSERT_TRUE(ArmarComprobanteDesdeTmp(c));
     EXPECT_TRUE(c.NroComprobante.isEmpty());
     EXPECT_EQ(c.IdPtoVta, 3);
-    EXPECT_EQ(entero("SELECT ProximoNro FROM NumeradoresComprobantes WHERE Id_PtoVta = 3 AND Tipo = 12"),
+    EXPECT_EQ(
+        entero("SELECT ProximoNro FROM NumeradoresComprobantes WHERE Id_PtoVta = 3 AND Tipo = 12"),
         58);
 }
 

@@ -23,7 +23,8 @@ TEST(InicioComprobanteTest, CUITYComision)
         << "la del cliente manda";
     EXPECT_EQ(ComisionVendedorComprobante(F::TFFactArticulos, imp("3"), TImporte()), imp("3"));
     EXPECT_EQ(ComisionVendedorComprobante(F::TFNDebChequesRech, imp("3"), imp("5")), TImporte());
-    EXPECT_EQ(ComisionVendedorComprobante(F::TFNDebCompraChequesRech, imp("3"), TImporte()), TImporte());
+    EXPECT_EQ(
+        ComisionVendedorComprobante(F::TFNDebCompraChequesRech, imp("3"), TImporte()), TImporte());
 }
 
 TEST(InicioComprobanteTest, LimiteYNumerosDeCompra)

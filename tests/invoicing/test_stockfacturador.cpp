@@ -25,12 +25,14 @@ protected:
         TComprobanteTmp::TDefectos defectos = TComprobanteTmp::DefectosSesion(true);
         defectos.IdEntidad = entidad;
         const qint64 id = TComprobanteTmp::InsertarCabecera(*DtMod->MyConnection, defectos);
-        exec(QStringLiteral("UPDATE TMP_Comprobante SET Tipo = %1, Estado = %2 WHERE Id_TmpComp = %3")
+        exec(QStringLiteral(
+            "UPDATE TMP_Comprobante SET Tipo = %1, Estado = %2 WHERE Id_TmpComp = %3")
                  .arg(tipo)
                  .arg(estado)
                  .arg(id));
-        exec(QStringLiteral("INSERT INTO TMP_ComprobanteDetalle (Id_TmpComp, Id_Entidad, NroRenglon, "
-                            "Id_Articulo, Cantidad, Id_Deposito) VALUES (%5, %1, 1, %2, %3, %4)")
+        exec(QStringLiteral(
+            "INSERT INTO TMP_ComprobanteDetalle (Id_TmpComp, Id_Entidad, NroRenglon, "
+            "Id_Articulo, Cantidad, Id_Deposito) VALUES (%5, %1, 1, %2, %3, %4)")
                  .arg(entidad)
                  .arg(articulo)
                  .arg(QString::fromLatin1(cantidad))
@@ -39,7 +41,8 @@ protected:
     }
     void stock(qint64 articulo, qint64 deposito, const char *cantidad)
     {
-        ASSERT_TRUE(InsertarStock(deposito, 0, articulo, kEntidad, 0, 0, QString::fromLatin1(cantidad)));
+        ASSERT_TRUE(
+            InsertarStock(deposito, 0, articulo, kEntidad, 0, 0, QString::fromLatin1(cantidad)));
     }
     bool flagRenglon(const char *codigo)
     {
@@ -50,8 +53,9 @@ protected:
     }
     bool flagCabecera()
     {
-        return entero(QStringLiteral("SELECT AfectoStock FROM TMP_Comprobante WHERE Id_TmpComp = %1")
-                          .arg(idTmp()))
+        return entero(
+                   QStringLiteral("SELECT AfectoStock FROM TMP_Comprobante WHERE Id_TmpComp = %1")
+                       .arg(idTmp()))
             != 0;
     }
 };
@@ -97,7 +101,8 @@ TEST_F(StockFacturadorTest, StockCritico)
     borrador(F::TFFactArticulos, 12);
     MsjGuion guion;
     EXPECT_TRUE(VerificarStockArticulo(2, 0, imp("6")));
-    EXPECT_EQ(guion.textos(), QStringList { QStringLiteral("Artículo (M1) en Stock Crítico: 4,00") });
+    EXPECT_EQ(
+        guion.textos(), QStringList { QStringLiteral("Artículo (M1) en Stock Crítico: 4,00") });
     EXPECT_EQ(guion.ultimo().tipo, MsjTipo::Informacion);
     guion.limpiar();
     EXPECT_TRUE(VerificarStockArticulo(2, 0, imp("5"))); // 5 left, above the minimum
@@ -120,13 +125,15 @@ TEST_F(StockFacturadorTest, RenglonSinStockSeBorraSinPermiso28)
     EXPECT_FALSE(VerificarStockRenglon([&] { return ++reemplazos, false; }));
     EXPECT_EQ(reemplazos, 1);
     EXPECT_EQ(codigos(), QStringList { QStringLiteral("A1") });
-    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM TMP_ComprobanteDetalle WHERE Id_TmpComp = %1 "
-                                    "AND Cantidad = 20")
-                         .arg(idTmp())),
+    EXPECT_EQ(
+        entero(QStringLiteral("SELECT COUNT(*) FROM TMP_ComprobanteDetalle WHERE Id_TmpComp = %1 "
+                              "AND Cantidad = 20")
+                   .arg(idTmp())),
         0);
     EXPECT_EQ(columnaCabecera("TotalFinal"), imp("300")); // the totals follow
-    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM TMP_CompDetalleLotes WHERE Id_TmpComp = %1")
-                         .arg(idTmp())),
+    EXPECT_EQ(
+        entero(QStringLiteral("SELECT COUNT(*) FROM TMP_CompDetalleLotes WHERE Id_TmpComp = %1")
+                   .arg(idTmp())),
         0); // its lot went with it
 
     // With permission 28 the line stays after the message.
@@ -205,7 +212,8 @@ TEST_F(StockFacturadorTest, AfectaStockSegunTipoYComprobanteBase)
 
 TEST_F(StockFacturadorTest, AsignarAfectaStockEscribeCabeceraYRenglones)
 {
-    exec("INSERT INTO Facturas (Id_Comprobante, Id_Entidad, TipoComprobante, Estado) VALUES (70, 5, 25, 20)");
+    exec("INSERT INTO Facturas (Id_Comprobante, Id_Entidad, TipoComprobante, Estado) VALUES (70, "
+         "5, 25, 20)");
     TFrmFacturador &f = borrador(F::TFFactArticulos, 12);
     linea(1, "1");
     linea(4, "1");
@@ -272,9 +280,10 @@ TEST_F(StockFacturadorTest, LotesYSeriesDelRenglon)
     linea(3, "2");
     linea(3, "1");
     const auto lotes = [this](const char *tabla, const char *columna) {
-        return valor(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(Id_TmpCompDet, ':', %1) ORDER BY %1) "
-                                    "FROM %2 WHERE Id_TmpComp = %3")
-                         .arg(QString::fromLatin1(columna), QString::fromLatin1(tabla), idTmp()))
+        return valor(
+            QStringLiteral("SELECT GROUP_CONCAT(CONCAT(Id_TmpCompDet, ':', %1) ORDER BY %1) "
+                           "FROM %2 WHERE Id_TmpComp = %3")
+                .arg(QString::fromLatin1(columna), QString::fromLatin1(tabla), idTmp()))
             .toString();
     };
 
@@ -286,7 +295,8 @@ TEST_F(StockFacturadorTest, LotesYSeriesDelRenglon)
 
     platform::Query &d = *f.MyQCompDetTMP();
     d.setRecNo(2);
-    const QString det2 = QString::number(d.fieldByName(QStringLiteral("Id_TmpCompDet")).asInteger());
+    const QString det2
+        = QString::number(d.fieldByName(QStringLiteral("Id_TmpCompDet")).asInteger());
     ASSERT_TRUE(AsignarLotesSeriesRenglon(QStringLiteral("11,12"), QStringLiteral("21,22")));
     EXPECT_EQ(lotes("TMP_CompDetalleLotes", "Lote"), det2 + ":L-11," + det2 + ":L-12");
     EXPECT_EQ(lotes("TMP_CompDetalleLotesSeries", "NroSerie"), det2 + ":S-21," + det2 + ":S-22");
@@ -308,8 +318,10 @@ TEST_F(StockFacturadorTest, LotesYSeriesDelRenglon)
     EXPECT_FALSE(VerificarLotesAsignados());
     EXPECT_EQ(guion.textos().size(), 1);
     d.setRecNo(3);
-    EXPECT_FALSE(GrabarLotePartidaRenglon({ QStringLiteral("X9"), QDate(2027, 1, 31), QString(), {} }));
-    ASSERT_TRUE(GrabarLotePartidaRenglon({ QStringLiteral("X9"), QDate(2027, 1, 31), QStringLiteral("P1"), {} }));
+    EXPECT_FALSE(
+        GrabarLotePartidaRenglon({ QStringLiteral("X9"), QDate(2027, 1, 31), QString(), {} }));
+    ASSERT_TRUE(GrabarLotePartidaRenglon(
+        { QStringLiteral("X9"), QDate(2027, 1, 31), QStringLiteral("P1"), {} }));
     EXPECT_EQ(d.fieldByName(QStringLiteral("TieneLote")).asString(), QStringLiteral("Ok"));
     EXPECT_EQ(LotePartidaRenglon().Partida, QStringLiteral("P1"));
     EXPECT_EQ(LotePartidaRenglon().FVtoLote, QDate(2027, 1, 31));
@@ -341,9 +353,10 @@ TEST_F(StockFacturadorTest, IdsGuardadosVanAlRenglonYSusLotes)
     guardados[2].NroDeRenglon = 9; // no such line
     ActualizarIdsRenglonesTmp(guardados);
     const auto ids = [this](const char *tabla) {
-        return valor(QStringLiteral("SELECT GROUP_CONCAT(Id_CompDetalle ORDER BY Id_CompDetalle) FROM %1 "
-                                    "WHERE Id_TmpComp = %2")
-                         .arg(QString::fromLatin1(tabla), idTmp()))
+        return valor(
+            QStringLiteral("SELECT GROUP_CONCAT(Id_CompDetalle ORDER BY Id_CompDetalle) FROM %1 "
+                           "WHERE Id_TmpComp = %2")
+                .arg(QString::fromLatin1(tabla), idTmp()))
             .toString();
     };
     EXPECT_EQ(ids("TMP_ComprobanteDetalle"), QStringLiteral("501,502"));

@@ -29,9 +29,11 @@ protected:
              "TipoArticulo, Estado) VALUES (6, 5, 'V1', 'Pick-up', 1, 6, 20)");
         exec("INSERT INTO Articulos_Lotes (Id_Lote, Id_Articulo, Lote, Estado) VALUES "
              "(11, 3, 'L-11', 36), (12, 3, 'L-12', 36), (13, 3, 'L-13', 36)");
-        exec("INSERT INTO Articulos_LotesSeries (Id_LoteSerie, Id_Lote, Id_Articulo, NroSerie, Estado) "
+        exec("INSERT INTO Articulos_LotesSeries (Id_LoteSerie, Id_Lote, Id_Articulo, NroSerie, "
+             "Estado) "
              "VALUES (21, 11, 3, 'S-21', 36), (22, 12, 3, 'S-22', 36)");
-        exec("INSERT INTO Vehiculos (Id_Vehiculo, Id_Entidad, Id_Articulo, NroChasis, Estado) VALUES "
+        exec("INSERT INTO Vehiculos (Id_Vehiculo, Id_Entidad, Id_Articulo, NroChasis, Estado) "
+             "VALUES "
              "(1, 5, 6, 'CH-1', 33), (2, 5, 6, 'CH-2', 33), (3, 5, 6, 'CH-3', 22)");
     }
 
@@ -56,27 +58,31 @@ protected:
     }
     QString idRenglonActual() const
     {
-        return QString::number(
-            FrmFacturador->MyQCompDetTMP()->fieldByName(QStringLiteral("Id_TmpCompDet")).asInteger());
+        return QString::number(FrmFacturador->MyQCompDetTMP()
+                                   ->fieldByName(QStringLiteral("Id_TmpCompDet"))
+                                   .asInteger());
     }
     // Lot (or series) rows of the current line.
     void loteRenglon(qint64 lote, qint64 serie = 0)
     {
-        exec(QStringLiteral("INSERT INTO TMP_CompDetalleLotes (Id_TmpComp, Id_TmpCompDet, Id_Articulo, "
-                            "Id_Lote) VALUES (%1, %2, 3, %3)")
+        exec(QStringLiteral(
+            "INSERT INTO TMP_CompDetalleLotes (Id_TmpComp, Id_TmpCompDet, Id_Articulo, "
+            "Id_Lote) VALUES (%1, %2, 3, %3)")
                  .arg(idTmp(), idRenglonActual())
                  .arg(lote));
         if (serie != 0)
-            exec(QStringLiteral("INSERT INTO TMP_CompDetalleLotesSeries (Id_TmpComp, Id_TmpCompDet, "
-                                "Id_Articulo, Id_Lote, Id_LoteSerie) VALUES (%1, %2, 3, %3, %4)")
-                     .arg(idTmp(), idRenglonActual())
-                     .arg(lote)
-                     .arg(serie));
+            exec(
+                QStringLiteral("INSERT INTO TMP_CompDetalleLotesSeries (Id_TmpComp, Id_TmpCompDet, "
+                               "Id_Articulo, Id_Lote, Id_LoteSerie) VALUES (%1, %2, 3, %3, %4)")
+                    .arg(idTmp(), idRenglonActual())
+                    .arg(lote)
+                    .arg(serie));
     }
     void vehiculoRenglon(const QString &vehiculo)
     {
-        exec(QStringLiteral("INSERT INTO TMP_CompDetalleVehiculos (Id_TmpComp, Id_TmpCompDet, Id_Articulo, "
-                            "Id_Vehiculo) VALUES (%1, %2, 6, %3)")
+        exec(QStringLiteral(
+            "INSERT INTO TMP_CompDetalleVehiculos (Id_TmpComp, Id_TmpCompDet, Id_Articulo, "
+            "Id_Vehiculo) VALUES (%1, %2, 6, %3)")
                  .arg(idTmp(), idRenglonActual(), vehiculo));
     }
     // A line of the article with its unit amount and rate.
@@ -105,8 +111,9 @@ protected:
     }
     QString estados(const char *tabla, const char *id)
     {
-        return valor(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(%2, ':', Estado) ORDER BY %2) FROM %1")
-                         .arg(QString::fromLatin1(tabla), QString::fromLatin1(id)))
+        return valor(
+            QStringLiteral("SELECT GROUP_CONCAT(CONCAT(%2, ':', Estado) ORDER BY %2) FROM %1")
+                .arg(QString::fromLatin1(tabla), QString::fromLatin1(id)))
             .toString();
     }
     QString articulo(qint64 id, const char *columna)
@@ -213,7 +220,8 @@ TEST_F(StockGrabacionTest, ArticulosDeLaVentaYDeLaCompra)
 {
     exec("UPDATE Articulos SET FechaUltimaOperacion = '2026-01-01', CostoUltimaCompra = 3, "
          "Recargos1 = 25, PrecioVenta1 = 3.75");
-    exec("INSERT INTO Empresas (Id_Empresa, Id_Entidad, Codigo, Nombre) VALUES (40, 5, 'P40', 'Proveedor')");
+    exec("INSERT INTO Empresas (Id_Empresa, Id_Entidad, Codigo, Nombre) VALUES (40, 5, 'P40', "
+         "'Proveedor')");
     platform::ScopedHook<TImporte(QChar)> divisa(ServiciosFacturador().GetValorDivisa,
         [](QChar d) { return d == QLatin1Char('D') ? TImporte(1000) : TImporte(1); });
 
@@ -288,10 +296,12 @@ TEST_F(StockGrabacionTest, VentaDeUnVehiculo)
     f.MyQCompDetTMP()->last();
     vehiculoRenglon(QStringLiteral("1"));
     vehiculoRenglon(QStringLiteral("NULL"));
-    exec(QStringLiteral("UPDATE TMP_ComprobanteDetalle SET Id_CompDetalle = 777 WHERE Id_TmpCompDet = %1")
+    exec(QStringLiteral(
+        "UPDATE TMP_ComprobanteDetalle SET Id_CompDetalle = 777 WHERE Id_TmpCompDet = %1")
              .arg(det));
-    exec(QStringLiteral("INSERT INTO TMP_CompDetalleVehiculos (Id_TmpComp, Id_TmpCompDet, Id_Vehiculo) "
-                        "VALUES (%1 + 1000, %2, 2)")
+    exec(QStringLiteral(
+        "INSERT INTO TMP_CompDetalleVehiculos (Id_TmpComp, Id_TmpCompDet, Id_Vehiculo) "
+        "VALUES (%1 + 1000, %2, 2)")
              .arg(idTmp(), det));
     f.MyQCompDetTMP()->refresh();
     GrabarVehiculosComprobante(comprobante(12));
@@ -356,7 +366,8 @@ TEST_F(StockGrabacionTest, LoteQueYaNoExisteDetieneLaGrabacion)
 
 TEST_F(StockGrabacionTest, TodoDentroDeLosBloqueosDeTablas)
 {
-    exec("INSERT INTO Empresas (Id_Empresa, Id_Entidad, Codigo, Nombre) VALUES (40, 5, 'P40', 'Proveedor')");
+    exec("INSERT INTO Empresas (Id_Empresa, Id_Entidad, Codigo, Nombre) VALUES (40, 5, 'P40', "
+         "'Proveedor')");
     TFrmFacturador &f = borrador(F::TFRemitoCompraArticulos, 28);
     usaVehiculos(f);
     f.ActualizaCostos = true;
@@ -399,7 +410,8 @@ TEST_F(StockGrabacionTest, RenglonesVaciosSeBorran)
 {
     const auto renglonTexto = [this](const char *descripcion, const char *importe) {
         renglon([&](platform::Query &d) {
-            d.fieldByName(QStringLiteral("Descripcion")).setAsString(QString::fromLatin1(descripcion));
+            d.fieldByName(QStringLiteral("Descripcion"))
+                .setAsString(QString::fromLatin1(descripcion));
             fijar(d, "ImportePantalla", importe);
         });
     };
@@ -422,8 +434,9 @@ TEST_F(StockGrabacionTest, RenglonesVaciosSeBorran)
                               .arg(idTmp())),
             (QStringList { QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("5") }));
         EXPECT_EQ(FrmFacturador->MyQCompDetTMP()->recordCount(), 3);
-        EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM TMP_CompDetalleLotes WHERE Id_TmpComp = %1")
-                             .arg(idTmp())),
+        EXPECT_EQ(
+            entero(QStringLiteral("SELECT COUNT(*) FROM TMP_CompDetalleLotes WHERE Id_TmpComp = %1")
+                       .arg(idTmp())),
             0);
         cerrar();
     }
@@ -436,10 +449,11 @@ TEST_F(StockGrabacionTest, DespachoUnicoDelDespachoAPlaza)
     exec("INSERT INTO Despachos (Id_Despacho, Id_Entidad, Despacho, Id_Origen, Aduana) VALUES "
          "(7, 5, '26001IC04000123X', 212, 'Buenos Aires')");
     const auto despachos = [this] {
-        return columna(QStringLiteral("SELECT CONCAT_WS('|', IFNULL(Id_Despacho, 0), DESPACHO, ORIGEN, "
-                                      "ADUANA) FROM TMP_ComprobanteDetalle WHERE Id_TmpComp = %1 "
-                                      "ORDER BY NroRenglon")
-                           .arg(idTmp()));
+        return columna(
+            QStringLiteral("SELECT CONCAT_WS('|', IFNULL(Id_Despacho, 0), DESPACHO, ORIGEN, "
+                           "ADUANA) FROM TMP_ComprobanteDetalle WHERE Id_TmpComp = %1 "
+                           "ORDER BY NroRenglon")
+                .arg(idTmp()));
     };
     TFrmFacturador &f = borrador(F::TFDespachoAPlaza, 53);
     linea(1, "1");
@@ -462,7 +476,8 @@ TEST_F(StockGrabacionTest, DespachoUnicoDelDespachoAPlaza)
     f.IdDespachoUnico = 7;
     DepurarRenglonesTmp();
     EXPECT_EQ(despachos(),
-        (QStringList { QStringLiteral("7|26001IC04000123X|") + pais.left(20) + QStringLiteral("|Buenos Air"),
+        (QStringList {
+            QStringLiteral("7|26001IC04000123X|") + pais.left(20) + QStringLiteral("|Buenos Air"),
             QStringLiteral("3") }));
 }
 

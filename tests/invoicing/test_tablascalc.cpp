@@ -74,7 +74,12 @@ protected:
         c.NroComprobante = nro;
         PrepararComprobanteNuevo(emp, tipo, c);
         const bool ok = InsertarComprobanteNumerado(
-            c, [](const TRComprobante &k) { GrabarTablasCalc(k); return true; }, tablas);
+            c,
+            [](const TRComprobante &k) {
+                GrabarTablasCalc(k);
+                return true;
+            },
+            tablas);
         EXPECT_TRUE(ok);
         return c;
     }
@@ -94,8 +99,8 @@ protected:
         for (const QString &t : TablasComprobanteTmp()) {
             QSqlQuery q(db());
             q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-            EXPECT_TRUE(q.exec(QStringLiteral("SELECT * FROM %1 WHERE Id_TmpComp = %2")
-                                   .arg(t, idTmp())));
+            EXPECT_TRUE(
+                q.exec(QStringLiteral("SELECT * FROM %1 WHERE Id_TmpComp = %2").arg(t, idTmp())));
             while (q.next()) {
                 QStringList fila { t };
                 for (int i = 0; i < q.record().count(); ++i)
@@ -111,13 +116,14 @@ protected:
     QStringList comunes(const char *calc, const char *tmp, const QSet<QString> &fuera)
     {
         QStringList r;
-        for (const QString &c : columna(QStringLiteral(
-                 "SELECT C.COLUMN_NAME FROM information_schema.COLUMNS C JOIN "
-                 "information_schema.COLUMNS T ON T.TABLE_SCHEMA = C.TABLE_SCHEMA AND "
-                 "LOWER(T.TABLE_NAME) = LOWER('%2') AND LOWER(T.COLUMN_NAME) = "
-                 "LOWER(C.COLUMN_NAME) WHERE C.TABLE_SCHEMA = DATABASE() AND "
-                 "LOWER(C.TABLE_NAME) = LOWER('%1') ORDER BY C.ORDINAL_POSITION")
-                                           .arg(QString::fromLatin1(calc), QString::fromLatin1(tmp))))
+        for (const QString &c :
+            columna(QStringLiteral(
+                "SELECT C.COLUMN_NAME FROM information_schema.COLUMNS C JOIN "
+                "information_schema.COLUMNS T ON T.TABLE_SCHEMA = C.TABLE_SCHEMA AND "
+                "LOWER(T.TABLE_NAME) = LOWER('%2') AND LOWER(T.COLUMN_NAME) = "
+                "LOWER(C.COLUMN_NAME) WHERE C.TABLE_SCHEMA = DATABASE() AND "
+                "LOWER(C.TABLE_NAME) = LOWER('%1') ORDER BY C.ORDINAL_POSITION")
+                        .arg(QString::fromLatin1(calc), QString::fromLatin1(tmp))))
             if (!fuera.contains(c.toLower()))
                 r << c;
         return r;
@@ -160,12 +166,13 @@ protected:
     {
         QStringList r;
         for (const QString &c : comunes(calc, tmp, fuera)) {
-            const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 C JOIN %2 T ON %3 WHERE "
-                                               "C.Id_Comp = %4 AND T.Id_TmpComp = %5 AND NOT "
-                                               "(C.`%6` <=> T.`%6`)")
-                                    .arg(QString::fromLatin1(calc), QString::fromLatin1(tmp), enlace)
-                                    .arg(id)
-                                    .arg(idTmp(), c);
+            const QString sql
+                = QStringLiteral("SELECT COUNT(*) FROM %1 C JOIN %2 T ON %3 WHERE "
+                                 "C.Id_Comp = %4 AND T.Id_TmpComp = %5 AND NOT "
+                                 "(C.`%6` <=> T.`%6`)")
+                      .arg(QString::fromLatin1(calc), QString::fromLatin1(tmp), enlace)
+                      .arg(id)
+                      .arg(idTmp(), c);
             if (valor(sql).toInt() != 0)
                 r << c;
         }
@@ -179,7 +186,8 @@ const QSet<QString> kFueraCabecera { QStringLiteral("id_comp"), QStringLiteral("
     QStringLiteral("fecha_y_hora") };
 const QSet<QString> kFueraRenglon { QStringLiteral("id_comp"), QStringLiteral("fecha"),
     QStringLiteral("id_compdetallecalc"), QStringLiteral("id_tmpcomp"),
-    QStringLiteral("id_tmpcompdet"), QStringLiteral("nrorenglon"), QStringLiteral("id_compdetalle") };
+    QStringLiteral("id_tmpcompdet"), QStringLiteral("nrorenglon"),
+    QStringLiteral("id_compdetalle") };
 
 TEST_F(TablasCalcTest, FacturaDeArticulosAConsumidorFinal)
 {
@@ -189,10 +197,12 @@ TEST_F(TablasCalcTest, FacturaDeArticulosAConsumidorFinal)
                         "NroRenglon = 3")
              .arg(idTmp()));
     // Columns the screen left empty get a value, so that any column the copy misses shows.
-    rellenarVacios("TMP_Comprobante", kFueraCabecera - QSet<QString> { QStringLiteral("id_emisor"),
-                                          QStringLiteral("codigoemisor") });
+    rellenarVacios("TMP_Comprobante",
+        kFueraCabecera
+            - QSet<QString> { QStringLiteral("id_emisor"), QStringLiteral("codigoemisor") });
     rellenarVacios("TMP_ComprobanteDetalle", kFueraRenglon);
-    exec(QStringLiteral("UPDATE TMP_Comprobante SET Estado = 98 WHERE Id_TmpComp = %1").arg(idTmp()));
+    exec(QStringLiteral("UPDATE TMP_Comprobante SET Estado = 98 WHERE Id_TmpComp = %1")
+             .arg(idTmp()));
     const QStringList antes = volcado();
     exec("UPDATE NumeradoresComprobantes SET ProximoNro = 41 WHERE Id_PtoVta = 1 AND Tipo = 13");
 
@@ -211,7 +221,7 @@ TEST_F(TablasCalcTest, FacturaDeArticulosAConsumidorFinal)
                     "C.Id_Emisor IS NULL, C.CodigoEmisor IS NULL, C.EfectivoRecibido IS NULL) "
                     "FROM ComprobantesCalc C JOIN Facturas F ON F.Id_Comprobante = C.Id_Comp "
                     "WHERE C.Id_Comp = "
-                    + id)
+                  + id)
                   .toString(),
         QStringLiteral("2026-03-04|41|1|%1|1|1|1").arg(GetEstadoInicialComprobante(13)));
 
@@ -220,9 +230,9 @@ TEST_F(TablasCalcTest, FacturaDeArticulosAConsumidorFinal)
         QStringList());
     EXPECT_EQ(columna("SELECT CONCAT_WS('/', NroRenglon, Id_CompDetalle, Estado = 22) FROM "
                       "CompDetallesCalc WHERE Id_Comp = "
-                      + id + " ORDER BY Id_CompDetalleCalc"),
-        (QStringList { QStringLiteral("1/7001/0"), QStringLiteral("2/7002/0"),
-            QStringLiteral("3/7003/1") }));
+                  + id + " ORDER BY Id_CompDetalleCalc"),
+        (QStringList {
+            QStringLiteral("1/7001/0"), QStringLiteral("2/7002/0"), QStringLiteral("3/7003/1") }));
     // Nothing else to copy: no lots, serials, other taxes or export data.
     for (const char *t : { "CompDetalleCalcLotes", "CompDetalleCalcLotesSeries",
              "CompCalcOtrosTributos", "CompCalcExpImp" })
@@ -263,7 +273,8 @@ TEST_F(TablasCalcTest, FacturaYNotaDeCreditoConPercepcionesLotesYExportacion)
         ASSERT_NE(c.IdComprobante, 0);
         const QString id = QString::number(c.IdComprobante);
         EXPECT_EQ(importe("SELECT TotalFinal FROM ComprobantesCalc WHERE Id_Comp = " + id), total);
-        EXPECT_GT(importe("SELECT SUM(ImportePantalla) FROM CompDetallesCalc WHERE Id_Comp = " + id),
+        EXPECT_GT(
+            importe("SELECT SUM(ImportePantalla) FROM CompDetallesCalc WHERE Id_Comp = " + id),
             TImporte());
         // One row: the one of amount 0 is left out; the amounts are the draft's, unsigned.
         EXPECT_EQ(columna("SELECT CONCAT_WS('|', IFNULL(C.Id_TipoAnticipoTributo, 'NULL'), "
@@ -271,26 +282,26 @@ TEST_F(TablasCalcTest, FacturaYNotaDeCreditoConPercepcionesLotesYExportacion)
                           "C.Concepto, C.Porc, C.BaseImp = T.BaseImp, C.Importe = T.Importe) FROM "
                           "CompCalcOtrosTributos C JOIN TMP_CompOtrosTributos T ON "
                           "T.Id_AgentePercRet = C.Id_AgentePercRet AND T.Id_TmpComp = "
-                          + n + " WHERE C.Id_Comp = " + id),
+                      + n + " WHERE C.Id_Comp = " + id),
             QStringList { QStringLiteral("NULL|2|7|1|1|Perc. IIBB|3.00|1|1") });
-        EXPECT_GT(importe("SELECT Importe FROM CompCalcOtrosTributos WHERE Id_Comp = " + id),
-            TImporte());
+        EXPECT_GT(
+            importe("SELECT Importe FROM CompCalcOtrosTributos WHERE Id_Comp = " + id), TImporte());
         EXPECT_EQ(columna("SELECT CONCAT_WS('|', Id_Entidad, IFNULL(Id_CompDetalleCalc, 'NULL'), "
                           "Id_CompDetalle, Id_Articulo, Id_Lote, Lote, FVtoLote, Partida, "
                           "FVtoPartida, Estado) FROM CompDetalleCalcLotes WHERE Id_Comp = "
-                          + id),
+                      + id),
             QStringList { QStringLiteral("5|NULL|7001|50|60|L-1|2027-01-31|P-9|2027-02-28|20") });
         EXPECT_EQ(columna("SELECT CONCAT_WS('|', IFNULL(Id_CompDetalleCalc, 'NULL'), "
                           "Id_CompDetalle, Id_Lote, Id_LoteSerie, NroSerie, Id_Articulo) FROM "
                           "CompDetalleCalcLotesSeries WHERE Id_Comp = "
-                          + id + " ORDER BY NroSerie"),
+                      + id + " ORDER BY NroSerie"),
             (QStringList { QStringLiteral("NULL|7001|60|61|S-001|50"),
                 QStringLiteral("NULL|7002|60|62|S-002|50") }));
         // The export data from the draft; the import data keeps its defaults.
         EXPECT_EQ(valor("SELECT CONCAT_WS('|', Id_DestinoCmp, Id_Idioma, Ape, IncoTerms, FOB, "
                         "Flete, OtrosDatosGenerales, Via, FOficializacion, IFNULL(Despacho, "
                         "'NULL'), Estado) FROM CompCalcExpImp WHERE Id_Comp = "
-                        + id)
+                      + id)
                       .toString(),
             QStringLiteral("212|1|1|CIF|1500.500000000|20.000000000|Carga paletizada|Barco|"
                            "2010-01-01|NULL|20"));
@@ -306,7 +317,7 @@ TEST_F(TablasCalcTest, BorradorDeMasDe128Renglones)
     EXPECT_EQ(valor(QStringLiteral("SELECT CONCAT_WS('|', COUNT(*), MIN(NroRenglon), "
                                    "MAX(NroRenglon), SUM(NroRenglon + 7000 = Id_CompDetalle)) "
                                    "FROM CompDetallesCalc WHERE Id_Comp = %1")
-                      .arg(c.IdComprobante))
+                        .arg(c.IdComprobante))
                   .toString(),
         QStringLiteral("300|1|300|300"));
 }
@@ -321,7 +332,7 @@ TEST_F(TablasCalcTest, CompraBajoLosBloqueosDeLaNumeracion)
     EXPECT_EQ(valor(QStringLiteral("SELECT CONCAT_WS('|', Numero, (SELECT COUNT(*) FROM "
                                    "CompDetallesCalc D WHERE D.Id_Comp = C.Id_Comp)) FROM "
                                    "ComprobantesCalc C WHERE Id_Comp = %1")
-                      .arg(c.IdComprobante))
+                        .arg(c.IdComprobante))
                   .toString(),
         QStringLiteral("4512|2"));
 }
@@ -348,13 +359,16 @@ TEST_F(TablasCalcTest, UnaFallaNoDejaNadaNiConsumeNumero)
         TRComprobante c;
         c.IdPtoVta = kPtoVta;
         PrepararComprobanteNuevo(emp, 13, c);
-        EXPECT_THROW(InsertarComprobanteNumerado(
-                         c, [](const TRComprobante &x) { GrabarTablasCalc(x); return true; }),
+        EXPECT_THROW(InsertarComprobanteNumerado(c,
+                         [](const TRComprobante &x) {
+                             GrabarTablasCalc(x);
+                             return true;
+                         }),
             platform::DatabaseError);
         EXPECT_EQ(c.IdComprobante, 0);
         for (const char *t : { "Facturas", "ComprobantesCalc", "CompDetallesCalc" })
-            EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QString::fromLatin1(t))),
-                0)
+            EXPECT_EQ(
+                entero(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QString::fromLatin1(t))), 0)
                 << t;
         EXPECT_EQ(entero("SELECT ProximoNro FROM NumeradoresComprobantes WHERE Id_PtoVta = 1 AND "
                          "Tipo = 13"),
@@ -401,14 +415,14 @@ TEST_F(TablasCalcTest, EdicionRefrescaLoEditableYAgregaLosRenglonesNuevos)
     }
     EXPECT_EQ(valor("SELECT CONCAT_WS('|', VENCE, TotalFinal, CodTransporte, EmpresaNombre, "
                     "Numero, EsFE, Fecha, Estado) FROM ComprobantesCalc WHERE Id_Comp = "
-                    + id)
+                  + id)
                   .toString(),
         QStringLiteral("2026-05-01|1234.560000000|T1|Peña SRL|%1|0|2026-03-04|4")
             .arg(c.NroComprobante));
     EXPECT_EQ(columna("SELECT CONCAT_WS('|', NroRenglon, Descripcion, TRIM(TRAILING '.' FROM "
                       "TRIM(TRAILING '0' FROM Cantidad)), Estado, TipoArticulo) FROM "
                       "CompDetallesCalc WHERE Id_Comp = "
-                      + id + " ORDER BY NroRenglon"),
+                  + id + " ORDER BY NroRenglon"),
         (QStringList { QStringLiteral("1|Cambiada|9|7|1"), QStringLiteral("2|Artículo 2|3|22|1"),
             QStringLiteral("3|Nuevo|2|7|1") }));
     // Lots are not the edit's.

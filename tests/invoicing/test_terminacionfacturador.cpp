@@ -2,14 +2,14 @@
 // number given by hand, a failed save, leaving the screen, the mail, and whole sales stored end
 // to end with their prompts, payment and print.
 
-#include "invoicing/cobrocomprobante.h"
-#include "invoicing/confirmacioncomprobante.h"
 #include "articles/frmarticulosmuestra.h"
 #include "companies/frmempresasmuestra.h"
 #include "companies/serviciosexternosempresas.h"
-#include "invoicing/dialogosgrilla.h"
 #include "foundation/frmfloatdlg.h"
+#include "invoicing/cobrocomprobante.h"
+#include "invoicing/confirmacioncomprobante.h"
 #include "invoicing/copiacomprobante.h"
+#include "invoicing/dialogosgrilla.h"
 #include "invoicing/pantalla/entradasfacturador.h"
 #include "invoicing/pantalla/frmdlgvuelto.h"
 #include "invoicing/terminacionfacturador.h"
@@ -17,10 +17,10 @@
 #include "printing/impresioncomprobante.h"
 #include "session/usuarios.h"
 #include "tests/foundation/dialogos_prueba.h"
-#include "vouchers/editimporte.h"
 #include "tests/invoicing/cobros_prueba.h"
 #include "tests/invoicing/confirmacion_prueba.h"
 #include "tests/invoicing/grabacion_prueba.h"
+#include "vouchers/editimporte.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -46,16 +46,23 @@ public:
 
 private:
     TServiciosTerminacion &s = ServiciosTerminacion();
-    ScopedHook<bool(qint32, QChar, const TImporte &, TRRiesgoCredito &)> m_credito { s.VerificarLimiteCredito,
+    ScopedHook<bool(qint32, QChar, const TImporte &, TRRiesgoCredito &)> m_credito {
+        s.VerificarLimiteCredito,
         [this](qint32 id, QChar divisa, const TImporte &importe, TRRiesgoCredito &r) {
-            llamadas << QStringLiteral("credito %1 %2 %3").arg(id).arg(divisa).arg(importe.toString());
+            llamadas
+                << QStringLiteral("credito %1 %2 %3").arg(id).arg(divisa).arg(importe.toString());
             r.IdEmpresa = id;
             return credito;
-        } };
+        }
+    };
     ScopedHook<void(const TRRiesgoCredito &)> m_riesgo { s.MostrarCtaCteRiesgoFinanciero,
-        [this](const TRRiesgoCredito &r) { llamadas << QStringLiteral("riesgo %1").arg(r.IdEmpresa); } };
+        [this](const TRRiesgoCredito &r) {
+            llamadas << QStringLiteral("riesgo %1").arg(r.IdEmpresa);
+        } };
     ScopedHook<void(const TRComprobante &)> m_mail { s.EnviarComprobantesPorMail,
-        [this](const TRComprobante &c) { llamadas << QStringLiteral("mail %1").arg(c.IdComprobante); } };
+        [this](const TRComprobante &c) {
+            llamadas << QStringLiteral("mail %1").arg(c.IdComprobante);
+        } };
     ScopedHook<bool()> m_fiscal { s.ValidarComprobanteFiscal, [this] {
                                      llamadas << QStringLiteral("fiscal");
                                      return fiscal;
@@ -141,20 +148,25 @@ TEST_F(TerminacionTest, LosControlesCorrenEnOrdenYNingunoTocaElBorrador)
     t.credito = true;
     {
         SCOPED_TRACE("venta bajo costo sin el permiso 11");
-        platform::ScopedSetter<std::function<bool()>> noSupervisor(FijarEsSupervisor, [] { return false; });
+        platform::ScopedSetter<std::function<bool()>> noSupervisor(
+            FijarEsSupervisor, [] { return false; });
         const QString ganancia = textoCabecera("TotalGanancia");
         cabecera([](platform::Query &q) { fijar(q, "TotalGanancia", "0"); });
         MsjGuion guion;
         tecla(frm, Qt::Key_F9);
         ASSERT_EQ(guion.textos().size(), 2) << mensajes(guion).toStdString();
-        EXPECT_EQ(guion.textos().first(), QStringLiteral("Esta realizando una operación por debajo del costo."));
+        EXPECT_EQ(guion.textos().first(),
+            QStringLiteral("Esta realizando una operación por debajo del costo."));
         EXPECT_EQ(guardados(), 0);
-        cabecera([&](platform::Query &q) { q.fieldByName(QStringLiteral("TotalGanancia")).setAsDecimal(ganancia); });
+        cabecera([&](platform::Query &q) {
+            q.fieldByName(QStringLiteral("TotalGanancia")).setAsDecimal(ganancia);
+        });
     }
     {
         SCOPED_TRACE("importe mínimo");
         permiso(23, "100000");
-        f9({ QStringLiteral("No ha superado el importe mínimo de facturación establecido de ( 100.000,00 ).") },
+        f9({ QStringLiteral(
+               "No ha superado el importe mínimo de facturación establecido de ( 100.000,00 ).") },
             QStringLiteral("credito 40 P ") + total);
         EXPECT_EQ(frm.focusWidget(), frm.DBGrdFact);
         exec("DELETE FROM UsuariosPermisos");
@@ -162,7 +174,8 @@ TEST_F(TerminacionTest, LosControlesCorrenEnOrdenYNingunoTocaElBorrador)
     {
         SCOPED_TRACE("exportación sin sus datos");
         frm.ESWSFex = true;
-        f9({ QStringLiteral("Debe completar los datos de Exportación.") }, QStringLiteral("credito 40 P ") + total);
+        f9({ QStringLiteral("Debe completar los datos de Exportación.") },
+            QStringLiteral("credito 40 P ") + total);
         frm.ESWSFex = false;
     }
     {
@@ -178,7 +191,9 @@ TEST_F(TerminacionTest, LosControlesCorrenEnOrdenYNingunoTocaElBorrador)
     tecla(frm, Qt::Key_F9);
     EXPECT_EQ(guardados(), 1) << mensajes(guion).toStdString();
     EXPECT_NE(frm.IdCompTmp(), idTmpAntes);
-    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM TMP_Comprobante WHERE Id_TmpComp = %1").arg(idTmpAntes)), 0);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM TMP_Comprobante WHERE Id_TmpComp = %1")
+                         .arg(idTmpAntes)),
+        0);
     EXPECT_FALSE(frm.InicializoComp);
     EXPECT_TRUE(frm.PnlEmp->isEnabled());
     EXPECT_TRUE(frm.DBEditCodigoEmp->text().isEmpty());
@@ -187,7 +202,8 @@ TEST_F(TerminacionTest, LosControlesCorrenEnOrdenYNingunoTocaElBorrador)
 
 TEST_F(TerminacionTest, LaVentaBajoCostoPideElPermiso11)
 {
-    platform::ScopedSetter<std::function<bool()>> noSupervisor(FijarEsSupervisor, [] { return false; });
+    platform::ScopedSetter<std::function<bool()>> noSupervisor(
+        FijarEsSupervisor, [] { return false; });
     struct Caso
     {
         const char *que;
@@ -222,14 +238,15 @@ TEST_F(TerminacionTest, CtrlF9GuardaConElNumeroYLaFechaDados)
 {
     QStringList pedidos;
     QString numero;
-    ScopedHook<bool(const QString &, quint8, qint32 &, QString &)> nro(DialogosTerminacion().PedirNroCompLegalPtoVta,
+    ScopedHook<bool(const QString &, quint8, qint32 &, QString &)> nro(
+        DialogosTerminacion().PedirNroCompLegalPtoVta,
         [&](const QString &titulo, quint8, qint32 &idPtoVta, QString &n) {
             pedidos << titulo + QStringLiteral(" en ") + QString::number(idPtoVta);
             n = numero;
             return true;
         });
-    ScopedHook<TModalResult(const QString &, TDateTime &)> fecha(ServiciosFacturador().PedirFecha,
-        [](const QString &, TDateTime &f) {
+    ScopedHook<TModalResult(const QString &, TDateTime &)> fecha(
+        ServiciosFacturador().PedirFecha, [](const QString &, TDateTime &f) {
             f = QDateAFecha(QDate(2026, 12, 1));
             return TModalResult(QMessageBox::Ok);
         });
@@ -240,7 +257,9 @@ TEST_F(TerminacionTest, CtrlF9GuardaConElNumeroYLaFechaDados)
         quint8 tipoCompra = 1;
         while (!TiposCompras.contiene(tipoCompra))
             ++tipoCompra;
-        cabecera([&](platform::Query &q) { q.fieldByName(QStringLiteral("Tipo")).setAsInteger(tipoCompra); });
+        cabecera([&](platform::Query &q) {
+            q.fieldByName(QStringLiteral("Tipo")).setAsInteger(tipoCompra);
+        });
         frm.cxBtnTerminar->setEnabled(true);
         MsjGuion guion;
         TeclaFacturador(frm, Qt::Key_F9, Qt::ControlModifier);
@@ -265,7 +284,8 @@ TEST_F(TerminacionTest, CtrlF9GuardaConElNumeroYLaFechaDados)
     {
         MsjGuion guion;
         tecla(frm, Qt::Key_F9, Qt::ControlModifier);
-        EXPECT_EQ(guion.textos(), QStringList { QStringLiteral("El Comprobante Especificado ya Existe") });
+        EXPECT_EQ(guion.textos(),
+            QStringList { QStringLiteral("El Comprobante Especificado ya Existe") });
         EXPECT_EQ(pedidos, QStringList { GetNombreComprobante(tipo) + QStringLiteral(" en 1") });
         EXPECT_EQ(guardados(), 1);
         EXPECT_EQ(fotoBorrador(), antes);
@@ -279,7 +299,8 @@ TEST_F(TerminacionTest, CtrlF9GuardaConElNumeroYLaFechaDados)
         EXPECT_EQ(guardados(), 2) << mensajes(guion).toStdString();
     }
     EXPECT_EQ(comprobantes().last(), QString::number(tipo) + QStringLiteral("|00000777"));
-    EXPECT_EQ(valor(QStringLiteral("SELECT DATE(Fecha) FROM Facturas WHERE Id_Comprobante = %1").arg(ultimoId()))
+    EXPECT_EQ(valor(QStringLiteral("SELECT DATE(Fecha) FROM Facturas WHERE Id_Comprobante = %1")
+                        .arg(ultimoId()))
                   .toDate(),
         QDate(2026, 12, 1));
     EXPECT_GE(proximoNro(tipo), siguiente);
@@ -319,7 +340,9 @@ TEST_F(TerminacionTest, UnaGrabacionFallidaConservaElBorradorSalvoExpressOAutori
         EXPECT_EQ(guardados(), 0);
         EXPECT_TRUE(frm.isEnabled());
         EXPECT_EQ(frm.IdCompTmp() != idTmp, c.sigue);
-        EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM TMP_ComprobanteDetalle WHERE Id_TmpComp = %1").arg(idTmp)),
+        EXPECT_EQ(entero(QStringLiteral(
+                      "SELECT COUNT(*) FROM TMP_ComprobanteDetalle WHERE Id_TmpComp = %1")
+                             .arg(idTmp)),
             c.sigue ? 0 : 1);
         EXPECT_EQ(frm.InicializoComp, !c.sigue);
         if (!c.sigue) {
@@ -354,7 +377,10 @@ TEST_F(TerminacionTest, EscYSalir)
         EXPECT_TRUE(frm.isVisible());
         EXPECT_NE(frm.IdCompTmp(), idTmp);
         EXPECT_FALSE(frm.InicializoComp);
-        EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM TMP_Comprobante WHERE Id_TmpComp = %1").arg(idTmp)), 0);
+        EXPECT_EQ(
+            entero(QStringLiteral("SELECT COUNT(*) FROM TMP_Comprobante WHERE Id_TmpComp = %1")
+                       .arg(idTmp)),
+            0);
         cerrar();
     }
     // "Salir" with a started voucher: No stays, Yes closes and leaves no draft behind.
@@ -368,7 +394,10 @@ TEST_F(TerminacionTest, EscYSalir)
         frm.cxBtnSalir->click();
         EXPECT_EQ(guion.textos(), (QStringList { kCancelar, kCancelar }));
         EXPECT_FALSE(frm.isVisible());
-        EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM TMP_Comprobante WHERE Id_TmpComp = %1").arg(idTmp)), 0);
+        EXPECT_EQ(
+            entero(QStringLiteral("SELECT COUNT(*) FROM TMP_Comprobante WHERE Id_TmpComp = %1")
+                       .arg(idTmp)),
+            0);
         cerrar();
     }
 }
@@ -381,7 +410,8 @@ TEST_F(TerminacionTest, EscYSalir)
 TEST_F(TerminacionTest, ConsultasDelTecladoCtrlF2F5YShiftF6)
 {
     QString numero;
-    ScopedHook<TModalResult(quint16 &, QString &, QString &)> pedir(DialogosTerminacion().PedirSucursalYNumero,
+    ScopedHook<TModalResult(quint16 &, QString &, QString &)> pedir(
+        DialogosTerminacion().PedirSucursalYNumero,
         [&](quint16 &idPtoVta, QString &, QString &nro) {
             idPtoVta = 1;
             nro = numero;
@@ -391,7 +421,8 @@ TEST_F(TerminacionTest, ConsultasDelTecladoCtrlF2F5YShiftF6)
     ScopedHook<void(qint32)> abrirComp(
         ServiciosExternosEmpresas().AbrirComprobante, [&](qint32 id) { abiertos << id; });
     QList<qint64> fichas;
-    ScopedHook<void(qint64)> ficha(DialogosGrilla().MostrarDatosEmpresa, [&](qint64 id) { fichas << id; });
+    ScopedHook<void(qint64)> ficha(
+        DialogosGrilla().MostrarDatosEmpresa, [&](qint64 id) { fichas << id; });
     QList<qint32> remitos;
     ScopedHook<void(qint32)> listaRemitos(
         DialogosTerminacion().MostrarRemitosNoFacturados, [&](qint32 id) { remitos << id; });
@@ -498,7 +529,8 @@ TEST_F(TerminacionTest, ElMailDelComprobanteGuardado)
         frm.EsWS = c.electronico;
         frm.CMail.IdComprobante = 31;
         frm.ActMailEnviarComprobantes->trigger();
-        EXPECT_EQ(t.llamadas, c.enviado ? QStringList { QStringLiteral("mail 31") } : QStringList());
+        EXPECT_EQ(
+            t.llamadas, c.enviado ? QStringList { QStringLiteral("mail 31") } : QStringList());
         cerrar();
     }
     // Nobody provides the mail yet: the user is told.
@@ -524,15 +556,18 @@ TEST_F(TerminacionTest, UnaFacturaACuentaCorrienteConF9SeGuardaImprimeYDejaOtroB
             return a;
         });
     ScopedHook<bool(const QString &, qint32 &)> copias(
-        ServiciosImpresionComprobante().PreguntarCopias, [](const QString &, qint32 &) { return true; });
-    ScopedHook<bool(const QString &, const QString &, const QString &, bool, bool, bool, quint8, quint8)> pdf(
-        ServiciosImpresionComprobante().ImprimirFormulario,
-        [&](const QString &titulo, const QString &frm, const QString &, bool, bool multi, bool fuentes, quint8,
-            quint8 impresora) {
-            impresos << titulo;
-            return ::ImprimirFormulario(
-                titulo, frm, pdfs.filePath(QStringLiteral("factura.pdf")), false, multi, fuentes, 0, impresora);
-        });
+        ServiciosImpresionComprobante().PreguntarCopias,
+        [](const QString &, qint32 &) { return true; });
+    ScopedHook<bool(
+        const QString &, const QString &, const QString &, bool, bool, bool, quint8, quint8)>
+        pdf(ServiciosImpresionComprobante().ImprimirFormulario,
+            [&](const QString &titulo, const QString &frm, const QString &, bool, bool multi,
+                bool fuentes, quint8, quint8 impresora) {
+                impresos << titulo;
+                return ::ImprimirFormulario(titulo, frm,
+                    pdfs.filePath(QStringLiteral("factura.pdf")), false, multi, fuentes, 0,
+                    impresora);
+            });
     PromptsYCobroReales reales;
     TerminacionGrabada t;
     CobrosGrabados cobros;
@@ -549,10 +584,17 @@ TEST_F(TerminacionTest, UnaFacturaACuentaCorrienteConF9SeGuardaImprimeYDejaOtroB
 
     ASSERT_EQ(guardados(), 1) << mensajes(guion).toStdString();
     const qint32 id = ultimoId();
-    EXPECT_TRUE(d.pedidos.contains(QStringLiteral("Condición de Pago"))) << d.pedidos.join(u',').toStdString();
-    EXPECT_EQ(valor(QStringLiteral("SELECT Id_CondicionPago FROM Facturas WHERE Id_Comprobante = %1").arg(id)).toInt(), 20);
+    EXPECT_TRUE(d.pedidos.contains(QStringLiteral("Condición de Pago")))
+        << d.pedidos.join(u',').toStdString();
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT Id_CondicionPago FROM Facturas WHERE Id_Comprobante = %1")
+                  .arg(id))
+            .toInt(),
+        20);
     // Its current-account movement for the whole voucher.
-    EXPECT_EQ(importe(QStringLiteral("SELECT SUM(Importe) FROM CCEmpre WHERE Id_Comprobante = %1").arg(id)),
+    EXPECT_EQ(
+        importe(
+            QStringLiteral("SELECT SUM(Importe) FROM CCEmpre WHERE Id_Comprobante = %1").arg(id)),
         importe(QStringLiteral("SELECT Total FROM Facturas WHERE Id_Comprobante = %1").arg(id)));
     EXPECT_EQ(impresos.size(), 1);
     EXPECT_TRUE(QFile::exists(pdfs.filePath(QStringLiteral("factura.pdf"))));
@@ -566,9 +608,9 @@ TEST_F(TerminacionTest, UnaFacturaACuentaCorrienteConF9SeGuardaImprimeYDejaOtroB
 }
 
 // The express order from the menu, as the touch user works it: the customer through the express
-// search (a blocked one refused, then F3), the articles through "Agregar Item", a line discount through "Desc. Item", F9 with
-// the real finishing path; the screen starts the next order, Esc leaves it, and the menu routine
-// answers the stored order.
+// search (a blocked one refused, then F3), the articles through "Agregar Item", a line discount
+// through "Desc. Item", F9 with the real finishing path; the screen starts the next order, Esc
+// leaves it, and the menu routine answers the stored order.
 TEST_F(TerminacionTest, UnPedidoExpressSeGuardaConF9)
 {
     QStringList avisos;
@@ -583,7 +625,8 @@ TEST_F(TerminacionTest, UnPedidoExpressSeGuardaConF9)
             // Entering the grid without a customer asks for one.
             MsjGuion guion;
             frm.DBGrdFactEnter();
-            EXPECT_EQ(guion.textos(), QStringList { QStringLiteral("Debe seleccionar una Empresa.") });
+            EXPECT_EQ(
+                guion.textos(), QStringList { QStringLiteral("Debe seleccionar una Empresa.") });
             EXPECT_FALSE(frm.InicializoComp);
         }
         {
@@ -622,7 +665,10 @@ TEST_F(TerminacionTest, UnPedidoExpressSeGuardaConF9)
             QTest::mouseClick(frm.JvXPBtnAgregarItemExpress, Qt::LeftButton);
             QApplication::processEvents();
         }
-        ASSERT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM TMP_ComprobanteDetalle WHERE Id_TmpComp = ") + idTmp()), 2);
+        ASSERT_EQ(
+            entero(QStringLiteral("SELECT COUNT(*) FROM TMP_ComprobanteDetalle WHERE Id_TmpComp = ")
+                + idTmp()),
+            2);
         EXPECT_EQ(textoRenglon("Id_Articulo", 2), QStringLiteral("2"));
 
         // "Desc. Item" on the current line once the user stands on its last column.
@@ -665,19 +711,24 @@ TEST_F(TerminacionTest, UnPedidoExpressSeGuardaConF9)
     EXPECT_EQ(FrmFacturador, nullptr);
     ASSERT_EQ(guardados(), 1);
     ASSERT_EQ(id, ultimoId());
-    EXPECT_EQ(valor(QStringLiteral("SELECT CONCAT_WS('|', TipoComprobante, Id_Empresa) FROM Facturas "
-                                   "WHERE Id_Comprobante = %1")
-                        .arg(id))
-                  .toString(),
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT CONCAT_WS('|', TipoComprobante, Id_Empresa) FROM Facturas "
+                             "WHERE Id_Comprobante = %1")
+                  .arg(id))
+            .toString(),
         QStringLiteral("6|40"));
-    EXPECT_EQ(columna(QStringLiteral("SELECT CONCAT_WS('|', Id_Articulo, CAST(PorcDescuento AS SIGNED)) FROM CompDetallesCalc "
+    EXPECT_EQ(columna(QStringLiteral("SELECT CONCAT_WS('|', Id_Articulo, CAST(PorcDescuento AS "
+                                     "SIGNED)) FROM CompDetallesCalc "
                                      "WHERE Id_Comp = %1 ORDER BY NroRenglon")
                           .arg(id)),
         QStringList({ QStringLiteral("1|0"), QStringLiteral("2|10") }));
     // Never printed nor asked about: only told what was made.
-    EXPECT_EQ(avisos, QStringList { QStringLiteral("Se ha realizado el ") + GetNombreYNroComprobante(id) });
+    EXPECT_EQ(avisos,
+        QStringList { QStringLiteral("Se ha realizado el ") + GetNombreYNroComprobante(id) });
     // The order's draft is gone with the screen.
-    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM TMP_Comprobante WHERE Id_TmpComp = %1").arg(idTmpNuevo)), 0);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM TMP_Comprobante WHERE Id_TmpComp = %1")
+                         .arg(idTmpNuevo)),
+        0);
 }
 
 TEST_F(TerminacionTest, UnaVentaDeContadoAConsumidorFinalConElVuelto)
@@ -696,7 +747,8 @@ TEST_F(TerminacionTest, UnaVentaDeContadoAConsumidorFinalConElVuelto)
     DialogosGuionados d;
     d.condicion = 21;
     d.tipoCondicion = 1;
-    ScopedHook<TModalResult(const QString &, bool, TImporte &, TImporte &)> real(DialogosConfirmacion().CalcularVuelto, {});
+    ScopedHook<TModalResult(const QString &, bool, TImporte &, TImporte &)> real(
+        DialogosConfirmacion().CalcularVuelto, {});
     QString aCobrar;
     dialogos::AlMostrarse<TFrmDlgVuelto>([&](TFrmDlgVuelto *v) {
         aCobrar = v->cxCrEdtImpACobrar->text();
@@ -709,12 +761,17 @@ TEST_F(TerminacionTest, UnaVentaDeContadoAConsumidorFinalConElVuelto)
     const qint32 id = ultimoId();
     EXPECT_FALSE(aCobrar.isEmpty()) << "el diálogo del vuelto no se mostró";
     // The amount to collect is the total: the price of 40 with its VAT, once.
-    EXPECT_EQ(importe(QStringLiteral("SELECT Total FROM Facturas WHERE Id_Comprobante = %1").arg(id)), imp("48.40"));
+    EXPECT_EQ(
+        importe(QStringLiteral("SELECT Total FROM Facturas WHERE Id_Comprobante = %1").arg(id)),
+        imp("48.40"));
     EXPECT_EQ(aCobrar, QStringLiteral("48,40"));
     // Collected in cash, through the collections subsystem, and never to an account.
     ASSERT_FALSE(cobros.llamadas.isEmpty());
-    EXPECT_TRUE(cobros.llamadas.join(u'\n').contains(QStringLiteral("efectivo"))) << cobros.llamadas.join(u'\n').toStdString();
-    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM CCEmpre WHERE Id_Comprobante = %1").arg(id)), 0);
+    EXPECT_TRUE(cobros.llamadas.join(u'\n').contains(QStringLiteral("efectivo")))
+        << cobros.llamadas.join(u'\n').toStdString();
+    EXPECT_EQ(
+        entero(QStringLiteral("SELECT COUNT(*) FROM CCEmpre WHERE Id_Comprobante = %1").arg(id)),
+        0);
     EXPECT_FALSE(frm.InicializoComp);
 }
 
@@ -759,13 +816,15 @@ TEST_F(TerminacionTest, UnaNotaDeCreditoSeImputaAFacturasImpagas)
     tecla(nc, Qt::Key_F9);
     ASSERT_EQ(guardados(), 2) << mensajes(guion).toStdString();
     const qint32 nota = ultimoId();
-    EXPECT_TRUE(TiposNotasCredito.contiene(quint8(entero(
-        QStringLiteral("SELECT TipoComprobante FROM Facturas WHERE Id_Comprobante = %1").arg(nota)))));
+    EXPECT_TRUE(TiposNotasCredito.contiene(quint8(
+        entero(QStringLiteral("SELECT TipoComprobante FROM Facturas WHERE Id_Comprobante = %1")
+                   .arg(nota)))));
     // The imputation form got the unpaid invoice, and the note was applied to it.
     const QString llamadas = cobros.llamadas.join(u'\n');
     EXPECT_TRUE(llamadas.contains(QStringLiteral("imputar"))) << llamadas.toStdString();
     EXPECT_TRUE(llamadas.contains(QString::number(factura))) << llamadas.toStdString();
-    EXPECT_TRUE(llamadas.contains(QStringLiteral("relacion %1").arg(nota))) << llamadas.toStdString();
+    EXPECT_TRUE(llamadas.contains(QStringLiteral("relacion %1").arg(nota)))
+        << llamadas.toStdString();
 }
 
 TEST_F(TerminacionTest, UnaCompraSeGuardaConElNumeroDelProveedor)
@@ -792,14 +851,19 @@ TEST_F(TerminacionTest, UnaCompraSeGuardaConElNumeroDelProveedor)
     ASSERT_EQ(guardados(), 1) << mensajes(guion).toStdString();
     // No sale checks for a purchase: neither the credit check nor the mail.
     EXPECT_TRUE(t.llamadas.isEmpty()) << t.llamadas.join(u',').toStdString();
-    EXPECT_TRUE(d.pedidos.contains(QStringLiteral("Totales de Compra"))) << d.pedidos.join(u',').toStdString();
+    EXPECT_TRUE(d.pedidos.contains(QStringLiteral("Totales de Compra")))
+        << d.pedidos.join(u',').toStdString();
     const qint32 id = ultimoId();
     EXPECT_TRUE(TiposCompras.contiene(quint8(
-        entero(QStringLiteral("SELECT TipoComprobante FROM Facturas WHERE Id_Comprobante = %1").arg(id)))));
-    EXPECT_TRUE(valor(QStringLiteral("SELECT NroComprobante FROM Facturas WHERE Id_Comprobante = %1").arg(id))
+        entero(QStringLiteral("SELECT TipoComprobante FROM Facturas WHERE Id_Comprobante = %1")
+                   .arg(id)))));
+    EXPECT_TRUE(valor(
+        QStringLiteral("SELECT NroComprobante FROM Facturas WHERE Id_Comprobante = %1").arg(id))
                     .toString()
                     .endsWith(QStringLiteral("123")));
-    EXPECT_EQ(entero(QStringLiteral("SELECT Id_Empresa FROM Facturas WHERE Id_Comprobante = %1").arg(id)), 43);
+    EXPECT_EQ(
+        entero(QStringLiteral("SELECT Id_Empresa FROM Facturas WHERE Id_Comprobante = %1").arg(id)),
+        43);
     EXPECT_NE(frm.IdCompTmp(), idTmp);
     EXPECT_TRUE(frm.isVisible());
 }
@@ -810,8 +874,10 @@ TEST_F(TerminacionTest, UnaFacturaConSuRemitoAutomaticoPrimero)
     SetRegDefaultIdPtoVtaRemitos(1, 1, kEntidad);
     ASSERT_EQ(GetDefaultIdPtoVtaRemitos(), 1);
     // The invoice delivers the delivery note's quantities when it is stored.
-    ScopedHook<bool(const TRComprobante &)> entregados(pasos().ActualizarEntregadosComprobanteBase,
-        [](const TRComprobante &c) { return ActualizarEntregadosComprobanteBase(*FrmFacturador, c); });
+    ScopedHook<bool(const TRComprobante &)> entregados(
+        pasos().ActualizarEntregadosComprobanteBase, [](const TRComprobante &c) {
+            return ActualizarEntregadosComprobanteBase(*FrmFacturador, c);
+        });
     TFrmFacturador &frm = comprobante(F::TFFactArticulos, "C40", { { "A1", "2" }, { "A2", "5" } });
     frm.ActRemitoAutomatico->setVisible(true);
     ASSERT_TRUE(frm.cxBtnTerminar->isEnabled());
@@ -823,7 +889,8 @@ TEST_F(TerminacionTest, UnaFacturaConSuRemitoAutomaticoPrimero)
         guion.responderNo();
         tecla(frm, Qt::Key_F9);
         EXPECT_EQ(guion.textos().first(),
-            QStringLiteral("Generar el ") + GetNombreComprobante(25) + QStringLiteral(" correspondiente?"));
+            QStringLiteral("Generar el ") + GetNombreComprobante(25)
+                + QStringLiteral(" correspondiente?"));
         EXPECT_EQ(comprobantes().size(), 1);
     }
     // Yes: the delivery note first, then the invoice built from it.
@@ -835,19 +902,26 @@ TEST_F(TerminacionTest, UnaFacturaConSuRemitoAutomaticoPrimero)
     ASSERT_EQ(guardadas.size(), 3) << mensajes(guion).toStdString();
     EXPECT_TRUE(guardadas[1].startsWith(QStringLiteral("25|")));
     EXPECT_TRUE(guardadas[2].startsWith(tipoFactura + QLatin1Char('|')));
-    const qint32 remito = qint32(entero("SELECT MIN(Id_Comprobante) FROM Facturas WHERE TipoComprobante = 25"));
+    const qint32 remito
+        = qint32(entero("SELECT MIN(Id_Comprobante) FROM Facturas WHERE TipoComprobante = 25"));
     // Built from the delivery note: it is applied to it and no longer waits to be invoiced.
     EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM ComprobantesAfectadosSaldos WHERE "
                                     "Id_Comprobante = %1 AND Id_ComprobanteAfectado = %2")
                          .arg(ultimoId())
                          .arg(remito)),
         1);
-    EXPECT_NE(entero(QStringLiteral("SELECT Estado FROM Facturas WHERE Id_Comprobante = %1").arg(remito)), 8);
+    EXPECT_NE(
+        entero(QStringLiteral("SELECT Estado FROM Facturas WHERE Id_Comprobante = %1").arg(remito)),
+        8);
     for (const qint32 id : { remito, ultimoId() }) {
-        EXPECT_EQ(columna(QStringLiteral("SELECT CONCAT_WS('|', Id_Articulo, FLOOR(Cantidad)) FROM Ventas "
-                                         "WHERE Id_Comprobante = %1 ORDER BY Id_Venta").arg(id)),
+        EXPECT_EQ(columna(QStringLiteral(
+                      "SELECT CONCAT_WS('|', Id_Articulo, FLOOR(Cantidad)) FROM Ventas "
+                      "WHERE Id_Comprobante = %1 ORDER BY Id_Venta")
+                              .arg(id)),
             (QStringList { QStringLiteral("1|2"), QStringLiteral("2|5") }));
-        EXPECT_EQ(entero(QStringLiteral("SELECT Id_Empresa FROM Facturas WHERE Id_Comprobante = %1").arg(id)), 40);
+        EXPECT_EQ(entero(QStringLiteral("SELECT Id_Empresa FROM Facturas WHERE Id_Comprobante = %1")
+                             .arg(id)),
+            40);
     }
     EXPECT_FALSE(frm.InicializoComp);
     EXPECT_EQ(frm.TipoFacturador, F::TFFactArticulos);

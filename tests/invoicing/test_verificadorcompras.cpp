@@ -26,8 +26,8 @@ protected:
             return;
         TFrmFacturador &frm = abrir(TFacturador::TFFCompraArticulos);
         cabecera([](platform::Query &q) {
-            for (const auto &[n, porc] : { std::pair { 3, "0" }, { 4, "10.5" }, { 5, "21" }, { 6, "27" },
-                     { 8, "5" }, { 9, "2.5" } })
+            for (const auto &[n, porc] : { std::pair { 3, "0" }, { 4, "10.5" }, { 5, "21" },
+                     { 6, "27" }, { 8, "5" }, { 9, "2.5" } })
                 fijar(q, qPrintable(QStringLiteral("PorcIVA%1").arg(n)), porc);
         });
         m_calc = std::make_unique<TVerificadorCompras>(
@@ -38,8 +38,9 @@ protected:
     void poner(const char *c, const char *v) { calc().Fijar(QString::fromLatin1(c), imp(v)); }
     void otroTributo(int trib, bool ng, const char *concepto, const char *importe)
     {
-        exec(QStringLiteral("INSERT INTO TMP_CompOtrosTributos (Id_TmpComp, Id_Tributo, Id_Provincia, "
-                            "EsCptoNoGravado, Concepto, Importe) VALUES (%1, %2, %3, %4, '%5', %6)")
+        exec(QStringLiteral(
+            "INSERT INTO TMP_CompOtrosTributos (Id_TmpComp, Id_Tributo, Id_Provincia, "
+            "EsCptoNoGravado, Concepto, Importe) VALUES (%1, %2, %3, %4, '%5', %6)")
                  .arg(idTmp())
                  .arg(trib)
                  .arg(trib == 2 ? 1 : 0)
@@ -49,7 +50,8 @@ protected:
     QStringList filasOT()
     {
         return columna("SELECT CONCAT_WS('|', Id_Tributo, Id_GrupoAFIP, Id_AgentePercRet, "
-                       "Id_Provincia, EsCptoNoGravado, Concepto, CAST(BaseImp AS DOUBLE), CAST(Importe AS DOUBLE), CAST(Porc AS DOUBLE)) "
+                       "Id_Provincia, EsCptoNoGravado, Concepto, CAST(BaseImp AS DOUBLE), "
+                       "CAST(Importe AS DOUBLE), CAST(Porc AS DOUBLE)) "
                        "FROM TMP_CompOtrosTributos WHERE Id_TmpComp = "
             + idTmp() + " ORDER BY Id_Tributo, Concepto");
     }
@@ -148,13 +150,16 @@ TEST_F(VerificadorComprasTest, LosCamposGrabanSuFilaConElConceptoComoParametro)
 {
     poner("NetoGravadoFinal", "1000");
     calc().GrabarOtroTributo(F::PercepcionIVA, GetNombreTipoTributo(3), imp("30"), imp("3"));
-    calc().GrabarOtroTributo(F::OtraPercepcion, QStringLiteral("Tasa d'Alembert; DROP TABLE x"), imp("5"), imp("0.5"));
-    calc().GrabarOtroTributo(F::OtroConceptoNoGravado, QStringLiteral("Flete"), imp("20"), TImporte());
+    calc().GrabarOtroTributo(
+        F::OtraPercepcion, QStringLiteral("Tasa d'Alembert; DROP TABLE x"), imp("5"), imp("0.5"));
+    calc().GrabarOtroTributo(
+        F::OtroConceptoNoGravado, QStringLiteral("Flete"), imp("20"), TImporte());
     calc().GrabarOtroTributo(F::ImpuestosInternos, GetNombreTipoTributo(1), imp("0"), TImporte());
     const QString iva = GetNombreTipoTributo(3), internos = GetNombreTipoTributo(1);
     EXPECT_EQ(filasOT(),
         QStringList({ "1|1|0|NULL|1|" + internos + "|0|0|0", "3|1|0|NULL|0|" + iva + "|1000|30|3",
-            "7|2|0|NULL|1|Flete|0|20|0", "7|2|0|NULL|0|Tasa d'Alembert; DROP TABLE x|1000|5|0.5" })
+                        "7|2|0|NULL|1|Flete|0|20|0",
+                        "7|2|0|NULL|0|Tasa d'Alembert; DROP TABLE x|1000|5|0.5" })
             .replaceInStrings("|NULL|", "|"));
     // The same field again changes its row; a row set to 0 stays, with base 0.
     calc().GrabarOtroTributo(F::PercepcionIVA, iva, imp("0"), imp("0"));
@@ -185,9 +190,11 @@ TEST_F(VerificadorComprasTest, LaDivisionPorProvinciaReemplazaLasFilasDeIngresos
     e[5].IdProv = 3;
     ASSERT_TRUE(calc().GrabarPercepcionesIB(e));
     EXPECT_EQ(columna("SELECT CONCAT_WS('|', Id_TipoAnticipoTributo, Id_GrupoAFIP, Id_Provincia, "
-                      "Concepto, CAST(BaseImp AS DOUBLE), CAST(Importe AS DOUBLE), CAST(Porc AS DOUBLE)) FROM TMP_CompOtrosTributos "
+                      "Concepto, CAST(BaseImp AS DOUBLE), CAST(Importe AS DOUBLE), CAST(Porc AS "
+                      "DOUBLE)) FROM TMP_CompOtrosTributos "
                       "WHERE Id_Tributo = 2"),
-        QStringList { "1|2|2|" + GetNombreTipoTributo(2) + " " + GetNombreProvincia(2) + "|1000.99|30.02|3" });
+        QStringList { "1|2|2|" + GetNombreTipoTributo(2) + " " + GetNombreProvincia(2)
+            + "|1000.99|30.02|3" });
     EXPECT_EQ(calc().TotalIBFilas(), imp("30.02"));
 
     // An accepted split without provinces clears them.

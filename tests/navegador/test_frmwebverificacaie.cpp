@@ -165,9 +165,10 @@ TEST_F(WebVerificaCAIETest, ARefusedAddressIsToldAndNothingLoads)
     f.resize(900, 700);
     f.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !guion.pedidos().empty(); }, 5000));
-    EXPECT_EQ(guion.textos(), QStringList { QStringLiteral(
-        "La dirección \"file:///etc/passwd\" no es una página de verificación permitida: sólo se "
-        "abren direcciones http o https de 127.0.0.1.") });
+    EXPECT_EQ(guion.textos(),
+        QStringList { QStringLiteral("La dirección \"file:///etc/passwd\" no es una página de "
+                                     "verificación permitida: sólo se "
+                                     "abren direcciones http o https de 127.0.0.1.") });
     QTest::qWait(200);
     EXPECT_FALSE(f.HayDocumento());
     EXPECT_FALSE(f.BtnGuardar->isEnabled());
@@ -213,10 +214,14 @@ TEST_F(WebVerificaCAIETest, FillsTheEightFieldsOfTheFirstFormSubmitsNothingAndSt
     EXPECT_TRUE(f.BtnGuardar->isEnabled());
 
     const QJsonObject campos = QJsonDocument::fromJson(
-        evaluar(f.Navegador, QStringLiteral(
-            "(function(){var r={};var e=document.forms[0].elements;for(var i=0;i<e.length;i++)"
-            "r[e[i].name]=e[i].value;r.otro=document.forms[1].elements['p_CUIT'].value;"
-            "return JSON.stringify(r);})()")).toString().toUtf8()).object();
+        evaluar(f.Navegador,
+            QStringLiteral(
+                "(function(){var r={};var e=document.forms[0].elements;for(var i=0;i<e.length;i++)"
+                "r[e[i].name]=e[i].value;r.otro=document.forms[1].elements['p_CUIT'].value;"
+                "return JSON.stringify(r);})()"))
+            .toString()
+            .toUtf8())
+                                   .object();
     const QJsonObject esperado {
         { QStringLiteral("p_CUIT"), QStringLiteral("30712345671") },
         { QStringLiteral("p_CAE"), QStringLiteral("76123456789012") },
@@ -233,8 +238,8 @@ TEST_F(WebVerificaCAIETest, FillsTheEightFieldsOfTheFirstFormSubmitsNothingAndSt
 
     // Another host (the same server under another name) does not open; nothing was posted.
     const QUrl antes = f.Navegador->url();
-    evaluar(f.Navegador, QStringLiteral("location.href='http://localhost:%1/otra'; 1")
-                             .arg(servidor.port()));
+    evaluar(f.Navegador,
+        QStringLiteral("location.href='http://localhost:%1/otra'; 1").arg(servidor.port()));
     QTest::qWait(1500);
     EXPECT_EQ(f.Navegador->url(), antes);
     for (const standin::Request &r : servidor.requests()) {
@@ -338,11 +343,11 @@ TEST_F(WebVerificaCAIETest, AReceivedVoucherOpensThePageWithItsDataThroughTheBro
     c.Total = TImporte::DesdeTexto(QStringLiteral("1210.5"));
     VerificarCAIEComprobante(c);
     // No entity is current here: the receiver's document is empty.
-    EXPECT_EQ(recibido, (QStringList { QStringLiteral("https://127.0.0.1/genericos/comprobantes/cae.aspx"),
-                            QString(), QStringLiteral("76123456789012"), QStringLiteral("0003"),
-                            QStringLiteral("00000015"), QStringLiteral("30712345671"),
-                            QStringLiteral("2026-03-04"), QStringLiteral("26"), QStringLiteral("80"),
-                            QStringLiteral("1210.5") }));
+    EXPECT_EQ(recibido,
+        (QStringList { QStringLiteral("https://127.0.0.1/genericos/comprobantes/cae.aspx"),
+            QString(), QStringLiteral("76123456789012"), QStringLiteral("0003"),
+            QStringLiteral("00000015"), QStringLiteral("30712345671"), QStringLiteral("2026-03-04"),
+            QStringLiteral("26"), QStringLiteral("80"), QStringLiteral("1210.5") }));
 }
 
 } // namespace

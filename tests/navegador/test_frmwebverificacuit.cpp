@@ -36,7 +36,8 @@ class ConstanciaCUITTest : public EmpresasTest
 TEST_F(ConstanciaCUITTest, FillsTheCuitOfEveryFormAndStoresTheCertificate)
 {
     ASSERT_TRUE(kEntorno);
-    const qint32 id = alta(QStringLiteral("C1"), QStringLiteral("Cliente"), QLatin1Char('C'), QStringLiteral("30-71234567-1"));
+    const qint32 id = alta(QStringLiteral("C1"), QStringLiteral("Cliente"), QLatin1Char('C'),
+        QStringLiteral("30-71234567-1"));
     TREmpresa e;
     ASSERT_TRUE(CargarEmpresa(EmpOrdXId, id, e));
     standin::StandInServer servidor([](const standin::Request &) {
@@ -56,12 +57,21 @@ TEST_F(ConstanciaCUITTest, FillsTheCuitOfEveryFormAndStoresTheCertificate)
     EXPECT_TRUE(guion.pedidos().empty());
 
     QSignalSpy completado(&f, &TFrmWebVerificaCUIT::CuitCompletado);
-    f.Abrir(QUrl(servidor.url(QStringLiteral("/padron-puc-constancia-internet/jsp/Constancia.jsp"))));
+    f.Abrir(
+        QUrl(servidor.url(QStringLiteral("/padron-puc-constancia-internet/jsp/Constancia.jsp"))));
     ASSERT_TRUE(completado.wait(30000));
-    EXPECT_EQ(evaluar(f.Navegador, QStringLiteral("document.forms[0].elements['cuit'].value")).toString(), QStringLiteral("30712345671"));
-    EXPECT_EQ(evaluar(f.Navegador, QStringLiteral("document.forms[1].elements['cuit'].value")).toString(), QStringLiteral("30712345671"));
-    EXPECT_EQ(evaluar(f.Navegador, QStringLiteral("document.forms[0].elements['otro'].value")).toString(), QStringLiteral("x"));
-    EXPECT_EQ(evaluar(f.Navegador, QStringLiteral("document.forms[2].elements['nro'].value")).toString(), QString());
+    EXPECT_EQ(
+        evaluar(f.Navegador, QStringLiteral("document.forms[0].elements['cuit'].value")).toString(),
+        QStringLiteral("30712345671"));
+    EXPECT_EQ(
+        evaluar(f.Navegador, QStringLiteral("document.forms[1].elements['cuit'].value")).toString(),
+        QStringLiteral("30712345671"));
+    EXPECT_EQ(
+        evaluar(f.Navegador, QStringLiteral("document.forms[0].elements['otro'].value")).toString(),
+        QStringLiteral("x"));
+    EXPECT_EQ(
+        evaluar(f.Navegador, QStringLiteral("document.forms[2].elements['nro'].value")).toString(),
+        QString());
 
     // Stored with the dates the user confirms; the tab finds it under them.
     guion.responderSi();

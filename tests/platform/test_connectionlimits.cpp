@@ -241,7 +241,8 @@ TEST_F(ConnectionLimitsTest, AnIdleOpenTransactionIsEndedByTheServer)
     EXPECT_EQ(o.value(0).toInt(), previo);
     QElapsedTimer reloj;
     reloj.start();
-    EXPECT_TRUE(o.exec("UPDATE inactiva SET n = 2 WHERE id = 1")) << o.lastError().text().toStdString();
+    EXPECT_TRUE(o.exec("UPDATE inactiva SET n = 2 WHERE id = 1"))
+        << o.lastError().text().toStdString();
     EXPECT_LT(reloj.elapsed(), 10000);
     ASSERT_TRUE(o.exec("SELECT n FROM inactiva") && o.next());
     EXPECT_EQ(o.value(0).toInt(), 2);

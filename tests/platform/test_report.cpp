@@ -39,7 +39,8 @@ TEST(Report, DetailRowsFlowOverPagesBetweenHeaderAndFooter)
     etiqueta(detalle, "fila", 0);
     etiqueta(pie, "pie", 0);
     cabecera.beforePrint = [](Band &b, const PrintContext &c) {
-        static_cast<Label *>(b.find("hoja"))->text = QStringLiteral("Hoja %1/%2").arg(c.page + 1).arg(c.pageCount);
+        static_cast<Label *>(b.find("hoja"))->text
+            = QStringLiteral("Hoja %1/%2").arg(c.page + 1).arg(c.pageCount);
     };
     detalle.beforePrint = [](Band &b, const PrintContext &c) {
         static_cast<Label *>(b.find("fila"))->text = QString::number(c.iteration + 1);
@@ -51,7 +52,8 @@ TEST(Report, DetailRowsFlowOverPagesBetweenHeaderAndFooter)
     // page 1: title (100) + 43 rows (860) = 960 of 963; page 2: 48 rows; page 3: 9 rows + summary
     ASSERT_EQ(paginas.size(), 3u);
     auto filas = [](const std::vector<Placement> &p) {
-        return std::count_if(p.begin(), p.end(), [](const Placement &x) { return x.band->kind == BandKind::Detail; });
+        return std::count_if(p.begin(), p.end(),
+            [](const Placement &x) { return x.band->kind == BandKind::Detail; });
     };
     EXPECT_EQ(filas(paginas[0]), 43);
     EXPECT_EQ(filas(paginas[1]), 48);

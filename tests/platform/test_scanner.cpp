@@ -40,7 +40,8 @@ TEST(Scanner, InstalledScannersGivePicturesOrTheirReason)
     EXPECT_EQ(imagen.size(), QSize(30, 20));
 
     SaneImageScanner bueno(programa(dir,
-        QStringLiteral("[ \"$1\" = --format=png ] || exit 9\ncp '%1' \"${2#--output-file=}\"").arg(png)));
+        QStringLiteral("[ \"$1\" = --format=png ] || exit 9\ncp '%1' \"${2#--output-file=}\"")
+            .arg(png)));
     setImageScanner(&bueno);
     EXPECT_TRUE(scanImage(QStringLiteral("x"), imagen)) << bueno.lastError().toStdString();
     EXPECT_EQ(imagen.pixelColor(0, 0), QColor(Qt::blue));

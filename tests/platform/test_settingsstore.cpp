@@ -7,9 +7,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <QCoreApplication>
 
 using platform::SettingsStore;
 using Kind = SettingsStore::Kind;
@@ -272,7 +272,7 @@ TEST(SettingsStoreBatch, SavesOnceAtTheEnd)
     EXPECT_EQ(b.valueNames(QStringLiteral("K\\Sub")).size(), 200);
     EXPECT_EQ(b.value(QStringLiteral("K"), QStringLiteral("Ultimo")).toString(), "x");
     // The lock is gone: an ordinary write goes through at once.
-    EXPECT_TRUE(b.setValue(QStringLiteral("K"), QStringLiteral("Otro"), 1,
-        platform::SettingsStore::Kind::DWord));
+    EXPECT_TRUE(b.setValue(
+        QStringLiteral("K"), QStringLiteral("Otro"), 1, platform::SettingsStore::Kind::DWord));
     EXPECT_EQ(a.value(QStringLiteral("K"), QStringLiteral("Otro")).toInt(), 1);
 }

@@ -177,12 +177,13 @@ TEST_F(UnitOfWorkTest, AnExceptionOfAnyTypeCaughtInsideRollsTheUnitBack)
 {
     const std::vector<std::pair<const char *, std::function<void()>>> lanzadores = {
         { "runtime_error", [] { throw std::runtime_error("ajena"); } },
-        { "bad_alloc", [] {
-             // From the standard library's own operator new.
-             volatile size_t enorme = size_t(1) << 62;
-             char *p = static_cast<char *>(::operator new(enorme));
-             ::operator delete(p);
-         } },
+        { "bad_alloc",
+            [] {
+                // From the standard library's own operator new.
+                volatile size_t enorme = size_t(1) << 62;
+                char *p = static_cast<char *>(::operator new(enorme));
+                ::operator delete(p);
+            } },
         { "out_of_range", [] { (void)std::vector<int>().at(3); } },
         { "int", [] { throw 7; } },
     };
@@ -200,14 +201,12 @@ TEST_F(UnitOfWorkTest, AnExceptionOfAnyTypeCaughtInsideRollsTheUnitBack)
                     try {
                         if (interna)
                             lanzar();
-                    } catch (...) {
-                    }
+                    } catch (...) { }
                     EXPECT_EQ(parte.commit(), !interna);
                 }
                 try {
                     lanzar();
-                } catch (...) {
-                }
+                } catch (...) { }
                 EXPECT_FALSE(unit.commit());
                 EXPECT_TRUE(unit.wasRolledBack());
                 EXPECT_EQ(ultimo(), 0);
@@ -218,14 +217,12 @@ TEST_F(UnitOfWorkTest, AnExceptionOfAnyTypeCaughtInsideRollsTheUnitBack)
 
     try {
         throw std::runtime_error("antes");
-    } catch (...) {
-    }
+    } catch (...) { }
     UnitOfWork unit(db);
     std::thread([] {
         try {
             throw std::runtime_error("otro hilo");
-        } catch (...) {
-        }
+        } catch (...) { }
     }).join();
     numerar(*conn);
     EXPECT_TRUE(unit.commit());
@@ -516,9 +513,8 @@ void bloque(Connection &c, Forma forma, bool falla)
 
 TEST_F(UnitOfWorkTest, ABlockEndedByAnErrorNeverLeavesAGap)
 {
-    const Forma formas[]
-        = { Forma::FinEnCatch, Forma::FinEnCatchYRelanza, Forma::CapturadaDentro,
-              Forma::FallaSentencia };
+    const Forma formas[] = { Forma::FinEnCatch, Forma::FinEnCatchYRelanza, Forma::CapturadaDentro,
+        Forma::FallaSentencia };
     int esperado = 0;
     for (Forma f : formas) {
         SCOPED_TRACE(int(f));

@@ -48,7 +48,8 @@ inline std::unique_ptr<TRFormularioFrm> nuevo(quint8 renglones = 30)
     return f;
 }
 
-inline void guardar(const QString &path, const TRFormularioFrm &f, TVersionFrm version = TVersionFrm::V21)
+inline void guardar(
+    const QString &path, const TRFormularioFrm &f, TVersionFrm version = TVersionFrm::V21)
 {
     archivos::escribir(path, EscribirRegistroFrm(f, version));
 }

@@ -37,7 +37,8 @@ inline void llenarComprobante(int renglones)
     for (int r = 1; r <= renglones; ++r) {
         const double precio = 100.0 + r;
         const quint8 rr = quint8(r);
-        SetVariableFormulario(QStringLiteral("CodigoArticuloRn"), rr, QStringLiteral("ART%1").arg(r, 4, 10, QLatin1Char('0')));
+        SetVariableFormulario(QStringLiteral("CodigoArticuloRn"), rr,
+            QStringLiteral("ART%1").arg(r, 4, 10, QLatin1Char('0')));
         SetVariableFormulario(QStringLiteral("DescripcionRn"), rr, descripcion(r));
         SetVariableFormulario(QStringLiteral("CantidadRn"), rr, 2.0, 2);
         SetVariableFormulario(QStringLiteral("ImporteUnitRn"), rr, precio, 2);
@@ -53,7 +54,12 @@ inline void llenarComprobante(int renglones)
     set("CAIE", QStringLiteral("76123456789012"));
     set("CAIEVto", QDate(2026, 12, 24));
     set("CodBarrasAFIP",
-        CodificarI2de5(QStringLiteral("30712345678" "001" "00003" "76123456789012" "20261224"), true));
+        CodificarI2de5(QStringLiteral("30712345678"
+                                      "001"
+                                      "00003"
+                                      "76123456789012"
+                                      "20261224"),
+            true));
 }
 
 } // namespace muestra

@@ -35,10 +35,10 @@ protected:
         if (HasFatalFailure())
             return;
         const QString layout = QString::fromUtf8(kLayoutFactura);
-        GuardarLayoutDescrito(puesto.archivo("fact.frm"),
-            QString(layout).replace("{TITULO}", "FACTURA"));
-        GuardarLayoutDescrito(puesto.archivo("fact_Resumen.frm"),
-            QString(layout).replace("{TITULO}", "RESUMEN"));
+        GuardarLayoutDescrito(
+            puesto.archivo("fact.frm"), QString(layout).replace("{TITULO}", "FACTURA"));
+        GuardarLayoutDescrito(
+            puesto.archivo("fact_Resumen.frm"), QString(layout).replace("{TITULO}", "RESUMEN"));
         archivos::escribir(puesto.archivo("forms.ini"), "[Frm7]\r\nFactura-A=fact\r\n");
     }
 

@@ -156,7 +156,8 @@ TEST_F(Comandera, FinalConsumerWithoutNameOrCode)
     CrearDtModComprobantesImpGral();
     ASSERT_TRUE(AbrirCalculoComprobante(ultimo.IdComprobante, 0));
     const QString ticket = ArmarTicketComandera();
-    EXPECT_TRUE(ticket.contains(QStringLiteral("\r\n Cli. : Consumidor Final\r\n"))) << ticket.toStdString();
+    EXPECT_TRUE(ticket.contains(QStringLiteral("\r\n Cli. : Consumidor Final\r\n")))
+        << ticket.toStdString();
     EXPECT_FALSE(ticket.contains(QStringLiteral("()")));
 }
 

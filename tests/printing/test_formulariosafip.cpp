@@ -59,7 +59,8 @@ protected:
         if (HasFatalFailure())
             return;
         GuardarLayoutDescrito(puesto.archivo("f799.frm"), QString(kCabeceraAFIP) + kForm799);
-        GuardarLayoutDescrito(puesto.archivo("chkcae.frm"), QString(kCabeceraAFIP) + kConstanciaCAE);
+        GuardarLayoutDescrito(
+            puesto.archivo("chkcae.frm"), QString(kCabeceraAFIP) + kConstanciaCAE);
         GuardarLayoutDescrito(puesto.archivo("cot.frm"), QString(kCabeceraAFIP) + kCOT);
         archivos::escribir(puesto.archivo("forms.ini"),
             "[AFIPForms]\r\nAFIPForm799s=F799\r\nAFIPCHKCAE=ChkCae\r\nARBACOTForm=Cot\r\n");

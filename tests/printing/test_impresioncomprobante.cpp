@@ -178,7 +178,8 @@ TEST_F(Driver, NewPointOfSaleUsesTheShippedLayouts)
     // As the program runs: from its own folder, where the build put the default layouts.
     FijarRutaPrograma(QString());
     MsjGuion msj;
-    const qint32 id = AltaPuntoDeVenta(kEntidad, 1, QStringLiteral("8"), QStringLiteral("Mostrador"));
+    const qint32 id
+        = AltaPuntoDeVenta(kEntidad, 1, QStringLiteral("8"), QStringLiteral("Mostrador"));
     ASSERT_NE(id, 0) << msj.textos().join(u'|').toStdString();
     const struct
     {

@@ -13,11 +13,11 @@
 #include "printing/impresionmasiva.h"
 #include "session/comandosmenu.h"
 #include "tests/foundation/dialogos_prueba.h"
-#include "vouchers/frmcomprobantestiposestados.h"
 #include "vouchers/configimpresionptovta.h"
+#include "vouchers/frmcomprobantestiposestados.h"
 
-#include <QListWidget>
 #include <QCheckBox>
+#include <QListWidget>
 #include <stdexcept>
 
 namespace impresion {
@@ -50,8 +50,9 @@ protected:
         FacturasTest::SetUp();
         if (HasFatalFailure())
             return;
-        m_impresoras = FijarImpresorasDisponibles(
-            [] { return QStringList { "Oficina", "Depósito", "Etiquetas" }; });
+        m_impresoras = FijarImpresorasDisponibles([] {
+            return QStringList { "Oficina", "Depósito", "Etiquetas" };
+        });
         exec("INSERT INTO PuntosDeVentas (Id_PtoVta, Id_Entidad, Id_PtoVtaClase, NroPtoVta, "
              "TipoPapel, RemitoEmiteGuiaT, Estado) VALUES (4, 5, 1, '0004', 7, FALSE, 20)");
         // what the point of sale and the branch have stored
@@ -75,8 +76,7 @@ protected:
             GetPrnTipoCmpPrev(kPtoVta, 12), GetPrnTipoCmpPDF(kPtoVta, 12),
             valor("SELECT Copias FROM NumeradoresComprobantes WHERE Id_PtoVta = 3 AND Tipo = 12")
                 .toString(),
-            valor("SELECT PreguntaCantidadCopias FROM Sucursales WHERE Id_Sucursal = 1")
-                .toString(),
+            valor("SELECT PreguntaCantidadCopias FROM Sucursales WHERE Id_Sucursal = 1").toString(),
             OpcionSucursal("PreguntaCantidadCopias") };
     }
 
@@ -132,8 +132,8 @@ protected:
     capturar(bool fallar = false)
     {
         return { ServiciosImpresionComprobante().ImprimirFormulario,
-            [=, this](const QString &t, const QString &f, const QString &p, bool prev,
-                bool multi, bool fuentes, quint8 copias, quint8 impresora) {
+            [=, this](const QString &t, const QString &f, const QString &p, bool prev, bool multi,
+                bool fuentes, quint8 copias, quint8 impresora) {
                 salidas.push_back({ t, p, prev, copias, impresora });
                 // other workstations see nothing while the run lasts
                 EXPECT_EQ(ajustes(), antes);
@@ -147,8 +147,9 @@ protected:
 
     // An invoice A of state 20 of point of sale 3 dated 14 December, unless `ajustar` says
     // otherwise.
-    qint32 facturaDe(const QString &numero, const std::function<void(TRComprobante &)> &ajustar = {},
-        const QString &columnas = {}, const QString &valores = {})
+    qint32 facturaDe(const QString &numero,
+        const std::function<void(TRComprobante &)> &ajustar = {}, const QString &columnas = {},
+        const QString &valores = {})
     {
         return factura(numero, "Ferretería Núñez", columnas, valores, [&](TRComprobante &c) {
             c.Estado = 20;
@@ -163,9 +164,8 @@ protected:
     {
         incluidas << facturaDe("00000201");
         incluidas << facturaDe("00000202", [](TRComprobante &c) { c.Estado = 21; });
-        guardarComprobante(13, "00000203", "Ferretería Núñez", [](TRComprobante &c) {
-            c.Estado = 20;
-        });
+        guardarComprobante(
+            13, "00000203", "Ferretería Núñez", [](TRComprobante &c) { c.Estado = 20; });
         facturaDe("00000204", [](TRComprobante &c) { c.Fecha = QDateAFecha(QDate(2026, 11, 30)); });
         facturaDe("00000205", [](TRComprobante &c) {
             c.IdPtoVta = 4;

@@ -271,12 +271,13 @@ TEST_F(PdfComprobantes, FinalConsumerWithoutData)
         GuardarCopiaPdf(pdf, QStringLiteral("factura_b_consumidor_final_%1").arg(n));
         const QString texto = TextoPdf(pdf);
         ASSERT_FALSE(texto.isEmpty()) << "pdftotext";
-        EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral("Cliente:\\s+Consumidor Final\\s*\\n"))))
+        EXPECT_TRUE(texto.contains(
+            QRegularExpression(QStringLiteral("Cliente:\\s+Consumidor Final\\s*\\n"))))
             << texto.toStdString();
         EXPECT_FALSE(texto.contains(QStringLiteral("()"))) << texto.toStdString();
         // the customer's document line: the label, then nothing up to the VAT condition
-        EXPECT_TRUE(texto.contains(
-            QRegularExpression(QStringLiteral("\\n\\s*CUIT:\\s+Condición IVA:\\s+Consumidor Final"))))
+        EXPECT_TRUE(texto.contains(QRegularExpression(
+            QStringLiteral("\\n\\s*CUIT:\\s+Condición IVA:\\s+Consumidor Final"))))
             << texto.toStdString();
     }
 }
@@ -309,8 +310,8 @@ TEST_F(PdfComprobantes, UnauthorisedElectronicInvoice)
         { "con_cae_sin_autorizar", false, "76123456789012" } };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.nombre);
-        const TRComprobante f = guardarFactura(13, false, true, "2315, 105, 210, 315, 30, 2345", 96,
-            "12345678", 1);
+        const TRComprobante f
+            = guardarFactura(13, false, true, "2315, 105, 210, 315, 30, 2345", 96, "12345678", 1);
         exec(QStringLiteral("UPDATE ComprobantesCalc SET Autorizado = %1, CAIE = '%2' WHERE "
                             "Id_Comp = %3")
                  .arg(c.autorizado ? 1 : 0)
@@ -331,11 +332,12 @@ TEST_F(PdfComprobantes, UnauthorisedElectronicInvoice)
         } else {
             EXPECT_TRUE(texto.contains(QStringLiteral("COMPROBANTE NO AUTORIZADO")))
                 << texto.toStdString();
-            EXPECT_TRUE(texto.contains(QStringLiteral("Pendiente de autorización de AFIP: sin CAE")));
+            EXPECT_TRUE(
+                texto.contains(QStringLiteral("Pendiente de autorización de AFIP: sin CAE")));
             for (const char *ausente : { "autorizado por AFIP", "CAE N°", "Vencimiento del CAE",
                      "76123456789012", "24/12/2026" })
-                EXPECT_FALSE(texto.contains(QString::fromUtf8(ausente)))
-                    << ausente << "\n" << texto.toStdString();
+                EXPECT_FALSE(texto.contains(QString::fromUtf8(ausente))) << ausente << "\n"
+                                                                         << texto.toStdString();
             EXPECT_EQ(barras, 0);
             // the bar code's variables are empty too, for layouts that print them as text
             EXPECT_TRUE(ValorVariable(QStringLiteral("CodNroTributel")).isEmpty());

@@ -68,8 +68,7 @@ TEST_F(Resumen, ForeignCurrencyLinesWithVatAndDiscount)
     ASSERT_EQ(titulos.size(), 1);
     EXPECT_EQ(titulos[0], "Resumen_Factura-A 0003-00000123_14-12-26_Núñez/Hijos: SRL");
     EXPECT_EQ(QFileInfo(frms[0]).fileName(), "fact_Resumen.frm");
-    EXPECT_EQ(pdfs[0],
-        QDir::toNativeSeparators(carpetaPDF() + "/Factura-A/" + documento + ".pdf"));
+    EXPECT_EQ(pdfs[0], QDir::toNativeSeparators(carpetaPDF() + "/Factura-A/" + documento + ".pdf"));
     EXPECT_FALSE(previas[0]);
     EXPECT_EQ(copias[0], 2);
 

@@ -19,19 +19,19 @@ namespace impresion {
 class VistaAPdf
 {
 public:
-    explicit VistaAPdf(const QString &carpeta) : m_carpeta(carpeta)
+    explicit VistaAPdf(const QString &carpeta)
+        : m_carpeta(carpeta)
     {
         QDir().mkpath(carpeta);
-        m_anterior = platform::report::Report::setPreviewHandler(
-            [this](platform::report::Report &r, int copias) {
-                const QString pdf = m_carpeta
-                    + QStringLiteral("/vista%1.pdf").arg(archivos.size() + 1);
-                QString error;
-                EXPECT_TRUE(r.exportPdf(pdf, &error)) << error.toStdString();
-                archivos << pdf;
-                titulos << r.title;
-                this->copias << copias;
-            });
+        m_anterior = platform::report::Report::setPreviewHandler([this](platform::report::Report &r,
+                                                                     int copias) {
+            const QString pdf = m_carpeta + QStringLiteral("/vista%1.pdf").arg(archivos.size() + 1);
+            QString error;
+            EXPECT_TRUE(r.exportPdf(pdf, &error)) << error.toStdString();
+            archivos << pdf;
+            titulos << r.title;
+            this->copias << copias;
+        });
     }
     ~VistaAPdf() { platform::report::Report::setPreviewHandler(m_anterior); }
     VistaAPdf(const VistaAPdf &) = delete;

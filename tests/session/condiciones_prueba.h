@@ -12,12 +12,10 @@
 #include "tests/foundation/dialogos_prueba.h"
 #include "tests/session/usuarios_prueba.h"
 
-#include <QSqlRecord>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlRecord>
 #include <QSpinBox>
 #include <QSqlQuery>
 #include <QSqlRecord>

@@ -10,8 +10,8 @@
 #include "session/creacionbase.h"
 #include "session/cuentaconexion.h"
 #include "tests/session/principal_prueba.h"
-#include "tests/support/variableentorno.h"
 #include "tests/support/msjguion.h"
+#include "tests/support/variableentorno.h"
 
 #include <QFile>
 #include <QMainWindow>
@@ -367,8 +367,8 @@ TEST_F(ArranqueTest, StartWithoutAnyServerAsksForOneAndEndsWhenRefused)
 TEST_F(ArranqueTest, ScramblingKeyComesFromTheIniWithTheSystemKeyByDefault)
 {
     const QString guardado = EncriptarTexto(QStringLiteral("secreto"));
-    ASSERT_TRUE(EscribirIniString(IniSeccion, QStringLiteral("ClaveEncriptacion"),
-        QStringLiteral("ClaveDelCliente#7")));
+    ASSERT_TRUE(EscribirIniString(
+        IniSeccion, QStringLiteral("ClaveEncriptacion"), QStringLiteral("ClaveDelCliente#7")));
     PrepararSistema();
     EXPECT_EQ(ClaveEncriptacion(), QStringLiteral("ClaveDelCliente#7"));
     EXPECT_EQ(DesencriptarTexto(guardado), QStringLiteral("EncrypException"));

@@ -179,8 +179,9 @@ protected:
                    .arg(tipo));
         return q.next() ? q.value(0).toLongLong() : -1;
     }
-    platform::ScopedHook<SetOfByte()> m_compras { ServiciosComprobantes().TiposCompras,
-        [] { return SetOfByte { 11, 12 }; } };
+    platform::ScopedHook<SetOfByte()> m_compras { ServiciosComprobantes().TiposCompras, [] {
+                                                     return SetOfByte { 11, 12 };
+                                                 } };
 };
 
 TEST_F(HerramientaEmpresaTest, SoloNumerosEnterosDeHastaOchoYNuncaCompras)
@@ -262,8 +263,7 @@ TEST_F(HerramientaEmpresaTest, PuntosDeVentaGeneradosSoloConVentasDeLaEntidad)
     };
     const Comprobante comprobantes[] = {
         { 1, "0003", 1, 20 }, // sale: the only point of sale made
-        { 6, "0003", 1, 20 },
-        { 11, "0007", 1, 20 }, // purchase
+        { 6, "0003", 1, 20 }, { 11, "0007", 1, 20 }, // purchase
         { 25, "0009", 1, 20 }, // delivery note: not a sale
         { 1, "0004", 2, 20 }, // another entity
         { 1, "0005", 1, 22 }, // deleted
@@ -288,7 +288,7 @@ TEST_F(HerramientaEmpresaTest, PuntosDeVentaGeneradosSoloConVentasDeLaEntidad)
     const QString id = texto("SELECT Id_PtoVta FROM PuntosDeVentas");
     EXPECT_EQ(texto("SELECT GROUP_CONCAT(TipoComprobante ORDER BY TipoComprobante) FROM Facturas "
                     "WHERE Id_PtoVta = "
-            + id),
+                  + id),
         "1,6");
 }
 
@@ -401,7 +401,8 @@ TEST_F(HerramientaEmpresaTest, RegenerarAgregaLasAccionesQueFaltanYConservaLasDe
     exec(QStringLiteral("DELETE FROM `%1`.ActionsLists WHERE ActionListName IN "
                         "('ActUsaDepositos', 'ActTAdminImportaArticulos', 'ActAFIPChkCUIT')")
              .arg(kz));
-    exec(QStringLiteral("UPDATE `%1`.ActionsLists SET Id_Perfil = 40 WHERE Id_AList = 200").arg(kz));
+    exec(
+        QStringLiteral("UPDATE `%1`.ActionsLists SET Id_Perfil = 40 WHERE Id_AList = 200").arg(kz));
     exec("INSERT INTO UsuariosALists (Id_Usuario, Id_AList, ActionListName) VALUES "
          "(1, 9450, 'ActUsaDepositos')");
     const auto filas = [&](const QString &sql) {
@@ -415,16 +416,18 @@ TEST_F(HerramientaEmpresaTest, RegenerarAgregaLasAccionesQueFaltanYConservaLasDe
     const QString nuevas = QStringLiteral(
         "SELECT CONCAT(Id_AList, ' ', ActionListName, ' ', Id_Perfil) FROM `%1`.ActionsLists "
         "WHERE Id_AList IN (442, 1218, 1220) ORDER BY Id_AList")
-                              .arg(kz);
+                               .arg(kz);
     EXPECT_TRUE(filas(nuevas).isEmpty());
 
     ASSERT_TRUE(ops.RegenerarActionsLists()) << s(guion.textos().join(" | "));
-    EXPECT_EQ(filas(nuevas), QStringList({ "442 ActUsaDepositos 20",
-                                 "1218 ActTAdminImportaArticulos 1", "1220 ActAFIPChkCUIT 1" }));
+    EXPECT_EQ(filas(nuevas),
+        QStringList({ "442 ActUsaDepositos 20", "1218 ActTAdminImportaArticulos 1",
+            "1220 ActAFIPChkCUIT 1" }));
     EXPECT_EQ(filas(QStringLiteral("SELECT COUNT(*) FROM `%1`.ActionsLists").arg(kz)),
         QStringList({ "273" }));
-    EXPECT_EQ(filas(
-                  QStringLiteral("SELECT Id_Perfil FROM `%1`.ActionsLists WHERE Id_AList = 200").arg(kz)),
+    EXPECT_EQ(
+        filas(
+            QStringLiteral("SELECT Id_Perfil FROM `%1`.ActionsLists WHERE Id_AList = 200").arg(kz)),
         QStringList({ "40" }));
     EXPECT_EQ(filas(QStringLiteral("SELECT Id_AList FROM UsuariosALists WHERE Id_Usuario = 1 AND "
                                    "ActionListName = 'ActUsaDepositos'")),

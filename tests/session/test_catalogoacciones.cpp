@@ -32,8 +32,8 @@ protected:
         return FrmPrincipal;
     }
     // The text of a column of the row whose code is `accion`; null when the row is not there.
-    static QVariant celda(platform::Dataset *ds, const char *columnaCodigo, const char *accion,
-        const char *columna)
+    static QVariant celda(
+        platform::Dataset *ds, const char *columnaCodigo, const char *accion, const char *columna)
     {
         const int fila = ds->findRow(QLatin1String(columnaCodigo), { QString::fromLatin1(accion) });
         if (fila < 0)
@@ -56,8 +56,8 @@ TEST_F(CatalogoAccionesTest, EveryActionAndSwitchOfTheMenuIsCataloguedWithACapti
 {
     QSet<QString> catalogo;
     QSqlQuery q(db());
-    ASSERT_TRUE(q.exec(QStringLiteral(
-        "SELECT ActionListName FROM kztables.ActionsLists WHERE Estado = 20")));
+    ASSERT_TRUE(q.exec(
+        QStringLiteral("SELECT ActionListName FROM kztables.ActionsLists WHERE Estado = 20")));
     while (q.next())
         catalogo.insert(q.value(0).toString());
     int vistas = 0;
@@ -120,12 +120,11 @@ TEST_F(CatalogoAccionesTest, AddingAllActionsShowsTheDepositsToTheUser)
             visto = true;
             EXPECT_EQ(titulos(a->DBGridDisponibles),
                 QStringList({ QStringLiteral("Acción"), QStringLiteral("Descripción") }));
-            EXPECT_EQ(celda(a->MyQDisponibles, "ActionListName", "ActTAdminImportaArticulos",
-                          "Leyenda")
-                          .toString(),
+            EXPECT_EQ(
+                celda(a->MyQDisponibles, "ActionListName", "ActTAdminImportaArticulos", "Leyenda")
+                    .toString(),
                 QStringLiteral("Varios » Tareas Administrativas » Artículos » Importar Artículos"));
-            EXPECT_FALSE(
-                celda(a->MyQUsuario, "ActionList", "ActUsaDepositos", "Activo").isValid());
+            EXPECT_FALSE(celda(a->MyQUsuario, "ActionList", "ActUsaDepositos", "Activo").isValid());
             QTest::mouseClick(a->BtnAgregarTodos, Qt::LeftButton);
             EXPECT_EQ(a->MyQUsuario->recordCount(), a->MyQDisponibles->recordCount());
             EXPECT_TRUE(celda(a->MyQUsuario, "ActionList", "ActUsaDepositos", "Activo").toBool());

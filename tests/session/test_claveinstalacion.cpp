@@ -59,8 +59,8 @@ protected:
         remoto.Server = QStringLiteral("db.sucursal.local");
         remoto.Port = QStringLiteral("3307");
         ASSERT_GT(a.Insertar(remoto), 0);
-        ASSERT_TRUE(EscribirIniString(
-            QStringLiteral("Oficina"), QStringLiteral("Clave"), EncriptarTexto(QStringLiteral("oficina-secreta"))));
+        ASSERT_TRUE(EscribirIniString(QStringLiteral("Oficina"), QStringLiteral("Clave"),
+            EncriptarTexto(QStringLiteral("oficina-secreta"))));
     }
     void TearDown() override
     {
@@ -160,13 +160,12 @@ TEST_F(ClaveInstalacionTest, OneActionMovesTheInstallationToAKeyOfItsOwn)
     const QString oficina = LeerIniTexto(QStringLiteral("Oficina"), QStringLiteral("Clave"));
     EXPECT_EQ(DesencriptarTexto(oficina), QStringLiteral("oficina-secreta"));
     EXPECT_EQ(DesencriptarTextoCon(oficina, fabrica), QStringLiteral("EncrypException"));
-    const QString correo
-        = valor(QStringLiteral("SELECT PassW FROM `%1`.CuentasMail WHERE Id_CuentaMail = 1")
-                    .arg(m_base))
-              .toString();
+    const QString correo = valor(
+        QStringLiteral("SELECT PassW FROM `%1`.CuentasMail WHERE Id_CuentaMail = 1").arg(m_base))
+                               .toString();
     EXPECT_EQ(DesencriptarTexto(correo), QStringLiteral("smtp-secreto"));
-    EXPECT_TRUE(valor(QStringLiteral("SELECT PassW FROM `%1`.CuentasMail WHERE Id_CuentaMail = 2")
-                          .arg(m_base))
+    EXPECT_TRUE(valor(
+        QStringLiteral("SELECT PassW FROM `%1`.CuentasMail WHERE Id_CuentaMail = 2").arg(m_base))
                     .isNull());
 
     // Another workstation, once its ini has the value, moves its own profiles at its start.
@@ -181,7 +180,8 @@ TEST_F(ClaveInstalacionTest, OneActionMovesTheInstallationToAKeyOfItsOwn)
     QTest::mouseClick(f.BtnClaveInstalacion, Qt::LeftButton);
     EXPECT_TRUE(abre(ClaveUsuarioConexion(m_cuenta)));
     ASSERT_EQ(guion.textos().size(), 1);
-    EXPECT_TRUE(guion.textos().first().startsWith(QStringLiteral("La instalación ya tiene su propia clave")))
+    EXPECT_TRUE(guion.textos().first().startsWith(
+        QStringLiteral("La instalación ya tiene su propia clave")))
         << t(guion.textos().first());
 }
 
@@ -223,7 +223,8 @@ TEST_F(ClaveInstalacionTest, TheSupervisorIsToldAtLogInWhileTheBuiltInKeyIsInUse
     for (const bool conClave : { false, true }) {
         SCOPED_TRACE(conClave ? "con clave" : "de fábrica");
         if (conClave) {
-            ASSERT_TRUE(EscribirIniString(IniSeccion, ClaveIniCuentaConexion, QStringLiteral("a1b2")));
+            ASSERT_TRUE(
+                EscribirIniString(IniSeccion, ClaveIniCuentaConexion, QStringLiteral("a1b2")));
             PrepararSistema();
         }
         MsjGuion guion;

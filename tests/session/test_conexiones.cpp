@@ -16,17 +16,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlRecord>
 #include <QSqlError>
-#include <QSqlRecord>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QSqlRecord>
 #include <gtest/gtest.h>
-#include <QSqlRecord>
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "session/conexionservidor.h"
 #include "session/creacionbase.h"
 #include "tests/support/companydb.h"
-#include "tests/support/testdb.h"
 #include "tests/support/msjguion.h"
+#include "tests/support/testdb.h"
 
 #include <QFile>
 #include <QSqlError>
@@ -87,9 +87,10 @@ protected:
     {
         QSqlQuery q(db());
         QStringList n;
-        if (!q.exec(QStringLiteral("SELECT SCHEMA_NAME FROM information_schema.SCHEMATA WHERE "
-                                   "SCHEMA_NAME NOT REGEXP '_[0-9]+_[0-9]+_[0-9]+$' "
-                                   "AND SCHEMA_NAME NOT IN ('kztables', 'corvanta_pruebas') ORDER BY 1"))) {
+        if (!q.exec(QStringLiteral(
+                "SELECT SCHEMA_NAME FROM information_schema.SCHEMATA WHERE "
+                "SCHEMA_NAME NOT REGEXP '_[0-9]+_[0-9]+_[0-9]+$' "
+                "AND SCHEMA_NAME NOT IN ('kztables', 'corvanta_pruebas') ORDER BY 1"))) {
             ADD_FAILURE() << q.lastError().text().toStdString();
             return n;
         }

@@ -14,30 +14,23 @@
 #include "session/frmconexiones.h"
 #include "session/permisos.h"
 #include "tests/foundation/dialogos_prueba.h"
-#include "tests/support/testdb.h"
 #include "tests/support/msjguion.h"
+#include "tests/support/testdb.h"
 
 #include <QApplication>
-#include <QTableWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QApplication>
-#include <QTableWidget>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QApplication>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QTest>
 #include <gtest/gtest.h>
-#include <QApplication>
-#include <QTableWidget>
 
 namespace {
 

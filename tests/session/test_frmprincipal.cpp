@@ -9,24 +9,21 @@
 #include "session/frmconexion.h"
 #include "session/permisos.h"
 #include "session/serviciosprincipal.h"
-#include "vouchers/frmpuntosdeventasabm.h"
 #include "tests/foundation/dialogos_prueba.h"
 #include "tests/session/principal_prueba.h"
 #include "tests/support/msjguion.h"
+#include "vouchers/frmpuntosdeventasabm.h"
 
-#include <QLabel>
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
-#include <QTemporaryDir>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QToolButton>
-#include <QLabel>
 #include <gtest/gtest.h>
-#include <QLabel>
 
 namespace {
 
@@ -271,8 +268,9 @@ TEST_F(FrmPrincipalTest, ALogInLeftUnansweredSaysWhyTheProgramEnds)
     ASSERT_EQ(guion.pedidos().size(), 2u) << guion.textos().join(u'|').toStdString();
     EXPECT_EQ(guion.ultimo().tipo, MsjTipo::CuentaRegresiva);
     EXPECT_EQ(guion.ultimo().texto,
-        QStringLiteral("Se agotó el tiempo para conectarse sin que se iniciara sesión. El sistema se "
-                       "cerrará."));
+        QStringLiteral(
+            "Se agotó el tiempo para conectarse sin que se iniciara sesión. El sistema se "
+            "cerrará."));
     EXPECT_GT(guion.ultimo().segundos, 0);
 }
 
@@ -299,7 +297,8 @@ TEST_F(FrmPrincipalTest, AStartWithoutPointsOfSaleOpensTheirFormInAMaximisedWind
     EXPECT_TRUE(guion.pedidos().empty()) << t(guion.textos().join(u'|'));
     EXPECT_TRUE(w->isMaximized());
     // The new one is the system's, ready to invoice with.
-    EXPECT_TRUE(DtMod->MyQPtosVtasSis->locate(QStringLiteral("Descripcion"), QStringLiteral("Mostrador")));
+    EXPECT_TRUE(
+        DtMod->MyQPtosVtasSis->locate(QStringLiteral("Descripcion"), QStringLiteral("Mostrador")));
     EXPECT_GT(valor("SELECT COUNT(*) FROM NumeradoresComprobantes N JOIN PuntosDeVentas P "
                     "USING (Id_PtoVta) WHERE P.Estado = 20")
                   .toInt(),
@@ -312,8 +311,9 @@ TEST_F(FrmPrincipalTest, AStartWithoutPointsOfSaleOpensTheirFormInAMaximisedWind
     ASSERT_TRUE(w->Inicializar());
     EXPECT_EQ(formularios, 1);
     EXPECT_EQ(otro.textos(),
-        QStringList { QStringLiteral("No se encuentran Puntos de Ventas para inicializar: créelos en "
-                                     "Datos › Puntos de Venta.") });
+        QStringList {
+            QStringLiteral("No se encuentran Puntos de Ventas para inicializar: créelos en "
+                           "Datos › Puntos de Venta.") });
 }
 
 TEST_F(FrmPrincipalTest, ChangeOfConnectionNeverKeepsAnUncheckedUser)
@@ -441,8 +441,8 @@ TEST_F(FrmPrincipalTest, EditedBranchSetsTheWindowUpAgainOnlyWhenAccepted)
     TFrmPrincipal *w = abrir();
     ASSERT_NE(w, nullptr);
     QMessageBox::StandardButton resultado = QMessageBox::Cancel;
-    platform::ScopedHook sucursales(ServiciosEntidades().MostrarDatosSucursales,
-        [&](qint32 &idSucursal, qint64 idEntidad) {
+    platform::ScopedHook sucursales(
+        ServiciosEntidades().MostrarDatosSucursales, [&](qint32 &idSucursal, qint64 idEntidad) {
             EXPECT_EQ(idSucursal, 1);
             EXPECT_EQ(idEntidad, 5);
             exec("UPDATE Sucursales SET TituloPantalla = 'Renovada' WHERE Id_Sucursal = 1");

@@ -95,10 +95,10 @@ TEST_F(FrmTasasIVATest, EachBoxIsLabelledWithItsRate)
     });
     MostrarTasasIVA();
     EXPECT_EQ(leyendas,
-        QStringList({ QStringLiteral("Tasa IVA 1 - No Gravado"), QStringLiteral("Tasa IVA 2 - Exento"),
-            QStringLiteral("Tasa IVA 3 - IVA 0%"), QStringLiteral("Tasa IVA 4 - IVA 10.5%"),
-            QStringLiteral("Tasa IVA 5 - IVA 21%"), QStringLiteral("Tasa IVA 6 - IVA 27%"),
-            QStringLiteral("Tasa IVA 7") }));
+        QStringList({ QStringLiteral("Tasa IVA 1 - No Gravado"),
+            QStringLiteral("Tasa IVA 2 - Exento"), QStringLiteral("Tasa IVA 3 - IVA 0%"),
+            QStringLiteral("Tasa IVA 4 - IVA 10.5%"), QStringLiteral("Tasa IVA 5 - IVA 21%"),
+            QStringLiteral("Tasa IVA 6 - IVA 27%"), QStringLiteral("Tasa IVA 7") }));
 }
 
 TEST_F(FrmTasasIVATest, CancelAfterAChangeStoresNothing)

@@ -7,20 +7,30 @@
 #include "companies/serviciosexternosempresas.h"
 #include "companies/servicioslugaresentrega.h"
 #include "fiscal/serviciosfe.h"
+#include "foundation/backupfrms.h"
+#include "foundation/dtmodescalares.h"
+#include "foundation/kzwindows.h"
+#include "foundation/kzwinregentidad.h"
 #include "foundation/servicioscomprobantes.h"
-#include "invoicing/pantalla/botonescomprobantes.h"
 #include "invoicing/complementoscomprobante.h"
 #include "invoicing/confirmacioncomprobante.h"
 #include "invoicing/dialogosgrilla.h"
 #include "invoicing/interfacesfacturador.h"
+#include "invoicing/pantalla/botonescomprobantes.h"
 #include "invoicing/pasosgrabacion.h"
 #include "invoicing/servicioscobro.h"
 #include "invoicing/terminacionfacturador.h"
 #include "printing/impresioncomprobante.h"
 #include "printing/impresionmasiva.h"
+#include "session/comandosmenu.h"
+#include "session/comandosprincipal.h"
+#include "session/menuprincipal.h"
 #include "session/servicios.h"
 #include "session/servicioscondiciones.h"
+#include "session/serviciosprincipal.h"
 #include "tests/session/noconstruidos_prueba.h"
+#include "tests/session/principal_prueba.h"
+#include "tests/support/msjguion.h"
 #include "vouchers/anulacion.h"
 #include "vouchers/comprobantesmuestra.h"
 #include "vouchers/herramientasfiscales.h"
@@ -28,24 +38,14 @@
 #include "vouchers/servicioscomprobanteliva.h"
 #include "vouchers/serviciosformulariosafip.h"
 #include "vouchers/transferenciadepositos.h"
-#include "foundation/backupfrms.h"
-#include "foundation/dtmodescalares.h"
-#include "foundation/kzwindows.h"
-#include "foundation/kzwinregentidad.h"
-#include "session/comandosmenu.h"
-#include "session/comandosprincipal.h"
-#include "session/menuprincipal.h"
-#include "session/serviciosprincipal.h"
-#include "tests/session/principal_prueba.h"
-#include "tests/support/msjguion.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QDir>
 #include <QDirIterator>
-#include <QRegularExpression>
-#include <QDialog>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QSet>
 #include <gtest/gtest.h>
 #include <map>
@@ -97,14 +97,14 @@ private:
     QStringList m_vistos;
 };
 
-
 // The hook tables' members as the headers declare them: "TTable.Member" for every platform::Hook
 // member of a struct in the program's sources, so that a new hook cannot escape the list below.
 QStringList GanchosDeclarados()
 {
     QStringList nombres;
     const QDir raiz(QStringLiteral(CORVANTA_SOURCE_DIR));
-    QDirIterator it(raiz.path(), { QStringLiteral("*.h") }, QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(
+        raiz.path(), { QStringLiteral("*.h") }, QDir::Files, QDirIterator::Subdirectories);
     static const QRegularExpression comentario(QStringLiteral("//[^\n]*"));
     static const QRegularExpression estructura(QStringLiteral("\\bstruct\\s+(\\w+)\\s*\\{"));
     static const QRegularExpression identificador(QStringLiteral("^\\s*(\\w+)"));
@@ -112,7 +112,8 @@ QStringList GanchosDeclarados()
     while (it.hasNext()) {
         const QString ruta = it.next();
         const QString relativa = raiz.relativeFilePath(ruta);
-        if (relativa.startsWith(QLatin1String("tests/")) || relativa.startsWith(QLatin1String("build"))
+        if (relativa.startsWith(QLatin1String("tests/"))
+            || relativa.startsWith(QLatin1String("build"))
             || relativa == QLatin1String("platform/hook.h"))
             continue;
         QFile f(ruta);
@@ -151,226 +152,229 @@ struct TGancho
     const char *nombre;
     bool (*provisto)();
 };
-#define H(Tabla, Miembro) { "T" #Tabla "." #Miembro, [] { return Tabla().Miembro.isProvided(); } }
+#define H(Tabla, Miembro)                                                                          \
+    {                                                                                              \
+        "T" #Tabla "." #Miembro, [] { return Tabla().Miembro.isProvided(); }                       \
+    }
 // Every hook member, to ask at run time whether start-up provided it.
 const TGancho kGanchos[] = {
-        // articles/serviciosexternosarticulos.h
-        H(ServiciosExternosArticulos, SeleccionarCodigoArtCOT),
-        H(ServiciosExternosArticulos, AbrirComprobante),
-        H(ServiciosExternosArticulos, ImprimirImagen),
-        H(ServiciosExternosArticulos, SeleccionarTasaIVA),
-        // articles/serviciosexternoslistas.h
-        H(ServiciosExternosListas, ArmarEncabezadoListadoSimple),
-        // companies/serviciosexternosempresas.h
-        H(ServiciosExternosEmpresas, AbrirArchivoExterno),
-        H(ServiciosExternosEmpresas, ProximoCodigoClaseEmpresa),
-        H(ServiciosExternosEmpresas, AvanzarProximoCodigoClaseEmpresa),
-        H(ServiciosExternosEmpresas, ConsultarPadronFE),
-        H(ServiciosExternosEmpresas, PreguntaImputacionCtaNuevoObjeto),
-        H(ServiciosExternosEmpresas, ExisteImputacionContab),
-        H(ServiciosExternosEmpresas, SeleccionarCuentaImputable),
-        H(ServiciosExternosEmpresas, InsertarImputacionContab),
-        H(ServiciosExternosEmpresas, MostrarDatosEmpresa),
-        H(ServiciosExternosEmpresas, ContarComprobantesEmpresa),
-        H(ServiciosExternosEmpresas, GetUltIdComprobanteEmpresaXFecha),
-        H(ServiciosExternosEmpresas, GetFechaComprobante),
-        H(ServiciosExternosEmpresas, GetVenceComprobante),
-        H(ServiciosExternosEmpresas, TiposRecibos),
-        H(ServiciosExternosEmpresas, AbrirComprobante),
-        H(ServiciosExternosEmpresas, MostrarPreciosEspeciales),
-        H(ServiciosExternosEmpresas, MostrarCtaCteEmpresa),
-        H(ServiciosExternosEmpresas, MostrarComprobantesEmpresa),
-        H(ServiciosExternosEmpresas, MostrarChequesEmpresa),
-        H(ServiciosExternosEmpresas, MostrarRiesgoFinancieroEmpresa),
-        H(ServiciosExternosEmpresas, MostrarSituacionBCRA),
-        H(ServiciosExternosEmpresas, MostrarMapaEmpresa),
-        H(ServiciosExternosEmpresas, MostrarConstanciaCUIT),
-        H(ServiciosExternosEmpresas, ArmarEncabezadoListado),
-        // companies/servicioslugaresentrega.h
-        H(ServiciosLugaresEntrega, MostrarMapaLugarEntrega),
-        // fiscal/serviciosfe.h
-        H(ServiciosFE, AbrirFormularioComprobanteFE),
-        H(ServiciosFE, ImprimirComprobanteFE),
-        H(ServiciosFE, InsertarComprobanteExpedicion),
-        // foundation/servicioscomprobantes.h
-        H(ServiciosComprobantes, GetTiposComprobantesArray),
-        H(ServiciosComprobantes, InicializarTiposComprobantes),
-        H(ServiciosComprobantes, TiposCompras),
-        H(ServiciosComprobantes, TiposIngresoStock),
-        H(ServiciosComprobantes, TiposEgresoStock),
-        H(ServiciosComprobantes, GetProxNroTipoComprobante),
-        H(ServiciosComprobantes, GetNombreComprobante),
-        // invoicing/botonescomprobantes.h
-        H(ServiciosSeleccionCheques, SeleccionarChequeEmpresa),
-        // invoicing/complementoscomprobante.h
-        H(ServiciosAlmacenCheques, RechazarCheque),
-        // invoicing/confirmacioncomprobante.h
-        H(DialogosConfirmacion, AbrirFormularioComprobante),
-        H(DialogosConfirmacion, PedirEntero),
-        H(DialogosConfirmacion, PedirLineaLargo),
-        H(DialogosConfirmacion, PedirNotaCuatroLineas),
-        H(DialogosConfirmacion, MostrarTiposMovsStock),
-        H(DialogosConfirmacion, SeleccionarCondicionPago),
-        H(DialogosConfirmacion, MostrarLugaresEntrega),
-        H(DialogosConfirmacion, CalcularVuelto),
-        H(DialogosConfirmacion, VerificarTotalesCompra),
-        // invoicing/dialogosgrilla.h
-        H(DialogosGrilla, SeleccionarReemplazo),
-        H(DialogosGrilla, MostrarLotesSeries),
-        H(DialogosGrilla, MostrarVehiculos),
-        H(DialogosGrilla, PedirLotePartida),
-        H(DialogosGrilla, SeleccionarDespacho),
-        H(DialogosGrilla, MostrarDespachos),
-        H(DialogosGrilla, MostrarStockPorDeposito),
-        H(DialogosGrilla, MostrarDatosArticulo),
-        H(DialogosGrilla, MostrarMovArticuloDeEmpresa),
-        H(DialogosGrilla, MostrarImagenesArticulo),
-        H(DialogosGrilla, ActualizarPreciosArticulo),
-        H(DialogosGrilla, MostrarMovimientosEmpresa),
-        H(DialogosGrilla, MostrarDatosEmpresa),
-        // invoicing/interfacesfacturador.h
-        H(ServiciosFacturador, GetSaldoEmpresa),
-        H(ServiciosFacturador, InicializarImpFiscalModelo),
-        H(ServiciosFacturador, ElegirPuntoDeVenta),
-        H(ServiciosFacturador, PedirPorcentaje),
-        H(ServiciosFacturador, GetValorDivisa),
-        H(ServiciosFacturador, GetMonedaEqSucursal),
-        H(ServiciosFacturador, GetNombreAbrDivisa),
-        H(ServiciosFacturador, MostrarDivisas),
-        H(ServiciosFacturador, ElegirVendedor),
-        H(ServiciosFacturador, PedirNroCompLegal),
-        H(ServiciosFacturador, PedirFecha),
-        H(ServiciosFacturador, PedirFechasCompra),
-        H(ServiciosFacturador, MostrarArticulos),
-        H(ServiciosFacturador, SeleccionarCodigoProveedorArticulo),
-        H(ServiciosFacturador, RefrescarCtaCte),
-        H(ServiciosFacturador, ElegirProveedor),
-        H(ServiciosFacturador, ElegirTipoCompra),
-        H(ServiciosFacturador, EditarRenglonComprobante),
-        // invoicing/pasosgrabacion.h
-        H(ServiciosGrabacionFacturador, ConfirmarDatosComprobante),
-        H(ServiciosGrabacionFacturador, InicializarImpFiscal),
-        H(ServiciosGrabacionFacturador, ImprimirComprobanteFiscal),
-        H(ServiciosGrabacionFacturador, ComprobanteFiscalGuardado),
-        H(ServiciosGrabacionFacturador, MarcarFiscalGuardado),
-        H(ServiciosGrabacionFacturador, AutorizarComprobanteFE),
-        H(ServiciosGrabacionFacturador, PrepararCobroComprobante),
-        H(ServiciosGrabacionFacturador, AsentarCobroComprobante),
-        H(ServiciosGrabacionFacturador, ProcesarCobroComprobante),
-        H(ServiciosGrabacionFacturador, ActualizarEntregadosComprobanteBase),
-        H(ServiciosGrabacionFacturador, MarcarRemitosFacturados),
-        H(ServiciosGrabacionFacturador, InsertarComprobanteExpedicion),
-        H(ServiciosGrabacionFacturador, ImprimirComprobanteFacturador),
-        H(ServiciosGrabacionFacturador, ImprimirImpagosDeEmpresa),
-        H(ServiciosGrabacionFacturador, GeneraAsientosAuto),
-        H(ServiciosGrabacionFacturador, GenerarAsientoComprobante),
-        // invoicing/servicioscobro.h
-        H(ServiciosCobroComprobante, InsertarCtaCte),
-        H(ServiciosCobroComprobante, PrepararCtaCte),
-        H(ServiciosCobroComprobante, CargarCtaCteXComprobante),
-        H(ServiciosCobroComprobante, AnularCtaCteXComprobante),
-        H(ServiciosCobroComprobante, InsertarCajaDetComprobante),
-        H(ServiciosCobroComprobante, InsertarCajaComprobante),
-        H(ServiciosCobroComprobante, MostrarImputarComprobantesImpagos),
-        H(ServiciosCobroComprobante, MostrarCobrosPagosConformacion),
-        H(ServiciosCobroComprobante, GrabarCobroPagoEnEfectivo),
-        H(ServiciosCobroComprobante, GrabarCobroPagoConSaldoCtaCte),
-        H(ServiciosCobroComprobante, GrabarRelacionPagoAfectados),
-        H(ServiciosCobroComprobante, ActualizarSaldosAfectados),
-        H(ServiciosCobroComprobante, PagarComisionesVendedor),
-        H(ServiciosCobroComprobante, PagarComisionesVendedorDescuento),
-        // invoicing/terminacionfacturador.h
-        H(DialogosTerminacion, PedirNroCompLegalPtoVta),
-        H(DialogosTerminacion, PedirSucursalYNumero),
-        H(DialogosTerminacion, MostrarRemitosNoFacturados),
-        // invoicing/terminacionfacturador.h
-        H(ServiciosTerminacion, VerificarLimiteCredito),
-        H(ServiciosTerminacion, MostrarCtaCteRiesgoFinanciero),
-        H(ServiciosTerminacion, EnviarComprobantesPorMail),
-        H(ServiciosTerminacion, ValidarComprobanteFiscal),
-        // printing/impresioncomprobante.h
-        H(ServiciosImpresionComprobante, GetAjustesImpresionTipo),
-        H(ServiciosImpresionComprobante, PreguntarCopias),
-        H(ServiciosImpresionComprobante, ImprimirFormulario),
-        H(ServiciosImpresionComprobante, ImprimirCertificado),
-        H(ServiciosImpresionComprobante, ImprimirComprobanteOperacion),
-        H(ServiciosImpresionComprobante, ImprimirComandera),
-        H(ServiciosImpresionComprobante, ImprimirEtiquetasBultos),
-        // printing/impresionmasiva.h
-        H(DialogosImpresionMasiva, TiposEstados),
-        H(DialogosImpresionMasiva, Periodo),
-        H(DialogosImpresionMasiva, PuntoDeVenta),
-        H(DialogosImpresionMasiva, Copias),
-        H(DialogosImpresionMasiva, Impresora),
-        // session/servicios.h
-        H(ServiciosEntidades, ElegirEntidadSucursalActiva),
-        H(ServiciosEntidades, RestablecerEntidadSucursal),
-        H(ServiciosEntidades, SeleccionarEntidadSucursal),
-        H(ServiciosEntidades, MostrarDatosEntidades),
-        H(ServiciosEntidades, MostrarDatosSucursales),
-        // session/servicioscondiciones.h
-        H(ServiciosCondiciones, MostrarDepositos),
-        H(ServiciosCondiciones, GetCodigoNombreDeposito),
-        H(ServiciosCondiciones, MostrarCondicionesPago),
-        // session/serviciosprincipal.h
-        H(ServiciosPrincipal, CrearConjuntoTodosLosArticulos),
-        H(ServiciosPrincipal, FacturadorAbierto),
-        H(ServiciosPrincipal, CerrarFacturador),
-        H(ServiciosPrincipal, CargarEventosCalendario),
-        H(ServiciosPrincipal, NombreClaseEmpresa),
-        H(ServiciosPrincipal, NombrePluralClaseEmpresa),
-        H(ServiciosPrincipal, MostrarDashboard),
-        H(ServiciosPrincipal, MostrarAgendaTurnos),
-        H(ServiciosPrincipal, AvisosAlIniciar),
-        // vouchers/anulacion.h
-        H(ServiciosAnulacion, ComprobanteAsentado),
-        H(ServiciosAnulacion, AnularCobroPago),
-        H(ServiciosAnulacion, EliminarDetallePago),
-        H(ServiciosAnulacion, AnularInteresesComprobante),
-        H(ServiciosAnulacion, AnularCuotaFinanciacion),
-        H(ServiciosAnulacion, AnularExpedicionComprobante),
-        // vouchers/comprobantesmuestra.h
-        H(ServiciosMuestraComprobantes, ImprimirComprobantesPorIds),
-        H(ServiciosMuestraComprobantes, EditarComprobanteLIva),
-        // vouchers/herramientasfiscales.h
-        H(ServiciosFiscalPtoVta, InicializarImpFiscal),
-        H(ServiciosFiscalPtoVta, RealizaCierreFiscal),
-        H(ServiciosFiscalPtoVta, CancelarComprobanteFiscal),
-        H(ServiciosFiscalPtoVta, GetFechaHoraFiscal),
-        H(ServiciosFiscalPtoVta, SetFechaHoraFiscal),
-        H(ServiciosFiscalPtoVta, MostrarImpFiscEstado),
-        H(ServiciosFiscalPtoVta, MarcaModeloFiscal),
-        H(ServiciosFiscalPtoVta, GetLineaFiscal),
-        H(ServiciosFiscalPtoVta, SetLineaFiscal),
-        H(ServiciosFiscalPtoVta, SetREImpresionXCancelacion),
-        H(ServiciosFiscalPtoVta, SetLimiteConsFinal),
-        // vouchers/navegadorcomprobantes.h
-        H(ServiciosNavegadorComprobantes, AbrirFormularioComprobante),
-        H(ServiciosNavegadorComprobantes, ImprimirComprobante),
-        H(ServiciosNavegadorComprobantes, GetOrdenImpresionRenglones),
-        H(ServiciosNavegadorComprobantes, ImprimirResumenComprobante),
-        H(ServiciosNavegadorComprobantes, ImprimirInventario),
-        H(ServiciosNavegadorComprobantes, EnviarComprobantePorMail),
-        H(ServiciosNavegadorComprobantes, ExportarPami),
-        H(ServiciosNavegadorComprobantes, EditarComprobanteLIva),
-        H(ServiciosNavegadorComprobantes, MostrarExpedicionComprobante),
-        H(ServiciosNavegadorComprobantes, GenerarAsientoComprobante),
-        H(ServiciosNavegadorComprobantes, ConstatarComprobanteFE),
-        H(ServiciosNavegadorComprobantes, MostrarWebVerificaCAIE),
-        H(ServiciosNavegadorComprobantes, MostrarFinanciacionComprobante),
-        H(ServiciosNavegadorComprobantes, GetSaldoEmpresa),
-        H(ServiciosNavegadorComprobantes, PagarComisionesVendedor),
-        H(ServiciosNavegadorComprobantes, MostrarCheque),
-        H(ServiciosNavegadorComprobantes, MostrarComprobantes),
-        // vouchers/servicioscomprobanteliva.h
-        H(ServiciosComprobanteLIva, ConstatarComprobanteFE),
-        // vouchers/serviciosformulariosafip.h
-        H(ServiciosFormulariosAFIP, AbrirFormularioAFIP),
-        H(ServiciosFormulariosAFIP, ImprimirFormularioAFIP),
-        // vouchers/transferenciadepositos.h
-        H(ServiciosTransferenciaDepositos, AbrirFacturadorEgresoStock),
-        H(ServiciosTransferenciaDepositos, AbrirFacturadorConComprobante),
-        H(ServiciosTransferenciaDepositos, FijarDepositosForzados),
+    // articles/serviciosexternosarticulos.h
+    H(ServiciosExternosArticulos, SeleccionarCodigoArtCOT),
+    H(ServiciosExternosArticulos, AbrirComprobante),
+    H(ServiciosExternosArticulos, ImprimirImagen),
+    H(ServiciosExternosArticulos, SeleccionarTasaIVA),
+    // articles/serviciosexternoslistas.h
+    H(ServiciosExternosListas, ArmarEncabezadoListadoSimple),
+    // companies/serviciosexternosempresas.h
+    H(ServiciosExternosEmpresas, AbrirArchivoExterno),
+    H(ServiciosExternosEmpresas, ProximoCodigoClaseEmpresa),
+    H(ServiciosExternosEmpresas, AvanzarProximoCodigoClaseEmpresa),
+    H(ServiciosExternosEmpresas, ConsultarPadronFE),
+    H(ServiciosExternosEmpresas, PreguntaImputacionCtaNuevoObjeto),
+    H(ServiciosExternosEmpresas, ExisteImputacionContab),
+    H(ServiciosExternosEmpresas, SeleccionarCuentaImputable),
+    H(ServiciosExternosEmpresas, InsertarImputacionContab),
+    H(ServiciosExternosEmpresas, MostrarDatosEmpresa),
+    H(ServiciosExternosEmpresas, ContarComprobantesEmpresa),
+    H(ServiciosExternosEmpresas, GetUltIdComprobanteEmpresaXFecha),
+    H(ServiciosExternosEmpresas, GetFechaComprobante),
+    H(ServiciosExternosEmpresas, GetVenceComprobante),
+    H(ServiciosExternosEmpresas, TiposRecibos),
+    H(ServiciosExternosEmpresas, AbrirComprobante),
+    H(ServiciosExternosEmpresas, MostrarPreciosEspeciales),
+    H(ServiciosExternosEmpresas, MostrarCtaCteEmpresa),
+    H(ServiciosExternosEmpresas, MostrarComprobantesEmpresa),
+    H(ServiciosExternosEmpresas, MostrarChequesEmpresa),
+    H(ServiciosExternosEmpresas, MostrarRiesgoFinancieroEmpresa),
+    H(ServiciosExternosEmpresas, MostrarSituacionBCRA),
+    H(ServiciosExternosEmpresas, MostrarMapaEmpresa),
+    H(ServiciosExternosEmpresas, MostrarConstanciaCUIT),
+    H(ServiciosExternosEmpresas, ArmarEncabezadoListado),
+    // companies/servicioslugaresentrega.h
+    H(ServiciosLugaresEntrega, MostrarMapaLugarEntrega),
+    // fiscal/serviciosfe.h
+    H(ServiciosFE, AbrirFormularioComprobanteFE),
+    H(ServiciosFE, ImprimirComprobanteFE),
+    H(ServiciosFE, InsertarComprobanteExpedicion),
+    // foundation/servicioscomprobantes.h
+    H(ServiciosComprobantes, GetTiposComprobantesArray),
+    H(ServiciosComprobantes, InicializarTiposComprobantes),
+    H(ServiciosComprobantes, TiposCompras),
+    H(ServiciosComprobantes, TiposIngresoStock),
+    H(ServiciosComprobantes, TiposEgresoStock),
+    H(ServiciosComprobantes, GetProxNroTipoComprobante),
+    H(ServiciosComprobantes, GetNombreComprobante),
+    // invoicing/botonescomprobantes.h
+    H(ServiciosSeleccionCheques, SeleccionarChequeEmpresa),
+    // invoicing/complementoscomprobante.h
+    H(ServiciosAlmacenCheques, RechazarCheque),
+    // invoicing/confirmacioncomprobante.h
+    H(DialogosConfirmacion, AbrirFormularioComprobante),
+    H(DialogosConfirmacion, PedirEntero),
+    H(DialogosConfirmacion, PedirLineaLargo),
+    H(DialogosConfirmacion, PedirNotaCuatroLineas),
+    H(DialogosConfirmacion, MostrarTiposMovsStock),
+    H(DialogosConfirmacion, SeleccionarCondicionPago),
+    H(DialogosConfirmacion, MostrarLugaresEntrega),
+    H(DialogosConfirmacion, CalcularVuelto),
+    H(DialogosConfirmacion, VerificarTotalesCompra),
+    // invoicing/dialogosgrilla.h
+    H(DialogosGrilla, SeleccionarReemplazo),
+    H(DialogosGrilla, MostrarLotesSeries),
+    H(DialogosGrilla, MostrarVehiculos),
+    H(DialogosGrilla, PedirLotePartida),
+    H(DialogosGrilla, SeleccionarDespacho),
+    H(DialogosGrilla, MostrarDespachos),
+    H(DialogosGrilla, MostrarStockPorDeposito),
+    H(DialogosGrilla, MostrarDatosArticulo),
+    H(DialogosGrilla, MostrarMovArticuloDeEmpresa),
+    H(DialogosGrilla, MostrarImagenesArticulo),
+    H(DialogosGrilla, ActualizarPreciosArticulo),
+    H(DialogosGrilla, MostrarMovimientosEmpresa),
+    H(DialogosGrilla, MostrarDatosEmpresa),
+    // invoicing/interfacesfacturador.h
+    H(ServiciosFacturador, GetSaldoEmpresa),
+    H(ServiciosFacturador, InicializarImpFiscalModelo),
+    H(ServiciosFacturador, ElegirPuntoDeVenta),
+    H(ServiciosFacturador, PedirPorcentaje),
+    H(ServiciosFacturador, GetValorDivisa),
+    H(ServiciosFacturador, GetMonedaEqSucursal),
+    H(ServiciosFacturador, GetNombreAbrDivisa),
+    H(ServiciosFacturador, MostrarDivisas),
+    H(ServiciosFacturador, ElegirVendedor),
+    H(ServiciosFacturador, PedirNroCompLegal),
+    H(ServiciosFacturador, PedirFecha),
+    H(ServiciosFacturador, PedirFechasCompra),
+    H(ServiciosFacturador, MostrarArticulos),
+    H(ServiciosFacturador, SeleccionarCodigoProveedorArticulo),
+    H(ServiciosFacturador, RefrescarCtaCte),
+    H(ServiciosFacturador, ElegirProveedor),
+    H(ServiciosFacturador, ElegirTipoCompra),
+    H(ServiciosFacturador, EditarRenglonComprobante),
+    // invoicing/pasosgrabacion.h
+    H(ServiciosGrabacionFacturador, ConfirmarDatosComprobante),
+    H(ServiciosGrabacionFacturador, InicializarImpFiscal),
+    H(ServiciosGrabacionFacturador, ImprimirComprobanteFiscal),
+    H(ServiciosGrabacionFacturador, ComprobanteFiscalGuardado),
+    H(ServiciosGrabacionFacturador, MarcarFiscalGuardado),
+    H(ServiciosGrabacionFacturador, AutorizarComprobanteFE),
+    H(ServiciosGrabacionFacturador, PrepararCobroComprobante),
+    H(ServiciosGrabacionFacturador, AsentarCobroComprobante),
+    H(ServiciosGrabacionFacturador, ProcesarCobroComprobante),
+    H(ServiciosGrabacionFacturador, ActualizarEntregadosComprobanteBase),
+    H(ServiciosGrabacionFacturador, MarcarRemitosFacturados),
+    H(ServiciosGrabacionFacturador, InsertarComprobanteExpedicion),
+    H(ServiciosGrabacionFacturador, ImprimirComprobanteFacturador),
+    H(ServiciosGrabacionFacturador, ImprimirImpagosDeEmpresa),
+    H(ServiciosGrabacionFacturador, GeneraAsientosAuto),
+    H(ServiciosGrabacionFacturador, GenerarAsientoComprobante),
+    // invoicing/servicioscobro.h
+    H(ServiciosCobroComprobante, InsertarCtaCte),
+    H(ServiciosCobroComprobante, PrepararCtaCte),
+    H(ServiciosCobroComprobante, CargarCtaCteXComprobante),
+    H(ServiciosCobroComprobante, AnularCtaCteXComprobante),
+    H(ServiciosCobroComprobante, InsertarCajaDetComprobante),
+    H(ServiciosCobroComprobante, InsertarCajaComprobante),
+    H(ServiciosCobroComprobante, MostrarImputarComprobantesImpagos),
+    H(ServiciosCobroComprobante, MostrarCobrosPagosConformacion),
+    H(ServiciosCobroComprobante, GrabarCobroPagoEnEfectivo),
+    H(ServiciosCobroComprobante, GrabarCobroPagoConSaldoCtaCte),
+    H(ServiciosCobroComprobante, GrabarRelacionPagoAfectados),
+    H(ServiciosCobroComprobante, ActualizarSaldosAfectados),
+    H(ServiciosCobroComprobante, PagarComisionesVendedor),
+    H(ServiciosCobroComprobante, PagarComisionesVendedorDescuento),
+    // invoicing/terminacionfacturador.h
+    H(DialogosTerminacion, PedirNroCompLegalPtoVta),
+    H(DialogosTerminacion, PedirSucursalYNumero),
+    H(DialogosTerminacion, MostrarRemitosNoFacturados),
+    // invoicing/terminacionfacturador.h
+    H(ServiciosTerminacion, VerificarLimiteCredito),
+    H(ServiciosTerminacion, MostrarCtaCteRiesgoFinanciero),
+    H(ServiciosTerminacion, EnviarComprobantesPorMail),
+    H(ServiciosTerminacion, ValidarComprobanteFiscal),
+    // printing/impresioncomprobante.h
+    H(ServiciosImpresionComprobante, GetAjustesImpresionTipo),
+    H(ServiciosImpresionComprobante, PreguntarCopias),
+    H(ServiciosImpresionComprobante, ImprimirFormulario),
+    H(ServiciosImpresionComprobante, ImprimirCertificado),
+    H(ServiciosImpresionComprobante, ImprimirComprobanteOperacion),
+    H(ServiciosImpresionComprobante, ImprimirComandera),
+    H(ServiciosImpresionComprobante, ImprimirEtiquetasBultos),
+    // printing/impresionmasiva.h
+    H(DialogosImpresionMasiva, TiposEstados),
+    H(DialogosImpresionMasiva, Periodo),
+    H(DialogosImpresionMasiva, PuntoDeVenta),
+    H(DialogosImpresionMasiva, Copias),
+    H(DialogosImpresionMasiva, Impresora),
+    // session/servicios.h
+    H(ServiciosEntidades, ElegirEntidadSucursalActiva),
+    H(ServiciosEntidades, RestablecerEntidadSucursal),
+    H(ServiciosEntidades, SeleccionarEntidadSucursal),
+    H(ServiciosEntidades, MostrarDatosEntidades),
+    H(ServiciosEntidades, MostrarDatosSucursales),
+    // session/servicioscondiciones.h
+    H(ServiciosCondiciones, MostrarDepositos),
+    H(ServiciosCondiciones, GetCodigoNombreDeposito),
+    H(ServiciosCondiciones, MostrarCondicionesPago),
+    // session/serviciosprincipal.h
+    H(ServiciosPrincipal, CrearConjuntoTodosLosArticulos),
+    H(ServiciosPrincipal, FacturadorAbierto),
+    H(ServiciosPrincipal, CerrarFacturador),
+    H(ServiciosPrincipal, CargarEventosCalendario),
+    H(ServiciosPrincipal, NombreClaseEmpresa),
+    H(ServiciosPrincipal, NombrePluralClaseEmpresa),
+    H(ServiciosPrincipal, MostrarDashboard),
+    H(ServiciosPrincipal, MostrarAgendaTurnos),
+    H(ServiciosPrincipal, AvisosAlIniciar),
+    // vouchers/anulacion.h
+    H(ServiciosAnulacion, ComprobanteAsentado),
+    H(ServiciosAnulacion, AnularCobroPago),
+    H(ServiciosAnulacion, EliminarDetallePago),
+    H(ServiciosAnulacion, AnularInteresesComprobante),
+    H(ServiciosAnulacion, AnularCuotaFinanciacion),
+    H(ServiciosAnulacion, AnularExpedicionComprobante),
+    // vouchers/comprobantesmuestra.h
+    H(ServiciosMuestraComprobantes, ImprimirComprobantesPorIds),
+    H(ServiciosMuestraComprobantes, EditarComprobanteLIva),
+    // vouchers/herramientasfiscales.h
+    H(ServiciosFiscalPtoVta, InicializarImpFiscal),
+    H(ServiciosFiscalPtoVta, RealizaCierreFiscal),
+    H(ServiciosFiscalPtoVta, CancelarComprobanteFiscal),
+    H(ServiciosFiscalPtoVta, GetFechaHoraFiscal),
+    H(ServiciosFiscalPtoVta, SetFechaHoraFiscal),
+    H(ServiciosFiscalPtoVta, MostrarImpFiscEstado),
+    H(ServiciosFiscalPtoVta, MarcaModeloFiscal),
+    H(ServiciosFiscalPtoVta, GetLineaFiscal),
+    H(ServiciosFiscalPtoVta, SetLineaFiscal),
+    H(ServiciosFiscalPtoVta, SetREImpresionXCancelacion),
+    H(ServiciosFiscalPtoVta, SetLimiteConsFinal),
+    // vouchers/navegadorcomprobantes.h
+    H(ServiciosNavegadorComprobantes, AbrirFormularioComprobante),
+    H(ServiciosNavegadorComprobantes, ImprimirComprobante),
+    H(ServiciosNavegadorComprobantes, GetOrdenImpresionRenglones),
+    H(ServiciosNavegadorComprobantes, ImprimirResumenComprobante),
+    H(ServiciosNavegadorComprobantes, ImprimirInventario),
+    H(ServiciosNavegadorComprobantes, EnviarComprobantePorMail),
+    H(ServiciosNavegadorComprobantes, ExportarPami),
+    H(ServiciosNavegadorComprobantes, EditarComprobanteLIva),
+    H(ServiciosNavegadorComprobantes, MostrarExpedicionComprobante),
+    H(ServiciosNavegadorComprobantes, GenerarAsientoComprobante),
+    H(ServiciosNavegadorComprobantes, ConstatarComprobanteFE),
+    H(ServiciosNavegadorComprobantes, MostrarWebVerificaCAIE),
+    H(ServiciosNavegadorComprobantes, MostrarFinanciacionComprobante),
+    H(ServiciosNavegadorComprobantes, GetSaldoEmpresa),
+    H(ServiciosNavegadorComprobantes, PagarComisionesVendedor),
+    H(ServiciosNavegadorComprobantes, MostrarCheque),
+    H(ServiciosNavegadorComprobantes, MostrarComprobantes),
+    // vouchers/servicioscomprobanteliva.h
+    H(ServiciosComprobanteLIva, ConstatarComprobanteFE),
+    // vouchers/serviciosformulariosafip.h
+    H(ServiciosFormulariosAFIP, AbrirFormularioAFIP),
+    H(ServiciosFormulariosAFIP, ImprimirFormularioAFIP),
+    // vouchers/transferenciadepositos.h
+    H(ServiciosTransferenciaDepositos, AbrirFacturadorEgresoStock),
+    H(ServiciosTransferenciaDepositos, AbrirFacturadorConComprobante),
+    H(ServiciosTransferenciaDepositos, FijarDepositosForzados),
 };
 #undef H
 

@@ -11,7 +11,6 @@
 
 #include <QLabel>
 #include <gtest/gtest.h>
-#include <QLabel>
 
 #include <QLabel>
 

@@ -461,8 +461,9 @@ TEST_F(RutinasTest, AMovementRetiresTheNewestActiveRowOfItsKey)
     exec("INSERT INTO Stock (Id_Entidad, Id_Articulo, Id_Deposito, StkAnt, StkComp, Stock, Activo) "
          "VALUES (7, 1, 1, 0, 3, 3, TRUE), (7, 1, 1, 0, 5, 5, TRUE), (7, 1, 2, 0, 9, 9, TRUE)");
     exec("CALL InsertStock(1, 7, 1, 0, 0, 0, 100, -1.5)");
-    EXPECT_EQ(text("SELECT GROUP_CONCAT(CONCAT(Id_Deposito, ':', StkAnt + 0e0, '>', Stock + 0e0, ':', "
-                   "Activo) ORDER BY Id_Stock) FROM Stock"),
+    EXPECT_EQ(
+        text("SELECT GROUP_CONCAT(CONCAT(Id_Deposito, ':', StkAnt + 0e0, '>', Stock + 0e0, ':', "
+             "Activo) ORDER BY Id_Stock) FROM Stock"),
         "1:0>3:1,1:0>5:0,2:0>9:1,1:5>3.5:1");
 
     // An article that does not exist: refused, the active rows as they were.

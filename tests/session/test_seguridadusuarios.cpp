@@ -90,7 +90,9 @@ TEST_F(SeguridadUsuariosTest, TheConnectionAccountCannotWriteUsersPasswordsOrGra
             .arg(m_admin),
         // The routines want a proof of an administrator's password: the stored verifier, the
         // only thing the account can read, is not one.
-        QStringLiteral("CALL UsrClave(%1, '%2', %1, '%3')").arg(m_admin).arg(verificador, hashPwned),
+        QStringLiteral("CALL UsrClave(%1, '%2', %1, '%3')")
+            .arg(m_admin)
+            .arg(verificador, hashPwned),
         QStringLiteral("CALL UsrClave(%1, '%2', %1, '%3')")
             .arg(m_admin)
             .arg(QString(64, u'0'), hashPwned),
@@ -155,7 +157,8 @@ TEST_F(SeguridadUsuariosTest, AnEarlierInstallationIsMigratedOnceByTheUpdate)
 {
     // An account of an earlier build could write every table, and passwords were kept in clear
     // or as the earlier hash.
-    exec(QStringLiteral("GRANT INSERT, UPDATE ON `%1`.* TO '%2'@'%'").arg(databaseName(), m_cuenta));
+    exec(
+        QStringLiteral("GRANT INSERT, UPDATE ON `%1`.* TO '%2'@'%'").arg(databaseName(), m_cuenta));
     exec(QStringLiteral("UPDATE Usuarios SET PassW = 'Clara1' WHERE Id_Usuario = %1").arg(m_ana));
     EXPECT_FALSE(entra(QStringLiteral("ana"), QStringLiteral("Clara1")));
     // A database grant reaches a session at its next connection.

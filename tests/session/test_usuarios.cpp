@@ -84,10 +84,9 @@ TEST(Contrasenias, StoredFormIsASaltedHashThatFitsTheColumn)
     const QString prueba = PruebaContrasenia(QStringLiteral("Secreta1"), a);
     ASSERT_EQ(prueba.size(), 64);
     EXPECT_EQ(a.section(u'$', -1),
-        QString::fromLatin1(
-            QCryptographicHash::hash(QByteArray::fromHex(prueba.toLatin1()),
-                QCryptographicHash::Sha256)
-                .toHex()));
+        QString::fromLatin1(QCryptographicHash::hash(
+            QByteArray::fromHex(prueba.toLatin1()), QCryptographicHash::Sha256)
+                                .toHex()));
     EXPECT_FALSE(a.contains(prueba));
     EXPECT_TRUE(PruebaContrasenia(QStringLiteral("secreta1"), a).isEmpty());
     EXPECT_TRUE(PruebaContrasenia(QStringLiteral("Vieja9"), vieja).isEmpty());
@@ -169,11 +168,15 @@ TEST_F(UsuariosTest, LogInByNameWithoutCaseOnlyForLiveUsersWithTheRightPassword)
         bool entra;
     };
     const Caso casos[] = {
-        { "admin", "Secreta1", true }, { "ADMIN", "Secreta1", true },
-        { "Admin", "secreta1", false }, { "admin", "", false }, { "", "Secreta1", false },
+        { "admin", "Secreta1", true },
+        { "ADMIN", "Secreta1", true },
+        { "Admin", "secreta1", false },
+        { "admin", "", false },
+        { "", "Secreta1", false },
         { "Maria", "Clave2", false }, // annulled
         { "pedro", "Clave3", false }, // deleted
-        { "nadie", "x", false }, { "PEÑA", "Clave4", true },
+        { "nadie", "x", false },
+        { "PEÑA", "Clave4", true },
         { "admin' OR '1'='1", "Secreta1", false },
         { "legado", "abc123", false }, // a value in clear is refused
         { "legado", "AbC123", false },

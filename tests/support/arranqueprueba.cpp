@@ -23,7 +23,8 @@ QString BibliotecaFEDeLaCompilacion()
 const TArranque &ArrancarProcesoPrueba()
 {
     static QTemporaryDir carpeta;
-    qputenv(kVariableRegistro, QFile::encodeName(carpeta.filePath(QStringLiteral("registry.json"))));
+    qputenv(
+        kVariableRegistro, QFile::encodeName(carpeta.filePath(QStringLiteral("registry.json"))));
     platform::com::registryStore().setValue(QStringLiteral("Software\\Tributel"),
         QString::fromLatin1(kValorBibliotecaFE), BibliotecaFEDeLaCompilacion(),
         platform::SettingsStore::Kind::String);

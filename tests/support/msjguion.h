@@ -2,8 +2,8 @@
 // A scripted answerer for tests: while it lives every message is recorded and answered from the
 // script, in order. Plain messages need no script (they answer Ok); a question without one answers
 // No/Cancel and is counted by `sinGuion()`; so is a file, folder or list choice, which then
-// answers "cancelled". The sounds that play are recorded, not played. Termination is recorded and thrown
-// as MsjTerminacion, so the caller stops as in the program.
+// answers "cancelled". The sounds that play are recorded, not played. Termination is recorded and
+// thrown as MsjTerminacion, so the caller stops as in the program.
 
 #include "foundation/mensajes.h"
 

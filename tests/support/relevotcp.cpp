@@ -102,8 +102,8 @@ bool RelevoTCP::desdeCliente(Enlace &e)
                 m_vistas += texto.left(60).replace('\n', ' ') + '\n';
             else if (orden == kComStmtExecute)
                 m_vistas += "(ejecuta)\n";
-            if (!m_despuesDe.isEmpty()
-                && (orden == kComQuery || orden == kComStmtPrepare) && texto.startsWith(m_despuesDe))
+            if (!m_despuesDe.isEmpty() && (orden == kComQuery || orden == kComStmtPrepare)
+                && texto.startsWith(m_despuesDe))
                 m_despuesDe.clear();
             else if (!m_texto.isEmpty() && m_despuesDe.isEmpty()) {
                 bool marcada = false;
@@ -168,7 +168,8 @@ void RelevoTCP::correr()
             a.sin_family = AF_INET;
             a.sin_port = htons(quint16(m_puertoServidor));
             ::inet_pton(AF_INET, m_host.toLatin1().constData(), &a.sin_addr);
-            if (cliente >= 0 && ::connect(servidor, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0) {
+            if (cliente >= 0
+                && ::connect(servidor, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0) {
                 auto *e = new Enlace;
                 e->cliente = cliente;
                 e->servidor = servidor;

@@ -35,7 +35,7 @@ QSqlDatabase openServerConnection(const QString &connectionName, const QString &
 
 QString uniqueDatabaseName(const QString &prefix)
 {
-    static std::atomic<int> counter{0};
+    static std::atomic<int> counter { 0 };
     return QStringLiteral("%1_%2_%3_%4")
         .arg(prefix)
         .arg(QCoreApplication::applicationPid())

@@ -8,7 +8,6 @@
 #include <QString>
 #include <QStringList>
 #include <QXmlStreamReader>
-#include <QDate>
 
 namespace testsupport {
 

@@ -66,19 +66,23 @@ TEST_F(CajaTest, SeGrabanActivosConNulosParaLoVacio)
     caja.ModoPago = QStringLiteral("C");
     caja.Estado = 3; // written as 20 whatever the record holds
     InsertarCaja(caja);
-    EXPECT_EQ(columna("SELECT CONCAT_WS('|', Id_Entidad, Id_Sucursal, Id_PtoVta, NroPtoVta, Fecha, "
-                      "Hora, Rubro, Detalle, Importe, Divisa, Cotizacion, ModoPago, Id_Comprobante, "
-                      "TipoCompOri, NroCompOri, Id_EmpreOri, CodEmpreOri, Estado, "
-                      "IFNULL(Id_Cheque, 'nulo'), IFNULL(Banco, 'nulo'), IFNULL(Id_Cierre, 'nulo')) FROM Caja"),
-        QStringList { QStringLiteral("5|1|2|0002|2026-12-14|09:30:15|J|Cobro en efectivo|-12.500000000|P|"
-                                     "1.000000000|C|9|13|0000123456|40|C40|20|nulo|nulo|nulo") });
+    EXPECT_EQ(
+        columna("SELECT CONCAT_WS('|', Id_Entidad, Id_Sucursal, Id_PtoVta, NroPtoVta, Fecha, "
+                "Hora, Rubro, Detalle, Importe, Divisa, Cotizacion, ModoPago, Id_Comprobante, "
+                "TipoCompOri, NroCompOri, Id_EmpreOri, CodEmpreOri, Estado, "
+                "IFNULL(Id_Cheque, 'nulo'), IFNULL(Banco, 'nulo'), IFNULL(Id_Cierre, 'nulo')) FROM "
+                "Caja"),
+        QStringList {
+            QStringLiteral("5|1|2|0002|2026-12-14|09:30:15|J|Cobro en efectivo|-12.500000000|P|"
+                           "1.000000000|C|9|13|0000123456|40|C40|20|nulo|nulo|nulo") });
 
     comp.Hora = 0; // midnight: no time
     TRCajaDet det;
     ASSERT_TRUE(ArmarRegistroCajaDet(comp, QStringLiteral("F"), det));
     InsertarCajaDet(det); // no concept
-    EXPECT_EQ(columna("SELECT CONCAT_WS('|', Rubro, IFNULL(Hora, 'nulo'), IFNULL(CONCEPTO, 'nulo'), "
-                      "Importe, Divisa, Cotizacion, Estado) FROM CajaDet"),
+    EXPECT_EQ(
+        columna("SELECT CONCAT_WS('|', Rubro, IFNULL(Hora, 'nulo'), IFNULL(CONCEPTO, 'nulo'), "
+                "Importe, Divisa, Cotizacion, Estado) FROM CajaDet"),
         QStringList { QStringLiteral("F|nulo|nulo|12.500000000|D|1000.000000000|20") });
 }
 

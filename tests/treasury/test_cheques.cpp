@@ -47,13 +47,14 @@ protected:
     }
     QString cheque(int id)
     {
-        return valor(QStringLiteral("SELECT CONCAT_WS('|', Estado, FechaRechazo, "
-                                    "Id_ComprobanteRechazo, EnCartera, IFNULL(Id_Comprobante_Egreso, '-'), "
-                                    "IFNULL(CompEgresoTipo, '-'), IFNULL(CompEgresoSuc, '-'), "
-                                    "IFNULL(CompEgresoNro, '-'), Id_EntregadoA, EntregadoA, "
-                                    "IFNULL(FechaEgreso, '-'), IFNULL(ResponsableEgreso, '-'), "
-                                    "FirmanteNombre1) FROM Cheques WHERE Id_Cheque = %1")
-                         .arg(id))
+        return valor(
+            QStringLiteral("SELECT CONCAT_WS('|', Estado, FechaRechazo, "
+                           "Id_ComprobanteRechazo, EnCartera, IFNULL(Id_Comprobante_Egreso, '-'), "
+                           "IFNULL(CompEgresoTipo, '-'), IFNULL(CompEgresoSuc, '-'), "
+                           "IFNULL(CompEgresoNro, '-'), Id_EntregadoA, EntregadoA, "
+                           "IFNULL(FechaEgreso, '-'), IFNULL(ResponsableEgreso, '-'), "
+                           "FirmanteNombre1) FROM Cheques WHERE Id_Cheque = %1")
+                .arg(id))
             .toString();
     }
 };
@@ -65,9 +66,11 @@ TEST_F(ChequesTest, RechazoDeClienteDevuelveElChequeYBorraSuCuentaCorriente)
     EXPECT_EQ(r->Divisa, 'D');
     EXPECT_EQ(r->Importe, imp("150.25"));
     EXPECT_EQ(r->Cotizacion, imp("1000"));
-    EXPECT_EQ(cheque(1), QStringLiteral("44|2026-03-10|70|0|70|15|0003|00000012|40|Cuarenta SA|"
-                                        "2026-03-10|cajero|Pérez"));
-    EXPECT_EQ(columna("SELECT CONCAT(Id_Comprobante, ':', Estado) FROM CCEmpre ORDER BY Id_Comprobante"),
+    EXPECT_EQ(cheque(1),
+        QStringLiteral("44|2026-03-10|70|0|70|15|0003|00000012|40|Cuarenta SA|"
+                       "2026-03-10|cajero|Pérez"));
+    EXPECT_EQ(
+        columna("SELECT CONCAT(Id_Comprobante, ':', Estado) FROM CCEmpre ORDER BY Id_Comprobante"),
         (QStringList { "30:22", "31:20", "32:20" }))
         << "only the cheque's own movements of type 96";
 }

@@ -105,8 +105,8 @@ inline bool guardar(platform::Connection *c, int i, TARCompDetalle &renglones, b
             return true;
         for (int k = 0; k < kRenglones; ++k) {
             const size_t r = size_t(kRenglones - 1 - k);
-            if (!InsertarStockEn(c, 0, guardado.IdComprobante, renglones[r].IdArticulo, kEntidad,
-                    0, 0, (-renglones[r].Cantidad).toString()))
+            if (!InsertarStockEn(c, 0, guardado.IdComprobante, renglones[r].IdArticulo, kEntidad, 0,
+                    0, (-renglones[r].Cantidad).toString()))
                 return false;
         }
         return true;
@@ -185,7 +185,8 @@ inline void plano(platform::Connection *c, int i)
 // taken and advanced first, and held until the voucher's last row is written.
 inline void planoEnTransaccion(platform::Connection *c, int i)
 {
-    platform::UnitOfWork unidad(c->sqlDatabase(), {}, platform::UnitOfWork::Isolation::ReadCommitted);
+    platform::UnitOfWork unidad(
+        c->sqlDatabase(), {}, platform::UnitOfWork::Isolation::ReadCommitted);
     if (!unidad.isActive())
         throw platform::DatabaseError(unidad.errorText(), unidad.errorCode());
     cabeceraPlana(c);

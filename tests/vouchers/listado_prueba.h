@@ -10,8 +10,8 @@
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <vector>
 
 namespace pruebas {
@@ -28,7 +28,8 @@ struct TListadoVisto
 class CapturaListados
 {
 public:
-    explicit CapturaListados(QString nombre) : m_nombre(std::move(nombre))
+    explicit CapturaListados(QString nombre)
+        : m_nombre(std::move(nombre))
     {
         const QString dir = qEnvironmentVariable("CORVANTA_LISTADOS_DIR");
         m_carpeta = dir.isEmpty() ? m_tmp.path() : dir;
@@ -54,19 +55,21 @@ private:
         TListadoVisto v;
         v.titulo = r.title;
         v.cantidadPaginas = r.pageCount();
-        r.visitLabels(0, [&](int, const platform::report::Label &l, double) { v.textos << l.text; });
+        r.visitLabels(
+            0, [&](int, const platform::report::Label &l, double) { v.textos << l.text; });
         const QString base = QDir(m_carpeta).filePath(
             QStringLiteral("%1_%2").arg(m_nombre).arg(m_vistos.size() + 1));
         v.pdf = base + QStringLiteral(".pdf");
         QString error;
         EXPECT_TRUE(r.exportPdf(v.pdf, &error)) << error.toStdString();
         QProcess p;
-        p.start(QStringLiteral("pdftoppm"), { QStringLiteral("-png"), QStringLiteral("-r"),
-                                                QStringLiteral("60"), v.pdf, base });
+        p.start(QStringLiteral("pdftoppm"),
+            { QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), v.pdf, base });
         EXPECT_TRUE(p.waitForFinished(30000));
         EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-        for (const QFileInfo &f : QDir(m_carpeta).entryInfoList(
-                 { QFileInfo(base).fileName() + QStringLiteral("-*.png") }, QDir::Files, QDir::Name))
+        for (const QFileInfo &f :
+            QDir(m_carpeta).entryInfoList(
+                { QFileInfo(base).fileName() + QStringLiteral("-*.png") }, QDir::Files, QDir::Name))
             v.paginas << f.filePath();
         m_vistos.push_back(v);
     }

@@ -35,7 +35,7 @@ protected:
     }
 
     // A stored voucher of the type with that balance and no lines.
-    qint32 guardarSimple(quint8 tipo, const char *saldo = "0", const QDate &fecha = {2026, 3, 14})
+    qint32 guardarSimple(quint8 tipo, const char *saldo = "0", const QDate &fecha = { 2026, 3, 14 })
     {
         TRComprobante c = cabecera(tipo, Estados::Activo, true);
         c.Saldo = imp(saldo);
@@ -45,8 +45,8 @@ protected:
     }
 
     // A stored voucher of the type with the lines given as (article, quantity).
-    qint32 guardarConRenglones(quint8 tipo, std::initializer_list<std::pair<qint32, const char *>>
-                                                 lineas,
+    qint32 guardarConRenglones(quint8 tipo,
+        std::initializer_list<std::pair<qint32, const char *>> lineas,
         quint8 estado = Estados::Activo, bool afectoStock = true)
     {
         TRComprobante c = cabecera(tipo, estado, afectoStock);

@@ -52,9 +52,10 @@ TEST_F(AfectacionesTest, AnApplicationTakesDateAndTypesFromTheStoredVouchers)
     const qint32 factura = guardarSimple(13, "100");
     ASSERT_TRUE(InsertarComprobanteAfectado(
         recibo, 0, factura, imp("100"), imp("60.123456789"), imp("39.876543211"), 20));
-    EXPECT_EQ(fila("SELECT CONCAT_WS('|', Fecha, Tipo, IFNULL(TipoSub, 'null'), TipoAfectado, "
-                   "IFNULL(Id_SubComprobante, 'null'), ImporteAplicado * 1e0, SaldoPos * 1e0, Estado) "
-                   "FROM ComprobantesAfectadosSaldos"),
+    EXPECT_EQ(
+        fila("SELECT CONCAT_WS('|', Fecha, Tipo, IFNULL(TipoSub, 'null'), TipoAfectado, "
+             "IFNULL(Id_SubComprobante, 'null'), ImporteAplicado * 1e0, SaldoPos * 1e0, Estado) "
+             "FROM ComprobantesAfectadosSaldos"),
         QStringLiteral("2026-02-01|4|null|13|null|60.123456789|39.876543211|20"));
     EXPECT_FALSE(InsertarComprobanteAfectado(0, 0, factura, {}, {}, {}, 20));
     EXPECT_FALSE(InsertarComprobanteAfectado(recibo, 0, 0, {}, {}, {}, 20));
@@ -163,10 +164,11 @@ TEST_F(AfectacionesTest, RevertingAnInvoiceGivesTheOrderItsPendingQuantitiesBack
     exec(QStringLiteral("UPDATE Facturas SET Estado = 7 WHERE Id_Comprobante = %1").arg(pedido));
 
     ASSERT_TRUE(RevertirPendientesComprobante(pedido, factura));
-    EXPECT_EQ(columna(QStringLiteral("SELECT CONCAT_WS('|', Pendiente * 1e0, ENTREGADO * 1e0, Estado) "
-                                     "FROM CompDetallesCalc WHERE Id_Comp = %1 ORDER BY "
-                                     "Id_CompDetalleCalc")
-                          .arg(pedido)),
+    EXPECT_EQ(
+        columna(QStringLiteral("SELECT CONCAT_WS('|', Pendiente * 1e0, ENTREGADO * 1e0, Estado) "
+                               "FROM CompDetallesCalc WHERE Id_Comp = %1 ORDER BY "
+                               "Id_CompDetalleCalc")
+                    .arg(pedido)),
         (QStringList { "10|0|8", "4|0|8" }));
     EXPECT_EQ(columna(QStringLiteral("SELECT Estado FROM Ventas WHERE Id_Comprobante = %1 ORDER "
                                      "BY NroDeRenglon")
@@ -193,9 +195,10 @@ TEST_F(AfectacionesTest, ChangingThePendingQuantityOfALine)
     calc(presupuesto, v1, "10", "4", "6");
     calc(presupuesto, v2, "5", "0", "5");
     const auto estados = [&] {
-        return columna(QStringLiteral("SELECT CONCAT(V.Estado, '/', C.Estado, '/', C.Pendiente * 1e0"
-                                      ") FROM Ventas V JOIN CompDetallesCalc C ON "
-                                      "C.Id_CompDetalle = V.Id_Venta ORDER BY V.NroDeRenglon"));
+        return columna(
+            QStringLiteral("SELECT CONCAT(V.Estado, '/', C.Estado, '/', C.Pendiente * 1e0"
+                           ") FROM Ventas V JOIN CompDetallesCalc C ON "
+                           "C.Id_CompDetalle = V.Id_Venta ORDER BY V.NroDeRenglon"));
     };
 
     ASSERT_TRUE(CambiarPendienteRenglon(presupuesto, qint32(v1), imp("0")));

@@ -15,8 +15,8 @@
 #include <thread>
 #include <variant>
 
-using pruebas::ComprobantesTest;
 using pruebas::comprobanteCompleto;
+using pruebas::ComprobantesTest;
 
 namespace {
 
@@ -53,38 +53,80 @@ TEST_F(ComprobantesTest, EveryColumnGetsItsFieldAndLoadsBackIdentical)
         const char *valor;
     };
     const Columna esperadas[] = {
-        { "Id_Entidad", "5" }, { "Id_Sucursal", "1" }, { "Id_PtoVta", "3" },
-        { "TipoComprobante", "13" }, { "NroPtoVta", "0003" }, { "NroComprobante", "00000123" },
-        { "Fecha", "2026-03-14" }, { "Vence", "2026-04-13" }, { "Vence2", "2026-05-13" },
-        { "Id_Vendedor", "41" }, { "CodigoVendedor", "V41" }, { "Id_Empresa", "77" },
-        { "CodigoEmpresa", "C77" }, { "NombreEmpresa", "Ñandú Hermanos SRL" },
-        { "CodCondIva", "4" }, { "Id_CondicionPago", "6" }, { "TipoDocumento", "80" },
-        { "NroCUIT", "30712345678" }, { "FechaPago", "2026-03-20" },
-        { "FechaLibroIVA", "2026-03-31" }, { "SubTotal", "1000.250000000" },
-        { "IVA", "210.050000000" }, { "Total", "1210.300000000" },
-        { "TotalVto", "1210.310000000" }, { "Total2Vto", "1250.750000000" },
-        { "Saldo", "1210.290000000" }, { "SaldoCtaCte", "-5000.123456789" },
-        { "PorcComisionVendedor", "3.500000000" }, { "ImporteComisionVendedor", "35.010000000" },
-        { "PorTipoComprobante", "25" }, { "PorNroComprobante", "456" },
-        { "CodigoProvincia", "2" }, { "Id_Emisor", "88" }, { "CodigoEmisor", "E88" },
-        { "NetoGravado", "1000.200000000" }, { "NetoNoGravado", "0.050000000" },
-        { "Divisa", "D" }, { "Id_Garante", "99" }, { "CodigoGarante", "G99" },
-        { "DireccionEmpresa", "Av. Siempre Viva 742" }, { "LocalidadEmpresa", "Rosario" },
-        { "ProvinciaEmpresa", "Santa Fe" }, { "NroCompHasta", "130" }, { "Descuentos", "10+5" },
-        { "Id_CodigoEntregado", "101" }, { "CodigoEntregado", "ENT" },
-        { "NombreEntregado", "Entrega" }, { "Id_CodigoRecibido", "102" },
-        { "CodigoRecibido", "REC" }, { "NombreRecibido", "Recibe" },
-        { "FechaRecibido", "2026-03-15" }, { "Concepto", "Servicio de marzo" },
-        { "Responsable", "Pérez" }, { "Hora", "13:45:10" }, { "PaisEmpresa", "Argentina" },
-        { "CostoGravadoTotal", "600.100000000" }, { "CostoNoGravadoTotal", "0.900000000" },
-        { "CotizacionDivisa", "1050.500000000" }, { "TotalCierreTarjetas", "11.110000000" },
-        { "TotalCierreContado", "22.220000000" }, { "TotalCierreDivisa", "33.330000000" },
-        { "TotalCierreCheques", "44.440000000" }, { "ImpRetPercImpInternos", "1.010000000" },
-        { "ImpRetPercunitaria", "2.020000000" }, { "ImpRetPercIngBrutos", "3.030000000" },
-        { "ImpRetPercGanancias", "4.040000000" }, { "ImpRetPercIVA", "5.050000000" },
-        { "TotalOtrosTributos", "15.150000000" }, { "AfectoStock", "1" },
-        { "CAIE", "76123456789012" }, { "CAIEVto", "2026-03-24" }, { "Estado", "2" },
-        { "Usuario", "cajero" }, { "CompletoMySql", "0" },
+        { "Id_Entidad", "5" },
+        { "Id_Sucursal", "1" },
+        { "Id_PtoVta", "3" },
+        { "TipoComprobante", "13" },
+        { "NroPtoVta", "0003" },
+        { "NroComprobante", "00000123" },
+        { "Fecha", "2026-03-14" },
+        { "Vence", "2026-04-13" },
+        { "Vence2", "2026-05-13" },
+        { "Id_Vendedor", "41" },
+        { "CodigoVendedor", "V41" },
+        { "Id_Empresa", "77" },
+        { "CodigoEmpresa", "C77" },
+        { "NombreEmpresa", "Ñandú Hermanos SRL" },
+        { "CodCondIva", "4" },
+        { "Id_CondicionPago", "6" },
+        { "TipoDocumento", "80" },
+        { "NroCUIT", "30712345678" },
+        { "FechaPago", "2026-03-20" },
+        { "FechaLibroIVA", "2026-03-31" },
+        { "SubTotal", "1000.250000000" },
+        { "IVA", "210.050000000" },
+        { "Total", "1210.300000000" },
+        { "TotalVto", "1210.310000000" },
+        { "Total2Vto", "1250.750000000" },
+        { "Saldo", "1210.290000000" },
+        { "SaldoCtaCte", "-5000.123456789" },
+        { "PorcComisionVendedor", "3.500000000" },
+        { "ImporteComisionVendedor", "35.010000000" },
+        { "PorTipoComprobante", "25" },
+        { "PorNroComprobante", "456" },
+        { "CodigoProvincia", "2" },
+        { "Id_Emisor", "88" },
+        { "CodigoEmisor", "E88" },
+        { "NetoGravado", "1000.200000000" },
+        { "NetoNoGravado", "0.050000000" },
+        { "Divisa", "D" },
+        { "Id_Garante", "99" },
+        { "CodigoGarante", "G99" },
+        { "DireccionEmpresa", "Av. Siempre Viva 742" },
+        { "LocalidadEmpresa", "Rosario" },
+        { "ProvinciaEmpresa", "Santa Fe" },
+        { "NroCompHasta", "130" },
+        { "Descuentos", "10+5" },
+        { "Id_CodigoEntregado", "101" },
+        { "CodigoEntregado", "ENT" },
+        { "NombreEntregado", "Entrega" },
+        { "Id_CodigoRecibido", "102" },
+        { "CodigoRecibido", "REC" },
+        { "NombreRecibido", "Recibe" },
+        { "FechaRecibido", "2026-03-15" },
+        { "Concepto", "Servicio de marzo" },
+        { "Responsable", "Pérez" },
+        { "Hora", "13:45:10" },
+        { "PaisEmpresa", "Argentina" },
+        { "CostoGravadoTotal", "600.100000000" },
+        { "CostoNoGravadoTotal", "0.900000000" },
+        { "CotizacionDivisa", "1050.500000000" },
+        { "TotalCierreTarjetas", "11.110000000" },
+        { "TotalCierreContado", "22.220000000" },
+        { "TotalCierreDivisa", "33.330000000" },
+        { "TotalCierreCheques", "44.440000000" },
+        { "ImpRetPercImpInternos", "1.010000000" },
+        { "ImpRetPercunitaria", "2.020000000" },
+        { "ImpRetPercIngBrutos", "3.030000000" },
+        { "ImpRetPercGanancias", "4.040000000" },
+        { "ImpRetPercIVA", "5.050000000" },
+        { "TotalOtrosTributos", "15.150000000" },
+        { "AfectoStock", "1" },
+        { "CAIE", "76123456789012" },
+        { "CAIEVto", "2026-03-24" },
+        { "Estado", "2" },
+        { "Usuario", "cajero" },
+        { "CompletoMySql", "0" },
     };
     for (const Columna &e : esperadas) {
         const QString sql = QStringLiteral("SELECT CAST(%1 AS CHAR) FROM Facturas WHERE "
@@ -215,13 +257,15 @@ TEST_F(ComprobantesTest, ConcurrentInsertsEachGetTheirOwnId)
             const qint32 id = resultados[hilo].ids[size_t(i)];
             ASSERT_GT(id, 0);
             todos.insert(id);
-            EXPECT_EQ(valor(QStringLiteral("SELECT Concepto FROM Facturas WHERE Id_Comprobante = %1")
-                                .arg(id))
-                          .toString(),
+            EXPECT_EQ(
+                valor(QStringLiteral("SELECT Concepto FROM Facturas WHERE Id_Comprobante = %1")
+                          .arg(id))
+                    .toString(),
                 QStringLiteral("h%1-%2").arg(hilo).arg(i));
-            EXPECT_EQ(valor(QStringLiteral("SELECT Total FROM ComprobantesINX WHERE Id_Comp = %1")
-                                .arg(id))
-                          .toInt(),
+            EXPECT_EQ(
+                valor(
+                    QStringLiteral("SELECT Total FROM ComprobantesINX WHERE Id_Comp = %1").arg(id))
+                    .toInt(),
                 hilo * 1000 + i);
         }
     }
@@ -313,7 +357,8 @@ TEST_F(ComprobantesTest, UpdateRewritesEveryColumnButNotTheIndexOrTheLog)
     TRComprobante sinId = c;
     sinId.IdComprobante = 0;
     EXPECT_FALSE(ActualizarComprobante(sinId));
-    EXPECT_EQ(guion.textos(), QStringList { QStringLiteral("Parametro debe tener cargado el campo Id") });
+    EXPECT_EQ(
+        guion.textos(), QStringList { QStringLiteral("Parametro debe tener cargado el campo Id") });
 }
 
 TEST_F(ComprobantesTest, StateChangeAndDeletionAreLogged)
@@ -344,8 +389,9 @@ TEST_F(ComprobantesTest, StateChangeAndDeletionAreLogged)
         guion.responderSi();
         EXPECT_TRUE(BorrarComprobante(id, true, true, Estados::Eliminado));
     }
-    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Facturas WHERE Id_Comprobante = %1").arg(id))
-                  .toInt(),
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT COUNT(*) FROM Facturas WHERE Id_Comprobante = %1").arg(id))
+            .toInt(),
         0);
     EXPECT_EQ(columna(QStringLiteral("SELECT CONCAT_WS('|', Accion, Id_KeyTabla, EstadoTabla) FROM "
                                      "UsuariosLog ORDER BY Id_UsuarioLog")),

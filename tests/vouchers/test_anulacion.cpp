@@ -57,15 +57,15 @@ protected:
     {
         const QString v = QString::number(id);
         QStringList r;
-        for (const char *sql : {
-                 "SELECT GROUP_CONCAT(DISTINCT Estado) FROM Facturas WHERE Id_Comprobante = ",
-                 "SELECT GROUP_CONCAT(DISTINCT Estado) FROM Ventas WHERE Id_Comprobante = ",
-                 "SELECT GROUP_CONCAT(DISTINCT Estado) FROM ComprobantesTasasIVA WHERE "
-                 "Id_Comprobante = ",
-                 "SELECT GROUP_CONCAT(DISTINCT Estado) FROM ComprobantesFacturasOtrosTributos "
-                 "WHERE Id_Comprobante = ",
-                 "SELECT GROUP_CONCAT(DISTINCT Estado) FROM CCEmpre WHERE Id_Comprobante = ",
-                 "SELECT GROUP_CONCAT(DISTINCT Estado) FROM CAJA WHERE Id_Comprobante = " })
+        for (const char *sql :
+            { "SELECT GROUP_CONCAT(DISTINCT Estado) FROM Facturas WHERE Id_Comprobante = ",
+                "SELECT GROUP_CONCAT(DISTINCT Estado) FROM Ventas WHERE Id_Comprobante = ",
+                "SELECT GROUP_CONCAT(DISTINCT Estado) FROM ComprobantesTasasIVA WHERE "
+                "Id_Comprobante = ",
+                "SELECT GROUP_CONCAT(DISTINCT Estado) FROM ComprobantesFacturasOtrosTributos "
+                "WHERE Id_Comprobante = ",
+                "SELECT GROUP_CONCAT(DISTINCT Estado) FROM CCEmpre WHERE Id_Comprobante = ",
+                "SELECT GROUP_CONCAT(DISTINCT Estado) FROM CAJA WHERE Id_Comprobante = " })
             r << valor(QLatin1String(sql) + v).toString();
         return r.join(u'|');
     }
@@ -130,7 +130,8 @@ TEST_F(AnulacionTest, AnnullingACashSaleLeavesNoRowOfItLiveAndTouchesNothingElse
     for (qint32 id : { venta, otra }) {
         const QString v = QString::number(id);
         exec("INSERT INTO ComprobantesFormaPagoDetalle (Id_Comprobante, Tipo, ModoPago, Importe, "
-             "Estado) VALUES (" + v + ", 13, 1, 100, 20)");
+             "Estado) VALUES ("
+            + v + ", 13, 1, 100, 20)");
         exec("INSERT INTO CAJADET (Id_Comprobante, Rubro, Estado) VALUES (" + v + ", 'F', 20)");
         exec("INSERT INTO ComprobantesCalc (Id_Comp, Estado) VALUES (" + v + ", 20)");
     }
@@ -142,12 +143,12 @@ TEST_F(AnulacionTest, AnnullingACashSaleLeavesNoRowOfItLiveAndTouchesNothingElse
     const auto filas = [&](qint32 id) {
         const QString v = QString::number(id);
         QStringList r { estados(id) };
-        for (const char *sql : {
-                 "SELECT GROUP_CONCAT(DISTINCT Estado) FROM ComprobantesFormaPagoDetalle WHERE "
-                 "Id_Comprobante = ",
-                 "SELECT GROUP_CONCAT(DISTINCT Estado) FROM CAJADET WHERE Id_Comprobante = ",
-                 "SELECT GROUP_CONCAT(DISTINCT Estado) FROM ComprobantesINX WHERE Id_Comp = ",
-                 "SELECT GROUP_CONCAT(DISTINCT Estado) FROM ComprobantesCalc WHERE Id_Comp = " })
+        for (const char *sql :
+            { "SELECT GROUP_CONCAT(DISTINCT Estado) FROM ComprobantesFormaPagoDetalle WHERE "
+              "Id_Comprobante = ",
+                "SELECT GROUP_CONCAT(DISTINCT Estado) FROM CAJADET WHERE Id_Comprobante = ",
+                "SELECT GROUP_CONCAT(DISTINCT Estado) FROM ComprobantesINX WHERE Id_Comp = ",
+                "SELECT GROUP_CONCAT(DISTINCT Estado) FROM ComprobantesCalc WHERE Id_Comp = " })
             r << valor(QLatin1String(sql) + v).toString();
         return r.join(u'|');
     };
@@ -227,7 +228,8 @@ TEST_F(AnulacionTest, AVoucherOthersApplyToNeedsTheSupervisorUnlessItIsAReceipt)
         MsjGuion guion;
         guion.responderNo();
         EXPECT_FALSE(AnularEliminarComprobante(factura, false, false, 3));
-        EXPECT_EQ(guion.textos(), QStringList { nf + ", se encuentra afectado por otro/s, Continua ?" });
+        EXPECT_EQ(
+            guion.textos(), QStringList { nf + ", se encuentra afectado por otro/s, Continua ?" });
         EXPECT_EQ(GetEstadoComprobante(factura), 20);
     }
     m_esSupervisor = false;

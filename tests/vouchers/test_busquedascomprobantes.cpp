@@ -43,11 +43,15 @@ TEST_F(BusquedasTest, ExistenceByExactAndByLegalNumber)
         bool legal;
     };
     const Caso casos[] = {
-        { "1", "123", true }, { "0001", "00000123", true }, { "1", "0123", true },
+        { "1", "123", true },
+        { "0001", "00000123", true },
+        { "1", "0123", true },
         { "1", "200", true }, // annulled
         { "1", "300", false }, // deleted
         { "1", "400", false }, // another entity
-        { "2", "123", false }, { "1", "1230", false }, { "1", "12", false },
+        { "2", "123", false },
+        { "1", "1230", false },
+        { "1", "12", false },
     };
     MsjGuion guion;
     for (const Caso &c : casos) {
@@ -63,12 +67,16 @@ TEST_F(BusquedasTest, ExistenceByExactAndByLegalNumber)
     EXPECT_TRUE(guion.pedidos().empty());
 
     // A received voucher: by issuer, with the point of sale padded.
-    EXPECT_TRUE(ExisteComprobanteDeEmisor(26, 90, QStringLiteral("0002"), QStringLiteral("077"), false));
-    EXPECT_FALSE(ExisteComprobanteDeEmisor(26, 91, QStringLiteral("2"), QStringLiteral("77"), false));
-    EXPECT_FALSE(ExisteComprobanteDeEmisor(26, 0, QStringLiteral("2"), QStringLiteral("77"), false));
+    EXPECT_TRUE(
+        ExisteComprobanteDeEmisor(26, 90, QStringLiteral("0002"), QStringLiteral("077"), false));
+    EXPECT_FALSE(
+        ExisteComprobanteDeEmisor(26, 91, QStringLiteral("2"), QStringLiteral("77"), false));
+    EXPECT_FALSE(
+        ExisteComprobanteDeEmisor(26, 0, QStringLiteral("2"), QStringLiteral("77"), false));
 
     // Typed text stays a value: a quote neither breaks the query nor matches everything.
-    EXPECT_FALSE(ExisteComprobanteXNroLegal(13, QStringLiteral("1"), QStringLiteral("1' OR '1'='1"), false));
+    EXPECT_FALSE(
+        ExisteComprobanteXNroLegal(13, QStringLiteral("1"), QStringLiteral("1' OR '1'='1"), false));
     EXPECT_FALSE(ExisteComprobanteXNro(3, 13, QStringLiteral("x' OR 1=1 -- "), false));
 
     // Told when asked to.
@@ -95,8 +103,12 @@ TEST_F(BusquedasTest, IdsByNumberAndSearchByNumber)
     EXPECT_EQ(GetIdComprobanteXNro(13, 4, QStringLiteral("00000123")), 2);
     EXPECT_EQ(GetIdComprobanteXNro(13, 3, QStringLiteral("123")), 0);
     EXPECT_EQ(GetIdComprobanteXNro(13, 3, QStringLiteral("00000124")), 0); // deleted
-    EXPECT_EQ(GetIdComprobanteDeEmisorXNro(26, 61, QStringLiteral("0002"), QStringLiteral("00000055")), 4);
-    EXPECT_EQ(GetIdComprobanteDeEmisorXNro(26, 62, QStringLiteral("0002"), QStringLiteral("00000055")), 0);
+    EXPECT_EQ(
+        GetIdComprobanteDeEmisorXNro(26, 61, QStringLiteral("0002"), QStringLiteral("00000055")),
+        4);
+    EXPECT_EQ(
+        GetIdComprobanteDeEmisorXNro(26, 62, QStringLiteral("0002"), QStringLiteral("00000055")),
+        0);
 
     struct Caso
     {
@@ -109,12 +121,9 @@ TEST_F(BusquedasTest, IdsByNumberAndSearchByNumber)
         { 13, 0, "0001", "123", 1 }, // a sales voucher, whatever its company
         { 13, 999, "0001", "0000123", 1 },
         { 26, 61, "0002", "55", 4 }, // a purchase: only the given company's
-        { 26, 60, "0002", "55", 3 },
-        { 26, 62, "0002", "55", 0 },
+        { 26, 60, "0002", "55", 3 }, { 26, 62, "0002", "55", 0 },
         { 13, 0, "0001", "12a", 0 }, // not a number: nothing
-        { 13, 0, "0001", "-123", 0 },
-        { 13, 0, "0001", "", 0 },
-        { 13, 0, "0001", "1 OR 1=1", 0 },
+        { 13, 0, "0001", "-123", 0 }, { 13, 0, "0001", "", 0 }, { 13, 0, "0001", "1 OR 1=1", 0 },
         { 13, 0, "0001", "124", 0 }, // deleted
     };
     for (const Caso &c : casos) {
@@ -127,8 +136,10 @@ TEST_F(BusquedasTest, IdsByNumberAndSearchByNumber)
     // A point of sale the user may not use hides its vouchers.
     exec("INSERT INTO UsuariosPuntosDeVentasDenegados (Id_Usuario, Id_PtoVta) VALUES (12, 4)");
     TRComprobante comp;
-    EXPECT_FALSE(BuscarComprobantePorNumero(13, 0, QStringLiteral("0002"), QStringLiteral("123"), comp));
-    EXPECT_TRUE(BuscarComprobantePorNumero(13, 0, QStringLiteral("0001"), QStringLiteral("123"), comp));
+    EXPECT_FALSE(
+        BuscarComprobantePorNumero(13, 0, QStringLiteral("0002"), QStringLiteral("123"), comp));
+    EXPECT_TRUE(
+        BuscarComprobantePorNumero(13, 0, QStringLiteral("0001"), QStringLiteral("123"), comp));
 }
 
 TEST_F(BusquedasTest, CountsAndLatestVouchersOfACompany)
@@ -150,7 +161,8 @@ TEST_F(BusquedasTest, CountsAndLatestVouchersOfACompany)
     EXPECT_EQ(ContarComprobantesEmpresa(50, SetOfTipoComprobante { 13 }, { 2 }, 0, 0), 2);
     EXPECT_EQ(ContarComprobantesEmpresa(50, {}, {}, ene1, ene31), 4);
     EXPECT_EQ(ContarComprobantesEmpresa(50, {}, {}, 0, ene31), 4);
-    EXPECT_EQ(ContarComprobantesEmpresaExcluyendo(50, {}, {}, ene1, ene31, QStringLiteral("1,8")), 2);
+    EXPECT_EQ(
+        ContarComprobantesEmpresaExcluyendo(50, {}, {}, ene1, ene31, QStringLiteral("1,8")), 2);
     EXPECT_EQ(ContarComprobantesEmpresaExcluyendo(50, {}, {}, 0, 0, QString()), 0);
     EXPECT_EQ(ContarComprobantesEmpresaExcluyendo(50, {}, {}, 0, 0, QStringLiteral("1) OR (1")), 0);
 
@@ -211,7 +223,8 @@ TEST_F(BusquedasTest, NextNumberFromTheStoredVouchers)
          "(5, 3, '0001', 12, '00000010', NULL, NULL, 20), "
          "(5, 3, '0001', 105, '41', NULL, 2, 20), (5, 3, '0001', 105, '7', NULL, 3, 20)");
     EXPECT_EQ(GetProxNroSegunComprobantes(3, 13), QStringLiteral("151"));
-    EXPECT_EQ(GetProxNroSegunComprobantesNroPtoVta(QStringLiteral("0001"), 13), QStringLiteral("151"));
+    EXPECT_EQ(
+        GetProxNroSegunComprobantesNroPtoVta(QStringLiteral("0001"), 13), QStringLiteral("151"));
     EXPECT_EQ(GetProxNroSegunComprobantes(3, 12), QStringLiteral("11"));
     EXPECT_EQ(GetProxNroSegunComprobantes(4, 13), QStringLiteral("1"));
     exec("UPDATE Facturas SET NroCompHasta = NULL");

@@ -113,7 +113,8 @@ TEST_F(CambiosTest, CollectorChangeLeavesLinesAndCompanionAlone)
             QStringLiteral("41|5.000000000") }));
 
     CambiarCobradorComprobante(1, cobrador, false, 0);
-    EXPECT_EQ(filas("SELECT Id_Vendedor FROM ComprobantesCalc"), QStringList { QStringLiteral("41") });
+    EXPECT_EQ(
+        filas("SELECT Id_Vendedor FROM ComprobantesCalc"), QStringList { QStringLiteral("41") });
     CambiarVendedorComprobante(99, vendedor(), true, 1); // no such voucher: nothing happens
     EXPECT_EQ(filas("SELECT COUNT(*) FROM Facturas WHERE Id_Vendedor = 42"),
         QStringList { QStringLiteral("0") });

@@ -74,27 +74,31 @@ TEST_F(ComprobantesMuestraTest, EmptyListTextFromTypesAndStates)
         bool notasCredito;
         QString texto;
     } casos[] = {
-        { TiposVentas, { 1 }, true, QStringLiteral("No se encuentran \"Comprobantes de Venta ") + pago + u'"' },
+        { TiposVentas, { 1 }, true,
+            QStringLiteral("No se encuentran \"Comprobantes de Venta ") + pago + u'"' },
         { TiposRemitos, {}, true, QStringLiteral("No se encuentran \"Remitos\"") },
         { {}, {}, true, QStringLiteral("No se encuentran \"Comprobantes\"") },
         { TiposCompras, { 1, 2 }, true,
             QStringLiteral("No se encuentran \"Comprobantes de Compra ") + impago + u'"' },
         // one type: its name, whatever set it matches
-        { { 12 }, {}, true, QStringLiteral("No se encuentran \"") + GetNombreComprobante(12) + u'"' },
+        { { 12 }, {}, true,
+            QStringLiteral("No se encuentran \"") + GetNombreComprobante(12) + u'"' },
         { TiposPedidosPresupuestos, { 2, 8, 3 }, true,
-            QStringLiteral("No se encuentran \"Presupuestos ") + GetNombreEstado(Estados::Anulado) + u'"' },
+            QStringLiteral("No se encuentran \"Presupuestos ") + GetNombreEstado(Estados::Anulado)
+                + u'"' },
         { TiposNotasCredito + TiposNotasCreditoCompra, {}, true,
             QStringLiteral("No se encuentran \"Notas de Credito\"") },
         // the company picker has no credit-note case
-        { TiposNotasCredito + TiposNotasCreditoCompra, {}, false, QStringLiteral("No se encuentran \"\"") },
+        { TiposNotasCredito + TiposNotasCreditoCompra, {}, false,
+            QStringLiteral("No se encuentran \"\"") },
         // a state outside the list, alone, is named; two of them are not
         { {}, { 5 }, true,
             QStringLiteral("No se encuentran \"Comprobantes ") + GetNombreEstado(5) + u'"' },
         { {}, { 5, 6 }, true, QStringLiteral("No se encuentran \"Comprobantes\"") },
     };
     for (const auto &c : casos)
-        EXPECT_EQ(TextoSinComprobantesMuestra(TextoTiposMuestra(c.tipos, c.notasCredito),
-                      TextoEstadosMuestra(c.estados)),
+        EXPECT_EQ(TextoSinComprobantesMuestra(
+                      TextoTiposMuestra(c.tipos, c.notasCredito), TextoEstadosMuestra(c.estados)),
             c.texto);
 }
 
@@ -155,7 +159,8 @@ TEST_F(ComprobantesMuestraTest, PickingSeveralShowsTheirSumsAndGivesTheirIds)
 
     // OK with nothing selected gives an empty text; Cancel leaves the list alone.
     ids = lista;
-    AlMostrarse<TFrmComprobantesMuestra>([](TFrmComprobantesMuestra *f) { QTest::keyClick(f, Qt::Key_F2); });
+    AlMostrarse<TFrmComprobantesMuestra>(
+        [](TFrmComprobantesMuestra *f) { QTest::keyClick(f, Qt::Key_F2); });
     EXPECT_EQ(SeleccionarComprobantesDeLista(QStringLiteral("Elija"), ids), QMessageBox::Ok);
     EXPECT_TRUE(ids.isEmpty());
     ids = lista;
@@ -208,7 +213,8 @@ TEST_F(ComprobantesMuestraTest, PickingOneLoadsItAndPrintingKeepsTheRow)
         EXPECT_EQ(f->IdActual(), b);
         QTest::keyClick(f, Qt::Key_F2);
     });
-    EXPECT_EQ(SeleccionarComprobante({}, QStringLiteral("%1,%2").arg(b).arg(a), comp), QMessageBox::Ok);
+    EXPECT_EQ(
+        SeleccionarComprobante({}, QStringLiteral("%1,%2").arg(b).arg(a), comp), QMessageBox::Ok);
     EXPECT_EQ(impresos, QStringLiteral("%1,%2").arg(a).arg(b));
     EXPECT_EQ(comp.IdComprobante, b);
     EXPECT_EQ(comp.IdEmpresa, 78);
@@ -246,7 +252,8 @@ TEST_F(ComprobantesMuestraTest, WithoutDatesAnEmptyListIsToldAndShown)
         EXPECT_TRUE(f->LblSinComprobantes->isVisible());
         QTest::keyClick(f, Qt::Key_F2);
     });
-    EXPECT_EQ(MostrarComprobantes(QStringLiteral("Remitos"), false, false, 0, TiposRemitos, {}, comp),
+    EXPECT_EQ(
+        MostrarComprobantes(QStringLiteral("Remitos"), false, false, 0, TiposRemitos, {}, comp),
         QMessageBox::Ok);
     EXPECT_EQ(guion.textos(), QStringList { QStringLiteral("No se encuentran \"Remitos\"") });
     EXPECT_EQ(comp.IdComprobante, 0);

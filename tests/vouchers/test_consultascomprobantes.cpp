@@ -13,11 +13,12 @@ TEST_F(ComprobantesTest, ReadsOfTheCalculationCompanion)
 {
     exec("INSERT INTO Empresas (Id_Empresa, Id_Entidad, Codigo, Nombre) VALUES "
          "(300, 5, 'T1', 'Transportes Sur')");
-    exec("INSERT INTO ComprobantesCalc (Id_Comp, EsConcepto, EsFE, EsFEx, Autorizado, EsFiscal, "
-         "CAIE, CAIEVto, Id_EmpLugEntrega, ImporteDescuentoFRM, Expreso, Id_Transporte) VALUES "
-         "(1, TRUE, TRUE, FALSE, TRUE, FALSE, '76123', '2026-04-30', 9, 12.345678901, 'Flete', 300),"
-         "(2, FALSE, FALSE, TRUE, FALSE, TRUE, NULL, NULL, NULL, NULL, 'Flete propio', NULL),"
-         "(3, FALSE, FALSE, FALSE, TRUE, FALSE, NULL, NULL, NULL, NULL, NULL, 0)");
+    exec(
+        "INSERT INTO ComprobantesCalc (Id_Comp, EsConcepto, EsFE, EsFEx, Autorizado, EsFiscal, "
+        "CAIE, CAIEVto, Id_EmpLugEntrega, ImporteDescuentoFRM, Expreso, Id_Transporte) VALUES "
+        "(1, TRUE, TRUE, FALSE, TRUE, FALSE, '76123', '2026-04-30', 9, 12.345678901, 'Flete', 300),"
+        "(2, FALSE, FALSE, TRUE, FALSE, TRUE, NULL, NULL, NULL, NULL, 'Flete propio', NULL),"
+        "(3, FALSE, FALSE, FALSE, TRUE, FALSE, NULL, NULL, NULL, NULL, NULL, 0)");
     EXPECT_TRUE(EsComprobanteDeConcepto(1));
     EXPECT_FALSE(EsComprobanteDeConcepto(2));
     const struct
@@ -127,12 +128,15 @@ TEST_F(ComprobantesTest, SingleFieldUpdates)
         QStringList { QStringLiteral("Cambió Saldo Comprobante|COMPROBANTES|1|0") });
 
     SetSaldoCtaCteComprobante(1, 0); // a balance of 0 changes nothing
-    EXPECT_EQ(texto("SELECT CAST(SaldoCtaCte AS CHAR) FROM Facturas"), QStringLiteral("7.500000000"));
+    EXPECT_EQ(
+        texto("SELECT CAST(SaldoCtaCte AS CHAR) FROM Facturas"), QStringLiteral("7.500000000"));
     SetSaldoCtaCteComprobante(1, imp("-2.999"));
-    EXPECT_EQ(texto("SELECT CAST(SaldoCtaCte AS CHAR) FROM Facturas"), QStringLiteral("-2.990000000"));
+    EXPECT_EQ(
+        texto("SELECT CAST(SaldoCtaCte AS CHAR) FROM Facturas"), QStringLiteral("-2.990000000"));
 
     SetEfectivoRecibido(1, 0);
-    EXPECT_EQ(texto("SELECT CAST(EfectivoRecibido AS CHAR) FROM ComprobantesCalc"), QStringLiteral("3.000000000"));
+    EXPECT_EQ(texto("SELECT CAST(EfectivoRecibido AS CHAR) FROM ComprobantesCalc"),
+        QStringLiteral("3.000000000"));
     SetEfectivoRecibido(1, imp("100.456"));
     EXPECT_EQ(texto("SELECT CAST(EfectivoRecibido AS CHAR) FROM ComprobantesCalc"),
         QStringLiteral("100.450000000"));
@@ -164,15 +168,15 @@ TEST_F(ComprobantesTest, IdListsWithTheirCountAndSums)
     EXPECT_EQ(GetTotalComprobantesFiltro(false, 0, remitos, noFacturado, 0, 0), imp("600.6"));
     EXPECT_EQ(GetTotalComprobantesFiltro(true, 77, remitos, noFacturado, 0, 0), imp("300.3"));
     EXPECT_EQ(GetTotalComprobantesFiltro(false, 0, remitos, todos, 0, 0), imp("1600.6"));
-    EXPECT_EQ(GetTotalComprobantesFiltro(false, 0, remitos, todos,
-                  QDateAFecha(QDate(2026, 3, 10)), QDateAFecha(QDate(2026, 3, 15))),
+    EXPECT_EQ(GetTotalComprobantesFiltro(false, 0, remitos, todos, QDateAFecha(QDate(2026, 3, 10)),
+                  QDateAFecha(QDate(2026, 3, 15))),
         imp("1200.2"));
 
     QString ids = QStringLiteral("x");
     ASSERT_TRUE(GetIdsComprobantes(77, remitos, noFacturado, 0, 0, ids));
     EXPECT_EQ(ids, QStringLiteral("1,2"));
-    ASSERT_TRUE(GetIdsComprobantes(0, SetOfTipoComprobante(), todos, 0,
-        QDateAFecha(QDate(2026, 3, 10)), ids));
+    ASSERT_TRUE(GetIdsComprobantes(
+        0, SetOfTipoComprobante(), todos, 0, QDateAFecha(QDate(2026, 3, 10)), ids));
     EXPECT_EQ(ids, QStringLiteral("1,4,6")); // deleted and other entities left out
     EXPECT_FALSE(GetIdsComprobantes(99, remitos, todos, 0, 0, ids));
     EXPECT_TRUE(ids.isEmpty());

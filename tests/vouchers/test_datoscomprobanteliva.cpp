@@ -297,9 +297,9 @@ TEST_F(DatosLIvaTest, InternalTaxesAreTheLiveConceptsOfType1)
     EXPECT_EQ(d.Cab.ImpRetPercImpInternos, imp("20"));
     EXPECT_EQ(d.Cab.Total, imp("1023"));
     // Each concept carries its tax's group (internal taxes: national).
-    EXPECT_EQ(
-        trabajo(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(Id_Tributo, ':', COALESCE(Id_GrupoAFIP, 0), ':', "
-                               "EsCptoNoGravado) ORDER BY Id_Trabajo) FROM CompOTTMP")),
+    EXPECT_EQ(trabajo(QStringLiteral(
+                  "SELECT GROUP_CONCAT(CONCAT(Id_Tributo, ':', COALESCE(Id_GrupoAFIP, 0), ':', "
+                  "EsCptoNoGravado) ORDER BY Id_Trabajo) FROM CompOTTMP")),
         QStringLiteral("1:1:1,7:0:1,1:1:1"));
     for (const TFilaLIva &f : d.Filas(TTablaLIva::Conceptos))
         if (f.IdTributo == 1)

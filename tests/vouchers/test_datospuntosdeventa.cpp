@@ -42,7 +42,10 @@ TEST_F(DatosPuntosDeVentaTest, NewPointOfSaleGetsNumeratorsSettingsAndRefusesADu
     EXPECT_EQ(pv.NroPtoVta, "0007");
     EXPECT_EQ(pv.Descripcion, "Mostrador");
     EXPECT_EQ(pv.IdEntidad, kEntidad);
-    EXPECT_GT(cuenta(QStringLiteral("SELECT COUNT(*) FROM NumeradoresComprobantes WHERE Id_PtoVta = %1").arg(id)), 0);
+    EXPECT_GT(
+        cuenta(QStringLiteral("SELECT COUNT(*) FROM NumeradoresComprobantes WHERE Id_PtoVta = %1")
+                   .arg(id)),
+        0);
     // Its workstation key exists: the settings can be written and read back.
     SetTestFE(id, true);
     EXPECT_TRUE(GetTestFE(id));
@@ -68,15 +71,19 @@ TEST_F(DatosPuntosDeVentaTest, FiscalPointOfSaleGetsItsFiscalDefaults)
     MsjGuion guion;
     const qint32 id = AltaPuntoDeVenta(kEntidad, ClasePtoVtaFiscal, "3", "Fiscal");
     ASSERT_GT(id, 0);
-    EXPECT_EQ(columna(QStringLiteral("SELECT CONCAT_WS('/', Marca, Modelo, Puerto, Baudios, Estado) "
-                                     "FROM PuntosDeVentasDatosFiscales WHERE Id_PtoVta = %1")
-                          .arg(id)),
+    EXPECT_EQ(
+        columna(QStringLiteral("SELECT CONCAT_WS('/', Marca, Modelo, Puerto, Baudios, Estado) "
+                               "FROM PuntosDeVentasDatosFiscales WHERE Id_PtoVta = %1")
+                    .arg(id)),
         QStringList { "Hasar/8/3/9600/20" });
     // Changing an existing pre-printed one to fiscal adds the row once.
     const qint32 otro = AltaPuntoDeVenta(kEntidad, ClasePtoVtaImprenta, "4", "Imprenta");
     ASSERT_TRUE(ModificarPuntoDeVenta(otro, "imprenta", ClasePtoVtaFiscal, 0));
     ASSERT_TRUE(ModificarPuntoDeVenta(otro, "imprenta", ClasePtoVtaFiscal, 0));
-    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM PuntosDeVentasDatosFiscales WHERE Id_PtoVta = %1").arg(otro)), 1);
+    EXPECT_EQ(cuenta(QStringLiteral(
+                  "SELECT COUNT(*) FROM PuntosDeVentasDatosFiscales WHERE Id_PtoVta = %1")
+                         .arg(otro)),
+        1);
     EXPECT_EQ(GetClasePtoVta(otro), ClasePtoVtaFiscal);
 }
 
@@ -86,9 +93,10 @@ TEST_F(DatosPuntosDeVentaTest, DeletingIsRefusedWhileAnyBranchHasVouchers)
 {
     MsjGuion guion;
     const qint32 id = AltaPuntoDeVenta(kEntidad, ClasePtoVtaFiscal, "9", "Fiscal");
-    exec(QStringLiteral("INSERT INTO Facturas (Id_Entidad, Id_Sucursal, Id_PtoVta, TipoComprobante, "
-                        "NroComprobante, Estado) VALUES (5, 1, %1, 13, '1', 20), (5, 2, %1, 13, '2', "
-                        "20), (5, 2, %1, 13, '3', 3), (5, 2, %1, 13, '4', 22)")
+    exec(QStringLiteral(
+        "INSERT INTO Facturas (Id_Entidad, Id_Sucursal, Id_PtoVta, TipoComprobante, "
+        "NroComprobante, Estado) VALUES (5, 1, %1, 13, '1', 20), (5, 2, %1, 13, '2', "
+        "20), (5, 2, %1, 13, '3', 3), (5, 2, %1, 13, '4', 22)")
              .arg(id));
     EXPECT_FALSE(EliminarPuntoDeVenta(id));
     EXPECT_EQ(guion.ultimo().texto,
@@ -102,8 +110,9 @@ TEST_F(DatosPuntosDeVentaTest, DeletingIsRefusedWhileAnyBranchHasVouchers)
     EXPECT_EQ(guion.ultimo().texto, "Seguro de borrar el punto de venta : 0009 Fiscal ?");
     guion.responderSi();
     EXPECT_TRUE(EliminarPuntoDeVenta(id));
-    EXPECT_EQ(columna(QStringLiteral("SELECT Estado FROM PuntosDeVentas WHERE Id_PtoVta = %1 UNION ALL "
-                                     "SELECT Estado FROM PuntosDeVentasDatosFiscales WHERE Id_PtoVta = %1")
+    EXPECT_EQ(columna(QStringLiteral(
+                  "SELECT Estado FROM PuntosDeVentas WHERE Id_PtoVta = %1 UNION ALL "
+                  "SELECT Estado FROM PuntosDeVentasDatosFiscales WHERE Id_PtoVta = %1")
                           .arg(id)),
         (QStringList { "22", "22" }));
 }

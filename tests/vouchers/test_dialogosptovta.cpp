@@ -53,8 +53,8 @@ protected:
 
 TEST_F(DialogosPtoVtaTest, LegalNumberDialogPadsThePointOfSale)
 {
-    const std::pair<const char *, const char *> casos[] = { { "12", "0012" }, { "", "0001" },
-        { "123456", "1234" } };
+    const std::pair<const char *, const char *> casos[]
+        = { { "12", "0012" }, { "", "0001" }, { "123456", "1234" } };
     for (const auto &[suc, muestra] : casos) {
         QString s = QString::fromLatin1(suc);
         QString nro = "77";
@@ -116,8 +116,9 @@ TEST_F(DialogosPtoVtaTest, BranchAndNumberTypedOrFromTheList)
 
 TEST_F(DialogosPtoVtaTest, NumberProposedFromTheStoredVouchersOfTheDefaultPointOfSale)
 {
-    exec(QStringLiteral("INSERT INTO Facturas (Id_Entidad, Id_Sucursal, Id_PtoVta, TipoComprobante, "
-                        "NroComprobante, Estado) VALUES (5, 1, %1, 25, '41', 20), (5, 1, %2, 25, '7', 20)")
+    exec(QStringLiteral(
+        "INSERT INTO Facturas (Id_Entidad, Id_Sucursal, Id_PtoVta, TipoComprobante, "
+        "NroComprobante, Estado) VALUES (5, 1, %1, 25, '41', 20), (5, 1, %2, 25, '7', 20)")
              .arg(imprenta)
              .arg(fe));
     qint32 id = 0;
@@ -194,7 +195,8 @@ TEST_F(DialogosPtoVtaTest, TheUserPropertiesFormPicksWithIt)
 // The "Datos" menu items and the active period item open their screens for the current entity.
 TEST_F(DialogosPtoVtaTest, MenuItemsOpenTheirScreens)
 {
-    for (const char *accion : { "ActDatosPtosVta", "ActDatosNumeradores", "ActTAdminComprobantesPeriodoActivo" })
+    for (const char *accion :
+        { "ActDatosPtosVta", "ActDatosNumeradores", "ActTAdminComprobantesPeriodoActivo" })
         ASSERT_TRUE(ComandoMenu(QLatin1String(accion))) << accion;
     AlMostrarse<TFrmPuntosDeVentasABM>([](TFrmPuntosDeVentasABM *f) {
         EXPECT_EQ(f->IdEnt, kEntidad);
@@ -206,9 +208,10 @@ TEST_F(DialogosPtoVtaTest, MenuItemsOpenTheirScreens)
         QTest::keyClick(f, Qt::Key_Escape);
     });
     ComandoMenu("ActDatosNumeradores")();
-    AlMostrarse<TFrmComprobantesPeriodoActivo>([](TFrmComprobantesPeriodoActivo *f) {
-        QTest::keyClick(f, Qt::Key_Escape);
-    });
+    AlMostrarse<TFrmComprobantesPeriodoActivo>(
+        [](TFrmComprobantesPeriodoActivo *f) { QTest::keyClick(f, Qt::Key_Escape); });
     ComandoMenu("ActTAdminComprobantesPeriodoActivo")();
-    EXPECT_EQ(valor("SELECT COUNT(*) FROM ComprobantesPeriodoActivoDatos WHERE Id_Entidad = 5").toInt(), 1);
+    EXPECT_EQ(
+        valor("SELECT COUNT(*) FROM ComprobantesPeriodoActivoDatos WHERE Id_Entidad = 5").toInt(),
+        1);
 }

@@ -7,8 +7,8 @@
 #include "session/permisos.h"
 #include "tests/support/msjguion.h"
 
-using pruebas::ComprobantesTest;
 using pruebas::comprobanteCompleto;
+using pruebas::ComprobantesTest;
 
 TEST_F(ComprobantesTest, LoadingByIdClearsTheRecordOrLeavesItAlone)
 {
@@ -57,8 +57,7 @@ TEST_F(ComprobantesTest, LoadingForAUserAppliesTheEntityAndDeniedPointsOfSale)
         bool sinFiltro, conFiltro;
     };
     const Caso casos[] = {
-        { 1, true, true },
-        { 2, true, false }, // denied point of sale
+        { 1, true, true }, { 2, true, false }, // denied point of sale
         { 3, true, false }, // another entity
         { 4, true, false }, // deleted
         { 5, true, true }, // annulled vouchers are still shown
@@ -130,7 +129,8 @@ TEST_F(ComprobantesTest, NamesAndLegalNumbersOfStoredVouchers)
     EXPECT_EQ(GetNroLegalComprobante(0), QString());
     EXPECT_EQ(GetNombreAbrevComprobanteXId(2), QStringLiteral("NCr-A"));
     EXPECT_EQ(GetNombreEstado(3), QStringLiteral("Anulado"));
-    EXPECT_EQ(GetNombresEstados(SetOfEstadoComprobante { 2, 3 }), QStringLiteral("Impago, Anulado"));
+    EXPECT_EQ(
+        GetNombresEstados(SetOfEstadoComprobante { 2, 3 }), QStringLiteral("Impago, Anulado"));
     EXPECT_EQ(GetNombresEstados(SetOfEstadoComprobante {}), QString());
 
     // Ordered by date.

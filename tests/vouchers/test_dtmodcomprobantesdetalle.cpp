@@ -40,12 +40,11 @@ TEST_F(RenglonesTest, LinesGetTheirIdsBackByLineNumber)
     rs[4] = renglon(a, 2, 302, "4");
     ASSERT_TRUE(InsertarRenglon(rs));
 
-    const QStringList v501 = columna(QStringLiteral(
-        "SELECT Id_Venta FROM Ventas WHERE Id_Comprobante = 501 ORDER BY Id_Venta"));
+    const QStringList v501 = columna(
+        QStringLiteral("SELECT Id_Venta FROM Ventas WHERE Id_Comprobante = 501 ORDER BY Id_Venta"));
     ASSERT_EQ(v501.size(), 3);
-    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Ventas WHERE Id_Comprobante = 502"))
-                  .toInt(),
-        1);
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT COUNT(*) FROM Ventas WHERE Id_Comprobante = 502")).toInt(), 1);
     // The two entries numbered 2 both take the first row of that number; the other voucher's
     // entry is not read back.
     EXPECT_EQ(ids(rs, 5), (QStringList { v501[0], v501[1], "0", "0", v501[0] }));
@@ -69,11 +68,11 @@ TEST_F(RenglonesTest, LinesStoredAgainTakeTheNewRowsIds)
     nuevos[1] = renglon(a, 2, 302, "7");
     ASSERT_TRUE(InsertarRenglon(nuevos));
     EXPECT_EQ(ids(nuevos, 2),
-        columna(QStringLiteral(
-            "SELECT Id_Venta FROM Ventas WHERE Id_Comprobante = 503 AND IFNULL(Estado, 0) <> 22 ORDER BY NroDeRenglon")));
+        columna(QStringLiteral("SELECT Id_Venta FROM Ventas WHERE Id_Comprobante = 503 AND "
+                               "IFNULL(Estado, 0) <> 22 ORDER BY NroDeRenglon")));
     EXPECT_EQ(ids(viejos, 2),
-        columna(QStringLiteral(
-            "SELECT Id_Venta FROM Ventas WHERE Id_Comprobante = 503 AND Estado = 22 ORDER BY NroDeRenglon")));
+        columna(QStringLiteral("SELECT Id_Venta FROM Ventas WHERE Id_Comprobante = 503 AND Estado "
+                               "= 22 ORDER BY NroDeRenglon")));
 }
 
 TEST_F(RenglonesTest, ARefusedInsertionStoresNoLineAndSaysSo)
@@ -123,8 +122,8 @@ TEST_F(RenglonesTest, ALongListIsStoredWholeOrNotAtAll)
                   .toInt(),
         300);
     // Every entry got the id of the row of its number.
-    EXPECT_EQ(valor(QStringLiteral("SELECT Id_Venta FROM Ventas WHERE NroDeRenglon = 300"))
-                  .toLongLong(),
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT Id_Venta FROM Ventas WHERE NroDeRenglon = 300")).toLongLong(),
         rs.last().IdVenta);
     QSet<qint32> distintos;
     for (const TRCompDetalle &r : rs)
@@ -152,8 +151,8 @@ TEST_F(RenglonesTest, ALineLoadsAsItWasWrittenAndRewrites)
     ASSERT_TRUE(InsertarRenglon(rs));
     ASSERT_NE(r.IdVenta, 0);
 
-    EXPECT_EQ(valor(QStringLiteral("SELECT CONCAT(CodigoEmisor, '|', Rubro) FROM Ventas"))
-                  .toString(),
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT CONCAT(CodigoEmisor, '|', Rubro) FROM Ventas")).toString(),
         QStringLiteral("|0"));
     TRCompDetalle l;
     ASSERT_TRUE(CargarRenglon(r.IdVenta, l));
@@ -196,8 +195,7 @@ TEST_F(RenglonesTest, StatesAndDeletionOfLines)
     EXPECT_EQ(GetCantidadTotalComprobante(id), imp("3"));
     ASSERT_TRUE(SetEstadoRenglonesComprobante(id, false, Estados::Anulado));
     EXPECT_EQ(columna(QStringLiteral("SELECT DISTINCT Estado FROM Ventas")), QStringList { "3" });
-    const qint32 primera
-        = valor(QStringLiteral("SELECT MIN(Id_Venta) FROM Ventas")).toInt();
+    const qint32 primera = valor(QStringLiteral("SELECT MIN(Id_Venta) FROM Ventas")).toInt();
     ASSERT_TRUE(SetEstadoRenglon(primera, true, 0));
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Ventas")).toInt(), 1);
     EXPECT_FALSE(SetEstadoRenglonesComprobante(0, true, 0));

@@ -12,17 +12,17 @@
 #include "platform/datagrid.h"
 #include "platform/db/query.h"
 #include "platform/hook.h"
+#include "session/comandosmenu.h"
 #include "session/permisos.h"
 #include "session/usuarios.h"
 #include "tests/foundation/dialogos_prueba.h"
 #include "vouchers/afectaciones.h"
-#include "session/comandosmenu.h"
 #include "vouchers/frmcomprobantedetalle.h"
 #include "vouchers/frmcomprobantesabm.h"
 #include "vouchers/frmcomprobantesmuestra.h"
-#include "vouchers/tiposcomprobantes.h"
 #include "vouchers/frmcomprobantessucursalynumero.h"
 #include "vouchers/frmcomprobantestiposestados.h"
+#include "vouchers/tiposcomprobantes.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -116,21 +116,25 @@ protected:
     }
     void estado(qint32 id, quint8 e)
     {
-        exec(QStringLiteral("UPDATE Facturas SET Estado = %1 WHERE Id_Comprobante = %2").arg(e).arg(id));
+        exec(QStringLiteral("UPDATE Facturas SET Estado = %1 WHERE Id_Comprobante = %2")
+                 .arg(e)
+                 .arg(id));
     }
     // An unpaid invoice B with two lines, VAT rows and a seller.
     qint32 factura(const char *saldo = "121")
     {
         const qint32 id = guardarConRenglones(13, { { 301, "2" }, { 302, "3" } });
-        exec(QStringLiteral("UPDATE Facturas SET Estado = 2, Saldo = %2, Total = %2, SubTotal = 100, "
-                            "NetoGravado = 100, IVA = 21, CodigoVendedor = 'V41', "
-                            "PorcComisionVendedor = 3.5, Usuario = 'ana' WHERE Id_Comprobante = %1")
+        exec(QStringLiteral(
+            "UPDATE Facturas SET Estado = 2, Saldo = %2, Total = %2, SubTotal = 100, "
+            "NetoGravado = 100, IVA = 21, CodigoVendedor = 'V41', "
+            "PorcComisionVendedor = 3.5, Usuario = 'ana' WHERE Id_Comprobante = %1")
                  .arg(id)
                  .arg(QLatin1String(saldo)));
-        exec(QStringLiteral("INSERT INTO ComprobantesTasasIva (Id_Comprobante, Id_TasaIVA, PorcIVA, "
-                            "BaseImp, ImpNoGrabado, ImporteIVA, Estado) VALUES (%1, 5, 21, 100, 0, "
-                            "21, 20)")
-                 .arg(id));
+        exec(
+            QStringLiteral("INSERT INTO ComprobantesTasasIva (Id_Comprobante, Id_TasaIVA, PorcIVA, "
+                           "BaseImp, ImpNoGrabado, ImporteIVA, Estado) VALUES (%1, 5, 21, 100, 0, "
+                           "21, 20)")
+                .arg(id));
         return id;
     }
     // The point of sale 0001 of the vouchers, as the entity's list offers it.
@@ -194,7 +198,8 @@ TEST_F(FrmComprobantesABMTest, OpeningAVoucherAndWhatRefusesIt)
 
     // Opened: the title, one row, no navigation; itself again is refused; "&Volver" gives 3.
     AlMostrarseNavegador([&](TFrmComprobantesABM *f) {
-        EXPECT_EQ(f->JvLblTitulo->text(), f->EdtTipo->text() + QStringLiteral(" 0001-")
+        EXPECT_EQ(f->JvLblTitulo->text(),
+            f->EdtTipo->text() + QStringLiteral(" 0001-")
                 + QStringLiteral("%1").arg(f->EdtNumero->text().section(u'-', 1)));
         EXPECT_TRUE(f->EdtNumero->text().startsWith(QStringLiteral("0001-0000000")));
         EXPECT_EQ(f->StatusPanel1->text(), QStringLiteral("Registros Mostrados : 1"));
@@ -209,7 +214,8 @@ TEST_F(FrmComprobantesABMTest, OpeningAVoucherAndWhatRefusesIt)
     EXPECT_EQ(NavegadoresAbiertos(), 0);
     // Esc, F2 and "&Salir" give 1.
     for (int tecla : { int(Qt::Key_Escape), int(Qt::Key_F2) }) {
-        AlMostrarseNavegador([tecla](TFrmComprobantesABM *f) { QTest::keyClick(f, Qt::Key(tecla)); });
+        AlMostrarseNavegador(
+            [tecla](TFrmComprobantesABM *f) { QTest::keyClick(f, Qt::Key(tecla)); });
         EXPECT_EQ(AbrirComprobante(a), ResultadoNavegador::Ok);
     }
 }
@@ -221,7 +227,8 @@ TEST_F(FrmComprobantesABMTest, TheInvoiceOnItsTabs)
     const qint32 recibo = guardarSimple(24, "50");
     InsertarComprobanteAfectado(recibo, 0, id, imp("121"), imp("50"), imp("71"), 20);
     exec(QStringLiteral("UPDATE Facturas SET Concepto = 'Entrega en obra', Hora = '10:45:00' "
-                        "WHERE Id_Comprobante = %1").arg(id));
+                        "WHERE Id_Comprobante = %1")
+             .arg(id));
     AlMostrarseNavegador([&](TFrmComprobantesABM *f) {
         EXPECT_TRUE(f->PnlConcepto->isVisible());
         EXPECT_EQ(f->EdtEstado->text(), QStringLiteral("Impago"));
@@ -235,10 +242,11 @@ TEST_F(FrmComprobantesABMTest, TheInvoiceOnItsTabs)
         EXPECT_EQ(f->LblVendedor->text(), QStringLiteral("Vendedor"));
         // Lines: an invoice shows no delivered and pending columns.
         f->PageControl->setCurrentWidget(f->TabDetalle);
-        EXPECT_EQ(columnaGrilla(f->GridDetalle, "CodigoArticulo"),
-            (QStringList { "A301", "A302" }));
+        EXPECT_EQ(
+            columnaGrilla(f->GridDetalle, "CodigoArticulo"), (QStringList { "A301", "A302" }));
         EXPECT_FALSE(f->MyQRenglones->fieldByName(QStringLiteral("Pendiente")).isVisible());
-        EXPECT_EQ(ImporteCampo(f->MyQRenglones->fieldByName(QStringLiteral("PrecioTotal"))), imp("20"));
+        EXPECT_EQ(
+            ImporteCampo(f->MyQRenglones->fieldByName(QStringLiteral("PrecioTotal"))), imp("20"));
         EXPECT_FALSE(f->PageControl->isTabVisible(f->PageControl->indexOf(f->TabConformacion)));
         f->PageControl->setCurrentWidget(f->TabImputaciones);
         EXPECT_EQ(f->GridImputaciones->dataset()->recordCount(), 1);
@@ -258,7 +266,8 @@ TEST_F(FrmComprobantesABMTest, TheInvoiceOnItsTabs)
         }
         // A voucher in dollars shows its currency and rate.
         exec(QStringLiteral("UPDATE Facturas SET Divisa = 'D', CotizacionDivisa = 1050.5 "
-                            "WHERE Id_Comprobante = %1").arg(id));
+                            "WHERE Id_Comprobante = %1")
+                 .arg(id));
         f->MyQListado->refresh();
         f->ComprobanteActual();
         EXPECT_TRUE(f->PnlDivisa->isVisible());
@@ -341,9 +350,11 @@ TEST_F(FrmComprobantesABMTest, StateBalanceAndSellerUnderTheirPermissions)
 {
     conceder({ 6 });
     const qint32 quote = guardarConRenglones(22, { { 301, "4" } });
-    exec(QStringLiteral("INSERT INTO CompDetallesCalc (Id_Comp, Id_CompDetalle, Cantidad, "
-                        "ENTREGADO, Pendiente) SELECT Id_Comprobante, Id_Venta, 4, 1, 3 FROM Ventas "
-                        "WHERE Id_Comprobante = %1").arg(quote));
+    exec(
+        QStringLiteral("INSERT INTO CompDetallesCalc (Id_Comp, Id_CompDetalle, Cantidad, "
+                       "ENTREGADO, Pendiente) SELECT Id_Comprobante, Id_Venta, 4, 1, 3 FROM Ventas "
+                       "WHERE Id_Comprobante = %1")
+            .arg(quote));
     MsjGuion guion;
     guion.alPreguntar([](const MsjPedido &p) -> std::optional<QMessageBox::StandardButton> {
         if (p.texto.startsWith(QStringLiteral("Operación no recomendable")))
@@ -369,8 +380,8 @@ TEST_F(FrmComprobantesABMTest, StateBalanceAndSellerUnderTheirPermissions)
         // Finished: the button asks nothing and changes nothing.
         bool preguntado = false;
         QTimer::singleShot(0, [&preguntado] {
-            if (auto *d = qobject_cast<TFrmComprobantesTiposEstados *>(
-                    QApplication::activeModalWidget())) {
+            if (auto *d
+                = qobject_cast<TFrmComprobantesTiposEstados *>(QApplication::activeModalWidget())) {
                 preguntado = true;
                 d->reject();
             }
@@ -430,11 +441,12 @@ TEST_F(FrmComprobantesABMTest, ApplicationAndPaymentRowsOpenNestedBrowsers)
     const qint32 recibo = guardarSimple(24, "0");
     const qint32 transferencia = guardarSimple(55, "0");
     InsertarComprobanteAfectado(recibo, 0, fact, imp("121"), imp("121"), imp("0"), 20);
-    exec(QStringLiteral("INSERT INTO ComprobantesFormaPagoDetalle (Id_Comprobante, Tipo, ModoPago, "
-                        "Importe, Id_ComprobanteModoPago, Estado) VALUES (%1, 24, 1, 21, NULL, 20), "
-                        "(%1, 24, 5, 100, %2, 20)")
-             .arg(recibo)
-             .arg(transferencia));
+    exec(
+        QStringLiteral("INSERT INTO ComprobantesFormaPagoDetalle (Id_Comprobante, Tipo, ModoPago, "
+                       "Importe, Id_ComprobanteModoPago, Estado) VALUES (%1, 24, 1, 21, NULL, 20), "
+                       "(%1, 24, 5, 100, %2, 20)")
+            .arg(recibo)
+            .arg(transferencia));
     MsjGuion guion;
     int abiertos = 0;
     AlMostrarseNavegador([&](TFrmComprobantesABM *f) {
@@ -451,7 +463,9 @@ TEST_F(FrmComprobantesABMTest, ApplicationAndPaymentRowsOpenNestedBrowsers)
             EXPECT_TRUE(guion.pedidos().empty());
             m_esSupervisor = true;
             dobleClic(r, r->TabConformacion, r->GridConformacion, 0);
-            EXPECT_EQ(guion.textos(), QStringList { "Operación en Efectivo, o Saldo de Cta.Cte, no posee detalle adicional." });
+            EXPECT_EQ(guion.textos(),
+                QStringList {
+                    "Operación en Efectivo, o Saldo de Cta.Cte, no posee detalle adicional." });
             m_esSupervisor = false;
             guion.limpiar();
             // The transfer row opens its voucher.
@@ -508,7 +522,9 @@ TEST_F(FrmComprobantesABMTest, SearchingAPurchaseVoucherBySupplierAndNumber)
                 AlMostrarseNavegador([&](TFrmComprobantesABM *n) {
                     encontrado = n->IdActual();
                     AlMostrarse<TFrmComprobantesSucursalYNumero>(
-                        [](TFrmComprobantesSucursalYNumero *d3) { QTest::keyClick(d3, Qt::Key_Escape); });
+                        [](TFrmComprobantesSucursalYNumero *d3) {
+                            QTest::keyClick(d3, Qt::Key_Escape);
+                        });
                     clic(n->BtnSalir);
                 });
                 QTest::keyClick(d2, Qt::Key_F2);
@@ -522,7 +538,8 @@ TEST_F(FrmComprobantesABMTest, SearchingAPurchaseVoucherBySupplierAndNumber)
     EXPECT_EQ(encontrado, compra);
     ASSERT_FALSE(guion.textos().isEmpty());
     EXPECT_TRUE(guion.textos().first().startsWith(QStringLiteral("No se encuentra ")));
-    EXPECT_TRUE(guion.textos().first().endsWith(QStringLiteral(" 0003-00000999 de Proveedor Cinco")))
+    EXPECT_TRUE(
+        guion.textos().first().endsWith(QStringLiteral(" 0003-00000999 de Proveedor Cinco")))
         << guion.textos().first().toStdString();
 }
 
@@ -610,12 +627,15 @@ TEST_F(FrmComprobantesABMTest, AnularComprobanteFromTheMenuAnnulsTheVoucherOfThe
     const QString nro = numeroDe(fact);
     MsjGuion guion;
     elegirTipo(13);
-    pedirNumeros({ { QStringLiteral("0001"), QStringLiteral("999") }, { QStringLiteral("0001"), nro } });
+    pedirNumeros(
+        { { QStringLiteral("0001"), QStringLiteral("999") }, { QStringLiteral("0001"), nro } });
     ComandoMenu(QStringLiteral("ActTAdminAnularComprobante"))();
-    EXPECT_EQ(GetEstadoComprobante(fact), Estados::Anulado) << guion.textos().join(u'|').toStdString();
+    EXPECT_EQ(GetEstadoComprobante(fact), Estados::Anulado)
+        << guion.textos().join(u'|').toStdString();
     ASSERT_FALSE(guion.textos().isEmpty());
     EXPECT_EQ(guion.textos().first(),
-        QStringLiteral("No se encuentra ") + GetNombreComprobante(13) + QStringLiteral(" 0001-00000999"));
+        QStringLiteral("No se encuentra ") + GetNombreComprobante(13)
+            + QStringLiteral(" 0001-00000999"));
 }
 
 // "Ventas Por Comprobante" shows the lines of the sale found.
@@ -645,14 +665,16 @@ TEST_F(FrmComprobantesABMTest, PurchasesByVoucherShowsTheLinesOfTheSuppliersVouc
 {
     const qint32 cinco = empresa("P5", "Proveedor Cinco", 'P');
     const qint32 seis = empresa("P6", "Proveedor Seis", 'P');
-    const auto compra = [&](qint32 proveedor, std::initializer_list<std::pair<qint32, const char *>> lineas) {
-        const qint32 id = guardarConRenglones(27, lineas);
-        exec(QStringLiteral("UPDATE Facturas SET Id_Empresa = %1, Id_Emisor = %1, NroPtoVta = '0003', "
-                            "NroComprobante = '00000456' WHERE Id_Comprobante = %2")
-                 .arg(proveedor)
-                 .arg(id));
-        return id;
-    };
+    const auto compra
+        = [&](qint32 proveedor, std::initializer_list<std::pair<qint32, const char *>> lineas) {
+              const qint32 id = guardarConRenglones(27, lineas);
+              exec(QStringLiteral(
+                  "UPDATE Facturas SET Id_Empresa = %1, Id_Emisor = %1, NroPtoVta = '0003', "
+                  "NroComprobante = '00000456' WHERE Id_Comprobante = %2")
+                       .arg(proveedor)
+                       .arg(id));
+              return id;
+          };
     compra(cinco, { { 301, "2" } });
     compra(seis, { { 301, "4" }, { 302, "6" } });
     MsjGuion guion;
@@ -668,13 +690,13 @@ TEST_F(FrmComprobantesABMTest, PurchasesByVoucherShowsTheLinesOfTheSuppliersVouc
             { QStringLiteral("0003"), QStringLiteral("456") }, { QString(), QString() } });
         QTest::keyClick(d, Qt::Key_F2);
     });
-    dialogos::AlMostrarseSi<TfrmComprobanteDetalle>(
-        [](auto *) { return true; },
+    dialogos::AlMostrarseSi<TfrmComprobanteDetalle>([](auto *) { return true; },
         [&](TfrmComprobanteDetalle *f) {
             ++detalles;
             platform::Dataset *d = f->MyQDetalle;
             for (d->first(); !d->eof(); d->next())
-                mostradas << d->fieldByName(QStringLiteral("CodigoArticulo")).asString().trimmed() + u'|'
+                mostradas << d->fieldByName(QStringLiteral("CodigoArticulo")).asString().trimmed()
+                        + u'|'
                         + QString::number(d->fieldByName(QStringLiteral("Cantidad")).asFloat());
             QTest::keyClick(f, Qt::Key_Escape);
         },
@@ -707,11 +729,14 @@ TEST_F(FrmComprobantesABMTest, CompanyFormListsAndOpensTheCompanysVouchers)
                     // Back from the browser: the list again, then the choice again.
                     const auto todos = [](auto *) { return true; };
                     dialogos::AlMostrarseSi<TFrmComprobantesMuestra>(
-                        todos, [](TFrmComprobantesMuestra *m2) { QTest::keyClick(m2, Qt::Key_Escape); },
+                        todos,
+                        [](TFrmComprobantesMuestra *m2) { QTest::keyClick(m2, Qt::Key_Escape); },
                         30000);
                     dialogos::AlMostrarseSi<TFrmComprobantesTiposEstados>(
                         todos,
-                        [](TFrmComprobantesTiposEstados *d2) { QTest::keyClick(d2, Qt::Key_Escape); },
+                        [](TFrmComprobantesTiposEstados *d2) {
+                            QTest::keyClick(d2, Qt::Key_Escape);
+                        },
                         30000);
                     clic(n->BtnSalir);
                 });

@@ -500,11 +500,12 @@ TEST_F(FrmLIvaTest, SearchFindsAPurchaseBySupplierAndNumberAndSaysWhatItDidNotFi
     guardar(c);
     MsjGuion guion;
     QString abierto, buscado;
-    const auto numero = [](TFrmComprobantesSucursalYNumero *d, const char *ptoVta, const char *nro) {
-        QTest::keyClicks(d->CmbPtoVta->lineEdit(), ptoVta);
-        QTest::keyClicks(d->EdtNro, nro);
-        QTest::keyClick(d, Qt::Key_F2);
-    };
+    const auto numero
+        = [](TFrmComprobantesSucursalYNumero *d, const char *ptoVta, const char *nro) {
+              QTest::keyClicks(d->CmbPtoVta->lineEdit(), ptoVta);
+              QTest::keyClicks(d->EdtNro, nro);
+              QTest::keyClick(d, Qt::Key_F2);
+          };
     AlMostrarse<TFrmComprobantesABMLIva>([&](TFrmComprobantesABMLIva *f) {
         AlMostrarse<TFrmComprobantesTiposEstados>([&](TFrmComprobantesTiposEstados *t) {
             for (int i = 0; i < t->DBGridTipos->count(); ++i)
@@ -515,18 +516,22 @@ TEST_F(FrmLIvaTest, SearchFindsAPurchaseBySupplierAndNumberAndSaysWhatItDidNotFi
                 QTest::keyClick(e->JvEditCod, Qt::Key_Return);
                 // A typed "7" and the number without zeros find the stored voucher that the list
                 // does not hold open, on its own screen; the number is then asked until cancelled.
-                AlMostrarse<TFrmComprobantesSucursalYNumero>([&](TFrmComprobantesSucursalYNumero *d) {
-                    numero(d, "7", buscado == QStringLiteral("00001234") ? "1234" : "5678");
-                    AlMostrarse<TFrmComprobantesABMLIva>([&](TFrmComprobantesABMLIva *g) {
-                        abierto = g->EdtNro->text();
-                        g->reject();
-                    });
-                    AlMostrarse<TFrmComprobantesSucursalYNumero>([&](TFrmComprobantesSucursalYNumero *d2) {
-                        numero(d2, "7", "99");
+                AlMostrarse<TFrmComprobantesSucursalYNumero>(
+                    [&](TFrmComprobantesSucursalYNumero *d) {
+                        numero(d, "7", buscado == QStringLiteral("00001234") ? "1234" : "5678");
+                        AlMostrarse<TFrmComprobantesABMLIva>([&](TFrmComprobantesABMLIva *g) {
+                            abierto = g->EdtNro->text();
+                            g->reject();
+                        });
                         AlMostrarse<TFrmComprobantesSucursalYNumero>(
-                            [](TFrmComprobantesSucursalYNumero *d3) { QTest::keyClick(d3, Qt::Key_Escape); });
+                            [&](TFrmComprobantesSucursalYNumero *d2) {
+                                numero(d2, "7", "99");
+                                AlMostrarse<TFrmComprobantesSucursalYNumero>(
+                                    [](TFrmComprobantesSucursalYNumero *d3) {
+                                        QTest::keyClick(d3, Qt::Key_Escape);
+                                    });
+                            });
                     });
-                });
                 QTest::keyClick(e, Qt::Key_F2);
             });
             QTest::keyClick(t, Qt::Key_F2);
@@ -539,8 +544,9 @@ TEST_F(FrmLIvaTest, SearchFindsAPurchaseBySupplierAndNumberAndSaysWhatItDidNotFi
     NuevoComprobanteLIva(TiposCompras, {});
     EXPECT_EQ(abierto, buscado);
     EXPECT_EQ(guion.textos(),
-        QStringList { QStringLiteral("No se encuentra ") + GetNombreComprobante(kFacturaACompra).trimmed()
-            + u' ' + FormatearNroLegal(QStringLiteral("0007"), QStringLiteral("00000099"))
+        QStringList { QStringLiteral("No se encuentra ")
+            + GetNombreComprobante(kFacturaACompra).trimmed() + u' '
+            + FormatearNroLegal(QStringLiteral("0007"), QStringLiteral("00000099"))
             + QStringLiteral(" de Beta Proveedores") });
 }
 

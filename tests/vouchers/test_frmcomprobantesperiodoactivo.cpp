@@ -54,6 +54,7 @@ TEST_F(FrmPeriodoActivoTest, TheWindowGoesToMonthEnds)
         TFrmComprobantesPeriodoActivo f(nullptr, pruebas::kEntidad, QDateAFecha(c.hoy));
         f.SpnMesesAtras->setValue(c.atras);
         f.SpnMesesAdelante->setValue(c.adelante);
-        EXPECT_EQ(f.LblPeriodo->text(), QString::fromLatin1(c.texto)) << c.hoy.toString().toStdString();
+        EXPECT_EQ(f.LblPeriodo->text(), QString::fromLatin1(c.texto))
+            << c.hoy.toString().toStdString();
     }
 }

@@ -51,7 +51,8 @@ TEST_F(FrmTiposEstadosTest, GroupsAreEnabledByTheTypesGiven)
         EXPECT_EQ(f->DBGridTipos->count(), antes);
         QTest::keyClick(f, Qt::Key_Escape);
     });
-    EXPECT_EQ(SeleccionarTiposEstadosComprobantes(tipos, estados, true, true, true), QMessageBox::Cancel);
+    EXPECT_EQ(
+        SeleccionarTiposEstadosComprobantes(tipos, estados, true, true, true), QMessageBox::Cancel);
     EXPECT_EQ(tipos, TiposVentas);
 
     tipos = SetOfByte {};
@@ -83,7 +84,8 @@ TEST_F(FrmTiposEstadosTest, WhatComesBackFromSelectedAndHighlightedRows)
         estadoResaltado = f->DBGridEstados->currentItem()->data(Qt::UserRole).toInt();
         QTest::keyClick(f, Qt::Key_F2);
     });
-    ASSERT_EQ(SeleccionarTiposEstadosComprobantes(tipos, estados, true, true, true), QMessageBox::Ok);
+    ASSERT_EQ(
+        SeleccionarTiposEstadosComprobantes(tipos, estados, true, true, true), QMessageBox::Ok);
     EXPECT_EQ(tipos, SetOfByte { 13 });
     EXPECT_EQ(estados, SetOfByte { estadoResaltado });
 

@@ -38,7 +38,8 @@ protected:
 TEST_F(FrmCondicionesPagosTest, PickerListsOnlyTheKindsAskedAndEnterReturnsTheCurrentOne)
 {
     const qint16 id30 = qint16(valor("SELECT Id_CondicionPago FROM CondicionesPago WHERE "
-                                     "Descripcion = 'Cta.Cte 30 días F.F.'").toInt());
+                                     "Descripcion = 'Cta.Cte 30 días F.F.'")
+                                   .toInt());
     qint16 id = id30;
     quint8 tipo = 9;
     AlMostrarse<TFrmCondicionesPagosABM>([&](TFrmCondicionesPagosABM *f) {
@@ -54,7 +55,10 @@ TEST_F(FrmCondicionesPagosTest, PickerListsOnlyTheKindsAskedAndEnterReturnsTheCu
     EXPECT_NE(id, id30);
     EXPECT_EQ(tipo, 2);
     EXPECT_EQ(valor(QStringLiteral("SELECT TipoCondicionPago FROM CondicionesPago WHERE "
-                                   "Id_CondicionPago = %1").arg(id)).toInt(), 2);
+                                   "Id_CondicionPago = %1")
+                        .arg(id))
+                  .toInt(),
+        2);
 }
 
 TEST_F(FrmCondicionesPagosTest, MaintenanceAddsEditsAndDeletesTermsFromTheSettingsForm)
@@ -83,8 +87,9 @@ TEST_F(FrmCondicionesPagosTest, MaintenanceAddsEditsAndDeletesTermsFromTheSettin
     });
     ServiciosCondiciones().MostrarCondicionesPago(SetOfByte {});
     EXPECT_EQ(guion.textos(), QStringList { "Seguro de eliminar la Condición de Pago?" });
-    EXPECT_EQ(columna("SELECT CONCAT(TipoCondicionPago, '/', Estado, '/', DiasFVtoComprobante) FROM "
-                      "CondicionesPago WHERE Descripcion = 'Cta.cte 45 días'"),
+    EXPECT_EQ(
+        columna("SELECT CONCAT(TipoCondicionPago, '/', Estado, '/', DiasFVtoComprobante) FROM "
+                "CondicionesPago WHERE Descripcion = 'Cta.cte 45 días'"),
         QStringList { "2/20/0" });
     EXPECT_EQ(columna("SELECT CONCAT(TipoCondicionPago, '/', Estado) FROM CondicionesPago WHERE "
                       "Descripcion = 'Preguntar siempre'"),

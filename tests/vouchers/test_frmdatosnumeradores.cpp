@@ -50,11 +50,12 @@ protected:
 
     qint64 numerador(qint32 pv, int tipo, const char *columna = "ProximoNro")
     {
-        return valor(QStringLiteral("SELECT %3 FROM NumeradoresComprobantes WHERE Id_PtoVta = %1 AND "
-                                    "Tipo = %2")
-                         .arg(pv)
-                         .arg(tipo)
-                         .arg(QLatin1String(columna)))
+        return valor(
+            QStringLiteral("SELECT %3 FROM NumeradoresComprobantes WHERE Id_PtoVta = %1 AND "
+                           "Tipo = %2")
+                .arg(pv)
+                .arg(tipo)
+                .arg(QLatin1String(columna)))
             .toLongLong();
     }
     static void escribir(QSpinBox *s, int v)
@@ -289,8 +290,10 @@ TEST_F(FrmDatosNumeradoresTest, FoldersAreCheckedAndTheGeneralLayoutFolderReache
         QTest::keyClick(f, Qt::Key_F2);
     });
     MostrarDatosNumeradores();
-    EXPECT_TRUE(guion.textos().contains("La carpeta de documentos PDF no existe: " + forms + "/no/existe"));
-    EXPECT_EQ(guion.ultimo().texto, "Ubicación de formularios, establecida a todos los Puntos de Ventas.");
+    EXPECT_TRUE(
+        guion.textos().contains("La carpeta de documentos PDF no existe: " + forms + "/no/existe"));
+    EXPECT_EQ(guion.ultimo().texto,
+        "Ubicación de formularios, establecida a todos los Puntos de Ventas.");
     EXPECT_EQ(GetFormsPath(electronico), forms);
     EXPECT_EQ(GetPDFPath(imprenta), pdf + "/");
     EXPECT_EQ(GetTipoPapelPtoVta(imprenta), 3);

@@ -37,12 +37,16 @@ protected:
         exec("INSERT INTO Articulos (Id_Articulo, Id_Entidad, Codigo, CodigoExtenso, Descripcion, "
              "PrecioVenta1, CostoUltimaCompra, Id_TasaIVA, PorcentajeAlicuotaIVA, GravadoIVA, "
              "Divisa, Rubro, Peso, Id_Unidad, CodUltProveedor, Estado) VALUES "
-             "(401, 5, 'A401', 'EXT401', 'Tornillo', 0.336, 0.2, 5, 21, 100, 'D', 7, 1.5, 3, 'PRV9', 20),"
+             "(401, 5, 'A401', 'EXT401', 'Tornillo', 0.336, 0.2, 5, 21, 100, 'D', 7, 1.5, 3, "
+             "'PRV9', 20),"
              "(402, 5, 'A402', NULL, 'Medio gravado', 100, 0, 5, 21, 50, 'P', 0, 0, 7, NULL, 20),"
              "(403, 5, 'A403', NULL, 'Viejo', 5, 0, 5, 21, 100, 'P', 0, 0, 7, NULL, 21),"
-             "(404, 5, 'ABCDEFGHIJ', 'XYZ', 'Por código', 1, 0, 4, 10.5, 100, 'P', 0, 0, 7, NULL, 20),"
-             "(405, 5, 'B405', 'ABCDEFGHIJ', 'Extenso igual a un código', 2, 0, 5, 21, 100, 'P', 0, 0, 7, NULL, 20),"
-             "(406, 5, 'B406', 'ABCDEFGHIJKL', 'Por código extenso', 3, 0, 5, 21, 100, 'P', 0, 0, 7, NULL, 20)");
+             "(404, 5, 'ABCDEFGHIJ', 'XYZ', 'Por código', 1, 0, 4, 10.5, 100, 'P', 0, 0, 7, NULL, "
+             "20),"
+             "(405, 5, 'B405', 'ABCDEFGHIJ', 'Extenso igual a un código', 2, 0, 5, 21, 100, 'P', "
+             "0, 0, 7, NULL, 20),"
+             "(406, 5, 'B406', 'ABCDEFGHIJKL', 'Por código extenso', 3, 0, 5, 21, 100, 'P', 0, 0, "
+             "7, NULL, 20)");
     }
 
     void decimalesPrecios(int n)
@@ -151,8 +155,7 @@ TEST_F(LineaDialogoTest, QuantityPriceAndTotalAtThePriceDecimals)
         const char *precio, *totalConTres, *total, *precioDelTotal, *iva;
     };
     const Caso casos[] = {
-        { 2, "0,336", "1.01", "10", "3.33", "2.1" },
-        { 3, "0,3336", "1.001", "10", "3.333", "2.1" },
+        { 2, "0,336", "1.01", "10", "3.33", "2.1" }, { 3, "0,3336", "1.001", "10", "3.333", "2.1" },
         { 0, "0,5", "2", "10", "3", "2.1" }, // 1.5 rounds half away from zero
     };
     for (const Caso &c : casos) {
@@ -273,7 +276,8 @@ TEST_F(LineaDialogoTest, AcceptingFromAnEditedAmount)
         EXPECT_EQ(f->EdtCantidad->text(), "2"); // no negative quantity
         dialogos::Reemplazar(f->EdtPrecio, QStringLiteral("9999999999"));
         QTest::keyClick(f->EdtPrecio, Qt::Key_F2);
-        EXPECT_EQ(guion.ultimo().texto, "El valor debe ser un número entre -999.999.999,00 y 999.999.999,00.");
+        EXPECT_EQ(guion.ultimo().texto,
+            "El valor debe ser un número entre -999.999.999,00 y 999.999.999,00.");
         EXPECT_TRUE(f->isVisible());
         dialogos::Reemplazar(f->EdtPrecio, QStringLiteral("2,5"));
         QTest::keyClick(f->EdtPrecio, Qt::Key_F2);
@@ -288,7 +292,8 @@ TEST_F(LineaDialogoTest, AcceptingFromAnEditedAmount)
 // one as if its code had been typed.
 TEST_F(LineaDialogoTest, ArticleBrowserOffersTheUsersCategories)
 {
-    platform::ScopedSetter<std::function<bool()>> supervisor(FijarEsSupervisor, [] { return false; });
+    platform::ScopedSetter<std::function<bool()>> supervisor(
+        FijarEsSupervisor, [] { return false; });
     platform::ScopedSetter<std::function<void(QObject *)>> permisos(FijarAplicarPermisos, {});
     UsuarioActual.IdUsuario = 7;
     UsuarioActual.Usuario = QStringLiteral("ana");

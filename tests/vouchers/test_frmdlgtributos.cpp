@@ -166,13 +166,15 @@ TEST_F(TributosDialogosTest, NonTaxedConceptCarriesItsTaxGroup)
         quint8 id;
         quint16 grupo;
     };
-    for (const Caso &c : { Caso { "Impuestos Internos", 1, 1 }, Caso { "Conceptos NoGravados", 7, 0 } }) {
+    for (const Caso &c :
+        { Caso { "Impuestos Internos", 1, 1 }, Caso { "Conceptos NoGravados", 7, 0 } }) {
         SCOPED_TRACE(c.tributo);
         TROtrosTributos r = registro("200");
         r.IdGrupoAFIP = 99;
         AlMostrarse<TFrmDlgConceptosNoGravados>([&](TFrmDlgConceptosNoGravados *f) {
             EXPECT_EQ(f->windowTitle(), "Seleccione el Concepto No Gravado");
-            EXPECT_EQ(items(f->CmbTributo), (QStringList { "Conceptos NoGravados", "Impuestos Internos" }));
+            EXPECT_EQ(items(f->CmbTributo),
+                (QStringList { "Conceptos NoGravados", "Impuestos Internos" }));
             EXPECT_FALSE(f->EdtBaseImp->isVisible());
             elegir(f->CmbTributo, QString::fromLatin1(c.tributo));
             EXPECT_EQ(f->EdtConcepto->text(), QString::fromLatin1(c.tributo));
@@ -196,8 +198,10 @@ TEST_F(TributosDialogosTest, VatRatePickerListsTheEntitysActiveRates)
     quint8 id = 0;
     AlMostrarse<TFrmDlgTasaIVA>([&](TFrmDlgTasaIVA *f) {
         EXPECT_EQ(f->windowTitle(), "Seleccione un tasa de IVA");
-        EXPECT_EQ(tasas(f), (QStringList { "Exento", "IVA 0%", "IVA 10.5%", "IVA 21%", "IVA 5%", "No Gravado" }));
-        EXPECT_EQ(f->MyQTasasIVA->fieldByName("Descripcion").asString(), "IVA 21%"); // 0 proposes 21 %
+        EXPECT_EQ(tasas(f),
+            (QStringList { "Exento", "IVA 0%", "IVA 10.5%", "IVA 21%", "IVA 5%", "No Gravado" }));
+        EXPECT_EQ(
+            f->MyQTasasIVA->fieldByName("Descripcion").asString(), "IVA 21%"); // 0 proposes 21 %
         QTest::keyClick(f->DBGrid, Qt::Key_Up);
         QTest::keyClick(f, Qt::Key_F2);
     });

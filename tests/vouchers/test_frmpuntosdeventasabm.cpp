@@ -16,8 +16,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSpinBox>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
 
@@ -129,8 +129,9 @@ TEST_F(FrmPuntosDeVentasTest, EditingKeepsTheNumberAndAFiscalClassGetsItsDefault
     });
     EXPECT_EQ(MostrarPuntosDeVentas(true, kEntidad), QMessageBox::Ok);
     EXPECT_EQ(GetNroPtoVta(id), "0003");
-    EXPECT_EQ(columna(QStringLiteral("SELECT CONCAT_WS('/', Marca, Modelo, Puerto, Baudios, "
-                                     "ImporteMaxComp) FROM PuntosDeVentasDatosFiscales WHERE Id_PtoVta = %1")
+    EXPECT_EQ(columna(QStringLiteral(
+                  "SELECT CONCAT_WS('/', Marca, Modelo, Puerto, Baudios, "
+                  "ImporteMaxComp) FROM PuntosDeVentasDatosFiscales WHERE Id_PtoVta = %1")
                           .arg(id)),
         QStringList { "Hasar/32/5/9600/150000.000000000" });
 }
@@ -140,15 +141,17 @@ TEST_F(FrmPuntosDeVentasTest, DeletingOneWithVouchersIsRefusedWithTheCount)
     MsjGuion guion;
     const qint32 conComprobantes = AltaPuntoDeVenta(kEntidad, ClasePtoVtaImprenta, "1", "Uno");
     AltaPuntoDeVenta(kEntidad, ClasePtoVtaImprenta, "2", "Dos");
-    exec(QStringLiteral("INSERT INTO Facturas (Id_Entidad, Id_Sucursal, Id_PtoVta, TipoComprobante, "
-                        "NroComprobante, Estado) VALUES (5, 1, %1, 13, '1', 20), (5, 7, %1, 13, '2', 20)")
+    exec(QStringLiteral(
+        "INSERT INTO Facturas (Id_Entidad, Id_Sucursal, Id_PtoVta, TipoComprobante, "
+        "NroComprobante, Estado) VALUES (5, 1, %1, 13, '1', 20), (5, 7, %1, 13, '2', 20)")
              .arg(conComprobantes));
     guion.responderSi();
     AlMostrarse<TFrmPuntosDeVentasABM>([&](TFrmPuntosDeVentasABM *f) {
         ASSERT_TRUE(f->MyQPtosVtas->locate("NroPtoVta", "0001"));
         clic(f->BtnElimina);
         EXPECT_EQ(guion.ultimo().texto,
-            "Operación imposible de realizar, ya que exiten (2) Comprobantes con ese punto de venta.");
+            "Operación imposible de realizar, ya que exiten (2) Comprobantes con ese punto de "
+            "venta.");
         ASSERT_TRUE(f->MyQPtosVtas->locate("NroPtoVta", "0002"));
         clic(f->BtnElimina);
         EXPECT_EQ(f->MyQPtosVtas->recordCount(), 1);
@@ -168,7 +171,8 @@ TEST_F(FrmPuntosDeVentasTest, DefaultListsOfferTheirClassesAndOkStoresThem)
     AltaPuntoDeVenta(kEntidad, ClasePtoVtaElectronico, "4", "Electrónico");
     const qint32 fex = AltaPuntoDeVenta(kEntidad, ClasePtoVtaElectronicoExportacion, "5", "FEx");
     // One made on another workstation, with no key here yet.
-    exec("INSERT INTO PuntosDeVentas (Id_PtoVta, Id_Entidad, NroPtoVta, Descripcion, Id_PtoVtaClase) "
+    exec("INSERT INTO PuntosDeVentas (Id_PtoVta, Id_Entidad, NroPtoVta, Descripcion, "
+         "Id_PtoVtaClase) "
          "VALUES (300, 5, '0006', 'Otro puesto', 4)");
     AlMostrarse<TFrmPuntosDeVentasABM>([&](TFrmPuntosDeVentasABM *f) {
         EXPECT_EQ(items(f->defecto("DefaultIdPtoVtaFacturacionFEx")),
@@ -227,7 +231,8 @@ TEST_F(FrmPuntosDeVentasTest, TestModeAndCertificateOfANewPointOfSaleGoToTheNewO
         ASSERT_TRUE(f->MyQPtosVtas->locate("NroPtoVta", "0004"));
         EXPECT_EQ(f->EdtCertificado->text(), "/certs/existente.crt");
         clic(f->BtnNuevo);
-        EXPECT_EQ(f->EdtCertificado->text(), "") << "a new point of sale starts without certificate";
+        EXPECT_EQ(f->EdtCertificado->text(), "")
+            << "a new point of sale starts without certificate";
         EXPECT_FALSE(f->ChkBxModoTest->isChecked());
         elegirClase(f, ClasePtoVtaElectronico);
         emit f->CmbClase->activated(f->CmbClase->currentIndex());
@@ -242,7 +247,8 @@ TEST_F(FrmPuntosDeVentasTest, TestModeAndCertificateOfANewPointOfSaleGoToTheNewO
         clic(f->BtnAceptar);
     });
     EXPECT_EQ(MostrarPuntosDeVentas(true, kEntidad), QMessageBox::Ok);
-    const qint32 nuevo = qint32(valor("SELECT Id_PtoVta FROM PuntosDeVentas WHERE NroPtoVta = '0005'").toInt());
+    const qint32 nuevo
+        = qint32(valor("SELECT Id_PtoVta FROM PuntosDeVentas WHERE NroPtoVta = '0005'").toInt());
     ASSERT_NE(nuevo, 0);
     EXPECT_TRUE(GetTestFE(nuevo));
     EXPECT_EQ(GetCrtFE(nuevo), archivo);
@@ -258,7 +264,8 @@ TEST_F(FrmPuntosDeVentasTest, AFailedFiscalClosingSaveIsKeptForARetry)
     const qint32 id = AltaPuntoDeVenta(kEntidad, ClasePtoVtaFiscal, "2", "Fiscal");
     OlvidarCierresZPendientes();
     int cierres = 0;
-    platform::ScopedHook<bool(qint32)> driver(ServiciosFiscalPtoVta().InicializarImpFiscal, [](qint32) { return true; });
+    platform::ScopedHook<bool(qint32)> driver(
+        ServiciosFiscalPtoVta().InicializarImpFiscal, [](qint32) { return true; });
     platform::ScopedHook<bool(qint32, quint8, TRComprobante &)> cierre(
         ServiciosFiscalPtoVta().RealizaCierreFiscal, [&](qint32 pv, quint8 tipo, TRComprobante &c) {
             ++cierres;
@@ -282,7 +289,8 @@ TEST_F(FrmPuntosDeVentasTest, AFailedFiscalClosingSaveIsKeptForARetry)
     MostrarPuntosDeVentas(true, kEntidad);
     ASSERT_EQ(guion.pedidos().size(), 1u);
     EXPECT_EQ(guion.ultimo().tipo, MsjTipo::Error);
-    EXPECT_TRUE(guion.ultimo().texto.contains("0002-00000057")) << guion.ultimo().texto.toStdString();
+    EXPECT_TRUE(guion.ultimo().texto.contains("0002-00000057"))
+        << guion.ultimo().texto.toStdString();
     EXPECT_TRUE(guion.ultimo().texto.startsWith("Error al Guardar el Comprobante "));
     EXPECT_TRUE(HayCierreZPendiente(id));
     EXPECT_EQ(valor("SELECT COUNT(*) FROM Facturas").toInt(), 0);
@@ -295,7 +303,8 @@ TEST_F(FrmPuntosDeVentasTest, AFailedFiscalClosingSaveIsKeptForARetry)
     EXPECT_EQ(cierres, 1);
     EXPECT_FALSE(HayCierreZPendiente(id));
     EXPECT_TRUE(guion.ultimo().texto.startsWith("Se ha realizado el "));
-    EXPECT_EQ(columna("SELECT CONCAT(TipoComprobante, '/', NroComprobante, '/', Total) FROM Facturas"),
+    EXPECT_EQ(
+        columna("SELECT CONCAT(TipoComprobante, '/', NroComprobante, '/', Total) FROM Facturas"),
         QStringList { "80/57/12345.670000000" });
 }
 
@@ -305,14 +314,16 @@ TEST_F(FrmPuntosDeVentasTest, FiscalToolsTellWhatHappened)
     const qint32 id = AltaPuntoDeVenta(kEntidad, ClasePtoVtaFiscal, "2", "Fiscal");
     TServiciosFiscalPtoVta &s = ServiciosFiscalPtoVta();
     bool funciona = true;
-    platform::ScopedHook<bool(qint32)> cancelar(s.CancelarComprobanteFiscal, [&](qint32) { return funciona; });
-    platform::ScopedHook<bool(qint32)> reimpresion(s.SetREImpresionXCancelacion, [&](qint32) { return funciona; });
+    platform::ScopedHook<bool(qint32)> cancelar(
+        s.CancelarComprobanteFiscal, [&](qint32) { return funciona; });
+    platform::ScopedHook<bool(qint32)> reimpresion(
+        s.SetREImpresionXCancelacion, [&](qint32) { return funciona; });
     platform::ScopedHook<bool(qint32, qint64)> limite(s.SetLimiteConsFinal, [&](qint32, qint64 l) {
         EXPECT_EQ(l, 500000);
         return funciona;
     });
-    platform::ScopedHook<bool(qint32, quint8, TRComprobante &)> cierre(
-        s.RealizaCierreFiscal, [&](qint32, quint8 tipo, TRComprobante &) { return tipo == TipoCierreX && funciona; });
+    platform::ScopedHook<bool(qint32, quint8, TRComprobante &)> cierre(s.RealizaCierreFiscal,
+        [&](qint32, quint8 tipo, TRComprobante &) { return tipo == TipoCierreX && funciona; });
     int estados = 0;
     platform::ScopedHook<void(qint32)> estado(s.MostrarImpFiscEstado, [&](qint32) { ++estados; });
 
@@ -361,12 +372,14 @@ TEST_F(FrmPuntosDeVentasTest, HeaderAndFooterOnlyOnTheHasarModelsThatHaveThem)
     int modelo = 0;
     std::map<int, QString> impresora { { 1, "Ferretería Ñandú" }, { 12, "Gracias" } };
     platform::ScopedHook<bool(qint32)> driver(s.InicializarImpFiscal, [](qint32) { return true; });
-    platform::ScopedHook<bool(qint32, QString &, int &)> mm(s.MarcaModeloFiscal, [&](qint32, QString &m, int &n) {
-        m = marca;
-        n = modelo;
-        return true;
-    });
-    platform::ScopedHook<QString(qint32, int)> get(s.GetLineaFiscal, [&](qint32, int l) { return impresora[l]; });
+    platform::ScopedHook<bool(qint32, QString &, int &)> mm(
+        s.MarcaModeloFiscal, [&](qint32, QString &m, int &n) {
+            m = marca;
+            n = modelo;
+            return true;
+        });
+    platform::ScopedHook<QString(qint32, int)> get(
+        s.GetLineaFiscal, [&](qint32, int l) { return impresora[l]; });
     platform::ScopedHook<void(qint32, int, const QString &)> set(
         s.SetLineaFiscal, [&](qint32, int l, const QString &t) { impresora[l] = t; });
     const struct
@@ -374,8 +387,8 @@ TEST_F(FrmPuntosDeVentasTest, HeaderAndFooterOnlyOnTheHasarModelsThatHaveThem)
         const char *marca;
         int modelo;
         bool lineas;
-    } casos[] = { { "Hasar", 8, true }, { "Hasar", 35, true }, { "Hasar", 32, false }, { "Hasar", 9, false },
-        { "Epson", 8, false } };
+    } casos[] = { { "Hasar", 8, true }, { "Hasar", 35, true }, { "Hasar", 32, false },
+        { "Hasar", 9, false }, { "Epson", 8, false } };
     for (const auto &c : casos) {
         marca = QString::fromLatin1(c.marca);
         modelo = c.modelo;

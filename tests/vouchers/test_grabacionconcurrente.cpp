@@ -27,7 +27,6 @@ protected:
         exec("UPDATE PuntosDeVentas SET NroPtoVta = '0001' WHERE Id_PtoVta = 1");
     }
 
-
     // puestos workstations store total vouchers between them; with alReves one save in ten moves
     // its stock from the last line to the first (one in cadaReves when given); with bajoBloqueo
     // another one in ten is saved inside a unit of the caller's that holds the table locks of the
@@ -35,8 +34,8 @@ protected:
     // mixtos every other pair of saves goes to point of sale 2, whose invoices, debit and credit
     // notes share one series. esperaMaxima: seconds a statement may wait for a lock before it is
     // refused (a save held up that long fails the test).
-    void cargar(int puestos, int total, bool alReves, bool bajoBloqueo = false, int esperaMaxima = 30,
-        bool mixtos = false, int cadaReves = 10)
+    void cargar(int puestos, int total, bool alReves, bool bajoBloqueo = false,
+        int esperaMaxima = 30, bool mixtos = false, int cadaReves = 10)
     {
         const QString bloqueo
             = detail::kBloqueoNumeracionAlta + QStringLiteral(", ") + grabacion::kTablasHijos;
@@ -104,11 +103,12 @@ protected:
             SCOPED_TRACE(ptoVta);
             if (n == 0)
                 continue;
-            EXPECT_EQ(valor(QStringLiteral("SELECT CONCAT(COUNT(*), '|', COUNT(DISTINCT NroComprobante + "
-                                           "0), '|', MIN(NroComprobante + 0), '|', MAX(NroComprobante + "
-                                           "0)) FROM Facturas WHERE Id_PtoVta = %1")
-                                .arg(ptoVta))
-                          .toString(),
+            EXPECT_EQ(
+                valor(QStringLiteral("SELECT CONCAT(COUNT(*), '|', COUNT(DISTINCT NroComprobante + "
+                                     "0), '|', MIN(NroComprobante + 0), '|', MAX(NroComprobante + "
+                                     "0)) FROM Facturas WHERE Id_PtoVta = %1")
+                          .arg(ptoVta))
+                    .toString(),
                 QStringLiteral("%1|%1|1|%1").arg(n));
             EXPECT_EQ(proximo(ptoVta, grabacion::kTipo), n + 1);
         }
@@ -133,8 +133,8 @@ protected:
         for (int a = 301; a <= 305; ++a) {
             SCOPED_TRACE(a);
             const QString art = QString::number(a);
-            EXPECT_EQ(valor("SELECT COUNT(*) FROM Stock WHERE Activo AND Id_Articulo = " + art)
-                          .toInt(),
+            EXPECT_EQ(
+                valor("SELECT COUNT(*) FROM Stock WHERE Activo AND Id_Articulo = " + art).toInt(),
                 1);
             EXPECT_EQ(
                 valor("SELECT COUNT(*) FROM Stock WHERE Id_Articulo = " + art).toInt(), kTotal);

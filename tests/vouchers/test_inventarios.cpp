@@ -42,7 +42,8 @@ protected:
         // 1 and 2 keep stock; 3 does not; 4 is deleted, 5 annulled; 6 belongs to entity 6.
         exec("INSERT INTO Articulos (Id_Articulo, Id_Entidad, Codigo, Descripcion, Rubro, "
              "ManejaStock, Estado) VALUES "
-             "(1, 5, 'A01', 'Tornillo', 3, TRUE, 20), (2, 5, 'A02', 'Tuerca sin movimientos', 4, TRUE, 20), "
+             "(1, 5, 'A01', 'Tornillo', 3, TRUE, 20), (2, 5, 'A02', 'Tuerca sin movimientos', 4, "
+             "TRUE, 20), "
              "(3, 5, 'S01', 'Servicio', 9, FALSE, 20), (4, 5, 'A04', 'Borrado', 3, TRUE, 22), "
              "(5, 5, 'A05', 'Anulado', 3, TRUE, 3)");
         exec("INSERT INTO StockInx (Id_Articulo, Id_Entidad, Id_Deposito, Stock, Estado) VALUES "
@@ -61,8 +62,8 @@ protected:
     // Code, deposit and stock of each row of the work table, by code.
     QStringList previo()
     {
-        auto q = ConsultaDtMod({ QStringLiteral(
-            "SELECT CONCAT(Codigo, '|', Id_Deposito, '|', Stock) FROM InventTMP ORDER BY Codigo") });
+        auto q = ConsultaDtMod({ QStringLiteral("SELECT CONCAT(Codigo, '|', Id_Deposito, '|', "
+                                                "Stock) FROM InventTMP ORDER BY Codigo") });
         q->open();
         QStringList r;
         for (q->first(); !q->eof(); q->next())
@@ -78,7 +79,8 @@ protected:
     }
     int inventarios()
     {
-        return valor(QStringLiteral("SELECT COUNT(*) FROM Facturas WHERE TipoComprobante = 11")).toInt();
+        return valor(QStringLiteral("SELECT COUNT(*) FROM Facturas WHERE TipoComprobante = 11"))
+            .toInt();
     }
     // Generating is refused with one message and nothing stored; the message.
     QString rechazado()
@@ -127,10 +129,12 @@ TEST_F(InventariosTest, TheStoredInventoryHasThePreviewRowsAndPrintsThem)
     const pruebas::TListadoVisto &v = captura.vistos()[0];
     const QString fecha = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
     // number, then "del " and the date with no blank between them
-    EXPECT_EQ(v.titulo, GetNombreYNroComprobante(inv.IdComprobante) + QStringLiteral("del ") + fecha);
+    EXPECT_EQ(
+        v.titulo, GetNombreYNroComprobante(inv.IdComprobante) + QStringLiteral("del ") + fecha);
     EXPECT_EQ(v.titulo, GetNombreComprobante(11) + QStringLiteral(" 0002-00000001del ") + fecha);
-    for (const QString &t : { QStringLiteral("D1 - Central"), QStringLiteral("Responsable : inventarista"),
-             QStringLiteral("Tornillo"), QStringLiteral("5,50"), QStringLiteral("Tuerca sin movimientos"),
+    for (const QString &t : { QStringLiteral("D1 - Central"),
+             QStringLiteral("Responsable : inventarista"), QStringLiteral("Tornillo"),
+             QStringLiteral("5,50"), QStringLiteral("Tuerca sin movimientos"),
              QStringLiteral("Página 1"), QStringLiteral("Codigo"), QStringLiteral("Descripción") })
         EXPECT_TRUE(v.textos.contains(t)) << t.toStdString();
     ASSERT_EQ(v.paginas.size(), 1);
@@ -174,7 +178,8 @@ TEST_F(InventariosTest, NoPointOfSaleToNumberItStoresNothing)
         EXPECT_TRUE(mensaje.contains(QString::fromUtf8(c.mensaje))) << mensaje.toStdString();
         EXPECT_TRUE(mensaje.contains(QStringLiteral("Puntos de Venta, pestaña \"Por Defecto\"")));
     }
-    EXPECT_EQ(valor("SELECT COUNT(*) FROM NumeradoresComprobantes WHERE Id_PtoVta <> 1").toInt(), 0);
+    EXPECT_EQ(
+        valor("SELECT COUNT(*) FROM NumeradoresComprobantes WHERE Id_PtoVta <> 1").toInt(), 0);
 }
 
 // The reply of the statement that commits the inventory is lost (the numbering call that commits,
@@ -192,7 +197,8 @@ TEST_F(InventariosTest, ALostReplyIsLookedUpThroughItsMarkAndNothingIsStoredTwic
     const Caso casos[] = {
         { "CALL NumerarComprobanteAlFinal", "", "pero quedó guardado como", true },
         { "COMMIT", "CALL NumerarComprobanteAlFinal", "pero quedó guardado como", true },
-        { "INSERT InvetarioDetalle", "", "mientras se guardaba el comprobante: no se guardó nada", false },
+        { "INSERT InvetarioDetalle", "", "mientras se guardaba el comprobante: no se guardó nada",
+            false },
     };
     testsupport::ConexionPorRelevo conexion;
     ASSERT_TRUE(conexion.abierta) << DtMod->MyConnection->lastErrorText().toStdString();
@@ -207,8 +213,10 @@ TEST_F(InventariosTest, ALostReplyIsLookedUpThroughItsMarkAndNothingIsStoredTwic
             MsjGuion guion;
             TRComprobante inv;
             EXPECT_EQ(GenerarInventario(inv, marca), c.guardado)
-                << guion.textos().join(u'\n').toStdString() << "\n" << conexion.relevo.vistas().toStdString();
-            EXPECT_TRUE(conexion.relevo.respuestaPerdida()) << conexion.relevo.vistas().toStdString();
+                << guion.textos().join(u'\n').toStdString() << "\n"
+                << conexion.relevo.vistas().toStdString();
+            EXPECT_TRUE(conexion.relevo.respuestaPerdida())
+                << conexion.relevo.vistas().toStdString();
             ASSERT_EQ(guion.textos().size(), 1) << guion.textos().join(u'\n').toStdString();
             EXPECT_TRUE(guion.textos().first().contains(QString::fromUtf8(c.aviso)))
                 << guion.textos().first().toStdString();
@@ -217,7 +225,8 @@ TEST_F(InventariosTest, ALostReplyIsLookedUpThroughItsMarkAndNothingIsStoredTwic
         }
         if (c.guardado) {
             ++guardados;
-            EXPECT_EQ(renglones(id), (QStringList { "A01|0|8.500000000|1", "A02|0|0.000000000|1" }));
+            EXPECT_EQ(
+                renglones(id), (QStringList { "A01|0|8.500000000|1", "A02|0|0.000000000|1" }));
         }
         EXPECT_EQ(inventarios(), guardados);
         MsjGuion guion;
@@ -227,8 +236,8 @@ TEST_F(InventariosTest, ALostReplyIsLookedUpThroughItsMarkAndNothingIsStoredTwic
             EXPECT_EQ(otra.IdComprobante, id);
             EXPECT_EQ(guion.textos(),
                 QStringList { QStringLiteral("Ya se guardó como %1 (ID %2): no se guarda otra vez.")
-                        .arg(GetNombreYNroComprobante(id))
-                        .arg(id) });
+                                  .arg(GetNombreYNroComprobante(id))
+                                  .arg(id) });
         } else {
             EXPECT_FALSE(GenerarInventario(otra, marca));
             EXPECT_TRUE(guion.ultimo().texto.contains(QStringLiteral("Vuelva a previsualizarlo")))
@@ -241,7 +250,9 @@ TEST_F(InventariosTest, ALostReplyIsLookedUpThroughItsMarkAndNothingIsStoredTwic
         EXPECT_EQ(valor("SELECT COUNT(*) FROM InvetarioDetalle").toInt(), 2 * guardados);
     }
     // Every inventory took its own number.
-    EXPECT_EQ(valor("SELECT COUNT(DISTINCT NroComprobante) FROM Facturas WHERE TipoComprobante = 11").toInt(),
+    EXPECT_EQ(
+        valor("SELECT COUNT(DISTINCT NroComprobante) FROM Facturas WHERE TipoComprobante = 11")
+            .toInt(),
         guardados);
 }
 

@@ -85,8 +85,7 @@ TEST_F(ReglasNavegadorTest, ButtonsTabsAndPanelsByTypeStateAndUser)
             "Vendedor Eliminar Saldo Detalle PanelVendedor FechaLIva" },
         { "deleted invoice", 13, 22, 0, "Vendedor Eliminar Saldo Detalle PanelVendedor FechaLIva" },
         { "authorised e-invoice is neither annulled nor deleted here", 13, 2,
-            Electronico | Autorizado,
-            "Vendedor Saldo Imprimir Detalle PanelVendedor FechaLIva" },
+            Electronico | Autorizado, "Vendedor Saldo Imprimir Detalle PanelVendedor FechaLIva" },
         { "e-invoice not yet authorised may be deleted", 13, 2, Electronico,
             "Vendedor Eliminar Saldo Imprimir Detalle PanelVendedor FechaLIva" },
         { "fiscal ticket is annulled, not deleted", 13, 2, Fiscal,
@@ -190,10 +189,10 @@ TEST_F(NavegadorDatosTest, BalanceToZeroAndBackSwitchesPaidAndUnpaid)
     };
     for (const Paso &p : pasos) {
         ASSERT_TRUE(CambiarSaldoComprobante(id, imp(p.saldo))) << p.saldo;
-        EXPECT_EQ(TImporte::DesdeTexto(
-                      valor(QStringLiteral("SELECT Saldo FROM Facturas WHERE Id_Comprobante = %1")
-                                .arg(id))
-                          .toString()),
+        EXPECT_EQ(
+            TImporte::DesdeTexto(valor(
+                QStringLiteral("SELECT Saldo FROM Facturas WHERE Id_Comprobante = %1").arg(id))
+                                     .toString()),
             imp(p.guardado))
             << p.saldo;
         EXPECT_EQ(GetEstadoComprobante(id), p.estado) << p.saldo;
@@ -205,7 +204,8 @@ TEST_F(NavegadorDatosTest, ListingConditionsFollowTheSetsAndTheUserScope)
 {
     // Several types, no states: the types and the scoped filter, nothing for states.
     const QString w = WhereListadoNavegador(SetOfByte { 13, 2 }, {});
-    EXPECT_TRUE(w.startsWith(QStringLiteral("WHERE (F.TipoComprobante IN (2,13))AND"))) << w.toStdString();
+    EXPECT_TRUE(w.startsWith(QStringLiteral("WHERE (F.TipoComprobante IN (2,13))AND")))
+        << w.toStdString();
     EXPECT_FALSE(w.contains(QStringLiteral("F.Estado IN")));
     EXPECT_TRUE(w.contains(QStringLiteral("F.Estado")));
     const QString e = WhereListadoNavegador(SetOfByte { 13 }, SetOfByte { 1, 2 });
@@ -222,8 +222,9 @@ TEST_F(NavegadorDatosTest, ListingConditionsFollowTheSetsAndTheUserScope)
     const QString sql
         = (SqlListadoNavegador() << WhereListadoNavegador(SetOfByte { 13, 2 }, {})).join(u'\n');
     UsuarioActual.FiltraSisXEntActiva = false;
-    const QStringList ids = columna(
-        QStringLiteral("SELECT L.Id_Comprobante FROM (%1) AS L ORDER BY L.Id_Comprobante").arg(sql));
+    const QStringList ids
+        = columna(QStringLiteral("SELECT L.Id_Comprobante FROM (%1) AS L ORDER BY L.Id_Comprobante")
+                      .arg(sql));
     EXPECT_EQ(ids, (QStringList { QString::number(a), QString::number(b) }));
 }
 

@@ -7,9 +7,9 @@
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/parametrossql.h"
-#include "platform/db/query.h"
 #include "platform/db/connection.h"
 #include "platform/db/databaseerror.h"
+#include "platform/db/query.h"
 #include "platform/db/unitofwork.h"
 #include "tests/support/msjguion.h"
 
@@ -42,12 +42,23 @@ TEST(Numeracion, LettersOfTypesAndOfVatConditions)
         bool facturaM;
         quint8 clase;
     } iva[] = {
-        { 0, 2, false, 0 }, { 2, 0, false, 0 }, // either missing
-        { 2, 2, false, 1 }, { 2, 3, false, 1 }, { 2, 8, false, 1 }, { 2, 2, true, 5 },
-        { 2, 1, false, 2 }, { 2, 7, false, 2 }, { 2, 9, true, 2 },
-        { 7, 2, false, 3 }, { 4, 1, false, 3 }, { 9, 9, false, 3 },
-        { 2, 6, false, 4 }, { 7, 10, false, 4 }, { 6, 1, false, 4 }, // export overrides
-        { 1, 2, false, 0 }, { 10, 2, false, 0 },
+        { 0, 2, false, 0 },
+        { 2, 0, false, 0 }, // either missing
+        { 2, 2, false, 1 },
+        { 2, 3, false, 1 },
+        { 2, 8, false, 1 },
+        { 2, 2, true, 5 },
+        { 2, 1, false, 2 },
+        { 2, 7, false, 2 },
+        { 2, 9, true, 2 },
+        { 7, 2, false, 3 },
+        { 4, 1, false, 3 },
+        { 9, 9, false, 3 },
+        { 2, 6, false, 4 },
+        { 7, 10, false, 4 },
+        { 6, 1, false, 4 }, // export overrides
+        { 1, 2, false, 0 },
+        { 10, 2, false, 0 },
     };
     for (const auto &c : iva)
         EXPECT_EQ(GetClaseComprobanteSegunIVA(c.emisor, c.receptor, c.facturaM), c.clase)
@@ -59,9 +70,9 @@ TEST(Numeracion, LegalNumberFormat)
     const struct
     {
         const char *ptoVta, *nro, *legal;
-    } casos[] = { { "1", "23", "0001-00000023" }, { "", "77", "77" },
-        { "12345", "5", "1234-00000005" }, { "3", "123456789", "0003-123456789" },
-        { "0003", "12345678", "0003-12345678" } };
+    } casos[]
+        = { { "1", "23", "0001-00000023" }, { "", "77", "77" }, { "12345", "5", "1234-00000005" },
+              { "3", "123456789", "0003-123456789" }, { "0003", "12345678", "0003-12345678" } };
     for (const auto &c : casos)
         EXPECT_EQ(FormatearNroLegal(QString::fromUtf8(c.ptoVta), QString::fromUtf8(c.nro)),
             QString::fromUtf8(c.legal));
@@ -243,7 +254,8 @@ TEST_F(NumeracionTest, ProvinceSeriesOfGrossIncomeRetentionsAndUncheckedTypes)
 TEST_F(NumeracionTest, ElectronicVouchersTakeNoNumberingLock)
 {
     // Another workstation holds the numerators.
-    QSqlDatabase otro = testsupport::openServerConnection(QStringLiteral("puesto_b"), databaseName());
+    QSqlDatabase otro
+        = testsupport::openServerConnection(QStringLiteral("puesto_b"), databaseName());
     {
         QSqlQuery q(otro);
         ASSERT_TRUE(q.exec(QStringLiteral("LOCK TABLES NumeradoresComprobantes WRITE")));
@@ -282,7 +294,8 @@ TEST_F(NumeracionTest, NumberedSaveIsOneUnit)
     };
 
     TRComprobante c = nuevo(13, kPtoVta);
-    ASSERT_TRUE(InsertarComprobanteNumerado(c,
+    ASSERT_TRUE(InsertarComprobanteNumerado(
+        c,
         [&](const TRComprobante &comp) {
             escribirTasa(comp);
             return true;
@@ -330,8 +343,8 @@ TEST_F(NumeracionTest, NumberedSaveIsOneUnit)
         TRComprobante d = nuevo(13, kPtoVta);
         bool lanzo = false;
         try {
-            EXPECT_FALSE(InsertarComprobanteNumerado(d, f.hijos,
-                QStringLiteral("ComprobantesTasasIVA WRITE")))
+            EXPECT_FALSE(InsertarComprobanteNumerado(
+                d, f.hijos, QStringLiteral("ComprobantesTasasIVA WRITE")))
                 << f.caso;
         } catch (const std::exception &) {
             lanzo = true;
@@ -345,13 +358,15 @@ TEST_F(NumeracionTest, NumberedSaveIsOneUnit)
         EXPECT_EQ(proximo(kPtoVta, 13), 2) << f.caso;
         EXPECT_EQ(platform::UnitOfWork::depth(DtMod->MyConnection->sqlDatabase()), 0);
     }
-    EXPECT_TRUE(pruebas::otroPuedeBloquear(databaseName(), QStringLiteral("NumeradoresComprobantes")));
+    EXPECT_TRUE(
+        pruebas::otroPuedeBloquear(databaseName(), QStringLiteral("NumeradoresComprobantes")));
 
     // A received voucher is saved under the table locks: a child row on a table out of the list
     // is refused and undoes it.
     {
         TRComprobante compra = nuevo(26, kPtoVta, QStringLiteral("555"));
-        EXPECT_THROW(InsertarComprobanteNumerado(compra,
+        EXPECT_THROW(InsertarComprobanteNumerado(
+                         compra,
                          [&](const TRComprobante &comp) {
                              auto q = ConsultaDtMod({ QStringLiteral(
                                  "INSERT INTO Ventas (Id_Comprobante) VALUES (:id)") });
@@ -391,12 +406,13 @@ TEST_F(NumeracionTest, TheDrawnNumberReachesTheChildRowsThatCopyIt)
         return true;
     };
     const auto copias = [&](qint32 id) {
-        return valor(QStringLiteral(
-            "SELECT CONCAT_WS('|', F.NroComprobante, V.NroComprobante, C.Numero, "
-            "E.NroComprobante, E.Concepto) FROM Facturas F JOIN Ventas V ON V.Id_Comprobante = "
-            "F.Id_Comprobante JOIN ComprobantesCalc C ON C.Id_Comp = F.Id_Comprobante JOIN "
-            "CCEmpre E ON E.Id_Comprobante = F.Id_Comprobante WHERE F.Id_Comprobante = %1")
-                         .arg(id))
+        return valor(
+            QStringLiteral(
+                "SELECT CONCAT_WS('|', F.NroComprobante, V.NroComprobante, C.Numero, "
+                "E.NroComprobante, E.Concepto) FROM Facturas F JOIN Ventas V ON V.Id_Comprobante = "
+                "F.Id_Comprobante JOIN ComprobantesCalc C ON C.Id_Comp = F.Id_Comprobante JOIN "
+                "CCEmpre E ON E.Id_Comprobante = F.Id_Comprobante WHERE F.Id_Comprobante = %1")
+                .arg(id))
             .toString();
     };
     fijarProximo(kPtoVta, 13, 7);
@@ -445,8 +461,8 @@ TEST_F(NumeracionTest, ADrawnNumberAlreadyStoredIsRefusedWithNothingKept)
     };
     for (const auto &caso : casos) {
         SCOPED_TRACE(int(caso.sorteado));
-        const QList<int> serie = caso.ptoVta == kPtoVta ? QList<int> { 13 }
-                                                        : QList<int> { 12, 15, 18 };
+        const QList<int> serie
+            = caso.ptoVta == kPtoVta ? QList<int> { 13 } : QList<int> { 12, 15, 18 };
         for (int tipo : serie)
             fijarProximo(caso.ptoVta, tipo, 40);
         TRComprobante previo = nuevo(caso.guardado, caso.ptoVta, QStringLiteral("41"));
@@ -524,8 +540,8 @@ TEST_F(NumeracionTest, StockMovementsOfTheSaveStandOrFallWithTheVoucher)
     EXPECT_EQ(guion.textos().size(), 3);
     fijarProximo(kPtoVta, 13, 2);
     TRComprobante inexistente = nuevo(13, kPtoVta);
-    EXPECT_THROW(InsertarComprobanteNumerado(inexistente, {}, {},
-                     { stock.at(0), { 999, 0, 0, 0, QStringLiteral("1") } }),
+    EXPECT_THROW(InsertarComprobanteNumerado(
+                     inexistente, {}, {}, { stock.at(0), { 999, 0, 0, 0, QStringLiteral("1") } }),
         platform::DatabaseError);
     EXPECT_EQ(inexistente.IdComprobante, 0);
     EXPECT_EQ(comprobantes(), guardados);
@@ -560,9 +576,10 @@ TEST_F(NumeracionTest, ASeriesWithoutItsNumeratorRowGetsItAndTheVoucherItsNumber
     EXPECT_EQ(llamadas, 2);
     EXPECT_EQ(c.NroComprobante, QStringLiteral("1"));
     EXPECT_EQ(comprobantes(), 1);
-    EXPECT_EQ(valor(QStringLiteral("SELECT CONCAT(F.NroComprobante, '|', V.NroComprobante) FROM Ventas V "
-                                   "JOIN Facturas F ON F.Id_Comprobante = V.Id_Comprobante"))
-                  .toString(),
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT CONCAT(F.NroComprobante, '|', V.NroComprobante) FROM Ventas V "
+                             "JOIN Facturas F ON F.Id_Comprobante = V.Id_Comprobante"))
+            .toString(),
         QStringLiteral("1|1"));
     EXPECT_EQ(proximo(kPtoVta, 13), 2);
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM NumeradoresComprobantes WHERE "
@@ -580,8 +597,8 @@ TEST_F(NumeracionTest, ASeriesWithoutItsNumeratorRowGetsItAndTheVoucherItsNumber
         ASSERT_TRUE(unidad.isActive());
         detail::TNumeroRechazado rechazo;
         detail::TFaltaNumerador falta = detail::TFaltaNumerador::Ninguna;
-        EXPECT_EQ(detail::GuardarComprobanteNumerado(DtMod->MyConnection, contexto(kPtoVta), d, hijos,
-                      QStringLiteral("Ventas WRITE"), rechazo, {}, &falta),
+        EXPECT_EQ(detail::GuardarComprobanteNumerado(DtMod->MyConnection, contexto(kPtoVta), d,
+                      hijos, QStringLiteral("Ventas WRITE"), rechazo, {}, &falta),
             detail::TResultadoNumerado::SinNumerador);
         EXPECT_EQ(falta, detail::TFaltaNumerador::Numerador);
         EXPECT_EQ(d.IdComprobante, 0);

@@ -66,7 +66,8 @@ TEST_F(NumeracionTest, EightWorkstationsTakeEveryNumberExactlyOnce)
                 if (detail::GuardarComprobanteNumerado(
                         &conexion, contexto(kPtoVta), c, {}, {}, rechazo)
                     != detail::TResultadoNumerado::Guardado) {
-                    resultados[size_t(puesto)].error = "numero rechazado " + c.NroComprobante.toStdString();
+                    resultados[size_t(puesto)].error
+                        = "numero rechazado " + c.NroComprobante.toStdString();
                     break;
                 }
                 resultados[size_t(puesto)].numeros.push_back(c.NroComprobante);
@@ -116,7 +117,8 @@ TEST(NumeracionHijo, WaitsInsideTheNumberedSave)
     ctx.idEntidad = pruebas::kEntidad;
     ctx.idSucursal = 1;
     detail::TNumeroRechazado rechazo;
-    detail::GuardarComprobanteNumerado(&conexion, ctx, c,
+    detail::GuardarComprobanteNumerado(
+        &conexion, ctx, c,
         [](const TRComprobante &comp) {
             printf("DENTRO %d [%s]\n", comp.IdComprobante, qPrintable(comp.NroComprobante));
             fflush(stdout);
@@ -180,7 +182,8 @@ TEST_F(NumeracionTest, TheTableLockedSaveNeverWaitsInACircleWithRowLocks)
         {
             QSqlDatabase db = testsupport::openServerConnection(nombre, base);
             QSqlQuery q(db);
-            q.exec(QStringLiteral("SET SESSION innodb_lock_wait_timeout = 4, lock_wait_timeout = 4"));
+            q.exec(
+                QStringLiteral("SET SESSION innodb_lock_wait_timeout = 4, lock_wait_timeout = 4"));
             for (const QString &sql : pasos())
                 if (error.empty() && !sql.isEmpty() && !q.exec(sql))
                     error = q.lastError().text().toStdString();
@@ -197,7 +200,8 @@ TEST_F(NumeracionTest, TheTableLockedSaveNeverWaitsInACircleWithRowLocks)
         puesto(QStringLiteral("puesto_a"), errorA, [&] {
             QSqlQuery q(QSqlDatabase::database(QStringLiteral("puesto_a")));
             q.exec(QStringLiteral("START TRANSACTION"));
-            q.exec(QStringLiteral("UPDATE Articulos SET Descripcion = 'a' WHERE Id_Articulo = 401"));
+            q.exec(
+                QStringLiteral("UPDATE Articulos SET Descripcion = 'a' WHERE Id_Articulo = 401"));
             paso = 1;
             // The save is waiting for the table locks by now.
             esperar(3);

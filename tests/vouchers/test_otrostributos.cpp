@@ -31,7 +31,8 @@ TROtrosTributos tributo(qint32 idComp, quint8 idTributo, const char *base, const
 TEST_F(NumeracionTest, OtherTaxesInsertOnlyTheEntriesInUse)
 {
     const auto filas = [&] {
-        return valor(QStringLiteral("SELECT COUNT(*) FROM ComprobantesFacturasOtrosTributos")).toInt();
+        return valor(QStringLiteral("SELECT COUNT(*) FROM ComprobantesFacturasOtrosTributos"))
+            .toInt();
     };
     MsjGuion guion;
     TAROtrosTributos otros;
@@ -73,7 +74,8 @@ TEST_F(NumeracionTest, OtherTaxesInsertOnlyTheEntriesInUse)
     // Inside a numbered save the failure undoes the voucher, and is told only after the locks.
     guion.limpiar();
     TRComprobante c = nuevo(13, pruebas::kPtoVta);
-    EXPECT_THROW(InsertarComprobanteNumerado(c,
+    EXPECT_THROW(InsertarComprobanteNumerado(
+                     c,
                      [&](const TRComprobante &comp) {
                          malos[0].IdComp = comp.IdComprobante;
                          return InsertarOtrosTributos(malos);
@@ -155,13 +157,13 @@ TEST_F(NumeracionTest, OtherTaxSumsOfAPeriodAndTheLastRegime)
     const TDateTime desde = QDateAFecha(QDate(2026, 3, 1)), hasta = QDateAFecha(QDate(2026, 3, 31));
     const SetOfTipoComprobante ninguno;
     EXPECT_EQ(GetBaseImpOtrosTributos(true, 77, ninguno, false, 4, {}, desde, hasta), imp("150.1"));
-    EXPECT_EQ(GetBaseImpOtrosTributos(true, 77, SetOfTipoComprobante { 13 }, false, 4, {}, desde,
-                  hasta),
+    EXPECT_EQ(
+        GetBaseImpOtrosTributos(true, 77, SetOfTipoComprobante { 13 }, false, 4, {}, desde, hasta),
         imp("100.1"));
     EXPECT_EQ(GetBaseImpOtrosTributos(false, 0, ninguno, false, 4, {}, desde, hasta), imp("157.1"));
     EXPECT_EQ(GetBaseImpOtrosTributos(true, 77, ninguno, true, 4, {}, desde, hasta), 1000);
-    EXPECT_EQ(GetBaseImpOtrosTributos(true, 77, ninguno, false, 4, QStringLiteral("099"), desde,
-                  hasta),
+    EXPECT_EQ(
+        GetBaseImpOtrosTributos(true, 77, ninguno, false, 4, QStringLiteral("099"), desde, hasta),
         50);
     EXPECT_EQ(GetBaseImpOtrosTributos(true, 77, ninguno, false, 2, {}, desde, hasta), 0);
     EXPECT_EQ(GetImporteOtrosTributos(true, 77, 91, 4, {}, desde, hasta), imp("3.002"));

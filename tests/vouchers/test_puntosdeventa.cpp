@@ -5,9 +5,9 @@
 #include "foundation/mensajes.h"
 #include "tests/support/companydb.h"
 #include "tests/support/dtmodconnection.h"
+#include "tests/support/msjguion.h"
 #include "tests/support/testdb.h"
 #include "vouchers/puntosdeventa.h"
-#include "tests/support/msjguion.h"
 
 namespace {
 

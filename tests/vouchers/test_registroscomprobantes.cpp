@@ -15,9 +15,14 @@ TEST(RegistrosComprobantes, AVoucherHoldsDataWhenSomethingButZerosIsLeft)
     };
     const Caso casos[] = {
         { "cleared", [](TRComprobante &) {}, false },
-        { "total 0.4 formats as 0", [](TRComprobante &c) { c.Total = TImporte::DesdeTexto(QStringLiteral("0.4")); }, false },
-        { "total 0.6 formats as 1", [](TRComprobante &c) { c.Total = TImporte::DesdeTexto(QStringLiteral("0.6")); }, true },
-        { "total -0.6", [](TRComprobante &c) { c.Total = TImporte::DesdeTexto(QStringLiteral("-0.6")); }, true },
+        { "total 0.4 formats as 0",
+            [](TRComprobante &c) { c.Total = TImporte::DesdeTexto(QStringLiteral("0.4")); },
+            false },
+        { "total 0.6 formats as 1",
+            [](TRComprobante &c) { c.Total = TImporte::DesdeTexto(QStringLiteral("0.6")); }, true },
+        { "total -0.6",
+            [](TRComprobante &c) { c.Total = TImporte::DesdeTexto(QStringLiteral("-0.6")); },
+            true },
         { "number made of zeros",
             [](TRComprobante &c) {
                 c.NroPtoVta = QStringLiteral("0000");
@@ -102,10 +107,24 @@ TEST(RegistrosComprobantes, LetterOfAVoucherType)
         char letra;
     };
     const Caso casos[] = {
-        { 12, 'A' }, { 24, 'A' }, { 13, 'B' }, { 29, 'B' }, { 14, 'C' }, { 30, 'C' },
-        { 44, 'E' }, { 48, 'E' }, { 90, 'X' }, { 123, 'M' }, { 125, 'M' },
+        { 12, 'A' },
+        { 24, 'A' },
+        { 13, 'B' },
+        { 29, 'B' },
+        { 14, 'C' },
+        { 30, 'C' },
+        { 44, 'E' },
+        { 48, 'E' },
+        { 90, 'X' },
+        { 123, 'M' },
+        { 125, 'M' },
         // The default: export purchases, purchase types, fiscal-printer types, debit note M.
-        { 47, '-' }, { 26, '-' }, { 86, '-' }, { 89, '-' }, { 118, '-' }, { 0, '-' },
+        { 47, '-' },
+        { 26, '-' },
+        { 86, '-' },
+        { 89, '-' },
+        { 118, '-' },
+        { 0, '-' },
     };
     for (const Caso &c : casos)
         EXPECT_EQ(GetLetraTipoComprobanteDef(c.tipo, '-'), c.letra) << int(c.tipo);

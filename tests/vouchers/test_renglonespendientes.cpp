@@ -25,8 +25,9 @@ protected:
             return QString::number(q->fieldByName(QString::fromLatin1(c)).asFloat(), 'f', 2);
         };
         for (q->first(); !q->eof(); q->next())
-            r << QStringList { q->fieldByName(QStringLiteral("Id_Articulo")).asString(), dec("PreciounitRenglon"),
-                     dec("PrecioTotalRenglon"), dec("Entregado"), dec("Pendiente") }
+            r << QStringList { q->fieldByName(QStringLiteral("Id_Articulo")).asString(),
+                dec("PreciounitRenglon"), dec("PrecioTotalRenglon"), dec("Entregado"),
+                dec("Pendiente") }
                      .join(u'|');
         return r;
     }
@@ -55,7 +56,7 @@ TEST_F(RenglonesPendientesTest, PricesAndPendingColumnsByType)
     EXPECT_FALSE(MuestraPendientes(13));
     EXPECT_EQ(filas(13, factura, false, false), QStringList { "301|10.00|30.00|0.00|0.00" });
     const qint32 recibo = guardarConRenglones(4, { { 0, "1" } });
-    exec(QStringLiteral("UPDATE Ventas SET ImporteIVA = 2.1 WHERE Id_Comprobante = %1")
-             .arg(recibo));
+    exec(
+        QStringLiteral("UPDATE Ventas SET ImporteIVA = 2.1 WHERE Id_Comprobante = %1").arg(recibo));
     EXPECT_EQ(filas(4, recibo, false, false), QStringList { "|12.10|12.10|0.00|0.00" });
 }

@@ -41,8 +41,8 @@ protected:
              "(2, 5, 2, '0003', 'Electrónica', 20), (3, 5, 1, '0009', 'Cerrado', 22)");
     }
     // A stored voucher of the type at point of sale 1 with that number.
-    qint32 emitir(const QString &nro, quint8 estado = Estados::Impago, qint32 ptoVta = 1,
-        quint8 tipo = kTipo)
+    qint32 emitir(
+        const QString &nro, quint8 estado = Estados::Impago, qint32 ptoVta = 1, quint8 tipo = kTipo)
     {
         TRComprobante c;
         c.IdEntidad = pruebas::kEntidad;
@@ -59,9 +59,10 @@ protected:
     }
     void talonario(int desde, int hasta, int estado = 20, quint8 tipo = kTipo)
     {
-        exec(QStringLiteral("INSERT INTO PuntosDeVentas_Talonarios (Id_Entidad, Id_PtoVta, NroPtoVta, "
-                            "TipoComprobante, FechaAlta, NroDesde, NroHasta, Estado) VALUES "
-                            "(5, 1, '0002', %1, '2026-05-01', %2, %3, %4)")
+        exec(QStringLiteral(
+            "INSERT INTO PuntosDeVentas_Talonarios (Id_Entidad, Id_PtoVta, NroPtoVta, "
+            "TipoComprobante, FechaAlta, NroDesde, NroHasta, Estado) VALUES "
+            "(5, 1, '0002', %1, '2026-05-01', %2, %3, %4)")
                  .arg(tipo)
                  .arg(desde)
                  .arg(hasta)
@@ -84,8 +85,9 @@ protected:
     }
     QStringList chequeo()
     {
-        auto q = ConsultaDtMod({ QStringLiteral(
-            "SELECT CONCAT_WS('|', Nro, CompStr, CodigoEmpresa, EstadoStr) FROM TalCompsTMP ORDER BY Nro") });
+        auto q
+            = ConsultaDtMod({ QStringLiteral("SELECT CONCAT_WS('|', Nro, CompStr, CodigoEmpresa, "
+                                             "EstadoStr) FROM TalCompsTMP ORDER BY Nro") });
         q->open();
         QStringList r;
         for (q->first(); !q->eof(); q->next())
@@ -109,7 +111,9 @@ TEST_F(TalonariosTest, CountsOfFormsAndOfNumbersLeft)
         QStringList muestra;
     } casos[] = {
         { nullptr, { "1-499 499 499", "501-999 499 499" } },
-        { "120", { "1-499 499 379", "501-999 499 499" } }, // below the second booklet: never more than it has
+        { "120",
+            { "1-499 499 379",
+                "501-999 499 499" } }, // below the second booklet: never more than it has
         { "499", { "1-499 499 0", "501-999 499 499" } },
         { "700", { "1-499 499 499", "501-999 499 299" } }, // beyond the first
         { "1200", { "1-499 499 499", "501-999 499 499" } },
@@ -140,7 +144,8 @@ TEST_F(TalonariosTest, StoringDeletingAndCommentingABooklet)
                   .toString(),
         "5|1|0002|13|2026-05-01|10|10|20");
     EXPECT_EQ(listado(), QStringList { "10-10 1 1" });
-    const qint64 id = valor("SELECT Id_PtoVtaTalonario FROM PuntosDeVentas_Talonarios").toLongLong();
+    const qint64 id
+        = valor("SELECT Id_PtoVtaTalonario FROM PuntosDeVentas_Talonarios").toLongLong();
     ASSERT_TRUE(SetObservacionTalonario(id, QStringLiteral("Recibido de la imprenta 'Núñez'")));
     EXPECT_EQ(GetObservacionTalonario(id), QStringLiteral("Recibido de la imprenta 'Núñez'"));
     ASSERT_TRUE(EliminarTalonario(id));
@@ -157,8 +162,9 @@ TEST_F(TalonariosTest, TheCheckListsEveryNumberInOrder)
     const QString impago = GetNombreEstado(Estados::Impago);
     EXPECT_EQ(ConsultarComprobantesTalonario(kTipo, "0002", 1, 5), 5);
     EXPECT_EQ(chequeo(),
-        (QStringList { "1|0002-00000001|C77|" + impago, "2|0002-00000002|C77|" + GetNombreEstado(Estados::Pago),
-            "3|* NO SE ENCUENTRA 3 *", "4|0002-00000004|C77|" + impago, "5|* NO SE ENCUENTRA 5 *" }));
+        (QStringList { "1|0002-00000001|C77|" + impago,
+            "2|0002-00000002|C77|" + GetNombreEstado(Estados::Pago), "3|* NO SE ENCUENTRA 3 *",
+            "4|0002-00000004|C77|" + impago, "5|* NO SE ENCUENTRA 5 *" }));
     // A booklet whose last number is below its first gives an empty check.
     EXPECT_EQ(ConsultarComprobantesTalonario(kTipo, "0002", 5, 1), 0);
     EXPECT_TRUE(chequeo().isEmpty());
@@ -246,9 +252,9 @@ TEST_F(TalonariosTest, TheScreenKeepsAndChecksABooklet)
     ASSERT_EQ(captura.vistos().size(), 1u);
     const pruebas::TListadoVisto &v = captura.vistos()[0];
     EXPECT_EQ(v.titulo, "Comprobantes de Talonario");
-    for (const QString &t : { QStringLiteral("0002-00000001"), QStringLiteral("* NO SE ENCUENTRA 3 *"),
-             QStringLiteral("* NO SE ENCUENTRA 5 *"), QStringLiteral("Cantidad de Comprobantes : 5"),
-             QStringLiteral("Página 1") })
+    for (const QString &t : { QStringLiteral("0002-00000001"),
+             QStringLiteral("* NO SE ENCUENTRA 3 *"), QStringLiteral("* NO SE ENCUENTRA 5 *"),
+             QStringLiteral("Cantidad de Comprobantes : 5"), QStringLiteral("Página 1") })
         EXPECT_TRUE(v.textos.contains(t)) << t.toStdString();
     // in number order
     EXPECT_LT(v.textos.indexOf("* NO SE ENCUENTRA 3 *"), v.textos.indexOf("0002-00000004"));

@@ -7,14 +7,14 @@
 
 #include "articles/dtmodarticulos.h"
 #include "articles/stock.h"
+#include "companies/empresa.h"
 #include "foundation/appmsg.h"
 #include "foundation/kzwinregentidad.h"
 #include "platform/hook.h"
 #include "session/comandosmenu.h"
 #include "session/servicioscondiciones.h"
-#include "tests/foundation/dialogos_prueba.h"
 #include "session/usuarios.h"
-#include "companies/empresa.h"
+#include "tests/foundation/dialogos_prueba.h"
 #include "vouchers/dtmodcomprobantesdetalle.h"
 #include "vouchers/frmdepositosmovimientoentre.h"
 #include "vouchers/navegadorcomprobantes.h"
@@ -68,11 +68,15 @@ private:
     {
         id = 0;
         switch (modo) {
-        case TPantalla::Cancela: return QMessageBox::Cancel;
-        case TPantalla::NoGuarda: return QMessageBox::Ok;
-        case TPantalla::Lanza: throw std::runtime_error("pantalla");
+        case TPantalla::Cancela:
+            return QMessageBox::Cancel;
+        case TPantalla::NoGuarda:
+            return QMessageBox::Ok;
+        case TPantalla::Lanza:
+            throw std::runtime_error("pantalla");
         case TPantalla::Guarda:
-        case TPantalla::GuardaYLanza: break;
+        case TPantalla::GuardaYLanza:
+            break;
         }
         id = guardar(tipo, deposito, sale, plantilla);
         if (modo == TPantalla::GuardaYLanza)
@@ -110,7 +114,8 @@ private:
         };
         QList<TMovimientoStock> movs;
         for (const auto &[art, cant] : lineas)
-            movs.append({ art, deposito, 0, 0, (sale ? QStringLiteral("-") : QString()) + QLatin1String(cant) });
+            movs.append({ art, deposito, 0, 0,
+                (sale ? QStringLiteral("-") : QString()) + QLatin1String(cant) });
         EXPECT_TRUE(InsertarComprobanteNumerado(c, hijos,
             QStringLiteral("Ventas WRITE, Stock WRITE, StockInx WRITE, StockInx AS S WRITE, "
                            "Articulos WRITE, Articulos AS A WRITE"),
@@ -120,7 +125,8 @@ private:
 
     std::optional<platform::ScopedHook<void(quint16, quint16)>> m_forzar;
     std::optional<platform::ScopedHook<TModalResult(qint32 &)>> m_egreso;
-    std::optional<platform::ScopedHook<TModalResult(const TRComprobante &, bool, bool, qint32 &)>> m_ingreso;
+    std::optional<platform::ScopedHook<TModalResult(const TRComprobante &, bool, bool, qint32 &)>>
+        m_ingreso;
 };
 
 class TransferenciaDepositosTest : public pruebas::PuestoPtoVtaTest
@@ -135,7 +141,8 @@ protected:
         exec("INSERT INTO Depositos (Id_Deposito, Id_Entidad, Codigo, Nombre, Estado) VALUES "
              "(1, 5, 'd1', 'Central', 20), (2, 5, 'D2', 'Galpón', 20), (3, 5, 'D3', 'Otro', 20)");
         exec("INSERT INTO Articulos (Id_Articulo, Id_Entidad, Codigo, Descripcion, ManejaStock, "
-             "Estado) VALUES (301, 5, 'A301', 'Tornillo', TRUE, 20), (302, 5, 'A302', 'Tuerca', TRUE, 20)");
+             "Estado) VALUES (301, 5, 'A301', 'Tornillo', TRUE, 20), (302, 5, 'A302', 'Tuerca', "
+             "TRUE, 20)");
     }
     void SetUp() override
     {
@@ -165,7 +172,10 @@ protected:
                 r << imp(GetStockDeposito(art, dep).toLatin1().constData()).toString();
         return r.join(u' ');
     }
-    int vivos() { return valor(QStringLiteral("SELECT COUNT(*) FROM Facturas WHERE Estado <> 22")).toInt(); }
+    int vivos()
+    {
+        return valor(QStringLiteral("SELECT COUNT(*) FROM Facturas WHERE Estado <> 22")).toInt();
+    }
     int guardados() { return valor(QStringLiteral("SELECT COUNT(*) FROM Facturas")).toInt(); }
 };
 
@@ -192,7 +202,8 @@ TEST_F(TransferenciaDepositosTest, CadaFallaNoDejaComprobantesNiDepositoForzado)
         { "movimiento rechazado", TPantalla::Guarda, TPantalla::Guarda,
             "Facturas FOR EACH ROW IF NEW.TipoComprobante = 122", 2, true },
         { "aplicación del movimiento rechazada", TPantalla::Guarda, TPantalla::Guarda,
-            "ComprobantesAfectadosSaldos FOR EACH ROW IF NEW.Tipo = 122 AND NEW.TipoAfectado = 85", 2, true },
+            "ComprobantesAfectadosSaldos FOR EACH ROW IF NEW.Tipo = 122 AND NEW.TipoAfectado = 85",
+            2, true },
     };
     for (const Caso &c : casos) {
         exec("DELETE FROM Facturas");
@@ -220,7 +231,9 @@ TEST_F(TransferenciaDepositosTest, CadaFallaNoDejaComprobantesNiDepositoForzado)
         EXPECT_EQ(f.out, 0) << c.nombre;
         EXPECT_EQ(f.aperturas.value(0), QStringLiteral("0/1")) << c.nombre;
         EXPECT_EQ(guion.sinGuion(), 0) << c.nombre;
-        EXPECT_EQ(guion.textos().contains(QStringLiteral("Se produjo un error durante la operación.")), c.avisa)
+        EXPECT_EQ(
+            guion.textos().contains(QStringLiteral("Se produjo un error durante la operación.")),
+            c.avisa)
             << c.nombre << ": " << guion.textos().join(u'|').toStdString();
     }
 }
@@ -240,13 +253,19 @@ TEST_F(TransferenciaDepositosTest, ElUsuarioEligeDepositosYObtieneTresComprobant
     TServiciosNavegadorComprobantes &nav = ServiciosNavegadorComprobantes();
     QStringList formularios;
     std::vector<TRComprobante> impresos;
-    platform::ScopedHook<bool(bool, bool, qint32, quint8, quint8)> formulario(nav.AbrirFormularioComprobante,
+    platform::ScopedHook<bool(bool, bool, qint32, quint8, quint8)> formulario(
+        nav.AbrirFormularioComprobante,
         [&](bool fe, bool concepto, qint32 ptoVta, quint8 prov, quint8 tipo) {
-            formularios << QStringLiteral("%1 %2 %3 %4 %5").arg(fe).arg(concepto).arg(ptoVta).arg(prov).arg(tipo);
+            formularios << QStringLiteral("%1 %2 %3 %4 %5")
+                               .arg(fe)
+                               .arg(concepto)
+                               .arg(ptoVta)
+                               .arg(prov)
+                               .arg(tipo);
             return true;
         });
-    platform::ScopedHook<void(const TRComprobante &, quint8)> imprimir(nav.ImprimirComprobante,
-        [&](const TRComprobante &c, quint8) { impresos.push_back(c); });
+    platform::ScopedHook<void(const TRComprobante &, quint8)> imprimir(
+        nav.ImprimirComprobante, [&](const TRComprobante &c, quint8) { impresos.push_back(c); });
 
     MsjGuion guion;
     TFrmDepositosMovimientoEntre frm;
@@ -262,36 +281,45 @@ TEST_F(TransferenciaDepositosTest, ElUsuarioEligeDepositosYObtieneTresComprobant
     EXPECT_FALSE(frm.BtnAceptar->isEnabled());
     frm.BtnDestino->click();
     EXPECT_EQ(frm.EdtNomDestino->text(), QStringLiteral("Galpón"));
-    EXPECT_EQ(titulos, (QStringList { QStringLiteral("Seleccione el depósito Origen"),
-                           QStringLiteral("Seleccione el depósito Destino"),
-                           QStringLiteral("Seleccione el depósito Destino") }));
+    EXPECT_EQ(titulos,
+        (QStringList { QStringLiteral("Seleccione el depósito Origen"),
+            QStringLiteral("Seleccione el depósito Destino"),
+            QStringLiteral("Seleccione el depósito Destino") }));
     ASSERT_TRUE(frm.BtnAceptar->isEnabled());
     frm.DtpFecha->setDate(QDate(2026, 11, 20));
     guion.limpiar();
     frm.BtnAceptar->click();
 
     EXPECT_EQ(frm.result(), QDialog::Accepted);
-    EXPECT_EQ(guion.textos(), QStringList { QStringLiteral("Movimiento de Stock realizada exitosamente.") });
+    EXPECT_EQ(guion.textos(),
+        QStringList { QStringLiteral("Movimiento de Stock realizada exitosamente.") });
     EXPECT_EQ(f.aperturas, (QStringList { QStringLiteral("0/1"), QStringLiteral("2/0") }));
     EXPECT_EQ(f.in + f.out, 0);
 
     const QString concepto = QStringLiteral("Movimiento de Stock entre Depósitos : d1 a D2");
-    EXPECT_EQ(columna(QStringLiteral("SELECT CONCAT(TipoComprobante, '|', Fecha = '2026-11-20', '|', "
-                                     "IFNULL(Concepto, ''), '|', Estado) FROM Facturas ORDER BY Id_Comprobante")),
-        (QStringList { QStringLiteral("85|0||20"), "84|1|" + concepto + "|20", "122|1|" + concepto + "|20" }));
-    const QString ids = columna(QStringLiteral("SELECT Id_Comprobante FROM Facturas ORDER BY Id_Comprobante")).join(',');
+    EXPECT_EQ(columna(QStringLiteral(
+                  "SELECT CONCAT(TipoComprobante, '|', Fecha = '2026-11-20', '|', "
+                  "IFNULL(Concepto, ''), '|', Estado) FROM Facturas ORDER BY Id_Comprobante")),
+        (QStringList {
+            QStringLiteral("85|0||20"), "84|1|" + concepto + "|20", "122|1|" + concepto + "|20" }));
+    const QString ids
+        = columna(QStringLiteral("SELECT Id_Comprobante FROM Facturas ORDER BY Id_Comprobante"))
+              .join(',');
     const QStringList id = ids.split(u',');
     ASSERT_EQ(id.size(), 3);
     // The stock-out applies to the stock-in; the movement to both.
-    EXPECT_EQ(columna(QStringLiteral("SELECT CONCAT(Id_Comprobante, '>', Id_ComprobanteAfectado, '|', Tipo, '|', "
-                                     "ImporteAplicado, '|', Estado) FROM ComprobantesAfectadosSaldos "
-                                     "ORDER BY Id_CompAfectadosSaldos")),
-        (QStringList { id[0] + ">" + id[1] + "|85|0.000000000|20", id[2] + ">" + id[1] + "|122|0.000000000|20",
+    EXPECT_EQ(columna(QStringLiteral(
+                  "SELECT CONCAT(Id_Comprobante, '>', Id_ComprobanteAfectado, '|', Tipo, '|', "
+                  "ImporteAplicado, '|', Estado) FROM ComprobantesAfectadosSaldos "
+                  "ORDER BY Id_CompAfectadosSaldos")),
+        (QStringList { id[0] + ">" + id[1] + "|85|0.000000000|20",
+            id[2] + ">" + id[1] + "|122|0.000000000|20",
             id[2] + ">" + id[0] + "|122|0.000000000|20" }));
-    EXPECT_EQ(columna(QStringLiteral("SELECT CONCAT(Id_Comprobante, '|', Id_Articulo, '|', Cantidad, '|', "
-                                     "Id_Deposito) FROM Ventas ORDER BY Id_Comprobante, NroDeRenglon")),
-        (QStringList { id[0] + "|301|4.000000000|1", id[0] + "|302|1.500000000|1", id[1] + "|301|4.000000000|2",
-            id[1] + "|302|1.500000000|2" }));
+    EXPECT_EQ(columna(QStringLiteral(
+                  "SELECT CONCAT(Id_Comprobante, '|', Id_Articulo, '|', Cantidad, '|', "
+                  "Id_Deposito) FROM Ventas ORDER BY Id_Comprobante, NroDeRenglon")),
+        (QStringList { id[0] + "|301|4.000000000|1", id[0] + "|302|1.500000000|1",
+            id[1] + "|301|4.000000000|2", id[1] + "|302|1.500000000|2" }));
     EXPECT_EQ(stock(), QStringLiteral("-4 4 -1.5 1.5"));
     EXPECT_EQ(valor("SELECT Usuario FROM Facturas WHERE Id_Comprobante = " + id[2]).toString(),
         QStringLiteral("deposito_responsable"));
@@ -302,7 +330,8 @@ TEST_F(TransferenciaDepositosTest, ElUsuarioEligeDepositosYObtieneTresComprobant
     EXPECT_EQ(impresos[0].TipoComprobante, TipoComprobanteMovimientoStock);
 }
 
-TEST_F(TransferenciaDepositosTest, SinFormularioDelMovimientoLosComprobantesQuedanYElFormularioSigueAbierto)
+TEST_F(TransferenciaDepositosTest,
+    SinFormularioDelMovimientoLosComprobantesQuedanYElFormularioSigueAbierto)
 {
     FacturadorFalso f;
     platform::ScopedHook<bool(bool, bool, qint32, quint8, quint8)> formulario(
