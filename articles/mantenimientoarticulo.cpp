@@ -1,7 +1,7 @@
 #include "articles/mantenimientoarticulo.h"
 
 #include "articles/consultasarticulos.h"
-#include "articles/stock.h"
+#include "articles/stock/stock.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/importe.h"
 #include "foundation/mensajes.h"

@@ -13,7 +13,7 @@
 #include "session/usuarios.h"
 #include "tests/support/arranqueprueba.h"
 #include "vouchers/dtmodcomprobantes.h"
-#include "vouchers/frmcomprobantesabm.h"
+#include "vouchers/pantalla/frmcomprobantesabm.h"
 #include "vouchers/tiposcomprobantes.h"
 
 #include <QApplication>

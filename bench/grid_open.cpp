@@ -7,7 +7,7 @@
 //     build/bench/bench_grid_open [rows]
 
 #include "articles/dtmodarticulos.h"
-#include "articles/frmarticulosmuestra.h"
+#include "articles/pantalla/frmarticulosmuestra.h"
 #include "bench/basebench.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodfiltro.h"

@@ -6,8 +6,8 @@
 //     scripts/bench.sh price_list [articles]
 
 #include "articles/dtmodarticulos.h"
-#include "articles/listaprecios.h"
-#include "articles/listapreciosrpt.h"
+#include "articles/precios/listaprecios.h"
+#include "articles/precios/listapreciosrpt.h"
 #include "bench/basebench.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodfiltro.h"

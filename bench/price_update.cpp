@@ -8,7 +8,7 @@
 //
 //     build/bench/bench_price_update [articles]
 
-#include "articles/actualizacionprecios.h"
+#include "articles/precios/actualizacionprecios.h"
 #include "articles/dtmodarticulos.h"
 #include "bench/basebench.h"
 #include "foundation/dtmod.h"

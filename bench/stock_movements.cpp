@@ -9,7 +9,7 @@
 //     build/bench/bench_stock_movements [movements]
 
 #include "articles/dtmodarticulos.h"
-#include "articles/stock.h"
+#include "articles/stock/stock.h"
 #include "bench/basebench.h"
 #include "bench/paralelo.h"
 #include "foundation/dtmod.h"

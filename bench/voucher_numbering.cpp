@@ -19,7 +19,7 @@
 #include "tests/support/dtmodconnection.h"
 #include "tests/support/testdb.h"
 #include "vouchers/altacomprobantes.h"
-#include "vouchers/numeracionnucleo.h"
+#include "vouchers/numeracion/numeracionnucleo.h"
 #include "vouchers/tiposcomprobantes.h"
 
 #include <QApplication>

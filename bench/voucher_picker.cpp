@@ -15,7 +15,7 @@
 #include "tests/support/arranqueprueba.h"
 #include "vouchers/comprobantesmuestra.h"
 #include "vouchers/dtmodcomprobantes.h"
-#include "vouchers/frmcomprobantesmuestra.h"
+#include "vouchers/pantalla/frmcomprobantesmuestra.h"
 
 #include <QApplication>
 #include <QCheckBox>

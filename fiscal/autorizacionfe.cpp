@@ -10,7 +10,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/db/unitofwork.h"
-#include "vouchers/numeracion.h"
+#include "vouchers/numeracion/numeracion.h"
 
 using namespace detallefe;
 using namespace tributel;

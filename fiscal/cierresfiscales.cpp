@@ -6,7 +6,7 @@
 #include "companies/empresa.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/mensajes.h"
-#include "vouchers/numeracion.h"
+#include "vouchers/numeracion/numeracion.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -12,7 +12,7 @@
 #include "platform/db/query.h"
 #include "platform/db/unitofwork.h"
 #include "session/usuarios.h"
-#include "vouchers/numeracion.h"
+#include "vouchers/numeracion/numeracion.h"
 #include "vouchers/tiposcomprobantes.h"
 
 using namespace fiscaldetalle;

@@ -16,9 +16,9 @@
 #include "platform/datagrid.h"
 #include "platform/db/query.h"
 #include "vouchers/dtmodcomprobantes.h"
-#include "vouchers/frmcomprobantesabm.h"
-#include "vouchers/frmcomprobantestiposestados.h"
-#include "vouchers/frmpuntosdeventasmuestra.h"
+#include "vouchers/pantalla/frmcomprobantesabm.h"
+#include "vouchers/pantalla/frmcomprobantestiposestados.h"
+#include "vouchers/pantalla/frmpuntosdeventasmuestra.h"
 #include "vouchers/tiposcomprobantes.h"
 
 #include <QAction>

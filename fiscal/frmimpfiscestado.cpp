@@ -6,7 +6,7 @@
 #include "foundation/appmsg.h"
 #include "foundation/dtmod.h"
 #include "foundation/mensajes.h"
-#include "vouchers/numeracion.h"
+#include "vouchers/numeracion/numeracion.h"
 #include "vouchers/tiposcomprobantes.h"
 
 #include <QDateTime>

@@ -1,15 +1,15 @@
 #include "fiscal/frmvepalta.h"
 
-#include "articles/formsarticulos.h"
+#include "articles/pantalla/formsarticulos.h"
 #include "companies/dtmodempresas.h"
 #include "companies/frmempresascodigo.h"
 #include "companies/serviciosexternosempresas.h"
 #include "fiscal/vepalta.h"
 #include "foundation/appmsg.h"
 #include "foundation/dtmodescalares.h"
-#include "vouchers/editimporte.h"
-#include "vouchers/numeracion.h"
-#include "vouchers/periodoactivo.h"
+#include "vouchers/pantalla/editimporte.h"
+#include "vouchers/numeracion/numeracion.h"
+#include "vouchers/numeracion/periodoactivo.h"
 
 #include <QDateTimeEdit>
 #include <QFormLayout>

@@ -11,7 +11,7 @@
 #include "platform/com/errorinfo.h"
 #include "platform/db/query.h"
 #include "vouchers/consultascomprobantes.h"
-#include "vouchers/servicioscomprobanteliva.h"
+#include "vouchers/liva/servicioscomprobanteliva.h"
 #include "vouchers/tiposcomprobantes.h"
 
 using namespace tributel;

@@ -7,7 +7,7 @@
 #include "foundation/mensajes.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
-#include "vouchers/frmcomprobantesmuestra.h"
+#include "vouchers/pantalla/frmcomprobantesmuestra.h"
 #include "vouchers/registroscomprobantes.h"
 #include "vouchers/tiposcomprobantes.h"
 

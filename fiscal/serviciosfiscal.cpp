@@ -12,7 +12,7 @@
 #include "platform/hook.h"
 #include "session/serviciosprincipal.h"
 #include "vouchers/herramientasfiscales.h"
-#include "vouchers/numeracion.h"
+#include "vouchers/numeracion/numeracion.h"
 
 void RegistrarServiciosFiscal()
 {

@@ -4,7 +4,7 @@
 #include "invoicing/servicioscobro.h"
 #include "vouchers/divisassucursal.h"
 #include "vouchers/dtmodcomprobantes.h"
-#include "vouchers/numeracion.h"
+#include "vouchers/numeracion/numeracion.h"
 
 bool GrabarVEP(const TREmpresa &organismo, TDateTime fechaHora, const QString &concepto,
     const TImporte &importe, TRComprobante &comp, const QString &marca)

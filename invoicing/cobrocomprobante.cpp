@@ -22,7 +22,7 @@
 #include "vouchers/altacomprobantes.h"
 #include "vouchers/busquedascomprobantes.h"
 #include "vouchers/dtmodcomprobantes.h"
-#include "vouchers/numeracionnucleo.h"
+#include "vouchers/numeracion/numeracionnucleo.h"
 #include "vouchers/tiposcomprobantes.h"
 
 #include <QScopeGuard>

@@ -1,7 +1,7 @@
 #include "invoicing/confirmacioncomprobante.h"
 
-#include "articles/frmtiposmovsstockabm.h"
-#include "articles/stock.h"
+#include "articles/pantalla/frmtiposmovsstockabm.h"
+#include "articles/stock/stock.h"
 #include "companies/dtmodempresas.h"
 #include "companies/frmempresaslugaresentregaabm.h"
 #include "foundation/dtmod.h"
@@ -29,8 +29,8 @@
 #include "vouchers/consultascomprobantes.h"
 #include "vouchers/divisassucursal.h"
 #include "vouchers/dtmodcomprobantes.h"
-#include "vouchers/editimporte.h"
-#include "vouchers/frmcondicionespagosabm.h"
+#include "vouchers/pantalla/editimporte.h"
+#include "vouchers/pantalla/frmcondicionespagosabm.h"
 #include "vouchers/tiposcomprobantes.h"
 
 TDialogosConfirmacion::TDialogosConfirmacion()

@@ -16,7 +16,7 @@
 #include "platform/db/query.h"
 #include "platform/db/unitofwork.h"
 #include "vouchers/dtmodcomprobantes.h"
-#include "vouchers/numeracion.h"
+#include "vouchers/numeracion/numeracion.h"
 #include "vouchers/tiposcomprobantes.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 #include "invoicing/empresaborrador.h"
 
-#include "articles/frmtiposdeprecios.h"
+#include "articles/pantalla/frmtiposdeprecios.h"
 #include "companies/dtmodempresas.h"
 #include "foundation/dtmod.h"
 #include "foundation/importe.h"

@@ -19,7 +19,7 @@
 #include "vouchers/afectaciones.h"
 #include "vouchers/consultascomprobantes.h"
 #include "vouchers/dtmodcomprobantes.h"
-#include "vouchers/frmcomprobantesmuestra.h"
+#include "vouchers/pantalla/frmcomprobantesmuestra.h"
 #include "vouchers/tiposcomprobantes.h"
 
 #include <QHash>

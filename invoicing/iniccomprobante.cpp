@@ -20,8 +20,8 @@
 #include "printing/kzforms.h"
 #include "session/permisos.h"
 #include "vouchers/busquedascomprobantes.h"
-#include "vouchers/numeracion.h"
-#include "vouchers/periodoactivo.h"
+#include "vouchers/numeracion/numeracion.h"
+#include "vouchers/numeracion/periodoactivo.h"
 #include "vouchers/tiposcomprobantes.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "invoicing/renglonarticulo.h"
 
 #include "articles/busquedasarticulos.h"
-#include "articles/frmarticulomensajes.h"
-#include "articles/preciosarticulos.h"
+#include "articles/pantalla/frmarticulomensajes.h"
+#include "articles/precios/preciosarticulos.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
@@ -18,7 +18,7 @@
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "printing/kzforms.h"
-#include "vouchers/numeracion.h"
+#include "vouchers/numeracion/numeracion.h"
 #include "vouchers/registroscomprobantes.h"
 #include "vouchers/tiposcomprobantes.h"
 

@@ -24,7 +24,7 @@
 #include "platform/db/query.h"
 #include "session/comandosmenu.h"
 #include "vouchers/dtmodcomprobantes.h"
-#include "vouchers/transferenciadepositos.h"
+#include "vouchers/depositos/transferenciadepositos.h"
 
 namespace {
 

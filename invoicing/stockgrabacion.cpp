@@ -2,8 +2,8 @@
 
 #include "articles/articulos.h"
 #include "articles/dtmodarticulos.h"
-#include "articles/frmarticulosactprecios.h"
-#include "articles/lotes.h"
+#include "articles/pantalla/frmarticulosactprecios.h"
+#include "articles/stock/lotes.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"

@@ -5,7 +5,7 @@
 // undone. Lines marked deleted (state 22) act on nothing. Every routine does nothing (the check
 // answers true) while no screen is open.
 
-#include "articles/stock.h"
+#include "articles/stock/stock.h"
 #include "invoicing/facturador.h"
 #include "vouchers/registroscomprobantes.h"
 

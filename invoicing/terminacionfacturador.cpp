@@ -22,7 +22,7 @@
 #include "vouchers/busquedascomprobantes.h"
 #include "vouchers/consultascomprobantes.h"
 #include "vouchers/dtmodcomprobantes.h"
-#include "vouchers/periodoactivo.h"
+#include "vouchers/numeracion/periodoactivo.h"
 #include "vouchers/tiposcomprobantes.h"
 
 #include <QAction>

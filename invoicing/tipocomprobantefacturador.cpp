@@ -12,7 +12,7 @@
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "printing/impresioncomprobante.h"
-#include "vouchers/numeracion.h"
+#include "vouchers/numeracion/numeracion.h"
 #include "vouchers/puntosdeventa.h"
 #include "vouchers/tiposcomprobantes.h"
 

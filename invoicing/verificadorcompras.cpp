@@ -6,7 +6,7 @@
 #include "foundation/transaccion.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
-#include "vouchers/editimporte.h"
+#include "vouchers/pantalla/editimporte.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "companies/serviciosexternosempresas.h"
 #include "foundation/appmsg.h"
 #include "foundation/mensajes.h"
-#include "vouchers/verificacaie.h"
+#include "vouchers/numeracion/verificacaie.h"
 
 #include <QBuffer>
 #include <QDir>

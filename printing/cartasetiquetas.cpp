@@ -14,7 +14,7 @@
 #include "printing/kzforms.h"
 #include "printing/llenadocomprobante.h"
 #include "printing/variablesformulario.h"
-#include "vouchers/numeracion.h"
+#include "vouchers/numeracion/numeracion.h"
 
 #include <QRegularExpression>
 

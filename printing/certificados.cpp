@@ -19,7 +19,7 @@
 #include "vouchers/busquedascomprobantes.h"
 #include "vouchers/consultascomprobantes.h"
 #include "vouchers/dtmodcomprobantes.h"
-#include "vouchers/numeracion.h"
+#include "vouchers/numeracion/numeracion.h"
 #include "vouchers/otrostributos.h"
 #include "vouchers/tiposcomprobantes.h"
 

@@ -12,8 +12,8 @@
 #include "vouchers/configimpresionptovta.h"
 #include "vouchers/consultascomprobantes.h"
 #include "vouchers/dtmodcomprobantes.h"
-#include "vouchers/frmcomprobantestiposestados.h"
-#include "vouchers/frmpuntosdeventasmuestra.h"
+#include "vouchers/pantalla/frmcomprobantestiposestados.h"
+#include "vouchers/pantalla/frmpuntosdeventasmuestra.h"
 #include "vouchers/tiposcomprobantes.h"
 
 #include <QMessageBox>

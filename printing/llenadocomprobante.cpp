@@ -13,7 +13,7 @@
 #include "printing/dtmodcomprobantesimpgral.h"
 #include "printing/variablesformulario.h"
 #include "vouchers/dtmodcomprobantes.h"
-#include "vouchers/numeracion.h"
+#include "vouchers/numeracion/numeracion.h"
 #include "vouchers/registroscomprobantes.h"
 #include "vouchers/tiposcomprobantes.h"
 

@@ -13,7 +13,7 @@
 #include "printing/variablesformulario.h"
 #include "vouchers/afectaciones.h"
 #include "vouchers/dtmodcomprobantesdetalle.h"
-#include "vouchers/numeracion.h"
+#include "vouchers/numeracion/numeracion.h"
 #include "vouchers/tiposcomprobantes.h"
 
 #include <memory>

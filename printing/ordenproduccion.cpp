@@ -15,7 +15,7 @@
 #include "printing/llenadocomprobante.h"
 #include "printing/variablesformulario.h"
 #include "vouchers/dtmodcomprobantes.h"
-#include "vouchers/numeracion.h"
+#include "vouchers/numeracion/numeracion.h"
 #include "vouchers/tiposcomprobantes.h"
 
 namespace {

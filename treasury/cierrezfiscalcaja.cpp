@@ -3,7 +3,7 @@
 #include "foundation/dtmodfiltro.h"
 #include "foundation/mensajes.h"
 #include "vouchers/datospuntosdeventa.h"
-#include "vouchers/frmpuntosdeventasmuestra.h"
+#include "vouchers/pantalla/frmpuntosdeventasmuestra.h"
 #include "vouchers/herramientasfiscales.h"
 
 bool RealizarCierreZFiscalCaja()

@@ -1,6 +1,6 @@
 #include "treasury/frmdivisasabm.h"
 
-#include "articles/formsarticulos.h"
+#include "articles/pantalla/formsarticulos.h"
 #include "foundation/parametrossql.h"
 #include "platform/datagrid.h"
 #include "platform/db/field.h"

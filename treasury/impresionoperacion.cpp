@@ -21,7 +21,7 @@
 #include "treasury/cheques.h"
 #include "vouchers/busquedascomprobantes.h"
 #include "vouchers/dtmodcomprobantes.h"
-#include "vouchers/numeracion.h"
+#include "vouchers/numeracion/numeracion.h"
 #include "vouchers/otrostributos.h"
 #include "vouchers/tiposcomprobantes.h"
 

@@ -1,6 +1,6 @@
 #include "vouchers/anulacion.h"
 
-#include "articles/lotes.h"
+#include "articles/stock/lotes.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/mensajes.h"

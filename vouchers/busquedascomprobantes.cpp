@@ -10,7 +10,7 @@
 #include "platform/db/query.h"
 #include "session/permisos.h"
 #include "vouchers/dtmodcomprobantes.h"
-#include "vouchers/numeracionnucleo.h"
+#include "vouchers/numeracion/numeracionnucleo.h"
 
 #include <functional>
 

@@ -1,6 +1,6 @@
 #include "vouchers/dtmodcomprobantesdetalle.h"
 
-#include "articles/stock.h"
+#include "articles/stock/stock.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/kzconjcodigos.h"

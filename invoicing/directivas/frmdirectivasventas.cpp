@@ -1,9 +1,9 @@
 #include "invoicing/directivas/frmdirectivasventas.h"
 
-#include "articles/formsarticulos.h"
-#include "articles/frmarticulosabm.h"
-#include "articles/frmarticulosmuestra.h"
-#include "articles/frmrubrosarticulos.h"
+#include "articles/pantalla/formsarticulos.h"
+#include "articles/pantalla/frmarticulosabm.h"
+#include "articles/pantalla/frmarticulosmuestra.h"
+#include "articles/pantalla/frmrubrosarticulos.h"
 #include "companies/combosempresas.h"
 #include "companies/empresa.h"
 #include "companies/frmempresasmuestra.h"
@@ -17,7 +17,7 @@
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "session/comandosmenu.h"
-#include "vouchers/frmpuntosdeventasmuestra.h"
+#include "vouchers/pantalla/frmpuntosdeventasmuestra.h"
 
 #include <QCheckBox>
 #include <QComboBox>

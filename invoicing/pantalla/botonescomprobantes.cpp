@@ -2,7 +2,7 @@
 #include "invoicing/complementoscomprobante.h"
 
 #include "articles/articulos.h"
-#include "articles/frmarticuloscodigo.h"
+#include "articles/pantalla/frmarticuloscodigo.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "invoicing/calculoborrador.h"
@@ -12,9 +12,9 @@
 #include "invoicing/renglonarticulo.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
-#include "vouchers/frmcomprobantedetalle.h"
-#include "vouchers/frmcomprobantesmuestra.h"
-#include "vouchers/numeracion.h"
+#include "vouchers/pantalla/frmcomprobantedetalle.h"
+#include "vouchers/pantalla/frmcomprobantesmuestra.h"
+#include "vouchers/numeracion/numeracion.h"
 #include "vouchers/tiposcomprobantes.h"
 
 #include <QAction>

@@ -20,7 +20,7 @@
 #include "platform/db/query.h"
 #include "vouchers/busquedascomprobantes.h"
 #include "vouchers/dtmodcomprobantes.h"
-#include "vouchers/numeracion.h"
+#include "vouchers/numeracion/numeracion.h"
 #include "vouchers/tiposcomprobantes.h"
 
 #include <QTimer>

@@ -1,6 +1,6 @@
 #include "invoicing/pantalla/frmdatosdespacho.h"
 
-#include "articles/frmarticulosabm.h"
+#include "articles/pantalla/frmarticulosabm.h"
 #include "companies/combosempresas.h"
 #include "companies/dtmodempresas.h"
 #include "companies/empresa.h"

@@ -1,6 +1,6 @@
 #include "invoicing/pantalla/frmdatosexportacion.h"
 
-#include "articles/frmarticulosabm.h"
+#include "articles/pantalla/frmarticulosabm.h"
 #include "companies/combosempresas.h"
 #include "foundation/appmsg.h"
 #include "foundation/importe.h"

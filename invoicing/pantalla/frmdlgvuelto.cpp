@@ -2,7 +2,7 @@
 
 #include "foundation/appmsg.h"
 #include "foundation/importesreglas.h"
-#include "vouchers/editimporte.h"
+#include "vouchers/pantalla/editimporte.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>

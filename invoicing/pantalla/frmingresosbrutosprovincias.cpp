@@ -2,7 +2,7 @@
 
 #include "foundation/appmsg.h"
 #include "foundation/mensajes.h"
-#include "vouchers/editimporte.h"
+#include "vouchers/pantalla/editimporte.h"
 
 #include <QApplication>
 #include <QGridLayout>

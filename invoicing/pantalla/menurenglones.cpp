@@ -2,7 +2,7 @@
 
 #include "articles/articulos.h"
 #include "articles/busquedasarticulos.h"
-#include "articles/preciosarticulos.h"
+#include "articles/precios/preciosarticulos.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/importe.h"

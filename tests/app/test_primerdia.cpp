@@ -8,11 +8,11 @@
 // answers are scripted (message seam, connection dialog, the dialogs' keys); nothing is seeded by
 // SQL.
 
-#include "articles/frmarticulosabm.h"
-#include "articles/frmarticulosactprecios.h"
-#include "articles/frmarticulosaltarapida.h"
-#include "articles/frmdepositosabm.h"
-#include "articles/stock.h"
+#include "articles/pantalla/frmarticulosabm.h"
+#include "articles/pantalla/frmarticulosactprecios.h"
+#include "articles/pantalla/frmarticulosaltarapida.h"
+#include "articles/pantalla/frmdepositosabm.h"
+#include "articles/stock/stock.h"
 #include "companies/frmclaseempresa.h"
 #include "companies/frmelegirentidad.h"
 #include "companies/frmempresasabm.h"
@@ -53,14 +53,14 @@
 #include "tests/support/testdb.h"
 #include "tests/support/variableentorno.h"
 #include "vouchers/datospuntosdeventa.h"
-#include "vouchers/frmarticuloscompras3fechas.h"
-#include "vouchers/frmcomprobantesabm.h"
-#include "vouchers/frmcomprobantestiposestados.h"
-#include "vouchers/frmcondicionespagosabm.h"
-#include "vouchers/frmdatosnumeradores.h"
-#include "vouchers/frmdlgnrocomplegal.h"
-#include "vouchers/frmpuntosdeventasabm.h"
-#include "vouchers/frmpuntosdeventasmuestra.h"
+#include "vouchers/pantalla/frmarticuloscompras3fechas.h"
+#include "vouchers/pantalla/frmcomprobantesabm.h"
+#include "vouchers/pantalla/frmcomprobantestiposestados.h"
+#include "vouchers/pantalla/frmcondicionespagosabm.h"
+#include "vouchers/pantalla/frmdatosnumeradores.h"
+#include "vouchers/pantalla/frmdlgnrocomplegal.h"
+#include "vouchers/pantalla/frmpuntosdeventasabm.h"
+#include "vouchers/pantalla/frmpuntosdeventasmuestra.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 // General price updates: the preview's arithmetic, saving, applying, restoring and deleting.
 
-#include "articles/actualizacionprecios.h"
+#include "articles/precios/actualizacionprecios.h"
 #include "session/usuarios.h"
 #include "tests/articles/articulos_prueba.h"
 #include "tests/support/msjguion.h"

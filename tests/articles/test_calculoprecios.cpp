@@ -1,6 +1,6 @@
 // The taxes around a net price and the final price of the lists, exact to the billionth.
 
-#include "articles/calculoprecios.h"
+#include "articles/precios/calculoprecios.h"
 
 #include <gtest/gtest.h>
 

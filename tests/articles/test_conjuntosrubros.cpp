@@ -3,8 +3,8 @@
 
 #include "articles/busquedasarticulos.h"
 #include "articles/conjuntosrubros.h"
-#include "articles/frmarticulosconjuntos.h"
-#include "articles/frmarticulosrubrosmuestra.h"
+#include "articles/pantalla/frmarticulosconjuntos.h"
+#include "articles/pantalla/frmarticulosrubrosmuestra.h"
 #include "platform/datagrid.h"
 #include "platform/db/connection.h"
 #include "tests/articles/formsarticulos_prueba.h"

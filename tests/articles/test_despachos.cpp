@@ -1,8 +1,8 @@
 #include "articulos_prueba.h"
 
-#include "articles/despachos.h"
-#include "articles/frmdespachosmuestra.h"
-#include "articles/stock.h"
+#include "articles/stock/despachos.h"
+#include "articles/pantalla/frmdespachosmuestra.h"
+#include "articles/stock/stock.h"
 #include "tests/foundation/dialogos_prueba.h"
 #include "tests/support/msjguion.h"
 

@@ -4,7 +4,7 @@
 
 #include "articulos_prueba.h"
 
-#include "articles/explosioninsumos.h"
+#include "articles/insumos/explosioninsumos.h"
 #include "platform/db/databaseerror.h"
 #include "tests/support/msjguion.h"
 

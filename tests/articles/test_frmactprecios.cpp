@@ -1,6 +1,6 @@
 // The price dialog driven as a user would, and its silent run.
 
-#include "articles/frmarticulosactprecios.h"
+#include "articles/pantalla/frmarticulosactprecios.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
 #include "platform/db/connection.h"

@@ -1,8 +1,8 @@
 // The general price updates driven as a user would: prepare with filters, untick, save, apply,
 // restore and delete from the list.
 
-#include "articles/frmactualprecios.h"
-#include "articles/frmactualpreciosabm.h"
+#include "articles/pantalla/frmactualprecios.h"
+#include "articles/pantalla/frmactualpreciosabm.h"
 #include "foundation/frmlinea.h"
 #include "tests/articles/formsarticulos_prueba.h"
 

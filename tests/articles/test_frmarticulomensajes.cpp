@@ -1,6 +1,6 @@
 // The notes and additional description dialogs driven as a user would.
 
-#include "articles/frmarticulomensajes.h"
+#include "articles/pantalla/frmarticulomensajes.h"
 #include "articles/mantenimientoarticulo.h"
 #include "tests/articles/formsarticulos_prueba.h"
 

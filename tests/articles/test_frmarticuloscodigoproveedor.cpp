@@ -1,6 +1,6 @@
 // The supplier-code search dialog driven as a user would.
 
-#include "articles/frmarticuloscodigoproveedor.h"
+#include "articles/pantalla/frmarticuloscodigoproveedor.h"
 #include "articles/mantenimientoarticulo.h"
 #include "tests/articles/formsarticulos_prueba.h"
 

@@ -1,6 +1,6 @@
 // The bill of materials form driven as a user would.
 
-#include "articles/frmarticulosinsumosabm.h"
+#include "articles/pantalla/frmarticulosinsumosabm.h"
 #include "foundation/frmfloatdlg.h"
 #include "tests/articles/formsarticulos_prueba.h"
 

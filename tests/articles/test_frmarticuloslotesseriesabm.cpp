@@ -1,7 +1,7 @@
 // The lots and series entry form driven as a user would.
 
-#include "articles/frmarticuloslotesseriesabm.h"
-#include "articles/lotes.h"
+#include "articles/pantalla/frmarticuloslotesseriesabm.h"
+#include "articles/stock/lotes.h"
 #include "tests/articles/formsarticulos_prueba.h"
 
 #include <QCheckBox>

@@ -2,10 +2,10 @@
 // price-type picker and quick creation.
 
 #include "articles/codificacion.h"
-#include "articles/frmarticulosaltarapida.h"
-#include "articles/frmarticuloscodigo.h"
-#include "articles/frmarticulosmuestra.h"
-#include "articles/frmtiposdeprecios.h"
+#include "articles/pantalla/frmarticulosaltarapida.h"
+#include "articles/pantalla/frmarticuloscodigo.h"
+#include "articles/pantalla/frmarticulosmuestra.h"
+#include "articles/pantalla/frmtiposdeprecios.h"
 #include "platform/datagrid.h"
 #include "platform/db/query.h"
 #include "tests/articles/formsarticulos_prueba.h"

@@ -1,6 +1,6 @@
 // The replacements editor and picker driven as a user would.
 
-#include "articles/frmarticulosreemplazos.h"
+#include "articles/pantalla/frmarticulosreemplazos.h"
 #include "articles/mantenimientoarticulo.h"
 #include "tests/articles/formsarticulos_prueba.h"
 

@@ -1,7 +1,7 @@
 // The numbering-rule form driven as a user would, offscreen.
 
 #include "articles/codificacion.h"
-#include "articles/frmcodificacionabm.h"
+#include "articles/pantalla/frmcodificacionabm.h"
 #include "platform/db/query.h"
 #include "tests/companies/empresas_prueba.h"
 #include "tests/foundation/dialogos_prueba.h"

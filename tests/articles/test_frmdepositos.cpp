@@ -1,11 +1,11 @@
 // Deposits, the categories and the article-in-deposit dialog, driven as a user would.
 
-#include "articles/frmarticulosmarcasabm.h"
-#include "articles/frmarticulosrubrosmuestra.h"
-#include "articles/frmdepositosabm.h"
-#include "articles/frmdepositosarticulos.h"
-#include "articles/frmrubrosarticulos.h"
-#include "articles/frmtiposmovsstockabm.h"
+#include "articles/pantalla/frmarticulosmarcasabm.h"
+#include "articles/pantalla/frmarticulosrubrosmuestra.h"
+#include "articles/pantalla/frmdepositosabm.h"
+#include "articles/pantalla/frmdepositosarticulos.h"
+#include "articles/pantalla/frmrubrosarticulos.h"
+#include "articles/pantalla/frmtiposmovsstockabm.h"
 #include "platform/datagrid.h"
 #include "platform/db/query.h"
 #include "session/comandosmenu.h"

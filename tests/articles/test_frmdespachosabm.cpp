@@ -1,6 +1,6 @@
 // The dispatch maintenance form driven as a user would.
 
-#include "articles/frmdespachosabm.h"
+#include "articles/pantalla/frmdespachosabm.h"
 #include "tests/articles/formsarticulos_prueba.h"
 
 #include <QCheckBox>

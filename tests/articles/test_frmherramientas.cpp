@@ -1,8 +1,8 @@
 // The maintenance tool forms driven as a user would.
 
-#include "articles/frmarticuloscambiarubro.h"
-#include "articles/frmtoolscambiacodigo.h"
-#include "articles/frmtoolscambiacosto.h"
+#include "articles/pantalla/frmarticuloscambiarubro.h"
+#include "articles/pantalla/frmtoolscambiacodigo.h"
+#include "articles/pantalla/frmtoolscambiacosto.h"
 #include "tests/articles/formsarticulos_prueba.h"
 
 #include <QComboBox>

@@ -2,8 +2,8 @@
 // wildcards matching themselves), the article filter winning over the text, deleted rows and
 // other entities' rows left out, and a double click on the voucher opening it.
 
-#include "articles/frmarticulosmuestra.h"
-#include "articles/frmlotesseriesmuestra.h"
+#include "articles/pantalla/frmarticulosmuestra.h"
+#include "articles/pantalla/frmlotesseriesmuestra.h"
 #include "articles/serviciosexternosarticulos.h"
 #include "foundation/appmsg.h"
 #include "session/comandosmenu.h"

@@ -1,7 +1,7 @@
 // The company-movements form driven as a user would: the list, its totals, the chart by date and
 // the jump to the voucher.
 
-#include "articles/frmarticulosmuestramovxempresa.h"
+#include "articles/pantalla/frmarticulosmuestramovxempresa.h"
 #include "articles/serviciosexternosarticulos.h"
 #include "foundation/frmfechasdesdehasta.h"
 #include "platform/datagrid.h"

@@ -1,10 +1,10 @@
 // The special price lists form and the movements form, driven as a user would.
 
-#include "articles/frmarticulosmuestra.h"
-#include "articles/frmarticulosmuestramovdearticulo.h"
-#include "articles/frmlistadepreciosespeciales.h"
-#include "articles/preciosespeciales.h"
-#include "articles/stock.h"
+#include "articles/pantalla/frmarticulosmuestra.h"
+#include "articles/pantalla/frmarticulosmuestramovdearticulo.h"
+#include "articles/pantalla/frmlistadepreciosespeciales.h"
+#include "articles/precios/preciosespeciales.h"
+#include "articles/stock/stock.h"
 #include "foundation/frmfechasdesdehasta.h"
 #include "foundation/frmfloatdlg.h"
 #include "foundation/servicioscomprobantes.h"

@@ -1,9 +1,9 @@
 // The variant group form and the form that generates articles from variants, driven as a user
 // would: dialogs answered, boxes ticked, buttons pressed.
 
-#include "articles/frmarticulosabmconvariantes.h"
-#include "articles/frmarticulosmuestra.h"
-#include "articles/frmarticulosvariantesabm.h"
+#include "articles/pantalla/frmarticulosabmconvariantes.h"
+#include "articles/pantalla/frmarticulosmuestra.h"
+#include "articles/pantalla/frmarticulosvariantesabm.h"
 #include "foundation/frmintdlg.h"
 #include "foundation/frmlinea.h"
 #include "platform/db/query.h"

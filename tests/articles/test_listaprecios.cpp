@@ -2,11 +2,11 @@
 // the formats' forms driven as a user would and the printed report.
 
 #include "articles/busquedasarticulos.h"
-#include "articles/formatoslistas.h"
-#include "articles/frmlistadepreciosformatos.h"
-#include "articles/frmlistasdepreciosdatos.h"
-#include "articles/listaprecios.h"
-#include "articles/listapreciosrpt.h"
+#include "articles/precios/formatoslistas.h"
+#include "articles/pantalla/frmlistadepreciosformatos.h"
+#include "articles/pantalla/frmlistasdepreciosdatos.h"
+#include "articles/precios/listaprecios.h"
+#include "articles/precios/listapreciosrpt.h"
 #include "platform/datagrid.h"
 #include "tests/articles/formsarticulos_prueba.h"
 #include "tests/vouchers/listado_prueba.h"

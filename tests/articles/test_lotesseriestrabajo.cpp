@@ -1,7 +1,7 @@
 #include "articulos_prueba.h"
 
-#include "articles/lotes.h"
-#include "articles/lotesseriestrabajo.h"
+#include "articles/stock/lotes.h"
+#include "articles/stock/lotesseriestrabajo.h"
 #include "tests/support/msjguion.h"
 
 namespace {

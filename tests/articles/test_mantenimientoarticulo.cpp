@@ -1,9 +1,9 @@
 #include "articulos_prueba.h"
 
-#include "articles/insumostrabajo.h"
-#include "articles/lotes.h"
+#include "articles/insumos/insumostrabajo.h"
+#include "articles/stock/lotes.h"
 #include "articles/mantenimientoarticulo.h"
-#include "articles/stock.h"
+#include "articles/stock/stock.h"
 #include "tests/support/msjguion.h"
 
 TEST_F(ArticulosTest, AManualStockChangeRecordsBothMovementsOrNeither)

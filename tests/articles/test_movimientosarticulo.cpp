@@ -2,8 +2,8 @@
 // balance (whole units rounded half to even) and the averages.
 
 #include "articles/mantenimientoarticulo.h"
-#include "articles/movimientosarticulo.h"
-#include "articles/stock.h"
+#include "articles/stock/movimientosarticulo.h"
+#include "articles/stock/stock.h"
 #include "foundation/servicioscomprobantes.h"
 #include "platform/hook.h"
 #include "tests/articles/articulos_prueba.h"

@@ -1,4 +1,4 @@
-#include "articles/movimientosempresa.h"
+#include "articles/stock/movimientosempresa.h"
 #include "tests/articles/formsarticulos_prueba.h"
 
 using MovimientosEmpresaTest = FormsArticulosTest;

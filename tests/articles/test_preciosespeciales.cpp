@@ -1,6 +1,6 @@
 // Special price lists: numbering and the working table written back in one step.
 
-#include "articles/preciosespeciales.h"
+#include "articles/precios/preciosespeciales.h"
 #include "tests/articles/articulos_prueba.h"
 
 namespace {

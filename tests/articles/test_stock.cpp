@@ -1,6 +1,6 @@
 #include "articulos_prueba.h"
 
-#include "articles/stock.h"
+#include "articles/stock/stock.h"
 #include "foundation/transaccion.h"
 #include "platform/db/connection.h"
 #include "tests/support/dtmodconnection.h"

@@ -1,7 +1,7 @@
 // Vehicle units: the unit form's rules, the mass entry and the browser, against the private server.
 
-#include "articles/frmvehiculosabm.h"
-#include "articles/frmvehiculosmuestra.h"
+#include "articles/pantalla/frmvehiculosabm.h"
+#include "articles/pantalla/frmvehiculosmuestra.h"
 #include "articles/vehiculos.h"
 #include "companies/serviciosexternosempresas.h"
 #include "foundation/frmmemodlg.h"

@@ -6,7 +6,7 @@
 #include "foundation/kzlog.h"
 #include "platform/com/classregistry.h"
 #include "platform/com/comruntime.h"
-#include "vouchers/numeracion.h"
+#include "vouchers/numeracion/numeracion.h"
 
 #include <QDir>
 #include <QFile>

@@ -11,8 +11,8 @@
 #include "platform/db/query.h"
 #include "session/comandosmenu.h"
 #include "tests/foundation/dialogos_prueba.h"
-#include "vouchers/frmcomprobantestiposestados.h"
-#include "vouchers/frmpuntosdeventasmuestra.h"
+#include "vouchers/pantalla/frmcomprobantestiposestados.h"
+#include "vouchers/pantalla/frmpuntosdeventasmuestra.h"
 
 #include <QCheckBox>
 #include <QComboBox>

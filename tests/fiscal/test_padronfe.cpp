@@ -19,8 +19,8 @@
 #include "tests/printing/impresion_prueba.h"
 #include "tests/printing/layoutsafip_prueba.h"
 #include "tests/printing/vistapdf_prueba.h"
-#include "vouchers/editimporte.h"
-#include "vouchers/frmcomprobantesabmliva.h"
+#include "vouchers/pantalla/editimporte.h"
+#include "vouchers/pantalla/frmcomprobantesabmliva.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -8,8 +8,8 @@
 #include "tests/foundation/dialogos_prueba.h"
 #include "treasury/cierrezfiscalcaja.h"
 #include "vouchers/datospuntosdeventa.h"
-#include "vouchers/frmpuntosdeventasabm.h"
-#include "vouchers/frmpuntosdeventasmuestra.h"
+#include "vouchers/pantalla/frmpuntosdeventasabm.h"
+#include "vouchers/pantalla/frmpuntosdeventasmuestra.h"
 #include "vouchers/herramientasfiscales.h"
 
 #include <QComboBox>

@@ -2,9 +2,9 @@
 // Express" storing a purchase through its real pickers, the rejected-cheque debits opening the
 // screen in their modes, and a lot entered from the article master offered on the vouchers.
 
-#include "articles/frmarticuloscodigo.h"
-#include "articles/frmarticuloslotesseriesabm.h"
-#include "articles/lotes.h"
+#include "articles/pantalla/frmarticuloscodigo.h"
+#include "articles/pantalla/frmarticuloslotesseriesabm.h"
+#include "articles/stock/lotes.h"
 #include "companies/frmempresascodigo.h"
 #include "invoicing/dialogosgrilla.h"
 #include "invoicing/interfacesfacturador.h"
@@ -13,9 +13,9 @@
 #include "session/comandosmenu.h"
 #include "tests/foundation/dialogos_prueba.h"
 #include "tests/invoicing/grabacion_prueba.h"
-#include "vouchers/editimporte.h"
-#include "vouchers/frmcomprobantestiposestados.h"
-#include "vouchers/frmdlgcomprobantedetalle.h"
+#include "vouchers/pantalla/editimporte.h"
+#include "vouchers/pantalla/frmcomprobantestiposestados.h"
+#include "vouchers/pantalla/frmdlgcomprobantedetalle.h"
 #include "vouchers/tiposcomprobantes.h"
 
 #include <QListWidget>

@@ -4,7 +4,7 @@
 
 #include "invoicing/pantalla/botonescomprobantes.h"
 
-#include "articles/frmarticuloscodigo.h"
+#include "articles/pantalla/frmarticuloscodigo.h"
 #include "foundation/kzini.h"
 #include "foundation/kzlog.h"
 #include "invoicing/calculoborrador.h"
@@ -14,9 +14,9 @@
 #include "invoicing/volcadosql.h"
 #include "platform/db/query.h"
 #include "tests/invoicing/entregas_prueba.h"
-#include "vouchers/frmcomprobantedetalle.h"
-#include "vouchers/frmcomprobantesmuestra.h"
-#include "vouchers/numeracion.h"
+#include "vouchers/pantalla/frmcomprobantedetalle.h"
+#include "vouchers/pantalla/frmcomprobantesmuestra.h"
+#include "vouchers/numeracion/numeracion.h"
 
 #include <QDir>
 #include <QFile>

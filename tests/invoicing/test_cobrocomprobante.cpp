@@ -10,7 +10,7 @@
 #include "tests/foundation/dialogos_prueba.h"
 #include "tests/invoicing/cobros_prueba.h"
 #include "tests/invoicing/pantalla_prueba.h"
-#include "vouchers/numeracion.h"
+#include "vouchers/numeracion/numeracion.h"
 
 #include <QFile>
 #include <QPushButton>

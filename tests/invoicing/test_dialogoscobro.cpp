@@ -4,7 +4,7 @@
 #include "invoicing/pantalla/frmmodopago.h"
 #include "tests/foundation/dialogos_prueba.h"
 #include "tests/invoicing/facturacion_prueba.h"
-#include "vouchers/editimporte.h"
+#include "vouchers/pantalla/editimporte.h"
 
 #include <QLabel>
 #include <QLineEdit>

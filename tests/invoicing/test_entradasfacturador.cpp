@@ -8,7 +8,7 @@
 #include "session/serviciosprincipal.h"
 #include "tests/invoicing/grabacion_prueba.h"
 #include "vouchers/altacomprobantes.h"
-#include "vouchers/transferenciadepositos.h"
+#include "vouchers/depositos/transferenciadepositos.h"
 
 #include <QTimer>
 

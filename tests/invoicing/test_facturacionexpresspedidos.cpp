@@ -9,9 +9,9 @@
 #include "session/comandosmenu.h"
 #include "tests/foundation/dialogos_prueba.h"
 #include "tests/invoicing/grabacion_prueba.h"
-#include "vouchers/frmcomprobantesmuestra.h"
-#include "vouchers/frmcondicionespagosabm.h"
-#include "vouchers/frmpuntosdeventasmuestra.h"
+#include "vouchers/pantalla/frmcomprobantesmuestra.h"
+#include "vouchers/pantalla/frmcondicionespagosabm.h"
+#include "vouchers/pantalla/frmpuntosdeventasmuestra.h"
 
 #include <QFile>
 #include <QPointer>

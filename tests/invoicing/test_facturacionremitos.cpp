@@ -10,7 +10,7 @@
 #include "session/comandosmenu.h"
 #include "tests/foundation/dialogos_prueba.h"
 #include "tests/invoicing/grabacion_prueba.h"
-#include "vouchers/frmcomprobantesmuestra.h"
+#include "vouchers/pantalla/frmcomprobantesmuestra.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>

@@ -6,7 +6,7 @@
 
 #include "tests/foundation/dialogos_prueba.h"
 #include "tests/support/msjguion.h"
-#include "vouchers/editimporte.h"
+#include "vouchers/pantalla/editimporte.h"
 
 #include <QLineEdit>
 #include <QPushButton>

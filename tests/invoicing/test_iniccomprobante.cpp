@@ -17,7 +17,7 @@
 #include "tests/invoicing/facturacion_prueba.h"
 #include "tests/printing/formularios_prueba.h"
 #include "tests/printing/puesto_prueba.h"
-#include "vouchers/frmarticuloscompras3fechas.h"
+#include "vouchers/pantalla/frmarticuloscompras3fechas.h"
 
 #include <QApplication>
 #include <QDate>

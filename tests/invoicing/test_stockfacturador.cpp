@@ -1,7 +1,7 @@
 // Stock on the invoicing draft: the stock check against other workstations' open drafts, stock
 // flags and deposits, and the lots and series of the lines, on the private server.
 
-#include "articles/stock.h"
+#include "articles/stock/stock.h"
 #include "invoicing/calculoborrador.h"
 #include "invoicing/stockfacturador.h"
 #include "tests/invoicing/reglasfacturador_prueba.h"

@@ -7,7 +7,7 @@
 #include "platform/db/databaseerror.h"
 #include "platform/db/unitofwork.h"
 #include "tests/invoicing/facturacion_prueba.h"
-#include "vouchers/numeracion.h"
+#include "vouchers/numeracion/numeracion.h"
 
 #include <QSet>
 #include <QSqlQuery>

@@ -2,7 +2,7 @@
 // number given by hand, a failed save, leaving the screen, the mail, and whole sales stored end
 // to end with their prompts, payment and print.
 
-#include "articles/frmarticulosmuestra.h"
+#include "articles/pantalla/frmarticulosmuestra.h"
 #include "companies/frmempresasmuestra.h"
 #include "companies/serviciosexternosempresas.h"
 #include "foundation/frmfloatdlg.h"
@@ -20,7 +20,7 @@
 #include "tests/invoicing/cobros_prueba.h"
 #include "tests/invoicing/confirmacion_prueba.h"
 #include "tests/invoicing/grabacion_prueba.h"
-#include "vouchers/editimporte.h"
+#include "vouchers/pantalla/editimporte.h"
 
 #include <QAction>
 #include <QPushButton>

@@ -11,7 +11,7 @@
 #include "tests/navegador/navegador_prueba.h"
 #include "tests/support/msjguion.h"
 #include "vouchers/navegadorcomprobantes.h"
-#include "vouchers/verificacaie.h"
+#include "vouchers/numeracion/verificacaie.h"
 
 #include <QDir>
 #include <QFile>

@@ -14,7 +14,7 @@
 #include "session/comandosmenu.h"
 #include "tests/foundation/dialogos_prueba.h"
 #include "vouchers/configimpresionptovta.h"
-#include "vouchers/frmcomprobantestiposestados.h"
+#include "vouchers/pantalla/frmcomprobantestiposestados.h"
 
 #include <QCheckBox>
 #include <QListWidget>

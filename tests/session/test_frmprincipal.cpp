@@ -12,7 +12,7 @@
 #include "tests/foundation/dialogos_prueba.h"
 #include "tests/session/principal_prueba.h"
 #include "tests/support/msjguion.h"
-#include "vouchers/frmpuntosdeventasabm.h"
+#include "vouchers/pantalla/frmpuntosdeventasabm.h"
 
 #include <QAction>
 #include <QDir>

@@ -3,7 +3,7 @@
 // grants deciding what shows, and the renamed captions starting afresh at each setup.
 
 #include "articles/serviciosexternosarticulos.h"
-#include "articles/serviciosexternoslistas.h"
+#include "articles/precios/serviciosexternoslistas.h"
 #include "companies/serviciosexternosempresas.h"
 #include "companies/servicioslugaresentrega.h"
 #include "fiscal/serviciosfe.h"
@@ -35,9 +35,9 @@
 #include "vouchers/comprobantesmuestra.h"
 #include "vouchers/herramientasfiscales.h"
 #include "vouchers/navegadorcomprobantes.h"
-#include "vouchers/servicioscomprobanteliva.h"
+#include "vouchers/liva/servicioscomprobanteliva.h"
 #include "vouchers/serviciosformulariosafip.h"
-#include "vouchers/transferenciadepositos.h"
+#include "vouchers/depositos/transferenciadepositos.h"
 
 #include <QAction>
 #include <QDialog>
@@ -163,7 +163,7 @@ const TGancho kGanchos[] = {
     H(ServiciosExternosArticulos, AbrirComprobante),
     H(ServiciosExternosArticulos, ImprimirImagen),
     H(ServiciosExternosArticulos, SeleccionarTasaIVA),
-    // articles/serviciosexternoslistas.h
+    // articles/precios/serviciosexternoslistas.h
     H(ServiciosExternosListas, ArmarEncabezadoListadoSimple),
     // companies/serviciosexternosempresas.h
     H(ServiciosExternosEmpresas, AbrirArchivoExterno),
@@ -366,12 +366,12 @@ const TGancho kGanchos[] = {
     H(ServiciosNavegadorComprobantes, PagarComisionesVendedor),
     H(ServiciosNavegadorComprobantes, MostrarCheque),
     H(ServiciosNavegadorComprobantes, MostrarComprobantes),
-    // vouchers/servicioscomprobanteliva.h
+    // vouchers/liva/servicioscomprobanteliva.h
     H(ServiciosComprobanteLIva, ConstatarComprobanteFE),
     // vouchers/serviciosformulariosafip.h
     H(ServiciosFormulariosAFIP, AbrirFormularioAFIP),
     H(ServiciosFormulariosAFIP, ImprimirFormularioAFIP),
-    // vouchers/transferenciadepositos.h
+    // vouchers/depositos/transferenciadepositos.h
     H(ServiciosTransferenciaDepositos, AbrirFacturadorEgresoStock),
     H(ServiciosTransferenciaDepositos, AbrirFacturadorConComprobante),
     H(ServiciosTransferenciaDepositos, FijarDepositosForzados),

@@ -5,13 +5,13 @@
 // work; and the same rows written by hand for the benchmark's comparison: statement by statement
 // (no unit, no checks), or in one transaction per voucher that holds the numerator row.
 
-#include "articles/stock.h"
+#include "articles/stock/stock.h"
 #include "platform/db/connection.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/query.h"
 #include "platform/db/unitofwork.h"
 #include "vouchers/dtmodcomprobantesdetalle.h"
-#include "vouchers/numeracionnucleo.h"
+#include "vouchers/numeracion/numeracionnucleo.h"
 
 #include <QList>
 #include <QStringList>

@@ -6,8 +6,8 @@
 
 #include "companies/empresa.h"
 #include "tests/support/testdb.h"
-#include "vouchers/numeracion.h"
-#include "vouchers/numeracionnucleo.h"
+#include "vouchers/numeracion/numeracion.h"
+#include "vouchers/numeracion/numeracionnucleo.h"
 
 #include <QSqlQuery>
 

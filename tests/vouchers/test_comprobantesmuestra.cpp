@@ -11,7 +11,7 @@
 #include "platform/hook.h"
 #include "tests/foundation/dialogos_prueba.h"
 #include "vouchers/comprobantesmuestra.h"
-#include "vouchers/frmcomprobantesmuestra.h"
+#include "vouchers/pantalla/frmcomprobantesmuestra.h"
 #include "vouchers/tiposcomprobantes.h"
 
 #include <QCheckBox>

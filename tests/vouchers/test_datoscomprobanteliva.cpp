@@ -7,7 +7,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/databaseerror.h"
 #include "tests/support/dtmodconnection.h"
-#include "vouchers/datoscomprobanteliva.h"
+#include "vouchers/liva/datoscomprobanteliva.h"
 #include "vouchers/dtmodcomprobantesdetalle.h"
 
 #include <QRegularExpression>

@@ -6,13 +6,13 @@
 #include "session/frmpropiedadesusuario.h"
 #include "tests/foundation/dialogos_prueba.h"
 #include "vouchers/datospuntosdeventa.h"
-#include "vouchers/frmcomprobantesperiodoactivo.h"
-#include "vouchers/frmcomprobantessucursalynumero.h"
-#include "vouchers/frmdatosnumeradores.h"
-#include "vouchers/frmdlgnrocomplegal.h"
-#include "vouchers/frmdlgnrocomplegalptsvtas.h"
-#include "vouchers/frmpuntosdeventasabm.h"
-#include "vouchers/frmpuntosdeventasmuestra.h"
+#include "vouchers/pantalla/frmcomprobantesperiodoactivo.h"
+#include "vouchers/pantalla/frmcomprobantessucursalynumero.h"
+#include "vouchers/pantalla/frmdatosnumeradores.h"
+#include "vouchers/pantalla/frmdlgnrocomplegal.h"
+#include "vouchers/pantalla/frmdlgnrocomplegalptsvtas.h"
+#include "vouchers/pantalla/frmpuntosdeventasabm.h"
+#include "vouchers/pantalla/frmpuntosdeventasmuestra.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -2,7 +2,7 @@
 // user changes afterwards stays, and only OK hands the dates back.
 
 #include "tests/foundation/dialogos_prueba.h"
-#include "vouchers/frmarticuloscompras3fechas.h"
+#include "vouchers/pantalla/frmarticuloscompras3fechas.h"
 
 #include <QDateEdit>
 #include <QPushButton>

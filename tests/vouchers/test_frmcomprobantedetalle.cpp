@@ -7,7 +7,7 @@
 #include "platform/db/query.h"
 #include "session/usuarios.h"
 #include "tests/foundation/dialogos_prueba.h"
-#include "vouchers/frmcomprobantedetalle.h"
+#include "vouchers/pantalla/frmcomprobantedetalle.h"
 
 #include <QCheckBox>
 #include <QItemSelectionModel>

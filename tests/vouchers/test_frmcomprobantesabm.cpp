@@ -17,11 +17,11 @@
 #include "session/usuarios.h"
 #include "tests/foundation/dialogos_prueba.h"
 #include "vouchers/afectaciones.h"
-#include "vouchers/frmcomprobantedetalle.h"
-#include "vouchers/frmcomprobantesabm.h"
-#include "vouchers/frmcomprobantesmuestra.h"
-#include "vouchers/frmcomprobantessucursalynumero.h"
-#include "vouchers/frmcomprobantestiposestados.h"
+#include "vouchers/pantalla/frmcomprobantedetalle.h"
+#include "vouchers/pantalla/frmcomprobantesabm.h"
+#include "vouchers/pantalla/frmcomprobantesmuestra.h"
+#include "vouchers/pantalla/frmcomprobantessucursalynumero.h"
+#include "vouchers/pantalla/frmcomprobantestiposestados.h"
 #include "vouchers/tiposcomprobantes.h"
 
 #include <QComboBox>

@@ -4,7 +4,7 @@
 #include "comprobantes_prueba.h"
 
 #include "tests/foundation/dialogos_prueba.h"
-#include "vouchers/frmcomprobantestiposestados.h"
+#include "vouchers/pantalla/frmcomprobantestiposestados.h"
 #include "vouchers/tiposcomprobantes.h"
 
 #include <QCheckBox>

@@ -7,7 +7,7 @@
 #include "platform/db/query.h"
 #include "session/servicioscondiciones.h"
 #include "tests/foundation/dialogos_prueba.h"
-#include "vouchers/frmcondicionespagosabm.h"
+#include "vouchers/pantalla/frmcondicionespagosabm.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -8,8 +8,8 @@
 #include "foundation/frmnotadlg.h"
 #include "tests/foundation/dialogos_prueba.h"
 #include "vouchers/datospuntosdeventa.h"
-#include "vouchers/frmdatosnumeradores.h"
-#include "vouchers/frmdlgcai.h"
+#include "vouchers/pantalla/frmdatosnumeradores.h"
+#include "vouchers/pantalla/frmdlgcai.h"
 #include "vouchers/tiposcomprobantes.h"
 
 #include <QCheckBox>

@@ -4,15 +4,15 @@
 #include "comprobantes_prueba.h"
 
 #include "articles/dtmodarticulos.h"
-#include "articles/frmarticulosmuestra.h"
+#include "articles/pantalla/frmarticulosmuestra.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
 #include "platform/db/query.h"
 #include "platform/hook.h"
 #include "session/usuarios.h"
 #include "tests/foundation/dialogos_prueba.h"
-#include "vouchers/editimporte.h"
-#include "vouchers/frmdlgcomprobantedetalle.h"
+#include "vouchers/pantalla/editimporte.h"
+#include "vouchers/pantalla/frmdlgcomprobantedetalle.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -6,10 +6,10 @@
 #include "platform/datagrid.h"
 #include "platform/db/query.h"
 #include "tests/foundation/dialogos_prueba.h"
-#include "vouchers/editimporte.h"
-#include "vouchers/frmdlgconceptosnogravados.h"
-#include "vouchers/frmdlgpercepciones.h"
-#include "vouchers/frmdlgtasaiva.h"
+#include "vouchers/pantalla/editimporte.h"
+#include "vouchers/pantalla/frmdlgconceptosnogravados.h"
+#include "vouchers/pantalla/frmdlgpercepciones.h"
+#include "vouchers/pantalla/frmdlgtasaiva.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -9,7 +9,7 @@
 #include "platform/db/query.h"
 #include "tests/foundation/dialogos_prueba.h"
 #include "vouchers/datospuntosdeventa.h"
-#include "vouchers/frmpuntosdeventasabm.h"
+#include "vouchers/pantalla/frmpuntosdeventasabm.h"
 #include "vouchers/herramientasfiscales.h"
 
 #include <QCheckBox>

@@ -5,7 +5,7 @@
 
 #include "foundation/dtmodescalares.h"
 #include "tests/support/msjguion.h"
-#include "vouchers/periodoactivo.h"
+#include "vouchers/numeracion/periodoactivo.h"
 
 #include <cmath>
 

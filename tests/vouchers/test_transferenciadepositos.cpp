@@ -6,7 +6,7 @@
 #include "puestoptovta_prueba.h"
 
 #include "articles/dtmodarticulos.h"
-#include "articles/stock.h"
+#include "articles/stock/stock.h"
 #include "companies/empresa.h"
 #include "foundation/appmsg.h"
 #include "foundation/kzwinregentidad.h"
@@ -16,10 +16,10 @@
 #include "session/usuarios.h"
 #include "tests/foundation/dialogos_prueba.h"
 #include "vouchers/dtmodcomprobantesdetalle.h"
-#include "vouchers/frmdepositosmovimientoentre.h"
+#include "vouchers/pantalla/frmdepositosmovimientoentre.h"
 #include "vouchers/navegadorcomprobantes.h"
-#include "vouchers/numeracion.h"
-#include "vouchers/transferenciadepositos.h"
+#include "vouchers/numeracion/numeracion.h"
+#include "vouchers/depositos/transferenciadepositos.h"
 
 #include <QDateTimeEdit>
 #include <QLineEdit>

@@ -1,0 +1,179 @@
+#include "articles/pantalla/frmarticulosaltarapida.h"
+
+#include "articles/codificacion.h"
+#include "articles/pantalla/formsarticulos.h"
+#include "foundation/appmsg.h"
+#include "foundation/controlesform.h"
+#include "platform/db/databaseerror.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+constexpr quint8 kObjetoArticulo = ObjetoArticulos;
+}
+
+TFrmArticulosAltaRapida::TFrmArticulosAltaRapida(QWidget *owner)
+    : TFrmDlgBase(owner, QStringLiteral("Ingrese Nuevo Código Artículo"), true)
+{
+    setObjectName(QStringLiteral("FrmArticulosAltaRapida"));
+    auto *raiz = new QVBoxLayout(this);
+    auto *f = new QFormLayout;
+    auto *codigo = new QHBoxLayout;
+    EdtCodigo = CrearEdit(this, "EdtCodigo", 20);
+    BtnVerificar = CrearBoton(this, "BtnVerificar", QStringLiteral("..."));
+    codigo->addWidget(EdtCodigo, 1);
+    codigo->addWidget(BtnVerificar);
+    f->addRow(QStringLiteral("Nuevo Código :"), codigo);
+    EdtDescripcion = CrearEdit(this, "EdtDescripcion", 40);
+    EdtDescripcion->setEnabled(false);
+    f->addRow(QStringLiteral("Descripción :"), EdtDescripcion);
+    raiz->addLayout(f);
+    BtnSugerir = CrearBoton(this, "BtnSugerir", QStringLiteral("&Sugerir Código"));
+    raiz->addWidget(BtnSugerir);
+    raiz->addLayout(FilaBotones());
+    StatusBar = new QLabel(this);
+    StatusBar->setObjectName(QStringLiteral("StatusBar"));
+    raiz->addWidget(StatusBar);
+    BtnAceptar->setEnabled(false);
+    EdtCodigo->installEventFilter(this);
+    connect(BtnSugerir, &QPushButton::clicked, this, &TFrmArticulosAltaRapida::SugerirCodigo);
+    connect(BtnVerificar, &QPushButton::clicked, this, &TFrmArticulosAltaRapida::VerificarCodigo);
+    // Editing the code again asks for a new look-up.
+    connect(EdtCodigo, &QLineEdit::textEdited, this, [this] {
+        SugNuevoCod = false;
+        BtnAceptar->setEnabled(false);
+        EdtDescripcion->setEnabled(false);
+        BtnVerificar->setVisible(true);
+    });
+    resize(420, 160);
+}
+
+void TFrmArticulosAltaRapida::SugerirCodigo()
+{
+    IdConjuntoArt = 0;
+    QString codigo;
+    SugNuevoCod = ProximoCodigo(kObjetoArticulo, IdConjuntoArt, codigo);
+    if (SugNuevoCod) {
+        EdtCodigo->setText(codigo);
+        BtnAceptar->setEnabled(false);
+        EdtDescripcion->setEnabled(false);
+    }
+    EdtCodigo->setFocus();
+}
+
+void TFrmArticulosAltaRapida::VerificarCodigo()
+{
+    StatusBar->clear();
+    const QString codigo = EdtCodigo->text().trimmed();
+    if (codigo.isEmpty())
+        return;
+    TRArticulo existente;
+    const bool existe = codigo.size() > 10 ? CargarArticulo(ArtOrdXCodigoExt, codigo, existente)
+                                           : CargarArticulo(ArtOrdXCodigo, codigo, existente);
+    if (existe) {
+        SugNuevoCod = false;
+        BtnAceptar->setEnabled(false);
+        EdtDescripcion->clear();
+        EdtDescripcion->setEnabled(false);
+        StatusBar->setText(
+            QStringLiteral("El Artículo \"") + codigo + QStringLiteral("\" ya existe"));
+        EdtCodigo->setFocus();
+        return;
+    }
+    BtnAceptar->setEnabled(true);
+    EdtDescripcion->setEnabled(true);
+    BtnVerificar->setVisible(false);
+    EdtDescripcion->setFocus();
+}
+
+bool TFrmArticulosAltaRapida::Validar()
+{
+    const QString codigo = EdtCodigo->text().trimmed();
+    const QString descripcion = EdtDescripcion->text().trimmed();
+    if (codigo.isEmpty()) {
+        MsjError(QStringLiteral("Debe asignar un Código"));
+        EdtCodigo->setFocus();
+        return false;
+    }
+    if (descripcion.isEmpty()) {
+        MsjError(QStringLiteral("Debe asignar una Descripción"));
+        if (EdtDescripcion->isEnabled())
+            EdtDescripcion->setFocus();
+        return false;
+    }
+    InicializarArticuloNuevo(Art);
+    // The code column holds 10 characters; the extended code keeps the typed one whole.
+    Art.Codigo = codigo.left(10);
+    Art.CodigoExtenso = codigo;
+    Art.Descripcion = descripcion;
+    bool duplicado = false;
+    bool insertado = false;
+    try {
+        insertado = InsertarArticuloCodigoUnico(Art, duplicado);
+    } catch (const platform::DatabaseError &e) {
+        MsjError(e.message());
+    }
+    if (duplicado) {
+        // Another workstation took the code since it was checked.
+        SugNuevoCod = false;
+        BtnAceptar->setEnabled(false);
+        StatusBar->setText(
+            QStringLiteral("El Artículo \"") + codigo + QStringLiteral("\" ya existe"));
+        EdtCodigo->setFocus();
+        return false;
+    }
+    if (!insertado) {
+        reject();
+        return false;
+    }
+    if (SugNuevoCod)
+        AvanzarProximoCodigo(kObjetoArticulo, IdConjuntoArt);
+    return true;
+}
+
+bool TFrmArticulosAltaRapida::TeclaDialogo(QKeyEvent *ev)
+{
+    if (ev->key() == Qt::Key_F2) {
+        // F2 accepts at any time; the accept step checks code and description itself.
+        if (Validar())
+            accept();
+        return true;
+    }
+    return TFrmDlgBase::TeclaDialogo(ev);
+}
+
+bool TFrmArticulosAltaRapida::eventFilter(QObject *obj, QEvent *ev)
+{
+    if (obj == EdtCodigo) {
+        if (ev->type() == QEvent::KeyPress) {
+            const int k = static_cast<QKeyEvent *>(ev)->key();
+            if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Tab) {
+                VerificarCodigo();
+                return true;
+            }
+        }
+    }
+    return TFrmDlgBase::eventFilter(obj, ev);
+}
+
+TModalResult IngresarNuevoArticulo(const QString &titulo, TRArticulo &articulo)
+{
+    TEnterComoTabGuard enterComoTab(true);
+    TDialogoTemporal<TFrmArticulosAltaRapida> f(PropietarioDialogo());
+    PrepararFormArticulos(f.get());
+    if (!titulo.isEmpty())
+        f->setWindowTitle(titulo);
+    f->SugNuevoCod = false;
+    f->Art = articulo;
+    f->EdtCodigo->setFocus();
+    const TModalResult r = f.Ejecutar();
+    if (r == QMessageBox::Ok && f.get())
+        articulo = f->Art;
+    return r;
+}

@@ -1,0 +1,144 @@
+#include "articles/pantalla/frmarticuloscodigo.h"
+
+#include "articles/pantalla/formsarticulos.h"
+#include "articles/pantalla/frmarticulosmuestra.h"
+#include "articles/pantalla/frmrubrosarticulos.h"
+#include "foundation/appmsg.h"
+#include "foundation/controlesform.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TFrmArticulosCodigo::TFrmArticulosCodigo(QWidget *owner)
+    : TFrmDlgBase(owner, QStringLiteral("Ingrese Código Artículo"), true)
+{
+    setObjectName(QStringLiteral("FrmArticulosCodigo"));
+    auto *raiz = new QVBoxLayout(this);
+    auto *f = new QFormLayout;
+    EdtCodigo = CrearEdit(this, "EdtCodigo", 20);
+    EdtCodigo->installEventFilter(this);
+    EdtDescripcion = CrearEdit(this, "EdtDescripcion", 80);
+    EdtDescripcion->setReadOnly(true);
+    EdtDescripcion->setFocusPolicy(Qt::NoFocus);
+    f->addRow(QStringLiteral("Código / Código de Barras"), EdtCodigo);
+    f->addRow(QStringLiteral("Descripción"), EdtDescripcion);
+    raiz->addLayout(f);
+    BtnBuscar = CrearBoton(this, "BtnBuscar", QStringLiteral("&Buscar [F3]"));
+    FilaBotones()->insertWidget(0, BtnBuscar);
+    raiz->addLayout(FilaBotones());
+    StatusBar = new QLabel(this);
+    StatusBar->setObjectName(QStringLiteral("StatusBar"));
+    raiz->addWidget(StatusBar);
+    BtnAceptar->setEnabled(false);
+    disconnect(BtnCancelar, nullptr, this, nullptr);
+    connect(BtnCancelar, &QPushButton::clicked, this, &TFrmArticulosCodigo::Cancelar);
+    connect(BtnBuscar, &QPushButton::clicked, this, &TFrmArticulosCodigo::Buscar);
+    resize(440, 150);
+}
+
+void TFrmArticulosCodigo::VerificarCodigo()
+{
+    StatusBar->clear();
+    const QString codigo = EdtCodigo->text().trimmed();
+    if (codigo.isEmpty())
+        return;
+    const bool existe
+        = CargarArticulo(codigo.size() >= 11 ? ArtOrdXCodigoExt : ArtOrdXCodigo, codigo, Art);
+    if (!existe || Art.Estado == 21) {
+        BtnAceptar->setEnabled(false);
+        EdtDescripcion->clear();
+        StatusBar->setText(QStringLiteral("El Artículo \"") + codigo
+            + (existe ? QStringLiteral("\" se encuentra desactivo.")
+                      : QStringLiteral("\" no existe")));
+        LimpiarRegistroArticulo(Art);
+        EdtCodigo->setFocus();
+        return;
+    }
+    MostrarElegido();
+}
+
+void TFrmArticulosCodigo::MostrarElegido()
+{
+    EdtCodigo->setText(Art.Codigo);
+    EdtDescripcion->setText(Art.Descripcion);
+    BtnAceptar->setEnabled(true);
+    BtnAceptar->setFocus();
+}
+
+void TFrmArticulosCodigo::Buscar()
+{
+    QString rubros, texto;
+    if (Art.IdArticulo == 0 && SeleccionarRubros(rubros, texto) != QMessageBox::Ok)
+        return;
+    TRArticulo elegido;
+    if (MostrarArticulos(ArtOrdXDescripcion, 127, rubros, {}, true, true, true, elegido)
+            == QMessageBox::Ok
+        && elegido.IdArticulo != 0) {
+        Art = elegido;
+        StatusBar->clear();
+        MostrarElegido();
+    }
+}
+
+void TFrmArticulosCodigo::Cancelar()
+{
+    // A first cancel clears a loaded article; the second closes.
+    if (Art.IdArticulo != 0) {
+        LimpiarRegistroArticulo(Art);
+        BtnAceptar->setEnabled(false);
+        EdtCodigo->clear();
+        EdtDescripcion->clear();
+        EdtCodigo->setFocus();
+        return;
+    }
+    reject();
+}
+
+bool TFrmArticulosCodigo::TeclaDialogo(QKeyEvent *ev)
+{
+    switch (ev->key()) {
+    case Qt::Key_Escape:
+        Cancelar();
+        return true;
+    case Qt::Key_F2:
+        if (BtnAceptar->isEnabled())
+            Aceptar();
+        return true;
+    case Qt::Key_F3:
+        Buscar();
+        return true;
+    default:
+        return TFrmDlgBase::TeclaDialogo(ev);
+    }
+}
+
+bool TFrmArticulosCodigo::eventFilter(QObject *obj, QEvent *ev)
+{
+    if (obj == EdtCodigo && ev->type() == QEvent::KeyPress) {
+        const int k = static_cast<QKeyEvent *>(ev)->key();
+        if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Tab) {
+            VerificarCodigo();
+            return true;
+        }
+    }
+    return TFrmDlgBase::eventFilter(obj, ev);
+}
+
+TModalResult IngresarCodigoArticulo(const QString &titulo, TRArticulo &articulo)
+{
+    TEnterComoTabGuard enterComoTab(true);
+    TDialogoTemporal<TFrmArticulosCodigo> f(PropietarioDialogo());
+    PrepararFormArticulos(f.get());
+    if (!titulo.isEmpty())
+        f->setWindowTitle(titulo);
+    f->EdtCodigo->setFocus();
+    const TModalResult r = f.Ejecutar();
+    if (r == QMessageBox::Ok && f.get())
+        articulo = f->Art;
+    return r;
+}

@@ -1,0 +1,82 @@
+#include "articles/pantalla/frmarticulosrubrosabm.h"
+
+#include "articles/pantalla/formsarticulos.h"
+#include "foundation/controlesform.h"
+#include "foundation/parametrossql.h"
+#include "platform/db/databaseerror.h"
+#include "platform/db/query.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+TFrmArticulosRubrosABM::TFrmArticulosRubrosABM(QWidget *owner)
+    : TFrmDlgBase(owner, QStringLiteral("ABM Rubros De Artículos"), true)
+{
+    setObjectName(QStringLiteral("FrmArticulosRubrosABM"));
+    auto *raiz = new QVBoxLayout(this);
+    auto *f = new QFormLayout;
+    DBEdtCodigo = CrearEdit(this, "DBEdtCodigo", 5);
+    DBEdtCodigo->setReadOnly(true);
+    DBEdtNombre = CrearEdit(this, "DBEdtNombre", 80);
+    DBChkBxActivo = new QCheckBox(QStringLiteral("Activo"), this);
+    DBChkBxActivo->setObjectName(QStringLiteral("DBChkBxActivo"));
+    f->addRow(QStringLiteral("Rubro :"), DBEdtCodigo);
+    f->addRow(QStringLiteral("Descripción :"), DBEdtNombre);
+    f->addRow(QString(), DBChkBxActivo);
+    raiz->addLayout(f);
+    raiz->addLayout(FilaBotones());
+    resize(420, 140);
+}
+
+bool TFrmArticulosRubrosABM::Cargar(int codRubro)
+{
+    auto q = ConsultaDtMod({ QStringLiteral("SELECT AR.CodRubro,AR.Nombre,AR.Activo"),
+        QStringLiteral("FROM Articulos_Rubros AS AR"),
+        QStringLiteral("WHERE (AR.CodRubro = :rubro)") });
+    q->paramByName(QStringLiteral("rubro")).setAsInteger(codRubro);
+    q->open();
+    if (q->isEmpty())
+        return false;
+    CodRubro = codRubro;
+    NombreOriginal = q->fieldByName(QStringLiteral("Nombre")).asString();
+    ActivoOriginal = q->fieldByName(QStringLiteral("Activo")).asBoolean();
+    DBEdtCodigo->setText(QString::number(codRubro));
+    DBEdtNombre->setText(NombreOriginal);
+    DBChkBxActivo->setChecked(ActivoOriginal);
+    PrepararFormArticulos(this);
+    DBEdtNombre->setFocus();
+    return true;
+}
+
+bool TFrmArticulosRubrosABM::Validar()
+{
+    if (DBEdtNombre->text() == NombreOriginal && DBChkBxActivo->isChecked() == ActivoOriginal)
+        return true;
+    try {
+        auto q = ConsultaDtMod({ QStringLiteral("UPDATE Articulos_Rubros"),
+            QStringLiteral("SET Nombre = :nombre, Activo = :activo"),
+            QStringLiteral("WHERE (CodRubro = :rubro)") });
+        TextoVacioParam(q->paramByName(QStringLiteral("nombre")), DBEdtNombre->text(), 80);
+        q->paramByName(QStringLiteral("activo")).setAsBoolean(DBChkBxActivo->isChecked());
+        q->paramByName(QStringLiteral("rubro")).setAsInteger(CodRubro);
+        q->execSql();
+    } catch (const platform::DatabaseError &e) {
+        MsjError(e.message());
+        return false;
+    }
+    return true;
+}
+
+TModalResult EditarRubro(const QString &codRubro)
+{
+    bool ok = false;
+    const int codigo = codRubro.trimmed().toInt(&ok);
+    if (!ok)
+        return QMessageBox::NoButton;
+    TDialogoTemporal<TFrmArticulosRubrosABM> f(PropietarioDialogo());
+    if (!f->Cargar(codigo))
+        return QMessageBox::NoButton;
+    return f.Ejecutar();
+}

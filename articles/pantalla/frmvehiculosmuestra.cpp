@@ -1,0 +1,364 @@
+#include "articles/pantalla/frmvehiculosmuestra.h"
+
+#include "articles/articulos.h"
+#include "articles/busquedasarticulos.h"
+#include "articles/pantalla/formsarticulos.h"
+#include "articles/pantalla/frmarticulosmuestra.h"
+#include "articles/pantalla/frmvehiculosabm.h"
+#include "companies/serviciosexternosempresas.h"
+#include "foundation/frmmemodlg.h"
+#include "foundation/parametrossql.h"
+#include "platform/db/query.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+
+// Grid columns: the hidden ones first.
+enum Col {
+    ColId,
+    ColModelo,
+    ColPatente,
+    ColArticulo,
+    ColColor,
+    ColChasis,
+    ColMotor,
+    ColIngreso,
+    ColEgreso,
+    ColTransferido,
+    ColEstado,
+    ColCount
+};
+const char *const kCampos[ColCount] = { "Id_Vehiculo", "Modelo", "Patente", "CodArticulo", "Color",
+    "NroChasis", "NroMotor", "CompIngreso", "CompEgreso", "TransferidoA", "EstadoStr" };
+// Voucher ids and holder kept on the row's first cell.
+constexpr int kRolIn = Qt::UserRole + 1;
+constexpr int kRolOut = Qt::UserRole + 2;
+constexpr int kRolEmp = Qt::UserRole + 3;
+
+} // namespace
+
+TFrmVehiculosMuestra::TFrmVehiculosMuestra(QWidget *owner)
+    : QDialog(owner)
+{
+    setObjectName(QStringLiteral("FrmVehiculosMuestra"));
+    setWindowTitle(QStringLiteral("Muestra de Vehiculos"));
+    auto *raiz = new QVBoxLayout(this);
+    auto *filtros = new QGridLayout;
+    EdMotor = new QLineEdit(this);
+    EdChasis = new QLineEdit(this);
+    EdPatente = new QLineEdit(this);
+    EdTitular = new QLineEdit(this);
+    EdArticulo = new QLineEdit(this);
+    EdArticulo->setReadOnly(true);
+    BtnArticulo = new QPushButton(QStringLiteral("..."), this);
+    BtnLimpiarArticulo = new QPushButton(QStringLiteral("X"), this);
+    CboEstado = new QComboBox(this);
+    CboEstado->addItems({ QStringLiteral("Todos"), QStringLiteral("No Asignados"),
+        QStringLiteral("Disponibles"), QStringLiteral("Transferidos") });
+    ChkTodos = new QCheckBox(QStringLiteral("Seleccionar todos [F10]"), this);
+    filtros->addWidget(new QLabel(QStringLiteral("Motor :"), this), 0, 0);
+    filtros->addWidget(EdMotor, 0, 1);
+    filtros->addWidget(new QLabel(QStringLiteral("Chasis :"), this), 0, 2);
+    filtros->addWidget(EdChasis, 0, 3);
+    filtros->addWidget(new QLabel(QStringLiteral("Patente :"), this), 1, 0);
+    filtros->addWidget(EdPatente, 1, 1);
+    filtros->addWidget(new QLabel(QStringLiteral("Titular :"), this), 1, 2);
+    filtros->addWidget(EdTitular, 1, 3);
+    filtros->addWidget(new QLabel(QStringLiteral("Artículo :"), this), 2, 0);
+    auto *art = new QHBoxLayout;
+    art->addWidget(EdArticulo, 1);
+    art->addWidget(BtnArticulo);
+    art->addWidget(BtnLimpiarArticulo);
+    filtros->addLayout(art, 2, 1);
+    filtros->addWidget(new QLabel(QStringLiteral("Estado :"), this), 2, 2);
+    filtros->addWidget(CboEstado, 2, 3);
+    filtros->addWidget(ChkTodos, 3, 3);
+    raiz->addLayout(filtros);
+    EdPatente->setValidator(nullptr);
+    connect(EdPatente, &QLineEdit::textEdited, this, [this](const QString &t) {
+        const int pos = EdPatente->cursorPosition();
+        EdPatente->setText(t.toUpper());
+        EdPatente->setCursorPosition(pos);
+    });
+    const std::pair<QLineEdit *, TBusquedaVehiculo> campos[]
+        = { { EdMotor, TBusquedaVehiculo::Motor }, { EdChasis, TBusquedaVehiculo::Chasis },
+              { EdPatente, TBusquedaVehiculo::Patente },
+              { EdTitular, TBusquedaVehiculo::Titular } };
+    for (const auto &[e, campo] : campos)
+        connect(e, &QLineEdit::returnPressed, this, [this, campo = campo] { Listar(campo); });
+    connect(CboEstado, &QComboBox::currentIndexChanged, this, [this](int i) {
+        static const SetOfByte estados[] = { {}, { EstadoVehiculoNoAsignado },
+            { EstadoVehiculoDisponible }, { EstadoVehiculoTransferido } };
+        SoEstados = estados[std::clamp(i, 0, 3)];
+        Listar();
+    });
+    connect(ChkTodos, &QCheckBox::clicked, this, [this](bool todos) {
+        todos ? Grilla->selectAll() : Grilla->clearSelection();
+        Grilla->setFocus();
+    });
+    connect(BtnArticulo, &QPushButton::clicked, this, [this] {
+        TRArticulo a;
+        if (MostrarArticulos(ArtOrdXDescripcion, 2, QString(), {}, true, true, true, a)
+            != QMessageBox::Ok)
+            return;
+        IdArt = a.IdArticulo;
+        MostrarArticulo();
+        Listar();
+    });
+    connect(BtnLimpiarArticulo, &QPushButton::clicked, this, [this] {
+        IdArt = 0;
+        EdArticulo->clear();
+        Listar();
+    });
+
+    Grilla = new QTableWidget(0, ColCount, this);
+    Grilla->setObjectName(QStringLiteral("GrdVehiculos"));
+    Grilla->setHorizontalHeaderLabels({ QStringLiteral("Id"), QStringLiteral("Modelo"),
+        QStringLiteral("Patente"), QStringLiteral("Articulo"), QStringLiteral("Color"),
+        QStringLiteral("Chasis"), QStringLiteral("Motor"), QStringLiteral("Ingreso"),
+        QStringLiteral("Egreso"), QStringLiteral("Transferido a"), QStringLiteral("Estado") });
+    for (int c : { ColId, ColModelo, ColPatente })
+        Grilla->setColumnHidden(c, true);
+    Grilla->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Grilla->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Grilla->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    Grilla->verticalHeader()->hide();
+    Grilla->horizontalHeader()->setStretchLastSection(true);
+    connect(Grilla, &QTableWidget::currentCellChanged, this, [this] { FilaCambiada(); });
+    connect(Grilla, &QTableWidget::cellDoubleClicked, this, &TFrmVehiculosMuestra::CeldaDobleClic);
+    raiz->addWidget(Grilla, 1);
+
+    auto *pie = new QHBoxLayout;
+    BtnAlta = new QPushButton(QStringLiteral("Alta de Vehiculo"), this);
+    BtnAltaMasiva = new QPushButton(QStringLiteral("Alta Masiva"), this);
+    BtnEditar = new QPushButton(QStringLiteral("Editar Vehiculo"), this);
+    BtnAceptar = new QPushButton(QStringLiteral("&Aceptar [F2]"), this);
+    BtnCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+    connect(BtnAlta, &QPushButton::clicked, this, &TFrmVehiculosMuestra::AltaVehiculo);
+    connect(BtnAltaMasiva, &QPushButton::clicked, this, &TFrmVehiculosMuestra::AltaMasiva);
+    connect(BtnEditar, &QPushButton::clicked, this, &TFrmVehiculosMuestra::EditarVehiculo);
+    connect(BtnAceptar, &QPushButton::clicked, this, [this] {
+        if (BtnAceptar->isEnabled())
+            accept();
+    });
+    connect(BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    for (auto *b : { BtnAlta, BtnAltaMasiva, BtnEditar })
+        pie->addWidget(b);
+    pie->addStretch();
+    for (auto *b : { BtnAceptar, BtnCancelar })
+        pie->addWidget(b);
+    for (auto *b : { BtnAlta, BtnAltaMasiva, BtnEditar, BtnAceptar, BtnCancelar, BtnArticulo,
+             BtnLimpiarArticulo })
+        b->setAutoDefault(false);
+    raiz->addLayout(pie);
+    LblEstado = new QLabel(this);
+    raiz->addWidget(LblEstado);
+    PrepararFormArticulos(this);
+    resize(900, 480);
+}
+
+void TFrmVehiculosMuestra::MostrarArticulo()
+{
+    QString texto;
+    if (IdArt != 0)
+        GetCodYDescripcionArticulo(IdArt, texto);
+    EdArticulo->setText(texto);
+}
+
+int TFrmVehiculosMuestra::Listar(TBusquedaVehiculo campo)
+{
+    TFiltroVehiculos f;
+    f.IdArt = IdArt;
+    f.Estados = SoEstados;
+    f.WhereIdIN = WhereIdIN;
+    f.IdVehiculo = IdVehiculo;
+    IdVehiculo = 0;
+    f.Campo = campo;
+    switch (campo) {
+    case TBusquedaVehiculo::Motor:
+        f.Texto = EdMotor->text();
+        break;
+    case TBusquedaVehiculo::Chasis:
+        f.Texto = EdChasis->text();
+        break;
+    case TBusquedaVehiculo::Patente:
+        f.Texto = EdPatente->text();
+        break;
+    case TBusquedaVehiculo::Titular:
+        f.Texto = EdTitular->text();
+        break;
+    }
+    Grilla->setRowCount(0);
+    if (DtModConectado()) {
+        auto q = ConsultaDtMod(SQLListaVehiculos(f));
+        VincularListaVehiculos(*q, f);
+        q->open();
+        for (q->first(); !q->eof(); q->next()) {
+            const int fila = Grilla->rowCount();
+            Grilla->insertRow(fila);
+            for (int c = 0; c < ColCount; ++c)
+                Grilla->setItem(fila, c,
+                    new QTableWidgetItem(
+                        q->fieldByName(QLatin1String(kCampos[c])).asString().trimmed()));
+            auto *id = Grilla->item(fila, ColId);
+            id->setData(kRolIn, q->fieldByName(QStringLiteral("IdCompIN")).asInteger());
+            id->setData(kRolOut, q->fieldByName(QStringLiteral("IdCompOUT")).asInteger());
+            id->setData(kRolEmp, q->fieldByName(QStringLiteral("IdEmpOUT")).asInteger());
+        }
+    }
+    if (Grilla->rowCount() > 0) {
+        Grilla->setCurrentCell(0, ColArticulo, QItemSelectionModel::NoUpdate);
+        if (isVisible())
+            Grilla->setFocus();
+    }
+    FilaCambiada();
+    LblEstado->setText(Grilla->rowCount() > 0
+            ? QStringLiteral("Vehiculos mostrados : %1").arg(Grilla->rowCount())
+            : QStringLiteral("Introduzca el vehiculo a buscar"));
+    return Grilla->rowCount();
+}
+
+void TFrmVehiculosMuestra::FilaCambiada()
+{
+    const bool hay = Grilla->rowCount() > 0;
+    BtnAceptar->setEnabled(hay);
+    BtnEditar->setVisible(hay);
+    BtnEditar->setEnabled(IdActual() != 0);
+}
+
+qint64 TFrmVehiculosMuestra::IdActual() const
+{
+    const int fila = Grilla->currentRow();
+    return fila < 0 ? 0 : Grilla->item(fila, ColId)->text().toLongLong();
+}
+
+QString TFrmVehiculosMuestra::IdsSeleccionados() const
+{
+    QStringList ids;
+    for (const QModelIndex &i : Grilla->selectionModel()->selectedRows())
+        ids << Grilla->item(i.row(), ColId)->text();
+    return ids.join(u',');
+}
+
+void TFrmVehiculosMuestra::AltaVehiculo()
+{
+    qint64 id = 0;
+    if (MostrarVehiculoABM(QStringLiteral("Nuevos datos de vehiculo"), 3, IdArt, id) == 1)
+        Listar();
+}
+
+void TFrmVehiculosMuestra::EditarVehiculo()
+{
+    if (IdActual() == 0)
+        return;
+    qint64 id = IdActual();
+    if (MostrarVehiculoABM(QStringLiteral("Editar datos del vehiculo"), 2, IdArt, id) != 1)
+        return;
+    // The rows in place: the same listing, standing again on the edited unit.
+    const int fila = Grilla->currentRow();
+    Listar();
+    if (fila >= 0 && fila < Grilla->rowCount())
+        Grilla->setCurrentCell(fila, ColArticulo);
+}
+
+void TFrmVehiculosMuestra::AltaMasiva()
+{
+    QString texto;
+    if (PedirNota(QStringLiteral("Alta Masiva de Vehiculos : CHASIS | MOTOR | COLOR"), false, texto)
+            != QMessageBox::Ok
+        || texto.trimmed().isEmpty())
+        return;
+    if (AltaMasivaVehiculos(IdArt, texto) > 0)
+        Listar();
+}
+
+void TFrmVehiculosMuestra::CeldaDobleClic(int fila, int columna)
+{
+    if (fila < 0)
+        return;
+    const auto *id = Grilla->item(fila, ColId);
+    if (columna == ColTransferido) {
+        const qint64 emp = id->data(kRolEmp).toLongLong();
+        if (emp != 0)
+            ServiciosExternosEmpresas().MostrarDatosEmpresa(emp);
+        return;
+    }
+    const qint64 comp = columna == ColIngreso ? id->data(kRolIn).toLongLong()
+        : columna == ColEgreso                ? id->data(kRolOut).toLongLong()
+                                              : 0;
+    if (comp != 0)
+        ServiciosExternosEmpresas().AbrirComprobante(qint32(comp));
+}
+
+void TFrmVehiculosMuestra::keyPressEvent(QKeyEvent *ev)
+{
+    const int filas = Grilla->rowCount();
+    const auto ir = [this, filas](int fila) {
+        if (filas > 0)
+            Grilla->setCurrentCell(std::clamp(fila, 0, filas - 1), ColArticulo);
+    };
+    switch (ev->key()) {
+    case Qt::Key_PageUp:
+        ir(Grilla->currentRow() - 12);
+        return;
+    case Qt::Key_PageDown:
+        ir(Grilla->currentRow() + 12);
+        return;
+    case Qt::Key_Home:
+        ir(0);
+        return;
+    case Qt::Key_End:
+        ir(filas - 1);
+        return;
+    case Qt::Key_F2:
+        BtnAceptar->click();
+        return;
+    case Qt::Key_F10:
+        ChkTodos->isChecked() ? Grilla->selectAll() : Grilla->clearSelection();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (Grilla->hasFocus())
+            BtnAceptar->click();
+        return;
+    default:
+        QDialog::keyPressEvent(ev);
+    }
+}
+
+int MostrarVehiculos(const QString &caption, bool muestraAlta, qint64 idArt,
+    const SetOfByte &soEstados, QString &whereIdIN)
+{
+    TFrmVehiculosMuestra f;
+    f.IdArt = idArt;
+    f.SoEstados = soEstados;
+    f.WhereIdIN = whereIdIN;
+    if (!caption.isEmpty())
+        f.setWindowTitle(caption);
+    f.BtnAlta->setVisible(muestraAlta);
+    f.BtnAltaMasiva->setVisible(muestraAlta);
+    f.BtnArticulo->setVisible(idArt == 0);
+    f.BtnLimpiarArticulo->setVisible(idArt == 0);
+    f.CboEstado->setVisible(soEstados.vacio());
+    f.MostrarArticulo();
+    f.Listar();
+    if (f.exec() != QDialog::Accepted)
+        return 2;
+    const QString ids = f.IdsSeleccionados();
+    if (!ids.isEmpty())
+        whereIdIN = ids;
+    return 1;
+}

@@ -1,0 +1,7 @@
+#include "articles/precios/serviciosexternoslistas.h"
+
+TServiciosExternosListas &ServiciosExternosListas()
+{
+    static TServiciosExternosListas s;
+    return s;
+}

@@ -1,7 +1,0 @@
-#include "articles/serviciosexternoslistas.h"
-
-TServiciosExternosListas &ServiciosExternosListas()
-{
-    static TServiciosExternosListas s;
-    return s;
-}

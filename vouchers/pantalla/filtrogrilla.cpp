@@ -1,0 +1,36 @@
+#include "vouchers/pantalla/filtrogrilla.h"
+
+#include "platform/datagrid.h"
+#include "platform/db/dataset.h"
+
+#include <QLineEdit>
+
+QLineEdit *CrearFiltroGrilla(QWidget *padre, platform::DataGrid *grilla, const QStringList &campos)
+{
+    auto *e = new QLineEdit(padre);
+    e->setObjectName(QStringLiteral("EdtFiltro"));
+    e->setPlaceholderText(QStringLiteral("Haga click aquí para determinar filtro"));
+    e->setClearButtonEnabled(true);
+    QObject::connect(e, &QLineEdit::textChanged, grilla,
+        [grilla, campos](const QString &texto) { FiltrarGrilla(grilla, texto, campos); });
+    return e;
+}
+
+void FiltrarGrilla(platform::DataGrid *grilla, const QString &texto, const QStringList &campos)
+{
+    platform::Dataset *d = grilla->dataset();
+    if (!d || !d->isActive())
+        return;
+    QList<int> columnas;
+    for (int c = 0; c < d->fieldCount(); ++c)
+        if (campos.isEmpty() ? d->field(c).isVisible()
+                             : campos.contains(d->field(c).name(), Qt::CaseInsensitive))
+            columnas << c;
+    const QString buscado = texto.trimmed();
+    for (int fila = 0; fila < d->recordCount(); ++fila) {
+        bool ve = buscado.isEmpty();
+        for (int i = 0; !ve && i < columnas.size(); ++i)
+            ve = d->valueAt(fila, columnas[i]).toString().contains(buscado, Qt::CaseInsensitive);
+        grilla->setRowHidden(fila, !ve);
+    }
+}

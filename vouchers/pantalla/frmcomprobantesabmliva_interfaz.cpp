@@ -1,0 +1,520 @@
+// The widgets of the VAT-book entry screen and what each of them does when used.
+
+#include "vouchers/pantalla/frmcomprobantesabmliva.h"
+
+#include "companies/frmempresascodigo.h"
+#include "foundation/dtmodfiltro.h"
+#include "foundation/kzconjcodigos.h"
+#include "foundation/kzstring.h"
+#include "foundation/mensajes.h"
+#include "platform/db/connection.h"
+#include "platform/db/query.h"
+#include "session/comandosmenu.h"
+#include "vouchers/busquedascomprobantes.h"
+#include "vouchers/dtmodcomprobantes.h"
+#include "vouchers/pantalla/editimporte.h"
+#include "vouchers/pantalla/frmcomprobantessucursalynumero.h"
+#include "vouchers/pantalla/frmcomprobantestiposestados.h"
+#include "vouchers/numeracion/numeracion.h"
+#include "vouchers/tiposcomprobantes.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const TImporte kMaximo = TImporte(999'999'999'999LL);
+
+QLineEdit *edit(QWidget *padre, const char *nombre, int largo)
+{
+    auto *e = new QLineEdit(padre);
+    e->setObjectName(QLatin1String(nombre));
+    e->setMaxLength(largo);
+    return e;
+}
+
+QLineEdit *digitos(QWidget *padre, const char *nombre, int largo)
+{
+    QLineEdit *e = edit(padre, nombre, largo);
+    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), e));
+    return e;
+}
+
+QDateEdit *editFecha(QWidget *padre, const char *nombre)
+{
+    auto *e = new QDateEdit(padre);
+    e->setObjectName(QLatin1String(nombre));
+    e->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    e->setCalendarPopup(true);
+    e->setMinimumDate(QDate(1899, 12, 30));
+    e->setMaximumDate(QDate(2050, 12, 31));
+    e->setSpecialValueText(QStringLiteral(" "));
+    return e;
+}
+
+QPushButton *boton(QWidget *padre, const char *nombre, const QString &texto)
+{
+    auto *b = new QPushButton(texto, padre);
+    b->setObjectName(QLatin1String(nombre));
+    b->setAutoDefault(false);
+    return b;
+}
+
+QTableWidget *grilla(QWidget *padre, const char *nombre, const QStringList &columnas)
+{
+    auto *g = new QTableWidget(0, int(columnas.size()), padre);
+    g->setObjectName(QLatin1String(nombre));
+    g->setHorizontalHeaderLabels(columnas);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->verticalHeader()->hide();
+    g->horizontalHeader()->setStretchLastSection(true);
+    return g;
+}
+
+// A tab with its grid and its buttons below.
+QWidget *pestania(QTableWidget *g, std::initializer_list<QPushButton *> botones)
+{
+    auto *w = new QWidget;
+    auto *v = new QVBoxLayout(w);
+    v->setContentsMargins(2, 2, 2, 2);
+    v->addWidget(g);
+    auto *h = new QHBoxLayout;
+    h->addStretch();
+    for (QPushButton *b : botones)
+        h->addWidget(b);
+    v->addLayout(h);
+    return w;
+}
+
+} // namespace
+
+void TFrmComprobantesABMLIva::ConstruirInterfaz()
+{
+    resize(1000, 700);
+    auto *raiz = new QVBoxLayout(this);
+    LblTitulo = new QLabel(windowTitle(), this);
+    LblTitulo->setObjectName(QStringLiteral("LblTitulo"));
+    QFont f = LblTitulo->font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() * 1.3);
+    LblTitulo->setFont(f);
+    raiz->addWidget(LblTitulo);
+
+    // Defaults of a new voucher.
+    PnlDefectos = new QGroupBox(QStringLiteral("Nuevo comprobante"), this);
+    auto *hd = new QHBoxLayout(PnlDefectos);
+    CmbGrupo = new QComboBox(PnlDefectos);
+    CmbTipoDefecto = new QComboBox(PnlDefectos);
+    CmbPtoVtaDefecto = new QComboBox(PnlDefectos);
+    EdtFechaBase = editFecha(PnlDefectos, "EdtFechaBase");
+    for (auto [t, w] :
+        { std::pair<const char *, QWidget *> { "Grupo", CmbGrupo }, { "Tipo", CmbTipoDefecto },
+            { "Pto.Vta :", CmbPtoVtaDefecto }, { "Fecha :", EdtFechaBase } }) {
+        hd->addWidget(new QLabel(QString::fromUtf8(t), PnlDefectos));
+        hd->addWidget(w, 1);
+    }
+    raiz->addWidget(PnlDefectos);
+
+    auto *medio = new QHBoxLayout;
+    raiz->addLayout(medio, 0);
+    auto *izquierda = new QVBoxLayout;
+    medio->addLayout(izquierda, 1);
+
+    // Type and number.
+    PnlTipo = new QGroupBox(QStringLiteral("Comprobante"), this);
+    auto *gt = new QGridLayout(PnlTipo);
+    CmbTipo = new QComboBox(PnlTipo);
+    CmbTipo->setObjectName(QStringLiteral("CmbTipo"));
+    CmbPtoVta = new QComboBox(PnlTipo);
+    CmbPtoVta->setObjectName(QStringLiteral("CmbPtoVta"));
+    EdtNroPtoVta = digitos(PnlTipo, "EdtNroPtoVta", 4);
+    EdtNro = digitos(PnlTipo, "EdtNro", 8);
+    LblHasta = new QLabel(QStringLiteral("Hasta :"), PnlTipo);
+    EdtHasta = digitos(PnlTipo, "EdtHasta", 8);
+    CmbEstado = new QComboBox(PnlTipo);
+    CmbEstado->setObjectName(QStringLiteral("CmbEstado"));
+    EdtFecha = editFecha(PnlTipo, "EdtFecha");
+    EdtFechaLibroIVA = editFecha(PnlTipo, "EdtFechaLibroIVA");
+    EdtVence = editFecha(PnlTipo, "EdtVence");
+    EdtFechaPago = editFecha(PnlTipo, "EdtFechaPago");
+    EdtCAIE = digitos(PnlTipo, "EdtCAIE", 20);
+    BtnComprobarCAE = boton(PnlTipo, "BtnComprobarCAE", QStringLiteral("Comprobar CAE"));
+    int fila = 0;
+    const auto par = [&](const QString &t, QWidget *w, int col) {
+        gt->addWidget(new QLabel(t, PnlTipo), fila, col);
+        gt->addWidget(w, fila, col + 1);
+    };
+    par(QStringLiteral("Tipo :"), CmbTipo, 0);
+    par(QStringLiteral("Estado"), CmbEstado, 2);
+    ++fila;
+    par(QStringLiteral("Pto.Vta"), CmbPtoVta, 0);
+    gt->addWidget(EdtNroPtoVta, fila, 1);
+    par(QStringLiteral("Número :"), EdtNro, 2);
+    ++fila;
+    gt->addWidget(LblHasta, fila, 2);
+    gt->addWidget(EdtHasta, fila, 3);
+    par(QStringLiteral("Fecha :"), EdtFecha, 0);
+    ++fila;
+    par(QStringLiteral("F. Libro IVA :"), EdtFechaLibroIVA, 0);
+    par(QStringLiteral("Vence :"), EdtVence, 2);
+    ++fila;
+    par(QStringLiteral("F. Pago :"), EdtFechaPago, 0);
+    par(QStringLiteral("CAI/CAE :"), EdtCAIE, 2);
+    ++fila;
+    gt->addWidget(BtnComprobarCAE, fila, 3);
+    izquierda->addWidget(PnlTipo);
+
+    // Company.
+    PnlEmpresa = new QGroupBox(QStringLiteral("Empresa"), this);
+    auto *ge = new QGridLayout(PnlEmpresa);
+    EdtCodigoEmpresa = edit(PnlEmpresa, "EdtCodigoEmpresa", 10);
+    BtnEmpresa = boton(PnlEmpresa, "BtnEmpresa", QStringLiteral("..."));
+    EdtNombre = edit(PnlEmpresa, "EdtNombre", 40);
+    EdtCUIT = digitos(PnlEmpresa, "EdtCUIT", 20);
+    EdtDireccion = edit(PnlEmpresa, "EdtDireccion", 40);
+    EdtLocalidad = edit(PnlEmpresa, "EdtLocalidad", 20);
+    EdtProvincia = edit(PnlEmpresa, "EdtProvincia", 20);
+    ge->addWidget(new QLabel(QStringLiteral("Empresa"), PnlEmpresa), 0, 0);
+    auto *hc = new QHBoxLayout;
+    hc->addWidget(EdtCodigoEmpresa);
+    hc->addWidget(BtnEmpresa);
+    ge->addLayout(hc, 0, 1);
+    ge->addWidget(new QLabel(QStringLiteral("C.U.I.T. :"), PnlEmpresa), 0, 2);
+    ge->addWidget(EdtCUIT, 0, 3);
+    ge->addWidget(new QLabel(QStringLiteral("Nombre :"), PnlEmpresa), 1, 0);
+    ge->addWidget(EdtNombre, 1, 1, 1, 3);
+    ge->addWidget(new QLabel(QStringLiteral("Dirección"), PnlEmpresa), 2, 0);
+    ge->addWidget(EdtDireccion, 2, 1);
+    ge->addWidget(new QLabel(QStringLiteral("Localidad"), PnlEmpresa), 2, 2);
+    ge->addWidget(EdtLocalidad, 2, 3);
+    ge->addWidget(new QLabel(QStringLiteral("Provincia"), PnlEmpresa), 3, 0);
+    ge->addWidget(EdtProvincia, 3, 1);
+    izquierda->addWidget(PnlEmpresa);
+
+    // Totals, at the right.
+    PnlTotales = new QGroupBox(QStringLiteral("Totales"), this);
+    auto *ft = new QFormLayout(PnlTotales);
+    EdtSubTotal = new TEditImporte(PnlTotales, "EdtSubTotal", -kMaximo, kMaximo);
+    EdtNetoNoGravado = new TEditImporte(PnlTotales, "EdtNetoNoGravado", -kMaximo, kMaximo);
+    EdtNetoGravado = new TEditImporte(PnlTotales, "EdtNetoGravado", -kMaximo, kMaximo);
+    EdtIVA = new TEditImporte(PnlTotales, "EdtIVA", -kMaximo, kMaximo);
+    EdtTotal = new TEditImporte(PnlTotales, "EdtTotal", -kMaximo, kMaximo);
+    ChkAsistente = new QCheckBox(QStringLiteral("Activa Asistente"), PnlTotales);
+    ChkAsistente->setObjectName(QStringLiteral("ChkAsistente"));
+    ChkAsistente->setChecked(true);
+    ft->addRow(QStringLiteral("SubTotal :"), EdtSubTotal);
+    ft->addRow(QStringLiteral("Neto No Gravado :"), EdtNetoNoGravado);
+    ft->addRow(QStringLiteral("Neto Gravado :"), EdtNetoGravado);
+    ft->addRow(QStringLiteral("IVA :"), EdtIVA);
+    ft->addRow(QStringLiteral("TOTAL [F5] :"), EdtTotal);
+    ft->addRow(ChkAsistente);
+    for (QLineEdit *e : { EdtSubTotal, EdtNetoNoGravado, EdtNetoGravado, EdtIVA, EdtTotal }) {
+        e->setMinimumWidth(150);
+        e->setAlignment(Qt::AlignRight);
+    }
+    for (QLineEdit *e : { EdtNetoNoGravado, EdtNetoGravado, EdtIVA })
+        e->setEnabled(false);
+    medio->addWidget(PnlTotales);
+
+    // Navigation and search, at the far right.
+    auto *derecha = new QVBoxLayout;
+    PnlNavegacion = new QWidget(this);
+    auto *hn = new QHBoxLayout(PnlNavegacion);
+    hn->setContentsMargins(0, 0, 0, 0);
+    BtnPrimero = boton(PnlNavegacion, "BtnPrimero", QStringLiteral("|<"));
+    BtnAnterior = boton(PnlNavegacion, "BtnAnterior", QStringLiteral("<"));
+    BtnSiguiente = boton(PnlNavegacion, "BtnSiguiente", QStringLiteral(">"));
+    BtnUltimo = boton(PnlNavegacion, "BtnUltimo", QStringLiteral(">|"));
+    for (QPushButton *b : { BtnPrimero, BtnAnterior, BtnSiguiente, BtnUltimo })
+        hn->addWidget(b);
+    derecha->addWidget(PnlNavegacion);
+    BtnBuscar = boton(this, "BtnBuscar", QStringLiteral("&Buscar [F4]"));
+    BtnFiltrar = boton(this, "BtnFiltrar", QStringLiteral("&Filtrar por Tipo"));
+    derecha->addWidget(BtnBuscar);
+    derecha->addWidget(BtnFiltrar);
+    derecha->addStretch();
+    medio->addLayout(derecha);
+
+    // Amount tabs.
+    PagTotales = new QTabWidget(this);
+    GrdTasas = grilla(this, "GrdTasas",
+        { QStringLiteral("Tasa"), QStringLiteral("NoGrabado"), QStringLiteral("Gravado"),
+            QStringLiteral("Importe") });
+    GrdPercepciones = grilla(this, "GrdPercepciones",
+        { QStringLiteral("Concepto"), QStringLiteral("BaseImp"), QStringLiteral("Porc"),
+            QStringLiteral("Importe") });
+    GrdConceptos = grilla(this, "GrdConceptos",
+        { QStringLiteral("Concepto"), QStringLiteral("Porc"), QStringLiteral("Importe") });
+    GrdDetalle = grilla(this, "GrdDetalle",
+        { QStringLiteral("Cod.Art."), QStringLiteral("Descripcion"), QStringLiteral("Cantidad"),
+            QStringLiteral("P.Unit."), QStringLiteral("Total") });
+    BtnNuevaTasa = boton(this, "BtnNuevaTasa", QStringLiteral("&Nuevo"));
+    BtnEliminaTasa = boton(this, "BtnEliminaTasa", QStringLiteral("&Eliminar"));
+    BtnNuevaPercepcion = boton(this, "BtnNuevaPercepcion", QStringLiteral("&Nuevo"));
+    BtnEliminaPercepcion = boton(this, "BtnEliminaPercepcion", QStringLiteral("&Eliminar"));
+    BtnNuevoConcepto = boton(this, "BtnNuevoConcepto", QStringLiteral("&Nuevo"));
+    BtnEliminaConcepto = boton(this, "BtnEliminaConcepto", QStringLiteral("&Eliminar"));
+    BtnNuevoRenglon = boton(this, "BtnNuevoRenglon", QStringLiteral("&Agregar"));
+    BtnEditaRenglon = boton(this, "BtnEditaRenglon", QStringLiteral("&Edita"));
+    BtnEliminaRenglon = boton(this, "BtnEliminaRenglon", QStringLiteral("&Eliminar"));
+    PagTotales->addTab(
+        pestania(GrdTasas, { BtnNuevaTasa, BtnEliminaTasa }), QStringLiteral("Tasas IVA"));
+    PagTotales->addTab(pestania(GrdPercepciones, { BtnNuevaPercepcion, BtnEliminaPercepcion }),
+        QStringLiteral("Percepciones"));
+    PagTotales->addTab(pestania(GrdConceptos, { BtnNuevoConcepto, BtnEliminaConcepto }),
+        QStringLiteral("Conceptos No Gravados"));
+    PagTotales->addTab(
+        pestania(GrdDetalle, { BtnNuevoRenglon, BtnEditaRenglon, BtnEliminaRenglon }),
+        QStringLiteral("Detalle"));
+    raiz->addWidget(PagTotales, 1);
+
+    // Actions.
+    auto *ha = new QHBoxLayout;
+    BtnNuevo = boton(this, "BtnNuevo", QStringLiteral("&Nuevo [Ins]"));
+    BtnEdita = boton(this, "BtnEdita", QStringLiteral("&Edita"));
+    BtnEliminar = boton(this, "BtnEliminar", QStringLiteral("&Eliminar"));
+    BtnGrabar = boton(this, "BtnGrabar", QStringLiteral("&Grabar [F2]"));
+    BtnCancelar = boton(this, "BtnCancelar", QStringLiteral("&Cancelar"));
+    BtnSalir = boton(this, "BtnSalir", QStringLiteral("&Salir"));
+    ha->addStretch();
+    for (QPushButton *b : { BtnNuevo, BtnEdita, BtnEliminar, BtnGrabar, BtnCancelar, BtnSalir })
+        ha->addWidget(b);
+    raiz->addLayout(ha);
+    Estado = new QStatusBar(this);
+    auto *lblModo = new QLabel(Estado);
+    lblModo->setObjectName(QStringLiteral("LblModo"));
+    Estado->addPermanentWidget(lblModo);
+    raiz->addWidget(Estado);
+
+    // Lists of the entity.
+    platform::Query q(Datos.Conexion());
+    q.setSql({ QStringLiteral("SELECT DISTINCT Grupo FROM TiposComprobantes"),
+        QStringLiteral("WHERE (Activo) AND (Grupo IN ('Ventas', 'Compras', 'Retenciones')) ORDER "
+                       "BY Grupo DESC;") });
+    q.open();
+    for (q.first(); !q.eof(); q.next())
+        CmbGrupo->addItem(q.field(0).asString());
+    if (CmbGrupo->findText(QStringLiteral("Ventas")) < 0)
+        CmbGrupo->insertItem(0, QStringLiteral("Ventas"));
+    if (CmbGrupo->findText(QStringLiteral("Compras")) < 0)
+        CmbGrupo->addItem(QStringLiteral("Compras"));
+    platform::Query p(Datos.Conexion());
+    p.setSql({ QStringLiteral("SELECT Id_PtoVta, CONCAT(NroPtoVta, ' - ', COALESCE(Descripcion, "
+                              "'')) FROM PuntosDeVentas"),
+        QStringLiteral(
+            "WHERE (Id_Entidad = :e) AND (COALESCE(Estado, 20) <> 22) ORDER BY NroPtoVta;") });
+    p.paramByName(QStringLiteral("e")).setAsInteger(GetIdEntidad());
+    p.open();
+    for (p.first(); !p.eof(); p.next())
+        for (QComboBox *c : { CmbPtoVta, CmbPtoVtaDefecto })
+            c->addItem(p.field(1).asString(), int(p.field(0).asInteger()));
+
+    // Behaviour.
+    connect(BtnPrimero, &QPushButton::clicked, this, [this] { Mover(0); });
+    connect(BtnAnterior, &QPushButton::clicked, this, [this] { Mover(Actual - 1); });
+    connect(BtnSiguiente, &QPushButton::clicked, this, [this] { Mover(Actual + 1); });
+    connect(BtnUltimo, &QPushButton::clicked, this, [this] { Mover(int(Ids.size()) - 1); });
+    connect(BtnNuevo, &QPushButton::clicked, this, [this] { Nuevo(); });
+    connect(BtnEdita, &QPushButton::clicked, this, [this] { Edita(); });
+    connect(BtnEliminar, &QPushButton::clicked, this, [this] { Eliminar(); });
+    connect(BtnGrabar, &QPushButton::clicked, this, [this] { Grabar(); });
+    connect(BtnCancelar, &QPushButton::clicked, this, [this] { Cancelar(); });
+    connect(BtnSalir, &QPushButton::clicked, this, [this] { reject(); });
+    connect(BtnBuscar, &QPushButton::clicked, this, [this] { Buscar(); });
+    connect(BtnFiltrar, &QPushButton::clicked, this, [this] { Filtrar(); });
+    connect(BtnComprobarCAE, &QPushButton::clicked, this, [this] { ComprobarCAE(); });
+    connect(BtnEmpresa, &QPushButton::clicked, this, [this] { BuscarEmpresa(); });
+    connect(EdtCodigoEmpresa, &QLineEdit::editingFinished, this, [this] { SalirEmpresa(); });
+    connect(EdtNombre, &QLineEdit::editingFinished, this, [this] {
+        QString t = EdtNombre->text();
+        if (!t.isEmpty())
+            EdtNombre->setText(t.left(1).toUpper() + t.mid(1));
+    });
+    connect(EdtCUIT, &QLineEdit::editingFinished, this, [this] {
+        if (Modo != TModoLIva::Consulta && !EdtCUIT->text().isEmpty()
+            && !ValidarCUIT(EdtCUIT->text(), false))
+            MsjInformacion(QStringLiteral("El Nro de C.U.I.T. no es Válido."));
+    });
+    connect(EdtSubTotal, &QLineEdit::editingFinished, this, [this] { SalirImporte(false); });
+    connect(EdtTotal, &QLineEdit::editingFinished, this, [this] { SalirImporte(true); });
+    connect(ChkAsistente, &QCheckBox::toggled, this, [this](bool on) {
+        Datos.Asistente = on;
+        for (QLineEdit *e : { EdtNetoNoGravado, EdtNetoGravado, EdtIVA })
+            e->setEnabled(!on);
+    });
+    connect(EdtNroPtoVta, &QLineEdit::editingFinished, this, [this] {
+        if (!EdtNroPtoVta->text().isEmpty())
+            EdtNroPtoVta->setText(EdtNroPtoVta->text().rightJustified(4, u'0'));
+    });
+    // Numbers show 8 digits with leading zeros.
+    for (QLineEdit *e : { EdtNro, EdtHasta })
+        connect(e, &QLineEdit::editingFinished, this, [e] {
+            if (!e->text().isEmpty())
+                e->setText(e->text().rightJustified(8, u'0'));
+        });
+    connect(EdtHasta, &QLineEdit::editingFinished, this, [this] {
+        if (Modo != TModoLIva::Alta || EdtHasta->text().isEmpty())
+            return;
+        if (EdtHasta->text().toLongLong() <= EdtNro->text().toLongLong()) {
+            MsjError(QStringLiteral("El número Hasta debe ser mayor al número del comprobante."));
+            EdtHasta->setFocus();
+        }
+    });
+    connect(EdtNro, &QLineEdit::editingFinished, this, [this] {
+        const quint8 tipo = quint8(CmbTipo->currentData().toInt());
+        if (Modo != TModoLIva::Consulta && TiposVentas.contiene(tipo) && !EdtNro->text().isEmpty())
+            ExisteComprobanteXNro(CmbPtoVta->currentData().toInt(), tipo, EdtNro->text(), true);
+    });
+    connect(CmbTipo, &QComboBox::currentIndexChanged, this, [this] {
+        Datos.Cab.TipoComprobante = quint8(CmbTipo->currentData().toInt());
+        LlenarEstados();
+        AjustarTipo();
+    });
+    connect(CmbEstado, &QComboBox::currentIndexChanged, this, [this] { AjustarTipo(); });
+    connect(CmbGrupo, &QComboBox::activated, this, [this] {
+        LlenarTipos(CmbGrupo->currentText());
+        CmbTipo->setCurrentIndex(0);
+    });
+    connect(CmbTipoDefecto, &QComboBox::activated, this,
+        [this] { CmbTipo->setCurrentIndex(CmbTipoDefecto->currentIndex()); });
+    connect(CmbPtoVtaDefecto, &QComboBox::activated, this,
+        [this] { CmbPtoVta->setCurrentIndex(CmbPtoVtaDefecto->currentIndex()); });
+    connect(EdtFechaBase, &QDateEdit::editingFinished, this, [this] {
+        for (QDateEdit *e : { EdtFecha, EdtVence, EdtFechaLibroIVA })
+            e->setDate(EdtFechaBase->date());
+    });
+    connect(BtnNuevaTasa, &QPushButton::clicked, this,
+        [this] { AccionImporte([this] { Datos.NuevaTasaIVA(); }); });
+    connect(BtnEliminaTasa, &QPushButton::clicked, this,
+        [this] { AccionImporte([this] { Datos.EliminarTasaIVA(FilaActual(GrdTasas)); }); });
+    connect(BtnNuevaPercepcion, &QPushButton::clicked, this,
+        [this] { AccionImporte([this] { Datos.NuevaPercepcion(); }); });
+    connect(BtnEliminaPercepcion, &QPushButton::clicked, this, [this] {
+        AccionImporte([this] { Datos.EliminarPercepcion(FilaActual(GrdPercepciones)); });
+    });
+    connect(BtnNuevoConcepto, &QPushButton::clicked, this,
+        [this] { AccionImporte([this] { Datos.NuevoConceptoNoGravado(); }); });
+    connect(BtnEliminaConcepto, &QPushButton::clicked, this, [this] {
+        AccionImporte([this] { Datos.EliminarConceptoNoGravado(FilaActual(GrdConceptos)); });
+    });
+    connect(BtnNuevoRenglon, &QPushButton::clicked, this,
+        [this] { AccionImporte([this] { Datos.NuevoRenglon(); }); });
+    connect(BtnEditaRenglon, &QPushButton::clicked, this,
+        [this] { AccionImporte([this] { Datos.EditarRenglon(FilaActual(GrdDetalle)); }); });
+    connect(BtnEliminaRenglon, &QPushButton::clicked, this, [this] {
+        if (GrdDetalle->rowCount() > 0)
+            AccionImporte([this] { Datos.EliminarRenglon(FilaActual(GrdDetalle)); });
+    });
+}
+
+void TFrmComprobantesABMLIva::AccionImporte(const std::function<void()> &accion)
+{
+    if (Modo == TModoLIva::Consulta)
+        return;
+    LeerCabecera();
+    accion();
+    if (Datos.CampoFoco != TCampoLIva::Ninguno)
+        EnfocarCampo(Datos.CampoFoco);
+    MostrarImportes();
+    MostrarGrillas();
+}
+
+void TFrmComprobantesABMLIva::LlenarEstados()
+{
+    const QSignalBlocker b(CmbEstado);
+    CmbEstado->clear();
+    platform::Query q(Datos.Conexion());
+    q.setSql({ QStringLiteral("SELECT EstadoTipo, EstadoNombre FROM EstadosComprobantes"),
+        QStringLiteral(
+            "WHERE (Tipo = :t) AND (EstadoTipo <> 99) ORDER BY Id_EstadoComprobante;") });
+    q.paramByName(QStringLiteral("t")).setAsInteger(Datos.Cab.TipoComprobante);
+    q.open();
+    for (q.first(); !q.eof(); q.next())
+        CmbEstado->addItem(q.field(1).asString().trimmed(), int(q.field(0).asInteger()));
+    // A stored state the catalogue does not offer for the type is still shown.
+    if (Datos.Cab.Estado != 0 && CmbEstado->findData(int(Datos.Cab.Estado)) < 0)
+        CmbEstado->addItem(GetNombreEstado(Datos.Cab.Estado), int(Datos.Cab.Estado));
+    if (CmbEstado->count() == 0)
+        for (quint8 e : { Estados::Pago, Estados::Impago })
+            CmbEstado->addItem(GetNombreEstado(e), int(e));
+    CmbEstado->setCurrentIndex(qMax(0, CmbEstado->findData(int(Datos.Cab.Estado))));
+}
+
+void TFrmComprobantesABMLIva::Filtrar()
+{
+    if (Modo != TModoLIva::Consulta || !BtnFiltrar->isVisible() || !BtnFiltrar->isEnabled())
+        return;
+    SetOfByte tipos, estados;
+    if (SeleccionarTiposEstadosComprobantes(tipos, estados, true, true, true) != QMessageBox::Ok)
+        return;
+    SoTipos = tipos;
+    SoEstados = estados;
+    Abrir(0);
+    if (Ids.isEmpty()) {
+        int menor = 0;
+        while (menor < 256 && !SoTipos.contiene(menor))
+            ++menor;
+        MsjInformacion(QStringLiteral("Sin comprobantes ") + GetNombreComprobante(menor).trimmed());
+    }
+}
+
+void TFrmComprobantesABMLIva::Buscar()
+{
+    if (Modo != TModoLIva::Consulta || !BtnBuscar->isVisible() || !BtnBuscar->isEnabled())
+        return;
+    SetOfByte tipos = SoTipos, estados;
+    if (SeleccionarTiposEstadosComprobantes(tipos, estados, true, false, false) != QMessageBox::Ok
+        || tipos.vacio())
+        return;
+    const quint8 tipo = PrimerElementoConjunto(tipos);
+    const QString nombreTipo = GetNombreComprobante(tipo).trimmed();
+    const bool compra = TiposCompras.contiene(tipo);
+    TREmpresa emisor;
+    if (compra
+        && (IngresarCodigoEmpresa(
+                QStringLiteral("Proveedor"), emisor, false, ClasesEmpresa(QStringLiteral("P")))
+                != QMessageBox::Ok
+            || emisor.IdEmpresa == 0))
+        return;
+    // Stored numbers are zero-padded: a typed "3" / "1234" means "0003" / "00001234".
+    const auto rellenar = [](const QString &t, int ancho) {
+        const QString d = t.trimmed();
+        return !d.isEmpty() && d == SoloNumeros(d) ? d.rightJustified(ancho, u'0') : d;
+    };
+    for (;;) {
+        quint16 idPtoVta = 0;
+        QString nroPtoVta, nro;
+        if (PedirSucursalYNumero(!compra, idPtoVta, nroPtoVta, nro) != QMessageBox::Ok)
+            return;
+        nroPtoVta = rellenar(nroPtoVta, 4);
+        nro = rellenar(nro, 8);
+        const qint32 id = compra
+            ? GetIdComprobanteDeEmisorXNro(tipo, emisor.IdEmpresa, nroPtoVta, nro)
+            : GetIdComprobanteXNro(tipo, idPtoVta, nro);
+        if (id != 0) {
+            EditarComprobanteLIva(id);
+            continue;
+        }
+        QString texto = QStringLiteral("No se encuentra ") + nombreTipo + u' '
+            + FormatearNroLegal(nroPtoVta, nro);
+        if (compra)
+            texto += QStringLiteral(" de ") + emisor.Nombre;
+        MsjError(texto);
+    }
+}

@@ -1,0 +1,135 @@
+// The buttons of the numerators screen: printer per type and general, note, CAI and folders.
+// Everything here is written at once.
+
+#include "vouchers/pantalla/frmdatosnumeradores.h"
+
+#include "foundation/dtmodescalares.h"
+#include "foundation/dtmodfiltro.h"
+#include "foundation/frmnotadlg.h"
+#include "foundation/kzwinregentidad.h"
+#include "foundation/mensajes.h"
+#include "foundation/parametrossql.h"
+#include "platform/db/query.h"
+#include "vouchers/configimpresionptovta.h"
+#include "vouchers/pantalla/frmdlgcai.h"
+#include "vouchers/numeracion/numeracion.h"
+#include "vouchers/tiposcomprobantes.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+// The installed printers, the current one proposed; false when cancelled.
+bool elegir(const QString &titulo, QString &impresora)
+{
+    const QStringList lista = ImpresorasDisponibles();
+    if (lista.isEmpty()) {
+        MsjError(QStringLiteral("No hay impresoras instaladas."));
+        return false;
+    }
+    const QString elegida
+        = MsjElegirDeLista(titulo, QStringLiteral("Impresora :"), lista, impresora);
+    if (elegida.isEmpty())
+        return false;
+    impresora = elegida;
+    return true;
+}
+
+} // namespace
+
+void TFrmDatosNumeradores::ElegirImpresora(quint8 tipo)
+{
+    TControlesTipo *c = controles(tipo);
+    if (!c || IdPtoVta == 0)
+        return;
+    // The stored one is proposed (a slot past the list is reset on the way).
+    QString impresora = ImpresoraTipoCmp(IdPtoVta, tipo);
+    if (!elegir(GetNombreComprobante(tipo), impresora))
+        return;
+    if (SetImpresoraTipoCmp(IdPtoVta, tipo, impresora) && c->prn)
+        c->prn->setToolTip(GetNombreComprobante(tipo) + QStringLiteral(" en ") + impresora);
+}
+
+void TFrmDatosNumeradores::EstablecerImpresoraGeneral()
+{
+    if (IdPtoVta == 0)
+        return;
+    const QStringList lista = ImpresorasDisponibles();
+    QString impresora = lista.value(0);
+    if (!elegir(QStringLiteral("Impresora General"), impresora))
+        return;
+    if (!MsjConfirmacion(QStringLiteral("Desea establecer \"") + impresora
+            + QStringLiteral("\" como impresora predeterminada para todos los comprobantes \r"
+                             "del punto de venta : \"")
+            + GetNroPtoVta(IdPtoVta) + QStringLiteral("\"")))
+        return;
+    SetImpresoraTodosLosTipos(IdPtoVta, impresora);
+    PrepararBotones();
+    MsjInformacion(impresora + QStringLiteral(" establecida para todos los comprobantes."));
+}
+
+void TFrmDatosNumeradores::EditarNota(quint8 tipo)
+{
+    if (IdPtoVta == 0 || !ExisteNumerador(IdPtoVta, tipo))
+        return;
+    QString nota = GetNotaNumerador(IdPtoVta, tipo);
+    if (PedirNotaCuatroLineas(QStringLiteral("Nota de ") + GetNombreComprobante(tipo), false, nota)
+        == QMessageBox::Ok)
+        SetNotaNumerador(IdPtoVta, tipo, nota);
+}
+
+void TFrmDatosNumeradores::EditarCAI(quint8 tipo)
+{
+    TRNumeradorCAI numerador;
+    if (IdPtoVta == 0 || !CargarNumeradorCAI(quint16(IdPtoVta), tipo, numerador))
+        return;
+    if (PedirDatosCAI(QStringLiteral("CAI de ") + GetNombreComprobante(tipo), numerador))
+        GuardarNumeradorCAI(numerador);
+}
+
+void TFrmDatosNumeradores::ElegirCarpetaFormularios()
+{
+    if (IdPtoVta == 0)
+        return;
+    const QString carpeta
+        = MsjElegirCarpeta(QStringLiteral("Ubicación de Formularios"), EdtFormsPath->text());
+    if (carpeta.isEmpty() || !SetCarpetaFormulariosPtoVta(IdPtoVta, carpeta))
+        return;
+    // A new folder may name other paper types; the one chosen stays when the folder has it.
+    const int papel = CmbTipoPapel->currentIndex() >= 0 ? CmbTipoPapel->currentData().toInt()
+                                                        : GetTipoPapelPtoVta(IdPtoVta);
+    EdtFormsPath->setText(GetFormsPath(IdPtoVta));
+    LlenarTiposPapel(papel);
+}
+
+void TFrmDatosNumeradores::ElegirCarpetaPDF()
+{
+    if (IdPtoVta == 0)
+        return;
+    const QString carpeta
+        = MsjElegirCarpeta(QStringLiteral("Ubicación Docs. PDF"), EdtPDFPath->text());
+    if (carpeta.isEmpty() || !SetCarpetaPDFPtoVta(IdPtoVta, carpeta))
+        return;
+    EdtPDFPath->setText(GetPDFPath(IdPtoVta));
+}
+
+void TFrmDatosNumeradores::EstablecerFormsGeneral()
+{
+    if (IdPtoVta == 0
+        || !MsjConfirmacion(QStringLiteral(
+            "Está seguro de establecer la ruta de formularios, a todos los Puntos de Ventas.")))
+        return;
+    auto q
+        = ConsultaDtMod({ QStringLiteral("SELECT Id_PtoVta"), QStringLiteral("FROM PuntosDeVentas"),
+            QStringLiteral("WHERE (Id_Entidad = :entidad)AND(Id_PtoVta <> :actual)") });
+    q->paramByName(QStringLiteral("entidad")).setAsInteger(GetIdEntidad());
+    q->paramByName(QStringLiteral("actual")).setAsInteger(IdPtoVta);
+    q->open();
+    const QString carpeta = GetFormsPath(IdPtoVta);
+    for (q->first(); !q->eof(); q->next())
+        SetFormsPath(q->field(0).asInteger(), carpeta);
+    MsjInformacion(
+        QStringLiteral("Ubicación de formularios, establecida a todos los Puntos de Ventas."));
+}

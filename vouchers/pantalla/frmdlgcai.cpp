@@ -1,0 +1,82 @@
+#include "vouchers/pantalla/frmdlgcai.h"
+
+#include "foundation/appmsg.h"
+#include "foundation/controlesform.h"
+#include "foundation/mensajes.h"
+
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+TFrmDlgCAI::TFrmDlgCAI(QWidget *owner)
+    : TFrmDlgBase(owner, QStringLiteral("CAI Comprobante"), false, QStringLiteral("&Aceptar"))
+{
+    setObjectName(QStringLiteral("FrmDlgCAI"));
+    auto *v = new QVBoxLayout(this);
+    auto *f = new QFormLayout;
+    const auto *digitos
+        = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this);
+    EdtCAI = CrearEdit(this, "EdtCAI", 60);
+    EdtCAI->setValidator(digitos);
+    DtpVtoCAI = new QDateEdit(this);
+    DtpVtoCAI->setObjectName(QStringLiteral("DtpVtoCAI"));
+    DtpVtoCAI->setCalendarPopup(true);
+    DtpVtoCAI->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    EdtNroPtoVta = CrearEdit(this, "EdtNroPtoVta", 4);
+    EdtNroPtoVta->setEnabled(false);
+    EdtHasta = CrearEdit(this, "EdtHasta", 9);
+    EdtHasta->setValidator(digitos);
+    f->addRow(QStringLiteral("Nro.CAI"), EdtCAI);
+    f->addRow(QStringLiteral("Vto. CAI:"), DtpVtoCAI);
+    f->addRow(QStringLiteral("Pto.Vta.:"), EdtNroPtoVta);
+    f->addRow(QStringLiteral("Hasta Nro.:"), EdtHasta);
+    v->addLayout(f);
+    v->addLayout(FilaBotones());
+}
+
+void TFrmDlgCAI::Cargar(const TRNumeradorCAI &numerador)
+{
+    EdtCAI->setText(numerador.CAI);
+    DtpVtoCAI->setDate(EsFechaVacia(numerador.CAIFechaVto) ? QDate::currentDate()
+                                                           : FechaAQDate(numerador.CAIFechaVto));
+    EdtNroPtoVta->setText(numerador.NroPtoVta);
+    EdtHasta->setText(QString::number(numerador.CAICompHasta));
+}
+
+void TFrmDlgCAI::Leer(TRNumeradorCAI &numerador) const
+{
+    numerador.CAI = EdtCAI->text().left(60);
+    numerador.CAIFechaVto = QDateAFecha(DtpVtoCAI->date());
+    numerador.CAICompHasta = EdtHasta->text().toInt();
+}
+
+bool TFrmDlgCAI::Validar()
+{
+    if (EdtCAI->text().isEmpty()) {
+        MsjInformacion(QStringLiteral("Debe completar Número de CAI."));
+        EdtCAI->setFocus();
+        return false;
+    }
+    bool ok = false;
+    EdtHasta->text().toInt(&ok);
+    if (EdtHasta->text().isEmpty() || !ok) {
+        MsjInformacion(QStringLiteral("Debe completar Número hasta."));
+        EdtHasta->setFocus();
+        return false;
+    }
+    return true;
+}
+
+bool PedirDatosCAI(const QString &titulo, TRNumeradorCAI &numerador)
+{
+    TDialogoTemporal<TFrmDlgCAI> f(PropietarioDialogo());
+    if (!titulo.isEmpty())
+        f->setWindowTitle(titulo);
+    f->Cargar(numerador);
+    if (f.Ejecutar() != QMessageBox::Ok || !f.get())
+        return false;
+    f->Leer(numerador);
+    return true;
+}

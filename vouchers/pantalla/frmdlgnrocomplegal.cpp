@@ -1,0 +1,62 @@
+#include "vouchers/pantalla/frmdlgnrocomplegal.h"
+
+#include "foundation/appmsg.h"
+#include "foundation/controlesform.h"
+#include "foundation/kzstring.h"
+#include "foundation/mensajes.h"
+
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+TFrmDlgNroCompLegal::TFrmDlgNroCompLegal(QWidget *owner)
+    : TFrmDlgBase(owner, QStringLiteral("Número Comprobante"), false)
+{
+    setObjectName(QStringLiteral("FrmDlgNroCompLegal"));
+    auto *v = new QVBoxLayout(this);
+    auto *f = new QFormLayout;
+    // Blank, "-", ".", digits, letters and "_" only.
+    const auto *permitidos = new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[ \\-.0-9A-Za-z_]*")), this);
+    EdtSuc = CrearEdit(this, "EdtSuc", 4);
+    EdtSuc->setValidator(permitidos);
+    EdtNro = CrearEdit(this, "EdtNro", 20);
+    EdtNro->setValidator(permitidos);
+    for (QLineEdit *e : { EdtSuc, EdtNro })
+        connect(e, &QLineEdit::textEdited, e, [e](const QString &t) {
+            const int pos = e->cursorPosition();
+            e->setText(t.toUpper());
+            e->setCursorPosition(pos);
+        });
+    f->addRow(QStringLiteral("Pto.Vta.:"), EdtSuc);
+    f->addRow(QStringLiteral("Número :"), EdtNro);
+    v->addLayout(f);
+    v->addLayout(FilaBotones());
+}
+
+bool TFrmDlgNroCompLegal::Validar()
+{
+    if (!EdtNro->text().trimmed().isEmpty())
+        return true;
+    MsjInformacion(QStringLiteral("Debe completar Número de comprobante."));
+    EdtNro->setFocus();
+    return false;
+}
+
+bool PedirNroCompLegal(const QString &titulo, bool sucEditable, QString &suc, QString &nro)
+{
+    TEnterComoTabGuard enterComoTab(true);
+    TDialogoTemporal<TFrmDlgNroCompLegal> f(PropietarioDialogo());
+    if (!titulo.isEmpty())
+        f->setWindowTitle(titulo);
+    f->EdtSuc->setText(
+        suc.isEmpty() ? QStringLiteral("0001") : RellenarIzquierda(suc, 4, QLatin1Char('0')));
+    f->EdtSuc->setEnabled(sucEditable);
+    f->EdtNro->setText(nro);
+    if (f.Ejecutar() != QMessageBox::Ok || !f.get())
+        return false;
+    suc = f->EdtSuc->text();
+    nro = f->EdtNro->text();
+    return true;
+}

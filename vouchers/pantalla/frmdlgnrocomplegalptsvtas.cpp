@@ -1,0 +1,98 @@
+#include "vouchers/pantalla/frmdlgnrocomplegalptsvtas.h"
+
+#include "foundation/appmsg.h"
+#include "foundation/controlesform.h"
+#include "foundation/kzini.h"
+#include "foundation/kzwinregentidad.h"
+#include "foundation/mensajes.h"
+#include "foundation/parametrossql.h"
+#include "platform/db/query.h"
+#include "session/permisos.h"
+#include "vouchers/busquedascomprobantes.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+TFrmDlgNroCompLegalPtsVtas::TFrmDlgNroCompLegalPtsVtas(
+    QWidget *owner, quint8 tipoComp, qint32 idPtoVta)
+    : TFrmDlgBase(owner, QStringLiteral("Número Comprobante"), false)
+    , TC(tipoComp)
+    , IdPV(idPtoVta != 0 ? idPtoVta : qint32(GetDefaultIdPtoVta()))
+{
+    setObjectName(QStringLiteral("FrmDlgNroCompLegalPtsVtas"));
+    auto *v = new QVBoxLayout(this);
+    auto *f = new QFormLayout;
+    CmbPtoVta = new QComboBox(this);
+    CmbPtoVta->setObjectName(QStringLiteral("CmbPtoVta"));
+    EdtNro = CrearEdit(this, "EdtNro", 8);
+    EdtNro->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9A-Z]*")), EdtNro));
+    connect(EdtNro, &QLineEdit::textEdited, EdtNro, [this](const QString &t) {
+        const int pos = EdtNro->cursorPosition();
+        EdtNro->setText(t.toUpper());
+        EdtNro->setCursorPosition(pos);
+    });
+    f->addRow(QStringLiteral("Pto.Vta.:"), CmbPtoVta);
+    f->addRow(QStringLiteral("Número :"), EdtNro);
+    v->addLayout(f);
+    v->addLayout(FilaBotones());
+
+    auto *q = CrearConsultaDtMod(this, "MyQPtosVtas");
+    q->setSql({ QStringLiteral("SELECT *, CONCAT(NroPtoVta, ' - ', Descripcion)AS NroYDesc"),
+        QStringLiteral("FROM PuntosDeVentas"), QStringLiteral("ORDER BY NroPtoVta") });
+    AplicarFiltroPtosVtaDenegados(33, QString(), q);
+    q->open();
+    for (q->first(); !q->eof(); q->next())
+        CmbPtoVta->addItem(q->fieldByName(QStringLiteral("NroPtoVta")).asString(),
+            q->fieldByName(QStringLiteral("Id_PtoVta")).asInteger());
+    CmbPtoVta->setCurrentIndex(CmbPtoVta->findData(IdPV));
+    connect(CmbPtoVta, &QComboBox::activated, this, &TFrmDlgNroCompLegalPtsVtas::PtoVtaElegido);
+}
+
+void TFrmDlgNroCompLegalPtsVtas::PtoVtaElegido()
+{
+    if (TC == 0 || CmbPtoVta->currentIndex() < 0)
+        return;
+    // Installations that share point-of-sale numbers across entities go by the number text.
+    EdtNro->setText(!IniSeccion.isEmpty() && LeerIniFlag(IniSeccion, QStringLiteral("EsQuarvel"))
+            ? GetProxNroSegunComprobantesNroPtoVta(NroPtoVtaElegido(), TC)
+            : GetProxNroSegunComprobantes(IdPtoVtaElegido(), TC));
+}
+
+qint32 TFrmDlgNroCompLegalPtsVtas::IdPtoVtaElegido() const
+{
+    return qint32(CmbPtoVta->currentData().toInt());
+}
+
+QString TFrmDlgNroCompLegalPtsVtas::NroPtoVtaElegido() const
+{
+    return CmbPtoVta->currentText();
+}
+
+bool TFrmDlgNroCompLegalPtsVtas::Validar()
+{
+    if (!EdtNro->text().trimmed().isEmpty())
+        return true;
+    MsjInformacion(QStringLiteral("Debe completar Número de comprobante."));
+    EdtNro->setFocus();
+    return false;
+}
+
+bool PedirNroCompLegalPtoVta(const QString &titulo, bool ptoVtaEditable, quint8 tipoComp,
+    qint32 &idPtoVta, QString &nroPtoVta, QString &nro)
+{
+    TDialogoTemporal<TFrmDlgNroCompLegalPtsVtas> f(PropietarioDialogo(), tipoComp, idPtoVta);
+    if (!titulo.isEmpty())
+        f->setWindowTitle(titulo);
+    f->EdtNro->setText(tipoComp != 0 ? GetProxNroSegunComprobantes(f->IdPV, tipoComp) : nro);
+    f->CmbPtoVta->setEnabled(ptoVtaEditable);
+    if (f.Ejecutar() != QMessageBox::Ok || !f.get() || f->CmbPtoVta->currentIndex() < 0)
+        return false;
+    idPtoVta = f->IdPtoVtaElegido();
+    nroPtoVta = f->NroPtoVtaElegido();
+    nro = f->EdtNro->text();
+    return true;
+}
