@@ -8,8 +8,8 @@
 //
 //     build/bench/bench_price_update [articles]
 
-#include "articles/precios/actualizacionprecios.h"
 #include "articles/dtmodarticulos.h"
+#include "articles/precios/actualizacionprecios.h"
 #include "bench/basebench.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodfiltro.h"

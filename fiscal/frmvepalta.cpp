@@ -7,9 +7,9 @@
 #include "fiscal/vepalta.h"
 #include "foundation/appmsg.h"
 #include "foundation/dtmodescalares.h"
-#include "vouchers/pantalla/editimporte.h"
 #include "vouchers/numeracion/numeracion.h"
 #include "vouchers/numeracion/periodoactivo.h"
+#include "vouchers/pantalla/editimporte.h"
 
 #include <QDateTimeEdit>
 #include <QFormLayout>

@@ -23,8 +23,8 @@
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "session/comandosmenu.h"
-#include "vouchers/dtmodcomprobantes.h"
 #include "vouchers/depositos/transferenciadepositos.h"
+#include "vouchers/dtmodcomprobantes.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "printing/serviciosimpresion.h"
 
-#include "articles/serviciosexternosarticulos.h"
 #include "articles/precios/serviciosexternoslistas.h"
+#include "articles/serviciosexternosarticulos.h"
 #include "companies/serviciosexternosempresas.h"
 #include "foundation/mensajes.h"
 #include "printing/certificados.h"

@@ -3,8 +3,8 @@
 #include "foundation/dtmodfiltro.h"
 #include "foundation/mensajes.h"
 #include "vouchers/datospuntosdeventa.h"
-#include "vouchers/pantalla/frmpuntosdeventasmuestra.h"
 #include "vouchers/herramientasfiscales.h"
+#include "vouchers/pantalla/frmpuntosdeventasmuestra.h"
 
 bool RealizarCierreZFiscalCaja()
 {

@@ -4,10 +4,10 @@
 #include "foundation/mensajes.h"
 #include "vouchers/anulacion.h"
 #include "vouchers/busquedascomprobantes.h"
+#include "vouchers/numeracion/numeracion.h"
 #include "vouchers/pantalla/frmcomprobantedetalle.h"
 #include "vouchers/pantalla/frmcomprobantessucursalynumero.h"
 #include "vouchers/pantalla/frmcomprobantestiposestados.h"
-#include "vouchers/numeracion/numeracion.h"
 #include "vouchers/tiposcomprobantes.h"
 
 namespace {

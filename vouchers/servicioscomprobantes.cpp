@@ -11,7 +11,10 @@
 #include "vouchers/busquedascomprobantes.h"
 #include "vouchers/comandoscomprobantes.h"
 #include "vouchers/comprobantesmuestra.h"
+#include "vouchers/depositos/inventarios.h"
 #include "vouchers/dtmodcomprobantes.h"
+#include "vouchers/liva/servicioscomprobanteliva.h"
+#include "vouchers/navegadorcomprobantes.h"
 #include "vouchers/pantalla/frmcomprobantedetalle.h"
 #include "vouchers/pantalla/frmcomprobantesabm.h"
 #include "vouchers/pantalla/frmcomprobantesabmliva.h"
@@ -26,10 +29,7 @@
 #include "vouchers/pantalla/frmpuntosdeventasabm.h"
 #include "vouchers/pantalla/frmpuntosdeventasmuestra.h"
 #include "vouchers/pantalla/frmtalonariosppal.h"
-#include "vouchers/depositos/inventarios.h"
-#include "vouchers/navegadorcomprobantes.h"
 #include "vouchers/puntosdeventa.h"
-#include "vouchers/liva/servicioscomprobanteliva.h"
 #include "vouchers/tiposcomprobantes.h"
 
 void RegistrarServiciosComprobantes()

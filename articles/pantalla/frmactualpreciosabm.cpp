@@ -1,8 +1,8 @@
 #include "articles/pantalla/frmactualpreciosabm.h"
 
-#include "articles/precios/actualizacionprecios.h"
 #include "articles/pantalla/formsarticulos.h"
 #include "articles/pantalla/frmactualprecios.h"
+#include "articles/precios/actualizacionprecios.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/frmdlgbase.h"

@@ -3,6 +3,7 @@
 
 #include "articles/pantalla/frmarticulosabm.h"
 
+#include "articles/mantenimientoarticulo.h"
 #include "articles/pantalla/formsarticulos.h"
 #include "articles/pantalla/frmarticuloslotesseriesabm.h"
 #include "articles/pantalla/frmarticulosmarcasabm.h"
@@ -12,7 +13,6 @@
 #include "articles/pantalla/frmdepositosabm.h"
 #include "articles/pantalla/frmdepositosarticulos.h"
 #include "articles/pantalla/frmrubrosarticulos.h"
-#include "articles/mantenimientoarticulo.h"
 #include "articles/pantalla/panelimagenesarticulo.h"
 #include "articles/serviciosexternosarticulos.h"
 #include "companies/combosempresas.h"

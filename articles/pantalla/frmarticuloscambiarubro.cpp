@@ -1,7 +1,7 @@
 #include "articles/pantalla/frmarticuloscambiarubro.h"
 
-#include "articles/pantalla/frmarticulosrubrosmuestra.h"
 #include "articles/herramientasarticulos.h"
+#include "articles/pantalla/frmarticulosrubrosmuestra.h"
 #include "companies/combosempresas.h"
 #include "foundation/appmsg.h"
 #include "foundation/frmdlgbase.h"

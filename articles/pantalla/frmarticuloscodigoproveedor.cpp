@@ -1,7 +1,7 @@
 #include "articles/pantalla/frmarticuloscodigoproveedor.h"
 
-#include "articles/pantalla/formsarticulos.h"
 #include "articles/mantenimientoarticulo.h"
+#include "articles/pantalla/formsarticulos.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -1,7 +1,7 @@
 #include "articles/pantalla/frmarticuloscodigoproveedormuestra.h"
 
-#include "articles/pantalla/formsarticulos.h"
 #include "articles/mantenimientoarticulo.h"
+#include "articles/pantalla/formsarticulos.h"
 #include "companies/dtmodempresas.h"
 #include "foundation/appmsg.h"
 #include "foundation/frmdlgbase.h"

@@ -1,9 +1,9 @@
 #include "articles/pantalla/frmarticulosinsumosabm.h"
 
 #include "articles/insumos/arbolinsumos.h"
+#include "articles/mantenimientoarticulo.h"
 #include "articles/pantalla/formsarticulos.h"
 #include "articles/pantalla/frmarticulosmuestra.h"
-#include "articles/mantenimientoarticulo.h"
 #include "foundation/frmfloatdlg.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/query.h"

@@ -1,6 +1,5 @@
 #include "articles/pantalla/frmarticulosmuestra.h"
 
-#include "articles/precios/calculoprecios.h"
 #include "articles/pantalla/formsarticulos.h"
 #include "articles/pantalla/frmarticulosabm.h"
 #include "articles/pantalla/frmarticulosaltarapida.h"
@@ -8,6 +7,7 @@
 #include "articles/pantalla/frmarticulosimagenes.h"
 #include "articles/pantalla/frmrubrosarticulos.h"
 #include "articles/pantalla/frmtiposdeprecios.h"
+#include "articles/precios/calculoprecios.h"
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
 #include "foundation/dtmodescalares.h"

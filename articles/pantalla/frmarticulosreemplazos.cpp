@@ -1,9 +1,9 @@
 #include "articles/pantalla/frmarticulosreemplazos.h"
 
+#include "articles/mantenimientoarticulo.h"
 #include "articles/pantalla/formsarticulos.h"
 #include "articles/pantalla/frmarticulosabm.h"
 #include "articles/pantalla/frmarticulosmuestra.h"
-#include "articles/mantenimientoarticulo.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/query.h"

@@ -1,8 +1,8 @@
 #include "articles/pantalla/frmlistasdepreciosdatos.h"
 
 #include "articles/conjuntosrubros.h"
-#include "articles/precios/formatoslistas.h"
 #include "articles/pantalla/formsarticulos.h"
+#include "articles/precios/formatoslistas.h"
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
 #include "foundation/dtmodfiltro.h"

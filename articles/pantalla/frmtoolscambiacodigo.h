@@ -2,8 +2,8 @@
 // "Reasigna Código en ABM e Historicos": one article folded into another existing article (tab
 // "Producto"), or one company into another existing company (tab "Empresa").
 
-#include "articles/pantalla/campoherramienta.h"
 #include "articles/herramientasarticulos.h"
+#include "articles/pantalla/campoherramienta.h"
 
 class QTabWidget;
 

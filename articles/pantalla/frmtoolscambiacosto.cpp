@@ -1,7 +1,7 @@
 #include "articles/pantalla/frmtoolscambiacosto.h"
 
-#include "articles/pantalla/formsarticulos.h"
 #include "articles/herramientasarticulos.h"
+#include "articles/pantalla/formsarticulos.h"
 #include "foundation/appmsg.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/frmdlgbase.h"

@@ -1,7 +1,7 @@
 #include "articles/precios/listapreciosrpt.h"
 
-#include "articles/reportesarticulos.h"
 #include "articles/precios/serviciosexternoslistas.h"
+#include "articles/reportesarticulos.h"
 #include "foundation/mensajes.h"
 #include "platform/db/databaseerror.h"
 

@@ -12,9 +12,9 @@
 #include "invoicing/renglonarticulo.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
+#include "vouchers/numeracion/numeracion.h"
 #include "vouchers/pantalla/frmcomprobantedetalle.h"
 #include "vouchers/pantalla/frmcomprobantesmuestra.h"
-#include "vouchers/numeracion/numeracion.h"
 #include "vouchers/tiposcomprobantes.h"
 
 #include <QAction>

@@ -7,9 +7,9 @@
 #include "platform/db/databaseerror.h"
 #include "vouchers/datospuntosdeventa.h"
 #include "vouchers/dtmodcomprobantes.h"
+#include "vouchers/numeracion/numeracion.h"
 #include "vouchers/pantalla/frmcomprobantesmuestra.h"
 #include "vouchers/pantalla/frmpuntosdeventasmuestra.h"
-#include "vouchers/numeracion/numeracion.h"
 #include "vouchers/puntosdeventa.h"
 
 #include <QApplication>

@@ -17,10 +17,10 @@
 #include "platform/db/query.h"
 #include "vouchers/consultascomprobantes.h"
 #include "vouchers/dtmodcomprobantes.h"
-#include "vouchers/pantalla/editimporte.h"
+#include "vouchers/liva/servicioscomprobanteliva.h"
 #include "vouchers/numeracion/numeracion.h"
 #include "vouchers/numeracion/periodoactivo.h"
-#include "vouchers/liva/servicioscomprobanteliva.h"
+#include "vouchers/pantalla/editimporte.h"
 #include "vouchers/serviciosformulariosafip.h"
 #include "vouchers/tiposcomprobantes.h"
 

@@ -2,13 +2,13 @@
 // Artículo" from the menu, F5 and "&Buscar x Cod.Proveedor" of the browser, and the supplier ->
 // codes picker the invoicing screen opens.
 
+#include "articles/mantenimientoarticulo.h"
 #include "articles/pantalla/frmarticulosabm.h"
 #include "articles/pantalla/frmarticulosaltarapida.h"
 #include "articles/pantalla/frmarticuloscodigo.h"
 #include "articles/pantalla/frmarticuloscodigoproveedor.h"
 #include "articles/pantalla/frmarticuloscodigoproveedormuestra.h"
 #include "articles/pantalla/frmarticulosmuestra.h"
-#include "articles/mantenimientoarticulo.h"
 #include "platform/db/query.h"
 #include "session/comandosmenu.h"
 #include "tests/articles/formsarticulos_prueba.h"

@@ -1,7 +1,7 @@
 #include "articulos_prueba.h"
 
-#include "articles/stock/despachos.h"
 #include "articles/pantalla/frmdespachosmuestra.h"
+#include "articles/stock/despachos.h"
 #include "articles/stock/stock.h"
 #include "tests/foundation/dialogos_prueba.h"
 #include "tests/support/msjguion.h"

@@ -1,7 +1,7 @@
 // The notes and additional description dialogs driven as a user would.
 
-#include "articles/pantalla/frmarticulomensajes.h"
 #include "articles/mantenimientoarticulo.h"
+#include "articles/pantalla/frmarticulomensajes.h"
 #include "tests/articles/formsarticulos_prueba.h"
 
 #include <QGroupBox>

@@ -1,9 +1,9 @@
 // The article master form driven as a user would: navigation, edits under the permission gates,
 // deletion, the manual stock change and the supplier tab.
 
+#include "articles/mantenimientoarticulo.h"
 #include "articles/pantalla/frmarticulosabm.h"
 #include "articles/pantalla/frmarticulosmuestramovdearticulo.h"
-#include "articles/mantenimientoarticulo.h"
 #include "articles/pantalla/panelimagenesarticulo.h"
 #include "articles/stock/stock.h"
 #include "foundation/dtmod.h"

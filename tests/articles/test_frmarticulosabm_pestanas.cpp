@@ -2,13 +2,13 @@
 // article, last supplier, transport code) and the buttons that open other forms, driven as a
 // user would.
 
+#include "articles/imagenesarticulo.h"
+#include "articles/mantenimientoarticulo.h"
 #include "articles/pantalla/frmarticulosabm.h"
 #include "articles/pantalla/frmarticulosmarcasabm.h"
 #include "articles/pantalla/frmarticulosmuestra.h"
 #include "articles/pantalla/frmrubrosarticulos.h"
 #include "articles/pantalla/frmtiposdeprecios.h"
-#include "articles/imagenesarticulo.h"
-#include "articles/mantenimientoarticulo.h"
 #include "articles/pantalla/panelimagenesarticulo.h"
 #include "articles/serviciosexternosarticulos.h"
 #include "companies/frmempresascodigo.h"

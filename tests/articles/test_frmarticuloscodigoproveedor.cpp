@@ -1,7 +1,7 @@
 // The supplier-code search dialog driven as a user would.
 
-#include "articles/pantalla/frmarticuloscodigoproveedor.h"
 #include "articles/mantenimientoarticulo.h"
+#include "articles/pantalla/frmarticuloscodigoproveedor.h"
 #include "tests/articles/formsarticulos_prueba.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 // The replacements editor and picker driven as a user would.
 
-#include "articles/pantalla/frmarticulosreemplazos.h"
 #include "articles/mantenimientoarticulo.h"
+#include "articles/pantalla/frmarticulosreemplazos.h"
 #include "tests/articles/formsarticulos_prueba.h"
 
 #include <QLabel>

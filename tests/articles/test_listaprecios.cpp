@@ -2,9 +2,9 @@
 // the formats' forms driven as a user would and the printed report.
 
 #include "articles/busquedasarticulos.h"
-#include "articles/precios/formatoslistas.h"
 #include "articles/pantalla/frmlistadepreciosformatos.h"
 #include "articles/pantalla/frmlistasdepreciosdatos.h"
+#include "articles/precios/formatoslistas.h"
 #include "articles/precios/listaprecios.h"
 #include "articles/precios/listapreciosrpt.h"
 #include "platform/datagrid.h"

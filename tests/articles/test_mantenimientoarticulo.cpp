@@ -1,8 +1,8 @@
 #include "articulos_prueba.h"
 
 #include "articles/insumos/insumostrabajo.h"
-#include "articles/stock/lotes.h"
 #include "articles/mantenimientoarticulo.h"
+#include "articles/stock/lotes.h"
 #include "articles/stock/stock.h"
 #include "tests/support/msjguion.h"
 

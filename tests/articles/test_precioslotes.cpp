@@ -1,7 +1,7 @@
 #include "articulos_prueba.h"
 
-#include "articles/stock/lotes.h"
 #include "articles/precios/preciosarticulos.h"
+#include "articles/stock/lotes.h"
 #include "tests/support/msjguion.h"
 
 TEST_F(ArticulosTest, EveryPriceTypeReadsItsColumn)

@@ -8,9 +8,9 @@
 #include "tests/foundation/dialogos_prueba.h"
 #include "treasury/cierrezfiscalcaja.h"
 #include "vouchers/datospuntosdeventa.h"
+#include "vouchers/herramientasfiscales.h"
 #include "vouchers/pantalla/frmpuntosdeventasabm.h"
 #include "vouchers/pantalla/frmpuntosdeventasmuestra.h"
-#include "vouchers/herramientasfiscales.h"
 
 #include <QComboBox>
 #include <QLineEdit>

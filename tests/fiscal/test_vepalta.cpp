@@ -13,8 +13,8 @@
 #include "tests/support/conexionporrelevo.h"
 #include "tests/support/msjguion.h"
 #include "tests/vouchers/numeracion_prueba.h"
-#include "vouchers/pantalla/editimporte.h"
 #include "vouchers/numeracion/numeracion.h"
+#include "vouchers/pantalla/editimporte.h"
 
 #include <QDateTimeEdit>
 #include <QLineEdit>

@@ -14,9 +14,9 @@
 #include "invoicing/volcadosql.h"
 #include "platform/db/query.h"
 #include "tests/invoicing/entregas_prueba.h"
+#include "vouchers/numeracion/numeracion.h"
 #include "vouchers/pantalla/frmcomprobantedetalle.h"
 #include "vouchers/pantalla/frmcomprobantesmuestra.h"
-#include "vouchers/numeracion/numeracion.h"
 
 #include <QDir>
 #include <QFile>

@@ -9,8 +9,8 @@
 #include "session/usuarios.h"
 #include "tests/foundation/dialogos_prueba.h"
 #include "tests/invoicing/confirmacion_prueba.h"
-#include "vouchers/pantalla/editimporte.h"
 #include "vouchers/numeracion/numeracion.h"
+#include "vouchers/pantalla/editimporte.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -11,8 +11,8 @@
 #include "invoicing/pantalla/frmingresosbrutosprovincias.h"
 #include "platform/scanner.h"
 #include "tests/invoicing/grabacion_prueba.h"
-#include "vouchers/pantalla/editimporte.h"
 #include "vouchers/liva/servicioscomprobanteliva.h"
+#include "vouchers/pantalla/editimporte.h"
 #include "vouchers/serviciosformulariosafip.h"
 
 #include <QAction>

@@ -2,8 +2,8 @@
 // its caption, every item reaching its routine (or saying plainly that it is not there yet), the
 // grants deciding what shows, and the renamed captions starting afresh at each setup.
 
-#include "articles/serviciosexternosarticulos.h"
 #include "articles/precios/serviciosexternoslistas.h"
+#include "articles/serviciosexternosarticulos.h"
 #include "companies/serviciosexternosempresas.h"
 #include "companies/servicioslugaresentrega.h"
 #include "fiscal/serviciosfe.h"
@@ -33,11 +33,11 @@
 #include "tests/support/msjguion.h"
 #include "vouchers/anulacion.h"
 #include "vouchers/comprobantesmuestra.h"
-#include "vouchers/herramientasfiscales.h"
-#include "vouchers/navegadorcomprobantes.h"
-#include "vouchers/liva/servicioscomprobanteliva.h"
-#include "vouchers/serviciosformulariosafip.h"
 #include "vouchers/depositos/transferenciadepositos.h"
+#include "vouchers/herramientasfiscales.h"
+#include "vouchers/liva/servicioscomprobanteliva.h"
+#include "vouchers/navegadorcomprobantes.h"
+#include "vouchers/serviciosformulariosafip.h"
 
 #include <QAction>
 #include <QDialog>

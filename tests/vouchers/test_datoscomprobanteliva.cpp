@@ -7,8 +7,8 @@
 #include "platform/db/connection.h"
 #include "platform/db/databaseerror.h"
 #include "tests/support/dtmodconnection.h"
-#include "vouchers/liva/datoscomprobanteliva.h"
 #include "vouchers/dtmodcomprobantesdetalle.h"
+#include "vouchers/liva/datoscomprobanteliva.h"
 
 #include <QRegularExpression>
 #include <deque>

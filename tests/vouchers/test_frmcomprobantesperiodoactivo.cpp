@@ -3,8 +3,8 @@
 #include "comprobantes_prueba.h"
 
 #include "tests/foundation/dialogos_prueba.h"
-#include "vouchers/pantalla/frmcomprobantesperiodoactivo.h"
 #include "vouchers/numeracion/periodoactivo.h"
+#include "vouchers/pantalla/frmcomprobantesperiodoactivo.h"
 
 #include <QCheckBox>
 #include <QLabel>

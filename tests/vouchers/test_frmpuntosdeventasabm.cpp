@@ -9,8 +9,8 @@
 #include "platform/db/query.h"
 #include "tests/foundation/dialogos_prueba.h"
 #include "vouchers/datospuntosdeventa.h"
-#include "vouchers/pantalla/frmpuntosdeventasabm.h"
 #include "vouchers/herramientasfiscales.h"
+#include "vouchers/pantalla/frmpuntosdeventasabm.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -14,9 +14,9 @@
 #include "session/usuarios.h"
 #include "tests/foundation/dialogos_prueba.h"
 #include "tests/support/conexionporrelevo.h"
-#include "vouchers/pantalla/frminventariosabm.h"
 #include "vouchers/depositos/inventarios.h"
 #include "vouchers/numeracion/numeracion.h"
+#include "vouchers/pantalla/frminventariosabm.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -13,8 +13,8 @@
 #include "platform/db/query.h"
 #include "platform/hook.h"
 #include "tests/foundation/dialogos_prueba.h"
-#include "vouchers/pantalla/frmtalonariosppal.h"
 #include "vouchers/numeracion/talonarios.h"
+#include "vouchers/pantalla/frmtalonariosppal.h"
 
 #include <QComboBox>
 #include <QGroupBox>

@@ -15,11 +15,11 @@
 #include "session/servicioscondiciones.h"
 #include "session/usuarios.h"
 #include "tests/foundation/dialogos_prueba.h"
+#include "vouchers/depositos/transferenciadepositos.h"
 #include "vouchers/dtmodcomprobantesdetalle.h"
-#include "vouchers/pantalla/frmdepositosmovimientoentre.h"
 #include "vouchers/navegadorcomprobantes.h"
 #include "vouchers/numeracion/numeracion.h"
-#include "vouchers/depositos/transferenciadepositos.h"
+#include "vouchers/pantalla/frmdepositosmovimientoentre.h"
 
 #include <QDateTimeEdit>
 #include <QLineEdit>

@@ -21,10 +21,10 @@
 #include "vouchers/datospuntosdeventa.h"
 #include "vouchers/dtmodcomprobantes.h"
 #include "vouchers/dtmodcomprobantesdetalle.h"
+#include "vouchers/otrostributos.h"
 #include "vouchers/pantalla/frmcomprobantedetalle.h"
 #include "vouchers/pantalla/frmcomprobantessucursalynumero.h"
 #include "vouchers/pantalla/frmcomprobantestiposestados.h"
-#include "vouchers/otrostributos.h"
 #include "vouchers/tiposcomprobantes.h"
 
 #include <QPushButton>

@@ -20,12 +20,12 @@
 #include "vouchers/anulacion.h"
 #include "vouchers/busquedascomprobantes.h"
 #include "vouchers/dtmodcomprobantes.h"
+#include "vouchers/liva/servicioscomprobanteliva.h"
 #include "vouchers/pantalla/editimporte.h"
 #include "vouchers/pantalla/frmdlgcomprobantedetalle.h"
 #include "vouchers/pantalla/frmdlgconceptosnogravados.h"
 #include "vouchers/pantalla/frmdlgpercepciones.h"
 #include "vouchers/pantalla/frmdlgtasaiva.h"
-#include "vouchers/liva/servicioscomprobanteliva.h"
 #include "vouchers/serviciosformulariosafip.h"
 #include "vouchers/tiposcomprobantes.h"
 

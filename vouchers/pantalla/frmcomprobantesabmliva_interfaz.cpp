@@ -12,10 +12,10 @@
 #include "session/comandosmenu.h"
 #include "vouchers/busquedascomprobantes.h"
 #include "vouchers/dtmodcomprobantes.h"
+#include "vouchers/numeracion/numeracion.h"
 #include "vouchers/pantalla/editimporte.h"
 #include "vouchers/pantalla/frmcomprobantessucursalynumero.h"
 #include "vouchers/pantalla/frmcomprobantestiposestados.h"
-#include "vouchers/numeracion/numeracion.h"
 #include "vouchers/tiposcomprobantes.h"
 
 #include <QCheckBox>

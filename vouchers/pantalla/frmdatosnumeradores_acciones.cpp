@@ -11,8 +11,8 @@
 #include "foundation/parametrossql.h"
 #include "platform/db/query.h"
 #include "vouchers/configimpresionptovta.h"
-#include "vouchers/pantalla/frmdlgcai.h"
 #include "vouchers/numeracion/numeracion.h"
+#include "vouchers/pantalla/frmdlgcai.h"
 #include "vouchers/tiposcomprobantes.h"
 
 #include <QComboBox>

@@ -9,8 +9,8 @@
 #include "platform/db/field.h"
 #include "platform/db/table.h"
 #include "session/servicioscondiciones.h"
-#include "vouchers/navegadorcomprobantes.h"
 #include "vouchers/depositos/transferenciadepositos.h"
+#include "vouchers/navegadorcomprobantes.h"
 
 #include <QDateTimeEdit>
 #include <QGridLayout>

@@ -9,10 +9,10 @@
 #include "platform/db/query.h"
 #include "session/servicioscondiciones.h"
 #include "session/usuarios.h"
-#include "vouchers/dtmodcomprobantes.h"
-#include "vouchers/pantalla/filtrogrilla.h"
 #include "vouchers/depositos/inventarios.h"
+#include "vouchers/dtmodcomprobantes.h"
 #include "vouchers/numeracion/numeracion.h"
+#include "vouchers/pantalla/filtrogrilla.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
