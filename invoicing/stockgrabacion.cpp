@@ -105,7 +105,7 @@ struct TCostoRenglon
 };
 
 // A live line with an article, in the save's one read of the lines.
-bool renglonConArticulo(const platform::Query &d)
+bool renglonConArticulo(const detail::TRenglonesLeidos &d)
 {
     return d.fieldByName(QStringLiteral("Id_Articulo")).asInteger() != 0
         && d.fieldByName(QStringLiteral("Estado")).asInteger() != Estados::Eliminado;
@@ -217,7 +217,19 @@ quint8 EstadoVehiculosModo(TFacturador modo)
     }
 }
 
-void ActualizarArticulosYLotes(const TRComprobante &comp)
+TFechaArticulos FechasArticulosVenta(const TRComprobante &comp)
+{
+    TEdicionComprobante *f = pantalla();
+    const QDate fecha = FechaAQDate(comp.Fecha);
+    if (!f || f->EsConcepto || f->EsCompra || !fecha.isValid() || !DtModArticulosListo())
+        return {};
+    TFechaArticulos fechas { {}, fecha };
+    for (const auto &a : articulosDeRenglones(*f))
+        fechas.ids << a.first;
+    return fechas;
+}
+
+void ActualizarArticulosYLotes(const TRComprobante &comp, bool fechasDeVenta)
 {
     TEdicionComprobante *f = pantalla();
     if (!f || f->EsConcepto)
@@ -227,22 +239,13 @@ void ActualizarArticulosYLotes(const TRComprobante &comp)
     const bool costos = f->EsCompra && f->ActualizaCostos;
     const TImporte valorDivisa
         = costos ? ServiciosFacturador().GetValorDivisa(f->DivisaAlFact) : TImporte();
-    const std::map<qint64, TCostoRenglon> articulos = articulosDeRenglones(*f);
     // A sale dates its articles in one statement, their rows taken in ascending id as before.
-    if (!f->EsCompra && !articulos.empty() && fecha.isValid() && DtModArticulosListo()) {
-        QStringList ids;
-        for (const auto &a : articulos)
-            ids << QString::number(a.first);
-        auto q = ConsultaDtMod(
-            { QStringLiteral("UPDATE %1 SET FechaUltimaOperacion:= :fecha").arg(TablaArticulos()),
-                QStringLiteral("WHERE (Id_Articulo IN (%1))AND(:fecha > FechaUltimaOperacion)")
-                    .arg(ids.join(u',')) });
-        q->paramByName(QStringLiteral("fecha")).setAsDate(fecha);
-        q->execSql();
-    }
+    if (!f->EsCompra && fechasDeVenta)
+        FecharArticulosEn(DtMod->MyConnection, FechasArticulosVenta(comp));
+    // A purchase records each article's supplier and perhaps its cost.
+    const std::map<qint64, TCostoRenglon> articulos
+        = f->EsCompra ? articulosDeRenglones(*f) : std::map<qint64, TCostoRenglon>();
     for (const auto &[articulo, renglon] : articulos) {
-        if (!f->EsCompra)
-            continue;
         ActualizarFechaUltimaOperacionArticulo(articulo, fecha);
         ActualizarUltimaCompraArticulo(articulo, comp.IdEmpresa, fecha);
         if (!costos)
@@ -278,7 +281,7 @@ QList<TMovimientoStock> MovimientosStockComprobante(const TRComprobante &comp)
     postearPendientes(*f);
     const qint64 deposito = sale ? f->IdDepositoOUT : f->IdDepositoIN;
     QList<TMovimientoStock> movimientos;
-    const auto agregar = [&](const platform::Query &d) {
+    const auto agregar = [&](const auto &d) {
         TImporte cantidad = ImporteCampo(d.fieldByName(QStringLiteral("CantTotal")));
         // An exit is always negative, whatever the sign the line carries.
         if (sale && !cantidad.EsNegativo())
