@@ -286,7 +286,7 @@ QList<TMovimientoStock> MovimientosStockComprobante(const TRComprobante &comp)
         TMovimientoStock m;
         m.idArticulo = d.fieldByName(QStringLiteral("Id_Articulo")).asInteger();
         m.idDeposito = deposito;
-        m.cantidad = cantidad.toString();
+        m.cantidad = cantidad;
         movimientos << m;
     };
     if (detail::TLecturaUnicaBorrador::Abierta()) {

@@ -280,7 +280,7 @@ void sumarDevolucion(const platform::Query &q, qint64 idDeposito, TDevolucionSto
         return;
     devolucion[campo("Id_Entidad").asInteger()].append(
         { idArticulo, idDeposito < 0 ? campo("Id_Deposito").asInteger() : idDeposito,
-            campo("Id_Despacho").asInteger(), 0, cantidad.toString() });
+            campo("Id_Despacho").asInteger(), 0, cantidad });
 }
 
 // The movements in one call per entity (the articles' rows taken in article order, as every

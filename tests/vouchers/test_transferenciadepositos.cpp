@@ -115,7 +115,7 @@ private:
         QList<TMovimientoStock> movs;
         for (const auto &[art, cant] : lineas)
             movs.append({ art, deposito, 0, 0,
-                (sale ? QStringLiteral("-") : QString()) + QLatin1String(cant) });
+                (sale ? -1 : 1) * TImporte::DesdeTexto(QLatin1String(cant)) });
         EXPECT_TRUE(InsertarComprobanteNumerado(c, hijos,
             QStringLiteral("Ventas WRITE, Stock WRITE, StockInx WRITE, StockInx AS S WRITE, "
                            "Articulos WRITE, Articulos AS A WRITE"),

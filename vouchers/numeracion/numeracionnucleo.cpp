@@ -652,12 +652,7 @@ TResultadoNumerado GuardarComprobanteNumerado(platform::Connection *c,
     if (altaCompletada)
         *altaCompletada = false;
     const QString nroPrevio = comp.NroComprobante;
-    // A quantity that is no number refuses the save before anything is written.
-    QString textoStock;
-    if (!stock.isEmpty() && !TextoMovimientosStock(stock, textoStock)) {
-        comp.IdComprobante = 0;
-        return TResultadoNumerado::HijosRechazados;
-    }
+    const QString textoStock = TextoMovimientosStock(stock);
     // Whatever undoes the save also gives the record back its own number and no id.
     const auto deshacer = [&] {
         comp.IdComprobante = 0;
