@@ -11,6 +11,7 @@
 #include "invoicing/latidocomprobantetmp.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
+#include "vouchers/columnascomprobante.h"
 #include "vouchers/dtmodcomprobantes.h"
 #include "vouchers/dtmodcomprobantesdetalle.h"
 #include "vouchers/numeracion/numeracion.h"
@@ -18,6 +19,7 @@
 
 #include <QHash>
 #include <memory>
+#include <span>
 
 namespace {
 
@@ -99,6 +101,63 @@ private:
 TEdicionComprobante *pantalla()
 {
     return detail::EdicionConBorrador();
+}
+
+// A column of the draft's header that the voucher takes as it stands, with the Facturas column
+// whose entry (field, form, width) reads it: the draft is read as the voucher store reads.
+struct TColumnaBorrador
+{
+    const char *borrador;
+    const char *comprobante;
+};
+
+// Read before the number is prepared, which starts from them.
+constexpr TColumnaBorrador kColumnasAntesDelNumero[] = {
+    { "Id_Entidad", "Id_Entidad" },
+    { "Id_Sucursal", "Id_Sucursal" },
+    { "Id_PtoVta", "Id_PtoVta" },
+    { "NroPtoVta", "NroPtoVta" },
+    { "Numero", "NroComprobante" },
+    { "Fecha_y_Hora", "Fecha" }, // with its time
+    { "VENCE", "Vence" },
+    { "FechaLibroIVA", "FechaLibroIVA" },
+};
+
+// Read after it: what the draft says wins over what the preparation took from the company.
+constexpr TColumnaBorrador kColumnasDespuesDelNumero[] = {
+    { "DivisaComprobante", "Divisa" },
+    { "CotizacionDivisaComprobante", "CotizacionDivisa" },
+    { "CUIT", "NroCUIT" },
+    { "CodCondIVA", "CodCondIva" },
+    { "EmpresaNombre", "NombreEmpresa" },
+    { "DIRECCION", "DireccionEmpresa" },
+    { "LOCALIDAD", "LocalidadEmpresa" },
+    { "CodPROV", "CodigoProvincia" },
+    { "TipoDocEmpresa", "TipoDocumento" },
+    { "Id_CondicionPago", "Id_CondicionPago" },
+    { "PROVINCIA", "ProvinciaEmpresa" },
+    { "Id_Vendedor", "Id_Vendedor" },
+    { "CodigoVendedor", "CodigoVendedor" },
+    { "PorcComisionVendedor", "PorcComisionVendedor" },
+    { "ImporteComisionVendedor", "ImporteComisionVendedor" },
+    { "Id_Garante", "Id_Garante" },
+    { "CodigoGarante", "CodigoGarante" },
+    { "CONCEPTO", "Concepto" },
+    { "TotalSinIVAIncluidoFinal", "SubTotal" },
+    { "NetoGravadoFinal", "NetoGravado" },
+    { "NetoNoGravadoFinal", "NetoNoGravado" },
+    { "PorcDescuento", "Descuentos" },
+    { "ImporteIVAFinal", "IVA" },
+    { "TotalFinal", "Total" },
+    { "CAIE", "CAIE" },
+    { "CAIEVto", "CAIEVto" },
+};
+
+void leerColumnasBorrador(
+    std::span<const TColumnaBorrador> columnas, const platform::Query &h, TRComprobante &comp)
+{
+    for (const TColumnaBorrador &c : columnas)
+        detail::LeerColumna(detail::ColumnaComprobante(c.comprobante), campo(h, c.borrador), comp);
 }
 
 // The draft's other taxes summed by tax, in one read.
@@ -298,14 +357,9 @@ bool ArmarComprobanteDesdeTmp(TRComprobante &comp, bool numerar)
 
     if (!f->EsEdit)
         LimpiarRegistroComprobante(comp);
-    comp.IdEntidad = campo(h, "Id_Entidad").asInteger();
-    comp.IdSucursal = quint8(campo(h, "Id_Sucursal").asInteger());
-    comp.IdPtoVta = qint32(campo(h, "Id_PtoVta").asInteger());
-    comp.NroPtoVta = texto(h, "NroPtoVta", 4);
-    comp.NroComprobante = texto(h, "Numero", 20);
-    comp.Fecha = fecha(h, "Fecha_y_Hora");
-    comp.Vence = f->EsConcepto ? comp.Fecha : fecha(h, "VENCE");
-    comp.FechaLibroIVA = fecha(h, "FechaLibroIVA");
+    leerColumnasBorrador(kColumnasAntesDelNumero, h, comp);
+    if (f->EsConcepto)
+        comp.Vence = comp.Fecha;
     comp.EsFE = f->EsWS || f->ESWSFex;
 
     bool resultado = true;
@@ -328,10 +382,7 @@ bool ArmarComprobanteDesdeTmp(TRComprobante &comp, bool numerar)
 
     if (esNotaCredito(comp.TipoComprobante))
         comp.FechaPago = comp.Fecha;
-    comp.Divisa = letra(h, "DivisaComprobante");
-    comp.CotizacionDivisa = importe(h, "CotizacionDivisaComprobante");
-    comp.NroCUIT = texto(h, "CUIT", 20);
-    comp.CodCondIva = quint8(campo(h, "CodCondIVA").asInteger());
+    leerColumnasBorrador(kColumnasDespuesDelNumero, h, comp);
 
     // A one-off customer: the later steps of the save read the company from the screen.
     if (f->Emp.IdEmpresa == 0) {
@@ -343,33 +394,16 @@ bool ArmarComprobanteDesdeTmp(TRComprobante &comp, bool numerar)
         f->Emp.Divisa = comp.Divisa ? QChar::fromLatin1(comp.Divisa) : QChar();
     }
 
-    comp.NombreEmpresa = texto(h, "EmpresaNombre", 40);
-    comp.DireccionEmpresa = texto(h, "DIRECCION", 40);
-    comp.LocalidadEmpresa = texto(h, "LOCALIDAD", 20);
-    comp.CodigoProvincia = quint8(campo(h, "CodPROV").asInteger());
-    comp.TipoDoc = quint8(campo(h, "TipoDocEmpresa").asInteger());
-    comp.IdCondPago = quint8(campo(h, "Id_CondicionPago").asInteger());
     comp.PaisEmpresa = (leida
             ? (campo(h, "Id_Pais").asInteger() == 0 ? QString() : campo(h, "PaisLeido").asString())
             : GetNombrePais(int(campo(h, "Id_Pais").asInteger())))
                            .left(20);
-    comp.ProvinciaEmpresa = texto(h, "PROVINCIA", 20);
-    comp.IdVendedor = qint32(campo(h, "Id_Vendedor").asInteger());
-    comp.CodigoVendedor = texto(h, "CodigoVendedor", 10);
-    comp.PorcComisionVendedor = importe(h, "PorcComisionVendedor");
-    comp.ImporteComisionVendedor = importe(h, "ImporteComisionVendedor");
-    comp.IdGarante = qint32(campo(h, "Id_Garante").asInteger());
-    comp.CodigoGarante = texto(h, "CodigoGarante", 10);
-    comp.Concepto = texto(h, "CONCEPTO", 80);
 
     if (f->EsCompra) {
         comp.CodigoEmisor = comp.CodigoEmpresa.left(10);
         comp.IdEmisor = comp.IdEmpresa;
     }
 
-    comp.SubTotal = importe(h, "TotalSinIVAIncluidoFinal");
-    comp.NetoGravado = importe(h, "NetoGravadoFinal");
-    comp.NetoNoGravado = importe(h, "NetoNoGravadoFinal");
     QHash<int, TImporte> tributos;
     if (leida) {
         for (int t = TributoImpInternos; t <= TributoPercGanancias; ++t)
@@ -382,15 +416,10 @@ bool ArmarComprobanteDesdeTmp(TRComprobante &comp, bool numerar)
     comp.ImpRetPercIngBrutos = tributos.value(TributoPercIngBrutos);
     comp.ImpRetPercIVA = tributos.value(TributoPercIVA);
     comp.ImpRetPercGanancias = tributos.value(TributoPercGanancias);
-    comp.Descuentos = texto(h, "PorcDescuento", 10);
-    comp.IVA = importe(h, "ImporteIVAFinal");
-    comp.Total = importe(h, "TotalFinal");
     comp.Saldo = comp.Total;
 
     comp.AfectoStock = campo(h, "AfectoStock").asBoolean()
         && (leida ? campo(h, "TieneArticulosLeido").asBoolean() : TmpTieneArticulos());
-    comp.CAIE = texto(h, "CAIE", 20);
-    comp.CAIEVto = fecha(h, "CAIEVto");
 
     if ((TiposVentas.contiene(comp.TipoComprobante) || TiposCompras.contiene(comp.TipoComprobante))
         && comp.Total.EsCero() && comp.Saldo.EsCero())
