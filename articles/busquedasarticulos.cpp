@@ -343,12 +343,12 @@ bool CargarDespacho(qint64 idDespacho, TRDespacho &d)
     d.Id_Despacho = entero(*q, "Id_Despacho");
     d.Id_Entidad = entero(*q, "Id_Entidad");
     d.Id_Sucursal = int(entero(*q, "Id_Sucursal"));
-    d.FechaAlta = q->fieldByName(QStringLiteral("FechaAlta")).asDateTime();
+    d.FechaAlta = QDateTimeAFecha(q->fieldByName(QStringLiteral("FechaAlta")).asDateTime());
     d.Despacho = texto(*q, "Despacho", 50);
     d.Id_Empresa = entero(*q, "Id_Empresa");
     d.CUITEmpresa = texto(*q, "CUITEmpresa", 20);
     d.NombreEmpresa = texto(*q, "NombreEmpresa", 80);
-    d.FOficializacion = q->fieldByName(QStringLiteral("FOficializacion")).asDate();
+    d.FOficializacion = QDateAFecha(q->fieldByName(QStringLiteral("FOficializacion")).asDate());
     d.Via = texto(*q, "Via", 20);
     d.Id_Origen = int(entero(*q, "Id_Origen"));
     d.Aduana = texto(*q, "Aduana", 50);

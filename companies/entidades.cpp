@@ -56,8 +56,8 @@ void parametrosEntidad(platform::Query &q, const TREntidad &e)
     TextoParam(q.paramByName(QStringLiteral("nrojub")), e.NroJubilacion, 30);
     TextoParam(q.paramByName(QStringLiteral("nroimpint")), e.NroImpInt, 30);
     q.paramByName(QStringLiteral("emitem")).setAsBoolean(e.EmiteFacturaM);
-    if (e.FechaInicAct.isValid())
-        q.paramByName(QStringLiteral("inicact")).setAsDate(e.FechaInicAct);
+    if (!EsFechaVacia(e.FechaInicAct))
+        q.paramByName(QStringLiteral("inicact")).setAsDate(FechaAQDate(e.FechaInicAct));
     else
         q.paramByName(QStringLiteral("inicact")).setNull();
     TextoParam(q.paramByName(QStringLiteral("web")), e.Web, 80);
@@ -81,7 +81,7 @@ void CopiarEntidad(const platform::Dataset &ds, TREntidad &e)
     e = TREntidad();
     e.IdEntidad = entero(ds, "Id_Entidad");
     if (const platform::Field *f = ds.findField(QStringLiteral("FechaAlta")))
-        e.FechaAlta = f->asDateTime();
+        e.FechaAlta = QDateTimeAFecha(f->asDateTime());
     e.NroCUIT = texto(ds, "NroCUIT");
     e.CodCondIVA = quint8(entero(ds, "CodCondIVA"));
     e.RazonSocial = texto(ds, "RazonSocial");
@@ -96,7 +96,7 @@ void CopiarEntidad(const platform::Dataset &ds, TREntidad &e)
     e.NroImpInt = texto(ds, "NroImpInt");
     e.EmiteFacturaM = entero(ds, "EmiteFacturaM") != 0;
     if (const platform::Field *f = ds.findField(QStringLiteral("FechaInicAct")))
-        e.FechaInicAct = f->asDate();
+        e.FechaInicAct = QDateAFecha(f->asDate());
     e.Web = texto(ds, "Web");
     if (const platform::Field *f = ds.findField(QStringLiteral("Logo")))
         e.Logo = f->asBytes();

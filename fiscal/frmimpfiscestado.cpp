@@ -135,8 +135,8 @@ void TFrmImpFiscEstado::CargarPendientes(qint32 idPtoVta)
         TblFiscalesPendientes->insertRow(fila);
         const QStringList celdas { GetNombreComprobante(p.Tipo).trimmed() + QLatin1Char(' ')
                 + FormatearNroLegal(p.NroPtoVta, p.Numero.trimmed()),
-            p.FechaHora.toString(QStringLiteral("dd/MM/yyyy HH:mm")), p.Total.toStringSistema(2),
-            p.NombreEmpresa.trimmed(), p.Usuario.trimmed() };
+            FechaAQDateTime(p.FechaHora).toString(QStringLiteral("dd/MM/yyyy HH:mm")),
+            p.Total.toStringSistema(2), p.NombreEmpresa.trimmed(), p.Usuario.trimmed() };
         for (int c = 0; c < celdas.size(); ++c) {
             auto *item = new QTableWidgetItem(celdas[c]);
             if (c == 0)

@@ -400,12 +400,11 @@ bool PedirLoteRenglon(TEdicionComprobante &ed)
     const TLotePartida actual = LotePartidaRenglon();
     QString lote = actual.Lote;
     QString partida = actual.Partida;
-    TDateTime vtoLote = QDateAFecha(actual.FVtoLote);
-    TDateTime vtoPartida = QDateAFecha(actual.FVtoPartida);
+    TDateTime vtoLote = actual.FVtoLote;
+    TDateTime vtoPartida = actual.FVtoPartida;
     if (!DialogosGrilla().PedirLotePartida(lote, vtoLote, partida, vtoPartida))
         return false;
-    return GrabarLotePartidaRenglon(
-        { lote, FechaAQDate(vtoLote), partida, FechaAQDate(vtoPartida) });
+    return GrabarLotePartidaRenglon({ lote, vtoLote, partida, vtoPartida });
 }
 
 bool CampoEditableRenglon(const TEdicionComprobante &ed, const QString &nombre)

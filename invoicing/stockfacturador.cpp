@@ -385,9 +385,9 @@ TLotePartida LotePartidaRenglon()
     if (l.isEmpty())
         return r;
     r.Lote = l.fieldByName(QStringLiteral("Lote")).asString();
-    r.FVtoLote = l.fieldByName(QStringLiteral("FVtoLote")).asDate();
+    r.FVtoLote = QDateAFecha(l.fieldByName(QStringLiteral("FVtoLote")).asDate());
     r.Partida = l.fieldByName(QStringLiteral("Partida")).asString();
-    r.FVtoPartida = l.fieldByName(QStringLiteral("FVtoPartida")).asDate();
+    r.FVtoPartida = QDateAFecha(l.fieldByName(QStringLiteral("FVtoPartida")).asDate());
     return r;
 }
 
@@ -406,11 +406,11 @@ bool GrabarLotePartidaRenglon(const TLotePartida &lote)
         return false;
     platform::Query &d = *f->MyQCompDetTMP();
     const qint64 articulo = d.fieldByName(QStringLiteral("Id_Articulo")).asInteger();
-    const auto fecha = [](platform::Param &p, const QDate &v) {
-        if (v.isValid())
-            p.setAsDate(v);
-        else
+    const auto fecha = [](platform::Param &p, TDateTime v) {
+        if (EsFechaVacia(v))
             p.setNull();
+        else
+            p.setAsDate(FechaAQDate(v));
     };
     const auto datos = [&](platform::Query &q) {
         q.paramByName(QStringLiteral("tmp")).setAsInteger(f->IdCompTmp());

@@ -5,9 +5,9 @@
 // routine does nothing (and gives the harmless answer) while no screen is open.
 
 #include "foundation/importe.h"
+#include "foundation/kzfechas.h"
 #include "vouchers/registroscomprobantes.h"
 
-#include <QDate>
 #include <QString>
 #include <QtGlobal>
 #include <functional>
@@ -59,9 +59,9 @@ bool AsignarLotesSeriesRenglon(const QString &idsLotes, const QString &idsSeries
 struct TLotePartida
 {
     QString Lote;
-    QDate FVtoLote;
+    TDateTime FVtoLote = 0;
     QString Partida;
-    QDate FVtoPartida;
+    TDateTime FVtoPartida = 0;
 };
 bool GrabarLotePartidaRenglon(const TLotePartida &lote);
 // The current line's lot row (empty fields when it has none).

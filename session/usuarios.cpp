@@ -35,7 +35,7 @@ void copiarUsuario(const platform::Dataset &q, TRUsuario &u)
     auto logico
         = [&q](const char *campo) { return q.fieldByName(QLatin1String(campo)).asBoolean(); };
     u.IdUsuario = qint32(entero("Id_Usuario"));
-    u.FechaAlta = q.fieldByName(QStringLiteral("FechaAlta")).asDate();
+    u.FechaAlta = QDateAFecha(q.fieldByName(QStringLiteral("FechaAlta")).asDate());
     u.Usuario = texto("Usuario");
     u.Nombre = texto("Nombre");
     // The stored hash is longer than the other texts and is kept whole.

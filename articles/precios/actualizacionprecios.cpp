@@ -353,7 +353,7 @@ bool CargarActualizacionPrecios(qint64 idAct, TRActualPrecios &r)
         return false;
     r = {};
     r.IdActualPrecio = q->fieldByName(QStringLiteral("Id_ActualPrecio")).asInteger();
-    r.FechaAlta = q->fieldByName(QStringLiteral("FechaAlta")).asDate();
+    r.FechaAlta = QDateAFecha(q->fieldByName(QStringLiteral("FechaAlta")).asDate());
     r.Descripcion = q->fieldByName(QStringLiteral("Descripcion")).asString();
     r.Actualizo = q->fieldByName(QStringLiteral("Actualizo")).asBoolean();
     r.Estado = int(q->fieldByName(QStringLiteral("Estado")).asInteger());

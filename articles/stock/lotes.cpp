@@ -16,17 +16,17 @@ namespace {
 
 const QString kSinId = QStringLiteral("Parametro debe tener cargo el campo Id");
 
-void fecha(platform::Param &p, const QDate &d)
+void fecha(platform::Param &p, TDateTime d)
 {
-    if (d.isValid())
-        p.setAsDate(d);
-    else
+    if (EsFechaVacia(d))
         p.setNull();
+    else
+        p.setAsDate(FechaAQDate(d));
 }
 
 void parametrosLote(platform::Query &q, const TRLote &l)
 {
-    fecha(q.paramByName(QStringLiteral("alta")), l.FechaHoraAlta.date());
+    fecha(q.paramByName(QStringLiteral("alta")), l.FechaHoraAlta);
     EnteroParam(q.paramByName(QStringLiteral("articulo")), l.Id_Articulo);
     EnteroParam(q.paramByName(QStringLiteral("prov")), l.Id_EmpProv);
     TextoParam(q.paramByName(QStringLiteral("lote")), l.Lote, 60);
@@ -43,7 +43,7 @@ void parametrosSerie(platform::Query &q, const TRLoteSerie &s)
         TextoParam(q.paramByName(QStringLiteral("lote")), s.Lote, 60);
     EnteroParam(q.paramByName(QStringLiteral("articulo")), s.Id_Articulo);
     EnteroParam(q.paramByName(QStringLiteral("prov")), s.Id_EmpProv);
-    fecha(q.paramByName(QStringLiteral("alta")), s.FechaHoraAlta.date());
+    fecha(q.paramByName(QStringLiteral("alta")), s.FechaHoraAlta);
     TextoParam(q.paramByName(QStringLiteral("serie")), s.NroSerie, 60);
     TextoParam(q.paramByName(QStringLiteral("usuario")), s.Usuario, 20);
     EnteroParam(q.paramByName(QStringLiteral("estado")), s.Estado);
@@ -84,10 +84,10 @@ std::unique_ptr<platform::Query> consultaCarga(const QString &tabla, const QStri
     return q;
 }
 
-QDateTime fechaHora(const platform::Dataset &ds, const char *campo)
+TDateTime fechaHora(const platform::Dataset &ds, const char *campo)
 {
     const platform::Field &f = ds.fieldByName(QLatin1String(campo));
-    return f.isNull() ? QDateTime() : f.asDateTime();
+    return f.isNull() ? 0 : QDateTimeAFecha(f.asDateTime());
 }
 
 bool fijarEstado(const QString &tabla, const QString &columnaId, qint64 id, int estado)
@@ -218,7 +218,7 @@ void CargarLote(int modo, const QVariant &clave, TRLote &lote)
     lote.Id_Lote = q->fieldByName(QStringLiteral("Id_Lote")).asInteger();
     lote.Id_Articulo = q->fieldByName(QStringLiteral("Id_Articulo")).asInteger();
     lote.FechaHoraAlta = fechaHora(*q, "FechaHoraAlta");
-    lote.FechaVto = fechaHora(*q, "FechaVto").date();
+    lote.FechaVto = QDateAFecha(q->fieldByName(QStringLiteral("FechaVto")).asDate());
     lote.Id_EmpProv = q->fieldByName(QStringLiteral("Id_EmpProv")).asInteger();
     lote.Lote = q->fieldByName(QStringLiteral("Lote")).asString().left(60);
     lote.Unidades = int(q->fieldByName(QStringLiteral("Unidades")).asInteger());

@@ -318,13 +318,13 @@ TEST_F(StockFacturadorTest, LotesYSeriesDelRenglon)
     EXPECT_FALSE(VerificarLotesAsignados());
     EXPECT_EQ(guion.textos().size(), 1);
     d.setRecNo(3);
-    EXPECT_FALSE(
-        GrabarLotePartidaRenglon({ QStringLiteral("X9"), QDate(2027, 1, 31), QString(), {} }));
+    EXPECT_FALSE(GrabarLotePartidaRenglon(
+        { QStringLiteral("X9"), CodificarFecha(2027, 1, 31), QString(), {} }));
     ASSERT_TRUE(GrabarLotePartidaRenglon(
-        { QStringLiteral("X9"), QDate(2027, 1, 31), QStringLiteral("P1"), {} }));
+        { QStringLiteral("X9"), CodificarFecha(2027, 1, 31), QStringLiteral("P1"), {} }));
     EXPECT_EQ(d.fieldByName(QStringLiteral("TieneLote")).asString(), QStringLiteral("Ok"));
     EXPECT_EQ(LotePartidaRenglon().Partida, QStringLiteral("P1"));
-    EXPECT_EQ(LotePartidaRenglon().FVtoLote, QDate(2027, 1, 31));
+    EXPECT_EQ(LotePartidaRenglon().FVtoLote, CodificarFecha(2027, 1, 31));
     guion.limpiar();
     EXPECT_TRUE(VerificarLotesAsignados());
     EXPECT_TRUE(guion.textos().isEmpty());
