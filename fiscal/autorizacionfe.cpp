@@ -7,6 +7,7 @@
 #include "foundation/kzlog.h"
 #include "foundation/kzstring.h"
 #include "foundation/mensajes.h"
+#include "foundation/parametrossql.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/db/unitofwork.h"
@@ -19,12 +20,6 @@ using platform::com::VARIANT_FALSE;
 using platform::com::VariantBool;
 
 namespace {
-
-TDateTime Fecha(const platform::Query &q, const char *campo)
-{
-    const QDateTime f = q.fieldByName(QString::fromLatin1(campo)).asDateTime();
-    return f.isValid() ? QDateAFecha(f.date()) : 0;
-}
 
 // What goes to the agency for the loaded voucher.
 struct TDatosFE
@@ -59,12 +54,12 @@ bool LeerDatos(TDatosFE &d, bool validarCUIT)
         d.docNro = 0;
     if (validarCUIT && d.docTipo == 80 && !ValidarCUIT(QString::number(d.docNro), true))
         return false;
-    d.cbteFch = FechaAAAAMMDD(Fecha(c, "FECHA_y_Hora"));
+    d.cbteFch = FechaAAAAMMDD(FechaCampo(c, "FECHA_y_Hora"));
     if (c.fieldByName(QStringLiteral("EsConcepto")).asBoolean()) {
         d.concepto = 2;
         d.servDesde = d.cbteFch;
         d.servHasta = d.cbteFch;
-        d.vencPago = FechaAAAAMMDD(Fecha(c, "VENCE"));
+        d.vencPago = FechaAAAAMMDD(FechaCampo(c, "VENCE"));
     }
     d.claseC = GetClaseTipoComprobante(d.tipo) == ClaseC;
     d.totConc = d.claseC ? TImporte() : Importe(c, "NetoNoGravadoFinal");

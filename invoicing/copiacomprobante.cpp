@@ -150,13 +150,15 @@ struct TValorColumna
     QString expresion;
 };
 
-void ejecutar(const QStringList &sql, const std::function<void(platform::Query &)> &parametros,
-    QStringList &volcado)
+// The binding, then the statement as it will run, added to the copy's record.
+std::function<void(platform::Query &)> anotado(
+    std::function<void(platform::Query &)> parametros, QStringList &volcado)
 {
-    auto q = ConsultaDtMod(sql);
-    parametros(*q);
-    volcado << q->expandedSql() + QLatin1Char(';');
-    q->execSql();
+    return [parametros = std::move(parametros), &volcado](platform::Query &q) {
+        if (parametros)
+            parametros(q);
+        volcado << q.expandedSql() + QLatin1Char(';');
+    };
 }
 
 QString asignaciones(const QList<TValorColumna> &valores)
@@ -178,17 +180,17 @@ QList<TValorColumna> deCL(const QStringList &columnas)
 void actualizarCabecera(qint64 idTmp, qint32 idComp, const QList<TValorColumna> &valores,
     const std::function<void(platform::Query &)> &parametros, QStringList &volcado)
 {
-    ejecutar(
-        { QStringLiteral("UPDATE TMP_Comprobante AS Tmp, ComprobantesCalc AS CL"),
-            QStringLiteral("SET ") + asignaciones(valores),
-            QStringLiteral("WHERE (Tmp.Id_TmpComp = :tmp) AND (CL.Id_Comp = :comp)") },
-        [&](platform::Query &q) {
-            q.paramByName(QStringLiteral("tmp")).setAsInteger(idTmp);
-            q.paramByName(QStringLiteral("comp")).setAsInteger(idComp);
-            if (parametros)
-                parametros(q);
-        },
-        volcado);
+    EjecutarEnUnidad({ QStringLiteral("UPDATE TMP_Comprobante AS Tmp, ComprobantesCalc AS CL"),
+                         QStringLiteral("SET ") + asignaciones(valores),
+                         QStringLiteral("WHERE (Tmp.Id_TmpComp = :tmp) AND (CL.Id_Comp = :comp)") },
+        anotado(
+            [&](platform::Query &q) {
+                q.paramByName(QStringLiteral("tmp")).setAsInteger(idTmp);
+                q.paramByName(QStringLiteral("comp")).setAsInteger(idComp);
+                if (parametros)
+                    parametros(q);
+            },
+            volcado));
 }
 
 // The draft's lines and header leave edit mode before the server writes under them.
@@ -225,7 +227,7 @@ void copiarHijos(qint64 idTmp, const QString &tabla, const QString &columnas, co
 {
     const auto tmp
         = [&](platform::Query &q) { q.paramByName(QStringLiteral("tmp")).setAsInteger(idTmp); };
-    ejecutar(
+    EjecutarEnUnidad(
         { QStringLiteral("INSERT INTO %1 (Id_TmpComp, Id_TmpCompDet, %2)")
                 .arg(tabla,
                     QString(columnas).remove(QRegularExpression(QStringLiteral("\\b[DO]\\.")))),
@@ -234,12 +236,12 @@ void copiarHijos(qint64 idTmp, const QString &tabla, const QString &columnas, co
             QStringLiteral("WHERE (D.Id_TmpComp = :tmp) AND NOT EXISTS (SELECT 1 FROM %1 AS X "
                            "WHERE X.Id_TmpCompDet = D.Id_TmpCompDet)")
                 .arg(tabla) },
-        tmp, volcado);
-    ejecutar({ QStringLiteral("UPDATE TMP_ComprobanteDetalle SET ") + marca,
-                 QStringLiteral("WHERE (Id_TmpComp = :tmp) AND Id_TmpCompDet IN (SELECT "
-                                "Id_TmpCompDet FROM %1 WHERE Id_TmpComp = :tmp)")
-                     .arg(tabla) },
-        tmp, volcado);
+        anotado(tmp, volcado));
+    EjecutarEnUnidad({ QStringLiteral("UPDATE TMP_ComprobanteDetalle SET ") + marca,
+                         QStringLiteral("WHERE (Id_TmpComp = :tmp) AND Id_TmpCompDet IN (SELECT "
+                                        "Id_TmpCompDet FROM %1 WHERE Id_TmpComp = :tmp)")
+                             .arg(tabla) },
+        anotado(tmp, volcado));
 }
 
 void copiarVehiculos(qint64 idTmp, QStringList &volcado)
@@ -302,7 +304,7 @@ void insertarRenglones(qint64 idTmp, qint32 idComp, const QList<TValorColumna> &
         columnas << c;
         valores << QStringLiteral("CL.") + c;
     }
-    ejecutar(
+    EjecutarEnUnidad(
         QStringList { QStringLiteral("INSERT INTO TMP_ComprobanteDetalle (Id_TmpComp, ")
                 + columnas.join(QStringLiteral(", ")) + QLatin1Char(')'),
             QStringLiteral("SELECT :tmp, ") + valores.join(QStringLiteral(", ")),
@@ -310,13 +312,14 @@ void insertarRenglones(qint64 idTmp, qint32 idComp, const QList<TValorColumna> &
             QStringLiteral("JOIN TMP_Comprobante AS T ON T.Id_TmpComp = :tmp"),
             QStringLiteral("WHERE (CL.Id_Comp = :comp)") }
             + resto,
-        [&](platform::Query &q) {
-            q.paramByName(QStringLiteral("tmp")).setAsInteger(idTmp);
-            q.paramByName(QStringLiteral("comp")).setAsInteger(idComp);
-            if (parametros)
-                parametros(q);
-        },
-        volcado);
+        anotado(
+            [&](platform::Query &q) {
+                q.paramByName(QStringLiteral("tmp")).setAsInteger(idTmp);
+                q.paramByName(QStringLiteral("comp")).setAsInteger(idComp);
+                if (parametros)
+                    parametros(q);
+            },
+            volcado));
 }
 
 // The similar copy and the edit copy: header and every line of the stored voucher.
@@ -374,13 +377,14 @@ bool copiarComprobanteEntero(TEdicionComprobante &frm, qint32 idComp, bool paraE
             // A credit note carries the vehicles of the invoice it reverses.
             if (!paraEditar && accionActiva(frm.ActUsaVehiculos)
                 && TiposNotasCredito.contiene(tipoDraft) && TiposFacturas.contiene(tipoCopiado)) {
-                ejecutar(
+                EjecutarEnUnidad(
                     { QStringLiteral(
                         "DELETE FROM TMP_CompDetalleVehiculos WHERE Id_TmpComp = :tmp") },
-                    [&](platform::Query &q) {
-                        q.paramByName(QStringLiteral("tmp")).setAsInteger(idTmp);
-                    },
-                    volcado);
+                    anotado(
+                        [&](platform::Query &q) {
+                            q.paramByName(QStringLiteral("tmp")).setAsInteger(idTmp);
+                        },
+                        volcado));
                 copiarVehiculos(idTmp, volcado);
             }
         },

@@ -406,20 +406,14 @@ bool GrabarLotePartidaRenglon(const TLotePartida &lote)
         return false;
     platform::Query &d = *f->MyQCompDetTMP();
     const qint64 articulo = d.fieldByName(QStringLiteral("Id_Articulo")).asInteger();
-    const auto fecha = [](platform::Param &p, const QDate &v) {
-        if (v.isValid())
-            p.setAsDate(v);
-        else
-            p.setNull();
-    };
     const auto datos = [&](platform::Query &q) {
         q.paramByName(QStringLiteral("tmp")).setAsInteger(f->IdCompTmp());
         q.paramByName(QStringLiteral("det")).setAsInteger(linea);
         q.paramByName(QStringLiteral("art")).setAsInteger(articulo);
         q.paramByName(QStringLiteral("lote")).setAsString(lote.Lote.trimmed().left(60));
-        fecha(q.paramByName(QStringLiteral("vtolote")), lote.FVtoLote);
+        FechaParam(q.paramByName(QStringLiteral("vtolote")), lote.FVtoLote);
         q.paramByName(QStringLiteral("partida")).setAsString(lote.Partida.trimmed().left(60));
-        fecha(q.paramByName(QStringLiteral("vtopartida")), lote.FVtoPartida);
+        FechaParam(q.paramByName(QStringLiteral("vtopartida")), lote.FVtoPartida);
     };
     platform::UnitOfWork unidad(DtMod->MyConnection->sqlDatabase());
     // The lot rows have no key of their own: the line's first row is edited, or one added.

@@ -42,11 +42,6 @@ void crearTabla()
         ->execSql();
 }
 
-TImporte importe(const platform::Field &f)
-{
-    return ImporteCampo(f, kModo);
-}
-
 // The stock the period starts from: today's stock less what the lines that move stock changed
 // from the first day of the period on. Movements without a voucher line (a manual change of the
 // stock) count before the period, so that a period ending today ends on today's stock.
@@ -69,7 +64,7 @@ TImporte stockAntesDelPeriodo(const TFiltroMovimientosArticulo &filtro, const Se
     q->paramByName(QStringLiteral("articulo")).setAsInteger(filtro.IdArticulo);
     q->paramByName(QStringLiteral("desde")).setAsDate(filtro.Desde);
     q->open();
-    const TImporte desdeElPeriodo = importe(q->fieldByName(QStringLiteral("Result")));
+    const TImporte desdeElPeriodo = ImporteCampo(*q, QStringLiteral("Result"), kModo);
     return TImporte::Parse(GetStockGral(filtro.IdArticulo)).value_or(TImporte()) - desdeElPeriodo;
 }
 
@@ -186,15 +181,15 @@ TTotalesMovimientos ConstruirMovimientosArticulo(const TFiltroMovimientosArticul
     QStringList casos;
     QStringList ids;
     for (q->first(); !q->eof(); q->next()) {
-        const TImporte entra = importe(q->fieldByName(QStringLiteral("Ingreso")));
-        const TImporte sale = importe(q->fieldByName(QStringLiteral("Egreso")));
-        const TImporte cot = importe(q->fieldByName(QStringLiteral("CotizacionDivisa")));
+        const TImporte entra = ImporteCampo(*q, QStringLiteral("Ingreso"), kModo);
+        const TImporte sale = ImporteCampo(*q, QStringLiteral("Egreso"), kModo);
+        const TImporte cot = ImporteCampo(*q, QStringLiteral("CotizacionDivisa"), kModo);
         t.CantIngresos += entra;
         t.CantEgresos += sale;
         t.Costo
-            += cot.Por(importe(q->fieldByName(QStringLiteral("PCosto"))), kModo).Por(entra, kModo);
+            += cot.Por(ImporteCampo(*q, QStringLiteral("PCosto"), kModo), kModo).Por(entra, kModo);
         t.Precio
-            += cot.Por(importe(q->fieldByName(QStringLiteral("Precio"))), kModo).Por(sale, kModo);
+            += cot.Por(ImporteCampo(*q, QStringLiteral("Precio"), kModo), kModo).Por(sale, kModo);
         if (q->fieldByName(QStringLiteral("AfectoStock")).asBoolean()) {
             t.Saldo += entra - sale;
             if (enteros)

@@ -37,11 +37,6 @@ TServiciosSeleccionCheques &ServiciosSeleccionCheques()
 
 namespace {
 
-qint64 entero(const platform::Query &q, const char *campo)
-{
-    return q.fieldByName(QLatin1String(campo)).asInteger();
-}
-
 void recalcularYEnfocar(TFrmFacturador &frm)
 {
     RecalcularItems(frm, false);
@@ -56,7 +51,7 @@ bool traerComprobante(TFrmFacturador &frm, const QString &titulo, const SetOfTip
 {
     if (!frm.InicializoComp)
         return false;
-    const qint32 idEmpresa = qint32(entero(*frm.MyQCompTMP(), "Id_Empresa"));
+    const qint32 idEmpresa = qint32(EnteroCampo(*frm.MyQCompTMP(), "Id_Empresa"));
     if (MostrarComprobantes(titulo, false, true, idEmpresa, tipos, estados, comp) != QMessageBox::Ok
         || comp.IdComprobante == 0)
         return false;
@@ -122,7 +117,7 @@ void cxBtnCopiarCmpClick(TFrmFacturador &frm)
 {
     if (!frm.InicializoComp)
         return;
-    const quint8 tipo = quint8(entero(*frm.MyQCompTMP(), "Tipo"));
+    const quint8 tipo = quint8(EnteroCampo(*frm.MyQCompTMP(), "Tipo"));
     SetOfTipoComprobante tipos { tipo };
     if (TiposVentas.contiene(tipo))
         tipos = TiposVentas;
@@ -130,8 +125,9 @@ void cxBtnCopiarCmpClick(TFrmFacturador &frm)
         tipos = TiposCompras;
     tipos.incluir(tipo);
     TRComprobante comp;
-    if (MostrarComprobantes(QString(), false, true, qint32(entero(*frm.MyQCompTMP(), "Id_Empresa")),
-            tipos, SetOfEstadoComprobante(), comp)
+    if (MostrarComprobantes(QString(), false, true,
+            qint32(EnteroCampo(*frm.MyQCompTMP(), "Id_Empresa")), tipos, SetOfEstadoComprobante(),
+            comp)
             != QMessageBox::Ok
         || comp.IdComprobante == 0)
         return;
@@ -169,7 +165,7 @@ void cxBtnChequesRechClick(TFrmFacturador &frm)
     if (!frm.InicializoComp
         || (!deCliente && frm.TipoFacturador != TFacturador::TFNDebCompraChequesRech))
         return;
-    const qint32 idEmpresa = qint32(entero(*frm.MyQCompTMP(), "Id_Empresa"));
+    const qint32 idEmpresa = qint32(EnteroCampo(*frm.MyQCompTMP(), "Id_Empresa"));
     // Without the treasury's cheque picker there is nothing to add: its hook says so before the
     // article of the cheques is asked for nothing.
     TServiciosSeleccionCheques &seleccion = ServiciosSeleccionCheques();

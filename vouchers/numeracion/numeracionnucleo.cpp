@@ -55,14 +55,6 @@ QVariant escalar(platform::Connection *c, const QStringList &sql, const TParamet
     return q.fieldByName(QStringLiteral("Result")).value();
 }
 
-void ejecutar(platform::Connection *c, const QStringList &sql, const TParametros &parametros)
-{
-    platform::Query q(c);
-    q.setSql(sql);
-    parametros(q);
-    q.execSql();
-}
-
 platform::Param &param(platform::Query &q, const char *nombre)
 {
     return q.paramByName(QString::fromLatin1(nombre));
@@ -81,7 +73,7 @@ QVariant proximoNro(platform::Connection *c, qint32 idPtoVta, quint8 tipo)
 
 void incrementar(platform::Connection *c, qint32 idPtoVta, quint8 tipo)
 {
-    ejecutar(c, { QStringLiteral("CALL IncProxNroComprobante(:ptovta, :tipo);") },
+    EjecutarEnUnidad(c, { QStringLiteral("CALL IncProxNroComprobante(:ptovta, :tipo);") },
         [&](platform::Query &q) {
             param(q, "ptovta").setAsInteger(idPtoVta);
             param(q, "tipo").setAsInteger(tipo);
@@ -90,7 +82,7 @@ void incrementar(platform::Connection *c, qint32 idPtoVta, quint8 tipo)
 
 void fijarProximo(platform::Connection *c, qint32 idPtoVta, quint8 tipo, qint64 proximo)
 {
-    ejecutar(c,
+    EjecutarEnUnidad(c,
         { QStringLiteral("UPDATE NumeradoresComprobantes SET ProximoNro = :proximo"),
             QStringLiteral("WHERE (Id_PtoVta = :ptovta)AND(Tipo = :tipo);") },
         [&](platform::Query &q) {
@@ -606,7 +598,8 @@ TFaltaNumerador AsegurarNumeradores(
             ptoVta)
             .toLongLong()
         == 0)
-        ejecutar(c, { QStringLiteral("CALL InicNumeradoresComprobantes(:ptovta)") }, ptoVta);
+        EjecutarEnUnidad(
+            c, { QStringLiteral("CALL InicNumeradoresComprobantes(:ptovta)") }, ptoVta);
     QStringList lista;
     for (int t : tipos)
         lista << QString::number(t);
@@ -626,7 +619,7 @@ TFaltaNumerador AsegurarNumeradores(
                 faltan << QString::number(t);
     }
     if (!faltan.isEmpty())
-        ejecutar(c,
+        EjecutarEnUnidad(c,
             { QStringLiteral("INSERT INTO NumeradoresComprobantes (Id_PtoVta, Tipo, Nombre, "
                              "NombreAbreviado, Activo, Grupo)"),
                 QStringLiteral(
