@@ -6,6 +6,7 @@
 #include "companies/empresa.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/mensajes.h"
+#include "foundation/tiposcomprobantenombres.h"
 #include "vouchers/numeracion/numeracion.h"
 
 #include <QDate>
@@ -52,7 +53,7 @@ bool TKzFisc::RealizaCierreFiscal(quint8 tipoCierreFiscal, TRComprobante &c, TRC
 {
     LimpiarComprobante(c);
     r = TRCierreFiscal();
-    const bool esX = tipoCierreFiscal == 79;
+    const bool esX = tipoCierreFiscal == TipoCmp::CierreX;
     if (EsHasar()) {
         LogFiscalEnvio(esX ? QStringLiteral("ReporteX") : QStringLiteral("ReporteZ"));
         if (ImpModelo == 9 || ImpModelo == 32)

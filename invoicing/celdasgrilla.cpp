@@ -9,6 +9,7 @@
 #include "foundation/kzfechas.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/tiposcomprobantenombres.h"
 #include "foundation/transaccion.h"
 #include "invoicing/calculoborrador.h"
 #include "invoicing/comprobantetmp.h"
@@ -73,7 +74,7 @@ bool verificarDirectivasCantidad(TEdicionComprobante &ed)
         return true;
     platform::Query &cab = *ed.MyQCompTMP();
     const qint64 articulo = EnteroCampo(*ed.MyQCompDetTMP(), "Id_Articulo");
-    if (EnteroCampo(cab, "Tipo") == 22 || articulo == 0)
+    if (EnteroCampo(cab, "Tipo") == TipoCmp::Presupuesto || articulo == 0)
         return true;
     if (VerificarDirectivasDeVentas(quint8(TDirectivaVenta::Cantidad),
             EnteroCampo(cab, "Id_Empresa"), EnteroCampo(cab, "Id_Vendedor"), true,
@@ -161,7 +162,8 @@ void asignarDespacho(TEdicionComprobante &ed)
     platform::Query &d = *ed.MyQCompDetTMP();
     const qint64 articulo = EnteroCampo(d, "Id_Articulo");
     qint64 despacho = 0;
-    if (EnteroCampo(*ed.MyQCompTMP(), "Tipo") != 53 && articulo != 0 && !ed.EsMovIntStk) {
+    if (EnteroCampo(*ed.MyQCompTMP(), "Tipo") != TipoCmp::Invoice && articulo != 0
+        && !ed.EsMovIntStk) {
         despacho = ed.IdDespachoUnico;
         while (despacho == 0) {
             if (ed.TipoFacturador == TFacturador::TFDespachoAPlaza

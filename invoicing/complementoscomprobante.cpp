@@ -4,6 +4,7 @@
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kzstring.h"
 #include "foundation/parametrossql.h"
+#include "foundation/tiposcomprobantenombres.h"
 #include "invoicing/edicioncomprobante.h"
 #include "invoicing/registrocomprobantetmp.h"
 #include "platform/db/databaseerror.h"
@@ -21,8 +22,6 @@
 namespace {
 
 constexpr int SlotsIVA = 9;
-// Voucher type of a cheque as a means of payment.
-constexpr quint8 TipoCheque = 96;
 
 TImporte cortar2(const TImporte &v)
 {
@@ -219,7 +218,7 @@ void GrabarChequesRechazados(const TRComprobante &comp)
         TRComprobante medio;
         LimpiarRegistroComprobante(medio);
         medio.IdComprobante = qint32(idCheque);
-        medio.TipoComprobante = TipoCheque;
+        medio.TipoComprobante = TipoCmp::Cheque;
         medio.Estado = Estados::Activo;
         medio.Divisa = cheque->Divisa;
         medio.Total = cheque->Importe;

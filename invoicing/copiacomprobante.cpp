@@ -5,6 +5,7 @@
 #include "foundation/kzfechas.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/tiposcomprobantenombres.h"
 #include "invoicing/celdasgrilla.h"
 #include "invoicing/edicioncomprobante.h"
 #include "invoicing/grabacionfacturador.h"
@@ -28,16 +29,6 @@
 #include <functional>
 
 namespace {
-
-constexpr quint8 TipoPresupuesto = 22;
-constexpr quint8 TipoPedido = 6;
-constexpr quint8 TipoOrdenCompra = 10;
-constexpr quint8 TipoRemito = 25;
-constexpr quint8 TipoInvoice = 53;
-constexpr quint8 TipoPresupuestoCompra = 95;
-constexpr quint8 TipoRemitoCompra = 114;
-constexpr quint8 TipoOrdenTrabajo = 126;
-constexpr quint8 TipoDespacho = 81;
 
 // Header columns every copy takes from the stored voucher.
 const QStringList &columnasCabecera()
@@ -396,9 +387,9 @@ bool copiarComprobanteEntero(TEdicionComprobante &frm, qint32 idComp, bool paraE
 // The pair of states (done, pending) a base voucher and its lines take.
 std::pair<quint8, quint8> estadosBase(quint8 tipoBase, quint8 tipoGuardado)
 {
-    if (tipoBase == TipoOrdenTrabajo)
+    if (tipoBase == TipoCmp::OrdenTrabajo)
         return { Estados::Finalizado, Estados::Pendiente };
-    if (tipoGuardado == TipoDespacho)
+    if (tipoGuardado == TipoCmp::DespachoAPlaza)
         return { Estados::Asignado, Estados::NoAsignado };
     return { Estados::Facturado, Estados::NoFacturado };
 }
@@ -431,9 +422,9 @@ bool CopiarComprobanteATmp(TEdicionComprobante &frm, const TRComprobante &base, 
     // The base's legal number goes into the reference column of its kind.
     const QString nroLegal = FormatearNroLegal(base.NroPtoVta, base.NroComprobante);
     QList<TValorColumna> cabecera;
-    if (tipo == TipoRemito)
+    if (tipo == TipoCmp::Remito)
         cabecera << deCL(columnasRemito());
-    if (tipo == TipoInvoice)
+    if (tipo == TipoCmp::Invoice)
         cabecera << deCL(columnasInvoice());
     cabecera << deCL(columnasCabecera());
     const auto referencia = [&](const char *columna, bool propia) {
@@ -441,11 +432,11 @@ bool CopiarComprobanteATmp(TEdicionComprobante &frm, const TRComprobante &base, 
         cabecera << TValorColumna { c,
             propia ? QStringLiteral(":nroLegal") : QStringLiteral("CL.") + c };
     };
-    referencia("NroPedido", tipo == TipoPedido);
-    referencia("NroRemito", esRemito || tipo == TipoRemitoCompra);
-    referencia("NroPresup", tipo == TipoPresupuesto);
-    referencia("NroOCompra", tipo == TipoOrdenCompra);
-    referencia("NroOTrabajo", tipo == TipoOrdenTrabajo);
+    referencia("NroPedido", tipo == TipoCmp::NotaPedido);
+    referencia("NroRemito", esRemito || tipo == TipoCmp::RemitoCompra);
+    referencia("NroPresup", tipo == TipoCmp::Presupuesto);
+    referencia("NroOCompra", tipo == TipoCmp::OrdenCompra);
+    referencia("NroOTrabajo", tipo == TipoCmp::OrdenTrabajo);
     cabecera << TValorColumna { QStringLiteral("Responsable"), QStringLiteral("CL.Responsable") }
              << TValorColumna { QStringLiteral("Estado"), QStringLiteral("98") };
 
@@ -471,7 +462,8 @@ bool CopiarComprobanteATmp(TEdicionComprobante &frm, const TRComprobante &base, 
                 "IF(COALESCE(CL.Id_Articulo, 0) = 0, FALSE, NOT COALESCE(CL.AfectaStock, "
                 "FALSE))") },
     };
-    const bool puedeSuperar = !(tipo == TipoPedido || tipo == TipoOrdenTrabajo || esRemito);
+    const bool puedeSuperar
+        = !(tipo == TipoCmp::NotaPedido || tipo == TipoCmp::OrdenTrabajo || esRemito);
 
     const bool ok = enUnidad(
         [&](QStringList &volcado) {
@@ -539,8 +531,8 @@ void InicializarPendientesTmp(TEdicionComprobante &frm)
         return;
     asentarBorrador(frm);
     const quint8 tipo = quint8(frm.MyQCompTMP()->fieldByName(QStringLiteral("Tipo")).asInteger());
-    if (tipo != TipoPedido && tipo != TipoPresupuestoCompra && tipo != TipoOrdenTrabajo
-        && !TiposRemitos.contiene(tipo))
+    if (tipo != TipoCmp::NotaPedido && tipo != TipoCmp::PresupuestoCompra
+        && tipo != TipoCmp::OrdenTrabajo && !TiposRemitos.contiene(tipo))
         return;
     auto q = ConsultaDtMod({ QStringLiteral("UPDATE TMP_ComprobanteDetalle"),
         QStringLiteral("SET ENTREGADO = 0, Pendiente = Cantidad"),

@@ -4,6 +4,7 @@
 #include "foundation/kzini.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/tiposcomprobantenombres.h"
 #include "invoicing/calculoborrador.h"
 #include "invoicing/celdasgrilla.h"
 #include "invoicing/edicioncomprobante.h"
@@ -31,8 +32,6 @@
 
 namespace {
 
-constexpr quint8 kTipoRemito = 25;
-
 struct TLoteRemitos
 {
     QList<qint32> ids; // in the order chosen, each once
@@ -44,7 +43,7 @@ struct TLoteRemitos
 
 QString nombreRemito()
 {
-    return GetNombreComprobante(kTipoRemito);
+    return GetNombreComprobante(TipoCmp::Remito);
 }
 
 // The query with "%1" replaced by one bound parameter per id: ids never become SQL text.

@@ -7,6 +7,7 @@
 #include "foundation/kzfechas.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/tiposcomprobantenombres.h"
 #include "invoicing/depositosfacturador.h"
 #include "invoicing/divisasfacturador.h"
 #include "invoicing/edicioncomprobante.h"
@@ -111,7 +112,7 @@ bool asignarNumeroYFechasCompra(TEdicionComprobante &frm, TDateTime ahora)
 
     TDateTime fecha = hoy, fechaLibro = hoy, vence = hoy;
     bool aceptado = false;
-    if (tipo == 95) {
+    if (tipo == TipoCmp::PresupuestoCompra) {
         aceptado = i.PedirFecha(QString(), fecha) == QMessageBox::Ok;
         fechaLibro = vence = fecha;
     } else {

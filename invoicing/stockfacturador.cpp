@@ -7,6 +7,7 @@
 #include "foundation/kzconjcodigos.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/tiposcomprobantenombres.h"
 #include "invoicing/comprobantetmp.h"
 #include "invoicing/edicioncomprobante.h"
 #include "invoicing/registrocomprobantetmp.h"
@@ -127,16 +128,16 @@ bool ComprobanteAfectaStock(const TDatosAfectaStock &d)
         return false;
     if (!TiposIngresoStock.contiene(d.Tipo) && !TiposEgresoStock.contiene(d.Tipo))
         return false;
-    if (d.Tipo == 6)
+    if (d.Tipo == TipoCmp::NotaPedido)
         return d.ReservaStock;
     if (!d.DesdeBase)
         return true;
     // Made from a stored voucher: only when the base did not move the goods already.
     if (TiposRemitos.contiene(d.TipoBase))
         return false;
-    if (d.TipoBase == 6)
+    if (d.TipoBase == TipoCmp::NotaPedido)
         return !d.ReservaStock;
-    return d.TipoBase == 10 || d.TipoBase == 22;
+    return d.TipoBase == TipoCmp::OrdenCompra || d.TipoBase == TipoCmp::Presupuesto;
 }
 
 namespace {
@@ -165,7 +166,7 @@ void escribirAfectaStock(TEdicionComprobante &f, bool conDepositos)
     datos.Tipo = tipoBorrador(f);
     datos.ReservaStock = OpcionSucursal("ReservaStock");
     datos.DesdeBase = f.ProcesandoComprobanteBase;
-    if (datos.DesdeBase && datos.Tipo != 6)
+    if (datos.DesdeBase && datos.Tipo != TipoCmp::NotaPedido)
         datos.TipoBase = GetTipoComprobante(f.IdCompOri);
     const bool mueve = ComprobanteAfectaStock(datos);
     const qint32 deposito = conDepositos ? depositoDelTipo(f) : -1;

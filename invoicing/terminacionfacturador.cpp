@@ -5,6 +5,7 @@
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kzwinregentidad.h"
 #include "foundation/parametrossql.h"
+#include "foundation/tiposcomprobantenombres.h"
 #include "invoicing/calculoborrador.h"
 #include "invoicing/confirmacioncomprobante.h"
 #include "invoicing/copiacomprobante.h"
@@ -128,7 +129,7 @@ bool hayRemitoAutomatico(TEdicionComprobante &ed)
         return false;
     if (ed.ProcesandoComprobanteBase) {
         const quint8 base = GetTipoComprobante(ed.IdCompOri);
-        if (base != 6 && base != 22)
+        if (base != TipoCmp::NotaPedido && base != TipoCmp::Presupuesto)
             return false;
     }
     return GetCopiasComprobante(qint32(GetDefaultIdPtoVtaRemitos()), 25) != 0;

@@ -12,6 +12,7 @@
 #include "foundation/kzwinregentidad.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/tiposcomprobantenombres.h"
 #include "platform/db/query.h"
 #include "printing/dtmodcomprobantesimpgral.h"
 #include "printing/impresioncomprobante.h"
@@ -170,20 +171,21 @@ void LlenarVariablesAplicados(const TRComprobante &comp)
         setRenglon(raiz, 10, r, a20(suma));
         if (!quarvel)
             continue;
-        if (EnteroCampo(*q, "TipoAfectado") == 57
+        if (EnteroCampo(*q, "TipoAfectado") == TipoCmp::Interes
             && ContarComprobantesEmpresa(comp.IdEmpresa, { 40 }, { 1, 2 }, 0, 0) > 0) {
             setRenglon(raiz, 10, r, QString());
             continue;
         }
-        QString t = a.TipoComprobante == 57 ? QStringLiteral("Pago Intereses punitorios")
-                                            : QStringLiteral("Pago ") + a.Concepto;
+        QString t = a.TipoComprobante == TipoCmp::Interes
+            ? QStringLiteral("Pago Intereses punitorios")
+            : QStringLiteral("Pago ") + a.Concepto;
         if (!saldoPos.EsCero())
-            t += a.TipoComprobante == 40 ? QStringLiteral(" ( Saldo )")
-                                         : QStringLiteral(" ( A Cuenta )");
+            t += a.TipoComprobante == TipoCmp::Financiacion ? QStringLiteral(" ( Saldo )")
+                                                            : QStringLiteral(" ( A Cuenta )");
         else if (saldoAnt != a.Total)
             t += QStringLiteral(" ( Saldo )");
         t = RellenarDerecha(t, 60, QLatin1Char('.')) + QStringLiteral(": $ ");
-        if (a.TipoComprobante == 40) {
+        if (a.TipoComprobante == TipoCmp::Financiacion) {
             // the financing closes the list with the company's balance
             setRenglon(raiz, 10, r, t + mascara(GetSaldoEmpresa(comp.IdEmpresa)));
             return;
@@ -227,20 +229,20 @@ void LlenarVariablesFormaPago(const TRComprobante &comp)
         b[1] = TextoCampo(*q, "MPAbrev");
         TRComprobante v;
         switch (k) {
-        case 18:
+        case TipoCmp::NotaCreditoA:
             CargarComprobante(idMedio, v);
             b[4] = FechaATexto(true, v.Fecha);
             b[6] = FormatearNroLegal(v.NroPtoVta, v.NroComprobante);
             b[7].clear();
             break;
-        case 52:
-        case 91:
-        case 92:
-        case 100:
-        case 103:
-        case 105:
-        case 115:
-        case 116: {
+        case TipoCmp::RetencionIVA:
+        case TipoCmp::RetencionIB:
+        case TipoCmp::RetencionGanancia:
+        case TipoCmp::RetencionGananciaPagos:
+        case TipoCmp::RetencionPatronal:
+        case TipoCmp::RetencionIBPagos:
+        case TipoCmp::RetencionPatronalPagos:
+        case TipoCmp::RetencionIVAPagos: {
             CargarComprobante(idMedio, v);
             CargarOtrosTributos(idMedio, true, *otros);
             const TROtrosTributos &o = (*otros)[0];
@@ -250,7 +252,7 @@ void LlenarVariablesFormaPago(const TRComprobante &comp)
                 + QStringLiteral(" - Porc.: %") + mascara(o.Porc);
             break;
         }
-        case 96: {
+        case TipoCmp::Cheque: {
             TRCheque c;
             CargarCheque(c, idMedio);
             b[2] = c.Clase == 1 ? QStringLiteral("Propio") : QStringLiteral("De 3ros");
@@ -263,8 +265,8 @@ void LlenarVariablesFormaPago(const TRComprobante &comp)
             b[9] = GetNombreAbrevYNroComprobante(c.IdComprobanteIngreso);
             break;
         }
-        case 104:
-        case 107:
+        case TipoCmp::TransferenciaBanco:
+        case TipoCmp::TransferenciaBancoPagos:
             CargarComprobante(idMedio, v);
             b[3] = quarvel
                 ? CortarEnPalabra(v.CodigoEntregado + QLatin1Char('-') + v.NombreEntregado, 10)

@@ -6,6 +6,7 @@
 #include "foundation/kzconjcodigos.h"
 #include "foundation/parametrossql.h"
 #include "foundation/servicioscomprobantes.h"
+#include "foundation/tiposcomprobantenombres.h"
 #include "platform/db/query.h"
 #include "session/permisos.h"
 
@@ -116,9 +117,9 @@ TTotalesMovimientos ConstruirMovimientosArticulo(const TFiltroMovimientosArticul
         + QStringLiteral(", NULL)");
     QString precioSD
         = QStringLiteral("IF(EsComprobanteDeVenta(V.TipoComprobante), V.Precio, NULL)");
-    if (conEmpresa && tipo == 95)
+    if (conEmpresa && tipo == TipoCmp::PresupuestoCompra)
         pCosto = QStringLiteral("V.Precio");
-    if (conEmpresa && (tipo == 6 || tipo == 22)) {
+    if (conEmpresa && (tipo == TipoCmp::NotaPedido || tipo == TipoCmp::Presupuesto)) {
         precio = precioDesc;
         precioSD = QStringLiteral("NULL");
     }

@@ -9,6 +9,7 @@
 #include "foundation/dtmodescalares.h"
 #include "foundation/kzfechas.h"
 #include "foundation/parametrossql.h"
+#include "foundation/tiposcomprobantenombres.h"
 #include "invoicing/comprobantetmp.h"
 #include "invoicing/interfacesfacturador.h"
 #include "invoicing/pantalla/editsdialogos.h"
@@ -310,7 +311,7 @@ void JvXPBtnImpExpClick(TFrmFacturador &frm)
     if (!frm.Borrador() || !frm.MyQCompTMP())
         return;
     platform::Query &cab = *frm.MyQCompTMP();
-    if (cab.fieldByName(QStringLiteral("Tipo")).asInteger() != 81) {
+    if (cab.fieldByName(QStringLiteral("Tipo")).asInteger() != TipoCmp::DespachoAPlaza) {
         PedirDatosExportacion(frm);
         return;
     }

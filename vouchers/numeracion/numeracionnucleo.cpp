@@ -4,6 +4,7 @@
 #include "foundation/kzstring.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/tiposcomprobantenombres.h"
 #include "platform/db/commitonserver.h"
 #include "platform/db/connection.h"
 #include "platform/db/databaseerror.h"
@@ -135,7 +136,8 @@ bool rechazar(
 
 bool EsTipoRecibido(quint8 tipo)
 {
-    return tipo == 95 || TiposCompras.contiene(tipo) || TiposRetenciones.contiene(tipo);
+    return tipo == TipoCmp::PresupuestoCompra || TiposCompras.contiene(tipo)
+        || TiposRetenciones.contiene(tipo);
 }
 
 bool ExisteXNro(platform::Connection *c, const TContextoNumeracion &ctx, qint32 idPtoVta,
@@ -212,7 +214,7 @@ bool TomarNumero(platform::Connection *c, const TContextoNumeracion &ctx, TRComp
     } else if (!nroDado) {
         const QVariant proximo = proximoNro(c, comp.IdPtoVta, tipo);
         comp.NroComprobante = proximo.isValid() ? QString::number(proximo.toLongLong()) : QString();
-        if (tipo == 105)
+        if (tipo == TipoCmp::RetencionIBPagos)
             comp.NroComprobante
                 = ProxNroRetIBProvincia(c, ctx.idEntidad, comp.IdPtoVta, comp.CodigoProvincia);
     }
@@ -243,7 +245,7 @@ bool TomarNumero(platform::Connection *c, const TContextoNumeracion &ctx, TRComp
     }
 
     if (!TiposSinControlNumero.contiene(tipo) && !comp.EsFE) {
-        if (ctx.esQuarvel && tipo == 90) {
+        if (ctx.esQuarvel && tipo == TipoCmp::ReciboX) {
             if (ExisteXNroLegal(c, ctx.idEntidad, tipo, 0, comp.NroPtoVta, comp.NroComprobante))
                 return rechazar(rechazo, TChequeoNumero::XNroLegal, tipo, comp);
         } else if (ExisteXNro(c, ctx, comp.IdPtoVta, tipo, comp.NroComprobante)) {
@@ -382,7 +384,8 @@ TGrabarHijosComprobante conStock(platform::Connection *c, const TGrabarHijosComp
 bool numeroEnUnaLlamada(const TContextoNumeracion &ctx, const TRComprobante &comp, bool nroDado)
 {
     const quint8 tipo = comp.TipoComprobante;
-    return !nroDado && tipo != 105 && !(ctx.esQuarvel && tipo == 90);
+    return !nroDado && tipo != TipoCmp::RetencionIBPagos
+        && !(ctx.esQuarvel && tipo == TipoCmp::ReciboX);
 }
 
 enum class TNumerado { Numerado, NumeroExistente };
@@ -561,7 +564,8 @@ TResultadoNumerado guardarNumeroAlFinal(platform::Connection *c, const TContexto
 bool NumeraDesdeNumerador(const TRComprobante &comp)
 {
     return !comp.EsFE && !EsTipoRecibido(comp.TipoComprobante)
-        && comp.NroComprobante.trimmed().isEmpty() && comp.TipoComprobante != 105;
+        && comp.NroComprobante.trimmed().isEmpty()
+        && comp.TipoComprobante != TipoCmp::RetencionIBPagos;
 }
 
 TFaltaNumerador AsegurarNumeradores(
