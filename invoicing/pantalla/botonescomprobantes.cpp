@@ -1,4 +1,5 @@
 #include "invoicing/pantalla/botonescomprobantes.h"
+#include "foundation/tiposcomprobantenombres.h"
 #include "invoicing/complementoscomprobante.h"
 
 #include "articles/articulos.h"
@@ -87,8 +88,8 @@ void cxBtnRemitosClick(TFrmFacturador &frm)
 {
     const QString nombre = GetNombreComprobante(25);
     TRComprobante comp;
-    if (!traerComprobante(frm, nombre + QStringLiteral("s Pendientes"), SetOfByte { 25 },
-            SetOfByte { Estados::NoFacturado }, comp))
+    if (!traerComprobante(frm, nombre + QStringLiteral("s Pendientes"),
+            SetOfByte { TipoCmp::Remito }, SetOfByte { Estados::NoFacturado }, comp))
         return;
     frm.cxLblProxRemito->setText(QStringLiteral("Según ") + nombre + QStringLiteral(" : ")
         + FormatearNroLegal(comp.NroPtoVta, comp.NroComprobante));
@@ -109,7 +110,7 @@ void ActOrdenTrabajoExecute(TFrmFacturador &frm)
     if (!accionDisponible(frm.ActOrdenTrabajo) || frm.EsCompra)
         return;
     TRComprobante comp;
-    traerComprobante(frm, QStringLiteral("Ordenes de Trabajo"), SetOfByte { 126 },
+    traerComprobante(frm, QStringLiteral("Ordenes de Trabajo"), SetOfByte { TipoCmp::OrdenTrabajo },
         SetOfByte { Estados::Pendiente }, comp);
 }
 

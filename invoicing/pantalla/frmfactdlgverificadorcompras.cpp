@@ -9,6 +9,7 @@
 #include "foundation/kzgraphics.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/tiposcomprobantenombres.h"
 #include "invoicing/comprobantetmp.h"
 #include "invoicing/interfacesfacturador.h"
 #include "invoicing/pantalla/frmfacturador.h"
@@ -470,7 +471,8 @@ void TFrmFactDlgVerificadorCompras::Preparar()
     if (notaCredito) {
         tipos = TiposNotasCreditoCompra;
     } else {
-        tipos = SetOfByte { 81, 127 } + TiposFacturasCompra + TiposNotasDebitoCompra;
+        tipos = SetOfByte { TipoCmp::DespachoAPlaza, TipoCmp::GastoBancario } + TiposFacturasCompra
+            + TiposNotasDebitoCompra;
     }
     LlenarCombo(cxDBLkpCboBxTipo,
         { QStringLiteral("SELECT Tipo, Nombre FROM TiposComprobantes"),
