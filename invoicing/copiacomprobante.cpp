@@ -152,6 +152,18 @@ std::function<void(platform::Query &)> anotado(
     };
 }
 
+// :tmp and :comp, then what the caller binds.
+std::function<void(platform::Query &)> borradorYComprobante(
+    qint64 idTmp, qint32 idComp, std::function<void(platform::Query &)> parametros)
+{
+    return [=](platform::Query &q) {
+        q.paramByName(QStringLiteral("tmp")).setAsInteger(idTmp);
+        q.paramByName(QStringLiteral("comp")).setAsInteger(idComp);
+        if (parametros)
+            parametros(q);
+    };
+}
+
 QString asignaciones(const QList<TValorColumna> &valores)
 {
     QStringList l;
@@ -174,14 +186,7 @@ void actualizarCabecera(qint64 idTmp, qint32 idComp, const QList<TValorColumna> 
     EjecutarEnUnidad({ QStringLiteral("UPDATE TMP_Comprobante AS Tmp, ComprobantesCalc AS CL"),
                          QStringLiteral("SET ") + asignaciones(valores),
                          QStringLiteral("WHERE (Tmp.Id_TmpComp = :tmp) AND (CL.Id_Comp = :comp)") },
-        anotado(
-            [&](platform::Query &q) {
-                q.paramByName(QStringLiteral("tmp")).setAsInteger(idTmp);
-                q.paramByName(QStringLiteral("comp")).setAsInteger(idComp);
-                if (parametros)
-                    parametros(q);
-            },
-            volcado));
+        anotado(borradorYComprobante(idTmp, idComp, parametros), volcado));
 }
 
 // The draft's lines and header leave edit mode before the server writes under them.
@@ -303,14 +308,7 @@ void insertarRenglones(qint64 idTmp, qint32 idComp, const QList<TValorColumna> &
             QStringLiteral("JOIN TMP_Comprobante AS T ON T.Id_TmpComp = :tmp"),
             QStringLiteral("WHERE (CL.Id_Comp = :comp)") }
             + resto,
-        anotado(
-            [&](platform::Query &q) {
-                q.paramByName(QStringLiteral("tmp")).setAsInteger(idTmp);
-                q.paramByName(QStringLiteral("comp")).setAsInteger(idComp);
-                if (parametros)
-                    parametros(q);
-            },
-            volcado));
+        anotado(borradorYComprobante(idTmp, idComp, parametros), volcado));
 }
 
 // The similar copy and the edit copy: header and every line of the stored voucher.
