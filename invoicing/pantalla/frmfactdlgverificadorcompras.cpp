@@ -328,16 +328,16 @@ void TFrmFactDlgVerificadorCompras::MostrarCabecera()
             it.value()->FijarValor(ImporteCampo(*c));
     }
     EditNumero->setText(FormatearNroLegal(TextoCampo(cab, "NroPtoVta"), TextoCampo(cab, "Numero")));
-    EditFecha->setText(TextoFecha(Campo(cab, "Fecha_y_Hora")));
-    EditFechaVto->setText(TextoFecha(Campo(cab, "VENCE")));
-    EditFechaLIVA->setText(TextoFecha(Campo(cab, "FechaLibroIVA")));
+    EditFecha->setText(TextoFecha(::Campo(cab, "Fecha_y_Hora")));
+    EditFechaVto->setText(TextoFecha(::Campo(cab, "VENCE")));
+    EditFechaLIVA->setText(TextoFecha(::Campo(cab, "FechaLibroIVA")));
     EditEmpresa->setText(TextoCampo(cab, "CodEmpresa").trimmed() + QStringLiteral(" - ")
         + TextoCampo(cab, "EmpresaNombre"));
     EditCUIT->setText(TextoCampo(cab, "CUIT"));
     EditCondIVA->setText(GetNombreCondicionIVA(quint8(EnteroCampo(cab, "CodCondIVA"))));
     DBEditCAIE->setText(TextoCampo(cab, "CAIE"));
     DBDateEditCAIEVto->setDate(
-        Campo(cab, "CAIEVto").isNull() ? QDate::currentDate() : Campo(cab, "CAIEVto").asDate());
+        ::Campo(cab, "CAIEVto").isNull() ? QDate::currentDate() : ::Campo(cab, "CAIEVto").asDate());
     ElegirEnCombo(cxDBLkpCboBxTipo, EnteroCampo(cab, "Tipo"));
     ElegirEnCombo(cxDBLkpCboBxProvincia, EnteroCampo(cab, "CodPROV"));
     ElegirEnCombo(cxDBLkpCboBxPtoVtaDef, EnteroCampo(cab, "Id_PtoVta"));
@@ -590,7 +590,7 @@ void TFrmFactDlgVerificadorCompras::cxBnChkCAEClick()
     }
     TRComprobante comp;
     LimpiarRegistroComprobante(comp);
-    comp.Fecha = QDateTimeAFecha(Campo(cab, "Fecha_y_Hora").asDateTime());
+    comp.Fecha = QDateTimeAFecha(::Campo(cab, "Fecha_y_Hora").asDateTime());
     AsignarTexto(comp.NroPtoVta, TextoCampo(cab, "NroPtoVta"), 4);
     AsignarTexto(comp.NroComprobante, TextoCampo(cab, "Numero"), 20);
     comp.TipoComprobante = quint8(EnteroCampo(cab, "Tipo"));
