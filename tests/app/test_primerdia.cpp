@@ -779,6 +779,8 @@ TEST_F(PrimerDiaTest, AShopsFirstDayFromAnEmptyServer)
         EXPECT_TRUE(contiene(autorizada, patron)) << patron << "\n" << t(autorizada);
     EXPECT_TRUE(contiene(pendiente, "TUE8\\s+Tuerca 8 mm\\s+1,00\\s+72,60")) << t(pendiente);
     EXPECT_TRUE(contiene(pendiente, "COMPROBANTE NO AUTORIZADO")) << t(pendiente);
+    // Until the agency numbers it, no number of the series is printed on it.
+    EXPECT_FALSE(contiene(pendiente, "0002-0000000")) << t(pendiente);
     for (const char *patron : { "CAE N°", "Vencimiento del CAE", "autorizado por AFIP" })
         EXPECT_FALSE(contiene(pendiente, patron)) << patron << "\n" << t(pendiente);
 }
