@@ -428,6 +428,16 @@ QString yaGuardado(qint32 id)
 
 } // namespace
 
+bool ReabrirConexionTrasGrabacionIncierta()
+{
+    platform::Connection *c = DtMod->MyConnection;
+    if (c->isConnected() || c->open())
+        return true;
+    MsjError(QStringLiteral("No se pudo conectar con el servidor de datos: no se guardó nada. "
+                            "Vuelva a intentarlo cuando haya conexión."));
+    return false;
+}
+
 QString NuevaMarcaGrabacion()
 {
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -441,13 +451,9 @@ bool InsertarComprobanteNumeradoMarcado(TRComprobante &comp, const QString &marc
         return false;
     platform::Connection *c = DtMod->MyConnection;
     const QString clave = marca.isEmpty() ? NuevaMarcaGrabacion() : marca;
-    // A link lost by an earlier attempt that could not be opened again is opened first: the
-    // attempt that follows an uncertain one must be able to look its mark up.
-    if (!c->isConnected() && !c->open()) {
-        MsjError(QStringLiteral("No se pudo conectar con el servidor de datos: no se guardó "
-                                "nada. Vuelva a intentarlo cuando haya conexión."));
+    // The attempt that follows an uncertain one must be able to look its mark up.
+    if (!ReabrirConexionTrasGrabacionIncierta())
         return false;
-    }
     const qint32 previo = comprobanteDeMarca(c, clave);
     if (previo > 0 && CargarComprobante(previo, comp)) {
         // Stored by an attempt whose end was not seen: its registration is completed now

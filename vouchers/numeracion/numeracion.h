@@ -125,6 +125,11 @@ bool InsertarComprobanteNumerado(TRComprobante &comp, const TGrabarHijosComproba
 
 // ---- Saves without a draft ------------------------------------------------------------------
 
+// A save whose reply was lost and whose lookup could not reconnect leaves the main connection
+// closed: opens it again before the next attempt; false, with the message, while the server is
+// still out of reach.
+bool ReabrirConexionTrasGrabacionIncierta();
+
 // A new mark for one thing the user asks to store (a VEP confirmed, an inventory previewed): the
 // caller keeps it for every attempt to store that thing.
 QString NuevaMarcaGrabacion();
