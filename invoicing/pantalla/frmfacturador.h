@@ -182,6 +182,8 @@ public:
     // (built by ConstruirPantalla in pantallafacturador.cpp; handlers in manejadoresfacturador.cpp)
 
     platform::GradientPanel *PnlTitulo;
+    // Control kinds in the cx/Jv/dx names: Btn buttons, cxDB field-bound controls, CalcEdit amount
+    // boxes, Edt text boxes, Lbl labels.
     QLabel *JvLblTitulo;
     QLabel *ImgTipo; // the picture of the draft's voucher type
     // Company panel.
