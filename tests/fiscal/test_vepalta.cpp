@@ -386,7 +386,7 @@ TEST_F(VEPTest, TheFormRetriedAfterAnUncertainSaveStoresOneVEP)
     ASSERT_TRUE(bool(comando));
     comando();
     EXPECT_EQ(
-        vistos, (QStringList { QStringLiteral("anticipo ganancias"), QStringLiteral("250") }));
+        vistos, (QStringList { QStringLiteral("Anticipo ganancias"), QStringLiteral("250") }));
     const QStringList textos = guion.textos();
     ASSERT_EQ(textos.size(), 3) << textos.join(u'\n').toStdString();
     EXPECT_TRUE(
