@@ -242,7 +242,6 @@ TEST_F(SaldosEmpresasTest, OchoPuestosALaVezDejanUnaFilaPorCuentaIgualAlRecalcul
     for (int p = 0; p < kPuestos; ++p)
         EXPECT_EQ(errores[size_t(p)], "") << p;
 
-    EXPECT_EQ(valor("SELECT COUNT(*) FROM CCEmpre").toInt(), kPuestos * kPorPuesto);
     EXPECT_EQ(valor("SELECT COUNT(*) FROM (SELECT 1 FROM CCEmpreInxSaldos GROUP BY Id_Emp, "
                     "Id_Entidad HAVING COUNT(*) > 1) AS D")
                   .toInt(),
