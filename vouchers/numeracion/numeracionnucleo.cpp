@@ -4,10 +4,12 @@
 #include "foundation/kzstring.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/tiposcomprobantenombres.h"
 #include "platform/db/commitonserver.h"
 #include "platform/db/connection.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/query.h"
+#include "platform/db/unitlevel.h"
 #include "platform/db/unitofwork.h"
 #include "vouchers/altacomprobantes.h"
 #include "vouchers/cambioscomprobante.h"
@@ -55,14 +57,6 @@ QVariant escalar(platform::Connection *c, const QStringList &sql, const TParamet
     return q.fieldByName(QStringLiteral("Result")).value();
 }
 
-void ejecutar(platform::Connection *c, const QStringList &sql, const TParametros &parametros)
-{
-    platform::Query q(c);
-    q.setSql(sql);
-    parametros(q);
-    q.execSql();
-}
-
 platform::Param &param(platform::Query &q, const char *nombre)
 {
     return q.paramByName(QString::fromLatin1(nombre));
@@ -81,7 +75,7 @@ QVariant proximoNro(platform::Connection *c, qint32 idPtoVta, quint8 tipo)
 
 void incrementar(platform::Connection *c, qint32 idPtoVta, quint8 tipo)
 {
-    ejecutar(c, { QStringLiteral("CALL IncProxNroComprobante(:ptovta, :tipo);") },
+    EjecutarEnUnidad(c, { QStringLiteral("CALL IncProxNroComprobante(:ptovta, :tipo);") },
         [&](platform::Query &q) {
             param(q, "ptovta").setAsInteger(idPtoVta);
             param(q, "tipo").setAsInteger(tipo);
@@ -90,7 +84,7 @@ void incrementar(platform::Connection *c, qint32 idPtoVta, quint8 tipo)
 
 void fijarProximo(platform::Connection *c, qint32 idPtoVta, quint8 tipo, qint64 proximo)
 {
-    ejecutar(c,
+    EjecutarEnUnidad(c,
         { QStringLiteral("UPDATE NumeradoresComprobantes SET ProximoNro = :proximo"),
             QStringLiteral("WHERE (Id_PtoVta = :ptovta)AND(Tipo = :tipo);") },
         [&](platform::Query &q) {
@@ -143,7 +137,8 @@ bool rechazar(
 
 bool EsTipoRecibido(quint8 tipo)
 {
-    return tipo == 95 || TiposCompras.contiene(tipo) || TiposRetenciones.contiene(tipo);
+    return tipo == TipoCmp::PresupuestoCompra || TiposCompras.contiene(tipo)
+        || TiposRetenciones.contiene(tipo);
 }
 
 bool ExisteXNro(platform::Connection *c, const TContextoNumeracion &ctx, qint32 idPtoVta,
@@ -220,7 +215,7 @@ bool TomarNumero(platform::Connection *c, const TContextoNumeracion &ctx, TRComp
     } else if (!nroDado) {
         const QVariant proximo = proximoNro(c, comp.IdPtoVta, tipo);
         comp.NroComprobante = proximo.isValid() ? QString::number(proximo.toLongLong()) : QString();
-        if (tipo == 105)
+        if (tipo == TipoCmp::RetencionIBPagos)
             comp.NroComprobante
                 = ProxNroRetIBProvincia(c, ctx.idEntidad, comp.IdPtoVta, comp.CodigoProvincia);
     }
@@ -251,7 +246,7 @@ bool TomarNumero(platform::Connection *c, const TContextoNumeracion &ctx, TRComp
     }
 
     if (!TiposSinControlNumero.contiene(tipo) && !comp.EsFE) {
-        if (ctx.esQuarvel && tipo == 90) {
+        if (ctx.esQuarvel && tipo == TipoCmp::ReciboX) {
             if (ExisteXNroLegal(c, ctx.idEntidad, tipo, 0, comp.NroPtoVta, comp.NroComprobante))
                 return rechazar(rechazo, TChequeoNumero::XNroLegal, tipo, comp);
         } else if (ExisteXNro(c, ctx, comp.IdPtoVta, tipo, comp.NroComprobante)) {
@@ -390,7 +385,8 @@ TGrabarHijosComprobante conStock(platform::Connection *c, const TGrabarHijosComp
 bool numeroEnUnaLlamada(const TContextoNumeracion &ctx, const TRComprobante &comp, bool nroDado)
 {
     const quint8 tipo = comp.TipoComprobante;
-    return !nroDado && tipo != 105 && !(ctx.esQuarvel && tipo == 90);
+    return !nroDado && tipo != TipoCmp::RetencionIBPagos
+        && !(ctx.esQuarvel && tipo == TipoCmp::ReciboX);
 }
 
 enum class TNumerado { Numerado, NumeroExistente };
@@ -569,7 +565,8 @@ TResultadoNumerado guardarNumeroAlFinal(platform::Connection *c, const TContexto
 bool NumeraDesdeNumerador(const TRComprobante &comp)
 {
     return !comp.EsFE && !EsTipoRecibido(comp.TipoComprobante)
-        && comp.NroComprobante.trimmed().isEmpty() && comp.TipoComprobante != 105;
+        && comp.NroComprobante.trimmed().isEmpty()
+        && comp.TipoComprobante != TipoCmp::RetencionIBPagos;
 }
 
 TFaltaNumerador AsegurarNumeradores(
@@ -606,7 +603,8 @@ TFaltaNumerador AsegurarNumeradores(
             ptoVta)
             .toLongLong()
         == 0)
-        ejecutar(c, { QStringLiteral("CALL InicNumeradoresComprobantes(:ptovta)") }, ptoVta);
+        EjecutarEnUnidad(
+            c, { QStringLiteral("CALL InicNumeradoresComprobantes(:ptovta)") }, ptoVta);
     QStringList lista;
     for (int t : tipos)
         lista << QString::number(t);
@@ -626,7 +624,7 @@ TFaltaNumerador AsegurarNumeradores(
                 faltan << QString::number(t);
     }
     if (!faltan.isEmpty())
-        ejecutar(c,
+        EjecutarEnUnidad(c,
             { QStringLiteral("INSERT INTO NumeradoresComprobantes (Id_PtoVta, Tipo, Nombre, "
                              "NombreAbreviado, Activo, Grupo)"),
                 QStringLiteral(
@@ -665,6 +663,10 @@ TResultadoNumerado GuardarComprobanteNumerado(platform::Connection *c,
     };
     // A unit of the caller's cannot be run again: only a save of its own is retried.
     const bool propia = platform::UnitOfWork::depth(c->sqlDatabase()) == 0;
+    // A caller's read-committed unit without table locks takes the numerator rows as a save of
+    // its own does: its rollback gives the number back.
+    const bool filasDelLlamador
+        = !propia && platform::isReadCommittedWithoutLocks(c->sqlDatabase());
     // Child rows that take rows in another order than concurrent saves (articles of the lines
     // in another order) can lose deadlock after deadlock under load: after a few, the save
     // takes the table locks, which no row lock can cross, when the caller listed the child
@@ -673,8 +675,18 @@ TResultadoNumerado GuardarComprobanteNumerado(platform::Connection *c,
     for (int intento = 1;; ++intento) {
         bool completada = false;
         try {
-            const bool conFilas = propia && (intento <= kIntentosConFilas || !bloqueoPosible);
-            const TVia via = viaDeGrabacion(c, ctx, comp, conFilas, intento > 1);
+            const bool conFilas
+                = filasDelLlamador || (propia && (intento <= kIntentosConFilas || !bloqueoPosible));
+            const TVia via
+                = viaDeGrabacion(c, ctx, comp, conFilas, intento > 1 || filasDelLlamador);
+            // No table lock can be taken inside that unit, nor numerator rows be made there.
+            if (filasDelLlamador && via == TVia::BajoBloqueo && NumeraDesdeNumerador(comp)) {
+                if (falta)
+                    *falta = comp.IdPtoVta <= 0 ? TFaltaNumerador::PuntoDeVenta
+                                                : TFaltaNumerador::Numerador;
+                deshacer();
+                return TResultadoNumerado::SinNumerador;
+            }
             // A given number that is plainly taken is refused before anything is written.
             if (via == TVia::NumeroAlFinal && !nroPrevio.isEmpty()
                 && !TomarNumero(c, ctx, comp, true, true, rechazo))
@@ -769,25 +781,38 @@ void AvisarFaltaNumerador(TFaltaNumerador falta, const TRComprobante &comp)
     MsjError(texto);
 }
 
-void AvisarNumeroRechazado(const TNumeroRechazado &rechazo)
+QString TextoNumeroRechazado(const TNumeroRechazado &rechazo)
 {
     const QString nombre = GetNombreComprobante(rechazo.tipo);
     const QString nro8 = RellenarIzquierda(rechazo.nro.trimmed(), 8, QLatin1Char('0')).left(8);
     switch (rechazo.chequeo) {
     case TChequeoNumero::Ninguno:
-        return;
+        break;
     case TChequeoNumero::XNro:
-        MsjError(QStringLiteral("Ya exite el comprobante %1 : %2-%3")
-                     .arg(nombre, rechazo.nroPtoVta, nro8));
-        return;
+        return QStringLiteral("Ya exite el comprobante %1 : %2-%3")
+            .arg(nombre, rechazo.nroPtoVta, nro8);
     case TChequeoNumero::XNroLegal:
     case TChequeoNumero::DeEmisor:
-        MsjError(
-            QStringLiteral("Ya existe el comprobante %1 : %2-%3")
-                .arg(nombre, RellenarIzquierda(rechazo.nroPtoVta.trimmed(), 4, QLatin1Char('0')),
-                    nro8));
-        return;
+        return QStringLiteral("Ya existe el comprobante %1 : %2-%3")
+            .arg(nombre, RellenarIzquierda(rechazo.nroPtoVta.trimmed(), 4, QLatin1Char('0')), nro8);
     }
+    return {};
+}
+
+void AvisarNumeroRechazado(const TNumeroRechazado &rechazo)
+{
+    const QString texto = TextoNumeroRechazado(rechazo);
+    if (!texto.isEmpty())
+        MsjError(texto);
+}
+
+bool TomarNumeroConFilas(platform::Connection *c, const TContextoNumeracion &ctx,
+    TRComprobante &comp, bool ptoVtaDado, bool nroDado, TNumeroRechazado &rechazo)
+{
+    // In index order, as every save takes them; read after the lock, the rows are the latest.
+    if (!comp.EsFE)
+        numeradoresPresentes(c, comp.IdPtoVta, tiposSerie(ctx, comp), true);
+    return TomarNumero(c, ctx, comp, ptoVtaDado, nroDado, rechazo);
 }
 
 } // namespace detail
