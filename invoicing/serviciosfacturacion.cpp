@@ -6,7 +6,6 @@
 #include "invoicing/confirmacioncomprobante.h"
 #include "invoicing/copiacomprobante.h"
 #include "invoicing/depositosfacturador.h"
-#include "invoicing/directivas/frmdirectivasventas.h"
 #include "invoicing/edicioncomprobante.h"
 #include "invoicing/edicionfacturador.h"
 #include "invoicing/empresaborrador.h"
@@ -78,7 +77,6 @@ void registrarComandosMenu()
 void RegistrarServiciosFacturacion()
 {
     registrarComandosMenu();
-    RegistrarComandoDirectivasDeVentas();
     RegistrarComandosFacturacionRemitos();
     RegistrarDialogosGrilla();
 

@@ -2,7 +2,6 @@
 
 #include "articles/articulos.h"
 #include "articles/dtmodarticulos.h"
-#include "articles/pantalla/frmarticulosactprecios.h"
 #include "articles/stock/lotes.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
@@ -10,6 +9,7 @@
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "invoicing/comprobantetmp.h"
+#include "invoicing/dialogosgrilla.h"
 #include "invoicing/edicioncomprobante.h"
 #include "invoicing/interfacesfacturador.h"
 #include "invoicing/registrocomprobantetmp.h"
@@ -250,7 +250,7 @@ void ActualizarArticulosYLotes(const TRComprobante &comp)
         // A rate of 0 gives no cost: the article keeps its prices rather than dropping to 0.
         const auto costo
             = convertirXCotizaciones(renglon.Unitario, valorDivisa, renglon.Cotizacion);
-        if (costo && !RecalcularPreciosXCosto(articulo, *costo))
+        if (costo && !DialogosGrilla().RecalcularPreciosXCosto(articulo, *costo))
             throw platform::DatabaseError(
                 QStringLiteral("No se pudieron actualizar los precios del artículo %1.")
                     .arg(articulo));

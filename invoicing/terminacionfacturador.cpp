@@ -169,6 +169,11 @@ TDialogosTerminacion::TDialogosTerminacion()
     , PedirSucursalYNumero(
           [](quint16 &, QString &, QString &) { return TModalResult(QMessageBox::Cancel); })
     , MostrarRemitosNoFacturados([](qint32) {})
+    , SeleccionarComprobanteFacturador(
+          [](const QString &, bool, const SetOfTipoComprobante &, const SetOfEstadoComprobante &,
+              QString &) { return TModalResult(QMessageBox::Cancel); })
+    , SeleccionarComprobantesDeLista(
+          [](const QString &, QString &) { return TModalResult(QMessageBox::Cancel); })
 { }
 
 TDialogosTerminacion &DialogosTerminacion()

@@ -9,6 +9,7 @@
 #include "foundation/mensajes.h"
 #include "platform/hook.h"
 #include "vouchers/registroscomprobantes.h"
+#include "vouchers/tiposcomprobantes.h"
 
 #include <QChar>
 #include <QString>
@@ -60,6 +61,14 @@ struct TDialogosTerminacion
         PedirSucursalYNumero;
     // Shift+F6: the company's unbilled delivery notes.
     platform::Hook<void(qint32 idEmpresa)> MostrarRemitosNoFacturados;
+    // Batch invoicing of delivery notes: one row per company, OK with the ids of the chosen
+    // company's vouchers of those types and states; then several of those ids, OK with the
+    // selected ones.
+    platform::Hook<TModalResult(const QString &titulo, bool porFechas,
+        const SetOfTipoComprobante &tipos, const SetOfEstadoComprobante &estados, QString &ids)>
+        SeleccionarComprobanteFacturador;
+    platform::Hook<TModalResult(const QString &titulo, QString &ids)>
+        SeleccionarComprobantesDeLista;
 
     TDialogosTerminacion();
 };

@@ -3,6 +3,7 @@
 
 #include "companies/dtmodempresas.h"
 #include "foundation/kzstring.h"
+#include "invoicing/cobrocomprobante.h"
 #include "invoicing/comprobantetmp.h"
 #include "invoicing/pantalla/frmdlgvuelto.h"
 #include "invoicing/servicioscobro.h"
@@ -184,6 +185,43 @@ TEST_F(ConfirmacionTest, UnaPreguntaCanceladaDetieneElGuardadoSinTocarLaCabecera
         EXPECT_EQ(textoCabecera("NroPedido"), QString());
         cerrar();
     }
+}
+
+// Without the window's dialogs (an edit saved by another subsystem) every prompt answers
+// "cancelled": nothing opens, nothing is stored and the header keeps what it had.
+TEST_F(ConfirmacionTest, SinLosDialogosDeLaVentanaCadaPreguntaEsCancelada)
+{
+    TFrmFacturador &frm = borrador(F::TFFactArticulos, 40, 12);
+    TDialogosConfirmacion &d = DialogosConfirmacion();
+    platform::ScopedFallbacks<TDialogosConfirmacion> sinVentana(d);
+    platform::ScopedHook<bool(bool, bool, qint32, quint8)> formulario(
+        d.AbrirFormularioComprobante, [](bool, bool, qint32, quint8) {
+            FormularioFrm = TRFormularioFrm();
+            FormularioFrm.Campos[0].Texto = BytesFrm(QStringLiteral("NroOrdenCompra"));
+            return true;
+        });
+    MsjGuion guion;
+    EXPECT_FALSE(ConfirmarDatosComprobante(frm.Edicion()));
+    EXPECT_TRUE(guion.textos().isEmpty()) << guion.textos().join(u'|').toStdString();
+    frm.MyQCompTMP()->refresh();
+    EXPECT_EQ(textoCabecera("NroOCOMPRA"), QString());
+
+    qint32 entero = 0;
+    QString texto;
+    qint16 id = 0;
+    quint8 tipo = 0;
+    TImporte a, b;
+    TRLugarEntrega lugar;
+    EXPECT_EQ(d.PedirEntero(kBultos, entero), QMessageBox::Cancel);
+    EXPECT_EQ(d.PedirLineaLargo(kOC, texto, 0, false), QMessageBox::Cancel);
+    EXPECT_EQ(d.PedirNotaCuatroLineas(kNota, texto), QMessageBox::Cancel);
+    EXPECT_EQ(d.MostrarTiposMovsStock(false, id), QMessageBox::Cancel);
+    EXPECT_EQ(d.SeleccionarCondicionPago(SetOfByte { 1, 2 }, id, tipo), QMessageBox::Cancel);
+    EXPECT_EQ(d.MostrarLugaresEntrega(frm.Emp, lugar), QMessageBox::Cancel);
+    EXPECT_EQ(d.CalcularVuelto(QStringLiteral("$"), false, a, b), QMessageBox::Cancel);
+    EXPECT_FALSE(d.VerificarTotalesCompra(frm.Edicion()));
+    EXPECT_EQ(d.SeleccionarModoPago(SetOfByte {}), ModosPagoVenta::Ninguno);
+    cerrar();
 }
 
 TEST_F(ConfirmacionTest, ElDocumentoDeUnaVentaGrandeAConsumidorFinal)
