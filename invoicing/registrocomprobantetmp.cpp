@@ -96,9 +96,9 @@ private:
     TLatidoComprobanteTmp *m_latido;
 };
 
-TEdicionComprobante *pantalla()
+TEdicionComprobante *pantalla(TEdicionComprobante &ed)
 {
-    return detail::EdicionConBorrador();
+    return detail::EdicionConBorrador(ed);
 }
 
 // The draft's other taxes summed by tax, in one read.
@@ -121,9 +121,9 @@ QHash<int, TImporte> otrosTributosTmp(const TEdicionComprobante &f)
 
 namespace detail {
 
-TEdicionComprobante *EdicionConBorrador()
+TEdicionComprobante *EdicionConBorrador(TEdicionComprobante &ed)
 {
-    TEdicionComprobante *f = EdicionEnCurso();
+    TEdicionComprobante *f = &ed;
     return (f && f->Borrador() && f->MyQCompTMP() && f->MyQCompTMP()->isActive()) ? f : nullptr;
 }
 
@@ -254,9 +254,9 @@ TImporte SignoNotaCredito(const TImporte &importe, const TRComprobante &comp)
     return esNotaCredito(comp.TipoComprobante) ? negativo(importe) : importe;
 }
 
-TImporte GetImporteOtroTributoTmp(int idTributo)
+TImporte GetImporteOtroTributoTmp(TEdicionComprobante &ed, int idTributo)
 {
-    TEdicionComprobante *f = pantalla();
+    TEdicionComprobante *f = pantalla(ed);
     if (!f)
         return {};
     auto q = ConsultaDtMod(
@@ -268,9 +268,9 @@ TImporte GetImporteOtroTributoTmp(int idTributo)
     return q->isEmpty() ? TImporte() : importe(*q, "Result");
 }
 
-bool TmpTieneArticulos()
+bool TmpTieneArticulos(TEdicionComprobante &ed)
 {
-    TEdicionComprobante *f = pantalla();
+    TEdicionComprobante *f = pantalla(ed);
     if (!f)
         return false;
     if (f->MyQCompDetTMP() && f->MyQCompDetTMP()->isEditing())
@@ -282,9 +282,9 @@ bool TmpTieneArticulos()
     return !q->isEmpty();
 }
 
-bool ArmarComprobanteDesdeTmp(TRComprobante &comp, bool numerar)
+bool ArmarComprobanteDesdeTmp(TEdicionComprobante &ed, TRComprobante &comp, bool numerar)
 {
-    TEdicionComprobante *f = pantalla();
+    TEdicionComprobante *f = pantalla(ed);
     if (!f)
         return false;
     const auto cab = detail::LeerCabeceraTmp(*f);
@@ -388,7 +388,7 @@ bool ArmarComprobanteDesdeTmp(TRComprobante &comp, bool numerar)
     comp.Saldo = comp.Total;
 
     comp.AfectoStock = campo(h, "AfectoStock").asBoolean()
-        && (leida ? campo(h, "TieneArticulosLeido").asBoolean() : TmpTieneArticulos());
+        && (leida ? campo(h, "TieneArticulosLeido").asBoolean() : TmpTieneArticulos(ed));
     comp.CAIE = texto(h, "CAIE", 20);
     comp.CAIEVto = fecha(h, "CAIEVto");
 
@@ -409,9 +409,9 @@ bool ArmarComprobanteDesdeTmp(TRComprobante &comp, bool numerar)
     return resultado;
 }
 
-void ActualizarNumeroTmp(const TRComprobante &comp)
+void ActualizarNumeroTmp(TEdicionComprobante &ed, const TRComprobante &comp)
 {
-    TEdicionComprobante *f = pantalla();
+    TEdicionComprobante *f = pantalla(ed);
     if (!f)
         return;
     platform::Query &cab = *f->MyQCompTMP();
@@ -447,10 +447,10 @@ void ActualizarNumeroTmp(const TRComprobante &comp)
     cab.refresh();
 }
 
-QVector<TRCompDetalle> ArmarRenglonesDesdeTmp(const TRComprobante &comp)
+QVector<TRCompDetalle> ArmarRenglonesDesdeTmp(TEdicionComprobante &ed, const TRComprobante &comp)
 {
     QVector<TRCompDetalle> renglones;
-    TEdicionComprobante *f = pantalla();
+    TEdicionComprobante *f = pantalla(ed);
     if (!f)
         return renglones;
     const auto cab = detail::LeerCabeceraTmp(*f);

@@ -34,9 +34,10 @@ constexpr int kArticuloVehiculo = 6;
 // A line counts unless it is marked deleted; a line without a state is not.
 const QString kRenglonVivo = QStringLiteral("NOT(IFNULL(TMP_ComprobanteDetalle.Estado, 0) = 22)");
 
-TEdicionComprobante *pantalla()
+// The edit when its draft is open; null otherwise (the routines then do nothing).
+TEdicionComprobante *pantalla(TEdicionComprobante &ed)
 {
-    TEdicionComprobante *f = EdicionEnCurso();
+    TEdicionComprobante *f = &ed;
     return (f && f->Borrador() && f->MyQCompTMP() && f->MyQCompTMP()->isActive()
                && f->MyQCompDetTMP()->isActive())
         ? f
@@ -150,9 +151,9 @@ void ejecutar(const TEdicionComprobante &f, const QStringList &sql,
 
 } // namespace
 
-bool VerificarVehiculosAsignados()
+bool VerificarVehiculosAsignados(TEdicionComprobante &ed)
 {
-    TEdicionComprobante *f = pantalla();
+    TEdicionComprobante *f = pantalla(ed);
     if (!f || !AccionHabilitada(f->ActUsaVehiculos))
         return true;
     postearPendientes(*f);
@@ -163,7 +164,7 @@ bool VerificarVehiculosAsignados()
         if (d.fieldByName(QStringLiteral("TipoArticulo")).asInteger() != kArticuloVehiculo
             || d.fieldByName(QStringLiteral("Estado")).asInteger() == Estados::Eliminado)
             continue;
-        if (ContarVehiculosRenglon() == 0) {
+        if (ContarVehiculosRenglon(ed) == 0) {
             MsjInformacion(QStringLiteral("El Artículo \"")
                 + d.fieldByName(QStringLiteral("CodigoArticulo")).asString().trimmed()
                 + QStringLiteral("\" no posee Vehículo asignado."));
@@ -174,9 +175,9 @@ bool VerificarVehiculosAsignados()
     return true;
 }
 
-int ContarVehiculosRenglon()
+int ContarVehiculosRenglon(TEdicionComprobante &ed)
 {
-    TEdicionComprobante *f = pantalla();
+    TEdicionComprobante *f = pantalla(ed);
     if (!f || f->MyQCompDetTMP()->isEmpty())
         return 0;
     // A vehicle row whose vehicle is gone (or never named) gives the line no vehicle.
@@ -217,9 +218,9 @@ quint8 EstadoVehiculosModo(TFacturador modo)
     }
 }
 
-void ActualizarArticulosYLotes(const TRComprobante &comp)
+void ActualizarArticulosYLotes(TEdicionComprobante &ed, const TRComprobante &comp)
 {
-    TEdicionComprobante *f = pantalla();
+    TEdicionComprobante *f = pantalla(ed);
     if (!f || f->EsConcepto)
         return;
     postearPendientes(*f);
@@ -267,9 +268,10 @@ void ActualizarArticulosYLotes(const TRComprobante &comp)
         SetEstadoLoteSerie(serie, estado);
 }
 
-QList<TMovimientoStock> MovimientosStockComprobante(const TRComprobante &comp)
+QList<TMovimientoStock> MovimientosStockComprobante(
+    TEdicionComprobante &ed, const TRComprobante &comp)
 {
-    TEdicionComprobante *f = pantalla();
+    TEdicionComprobante *f = pantalla(ed);
     if (!f || f->EsConcepto)
         return {};
     const bool sale = TiposEgresoStock.contiene(comp.TipoComprobante);
@@ -307,9 +309,9 @@ QList<TMovimientoStock> MovimientosStockComprobante(const TRComprobante &comp)
     return movimientos;
 }
 
-void GrabarStockComprobante(const TRComprobante &comp)
+void GrabarStockComprobante(TEdicionComprobante &ed, const TRComprobante &comp)
 {
-    const QList<TMovimientoStock> movimientos = MovimientosStockComprobante(comp);
+    const QList<TMovimientoStock> movimientos = MovimientosStockComprobante(ed, comp);
     if (movimientos.isEmpty())
         return;
     const qint64 entidad = comp.IdEntidad != 0 ? comp.IdEntidad : GetIdEntidad();
@@ -318,9 +320,9 @@ void GrabarStockComprobante(const TRComprobante &comp)
             QStringLiteral("No se pudo registrar el movimiento de stock del comprobante."));
 }
 
-void GrabarVehiculosComprobante(TRComprobante comp)
+void GrabarVehiculosComprobante(TEdicionComprobante &ed, TRComprobante comp)
 {
-    TEdicionComprobante *f = pantalla();
+    TEdicionComprobante *f = pantalla(ed);
     if (!f || !AccionHabilitada(f->ActUsaVehiculos))
         return;
     postearPendientes(*f);

@@ -299,7 +299,7 @@ void TerminarComprobante(TEdicionComprobante &ed)
         MsjInformacion(QStringLiteral("Debe completar los datos de Exportación."));
         return;
     }
-    if (ed.EsFiscal && !ServiciosTerminacion().ValidarComprobanteFiscal()) {
+    if (ed.EsFiscal && !ServiciosTerminacion().ValidarComprobanteFiscal(ed)) {
         emit ed.FocoPedido(TEdicionComprobante::TFoco::Grilla);
         return;
     }

@@ -42,7 +42,9 @@ struct TServiciosTerminacion
     platform::Hook<void(const TRComprobante &comp)> EnviarComprobantesPorMail;
     // The draft can be printed on the fiscal printer (it tells why not). Fallback: true (the
     // save then finds no driver and stops).
-    platform::Hook<bool()> ValidarComprobanteFiscal { [] { return true; } };
+    platform::Hook<bool(TEdicionComprobante &ed)> ValidarComprobanteFiscal {
+        [](TEdicionComprobante &) { return true; }
+    };
 
     TServiciosTerminacion();
 };

@@ -338,15 +338,13 @@ bool TeclaFacturador(TFrmFacturador &frm, int tecla, Qt::KeyboardModifiers modif
 // "Salir": leaves the window, asking first when a voucher was started.
 void SalirFacturador(TFrmFacturador &frm);
 
-// The one screen; empty while none exists. Publishing a screen here makes its edit the edit in
-// course (EdicionEnCurso) for the routines below the window.
+// The one screen; empty while none exists.
 class TPantallaPublicada
 {
 public:
     TPantallaPublicada &operator=(TFrmFacturador *frm)
     {
         m_frm = frm;
-        FijarEdicionEnCurso(frm ? &frm->Edicion() : nullptr);
         return *this;
     }
     TFrmFacturador *data() const { return m_frm.data(); }

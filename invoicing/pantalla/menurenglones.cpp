@@ -374,7 +374,7 @@ void TMenuRenglones::AsignarLotesySeriesClick()
     const qint64 articulo = articuloRenglon(f);
     bool ingresa = false;
     quint8 estado = 0;
-    if (articulo == 0 || !EstadoLotesSeriesOfrecidos(ingresa, estado))
+    if (articulo == 0 || !EstadoLotesSeriesOfrecidos(f.Edicion(), ingresa, estado))
         return;
     QString lotes, series;
     const TImporte cantidad = ImporteCampo(campo(*f.MyQCompDetTMP(), "Cantidad"));
@@ -382,7 +382,7 @@ void TMenuRenglones::AsignarLotesySeriesClick()
             int(cantidad.AEntero(TModoRedondeo::Truncar)), ingresa, lotes, series)
         != 1)
         return;
-    AsignarLotesSeriesRenglon(lotes, series);
+    AsignarLotesSeriesRenglon(f.Edicion(), lotes, series);
 }
 
 void TMenuRenglones::SetLote()

@@ -104,10 +104,11 @@ TEST_F(TerminarFETest, AuthorisedInvoiceTakesTheAgencysNumberEverywhereAndPrints
 {
     agencia->fijarUltimo(1, 1, 41);
     // The prompts and the payment as the screen runs them: sold on 30 days' account.
-    platform::ScopedHook<bool()> confirmar(pasos().ConfirmarDatosComprobante,
-        [] { return ConfirmarDatosComprobante(*FrmFacturador); });
-    platform::ScopedHook<void(TRComprobante &)> cobro(pasos().ProcesarCobroComprobante,
-        [](TRComprobante &c) { ProcesarCobroComprobante(*FrmFacturador, c); });
+    platform::ScopedHook<bool(TEdicionComprobante &)> confirmar(pasos().ConfirmarDatosComprobante,
+        [](TEdicionComprobante &ed) { return ConfirmarDatosComprobante(ed); });
+    platform::ScopedHook<void(TEdicionComprobante &, TRComprobante &)> cobro(
+        pasos().ProcesarCobroComprobante,
+        [](TEdicionComprobante &ed, TRComprobante &c) { ProcesarCobroComprobante(ed, c); });
     DialogosGuionados d;
     d.condicion = 20;
     d.tipoCondicion = 2;

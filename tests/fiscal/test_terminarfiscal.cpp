@@ -181,7 +181,7 @@ TEST_F(TerminarFiscalTest, PrintedButNotStoredIsStoredNextTimeWithoutPrintingAga
         return t.startsWith(QStringLiteral("El comprobante se imprimió en la impresora fiscal pero "
                                            "no se pudo grabar"));
     })) << textos.join('|').toStdString();
-    EXPECT_EQ(NumeroComprobanteFiscalImpreso(), QStringLiteral("123"));
+    EXPECT_EQ(NumeroComprobanteFiscalImpreso(FrmFacturador->Edicion()), QStringLiteral("123"));
 
     // The next F9 stores the printed voucher with its number; the printer gets nothing.
     exec("DROP TRIGGER TrgPruebaFiscal");
@@ -192,7 +192,7 @@ TEST_F(TerminarFiscalTest, PrintedButNotStoredIsStoredNextTimeWithoutPrintingAga
     for (const char *codigo : { "F", "I", "C" }) // one opening, one item, one close
         EXPECT_EQ(sim.ComandosDe(QString::fromLatin1(codigo)).size(), 1u)
             << codigo << ": " << sim.Codigos().join(' ').toStdString();
-    EXPECT_TRUE(NumeroComprobanteFiscalImpreso().isEmpty());
+    EXPECT_TRUE(NumeroComprobanteFiscalImpreso(FrmFacturador->Edicion()).isEmpty());
 }
 
 // The printed document is recorded right after the print, survives the driver's memory (a

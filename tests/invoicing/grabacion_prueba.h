@@ -68,26 +68,28 @@ struct FormulariosPtoVta
 // as the program registers them (the fixture below puts them on their fallbacks).
 struct PromptsYCobroReales
 {
-    platform::ScopedHook<bool()> confirmar {
+    platform::ScopedHook<bool(TEdicionComprobante &)> confirmar {
         ServiciosGrabacionFacturador().ConfirmarDatosComprobante,
-        [] { return ConfirmarDatosComprobante(*FrmFacturador); }
+        [](TEdicionComprobante &ed) { return ConfirmarDatosComprobante(ed); }
     };
-    platform::ScopedHook<void(const TRComprobante &)> prepararCobro {
+    platform::ScopedHook<void(TEdicionComprobante &, const TRComprobante &)> prepararCobro {
         ServiciosGrabacionFacturador().PrepararCobroComprobante,
-        [](const TRComprobante &c) { PrepararCobroEnGrabacion(*FrmFacturador, c); }
+        [](TEdicionComprobante &ed, const TRComprobante &c) { PrepararCobroEnGrabacion(ed, c); }
     };
-    platform::ScopedHook<bool(const TRComprobante &)> asentarCobro {
+    platform::ScopedHook<bool(TEdicionComprobante &, const TRComprobante &)> asentarCobro {
         ServiciosGrabacionFacturador().AsentarCobroComprobante,
-        [](const TRComprobante &c) { return AsentarCobroEnGrabacion(*FrmFacturador, c); }
+        [](TEdicionComprobante &ed, const TRComprobante &c) {
+            return AsentarCobroEnGrabacion(ed, c);
+        }
     };
-    platform::ScopedHook<void(TRComprobante &)> cobro {
+    platform::ScopedHook<void(TEdicionComprobante &, TRComprobante &)> cobro {
         ServiciosGrabacionFacturador().ProcesarCobroComprobante,
-        [](TRComprobante &c) { ProcesarCobroComprobante(*FrmFacturador, c); }
+        [](TEdicionComprobante &ed, TRComprobante &c) { ProcesarCobroComprobante(ed, c); }
     };
-    platform::ScopedHook<bool(const TRComprobante &)> entregados {
+    platform::ScopedHook<bool(TEdicionComprobante &, const TRComprobante &)> entregados {
         ServiciosGrabacionFacturador().ActualizarEntregadosComprobanteBase,
-        [](const TRComprobante &c) {
-            return ActualizarEntregadosComprobanteBase(*FrmFacturador, c);
+        [](TEdicionComprobante &ed, const TRComprobante &c) {
+            return ActualizarEntregadosComprobanteBase(ed, c);
         }
     };
 };

@@ -345,7 +345,6 @@ TEST_F(CalculoBorradorTest, TeclaEnUnRenglonDeCuatrocientosComoUnCalculoCompleto
     TEdicionComprobante ed;
     ed.TipoFacturador = TFacturador::TFFactArticulos;
     ed.InicFacturador();
-    TEdicionEnCursoAmbito enCurso(ed);
     ed.InicializoComp = true;
     const QString id = QString::number(ed.IdCompTmp());
     // Three rates, line discounts, a general discount chain, a fixed internal tax and prices

@@ -29,7 +29,8 @@ protected:
             = comprobante(TFacturador::TFNPedidoArticulos, "C40", { { "A1", "2" }, { "A2", "3" } });
         {
             MsjGuion guion;
-            EXPECT_TRUE(GrabarComprobanteFacturador()) << guion.textos().join(u'\n').toStdString();
+            EXPECT_TRUE(GrabarComprobanteFacturador(FrmFacturador->Edicion()))
+                << guion.textos().join(u'\n').toStdString();
         }
         m_id = qint32(entero("SELECT Id_Comprobante FROM Facturas"));
         exec(
@@ -250,7 +251,8 @@ TEST_F(EdicionTest, UnPedidoAbiertoParaEditarSeGuardaComoLoDejaElUsuario)
     comprobante(TFacturador::TFNPedidoArticulos, "C40", { { "A1", "2" }, { "A2", "3" } });
     {
         MsjGuion guion;
-        ASSERT_TRUE(GrabarComprobanteFacturador()) << guion.textos().join(u'\n').toStdString();
+        ASSERT_TRUE(GrabarComprobanteFacturador(FrmFacturador->Edicion()))
+            << guion.textos().join(u'\n').toStdString();
     }
     cerrar();
     const qint32 id = qint32(entero("SELECT Id_Comprobante FROM Facturas"));

@@ -123,7 +123,8 @@ protected:
     {
         MsjGuion guion;
         frm.MuestraDlgs = false;
-        EXPECT_TRUE(GrabarComprobanteFacturador()) << guion.textos().join(u'\n').toStdString();
+        EXPECT_TRUE(GrabarComprobanteFacturador(FrmFacturador->Edicion()))
+            << guion.textos().join(u'\n').toStdString();
     }
     // The draft's lines: description (headings) or article id, quantity, base price, discount.
     QStringList lineasBorrador(TFrmFacturador &frm)
@@ -291,20 +292,21 @@ TEST_F(FacturacionRemitosTest, UnaFacturaAnuladaPorLaImpresoraFiscalNoSeLlevaLos
     platform::ScopedHook<bool(qint32)> abre(
         pasos().InicializarImpFiscal, [](qint32) { return true; });
     int intento = 0;
-    platform::ScopedHook<bool()> fiscal(pasos().ImprimirComprobanteFiscal, [&] {
-        ++intento;
-        exec(QStringLiteral("UPDATE TMP_Comprobante SET Numero = '%1' WHERE Id_TmpComp = %2")
-                 .arg(70 + intento)
-                 .arg(FrmFacturador->IdCompTmp()));
-        return intento > 1;
-    });
+    platform::ScopedHook<bool(TEdicionComprobante &)> fiscal(
+        pasos().ImprimirComprobanteFiscal, [&](TEdicionComprobante &) {
+            ++intento;
+            exec(QStringLiteral("UPDATE TMP_Comprobante SET Numero = '%1' WHERE Id_TmpComp = %2")
+                     .arg(70 + intento)
+                     .arg(FrmFacturador->IdCompTmp()));
+            return intento > 1;
+        });
     QString estadosTrasAnulada;
     const qint32 id = facturarLote(TFacturacionRemitos::PorRemito, ids, [&](TFrmFacturador &frm) {
         frm.EsFiscal = true;
         frm.MuestraDlgs = false;
         {
             MsjGuion guion;
-            EXPECT_FALSE(GrabarComprobanteFacturador());
+            EXPECT_FALSE(GrabarComprobanteFacturador(FrmFacturador->Edicion()));
         }
         estadosTrasAnulada = valor(QStringLiteral("SELECT GROUP_CONCAT(Estado ORDER BY "
                                                   "Id_Comprobante) FROM Facturas WHERE "
@@ -312,7 +314,7 @@ TEST_F(FacturacionRemitosTest, UnaFacturaAnuladaPorLaImpresoraFiscalNoSeLlevaLos
                                        .arg(ids))
                                  .toString();
         MsjGuion guion;
-        EXPECT_TRUE(GrabarComprobanteFacturador()) << texto(guion.textos());
+        EXPECT_TRUE(GrabarComprobanteFacturador(FrmFacturador->Edicion())) << texto(guion.textos());
     });
     EXPECT_EQ(estadosTrasAnulada, QStringLiteral("8,8,8"));
     // The annulled invoice (state 3) and the stored one, which is the routine's result.
@@ -457,7 +459,7 @@ TEST_F(FacturacionRemitosTest, UnRemitoNuncaSeFacturaDosVeces)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         MsjGuion guion;
         frm.MuestraDlgs = false;
-        EXPECT_FALSE(GrabarComprobanteFacturador());
+        EXPECT_FALSE(GrabarComprobanteFacturador(FrmFacturador->Edicion()));
         mensajes = guion.textos();
         otroPuesto.join();
     });

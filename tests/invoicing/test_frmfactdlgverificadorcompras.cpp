@@ -209,7 +209,8 @@ TEST_F(VerificadorDialogoTest,
     EXPECT_FALSE(proveedor.isEmpty());
     EXPECT_EQ(impresos, QStringList { "781|61234567890123|" + proveedor });
 
-    ASSERT_TRUE(GrabarComprobanteFacturador()) << guion.textos().join(u'\n').toStdString();
+    ASSERT_TRUE(GrabarComprobanteFacturador(FrmFacturador->Edicion()))
+        << guion.textos().join(u'\n').toStdString();
     const QString id = QString::number(frm.IdUltCompGenerado);
     EXPECT_EQ(entero("SELECT COUNT(*) FROM ComprobantesIMG WHERE Id_Comprobante = " + id), 1);
     EXPECT_EQ(

@@ -63,10 +63,11 @@ private:
         [this](const TRComprobante &c) {
             llamadas << QStringLiteral("mail %1").arg(c.IdComprobante);
         } };
-    ScopedHook<bool()> m_fiscal { s.ValidarComprobanteFiscal, [this] {
-                                     llamadas << QStringLiteral("fiscal");
-                                     return fiscal;
-                                 } };
+    ScopedHook<bool(TEdicionComprobante &)> m_fiscal { s.ValidarComprobanteFiscal,
+        [this](TEdicionComprobante &) {
+            llamadas << QStringLiteral("fiscal");
+            return fiscal;
+        } };
 };
 
 class TerminacionTest : public GrabacionFacturadorTest
@@ -330,10 +331,11 @@ TEST_F(TerminacionTest, UnaGrabacionFallidaConservaElBorradorSalvoExpressOAutori
         frm.EsExpress = c.express;
         frm.EsWS = c.electronico;
         frm.CanceloAutorizFE = true; // left over from an earlier voucher: never counts
-        ScopedHook<bool()> falla(pasos().ConfirmarDatosComprobante, [&] {
-            FrmFacturador->CanceloAutorizFE = c.canceloAutorizacion;
-            return false;
-        });
+        ScopedHook<bool(TEdicionComprobante &)> falla(
+            pasos().ConfirmarDatosComprobante, [&](TEdicionComprobante &) {
+                FrmFacturador->CanceloAutorizFE = c.canceloAutorizacion;
+                return false;
+            });
         const qint64 idTmp = frm.IdCompTmp();
         MsjGuion guion;
         tecla(frm, Qt::Key_F9);
@@ -874,9 +876,10 @@ TEST_F(TerminacionTest, UnaFacturaConSuRemitoAutomaticoPrimero)
     SetRegDefaultIdPtoVtaRemitos(1, 1, kEntidad);
     ASSERT_EQ(GetDefaultIdPtoVtaRemitos(), 1);
     // The invoice delivers the delivery note's quantities when it is stored.
-    ScopedHook<bool(const TRComprobante &)> entregados(
-        pasos().ActualizarEntregadosComprobanteBase, [](const TRComprobante &c) {
-            return ActualizarEntregadosComprobanteBase(*FrmFacturador, c);
+    ScopedHook<bool(TEdicionComprobante &, const TRComprobante &)> entregados(
+        pasos().ActualizarEntregadosComprobanteBase,
+        [](TEdicionComprobante &ed, const TRComprobante &c) {
+            return ActualizarEntregadosComprobanteBase(ed, c);
         });
     TFrmFacturador &frm = comprobante(F::TFFactArticulos, "C40", { { "A1", "2" }, { "A2", "5" } });
     frm.ActRemitoAutomatico->setVisible(true);
