@@ -232,9 +232,9 @@ bool TFrmDatosDespacho::Validar()
 
 TModalResult PedirDatosDespacho(TFrmFacturador &frm)
 {
-    if (!frm.Borrador())
+    if (!frm.Edicion().Borrador())
         return QMessageBox::Cancel;
-    platform::Query &fila = *frm.Borrador()->MyQCompTMPExpImp;
+    platform::Query &fila = *frm.Edicion().Borrador()->MyQCompTMPExpImp;
     fila.setKeyFields(QStringLiteral("Id_TmpComp")); // one row per draft
     const bool nueva = fila.isEmpty();
     const auto campo = [&fila](const char *n) -> platform::Field & {
@@ -276,7 +276,7 @@ TModalResult PedirDatosDespacho(TFrmFacturador &frm)
 
     if (nueva) {
         fila.append();
-        campo("Id_TmpComp").setAsInteger(frm.IdCompTmp());
+        campo("Id_TmpComp").setAsInteger(frm.Edicion().IdCompTmp());
     } else {
         fila.edit();
     }
@@ -309,26 +309,27 @@ TModalResult PedirDatosDespacho()
 
 void JvXPBtnImpExpClick(TFrmFacturador &frm)
 {
-    if (!frm.Borrador() || !frm.MyQCompTMP())
+    if (!frm.Edicion().Borrador() || !frm.Edicion().MyQCompTMP())
         return;
-    platform::Query &cab = *frm.MyQCompTMP();
+    platform::Query &cab = *frm.Edicion().MyQCompTMP();
     if (cab.fieldByName(QStringLiteral("Tipo")).asInteger() != 81) {
         PedirDatosExportacion(frm);
         return;
     }
     if (PedirDatosDespacho(frm) != QMessageBox::Ok)
         return;
-    platform::Query &fila = *frm.Borrador()->MyQCompTMPExpImp;
+    platform::Query &fila = *frm.Edicion().Borrador()->MyQCompTMPExpImp;
     const QString divisa = fila.fieldByName(QStringLiteral("Divisa")).asString().trimmed();
     if (!divisa.isEmpty())
-        frm.DivisaAlFact = divisa.at(0);
+        frm.Edicion().DivisaAlFact = divisa.at(0);
     cab.edit();
-    cab.fieldByName(QStringLiteral("DivisaComprobante")).setAsString(QString(frm.DivisaAlFact));
+    cab.fieldByName(QStringLiteral("DivisaComprobante"))
+        .setAsString(QString(frm.Edicion().DivisaAlFact));
     FijarImporteCampo(cab.fieldByName(QStringLiteral("CotizacionDivisaComprobante")),
         ImporteCampo(fila.fieldByName(QStringLiteral("Cotizacion"))));
-    cab.fieldByName(QStringLiteral("DivisaEq")).setAsString(QString(frm.DivisaEq));
+    cab.fieldByName(QStringLiteral("DivisaEq")).setAsString(QString(frm.Edicion().DivisaEq));
     FijarImporteCampo(
-        cab.fieldByName(QStringLiteral("CotizacionDivisaEQ")), frm.CotizacionDivisaEq);
+        cab.fieldByName(QStringLiteral("CotizacionDivisaEQ")), frm.Edicion().CotizacionDivisaEq);
     try {
         cab.post();
     } catch (...) {

@@ -268,7 +268,7 @@ TEST_F(ComprobanteFiscalTest, FallasQueCancelanElDocumento)
                 t.cabeceraBorrador([](platform::Query &q) {
                     q.fieldByName(QStringLiteral("Tipo")).setAsInteger(114);
                 });
-                platform::Query &d = *FrmFacturador->MyQCompDetTMP();
+                platform::Query &d = *FrmFacturador->Edicion().MyQCompDetTMP();
                 d.first();
                 d.edit();
                 fijar(d, "Cantidad", "1000");
@@ -400,7 +400,7 @@ TEST_F(ComprobanteFiscalTest, PercepcionesEnHasarUnaPorTributoConImporte)
         "INSERT INTO TMP_CompOtrosTributos (Id_TmpComp, Concepto, Porc, Importe) VALUES "
         "(%1, 'IIBB BA', 3, 4.5), (%1, 'IIBB CABA', 2, 0)")
              .arg(idTmp()));
-    FrmFacturador->MyQCompTMPOtrosTributos()->refresh();
+    FrmFacturador->Edicion().MyQCompTMPOtrosTributos()->refresh();
     MsjGuion guion;
     ASSERT_TRUE(ImprimirComprobanteFiscal(FrmFacturador->Edicion()))
         << guion.textos().join(QLatin1Char('|')).toStdString();

@@ -33,7 +33,7 @@ protected:
         MsjGuion guion;
         EXPECT_TRUE(GrabarComprobanteFacturador(FrmFacturador->Edicion()))
             << guion.textos().join(u'\n').toStdString();
-        return FrmFacturador->IdUltCompGenerado;
+        return FrmFacturador->Edicion().IdUltCompGenerado;
     }
 
 private:

@@ -160,9 +160,9 @@ TEST_F(ComplementosComprobanteTest, OtrosTributosConImporteSeGuardanAunqueElPrim
         lineas({ "420|35|2|7|3|2026-03-10|Percepción IIBB|3.00|-250.000000000|-7.500000000",
             "420|35|3|-|-|2026-03-10|IVA|1.50|-200.000000000|-3.000000000" }));
     // The screen's array keeps each row at its position; the row of 0 leaves its entry empty.
-    EXPECT_EQ(FrmFacturador->OtrosTributos[0].IdComp, 0);
-    EXPECT_EQ(FrmFacturador->OtrosTributos[1].IdTributo, 2);
-    EXPECT_EQ(FrmFacturador->OtrosTributos[2].Importe, imp("-3"));
+    EXPECT_EQ(FrmFacturador->Edicion().OtrosTributos[0].IdComp, 0);
+    EXPECT_EQ(FrmFacturador->Edicion().OtrosTributos[1].IdTributo, 2);
+    EXPECT_EQ(FrmFacturador->Edicion().OtrosTributos[2].Importe, imp("-3"));
 }
 
 TEST_F(ComplementosComprobanteTest, OtrosTributosSoloDeVentasYComprasConId)
@@ -200,8 +200,8 @@ TEST_F(ComplementosComprobanteTest, ChequesRechazadosDelClienteVuelvenAlClienteC
     c.IdEmpresa = 40;
     c.CodigoEmpresa = QStringLiteral("C40");
     c.NombreEmpresa = QStringLiteral("Cuarenta SA");
-    FrmFacturador->AChequesRech[0] = 11;
-    FrmFacturador->AChequesRech[5] = 12; // empty entries in between are skipped
+    FrmFacturador->Edicion().AChequesRech[0] = 11;
+    FrmFacturador->Edicion().AChequesRech[5] = 12; // empty entries in between are skipped
     TAlmacenGrabador almacen;
     platform::ScopedHook fake(ServiciosAlmacenCheques().RechazarCheque,
         [&](const TRRechazoCheque &r) { return almacen(r); });
@@ -232,7 +232,7 @@ TEST_F(ComplementosComprobanteTest, ChequesRechazadosDelClienteVuelvenAlClienteC
 TEST_F(ComplementosComprobanteTest, ChequesRechazadosDelProveedorVuelvenACartera)
 {
     TRComprobante c = borrador(F::TFNDebCompraChequesRech, 31, 450);
-    FrmFacturador->AChequesRech[2] = 12;
+    FrmFacturador->Edicion().AChequesRech[2] = 12;
     TAlmacenGrabador almacen;
     platform::ScopedHook fake(ServiciosAlmacenCheques().RechazarCheque,
         [&](const TRRechazoCheque &r) { return almacen(r); });
@@ -246,8 +246,8 @@ TEST_F(ComplementosComprobanteTest, ChequesRechazadosDelProveedorVuelvenACartera
 TEST_F(ComplementosComprobanteTest, ChequeDesconocidoOSinAlmacenDetieneLaGrabacionSinDejarNada)
 {
     TRComprobante c = borrador(F::TFNDebChequesRech, 15, 460);
-    FrmFacturador->AChequesRech[0] = 11;
-    FrmFacturador->AChequesRech[1] = 99; // no such cheque
+    FrmFacturador->Edicion().AChequesRech[0] = 11;
+    FrmFacturador->Edicion().AChequesRech[1] = 99; // no such cheque
     TAlmacenGrabador almacen;
     {
         platform::ScopedHook fake(ServiciosAlmacenCheques().RechazarCheque,
@@ -271,7 +271,7 @@ TEST_F(ComplementosComprobanteTest, ChequeDesconocidoOSinAlmacenDetieneLaGrabaci
 
     // Any other mode never touches cheques.
     TRComprobante nd = borrador(F::TFNDebArticulos, 15, 461);
-    FrmFacturador->AChequesRech[0] = 11;
+    FrmFacturador->Edicion().AChequesRech[0] = 11;
     GrabarChequesRechazados(FrmFacturador->Edicion(), nd);
     EXPECT_EQ(almacen.pedidos.size(), 2);
 }
@@ -279,7 +279,7 @@ TEST_F(ComplementosComprobanteTest, ChequeDesconocidoOSinAlmacenDetieneLaGrabaci
 TEST_F(ComplementosComprobanteTest, CompraGuardaCadaEscaneoEnLaBaseYUnaVentaNinguno)
 {
     borrador(F::TFFCompraArticulos, 26, 470);
-    const qint64 tmp = FrmFacturador->IdCompTmp();
+    const qint64 tmp = FrmFacturador->Edicion().IdCompTmp();
     // JPEG bytes, a NUL and a quote among them.
     const QByteArray primero = QByteArray::fromHex("FFD8FFE000012755AAFFD9");
     const QByteArray segundo = QByteArray::fromHex("FFD8FFE0DEADBEEFFFD9");
@@ -306,7 +306,7 @@ TEST_F(ComplementosComprobanteTest, CompraGuardaCadaEscaneoEnLaBaseYUnaVentaNing
     cerrar();
     borrador(F::TFFactArticulos, 12, 480);
     TComprobanteTmp::CrearTablaImagenesCompra();
-    escaneo(FrmFacturador->IdCompTmp(), primero);
+    escaneo(FrmFacturador->Edicion().IdCompTmp(), primero);
     GrabarImagenComprobante(FrmFacturador->Edicion(), 480);
     EXPECT_EQ(entero("SELECT COUNT(*) FROM ComprobantesIMG WHERE Id_Comprobante = 480"), 0);
 }

@@ -68,7 +68,7 @@ protected:
         F modo, qint32 empresa, quint8 tipo, const char *total = "100", bool dialogos = true)
     {
         TFrmFacturador &frm = abrir(modo);
-        frm.MuestraDlgs = dialogos;
+        frm.Edicion().MuestraDlgs = dialogos;
         cabecera([&](platform::Query &q) {
             auto t = [&](const char *c, const QString &v) {
                 q.fieldByName(QString::fromLatin1(c)).setAsString(v);
@@ -179,8 +179,8 @@ TEST_F(ConfirmacionTest, UnaPreguntaCanceladaDetieneElGuardadoSinTocarLaCabecera
         d.cancelar = { titulo };
         EXPECT_FALSE(ConfirmarDatosComprobante(frm));
         EXPECT_EQ(d.pedidos.last(), titulo);
-        EXPECT_FALSE(frm.MyQCompTMP()->isEditing());
-        frm.MyQCompTMP()->refresh();
+        EXPECT_FALSE(frm.Edicion().MyQCompTMP()->isEditing());
+        frm.Edicion().MyQCompTMP()->refresh();
         EXPECT_EQ(textoCabecera("NroOCOMPRA"), QString());
         EXPECT_EQ(textoCabecera("NroPedido"), QString());
         cerrar();
@@ -203,7 +203,7 @@ TEST_F(ConfirmacionTest, SinLosDialogosDeLaVentanaCadaPreguntaEsCancelada)
     MsjGuion guion;
     EXPECT_FALSE(ConfirmarDatosComprobante(frm.Edicion()));
     EXPECT_TRUE(guion.textos().isEmpty()) << guion.textos().join(u'|').toStdString();
-    frm.MyQCompTMP()->refresh();
+    frm.Edicion().MyQCompTMP()->refresh();
     EXPECT_EQ(textoCabecera("NroOCOMPRA"), QString());
 
     qint32 entero = 0;
@@ -217,7 +217,7 @@ TEST_F(ConfirmacionTest, SinLosDialogosDeLaVentanaCadaPreguntaEsCancelada)
     EXPECT_EQ(d.PedirNotaCuatroLineas(kNota, texto), QMessageBox::Cancel);
     EXPECT_EQ(d.MostrarTiposMovsStock(false, id), QMessageBox::Cancel);
     EXPECT_EQ(d.SeleccionarCondicionPago(SetOfByte { 1, 2 }, id, tipo), QMessageBox::Cancel);
-    EXPECT_EQ(d.MostrarLugaresEntrega(frm.Emp, lugar), QMessageBox::Cancel);
+    EXPECT_EQ(d.MostrarLugaresEntrega(frm.Edicion().Emp, lugar), QMessageBox::Cancel);
     EXPECT_EQ(d.CalcularVuelto(QStringLiteral("$"), false, a, b), QMessageBox::Cancel);
     EXPECT_FALSE(d.VerificarTotalesCompra(frm.Edicion()));
     EXPECT_EQ(d.SeleccionarModoPago(SetOfByte {}), ModosPagoVenta::Ninguno);
@@ -261,7 +261,7 @@ TEST_F(ConfirmacionTest, ElDocumentoDeUnaVentaGrandeAConsumidorFinal)
     DialogosGuionados d;
     d.cancelar = { kDNI };
     EXPECT_FALSE(ConfirmarDatosComprobante(frm));
-    frm.MyQCompTMP()->refresh();
+    frm.Edicion().MyQCompTMP()->refresh();
     EXPECT_EQ(textoCabecera("TipoDocEmpresa"), QStringLiteral("99"));
 }
 
@@ -331,7 +331,7 @@ TEST_F(ConfirmacionTest, ElPlazoMaximoDeEntregaYElVencimiento)
         DialogosGuionados d;
         d.variables = { QStringLiteral("FechaMaxEntrega"), QStringLiteral("FechaVtoComprobante") };
         // The due date shows only with the screen's dialogs; the delivery date always.
-        frm.MuestraDlgs = c.pedidos.contains(kVence);
+        frm.Edicion().MuestraDlgs = c.pedidos.contains(kVence);
         ASSERT_TRUE(ConfirmarDatosComprobante(frm));
         EXPECT_EQ(d.pedidos, c.pedidos);
         EXPECT_EQ(FechaAQDate(d.fechas.value(kMaxEntrega)), QDate(2026, 12, 15));
@@ -389,8 +389,8 @@ TEST_F(ConfirmacionTest, ElContadoPideElVueltoConLaExigenciaDeCubrirSinCuenta)
         QTest::keyClick(v->JvCalcEdtImporteRecibido, Qt::Key_Return);
     });
     ASSERT_TRUE(ConfirmarDatosComprobante(frm));
-    EXPECT_EQ(frm.ImporteAImputar, imp("250.99"));
-    EXPECT_EQ(frm.EfectivoRecibido, imp("300"));
+    EXPECT_EQ(frm.Edicion().ImporteAImputar, imp("250.99"));
+    EXPECT_EQ(frm.Edicion().EfectivoRecibido, imp("300"));
     EXPECT_EQ(textoCabecera("TipoCondPagoSeleccionado"), QStringLiteral("1"));
 }
 
@@ -427,7 +427,7 @@ TEST_F(ConfirmacionTest, ElMovimientoDeStockPideSuMotivoYTerminaSiNoHayNinguno)
     d.variables = { QStringLiteral("NotaComprobante1") };
     d.cancelar = { kNota + GetNombreComprobante(94).trimmed() };
     EXPECT_FALSE(ConfirmarDatosComprobante(frm));
-    frm.MyQCompTMP()->refresh();
+    frm.Edicion().MyQCompTMP()->refresh();
     EXPECT_EQ(textoCabecera("CONCEPTO"), QString());
 }
 
@@ -456,7 +456,7 @@ TEST_F(ConfirmacionTest, LaCompraVerificaTotalesYOfreceActualizarCostos)
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.que);
         TFrmFacturador &frm = borrador(c.modo, 43, 26);
-        frm.EsExpress = c.express;
+        frm.Edicion().EsExpress = c.express;
         MsjGuion guion;
         guion.responderSi();
         DialogosGuionados d;
@@ -464,7 +464,7 @@ TEST_F(ConfirmacionTest, LaCompraVerificaTotalesYOfreceActualizarCostos)
         EXPECT_EQ(ConfirmarDatosComprobante(frm), c.resultado);
         EXPECT_EQ(d.pedidos, QStringList { QStringLiteral("Totales de Compra") });
         EXPECT_EQ(guion.textos().contains(costos), c.pregunta);
-        EXPECT_EQ(frm.ActualizaCostos, c.pregunta);
+        EXPECT_EQ(frm.Edicion().ActualizaCostos, c.pregunta);
         cerrar();
     }
     FijarEsSupervisor(supervisor);
@@ -537,12 +537,12 @@ TEST_F(ConfirmacionTest, LaNotaVieneDelNumeradorDelBorradorODeLaExportacion)
         cabecera([](platform::Query &q) {
             q.fieldByName(QStringLiteral("Nota")).setAsString(QStringLiteral("Nota vieja"));
         });
-        frm.ESWSFex = c.exportacion;
+        frm.Edicion().ESWSFex = c.exportacion;
         if (c.exportacion) {
             exec(QStringLiteral("INSERT INTO TMP_CompExpImp (Id_TmpComp, OtrosDatosComerciales) "
                                 "VALUES (%1, 'Incoterm FOB')")
                      .arg(idTmp()));
-            frm.Borrador()->MyQCompTMPExpImp->refresh();
+            frm.Edicion().Borrador()->MyQCompTMPExpImp->refresh();
         }
         MsjGuion guion;
         DialogosGuionados d;
@@ -553,7 +553,7 @@ TEST_F(ConfirmacionTest, LaNotaVieneDelNumeradorDelBorradorODeLaExportacion)
         DialogosConfirmacion().AbrirFormularioComprobante(false, false, 1, c.tipo);
         ASSERT_TRUE(ConfirmarNotaComprobante(frm));
         EXPECT_EQ(d.pedidos, c.dialogo ? QStringList { titulo } : QStringList());
-        frm.MyQCompTMP()->post();
+        frm.Edicion().MyQCompTMP()->post();
         EXPECT_EQ(textoCabecera("Nota"), QString::fromUtf8(c.nota));
         cerrar();
     }
@@ -600,7 +600,7 @@ TEST_F(ConfirmacionTest, ElLugarDeEntregaYElPedidoDeOrigen)
             d.lugarElegido.Direccion.clear();
         EXPECT_EQ(ConfirmarDatosComprobante(frm), c.resultado);
         EXPECT_EQ(d.pedidos.last(), QStringLiteral("Lugar de Entrega"));
-        frm.MyQCompTMP()->refresh();
+        frm.Edicion().MyQCompTMP()->refresh();
         EXPECT_EQ(columnaCabecera("Id_EmpLugEntrega"), imp(c.idLugar));
         EXPECT_EQ(textoCabecera("DireccionEntrega"), QString::fromUtf8(c.direccionEntrega));
         EXPECT_EQ(textoCabecera("LocalidadEntrega"), QString::fromUtf8(c.localidad));

@@ -39,9 +39,9 @@ protected:
             "D.ENTREGADO = C.ENTREGADO, D.Pendiente = C.Pendiente, D.CantidadOriginal = D.Cantidad "
             "WHERE D.Id_TmpComp = "
             + idTmp());
-        frm.EsEdit = true;
-        frm.IdCompEdit = m_id;
-        frm.MyQCompDetTMP()->refresh();
+        frm.Edicion().EsEdit = true;
+        frm.Edicion().IdCompEdit = m_id;
+        frm.Edicion().MyQCompDetTMP()->refresh();
         return frm;
     }
 
@@ -104,7 +104,7 @@ TEST_F(EdicionTest, UnPedidoEditadoConservaIdYNumeroYReemplazaSusRenglones)
     exec(
         "UPDATE TMP_ComprobanteDetalle SET ENTREGADO = 1, Pendiente = 1 WHERE Id_CompDetalleCalc = "
         + calcAntes[0]);
-    frm.MyQCompDetTMP()->refresh();
+    frm.Edicion().MyQCompDetTMP()->refresh();
     {
         MsjGuion guion;
         irARenglon(frm, 0);
@@ -228,7 +228,7 @@ TEST_F(EdicionTest, UnaEdicionFallidaNoEscribeNadaYConservaPantallaYBorrador)
         EXPECT_EQ(fotoBorrador().toStdString(), borrador.toStdString());
         EXPECT_EQ(FrmFacturador, &frm);
         EXPECT_TRUE(frm.isVisible());
-        EXPECT_EQ(frm.MyQCompDetTMP()->recordCount(), 2);
+        EXPECT_EQ(frm.Edicion().MyQCompDetTMP()->recordCount(), 2);
         exec(c.despues);
     }
     EXPECT_EQ(impresiones, 0);
@@ -267,8 +267,8 @@ TEST_F(EdicionTest, UnPedidoAbiertoParaEditarSeGuardaComoLoDejaElUsuario)
     QTimer::singleShot(0, [&] {
         ASSERT_TRUE(FrmFacturador);
         TFrmFacturador &frm = *FrmFacturador;
-        EXPECT_TRUE(frm.EsEdit);
-        EXPECT_EQ(frm.MyQCompDetTMP()->recordCount(), 2);
+        EXPECT_TRUE(frm.Edicion().EsEdit);
+        EXPECT_EQ(frm.Edicion().MyQCompDetTMP()->recordCount(), 2);
         frm.resize(1100, 640);
         frm.activateWindow();
         QApplication::setActiveWindow(&frm);

@@ -132,7 +132,7 @@ TEST_F(GrabacionTest, UnaFacturaSeGuardaConSuNumeroYElBorradorQueda)
 
     EXPECT_EQ(filas("Facturas"), 1);
     const qint64 id = entero("SELECT Id_Comprobante FROM Facturas");
-    EXPECT_EQ(frm.IdUltCompGenerado, id);
+    EXPECT_EQ(frm.Edicion().IdUltCompGenerado, id);
     EXPECT_EQ(valor("SELECT NroComprobante FROM Facturas").toString(), QString::number(proximo));
     EXPECT_EQ(proximoNro(tipo), proximo + 1);
     EXPECT_EQ(entero("SELECT COUNT(*) FROM Ventas WHERE NroComprobante = "
@@ -339,7 +339,7 @@ TEST_F(GrabacionTest, ElBorradorSeRetieneDuranteLaGrabacionYSinElNoSeGuarda)
 TEST_F(GrabacionTest, ImpresoraFiscal)
 {
     TFrmFacturador &frm = factura();
-    frm.EsFiscal = true;
+    frm.Edicion().EsFiscal = true;
     int cobros = 0, impresiones = 0;
     platform::ScopedHook<void(TEdicionComprobante &, TRComprobante &)> cobro(
         pasos().ProcesarCobroComprobante,
@@ -382,8 +382,8 @@ TEST_F(GrabacionTest, ImpresoraFiscal)
 
     imprime = true;
     nro = QStringLiteral("78");
-    frm.MuestraDlgs = true;
-    frm.EsWS = true;
+    frm.Edicion().MuestraDlgs = true;
+    frm.Edicion().EsWS = true;
     MsjGuion guion;
     ASSERT_TRUE(GrabarComprobanteFacturador(FrmFacturador->Edicion()))
         << guion.textos().join(u'\n').toStdString();
@@ -401,8 +401,8 @@ TEST_F(GrabacionTest, ImpresoraFiscal)
 TEST_F(GrabacionTest, AutorizacionElectronica)
 {
     TFrmFacturador &frm = factura();
-    frm.EsWS = true;
-    frm.MuestraDlgs = true;
+    frm.Edicion().EsWS = true;
+    frm.Edicion().MuestraDlgs = true;
     const int tipo = tipoBorrador();
     const qint64 proximo = proximoNro(tipo);
     bool acepta = true;
@@ -440,7 +440,7 @@ TEST_F(GrabacionTest, AutorizacionElectronica)
     }
     EXPECT_EQ(proximoNro(tipo), 42);
     EXPECT_EQ(impreso, QStringLiteral("41"));
-    EXPECT_FALSE(frm.CanceloAutorizFE);
+    EXPECT_FALSE(frm.Edicion().CanceloAutorizFE);
     EXPECT_EQ(textoCabecera("Numero"), QStringLiteral("41"));
 
     acepta = false;
@@ -450,12 +450,12 @@ TEST_F(GrabacionTest, AutorizacionElectronica)
              .arg(tipo));
     {
         TFrmFacturador &otra = factura();
-        otra.EsWS = true;
-        otra.MuestraDlgs = true;
+        otra.Edicion().EsWS = true;
+        otra.Edicion().MuestraDlgs = true;
         MsjGuion guion;
         guion.responderSi();
         ASSERT_TRUE(GrabarComprobanteFacturador(FrmFacturador->Edicion()));
-        EXPECT_TRUE(otra.CanceloAutorizFE);
+        EXPECT_TRUE(otra.Edicion().CanceloAutorizFE);
         // the user is told that it stays pending
         EXPECT_TRUE(pendiente(guion)) << guion.textos().join(u'\n').toStdString();
     }
@@ -465,8 +465,8 @@ TEST_F(GrabacionTest, AutorizacionElectronica)
 
     // declined: pending as well
     TFrmFacturador &tercera = factura();
-    tercera.EsWS = true;
-    tercera.MuestraDlgs = true;
+    tercera.Edicion().EsWS = true;
+    tercera.Edicion().MuestraDlgs = true;
     MsjGuion guion;
     guion.responderNo();
     ASSERT_TRUE(GrabarComprobanteFacturador(FrmFacturador->Edicion()));
@@ -480,10 +480,10 @@ TEST_F(GrabacionTest, AutorizacionElectronica)
 TEST_F(GrabacionTest, LoQueSigueAlGuardadoCorreSinBloqueos)
 {
     TFrmFacturador &frm = factura();
-    frm.MuestraDlgs = true;
-    frm.ActUsaExpedicion->setEnabled(true);
-    frm.ActUsaExpedicion->setVisible(true);
-    frm.ActMailEnviarComprobantes->setEnabled(true);
+    frm.Edicion().MuestraDlgs = true;
+    frm.Edicion().ActUsaExpedicion->setEnabled(true);
+    frm.Edicion().ActUsaExpedicion->setVisible(true);
+    frm.Edicion().ActMailEnviarComprobantes->setEnabled(true);
     exec("UPDATE Sucursales SET ImprimeInformeImpagosDespuesDeFacturar = 1 WHERE Id_Sucursal = 1");
     ASSERT_TRUE(PosicionarSucursal(1));
     QStringList pasosCorridos;
@@ -509,9 +509,9 @@ TEST_F(GrabacionTest, LoQueSigueAlGuardadoCorreSinBloqueos)
     platform::ScopedHook<void(const TRComprobante &, bool, bool)> impresion(
         pasos().ImprimirComprobanteFacturador,
         [&](const TRComprobante &, bool, bool) { libre("impresion"); });
-    QObject::connect(frm.ActMailEnviarComprobantes, &QAction::triggered, [&] {
+    QObject::connect(frm.Edicion().ActMailEnviarComprobantes, &QAction::triggered, [&] {
         libre("mail");
-        EXPECT_EQ(frm.CMail.IdComprobante, frm.IdUltCompGenerado);
+        EXPECT_EQ(frm.Edicion().CMail.IdComprobante, frm.Edicion().IdUltCompGenerado);
     });
     platform::ScopedHook<void(qint32, const SetOfTipoComprobante &)> impagos(
         pasos().ImprimirImpagosDeEmpresa, [&](qint32 empresa, const SetOfTipoComprobante &) {
@@ -580,8 +580,8 @@ TEST_F(GrabacionTest, CadaTipoDeComprobanteGuardaSusFilas)
         });
     const auto chequesRechazados = [&] {
         rechazos.clear();
-        FrmFacturador->AChequesRech[0] = 11;
-        FrmFacturador->AChequesRech[3] = 12;
+        FrmFacturador->Edicion().AChequesRech[0] = 11;
+        FrmFacturador->Edicion().AChequesRech[3] = 12;
     };
     const auto comprobarCheques = [&](bool deCliente) {
         return [&, deCliente](const QString &id) {
@@ -642,7 +642,8 @@ TEST_F(GrabacionTest, CadaTipoDeComprobanteGuardaSusFilas)
                          "dos\xff\xd9" }) {
                     auto q = ConsultaDtMod({ QStringLiteral("INSERT INTO CompsImgTmp (IdCompTMP, "
                                                             "FileBin) VALUES (:id, :bin)") });
-                    q->paramByName(QStringLiteral("id")).setAsInteger(FrmFacturador->IdCompTmp());
+                    q->paramByName(QStringLiteral("id"))
+                        .setAsInteger(FrmFacturador->Edicion().IdCompTmp());
                     q->paramByName(QStringLiteral("bin")).setValue(QByteArray(jpeg));
                     q->execSql();
                 }
@@ -650,8 +651,8 @@ TEST_F(GrabacionTest, CadaTipoDeComprobanteGuardaSusFilas)
             { 2, 1, 0, 1, 2, 2, 2 }, 1 },
         // No prices: a total of zero; both lines leave the exit deposit.
         { "movimiento de stock", TFacturador::TFEgresoStock, "",
-            [&] { FrmFacturador->MyQCompDetTMP()->refresh(); }, { 2, 0, 0, 1, 2, 2, 0 }, 0,
-            { { "A1", "2" }, { "A2", "3" } },
+            [&] { FrmFacturador->Edicion().MyQCompDetTMP()->refresh(); }, { 2, 0, 0, 1, 2, 2, 0 },
+            0, { { "A1", "2" }, { "A2", "3" } },
             [&](const QString &id) {
                 EXPECT_EQ(valor("SELECT GROUP_CONCAT(CONCAT(Id_Articulo, ':', CAST(StkComp AS "
                                 "DECIMAL(20,2))) ORDER BY Id_Articulo) FROM Stock WHERE Id_Comp = "
@@ -661,13 +662,13 @@ TEST_F(GrabacionTest, CadaTipoDeComprobanteGuardaSusFilas)
             } },
         { "venta de un vehículo", TFacturador::TFFactArticulos, "C40",
             [&] {
-                FrmFacturador->ActUsaVehiculos->setEnabled(true);
-                FrmFacturador->ActUsaVehiculos->setVisible(true);
+                FrmFacturador->Edicion().ActUsaVehiculos->setEnabled(true);
+                FrmFacturador->Edicion().ActUsaVehiculos->setVisible(true);
                 // The line's vehicle as the grid's button picks it.
                 if (entero("SELECT COUNT(*) FROM TMP_CompDetalleVehiculos WHERE Id_TmpComp = "
                         + idTmp())
                     == 0) {
-                    FrmFacturador->MyQCompDetTMP()->last();
+                    FrmFacturador->Edicion().MyQCompDetTMP()->last();
                     FrmFacturador->PopupMnDetalle->SetVehiculo();
                 }
                 ASSERT_EQ(entero("SELECT COUNT(*) FROM TMP_CompDetalleVehiculos WHERE Id_TmpComp = "
@@ -706,7 +707,7 @@ TEST_F(GrabacionTest, CadaTipoDeComprobanteGuardaSusFilas)
         MsjGuion guion;
         ASSERT_TRUE(GrabarComprobanteFacturador(FrmFacturador->Edicion()))
             << guion.textos().join(u'\n').toStdString();
-        const QString id = QString::number(FrmFacturador->IdUltCompGenerado);
+        const QString id = QString::number(FrmFacturador->Edicion().IdUltCompGenerado);
         for (int t = 0; t < tablas.size(); ++t)
             EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = %3")
                                  .arg(tablas[t], claves[t], id)),
@@ -854,8 +855,8 @@ TEST_F(GrabacionTest, UnaVentaCompletaGuardaCadaColumnaComoAntes)
     MsjGuion guion;
     ASSERT_TRUE(GrabarComprobanteFacturador(FrmFacturador->Edicion()))
         << guion.textos().join(u'\n').toStdString();
-    const QStringList filas = FilasDeLaGrabacion(
-        db(), databaseName(), FrmFacturador->IdUltCompGenerado, FrmFacturador->IdCompTmp());
+    const QStringList filas = FilasDeLaGrabacion(db(), databaseName(),
+        FrmFacturador->Edicion().IdUltCompGenerado, FrmFacturador->Edicion().IdCompTmp());
     const QString escribir = qEnvironmentVariable("CORVANTA_GRABACION_ESPERADA");
     if (!escribir.isEmpty()) {
         QFile f(escribir);

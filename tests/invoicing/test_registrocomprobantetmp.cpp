@@ -136,8 +136,8 @@ TEST_F(RegistroComprobanteTmpTest, EstadoPagoEnCeroYStockSoloConArticulos)
     EXPECT_EQ(c.Total, TImporte());
     EXPECT_EQ(c.Estado, Estados::Pago) << "a sale of 0 is stored paid";
     // A one-off customer: the screen's company takes the draft's data for the rest of the save.
-    EXPECT_EQ(FrmFacturador->Emp.Nombre, QStringLiteral("Núñez e Hijos"));
-    EXPECT_EQ(FrmFacturador->Emp.CodCondIVA, 2);
+    EXPECT_EQ(FrmFacturador->Edicion().Emp.Nombre, QStringLiteral("Núñez e Hijos"));
+    EXPECT_EQ(FrmFacturador->Edicion().Emp.CodCondIVA, 2);
 
     articulo("10");
     calcular();
@@ -197,7 +197,7 @@ TEST_F(RegistroComprobanteTmpTest, TodosLosRenglonesPasanDe128SeGuardanYVuelvenA
          "Piezas, Id_TasaIva, PorcGravadoIVA, ImportePantallaunitarioSD) "
          "SELECT "
         + idTmp() + ", seq, CONCAT('L', seq), 1, 1, 5, 100, 10 FROM seq_1_to_300");
-    FrmFacturador->MyQCompDetTMP()->refresh();
+    FrmFacturador->Edicion().MyQCompDetTMP()->refresh();
     calcular();
 
     TRComprobante c;
@@ -249,7 +249,7 @@ TEST_F(RegistroComprobanteTmpTest, ConNumeracionTomaElProximoNumeroYElLatidoSigu
         q.fieldByName(QStringLiteral("Id_PtoVta")).setAsInteger(3);
         q.fieldByName(QStringLiteral("NroPtoVta")).setAsString(QStringLiteral("0003"));
     });
-    ASSERT_TRUE(FrmFacturador->Latido()->Activo());
+    ASSERT_TRUE(FrmFacturador->Edicion().Latido()->Activo());
 
     TRComprobante c;
     ASSERT_TRUE(ArmarComprobanteDesdeTmp(FrmFacturador->Edicion(), c, true));
@@ -257,7 +257,7 @@ TEST_F(RegistroComprobanteTmpTest, ConNumeracionTomaElProximoNumeroYElLatidoSigu
     EXPECT_EQ(
         entero("SELECT ProximoNro FROM NumeradoresComprobantes WHERE Id_PtoVta = 3 AND Tipo = 12"),
         58);
-    EXPECT_TRUE(FrmFacturador->Latido()->Activo());
+    EXPECT_TRUE(FrmFacturador->Edicion().Latido()->Activo());
 
     // Without numbering the numerator is left alone.
     ASSERT_TRUE(ArmarComprobanteDesdeTmp(FrmFacturador->Edicion(), c));

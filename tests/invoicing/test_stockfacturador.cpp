@@ -120,7 +120,7 @@ TEST_F(StockFacturadorTest, RenglonSinStockSeBorraSinPermiso28)
     linea(1, "20", "100");
     RecalcularItems(*FrmFacturador, false);
     CalcularTotalesComprobante(*FrmFacturador);
-    FrmFacturador->MyQCompDetTMP()->last();
+    FrmFacturador->Edicion().MyQCompDetTMP()->last();
     ASSERT_TRUE(GrabarLotePartidaRenglon(
         FrmFacturador->Edicion(), { QStringLiteral("X1"), {}, QStringLiteral("P1"), {} }));
     MsjGuion guion;
@@ -225,15 +225,19 @@ TEST_F(StockFacturadorTest, AsignarAfectaStockEscribeCabeceraYRenglones)
     EXPECT_TRUE(flagCabecera());
     EXPECT_TRUE(flagRenglon("A1"));
     EXPECT_FALSE(flagRenglon("S1")); // the article keeps no stock
-    EXPECT_TRUE(f.MyQCompTMP()->fieldByName(QStringLiteral("AfectoStock")).asBoolean()); // re-read
+    EXPECT_TRUE(f.Edicion()
+                    .MyQCompTMP()
+                    ->fieldByName(QStringLiteral("AfectoStock"))
+                    .asBoolean()); // re-read
 
     // The same invoice made from a stored delivery note moves nothing.
-    f.ProcesandoComprobanteBase = true;
-    f.IdCompOri = 70;
+    f.Edicion().ProcesandoComprobanteBase = true;
+    f.Edicion().IdCompOri = 70;
     AsignarAfectaStockTmp(FrmFacturador->Edicion());
     EXPECT_FALSE(flagCabecera());
     EXPECT_FALSE(flagRenglon("A1"));
-    EXPECT_FALSE(f.MyQCompDetTMP()->fieldByName(QStringLiteral("AfectaStock")).asBoolean());
+    EXPECT_FALSE(
+        f.Edicion().MyQCompDetTMP()->fieldByName(QStringLiteral("AfectaStock")).asBoolean());
     cerrar();
 
     // An order moves stock only when the branch's orders reserve it.
@@ -257,8 +261,8 @@ TEST_F(StockFacturadorTest, DepositosSegunTipo)
     for (const Caso &c : { Caso { 26, 3 }, Caso { 12, 4 }, Caso { 122, 4 }, Caso { 10, 0 } }) {
         SCOPED_TRACE(c.tipo);
         TFrmFacturador &f = borrador(F::TFFactArticulos, c.tipo);
-        f.IdDepositoIN = 3;
-        f.IdDepositoOUT = 4;
+        f.Edicion().IdDepositoIN = 3;
+        f.Edicion().IdDepositoOUT = 4;
         linea(1, "1");
         linea(4, "2");
         AsignarDepositosTmp(FrmFacturador->Edicion());
@@ -278,8 +282,8 @@ TEST_F(StockFacturadorTest, LotesYSeriesDelRenglon)
     exec("INSERT INTO Articulos_LotesSeries (Id_LoteSerie, Id_Lote, Id_Articulo, NroSerie) VALUES "
          "(21, 11, 3, 'S-21'), (22, 11, 3, 'S-22')");
     TFrmFacturador &f = borrador(F::TFFactArticulos, 12);
-    f.ActArticulosUsaLotesSerie->setEnabled(true);
-    f.ActArticulosUsaLotesSerie->setVisible(true);
+    f.Edicion().ActArticulosUsaLotesSerie->setEnabled(true);
+    f.Edicion().ActArticulosUsaLotesSerie->setVisible(true);
     linea(1, "1");
     linea(3, "2");
     linea(3, "1");
@@ -297,7 +301,7 @@ TEST_F(StockFacturadorTest, LotesYSeriesDelRenglon)
     EXPECT_EQ(guion.textos(),
         QStringList { QStringLiteral("Debe establecer el Lote para el Articulo :\nL1 - Art L1") });
 
-    platform::Query &d = *f.MyQCompDetTMP();
+    platform::Query &d = *f.Edicion().MyQCompDetTMP();
     d.setRecNo(2);
     const QString det2
         = QString::number(d.fieldByName(QStringLiteral("Id_TmpCompDet")).asInteger());
@@ -305,7 +309,7 @@ TEST_F(StockFacturadorTest, LotesYSeriesDelRenglon)
         FrmFacturador->Edicion(), QStringLiteral("11,12"), QStringLiteral("21,22")));
     EXPECT_EQ(lotes("TMP_CompDetalleLotes", "Lote"), det2 + ":L-11," + det2 + ":L-12");
     EXPECT_EQ(lotes("TMP_CompDetalleLotesSeries", "NroSerie"), det2 + ":S-21," + det2 + ":S-22");
-    EXPECT_EQ(f.Borrador()->MyQCompDetLotesTMP->recordCount(), 2); // narrowed to the line
+    EXPECT_EQ(f.Edicion().Borrador()->MyQCompDetLotesTMP->recordCount(), 2); // narrowed to the line
     // A new choice replaces that kind only.
     ASSERT_TRUE(
         AsignarLotesSeriesRenglon(FrmFacturador->Edicion(), QStringLiteral("13"), QString()));
@@ -339,7 +343,7 @@ TEST_F(StockFacturadorTest, LotesYSeriesDelRenglon)
 
     // Lots are not checked when the feature is off.
     exec(QStringLiteral("DELETE FROM TMP_CompDetalleLotes WHERE Id_TmpComp = %1").arg(idTmp()));
-    f.ActArticulosUsaLotesSerie->setEnabled(false);
+    f.Edicion().ActArticulosUsaLotesSerie->setEnabled(false);
     EXPECT_TRUE(VerificarLotesAsignados(FrmFacturador->Edicion()));
 }
 
@@ -371,8 +375,10 @@ TEST_F(StockFacturadorTest, IdsGuardadosVanAlRenglonYSusLotes)
     EXPECT_EQ(ids("TMP_ComprobanteDetalle"), QStringLiteral("501,502"));
     EXPECT_EQ(ids("TMP_CompDetalleLotes"), QStringLiteral("502"));
     EXPECT_EQ(ids("TMP_CompDetalleLotesSeries"), QStringLiteral("502"));
-    f.MyQCompDetTMP()->first();
-    EXPECT_EQ(f.MyQCompDetTMP()->fieldByName(QStringLiteral("Id_CompDetalle")).asInteger(), 501);
+    f.Edicion().MyQCompDetTMP()->first();
+    EXPECT_EQ(
+        f.Edicion().MyQCompDetTMP()->fieldByName(QStringLiteral("Id_CompDetalle")).asInteger(),
+        501);
 }
 
 } // namespace

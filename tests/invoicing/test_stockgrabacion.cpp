@@ -51,14 +51,15 @@ protected:
     // The current line becomes a deleted one.
     void borrarRenglonActual()
     {
-        platform::Query &d = *FrmFacturador->MyQCompDetTMP();
+        platform::Query &d = *FrmFacturador->Edicion().MyQCompDetTMP();
         d.edit();
         d.fieldByName(QStringLiteral("Estado")).setAsInteger(22);
         d.post();
     }
     QString idRenglonActual() const
     {
-        return QString::number(FrmFacturador->MyQCompDetTMP()
+        return QString::number(FrmFacturador->Edicion()
+                                   .MyQCompDetTMP()
                                    ->fieldByName(QStringLiteral("Id_TmpCompDet"))
                                    .asInteger());
     }
@@ -89,7 +90,7 @@ protected:
     void lineaCosto(qint64 art, const char *unitario, const char *cotizacion)
     {
         linea(art, "1");
-        platform::Query &d = *FrmFacturador->MyQCompDetTMP();
+        platform::Query &d = *FrmFacturador->Edicion().MyQCompDetTMP();
         d.edit();
         fijar(d, "ImportePantallaunitario", unitario);
         fijar(d, "CotizacionDivisa", cotizacion);
@@ -99,15 +100,15 @@ protected:
     void lineaVehiculo()
     {
         linea(6, "1");
-        platform::Query &d = *FrmFacturador->MyQCompDetTMP();
+        platform::Query &d = *FrmFacturador->Edicion().MyQCompDetTMP();
         d.edit();
         d.fieldByName(QStringLiteral("TipoArticulo")).setAsInteger(6);
         d.post();
     }
     static void usaVehiculos(TFrmFacturador &f)
     {
-        f.ActUsaVehiculos->setEnabled(true);
-        f.ActUsaVehiculos->setVisible(true);
+        f.Edicion().ActUsaVehiculos->setEnabled(true);
+        f.Edicion().ActUsaVehiculos->setVisible(true);
     }
     QString estados(const char *tabla, const char *id)
     {
@@ -152,8 +153,8 @@ TEST_F(StockGrabacionTest, StockPorConjuntoDelTipo)
         SCOPED_TRACE(c.tipo);
         exec("DELETE FROM Stock");
         TFrmFacturador &f = borrador(c.modo, c.tipo);
-        f.IdDepositoIN = 3;
-        f.IdDepositoOUT = 4;
+        f.Edicion().IdDepositoIN = 3;
+        f.Edicion().IdDepositoOUT = 4;
         linea(1, "2");
         linea(2, "-1");
         linea(4, "5"); // keeps no stock
@@ -177,7 +178,7 @@ TEST_F(StockGrabacionTest, StockPorConjuntoDelTipo)
     TFrmFacturador &f = borrador(F::TFFactArticulos, 12);
     linea(1, "2");
     RecalcularCantidades(*FrmFacturador, false);
-    f.EsConcepto = true;
+    f.Edicion().EsConcepto = true;
     EXPECT_TRUE(MovimientosStockComprobante(FrmFacturador->Edicion(), comprobante(12)).isEmpty());
 }
 
@@ -238,8 +239,8 @@ TEST_F(StockGrabacionTest, ArticulosDeLaVentaYDeLaCompra)
 
     // A purchase records its supplier; costs move only when asked.
     TFrmFacturador &f = borrador(F::TFFCompraArticulos, 26);
-    ASSERT_TRUE(f.EsCompra);
-    f.DivisaAlFact = QLatin1Char('D');
+    ASSERT_TRUE(f.Edicion().EsCompra);
+    f.Edicion().DivisaAlFact = QLatin1Char('D');
     lineaCosto(1, "5", "1250");
     lineaCosto(2, "7", "0"); // no rate: no cost
     ActualizarArticulosYLotes(FrmFacturador->Edicion(), comprobante(26));
@@ -247,7 +248,7 @@ TEST_F(StockGrabacionTest, ArticulosDeLaVentaYDeLaCompra)
     EXPECT_EQ(articulo(1, "Id_UltProveedor"), QStringLiteral("40"));
     EXPECT_EQ(importeArticulo(1, "CostoUltimaCompra"), imp("3"));
 
-    f.ActualizaCostos = true;
+    f.Edicion().ActualizaCostos = true;
     ActualizarArticulosYLotes(FrmFacturador->Edicion(), comprobante(26));
     // 5 at the line's rate of 1250 is 4 at the currency's 1000; prices from the stored markup.
     EXPECT_EQ(importeArticulo(1, "CostoUltimaCompra"), imp("4"));
@@ -257,7 +258,7 @@ TEST_F(StockGrabacionTest, ArticulosDeLaVentaYDeLaCompra)
 
     // A voucher of concepts touches no article.
     exec("UPDATE Articulos SET FechaUltimaOperacion = '2026-01-01'");
-    f.EsConcepto = true;
+    f.Edicion().EsConcepto = true;
     ActualizarArticulosYLotes(FrmFacturador->Edicion(), comprobante(26));
     EXPECT_EQ(articulo(1, "FechaUltimaOperacion"), QStringLiteral("2026-01-01"));
 }
@@ -269,7 +270,7 @@ TEST_F(StockGrabacionTest, VentaDeUnVehiculo)
     linea(1, "1");
     lineaVehiculo();
     const QString det = idRenglonActual();
-    f.MyQCompDetTMP()->first();
+    f.Edicion().MyQCompDetTMP()->first();
 
     // A vehicle line needs a vehicle that exists: none, a row without one, a deleted one, a
     // missing one all stop the save on that line.
@@ -286,15 +287,15 @@ TEST_F(StockGrabacionTest, VentaDeUnVehiculo)
     }
     vehiculoRenglon(QStringLiteral("1"));
     EXPECT_TRUE(VerificarVehiculosAsignados(FrmFacturador->Edicion()));
-    EXPECT_EQ(f.MyQCompDetTMP()->recNo(), 1);
-    f.ActUsaVehiculos->setEnabled(false);
+    EXPECT_EQ(f.Edicion().MyQCompDetTMP()->recNo(), 1);
+    f.Edicion().ActUsaVehiculos->setEnabled(false);
     exec("DELETE FROM TMP_CompDetalleVehiculos");
     EXPECT_TRUE(VerificarVehiculosAsignados(FrmFacturador->Edicion())); // vehicles not in use
     usaVehiculos(f);
 
     // Stored: vehicle 1 is transferred and linked to the voucher's line; another draft's
     // vehicle row is left alone.
-    f.MyQCompDetTMP()->last();
+    f.Edicion().MyQCompDetTMP()->last();
     vehiculoRenglon(QStringLiteral("1"));
     vehiculoRenglon(QStringLiteral("NULL"));
     exec(QStringLiteral(
@@ -304,7 +305,7 @@ TEST_F(StockGrabacionTest, VentaDeUnVehiculo)
         "INSERT INTO TMP_CompDetalleVehiculos (Id_TmpComp, Id_TmpCompDet, Id_Vehiculo) "
         "VALUES (%1 + 1000, %2, 2)")
              .arg(idTmp(), det));
-    f.MyQCompDetTMP()->refresh();
+    f.Edicion().MyQCompDetTMP()->refresh();
     GrabarVehiculosComprobante(FrmFacturador->Edicion(), comprobante(12));
     EXPECT_EQ(estados("Vehiculos", "Id_Vehiculo"), QStringLiteral("1:43,2:33,3:22"));
     EXPECT_EQ(columna("SELECT CONCAT(Id_Vehiculo, '/', Id_Comprobante, '/', TipoComprobante, '/', "
@@ -348,8 +349,8 @@ TEST_F(StockGrabacionTest, VehiculosSegunElModo)
 TEST_F(StockGrabacionTest, LoteQueYaNoExisteDetieneLaGrabacion)
 {
     TFrmFacturador &f = borrador(F::TFFactArticulos, 12);
-    f.ActArticulosUsaLotesSerie->setEnabled(true);
-    f.ActArticulosUsaLotesSerie->setVisible(true);
+    f.Edicion().ActArticulosUsaLotesSerie->setEnabled(true);
+    f.Edicion().ActArticulosUsaLotesSerie->setVisible(true);
     linea(3, "1");
     loteRenglon(11);
     EXPECT_TRUE(VerificarLotesAsignados(FrmFacturador->Edicion()));
@@ -372,9 +373,9 @@ TEST_F(StockGrabacionTest, TodoDentroDeLosBloqueosDeTablas)
          "'Proveedor')");
     TFrmFacturador &f = borrador(F::TFRemitoCompraArticulos, 28);
     usaVehiculos(f);
-    f.ActualizaCostos = true;
-    f.IdDepositoIN = 3;
-    f.DivisaAlFact = QLatin1Char('P');
+    f.Edicion().ActualizaCostos = true;
+    f.Edicion().IdDepositoIN = 3;
+    f.Edicion().DivisaAlFact = QLatin1Char('P');
     lineaCosto(3, "10", "1");
     loteRenglon(11, 21);
     lineaVehiculo();
@@ -397,7 +398,7 @@ TEST_F(StockGrabacionTest, TodoDentroDeLosBloqueosDeTablas)
 TEST_F(StockGrabacionTest, FallaDeStockDeshaceLaUnidad)
 {
     TFrmFacturador &f = borrador(F::TFFactArticulos, 12);
-    f.IdDepositoOUT = 4;
+    f.Edicion().IdDepositoOUT = 4;
     linea(1, "2");
     RecalcularCantidades(*FrmFacturador, false);
     // The line's article vanished meanwhile: the server refuses its movement.
@@ -429,14 +430,14 @@ TEST_F(StockGrabacionTest, RenglonesVaciosSeBorran)
         renglonTexto(nullptr, "0"); // blank (no description at all)
         DepurarRenglonesTmp(FrmFacturador->Edicion());
         if (modo == F::TFFactConcepto) { // concepts keep every line
-            EXPECT_EQ(FrmFacturador->MyQCompDetTMP()->recordCount(), 6);
+            EXPECT_EQ(FrmFacturador->Edicion().MyQCompDetTMP()->recordCount(), 6);
             continue;
         }
         EXPECT_EQ(columna(QStringLiteral("SELECT NroRenglon FROM TMP_ComprobanteDetalle WHERE "
                                          "Id_TmpComp = %1 ORDER BY NroRenglon")
                               .arg(idTmp())),
             (QStringList { QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("5") }));
-        EXPECT_EQ(FrmFacturador->MyQCompDetTMP()->recordCount(), 3);
+        EXPECT_EQ(FrmFacturador->Edicion().MyQCompDetTMP()->recordCount(), 3);
         EXPECT_EQ(
             entero(QStringLiteral("SELECT COUNT(*) FROM TMP_CompDetalleLotes WHERE Id_TmpComp = %1")
                        .arg(idTmp())),
@@ -461,22 +462,22 @@ TEST_F(StockGrabacionTest, DespachoUnicoDelDespachoAPlaza)
     TFrmFacturador &f = borrador(F::TFDespachoAPlaza, 53);
     linea(1, "1");
     linea(2, "1");
-    platform::Query &d = *f.MyQCompDetTMP();
+    platform::Query &d = *f.Edicion().MyQCompDetTMP();
     d.edit();
     d.fieldByName(QStringLiteral("Id_Despacho")).setAsInteger(3);
     d.post();
     const QStringList antes = despachos();
 
     // Not an import, or a dispatch that does not exist: nothing changes.
-    f.IdDespachoUnico = 7;
+    f.Edicion().IdDespachoUnico = 7;
     DepurarRenglonesTmp(FrmFacturador->Edicion());
     EXPECT_EQ(despachos(), antes);
-    f.EsImp = true;
-    f.IdDespachoUnico = 8;
+    f.Edicion().EsImp = true;
+    f.Edicion().IdDespachoUnico = 8;
     DepurarRenglonesTmp(FrmFacturador->Edicion());
     EXPECT_EQ(despachos(), antes);
 
-    f.IdDespachoUnico = 7;
+    f.Edicion().IdDespachoUnico = 7;
     DepurarRenglonesTmp(FrmFacturador->Edicion());
     EXPECT_EQ(despachos(),
         (QStringList {
