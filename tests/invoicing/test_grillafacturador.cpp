@@ -369,7 +369,7 @@ TEST_F(GrillaFacturadorTest, UnPrecioQueSuperaElLimiteBorraSoloEseRenglon)
 {
     const auto inicio = [](TEdicionComprobante &frm) {
         iniciarComprobante(frm);
-        frm.Edicion().ValorLmtMax = TImporte(500);
+        frm.ValorLmtMax = TImporte(500);
     };
     TFrmFacturador &frm = iniciada(TFacturador::TFFactArticulos, "C40", inicio);
     teclearCelda(frm, QStringLiteral("CodigoArticulo"), QStringLiteral("A1"));
@@ -489,8 +489,8 @@ TEST_F(GrillaFacturadorTest, SinPermisosDescripcionYPreciosNoTomanTeclas)
 {
     const auto inicio = [](TEdicionComprobante &frm) {
         iniciarComprobante(frm);
-        frm.Edicion().PerEditarDescrip = false;
-        frm.Edicion().PerEditarPrecio = false;
+        frm.PerEditarDescrip = false;
+        frm.PerEditarPrecio = false;
     };
     TFrmFacturador &frm = iniciada(TFacturador::TFFactArticulos, "C40", inicio);
     teclearCelda(frm, QStringLiteral("CodigoArticulo"), QStringLiteral("A1"));
