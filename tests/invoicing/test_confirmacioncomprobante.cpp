@@ -380,7 +380,10 @@ TEST_F(ConfirmacionTest, ElContadoPideElVueltoConLaExigenciaDeCubrirSinCuenta)
     d.condicion = 21;
     d.tipoCondicion = 1;
     platform::ScopedHook<TModalResult(const QString &, bool, TImporte &, TImporte &)> real(
-        DialogosConfirmacion().CalcularVuelto, {});
+        DialogosConfirmacion().CalcularVuelto,
+        [](const QString &divisa, bool superior, TImporte &aCobrar, TImporte &recibido) {
+            return CalcularVuelto(divisa, superior, aCobrar, recibido);
+        });
     dialogos::AlMostrarse<TFrmDlgVuelto>([](TFrmDlgVuelto *v) {
         EXPECT_EQ(v->cxCrEdtImpACobrar->text(), QStringLiteral("250,99"));
         EXPECT_EQ(v->JvLblDivRecibido->text(), QStringLiteral("$"));

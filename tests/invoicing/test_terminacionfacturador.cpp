@@ -750,7 +750,10 @@ TEST_F(TerminacionTest, UnaVentaDeContadoAConsumidorFinalConElVuelto)
     d.condicion = 21;
     d.tipoCondicion = 1;
     ScopedHook<TModalResult(const QString &, bool, TImporte &, TImporte &)> real(
-        DialogosConfirmacion().CalcularVuelto, {});
+        DialogosConfirmacion().CalcularVuelto,
+        [](const QString &divisa, bool superior, TImporte &aCobrar, TImporte &recibido) {
+            return CalcularVuelto(divisa, superior, aCobrar, recibido);
+        });
     QString aCobrar;
     dialogos::AlMostrarse<TFrmDlgVuelto>([&](TFrmDlgVuelto *v) {
         aCobrar = v->cxCrEdtImpACobrar->text();
