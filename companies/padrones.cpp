@@ -67,14 +67,6 @@ QString usuarioSesion()
     return UsuarioActual.Usuario.left(20);
 }
 
-void fecha(platform::Param &p, TDateTime f)
-{
-    if (EsFechaVacia(f))
-        p.setNull();
-    else
-        p.setAsDate(FechaAQDate(f));
-}
-
 // The new row of a company for the registry: its old rows of the registry marked 22 and the new
 // one stored in one unit of work. Throws on a server error (the unit then rolls back).
 struct TFilaPadron
@@ -112,9 +104,9 @@ void reemplazarFilaPadron(const TPadronIB &padron, const TFilaPadron &f)
     alta->paramByName(QStringLiteral("emp")).setAsInteger(f.IdEmpresa);
     TextoParam(alta->paramByName(QStringLiteral("cuit")), f.CUIT, 50);
     alta->paramByName(QStringLiteral("prov")).setAsInteger(padron.Provincia);
-    fecha(alta->paramByName(QStringLiteral("fpub")), f.FPublicacion);
-    fecha(alta->paramByName(QStringLiteral("fdesde")), f.FDesde);
-    fecha(alta->paramByName(QStringLiteral("fhasta")), f.FHasta);
+    FechaParam(alta->paramByName(QStringLiteral("fpub")), f.FPublicacion);
+    FechaParam(alta->paramByName(QStringLiteral("fdesde")), f.FDesde);
+    FechaParam(alta->paramByName(QStringLiteral("fhasta")), f.FHasta);
     TextoParam(alta->paramByName(QStringLiteral("clase")), f.Clase, 1);
     TextoParam(alta->paramByName(QStringLiteral("altabaja")), f.AltaBaja, 1);
     TextoParam(alta->paramByName(QStringLiteral("cambio")), f.Cambio, 1);
@@ -394,9 +386,9 @@ std::optional<TResultadoPadron> BuscarEmpresasEnPadron(const TPadronIB &padron,
             TextoParam(ins->paramByName(QStringLiteral("nombre")), f.Nombre, 120);
             TextoParam(ins->paramByName(QStringLiteral("cuit")), f.CUIT, 30);
             ins->paramByName(QStringLiteral("prov")).setAsInteger(padron.Provincia);
-            fecha(ins->paramByName(QStringLiteral("fpub")), f.FPublicacion);
-            fecha(ins->paramByName(QStringLiteral("fdesde")), f.FDesde);
-            fecha(ins->paramByName(QStringLiteral("fhasta")), f.FHasta);
+            FechaParam(ins->paramByName(QStringLiteral("fpub")), f.FPublicacion);
+            FechaParam(ins->paramByName(QStringLiteral("fdesde")), f.FDesde);
+            FechaParam(ins->paramByName(QStringLiteral("fhasta")), f.FHasta);
             TextoParam(ins->paramByName(QStringLiteral("clase")), f.Clase, 1);
             TextoParam(ins->paramByName(QStringLiteral("altabaja")), f.AltaBaja, 1);
             TextoParam(ins->paramByName(QStringLiteral("cambio")), f.Cambio, 1);

@@ -27,35 +27,11 @@ constexpr int TributoPercIngBrutos = 2;
 constexpr int TributoPercIVA = 3;
 constexpr int TributoPercGanancias = 4;
 
-const platform::Field &campo(const platform::Query &q, const char *nombre)
-{
-    return q.fieldByName(QString::fromLatin1(nombre));
-}
-
-TImporte importe(const platform::Query &q, const char *nombre)
-{
-    return ImporteCampo(campo(q, nombre));
-}
-
-QString texto(const platform::Query &q, const char *nombre, int largo)
-{
-    return campo(q, nombre).asString().left(largo);
-}
-
 // The first letter of a currency column; NUL when empty.
 char letra(const platform::Query &q, const char *nombre)
 {
-    const QString t = campo(q, nombre).asString().trimmed();
+    const QString t = TextoCampo(q, nombre).trimmed();
     return t.isEmpty() ? char(0) : t.at(0).toLatin1();
-}
-
-TDateTime fecha(const platform::Query &q, const char *nombre)
-{
-    const platform::Field &f = campo(q, nombre);
-    if (f.isNull())
-        return 0;
-    const QDateTime dt = f.asDateTime();
-    return dt.isValid() ? QDateTimeAFecha(dt) : QDateAFecha(f.asDate());
 }
 
 bool esModoNotaCredito(TFacturador modo)
@@ -113,7 +89,7 @@ QHash<int, TImporte> otrosTributosTmp(const TEdicionComprobante &f)
     for (q->first(); !q->eof(); q->next())
         if (!q->fieldByName(QStringLiteral("Id_Tributo")).isNull())
             sumas.insert(int(q->fieldByName(QStringLiteral("Id_Tributo")).asInteger()),
-                importe(*q, "Result"));
+                ImporteCampo(*q, "Result"));
     return sumas;
 }
 
@@ -265,7 +241,7 @@ TImporte GetImporteOtroTributoTmp(TEdicionComprobante &ed, int idTributo)
     q->paramByName(QStringLiteral("id")).setAsInteger(f->IdCompTmp());
     q->paramByName(QStringLiteral("tributo")).setAsInteger(idTributo);
     q->open();
-    return q->isEmpty() ? TImporte() : importe(*q, "Result");
+    return q->isEmpty() ? TImporte() : ImporteCampo(*q, "Result");
 }
 
 bool TmpTieneArticulos(TEdicionComprobante &ed)
@@ -298,29 +274,29 @@ bool ArmarComprobanteDesdeTmp(TEdicionComprobante &ed, TRComprobante &comp, bool
 
     if (!f->EsEdit)
         LimpiarRegistroComprobante(comp);
-    comp.IdEntidad = campo(h, "Id_Entidad").asInteger();
-    comp.IdSucursal = quint8(campo(h, "Id_Sucursal").asInteger());
-    comp.IdPtoVta = qint32(campo(h, "Id_PtoVta").asInteger());
-    comp.NroPtoVta = texto(h, "NroPtoVta", 4);
-    comp.NroComprobante = texto(h, "Numero", 20);
-    comp.Fecha = fecha(h, "Fecha_y_Hora");
-    comp.Vence = f->EsConcepto ? comp.Fecha : fecha(h, "VENCE");
-    comp.FechaLibroIVA = fecha(h, "FechaLibroIVA");
+    comp.IdEntidad = EnteroCampo(h, "Id_Entidad");
+    comp.IdSucursal = quint8(EnteroCampo(h, "Id_Sucursal"));
+    comp.IdPtoVta = qint32(EnteroCampo(h, "Id_PtoVta"));
+    comp.NroPtoVta = TextoCampo(h, "NroPtoVta").left(4);
+    comp.NroComprobante = TextoCampo(h, "Numero").left(20);
+    comp.Fecha = FechaCampo(h, "Fecha_y_Hora");
+    comp.Vence = f->EsConcepto ? comp.Fecha : FechaCampo(h, "VENCE");
+    comp.FechaLibroIVA = FechaCampo(h, "FechaLibroIVA");
     comp.EsFE = f->EsWS || f->ESWSFex;
 
     bool resultado = true;
     if (!f->EsEdit) {
-        const quint8 tipo = quint8(campo(h, "Tipo").asInteger());
+        const quint8 tipo = quint8(EnteroCampo(h, "Tipo"));
         if (numerar) {
             TPausaLatido pausa(f->Latido());
             resultado = ObtenerProximoNumero(f->Emp, tipo, comp);
         } else {
             if (leida)
                 PrepararComprobanteNuevo(f->Emp, tipo, comp,
-                    { fecha(h, "HoraServidorLeida"),
-                        campo(h, "CotizacionLocalLeida").isNull()
+                    { FechaCampo(h, "HoraServidorLeida"),
+                        Campo(h, "CotizacionLocalLeida").isNull()
                             ? TImporte()
-                            : importe(h, "CotizacionLocalLeida") });
+                            : ImporteCampo(h, "CotizacionLocalLeida") });
             else
                 PrepararComprobanteNuevo(f->Emp, tipo, comp);
         }
@@ -329,47 +305,47 @@ bool ArmarComprobanteDesdeTmp(TEdicionComprobante &ed, TRComprobante &comp, bool
     if (esNotaCredito(comp.TipoComprobante))
         comp.FechaPago = comp.Fecha;
     comp.Divisa = letra(h, "DivisaComprobante");
-    comp.CotizacionDivisa = importe(h, "CotizacionDivisaComprobante");
-    comp.NroCUIT = texto(h, "CUIT", 20);
-    comp.CodCondIva = quint8(campo(h, "CodCondIVA").asInteger());
+    comp.CotizacionDivisa = ImporteCampo(h, "CotizacionDivisaComprobante");
+    comp.NroCUIT = TextoCampo(h, "CUIT").left(20);
+    comp.CodCondIva = quint8(EnteroCampo(h, "CodCondIVA"));
 
     // A one-off customer: the later steps of the save read the company from the screen.
     if (f->Emp.IdEmpresa == 0) {
-        f->Emp.Nombre = texto(h, "EmpresaNombre", 120);
-        f->Emp.Direccion = texto(h, "DIRECCION", 60);
-        f->Emp.Localidad = texto(h, "LOCALIDAD", 60);
-        f->Emp.CUIT = texto(h, "CUIT", 20);
+        f->Emp.Nombre = TextoCampo(h, "EmpresaNombre").left(120);
+        f->Emp.Direccion = TextoCampo(h, "DIRECCION").left(60);
+        f->Emp.Localidad = TextoCampo(h, "LOCALIDAD").left(60);
+        f->Emp.CUIT = TextoCampo(h, "CUIT").left(20);
         f->Emp.CodCondIVA = comp.CodCondIva;
         f->Emp.Divisa = comp.Divisa ? QChar::fromLatin1(comp.Divisa) : QChar();
     }
 
-    comp.NombreEmpresa = texto(h, "EmpresaNombre", 40);
-    comp.DireccionEmpresa = texto(h, "DIRECCION", 40);
-    comp.LocalidadEmpresa = texto(h, "LOCALIDAD", 20);
-    comp.CodigoProvincia = quint8(campo(h, "CodPROV").asInteger());
-    comp.TipoDoc = quint8(campo(h, "TipoDocEmpresa").asInteger());
-    comp.IdCondPago = quint8(campo(h, "Id_CondicionPago").asInteger());
-    comp.PaisEmpresa = (leida
-            ? (campo(h, "Id_Pais").asInteger() == 0 ? QString() : campo(h, "PaisLeido").asString())
-            : GetNombrePais(int(campo(h, "Id_Pais").asInteger())))
-                           .left(20);
-    comp.ProvinciaEmpresa = texto(h, "PROVINCIA", 20);
-    comp.IdVendedor = qint32(campo(h, "Id_Vendedor").asInteger());
-    comp.CodigoVendedor = texto(h, "CodigoVendedor", 10);
-    comp.PorcComisionVendedor = importe(h, "PorcComisionVendedor");
-    comp.ImporteComisionVendedor = importe(h, "ImporteComisionVendedor");
-    comp.IdGarante = qint32(campo(h, "Id_Garante").asInteger());
-    comp.CodigoGarante = texto(h, "CodigoGarante", 10);
-    comp.Concepto = texto(h, "CONCEPTO", 80);
+    comp.NombreEmpresa = TextoCampo(h, "EmpresaNombre").left(40);
+    comp.DireccionEmpresa = TextoCampo(h, "DIRECCION").left(40);
+    comp.LocalidadEmpresa = TextoCampo(h, "LOCALIDAD").left(20);
+    comp.CodigoProvincia = quint8(EnteroCampo(h, "CodPROV"));
+    comp.TipoDoc = quint8(EnteroCampo(h, "TipoDocEmpresa"));
+    comp.IdCondPago = quint8(EnteroCampo(h, "Id_CondicionPago"));
+    comp.PaisEmpresa
+        = (leida ? (EnteroCampo(h, "Id_Pais") == 0 ? QString() : TextoCampo(h, "PaisLeido"))
+                 : GetNombrePais(int(EnteroCampo(h, "Id_Pais"))))
+              .left(20);
+    comp.ProvinciaEmpresa = TextoCampo(h, "PROVINCIA").left(20);
+    comp.IdVendedor = qint32(EnteroCampo(h, "Id_Vendedor"));
+    comp.CodigoVendedor = TextoCampo(h, "CodigoVendedor").left(10);
+    comp.PorcComisionVendedor = ImporteCampo(h, "PorcComisionVendedor");
+    comp.ImporteComisionVendedor = ImporteCampo(h, "ImporteComisionVendedor");
+    comp.IdGarante = qint32(EnteroCampo(h, "Id_Garante"));
+    comp.CodigoGarante = TextoCampo(h, "CodigoGarante").left(10);
+    comp.Concepto = TextoCampo(h, "CONCEPTO").left(80);
 
     if (f->EsCompra) {
         comp.CodigoEmisor = comp.CodigoEmpresa.left(10);
         comp.IdEmisor = comp.IdEmpresa;
     }
 
-    comp.SubTotal = importe(h, "TotalSinIVAIncluidoFinal");
-    comp.NetoGravado = importe(h, "NetoGravadoFinal");
-    comp.NetoNoGravado = importe(h, "NetoNoGravadoFinal");
+    comp.SubTotal = ImporteCampo(h, "TotalSinIVAIncluidoFinal");
+    comp.NetoGravado = ImporteCampo(h, "NetoGravadoFinal");
+    comp.NetoNoGravado = ImporteCampo(h, "NetoNoGravadoFinal");
     QHash<int, TImporte> tributos;
     if (leida) {
         for (int t = TributoImpInternos; t <= TributoPercGanancias; ++t)
@@ -382,15 +358,15 @@ bool ArmarComprobanteDesdeTmp(TEdicionComprobante &ed, TRComprobante &comp, bool
     comp.ImpRetPercIngBrutos = tributos.value(TributoPercIngBrutos);
     comp.ImpRetPercIVA = tributos.value(TributoPercIVA);
     comp.ImpRetPercGanancias = tributos.value(TributoPercGanancias);
-    comp.Descuentos = texto(h, "PorcDescuento", 10);
-    comp.IVA = importe(h, "ImporteIVAFinal");
-    comp.Total = importe(h, "TotalFinal");
+    comp.Descuentos = TextoCampo(h, "PorcDescuento").left(10);
+    comp.IVA = ImporteCampo(h, "ImporteIVAFinal");
+    comp.Total = ImporteCampo(h, "TotalFinal");
     comp.Saldo = comp.Total;
 
-    comp.AfectoStock = campo(h, "AfectoStock").asBoolean()
-        && (leida ? campo(h, "TieneArticulosLeido").asBoolean() : TmpTieneArticulos(ed));
-    comp.CAIE = texto(h, "CAIE", 20);
-    comp.CAIEVto = fecha(h, "CAIEVto");
+    comp.AfectoStock = Campo(h, "AfectoStock").asBoolean()
+        && (leida ? Campo(h, "TieneArticulosLeido").asBoolean() : TmpTieneArticulos(ed));
+    comp.CAIE = TextoCampo(h, "CAIE").left(20);
+    comp.CAIEVto = FechaCampo(h, "CAIEVto");
 
     if ((TiposVentas.contiene(comp.TipoComprobante) || TiposCompras.contiene(comp.TipoComprobante))
         && comp.Total.EsCero() && comp.Saldo.EsCero())
@@ -463,22 +439,22 @@ QVector<TRCompDetalle> ArmarRenglonesDesdeTmp(TEdicionComprobante &ed, const TRC
         return renglones;
 
     // What every line takes from the header.
-    const qint32 idVendedor = qint32(campo(h, "Id_Vendedor").asInteger());
-    const QString codigoVendedor = texto(h, "CodigoVendedor", 10);
+    const qint32 idVendedor = qint32(EnteroCampo(h, "Id_Vendedor"));
+    const QString codigoVendedor = TextoCampo(h, "CodigoVendedor").left(10);
     const char divisa = letra(h, "DivisaComprobante");
-    const TImporte cotizacion = importe(h, "CotizacionDivisaComprobante");
-    const TImporte totalFinal = importe(h, "TotalFinal");
-    const TImporte ivaRNI = importe(h, "IVARNIPantalla");
+    const TImporte cotizacion = ImporteCampo(h, "CotizacionDivisaComprobante");
+    const TImporte totalFinal = ImporteCampo(h, "TotalFinal");
+    const TImporte ivaRNI = ImporteCampo(h, "IVARNIPantalla");
     // The screen refuses a general discount that is no chain of percentages; none otherwise.
     const importes::TDescuentoEnCadena descuentos
-        = importes::TDescuentoEnCadena::Leer(campo(h, "PorcDescuento").asString())
+        = importes::TDescuentoEnCadena::Leer(TextoCampo(h, "PorcDescuento"))
               .value_or(importes::TDescuentoEnCadena());
     const TImporte descuentoTotal = (TImporte(1) - descuentos.Aplicar(TImporte(1))) * 100;
     const bool notaCredito = esModoNotaCredito(f->TipoFacturador);
     // The voucher's fields, once: every line shares them (and the server's time).
     TRCompDetalle base;
     if (detail::TLecturaUnicaBorrador::Cabecera(f->IdCompTmp()))
-        InicializarRenglon(comp, base, fecha(h, "HoraServidorLeida"));
+        InicializarRenglon(comp, base, FechaCampo(h, "HoraServidorLeida"));
     else
         InicializarRenglon(comp, base);
 
@@ -486,33 +462,33 @@ QVector<TRCompDetalle> ArmarRenglonesDesdeTmp(TEdicionComprobante &ed, const TRC
     for (q->first(); !q->eof(); q->next()) {
         const platform::Query &d = *q;
         TRCompDetalle r = base;
-        r.NroDeRenglon = quint16(campo(d, "NroRenglon").asInteger());
-        r.IdArticulo = qint32(campo(d, "Id_Articulo").asInteger());
-        r.CodigoArticulo = texto(d, "CodigoArticulo", 20);
-        r.CodigoArticuloExtenso = texto(d, "CodigoExtensoArticulo", 20);
-        r.IdArtBase = r.IdArticulo != 0 ? qint32(campo(d, "IdArtBaseArticulo").asInteger()) : 0;
-        r.Cantidad = importe(d, "Cantidad");
-        r.DescripcionArticulo
-            = f->EsConcepto ? texto(d, "Concepto", 120) : texto(d, "Descripcion", 120);
+        r.NroDeRenglon = quint16(EnteroCampo(d, "NroRenglon"));
+        r.IdArticulo = qint32(EnteroCampo(d, "Id_Articulo"));
+        r.CodigoArticulo = TextoCampo(d, "CodigoArticulo").left(20);
+        r.CodigoArticuloExtenso = TextoCampo(d, "CodigoExtensoArticulo").left(20);
+        r.IdArtBase = r.IdArticulo != 0 ? qint32(EnteroCampo(d, "IdArtBaseArticulo")) : 0;
+        r.Cantidad = ImporteCampo(d, "Cantidad");
+        r.DescripcionArticulo = f->EsConcepto ? TextoCampo(d, "Concepto").left(120)
+                                              : TextoCampo(d, "Descripcion").left(120);
         r.Fecha = comp.Fecha;
         r.IdVendedor = idVendedor;
         r.CodigoVendedor = codigoVendedor;
         r.ComisionVendedor = descuentos.Aplicar(importes::RestarPorcentaje(
-            importe(d, "ImporteComisionVendedor"), importe(d, "PorcDescuento")));
-        r.Rubro = quint16(campo(d, "Rubro").asInteger());
+            ImporteCampo(d, "ImporteComisionVendedor"), ImporteCampo(d, "PorcDescuento")));
+        r.Rubro = quint16(EnteroCampo(d, "Rubro"));
         r.Divisa = divisa;
         r.DivisaArticulo = letra(d, "DivisaArticulo");
         r.CotizacionDivisa = cotizacion;
-        r.IdDespacho = qint32(campo(d, "Id_Despacho").asInteger());
-        r.Despacho = texto(d, "DESPACHO", 20);
-        r.Origen = texto(d, "ORIGEN", 20);
-        r.Aduana = texto(d, "ADUANA", 10);
-        r.Descuento = importe(d, "PorcDescuento");
-        r.Piezas = importe(d, "Piezas");
-        r.IdProveedor = qint32(campo(d, "Id_Proveedor").asInteger());
-        r.RecargoPublico = importe(d, "RecargoPublico");
-        r.Precio = importe(d, "TotalSinImpuestoIncluido");
-        const TImporte costo = importe(d, "CostoNeto");
+        r.IdDespacho = qint32(EnteroCampo(d, "Id_Despacho"));
+        r.Despacho = TextoCampo(d, "DESPACHO").left(20);
+        r.Origen = TextoCampo(d, "ORIGEN").left(20);
+        r.Aduana = TextoCampo(d, "ADUANA").left(10);
+        r.Descuento = ImporteCampo(d, "PorcDescuento");
+        r.Piezas = ImporteCampo(d, "Piezas");
+        r.IdProveedor = qint32(EnteroCampo(d, "Id_Proveedor"));
+        r.RecargoPublico = ImporteCampo(d, "RecargoPublico");
+        r.Precio = ImporteCampo(d, "TotalSinImpuestoIncluido");
+        const TImporte costo = ImporteCampo(d, "CostoNeto");
         if (r.Divisa == r.DivisaArticulo) {
             r.PrecioCosto = costo;
         } else {
@@ -521,22 +497,22 @@ QVector<TRCompDetalle> ArmarRenglonesDesdeTmp(TEdicionComprobante &ed, const TRC
             r.PrecioCosto = costo.Por(
                 ServiciosFacturador().GetValorDivisa(letraArticulo), importes::ModoCalculo);
         }
-        r.NetoGravado = importe(d, "ImporteNetoGravadoBase");
-        r.NetoNoGravado = importe(d, "ImporteNetoNoGravadoBase");
+        r.NetoGravado = ImporteCampo(d, "ImporteNetoGravadoBase");
+        r.NetoNoGravado = ImporteCampo(d, "ImporteNetoNoGravadoBase");
         r.PrecioBruto = totalFinal;
         r.DescuentoTotal = descuentoTotal;
-        r.CostoNoGravado = importe(d, "CostoNoGravado");
-        r.IdTasaIva = quint8(campo(d, "Id_TasaIva").asInteger());
-        r.PorcIVA = importe(d, "PorcAlicuotaIVA");
-        r.ImporteIVA = importe(d, "ImporteIVABase") + ivaRNI;
-        r.ImpInternoFijoImporte = importe(d, "ImporteImpInternoFijoBase");
-        r.ImpInternoPorc = importe(d, "PorcImpuestoInterno");
-        r.ImpInternoPorcImporte = importe(d, "ImporteImpInternoPorcBase");
-        r.NetoComputable = importe(d, "ImporteNetoComputableBase");
-        r.NetoNoComputable = importe(d, "ImporteNetoNoComputableBase");
-        r.Peso = importe(d, "Peso");
-        r.AfectoStock = campo(d, "AfectaStock").asBoolean();
-        r.IdDeposito = quint16(campo(d, "Id_Deposito").asInteger());
+        r.CostoNoGravado = ImporteCampo(d, "CostoNoGravado");
+        r.IdTasaIva = quint8(EnteroCampo(d, "Id_TasaIva"));
+        r.PorcIVA = ImporteCampo(d, "PorcAlicuotaIVA");
+        r.ImporteIVA = ImporteCampo(d, "ImporteIVABase") + ivaRNI;
+        r.ImpInternoFijoImporte = ImporteCampo(d, "ImporteImpInternoFijoBase");
+        r.ImpInternoPorc = ImporteCampo(d, "PorcImpuestoInterno");
+        r.ImpInternoPorcImporte = ImporteCampo(d, "ImporteImpInternoPorcBase");
+        r.NetoComputable = ImporteCampo(d, "ImporteNetoComputableBase");
+        r.NetoNoComputable = ImporteCampo(d, "ImporteNetoNoComputableBase");
+        r.Peso = ImporteCampo(d, "Peso");
+        r.AfectoStock = Campo(d, "AfectaStock").asBoolean();
+        r.IdDeposito = quint16(EnteroCampo(d, "Id_Deposito"));
         if (notaCredito) {
             r.Cantidad = negativo(r.Cantidad);
             r.Piezas = negativo(r.Piezas);

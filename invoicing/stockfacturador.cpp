@@ -7,6 +7,7 @@
 #include "foundation/kzconjcodigos.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/tiposcomprobantenombres.h"
 #include "invoicing/comprobantetmp.h"
 #include "invoicing/edicioncomprobante.h"
 #include "invoicing/registrocomprobantetmp.h"
@@ -128,16 +129,16 @@ bool ComprobanteAfectaStock(const TDatosAfectaStock &d)
         return false;
     if (!TiposIngresoStock.contiene(d.Tipo) && !TiposEgresoStock.contiene(d.Tipo))
         return false;
-    if (d.Tipo == 6)
+    if (d.Tipo == TipoCmp::NotaPedido)
         return d.ReservaStock;
     if (!d.DesdeBase)
         return true;
     // Made from a stored voucher: only when the base did not move the goods already.
     if (TiposRemitos.contiene(d.TipoBase))
         return false;
-    if (d.TipoBase == 6)
+    if (d.TipoBase == TipoCmp::NotaPedido)
         return !d.ReservaStock;
-    return d.TipoBase == 10 || d.TipoBase == 22;
+    return d.TipoBase == TipoCmp::OrdenCompra || d.TipoBase == TipoCmp::Presupuesto;
 }
 
 namespace {
@@ -166,7 +167,7 @@ void escribirAfectaStock(TEdicionComprobante &f, bool conDepositos)
     datos.Tipo = tipoBorrador(f);
     datos.ReservaStock = OpcionSucursal("ReservaStock");
     datos.DesdeBase = f.ProcesandoComprobanteBase;
-    if (datos.DesdeBase && datos.Tipo != 6)
+    if (datos.DesdeBase && datos.Tipo != TipoCmp::NotaPedido)
         datos.TipoBase = GetTipoComprobante(f.IdCompOri);
     const bool mueve = ComprobanteAfectaStock(datos);
     const qint32 deposito = conDepositos ? depositoDelTipo(f) : -1;
@@ -409,20 +410,14 @@ bool GrabarLotePartidaRenglon(TEdicionComprobante &ed, const TLotePartida &lote)
         return false;
     platform::Query &d = *f->MyQCompDetTMP();
     const qint64 articulo = d.fieldByName(QStringLiteral("Id_Articulo")).asInteger();
-    const auto fecha = [](platform::Param &p, const QDate &v) {
-        if (v.isValid())
-            p.setAsDate(v);
-        else
-            p.setNull();
-    };
     const auto datos = [&](platform::Query &q) {
         q.paramByName(QStringLiteral("tmp")).setAsInteger(f->IdCompTmp());
         q.paramByName(QStringLiteral("det")).setAsInteger(linea);
         q.paramByName(QStringLiteral("art")).setAsInteger(articulo);
         q.paramByName(QStringLiteral("lote")).setAsString(lote.Lote.trimmed().left(60));
-        fecha(q.paramByName(QStringLiteral("vtolote")), lote.FVtoLote);
+        FechaParam(q.paramByName(QStringLiteral("vtolote")), lote.FVtoLote);
         q.paramByName(QStringLiteral("partida")).setAsString(lote.Partida.trimmed().left(60));
-        fecha(q.paramByName(QStringLiteral("vtopartida")), lote.FVtoPartida);
+        FechaParam(q.paramByName(QStringLiteral("vtopartida")), lote.FVtoPartida);
     };
     platform::UnitOfWork unidad(DtMod->MyConnection->sqlDatabase());
     // The lot rows have no key of their own: the line's first row is edited, or one added.

@@ -140,15 +140,6 @@ std::map<qint64, TCostoRenglon> articulosDeRenglones(const TEdicionComprobante &
     return articulos;
 }
 
-void ejecutar(const TEdicionComprobante &f, const QStringList &sql,
-    const std::function<void(platform::Query &)> &parametros = {})
-{
-    auto q = consultaBorrador(f, sql);
-    if (parametros)
-        parametros(*q);
-    q->execSql();
-}
-
 } // namespace
 
 bool VerificarVehiculosAsignados(TEdicionComprobante &ed)
@@ -334,14 +325,17 @@ void GrabarVehiculosComprobante(TEdicionComprobante &ed, TRComprobante comp)
         return;
     const quint8 estado = EstadoVehiculosModo(f->TipoFacturador);
     platform::UnitOfWork unidad(DtMod->MyConnection->sqlDatabase());
+    const auto borrador = [tmp = f->IdCompTmp()](platform::Query &q) {
+        q.paramByName(QStringLiteral("tmp")).setAsInteger(tmp);
+    };
     // Only this draft's rows: another workstation's draft is none of this save's business.
-    ejecutar(*f,
-        { QStringLiteral("UPDATE TMP_CompDetalleVehiculos, TMP_ComprobanteDetalle"),
-            QStringLiteral("  SET TMP_CompDetalleVehiculos.Id_CompDetalle = "
-                           "TMP_ComprobanteDetalle.Id_CompDetalle"),
-            QStringLiteral("WHERE (TMP_CompDetalleVehiculos.Id_TmpComp = :tmp)"),
-            QStringLiteral("  AND (TMP_ComprobanteDetalle.Id_TmpCompDet = "
-                           "TMP_CompDetalleVehiculos.Id_TmpCompDet)") });
+    EjecutarEnUnidad({ QStringLiteral("UPDATE TMP_CompDetalleVehiculos, TMP_ComprobanteDetalle"),
+                         QStringLiteral("  SET TMP_CompDetalleVehiculos.Id_CompDetalle = "
+                                        "TMP_ComprobanteDetalle.Id_CompDetalle"),
+                         QStringLiteral("WHERE (TMP_CompDetalleVehiculos.Id_TmpComp = :tmp)"),
+                         QStringLiteral("  AND (TMP_ComprobanteDetalle.Id_TmpCompDet = "
+                                        "TMP_CompDetalleVehiculos.Id_TmpCompDet)") },
+        borrador);
     const QString vehiculosDelBorrador
         = QStringLiteral(
               "WHERE (TMP_CompDetalleVehiculos.Id_TmpComp = :tmp)"
@@ -350,13 +344,14 @@ void GrabarVehiculosComprobante(TEdicionComprobante &ed, TRComprobante comp)
               "  AND (Vehiculos.Id_Vehiculo = TMP_CompDetalleVehiculos.Id_Vehiculo) AND ")
         + kRenglonVivo;
     if (estado != 0)
-        ejecutar(*f,
+        EjecutarEnUnidad(
             { QStringLiteral("UPDATE Vehiculos, TMP_CompDetalleVehiculos, TMP_ComprobanteDetalle"),
                 QStringLiteral("  SET Vehiculos.Estado = :estado"), vehiculosDelBorrador },
-            [estado](platform::Query &q) {
+            [&](platform::Query &q) {
+                borrador(q);
                 q.paramByName(QStringLiteral("estado")).setAsInteger(estado);
             });
-    ejecutar(*f,
+    EjecutarEnUnidad(
         { QStringLiteral("INSERT INTO VehiculosComprobantes"
                          "(Id_Vehiculo, Id_Comprobante, TipoComprobante, Id_CompDetalle)"),
             QStringLiteral("SELECT Vehiculos.Id_Vehiculo, :comp, :tipo, "
@@ -364,7 +359,8 @@ void GrabarVehiculosComprobante(TEdicionComprobante &ed, TRComprobante comp)
             QStringLiteral("FROM Vehiculos, TMP_CompDetalleVehiculos, TMP_ComprobanteDetalle"),
             vehiculosDelBorrador,
             QStringLiteral("ORDER BY TMP_ComprobanteDetalle.NroRenglon, Vehiculos.Id_Vehiculo") },
-        [&comp](platform::Query &q) {
+        [&](platform::Query &q) {
+            borrador(q);
             q.paramByName(QStringLiteral("comp")).setAsInteger(comp.IdComprobante);
             q.paramByName(QStringLiteral("tipo")).setAsInteger(comp.TipoComprobante);
         });

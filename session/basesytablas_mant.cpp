@@ -7,6 +7,7 @@
 #include "foundation/kzstring.h"
 #include "foundation/mensajes.h"
 #include "foundation/servicioscomprobantes.h"
+#include "foundation/tiposcomprobantenombres.h"
 #include "platform/db/connection.h"
 #include "platform/process.h"
 #include "platform/textfile.h"
@@ -35,8 +36,6 @@ const QStringList kTablasVaciar { QStringLiteral("ARTICULOS"), QStringLiteral("C
     QStringLiteral("CCEMPRE"), QStringLiteral("CHEQUES"), QStringLiteral("EMPRESAS"),
     QStringLiteral("ESTADO"), QStringLiteral("FACTURAS"), QStringLiteral("INSUMOS"),
     QStringLiteral("STOCK"), QStringLiteral("VENTAS") };
-
-constexpr int kTipoCheques = 96;
 
 bool BaseElegida(const QString &base)
 {
@@ -579,7 +578,7 @@ bool TBasesYTablas::CalcularProximosNumeros()
                                      "WHERE Id_PtoVta = ? AND Tipo = ?"));
             u.addBindValue(nroCheque.toLongLong() + 1);
             u.addBindValue(p.id);
-            u.addBindValue(kTipoCheques);
+            u.addBindValue(TipoCmp::Cheque);
             if (!u.exec()) {
                 MsjError(TextoError(u));
                 return false;

@@ -16,21 +16,13 @@ namespace {
 
 const QString kSinId = QStringLiteral("Parametro debe tener cargo el campo Id");
 
-void fecha(platform::Param &p, const QDate &d)
-{
-    if (d.isValid())
-        p.setAsDate(d);
-    else
-        p.setNull();
-}
-
 void parametrosLote(platform::Query &q, const TRLote &l)
 {
-    fecha(q.paramByName(QStringLiteral("alta")), l.FechaHoraAlta.date());
+    FechaParam(q.paramByName(QStringLiteral("alta")), l.FechaHoraAlta.date());
     EnteroParam(q.paramByName(QStringLiteral("articulo")), l.Id_Articulo);
     EnteroParam(q.paramByName(QStringLiteral("prov")), l.Id_EmpProv);
     TextoParam(q.paramByName(QStringLiteral("lote")), l.Lote, 60);
-    fecha(q.paramByName(QStringLiteral("vto")), l.FechaVto);
+    FechaParam(q.paramByName(QStringLiteral("vto")), l.FechaVto);
     EnteroParam(q.paramByName(QStringLiteral("unidades")), l.Unidades);
     TextoParam(q.paramByName(QStringLiteral("usuario")), l.Usuario, 20);
     EnteroParam(q.paramByName(QStringLiteral("estado")), l.Estado);
@@ -43,7 +35,7 @@ void parametrosSerie(platform::Query &q, const TRLoteSerie &s)
         TextoParam(q.paramByName(QStringLiteral("lote")), s.Lote, 60);
     EnteroParam(q.paramByName(QStringLiteral("articulo")), s.Id_Articulo);
     EnteroParam(q.paramByName(QStringLiteral("prov")), s.Id_EmpProv);
-    fecha(q.paramByName(QStringLiteral("alta")), s.FechaHoraAlta.date());
+    FechaParam(q.paramByName(QStringLiteral("alta")), s.FechaHoraAlta.date());
     TextoParam(q.paramByName(QStringLiteral("serie")), s.NroSerie, 60);
     TextoParam(q.paramByName(QStringLiteral("usuario")), s.Usuario, 20);
     EnteroParam(q.paramByName(QStringLiteral("estado")), s.Estado);

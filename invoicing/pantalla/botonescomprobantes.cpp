@@ -1,4 +1,5 @@
 #include "invoicing/pantalla/botonescomprobantes.h"
+#include "foundation/tiposcomprobantenombres.h"
 #include "invoicing/complementoscomprobante.h"
 
 #include "articles/articulos.h"
@@ -37,11 +38,6 @@ TServiciosSeleccionCheques &ServiciosSeleccionCheques()
 
 namespace {
 
-qint64 entero(const platform::Query &q, const char *campo)
-{
-    return q.fieldByName(QLatin1String(campo)).asInteger();
-}
-
 void recalcularYEnfocar(TFrmFacturador &frm)
 {
     RecalcularItems(frm, false);
@@ -56,7 +52,7 @@ bool traerComprobante(TFrmFacturador &frm, const QString &titulo, const SetOfTip
 {
     if (!frm.Edicion().InicializoComp)
         return false;
-    const qint32 idEmpresa = qint32(entero(*frm.Edicion().MyQCompTMP(), "Id_Empresa"));
+    const qint32 idEmpresa = qint32(EnteroCampo(*frm.Edicion().MyQCompTMP(), "Id_Empresa"));
     if (MostrarComprobantes(titulo, false, true, idEmpresa, tipos, estados, comp) != QMessageBox::Ok
         || comp.IdComprobante == 0)
         return false;
@@ -92,8 +88,8 @@ void cxBtnRemitosClick(TFrmFacturador &frm)
 {
     const QString nombre = GetNombreComprobante(25);
     TRComprobante comp;
-    if (!traerComprobante(frm, nombre + QStringLiteral("s Pendientes"), SetOfByte { 25 },
-            SetOfByte { Estados::NoFacturado }, comp))
+    if (!traerComprobante(frm, nombre + QStringLiteral("s Pendientes"),
+            SetOfByte { TipoCmp::Remito }, SetOfByte { Estados::NoFacturado }, comp))
         return;
     frm.cxLblProxRemito->setText(QStringLiteral("Según ") + nombre + QStringLiteral(" : ")
         + FormatearNroLegal(comp.NroPtoVta, comp.NroComprobante));
@@ -114,7 +110,7 @@ void ActOrdenTrabajoExecute(TFrmFacturador &frm)
     if (!accionDisponible(frm.Edicion().ActOrdenTrabajo) || frm.Edicion().EsCompra)
         return;
     TRComprobante comp;
-    traerComprobante(frm, QStringLiteral("Ordenes de Trabajo"), SetOfByte { 126 },
+    traerComprobante(frm, QStringLiteral("Ordenes de Trabajo"), SetOfByte { TipoCmp::OrdenTrabajo },
         SetOfByte { Estados::Pendiente }, comp);
 }
 
@@ -122,7 +118,7 @@ void cxBtnCopiarCmpClick(TFrmFacturador &frm)
 {
     if (!frm.Edicion().InicializoComp)
         return;
-    const quint8 tipo = quint8(entero(*frm.Edicion().MyQCompTMP(), "Tipo"));
+    const quint8 tipo = quint8(EnteroCampo(*frm.Edicion().MyQCompTMP(), "Tipo"));
     SetOfTipoComprobante tipos { tipo };
     if (TiposVentas.contiene(tipo))
         tipos = TiposVentas;
@@ -131,7 +127,7 @@ void cxBtnCopiarCmpClick(TFrmFacturador &frm)
     tipos.incluir(tipo);
     TRComprobante comp;
     if (MostrarComprobantes(QString(), false, true,
-            qint32(entero(*frm.Edicion().MyQCompTMP(), "Id_Empresa")), tipos,
+            qint32(EnteroCampo(*frm.Edicion().MyQCompTMP(), "Id_Empresa")), tipos,
             SetOfEstadoComprobante(), comp)
             != QMessageBox::Ok
         || comp.IdComprobante == 0)
@@ -170,7 +166,7 @@ void cxBtnChequesRechClick(TFrmFacturador &frm)
     if (!frm.Edicion().InicializoComp
         || (!deCliente && frm.Edicion().TipoFacturador != TFacturador::TFNDebCompraChequesRech))
         return;
-    const qint32 idEmpresa = qint32(entero(*frm.Edicion().MyQCompTMP(), "Id_Empresa"));
+    const qint32 idEmpresa = qint32(EnteroCampo(*frm.Edicion().MyQCompTMP(), "Id_Empresa"));
     // Without the treasury's cheque picker there is nothing to add: its hook says so before the
     // article of the cheques is asked for nothing.
     TServiciosSeleccionCheques &seleccion = ServiciosSeleccionCheques();

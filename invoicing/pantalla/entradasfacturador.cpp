@@ -6,6 +6,7 @@
 #include "foundation/importesreglas.h"
 #include "foundation/kzfechas.h"
 #include "foundation/parametrossql.h"
+#include "foundation/tiposcomprobantenombres.h"
 #include "invoicing/calculoborrador.h"
 #include "invoicing/copiacomprobante.h"
 #include "invoicing/depositosfacturador.h"
@@ -105,13 +106,13 @@ bool FacturadorYaAbierto()
 int ModoEdicionPresupuestoPedido(int tipo)
 {
     switch (tipo) {
-    case 6:
+    case TipoCmp::NotaPedido:
         return int(TFacturador::TFNPedidoArticulos);
-    case 22:
+    case TipoCmp::Presupuesto:
         return int(TFacturador::TFPresupuestoArticulos);
-    case 10:
+    case TipoCmp::OrdenCompra:
         return int(TFacturador::TFNOrdenCompraArticulos);
-    case 95:
+    case TipoCmp::PresupuestoCompra:
         return int(TFacturador::TFPresupuestoCompraArticulos);
     default:
         return -1;

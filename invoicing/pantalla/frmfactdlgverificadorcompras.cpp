@@ -9,6 +9,7 @@
 #include "foundation/kzgraphics.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/tiposcomprobantenombres.h"
 #include "invoicing/comprobantetmp.h"
 #include "invoicing/interfacesfacturador.h"
 #include "invoicing/pantalla/frmfacturador.h"
@@ -328,24 +329,20 @@ void TFrmFactDlgVerificadorCompras::MostrarCabecera()
         if (c)
             it.value()->FijarValor(ImporteCampo(*c));
     }
-    const auto campo = [&cab](const char *c) -> platform::Field & {
-        return cab.fieldByName(QString::fromLatin1(c));
-    };
-    EditNumero->setText(
-        FormatearNroLegal(campo("NroPtoVta").asString(), campo("Numero").asString()));
-    EditFecha->setText(TextoFecha(campo("Fecha_y_Hora")));
-    EditFechaVto->setText(TextoFecha(campo("VENCE")));
-    EditFechaLIVA->setText(TextoFecha(campo("FechaLibroIVA")));
-    EditEmpresa->setText(campo("CodEmpresa").asString().trimmed() + QStringLiteral(" - ")
-        + campo("EmpresaNombre").asString());
-    EditCUIT->setText(campo("CUIT").asString());
-    EditCondIVA->setText(GetNombreCondicionIVA(quint8(campo("CodCondIVA").asInteger())));
-    DBEditCAIE->setText(campo("CAIE").asString());
+    EditNumero->setText(FormatearNroLegal(TextoCampo(cab, "NroPtoVta"), TextoCampo(cab, "Numero")));
+    EditFecha->setText(TextoFecha(::Campo(cab, "Fecha_y_Hora")));
+    EditFechaVto->setText(TextoFecha(::Campo(cab, "VENCE")));
+    EditFechaLIVA->setText(TextoFecha(::Campo(cab, "FechaLibroIVA")));
+    EditEmpresa->setText(TextoCampo(cab, "CodEmpresa").trimmed() + QStringLiteral(" - ")
+        + TextoCampo(cab, "EmpresaNombre"));
+    EditCUIT->setText(TextoCampo(cab, "CUIT"));
+    EditCondIVA->setText(GetNombreCondicionIVA(quint8(EnteroCampo(cab, "CodCondIVA"))));
+    DBEditCAIE->setText(TextoCampo(cab, "CAIE"));
     DBDateEditCAIEVto->setDate(
-        campo("CAIEVto").isNull() ? QDate::currentDate() : campo("CAIEVto").asDate());
-    ElegirEnCombo(cxDBLkpCboBxTipo, campo("Tipo").asInteger());
-    ElegirEnCombo(cxDBLkpCboBxProvincia, campo("CodPROV").asInteger());
-    ElegirEnCombo(cxDBLkpCboBxPtoVtaDef, campo("Id_PtoVta").asInteger());
+        ::Campo(cab, "CAIEVto").isNull() ? QDate::currentDate() : ::Campo(cab, "CAIEVto").asDate());
+    ElegirEnCombo(cxDBLkpCboBxTipo, EnteroCampo(cab, "Tipo"));
+    ElegirEnCombo(cxDBLkpCboBxProvincia, EnteroCampo(cab, "CodPROV"));
+    ElegirEnCombo(cxDBLkpCboBxPtoVtaDef, EnteroCampo(cab, "Id_PtoVta"));
     m_cargando = false;
 }
 
@@ -477,7 +474,8 @@ void TFrmFactDlgVerificadorCompras::Preparar()
     if (notaCredito) {
         tipos = TiposNotasCreditoCompra;
     } else {
-        tipos = SetOfByte { 81, 127 } + TiposFacturasCompra + TiposNotasDebitoCompra;
+        tipos = SetOfByte { TipoCmp::DespachoAPlaza, TipoCmp::GastoBancario } + TiposFacturasCompra
+            + TiposNotasDebitoCompra;
     }
     LlenarCombo(cxDBLkpCboBxTipo,
         { QStringLiteral("SELECT Tipo, Nombre FROM TiposComprobantes"),
@@ -590,23 +588,20 @@ void TFrmFactDlgVerificadorCompras::PtoVtaElegido()
 void TFrmFactDlgVerificadorCompras::cxBnChkCAEClick()
 {
     platform::Query &cab = *m_frm.Edicion().MyQCompTMP();
-    const auto campo = [&cab](const char *c) -> platform::Field & {
-        return cab.fieldByName(QString::fromLatin1(c));
-    };
-    if (campo("CAIE").asString().trimmed().isEmpty()) {
+    if (TextoCampo(cab, "CAIE").trimmed().isEmpty()) {
         MsjInformacion(QStringLiteral("Debe especificar un numero de CAE."));
         return;
     }
     TRComprobante comp;
     LimpiarRegistroComprobante(comp);
-    comp.Fecha = QDateTimeAFecha(campo("Fecha_y_Hora").asDateTime());
-    AsignarTexto(comp.NroPtoVta, campo("NroPtoVta").asString(), 4);
-    AsignarTexto(comp.NroComprobante, campo("Numero").asString(), 20);
-    comp.TipoComprobante = quint8(campo("Tipo").asInteger());
-    AsignarTexto(comp.NroCUIT, campo("CUIT").asString(), 20);
-    AsignarTexto(comp.NombreEmpresa, campo("EmpresaNombre").asString(), 40);
-    comp.Total = ImporteCampo(campo("TotalFinal"));
-    AsignarTexto(comp.CAIE, campo("CAIE").asString().trimmed(), 20);
+    comp.Fecha = QDateTimeAFecha(::Campo(cab, "Fecha_y_Hora").asDateTime());
+    AsignarTexto(comp.NroPtoVta, TextoCampo(cab, "NroPtoVta"), 4);
+    AsignarTexto(comp.NroComprobante, TextoCampo(cab, "Numero"), 20);
+    comp.TipoComprobante = quint8(EnteroCampo(cab, "Tipo"));
+    AsignarTexto(comp.NroCUIT, TextoCampo(cab, "CUIT"), 20);
+    AsignarTexto(comp.NombreEmpresa, TextoCampo(cab, "EmpresaNombre"), 40);
+    comp.Total = ImporteCampo(cab, "TotalFinal");
+    AsignarTexto(comp.CAIE, TextoCampo(cab, "CAIE").trimmed(), 20);
     if (!ServiciosComprobanteLIva().ConstatarComprobanteFE(comp))
         return;
     if (!ServiciosFormulariosAFIP().AbrirFormularioAFIP(FormularioAFIPConstatacionCAE))

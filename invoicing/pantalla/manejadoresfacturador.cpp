@@ -14,6 +14,7 @@
 #include "foundation/kzstring.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/tiposcomprobantenombres.h"
 #include "invoicing/calculoborrador.h"
 #include "invoicing/celdasgrilla.h"
 #include "invoicing/clientefacturador.h"
@@ -63,12 +64,6 @@ QString campoTexto(platform::Query &q, const char *campo)
 {
     const platform::Field *f = q.findField(QString::fromLatin1(campo));
     return f ? f->asString().trimmed() : QString();
-}
-
-qint64 campoEntero(platform::Query &q, const char *campo)
-{
-    const platform::Field *f = q.findField(QString::fromLatin1(campo));
-    return f ? f->asInteger() : 0;
 }
 
 QString importeCampo(platform::Query &q, const char *campo, const QString &mascara)
@@ -221,17 +216,20 @@ void TFrmFacturador::PreparaBotones(bool activo)
             b->setVisible(false);
         return;
     }
-    const qint32 idEmpresa = qint32(campoEntero(*Edicion().MyQCompTMP(), "Id_Empresa"));
+    const qint32 idEmpresa = qint32(EnteroCampo(*Edicion().MyQCompTMP(), "Id_Empresa"));
     TConteosPendientes c;
-    c.Remitos = ContarComprobantesEmpresa(idEmpresa, SetOfByte { 25 }, SetOfByte { 8 }, 0, 0);
-    c.Presupuestos = ContarComprobantesEmpresa(
-        idEmpresa, SetOfByte { Edicion().EsCompra ? 95 : 22 }, SetOfByte { 8 }, 0, 0);
+    c.Remitos = ContarComprobantesEmpresa(
+        idEmpresa, SetOfByte { TipoCmp::Remito }, SetOfByte { 8 }, 0, 0);
+    c.Presupuestos = ContarComprobantesEmpresa(idEmpresa,
+        SetOfByte { Edicion().EsCompra ? TipoCmp::PresupuestoCompra : TipoCmp::Presupuesto },
+        SetOfByte { 8 }, 0, 0);
     if (Edicion().ActOrdenTrabajo->isVisible())
-        c.OrdenesTrabajo
-            = ContarComprobantesEmpresa(idEmpresa, SetOfByte { 126 }, SetOfByte { 5 }, 0, 0);
-    c.Pedidos = ContarComprobantesEmpresa(
-        idEmpresa, SetOfByte { Edicion().EsCompra ? 10 : 6 }, SetOfByte { 8 }, 0, 0);
-    const int tipo = int(campoEntero(*Edicion().MyQCompTMP(), "Tipo"));
+        c.OrdenesTrabajo = ContarComprobantesEmpresa(
+            idEmpresa, SetOfByte { TipoCmp::OrdenTrabajo }, SetOfByte { 5 }, 0, 0);
+    c.Pedidos = ContarComprobantesEmpresa(idEmpresa,
+        SetOfByte { Edicion().EsCompra ? TipoCmp::OrdenCompra : TipoCmp::NotaPedido },
+        SetOfByte { 8 }, 0, 0);
+    const int tipo = int(EnteroCampo(*Edicion().MyQCompTMP(), "Tipo"));
     const TBotonesPendientes b = BotonesPendientes(Edicion().TipoFacturador, tipo, c,
         Edicion().ActPedidosPedidoVenta->isVisible(), Edicion().ActOrdenTrabajo->isVisible(),
         GetNombreComprobante(25));
@@ -259,7 +257,7 @@ void TFrmFacturador::MostrarImagenTipo()
 {
     if (Edicion().EsExpress || Edicion().EsMovIntStk || !Edicion().MyQCompTMP())
         return;
-    const QString nombre = ImagenTipoComprobante(int(campoEntero(*Edicion().MyQCompTMP(), "Tipo")));
+    const QString nombre = ImagenTipoComprobante(int(EnteroCampo(*Edicion().MyQCompTMP(), "Tipo")));
     ImgTipo->setProperty("imagen", nombre);
     ImgTipo->setPixmap(nombre.isEmpty() ? QPixmap() : QPixmap(recursoImagen(nombre)));
     ImgTipo->raise();
@@ -295,9 +293,9 @@ void TFrmFacturador::MostrarCabecera()
     DBEditDireccion->setText(campoTexto(*cab, "DIRECCION"));
     DBEditLocalidad->setText(campoTexto(*cab, "LOCALIDAD"));
     DBEditExpreso->setText(campoTexto(*cab, "Expreso"));
-    ElegirEnCombo(cxDBLkpCboBoxTipoDoc, campoEntero(*cab, "TipoDocEmpresa"));
-    ElegirEnCombo(cxDBLkpCboBoxCondIva, campoEntero(*cab, "CodCondIVA"));
-    ElegirEnCombo(cxDBLkpCboBoxProvincia, campoEntero(*cab, "CodPROV"));
+    ElegirEnCombo(cxDBLkpCboBoxTipoDoc, EnteroCampo(*cab, "TipoDocEmpresa"));
+    ElegirEnCombo(cxDBLkpCboBoxCondIva, EnteroCampo(*cab, "CodCondIVA"));
+    ElegirEnCombo(cxDBLkpCboBoxProvincia, EnteroCampo(*cab, "CodPROV"));
     JvEditVendedor->setText(campoTexto(*cab, "CodigoVendedor"));
     JvEditPtoVta->setText(campoTexto(*cab, "NroPtoVta"));
     JvEditPtoVtaExpress->setText(JvEditPtoVta->text());
@@ -369,7 +367,7 @@ void TFrmFacturador::DBEditCUITEmpExit()
 {
     if (m_mostrandoCabecera || !Edicion().MyQCompTMP())
         return;
-    const int tipoDoc = int(campoEntero(*Edicion().MyQCompTMP(), "TipoDocEmpresa"));
+    const int tipoDoc = int(EnteroCampo(*Edicion().MyQCompTMP(), "TipoDocEmpresa"));
     bool invalido = false;
     const std::optional<QString> cuit = CUITIngresado(tipoDoc, DBEditCUITEmp->text(), &invalido);
     if (invalido) {
@@ -387,9 +385,9 @@ void TFrmFacturador::DBEditCUITEmpExit()
 void TFrmFacturador::cxDBLkpCboBoxCondIvaExit()
 {
     platform::Query *cab = Edicion().MyQCompTMP();
-    if (!cab || campoEntero(*cab, "Id_Empresa") != 0)
+    if (!cab || EnteroCampo(*cab, "Id_Empresa") != 0)
         return;
-    const int tipoDoc = TipoDocSegunCondIVA(int(campoEntero(*cab, "CodCondIVA")));
+    const int tipoDoc = TipoDocSegunCondIVA(int(EnteroCampo(*cab, "CodCondIVA")));
     FijarCampoCabecera(QStringLiteral("TipoDocEmpresa"), tipoDoc);
     m_mostrandoCabecera = true;
     ElegirEnCombo(cxDBLkpCboBoxTipoDoc, tipoDoc);

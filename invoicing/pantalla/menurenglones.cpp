@@ -34,11 +34,6 @@ namespace {
 constexpr int kPermisoModificarPrecios = 18;
 constexpr int kArticuloVehiculo = 6;
 
-platform::Field &campo(platform::Query &q, const char *nombre)
-{
-    return q.fieldByName(QString::fromLatin1(nombre));
-}
-
 bool hayRenglones(const TFrmFacturador &frm)
 {
     return frm.Edicion().InicializoComp && frm.Edicion().MyQCompDetTMP()
@@ -47,12 +42,12 @@ bool hayRenglones(const TFrmFacturador &frm)
 
 qint64 articuloRenglon(TFrmFacturador &frm)
 {
-    return hayRenglones(frm) ? campo(*frm.Edicion().MyQCompDetTMP(), "Id_Articulo").asInteger() : 0;
+    return hayRenglones(frm) ? EnteroCampo(*frm.Edicion().MyQCompDetTMP(), "Id_Articulo") : 0;
 }
 
 QString textoRenglon(TFrmFacturador &frm, const char *nombre)
 {
-    return hayRenglones(frm) ? campo(*frm.Edicion().MyQCompDetTMP(), nombre).asString().trimmed()
+    return hayRenglones(frm) ? TextoCampo(*frm.Edicion().MyQCompDetTMP(), nombre).trimmed()
                              : QString();
 }
 
@@ -61,7 +56,7 @@ void fijarTexto(TFrmFacturador &frm, const char *nombre, const QString &valor)
     platform::Query &d = *frm.Edicion().MyQCompDetTMP();
     if (!d.isEditing())
         d.edit();
-    campo(d, nombre).setAsString(valor);
+    Campo(d, nombre).setAsString(valor);
     d.post();
 }
 
@@ -69,7 +64,7 @@ void fijarTexto(TFrmFacturador &frm, const char *nombre, const QString &valor)
 void recalcularTodo(TFrmFacturador &frm)
 {
     platform::Query &d = *frm.Edicion().MyQCompDetTMP();
-    const qint64 id = campo(d, "Id_TmpCompDet").asInteger();
+    const qint64 id = EnteroCampo(d, "Id_TmpCompDet");
     RecalcularItems(frm, false);
     CalcularTotalesComprobante(frm);
     d.locate(QStringLiteral("Id_TmpCompDet"), id);
@@ -251,8 +246,7 @@ void TMenuRenglones::PopupMnDetallePopup()
     MIDelLote->setEnabled(enLote && !textoRenglon(f, "TieneLote").isEmpty());
     MIAddVehiculo->setVisible(false);
     MIDelVehiculo->setVisible(false);
-    if (lineas
-        && campo(*f.Edicion().MyQCompDetTMP(), "TipoArticulo").asInteger() == kArticuloVehiculo
+    if (lineas && EnteroCampo(*f.Edicion().MyQCompDetTMP(), "TipoArticulo") == kArticuloVehiculo
         && columna == QLatin1String("TieneVehiculo")) {
         for (QAction *a : todas)
             a->setVisible(false);
@@ -263,12 +257,10 @@ void TMenuRenglones::PopupMnDetallePopup()
         MIDelVehiculo->setEnabled(tiene);
     }
     // The ticks follow the line.
-    const int tasa
-        = lineas ? int(campo(*f.Edicion().MyQCompDetTMP(), "Id_TasaIva").asInteger()) : 0;
+    const int tasa = lineas ? int(EnteroCampo(*f.Edicion().MyQCompDetTMP(), "Id_TasaIva")) : 0;
     for (auto it = MTasaIVA.begin(); it != MTasaIVA.end(); ++it)
         it.value()->setChecked(it.key() == tasa);
-    const int precio
-        = lineas ? int(campo(*f.Edicion().MyQCompDetTMP(), "TipoPrecio").asInteger()) : 0;
+    const int precio = lineas ? int(EnteroCampo(*f.Edicion().MyQCompDetTMP(), "TipoPrecio")) : 0;
     for (auto it = MPrecio.begin(); it != MPrecio.end(); ++it)
         it.value()->setChecked(it.key() == precio);
 }
@@ -305,8 +297,8 @@ void TMenuRenglones::MTasaIVADefClick(int tasa)
     platform::Query &d = *f.Edicion().MyQCompDetTMP();
     if (!d.isEditing())
         d.edit();
-    campo(d, "Id_TasaIva").setAsInteger(tasa);
-    FijarImporteCampo(campo(d, "PorcAlicuotaIVA"), f.Edicion().PorcentajesIVA[size_t(tasa)]);
+    Campo(d, "Id_TasaIva").setAsInteger(tasa);
+    FijarImporteCampo(Campo(d, "PorcAlicuotaIVA"), f.Edicion().PorcentajesIVA[size_t(tasa)]);
     d.post();
     recalcularTodo(f);
 }
@@ -320,8 +312,8 @@ void TMenuRenglones::MPrecioDefClick(int tipoPrecio)
     platform::Query &d = *f.Edicion().MyQCompDetTMP();
     if (!d.isEditing())
         d.edit();
-    campo(d, "TipoPrecio").setAsInteger(tipoPrecio);
-    FijarImporteCampo(campo(d, "ImportePantallaunitarioSD"),
+    Campo(d, "TipoPrecio").setAsInteger(tipoPrecio);
+    FijarImporteCampo(Campo(d, "ImportePantallaunitarioSD"),
         TImporte::Parse(GetPrecioArticuloTipo(articulo, quint8(tipoPrecio))).value_or(TImporte()));
     d.post();
     recalcularTodo(f);
@@ -383,7 +375,7 @@ void TMenuRenglones::AsignarLotesySeriesClick()
     if (articulo == 0 || !EstadoLotesSeriesOfrecidos(f.Edicion(), ingresa, estado))
         return;
     QString lotes, series;
-    const TImporte cantidad = ImporteCampo(campo(*f.Edicion().MyQCompDetTMP(), "Cantidad"));
+    const TImporte cantidad = ImporteCampo(*f.Edicion().MyQCompDetTMP(), "Cantidad");
     if (DialogosGrilla().MostrarLotesSeries(articulo, { int(estado) },
             int(cantidad.AEntero(TModoRedondeo::Truncar)), ingresa, lotes, series)
         != 1)
@@ -410,13 +402,13 @@ void TMenuRenglones::SetVehiculo()
         return;
     platform::Query &d = *f.Edicion().MyQCompDetTMP();
     const QString codigo = textoRenglon(f, "CodigoArticulo");
-    if (campo(d, "TipoArticulo").asInteger() != kArticuloVehiculo) {
+    if (EnteroCampo(d, "TipoArticulo") != kArticuloVehiculo) {
         MsjInformacion(
             QStringLiteral("El Artículo \"") + codigo + QStringLiteral("\" no es un Vehículo"));
         return;
     }
-    const qint64 linea = campo(d, "Id_TmpCompDet").asInteger();
-    const qint64 articulo = campo(d, "Id_Articulo").asInteger();
+    const qint64 linea = EnteroCampo(d, "Id_TmpCompDet");
+    const qint64 articulo = EnteroCampo(d, "Id_Articulo");
     const TVehiculosModo modo = vehiculosModo(f.Edicion().TipoFacturador);
     QString ids = GetVehiculosRenglonTmp(f.Edicion().IdCompTmp(), linea);
     if (DialogosGrilla().MostrarVehiculos(modo.Titulo,
@@ -430,7 +422,7 @@ void TMenuRenglones::SetVehiculo()
         return;
     }
     const qint64 elegidos = lista.isEmpty() ? 0 : GetCantVehiculosIN(lista);
-    if (TImporte(elegidos) != ImporteCampo(campo(d, "Cantidad"))) {
+    if (TImporte(elegidos) != ImporteCampo(d, "Cantidad")) {
         MsjError(
             QStringLiteral(
                 "La cantidad de Vehiculos seleccionados, difiere de la cantidad indicada para ")
@@ -483,12 +475,11 @@ void TMenuRenglones::JvXPBtnModPrecioClick()
         return;
     platform::Query &d = *f.Edicion().MyQCompDetTMP();
     // The line's unit amount from its rate to the current value of the voucher's currency.
-    const QString divisa
-        = campo(*f.Edicion().MyQCompTMP(), "DivisaComprobante").asString().trimmed();
+    const QString divisa = TextoCampo(*f.Edicion().MyQCompTMP(), "DivisaComprobante").trimmed();
     const TImporte valor
         = ServiciosFacturador().GetValorDivisa(divisa.isEmpty() ? QLatin1Char('P') : divisa.at(0));
-    const TImporte cotizacion = ImporteCampo(campo(d, "CotizacionDivisa"));
-    const TImporte unitario = ImporteCampo(campo(d, "ImportePantallaunitario"));
+    const TImporte cotizacion = ImporteCampo(d, "CotizacionDivisa");
+    const TImporte unitario = ImporteCampo(d, "ImportePantallaunitario");
     TImporte costo = unitario;
     if (!cotizacion.EsCero() && cotizacion != valor)
         costo = valor.EsCero() ? TImporte()

@@ -4,6 +4,7 @@
 #include "foundation/dtmodescalares.h"
 #include "foundation/kzwinregentidad.h"
 #include "foundation/mensajes.h"
+#include "foundation/parametrossql.h"
 #include "invoicing/dialogosgrilla.h"
 #include "invoicing/pantalla/frmfacturador.h"
 #include "invoicing/pantalla/grillarenglones.h"
@@ -21,14 +22,9 @@
 
 namespace {
 
-qint64 entero(TFrmFacturador &frm, const char *nombre)
-{
-    return frm.Edicion().MyQCompTMP()->fieldByName(QString::fromLatin1(nombre)).asInteger();
-}
-
 quint8 tipoBorrador(TFrmFacturador &frm)
 {
-    return quint8(entero(frm, "Tipo"));
+    return quint8(EnteroCampo(*frm.Edicion().MyQCompTMP(), "Tipo"));
 }
 
 void consultarComprobante(TFrmFacturador &frm)
@@ -58,7 +54,8 @@ bool TeclaFacturador(TFrmFacturador &frm, int tecla, Qt::KeyboardModifiers m)
 {
     const Qt::KeyboardModifiers mods
         = m & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
-    const qint64 idEmpresa = frm.Edicion().MyQCompTMP() ? entero(frm, "Id_Empresa") : 0;
+    const qint64 idEmpresa
+        = frm.Edicion().MyQCompTMP() ? EnteroCampo(*frm.Edicion().MyQCompTMP(), "Id_Empresa") : 0;
     switch (tecla) {
     case Qt::Key_Escape:
         if (!frm.Edicion().InicializoComp)

@@ -2,6 +2,7 @@
 
 #include "foundation/dtmodfiltro.h"
 #include "foundation/mensajes.h"
+#include "foundation/parametrossql.h"
 #include "invoicing/busquedaarticulo.h"
 #include "invoicing/celdasgrilla.h"
 #include "invoicing/descuentosfacturador.h"
@@ -19,11 +20,6 @@
 #include <QPushButton>
 
 namespace {
-
-platform::Field &campo(platform::Query &q, const char *nombre)
-{
-    return q.fieldByName(QString::fromLatin1(nombre));
-}
 
 bool hayRenglon(const TFrmFacturador &frm)
 {
@@ -168,7 +164,7 @@ bool TeclaGrillaDetalle(TFrmFacturador &frm, int &tecla, Qt::KeyboardModifiers m
             pulsar(frm.cxBtnPresup);
         else if (ctrl)
             DialogosGrilla().MostrarMovimientosEmpresa(
-                campo(*frm.Edicion().MyQCompTMP(), "Id_Empresa").asInteger());
+                EnteroCampo(*frm.Edicion().MyQCompTMP(), "Id_Empresa"));
         else if (!alt) {
             AplicarDescuentoItem(frm);
             frm.MostrarTotales();
@@ -176,7 +172,7 @@ bool TeclaGrillaDetalle(TFrmFacturador &frm, int &tecla, Qt::KeyboardModifiers m
         }
         return true;
     case Qt::Key_F5: {
-        const qint64 empresa = campo(*frm.Edicion().MyQCompTMP(), "Id_Empresa").asInteger();
+        const qint64 empresa = EnteroCampo(*frm.Edicion().MyQCompTMP(), "Id_Empresa");
         if (shift)
             pulsar(frm.cxBtnPedidos);
         else if (!ctrl && !alt && empresa != 0)
@@ -189,13 +185,13 @@ bool TeclaGrillaDetalle(TFrmFacturador &frm, int &tecla, Qt::KeyboardModifiers m
             if (tecla == Qt::Key_F8)
                 pulsar(frm.cxBtnCopiarCmp);
             else if (hayRenglon(frm)
-                && campo(*frm.Edicion().MyQCompDetTMP(), "Id_Articulo").asInteger() != 0)
+                && EnteroCampo(*frm.Edicion().MyQCompDetTMP(), "Id_Articulo") != 0)
                 DialogosGrilla().MostrarMovArticuloDeEmpresa(frm.Edicion().EsCompra
                         && frm.Edicion().TipoFacturador
                             != TFacturador::TFPresupuestoCompraArticulos,
-                    int(campo(*frm.Edicion().MyQCompTMP(), "Tipo").asInteger()),
-                    campo(*frm.Edicion().MyQCompDetTMP(), "Id_Articulo").asInteger(),
-                    campo(*frm.Edicion().MyQCompTMP(), "Id_Empresa").asInteger());
+                    int(EnteroCampo(*frm.Edicion().MyQCompTMP(), "Tipo")),
+                    EnteroCampo(*frm.Edicion().MyQCompDetTMP(), "Id_Articulo"),
+                    EnteroCampo(*frm.Edicion().MyQCompTMP(), "Id_Empresa"));
         } else if (!alt && !shift) {
             buscarDesdeTecla(frm, tecla == Qt::Key_F7 ? 1 : 3);
         }

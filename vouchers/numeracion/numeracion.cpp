@@ -9,6 +9,7 @@
 #include "foundation/kzwinregentidad.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/tiposcomprobantenombres.h"
 #include "platform/db/connection.h"
 #include "platform/db/connectionlost.h"
 #include "platform/db/databaseerror.h"
@@ -117,44 +118,45 @@ void prepararResto(const TREmpresa &empresa, const TDatosDados &dados, TRComprob
 quint8 GetClaseTipoComprobante(quint8 tipo)
 {
     switch (tipo) {
-    case 12:
-    case 15:
-    case 18:
-    case 24:
-    case 25:
-    case 26:
-    case 31:
-    case 34:
-    case 62:
-    case 86:
+    case TipoCmp::FacturaA:
+    case TipoCmp::NotaDebitoA:
+    case TipoCmp::NotaCreditoA:
+    case TipoCmp::ReciboA:
+    case TipoCmp::Remito:
+    case TipoCmp::CompraA:
+    case TipoCmp::NotaDebitoCompraA:
+    case TipoCmp::NotaCreditoCompraA:
+    case TipoCmp::ReciboFacturaA:
+    case TipoCmp::FacturaAFiscal:
         return ClaseA;
-    case 13:
-    case 16:
-    case 19:
-    case 27:
-    case 29:
-    case 32:
-    case 35:
-    case 63:
-    case 87:
+    case TipoCmp::FacturaB:
+    case TipoCmp::NotaDebitoB:
+    case TipoCmp::NotaCreditoB:
+    case TipoCmp::CompraB:
+    case TipoCmp::ReciboB:
+    case TipoCmp::NotaDebitoCompraB:
+    case TipoCmp::NotaCreditoCompraB:
+    case TipoCmp::ReciboFacturaB:
+    case TipoCmp::FacturaBFiscal:
         return ClaseB;
-    case 14:
-    case 17:
-    case 20:
-    case 28:
-    case 30:
-    case 33:
-    case 36:
-    case 64:
+    case TipoCmp::FacturaC:
+    case TipoCmp::NotaDebitoC:
+    case TipoCmp::NotaCreditoC:
+    case TipoCmp::CompraC:
+    case TipoCmp::ReciboC:
+    case TipoCmp::NotaDebitoCompraC:
+    case TipoCmp::NotaCreditoCompraC:
+    case TipoCmp::ReciboFacturaC:
         return ClaseC;
-    case 117:
-    case 118:
-    case 119:
+    case TipoCmp::CompraM:
+    case TipoCmp::NotaDebitoCompraM:
+    case TipoCmp::NotaCreditoCompraM:
         return ClaseM;
-    case 90:
+    case TipoCmp::ReciboX:
         return ClaseX;
     default:
-        return tipo >= 44 && tipo <= 50 ? ClaseE : ClaseSinLetra;
+        return tipo >= TipoCmp::FacturaE && tipo <= TipoCmp::NotaCreditoCompraE ? ClaseE
+                                                                                : ClaseSinLetra;
     }
 }
 

@@ -4,6 +4,7 @@
 #include "foundation/kzstring.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/tiposcomprobantenombres.h"
 #include "platform/db/commitonserver.h"
 #include "platform/db/connection.h"
 #include "platform/db/databaseerror.h"
@@ -55,14 +56,6 @@ QVariant escalar(platform::Connection *c, const QStringList &sql, const TParamet
     return q.fieldByName(QStringLiteral("Result")).value();
 }
 
-void ejecutar(platform::Connection *c, const QStringList &sql, const TParametros &parametros)
-{
-    platform::Query q(c);
-    q.setSql(sql);
-    parametros(q);
-    q.execSql();
-}
-
 platform::Param &param(platform::Query &q, const char *nombre)
 {
     return q.paramByName(QString::fromLatin1(nombre));
@@ -81,7 +74,7 @@ QVariant proximoNro(platform::Connection *c, qint32 idPtoVta, quint8 tipo)
 
 void incrementar(platform::Connection *c, qint32 idPtoVta, quint8 tipo)
 {
-    ejecutar(c, { QStringLiteral("CALL IncProxNroComprobante(:ptovta, :tipo);") },
+    EjecutarEnUnidad(c, { QStringLiteral("CALL IncProxNroComprobante(:ptovta, :tipo);") },
         [&](platform::Query &q) {
             param(q, "ptovta").setAsInteger(idPtoVta);
             param(q, "tipo").setAsInteger(tipo);
@@ -90,7 +83,7 @@ void incrementar(platform::Connection *c, qint32 idPtoVta, quint8 tipo)
 
 void fijarProximo(platform::Connection *c, qint32 idPtoVta, quint8 tipo, qint64 proximo)
 {
-    ejecutar(c,
+    EjecutarEnUnidad(c,
         { QStringLiteral("UPDATE NumeradoresComprobantes SET ProximoNro = :proximo"),
             QStringLiteral("WHERE (Id_PtoVta = :ptovta)AND(Tipo = :tipo);") },
         [&](platform::Query &q) {
@@ -143,7 +136,8 @@ bool rechazar(
 
 bool EsTipoRecibido(quint8 tipo)
 {
-    return tipo == 95 || TiposCompras.contiene(tipo) || TiposRetenciones.contiene(tipo);
+    return tipo == TipoCmp::PresupuestoCompra || TiposCompras.contiene(tipo)
+        || TiposRetenciones.contiene(tipo);
 }
 
 bool ExisteXNro(platform::Connection *c, const TContextoNumeracion &ctx, qint32 idPtoVta,
@@ -220,7 +214,7 @@ bool TomarNumero(platform::Connection *c, const TContextoNumeracion &ctx, TRComp
     } else if (!nroDado) {
         const QVariant proximo = proximoNro(c, comp.IdPtoVta, tipo);
         comp.NroComprobante = proximo.isValid() ? QString::number(proximo.toLongLong()) : QString();
-        if (tipo == 105)
+        if (tipo == TipoCmp::RetencionIBPagos)
             comp.NroComprobante
                 = ProxNroRetIBProvincia(c, ctx.idEntidad, comp.IdPtoVta, comp.CodigoProvincia);
     }
@@ -251,7 +245,7 @@ bool TomarNumero(platform::Connection *c, const TContextoNumeracion &ctx, TRComp
     }
 
     if (!TiposSinControlNumero.contiene(tipo) && !comp.EsFE) {
-        if (ctx.esQuarvel && tipo == 90) {
+        if (ctx.esQuarvel && tipo == TipoCmp::ReciboX) {
             if (ExisteXNroLegal(c, ctx.idEntidad, tipo, 0, comp.NroPtoVta, comp.NroComprobante))
                 return rechazar(rechazo, TChequeoNumero::XNroLegal, tipo, comp);
         } else if (ExisteXNro(c, ctx, comp.IdPtoVta, tipo, comp.NroComprobante)) {
@@ -390,7 +384,8 @@ TGrabarHijosComprobante conStock(platform::Connection *c, const TGrabarHijosComp
 bool numeroEnUnaLlamada(const TContextoNumeracion &ctx, const TRComprobante &comp, bool nroDado)
 {
     const quint8 tipo = comp.TipoComprobante;
-    return !nroDado && tipo != 105 && !(ctx.esQuarvel && tipo == 90);
+    return !nroDado && tipo != TipoCmp::RetencionIBPagos
+        && !(ctx.esQuarvel && tipo == TipoCmp::ReciboX);
 }
 
 enum class TNumerado { Numerado, NumeroExistente };
@@ -569,7 +564,8 @@ TResultadoNumerado guardarNumeroAlFinal(platform::Connection *c, const TContexto
 bool NumeraDesdeNumerador(const TRComprobante &comp)
 {
     return !comp.EsFE && !EsTipoRecibido(comp.TipoComprobante)
-        && comp.NroComprobante.trimmed().isEmpty() && comp.TipoComprobante != 105;
+        && comp.NroComprobante.trimmed().isEmpty()
+        && comp.TipoComprobante != TipoCmp::RetencionIBPagos;
 }
 
 TFaltaNumerador AsegurarNumeradores(
@@ -606,7 +602,8 @@ TFaltaNumerador AsegurarNumeradores(
             ptoVta)
             .toLongLong()
         == 0)
-        ejecutar(c, { QStringLiteral("CALL InicNumeradoresComprobantes(:ptovta)") }, ptoVta);
+        EjecutarEnUnidad(
+            c, { QStringLiteral("CALL InicNumeradoresComprobantes(:ptovta)") }, ptoVta);
     QStringList lista;
     for (int t : tipos)
         lista << QString::number(t);
@@ -626,7 +623,7 @@ TFaltaNumerador AsegurarNumeradores(
                 faltan << QString::number(t);
     }
     if (!faltan.isEmpty())
-        ejecutar(c,
+        EjecutarEnUnidad(c,
             { QStringLiteral("INSERT INTO NumeradoresComprobantes (Id_PtoVta, Tipo, Nombre, "
                              "NombreAbreviado, Activo, Grupo)"),
                 QStringLiteral(

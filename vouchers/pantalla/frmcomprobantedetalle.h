@@ -44,7 +44,8 @@ private:
     void leer();
     void actualizarPanel();
     void actualizarBoton();
-    TImporte campo(const char *nombre) const;
+    // An amount of the current line; 0 without one.
+    TImporte importeRenglon(const char *nombre) const;
 
     TRComprobante m_comp;
     bool m_seleccion = false;
