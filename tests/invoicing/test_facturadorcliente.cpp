@@ -58,10 +58,10 @@ protected:
 
 TEST_F(FacturadorClienteTest, EmpresaAlBorradorYConsumidorSinEmpresa)
 {
-    // The current-account balance comes from the company's balance rows, whatever the state of
-    // the last movement they took; another company's row is not counted.
-    exec("INSERT INTO CCEmpreInxSaldos (Id_Emp, Id_Entidad, Clase, Divisa, Saldo, Estado) VALUES "
-         "(40, 5, 'C', 'P', 1500.25, 20), (40, 5, 'C', 'P', -200, 3), (41, 5, 'C', 'P', 99, 20)");
+    // The current-account balance comes from the company's balance row in the current entity,
+    // whatever its state; another entity's or another company's row is not counted.
+    exec("REPLACE INTO CCEmpreInxSaldos (Id_Emp, Id_Entidad, Clase, Divisa, Saldo, Estado) VALUES "
+         "(40, 5, 'C', 'P', 1300.25, 3), (40, 6, 'C', 'P', -200, 20), (41, 5, 'C', 'P', 99, 20)");
     TFrmFacturador &frm = conEmpresa(TFacturador::TFFactArticulos, 40);
     EXPECT_EQ(columnaCabecera("Saldo_CtaCte"), imp("1300.25"));
     EXPECT_EQ(frm.Edicion().Emp.IdEmpresa, 40);

@@ -231,7 +231,7 @@ TEST_F(FrmFacturadorTest, BotonesPendientesSegunTipo)
 
 TEST_F(FrmFacturadorTest, EmpresaPorCodigoBloqueadaYDesconocida)
 {
-    exec("INSERT INTO CCEmpreInxSaldos (Id_Emp, Id_Entidad, Clase, Divisa, Saldo, Estado) VALUES "
+    exec("REPLACE INTO CCEmpreInxSaldos (Id_Emp, Id_Entidad, Clase, Divisa, Saldo, Estado) VALUES "
          "(40, 5, 'C', 'P', 1300.25, 20)");
     TFrmFacturador &frm = mostrar(TFacturador::TFFactArticulos);
     Completar(frm.DBEditCodigoEmp, QStringLiteral("c40"));
