@@ -72,9 +72,9 @@ private:
     TLatidoComprobanteTmp *m_latido;
 };
 
-TEdicionComprobante *pantalla()
+TEdicionComprobante *pantalla(TEdicionComprobante &ed)
 {
-    return detail::EdicionConBorrador();
+    return detail::EdicionConBorrador(ed);
 }
 
 // The draft's other taxes summed by tax, in one read.
@@ -97,9 +97,9 @@ QHash<int, TImporte> otrosTributosTmp(const TEdicionComprobante &f)
 
 namespace detail {
 
-TEdicionComprobante *EdicionConBorrador()
+TEdicionComprobante *EdicionConBorrador(TEdicionComprobante &ed)
 {
-    TEdicionComprobante *f = EdicionEnCurso();
+    TEdicionComprobante *f = &ed;
     return (f && f->Borrador() && f->MyQCompTMP() && f->MyQCompTMP()->isActive()) ? f : nullptr;
 }
 
@@ -230,9 +230,9 @@ TImporte SignoNotaCredito(const TImporte &importe, const TRComprobante &comp)
     return esNotaCredito(comp.TipoComprobante) ? negativo(importe) : importe;
 }
 
-TImporte GetImporteOtroTributoTmp(int idTributo)
+TImporte GetImporteOtroTributoTmp(TEdicionComprobante &ed, int idTributo)
 {
-    TEdicionComprobante *f = pantalla();
+    TEdicionComprobante *f = pantalla(ed);
     if (!f)
         return {};
     auto q = ConsultaDtMod(
@@ -244,9 +244,9 @@ TImporte GetImporteOtroTributoTmp(int idTributo)
     return q->isEmpty() ? TImporte() : ImporteCampo(*q, "Result");
 }
 
-bool TmpTieneArticulos()
+bool TmpTieneArticulos(TEdicionComprobante &ed)
 {
-    TEdicionComprobante *f = pantalla();
+    TEdicionComprobante *f = pantalla(ed);
     if (!f)
         return false;
     if (f->MyQCompDetTMP() && f->MyQCompDetTMP()->isEditing())
@@ -258,9 +258,9 @@ bool TmpTieneArticulos()
     return !q->isEmpty();
 }
 
-bool ArmarComprobanteDesdeTmp(TRComprobante &comp, bool numerar)
+bool ArmarComprobanteDesdeTmp(TEdicionComprobante &ed, TRComprobante &comp, bool numerar)
 {
-    TEdicionComprobante *f = pantalla();
+    TEdicionComprobante *f = pantalla(ed);
     if (!f)
         return false;
     const auto cab = detail::LeerCabeceraTmp(*f);
@@ -364,7 +364,7 @@ bool ArmarComprobanteDesdeTmp(TRComprobante &comp, bool numerar)
     comp.Saldo = comp.Total;
 
     comp.AfectoStock = Campo(h, "AfectoStock").asBoolean()
-        && (leida ? Campo(h, "TieneArticulosLeido").asBoolean() : TmpTieneArticulos());
+        && (leida ? Campo(h, "TieneArticulosLeido").asBoolean() : TmpTieneArticulos(ed));
     comp.CAIE = TextoCampo(h, "CAIE").left(20);
     comp.CAIEVto = FechaCampo(h, "CAIEVto");
 
@@ -385,9 +385,9 @@ bool ArmarComprobanteDesdeTmp(TRComprobante &comp, bool numerar)
     return resultado;
 }
 
-void ActualizarNumeroTmp(const TRComprobante &comp)
+void ActualizarNumeroTmp(TEdicionComprobante &ed, const TRComprobante &comp)
 {
-    TEdicionComprobante *f = pantalla();
+    TEdicionComprobante *f = pantalla(ed);
     if (!f)
         return;
     platform::Query &cab = *f->MyQCompTMP();
@@ -423,10 +423,10 @@ void ActualizarNumeroTmp(const TRComprobante &comp)
     cab.refresh();
 }
 
-QVector<TRCompDetalle> ArmarRenglonesDesdeTmp(const TRComprobante &comp)
+QVector<TRCompDetalle> ArmarRenglonesDesdeTmp(TEdicionComprobante &ed, const TRComprobante &comp)
 {
     QVector<TRCompDetalle> renglones;
-    TEdicionComprobante *f = pantalla();
+    TEdicionComprobante *f = pantalla(ed);
     if (!f)
         return renglones;
     const auto cab = detail::LeerCabeceraTmp(*f);

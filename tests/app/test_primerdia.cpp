@@ -686,7 +686,7 @@ TEST_F(PrimerDiaTest, AShopsFirstDayFromAnEmptyServer)
             frm.DBGrdFact->setFocus();
             for (int i = 0; i < 5; ++i)
                 QApplication::processEvents();
-            EXPECT_TRUE(frm.InicializoComp);
+            EXPECT_TRUE(frm.Edicion().InicializoComp);
             renglones(frm, { { QStringLiteral("TOR8"), QStringLiteral("10") } });
             QTest::keyClick(frm.DBGrdFact, Qt::Key_F9);
             QApplication::processEvents();
@@ -740,7 +740,7 @@ TEST_F(PrimerDiaTest, AShopsFirstDayFromAnEmptyServer)
                 renglones(frm, { { QString::fromLatin1(codigo), QStringLiteral("1") } });
                 activar(frm);
                 clic(frm.cxBtnCambiarPtoVta);
-                EXPECT_TRUE(frm.EsWS);
+                EXPECT_TRUE(frm.Edicion().EsWS);
                 if (QLatin1String(codigo) == QLatin1String("TUE8"))
                     agencia.rechazarProxima(QStringLiteral("El servicio no está disponible"));
                 QTest::keyClick(frm.DBGrdFact, Qt::Key_F9);
