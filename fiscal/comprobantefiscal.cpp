@@ -68,7 +68,7 @@ int condIvaEntidad()
 // The customer's data must be corrected: a window lets the company be typed again.
 void habilitarPanelEmpresa()
 {
-    if (TEdicionComprobante *ed = EdicionEnCurso())
+    if (TEdicionComprobante *ed = EdicionImpresa())
         emit ed->EmpresaACorregir();
 }
 
@@ -117,10 +117,9 @@ bool GetUsaHojasSueltas(qint32 idPtoVta)
     return valorDatoFiscal(idPtoVta, "UsaHojasSueltas").toBool();
 }
 
-bool ValidarComprobanteFiscal()
+bool ValidarComprobanteFiscal(TEdicionComprobante &ed)
 {
-    if (!EdicionEnCurso())
-        return true;
+    const TBorradorImpreso borrador(ed);
     const TImporte total = ImporteCab("TotalFinal");
     const int tipo = int(EnteroCab("Tipo"));
     const int condIva = int(EnteroCab("CodCondIVA"));
@@ -214,7 +213,7 @@ bool SetDatosCliente()
 bool InicCompFisc()
 {
     TKzFisc *d = KzFisc();
-    if (!d || !EdicionEnCurso())
+    if (!d || !EdicionImpresa())
         return false;
     if (!d->EsHasar())
         return true;
@@ -297,11 +296,12 @@ TPaso imprimirDocumento(TKzFisc &d, bool &resultado)
 
 } // namespace
 
-bool ImprimirComprobanteFiscal()
+bool ImprimirComprobanteFiscal(TEdicionComprobante &ed)
 {
-    if (!EdicionEnCurso() || !EdicionEnCurso()->EsFiscal)
+    if (!ed.EsFiscal)
         return false;
-    const qint64 idTmp = EdicionEnCurso()->IdCompTmp();
+    const TBorradorImpreso borrador(ed);
+    const qint64 idTmp = ed.IdCompTmp();
     // The driver's memory is gone after a restart; the row written after the print is not.
     if (idTmp != 0 && impreso().idCompTmp != idTmp)
         if (const auto p = FiscalPendienteDeBorrador(
@@ -344,10 +344,9 @@ bool ImprimirComprobanteFiscal()
     return resultado;
 }
 
-QString NumeroComprobanteFiscalImpreso()
+QString NumeroComprobanteFiscalImpreso(const TEdicionComprobante &ed)
 {
-    const TEdicionComprobante *ed = EdicionEnCurso();
-    return ed && impreso().idCompTmp == ed->IdCompTmp() ? impreso().numero : QString();
+    return impreso().idCompTmp == ed.IdCompTmp() ? impreso().numero : QString();
 }
 
 void OlvidarComprobanteFiscalImpreso()

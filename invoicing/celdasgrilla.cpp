@@ -343,7 +343,8 @@ void ValidarCeldaDetalle(TEdicionComprobante &ed, const QString &nombre, bool to
         if (ed.Opciones.UsaLotesSeries && articulo != 0 && GetUsaLotesArticulo(articulo)
             && TextoCampo(d, "TieneLote").trimmed().isEmpty())
             PedirLoteRenglon(ed);
-        if (!VerificarStockRenglon([&ed, articulo] { return ofrecerReemplazo(ed, articulo); })) {
+        if (!VerificarStockRenglon(
+                ed, [&ed, articulo] { return ofrecerReemplazo(ed, articulo); })) {
             terminarCelda(ed);
             return;
         }
@@ -388,14 +389,14 @@ bool PedirLoteRenglon(TEdicionComprobante &ed)
             + QStringLiteral("\" no opera con Lotes."));
         return false;
     }
-    const TLotePartida actual = LotePartidaRenglon();
+    const TLotePartida actual = LotePartidaRenglon(ed);
     QString lote = actual.Lote;
     QString partida = actual.Partida;
     TDateTime vtoLote = actual.FVtoLote;
     TDateTime vtoPartida = actual.FVtoPartida;
     if (!DialogosGrilla().PedirLotePartida(lote, vtoLote, partida, vtoPartida))
         return false;
-    return GrabarLotePartidaRenglon({ lote, vtoLote, partida, vtoPartida });
+    return GrabarLotePartidaRenglon(ed, { lote, vtoLote, partida, vtoPartida });
 }
 
 bool CampoEditableRenglon(const TEdicionComprobante &ed, const QString &nombre)

@@ -48,9 +48,9 @@ TServiciosAlmacenCheques &ServiciosAlmacenCheques()
     return almacen;
 }
 
-void GrabarTasasIVAComprobante(TRComprobante comp)
+void GrabarTasasIVAComprobante(TEdicionComprobante &ed, TRComprobante comp)
 {
-    TEdicionComprobante *f = detail::EdicionConBorrador();
+    TEdicionComprobante *f = detail::EdicionConBorrador(ed);
     if (!f || comp.IdComprobante == 0)
         return;
     const auto cab = detail::LeerCabeceraTmp(*f);
@@ -99,9 +99,9 @@ void GrabarTasasIVAComprobante(TRComprobante comp)
     q->execSql();
 }
 
-void GrabarOtrosTributosComprobante(TRComprobante comp)
+void GrabarOtrosTributosComprobante(TEdicionComprobante &ed, TRComprobante comp)
 {
-    TEdicionComprobante *f = detail::EdicionConBorrador();
+    TEdicionComprobante *f = detail::EdicionConBorrador(ed);
     if (!f || comp.IdComprobante == 0 || !esVentaOCompra(comp.TipoComprobante))
         return;
     // The save read already whether the draft has any.
@@ -182,9 +182,9 @@ void LiberarChequesBorrados(TEdicionComprobante &frm)
         }
 }
 
-void GrabarChequesRechazados(const TRComprobante &comp)
+void GrabarChequesRechazados(TEdicionComprobante &ed, const TRComprobante &comp)
 {
-    TEdicionComprobante *f = detail::EdicionConBorrador();
+    TEdicionComprobante *f = detail::EdicionConBorrador(ed);
     if (!f)
         return;
     const bool deCliente = f->TipoFacturador == TFacturador::TFNDebChequesRech;
@@ -229,9 +229,9 @@ void GrabarChequesRechazados(const TRComprobante &comp)
     }
 }
 
-void GrabarImagenComprobante(qint32 idComprobante)
+void GrabarImagenComprobante(TEdicionComprobante &ed, qint32 idComprobante)
 {
-    TEdicionComprobante *f = detail::EdicionConBorrador();
+    TEdicionComprobante *f = detail::EdicionConBorrador(ed);
     if (!f || !f->EsCompra || idComprobante == 0)
         return;
     // A connection that was opened again lost its temporary table (and its scans): an empty one

@@ -1,24 +1,18 @@
 #include "invoicing/confirmacioncomprobante.h"
 
-#include "articles/pantalla/frmtiposmovsstockabm.h"
 #include "articles/stock/stock.h"
 #include "companies/dtmodempresas.h"
-#include "companies/frmempresaslugaresentregaabm.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
-#include "foundation/frmintdlg.h"
-#include "foundation/frmlinea.h"
-#include "foundation/frmnotadlg.h"
 #include "foundation/importesreglas.h"
 #include "foundation/kzini.h"
 #include "foundation/kzstring.h"
 #include "foundation/parametrossql.h"
+#include "invoicing/cobrocomprobante.h"
 #include "invoicing/comprobantetmp.h"
 #include "invoicing/edicioncomprobante.h"
 #include "invoicing/interfacesfacturador.h"
-#include "invoicing/pantalla/frmdlgvuelto.h"
-#include "invoicing/pantalla/frmfactdlgverificadorcompras.h"
 #include "invoicing/servicioscobro.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
@@ -30,35 +24,24 @@
 #include "vouchers/divisassucursal.h"
 #include "vouchers/dtmodcomprobantes.h"
 #include "vouchers/pantalla/editimporte.h"
-#include "vouchers/pantalla/frmcondicionespagosabm.h"
 #include "vouchers/tiposcomprobantes.h"
 
+// Without a window nothing is asked: every prompt answers as after "Cancelar" (the voucher is not
+// stored). The layout is not a dialog: it loads as ever.
 TDialogosConfirmacion::TDialogosConfirmacion()
     : AbrirFormularioComprobante(
         [](bool electronico, bool deConcepto, qint32 idPtoVta, quint8 tipo) {
             return ::AbrirFormularioComprobante(electronico, deConcepto, idPtoVta, tipo, 0);
         })
-    , PedirEntero([](const QString &titulo, qint32 &valor) { return ::PedirEntero(titulo, valor); })
-    , PedirLineaLargo([](const QString &titulo, QString &texto, quint8 largo, bool obligatorio) {
-        return ::PedirLineaLargo(titulo, texto, largo, obligatorio);
-    })
-    , PedirNotaCuatroLineas([](const QString &titulo, QString &nota) {
-        return ::PedirNotaCuatroLineas(titulo, false, nota);
-    })
-    , MostrarTiposMovsStock([](bool incStock, qint16 &idTipo) {
-        return ::MostrarTiposMovsStock(false, incStock, idTipo);
-    })
-    , SeleccionarCondicionPago([](const SetOfByte &tipos, qint16 &idCondicion, quint8 &tipo) {
-        return ::SeleccionarCondicionPago(tipos, idCondicion, tipo);
-    })
-    , MostrarLugaresEntrega([](const TREmpresa &emp, TRLugarEntrega &lugar) {
-        return ::MostrarLugaresEntrega(true, emp, lugar);
-    })
-    , CalcularVuelto([](const QString &divisa, bool importeSuperior, TImporte &importeACobrar,
-                         TImporte &efectivoRecibido) {
-        return ::CalcularVuelto(divisa, importeSuperior, importeACobrar, efectivoRecibido);
-    })
+    , PedirEntero([](const QString &, qint32 &) { return cancelado(); })
+    , PedirLineaLargo([](const QString &, QString &, quint8, bool) { return cancelado(); })
+    , PedirNotaCuatroLineas([](const QString &, QString &) { return cancelado(); })
+    , MostrarTiposMovsStock([](bool, qint16 &) { return cancelado(); })
+    , SeleccionarCondicionPago([](const SetOfByte &, qint16 &, quint8 &) { return cancelado(); })
+    , MostrarLugaresEntrega([](const TREmpresa &, TRLugarEntrega &) { return cancelado(); })
+    , CalcularVuelto([](const QString &, bool, TImporte &, TImporte &) { return cancelado(); })
     , VerificarTotalesCompra([](TEdicionComprobante &) { return false; })
+    , SeleccionarModoPago([](const SetOfByte &) { return ModosPagoVenta::Ninguno; })
 { }
 
 TDialogosConfirmacion &DialogosConfirmacion()

@@ -1,6 +1,5 @@
 #include "invoicing/empresaborrador.h"
 
-#include "articles/pantalla/frmtiposdeprecios.h"
 #include "companies/dtmodempresas.h"
 #include "foundation/dtmod.h"
 #include "foundation/importe.h"
@@ -88,8 +87,12 @@ void AsignarTipoPrecio(TEdicionComprobante &ed, const TREmpresa &emp)
     platform::Query &q = *ed.MyQCompTMP();
     const bool compra = ed.EsCompra || ed.TipoFacturador == TFacturador::TFNOrdenCompraArticulos;
     const QVariant sucursal = ColumnaSucursal("PrecioFactCliente");
+    auto &picker = ServiciosFacturador().SeleccionarTipoDePrecio;
+    TElegirTipoPrecio elegir;
+    if (picker.isProvided())
+        elegir = [&picker](quint8 &t) { return picker(t); };
     const quint8 tipo = TipoPrecioComprobante(compra, emp.IdEmpresa != 0, emp.TipoPrecio,
-        quint8(sucursal.isNull() ? 2 : sucursal.toInt()), SeleccionarTipoDePrecio);
+        quint8(sucursal.isNull() ? 2 : sucursal.toInt()), elegir);
     if (!q.isEditing())
         q.edit();
     Campo(q, "PrecioSeleccionado").setAsInteger(tipo);

@@ -13,6 +13,7 @@
 #include "invoicing/pantalla/entradasfacturador.h"
 #include "invoicing/pasosgrabacion.h"
 #include "invoicing/renglonarticulo.h"
+#include "invoicing/terminacionfacturador.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/hook.h"
@@ -20,7 +21,6 @@
 #include "vouchers/afectaciones.h"
 #include "vouchers/consultascomprobantes.h"
 #include "vouchers/dtmodcomprobantes.h"
-#include "vouchers/pantalla/frmcomprobantesmuestra.h"
 #include "vouchers/tiposcomprobantes.h"
 
 #include <QHash>
@@ -390,7 +390,7 @@ void facturar(TFacturacionRemitos variante, qint32 &idComp)
         = QStringLiteral("Debe seleccionar un lote de ") + n + QStringLiteral("s");
     for (;;) {
         QString ids;
-        if (SeleccionarComprobanteFacturador(
+        if (DialogosTerminacion().SeleccionarComprobanteFacturador(
                 QStringLiteral("Seleccione un Lote de ") + n + QStringLiteral("s"), false,
                 TiposRemitos, SetOfEstadoComprobante { Estados::NoFacturado }, ids)
             != QMessageBox::Ok)
@@ -399,7 +399,7 @@ void facturar(TFacturacionRemitos variante, qint32 &idComp)
             MsjInformacion(debeSeleccionar);
             continue;
         }
-        if (SeleccionarComprobantesDeLista(titulo, ids) != QMessageBox::Ok)
+        if (DialogosTerminacion().SeleccionarComprobantesDeLista(titulo, ids) != QMessageBox::Ok)
             continue;
         if (ids.trimmed().isEmpty()) {
             MsjInformacion(debeSeleccionar);

@@ -187,7 +187,7 @@ void pasosPosteriores(TEdicionComprobante &frm, TRComprobante &comp, bool usaCon
     bool autorizado = false;
     if (frm.EsFiscal) {
         despuesDeGuardar(comp, "el cobro",
-            [&] { ServiciosGrabacionFacturador().ProcesarCobroComprobante(comp); });
+            [&] { ServiciosGrabacionFacturador().ProcesarCobroComprobante(frm, comp); });
     } else {
         if (frm.MuestraDlgs && electronico
             && MsjConfirmacion(QStringLiteral("Autorizar comprobante electrónico?."))) {
@@ -198,7 +198,7 @@ void pasosPosteriores(TEdicionComprobante &frm, TRComprobante &comp, bool usaCon
                     if (CargarComprobante(comp.IdComprobante, comp)) {
                         comp.EsFE = true;
                         avanzarNumeradorFE(comp);
-                        ActualizarNumeroTmp(comp);
+                        ActualizarNumeroTmp(frm, comp);
                     }
                 } else {
                     frm.CanceloAutorizFE = true;
@@ -211,7 +211,7 @@ void pasosPosteriores(TEdicionComprobante &frm, TRComprobante &comp, bool usaCon
                                           "\"Comprobantes Electrónicos\".")
                                .arg(GetNombreComprobante(comp.TipoComprobante)));
         despuesDeGuardar(comp, "el cobro",
-            [&] { ServiciosGrabacionFacturador().ProcesarCobroComprobante(comp); });
+            [&] { ServiciosGrabacionFacturador().ProcesarCobroComprobante(frm, comp); });
         if (AccionHabilitada(frm.ActUsaExpedicion))
             despuesDeGuardar(comp, "el registro en expedición",
                 [&] { ServiciosGrabacionFacturador().InsertarComprobanteExpedicion(comp); });
@@ -265,10 +265,10 @@ bool guardarEnUnidad(
     const qint64 idCompTmp = frm.IdCompTmp();
     // The movements come from the draft as it stands; the save records them with its number.
     const QList<TMovimientoStock> stock
-        = anulado ? QList<TMovimientoStock>() : MovimientosStockComprobante(comp);
+        = anulado ? QList<TMovimientoStock>() : MovimientosStockComprobante(frm, comp);
     // Built before the unit: the draft's read joins tables under names a save under table locks
     // cannot hold at once with the stock's.
-    const QVector<TRCompDetalle> lineas = ArmarRenglonesDesdeTmp(comp);
+    const QVector<TRCompDetalle> lineas = ArmarRenglonesDesdeTmp(frm, comp);
     const auto hijos = [&](const TRComprobante &c) {
         falla = {};
         // A voucher stored annulled leaves the draft unmarked, only held.
@@ -286,14 +286,14 @@ bool guardarEnUnidad(
             falla.renglonesRechazados = true;
             return false;
         }
-        EscribirIdsRenglonesTmp(c.IdComprobante);
-        GrabarTasasIVAComprobante(c);
-        GrabarOtrosTributosComprobante(c);
-        GrabarTablasCalc(c);
+        EscribirIdsRenglonesTmp(frm, c.IdComprobante);
+        GrabarTasasIVAComprobante(frm, c);
+        GrabarOtrosTributosComprobante(frm, c);
+        GrabarTablasCalc(c, idCompTmp);
         if (!anulado) {
-            ActualizarArticulosYLotes(c);
-            GrabarVehiculosComprobante(c);
-            if (!ServiciosGrabacionFacturador().ActualizarEntregadosComprobanteBase(c)) {
+            ActualizarArticulosYLotes(frm, c);
+            GrabarVehiculosComprobante(frm, c);
+            if (!ServiciosGrabacionFacturador().ActualizarEntregadosComprobanteBase(frm, c)) {
                 falla.entregadosRechazados = true;
                 return false;
             }
@@ -304,17 +304,17 @@ bool guardarEnUnidad(
                                                              "como facturados: no se guardó nada.");
                 return false;
             }
-            GrabarChequesRechazados(c);
+            GrabarChequesRechazados(frm, c);
         }
         // The printed document's record is settled with the voucher, in the same unit.
         if (frm.EsFiscal && !anulado && !ServiciosGrabacionFacturador().MarcarFiscalGuardado(c))
             return false;
-        GrabarImagenComprobante(c.IdComprobante);
+        GrabarImagenComprobante(frm, c.IdComprobante);
         if (!frm.EfectivoRecibido.EsCero())
             SetEfectivoRecibido(c.IdComprobante, frm.EfectivoRecibido);
         // The current-account movement (or the cash rows of a cash sale) with the voucher, so
         // that neither is ever stored without the other.
-        if (!anulado && !ServiciosGrabacionFacturador().AsentarCobroComprobante(c)) {
+        if (!anulado && !ServiciosGrabacionFacturador().AsentarCobroComprobante(frm, c)) {
             falla.cobroRechazado = true;
             return false;
         }
@@ -393,18 +393,10 @@ QString UnirListasBloqueo(const QStringList &listas)
     return r.join(QStringLiteral(", "));
 }
 
-bool GrabarComprobanteFacturador()
-{
-    TEdicionComprobante *ed = EdicionEnCurso();
-    return ed && GrabarComprobanteFacturador(*ed);
-}
-
 bool GrabarComprobanteFacturador(TEdicionComprobante &frm)
 {
     if (!DtModComprobantesListo())
         return false;
-    // The routines below that are handed no edit work on this one.
-    const TEdicionEnCursoAmbito enCurso(frm);
 
     // A draft becomes one voucher only: pressed again after its voucher was stored (a reply of
     // the server lost on the way), the save tells which one and stores nothing. The same read
@@ -436,15 +428,15 @@ bool GrabarComprobanteFacturador(TEdicionComprobante &frm)
     if (!frm.EsFiscal)
         lecturaUnica.emplace();
     try {
-        DepurarRenglonesTmp();
-        if (!VerificarVehiculosAsignados() || !VerificarLotesAsignados()
-            || !ServiciosGrabacionFacturador().ConfirmarDatosComprobante())
+        DepurarRenglonesTmp(frm);
+        if (!VerificarVehiculosAsignados(frm) || !VerificarLotesAsignados(frm)
+            || !ServiciosGrabacionFacturador().ConfirmarDatosComprobante(frm))
             return false;
         // A fiscal print reads the lines before they take their deposits.
         if (frm.EsFiscal)
-            AsignarAfectaStockTmp();
+            AsignarAfectaStockTmp(frm);
         else
-            AsignarAfectaStockYDepositosTmp();
+            AsignarAfectaStockYDepositosTmp(frm);
 
         // The fiscal print is device I/O: before the unit, never inside it.
         if (frm.EsFiscal) {
@@ -452,7 +444,7 @@ bool GrabarComprobanteFacturador(TEdicionComprobante &frm)
                 = qint32(frm.MyQCompTMP()->fieldByName(QStringLiteral("Id_PtoVta")).asInteger());
             if (!ServiciosGrabacionFacturador().InicializarImpFiscal(idPtoVta))
                 return false;
-            fiscalFallo = !ServiciosGrabacionFacturador().ImprimirComprobanteFiscal();
+            fiscalFallo = !ServiciosGrabacionFacturador().ImprimirComprobanteFiscal(frm);
             impresoFiscal = !fiscalFallo;
             frm.MyQCompTMP()->refresh(); // the print wrote the printer's number
             lecturaUnica.emplace();
@@ -463,17 +455,17 @@ bool GrabarComprobanteFacturador(TEdicionComprobante &frm)
                     + QStringLiteral(" - ") + textoBorrador(frm, "Numero"));
         }
 
-        if (!ArmarComprobanteDesdeTmp(comp))
+        if (!ArmarComprobanteDesdeTmp(frm, comp))
             return false;
         if (frm.EsFiscal)
             comp.NroComprobante = textoBorrador(frm, "Numero").left(20);
         if (fiscalFallo)
             comp.Estado = kEstadoAnulado;
         if (frm.EsFiscal)
-            AsignarDepositosTmp();
+            AsignarDepositosTmp(frm);
         // Built out of the unit: it reads what the unit may not reach.
         if (!fiscalFallo)
-            ServiciosGrabacionFacturador().PrepararCobroComprobante(comp);
+            ServiciosGrabacionFacturador().PrepararCobroComprobante(frm, comp);
 
         TFallaUnidad falla;
         if (!guardarEnUnidad(frm, comp, fiscalFallo, falla)) {
@@ -546,7 +538,8 @@ bool GrabarComprobanteFacturador(TEdicionComprobante &frm)
             + QStringLiteral(". Intente nuevamente."));
         return false;
     }
-    despuesDeGuardar(comp, "la actualización del borrador", [&] { ActualizarNumeroTmp(comp); });
+    despuesDeGuardar(
+        comp, "la actualización del borrador", [&] { ActualizarNumeroTmp(frm, comp); });
     pasosPosteriores(frm, comp, usaContabilidad);
     mensajeFinal(frm, comp);
     return true;

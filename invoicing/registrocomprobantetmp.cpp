@@ -74,9 +74,9 @@ private:
     TLatidoComprobanteTmp *m_latido;
 };
 
-TEdicionComprobante *pantalla()
+TEdicionComprobante *pantalla(TEdicionComprobante &ed)
 {
-    return detail::EdicionConBorrador();
+    return detail::EdicionConBorrador(ed);
 }
 
 // A column of the draft's header that the voucher takes as it stands, with the Facturas column
@@ -156,9 +156,9 @@ QHash<int, TImporte> otrosTributosTmp(const TEdicionComprobante &f)
 
 namespace detail {
 
-TEdicionComprobante *EdicionConBorrador()
+TEdicionComprobante *EdicionConBorrador(TEdicionComprobante &ed)
 {
-    TEdicionComprobante *f = EdicionEnCurso();
+    TEdicionComprobante *f = &ed;
     return (f && f->Borrador() && f->MyQCompTMP() && f->MyQCompTMP()->isActive()) ? f : nullptr;
 }
 
@@ -289,9 +289,9 @@ TImporte SignoNotaCredito(const TImporte &importe, const TRComprobante &comp)
     return esNotaCredito(comp.TipoComprobante) ? negativo(importe) : importe;
 }
 
-TImporte GetImporteOtroTributoTmp(int idTributo)
+TImporte GetImporteOtroTributoTmp(TEdicionComprobante &ed, int idTributo)
 {
-    TEdicionComprobante *f = pantalla();
+    TEdicionComprobante *f = pantalla(ed);
     if (!f)
         return {};
     auto q = ConsultaDtMod(
@@ -303,9 +303,9 @@ TImporte GetImporteOtroTributoTmp(int idTributo)
     return q->isEmpty() ? TImporte() : ImporteCampo(*q, "Result");
 }
 
-bool TmpTieneArticulos()
+bool TmpTieneArticulos(TEdicionComprobante &ed)
 {
-    TEdicionComprobante *f = pantalla();
+    TEdicionComprobante *f = pantalla(ed);
     if (!f)
         return false;
     if (f->MyQCompDetTMP() && f->MyQCompDetTMP()->isEditing())
@@ -317,9 +317,9 @@ bool TmpTieneArticulos()
     return !q->isEmpty();
 }
 
-bool ArmarComprobanteDesdeTmp(TRComprobante &comp, bool numerar)
+bool ArmarComprobanteDesdeTmp(TEdicionComprobante &ed, TRComprobante &comp, bool numerar)
 {
-    TEdicionComprobante *f = pantalla();
+    TEdicionComprobante *f = pantalla(ed);
     if (!f)
         return false;
     const auto cab = detail::LeerCabeceraTmp(*f);
@@ -395,7 +395,7 @@ bool ArmarComprobanteDesdeTmp(TRComprobante &comp, bool numerar)
     comp.Saldo = comp.Total;
 
     comp.AfectoStock = Campo(h, "AfectoStock").asBoolean()
-        && (leida ? Campo(h, "TieneArticulosLeido").asBoolean() : TmpTieneArticulos());
+        && (leida ? Campo(h, "TieneArticulosLeido").asBoolean() : TmpTieneArticulos(ed));
 
     if ((TiposVentas.contiene(comp.TipoComprobante) || TiposCompras.contiene(comp.TipoComprobante))
         && comp.Total.EsCero() && comp.Saldo.EsCero())
@@ -414,9 +414,9 @@ bool ArmarComprobanteDesdeTmp(TRComprobante &comp, bool numerar)
     return resultado;
 }
 
-void ActualizarNumeroTmp(const TRComprobante &comp)
+void ActualizarNumeroTmp(TEdicionComprobante &ed, const TRComprobante &comp)
 {
-    TEdicionComprobante *f = pantalla();
+    TEdicionComprobante *f = pantalla(ed);
     if (!f)
         return;
     platform::Query &cab = *f->MyQCompTMP();
@@ -452,10 +452,10 @@ void ActualizarNumeroTmp(const TRComprobante &comp)
     cab.refresh();
 }
 
-QVector<TRCompDetalle> ArmarRenglonesDesdeTmp(const TRComprobante &comp)
+QVector<TRCompDetalle> ArmarRenglonesDesdeTmp(TEdicionComprobante &ed, const TRComprobante &comp)
 {
     QVector<TRCompDetalle> renglones;
-    TEdicionComprobante *f = pantalla();
+    TEdicionComprobante *f = pantalla(ed);
     if (!f)
         return renglones;
     const auto cab = detail::LeerCabeceraTmp(*f);

@@ -1,7 +1,6 @@
 #include "invoicing/renglonarticulo.h"
 
 #include "articles/busquedasarticulos.h"
-#include "articles/pantalla/frmarticulomensajes.h"
 #include "articles/precios/preciosarticulos.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
@@ -11,6 +10,7 @@
 #include "foundation/parametrossql.h"
 #include "invoicing/calculoborrador.h"
 #include "invoicing/datossesionfacturador.h"
+#include "invoicing/dialogosgrilla.h"
 #include "invoicing/edicioncomprobante.h"
 #include "invoicing/interfacesfacturador.h"
 #include "invoicing/precioarticulo.h"
@@ -87,7 +87,7 @@ void InicializarRenglonTmp(TEdicionComprobante &ed, const TRArticulo &art)
     if (art.IdArticulo != 0) {
         CargarArticuloEnRenglon(ed, art);
         if (art.TieneMensaje && GetCantNotasArticulo(art.IdArticulo))
-            MostrarNotasArticulo(art.IdArticulo);
+            DialogosGrilla().MostrarNotasArticulo(art.IdArticulo);
     }
     Campo(d, "Inicializo").setAsInteger(1);
 }

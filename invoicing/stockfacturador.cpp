@@ -34,9 +34,10 @@ constexpr int PermisoFacturarSinStock = 28;
 constexpr quint8 EstadoLoteDisponible = 33;
 constexpr quint8 EstadoLoteSinAsignar = 36;
 
-TEdicionComprobante *pantalla()
+// The edit when its draft is open; null otherwise (the routines then do nothing).
+TEdicionComprobante *pantalla(TEdicionComprobante &ed)
 {
-    TEdicionComprobante *f = EdicionEnCurso();
+    TEdicionComprobante *f = &ed;
     return (f && f->Borrador() && f->MyQCompTMP() && f->MyQCompTMP()->isActive()) ? f : nullptr;
 }
 
@@ -206,9 +207,9 @@ void escribirAfectaStock(TEdicionComprobante &f, bool conDepositos)
 
 } // namespace
 
-void AsignarAfectaStockTmp()
+void AsignarAfectaStockTmp(TEdicionComprobante &ed)
 {
-    TEdicionComprobante *f = pantalla();
+    TEdicionComprobante *f = pantalla(ed);
     if (!f)
         return;
     escribirAfectaStock(*f, false);
@@ -218,16 +219,16 @@ void AsignarAfectaStockTmp()
     f->MyQCompDetTMP()->refresh();
 }
 
-void AsignarAfectaStockYDepositosTmp()
+void AsignarAfectaStockYDepositosTmp(TEdicionComprobante &ed)
 {
-    TEdicionComprobante *f = pantalla();
+    TEdicionComprobante *f = pantalla(ed);
     if (f)
         escribirAfectaStock(*f, true);
 }
 
-void AsignarDepositosTmp()
+void AsignarDepositosTmp(TEdicionComprobante &ed)
 {
-    TEdicionComprobante *f = pantalla();
+    TEdicionComprobante *f = pantalla(ed);
     if (!f)
         return;
     postearPendientes(*f);
@@ -244,9 +245,9 @@ void AsignarDepositosTmp()
         f->MyQCompDetTMP()->refresh();
 }
 
-TImporte CantidadReservadaArticulo(qint64 idArticulo, qint64 idDeposito)
+TImporte CantidadReservadaArticulo(TEdicionComprobante &ed, qint64 idArticulo, qint64 idDeposito)
 {
-    TEdicionComprobante *f = pantalla();
+    TEdicionComprobante *f = pantalla(ed);
     const QString tipos = ConjuntoATexto(TiposEgresoStock);
     if (!DtModConectado() || idArticulo == 0 || tipos.isEmpty())
         return TImporte();
@@ -271,11 +272,12 @@ TImporte CantidadReservadaArticulo(qint64 idArticulo, qint64 idDeposito)
     return decimal(q->fieldByName(QStringLiteral("Reservado")).asDecimal());
 }
 
-bool VerificarStockArticulo(qint64 idArticulo, qint64 idDeposito, const TImporte &cantidad)
+bool VerificarStockArticulo(
+    TEdicionComprobante &ed, qint64 idArticulo, qint64 idDeposito, const TImporte &cantidad)
 {
     if (!DtModConectado() || idArticulo == 0)
         return true;
-    const TImporte reservado = CantidadReservadaArticulo(idArticulo, idDeposito);
+    const TImporte reservado = CantidadReservadaArticulo(ed, idArticulo, idDeposito);
     const TImporte stock = decimal(GetStockGral(idArticulo));
     const TImporte resto = stock - (cantidad + reservado);
 
@@ -303,9 +305,9 @@ bool VerificarStockArticulo(qint64 idArticulo, qint64 idDeposito, const TImporte
     return true;
 }
 
-bool VerificarStockRenglon(const std::function<bool()> &reemplazar)
+bool VerificarStockRenglon(TEdicionComprobante &ed, const std::function<bool()> &reemplazar)
 {
-    TEdicionComprobante *f = pantalla();
+    TEdicionComprobante *f = pantalla(ed);
     if (!f || f->MyQCompDetTMP()->isEmpty() || !OpcionSucursal("ChkStCritico"))
         return true;
     const platform::Query &d = *f->MyQCompDetTMP();
@@ -316,7 +318,7 @@ bool VerificarStockRenglon(const std::function<bool()> &reemplazar)
         return true;
     const qint64 articulo = d.fieldByName(QStringLiteral("Id_Articulo")).asInteger();
     const TImporte cantidad = decimal(d.fieldByName(QStringLiteral("Cantidad")).asDecimal());
-    if (VerificarStockArticulo(articulo, f->IdDepositoOUT, cantidad))
+    if (VerificarStockArticulo(ed, articulo, f->IdDepositoOUT, cantidad))
         return true;
     // A replacement the user takes goes through the line's checks again as a new code.
     if (reemplazar)
@@ -327,9 +329,10 @@ bool VerificarStockRenglon(const std::function<bool()> &reemplazar)
     return false;
 }
 
-bool AsignarLotesSeriesRenglon(const QString &idsLotes, const QString &idsSeries)
+bool AsignarLotesSeriesRenglon(
+    TEdicionComprobante &ed, const QString &idsLotes, const QString &idsSeries)
 {
-    TEdicionComprobante *f = pantalla();
+    TEdicionComprobante *f = pantalla(ed);
     if (!f)
         return false;
     const QString lotes = idsLotes.trimmed();
@@ -371,17 +374,17 @@ bool AsignarLotesSeriesRenglon(const QString &idsLotes, const QString &idsSeries
         q.paramByName(QStringLiteral("tmp")).setAsInteger(f->IdCompTmp());
         q.paramByName(QStringLiteral("det")).setAsInteger(linea);
     });
-    AbrirLotesSeriesRenglon();
+    AbrirLotesSeriesRenglon(ed);
     return true;
 }
 
-TLotePartida LotePartidaRenglon()
+TLotePartida LotePartidaRenglon(TEdicionComprobante &ed)
 {
     TLotePartida r;
-    TEdicionComprobante *f = pantalla();
+    TEdicionComprobante *f = pantalla(ed);
     if (!f || idRenglonActual(*f) == 0)
         return r;
-    AbrirLotesSeriesRenglon();
+    AbrirLotesSeriesRenglon(ed);
     const platform::Query &l = *f->Borrador()->MyQCompDetLotesTMP;
     if (l.isEmpty())
         return r;
@@ -392,9 +395,9 @@ TLotePartida LotePartidaRenglon()
     return r;
 }
 
-bool GrabarLotePartidaRenglon(const TLotePartida &lote)
+bool GrabarLotePartidaRenglon(TEdicionComprobante &ed, const TLotePartida &lote)
 {
-    TEdicionComprobante *f = pantalla();
+    TEdicionComprobante *f = pantalla(ed);
     if (!f)
         return false;
     if (lote.Lote.trimmed().isEmpty() || lote.Partida.trimmed().isEmpty()) {
@@ -444,13 +447,13 @@ bool GrabarLotePartidaRenglon(const TLotePartida &lote)
     d.post();
     if (!unidad.commit())
         throw platform::DatabaseError(unidad.errorText());
-    AbrirLotesSeriesRenglon();
+    AbrirLotesSeriesRenglon(ed);
     return true;
 }
 
-bool EstadoLotesSeriesOfrecidos(bool &ingresaStock, quint8 &estado)
+bool EstadoLotesSeriesOfrecidos(TEdicionComprobante &ed, bool &ingresaStock, quint8 &estado)
 {
-    TEdicionComprobante *f = pantalla();
+    TEdicionComprobante *f = pantalla(ed);
     if (!f)
         return false;
     const int tipo = tipoBorrador(*f);
@@ -467,9 +470,9 @@ bool EstadoLotesSeriesOfrecidos(bool &ingresaStock, quint8 &estado)
     return false;
 }
 
-void AbrirLotesSeriesRenglon()
+void AbrirLotesSeriesRenglon(TEdicionComprobante &ed)
 {
-    TEdicionComprobante *f = pantalla();
+    TEdicionComprobante *f = pantalla(ed);
     if (!f)
         return;
     const qint64 linea = idRenglonActual(*f);
@@ -492,9 +495,9 @@ void AbrirLotesSeriesRenglon()
     }
 }
 
-bool VerificarLotesAsignados()
+bool VerificarLotesAsignados(TEdicionComprobante &ed)
 {
-    TEdicionComprobante *f = pantalla();
+    TEdicionComprobante *f = pantalla(ed);
     if (!f || !AccionHabilitada(f->ActArticulosUsaLotesSerie))
         return true;
     postearPendientes(*f);
@@ -522,9 +525,9 @@ bool VerificarLotesAsignados()
     return false;
 }
 
-void ActualizarIdsRenglonesTmp(std::span<const TRCompDetalle> renglones)
+void ActualizarIdsRenglonesTmp(TEdicionComprobante &ed, std::span<const TRCompDetalle> renglones)
 {
-    TEdicionComprobante *f = pantalla();
+    TEdicionComprobante *f = pantalla(ed);
     if (!f)
         return;
     postearPendientes(*f);
@@ -581,12 +584,12 @@ void ActualizarIdsRenglonesTmp(std::span<const TRCompDetalle> renglones)
     q->paramByName(QStringLiteral("tmp")).setAsInteger(tmp);
     q->execSql();
     f->MyQCompDetTMP()->refresh();
-    AbrirLotesSeriesRenglon();
+    AbrirLotesSeriesRenglon(ed);
 }
 
-void EscribirIdsRenglonesTmp(qint32 idComprobante)
+void EscribirIdsRenglonesTmp(TEdicionComprobante &ed, qint32 idComprobante)
 {
-    TEdicionComprobante *f = pantalla();
+    TEdicionComprobante *f = pantalla(ed);
     if (!f || idComprobante == 0)
         return;
     // The draft line of each number (the first, should two share it), from the save's read.

@@ -2,7 +2,6 @@
 
 #include "articles/articulos.h"
 #include "articles/dtmodarticulos.h"
-#include "articles/pantalla/frmarticulosactprecios.h"
 #include "articles/stock/lotes.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
@@ -10,6 +9,7 @@
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "invoicing/comprobantetmp.h"
+#include "invoicing/dialogosgrilla.h"
 #include "invoicing/edicioncomprobante.h"
 #include "invoicing/interfacesfacturador.h"
 #include "invoicing/registrocomprobantetmp.h"
@@ -34,9 +34,10 @@ constexpr int kArticuloVehiculo = 6;
 // A line counts unless it is marked deleted; a line without a state is not.
 const QString kRenglonVivo = QStringLiteral("NOT(IFNULL(TMP_ComprobanteDetalle.Estado, 0) = 22)");
 
-TEdicionComprobante *pantalla()
+// The edit when its draft is open; null otherwise (the routines then do nothing).
+TEdicionComprobante *pantalla(TEdicionComprobante &ed)
 {
-    TEdicionComprobante *f = EdicionEnCurso();
+    TEdicionComprobante *f = &ed;
     return (f && f->Borrador() && f->MyQCompTMP() && f->MyQCompTMP()->isActive()
                && f->MyQCompDetTMP()->isActive())
         ? f
@@ -141,9 +142,9 @@ std::map<qint64, TCostoRenglon> articulosDeRenglones(const TEdicionComprobante &
 
 } // namespace
 
-bool VerificarVehiculosAsignados()
+bool VerificarVehiculosAsignados(TEdicionComprobante &ed)
 {
-    TEdicionComprobante *f = pantalla();
+    TEdicionComprobante *f = pantalla(ed);
     if (!f || !AccionHabilitada(f->ActUsaVehiculos))
         return true;
     postearPendientes(*f);
@@ -154,7 +155,7 @@ bool VerificarVehiculosAsignados()
         if (d.fieldByName(QStringLiteral("TipoArticulo")).asInteger() != kArticuloVehiculo
             || d.fieldByName(QStringLiteral("Estado")).asInteger() == Estados::Eliminado)
             continue;
-        if (ContarVehiculosRenglon() == 0) {
+        if (ContarVehiculosRenglon(ed) == 0) {
             MsjInformacion(QStringLiteral("El Artículo \"")
                 + d.fieldByName(QStringLiteral("CodigoArticulo")).asString().trimmed()
                 + QStringLiteral("\" no posee Vehículo asignado."));
@@ -165,9 +166,9 @@ bool VerificarVehiculosAsignados()
     return true;
 }
 
-int ContarVehiculosRenglon()
+int ContarVehiculosRenglon(TEdicionComprobante &ed)
 {
-    TEdicionComprobante *f = pantalla();
+    TEdicionComprobante *f = pantalla(ed);
     if (!f || f->MyQCompDetTMP()->isEmpty())
         return 0;
     // A vehicle row whose vehicle is gone (or never named) gives the line no vehicle.
@@ -208,9 +209,9 @@ quint8 EstadoVehiculosModo(TFacturador modo)
     }
 }
 
-void ActualizarArticulosYLotes(const TRComprobante &comp)
+void ActualizarArticulosYLotes(TEdicionComprobante &ed, const TRComprobante &comp)
 {
-    TEdicionComprobante *f = pantalla();
+    TEdicionComprobante *f = pantalla(ed);
     if (!f || f->EsConcepto)
         return;
     postearPendientes(*f);
@@ -241,7 +242,7 @@ void ActualizarArticulosYLotes(const TRComprobante &comp)
         // A rate of 0 gives no cost: the article keeps its prices rather than dropping to 0.
         const auto costo
             = convertirXCotizaciones(renglon.Unitario, valorDivisa, renglon.Cotizacion);
-        if (costo && !RecalcularPreciosXCosto(articulo, *costo))
+        if (costo && !DialogosGrilla().RecalcularPreciosXCosto(articulo, *costo))
             throw platform::DatabaseError(
                 QStringLiteral("No se pudieron actualizar los precios del artículo %1.")
                     .arg(articulo));
@@ -258,9 +259,10 @@ void ActualizarArticulosYLotes(const TRComprobante &comp)
         SetEstadoLoteSerie(serie, estado);
 }
 
-QList<TMovimientoStock> MovimientosStockComprobante(const TRComprobante &comp)
+QList<TMovimientoStock> MovimientosStockComprobante(
+    TEdicionComprobante &ed, const TRComprobante &comp)
 {
-    TEdicionComprobante *f = pantalla();
+    TEdicionComprobante *f = pantalla(ed);
     if (!f || f->EsConcepto)
         return {};
     const bool sale = TiposEgresoStock.contiene(comp.TipoComprobante);
@@ -298,9 +300,9 @@ QList<TMovimientoStock> MovimientosStockComprobante(const TRComprobante &comp)
     return movimientos;
 }
 
-void GrabarStockComprobante(const TRComprobante &comp)
+void GrabarStockComprobante(TEdicionComprobante &ed, const TRComprobante &comp)
 {
-    const QList<TMovimientoStock> movimientos = MovimientosStockComprobante(comp);
+    const QList<TMovimientoStock> movimientos = MovimientosStockComprobante(ed, comp);
     if (movimientos.isEmpty())
         return;
     const qint64 entidad = comp.IdEntidad != 0 ? comp.IdEntidad : GetIdEntidad();
@@ -309,9 +311,9 @@ void GrabarStockComprobante(const TRComprobante &comp)
             QStringLiteral("No se pudo registrar el movimiento de stock del comprobante."));
 }
 
-void GrabarVehiculosComprobante(TRComprobante comp)
+void GrabarVehiculosComprobante(TEdicionComprobante &ed, TRComprobante comp)
 {
-    TEdicionComprobante *f = pantalla();
+    TEdicionComprobante *f = pantalla(ed);
     if (!f || !AccionHabilitada(f->ActUsaVehiculos))
         return;
     postearPendientes(*f);

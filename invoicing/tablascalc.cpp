@@ -4,7 +4,6 @@
 
 #include "foundation/dtmod.h"
 #include "foundation/parametrossql.h"
-#include "invoicing/edicioncomprobante.h"
 #include "invoicing/registrocomprobantetmp.h"
 #include "platform/db/connection.h"
 #include "platform/db/databaseerror.h"
@@ -283,11 +282,6 @@ const QStringList &guionActualizar()
     return sql;
 }
 
-qint64 borradorDePantalla()
-{
-    return EdicionEnCurso() ? EdicionEnCurso()->IdCompTmp() : 0;
-}
-
 // Runs the script in one round trip inside the caller's unit of work (its own when there is
 // none); the rows the first statement affected.
 int correrGuion(const QStringList &sql, const TRComprobante &comp, qint64 idCompTmp)
@@ -324,19 +318,9 @@ void GrabarTablasCalc(const TRComprobante &comp, qint64 idCompTmp)
             "El borrador del comprobante ya no existe: no se guardó el comprobante."));
 }
 
-void GrabarTablasCalc(const TRComprobante &comp)
-{
-    GrabarTablasCalc(comp, borradorDePantalla());
-}
-
 void ActualizarTablasCalc(const TRComprobante &comp, qint64 idCompTmp)
 {
     correrGuion(guionActualizar(), comp, idCompTmp);
-}
-
-void ActualizarTablasCalc(const TRComprobante &comp)
-{
-    ActualizarTablasCalc(comp, borradorDePantalla());
 }
 
 const QString &TablasBloqueoTablasCalc()

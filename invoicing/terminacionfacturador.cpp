@@ -155,6 +155,11 @@ TDialogosTerminacion::TDialogosTerminacion()
     , PedirSucursalYNumero(
           [](quint16 &, QString &, QString &) { return TModalResult(QMessageBox::Cancel); })
     , MostrarRemitosNoFacturados([](qint32) {})
+    , SeleccionarComprobanteFacturador(
+          [](const QString &, bool, const SetOfTipoComprobante &, const SetOfEstadoComprobante &,
+              QString &) { return TModalResult(QMessageBox::Cancel); })
+    , SeleccionarComprobantesDeLista(
+          [](const QString &, QString &) { return TModalResult(QMessageBox::Cancel); })
 { }
 
 TDialogosTerminacion &DialogosTerminacion()
@@ -281,7 +286,7 @@ void TerminarComprobante(TEdicionComprobante &ed)
         MsjInformacion(QStringLiteral("Debe completar los datos de Exportación."));
         return;
     }
-    if (ed.EsFiscal && !ServiciosTerminacion().ValidarComprobanteFiscal()) {
+    if (ed.EsFiscal && !ServiciosTerminacion().ValidarComprobanteFiscal(ed)) {
         emit ed.FocoPedido(TEdicionComprobante::TFoco::Grilla);
         return;
     }

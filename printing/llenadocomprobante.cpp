@@ -186,8 +186,17 @@ void LlenarVariablesCabecera(const TDecimalesComprobante &)
     set("FechaVtoComprobante", fechaVariable(FechaCampo(c, "VENCE")));
     set("FechaMaxEntrega", fechaVariable(FechaCampo(c, "FechaEntregaMax")));
 
+    // An electronic voucher the agency has not authorised prints no code, due date or bar code,
+    // whatever its row holds, and is marked as not authorised; nor the number its draft showed,
+    // which the agency may not give it: the placeholder it is stored with.
+    const auto flag = [&](const char *columna) {
+        const platform::Field *f = c.findField(QString::fromLatin1(columna));
+        return f && !f->isNull() && f->asBoolean();
+    };
+    ComprobanteSinAutorizar = (flag("EsFE") || flag("EsFEx")) && !flag("Autorizado");
     const QString nombre = GetNombreComprobante(tipo);
-    const QString numero = TextoCampo(c, "Numero");
+    const QString numero
+        = ComprobanteSinAutorizar ? QStringLiteral("Sin Autorizar") : TextoCampo(c, "Numero");
     const QString nroLegal = FormatearNroLegal(TextoCampo(c, "NroPtoVta"), numero);
     set("NombreComprobante", nombre);
     set("NroComprobante",
@@ -206,13 +215,7 @@ void LlenarVariablesCabecera(const TDecimalesComprobante &)
     set("NroOrdenCompra", TextoCampo(c, "NroOCompra"));
     set("BultosDelComprobante", QString::number(EnteroCampo(c, "CantBultos")));
 
-    // An electronic voucher the agency has not authorised prints no code, due date or bar code,
-    // whatever its row holds, and is marked as not authorised.
-    const auto flag = [&](const char *columna) {
-        const platform::Field *f = c.findField(QString::fromLatin1(columna));
-        return f && !f->isNull() && f->asBoolean();
-    };
-    ComprobanteSinAutorizar = (flag("EsFE") || flag("EsFEx")) && !flag("Autorizado");
+    // (the not-authorised mark is set above, with the number)
     if (!ComprobanteSinAutorizar) {
         const QString cae = TextoCampo(c, "CAIE");
         set("CAIE", cae);

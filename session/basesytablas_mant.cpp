@@ -227,10 +227,12 @@ bool TBasesYTablas::ActualizarBase(const QString &base)
     MsjInformacion(r.Cambios() == 0
             ? QStringLiteral("La base de datos %1 ya estaba actualizada.").arg(base)
             : QStringLiteral("Se actualizó la base de datos %1: %2 tablas, %3 columnas, %4 "
-                             "rutinas y disparadores, %5 filas de catálogos, %6 contraseñas.")
+                             "claves únicas, %5 rutinas y disparadores, %6 filas de catálogos, %7 "
+                             "contraseñas.")
                   .arg(base)
                   .arg(r.Tablas)
                   .arg(r.Columnas)
+                  .arg(r.Claves)
                   .arg(r.Rutinas)
                   .arg(r.Filas)
                   .arg(r.Contrasenias));

@@ -234,9 +234,9 @@ bool TFrmDatosDespacho::Validar()
 
 TModalResult PedirDatosDespacho(TFrmFacturador &frm)
 {
-    if (!frm.Borrador())
+    if (!frm.Edicion().Borrador())
         return QMessageBox::Cancel;
-    platform::Query &fila = *frm.Borrador()->MyQCompTMPExpImp;
+    platform::Query &fila = *frm.Edicion().Borrador()->MyQCompTMPExpImp;
     fila.setKeyFields(QStringLiteral("Id_TmpComp")); // one row per draft
     const bool nueva = fila.isEmpty();
 
@@ -275,7 +275,7 @@ TModalResult PedirDatosDespacho(TFrmFacturador &frm)
 
     if (nueva) {
         fila.append();
-        Campo(fila, "Id_TmpComp").setAsInteger(frm.IdCompTmp());
+        Campo(fila, "Id_TmpComp").setAsInteger(frm.Edicion().IdCompTmp());
     } else {
         fila.edit();
     }
@@ -308,26 +308,27 @@ TModalResult PedirDatosDespacho()
 
 void JvXPBtnImpExpClick(TFrmFacturador &frm)
 {
-    if (!frm.Borrador() || !frm.MyQCompTMP())
+    if (!frm.Edicion().Borrador() || !frm.Edicion().MyQCompTMP())
         return;
-    platform::Query &cab = *frm.MyQCompTMP();
+    platform::Query &cab = *frm.Edicion().MyQCompTMP();
     if (cab.fieldByName(QStringLiteral("Tipo")).asInteger() != TipoCmp::DespachoAPlaza) {
         PedirDatosExportacion(frm);
         return;
     }
     if (PedirDatosDespacho(frm) != QMessageBox::Ok)
         return;
-    platform::Query &fila = *frm.Borrador()->MyQCompTMPExpImp;
+    platform::Query &fila = *frm.Edicion().Borrador()->MyQCompTMPExpImp;
     const QString divisa = fila.fieldByName(QStringLiteral("Divisa")).asString().trimmed();
     if (!divisa.isEmpty())
-        frm.DivisaAlFact = divisa.at(0);
+        frm.Edicion().DivisaAlFact = divisa.at(0);
     cab.edit();
-    cab.fieldByName(QStringLiteral("DivisaComprobante")).setAsString(QString(frm.DivisaAlFact));
+    cab.fieldByName(QStringLiteral("DivisaComprobante"))
+        .setAsString(QString(frm.Edicion().DivisaAlFact));
     FijarImporteCampo(cab.fieldByName(QStringLiteral("CotizacionDivisaComprobante")),
         ImporteCampo(fila.fieldByName(QStringLiteral("Cotizacion"))));
-    cab.fieldByName(QStringLiteral("DivisaEq")).setAsString(QString(frm.DivisaEq));
+    cab.fieldByName(QStringLiteral("DivisaEq")).setAsString(QString(frm.Edicion().DivisaEq));
     FijarImporteCampo(
-        cab.fieldByName(QStringLiteral("CotizacionDivisaEQ")), frm.CotizacionDivisaEq);
+        cab.fieldByName(QStringLiteral("CotizacionDivisaEQ")), frm.Edicion().CotizacionDivisaEq);
     try {
         cab.post();
     } catch (...) {

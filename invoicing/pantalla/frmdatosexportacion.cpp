@@ -106,10 +106,10 @@ bool TFrmDatosExportacion::Validar()
 
 bool PedirDatosExportacion(TFrmFacturador &frm)
 {
-    if (!frm.Borrador() || !frm.MyQCompTMP())
+    if (!frm.Edicion().Borrador() || !frm.Edicion().MyQCompTMP())
         return false;
-    platform::Query &fila = *frm.Borrador()->MyQCompTMPExpImp;
-    platform::Query &cab = *frm.MyQCompTMP();
+    platform::Query &fila = *frm.Edicion().Borrador()->MyQCompTMPExpImp;
+    platform::Query &cab = *frm.Edicion().MyQCompTMP();
     fila.setKeyFields(QStringLiteral("Id_TmpComp")); // one row per draft
     const bool nueva = fila.isEmpty();
 
@@ -130,13 +130,13 @@ bool PedirDatosExportacion(TFrmFacturador &frm)
     f->EdtCotizacion->setText(
         ImporteCampo(cab.fieldByName(QStringLiteral("CotizacionDivisaComprobante")))
             .toStringSistema(2));
-    f->LblDivisa->setText(GetNombreDivisa(frm.DivisaAlFact));
+    f->LblDivisa->setText(GetNombreDivisa(frm.Edicion().DivisaAlFact));
     if (f.Ejecutar() != QMessageBox::Ok)
         return false;
 
     if (nueva) {
         fila.append();
-        Campo(fila, "Id_TmpComp").setAsInteger(frm.IdCompTmp());
+        Campo(fila, "Id_TmpComp").setAsInteger(frm.Edicion().IdCompTmp());
     } else {
         fila.edit();
     }

@@ -27,7 +27,7 @@ TEST_F(CierresFiscalesTest, CierreZLlenaTotalesYComprobante)
             q.fieldByName(QStringLiteral("Id_PtoVta")).setAsInteger(modelo);
         });
         MsjGuion guion;
-        ASSERT_TRUE(ImprimirComprobanteFiscal());
+        ASSERT_TRUE(ImprimirComprobanteFiscal(FrmFacturador->Edicion()));
         cerrar();
         OlvidarComprobanteFiscalImpreso();
         ASSERT_TRUE(InicializarImpFiscal(modelo));

@@ -14,6 +14,7 @@
 #include "platform/db/connectionlost.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/query.h"
+#include "platform/db/unitlevel.h"
 #include "platform/db/unitofwork.h"
 #include "session/usuarios.h"
 #include "vouchers/altacomprobantes.h"
@@ -330,8 +331,14 @@ bool ObtenerProximoNumero(const TREmpresa &empresa, quint8 tipo, TRComprobante &
 
     detail::TNumeroRechazado rechazo;
     bool libre = false;
-    {
-        platform::Connection *c = DtMod->MyConnection;
+    platform::Connection *c = DtMod->MyConnection;
+    // Inside a caller's read-committed unit the number is drawn under the numerator's row lock,
+    // in that unit: its rollback gives the number back.
+    const bool enUnidadLeida = platform::isReadCommittedWithoutLocks(c->sqlDatabase());
+    if (bloquear && enUnidadLeida) {
+        libre = detail::TomarNumeroConFilas(
+            c, contexto(comp.IdPtoVta), comp, ptoVtaDado, nroDado, rechazo);
+    } else {
         std::optional<platform::UnitOfWork> unidad;
         if (bloquear) {
             unidad.emplace(c->sqlDatabase(), detail::kBloqueoNumeracion);
@@ -344,8 +351,12 @@ bool ObtenerProximoNumero(const TREmpresa &empresa, quint8 tipo, TRComprobante &
             throw platform::DatabaseError(unidad->errorText(), unidad->errorCode());
     }
     prepararResto(empresa, dados, comp);
-    if (!libre)
+    if (!libre) {
+        // No box while the caller's unit holds its rows: the refusal undoes that unit.
+        if (enUnidadLeida)
+            throw EKzError(detail::TextoNumeroRechazado(rechazo));
         detail::AvisarNumeroRechazado(rechazo);
+    }
     return libre;
 }
 
@@ -364,6 +375,9 @@ bool InsertarComprobanteNumerado(TRComprobante &comp, const TGrabarHijosComproba
         detail::AvisarFaltaNumerador(falta, comp);
         return false;
     case detail::TResultadoNumerado::NumeroExistente:
+        // No box while a caller's unit holds the numerator rows: the refusal undoes that unit.
+        if (platform::isReadCommittedWithoutLocks(DtMod->MyConnection->sqlDatabase()))
+            throw EKzError(detail::TextoNumeroRechazado(rechazo));
         detail::AvisarNumeroRechazado(rechazo);
         return false;
     case detail::TResultadoNumerado::HijosRechazados:
@@ -430,6 +444,16 @@ QString yaGuardado(qint32 id)
 
 } // namespace
 
+bool ReabrirConexionTrasGrabacionIncierta()
+{
+    platform::Connection *c = DtMod->MyConnection;
+    if (c->isConnected() || c->open())
+        return true;
+    MsjError(QStringLiteral("No se pudo conectar con el servidor de datos: no se guardó nada. "
+                            "Vuelva a intentarlo cuando haya conexión."));
+    return false;
+}
+
 QString NuevaMarcaGrabacion()
 {
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -443,8 +467,14 @@ bool InsertarComprobanteNumeradoMarcado(TRComprobante &comp, const QString &marc
         return false;
     platform::Connection *c = DtMod->MyConnection;
     const QString clave = marca.isEmpty() ? NuevaMarcaGrabacion() : marca;
+    // The attempt that follows an uncertain one must be able to look its mark up.
+    if (!ReabrirConexionTrasGrabacionIncierta())
+        return false;
     const qint32 previo = comprobanteDeMarca(c, clave);
     if (previo > 0 && CargarComprobante(previo, comp)) {
+        // Stored by an attempt whose end was not seen: its registration is completed now
+        // (a no-op when that attempt completed it).
+        detail::CompletarAltaComprobanteRecuperado(comp);
         MsjInformacion(yaGuardado(previo));
         return true;
     }

@@ -9,6 +9,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/query.h"
+#include "platform/db/unitlevel.h"
 #include "platform/db/unitofwork.h"
 #include "vouchers/altacomprobantes.h"
 #include "vouchers/cambioscomprobante.h"
@@ -657,6 +658,10 @@ TResultadoNumerado GuardarComprobanteNumerado(platform::Connection *c,
     };
     // A unit of the caller's cannot be run again: only a save of its own is retried.
     const bool propia = platform::UnitOfWork::depth(c->sqlDatabase()) == 0;
+    // A caller's read-committed unit without table locks takes the numerator rows as a save of
+    // its own does: its rollback gives the number back.
+    const bool filasDelLlamador
+        = !propia && platform::isReadCommittedWithoutLocks(c->sqlDatabase());
     // Child rows that take rows in another order than concurrent saves (articles of the lines
     // in another order) can lose deadlock after deadlock under load: after a few, the save
     // takes the table locks, which no row lock can cross, when the caller listed the child
@@ -665,8 +670,18 @@ TResultadoNumerado GuardarComprobanteNumerado(platform::Connection *c,
     for (int intento = 1;; ++intento) {
         bool completada = false;
         try {
-            const bool conFilas = propia && (intento <= kIntentosConFilas || !bloqueoPosible);
-            const TVia via = viaDeGrabacion(c, ctx, comp, conFilas, intento > 1);
+            const bool conFilas
+                = filasDelLlamador || (propia && (intento <= kIntentosConFilas || !bloqueoPosible));
+            const TVia via
+                = viaDeGrabacion(c, ctx, comp, conFilas, intento > 1 || filasDelLlamador);
+            // No table lock can be taken inside that unit, nor numerator rows be made there.
+            if (filasDelLlamador && via == TVia::BajoBloqueo && NumeraDesdeNumerador(comp)) {
+                if (falta)
+                    *falta = comp.IdPtoVta <= 0 ? TFaltaNumerador::PuntoDeVenta
+                                                : TFaltaNumerador::Numerador;
+                deshacer();
+                return TResultadoNumerado::SinNumerador;
+            }
             // A given number that is plainly taken is refused before anything is written.
             if (via == TVia::NumeroAlFinal && !nroPrevio.isEmpty()
                 && !TomarNumero(c, ctx, comp, true, true, rechazo))
@@ -761,25 +776,38 @@ void AvisarFaltaNumerador(TFaltaNumerador falta, const TRComprobante &comp)
     MsjError(texto);
 }
 
-void AvisarNumeroRechazado(const TNumeroRechazado &rechazo)
+QString TextoNumeroRechazado(const TNumeroRechazado &rechazo)
 {
     const QString nombre = GetNombreComprobante(rechazo.tipo);
     const QString nro8 = RellenarIzquierda(rechazo.nro.trimmed(), 8, QLatin1Char('0')).left(8);
     switch (rechazo.chequeo) {
     case TChequeoNumero::Ninguno:
-        return;
+        break;
     case TChequeoNumero::XNro:
-        MsjError(QStringLiteral("Ya exite el comprobante %1 : %2-%3")
-                     .arg(nombre, rechazo.nroPtoVta, nro8));
-        return;
+        return QStringLiteral("Ya exite el comprobante %1 : %2-%3")
+            .arg(nombre, rechazo.nroPtoVta, nro8);
     case TChequeoNumero::XNroLegal:
     case TChequeoNumero::DeEmisor:
-        MsjError(
-            QStringLiteral("Ya existe el comprobante %1 : %2-%3")
-                .arg(nombre, RellenarIzquierda(rechazo.nroPtoVta.trimmed(), 4, QLatin1Char('0')),
-                    nro8));
-        return;
+        return QStringLiteral("Ya existe el comprobante %1 : %2-%3")
+            .arg(nombre, RellenarIzquierda(rechazo.nroPtoVta.trimmed(), 4, QLatin1Char('0')), nro8);
     }
+    return {};
+}
+
+void AvisarNumeroRechazado(const TNumeroRechazado &rechazo)
+{
+    const QString texto = TextoNumeroRechazado(rechazo);
+    if (!texto.isEmpty())
+        MsjError(texto);
+}
+
+bool TomarNumeroConFilas(platform::Connection *c, const TContextoNumeracion &ctx,
+    TRComprobante &comp, bool ptoVtaDado, bool nroDado, TNumeroRechazado &rechazo)
+{
+    // In index order, as every save takes them; read after the lock, the rows are the latest.
+    if (!comp.EsFE)
+        numeradoresPresentes(c, comp.IdPtoVta, tiposSerie(ctx, comp), true);
+    return TomarNumero(c, ctx, comp, ptoVtaDado, nroDado, rechazo);
 }
 
 } // namespace detail

@@ -24,6 +24,7 @@ public:
     explicit TfrmComprobanteDetalle(QWidget *owner = nullptr);
 
     platform::Query *MyQDetalle;
+    // Control kinds in the cx/Jv/dx names: Grd grids.
     platform::DataGrid *cxGridDetalle;
     QWidget *PnlPendiente;
     QLineEdit *EdtPendiente;
