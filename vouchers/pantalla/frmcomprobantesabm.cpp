@@ -224,39 +224,26 @@ void TFrmComprobantesABM::construir()
     PageControl->addTab(TabImputaciones, QStringLiteral("Imputaciones "));
     raiz->addWidget(PageControl, 1);
 
-    auto boton = [this](const char *nombre, const QString &texto) {
-        return CrearBoton(this, nombre, texto);
-    };
-    auto *fila1 = new QHBoxLayout;
-    BtnBuscar = boton("BtnBuscar", QStringLiteral("&Buscar"));
-    BtnTipo = boton("BtnTipo", QStringLiteral("&Tipo"));
-    BtnDetalle = boton("BtnDetalle", QStringLiteral("&Detalle"));
-    BtnFinanciacion = boton("BtnFinanciacion", QStringLiteral("Parámetros Financiación"));
-    BtnAnular = boton("BtnAnular", QStringLiteral("&Anular"));
-    BtnEliminar = boton("BtnEliminar", QStringLiteral("&Eliminar"));
-    BtnCambiarEstado = boton("BtnCambiarEstado", QStringLiteral("Cambiar &Estado"));
-    BtnCambiarSaldo = boton("BtnCambiarSaldo", QStringLiteral("Cambiar &Saldo"));
-    BtnCambiarVendedor = boton("BtnCambiarVendedor", QStringLiteral("Cambiar &Vendedor"));
-    for (QPushButton *b : { BtnBuscar, BtnTipo, BtnDetalle, BtnFinanciacion, BtnAnular, BtnEliminar,
-             BtnCambiarEstado, BtnCambiarSaldo, BtnCambiarVendedor })
-        fila1->addWidget(b);
-    fila1->addStretch(1);
-    raiz->addLayout(fila1);
-    auto *fila2 = new QHBoxLayout;
-    BtnImprimir = boton("BtnImprimir", QStringLiteral("&Imprimir [F7]"));
-    BtnImprimirResumen = boton("BtnImprimirResumen", QStringLiteral("Imprimir Resumen"));
-    BtnEnviarMail = boton("BtnEnviarMail", QStringLiteral("&Enviar por EMail"));
-    BtnEditar = boton("BtnEditar", QStringLiteral("Editar"));
-    BtnExpedicion = boton("BtnExpedicion", QStringLiteral("Expedición"));
-    BtnAsiento = boton("BtnAsiento", QStringLiteral("Generar Asiento Contable"));
-    BtnPami = boton("BtnPami", QStringLiteral("Exportar al PAMI"));
-    BtnConstatar = boton("BtnConstatar", QStringLiteral("WSConstatar"));
-    BtnComisionManual = boton("BtnComisionManual", QStringLiteral("Comisión Manual"));
-    for (QPushButton *b : { BtnImprimir, BtnImprimirResumen, BtnEnviarMail, BtnEditar,
-             BtnExpedicion, BtnAsiento, BtnPami, BtnConstatar, BtnComisionManual })
-        fila2->addWidget(b);
-    fila2->addStretch(1);
-    raiz->addLayout(fila2);
+    raiz->addLayout(CrearFilaBotones(this,
+        { { BtnBuscar, "BtnBuscar", QStringLiteral("&Buscar") },
+            { BtnTipo, "BtnTipo", QStringLiteral("&Tipo") },
+            { BtnDetalle, "BtnDetalle", QStringLiteral("&Detalle") },
+            { BtnFinanciacion, "BtnFinanciacion", QStringLiteral("Parámetros Financiación") },
+            { BtnAnular, "BtnAnular", QStringLiteral("&Anular") },
+            { BtnEliminar, "BtnEliminar", QStringLiteral("&Eliminar") },
+            { BtnCambiarEstado, "BtnCambiarEstado", QStringLiteral("Cambiar &Estado") },
+            { BtnCambiarSaldo, "BtnCambiarSaldo", QStringLiteral("Cambiar &Saldo") },
+            { BtnCambiarVendedor, "BtnCambiarVendedor", QStringLiteral("Cambiar &Vendedor") } }));
+    raiz->addLayout(CrearFilaBotones(this,
+        { { BtnImprimir, "BtnImprimir", QStringLiteral("&Imprimir [F7]") },
+            { BtnImprimirResumen, "BtnImprimirResumen", QStringLiteral("Imprimir Resumen") },
+            { BtnEnviarMail, "BtnEnviarMail", QStringLiteral("&Enviar por EMail") },
+            { BtnEditar, "BtnEditar", QStringLiteral("Editar") },
+            { BtnExpedicion, "BtnExpedicion", QStringLiteral("Expedición") },
+            { BtnAsiento, "BtnAsiento", QStringLiteral("Generar Asiento Contable") },
+            { BtnPami, "BtnPami", QStringLiteral("Exportar al PAMI") },
+            { BtnConstatar, "BtnConstatar", QStringLiteral("WSConstatar") },
+            { BtnComisionManual, "BtnComisionManual", QStringLiteral("Comisión Manual") } }));
     auto *fila3 = new QHBoxLayout;
     const TBotonesRegistro nav = CrearBotonesRegistro(this, fila3);
     BtnPrimero = nav.Primero;
@@ -264,8 +251,8 @@ void TFrmComprobantesABM::construir()
     BtnSiguiente = nav.Siguiente;
     BtnUltimo = nav.Ultimo;
     fila3->addStretch(1);
-    BtnVolver = boton("BtnVolver", QStringLiteral("&Volver"));
-    BtnSalir = boton("BtnSalir", QStringLiteral("&Salir"));
+    BtnVolver = CrearBoton(this, "BtnVolver", QStringLiteral("&Volver"));
+    BtnSalir = CrearBoton(this, "BtnSalir", QStringLiteral("&Salir"));
     fila3->addWidget(BtnVolver);
     fila3->addWidget(BtnSalir);
     raiz->addLayout(fila3);
