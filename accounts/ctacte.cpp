@@ -2,14 +2,17 @@
 
 #include "companies/dtmodempresas.h"
 #include "foundation/dtmodescalares.h"
+#include "foundation/dtmodfiltro.h"
 #include "foundation/importesreglas.h"
 #include "foundation/kzini.h"
 #include "foundation/kzstring.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/transaccion.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
+#include "session/permisos.h"
 #include "vouchers/divisassucursal.h"
 #include "vouchers/escrituracomprobantes.h"
 #include "vouchers/tiposcomprobantes.h"
@@ -18,13 +21,113 @@ namespace {
 
 // The ledger re-reads a movement this many times before giving up on it.
 constexpr int kIntentosVerificacion = 3;
+// The user-scoped row filter of the ledger: current entity, not annulled, not deleted.
+constexpr TFiltroSistema kFiltroLibro = 0x01 | 0x40 | 0x20;
+
+const QString &errorAlGuardar()
+{
+    static const QString texto
+        = QStringLiteral("Error al guardar Cta.Cte, Comuniquese con el Dpto. de Soporte.");
+    return texto;
+}
 
 QChar letraDivisa(char divisa)
 {
     return divisa == 0 || divisa == ' ' ? QChar(u'P') : QChar(QLatin1Char(divisa));
 }
 
-bool insertar(const TRCtaCte &cc)
+// Runs a write in the caller's unit of work, or in one of its own. Inside the caller's unit a
+// refusal reaches the caller (its unit rolls back); outside, the own unit is rolled back first,
+// then a refused statement shows alGuardar (when given) and a refused amount its own message.
+bool escribirEnUnidad(const std::function<void()> &escribir, const QString &alGuardar = {})
+{
+    if (detail::EnUnidadDeTrabajo()) {
+        escribir();
+        return true;
+    }
+    try {
+        TTransaccion unidad;
+        if (!unidad.abierta())
+            throw platform::DatabaseError(unidad.ultimoError());
+        escribir();
+        if (!unidad.confirmar())
+            throw platform::DatabaseError(unidad.ultimoError());
+        return true;
+    } catch (const platform::DatabaseError &) {
+        if (!alGuardar.isEmpty())
+            MsjError(alGuardar);
+        return false;
+    } catch (const EKzError &e) {
+        MsjError(e.mensaje());
+        return false;
+    }
+}
+
+// Binds the movement's columns that the statement names (":ent", ":importe"...).
+void fijarColumnas(platform::Query &q, const TRCtaCte &cc)
+{
+    const QStringList nombres = q.paramNames();
+    const auto p = [&](const char *n) -> platform::Param * {
+        const QString nombre = QString::fromLatin1(n);
+        return nombres.contains(nombre, Qt::CaseInsensitive) ? &q.paramByName(nombre) : nullptr;
+    };
+    const auto entero = [&](const char *n, qint64 v) {
+        if (platform::Param *x = p(n))
+            EnteroParam(*x, v);
+    };
+    const auto texto = [&](const char *n, const QString &v, int largo) {
+        if (platform::Param *x = p(n))
+            TextoParam(*x, v, largo);
+    };
+    const auto monto = [&](const char *n, const TImporte &v) {
+        if (platform::Param *x = p(n))
+            ImporteParam(*x, v);
+    };
+    entero("ent", cc.IdEntidad);
+    entero("suc", cc.IdSucursal);
+    entero("ptovta", cc.IdPtoVta);
+    entero("comp", cc.IdComprobante);
+    entero("sub", cc.IdSubComprobante);
+    entero("tipo", cc.TipoComprobante);
+    texto("nroptovta", cc.NroPtoVta, 4);
+    texto("nro", cc.NroComprobante, 10);
+    if (platform::Param *x = p("fecha")) {
+        if (EsFechaVacia(cc.Fecha))
+            x->setNull();
+        else
+            x->setAsDate(FechaAQDate(cc.Fecha));
+    }
+    entero("emp", cc.IdEmpresa);
+    texto("codemp", cc.CodigoEmpresa, 10);
+    texto("nomemp", cc.NombreEmpresa, 40);
+    texto("divisa", QString(cc.Divisa), 1);
+    monto("cotizacion", cc.Cotizacion);
+    texto("concepto", cc.Concepto, 80);
+    monto("importe", cc.Importe);
+    monto("pagado", cc.ImportePagado);
+    if (platform::Param *x = p("estado"))
+        x->setAsInteger(cc.Estado);
+    texto("usuario", cc.Usuario, 20);
+    if (platform::Param *x = p("id"))
+        x->setAsInteger(cc.IdCCEmpre);
+}
+
+// Builds a movement (reads only). A refused amount: inside a unit it reaches the caller, outside
+// it is told and the answer is false.
+bool armarFueraDeLaUnidad(const std::function<void()> &armar)
+{
+    try {
+        armar();
+        return true;
+    } catch (const EKzError &e) {
+        if (detail::EnUnidadDeTrabajo())
+            throw;
+        MsjError(e.mensaje());
+        return false;
+    }
+}
+
+void insertar(const TRCtaCte &cc)
 {
     auto q = ConsultaDtMod(
         { QStringLiteral(
@@ -38,54 +141,9 @@ bool insertar(const TRCtaCte &cc)
                 "VALUES (:ent, :suc, :ptovta, :comp, :sub, :tipo, :nroptovta, :nro, :fecha,"),
             QStringLiteral("  :emp, :codemp, :nomemp, :divisa, :cotizacion, :concepto, :importe,"),
             QStringLiteral("  :pagado, :estado, :usuario);") });
-    auto p = [&](const char *n) -> platform::Param & {
-        return q->paramByName(QString::fromLatin1(n));
-    };
-    EnteroParam(p("ent"), cc.IdEntidad);
-    EnteroParam(p("suc"), cc.IdSucursal);
-    EnteroParam(p("ptovta"), cc.IdPtoVta);
-    EnteroParam(p("comp"), cc.IdComprobante);
-    EnteroParam(p("sub"), cc.IdSubComprobante);
-    EnteroParam(p("tipo"), cc.TipoComprobante);
-    TextoParam(p("nroptovta"), cc.NroPtoVta, 4);
-    TextoParam(p("nro"), cc.NroComprobante, 10);
-    if (EsFechaVacia(cc.Fecha))
-        p("fecha").setNull();
-    else
-        p("fecha").setAsDate(FechaAQDate(cc.Fecha));
-    EnteroParam(p("emp"), cc.IdEmpresa);
-    TextoParam(p("codemp"), cc.CodigoEmpresa, 10);
-    TextoParam(p("nomemp"), cc.NombreEmpresa, 40);
-    TextoParam(p("divisa"), QString(cc.Divisa), 1);
-    ImporteParam(p("cotizacion"), cc.Cotizacion);
-    TextoParam(p("concepto"), cc.Concepto, 80);
-    ImporteParam(p("importe"), cc.Importe);
-    ImporteParam(p("pagado"), cc.ImportePagado);
-    p("estado").setAsInteger(cc.Estado);
-    TextoParam(p("usuario"), cc.Usuario, 20);
-    try {
-        q->execSql();
-        return true;
-    } catch (const platform::DatabaseError &) {
-        // Inside a unit of work the caller's unit rolls back; no box while its locks are held.
-        if (detail::EnUnidadDeTrabajo())
-            throw;
-        MsjError(QStringLiteral("Error al guardar Cta.Cte, Comuniquese con el Dpto. de Soporte."));
-        return false;
-    }
+    fijarColumnas(*q, cc);
+    q->execSql();
 }
-
-} // namespace
-
-bool EsTipoCreditoCtaCte(quint8 tipo)
-{
-    static const SetOfByte fijos { 3, 38, 53, 65, 66, 67, 68, 69, 75, 81, 83, 96, 99, 102, 107, 112,
-        127 };
-    return fijos.contiene(tipo) || TiposRecibos.contiene(tipo) || TiposFacturasCompra.contiene(tipo)
-        || TiposNotasDebitoCompra.contiene(tipo) || TiposNotasCreditoCompra.contiene(tipo);
-}
-
-namespace {
 
 // What the movement reads besides the voucher: the type's short name (for a voucher without a
 // concept of its own), the company's currency and that currency's value.
@@ -96,7 +154,26 @@ struct TLeidoCtaCte
     TImporte cotizacion;
 };
 
-TRCtaCte armarCtaCte(const TRComprobante &comp, const TLeidoCtaCte &leido)
+QString conversionImposible(QChar divisa)
+{
+    return QStringLiteral("No se puede pasar el comprobante a la cuenta corriente: la divisa "
+                          "\"%1\" de la empresa no tiene cotización. Cargue su valor en Datos "
+                          "Divisas.")
+        .arg(divisa);
+}
+
+// The voucher's total in the company's currency; a currency worth 0 (or unknown) cannot take it.
+TImporte enDivisaEmpresa(const TRComprobante &comp, const TLeidoCtaCte &leido)
+{
+    if (leido.divisa == letraDivisa(comp.Divisa))
+        return comp.Total;
+    if (leido.cotizacion <= TImporte())
+        throw EKzError(conversionImposible(leido.divisa));
+    return ConvertirImporteXCotizaciones(comp.Total, comp.CotizacionDivisa, leido.cotizacion);
+}
+
+// The voucher's own data; ids widen, never narrow.
+TRCtaCte copiarComprobante(const TRComprobante &comp)
 {
     TRCtaCte cc;
     cc.IdEntidad = comp.IdEntidad;
@@ -111,14 +188,18 @@ TRCtaCte armarCtaCte(const TRComprobante &comp, const TLeidoCtaCte &leido)
     cc.IdEmpresa = comp.IdEmpresa;
     cc.CodigoEmpresa = comp.CodigoEmpresa.left(10);
     cc.NombreEmpresa = comp.NombreEmpresa;
+    cc.Usuario = NombreUsuarioActual();
+    return cc;
+}
 
+TRCtaCte armarCtaCte(const TRComprobante &comp, const TLeidoCtaCte &leido)
+{
+    TRCtaCte cc = copiarComprobante(comp);
     cc.Divisa = leido.divisa;
     cc.Cotizacion = leido.cotizacion;
+    // Cut after the conversion and again after the sign, never rounded.
     const int decimales = GetDecimalesImporte();
-    TImporte importe = cc.Divisa == letraDivisa(comp.Divisa)
-        ? comp.Total
-        : ConvertirImporteXCotizaciones(comp.Total, comp.CotizacionDivisa, cc.Cotizacion);
-    importe = importes::TruncarDecimales(decimales, importe);
+    TImporte importe = importes::TruncarDecimales(decimales, enDivisaEmpresa(comp, leido));
     if (EsTipoCreditoCtaCte(comp.TipoComprobante))
         importe = importes::TruncarDecimales(decimales, -importe);
     cc.Importe = importe;
@@ -127,35 +208,204 @@ TRCtaCte armarCtaCte(const TRComprobante &comp, const TLeidoCtaCte &leido)
                                                      : leido.abreviado + QLatin1Char(' ')
             + FormatearNroComprobanteTxt(comp.NroPtoVta, comp.NroComprobante);
     cc.Estado = 20;
-    cc.Usuario = NombreUsuarioActual();
     return cc;
 }
 
-} // namespace
-
-TRCtaCte ArmarCtaCte(const TRComprobante &comp)
+TLeidoCtaCte leerCtaCte(const TRComprobante &comp)
 {
     TLeidoCtaCte leido;
     if (comp.Concepto.trimmed().isEmpty())
         leido.abreviado = GetNombreAbrevComprobante(comp.TipoComprobante).trimmed();
     leido.divisa = GetDivisaEmpresaXId(comp.IdEmpresa);
     leido.cotizacion = GetValorDivisa(leido.divisa);
-    return armarCtaCte(comp, leido);
+    return leido;
+}
+
+void fechaParam(platform::Param &p, TDateTime fecha)
+{
+    p.setAsDate(FechaAQDate(fecha));
+}
+
+// One value over the company's movements under the ledger filter, with the extra conditions
+// (":desde", ":hasta" bound from the dates given).
+platform::Field const *leerSobreMovimientos(std::unique_ptr<platform::Query> &q, const QString &que,
+    qint64 idEmpresa, const QString &condiciones, TDateTime desde, TDateTime hasta)
+{
+    q = ConsultaDtMod({ QStringLiteral("SELECT %1 AS Result FROM CCEmpre").arg(que),
+        QStringLiteral("WHERE (Id_Empresa = :empresa)") + condiciones,
+        QStringLiteral("  AND ") + FiltroPtosVtaDenegados(kFiltroLibro, QString()) });
+    q->paramByName(QStringLiteral("empresa")).setAsInteger(idEmpresa);
+    if (condiciones.contains(QLatin1String(":desde")))
+        fechaParam(q->paramByName(QStringLiteral("desde")), desde);
+    if (condiciones.contains(QLatin1String(":hasta")))
+        fechaParam(q->paramByName(QStringLiteral("hasta")), hasta);
+    q->open();
+    return q->isEmpty() ? nullptr : &q->field(0);
+}
+
+TImporte sumaMovimientos(
+    qint64 idEmpresa, const QString &condiciones, TDateTime desde = 0, TDateTime hasta = 0)
+{
+    std::unique_ptr<platform::Query> q;
+    const platform::Field *f = leerSobreMovimientos(
+        q, QStringLiteral("IFNULL(SUM(Importe), 0)"), idEmpresa, condiciones, desde, hasta);
+    return f ? ImporteCampo(*f) : TImporte();
+}
+
+int cuentaMovimientos(
+    qint64 idEmpresa, const QString &condiciones, TDateTime desde = 0, TDateTime hasta = 0)
+{
+    std::unique_ptr<platform::Query> q;
+    const platform::Field *f = leerSobreMovimientos(
+        q, QStringLiteral("COUNT(Id_CCEmpre)"), idEmpresa, condiciones, desde, hasta);
+    return f ? int(f->asInteger()) : 0;
+}
+
+// The first row with that value in the column into the record.
+bool cargarPor(const char *columna, qint64 id, TRCtaCte &cc)
+{
+    cc = TRCtaCte();
+    if (id == 0)
+        return false;
+    auto q = ConsultaDtMod({ QStringLiteral("SELECT * FROM CCEmpre"),
+        QStringLiteral("WHERE %1 = :id LIMIT 1").arg(QLatin1String(columna)) });
+    q->paramByName(QStringLiteral("id")).setAsInteger(id);
+    q->open();
+    if (q->isEmpty())
+        return false;
+    auto f = [&](const char *n) -> const platform::Field & {
+        return q->fieldByName(QString::fromLatin1(n));
+    };
+    cc.IdCCEmpre = f("Id_CCEmpre").asInteger();
+    cc.IdEntidad = f("Id_Entidad").asInteger();
+    cc.IdSucursal = quint8(f("Id_Sucursal").asInteger());
+    cc.IdPtoVta = qint32(f("Id_PtoVta").asInteger());
+    cc.IdComprobante = f("Id_Comprobante").asInteger();
+    cc.IdSubComprobante = f("Id_SubComprobante").asInteger();
+    cc.TipoComprobante = quint16(f("TipoComprobante").asInteger());
+    cc.NroPtoVta = f("NroPtoVta").asString();
+    cc.NroComprobante = f("NroComprobante").asString().left(10);
+    cc.Fecha = f("Fecha").isNull() ? 0 : QDateAFecha(f("Fecha").asDate());
+    cc.IdEmpresa = f("Id_Empresa").asInteger();
+    cc.CodigoEmpresa = f("CodigoEmpresa").asString();
+    cc.NombreEmpresa = f("NombreEmpresa").asString();
+    const QString divisa = f("Divisa").asString();
+    cc.Divisa = divisa.isEmpty() ? QChar(u' ') : divisa.at(0);
+    cc.Cotizacion = ImporteCampo(f("Cotizacion"));
+    cc.Concepto = f("Concepto").asString();
+    cc.Importe = ImporteCampo(f("Importe"));
+    cc.ImportePagado = ImporteCampo(f("ImportePagado"));
+    cc.Estado = quint8(f("Estado").asInteger());
+    cc.Usuario = f("Usuario").asString();
+    return true;
+}
+
+// Deletes or re-states the rows the condition picks, binding its values.
+bool anular(const QString &donde, bool borrar, quint8 estado,
+    const std::function<void(platform::Query &)> &valores)
+{
+    return escribirEnUnidad([&] {
+        auto q = ConsultaDtMod(borrar ? QStringList { QStringLiteral("DELETE FROM CCEmpre"), donde }
+                                      : QStringList { QStringLiteral("UPDATE CCEmpre"),
+                                          QStringLiteral("  SET Estado = :estado"), donde });
+        valores(*q);
+        if (!borrar)
+            q->paramByName(QStringLiteral("estado")).setAsInteger(estado);
+        q->execSql();
+    });
+}
+
+bool idRequerido(qint64 id)
+{
+    if (id != 0)
+        return true;
+    MsjError(QStringLiteral("Parametro debe tener cargo el campo Id"));
+    return false;
+}
+
+} // namespace
+
+bool EsTipoCreditoCtaCte(quint8 tipo)
+{
+    static const SetOfByte fijos { 3, 38, 53, 65, 66, 67, 68, 69, 75, 81, 83, 96, 99, 102, 107, 112,
+        127 };
+    return fijos.contiene(tipo) || TiposRecibos.contiene(tipo) || TiposFacturasCompra.contiene(tipo)
+        || TiposNotasDebitoCompra.contiene(tipo) || TiposNotasCreditoCompra.contiene(tipo);
+}
+
+// ---- Balances and counts ---------------------------------------------------------------------
+
+TImporte GetSaldoEmpresaHastaFecha(qint64 idEmpresa, TDateTime fecha)
+{
+    return sumaMovimientos(idEmpresa, QStringLiteral(" AND (Fecha <= :hasta)"), 0, fecha);
+}
+
+TImporte GetSaldoEmpresaAntesDeFecha(qint64 idEmpresa, TDateTime fecha)
+{
+    return sumaMovimientos(idEmpresa, QStringLiteral(" AND (Fecha < :hasta)"), 0, fecha);
+}
+
+TImporte GetSaldoEmpresaDespuesDeFecha(qint64 idEmpresa, TDateTime fecha)
+{
+    return sumaMovimientos(idEmpresa, QStringLiteral(" AND (Fecha > :desde)"), fecha);
+}
+
+TImporte GetSaldoEmpresaEntreFechas(qint64 idEmpresa, TDateTime desde, TDateTime hasta)
+{
+    return sumaMovimientos(
+        idEmpresa, QStringLiteral(" AND (Fecha >= :desde) AND (Fecha <= :hasta)"), desde, hasta);
+}
+
+int GetCantMovCtaCteEntreFechas(qint64 idEmpresa, TDateTime desde, TDateTime hasta)
+{
+    return cuentaMovimientos(
+        idEmpresa, QStringLiteral(" AND (Fecha >= :desde) AND (Fecha <= :hasta)"), desde, hasta);
+}
+
+int GetCantMovCtaCte(qint64 idEmpresa)
+{
+    return cuentaMovimientos(idEmpresa, QString());
+}
+
+bool EmpresaSinMovCtaCte(qint64 idEmpresa)
+{
+    return GetCantMovCtaCte(idEmpresa) == 0;
+}
+
+TImporte GetSaldoCategoriaEmpresa(qint64 idCategoria)
+{
+    auto q
+        = ConsultaDtMod({ QStringLiteral("SELECT IFNULL(SUM(Importe), 0) AS Result FROM CCEmpre"),
+            QStringLiteral("WHERE (GetIdCategoriaEmpresa(Id_Empresa) = :categoria)"),
+            QStringLiteral("  AND ") + FiltroPtosVtaDenegados(kFiltroLibro, QString()) });
+    q->paramByName(QStringLiteral("categoria")).setAsInteger(idCategoria);
+    q->open();
+    return q->isEmpty() ? TImporte() : ImporteCampo(q->field(0));
+}
+
+// ---- Writes -----------------------------------------------------------------------------------
+
+TRCtaCte ArmarCtaCte(const TRComprobante &comp)
+{
+    return armarCtaCte(comp, leerCtaCte(comp));
 }
 
 bool InsertarCtaCte(const TRComprobante &comp)
 {
-    const TRCtaCte cc = ArmarCtaCte(comp);
+    // Built before the unit: its reads have no place in it.
+    TRCtaCte cc;
+    if (!armarFueraDeLaUnidad([&] { cc = ArmarCtaCte(comp); }))
+        return false;
+    const auto escribir = [&] { insertar(cc); };
     if (!LeerIniFlag(IniSeccion, QStringLiteral("ChkInsertCtaCte")))
-        return insertar(cc);
+        return escribirEnUnidad(escribir, errorAlGuardar());
     // The row read back decides; a few attempts, then the failure stands.
     for (int intento = 0; intento < kIntentosVerificacion; ++intento) {
-        insertar(cc);
+        escribirEnUnidad(escribir, errorAlGuardar());
         TRCtaCte leido;
         if (CargarCtaCteXComprobante(comp.IdComprobante, leido))
             return true;
-        MsjError(QStringLiteral(
-            "Error al guardar Cta.Cte, Comuniquese con el Dpto. de Soporte.Cod.INI"));
+        MsjError(errorAlGuardar() + QStringLiteral("Cod.INI"));
     }
     return false;
 }
@@ -180,7 +430,10 @@ std::function<bool(const TRComprobante &guardado)> PrepararCtaCte(const TRCompro
     const QString abreviado = q->fieldByName(QStringLiteral("Abreviado")).asString().trimmed();
     if (conceptoDelNumero)
         leido.abreviado = abreviado;
-    const TRCtaCte armado = armarCtaCte(comp, leido);
+    TRCtaCte armado;
+    // Told now, before the save's unit: the save then stores nothing.
+    if (!armarFueraDeLaUnidad([&] { armado = armarCtaCte(comp, leido); }))
+        return [](const TRComprobante &) { return false; };
     return [armado, conceptoDelNumero, abreviado](const TRComprobante &guardado) {
         TRCtaCte cc = armado;
         cc.IdComprobante = guardado.IdComprobante;
@@ -189,58 +442,132 @@ std::function<bool(const TRComprobante &guardado)> PrepararCtaCte(const TRCompro
         if (conceptoDelNumero)
             cc.Concepto = abreviado + QLatin1Char(' ')
                 + FormatearNroComprobanteTxt(guardado.NroPtoVta, guardado.NroComprobante);
-        return insertar(cc);
+        return escribirEnUnidad([&] { insertar(cc); }, errorAlGuardar());
     };
 }
 
-bool CargarCtaCteXComprobante(qint32 idComprobante, TRCtaCte &cc)
+bool ActualizarCtaCteXComprobante(const TRComprobante &comp)
 {
-    cc = TRCtaCte();
-    if (idComprobante == 0)
+    if (!idRequerido(comp.IdComprobante))
         return false;
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT * FROM CCEmpre"),
-        QStringLiteral("WHERE Id_Comprobante = :id LIMIT 1") });
-    q->paramByName(QStringLiteral("id")).setAsInteger(idComprobante);
-    q->open();
-    if (q->isEmpty())
+    TRCtaCte cc;
+    const bool armado = armarFueraDeLaUnidad([&] {
+        cc = copiarComprobante(comp);
+        cc.Divisa = GetDivisaEmpresaXId(comp.IdEmpresa);
+        cc.Cotizacion = GetValorDivisa(cc.Divisa);
+        cc.Concepto = comp.Concepto;
+        // At the currencies' current values, as it stands: neither cut nor signed.
+        const QChar deDivisa = letraDivisa(comp.Divisa);
+        if (cc.Divisa == deDivisa) {
+            cc.Importe = comp.Total;
+        } else {
+            if (cc.Cotizacion <= TImporte())
+                throw EKzError(conversionImposible(cc.Divisa));
+            cc.Importe = ConvertirImporteXCotizaciones(
+                comp.Total, GetValorDivisa(deDivisa), cc.Cotizacion);
+        }
+    });
+    if (!armado)
         return false;
-    auto f = [&](const char *n) -> const platform::Field & {
-        return q->fieldByName(QString::fromLatin1(n));
-    };
-    cc.IdCCEmpre = f("Id_CCEmpre").asInteger();
-    cc.IdEntidad = f("Id_Entidad").asInteger();
-    cc.IdSucursal = quint8(f("Id_Sucursal").asInteger());
-    cc.IdPtoVta = f("Id_PtoVta").asInteger();
-    cc.IdComprobante = qint32(f("Id_Comprobante").asInteger());
-    cc.IdSubComprobante = qint32(f("Id_SubComprobante").asInteger());
-    cc.TipoComprobante = quint16(f("TipoComprobante").asInteger());
-    cc.NroPtoVta = f("NroPtoVta").asString();
-    cc.NroComprobante = f("NroComprobante").asString().left(10);
-    cc.Fecha = QDateAFecha(f("Fecha").asDate());
-    cc.IdEmpresa = qint32(f("Id_Empresa").asInteger());
-    cc.CodigoEmpresa = f("CodigoEmpresa").asString();
-    cc.NombreEmpresa = f("NombreEmpresa").asString();
-    const QString divisa = f("Divisa").asString();
-    cc.Divisa = divisa.isEmpty() ? QChar(u' ') : divisa.at(0);
-    cc.Cotizacion = ImporteCampo(f("Cotizacion"));
-    cc.Concepto = f("Concepto").asString();
-    cc.Importe = ImporteCampo(f("Importe"));
-    cc.ImportePagado = ImporteCampo(f("ImportePagado"));
-    cc.Estado = quint8(f("Estado").asInteger());
-    cc.Usuario = f("Usuario").asString();
-    return true;
+    return escribirEnUnidad([&] {
+        auto q = ConsultaDtMod({ QStringLiteral("UPDATE CCEmpre SET TipoComprobante = :tipo, "
+                                                "Id_Entidad = :ent, Id_Sucursal = :suc,"),
+            QStringLiteral("  Id_PtoVta = :ptovta, NroPtoVta = :nroptovta, NroComprobante = :nro,"),
+            QStringLiteral("  Fecha = :fecha, Id_Empresa = :emp, CodigoEmpresa = :codemp,"),
+            QStringLiteral(
+                "  NombreEmpresa = :nomemp, Divisa = :divisa, Cotizacion = :cotizacion,"),
+            QStringLiteral("  Concepto = :concepto, Importe = :importe, ImportePagado = 0,"),
+            QStringLiteral("  Usuario = :usuario"),
+            QStringLiteral("WHERE (Id_Comprobante = :comp)") });
+        fijarColumnas(*q, cc);
+        q->execSql();
+    });
 }
 
-bool AnularCtaCteXComprobante(qint32 idComprobante, bool borrar, quint8 estado)
+bool ActualizarCtaCte(const TRCtaCte &cc)
+{
+    if (!idRequerido(cc.IdCCEmpre))
+        return false;
+    return escribirEnUnidad([&] {
+        auto q = ConsultaDtMod({ QStringLiteral("UPDATE CCEmpre SET Id_Entidad = :ent, "
+                                                "Id_Sucursal = :suc, Id_PtoVta = :ptovta,"),
+            QStringLiteral("  Id_Comprobante = :comp, Id_SubComprobante = :sub, "
+                           "TipoComprobante = :tipo,"),
+            QStringLiteral("  NroPtoVta = :nroptovta, NroComprobante = :nro, Id_Empresa = :emp,"),
+            QStringLiteral("  CodigoEmpresa = :codemp, Fecha = :fecha, Concepto = :concepto,"),
+            QStringLiteral(
+                "  NombreEmpresa = :nomemp, Divisa = :divisa, Cotizacion = :cotizacion,"),
+            QStringLiteral("  Importe = :importe, ImportePagado = :pagado, Estado = :estado,"),
+            QStringLiteral("  Usuario = :usuario"), QStringLiteral("WHERE (Id_CCEmpre = :id)") });
+        fijarColumnas(*q, cc);
+        q->execSql();
+    });
+}
+
+bool AnularCtaCteXComprobante(qint64 idComprobante, bool borrar, quint8 estado)
 {
     if (idComprobante <= 0)
         return false;
-    try {
-        return detail::AnularFilas(QStringLiteral("CCEmpre"), QStringLiteral("Id_Comprobante"),
-            idComprobante, borrar, estado);
-    } catch (const platform::DatabaseError &) {
-        if (detail::EnUnidadDeTrabajo())
-            throw;
+    return anular(
+        QStringLiteral("WHERE (Id_Comprobante = :id)"), borrar, estado, [&](platform::Query &q) {
+            q.paramByName(QStringLiteral("id")).setAsInteger(idComprobante);
+        });
+}
+
+bool AnularCtaCteXSubComprobante(qint64 idSubComprobante, bool borrar, quint8 estado)
+{
+    if (idSubComprobante <= 0)
         return false;
-    }
+    return anular(
+        QStringLiteral("WHERE (Id_SubComprobante = :id)"), borrar, estado, [&](platform::Query &q) {
+            q.paramByName(QStringLiteral("id")).setAsInteger(idSubComprobante);
+        });
+}
+
+bool AnularCtaCteEmpresaHastaFecha(qint64 idEmpresa, bool borrar, quint8 estado, TDateTime fecha)
+{
+    if (idEmpresa <= 0)
+        return false;
+    // Only the current entity's account: the same company in another entity is another account.
+    const bool conFecha = !EsFechaVacia(fecha);
+    return anular(QStringLiteral("WHERE (Id_Empresa = :id) AND (Id_Entidad = :entidad)")
+            + (conFecha ? QStringLiteral(" AND (Fecha <= :hasta)") : QString()),
+        borrar, estado, [&](platform::Query &q) {
+            q.paramByName(QStringLiteral("id")).setAsInteger(idEmpresa);
+            q.paramByName(QStringLiteral("entidad")).setAsInteger(GetIdEntidad());
+            if (conFecha)
+                fechaParam(q.paramByName(QStringLiteral("hasta")), fecha);
+        });
+}
+
+// ---- Loads ------------------------------------------------------------------------------------
+
+bool CargarCtaCte(qint64 idCCEmpre, TRCtaCte &cc)
+{
+    return cargarPor("Id_CCEmpre", idCCEmpre, cc);
+}
+
+bool CargarCtaCteXComprobante(qint64 idComprobante, TRCtaCte &cc)
+{
+    return cargarPor("Id_Comprobante", idComprobante, cc);
+}
+
+bool CargarCtaCteXSubComprobante(qint64 idSubComprobante, TRCtaCte &cc)
+{
+    return cargarPor("Id_SubComprobante", idSubComprobante, cc);
+}
+
+bool CargarUltimaCtaCteEmpresa(qint64 idEmpresa, TRCtaCte &cc)
+{
+    cc = TRCtaCte();
+    if (idEmpresa == 0)
+        return false;
+    auto q = ConsultaDtMod({ QStringLiteral("SELECT Id_Comprobante FROM CCEmpre"),
+        QStringLiteral("WHERE (Id_Empresa = :empresa) AND ") + ArmaFiltroSistema(kFiltroLibro),
+        QStringLiteral("ORDER BY Fecha DESC LIMIT 1") });
+    q->paramByName(QStringLiteral("empresa")).setAsInteger(idEmpresa);
+    q->open();
+    if (q->isEmpty())
+        return false;
+    return CargarCtaCteXComprobante(q->field(0).asInteger(), cc);
 }

@@ -85,18 +85,6 @@ bool existeVehiculo(const char *columna, const QString &valor)
         != 0;
 }
 
-QString texto(const platform::Dataset &ds, const char *campo, int largo)
-{
-    const platform::Field *f = ds.findField(QLatin1String(campo));
-    return f ? f->asString().left(largo) : QString();
-}
-
-qint64 entero(const platform::Dataset &ds, const char *campo)
-{
-    const platform::Field *f = ds.findField(QLatin1String(campo));
-    return f ? f->asInteger() : 0;
-}
-
 } // namespace
 
 // ---- Navigation ----------------------------------------------------------------------------
@@ -340,29 +328,29 @@ bool CargarDespacho(qint64 idDespacho, TRDespacho &d)
     q->open();
     if (q->isEmpty())
         return false;
-    d.Id_Despacho = entero(*q, "Id_Despacho");
-    d.Id_Entidad = entero(*q, "Id_Entidad");
-    d.Id_Sucursal = int(entero(*q, "Id_Sucursal"));
-    d.FechaAlta = q->fieldByName(QStringLiteral("FechaAlta")).asDateTime();
-    d.Despacho = texto(*q, "Despacho", 50);
-    d.Id_Empresa = entero(*q, "Id_Empresa");
-    d.CUITEmpresa = texto(*q, "CUITEmpresa", 20);
-    d.NombreEmpresa = texto(*q, "NombreEmpresa", 80);
-    d.FOficializacion = q->fieldByName(QStringLiteral("FOficializacion")).asDate();
-    d.Via = texto(*q, "Via", 20);
-    d.Id_Origen = int(entero(*q, "Id_Origen"));
-    d.Aduana = texto(*q, "Aduana", 50);
-    d.Id_Despachante = entero(*q, "Id_Despachante");
-    d.CUITDespachante = texto(*q, "CUITDespachante", 40);
-    const QString divisa = texto(*q, "Divisa", 1);
+    d.Id_Despacho = EnteroCampo(*q, "Id_Despacho");
+    d.Id_Entidad = EnteroCampo(*q, "Id_Entidad");
+    d.Id_Sucursal = int(EnteroCampo(*q, "Id_Sucursal"));
+    d.FechaAlta = FechaCampo(*q, "FechaAlta");
+    d.Despacho = TextoCampo(*q, "Despacho").left(50);
+    d.Id_Empresa = EnteroCampo(*q, "Id_Empresa");
+    d.CUITEmpresa = TextoCampo(*q, "CUITEmpresa").left(20);
+    d.NombreEmpresa = TextoCampo(*q, "NombreEmpresa").left(80);
+    d.FOficializacion = FechaCampo(*q, "FOficializacion");
+    d.Via = TextoCampo(*q, "Via").left(20);
+    d.Id_Origen = int(EnteroCampo(*q, "Id_Origen"));
+    d.Aduana = TextoCampo(*q, "Aduana").left(50);
+    d.Id_Despachante = EnteroCampo(*q, "Id_Despachante");
+    d.CUITDespachante = TextoCampo(*q, "CUITDespachante").left(40);
+    const QString divisa = TextoCampo(*q, "Divisa").left(1);
     d.Divisa = divisa.isEmpty() ? QChar() : divisa.at(0);
     d.Cotizacion = ImporteCampo(q->fieldByName(QStringLiteral("Cotizacion")));
-    d.CondicionVenta = texto(*q, "CondicionVenta", 3);
-    d.Id_Unidad = int(entero(*q, "Id_Unidad"));
+    d.CondicionVenta = TextoCampo(*q, "CondicionVenta").left(3);
+    d.Id_Unidad = int(EnteroCampo(*q, "Id_Unidad"));
     d.EsPropio = q->fieldByName(QStringLiteral("EsPropio")).asBoolean();
-    d.Id_Comprobante = entero(*q, "Id_Comprobante");
-    d.Usuario = texto(*q, "Usuario", 20);
-    d.Estado = int(entero(*q, "Estado"));
+    d.Id_Comprobante = EnteroCampo(*q, "Id_Comprobante");
+    d.Usuario = TextoCampo(*q, "Usuario").left(20);
+    d.Estado = int(EnteroCampo(*q, "Estado"));
     return true;
 }
 
@@ -398,12 +386,12 @@ bool GetDatosVehiculo(qint64 idVehiculo, QString &nroMotor, QString &despachoMot
     q->open();
     if (q->isEmpty())
         return false;
-    nroMotor = texto(*q, "NroMotor", 255);
-    despachoMotor = texto(*q, "DespachoMotor", 255);
-    nroChasis = texto(*q, "NroChasis", 255);
-    patente = texto(*q, "Patente", 255);
-    modelo = texto(*q, "Modelo", 255);
-    color = texto(*q, "Color", 255);
+    nroMotor = TextoCampo(*q, "NroMotor").left(255);
+    despachoMotor = TextoCampo(*q, "DespachoMotor").left(255);
+    nroChasis = TextoCampo(*q, "NroChasis").left(255);
+    patente = TextoCampo(*q, "Patente").left(255);
+    modelo = TextoCampo(*q, "Modelo").left(255);
+    color = TextoCampo(*q, "Color").left(255);
     return true;
 }
 

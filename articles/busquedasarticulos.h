@@ -9,8 +9,8 @@
 #include "articles/dtmodarticulos.h"
 #include "foundation/importe.h"
 #include "foundation/kzconjcodigos.h"
+#include "foundation/kzfechas.h"
 
-#include <QDateTime>
 #include <QString>
 
 // ---- Navigation in code order (codes compare right-aligned) ---------------------------------
@@ -66,12 +66,12 @@ struct TRDespacho
     qint64 Id_Despacho = 0;
     qint64 Id_Entidad = 0;
     int Id_Sucursal = 0;
-    QDateTime FechaAlta;
+    TDateTime FechaAlta = 0;
     QString Despacho; // 50
     qint64 Id_Empresa = 0;
     QString CUITEmpresa; // 20
     QString NombreEmpresa; // 80
-    QDate FOficializacion;
+    TDateTime FOficializacion = 0;
     QString Via; // 20
     int Id_Origen = 0;
     QString Aduana; // 50

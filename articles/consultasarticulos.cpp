@@ -48,12 +48,8 @@ bool EscalarLogico(const QStringList &sql, const Vinculos &vincular)
 
 void Ejecutar(const QStringList &sql, const Vinculos &vincular)
 {
-    if (!DtModArticulosListo())
-        return;
-    auto q = ConsultaDtMod(sql);
-    if (vincular)
-        vincular(*q);
-    q->execSql();
+    if (DtModArticulosListo())
+        EjecutarEnUnidad(sql, vincular);
 }
 
 QString ListaIdsSQL(const QString &texto)

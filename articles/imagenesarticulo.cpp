@@ -44,7 +44,7 @@ QVector<TImagenArticulo> ImagenesArticulo(qint64 idArticulo)
     q->open();
     for (q->first(); !q->eof(); q->next())
         r.append({ q->field(0).asInteger(), q->field(1).asString(), q->field(2).asBoolean(),
-            q->field(3).asDateTime() });
+            QDateTimeAFecha(q->field(3).asDateTime()) });
     return r;
 }
 

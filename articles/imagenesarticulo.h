@@ -2,8 +2,9 @@
 // The pictures of an article, kept as JPEG bytes in a table column (the connection account may
 // not read or write server files). At most one live picture of an article is active.
 
+#include "foundation/kzfechas.h"
+
 #include <QByteArray>
-#include <QDateTime>
 #include <QString>
 #include <QVector>
 
@@ -12,7 +13,7 @@ struct TImagenArticulo
     qint64 Id = 0;
     QString Descripcion;
     bool Activa = false;
-    QDateTime FechaHoraAlta;
+    TDateTime FechaHoraAlta = 0;
 };
 
 // The live (not deleted) pictures of the article in the order they were added, without bytes.

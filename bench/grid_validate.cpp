@@ -52,7 +52,6 @@ TMedida medir(QSqlDatabase db, int renglones, int repeticiones)
 {
     auto ed = std::make_unique<TEdicionComprobante>();
     ed->InicFacturador();
-    TEdicionEnCursoAmbito enCurso(*ed);
     ed->InicializoComp = true;
     const qint64 id = ed->IdCompTmp();
     run(db,

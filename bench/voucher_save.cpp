@@ -59,7 +59,7 @@ bool guardar(platform::Connection *c, int i, int lineas, int articulo, int ptoVt
     QList<TMovimientoStock> movimientos;
     for (int r = 1; r <= lineas; ++r)
         movimientos.append(
-            { articulo + r - 1, 0, 0, 0, QStringLiteral("-") + grabacion::cantidad(i, r) });
+            { articulo + r - 1, 0, 0, 0, -TImporte::DesdeTexto(grabacion::cantidad(i, r)) });
     detail::TNumeroRechazado rechazo;
     try {
         if (detail::GuardarComprobanteNumerado(

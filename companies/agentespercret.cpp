@@ -48,15 +48,14 @@ bool CargarAgentePercRet(qint32 id, TRAgentePercRet &r)
     q->open();
     if (q->isEmpty())
         return false;
-    auto entero = [&q](const char *c) { return int(q->fieldByName(QLatin1String(c)).asInteger()); };
     r.Id_AgentePercRet = id;
-    r.Id_TipoTributo = entero("Id_TipoTributo");
-    r.Id_Organismo = entero("Id_Organismo");
-    r.Id_GrupoAFIP = entero("Id_GrupoAFIP");
-    r.Id_Provincia = entero("Id_Provincia");
+    r.Id_TipoTributo = EnteroCampo(*q, "Id_TipoTributo");
+    r.Id_Organismo = EnteroCampo(*q, "Id_Organismo");
+    r.Id_GrupoAFIP = EnteroCampo(*q, "Id_GrupoAFIP");
+    r.Id_Provincia = EnteroCampo(*q, "Id_Provincia");
     r.TipoAgente = q->fieldByName(QStringLiteral("TipoAgente")).asString();
     r.Concepto = q->fieldByName(QStringLiteral("Concepto")).asString();
-    r.CodCondIVA = entero("CodCondIVA");
+    r.CodCondIVA = EnteroCampo(*q, "CodCondIVA");
     r.UsaPadron = q->fieldByName(QStringLiteral("UsaPadron")).asBoolean();
     r.PorcDefault = ImporteCampo(q->fieldByName(QStringLiteral("PorcDefault")));
     r.ImporteMinimo = ImporteCampo(q->fieldByName(QStringLiteral("ImporteMinimo")));

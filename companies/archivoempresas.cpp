@@ -65,21 +65,22 @@ QStringList tablasQueApuntan()
 void reemplazarEmpresas()
 {
     const bool todas = EsSupervisor();
-    auto ejecutar = [](const QString &sql) {
-        auto q = ConsultaDtMod({ sql });
-        parametroAlcance(*q);
-        q->execSql();
-    };
     const QString lista
         = QStringLiteral("(SELECT Id_Empresa FROM Empresas WHERE %1)").arg(alcance());
     // The companion rows of the replaced companies would point at the new companies' ids.
-    ejecutar(QStringLiteral("DELETE FROM EmpresasInx WHERE Id_Emp IN ") + lista);
-    ejecutar(QStringLiteral("DELETE FROM EmpresasAux WHERE Id_Emp IN ") + lista);
-    ejecutar(QStringLiteral("DELETE FROM CCEmpreInxSaldos WHERE Id_Emp IN ") + lista);
-    ejecutar(QStringLiteral("DELETE FROM Empresas WHERE ") + alcance());
+    EjecutarEnUnidad(
+        { QStringLiteral("DELETE FROM EmpresasInx WHERE Id_Emp IN ") + lista }, parametroAlcance);
+    EjecutarEnUnidad(
+        { QStringLiteral("DELETE FROM EmpresasAux WHERE Id_Emp IN ") + lista }, parametroAlcance);
+    EjecutarEnUnidad({ QStringLiteral("DELETE FROM CCEmpreInxSaldos WHERE Id_Emp IN ") + lista },
+        parametroAlcance);
+    EjecutarEnUnidad(
+        { QStringLiteral("DELETE FROM Empresas WHERE ") + alcance() }, parametroAlcance);
     if (todas) {
         // The file's order gives the ids 1, 2, 3...
-        ejecutar(QStringLiteral("INSERT INTO Empresas SELECT * FROM TMPEMP ORDER BY Id_Empresa"));
+        EjecutarEnUnidad(
+            { QStringLiteral("INSERT INTO Empresas SELECT * FROM TMPEMP ORDER BY Id_Empresa") },
+            parametroAlcance);
     } else {
         // Other entities keep their companies and ids: the new rows take fresh ones.
         auto cols
@@ -91,9 +92,10 @@ void reemplazarEmpresas()
         for (cols->first(); !cols->eof(); cols->next())
             nombres << QLatin1Char('`') + cols->field(0).asString() + QLatin1Char('`');
         const QString l = nombres.join(QStringLiteral(", "));
-        ejecutar(
-            QStringLiteral("INSERT INTO Empresas(%1) SELECT %1 FROM TMPEMP ORDER BY Id_Empresa")
-                .arg(l));
+        EjecutarEnUnidad(
+            { QStringLiteral("INSERT INTO Empresas(%1) SELECT %1 FROM TMPEMP ORDER BY Id_Empresa")
+                    .arg(l) },
+            parametroAlcance);
     }
 }
 

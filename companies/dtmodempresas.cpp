@@ -96,37 +96,15 @@ TTablaEmpresasTemporal::~TTablaEmpresasTemporal()
 
 namespace empresasdetalle {
 
-QString texto(const platform::Dataset &ds, const char *campo, int largo)
-{
-    const platform::Field *f = ds.findField(QLatin1String(campo));
-    return f ? f->asString().left(largo) : QString();
-}
-
-qint64 entero(const platform::Dataset &ds, const char *campo)
-{
-    const platform::Field *f = ds.findField(QLatin1String(campo));
-    return f ? f->asInteger() : 0;
-}
-
 QString decimal(const platform::Dataset &ds, const char *campo)
 {
-    const platform::Field *f = ds.findField(QLatin1String(campo));
-    return f && !f->isNull() ? f->asDecimal() : QString();
-}
-
-TDateTime fecha(const platform::Dataset &ds, const char *campo)
-{
-    const platform::Field *f = ds.findField(QLatin1String(campo));
-    if (!f || f->isNull())
-        return 0;
-    if (f->kind() == platform::FieldKind::DateTime)
-        return QDateTimeAFecha(f->asDateTime());
-    return QDateAFecha(f->asDate());
+    const platform::Field &f = Campo(ds, campo);
+    return f.isNull() ? QString() : f.asDecimal();
 }
 
 QChar caracter(const platform::Dataset &ds, const char *campo)
 {
-    const QString s = texto(ds, campo, 1);
+    const QString s = TextoCampo(ds, campo).left(1);
     return s.isEmpty() ? QChar() : s.at(0);
 }
 
@@ -208,36 +186,36 @@ bool CargarLugarEntrega(qint32 idEmpLugEntrega, TRLugarEntrega &l)
     q->open();
     if (q->isEmpty())
         return false;
-    l.IdEmpLugEntrega = qint32(entero(*q, "Id_EmpLugEntrega"));
-    l.IdEmpresa = qint32(entero(*q, "Id_Empresa"));
-    l.Codigo = texto(*q, "Codigo", 10);
-    l.Descripcion = texto(*q, "Descripcion", 60);
-    l.IdPais = quint16(entero(*q, "Id_Pais"));
-    l.Pais = texto(*q, "Pais", 60);
-    l.CodigoProvincia = quint8(entero(*q, "CodigoProvincia"));
-    l.Provincia = texto(*q, "Provincia", 60);
-    l.Localidad = texto(*q, "Localidad", 60);
-    l.CodPostal = texto(*q, "CodPostal", 20);
-    l.Direccion = texto(*q, "Direccion", 60);
-    l.CalleEntre1 = texto(*q, "CalleEntre1", 60);
-    l.CalleEntre2 = texto(*q, "CalleEntre2", 60);
-    l.Barrio = texto(*q, "Barrio", 60);
-    l.Manzana = texto(*q, "Manzana", 60);
-    l.Torre = texto(*q, "Torre", 60);
-    l.Piso = texto(*q, "Piso", 60);
-    l.UF = texto(*q, "UF", 60);
-    l.Expreso = texto(*q, "Expreso", 80);
-    l.Telefonos = texto(*q, "Telefonos", 20);
-    l.Horario = texto(*q, "Horario", 40);
-    l.Contacto = texto(*q, "Contacto", 40);
-    l.Id_Transporte = qint32(entero(*q, "Id_Transporte"));
-    l.Cod_Transporte = texto(*q, "Cod_Transporte", 10);
-    l.Id_Zona = qint32(entero(*q, "Id_Zona"));
+    l.IdEmpLugEntrega = qint32(EnteroCampo(*q, "Id_EmpLugEntrega"));
+    l.IdEmpresa = qint32(EnteroCampo(*q, "Id_Empresa"));
+    l.Codigo = TextoCampo(*q, "Codigo").left(10);
+    l.Descripcion = TextoCampo(*q, "Descripcion").left(60);
+    l.IdPais = quint16(EnteroCampo(*q, "Id_Pais"));
+    l.Pais = TextoCampo(*q, "Pais").left(60);
+    l.CodigoProvincia = quint8(EnteroCampo(*q, "CodigoProvincia"));
+    l.Provincia = TextoCampo(*q, "Provincia").left(60);
+    l.Localidad = TextoCampo(*q, "Localidad").left(60);
+    l.CodPostal = TextoCampo(*q, "CodPostal").left(20);
+    l.Direccion = TextoCampo(*q, "Direccion").left(60);
+    l.CalleEntre1 = TextoCampo(*q, "CalleEntre1").left(60);
+    l.CalleEntre2 = TextoCampo(*q, "CalleEntre2").left(60);
+    l.Barrio = TextoCampo(*q, "Barrio").left(60);
+    l.Manzana = TextoCampo(*q, "Manzana").left(60);
+    l.Torre = TextoCampo(*q, "Torre").left(60);
+    l.Piso = TextoCampo(*q, "Piso").left(60);
+    l.UF = TextoCampo(*q, "UF").left(60);
+    l.Expreso = TextoCampo(*q, "Expreso").left(80);
+    l.Telefonos = TextoCampo(*q, "Telefonos").left(20);
+    l.Horario = TextoCampo(*q, "Horario").left(40);
+    l.Contacto = TextoCampo(*q, "Contacto").left(40);
+    l.Id_Transporte = qint32(EnteroCampo(*q, "Id_Transporte"));
+    l.Cod_Transporte = TextoCampo(*q, "Cod_Transporte").left(10);
+    l.Id_Zona = qint32(EnteroCampo(*q, "Id_Zona"));
     l.Latitud = decimal(*q, "Latitud");
     l.Longuitud = decimal(*q, "Longuitud");
     l.Elevacion = decimal(*q, "Elevacion");
-    l.Observaciones = texto(*q, "Observaciones", 200);
-    l.Estado = quint8(entero(*q, "Estado"));
+    l.Observaciones = TextoCampo(*q, "Observaciones").left(200);
+    l.Estado = quint8(EnteroCampo(*q, "Estado"));
     return true;
 }
 
@@ -257,27 +235,27 @@ bool CargarPercRetEmpresa(qint32 idEmpresa, int idTipoTributo, int idProvincia, 
     q->open();
     if (q->isEmpty())
         return false;
-    r.Id_EmpresaPercRet = qint32(entero(*q, "Id_EmpresaPercRet"));
-    r.Id_Entidad = entero(*q, "Id_Entidad");
-    r.Id_Sucursal = qint32(entero(*q, "Id_Sucursal"));
-    r.FechaAlta = fecha(*q, "FechaAlta");
-    r.Id_Empresa = qint32(entero(*q, "Id_Empresa"));
-    r.CUIT = texto(*q, "CUIT", 20);
-    r.Id_TipoTributo = quint16(entero(*q, "Id_TipoTributo"));
-    r.Id_Provincia = quint16(entero(*q, "Id_Provincia"));
-    r.FPublicacion = fecha(*q, "FPublicacion");
-    r.FDesde = fecha(*q, "FDesde");
-    r.FHasta = fecha(*q, "FHasta");
-    r.ClaseARBA = texto(*q, "ClaseARBA", 1);
-    r.Alta_BajaARBA = texto(*q, "Alta_BajaARBA", 1);
-    r.CambioUltPerARBA = texto(*q, "CambioUltPerARBA", 1);
+    r.Id_EmpresaPercRet = qint32(EnteroCampo(*q, "Id_EmpresaPercRet"));
+    r.Id_Entidad = EnteroCampo(*q, "Id_Entidad");
+    r.Id_Sucursal = qint32(EnteroCampo(*q, "Id_Sucursal"));
+    r.FechaAlta = FechaCampo(*q, "FechaAlta");
+    r.Id_Empresa = qint32(EnteroCampo(*q, "Id_Empresa"));
+    r.CUIT = TextoCampo(*q, "CUIT").left(20);
+    r.Id_TipoTributo = quint16(EnteroCampo(*q, "Id_TipoTributo"));
+    r.Id_Provincia = quint16(EnteroCampo(*q, "Id_Provincia"));
+    r.FPublicacion = FechaCampo(*q, "FPublicacion");
+    r.FDesde = FechaCampo(*q, "FDesde");
+    r.FHasta = FechaCampo(*q, "FHasta");
+    r.ClaseARBA = TextoCampo(*q, "ClaseARBA").left(1);
+    r.Alta_BajaARBA = TextoCampo(*q, "Alta_BajaARBA").left(1);
+    r.CambioUltPerARBA = TextoCampo(*q, "CambioUltPerARBA").left(1);
     r.Percepcion = ImporteCampo(q->fieldByName(QStringLiteral("Percepcion")));
     r.Retencion = ImporteCampo(q->fieldByName(QStringLiteral("Retencion")));
-    r.GrupoPercepcionARBA = quint16(entero(*q, "GrupoPercepcionARBA"));
-    r.GrupoRetencionARBA = quint16(entero(*q, "GrupoRetencionARBA"));
-    r.ModoSincro = entero(*q, "ModoSincro") != 0;
-    r.Usuario = texto(*q, "Usuario", 20);
-    r.Estado = quint8(entero(*q, "Estado"));
+    r.GrupoPercepcionARBA = quint16(EnteroCampo(*q, "GrupoPercepcionARBA"));
+    r.GrupoRetencionARBA = quint16(EnteroCampo(*q, "GrupoRetencionARBA"));
+    r.ModoSincro = EnteroCampo(*q, "ModoSincro") != 0;
+    r.Usuario = TextoCampo(*q, "Usuario").left(20);
+    r.Estado = quint8(EnteroCampo(*q, "Estado"));
     return true;
 }
 
@@ -492,6 +470,6 @@ bool GetFechaHastaExencionEmpresa(qint64 idEmpresa, qint64 idAgentePercRet, TDat
     q->open();
     if (q->isEmpty())
         return false;
-    fecha = empresasdetalle::fecha(*q, "FechaHasta");
+    fecha = FechaCampo(*q, "FechaHasta");
     return true;
 }

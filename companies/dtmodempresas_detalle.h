@@ -13,12 +13,9 @@ class Dataset;
 
 namespace empresasdetalle {
 
-// Column values of the current row; a missing column gives the empty value.
-QString texto(const platform::Dataset &ds, const char *campo, int largo);
-qint64 entero(const platform::Dataset &ds, const char *campo);
-// Exact decimal text; empty for NULL.
+// Column values of the current row (a missing column throws, naming it). Exact decimal text;
+// empty for NULL.
 QString decimal(const platform::Dataset &ds, const char *campo);
-TDateTime fecha(const platform::Dataset &ds, const char *campo);
 // The first character, or the zero character.
 QChar caracter(const platform::Dataset &ds, const char *campo);
 

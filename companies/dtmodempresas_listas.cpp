@@ -55,7 +55,7 @@ void CargarClasesEmpresaSistema(const SetOfClasesEmpresas &clases)
         const QChar tipo = caracter(*q, "Tipo");
         if (tipo.isNull() || tipo.unicode() > 255)
             continue;
-        const bool sistema = texto(*q, "EsSistema", 50) == QLatin1String("All");
+        const bool sistema = TextoCampo(*q, "EsSistema").left(50) == QLatin1String("All");
         if (!sistema || pedidas.contiene(tipo.unicode()))
             ofrecidas.incluir(tipo.unicode());
     }

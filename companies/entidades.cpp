@@ -17,18 +17,6 @@
 
 namespace {
 
-QString texto(const platform::Dataset &ds, const char *campo)
-{
-    const platform::Field *f = ds.findField(QLatin1String(campo));
-    return f ? f->asString() : QString();
-}
-
-qint64 entero(const platform::Dataset &ds, const char *campo)
-{
-    const platform::Field *f = ds.findField(QLatin1String(campo));
-    return f ? f->asInteger() : 0;
-}
-
 QSet<qint64> idsEntidadesConCUIT(const QString &cuit)
 {
     QSet<qint64> r;
@@ -56,8 +44,8 @@ void parametrosEntidad(platform::Query &q, const TREntidad &e)
     TextoParam(q.paramByName(QStringLiteral("nrojub")), e.NroJubilacion, 30);
     TextoParam(q.paramByName(QStringLiteral("nroimpint")), e.NroImpInt, 30);
     q.paramByName(QStringLiteral("emitem")).setAsBoolean(e.EmiteFacturaM);
-    if (e.FechaInicAct.isValid())
-        q.paramByName(QStringLiteral("inicact")).setAsDate(e.FechaInicAct);
+    if (!EsFechaVacia(e.FechaInicAct))
+        q.paramByName(QStringLiteral("inicact")).setAsDate(FechaAQDate(e.FechaInicAct));
     else
         q.paramByName(QStringLiteral("inicact")).setNull();
     TextoParam(q.paramByName(QStringLiteral("web")), e.Web, 80);
@@ -79,29 +67,29 @@ const QString kNombreSucursal = QStringLiteral(
 void CopiarEntidad(const platform::Dataset &ds, TREntidad &e)
 {
     e = TREntidad();
-    e.IdEntidad = entero(ds, "Id_Entidad");
+    e.IdEntidad = EnteroCampo(ds, "Id_Entidad");
     if (const platform::Field *f = ds.findField(QStringLiteral("FechaAlta")))
-        e.FechaAlta = f->asDateTime();
-    e.NroCUIT = texto(ds, "NroCUIT");
-    e.CodCondIVA = quint8(entero(ds, "CodCondIVA"));
-    e.RazonSocial = texto(ds, "RazonSocial");
-    e.NombreFantasia = texto(ds, "NombreFantasia");
-    e.Direccion = texto(ds, "Direccion");
-    e.CodPostal = texto(ds, "CodPostal").trimmed();
-    e.Localidad = texto(ds, "Localidad");
-    e.CodigoProvincia = quint8(entero(ds, "CodigoProvincia"));
-    e.NroIva = texto(ds, "NroIva");
-    e.NroIBrut = texto(ds, "NroIBrut");
-    e.NroJubilacion = texto(ds, "NroJubilacion");
-    e.NroImpInt = texto(ds, "NroImpInt");
-    e.EmiteFacturaM = entero(ds, "EmiteFacturaM") != 0;
+        e.FechaAlta = QDateTimeAFecha(f->asDateTime());
+    e.NroCUIT = TextoCampo(ds, "NroCUIT");
+    e.CodCondIVA = quint8(EnteroCampo(ds, "CodCondIVA"));
+    e.RazonSocial = TextoCampo(ds, "RazonSocial");
+    e.NombreFantasia = TextoCampo(ds, "NombreFantasia");
+    e.Direccion = TextoCampo(ds, "Direccion");
+    e.CodPostal = TextoCampo(ds, "CodPostal").trimmed();
+    e.Localidad = TextoCampo(ds, "Localidad");
+    e.CodigoProvincia = quint8(EnteroCampo(ds, "CodigoProvincia"));
+    e.NroIva = TextoCampo(ds, "NroIva");
+    e.NroIBrut = TextoCampo(ds, "NroIBrut");
+    e.NroJubilacion = TextoCampo(ds, "NroJubilacion");
+    e.NroImpInt = TextoCampo(ds, "NroImpInt");
+    e.EmiteFacturaM = EnteroCampo(ds, "EmiteFacturaM") != 0;
     if (const platform::Field *f = ds.findField(QStringLiteral("FechaInicAct")))
-        e.FechaInicAct = f->asDate();
-    e.Web = texto(ds, "Web");
+        e.FechaInicAct = QDateAFecha(f->asDate());
+    e.Web = TextoCampo(ds, "Web");
     if (const platform::Field *f = ds.findField(QStringLiteral("Logo")))
         e.Logo = f->asBytes();
-    e.Skin = texto(ds, "Skin");
-    e.Estado = quint8(entero(ds, "Estado"));
+    e.Skin = TextoCampo(ds, "Skin");
+    e.Estado = quint8(EnteroCampo(ds, "Estado"));
 }
 
 bool CargarEntidad(qint64 idEntidad, TREntidad &entidad)
@@ -260,23 +248,23 @@ bool QuitarActividadEntidad(qint64 idEntActividades)
 void CopiarSucursal(const platform::Dataset &ds, TRSucursal &s)
 {
     s = TRSucursal();
-    s.IdSucursal = qint32(entero(ds, "Id_Sucursal"));
-    s.IdEntidad = entero(ds, "Id_Entidad");
-    s.CodSucursal = texto(ds, "CodSucursal").trimmed();
-    s.Nombre = texto(ds, "Nombre");
-    s.Direccion = texto(ds, "Direccion");
-    s.Localidad = texto(ds, "Localidad");
-    s.CodigoProvincia = quint8(entero(ds, "CodigoProvincia"));
-    s.CodPostal = texto(ds, "CodPostal").trimmed();
-    s.Telefono = texto(ds, "Telefono");
-    s.Fax = texto(ds, "Fax");
-    s.Titulo1 = texto(ds, "Titulo1");
-    s.Titulo2 = texto(ds, "Titulo2");
-    s.Titulo3 = texto(ds, "Titulo3");
-    s.TituloPantalla = texto(ds, "TituloPantalla");
-    s.LineaEspecial1 = texto(ds, "LineaEspecial1");
-    s.LineaEspecial2 = texto(ds, "LineaEspecial2");
-    s.Estado = quint8(entero(ds, "Estado"));
+    s.IdSucursal = qint32(EnteroCampo(ds, "Id_Sucursal"));
+    s.IdEntidad = EnteroCampo(ds, "Id_Entidad");
+    s.CodSucursal = TextoCampo(ds, "CodSucursal").trimmed();
+    s.Nombre = TextoCampo(ds, "Nombre");
+    s.Direccion = TextoCampo(ds, "Direccion");
+    s.Localidad = TextoCampo(ds, "Localidad");
+    s.CodigoProvincia = quint8(EnteroCampo(ds, "CodigoProvincia"));
+    s.CodPostal = TextoCampo(ds, "CodPostal").trimmed();
+    s.Telefono = TextoCampo(ds, "Telefono");
+    s.Fax = TextoCampo(ds, "Fax");
+    s.Titulo1 = TextoCampo(ds, "Titulo1");
+    s.Titulo2 = TextoCampo(ds, "Titulo2");
+    s.Titulo3 = TextoCampo(ds, "Titulo3");
+    s.TituloPantalla = TextoCampo(ds, "TituloPantalla");
+    s.LineaEspecial1 = TextoCampo(ds, "LineaEspecial1");
+    s.LineaEspecial2 = TextoCampo(ds, "LineaEspecial2");
+    s.Estado = quint8(EnteroCampo(ds, "Estado"));
 }
 
 bool CargarSucursal(qint32 idSucursal, TRSucursal &sucursal)

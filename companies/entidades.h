@@ -4,9 +4,9 @@
 // chosen pair as the session's current entity and branch. Every routine works on the main
 // connection (DtMod->MyConnection); writes report their own failure and return false or 0.
 
+#include "foundation/kzfechas.h"
+
 #include <QByteArray>
-#include <QDate>
-#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -19,7 +19,7 @@ class Query;
 struct TREntidad
 {
     qint64 IdEntidad = 0; // 0: not stored yet (the server derives it from the CUIT)
-    QDateTime FechaAlta;
+    TDateTime FechaAlta = 0;
     QString NroCUIT; // digits only
     quint8 CodCondIVA = 2;
     QString RazonSocial; // at most 40
@@ -30,7 +30,7 @@ struct TREntidad
     quint8 CodigoProvincia = 0;
     QString NroIva, NroIBrut, NroJubilacion, NroImpInt; // at most 30 each
     bool EmiteFacturaM = false;
-    QDate FechaInicAct;
+    TDateTime FechaInicAct = 0;
     QString Web; // at most 80
     QByteArray Logo; // JPEG
     QString Skin;

@@ -76,18 +76,12 @@ TFrmAgentePercsRetsABM::TFrmAgentePercsRetsABM(QWidget *owner)
     Paginas->addTab(generales, QStringLiteral("Generales"));
     Paginas->addTab(condiciones, QStringLiteral("Condiciones"));
 
-    PnlEditBtns = new QWidget(this);
-    PnlEditBtns->setObjectName(QStringLiteral("PnlEditBtns"));
-    auto *botones = new QHBoxLayout(PnlEditBtns);
-    botones->setContentsMargins(0, 0, 0, 0);
-    BtnNuevo = CrearBoton(PnlEditBtns, "BtnNuevo", QStringLiteral("&Nuevo"));
-    BtnEdita = CrearBoton(PnlEditBtns, "BtnEdita", QStringLiteral("&Edita"));
-    BtnElimina = CrearBoton(PnlEditBtns, "BtnElimina", QStringLiteral("&Elimina"));
-    BtnGrabar = CrearBoton(PnlEditBtns, "BtnGrabar", QStringLiteral("Grabar"));
-    BtnCancelarEdicion = CrearBoton(PnlEditBtns, "BtnCancelarEdicion", QStringLiteral("Cancelar"));
-    for (QPushButton *b : { BtnNuevo, BtnEdita, BtnElimina, BtnGrabar, BtnCancelarEdicion })
-        botones->addWidget(b);
-    botones->addStretch(1);
+    PnlEditBtns = CrearPanelBotones(this, "PnlEditBtns",
+        { { BtnNuevo, "BtnNuevo", QStringLiteral("&Nuevo") },
+            { BtnEdita, "BtnEdita", QStringLiteral("&Edita") },
+            { BtnElimina, "BtnElimina", QStringLiteral("&Elimina") },
+            { BtnGrabar, "BtnGrabar", QStringLiteral("Grabar") },
+            { BtnCancelarEdicion, "BtnCancelarEdicion", QStringLiteral("Cancelar") } });
 
     auto *raiz = new QVBoxLayout(this);
     raiz->addWidget(Grilla, 1);

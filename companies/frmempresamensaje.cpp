@@ -78,21 +78,13 @@ TFrmEmpresaMensaje::TFrmEmpresaMensaje(QWidget *owner, const TREmpresa &e)
     cxPageCtrlMensajes->addTab(cxTabSheetMsjTxt, QStringLiteral("Mensajes"));
     cxPageCtrlMensajes->addTab(cxTabSheetMsjAudio, QStringLiteral("Audio"));
 
-    PnlBtnABM = new QWidget(this);
-    PnlBtnABM->setObjectName(QStringLiteral("PnlBtnABM"));
-    auto *abm = new QHBoxLayout(PnlBtnABM);
-    abm->setContentsMargins(0, 0, 0, 0);
-    JvXPBtnNuevo = CrearBoton(PnlBtnABM, "JvXPBtnNuevo", QStringLiteral("&Nuevo [Ins]"));
-    JvXPBtnEdita = CrearBoton(PnlBtnABM, "JvXPBtnEdita", QStringLiteral("&Edita [F4]"));
-    JvXPBtnBorra = CrearBoton(PnlBtnABM, "JvXPBtnBorra", QStringLiteral("&Eliminar [Sup]"));
-    JvXPBtnGrabar = CrearBoton(PnlBtnABM, "JvXPBtnGrabar", QStringLiteral("&Guardar [F2]"));
-    JvXPBtnCancelar = CrearBoton(PnlBtnABM, "JvXPBtnCancelar", QStringLiteral("&Cancelar"));
-    JvXPBtnMsjAudioPlay
-        = CrearBoton(PnlBtnABM, "JvXPBtnMsjAudioPlay", QStringLiteral("&Reproducir"));
-    for (QPushButton *b : { JvXPBtnNuevo, JvXPBtnEdita, JvXPBtnBorra, JvXPBtnGrabar,
-             JvXPBtnCancelar, JvXPBtnMsjAudioPlay })
-        abm->addWidget(b);
-    abm->addStretch(1);
+    PnlBtnABM = CrearPanelBotones(this, "PnlBtnABM",
+        { { JvXPBtnNuevo, "JvXPBtnNuevo", QStringLiteral("&Nuevo [Ins]") },
+            { JvXPBtnEdita, "JvXPBtnEdita", QStringLiteral("&Edita [F4]") },
+            { JvXPBtnBorra, "JvXPBtnBorra", QStringLiteral("&Eliminar [Sup]") },
+            { JvXPBtnGrabar, "JvXPBtnGrabar", QStringLiteral("&Guardar [F2]") },
+            { JvXPBtnCancelar, "JvXPBtnCancelar", QStringLiteral("&Cancelar") },
+            { JvXPBtnMsjAudioPlay, "JvXPBtnMsjAudioPlay", QStringLiteral("&Reproducir") } });
     BtnPrimero = CrearBoton(this, "BtnPrimero", QStringLiteral("|<"));
     BtnAnterior = CrearBoton(this, "BtnAnterior", QStringLiteral("<"));
     BtnSiguiente = CrearBoton(this, "BtnSiguiente", QStringLiteral(">"));

@@ -30,6 +30,8 @@ public:
     bool SoloLectura = false;
     platform::Query *MyQEmpresaMensaje;
     platform::Query *MyQEmpresaMsjeAudio;
+    // Control kinds in the cx/Jv/dx names: Grd grids, Btn buttons, cxDB field-bound controls, Lbl
+    // labels, PageCtrl/TabSheet tabs.
     QTabWidget *cxPageCtrlMensajes;
     QWidget *cxTabSheetMsjTxt;
     QWidget *cxTabSheetMsjAudio;

@@ -60,22 +60,15 @@ Band &bandaDatos(Report &r, const QString &titulo, const QList<QPair<QString, QS
     return b;
 }
 
-QString texto(const platform::Query &q, const char *campo)
+// "dd/MM/yyyy"; empty without a date.
+QString diaMesAnio(TDateTime fecha)
 {
-    const platform::Field *f = q.findField(QLatin1String(campo));
-    return f && !f->isNull() ? f->asString().trimmed() : QString();
+    return FechaAQDate(fecha).toString(QStringLiteral("dd/MM/yyyy"));
 }
 
-QString fecha(const platform::Query &q, const char *campo)
+// Decimal text as the sheet prints it: a comma and two decimals, the rest dropped.
+QString dosDecimales(const QString &t)
 {
-    const platform::Field *f = q.findField(QLatin1String(campo));
-    const QDate d = f && !f->isNull() ? f->asDate() : QDate();
-    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
-}
-
-QString importe(const platform::Query &q, const char *campo)
-{
-    const QString t = texto(q, campo);
     if (t.isEmpty())
         return t;
     const QString ent = t.section(u'.', 0, 0),
@@ -122,8 +115,8 @@ bool ArmarDatosEmpresa(
     const platform::Query &a = *aux;
     const bool hayAux = !aux->isEmpty();
 
-    r.title = QStringLiteral("Datos de ") + texto(e, "Codigo") + QStringLiteral(" - ")
-        + texto(e, "Nombre");
+    r.title = QStringLiteral("Datos de ") + TextoCampo(e, "Codigo").trimmed()
+        + QStringLiteral(" - ") + TextoCampo(e, "Nombre").trimmed();
     r.margins = QMarginsF(38, 38, 38, 38);
 
     // Page header: the listing header when asked, and the date.
@@ -157,66 +150,86 @@ bool ArmarDatosEmpresa(
     etiqueta(titulo, QStringLiteral("QRLblTitulo"), r.title, 0, 6, fuente(14, true));
 
     bandaDatos(r, QString(),
-        { { QStringLiteral("Razón Social / Nombre :"), texto(e, "Nombre") },
-            { QStringLiteral("Condición IVA :"), texto(e, "CondIVA") },
-            { QStringLiteral("Tipo Doc. y Nro. :"), texto(e, "CUIT") },
-            { QStringLiteral("Fecha de Alta :"), fecha(e, "FechaCreacion") },
-            { QStringLiteral("Categoría :"), texto(e, "Categoria") },
+        { { QStringLiteral("Razón Social / Nombre :"), TextoCampo(e, "Nombre").trimmed() },
+            { QStringLiteral("Condición IVA :"), TextoCampo(e, "CondIVA").trimmed() },
+            { QStringLiteral("Tipo Doc. y Nro. :"), TextoCampo(e, "CUIT").trimmed() },
+            { QStringLiteral("Fecha de Alta :"), diaMesAnio(FechaCampo(e, "FechaCreacion")) },
+            { QStringLiteral("Categoría :"), TextoCampo(e, "Categoria").trimmed() },
             { QStringLiteral("Domicilio :"),
-                unir({ texto(e, "Direccion"), texto(e, "Localidad"), texto(e, "Provincia") }) },
+                unir({ TextoCampo(e, "Direccion").trimmed(), TextoCampo(e, "Localidad").trimmed(),
+                    TextoCampo(e, "Provincia").trimmed() }) },
             { QStringLiteral("Telefenos :"),
-                unir({ texto(e, "Telefono"), texto(e, "Telefono2"), texto(e, "Telefono3") }) },
-            { QStringLiteral("E-Mail :"), texto(e, "Email") },
-            { QStringLiteral("Fecha Ult.Mov. :"), fecha(e, "FechaUltimaOper") },
-            { QStringLiteral("Contacto :"), unir({ texto(e, "Contacto"), texto(e, "Contacto2") }) },
-            { QStringLiteral("Cuenta Bancaria :"), texto(e, "CuentaBancaria") },
-            { QStringLiteral("Clase :"), texto(e, "ClaseDescrip") } });
+                unir({ TextoCampo(e, "Telefono").trimmed(), TextoCampo(e, "Telefono2").trimmed(),
+                    TextoCampo(e, "Telefono3").trimmed() }) },
+            { QStringLiteral("E-Mail :"), TextoCampo(e, "Email").trimmed() },
+            { QStringLiteral("Fecha Ult.Mov. :"), diaMesAnio(FechaCampo(e, "FechaUltimaOper")) },
+            { QStringLiteral("Contacto :"),
+                unir({ TextoCampo(e, "Contacto").trimmed(),
+                    TextoCampo(e, "Contacto2").trimmed() }) },
+            { QStringLiteral("Cuenta Bancaria :"), TextoCampo(e, "CuentaBancaria").trimmed() },
+            { QStringLiteral("Clase :"), TextoCampo(e, "ClaseDescrip").trimmed() } });
 
-    const QString situacion = hayAux ? texto(a, "LaboralSituacion") : QString();
+    const QString situacion = hayAux ? TextoCampo(a, "LaboralSituacion").trimmed() : QString();
     if (hayAux
-        && !(texto(a, "EstadoCivil").isEmpty() && texto(a, "NombrePaterno").isEmpty()
-            && texto(a, "NombreMaterno").isEmpty()))
+        && !(TextoCampo(a, "EstadoCivil").trimmed().isEmpty()
+            && TextoCampo(a, "NombrePaterno").trimmed().isEmpty()
+            && TextoCampo(a, "NombreMaterno").trimmed().isEmpty()))
         bandaDatos(r, QStringLiteral("Datos Personales"),
-            { { QStringLiteral("Fecha de Nacimiento :"), fecha(a, "FNacimiento") },
-                { QStringLiteral("Nacionalidad :"), texto(a, "Nac") },
-                { QStringLiteral("Nombre Materno :"), texto(a, "NombreMaterno") },
-                { QStringLiteral("Fecha de Nacimiento Materno :"), fecha(a, "FNacimientoMaterno") },
-                { QStringLiteral("Nombre Paterno :"), texto(a, "NombrePaterno") },
-                { QStringLiteral("Fecha de Nacimiento Paterno :"), fecha(a, "FNacimientoPaterno") },
-                { QStringLiteral("Estado Civil :"), texto(a, "EstadoCivil") } });
+            { { QStringLiteral("Fecha de Nacimiento :"), diaMesAnio(FechaCampo(a, "FNacimiento")) },
+                { QStringLiteral("Nacionalidad :"), TextoCampo(a, "Nac").trimmed() },
+                { QStringLiteral("Nombre Materno :"), TextoCampo(a, "NombreMaterno").trimmed() },
+                { QStringLiteral("Fecha de Nacimiento Materno :"),
+                    diaMesAnio(FechaCampo(a, "FNacimientoMaterno")) },
+                { QStringLiteral("Nombre Paterno :"), TextoCampo(a, "NombrePaterno").trimmed() },
+                { QStringLiteral("Fecha de Nacimiento Paterno :"),
+                    diaMesAnio(FechaCampo(a, "FNacimientoPaterno")) },
+                { QStringLiteral("Estado Civil :"), TextoCampo(a, "EstadoCivil").trimmed() } });
     if (!situacion.isEmpty())
         bandaDatos(r, QStringLiteral("Datos Laborales"),
             { { QStringLiteral("Situación Laboral :"), situacion } });
     if (situacion == QStringLiteral("Bajo relación de dependecia"))
         bandaDatos(r, QString(),
-            { { QStringLiteral("Modo de contratación :"), texto(a, "LaboralModoContrat") },
-                { QStringLiteral("Compania :"), texto(a, "LaboralCompania") },
-                { QStringLiteral("Categoria :"), texto(a, "LaboralCategoria") },
+            { { QStringLiteral("Modo de contratación :"),
+                  TextoCampo(a, "LaboralModoContrat").trimmed() },
+                { QStringLiteral("Compania :"), TextoCampo(a, "LaboralCompania").trimmed() },
+                { QStringLiteral("Categoria :"), TextoCampo(a, "LaboralCategoria").trimmed() },
                 { QStringLiteral("Dirección :"),
-                    unir({ texto(a, "LaboralDireccion"), texto(a, "LaboralProvincia"),
-                        texto(a, "LaboralLocalidad") }) },
-                { QStringLiteral("CUIT Compania :"), texto(a, "LaboralCompaniaCUIT") },
-                { QStringLiteral("Nro. Legajo :"), texto(a, "LaboralNroLegajo") },
-                { QStringLiteral("Fecha de Ingreso :"), fecha(a, "LaboralFIngreso") },
-                { QStringLiteral("Antigüedad :"), texto(a, "LaboralAntiguedad") },
-                { QStringLiteral("Remuneración Total :"), importe(a, "LaboralRemuTotal") },
-                { QStringLiteral("Remuneración Neta :"), importe(a, "LaboralRemuNeta") },
-                { QStringLiteral("Nro. CUIL :"), texto(a, "LaboralCUIL") },
+                    unir({ TextoCampo(a, "LaboralDireccion").trimmed(),
+                        TextoCampo(a, "LaboralProvincia").trimmed(),
+                        TextoCampo(a, "LaboralLocalidad").trimmed() }) },
+                { QStringLiteral("CUIT Compania :"),
+                    TextoCampo(a, "LaboralCompaniaCUIT").trimmed() },
+                { QStringLiteral("Nro. Legajo :"), TextoCampo(a, "LaboralNroLegajo").trimmed() },
+                { QStringLiteral("Fecha de Ingreso :"),
+                    diaMesAnio(FechaCampo(a, "LaboralFIngreso")) },
+                { QStringLiteral("Antigüedad :"), TextoCampo(a, "LaboralAntiguedad").trimmed() },
+                { QStringLiteral("Remuneración Total :"),
+                    dosDecimales(TextoCampo(a, "LaboralRemuTotal").trimmed()) },
+                { QStringLiteral("Remuneración Neta :"),
+                    dosDecimales(TextoCampo(a, "LaboralRemuNeta").trimmed()) },
+                { QStringLiteral("Nro. CUIL :"), TextoCampo(a, "LaboralCUIL").trimmed() },
                 { QStringLiteral("Otros Ingresos permanentes :"),
-                    texto(a, "LaboralOtrosIngPermanenteStr") },
-                { QStringLiteral("Otros Ingresos :"), importe(a, "LaboralOtrosIngresos") },
+                    TextoCampo(a, "LaboralOtrosIngPermanenteStr").trimmed() },
+                { QStringLiteral("Otros Ingresos :"),
+                    dosDecimales(TextoCampo(a, "LaboralOtrosIngresos").trimmed()) },
                 { QStringLiteral("Domicilio donde trabaja :"),
-                    unir({ texto(a, "LaboralDomicilioLaboral"), texto(a, "LaboralProvinciaLaboral"),
-                        texto(a, "LaboralLocalidadLaboral") }) },
-                { QStringLiteral("Telefeno :"), texto(a, "LaboralTelefonoLaboral") },
-                { QStringLiteral("Cod.Postal :"), texto(a, "LaboralCodPostalLaboral") } });
+                    unir({ TextoCampo(a, "LaboralDomicilioLaboral").trimmed(),
+                        TextoCampo(a, "LaboralProvinciaLaboral").trimmed(),
+                        TextoCampo(a, "LaboralLocalidadLaboral").trimmed() }) },
+                { QStringLiteral("Telefeno :"), TextoCampo(a, "LaboralTelefonoLaboral").trimmed() },
+                { QStringLiteral("Cod.Postal :"),
+                    TextoCampo(a, "LaboralCodPostalLaboral").trimmed() } });
     else if (situacion == QStringLiteral("Autónomo"))
         bandaDatos(r, QString(),
-            { { QStringLiteral("Condición IVA :"), texto(a, "CondIVAAutonomo") },
-                { QStringLiteral("Tipo de Actividad :"), texto(a, "LaboralAutoTipoActividad") },
-                { QStringLiteral("Establecido desde :"), fecha(a, "LaboralAutoInicAct") },
-                { QStringLiteral("Ramo o Profesión :"), texto(a, "LaboralAutoRamoProf") },
-                { QStringLiteral("Ingreso Mensual :"), importe(a, "LaboralAutoIngresoMensual") } });
+            { { QStringLiteral("Condición IVA :"), TextoCampo(a, "CondIVAAutonomo").trimmed() },
+                { QStringLiteral("Tipo de Actividad :"),
+                    TextoCampo(a, "LaboralAutoTipoActividad").trimmed() },
+                { QStringLiteral("Establecido desde :"),
+                    diaMesAnio(FechaCampo(a, "LaboralAutoInicAct")) },
+                { QStringLiteral("Ramo o Profesión :"),
+                    TextoCampo(a, "LaboralAutoRamoProf").trimmed() },
+                { QStringLiteral("Ingreso Mensual :"),
+                    dosDecimales(TextoCampo(a, "LaboralAutoIngresoMensual").trimmed()) } });
 
     // Additional lines: each at its own position, the empty ones not printed.
     bool hayLineas = false;

@@ -23,6 +23,7 @@ public:
     bool MasDatos = false;
 
     QWidget *PnlCodigo;
+    // Control kinds in the cx/Jv/dx names: Btn buttons, cxDB field-bound controls, Edt text boxes.
     QLineEdit *JvEditCod;
     QPushButton *JvTranspBtnPost;
     QPushButton *JvXPBtnSugerirCodEmp;

@@ -24,6 +24,7 @@ public:
     SetOfClasesEmpresas SoCEmp;
     TREmpresa Emp;
 
+    // Control kinds in the cx/Jv/dx names: cxDB field-bound controls, Edt text boxes.
     QLineEdit *JvEditCod;
     QComboBox *cxDBLkpCboBxNombre;
     QPushButton *BtnBuscar;

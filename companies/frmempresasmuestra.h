@@ -38,6 +38,7 @@ public:
     QLineEdit *EdtBuscaLoc;
     QLineEdit *EdtBuscaProv;
     QLineEdit *EdtBuscaDir;
+    // Control kinds in the cx/Jv/dx names: Grd grids, Btn buttons, ChkBx check boxes.
     platform::DataGrid *cxGridEmpresas;
     QCheckBox *cxChkBxSelAll;
     QGroupBox *GrpBoxMuestraEmp;

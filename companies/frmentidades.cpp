@@ -306,8 +306,8 @@ void TFrmEntidadesABM::MostrarRegistro()
     EdNroJubilacion->setText(m_reg.NroJubilacion);
     EdNroImpInt->setText(m_reg.NroImpInt);
     ChkEmiteFacturaM->setChecked(m_reg.EmiteFacturaM);
-    EdFechaInicAct->setDate(
-        m_reg.FechaInicAct.isValid() ? m_reg.FechaInicAct : EdFechaInicAct->minimumDate());
+    EdFechaInicAct->setDate(EsFechaVacia(m_reg.FechaInicAct) ? EdFechaInicAct->minimumDate()
+                                                             : FechaAQDate(m_reg.FechaInicAct));
     EdWeb->setText(m_reg.Web);
     MostrarLogo();
     m_cargando = false;
@@ -339,8 +339,8 @@ void TFrmEntidadesABM::LeerControles()
     m_reg.NroImpInt = EdNroImpInt->text().trimmed();
     m_reg.EmiteFacturaM = ChkEmiteFacturaM->isChecked();
     m_reg.FechaInicAct = EdFechaInicAct->date() == EdFechaInicAct->minimumDate()
-        ? QDate()
-        : EdFechaInicAct->date();
+        ? 0
+        : QDateAFecha(EdFechaInicAct->date());
     m_reg.Web = EdWeb->text().trimmed();
 }
 
@@ -368,7 +368,7 @@ void TFrmEntidadesABM::Nueva()
     m_modo = TModo::Nueva;
     m_reg = TREntidad();
     m_reg.CodCondIVA = 2;
-    m_reg.FechaInicAct = FechaAQDate(GetFechaHoraServidor());
+    m_reg.FechaInicAct = QDateAFecha(FechaAQDate(GetFechaHoraServidor()));
     MostrarRegistro();
     AbrirActividades();
     HabilitarEdicion(true);

@@ -11,6 +11,7 @@
 #include "foundation/kzstring.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/tiposcomprobantenombres.h"
 #include "platform/db/query.h"
 
 #include <QApplication>
@@ -20,10 +21,6 @@
 
 namespace {
 
-constexpr quint8 kCuota = 39;
-constexpr quint8 kCobro = 42;
-constexpr quint8 kAnticipo = 93;
-constexpr quint8 kGasto = 94;
 constexpr quint8 kPago = 1;
 constexpr quint8 kImpago = 2;
 
@@ -124,13 +121,13 @@ TResultadoMorosos ProcesarClientesMorosos(const SetOfClasesEmpresas &clases, int
             continue;
         const qint32 emp = qint32(id);
         if (cond == QLatin1String("contado")
-            && ServiciosExternosEmpresas().ContarComprobantesEmpresa(
-                   emp, SetOfByte { kCuota, kAnticipo, kGasto }, impago, 0, 0)
+            && ServiciosExternosEmpresas().ContarComprobantesEmpresa(emp,
+                   SetOfByte { TipoCmp::Cuota, TipoCmp::Anticipo, TipoCmp::Gasto }, impago, 0, 0)
                 == 0)
             continue;
         if (cond == QLatin1String("financiado")
             && ServiciosExternosEmpresas().ContarComprobantesEmpresa(
-                   emp, SetOfByte { kCuota }, pagoImpago, 0, 0)
+                   emp, SetOfByte { TipoCmp::Cuota }, pagoImpago, 0, 0)
                 == 0)
             continue;
         if (cond == QLatin1String("refinanciado")
@@ -138,18 +135,18 @@ TResultadoMorosos ProcesarClientesMorosos(const SetOfClasesEmpresas &clases, int
             continue;
         if (cond == QLatin1String("financiado")) {
             const qint64 vencidas = ServiciosExternosEmpresas().ContarComprobantesEmpresa(
-                emp, SetOfByte { kCuota }, impago, 0, hoy);
+                emp, SetOfByte { TipoCmp::Cuota }, impago, 0, hoy);
             (vencidas >= cuotas ? r.Morosos : r.Activos) << id;
             continue;
         }
         TDateTime fecha = 0;
         const qint32 cobro = ServiciosExternosEmpresas().GetUltIdComprobanteEmpresaXFecha(
-            SetOfByte { kCobro } + ServiciosExternosEmpresas().TiposRecibos(), emp);
+            SetOfByte { TipoCmp::Cobro } + ServiciosExternosEmpresas().TiposRecibos(), emp);
         if (cobro != 0)
             fecha = ServiciosExternosEmpresas().GetFechaComprobante(cobro);
         if (EsFechaVacia(fecha)) {
             const qint32 cuota = ServiciosExternosEmpresas().GetUltIdComprobanteEmpresaXFecha(
-                SetOfByte { kCuota }, emp);
+                SetOfByte { TipoCmp::Cuota }, emp);
             if (cuota != 0)
                 fecha = ServiciosExternosEmpresas().GetVenceComprobante(cuota);
         }

@@ -49,13 +49,13 @@ QString MsjPadronNoDisponible(TDateTime fecha, const QString &final)
 
 namespace detail {
 
-QString TasaPadron(const QString &texto)
+std::optional<TImporte> TasaPadron(const QString &texto)
 {
     // The range is checked on the value as published, before the cut.
     const auto v = TImporte::ParseRedondeando(texto.trimmed(), 9, TModoRedondeo::Truncar);
     if (!v || v->EsNegativo() || *v > TImporte(100))
-        return {};
-    return v->toString(2, TModoRedondeo::Truncar);
+        return std::nullopt;
+    return v->Redondear(2, TModoRedondeo::Truncar);
 }
 
 } // namespace detail
@@ -65,14 +65,6 @@ namespace {
 QString usuarioSesion()
 {
     return UsuarioActual.Usuario.left(20);
-}
-
-void fecha(platform::Param &p, TDateTime f)
-{
-    if (EsFechaVacia(f))
-        p.setNull();
-    else
-        p.setAsDate(FechaAQDate(f));
 }
 
 // The new row of a company for the registry: its old rows of the registry marked 22 and the new
@@ -85,7 +77,7 @@ struct TFilaPadron
     QString CUIT;
     TDateTime FPublicacion = 0, FDesde = 0, FHasta = 0;
     QString Clase, AltaBaja, Cambio;
-    QString Percepcion, Retencion; // 2 decimals
+    TImporte Percepcion, Retencion; // 2 decimals
 };
 
 void reemplazarFilaPadron(const TPadronIB &padron, const TFilaPadron &f)
@@ -112,14 +104,14 @@ void reemplazarFilaPadron(const TPadronIB &padron, const TFilaPadron &f)
     alta->paramByName(QStringLiteral("emp")).setAsInteger(f.IdEmpresa);
     TextoParam(alta->paramByName(QStringLiteral("cuit")), f.CUIT, 50);
     alta->paramByName(QStringLiteral("prov")).setAsInteger(padron.Provincia);
-    fecha(alta->paramByName(QStringLiteral("fpub")), f.FPublicacion);
-    fecha(alta->paramByName(QStringLiteral("fdesde")), f.FDesde);
-    fecha(alta->paramByName(QStringLiteral("fhasta")), f.FHasta);
+    FechaParam(alta->paramByName(QStringLiteral("fpub")), f.FPublicacion);
+    FechaParam(alta->paramByName(QStringLiteral("fdesde")), f.FDesde);
+    FechaParam(alta->paramByName(QStringLiteral("fhasta")), f.FHasta);
     TextoParam(alta->paramByName(QStringLiteral("clase")), f.Clase, 1);
     TextoParam(alta->paramByName(QStringLiteral("altabaja")), f.AltaBaja, 1);
     TextoParam(alta->paramByName(QStringLiteral("cambio")), f.Cambio, 1);
-    alta->paramByName(QStringLiteral("perc")).setAsDecimal(f.Percepcion);
-    alta->paramByName(QStringLiteral("ret")).setAsDecimal(f.Retencion);
+    ImporteParam(alta->paramByName(QStringLiteral("perc")), f.Percepcion);
+    ImporteParam(alta->paramByName(QStringLiteral("ret")), f.Retencion);
     TextoParam(alta->paramByName(QStringLiteral("usuario")), usuarioSesion(), 20);
     alta->execSql();
     if (!unidad.commit())
@@ -168,8 +160,8 @@ bool ActualizarPadronEmpresa(const TPadronIB &padron, qint32 idEmpresa, TDateTim
     f.FPublicacion = r->FPublicacion;
     f.FDesde = r->FDesde;
     f.FHasta = r->FHasta;
-    f.Percepcion = r->Percepcion.toString(2, TModoRedondeo::Truncar);
-    f.Retencion = r->Retencion.toString(2, TModoRedondeo::Truncar);
+    f.Percepcion = r->Percepcion.Redondear(2, TModoRedondeo::Truncar);
+    f.Retencion = r->Retencion.Redondear(2, TModoRedondeo::Truncar);
     try {
         reemplazarFilaPadron(padron, f);
     } catch (const platform::DatabaseError &err) {
@@ -322,11 +314,13 @@ std::optional<TFilaTrabajo> buscarCUITEnPadron(const TPadronIB &padron,
     f.Clase = q.fieldByName(QStringLiteral("Clase")).asString().left(1);
     f.AltaBaja = q.fieldByName(QStringLiteral("Alta_Baja")).asString().left(1);
     f.Cambio = q.fieldByName(QStringLiteral("CambioUltPer")).asString().left(1);
-    f.Percepcion = detail::TasaPadron(q.fieldByName(QStringLiteral("PercTxt")).asString());
-    f.Retencion = detail::TasaPadron(q.fieldByName(QStringLiteral("RetTxt")).asString());
+    const auto percepcion = detail::TasaPadron(q.fieldByName(QStringLiteral("PercTxt")).asString());
+    const auto retencion = detail::TasaPadron(q.fieldByName(QStringLiteral("RetTxt")).asString());
     // A row with rates that are no rates is not trusted.
-    if (f.Percepcion.isEmpty() || f.Retencion.isEmpty())
+    if (!percepcion || !retencion)
         return std::nullopt;
+    f.Percepcion = *percepcion;
+    f.Retencion = *retencion;
     return f;
 }
 
@@ -394,14 +388,14 @@ std::optional<TResultadoPadron> BuscarEmpresasEnPadron(const TPadronIB &padron,
             TextoParam(ins->paramByName(QStringLiteral("nombre")), f.Nombre, 120);
             TextoParam(ins->paramByName(QStringLiteral("cuit")), f.CUIT, 30);
             ins->paramByName(QStringLiteral("prov")).setAsInteger(padron.Provincia);
-            fecha(ins->paramByName(QStringLiteral("fpub")), f.FPublicacion);
-            fecha(ins->paramByName(QStringLiteral("fdesde")), f.FDesde);
-            fecha(ins->paramByName(QStringLiteral("fhasta")), f.FHasta);
+            FechaParam(ins->paramByName(QStringLiteral("fpub")), f.FPublicacion);
+            FechaParam(ins->paramByName(QStringLiteral("fdesde")), f.FDesde);
+            FechaParam(ins->paramByName(QStringLiteral("fhasta")), f.FHasta);
             TextoParam(ins->paramByName(QStringLiteral("clase")), f.Clase, 1);
             TextoParam(ins->paramByName(QStringLiteral("altabaja")), f.AltaBaja, 1);
             TextoParam(ins->paramByName(QStringLiteral("cambio")), f.Cambio, 1);
-            ins->paramByName(QStringLiteral("perc")).setAsDecimal(f.Percepcion);
-            ins->paramByName(QStringLiteral("ret")).setAsDecimal(f.Retencion);
+            ImporteParam(ins->paramByName(QStringLiteral("perc")), f.Percepcion);
+            ImporteParam(ins->paramByName(QStringLiteral("ret")), f.Retencion);
             TextoParam(ins->paramByName(QStringLiteral("usuario")), usuarioSesion(), 20);
             ins->execSql();
         }
@@ -446,8 +440,11 @@ bool GuardarPadronEmpresas(const TPadronIB &padron)
             f.Clase = q->fieldByName(QStringLiteral("Clase") + s).asString();
             f.AltaBaja = q->fieldByName(QStringLiteral("Alta_Baja") + s).asString();
             f.Cambio = q->fieldByName(QStringLiteral("CambioUltPer") + s).asString();
-            f.Percepcion = detail::TasaPadron(q->fieldByName(QStringLiteral("PercTxt")).asString());
-            f.Retencion = detail::TasaPadron(q->fieldByName(QStringLiteral("RetTxt")).asString());
+            // The work table holds only rates the registry gave (a missing one reads as 0).
+            f.Percepcion = detail::TasaPadron(q->fieldByName(QStringLiteral("PercTxt")).asString())
+                               .value_or(TImporte());
+            f.Retencion = detail::TasaPadron(q->fieldByName(QStringLiteral("RetTxt")).asString())
+                              .value_or(TImporte());
             reemplazarFilaPadron(padron, f);
         }
         // Every company of the entity not found this time keeps no current row of the registry.

@@ -5,6 +5,7 @@
 // (tribute 2); a replaced row gets state 22 only in the same unit of work that stores its
 // successor.
 
+#include "foundation/importe.h"
 #include "foundation/kzfechas.h"
 
 #include <QString>
@@ -86,6 +87,6 @@ std::optional<TResultadoPadron> BuscarEmpresasEnPadron(const TPadronIB &padron,
 bool GuardarPadronEmpresas(const TPadronIB &padron);
 
 namespace detail {
-// The registry's rate text cut (not rounded) to 2 decimals; empty when it is not a rate 0..100.
-QString TasaPadron(const QString &texto);
+// The registry's rate text cut (not rounded) to 2 decimals; none when it is not a rate 0..100.
+std::optional<TImporte> TasaPadron(const QString &texto);
 } // namespace detail

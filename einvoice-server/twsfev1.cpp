@@ -24,7 +24,7 @@ template <typename F> QString observaciones(const FECAEDetResponse *r, F &&item)
     return parts.join(QLatin1Char('\n')).trimmed();
 }
 
-QString campo(const FECAEDetResponse *r, Opt<QString> FECAEDetResponse::*m)
+QString textoRespuesta(const FECAEDetResponse *r, Opt<QString> FECAEDetResponse::*m)
 {
     return r ? (r->*m).value_or(QString()) : QString();
 }
@@ -328,17 +328,17 @@ HRESULT Twsfev1::AutorizarRespuestaObsCode(std::int32_t Indice, QString *Code)
 
 HRESULT Twsfev1::get_SFCAE(std::int32_t Indice, QString *Value)
 {
-    return getProperty(Value, campo(respuesta(Indice), &FECAEDetResponse::CAE));
+    return getProperty(Value, textoRespuesta(respuesta(Indice), &FECAEDetResponse::CAE));
 }
 
 HRESULT Twsfev1::get_SFVencimiento(std::int32_t Indice, QString *Value)
 {
-    return getProperty(Value, campo(respuesta(Indice), &FECAEDetResponse::CAEFchVto));
+    return getProperty(Value, textoRespuesta(respuesta(Indice), &FECAEDetResponse::CAEFchVto));
 }
 
 HRESULT Twsfev1::get_SFResultado(std::int32_t Indice, QString *Value)
 {
-    return getProperty(Value, campo(respuesta(Indice), &FECAEDetResponse::Resultado));
+    return getProperty(Value, textoRespuesta(respuesta(Indice), &FECAEDetResponse::Resultado));
 }
 
 namespace {
@@ -382,7 +382,7 @@ HRESULT Twsfev1::get_SFCbteHasta(std::int32_t Indice, double *Value)
 
 HRESULT Twsfev1::get_SFCbteFch(std::int32_t Indice, QString *Value)
 {
-    return getProperty(Value, campo(respuesta(Indice), &FECAEDetResponse::CbteFch));
+    return getProperty(Value, textoRespuesta(respuesta(Indice), &FECAEDetResponse::CbteFch));
 }
 
 HRESULT Twsfev1::get_ErrorCode(std::int32_t *Value)

@@ -7,6 +7,7 @@
 #include "foundation/kzlog.h"
 #include "foundation/kzstring.h"
 #include "foundation/mensajes.h"
+#include "foundation/parametrossql.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/db/unitofwork.h"
@@ -19,12 +20,6 @@ using platform::com::VARIANT_FALSE;
 using platform::com::VariantBool;
 
 namespace {
-
-TDateTime Fecha(const platform::Query &q, const char *campo)
-{
-    const QDateTime f = q.fieldByName(QString::fromLatin1(campo)).asDateTime();
-    return f.isValid() ? QDateAFecha(f.date()) : 0;
-}
 
 // What goes to the agency for the loaded voucher.
 struct TDatosFE
@@ -45,32 +40,32 @@ struct TDatosFE
 bool LeerDatos(TDatosFE &d, bool validarCUIT)
 {
     const platform::Query &c = *DtModWsFE()->MyQCompCalc;
-    d.id = qint32(Entero(c, "Id_Comp"));
-    d.idPtoVta = Entero(c, "Id_PtoVta");
-    d.tipo = quint8(Entero(c, "Tipo"));
+    d.id = qint32(EnteroCampo(c, "Id_Comp"));
+    d.idPtoVta = EnteroCampo(c, "Id_PtoVta");
+    d.tipo = quint8(EnteroCampo(c, "Tipo"));
     d.tipoAFIP = GetTipoAFIPComprobante(d.tipo);
-    d.ptoVta = NumeroPtoVta(Texto(c, "NroPtoVta"));
-    d.total = Importe(c, "TotalFinal");
-    if (Entero(c, "CodCondIVA") == 1)
+    d.ptoVta = NumeroPtoVta(TextoCampo(c, "NroPtoVta"));
+    d.total = ImporteCampo(c, "TotalFinal");
+    if (EnteroCampo(c, "CodCondIVA") == 1)
         d.docTipo = d.total > TImporte(1000) ? 96 : 99;
     bool ok = false;
-    d.docNro = SoloNumeros(Texto(c, "CUIT")).toLongLong(&ok);
+    d.docNro = SoloNumeros(TextoCampo(c, "CUIT")).toLongLong(&ok);
     if (!ok || d.docTipo == 99)
         d.docNro = 0;
     if (validarCUIT && d.docTipo == 80 && !ValidarCUIT(QString::number(d.docNro), true))
         return false;
-    d.cbteFch = FechaAAAAMMDD(Fecha(c, "FECHA_y_Hora"));
+    d.cbteFch = FechaAAAAMMDD(FechaCampo(c, "FECHA_y_Hora"));
     if (c.fieldByName(QStringLiteral("EsConcepto")).asBoolean()) {
         d.concepto = 2;
         d.servDesde = d.cbteFch;
         d.servHasta = d.cbteFch;
-        d.vencPago = FechaAAAAMMDD(Fecha(c, "VENCE"));
+        d.vencPago = FechaAAAAMMDD(FechaCampo(c, "VENCE"));
     }
     d.claseC = GetClaseTipoComprobante(d.tipo) == ClaseC;
-    d.totConc = d.claseC ? TImporte() : Importe(c, "NetoNoGravadoFinal");
-    d.neto = d.claseC ? d.total : Importe(c, "NetoGravadoFinal");
-    d.monId = CodigoAFIPDivisa(Texto(c, "DivisaComprobante"));
-    d.cotizacion = Importe(c, "CotizacionDivisaComprobante");
+    d.totConc = d.claseC ? TImporte() : ImporteCampo(c, "NetoNoGravadoFinal");
+    d.neto = d.claseC ? d.total : ImporteCampo(c, "NetoGravadoFinal");
+    d.monId = CodigoAFIPDivisa(TextoCampo(c, "DivisaComprobante"));
+    d.cotizacion = ImporteCampo(c, "CotizacionDivisaComprobante");
     if (d.total.EsCero()) {
         AvisarFE(QStringLiteral("El importe del comprobante no puede ser cero(0)."));
         return false;
@@ -92,21 +87,21 @@ TEnvio Enviar(Iwsfev1 *fe, const TDatosFE &d, qint64 nro, QString &cae, QString 
     if (!d.claseC) {
         platform::Query &iva = *DtModWsFE()->MyQCompTasasIVA;
         for (iva.first(); !iva.eof(); iva.next())
-            if (failed(fe->AgregaIVA(qint32(Entero(iva, "Id_TasaIVA")),
-                    Cortado(Importe(iva, "BaseImp").Abs()),
-                    Cortado(Importe(iva, "ImporteIVA").Abs())))) {
+            if (failed(fe->AgregaIVA(qint32(EnteroCampo(iva, "Id_TasaIVA")),
+                    Cortado(ImporteCampo(iva, "BaseImp").Abs()),
+                    Cortado(ImporteCampo(iva, "ImporteIVA").Abs())))) {
                 AvisarFE(QStringLiteral("Error en metodo AgregaIVA"));
                 return TEnvio::Fallido;
             }
     }
     platform::Query &otros = *DtModWsFE()->MyQCompCalcOTributos;
     for (otros.first(); !otros.eof(); otros.next()) {
-        const TImporte importe = Importe(otros, "Importe");
+        const TImporte importe = ImporteCampo(otros, "Importe");
         if (importe.EsCero())
             continue;
-        if (failed(fe->AgregaTributo(qint32(Entero(otros, "Id_GrupoAFIP")),
-                GetNombreTipoTributo(int(Entero(otros, "Id_Tributo"))),
-                Cortado(Importe(otros, "BaseImp")), Cortado(Importe(otros, "Porc")),
+        if (failed(fe->AgregaTributo(qint32(EnteroCampo(otros, "Id_GrupoAFIP")),
+                GetNombreTipoTributo(int(EnteroCampo(otros, "Id_Tributo"))),
+                Cortado(ImporteCampo(otros, "BaseImp")), Cortado(ImporteCampo(otros, "Porc")),
                 Cortado(importe)))) {
             AvisarFE(QStringLiteral("Error en metodo AgregaTributo"));
             return TEnvio::Fallido;
@@ -200,7 +195,7 @@ bool AutorizarComprobanteFE(qint32 idComprobante)
     if (!CargarComprobanteWsFE(idComprobante))
         return false;
     const platform::Query &calc = *DtModWsFE()->MyQCompCalc;
-    if (!VerificarCertificadoFE(Entero(calc, "Id_PtoVta")))
+    if (!VerificarCertificadoFE(EnteroCampo(calc, "Id_PtoVta")))
         return false;
     if (platform::UnitOfWork::depth(DtMod->MyConnection->sqlDatabase()) > 0) {
         // The agency is never asked with a transaction (and its locks) held open.

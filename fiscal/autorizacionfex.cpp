@@ -7,6 +7,7 @@
 #include "foundation/kzlog.h"
 #include "foundation/kzstring.h"
 #include "foundation/mensajes.h"
+#include "foundation/parametrossql.h"
 #include "foundation/servicioscomprobantes.h"
 #include "platform/db/query.h"
 #include "vouchers/tiposcomprobantes.h"
@@ -25,9 +26,9 @@ namespace {
 // blanks and a few signs, at most 300 characters cut at a blank.
 QString DomicilioExportacion(const platform::Query &c)
 {
-    QString dom = QuitarAcentos(Texto(c, "DIRECCION"));
+    QString dom = QuitarAcentos(TextoCampo(c, "DIRECCION"));
     for (const char *campo : { "LOCALIDAD", "PROVINCIA" }) {
-        const QString parte = QuitarAcentos(LimpiarTextoAlfanumerico(Texto(c, campo)));
+        const QString parte = QuitarAcentos(LimpiarTextoAlfanumerico(TextoCampo(c, campo)));
         if (!parte.trimmed().isEmpty())
             dom += QStringLiteral(" - ") + parte;
     }
@@ -48,40 +49,42 @@ bool AgregarFactura(
     const platform::Query &exp = *DtModWsFE()->MyQCompDatosExpImp;
     const bool nota = TiposNotasDebito.contiene(tipo) || TiposNotasCredito.contiene(tipo);
     const bool ape = !exp.isEmpty() && exp.fieldByName(QStringLiteral("Ape")).asBoolean();
-    const QString digitos = SoloNumeros(Texto(c, "CUIT"));
+    const QString digitos = SoloNumeros(TextoCampo(c, "CUIT"));
     const QString fecha = c.fieldByName(QStringLiteral("FECHA_y_Hora"))
                               .asDateTime()
                               .date()
                               .toString(QStringLiteral("yyyyMMdd"));
-    const QString incoterms = exp.isEmpty() ? QString() : Texto(exp, "IncoTerms");
-    if (failed(fex->AgregaFactura(double(Entero(c, "Id_Comp")), fecha, tipoAFIP, ptoVta,
+    const QString incoterms = exp.isEmpty() ? QString() : TextoCampo(exp, "IncoTerms");
+    if (failed(fex->AgregaFactura(double(EnteroCampo(c, "Id_Comp")), fecha, tipoAFIP, ptoVta,
             double(nro), 1, nota ? QString() : (ape ? QStringLiteral("S") : QStringLiteral("N")),
-            exp.isEmpty() ? 0 : qint32(Entero(exp, "Id_DestinoCmp")), Texto(c, "EmpresaNombre"),
-            double(digitos.left(18).toLongLong()), DomicilioExportacion(c),
-            CortarEnPalabra(digitos, 20), CodigoAFIPDivisa(Texto(c, "DivisaComprobante")),
-            Importe(c, "CotizacionDivisaComprobante").ADoubleAproximado(),
-            exp.isEmpty() ? QString() : Texto(exp, "OtrosDatosComerciales"),
-            Importe(c, "TotalFinal").ADoubleAproximado(),
-            exp.isEmpty() ? QString() : Texto(exp, "OtrosDatosGenerales"), Texto(c, "CondPago"),
-            incoterms, incoterms, exp.isEmpty() ? 1 : qint32(Entero(exp, "Id_Idioma"))))) {
+            exp.isEmpty() ? 0 : qint32(EnteroCampo(exp, "Id_DestinoCmp")),
+            TextoCampo(c, "EmpresaNombre"), double(digitos.left(18).toLongLong()),
+            DomicilioExportacion(c), CortarEnPalabra(digitos, 20),
+            CodigoAFIPDivisa(TextoCampo(c, "DivisaComprobante")),
+            ImporteCampo(c, "CotizacionDivisaComprobante").ADoubleAproximado(),
+            exp.isEmpty() ? QString() : TextoCampo(exp, "OtrosDatosComerciales"),
+            ImporteCampo(c, "TotalFinal").ADoubleAproximado(),
+            exp.isEmpty() ? QString() : TextoCampo(exp, "OtrosDatosGenerales"),
+            TextoCampo(c, "CondPago"), incoterms, incoterms,
+            exp.isEmpty() ? 1 : qint32(EnteroCampo(exp, "Id_Idioma"))))) {
         AvisarFE(QStringLiteral("Error en metodo AgregaFactura"), true);
         return false;
     }
     platform::Query &det = *DtModWsFE()->MyQCompDetCalc;
     for (det.first(); !det.eof(); det.next()) {
-        const TImporte cant = Importe(det, "CantTotal");
+        const TImporte cant = ImporteCampo(det, "CantTotal");
         if (cant.EsCero())
             continue;
-        const TImporte precio = Importe(det, "TotalSDescFRM");
-        const TImporte total = Importe(det, "TotalxCantCDescFRM");
+        const TImporte precio = ImporteCampo(det, "TotalSDescFRM");
+        const TImporte total = ImporteCampo(det, "TotalxCantCDescFRM");
         // The item's own discount: what its quantity at the unit price lacks to its total.
         TImporte bonif = cant.Por(precio, TModoRedondeo::MitadAlejandoseDeCero) - total;
         if (bonif.EsNegativo())
             bonif = TImporte();
-        if (failed(fex->AgregaItem(Texto(det, "CodigoArticulo"), Texto(det, "Descripcion"),
-                cant.ADoubleAproximado(), qint32(Entero(det, "Id_Unidad")),
-                precio.ADoubleAproximado(), total.ADoubleAproximado(),
-                bonif.ADoubleAproximado()))) {
+        if (failed(fex->AgregaItem(TextoCampo(det, "CodigoArticulo"),
+                TextoCampo(det, "Descripcion"), cant.ADoubleAproximado(),
+                qint32(EnteroCampo(det, "Id_Unidad")), precio.ADoubleAproximado(),
+                total.ADoubleAproximado(), bonif.ADoubleAproximado()))) {
             AvisarFE(QStringLiteral("Error en metodo AgregaItem"), true);
             return false;
         }
@@ -137,10 +140,10 @@ bool EsEsteComprobanteFEX(Iwsfexv1 *fex, const platform::Query &c, int tipoAFIP,
                               .toString(QStringLiteral("yyyyMMdd"));
     if (valor("Fecha_cbte", t) && t != fecha)
         return false;
-    if (valor("Imp_total", t) && !MismoImporte(t.toDouble(), Importe(c, "TotalFinal")))
+    if (valor("Imp_total", t) && !MismoImporte(t.toDouble(), ImporteCampo(c, "TotalFinal")))
         return false;
     if (valor("Cuit_pais_cliente", t)
-        && t.toLongLong() != SoloNumeros(Texto(c, "CUIT")).left(18).toLongLong())
+        && t.toLongLong() != SoloNumeros(TextoCampo(c, "CUIT")).left(18).toLongLong())
         return false;
     return true;
 }
@@ -212,11 +215,11 @@ namespace detallefe {
 bool AutorizarComprobanteFEX()
 {
     const platform::Query &c = *DtModWsFE()->MyQCompCalc;
-    const qint32 id = qint32(Entero(c, "Id_Comp"));
-    const qint64 idPtoVta = Entero(c, "Id_PtoVta");
-    const quint8 tipo = quint8(Entero(c, "Tipo"));
+    const qint32 id = qint32(EnteroCampo(c, "Id_Comp"));
+    const qint64 idPtoVta = EnteroCampo(c, "Id_PtoVta");
+    const quint8 tipo = quint8(EnteroCampo(c, "Tipo"));
     const int tipoAFIP = GetTipoAFIPComprobante(tipo);
-    const qint32 ptoVta = NumeroPtoVta(Texto(c, "NroPtoVta"));
+    const qint32 ptoVta = NumeroPtoVta(TextoCampo(c, "NroPtoVta"));
     ComPtr<Iwsfexv1> fex = CrearObjetoFE<Iwsfexv1>(CLSID_wsfexv1, IID_Iwsfexv1);
     if (!fex || !LoginFE(fex.get(), TServicioFE::Wsfexv1, true))
         return false;
@@ -359,13 +362,13 @@ bool AsignarNroYCAEFE(qint32 idComprobante, qint32 numero)
         return false;
     const platform::Query &c = *DtModWsFE()->MyQCompCalc;
     if (c.fieldByName(QStringLiteral("Autorizado")).asBoolean()) {
-        AvisarFE(
-            QStringLiteral("El comprobante ya está autorizado (CAE : %1).").arg(Texto(c, "CAIE")));
+        AvisarFE(QStringLiteral("El comprobante ya está autorizado (CAE : %1).")
+                     .arg(TextoCampo(c, "CAIE")));
         return false;
     }
-    const qint64 idPtoVta = Entero(c, "Id_PtoVta");
-    const quint8 tipo = quint8(Entero(c, "Tipo"));
-    const qint32 ptoVta = NumeroPtoVta(Texto(c, "NroPtoVta"));
+    const qint64 idPtoVta = EnteroCampo(c, "Id_PtoVta");
+    const quint8 tipo = quint8(EnteroCampo(c, "Tipo"));
+    const qint32 ptoVta = NumeroPtoVta(TextoCampo(c, "NroPtoVta"));
     QString cae, vto;
     ComPtr<ICmpConsultarRespuesta> r
         = ConsultarNumero(idPtoVta, qint16(ptoVta), tipo, numero, cae, vto);
@@ -390,8 +393,8 @@ bool AsignarNroYCAEFE(qint32 idComprobante, qint32 numero)
                                      .toString(QStringLiteral("yyyyMMdd"));
     bool ok = false;
     const TImporte nuestroTotal = ImporteCampo(c.fieldByName(QStringLiteral("TotalFinal")));
-    qint64 nuestroDoc = SoloNumeros(Texto(c, "CUIT")).toLongLong(&ok);
-    if (!ok || (Entero(c, "CodCondIVA") == 1 && nuestroTotal <= TImporte(1000)))
+    qint64 nuestroDoc = SoloNumeros(TextoCampo(c, "CUIT")).toLongLong(&ok);
+    if (!ok || (EnteroCampo(c, "CodCondIVA") == 1 && nuestroTotal <= TImporte(1000)))
         nuestroDoc = 0;
     const bool mismoDoc = qint64(docNro) == nuestroDoc;
     if (tipoAg != GetTipoAFIPComprobante(tipo) || fecha != nuestraFecha || !mismoDoc

@@ -4,21 +4,41 @@
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 
+#include <utility>
+
 namespace fiscaldetalle {
+
+namespace {
+TEdicionComprobante *g_impresa = nullptr;
+} // namespace
+
+TBorradorImpreso::TBorradorImpreso(TEdicionComprobante &ed)
+    : m_anterior(std::exchange(g_impresa, &ed))
+{ }
+
+TBorradorImpreso::~TBorradorImpreso()
+{
+    g_impresa = m_anterior;
+}
+
+TEdicionComprobante *EdicionImpresa()
+{
+    return g_impresa;
+}
 
 platform::Query *Cabecera()
 {
-    return EdicionEnCurso() ? EdicionEnCurso()->MyQCompTMP() : nullptr;
+    return g_impresa ? g_impresa->MyQCompTMP() : nullptr;
 }
 
 platform::Query *Renglones()
 {
-    return EdicionEnCurso() ? EdicionEnCurso()->MyQCompDetTMP() : nullptr;
+    return g_impresa ? g_impresa->MyQCompDetTMP() : nullptr;
 }
 
 platform::Query *OtrosTributos()
 {
-    return EdicionEnCurso() ? EdicionEnCurso()->MyQCompTMPOtrosTributos() : nullptr;
+    return g_impresa ? g_impresa->MyQCompTMPOtrosTributos() : nullptr;
 }
 
 QString Texto(platform::Query *q, const char *campo)

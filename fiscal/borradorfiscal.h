@@ -1,10 +1,12 @@
 #pragma once
-// Reading and writing the invoicing screen's draft from the fiscal steps, and small helpers
-// the steps and closings share.
+// Reading and writing the draft of the edit being printed from the fiscal steps, and small
+// helpers the steps and closings share.
 
 #include "foundation/importe.h"
 
 #include <QString>
+
+class TEdicionComprobante;
 
 namespace platform {
 class Query;
@@ -12,7 +14,23 @@ class Query;
 
 namespace fiscaldetalle {
 
-// The draft's header, lines and other taxes; null without an invoicing screen.
+// The edit a fiscal step was handed (its check or its print) is the one the steps below read
+// and write for the block; the one before comes back after it.
+class TBorradorImpreso
+{
+public:
+    explicit TBorradorImpreso(TEdicionComprobante &ed);
+    ~TBorradorImpreso();
+    TBorradorImpreso(const TBorradorImpreso &) = delete;
+    TBorradorImpreso &operator=(const TBorradorImpreso &) = delete;
+
+private:
+    TEdicionComprobante *m_anterior;
+};
+// The edit of the fiscal step in course; null outside one.
+TEdicionComprobante *EdicionImpresa();
+
+// That edit's draft header, lines and other taxes; null outside a fiscal step.
 platform::Query *Cabecera();
 platform::Query *Renglones();
 platform::Query *OtrosTributos();

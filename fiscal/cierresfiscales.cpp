@@ -6,6 +6,7 @@
 #include "companies/empresa.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/mensajes.h"
+#include "foundation/tiposcomprobantenombres.h"
 #include "vouchers/numeracion/numeracion.h"
 
 #include <QDate>
@@ -17,14 +18,14 @@ namespace {
 
 const QChar kFS(SeparadorCampos);
 
-bool entero(const QString &texto, qint32 &valor)
+bool enteroLeido(const QString &texto, qint32 &valor)
 {
     bool ok = false;
     valor = texto.trimmed().toInt(&ok);
     return ok;
 }
 
-bool importe(const QString &texto, TImporte &valor)
+bool importeLeido(const QString &texto, TImporte &valor)
 {
     const auto v = TImporte::Parse(texto.trimmed());
     if (!v)
@@ -52,7 +53,7 @@ bool TKzFisc::RealizaCierreFiscal(quint8 tipoCierreFiscal, TRComprobante &c, TRC
 {
     LimpiarComprobante(c);
     r = TRCierreFiscal();
-    const bool esX = tipoCierreFiscal == 79;
+    const bool esX = tipoCierreFiscal == TipoCmp::CierreX;
     if (EsHasar()) {
         LogFiscalEnvio(esX ? QStringLiteral("ReporteX") : QStringLiteral("ReporteZ"));
         if (ImpModelo == 9 || ImpModelo == 32)
@@ -67,18 +68,21 @@ bool TKzFisc::RealizaCierreFiscal(quint8 tipoCierreFiscal, TRComprobante &c, TRC
         if (HuboError(false))
             return false;
         auto R = [this](int n) { return HasarOcx->Respuesta(n); };
-        const bool ok = entero(R(3), r.NroCierre) && entero(R(4), r.CantDFiscCancelados)
-            && entero(R(5), r.CantDNFH_Emitidos) && entero(R(6), r.CantDNF_Emitidos)
-            && entero(R(7), r.CantDF_Emitidos) && entero(R(9), r.UltimoDocFiscalBC)
-            && entero(R(10), r.UltimoDocFiscalA) && importe(R(11), r.MontoVentaDocFisc)
-            && importe(R(12), r.MontoIVADocFisc) && importe(R(13), r.MontoImpInternosDocFisc)
-            && importe(R(14), r.MontoPercepcionesDocFisc)
-            && importe(R(15), r.MontoIvaNoInscriptoDocFisc) && entero(R(16), r.UltimoNotaCreditoBC)
-            && entero(R(17), r.UltimoNotCreditoA) && importe(R(18), r.MontoVentaNotadeCredito)
-            && importe(R(19), r.MontoIVANotaCredito)
-            && importe(R(20), r.MontoImpInternosNotaCredito)
-            && importe(R(21), r.MontoPercepcionesNotaCredito)
-            && importe(R(22), r.MontoIvaNoInscriptoNotaCredito) && entero(R(23), r.UltimoRemito);
+        const bool ok = enteroLeido(R(3), r.NroCierre) && enteroLeido(R(4), r.CantDFiscCancelados)
+            && enteroLeido(R(5), r.CantDNFH_Emitidos) && enteroLeido(R(6), r.CantDNF_Emitidos)
+            && enteroLeido(R(7), r.CantDF_Emitidos) && enteroLeido(R(9), r.UltimoDocFiscalBC)
+            && enteroLeido(R(10), r.UltimoDocFiscalA) && importeLeido(R(11), r.MontoVentaDocFisc)
+            && importeLeido(R(12), r.MontoIVADocFisc)
+            && importeLeido(R(13), r.MontoImpInternosDocFisc)
+            && importeLeido(R(14), r.MontoPercepcionesDocFisc)
+            && importeLeido(R(15), r.MontoIvaNoInscriptoDocFisc)
+            && enteroLeido(R(16), r.UltimoNotaCreditoBC) && enteroLeido(R(17), r.UltimoNotCreditoA)
+            && importeLeido(R(18), r.MontoVentaNotadeCredito)
+            && importeLeido(R(19), r.MontoIVANotaCredito)
+            && importeLeido(R(20), r.MontoImpInternosNotaCredito)
+            && importeLeido(R(21), r.MontoPercepcionesNotaCredito)
+            && importeLeido(R(22), r.MontoIvaNoInscriptoNotaCredito)
+            && enteroLeido(R(23), r.UltimoRemito);
         if (!ok) {
             // The printer closed; its figures must not be taken from a garbled answer.
             MsjError(QStringLiteral("La respuesta del Controlador Fiscal al cierre no es válida: ")

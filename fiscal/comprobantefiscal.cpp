@@ -9,6 +9,7 @@
 #include "foundation/kzstring.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/tiposcomprobantenombres.h"
 #include "invoicing/edicioncomprobante.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/field.h"
@@ -67,7 +68,7 @@ int condIvaEntidad()
 // The customer's data must be corrected: a window lets the company be typed again.
 void habilitarPanelEmpresa()
 {
-    if (TEdicionComprobante *ed = EdicionEnCurso())
+    if (TEdicionComprobante *ed = EdicionImpresa())
         emit ed->EmpresaACorregir();
 }
 
@@ -116,10 +117,9 @@ bool GetUsaHojasSueltas(qint32 idPtoVta)
     return valorDatoFiscal(idPtoVta, "UsaHojasSueltas").toBool();
 }
 
-bool ValidarComprobanteFiscal()
+bool ValidarComprobanteFiscal(TEdicionComprobante &ed)
 {
-    if (!EdicionEnCurso())
-        return true;
+    const TBorradorImpreso borrador(ed);
     const TImporte total = ImporteCab("TotalFinal");
     const int tipo = int(EnteroCab("Tipo"));
     const int condIva = int(EnteroCab("CodCondIVA"));
@@ -129,7 +129,10 @@ bool ValidarComprobanteFiscal()
         MsjInformacion(QStringLiteral("El Importe del comprobante no debe ser Cero."));
         return false;
     }
-    if (en(condIva, { 2, 3, 4, 8, 77 }) && en(tipo, { 12, 15, 18, 114 })
+    if (en(condIva, { 2, 3, 4, 8, 77 })
+        && en(tipo,
+            { TipoCmp::FacturaA, TipoCmp::NotaDebitoA, TipoCmp::NotaCreditoA,
+                TipoCmp::RemitoCompra })
         && !ValidarCUIT(cuit, false)) {
         MsjInformacion(QStringLiteral("El Nro.CUIT, no es Válido. Corrijalo y Reintente"));
         habilitarPanelEmpresa();
@@ -145,7 +148,8 @@ bool ValidarComprobanteFiscal()
     }
     if (condIva != 1)
         return true;
-    if (en(tipo, { 13, 16, 19 }) && total >= TImporte(1000)) {
+    if (en(tipo, { TipoCmp::FacturaB, TipoCmp::NotaDebitoB, TipoCmp::NotaCreditoB })
+        && total >= TImporte(1000)) {
         if (cuit.trimmed().size() < 7) {
             MsjInformacion(QStringLiteral(
                 "No se ha detallado el DNI/Pasaporte del Cliente. Corrijalo y Reintente"));
@@ -209,7 +213,7 @@ bool SetDatosCliente()
 bool InicCompFisc()
 {
     TKzFisc *d = KzFisc();
-    if (!d || !EdicionEnCurso())
+    if (!d || !EdicionImpresa())
         return false;
     if (!d->EsHasar())
         return true;
@@ -236,22 +240,34 @@ TPaso imprimirDocumento(TKzFisc &d, bool &resultado)
     const int tipo = int(EnteroCab("Tipo"));
     const qint32 idPtoVta = qint32(EnteroCab("Id_PtoVta"));
     const quint8 condEmisor = quint8(condIvaEntidad());
-    if (d.EsHasar() && en(tipo, { 12, 13, 15, 16 })) {
+    if (d.EsHasar()
+        && en(tipo,
+            { TipoCmp::FacturaA, TipoCmp::FacturaB, TipoCmp::NotaDebitoA, TipoCmp::NotaDebitoB })) {
         if (!InicCompFisc() || !d.AbrirDocumentoFiscal(condEmisor))
             return TPaso::Fin;
-    } else if (d.EsHasar() && en(tipo, { 18, 19, 114 })) {
+    } else if (d.EsHasar()
+        && en(tipo, { TipoCmp::NotaCreditoA, TipoCmp::NotaCreditoB, TipoCmp::RemitoCompra })) {
         if (!InicCompFisc() || !d.AbrirDocumentoNoFiscalHomologado(condEmisor))
             return TPaso::Fin;
-    } else if (!d.EsHasar() && en(tipo, { 2, 12, 13, 15, 16, 18, 19 })) {
+    } else if (!d.EsHasar()
+        && en(tipo,
+            { TipoCmp::Ticket, TipoCmp::FacturaA, TipoCmp::FacturaB, TipoCmp::NotaDebitoA,
+                TipoCmp::NotaDebitoB, TipoCmp::NotaCreditoA, TipoCmp::NotaCreditoB })) {
         InicCompFisc();
         if (!d.AbrirDocumentoFiscal(condEmisor))
             return TPaso::Fin;
     }
     if (ExisteComprobanteXNro(idPtoVta, quint8(tipo), TextoCab("Numero"), true))
         return TPaso::Fallo;
-    if (en(tipo, { 2, 12, 13, 15, 16, 18, 19, 114 }) && !d.VentaItems())
+    if (en(tipo,
+            { TipoCmp::Ticket, TipoCmp::FacturaA, TipoCmp::FacturaB, TipoCmp::NotaDebitoA,
+                TipoCmp::NotaDebitoB, TipoCmp::NotaCreditoA, TipoCmp::NotaCreditoB,
+                TipoCmp::RemitoCompra })
+        && !d.VentaItems())
         return TPaso::Fallo;
-    if (en(tipo, { 2, 12, 13, 15, 16, 18, 19 })) {
+    if (en(tipo,
+            { TipoCmp::Ticket, TipoCmp::FacturaA, TipoCmp::FacturaB, TipoCmp::NotaDebitoA,
+                TipoCmp::NotaDebitoB, TipoCmp::NotaCreditoA, TipoCmp::NotaCreditoB })) {
         const QString porcDescuento = TextoCab("PorcDescuento").trimmed();
         const TImporte descuento = ImporteCab("ImporteDescuentoSinIVA");
         if (!porcDescuento.isEmpty()
@@ -266,9 +282,13 @@ TPaso imprimirDocumento(TKzFisc &d, bool &resultado)
         if (!ImprimirPagoFiscal())
             return TPaso::Fallo;
     }
-    if (en(tipo, { 2, 12, 13, 15, 16 }) && !d.CerrarDocumentoFiscal())
+    if (en(tipo,
+            { TipoCmp::Ticket, TipoCmp::FacturaA, TipoCmp::FacturaB, TipoCmp::NotaDebitoA,
+                TipoCmp::NotaDebitoB })
+        && !d.CerrarDocumentoFiscal())
         return TPaso::Fallo;
-    if (en(tipo, { 18, 19, 114 }) && !d.CerrarDocumentoNoFiscalHomologado())
+    if (en(tipo, { TipoCmp::NotaCreditoA, TipoCmp::NotaCreditoB, TipoCmp::RemitoCompra })
+        && !d.CerrarDocumentoNoFiscalHomologado())
         return TPaso::Fallo;
     resultado = true;
     return TPaso::Fin;
@@ -276,11 +296,12 @@ TPaso imprimirDocumento(TKzFisc &d, bool &resultado)
 
 } // namespace
 
-bool ImprimirComprobanteFiscal()
+bool ImprimirComprobanteFiscal(TEdicionComprobante &ed)
 {
-    if (!EdicionEnCurso() || !EdicionEnCurso()->EsFiscal)
+    if (!ed.EsFiscal)
         return false;
-    const qint64 idTmp = EdicionEnCurso()->IdCompTmp();
+    const TBorradorImpreso borrador(ed);
+    const qint64 idTmp = ed.IdCompTmp();
     // The driver's memory is gone after a restart; the row written after the print is not.
     if (idTmp != 0 && impreso().idCompTmp != idTmp)
         if (const auto p = FiscalPendienteDeBorrador(
@@ -323,10 +344,9 @@ bool ImprimirComprobanteFiscal()
     return resultado;
 }
 
-QString NumeroComprobanteFiscalImpreso()
+QString NumeroComprobanteFiscalImpreso(const TEdicionComprobante &ed)
 {
-    const TEdicionComprobante *ed = EdicionEnCurso();
-    return ed && impreso().idCompTmp == ed->IdCompTmp() ? impreso().numero : QString();
+    return impreso().idCompTmp == ed.IdCompTmp() ? impreso().numero : QString();
 }
 
 void OlvidarComprobanteFiscalImpreso()

@@ -91,11 +91,6 @@ template <typename I> QString ErrorDescFE(I *o)
     return d;
 }
 
-// Columns of the loaded rows.
-QString Texto(const platform::Query &q, const char *campo);
-qint64 Entero(const platform::Query &q, const char *campo);
-TImporte Importe(const platform::Query &q, const char *campo);
-
 QString FechaAAAAMMDD(TDateTime fecha);
 qint32 NumeroPtoVta(const QString &nroPtoVta);
 // "PES", "DOL", "060" for P (or none), D and E; empty for any other letter.

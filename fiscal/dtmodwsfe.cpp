@@ -181,21 +181,6 @@ TDtModWsFE *DtModWsFE()
     return g_dtmod.get();
 }
 
-QString Texto(const platform::Query &q, const char *campo)
-{
-    return q.fieldByName(QString::fromLatin1(campo)).asString();
-}
-
-qint64 Entero(const platform::Query &q, const char *campo)
-{
-    return q.fieldByName(QString::fromLatin1(campo)).asInteger();
-}
-
-TImporte Importe(const platform::Query &q, const char *campo)
-{
-    return ImporteCampo(q.fieldByName(QString::fromLatin1(campo)));
-}
-
 void MsjNoCargado()
 {
     MsjError(QStringLiteral("Error al cargar Tributel.dll"));
@@ -337,7 +322,7 @@ bool ListoParaEnviar(const TBloqueoFE &bloqueo, qint32 idComprobante)
     const platform::Query &calc = *g_dtmod->MyQCompCalc;
     if (calc.fieldByName(QStringLiteral("Autorizado")).asBoolean()) {
         AvisarFE(QStringLiteral("El comprobante ya está autorizado (CAE : %1).")
-                     .arg(Texto(calc, "CAIE")));
+                     .arg(TextoCampo(calc, "CAIE")));
         return false;
     }
     return true;

@@ -34,7 +34,7 @@ TRFiscalPendiente leer(platform::Query &q)
     p.Tipo = quint8(f("TipoComprobante").asInteger());
     p.Numero = f("NroComprobante").asString();
     p.CAIE = f("CAIE").asString();
-    p.FechaHora = f("FechaHora").asDateTime();
+    p.FechaHora = QDateTimeAFecha(f("FechaHora").asDateTime());
     p.CodigoEmpresa = f("CodigoEmpresa").asString();
     p.NombreEmpresa = f("NombreEmpresa").asString();
     p.Neto = ImporteCampo(f("NetoTotal"));
@@ -155,8 +155,8 @@ QString DescribirFiscalPendiente(const TRFiscalPendiente &p)
 {
     QString r = GetNombreComprobante(p.Tipo).trimmed() + QLatin1Char(' ')
         + FormatearNroLegal(p.NroPtoVta, p.Numero.trimmed()) + QStringLiteral(" del ")
-        + p.FechaHora.toString(QStringLiteral("dd/MM/yyyy HH:mm")) + QStringLiteral(", total ")
-        + p.Total.toStringSistema(2);
+        + FechaAQDateTime(p.FechaHora).toString(QStringLiteral("dd/MM/yyyy HH:mm"))
+        + QStringLiteral(", total ") + p.Total.toStringSistema(2);
     if (!p.NombreEmpresa.trimmed().isEmpty())
         r += QStringLiteral(", ") + p.NombreEmpresa.trimmed();
     if (!p.Usuario.trimmed().isEmpty())

@@ -7,9 +7,9 @@
 // resolves it, and F9 on its draft stores it without printing again.
 
 #include "foundation/importe.h"
+#include "foundation/kzfechas.h"
 #include "vouchers/registroscomprobantes.h"
 
-#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <optional>
@@ -22,7 +22,7 @@ struct TRFiscalPendiente
     quint8 Tipo = 0;
     QString Numero; // the printer's
     QString CAIE;
-    QDateTime FechaHora;
+    TDateTime FechaHora = 0;
     QString CodigoEmpresa, NombreEmpresa;
     TImporte Neto, IVA, Total;
     qint64 IdTmpComp = 0;

@@ -34,6 +34,7 @@ public:
     QPushButton *BtnConsultar;
     QPushButton *BtnExportar;
     QPushButton *BtnProximoNro;
+    // Control kinds in the cx/Jv/dx names: Grd grids.
     platform::DataGrid *cxGrdComprobantes;
     QLabel *LblSinResultados;
 

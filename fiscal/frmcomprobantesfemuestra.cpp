@@ -13,6 +13,7 @@
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "foundation/servicioscomprobantes.h"
+#include "foundation/tiposcomprobantenombres.h"
 #include "platform/datagrid.h"
 #include "platform/db/query.h"
 #include "vouchers/dtmodcomprobantes.h"
@@ -286,7 +287,9 @@ void TFrmComprobantesFEMuestra::ConsultarProximoNro()
     quint16 idPtoVta = 0;
     quint8 tipo = 0;
     if (!ElegirPtoVtaYTipo(SetOfByte { 4, 5 }, idPtoVta, tipo, [](int clase) {
-            return clase == 5 ? SetOfByte { 44, 45, 46 } : TiposDomesticos();
+            return clase == 5
+                ? SetOfByte { TipoCmp::FacturaE, TipoCmp::NotaDebitoE, TipoCmp::NotaCreditoE }
+                : TiposDomesticos();
         }))
         return;
     const QString nroPtoVta = NroPtoVtaDe(idPtoVta);

@@ -23,6 +23,7 @@ public:
 
     platform::Query *MyQMuestraComprobantesFE;
     platform::Query *MyQReal;
+    // Control kinds in the cx/Jv/dx names: Grd grids.
     platform::DataGrid *cxGrdComprobantes;
     QLabel *LblSinComprobantes;
     QLabel *StatusBar;

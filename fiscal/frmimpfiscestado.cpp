@@ -23,7 +23,7 @@
 
 namespace {
 
-QLineEdit *campo(QFormLayout *f, const QString &etiqueta, const char *nombre)
+QLineEdit *campoLectura(QFormLayout *f, const QString &etiqueta, const char *nombre)
 {
     auto *e = new QLineEdit;
     e->setObjectName(QString::fromLatin1(nombre));
@@ -49,43 +49,47 @@ TFrmImpFiscEstado::TFrmImpFiscEstado(QWidget *parent)
     auto *gbCtrl = new QGroupBox(QStringLiteral("Controlador Fiscal"));
     auto *fCtrl = new QFormLayout(gbCtrl);
     cxTextEdtImpFiscalMarcaModelo
-        = campo(fCtrl, QStringLiteral("Modelo"), "cxTextEdtImpFiscalMarcaModelo");
-    cxTextEdtID = campo(fCtrl, QStringLiteral("Id Controlador"), "cxTextEdtID");
+        = campoLectura(fCtrl, QStringLiteral("Modelo"), "cxTextEdtImpFiscalMarcaModelo");
+    cxTextEdtID = campoLectura(fCtrl, QStringLiteral("Id Controlador"), "cxTextEdtID");
     izquierda->addWidget(gbCtrl);
 
     auto *gbDatos = new QGroupBox(QStringLiteral("Datos Inicialización"));
     auto *fDatos = new QFormLayout(gbDatos);
-    cxTextEdtRazonSocial = campo(fDatos, QStringLiteral("Razón Social"), "cxTextEdtRazonSocial");
-    cxMaskEdtCUIT = campo(fDatos, QStringLiteral("Nro C.U.I.T"), "cxMaskEdtCUIT");
+    cxTextEdtRazonSocial
+        = campoLectura(fDatos, QStringLiteral("Razón Social"), "cxTextEdtRazonSocial");
+    cxMaskEdtCUIT = campoLectura(fDatos, QStringLiteral("Nro C.U.I.T"), "cxMaskEdtCUIT");
     cxMaskEdtFInicFisc
-        = campo(fDatos, QStringLiteral("Fecha Inicialización"), "cxMaskEdtFInicFisc");
-    cxMaskEdtPtoVta = campo(fDatos, QStringLiteral("Punto de Venta"), "cxMaskEdtPtoVta");
-    cxMaskEdtFinicAct = campo(fDatos, QStringLiteral("Inicio Actividades"), "cxMaskEdtFinicAct");
-    cxMaskEdtCodIngBrut = campo(fDatos, QStringLiteral("Cod Ing.Brutos"), "cxMaskEdtCodIngBrut");
-    cxTextEdtCondIva = campo(fDatos, QStringLiteral("Condicion de I.V.A"), "cxTextEdtCondIva");
-    cxTextEdtIdFiscal = campo(fDatos, QStringLiteral("Id Controlador"), "cxTextEdtIdFiscal");
+        = campoLectura(fDatos, QStringLiteral("Fecha Inicialización"), "cxMaskEdtFInicFisc");
+    cxMaskEdtPtoVta = campoLectura(fDatos, QStringLiteral("Punto de Venta"), "cxMaskEdtPtoVta");
+    cxMaskEdtFinicAct
+        = campoLectura(fDatos, QStringLiteral("Inicio Actividades"), "cxMaskEdtFinicAct");
+    cxMaskEdtCodIngBrut
+        = campoLectura(fDatos, QStringLiteral("Cod Ing.Brutos"), "cxMaskEdtCodIngBrut");
+    cxTextEdtCondIva
+        = campoLectura(fDatos, QStringLiteral("Condicion de I.V.A"), "cxTextEdtCondIva");
+    cxTextEdtIdFiscal = campoLectura(fDatos, QStringLiteral("Id Controlador"), "cxTextEdtIdFiscal");
     izquierda->addWidget(gbDatos);
 
     auto *gbEstado = new QGroupBox(QStringLiteral("Estado Controlador Fiscal"));
     auto *fEstado = new QFormLayout(gbEstado);
-    cxMaskEdtStatusImpresor
-        = campo(fEstado, QStringLiteral("Status de la Impresora"), "cxMaskEdtStatusImpresor");
-    cxMaskEdtStatusControlador
-        = campo(fEstado, QStringLiteral("Status del controlador"), "cxMaskEdtStatusControlador");
+    cxMaskEdtStatusImpresor = campoLectura(
+        fEstado, QStringLiteral("Status de la Impresora"), "cxMaskEdtStatusImpresor");
+    cxMaskEdtStatusControlador = campoLectura(
+        fEstado, QStringLiteral("Status del controlador"), "cxMaskEdtStatusControlador");
     cxMaskEdtStatusAuxiliar
-        = campo(fEstado, QStringLiteral("Status auxiliar"), "cxMaskEdtStatusAuxiliar");
+        = campoLectura(fEstado, QStringLiteral("Status auxiliar"), "cxMaskEdtStatusAuxiliar");
     cxMaskEdtStatusDocumento
-        = campo(fEstado, QStringLiteral("Status documento"), "cxMaskEdtStatusDocumento");
-    cxMaskEdtNroUltDocBC = campo(
+        = campoLectura(fEstado, QStringLiteral("Status documento"), "cxMaskEdtStatusDocumento");
+    cxMaskEdtNroUltDocBC = campoLectura(
         fEstado, QStringLiteral("Nro último documento B/C emitido"), "cxMaskEdtNroUltDocBC");
-    cxMaskEdtNroUltDocA
-        = campo(fEstado, QStringLiteral("Nro último documento A emitido"), "cxMaskEdtNroUltDocA");
-    cxMaskEdtNroUltNCBC = campo(
+    cxMaskEdtNroUltDocA = campoLectura(
+        fEstado, QStringLiteral("Nro último documento A emitido"), "cxMaskEdtNroUltDocA");
+    cxMaskEdtNroUltNCBC = campoLectura(
         fEstado, QStringLiteral("Nro última nota de crédito B/C emitida"), "cxMaskEdtNroUltNCBC");
-    cxMaskEdtNroUltNCA = campo(
+    cxMaskEdtNroUltNCA = campoLectura(
         fEstado, QStringLiteral("Nro último nota de crédito A emitida"), "cxMaskEdtNroUltNCA");
-    cxMaskEdtlNroUltRemito
-        = campo(fEstado, QStringLiteral("Nro último remito emitido"), "cxMaskEdtlNroUltRemito");
+    cxMaskEdtlNroUltRemito = campoLectura(
+        fEstado, QStringLiteral("Nro último remito emitido"), "cxMaskEdtlNroUltRemito");
     JvLblStatusImpresorStr = new QLabel;
     JvLblStatusImpresorStr->setObjectName(QStringLiteral("JvLblStatusImpresorStr"));
     fEstado->addRow(QStringLiteral("Detalle Status de la Impresora"), JvLblStatusImpresorStr);
@@ -135,8 +139,8 @@ void TFrmImpFiscEstado::CargarPendientes(qint32 idPtoVta)
         TblFiscalesPendientes->insertRow(fila);
         const QStringList celdas { GetNombreComprobante(p.Tipo).trimmed() + QLatin1Char(' ')
                 + FormatearNroLegal(p.NroPtoVta, p.Numero.trimmed()),
-            p.FechaHora.toString(QStringLiteral("dd/MM/yyyy HH:mm")), p.Total.toStringSistema(2),
-            p.NombreEmpresa.trimmed(), p.Usuario.trimmed() };
+            FechaAQDateTime(p.FechaHora).toString(QStringLiteral("dd/MM/yyyy HH:mm")),
+            p.Total.toStringSistema(2), p.NombreEmpresa.trimmed(), p.Usuario.trimmed() };
         for (int c = 0; c < celdas.size(); ++c) {
             auto *item = new QTableWidgetItem(celdas[c]);
             if (c == 0)

@@ -16,6 +16,7 @@ class TFrmImpFiscEstado : public QDialog
 public:
     explicit TFrmImpFiscEstado(QWidget *parent = nullptr);
 
+    // Control kinds in the cx/Jv/dx names: Edt text boxes, Lbl labels.
     QLineEdit *cxTextEdtImpFiscalMarcaModelo;
     QLineEdit *cxTextEdtID;
     QLineEdit *cxTextEdtRazonSocial;

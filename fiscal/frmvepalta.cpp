@@ -90,6 +90,9 @@ void TFrmVEPAlta::EdtConceptoExit()
 
 bool TFrmVEPAlta::Validar()
 {
+    // After an uncertain save the checks below need the link back first.
+    if (!ReabrirConexionTrasGrabacionIncierta())
+        return false;
     if (!VerificarPeriodoActivo(QDateTimeAFecha(DtTmPckFecha->dateTime()))) {
         DtTmPckFecha->setFocus(Qt::OtherFocusReason);
         return false;

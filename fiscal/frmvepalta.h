@@ -21,6 +21,7 @@ public:
 
     QDateTimeEdit *DtTmPckFecha; // "Fecha"
     QLineEdit *EdtConcepto; // "Concepto"
+    // Control kinds in the cx/Jv/dx names: Btn buttons, CalcEdit amount boxes.
     TEditImporte *JvCalcEdtImporte; // "Importe"
     QPushButton *cxBtnAceptar; // "&Aceptar [F2]"
     QPushButton *cxBtnCancel; // "&Cancelar"

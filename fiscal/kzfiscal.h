@@ -21,6 +21,8 @@
 
 enum class TImpresoraFiscal : quint8 { TIFHasar = 0, TIFEpson = 1 };
 
+class TEdicionComprobante;
+
 // The settings row of a point of sale (PuntosDeVentasDatosFiscales).
 struct TDatosFiscalesPtoVta
 {
@@ -162,9 +164,10 @@ void MostrarEstadoControlador();
 QString NombreEstadoControlador(int estado);
 QChar CondIvaImpFiscal(quint8 condIva, quint8 modelo, QChar defecto);
 
-// ---- Voucher printing from the invoicing screen's draft ----
-bool ValidarComprobanteFiscal();
-bool ImprimirComprobanteFiscal();
+// ---- Voucher printing from the draft of the edit being stored ----
+// The steps below read the draft of the edit these two are handed.
+bool ValidarComprobanteFiscal(TEdicionComprobante &ed);
+bool ImprimirComprobanteFiscal(TEdicionComprobante &ed);
 bool InicCompFisc();
 bool SetDatosCliente();
 TImporte GetImporteMaxComp(qint32 idPtoVta);
@@ -185,8 +188,8 @@ void MostrarImpFiscEstado(qint32 idPtoVta);
 
 void RegistrarServiciosFiscal();
 
-// The printer's number of the open draft when it was printed and not yet stored (a second
+// The printer's number of the edit's draft when it was printed and not yet stored (a second
 // ImprimirComprobanteFiscal then prints nothing); empty otherwise.
-QString NumeroComprobanteFiscalImpreso();
+QString NumeroComprobanteFiscalImpreso(const TEdicionComprobante &ed);
 // The save stored it (or the draft was abandoned).
 void OlvidarComprobanteFiscalImpreso();

@@ -5,6 +5,7 @@
 #include "fiscal/kzfiscal.h"
 
 #include "foundation/mensajes.h"
+#include "foundation/tiposcomprobantenombres.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "vouchers/pantalla/frmcomprobantesmuestra.h"
@@ -24,16 +25,16 @@ const QChar kDel(0x7F);
 QString claseEpson(int tipo)
 {
     switch (tipo) {
-    case 12:
-    case 13:
+    case TipoCmp::FacturaA:
+    case TipoCmp::FacturaB:
         return QStringLiteral("F");
-    case 15:
-    case 16:
+    case TipoCmp::NotaDebitoA:
+    case TipoCmp::NotaDebitoB:
         return QStringLiteral("D");
-    case 18:
-    case 19:
+    case TipoCmp::NotaCreditoA:
+    case TipoCmp::NotaCreditoB:
         return QStringLiteral("N");
-    case 114:
+    case TipoCmp::RemitoCompra:
         return QStringLiteral("E");
     default:
         return {};
@@ -43,13 +44,13 @@ QString claseEpson(int tipo)
 QString letraEpson(int tipo)
 {
     switch (tipo) {
-    case 12:
-    case 15:
-    case 18:
+    case TipoCmp::FacturaA:
+    case TipoCmp::NotaDebitoA:
+    case TipoCmp::NotaCreditoA:
         return QStringLiteral("A");
-    case 13:
-    case 16:
-    case 19:
+    case TipoCmp::FacturaB:
+    case TipoCmp::NotaDebitoB:
+    case TipoCmp::NotaCreditoB:
         return QStringLiteral("B");
     default:
         return {};
@@ -115,13 +116,13 @@ QString TKzFisc::CodigoAperturaHasar(int tipo) const
 {
     const bool nombres = ModeloHasarConNombres(ImpModelo);
     switch (tipo) {
-    case 12:
+    case TipoCmp::FacturaA:
         return nombres ? QStringLiteral("0") : QStringLiteral("A");
-    case 13:
+    case TipoCmp::FacturaB:
         return nombres ? QStringLiteral("1") : QStringLiteral("B");
-    case 15:
+    case TipoCmp::NotaDebitoA:
         return nombres ? QStringLiteral("D") : QStringLiteral("2");
-    case 16:
+    case TipoCmp::NotaDebitoB:
         return nombres ? QStringLiteral("E") : QStringLiteral("3");
     default:
         return {};
@@ -141,7 +142,8 @@ bool TKzFisc::AbrirDocumentoFiscal(quint8 condIvaEmisor)
 {
     const int tipo = int(EnteroCab("Tipo"));
     if (EsHasar()) {
-        if (tipo != 12 && tipo != 13 && tipo != 15 && tipo != 16)
+        if (tipo != TipoCmp::FacturaA && tipo != TipoCmp::FacturaB && tipo != TipoCmp::NotaDebitoA
+            && tipo != TipoCmp::NotaDebitoB)
             return false;
         if (DocumentoFiscalAbierto(false)) {
             CancelarComprobanteFiscal();
@@ -161,7 +163,8 @@ bool TKzFisc::AbrirDocumentoFiscal(quint8 condIvaEmisor)
             return false;
         }
         QString cai;
-        if ((tipo == 12 || tipo == 15) && (ImpModelo == 13 || ImpModelo == 19 || ImpModelo == 35)) {
+        if ((tipo == TipoCmp::FacturaA || tipo == TipoCmp::NotaDebitoA)
+            && (ImpModelo == 13 || ImpModelo == 19 || ImpModelo == 35)) {
             LogFiscalEnvio(QStringLiteral("ObtenerCAIUltimoDocumentoA"));
             HasarOcx->ObtenerCAIUltimoDocumentoA();
             DebugRespuesta(true);
@@ -207,7 +210,9 @@ bool TKzFisc::AbrirDocumentoFiscal(quint8 condIvaEmisor)
 bool TKzFisc::AbrirDocumentoNoFiscalHomologado(quint8 /*condIvaEmisor*/)
 {
     const int tipo = int(EnteroCab("Tipo"));
-    if (!EsHasar() || (tipo != 18 && tipo != 19 && tipo != 114))
+    if (!EsHasar()
+        || (tipo != TipoCmp::NotaCreditoA && tipo != TipoCmp::NotaCreditoB
+            && tipo != TipoCmp::RemitoCompra))
         return false;
     if (DocumentoFiscalNoHomoAbierto(false)) {
         MsjError(QStringLiteral("Hay un documento abierto"));
@@ -223,7 +228,7 @@ bool TKzFisc::AbrirDocumentoNoFiscalHomologado(quint8 /*condIvaEmisor*/)
         HasarOcx->SetDocumentoDeReferencia(1, linea);
         DebugRespuesta(true);
     };
-    if (tipo == 18) {
+    if (tipo == TipoCmp::NotaCreditoA) {
         if (nombres) {
             referencia(12);
             LogFiscalEnvio(QStringLiteral("AbrirDNFH(Nota_Credito_A)"));
@@ -232,7 +237,7 @@ bool TKzFisc::AbrirDocumentoNoFiscalHomologado(quint8 /*condIvaEmisor*/)
             LogFiscalEnvio(QStringLiteral("AbrirDNFH(Nota_Credito_A)"));
             HasarOcx->AbrirDNFH(QLatin1Char('4'));
         }
-    } else if (tipo == 19) {
+    } else if (tipo == TipoCmp::NotaCreditoB) {
         if (nombres) {
             referencia(13);
             LogFiscalEnvio(QStringLiteral("AbrirDNFH(Nota_Credito_B)"));
@@ -286,7 +291,7 @@ bool TKzFisc::VentaItems()
                 const TImporte monto = Importe(det, "TotalSinImpuestoIncluidoFinal");
                 const TImporte iva = Importe(det, "PorcAlicuotaIVA");
                 const TImporte internos = Importe(det, "ImporteImpInternoFijoBase");
-                if (tipo == 114) {
+                if (tipo == TipoCmp::RemitoCompra) {
                     LogFiscalEnvio(QStringLiteral("ItemEnRemito usando VtaItem"));
                     if (ImpModelo == 8 && cantidad > TImporte(999)) {
                         LogFiscalEnvio(QStringLiteral("ItemEnRemito Cantidad no soportada,")

@@ -19,11 +19,12 @@ void RegistrarServiciosFiscal()
     // The invoicing screen's save prints a fiscal point of sale's voucher before storing it.
     TServiciosGrabacionFacturador &g = ServiciosGrabacionFacturador();
     g.InicializarImpFiscal.provide([](qint32 id) { return InicializarImpFiscal(id); });
-    g.ImprimirComprobanteFiscal.provide([] { return ImprimirComprobanteFiscal(); });
+    g.ImprimirComprobanteFiscal.provide(
+        [](TEdicionComprobante &ed) { return ImprimirComprobanteFiscal(ed); });
     g.ComprobanteFiscalGuardado.provide([] { OlvidarComprobanteFiscalImpreso(); });
     g.MarcarFiscalGuardado.provide([](const TRComprobante &c) { return MarcarFiscalGuardado(c); });
     ServiciosTerminacion().ValidarComprobanteFiscal.provide(
-        [] { return ValidarComprobanteFiscal(); });
+        [](TEdicionComprobante &ed) { return ValidarComprobanteFiscal(ed); });
 
     TServiciosFiscalPtoVta &s = ServiciosFiscalPtoVta();
     s.InicializarImpFiscal.provide([](qint32 id) { return InicializarImpFiscal(id); });

@@ -1,6 +1,7 @@
 #include "fiscal/vepalta.h"
 
 #include "companies/dtmodempresas.h"
+#include "foundation/tiposcomprobantenombres.h"
 #include "invoicing/servicioscobro.h"
 #include "vouchers/divisassucursal.h"
 #include "vouchers/dtmodcomprobantes.h"
@@ -11,7 +12,7 @@ bool GrabarVEP(const TREmpresa &organismo, TDateTime fechaHora, const QString &c
 {
     LimpiarRegistroComprobante(comp);
     comp.Fecha = fechaHora;
-    PrepararComprobanteNuevo(organismo, TipoComprobanteVEP, comp);
+    PrepararComprobanteNuevo(organismo, TipoCmp::VEP, comp);
     comp.Fecha = fechaHora;
     comp.Hora = fechaHora;
     comp.Concepto = concepto.left(80);

@@ -10,8 +10,6 @@
 
 #include <QString>
 
-constexpr quint8 TipoComprobanteVEP = 102;
-
 // Stores the VEP for the organism: date and time, concept (cut to 80 characters), the amount as
 // total and balance, the organism's currency, state unpaid. The voucher, its number and its
 // current-account entry are one unit of work: a refused entry leaves no voucher and no number

@@ -6,6 +6,7 @@
 #include "platform/db/query.h"
 
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -16,6 +17,32 @@ QPushButton *CrearBoton(QWidget *padre, const char *nombre, const QString &texto
     b->setObjectName(QLatin1String(nombre));
     b->setAutoDefault(false);
     return b;
+}
+
+QHBoxLayout *CrearFilaBotones(
+    QWidget *padre, std::initializer_list<TBotonFila> botones, bool alDerecha)
+{
+    auto *fila = new QHBoxLayout;
+    if (alDerecha)
+        fila->addStretch(1);
+    for (const TBotonFila &b : botones) {
+        b.Destino = CrearBoton(padre, b.Nombre, b.Texto);
+        fila->addWidget(b.Destino);
+    }
+    if (!alDerecha)
+        fila->addStretch(1);
+    return fila;
+}
+
+QWidget *CrearPanelBotones(
+    QWidget *padre, const char *nombre, std::initializer_list<TBotonFila> botones)
+{
+    auto *panel = new QWidget(padre);
+    panel->setObjectName(QLatin1String(nombre));
+    QHBoxLayout *fila = CrearFilaBotones(panel, botones);
+    fila->setContentsMargins(0, 0, 0, 0);
+    panel->setLayout(fila);
+    return panel;
 }
 
 TBotonesRegistro CrearBotonesRegistro(QWidget *padre, QBoxLayout *fila)

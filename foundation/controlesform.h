@@ -3,7 +3,10 @@
 
 #include <QString>
 
+#include <initializer_list>
+
 class QBoxLayout;
+class QHBoxLayout;
 class QGroupBox;
 class QLineEdit;
 class QObject;
@@ -16,6 +19,19 @@ class Query;
 
 // A push button that Enter does not press: Enter moves between fields in these forms.
 QPushButton *CrearBoton(QWidget *padre, const char *nombre, const QString &texto);
+// One button of a row: where the form keeps it, its object name and its caption.
+struct TBotonFila
+{
+    QPushButton *&Destino;
+    const char *Nombre;
+    QString Texto;
+};
+// A row of CrearBoton buttons in the given order, packed to the left (alDerecha: to the right).
+QHBoxLayout *CrearFilaBotones(
+    QWidget *padre, std::initializer_list<TBotonFila> botones, bool alDerecha = false);
+// The same row on a named panel of its own, without margins, so that a mode can hide it whole.
+QWidget *CrearPanelBotones(
+    QWidget *padre, const char *nombre, std::initializer_list<TBotonFila> botones);
 // The four record-navigation buttons (BtnPrimero, BtnAnterior, BtnSiguiente, BtnUltimo), added to
 // fila in that order.
 struct TBotonesRegistro

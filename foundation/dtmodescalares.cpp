@@ -565,30 +565,24 @@ bool CargarCuentaMail(qint64 idCuentaMail, TRCuentaMail &cuenta)
     // empty record sent as if it were an account would only fail later, far from the cause.
     if (q->isEmpty())
         return false;
-    auto texto = [q](const char *campo, int largo) {
-        return cortar(q->fieldByName(QLatin1String(campo)).asString(), largo);
-    };
-    auto campo = [q](const char *nombre) -> platform::Field & {
-        return q->fieldByName(QLatin1String(nombre));
-    };
-    cuenta.TipoCuenta = quint8(campo("TipoCuenta").asInteger());
-    cuenta.SMTP = texto("SMTP", 100);
-    cuenta.SMTPPort = qint32(campo("SMTPPort").asInteger());
-    cuenta.Usr = texto("Usr", 100);
+    cuenta.TipoCuenta = quint8(EnteroCampo(*q, "TipoCuenta"));
+    cuenta.SMTP = cortar(TextoCampo(*q, "SMTP"), 100);
+    cuenta.SMTPPort = qint32(EnteroCampo(*q, "SMTPPort"));
+    cuenta.Usr = cortar(TextoCampo(*q, "Usr"), 100);
     // The password is never cut: a shortened one would only fail at the server.
-    cuenta.PassW = DesencriptarTexto(campo("PassW").asString());
-    cuenta.ConAutenticacion = campo("ConAutenticacion").asBoolean();
+    cuenta.PassW = DesencriptarTexto(TextoCampo(*q, "PassW"));
+    cuenta.ConAutenticacion = Campo(*q, "ConAutenticacion").asBoolean();
     // Not every schema has the column; without it the account carries no system signature.
     platform::Field *firma = q->findField(QStringLiteral("SystemOwnerSign"));
     cuenta.SystemOwnerSign = firma && firma->asBoolean();
-    cuenta.CuentaMail = texto("CuentaMail", 100);
-    cuenta.Organizacion = texto("Organizacion", 100);
-    cuenta.UrlLogo = texto("UrlLogo", 200);
-    cuenta.Asunto = texto("AsuntoDef", 200);
-    cuenta.CuentaCC = texto("CuentaCC", 100);
-    cuenta.CuentaCCO = texto("CuentaCCO", 100);
-    cuenta.Mensaje = PartirLineas(campo("MensajeDef").asString());
-    cuenta.PieMensaje = PartirLineas(campo("PieMensajeDef").asString());
+    cuenta.CuentaMail = cortar(TextoCampo(*q, "CuentaMail"), 100);
+    cuenta.Organizacion = cortar(TextoCampo(*q, "Organizacion"), 100);
+    cuenta.UrlLogo = cortar(TextoCampo(*q, "UrlLogo"), 200);
+    cuenta.Asunto = cortar(TextoCampo(*q, "AsuntoDef"), 200);
+    cuenta.CuentaCC = cortar(TextoCampo(*q, "CuentaCC"), 100);
+    cuenta.CuentaCCO = cortar(TextoCampo(*q, "CuentaCCO"), 100);
+    cuenta.Mensaje = PartirLineas(TextoCampo(*q, "MensajeDef"));
+    cuenta.PieMensaje = PartirLineas(TextoCampo(*q, "PieMensajeDef"));
     return true;
 }
 

@@ -15,6 +15,7 @@ public:
     explicit TFrmDlgFechaHora(QWidget *owner = nullptr);
 
     QDateEdit *DtTmPckFecha;
+    // Control kinds in the cx/Jv/dx names: TmEdt time boxes.
     QTimeEdit *cxTmEdt;
     QLabel *LblFecha;
     QLabel *LblHora;

@@ -11,6 +11,7 @@ class TFrmFloatDlg : public TFrmDlgBase
 public:
     explicit TFrmFloatDlg(QWidget *owner = nullptr);
 
+    // Control kinds in the cx/Jv/dx names: CalcEdit amount boxes.
     QLineEdit *JvCalcEdit;
 
     // Without limit negative values are accepted; with it only 0 to 1E18.

@@ -29,17 +29,11 @@ TFrmListaABM::TFrmListaABM(QWidget *owner, const QString &caption)
     panel->addWidget(Panel);
     raiz->addWidget(PnlCodDesc);
 
-    PnlEditBtns = new QWidget(this);
-    PnlEditBtns->setObjectName(QStringLiteral("PnlEditBtns"));
-    auto *botones = new QHBoxLayout(PnlEditBtns);
-    botones->setContentsMargins(0, 0, 0, 0);
-    BtnNuevo = CrearBoton(PnlEditBtns, "BtnNuevo", QStringLiteral("&Nuevo"));
-    BtnEdita = CrearBoton(PnlEditBtns, "BtnEdita", QStringLiteral("&Edita"));
-    BtnElimina = CrearBoton(PnlEditBtns, "BtnElimina", QStringLiteral("&Elimina"));
-    BtnGrabar = CrearBoton(PnlEditBtns, "BtnGrabar", QStringLiteral("&Grabar"));
-    for (QPushButton *b : { BtnNuevo, BtnEdita, BtnElimina, BtnGrabar })
-        botones->addWidget(b);
-    botones->addStretch(1);
+    PnlEditBtns = CrearPanelBotones(this, "PnlEditBtns",
+        { { BtnNuevo, "BtnNuevo", QStringLiteral("&Nuevo") },
+            { BtnEdita, "BtnEdita", QStringLiteral("&Edita") },
+            { BtnElimina, "BtnElimina", QStringLiteral("&Elimina") },
+            { BtnGrabar, "BtnGrabar", QStringLiteral("&Grabar") } });
     raiz->addWidget(PnlEditBtns);
     raiz->addLayout(FilaBotones());
 

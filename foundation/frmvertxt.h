@@ -12,6 +12,7 @@ class TFrmVerTXT : public QDialog
 public:
     explicit TFrmVerTXT(QWidget *owner = nullptr);
 
+    // Control kinds in the cx/Jv/dx names: Edt text boxes.
     QPlainTextEdit *cxRichEdit;
     QPushButton *BtnBuscar;
     QPushButton *BtnGuardar;

@@ -4,8 +4,11 @@
 #include "foundation/kzlog.h"
 #include "foundation/kzstring.h"
 #include "foundation/mensajes.h"
+#include "platform/db/connection.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/query.h"
+
+#include <QDate>
 
 bool DtModConectado()
 {
@@ -47,6 +50,61 @@ bool EjecutarDtMod(const QStringList &sql, const std::function<void(platform::Qu
     }
 }
 
+int EjecutarEnUnidad(
+    const QStringList &sql, const std::function<void(platform::Query &)> &parametros)
+{
+    if (!DtModConectado())
+        throw platform::DatabaseError(QStringLiteral("No hay conexión con la base de datos."));
+    return EjecutarEnUnidad(DtMod->MyConnection, sql, parametros);
+}
+
+int EjecutarEnUnidad(platform::Connection *conexion, const QStringList &sql,
+    const std::function<void(platform::Query &)> &parametros)
+{
+    if (!conexion || !conexion->isConnected())
+        throw platform::DatabaseError(QStringLiteral("No hay conexión con la base de datos."));
+    platform::Query q(conexion);
+    q.setSql(sql);
+    if (parametros)
+        parametros(q);
+    return q.execSql();
+}
+
+platform::Field &Campo(const platform::Dataset &ds, QAnyStringView columna)
+{
+    return ds.fieldByName(columna.toString());
+}
+
+QString TextoCampo(const platform::Dataset &ds, QAnyStringView columna)
+{
+    return Campo(ds, columna).asString();
+}
+
+qint64 EnteroCampo(const platform::Dataset &ds, QAnyStringView columna)
+{
+    return Campo(ds, columna).asInteger();
+}
+
+TImporte ImporteCampo(const platform::Dataset &ds, QAnyStringView columna)
+{
+    return ImporteCampo(Campo(ds, columna));
+}
+
+TImporte ImporteCampo(const platform::Dataset &ds, QAnyStringView columna, TModoRedondeo modo)
+{
+    return ImporteCampo(Campo(ds, columna), modo);
+}
+
+TDateTime FechaCampo(const platform::Dataset &ds, QAnyStringView columna)
+{
+    const platform::Field &f = Campo(ds, columna);
+    if (f.isNull())
+        return 0;
+    if (f.kind() == platform::FieldKind::DateTime)
+        return QDateTimeAFecha(f.asDateTime());
+    return QDateAFecha(f.asDate());
+}
+
 void TextoParam(platform::Param &p, const QString &texto, int largo)
 {
     const QString literal = TextoSQL(texto.left(largo));
@@ -69,4 +127,17 @@ void EnteroParam(platform::Param &p, qint64 valor)
         p.setNull();
     else
         p.setAsInteger(valor);
+}
+
+void FechaParam(platform::Param &p, TDateTime fecha)
+{
+    FechaParam(p, FechaAQDate(fecha));
+}
+
+void FechaParam(platform::Param &p, const QDate &fecha)
+{
+    if (fecha.isValid())
+        p.setAsDate(fecha);
+    else
+        p.setNull();
 }

@@ -28,6 +28,9 @@ using importes::TruncarDecimales;
 
 namespace {
 
+// Extra decimals of a computed column round half away from zero.
+constexpr auto kModo = TModoRedondeo::MitadAlejandoseDeCero;
+
 using Miembro = TImporte TRenglonCalculo::*;
 
 // Columns read into the line record.
@@ -101,17 +104,11 @@ const std::vector<std::pair<const char *, Miembro>> &camposCalculados()
     return c;
 }
 
-TImporte importe(const platform::Dataset &d, const char *campo)
-{
-    return ImporteCampo(
-        d.fieldByName(QString::fromLatin1(campo)), TModoRedondeo::MitadAlejandoseDeCero);
-}
-
 void fijar(platform::Dataset &d, const char *campo, const TImporte &v)
 {
     platform::Field &f = d.fieldByName(QString::fromLatin1(campo));
     // Unchanged values stay out of the UPDATE.
-    if (!f.isNull() && ImporteCampo(f, TModoRedondeo::MitadAlejandoseDeCero) == v)
+    if (!f.isNull() && ImporteCampo(f, kModo) == v)
         return;
     FijarImporteCampo(f, v);
 }
@@ -141,7 +138,7 @@ TRenglonCalculo leerRenglon(const platform::Dataset &d, const TPosiciones &pos)
     TRenglonCalculo r;
     const auto &campos = camposLeidos();
     for (size_t i = 0; i < campos.size(); ++i)
-        r.*campos[i].second = ImporteCampo(d.field(pos[i]), TModoRedondeo::MitadAlejandoseDeCero);
+        r.*campos[i].second = ImporteCampo(d.field(pos[i]), kModo);
     r.IdTasaIva = int(d.field(pos.Tasa()).asInteger());
     return r;
 }
@@ -331,9 +328,7 @@ void escribirRenglones(platform::Query &d, const std::vector<TFilaCalculada> &fi
             d.setRecNo(fila + 1);
             for (size_t k = 0; k < campos.size() && !cambio; ++k) {
                 const platform::Field &c = d.field(pos[k]);
-                cambio = c.isNull()
-                    || ImporteCampo(c, TModoRedondeo::MitadAlejandoseDeCero)
-                        != f.R.*campos[k].second;
+                cambio = c.isNull() || ImporteCampo(c, kModo) != f.R.*campos[k].second;
             }
             if (!cambio && conTipo)
                 cambio = d.field(posTipo).asInteger() != f.R.Tipo;
@@ -531,12 +526,12 @@ TContextoCalculo ContextoCalculo(const TEdicionComprobante &frm)
 {
     TContextoCalculo c;
     const platform::Dataset &cab = *frm.MyQCompTMP();
-    c.PorcRecargo = importe(cab, "PorcRecargo");
+    c.PorcRecargo = ImporteCampo(cab, "PorcRecargo", kModo);
     c.MultPiezas = cab.fieldByName(QStringLiteral("MultPiezas")).asBoolean();
     c.CodCondIVA = int(cab.fieldByName(QStringLiteral("CodCondIVA")).asInteger());
     c.CodCondIVAEntidad = condicionEntidad();
     c.Tipo = int(cab.fieldByName(QStringLiteral("Tipo")).asInteger());
-    c.PorcComisionVendedor = importe(cab, "PorcComisionVendedor");
+    c.PorcComisionVendedor = ImporteCampo(cab, "PorcComisionVendedor", kModo);
     c.EsCompra = frm.EsCompra;
     c.EsMovIntStk = frm.EsMovIntStk;
     c.YaAplicoRecargo = frm.YaAplicoRecargo;
@@ -640,7 +635,8 @@ void AplicarImporteEditado(TEdicionComprobante &ed)
     platform::Query &d = *f->MyQCompDetTMP();
     if (d.isEditing())
         d.post();
-    const TImporte unitario = DividirSeguro(importe(d, "ImportePantalla"), importe(d, "CantTotal"));
+    const TImporte unitario = DividirSeguro(
+        ImporteCampo(d, "ImportePantalla", kModo), ImporteCampo(d, "CantTotal", kModo));
     d.edit();
     fijar(d, "ImportePantallaunitario", unitario);
     const bool conIVA = PreciosConIVA(*f);
@@ -766,7 +762,7 @@ TImporte CalcularOtrosTributos(
             continue;
         const bool interno = ot.fieldByName(QStringLiteral("Id_Tributo")).asInteger() == 1;
         const auto r = CalcularOtroTributo(
-            base, importe(ot, "Porc"), *minimo, interno, impInternoTotalFinal);
+            base, ImporteCampo(ot, "Porc", kModo), *minimo, interno, impInternoTotalFinal);
         if (!r)
             continue;
         // Stored as the system writes numbers into SQL: two decimals, the rest dropped.

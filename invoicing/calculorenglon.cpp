@@ -1,6 +1,7 @@
 #include "invoicing/calculorenglon.h"
 
 #include "foundation/importesreglas.h"
+#include "foundation/tiposcomprobantenombres.h"
 
 using importes::DividirSeguro;
 using importes::ModoCalculo;
@@ -27,13 +28,13 @@ TImporte CantidadTotal(const TRenglonCalculo &r, const TContextoCalculo &c)
 bool TipoConPendiente(int tipo)
 {
     switch (tipo) {
-    case 6:
-    case 10:
-    case 22:
-    case 25:
-    case 53:
-    case 95:
-    case 126:
+    case TipoCmp::NotaPedido:
+    case TipoCmp::OrdenCompra:
+    case TipoCmp::Presupuesto:
+    case TipoCmp::Remito:
+    case TipoCmp::Invoice:
+    case TipoCmp::PresupuestoCompra:
+    case TipoCmp::OrdenTrabajo:
         return true;
     default:
         return false;

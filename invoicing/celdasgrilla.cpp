@@ -9,6 +9,7 @@
 #include "foundation/kzfechas.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/tiposcomprobantenombres.h"
 #include "foundation/transaccion.h"
 #include "invoicing/calculoborrador.h"
 #include "invoicing/comprobantetmp.h"
@@ -27,16 +28,6 @@
 namespace {
 
 constexpr int kMaxRenglones = 512;
-
-platform::Field &campo(platform::Query &q, const char *nombre)
-{
-    return q.fieldByName(QString::fromLatin1(nombre));
-}
-
-TImporte importe(platform::Query &q, const char *nombre)
-{
-    return ImporteCampo(campo(q, nombre));
-}
 
 void editar(platform::Query &q)
 {
@@ -69,9 +60,9 @@ void recalcular(TEdicionComprobante &ed, const char *columnaPrecio)
     publicar(d);
     const bool mostrarConIVA = PreciosConIVA(ed);
     const bool conIVA = qstrcmp(columnaPrecio, "PrecioBase") == 0
-        ? campo(*ed.MyQCompTMP(), "FConIVAIncluido").asBoolean()
+        ? Campo(*ed.MyQCompTMP(), "FConIVAIncluido").asBoolean()
         : mostrarConIVA;
-    CalcularItem(ed, conIVA, mostrarConIVA, importe(d, columnaPrecio));
+    CalcularItem(ed, conIVA, mostrarConIVA, ImporteCampo(d, columnaPrecio));
     CalcularTotalesComprobante(ed);
 }
 
@@ -82,12 +73,12 @@ bool verificarDirectivasCantidad(TEdicionComprobante &ed)
     if (ed.EsCompra || ed.EsMovIntStk || !hayRenglon(ed))
         return true;
     platform::Query &cab = *ed.MyQCompTMP();
-    const qint64 articulo = campo(*ed.MyQCompDetTMP(), "Id_Articulo").asInteger();
-    if (campo(cab, "Tipo").asInteger() == 22 || articulo == 0)
+    const qint64 articulo = EnteroCampo(*ed.MyQCompDetTMP(), "Id_Articulo");
+    if (EnteroCampo(cab, "Tipo") == TipoCmp::Presupuesto || articulo == 0)
         return true;
     if (VerificarDirectivasDeVentas(quint8(TDirectivaVenta::Cantidad),
-            campo(cab, "Id_Empresa").asInteger(), campo(cab, "Id_Vendedor").asInteger(), true,
-            GetCantidadArticuloEnTmp(ed, articulo), campo(cab, "Id_PtoVta").asInteger(), articulo))
+            EnteroCampo(cab, "Id_Empresa"), EnteroCampo(cab, "Id_Vendedor"), true,
+            GetCantidadArticuloEnTmp(ed, articulo), EnteroCampo(cab, "Id_PtoVta"), articulo))
         return true;
     EliminarRenglonActual(ed);
     return false;
@@ -120,13 +111,13 @@ TImporte unidadesPorPaquete(qint64 idArticulo)
 void paquetesEditados(TEdicionComprobante &ed)
 {
     platform::Query &d = *ed.MyQCompDetTMP();
-    const TImporte paquetes = importe(d, "Paquetes");
-    const TImporte porPaquete = unidadesPorPaquete(campo(d, "Id_Articulo").asInteger());
+    const TImporte paquetes = ImporteCampo(d, "Paquetes");
+    const TImporte porPaquete = unidadesPorPaquete(EnteroCampo(d, "Id_Articulo"));
     if (paquetes.EsCero() || porPaquete.EsCero())
         return;
     editar(d);
     FijarImporteCampo(
-        campo(d, "Cantidad"), paquetes.Por(porPaquete, TModoRedondeo::MitadAlejandoseDeCero));
+        Campo(d, "Cantidad"), paquetes.Por(porPaquete, TModoRedondeo::MitadAlejandoseDeCero));
     recalcular(ed, "ImportePantallaunitario");
     VerificarLimiteRenglon(ed);
     terminarCelda(ed);
@@ -138,14 +129,14 @@ bool cantidadEditada(TEdicionComprobante &ed)
 {
     platform::Query &d = *ed.MyQCompDetTMP();
     editar(d);
-    const platform::Field &original = campo(d, "CantidadOriginal");
-    if (!campo(d, "PuedeSuperarCantidad").asBoolean() && !original.isNull()
-        && importe(d, "Cantidad") > ImporteCampo(original))
-        FijarImporteCampo(campo(d, "Cantidad"), ImporteCampo(original));
+    const platform::Field &original = Campo(d, "CantidadOriginal");
+    if (!Campo(d, "PuedeSuperarCantidad").asBoolean() && !original.isNull()
+        && ImporteCampo(d, "Cantidad") > ImporteCampo(original))
+        FijarImporteCampo(Campo(d, "Cantidad"), ImporteCampo(original));
     recalcular(ed, "ImportePantallaunitarioSD");
-    const TImporte cantidad = importe(d, "Cantidad");
+    const TImporte cantidad = ImporteCampo(d, "Cantidad");
     const TImporte porPaquete
-        = ed.UsaPaquetes ? unidadesPorPaquete(campo(d, "Id_Articulo").asInteger()) : TImporte();
+        = ed.UsaPaquetes ? unidadesPorPaquete(EnteroCampo(d, "Id_Articulo")) : TImporte();
     if (!cantidad.EsCero() && !porPaquete.EsCero()) {
         const TImporte enteros
             = importes::TruncarDecimales(0, cantidad.Entre(porPaquete, TModoRedondeo::Truncar));
@@ -153,11 +144,11 @@ bool cantidadEditada(TEdicionComprobante &ed)
         if (OpcionSucursal("RedondeaCantidadXPaquetes")
             && enteros.Por(porPaquete, TModoRedondeo::MitadAlejandoseDeCero) != cantidad) {
             const TImporte paquetes = enteros + TImporte(cantidad.EsNegativo() ? -1 : 1);
-            FijarImporteCampo(campo(d, "Paquetes"), paquetes);
-            FijarImporteCampo(campo(d, "Cantidad"),
+            FijarImporteCampo(Campo(d, "Paquetes"), paquetes);
+            FijarImporteCampo(Campo(d, "Cantidad"),
                 paquetes.Por(porPaquete, TModoRedondeo::MitadAlejandoseDeCero));
         } else {
-            FijarImporteCampo(campo(d, "Paquetes"), enteros);
+            FijarImporteCampo(Campo(d, "Paquetes"), enteros);
         }
         recalcular(ed, "ImportePantallaunitarioSD");
     }
@@ -169,9 +160,10 @@ bool cantidadEditada(TEdicionComprobante &ed)
 void asignarDespacho(TEdicionComprobante &ed)
 {
     platform::Query &d = *ed.MyQCompDetTMP();
-    const qint64 articulo = campo(d, "Id_Articulo").asInteger();
+    const qint64 articulo = EnteroCampo(d, "Id_Articulo");
     qint64 despacho = 0;
-    if (campo(*ed.MyQCompTMP(), "Tipo").asInteger() != 53 && articulo != 0 && !ed.EsMovIntStk) {
+    if (EnteroCampo(*ed.MyQCompTMP(), "Tipo") != TipoCmp::Invoice && articulo != 0
+        && !ed.EsMovIntStk) {
         despacho = ed.IdDespachoUnico;
         while (despacho == 0) {
             if (ed.TipoFacturador == TFacturador::TFDespachoAPlaza
@@ -190,12 +182,12 @@ void asignarDespacho(TEdicionComprobante &ed)
         }
     }
     editar(d);
-    campo(d, "Id_Despacho").setAsInteger(despacho);
+    Campo(d, "Id_Despacho").setAsInteger(despacho);
     TRDespacho desp;
     if (despacho != 0 && CargarDespacho(despacho, desp)) {
-        campo(d, "DESPACHO").setAsString(desp.Despacho.trimmed().left(20));
-        campo(d, "ORIGEN").setAsString(GetNombrePais(desp.Id_Origen).trimmed().left(20));
-        campo(d, "ADUANA").setAsString(desp.Aduana.trimmed().left(10));
+        Campo(d, "DESPACHO").setAsString(desp.Despacho.trimmed().left(20));
+        Campo(d, "ORIGEN").setAsString(GetNombrePais(desp.Id_Origen).trimmed().left(20));
+        Campo(d, "ADUANA").setAsString(desp.Aduana.trimmed().left(10));
     }
     d.post();
 }
@@ -235,7 +227,7 @@ bool validarCodigo(TEdicionComprobante &ed, const QString &codigoTipeado)
     bool hallado = false;
     if (ed.EsCompra) {
         const qint64 id
-            = GetIdArticuloXCodProveedor(codigo, campo(*ed.MyQCompTMP(), "Id_Empresa").asInteger());
+            = GetIdArticuloXCodProveedor(codigo, EnteroCampo(*ed.MyQCompTMP(), "Id_Empresa"));
         hallado = id != 0 && CargarArticulo(ArtOrdXId, id, art);
     }
     if (!hallado && ed.Opciones.CodExtensoAlFacturar)
@@ -246,7 +238,7 @@ bool validarCodigo(TEdicionComprobante &ed, const QString &codigoTipeado)
         MsjError(QStringLiteral("Debe ingresar Artículos existentes."));
         return false;
     }
-    const int tipo = int(campo(*ed.MyQCompTMP(), "Tipo").asInteger());
+    const int tipo = int(EnteroCampo(*ed.MyQCompTMP(), "Tipo"));
     if (hallado) {
         if (art.Estado == 21) {
             MsjInformacion(QStringLiteral("El Artículo ") + art.Codigo.trimmed()
@@ -268,16 +260,16 @@ bool validarCodigo(TEdicionComprobante &ed, const QString &codigoTipeado)
     }
     editar(*d);
     const QString actual = hallado ? codigoDelRenglon(ed, art) : codigo;
-    const bool mismo = campo(*d, "Inicializo").asBoolean()
-        && campo(*d, "Id_Articulo").asInteger() == art.IdArticulo
-        && campo(*d, "CodigoArticuloAnterior").asString().trimmed().toUpper() == actual.toUpper();
+    const bool mismo = Campo(*d, "Inicializo").asBoolean()
+        && EnteroCampo(*d, "Id_Articulo") == art.IdArticulo
+        && TextoCampo(*d, "CodigoArticuloAnterior").trimmed().toUpper() == actual.toUpper();
     if (!mismo) {
         InicializarRenglonTmp(ed, ed.Art);
         if (!hallado) {
             // A free line: its defaults and the code as typed.
             for (const char *c :
                 { "CodigoArticulo", "CodigoExtensoArticulo", "CodigoArticuloAnterior" })
-                campo(*d, c).setAsString(codigo);
+                Campo(*d, c).setAsString(codigo);
         }
     }
     d->post();
@@ -345,13 +337,14 @@ void ValidarCeldaDetalle(TEdicionComprobante &ed, const QString &nombre, bool to
         return;
     }
     if (c == QLatin1String("cantidad")) {
-        const qint64 articulo = campo(d, "Id_Articulo").asInteger();
+        const qint64 articulo = EnteroCampo(d, "Id_Articulo");
         if (ed.EsImp)
             asignarDespacho(ed);
         if (ed.Opciones.UsaLotesSeries && articulo != 0 && GetUsaLotesArticulo(articulo)
-            && campo(d, "TieneLote").asString().trimmed().isEmpty())
+            && TextoCampo(d, "TieneLote").trimmed().isEmpty())
             PedirLoteRenglon(ed);
-        if (!VerificarStockRenglon([&ed, articulo] { return ofrecerReemplazo(ed, articulo); })) {
+        if (!VerificarStockRenglon(
+                ed, [&ed, articulo] { return ofrecerReemplazo(ed, articulo); })) {
             terminarCelda(ed);
             return;
         }
@@ -378,10 +371,10 @@ void NumerarRenglon(TEdicionComprobante &ed)
     if (!hayRenglon(ed))
         return;
     platform::Query &d = *ed.MyQCompDetTMP();
-    if (campo(d, "NroRenglon").asInteger() == d.recNo() && !d.isEditing())
+    if (EnteroCampo(d, "NroRenglon") == d.recNo() && !d.isEditing())
         return;
     editar(d);
-    campo(d, "NroRenglon").setAsInteger(d.recNo());
+    Campo(d, "NroRenglon").setAsInteger(d.recNo());
     d.post();
 }
 
@@ -390,22 +383,20 @@ bool PedirLoteRenglon(TEdicionComprobante &ed)
     if (!hayRenglon(ed))
         return false;
     platform::Query &d = *ed.MyQCompDetTMP();
-    const qint64 articulo = campo(d, "Id_Articulo").asInteger();
+    const qint64 articulo = EnteroCampo(d, "Id_Articulo");
     if (articulo == 0 || !GetUsaLotesArticulo(articulo)) {
-        MsjInformacion(QStringLiteral("El Artículo \"")
-            + campo(d, "CodigoArticulo").asString().trimmed()
+        MsjInformacion(QStringLiteral("El Artículo \"") + TextoCampo(d, "CodigoArticulo").trimmed()
             + QStringLiteral("\" no opera con Lotes."));
         return false;
     }
-    const TLotePartida actual = LotePartidaRenglon();
+    const TLotePartida actual = LotePartidaRenglon(ed);
     QString lote = actual.Lote;
     QString partida = actual.Partida;
-    TDateTime vtoLote = QDateAFecha(actual.FVtoLote);
-    TDateTime vtoPartida = QDateAFecha(actual.FVtoPartida);
+    TDateTime vtoLote = actual.FVtoLote;
+    TDateTime vtoPartida = actual.FVtoPartida;
     if (!DialogosGrilla().PedirLotePartida(lote, vtoLote, partida, vtoPartida))
         return false;
-    return GrabarLotePartidaRenglon(
-        { lote, FechaAQDate(vtoLote), partida, FechaAQDate(vtoPartida) });
+    return GrabarLotePartidaRenglon(ed, { lote, vtoLote, partida, vtoPartida });
 }
 
 bool CampoEditableRenglon(const TEdicionComprobante &ed, const QString &nombre)
@@ -429,7 +420,8 @@ void EliminarItem(TEdicionComprobante &ed)
     if (hayRenglon(ed)) {
         // The line that is now current is computed again, as the deletion leaves it.
         const bool conIVA = PreciosConIVA(ed);
-        CalcularItem(ed, conIVA, conIVA, importe(*ed.MyQCompDetTMP(), "ImportePantallaunitarioSD"));
+        CalcularItem(
+            ed, conIVA, conIVA, ImporteCampo(*ed.MyQCompDetTMP(), "ImportePantallaunitarioSD"));
         CalcularTotalesComprobante(ed);
     }
     terminarCelda(ed);

@@ -74,15 +74,20 @@ quint8 TipoPrecioComprobante(bool compraOOrden, bool conEmpresa, quint8 tipoEmpr
     const quint8 tipo = conEmpresa ? tipoEmpresa : tipoSucursal;
     if (tipo != TipoPrecioPreguntar)
         return tipo;
+    const quint8 tipoDeSucursal
+        = tipoSucursal == TipoPrecioPreguntar || tipoSucursal == 0 ? quint8(2) : tipoSucursal;
+    // Without a picker (no window) nobody can choose: asking again would never end.
+    if (!elegir)
+        return tipoDeSucursal;
     for (;;) {
         quint8 elegido = 0;
-        const TModalResult r = elegir ? elegir(elegido) : TModalResult(QMessageBox::Ok);
+        const TModalResult r = elegir(elegido);
         if (r != QMessageBox::Ok)
             continue; // the type must be chosen: the picker opens again
         if (elegido != 0 && elegido != TipoPrecioPreguntar)
             return elegido;
         MsjError(MensajeSinTiposDePrecio());
         // The branch's own type may be "ask" too: then the first sale list.
-        return tipoSucursal == TipoPrecioPreguntar || tipoSucursal == 0 ? quint8(2) : tipoSucursal;
+        return tipoDeSucursal;
     }
 }

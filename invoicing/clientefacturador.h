@@ -42,7 +42,8 @@ bool EmpresaAceptadaEnFacturador(qint64 idEmpresa, quint8 idPerfilUsuario);
 // The price type of the voucher: cost on purchases and purchase orders; else the company's type
 // or, without company, the branch's. Type 127 asks through `elegir` (the price-type picker)
 // until one is accepted; when the picker has nothing to offer (accepted without a type) the user
-// is told and the branch's type is used.
+// is told and the branch's type is used. Without a picker (empty `elegir`) the branch's type is
+// used ("ask" there too: the first sale list).
 using TElegirTipoPrecio = std::function<TModalResult(quint8 &tipo)>;
 quint8 TipoPrecioComprobante(bool compraOOrden, bool conEmpresa, quint8 tipoEmpresa,
     quint8 tipoSucursal, const TElegirTipoPrecio &elegir);

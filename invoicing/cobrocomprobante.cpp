@@ -7,8 +7,8 @@
 #include "foundation/kzini.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "invoicing/confirmacioncomprobante.h"
 #include "invoicing/edicioncomprobante.h"
-#include "invoicing/pantalla/frmmodopago.h"
 #include "invoicing/pasosgrabacion.h"
 #include "invoicing/registrocomprobantetmp.h"
 #include "invoicing/servicioscobro.h"
@@ -314,7 +314,7 @@ quint8 elegirModo(TEdicionComprobante &frm, quint8 condicion, bool ctaCte)
         // hook answers for itself.
         if (modos.vacio())
             return ModosPagoVenta::Contado;
-        return SeleccionarModoPago(modos);
+        return DialogosConfirmacion().SeleccionarModoPago(modos);
     }
     default:
         return ModosPagoVenta::Ninguno;

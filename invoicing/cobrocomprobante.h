@@ -7,7 +7,18 @@
 
 #include "vouchers/registroscomprobantes.h"
 
+#include <QtGlobal>
+
 class TEdicionComprobante;
+
+// Payment modes of a sale after it is stored.
+namespace ModosPagoVenta {
+constexpr quint8 Ninguno = 0;
+constexpr quint8 Contado = 1;
+constexpr quint8 CtaCte = 2;
+constexpr quint8 SaldoAFavor = 3;
+constexpr quint8 Combinado = 4;
+} // namespace ModosPagoVenta
 
 // Types that take no payment: payment orders, orders, quotes, inventories, instalments,
 // financing, production, interest, stock movements, advances, expenses, purchase quotes, cards,

@@ -4,6 +4,7 @@
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kzstring.h"
 #include "foundation/parametrossql.h"
+#include "foundation/tiposcomprobantenombres.h"
 #include "invoicing/edicioncomprobante.h"
 #include "invoicing/registrocomprobantetmp.h"
 #include "platform/db/databaseerror.h"
@@ -21,18 +22,6 @@
 namespace {
 
 constexpr int SlotsIVA = 9;
-// Voucher type of a cheque as a means of payment.
-constexpr quint8 TipoCheque = 96;
-
-const platform::Field &campo(const platform::Query &q, const QString &nombre)
-{
-    return q.fieldByName(nombre);
-}
-
-TImporte importe(const platform::Query &q, const QString &nombre)
-{
-    return ImporteCampo(campo(q, nombre));
-}
 
 TImporte cortar2(const TImporte &v)
 {
@@ -59,9 +48,9 @@ TServiciosAlmacenCheques &ServiciosAlmacenCheques()
     return almacen;
 }
 
-void GrabarTasasIVAComprobante(TRComprobante comp)
+void GrabarTasasIVAComprobante(TEdicionComprobante &ed, TRComprobante comp)
 {
-    TEdicionComprobante *f = detail::EdicionConBorrador();
+    TEdicionComprobante *f = detail::EdicionConBorrador(ed);
     if (!f || comp.IdComprobante == 0)
         return;
     const auto cab = detail::LeerCabeceraTmp(*f);
@@ -76,10 +65,10 @@ void GrabarTasasIVAComprobante(TRComprobante comp)
     QList<TFila> filas;
     for (int n = 1; n <= SlotsIVA; ++n) {
         const QString s = QString::number(n);
-        TFila fila { n, importe(*cab, QStringLiteral("PorcIVA") + s),
-            importe(*cab, QStringLiteral("BaseImpIVA") + s),
-            importe(*cab, QStringLiteral("NoGrabadoIVA") + s),
-            importe(*cab, QStringLiteral("ImporteIVA") + s) };
+        TFila fila { n, ImporteCampo(*cab, QStringLiteral("PorcIVA") + s),
+            ImporteCampo(*cab, QStringLiteral("BaseImpIVA") + s),
+            ImporteCampo(*cab, QStringLiteral("NoGrabadoIVA") + s),
+            ImporteCampo(*cab, QStringLiteral("ImporteIVA") + s) };
         // Slot 1 is the untaxed one: its amount is what is not taxed; every other, its base.
         if ((n == 1 ? fila.noGravado : fila.base).EsCero())
             continue;
@@ -110,9 +99,9 @@ void GrabarTasasIVAComprobante(TRComprobante comp)
     q->execSql();
 }
 
-void GrabarOtrosTributosComprobante(TRComprobante comp)
+void GrabarOtrosTributosComprobante(TEdicionComprobante &ed, TRComprobante comp)
 {
-    TEdicionComprobante *f = detail::EdicionConBorrador();
+    TEdicionComprobante *f = detail::EdicionConBorrador(ed);
     if (!f || comp.IdComprobante == 0 || !esVentaOCompra(comp.TipoComprobante))
         return;
     // The save read already whether the draft has any.
@@ -130,33 +119,31 @@ void GrabarOtrosTributosComprobante(TRComprobante comp)
     size_t llenas = 0;
     size_t fila = 0;
     for (q->first(); !q->eof(); q->next(), ++fila) {
-        const TImporte monto = importe(*q, QStringLiteral("Importe"));
+        const TImporte monto = ImporteCampo(*q, QStringLiteral("Importe"));
         if (monto.EsCero())
             continue;
         if (llenas == aGrabar.size())
             throw platform::DatabaseError(
                 QStringLiteral("El comprobante tiene más de %1 otros tributos.")
                     .arg(aGrabar.size()));
-        const auto entero
-            = [&](const char *n) { return campo(*q, QString::fromLatin1(n)).asInteger(); };
         TROtrosTributos o;
         o.IdEntidad = comp.IdEntidad;
         o.IdSucursal = comp.IdSucursal;
         o.IdPtoVta = comp.IdPtoVta;
         o.IdComp = comp.IdComprobante;
-        o.IdTipoAnticipoTributo = quint8(entero("Id_TipoAnticipoTributo"));
+        o.IdTipoAnticipoTributo = quint8(EnteroCampo(*q, "Id_TipoAnticipoTributo"));
         o.TipoCompCertif = comp.TipoComprobante;
         o.IdEmpresa = comp.IdEmpresa;
         o.Fecha = comp.Fecha;
         o.IdEmisor = comp.IdEmisor;
-        o.IdTributo = quint8(entero("Id_Tributo"));
-        o.IdAgentePercRet = quint16(entero("Id_AgentePercRet"));
-        o.IdGrupoAFIP = quint16(entero("Id_GrupoAFIP"));
-        o.IdProv = quint8(entero("Id_Provincia"));
-        o.Concepto = campo(*q, QStringLiteral("Concepto")).asString().left(50);
-        o.EsCptoNoGravado = campo(*q, QStringLiteral("EsCptoNoGravado")).asBoolean();
-        o.Porc = importe(*q, QStringLiteral("Porc"));
-        o.BaseImp = SignoNotaCredito(importe(*q, QStringLiteral("BaseImp")), comp);
+        o.IdTributo = quint8(EnteroCampo(*q, "Id_Tributo"));
+        o.IdAgentePercRet = quint16(EnteroCampo(*q, "Id_AgentePercRet"));
+        o.IdGrupoAFIP = quint16(EnteroCampo(*q, "Id_GrupoAFIP"));
+        o.IdProv = quint8(EnteroCampo(*q, "Id_Provincia"));
+        o.Concepto = TextoCampo(*q, QStringLiteral("Concepto")).left(50);
+        o.EsCptoNoGravado = Campo(*q, QStringLiteral("EsCptoNoGravado")).asBoolean();
+        o.Porc = ImporteCampo(*q, QStringLiteral("Porc"));
+        o.BaseImp = SignoNotaCredito(ImporteCampo(*q, QStringLiteral("BaseImp")), comp);
         o.Importe = SignoNotaCredito(monto, comp);
         if (fila < f->OtrosTributos.size())
             f->OtrosTributos[fila] = o;
@@ -195,9 +182,9 @@ void LiberarChequesBorrados(TEdicionComprobante &frm)
         }
 }
 
-void GrabarChequesRechazados(const TRComprobante &comp)
+void GrabarChequesRechazados(TEdicionComprobante &ed, const TRComprobante &comp)
 {
-    TEdicionComprobante *f = detail::EdicionConBorrador();
+    TEdicionComprobante *f = detail::EdicionConBorrador(ed);
     if (!f)
         return;
     const bool deCliente = f->TipoFacturador == TFacturador::TFNDebChequesRech;
@@ -231,7 +218,7 @@ void GrabarChequesRechazados(const TRComprobante &comp)
         TRComprobante medio;
         LimpiarRegistroComprobante(medio);
         medio.IdComprobante = qint32(idCheque);
-        medio.TipoComprobante = TipoCheque;
+        medio.TipoComprobante = TipoCmp::Cheque;
         medio.Estado = Estados::Activo;
         medio.Divisa = cheque->Divisa;
         medio.Total = cheque->Importe;
@@ -242,9 +229,9 @@ void GrabarChequesRechazados(const TRComprobante &comp)
     }
 }
 
-void GrabarImagenComprobante(qint32 idComprobante)
+void GrabarImagenComprobante(TEdicionComprobante &ed, qint32 idComprobante)
 {
-    TEdicionComprobante *f = detail::EdicionConBorrador();
+    TEdicionComprobante *f = detail::EdicionConBorrador(ed);
     if (!f || !f->EsCompra || idComprobante == 0)
         return;
     // A connection that was opened again lost its temporary table (and its scans): an empty one

@@ -13,6 +13,8 @@
 #include <QtGlobal>
 #include <optional>
 
+class TEdicionComprobante;
+
 // One rejected cheque as the debit note records it.
 struct TRRechazoCheque
 {
@@ -56,20 +58,19 @@ TServiciosAlmacenCheques &ServiciosAlmacenCheques();
 // The draft's VAT slots 1 to 9 as rows of ComprobantesTasasIva, one per slot in use (slot 1 by
 // its untaxed amount, the others by their base), amounts cut (not rounded) to 2 decimals and
 // under the credit-note sign rule, in one statement. Nothing for a voucher without id.
-void GrabarTasasIVAComprobante(TRComprobante comp);
+void GrabarTasasIVAComprobante(TEdicionComprobante &ed, TRComprobante comp);
 // The draft's other-tax rows with an amount into ComprobantesFacturasOtrosTributos (and into the
 // screen's OtrosTributos, at the row's position), for a sale or purchase with an id; amounts
 // under the credit-note sign rule.
-void GrabarOtrosTributosComprobante(TRComprobante comp);
+void GrabarOtrosTributosComprobante(TEdicionComprobante &ed, TRComprobante comp);
 // In the rejected-cheque debit note modes: every cheque of the screen's AChequesRech is marked
 // rejected through the cheque store and linked to the note by a payment-detail row (means 2).
 // A cheque the store does not know stops the save.
-void GrabarChequesRechazados(const TRComprobante &comp);
+void GrabarChequesRechazados(TEdicionComprobante &ed, const TRComprobante &comp);
 // Frees the slot of every cheque whose line is no longer in the edit's draft: a deleted cheque
 // line is not charged back.
-class TEdicionComprobante;
 void LiberarChequesBorrados(TEdicionComprobante &ed);
 // For a purchase: every picture scanned for the draft (rows of the connection's CompsImgTmp)
 // becomes a row of ComprobantesIMG with the JPEG, copied on the server. The scans stay in
 // CompsImgTmp, so a save that rolls back can be tried again with them.
-void GrabarImagenComprobante(qint32 idComprobante);
+void GrabarImagenComprobante(TEdicionComprobante &ed, qint32 idComprobante);

@@ -24,13 +24,6 @@ QVariant valorSucursal(const char *campo, const QVariant &defecto)
     return (f && !f->isNull()) ? f->value() : defecto;
 }
 
-void ejecutar(const QStringList &sql, qint64 id)
-{
-    auto q = ConsultaDtMod(sql);
-    q->paramByName(QStringLiteral("id")).setAsInteger(id);
-    q->execSql();
-}
-
 } // namespace
 
 const QStringList &TablasComprobanteTmp()
@@ -133,9 +126,9 @@ void TComprobanteTmp::Borrar()
         return;
     platform::UnitOfWork unidad(DtMod->MyConnection->sqlDatabase());
     for (const QString &tabla : TablasComprobanteTmp())
-        ejecutar(
+        EjecutarEnUnidad(
             { QStringLiteral("DELETE FROM ") + tabla, QStringLiteral("WHERE (Id_TmpComp = :id)") },
-            m_id);
+            [this](platform::Query &q) { q.paramByName(QStringLiteral("id")).setAsInteger(m_id); });
     if (!unidad.commit())
         throw platform::DatabaseError(unidad.errorText());
     m_id = 0;

@@ -1,24 +1,18 @@
 #include "invoicing/confirmacioncomprobante.h"
 
-#include "articles/pantalla/frmtiposmovsstockabm.h"
 #include "articles/stock/stock.h"
 #include "companies/dtmodempresas.h"
-#include "companies/frmempresaslugaresentregaabm.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
-#include "foundation/frmintdlg.h"
-#include "foundation/frmlinea.h"
-#include "foundation/frmnotadlg.h"
 #include "foundation/importesreglas.h"
 #include "foundation/kzini.h"
 #include "foundation/kzstring.h"
 #include "foundation/parametrossql.h"
+#include "invoicing/cobrocomprobante.h"
 #include "invoicing/comprobantetmp.h"
 #include "invoicing/edicioncomprobante.h"
 #include "invoicing/interfacesfacturador.h"
-#include "invoicing/pantalla/frmdlgvuelto.h"
-#include "invoicing/pantalla/frmfactdlgverificadorcompras.h"
 #include "invoicing/servicioscobro.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
@@ -30,35 +24,24 @@
 #include "vouchers/divisassucursal.h"
 #include "vouchers/dtmodcomprobantes.h"
 #include "vouchers/pantalla/editimporte.h"
-#include "vouchers/pantalla/frmcondicionespagosabm.h"
 #include "vouchers/tiposcomprobantes.h"
 
+// Without a window nothing is asked: every prompt answers as after "Cancelar" (the voucher is not
+// stored). The layout is not a dialog: it loads as ever.
 TDialogosConfirmacion::TDialogosConfirmacion()
     : AbrirFormularioComprobante(
         [](bool electronico, bool deConcepto, qint32 idPtoVta, quint8 tipo) {
             return ::AbrirFormularioComprobante(electronico, deConcepto, idPtoVta, tipo, 0);
         })
-    , PedirEntero([](const QString &titulo, qint32 &valor) { return ::PedirEntero(titulo, valor); })
-    , PedirLineaLargo([](const QString &titulo, QString &texto, quint8 largo, bool obligatorio) {
-        return ::PedirLineaLargo(titulo, texto, largo, obligatorio);
-    })
-    , PedirNotaCuatroLineas([](const QString &titulo, QString &nota) {
-        return ::PedirNotaCuatroLineas(titulo, false, nota);
-    })
-    , MostrarTiposMovsStock([](bool incStock, qint16 &idTipo) {
-        return ::MostrarTiposMovsStock(false, incStock, idTipo);
-    })
-    , SeleccionarCondicionPago([](const SetOfByte &tipos, qint16 &idCondicion, quint8 &tipo) {
-        return ::SeleccionarCondicionPago(tipos, idCondicion, tipo);
-    })
-    , MostrarLugaresEntrega([](const TREmpresa &emp, TRLugarEntrega &lugar) {
-        return ::MostrarLugaresEntrega(true, emp, lugar);
-    })
-    , CalcularVuelto([](const QString &divisa, bool importeSuperior, TImporte &importeACobrar,
-                         TImporte &efectivoRecibido) {
-        return ::CalcularVuelto(divisa, importeSuperior, importeACobrar, efectivoRecibido);
-    })
+    , PedirEntero([](const QString &, qint32 &) { return cancelado(); })
+    , PedirLineaLargo([](const QString &, QString &, quint8, bool) { return cancelado(); })
+    , PedirNotaCuatroLineas([](const QString &, QString &) { return cancelado(); })
+    , MostrarTiposMovsStock([](bool, qint16 &) { return cancelado(); })
+    , SeleccionarCondicionPago([](const SetOfByte &, qint16 &, quint8 &) { return cancelado(); })
+    , MostrarLugaresEntrega([](const TREmpresa &, TRLugarEntrega &) { return cancelado(); })
+    , CalcularVuelto([](const QString &, bool, TImporte &, TImporte &) { return cancelado(); })
     , VerificarTotalesCompra([](TEdicionComprobante &) { return false; })
+    , SeleccionarModoPago([](const SetOfByte &) { return ModosPagoVenta::Ninguno; })
 { }
 
 TDialogosConfirmacion &DialogosConfirmacion()
@@ -97,28 +80,25 @@ public:
         if (q.isEditing())
             q.cancel();
     }
-    QString texto(const char *c) const { return campo(c).asString(); }
-    qint64 entero(const char *c) const { return campo(c).asInteger(); }
-    TImporte importe(const char *c) const { return ImporteCampo(campo(c)); }
-    TDateTime fecha(const char *c) const { return QDateTimeAFecha(campo(c).asDateTime()); }
+    // The row, for the column readers (TextoCampo, EnteroCampo...).
+    const platform::Query &fila() const { return q; }
     void fijar(const char *c, const QString &v)
     {
         editar();
-        campo(c).setAsString(v);
+        Campo(q, c).setAsString(v);
     }
     void fijar(const char *c, qint64 v)
     {
         editar();
-        campo(c).setAsInteger(v);
+        Campo(q, c).setAsInteger(v);
     }
     void fijarFecha(const char *c, TDateTime v)
     {
         editar();
-        campo(c).setAsDate(FechaAQDate(v));
+        Campo(q, c).setAsDate(FechaAQDate(v));
     }
 
 private:
-    platform::Field &campo(const char *c) const { return q.fieldByName(QString::fromLatin1(c)); }
     platform::Query &q;
 };
 
@@ -151,7 +131,7 @@ bool hayTiposMovStock(bool incStock)
 bool confirmarMotivoMovStock(TEdicionComprobante &frm, TCabecera &c)
 {
     const bool alta = frm.TipoFacturador == TFacturador::TFIngresoStock;
-    while (c.texto("CONCEPTO").trimmed().isEmpty()) {
+    while (TextoCampo(c.fila(), "CONCEPTO").trimmed().isEmpty()) {
         qint16 idTipo = 0;
         const TModalResult r = DialogosConfirmacion().MostrarTiposMovsStock(alta, idTipo);
         QString motivo;
@@ -218,10 +198,11 @@ TResultadoCondicion confirmarCondicionPago(
         if (m != TFacturador::TFPresupuestoArticulos && m != TFacturador::TFNPedidoArticulos
             && !LeerIniFlag(IniSeccion, QStringLiteral("EsZunekComisionaPorCuentaYOrden"))
             && tieneCtaCte
-            && c.importe("Saldo_CtaCte").EsNegativo()
+            && ImporteCampo(c.fila(), "Saldo_CtaCte").EsNegativo()
             // Offered only where a collection from the balance can be stored.
             && ServiciosCobroComprobante().GrabarCobroPagoConSaldoCtaCte.isProvided()
-            && MsjConfirmacion(QStringLiteral("La empresa \"") + c.texto("EmpresaNombre").trimmed()
+            && MsjConfirmacion(QStringLiteral("La empresa \"")
+                + TextoCampo(c.fila(), "EmpresaNombre").trimmed()
                 + QStringLiteral("\" posee saldo a favor, \r"
                                  "desea aplicar este saldo al comprobante actual ?"))) {
             c.fijar("TipoCondPagoSeleccionado", kSaldoAFavor);
@@ -229,7 +210,7 @@ TResultadoCondicion confirmarCondicionPago(
             c.fijar("CondPago", GetDescripcionCondicionPago(quint16(condicion)));
             return TResultadoCondicion::SaldoAFavor;
         }
-        quint8 tipo = quint8(c.entero("TipoCondPagoSeleccionado"));
+        quint8 tipo = quint8(EnteroCampo(c.fila(), "TipoCondPagoSeleccionado"));
         if (frm.MuestraDlgs && !aceptado(d.SeleccionarCondicionPago(tipos, condicion, tipo)))
             return TResultadoCondicion::Cancelado;
         c.fijar("TipoCondPagoSeleccionado", tipo);
@@ -243,9 +224,11 @@ TResultadoCondicion confirmarCondicionPago(
             c.fijar("CondPago", texto);
         }
     }
-    if (c.entero("TipoCondPagoSeleccionado") == kContado) {
-        frm.ImporteAImputar = importes::TruncarDecimales(frm.CDP, c.importe("TotalFinal"));
-        if (TiposVentas.contiene(quint8(c.entero("Tipo"))) && OpcionSucursal("PreguntaVuelto")
+    if (EnteroCampo(c.fila(), "TipoCondPagoSeleccionado") == kContado) {
+        frm.ImporteAImputar
+            = importes::TruncarDecimales(frm.CDP, ImporteCampo(c.fila(), "TotalFinal"));
+        if (TiposVentas.contiene(quint8(EnteroCampo(c.fila(), "Tipo")))
+            && OpcionSucursal("PreguntaVuelto")
             && !aceptado(
                 d.CalcularVuelto(ServiciosFacturador().GetNombreAbrDivisa(GetMonedaSucursal()),
                     !tieneCtaCte, frm.ImporteAImputar, frm.EfectivoRecibido)))
@@ -258,7 +241,7 @@ TResultadoCondicion confirmarCondicionPago(
 bool confirmarFechas(TEdicionComprobante &frm, TCabecera &c, qint16 condicion)
 {
     const TFacturador m = frm.TipoFacturador;
-    TDateTime fecha = c.fecha("Fecha_y_Hora");
+    TDateTime fecha = FechaCampo(c.fila(), "Fecha_y_Hora");
     if ((m == TFacturador::TFFactArticulos || m == TFacturador::TFPresupuestoArticulos
             || m == TFacturador::TFNPedidoArticulos || m == TFacturador::TFNOrdenCompraArticulos)
         && FormularioUsaVariable(QStringLiteral("FechaMaxEntrega"))) {
@@ -285,7 +268,7 @@ bool confirmarReferencias(TEdicionComprobante &frm, TCabecera &c, const TRCompro
     TDialogosConfirmacion &d = DialogosConfirmacion();
     if (base.IdComprobante != 0 && TiposPedidosPresupuestos.contiene(base.TipoComprobante))
         c.fijar("NroPedido", FormatearNroComprobanteTxt(base.NroPtoVta, base.NroComprobante));
-    QString texto = c.texto("NroPedido");
+    QString texto = TextoCampo(c.fila(), "NroPedido");
     if (frm.MuestraDlgs && FormularioUsaVariable(QStringLiteral("NroPedido"))) {
         if (!aceptado(d.PedirLineaLargo(QStringLiteral("Número de Pedido"), texto, 20, false)))
             return false;
@@ -293,20 +276,20 @@ bool confirmarReferencias(TEdicionComprobante &frm, TCabecera &c, const TRCompro
     }
     if (m != TFacturador::TFRemitoArticulos && frm.MuestraDlgs
         && FormularioUsaVariable(QStringLiteral("NroRemito"))) {
-        texto = c.texto("NroRemito");
+        texto = TextoCampo(c.fila(), "NroRemito");
         if (!aceptado(d.PedirLineaLargo(QStringLiteral("Número de Remito"), texto, 0, false)))
             return false;
         c.fijar("NroRemito", texto);
     }
-    c.fijar("DireccionEntrega", c.texto("DIRECCION"));
-    c.fijar("LocalidadEntrega", c.texto("LOCALIDAD"));
-    c.fijar("CodigoProvinciaEntrega", c.entero("CodPROV"));
-    c.fijar("ProvinciaEntrega", GetNombreProvincia(int(c.entero("CodPROV"))));
-    c.fijar("Id_PaisEntrega", c.entero("Id_Pais"));
+    c.fijar("DireccionEntrega", TextoCampo(c.fila(), "DIRECCION"));
+    c.fijar("LocalidadEntrega", TextoCampo(c.fila(), "LOCALIDAD"));
+    c.fijar("CodigoProvinciaEntrega", EnteroCampo(c.fila(), "CodPROV"));
+    c.fijar("ProvinciaEntrega", GetNombreProvincia(int(EnteroCampo(c.fila(), "CodPROV"))));
+    c.fijar("Id_PaisEntrega", EnteroCampo(c.fila(), "Id_Pais"));
 
     if (!(frm.MuestraDlgs && OpcionSucursal("PreguntaLugarDeEntrega")
             && (base.IdComprobante == 0 || m == TFacturador::TFRemitoArticulos)
-            && c.entero("Id_EmpLugEntrega") == 0
+            && EnteroCampo(c.fila(), "Id_EmpLugEntrega") == 0
             && (m == TFacturador::TFFactArticulos || m == TFacturador::TFRemitoArticulos)))
         return true;
     TRLugarEntrega l;
@@ -337,7 +320,7 @@ bool confirmarReferencias(TEdicionComprobante &frm, TCabecera &c, const TRCompro
 void abrirFormulario(TEdicionComprobante &frm, TCabecera &c)
 {
     if (!DialogosConfirmacion().AbrirFormularioComprobante(frm.EsWS || frm.ESWSFex, frm.EsConcepto,
-            qint32(c.entero("Id_PtoVta")), quint8(c.entero("Tipo"))))
+            qint32(EnteroCampo(c.fila(), "Id_PtoVta")), quint8(EnteroCampo(c.fila(), "Tipo"))))
         FormularioFrm = TRFormularioFrm();
 }
 
@@ -347,8 +330,8 @@ bool confirmarVenta(TEdicionComprobante &frm, TCabecera &c, const TRComprobante 
     TDialogosConfirmacion &d = DialogosConfirmacion();
     abrirFormulario(frm, c);
 
-    if (c.entero("CodCondIVA") == 1 && c.texto("CUIT").trimmed().isEmpty()
-        && c.importe("TotalFinal") >= TImporte(1000)) {
+    if (EnteroCampo(c.fila(), "CodCondIVA") == 1 && TextoCampo(c.fila(), "CUIT").trimmed().isEmpty()
+        && ImporteCampo(c.fila(), "TotalFinal") >= TImporte(1000)) {
         qint32 dni = 0;
         if (!aceptado(d.PedirEntero(QStringLiteral("Indique Nro. de DNI"), dni)))
             return false;
@@ -363,7 +346,7 @@ bool confirmarVenta(TEdicionComprobante &frm, TCabecera &c, const TRComprobante 
         return false;
 
     if (frm.MuestraDlgs && FormularioUsaVariable(QStringLiteral("NroOrdenCompra"))) {
-        QString texto = c.texto("NroOCOMPRA");
+        QString texto = TextoCampo(c.fila(), "NroOCOMPRA");
         if (!aceptado(
                 d.PedirLineaLargo(QStringLiteral("Número Orden de Compra"), texto, 20, false)))
             return false;
@@ -378,13 +361,13 @@ bool confirmarVenta(TEdicionComprobante &frm, TCabecera &c, const TRComprobante 
         return false;
     c.fijar("CantBultos", bultos);
 
-    qint16 condicion = qint16(c.entero("Id_CondicionPago"));
+    qint16 condicion = qint16(EnteroCampo(c.fila(), "Id_CondicionPago"));
     if (condicion == 0)
         condicion = qint16(columnaSucursal("Id_CondicionPago"));
     const bool notaCredito = kModosNotaCredito.contiene(m);
     bool fechas = !notaCredito;
     if (!notaCredito && m != TFacturador::TFRemitoArticulos) {
-        const bool tieneCtaCte = EmpresaTieneCtaCte(c.entero("Id_Empresa"));
+        const bool tieneCtaCte = EmpresaTieneCtaCte(EnteroCampo(c.fila(), "Id_Empresa"));
         switch (confirmarCondicionPago(frm, c, condicion, tieneCtaCte)) {
         case TResultadoCondicion::Cancelado:
             return false;
@@ -431,10 +414,10 @@ bool confirmar(TEdicionComprobante &frm, TCabecera &c)
 bool ConfirmarNotaComprobante(TEdicionComprobante &frm)
 {
     TCabecera c(frm);
-    const quint8 tipo = quint8(c.entero("Tipo"));
-    QString nota = GetNotaNumerador(c.entero("Id_PtoVta"), tipo);
+    const quint8 tipo = quint8(EnteroCampo(c.fila(), "Tipo"));
+    QString nota = GetNotaNumerador(EnteroCampo(c.fila(), "Id_PtoVta"), tipo);
     if (nota.isEmpty())
-        nota = c.texto("Nota");
+        nota = TextoCampo(c.fila(), "Nota");
     if (frm.ESWSFex) {
         platform::Query *exp = frm.Borrador() ? frm.Borrador()->MyQCompTMPExpImp : nullptr;
         nota = exp && exp->isActive() && !exp->isEmpty()
@@ -467,7 +450,7 @@ bool VerificarImporteMinimo(TEdicionComprobante &frm)
     if (frm.EsCompra || frm.EsMovIntStk || frm.TipoFacturador == TFacturador::TFNDebChequesRech)
         return true;
     TCabecera c(frm);
-    const quint8 tipo = quint8(c.entero("Tipo"));
+    const quint8 tipo = quint8(EnteroCampo(c.fila(), "Tipo"));
     if (!TiposFacturas.contiene(tipo) && !TiposPedidosPresupuestos.contiene(tipo))
         return true;
     QString valor;
@@ -480,7 +463,7 @@ bool VerificarImporteMinimo(TEdicionComprobante &frm)
         MsjError(QStringLiteral("Error al obtener valor de permiso PerLimiteMinAlFacturar"));
         return false;
     }
-    if (minimo->EsCero() || !(c.importe("TotalFinal") < *minimo))
+    if (minimo->EsCero() || !(ImporteCampo(c.fila(), "TotalFinal") < *minimo))
         return true;
     MsjInformacion(
         QStringLiteral("No ha superado el importe mínimo de facturación establecido de ( ")

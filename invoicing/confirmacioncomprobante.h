@@ -17,7 +17,9 @@
 
 class TEdicionComprobante;
 
-// The dialogs the prompts open; tests answer them here. Every fallback is the real dialog.
+// The dialogs the prompts (and the payment after the save) open. Without a window every one
+// answers "cancelled"; the window side provides the real dialogs at start-up
+// (RegistrarPantallaFacturador) and tests answer them here.
 struct TDialogosConfirmacion
 {
     // Loads the voucher's print layout (electronic, of concepts, point of sale, type).
@@ -38,10 +40,16 @@ struct TDialogosConfirmacion
     platform::Hook<TModalResult(const QString &divisa, bool importeSuperior,
         TImporte &importeACobrar, TImporte &efectivoRecibido)>
         CalcularVuelto;
-    // The purchase totals against the supplier's paper voucher. Fallback: the verifier dialog.
+    // The purchase totals against the supplier's paper voucher; false: not verified.
     platform::Hook<bool(TEdicionComprobante &)> VerificarTotalesCompra;
+    // "Seleccione forma de pago" among those modes (an empty set offers all); the chosen
+    // ModosPagoVenta, Ninguno when closed without one.
+    platform::Hook<quint8(const SetOfByte &modos)> SeleccionarModoPago;
 
     TDialogosConfirmacion();
+
+private:
+    static TModalResult cancelado() { return QMessageBox::Cancel; }
 };
 
 TDialogosConfirmacion &DialogosConfirmacion();

@@ -5,6 +5,7 @@
 #include "foundation/kzfechas.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/tiposcomprobantenombres.h"
 #include "invoicing/celdasgrilla.h"
 #include "invoicing/edicioncomprobante.h"
 #include "invoicing/grabacionfacturador.h"
@@ -28,16 +29,6 @@
 #include <functional>
 
 namespace {
-
-constexpr quint8 TipoPresupuesto = 22;
-constexpr quint8 TipoPedido = 6;
-constexpr quint8 TipoOrdenCompra = 10;
-constexpr quint8 TipoRemito = 25;
-constexpr quint8 TipoInvoice = 53;
-constexpr quint8 TipoPresupuestoCompra = 95;
-constexpr quint8 TipoRemitoCompra = 114;
-constexpr quint8 TipoOrdenTrabajo = 126;
-constexpr quint8 TipoDespacho = 81;
 
 // Header columns every copy takes from the stored voucher.
 const QStringList &columnasCabecera()
@@ -150,13 +141,27 @@ struct TValorColumna
     QString expresion;
 };
 
-void ejecutar(const QStringList &sql, const std::function<void(platform::Query &)> &parametros,
-    QStringList &volcado)
+// The binding, then the statement as it will run, added to the copy's record.
+std::function<void(platform::Query &)> anotado(
+    std::function<void(platform::Query &)> parametros, QStringList &volcado)
 {
-    auto q = ConsultaDtMod(sql);
-    parametros(*q);
-    volcado << q->expandedSql() + QLatin1Char(';');
-    q->execSql();
+    return [parametros = std::move(parametros), &volcado](platform::Query &q) {
+        if (parametros)
+            parametros(q);
+        volcado << q.expandedSql() + QLatin1Char(';');
+    };
+}
+
+// :tmp and :comp, then what the caller binds.
+std::function<void(platform::Query &)> borradorYComprobante(
+    qint64 idTmp, qint32 idComp, std::function<void(platform::Query &)> parametros)
+{
+    return [=](platform::Query &q) {
+        q.paramByName(QStringLiteral("tmp")).setAsInteger(idTmp);
+        q.paramByName(QStringLiteral("comp")).setAsInteger(idComp);
+        if (parametros)
+            parametros(q);
+    };
 }
 
 QString asignaciones(const QList<TValorColumna> &valores)
@@ -178,17 +183,10 @@ QList<TValorColumna> deCL(const QStringList &columnas)
 void actualizarCabecera(qint64 idTmp, qint32 idComp, const QList<TValorColumna> &valores,
     const std::function<void(platform::Query &)> &parametros, QStringList &volcado)
 {
-    ejecutar(
-        { QStringLiteral("UPDATE TMP_Comprobante AS Tmp, ComprobantesCalc AS CL"),
-            QStringLiteral("SET ") + asignaciones(valores),
-            QStringLiteral("WHERE (Tmp.Id_TmpComp = :tmp) AND (CL.Id_Comp = :comp)") },
-        [&](platform::Query &q) {
-            q.paramByName(QStringLiteral("tmp")).setAsInteger(idTmp);
-            q.paramByName(QStringLiteral("comp")).setAsInteger(idComp);
-            if (parametros)
-                parametros(q);
-        },
-        volcado);
+    EjecutarEnUnidad({ QStringLiteral("UPDATE TMP_Comprobante AS Tmp, ComprobantesCalc AS CL"),
+                         QStringLiteral("SET ") + asignaciones(valores),
+                         QStringLiteral("WHERE (Tmp.Id_TmpComp = :tmp) AND (CL.Id_Comp = :comp)") },
+        anotado(borradorYComprobante(idTmp, idComp, parametros), volcado));
 }
 
 // The draft's lines and header leave edit mode before the server writes under them.
@@ -225,7 +223,7 @@ void copiarHijos(qint64 idTmp, const QString &tabla, const QString &columnas, co
 {
     const auto tmp
         = [&](platform::Query &q) { q.paramByName(QStringLiteral("tmp")).setAsInteger(idTmp); };
-    ejecutar(
+    EjecutarEnUnidad(
         { QStringLiteral("INSERT INTO %1 (Id_TmpComp, Id_TmpCompDet, %2)")
                 .arg(tabla,
                     QString(columnas).remove(QRegularExpression(QStringLiteral("\\b[DO]\\.")))),
@@ -234,12 +232,12 @@ void copiarHijos(qint64 idTmp, const QString &tabla, const QString &columnas, co
             QStringLiteral("WHERE (D.Id_TmpComp = :tmp) AND NOT EXISTS (SELECT 1 FROM %1 AS X "
                            "WHERE X.Id_TmpCompDet = D.Id_TmpCompDet)")
                 .arg(tabla) },
-        tmp, volcado);
-    ejecutar({ QStringLiteral("UPDATE TMP_ComprobanteDetalle SET ") + marca,
-                 QStringLiteral("WHERE (Id_TmpComp = :tmp) AND Id_TmpCompDet IN (SELECT "
-                                "Id_TmpCompDet FROM %1 WHERE Id_TmpComp = :tmp)")
-                     .arg(tabla) },
-        tmp, volcado);
+        anotado(tmp, volcado));
+    EjecutarEnUnidad({ QStringLiteral("UPDATE TMP_ComprobanteDetalle SET ") + marca,
+                         QStringLiteral("WHERE (Id_TmpComp = :tmp) AND Id_TmpCompDet IN (SELECT "
+                                        "Id_TmpCompDet FROM %1 WHERE Id_TmpComp = :tmp)")
+                             .arg(tabla) },
+        anotado(tmp, volcado));
 }
 
 void copiarVehiculos(qint64 idTmp, QStringList &volcado)
@@ -302,7 +300,7 @@ void insertarRenglones(qint64 idTmp, qint32 idComp, const QList<TValorColumna> &
         columnas << c;
         valores << QStringLiteral("CL.") + c;
     }
-    ejecutar(
+    EjecutarEnUnidad(
         QStringList { QStringLiteral("INSERT INTO TMP_ComprobanteDetalle (Id_TmpComp, ")
                 + columnas.join(QStringLiteral(", ")) + QLatin1Char(')'),
             QStringLiteral("SELECT :tmp, ") + valores.join(QStringLiteral(", ")),
@@ -310,13 +308,7 @@ void insertarRenglones(qint64 idTmp, qint32 idComp, const QList<TValorColumna> &
             QStringLiteral("JOIN TMP_Comprobante AS T ON T.Id_TmpComp = :tmp"),
             QStringLiteral("WHERE (CL.Id_Comp = :comp)") }
             + resto,
-        [&](platform::Query &q) {
-            q.paramByName(QStringLiteral("tmp")).setAsInteger(idTmp);
-            q.paramByName(QStringLiteral("comp")).setAsInteger(idComp);
-            if (parametros)
-                parametros(q);
-        },
-        volcado);
+        anotado(borradorYComprobante(idTmp, idComp, parametros), volcado));
 }
 
 // The similar copy and the edit copy: header and every line of the stored voucher.
@@ -374,13 +366,14 @@ bool copiarComprobanteEntero(TEdicionComprobante &frm, qint32 idComp, bool paraE
             // A credit note carries the vehicles of the invoice it reverses.
             if (!paraEditar && accionActiva(frm.ActUsaVehiculos)
                 && TiposNotasCredito.contiene(tipoDraft) && TiposFacturas.contiene(tipoCopiado)) {
-                ejecutar(
+                EjecutarEnUnidad(
                     { QStringLiteral(
                         "DELETE FROM TMP_CompDetalleVehiculos WHERE Id_TmpComp = :tmp") },
-                    [&](platform::Query &q) {
-                        q.paramByName(QStringLiteral("tmp")).setAsInteger(idTmp);
-                    },
-                    volcado);
+                    anotado(
+                        [&](platform::Query &q) {
+                            q.paramByName(QStringLiteral("tmp")).setAsInteger(idTmp);
+                        },
+                        volcado));
                 copiarVehiculos(idTmp, volcado);
             }
         },
@@ -392,9 +385,9 @@ bool copiarComprobanteEntero(TEdicionComprobante &frm, qint32 idComp, bool paraE
 // The pair of states (done, pending) a base voucher and its lines take.
 std::pair<quint8, quint8> estadosBase(quint8 tipoBase, quint8 tipoGuardado)
 {
-    if (tipoBase == TipoOrdenTrabajo)
+    if (tipoBase == TipoCmp::OrdenTrabajo)
         return { Estados::Finalizado, Estados::Pendiente };
-    if (tipoGuardado == TipoDespacho)
+    if (tipoGuardado == TipoCmp::DespachoAPlaza)
         return { Estados::Asignado, Estados::NoAsignado };
     return { Estados::Facturado, Estados::NoFacturado };
 }
@@ -427,9 +420,9 @@ bool CopiarComprobanteATmp(TEdicionComprobante &frm, const TRComprobante &base, 
     // The base's legal number goes into the reference column of its kind.
     const QString nroLegal = FormatearNroLegal(base.NroPtoVta, base.NroComprobante);
     QList<TValorColumna> cabecera;
-    if (tipo == TipoRemito)
+    if (tipo == TipoCmp::Remito)
         cabecera << deCL(columnasRemito());
-    if (tipo == TipoInvoice)
+    if (tipo == TipoCmp::Invoice)
         cabecera << deCL(columnasInvoice());
     cabecera << deCL(columnasCabecera());
     const auto referencia = [&](const char *columna, bool propia) {
@@ -437,11 +430,11 @@ bool CopiarComprobanteATmp(TEdicionComprobante &frm, const TRComprobante &base, 
         cabecera << TValorColumna { c,
             propia ? QStringLiteral(":nroLegal") : QStringLiteral("CL.") + c };
     };
-    referencia("NroPedido", tipo == TipoPedido);
-    referencia("NroRemito", esRemito || tipo == TipoRemitoCompra);
-    referencia("NroPresup", tipo == TipoPresupuesto);
-    referencia("NroOCompra", tipo == TipoOrdenCompra);
-    referencia("NroOTrabajo", tipo == TipoOrdenTrabajo);
+    referencia("NroPedido", tipo == TipoCmp::NotaPedido);
+    referencia("NroRemito", esRemito || tipo == TipoCmp::RemitoCompra);
+    referencia("NroPresup", tipo == TipoCmp::Presupuesto);
+    referencia("NroOCompra", tipo == TipoCmp::OrdenCompra);
+    referencia("NroOTrabajo", tipo == TipoCmp::OrdenTrabajo);
     cabecera << TValorColumna { QStringLiteral("Responsable"), QStringLiteral("CL.Responsable") }
              << TValorColumna { QStringLiteral("Estado"), QStringLiteral("98") };
 
@@ -467,7 +460,8 @@ bool CopiarComprobanteATmp(TEdicionComprobante &frm, const TRComprobante &base, 
                 "IF(COALESCE(CL.Id_Articulo, 0) = 0, FALSE, NOT COALESCE(CL.AfectaStock, "
                 "FALSE))") },
     };
-    const bool puedeSuperar = !(tipo == TipoPedido || tipo == TipoOrdenTrabajo || esRemito);
+    const bool puedeSuperar
+        = !(tipo == TipoCmp::NotaPedido || tipo == TipoCmp::OrdenTrabajo || esRemito);
 
     const bool ok = enUnidad(
         [&](QStringList &volcado) {
@@ -535,8 +529,8 @@ void InicializarPendientesTmp(TEdicionComprobante &frm)
         return;
     asentarBorrador(frm);
     const quint8 tipo = quint8(frm.MyQCompTMP()->fieldByName(QStringLiteral("Tipo")).asInteger());
-    if (tipo != TipoPedido && tipo != TipoPresupuestoCompra && tipo != TipoOrdenTrabajo
-        && !TiposRemitos.contiene(tipo))
+    if (tipo != TipoCmp::NotaPedido && tipo != TipoCmp::PresupuestoCompra
+        && tipo != TipoCmp::OrdenTrabajo && !TiposRemitos.contiene(tipo))
         return;
     auto q = ConsultaDtMod({ QStringLiteral("UPDATE TMP_ComprobanteDetalle"),
         QStringLiteral("SET ENTREGADO = 0, Pendiente = Cantidad"),

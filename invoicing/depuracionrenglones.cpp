@@ -68,9 +68,9 @@ void asignarDespachoUnico(qint64 tmp, qint64 idDespacho)
 
 } // namespace
 
-void DepurarRenglonesTmp()
+void DepurarRenglonesTmp(TEdicionComprobante &ed)
 {
-    TEdicionComprobante *f = EdicionEnCurso();
+    TEdicionComprobante *f = &ed;
     if (!f || f->EsConcepto || !f->Borrador() || !f->MyQCompDetTMP()->isActive())
         return;
     platform::Query &d = *f->MyQCompDetTMP();
@@ -93,5 +93,5 @@ void DepurarRenglonesTmp()
             throw platform::DatabaseError(unidad.errorText());
     }
     d.refresh();
-    AbrirLotesSeriesRenglon();
+    AbrirLotesSeriesRenglon(ed);
 }

@@ -3,6 +3,7 @@
 #include "articles/busquedasarticulos.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/mensajes.h"
+#include "foundation/parametrossql.h"
 #include "invoicing/calculoborrador.h"
 #include "invoicing/directivas/directivasventas.h"
 #include "invoicing/edicioncomprobante.h"
@@ -22,11 +23,6 @@ constexpr int PermisoDescuentoItem = 7;
 bool conBorrador(const TEdicionComprobante &ed)
 {
     return ed.MyQCompTMP() && ed.MyQCompTMP()->isActive();
-}
-
-qint64 entero(const platform::Query &q, const char *campo)
-{
-    return q.fieldByName(QString::fromLatin1(campo)).asInteger();
 }
 
 // What was typed into a window's current cell goes through the cell logic first; true when the
@@ -72,22 +68,22 @@ bool AplicarDescuentoItem(TEdicionComprobante &ed)
     platform::Query *d = ed.MyQCompDetTMP();
     if (!d || d->isEmpty())
         return false;
-    const qint64 articulo = entero(*d, "Id_Articulo");
+    const qint64 articulo = EnteroCampo(*d, "Id_Articulo");
     if (articulo != 0 && GetEsOfertaArticulo(articulo)) {
         MsjInformacion(QStringLiteral("Artículo(")
             + d->fieldByName(QStringLiteral("CodigoArticulo")).asString().trimmed()
             + QStringLiteral(") en Oferta, imposible aplicar descuento alguno."));
         return false;
     }
-    const qint64 idRenglon = entero(*d, "Id_TmpCompDet");
+    const qint64 idRenglon = EnteroCampo(*d, "Id_TmpCompDet");
     const bool ultimaColumna = cerrarCeldaEnCurso(ed);
     // The cell logic may have dropped the line: the discount is for that line only.
-    if (d->isEmpty() || entero(*d, "Id_TmpCompDet") != idRenglon)
+    if (d->isEmpty() || EnteroCampo(*d, "Id_TmpCompDet") != idRenglon)
         return false;
     const platform::Query &cab = *ed.MyQCompTMP();
     if (!VerificarDirectivasDeVentas(quint8(TDirectivaVenta::DenegarDescuentos),
-            entero(cab, "Id_Empresa"), entero(cab, "Id_Vendedor"), true, TImporte(),
-            entero(cab, "Id_PtoVta"), entero(*d, "Id_Articulo")))
+            EnteroCampo(cab, "Id_Empresa"), EnteroCampo(cab, "Id_Vendedor"), true, TImporte(),
+            EnteroCampo(cab, "Id_PtoVta"), EnteroCampo(*d, "Id_Articulo")))
         return false;
     if (!ultimaColumna)
         return false;

@@ -15,6 +15,8 @@ TDialogosGrilla::TDialogosGrilla()
     , MostrarMovArticuloDeEmpresa([](bool, int, qint64, qint64) {})
     , MostrarImagenesArticulo([](qint64) {})
     , ActualizarPreciosArticulo([](const TRArticulo &, const TImporte &) {})
+    , RecalcularPreciosXCosto([](qint64, const TImporte &) { return false; })
+    , MostrarNotasArticulo([](qint64) {})
     , MostrarMovimientosEmpresa([](qint64) {})
     , MostrarDatosEmpresa([](qint64) {})
 { }

@@ -1,9 +1,9 @@
 #pragma once
 // The dialogs and article screens the line grid of the invoicing screen opens (replacements,
-// lots and series, vehicles, stock, the article's master form, movements and images, the price
-// update). Without a window each answers "cancelled" (nothing chosen, shown or asked); the window
-// side provides the real screens at start-up (RegistrarDialogosGrilla), and tests swap them with
-// platform::ScopedHook.
+// lots and series, vehicles, stock, the article's master form, notes, movements and images, the
+// price update). Without a window each answers "cancelled" (nothing chosen, shown or asked); the
+// window side provides the real screens at start-up (RegistrarDialogosGrilla), and tests swap them
+// with platform::ScopedHook.
 
 #include "articles/articulos.h"
 #include "foundation/importe.h"
@@ -44,6 +44,11 @@ struct TDialogosGrilla
     platform::Hook<void(qint64 idArticulo)> MostrarImagenesArticulo;
     platform::Hook<void(const TRArticulo &articulo, const TImporte &nuevoCosto)>
         ActualizarPreciosArticulo;
+    // The price update run unseen: the article repriced from a new cost with its stored markups
+    // (a stored purchase that updates costs); false when it was not (the save is then undone).
+    platform::Hook<bool(qint64 idArticulo, const TImporte &nuevoCosto)> RecalcularPreciosXCosto;
+    // The article's notes, when a line takes an article that has some.
+    platform::Hook<void(qint64 idArticulo)> MostrarNotasArticulo;
     // The company's bought and sold articles (Ctrl+F4) and its master form (F5).
     platform::Hook<void(qint64 idEmpresa)> MostrarMovimientosEmpresa;
     platform::Hook<void(qint64 idEmpresa)> MostrarDatosEmpresa;

@@ -1,5 +1,6 @@
 #include "invoicing/disenofacturador.h"
 
+#include "foundation/tiposcomprobantenombres.h"
 #include "vouchers/tiposcomprobantes.h"
 
 namespace {
@@ -107,8 +108,9 @@ TBotonesPendientes BotonesPendientes(TFacturador modo, int tipo, const TConteosP
     const bool facturaCompra = TiposFacturasCompra.contiene(tipo);
     const bool remito = TiposRemitos.contiene(tipo);
     fijar(b.Remitos, factura, c.Remitos, nombreRemito.trimmed() + QStringLiteral("s"));
-    fijar(b.Presupuestos, tipo == 6 || tipo == 25 || factura || facturaCompra, c.Presupuestos,
-        QStringLiteral("Presupuestos"));
+    fijar(b.Presupuestos,
+        tipo == TipoCmp::NotaPedido || tipo == TipoCmp::Remito || factura || facturaCompra,
+        c.Presupuestos, QStringLiteral("Presupuestos"));
     fijar(b.Pedidos, pedidos && (remito || factura || facturaCompra), c.Pedidos,
         QStringLiteral("Pedidos"));
     fijar(b.OrdenTrabajo, ordenTrabajo && remito, c.OrdenesTrabajo,

@@ -3,6 +3,7 @@
 #include "foundation/dtmodfiltro.h"
 #include "foundation/importe.h"
 #include "foundation/mensajes.h"
+#include "foundation/tiposcomprobantenombres.h"
 #include "invoicing/datossesionfacturador.h"
 #include "invoicing/edicioncomprobante.h"
 #include "invoicing/interfacesfacturador.h"
@@ -42,7 +43,8 @@ void AsignarDivisas(TEdicionComprobante &frm)
     bool eligio = false;
     const int tipo = int(cab.fieldByName(QStringLiteral("Tipo")).asInteger());
     if (!frm.EsMovIntStk
-        && (tipo == 10 || tipo == 53 || OpcionSucursal("PreguntaDivisaAlFactura"))) {
+        && (tipo == TipoCmp::OrdenCompra || tipo == TipoCmp::Invoice
+            || OpcionSucursal("PreguntaDivisaAlFactura"))) {
         QChar elegida;
         if (i.MostrarDivisas(elegida) == QMessageBox::Ok && !elegida.isNull()) {
             frm.DivisaAlFact = elegida;

@@ -12,43 +12,11 @@
 #include "platform/db/query.h"
 
 #include <QAction>
-#include <utility>
 
 QString MensajeComprobanteTmpPerdido()
 {
     return QStringLiteral("El comprobante en edición ya no existe en el servidor (fue descartado "
                           "por inactividad). No se grabó nada; ingréselo nuevamente.");
-}
-
-namespace {
-
-QPointer<TEdicionComprobante> &enCurso()
-{
-    static QPointer<TEdicionComprobante> ed;
-    return ed;
-}
-
-} // namespace
-
-TEdicionComprobante *EdicionEnCurso()
-{
-    return enCurso().data();
-}
-
-TEdicionComprobante *FijarEdicionEnCurso(TEdicionComprobante *ed)
-{
-    return std::exchange(enCurso(), ed);
-}
-
-TEdicionEnCursoAmbito::TEdicionEnCursoAmbito(TEdicionComprobante &ed)
-    : m_anterior(enCurso())
-{
-    enCurso() = &ed;
-}
-
-TEdicionEnCursoAmbito::~TEdicionEnCursoAmbito()
-{
-    enCurso() = m_anterior;
 }
 
 TEdicionComprobante::TEdicionComprobante(QObject *parent)

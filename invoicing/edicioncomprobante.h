@@ -12,7 +12,6 @@
 #include "vouchers/registroscomprobantes.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <array>
 #include <memory>
@@ -195,24 +194,3 @@ private:
 
 // The text shown when the draft of the voucher being edited vanished.
 QString MensajeComprobanteTmpPerdido();
-
-// The voucher being edited on this workstation: the one of the invoicing window while it is
-// open, or the one a routine runs on without a window. The routines below the window that are
-// not handed an edit work on this one; null while there is none.
-TEdicionComprobante *EdicionEnCurso();
-// Makes `ed` (may be null) the edit in course and returns the one before; the window does this
-// when it is published.
-TEdicionComprobante *FijarEdicionEnCurso(TEdicionComprobante *ed);
-
-// `ed` is the edit in course for the scope; the previous one comes back after it.
-class TEdicionEnCursoAmbito
-{
-public:
-    explicit TEdicionEnCursoAmbito(TEdicionComprobante &ed);
-    ~TEdicionEnCursoAmbito();
-    TEdicionEnCursoAmbito(const TEdicionEnCursoAmbito &) = delete;
-    TEdicionEnCursoAmbito &operator=(const TEdicionEnCursoAmbito &) = delete;
-
-private:
-    QPointer<TEdicionComprobante> m_anterior;
-};

@@ -138,19 +138,19 @@ TFallaEdicion escribir(TEdicionComprobante &ed, TRComprobante &comp)
     // The index copy carries the amounts too: it is rewritten with the header.
     detail::ActualizarCabeceraEn(DtMod->MyConnection, comp);
 
-    QVector<TRCompDetalle> renglones = ArmarRenglonesDesdeTmp(comp);
+    QVector<TRCompDetalle> renglones = ArmarRenglonesDesdeTmp(ed, comp);
     if (!SetEstadoRenglonesComprobante(id, false, Estados::Eliminado))
         return TFallaEdicion::Renglones;
     if (!InsertarRenglon(renglones))
         return TFallaEdicion::Renglones;
     ActualizarIdsRenglonesTmp(
-        std::span<const TRCompDetalle>(renglones.constData(), size_t(renglones.size())));
+        ed, std::span<const TRCompDetalle>(renglones.constData(), size_t(renglones.size())));
 
     if (!AnularOtrosTributosComprobante(id, false, Estados::Eliminado)
         || !AnularTasasIVAComprobante(id, false, Estados::Eliminado))
         return TFallaEdicion::Renglones;
-    GrabarTasasIVAComprobante(comp);
-    GrabarOtrosTributosComprobante(comp);
+    GrabarTasasIVAComprobante(ed, comp);
+    GrabarOtrosTributosComprobante(ed, comp);
 
     anularComplementosQuitados(id, tmp);
     ActualizarTablasCalc(comp, tmp);
@@ -192,10 +192,10 @@ bool GrabarEdicionComprobante(TEdicionComprobante &ed)
     const TRComprobante guardado = comp;
 
     try {
-        DepurarRenglonesTmp();
+        DepurarRenglonesTmp(ed);
         if (!ConfirmarNotaComprobante(ed))
             return false;
-        if (!ArmarComprobanteDesdeTmp(comp)) {
+        if (!ArmarComprobanteDesdeTmp(ed, comp)) {
             MsjError(MensajeComprobanteTmpPerdido());
             return false;
         }

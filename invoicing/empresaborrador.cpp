@@ -1,9 +1,9 @@
 #include "invoicing/empresaborrador.h"
 
-#include "articles/pantalla/frmtiposdeprecios.h"
 #include "companies/dtmodempresas.h"
 #include "foundation/dtmod.h"
 #include "foundation/importe.h"
+#include "foundation/parametrossql.h"
 #include "invoicing/clientefacturador.h"
 #include "invoicing/datossesionfacturador.h"
 #include "invoicing/edicioncomprobante.h"
@@ -12,21 +12,6 @@
 #include "platform/db/query.h"
 
 namespace {
-
-void texto(platform::Query &q, const char *campo, const QString &valor)
-{
-    q.fieldByName(QString::fromLatin1(campo)).setAsString(valor);
-}
-
-void entero(platform::Query &q, const char *campo, qint64 valor)
-{
-    q.fieldByName(QString::fromLatin1(campo)).setAsInteger(valor);
-}
-
-void importe(platform::Query &q, const char *campo, const TImporte &valor)
-{
-    FijarImporteCampo(q.fieldByName(QString::fromLatin1(campo)), valor);
-}
 
 QString letra(QChar c)
 {
@@ -41,57 +26,57 @@ void CargarEmpresaEnCompTMP(TEdicionComprobante &ed, const TREmpresa &emp)
     if (!q.isEditing())
         q.edit();
     if (emp.IdEmpresa != 0) {
-        entero(q, "Id_Empresa", emp.IdEmpresa);
+        Campo(q, "Id_Empresa").setAsInteger(emp.IdEmpresa);
         if (ed.EsCompra)
-            entero(q, "Id_Emisor", emp.IdEmpresa);
-        texto(q, "CodEmpresa", emp.Codigo);
-        texto(q, "EmpresaNombre", emp.Nombre);
-        texto(q, "CUIT", CUITEnBorrador(emp.TipoDocumento, emp.CUIT));
-        entero(q, "CodCondIVA", emp.CodCondIVA);
-        entero(q, "TipoDocEmpresa", emp.TipoDocumento);
-        entero(q, "Id_CondicionPago", emp.IdCondPago);
-        texto(q, "DIRECCION", emp.Direccion);
-        texto(q, "LOCALIDAD", emp.Localidad);
-        texto(q, "PROVINCIA", emp.Provincia);
-        texto(q, "CODPOSTAL", emp.CodPostal);
-        texto(q, "TELEFONO", emp.Telefono);
-        texto(q, "CONTACTO", emp.Contacto);
-        texto(q, "HORARIO", emp.Horario);
-        texto(q, "Observaciones", emp.Observaciones);
-        importe(q, "PorcRecargo", emp.Recargo);
-        texto(q, "PorcDescuento", emp.Descuento);
-        entero(q, "Id_Vendedor", emp.Id_Vendedor);
-        texto(q, "CodigoVendedor", emp.CodigoVendedor);
-        importe(q, "PorcComisionVendedor", emp.PorcComisionVendedor);
-        entero(q, "Id_Garante", emp.Id_Garante);
-        texto(q, "Expreso", emp.Expreso);
-        entero(q, "Id_Transporte", emp.Id_Transporte);
+            Campo(q, "Id_Emisor").setAsInteger(emp.IdEmpresa);
+        Campo(q, "CodEmpresa").setAsString(emp.Codigo);
+        Campo(q, "EmpresaNombre").setAsString(emp.Nombre);
+        Campo(q, "CUIT").setAsString(CUITEnBorrador(emp.TipoDocumento, emp.CUIT));
+        Campo(q, "CodCondIVA").setAsInteger(emp.CodCondIVA);
+        Campo(q, "TipoDocEmpresa").setAsInteger(emp.TipoDocumento);
+        Campo(q, "Id_CondicionPago").setAsInteger(emp.IdCondPago);
+        Campo(q, "DIRECCION").setAsString(emp.Direccion);
+        Campo(q, "LOCALIDAD").setAsString(emp.Localidad);
+        Campo(q, "PROVINCIA").setAsString(emp.Provincia);
+        Campo(q, "CODPOSTAL").setAsString(emp.CodPostal);
+        Campo(q, "TELEFONO").setAsString(emp.Telefono);
+        Campo(q, "CONTACTO").setAsString(emp.Contacto);
+        Campo(q, "HORARIO").setAsString(emp.Horario);
+        Campo(q, "Observaciones").setAsString(emp.Observaciones);
+        FijarImporteCampo(Campo(q, "PorcRecargo"), emp.Recargo);
+        Campo(q, "PorcDescuento").setAsString(emp.Descuento);
+        Campo(q, "Id_Vendedor").setAsInteger(emp.Id_Vendedor);
+        Campo(q, "CodigoVendedor").setAsString(emp.CodigoVendedor);
+        FijarImporteCampo(Campo(q, "PorcComisionVendedor"), emp.PorcComisionVendedor);
+        Campo(q, "Id_Garante").setAsInteger(emp.Id_Garante);
+        Campo(q, "Expreso").setAsString(emp.Expreso);
+        Campo(q, "Id_Transporte").setAsInteger(emp.Id_Transporte);
         q.fieldByName(QStringLiteral("EmpresaTieneCtaCte")).setAsBoolean(emp.CuentaCC);
-        texto(q, "DivisaComprobante", letra(ed.DivisaAlFact));
-        texto(q, "DivisaCtaCte", letra(emp.Divisa));
-        entero(q, "CodPROV", emp.CodigoProvincia);
-        entero(q, "Id_Pais", emp.IdPais);
-        texto(q, "CodigoProveedorParaElCliente", emp.CodigoParaElCliente);
-        texto(q, "NROINGBRUTOS", emp.NroIngBrutos);
+        Campo(q, "DivisaComprobante").setAsString(letra(ed.DivisaAlFact));
+        Campo(q, "DivisaCtaCte").setAsString(letra(emp.Divisa));
+        Campo(q, "CodPROV").setAsInteger(emp.CodigoProvincia);
+        Campo(q, "Id_Pais").setAsInteger(emp.IdPais);
+        Campo(q, "CodigoProveedorParaElCliente").setAsString(emp.CodigoParaElCliente);
+        Campo(q, "NROINGBRUTOS").setAsString(emp.NroIngBrutos);
         FijarImporteCampo(q.fieldByName(QStringLiteral("Saldo_CtaCte")),
             ServiciosFacturador().GetSaldoEmpresa(emp.IdEmpresa));
     } else {
-        entero(q, "Id_Empresa", 0);
+        Campo(q, "Id_Empresa").setAsInteger(0);
         for (const char *c : { "CodEmpresa", "EmpresaNombre", "CUIT", "DIRECCION", "LOCALIDAD",
                  "PROVINCIA", "TELEFONO", "CONTACTO", "HORARIO", "CODPOSTAL", "CodigoVendedor",
                  "Expreso", "DireccionEntrega", "LocalidadEntrega", "ProvinciaEntrega",
                  "DivisaCtaCte", "CodigoProveedorParaElCliente", "NROINGBRUTOS" })
-            texto(q, c, QString());
-        entero(q, "CodCondIVA", 1);
+            Campo(q, c).setAsString(QString());
+        Campo(q, "CodCondIVA").setAsInteger(1);
         for (const char *c : { "PorcRecargo", "PorcComisionVendedor", "Saldo_CtaCte" })
             FijarImporteCampo(q.fieldByName(QString::fromLatin1(c)), TImporte());
         for (const char *c : { "Id_Vendedor", "Id_Garante", "Id_Transporte",
                  "CodigoProvinciaEntrega", "Id_PaisEntrega" })
-            entero(q, c, 0);
+            Campo(q, c).setAsInteger(0);
         q.fieldByName(QStringLiteral("EmpresaTieneCtaCte")).setAsBoolean(false);
-        texto(q, "DivisaComprobante", letra(ed.DivisaAlFact));
-        entero(q, "CodPROV", ColumnaSucursal("CodigoProvincia").toInt());
-        entero(q, "Id_Pais", 200);
+        Campo(q, "DivisaComprobante").setAsString(letra(ed.DivisaAlFact));
+        Campo(q, "CodPROV").setAsInteger(ColumnaSucursal("CodigoProvincia").toInt());
+        Campo(q, "Id_Pais").setAsInteger(200);
     }
     q.post();
     q.edit();
@@ -102,11 +87,15 @@ void AsignarTipoPrecio(TEdicionComprobante &ed, const TREmpresa &emp)
     platform::Query &q = *ed.MyQCompTMP();
     const bool compra = ed.EsCompra || ed.TipoFacturador == TFacturador::TFNOrdenCompraArticulos;
     const QVariant sucursal = ColumnaSucursal("PrecioFactCliente");
+    auto &picker = ServiciosFacturador().SeleccionarTipoDePrecio;
+    TElegirTipoPrecio elegir;
+    if (picker.isProvided())
+        elegir = [&picker](quint8 &t) { return picker(t); };
     const quint8 tipo = TipoPrecioComprobante(compra, emp.IdEmpresa != 0, emp.TipoPrecio,
-        quint8(sucursal.isNull() ? 2 : sucursal.toInt()), SeleccionarTipoDePrecio);
+        quint8(sucursal.isNull() ? 2 : sucursal.toInt()), elegir);
     if (!q.isEditing())
         q.edit();
-    entero(q, "PrecioSeleccionado", tipo);
+    Campo(q, "PrecioSeleccionado").setAsInteger(tipo);
     q.post();
 }
 

@@ -4,6 +4,7 @@
 #include "foundation/kzini.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/tiposcomprobantenombres.h"
 #include "invoicing/calculoborrador.h"
 #include "invoicing/celdasgrilla.h"
 #include "invoicing/edicioncomprobante.h"
@@ -12,6 +13,7 @@
 #include "invoicing/pantalla/entradasfacturador.h"
 #include "invoicing/pasosgrabacion.h"
 #include "invoicing/renglonarticulo.h"
+#include "invoicing/terminacionfacturador.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/hook.h"
@@ -19,7 +21,6 @@
 #include "vouchers/afectaciones.h"
 #include "vouchers/consultascomprobantes.h"
 #include "vouchers/dtmodcomprobantes.h"
-#include "vouchers/pantalla/frmcomprobantesmuestra.h"
 #include "vouchers/tiposcomprobantes.h"
 
 #include <QHash>
@@ -30,8 +31,6 @@
 #include <vector>
 
 namespace {
-
-constexpr quint8 kTipoRemito = 25;
 
 struct TLoteRemitos
 {
@@ -44,7 +43,7 @@ struct TLoteRemitos
 
 QString nombreRemito()
 {
-    return GetNombreComprobante(kTipoRemito);
+    return GetNombreComprobante(TipoCmp::Remito);
 }
 
 // The query with "%1" replaced by one bound parameter per id: ids never become SQL text.
@@ -62,16 +61,6 @@ std::unique_ptr<platform::Query> consultaIds(const QStringList &sql, const QList
     for (int i = 0; i < ids.size(); ++i)
         q->paramByName(QStringLiteral("r%1").arg(i)).setAsInteger(ids[i]);
     return q;
-}
-
-qint64 entero(platform::Query &q, const char *campo)
-{
-    return q.fieldByName(QString::fromLatin1(campo)).asInteger();
-}
-
-TImporte importe(platform::Query &q, const char *campo)
-{
-    return ImporteCampo(q.fieldByName(QString::fromLatin1(campo)));
 }
 
 // The chosen notes must be pending delivery notes of one company; otherwise the user is told.
@@ -96,9 +85,9 @@ bool verificarLote(const QString &texto, TLoteRemitos &lote)
     };
     QHash<qint32, TFila> filas;
     for (q->first(); !q->eof(); q->next())
-        filas.insert(qint32(entero(*q, "Id_Comprobante")),
-            { qint32(entero(*q, "Id_Empresa")), int(entero(*q, "TipoComprobante")),
-                int(entero(*q, "Estado")) });
+        filas.insert(qint32(EnteroCampo(*q, "Id_Comprobante")),
+            { qint32(EnteroCampo(*q, "Id_Empresa")), int(EnteroCampo(*q, "TipoComprobante")),
+                int(EnteroCampo(*q, "Estado")) });
     for (qint32 id : std::as_const(lote.ids)) {
         if (!filas.contains(id)) {
             MsjError(QStringLiteral("El comprobante ID %1 no se encuentra.").arg(id));
@@ -138,7 +127,8 @@ bool marcarFacturados(TLoteRemitos &lote, const TRComprobante &factura, QString 
     bloqueo->open();
     QHash<qint32, int> estados;
     for (bloqueo->first(); !bloqueo->eof(); bloqueo->next())
-        estados.insert(qint32(entero(*bloqueo, "Id_Comprobante")), int(entero(*bloqueo, "Estado")));
+        estados.insert(
+            qint32(EnteroCampo(*bloqueo, "Id_Comprobante")), int(EnteroCampo(*bloqueo, "Estado")));
     for (qint32 id : lote.ids)
         if (estados.value(id, -1) != Estados::NoFacturado) {
             motivo = QStringLiteral("El ") + lote.nombres.value(id)
@@ -249,7 +239,8 @@ bool llenarPorRemito(TEdicionComprobante &ed, const TLoteRemitos &lote)
     q->open();
     std::vector<std::pair<qint32, TImporte>> remitos;
     for (q->first(); !q->eof(); q->next())
-        remitos.emplace_back(qint32(entero(*q, "Id_Comprobante")), importe(*q, "NetoGravado"));
+        remitos.emplace_back(
+            qint32(EnteroCampo(*q, "Id_Comprobante")), ImporteCampo(*q, "NetoGravado"));
     if (remitos.empty())
         return false;
     iniciarFactura(ed, lote.idEmpresa, {});
@@ -279,10 +270,10 @@ bool llenarAgrupados(TEdicionComprobante &ed, const TLoteRemitos &lote)
     std::vector<TRCompDetalle> renglones;
     for (q->first(); !q->eof(); q->next()) {
         TRCompDetalle det;
-        det.IdArticulo = entero(*q, "Id_Articulo");
-        det.Cantidad = importe(*q, "Cantidad");
-        det.Precio = importe(*q, "Precio");
-        det.Descuento = importe(*q, "Descuento");
+        det.IdArticulo = EnteroCampo(*q, "Id_Articulo");
+        det.Cantidad = ImporteCampo(*q, "Cantidad");
+        det.Precio = ImporteCampo(*q, "Precio");
+        det.Descuento = ImporteCampo(*q, "Descuento");
         renglones.push_back(det);
     }
     iniciarFactura(ed, lote.idEmpresa, numeros);
@@ -327,11 +318,11 @@ bool llenarPorRenglon(TEdicionComprobante &ed, const TLoteRemitos &lote)
     };
     std::vector<TFila> filas;
     for (q->first(); !q->eof(); q->next()) {
-        TFila f { entero(*q, "Id_Venta"), qint32(entero(*q, "Id_Comprobante")), {} };
-        f.det.IdArticulo = entero(*q, "Id_Articulo");
-        f.det.Cantidad = importe(*q, "Cantidad");
-        f.det.Precio = importe(*q, "Precio");
-        f.det.Descuento = importe(*q, "Descuento");
+        TFila f { EnteroCampo(*q, "Id_Venta"), qint32(EnteroCampo(*q, "Id_Comprobante")), {} };
+        f.det.IdArticulo = EnteroCampo(*q, "Id_Articulo");
+        f.det.Cantidad = ImporteCampo(*q, "Cantidad");
+        f.det.Precio = ImporteCampo(*q, "Precio");
+        f.det.Descuento = ImporteCampo(*q, "Descuento");
         filas.push_back(f);
     }
     iniciarFactura(ed, lote.idEmpresa, numeros);
@@ -399,7 +390,7 @@ void facturar(TFacturacionRemitos variante, qint32 &idComp)
         = QStringLiteral("Debe seleccionar un lote de ") + n + QStringLiteral("s");
     for (;;) {
         QString ids;
-        if (SeleccionarComprobanteFacturador(
+        if (DialogosTerminacion().SeleccionarComprobanteFacturador(
                 QStringLiteral("Seleccione un Lote de ") + n + QStringLiteral("s"), false,
                 TiposRemitos, SetOfEstadoComprobante { Estados::NoFacturado }, ids)
             != QMessageBox::Ok)
@@ -408,7 +399,7 @@ void facturar(TFacturacionRemitos variante, qint32 &idComp)
             MsjInformacion(debeSeleccionar);
             continue;
         }
-        if (SeleccionarComprobantesDeLista(titulo, ids) != QMessageBox::Ok)
+        if (DialogosTerminacion().SeleccionarComprobantesDeLista(titulo, ids) != QMessageBox::Ok)
             continue;
         if (ids.trimmed().isEmpty()) {
             MsjInformacion(debeSeleccionar);

@@ -164,7 +164,7 @@ void pasosPosteriores(TEdicionComprobante &frm, TRComprobante &comp, bool usaCon
     bool autorizado = false;
     if (frm.EsFiscal) {
         despuesDeGuardar(comp, "el cobro",
-            [&] { ServiciosGrabacionFacturador().ProcesarCobroComprobante(comp); });
+            [&] { ServiciosGrabacionFacturador().ProcesarCobroComprobante(frm, comp); });
     } else {
         if (frm.MuestraDlgs && electronico
             && MsjConfirmacion(QStringLiteral("Autorizar comprobante electrónico?."))) {
@@ -175,7 +175,7 @@ void pasosPosteriores(TEdicionComprobante &frm, TRComprobante &comp, bool usaCon
                     if (CargarComprobante(comp.IdComprobante, comp)) {
                         comp.EsFE = true;
                         avanzarNumeradorFE(comp);
-                        ActualizarNumeroTmp(comp);
+                        ActualizarNumeroTmp(frm, comp);
                     }
                 } else {
                     frm.CanceloAutorizFE = true;
@@ -188,7 +188,7 @@ void pasosPosteriores(TEdicionComprobante &frm, TRComprobante &comp, bool usaCon
                                           "\"Comprobantes Electrónicos\".")
                                .arg(GetNombreComprobante(comp.TipoComprobante)));
         despuesDeGuardar(comp, "el cobro",
-            [&] { ServiciosGrabacionFacturador().ProcesarCobroComprobante(comp); });
+            [&] { ServiciosGrabacionFacturador().ProcesarCobroComprobante(frm, comp); });
         if (AccionHabilitada(frm.ActUsaExpedicion))
             despuesDeGuardar(comp, "el registro en expedición",
                 [&] { ServiciosGrabacionFacturador().InsertarComprobanteExpedicion(comp); });
@@ -243,10 +243,10 @@ bool guardarEnUnidad(TEdicionComprobante &frm, TRComprobante &comp, bool anulado
     const qint64 idCompTmp = frm.IdCompTmp();
     // The movements come from the draft as it stands; the save records them with its number.
     const QList<TMovimientoStock> stock
-        = anulado ? QList<TMovimientoStock>() : MovimientosStockComprobante(comp);
+        = anulado ? QList<TMovimientoStock>() : MovimientosStockComprobante(frm, comp);
     // Built before the unit: the draft's read joins tables under names a save under table locks
     // cannot hold at once with the stock's.
-    const QVector<TRCompDetalle> lineas = ArmarRenglonesDesdeTmp(comp);
+    const QVector<TRCompDetalle> lineas = ArmarRenglonesDesdeTmp(frm, comp);
     // The articles a sale dates and the draft's number go with the number, in the save's final
     // call.
     TCierreGrabacion cierre;
@@ -256,7 +256,7 @@ bool guardarEnUnidad(TEdicionComprobante &frm, TRComprobante &comp, bool anulado
         cierre.mismoNroFactNDebNCre
             = leida->fieldByName(QStringLiteral("MismoNroFactNDebNCreLeido")).asBoolean();
     if (!anulado) {
-        cierre.fechaArticulos = FechasArticulosVenta(comp);
+        cierre.fechaArticulos = FechasArticulosVenta(frm, comp);
         cierre.idBorrador = idCompTmp;
     }
     const auto hijos = [&](const TRComprobante &c) {
@@ -281,17 +281,17 @@ bool guardarEnUnidad(TEdicionComprobante &frm, TRComprobante &comp, bool anulado
         // the client heard of the commit, the draft tells whether the voucher was stored. Its
         // row stays held until the unit ends (the purge of another workstation and the heartbeat
         // wait for the save instead of taking the draft from under it).
-        if (!EscribirIdsRenglonesTmp(c, !anulado)) {
+        if (!EscribirIdsRenglonesTmp(frm, c, !anulado)) {
             falla.borradorPerdido = true;
             return false;
         }
-        GrabarTasasIVAComprobante(c);
-        GrabarOtrosTributosComprobante(c);
-        GrabarTablasCalc(c);
+        GrabarTasasIVAComprobante(frm, c);
+        GrabarOtrosTributosComprobante(frm, c);
+        GrabarTablasCalc(c, idCompTmp);
         if (!anulado) {
-            ActualizarArticulosYLotes(c, false);
-            GrabarVehiculosComprobante(c);
-            if (!ServiciosGrabacionFacturador().ActualizarEntregadosComprobanteBase(c)) {
+            ActualizarArticulosYLotes(frm, c, false);
+            GrabarVehiculosComprobante(frm, c);
+            if (!ServiciosGrabacionFacturador().ActualizarEntregadosComprobanteBase(frm, c)) {
                 falla.entregadosRechazados = true;
                 return false;
             }
@@ -302,17 +302,17 @@ bool guardarEnUnidad(TEdicionComprobante &frm, TRComprobante &comp, bool anulado
                                                              "como facturados: no se guardó nada.");
                 return false;
             }
-            GrabarChequesRechazados(c);
+            GrabarChequesRechazados(frm, c);
         }
         // The printed document's record is settled with the voucher, in the same unit.
         if (frm.EsFiscal && !anulado && !ServiciosGrabacionFacturador().MarcarFiscalGuardado(c))
             return false;
-        GrabarImagenComprobante(c.IdComprobante);
+        GrabarImagenComprobante(frm, c.IdComprobante);
         if (!frm.EfectivoRecibido.EsCero())
             SetEfectivoRecibido(c.IdComprobante, frm.EfectivoRecibido);
         // The current-account movement (or the cash rows of a cash sale) with the voucher, so
         // that neither is ever stored without the other.
-        if (!anulado && !ServiciosGrabacionFacturador().AsentarCobroComprobante(c)) {
+        if (!anulado && !ServiciosGrabacionFacturador().AsentarCobroComprobante(frm, c)) {
             falla.cobroRechazado = true;
             return false;
         }
@@ -394,18 +394,10 @@ QString UnirListasBloqueo(const QStringList &listas)
     return r.join(QStringLiteral(", "));
 }
 
-bool GrabarComprobanteFacturador()
-{
-    TEdicionComprobante *ed = EdicionEnCurso();
-    return ed && GrabarComprobanteFacturador(*ed);
-}
-
 bool GrabarComprobanteFacturador(TEdicionComprobante &frm)
 {
     if (!DtModComprobantesListo())
         return false;
-    // The routines below that are handed no edit work on this one.
-    const TEdicionEnCursoAmbito enCurso(frm);
 
     // A draft becomes one voucher only: pressed again after its voucher was stored (a reply of
     // the server lost on the way), the save tells which one and stores nothing. The same read
@@ -438,15 +430,15 @@ bool GrabarComprobanteFacturador(TEdicionComprobante &frm)
     if (!frm.EsFiscal)
         lecturaUnica.emplace();
     try {
-        DepurarRenglonesTmp();
-        if (!VerificarVehiculosAsignados() || !VerificarLotesAsignados()
-            || !ServiciosGrabacionFacturador().ConfirmarDatosComprobante())
+        DepurarRenglonesTmp(frm);
+        if (!VerificarVehiculosAsignados(frm) || !VerificarLotesAsignados(frm)
+            || !ServiciosGrabacionFacturador().ConfirmarDatosComprobante(frm))
             return false;
         // A fiscal print reads the lines before they take their deposits.
         if (frm.EsFiscal)
-            AsignarAfectaStockTmp();
+            AsignarAfectaStockTmp(frm);
         else
-            AsignarAfectaStockYDepositosTmp();
+            AsignarAfectaStockYDepositosTmp(frm);
 
         // The fiscal print is device I/O: before the unit, never inside it.
         if (frm.EsFiscal) {
@@ -454,7 +446,7 @@ bool GrabarComprobanteFacturador(TEdicionComprobante &frm)
                 = qint32(frm.MyQCompTMP()->fieldByName(QStringLiteral("Id_PtoVta")).asInteger());
             if (!ServiciosGrabacionFacturador().InicializarImpFiscal(idPtoVta))
                 return false;
-            fiscalFallo = !ServiciosGrabacionFacturador().ImprimirComprobanteFiscal();
+            fiscalFallo = !ServiciosGrabacionFacturador().ImprimirComprobanteFiscal(frm);
             impresoFiscal = !fiscalFallo;
             frm.MyQCompTMP()->refresh(); // the print wrote the printer's number
             lecturaUnica.emplace();
@@ -465,17 +457,17 @@ bool GrabarComprobanteFacturador(TEdicionComprobante &frm)
                     + QStringLiteral(" - ") + textoBorrador(frm, "Numero"));
         }
 
-        if (!ArmarComprobanteDesdeTmp(comp))
+        if (!ArmarComprobanteDesdeTmp(frm, comp))
             return false;
         if (frm.EsFiscal)
             comp.NroComprobante = textoBorrador(frm, "Numero").left(20);
         if (fiscalFallo)
             comp.Estado = kEstadoAnulado;
         if (frm.EsFiscal)
-            AsignarDepositosTmp();
+            AsignarDepositosTmp(frm);
         // Built out of the unit: it reads what the unit may not reach.
         if (!fiscalFallo)
-            ServiciosGrabacionFacturador().PrepararCobroComprobante(comp);
+            ServiciosGrabacionFacturador().PrepararCobroComprobante(frm, comp);
 
         TFallaUnidad falla;
         if (!guardarEnUnidad(frm, comp, fiscalFallo, falla, numeroEnBorrador)) {
@@ -550,9 +542,9 @@ bool GrabarComprobanteFacturador(TEdicionComprobante &frm)
     }
     despuesDeGuardar(comp, "la actualización del borrador", [&] {
         if (numeroEnBorrador && !recuperado)
-            ReleerNumeroTmp();
+            ReleerNumeroTmp(frm);
         else
-            ActualizarNumeroTmp(comp);
+            ActualizarNumeroTmp(frm, comp);
     });
     pasosPosteriores(frm, comp, usaContabilidad);
     mensajeFinal(frm, comp);

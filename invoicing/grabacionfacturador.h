@@ -19,8 +19,6 @@ class TEdicionComprobante;
 // stored annulled, with no payment, stock or expedition effect, and the draft stays for another
 // try).
 bool GrabarComprobanteFacturador(TEdicionComprobante &ed);
-// The same on the edit in course (the open window's); false without one.
-bool GrabarComprobanteFacturador();
 
 // The tables the steps inside the unit write or read, for the saves that run under table locks
 // (vouchers received from third parties, and saves that lost several deadlocks in a row).

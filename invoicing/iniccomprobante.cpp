@@ -6,6 +6,8 @@
 #include "foundation/importe.h"
 #include "foundation/kzfechas.h"
 #include "foundation/mensajes.h"
+#include "foundation/parametrossql.h"
+#include "foundation/tiposcomprobantenombres.h"
 #include "invoicing/depositosfacturador.h"
 #include "invoicing/divisasfacturador.h"
 #include "invoicing/edicioncomprobante.h"
@@ -31,11 +33,6 @@ constexpr int PermisoEditarPrecio = 21;
 constexpr int PermisoLimiteMaxAlFacturar = 22;
 constexpr int LineasMovimientoStock = 30;
 
-platform::Field &campo(TEdicionComprobante &frm, const char *nombre)
-{
-    return frm.MyQCompTMP()->fieldByName(QString::fromLatin1(nombre));
-}
-
 void editar(platform::Query &q)
 {
     if (!q.isEditing())
@@ -52,7 +49,7 @@ bool asignarVendedorInicio(TEdicionComprobante &frm)
 {
     TREmpresa vendedor;
     // A draft that arrives with its seller (an order invoiced at once) keeps it.
-    if (cargarVendedor(campo(frm, "Id_Vendedor").asInteger(), vendedor))
+    if (cargarVendedor(EnteroCampo(*frm.MyQCompTMP(), "Id_Vendedor"), vendedor))
         return AsignarVendedor(frm, vendedor);
     if (cargarVendedor(frm.Emp.Id_Vendedor, vendedor) && !vendedor.Codigo.trimmed().isEmpty())
         return AsignarVendedor(frm, vendedor);
@@ -98,7 +95,7 @@ bool asignarLimitesUsuario(TEdicionComprobante &frm)
 bool asignarNumeroYFechasCompra(TEdicionComprobante &frm, TDateTime ahora)
 {
     TServiciosFacturador &i = ServiciosFacturador();
-    const int tipo = int(campo(frm, "Tipo").asInteger());
+    const int tipo = int(EnteroCampo(*frm.MyQCompTMP(), "Tipo"));
     const TDateTime hoy = double(qint64(ahora));
     QString nroPtoVta;
     QString numero = NumeroPropuestoCompra(tipo, FechaAQDate(hoy));
@@ -106,8 +103,8 @@ bool asignarNumeroYFechasCompra(TEdicionComprobante &frm, TDateTime ahora)
         ReiniciarFacturador(frm, true);
         return false;
     }
-    if (ExisteComprobanteDeEmisor(
-            quint8(tipo), qint32(campo(frm, "Id_Emisor").asInteger()), nroPtoVta, numero, true)) {
+    if (ExisteComprobanteDeEmisor(quint8(tipo), qint32(EnteroCampo(*frm.MyQCompTMP(), "Id_Emisor")),
+            nroPtoVta, numero, true)) {
         ReiniciarFacturador(frm, true);
         return false;
     }
@@ -115,7 +112,7 @@ bool asignarNumeroYFechasCompra(TEdicionComprobante &frm, TDateTime ahora)
 
     TDateTime fecha = hoy, fechaLibro = hoy, vence = hoy;
     bool aceptado = false;
-    if (tipo == 95) {
+    if (tipo == TipoCmp::PresupuestoCompra) {
         aceptado = i.PedirFecha(QString(), fecha) == QMessageBox::Ok;
         fechaLibro = vence = fecha;
     } else {
@@ -129,11 +126,11 @@ bool asignarNumeroYFechasCompra(TEdicionComprobante &frm, TDateTime ahora)
 
     platform::Query &cab = *frm.MyQCompTMP();
     editar(cab);
-    campo(frm, "Fecha_y_Hora").setAsDateTime(FechaAQDateTime(fecha));
-    campo(frm, "FechaLibroIVA").setAsDate(FechaAQDate(fechaLibro));
-    campo(frm, "VENCE").setAsDate(FechaAQDate(vence));
-    campo(frm, "NroPtoVta").setAsString(nroPtoVta);
-    campo(frm, "Numero").setAsString(numero);
+    Campo(*frm.MyQCompTMP(), "Fecha_y_Hora").setAsDateTime(FechaAQDateTime(fecha));
+    Campo(*frm.MyQCompTMP(), "FechaLibroIVA").setAsDate(FechaAQDate(fechaLibro));
+    Campo(*frm.MyQCompTMP(), "VENCE").setAsDate(FechaAQDate(vence));
+    Campo(*frm.MyQCompTMP(), "NroPtoVta").setAsString(nroPtoVta);
+    Campo(*frm.MyQCompTMP(), "Numero").setAsString(numero);
     cab.post();
     frm.TextoStatus1 = GetNombreAbrevComprobante(tipo) + QLatin1Char(' ')
         + FormatearNroLegal(nroPtoVta, numero) + QStringLiteral(" - ")
@@ -155,7 +152,7 @@ QString MensajeSinComision()
 
 bool AsignarVendedor(TEdicionComprobante &frm, const TREmpresa &vendedor)
 {
-    const int tipo = int(campo(frm, "Tipo").asInteger());
+    const int tipo = int(EnteroCampo(*frm.MyQCompTMP(), "Tipo"));
     TImporte comision = ComisionVendedorComprobante(
         frm.TipoFacturador, vendedor.PorcComisionVendedor, frm.Emp.PorcComisionVendedor);
     const bool cheques = frm.TipoFacturador == TFacturador::TFNDebChequesRech
@@ -170,9 +167,9 @@ bool AsignarVendedor(TEdicionComprobante &frm, const TREmpresa &vendedor)
     }
     platform::Query &cab = *frm.MyQCompTMP();
     editar(cab);
-    campo(frm, "Id_Vendedor").setAsInteger(vendedor.IdEmpresa);
-    campo(frm, "CodigoVendedor").setAsString(vendedor.Codigo);
-    FijarImporteCampo(campo(frm, "PorcComisionVendedor"), comision);
+    Campo(*frm.MyQCompTMP(), "Id_Vendedor").setAsInteger(vendedor.IdEmpresa);
+    Campo(*frm.MyQCompTMP(), "CodigoVendedor").setAsString(vendedor.Codigo);
+    FijarImporteCampo(Campo(*frm.MyQCompTMP(), "PorcComisionVendedor"), comision);
     cab.post();
     frm.TextoVendedor = vendedor.Codigo + QStringLiteral(" - ") + vendedor.Nombre;
     emit frm.DatosInicioCambiados();
@@ -182,8 +179,8 @@ bool AsignarVendedor(TEdicionComprobante &frm, const TREmpresa &vendedor)
 bool InicComprobante(TEdicionComprobante &frm)
 {
     platform::Query &cab = *frm.MyQCompTMP();
-    if (FaltaCUITParaIniciar(
-            int(campo(frm, "CodCondIVA").asInteger()), campo(frm, "CUIT").asString())) {
+    if (FaltaCUITParaIniciar(int(EnteroCampo(*frm.MyQCompTMP(), "CodCondIVA")),
+            TextoCampo(*frm.MyQCompTMP(), "CUIT"))) {
         MsjInformacion(MensajeFaltaCUIT());
         emit frm.FocoPedido(TEdicionComprobante::TFoco::CUIT);
         return false;
@@ -191,10 +188,10 @@ bool InicComprobante(TEdicionComprobante &frm)
 
     AsignarTipoComprobante(frm, false);
     AsignarDivisas(frm);
-    const int tipo = int(campo(frm, "Tipo").asInteger());
+    const int tipo = int(EnteroCampo(*frm.MyQCompTMP(), "Tipo"));
     if (TiposImprimibles.contiene(tipo)
         && !AbrirFormularioComprobante(frm.EsWS, frm.EsConcepto,
-            qint32(campo(frm, "Id_PtoVta").asInteger()), quint8(tipo), 0)) {
+            qint32(EnteroCampo(*frm.MyQCompTMP(), "Id_PtoVta")), quint8(tipo), 0)) {
         emit frm.PanelEmpresaHabilitado(true);
         ReiniciarFacturador(frm, false);
         emit frm.CierrePedido();
@@ -205,10 +202,11 @@ bool InicComprobante(TEdicionComprobante &frm)
 
     const TDateTime ahora = GetFechaHoraServidor();
     editar(cab);
-    campo(frm, "Fecha_y_Hora").setAsDateTime(FechaAQDateTime(ahora));
-    campo(frm, "FechaLibroIVA").setAsDate(FechaAQDate(ahora));
-    campo(frm, "VENCE").setAsDate(FechaAQDate(ahora));
-    campo(frm, "PROVINCIA").setAsString(GetNombreProvincia(int(campo(frm, "CodPROV").asInteger())));
+    Campo(*frm.MyQCompTMP(), "Fecha_y_Hora").setAsDateTime(FechaAQDateTime(ahora));
+    Campo(*frm.MyQCompTMP(), "FechaLibroIVA").setAsDate(FechaAQDate(ahora));
+    Campo(*frm.MyQCompTMP(), "VENCE").setAsDate(FechaAQDate(ahora));
+    Campo(*frm.MyQCompTMP(), "PROVINCIA")
+        .setAsString(GetNombreProvincia(int(EnteroCampo(*frm.MyQCompTMP(), "CodPROV"))));
     cab.post();
 
     if (!frm.EsCompra) {

@@ -57,6 +57,10 @@ struct TServiciosFacturador
     platform::Hook<TModalResult(TREmpresa &vendedor)> ElegirVendedor { [](TREmpresa &) {
         return cancelado();
     } };
+    // The price-type picker ("Tipo de Precios") of a company that asks for one; OK with the type.
+    platform::Hook<TModalResult(quint8 &tipo)> SeleccionarTipoDePrecio { [](quint8 &) {
+        return cancelado();
+    } };
     // The supplier's legal number of a purchase (point of sale and number); false when
     // cancelled.
     platform::Hook<bool(const QString &titulo, QString &nroPtoVta, QString &numero)>

@@ -4,7 +4,7 @@
 // authorisation, the payment flow, the delivered quantities of a base voucher, expedition, the
 // unpaid-vouchers report and the journal entry. Each provider registers at start-up; until then
 // every call answers with the fallback written beside it. Tests swap them with
-// platform::ScopedHook.
+// platform::ScopedHook. The steps that read the draft are handed the edit being stored.
 //
 // AsentarCobroComprobante, ActualizarEntregadosComprobanteBase, MarcarRemitosFacturados and
 // MarcarFiscalGuardado run inside the save's unit of work (false or an exception undoes the whole
@@ -18,17 +18,23 @@
 #include <QString>
 #include <QtGlobal>
 
+class TEdicionComprobante;
+
 struct TServiciosGrabacionFacturador
 {
     // The prompts and checks before saving; false when one was cancelled or failed. Fallback:
     // true.
-    platform::Hook<bool()> ConfirmarDatosComprobante { [] { return true; } };
+    platform::Hook<bool(TEdicionComprobante &ed)> ConfirmarDatosComprobante {
+        [](TEdicionComprobante &) { return true; }
+    };
     // Opens the fiscal printer of the point of sale. Fallback: there is no fiscal printer
     // driver, false.
     platform::Hook<bool(qint32 idPtoVta)> InicializarImpFiscal { [](qint32) { return false; } };
     // Prints the draft on the fiscal printer, writing the printer's number into the draft's
     // Numero; false when the document was not completed. Fallback: false.
-    platform::Hook<bool()> ImprimirComprobanteFiscal { [] { return false; } };
+    platform::Hook<bool(TEdicionComprobante &ed)> ImprimirComprobanteFiscal {
+        [](TEdicionComprobante &) { return false; }
+    };
     // The fiscal document printed for the draft is now stored: the driver forgets it (until
     // then a second print of the draft sends nothing and gives the printer's number again).
     // Fallback: nothing.
@@ -45,21 +51,24 @@ struct TServiciosGrabacionFacturador
     } };
     // What the save's unit will post for the voucher (its current-account movement, the cash rows
     // of a direct cash sale), built before the unit. Fallback: nothing.
-    platform::Hook<void(const TRComprobante &comp)> PrepararCobroComprobante {
-        [](const TRComprobante &) {}
-    };
+    platform::Hook<void(TEdicionComprobante &ed, const TRComprobante &comp)>
+        PrepararCobroComprobante { [](TEdicionComprobante &, const TRComprobante &) {} };
     // Inside the save's unit: writes what PrepararCobroComprobante built, with the stored
     // voucher; false undoes the save. Fallback: nothing to write, true.
-    platform::Hook<bool(const TRComprobante &comp)> AsentarCobroComprobante {
-        [](const TRComprobante &) { return true; }
-    };
+    platform::Hook<bool(TEdicionComprobante &ed, const TRComprobante &comp)>
+        AsentarCobroComprobante { [](TEdicionComprobante &, const TRComprobante &) {
+            return true;
+        } };
     // The payment flow of the stored voucher. Fallback: nothing.
-    platform::Hook<void(TRComprobante &comp)> ProcesarCobroComprobante { [](TRComprobante &) {} };
+    platform::Hook<void(TEdicionComprobante &ed, TRComprobante &comp)> ProcesarCobroComprobante {
+        [](TEdicionComprobante &, TRComprobante &) {}
+    };
     // The quantities the stored voucher delivers of the voucher it was made from. Fallback:
     // nothing to do, true.
-    platform::Hook<bool(const TRComprobante &comp)> ActualizarEntregadosComprobanteBase {
-        [](const TRComprobante &) { return true; }
-    };
+    platform::Hook<bool(TEdicionComprobante &ed, const TRComprobante &comp)>
+        ActualizarEntregadosComprobanteBase { [](TEdicionComprobante &, const TRComprobante &) {
+            return true;
+        } };
     // The delivery notes the stored invoice takes in become invoiced and linked to it; false with
     // the reason (told once the unit is undone) when one of them can no longer be. Fallback:
     // nothing to do, true.

@@ -11,6 +11,7 @@
 #include "invoicing/latidocomprobantetmp.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
+#include "vouchers/columnascomprobante.h"
 #include "vouchers/dtmodcomprobantes.h"
 #include "vouchers/dtmodcomprobantesdetalle.h"
 #include "vouchers/numeracion/numeracion.h"
@@ -18,6 +19,7 @@
 
 #include <QHash>
 #include <memory>
+#include <span>
 
 namespace {
 
@@ -27,36 +29,27 @@ constexpr int TributoPercIngBrutos = 2;
 constexpr int TributoPercIVA = 3;
 constexpr int TributoPercGanancias = 4;
 
-// Of the header's read (a platform::Query) or of the lines' (detail::TRenglonesLeidos).
-template <typename Lectura> const platform::Field &campo(const Lectura &q, const char *nombre)
+// The lines' read (detail::TRenglonesLeidos) answers the shared column readers as a dataset does.
+QString TextoCampo(const detail::TRenglonesLeidos &d, const char *nombre)
 {
-    return q.fieldByName(QString::fromLatin1(nombre));
+    return d.fieldByName(QString::fromLatin1(nombre)).asString();
 }
 
-template <typename Lectura> TImporte importe(const Lectura &q, const char *nombre)
+qint64 EnteroCampo(const detail::TRenglonesLeidos &d, const char *nombre)
 {
-    return ImporteCampo(campo(q, nombre));
+    return d.fieldByName(QString::fromLatin1(nombre)).asInteger();
 }
 
-template <typename Lectura> QString texto(const Lectura &q, const char *nombre, int largo)
+TImporte ImporteCampo(const detail::TRenglonesLeidos &d, const char *nombre)
 {
-    return campo(q, nombre).asString().left(largo);
+    return ::ImporteCampo(d.fieldByName(QString::fromLatin1(nombre)));
 }
 
 // The first letter of a currency column; NUL when empty.
 template <typename Lectura> char letra(const Lectura &q, const char *nombre)
 {
-    const QString t = campo(q, nombre).asString().trimmed();
+    const QString t = TextoCampo(q, nombre).trimmed();
     return t.isEmpty() ? char(0) : t.at(0).toLatin1();
-}
-
-TDateTime fecha(const platform::Query &q, const char *nombre)
-{
-    const platform::Field &f = campo(q, nombre);
-    if (f.isNull())
-        return 0;
-    const QDateTime dt = f.asDateTime();
-    return dt.isValid() ? QDateTimeAFecha(dt) : QDateAFecha(f.asDate());
 }
 
 bool esModoNotaCredito(TFacturador modo)
@@ -97,9 +90,66 @@ private:
     TLatidoComprobanteTmp *m_latido;
 };
 
-TEdicionComprobante *pantalla()
+TEdicionComprobante *pantalla(TEdicionComprobante &ed)
 {
-    return detail::EdicionConBorrador();
+    return detail::EdicionConBorrador(ed);
+}
+
+// A column of the draft's header that the voucher takes as it stands, with the Facturas column
+// whose entry (field, form, width) reads it: the draft is read as the voucher store reads.
+struct TColumnaBorrador
+{
+    const char *borrador;
+    const char *comprobante;
+};
+
+// Read before the number is prepared, which starts from them.
+constexpr TColumnaBorrador kColumnasAntesDelNumero[] = {
+    { "Id_Entidad", "Id_Entidad" },
+    { "Id_Sucursal", "Id_Sucursal" },
+    { "Id_PtoVta", "Id_PtoVta" },
+    { "NroPtoVta", "NroPtoVta" },
+    { "Numero", "NroComprobante" },
+    { "Fecha_y_Hora", "Fecha" }, // with its time
+    { "VENCE", "Vence" },
+    { "FechaLibroIVA", "FechaLibroIVA" },
+};
+
+// Read after it: what the draft says wins over what the preparation took from the company.
+constexpr TColumnaBorrador kColumnasDespuesDelNumero[] = {
+    { "DivisaComprobante", "Divisa" },
+    { "CotizacionDivisaComprobante", "CotizacionDivisa" },
+    { "CUIT", "NroCUIT" },
+    { "CodCondIVA", "CodCondIva" },
+    { "EmpresaNombre", "NombreEmpresa" },
+    { "DIRECCION", "DireccionEmpresa" },
+    { "LOCALIDAD", "LocalidadEmpresa" },
+    { "CodPROV", "CodigoProvincia" },
+    { "TipoDocEmpresa", "TipoDocumento" },
+    { "Id_CondicionPago", "Id_CondicionPago" },
+    { "PROVINCIA", "ProvinciaEmpresa" },
+    { "Id_Vendedor", "Id_Vendedor" },
+    { "CodigoVendedor", "CodigoVendedor" },
+    { "PorcComisionVendedor", "PorcComisionVendedor" },
+    { "ImporteComisionVendedor", "ImporteComisionVendedor" },
+    { "Id_Garante", "Id_Garante" },
+    { "CodigoGarante", "CodigoGarante" },
+    { "CONCEPTO", "Concepto" },
+    { "TotalSinIVAIncluidoFinal", "SubTotal" },
+    { "NetoGravadoFinal", "NetoGravado" },
+    { "NetoNoGravadoFinal", "NetoNoGravado" },
+    { "PorcDescuento", "Descuentos" },
+    { "ImporteIVAFinal", "IVA" },
+    { "TotalFinal", "Total" },
+    { "CAIE", "CAIE" },
+    { "CAIEVto", "CAIEVto" },
+};
+
+void leerColumnasBorrador(
+    std::span<const TColumnaBorrador> columnas, const platform::Query &h, TRComprobante &comp)
+{
+    for (const TColumnaBorrador &c : columnas)
+        detail::LeerColumna(detail::ColumnaComprobante(c.comprobante), Campo(h, c.borrador), comp);
 }
 
 // The draft's other taxes summed by tax, in one read.
@@ -114,7 +164,7 @@ QHash<int, TImporte> otrosTributosTmp(const TEdicionComprobante &f)
     for (q->first(); !q->eof(); q->next())
         if (!q->fieldByName(QStringLiteral("Id_Tributo")).isNull())
             sumas.insert(int(q->fieldByName(QStringLiteral("Id_Tributo")).asInteger()),
-                importe(*q, "Result"));
+                ImporteCampo(*q, "Result"));
     return sumas;
 }
 
@@ -122,9 +172,9 @@ QHash<int, TImporte> otrosTributosTmp(const TEdicionComprobante &f)
 
 namespace detail {
 
-TEdicionComprobante *EdicionConBorrador()
+TEdicionComprobante *EdicionConBorrador(TEdicionComprobante &ed)
 {
-    TEdicionComprobante *f = EdicionEnCurso();
+    TEdicionComprobante *f = &ed;
     return (f && f->Borrador() && f->MyQCompTMP() && f->MyQCompTMP()->isActive()) ? f : nullptr;
 }
 
@@ -328,9 +378,9 @@ TImporte SignoNotaCredito(const TImporte &importe, const TRComprobante &comp)
     return esNotaCredito(comp.TipoComprobante) ? negativo(importe) : importe;
 }
 
-TImporte GetImporteOtroTributoTmp(int idTributo)
+TImporte GetImporteOtroTributoTmp(TEdicionComprobante &ed, int idTributo)
 {
-    TEdicionComprobante *f = pantalla();
+    TEdicionComprobante *f = pantalla(ed);
     if (!f)
         return {};
     auto q = ConsultaDtMod(
@@ -339,12 +389,12 @@ TImporte GetImporteOtroTributoTmp(int idTributo)
     q->paramByName(QStringLiteral("id")).setAsInteger(f->IdCompTmp());
     q->paramByName(QStringLiteral("tributo")).setAsInteger(idTributo);
     q->open();
-    return q->isEmpty() ? TImporte() : importe(*q, "Result");
+    return q->isEmpty() ? TImporte() : ImporteCampo(*q, "Result");
 }
 
-bool TmpTieneArticulos()
+bool TmpTieneArticulos(TEdicionComprobante &ed)
 {
-    TEdicionComprobante *f = pantalla();
+    TEdicionComprobante *f = pantalla(ed);
     if (!f)
         return false;
     if (f->MyQCompDetTMP() && f->MyQCompDetTMP()->isEditing())
@@ -356,9 +406,9 @@ bool TmpTieneArticulos()
     return !q->isEmpty();
 }
 
-bool ArmarComprobanteDesdeTmp(TRComprobante &comp, bool numerar)
+bool ArmarComprobanteDesdeTmp(TEdicionComprobante &ed, TRComprobante &comp, bool numerar)
 {
-    TEdicionComprobante *f = pantalla();
+    TEdicionComprobante *f = pantalla(ed);
     if (!f)
         return false;
     const auto cab = detail::LeerCabeceraTmp(*f);
@@ -372,29 +422,24 @@ bool ArmarComprobanteDesdeTmp(TRComprobante &comp, bool numerar)
 
     if (!f->EsEdit)
         LimpiarRegistroComprobante(comp);
-    comp.IdEntidad = campo(h, "Id_Entidad").asInteger();
-    comp.IdSucursal = quint8(campo(h, "Id_Sucursal").asInteger());
-    comp.IdPtoVta = qint32(campo(h, "Id_PtoVta").asInteger());
-    comp.NroPtoVta = texto(h, "NroPtoVta", 4);
-    comp.NroComprobante = texto(h, "Numero", 20);
-    comp.Fecha = fecha(h, "Fecha_y_Hora");
-    comp.Vence = f->EsConcepto ? comp.Fecha : fecha(h, "VENCE");
-    comp.FechaLibroIVA = fecha(h, "FechaLibroIVA");
+    leerColumnasBorrador(kColumnasAntesDelNumero, h, comp);
+    if (f->EsConcepto)
+        comp.Vence = comp.Fecha;
     comp.EsFE = f->EsWS || f->ESWSFex;
 
     bool resultado = true;
     if (!f->EsEdit) {
-        const quint8 tipo = quint8(campo(h, "Tipo").asInteger());
+        const quint8 tipo = quint8(EnteroCampo(h, "Tipo"));
         if (numerar) {
             TPausaLatido pausa(f->Latido());
             resultado = ObtenerProximoNumero(f->Emp, tipo, comp);
         } else {
             if (leida)
                 PrepararComprobanteNuevo(f->Emp, tipo, comp,
-                    { fecha(h, "HoraServidorLeida"),
-                        campo(h, "CotizacionLocalLeida").isNull()
+                    { FechaCampo(h, "HoraServidorLeida"),
+                        Campo(h, "CotizacionLocalLeida").isNull()
                             ? TImporte()
-                            : importe(h, "CotizacionLocalLeida") });
+                            : ImporteCampo(h, "CotizacionLocalLeida") });
             else
                 PrepararComprobanteNuevo(f->Emp, tipo, comp);
         }
@@ -402,48 +447,28 @@ bool ArmarComprobanteDesdeTmp(TRComprobante &comp, bool numerar)
 
     if (esNotaCredito(comp.TipoComprobante))
         comp.FechaPago = comp.Fecha;
-    comp.Divisa = letra(h, "DivisaComprobante");
-    comp.CotizacionDivisa = importe(h, "CotizacionDivisaComprobante");
-    comp.NroCUIT = texto(h, "CUIT", 20);
-    comp.CodCondIva = quint8(campo(h, "CodCondIVA").asInteger());
+    leerColumnasBorrador(kColumnasDespuesDelNumero, h, comp);
 
     // A one-off customer: the later steps of the save read the company from the screen.
     if (f->Emp.IdEmpresa == 0) {
-        f->Emp.Nombre = texto(h, "EmpresaNombre", 120);
-        f->Emp.Direccion = texto(h, "DIRECCION", 60);
-        f->Emp.Localidad = texto(h, "LOCALIDAD", 60);
-        f->Emp.CUIT = texto(h, "CUIT", 20);
+        f->Emp.Nombre = TextoCampo(h, "EmpresaNombre").left(120);
+        f->Emp.Direccion = TextoCampo(h, "DIRECCION").left(60);
+        f->Emp.Localidad = TextoCampo(h, "LOCALIDAD").left(60);
+        f->Emp.CUIT = TextoCampo(h, "CUIT").left(20);
         f->Emp.CodCondIVA = comp.CodCondIva;
         f->Emp.Divisa = comp.Divisa ? QChar::fromLatin1(comp.Divisa) : QChar();
     }
 
-    comp.NombreEmpresa = texto(h, "EmpresaNombre", 40);
-    comp.DireccionEmpresa = texto(h, "DIRECCION", 40);
-    comp.LocalidadEmpresa = texto(h, "LOCALIDAD", 20);
-    comp.CodigoProvincia = quint8(campo(h, "CodPROV").asInteger());
-    comp.TipoDoc = quint8(campo(h, "TipoDocEmpresa").asInteger());
-    comp.IdCondPago = quint8(campo(h, "Id_CondicionPago").asInteger());
-    comp.PaisEmpresa = (leida
-            ? (campo(h, "Id_Pais").asInteger() == 0 ? QString() : campo(h, "PaisLeido").asString())
-            : GetNombrePais(int(campo(h, "Id_Pais").asInteger())))
-                           .left(20);
-    comp.ProvinciaEmpresa = texto(h, "PROVINCIA", 20);
-    comp.IdVendedor = qint32(campo(h, "Id_Vendedor").asInteger());
-    comp.CodigoVendedor = texto(h, "CodigoVendedor", 10);
-    comp.PorcComisionVendedor = importe(h, "PorcComisionVendedor");
-    comp.ImporteComisionVendedor = importe(h, "ImporteComisionVendedor");
-    comp.IdGarante = qint32(campo(h, "Id_Garante").asInteger());
-    comp.CodigoGarante = texto(h, "CodigoGarante", 10);
-    comp.Concepto = texto(h, "CONCEPTO", 80);
+    comp.PaisEmpresa
+        = (leida ? (EnteroCampo(h, "Id_Pais") == 0 ? QString() : TextoCampo(h, "PaisLeido"))
+                 : GetNombrePais(int(EnteroCampo(h, "Id_Pais"))))
+              .left(20);
 
     if (f->EsCompra) {
         comp.CodigoEmisor = comp.CodigoEmpresa.left(10);
         comp.IdEmisor = comp.IdEmpresa;
     }
 
-    comp.SubTotal = importe(h, "TotalSinIVAIncluidoFinal");
-    comp.NetoGravado = importe(h, "NetoGravadoFinal");
-    comp.NetoNoGravado = importe(h, "NetoNoGravadoFinal");
     QHash<int, TImporte> tributos;
     if (leida) {
         for (int t = TributoImpInternos; t <= TributoPercGanancias; ++t)
@@ -456,15 +481,10 @@ bool ArmarComprobanteDesdeTmp(TRComprobante &comp, bool numerar)
     comp.ImpRetPercIngBrutos = tributos.value(TributoPercIngBrutos);
     comp.ImpRetPercIVA = tributos.value(TributoPercIVA);
     comp.ImpRetPercGanancias = tributos.value(TributoPercGanancias);
-    comp.Descuentos = texto(h, "PorcDescuento", 10);
-    comp.IVA = importe(h, "ImporteIVAFinal");
-    comp.Total = importe(h, "TotalFinal");
     comp.Saldo = comp.Total;
 
-    comp.AfectoStock = campo(h, "AfectoStock").asBoolean()
-        && (leida ? campo(h, "TieneArticulosLeido").asBoolean() : TmpTieneArticulos());
-    comp.CAIE = texto(h, "CAIE", 20);
-    comp.CAIEVto = fecha(h, "CAIEVto");
+    comp.AfectoStock = Campo(h, "AfectoStock").asBoolean()
+        && (leida ? Campo(h, "TieneArticulosLeido").asBoolean() : TmpTieneArticulos(ed));
 
     if ((TiposVentas.contiene(comp.TipoComprobante) || TiposCompras.contiene(comp.TipoComprobante))
         && comp.Total.EsCero() && comp.Saldo.EsCero())
@@ -499,9 +519,9 @@ QList<std::pair<QString, QVariant>> DatosNumeroTmp(const TRComprobante &comp)
     return datos;
 }
 
-void ActualizarNumeroTmp(const TRComprobante &comp)
+void ActualizarNumeroTmp(TEdicionComprobante &ed, const TRComprobante &comp)
 {
-    TEdicionComprobante *f = pantalla();
+    TEdicionComprobante *f = pantalla(ed);
     if (!f)
         return;
     platform::Query &cab = *f->MyQCompTMP();
@@ -522,9 +542,9 @@ void ActualizarNumeroTmp(const TRComprobante &comp)
     cab.refresh();
 }
 
-void ReleerNumeroTmp()
+void ReleerNumeroTmp(TEdicionComprobante &ed)
 {
-    TEdicionComprobante *f = pantalla();
+    TEdicionComprobante *f = pantalla(ed);
     if (!f)
         return;
     platform::Query &cab = *f->MyQCompTMP();
@@ -533,10 +553,10 @@ void ReleerNumeroTmp()
     cab.refresh();
 }
 
-QVector<TRCompDetalle> ArmarRenglonesDesdeTmp(const TRComprobante &comp)
+QVector<TRCompDetalle> ArmarRenglonesDesdeTmp(TEdicionComprobante &ed, const TRComprobante &comp)
 {
     QVector<TRCompDetalle> renglones;
-    TEdicionComprobante *f = pantalla();
+    TEdicionComprobante *f = pantalla(ed);
     if (!f)
         return renglones;
     const auto cab = detail::LeerCabeceraTmp(*f);
@@ -549,22 +569,22 @@ QVector<TRCompDetalle> ArmarRenglonesDesdeTmp(const TRComprobante &comp)
         return renglones;
 
     // What every line takes from the header.
-    const qint32 idVendedor = qint32(campo(h, "Id_Vendedor").asInteger());
-    const QString codigoVendedor = texto(h, "CodigoVendedor", 10);
+    const qint32 idVendedor = qint32(EnteroCampo(h, "Id_Vendedor"));
+    const QString codigoVendedor = TextoCampo(h, "CodigoVendedor").left(10);
     const char divisa = letra(h, "DivisaComprobante");
-    const TImporte cotizacion = importe(h, "CotizacionDivisaComprobante");
-    const TImporte totalFinal = importe(h, "TotalFinal");
-    const TImporte ivaRNI = importe(h, "IVARNIPantalla");
+    const TImporte cotizacion = ImporteCampo(h, "CotizacionDivisaComprobante");
+    const TImporte totalFinal = ImporteCampo(h, "TotalFinal");
+    const TImporte ivaRNI = ImporteCampo(h, "IVARNIPantalla");
     // The screen refuses a general discount that is no chain of percentages; none otherwise.
     const importes::TDescuentoEnCadena descuentos
-        = importes::TDescuentoEnCadena::Leer(campo(h, "PorcDescuento").asString())
+        = importes::TDescuentoEnCadena::Leer(TextoCampo(h, "PorcDescuento"))
               .value_or(importes::TDescuentoEnCadena());
     const TImporte descuentoTotal = (TImporte(1) - descuentos.Aplicar(TImporte(1))) * 100;
     const bool notaCredito = esModoNotaCredito(f->TipoFacturador);
     // The voucher's fields, once: every line shares them (and the server's time).
     TRCompDetalle base;
     if (detail::TLecturaUnicaBorrador::Cabecera(f->IdCompTmp()))
-        InicializarRenglon(comp, base, fecha(h, "HoraServidorLeida"));
+        InicializarRenglon(comp, base, FechaCampo(h, "HoraServidorLeida"));
     else
         InicializarRenglon(comp, base);
 
@@ -572,33 +592,33 @@ QVector<TRCompDetalle> ArmarRenglonesDesdeTmp(const TRComprobante &comp)
     for (q->first(); !q->eof(); q->next()) {
         const detail::TRenglonesLeidos &d = *q;
         TRCompDetalle r = base;
-        r.NroDeRenglon = quint16(campo(d, "NroRenglon").asInteger());
-        r.IdArticulo = qint32(campo(d, "Id_Articulo").asInteger());
-        r.CodigoArticulo = texto(d, "CodigoArticulo", 20);
-        r.CodigoArticuloExtenso = texto(d, "CodigoExtensoArticulo", 20);
-        r.IdArtBase = r.IdArticulo != 0 ? qint32(campo(d, "IdArtBaseArticulo").asInteger()) : 0;
-        r.Cantidad = importe(d, "Cantidad");
-        r.DescripcionArticulo
-            = f->EsConcepto ? texto(d, "Concepto", 120) : texto(d, "Descripcion", 120);
+        r.NroDeRenglon = quint16(EnteroCampo(d, "NroRenglon"));
+        r.IdArticulo = qint32(EnteroCampo(d, "Id_Articulo"));
+        r.CodigoArticulo = TextoCampo(d, "CodigoArticulo").left(20);
+        r.CodigoArticuloExtenso = TextoCampo(d, "CodigoExtensoArticulo").left(20);
+        r.IdArtBase = r.IdArticulo != 0 ? qint32(EnteroCampo(d, "IdArtBaseArticulo")) : 0;
+        r.Cantidad = ImporteCampo(d, "Cantidad");
+        r.DescripcionArticulo = f->EsConcepto ? TextoCampo(d, "Concepto").left(120)
+                                              : TextoCampo(d, "Descripcion").left(120);
         r.Fecha = comp.Fecha;
         r.IdVendedor = idVendedor;
         r.CodigoVendedor = codigoVendedor;
         r.ComisionVendedor = descuentos.Aplicar(importes::RestarPorcentaje(
-            importe(d, "ImporteComisionVendedor"), importe(d, "PorcDescuento")));
-        r.Rubro = quint16(campo(d, "Rubro").asInteger());
+            ImporteCampo(d, "ImporteComisionVendedor"), ImporteCampo(d, "PorcDescuento")));
+        r.Rubro = quint16(EnteroCampo(d, "Rubro"));
         r.Divisa = divisa;
         r.DivisaArticulo = letra(d, "DivisaArticulo");
         r.CotizacionDivisa = cotizacion;
-        r.IdDespacho = qint32(campo(d, "Id_Despacho").asInteger());
-        r.Despacho = texto(d, "DESPACHO", 20);
-        r.Origen = texto(d, "ORIGEN", 20);
-        r.Aduana = texto(d, "ADUANA", 10);
-        r.Descuento = importe(d, "PorcDescuento");
-        r.Piezas = importe(d, "Piezas");
-        r.IdProveedor = qint32(campo(d, "Id_Proveedor").asInteger());
-        r.RecargoPublico = importe(d, "RecargoPublico");
-        r.Precio = importe(d, "TotalSinImpuestoIncluido");
-        const TImporte costo = importe(d, "CostoNeto");
+        r.IdDespacho = qint32(EnteroCampo(d, "Id_Despacho"));
+        r.Despacho = TextoCampo(d, "DESPACHO").left(20);
+        r.Origen = TextoCampo(d, "ORIGEN").left(20);
+        r.Aduana = TextoCampo(d, "ADUANA").left(10);
+        r.Descuento = ImporteCampo(d, "PorcDescuento");
+        r.Piezas = ImporteCampo(d, "Piezas");
+        r.IdProveedor = qint32(EnteroCampo(d, "Id_Proveedor"));
+        r.RecargoPublico = ImporteCampo(d, "RecargoPublico");
+        r.Precio = ImporteCampo(d, "TotalSinImpuestoIncluido");
+        const TImporte costo = ImporteCampo(d, "CostoNeto");
         if (r.Divisa == r.DivisaArticulo) {
             r.PrecioCosto = costo;
         } else {
@@ -607,22 +627,22 @@ QVector<TRCompDetalle> ArmarRenglonesDesdeTmp(const TRComprobante &comp)
             r.PrecioCosto = costo.Por(
                 ServiciosFacturador().GetValorDivisa(letraArticulo), importes::ModoCalculo);
         }
-        r.NetoGravado = importe(d, "ImporteNetoGravadoBase");
-        r.NetoNoGravado = importe(d, "ImporteNetoNoGravadoBase");
+        r.NetoGravado = ImporteCampo(d, "ImporteNetoGravadoBase");
+        r.NetoNoGravado = ImporteCampo(d, "ImporteNetoNoGravadoBase");
         r.PrecioBruto = totalFinal;
         r.DescuentoTotal = descuentoTotal;
-        r.CostoNoGravado = importe(d, "CostoNoGravado");
-        r.IdTasaIva = quint8(campo(d, "Id_TasaIva").asInteger());
-        r.PorcIVA = importe(d, "PorcAlicuotaIVA");
-        r.ImporteIVA = importe(d, "ImporteIVABase") + ivaRNI;
-        r.ImpInternoFijoImporte = importe(d, "ImporteImpInternoFijoBase");
-        r.ImpInternoPorc = importe(d, "PorcImpuestoInterno");
-        r.ImpInternoPorcImporte = importe(d, "ImporteImpInternoPorcBase");
-        r.NetoComputable = importe(d, "ImporteNetoComputableBase");
-        r.NetoNoComputable = importe(d, "ImporteNetoNoComputableBase");
-        r.Peso = importe(d, "Peso");
-        r.AfectoStock = campo(d, "AfectaStock").asBoolean();
-        r.IdDeposito = quint16(campo(d, "Id_Deposito").asInteger());
+        r.CostoNoGravado = ImporteCampo(d, "CostoNoGravado");
+        r.IdTasaIva = quint8(EnteroCampo(d, "Id_TasaIva"));
+        r.PorcIVA = ImporteCampo(d, "PorcAlicuotaIVA");
+        r.ImporteIVA = ImporteCampo(d, "ImporteIVABase") + ivaRNI;
+        r.ImpInternoFijoImporte = ImporteCampo(d, "ImporteImpInternoFijoBase");
+        r.ImpInternoPorc = ImporteCampo(d, "PorcImpuestoInterno");
+        r.ImpInternoPorcImporte = ImporteCampo(d, "ImporteImpInternoPorcBase");
+        r.NetoComputable = ImporteCampo(d, "ImporteNetoComputableBase");
+        r.NetoNoComputable = ImporteCampo(d, "ImporteNetoNoComputableBase");
+        r.Peso = ImporteCampo(d, "Peso");
+        r.AfectoStock = d.fieldByName(QStringLiteral("AfectaStock")).asBoolean();
+        r.IdDeposito = quint16(EnteroCampo(d, "Id_Deposito"));
         if (notaCredito) {
             r.Cantidad = negativo(r.Cantidad);
             r.Piezas = negativo(r.Piezas);

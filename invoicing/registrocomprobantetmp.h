@@ -1,8 +1,8 @@
 #pragma once
 // The draft of the voucher being edited turned into the voucher store's records: the header
 // record with its amounts and signs, one line record per draft line, and the number of the
-// stored voucher written back into the draft. Every routine works on the edit in course
-// (EdicionEnCurso) and does nothing (or answers false, 0, an empty list) while there is none.
+// stored voucher written back into the draft. Every routine works on the edit it is given and
+// does nothing (or answers false, 0, an empty list) while that edit holds no draft.
 
 #include "foundation/importe.h"
 #include "vouchers/registroscomprobantes.h"
@@ -29,29 +29,29 @@ class Query;
 // Editing: the record is completed in place and the result is true. Credit notes get negative
 // amounts (SignoNotaCredito); a sale or purchase of total 0 is stored paid. False, silently,
 // when the draft is gone (the save checks it first and tells the user).
-bool ArmarComprobanteDesdeTmp(TRComprobante &comp, bool numerar = false);
+bool ArmarComprobanteDesdeTmp(TEdicionComprobante &ed, TRComprobante &comp, bool numerar = false);
 // The draft header takes the stored voucher's point of sale, number, date, due date and
 // responsible (an empty responsible keeps the draft's); posted.
-void ActualizarNumeroTmp(const TRComprobante &comp);
+void ActualizarNumeroTmp(TEdicionComprobante &ed, const TRComprobante &comp);
 // Those columns of the draft's header with the voucher's values.
 QList<std::pair<QString, QVariant>> DatosNumeroTmp(const TRComprobante &comp);
 // The screen's header row read again, after the save's unit wrote them.
-void ReleerNumeroTmp();
+void ReleerNumeroTmp(TEdicionComprobante &ed);
 // One line record per draft line, in line order: every line the draft holds (the screen allows
 // 512), never cut at 128. Empty without lines.
-QVector<TRCompDetalle> ArmarRenglonesDesdeTmp(const TRComprobante &comp);
+QVector<TRCompDetalle> ArmarRenglonesDesdeTmp(TEdicionComprobante &ed, const TRComprobante &comp);
 // The sum of Importe of the draft's other-tax rows of that tax (1 internal taxes, 2 gross-income
 // perceptions, 3 VAT perceptions, 4 income-tax perceptions).
-TImporte GetImporteOtroTributoTmp(int idTributo);
+TImporte GetImporteOtroTributoTmp(TEdicionComprobante &ed, int idTributo);
 // Some draft line carries an article.
-bool TmpTieneArticulos();
+bool TmpTieneArticulos(TEdicionComprobante &ed);
 // For a credit-note type (sales or purchase) the amount as a negative magnitude (a positive
 // amount turns negative, the rest stays); for any other type the amount as it is.
 TImporte SignoNotaCredito(const TImporte &importe, const TRComprobante &comp);
 
 namespace detail {
-// The edit in course when it holds a draft; null otherwise.
-TEdicionComprobante *EdicionConBorrador();
+// The edit when it holds an open draft; null otherwise.
+TEdicionComprobante *EdicionConBorrador(TEdicionComprobante &ed);
 // The draft's header row as the server holds it, after the screen's pending edits are posted.
 // Inside a TLecturaUnicaBorrador the row comes with what the save would otherwise ask the server
 // for one value at a time (columns ...Leido/Leida: the server's time, the local currency's value,

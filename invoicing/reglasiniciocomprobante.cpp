@@ -1,6 +1,7 @@
 #include "invoicing/reglasiniciocomprobante.h"
 
 #include "foundation/kzstring.h"
+#include "foundation/tiposcomprobantenombres.h"
 
 bool FaltaCUITParaIniciar(int codCondIVA, const QString &cuit)
 {
@@ -33,7 +34,7 @@ QString MensajeErrorLimiteMaximo()
 
 QString NumeroPropuestoCompra(int tipo, const QDate &hoy)
 {
-    return tipo == 95 ? hoy.toString(QStringLiteral("yyMMdd")) : QString();
+    return tipo == TipoCmp::PresupuestoCompra ? hoy.toString(QStringLiteral("yyMMdd")) : QString();
 }
 
 QString NumeroCompraNormalizado(const QString &numero)

@@ -1,7 +1,6 @@
 #include "invoicing/renglonarticulo.h"
 
 #include "articles/busquedasarticulos.h"
-#include "articles/pantalla/frmarticulomensajes.h"
 #include "articles/precios/preciosarticulos.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
@@ -11,6 +10,7 @@
 #include "foundation/parametrossql.h"
 #include "invoicing/calculoborrador.h"
 #include "invoicing/datossesionfacturador.h"
+#include "invoicing/dialogosgrilla.h"
 #include "invoicing/edicioncomprobante.h"
 #include "invoicing/interfacesfacturador.h"
 #include "invoicing/precioarticulo.h"
@@ -33,16 +33,6 @@ TImporte decimal(const QString &t, const char *defecto = "0")
 void fijar(platform::Query &d, const char *campo, const TImporte &v)
 {
     FijarImporteCampo(d.fieldByName(QString::fromLatin1(campo)), v);
-}
-
-void entero(platform::Query &d, const char *campo, qint64 v)
-{
-    d.fieldByName(QString::fromLatin1(campo)).setAsInteger(v);
-}
-
-void texto(platform::Query &d, const char *campo, const QString &v)
-{
-    d.fieldByName(QString::fromLatin1(campo)).setAsString(v);
 }
 
 QString letra(QChar c)
@@ -68,37 +58,38 @@ void InicializarRenglonTmp(TEdicionComprobante &ed, const TRArticulo &art)
     platform::Query &cab = *ed.MyQCompTMP();
     platform::Query &d = *ed.MyQCompDetTMP();
     editar(d);
-    entero(d, "Id_TmpComp", ed.IdCompTmp());
+    Campo(d, "Id_TmpComp").setAsInteger(ed.IdCompTmp());
     for (const char *c : { "Id_Entidad", "Id_Sucursal", "Id_PtoVta", "Tipo" })
-        entero(d, c, cab.fieldByName(QString::fromLatin1(c)).asInteger());
+        Campo(d, c).setAsInteger(cab.fieldByName(QString::fromLatin1(c)).asInteger());
     for (const char *c : { "Id_Articulo", "Id_Despacho", "Id_Marca" })
-        entero(d, c, 0);
-    entero(d, "TipoArticulo", 1);
+        Campo(d, c).setAsInteger(0);
+    Campo(d, "TipoArticulo").setAsInteger(1);
     fijar(d, "Cantidad", TImporte(1));
     fijar(d, "CantTotal", TImporte(1));
-    texto(d, "Descripcion", QString());
-    entero(d, "Id_TasaIva", 5);
+    Campo(d, "Descripcion").setAsString(QString());
+    Campo(d, "Id_TasaIva").setAsInteger(5);
     fijar(d, "PorcAlicuotaIVA", TImporte(21));
     fijar(d, "PorcGravadoIVA", TImporte(100));
     for (const char *c :
         { "Piezas", "PorcDescuento", "CostoPantallaunitario", "CostoNeto", "PrecioOriginalArticulo",
             "PrecioBase", "RecargoPublico", "UnidadesXPaquete", "ENTREGADO", "Pendiente" })
         fijar(d, c, TImporte());
-    entero(d, "CodActividadAfip", GetCodActividadEntidad(GetIdEntidad()));
-    texto(d, "DivisaArticulo", letra(ed.DivisaAlFact));
+    Campo(d, "CodActividadAfip").setAsInteger(GetCodActividadEntidad(GetIdEntidad()));
+    Campo(d, "DivisaArticulo").setAsString(letra(ed.DivisaAlFact));
     fijar(d, "CotizacionDivisa",
         ImporteCampo(cab.fieldByName(QStringLiteral("CotizacionDivisaComprobante"))));
     d.fieldByName(QStringLiteral("PuedeSuperarCantidad")).setAsBoolean(true);
-    entero(d, "Id_Unidad", 7);
-    texto(d, "CodigoArticuloProveedor", QString());
-    entero(d, "Estado",
-        GetEstadoInicialComprobante(quint8(cab.fieldByName(QStringLiteral("Tipo")).asInteger())));
+    Campo(d, "Id_Unidad").setAsInteger(7);
+    Campo(d, "CodigoArticuloProveedor").setAsString(QString());
+    Campo(d, "Estado")
+        .setAsInteger(GetEstadoInicialComprobante(
+            quint8(cab.fieldByName(QStringLiteral("Tipo")).asInteger())));
     if (art.IdArticulo != 0) {
         CargarArticuloEnRenglon(ed, art);
         if (art.TieneMensaje && GetCantNotasArticulo(art.IdArticulo))
-            MostrarNotasArticulo(art.IdArticulo);
+            DialogosGrilla().MostrarNotasArticulo(art.IdArticulo);
     }
-    entero(d, "Inicializo", 1);
+    Campo(d, "Inicializo").setAsInteger(1);
 }
 
 void CargarArticuloEnRenglon(TEdicionComprobante &ed, const TRArticulo &art)
@@ -108,49 +99,52 @@ void CargarArticuloEnRenglon(TEdicionComprobante &ed, const TRArticulo &art)
     platform::Query &cab = *ed.MyQCompTMP();
     platform::Query &d = *ed.MyQCompDetTMP();
     editar(d);
-    entero(d, "Id_Articulo", art.IdArticulo);
-    texto(d, "CodigoArticulo", art.Codigo);
+    Campo(d, "Id_Articulo").setAsInteger(art.IdArticulo);
+    Campo(d, "CodigoArticulo").setAsString(art.Codigo);
     const QString extenso = art.CodigoExtenso.trimmed();
-    texto(d, "CodigoExtensoArticulo", extenso.isEmpty() ? art.Codigo : art.CodigoExtenso);
-    texto(d, "CodigoArticuloAnterior",
-        OpcionSucursal("CodExtensoAlFacturar") && !extenso.isEmpty() ? art.CodigoExtenso
-                                                                     : art.Codigo);
-    entero(d, "TipoArticulo", art.TipoArticulo == 0 ? 1 : art.TipoArticulo);
-    entero(d, "Id_TasaIva", art.IdTasaIva);
+    Campo(d, "CodigoExtensoArticulo")
+        .setAsString(extenso.isEmpty() ? art.Codigo : art.CodigoExtenso);
+    Campo(d, "CodigoArticuloAnterior")
+        .setAsString(OpcionSucursal("CodExtensoAlFacturar") && !extenso.isEmpty()
+                ? art.CodigoExtenso
+                : art.Codigo);
+    Campo(d, "TipoArticulo").setAsInteger(art.TipoArticulo == 0 ? 1 : art.TipoArticulo);
+    Campo(d, "Id_TasaIva").setAsInteger(art.IdTasaIva);
     fijar(d, "PorcAlicuotaIVA", art.PorcentajeAlicuotaIVA);
     fijar(d, "PorcGravadoIVA", art.GravadoIVA);
-    entero(d, "Rubro", art.Rubro);
-    texto(d, "RubroComision", letra(art.RubroComision));
-    texto(d, "RubroDescuento", letra(art.RubroDescuento));
-    entero(d, "Id_Marca", art.IdMarca);
+    Campo(d, "Rubro").setAsInteger(art.Rubro);
+    Campo(d, "RubroComision").setAsString(letra(art.RubroComision));
+    Campo(d, "RubroDescuento").setAsString(letra(art.RubroDescuento));
+    Campo(d, "Id_Marca").setAsInteger(art.IdMarca);
     QString marca;
     GetNombreMarca(art.IdMarca, marca);
-    texto(d, "Marca", marca);
-    texto(d, ed.EsConcepto ? "Concepto" : "Descripcion", art.Descripcion);
+    Campo(d, "Marca").setAsString(marca);
+    Campo(d, ed.EsConcepto ? "Concepto" : "Descripcion").setAsString(art.Descripcion);
 
     // Currency of the line.
     const QChar divisaArt = art.Divisa.isNull() ? QLatin1Char('P') : art.Divisa;
-    texto(d, "DivisaArticulo", QString(divisaArt));
+    Campo(d, "DivisaArticulo").setAsString(QString(divisaArt));
     const bool equivalente = ed.EsCompra && divisaArt == ed.DivisaEq;
     const TImporte cotizacion = equivalente ? ed.CotizacionDivisaEq : valorDivisa(divisaArt);
     fijar(d, "CotizacionDivisa", cotizacion);
 
-    entero(d, "CodActividadAfip",
-        art.CodActividadAfip != 0 ? art.CodActividadAfip : GetCodActividadEntidad(GetIdEntidad()));
+    Campo(d, "CodActividadAfip")
+        .setAsInteger(art.CodActividadAfip != 0 ? art.CodActividadAfip
+                                                : GetCodActividadEntidad(GetIdEntidad()));
     fijar(d, "PorcImpuestoInterno", art.ImpIntPorc);
     fijar(d, "Peso", art.Peso);
     fijar(d, "Volumen", art.Volumen);
-    entero(d, "NOFACTURAR", art.Descriptivo ? 1 : 0);
+    Campo(d, "NOFACTURAR").setAsInteger(art.Descriptivo ? 1 : 0);
     fijar(d, "Porcentaje", art.Porcentaje);
-    entero(d, "SOLOAPEDIDO", art.SoloAPedido ? 1 : 0);
-    entero(d, "Id_Proveedor", art.Id_UltProveedor);
+    Campo(d, "SOLOAPEDIDO").setAsInteger(art.SoloAPedido ? 1 : 0);
+    Campo(d, "Id_Proveedor").setAsInteger(art.Id_UltProveedor);
     fijar(d, "CostoPantallaunitario", art.CostoUltimaCompra);
     fijar(d, "CostoNeto", art.CostoUltimaCompra);
 
     // Price chain.
     const quint8 tipoPrecio
         = quint8(cab.fieldByName(QStringLiteral("PrecioSeleccionado")).asInteger());
-    entero(d, "TipoPrecio", tipoPrecio);
+    Campo(d, "TipoPrecio").setAsInteger(tipoPrecio);
     TEntradaPrecioBase e;
     e.PrecioOriginal = decimal(GetPrecioArticuloTipo(art.IdArticulo, tipoPrecio));
     fijar(d, "PrecioOriginalArticulo", e.PrecioOriginal);
@@ -177,8 +171,8 @@ void CargarArticuloEnRenglon(TEdicionComprobante &ed, const TRArticulo &art)
     const TPrecioBase p = CalcularPrecioBase(e);
     ed.YaAplicoRecargo = p.YaAplicoRecargo;
     if (p.EsPorcentaje)
-        texto(d, "Descripcion",
-            d.fieldByName(QStringLiteral("Descripcion")).asString().trimmed()
+        Campo(d, "Descripcion")
+            .setAsString(d.fieldByName(QStringLiteral("Descripcion")).asString().trimmed()
                 + QStringLiteral(" SubT:")
                 + FormatearNumero(GetMascaraUnidades(),
                     ImporteCampo(cab.fieldByName(QStringLiteral("SubTotalPantalla")))
@@ -187,17 +181,17 @@ void CargarArticuloEnRenglon(TEdicionComprobante &ed, const TRArticulo &art)
 
     fijar(d, "RecargoPublico", art.Recargos[0]);
     fijar(d, "UnidadesXPaquete", art.CantidadXPaquete);
-    entero(d, "Id_Unidad", art.IdUnidad == 0 ? 7 : art.IdUnidad);
+    Campo(d, "Id_Unidad").setAsInteger(art.IdUnidad == 0 ? 7 : art.IdUnidad);
     QString unidad;
     GetAbrevUnidadMedida(art.IdUnidad == 0 ? 7 : art.IdUnidad, unidad);
-    texto(d, "Unidades", unidad);
+    Campo(d, "Unidades").setAsString(unidad);
     // A layout that prints the supplier's code lets the user pick one of the article's.
     if (!ed.EsCompra && FormularioUsaVariable(QStringLiteral("CodArtProveedorRn"))) {
         QString codigo;
         if (ServiciosFacturador().SeleccionarCodigoProveedorArticulo(art.IdArticulo, codigo)
                 == QMessageBox::Ok
             && !codigo.isEmpty())
-            texto(d, "CodigoArticuloProveedor", codigo);
+            Campo(d, "CodigoArticuloProveedor").setAsString(codigo);
     }
     fijar(d, "ImporteImpInternoFijoBase", art.Descriptivo ? TImporte() : art.ImpIntFijo);
     fijar(d, "ImporteRetencionunitaria", art.Descriptivo ? TImporte() : art.RetUnitFija);

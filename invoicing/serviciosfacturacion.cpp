@@ -6,7 +6,6 @@
 #include "invoicing/confirmacioncomprobante.h"
 #include "invoicing/copiacomprobante.h"
 #include "invoicing/depositosfacturador.h"
-#include "invoicing/directivas/frmdirectivasventas.h"
 #include "invoicing/edicioncomprobante.h"
 #include "invoicing/edicionfacturador.h"
 #include "invoicing/empresaborrador.h"
@@ -78,7 +77,6 @@ void registrarComandosMenu()
 void RegistrarServiciosFacturacion()
 {
     registrarComandosMenu();
-    RegistrarComandoDirectivasDeVentas();
     RegistrarComandosFacturacionRemitos();
     RegistrarDialogosGrilla();
 
@@ -95,29 +93,21 @@ void RegistrarServiciosFacturacion()
         DepositoOUTPreset = out;
     });
 
-    ServiciosGrabacionFacturador().ActualizarEntregadosComprobanteBase.provide(
-        [](const TRComprobante &comp) {
-            TEdicionComprobante *ed = EdicionEnCurso();
-            return !ed || ActualizarEntregadosComprobanteBase(*ed, comp);
-        });
-
-    // The save's prompts and payment are the screen's own.
+    // The save's prompts, delivered quantities and payment are the screen's own.
     TServiciosGrabacionFacturador &g = ServiciosGrabacionFacturador();
-    g.ConfirmarDatosComprobante.provide([] {
-        TEdicionComprobante *ed = EdicionEnCurso();
-        return ed && ConfirmarDatosComprobante(*ed);
+    g.ActualizarEntregadosComprobanteBase.provide(
+        [](TEdicionComprobante &ed, const TRComprobante &comp) {
+            return ActualizarEntregadosComprobanteBase(ed, comp);
+        });
+    g.ConfirmarDatosComprobante.provide(
+        [](TEdicionComprobante &ed) { return ConfirmarDatosComprobante(ed); });
+    g.PrepararCobroComprobante.provide([](TEdicionComprobante &ed, const TRComprobante &comp) {
+        PrepararCobroEnGrabacion(ed, comp);
     });
-    g.PrepararCobroComprobante.provide([](const TRComprobante &comp) {
-        if (TEdicionComprobante *ed = EdicionEnCurso())
-            PrepararCobroEnGrabacion(*ed, comp);
+    g.AsentarCobroComprobante.provide([](TEdicionComprobante &ed, const TRComprobante &comp) {
+        return AsentarCobroEnGrabacion(ed, comp);
     });
-    g.AsentarCobroComprobante.provide([](const TRComprobante &comp) {
-        TEdicionComprobante *ed = EdicionEnCurso();
-        return !ed || AsentarCobroEnGrabacion(*ed, comp);
-    });
-    g.ProcesarCobroComprobante.provide([](TRComprobante &comp) {
-        if (TEdicionComprobante *ed = EdicionEnCurso())
-            ProcesarCobroComprobante(*ed, comp);
-    });
+    g.ProcesarCobroComprobante.provide(
+        [](TEdicionComprobante &ed, TRComprobante &comp) { ProcesarCobroComprobante(ed, comp); });
     RegistrarPantallaFacturador();
 }

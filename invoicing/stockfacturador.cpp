@@ -7,6 +7,7 @@
 #include "foundation/kzconjcodigos.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/tiposcomprobantenombres.h"
 #include "invoicing/comprobantetmp.h"
 #include "invoicing/edicioncomprobante.h"
 #include "invoicing/registrocomprobantetmp.h"
@@ -33,9 +34,10 @@ constexpr int PermisoFacturarSinStock = 28;
 constexpr quint8 EstadoLoteDisponible = 33;
 constexpr quint8 EstadoLoteSinAsignar = 36;
 
-TEdicionComprobante *pantalla()
+// The edit when its draft is open; null otherwise (the routines then do nothing).
+TEdicionComprobante *pantalla(TEdicionComprobante &ed)
 {
-    TEdicionComprobante *f = EdicionEnCurso();
+    TEdicionComprobante *f = &ed;
     return (f && f->Borrador() && f->MyQCompTMP() && f->MyQCompTMP()->isActive()) ? f : nullptr;
 }
 
@@ -127,16 +129,16 @@ bool ComprobanteAfectaStock(const TDatosAfectaStock &d)
         return false;
     if (!TiposIngresoStock.contiene(d.Tipo) && !TiposEgresoStock.contiene(d.Tipo))
         return false;
-    if (d.Tipo == 6)
+    if (d.Tipo == TipoCmp::NotaPedido)
         return d.ReservaStock;
     if (!d.DesdeBase)
         return true;
     // Made from a stored voucher: only when the base did not move the goods already.
     if (TiposRemitos.contiene(d.TipoBase))
         return false;
-    if (d.TipoBase == 6)
+    if (d.TipoBase == TipoCmp::NotaPedido)
         return !d.ReservaStock;
-    return d.TipoBase == 10 || d.TipoBase == 22;
+    return d.TipoBase == TipoCmp::OrdenCompra || d.TipoBase == TipoCmp::Presupuesto;
 }
 
 namespace {
@@ -165,7 +167,7 @@ void escribirAfectaStock(TEdicionComprobante &f, bool conDepositos)
     datos.Tipo = tipoBorrador(f);
     datos.ReservaStock = OpcionSucursal("ReservaStock");
     datos.DesdeBase = f.ProcesandoComprobanteBase;
-    if (datos.DesdeBase && datos.Tipo != 6)
+    if (datos.DesdeBase && datos.Tipo != TipoCmp::NotaPedido)
         datos.TipoBase = GetTipoComprobante(f.IdCompOri);
     const bool mueve = ComprobanteAfectaStock(datos);
     const qint32 deposito = conDepositos ? depositoDelTipo(f) : -1;
@@ -205,9 +207,9 @@ void escribirAfectaStock(TEdicionComprobante &f, bool conDepositos)
 
 } // namespace
 
-void AsignarAfectaStockTmp()
+void AsignarAfectaStockTmp(TEdicionComprobante &ed)
 {
-    TEdicionComprobante *f = pantalla();
+    TEdicionComprobante *f = pantalla(ed);
     if (!f)
         return;
     escribirAfectaStock(*f, false);
@@ -217,16 +219,16 @@ void AsignarAfectaStockTmp()
     f->MyQCompDetTMP()->refresh();
 }
 
-void AsignarAfectaStockYDepositosTmp()
+void AsignarAfectaStockYDepositosTmp(TEdicionComprobante &ed)
 {
-    TEdicionComprobante *f = pantalla();
+    TEdicionComprobante *f = pantalla(ed);
     if (f)
         escribirAfectaStock(*f, true);
 }
 
-void AsignarDepositosTmp()
+void AsignarDepositosTmp(TEdicionComprobante &ed)
 {
-    TEdicionComprobante *f = pantalla();
+    TEdicionComprobante *f = pantalla(ed);
     if (!f)
         return;
     postearPendientes(*f);
@@ -245,9 +247,9 @@ void AsignarDepositosTmp()
         detail::RenglonesTmpCambiados();
 }
 
-TImporte CantidadReservadaArticulo(qint64 idArticulo, qint64 idDeposito)
+TImporte CantidadReservadaArticulo(TEdicionComprobante &ed, qint64 idArticulo, qint64 idDeposito)
 {
-    TEdicionComprobante *f = pantalla();
+    TEdicionComprobante *f = pantalla(ed);
     const QString tipos = ConjuntoATexto(TiposEgresoStock);
     if (!DtModConectado() || idArticulo == 0 || tipos.isEmpty())
         return TImporte();
@@ -272,11 +274,12 @@ TImporte CantidadReservadaArticulo(qint64 idArticulo, qint64 idDeposito)
     return decimal(q->fieldByName(QStringLiteral("Reservado")).asDecimal());
 }
 
-bool VerificarStockArticulo(qint64 idArticulo, qint64 idDeposito, const TImporte &cantidad)
+bool VerificarStockArticulo(
+    TEdicionComprobante &ed, qint64 idArticulo, qint64 idDeposito, const TImporte &cantidad)
 {
     if (!DtModConectado() || idArticulo == 0)
         return true;
-    const TImporte reservado = CantidadReservadaArticulo(idArticulo, idDeposito);
+    const TImporte reservado = CantidadReservadaArticulo(ed, idArticulo, idDeposito);
     const TImporte stock = decimal(GetStockGral(idArticulo));
     const TImporte resto = stock - (cantidad + reservado);
 
@@ -304,9 +307,9 @@ bool VerificarStockArticulo(qint64 idArticulo, qint64 idDeposito, const TImporte
     return true;
 }
 
-bool VerificarStockRenglon(const std::function<bool()> &reemplazar)
+bool VerificarStockRenglon(TEdicionComprobante &ed, const std::function<bool()> &reemplazar)
 {
-    TEdicionComprobante *f = pantalla();
+    TEdicionComprobante *f = pantalla(ed);
     if (!f || f->MyQCompDetTMP()->isEmpty() || !OpcionSucursal("ChkStCritico"))
         return true;
     const platform::Query &d = *f->MyQCompDetTMP();
@@ -317,7 +320,7 @@ bool VerificarStockRenglon(const std::function<bool()> &reemplazar)
         return true;
     const qint64 articulo = d.fieldByName(QStringLiteral("Id_Articulo")).asInteger();
     const TImporte cantidad = decimal(d.fieldByName(QStringLiteral("Cantidad")).asDecimal());
-    if (VerificarStockArticulo(articulo, f->IdDepositoOUT, cantidad))
+    if (VerificarStockArticulo(ed, articulo, f->IdDepositoOUT, cantidad))
         return true;
     // A replacement the user takes goes through the line's checks again as a new code.
     if (reemplazar)
@@ -328,9 +331,10 @@ bool VerificarStockRenglon(const std::function<bool()> &reemplazar)
     return false;
 }
 
-bool AsignarLotesSeriesRenglon(const QString &idsLotes, const QString &idsSeries)
+bool AsignarLotesSeriesRenglon(
+    TEdicionComprobante &ed, const QString &idsLotes, const QString &idsSeries)
 {
-    TEdicionComprobante *f = pantalla();
+    TEdicionComprobante *f = pantalla(ed);
     if (!f)
         return false;
     const QString lotes = idsLotes.trimmed();
@@ -372,30 +376,30 @@ bool AsignarLotesSeriesRenglon(const QString &idsLotes, const QString &idsSeries
         q.paramByName(QStringLiteral("tmp")).setAsInteger(f->IdCompTmp());
         q.paramByName(QStringLiteral("det")).setAsInteger(linea);
     });
-    AbrirLotesSeriesRenglon();
+    AbrirLotesSeriesRenglon(ed);
     return true;
 }
 
-TLotePartida LotePartidaRenglon()
+TLotePartida LotePartidaRenglon(TEdicionComprobante &ed)
 {
     TLotePartida r;
-    TEdicionComprobante *f = pantalla();
+    TEdicionComprobante *f = pantalla(ed);
     if (!f || idRenglonActual(*f) == 0)
         return r;
-    AbrirLotesSeriesRenglon();
+    AbrirLotesSeriesRenglon(ed);
     const platform::Query &l = *f->Borrador()->MyQCompDetLotesTMP;
     if (l.isEmpty())
         return r;
     r.Lote = l.fieldByName(QStringLiteral("Lote")).asString();
-    r.FVtoLote = l.fieldByName(QStringLiteral("FVtoLote")).asDate();
+    r.FVtoLote = QDateAFecha(l.fieldByName(QStringLiteral("FVtoLote")).asDate());
     r.Partida = l.fieldByName(QStringLiteral("Partida")).asString();
-    r.FVtoPartida = l.fieldByName(QStringLiteral("FVtoPartida")).asDate();
+    r.FVtoPartida = QDateAFecha(l.fieldByName(QStringLiteral("FVtoPartida")).asDate());
     return r;
 }
 
-bool GrabarLotePartidaRenglon(const TLotePartida &lote)
+bool GrabarLotePartidaRenglon(TEdicionComprobante &ed, const TLotePartida &lote)
 {
-    TEdicionComprobante *f = pantalla();
+    TEdicionComprobante *f = pantalla(ed);
     if (!f)
         return false;
     if (lote.Lote.trimmed().isEmpty() || lote.Partida.trimmed().isEmpty()) {
@@ -408,20 +412,14 @@ bool GrabarLotePartidaRenglon(const TLotePartida &lote)
         return false;
     platform::Query &d = *f->MyQCompDetTMP();
     const qint64 articulo = d.fieldByName(QStringLiteral("Id_Articulo")).asInteger();
-    const auto fecha = [](platform::Param &p, const QDate &v) {
-        if (v.isValid())
-            p.setAsDate(v);
-        else
-            p.setNull();
-    };
     const auto datos = [&](platform::Query &q) {
         q.paramByName(QStringLiteral("tmp")).setAsInteger(f->IdCompTmp());
         q.paramByName(QStringLiteral("det")).setAsInteger(linea);
         q.paramByName(QStringLiteral("art")).setAsInteger(articulo);
         q.paramByName(QStringLiteral("lote")).setAsString(lote.Lote.trimmed().left(60));
-        fecha(q.paramByName(QStringLiteral("vtolote")), lote.FVtoLote);
+        FechaParam(q.paramByName(QStringLiteral("vtolote")), lote.FVtoLote);
         q.paramByName(QStringLiteral("partida")).setAsString(lote.Partida.trimmed().left(60));
-        fecha(q.paramByName(QStringLiteral("vtopartida")), lote.FVtoPartida);
+        FechaParam(q.paramByName(QStringLiteral("vtopartida")), lote.FVtoPartida);
     };
     platform::UnitOfWork unidad(DtMod->MyConnection->sqlDatabase());
     // The lot rows have no key of their own: the line's first row is edited, or one added.
@@ -451,13 +449,13 @@ bool GrabarLotePartidaRenglon(const TLotePartida &lote)
     d.post();
     if (!unidad.commit())
         throw platform::DatabaseError(unidad.errorText());
-    AbrirLotesSeriesRenglon();
+    AbrirLotesSeriesRenglon(ed);
     return true;
 }
 
-bool EstadoLotesSeriesOfrecidos(bool &ingresaStock, quint8 &estado)
+bool EstadoLotesSeriesOfrecidos(TEdicionComprobante &ed, bool &ingresaStock, quint8 &estado)
 {
-    TEdicionComprobante *f = pantalla();
+    TEdicionComprobante *f = pantalla(ed);
     if (!f)
         return false;
     const int tipo = tipoBorrador(*f);
@@ -474,9 +472,9 @@ bool EstadoLotesSeriesOfrecidos(bool &ingresaStock, quint8 &estado)
     return false;
 }
 
-void AbrirLotesSeriesRenglon()
+void AbrirLotesSeriesRenglon(TEdicionComprobante &ed)
 {
-    TEdicionComprobante *f = pantalla();
+    TEdicionComprobante *f = pantalla(ed);
     if (!f)
         return;
     const qint64 linea = idRenglonActual(*f);
@@ -499,9 +497,9 @@ void AbrirLotesSeriesRenglon()
     }
 }
 
-bool VerificarLotesAsignados()
+bool VerificarLotesAsignados(TEdicionComprobante &ed)
 {
-    TEdicionComprobante *f = pantalla();
+    TEdicionComprobante *f = pantalla(ed);
     if (!f || !AccionHabilitada(f->ActArticulosUsaLotesSerie))
         return true;
     postearPendientes(*f);
@@ -529,9 +527,9 @@ bool VerificarLotesAsignados()
     return false;
 }
 
-void ActualizarIdsRenglonesTmp(std::span<const TRCompDetalle> renglones)
+void ActualizarIdsRenglonesTmp(TEdicionComprobante &ed, std::span<const TRCompDetalle> renglones)
 {
-    TEdicionComprobante *f = pantalla();
+    TEdicionComprobante *f = pantalla(ed);
     if (!f)
         return;
     postearPendientes(*f);
@@ -588,12 +586,13 @@ void ActualizarIdsRenglonesTmp(std::span<const TRCompDetalle> renglones)
     q->paramByName(QStringLiteral("tmp")).setAsInteger(tmp);
     q->execSql();
     f->MyQCompDetTMP()->refresh();
-    AbrirLotesSeriesRenglon();
+    AbrirLotesSeriesRenglon(ed);
 }
 
-bool EscribirIdsRenglonesTmp(const TRComprobante &comp, bool marcarBorrador)
+bool EscribirIdsRenglonesTmp(
+    TEdicionComprobante &ed, const TRComprobante &comp, bool marcarBorrador)
 {
-    TEdicionComprobante *f = pantalla();
+    TEdicionComprobante *f = pantalla(ed);
     const qint32 idComprobante = comp.IdComprobante;
     if (!f || idComprobante == 0)
         return true;

@@ -1,17 +1,19 @@
 #pragma once
-// Stock on the draft of the open invoicing screen: whether the voucher moves stock and from or
-// into which deposit, whether there is stock enough for a sales line (counting what other
-// workstations' open drafts already hold), and the lots and serial numbers of the lines. Every
-// routine does nothing (and gives the harmless answer) while no screen is open.
+// Stock on the edit's draft: whether the voucher moves stock and from or into which deposit,
+// whether there is stock enough for a sales line (counting what other workstations' open drafts
+// already hold), and the lots and serial numbers of the lines. Every routine given an edit does
+// nothing (and gives the harmless answer) while that edit holds no open draft.
 
 #include "foundation/importe.h"
+#include "foundation/kzfechas.h"
 #include "vouchers/registroscomprobantes.h"
 
-#include <QDate>
 #include <QString>
 #include <QtGlobal>
 #include <functional>
 #include <span>
+
+class TEdicionComprobante;
 
 // Whether a voucher moves stock, from what AsignarAfectaStockTmp reads of the screen.
 struct TDatosAfectaStock
@@ -28,60 +30,63 @@ bool ComprobanteAfectaStock(const TDatosAfectaStock &d);
 // Writes AfectoStock on the header and AfectaStock on every line, by the voucher's type, the
 // mode and the base voucher the draft was made from; re-reads header and lines (not inside the
 // save's TLecturaUnicaBorrador, which reads them once afterwards).
-void AsignarAfectaStockTmp();
+void AsignarAfectaStockTmp(TEdicionComprobante &ed);
 // Id_Deposito of every line: the incoming deposit for a type that enters stock, the outgoing
 // one for a type that leaves it (a type in both ends with the outgoing one). Re-reads the lines
 // as AsignarAfectaStockTmp does.
-void AsignarDepositosTmp();
+void AsignarDepositosTmp(TEdicionComprobante &ed);
 // Both in one statement, without re-reading (the save's TLecturaUnicaBorrador reads afterwards).
-void AsignarAfectaStockYDepositosTmp();
+void AsignarAfectaStockYDepositosTmp(TEdicionComprobante &ed);
 
 // What other open drafts of the entity that take stock out already hold of the article (in that
 // deposit when it is not 0); the current draft and deleted drafts are not counted.
-TImporte CantidadReservadaArticulo(qint64 idArticulo, qint64 idDeposito);
+TImporte CantidadReservadaArticulo(TEdicionComprobante &ed, qint64 idArticulo, qint64 idDeposito);
 // Stock check of one line: false, with the stock and reserved quantity shown, when the entity's
 // stock does not cover the quantity plus what is reserved; true otherwise, with a warning when
 // what is left is not above the article's first minimum stock.
-bool VerificarStockArticulo(qint64 idArticulo, qint64 idDeposito, const TImporte &cantidad);
+bool VerificarStockArticulo(
+    TEdicionComprobante &ed, qint64 idArticulo, qint64 idDeposito, const TImporte &cantidad);
 // The stock check after a quantity was typed on the current line: only when the branch checks
 // critical stock, the line moves stock, and the voucher is a sale (not a purchase order) of a
 // type that takes stock out. On a failure `reemplazar` may offer a replacement (it returns
 // whether the line took one); then, without permission 28 "Facturar sin Stock", the current line
 // is deleted and the totals follow. False when the line was deleted.
-bool VerificarStockRenglon(const std::function<bool()> &reemplazar = {});
+bool VerificarStockRenglon(TEdicionComprobante &ed, const std::function<bool()> &reemplazar = {});
 
 // Replaces the lots and the series of the current line by the rows of the article masters with
 // those ids (comma lists; an empty list leaves that kind alone). A list that is not digits and
 // commas is refused with a message, nothing changed. False when refused or the line has no id.
-bool AsignarLotesSeriesRenglon(const QString &idsLotes, const QString &idsSeries);
+bool AsignarLotesSeriesRenglon(
+    TEdicionComprobante &ed, const QString &idsLotes, const QString &idsSeries);
 // The lot and batch typed in the lot dialog for the current line: its lot row is written (or
 // added) and the line's TieneLote becomes "Ok". Empty lot or batch is refused with a message.
 struct TLotePartida
 {
     QString Lote;
-    QDate FVtoLote;
+    TDateTime FVtoLote = 0;
     QString Partida;
-    QDate FVtoPartida;
+    TDateTime FVtoPartida = 0;
 };
-bool GrabarLotePartidaRenglon(const TLotePartida &lote);
+bool GrabarLotePartidaRenglon(TEdicionComprobante &ed, const TLotePartida &lote);
 // The current line's lot row (empty fields when it has none).
-TLotePartida LotePartidaRenglon();
+TLotePartida LotePartidaRenglon(TEdicionComprobante &ed);
 // Which lots and series "Asignar Lotes y Series" offers for the draft's type: state 33
 // (available) for a type that takes stock out, 36 (not assigned) for one that brings it in;
 // false for a type that moves no stock.
-bool EstadoLotesSeriesOfrecidos(bool &ingresaStock, quint8 &estado);
+bool EstadoLotesSeriesOfrecidos(TEdicionComprobante &ed, bool &ingresaStock, quint8 &estado);
 // Reopens the lot and series queries on the draft, narrowed to the current line when it has an id.
-void AbrirLotesSeriesRenglon();
+void AbrirLotesSeriesRenglon(TEdicionComprobante &ed);
 // Before saving: every line of an article that uses lots has one (a lot row that names an
 // existing lot, or one typed on the line); otherwise the first line without one is named in a
 // message and false is returned.
-bool VerificarLotesAsignados();
+bool VerificarLotesAsignados(TEdicionComprobante &ed);
 // After the lines are stored: each stored line id goes into its draft line (by line number) and
 // into that line's lot and series rows.
-void ActualizarIdsRenglonesTmp(std::span<const TRCompDetalle> renglones);
+void ActualizarIdsRenglonesTmp(TEdicionComprobante &ed, std::span<const TRCompDetalle> renglones);
 // The same in one statement for the lines of a voucher just stored, inside the save's
 // TLecturaUnicaBorrador: the ids come from the stored rows, and the screen's lines are not read
 // again. With marcarBorrador the same statement records in the draft the voucher it became
 // (Id_CompGuardado) and what ActualizarNumeroTmp writes but the number, which holds the draft's
 // row until the unit ends; false when the draft is gone.
-bool EscribirIdsRenglonesTmp(const TRComprobante &comp, bool marcarBorrador);
+bool EscribirIdsRenglonesTmp(
+    TEdicionComprobante &ed, const TRComprobante &comp, bool marcarBorrador);

@@ -2,7 +2,6 @@
 
 #include "articles/articulos.h"
 #include "articles/dtmodarticulos.h"
-#include "articles/pantalla/frmarticulosactprecios.h"
 #include "articles/stock/lotes.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
@@ -10,6 +9,7 @@
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "invoicing/comprobantetmp.h"
+#include "invoicing/dialogosgrilla.h"
 #include "invoicing/edicioncomprobante.h"
 #include "invoicing/interfacesfacturador.h"
 #include "invoicing/registrocomprobantetmp.h"
@@ -34,9 +34,10 @@ constexpr int kArticuloVehiculo = 6;
 // A line counts unless it is marked deleted; a line without a state is not.
 const QString kRenglonVivo = QStringLiteral("NOT(IFNULL(TMP_ComprobanteDetalle.Estado, 0) = 22)");
 
-TEdicionComprobante *pantalla()
+// The edit when its draft is open; null otherwise (the routines then do nothing).
+TEdicionComprobante *pantalla(TEdicionComprobante &ed)
 {
-    TEdicionComprobante *f = EdicionEnCurso();
+    TEdicionComprobante *f = &ed;
     return (f && f->Borrador() && f->MyQCompTMP() && f->MyQCompTMP()->isActive()
                && f->MyQCompDetTMP()->isActive())
         ? f
@@ -139,20 +140,11 @@ std::map<qint64, TCostoRenglon> articulosDeRenglones(const TEdicionComprobante &
     return articulos;
 }
 
-void ejecutar(const TEdicionComprobante &f, const QStringList &sql,
-    const std::function<void(platform::Query &)> &parametros = {})
-{
-    auto q = consultaBorrador(f, sql);
-    if (parametros)
-        parametros(*q);
-    q->execSql();
-}
-
 } // namespace
 
-bool VerificarVehiculosAsignados()
+bool VerificarVehiculosAsignados(TEdicionComprobante &ed)
 {
-    TEdicionComprobante *f = pantalla();
+    TEdicionComprobante *f = pantalla(ed);
     if (!f || !AccionHabilitada(f->ActUsaVehiculos))
         return true;
     postearPendientes(*f);
@@ -163,7 +155,7 @@ bool VerificarVehiculosAsignados()
         if (d.fieldByName(QStringLiteral("TipoArticulo")).asInteger() != kArticuloVehiculo
             || d.fieldByName(QStringLiteral("Estado")).asInteger() == Estados::Eliminado)
             continue;
-        if (ContarVehiculosRenglon() == 0) {
+        if (ContarVehiculosRenglon(ed) == 0) {
             MsjInformacion(QStringLiteral("El Artículo \"")
                 + d.fieldByName(QStringLiteral("CodigoArticulo")).asString().trimmed()
                 + QStringLiteral("\" no posee Vehículo asignado."));
@@ -174,9 +166,9 @@ bool VerificarVehiculosAsignados()
     return true;
 }
 
-int ContarVehiculosRenglon()
+int ContarVehiculosRenglon(TEdicionComprobante &ed)
 {
-    TEdicionComprobante *f = pantalla();
+    TEdicionComprobante *f = pantalla(ed);
     if (!f || f->MyQCompDetTMP()->isEmpty())
         return 0;
     // A vehicle row whose vehicle is gone (or never named) gives the line no vehicle.
@@ -217,9 +209,9 @@ quint8 EstadoVehiculosModo(TFacturador modo)
     }
 }
 
-TFechaArticulos FechasArticulosVenta(const TRComprobante &comp)
+TFechaArticulos FechasArticulosVenta(TEdicionComprobante &ed, const TRComprobante &comp)
 {
-    TEdicionComprobante *f = pantalla();
+    TEdicionComprobante *f = pantalla(ed);
     const QDate fecha = FechaAQDate(comp.Fecha);
     if (!f || f->EsConcepto || f->EsCompra || !fecha.isValid() || !DtModArticulosListo())
         return {};
@@ -229,9 +221,10 @@ TFechaArticulos FechasArticulosVenta(const TRComprobante &comp)
     return fechas;
 }
 
-void ActualizarArticulosYLotes(const TRComprobante &comp, bool fechasDeVenta)
+void ActualizarArticulosYLotes(
+    TEdicionComprobante &ed, const TRComprobante &comp, bool fechasDeVenta)
 {
-    TEdicionComprobante *f = pantalla();
+    TEdicionComprobante *f = pantalla(ed);
     if (!f || f->EsConcepto)
         return;
     postearPendientes(*f);
@@ -241,7 +234,7 @@ void ActualizarArticulosYLotes(const TRComprobante &comp, bool fechasDeVenta)
         = costos ? ServiciosFacturador().GetValorDivisa(f->DivisaAlFact) : TImporte();
     // A sale dates its articles in one statement, their rows taken in ascending id as before.
     if (!f->EsCompra && fechasDeVenta)
-        FecharArticulosEn(DtMod->MyConnection, FechasArticulosVenta(comp));
+        FecharArticulosEn(DtMod->MyConnection, FechasArticulosVenta(ed, comp));
     // A purchase records each article's supplier and perhaps its cost.
     const std::map<qint64, TCostoRenglon> articulos
         = f->EsCompra ? articulosDeRenglones(*f) : std::map<qint64, TCostoRenglon>();
@@ -253,7 +246,7 @@ void ActualizarArticulosYLotes(const TRComprobante &comp, bool fechasDeVenta)
         // A rate of 0 gives no cost: the article keeps its prices rather than dropping to 0.
         const auto costo
             = convertirXCotizaciones(renglon.Unitario, valorDivisa, renglon.Cotizacion);
-        if (costo && !RecalcularPreciosXCosto(articulo, *costo))
+        if (costo && !DialogosGrilla().RecalcularPreciosXCosto(articulo, *costo))
             throw platform::DatabaseError(
                 QStringLiteral("No se pudieron actualizar los precios del artículo %1.")
                     .arg(articulo));
@@ -270,9 +263,10 @@ void ActualizarArticulosYLotes(const TRComprobante &comp, bool fechasDeVenta)
         SetEstadoLoteSerie(serie, estado);
 }
 
-QList<TMovimientoStock> MovimientosStockComprobante(const TRComprobante &comp)
+QList<TMovimientoStock> MovimientosStockComprobante(
+    TEdicionComprobante &ed, const TRComprobante &comp)
 {
-    TEdicionComprobante *f = pantalla();
+    TEdicionComprobante *f = pantalla(ed);
     if (!f || f->EsConcepto)
         return {};
     const bool sale = TiposEgresoStock.contiene(comp.TipoComprobante);
@@ -289,7 +283,7 @@ QList<TMovimientoStock> MovimientosStockComprobante(const TRComprobante &comp)
         TMovimientoStock m;
         m.idArticulo = d.fieldByName(QStringLiteral("Id_Articulo")).asInteger();
         m.idDeposito = deposito;
-        m.cantidad = cantidad.toString();
+        m.cantidad = cantidad;
         movimientos << m;
     };
     if (detail::TLecturaUnicaBorrador::Abierta()) {
@@ -310,9 +304,9 @@ QList<TMovimientoStock> MovimientosStockComprobante(const TRComprobante &comp)
     return movimientos;
 }
 
-void GrabarStockComprobante(const TRComprobante &comp)
+void GrabarStockComprobante(TEdicionComprobante &ed, const TRComprobante &comp)
 {
-    const QList<TMovimientoStock> movimientos = MovimientosStockComprobante(comp);
+    const QList<TMovimientoStock> movimientos = MovimientosStockComprobante(ed, comp);
     if (movimientos.isEmpty())
         return;
     const qint64 entidad = comp.IdEntidad != 0 ? comp.IdEntidad : GetIdEntidad();
@@ -321,9 +315,9 @@ void GrabarStockComprobante(const TRComprobante &comp)
             QStringLiteral("No se pudo registrar el movimiento de stock del comprobante."));
 }
 
-void GrabarVehiculosComprobante(TRComprobante comp)
+void GrabarVehiculosComprobante(TEdicionComprobante &ed, TRComprobante comp)
 {
-    TEdicionComprobante *f = pantalla();
+    TEdicionComprobante *f = pantalla(ed);
     if (!f || !AccionHabilitada(f->ActUsaVehiculos))
         return;
     postearPendientes(*f);
@@ -335,14 +329,17 @@ void GrabarVehiculosComprobante(TRComprobante comp)
         return;
     const quint8 estado = EstadoVehiculosModo(f->TipoFacturador);
     platform::UnitOfWork unidad(DtMod->MyConnection->sqlDatabase());
+    const auto borrador = [tmp = f->IdCompTmp()](platform::Query &q) {
+        q.paramByName(QStringLiteral("tmp")).setAsInteger(tmp);
+    };
     // Only this draft's rows: another workstation's draft is none of this save's business.
-    ejecutar(*f,
-        { QStringLiteral("UPDATE TMP_CompDetalleVehiculos, TMP_ComprobanteDetalle"),
-            QStringLiteral("  SET TMP_CompDetalleVehiculos.Id_CompDetalle = "
-                           "TMP_ComprobanteDetalle.Id_CompDetalle"),
-            QStringLiteral("WHERE (TMP_CompDetalleVehiculos.Id_TmpComp = :tmp)"),
-            QStringLiteral("  AND (TMP_ComprobanteDetalle.Id_TmpCompDet = "
-                           "TMP_CompDetalleVehiculos.Id_TmpCompDet)") });
+    EjecutarEnUnidad({ QStringLiteral("UPDATE TMP_CompDetalleVehiculos, TMP_ComprobanteDetalle"),
+                         QStringLiteral("  SET TMP_CompDetalleVehiculos.Id_CompDetalle = "
+                                        "TMP_ComprobanteDetalle.Id_CompDetalle"),
+                         QStringLiteral("WHERE (TMP_CompDetalleVehiculos.Id_TmpComp = :tmp)"),
+                         QStringLiteral("  AND (TMP_ComprobanteDetalle.Id_TmpCompDet = "
+                                        "TMP_CompDetalleVehiculos.Id_TmpCompDet)") },
+        borrador);
     const QString vehiculosDelBorrador
         = QStringLiteral(
               "WHERE (TMP_CompDetalleVehiculos.Id_TmpComp = :tmp)"
@@ -351,13 +348,14 @@ void GrabarVehiculosComprobante(TRComprobante comp)
               "  AND (Vehiculos.Id_Vehiculo = TMP_CompDetalleVehiculos.Id_Vehiculo) AND ")
         + kRenglonVivo;
     if (estado != 0)
-        ejecutar(*f,
+        EjecutarEnUnidad(
             { QStringLiteral("UPDATE Vehiculos, TMP_CompDetalleVehiculos, TMP_ComprobanteDetalle"),
                 QStringLiteral("  SET Vehiculos.Estado = :estado"), vehiculosDelBorrador },
-            [estado](platform::Query &q) {
+            [&](platform::Query &q) {
+                borrador(q);
                 q.paramByName(QStringLiteral("estado")).setAsInteger(estado);
             });
-    ejecutar(*f,
+    EjecutarEnUnidad(
         { QStringLiteral("INSERT INTO VehiculosComprobantes"
                          "(Id_Vehiculo, Id_Comprobante, TipoComprobante, Id_CompDetalle)"),
             QStringLiteral("SELECT Vehiculos.Id_Vehiculo, :comp, :tipo, "
@@ -365,7 +363,8 @@ void GrabarVehiculosComprobante(TRComprobante comp)
             QStringLiteral("FROM Vehiculos, TMP_CompDetalleVehiculos, TMP_ComprobanteDetalle"),
             vehiculosDelBorrador,
             QStringLiteral("ORDER BY TMP_ComprobanteDetalle.NroRenglon, Vehiculos.Id_Vehiculo") },
-        [&comp](platform::Query &q) {
+        [&](platform::Query &q) {
+            borrador(q);
             q.paramByName(QStringLiteral("comp")).setAsInteger(comp.IdComprobante);
             q.paramByName(QStringLiteral("tipo")).setAsInteger(comp.TipoComprobante);
         });

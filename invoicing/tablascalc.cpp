@@ -4,7 +4,6 @@
 
 #include "foundation/dtmod.h"
 #include "foundation/parametrossql.h"
-#include "invoicing/edicioncomprobante.h"
 #include "invoicing/registrocomprobantetmp.h"
 #include "platform/db/connection.h"
 #include "platform/db/databaseerror.h"
@@ -283,14 +282,9 @@ const QStringList &guionActualizar()
     return sql;
 }
 
-qint64 borradorDePantalla()
-{
-    return EdicionEnCurso() ? EdicionEnCurso()->IdCompTmp() : 0;
-}
-
 // Runs the script in one round trip inside the caller's unit of work (its own when there is
 // none); the rows the first statement affected.
-int ejecutar(const QStringList &sql, const TRComprobante &comp, qint64 idCompTmp)
+int correrGuion(const QStringList &sql, const TRComprobante &comp, qint64 idCompTmp)
 {
     if (!DtModConectado())
         throw platform::DatabaseError(
@@ -301,13 +295,13 @@ int ejecutar(const QStringList &sql, const TRComprobante &comp, qint64 idCompTmp
     platform::UnitOfWork unidad(DtMod->MyConnection->sqlDatabase());
     if (!unidad.isActive())
         throw platform::DatabaseError(unidad.errorText(), unidad.errorCode());
-    auto q = ConsultaDtMod(sql);
-    q->paramByName(QStringLiteral("comp")).setAsInteger(comp.IdComprobante);
-    q->paramByName(QStringLiteral("tmp")).setAsInteger(idCompTmp);
-    q->paramByName(QStringLiteral("estado")).setAsInteger(comp.Estado);
-    q->paramByName(QStringLiteral("entidad")).setAsInteger(comp.IdEntidad);
-    TextoParam(q->paramByName(QStringLiteral("numero")), comp.NroComprobante, 20);
-    const int filas = q->execSql();
+    const int filas = EjecutarEnUnidad(sql, [&](platform::Query &q) {
+        q.paramByName(QStringLiteral("comp")).setAsInteger(comp.IdComprobante);
+        q.paramByName(QStringLiteral("tmp")).setAsInteger(idCompTmp);
+        q.paramByName(QStringLiteral("estado")).setAsInteger(comp.Estado);
+        q.paramByName(QStringLiteral("entidad")).setAsInteger(comp.IdEntidad);
+        TextoParam(q.paramByName(QStringLiteral("numero")), comp.NroComprobante, 20);
+    });
     if (!unidad.commit())
         throw platform::DatabaseError(unidad.errorText(), unidad.errorCode());
     return filas;
@@ -319,24 +313,14 @@ void GrabarTablasCalc(const TRComprobante &comp, qint64 idCompTmp)
 {
     // Without its header row the voucher would be stored without what its print and its
     // authorisation read: the save is undone instead.
-    if (ejecutar(guionGrabar(idCompTmp), comp, idCompTmp) != 1)
+    if (correrGuion(guionGrabar(idCompTmp), comp, idCompTmp) != 1)
         throw platform::DatabaseError(QStringLiteral(
             "El borrador del comprobante ya no existe: no se guardó el comprobante."));
 }
 
-void GrabarTablasCalc(const TRComprobante &comp)
-{
-    GrabarTablasCalc(comp, borradorDePantalla());
-}
-
 void ActualizarTablasCalc(const TRComprobante &comp, qint64 idCompTmp)
 {
-    ejecutar(guionActualizar(), comp, idCompTmp);
-}
-
-void ActualizarTablasCalc(const TRComprobante &comp)
-{
-    ActualizarTablasCalc(comp, borradorDePantalla());
+    correrGuion(guionActualizar(), comp, idCompTmp);
 }
 
 const QString &TablasBloqueoTablasCalc()

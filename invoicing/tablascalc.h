@@ -18,14 +18,11 @@
 // lines were stored and the line ids written back into the draft. ComprobantesCalc.Estado is the
 // voucher's own state (its Facturas row). Throws when the draft has no header row.
 void GrabarTablasCalc(const TRComprobante &comp, qint64 idCompTmp);
-// The same with the draft of the open invoicing screen.
-void GrabarTablasCalc(const TRComprobante &comp);
 
 // A stored voucher saved again after editing: the header's editable columns and the voucher's
 // state, the companion lines the draft lines came from, and new companion lines for the lines
 // added in the edit. Lots, serials, other taxes and export data stay as stored.
 void ActualizarTablasCalc(const TRComprobante &comp, qint64 idCompTmp);
-void ActualizarTablasCalc(const TRComprobante &comp);
 
 // What the two routines write and read, as a LOCK TABLES list: a save that runs under the table
 // locks of the numbering adds it to its own (Facturas, which they also read, is already there).

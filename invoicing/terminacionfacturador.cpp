@@ -5,6 +5,7 @@
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kzwinregentidad.h"
 #include "foundation/parametrossql.h"
+#include "foundation/tiposcomprobantenombres.h"
 #include "invoicing/calculoborrador.h"
 #include "invoicing/confirmacioncomprobante.h"
 #include "invoicing/copiacomprobante.h"
@@ -34,24 +35,9 @@ void disponibleProximamente()
     MsjInformacion(QStringLiteral("Disponible próximamente."));
 }
 
-const platform::Field &campo(TEdicionComprobante &ed, const char *nombre)
-{
-    return ed.MyQCompTMP()->fieldByName(QString::fromLatin1(nombre));
-}
-
-qint64 entero(TEdicionComprobante &ed, const char *nombre)
-{
-    return campo(ed, nombre).asInteger();
-}
-
-TImporte importe(TEdicionComprobante &ed, const char *nombre)
-{
-    return ImporteCampo(campo(ed, nombre));
-}
-
 quint8 tipoBorrador(TEdicionComprobante &ed)
 {
-    return quint8(entero(ed, "Tipo"));
+    return quint8(EnteroCampo(*ed.MyQCompTMP(), "Tipo"));
 }
 
 template <typename F> void fijarCabecera(TEdicionComprobante &ed, F &&fijar)
@@ -143,7 +129,7 @@ bool hayRemitoAutomatico(TEdicionComprobante &ed)
         return false;
     if (ed.ProcesandoComprobanteBase) {
         const quint8 base = GetTipoComprobante(ed.IdCompOri);
-        if (base != 6 && base != 22)
+        if (base != TipoCmp::NotaPedido && base != TipoCmp::Presupuesto)
             return false;
     }
     return GetCopiasComprobante(qint32(GetDefaultIdPtoVtaRemitos()), 25) != 0;
@@ -169,6 +155,11 @@ TDialogosTerminacion::TDialogosTerminacion()
     , PedirSucursalYNumero(
           [](quint16 &, QString &, QString &) { return TModalResult(QMessageBox::Cancel); })
     , MostrarRemitosNoFacturados([](qint32) {})
+    , SeleccionarComprobanteFacturador(
+          [](const QString &, bool, const SetOfTipoComprobante &, const SetOfEstadoComprobante &,
+              QString &) { return TModalResult(QMessageBox::Cancel); })
+    , SeleccionarComprobantesDeLista(
+          [](const QString &, QString &) { return TModalResult(QMessageBox::Cancel); })
 { }
 
 TDialogosTerminacion &DialogosTerminacion()
@@ -180,16 +171,17 @@ TDialogosTerminacion &DialogosTerminacion()
 bool VerificarLimiteCtaCte(TEdicionComprobante &ed)
 {
     if (sinControlesDeVenta(ed) || !OpcionSucursal("ChequearLimiteCtaCte")
-        || !campo(ed, "EmpresaTieneCtaCte").asBoolean())
+        || !Campo(*ed.MyQCompTMP(), "EmpresaTieneCtaCte").asBoolean())
         return true;
     const quint8 tipo = tipoBorrador(ed);
     if (!TiposFacturas.contiene(tipo) && !TiposNotasDebito.contiene(tipo))
         return true;
-    const QString divisa = campo(ed, "DivisaComprobante").asString().trimmed();
+    const QString divisa = TextoCampo(*ed.MyQCompTMP(), "DivisaComprobante").trimmed();
     TRRiesgoCredito riesgo;
-    if (ServiciosTerminacion().VerificarLimiteCredito(qint32(entero(ed, "Id_Empresa")),
-            divisa.isEmpty() ? QLatin1Char('P') : divisa.at(0), importe(ed, "TotalPantalla"),
-            riesgo))
+    if (ServiciosTerminacion().VerificarLimiteCredito(
+            qint32(EnteroCampo(*ed.MyQCompTMP(), "Id_Empresa")),
+            divisa.isEmpty() ? QLatin1Char('P') : divisa.at(0),
+            ImporteCampo(*ed.MyQCompTMP(), "TotalPantalla"), riesgo))
         return true;
     if (AccionHabilitada(ed.ActEmpCtaCteRiesgoFinanciero))
         ServiciosTerminacion().MostrarCtaCteRiesgoFinanciero(riesgo);
@@ -200,7 +192,7 @@ bool VerificarLimiteCtaCte(TEdicionComprobante &ed)
 
 bool VerificarVentaBajoCosto(TEdicionComprobante &ed)
 {
-    if (sinControlesDeVenta(ed) || importe(ed, "TotalGanancia") > TImporte())
+    if (sinControlesDeVenta(ed) || ImporteCampo(*ed.MyQCompTMP(), "TotalGanancia") > TImporte())
         return true;
     MsjInformacion(QStringLiteral("Esta realizando una operación por debajo del costo."));
     return TienePermiso(11, true);
@@ -223,10 +215,10 @@ bool GenerarRemitoAutomatico(TEdicionComprobante &ed)
     // The invoice's header, put back once the delivery note is stored (or was not).
     const TFacturador modo = ed.TipoFacturador;
     const quint8 tipo = tipoBorrador(ed);
-    const qint64 idPtoVtaFactura = entero(ed, "Id_PtoVta");
-    const qint32 idEmpresa = qint32(entero(ed, "Id_Empresa"));
-    const qint64 idVendedor = entero(ed, "Id_Vendedor");
-    const qint64 condIva = entero(ed, "CodCondIVA");
+    const qint64 idPtoVtaFactura = EnteroCampo(*ed.MyQCompTMP(), "Id_PtoVta");
+    const qint32 idEmpresa = qint32(EnteroCampo(*ed.MyQCompTMP(), "Id_Empresa"));
+    const qint64 idVendedor = EnteroCampo(*ed.MyQCompTMP(), "Id_Vendedor");
+    const qint64 condIva = EnteroCampo(*ed.MyQCompTMP(), "CodCondIVA");
     const bool esFiscal = ed.EsFiscal;
     const bool esWS = ed.EsWS;
     const bool esWSFex = ed.ESWSFex;
@@ -294,7 +286,7 @@ void TerminarComprobante(TEdicionComprobante &ed)
         MsjInformacion(QStringLiteral("Debe completar los datos de Exportación."));
         return;
     }
-    if (ed.EsFiscal && !ServiciosTerminacion().ValidarComprobanteFiscal()) {
+    if (ed.EsFiscal && !ServiciosTerminacion().ValidarComprobanteFiscal(ed)) {
         emit ed.FocoPedido(TEdicionComprobante::TFoco::Grilla);
         return;
     }
@@ -311,7 +303,7 @@ void TerminarComprobanteConNumero(TEdicionComprobante &ed)
     if (TiposCompras.contiene(tipo))
         return;
     TDateTime fecha = GetFechaHoraServidor();
-    qint32 idPtoVta = qint32(entero(ed, "Id_PtoVta"));
+    qint32 idPtoVta = qint32(EnteroCampo(*ed.MyQCompTMP(), "Id_PtoVta"));
     QString nro;
     if (!DialogosTerminacion().PedirNroCompLegalPtoVta(
             GetNombreComprobante(tipo), tipo, idPtoVta, nro))

@@ -9,6 +9,7 @@
 #include "foundation/mensajes.h"
 #include "platform/hook.h"
 #include "vouchers/registroscomprobantes.h"
+#include "vouchers/tiposcomprobantes.h"
 
 #include <QChar>
 #include <QString>
@@ -41,7 +42,9 @@ struct TServiciosTerminacion
     platform::Hook<void(const TRComprobante &comp)> EnviarComprobantesPorMail;
     // The draft can be printed on the fiscal printer (it tells why not). Fallback: true (the
     // save then finds no driver and stops).
-    platform::Hook<bool()> ValidarComprobanteFiscal { [] { return true; } };
+    platform::Hook<bool(TEdicionComprobante &ed)> ValidarComprobanteFiscal {
+        [](TEdicionComprobante &) { return true; }
+    };
 
     TServiciosTerminacion();
 };
@@ -60,6 +63,14 @@ struct TDialogosTerminacion
         PedirSucursalYNumero;
     // Shift+F6: the company's unbilled delivery notes.
     platform::Hook<void(qint32 idEmpresa)> MostrarRemitosNoFacturados;
+    // Batch invoicing of delivery notes: one row per company, OK with the ids of the chosen
+    // company's vouchers of those types and states; then several of those ids, OK with the
+    // selected ones.
+    platform::Hook<TModalResult(const QString &titulo, bool porFechas,
+        const SetOfTipoComprobante &tipos, const SetOfEstadoComprobante &estados, QString &ids)>
+        SeleccionarComprobanteFacturador;
+    platform::Hook<TModalResult(const QString &titulo, QString &ids)>
+        SeleccionarComprobantesDeLista;
 
     TDialogosTerminacion();
 };

@@ -1,4 +1,5 @@
 #include "invoicing/tipocomprobante.h"
+#include "foundation/tiposcomprobantenombres.h"
 
 #include <array>
 
@@ -96,115 +97,115 @@ QString ImagenTipoComprobante(int tipo)
 {
     const char *nombre = nullptr;
     switch (tipo) {
-    case 2:
+    case TipoCmp::Ticket:
         nombre = "ImgTicket";
         break;
-    case 6:
+    case TipoCmp::NotaPedido:
         nombre = "ImgNPedido";
         break;
-    case 10:
+    case TipoCmp::OrdenCompra:
         nombre = "ImgNOrdenCompra";
         break;
-    case 12:
+    case TipoCmp::FacturaA:
         nombre = "ImgFactA";
         break;
-    case 13:
+    case TipoCmp::FacturaB:
         nombre = "ImgFactB";
         break;
-    case 14:
+    case TipoCmp::FacturaC:
         nombre = "ImgFactC";
         break;
-    case 15:
+    case TipoCmp::NotaDebitoA:
         nombre = "ImgNDebA";
         break;
-    case 16:
+    case TipoCmp::NotaDebitoB:
         nombre = "ImgNDebB";
         break;
-    case 17:
+    case TipoCmp::NotaDebitoC:
         nombre = "ImgNDebC";
         break;
-    case 18:
+    case TipoCmp::NotaCreditoA:
         nombre = "ImgNCreA";
         break;
-    case 19:
+    case TipoCmp::NotaCreditoB:
         nombre = "ImgNCreB";
         break;
-    case 20:
+    case TipoCmp::NotaCreditoC:
         nombre = "ImgNCreC";
         break;
-    case 22:
+    case TipoCmp::Presupuesto:
         nombre = "ImgPresup";
         break;
-    case 25:
+    case TipoCmp::Remito:
         nombre = "ImgRemito";
         break;
-    case 26:
+    case TipoCmp::CompraA:
         nombre = "ImgCompraA";
         break;
-    case 27:
+    case TipoCmp::CompraB:
         nombre = "ImgCompraB";
         break;
-    case 28:
+    case TipoCmp::CompraC:
         nombre = "ImgCompraC";
         break;
-    case 31:
+    case TipoCmp::NotaDebitoCompraA:
         nombre = "ImgNDebCompraA";
         break;
-    case 32:
+    case TipoCmp::NotaDebitoCompraB:
         nombre = "ImgNDebCompraB";
         break;
-    case 33:
+    case TipoCmp::NotaDebitoCompraC:
         nombre = "ImgNDebCompraC";
         break;
-    case 34:
+    case TipoCmp::NotaCreditoCompraA:
         nombre = "ImgNCreCompraA";
         break;
-    case 35:
+    case TipoCmp::NotaCreditoCompraB:
         nombre = "ImgNCreCompraB";
         break;
-    case 36:
+    case TipoCmp::NotaCreditoCompraC:
         nombre = "ImgNCreCompraC";
         break;
-    case 44:
+    case TipoCmp::FacturaE:
         nombre = "ImgFactE";
         break;
-    case 45:
+    case TipoCmp::NotaDebitoE:
         nombre = "ImgNDebE";
         break;
-    case 46:
+    case TipoCmp::NotaCreditoE:
         nombre = "ImgNCreE";
         break;
-    case 47:
+    case TipoCmp::CompraE:
         nombre = "ImgCompraE";
         break;
-    case 49:
+    case TipoCmp::NotaDebitoCompraE:
         nombre = "ImgNDebCompraE";
         break;
-    case 50:
+    case TipoCmp::NotaCreditoCompraE:
         nombre = "ImgNCreCompraE";
         break;
-    case 53:
+    case TipoCmp::Invoice:
         nombre = "ImgInvoice";
         break;
-    case 95:
+    case TipoCmp::PresupuestoCompra:
         nombre = "ImgPresupuestoCompra";
         break;
-    case 114:
+    case TipoCmp::RemitoCompra:
         nombre = "ImgRemitoCompra";
         break;
-    case 123:
+    case TipoCmp::FacturaM:
         nombre = "ImgFactM";
         break;
-    case 124:
+    case TipoCmp::NotaDebitoM:
         nombre = "ImgNDebM";
         break;
-    case 125:
+    case TipoCmp::NotaCreditoM:
         nombre = "ImgNCreM";
         break;
-    case 126:
+    case TipoCmp::OrdenTrabajo:
         nombre = "ImgOTrabajo";
         break;
-    case 127:
+    case TipoCmp::GastoBancario:
         nombre = "ImgGastoBancario";
         break;
     default:

@@ -28,7 +28,6 @@ qint64 PuntoVentaComprobante(
 
 // Model number of a ticket printer: a fiscal invoice on it becomes a ticket (type 2).
 constexpr int ModeloImpresoraTicket = 101;
-constexpr quint8 TipoTicket = 2;
 
 // The resource of the picture shown for a voucher type; empty for types without one.
 QString ImagenTipoComprobante(int tipo);

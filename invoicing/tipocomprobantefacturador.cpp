@@ -5,6 +5,7 @@
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kzwinregentidad.h"
 #include "foundation/mensajes.h"
+#include "foundation/tiposcomprobantenombres.h"
 #include "invoicing/datossesionfacturador.h"
 #include "invoicing/edicioncomprobante.h"
 #include "invoicing/interfacesfacturador.h"
@@ -83,7 +84,7 @@ void AsignarTipoComprobante(TEdicionComprobante &ed, bool desdeBoton)
         int modelo = 0;
         if (ServiciosFacturador().InicializarImpFiscalModelo(ptoVta, modelo)
             && modelo == ModeloImpresoraTicket)
-            tipo = TipoTicket;
+            tipo = TipoCmp::Ticket;
     }
 
     editar(cab);
@@ -96,7 +97,8 @@ void AsignarTipoComprobante(TEdicionComprobante &ed, bool desdeBoton)
     cab.post();
 
     ed.TextoProxRemito.clear();
-    if (tipo == 25 || (TiposFacturas.contiene(tipo) && AccionHabilitada(ed.ActRemitoAutomatico))) {
+    if (tipo == TipoCmp::Remito
+        || (TiposFacturas.contiene(tipo) && AccionHabilitada(ed.ActRemitoAutomatico))) {
         const qint64 ptoRemitos = GetDefaultIdPtoVtaRemitos();
         ed.TextoProxRemito = QStringLiteral("Prox.") + GetNombreComprobante(25)
             + QStringLiteral(" : ")

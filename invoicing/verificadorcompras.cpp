@@ -232,26 +232,23 @@ void TVerificadorCompras::CargarEntradasIB(TAROtrosTributos &entradas) const
     m_ot.refresh();
     int k = 0;
     for (m_ot.first(); !m_ot.eof() && k < int(entradas.size()); m_ot.next(), ++k) {
-        const auto campo = [this](const char *c) -> platform::Field & {
-            return m_ot.fieldByName(QString::fromLatin1(c));
-        };
-        if (campo("Id_Tributo").asInteger() != kTributoIB)
+        if (EnteroCampo(m_ot, "Id_Tributo") != kTributoIB)
             continue;
         TROtrosTributos &e = entradas[size_t(k)];
         e.IdEntidad = m_cab.fieldByName(QStringLiteral("Id_Entidad")).asInteger();
         e.IdSucursal = quint8(m_cab.fieldByName(QStringLiteral("Id_Sucursal")).asInteger());
         e.IdPtoVta = qint32(m_cab.fieldByName(QStringLiteral("Id_PtoVta")).asInteger());
         e.IdEmpresa = qint32(m_cab.fieldByName(QStringLiteral("Id_Empresa")).asInteger());
-        e.IdComp = qint32(campo("Id_TmpComp").asInteger());
+        e.IdComp = qint32(EnteroCampo(m_ot, "Id_TmpComp"));
         e.IdTipoAnticipoTributo = 1;
         e.IdTributo = kTributoIB;
-        e.IdAgentePercRet = quint16(campo("Id_AgentePercRet").asInteger());
-        e.IdGrupoAFIP = quint16(campo("Id_GrupoAFIP").asInteger());
-        e.IdProv = quint8(campo("Id_Provincia").asInteger());
-        AsignarTexto(e.Concepto, campo("Concepto").asString(), 50);
-        e.Porc = ImporteCampo(campo("Porc"));
-        e.BaseImp = ImporteCampo(campo("BaseImp"));
-        e.Importe = ImporteCampo(campo("Importe"));
+        e.IdAgentePercRet = quint16(EnteroCampo(m_ot, "Id_AgentePercRet"));
+        e.IdGrupoAFIP = quint16(EnteroCampo(m_ot, "Id_GrupoAFIP"));
+        e.IdProv = quint8(EnteroCampo(m_ot, "Id_Provincia"));
+        AsignarTexto(e.Concepto, TextoCampo(m_ot, "Concepto"), 50);
+        e.Porc = ImporteCampo(m_ot, "Porc");
+        e.BaseImp = ImporteCampo(m_ot, "BaseImp");
+        e.Importe = ImporteCampo(m_ot, "Importe");
     }
 }
 

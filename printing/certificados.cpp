@@ -9,6 +9,7 @@
 #include "foundation/kzwinregentidad.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/tiposcomprobantenombres.h"
 #include "platform/db/query.h"
 #include "platform/db/table.h"
 #include "printing/dtmodcomprobantesimpgral.h"
@@ -129,7 +130,7 @@ void ImprimirCertificadoRetencion(const TRComprobante &cert)
     Certificado c;
     if (!preparar(cert, c))
         return;
-    const bool suss = c.comp.TipoComprobante == 115;
+    const bool suss = c.comp.TipoComprobante == TipoCmp::RetencionPatronalPagos;
     const bool sueldo = ContieneTexto(c.comp.Concepto, QStringLiteral("Recibo de Sueldo"));
     const bool devolucion = c.otro.EsDevolucion;
     const QString nroAplicado = GetNombreYNroComprobante(c.aplicado.IdComprobante);

@@ -7,6 +7,7 @@
 #include "foundation/kznumeros.h"
 #include "foundation/kzstring.h"
 #include "foundation/mensajes.h"
+#include "foundation/parametrossql.h"
 #include "platform/db/table.h"
 #include "platform/textfile.h"
 #include "printing/dtmodcomprobantesimpgral.h"
@@ -21,17 +22,12 @@ const QString kSeccion = QStringLiteral("Comandera");
 constexpr int kAncho = 40;
 const QString kFinLinea = QStringLiteral("\r\n");
 
-QString campo(const platform::Dataset *q, const char *columna)
+// The issuing entity's and branch's data: none while the module has no current row.
+QString datoEmisor(const platform::Dataset *ds, const char *columna)
 {
-    if (!q || !q->isActive() || q->isEmpty())
+    if (!ds || !ds->isActive() || ds->isEmpty())
         return {};
-    platform::Field *f = q->findField(QString::fromLatin1(columna));
-    return f ? f->asString() : QString();
-}
-
-TImporte importe(const platform::Dataset &q, const char *columna)
-{
-    return ImporteCampo(q.fieldByName(QString::fromLatin1(columna)));
+    return TextoCampo(*ds, columna);
 }
 
 // Figures as the screen and the layouts write them: amounts with the amount mask, quantities with
@@ -77,32 +73,33 @@ QString ArmarTicketComandera()
     platform::Dataset &l = *DtModComprobantesImpGral->MyQCompDetCalc;
     const QString igual(kAncho, QLatin1Char('='));
     QStringList t;
-    t << CentrarTexto(campo(DtMod->MyTEntidades, "NombreFantasia"), kAncho)
-      << CentrarTexto(campo(DtMod->MyTSucursales, "Direccion"), kAncho)
-      << CentrarTexto(campo(DtMod->MyTSucursales, "Telefono"), kAncho) << QString();
+    t << CentrarTexto(datoEmisor(DtMod->MyTEntidades, "NombreFantasia"), kAncho)
+      << CentrarTexto(datoEmisor(DtMod->MyTSucursales, "Direccion"), kAncho)
+      << CentrarTexto(datoEmisor(DtMod->MyTSucursales, "Telefono"), kAncho) << QString();
     const QDateTime fh = c.fieldByName(QStringLiteral("FECHA_y_Hora")).asDateTime();
     t << QStringLiteral("Fecha : ") + fh.date().toString(QStringLiteral("dd/MM/yy"))
             + QStringLiteral(" Hora : ") + fh.time().toString(QStringLiteral("HH:mm"));
-    t << QStringLiteral("Nro.  : ") + RellenarIzquierda(campo(&c, "Numero"), 8, QLatin1Char('0'));
+    t << QStringLiteral("Nro.  : ")
+            + RellenarIzquierda(TextoCampo(c, "Numero"), 8, QLatin1Char('0'));
     t << igual;
     t << QStringLiteral(" Cli. : ")
-            + CodYNomClienteImpreso(campo(&c, "EmpresaNombre"), campo(&c, "CodEmpresa"),
-                quint8(campo(&c, "CodCondIVA").toInt()));
-    t << QStringLiteral(" Tel. : ") + campo(&c, "TELEFONO");
-    t << QStringLiteral(" Dir. : ") + campo(&c, "DIRECCION");
+            + CodYNomClienteImpreso(TextoCampo(c, "EmpresaNombre"), TextoCampo(c, "CodEmpresa"),
+                quint8(TextoCampo(c, "CodCondIVA").toInt()));
+    t << QStringLiteral(" Tel. : ") + TextoCampo(c, "TELEFONO");
+    t << QStringLiteral(" Dir. : ") + TextoCampo(c, "DIRECCION");
     t << igual
       << fila(QStringLiteral("Cod."), QStringLiteral("Descripcion"), QStringLiteral("Cant."),
              QStringLiteral("Importe"))
       << igual;
     for (l.first(); !l.eof(); l.next()) {
-        const TImporte cantidad = importe(l, "Cantidad");
+        const TImporte cantidad = ImporteCampo(l, "Cantidad");
         const TImporte total = cantidad.Por(
-            importe(l, "TotalImpuestoIncluidoFinal"), TModoRedondeo::MitadAlejandoseDeCero);
-        t << fila(campo(&l, "CodigoArticulo"), campo(&l, "Descripcion"), unidades(cantidad),
+            ImporteCampo(l, "TotalImpuestoIncluidoFinal"), TModoRedondeo::MitadAlejandoseDeCero);
+        t << fila(TextoCampo(l, "CodigoArticulo"), TextoCampo(l, "Descripcion"), unidades(cantidad),
             monto(total));
     }
-    const TImporte total = importe(c, "TotalFinal");
-    const TImporte efectivo = importe(c, "EfectivoRecibido");
+    const TImporte total = ImporteCampo(c, "TotalFinal");
+    const TImporte efectivo = ImporteCampo(c, "EfectivoRecibido");
     const TImporte vuelto = efectivo - total;
     t << igual << totalizador(QStringLiteral("TOTAL"), monto(total)) << igual;
     t << totalizador(QStringLiteral("PAGA CON"), monto(efectivo))

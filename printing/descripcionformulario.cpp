@@ -68,7 +68,7 @@ private:
     QStringList banderas;
     QString texto;
 
-    int entero(const QString &clave, int defecto, QString &error) const
+    int enteroDeClave(const QString &clave, int defecto, QString &error) const
     {
         if (!claves.contains(clave))
             return defecto;
@@ -87,18 +87,18 @@ private:
             }
         return true;
     }
-    void campo(TRCampoFrm &c, QString &error);
+    void leerCampo(TRCampoFrm &c, QString &error);
 };
 
-void LectorDescripcion::campo(TRCampoFrm &c, QString &error)
+void LectorDescripcion::leerCampo(TRCampoFrm &c, QString &error)
 {
     c.Texto = BytesFrm(texto);
-    c.Top = entero(QStringLiteral("top"), 0, error);
-    c.Left = entero(QStringLiteral("left"), 0, error);
-    c.Height = entero(QStringLiteral("alto"), 0, error);
-    c.Width = entero(QStringLiteral("ancho"), 0, error);
+    c.Top = enteroDeClave(QStringLiteral("top"), 0, error);
+    c.Left = enteroDeClave(QStringLiteral("left"), 0, error);
+    c.Height = enteroDeClave(QStringLiteral("alto"), 0, error);
+    c.Width = enteroDeClave(QStringLiteral("ancho"), 0, error);
     c.FontName = BytesFrm(claves.value(QStringLiteral("fuente"), fuente.nombre));
-    c.FontSize = entero(QStringLiteral("tam"), fuente.tam, error);
+    c.FontSize = enteroDeClave(QStringLiteral("tam"), fuente.tam, error);
     c.FontColor = fuente.color;
     if (claves.contains(QStringLiteral("color"))) {
         bool ok = false;
@@ -128,16 +128,16 @@ bool LectorDescripcion::linea(const QStringList &t, QString &error)
             banderas << t[i];
     }
     if (tipo == QLatin1String("pagina")) {
-        f.PaperSize = quint8(entero(QStringLiteral("papel"), 9, error));
-        f.PageWidth = quint16(entero(QStringLiteral("ancho"), 794, error));
-        f.PageHeight = quint16(entero(QStringLiteral("alto"), 1123, error));
+        f.PaperSize = quint8(enteroDeClave(QStringLiteral("papel"), 9, error));
+        f.PageWidth = quint16(enteroDeClave(QStringLiteral("ancho"), 794, error));
+        f.PageHeight = quint16(enteroDeClave(QStringLiteral("alto"), 1123, error));
         f.Orientation = claves.value(QStringLiteral("orientacion")) == QLatin1String("horizontal");
-        f.RenglonesPorHoja = quint8(entero(QStringLiteral("renglones"), 0, error));
-        f.LargoDescripcion = quint8(entero(QStringLiteral("descripcion"), 120, error));
-        f.SinLimiteRenglones = quint8(entero(QStringLiteral("sinlimite"), 0, error));
+        f.RenglonesPorHoja = quint8(enteroDeClave(QStringLiteral("renglones"), 0, error));
+        f.LargoDescripcion = quint8(enteroDeClave(QStringLiteral("descripcion"), 120, error));
+        f.SinLimiteRenglones = quint8(enteroDeClave(QStringLiteral("sinlimite"), 0, error));
     } else if (tipo == QLatin1String("fuente")) {
         fuente.nombre = claves.value(QStringLiteral("nombre"), fuente.nombre);
-        fuente.tam = entero(QStringLiteral("tam"), fuente.tam, error);
+        fuente.tam = enteroDeClave(QStringLiteral("tam"), fuente.tam, error);
         if (claves.contains(QStringLiteral("color"))) {
             bool ok = false;
             fuente.color = colorDeTexto(claves.value(QStringLiteral("color")), &ok);
@@ -156,7 +156,7 @@ bool LectorDescripcion::linea(const QStringList &t, QString &error)
             error = QStringLiteral("demasiadas entradas");
             return false;
         }
-        campo(cb ? f.CodBarras[codBarras++] : f.Campos[campos++], error);
+        leerCampo(cb ? f.CodBarras[codBarras++] : f.Campos[campos++], error);
     } else if (tipo == QLatin1String("figura")) {
         if (!requeridos({ QStringLiteral("top"), QStringLiteral("left"), QStringLiteral("alto"),
                             QStringLiteral("ancho") },
@@ -168,11 +168,11 @@ bool LectorDescripcion::linea(const QStringList &t, QString &error)
         }
         TRFiguraFrm &s = f.Figuras[figuras++];
         s.Nombre = BytesFrm(texto.isEmpty() ? QStringLiteral("Figura%1").arg(figuras) : texto);
-        s.Top = entero(QStringLiteral("top"), 0, error);
-        s.Left = entero(QStringLiteral("left"), 0, error);
-        s.Height = entero(QStringLiteral("alto"), 0, error);
-        s.Width = entero(QStringLiteral("ancho"), 0, error);
-        s.PenWidth = entero(QStringLiteral("pluma"), 1, error);
+        s.Top = enteroDeClave(QStringLiteral("top"), 0, error);
+        s.Left = enteroDeClave(QStringLiteral("left"), 0, error);
+        s.Height = enteroDeClave(QStringLiteral("alto"), 0, error);
+        s.Width = enteroDeClave(QStringLiteral("ancho"), 0, error);
+        s.PenWidth = enteroDeClave(QStringLiteral("pluma"), 1, error);
         bool ok = true;
         s.FillColor
             = colorDeTexto(claves.value(QStringLiteral("relleno"), QStringLiteral("FFFFFF")), &ok);
@@ -189,10 +189,10 @@ bool LectorDescripcion::linea(const QStringList &t, QString &error)
         }
         TRImagenFrm &m = f.Imagenes[imagenes++];
         m.Nombre = BytesFrm(texto.isEmpty() ? QStringLiteral("Imagen") : texto);
-        m.Top = entero(QStringLiteral("top"), 0, error);
-        m.Left = entero(QStringLiteral("left"), 0, error);
-        m.Height = entero(QStringLiteral("alto"), 0, error);
-        m.Width = entero(QStringLiteral("ancho"), 0, error);
+        m.Top = enteroDeClave(QStringLiteral("top"), 0, error);
+        m.Left = enteroDeClave(QStringLiteral("left"), 0, error);
+        m.Height = enteroDeClave(QStringLiteral("alto"), 0, error);
+        m.Width = enteroDeClave(QStringLiteral("ancho"), 0, error);
     } else {
         error = QStringLiteral("elemento desconocido \"%1\"").arg(tipo);
         return false;

@@ -9,6 +9,7 @@
 #include "foundation/kzstring.h"
 #include "foundation/kzwinregentidad.h"
 #include "foundation/mensajes.h"
+#include "foundation/tiposcomprobantenombres.h"
 #include "platform/db/table.h"
 #include "printing/dtmodcomprobantesimpgral.h"
 #include "printing/frmrptforms.h"
@@ -179,7 +180,7 @@ bool AbrirFormularioComprobante(
                       .arg(GetNombreComprobante(tipo))
                       .arg(tipoPapel)
                 : QString());
-    if (tipo == 105)
+    if (tipo == TipoCmp::RetencionIBPagos)
         nombre = sinExtension(nombre) + QString::number(provincia) + QStringLiteral(".frm");
     if (electronico)
         nombre = sinExtension(nombre) + QStringLiteral("_FE.frm");
@@ -256,11 +257,14 @@ Siguiente imprimir(TRComprobante &comp, quint8 orden, bool soloPDF)
     m.OnlyPDF = soloPDF;
 
     if (!TiposConCopiaCalculo.contiene(tipo)) {
-        if (tipo == 100 || tipo == 115 || tipo == 116 || tipo == 105 || tipo == 122)
+        if (tipo == TipoCmp::RetencionGananciaPagos || tipo == TipoCmp::RetencionPatronalPagos
+            || tipo == TipoCmp::RetencionIVAPagos || tipo == TipoCmp::RetencionIBPagos
+            || tipo == TipoCmp::MovimientoStock)
             s.ImprimirCertificado(comp, soloPDF);
         return Siguiente::Fin;
     }
-    if (TiposRecibos.contiene(tipo) || tipo == 5 || tipo == 106 || tipo == 110) {
+    if (TiposRecibos.contiene(tipo) || tipo == TipoCmp::OrdenPago || tipo == TipoCmp::BancoDeposito
+        || tipo == TipoCmp::VentaCheques) {
         AbrirCalculoComprobante(comp.IdComprobante, orden);
         s.ImprimirComprobanteOperacion(comp, soloPDF);
         return Siguiente::Fin;
@@ -285,7 +289,7 @@ Siguiente imprimir(TRComprobante &comp, quint8 orden, bool soloPDF)
 
     const TAjustesImpresionTipo ajustes = AjustesImpresionVigentes(comp.IdPtoVta, tipo);
     qint32 copias = ajustes.Copias;
-    if (tipo == 54) {
+    if (tipo == TipoCmp::GuiaTransporte) {
         copias = qint32(campoCalc("CantBultos").toInt());
         if (LeerIniFlag(IniSeccion, QStringLiteral("EsZuneks")))
             copias *= 2;
@@ -322,13 +326,13 @@ Siguiente imprimir(TRComprobante &comp, quint8 orden, bool soloPDF)
     }
     const QString pdf
         = ajustes.PDF ? RutaPDFComprobante(ajustes.CarpetaPDF, nombreTipo, documento) : QString();
-    if (tipo == 54)
+    if (tipo == TipoCmp::GuiaTransporte)
         SetVariableFormulario(
             QStringLiteral("NroRemito"), 0, GetNroLegalComprobante(comp.IdComprobante));
     s.ImprimirFormulario(documento, ArchivoFormulario, pdf, ajustes.Previsualizar, true, false,
         copiasValidas(copias), ajustes.Impresora);
 
-    if (tipo == 25 && GetRemitoEmiteGuiaT(comp.IdPtoVta))
+    if (tipo == TipoCmp::Remito && GetRemitoEmiteGuiaT(comp.IdPtoVta))
         return Siguiente::GuiaDeTransporte;
     return Siguiente::Fin;
 }
@@ -415,6 +419,6 @@ void ImprimirComprobanteGuardado(const TRComprobante &comp, bool soloPDF, QStrin
 {
     AbrirFormularioComprobante(EsComprobanteElectronico(comp.IdComprobante),
         EsComprobanteDeConcepto(comp.IdComprobante), comp.IdPtoVta, comp.TipoComprobante,
-        comp.TipoComprobante == 105 ? comp.CodigoProvincia : 0);
+        comp.TipoComprobante == TipoCmp::RetencionIBPagos ? comp.CodigoProvincia : 0);
     ImprimirComprobante(comp, GetOrdenImpresionRenglones(), soloPDF, archivoPDF);
 }

@@ -8,6 +8,7 @@
 #include "foundation/importesreglas.h"
 #include "foundation/kzfechas.h"
 #include "foundation/kzstring.h"
+#include "foundation/parametrossql.h"
 #include "platform/db/table.h"
 #include "printing/codigobarras.h"
 #include "printing/dtmodcomprobantesimpgral.h"
@@ -42,28 +43,10 @@ platform::Dataset &calc()
     return *DtModComprobantesImpGral->MyQCompCalc;
 }
 
-QString texto(const platform::Dataset &q, const char *columna)
+// A date as the variable takes it: an empty text for no date.
+QVariant fechaVariable(TDateTime fecha)
 {
-    return q.fieldByName(QString::fromLatin1(columna)).asString();
-}
-
-qint64 entero(const platform::Dataset &q, const char *columna)
-{
-    return q.fieldByName(QString::fromLatin1(columna)).asInteger();
-}
-
-TImporte importe(const platform::Dataset &q, const char *columna)
-{
-    return ImporteCampo(q.fieldByName(QString::fromLatin1(columna)));
-}
-
-// A date column as the variable takes it: an empty text for a null date.
-QVariant fecha(const platform::Dataset &q, const char *columna)
-{
-    const platform::Field &f = q.fieldByName(QString::fromLatin1(columna));
-    if (f.isNull())
-        return QString();
-    const QDate d = f.asDate();
+    const QDate d = FechaAQDate(fecha);
     return d.isValid() ? QVariant(d) : QVariant(QString());
 }
 
@@ -181,8 +164,8 @@ void LlenarVariablesEmisor()
 void LlenarVariablesCabecera(const TDecimalesComprobante &)
 {
     const platform::Dataset &c = calc();
-    const auto tipo = quint8(entero(c, "Tipo"));
-    const qint64 id = entero(c, "Id_Comp");
+    const auto tipo = quint8(EnteroCampo(c, "Tipo"));
+    const qint64 id = EnteroCampo(c, "Id_Comp");
     const int tipoAFIP = GetTipoAFIPComprobante(tipo);
 
     const char letra = GetLetraTipoComprobanteDef(tipo, 0);
@@ -200,46 +183,49 @@ void LlenarVariablesCabecera(const TDecimalesComprobante &)
         set("FechaComprobanteAno", QString::number(fechaHora.date().year()));
         set("FechaEnLetras", FechaEnLetras(QDateTimeAFecha(fechaHora)));
     }
-    set("FechaVtoComprobante", fecha(c, "VENCE"));
-    set("FechaMaxEntrega", fecha(c, "FechaEntregaMax"));
-
-    const QString nombre = GetNombreComprobante(tipo);
-    const QString numero = texto(c, "Numero");
-    const QString nroLegal = FormatearNroLegal(texto(c, "NroPtoVta"), numero);
-    set("NombreComprobante", nombre);
-    set("NroComprobante",
-        numero.size() > 8 ? numero : RellenarIzquierda(numero, 8, QLatin1Char('0')));
-    set("NroCompYNroPtoVta", nroLegal);
-    set("NombreYNroCompleto", nombre + QLatin1Char(' ') + nroLegal);
-    set("CodigoVendedor", texto(c, "CodigoVendedor"));
-    const qint64 idVendedor = entero(c, "Id_Vendedor");
-    set("CodigoNombreVendedor", idVendedor != 0 ? GetCodigoNombreEmpresa(idVendedor) : QString());
-    set("ConceptoComprobante", texto(c, "CONCEPTO"));
-    SetLineasVariable(QStringLiteral("CondiciondePago"), texto(c, "CondPago"));
-    SetLineasVariable(QStringLiteral("NotaComprobante"), texto(c, "Nota"));
-    set("NroRemito", texto(c, "NroRemito"));
-    set("NroPresup", texto(c, "NroPresup"));
-    set("NroPedido", texto(c, "NroPedido"));
-    set("NroOrdenCompra", texto(c, "NroOCompra"));
-    set("BultosDelComprobante", QString::number(entero(c, "CantBultos")));
+    set("FechaVtoComprobante", fechaVariable(FechaCampo(c, "VENCE")));
+    set("FechaMaxEntrega", fechaVariable(FechaCampo(c, "FechaEntregaMax")));
 
     // An electronic voucher the agency has not authorised prints no code, due date or bar code,
-    // whatever its row holds, and is marked as not authorised.
+    // whatever its row holds, and is marked as not authorised; nor the number its draft showed,
+    // which the agency may not give it: the placeholder it is stored with.
     const auto flag = [&](const char *columna) {
         const platform::Field *f = c.findField(QString::fromLatin1(columna));
         return f && !f->isNull() && f->asBoolean();
     };
     ComprobanteSinAutorizar = (flag("EsFE") || flag("EsFEx")) && !flag("Autorizado");
+    const QString nombre = GetNombreComprobante(tipo);
+    const QString numero
+        = ComprobanteSinAutorizar ? QStringLiteral("Sin Autorizar") : TextoCampo(c, "Numero");
+    const QString nroLegal = FormatearNroLegal(TextoCampo(c, "NroPtoVta"), numero);
+    set("NombreComprobante", nombre);
+    set("NroComprobante",
+        numero.size() > 8 ? numero : RellenarIzquierda(numero, 8, QLatin1Char('0')));
+    set("NroCompYNroPtoVta", nroLegal);
+    set("NombreYNroCompleto", nombre + QLatin1Char(' ') + nroLegal);
+    set("CodigoVendedor", TextoCampo(c, "CodigoVendedor"));
+    const qint64 idVendedor = EnteroCampo(c, "Id_Vendedor");
+    set("CodigoNombreVendedor", idVendedor != 0 ? GetCodigoNombreEmpresa(idVendedor) : QString());
+    set("ConceptoComprobante", TextoCampo(c, "CONCEPTO"));
+    SetLineasVariable(QStringLiteral("CondiciondePago"), TextoCampo(c, "CondPago"));
+    SetLineasVariable(QStringLiteral("NotaComprobante"), TextoCampo(c, "Nota"));
+    set("NroRemito", TextoCampo(c, "NroRemito"));
+    set("NroPresup", TextoCampo(c, "NroPresup"));
+    set("NroPedido", TextoCampo(c, "NroPedido"));
+    set("NroOrdenCompra", TextoCampo(c, "NroOCompra"));
+    set("BultosDelComprobante", QString::number(EnteroCampo(c, "CantBultos")));
+
+    // (the not-authorised mark is set above, with the number)
     if (!ComprobanteSinAutorizar) {
-        const QString cae = texto(c, "CAIE");
+        const QString cae = TextoCampo(c, "CAIE");
         set("CAIE", cae);
-        set("CAIEVto", fecha(c, "CAIEVto"));
+        set("CAIEVto", fechaVariable(FechaCampo(c, "CAIEVto")));
         const platform::Field &vto = c.fieldByName(QStringLiteral("CAIEVto"));
         // The number is built only for a complete authorisation (the routine answers empty
         // otherwise).
         const QString nroTributel
             = CodigoBarrasFE(columnaActual(DtMod ? DtMod->MyTEntidades : nullptr, "NroCUIT"),
-                tipoAFIP, int(ExtraerEntero64(texto(c, "NroPtoVta"))), cae,
+                tipoAFIP, int(ExtraerEntero64(TextoCampo(c, "NroPtoVta"))), cae,
                 vto.isNull() ? QDate() : vto.asDate());
         set("CodNroTributel", nroTributel);
         set("CodBarrasAFIP", nroTributel.isEmpty() ? QString() : barras(nroTributel));
@@ -247,8 +233,8 @@ void LlenarVariablesCabecera(const TDecimalesComprobante &)
 
     const platform::Dataset &exp = *DtModComprobantesImpGral->MyQCompCalcExpImp;
     if (!exp.isEmpty()) {
-        set("IncoTerms", texto(exp, "IncoTerms"));
-        set("DestinoComprobante", GetNombrePais(int(entero(exp, "Id_DestinoCmp"))));
+        set("IncoTerms", TextoCampo(exp, "IncoTerms"));
+        set("DestinoComprobante", GetNombrePais(int(EnteroCampo(exp, "Id_DestinoCmp"))));
     }
     set("UsuarioComprobante", GetUsuarioComprobante(qint32(id)));
 }
@@ -256,33 +242,34 @@ void LlenarVariablesCabecera(const TDecimalesComprobante &)
 void LlenarVariablesDivisas(const TDecimalesComprobante &d)
 {
     const platform::Dataset &c = calc();
-    set("NombreSegundaDivisa", texto(c, "NombreDivisaEq"));
-    set("AbrevSegundaDivisa", texto(c, "AbrevDivisaEq"));
-    const TImporte cotizacion = importe(c, "CotizacionDivisaEQ");
+    set("NombreSegundaDivisa", TextoCampo(c, "NombreDivisaEq"));
+    set("AbrevSegundaDivisa", TextoCampo(c, "AbrevDivisaEq"));
+    const TImporte cotizacion = ImporteCampo(c, "CotizacionDivisaEQ");
     SetImporteVariable(QStringLiteral("ValorSegundaDivisa "), 0, cotizacion, 4);
     SetImporteVariable(QStringLiteral("TotalEquivSegundaDivisa"), 0,
-        cotizacion.EsCero() ? TImporte()
-                            : importe(c, "TotalFinal").Entre(cotizacion, TModoRedondeo::Truncar),
+        cotizacion.EsCero()
+            ? TImporte()
+            : ImporteCampo(c, "TotalFinal").Entre(cotizacion, TModoRedondeo::Truncar),
         d.Importes);
-    set("NombreDivisaFacturacion", texto(c, "NombreDivisaComp"));
-    set("AbrevDivisaFacturacion", texto(c, "AbrevDivisaComp"));
-    SetImporteVariable(
-        QStringLiteral("ValorMonedaFacturacion"), 0, importe(c, "CotizacionDivisaComprobante"), 4);
+    set("NombreDivisaFacturacion", TextoCampo(c, "NombreDivisaComp"));
+    set("AbrevDivisaFacturacion", TextoCampo(c, "AbrevDivisaComp"));
+    SetImporteVariable(QStringLiteral("ValorMonedaFacturacion"), 0,
+        ImporteCampo(c, "CotizacionDivisaComprobante"), 4);
 }
 
 void LlenarVariablesCliente(const TDecimalesComprobante &d)
 {
     const platform::Dataset &c = calc();
     TREmpresa r;
-    if (const qint64 id = entero(c, "Id_Empresa"); id != 0)
+    if (const qint64 id = EnteroCampo(c, "Id_Empresa"); id != 0)
         CargarEmpresa(EmpOrdXId, id, r);
-    const auto cond = quint8(entero(c, "CodCondIVA"));
-    const QString nombre = NombreClienteImpreso(texto(c, "EmpresaNombre"), cond);
-    const QString codigo = texto(c, "CodEmpresa");
-    const QString direccion = texto(c, "DIRECCION");
-    const QString localidad = texto(c, "Localidad");
-    const QString provincia = texto(c, "PROVINCIA");
-    const QString cp = texto(c, "CODPOSTAL");
+    const auto cond = quint8(EnteroCampo(c, "CodCondIVA"));
+    const QString nombre = NombreClienteImpreso(TextoCampo(c, "EmpresaNombre"), cond);
+    const QString codigo = TextoCampo(c, "CodEmpresa");
+    const QString direccion = TextoCampo(c, "DIRECCION");
+    const QString localidad = TextoCampo(c, "Localidad");
+    const QString provincia = TextoCampo(c, "PROVINCIA");
+    const QString cp = TextoCampo(c, "CODPOSTAL");
     set("CodigoCliente", codigo);
     set("NombreCliente", AjustarTextoEnLineas(60, nombre));
     set("NombreFantasiaCliente", r.NombreFantasia);
@@ -293,12 +280,12 @@ void LlenarVariablesCliente(const TDecimalesComprobante &d)
     set("LocalidadProvinciaCliente", ArmarDomicilioCompleto({}, localidad, provincia, {}, cp));
     set("DomicilioCompletoCliente",
         ArmarDomicilioCompleto(
-            direccion, localidad, provincia, GetNombrePais(int(entero(c, "Id_Pais"))), cp));
-    set("TelefonoCliente", texto(c, "TELEFONO"));
+            direccion, localidad, provincia, GetNombrePais(int(EnteroCampo(c, "Id_Pais"))), cp));
+    set("TelefonoCliente", TextoCampo(c, "TELEFONO"));
     set("FaxCliente", r.FAX);
     set("CodPostalCliente", cp);
     set("NroCUITCliente",
-        NroDocumentoClienteImpreso(texto(c, "CUIT"), entero(c, "TipoDocEmpresa")));
+        NroDocumentoClienteImpreso(TextoCampo(c, "CUIT"), EnteroCampo(c, "TipoDocEmpresa")));
     set("CondIVACliente", GetNombreCondicionIVA(cond));
     set("CodCondIVACliente", QString::number(cond));
     const auto marca
@@ -307,13 +294,13 @@ void LlenarVariablesCliente(const TDecimalesComprobante &d)
     set("CondIVACliRespInscX", marca(2));
     set("CondIVACliMonoX", marca(7));
     set("CondIVACliExentoX", marca(4));
-    set("ExpresoCliente", texto(c, "Expreso"));
-    set("CodProveedorCliente", texto(c, "CodigoProveedorParaElCliente"));
-    set("ContactoCliente", texto(c, "CONTACTO"));
+    set("ExpresoCliente", TextoCampo(c, "Expreso"));
+    set("CodProveedorCliente", TextoCampo(c, "CodigoProveedorParaElCliente"));
+    set("ContactoCliente", TextoCampo(c, "CONTACTO"));
     set("EMailCliente", r.EMail);
     set("WebCliente", r.PaginaWeb);
-    set("ObservacionesCliente", texto(c, "Observaciones"));
-    const qint64 idEmpresa = entero(c, "Id_Empresa");
+    set("ObservacionesCliente", TextoCampo(c, "Observaciones"));
+    const qint64 idEmpresa = EnteroCampo(c, "Id_Empresa");
     if (idEmpresa != 0) {
         set("CoberturaMedicaCliente",
             GetCampoEmpresaAux(idEmpresa, QStringLiteral("CoberturaMedica")));
@@ -321,7 +308,7 @@ void LlenarVariablesCliente(const TDecimalesComprobante &d)
             GetCampoEmpresaAux(idEmpresa, QStringLiteral("NroAfiliadoCobMedica")));
     }
     SetImporteVariable(
-        QStringLiteral("SaldoCtaCteCliente"), 0, importe(c, "Saldo_CtaCte"), d.Importes);
+        QStringLiteral("SaldoCtaCteCliente"), 0, ImporteCampo(c, "Saldo_CtaCte"), d.Importes);
     set("RubroCliente", r.Rubro);
 }
 
@@ -329,7 +316,7 @@ void LlenarVariablesTransporte(const TDecimalesComprobante &)
 {
     const platform::Dataset &c = calc();
     TREmpresa t;
-    if (const qint64 id = entero(c, "Id_Transporte"); id != 0)
+    if (const qint64 id = EnteroCampo(c, "Id_Transporte"); id != 0)
         CargarEmpresa(EmpOrdXId, id, t);
     set("CodigoTransporte", t.Codigo);
     set("NombreTransporte", t.Nombre);
@@ -341,6 +328,7 @@ void LlenarVariablesTransporte(const TDecimalesComprobante &)
     set("NroCUITTransporte", t.CUIT);
     set("CondIVATransporte", t.IdEmpresa != 0 ? GetNombreCondicionIVA(t.CodCondIVA) : QString());
     set("LugarDeEntrega",
-        ArmarDomicilioCompleto(texto(c, "DireccionEntrega"), texto(c, "LocalidadEntrega"),
-            texto(c, "ProvinciaEntrega"), GetNombrePais(int(entero(c, "Id_PaisEntrega"))), {}));
+        ArmarDomicilioCompleto(TextoCampo(c, "DireccionEntrega"), TextoCampo(c, "LocalidadEntrega"),
+            TextoCampo(c, "ProvinciaEntrega"), GetNombrePais(int(EnteroCampo(c, "Id_PaisEntrega"))),
+            {}));
 }

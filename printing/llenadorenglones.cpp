@@ -17,16 +17,6 @@
 
 namespace {
 
-QString texto(const platform::Dataset &q, const char *columna)
-{
-    return q.fieldByName(QString::fromLatin1(columna)).asString();
-}
-
-TImporte importe(const platform::Dataset &q, const char *columna)
-{
-    return ImporteCampo(q.fieldByName(QString::fromLatin1(columna)));
-}
-
 void set(const char *nombre, const QVariant &valor, quint8 decimales = 2)
 {
     SetVariableFormulario(QString::fromLatin1(nombre), 0, valor, decimales);
@@ -116,37 +106,37 @@ int LlenarRenglonCalculo(
     const int largo = FormularioFrm.LargoDescripcion;
     const auto cortar = [largo](const QString &t) { return largo > 0 ? t.left(largo) : t; };
     const quint8 p = d.Precios;
-    const TImporte sinDesc = importe(q, "TotalSDescFRM");
-    const TImporte porcDesc = importe(q, "PorcDescuento");
-    const TImporte finalUnit = importe(q, "TotalImpuestoIncluidoFinal");
-    setRenglon("CodigoArticuloRn", r, texto(q, "CodigoArticulo"), p);
-    setRenglon("CodigoExtArticuloRn", r, texto(q, "CodigoExtensoArticulo"), p);
-    setRenglon("CodArtProveedorRn", r, texto(q, "CodigoArticuloProveedor"), p);
-    setImporteRenglon("CantidadRn", r, importe(q, "CantTotal"), d.Unidades);
-    setImporteRenglon("PiezasRn", r, importe(q, "Piezas"), d.Piezas);
-    setImporteRenglon("PaquetesRn", r, importe(q, "Paquetes"), d.Piezas);
-    setRenglon("UnidadRn", r, texto(q, "Unidades").trimmed(), p);
-    setRenglon("DescripcionRn", r, cortar(texto(q, "Descripcion")), p);
+    const TImporte sinDesc = ImporteCampo(q, "TotalSDescFRM");
+    const TImporte porcDesc = ImporteCampo(q, "PorcDescuento");
+    const TImporte finalUnit = ImporteCampo(q, "TotalImpuestoIncluidoFinal");
+    setRenglon("CodigoArticuloRn", r, TextoCampo(q, "CodigoArticulo"), p);
+    setRenglon("CodigoExtArticuloRn", r, TextoCampo(q, "CodigoExtensoArticulo"), p);
+    setRenglon("CodArtProveedorRn", r, TextoCampo(q, "CodigoArticuloProveedor"), p);
+    setImporteRenglon("CantidadRn", r, ImporteCampo(q, "CantTotal"), d.Unidades);
+    setImporteRenglon("PiezasRn", r, ImporteCampo(q, "Piezas"), d.Piezas);
+    setImporteRenglon("PaquetesRn", r, ImporteCampo(q, "Paquetes"), d.Piezas);
+    setRenglon("UnidadRn", r, TextoCampo(q, "Unidades").trimmed(), p);
+    setRenglon("DescripcionRn", r, cortar(TextoCampo(q, "Descripcion")), p);
     setImporteRenglon(
         "ImpDescuentoRn", r, sinDesc.Porcentaje(porcDesc, TModoRedondeo::MitadAlejandoseDeCero), p);
     setImporteRenglon("PorcDescuentoRn", r, porcDesc, p);
     setImporteRenglon("ImporteUnitSinDescRn", r, sinDesc, p);
-    setImporteRenglon("ImporteUnitRn", r, importe(q, "TotalCDescFRM"), p);
+    setImporteRenglon("ImporteUnitRn", r, ImporteCampo(q, "TotalCDescFRM"), p);
     setImporteRenglon("ImporteUnitFinalRn", r, finalUnit, p);
-    setImporteRenglon("PorcIVARn", r, importe(q, "PorcAlicuotaIVA"), p);
-    setImporteRenglon("ImporteTotalRn", r, importe(q, "TotalxCantCDescFRM"), p);
+    setImporteRenglon("PorcIVARn", r, ImporteCampo(q, "PorcAlicuotaIVA"), p);
+    setImporteRenglon("ImporteTotalRn", r, ImporteCampo(q, "TotalxCantCDescFRM"), p);
     setImporteRenglon("ImporteTotalFinalRn", r,
-        importe(q, "Cantidad").Por(finalUnit, TModoRedondeo::MitadAlejandoseDeCero), p);
-    setRenglon("ConceptoRn", r, cortar(texto(q, "Concepto")), p);
-    const QString despacho = texto(q, "DESPACHO");
-    const QString aduana = texto(q, "ADUANA").trimmed();
-    const QString origen = texto(q, "ORIGEN");
+        ImporteCampo(q, "Cantidad").Por(finalUnit, TModoRedondeo::MitadAlejandoseDeCero), p);
+    setRenglon("ConceptoRn", r, cortar(TextoCampo(q, "Concepto")), p);
+    const QString despacho = TextoCampo(q, "DESPACHO");
+    const QString aduana = TextoCampo(q, "ADUANA").trimmed();
+    const QString origen = TextoCampo(q, "ORIGEN");
     setRenglon("NroDespachoRn", r, despacho, p);
     setRenglon("AduanaDelDespachoRn", r, aduana, p);
     setRenglon("OrigenDespachoRn", r, origen, p);
     setRenglon("DespachoCompletoRn", r, despachoCompleto(despacho, aduana, origen), p);
-    setRenglon("MarcaArticuloRn", r, texto(q, "Marca"), p);
-    setRenglon("ObservacionRn", r, texto(q, "Observacion"), p);
+    setRenglon("MarcaArticuloRn", r, TextoCampo(q, "Marca"), p);
+    setRenglon("ObservacionRn", r, TextoCampo(q, "Observacion"), p);
     setRenglon("DatosVehiculoRn", r, QString(), p);
     setRenglon("DatosLotesRn", r, QString(), p);
     if (!lotesYVehiculos)
@@ -187,33 +177,33 @@ void LlenarVariablesTotales(const TDecimalesComprobante &d)
 {
     const platform::Dataset &c = *DtModComprobantesImpGral->MyQCompCalc;
     const quint8 a = d.Importes;
-    const TImporte total = importe(c, "TotalFinal");
-    setImporte("SubtotalComprobante", importe(c, "SubTotal1FRM"), a);
-    setImporte("SubtotalConDesc", importe(c, "SubTotal2FRM"), a);
-    setImporte("SubtotalSinImpuesto", importe(c, "Subtotal3FRM"), a);
-    set("Descuentos", texto(c, "PorcDescuento"));
-    setImporte("ImpDescuento", importe(c, "ImporteDescuentoFRM"), a);
-    setImporte("ImporteIVATotal", importe(c, "ImporteIVAFRM"), a);
+    const TImporte total = ImporteCampo(c, "TotalFinal");
+    setImporte("SubtotalComprobante", ImporteCampo(c, "SubTotal1FRM"), a);
+    setImporte("SubtotalConDesc", ImporteCampo(c, "SubTotal2FRM"), a);
+    setImporte("SubtotalSinImpuesto", ImporteCampo(c, "Subtotal3FRM"), a);
+    set("Descuentos", TextoCampo(c, "PorcDescuento"));
+    setImporte("ImpDescuento", ImporteCampo(c, "ImporteDescuentoFRM"), a);
+    setImporte("ImporteIVATotal", ImporteCampo(c, "ImporteIVAFRM"), a);
     setImporte("PorcentajeIVA1", TImporte::DesdeTexto(QStringLiteral("10.5")), a);
     setImporte("PorcentajeIVA2", TImporte(21), a);
-    setImporte("ImporteIVA1", importe(c, "ImporteIVA4"), a);
-    setImporte("ImporteIVA2", importe(c, "ImporteIVA5"), a);
-    setImporte("PorcentajeImpuesto", importe(c, "ImporteImpInternoPorc"), a);
-    setImporte("ImporteImpuesto", importe(c, "ImporteImpInternoTotalFinal"), a);
+    setImporte("ImporteIVA1", ImporteCampo(c, "ImporteIVA4"), a);
+    setImporte("ImporteIVA2", ImporteCampo(c, "ImporteIVA5"), a);
+    setImporte("PorcentajeImpuesto", ImporteCampo(c, "ImporteImpInternoPorc"), a);
+    setImporte("ImporteImpuesto", ImporteCampo(c, "ImporteImpInternoTotalFinal"), a);
     setImporte("TotalComprobante", total, a);
     QString letras1, letras2;
     NumeroALetras(importes::TruncarDecimales(2, total).ADoubleAproximado(), letras1, letras2);
     set("ImporteEnLetras1", letras1);
     set("ImporteEnLetras2", letras2);
-    setImporte("ValorMercaRemitida", importe(c, "NetoTotalFinal"), a);
-    setImporte("SubtotalGravado", importe(c, "NetoGravadoFinal"), a);
-    setImporte("SubtotalNoGravado", importe(c, "NetoNoGravadoFinal"), a);
-    setImporte("ValorRetIngresosBrutos", importe(c, "ImportePercepcionesTotal"), a);
-    setImporte("TotalPesoComprobante", importe(c, "Peso"), a);
-    setImporte("CantidadArticuloComp", importe(c, "CantArticulos"), d.Unidades);
-    setImporte("CantidadPiezasComp", importe(c, "Piezas"), d.Piezas);
+    setImporte("ValorMercaRemitida", ImporteCampo(c, "NetoTotalFinal"), a);
+    setImporte("SubtotalGravado", ImporteCampo(c, "NetoGravadoFinal"), a);
+    setImporte("SubtotalNoGravado", ImporteCampo(c, "NetoNoGravadoFinal"), a);
+    setImporte("ValorRetIngresosBrutos", ImporteCampo(c, "ImportePercepcionesTotal"), a);
+    setImporte("TotalPesoComprobante", ImporteCampo(c, "Peso"), a);
+    setImporte("CantidadArticuloComp", ImporteCampo(c, "CantArticulos"), d.Unidades);
+    setImporte("CantidadPiezasComp", ImporteCampo(c, "Piezas"), d.Piezas);
     // Cash and change are money: two decimals.
-    const TImporte efectivo = importe(c, "EfectivoRecibido");
+    const TImporte efectivo = ImporteCampo(c, "EfectivoRecibido");
     const TImporte vuelto = efectivo - total;
     setImporte("EfectivoRecibido", efectivo, a);
     setImporte("Vuelto", vuelto.EsNegativo() ? TImporte() : vuelto, a);
@@ -229,12 +219,12 @@ void LlenarVariablesPercepciones(const TDecimalesComprobante &)
     };
     int n = 1;
     for (q.first(); !q.eof(); q.next(), ++n) {
-        const TImporte monto = importe(q, "Importe");
+        const TImporte monto = ImporteCampo(q, "Importe");
         if (monto.EsCero())
             continue;
-        const TImporte porc = importe(q, "Porc");
+        const TImporte porc = ImporteCampo(q, "Porc");
         SetVariableFormulario(QStringLiteral("TotalPercepcion") + QString::number(n), 0,
-            texto(q, "Concepto") + QLatin1Char(' ') + formato(porc) + QStringLiteral("% : ")
+            TextoCampo(q, "Concepto") + QLatin1Char(' ') + formato(porc) + QStringLiteral("% : ")
                 + formato(monto));
         SetVariableFormulario(
             QStringLiteral("PorcPercepcion") + QString::number(n), 0, porc.toString(), 2);

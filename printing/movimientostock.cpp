@@ -75,16 +75,15 @@ void ImprimirMovimientoStock(const TRComprobante &mov, bool, QString &archivoPDF
     for (q->first(); !q->eof(); q->next()) {
         if (++r > CantidadValoresVariable)
             continue;
-        const auto campo = [&](const char *c) { return q->fieldByName(QString::fromLatin1(c)); };
-        setRenglon("CodigoArticuloRn", r, campo("CodigoArticulo").asString(), d.Precios);
-        setRenglon("CodigoExtArticuloRn", r, campo("CodigoArticuloExtenso").asString(), d.Precios);
-        setRenglon("CodArtProveedorRn", r, campo("CodigoProveedor").asString(), d.Precios);
+        setRenglon("CodigoArticuloRn", r, TextoCampo(*q, "CodigoArticulo"), d.Precios);
+        setRenglon("CodigoExtArticuloRn", r, TextoCampo(*q, "CodigoArticuloExtenso"), d.Precios);
+        setRenglon("CodArtProveedorRn", r, TextoCampo(*q, "CodigoProveedor"), d.Precios);
         SetImporteVariable(
-            QStringLiteral("CantidadRn"), quint8(r), ImporteCampo(campo("Cantidad")), d.Unidades);
+            QStringLiteral("CantidadRn"), quint8(r), ImporteCampo(*q, "Cantidad"), d.Unidades);
         SetImporteVariable(
-            QStringLiteral("PiezasRn"), quint8(r), ImporteCampo(campo("Piezas")), d.Precios);
+            QStringLiteral("PiezasRn"), quint8(r), ImporteCampo(*q, "Piezas"), d.Precios);
         // The stored lines carry no package count: PaquetesRn stays empty.
-        setRenglon("DescripcionRn", r, campo("DescripcionArticulo").asString(), d.Precios);
+        setRenglon("DescripcionRn", r, TextoCampo(*q, "DescripcionArticulo"), d.Precios);
     }
     if (r > CantidadValoresVariable)
         AvisarRenglonesOmitidos(r);

@@ -123,20 +123,17 @@ bool imprimir(qint64 id)
     lineas->open();
     int r = 1;
     for (lineas->first(); !lineas->eof(); lineas->next(), ++r) {
-        const auto texto
-            = [&](const char *c) { return lineas->fieldByName(QString::fromLatin1(c)).asString(); };
-        const auto importe = [&](const char *c) {
-            return ImporteCampo(lineas->fieldByName(QString::fromLatin1(c)));
-        };
-        setRenglon("CodigoArticuloRn", r, texto("CodigoArticulo"), d.Precios);
-        setRenglon("CodigoExtArticuloRn", r, texto("CodigoArticuloExtenso"), d.Precios);
-        setRenglon("CodArtProveedorRn", r, texto("CodigoProveedor"), d.Precios);
+        setRenglon("CodigoArticuloRn", r, TextoCampo(*lineas, "CodigoArticulo"), d.Precios);
+        setRenglon(
+            "CodigoExtArticuloRn", r, TextoCampo(*lineas, "CodigoArticuloExtenso"), d.Precios);
+        setRenglon("CodArtProveedorRn", r, TextoCampo(*lineas, "CodigoProveedor"), d.Precios);
         if (r <= CantidadValoresVariable) {
+            SetImporteVariable(QStringLiteral("CantidadRn"), quint8(r),
+                ImporteCampo(*lineas, "Cantidad"), d.Unidades);
             SetImporteVariable(
-                QStringLiteral("CantidadRn"), quint8(r), importe("Cantidad"), d.Unidades);
-            SetImporteVariable(QStringLiteral("PiezasRn"), quint8(r), importe("Piezas"), d.Precios);
+                QStringLiteral("PiezasRn"), quint8(r), ImporteCampo(*lineas, "Piezas"), d.Precios);
         }
-        setRenglon("DescripcionRn", r, texto("DescripcionArticulo"), d.Precios);
+        setRenglon("DescripcionRn", r, TextoCampo(*lineas, "DescripcionArticulo"), d.Precios);
         setRenglon("EstadoRn", r,
             GetNombreEstado(quint8(lineas->fieldByName(QStringLiteral("Estado")).asInteger())),
             d.Precios);

@@ -2,6 +2,7 @@
 
 #include "foundation/importe.h"
 #include "foundation/mensajes.h"
+#include "foundation/parametrossql.h"
 #include "platform/db/query.h"
 #include "printing/dtmodcomprobantesimpgral.h"
 #include "printing/impresioncomprobante.h"
@@ -14,18 +15,6 @@
 #include <optional>
 
 namespace {
-
-TImporte importe(const platform::Dataset &d, const char *columna)
-{
-    const platform::Field *f = d.findField(QString::fromLatin1(columna));
-    return f && !f->isNull() ? ImporteCampo(*f) : TImporte();
-}
-
-QString texto(const platform::Dataset &d, const char *columna)
-{
-    const platform::Field *f = d.findField(QString::fromLatin1(columna));
-    return f ? f->asString().trimmed() : QString();
-}
 
 const TImporte kCien = TImporte::DesdeTexto(QStringLiteral("100"));
 constexpr auto kModo = TModoRedondeo::MitadAlejandoseDeCero;
@@ -42,19 +31,19 @@ void llenarRenglones(const TImporte &cotizacion, const QString &porcDescuentoCom
         if (++r > CantidadValoresVariable)
             continue;
         const auto renglon = quint8(r);
-        const TImporte sinDesc = importe(lineas, "TotalSDescFRM");
-        const TImporte porcDesc = importe(lineas, "PorcDescuento");
+        const TImporte sinDesc = ImporteCampo(lineas, "TotalSDescFRM");
+        const TImporte porcDesc = ImporteCampo(lineas, "PorcDescuento");
         SetImporteVariable(QStringLiteral("ImpDescuentoRn"), renglon,
             sinDesc.Por(porcDesc, kModo).Entre(kCien, kModo), dec);
 
-        TImporte t = importe(lineas, "TotalxCantCDescFRM");
+        TImporte t = ImporteCampo(lineas, "TotalxCantCDescFRM");
         if (descuentoComp)
             t = t.Por(kCien - *descuentoComp, kModo).Entre(kCien, kModo);
         // VAT at the line's effective rate; a line without net base adds none.
-        const TImporte neto = importe(lineas, "ImporteNetoTotalBase");
+        const TImporte neto = ImporteCampo(lineas, "ImporteNetoTotalBase");
         if (!neto.EsCero())
-            t += t.Por(importe(lineas, "ImporteIVABase"), kModo).Entre(neto, kModo);
-        const TImporte cantidad = importe(lineas, "Cantidad");
+            t += t.Por(ImporteCampo(lineas, "ImporteIVABase"), kModo).Entre(neto, kModo);
+        const TImporte cantidad = ImporteCampo(lineas, "Cantidad");
         TImporte unitario = cantidad.EsCero() ? TImporte() : t.Entre(cantidad, kModo);
         unitario = unitario.Por(cotizacion, kModo);
         t = t.Por(cotizacion, kModo);
@@ -64,7 +53,7 @@ void llenarRenglones(const TImporte &cotizacion, const QString &porcDescuentoCom
         SetImporteVariable(QStringLiteral("ImporteUnitRn"), renglon, unitario, dec);
         SetImporteVariable(QStringLiteral("ImporteUnitFinalRn"), renglon, unitario, dec);
         SetImporteVariable(
-            QStringLiteral("PorcIVARn"), renglon, importe(lineas, "PorcAlicuotaIVA"), dec);
+            QStringLiteral("PorcIVARn"), renglon, ImporteCampo(lineas, "PorcAlicuotaIVA"), dec);
         SetImporteVariable(QStringLiteral("ImporteTotalRn"), renglon, t, dec);
         SetImporteVariable(QStringLiteral("ImporteTotalFinalRn"), renglon, t, dec);
     }
@@ -108,12 +97,14 @@ void imprimirResumen(const TRComprobante &comp, quint8 orden)
     CargarVariablesComprobante();
     const platform::Dataset &calc = *DtModComprobantesImpGral->MyQCompCalc;
     // A voucher in local currency may carry no rate: its amounts stay as they are.
-    TImporte cotizacion = importe(calc, "CotizacionDivisaComprobante");
+    TImporte cotizacion = ImporteCampo(calc, "CotizacionDivisaComprobante");
     if (cotizacion.EsCero())
         cotizacion = TImporte::DesdeTexto(QStringLiteral("1"));
-    llenarRenglones(cotizacion, texto(calc, "PorcDescuento"), GetDecimalesComprobante().Precios);
+    llenarRenglones(
+        cotizacion, TextoCampo(calc, "PorcDescuento").trimmed(), GetDecimalesComprobante().Precios);
     SetImporteVariable(QStringLiteral("TotalComprobante"), 0,
-        importe(calc, "TotalFinal").Por(cotizacion, kModo), GetDecimalesComprobante().Importes);
+        ImporteCampo(calc, "TotalFinal").Por(cotizacion, kModo),
+        GetDecimalesComprobante().Importes);
 
     const QString pdf
         = ajustes.PDF ? RutaPDFComprobante(ajustes.CarpetaPDF, nombreTipo, documento) : QString();

@@ -4,6 +4,7 @@
 #include "articles/serviciosexternosarticulos.h"
 #include "companies/serviciosexternosempresas.h"
 #include "foundation/mensajes.h"
+#include "foundation/tiposcomprobantenombres.h"
 #include "printing/certificados.h"
 #include "printing/comandera.h"
 #include "printing/dtmodcomprobantesimpgral.h"
@@ -22,7 +23,7 @@ namespace {
 
 void imprimirCertificado(const TRComprobante &comp, bool soloPDF)
 {
-    if (comp.TipoComprobante == 122) {
+    if (comp.TipoComprobante == TipoCmp::MovimientoStock) {
         QString pdf;
         ImprimirMovimientoStock(comp, soloPDF, pdf);
         // the movement only previews: no PDF goes back to the caller
@@ -30,7 +31,7 @@ void imprimirCertificado(const TRComprobante &comp, bool soloPDF)
             DtModComprobantesImpGral->OPDFName.clear();
         return;
     }
-    if (comp.TipoComprobante == 105)
+    if (comp.TipoComprobante == TipoCmp::RetencionIBPagos)
         ImprimirCertificadoRetencionIIBB(comp);
     else
         ImprimirCertificadoRetencion(comp);

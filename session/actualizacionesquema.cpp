@@ -86,6 +86,7 @@ public:
                 continue;
             }
             AgregarColumnas(origen, destino, t);
+            AgregarClavesUnicas(origen, destino, t);
             if (todasLasFilas || filas.contains(t))
                 AgregarFilas(origen, destino, t);
         }
@@ -176,6 +177,70 @@ private:
             enDestino << c;
             ++m_r.Columnas;
         }
+    }
+
+    // Unique keys by name: their columns in order.
+    QHash<QString, QString> ClavesUnicas(const QString &esquema, const QString &tabla)
+    {
+        QSqlQuery q = Consulta(
+            QStringLiteral("SELECT INDEX_NAME, GROUP_CONCAT(CONCAT('`', REPLACE(COLUMN_NAME, '`', "
+                           "'``'), '`') ORDER BY SEQ_IN_INDEX SEPARATOR ', ') FROM "
+                           "information_schema.STATISTICS WHERE TABLE_SCHEMA = ? AND "
+                           "TABLE_NAME = ? AND NON_UNIQUE = 0 AND INDEX_NAME <> 'PRIMARY' "
+                           "GROUP BY INDEX_NAME"),
+            { esquema, tabla });
+        QHash<QString, QString> out;
+        while (q.next())
+            out.insert(q.value(0).toString(), q.value(1).toString());
+        return out;
+    }
+
+    // A unique key of the current scripts that the table lacks replaces the plain index of its
+    // name. The rows that would break it are merged first where the table says how.
+    void AgregarClavesUnicas(const QString &origen, const QString &destino, const QString &tabla)
+    {
+        const QHash<QString, QString> enOrigen = ClavesUnicas(origen, tabla);
+        if (enOrigen.isEmpty())
+            return;
+        const QHash<QString, QString> enDestino = ClavesUnicas(destino, tabla);
+        for (auto it = enOrigen.cbegin(); it != enOrigen.cend(); ++it) {
+            if (enDestino.value(it.key()) == it.value())
+                continue;
+            for (const QString &sql : PrepararClaveUnica(tabla))
+                Ejecutar(sql.arg(basesytablas::Ident(destino)));
+            Ejecutar(
+                QStringLiteral("ALTER TABLE %1 DROP INDEX IF EXISTS %2, ADD UNIQUE KEY %2 (%3)")
+                    .arg(Q(destino, tabla), basesytablas::Ident(it.key()), it.value()));
+            ++m_r.Claves;
+        }
+    }
+
+    // Statements (%1: the database) that leave a table's rows fit for its new unique key.
+    static QStringList PrepararClaveUnica(const QString &tabla)
+    {
+        // Balance rows: one per company and entity. Earlier builds could make two (two first
+        // movements at once, each then counted the whole account) and kept no delete trigger, so
+        // every balance is worked out again from the movements.
+        if (tabla.compare(QLatin1String("ccempreinxsaldos"), Qt::CaseInsensitive) == 0)
+            return {
+                QStringLiteral("DROP TEMPORARY TABLE IF EXISTS %1.corvanta_act_saldos"),
+                QStringLiteral("CREATE TEMPORARY TABLE %1.corvanta_act_saldos ENGINE=InnoDB AS "
+                               "SELECT Id_Emp, Id_Entidad, MAX(Clase) AS Clase, MAX(Divisa) AS "
+                               "Divisa, MIN(Estado) AS Estado FROM %1.CCEmpreInxSaldos WHERE "
+                               "Id_Emp IS NOT NULL AND Id_Entidad IS NOT NULL GROUP BY Id_Emp, "
+                               "Id_Entidad HAVING COUNT(*) > 1"),
+                QStringLiteral("DELETE S FROM %1.CCEmpreInxSaldos AS S JOIN %1.corvanta_act_saldos "
+                               "AS T ON S.Id_Emp = T.Id_Emp AND S.Id_Entidad = T.Id_Entidad"),
+                QStringLiteral("INSERT INTO %1.CCEmpreInxSaldos (Id_Emp, Id_Entidad, Clase, "
+                               "Divisa, Estado) SELECT Id_Emp, Id_Entidad, Clase, Divisa, Estado "
+                               "FROM %1.corvanta_act_saldos"),
+                QStringLiteral("DROP TEMPORARY TABLE %1.corvanta_act_saldos"),
+                QStringLiteral("UPDATE %1.CCEmpreInxSaldos AS S SET S.Saldo = (SELECT "
+                               "IFNULL(SUM(C.Importe), 0) FROM %1.CCEmpre AS C WHERE "
+                               "C.Id_Empresa = S.Id_Emp AND C.Id_Entidad = S.Id_Entidad AND "
+                               "C.Estado NOT IN (3, 22))"),
+            };
+        return {};
     }
 
     // Column definitions as the server writes them in SHOW CREATE TABLE, by lower-case name.
@@ -500,8 +565,8 @@ TResultadoActualizacion ActualizarEsquema(
     }
     RegistrarLog(r.Ok
             ? QStringLiteral("Se actualizó la base de datos %1 y el esquema %2 (%3 tablas, %4 "
-                             "columnas, %5 rutinas y disparadores, %6 filas de catálogos, %7 "
-                             "contraseñas; %8 s).")
+                             "columnas, %9 claves únicas, %5 rutinas y disparadores, %6 filas de "
+                             "catálogos, %7 contraseñas; %8 s).")
                   .arg(destino, kz)
                   .arg(r.Tablas)
                   .arg(r.Columnas)
@@ -509,6 +574,7 @@ TResultadoActualizacion ActualizarEsquema(
                   .arg(r.Filas)
                   .arg(r.Contrasenias)
                   .arg(QString::number(reloj.elapsed() / 1000.0, 'f', 1))
+                  .arg(r.Claves)
             : r.Mensaje);
     return r;
 }

@@ -5,12 +5,13 @@
 // that the log-in needs one query to know that nothing changed.
 //
 // The update builds the current scripts into scratch schemas on the same server and compares:
-// tables and columns that the database lacks are added, routines and triggers whose definition
-// differs are created again, and the fixed rows of the catalogues (the shared schema and the
-// system tables) that the database lacks are added by key. Passwords that an earlier build stored
-// in clear or in the earlier hash are converted to the current hash, and the connection account
-// gets the grants of this build. Nothing of the database is dropped or changed otherwise, so the
-// pass can be repeated. It needs an administrator's account.
+// tables, columns and unique keys that the database lacks are added (the rows a new unique key
+// would refuse are merged first where the table says how), routines and triggers whose
+// definition differs are created again, and the fixed rows of the catalogues (the shared schema
+// and the system tables) that the database lacks are added by key. Passwords that an earlier build
+// stored in clear or in the earlier hash are converted to the current hash, and the connection
+// account gets the grants of this build. Nothing of the database is dropped or changed otherwise,
+// so the pass can be repeated. It needs an administrator's account.
 
 #include "session/catalogoscripts.h"
 
@@ -41,12 +42,13 @@ struct TResultadoActualizacion
     bool Ok = false;
     int Tablas = 0; // tables added
     int Columnas = 0; // columns added
+    int Claves = 0; // unique keys added
     int Rutinas = 0; // routines and triggers created again
     int Filas = 0; // catalogue rows added
     int Contrasenias = 0; // passwords converted to the current hash
     QString Mensaje; // the reason, for the user, when not Ok
 
-    int Cambios() const { return Tablas + Columnas + Rutinas + Filas + Contrasenias; }
+    int Cambios() const { return Tablas + Columnas + Claves + Rutinas + Filas + Contrasenias; }
 };
 
 // The whole pass for base and the shared schema (kztables when empty), under the server-wide

@@ -7,6 +7,7 @@
 #include "foundation/kzstring.h"
 #include "foundation/mensajes.h"
 #include "foundation/servicioscomprobantes.h"
+#include "foundation/tiposcomprobantenombres.h"
 #include "platform/db/connection.h"
 #include "platform/process.h"
 #include "platform/textfile.h"
@@ -35,8 +36,6 @@ const QStringList kTablasVaciar { QStringLiteral("ARTICULOS"), QStringLiteral("C
     QStringLiteral("CCEMPRE"), QStringLiteral("CHEQUES"), QStringLiteral("EMPRESAS"),
     QStringLiteral("ESTADO"), QStringLiteral("FACTURAS"), QStringLiteral("INSUMOS"),
     QStringLiteral("STOCK"), QStringLiteral("VENTAS") };
-
-constexpr int kTipoCheques = 96;
 
 bool BaseElegida(const QString &base)
 {
@@ -228,10 +227,12 @@ bool TBasesYTablas::ActualizarBase(const QString &base)
     MsjInformacion(r.Cambios() == 0
             ? QStringLiteral("La base de datos %1 ya estaba actualizada.").arg(base)
             : QStringLiteral("Se actualizó la base de datos %1: %2 tablas, %3 columnas, %4 "
-                             "rutinas y disparadores, %5 filas de catálogos, %6 contraseñas.")
+                             "claves únicas, %5 rutinas y disparadores, %6 filas de catálogos, %7 "
+                             "contraseñas.")
                   .arg(base)
                   .arg(r.Tablas)
                   .arg(r.Columnas)
+                  .arg(r.Claves)
                   .arg(r.Rutinas)
                   .arg(r.Filas)
                   .arg(r.Contrasenias));
@@ -579,7 +580,7 @@ bool TBasesYTablas::CalcularProximosNumeros()
                                      "WHERE Id_PtoVta = ? AND Tipo = ?"));
             u.addBindValue(nroCheque.toLongLong() + 1);
             u.addBindValue(p.id);
-            u.addBindValue(kTipoCheques);
+            u.addBindValue(TipoCmp::Cheque);
             if (!u.exec()) {
                 MsjError(TextoError(u));
                 return false;

@@ -109,7 +109,7 @@ TRConexion leerFila(const QSqlQuery &q)
     c.DB = q.value(QStringLiteral("DB")).toString();
     c.Server = textoClaro(q.value(QStringLiteral("Server")));
     c.Port = textoClaro(q.value(QStringLiteral("Port")));
-    c.FechaUltConexion = q.value(QStringLiteral("FechaUltConexion")).toDateTime();
+    c.FechaUltConexion = QDateTimeAFecha(q.value(QStringLiteral("FechaUltConexion")).toDateTime());
     return c;
 }
 

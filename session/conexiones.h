@@ -4,7 +4,8 @@
 // in through each profile). The prefix, server and port are stored scrambled; every list holds
 // only the profiles of this installation's database-name prefix.
 
-#include <QDateTime>
+#include "foundation/kzfechas.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -26,7 +27,7 @@ struct TRConexion
     QString DB; // database name without the prefix, as typed
     QString Server; // empty: the workstation's default server
     QString Port; // empty: the workstation's default port
-    QDateTime FechaUltConexion;
+    TDateTime FechaUltConexion = 0;
 };
 
 // The full database name of a profile: prefix followed by DB, lower case.

@@ -31,6 +31,8 @@ public:
     static constexpr int IntervaloHalt = 60000;
 
     QLabel *ImgFondo;
+    // Control kinds in the cx/Jv/dx names: Btn buttons, dxBar commands, dxBarSub/Pup menus,
+    // dxNavBar side bar, Lbl labels.
     QLabel *JvLblVersion;
     QLabel *ImgOwner;
     QWidget *PnlRight;

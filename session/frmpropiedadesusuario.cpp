@@ -5,6 +5,7 @@
 #include "foundation/dtmod.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kzstring.h"
+#include "foundation/parametrossql.h"
 #include "platform/datagrid.h"
 #include "platform/db/query.h"
 #include "session/admusuarios.h"
@@ -329,17 +330,15 @@ void TFrmUsuariosPropiedades::GrabarFila()
         const bool modificada = MyQUsr->isModified();
         TRUsuario u;
         if (modificada) {
-            auto campo = [this](const char *c) -> platform::Field & {
-                return MyQUsr->fieldByName(QLatin1String(c));
-            };
             u.IdUsuario = m_idUsuario;
-            u.Nombre = campo("Nombre").asString();
-            u.IdPerfil = quint8(campo("Id_Perfil").asInteger());
-            u.IdEmpVendedor
-                = campo("Id_EmpVendedor").isNull() ? 0 : campo("Id_EmpVendedor").asInteger();
-            u.FiltraSisXVendedor = campo("FiltraSisXVendedor").asBoolean();
-            u.FiltraSisXEntActiva = campo("FiltraSisXEntActiva").asBoolean();
-            u.FiltraSisXSucActiva = campo("FiltraSisXSucActiva").asBoolean();
+            u.Nombre = TextoCampo(*MyQUsr, "Nombre");
+            u.IdPerfil = quint8(EnteroCampo(*MyQUsr, "Id_Perfil"));
+            u.IdEmpVendedor = Campo(*MyQUsr, "Id_EmpVendedor").isNull()
+                ? 0
+                : EnteroCampo(*MyQUsr, "Id_EmpVendedor");
+            u.FiltraSisXVendedor = Campo(*MyQUsr, "FiltraSisXVendedor").asBoolean();
+            u.FiltraSisXEntActiva = Campo(*MyQUsr, "FiltraSisXEntActiva").asBoolean();
+            u.FiltraSisXSucActiva = Campo(*MyQUsr, "FiltraSisXSucActiva").asBoolean();
             GrabarDatosUsuario(u);
         }
         MyQUsr->cancel();

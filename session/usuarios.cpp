@@ -27,25 +27,20 @@ QString g_pruebaSesion;
 
 void copiarUsuario(const platform::Dataset &q, TRUsuario &u)
 {
-    auto texto = [&q](const char *campo) {
-        return q.fieldByName(QLatin1String(campo)).asString().left(kLargoTexto);
-    };
-    auto entero
-        = [&q](const char *campo) { return q.fieldByName(QLatin1String(campo)).asInteger(); };
     auto logico
         = [&q](const char *campo) { return q.fieldByName(QLatin1String(campo)).asBoolean(); };
-    u.IdUsuario = qint32(entero("Id_Usuario"));
-    u.FechaAlta = q.fieldByName(QStringLiteral("FechaAlta")).asDate();
-    u.Usuario = texto("Usuario");
-    u.Nombre = texto("Nombre");
+    u.IdUsuario = qint32(EnteroCampo(q, "Id_Usuario"));
+    u.FechaAlta = QDateAFecha(q.fieldByName(QStringLiteral("FechaAlta")).asDate());
+    u.Usuario = TextoCampo(q, "Usuario").left(kLargoTexto);
+    u.Nombre = TextoCampo(q, "Nombre").left(kLargoTexto);
     // The stored hash is longer than the other texts and is kept whole.
     u.PassW = q.fieldByName(QStringLiteral("PassW")).asString();
-    u.IdPerfil = quint8(entero("Id_Perfil"));
-    u.IdEmpVendedor = entero("Id_EmpVendedor");
+    u.IdPerfil = quint8(EnteroCampo(q, "Id_Perfil"));
+    u.IdEmpVendedor = EnteroCampo(q, "Id_EmpVendedor");
     u.FiltraSisXVendedor = logico("FiltraSisXVendedor");
     u.FiltraSisXEntActiva = logico("FiltraSisXEntActiva");
     u.FiltraSisXSucActiva = logico("FiltraSisXSucActiva");
-    u.Estado = quint8(entero("Estado"));
+    u.Estado = quint8(EnteroCampo(q, "Estado"));
 }
 
 // The first row, by name without regard to letter case, among the rows the state condition
@@ -70,7 +65,7 @@ bool contraseniaValida(const TRUsuario &u, const QString &tipeada)
     return VerificarContrasenia(tipeada, u.PassW);
 }
 
-int entero(const QStringList &sql, const char *param, qint64 valor)
+int escalarEntero(const QStringList &sql, const char *param, qint64 valor)
 {
     auto q = ConsultaDtMod(sql);
     if (param)
@@ -108,7 +103,7 @@ int cantidadLinks(const char *tabla, const char *columna, qint32 idUsuario)
 {
     if (idUsuario == 0 || !DtModConectado())
         return 0;
-    return entero(
+    return escalarEntero(
         { QStringLiteral("SELECT COUNT(DISTINCT %1)AS Result").arg(QLatin1String(columna)),
             QStringLiteral("FROM ") + QLatin1String(tabla),
             QStringLiteral("WHERE (Id_Usuario = :usuario)AND") + ArmaFiltroSistema(0x60) },
@@ -214,8 +209,9 @@ int CantidadUsuarios()
 {
     if (!DtModConectado())
         return 0;
-    return entero({ QStringLiteral("SELECT COUNT(*)AS Result"), QStringLiteral("FROM Usuarios"),
-                      QStringLiteral("WHERE") + ArmaFiltroSistema(0x20) },
+    return escalarEntero(
+        { QStringLiteral("SELECT COUNT(*)AS Result"), QStringLiteral("FROM Usuarios"),
+            QStringLiteral("WHERE") + ArmaFiltroSistema(0x20) },
         nullptr, 0);
 }
 
@@ -223,8 +219,8 @@ int GetUltimoIdUsuario()
 {
     if (!DtModConectado())
         return 0;
-    return entero({ QStringLiteral("SELECT IFNULL(MAX(Id_Usuario), 0)AS Result"),
-                      QStringLiteral("FROM Usuarios") },
+    return escalarEntero({ QStringLiteral("SELECT IFNULL(MAX(Id_Usuario), 0)AS Result"),
+                             QStringLiteral("FROM Usuarios") },
         nullptr, 0);
 }
 

@@ -5,7 +5,8 @@
 // and the user activity log. Every routine works on the main connection (DtMod->MyConnection)
 // and returns false, 0 or an empty text on failure.
 
-#include <QDate>
+#include "foundation/kzfechas.h"
+
 #include <QString>
 #include <QVariantList>
 #include <QtGlobal>
@@ -14,7 +15,7 @@
 struct TRUsuario
 {
     qint32 IdUsuario = 0; // 0: no user
-    QDate FechaAlta;
+    TDateTime FechaAlta = 0; // the date only
     QString Usuario; // log-in name
     QString Nombre;
     // As typed (in the dialogs) or as stored (after loading: the hash, see contrasenias.h).

@@ -5,14 +5,6 @@
 
 namespace {
 
-void fecha(platform::Param &p, TDateTime f)
-{
-    if (EsFechaVacia(f))
-        p.setNull();
-    else
-        p.setAsDate(FechaAQDate(f));
-}
-
 // A zero time is stored as NULL, as the system writes its time literals.
 void hora(platform::Param &p, TDateTime h)
 {
@@ -56,7 +48,7 @@ template <class R> void vincularOrigen(platform::Query &q, const R &r)
     EnteroParam(p("suc"), r.IdSucursal);
     EnteroParam(p("ptovta"), r.IdPtoVta);
     TextoParam(p("nroptovta"), r.NroPtoVta, 4);
-    fecha(p("fecha"), r.Fecha);
+    FechaParam(p("fecha"), r.Fecha);
     hora(p("hora"), r.Hora);
     TextoParam(p("rubro"), r.Rubro, 10);
     EnteroParam(p("comp"), r.IdComprobante);

@@ -17,34 +17,26 @@ bool CargarCheque(TRCheque &cheque, qint64 idCheque)
     q->open();
     if (q->isEmpty())
         return false;
-    const auto texto
-        = [&](const char *c) { return q->fieldByName(QString::fromLatin1(c)).asString(); };
-    const auto entero
-        = [&](const char *c) { return q->fieldByName(QString::fromLatin1(c)).asInteger(); };
     cheque.IdCheque = idCheque;
-    cheque.Clase = quint8(entero("Clase"));
-    cheque.CodigoBanco = texto("CodigoBanco");
-    cheque.Banco = texto("Banco");
-    const auto fecha = [&](const char *c) {
-        const platform::Field &f = q->fieldByName(QString::fromLatin1(c));
-        return f.isNull() ? TDateTime(0) : QDateAFecha(f.asDate());
-    };
-    cheque.IdPtoVta = qint32(entero("Id_PtoVta"));
-    cheque.FechaDeposito = fecha("FechaDeposito");
-    cheque.FechaEgreso = fecha("FechaEgreso");
-    cheque.NroInterno = texto("NroInterno");
-    cheque.NroCheque = texto("NroCheque");
-    cheque.CodigoRecibidoDe = texto("CodigoRecibidoDe");
-    cheque.RecibidoDe = texto("RecibidoDe");
-    cheque.EntregadoA = texto("EntregadoA");
-    cheque.FirmanteNombre1 = texto("FirmanteNombre1");
-    cheque.FirmanteCUIT1 = texto("FirmanteCUIT1");
-    cheque.IdComprobanteIngreso = qint32(entero("Id_Comprobante_Ingreso"));
+    cheque.Clase = quint8(EnteroCampo(*q, "Clase"));
+    cheque.CodigoBanco = TextoCampo(*q, "CodigoBanco");
+    cheque.Banco = TextoCampo(*q, "Banco");
+    cheque.IdPtoVta = qint32(EnteroCampo(*q, "Id_PtoVta"));
+    cheque.FechaDeposito = FechaCampo(*q, "FechaDeposito");
+    cheque.FechaEgreso = FechaCampo(*q, "FechaEgreso");
+    cheque.NroInterno = TextoCampo(*q, "NroInterno");
+    cheque.NroCheque = TextoCampo(*q, "NroCheque");
+    cheque.CodigoRecibidoDe = TextoCampo(*q, "CodigoRecibidoDe");
+    cheque.RecibidoDe = TextoCampo(*q, "RecibidoDe");
+    cheque.EntregadoA = TextoCampo(*q, "EntregadoA");
+    cheque.FirmanteNombre1 = TextoCampo(*q, "FirmanteNombre1");
+    cheque.FirmanteCUIT1 = TextoCampo(*q, "FirmanteCUIT1");
+    cheque.IdComprobanteIngreso = qint32(EnteroCampo(*q, "Id_Comprobante_Ingreso"));
     cheque.Importe = ImporteCampo(q->fieldByName(QStringLiteral("Importe")));
-    cheque.ImporteTexto = texto("ImporteTexto");
-    const QString divisa = texto("Divisa");
+    cheque.ImporteTexto = TextoCampo(*q, "ImporteTexto");
+    const QString divisa = TextoCampo(*q, "Divisa");
     cheque.Divisa = divisa.isEmpty() ? 0 : divisa.at(0).toLatin1();
-    cheque.Estado = quint8(entero("Estado"));
+    cheque.Estado = quint8(EnteroCampo(*q, "Estado"));
     return true;
 }
 
@@ -64,12 +56,6 @@ std::optional<TRChequeRechazado> RechazarCheque(const TRRechazoCheque &r)
     cheque.Importe = ImporteCampo(leido->fieldByName(QStringLiteral("Importe")));
     cheque.Cotizacion = ImporteCampo(leido->fieldByName(QStringLiteral("Cotizacion")));
 
-    const auto fecha = [](platform::Param &p, TDateTime f) {
-        if (EsFechaVacia(f))
-            p.setNull();
-        else
-            p.setAsDate(FechaAQDate(f));
-    };
     QStringList sql { QStringLiteral("UPDATE Cheques"),
         QStringLiteral("  SET FechaRechazo = :fecha, Id_ComprobanteRechazo = :comp,"),
         QStringLiteral("      EnCartera = :cartera, Estado = :estado") };
@@ -81,7 +67,7 @@ std::optional<TRChequeRechazado> RechazarCheque(const TRRechazoCheque &r)
             << QStringLiteral("      FechaEgreso = :fecha, ResponsableEgreso = :responsable");
     sql << QStringLiteral("WHERE (Id_Cheque = :id)");
     auto q = ConsultaDtMod(sql);
-    fecha(q->paramByName(QStringLiteral("fecha")), r.Fecha);
+    FechaParam(q->paramByName(QStringLiteral("fecha")), r.Fecha);
     EnteroParam(q->paramByName(QStringLiteral("comp")), r.IdComprobante);
     q->paramByName(QStringLiteral("cartera")).setAsBoolean(r.EnCartera);
     q->paramByName(QStringLiteral("estado")).setAsInteger(Estados::Rechazado);

@@ -20,7 +20,7 @@ void set(const char *nombre, const QVariant &valor)
 }
 
 // Day right-aligned in 2 with a blank, month name, four-digit year; empty for an empty date.
-void fecha(const char *dia, const char *mes, const char *ano, TDateTime f)
+void fijarFecha(const char *dia, const char *mes, const char *ano, TDateTime f)
 {
     if (EsFechaVacia(f))
         return;
@@ -42,8 +42,8 @@ void ImprimirCheque(qint64 idCheque)
         LimpiarVariablesFormulario();
         if (AbrirFormularioComprobante(false, false, c.IdPtoVta, 96, 0)) {
             set("ChqNroInterno", c.NroInterno);
-            fecha("ChqDiaEmision", "ChqMesLetrasEmision", "ChqAnoEmision", c.FechaEgreso);
-            fecha("ChqDiaPago", "ChqMesLetrasPago", "ChqAnoPago", c.FechaDeposito);
+            fijarFecha("ChqDiaEmision", "ChqMesLetrasEmision", "ChqAnoEmision", c.FechaEgreso);
+            fijarFecha("ChqDiaPago", "ChqMesLetrasPago", "ChqAnoPago", c.FechaDeposito);
             set("ChqPagueseA", c.EntregadoA);
             SetImporteVariable(QStringLiteral("ChqImporte"), 0, c.Importe, 2);
             QString letras1, letras2;

@@ -12,6 +12,7 @@
 #include "foundation/kzwinregentidad.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/tiposcomprobantenombres.h"
 #include "platform/db/query.h"
 #include "printing/dtmodcomprobantesimpgral.h"
 #include "printing/impresioncomprobante.h"
@@ -50,29 +51,9 @@ QString a20(const TImporte &v)
     return RellenarIzquierda(mascara(v), 20);
 }
 
-QString fecha(TDateTime f)
-{
-    return FechaATexto(true, f);
-}
-
 QString dosDigitos(int n)
 {
     return RellenarIzquierda(QString::number(n), 2, QLatin1Char('0'));
-}
-
-TImporte importe(const platform::Dataset &q, const char *columna)
-{
-    return ImporteCampo(q.fieldByName(QString::fromLatin1(columna)));
-}
-
-qint64 entero(const platform::Dataset &q, const char *columna)
-{
-    return q.fieldByName(QString::fromLatin1(columna)).asInteger();
-}
-
-QString texto(const platform::Dataset &q, const char *columna)
-{
-    return q.fieldByName(QString::fromLatin1(columna)).asString();
 }
 
 QString nombreDivisa(char divisa)
@@ -152,7 +133,7 @@ void llenarCabecera(const TRComprobante &comp)
     const platform::Dataset *calc
         = DtModComprobantesImpGral ? DtModComprobantesImpGral->MyQCompCalc.get() : nullptr;
     SetLineasVariable(QStringLiteral("NotaComprobante"),
-        calc && calc->isActive() && !calc->isEmpty() ? texto(*calc, "Nota") : QString());
+        calc && calc->isActive() && !calc->isEmpty() ? TextoCampo(*calc, "Nota") : QString());
 }
 
 } // namespace
@@ -173,14 +154,14 @@ void LlenarVariablesAplicados(const TRComprobante &comp)
         if (++r > CantidadValoresVariable)
             continue;
         TRComprobante a;
-        CargarComprobante(qint32(entero(*q, "Id_ComprobanteAfectado")), a);
-        const TImporte saldoAnt = importe(*q, "SaldoAnt");
-        const TImporte aplicado = importe(*q, "ImporteAplicado");
-        const TImporte saldoPos = importe(*q, "SaldoPos");
+        CargarComprobante(qint32(EnteroCampo(*q, "Id_ComprobanteAfectado")), a);
+        const TImporte saldoAnt = ImporteCampo(*q, "SaldoAnt");
+        const TImporte aplicado = ImporteCampo(*q, "ImporteAplicado");
+        const TImporte saldoPos = ImporteCampo(*q, "SaldoPos");
         suma += aplicado;
-        setRenglon(raiz, 1, r, fecha(a.Fecha));
+        setRenglon(raiz, 1, r, FechaATexto(true, a.Fecha));
         setRenglon(raiz, 2, r, GetNombreAbrevYNroComprobante(a.IdComprobante));
-        setRenglon(raiz, 3, r, fecha(a.Vence));
+        setRenglon(raiz, 3, r, FechaATexto(true, a.Vence));
         setRenglon(raiz, 4, r, a20(a.Total));
         setRenglon(raiz, 5, r, a20(saldoAnt));
         setRenglon(raiz, 6, r, a20(aplicado));
@@ -190,20 +171,21 @@ void LlenarVariablesAplicados(const TRComprobante &comp)
         setRenglon(raiz, 10, r, a20(suma));
         if (!quarvel)
             continue;
-        if (entero(*q, "TipoAfectado") == 57
+        if (EnteroCampo(*q, "TipoAfectado") == TipoCmp::Interes
             && ContarComprobantesEmpresa(comp.IdEmpresa, { 40 }, { 1, 2 }, 0, 0) > 0) {
             setRenglon(raiz, 10, r, QString());
             continue;
         }
-        QString t = a.TipoComprobante == 57 ? QStringLiteral("Pago Intereses punitorios")
-                                            : QStringLiteral("Pago ") + a.Concepto;
+        QString t = a.TipoComprobante == TipoCmp::Interes
+            ? QStringLiteral("Pago Intereses punitorios")
+            : QStringLiteral("Pago ") + a.Concepto;
         if (!saldoPos.EsCero())
-            t += a.TipoComprobante == 40 ? QStringLiteral(" ( Saldo )")
-                                         : QStringLiteral(" ( A Cuenta )");
+            t += a.TipoComprobante == TipoCmp::Financiacion ? QStringLiteral(" ( Saldo )")
+                                                            : QStringLiteral(" ( A Cuenta )");
         else if (saldoAnt != a.Total)
             t += QStringLiteral(" ( Saldo )");
         t = RellenarDerecha(t, 60, QLatin1Char('.')) + QStringLiteral(": $ ");
-        if (a.TipoComprobante == 40) {
+        if (a.TipoComprobante == TipoCmp::Financiacion) {
             // the financing closes the list with the company's balance
             setRenglon(raiz, 10, r, t + mascara(GetSaldoEmpresa(comp.IdEmpresa)));
             return;
@@ -235,47 +217,47 @@ void LlenarVariablesFormaPago(const TRComprobante &comp)
         if (++r > CantidadValoresVariable)
             continue;
         otros->fill(TROtrosTributos());
-        int k = int(entero(*q, "TipoCompModoPago"));
+        int k = int(EnteroCampo(*q, "TipoCompModoPago"));
         if (k >= 0 && k < 256
             && (TiposNotasCredito.contiene(quint8(k))
                 || TiposNotasCreditoCompra.contiene(quint8(k))))
             k = 18;
-        const auto idMedio = qint32(entero(*q, "Id_ComprobanteModoPago"));
+        const auto idMedio = qint32(EnteroCampo(*q, "Id_ComprobanteModoPago"));
         QString b[10]; // RValorGenB1..B9 (index 1..9)
         for (int i = 2; i <= 9; ++i)
             b[i] = blanco;
-        b[1] = texto(*q, "MPAbrev");
+        b[1] = TextoCampo(*q, "MPAbrev");
         TRComprobante v;
         switch (k) {
-        case 18:
+        case TipoCmp::NotaCreditoA:
             CargarComprobante(idMedio, v);
-            b[4] = fecha(v.Fecha);
+            b[4] = FechaATexto(true, v.Fecha);
             b[6] = FormatearNroLegal(v.NroPtoVta, v.NroComprobante);
             b[7].clear();
             break;
-        case 52:
-        case 91:
-        case 92:
-        case 100:
-        case 103:
-        case 105:
-        case 115:
-        case 116: {
+        case TipoCmp::RetencionIVA:
+        case TipoCmp::RetencionIB:
+        case TipoCmp::RetencionGanancia:
+        case TipoCmp::RetencionGananciaPagos:
+        case TipoCmp::RetencionPatronal:
+        case TipoCmp::RetencionIBPagos:
+        case TipoCmp::RetencionPatronalPagos:
+        case TipoCmp::RetencionIVAPagos: {
             CargarComprobante(idMedio, v);
             CargarOtrosTributos(idMedio, true, *otros);
             const TROtrosTributos &o = (*otros)[0];
-            b[2] = fecha(o.Fecha);
+            b[2] = FechaATexto(true, o.Fecha);
             b[3] = QStringLiteral("Nro. : ") + v.NroComprobante + QStringLiteral(" - Cpto.: ")
                 + o.Concepto + QStringLiteral(" - Base Imp.: ") + mascara(o.BaseImp)
                 + QStringLiteral(" - Porc.: %") + mascara(o.Porc);
             break;
         }
-        case 96: {
+        case TipoCmp::Cheque: {
             TRCheque c;
             CargarCheque(c, idMedio);
             b[2] = c.Clase == 1 ? QStringLiteral("Propio") : QStringLiteral("De 3ros");
             b[3] = c.CodigoBanco;
-            b[4] = fecha(c.FechaDeposito);
+            b[4] = FechaATexto(true, c.FechaDeposito);
             b[5] = c.NroInterno;
             b[6] = c.NroCheque;
             b[7] = QLatin1Char('(') + c.CodigoRecibidoDe + QLatin1Char(')') + c.FirmanteNombre1;
@@ -283,19 +265,19 @@ void LlenarVariablesFormaPago(const TRComprobante &comp)
             b[9] = GetNombreAbrevYNroComprobante(c.IdComprobanteIngreso);
             break;
         }
-        case 104:
-        case 107:
+        case TipoCmp::TransferenciaBanco:
+        case TipoCmp::TransferenciaBancoPagos:
             CargarComprobante(idMedio, v);
             b[3] = quarvel
                 ? CortarEnPalabra(v.CodigoEntregado + QLatin1Char('-') + v.NombreEntregado, 10)
                 : v.CodigoEntregado;
-            b[4] = fecha(v.Fecha);
+            b[4] = FechaATexto(true, v.Fecha);
             b[6] = FormatearNroLegal(v.NroPtoVta, v.NroComprobante);
             b[7] = CortarEnPalabra(k == 107 ? GetNombreEmpresa(v.IdEmisor) : v.NombreEntregado, 30);
             break;
         default: {
-            const TImporte cotizacion = importe(*q, "Cotizacion");
-            b[2] = texto(*q, "DivisaNombre");
+            const TImporte cotizacion = ImporteCampo(*q, "Cotizacion");
+            b[2] = TextoCampo(*q, "DivisaNombre");
             if (cotizacion > TImporte(1))
                 b[2] += QStringLiteral(" Cotización : ")
                     + mascara(cotizacion, GetMascaraCotizacion());
@@ -303,7 +285,7 @@ void LlenarVariablesFormaPago(const TRComprobante &comp)
         }
         for (int i = 1; i <= 9; ++i)
             setRenglon(raiz, i, r, b[i]);
-        setRenglon(raiz, 10, r, a20(importe(*q, "Importe").Abs()));
+        setRenglon(raiz, 10, r, a20(ImporteCampo(*q, "Importe").Abs()));
     }
     if (r > CantidadValoresVariable)
         AvisarRenglonesOmitidos(r);

@@ -5,6 +5,7 @@
 #include "foundation/kzconjcodigos.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/tiposcomprobantenombres.h"
 #include "platform/db/connection.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/query.h"
@@ -258,14 +259,16 @@ bool RevertirPendientesComprobante(qint32 idOrigen, qint32 idAplicante)
         return false;
     const quint8 tipoOrigen = GetTipoComprobante(idOrigen);
     const quint8 tipoAplicante = GetTipoComprobante(idAplicante);
-    const bool origenConPendientes = tipoOrigen == 53
+    const bool origenConPendientes = tipoOrigen == TipoCmp::Invoice
         || TiposPedidosPresupuestos.contiene(tipoOrigen) || TiposRemitos.contiene(tipoOrigen);
-    const bool consume = tipoAplicante == 81 || TiposFacturasCompra.contiene(tipoAplicante)
-        || TiposRemitos.contiene(tipoAplicante) || TiposFacturas.contiene(tipoAplicante);
+    const bool consume = tipoAplicante == TipoCmp::DespachoAPlaza
+        || TiposFacturasCompra.contiene(tipoAplicante) || TiposRemitos.contiene(tipoAplicante)
+        || TiposFacturas.contiene(tipoAplicante);
     if (!origenConPendientes || !consume)
         return true;
-    const int hecho = tipoOrigen == 53 ? Estados::Asignado : Estados::Facturado;
-    const int pendiente = tipoOrigen == 53 ? Estados::NoAsignado : Estados::NoFacturado;
+    const int hecho = tipoOrigen == TipoCmp::Invoice ? Estados::Asignado : Estados::Facturado;
+    const int pendiente
+        = tipoOrigen == TipoCmp::Invoice ? Estados::NoAsignado : Estados::NoFacturado;
 
     auto lineas = ConsultaDtMod({ QStringLiteral("SELECT Id_CompDetalleCalcOri, Cantidad"),
         QStringLiteral("FROM CompDetallesCalc"), QStringLiteral("WHERE (Id_Comp = :id);") });
@@ -364,9 +367,9 @@ bool RevertirVehiculosComprobante(qint32 id, bool borrar)
         return false;
     const quint8 tipo = GetTipoComprobante(id);
     int estado = 0;
-    if (tipo == 25)
+    if (tipo == TipoCmp::Remito)
         estado = Estados::Disponible;
-    else if (tipo == 114)
+    else if (tipo == TipoCmp::RemitoCompra)
         estado = Estados::NoAsignado;
     else if (TiposFacturas.contiene(tipo))
         estado = ContarAfectacionesTipoAfectado(id, 25) > 0 ? Estados::Transferido

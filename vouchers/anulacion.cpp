@@ -5,6 +5,7 @@
 #include "foundation/dtmodescalares.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/tiposcomprobantenombres.h"
 #include "platform/db/connection.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/query.h"
@@ -28,14 +29,15 @@ namespace {
 
 bool esCobroPago(quint8 tipo)
 {
-    return TiposCobros.contiene(tipo) || TiposPagos.contiene(tipo) || tipo == 40 || tipo == 106
-        || tipo == 108 || tipo == 109 || tipo == 110;
+    return TiposCobros.contiene(tipo) || TiposPagos.contiene(tipo) || tipo == TipoCmp::Financiacion
+        || tipo == TipoCmp::BancoDeposito || tipo == TipoCmp::CajaRetiro
+        || tipo == TipoCmp::CajaAporte || tipo == TipoCmp::VentaCheques;
 }
 
 bool consumePendientes(quint8 tipo)
 {
-    return tipo == 81 || TiposRemitos.contiene(tipo) || TiposFacturas.contiene(tipo)
-        || TiposFacturasCompra.contiene(tipo);
+    return tipo == TipoCmp::DespachoAPlaza || TiposRemitos.contiene(tipo)
+        || TiposFacturas.contiene(tipo) || TiposFacturasCompra.contiene(tipo);
 }
 
 qint64 contar(const QStringList &sql, qint32 id)
@@ -118,7 +120,8 @@ void cascada(qint32 id, quint8 tipo, bool anularAfectados, quint8 estado)
     paso(AnularFormaPagoDetalle(id, false, estado), "detalle de pago");
     // Current account: a commission settles as the sub-voucher of the rows.
     paso(detail::AnularFilas(QStringLiteral("CCEmpre"),
-             tipo == 113 ? QStringLiteral("Id_SubComprobante") : QStringLiteral("Id_Comprobante"),
+             tipo == TipoCmp::Comision ? QStringLiteral("Id_SubComprobante")
+                                       : QStringLiteral("Id_Comprobante"),
              id, false, estado),
         "cuenta corriente");
     paso(DevolverStockComprobante(id) >= 0, "stock");
@@ -134,11 +137,11 @@ void cascada(qint32 id, quint8 tipo, bool anularAfectados, quint8 estado)
     RevertirVehiculosComprobante(id, false);
     paso(AnularAfectacionesComprobante(id, false, estado), "afectaciones");
     paso(SetEstadoRenglonesComprobante(id, false, estado), "renglones");
-    if (tipo == 57)
+    if (tipo == TipoCmp::Interes)
         paso(s.AnularInteresesComprobante(id, estado), "intereses");
-    else if (tipo == 39 || tipo == 40)
+    else if (tipo == TipoCmp::Cuota || tipo == TipoCmp::Financiacion)
         paso(s.AnularCuotaFinanciacion(id, estado), "financiación");
-    else if (tipo == 121)
+    else if (tipo == TipoCmp::Proyecto)
         paso(AnularProyectoComprobante(id, false, estado), "proyecto");
     for (const char *tabla : { "CajaGas", "CAJADET", "CAJA" })
         paso(detail::AnularFilas(

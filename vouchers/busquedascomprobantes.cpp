@@ -36,7 +36,7 @@ std::unique_ptr<platform::Query> abrir(const QStringList &sql, const TParametros
     return q;
 }
 
-qint64 entero(const QStringList &sql, const TParametros &parametros)
+qint64 resultadoEntero(const QStringList &sql, const TParametros &parametros)
 {
     if (!DtModComprobantesListo())
         return 0;
@@ -44,7 +44,7 @@ qint64 entero(const QStringList &sql, const TParametros &parametros)
     return q->isEmpty() ? 0 : q->fieldByName(QStringLiteral("Result")).asInteger();
 }
 
-QString texto(const QStringList &sql, const TParametros &parametros)
+QString resultadoTexto(const QStringList &sql, const TParametros &parametros)
 {
     if (!DtModComprobantesListo())
         return {};
@@ -87,13 +87,13 @@ qint32 ultimoDeEmpresa(const SetOfTipoComprobante &tipos, qint32 idEmpresa, cons
 {
     if (tipos.vacio())
         return 0;
-    return qint32(
-        entero({ QStringLiteral("SELECT Id_Comprobante AS Result"), QStringLiteral("FROM Facturas"),
-                   QStringLiteral("WHERE (TipoComprobante IN(%1))").arg(ConjuntoATexto(tipos)),
-                   QStringLiteral("      AND(Id_Empresa = :empresa)"),
-                   QStringLiteral("      AND") + filtro(kEntidadVigentes), orden,
-                   QStringLiteral("LIMIT 1;") },
-            [&](platform::Query &q) { param(q, "empresa").setAsInteger(idEmpresa); }));
+    return qint32(resultadoEntero(
+        { QStringLiteral("SELECT Id_Comprobante AS Result"), QStringLiteral("FROM Facturas"),
+            QStringLiteral("WHERE (TipoComprobante IN(%1))").arg(ConjuntoATexto(tipos)),
+            QStringLiteral("      AND(Id_Empresa = :empresa)"),
+            QStringLiteral("      AND") + filtro(kEntidadVigentes), orden,
+            QStringLiteral("LIMIT 1;") },
+        [&](platform::Query &q) { param(q, "empresa").setAsInteger(idEmpresa); }));
 }
 
 qint64 contarDeEmpresa(qint32 idEmpresa, const SetOfTipoComprobante &tipos,
@@ -112,7 +112,7 @@ qint64 contarDeEmpresa(qint32 idEmpresa, const SetOfTipoComprobante &tipos,
     if (!estados.vacio())
         sql << QStringLiteral("AND (Estado IN(%1))").arg(ConjuntoATexto(estados));
     sql << QStringLiteral("      AND") + filtro(kNoBorrados);
-    return entero(sql, [&](platform::Query &q) {
+    return resultadoEntero(sql, [&](platform::Query &q) {
         param(q, "empresa").setAsInteger(idEmpresa);
         if (!EsFechaVacia(desde))
             param(q, "desde").setAsDate(FechaAQDate(desde));
@@ -152,7 +152,7 @@ QString proximoSegunComprobantes(
             sql << QStringLiteral("      AND kztables.EsStrSoloNumero(%1)").arg(columna);
         sql << QStringLiteral("ORDER BY CompletarCodigo(%1)DESC").arg(columna)
             << QStringLiteral("LIMIT 1");
-        return texto(sql, parametros);
+        return resultadoTexto(sql, parametros);
     };
     qint64 ultimo = valorNumerico(maximo(QStringLiteral("NroComprobante"), true));
     if (conRangos) {
@@ -198,35 +198,35 @@ bool ExisteComprobanteDeEmisor(
 
 qint32 GetIdComprobanteXNro(quint8 tipo, qint32 idPtoVta, const QString &nro)
 {
-    return qint32(
-        entero({ QStringLiteral("SELECT Id_Comprobante AS Result"), QStringLiteral("FROM Facturas"),
-                   QStringLiteral("WHERE ") + filtro(kEntidadNoBorrados),
-                   QStringLiteral("      AND(TipoComprobante = :tipo)AND(Id_PtoVta = "
-                                  ":ptovta)AND(NroComprobante = :nro)"),
-                   QStringLiteral("LIMIT 1") },
-            [&](platform::Query &q) {
-                param(q, "tipo").setAsInteger(tipo);
-                param(q, "ptovta").setAsInteger(idPtoVta);
-                TextoParam(param(q, "nro"), nro, 20);
-            }));
+    return qint32(resultadoEntero(
+        { QStringLiteral("SELECT Id_Comprobante AS Result"), QStringLiteral("FROM Facturas"),
+            QStringLiteral("WHERE ") + filtro(kEntidadNoBorrados),
+            QStringLiteral("      AND(TipoComprobante = :tipo)AND(Id_PtoVta = "
+                           ":ptovta)AND(NroComprobante = :nro)"),
+            QStringLiteral("LIMIT 1") },
+        [&](platform::Query &q) {
+            param(q, "tipo").setAsInteger(tipo);
+            param(q, "ptovta").setAsInteger(idPtoVta);
+            TextoParam(param(q, "nro"), nro, 20);
+        }));
 }
 
 qint32 GetIdComprobanteDeEmisorXNro(
     quint8 tipo, qint32 idEmisor, const QString &nroPtoVta, const QString &nro)
 {
-    return qint32(
-        entero({ QStringLiteral("SELECT Id_Comprobante AS Result"), QStringLiteral("FROM Facturas"),
-                   QStringLiteral("WHERE ") + filtro(kEntidadNoBorrados),
-                   QStringLiteral("      AND(TipoComprobante = :tipo)AND(Id_Emisor = "
-                                  ":emisor)AND(NroPtoVta = :ptovta)AND(NroComprobante "
-                                  "= :nro)"),
-                   QStringLiteral("LIMIT 1") },
-            [&](platform::Query &q) {
-                param(q, "tipo").setAsInteger(tipo);
-                param(q, "emisor").setAsInteger(idEmisor);
-                TextoParam(param(q, "ptovta"), nroPtoVta, 4);
-                TextoParam(param(q, "nro"), nro, 20);
-            }));
+    return qint32(resultadoEntero(
+        { QStringLiteral("SELECT Id_Comprobante AS Result"), QStringLiteral("FROM Facturas"),
+            QStringLiteral("WHERE ") + filtro(kEntidadNoBorrados),
+            QStringLiteral("      AND(TipoComprobante = :tipo)AND(Id_Emisor = "
+                           ":emisor)AND(NroPtoVta = :ptovta)AND(NroComprobante "
+                           "= :nro)"),
+            QStringLiteral("LIMIT 1") },
+        [&](platform::Query &q) {
+            param(q, "tipo").setAsInteger(tipo);
+            param(q, "emisor").setAsInteger(idEmisor);
+            TextoParam(param(q, "ptovta"), nroPtoVta, 4);
+            TextoParam(param(q, "nro"), nro, 20);
+        }));
 }
 
 bool BuscarComprobantePorNumero(quint8 tipo, qint32 idEmpresa, const QString &nroPtoVta,
@@ -250,7 +250,7 @@ bool BuscarComprobantePorNumero(quint8 tipo, qint32 idEmpresa, const QString &nr
     if (!usuario.trimmed().isEmpty())
         sql << QStringLiteral(" AND") + usuario;
     sql << QStringLiteral("LIMIT 1");
-    const qint32 id = qint32(entero(sql, [&](platform::Query &q) {
+    const qint32 id = qint32(resultadoEntero(sql, [&](platform::Query &q) {
         if (deCompra)
             param(q, "empresa").setAsInteger(idEmpresa);
         param(q, "tipo").setAsInteger(tipo);
@@ -266,7 +266,7 @@ qint64 ContarComprobantesTipoEmpresa(quint8 tipo, qint32 idEmpresa)
 {
     if (idEmpresa == 0)
         return 0;
-    return entero(
+    return resultadoEntero(
         { QStringLiteral("SELECT COUNT(Id_Comprobante)AS Result"), QStringLiteral("FROM Facturas"),
             QStringLiteral("WHERE (TipoComprobante = :tipo)AND(Id_Empresa = :empresa)"),
             QStringLiteral("      AND") + filtro(kEntidadVigentes) },
@@ -310,17 +310,17 @@ qint32 GetUltIdComprobanteTipoEstado(quint8 tipo, qint32 idEmpresa)
 {
     if (!TiposRemitos.contiene(tipo))
         return 0;
-    return qint32(
-        entero({ QStringLiteral("SELECT Id_Comprobante AS Result"), QStringLiteral("FROM Facturas"),
-                   QStringLiteral("WHERE (TipoComprobante = :tipo)"),
-                   QStringLiteral("      AND(Estado = 8)"),
-                   QStringLiteral("      AND(Id_Empresa = :empresa)"),
-                   QStringLiteral("      AND") + filtro(kEntidadVigentes),
-                   QStringLiteral("ORDER BY Id_Comprobante DESC"), QStringLiteral("LIMIT 1;") },
-            [&](platform::Query &q) {
-                param(q, "tipo").setAsInteger(tipo);
-                param(q, "empresa").setAsInteger(idEmpresa);
-            }));
+    return qint32(resultadoEntero(
+        { QStringLiteral("SELECT Id_Comprobante AS Result"), QStringLiteral("FROM Facturas"),
+            QStringLiteral("WHERE (TipoComprobante = :tipo)"),
+            QStringLiteral("      AND(Estado = 8)"),
+            QStringLiteral("      AND(Id_Empresa = :empresa)"),
+            QStringLiteral("      AND") + filtro(kEntidadVigentes),
+            QStringLiteral("ORDER BY Id_Comprobante DESC"), QStringLiteral("LIMIT 1;") },
+        [&](platform::Query &q) {
+            param(q, "tipo").setAsInteger(tipo);
+            param(q, "empresa").setAsInteger(idEmpresa);
+        }));
 }
 
 // ---- Totals ---------------------------------------------------------------------------------
@@ -423,7 +423,7 @@ QString GetProxNroRetIBProvincia(qint32 idPtoVta, quint8 codigoProvincia)
 
 qint32 GetCopiasComprobante(qint32 idPtoVta, quint8 tipo)
 {
-    return qint32(entero(
+    return qint32(resultadoEntero(
         { QStringLiteral("SELECT Copias AS Result"), QStringLiteral("FROM NumeradoresComprobantes"),
             QStringLiteral("WHERE (Id_PtoVta = :ptovta)AND(Tipo = :tipo)"),
             QStringLiteral("LIMIT 1;") },

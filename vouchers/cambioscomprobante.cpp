@@ -22,13 +22,6 @@ platform::Param &param(platform::Query &q, const char *nombre)
     return q.paramByName(QString::fromLatin1(nombre));
 }
 
-void ejecutar(const QStringList &sql, const TParametros &parametros)
-{
-    auto q = ConsultaDtMod(sql);
-    parametros(*q);
-    q->execSql();
-}
-
 // SET list of the seller columns of a table; the commission amount on the given base column.
 QString asignacionesVendedor(bool cambiarComision, const char *base)
 {
@@ -63,20 +56,21 @@ void cambiarVendedor(qint32 idComprobante, const TREmpresa &vendedor, bool cambi
     const auto enlazar = [&](platform::Query &q) {
         enlazarVendedor(q, idComprobante, vendedor, cambiarComision, porc);
     };
-    ejecutar({ QStringLiteral("UPDATE Facturas"), asignacionesVendedor(cambiarComision, "SubTotal"),
-                 QStringLiteral("WHERE (Id_Comprobante = :id);") },
+    EjecutarEnUnidad(
+        { QStringLiteral("UPDATE Facturas"), asignacionesVendedor(cambiarComision, "SubTotal"),
+            QStringLiteral("WHERE (Id_Comprobante = :id);") },
         enlazar);
     if (esVendedor)
-        ejecutar({ QStringLiteral("UPDATE ComprobantesCalc"),
-                     asignacionesVendedor(cambiarComision, "NetoTotal"),
-                     QStringLiteral("WHERE (Id_Comp = :id);") },
+        EjecutarEnUnidad({ QStringLiteral("UPDATE ComprobantesCalc"),
+                             asignacionesVendedor(cambiarComision, "NetoTotal"),
+                             QStringLiteral("WHERE (Id_Comp = :id);") },
             enlazar);
     if (!CargarComprobante(idComprobante, comp))
         return; // the unit rolls back
     const TImporte comision = comp.ImporteComisionVendedor;
 
     if (esVendedor)
-        ejecutar(
+        EjecutarEnUnidad(
             { QStringLiteral("UPDATE Ventas"),
                 QStringLiteral("  SET Id_Vendedor = :vendedor, CodigoVendedor = :codigo")
                     + (cambiarComision ? QStringLiteral(", ComisionVendedor = :porc") : QString()),
@@ -103,10 +97,11 @@ void cambiarVendedor(qint32 idComprobante, const TREmpresa &vendedor, bool cambi
             k.Total = comision;
         ActualizarComprobante(k);
     }
-    ejecutar({ QStringLiteral("UPDATE CCEmpre"),
-                 QStringLiteral("  SET Id_Empresa = :empresa, CodigoEmpresa = :codigo")
-                     + (cambiarComision ? QStringLiteral(", Importe = :importe") : QString()),
-                 QStringLiteral("WHERE (Id_SubComprobante = :k)AND(TipoComprobante = 113);") },
+    EjecutarEnUnidad(
+        { QStringLiteral("UPDATE CCEmpre"),
+            QStringLiteral("  SET Id_Empresa = :empresa, CodigoEmpresa = :codigo")
+                + (cambiarComision ? QStringLiteral(", Importe = :importe") : QString()),
+            QStringLiteral("WHERE (Id_SubComprobante = :k)AND(TipoComprobante = 113);") },
         [&](platform::Query &u) {
             EnteroParam(param(u, "empresa"), vendedor.IdEmpresa);
             TextoParam(param(u, "codigo"), vendedor.Codigo, 10);

@@ -5,6 +5,10 @@
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
 namespace detail {
 
 namespace {
@@ -105,6 +109,14 @@ std::span<const TColumnaComprobante> ColumnasComprobante()
     return kColumnas;
 }
 
+const TColumnaComprobante &ColumnaComprobante(const char *columna)
+{
+    for (const TColumnaComprobante &c : kColumnas)
+        if (std::strcmp(c.columna, columna) == 0)
+            return c;
+    throw std::logic_error(std::string("Facturas no tiene la columna ") + columna);
+}
+
 void LeerColumna(const TColumnaComprobante &c, const platform::Field &f, TRComprobante &comp)
 {
     std::visit(
@@ -114,7 +126,7 @@ void LeerColumna(const TColumnaComprobante &c, const platform::Field &f, TRCompr
             if constexpr (std::is_same_v<T, QString>) {
                 campo = f.asString().left(c.largo);
             } else if constexpr (std::is_same_v<T, char>) {
-                const QString t = f.asString();
+                const QString t = f.asString().trimmed();
                 campo = t.isEmpty() ? char(0) : t.at(0).toLatin1();
             } else if constexpr (std::is_same_v<T, bool>) {
                 campo = f.asBoolean();
@@ -122,7 +134,10 @@ void LeerColumna(const TColumnaComprobante &c, const platform::Field &f, TRCompr
                 campo = ImporteCampo(f);
             } else if constexpr (std::is_same_v<T, double>) {
                 if (c.forma == TFormaColumna::Fecha)
-                    campo = f.isNull() ? 0 : QDateAFecha(f.asDate());
+                    campo = f.isNull() ? 0
+                        : f.value().typeId() == QMetaType::QDateTime
+                        ? QDateTimeAFecha(f.asDateTime())
+                        : QDateAFecha(f.asDate());
                 else
                     campo = f.isNull() ? 0 : QTimeAFecha(f.asTime());
             } else {

@@ -20,7 +20,7 @@ enum class TFormaColumna {
     Texto, // trimmed, repaired, cut; empty is NULL
     TextoVacio, // as Texto, but empty is ''
     Caracter, // one character as a text; character 0 is NULL
-    Fecha, // 'yyyy-mm-dd'; the empty date is NULL
+    Fecha, // 'yyyy-mm-dd'; the empty date is NULL (read from a DATETIME, the time is kept)
     Hora, // 'HH:mm:ss'; 0 is NULL
     Importe, // exact decimal
     Cotizacion, // exact decimal cut to 4 decimals
@@ -41,8 +41,11 @@ struct TColumnaComprobante
 
 // Every stored field, Id_Comprobante first.
 std::span<const TColumnaComprobante> ColumnasComprobante();
+// The entry of that Facturas column; std::logic_error when the table has none.
+const TColumnaComprobante &ColumnaComprobante(const char *columna);
 
-// The column's value into the field (NULL gives 0, the empty date or the empty text).
+// The column's value into the field (NULL gives 0, the empty date or the empty text). The column
+// may be another table's of the same form: the draft's header is read so.
 void LeerColumna(const TColumnaComprobante &c, const platform::Field &f, TRComprobante &comp);
 // The field bound as the column's SQL form.
 void EnlazarColumna(const TColumnaComprobante &c, const TRComprobante &comp, platform::Param &p);

@@ -66,24 +66,15 @@ bool calcSN(qint32 id, const QString &condicion)
         == QLatin1String("S");
 }
 
-void ejecutar(const QStringList &sql, const TParametros &parametros)
+void fijarFecha(qint32 id, const char *columna, TDateTime fecha)
 {
     if (!DtModComprobantesListo())
         return;
-    auto q = ConsultaDtMod(sql);
-    parametros(*q);
-    q->execSql();
-}
-
-void fijarFecha(qint32 id, const char *columna, TDateTime fecha)
-{
-    ejecutar({ QStringLiteral("UPDATE Facturas SET %1 = :fecha").arg(QLatin1String(columna)),
-                 QStringLiteral("WHERE (Id_Comprobante = :id);") },
+    EjecutarEnUnidad(
+        { QStringLiteral("UPDATE Facturas SET %1 = :fecha").arg(QLatin1String(columna)),
+            QStringLiteral("WHERE (Id_Comprobante = :id);") },
         [&](platform::Query &q) {
-            if (EsFechaVacia(fecha))
-                param(q, "fecha").setNull();
-            else
-                param(q, "fecha").setAsDate(FechaAQDate(fecha));
+            FechaParam(param(q, "fecha"), fecha);
             param(q, "id").setAsInteger(id);
         });
 }
@@ -91,9 +82,11 @@ void fijarFecha(qint32 id, const char *columna, TDateTime fecha)
 void fijarImporte2(
     const char *tabla, const char *columna, const char *clave, qint32 id, const TImporte &importe)
 {
-    ejecutar({ QStringLiteral("UPDATE %1 SET %2 = :importe")
-                     .arg(QLatin1String(tabla), QLatin1String(columna)),
-                 QStringLiteral("WHERE (%1 = :id);").arg(QLatin1String(clave)) },
+    if (!DtModComprobantesListo())
+        return;
+    EjecutarEnUnidad({ QStringLiteral("UPDATE %1 SET %2 = :importe")
+                             .arg(QLatin1String(tabla), QLatin1String(columna)),
+                         QStringLiteral("WHERE (%1 = :id);").arg(QLatin1String(clave)) },
         [&](platform::Query &q) {
             ImporteParam(param(q, "importe"), importes::TruncarDecimales(2, importe));
             param(q, "id").setAsInteger(id);
@@ -294,8 +287,10 @@ void SetFechaLibroIVAComprobante(qint32 id, TDateTime fecha)
 
 void SetEstadoComprobanteSinLog(qint32 id, quint8 estado)
 {
-    ejecutar({ QStringLiteral("UPDATE Facturas SET Estado = :estado"),
-                 QStringLiteral("WHERE (Id_Comprobante = :id);") },
+    if (!DtModComprobantesListo())
+        return;
+    EjecutarEnUnidad({ QStringLiteral("UPDATE Facturas SET Estado = :estado"),
+                         QStringLiteral("WHERE (Id_Comprobante = :id);") },
         [&](platform::Query &q) {
             param(q, "estado").setAsInteger(estado);
             param(q, "id").setAsInteger(id);
@@ -328,7 +323,7 @@ bool ReiniciarPendientes(qint32 id)
     if (id == 0 || !DtModComprobantesListo())
         return false;
     try {
-        ejecutar(
+        EjecutarEnUnidad(
             { QStringLiteral("UPDATE CompDetallesCalc SET Entregado = 0, Pendiente = Cantidad"),
                 QStringLiteral("WHERE (Id_Comp = :id);") },
             [&](platform::Query &q) { param(q, "id").setAsInteger(id); });

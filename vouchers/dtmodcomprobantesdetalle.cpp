@@ -41,7 +41,7 @@ struct TColumnaRenglon
     FnCargar cargar;
 };
 
-template <auto M> TColumnaRenglon entero(const char *c, quint8 usos = IUL)
+template <auto M> TColumnaRenglon columnaEntero(const char *c, quint8 usos = IUL)
 {
     return { c, usos, [](platform::Param &p, const R &r) { EnteroParam(p, qint64(r.*M)); },
         [](const platform::Field &f, R &r) {
@@ -50,7 +50,7 @@ template <auto M> TColumnaRenglon entero(const char *c, quint8 usos = IUL)
 }
 
 // A number written as it stands, 0 included.
-template <auto M> TColumnaRenglon numero(const char *c)
+template <auto M> TColumnaRenglon columnaNumero(const char *c)
 {
     return { c, IUL, [](platform::Param &p, const R &r) { p.setAsInteger(qint64(r.*M)); },
         [](const platform::Field &f, R &r) {
@@ -58,31 +58,25 @@ template <auto M> TColumnaRenglon numero(const char *c)
         } };
 }
 
-template <auto M, int Largo> TColumnaRenglon texto(const char *c, quint8 usos = IUL)
+template <auto M, int Largo> TColumnaRenglon columnaTexto(const char *c, quint8 usos = IUL)
 {
     return { c, usos, [](platform::Param &p, const R &r) { TextoParam(p, r.*M, Largo); },
         [](const platform::Field &f, R &r) { r.*M = f.asString().left(Largo); } };
 }
 
-template <auto M> TColumnaRenglon importe(const char *c, quint8 usos = IUL)
+template <auto M> TColumnaRenglon columnaImporte(const char *c, quint8 usos = IUL)
 {
     return { c, usos, [](platform::Param &p, const R &r) { ImporteParam(p, r.*M); },
         [](const platform::Field &f, R &r) { r.*M = ImporteCampo(f); } };
 }
 
-template <auto M> TColumnaRenglon fecha(const char *c)
+template <auto M> TColumnaRenglon columnaFecha(const char *c)
 {
-    return { c, IUL,
-        [](platform::Param &p, const R &r) {
-            if (EsFechaVacia(r.*M))
-                p.setNull();
-            else
-                p.setAsDate(FechaAQDate(r.*M));
-        },
+    return { c, IUL, [](platform::Param &p, const R &r) { FechaParam(p, r.*M); },
         [](const platform::Field &f, R &r) { r.*M = f.isNull() ? 0 : QDateAFecha(f.asDate()); } };
 }
 
-template <auto M> TColumnaRenglon caracter(const char *c)
+template <auto M> TColumnaRenglon columnaCaracter(const char *c)
 {
     return { c, IUL,
         [](platform::Param &p, const R &r) {
@@ -98,72 +92,72 @@ template <auto M> TColumnaRenglon caracter(const char *c)
 const std::vector<TColumnaRenglon> &columnas()
 {
     static const std::vector<TColumnaRenglon> c {
-        entero<&R::IdEntidad>("Id_Entidad"),
-        entero<&R::IdSucursal>("Id_Sucursal"),
-        entero<&R::IdPtoVta>("Id_PtoVta"),
-        entero<&R::IdComprobante>("Id_Comprobante"),
+        columnaEntero<&R::IdEntidad>("Id_Entidad"),
+        columnaEntero<&R::IdSucursal>("Id_Sucursal"),
+        columnaEntero<&R::IdPtoVta>("Id_PtoVta"),
+        columnaEntero<&R::IdComprobante>("Id_Comprobante"),
         // Inserted as '' when empty, rewritten as NULL.
         { "CodigoEmisor", I,
             [](platform::Param &p, const R &r) { TextoVacioParam(p, r.CodigoEmisor, 10); },
             nullptr },
-        texto<&R::CodigoEmisor, 10>("CodigoEmisor", U | L),
-        texto<&R::NroPtoVta, 4>("NroPtoVta"),
-        entero<&R::TipoComprobante>("TipoComprobante"),
-        texto<&R::NroComprobante, 20>("NroComprobante"),
-        entero<&R::CondicionIVA>("CondicionIVA"),
-        entero<&R::NroDeRenglon>("NroDeRenglon"),
-        entero<&R::IdEmpresa>("Id_Empresa"),
-        texto<&R::CodigoEmpresa, 10>("CodigoEmpresa"),
-        entero<&R::IdArticulo>("Id_Articulo"),
-        texto<&R::CodigoArticulo, 20>("CodigoArticulo"),
-        entero<&R::IdArtBase>("Id_ArtBase"),
-        fecha<&R::Fecha>("Fecha"),
-        entero<&R::IdProveedor>("Id_Proveedor"),
-        texto<&R::CodigoProveedor, 10>("CodigoProveedor"),
-        texto<&R::CodigoArticuloExtenso, 20>("CodigoArticuloExtenso"),
-        texto<&R::DescripcionArticulo, 120>("DescripcionArticulo"),
-        texto<&R::NombreEmpresa, 40>("NombreEmpresa"),
-        importe<&R::Cantidad>("Cantidad"),
-        importe<&R::Precio>("Precio"),
-        importe<&R::PrecioCosto>("PrecioCosto"),
-        entero<&R::IdVendedor>("Id_Vendedor"),
-        texto<&R::CodigoVendedor, 10>("CodigoVendedor"),
-        numero<&R::Rubro>("Rubro"),
-        caracter<&R::Divisa>("Divisa"),
-        caracter<&R::DivisaArticulo>("DivisaArticulo"),
-        importe<&R::ComisionVendedor>("ComisionVendedor"),
-        entero<&R::IdDespacho>("Id_Despacho"),
-        texto<&R::Despacho, 20>("Despacho"),
-        texto<&R::Origen, 20>("Origen"),
-        texto<&R::Aduana, 10>("Aduana"),
-        importe<&R::Descuento>("Descuento"),
-        importe<&R::PrecioBruto>("PrecioBruto"),
-        importe<&R::Piezas>("Piezas"),
-        fecha<&R::FechaDesde>("FechaDesde"),
-        fecha<&R::FechaHasta>("FechaHasta"),
-        fecha<&R::FechaVence>("FechaVence"),
-        importe<&R::NetoGravado>("NetoGravado"),
-        importe<&R::NetoNoGravado>("NetoNoGravado"),
-        entero<&R::IdTasaIva>("Id_TasaIva"),
-        importe<&R::PorcIVA>("PorcIVA"),
-        importe<&R::ImporteIVA>("ImporteIVA"),
-        importe<&R::ImpInternoFijoImporte>("ImpInternoFijoImporte"),
-        importe<&R::ImpInternoPorc>("ImpInternoPorc"),
-        importe<&R::ImpInternoPorcImporte>("ImpInternoPorcImporte"),
-        importe<&R::NetoComputable>("NetoComputable"),
-        importe<&R::NetoNoComputable>("NetoNoComputable"),
-        importe<&R::DescuentoTotal>("DescuentoTotal"),
-        texto<&R::NroSerie, 20>("NroSerie"),
-        importe<&R::CotizacionDivisa>("CotizacionDivisa"),
-        entero<&R::IdTipoPrecio>("Id_TipoPrecio"),
-        texto<&R::NombreProveedor, 40>("NombreProveedor"),
-        importe<&R::CostoNoGravado>("CostoNoGravado"),
-        importe<&R::RecargoPublico>("RecargoPublico"),
-        importe<&R::Peso>("Peso"),
+        columnaTexto<&R::CodigoEmisor, 10>("CodigoEmisor", U | L),
+        columnaTexto<&R::NroPtoVta, 4>("NroPtoVta"),
+        columnaEntero<&R::TipoComprobante>("TipoComprobante"),
+        columnaTexto<&R::NroComprobante, 20>("NroComprobante"),
+        columnaEntero<&R::CondicionIVA>("CondicionIVA"),
+        columnaEntero<&R::NroDeRenglon>("NroDeRenglon"),
+        columnaEntero<&R::IdEmpresa>("Id_Empresa"),
+        columnaTexto<&R::CodigoEmpresa, 10>("CodigoEmpresa"),
+        columnaEntero<&R::IdArticulo>("Id_Articulo"),
+        columnaTexto<&R::CodigoArticulo, 20>("CodigoArticulo"),
+        columnaEntero<&R::IdArtBase>("Id_ArtBase"),
+        columnaFecha<&R::Fecha>("Fecha"),
+        columnaEntero<&R::IdProveedor>("Id_Proveedor"),
+        columnaTexto<&R::CodigoProveedor, 10>("CodigoProveedor"),
+        columnaTexto<&R::CodigoArticuloExtenso, 20>("CodigoArticuloExtenso"),
+        columnaTexto<&R::DescripcionArticulo, 120>("DescripcionArticulo"),
+        columnaTexto<&R::NombreEmpresa, 40>("NombreEmpresa"),
+        columnaImporte<&R::Cantidad>("Cantidad"),
+        columnaImporte<&R::Precio>("Precio"),
+        columnaImporte<&R::PrecioCosto>("PrecioCosto"),
+        columnaEntero<&R::IdVendedor>("Id_Vendedor"),
+        columnaTexto<&R::CodigoVendedor, 10>("CodigoVendedor"),
+        columnaNumero<&R::Rubro>("Rubro"),
+        columnaCaracter<&R::Divisa>("Divisa"),
+        columnaCaracter<&R::DivisaArticulo>("DivisaArticulo"),
+        columnaImporte<&R::ComisionVendedor>("ComisionVendedor"),
+        columnaEntero<&R::IdDespacho>("Id_Despacho"),
+        columnaTexto<&R::Despacho, 20>("Despacho"),
+        columnaTexto<&R::Origen, 20>("Origen"),
+        columnaTexto<&R::Aduana, 10>("Aduana"),
+        columnaImporte<&R::Descuento>("Descuento"),
+        columnaImporte<&R::PrecioBruto>("PrecioBruto"),
+        columnaImporte<&R::Piezas>("Piezas"),
+        columnaFecha<&R::FechaDesde>("FechaDesde"),
+        columnaFecha<&R::FechaHasta>("FechaHasta"),
+        columnaFecha<&R::FechaVence>("FechaVence"),
+        columnaImporte<&R::NetoGravado>("NetoGravado"),
+        columnaImporte<&R::NetoNoGravado>("NetoNoGravado"),
+        columnaEntero<&R::IdTasaIva>("Id_TasaIva"),
+        columnaImporte<&R::PorcIVA>("PorcIVA"),
+        columnaImporte<&R::ImporteIVA>("ImporteIVA"),
+        columnaImporte<&R::ImpInternoFijoImporte>("ImpInternoFijoImporte"),
+        columnaImporte<&R::ImpInternoPorc>("ImpInternoPorc"),
+        columnaImporte<&R::ImpInternoPorcImporte>("ImpInternoPorcImporte"),
+        columnaImporte<&R::NetoComputable>("NetoComputable"),
+        columnaImporte<&R::NetoNoComputable>("NetoNoComputable"),
+        columnaImporte<&R::DescuentoTotal>("DescuentoTotal"),
+        columnaTexto<&R::NroSerie, 20>("NroSerie"),
+        columnaImporte<&R::CotizacionDivisa>("CotizacionDivisa"),
+        columnaEntero<&R::IdTipoPrecio>("Id_TipoPrecio"),
+        columnaTexto<&R::NombreProveedor, 40>("NombreProveedor"),
+        columnaImporte<&R::CostoNoGravado>("CostoNoGravado"),
+        columnaImporte<&R::RecargoPublico>("RecargoPublico"),
+        columnaImporte<&R::Peso>("Peso"),
         { "AfectoStock", IUL, [](platform::Param &p, const R &r) { p.setAsBoolean(r.AfectoStock); },
             [](const platform::Field &f, R &r) { r.AfectoStock = f.asBoolean(); } },
-        entero<&R::IdDeposito>("Id_Deposito"),
-        entero<&R::Estado>("Estado"),
+        columnaEntero<&R::IdDeposito>("Id_Deposito"),
+        columnaEntero<&R::Estado>("Estado"),
         { "Hora", U | L,
             [](platform::Param &p, const R &r) {
                 if (r.Hora == 0)
@@ -174,8 +168,8 @@ const std::vector<TColumnaRenglon> &columnas()
             [](const platform::Field &f, R &r) {
                 r.Hora = f.isNull() ? 0 : QTimeAFecha(f.asTime());
             } },
-        importe<&R::ImpInternoFijoImporte>("ImpuestosFijos", U),
-        entero<&R::IdVenta>("Id_Venta", L),
+        columnaImporte<&R::ImpInternoFijoImporte>("ImpuestosFijos", U),
+        columnaEntero<&R::IdVenta>("Id_Venta", L),
     };
     return c;
 }
@@ -268,19 +262,16 @@ using TDevolucionStock = QMap<qint64, QList<TMovimientoStock>>;
 // Adds the line at the query's current row; idDeposito < 0: the line's own deposit.
 void sumarDevolucion(const platform::Query &q, qint64 idDeposito, TDevolucionStock &devolucion)
 {
-    const auto campo = [&](const char *n) -> const platform::Field & {
-        return q.fieldByName(QString::fromLatin1(n));
-    };
-    const qint64 idArticulo = campo("Id_Articulo").asInteger();
-    if (!campo("AfectoStock").asBoolean() || idArticulo == 0)
+    const qint64 idArticulo = EnteroCampo(q, "Id_Articulo");
+    if (!Campo(q, "AfectoStock").asBoolean() || idArticulo == 0)
         return;
     const TImporte cantidad = detail::CantidadDevolucionStock(
-        quint8(campo("TipoComprobante").asInteger()), ImporteCampo(campo("Cantidad")));
+        quint8(EnteroCampo(q, "TipoComprobante")), ImporteCampo(q, "Cantidad"));
     if (cantidad.EsCero())
         return;
-    devolucion[campo("Id_Entidad").asInteger()].append(
-        { idArticulo, idDeposito < 0 ? campo("Id_Deposito").asInteger() : idDeposito,
-            campo("Id_Despacho").asInteger(), 0, cantidad.toString() });
+    devolucion[EnteroCampo(q, "Id_Entidad")].append(
+        { idArticulo, idDeposito < 0 ? EnteroCampo(q, "Id_Deposito") : idDeposito,
+            EnteroCampo(q, "Id_Despacho"), 0, cantidad });
 }
 
 // The movements in one call per entity (the articles' rows taken in article order, as every

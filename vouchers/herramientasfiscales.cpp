@@ -5,6 +5,7 @@
 #include "foundation/kzlog.h"
 #include "foundation/kzstring.h"
 #include "foundation/mensajes.h"
+#include "foundation/tiposcomprobantenombres.h"
 #include "platform/db/databaseerror.h"
 #include "vouchers/altacomprobantes.h"
 #include "vouchers/tiposcomprobantes.h"
@@ -107,7 +108,7 @@ bool RealizarCierreZ(qint32 idPtoVta)
     if (!iniciar(idPtoVta))
         return false;
     TRComprobante comp;
-    if (!ServiciosFiscalPtoVta().RealizaCierreFiscal(idPtoVta, TipoCierreZ, comp)) {
+    if (!ServiciosFiscalPtoVta().RealizaCierreFiscal(idPtoVta, TipoCmp::CierreZ, comp)) {
         MsjError(QStringLiteral("No se pudo Realizar el Cierre-Z"));
         return false;
     }
@@ -120,7 +121,7 @@ void RealizarCierreX(qint32 idPtoVta)
         idPtoVta,
         [idPtoVta] {
             TRComprobante comp;
-            return ServiciosFiscalPtoVta().RealizaCierreFiscal(idPtoVta, TipoCierreX, comp);
+            return ServiciosFiscalPtoVta().RealizaCierreFiscal(idPtoVta, TipoCmp::CierreX, comp);
         },
         {}, QStringLiteral("No se pudo Realizar el Cierre-X"));
 }

@@ -56,9 +56,6 @@ struct TServiciosFiscalPtoVta
 
 TServiciosFiscalPtoVta &ServiciosFiscalPtoVta();
 
-constexpr quint8 TipoCierreZ = 80;
-constexpr quint8 TipoCierreX = 79;
-
 // "Cierre-Z": closes the day and stores its voucher, or retries the store of a kept one. True
 // when a closing voucher was stored.
 bool RealizarCierreZ(qint32 idPtoVta);

@@ -3,6 +3,7 @@
 #include "foundation/dtmod.h"
 #include "foundation/importesreglas.h"
 #include "foundation/parametrossql.h"
+#include "foundation/tiposcomprobantenombres.h"
 #include "foundation/transaccion.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/query.h"
@@ -301,7 +302,8 @@ QStringList SqlOtrosTributosNavegador()
 
 bool TipoConPendientes(quint8 tipo)
 {
-    return en(tipo, { 10, 126 }) || TiposPedidosPresupuestos.contiene(tipo);
+    return en(tipo, { TipoCmp::OrdenCompra, TipoCmp::OrdenTrabajo })
+        || TiposPedidosPresupuestos.contiene(tipo);
 }
 
 TReglasNavegador ReglasNavegador(const TDatosReglasNavegador &d)
@@ -345,8 +347,8 @@ TReglasNavegador ReglasNavegador(const TDatosReglasNavegador &d)
 
 bool PuedeCambiarEstadoPendientes(quint8 tipo, quint8 estado)
 {
-    const bool tipoOk = en(tipo, { 10 }) || TiposPedidosPresupuestos.contiene(tipo)
-        || TiposRemitos.contiene(tipo);
+    const bool tipoOk = en(tipo, { TipoCmp::OrdenCompra })
+        || TiposPedidosPresupuestos.contiene(tipo) || TiposRemitos.contiene(tipo);
     return tipoOk
         && !en(estado,
             { Estados::Anulado, Estados::Facturado, Estados::Finalizado, Estados::Eliminado });

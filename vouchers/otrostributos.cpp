@@ -160,30 +160,27 @@ bool CargarOtrosTributos(qint32 id, bool porCertificado, TAROtrosTributos &otros
     q->paramByName(QStringLiteral("id")).setAsInteger(id);
     q->open();
     size_t i = 0;
-    const auto campo = [&](const char *n) -> const platform::Field & {
-        return q->fieldByName(QString::fromLatin1(n));
-    };
     for (q->first(); !q->eof() && i < otros.size(); q->next(), ++i) {
         TROtrosTributos &o = otros[i];
-        o.IdOT = qint32(campo("Id_OtroTributo").asInteger());
-        o.IdComp = qint32(campo("Id_Comprobante").asInteger());
-        o.IdTipoAnticipoTributo = quint8(campo("Id_TipoAnticipoTributo").asInteger());
-        o.IdCompCertif = qint32(campo("Id_CompCertificado").asInteger());
-        o.TipoCompCertif = quint8(campo("TipoCompCertificado").asInteger());
-        o.Fecha = campo("Fecha").isNull() ? 0 : QDateAFecha(campo("Fecha").asDate());
-        o.IdEmisor = qint32(campo("Id_Emisor").asInteger());
-        o.IdTributo = quint8(campo("Id_Tributo").asInteger());
-        o.IdGrupoAFIP = quint16(campo("Id_GrupoAFIP").asInteger());
-        o.IdProv = quint8(campo("Id_Provincia").asInteger());
-        o.EsInscripto = campo("EsInscripto").asBoolean();
-        o.EsDevolucion = campo("EsDevolucion").asBoolean();
-        o.CodigoRegimen = campo("CodigoRegimen").asString().left(20);
-        o.Concepto = campo("Concepto").asString().left(50);
-        o.IdTasaIVA = quint8(campo("Id_TasaIVA").asInteger());
-        o.PorcAlicuotaIVA = ImporteCampo(campo("PorcAlicuotaIVA"));
-        o.Porc = ImporteCampo(campo("Porc"));
-        o.BaseImp = ImporteCampo(campo("BaseImp"));
-        o.Importe = ImporteCampo(campo("Importe"));
+        o.IdOT = qint32(EnteroCampo(*q, "Id_OtroTributo"));
+        o.IdComp = qint32(EnteroCampo(*q, "Id_Comprobante"));
+        o.IdTipoAnticipoTributo = quint8(EnteroCampo(*q, "Id_TipoAnticipoTributo"));
+        o.IdCompCertif = qint32(EnteroCampo(*q, "Id_CompCertificado"));
+        o.TipoCompCertif = quint8(EnteroCampo(*q, "TipoCompCertificado"));
+        o.Fecha = Campo(*q, "Fecha").isNull() ? 0 : QDateAFecha(Campo(*q, "Fecha").asDate());
+        o.IdEmisor = qint32(EnteroCampo(*q, "Id_Emisor"));
+        o.IdTributo = quint8(EnteroCampo(*q, "Id_Tributo"));
+        o.IdGrupoAFIP = quint16(EnteroCampo(*q, "Id_GrupoAFIP"));
+        o.IdProv = quint8(EnteroCampo(*q, "Id_Provincia"));
+        o.EsInscripto = Campo(*q, "EsInscripto").asBoolean();
+        o.EsDevolucion = Campo(*q, "EsDevolucion").asBoolean();
+        o.CodigoRegimen = TextoCampo(*q, "CodigoRegimen").left(20);
+        o.Concepto = TextoCampo(*q, "Concepto").left(50);
+        o.IdTasaIVA = quint8(EnteroCampo(*q, "Id_TasaIVA"));
+        o.PorcAlicuotaIVA = ImporteCampo(*q, "PorcAlicuotaIVA");
+        o.Porc = ImporteCampo(*q, "Porc");
+        o.BaseImp = ImporteCampo(*q, "BaseImp");
+        o.Importe = ImporteCampo(*q, "Importe");
     }
     return i > 0;
 }

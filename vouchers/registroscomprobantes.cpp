@@ -1,6 +1,7 @@
 #include "vouchers/registroscomprobantes.h"
 
 #include "foundation/kzredondeo.h"
+#include "foundation/tiposcomprobantenombres.h"
 
 #include <algorithm>
 
@@ -75,31 +76,31 @@ bool HayRenglonesCargados(const TARCompDetalle &detalles)
 char GetLetraTipoComprobanteDef(quint8 tipo, char defecto)
 {
     switch (tipo) {
-    case 12:
-    case 15:
-    case 18:
-    case 24:
+    case TipoCmp::FacturaA:
+    case TipoCmp::NotaDebitoA:
+    case TipoCmp::NotaCreditoA:
+    case TipoCmp::ReciboA:
         return 'A';
-    case 13:
-    case 16:
-    case 19:
-    case 29:
+    case TipoCmp::FacturaB:
+    case TipoCmp::NotaDebitoB:
+    case TipoCmp::NotaCreditoB:
+    case TipoCmp::ReciboB:
         return 'B';
-    case 14:
-    case 17:
-    case 20:
-    case 30:
+    case TipoCmp::FacturaC:
+    case TipoCmp::NotaDebitoC:
+    case TipoCmp::NotaCreditoC:
+    case TipoCmp::ReciboC:
         return 'C';
-    case 44:
-    case 45:
-    case 46:
-    case 48:
+    case TipoCmp::FacturaE:
+    case TipoCmp::NotaDebitoE:
+    case TipoCmp::NotaCreditoE:
+    case TipoCmp::ReciboE:
         return 'E';
-    case 90:
+    case TipoCmp::ReciboX:
         return 'X';
-    case 123:
-    case 124:
-    case 125:
+    case TipoCmp::FacturaM:
+    case TipoCmp::NotaDebitoM:
+    case TipoCmp::NotaCreditoM:
         return 'M';
     default:
         return defecto;
@@ -110,18 +111,19 @@ quint8 GetEstadoInicialComprobante(quint8 tipo)
 {
     // Later rules override earlier ones.
     quint8 estado = Estados::Activo;
-    if (tipo == 53 || tipo == 127 || TiposAjustesCtaCte.contiene(tipo)
-        || TiposComisiones.contiene(tipo) || TiposNotasDebitoCompra.contiene(tipo)
-        || TiposNotasDebito.contiene(tipo) || TiposFacturas.contiene(tipo)
-        || TiposFacturasCompra.contiene(tipo))
+    if (tipo == TipoCmp::Invoice || tipo == TipoCmp::GastoBancario
+        || TiposAjustesCtaCte.contiene(tipo) || TiposComisiones.contiene(tipo)
+        || TiposNotasDebitoCompra.contiene(tipo) || TiposNotasDebito.contiene(tipo)
+        || TiposFacturas.contiene(tipo) || TiposFacturasCompra.contiene(tipo))
         estado = Estados::Impago;
     if (TiposNotasCredito.contiene(tipo))
         estado = Estados::Pago;
     if (TiposCobros.contiene(tipo) || TiposPagos.contiene(tipo))
         estado = Estados::Pago;
-    if (TiposRemitos.contiene(tipo) || tipo == 6 || tipo == 10 || tipo == 22 || tipo == 95)
+    if (TiposRemitos.contiene(tipo) || tipo == TipoCmp::NotaPedido || tipo == TipoCmp::OrdenCompra
+        || tipo == TipoCmp::Presupuesto || tipo == TipoCmp::PresupuestoCompra)
         estado = Estados::NoFacturado;
-    if (tipo == 126)
+    if (tipo == TipoCmp::OrdenTrabajo)
         estado = Estados::Pendiente;
     return estado;
 }

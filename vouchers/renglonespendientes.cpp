@@ -1,16 +1,19 @@
 #include "vouchers/renglonespendientes.h"
 
+#include "foundation/tiposcomprobantenombres.h"
 #include "vouchers/tiposcomprobantes.h"
 
 bool MuestraPendientes(quint8 tipo)
 {
-    return tipo == 6 || tipo == 10 || tipo == 22 || tipo == 95 || tipo == 126;
+    return tipo == TipoCmp::NotaPedido || tipo == TipoCmp::OrdenCompra
+        || tipo == TipoCmp::Presupuesto || tipo == TipoCmp::PresupuestoCompra
+        || tipo == TipoCmp::OrdenTrabajo;
 }
 
 bool LeePendientes(quint8 tipo, bool seleccion)
 {
-    return tipo == 10 || tipo == 126 || TiposPedidosPresupuestos.contiene(tipo)
-        || (seleccion && TiposRemitos.contiene(tipo));
+    return tipo == TipoCmp::OrdenCompra || tipo == TipoCmp::OrdenTrabajo
+        || TiposPedidosPresupuestos.contiene(tipo) || (seleccion && TiposRemitos.contiene(tipo));
 }
 
 QStringList SqlRenglonesComprobante(quint8 tipo, bool seleccion, bool soloPendientes)

@@ -2,6 +2,7 @@
 
 #include "foundation/dtmod.h"
 #include "foundation/parametrossql.h"
+#include "foundation/tiposcomprobantenombres.h"
 #include "platform/db/query.h"
 #include "platform/db/table.h"
 
@@ -247,32 +248,32 @@ quint8 GetTipoComprobanteBase(quint8 tipo)
             || TiposNotasCredito.contiene(tipo)))
         return tipo;
     switch (tipo) {
-    case 26:
-        return 12;
-    case 27:
-        return 13;
-    case 28:
-        return 14;
-    case 31:
-        return 15;
-    case 32:
-        return 16;
-    case 33:
-        return 17;
-    case 34:
-        return 18;
-    case 35:
-        return 19;
-    case 36:
-        return 20;
-    case 47:
-        return 44;
-    case 49:
-        return 45;
-    case 50:
-        return 46;
-    case 51:
-        return 2;
+    case TipoCmp::CompraA:
+        return TipoCmp::FacturaA;
+    case TipoCmp::CompraB:
+        return TipoCmp::FacturaB;
+    case TipoCmp::CompraC:
+        return TipoCmp::FacturaC;
+    case TipoCmp::NotaDebitoCompraA:
+        return TipoCmp::NotaDebitoA;
+    case TipoCmp::NotaDebitoCompraB:
+        return TipoCmp::NotaDebitoB;
+    case TipoCmp::NotaDebitoCompraC:
+        return TipoCmp::NotaDebitoC;
+    case TipoCmp::NotaCreditoCompraA:
+        return TipoCmp::NotaCreditoA;
+    case TipoCmp::NotaCreditoCompraB:
+        return TipoCmp::NotaCreditoB;
+    case TipoCmp::NotaCreditoCompraC:
+        return TipoCmp::NotaCreditoC;
+    case TipoCmp::CompraE:
+        return TipoCmp::FacturaE;
+    case TipoCmp::NotaDebitoCompraE:
+        return TipoCmp::NotaDebitoE;
+    case TipoCmp::NotaCreditoCompraE:
+        return TipoCmp::NotaCreditoE;
+    case TipoCmp::TicketCompra:
+        return TipoCmp::Ticket;
     default:
         return tipo;
     }

@@ -18,18 +18,11 @@ QString tablaNivel(int k)
     return QStringLiteral("N%1").arg(k);
 }
 
-void ejecutar(const QStringList &sql, const std::function<void(platform::Query &)> &parametros = {})
-{
-    auto q = ConsultaDtMod(sql);
-    if (parametros)
-        parametros(*q);
-    q->execSql();
-}
-
 void borrarNiveles()
 {
     for (int k = 1; k <= kNivelesExplosion + 1; ++k)
-        ejecutar({ QStringLiteral("DROP TEMPORARY TABLE IF EXISTS %1;").arg(tablaNivel(k)) });
+        EjecutarEnUnidad(
+            { QStringLiteral("DROP TEMPORARY TABLE IF EXISTS %1;").arg(tablaNivel(k)) });
 }
 
 // The level tables live only during one explosion, whatever way it ends.
@@ -65,7 +58,7 @@ private:
     static void crear()
     {
         for (int k = 1; k <= kNivelesExplosion + 1; ++k)
-            ejecutar({ QStringLiteral("CREATE TEMPORARY TABLE %1 (").arg(tablaNivel(k)),
+            EjecutarEnUnidad({ QStringLiteral("CREATE TEMPORARY TABLE %1 (").arg(tablaNivel(k)),
                 QStringLiteral("  Fila INT NOT NULL AUTO_INCREMENT PRIMARY KEY,"),
                 QStringLiteral("  FilaPadre INT NOT NULL DEFAULT 0,"),
                 QStringLiteral("  Orden VARCHAR(80) DEFAULT NULL,"),
@@ -85,24 +78,24 @@ constexpr const char *kColumnas = "Orden, Id_InsPadre, Id_Insumo, TieneInsumos, 
 void completarNivel(int k)
 {
     const QString n = tablaNivel(k);
-    ejecutar(
+    EjecutarEnUnidad(
         { QStringLiteral("UPDATE %1 SET TieneInsumos = ArticuloPoseeInsumos(Id_Insumo);").arg(n) });
     if (k > 1) {
         const QString p = tablaNivel(k - 1);
-        ejecutar({ QStringLiteral(
+        EjecutarEnUnidad({ QStringLiteral(
             "UPDATE %1 SET CantOriIns = GetCantidadInsumo(Id_InsPadre, Id_Insumo);")
-                       .arg(n) });
-        ejecutar(
+                               .arg(n) });
+        EjecutarEnUnidad(
             { QStringLiteral("UPDATE %1 AS c JOIN %2 AS p ON (p.Fila = c.FilaPadre)").arg(n, p),
                 QStringLiteral(
                     "  SET c.CantParaProd = c.CantOriIns * TRUNCATE(p.CantParaProd, 2);") });
     }
-    ejecutar({ QStringLiteral(
+    EjecutarEnUnidad({ QStringLiteral(
         "UPDATE %1 SET CostoUnit = GetPrecioCostoArticulo(Id_Insumo) WHERE NOT TieneInsumos;")
-                   .arg(n) });
-    ejecutar({ QStringLiteral(
+                           .arg(n) });
+    EjecutarEnUnidad({ QStringLiteral(
         "UPDATE %1 SET CostoxCant = CostoUnit * CantParaProd WHERE NOT TieneInsumos;")
-                   .arg(n) });
+                           .arg(n) });
 }
 
 struct TFilaNivel
@@ -163,22 +156,23 @@ bool CalcularCostoXInsumos(
     if (!ContarInsumosArticulo(idArticulo, lineas))
         return false;
     // A refused explosion must not leave the tree of an earlier one for the caller to read.
-    ejecutar({ QStringLiteral("DROP TEMPORARY TABLE IF EXISTS InsTMP;") });
+    EjecutarEnUnidad({ QStringLiteral("DROP TEMPORARY TABLE IF EXISTS InsTMP;") });
     const TImporte q = cantidad.Redondear(2, TModoRedondeo::Truncar);
     {
         TNivelesExplosion niveles;
-        ejecutar({ QStringLiteral("INSERT INTO N1 (FilaPadre, %1)").arg(QLatin1String(kColumnas)),
-                     QStringLiteral("SELECT 0, NULL, Id_Articulo, Id_ArtInsumo, FALSE, Cantidad, "
-                                    "(Cantidad * CAST(:q AS DECIMAL(20,9))), 0, 0"),
-                     QStringLiteral(
-                         "FROM Articulos_Insumos WHERE (Id_Articulo = :id)AND NOT(Estado = 22)"),
-                     QStringLiteral("ORDER BY Id_Insumo;") },
+        EjecutarEnUnidad(
+            { QStringLiteral("INSERT INTO N1 (FilaPadre, %1)").arg(QLatin1String(kColumnas)),
+                QStringLiteral("SELECT 0, NULL, Id_Articulo, Id_ArtInsumo, FALSE, Cantidad, "
+                               "(Cantidad * CAST(:q AS DECIMAL(20,9))), 0, 0"),
+                QStringLiteral(
+                    "FROM Articulos_Insumos WHERE (Id_Articulo = :id)AND NOT(Estado = 22)"),
+                QStringLiteral("ORDER BY Id_Insumo;") },
             [&](platform::Query &p) {
                 ImporteParam(p.paramByName(QStringLiteral("q")), q);
                 p.paramByName(QStringLiteral("id")).setAsInteger(idArticulo);
             });
         completarNivel(1);
-        ejecutar({ QStringLiteral("UPDATE N1 SET Orden = Fila;") });
+        EjecutarEnUnidad({ QStringLiteral("UPDATE N1 SET Orden = Fila;") });
 
         // The ancestors of each row of the level being walked, by its Fila.
         QHash<int, QSet<qint64>> ancestros;
@@ -211,13 +205,13 @@ bool CalcularCostoXInsumos(
             const QString n = tablaNivel(k);
             // A leaf appends its own counter to the key it came with; a parent keeps its key and
             // hands it on with "0" and its counter.
-            ejecutar({ QStringLiteral(
+            EjecutarEnUnidad({ QStringLiteral(
                 "UPDATE %1 SET Orden = CONCAT(Orden, Fila) WHERE NOT TieneInsumos;")
-                           .arg(n) });
+                                   .arg(n) });
             if (siguientes.isEmpty())
                 break;
-            ejecutar({ QStringLiteral("INSERT INTO %1 (FilaPadre, %2)")
-                           .arg(tablaNivel(k + 1), QLatin1String(kColumnas)),
+            EjecutarEnUnidad({ QStringLiteral("INSERT INTO %1 (FilaPadre, %2)")
+                                   .arg(tablaNivel(k + 1), QLatin1String(kColumnas)),
                 QStringLiteral("SELECT p.Fila, CONCAT(p.Orden, '0', p.Fila), i.Id_Articulo, "
                                "i.Id_ArtInsumo, FALSE, i.Cantidad, 0, 0, 0"),
                 QStringLiteral("FROM %1 AS p JOIN Articulos_Insumos AS i ON (i.Id_Articulo = "
@@ -230,10 +224,11 @@ bool CalcularCostoXInsumos(
 
         // A parent costs the sum of the inputs it brought.
         for (int k = kNivelesExplosion - 1; k >= 1; --k)
-            ejecutar({ QStringLiteral("UPDATE %1 AS p SET p.CostoxCant = (SELECT SUM(c.CostoxCant) "
-                                      "FROM %2 AS c WHERE c.FilaPadre = p.Fila)")
-                           .arg(tablaNivel(k), tablaNivel(k + 1)),
-                QStringLiteral("WHERE p.TieneInsumos;") });
+            EjecutarEnUnidad(
+                { QStringLiteral("UPDATE %1 AS p SET p.CostoxCant = (SELECT SUM(c.CostoxCant) "
+                                 "FROM %2 AS c WHERE c.FilaPadre = p.Fila)")
+                        .arg(tablaNivel(k), tablaNivel(k + 1)),
+                    QStringLiteral("WHERE p.TieneInsumos;") });
 
         auto t
             = ConsultaDtMod({ QStringLiteral("SELECT SUM(CostoxCant)AS CostoXInsumos FROM N1;") });
@@ -247,7 +242,7 @@ bool CalcularCostoXInsumos(
                             QLatin1String(kColumnas))
                         .arg(k)
                         .arg(tablaNivel(k));
-        ejecutar(flat);
+        EjecutarEnUnidad(flat);
     }
 
     auto r = ConsultaDtMod({ QStringLiteral("SELECT * FROM InsTMP;") });

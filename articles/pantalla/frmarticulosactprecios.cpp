@@ -41,11 +41,6 @@ TImporte deEdit(const QLineEdit *e)
     return TImporte::ParseUsuario(e->text()).value_or(TImporte());
 }
 
-TImporte importe(const platform::Query &q, const QString &campo)
-{
-    return ImporteCampo(q.fieldByName(campo), kModo);
-}
-
 } // namespace
 
 TFrmArticulosActPrecios::TFrmArticulosActPrecios(QWidget *owner)
@@ -158,19 +153,19 @@ bool TFrmArticulosActPrecios::Cargar(qint64 idArticulo)
     Art.IdArticulo = idArticulo;
     for (int n = 0; n < kListas; ++n) {
         const QString i = QString::number(n + 1);
-        Recargos[n] = importe(*q, QStringLiteral("Recargos") + i);
-        Precios[n] = importe(*q, QStringLiteral("PrecioVenta") + i);
+        Recargos[n] = ImporteCampo(*q, QStringLiteral("Recargos") + i, kModo);
+        Precios[n] = ImporteCampo(*q, QStringLiteral("PrecioVenta") + i, kModo);
     }
     m_recargosOrig = Recargos;
     m_preciosOrig = Precios;
     Impuestos.GravadoIVA = q->fieldByName(QStringLiteral("GravadoIVA")).isNull()
         ? TImporte(100)
-        : importe(*q, QStringLiteral("GravadoIVA"));
+        : ImporteCampo(*q, QStringLiteral("GravadoIVA"), kModo);
     Impuestos.PorcIVA = TImporte::DesdeDoubleAproximado(
         GetPorcentajeIVA(quint8(q->fieldByName(QStringLiteral("Id_TasaIVA")).asInteger())), kModo);
-    Impuestos.ImpIntFijo = importe(*q, QStringLiteral("ImpIntFijo"));
-    Impuestos.ImpIntPorc = importe(*q, QStringLiteral("ImpIntPorc"));
-    const TImporte costoUlt = importe(*q, QStringLiteral("CostoUltimaCompra"));
+    Impuestos.ImpIntFijo = ImporteCampo(*q, QStringLiteral("ImpIntFijo"), kModo);
+    Impuestos.ImpIntPorc = ImporteCampo(*q, QStringLiteral("ImpIntPorc"), kModo);
+    const TImporte costoUlt = ImporteCampo(*q, QStringLiteral("CostoUltimaCompra"), kModo);
     Art.CostoUltimaCompra = costoUlt;
     LblCostoUltCompra->setText(conMascara(costoUlt));
     LblFechaUltCompra->setText(q->fieldByName(QStringLiteral("FechaUltimaCompra"))

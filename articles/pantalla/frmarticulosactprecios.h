@@ -35,6 +35,7 @@ public:
 
     QLabel *LblTitulo;
     QLabel *LblDivisa;
+    // Control kinds in the cx/Jv/dx names: CalcEdit amount boxes.
     QLineEdit *JvCalcEdtNuevoCostoCompra;
     QCheckBox *ChkBxCalcAuto;
     QLabel *LblCostoUltCompra;

@@ -175,16 +175,13 @@ void TFrmArticulosConjuntos::AntesDeGrabar()
         return;
     // A new set is stored under the table's lock, where its code is checked again.
     TRConjuntoRubros c;
-    auto campo = [this](const char *nombre) -> platform::Field & {
-        return MyQConjuntos->fieldByName(QLatin1String(nombre));
-    };
-    c.IdEntidad = campo("Id_Entidad").asInteger();
-    c.IdSucursal = int(campo("Id_Sucursal").asInteger());
-    c.CodConjunto = int(campo("CodConjunto").asInteger());
-    c.Nombre = campo("Nombre").asString();
-    c.ConjuntoRubros = campo("ConjuntoRubros").asString();
-    c.Nota = campo("Nota").asString();
-    c.Activo = campo("Activo").asBoolean();
+    c.IdEntidad = EnteroCampo(*MyQConjuntos, "Id_Entidad");
+    c.IdSucursal = int(EnteroCampo(*MyQConjuntos, "Id_Sucursal"));
+    c.CodConjunto = int(EnteroCampo(*MyQConjuntos, "CodConjunto"));
+    c.Nombre = TextoCampo(*MyQConjuntos, "Nombre");
+    c.ConjuntoRubros = TextoCampo(*MyQConjuntos, "ConjuntoRubros");
+    c.Nota = TextoCampo(*MyQConjuntos, "Nota");
+    c.Activo = Campo(*MyQConjuntos, "Activo").asBoolean();
     m_idGrabado = InsertarConjuntoRubros(DtMod->MyConnection, c);
     MyQConjuntos->cancel(); // stored: the dataset's own insert is not run
 }

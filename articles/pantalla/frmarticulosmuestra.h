@@ -43,6 +43,7 @@ public:
     QLineEdit *EdtDescripcion;
     QRadioButton *RdBtnActivos;
     QRadioButton *RdBtnDesactivos;
+    // Control kinds in the cx/Jv/dx names: Grd grids, ChkBx check boxes.
     platform::DataGrid *cxGrdArticulos;
     QCheckBox *cxChkBxSelAll;
     QGroupBox *PnlPrecios;

@@ -22,6 +22,7 @@ public:
 
     TTotalesMovimientos Totales;
     platform::Query *MyQMovs;
+    // Control kinds in the cx/Jv/dx names: Grd grids.
     platform::DataGrid *cxGrdMovs;
     QLabel *LblIngresos;
     QLabel *LblEgresos;

@@ -29,6 +29,7 @@ public:
 
     TTotalesMovEmpresa Totales;
     platform::Query *MyQMovs;
+    // Control kinds in the cx/Jv/dx names: Grd grids.
     platform::DataGrid *cxGrdMovs;
     QLabel *LblTotalCosto, *LblTotalPrecio;
     QPushButton *BtnGrafico, *BtnVerComprobante;

@@ -22,6 +22,7 @@ public:
     bool ConCantidades = false;
     bool SoloActivos = true; // the active view: active categories (with articles when maintaining)
     platform::Query *MyQRubros;
+    // Control kinds in the cx/Jv/dx names: Grd grids.
     platform::DataGrid *cxGrdRubros;
     QLineEdit *EdtBusca;
     QPushButton *BtnEdita;

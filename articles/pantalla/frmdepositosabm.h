@@ -30,6 +30,7 @@ public:
     QLineEdit *DBEdtTelefono;
     QLineEdit *DBEdtEMail;
     QLineEdit *DBEdtContacto;
+    // Control kinds in the cx/Jv/dx names: ChkBx check boxes.
     QCheckBox *cxChkBxSelAll;
 
     // Opens the list on the deposit of that id; multiSel lets several rows be selected.

@@ -241,7 +241,8 @@ void TFrmDespachosABM::CargarControles()
     ElegirEnLista(CboProveedor, D.Id_Empresa ? QVariant(D.Id_Empresa) : QVariant());
     if (D.Id_Empresa != 0 && CboProveedor->currentText() == QString::number(D.Id_Empresa))
         CboProveedor->setItemText(CboProveedor->currentIndex(), D.NombreEmpresa);
-    EdFOficializacion->setDate(D.FOficializacion.isValid() ? D.FOficializacion : QDate(2010, 1, 1));
+    EdFOficializacion->setDate(
+        EsFechaVacia(D.FOficializacion) ? QDate(2010, 1, 1) : FechaAQDate(D.FOficializacion));
     fijarTexto(CboVia, D.Via);
     ElegirEnLista(CboOrigen, D.Id_Origen ? QVariant(qint64(D.Id_Origen)) : QVariant());
     fijarTexto(CboAduana, D.Aduana);
@@ -265,7 +266,7 @@ void TFrmDespachosABM::LeerControles(TRDespacho &d) const
 {
     d.Despacho = EdDespacho->text().trimmed().toUpper();
     d.Id_Empresa = CboProveedor->currentData().toLongLong();
-    d.FOficializacion = EdFOficializacion->date();
+    d.FOficializacion = QDateAFecha(EdFOficializacion->date());
     d.Via = textoEditable(CboVia);
     d.Id_Origen = int(CboOrigen->currentData().toLongLong());
     d.Aduana = textoEditable(CboAduana);
@@ -377,7 +378,7 @@ void TFrmDespachosABM::Nuevo()
     D = TRDespacho();
     D.Despacho = QStringLiteral(""); // not null: the fields take input
     const QDate hoy = FechaAQDate(GetFechaHoraServidor());
-    D.FOficializacion = hoy.isValid() ? hoy : QDate::currentDate();
+    D.FOficializacion = QDateAFecha(hoy.isValid() ? hoy : QDate::currentDate());
     D.Divisa = QLatin1Char('D');
     D.Cotizacion = ValorDivisa(QStringLiteral("D"));
     D.CondicionVenta = QStringLiteral("FOB");

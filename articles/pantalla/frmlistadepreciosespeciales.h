@@ -40,6 +40,7 @@ public:
     QLineEdit *EdtCodigo;
     QLineEdit *EdtNombre;
     QCheckBox *ChkSoloConPrecios;
+    // Control kinds in the cx/Jv/dx names: Grd grids.
     platform::DataGrid *cxGrdEmpresas;
     QGroupBox *GrpListas;
     platform::DataGrid *cxGrdListas;

@@ -16,6 +16,7 @@ public:
     explicit TFrmTiposDePrecios(QWidget *owner = nullptr);
 
     platform::Query *MyQTiposPrecios;
+    // Control kinds in the cx/Jv/dx names: Grd grids.
     platform::DataGrid *cxGrdTiposPrecios;
 
     void Abrir();

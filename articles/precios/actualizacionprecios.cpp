@@ -16,14 +16,6 @@ namespace {
 
 const QString kTmp = TablaPrevPrecios;
 
-void ejecutar(const QStringList &sql, const std::function<void(platform::Query &)> &params = {})
-{
-    auto q = ConsultaDtMod(sql);
-    if (params)
-        params(*q);
-    q->execSql();
-}
-
 qint64 escalar(const QStringList &sql, const std::function<void(platform::Query &)> &params = {})
 {
     auto q = ConsultaDtMod(sql);
@@ -122,10 +114,10 @@ TPreciosPosteriores CalcularActualizacionArticulo(
 
 int ArmarPrevisualizacionPrecios(const TFiltroActualPrecios &f)
 {
-    ejecutar({ QStringLiteral("DROP TEMPORARY TABLE IF EXISTS ") + kTmp });
-    ejecutar({ QStringLiteral("CREATE TEMPORARY TABLE ") + kTmp
+    EjecutarEnUnidad({ QStringLiteral("DROP TEMPORARY TABLE IF EXISTS ") + kTmp });
+    EjecutarEnUnidad({ QStringLiteral("CREATE TEMPORARY TABLE ") + kTmp
         + QStringLiteral(" LIKE ActualPreciosDetalle") });
-    ejecutar({ QStringLiteral("ALTER TABLE ") + kTmp
+    EjecutarEnUnidad({ QStringLiteral("ALTER TABLE ") + kTmp
         + QStringLiteral(" ADD COLUMN Codigo CHAR(20) DEFAULT NULL, ADD COLUMN Descripcion "
                          "CHAR(80) DEFAULT NULL") });
 
@@ -181,7 +173,7 @@ int ArmarPrevisualizacionPrecios(const TFiltroActualPrecios &f)
     if (!orden.isEmpty())
         sql << orden;
 
-    ejecutar(sql, [&](platform::Query &q) {
+    EjecutarEnUnidad(sql, [&](platform::Query &q) {
         q.paramByName(QStringLiteral("tipo")).setAsInteger(f.TipoPrecio);
         if (!f.DivisaTodas)
             q.paramByName(QStringLiteral("divisa")).setAsString(f.Divisa.left(1));
@@ -214,8 +206,9 @@ void CalcularPrevisualizacionPrecios(int tipoPrecio, const TImporte &porcentaje)
     const auto p
         = [&](platform::Query &q) { ImporteParam(q.paramByName(QStringLiteral("p")), porcentaje); };
     if (lista == 0) {
-        ejecutar({ QStringLiteral("UPDATE ") + kTmp + QStringLiteral(" SET CostoPos = ")
-                     + masPorcentaje(QStringLiteral("IFNULL(CostoAnt, 0)"), QStringLiteral(":p")) },
+        EjecutarEnUnidad(
+            { QStringLiteral("UPDATE ") + kTmp + QStringLiteral(" SET CostoPos = ")
+                + masPorcentaje(QStringLiteral("IFNULL(CostoAnt, 0)"), QStringLiteral(":p")) },
             p);
         QStringList sets;
         for (int i = 1; i <= kListasPrecio; ++i) {
@@ -223,11 +216,11 @@ void CalcularPrevisualizacionPrecios(int tipoPrecio, const TImporte &porcentaje)
             sets << QStringLiteral("PrecioVenta%1Pos = IF(%2 <> 0, %3, CostoPos)")
                         .arg(n(i), r, masPorcentaje(QStringLiteral("CostoPos"), r));
         }
-        ejecutar({ QStringLiteral("UPDATE ") + kTmp + QStringLiteral(" SET ")
+        EjecutarEnUnidad({ QStringLiteral("UPDATE ") + kTmp + QStringLiteral(" SET ")
             + sets.join(QStringLiteral(", ")) });
         return;
     }
-    ejecutar(
+    EjecutarEnUnidad(
         { QStringLiteral("UPDATE ") + kTmp + QStringLiteral(" SET PrecioVenta%1Pos = ").arg(lista)
             + masPorcentaje(
                 QStringLiteral("IFNULL(PrecioVenta%1Ant, 0)").arg(lista), QStringLiteral(":p")) },
@@ -235,30 +228,30 @@ void CalcularPrevisualizacionPrecios(int tipoPrecio, const TImporte &porcentaje)
     // The quotient keeps 30 more decimals than its dividend, so that rounding it to nine cannot
     // differ from rounding the exact quotient (a cost has at most 20 digits).
     const qint64 anterior = escalar({ QStringLiteral("SELECT @@SESSION.div_precision_increment") });
-    ejecutar({ QStringLiteral("SET SESSION div_precision_increment = 30") });
+    EjecutarEnUnidad({ QStringLiteral("SET SESSION div_precision_increment = 30") });
     try {
-        ejecutar({ QStringLiteral("UPDATE ") + kTmp
+        EjecutarEnUnidad({ QStringLiteral("UPDATE ") + kTmp
             + QStringLiteral(" SET Recargos%1Pos = IF(IFNULL(CostoPos, 0) = 0, -100, "
                              "ROUND((PrecioVenta%1Pos - CostoPos) * 100 / CostoPos, 9))")
                   .arg(lista) });
     } catch (...) {
-        ejecutar({ QStringLiteral("SET SESSION div_precision_increment = ")
+        EjecutarEnUnidad({ QStringLiteral("SET SESSION div_precision_increment = ")
             + QString::number(anterior) });
         throw;
     }
-    ejecutar(
+    EjecutarEnUnidad(
         { QStringLiteral("SET SESSION div_precision_increment = ") + QString::number(anterior) });
 }
 
 void DescartarPrevisualizacionPrecios()
 {
-    ejecutar({ QStringLiteral("DELETE FROM ") + kTmp });
+    EjecutarEnUnidad({ QStringLiteral("DELETE FROM ") + kTmp });
 }
 
 void FijarActualizarPrevisualizacion(qint64 idFila, bool actualizar)
 {
-    ejecutar({ QStringLiteral("UPDATE ") + kTmp
-                 + QStringLiteral(" SET Actualizar = :a WHERE Id_ActualPrecioDet = :id") },
+    EjecutarEnUnidad({ QStringLiteral("UPDATE ") + kTmp
+                         + QStringLiteral(" SET Actualizar = :a WHERE Id_ActualPrecioDet = :id") },
         [&](platform::Query &q) {
             q.paramByName(QStringLiteral("a")).setAsBoolean(actualizar);
             idParam(q, idFila);
@@ -322,7 +315,7 @@ qint64 GuardarActualizacionPrecios(
             MsjError(kFalla);
             return 0;
         }
-        ejecutar(
+        EjecutarEnUnidad(
             { QStringLiteral("INSERT INTO ActualPreciosDetalle"),
                 QStringLiteral(
                     "(Id_ActualPrecio, TipoPrecio, Id_Comprobante, Id_Articulo, Rubro, Divisa, ")
@@ -353,7 +346,7 @@ bool CargarActualizacionPrecios(qint64 idAct, TRActualPrecios &r)
         return false;
     r = {};
     r.IdActualPrecio = q->fieldByName(QStringLiteral("Id_ActualPrecio")).asInteger();
-    r.FechaAlta = q->fieldByName(QStringLiteral("FechaAlta")).asDate();
+    r.FechaAlta = QDateAFecha(q->fieldByName(QStringLiteral("FechaAlta")).asDate());
     r.Descripcion = q->fieldByName(QStringLiteral("Descripcion")).asString();
     r.Actualizo = q->fieldByName(QStringLiteral("Actualizo")).asBoolean();
     r.Estado = int(q->fieldByName(QStringLiteral("Estado")).asInteger());
@@ -426,7 +419,7 @@ bool AplicarActualizacionPrecios(qint64 idAct, bool aplicar)
                  << QStringLiteral("A.PrecioVenta%1 = D.PrecioVenta%1").arg(lista) + suf;
         }
         sets << QStringLiteral("A.FechaCambioPrecio = C.FechaAlta");
-        ejecutar(
+        EjecutarEnUnidad(
             { QStringLiteral("UPDATE Articulos AS A"),
                 QStringLiteral(
                     "INNER JOIN ActualPreciosDetalle AS D ON (D.Id_Articulo = A.Id_Articulo)"),
@@ -436,8 +429,9 @@ bool AplicarActualizacionPrecios(qint64 idAct, bool aplicar)
                 QStringLiteral(
                     "WHERE (D.Id_ActualPrecio = :id) AND D.Actualizar AND NOT (D.Estado <=> 22)") },
             [idAct](platform::Query &q) { idParam(q, idAct); });
-        ejecutar({ QStringLiteral(
-                     "UPDATE ActualPrecios SET Actualizo = :a WHERE Id_ActualPrecio = :id") },
+        EjecutarEnUnidad(
+            { QStringLiteral(
+                "UPDATE ActualPrecios SET Actualizo = :a WHERE Id_ActualPrecio = :id") },
             [&](platform::Query &q) {
                 q.paramByName(QStringLiteral("a")).setAsBoolean(aplicar);
                 idParam(q, idAct);
@@ -474,11 +468,12 @@ bool EliminarActualizacionPrecios(qint64 idAct)
             return false;
         }
         const auto id = [idAct](platform::Query &q) { idParam(q, idAct); };
-        ejecutar(
+        EjecutarEnUnidad(
             { QStringLiteral("UPDATE ActualPrecios SET Estado = 22 WHERE Id_ActualPrecio = :id") },
             id);
-        ejecutar({ QStringLiteral(
-                     "UPDATE ActualPreciosDetalle SET Estado = 22 WHERE Id_ActualPrecio = :id") },
+        EjecutarEnUnidad(
+            { QStringLiteral(
+                "UPDATE ActualPreciosDetalle SET Estado = 22 WHERE Id_ActualPrecio = :id") },
             id);
         if (!unidad.confirmar()) {
             MsjError(kFalla + u'\n' + unidad.ultimoError());

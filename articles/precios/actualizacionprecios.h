@@ -79,7 +79,7 @@ qint64 GuardarActualizacionPrecios(
 struct TRActualPrecios
 {
     qint64 IdActualPrecio = 0;
-    QDate FechaAlta;
+    TDateTime FechaAlta = 0;
     QString Descripcion;
     TFiltroActualPrecios Filtro;
     bool Actualizo = false;

@@ -39,25 +39,25 @@ bool CargarFormatoLista(qint32 id, TRFormatoLista &f)
     q->open();
     if (q->isEmpty())
         return false;
-    auto campo = [&q](const QString &n) -> const platform::Field & { return q->fieldByName(n); };
-    auto flag = [&](const char *n) { return campo(QLatin1String(n)).asBoolean(); };
+    auto flag = [&](const char *n) { return Campo(*q, QLatin1String(n)).asBoolean(); };
     f.IdListaPrecio = id;
-    f.IdEntidad = campo(QStringLiteral("Id_Entidad")).asInteger();
-    f.Titulo = campo(QStringLiteral("Titulo")).asString();
-    f.Rubros = campo(QStringLiteral("Rubros")).asString().trimmed();
-    f.IdMarca = campo(QStringLiteral("Id_Marca")).asInteger();
+    f.IdEntidad = EnteroCampo(*q, QStringLiteral("Id_Entidad"));
+    f.Titulo = TextoCampo(*q, QStringLiteral("Titulo"));
+    f.Rubros = TextoCampo(*q, QStringLiteral("Rubros")).trimmed();
+    f.IdMarca = EnteroCampo(*q, QStringLiteral("Id_Marca"));
     for (int i = 0; i < 4; ++i) {
         f.Columnas[size_t(i)].Columna
-            = campo(QStringLiteral("Preciocol%1EqEnArticulos").arg(i + 1)).asString();
-        f.Columnas[size_t(i)].Titulo = campo(QStringLiteral("TituloCol%1").arg(i + 1)).asString();
-        f.Columnas[size_t(i)].Activa = campo(QStringLiteral("Col%1Activa").arg(i + 1)).asBoolean();
+            = TextoCampo(*q, QStringLiteral("Preciocol%1EqEnArticulos").arg(i + 1));
+        f.Columnas[size_t(i)].Titulo = TextoCampo(*q, QStringLiteral("TituloCol%1").arg(i + 1));
+        f.Columnas[size_t(i)].Activa
+            = Campo(*q, QStringLiteral("Col%1Activa").arg(i + 1)).asBoolean();
     }
-    f.RecargoLista = ImporteCampo(campo(QStringLiteral("RecargoLista")));
+    f.RecargoLista = ImporteCampo(*q, QStringLiteral("RecargoLista"));
     f.PreciosConIva = flag("PreciosConIva");
     f.PreciosConImpuestos = flag("PreciosConImpuestos");
-    f.MensajeInf1 = campo(QStringLiteral("MensajeInf1")).asString();
-    f.MensajeInf2 = campo(QStringLiteral("MensajeInf2")).asString();
-    f.FuenteTamanio = int(campo(QStringLiteral("FuenteTamanio")).asInteger());
+    f.MensajeInf1 = TextoCampo(*q, QStringLiteral("MensajeInf1"));
+    f.MensajeInf2 = TextoCampo(*q, QStringLiteral("MensajeInf2"));
+    f.FuenteTamanio = int(EnteroCampo(*q, QStringLiteral("FuenteTamanio")));
     if (f.FuenteTamanio < 7 || f.FuenteTamanio > 10)
         f.FuenteTamanio = 8;
     f.CodigoExtenso = flag("CodigoExtenso");
@@ -66,35 +66,34 @@ bool CargarFormatoLista(qint32 id, TRFormatoLista &f)
     f.AgrupaXMarca = flag("AgrupaXMarca");
     f.SoloOfertas = flag("SoloOfertas");
     f.EnfatizaOfertas = flag("EnfatizaOfertas");
-    f.ImprimeArtsConPrecioCero = campo(QStringLiteral("ImprimeArtsConPrecioCero")).isNull()
+    f.ImprimeArtsConPrecioCero = Campo(*q, QStringLiteral("ImprimeArtsConPrecioCero")).isNull()
         || flag("ImprimeArtsConPrecioCero");
-    f.IdConjunto = campo(QStringLiteral("Id_Conjunto")).asInteger();
+    f.IdConjunto = EnteroCampo(*q, QStringLiteral("Id_Conjunto"));
     f.ImprimeMarcas = flag("ImprimeMarcas");
     return true;
 }
 
 void InicializarFormatoNuevo(platform::Dataset &q, qint64 idEntidad, int idSucursal)
 {
-    auto campo = [&q](const QString &n) -> platform::Field & { return q.fieldByName(n); };
-    campo(QStringLiteral("Id_Entidad")).setAsInteger(idEntidad);
-    campo(QStringLiteral("Id_Sucursal")).setAsInteger(idSucursal);
-    campo(QStringLiteral("Titulo")).setAsString(QStringLiteral("Lista de precio Público"));
-    campo(QStringLiteral("Preciocol1EqEnArticulos")).setAsString(QStringLiteral("PrecioVenta1"));
-    campo(QStringLiteral("TituloCol1")).setAsString(QStringLiteral("Público"));
-    campo(QStringLiteral("DivisaListado")).setAsString(QStringLiteral("P"));
-    campo(QStringLiteral("Id_Conjunto")).setAsInteger(GetIdConjuntoTodos(idEntidad));
-    campo(QStringLiteral("Rubros")).setAsString(QStringLiteral("0-2047"));
-    campo(QStringLiteral("IncluyeTitulos")).setAsBoolean(true);
-    campo(QStringLiteral("Col1Activa")).setAsBoolean(true);
+    Campo(q, QStringLiteral("Id_Entidad")).setAsInteger(idEntidad);
+    Campo(q, QStringLiteral("Id_Sucursal")).setAsInteger(idSucursal);
+    Campo(q, QStringLiteral("Titulo")).setAsString(QStringLiteral("Lista de precio Público"));
+    Campo(q, QStringLiteral("Preciocol1EqEnArticulos")).setAsString(QStringLiteral("PrecioVenta1"));
+    Campo(q, QStringLiteral("TituloCol1")).setAsString(QStringLiteral("Público"));
+    Campo(q, QStringLiteral("DivisaListado")).setAsString(QStringLiteral("P"));
+    Campo(q, QStringLiteral("Id_Conjunto")).setAsInteger(GetIdConjuntoTodos(idEntidad));
+    Campo(q, QStringLiteral("Rubros")).setAsString(QStringLiteral("0-2047"));
+    Campo(q, QStringLiteral("IncluyeTitulos")).setAsBoolean(true);
+    Campo(q, QStringLiteral("Col1Activa")).setAsBoolean(true);
     for (const char *n : { "Col2Activa", "Col3Activa", "Col4Activa", "PreciosConIva",
              "PreciosConImpuestos", "CodigoExtenso", "EncuadraDetalle", "AgrupaXConjYRubros",
              "AgrupaXMarca", "SoloOfertas", "EnfatizaOfertas", "ImprimeMarcas" })
-        campo(QLatin1String(n)).setAsBoolean(false);
-    campo(QStringLiteral("ImprimeArtsConPrecioCero")).setAsBoolean(true);
-    campo(QStringLiteral("RecargoLista")).setAsDecimal(QStringLiteral("0"));
-    campo(QStringLiteral("FuenteTamanio")).setAsInteger(8);
-    campo(QStringLiteral("DigitosSig")).setAsInteger(0);
-    campo(QStringLiteral("Estado")).setAsInteger(20);
+        Campo(q, QLatin1String(n)).setAsBoolean(false);
+    Campo(q, QStringLiteral("ImprimeArtsConPrecioCero")).setAsBoolean(true);
+    Campo(q, QStringLiteral("RecargoLista")).setAsDecimal(QStringLiteral("0"));
+    Campo(q, QStringLiteral("FuenteTamanio")).setAsInteger(8);
+    Campo(q, QStringLiteral("DigitosSig")).setAsInteger(0);
+    Campo(q, QStringLiteral("Estado")).setAsInteger(20);
 }
 
 QString ValidarFormatoLista(const platform::Dataset &q)

@@ -257,18 +257,16 @@ private:
         int numero = 0;
         const bool enfatiza = f.EnfatizaOfertas && !f.SoloOfertas;
         // Fields looked up once per query: they read the current row.
-        auto campo = [&q](const char *n) -> const platform::Field & {
-            return q->fieldByName(QLatin1String(n));
-        };
-        const platform::Field &codigo = f.CodigoExtenso ? campo("CodigoExtenso") : campo("Codigo");
-        const platform::Field &descripcion = campo("Descripcion");
-        const platform::Field &marca = campo("Marca");
-        const platform::Field &oferta = campo("EsOferta");
-        const platform::Field &gravado = campo("GravadoIVA");
-        const platform::Field &alicuota = campo("PorcentajeAlicuotaIVA");
-        const platform::Field &fijo = campo("ImpIntFijo");
-        const platform::Field &porc = campo("ImpIntPorc");
-        const platform::Field &retencion = campo("RetunitFija");
+        const platform::Field &codigo
+            = f.CodigoExtenso ? Campo(*q, "CodigoExtenso") : Campo(*q, "Codigo");
+        const platform::Field &descripcion = Campo(*q, "Descripcion");
+        const platform::Field &marca = Campo(*q, "Marca");
+        const platform::Field &oferta = Campo(*q, "EsOferta");
+        const platform::Field &gravado = Campo(*q, "GravadoIVA");
+        const platform::Field &alicuota = Campo(*q, "PorcentajeAlicuotaIVA");
+        const platform::Field &fijo = Campo(*q, "ImpIntFijo");
+        const platform::Field &porc = Campo(*q, "ImpIntPorc");
+        const platform::Field &retencion = Campo(*q, "RetunitFija");
         std::array<const platform::Field *, 4> precios {};
         for (size_t i = 0; i < 4; ++i)
             if (columnas[i] >= 0)

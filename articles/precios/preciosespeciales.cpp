@@ -12,14 +12,6 @@ namespace {
 
 const QString kTmp = TablaTrabajoPreciosEsp;
 
-void ejecutar(const QStringList &sql, const std::function<void(platform::Query &)> &params = {})
-{
-    auto q = ConsultaDtMod(sql);
-    if (params)
-        params(*q);
-    q->execSql();
-}
-
 } // namespace
 
 qint64 GetProxNroLista()
@@ -32,9 +24,9 @@ qint64 GetProxNroLista()
 
 void CrearTablaTrabajoPreciosEsp()
 {
-    ejecutar({ QStringLiteral("DROP TEMPORARY TABLE IF EXISTS ") + kTmp });
+    EjecutarEnUnidad({ QStringLiteral("DROP TEMPORARY TABLE IF EXISTS ") + kTmp });
     // The select adds every column after IdDetTmp; the copied id loses its auto-increment.
-    ejecutar({ QStringLiteral("CREATE TEMPORARY TABLE ") + kTmp,
+    EjecutarEnUnidad({ QStringLiteral("CREATE TEMPORARY TABLE ") + kTmp,
         QStringLiteral("(IdDetTmp BIGINT NOT NULL AUTO_INCREMENT PRIMARY KEY)"),
         QStringLiteral("SELECT * FROM ListasPreciosEspecialesArticulos WHERE FALSE") });
 }
@@ -50,16 +42,17 @@ bool TablaTrabajoTieneLista(qint64 idLista)
 
 void RellenarTablaTrabajoPreciosEsp(qint64 idLista)
 {
-    ejecutar({ QStringLiteral("DELETE FROM ") + kTmp });
-    ejecutar({ QStringLiteral("INSERT INTO ") + kTmp
-                     + QStringLiteral(
-                         "(Id_ListaPrecioEspArt, Id_ListaPrecioEsp, Id_Empresa, Id_Articulo,"),
-                 QStringLiteral("  EsPrecioCompra, Recargo, Precio, Estado)"),
-                 QStringLiteral("SELECT Id_ListaPrecioEspArt, Id_ListaPrecioEsp, Id_Empresa, "
-                                "Id_Articulo, EsPrecioCompra, Recargo, Precio, Estado"),
-                 QStringLiteral("FROM ListasPreciosEspecialesArticulos"),
-                 QStringLiteral("WHERE (Id_ListaPrecioEsp = :lista)"),
-                 QStringLiteral("ORDER BY Id_ListaPrecioEspArt") },
+    EjecutarEnUnidad({ QStringLiteral("DELETE FROM ") + kTmp });
+    EjecutarEnUnidad(
+        { QStringLiteral("INSERT INTO ") + kTmp
+                + QStringLiteral(
+                    "(Id_ListaPrecioEspArt, Id_ListaPrecioEsp, Id_Empresa, Id_Articulo,"),
+            QStringLiteral("  EsPrecioCompra, Recargo, Precio, Estado)"),
+            QStringLiteral("SELECT Id_ListaPrecioEspArt, Id_ListaPrecioEsp, Id_Empresa, "
+                           "Id_Articulo, EsPrecioCompra, Recargo, Precio, Estado"),
+            QStringLiteral("FROM ListasPreciosEspecialesArticulos"),
+            QStringLiteral("WHERE (Id_ListaPrecioEsp = :lista)"),
+            QStringLiteral("ORDER BY Id_ListaPrecioEspArt") },
         [idLista](
             platform::Query &q) { q.paramByName(QStringLiteral("lista")).setAsInteger(idLista); });
 }
@@ -72,7 +65,7 @@ bool AgregarArticulosALista(qint64 idLista, qint64 idEmpresa, const QString &ids
     static const QRegularExpression soloIds(QStringLiteral("^\\d+(,\\d+)*$"));
     if (!soloIds.match(ids).hasMatch())
         return false;
-    ejecutar(
+    EjecutarEnUnidad(
         { QStringLiteral("INSERT INTO ") + kTmp
                 + QStringLiteral(
                     "(Id_ListaPrecioEspArt, Id_ListaPrecioEsp, Id_Empresa, Id_Articulo,"),
@@ -104,7 +97,7 @@ void AplicarRecargoDescuento(qint64 idLista, const TImporte &porcentaje)
         return;
     const QString nuevo = porcentaje.EsNegativo() ? QStringLiteral("Precio * 100 / (100 + :abs)")
                                                   : QStringLiteral("Precio * (100 + :abs) / 100");
-    ejecutar(
+    EjecutarEnUnidad(
         { QStringLiteral("UPDATE ") + kTmp, QStringLiteral("SET Recargo = :r, Precio = ") + nuevo,
             QStringLiteral("WHERE (Id_ListaPrecioEsp = :lista) AND NOT(Estado <=> 22)"),
             QStringLiteral("  AND NOT(IFNULL(Precio, 0) = 0)") },
@@ -117,16 +110,16 @@ void AplicarRecargoDescuento(qint64 idLista, const TImporte &porcentaje)
 
 void EliminarArticuloTablaTrabajo(qint64 idDetTmp)
 {
-    ejecutar({ QStringLiteral("UPDATE ") + kTmp + QStringLiteral(" SET Estado = 22"),
-                 QStringLiteral("WHERE (IdDetTmp = :id)") },
+    EjecutarEnUnidad({ QStringLiteral("UPDATE ") + kTmp + QStringLiteral(" SET Estado = 22"),
+                         QStringLiteral("WHERE (IdDetTmp = :id)") },
         [idDetTmp](
             platform::Query &q) { q.paramByName(QStringLiteral("id")).setAsInteger(idDetTmp); });
 }
 
 void FijarPrecioTablaTrabajo(qint64 idDetTmp, const TImporte &precio)
 {
-    ejecutar({ QStringLiteral("UPDATE ") + kTmp + QStringLiteral(" SET Precio = :precio"),
-                 QStringLiteral("WHERE (IdDetTmp = :id)") },
+    EjecutarEnUnidad({ QStringLiteral("UPDATE ") + kTmp + QStringLiteral(" SET Precio = :precio"),
+                         QStringLiteral("WHERE (IdDetTmp = :id)") },
         [&](platform::Query &q) {
             ImporteParam(q.paramByName(QStringLiteral("precio")), precio);
             q.paramByName(QStringLiteral("id")).setAsInteger(idDetTmp);
@@ -143,7 +136,7 @@ bool GuardarArticulosLista(qint64 idLista)
     };
     // Stored rows are matched by their own id: an article deleted and added again has two
     // working rows, the old one (deleted) and the new one (id 0).
-    ejecutar(
+    EjecutarEnUnidad(
         { QStringLiteral("UPDATE ListasPreciosEspecialesArticulos AS L"),
             QStringLiteral("INNER JOIN ") + kTmp
                 + QStringLiteral(" AS T ON (T.Id_ListaPrecioEspArt = L.Id_ListaPrecioEspArt)"),
@@ -155,7 +148,7 @@ bool GuardarArticulosLista(qint64 idLista)
             QStringLiteral(
                 "WHERE (L.Id_ListaPrecioEsp = :lista) AND (T.Id_ListaPrecioEsp = :lista)") },
         lista);
-    ejecutar(
+    EjecutarEnUnidad(
         { QStringLiteral("INSERT INTO ListasPreciosEspecialesArticulos"),
             QStringLiteral("(Id_ListaPrecioEsp, Id_Empresa, Id_Articulo, EsPrecioCompra, Recargo, "
                            "Precio, Estado)"),
@@ -175,8 +168,9 @@ bool GuardarArticulosLista(qint64 idLista)
 
 void EliminarListaPreciosEsp(qint64 idLista)
 {
-    ejecutar({ QStringLiteral("UPDATE ListasPreciosEspeciales"), QStringLiteral("SET Estado:= 22"),
-                 QStringLiteral("WHERE (Id_ListaPrecioEsp = :lista);") },
+    EjecutarEnUnidad(
+        { QStringLiteral("UPDATE ListasPreciosEspeciales"), QStringLiteral("SET Estado:= 22"),
+            QStringLiteral("WHERE (Id_ListaPrecioEsp = :lista);") },
         [idLista](
             platform::Query &q) { q.paramByName(QStringLiteral("lista")).setAsInteger(idLista); });
 }

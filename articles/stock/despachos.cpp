@@ -151,7 +151,7 @@ bool GrabarDespacho(TRDespacho &d)
         EnteroParam(p("emp"), d.Id_Empresa);
         TextoParam(p("cuitemp"), d.CUITEmpresa, 20);
         TextoParam(p("nomemp"), d.NombreEmpresa, 60);
-        p("fecha").setAsDate(d.FOficializacion);
+        p("fecha").setAsDate(FechaAQDate(d.FOficializacion));
         TextoParam(p("via"), d.Via, 20);
         EnteroParam(p("origen"), d.Id_Origen);
         TextoParam(p("aduana"), d.Aduana, 50);

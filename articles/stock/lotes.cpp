@@ -16,21 +16,13 @@ namespace {
 
 const QString kSinId = QStringLiteral("Parametro debe tener cargo el campo Id");
 
-void fecha(platform::Param &p, const QDate &d)
-{
-    if (d.isValid())
-        p.setAsDate(d);
-    else
-        p.setNull();
-}
-
 void parametrosLote(platform::Query &q, const TRLote &l)
 {
-    fecha(q.paramByName(QStringLiteral("alta")), l.FechaHoraAlta.date());
+    FechaParam(q.paramByName(QStringLiteral("alta")), l.FechaHoraAlta);
     EnteroParam(q.paramByName(QStringLiteral("articulo")), l.Id_Articulo);
     EnteroParam(q.paramByName(QStringLiteral("prov")), l.Id_EmpProv);
     TextoParam(q.paramByName(QStringLiteral("lote")), l.Lote, 60);
-    fecha(q.paramByName(QStringLiteral("vto")), l.FechaVto);
+    FechaParam(q.paramByName(QStringLiteral("vto")), l.FechaVto);
     EnteroParam(q.paramByName(QStringLiteral("unidades")), l.Unidades);
     TextoParam(q.paramByName(QStringLiteral("usuario")), l.Usuario, 20);
     EnteroParam(q.paramByName(QStringLiteral("estado")), l.Estado);
@@ -43,7 +35,7 @@ void parametrosSerie(platform::Query &q, const TRLoteSerie &s)
         TextoParam(q.paramByName(QStringLiteral("lote")), s.Lote, 60);
     EnteroParam(q.paramByName(QStringLiteral("articulo")), s.Id_Articulo);
     EnteroParam(q.paramByName(QStringLiteral("prov")), s.Id_EmpProv);
-    fecha(q.paramByName(QStringLiteral("alta")), s.FechaHoraAlta.date());
+    FechaParam(q.paramByName(QStringLiteral("alta")), s.FechaHoraAlta);
     TextoParam(q.paramByName(QStringLiteral("serie")), s.NroSerie, 60);
     TextoParam(q.paramByName(QStringLiteral("usuario")), s.Usuario, 20);
     EnteroParam(q.paramByName(QStringLiteral("estado")), s.Estado);
@@ -82,12 +74,6 @@ std::unique_ptr<platform::Query> consultaCarga(const QString &tabla, const QStri
         TextoParam(q->paramByName(QStringLiteral("clave")), clave.toString(), 255);
     q->open();
     return q;
-}
-
-QDateTime fechaHora(const platform::Dataset &ds, const char *campo)
-{
-    const platform::Field &f = ds.fieldByName(QLatin1String(campo));
-    return f.isNull() ? QDateTime() : f.asDateTime();
 }
 
 bool fijarEstado(const QString &tabla, const QString &columnaId, qint64 id, int estado)
@@ -217,8 +203,8 @@ void CargarLote(int modo, const QVariant &clave, TRLote &lote)
         return;
     lote.Id_Lote = q->fieldByName(QStringLiteral("Id_Lote")).asInteger();
     lote.Id_Articulo = q->fieldByName(QStringLiteral("Id_Articulo")).asInteger();
-    lote.FechaHoraAlta = fechaHora(*q, "FechaHoraAlta");
-    lote.FechaVto = fechaHora(*q, "FechaVto").date();
+    lote.FechaHoraAlta = FechaCampo(*q, "FechaHoraAlta");
+    lote.FechaVto = FechaCampo(*q, "FechaVto");
     lote.Id_EmpProv = q->fieldByName(QStringLiteral("Id_EmpProv")).asInteger();
     lote.Lote = q->fieldByName(QStringLiteral("Lote")).asString().left(60);
     lote.Unidades = int(q->fieldByName(QStringLiteral("Unidades")).asInteger());
@@ -242,7 +228,7 @@ void CargarLoteSerie(int modo, const QVariant &clave, TRLoteSerie &serie)
     serie.Lote = q->fieldByName(QStringLiteral("Lote")).asString().left(60);
     serie.Id_Articulo = q->fieldByName(QStringLiteral("Id_Articulo")).asInteger();
     serie.Id_EmpProv = q->fieldByName(QStringLiteral("Id_EmpProv")).asInteger();
-    serie.FechaHoraAlta = fechaHora(*q, "FechaHoraAlta");
+    serie.FechaHoraAlta = FechaCampo(*q, "FechaHoraAlta");
     serie.NroSerie = q->fieldByName(QStringLiteral("NroSerie")).asString().left(60);
     serie.Usuario = q->fieldByName(QStringLiteral("Usuario")).asString().left(20);
     serie.Estado = int(q->fieldByName(QStringLiteral("Estado")).asInteger());

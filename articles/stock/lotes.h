@@ -5,8 +5,8 @@
 //
 // Lot texts and serial numbers are bound parameters: quotes and backslashes are data.
 
-#include <QDate>
-#include <QDateTime>
+#include "foundation/kzfechas.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -14,8 +14,8 @@ struct TRLote
 {
     qint64 Id_Lote = 0;
     qint64 Id_Articulo = 0;
-    QDateTime FechaHoraAlta; // stored as its date
-    QDate FechaVto;
+    TDateTime FechaHoraAlta = 0; // stored as its date
+    TDateTime FechaVto = 0;
     qint64 Id_EmpProv = 0;
     QString Lote; // 60
     int Unidades = 0;
@@ -30,7 +30,7 @@ struct TRLoteSerie
     QString Lote; // 60
     qint64 Id_Articulo = 0;
     qint64 Id_EmpProv = 0;
-    QDateTime FechaHoraAlta; // stored as its date
+    TDateTime FechaHoraAlta = 0; // stored as its date
     QString NroSerie; // 60
     QString Usuario; // 20
     int Estado = 0;

@@ -253,8 +253,9 @@ bool TTrabajoLotesSeries::Guardar()
             TRLote l;
             l.Id_Lote = filas->fieldByName(QStringLiteral("Id_Lote")).asInteger();
             l.Id_Articulo = m_idArticulo;
-            l.FechaHoraAlta = filas->fieldByName(QStringLiteral("FechaHoraAlta")).asDateTime();
-            l.FechaVto = filas->fieldByName(QStringLiteral("FechaVto")).asDate();
+            l.FechaHoraAlta
+                = QDateTimeAFecha(filas->fieldByName(QStringLiteral("FechaHoraAlta")).asDateTime());
+            l.FechaVto = QDateAFecha(filas->fieldByName(QStringLiteral("FechaVto")).asDate());
             l.Id_EmpProv = filas->fieldByName(QStringLiteral("Id_EmpProv")).asInteger();
             l.Lote = filas->fieldByName(QStringLiteral("Lote")).asString();
             l.Unidades = int(filas->fieldByName(QStringLiteral("Unidades")).asInteger());
@@ -286,7 +287,8 @@ bool TTrabajoLotesSeries::Guardar()
             }
             s.Id_Articulo = m_idArticulo;
             s.Id_EmpProv = series->fieldByName(QStringLiteral("Id_EmpProv")).asInteger();
-            s.FechaHoraAlta = series->fieldByName(QStringLiteral("FechaHoraAlta")).asDateTime();
+            s.FechaHoraAlta = QDateTimeAFecha(
+                series->fieldByName(QStringLiteral("FechaHoraAlta")).asDateTime());
             s.NroSerie = series->fieldByName(QStringLiteral("NroSerie")).asString();
             s.Usuario = series->fieldByName(QStringLiteral("Usuario")).asString();
             if (estado == kNuevo) {

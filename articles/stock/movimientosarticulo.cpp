@@ -6,6 +6,7 @@
 #include "foundation/kzconjcodigos.h"
 #include "foundation/parametrossql.h"
 #include "foundation/servicioscomprobantes.h"
+#include "foundation/tiposcomprobantenombres.h"
 #include "platform/db/query.h"
 #include "session/permisos.h"
 
@@ -42,11 +43,6 @@ void crearTabla()
         ->execSql();
 }
 
-TImporte importe(const platform::Field &f)
-{
-    return ImporteCampo(f, kModo);
-}
-
 // The stock the period starts from: today's stock less what the lines that move stock changed
 // from the first day of the period on. Movements without a voucher line (a manual change of the
 // stock) count before the period, so that a period ending today ends on today's stock.
@@ -69,7 +65,7 @@ TImporte stockAntesDelPeriodo(const TFiltroMovimientosArticulo &filtro, const Se
     q->paramByName(QStringLiteral("articulo")).setAsInteger(filtro.IdArticulo);
     q->paramByName(QStringLiteral("desde")).setAsDate(filtro.Desde);
     q->open();
-    const TImporte desdeElPeriodo = importe(q->fieldByName(QStringLiteral("Result")));
+    const TImporte desdeElPeriodo = ImporteCampo(*q, QStringLiteral("Result"), kModo);
     return TImporte::Parse(GetStockGral(filtro.IdArticulo)).value_or(TImporte()) - desdeElPeriodo;
 }
 
@@ -121,9 +117,9 @@ TTotalesMovimientos ConstruirMovimientosArticulo(const TFiltroMovimientosArticul
         + QStringLiteral(", NULL)");
     QString precioSD
         = QStringLiteral("IF(EsComprobanteDeVenta(V.TipoComprobante), V.Precio, NULL)");
-    if (conEmpresa && tipo == 95)
+    if (conEmpresa && tipo == TipoCmp::PresupuestoCompra)
         pCosto = QStringLiteral("V.Precio");
-    if (conEmpresa && (tipo == 6 || tipo == 22)) {
+    if (conEmpresa && (tipo == TipoCmp::NotaPedido || tipo == TipoCmp::Presupuesto)) {
         precio = precioDesc;
         precioSD = QStringLiteral("NULL");
     }
@@ -186,15 +182,15 @@ TTotalesMovimientos ConstruirMovimientosArticulo(const TFiltroMovimientosArticul
     QStringList casos;
     QStringList ids;
     for (q->first(); !q->eof(); q->next()) {
-        const TImporte entra = importe(q->fieldByName(QStringLiteral("Ingreso")));
-        const TImporte sale = importe(q->fieldByName(QStringLiteral("Egreso")));
-        const TImporte cot = importe(q->fieldByName(QStringLiteral("CotizacionDivisa")));
+        const TImporte entra = ImporteCampo(*q, QStringLiteral("Ingreso"), kModo);
+        const TImporte sale = ImporteCampo(*q, QStringLiteral("Egreso"), kModo);
+        const TImporte cot = ImporteCampo(*q, QStringLiteral("CotizacionDivisa"), kModo);
         t.CantIngresos += entra;
         t.CantEgresos += sale;
         t.Costo
-            += cot.Por(importe(q->fieldByName(QStringLiteral("PCosto"))), kModo).Por(entra, kModo);
+            += cot.Por(ImporteCampo(*q, QStringLiteral("PCosto"), kModo), kModo).Por(entra, kModo);
         t.Precio
-            += cot.Por(importe(q->fieldByName(QStringLiteral("Precio"))), kModo).Por(sale, kModo);
+            += cot.Por(ImporteCampo(*q, QStringLiteral("Precio"), kModo), kModo).Por(sale, kModo);
         if (q->fieldByName(QStringLiteral("AfectoStock")).asBoolean()) {
             t.Saldo += entra - sale;
             if (enteros)

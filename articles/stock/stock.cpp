@@ -108,28 +108,22 @@ bool InsertarStockEn(platform::Connection *conexion, qint64 idDeposito, qint64 i
     }
 }
 
-bool TextoMovimientosStock(QList<TMovimientoStock> movimientos, QString &texto)
+QString TextoMovimientosStock(QList<TMovimientoStock> movimientos)
 {
-    texto.clear();
     std::stable_sort(movimientos.begin(), movimientos.end(),
         [](const TMovimientoStock &a, const TMovimientoStock &b) {
             return std::tie(a.idArticulo, a.idDeposito, a.idDespacho, a.idLote)
                 < std::tie(b.idArticulo, b.idDeposito, b.idDespacho, b.idLote);
         });
     QStringList lista;
-    for (const TMovimientoStock &m : movimientos) {
-        const QString c = cantidadMovimiento(m.cantidad);
-        if (c.isEmpty())
-            return false;
+    for (const TMovimientoStock &m : movimientos)
         lista << QStringLiteral("%1,%2,%3,%4,%5")
                      .arg(m.idArticulo)
                      .arg(m.idDeposito)
                      .arg(m.idDespacho)
                      .arg(m.idLote)
-                     .arg(c);
-    }
-    texto = lista.join(u';');
-    return true;
+                     .arg(m.cantidad.toString());
+    return lista.join(u';');
 }
 
 bool InsertarStockComprobanteEn(platform::Connection *conexion, qint64 idComprobante,
@@ -139,9 +133,7 @@ bool InsertarStockComprobanteEn(platform::Connection *conexion, qint64 idComprob
         return false;
     if (movimientos.isEmpty())
         return true;
-    QString texto;
-    if (!TextoMovimientosStock(std::move(movimientos), texto))
-        return false;
+    const QString texto = TextoMovimientosStock(std::move(movimientos));
     try {
         // The routine runs inside a unit only: the caller's, or one of its own here.
         platform::UnitOfWork unidad(

@@ -2,7 +2,8 @@
 // The stock journal and balances as the program uses them: one movement is recorded by the
 // stored procedure InsertStock (journal row with the balance before and after, one active row per
 // key, the balance table kept by the journal's trigger); balances are read through the stored
-// functions. Quantities travel as exact decimal texts.
+// functions. A voucher's movements hold exact quantities (TImporte); a single movement's and the
+// balances travel as exact decimal texts.
 //
 // Also the movement reasons, the deposit look-ups and the stock-per-deposit window.
 
@@ -42,18 +43,18 @@ struct TMovimientoStock
     qint64 idDeposito = 0;
     qint64 idDespacho = 0;
     qint64 idLote = 0;
-    TDecimalTxt cantidad;
+    TImporte cantidad;
 };
 // The movements of one voucher in one call to the server, each recorded as InsertarStockEn
 // records it, all or none (inside the caller's unit of work, or one of their own). They are taken
 // in article order (then deposit, dispatch, lot), so that saves that move the same articles wait
 // for each other instead of deadlocking; the caller's order of equal keys is kept. False on any
-// error or a quantity that is no number, without a message; nothing to move is true.
+// error, without a message; nothing to move is true.
 bool InsertarStockComprobanteEn(platform::Connection *conexion, qint64 idComprobante,
     qint64 idEntidad, QList<TMovimientoStock> movimientos);
 // The movements as the stock procedures take them: "article,deposit,dispatch,lot,quantity" each,
-// separated by ';', in the order above. False (and an empty text) when a quantity is no number.
-bool TextoMovimientosStock(QList<TMovimientoStock> movimientos, QString &texto);
+// separated by ';', in the order above.
+QString TextoMovimientosStock(QList<TMovimientoStock> movimientos);
 
 // The articles of a sale's lines (ascending ids, each once): their date of last operation moves
 // forward to the sale's date, never back (nor from none).

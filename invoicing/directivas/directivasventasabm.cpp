@@ -46,10 +46,7 @@ QString L(const char *s)
     return QString::fromLatin1(s);
 }
 
-bool ejecutar(const QStringList &sql, const std::function<void(platform::Query &)> &p)
-{
-    return EjecutarDtMod(sql, p, QStringLiteral("No se pudo grabar la Directiva de Venta"));
-}
+const QString kNoSeGrabo = QStringLiteral("No se pudo grabar la Directiva de Venta");
 
 TRDirectivaVenta leer(platform::Query &q)
 {
@@ -142,12 +139,13 @@ bool GrabarDirectivaVenta(const TRDirectivaVenta &d)
 {
     if (!DtMod || d.Id == 0)
         return false;
-    return ejecutar({ QStringLiteral("UPDATE DirectivasDeVentas SET Nombre = :nombre,"),
-                        QStringLiteral("  Id_DirectVenParam = :param, Id_Plazo = :plazo,"),
-                        QStringLiteral("  Observacion = :obs, AplicaATodosEmp = :emp,"),
-                        QStringLiteral("  AplicaATodosVendedor = :vend, AplicaATodosArt = :art,"),
-                        QStringLiteral("  AplicaATodosPtosVts = :ptos"),
-                        QStringLiteral("WHERE (Id_Directiva = :id)") },
+    return EjecutarDtMod(
+        { QStringLiteral("UPDATE DirectivasDeVentas SET Nombre = :nombre,"),
+            QStringLiteral("  Id_DirectVenParam = :param, Id_Plazo = :plazo,"),
+            QStringLiteral("  Observacion = :obs, AplicaATodosEmp = :emp,"),
+            QStringLiteral("  AplicaATodosVendedor = :vend, AplicaATodosArt = :art,"),
+            QStringLiteral("  AplicaATodosPtosVts = :ptos"),
+            QStringLiteral("WHERE (Id_Directiva = :id)") },
         [&d](platform::Query &q) {
             TextoParam(q.paramByName(QStringLiteral("nombre")), d.Nombre, 80);
             q.paramByName(QStringLiteral("param")).setAsInteger(d.Parametro);
@@ -158,16 +156,18 @@ bool GrabarDirectivaVenta(const TRDirectivaVenta &d)
             q.paramByName(QStringLiteral("art")).setAsBoolean(d.TodosArt);
             q.paramByName(QStringLiteral("ptos")).setAsBoolean(d.TodosPtos);
             q.paramByName(QStringLiteral("id")).setAsInteger(d.Id);
-        });
+        },
+        kNoSeGrabo);
 }
 
 bool EliminarDirectivaVenta(qint64 id)
 {
     if (!DtMod || id == 0)
         return false;
-    return ejecutar(
+    return EjecutarDtMod(
         { QStringLiteral("UPDATE DirectivasDeVentas SET Estado = 22 WHERE (Id_Directiva = :id)") },
-        [id](platform::Query &q) { q.paramByName(QStringLiteral("id")).setAsInteger(id); });
+        [id](platform::Query &q) { q.paramByName(QStringLiteral("id")).setAsInteger(id); },
+        kNoSeGrabo);
 }
 
 QList<TFilaListaDirectiva> LeerListaDirectiva(qint64 idDirectiva, TListaDirectiva lista)
@@ -256,21 +256,25 @@ bool EliminarDeListaDirectiva(qint64 idDirectiva, TListaDirectiva lista, qint64 
         QStringLiteral("WHERE (Id_Directiva = :dir)") };
     if (idFila != 0)
         sql << QStringLiteral("  AND (%1 = :fila)").arg(L(d.Clave));
-    if (!ejecutar(sql, [&](platform::Query &q) {
-            q.paramByName(QStringLiteral("dir")).setAsInteger(idDirectiva);
-            if (idFila != 0)
-                q.paramByName(QStringLiteral("fila")).setAsInteger(idFila);
-        }))
+    if (!EjecutarDtMod(
+            sql,
+            [&](platform::Query &q) {
+                q.paramByName(QStringLiteral("dir")).setAsInteger(idDirectiva);
+                if (idFila != 0)
+                    q.paramByName(QStringLiteral("fila")).setAsInteger(idFila);
+            },
+            kNoSeGrabo))
         return false;
     if (d.Bandera) {
         const bool vacia = cuantos(idDirectiva, d) == 0;
-        if (!ejecutar(
+        if (!EjecutarDtMod(
                 { QStringLiteral("UPDATE DirectivasDeVentas SET %1 = :todos").arg(L(d.Bandera)),
                     QStringLiteral("WHERE (Id_Directiva = :dir)") },
                 [&](platform::Query &q) {
                     q.paramByName(QStringLiteral("todos")).setAsBoolean(vacia);
                     q.paramByName(QStringLiteral("dir")).setAsInteger(idDirectiva);
-                }))
+                },
+                kNoSeGrabo))
             return false;
     }
     return unidad.commit();
@@ -280,11 +284,12 @@ bool CambiarValorArticuloDirectiva(qint64 idFila, const TImporte &valor)
 {
     if (!DtMod || idFila == 0)
         return false;
-    return ejecutar(
+    return EjecutarDtMod(
         { QStringLiteral("UPDATE DirectivasDeVentasArticulos SET ValorVariant = :valor"),
             QStringLiteral("WHERE (Id_DirectivaArt = :fila)") },
         [&](platform::Query &q) {
             q.paramByName(QStringLiteral("valor")).setAsString(FormatearValorDirectiva(valor));
             q.paramByName(QStringLiteral("fila")).setAsInteger(idFila);
-        });
+        },
+        kNoSeGrabo);
 }

@@ -1,4 +1,5 @@
 #include "invoicing/pantalla/botonescomprobantes.h"
+#include "foundation/tiposcomprobantenombres.h"
 #include "invoicing/complementoscomprobante.h"
 
 #include "articles/articulos.h"
@@ -37,11 +38,6 @@ TServiciosSeleccionCheques &ServiciosSeleccionCheques()
 
 namespace {
 
-qint64 entero(const platform::Query &q, const char *campo)
-{
-    return q.fieldByName(QLatin1String(campo)).asInteger();
-}
-
 void recalcularYEnfocar(TFrmFacturador &frm)
 {
     RecalcularItems(frm, false);
@@ -54,9 +50,9 @@ void recalcularYEnfocar(TFrmFacturador &frm)
 bool traerComprobante(TFrmFacturador &frm, const QString &titulo, const SetOfTipoComprobante &tipos,
     const SetOfEstadoComprobante &estados, TRComprobante &comp)
 {
-    if (!frm.InicializoComp)
+    if (!frm.Edicion().InicializoComp)
         return false;
-    const qint32 idEmpresa = qint32(entero(*frm.MyQCompTMP(), "Id_Empresa"));
+    const qint32 idEmpresa = qint32(EnteroCampo(*frm.Edicion().MyQCompTMP(), "Id_Empresa"));
     if (MostrarComprobantes(titulo, false, true, idEmpresa, tipos, estados, comp) != QMessageBox::Ok
         || comp.IdComprobante == 0)
         return false;
@@ -85,15 +81,15 @@ void cxBtnPresupClick(TFrmFacturador &frm)
 {
     TRComprobante comp;
     traerComprobante(frm, QStringLiteral("Presupuestos Pendientes"),
-        SetOfByte { frm.EsCompra ? 95 : 22 }, SetOfByte { Estados::NoFacturado }, comp);
+        SetOfByte { frm.Edicion().EsCompra ? 95 : 22 }, SetOfByte { Estados::NoFacturado }, comp);
 }
 
 void cxBtnRemitosClick(TFrmFacturador &frm)
 {
     const QString nombre = GetNombreComprobante(25);
     TRComprobante comp;
-    if (!traerComprobante(frm, nombre + QStringLiteral("s Pendientes"), SetOfByte { 25 },
-            SetOfByte { Estados::NoFacturado }, comp))
+    if (!traerComprobante(frm, nombre + QStringLiteral("s Pendientes"),
+            SetOfByte { TipoCmp::Remito }, SetOfByte { Estados::NoFacturado }, comp))
         return;
     frm.cxLblProxRemito->setText(QStringLiteral("Según ") + nombre + QStringLiteral(" : ")
         + FormatearNroLegal(comp.NroPtoVta, comp.NroComprobante));
@@ -102,27 +98,27 @@ void cxBtnRemitosClick(TFrmFacturador &frm)
 
 void ActPedidosPedidoVentaExecute(TFrmFacturador &frm)
 {
-    if (!accionDisponible(frm.ActPedidosPedidoVenta))
+    if (!accionDisponible(frm.Edicion().ActPedidosPedidoVenta))
         return;
     TRComprobante comp;
-    traerComprobante(frm, QStringLiteral("Pedidos Pendientes"), SetOfByte { frm.EsCompra ? 10 : 6 },
-        SetOfByte { Estados::NoFacturado }, comp);
+    traerComprobante(frm, QStringLiteral("Pedidos Pendientes"),
+        SetOfByte { frm.Edicion().EsCompra ? 10 : 6 }, SetOfByte { Estados::NoFacturado }, comp);
 }
 
 void ActOrdenTrabajoExecute(TFrmFacturador &frm)
 {
-    if (!accionDisponible(frm.ActOrdenTrabajo) || frm.EsCompra)
+    if (!accionDisponible(frm.Edicion().ActOrdenTrabajo) || frm.Edicion().EsCompra)
         return;
     TRComprobante comp;
-    traerComprobante(frm, QStringLiteral("Ordenes de Trabajo"), SetOfByte { 126 },
+    traerComprobante(frm, QStringLiteral("Ordenes de Trabajo"), SetOfByte { TipoCmp::OrdenTrabajo },
         SetOfByte { Estados::Pendiente }, comp);
 }
 
 void cxBtnCopiarCmpClick(TFrmFacturador &frm)
 {
-    if (!frm.InicializoComp)
+    if (!frm.Edicion().InicializoComp)
         return;
-    const quint8 tipo = quint8(entero(*frm.MyQCompTMP(), "Tipo"));
+    const quint8 tipo = quint8(EnteroCampo(*frm.Edicion().MyQCompTMP(), "Tipo"));
     SetOfTipoComprobante tipos { tipo };
     if (TiposVentas.contiene(tipo))
         tipos = TiposVentas;
@@ -130,8 +126,9 @@ void cxBtnCopiarCmpClick(TFrmFacturador &frm)
         tipos = TiposCompras;
     tipos.incluir(tipo);
     TRComprobante comp;
-    if (MostrarComprobantes(QString(), false, true, qint32(entero(*frm.MyQCompTMP(), "Id_Empresa")),
-            tipos, SetOfEstadoComprobante(), comp)
+    if (MostrarComprobantes(QString(), false, true,
+            qint32(EnteroCampo(*frm.Edicion().MyQCompTMP(), "Id_Empresa")), tipos,
+            SetOfEstadoComprobante(), comp)
             != QMessageBox::Ok
         || comp.IdComprobante == 0)
         return;
@@ -140,7 +137,7 @@ void cxBtnCopiarCmpClick(TFrmFacturador &frm)
             + FormatearNroLegal(comp.NroPtoVta, comp.NroComprobante) + QStringLiteral("."));
         return;
     }
-    frm.MyQCompDetTMP()->refresh();
+    frm.Edicion().MyQCompDetTMP()->refresh();
     InicializarPendientesTmp(frm);
     recalcularYEnfocar(frm);
 }
@@ -149,7 +146,7 @@ QList<qint64> ChequesElegidos(TFrmFacturador &frm)
 {
     LiberarChequesBorrados(frm);
     QList<qint64> r;
-    for (const qint64 id : frm.AChequesRech)
+    for (const qint64 id : frm.Edicion().AChequesRech)
         if (id != 0)
             r << id;
     return r;
@@ -157,19 +154,19 @@ QList<qint64> ChequesElegidos(TFrmFacturador &frm)
 
 int PrimerChequeLibre(const TFrmFacturador &frm)
 {
-    for (size_t i = 0; i < frm.AChequesRech.size(); ++i)
-        if (frm.AChequesRech[i] == 0)
+    for (size_t i = 0; i < frm.Edicion().AChequesRech.size(); ++i)
+        if (frm.Edicion().AChequesRech[i] == 0)
             return int(i);
     return -1;
 }
 
 void cxBtnChequesRechClick(TFrmFacturador &frm)
 {
-    const bool deCliente = frm.TipoFacturador == TFacturador::TFNDebChequesRech;
-    if (!frm.InicializoComp
-        || (!deCliente && frm.TipoFacturador != TFacturador::TFNDebCompraChequesRech))
+    const bool deCliente = frm.Edicion().TipoFacturador == TFacturador::TFNDebChequesRech;
+    if (!frm.Edicion().InicializoComp
+        || (!deCliente && frm.Edicion().TipoFacturador != TFacturador::TFNDebCompraChequesRech))
         return;
-    const qint32 idEmpresa = qint32(entero(*frm.MyQCompTMP(), "Id_Empresa"));
+    const qint32 idEmpresa = qint32(EnteroCampo(*frm.Edicion().MyQCompTMP(), "Id_Empresa"));
     // Without the treasury's cheque picker there is nothing to add: its hook says so before the
     // article of the cheques is asked for nothing.
     TServiciosSeleccionCheques &seleccion = ServiciosSeleccionCheques();
@@ -177,20 +174,20 @@ void cxBtnChequesRechClick(TFrmFacturador &frm)
         seleccion.SeleccionarChequeEmpresa(idEmpresa, deCliente, ChequesElegidos(frm));
         return;
     }
-    if (frm.IdArtCheque == 0) {
+    if (frm.Edicion().IdArtCheque == 0) {
         TRArticulo art;
         if (IngresarCodigoArticulo(
                 QStringLiteral("Ingrese el código de artículo asignado a cheque"), art)
                 != QMessageBox::Ok
             || art.IdArticulo == 0)
             return;
-        frm.IdArtCheque = qint32(art.IdArticulo);
+        frm.Edicion().IdArtCheque = qint32(art.IdArticulo);
     }
     const QList<qint64> elegidos = ChequesElegidos(frm);
     const int slot = PrimerChequeLibre(frm);
     if (slot < 0) {
         MsjError(QStringLiteral("El comprobante ya tiene %1 cheques: no admite más.")
-                     .arg(frm.AChequesRech.size()));
+                     .arg(frm.Edicion().AChequesRech.size()));
         return;
     }
     const std::optional<TChequeElegido> cheque
@@ -198,8 +195,8 @@ void cxBtnChequesRechClick(TFrmFacturador &frm)
     if (!cheque || cheque->IdCheque == 0 || elegidos.contains(cheque->IdCheque))
         return;
 
-    AgregarRenglonArticulo(frm, frm.IdArtCheque);
-    platform::Query &d = *frm.MyQCompDetTMP();
+    AgregarRenglonArticulo(frm, frm.Edicion().IdArtCheque);
+    platform::Query &d = *frm.Edicion().MyQCompDetTMP();
     if (!d.isEditing())
         d.edit();
     d.fieldByName(QStringLiteral("Inicializo")).setAsBoolean(true);
@@ -215,10 +212,11 @@ void cxBtnChequesRechClick(TFrmFacturador &frm)
         d.fieldByName(QLatin1String(c)).setAsDecimal(cheque->Importe.toString());
     d.fieldByName(QStringLiteral("AfectaStock")).setAsBoolean(false);
     d.post();
-    frm.AChequesRech[size_t(slot)] = cheque->IdCheque;
-    frm.AChequesRechRenglon[size_t(slot)]
+    frm.Edicion().AChequesRech[size_t(slot)] = cheque->IdCheque;
+    frm.Edicion().AChequesRechRenglon[size_t(slot)]
         = d.fieldByName(QStringLiteral("Id_TmpCompDet")).asInteger();
-    CalcularItem(frm, frm.MyQCompTMP()->fieldByName(QStringLiteral("FConIVAIncluido")).asBoolean(),
+    CalcularItem(frm,
+        frm.Edicion().MyQCompTMP()->fieldByName(QStringLiteral("FConIVAIncluido")).asBoolean(),
         PreciosConIVA(frm), cheque->Importe);
     CalcularTotalesComprobante(frm);
     frm.DBGrdFact->setFocus();
@@ -229,14 +227,14 @@ void ConectarBotonesComprobantes(TFrmFacturador &frm)
     TFrmFacturador *f = &frm;
     QObject::connect(frm.cxBtnPresup, &QPushButton::clicked, f, [f] { cxBtnPresupClick(*f); });
     QObject::connect(frm.cxBtnRemitos, &QPushButton::clicked, f, [f] { cxBtnRemitosClick(*f); });
-    QObject::connect(
-        frm.cxBtnPedidos, &QPushButton::clicked, frm.ActPedidosPedidoVenta, &QAction::trigger);
-    QObject::connect(
-        frm.cxBtnOrdenTrabajo, &QPushButton::clicked, frm.ActOrdenTrabajo, &QAction::trigger);
-    QObject::connect(frm.ActPedidosPedidoVenta, &QAction::triggered, f,
+    QObject::connect(frm.cxBtnPedidos, &QPushButton::clicked, frm.Edicion().ActPedidosPedidoVenta,
+        &QAction::trigger);
+    QObject::connect(frm.cxBtnOrdenTrabajo, &QPushButton::clicked, frm.Edicion().ActOrdenTrabajo,
+        &QAction::trigger);
+    QObject::connect(frm.Edicion().ActPedidosPedidoVenta, &QAction::triggered, f,
         [f] { ActPedidosPedidoVentaExecute(*f); });
     QObject::connect(
-        frm.ActOrdenTrabajo, &QAction::triggered, f, [f] { ActOrdenTrabajoExecute(*f); });
+        frm.Edicion().ActOrdenTrabajo, &QAction::triggered, f, [f] { ActOrdenTrabajoExecute(*f); });
     QObject::connect(
         frm.cxBtnCopiarCmp, &QPushButton::clicked, f, [f] { cxBtnCopiarCmpClick(*f); });
     QObject::connect(

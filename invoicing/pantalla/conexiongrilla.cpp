@@ -29,7 +29,7 @@ void TFrmFacturador::ConectarGrilla()
     PopupMnDetalle = new TMenuRenglones(*this);
     DBGrdFact->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DBGrdFact, &QWidget::customContextMenuRequested, this, [this](const QPoint &p) {
-        if (InicializoComp)
+        if (Edicion().InicializoComp)
             PopupMnDetalle->popup(DBGrdFact->viewport()->mapToGlobal(p));
     });
     connect(DBGrdFact, &TGrillaRenglones::botonCelda, this, [this](const QString &campo) {
@@ -65,24 +65,24 @@ void TFrmFacturador::ConectarGrilla()
 
 void TFrmFacturador::DBEditPorcDescEnter()
 {
-    if (EsMovIntStk || !InicializoComp) {
+    if (Edicion().EsMovIntStk || !Edicion().InicializoComp) {
         DBGrdFact->setFocus();
         return;
     }
-    platform::Query &cab = *MyQCompTMP();
+    platform::Query &cab = *Edicion().MyQCompTMP();
     auto entero
         = [&cab](const char *c) { return cab.fieldByName(QString::fromLatin1(c)).asInteger(); };
     if (!TienePermiso(kPermisoDescuentoGeneral, true)
         || !VerificarDirectivasDeVentas(quint8(TDirectivaVenta::DenegarDescuentos),
             entero("Id_Empresa"), entero("Id_Vendedor"), true, TImporte(), entero("Id_PtoVta"),
-            Art.IdArticulo))
+            Edicion().Art.IdArticulo))
         DBGrdFact->setFocus();
 }
 
 void TFrmFacturador::DBEditPorcDescExit()
 {
     DBEditPorcDesc->setModified(false);
-    if (!InicializoComp)
+    if (!Edicion().InicializoComp)
         return;
     if (FijarDescuentoGeneral(Edicion(), DBEditPorcDesc->text().trimmed()))
         CalcularTotalesComprobante(Edicion());
@@ -100,7 +100,7 @@ bool TFrmFacturador::eventFilter(QObject *objeto, QEvent *ev)
         if (descuento)
             QMetaObject::invokeMethod(
                 this, [this] { DBEditPorcDescEnter(); }, Qt::QueuedConnection);
-        else if (InicializoComp && e != DBEditImpTtlPercs)
+        else if (Edicion().InicializoComp && e != DBEditImpTtlPercs)
             QMetaObject::invokeMethod(
                 DBGrdFact, qOverload<>(&QWidget::setFocus), Qt::QueuedConnection);
         return false;

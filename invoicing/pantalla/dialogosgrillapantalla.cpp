@@ -1,5 +1,6 @@
 #include "invoicing/pantalla/dialogosgrillapantalla.h"
 
+#include "articles/pantalla/frmarticulomensajes.h"
 #include "articles/pantalla/frmarticulosabm.h"
 #include "articles/pantalla/frmarticulosactprecios.h"
 #include "articles/pantalla/frmarticulosimagenes.h"
@@ -45,6 +46,9 @@ void RegistrarDialogosGrilla()
     d.ActualizarPreciosArticulo.provide([](const TRArticulo &a, const TImporte &costo) {
         ::ActualizarPreciosArticulo(a, false, costo);
     });
+    d.RecalcularPreciosXCosto.provide(
+        [](qint64 id, const TImporte &costo) { return ::RecalcularPreciosXCosto(id, costo); });
+    d.MostrarNotasArticulo.provide([](qint64 id) { ::MostrarNotasArticulo(id); });
     d.MostrarMovimientosEmpresa.provide([](qint64 emp) { ::MostrarMovimientosEmpresa(true, emp); });
     d.MostrarDatosEmpresa.provide(
         [](qint64 emp) { ServiciosExternosEmpresas().MostrarDatosEmpresa(emp); });

@@ -6,6 +6,7 @@
 #include "foundation/importesreglas.h"
 #include "foundation/kzfechas.h"
 #include "foundation/parametrossql.h"
+#include "foundation/tiposcomprobantenombres.h"
 #include "invoicing/calculoborrador.h"
 #include "invoicing/copiacomprobante.h"
 #include "invoicing/depositosfacturador.h"
@@ -43,7 +44,7 @@ public:
     explicit TPantallaFacturador(TFacturador modo)
         : m_frm(std::make_unique<TFrmFacturador>())
     {
-        m_frm->TipoFacturador = modo;
+        m_frm->Edicion().TipoFacturador = modo;
         FrmFacturador = m_frm.get();
         FrmPropietarioDialogos = m_frm.get();
         AplicarPermisos(m_frm.get());
@@ -67,7 +68,7 @@ private:
 
 void fijarCabecera(TFrmFacturador &frm, const std::function<void(platform::Query &)> &cambios)
 {
-    platform::Query &cab = *frm.MyQCompTMP();
+    platform::Query &cab = *frm.Edicion().MyQCompTMP();
     if (!cab.isEditing())
         cab.edit();
     cambios(cab);
@@ -88,7 +89,7 @@ void recalcularTodo(TEdicionComprobante &ed)
 // The finishing step, unless the draft vanished (the user is told and nothing is stored).
 void terminar(TFrmFacturador &frm)
 {
-    if (frm.VerificarComprobanteTmp())
+    if (frm.Edicion().VerificarComprobanteTmp())
         TerminarComprobante(frm.Edicion());
 }
 
@@ -105,13 +106,13 @@ bool FacturadorYaAbierto()
 int ModoEdicionPresupuestoPedido(int tipo)
 {
     switch (tipo) {
-    case 6:
+    case TipoCmp::NotaPedido:
         return int(TFacturador::TFNPedidoArticulos);
-    case 22:
+    case TipoCmp::Presupuesto:
         return int(TFacturador::TFPresupuestoArticulos);
-    case 10:
+    case TipoCmp::OrdenCompra:
         return int(TFacturador::TFNOrdenCompraArticulos);
-    case 95:
+    case TipoCmp::PresupuestoCompra:
         return int(TFacturador::TFPresupuestoCompraArticulos);
     default:
         return -1;
@@ -132,7 +133,7 @@ TModalResult AbrirFacturador(TFacturador modo, qint32 &idComp)
     } else {
         frm->MostrarYEsperar();
     }
-    idComp = frm->IdUltCompGenerado;
+    idComp = frm->Edicion().IdUltCompGenerado;
     return r;
 }
 
@@ -149,11 +150,11 @@ TModalResult AbrirFacturadorConComprobante(
     if (modal)
         enter.emplace(true);
     TPantallaFacturador frm(TFacturador::TFFactArticulos);
-    frm->EsExpress = true;
-    frm->IdUltCompGenerado = 0;
+    frm->Edicion().EsExpress = true;
+    frm->Edicion().IdUltCompGenerado = 0;
     frm->InicFacturador();
-    frm->IdPtoVtaDef = quint16(comp.IdPtoVta);
-    frm->EsMovIntStk = TiposStock.contiene(comp.TipoComprobante);
+    frm->Edicion().IdPtoVtaDef = quint16(comp.IdPtoVta);
+    frm->Edicion().EsMovIntStk = TiposStock.contiene(comp.TipoComprobante);
     CargarEmpresaEnCompTMP(*frm, comp.IdEmpresa);
     fijarCabecera(*frm, [&](platform::Query &q) {
         q.fieldByName(QStringLiteral("Id_Sucursal")).setAsInteger(comp.IdSucursal);
@@ -186,7 +187,7 @@ TModalResult AbrirFacturadorConComprobante(
         terminar(*frm);
     }
     frm->TimerFront->stop();
-    idComp = frm->IdUltCompGenerado;
+    idComp = frm->Edicion().IdUltCompGenerado;
     if (!modal)
         DesactivarEnterComoTab();
     return r;
@@ -201,12 +202,12 @@ bool FacturarComprobanteDirecto(TFacturador modo, const TRComprobante &comp,
     if (FacturadorYaAbierto())
         return false;
     TPantallaFacturador frm(modo);
-    frm->EsExpress = true;
-    frm->IdUltCompGenerado = 0;
+    frm->Edicion().EsExpress = true;
+    frm->Edicion().IdUltCompGenerado = 0;
     frm->InicFacturador();
-    frm->MuestraDlgs = muestraDlgs;
+    frm->Edicion().MuestraDlgs = muestraDlgs;
     CargarEmpresaEnCompTMP(*frm, comp.IdEmpresa);
-    frm->IdPtoVtaDef = quint16(comp.IdPtoVta);
+    frm->Edicion().IdPtoVtaDef = quint16(comp.IdPtoVta);
     // A start that stopped (the user was told why) leaves no draft to fill.
     if (!InicComprobante(frm->Edicion()))
         return false;
@@ -228,7 +229,7 @@ bool FacturarComprobanteDirecto(TFacturador modo, const TRComprobante &comp,
             CargarRenglonDetalle(*frm, det);
     recalcularTodo(*frm);
     terminar(*frm);
-    idComp = frm->IdUltCompGenerado;
+    idComp = frm->Edicion().IdUltCompGenerado;
     return idComp != 0;
 }
 
@@ -253,8 +254,8 @@ TModalResult EditarPresupuestoPedido(qint32 idComp, bool puedeSuperarCantidad)
     frm->InicFacturador();
     CargarEmpresaEnCompTMP(*frm, comp.IdEmpresa);
     InicComprobante(frm->Edicion());
-    frm->EsEdit = true;
-    frm->IdCompEdit = idComp;
+    frm->Edicion().EsEdit = true;
+    frm->Edicion().IdCompEdit = idComp;
     frm->setWindowTitle(GetNombreYNroComprobante(idComp));
     fijarCabecera(*frm, [&](platform::Query &q) {
         q.fieldByName(QStringLiteral("Id_Sucursal")).setAsInteger(comp.IdSucursal);
@@ -272,9 +273,9 @@ TModalResult EditarPresupuestoPedido(qint32 idComp, bool puedeSuperarCantidad)
         QStringLiteral("  SET CantidadOriginal = Cantidad, PuedeSuperarCantidad = :puede"),
         QStringLiteral("WHERE (Id_TmpComp = :id)") });
     lineas->paramByName(QStringLiteral("puede")).setAsBoolean(puedeSuperarCantidad);
-    lineas->paramByName(QStringLiteral("id")).setAsInteger(frm->IdCompTmp());
+    lineas->paramByName(QStringLiteral("id")).setAsInteger(frm->Edicion().IdCompTmp());
     lineas->execSql();
-    frm->MyQCompDetTMP()->refresh();
+    frm->Edicion().MyQCompDetTMP()->refresh();
     return frm->MostrarModal();
 }
 
@@ -290,8 +291,8 @@ void CompraExpress()
         const quint8 tipo = ServiciosFacturador().ElegirTipoCompra();
         if (tipo == 0)
             break;
-        frm->EsExpress = true;
-        frm->TipoFacturador = TFacturador::TFFCompraConcepto;
+        frm->Edicion().EsExpress = true;
+        frm->Edicion().TipoFacturador = TFacturador::TFFCompraConcepto;
         frm->InicFacturador();
         InicComprobante(frm->Edicion());
         fijarCabecera(*frm, [&](platform::Query &q) {
@@ -299,16 +300,16 @@ void CompraExpress()
             q.fieldByName(QStringLiteral("TipoCondPagoSeleccionado")).setAsInteger(1);
         });
         CargarEmpresaEnCompTMP(*frm, proveedor.IdEmpresa);
-        platform::Query &cab = *frm->MyQCompTMP();
+        platform::Query &cab = *frm->Edicion().MyQCompTMP();
         if (ExisteComprobanteDeEmisor(tipo, proveedor.IdEmpresa,
                 cab.fieldByName(QStringLiteral("NroPtoVta")).asString(),
                 cab.fieldByName(QStringLiteral("Numero")).asString(), false)) {
-            frm->BorrarComprobanteTmp();
+            frm->Edicion().BorrarComprobanteTmp();
             continue;
         }
         TRCompDetalle renglon;
         if (!ServiciosFacturador().EditarRenglonComprobante(renglon) || renglon.IdArticulo == 0) {
-            frm->BorrarComprobanteTmp();
+            frm->Edicion().BorrarComprobanteTmp();
             continue;
         }
         CargarRenglonDetalle(*frm, renglon);
@@ -317,7 +318,7 @@ void CompraExpress()
             q.fieldByName(QStringLiteral("Id_CondicionPago")).setAsInteger(1);
         });
         terminar(*frm);
-        frm->BorrarComprobanteTmp();
+        frm->Edicion().BorrarComprobanteTmp();
         frm->TimerFront->stop();
         if (!MsjConfirmacion(QStringLiteral("Ingresa otro comprobante?.")))
             break;
@@ -330,10 +331,10 @@ qint32 PedidoVentaExpress()
         return 0;
     TEnterComoTabGuard enter(true);
     TPantallaFacturador frm(TFacturador::TFNPedidoArticulosExpress);
-    frm->EsExpress = true;
+    frm->Edicion().EsExpress = true;
     frm->InicFacturador();
     frm->MostrarModal();
-    return frm->IdUltCompGenerado;
+    return frm->Edicion().IdUltCompGenerado;
 }
 
 void AbrirFacturadorPreparado(
@@ -355,5 +356,5 @@ void AbrirFacturadorPreparado(
         frm->MostrarYEsperar();
     }
     frm->TimerFront->stop();
-    idComp = frm->IdUltCompGenerado;
+    idComp = frm->Edicion().IdUltCompGenerado;
 }

@@ -8,6 +8,8 @@
 #include "foundation/appmsg.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/kzfechas.h"
+#include "foundation/parametrossql.h"
+#include "foundation/tiposcomprobantenombres.h"
 #include "invoicing/comprobantetmp.h"
 #include "invoicing/interfacesfacturador.h"
 #include "invoicing/pantalla/editsdialogos.h"
@@ -232,14 +234,11 @@ bool TFrmDatosDespacho::Validar()
 
 TModalResult PedirDatosDespacho(TFrmFacturador &frm)
 {
-    if (!frm.Borrador())
+    if (!frm.Edicion().Borrador())
         return QMessageBox::Cancel;
-    platform::Query &fila = *frm.Borrador()->MyQCompTMPExpImp;
+    platform::Query &fila = *frm.Edicion().Borrador()->MyQCompTMPExpImp;
     fila.setKeyFields(QStringLiteral("Id_TmpComp")); // one row per draft
     const bool nueva = fila.isEmpty();
-    const auto campo = [&fila](const char *n) -> platform::Field & {
-        return fila.fieldByName(QString::fromLatin1(n));
-    };
 
     TEnterComoTabGuard enterComoTab(true);
     // Values the partly loaded tables lack are kept as their own choice, never replaced.
@@ -256,19 +255,19 @@ TModalResult PedirDatosDespacho(TFrmFacturador &frm)
         f->CmbAduana->setCurrentText(QStringLiteral("BUENOS AIRES"));
         f->CmbVia->setCurrentText(QStringLiteral("BARCO"));
     } else {
-        f->EdtDespacho->setText(campo("Despacho").asString());
-        const QDate fecha = campo("FOficializacion").asDate();
+        f->EdtDespacho->setText(TextoCampo(fila, "Despacho"));
+        const QDate fecha = Campo(fila, "FOficializacion").asDate();
         f->DtpFOficializacion->setDate(fecha.isValid() ? fecha : QDate::currentDate());
-        ElegirEnLista(f->CmbDivisa, campo("Divisa").value());
-        f->EdtCotizacion->setText(ImporteCampo(campo("Cotizacion")).toStringSistema(2));
-        ElegirEnLista(f->CmbCondicionVenta, campo("CondicionVenta").value());
-        ElegirEnLista(f->CmbUnidad, campo("Id_Unidad").value());
-        ElegirEnLista(f->CmbOrigen, campo("Id_Origen").value());
-        f->CmbAduana->setCurrentText(campo("Aduana").asString());
-        f->CmbVia->setCurrentText(campo("Via").asString());
-        f->FijarDespachante(campo("Id_Despachante").asInteger());
-        f->CUITDespachante = campo("CUITDespachante").asString();
-        f->FijarProveedor(campo("Id_Proveedor").asInteger());
+        ElegirEnLista(f->CmbDivisa, Campo(fila, "Divisa").value());
+        f->EdtCotizacion->setText(ImporteCampo(fila, "Cotizacion").toStringSistema(2));
+        ElegirEnLista(f->CmbCondicionVenta, Campo(fila, "CondicionVenta").value());
+        ElegirEnLista(f->CmbUnidad, Campo(fila, "Id_Unidad").value());
+        ElegirEnLista(f->CmbOrigen, Campo(fila, "Id_Origen").value());
+        f->CmbAduana->setCurrentText(TextoCampo(fila, "Aduana"));
+        f->CmbVia->setCurrentText(TextoCampo(fila, "Via"));
+        f->FijarDespachante(EnteroCampo(fila, "Id_Despachante"));
+        f->CUITDespachante = TextoCampo(fila, "CUITDespachante");
+        f->FijarProveedor(EnteroCampo(fila, "Id_Proveedor"));
     }
     const TModalResult r = f.Ejecutar();
     if (r != QMessageBox::Ok)
@@ -276,23 +275,23 @@ TModalResult PedirDatosDespacho(TFrmFacturador &frm)
 
     if (nueva) {
         fila.append();
-        campo("Id_TmpComp").setAsInteger(frm.IdCompTmp());
+        Campo(fila, "Id_TmpComp").setAsInteger(frm.Edicion().IdCompTmp());
     } else {
         fila.edit();
     }
-    campo("Despacho").setAsString(f->EdtDespacho->text().trimmed().toUpper());
-    campo("FOficializacion").setAsDate(f->DtpFOficializacion->date());
-    campo("Via").setAsString(f->CmbVia->currentText().trimmed().left(20));
-    campo("Aduana").setAsString(f->CmbAduana->currentText().trimmed().left(50));
-    campo("Id_Origen").setValue(f->CmbOrigen->currentData());
+    Campo(fila, "Despacho").setAsString(f->EdtDespacho->text().trimmed().toUpper());
+    Campo(fila, "FOficializacion").setAsDate(f->DtpFOficializacion->date());
+    Campo(fila, "Via").setAsString(f->CmbVia->currentText().trimmed().left(20));
+    Campo(fila, "Aduana").setAsString(f->CmbAduana->currentText().trimmed().left(50));
+    Campo(fila, "Id_Origen").setValue(f->CmbOrigen->currentData());
     const auto id = [](qint64 v) { return v == 0 ? QVariant() : QVariant(v); };
-    campo("Id_Despachante").setValue(id(f->IdDespachante));
-    campo("CUITDespachante").setAsString(f->CUITDespachante);
-    campo("Id_Proveedor").setValue(id(f->IdProveedor));
-    campo("Divisa").setValue(f->CmbDivisa->currentData());
-    FijarImporteCampo(campo("Cotizacion"), f->Cotizacion().value_or(TImporte()));
-    campo("CondicionVenta").setValue(f->CmbCondicionVenta->currentData());
-    campo("Id_Unidad").setValue(f->CmbUnidad->currentData());
+    Campo(fila, "Id_Despachante").setValue(id(f->IdDespachante));
+    Campo(fila, "CUITDespachante").setAsString(f->CUITDespachante);
+    Campo(fila, "Id_Proveedor").setValue(id(f->IdProveedor));
+    Campo(fila, "Divisa").setValue(f->CmbDivisa->currentData());
+    FijarImporteCampo(Campo(fila, "Cotizacion"), f->Cotizacion().value_or(TImporte()));
+    Campo(fila, "CondicionVenta").setValue(f->CmbCondicionVenta->currentData());
+    Campo(fila, "Id_Unidad").setValue(f->CmbUnidad->currentData());
     try {
         fila.post();
     } catch (...) {
@@ -309,26 +308,27 @@ TModalResult PedirDatosDespacho()
 
 void JvXPBtnImpExpClick(TFrmFacturador &frm)
 {
-    if (!frm.Borrador() || !frm.MyQCompTMP())
+    if (!frm.Edicion().Borrador() || !frm.Edicion().MyQCompTMP())
         return;
-    platform::Query &cab = *frm.MyQCompTMP();
-    if (cab.fieldByName(QStringLiteral("Tipo")).asInteger() != 81) {
+    platform::Query &cab = *frm.Edicion().MyQCompTMP();
+    if (cab.fieldByName(QStringLiteral("Tipo")).asInteger() != TipoCmp::DespachoAPlaza) {
         PedirDatosExportacion(frm);
         return;
     }
     if (PedirDatosDespacho(frm) != QMessageBox::Ok)
         return;
-    platform::Query &fila = *frm.Borrador()->MyQCompTMPExpImp;
+    platform::Query &fila = *frm.Edicion().Borrador()->MyQCompTMPExpImp;
     const QString divisa = fila.fieldByName(QStringLiteral("Divisa")).asString().trimmed();
     if (!divisa.isEmpty())
-        frm.DivisaAlFact = divisa.at(0);
+        frm.Edicion().DivisaAlFact = divisa.at(0);
     cab.edit();
-    cab.fieldByName(QStringLiteral("DivisaComprobante")).setAsString(QString(frm.DivisaAlFact));
+    cab.fieldByName(QStringLiteral("DivisaComprobante"))
+        .setAsString(QString(frm.Edicion().DivisaAlFact));
     FijarImporteCampo(cab.fieldByName(QStringLiteral("CotizacionDivisaComprobante")),
         ImporteCampo(fila.fieldByName(QStringLiteral("Cotizacion"))));
-    cab.fieldByName(QStringLiteral("DivisaEq")).setAsString(QString(frm.DivisaEq));
+    cab.fieldByName(QStringLiteral("DivisaEq")).setAsString(QString(frm.Edicion().DivisaEq));
     FijarImporteCampo(
-        cab.fieldByName(QStringLiteral("CotizacionDivisaEQ")), frm.CotizacionDivisaEq);
+        cab.fieldByName(QStringLiteral("CotizacionDivisaEQ")), frm.Edicion().CotizacionDivisaEq);
     try {
         cab.post();
     } catch (...) {

@@ -4,6 +4,7 @@
 #include "companies/combosempresas.h"
 #include "foundation/appmsg.h"
 #include "foundation/importe.h"
+#include "foundation/parametrossql.h"
 #include "invoicing/comprobantetmp.h"
 #include "invoicing/pantalla/editsdialogos.h"
 #include "invoicing/pantalla/frmfacturador.h"
@@ -105,50 +106,47 @@ bool TFrmDatosExportacion::Validar()
 
 bool PedirDatosExportacion(TFrmFacturador &frm)
 {
-    if (!frm.Borrador() || !frm.MyQCompTMP())
+    if (!frm.Edicion().Borrador() || !frm.Edicion().MyQCompTMP())
         return false;
-    platform::Query &fila = *frm.Borrador()->MyQCompTMPExpImp;
-    platform::Query &cab = *frm.MyQCompTMP();
+    platform::Query &fila = *frm.Edicion().Borrador()->MyQCompTMPExpImp;
+    platform::Query &cab = *frm.Edicion().MyQCompTMP();
     fila.setKeyFields(QStringLiteral("Id_TmpComp")); // one row per draft
     const bool nueva = fila.isEmpty();
-    const auto campo = [&fila](const char *n) -> platform::Field & {
-        return fila.fieldByName(QString::fromLatin1(n));
-    };
 
     TEnterComoTabGuard enterComoTab(true);
     // Values the partly loaded tables lack are kept as their own choice, never replaced.
     TDialogoTemporal<TFrmDatosExportacion> f(PropietarioDialogo());
-    ElegirEnLista(f->CmbDestino, nueva ? QVariant(225) : campo("Id_DestinoCmp").value());
-    ElegirEnLista(f->CmbIdioma, nueva ? QVariant(1) : campo("Id_Idioma").value());
-    ElegirEnLista(
-        f->CmbIncoTerms, nueva ? QVariant(QStringLiteral("FOB")) : campo("IncoTerms").value());
-    f->ChkApe->setChecked(!nueva && campo("Ape").asBoolean());
+    ElegirEnLista(f->CmbDestino, nueva ? QVariant(225) : Campo(fila, "Id_DestinoCmp").value());
+    ElegirEnLista(f->CmbIdioma, nueva ? QVariant(1) : Campo(fila, "Id_Idioma").value());
+    ElegirEnLista(f->CmbIncoTerms,
+        nueva ? QVariant(QStringLiteral("FOB")) : Campo(fila, "IncoTerms").value());
+    f->ChkApe->setChecked(!nueva && Campo(fila, "Ape").asBoolean());
     if (!nueva) {
-        f->EdtDetalleIncoTerms->setText(campo("DetalleIncoTerms").asString());
-        f->MemoOtrosDatosComerciales->setPlainText(campo("OtrosDatosComerciales").asString());
-        f->MemoOtrosDatosGenerales->setPlainText(campo("OtrosDatosGenerales").asString());
+        f->EdtDetalleIncoTerms->setText(TextoCampo(fila, "DetalleIncoTerms"));
+        f->MemoOtrosDatosComerciales->setPlainText(TextoCampo(fila, "OtrosDatosComerciales"));
+        f->MemoOtrosDatosGenerales->setPlainText(TextoCampo(fila, "OtrosDatosGenerales"));
     }
     ElegirEnLista(f->CmbConcepto, cab.fieldByName(QStringLiteral("Id_Concepto")).value());
     f->EdtCotizacion->setText(
         ImporteCampo(cab.fieldByName(QStringLiteral("CotizacionDivisaComprobante")))
             .toStringSistema(2));
-    f->LblDivisa->setText(GetNombreDivisa(frm.DivisaAlFact));
+    f->LblDivisa->setText(GetNombreDivisa(frm.Edicion().DivisaAlFact));
     if (f.Ejecutar() != QMessageBox::Ok)
         return false;
 
     if (nueva) {
         fila.append();
-        campo("Id_TmpComp").setAsInteger(frm.IdCompTmp());
+        Campo(fila, "Id_TmpComp").setAsInteger(frm.Edicion().IdCompTmp());
     } else {
         fila.edit();
     }
-    campo("Id_DestinoCmp").setValue(f->CmbDestino->currentData());
-    campo("Id_Idioma").setValue(f->CmbIdioma->currentData());
-    campo("Ape").setAsBoolean(f->ChkApe->isChecked());
-    campo("IncoTerms").setValue(f->CmbIncoTerms->currentData());
-    campo("DetalleIncoTerms").setAsString(f->EdtDetalleIncoTerms->text().trimmed());
-    campo("OtrosDatosComerciales").setAsString(f->MemoOtrosDatosComerciales->toPlainText());
-    campo("OtrosDatosGenerales").setAsString(f->MemoOtrosDatosGenerales->toPlainText());
+    Campo(fila, "Id_DestinoCmp").setValue(f->CmbDestino->currentData());
+    Campo(fila, "Id_Idioma").setValue(f->CmbIdioma->currentData());
+    Campo(fila, "Ape").setAsBoolean(f->ChkApe->isChecked());
+    Campo(fila, "IncoTerms").setValue(f->CmbIncoTerms->currentData());
+    Campo(fila, "DetalleIncoTerms").setAsString(f->EdtDetalleIncoTerms->text().trimmed());
+    Campo(fila, "OtrosDatosComerciales").setAsString(f->MemoOtrosDatosComerciales->toPlainText());
+    Campo(fila, "OtrosDatosGenerales").setAsString(f->MemoOtrosDatosGenerales->toPlainText());
     try {
         fila.post();
     } catch (...) {

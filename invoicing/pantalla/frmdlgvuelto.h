@@ -14,6 +14,7 @@ class TFrmDlgVuelto : public TFrmDlgBase
 public:
     explicit TFrmDlgVuelto(QWidget *owner = nullptr);
 
+    // Control kinds in the cx/Jv/dx names: CalcEdit amount boxes, Edt text boxes, Lbl labels.
     QLineEdit *cxCrEdtImpACobrar; // "Importe a Cobrar"
     TEditImporte *JvCalcEdtImporteRecibido; // "Importe Recibido"
     QLineEdit *cxCrEdtImpVuelto; // "Su Vuelto es"

@@ -9,6 +9,7 @@
 #include "foundation/kzgraphics.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/tiposcomprobantenombres.h"
 #include "invoicing/comprobantetmp.h"
 #include "invoicing/interfacesfacturador.h"
 #include "invoicing/pantalla/frmfacturador.h"
@@ -78,9 +79,10 @@ QString TextoFecha(const platform::Field &f)
 TFrmFactDlgVerificadorCompras::TFrmFactDlgVerificadorCompras(TFrmFacturador &frm, QWidget *owner)
     : TFrmDlgBase(owner, QStringLiteral("Verifique los Totales del Comprobante"), false)
     , m_frm(frm)
-    , m_calc(
-          std::make_unique<TVerificadorCompras>(*frm.MyQCompTMP(), *frm.MyQCompTMPOtrosTributos(),
-              frm.Borrador() ? frm.Borrador()->MyQCompTMPExpImp : nullptr, frm.IdCompTmp()))
+    , m_calc(std::make_unique<TVerificadorCompras>(*frm.Edicion().MyQCompTMP(),
+          *frm.Edicion().MyQCompTMPOtrosTributos(),
+          frm.Edicion().Borrador() ? frm.Edicion().Borrador()->MyQCompTMPExpImp : nullptr,
+          frm.Edicion().IdCompTmp()))
 {
     setObjectName(QStringLiteral("FrmFactDlgVerificadorCompras"));
     cxBtnAceptar = BtnAceptar;
@@ -293,7 +295,7 @@ TFrmFactDlgVerificadorCompras::~TFrmFactDlgVerificadorCompras() = default;
 
 void TFrmFactDlgVerificadorCompras::FijarCabecera(const char *columna, const QVariant &valor)
 {
-    platform::Query &cab = *m_frm.MyQCompTMP();
+    platform::Query &cab = *m_frm.Edicion().MyQCompTMP();
     if (!cab.isEditing())
         cab.edit();
     cab.fieldByName(QString::fromLatin1(columna)).setValue(valor);
@@ -317,8 +319,9 @@ TEditImporte *TFrmFactDlgVerificadorCompras::Enlazar(const QString &columna, con
 void TFrmFactDlgVerificadorCompras::MostrarCabecera()
 {
     m_cargando = true;
-    platform::Query &cab = *m_frm.MyQCompTMP();
-    platform::Query *exp = m_frm.Borrador() ? m_frm.Borrador()->MyQCompTMPExpImp : nullptr;
+    platform::Query &cab = *m_frm.Edicion().MyQCompTMP();
+    platform::Query *exp
+        = m_frm.Edicion().Borrador() ? m_frm.Edicion().Borrador()->MyQCompTMPExpImp : nullptr;
     for (auto it = m_campos.cbegin(); it != m_campos.cend(); ++it) {
         platform::Field *c = cab.findField(it.key());
         if (!c && TieneFilaImportacion(exp))
@@ -326,24 +329,20 @@ void TFrmFactDlgVerificadorCompras::MostrarCabecera()
         if (c)
             it.value()->FijarValor(ImporteCampo(*c));
     }
-    const auto campo = [&cab](const char *c) -> platform::Field & {
-        return cab.fieldByName(QString::fromLatin1(c));
-    };
-    EditNumero->setText(
-        FormatearNroLegal(campo("NroPtoVta").asString(), campo("Numero").asString()));
-    EditFecha->setText(TextoFecha(campo("Fecha_y_Hora")));
-    EditFechaVto->setText(TextoFecha(campo("VENCE")));
-    EditFechaLIVA->setText(TextoFecha(campo("FechaLibroIVA")));
-    EditEmpresa->setText(campo("CodEmpresa").asString().trimmed() + QStringLiteral(" - ")
-        + campo("EmpresaNombre").asString());
-    EditCUIT->setText(campo("CUIT").asString());
-    EditCondIVA->setText(GetNombreCondicionIVA(quint8(campo("CodCondIVA").asInteger())));
-    DBEditCAIE->setText(campo("CAIE").asString());
+    EditNumero->setText(FormatearNroLegal(TextoCampo(cab, "NroPtoVta"), TextoCampo(cab, "Numero")));
+    EditFecha->setText(TextoFecha(::Campo(cab, "Fecha_y_Hora")));
+    EditFechaVto->setText(TextoFecha(::Campo(cab, "VENCE")));
+    EditFechaLIVA->setText(TextoFecha(::Campo(cab, "FechaLibroIVA")));
+    EditEmpresa->setText(TextoCampo(cab, "CodEmpresa").trimmed() + QStringLiteral(" - ")
+        + TextoCampo(cab, "EmpresaNombre"));
+    EditCUIT->setText(TextoCampo(cab, "CUIT"));
+    EditCondIVA->setText(GetNombreCondicionIVA(quint8(EnteroCampo(cab, "CodCondIVA"))));
+    DBEditCAIE->setText(TextoCampo(cab, "CAIE"));
     DBDateEditCAIEVto->setDate(
-        campo("CAIEVto").isNull() ? QDate::currentDate() : campo("CAIEVto").asDate());
-    ElegirEnCombo(cxDBLkpCboBxTipo, campo("Tipo").asInteger());
-    ElegirEnCombo(cxDBLkpCboBxProvincia, campo("CodPROV").asInteger());
-    ElegirEnCombo(cxDBLkpCboBxPtoVtaDef, campo("Id_PtoVta").asInteger());
+        ::Campo(cab, "CAIEVto").isNull() ? QDate::currentDate() : ::Campo(cab, "CAIEVto").asDate());
+    ElegirEnCombo(cxDBLkpCboBxTipo, EnteroCampo(cab, "Tipo"));
+    ElegirEnCombo(cxDBLkpCboBxProvincia, EnteroCampo(cab, "CodPROV"));
+    ElegirEnCombo(cxDBLkpCboBxPtoVtaDef, EnteroCampo(cab, "Id_PtoVta"));
     m_cargando = false;
 }
 
@@ -352,8 +351,9 @@ void TFrmFactDlgVerificadorCompras::CampoDejado(TEditImporte *e)
     if (m_cargando)
         return;
     const QString col = m_columnas.value(e);
-    platform::Query &cab = *m_frm.MyQCompTMP();
-    platform::Query *exp = m_frm.Borrador() ? m_frm.Borrador()->MyQCompTMPExpImp : nullptr;
+    platform::Query &cab = *m_frm.Edicion().MyQCompTMP();
+    platform::Query *exp
+        = m_frm.Edicion().Borrador() ? m_frm.Edicion().Borrador()->MyQCompTMPExpImp : nullptr;
     if (cab.findField(col)) {
         m_calc->Fijar(col, e->Valor());
     } else if (TieneFilaImportacion(exp)) {
@@ -434,7 +434,7 @@ void TFrmFactDlgVerificadorCompras::CargarOtrosTributos()
     // Fields show the rows a previous opening stored, so that leaving one does not overwrite
     // its row with 0.
     m_cargando = true;
-    platform::Query &ot = *m_frm.MyQCompTMPOtrosTributos();
+    platform::Query &ot = *m_frm.Edicion().MyQCompTMPOtrosTributos();
     ot.refresh();
     int otras = 0, cpts = 0;
     for (ot.first(); !ot.eof(); ot.next()) {
@@ -466,15 +466,16 @@ void TFrmFactDlgVerificadorCompras::CargarOtrosTributos()
 
 void TFrmFactDlgVerificadorCompras::Preparar()
 {
-    platform::Query &cab = *m_frm.MyQCompTMP();
-    const TFacturador m = m_frm.TipoFacturador;
+    platform::Query &cab = *m_frm.Edicion().MyQCompTMP();
+    const TFacturador m = m_frm.Edicion().TipoFacturador;
     const bool notaCredito = m == TFacturador::TFNCreArticulos || m == TFacturador::TFNCreConcepto
         || m == TFacturador::TFNCreCompraArticulos || m == TFacturador::TFNCreCompraConcepto;
     SetOfByte tipos;
     if (notaCredito) {
         tipos = TiposNotasCreditoCompra;
     } else {
-        tipos = SetOfByte { 81, 127 } + TiposFacturasCompra + TiposNotasDebitoCompra;
+        tipos = SetOfByte { TipoCmp::DespachoAPlaza, TipoCmp::GastoBancario } + TiposFacturasCompra
+            + TiposNotasDebitoCompra;
     }
     LlenarCombo(cxDBLkpCboBxTipo,
         { QStringLiteral("SELECT Tipo, Nombre FROM TiposComprobantes"),
@@ -503,7 +504,7 @@ void TFrmFactDlgVerificadorCompras::Preparar()
 
     m_calc->TtlNoGravadoOri = ImporteCampo(cab.fieldByName(QStringLiteral("NetoNoGravadoFinal")));
     // An earlier accepted opening left the concept rows inside the header's non-taxed net.
-    if (const TComprobanteTmp *b = m_frm.Borrador();
+    if (const TComprobanteTmp *b = m_frm.Edicion().Borrador();
         b && b->NoGravadoVerificado.Hay && b->NoGravadoVerificado.Dejado == m_calc->TtlNoGravadoOri)
         m_calc->TtlNoGravadoOri = b->NoGravadoVerificado.Inicial;
     // The draft knows the rates only of the slots its lines use: a slot the user fills here
@@ -511,14 +512,14 @@ void TFrmFactDlgVerificadorCompras::Preparar()
     for (int n = 2; n <= 9; ++n) {
         const QString porc = QStringLiteral("PorcIVA") + QString::number(n);
         if (n != 3 && ImporteCampo(cab.fieldByName(porc)).EsCero()
-            && !m_frm.PorcentajesIVA[size_t(n)].EsCero())
-            m_calc->Fijar(porc, m_frm.PorcentajesIVA[size_t(n)]);
+            && !m_frm.Edicion().PorcentajesIVA[size_t(n)].EsCero())
+            m_calc->Fijar(porc, m_frm.Edicion().PorcentajesIVA[size_t(n)]);
     }
 
     // The supplier's earlier code fills only a draft that has none.
     if (cab.fieldByName(QStringLiteral("CAIE")).asString().trimmed().isEmpty()) {
         TRComprobante ult;
-        if (CargarUltComprobanteConCAIE(m_frm.Emp.IdEmpresa,
+        if (CargarUltComprobanteConCAIE(m_frm.Edicion().Emp.IdEmpresa,
                 cab.fieldByName(QStringLiteral("NroPtoVta")).asString(),
                 quint16(cab.fieldByName(QStringLiteral("Tipo")).asInteger()), ult)) {
             FijarCabecera("CAIE", ult.CAIE);
@@ -528,16 +529,17 @@ void TFrmFactDlgVerificadorCompras::Preparar()
     }
 
     const bool importacion
-        = AccionHabilitada(m_frm.ActImportador) && m == TFacturador::TFDespachoAPlaza;
+        = AccionHabilitada(m_frm.Edicion().ActImportador) && m == TFacturador::TFDespachoAPlaza;
     m_calc->Importacion = importacion;
     if (importacion) {
         Pestanas->addTab(TabImportacion, QStringLiteral("Importación"));
         LblNetoNoGravado->setText(QStringLiteral("(500) Arancel SIM IMPO"));
-        platform::Query *exp = m_frm.Borrador()->MyQCompTMPExpImp;
+        platform::Query *exp = m_frm.Edicion().Borrador()->MyQCompTMPExpImp;
         exp->setKeyFields(QStringLiteral("Id_TmpComp")); // one row per draft
         if (exp->isEmpty()) {
             exp->append();
-            exp->fieldByName(QStringLiteral("Id_TmpComp")).setAsInteger(m_frm.IdCompTmp());
+            exp->fieldByName(QStringLiteral("Id_TmpComp"))
+                .setAsInteger(m_frm.Edicion().IdCompTmp());
             FijarImporteCampo(exp->fieldByName(QStringLiteral("FOB")),
                 ImporteCampo(cab.fieldByName(QStringLiteral("TotalSinIVAIncluidoFinal"))));
         }
@@ -551,7 +553,7 @@ void TFrmFactDlgVerificadorCompras::Preparar()
 
 void TFrmFactDlgVerificadorCompras::BtnFechasClick()
 {
-    platform::Query &cab = *m_frm.MyQCompTMP();
+    platform::Query &cab = *m_frm.Edicion().MyQCompTMP();
     TDateTime fecha = QDateTimeAFecha(cab.fieldByName(QStringLiteral("Fecha_y_Hora")).asDateTime());
     TDateTime libro
         = QDateTimeAFecha(cab.fieldByName(QStringLiteral("FechaLibroIVA")).asDateTime());
@@ -576,33 +578,30 @@ void TFrmFactDlgVerificadorCompras::PtoVtaElegido()
             QStringLiteral("WHERE (Id_TmpComp = :tmp)") },
         [&](platform::Query &q) {
             q.paramByName(QStringLiteral("pv")).setAsInteger(id);
-            q.paramByName(QStringLiteral("tmp")).setAsInteger(m_frm.IdCompTmp());
+            q.paramByName(QStringLiteral("tmp")).setAsInteger(m_frm.Edicion().IdCompTmp());
         },
         QStringLiteral("No se pudo cambiar el punto de venta de los renglones"));
-    if (m_frm.MyQCompDetTMP())
-        m_frm.MyQCompDetTMP()->refresh();
+    if (m_frm.Edicion().MyQCompDetTMP())
+        m_frm.Edicion().MyQCompDetTMP()->refresh();
 }
 
 void TFrmFactDlgVerificadorCompras::cxBnChkCAEClick()
 {
-    platform::Query &cab = *m_frm.MyQCompTMP();
-    const auto campo = [&cab](const char *c) -> platform::Field & {
-        return cab.fieldByName(QString::fromLatin1(c));
-    };
-    if (campo("CAIE").asString().trimmed().isEmpty()) {
+    platform::Query &cab = *m_frm.Edicion().MyQCompTMP();
+    if (TextoCampo(cab, "CAIE").trimmed().isEmpty()) {
         MsjInformacion(QStringLiteral("Debe especificar un numero de CAE."));
         return;
     }
     TRComprobante comp;
     LimpiarRegistroComprobante(comp);
-    comp.Fecha = QDateTimeAFecha(campo("Fecha_y_Hora").asDateTime());
-    AsignarTexto(comp.NroPtoVta, campo("NroPtoVta").asString(), 4);
-    AsignarTexto(comp.NroComprobante, campo("Numero").asString(), 20);
-    comp.TipoComprobante = quint8(campo("Tipo").asInteger());
-    AsignarTexto(comp.NroCUIT, campo("CUIT").asString(), 20);
-    AsignarTexto(comp.NombreEmpresa, campo("EmpresaNombre").asString(), 40);
-    comp.Total = ImporteCampo(campo("TotalFinal"));
-    AsignarTexto(comp.CAIE, campo("CAIE").asString().trimmed(), 20);
+    comp.Fecha = QDateTimeAFecha(::Campo(cab, "Fecha_y_Hora").asDateTime());
+    AsignarTexto(comp.NroPtoVta, TextoCampo(cab, "NroPtoVta"), 4);
+    AsignarTexto(comp.NroComprobante, TextoCampo(cab, "Numero"), 20);
+    comp.TipoComprobante = quint8(EnteroCampo(cab, "Tipo"));
+    AsignarTexto(comp.NroCUIT, TextoCampo(cab, "CUIT"), 20);
+    AsignarTexto(comp.NombreEmpresa, TextoCampo(cab, "EmpresaNombre"), 40);
+    comp.Total = ImporteCampo(cab, "TotalFinal");
+    AsignarTexto(comp.CAIE, TextoCampo(cab, "CAIE").trimmed(), 20);
     if (!ServiciosComprobanteLIva().ConstatarComprobanteFE(comp))
         return;
     if (!ServiciosFormulariosAFIP().AbrirFormularioAFIP(FormularioAFIPConstatacionCAE))
@@ -625,7 +624,7 @@ void TFrmFactDlgVerificadorCompras::JvXPBtnChqScanPagosClick()
     EjecutarDtMod(
         { QStringLiteral("INSERT INTO CompsImgTmp (IdCompTMP, FileBin) VALUES (:tmp, :bin)") },
         [&](platform::Query &q) {
-            q.paramByName(QStringLiteral("tmp")).setAsInteger(m_frm.IdCompTmp());
+            q.paramByName(QStringLiteral("tmp")).setAsInteger(m_frm.Edicion().IdCompTmp());
             q.paramByName(QStringLiteral("bin")).setValue(jpeg);
         },
         QStringLiteral("No se pudo guardar la imagen escaneada"));
@@ -665,28 +664,31 @@ bool TFrmFactDlgVerificadorCompras::Validar()
     MostrarCabecera();
     if (!diferencias.isEmpty())
         MsjError(diferencias);
-    if (!VerificarPeriodoActivo(QDateTimeAFecha(
-            m_frm.MyQCompTMP()->fieldByName(QStringLiteral("Fecha_y_Hora")).asDateTime())))
+    if (!VerificarPeriodoActivo(QDateTimeAFecha(m_frm.Edicion()
+                                                    .MyQCompTMP()
+                                                    ->fieldByName(QStringLiteral("Fecha_y_Hora"))
+                                                    .asDateTime())))
         return false;
     return MsjConfirmacion(QStringLiteral("Realiza la operación?."));
 }
 
 bool VerificarTotalesCompra(TFrmFacturador &frm)
 {
-    if (!frm.MyQCompTMP() || !frm.MyQCompTMPOtrosTributos())
+    if (!frm.Edicion().MyQCompTMP() || !frm.Edicion().MyQCompTMPOtrosTributos())
         return false;
     TEnterComoTabGuard enter(true);
     TDialogoTemporal<TFrmFactDlgVerificadorCompras> dlg(frm, PropietarioDialogo());
     dlg->Preparar();
     const TModalResult r = dlg.Ejecutar();
-    if (r == QMessageBox::Ok && frm.Borrador() && dlg.get()) {
+    if (r == QMessageBox::Ok && frm.Edicion().Borrador() && dlg.get()) {
         // Also a net typed without the automatic calculation holds the concept rows.
-        const TImporte dejado
-            = ImporteCampo(frm.MyQCompTMP()->fieldByName(QStringLiteral("NetoNoGravadoFinal")));
-        frm.Borrador()->NoGravadoVerificado
+        const TImporte dejado = ImporteCampo(
+            frm.Edicion().MyQCompTMP()->fieldByName(QStringLiteral("NetoNoGravadoFinal")));
+        frm.Edicion().Borrador()->NoGravadoVerificado
             = { true, dejado - dlg->Calculo().ConceptosNoGravados(), dejado };
     }
-    platform::Query *exp = frm.Borrador() ? frm.Borrador()->MyQCompTMPExpImp : nullptr;
+    platform::Query *exp
+        = frm.Edicion().Borrador() ? frm.Edicion().Borrador()->MyQCompTMPExpImp : nullptr;
     if (r == QMessageBox::Ok && exp && exp->isEditing())
         exp->post();
     else if (exp && exp->isEditing())

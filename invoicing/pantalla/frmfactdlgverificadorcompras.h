@@ -31,6 +31,8 @@ public:
     ~TFrmFactDlgVerificadorCompras() override;
 
     // "Datos del Comprobante".
+    // Control kinds in the cx/Jv/dx names: Btn buttons, cxDB field-bound controls, CalcEdit amount
+    // boxes, ChkBx check boxes.
     QComboBox *cxDBLkpCboBxTipo;
     QLineEdit *EditNumero, *EditFecha, *EditFechaVto, *EditFechaLIVA;
     QPushButton *BtnFechas;

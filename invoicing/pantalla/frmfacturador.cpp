@@ -44,7 +44,7 @@ void TFrmFacturador::InicFacturador()
 
 void TFrmFacturador::MostrarBorradorNuevo()
 {
-    setWindowTitle(TituloFacturador(TipoFacturador));
+    setWindowTitle(TituloFacturador(Edicion().TipoFacturador));
     CargarListasCabecera();
     PrepararPantallaModo();
     SetStatus(0, TextoAyudaTeclas());
@@ -75,7 +75,7 @@ void TFrmFacturador::DescartarComprobanteIniciado()
 {
     // A started voucher that is left behind takes its draft rows with it (stock movements keep
     // theirs: their own exit decides).
-    if (!EsMovIntStk && InicializoComp && Borrador())
+    if (!Edicion().EsMovIntStk && Edicion().InicializoComp && Edicion().Borrador())
         ReiniciarFacturador(*this, false);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The invoicing screen ("Editor de Comprobantes"): one per workstation, held in FrmFacturador.
-// It carries the mode and its flags, the draft with its heartbeat, and the state the line and
-// total arithmetic reads. Its layout and buttons come with the screen's set-up.
+// It owns and draws the voucher being edited (Edicion(): mode, flags, draft, the state the line
+// and total arithmetic reads). Its layout and buttons come with the screen's set-up.
 
 #include "articles/articulos.h"
 #include "companies/empresa.h"
@@ -42,8 +42,7 @@ public:
     explicit TFrmFacturador(QWidget *parent = nullptr);
     ~TFrmFacturador() override;
 
-    // The voucher being edited, which this window draws. Until every routine takes it, the
-    // window forwards its members under their old names.
+    // The voucher being edited, which this window draws; callers reach its state through it.
     TEdicionComprobante &Edicion() const { return *m_edicion; }
     operator TEdicionComprobante &() const { return *m_edicion; }
 
@@ -51,137 +50,25 @@ private:
     TEdicionComprobante *const m_edicion = new TEdicionComprobante(this);
 
 public:
-#define CORVANTA_REENVIO(nombre) decltype(TEdicionComprobante::nombre) &nombre = m_edicion->nombre;
-    CORVANTA_REENVIO(TipoFacturador)
-    CORVANTA_REENVIO(EsExpress)
-    CORVANTA_REENVIO(MuestraDlgs)
-    CORVANTA_REENVIO(EsEdit)
-    CORVANTA_REENVIO(IdCompEdit)
-    CORVANTA_REENVIO(EsFacturacionAgrupadaDeRemitos)
-    CORVANTA_REENVIO(ProcesandoComprobanteBase)
-    CORVANTA_REENVIO(IdCompOri)
-    CORVANTA_REENVIO(IdPtoVtaDef)
-    CORVANTA_REENVIO(IdUltCompGenerado)
-    CORVANTA_REENVIO(CanceloAutorizFE)
-    CORVANTA_REENVIO(EfectivoRecibido)
-    CORVANTA_REENVIO(CMail)
-    CORVANTA_REENVIO(EsConcepto)
-    CORVANTA_REENVIO(EsImprimible)
-    CORVANTA_REENVIO(EsCompra)
-    CORVANTA_REENVIO(EsMovIntStk)
-    CORVANTA_REENVIO(ActualizaCostos)
-    CORVANTA_REENVIO(InicializoComp)
-    CORVANTA_REENVIO(YaAplicoRecargo)
-    CORVANTA_REENVIO(CambioDBGrid)
-    CORVANTA_REENVIO(CurR)
-    CORVANTA_REENVIO(CurC)
-    CORVANTA_REENVIO(CDP)
-    CORVANTA_REENVIO(CDU)
-    CORVANTA_REENVIO(CDZ)
-    CORVANTA_REENVIO(OtrosTributos)
-    CORVANTA_REENVIO(AChequesRech)
-    CORVANTA_REENVIO(AChequesRechRenglon)
-    CORVANTA_REENVIO(IdArtCheque)
-    CORVANTA_REENVIO(Emp)
-    CORVANTA_REENVIO(DivisaAlFact)
-    CORVANTA_REENVIO(DivisaEq)
-    CORVANTA_REENVIO(CotizacionDivisaEq)
-    CORVANTA_REENVIO(EsWS)
-    CORVANTA_REENVIO(ESWSFex)
-    CORVANTA_REENVIO(EsFiscal)
-    CORVANTA_REENVIO(TextoProxRemito)
-    CORVANTA_REENVIO(PorcentajesIVA)
-    CORVANTA_REENVIO(FactorIVAGeneral)
-    CORVANTA_REENVIO(SoloItemsExistentes)
-    CORVANTA_REENVIO(UsaPaquetes)
-    CORVANTA_REENVIO(EsImp)
-    CORVANTA_REENVIO(IdDespachoUnico)
-    CORVANTA_REENVIO(Opciones)
-    CORVANTA_REENVIO(ValorLmtMax)
-    CORVANTA_REENVIO(PerEditarDescrip)
-    CORVANTA_REENVIO(PerEditarPrecio)
-    CORVANTA_REENVIO(IdDepositoIN)
-    CORVANTA_REENVIO(IdDepositoOUT)
-    CORVANTA_REENVIO(IdDepositoMostrado)
-    CORVANTA_REENVIO(Art)
-    CORVANTA_REENVIO(MuestraMonedaEq)
-    CORVANTA_REENVIO(FormatoTotal)
-    CORVANTA_REENVIO(TextoVendedor)
-    CORVANTA_REENVIO(TextoDeposito)
-    CORVANTA_REENVIO(TextoStatus1)
-    CORVANTA_REENVIO(ImporteAImputar)
-    CORVANTA_REENVIO(ActCompWSFE)
-    CORVANTA_REENVIO(ActCompWSFEx)
-    CORVANTA_REENVIO(ActFiscal)
-    CORVANTA_REENVIO(ActRemitoAutomatico)
-    CORVANTA_REENVIO(ActUsaDepositos)
-    CORVANTA_REENVIO(ActMailEnviarComprobantes)
-    CORVANTA_REENVIO(ActPedidosPedidoVenta)
-    CORVANTA_REENVIO(ActEmpCtaCteRiesgoFinanciero)
-    CORVANTA_REENVIO(ActEmiteGuiaTransporte)
-    CORVANTA_REENVIO(ActImportador)
-    CORVANTA_REENVIO(ActFactExpressPedidosPresup)
-    CORVANTA_REENVIO(ActArticulosImagenes)
-    CORVANTA_REENVIO(ActArticulosUsaLotesSerie)
-    CORVANTA_REENVIO(ActMailEnviarRemitoAutomaticamente)
-    CORVANTA_REENVIO(ActUsaExpedicion)
-    CORVANTA_REENVIO(ActOrdenTrabajo)
-    CORVANTA_REENVIO(ActUsaVehiculos)
-#undef CORVANTA_REENVIO
-
     QTimer *TimerFront;
 
     // Sets the screen up for its mode on a new draft: the edit's flags, the purge of stale
     // drafts, the new draft and its heartbeat, then the panels and the grid. Throws DatabaseError.
     void InicFacturador();
-    void BorrarComprobanteTmp()
-    {
-        m_edicion->BorrarComprobanteTmp();
-    }
-    bool VerificarComprobanteTmp()
-    {
-        return m_edicion->VerificarComprobanteTmp();
-    }
-
-    TComprobanteTmp *Borrador() const
-    {
-        return m_edicion->Borrador();
-    }
-    qint64 IdCompTmp() const
-    {
-        return m_edicion->IdCompTmp();
-    }
-    platform::Query *MyQCompTMP() const
-    {
-        return m_edicion->MyQCompTMP();
-    }
-    platform::Query *MyQCompDetTMP() const
-    {
-        return m_edicion->MyQCompDetTMP();
-    }
-    platform::Query *MyQCompTMPOtrosTributos() const
-    {
-        return m_edicion->MyQCompTMPOtrosTributos();
-    }
-    TLatidoComprobanteTmp *Latido() const
-    {
-        return m_edicion->Latido();
-    }
 
     // Shows the screen modelessly and waits, the rest of the program usable, until it is hidden.
     void MostrarYEsperar();
     // Shows it modally; the result the screen closed with.
     TModalResult MostrarModal();
     void Cerrar(TModalResult resultado = QMessageBox::Cancel);
-    TModalResult ResultadoModal() const
-    {
-        return m_resultado;
-    }
+    TModalResult ResultadoModal() const { return m_resultado; }
 
     // ---- The screen: layout, panels, buttons and their handlers ------------------------------
     // (built by ConstruirPantalla in pantallafacturador.cpp; handlers in manejadoresfacturador.cpp)
 
     platform::GradientPanel *PnlTitulo;
+    // Control kinds in the cx/Jv/dx names: Btn buttons, cxDB field-bound controls, CalcEdit amount
+    // boxes, Edt text boxes, Lbl labels.
     QLabel *JvLblTitulo;
     QLabel *ImgTipo; // the picture of the draft's voucher type
     // Company panel.
@@ -338,15 +225,13 @@ bool TeclaFacturador(TFrmFacturador &frm, int tecla, Qt::KeyboardModifiers modif
 // "Salir": leaves the window, asking first when a voucher was started.
 void SalirFacturador(TFrmFacturador &frm);
 
-// The one screen; empty while none exists. Publishing a screen here makes its edit the edit in
-// course (EdicionEnCurso) for the routines below the window.
+// The one screen; empty while none exists.
 class TPantallaPublicada
 {
 public:
     TPantallaPublicada &operator=(TFrmFacturador *frm)
     {
         m_frm = frm;
-        FijarEdicionEnCurso(frm ? &frm->Edicion() : nullptr);
         return *this;
     }
     TFrmFacturador *data() const { return m_frm.data(); }

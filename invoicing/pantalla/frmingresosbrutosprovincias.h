@@ -26,6 +26,7 @@ public:
     // Field n (1..24) of the province: percentage (JvCalcEditIB9NN) and amount (JvCalcEditImp9NN).
     TEditImporte *Porcentaje(int provincia) const { return m_porc.at(size_t(provincia - 1)); }
     TEditImporte *Importe(int provincia) const { return m_imp.at(size_t(provincia - 1)); }
+    // Control kinds in the cx/Jv/dx names: CalcEdit amount boxes.
     QLineEdit *JvCalcEditTotal;
     QStatusBar *StatusBar;
 

@@ -3,19 +3,11 @@
 // form has no cancel: it closes with a mode, or with none when the system closes it.
 
 #include "foundation/kzconjcodigos.h"
+#include "invoicing/cobrocomprobante.h"
 
 #include <QDialog>
 
 class QPushButton;
-
-// Payment modes of a sale after it is stored.
-namespace ModosPagoVenta {
-constexpr quint8 Ninguno = 0;
-constexpr quint8 Contado = 1;
-constexpr quint8 CtaCte = 2;
-constexpr quint8 SaldoAFavor = 3;
-constexpr quint8 Combinado = 4;
-} // namespace ModosPagoVenta
 
 class TFrmModoPago : public QDialog
 {

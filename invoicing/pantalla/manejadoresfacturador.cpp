@@ -14,6 +14,7 @@
 #include "foundation/kzstring.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/tiposcomprobantenombres.h"
 #include "invoicing/calculoborrador.h"
 #include "invoicing/celdasgrilla.h"
 #include "invoicing/clientefacturador.h"
@@ -65,12 +66,6 @@ QString campoTexto(platform::Query &q, const char *campo)
     return f ? f->asString().trimmed() : QString();
 }
 
-qint64 campoEntero(platform::Query &q, const char *campo)
-{
-    const platform::Field *f = q.findField(QString::fromLatin1(campo));
-    return f ? f->asInteger() : 0;
-}
-
 QString importeCampo(platform::Query &q, const char *campo, const QString &mascara)
 {
     const platform::Field *f = q.findField(QString::fromLatin1(campo));
@@ -118,11 +113,11 @@ void TFrmFacturador::PrepararPantallaModo()
         EditsEnMayusculas(this);
 
     // Heading.
-    const TDisenioPantalla d = DisenioPantalla(TipoFacturador, Opciones);
+    const TDisenioPantalla d = DisenioPantalla(Edicion().TipoFacturador, Edicion().Opciones);
     PnlTitulo->setColors(d.TituloInicio, d.TituloFin);
     if (auto *sombra = qobject_cast<QGraphicsDropShadowEffect *>(JvLblTitulo->graphicsEffect()))
         sombra->setColor(d.SombraTitulo);
-    JvLblTitulo->setText(TituloFacturador(TipoFacturador));
+    JvLblTitulo->setText(TituloFacturador(Edicion().TipoFacturador));
 
     // Panels.
     PnlEmp->setVisible(d.Empresa);
@@ -156,8 +151,8 @@ void TFrmFacturador::PrepararPantallaModo()
     JvCalcEdtMonedaEq->setEnabled(false);
     cxLblProxRemito->clear();
     cxLblProxRemito->setVisible(false);
-    ImgTipo->setPixmap(QPixmap(
-        recursoImagen(EsCompra ? QStringLiteral("ImgVacioCompra") : QStringLiteral("ImgVacio"))));
+    ImgTipo->setPixmap(QPixmap(recursoImagen(
+        Edicion().EsCompra ? QStringLiteral("ImgVacioCompra") : QStringLiteral("ImgVacio"))));
     ImgTipo->setProperty("imagen", QString());
     PreparaBotones(false);
     cxBtnTerminar->setEnabled(false);
@@ -165,33 +160,33 @@ void TFrmFacturador::PrepararPantallaModo()
 
 void TFrmFacturador::AplicarGrilla()
 {
-    platform::Query *d = MyQCompDetTMP();
+    platform::Query *d = Edicion().MyQCompDetTMP();
     DBGrdFact->setDataset(d);
     if (!d)
         return;
     FormatearCamposReales(d);
-    const QString mPrecio = MascaraDecimales(CDP);
+    const QString mPrecio = MascaraDecimales(Edicion().CDP);
     for (int i = 0; i < d->fieldCount(); ++i)
         if (d->field(i).isFloating())
             d->field(i).setDisplayFormat(mPrecio);
     for (const char *c : { "Cantidad", "CantTotal" })
         if (platform::Field *f = d->findField(QLatin1String(c)))
-            f->setDisplayFormat(MascaraDecimales(CDU));
+            f->setDisplayFormat(MascaraDecimales(Edicion().CDU));
     if (platform::Field *f = d->findField(QStringLiteral("Piezas")))
-        f->setDisplayFormat(MascaraDecimales(CDZ));
+        f->setDisplayFormat(MascaraDecimales(Edicion().CDZ));
     if (platform::Field *f = d->findField(QStringLiteral("CotizacionDivisa")))
         f->setDisplayFormat(QStringLiteral("#,##0.0000"));
-    DBGrdFact->AplicarColumnas(ColumnasRenglones(TipoFacturador, Opciones));
-    DBGrdFact->IrACampo(PrimeraColumnaRenglones(Opciones));
+    DBGrdFact->AplicarColumnas(ColumnasRenglones(Edicion().TipoFacturador, Edicion().Opciones));
+    DBGrdFact->IrACampo(PrimeraColumnaRenglones(Edicion().Opciones));
 }
 
 // ---- Buttons, status, picture ----------------------------------------------------------------
 
 void TFrmFacturador::PreparaBotones(bool activo)
 {
-    if (EsMovIntStk)
+    if (Edicion().EsMovIntStk)
         activo = false;
-    if (TipoFacturador == TFacturador::TFNPedidoArticulosExpress) {
+    if (Edicion().TipoFacturador == TFacturador::TFNPedidoArticulosExpress) {
         for (QPushButton *b : { JvXPBtnAgregarItemExpress, JvXPBtnEliminarItemExpress,
                  JvXPBtnDescItemExpress, JvXPBtnCambiarPtoVtaExpress })
             b->setEnabled(activo);
@@ -203,36 +198,41 @@ void TFrmFacturador::PreparaBotones(bool activo)
         b->setVisible(activo);
         b->setEnabled(activo);
     }
-    if (!EsCompra) {
-        PnlRight->setVisible(ESWSFex || TipoFacturador == TFacturador::TFNPedidoArticulosExpress);
-        PnlMisc->setVisible(ESWSFex);
-        JvXPBtnDatosExp->setVisible(ESWSFex);
+    if (!Edicion().EsCompra) {
+        PnlRight->setVisible(Edicion().ESWSFex
+            || Edicion().TipoFacturador == TFacturador::TFNPedidoArticulosExpress);
+        PnlMisc->setVisible(Edicion().ESWSFex);
+        JvXPBtnDatosExp->setVisible(Edicion().ESWSFex);
     }
-    if (TipoFacturador == TFacturador::TFDespachoAPlaza) {
+    if (Edicion().TipoFacturador == TFacturador::TFDespachoAPlaza) {
         JvXPBtnDatosExp->setVisible(true);
         JvXPBtnDatosExp->setText(QStringLiteral("Datos de Importación"));
     }
     cxBtnCambiarPtoVta->setEnabled(activo);
     if (!activo)
         return;
-    if (EsFacturacionAgrupadaDeRemitos) {
+    if (Edicion().EsFacturacionAgrupadaDeRemitos) {
         for (QPushButton *b : pendientes)
             b->setVisible(false);
         return;
     }
-    const qint32 idEmpresa = qint32(campoEntero(*MyQCompTMP(), "Id_Empresa"));
+    const qint32 idEmpresa = qint32(EnteroCampo(*Edicion().MyQCompTMP(), "Id_Empresa"));
     TConteosPendientes c;
-    c.Remitos = ContarComprobantesEmpresa(idEmpresa, SetOfByte { 25 }, SetOfByte { 8 }, 0, 0);
-    c.Presupuestos = ContarComprobantesEmpresa(
-        idEmpresa, SetOfByte { EsCompra ? 95 : 22 }, SetOfByte { 8 }, 0, 0);
-    if (ActOrdenTrabajo->isVisible())
-        c.OrdenesTrabajo
-            = ContarComprobantesEmpresa(idEmpresa, SetOfByte { 126 }, SetOfByte { 5 }, 0, 0);
-    c.Pedidos = ContarComprobantesEmpresa(
-        idEmpresa, SetOfByte { EsCompra ? 10 : 6 }, SetOfByte { 8 }, 0, 0);
-    const int tipo = int(campoEntero(*MyQCompTMP(), "Tipo"));
-    const TBotonesPendientes b = BotonesPendientes(TipoFacturador, tipo, c,
-        ActPedidosPedidoVenta->isVisible(), ActOrdenTrabajo->isVisible(), GetNombreComprobante(25));
+    c.Remitos = ContarComprobantesEmpresa(
+        idEmpresa, SetOfByte { TipoCmp::Remito }, SetOfByte { 8 }, 0, 0);
+    c.Presupuestos = ContarComprobantesEmpresa(idEmpresa,
+        SetOfByte { Edicion().EsCompra ? TipoCmp::PresupuestoCompra : TipoCmp::Presupuesto },
+        SetOfByte { 8 }, 0, 0);
+    if (Edicion().ActOrdenTrabajo->isVisible())
+        c.OrdenesTrabajo = ContarComprobantesEmpresa(
+            idEmpresa, SetOfByte { TipoCmp::OrdenTrabajo }, SetOfByte { 5 }, 0, 0);
+    c.Pedidos = ContarComprobantesEmpresa(idEmpresa,
+        SetOfByte { Edicion().EsCompra ? TipoCmp::OrdenCompra : TipoCmp::NotaPedido },
+        SetOfByte { 8 }, 0, 0);
+    const int tipo = int(EnteroCampo(*Edicion().MyQCompTMP(), "Tipo"));
+    const TBotonesPendientes b = BotonesPendientes(Edicion().TipoFacturador, tipo, c,
+        Edicion().ActPedidosPedidoVenta->isVisible(), Edicion().ActOrdenTrabajo->isVisible(),
+        GetNombreComprobante(25));
     mostrarBoton(cxBtnRemitos, b.Remitos);
     mostrarBoton(cxBtnPresup, b.Presupuestos);
     mostrarBoton(cxBtnPedidos, b.Pedidos);
@@ -255,9 +255,9 @@ QString TFrmFacturador::Status(int panel) const
 
 void TFrmFacturador::MostrarImagenTipo()
 {
-    if (EsExpress || EsMovIntStk || !MyQCompTMP())
+    if (Edicion().EsExpress || Edicion().EsMovIntStk || !Edicion().MyQCompTMP())
         return;
-    const QString nombre = ImagenTipoComprobante(int(campoEntero(*MyQCompTMP(), "Tipo")));
+    const QString nombre = ImagenTipoComprobante(int(EnteroCampo(*Edicion().MyQCompTMP(), "Tipo")));
     ImgTipo->setProperty("imagen", nombre);
     ImgTipo->setPixmap(nombre.isEmpty() ? QPixmap() : QPixmap(recursoImagen(nombre)));
     ImgTipo->raise();
@@ -272,7 +272,7 @@ QString TFrmFacturador::ImagenTipoMostrada() const
 
 void TFrmFacturador::FijarCampoCabecera(const QString &campo, const QVariant &valor)
 {
-    platform::Query *cab = MyQCompTMP();
+    platform::Query *cab = Edicion().MyQCompTMP();
     if (!cab || m_mostrandoCabecera)
         return;
     if (!cab->isEditing())
@@ -283,7 +283,7 @@ void TFrmFacturador::FijarCampoCabecera(const QString &campo, const QVariant &va
 
 void TFrmFacturador::MostrarCabecera()
 {
-    platform::Query *cab = MyQCompTMP();
+    platform::Query *cab = Edicion().MyQCompTMP();
     if (!cab)
         return;
     m_mostrandoCabecera = true;
@@ -293,9 +293,9 @@ void TFrmFacturador::MostrarCabecera()
     DBEditDireccion->setText(campoTexto(*cab, "DIRECCION"));
     DBEditLocalidad->setText(campoTexto(*cab, "LOCALIDAD"));
     DBEditExpreso->setText(campoTexto(*cab, "Expreso"));
-    ElegirEnCombo(cxDBLkpCboBoxTipoDoc, campoEntero(*cab, "TipoDocEmpresa"));
-    ElegirEnCombo(cxDBLkpCboBoxCondIva, campoEntero(*cab, "CodCondIVA"));
-    ElegirEnCombo(cxDBLkpCboBoxProvincia, campoEntero(*cab, "CodPROV"));
+    ElegirEnCombo(cxDBLkpCboBoxTipoDoc, EnteroCampo(*cab, "TipoDocEmpresa"));
+    ElegirEnCombo(cxDBLkpCboBoxCondIva, EnteroCampo(*cab, "CodCondIVA"));
+    ElegirEnCombo(cxDBLkpCboBoxProvincia, EnteroCampo(*cab, "CodPROV"));
     JvEditVendedor->setText(campoTexto(*cab, "CodigoVendedor"));
     JvEditPtoVta->setText(campoTexto(*cab, "NroPtoVta"));
     JvEditPtoVtaExpress->setText(JvEditPtoVta->text());
@@ -306,7 +306,7 @@ void TFrmFacturador::MostrarCabecera()
 
 void TFrmFacturador::MostrarTotales()
 {
-    platform::Query *cab = MyQCompTMP();
+    platform::Query *cab = Edicion().MyQCompTMP();
     if (!cab)
         return;
     const QString m = GetMascaraImporte();
@@ -320,14 +320,15 @@ void TFrmFacturador::MostrarTotales()
 
 void TFrmFacturador::MostrarSaldoCtaCte()
 {
-    platform::Query *cab = MyQCompTMP();
-    if (!cab || Emp.IdEmpresa == 0 || !Emp.CuentaCC) {
+    platform::Query *cab = Edicion().MyQCompTMP();
+    if (!cab || Edicion().Emp.IdEmpresa == 0 || !Edicion().Emp.CuentaCC) {
         cxBtnCtaCte->setEnabled(false);
         JvEditCuenta->setText(kSinCuenta);
         return;
     }
     cxBtnCtaCte->setEnabled(true);
-    JvEditCuenta->setText(abreviaturaDivisa(Emp.Divisa.isNull() ? QString() : QString(Emp.Divisa))
+    JvEditCuenta->setText(
+        abreviaturaDivisa(Edicion().Emp.Divisa.isNull() ? QString() : QString(Edicion().Emp.Divisa))
         + QLatin1Char(' ') + importeCampo(*cab, "Saldo_CtaCte", QStringLiteral("#,##0.00")));
 }
 
@@ -337,13 +338,14 @@ void TFrmFacturador::DBEditCodigoEmpExit()
 {
     const QString codigo = DBEditCodigoEmp->text().trimmed().toUpper();
     // Leaving the edit without a change loads nothing again (a typed final consumer stays).
-    if (codigo == Emp.Codigo.trimmed().toUpper() && (Emp.IdEmpresa != 0 || codigo.isEmpty()))
+    if (codigo == Edicion().Emp.Codigo.trimmed().toUpper()
+        && (Edicion().Emp.IdEmpresa != 0 || codigo.isEmpty()))
         return;
     TREmpresa e;
     if (!codigo.isEmpty() && !CargarEmpresa(EmpOrdXCodigo, codigo, e)) {
         MsjInformacion(
             QStringLiteral("No existe una empresa con el código ") + codigo + QStringLiteral("."));
-        DBEditCodigoEmp->setText(Emp.Codigo);
+        DBEditCodigoEmp->setText(Edicion().Emp.Codigo);
         DBEditCodigoEmp->setFocus();
         return;
     }
@@ -354,7 +356,7 @@ void TFrmFacturador::DBEditCodigoEmpExit()
     }
     if (e.IdEmpresa != 0)
         MostrarMensajesEmpresa(e);
-    Emp = e;
+    Edicion().Emp = e;
     CargarEmpresaEnCompTMP(*this, e);
     AsignarTipoPrecio(*this, e);
     MostrarCabecera();
@@ -363,9 +365,9 @@ void TFrmFacturador::DBEditCodigoEmpExit()
 
 void TFrmFacturador::DBEditCUITEmpExit()
 {
-    if (m_mostrandoCabecera || !MyQCompTMP())
+    if (m_mostrandoCabecera || !Edicion().MyQCompTMP())
         return;
-    const int tipoDoc = int(campoEntero(*MyQCompTMP(), "TipoDocEmpresa"));
+    const int tipoDoc = int(EnteroCampo(*Edicion().MyQCompTMP(), "TipoDocEmpresa"));
     bool invalido = false;
     const std::optional<QString> cuit = CUITIngresado(tipoDoc, DBEditCUITEmp->text(), &invalido);
     if (invalido) {
@@ -382,10 +384,10 @@ void TFrmFacturador::DBEditCUITEmpExit()
 
 void TFrmFacturador::cxDBLkpCboBoxCondIvaExit()
 {
-    platform::Query *cab = MyQCompTMP();
-    if (!cab || campoEntero(*cab, "Id_Empresa") != 0)
+    platform::Query *cab = Edicion().MyQCompTMP();
+    if (!cab || EnteroCampo(*cab, "Id_Empresa") != 0)
         return;
-    const int tipoDoc = TipoDocSegunCondIVA(int(campoEntero(*cab, "CodCondIVA")));
+    const int tipoDoc = TipoDocSegunCondIVA(int(EnteroCampo(*cab, "CodCondIVA")));
     FijarCampoCabecera(QStringLiteral("TipoDocEmpresa"), tipoDoc);
     m_mostrandoCabecera = true;
     ElegirEnCombo(cxDBLkpCboBoxTipoDoc, tipoDoc);
@@ -395,7 +397,7 @@ void TFrmFacturador::cxDBLkpCboBoxCondIvaExit()
 void TFrmFacturador::BtnBuscarClick()
 {
     TREmpresa e;
-    const QChar clase = ClaseEmpresaBusqueda(TipoFacturador, EsCompra);
+    const QChar clase = ClaseEmpresaBusqueda(Edicion().TipoFacturador, Edicion().EsCompra);
     if (MostrarEmpresas(QString(), EmpOrdXNombre, true, ClasesEmpresa(QString(clase)), e)
             != QMessageBox::Ok
         || e.IdEmpresa == 0)
@@ -408,7 +410,7 @@ void TFrmFacturador::BtnBuscarClick()
 
 void TFrmFacturador::JvXPBtnBuscarEmpExpssClick()
 {
-    if (!MyQCompTMP())
+    if (!Edicion().MyQCompTMP())
         return;
     TREmpresa e;
     if (MostrarEmpresas(QString(), EmpOrdXNombre, false, ClasesEmpresa(QStringLiteral("C")), e)
@@ -427,17 +429,17 @@ void TFrmFacturador::JvXPBtnBuscarEmpExpssClick()
 
 void TFrmFacturador::JvXPBtnABMEmpExpClick()
 {
-    if (!MyQCompTMP() || Emp.IdEmpresa == 0)
+    if (!Edicion().MyQCompTMP() || Edicion().Emp.IdEmpresa == 0)
         return;
-    DialogosGrilla().MostrarDatosEmpresa(Emp.IdEmpresa);
+    DialogosGrilla().MostrarDatosEmpresa(Edicion().Emp.IdEmpresa);
     TREmpresa e;
-    if (CargarEmpresa(EmpOrdXId, Emp.IdEmpresa, e))
+    if (CargarEmpresa(EmpOrdXId, Edicion().Emp.IdEmpresa, e))
         TomarEmpresaExpress(e);
 }
 
 void TFrmFacturador::TomarEmpresaExpress(const TREmpresa &e)
 {
-    Emp = e;
+    Edicion().Emp = e;
     CargarEmpresaEnCompTMP(*this, e);
     AsignarTipoPrecio(*this, e);
     MostrarMensajesEmpresa(e);
@@ -449,15 +451,15 @@ void TFrmFacturador::TomarEmpresaExpress(const TREmpresa &e)
 
 void TFrmFacturador::DBGrdFactEnter()
 {
-    if (!MyQCompTMP())
+    if (!Edicion().MyQCompTMP())
         return;
-    const bool iniciado = InicializoComp;
+    const bool iniciado = Edicion().InicializoComp;
     if (!EntrarGrillaFacturador(*this))
         return;
-    if (!iniciado && InicializoComp)
+    if (!iniciado && Edicion().InicializoComp)
         PrepararGrillaIniciada();
-    if (InicializoComp && MyQCompDetTMP() && MyQCompDetTMP()->recordCount() == 0
-        && !MyQCompDetTMP()->isEditing())
+    if (Edicion().InicializoComp && Edicion().MyQCompDetTMP()
+        && Edicion().MyQCompDetTMP()->recordCount() == 0 && !Edicion().MyQCompDetTMP()->isEditing())
         AgregarRenglonVacio();
 }
 
@@ -467,12 +469,12 @@ void TFrmFacturador::PrepararGrillaIniciada()
     MostrarImagenTipo();
     AplicarPermisosGrilla();
     PopupMnDetalle->CargarTitulos();
-    EsImp = AccionHabilitada(ActImportador);
+    Edicion().EsImp = AccionHabilitada(Edicion().ActImportador);
 }
 
 void TFrmFacturador::AplicarPermisosGrilla()
 {
-    platform::Query *d = MyQCompDetTMP();
+    platform::Query *d = Edicion().MyQCompDetTMP();
     if (!d)
         return;
     for (const TColumnaRenglon &c : DBGrdFact->Columnas())
@@ -482,7 +484,7 @@ void TFrmFacturador::AplicarPermisosGrilla()
 
 bool TFrmFacturador::AgregarRenglonVacio()
 {
-    platform::Query *d = MyQCompDetTMP();
+    platform::Query *d = Edicion().MyQCompDetTMP();
     if (!d)
         return false;
     if (d->isEditing())
@@ -497,15 +499,15 @@ bool TFrmFacturador::AgregarRenglonVacio()
     AgregarRenglonArticulo(*this, 0);
     if (d->isEditing())
         d->post();
-    DBGrdFact->IrACampo(PrimeraColumnaRenglones(Opciones));
+    DBGrdFact->IrACampo(PrimeraColumnaRenglones(Edicion().Opciones));
     MostrarEstadoRenglones();
     return true;
 }
 
 void TFrmFacturador::DBGrdFactExit()
 {
-    platform::Query *d = MyQCompDetTMP();
-    if (!d || d->recordCount() == 0 || !InicializoComp)
+    platform::Query *d = Edicion().MyQCompDetTMP();
+    if (!d || d->recordCount() == 0 || !Edicion().InicializoComp)
         return;
     if (d->isEditing())
         d->post();
@@ -519,13 +521,14 @@ void TFrmFacturador::DBGrdFactExit()
 
 void TFrmFacturador::MostrarEstadoRenglones()
 {
-    platform::Query *d = MyQCompDetTMP();
+    platform::Query *d = Edicion().MyQCompDetTMP();
     const int n = d ? d->recordCount() : 0;
-    cxBtnTerminar->setEnabled(InicializoComp && n > 0 && !CambioDBGrid);
+    cxBtnTerminar->setEnabled(Edicion().InicializoComp && n > 0 && !Edicion().CambioDBGrid);
     JvXPBtnEliminarItemExpress->setEnabled(n > 0 && !DBGrdFact->EnUltimaColumna());
     SetStatus(1,
-        InicializoComp ? QStringLiteral("Items %1 de %2").arg(n).arg(LimiteRenglones(*this))
-                       : QString());
+        Edicion().InicializoComp
+            ? QStringLiteral("Items %1 de %2").arg(n).arg(LimiteRenglones(*this))
+            : QString());
 }
 
 // ---- Timers and the express panel ------------------------------------------------------------
@@ -553,7 +556,7 @@ void TFrmFacturador::JvXPBtnOSKClick()
     QString error;
     if (!platform::startDetached(programa, argumentos, QString(), &error))
         MsjError(error);
-    if (InicializoComp)
+    if (Edicion().InicializoComp)
         DBGrdFact->setFocus();
 }
 
@@ -573,7 +576,7 @@ void TFrmFacturador::ConectarManejadores()
 {
     auto alSalir = [this](QLineEdit *e, const char *campo, bool mayusculas = false) {
         connect(e, &QLineEdit::editingFinished, this, [this, e, campo, mayusculas] {
-            if (!m_mostrandoCabecera && MyQCompTMP())
+            if (!m_mostrandoCabecera && Edicion().MyQCompTMP())
                 FijarCampoCabecera(QString::fromLatin1(campo),
                     mayusculas ? e->text().trimmed().toUpper() : e->text().trimmed());
         });
@@ -585,7 +588,7 @@ void TFrmFacturador::ConectarManejadores()
     connect(DBEditCodigoEmp, &QLineEdit::textEdited, this,
         [this](const QString &t) { DBEditCodigoEmp->setText(t.toUpper()); });
     connect(DBEditCodigoEmp, &QLineEdit::editingFinished, this, [this] {
-        if (!m_mostrandoCabecera && MyQCompTMP() && PnlEmp->isEnabled())
+        if (!m_mostrandoCabecera && Edicion().MyQCompTMP() && PnlEmp->isEnabled())
             DBEditCodigoEmpExit();
     });
     connect(DBEditCUITEmp, &QLineEdit::editingFinished, this, [this] { DBEditCUITEmpExit(); });
@@ -605,19 +608,19 @@ void TFrmFacturador::ConectarManejadores()
     connect(JvXPBtnABMEmpExp, &QPushButton::clicked, this, [this] { JvXPBtnABMEmpExpClick(); });
     // A code typed in the express panel is taken as in the company panel.
     connect(JvEditCodEmpExpress, &QLineEdit::editingFinished, this, [this] {
-        if (m_mostrandoCabecera || !MyQCompTMP() || !JvEditCodEmpExpress->isModified())
+        if (m_mostrandoCabecera || !Edicion().MyQCompTMP() || !JvEditCodEmpExpress->isModified())
             return;
         JvEditCodEmpExpress->setModified(false);
         DBEditCodigoEmp->setText(JvEditCodEmpExpress->text().trimmed().toUpper());
         DBEditCodigoEmpExit();
     });
     connect(cxBtnCtaCte, &QPushButton::clicked, this,
-        [this] { ServiciosExternosEmpresas().MostrarCtaCteEmpresa(Emp); });
+        [this] { ServiciosExternosEmpresas().MostrarCtaCteEmpresa(Edicion().Emp); });
     auto cambiarPtoVta = [this] {
         quint16 id = 0;
         if (!ServiciosFacturador().ElegirPuntoDeVenta(id))
             return;
-        if (EsCompra) {
+        if (Edicion().EsCompra) {
             FijarCampoCabecera(QStringLiteral("Id_PtoVta"), id);
         } else if (CambiarPuntoDeVenta(*this, id)) {
             MostrarImagenTipo();
@@ -628,7 +631,7 @@ void TFrmFacturador::ConectarManejadores()
     connect(JvXPBtnCambiarPtoVtaExpress, &QPushButton::clicked, this, cambiarPtoVta);
     connect(cxBtnTerminar, &QPushButton::clicked, this, [this] { cxBtnTerminarClick(); });
     connect(cxBtnSalir, &QPushButton::clicked, this, [this] { cxBtnSalirClick(); });
-    connect(ActMailEnviarComprobantes, &QAction::triggered, this,
+    connect(Edicion().ActMailEnviarComprobantes, &QAction::triggered, this,
         [this] { ActMailEnviarComprobantesExecute(); });
     connect(JvXPBtnOSK, &QPushButton::clicked, this, [this] { JvXPBtnOSKClick(); });
     connect(JvXPBtnFont, &QPushButton::clicked, this, [this] { JvXPBtnFontClick(); });
@@ -678,7 +681,7 @@ void TFrmFacturador::ConectarManejadores()
         [this](bool enCurso) { setEnabled(!enCurso); });
     connect(
         m_edicion, &TEdicionComprobante::CeldaEnCursoPedida, this, [this](bool &enUltimaColumna) {
-            if (CambioDBGrid)
+            if (Edicion().CambioDBGrid)
                 ValidarCeldaDetalle(*this, DBGrdFact->CampoActual());
             enUltimaColumna = DBGrdFact->EnUltimaColumna();
         });
@@ -701,21 +704,21 @@ void TFrmFacturador::ConectarManejadores()
     connect(m_edicion, &TEdicionComprobante::DatosInicioCambiados, this, [this] {
         MostrarCabecera();
         MostrarImagenTipo();
-        if (!TextoVendedor.isEmpty())
-            JvEditVendedor->setText(TextoVendedor);
-        JvEditDeposito->setText(TextoDeposito);
-        PnlMonedaEq->setVisible(MuestraMonedaEq);
-        cxLblProxRemito->setText(TextoProxRemito);
-        cxLblProxRemito->setVisible(!TextoProxRemito.isEmpty());
-        if (!TextoStatus1.isEmpty())
-            SetStatus(1, TextoStatus1);
+        if (!Edicion().TextoVendedor.isEmpty())
+            JvEditVendedor->setText(Edicion().TextoVendedor);
+        JvEditDeposito->setText(Edicion().TextoDeposito);
+        PnlMonedaEq->setVisible(Edicion().MuestraMonedaEq);
+        cxLblProxRemito->setText(Edicion().TextoProxRemito);
+        cxLblProxRemito->setVisible(!Edicion().TextoProxRemito.isEmpty());
+        if (!Edicion().TextoStatus1.isEmpty())
+            SetStatus(1, Edicion().TextoStatus1);
     });
     ConectarGrilla();
     ConectarCeldasGrilla(*this);
     DBGrdFact->AlIngresarCodigo
         = [this](const QString &codigo) { return ValidarCodigoRenglon(*this, codigo); };
     DBGrdFact->AlEditarCampo = [this](const QString &campo) {
-        CambioDBGrid = true;
+        Edicion().CambioDBGrid = true;
         ValidarCeldaDetalle(*this, campo);
     };
     DBGrdFact->AlPedirRenglon = [this] { AgregarRenglonVacio(); };
@@ -728,12 +731,12 @@ void TFrmFacturador::ConectarManejadores()
     DBGrdFact->CampoEditable
         = [this](const QString &campo) { return CampoEditableRenglon(*this, campo); };
     DBGrdFact->AlConfirmarCodigo = [this] {
-        if (InicializoComp)
+        if (Edicion().InicializoComp)
             ValidarCeldaDetalle(*this, DBGrdFact->CampoActual());
     };
     DBGrdFact->RenglonResaltado = [this](int fila) {
-        platform::Query *d = MyQCompDetTMP();
-        if (IdCompEdit == 0 || !d || fila < 0 || fila >= d->recordCount())
+        platform::Query *d = Edicion().MyQCompDetTMP();
+        if (Edicion().IdCompEdit == 0 || !d || fila < 0 || fila >= d->recordCount())
             return false;
         const QVariant original
             = d->valueAt(fila, d->fieldByName(QStringLiteral("CantidadOriginal")).index());
@@ -743,8 +746,8 @@ void TFrmFacturador::ConectarManejadores()
             != TImporte::Parse(original.toString()).value_or(TImporte());
     };
     connect(DBGrdFact->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
-        JvXPBtnEliminarItemExpress->setEnabled(
-            MyQCompDetTMP() && !MyQCompDetTMP()->isEmpty() && !DBGrdFact->EnUltimaColumna());
+        JvXPBtnEliminarItemExpress->setEnabled(Edicion().MyQCompDetTMP()
+            && !Edicion().MyQCompDetTMP()->isEmpty() && !DBGrdFact->EnUltimaColumna());
     });
 }
 
@@ -758,15 +761,17 @@ void TFrmFacturador::keyPressEvent(QKeyEvent *ev)
 bool EntrarGrillaFacturador(TFrmFacturador &frm)
 {
     const bool conEmpresa
-        = frm.MyQCompTMP()->fieldByName(QStringLiteral("Id_Empresa")).asInteger() != 0;
-    if (frm.InicializoComp || conEmpresa
-        || (frm.TipoFacturador != TFacturador::TFNPedidoArticulosExpress && !frm.EsCompra)) {
-        if (!frm.InicializoComp)
+        = frm.Edicion().MyQCompTMP()->fieldByName(QStringLiteral("Id_Empresa")).asInteger() != 0;
+    if (frm.Edicion().InicializoComp || conEmpresa
+        || (frm.Edicion().TipoFacturador != TFacturador::TFNPedidoArticulosExpress
+            && !frm.Edicion().EsCompra)) {
+        if (!frm.Edicion().InicializoComp)
             InicComprobante(frm.Edicion());
         return true;
     }
     MsjInformacion(QStringLiteral("Debe seleccionar una Empresa."));
-    emit frm.Edicion().FocoPedido(frm.TipoFacturador == TFacturador::TFNPedidoArticulosExpress
+    emit frm.Edicion().FocoPedido(
+        frm.Edicion().TipoFacturador == TFacturador::TFNPedidoArticulosExpress
             ? TFrmFacturador::TFoco::BuscarEmpresaExpress
             : TFrmFacturador::TFoco::CodigoEmpresa);
     return false;

@@ -34,40 +34,37 @@ namespace {
 constexpr int kPermisoModificarPrecios = 18;
 constexpr int kArticuloVehiculo = 6;
 
-platform::Field &campo(platform::Query &q, const char *nombre)
-{
-    return q.fieldByName(QString::fromLatin1(nombre));
-}
-
 bool hayRenglones(const TFrmFacturador &frm)
 {
-    return frm.InicializoComp && frm.MyQCompDetTMP() && !frm.MyQCompDetTMP()->isEmpty();
+    return frm.Edicion().InicializoComp && frm.Edicion().MyQCompDetTMP()
+        && !frm.Edicion().MyQCompDetTMP()->isEmpty();
 }
 
 qint64 articuloRenglon(TFrmFacturador &frm)
 {
-    return hayRenglones(frm) ? campo(*frm.MyQCompDetTMP(), "Id_Articulo").asInteger() : 0;
+    return hayRenglones(frm) ? EnteroCampo(*frm.Edicion().MyQCompDetTMP(), "Id_Articulo") : 0;
 }
 
 QString textoRenglon(TFrmFacturador &frm, const char *nombre)
 {
-    return hayRenglones(frm) ? campo(*frm.MyQCompDetTMP(), nombre).asString().trimmed() : QString();
+    return hayRenglones(frm) ? TextoCampo(*frm.Edicion().MyQCompDetTMP(), nombre).trimmed()
+                             : QString();
 }
 
 void fijarTexto(TFrmFacturador &frm, const char *nombre, const QString &valor)
 {
-    platform::Query &d = *frm.MyQCompDetTMP();
+    platform::Query &d = *frm.Edicion().MyQCompDetTMP();
     if (!d.isEditing())
         d.edit();
-    campo(d, nombre).setAsString(valor);
+    Campo(d, nombre).setAsString(valor);
     d.post();
 }
 
 // Every line again and the totals, as a change of rate or price asks.
 void recalcularTodo(TFrmFacturador &frm)
 {
-    platform::Query &d = *frm.MyQCompDetTMP();
-    const qint64 id = campo(d, "Id_TmpCompDet").asInteger();
+    platform::Query &d = *frm.Edicion().MyQCompDetTMP();
+    const qint64 id = EnteroCampo(d, "Id_TmpCompDet");
     RecalcularItems(frm, false);
     CalcularTotalesComprobante(frm);
     d.locate(QStringLiteral("Id_TmpCompDet"), id);
@@ -213,7 +210,7 @@ void TMenuRenglones::CargarTitulos()
 void TMenuRenglones::PopupMnDetallePopup()
 {
     TFrmFacturador &f = m_frm;
-    const TDisenioPantalla d = DisenioPantalla(f.TipoFacturador, f.Opciones);
+    const TDisenioPantalla d = DisenioPantalla(f.Edicion().TipoFacturador, f.Edicion().Opciones);
     const bool lineas = hayRenglones(f);
     const bool ultima = EnUltimaColumna(f);
     const bool conArticulo = articuloRenglon(f) != 0;
@@ -225,12 +222,13 @@ void TMenuRenglones::PopupMnDetallePopup()
     for (QAction *a : todas)
         a->setVisible(true);
     // What the mode and the user's switches hide stays hidden.
-    PopMPrecios->menuAction()->setVisible(ModosArticulos.contiene(f.TipoFacturador) && !f.EsCompra);
+    PopMPrecios->menuAction()->setVisible(
+        ModosArticulos.contiene(f.Edicion().TipoFacturador) && !f.Edicion().EsCompra);
     Stock1->setVisible(d.ConsultarStock);
     AsignarLotesySeries->setVisible(d.AsignarLotesSeries);
-    VerImagenesArticulo->setVisible(
-        f.ActArticulosImagenes->isVisible() && f.ActArticulosImagenes->isEnabled());
-    if (f.EsMovIntStk)
+    VerImagenesArticulo->setVisible(f.Edicion().ActArticulosImagenes->isVisible()
+        && f.Edicion().ActArticulosImagenes->isEnabled());
+    if (f.Edicion().EsMovIntStk)
         AplicarDescuentoalItem1->setVisible(false);
 
     Eliminartem1->setEnabled(lineas && !ultima);
@@ -248,7 +246,7 @@ void TMenuRenglones::PopupMnDetallePopup()
     MIDelLote->setEnabled(enLote && !textoRenglon(f, "TieneLote").isEmpty());
     MIAddVehiculo->setVisible(false);
     MIDelVehiculo->setVisible(false);
-    if (lineas && campo(*f.MyQCompDetTMP(), "TipoArticulo").asInteger() == kArticuloVehiculo
+    if (lineas && EnteroCampo(*f.Edicion().MyQCompDetTMP(), "TipoArticulo") == kArticuloVehiculo
         && columna == QLatin1String("TieneVehiculo")) {
         for (QAction *a : todas)
             a->setVisible(false);
@@ -259,10 +257,10 @@ void TMenuRenglones::PopupMnDetallePopup()
         MIDelVehiculo->setEnabled(tiene);
     }
     // The ticks follow the line.
-    const int tasa = lineas ? int(campo(*f.MyQCompDetTMP(), "Id_TasaIva").asInteger()) : 0;
+    const int tasa = lineas ? int(EnteroCampo(*f.Edicion().MyQCompDetTMP(), "Id_TasaIva")) : 0;
     for (auto it = MTasaIVA.begin(); it != MTasaIVA.end(); ++it)
         it.value()->setChecked(it.key() == tasa);
-    const int precio = lineas ? int(campo(*f.MyQCompDetTMP(), "TipoPrecio").asInteger()) : 0;
+    const int precio = lineas ? int(EnteroCampo(*f.Edicion().MyQCompDetTMP(), "TipoPrecio")) : 0;
     for (auto it = MPrecio.begin(); it != MPrecio.end(); ++it)
         it.value()->setChecked(it.key() == precio);
 }
@@ -277,7 +275,7 @@ void TMenuRenglones::BuscarArtculoF71Click()
 void TMenuRenglones::BuscarArtculo1Click(bool nuevoRenglon)
 {
     TFrmFacturador &f = m_frm;
-    if (!f.InicializoComp)
+    if (!f.Edicion().InicializoComp)
         return;
     // The blank line the grid opens on entry takes the article: a new one would leave it behind.
     const bool enBlanco = hayRenglones(f) && articuloRenglon(f) == 0 && RenglonVacio(m_frm);
@@ -294,13 +292,13 @@ void TMenuRenglones::BuscarArtculo1Click(bool nuevoRenglon)
 void TMenuRenglones::MTasaIVADefClick(int tasa)
 {
     TFrmFacturador &f = m_frm;
-    if (!hayRenglones(f) || tasa < 0 || tasa >= int(f.PorcentajesIVA.size()))
+    if (!hayRenglones(f) || tasa < 0 || tasa >= int(f.Edicion().PorcentajesIVA.size()))
         return;
-    platform::Query &d = *f.MyQCompDetTMP();
+    platform::Query &d = *f.Edicion().MyQCompDetTMP();
     if (!d.isEditing())
         d.edit();
-    campo(d, "Id_TasaIva").setAsInteger(tasa);
-    FijarImporteCampo(campo(d, "PorcAlicuotaIVA"), f.PorcentajesIVA[size_t(tasa)]);
+    Campo(d, "Id_TasaIva").setAsInteger(tasa);
+    FijarImporteCampo(Campo(d, "PorcAlicuotaIVA"), f.Edicion().PorcentajesIVA[size_t(tasa)]);
     d.post();
     recalcularTodo(f);
 }
@@ -311,11 +309,11 @@ void TMenuRenglones::MPrecioDefClick(int tipoPrecio)
     const qint64 articulo = articuloRenglon(f);
     if (articulo == 0)
         return;
-    platform::Query &d = *f.MyQCompDetTMP();
+    platform::Query &d = *f.Edicion().MyQCompDetTMP();
     if (!d.isEditing())
         d.edit();
-    campo(d, "TipoPrecio").setAsInteger(tipoPrecio);
-    FijarImporteCampo(campo(d, "ImportePantallaunitarioSD"),
+    Campo(d, "TipoPrecio").setAsInteger(tipoPrecio);
+    FijarImporteCampo(Campo(d, "ImportePantallaunitarioSD"),
         TImporte::Parse(GetPrecioArticuloTipo(articulo, quint8(tipoPrecio))).value_or(TImporte()));
     d.post();
     recalcularTodo(f);
@@ -374,15 +372,15 @@ void TMenuRenglones::AsignarLotesySeriesClick()
     const qint64 articulo = articuloRenglon(f);
     bool ingresa = false;
     quint8 estado = 0;
-    if (articulo == 0 || !EstadoLotesSeriesOfrecidos(ingresa, estado))
+    if (articulo == 0 || !EstadoLotesSeriesOfrecidos(f.Edicion(), ingresa, estado))
         return;
     QString lotes, series;
-    const TImporte cantidad = ImporteCampo(campo(*f.MyQCompDetTMP(), "Cantidad"));
+    const TImporte cantidad = ImporteCampo(*f.Edicion().MyQCompDetTMP(), "Cantidad");
     if (DialogosGrilla().MostrarLotesSeries(articulo, { int(estado) },
             int(cantidad.AEntero(TModoRedondeo::Truncar)), ingresa, lotes, series)
         != 1)
         return;
-    AsignarLotesSeriesRenglon(lotes, series);
+    AsignarLotesSeriesRenglon(f.Edicion(), lotes, series);
 }
 
 void TMenuRenglones::SetLote()
@@ -402,19 +400,19 @@ void TMenuRenglones::SetVehiculo()
     TFrmFacturador &f = m_frm;
     if (!hayRenglones(f))
         return;
-    platform::Query &d = *f.MyQCompDetTMP();
+    platform::Query &d = *f.Edicion().MyQCompDetTMP();
     const QString codigo = textoRenglon(f, "CodigoArticulo");
-    if (campo(d, "TipoArticulo").asInteger() != kArticuloVehiculo) {
+    if (EnteroCampo(d, "TipoArticulo") != kArticuloVehiculo) {
         MsjInformacion(
             QStringLiteral("El Artículo \"") + codigo + QStringLiteral("\" no es un Vehículo"));
         return;
     }
-    const qint64 linea = campo(d, "Id_TmpCompDet").asInteger();
-    const qint64 articulo = campo(d, "Id_Articulo").asInteger();
-    const TVehiculosModo modo = vehiculosModo(f.TipoFacturador);
-    QString ids = GetVehiculosRenglonTmp(f.IdCompTmp(), linea);
+    const qint64 linea = EnteroCampo(d, "Id_TmpCompDet");
+    const qint64 articulo = EnteroCampo(d, "Id_Articulo");
+    const TVehiculosModo modo = vehiculosModo(f.Edicion().TipoFacturador);
+    QString ids = GetVehiculosRenglonTmp(f.Edicion().IdCompTmp(), linea);
     if (DialogosGrilla().MostrarVehiculos(modo.Titulo,
-            f.TipoFacturador == TFacturador::TFRemitoCompraArticulos, articulo,
+            f.Edicion().TipoFacturador == TFacturador::TFRemitoCompraArticulos, articulo,
             modo.Estado == 0 ? SetOfByte {} : SetOfByte { modo.Estado }, ids)
         != 1)
         return;
@@ -424,7 +422,7 @@ void TMenuRenglones::SetVehiculo()
         return;
     }
     const qint64 elegidos = lista.isEmpty() ? 0 : GetCantVehiculosIN(lista);
-    if (TImporte(elegidos) != ImporteCampo(campo(d, "Cantidad"))) {
+    if (TImporte(elegidos) != ImporteCampo(d, "Cantidad")) {
         MsjError(
             QStringLiteral(
                 "La cantidad de Vehiculos seleccionados, difiere de la cantidad indicada para ")
@@ -433,7 +431,7 @@ void TMenuRenglones::SetVehiculo()
     }
     TTransaccion unidad;
     auto ligar = [&](platform::Query &q) {
-        q.paramByName(QStringLiteral("tmp")).setAsInteger(f.IdCompTmp());
+        q.paramByName(QStringLiteral("tmp")).setAsInteger(f.Edicion().IdCompTmp());
         q.paramByName(QStringLiteral("det")).setAsInteger(linea);
     };
     bool ok = unidad.abierta()
@@ -475,18 +473,18 @@ void TMenuRenglones::JvXPBtnModPrecioClick()
     TRArticulo art;
     if (!CargarArticulo(ArtOrdXId, articulo, art))
         return;
-    platform::Query &d = *f.MyQCompDetTMP();
+    platform::Query &d = *f.Edicion().MyQCompDetTMP();
     // The line's unit amount from its rate to the current value of the voucher's currency.
-    const QString divisa = campo(*f.MyQCompTMP(), "DivisaComprobante").asString().trimmed();
+    const QString divisa = TextoCampo(*f.Edicion().MyQCompTMP(), "DivisaComprobante").trimmed();
     const TImporte valor
         = ServiciosFacturador().GetValorDivisa(divisa.isEmpty() ? QLatin1Char('P') : divisa.at(0));
-    const TImporte cotizacion = ImporteCampo(campo(d, "CotizacionDivisa"));
-    const TImporte unitario = ImporteCampo(campo(d, "ImportePantallaunitario"));
+    const TImporte cotizacion = ImporteCampo(d, "CotizacionDivisa");
+    const TImporte unitario = ImporteCampo(d, "ImportePantallaunitario");
     TImporte costo = unitario;
     if (!cotizacion.EsCero() && cotizacion != valor)
         costo = valor.EsCero() ? TImporte()
                                : unitario.Por(cotizacion, TModoRedondeo::MitadAlejandoseDeCero)
                                      .Entre(valor, TModoRedondeo::MitadAlejandoseDeCero);
-    if (f.EsCompra)
+    if (f.Edicion().EsCompra)
         DialogosGrilla().ActualizarPreciosArticulo(art, costo);
 }

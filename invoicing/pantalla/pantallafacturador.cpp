@@ -45,7 +45,7 @@ QLineEdit *edit(QWidget *padre, const char *nombre, bool soloLectura = false, in
     return e;
 }
 
-QLineEdit *importe(QWidget *padre, const char *nombre)
+QLineEdit *editImporte(QWidget *padre, const char *nombre)
 {
     QLineEdit *e = edit(padre, nombre, true, 110);
     e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -255,10 +255,10 @@ void TFrmFacturador::ConstruirPantalla()
     auto *lto = new QHBoxLayout(PnlTotales);
     lto->setContentsMargins(2, 0, 2, 0);
     DBEditPorcDesc = edit(PnlTotales, "DBEditPorcDesc", false, 80);
-    DBEditSubTotal = importe(PnlTotales, "DBEditSubTotal");
-    DBEditIVA = importe(PnlTotales, "DBEditIVA");
-    DBEditImpTtlPercs = importe(PnlTotales, "DBEditImpTtlPercs");
-    DBEditTotal = importe(PnlTotales, "DBEditTotal");
+    DBEditSubTotal = editImporte(PnlTotales, "DBEditSubTotal");
+    DBEditIVA = editImporte(PnlTotales, "DBEditIVA");
+    DBEditImpTtlPercs = editImporte(PnlTotales, "DBEditImpTtlPercs");
+    DBEditTotal = editImporte(PnlTotales, "DBEditTotal");
     QFont fTotal = DBEditTotal->font();
     fTotal.setBold(true);
     DBEditTotal->setFont(fTotal);

@@ -2,21 +2,31 @@
 
 #include "articles/pantalla/frmarticuloscodigoproveedormuestra.h"
 #include "articles/pantalla/frmarticulosmuestra.h"
+#include "articles/pantalla/frmtiposdeprecios.h"
+#include "articles/pantalla/frmtiposmovsstockabm.h"
 #include "companies/frmempresascodigo.h"
+#include "companies/frmempresaslugaresentregaabm.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/frmdlgfecha.h"
 #include "foundation/frmfloatdlg.h"
+#include "foundation/frmintdlg.h"
+#include "foundation/frmlinea.h"
+#include "foundation/frmnotadlg.h"
 #include "foundation/kzwinregentidad.h"
 #include "invoicing/confirmacioncomprobante.h"
+#include "invoicing/directivas/frmdirectivasventas.h"
 #include "invoicing/interfacesfacturador.h"
+#include "invoicing/pantalla/frmdlgvuelto.h"
 #include "invoicing/pantalla/frmfactdlgverificadorcompras.h"
 #include "invoicing/pantalla/frmfacturador.h"
+#include "invoicing/pantalla/frmmodopago.h"
 #include "invoicing/terminacionfacturador.h"
 #include "session/serviciosprincipal.h"
 #include "vouchers/pantalla/frmarticuloscompras3fechas.h"
 #include "vouchers/pantalla/frmcomprobantesmuestra.h"
 #include "vouchers/pantalla/frmcomprobantessucursalynumero.h"
 #include "vouchers/pantalla/frmcomprobantestiposestados.h"
+#include "vouchers/pantalla/frmcondicionespagosabm.h"
 #include "vouchers/pantalla/frmdlgcomprobantedetalle.h"
 #include "vouchers/pantalla/frmdlgnrocomplegal.h"
 #include "vouchers/pantalla/frmdlgnrocomplegalptsvtas.h"
@@ -36,11 +46,54 @@ void registrarDialogosTerminacion()
     d.PedirSucursalYNumero.provide([](quint16 &idPtoVta, QString &nroPtoVta, QString &nro) {
         return ::PedirSucursalYNumero(true, idPtoVta, nroPtoVta, nro);
     });
+    d.SeleccionarComprobanteFacturador.provide(
+        [](const QString &titulo, bool porFechas, const SetOfTipoComprobante &tipos,
+            const SetOfEstadoComprobante &estados, QString &ids) {
+            return ::SeleccionarComprobanteFacturador(titulo, porFechas, tipos, estados, ids);
+        });
+    d.SeleccionarComprobantesDeLista.provide([](const QString &titulo, QString &ids) {
+        return ::SeleccionarComprobantesDeLista(titulo, ids);
+    });
     d.MostrarRemitosNoFacturados.provide([](qint32 idEmpresa) {
         TRComprobante comp;
         MostrarComprobantes(QStringLiteral("Remitos No Facturados"), false, true, idEmpresa,
             TiposRemitos, SetOfEstadoComprobante { 8 }, comp);
     });
+}
+
+void registrarDialogosConfirmacion()
+{
+    TDialogosConfirmacion &d = DialogosConfirmacion();
+    d.PedirEntero.provide(
+        [](const QString &titulo, qint32 &valor) { return ::PedirEntero(titulo, valor); });
+    d.PedirLineaLargo.provide(
+        [](const QString &titulo, QString &texto, quint8 largo, bool obligatorio) {
+            return ::PedirLineaLargo(titulo, texto, largo, obligatorio);
+        });
+    d.PedirNotaCuatroLineas.provide([](const QString &titulo, QString &nota) {
+        return ::PedirNotaCuatroLineas(titulo, false, nota);
+    });
+    d.MostrarTiposMovsStock.provide([](bool incStock, qint16 &idTipo) {
+        return ::MostrarTiposMovsStock(false, incStock, idTipo);
+    });
+    d.SeleccionarCondicionPago.provide(
+        [](const SetOfByte &tipos, qint16 &idCondicion, quint8 &tipo) {
+            return ::SeleccionarCondicionPago(tipos, idCondicion, tipo);
+        });
+    d.MostrarLugaresEntrega.provide([](const TREmpresa &emp, TRLugarEntrega &lugar) {
+        return ::MostrarLugaresEntrega(true, emp, lugar);
+    });
+    d.CalcularVuelto.provide([](const QString &divisa, bool importeSuperior,
+                                 TImporte &importeACobrar, TImporte &efectivoRecibido) {
+        return ::CalcularVuelto(divisa, importeSuperior, importeACobrar, efectivoRecibido);
+    });
+    // The purchase totals' verifier is a dialog over the window.
+    d.VerificarTotalesCompra.provide([](TEdicionComprobante &ed) {
+        return FrmFacturador && &FrmFacturador->Edicion() == &ed
+            && VerificarTotalesCompra(*FrmFacturador);
+    });
+    d.SeleccionarModoPago.provide(
+        [](const SetOfByte &modos) { return ::SeleccionarModoPago(modos); });
 }
 
 void registrarInterfaces()
@@ -62,6 +115,7 @@ void registrarInterfaces()
         return IngresarCodigoEmpresa(
             QStringLiteral("Seleccione Vendedor"), vendedor, false, SetOfClasesEmpresas { 'V' });
     });
+    i.SeleccionarTipoDePrecio.provide([](quint8 &tipo) { return ::SeleccionarTipoDePrecio(tipo); });
     i.PedirNroCompLegal.provide([](const QString &titulo, QString &nroPtoVta, QString &numero) {
         return ::PedirNroCompLegal(titulo, true, nroPtoVta, numero);
     });
@@ -112,11 +166,8 @@ void RegistrarPantallaFacturador()
         if (FrmFacturador)
             FrmFacturador->Cerrar();
     });
-    // The purchase totals' verifier is a dialog over the window.
-    DialogosConfirmacion().VerificarTotalesCompra.provide([](TEdicionComprobante &ed) {
-        return FrmFacturador && &FrmFacturador->Edicion() == &ed
-            && VerificarTotalesCompra(*FrmFacturador);
-    });
+    registrarDialogosConfirmacion();
     registrarDialogosTerminacion();
     registrarInterfaces();
+    RegistrarComandoDirectivasDeVentas();
 }

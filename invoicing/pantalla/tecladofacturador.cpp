@@ -4,6 +4,7 @@
 #include "foundation/dtmodescalares.h"
 #include "foundation/kzwinregentidad.h"
 #include "foundation/mensajes.h"
+#include "foundation/parametrossql.h"
 #include "invoicing/dialogosgrilla.h"
 #include "invoicing/pantalla/frmfacturador.h"
 #include "invoicing/pantalla/grillarenglones.h"
@@ -21,14 +22,9 @@
 
 namespace {
 
-qint64 entero(TFrmFacturador &frm, const char *nombre)
-{
-    return frm.MyQCompTMP()->fieldByName(QString::fromLatin1(nombre)).asInteger();
-}
-
 quint8 tipoBorrador(TFrmFacturador &frm)
 {
-    return quint8(entero(frm, "Tipo"));
+    return quint8(EnteroCampo(*frm.Edicion().MyQCompTMP(), "Tipo"));
 }
 
 void consultarComprobante(TFrmFacturador &frm)
@@ -58,30 +54,31 @@ bool TeclaFacturador(TFrmFacturador &frm, int tecla, Qt::KeyboardModifiers m)
 {
     const Qt::KeyboardModifiers mods
         = m & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
-    const qint64 idEmpresa = frm.MyQCompTMP() ? entero(frm, "Id_Empresa") : 0;
+    const qint64 idEmpresa
+        = frm.Edicion().MyQCompTMP() ? EnteroCampo(*frm.Edicion().MyQCompTMP(), "Id_Empresa") : 0;
     switch (tecla) {
     case Qt::Key_Escape:
-        if (!frm.InicializoComp)
+        if (!frm.Edicion().InicializoComp)
             SalirFacturador(frm);
         else if (MsjConfirmacion(QStringLiteral("Desea cancelar la Operación?")))
             ReiniciarFacturador(frm, true);
         return true;
     case Qt::Key_F1:
-        if (!frm.EsMovIntStk && frm.DBGrdFact->hasFocus())
+        if (!frm.Edicion().EsMovIntStk && frm.DBGrdFact->hasFocus())
             frm.DBEditPorcDesc->setFocus();
         return true;
     case Qt::Key_F2:
         if (!soloModificador(m, Qt::ControlModifier))
             return false;
-        if (frm.MyQCompTMP())
+        if (frm.Edicion().MyQCompTMP())
             consultarComprobante(frm);
         return true;
     case Qt::Key_F3:
-        if (frm.EsMovIntStk)
+        if (frm.Edicion().EsMovIntStk)
             return true;
         if (frm.DBEditCodigoEmp->hasFocus() && frm.PnlEmp->isEnabled())
             frm.BtnBuscarClick();
-        else if (frm.TipoFacturador == TFacturador::TFNPedidoArticulosExpress)
+        else if (frm.Edicion().TipoFacturador == TFacturador::TFNPedidoArticulosExpress)
             frm.JvXPBtnBuscarEmpExpss->click();
         return true;
     case Qt::Key_F5:
@@ -108,7 +105,8 @@ bool TeclaFacturador(TFrmFacturador &frm, int tecla, Qt::KeyboardModifiers m)
 
 void SalirFacturador(TFrmFacturador &frm)
 {
-    if (frm.InicializoComp && !MsjConfirmacion(QStringLiteral("Desea cancelar la Operación?")))
+    if (frm.Edicion().InicializoComp
+        && !MsjConfirmacion(QStringLiteral("Desea cancelar la Operación?")))
         return;
     ReiniciarFacturador(frm, false);
     frm.Cerrar(QMessageBox::Cancel);

@@ -2,6 +2,7 @@
 
 #include "foundation/dtmodfiltro.h"
 #include "foundation/mensajes.h"
+#include "foundation/parametrossql.h"
 #include "invoicing/busquedaarticulo.h"
 #include "invoicing/celdasgrilla.h"
 #include "invoicing/descuentosfacturador.h"
@@ -20,14 +21,9 @@
 
 namespace {
 
-platform::Field &campo(platform::Query &q, const char *nombre)
-{
-    return q.fieldByName(QString::fromLatin1(nombre));
-}
-
 bool hayRenglon(const TFrmFacturador &frm)
 {
-    return frm.MyQCompDetTMP() && !frm.MyQCompDetTMP()->isEmpty();
+    return frm.Edicion().MyQCompDetTMP() && !frm.Edicion().MyQCompDetTMP()->isEmpty();
 }
 
 bool esCampo(const QString &c, const char *nombre)
@@ -60,9 +56,9 @@ bool TeclaPresionadaGrillaDetalle(TFrmFacturador &frm, const QString &nombre, QC
         return true;
     if ((c.isLower() || digito) && OpcionSucursal("TodosLosCamposEnMayuscula"))
         c = c.toUpper();
-    frm.CambioDBGrid = true;
-    frm.CurR = frm.DBGrdFact->currentIndex().row();
-    frm.CurC = frm.DBGrdFact->currentIndex().column();
+    frm.Edicion().CambioDBGrid = true;
+    frm.Edicion().CurR = frm.DBGrdFact->currentIndex().row();
+    frm.Edicion().CurC = frm.DBGrdFact->currentIndex().column();
     frm.cxBtnTerminar->setEnabled(false);
     return true;
 }
@@ -73,7 +69,7 @@ void ConectarCeldasGrilla(TFrmFacturador &frm)
         [&frm](const QString &codigo) {
             TGrillaRenglones *g = frm.DBGrdFact;
             const QString primera = g->CamposVisibles().value(0, QStringLiteral("CodigoArticulo"));
-            platform::Query &d = *frm.MyQCompDetTMP();
+            platform::Query &d = *frm.Edicion().MyQCompDetTMP();
             if (!d.isEditing())
                 d.edit();
             d.fieldByName(primera).setAsString(codigo);
@@ -108,9 +104,9 @@ void buscarDesdeTecla(TFrmFacturador &frm, int orden)
     if (!hayRenglon(frm)
         || (!esCampo(actual, "CodigoArticulo") && !esCampo(actual, "CodigoExtensoArticulo")))
         return;
-    if (!BuscarArticulo(frm, orden) || frm.Art.IdArticulo == 0)
+    if (!BuscarArticulo(frm, orden) || frm.Edicion().Art.IdArticulo == 0)
         return;
-    const TRArticulo art = frm.Art;
+    const TRArticulo art = frm.Edicion().Art;
     ValidarCodigoRenglon(frm, art.Codigo);
 }
 
@@ -124,11 +120,11 @@ bool TeclaGrillaDetalle(TFrmFacturador &frm, int &tecla, Qt::KeyboardModifiers m
     TGrillaRenglones *g = frm.DBGrdFact;
     switch (tecla) {
     case Qt::Key_Tab:
-        if (EnUltimaColumna(frm) && frm.CambioDBGrid)
+        if (EnUltimaColumna(frm) && frm.Edicion().CambioDBGrid)
             ValidarTotalRenglon(frm);
         return false;
     case Qt::Key_Escape:
-        if (frm.EsMovIntStk) {
+        if (frm.Edicion().EsMovIntStk) {
             frm.cxBtnSalir->click();
         } else if (MsjConfirmacion(QStringLiteral("Desea cancelar la Operación?"))) {
             ReiniciarFacturador(frm, true);
@@ -146,7 +142,7 @@ bool TeclaGrillaDetalle(TFrmFacturador &frm, int &tecla, Qt::KeyboardModifiers m
         tecla = Qt::Key_Tab;
         return false;
     case Qt::Key_F1:
-        if (frm.EsMovIntStk)
+        if (frm.Edicion().EsMovIntStk)
             return true;
         if (m & Qt::ControlModifier) {
             AplicarRecargoGeneral(frm);
@@ -162,13 +158,13 @@ bool TeclaGrillaDetalle(TFrmFacturador &frm, int &tecla, Qt::KeyboardModifiers m
         return true;
     }
     case Qt::Key_F4:
-        if (frm.EsMovIntStk)
+        if (frm.Edicion().EsMovIntStk)
             return true;
         if (shift)
             pulsar(frm.cxBtnPresup);
         else if (ctrl)
             DialogosGrilla().MostrarMovimientosEmpresa(
-                campo(*frm.MyQCompTMP(), "Id_Empresa").asInteger());
+                EnteroCampo(*frm.Edicion().MyQCompTMP(), "Id_Empresa"));
         else if (!alt) {
             AplicarDescuentoItem(frm);
             frm.MostrarTotales();
@@ -176,7 +172,7 @@ bool TeclaGrillaDetalle(TFrmFacturador &frm, int &tecla, Qt::KeyboardModifiers m
         }
         return true;
     case Qt::Key_F5: {
-        const qint64 empresa = campo(*frm.MyQCompTMP(), "Id_Empresa").asInteger();
+        const qint64 empresa = EnteroCampo(*frm.Edicion().MyQCompTMP(), "Id_Empresa");
         if (shift)
             pulsar(frm.cxBtnPedidos);
         else if (!ctrl && !alt && empresa != 0)
@@ -188,12 +184,14 @@ bool TeclaGrillaDetalle(TFrmFacturador &frm, int &tecla, Qt::KeyboardModifiers m
         if (ctrl) {
             if (tecla == Qt::Key_F8)
                 pulsar(frm.cxBtnCopiarCmp);
-            else if (hayRenglon(frm) && campo(*frm.MyQCompDetTMP(), "Id_Articulo").asInteger() != 0)
-                DialogosGrilla().MostrarMovArticuloDeEmpresa(
-                    frm.EsCompra && frm.TipoFacturador != TFacturador::TFPresupuestoCompraArticulos,
-                    int(campo(*frm.MyQCompTMP(), "Tipo").asInteger()),
-                    campo(*frm.MyQCompDetTMP(), "Id_Articulo").asInteger(),
-                    campo(*frm.MyQCompTMP(), "Id_Empresa").asInteger());
+            else if (hayRenglon(frm)
+                && EnteroCampo(*frm.Edicion().MyQCompDetTMP(), "Id_Articulo") != 0)
+                DialogosGrilla().MostrarMovArticuloDeEmpresa(frm.Edicion().EsCompra
+                        && frm.Edicion().TipoFacturador
+                            != TFacturador::TFPresupuestoCompraArticulos,
+                    int(EnteroCampo(*frm.Edicion().MyQCompTMP(), "Tipo")),
+                    EnteroCampo(*frm.Edicion().MyQCompDetTMP(), "Id_Articulo"),
+                    EnteroCampo(*frm.Edicion().MyQCompTMP(), "Id_Empresa"));
         } else if (!alt && !shift) {
             buscarDesdeTecla(frm, tecla == Qt::Key_F7 ? 1 : 3);
         }

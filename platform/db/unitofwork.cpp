@@ -1,5 +1,6 @@
 #include "platform/db/unitofwork.h"
 #include "platform/db/commitonserver.h"
+#include "platform/db/unitlevel.h"
 
 #include "platform/db/connection.h"
 #include "platform/db/databaseerror.h"
@@ -151,6 +152,7 @@ struct UnitState
     QString connectionName;
     int depth = 0;
     bool locking = false;
+    bool readCommitted = false;
     QList<UnitLockItem> locks;
     bool failed = false;
     // The outermost part ended, or the connection closed: nothing more runs for this unit.
@@ -255,6 +257,7 @@ UnitOfWork::UnitOfWork(
     state->connectionName = m_connectionName;
     state->depth = 1;
     state->locking = wantsLock;
+    state->readCommitted = isolation == Isolation::ReadCommitted;
     state->locks = items;
     {
         QMutexLocker lock(&g_unitsMutex);
@@ -387,6 +390,12 @@ int UnitOfWork::depth(const QString &connectionName)
 {
     const auto s = openUnit(connectionName);
     return s ? s->depth : 0;
+}
+
+bool isReadCommittedWithoutLocks(const QSqlDatabase &db)
+{
+    const auto s = openUnit(db.connectionName());
+    return s && s->readCommitted && !s->locking;
 }
 
 void UnitOfWork::noteFailure(const QString &connectionName, const QString &reason, int code)

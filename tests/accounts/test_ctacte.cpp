@@ -3,58 +3,16 @@
 
 #include "accounts/ctacte.h"
 #include "accounts/saldosempresas.h"
+#include "foundation/kzstring.h"
 #include "foundation/transaccion.h"
 #include "platform/db/databaseerror.h"
-#include "tests/invoicing/facturacion_prueba.h"
+#include "platform/db/unitofwork.h"
+#include "tests/accounts/ctacte_prueba.h"
 
 #include <gtest/gtest.h>
 
 namespace pruebas {
 namespace {
-
-class CtaCteTest : public FacturacionTest
-{
-protected:
-    void sembrar() override
-    {
-        FacturacionTest::sembrar();
-        exec("INSERT INTO Empresas (Id_Empresa, Id_Entidad, Id_Sucursal, Codigo, Nombre, Clase, "
-             "CodCondIVA, Divisa, CuentaCC, Estado) VALUES "
-             "(40, 5, 1, 'C40', 'Cuarenta SA', 'C', 2, 'P', 1, 20), "
-             "(43, 5, 1, 'P43', 'Proveedor SA', 'P', 2, 'P', 1, 20)");
-        exec("DELETE FROM Divisas WHERE Codigo IN ('P', 'D')");
-        exec("INSERT INTO Divisas (Codigo, Nombre, Abreviacion, Valor) VALUES "
-             "('P', 'PESOS', '$', 1), ('D', 'DOLARES', 'U$S', 1000)");
-    }
-
-    static TRComprobante comprobante(qint32 id, quint8 tipo, qint32 empresa, const char *total)
-    {
-        TRComprobante c;
-        c.IdComprobante = id;
-        c.IdEntidad = kEntidad;
-        c.IdSucursal = 1;
-        c.IdPtoVta = 1;
-        c.TipoComprobante = tipo;
-        c.NroPtoVta = QStringLiteral("3");
-        c.NroComprobante = QStringLiteral("15");
-        c.Fecha = CodificarFecha(2026, 12, 14);
-        c.IdEmpresa = empresa;
-        c.CodigoEmpresa = empresa == 40 ? QStringLiteral("C40") : QStringLiteral("P43");
-        c.NombreEmpresa = QStringLiteral("Ñandú SA");
-        c.Divisa = 'P';
-        c.CotizacionDivisa = TImporte(1);
-        c.Total = imp(total);
-        return c;
-    }
-    QString fila(qint32 id, const char *columnas)
-    {
-        return columna(
-            QStringLiteral("SELECT CONCAT_WS('|', %1) FROM CCEmpre WHERE Id_Comprobante = %2")
-                .arg(QString::fromLatin1(columnas))
-                .arg(id))
-            .join(QLatin1Char(';'));
-    }
-};
 
 TEST_F(CtaCteTest, ElMovimientoLlevaElSignoLaDivisaYElConceptoDelComprobante)
 {
@@ -146,6 +104,226 @@ TEST_F(CtaCteTest, UnInsertRechazadoSeInformaFueraDeUnaUnidadYDeshaceLaUnidadDen
         EXPECT_TRUE(guion.pedidos().empty());
     }
     exec("RENAME TABLE CCEmpreFuera TO CCEmpre");
+}
+
+TEST_F(CtaCteTest, ElLadoAcreedorInvierteElSignoYElImporteSeCortaSinRedondear)
+{
+    // The credit side: receipts, purchases (invoices, debit and credit notes, imports and the
+    // fixed purchase types) and the bank, cheque, card, VEP, transfer and credit vouchers.
+    QList<quint8> acreedores { 3, 38, 53, 65, 66, 67, 68, 69, 75, 81, 83, 96, 99, 102, 107, 112,
+        127 };
+    for (const SetOfTipoComprobante *s :
+        { &TiposRecibos, &TiposFacturasCompra, &TiposNotasDebitoCompra, &TiposNotasCreditoCompra })
+        for (int t = 1; t < 256; ++t)
+            if (s->contiene(quint8(t)) && !acreedores.contains(quint8(t)))
+                acreedores << quint8(t);
+    ASSERT_GT(acreedores.size(), 20); // the receipt and purchase sets were filled
+    ASSERT_TRUE(acreedores.contains(4) && acreedores.contains(90));
+    // The debit side: sales, payment orders, bank deposits, sales of cheques.
+    const QList<quint8> deudores { 5, 12, 13, 14, 15, 16, 17, 18, 19, 20, 106, 110 };
+    struct Caso
+    {
+        const char *total;
+        const char *deudor;
+        const char *acreedor;
+    };
+    // The third decimal is cut, never rounded, also below zero; after the sign the amount is cut
+    // again.
+    const Caso casos[] = {
+        { "100.129", "100.120000000", "-100.120000000" },
+        { "0.999", "0.990000000", "-0.990000000" },
+        { "-50.555", "-50.550000000", "50.550000000" },
+        { "-0.009", "0.000000000", "0.000000000" },
+    };
+    qint32 id = 1000;
+    for (const Caso &c : casos) {
+        for (quint8 tipo : acreedores + deudores) {
+            SCOPED_TRACE(QStringLiteral("tipo %1, total %2").arg(tipo).arg(c.total).toStdString());
+            EXPECT_EQ(EsTipoCreditoCtaCte(tipo), acreedores.contains(tipo));
+            const TRComprobante comp = comprobante(++id, tipo, 40, c.total);
+            ASSERT_TRUE(InsertarCtaCte(comp));
+            EXPECT_EQ(fila(id, "Importe"),
+                QString::fromLatin1(acreedores.contains(tipo) ? c.acreedor : c.deudor));
+        }
+    }
+}
+
+TEST_F(CtaCteTest, OtraDivisaSePasaALaDeLaEmpresaYUnaDivisaSinValorSeRechaza)
+{
+    struct Caso
+    {
+        const char *que;
+        qint32 empresa;
+        quint8 tipo;
+        char divisa;
+        const char *cotizacion;
+        const char *total;
+        const char *importe;
+        const char *cotizacionFila;
+        const char *divisaFila;
+    };
+    const Caso casos[] = {
+        // 10.129 x 1000.5 = 10134.0645
+        { "dólares a pesos", 40, 12, 'D', "1000.5", "10.129", "10134.060000000", "1.000000000",
+            "P" },
+        // 1500.99 x 1 / 1000 = 1.50099
+        { "pesos a dólares", 44, 12, 'P', "1", "1500.99", "1.500000000", "1000.000000000", "D" },
+        { "pesos a dólares, recibo", 44, 4, 'P', "1", "1500.99", "-1.500000000", "1000.000000000",
+            "D" },
+        // Same letter: no conversion, whatever the rate.
+        { "dólares a dólares", 44, 12, 'D', "950", "7.777", "7.770000000", "1000.000000000", "D" },
+    };
+    qint32 id = 500;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.que);
+        TRComprobante comp = comprobante(++id, c.tipo, c.empresa, c.total);
+        comp.Divisa = c.divisa;
+        comp.CotizacionDivisa = imp(c.cotizacion);
+        ASSERT_TRUE(InsertarCtaCte(comp));
+        EXPECT_EQ(fila(id, "Importe, Cotizacion, Divisa"),
+            QStringLiteral("%1|%2|%3").arg(c.importe, c.cotizacionFila, c.divisaFila));
+    }
+
+    // A company kept in a currency no row carries, or one worth 0: nothing is posted.
+    for (qint32 empresa : { 45, 46 }) {
+        SCOPED_TRACE(empresa);
+        const QString letra = empresa == 45 ? QStringLiteral("X") : QStringLiteral("Z");
+        const QString mensaje
+            = QStringLiteral("No se puede pasar el comprobante a la cuenta corriente: la divisa "
+                             "\"%1\" de la empresa no tiene cotización. Cargue su valor en Datos "
+                             "Divisas.")
+                  .arg(letra);
+        TRComprobante comp = comprobante(++id, 12, empresa, "10");
+        {
+            MsjGuion guion;
+            EXPECT_FALSE(InsertarCtaCte(comp));
+            EXPECT_EQ(guion.textos(), QStringList { mensaje });
+        }
+        {
+            // Prepared before the save: told then, and the save's insert refuses.
+            MsjGuion guion;
+            const auto insertar = PrepararCtaCte(comp);
+            EXPECT_EQ(guion.textos(), QStringList { mensaje });
+            EXPECT_FALSE(insertar(comp));
+        }
+        {
+            // Inside a unit the refusal reaches the caller and undoes the unit.
+            MsjGuion guion;
+            TTransaccion t;
+            ASSERT_TRUE(InsertarCtaCte(comprobante(++id, 12, 40, "3")));
+            EXPECT_THROW(InsertarCtaCte(comp), EKzError);
+            EXPECT_FALSE(t.confirmar());
+            EXPECT_TRUE(guion.pedidos().empty());
+        }
+        EXPECT_EQ(fila(comp.IdComprobante, "Importe"), QString());
+        EXPECT_EQ(fila(id, "Importe"), QString());
+    }
+}
+
+TEST_F(CtaCteTest, SumasYCuentasPorFechaIncluyenSusBordes)
+{
+    exec("INSERT INTO CCEmpre (Id_Entidad, Id_Empresa, Fecha, Importe, Estado) VALUES "
+         "(5, 40, '2026-01-05', 100.10, 20), (5, 40, '2026-02-05', -30.05, 20), "
+         "(5, 40, '2026-03-05', 7, 20), (5, 40, '2026-02-05', 1000, 3), "
+         "(5, 40, '2026-02-05', 2000, 22), (5, 43, '2026-02-05', 5, 20)");
+    const TDateTime ene = CodificarFecha(2026, 1, 5);
+    const TDateTime feb = CodificarFecha(2026, 2, 5);
+    const TDateTime mar = CodificarFecha(2026, 3, 5);
+    EXPECT_EQ(GetSaldoEmpresaHastaFecha(40, feb), imp("70.05"));
+    EXPECT_EQ(GetSaldoEmpresaAntesDeFecha(40, feb), imp("100.10"));
+    EXPECT_EQ(GetSaldoEmpresaDespuesDeFecha(40, feb), imp("7"));
+    EXPECT_EQ(GetSaldoEmpresaEntreFechas(40, ene, feb), imp("70.05"));
+    EXPECT_EQ(GetSaldoEmpresaEntreFechas(40, feb, mar), imp("-23.05"));
+    EXPECT_EQ(GetCantMovCtaCteEntreFechas(40, ene, feb), 2);
+    EXPECT_EQ(GetCantMovCtaCteEntreFechas(40, feb, feb), 1);
+    EXPECT_EQ(GetCantMovCtaCte(40), 3);
+    EXPECT_FALSE(EmpresaSinMovCtaCte(40));
+    EXPECT_TRUE(EmpresaSinMovCtaCte(41));
+    EXPECT_EQ(GetSaldoEmpresaHastaFecha(41, feb), TImporte());
+
+    // The latest movement of the company, annulled ones left out.
+    exec("UPDATE CCEmpre SET Id_Comprobante = Id_CCEmpre");
+    TRCtaCte cc;
+    ASSERT_TRUE(CargarUltimaCtaCteEmpresa(40, cc));
+    EXPECT_EQ(cc.Importe, imp("7"));
+    EXPECT_FALSE(CargarUltimaCtaCteEmpresa(41, cc));
+    EXPECT_FALSE(CargarUltimaCtaCteEmpresa(0, cc));
+}
+
+TEST_F(CtaCteTest, AnularPorEmpresaSoloTocaLaEntidadActualYHastaLaFecha)
+{
+    exec("INSERT INTO CCEmpre (Id_Entidad, Id_Empresa, Fecha, Importe, Estado) VALUES "
+         "(5, 40, '2026-01-05', 10, 20), (5, 40, '2026-02-05', 20, 20), "
+         "(6, 40, '2026-01-05', 40, 20)");
+    EXPECT_FALSE(AnularCtaCteEmpresaHastaFecha(0, false, 3, 0));
+    ASSERT_TRUE(AnularCtaCteEmpresaHastaFecha(40, false, 3, CodificarFecha(2026, 1, 31)));
+    EXPECT_EQ(columna("SELECT CONCAT(Id_Entidad, ':', Importe, ':', Estado) FROM CCEmpre ORDER BY "
+                      "Id_CCEmpre"),
+        (QStringList { "5:10.000000000:3", "5:20.000000000:20", "6:40.000000000:20" }));
+    EXPECT_EQ(GetSaldoEmpresa(40), imp("20"));
+    // A zero date takes every movement of the company in the entity.
+    ASSERT_TRUE(AnularCtaCteEmpresaHastaFecha(40, true, 0, 0));
+    EXPECT_EQ(columna("SELECT Id_Entidad FROM CCEmpre"), QStringList { "6" });
+    EXPECT_EQ(GetSaldoEmpresa(40), TImporte());
+    EXPECT_EQ(
+        valor("SELECT CONCAT(Saldo) FROM CCEmpreInxSaldos WHERE Id_Emp = 40 AND Id_Entidad = 6")
+            .toString(),
+        QStringLiteral("40.000000000"));
+}
+
+TEST_F(CtaCteTest, IdsMasAllaDe32BitsVanYVuelven)
+{
+    exec("ALTER TABLE CCEmpre AUTO_INCREMENT = 3000000000");
+    ASSERT_TRUE(InsertarCtaCte(comprobante(77, 12, 40, "10")));
+    TRCtaCte cc;
+    ASSERT_TRUE(CargarCtaCteXComprobante(77, cc));
+    EXPECT_GE(cc.IdCCEmpre, Q_INT64_C(3000000000));
+
+    // The full update carries every id as it is: voucher, sub-voucher (a cheque) and company.
+    cc.IdComprobante = Q_INT64_C(5000000001);
+    cc.IdSubComprobante = Q_INT64_C(6000000002);
+    cc.IdEmpresa = Q_INT64_C(4000000003);
+    cc.Fecha = CodificarFecha(2027, 1, 2);
+    ASSERT_TRUE(ActualizarCtaCte(cc));
+    TRCtaCte leido;
+    ASSERT_TRUE(CargarCtaCte(cc.IdCCEmpre, leido));
+    EXPECT_EQ(leido.IdComprobante, Q_INT64_C(5000000001));
+    EXPECT_EQ(leido.IdSubComprobante, Q_INT64_C(6000000002));
+    EXPECT_EQ(leido.IdEmpresa, Q_INT64_C(4000000003));
+    EXPECT_EQ(FechaAQDate(leido.Fecha), QDate(2027, 1, 2));
+    ASSERT_TRUE(CargarCtaCteXSubComprobante(Q_INT64_C(6000000002), leido));
+    EXPECT_EQ(leido.IdCCEmpre, cc.IdCCEmpre);
+    // The balance moved with the company.
+    EXPECT_EQ(
+        valor("SELECT CONCAT(Saldo) FROM CCEmpreInxSaldos WHERE Id_Emp = 4000000003").toString(),
+        QStringLiteral("10.000000000"));
+    ASSERT_TRUE(AnularCtaCteXSubComprobante(Q_INT64_C(6000000002), false, 3));
+    EXPECT_EQ(fila(Q_INT64_C(5000000001), "Estado"), QStringLiteral("3"));
+    ASSERT_TRUE(AnularCtaCteXComprobante(Q_INT64_C(5000000001), true, 0));
+    EXPECT_FALSE(CargarCtaCte(cc.IdCCEmpre, leido));
+
+    MsjGuion guion;
+    EXPECT_FALSE(ActualizarCtaCte(TRCtaCte {}));
+    EXPECT_EQ(
+        guion.textos(), QStringList { QStringLiteral("Parametro debe tener cargo el campo Id") });
+}
+
+TEST_F(CtaCteTest, ReescribirLosMovimientosDeUnComprobante)
+{
+    ASSERT_TRUE(InsertarCtaCte(comprobante(90, 12, 44, "2000")));
+    EXPECT_EQ(fila(90, "Importe"), QStringLiteral("2.000000000"));
+    // At current values, neither cut nor signed; the state stays.
+    exec("UPDATE CCEmpre SET Estado = 3 WHERE Id_Comprobante = 90");
+    TRComprobante comp = comprobante(90, 4, 44, "1234.5");
+    comp.Concepto = QStringLiteral("Intereses");
+    ASSERT_TRUE(ActualizarCtaCteXComprobante(comp));
+    EXPECT_EQ(fila(90, "Importe, TipoComprobante, Concepto, Estado"),
+        QStringLiteral("1.234500000|4|Intereses|3"));
+    MsjGuion guion;
+    comp.IdComprobante = 0;
+    EXPECT_FALSE(ActualizarCtaCteXComprobante(comp));
+    EXPECT_EQ(
+        guion.textos(), QStringList { QStringLiteral("Parametro debe tener cargo el campo Id") });
 }
 
 } // namespace

@@ -686,7 +686,7 @@ TEST_F(PrimerDiaTest, AShopsFirstDayFromAnEmptyServer)
             frm.DBGrdFact->setFocus();
             for (int i = 0; i < 5; ++i)
                 QApplication::processEvents();
-            EXPECT_TRUE(frm.InicializoComp);
+            EXPECT_TRUE(frm.Edicion().InicializoComp);
             renglones(frm, { { QStringLiteral("TOR8"), QStringLiteral("10") } });
             QTest::keyClick(frm.DBGrdFact, Qt::Key_F9);
             QApplication::processEvents();
@@ -740,7 +740,7 @@ TEST_F(PrimerDiaTest, AShopsFirstDayFromAnEmptyServer)
                 renglones(frm, { { QString::fromLatin1(codigo), QStringLiteral("1") } });
                 activar(frm);
                 clic(frm.cxBtnCambiarPtoVta);
-                EXPECT_TRUE(frm.EsWS);
+                EXPECT_TRUE(frm.Edicion().EsWS);
                 if (QLatin1String(codigo) == QLatin1String("TUE8"))
                     agencia.rechazarProxima(QStringLiteral("El servicio no está disponible"));
                 QTest::keyClick(frm.DBGrdFact, Qt::Key_F9);
@@ -779,6 +779,8 @@ TEST_F(PrimerDiaTest, AShopsFirstDayFromAnEmptyServer)
         EXPECT_TRUE(contiene(autorizada, patron)) << patron << "\n" << t(autorizada);
     EXPECT_TRUE(contiene(pendiente, "TUE8\\s+Tuerca 8 mm\\s+1,00\\s+72,60")) << t(pendiente);
     EXPECT_TRUE(contiene(pendiente, "COMPROBANTE NO AUTORIZADO")) << t(pendiente);
+    // Until the agency numbers it, no number of the series is printed on it.
+    EXPECT_FALSE(contiene(pendiente, "0002-0000000")) << t(pendiente);
     for (const char *patron : { "CAE N°", "Vencimiento del CAE", "autorizado por AFIP" })
         EXPECT_FALSE(contiene(pendiente, patron)) << patron << "\n" << t(pendiente);
 }

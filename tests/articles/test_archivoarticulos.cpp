@@ -45,17 +45,18 @@ double realEn(const QByteArray &r, int off)
 }
 
 // Every field of the record: offset and bytes used, texts with their length byte.
-struct Campo
+struct CampoFijo
 {
     int offset;
     int bytes;
 };
 
-const std::vector<Campo> &camposDelRegistro()
+const std::vector<CampoFijo> &camposDelRegistro()
 {
-    static const std::vector<Campo> c = [] {
-        std::vector<Campo> v { { 0, 4 }, { 8, 8 }, { 16, 1 }, { 17, 21 }, { 38, 21 }, { 59, 81 },
-            { 140, 1 }, { 144, 4 }, { 148, 4 }, { 152, 41 }, { 196, 4 }, { 200, 41 }, { 241, 11 } };
+    static const std::vector<CampoFijo> c = [] {
+        std::vector<CampoFijo> v { { 0, 4 }, { 8, 8 }, { 16, 1 }, { 17, 21 }, { 38, 21 },
+            { 59, 81 }, { 140, 1 }, { 144, 4 }, { 148, 4 }, { 152, 41 }, { 196, 4 }, { 200, 41 },
+            { 241, 11 } };
         for (int off = 256; off <= 360; off += 8)
             v.push_back({ off, 8 });
         v.push_back({ 368, 1 });
@@ -68,7 +69,7 @@ const std::vector<Campo> &camposDelRegistro()
             v.push_back({ off, 1 });
         for (int off = 512; off < 592; off += 8)
             v.push_back({ off, 8 });
-        const std::vector<Campo> resto { { 592, 1 }, { 593, 11 }, { 604, 1 }, { 605, 26 },
+        const std::vector<CampoFijo> resto { { 592, 1 }, { 593, 11 }, { 604, 1 }, { 605, 26 },
             { 631, 26 }, { 657, 41 }, { 698, 41 }, { 739, 41 }, { 784, 8 }, { 792, 4 }, { 796, 4 },
             { 800, 11 }, { 811, 41 }, { 856, 8 }, { 864, 8 }, { 872, 8 }, { 880, 8 }, { 888, 8 },
             { 896, 1 }, { 904, 8 }, { 912, 1 }, { 913, 1 }, { 914, 21 }, { 935, 11 }, { 946, 1 },
@@ -159,7 +160,7 @@ TEST(RegistroArticulo, EveryFieldAtItsOffsetAndEveryOtherByteZero)
     ASSERT_EQ(r.size(), 1008);
 
     QVector<bool> usado(1008, false);
-    for (const Campo &c : camposDelRegistro())
+    for (const CampoFijo &c : camposDelRegistro())
         for (int i = 0; i < c.bytes; ++i) {
             ASSERT_FALSE(usado[c.offset + i]) << "overlap at " << c.offset + i;
             usado[c.offset + i] = true;

@@ -58,16 +58,16 @@ TEST_F(ArticulosTest, LotsWithAndWithoutSupplier)
     l.Id_Articulo = 5;
     l.Id_EmpProv = 70;
     l.Lote = QStringLiteral("L-1'\\");
-    l.FechaHoraAlta = QDateTime(QDate(2026, 2, 3), QTime(23, 50));
-    l.FechaVto = QDate(2027, 1, 31);
+    l.FechaHoraAlta = CodificarFecha(2026, 2, 3) + CodificarHora(23, 50, 0);
+    l.FechaVto = CodificarFecha(2027, 1, 31);
     l.Unidades = 12;
     l.Usuario = QStringLiteral("ana");
     l.Estado = 20;
     InsertarLote(l);
     ASSERT_NE(l.Id_Lote, 0);
     EXPECT_EQ(l.Lote, QStringLiteral("L-1\u00b4/")); // stored repaired, as every text
-    EXPECT_EQ(l.FechaHoraAlta, QDateTime(QDate(2026, 2, 3), QTime(0, 0))); // the date only
-    EXPECT_EQ(l.FechaVto, QDate(2027, 1, 31));
+    EXPECT_EQ(l.FechaHoraAlta, CodificarFecha(2026, 2, 3)); // the date only
+    EXPECT_EQ(l.FechaVto, CodificarFecha(2027, 1, 31));
     EXPECT_EQ(l.Unidades, 12);
 
     TRLote otro = l;

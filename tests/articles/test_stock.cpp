@@ -53,6 +53,17 @@ TEST_F(ArticulosTest, TheMovementStatementCutsTheQuantity)
         QStringLiteral("CALL InsertStock(3,20111111112001,4,5,6,0,99,1)"));
 }
 
+// The text of a voucher's movements keeps every digit of the exact quantity, at both ends of the
+// column's range, in article order.
+TEST(TextoMovimientosStock, KeepsEveryDigitOfTheQuantityInArticleOrder)
+{
+    const auto q = [](const char *t) { return TImporte::DesdeTexto(QLatin1String(t)); };
+    EXPECT_EQ(TextoMovimientosStock({ { 2, 1, 0, 0, q("-0.000000001") },
+                  { 1, 1, 3, 4, q("99999999999.999999999") }, { 1, 0, 0, 0, q("-10") } }),
+        QStringLiteral("1,0,0,0,-10;1,1,3,4,99999999999.999999999;2,1,0,0,-0.000000001"));
+    EXPECT_EQ(TextoMovimientosStock({}), QString());
+}
+
 TEST_F(ArticulosTest, MovementsChainTheBalanceOfTheirKey)
 {
     const qint64 art = articulo(QStringLiteral("ST1"));
@@ -135,10 +146,10 @@ TEST_F(ArticulosTest, AVouchersMovementsInOneCallChainLikeSingleMovementsInArtic
     const qint64 b = articulo(QStringLiteral("VC2"));
     ASSERT_LT(a, b);
     ASSERT_TRUE(InsertarStock(1, 0, b, kEntidad, 0, 0, QStringLiteral("5")));
+    const auto q = [](const char *t) { return TImporte::DesdeTexto(QLatin1String(t)); };
     const QList<TMovimientoStock> movimientos {
-        { b, 1, 0, 0, QStringLiteral("-1.25") }, { a, 1, 0, 0, QStringLiteral("3") },
-        { b, 2, 0, 0, QStringLiteral("2") }, { b, 1, 0, 0, QStringLiteral("-0.5") },
-        { a, 1, 0, 0, QStringLiteral("0.3333333333333") }, // cut to 9 decimals
+        { b, 1, 0, 0, q("-1.25") }, { a, 1, 0, 0, q("3") }, { b, 2, 0, 0, q("2") },
+        { b, 1, 0, 0, q("-0.5") }, { a, 1, 0, 0, q("0.333333333") }, // every decimal kept
     };
     ASSERT_TRUE(InsertarStockComprobanteEn(DtMod->MyConnection, 900, kEntidad, movimientos));
     EXPECT_EQ(diario(db(), QStringLiteral("Id_Comp = 900")),
@@ -161,18 +172,16 @@ TEST_F(ArticulosTest, AVouchersMovementsInOneCallStandOrFallTogether)
     MsjGuion guion;
     // The missing article comes last in article order: the earlier movements were made and are
     // undone.
-    EXPECT_FALSE(InsertarStockComprobanteEn(DtMod->MyConnection, 910, kEntidad,
-        { { 987654, 1, 0, 0, QStringLiteral("1") }, { a, 1, 0, 0, QStringLiteral("4") } }));
-    EXPECT_FALSE(InsertarStockComprobanteEn(DtMod->MyConnection, 911, kEntidad,
-        { { a, 1, 0, 0, QStringLiteral("4") }, { a, 1, 0, 0, QStringLiteral("1,5") } }));
+    EXPECT_FALSE(InsertarStockComprobanteEn(
+        DtMod->MyConnection, 910, kEntidad, { { 987654, 1, 0, 0, 1 }, { a, 1, 0, 0, 4 } }));
     EXPECT_TRUE(guion.pedidos().empty());
     EXPECT_EQ(cantidad("SELECT COUNT(*) FROM Stock"), 0);
     EXPECT_EQ(cantidad("SELECT COUNT(*) FROM StockInx"), 0);
     {
         TTransaccion tx;
         ASSERT_TRUE(tx.abierta());
-        ASSERT_TRUE(InsertarStockComprobanteEn(DtMod->MyConnection, 912, kEntidad,
-            { { a, 1, 0, 0, QStringLiteral("4") }, { a, 2, 0, 0, QStringLiteral("1") } }));
+        ASSERT_TRUE(InsertarStockComprobanteEn(
+            DtMod->MyConnection, 912, kEntidad, { { a, 1, 0, 0, 4 }, { a, 2, 0, 0, 1 } }));
         EXPECT_EQ(GetStockGral(a), QStringLiteral("5"));
     }
     EXPECT_EQ(GetStockGral(a), QStringLiteral("0"));

@@ -72,6 +72,7 @@ TEST_F(EntidadesTest, NewEntityTakesItsIdFromItsCuit)
     e.NroCUIT = QStringLiteral("30-71234567-1");
     e.CodigoProvincia = 3;
     e.Direccion = QStringLiteral("Ituzaingó 45");
+    e.FechaInicAct = CodificarFecha(2020, 2, 29);
     const qint64 id = InsertarEntidad(e);
     ASSERT_NE(id, 0);
     EXPECT_EQ(e.IdEntidad, id);
@@ -90,15 +91,19 @@ TEST_F(EntidadesTest, NewEntityTakesItsIdFromItsCuit)
     EXPECT_EQ(leida.Direccion, QStringLiteral("Ituzaingó 45"));
     // Quotes are written as the system writes every text, never into the SQL.
     EXPECT_EQ(leida.RazonSocial, QStringLiteral("Peña´s Hnos SA"));
+    EXPECT_EQ(leida.FechaInicAct, CodificarFecha(2020, 2, 29));
+    EXPECT_FALSE(EsFechaVacia(leida.FechaAlta)); // the server's time of the insert
     EXPECT_EQ(CantidadEntidades(), 2);
     EXPECT_TRUE(guion.pedidos().empty());
 
     leida.RazonSocial = QStringLiteral("Otro nombre");
     leida.Logo = QByteArray("\xff\xd8\xff\x00jpeg", 8);
+    leida.FechaInicAct = 0; // no date: stored as NULL
     ASSERT_TRUE(ActualizarEntidad(leida));
     TREntidad otraVez;
     ASSERT_TRUE(CargarEntidad(id, otraVez));
     EXPECT_EQ(otraVez.RazonSocial, QStringLiteral("Otro nombre"));
+    EXPECT_EQ(otraVez.FechaInicAct, 0);
     EXPECT_EQ(otraVez.Logo, leida.Logo);
 }
 

@@ -224,10 +224,12 @@ TEST(TasaPadron, CutsToTwoDecimalsAndRefusesWhatIsNoRate)
         const char *entrada, *salida;
     };
     const Caso casos[] = { { "2.3", "2.30" }, { "1.759", "1.75" }, { "0", "0.00" },
-        { "100", "100.00" }, { "100.001", "" }, { "-0.5", "" }, { "abc", "" }, { "", "" } };
-    for (const Caso &c : casos)
-        EXPECT_EQ(detail::TasaPadron(QLatin1String(c.entrada)), QLatin1String(c.salida))
-            << c.entrada;
+        { "100", "100.00" }, { "99.999999999", "99.99" }, { "0.0099999999999", "0.00" },
+        { "100.001", "" }, { "-0.5", "" }, { "abc", "" }, { "", "" } };
+    for (const Caso &c : casos) {
+        const auto tasa = detail::TasaPadron(QLatin1String(c.entrada));
+        EXPECT_EQ(tasa ? tasa->toString(2) : QString(), QLatin1String(c.salida)) << c.entrada;
+    }
 }
 
 TEST_F(PadronMasivoTest, ARegistryDatabaseThatCannotAnswerLeavesNoResult)

@@ -44,7 +44,7 @@ protected:
     TFrmFacturador &borrador(int tipo, int condIva = 1, const char *total = "121")
     {
         TFrmFacturador &frm = abrir(TFacturador::TFFactArticulos);
-        frm.EsFiscal = true;
+        frm.Edicion().EsFiscal = true;
         cabecera([&](platform::Query &q) {
             q.fieldByName(QStringLiteral("Id_PtoVta")).setAsInteger(1);
             q.fieldByName(QStringLiteral("Tipo")).setAsInteger(tipo);

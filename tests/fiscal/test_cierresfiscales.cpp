@@ -2,6 +2,7 @@
 // state window, and the point-of-sale screen's tools reaching the driver.
 
 #include "fiscal/frmimpfiscestado.h"
+#include "foundation/tiposcomprobantenombres.h"
 #include "tests/fiscal/fiscal_prueba.h"
 #include "tests/foundation/dialogos_prueba.h"
 #include "vouchers/herramientasfiscales.h"
@@ -26,7 +27,7 @@ TEST_F(CierresFiscalesTest, CierreZLlenaTotalesYComprobante)
             q.fieldByName(QStringLiteral("Id_PtoVta")).setAsInteger(modelo);
         });
         MsjGuion guion;
-        ASSERT_TRUE(ImprimirComprobanteFiscal());
+        ASSERT_TRUE(ImprimirComprobanteFiscal(FrmFacturador->Edicion()));
         cerrar();
         OlvidarComprobanteFiscalImpreso();
         ASSERT_TRUE(InicializarImpFiscal(modelo));
@@ -107,8 +108,8 @@ TEST_F(CierresFiscalesTest, CierreEnEpsonDevuelveRegistrosVacios)
         FinalizarImpFiscal();
         // Through the point-of-sale tools the closing is still a voucher of its type.
         TRComprobante porHook;
-        ASSERT_TRUE(ServiciosFiscalPtoVta().RealizaCierreFiscal(modelo, TipoCierreZ, porHook));
-        EXPECT_EQ(porHook.TipoComprobante, TipoCierreZ);
+        ASSERT_TRUE(ServiciosFiscalPtoVta().RealizaCierreFiscal(modelo, TipoCmp::CierreZ, porHook));
+        EXPECT_EQ(porHook.TipoComprobante, TipoCmp::CierreZ);
         EXPECT_EQ(porHook.IdPtoVta, modelo);
         FinalizarImpFiscal();
     }

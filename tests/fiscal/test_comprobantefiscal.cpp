@@ -21,7 +21,11 @@ public:
 
 protected:
     TSimuladorFiscal &pv1(int modelo) { return impresora(1, marcaDe(modelo), modelo); }
-    static QString numero() { return fiscaldetalle::TextoCab("Numero"); }
+    static QString numero()
+    {
+        const fiscaldetalle::TBorradorImpreso borrador(FrmFacturador->Edicion());
+        return fiscaldetalle::TextoCab("Numero");
+    }
     bool textoMostrado(const MsjGuion &g, const QString &texto)
     {
         return g.textos().contains(texto);
@@ -60,8 +64,8 @@ TEST_F(ComprobanteFiscalTest, FacturaBPorModeloComandosYNumero)
             q.fieldByName(QStringLiteral("Id_PtoVta")).setAsInteger(c.modelo);
         });
         MsjGuion guion;
-        ASSERT_TRUE(ValidarComprobanteFiscal());
-        ASSERT_TRUE(ImprimirComprobanteFiscal())
+        ASSERT_TRUE(ValidarComprobanteFiscal(FrmFacturador->Edicion()));
+        ASSERT_TRUE(ImprimirComprobanteFiscal(FrmFacturador->Edicion()))
             << guion.textos().join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(KzFisc(), nullptr); // freed after the print
         EXPECT_EQ(campoBorrador("Numero"), QStringLiteral("123"));
@@ -109,7 +113,7 @@ TEST_F(ComprobanteFiscalTest, EpsonArgumentosDeAperturaItemsYCierre)
             q.fieldByName(QStringLiteral("Id_PtoVta")).setAsInteger(modelo);
         });
         MsjGuion guion;
-        ASSERT_TRUE(ImprimirComprobanteFiscal())
+        ASSERT_TRUE(ImprimirComprobanteFiscal(FrmFacturador->Edicion()))
             << guion.textos().join(QLatin1Char('|')).toStdString();
         // The Epson number comes with the close; the draft is left in edit mode for the save.
         EXPECT_EQ(numero(), QStringLiteral("123"));
@@ -166,8 +170,8 @@ TEST_F(ComprobanteFiscalTest, FacturaACodigoDeAutorizacionSegunModelo)
             q.fieldByName(QStringLiteral("CUIT")).setAsString(QStringLiteral("20111111112"));
         });
         MsjGuion guion;
-        ASSERT_TRUE(ValidarComprobanteFiscal());
-        ASSERT_TRUE(ImprimirComprobanteFiscal())
+        ASSERT_TRUE(ValidarComprobanteFiscal(FrmFacturador->Edicion()));
+        ASSERT_TRUE(ImprimirComprobanteFiscal(FrmFacturador->Edicion()))
             << guion.textos().join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(campoBorrador("Numero"), QStringLiteral("41"));
         EXPECT_EQ(campoBorrador("CAIE"), c.caie);
@@ -216,7 +220,7 @@ TEST_F(ComprobanteFiscalTest, NotasDeCreditoYRemitoComoDocumentoNoFiscalHomologa
             q.fieldByName(QStringLiteral("CUIT")).setAsString(QStringLiteral("20111111112"));
         });
         MsjGuion guion;
-        EXPECT_EQ(ImprimirComprobanteFiscal(), c.imprime)
+        EXPECT_EQ(ImprimirComprobanteFiscal(FrmFacturador->Edicion()), c.imprime)
             << guion.textos().join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(sim.ComandosDe(QStringLiteral("0x80")).at(0), c.apertura);
         if (c.imprime) {
@@ -264,7 +268,7 @@ TEST_F(ComprobanteFiscalTest, FallasQueCancelanElDocumento)
                 t.cabeceraBorrador([](platform::Query &q) {
                     q.fieldByName(QStringLiteral("Tipo")).setAsInteger(114);
                 });
-                platform::Query &d = *FrmFacturador->MyQCompDetTMP();
+                platform::Query &d = *FrmFacturador->Edicion().MyQCompDetTMP();
                 d.first();
                 d.edit();
                 fijar(d, "Cantidad", "1000");
@@ -281,7 +285,7 @@ TEST_F(ComprobanteFiscalTest, FallasQueCancelanElDocumento)
         MsjGuion guion;
         QElapsedTimer reloj;
         reloj.start();
-        EXPECT_FALSE(ImprimirComprobanteFiscal());
+        EXPECT_FALSE(ImprimirComprobanteFiscal(FrmFacturador->Edicion()));
         EXPECT_LT(reloj.elapsed(), 5000);
         EXPECT_EQ(KzFisc(), nullptr);
         if (!c.mensaje.isEmpty()) {
@@ -312,7 +316,7 @@ TEST_F(ComprobanteFiscalTest, EsperarAlImpresorNoDejaCorrerAccionesDelUsuario)
     bool corrio = false;
     QTimer::singleShot(0, [&] { corrio = true; });
     MsjGuion guion;
-    EXPECT_FALSE(ImprimirComprobanteFiscal());
+    EXPECT_FALSE(ImprimirComprobanteFiscal(FrmFacturador->Edicion()));
     EXPECT_FALSE(corrio); // no event ran while the printer was waited for
     QCoreApplication::processEvents();
     EXPECT_TRUE(corrio);
@@ -324,7 +328,7 @@ TEST_F(ComprobanteFiscalTest, FechaDistintaDetieneLaImpresionAntesDeAbrir)
     sim.DesfasarDias(-1);
     borrador(13);
     MsjGuion guion;
-    EXPECT_FALSE(ImprimirComprobanteFiscal());
+    EXPECT_FALSE(ImprimirComprobanteFiscal(FrmFacturador->Edicion()));
     EXPECT_TRUE(sim.ComandosDe(QStringLiteral("F")).empty());
     ASSERT_FALSE(guion.pedidos().empty());
     EXPECT_TRUE(guion.ultimo().texto.startsWith(QStringLiteral("Diferencia de Fecha entre Pc: ")));
@@ -336,17 +340,17 @@ TEST_F(ComprobanteFiscalTest, NuncaImprimeDosVecesElMismoComprobante)
     TSimuladorFiscal &sim = pv1(8);
     borrador(13);
     MsjGuion guion;
-    ASSERT_TRUE(ImprimirComprobanteFiscal());
-    EXPECT_EQ(NumeroComprobanteFiscalImpreso(), QStringLiteral("123"));
+    ASSERT_TRUE(ImprimirComprobanteFiscal(FrmFacturador->Edicion()));
+    EXPECT_EQ(NumeroComprobanteFiscalImpreso(FrmFacturador->Edicion()), QStringLiteral("123"));
     const size_t enviados = sim.Comandos().size();
     // The store failed and the user presses F9 again.
-    ASSERT_TRUE(ImprimirComprobanteFiscal());
+    ASSERT_TRUE(ImprimirComprobanteFiscal(FrmFacturador->Edicion()));
     EXPECT_EQ(sim.Comandos().size(), enviados);
     EXPECT_EQ(campoBorrador("Numero"), QStringLiteral("123"));
     // Another draft prints.
     cerrar();
     borrador(13);
-    ASSERT_TRUE(ImprimirComprobanteFiscal());
+    ASSERT_TRUE(ImprimirComprobanteFiscal(FrmFacturador->Edicion()));
     EXPECT_EQ(campoBorrador("Numero"), QStringLiteral("124"));
 }
 
@@ -379,7 +383,7 @@ TEST_F(ComprobanteFiscalTest, DescuentoYRecargoGeneralesEnHasar)
         });
         sim.Olvidar();
         MsjGuion guion;
-        ASSERT_TRUE(ImprimirComprobanteFiscal());
+        ASSERT_TRUE(ImprimirComprobanteFiscal(FrmFacturador->Edicion()));
         EXPECT_EQ(sim.ComandosDe(QStringLiteral("D")), c.esperados)
             << c.porcDesc << "/" << c.recargo;
         cerrar();
@@ -396,9 +400,10 @@ TEST_F(ComprobanteFiscalTest, PercepcionesEnHasarUnaPorTributoConImporte)
         "INSERT INTO TMP_CompOtrosTributos (Id_TmpComp, Concepto, Porc, Importe) VALUES "
         "(%1, 'IIBB BA', 3, 4.5), (%1, 'IIBB CABA', 2, 0)")
              .arg(idTmp()));
-    FrmFacturador->MyQCompTMPOtrosTributos()->refresh();
+    FrmFacturador->Edicion().MyQCompTMPOtrosTributos()->refresh();
     MsjGuion guion;
-    ASSERT_TRUE(ImprimirComprobanteFiscal()) << guion.textos().join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(ImprimirComprobanteFiscal(FrmFacturador->Edicion()))
+        << guion.textos().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(sim.ComandosDe(QStringLiteral("Q")),
         (std::vector<QStringList> {
             { QStringLiteral("Q"), QStringLiteral("IIBB BA %3"), QStringLiteral("4.5") } }));
@@ -413,7 +418,7 @@ TEST_F(ComprobanteFiscalTest, ConsumidorFinalSinNombreNiDomicilio)
         q.fieldByName(QStringLiteral("DIRECCION")).setAsString(QString());
     });
     MsjGuion guion;
-    ASSERT_TRUE(ImprimirComprobanteFiscal());
+    ASSERT_TRUE(ImprimirComprobanteFiscal(FrmFacturador->Edicion()));
     const QStringList k = sim.ComandosDe(QStringLiteral("K")).at(0);
     EXPECT_EQ(k.value(1), QStringLiteral("Consumidor Final"));
     EXPECT_EQ(k.value(5), QStringLiteral("-"));
@@ -424,7 +429,7 @@ TEST_F(ComprobanteFiscalTest, TipoSinDocumentoFiscalPasaSinImprimir)
     TSimuladorFiscal &sim = pv1(8);
     borrador(14);
     MsjGuion guion;
-    EXPECT_TRUE(ImprimirComprobanteFiscal());
+    EXPECT_TRUE(ImprimirComprobanteFiscal(FrmFacturador->Edicion()));
     for (const QString &c : sim.Codigos())
         EXPECT_FALSE(c == QLatin1String("F") || c == QLatin1String("I") || c == QLatin1String("C"));
 }
@@ -487,7 +492,7 @@ TEST_F(ComprobanteFiscalTest, ValidarComprobanteFiscalCasos)
                 .setAsString(QString::fromLatin1(c.porcDesc));
         });
         MsjGuion guion;
-        EXPECT_EQ(ValidarComprobanteFiscal(), c.valido);
+        EXPECT_EQ(ValidarComprobanteFiscal(FrmFacturador->Edicion()), c.valido);
         if (c.mensaje.isEmpty())
             EXPECT_TRUE(guion.pedidos().empty());
         else

@@ -1,6 +1,7 @@
 // The driver against the simulated printers: set-up by point of sale, the log, the status
 // decoding and error checks, and a silent device.
 
+#include "fiscal/borradorfiscal.h"
 #include "tests/fiscal/fiscal_prueba.h"
 
 #include <QElapsedTimer>
@@ -215,7 +216,10 @@ TEST_F(KzFiscalTest, DispositivoMudoFallaDentroDeSuTiempoYSinDriver)
             // The TMU220's set-up reads no answer; its first step fails instead.
             ASSERT_TRUE(abrio);
             borrador(13);
-            EXPECT_FALSE(KzFisc()->AbrirDocumentoFiscal(2));
+            {
+                const fiscaldetalle::TBorradorImpreso impreso(FrmFacturador->Edicion());
+                EXPECT_FALSE(KzFisc()->AbrirDocumentoFiscal(2));
+            }
             cerrar();
             FinalizarImpFiscal();
         }

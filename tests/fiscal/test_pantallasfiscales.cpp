@@ -3,6 +3,7 @@
 // window, X and Z closings) and the cash closing's "Cierre-Z Fiscal".
 
 #include "fiscal/frmimpfiscestado.h"
+#include "foundation/tiposcomprobantenombres.h"
 #include "invoicing/interfacesfacturador.h"
 #include "tests/fiscal/fiscal_prueba.h"
 #include "tests/foundation/dialogos_prueba.h"
@@ -97,7 +98,7 @@ TEST_F(PantallasFiscalesTest, StateWindowAndClosingsFromThePointOfSaleScreen)
     EXPECT_EQ(cierres[0], (QStringList { QStringLiteral("9"), QStringLiteral("X") }));
     EXPECT_EQ(cierres[1], (QStringList { QStringLiteral("9"), QStringLiteral("Z") }));
     // Only the Z closing is stored, with the printer's closing number.
-    EXPECT_EQ(facturasDeTipo(TipoCierreX), 0);
+    EXPECT_EQ(facturasDeTipo(TipoCmp::CierreX), 0);
     EXPECT_EQ(valor(QStringLiteral("SELECT CONCAT(NroComprobante, '/', Id_PtoVta) FROM Facturas "
                                    "WHERE TipoComprobante = 80"))
                   .toString(),

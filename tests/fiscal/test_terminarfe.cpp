@@ -72,16 +72,16 @@ protected:
             MsjGuion inicio; // notices of the start are not asked
             teclearComprobante(frm, "C40", { { "A1", "2" } });
         }
-        EXPECT_TRUE(frm.EsWS);
+        EXPECT_TRUE(frm.Edicion().EsWS);
         EXPECT_EQ(textoCabecera("Tipo"), QStringLiteral("12"));
-        frm.MuestraDlgs = true; // the question and the print, as on a workstation
+        frm.Edicion().MuestraDlgs = true; // the question and the print, as on a workstation
         guion.alPreguntar(
             [autorizar](const MsjPedido &p) -> std::optional<QMessageBox::StandardButton> {
                 if (p.texto == QStringLiteral("Autorizar comprobante electrónico?."))
                     return autorizar ? QMessageBox::Yes : QMessageBox::No;
                 return std::nullopt;
             });
-        m_borrador = frm.IdCompTmp();
+        m_borrador = frm.Edicion().IdCompTmp();
         terminar(frm);
         return frm;
     }
@@ -104,10 +104,11 @@ TEST_F(TerminarFETest, AuthorisedInvoiceTakesTheAgencysNumberEverywhereAndPrints
 {
     agencia->fijarUltimo(1, 1, 41);
     // The prompts and the payment as the screen runs them: sold on 30 days' account.
-    platform::ScopedHook<bool()> confirmar(pasos().ConfirmarDatosComprobante,
-        [] { return ConfirmarDatosComprobante(*FrmFacturador); });
-    platform::ScopedHook<void(TRComprobante &)> cobro(pasos().ProcesarCobroComprobante,
-        [](TRComprobante &c) { ProcesarCobroComprobante(*FrmFacturador, c); });
+    platform::ScopedHook<bool(TEdicionComprobante &)> confirmar(pasos().ConfirmarDatosComprobante,
+        [](TEdicionComprobante &ed) { return ConfirmarDatosComprobante(ed); });
+    platform::ScopedHook<void(TEdicionComprobante &, TRComprobante &)> cobro(
+        pasos().ProcesarCobroComprobante,
+        [](TEdicionComprobante &ed, TRComprobante &c) { ProcesarCobroComprobante(ed, c); });
     DialogosGuionados d;
     d.condicion = 20;
     d.tipoCondicion = 2;
@@ -130,8 +131,8 @@ TEST_F(TerminarFETest, AuthorisedInvoiceTakesTheAgencysNumberEverywhereAndPrints
     EXPECT_TRUE(impresos[0].electronico);
     EXPECT_EQ(agencia->solicitudes(), 1);
     // A new voucher starts.
-    EXPECT_NE(frm.IdCompTmp(), m_borrador);
-    EXPECT_FALSE(frm.InicializoComp);
+    EXPECT_NE(frm.Edicion().IdCompTmp(), m_borrador);
+    EXPECT_FALSE(frm.Edicion().InicializoComp);
 }
 
 TEST_F(TerminarFETest, RefusedAuthorisationStaysPendingAndTheScreenGoesOn)
@@ -147,7 +148,7 @@ TEST_F(TerminarFETest, RefusedAuthorisationStaysPendingAndTheScreenGoesOn)
     EXPECT_TRUE(columna("SELECT IFNULL(CAIE, '') FROM ComprobantesCalc").isEmpty());
     EXPECT_EQ(agencia->comprobante(1, 1, 1), std::nullopt);
     // As after a success: the draft is gone and a new voucher starts.
-    EXPECT_NE(frm.IdCompTmp(), m_borrador);
+    EXPECT_NE(frm.Edicion().IdCompTmp(), m_borrador);
     EXPECT_EQ(
         entero(QStringLiteral("SELECT COUNT(*) FROM TMP_ComprobanteDetalle WHERE Id_TmpComp = %1")
                    .arg(m_borrador)),
@@ -162,7 +163,7 @@ TEST_F(TerminarFETest, DeclinedAuthorisationSendsNothingAndTheVoucherStaysPendin
     ASSERT_EQ(filas("Facturas"), 1) << guion.textos().join('|').toStdString();
     EXPECT_EQ(agencia->solicitudes(), 0);
     EXPECT_EQ(columna("SELECT Autorizado FROM ComprobantesCalc"), QStringLiteral("0"));
-    EXPECT_NE(frm.IdCompTmp(), m_borrador);
+    EXPECT_NE(frm.Edicion().IdCompTmp(), m_borrador);
 }
 
 TEST_F(TerminarFETest, ExportInvoiceGoesToTheExportServiceWithItsData)
@@ -174,10 +175,10 @@ TEST_F(TerminarFETest, ExportInvoiceGoesToTheExportServiceWithItsData)
         MsjGuion inicio;
         teclearComprobante(frm, "C45", { { "A1", "1" } });
     }
-    ASSERT_TRUE(frm.ESWSFex);
+    ASSERT_TRUE(frm.Edicion().ESWSFex);
     EXPECT_EQ(textoCabecera("Tipo"), QStringLiteral("44"));
     EXPECT_EQ(textoCabecera("Id_PtoVta"), QStringLiteral("2"));
-    frm.MuestraDlgs = true;
+    frm.Edicion().MuestraDlgs = true;
     MsjGuion guion;
     guion.alPreguntar([](const MsjPedido &p) -> std::optional<QMessageBox::StandardButton> {
         if (p.texto == QStringLiteral("Autorizar comprobante electrónico?."))

@@ -56,9 +56,9 @@ TEST_F(TerminarFiscalTest, InvoiceIsPrintedThenStoredWithThePrintersNumber)
 {
     TSimuladorFiscal &sim = impresoraPv1(8);
     TFrmFacturador &frm = comprobante(TFacturador::TFFactArticulos, "C44", { { "A1", "2" } });
-    EXPECT_TRUE(frm.EsFiscal);
+    EXPECT_TRUE(frm.Edicion().EsFiscal);
     EXPECT_EQ(textoCabecera("Tipo"), QStringLiteral("13")); // Factura-B
-    const qint64 borrador = frm.IdCompTmp();
+    const qint64 borrador = frm.Edicion().IdCompTmp();
     const qint64 proximo = proximoNro(13);
 
     MsjGuion guion;
@@ -79,8 +79,8 @@ TEST_F(TerminarFiscalTest, InvoiceIsPrintedThenStoredWithThePrintersNumber)
         EXPECT_TRUE(enLog(QString::fromLatin1(linea))) << linea << "\n"
                                                        << lineasLog().join('\n').toStdString();
     // A new voucher starts; the printer was freed after the print.
-    EXPECT_NE(frm.IdCompTmp(), borrador);
-    EXPECT_FALSE(frm.InicializoComp);
+    EXPECT_NE(frm.Edicion().IdCompTmp(), borrador);
+    EXPECT_FALSE(frm.Edicion().InicializoComp);
     EXPECT_EQ(KzFisc(), nullptr);
 }
 
@@ -142,7 +142,7 @@ TEST_F(TerminarFiscalTest, FailedPrintStoresTheVoucherAnnulledAndTheScreenStays)
         TSimuladorFiscal &sim = impresoraPv1(8);
         TFrmFacturador &frm = comprobante(TFacturador::TFFactArticulos, "C44", { { "A1", "2" } });
         sim.Fallar(c.falla, QString::fromLatin1(c.codigo));
-        const qint64 borrador = frm.IdCompTmp();
+        const qint64 borrador = frm.Edicion().IdCompTmp();
         MsjGuion guion;
         QElapsedTimer reloj;
         reloj.start();
@@ -157,7 +157,7 @@ TEST_F(TerminarFiscalTest, FailedPrintStoresTheVoucherAnnulledAndTheScreenStays)
         })) << textos.join('|').toStdString();
         EXPECT_TRUE(sim.ComandosDe(QStringLiteral("C")).size() <= 1u);
         // The screen stays on the voucher, which can be finished again.
-        EXPECT_EQ(frm.IdCompTmp(), borrador);
+        EXPECT_EQ(frm.Edicion().IdCompTmp(), borrador);
         EXPECT_TRUE(frm.isEnabled());
         EXPECT_EQ(KzFisc(), nullptr);
         FinalizarImpFiscal();
@@ -181,7 +181,7 @@ TEST_F(TerminarFiscalTest, PrintedButNotStoredIsStoredNextTimeWithoutPrintingAga
         return t.startsWith(QStringLiteral("El comprobante se imprimió en la impresora fiscal pero "
                                            "no se pudo grabar"));
     })) << textos.join('|').toStdString();
-    EXPECT_EQ(NumeroComprobanteFiscalImpreso(), QStringLiteral("123"));
+    EXPECT_EQ(NumeroComprobanteFiscalImpreso(FrmFacturador->Edicion()), QStringLiteral("123"));
 
     // The next F9 stores the printed voucher with its number; the printer gets nothing.
     exec("DROP TRIGGER TrgPruebaFiscal");
@@ -192,7 +192,7 @@ TEST_F(TerminarFiscalTest, PrintedButNotStoredIsStoredNextTimeWithoutPrintingAga
     for (const char *codigo : { "F", "I", "C" }) // one opening, one item, one close
         EXPECT_EQ(sim.ComandosDe(QString::fromLatin1(codigo)).size(), 1u)
             << codigo << ": " << sim.Codigos().join(' ').toStdString();
-    EXPECT_TRUE(NumeroComprobanteFiscalImpreso().isEmpty());
+    EXPECT_TRUE(NumeroComprobanteFiscalImpreso(FrmFacturador->Edicion()).isEmpty());
 }
 
 // The printed document is recorded right after the print, survives the driver's memory (a
@@ -202,7 +202,7 @@ TEST_F(TerminarFiscalTest, APrintedDocumentNotStoredIsRecordedUntilItsSave)
 {
     TSimuladorFiscal &sim = impresoraPv1(8);
     TFrmFacturador &frm = comprobante(TFacturador::TFFactArticulos, "C44", { { "A1", "2" } });
-    const qint64 borrador = frm.IdCompTmp();
+    const qint64 borrador = frm.Edicion().IdCompTmp();
     const QString total = textoCabecera("TotalFinal");
     exec("CREATE TRIGGER TrgPruebaFiscal BEFORE INSERT ON Facturas FOR EACH ROW "
          "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'disco lleno'");

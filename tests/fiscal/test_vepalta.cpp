@@ -356,6 +356,61 @@ TEST_F(VEPTest, TwoVEPsInOneRunFromTheMenuThenTheOrganismDialogueIsCancelled)
         << filas[1].toStdString();
 }
 
+// From the form, through a link that fails as the VEP commits and a server out of reach while
+// the workstation looks for it: the user is told nothing is known, the form shows again with
+// what was typed, and "Aceptar" once the server is back finds the VEP stored by the first attempt
+// instead of storing a second one.
+TEST_F(VEPTest, TheFormRetriedAfterAnUncertainSaveStoresOneVEP)
+{
+    testsupport::ConexionPorRelevo conexion;
+    ASSERT_TRUE(conexion.abierta) << DtMod->MyConnection->lastErrorText().toStdString();
+    MsjGuion guion;
+    QStringList vistos;
+    elegirOrganismo(QStringLiteral("F1"), [&] {
+        AlMostrarse<TFrmVEPAlta>([&](TFrmVEPAlta *f) {
+            f->EdtConcepto->setText(QStringLiteral("anticipo ganancias"));
+            dialogos::Reemplazar(f->JvCalcEdtImporte, QStringLiteral("250"));
+            conexion.relevo.perderRespuesta("CALL NumerarComprobanteAlFinal");
+            conexion.relevo.rechazarConexiones(true);
+            AlMostrarse<TFrmVEPAlta>([&](TFrmVEPAlta *g) {
+                vistos << g->EdtConcepto->text() << g->JvCalcEdtImporte->text();
+                EXPECT_TRUE(conexion.relevo.respuestaPerdida());
+                conexion.relevo.rechazarConexiones(false);
+                elegirOrganismo(QString());
+                QTest::keyClick(g, Qt::Key_F2);
+            });
+            QTest::keyClick(f, Qt::Key_F2);
+        });
+    });
+    const TComandoMenu comando = ComandoMenu(QStringLiteral("ActImpuestosVEP"));
+    ASSERT_TRUE(bool(comando));
+    comando();
+    EXPECT_EQ(
+        vistos, (QStringList { QStringLiteral("Anticipo ganancias"), QStringLiteral("250") }));
+    const QStringList textos = guion.textos();
+    ASSERT_EQ(textos.size(), 3) << textos.join(u'\n').toStdString();
+    EXPECT_TRUE(
+        textos[0].startsWith(QStringLiteral("Se perdió la conexión con el servidor mientras "
+                                            "se guardaba el comprobante y no se pudo volver "
+                                            "a conectar")))
+        << textos[0].toStdString();
+    EXPECT_TRUE(textos[1].startsWith(QStringLiteral("Ya se guardó como ")))
+        << textos[1].toStdString();
+    EXPECT_EQ(textos[2], QStringLiteral("VEP creado exitosamente."));
+    const QStringList filas = veps();
+    ASSERT_EQ(filas.size(), 1);
+    EXPECT_TRUE(filas[0].startsWith(
+        QStringLiteral("102|2|%1|Anticipo ganancias|P|250.000000000|").arg(afip)))
+        << filas[0].toStdString();
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM CCEmpre")).toInt(), 1);
+    // Its registration, left undone by the attempt whose end was not seen, is completed once.
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT COUNT(*) FROM UsuariosLog WHERE Accion = 'Alta Comprobante'"))
+            .toInt(),
+        1);
+    EXPECT_EQ(proximo(pruebas::kPtoVta, 102), 2);
+}
+
 TEST_F(VEPTest, ABlockedOrganismIsSkippedAndTheDialogueAsksAgain)
 {
     const qint32 bloqueado = organismo(QStringLiteral("F9"), QStringLiteral("Bloqueado"), 20);

@@ -17,9 +17,9 @@ protected:
         GrabacionFacturadorTest::SetUp();
         if (HasFatalFailure())
             return;
-        m_entregados.emplace(
-            pasos().ActualizarEntregadosComprobanteBase, [](const TRComprobante &c) {
-                return ActualizarEntregadosComprobanteBase(*FrmFacturador, c);
+        m_entregados.emplace(pasos().ActualizarEntregadosComprobanteBase,
+            [](TEdicionComprobante &ed, const TRComprobante &c) {
+                return ActualizarEntregadosComprobanteBase(ed, c);
             });
     }
     void TearDown() override
@@ -31,12 +31,14 @@ protected:
     qint32 guardarBorrador()
     {
         MsjGuion guion;
-        EXPECT_TRUE(GrabarComprobanteFacturador()) << guion.textos().join(u'\n').toStdString();
-        return FrmFacturador->IdUltCompGenerado;
+        EXPECT_TRUE(GrabarComprobanteFacturador(FrmFacturador->Edicion()))
+            << guion.textos().join(u'\n').toStdString();
+        return FrmFacturador->Edicion().IdUltCompGenerado;
     }
 
 private:
-    std::optional<platform::ScopedHook<bool(const TRComprobante &)>> m_entregados;
+    std::optional<platform::ScopedHook<bool(TEdicionComprobante &, const TRComprobante &)>>
+        m_entregados;
 };
 
 } // namespace pruebas

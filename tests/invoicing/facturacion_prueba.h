@@ -68,7 +68,7 @@ protected:
     TFrmFacturador &abrir(TFacturador modo)
     {
         m_pantalla = std::make_unique<TFrmFacturador>();
-        m_pantalla->TipoFacturador = modo;
+        m_pantalla->Edicion().TipoFacturador = modo;
         m_pantalla->InicFacturador();
         FrmFacturador = m_pantalla.get();
         return *m_pantalla;
@@ -82,7 +82,7 @@ protected:
     // Header columns of the open draft.
     void cabecera(const std::function<void(platform::Query &)> &cambios)
     {
-        platform::Query &q = *FrmFacturador->MyQCompTMP();
+        platform::Query &q = *FrmFacturador->Edicion().MyQCompTMP();
         q.edit();
         cambios(q);
         q.post();
@@ -90,10 +90,11 @@ protected:
     // A line of the open draft; `cambios` sets its columns.
     void renglon(const std::function<void(platform::Query &)> &cambios)
     {
-        platform::Query &d = *FrmFacturador->MyQCompDetTMP();
+        platform::Query &d = *FrmFacturador->Edicion().MyQCompDetTMP();
         const int nro = d.recordCount() + 1;
         d.append();
-        d.fieldByName(QStringLiteral("Id_TmpComp")).setAsInteger(FrmFacturador->IdCompTmp());
+        d.fieldByName(QStringLiteral("Id_TmpComp"))
+            .setAsInteger(FrmFacturador->Edicion().IdCompTmp());
         d.fieldByName(QStringLiteral("NroRenglon")).setAsInteger(nro);
         d.fieldByName(QStringLiteral("Descripcion"))
             .setAsString(QStringLiteral("Artículo %1").arg(nro));
@@ -116,7 +117,7 @@ protected:
         return t == QLatin1String("NULL") ? TImporte() : TImporte::DesdeTexto(t);
     }
     qint64 entero(const QString &sql) { return valor(sql).toLongLong(); }
-    QString idTmp() const { return QString::number(FrmFacturador->IdCompTmp()); }
+    QString idTmp() const { return QString::number(FrmFacturador->Edicion().IdCompTmp()); }
     TImporte columnaCabecera(const char *campo)
     {
         return importe(QStringLiteral("SELECT %1 FROM TMP_Comprobante WHERE Id_TmpComp = %2")

@@ -69,26 +69,28 @@ struct FormulariosPtoVta
 // as the program registers them (the fixture below puts them on their fallbacks).
 struct PromptsYCobroReales
 {
-    platform::ScopedHook<bool()> confirmar {
+    platform::ScopedHook<bool(TEdicionComprobante &)> confirmar {
         ServiciosGrabacionFacturador().ConfirmarDatosComprobante,
-        [] { return ConfirmarDatosComprobante(*FrmFacturador); }
+        [](TEdicionComprobante &ed) { return ConfirmarDatosComprobante(ed); }
     };
-    platform::ScopedHook<void(const TRComprobante &)> prepararCobro {
+    platform::ScopedHook<void(TEdicionComprobante &, const TRComprobante &)> prepararCobro {
         ServiciosGrabacionFacturador().PrepararCobroComprobante,
-        [](const TRComprobante &c) { PrepararCobroEnGrabacion(*FrmFacturador, c); }
+        [](TEdicionComprobante &ed, const TRComprobante &c) { PrepararCobroEnGrabacion(ed, c); }
     };
-    platform::ScopedHook<bool(const TRComprobante &)> asentarCobro {
+    platform::ScopedHook<bool(TEdicionComprobante &, const TRComprobante &)> asentarCobro {
         ServiciosGrabacionFacturador().AsentarCobroComprobante,
-        [](const TRComprobante &c) { return AsentarCobroEnGrabacion(*FrmFacturador, c); }
+        [](TEdicionComprobante &ed, const TRComprobante &c) {
+            return AsentarCobroEnGrabacion(ed, c);
+        }
     };
-    platform::ScopedHook<void(TRComprobante &)> cobro {
+    platform::ScopedHook<void(TEdicionComprobante &, TRComprobante &)> cobro {
         ServiciosGrabacionFacturador().ProcesarCobroComprobante,
-        [](TRComprobante &c) { ProcesarCobroComprobante(*FrmFacturador, c); }
+        [](TEdicionComprobante &ed, TRComprobante &c) { ProcesarCobroComprobante(ed, c); }
     };
-    platform::ScopedHook<bool(const TRComprobante &)> entregados {
+    platform::ScopedHook<bool(TEdicionComprobante &, const TRComprobante &)> entregados {
         ServiciosGrabacionFacturador().ActualizarEntregadosComprobanteBase,
-        [](const TRComprobante &c) {
-            return ActualizarEntregadosComprobanteBase(*FrmFacturador, c);
+        [](TEdicionComprobante &ed, const TRComprobante &c) {
+            return ActualizarEntregadosComprobanteBase(ed, c);
         }
     };
 };
@@ -147,7 +149,7 @@ protected:
             dialogos::Completar(frm.DBEditCodigoEmp, QString::fromLatin1(empresa));
         frm.DBGrdFact->setFocus();
         QApplication::processEvents();
-        EXPECT_TRUE(frm.InicializoComp);
+        EXPECT_TRUE(frm.Edicion().InicializoComp);
         const QString codigo = frm.DBGrdFact->CamposVisibles().first();
         for (size_t i = 0; i < lineas.size(); ++i) {
             if (i > 0)
@@ -155,7 +157,7 @@ protected:
             teclearCelda(frm, codigo, QString::fromLatin1(lineas[i].first));
             teclearCelda(frm, QStringLiteral("Cantidad"), QString::fromLatin1(lineas[i].second));
         }
-        frm.MuestraDlgs = false;
+        frm.Edicion().MuestraDlgs = false;
     }
     // Tab on the last column of the last line opens the next line.
     static void nuevoRenglon(TFrmFacturador &frm)
@@ -259,10 +261,10 @@ inline void PuestoDeGrabacion(const QString &base, int cantidad, const QString &
     std::unique_ptr<TFrmFacturador> frm;
     const auto nuevoBorrador = [&] {
         frm = std::make_unique<TFrmFacturador>();
-        frm->TipoFacturador = TFacturador::TFFactArticulos;
+        frm->Edicion().TipoFacturador = TFacturador::TFFactArticulos;
         frm->InicFacturador();
         FrmFacturador = frm.get();
-        frm->ActImportador->setVisible(false);
+        frm->Edicion().ActImportador->setVisible(false);
         frm->show();
         frm->activateWindow();
         QApplication::setActiveWindow(frm.get());
@@ -271,7 +273,7 @@ inline void PuestoDeGrabacion(const QString &base, int cantidad, const QString &
     if (unBorrador) {
         MsjGuion guion;
         nuevoBorrador();
-        if (!frm->InicializoComp)
+        if (!frm->Edicion().InicializoComp)
             std::printf("FALLA inicio: %s\n", qPrintable(guion.textos().join(u' ')));
     }
     std::printf("LISTO\n");
@@ -291,7 +293,7 @@ inline void PuestoDeGrabacion(const QString &base, int cantidad, const QString &
             if (!unBorrador) {
                 nuevoBorrador();
             } else if (i > 0) {
-                platform::Query &cab = *frm->MyQCompTMP();
+                platform::Query &cab = *frm->Edicion().MyQCompTMP();
                 cab.edit();
                 cab.fieldByName(QStringLiteral("Numero")).setAsString(QString());
 
@@ -300,7 +302,7 @@ inline void PuestoDeGrabacion(const QString &base, int cantidad, const QString &
                 auto olvidar = ConsultaDtMod({ QStringLiteral("UPDATE TMP_Comprobante SET "
                                                               "Id_CompGuardado = NULL WHERE "
                                                               "Id_TmpComp = :id") });
-                olvidar->paramByName(QStringLiteral("id")).setAsInteger(frm->IdCompTmp());
+                olvidar->paramByName(QStringLiteral("id")).setAsInteger(frm->Edicion().IdCompTmp());
                 olvidar->execSql();
             }
             paso = "grabación";
@@ -314,7 +316,7 @@ inline void PuestoDeGrabacion(const QString &base, int cantidad, const QString &
                 testsupport::AvisarSentencias(db, antes, frm->Edicion().IdUltCompGenerado);
             paso = "borrado del borrador";
             if (!unBorrador)
-                frm->BorrarComprobanteTmp();
+                frm->Edicion().BorrarComprobanteTmp();
         } catch (const platform::DatabaseError &e) {
             falla(e.message());
         } catch (const MsjTerminacion &) {
@@ -324,7 +326,7 @@ inline void PuestoDeGrabacion(const QString &base, int cantidad, const QString &
     std::printf("FIN %d\n", fallas);
     std::fflush(stdout);
     if (frm)
-        frm->BorrarComprobanteTmp();
+        frm->Edicion().BorrarComprobanteTmp();
     frm.reset();
     FrmFacturador = nullptr;
     LiberarDtMod();

@@ -62,7 +62,7 @@ protected:
     {
         TFrmFacturador &frm = abrir(modo);
         // A user without the importer's switch: no customs dispatch is asked per line.
-        frm.ActImportador->setVisible(false);
+        frm.Edicion().ActImportador->setVisible(false);
         frm.show();
         frm.activateWindow();
         QApplication::setActiveWindow(&frm);

@@ -88,7 +88,7 @@ protected:
             fijar(d, "Cantidad", cantidad);
             fijar(d, "ImportePantallaunitarioSD", precio);
         });
-        FrmFacturador->MyQCompDetTMP()->last();
+        FrmFacturador->Edicion().MyQCompDetTMP()->last();
     }
     // Codes of the draft's lines in order.
     QStringList codigos()

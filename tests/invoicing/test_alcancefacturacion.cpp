@@ -128,14 +128,14 @@ TEST_F(AlcanceFacturacionTest, RejectedChequeDebitsOpenTheScreenInTheirModes)
             sondeo.stop();
             visto = true;
             TFrmFacturador &f = *FrmFacturador;
-            EXPECT_EQ(f.TipoFacturador, c.modo);
+            EXPECT_EQ(f.Edicion().TipoFacturador, c.modo);
             {
                 MsjGuion avisos; // the start's own notices are not what this looks at
                 // The company's code typed where the screen puts the focus.
                 f.activateWindow();
                 EXPECT_TRUE(QTest::qWaitForWindowActive(&f, 2000));
                 teclearComprobante(f, c.empresa, {});
-                EXPECT_TRUE(f.InicializoComp) << avisos.textos().join(u'|').toStdString();
+                EXPECT_TRUE(f.Edicion().InicializoComp) << avisos.textos().join(u'|').toStdString();
             }
             EXPECT_TRUE(f.cxBtnChequesRech->isVisible());
             dialogos::Vigia vigia(5);
@@ -186,8 +186,8 @@ TEST_F(AlcanceFacturacionTest, ALotEnteredOnTheArticleIsOfferedOnTheVouchers)
         SCOPED_TRACE(c.empresa);
         exec(QStringLiteral("UPDATE Articulos_Lotes SET Estado = %1").arg(c.estado));
         TFrmFacturador &f = comprobante(c.modo, c.empresa, { { "A1", "1" } });
-        f.ActArticulosUsaLotesSerie->setVisible(true);
-        f.ActArticulosUsaLotesSerie->setEnabled(true);
+        f.Edicion().ActArticulosUsaLotesSerie->setVisible(true);
+        f.Edicion().ActArticulosUsaLotesSerie->setEnabled(true);
         QStringList ofrecidos;
         bool abm = !c.abm;
         AlMostrarse<TFrmArticulosLotesSeriesABM>([&](TFrmArticulosLotesSeriesABM *d) {

@@ -92,7 +92,7 @@ TEST_F(ArticuloFacturadorTest, BuscadorPorModo)
             q.fieldByName(QStringLiteral("PrecioSeleccionado")).setAsInteger(3);
         });
         ASSERT_TRUE(BuscarArticulo(frm, ArtOrdXCodigo));
-        EXPECT_EQ(frm.Art.Codigo, QStringLiteral("A1")) << "cargado de nuevo por id";
+        EXPECT_EQ(frm.Edicion().Art.Codigo, QStringLiteral("A1")) << "cargado de nuevo por id";
         EXPECT_EQ(ultima.orden, int(ArtOrdXCodigo));
         EXPECT_EQ(ultima.tipoPrecio, 3);
         EXPECT_EQ(ultima.tipos, c.tipos);
@@ -105,7 +105,7 @@ TEST_F(ArticuloFacturadorTest, BuscadorPorModo)
     EXPECT_FALSE(BuscarArticulo(frm, ArtOrdXId));
     elegir = 999;
     EXPECT_FALSE(BuscarArticulo(frm, ArtOrdXId));
-    EXPECT_EQ(frm.Art.IdArticulo, 0);
+    EXPECT_EQ(frm.Edicion().Art.IdArticulo, 0);
 }
 
 TEST_F(ArticuloFacturadorTest, CodigoDeProveedorSoloSiElFormularioLoImprime)

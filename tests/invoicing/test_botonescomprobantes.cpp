@@ -176,7 +176,7 @@ TEST_F(BotonesComprobantesTest, RemitoYCopiarSimilar)
     });
     QTest::mouseClick(s.cxBtnCopiarCmp, Qt::LeftButton);
     EXPECT_EQ(lineasBorrador(), "A1|3");
-    EXPECT_FALSE(s.ProcesandoComprobanteBase);
+    EXPECT_FALSE(s.Edicion().ProcesandoComprobanteBase);
 }
 
 class ChequesRechazadosTest : public BotonesComprobantesTest
@@ -225,7 +225,7 @@ TEST_F(ChequesRechazadosTest, UnRenglonPorChequeYSusLugares)
     });
     QTest::mouseClick(f.cxBtnChequesRech, Qt::LeftButton);
     QTest::mouseClick(f.cxBtnChequesRech, Qt::LeftButton);
-    EXPECT_EQ(f.IdArtCheque, 1);
+    EXPECT_EQ(f.Edicion().IdArtCheque, 1);
     EXPECT_EQ(descripciones(),
         "N.Chq: 0001234567 Bco.: 007 F.D: 15-03-2026/"
         "N.Chq: 0001234567 Bco.: 007 F.D: 15-03-2026");
@@ -237,8 +237,8 @@ TEST_F(ChequesRechazadosTest, UnRenglonPorChequeYSusLugares)
 
     // Deleting the first cheque's line frees its slot: the next cheque takes it, and the first
     // is offered again.
-    ASSERT_TRUE(
-        f.MyQCompDetTMP()->locate(QStringLiteral("Id_TmpCompDet"), f.AChequesRechRenglon[0]));
+    ASSERT_TRUE(f.Edicion().MyQCompDetTMP()->locate(
+        QStringLiteral("Id_TmpCompDet"), f.Edicion().AChequesRechRenglon[0]));
     {
         MsjGuion guion;
         guion.responderSi();
@@ -246,14 +246,14 @@ TEST_F(ChequesRechazadosTest, UnRenglonPorChequeYSusLugares)
     }
     QTest::mouseClick(f.cxBtnChequesRech, Qt::LeftButton);
     EXPECT_EQ(excluidosPedidos.last(), QList<qint64>({ 12 }));
-    EXPECT_EQ(f.AChequesRech[0], 13);
-    EXPECT_EQ(f.AChequesRech[1], 12);
-    EXPECT_EQ(f.AChequesRech[2], 0);
+    EXPECT_EQ(f.Edicion().AChequesRech[0], 13);
+    EXPECT_EQ(f.Edicion().AChequesRech[1], 12);
+    EXPECT_EQ(f.Edicion().AChequesRech[2], 0);
 
     // Full slots refuse one more with a message, asking nothing.
-    for (size_t i = 0; i < f.AChequesRech.size(); ++i)
-        if (f.AChequesRech[i] == 0)
-            f.AChequesRech[i] = qint64(100 + i);
+    for (size_t i = 0; i < f.Edicion().AChequesRech.size(); ++i)
+        if (f.Edicion().AChequesRech[i] == 0)
+            f.Edicion().AChequesRech[i] = qint64(100 + i);
     const int antes = excluidosPedidos.size();
     MsjGuion guion;
     QTest::mouseClick(f.cxBtnChequesRech, Qt::LeftButton);
@@ -272,7 +272,7 @@ TEST_F(ChequesRechazadosTest, LaGrabacionSoloCobraLosChequesQueQuedan)
             return TRChequeRechazado { 'P', imp("150.25"), imp("1") };
         });
     TFrmFacturador &f = nota();
-    f.IdArtCheque = 1;
+    f.Edicion().IdArtCheque = 1;
     qint64 proximo = 21;
     platform::ScopedHook cheques(ServiciosSeleccionCheques().SeleccionarChequeEmpresa,
         [&](qint32, bool, const QList<qint64> &) {
@@ -285,8 +285,8 @@ TEST_F(ChequesRechazadosTest, LaGrabacionSoloCobraLosChequesQueQuedan)
     QTest::mouseClick(f.cxBtnChequesRech, Qt::LeftButton);
     QTest::mouseClick(f.cxBtnChequesRech, Qt::LeftButton);
     exec("DELETE FROM TMP_ComprobanteDetalle WHERE Id_TmpCompDet = "
-        + QString::number(f.AChequesRechRenglon[1]));
-    f.MyQCompDetTMP()->refresh();
+        + QString::number(f.Edicion().AChequesRechRenglon[1]));
+    f.Edicion().MyQCompDetTMP()->refresh();
     CalcularTotalesComprobante(*FrmFacturador);
     ASSERT_NE(guardar(), 0);
     EXPECT_EQ(rechazados, QList<qint64>({ 21 }));

@@ -108,7 +108,7 @@ TEST_F(CalculoBorradorTest, RecargoGeneralEntraUnaSolaVezEnLosPrecios)
     renglon([](platform::Query &d) { fijar(d, "ImportePantallaunitarioSD", "100"); });
     calcular();
     EXPECT_EQ(columnaRenglon(1, "ImporteNetoTotalBase"), imp("110"));
-    EXPECT_TRUE(FrmFacturador->YaAplicoRecargo);
+    EXPECT_TRUE(FrmFacturador->Edicion().YaAplicoRecargo);
     calcular();
     EXPECT_EQ(columnaRenglon(1, "ImporteNetoTotalBase"), imp("110"));
     EXPECT_EQ(columnaCabecera("TotalPantalla"), imp("133.1"));
@@ -202,12 +202,12 @@ TEST_F(CalculoBorradorTest, DescuentoGeneralInvalidoSeRechazaSinTocarNada)
 
     // A text that reached the header some other way stops the calculation before any change.
     exec("UPDATE TMP_Comprobante SET PorcDescuento = '5+z' WHERE Id_TmpComp = " + idTmp());
-    FrmFacturador->MyQCompTMP()->refresh();
+    FrmFacturador->Edicion().MyQCompTMP()->refresh();
     const QStringList antes = volcado();
     MsjGuion guion;
     EXPECT_EQ(CalcularTotalesComprobante(*FrmFacturador), TImporte());
     EXPECT_EQ(guion.pedidos().size(), 1u);
-    EXPECT_EQ(FrmFacturador->MyQCompTMP()->state(), platform::DatasetState::Browse);
+    EXPECT_EQ(FrmFacturador->Edicion().MyQCompTMP()->state(), platform::DatasetState::Browse);
     EXPECT_EQ(volcado(), antes);
 }
 
@@ -221,9 +221,9 @@ TEST_F(CalculoBorradorTest, ImporteEditadoDaElPrecioUnitario)
         fijar(d, "CantTotal", "3");
         fijar(d, "ImportePantalla", "300");
     });
-    FrmFacturador->CambioDBGrid = true;
+    FrmFacturador->Edicion().CambioDBGrid = true;
     AplicarImporteEditado(*FrmFacturador);
-    EXPECT_FALSE(FrmFacturador->CambioDBGrid);
+    EXPECT_FALSE(FrmFacturador->Edicion().CambioDBGrid);
     EXPECT_EQ(columnaRenglon(1, "ImporteNetoTotalBase"), imp("100"));
     EXPECT_EQ(columnaCabecera("NetoTotal"), imp("300"));
 }
@@ -345,7 +345,6 @@ TEST_F(CalculoBorradorTest, TeclaEnUnRenglonDeCuatrocientosComoUnCalculoCompleto
     TEdicionComprobante ed;
     ed.TipoFacturador = TFacturador::TFFactArticulos;
     ed.InicFacturador();
-    TEdicionEnCursoAmbito enCurso(ed);
     ed.InicializoComp = true;
     const QString id = QString::number(ed.IdCompTmp());
     // Three rates, line discounts, a general discount chain, a fixed internal tax and prices

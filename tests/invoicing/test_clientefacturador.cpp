@@ -101,6 +101,12 @@ TEST(ClienteFacturadorTest, TipoDePrecio)
     EXPECT_EQ(TipoPrecioComprobante(false, false, 5, 127, vacio), 2);
     ASSERT_EQ(msj.textos().size(), 2);
     EXPECT_EQ(msj.textos().front(), MensajeSinTiposDePrecio());
+
+    // Without a picker (an edit with no window) nobody can choose: the branch's type, at once and
+    // without a message, instead of asking for ever.
+    EXPECT_EQ(TipoPrecioComprobante(false, true, 127, 3, {}), 3);
+    EXPECT_EQ(TipoPrecioComprobante(false, true, 127, 127, {}), 2);
+    EXPECT_EQ(msj.textos().size(), 2);
 }
 
 } // namespace

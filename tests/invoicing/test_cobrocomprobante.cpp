@@ -78,11 +78,12 @@ protected:
     TFrmFacturador &pantalla(F modo, qint32 empresa, int condicion, const char *saldo = "0")
     {
         TFrmFacturador &frm = abrir(modo);
-        CargarEmpresa(EmpOrdXId, empresa, frm.Emp);
+        CargarEmpresa(EmpOrdXId, empresa, frm.Edicion().Emp);
         cabecera([&](platform::Query &q) {
             q.fieldByName(QStringLiteral("Id_Empresa")).setAsInteger(empresa);
-            q.fieldByName(QStringLiteral("CodCondIVA")).setAsInteger(frm.Emp.CodCondIVA);
-            q.fieldByName(QStringLiteral("TipoDocEmpresa")).setAsInteger(frm.Emp.TipoDocumento);
+            q.fieldByName(QStringLiteral("CodCondIVA")).setAsInteger(frm.Edicion().Emp.CodCondIVA);
+            q.fieldByName(QStringLiteral("TipoDocEmpresa"))
+                .setAsInteger(frm.Edicion().Emp.TipoDocumento);
             q.fieldByName(QStringLiteral("TipoCondPagoSeleccionado")).setAsInteger(condicion);
             fijar(q, "Saldo_CtaCte", saldo);
         });
@@ -389,7 +390,7 @@ TEST_F(CobroTest, LasComprasSoloConProveedorConCuenta)
         SCOPED_TRACE(c.que);
         TRComprobante comp = guardar(26, c.proveedor, "242");
         TFrmFacturador &frm = pantalla(F::TFFCompraArticulos, c.proveedor, 0);
-        frm.EsExpress = c.express;
+        frm.Edicion().EsExpress = c.express;
         MsjGuion guion;
         CobrosGrabados cobros;
         ProcesarCobroComprobante(frm, comp);

@@ -45,7 +45,7 @@ protected:
                 .setAsDateTime(QDateTime(QDate(2026, 3, 10), QTime(9, 0)));
         });
         TRComprobante c;
-        EXPECT_TRUE(ArmarComprobanteDesdeTmp(c));
+        EXPECT_TRUE(ArmarComprobanteDesdeTmp(FrmFacturador->Edicion(), c));
         c.IdComprobante = id;
         return c;
     }
@@ -87,7 +87,7 @@ TEST_F(ComplementosComprobanteTest, TasasIVAPorSlotCortadasYConElSignoDeLaNotaDe
         fijar(q, "BaseImpIVA9", "-8.005");
         fijar(q, "ImporteIVA9", "-0.2");
     });
-    GrabarTasasIVAComprobante(nc);
+    GrabarTasasIVAComprobante(FrmFacturador->Edicion(), nc);
     EXPECT_EQ(lineas(tasas(401)),
         lineas({ "1|0.00|0.000000000|-50.120000000|0.000000000",
             "5|21.00|-100.990000000|0.000000000|-21.200000000",
@@ -97,7 +97,7 @@ TEST_F(ComplementosComprobanteTest, TasasIVAPorSlotCortadasYConElSignoDeLaNotaDe
     TRComprobante fa = nc;
     fa.TipoComprobante = 12;
     fa.IdComprobante = 402;
-    GrabarTasasIVAComprobante(fa);
+    GrabarTasasIVAComprobante(FrmFacturador->Edicion(), fa);
     EXPECT_EQ(lineas(tasas(402)),
         lineas({ "1|0.00|0.000000000|50.120000000|0.000000000",
             "5|21.00|100.990000000|0.000000000|21.200000000",
@@ -107,7 +107,7 @@ TEST_F(ComplementosComprobanteTest, TasasIVAPorSlotCortadasYConElSignoDeLaNotaDe
 TEST_F(ComplementosComprobanteTest, VentaCalculadaGrabaUnaFilaPorAlicuotaYVaciaNinguna)
 {
     TRComprobante vacia = borrador(F::TFFactArticulos, 12, 410);
-    GrabarTasasIVAComprobante(vacia);
+    GrabarTasasIVAComprobante(FrmFacturador->Edicion(), vacia);
     EXPECT_TRUE(tasas(410).isEmpty());
 
     renglon([](platform::Query &d) { fijar(d, "ImportePantallaunitarioSD", "100"); });
@@ -119,14 +119,14 @@ TEST_F(ComplementosComprobanteTest, VentaCalculadaGrabaUnaFilaPorAlicuotaYVaciaN
     CalcularTotalesComprobante(*FrmFacturador);
     TRComprobante c = vacia;
     c.IdComprobante = 411;
-    GrabarTasasIVAComprobante(c);
+    GrabarTasasIVAComprobante(FrmFacturador->Edicion(), c);
     EXPECT_EQ(lineas(tasas(411)),
         lineas({ "4|10.50|200.000000000|0.000000000|21.000000000",
             "5|21.00|100.000000000|0.000000000|21.000000000" }));
 
     TRComprobante sinId = c;
     sinId.IdComprobante = 0;
-    GrabarTasasIVAComprobante(sinId);
+    GrabarTasasIVAComprobante(FrmFacturador->Edicion(), sinId);
     EXPECT_EQ(entero("SELECT COUNT(*) FROM ComprobantesTasasIva WHERE Id_Comprobante IS NULL"), 0);
 }
 
@@ -144,13 +144,13 @@ TEST_F(ComplementosComprobanteTest, OtrosTributosConImporteSeGuardanAunqueElPrim
           "("
         + idTmp() + ", 2, 3, 0, 0, 0, 'IVA', 1.5, 200, 3)");
     // The header's totals by tax read the same rows (a credit note: negative).
-    ASSERT_TRUE(ArmarComprobanteDesdeTmp(c));
+    ASSERT_TRUE(ArmarComprobanteDesdeTmp(FrmFacturador->Edicion(), c));
     c.IdComprobante = 420;
-    EXPECT_EQ(GetImporteOtroTributoTmp(2), imp("7.5"));
+    EXPECT_EQ(GetImporteOtroTributoTmp(FrmFacturador->Edicion(), 2), imp("7.5"));
     EXPECT_EQ(c.ImpRetPercIngBrutos, imp("-7.5"));
     EXPECT_EQ(c.ImpRetPercIVA, imp("-3"));
 
-    GrabarOtrosTributosComprobante(c);
+    GrabarOtrosTributosComprobante(FrmFacturador->Edicion(), c);
     EXPECT_EQ(
         lineas(columna(
             "SELECT CONCAT_WS('|', Id_Comprobante, TipoCompCertificado, Id_Tributo, "
@@ -160,9 +160,9 @@ TEST_F(ComplementosComprobanteTest, OtrosTributosConImporteSeGuardanAunqueElPrim
         lineas({ "420|35|2|7|3|2026-03-10|Percepción IIBB|3.00|-250.000000000|-7.500000000",
             "420|35|3|-|-|2026-03-10|IVA|1.50|-200.000000000|-3.000000000" }));
     // The screen's array keeps each row at its position; the row of 0 leaves its entry empty.
-    EXPECT_EQ(FrmFacturador->OtrosTributos[0].IdComp, 0);
-    EXPECT_EQ(FrmFacturador->OtrosTributos[1].IdTributo, 2);
-    EXPECT_EQ(FrmFacturador->OtrosTributos[2].Importe, imp("-3"));
+    EXPECT_EQ(FrmFacturador->Edicion().OtrosTributos[0].IdComp, 0);
+    EXPECT_EQ(FrmFacturador->Edicion().OtrosTributos[1].IdTributo, 2);
+    EXPECT_EQ(FrmFacturador->Edicion().OtrosTributos[2].Importe, imp("-3"));
 }
 
 TEST_F(ComplementosComprobanteTest, OtrosTributosSoloDeVentasYComprasConId)
@@ -170,11 +170,11 @@ TEST_F(ComplementosComprobanteTest, OtrosTributosSoloDeVentasYComprasConId)
     TRComprobante pedido = borrador(F::TFNPedidoArticulos, 6, 430);
     exec("INSERT INTO TMP_CompOtrosTributos (Id_TmpComp, Id_Tributo, Importe) VALUES (" + idTmp()
         + ", 2, 5)");
-    GrabarOtrosTributosComprobante(pedido);
+    GrabarOtrosTributosComprobante(FrmFacturador->Edicion(), pedido);
     TRComprobante sinId = pedido;
     sinId.TipoComprobante = 12;
     sinId.IdComprobante = 0;
-    GrabarOtrosTributosComprobante(sinId);
+    GrabarOtrosTributosComprobante(FrmFacturador->Edicion(), sinId);
     EXPECT_EQ(entero("SELECT COUNT(*) FROM ComprobantesFacturasOtrosTributos"), 0);
 }
 
@@ -200,13 +200,13 @@ TEST_F(ComplementosComprobanteTest, ChequesRechazadosDelClienteVuelvenAlClienteC
     c.IdEmpresa = 40;
     c.CodigoEmpresa = QStringLiteral("C40");
     c.NombreEmpresa = QStringLiteral("Cuarenta SA");
-    FrmFacturador->AChequesRech[0] = 11;
-    FrmFacturador->AChequesRech[5] = 12; // empty entries in between are skipped
+    FrmFacturador->Edicion().AChequesRech[0] = 11;
+    FrmFacturador->Edicion().AChequesRech[5] = 12; // empty entries in between are skipped
     TAlmacenGrabador almacen;
     platform::ScopedHook fake(ServiciosAlmacenCheques().RechazarCheque,
         [&](const TRRechazoCheque &r) { return almacen(r); });
 
-    GrabarChequesRechazados(c);
+    GrabarChequesRechazados(FrmFacturador->Edicion(), c);
     ASSERT_EQ(almacen.pedidos.size(), 2);
     const TRRechazoCheque &r = almacen.pedidos[0];
     EXPECT_EQ(r.IdCheque, 11);
@@ -232,11 +232,11 @@ TEST_F(ComplementosComprobanteTest, ChequesRechazadosDelClienteVuelvenAlClienteC
 TEST_F(ComplementosComprobanteTest, ChequesRechazadosDelProveedorVuelvenACartera)
 {
     TRComprobante c = borrador(F::TFNDebCompraChequesRech, 31, 450);
-    FrmFacturador->AChequesRech[2] = 12;
+    FrmFacturador->Edicion().AChequesRech[2] = 12;
     TAlmacenGrabador almacen;
     platform::ScopedHook fake(ServiciosAlmacenCheques().RechazarCheque,
         [&](const TRRechazoCheque &r) { return almacen(r); });
-    GrabarChequesRechazados(c);
+    GrabarChequesRechazados(FrmFacturador->Edicion(), c);
     ASSERT_EQ(almacen.pedidos.size(), 1);
     EXPECT_TRUE(almacen.pedidos[0].EnCartera);
     EXPECT_FALSE(almacen.pedidos[0].DevueltoAlCliente);
@@ -246,14 +246,14 @@ TEST_F(ComplementosComprobanteTest, ChequesRechazadosDelProveedorVuelvenACartera
 TEST_F(ComplementosComprobanteTest, ChequeDesconocidoOSinAlmacenDetieneLaGrabacionSinDejarNada)
 {
     TRComprobante c = borrador(F::TFNDebChequesRech, 15, 460);
-    FrmFacturador->AChequesRech[0] = 11;
-    FrmFacturador->AChequesRech[1] = 99; // no such cheque
+    FrmFacturador->Edicion().AChequesRech[0] = 11;
+    FrmFacturador->Edicion().AChequesRech[1] = 99; // no such cheque
     TAlmacenGrabador almacen;
     {
         platform::ScopedHook fake(ServiciosAlmacenCheques().RechazarCheque,
             [&](const TRRechazoCheque &r) { return almacen(r); });
         platform::UnitOfWork unidad(DtMod->MyConnection->sqlDatabase());
-        EXPECT_THROW(GrabarChequesRechazados(c), platform::DatabaseError);
+        EXPECT_THROW(GrabarChequesRechazados(FrmFacturador->Edicion(), c), platform::DatabaseError);
     }
     EXPECT_EQ(entero("SELECT COUNT(*) FROM ComprobantesFormaPagoDetalle"), 0)
         << "the first cheque's payment row went with the unit";
@@ -261,7 +261,7 @@ TEST_F(ComplementosComprobanteTest, ChequeDesconocidoOSinAlmacenDetieneLaGrabaci
     // Without a cheque store the save stops with a message of its own.
     platform::ScopedHook sinAlmacen(ServiciosAlmacenCheques().RechazarCheque, {});
     try {
-        GrabarChequesRechazados(c);
+        GrabarChequesRechazados(FrmFacturador->Edicion(), c);
         ADD_FAILURE() << "sin almacén de cheques no debe grabar";
     } catch (const platform::DatabaseError &e) {
         EXPECT_EQ(e.message(),
@@ -271,15 +271,15 @@ TEST_F(ComplementosComprobanteTest, ChequeDesconocidoOSinAlmacenDetieneLaGrabaci
 
     // Any other mode never touches cheques.
     TRComprobante nd = borrador(F::TFNDebArticulos, 15, 461);
-    FrmFacturador->AChequesRech[0] = 11;
-    GrabarChequesRechazados(nd);
+    FrmFacturador->Edicion().AChequesRech[0] = 11;
+    GrabarChequesRechazados(FrmFacturador->Edicion(), nd);
     EXPECT_EQ(almacen.pedidos.size(), 2);
 }
 
 TEST_F(ComplementosComprobanteTest, CompraGuardaCadaEscaneoEnLaBaseYUnaVentaNinguno)
 {
     borrador(F::TFFCompraArticulos, 26, 470);
-    const qint64 tmp = FrmFacturador->IdCompTmp();
+    const qint64 tmp = FrmFacturador->Edicion().IdCompTmp();
     // JPEG bytes, a NUL and a quote among them.
     const QByteArray primero = QByteArray::fromHex("FFD8FFE000012755AAFFD9");
     const QByteArray segundo = QByteArray::fromHex("FFD8FFE0DEADBEEFFFD9");
@@ -290,12 +290,12 @@ TEST_F(ComplementosComprobanteTest, CompraGuardaCadaEscaneoEnLaBaseYUnaVentaNing
     // A save that rolls back stores no picture and keeps the scans for the next try.
     {
         platform::UnitOfWork unidad(DtMod->MyConnection->sqlDatabase());
-        GrabarImagenComprobante(470);
+        GrabarImagenComprobante(FrmFacturador->Edicion(), 470);
     }
     EXPECT_EQ(entero("SELECT COUNT(*) FROM ComprobantesIMG"), 0);
     EXPECT_EQ(escaneosPendientes(), 3);
 
-    GrabarImagenComprobante(470);
+    GrabarImagenComprobante(FrmFacturador->Edicion(), 470);
     EXPECT_EQ(
         lineas(columna("SELECT CONCAT_WS('|', Id_Comprobante, Id_Usuario, HEX(FileBin), "
                        "FileNameServer REGEXP '^_DBsFiles/5Comp_0000000470@[0-9]{1,5}[.]jpg$') "
@@ -306,8 +306,8 @@ TEST_F(ComplementosComprobanteTest, CompraGuardaCadaEscaneoEnLaBaseYUnaVentaNing
     cerrar();
     borrador(F::TFFactArticulos, 12, 480);
     TComprobanteTmp::CrearTablaImagenesCompra();
-    escaneo(FrmFacturador->IdCompTmp(), primero);
-    GrabarImagenComprobante(480);
+    escaneo(FrmFacturador->Edicion().IdCompTmp(), primero);
+    GrabarImagenComprobante(FrmFacturador->Edicion(), 480);
     EXPECT_EQ(entero("SELECT COUNT(*) FROM ComprobantesIMG WHERE Id_Comprobante = 480"), 0);
 }
 
@@ -316,7 +316,7 @@ TEST_F(ComplementosComprobanteTest, CompraSinTablaDeEscaneosGrabaIgual)
     borrador(F::TFFCompraArticulos, 26, 490);
     DtMod->MyConnection->execute(QStringLiteral("DROP TEMPORARY TABLE CompsImgTmp"));
     platform::UnitOfWork unidad(DtMod->MyConnection->sqlDatabase());
-    EXPECT_NO_THROW(GrabarImagenComprobante(490));
+    EXPECT_NO_THROW(GrabarImagenComprobante(FrmFacturador->Edicion(), 490));
     EXPECT_TRUE(unidad.commit());
 }
 

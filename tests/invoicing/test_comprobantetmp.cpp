@@ -56,7 +56,7 @@ TEST_F(ComprobanteTmpTest, NuevoBorradorLlevaLosValoresDeSuModo)
             Caso { TFacturador::TFFCompraArticulos, 1 } }) {
         TFrmFacturador &frm = abrir(c.modo);
         const QString id = idTmp();
-        ASSERT_GT(frm.IdCompTmp(), 0);
+        ASSERT_GT(frm.Edicion().IdCompTmp(), 0);
         const QString sql = QStringLiteral(
             "SELECT CONCAT_WS('|', Estado, CodCondIVA, TipoDocEmpresa, AfectoStock, Id_Entidad, "
             "Id_Sucursal, Responsable, PrecioSeleccionado, FConIVAIncluido, "
@@ -64,9 +64,9 @@ TEST_F(ComprobanteTmpTest, NuevoBorradorLlevaLosValoresDeSuModo)
         EXPECT_EQ(testsupport::firstText(db(), sql + id),
             QStringLiteral("98|1|99|%1|5|1|cajero|2|0|1").arg(c.afectoStock))
             << int(c.modo);
-        EXPECT_EQ(frm.MyQCompTMP()->recordCount(), 1);
-        EXPECT_TRUE(frm.MyQCompDetTMP()->isActive());
-        EXPECT_EQ(frm.PorcentajesIVA[5], TImporte(21));
+        EXPECT_EQ(frm.Edicion().MyQCompTMP()->recordCount(), 1);
+        EXPECT_TRUE(frm.Edicion().MyQCompDetTMP()->isActive());
+        EXPECT_EQ(frm.Edicion().PorcentajesIVA[5], TImporte(21));
         cerrar();
     }
 }
@@ -75,7 +75,7 @@ TEST_F(ComprobanteTmpTest, CompraTieneSuTablaDeImagenesVaciaEnCadaBorrador)
 {
     TFrmFacturador &frm = abrir(TFacturador::TFFCompraConcepto);
     DtMod->MyConnection->execute(QStringLiteral("INSERT INTO CompsImgTmp (IdCompTMP) VALUES (1)"));
-    frm.BorrarComprobanteTmp();
+    frm.Edicion().BorrarComprobanteTmp();
     frm.InicFacturador();
     auto q = ConsultaDtMod({ QStringLiteral("SELECT COUNT(*) AS Result FROM CompsImgTmp") });
     q->open();
@@ -151,20 +151,20 @@ TEST_F(ComprobanteTmpTest, PurgaSeLlevaElAbandonadoConTodasSusFilasYDejaLosVivos
     EXPECT_EQ(filas(987654), (QList<qint64> { 0, 0, 0, 0, 0, 0, 0 }));
     EXPECT_EQ(filas(sinLatido).first(), 0);
     EXPECT_EQ(filas(vivo), (QList<qint64> { 1, 1, 1, 1, 1, 1, 1 }));
-    EXPECT_EQ(filas(FrmFacturador->IdCompTmp()).first(), 1);
+    EXPECT_EQ(filas(FrmFacturador->Edicion().IdCompTmp()).first(), 1);
 }
 
 TEST_F(ComprobanteTmpTest, BorrarComprobanteTmpBorraSieteTablasSoloDelBorrador)
 {
     TFrmFacturador &frm = abrir(TFacturador::TFFactArticulos);
-    const qint64 mio = frm.IdCompTmp();
+    const qint64 mio = frm.Edicion().IdCompTmp();
     const qint64 otro = TComprobanteTmp::InsertarCabecera(*DtMod->MyConnection, {});
     hijos(mio);
     hijos(otro);
-    frm.BorrarComprobanteTmp();
+    frm.Edicion().BorrarComprobanteTmp();
     EXPECT_EQ(filas(mio), (QList<qint64> { 0, 0, 0, 0, 0, 0, 0 }));
     EXPECT_EQ(filas(otro), (QList<qint64> { 1, 1, 1, 1, 1, 1, 1 }));
-    EXPECT_EQ(frm.IdCompTmp(), 0);
+    EXPECT_EQ(frm.Edicion().IdCompTmp(), 0);
 }
 
 // The user-interface thread sleeps past the threshold; the worker keeps the draft alive.
@@ -173,27 +173,28 @@ TEST_F(ComprobanteTmpTest, LatidoSobreviveAUnHiloDeInterfazBloqueado)
     platform::ScopedSetter<TTiemposComprobanteTmp> tiempos(
         FijarTiemposComprobanteTmp, TTiemposComprobanteTmp { 200, 2 });
     TFrmFacturador &frm = abrir(TFacturador::TFFactArticulos);
-    const qint64 id = frm.IdCompTmp();
+    const qint64 id = frm.Edicion().IdCompTmp();
     std::this_thread::sleep_for(std::chrono::milliseconds(3200));
     TComprobanteTmp::PurgarComprobantesTmp();
     EXPECT_EQ(
         entero(
             QStringLiteral("SELECT COUNT(*) FROM TMP_Comprobante WHERE Id_TmpComp = %1").arg(id)),
         1);
-    EXPECT_GE(frm.Latido()->Latidos(), 5u);
-    EXPECT_TRUE(frm.Latido()->UltimoError().isEmpty()) << frm.Latido()->UltimoError().toStdString();
+    EXPECT_GE(frm.Edicion().Latido()->Latidos(), 5u);
+    EXPECT_TRUE(frm.Edicion().Latido()->UltimoError().isEmpty())
+        << frm.Edicion().Latido()->UltimoError().toStdString();
     {
         MsjGuion guion;
-        EXPECT_TRUE(frm.VerificarComprobanteTmp());
+        EXPECT_TRUE(frm.Edicion().VerificarComprobanteTmp());
         EXPECT_TRUE(guion.pedidos().empty());
     }
 
     // Without the worker the same wait loses the draft, and the screen says so.
-    frm.Latido()->Detener();
+    frm.Edicion().Latido()->Detener();
     std::this_thread::sleep_for(std::chrono::milliseconds(3200));
     TComprobanteTmp::PurgarComprobantesTmp();
     MsjGuion guion;
-    EXPECT_FALSE(frm.VerificarComprobanteTmp());
+    EXPECT_FALSE(frm.Edicion().VerificarComprobanteTmp());
     EXPECT_EQ(guion.textos(), QStringList { MensajeComprobanteTmpPerdido() });
 }
 

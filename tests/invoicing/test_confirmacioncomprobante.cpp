@@ -3,6 +3,7 @@
 
 #include "companies/dtmodempresas.h"
 #include "foundation/kzstring.h"
+#include "invoicing/cobrocomprobante.h"
 #include "invoicing/comprobantetmp.h"
 #include "invoicing/pantalla/frmdlgvuelto.h"
 #include "invoicing/servicioscobro.h"
@@ -67,7 +68,7 @@ protected:
         F modo, qint32 empresa, quint8 tipo, const char *total = "100", bool dialogos = true)
     {
         TFrmFacturador &frm = abrir(modo);
-        frm.MuestraDlgs = dialogos;
+        frm.Edicion().MuestraDlgs = dialogos;
         cabecera([&](platform::Query &q) {
             auto t = [&](const char *c, const QString &v) {
                 q.fieldByName(QString::fromLatin1(c)).setAsString(v);
@@ -178,12 +179,49 @@ TEST_F(ConfirmacionTest, UnaPreguntaCanceladaDetieneElGuardadoSinTocarLaCabecera
         d.cancelar = { titulo };
         EXPECT_FALSE(ConfirmarDatosComprobante(frm));
         EXPECT_EQ(d.pedidos.last(), titulo);
-        EXPECT_FALSE(frm.MyQCompTMP()->isEditing());
-        frm.MyQCompTMP()->refresh();
+        EXPECT_FALSE(frm.Edicion().MyQCompTMP()->isEditing());
+        frm.Edicion().MyQCompTMP()->refresh();
         EXPECT_EQ(textoCabecera("NroOCOMPRA"), QString());
         EXPECT_EQ(textoCabecera("NroPedido"), QString());
         cerrar();
     }
+}
+
+// Without the window's dialogs (an edit saved by another subsystem) every prompt answers
+// "cancelled": nothing opens, nothing is stored and the header keeps what it had.
+TEST_F(ConfirmacionTest, SinLosDialogosDeLaVentanaCadaPreguntaEsCancelada)
+{
+    TFrmFacturador &frm = borrador(F::TFFactArticulos, 40, 12);
+    TDialogosConfirmacion &d = DialogosConfirmacion();
+    platform::ScopedFallbacks<TDialogosConfirmacion> sinVentana(d);
+    platform::ScopedHook<bool(bool, bool, qint32, quint8)> formulario(
+        d.AbrirFormularioComprobante, [](bool, bool, qint32, quint8) {
+            FormularioFrm = TRFormularioFrm();
+            FormularioFrm.Campos[0].Texto = BytesFrm(QStringLiteral("NroOrdenCompra"));
+            return true;
+        });
+    MsjGuion guion;
+    EXPECT_FALSE(ConfirmarDatosComprobante(frm.Edicion()));
+    EXPECT_TRUE(guion.textos().isEmpty()) << guion.textos().join(u'|').toStdString();
+    frm.Edicion().MyQCompTMP()->refresh();
+    EXPECT_EQ(textoCabecera("NroOCOMPRA"), QString());
+
+    qint32 entero = 0;
+    QString texto;
+    qint16 id = 0;
+    quint8 tipo = 0;
+    TImporte a, b;
+    TRLugarEntrega lugar;
+    EXPECT_EQ(d.PedirEntero(kBultos, entero), QMessageBox::Cancel);
+    EXPECT_EQ(d.PedirLineaLargo(kOC, texto, 0, false), QMessageBox::Cancel);
+    EXPECT_EQ(d.PedirNotaCuatroLineas(kNota, texto), QMessageBox::Cancel);
+    EXPECT_EQ(d.MostrarTiposMovsStock(false, id), QMessageBox::Cancel);
+    EXPECT_EQ(d.SeleccionarCondicionPago(SetOfByte { 1, 2 }, id, tipo), QMessageBox::Cancel);
+    EXPECT_EQ(d.MostrarLugaresEntrega(frm.Edicion().Emp, lugar), QMessageBox::Cancel);
+    EXPECT_EQ(d.CalcularVuelto(QStringLiteral("$"), false, a, b), QMessageBox::Cancel);
+    EXPECT_FALSE(d.VerificarTotalesCompra(frm.Edicion()));
+    EXPECT_EQ(d.SeleccionarModoPago(SetOfByte {}), ModosPagoVenta::Ninguno);
+    cerrar();
 }
 
 TEST_F(ConfirmacionTest, ElDocumentoDeUnaVentaGrandeAConsumidorFinal)
@@ -223,7 +261,7 @@ TEST_F(ConfirmacionTest, ElDocumentoDeUnaVentaGrandeAConsumidorFinal)
     DialogosGuionados d;
     d.cancelar = { kDNI };
     EXPECT_FALSE(ConfirmarDatosComprobante(frm));
-    frm.MyQCompTMP()->refresh();
+    frm.Edicion().MyQCompTMP()->refresh();
     EXPECT_EQ(textoCabecera("TipoDocEmpresa"), QStringLiteral("99"));
 }
 
@@ -293,7 +331,7 @@ TEST_F(ConfirmacionTest, ElPlazoMaximoDeEntregaYElVencimiento)
         DialogosGuionados d;
         d.variables = { QStringLiteral("FechaMaxEntrega"), QStringLiteral("FechaVtoComprobante") };
         // The due date shows only with the screen's dialogs; the delivery date always.
-        frm.MuestraDlgs = c.pedidos.contains(kVence);
+        frm.Edicion().MuestraDlgs = c.pedidos.contains(kVence);
         ASSERT_TRUE(ConfirmarDatosComprobante(frm));
         EXPECT_EQ(d.pedidos, c.pedidos);
         EXPECT_EQ(FechaAQDate(d.fechas.value(kMaxEntrega)), QDate(2026, 12, 15));
@@ -342,7 +380,10 @@ TEST_F(ConfirmacionTest, ElContadoPideElVueltoConLaExigenciaDeCubrirSinCuenta)
     d.condicion = 21;
     d.tipoCondicion = 1;
     platform::ScopedHook<TModalResult(const QString &, bool, TImporte &, TImporte &)> real(
-        DialogosConfirmacion().CalcularVuelto, {});
+        DialogosConfirmacion().CalcularVuelto,
+        [](const QString &divisa, bool superior, TImporte &aCobrar, TImporte &recibido) {
+            return CalcularVuelto(divisa, superior, aCobrar, recibido);
+        });
     dialogos::AlMostrarse<TFrmDlgVuelto>([](TFrmDlgVuelto *v) {
         EXPECT_EQ(v->cxCrEdtImpACobrar->text(), QStringLiteral("250,99"));
         EXPECT_EQ(v->JvLblDivRecibido->text(), QStringLiteral("$"));
@@ -351,8 +392,8 @@ TEST_F(ConfirmacionTest, ElContadoPideElVueltoConLaExigenciaDeCubrirSinCuenta)
         QTest::keyClick(v->JvCalcEdtImporteRecibido, Qt::Key_Return);
     });
     ASSERT_TRUE(ConfirmarDatosComprobante(frm));
-    EXPECT_EQ(frm.ImporteAImputar, imp("250.99"));
-    EXPECT_EQ(frm.EfectivoRecibido, imp("300"));
+    EXPECT_EQ(frm.Edicion().ImporteAImputar, imp("250.99"));
+    EXPECT_EQ(frm.Edicion().EfectivoRecibido, imp("300"));
     EXPECT_EQ(textoCabecera("TipoCondPagoSeleccionado"), QStringLiteral("1"));
 }
 
@@ -389,7 +430,7 @@ TEST_F(ConfirmacionTest, ElMovimientoDeStockPideSuMotivoYTerminaSiNoHayNinguno)
     d.variables = { QStringLiteral("NotaComprobante1") };
     d.cancelar = { kNota + GetNombreComprobante(94).trimmed() };
     EXPECT_FALSE(ConfirmarDatosComprobante(frm));
-    frm.MyQCompTMP()->refresh();
+    frm.Edicion().MyQCompTMP()->refresh();
     EXPECT_EQ(textoCabecera("CONCEPTO"), QString());
 }
 
@@ -418,7 +459,7 @@ TEST_F(ConfirmacionTest, LaCompraVerificaTotalesYOfreceActualizarCostos)
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.que);
         TFrmFacturador &frm = borrador(c.modo, 43, 26);
-        frm.EsExpress = c.express;
+        frm.Edicion().EsExpress = c.express;
         MsjGuion guion;
         guion.responderSi();
         DialogosGuionados d;
@@ -426,7 +467,7 @@ TEST_F(ConfirmacionTest, LaCompraVerificaTotalesYOfreceActualizarCostos)
         EXPECT_EQ(ConfirmarDatosComprobante(frm), c.resultado);
         EXPECT_EQ(d.pedidos, QStringList { QStringLiteral("Totales de Compra") });
         EXPECT_EQ(guion.textos().contains(costos), c.pregunta);
-        EXPECT_EQ(frm.ActualizaCostos, c.pregunta);
+        EXPECT_EQ(frm.Edicion().ActualizaCostos, c.pregunta);
         cerrar();
     }
     FijarEsSupervisor(supervisor);
@@ -499,12 +540,12 @@ TEST_F(ConfirmacionTest, LaNotaVieneDelNumeradorDelBorradorODeLaExportacion)
         cabecera([](platform::Query &q) {
             q.fieldByName(QStringLiteral("Nota")).setAsString(QStringLiteral("Nota vieja"));
         });
-        frm.ESWSFex = c.exportacion;
+        frm.Edicion().ESWSFex = c.exportacion;
         if (c.exportacion) {
             exec(QStringLiteral("INSERT INTO TMP_CompExpImp (Id_TmpComp, OtrosDatosComerciales) "
                                 "VALUES (%1, 'Incoterm FOB')")
                      .arg(idTmp()));
-            frm.Borrador()->MyQCompTMPExpImp->refresh();
+            frm.Edicion().Borrador()->MyQCompTMPExpImp->refresh();
         }
         MsjGuion guion;
         DialogosGuionados d;
@@ -515,7 +556,7 @@ TEST_F(ConfirmacionTest, LaNotaVieneDelNumeradorDelBorradorODeLaExportacion)
         DialogosConfirmacion().AbrirFormularioComprobante(false, false, 1, c.tipo);
         ASSERT_TRUE(ConfirmarNotaComprobante(frm));
         EXPECT_EQ(d.pedidos, c.dialogo ? QStringList { titulo } : QStringList());
-        frm.MyQCompTMP()->post();
+        frm.Edicion().MyQCompTMP()->post();
         EXPECT_EQ(textoCabecera("Nota"), QString::fromUtf8(c.nota));
         cerrar();
     }
@@ -562,7 +603,7 @@ TEST_F(ConfirmacionTest, ElLugarDeEntregaYElPedidoDeOrigen)
             d.lugarElegido.Direccion.clear();
         EXPECT_EQ(ConfirmarDatosComprobante(frm), c.resultado);
         EXPECT_EQ(d.pedidos.last(), QStringLiteral("Lugar de Entrega"));
-        frm.MyQCompTMP()->refresh();
+        frm.Edicion().MyQCompTMP()->refresh();
         EXPECT_EQ(columnaCabecera("Id_EmpLugEntrega"), imp(c.idLugar));
         EXPECT_EQ(textoCabecera("DireccionEntrega"), QString::fromUtf8(c.direccionEntrega));
         EXPECT_EQ(textoCabecera("LocalidadEntrega"), QString::fromUtf8(c.localidad));

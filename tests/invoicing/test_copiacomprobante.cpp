@@ -120,7 +120,7 @@ protected:
         exec(QStringLiteral("UPDATE TMP_ComprobanteDetalle SET Cantidad = %1, CantTotal = %1 WHERE "
                             "Id_TmpCompDet = %2")
                  .arg(QString::fromLatin1(q), id));
-        FrmFacturador->MyQCompDetTMP()->refresh();
+        FrmFacturador->Edicion().MyQCompDetTMP()->refresh();
     }
     qint32 guardar()
     {
@@ -164,9 +164,9 @@ TEST_F(CopiaComprobanteTest, ComoBaseCopiaLosRenglonesPendientesYElNumeroDeRefer
         EXPECT_EQ(textoCabecera("Estado"), QStringLiteral("98"));
         EXPECT_EQ(
             textoCabecera("Expreso"), caso.tipo == 25 ? QStringLiteral("Expreso Sur") : QString());
-        EXPECT_TRUE(frm.ProcesandoComprobanteBase);
-        EXPECT_TRUE(frm.YaAplicoRecargo);
-        EXPECT_EQ(frm.IdCompOri, b.IdComprobante);
+        EXPECT_TRUE(frm.Edicion().ProcesandoComprobanteBase);
+        EXPECT_TRUE(frm.Edicion().YaAplicoRecargo);
+        EXPECT_EQ(frm.Edicion().IdCompOri, b.IdComprobante);
     }
 }
 
@@ -233,7 +233,7 @@ TEST_F(CopiaComprobanteTest, UnaListaDeIdsQueNoSonNumerosSeRechazaSinTocarElBorr
             QStringList({ "La lista de renglones a copiar no es válida: sólo admite números "
                           "separados por comas." }));
         EXPECT_EQ(fotoBorrador(), antes);
-        EXPECT_FALSE(frm.ProcesandoComprobanteBase);
+        EXPECT_FALSE(frm.Edicion().ProcesandoComprobanteBase);
     }
     EXPECT_TRUE(EsListaIds(QStringLiteral("12,15,3")));
     EXPECT_FALSE(EsListaIds(QString()));
@@ -429,7 +429,7 @@ TEST_F(CopiaComprobanteTest, SimilarYParaEditar)
         std::string("2|0|0|78|0|0|1|0|1|2|98 3|1|0|78|0|0|1|0|1|2|98"));
     EXPECT_EQ(textoCabecera("Expreso"), QStringLiteral("Expreso Sur"));
     EXPECT_EQ(textoCabecera("NroPedido"), QString());
-    EXPECT_FALSE(frm.ProcesandoComprobanteBase);
+    EXPECT_FALSE(frm.Edicion().ProcesandoComprobanteBase);
     // Pending quantities are reset only on types that deliver.
     InicializarPendientesTmp(frm);
     EXPECT_EQ(renglonesBorrador("Pendiente * 1e0"), std::string("0 1"));

@@ -89,18 +89,18 @@ TEST_F(DescuentosFacturadorTest, DescuentoValidaAntesLaCeldaTipeada)
     // logic drops the line, and no discount is asked for the line that takes its place.
     permiso(7);
     TFrmFacturador &f = factura();
-    f.ValorLmtMax = imp("1000");
+    f.Edicion().ValorLmtMax = imp("1000");
     linea(1, "1", "100");
     linea(2, "1", "100");
     RecalcularItems(*FrmFacturador, false);
     CalcularTotalesComprobante(*FrmFacturador);
-    f.MyQCompDetTMP()->last();
+    f.Edicion().MyQCompDetTMP()->last();
     ultimaColumna(f);
-    platform::Query &d = *f.MyQCompDetTMP();
+    platform::Query &d = *f.Edicion().MyQCompDetTMP();
     d.edit();
     fijar(d, "ImportePantalla", "5000");
     d.post();
-    f.CambioDBGrid = true;
+    f.Edicion().CambioDBGrid = true;
     auto hook = dialogo(imp("10"));
     MsjGuion guion;
     EXPECT_FALSE(AplicarDescuentoItem(*FrmFacturador));
@@ -188,7 +188,7 @@ TEST_F(DescuentosFacturadorTest, RecargoGeneralSoloSube)
     EXPECT_EQ(columnaRenglon(1, "ImporteNetoTotalBase"), imp("105"));
     EXPECT_EQ(columnaRenglon(2, "ImporteNetoTotalBase"), imp("52.5")); // a unit
     EXPECT_EQ(columnaCabecera("NetoTotal"), imp("210"));
-    EXPECT_TRUE(f.YaAplicoRecargo);
+    EXPECT_TRUE(f.Edicion().YaAplicoRecargo);
 
     pedidos.clear();
     {
@@ -236,7 +236,7 @@ TEST_F(DescuentosFacturadorTest, LimiteDeFacturacion)
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
         TFrmFacturador &f = borrador(c.modo, c.tipo);
-        f.ValorLmtMax = imp(c.limite);
+        f.Edicion().ValorLmtMax = imp(c.limite);
         cabecera([&](platform::Query &q) { fijar(q, "TotalFinal", c.total); });
         MsjGuion guion;
         EXPECT_EQ(VerificarLimiteFacturacion(*FrmFacturador), c.pasa);
@@ -253,13 +253,13 @@ TEST_F(DescuentosFacturadorTest, LimiteDeFacturacion)
 TEST_F(DescuentosFacturadorTest, LimiteBorraSoloElRenglonQueLoSupera)
 {
     TFrmFacturador &f = factura();
-    f.ValorLmtMax = imp("4000");
+    f.Edicion().ValorLmtMax = imp("4000");
     MsjGuion guion;
     const auto agregar = [&](qint64 articulo, const char *precio) {
         linea(articulo, "1", precio);
         RecalcularItems(*FrmFacturador, false);
         CalcularTotalesComprobante(*FrmFacturador);
-        f.MyQCompDetTMP()->last();
+        f.Edicion().MyQCompDetTMP()->last();
         return VerificarLimiteRenglon(*FrmFacturador);
     };
     EXPECT_TRUE(agregar(1, "1000")); // 1210

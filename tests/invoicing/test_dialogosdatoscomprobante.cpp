@@ -104,7 +104,7 @@ TEST_F(DatosComprobanteTest, ExportacionCreaLaFilaYLaEditaDespues)
 {
     MsjGuion guion;
     TFrmFacturador &frm = abrir(TFacturador::TFFactArticulos);
-    frm.DivisaAlFact = QLatin1Char('D');
+    frm.Edicion().DivisaAlFact = QLatin1Char('D');
 
     // Cancelled: nothing stored.
     alAbrir<TFrmDatosExportacion>([](TFrmDatosExportacion &f) { f.BtnCancelar->click(); });
@@ -220,13 +220,13 @@ TEST_F(DatosComprobanteTest, ElBotonDeImportacionPasaLaDivisaAlComprobante)
     MsjGuion guion;
     TFrmFacturador &frm = abrir(TFacturador::TFDespachoAPlaza);
     cabecera([](platform::Query &q) { q.fieldByName(QStringLiteral("Tipo")).setAsInteger(81); });
-    frm.DivisaEq = QLatin1Char('D');
-    frm.CotizacionDivisaEq = imp("1000.5");
+    frm.Edicion().DivisaEq = QLatin1Char('D');
+    frm.Edicion().CotizacionDivisaEq = imp("1000.5");
 
     // Cancelled: the voucher keeps its currency.
     alAbrir<TFrmDatosDespacho>([](TFrmDatosDespacho &f) { f.BtnCancelar->click(); });
     frm.JvXPBtnDatosExp->click();
-    EXPECT_EQ(frm.DivisaAlFact, QLatin1Char('P'));
+    EXPECT_EQ(frm.Edicion().DivisaAlFact, QLatin1Char('P'));
 
     alAbrir<TFrmDatosDespacho>([](TFrmDatosDespacho &f) {
         f.EdtDespacho->setText(QStringLiteral("26001IC04000999K"));
@@ -235,7 +235,7 @@ TEST_F(DatosComprobanteTest, ElBotonDeImportacionPasaLaDivisaAlComprobante)
         f.Aceptar();
     });
     frm.JvXPBtnDatosExp->click();
-    EXPECT_EQ(frm.DivisaAlFact, QLatin1Char('E'));
+    EXPECT_EQ(frm.Edicion().DivisaAlFact, QLatin1Char('E'));
     EXPECT_EQ(valor(QStringLiteral("SELECT CONCAT_WS('|', DivisaComprobante, "
                                    "CotizacionDivisaComprobante, DivisaEq, CotizacionDivisaEQ) "
                                    "FROM TMP_Comprobante WHERE Id_TmpComp = ")

@@ -29,7 +29,8 @@ protected:
             = comprobante(TFacturador::TFNPedidoArticulos, "C40", { { "A1", "2" }, { "A2", "3" } });
         {
             MsjGuion guion;
-            EXPECT_TRUE(GrabarComprobanteFacturador()) << guion.textos().join(u'\n').toStdString();
+            EXPECT_TRUE(GrabarComprobanteFacturador(FrmFacturador->Edicion()))
+                << guion.textos().join(u'\n').toStdString();
         }
         m_id = qint32(entero("SELECT Id_Comprobante FROM Facturas"));
         exec(
@@ -38,9 +39,9 @@ protected:
             "D.ENTREGADO = C.ENTREGADO, D.Pendiente = C.Pendiente, D.CantidadOriginal = D.Cantidad "
             "WHERE D.Id_TmpComp = "
             + idTmp());
-        frm.EsEdit = true;
-        frm.IdCompEdit = m_id;
-        frm.MyQCompDetTMP()->refresh();
+        frm.Edicion().EsEdit = true;
+        frm.Edicion().IdCompEdit = m_id;
+        frm.Edicion().MyQCompDetTMP()->refresh();
         return frm;
     }
 
@@ -103,7 +104,7 @@ TEST_F(EdicionTest, UnPedidoEditadoConservaIdYNumeroYReemplazaSusRenglones)
     exec(
         "UPDATE TMP_ComprobanteDetalle SET ENTREGADO = 1, Pendiente = 1 WHERE Id_CompDetalleCalc = "
         + calcAntes[0]);
-    frm.MyQCompDetTMP()->refresh();
+    frm.Edicion().MyQCompDetTMP()->refresh();
     {
         MsjGuion guion;
         irARenglon(frm, 0);
@@ -227,7 +228,7 @@ TEST_F(EdicionTest, UnaEdicionFallidaNoEscribeNadaYConservaPantallaYBorrador)
         EXPECT_EQ(fotoBorrador().toStdString(), borrador.toStdString());
         EXPECT_EQ(FrmFacturador, &frm);
         EXPECT_TRUE(frm.isVisible());
-        EXPECT_EQ(frm.MyQCompDetTMP()->recordCount(), 2);
+        EXPECT_EQ(frm.Edicion().MyQCompDetTMP()->recordCount(), 2);
         exec(c.despues);
     }
     EXPECT_EQ(impresiones, 0);
@@ -250,7 +251,8 @@ TEST_F(EdicionTest, UnPedidoAbiertoParaEditarSeGuardaComoLoDejaElUsuario)
     comprobante(TFacturador::TFNPedidoArticulos, "C40", { { "A1", "2" }, { "A2", "3" } });
     {
         MsjGuion guion;
-        ASSERT_TRUE(GrabarComprobanteFacturador()) << guion.textos().join(u'\n').toStdString();
+        ASSERT_TRUE(GrabarComprobanteFacturador(FrmFacturador->Edicion()))
+            << guion.textos().join(u'\n').toStdString();
     }
     cerrar();
     const qint32 id = qint32(entero("SELECT Id_Comprobante FROM Facturas"));
@@ -265,8 +267,8 @@ TEST_F(EdicionTest, UnPedidoAbiertoParaEditarSeGuardaComoLoDejaElUsuario)
     QTimer::singleShot(0, [&] {
         ASSERT_TRUE(FrmFacturador);
         TFrmFacturador &frm = *FrmFacturador;
-        EXPECT_TRUE(frm.EsEdit);
-        EXPECT_EQ(frm.MyQCompDetTMP()->recordCount(), 2);
+        EXPECT_TRUE(frm.Edicion().EsEdit);
+        EXPECT_EQ(frm.Edicion().MyQCompDetTMP()->recordCount(), 2);
         frm.resize(1100, 640);
         frm.activateWindow();
         QApplication::setActiveWindow(&frm);

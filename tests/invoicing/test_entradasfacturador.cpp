@@ -36,9 +36,9 @@ protected:
         m_impresion.emplace(ServiciosGrabacionFacturador().ImprimirComprobanteFacturador,
             [this](const TRComprobante &, bool, bool) {
                 m_seMostraba = FrmFacturador->isVisible();
-                m_conDialogos = FrmFacturador->MuestraDlgs;
-                m_express = FrmFacturador->EsExpress;
-                const QString tmp = QString::number(FrmFacturador->IdCompTmp());
+                m_conDialogos = FrmFacturador->Edicion().MuestraDlgs;
+                m_express = FrmFacturador->Edicion().EsExpress;
+                const QString tmp = QString::number(FrmFacturador->Edicion().IdCompTmp());
                 m_cabecera
                     = valor("SELECT CONCAT_WS('|', Id_Empresa, Id_PtoVta, Tipo, DivisaComprobante, "
                             "CONCEPTO, EmpresaNombre) FROM TMP_Comprobante WHERE Id_TmpComp = "
@@ -107,7 +107,7 @@ TEST_F(EntradasFacturadorTest, OtraEntradaConLaPantallaAbiertaSeRechazaSinTocarN
     bool esperaba = false;
     alMostrarse(
         [&](TFrmFacturador &frm) {
-            const qint64 borrador = frm.IdCompTmp();
+            const qint64 borrador = frm.Edicion().IdCompTmp();
             const qint64 antes = borradores();
             MsjGuion guion;
             qint32 otro = -1;
@@ -123,13 +123,13 @@ TEST_F(EntradasFacturadorTest, OtraEntradaConLaPantallaAbiertaSeRechazaSinTocarN
             EXPECT_EQ(
                 guion.textos(), (QStringList { kYaAbierto, kYaAbierto, kYaAbierto, kYaAbierto }));
             EXPECT_EQ(FrmFacturador.data(), &frm);
-            EXPECT_EQ(frm.TipoFacturador, TFacturador::TFFactArticulos);
-            EXPECT_EQ(frm.IdCompTmp(), borrador);
+            EXPECT_EQ(frm.Edicion().TipoFacturador, TFacturador::TFFactArticulos);
+            EXPECT_EQ(frm.Edicion().IdCompTmp(), borrador);
             EXPECT_EQ(borradores(), antes);
             // The main window sees it open; its close request closes it.
             EXPECT_TRUE(ServiciosPrincipal().FacturadorAbierto());
             esperaba = true;
-            frm.IdUltCompGenerado = 77;
+            frm.Edicion().IdUltCompGenerado = 77;
             ServiciosPrincipal().CerrarFacturador();
         },
         false);
@@ -146,9 +146,9 @@ TEST_F(EntradasFacturadorTest, MovimientoDeStockEsModalYDevuelveSuResultado)
     bool iniciado = false;
     alMostrarse([&iniciado](TFrmFacturador &frm) {
         // Started before it shows.
-        iniciado = frm.InicializoComp;
+        iniciado = frm.Edicion().InicializoComp;
         EXPECT_TRUE(frm.isModal());
-        EXPECT_TRUE(frm.EsMovIntStk);
+        EXPECT_TRUE(frm.Edicion().EsMovIntStk);
         EXPECT_EQ(frm.windowTitle(), QStringLiteral("Movimiento Interno de Stock"));
         frm.Cerrar(QMessageBox::Ok);
     });
@@ -160,9 +160,9 @@ TEST_F(EntradasFacturadorTest, MovimientoDeStockEsModalYDevuelveSuResultado)
     // The express sales order is modal as well and answers the stored voucher.
     alMostrarse([](TFrmFacturador &frm) {
         EXPECT_TRUE(frm.isModal());
-        EXPECT_TRUE(frm.EsExpress);
-        EXPECT_EQ(frm.TipoFacturador, TFacturador::TFNPedidoArticulosExpress);
-        frm.IdUltCompGenerado = 9;
+        EXPECT_TRUE(frm.Edicion().EsExpress);
+        EXPECT_EQ(frm.Edicion().TipoFacturador, TFacturador::TFNPedidoArticulosExpress);
+        frm.Edicion().IdUltCompGenerado = 9;
         frm.Cerrar(QMessageBox::Ok);
     });
     EXPECT_EQ(PedidoVentaExpress(), 9);
@@ -173,7 +173,7 @@ TEST_F(EntradasFacturadorTest, LaTransferenciaAbreElEgresoDeStockConLosDepositos
     TServiciosTransferenciaDepositos &t = ServiciosTransferenciaDepositos();
     t.FijarDepositosForzados(0, 3);
     alMostrarse([](TFrmFacturador &frm) {
-        EXPECT_EQ(frm.TipoFacturador, TFacturador::TFEgresoStock);
+        EXPECT_EQ(frm.Edicion().TipoFacturador, TFacturador::TFEgresoStock);
         EXPECT_EQ(DepositoOUTPreset, 3);
         EXPECT_EQ(DepositoINPreset, 0);
         frm.Cerrar(QMessageBox::Ok);
@@ -335,13 +335,13 @@ TEST_F(EntradasFacturadorTest, EditarPresupuestoPedidoSoloPresupuestosYPedidos)
             + QString::number(idComp) + ", LAST_INSERT_ID(), " + QString::number(c.tipo)
             + ", 1, 1, 'Tornillo', 5, 5, 0, 5, 0, 100, 5, 100, 21, 8)");
         alMostrarse([&](TFrmFacturador &frm) {
-            EXPECT_EQ(frm.TipoFacturador, c.modo)
+            EXPECT_EQ(frm.Edicion().TipoFacturador, c.modo)
                 << int(c.tipo) << guion.textos().join(u'\n').toStdString();
-            EXPECT_TRUE(frm.EsEdit);
-            EXPECT_EQ(frm.IdCompEdit, idComp);
+            EXPECT_TRUE(frm.Edicion().EsEdit);
+            EXPECT_EQ(frm.Edicion().IdCompEdit, idComp);
             EXPECT_TRUE(frm.isModal());
             const QString donde = " FROM TMP_ComprobanteDetalle WHERE Id_TmpComp = "
-                + QString::number(frm.IdCompTmp());
+                + QString::number(frm.Edicion().IdCompTmp());
             EXPECT_EQ(importe("SELECT CantidadOriginal" + donde), TImporte(5));
             EXPECT_EQ(entero("SELECT PuedeSuperarCantidad" + donde), 0);
             frm.Cerrar(QMessageBox::Ok);

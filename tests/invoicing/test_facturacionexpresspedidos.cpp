@@ -38,7 +38,8 @@ protected:
     {
         comprobante(TFacturador::TFNPedidoArticulos, "C40", { { "A1", "2" } });
         MsjGuion guion;
-        EXPECT_TRUE(GrabarComprobanteFacturador()) << guion.textos().join(u'\n').toStdString();
+        EXPECT_TRUE(GrabarComprobanteFacturador(FrmFacturador->Edicion()))
+            << guion.textos().join(u'\n').toStdString();
         cerrar();
         return qint32(entero("SELECT Id_Comprobante FROM Facturas"));
     }

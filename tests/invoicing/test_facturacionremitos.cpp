@@ -122,8 +122,9 @@ protected:
     static void guardar(TFrmFacturador &frm)
     {
         MsjGuion guion;
-        frm.MuestraDlgs = false;
-        EXPECT_TRUE(GrabarComprobanteFacturador()) << guion.textos().join(u'\n').toStdString();
+        frm.Edicion().MuestraDlgs = false;
+        EXPECT_TRUE(GrabarComprobanteFacturador(FrmFacturador->Edicion()))
+            << guion.textos().join(u'\n').toStdString();
     }
     // The draft's lines: description (headings) or article id, quantity, base price, discount.
     QStringList lineasBorrador(TFrmFacturador &frm)
@@ -132,7 +133,7 @@ protected:
             "SELECT CONCAT(IF(IFNULL(Id_Articulo, 0) = 0, Descripcion, CONCAT('A', Id_Articulo)), "
             "'|', Cantidad + 0e0, '|', PrecioBase + 0e0, '|', IFNULL(PorcDescuento, 0) + 0e0) FROM "
             "TMP_ComprobanteDetalle WHERE Id_TmpComp = %1 ORDER BY NroRenglon")
-                           .arg(frm.IdCompTmp()));
+                           .arg(frm.Edicion().IdCompTmp()));
     }
     // The three notes of the batch invoiced, each linked to the invoice.
     void remitosFacturadosPor(const QString &ids, qint32 idFactura)
@@ -185,7 +186,7 @@ TEST_F(FacturacionRemitosTest, LasTresVariantesArmanSusRenglonesYMarcanLosRemito
         QString nroRemito;
         bool agrupada = false, cantidadEditable = true;
         const qint32 id = facturarLote(caso.variante, ids, [&](TFrmFacturador &frm) {
-            agrupada = frm.EsFacturacionAgrupadaDeRemitos && frm.EsExpress;
+            agrupada = frm.Edicion().EsFacturacionAgrupadaDeRemitos && frm.Edicion().EsExpress;
             cantidadEditable = CampoEditableRenglon(frm, QStringLiteral("Cantidad"));
             lineas = lineasBorrador(frm);
             nroRemito = textoCabecera("NroRemito");
@@ -255,7 +256,7 @@ TEST_F(FacturacionRemitosTest, ConF9CadaVarianteGuardaLaFacturaYCierra)
         QString mensajes;
         bool cerrada = false;
         const qint32 id = facturarLote(caso.variante, ids, [&](TFrmFacturador &frm) {
-            frm.MuestraDlgs = false;
+            frm.Edicion().MuestraDlgs = false;
             MsjGuion guion;
             QTest::keyClick(frm.DBGrdFact, Qt::Key_F9);
             QApplication::processEvents();
@@ -291,20 +292,21 @@ TEST_F(FacturacionRemitosTest, UnaFacturaAnuladaPorLaImpresoraFiscalNoSeLlevaLos
     platform::ScopedHook<bool(qint32)> abre(
         pasos().InicializarImpFiscal, [](qint32) { return true; });
     int intento = 0;
-    platform::ScopedHook<bool()> fiscal(pasos().ImprimirComprobanteFiscal, [&] {
-        ++intento;
-        exec(QStringLiteral("UPDATE TMP_Comprobante SET Numero = '%1' WHERE Id_TmpComp = %2")
-                 .arg(70 + intento)
-                 .arg(FrmFacturador->IdCompTmp()));
-        return intento > 1;
-    });
+    platform::ScopedHook<bool(TEdicionComprobante &)> fiscal(
+        pasos().ImprimirComprobanteFiscal, [&](TEdicionComprobante &) {
+            ++intento;
+            exec(QStringLiteral("UPDATE TMP_Comprobante SET Numero = '%1' WHERE Id_TmpComp = %2")
+                     .arg(70 + intento)
+                     .arg(FrmFacturador->Edicion().IdCompTmp()));
+            return intento > 1;
+        });
     QString estadosTrasAnulada;
     const qint32 id = facturarLote(TFacturacionRemitos::PorRemito, ids, [&](TFrmFacturador &frm) {
-        frm.EsFiscal = true;
-        frm.MuestraDlgs = false;
+        frm.Edicion().EsFiscal = true;
+        frm.Edicion().MuestraDlgs = false;
         {
             MsjGuion guion;
-            EXPECT_FALSE(GrabarComprobanteFacturador());
+            EXPECT_FALSE(GrabarComprobanteFacturador(FrmFacturador->Edicion()));
         }
         estadosTrasAnulada = valor(QStringLiteral("SELECT GROUP_CONCAT(Estado ORDER BY "
                                                   "Id_Comprobante) FROM Facturas WHERE "
@@ -312,7 +314,7 @@ TEST_F(FacturacionRemitosTest, UnaFacturaAnuladaPorLaImpresoraFiscalNoSeLlevaLos
                                        .arg(ids))
                                  .toString();
         MsjGuion guion;
-        EXPECT_TRUE(GrabarComprobanteFacturador()) << texto(guion.textos());
+        EXPECT_TRUE(GrabarComprobanteFacturador(FrmFacturador->Edicion())) << texto(guion.textos());
     });
     EXPECT_EQ(estadosTrasAnulada, QStringLiteral("8,8,8"));
     // The annulled invoice (state 3) and the stored one, which is the routine's result.
@@ -456,8 +458,8 @@ TEST_F(FacturacionRemitosTest, UnRemitoNuncaSeFacturaDosVeces)
         while (!tomado)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         MsjGuion guion;
-        frm.MuestraDlgs = false;
-        EXPECT_FALSE(GrabarComprobanteFacturador());
+        frm.Edicion().MuestraDlgs = false;
+        EXPECT_FALSE(GrabarComprobanteFacturador(FrmFacturador->Edicion()));
         mensajes = guion.textos();
         otroPuesto.join();
     });
@@ -519,7 +521,7 @@ TEST_F(FacturacionRemitosTest, LosMenusPidenElLoteYLosRemitos)
         QTimer pantalla;
         QObject::connect(&pantalla, &QTimer::timeout, [&] {
             if (!FrmFacturador || !FrmFacturador->isVisible()
-                || FrmFacturador->MyQCompDetTMP()->recordCount() < 2)
+                || FrmFacturador->Edicion().MyQCompDetTMP()->recordCount() < 2)
                 return;
             pantalla.stop();
             lineas = lineasBorrador(*FrmFacturador);

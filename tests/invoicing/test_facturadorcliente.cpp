@@ -58,13 +58,13 @@ protected:
 
 TEST_F(FacturadorClienteTest, EmpresaAlBorradorYConsumidorSinEmpresa)
 {
-    // The current-account balance comes from the company's balance rows, whatever the state of
-    // the last movement they took; another company's row is not counted.
-    exec("INSERT INTO CCEmpreInxSaldos (Id_Emp, Id_Entidad, Clase, Divisa, Saldo, Estado) VALUES "
-         "(40, 5, 'C', 'P', 1500.25, 20), (40, 5, 'C', 'P', -200, 3), (41, 5, 'C', 'P', 99, 20)");
+    // The current-account balance comes from the company's balance row in the current entity,
+    // whatever its state; another entity's or another company's row is not counted.
+    exec("REPLACE INTO CCEmpreInxSaldos (Id_Emp, Id_Entidad, Clase, Divisa, Saldo, Estado) VALUES "
+         "(40, 5, 'C', 'P', 1300.25, 3), (40, 6, 'C', 'P', -200, 20), (41, 5, 'C', 'P', 99, 20)");
     TFrmFacturador &frm = conEmpresa(TFacturador::TFFactArticulos, 40);
     EXPECT_EQ(columnaCabecera("Saldo_CtaCte"), imp("1300.25"));
-    EXPECT_EQ(frm.Emp.IdEmpresa, 40);
+    EXPECT_EQ(frm.Edicion().Emp.IdEmpresa, 40);
     EXPECT_EQ(textoCabecera("CUIT"), QStringLiteral("20-11111111-2"));
     EXPECT_EQ(textoCabecera("CodCondIVA"), QStringLiteral("2"));
     EXPECT_EQ(columnaCabecera("PorcRecargo"), imp("10"));
@@ -77,7 +77,7 @@ TEST_F(FacturadorClienteTest, EmpresaAlBorradorYConsumidorSinEmpresa)
         q.fieldByName(QStringLiteral("Observaciones")).setAsString("nota");
     });
     CargarEmpresaEnCompTMP(frm, TREmpresa {});
-    FrmFacturador->MyQCompTMP()->post();
+    FrmFacturador->Edicion().MyQCompTMP()->post();
     EXPECT_EQ(textoCabecera("Id_Empresa"), QStringLiteral("0"));
     EXPECT_EQ(textoCabecera("CodCondIVA"), QStringLiteral("1"));
     EXPECT_EQ(textoCabecera("Id_Pais"), QStringLiteral("200"));
@@ -98,15 +98,15 @@ TEST_F(FacturadorClienteTest, DniYCompraAlCosto)
 TEST_F(FacturadorClienteTest, TipoYPuntoDeVentaDelBorrador)
 {
     TFrmFacturador &frm = conEmpresa(TFacturador::TFFactArticulos, 40);
-    frm.IdPtoVtaDef = 1;
+    frm.Edicion().IdPtoVtaDef = 1;
     AsignarTipoComprobante(frm, false);
     EXPECT_EQ(textoCabecera("Tipo"), QStringLiteral("12"));
     EXPECT_EQ(textoCabecera("NroPtoVta"), QStringLiteral("0001"));
-    EXPECT_FALSE(frm.EsFiscal);
+    EXPECT_FALSE(frm.Edicion().EsFiscal);
 
     // A fiscal point of sale: a ticket printer turns the invoice into a ticket; a printer that
     // cannot be initialised leaves the type alone.
-    frm.IdPtoVtaDef = 2;
+    frm.Edicion().IdPtoVtaDef = 2;
     int modelo = 101;
     bool inicia = true;
     platform::ScopedHook<bool(qint64, int &)> fiscal(
@@ -116,7 +116,7 @@ TEST_F(FacturadorClienteTest, TipoYPuntoDeVentaDelBorrador)
             return inicia;
         });
     AsignarTipoComprobante(frm, false);
-    EXPECT_TRUE(frm.EsFiscal);
+    EXPECT_TRUE(frm.Edicion().EsFiscal);
     EXPECT_EQ(textoCabecera("Tipo"), QStringLiteral("2"));
     EXPECT_EQ(textoCabecera("EsFiscal"), QStringLiteral("1"));
     modelo = 100;
@@ -142,7 +142,7 @@ TEST_F(FacturadorClienteTest, PuntoDeVentaPreguntadoUnaSolaVez)
         });
     AsignarTipoComprobante(frm, false);
     EXPECT_EQ(preguntas, 1);
-    EXPECT_EQ(frm.IdPtoVtaDef, 3);
+    EXPECT_EQ(frm.Edicion().IdPtoVtaDef, 3);
     EXPECT_EQ(textoCabecera("NroPtoVta"), QStringLiteral("0003"));
 
     // The "..." button chose it already: no second question. Without a layout for the new
@@ -158,7 +158,7 @@ TEST_F(FacturadorClienteTest, PuntoDeVentaPreguntadoUnaSolaVez)
         QDir::setCurrent(anterior);
     }
     EXPECT_EQ(preguntas, 1);
-    EXPECT_EQ(frm.IdPtoVtaDef, 3);
+    EXPECT_EQ(frm.Edicion().IdPtoVtaDef, 3);
     EXPECT_EQ(textoCabecera("Id_PtoVta"), QStringLiteral("3"));
     EXPECT_EQ(textoCabecera("Tipo"), QStringLiteral("12"));
     EXPECT_FALSE(CambiarPuntoDeVenta(frm, 3)) << "el mismo punto de venta no cambia nada";
@@ -224,7 +224,7 @@ TEST_F(FacturadorClienteTest, ArticuloAlRenglon)
 
     // A line without a stored article: the defaults.
     AgregarRenglonArticulo(frm, 0);
-    FrmFacturador->MyQCompDetTMP()->post();
+    FrmFacturador->Edicion().MyQCompDetTMP()->post();
     EXPECT_EQ(importeRenglon("Cantidad"), imp("1"));
     EXPECT_EQ(textoRenglon("Id_TasaIva"), QStringLiteral("5"));
     EXPECT_EQ(importeRenglon("PorcAlicuotaIVA"), imp("21"));
@@ -235,24 +235,24 @@ TEST_F(FacturadorClienteTest, ArticuloAlRenglon)
 
     // The customer's 10 % surcharge on list 2.
     AgregarRenglonArticulo(frm, 1);
-    FrmFacturador->MyQCompDetTMP()->post();
+    FrmFacturador->Edicion().MyQCompDetTMP()->post();
     EXPECT_EQ(importeRenglon("PrecioOriginalArticulo", 2), imp("100"));
     EXPECT_EQ(importeRenglon("PrecioBase", 2), imp("110"));
-    EXPECT_TRUE(frm.YaAplicoRecargo);
+    EXPECT_TRUE(frm.Edicion().YaAplicoRecargo);
     EXPECT_EQ(textoRenglon("CodigoExtensoArticulo", 2), QStringLiteral("A1"));
     EXPECT_EQ(textoRenglon("Id_TasaIva", 2), QStringLiteral("4"));
     EXPECT_EQ(importeRenglon("CostoNeto", 2), imp("60"));
 
     // Dollars on a peso voucher, surcharge included.
     AgregarRenglonArticulo(frm, 2);
-    FrmFacturador->MyQCompDetTMP()->post();
+    FrmFacturador->Edicion().MyQCompDetTMP()->post();
     EXPECT_EQ(importeRenglon("CotizacionDivisa", 3), imp("1000"));
     EXPECT_EQ(importeRenglon("PrecioBase", 3), imp("2750"));
     EXPECT_EQ(textoRenglon("CodigoExtensoArticulo", 3), QStringLiteral("7790001"));
 
     // A descriptive article carries no amount.
     AgregarRenglonArticulo(frm, 3);
-    FrmFacturador->MyQCompDetTMP()->post();
+    FrmFacturador->Edicion().MyQCompDetTMP()->post();
     EXPECT_EQ(textoRenglon("NOFACTURAR", 4), QStringLiteral("1"));
     EXPECT_EQ(importeRenglon("PrecioBase", 4), TImporte());
 

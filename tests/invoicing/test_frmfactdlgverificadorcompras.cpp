@@ -209,8 +209,9 @@ TEST_F(VerificadorDialogoTest,
     EXPECT_FALSE(proveedor.isEmpty());
     EXPECT_EQ(impresos, QStringList { "781|61234567890123|" + proveedor });
 
-    ASSERT_TRUE(GrabarComprobanteFacturador()) << guion.textos().join(u'\n').toStdString();
-    const QString id = QString::number(frm.IdUltCompGenerado);
+    ASSERT_TRUE(GrabarComprobanteFacturador(FrmFacturador->Edicion()))
+        << guion.textos().join(u'\n').toStdString();
+    const QString id = QString::number(frm.Edicion().IdUltCompGenerado);
     EXPECT_EQ(entero("SELECT COUNT(*) FROM ComprobantesIMG WHERE Id_Comprobante = " + id), 1);
     EXPECT_EQ(
         valor("SELECT HEX(LEFT(FileBin, 2)) FROM ComprobantesIMG WHERE Id_Comprobante = " + id)
@@ -291,7 +292,7 @@ TEST_F(VerificadorDialogoTest, AceptarYF2ControlanTotalesPeriodoYPreguntan)
                 QStringLiteral("No Coincide el Importe Total, con su detalle.\r        Dif: ")))
                 << textos.first().toStdString();
         }
-        frm.MyQCompTMP()->cancel();
+        frm.Edicion().MyQCompTMP()->cancel();
     }
 }
 
@@ -391,7 +392,7 @@ TEST_F(VerificadorDialogoTest, LosBotonesConstatanEscaneanCambianFechasYPuntoDeV
         entero("SELECT COUNT(*) FROM TMP_ComprobanteDetalle WHERE Id_PtoVta <> 2 AND Id_TmpComp = "
             + idTmp()),
         0);
-    frm.MyQCompTMP()->cancel();
+    frm.Edicion().MyQCompTMP()->cancel();
 }
 
 TEST_F(VerificadorDialogoTest, AbiertoOtraVezLosConceptosNoGravadosCuentanUnaSolaVez)
@@ -414,7 +415,7 @@ TEST_F(VerificadorDialogoTest, AbiertoOtraVezLosConceptosNoGravadosCuentanUnaSol
             d->cxBtnAceptar->click();
         });
         const bool ok = VerificarTotalesCompra(frm);
-        frm.MyQCompTMP()->post();
+        frm.Edicion().MyQCompTMP()->post();
         return ok;
     };
     ASSERT_TRUE(abrirYAceptar("20"));
@@ -441,13 +442,13 @@ TEST_F(VerificadorDialogoTest, AbiertoOtraVezLosConceptosNoGravadosCuentanUnaSol
         d->cxBtnAceptar->click();
     });
     ASSERT_TRUE(VerificarTotalesCompra(frm));
-    frm.MyQCompTMP()->post();
+    frm.Edicion().MyQCompTMP()->post();
     ASSERT_TRUE(abrirYAceptar("25"));
     EXPECT_EQ(columnaCabecera("NetoNoGravadoFinal"), imp("55"));
 
     // Once the lines give the header its totals again, the rows count on top of them.
     CalcularTotalesComprobante(*FrmFacturador);
-    frm.MyQCompTMP()->refresh();
+    frm.Edicion().MyQCompTMP()->refresh();
     ASSERT_TRUE(abrirYAceptar("25"));
     EXPECT_EQ(columnaCabecera("NetoNoGravadoFinal"), ngLineas + imp("25"));
 }
@@ -486,14 +487,14 @@ TEST_F(VerificadorDialogoTest, DosFilasDeIngresosBrutosDeUnaProvinciaQuedanEnUna
     EXPECT_EQ(otrosTributos(
                   QStringLiteral("TMP_CompOtrosTributos"), QStringLiteral("Id_TmpComp"), idTmp()),
         QStringList { "2|2|" + GetNombreTipoTributo(2) + ' ' + GetNombreProvincia(2) + "|14" });
-    frm.MyQCompTMP()->cancel();
+    frm.Edicion().MyQCompTMP()->cancel();
 }
 
 TEST_F(VerificadorDialogoTest, UnDespachoAPlazaSumaSusImportesDeImportacion)
 {
     TFrmFacturador &frm = mostrar(TFacturador::TFDespachoAPlaza);
-    frm.ActImportador->setVisible(true);
-    frm.ActImportador->setEnabled(true);
+    frm.Edicion().ActImportador->setVisible(true);
+    frm.Edicion().ActImportador->setEnabled(true);
     cabecera([](platform::Query &q) { fijar(q, "TotalSinIVAIncluidoFinal", "250"); });
     for (bool acepta : { false, true }) {
         SCOPED_TRACE(acepta);
@@ -517,7 +518,7 @@ TEST_F(VerificadorDialogoTest, UnDespachoAPlazaSumaSusImportesDeImportacion)
         EXPECT_EQ(VerificarTotalesCompra(frm), acepta);
         EXPECT_EQ(entero("SELECT COUNT(*) FROM TMP_CompExpImp WHERE Id_TmpComp = " + idTmp()),
             acepta ? 1 : 0);
-        frm.MyQCompTMP()->cancel(); // as the prompts drop a cancelled header
+        frm.Edicion().MyQCompTMP()->cancel(); // as the prompts drop a cancelled header
     }
     EXPECT_EQ(
         importe("SELECT Flete FROM TMP_CompExpImp WHERE Id_TmpComp = " + idTmp()), imp("10.129"));

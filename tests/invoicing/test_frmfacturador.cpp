@@ -133,9 +133,9 @@ TEST_F(FrmFacturadorTest, OpcionesDeLaSucursalEnLaGrilla)
          "WHERE Id_Sucursal = 1");
     ASSERT_TRUE(PosicionarSucursal(1));
     TFrmFacturador &frm = abrir(TFacturador::TFFactArticulos);
-    frm.ActUsaVehiculos->setVisible(false);
-    frm.ActArticulosUsaLotesSerie->setVisible(false);
-    frm.ActUsaDepositos->setVisible(false);
+    frm.Edicion().ActUsaVehiculos->setVisible(false);
+    frm.Edicion().ActArticulosUsaLotesSerie->setVisible(false);
+    frm.Edicion().ActUsaDepositos->setVisible(false);
     frm.InicFacturador();
     // The bar code replaces the code and comes first; the unit price is read-only without
     // the branch's "edits price".
@@ -143,7 +143,7 @@ TEST_F(FrmFacturadorTest, OpcionesDeLaSucursalEnLaGrilla)
         partes("CodigoExtensoArticulo Paquetes Piezas Cantidad Descripcion Marca Observacion "
                "ImportePantallaunitario PorcDescuento ImportePantalla"));
     EXPECT_TRUE(frm.PnlDeposito->isHidden());
-    platform::Query &d = *frm.MyQCompDetTMP();
+    platform::Query &d = *frm.Edicion().MyQCompDetTMP();
     EXPECT_TRUE(d.fieldByName(QStringLiteral("ImportePantallaunitario")).isReadOnly());
     EXPECT_TRUE(d.fieldByName(QStringLiteral("Marca")).isReadOnly());
     EXPECT_FALSE(d.fieldByName(QStringLiteral("Cantidad")).isReadOnly());
@@ -168,7 +168,7 @@ TEST_F(FrmFacturadorTest, BotonesDeComprobantesPendientesConSusCantidades)
     Completar(frm.DBEditCodigoEmp, QStringLiteral("C40"));
     iniciarComprobante(frm.Edicion());
     frm.DBGrdFact->setFocus();
-    ASSERT_TRUE(frm.InicializoComp);
+    ASSERT_TRUE(frm.Edicion().InicializoComp);
     EXPECT_EQ(frm.ImagenTipoMostrada(), QStringLiteral("ImgFactA"));
     EXPECT_FALSE(frm.PnlEmp->isEnabled());
     EXPECT_TRUE(frm.cxBtnRemitos->isVisible());
@@ -231,7 +231,7 @@ TEST_F(FrmFacturadorTest, BotonesPendientesSegunTipo)
 
 TEST_F(FrmFacturadorTest, EmpresaPorCodigoBloqueadaYDesconocida)
 {
-    exec("INSERT INTO CCEmpreInxSaldos (Id_Emp, Id_Entidad, Clase, Divisa, Saldo, Estado) VALUES "
+    exec("REPLACE INTO CCEmpreInxSaldos (Id_Emp, Id_Entidad, Clase, Divisa, Saldo, Estado) VALUES "
          "(40, 5, 'C', 'P', 1300.25, 20)");
     TFrmFacturador &frm = mostrar(TFacturador::TFFactArticulos);
     Completar(frm.DBEditCodigoEmp, QStringLiteral("c40"));
@@ -252,13 +252,13 @@ TEST_F(FrmFacturadorTest, EmpresaPorCodigoBloqueadaYDesconocida)
     }
 
     // A blocked company discards the draft: a new one, nothing of the company, the code focused.
-    const qint64 antes = frm.IdCompTmp();
+    const qint64 antes = frm.Edicion().IdCompTmp();
     {
         MsjGuion guion;
         Completar(frm.DBEditCodigoEmp, QStringLiteral("C42"));
         EXPECT_FALSE(guion.textos().isEmpty());
     }
-    EXPECT_NE(frm.IdCompTmp(), antes);
+    EXPECT_NE(frm.Edicion().IdCompTmp(), antes);
     EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM TMP_Comprobante WHERE Id_TmpComp = %1")
                          .arg(antes)),
         0);
@@ -329,7 +329,7 @@ TEST_F(FrmFacturadorTest, ConsumidorFinalSinEmpresa)
     // The voucher starts for a customer without company.
     iniciarComprobante(frm.Edicion());
     frm.DBGrdFact->setFocus();
-    EXPECT_TRUE(frm.InicializoComp);
+    EXPECT_TRUE(frm.Edicion().InicializoComp);
     EXPECT_EQ(textoCabecera("Id_Empresa"), QStringLiteral("0"));
     EXPECT_EQ(textoCabecera("EmpresaNombre"), QStringLiteral("Juan Pérez"));
 }
@@ -340,7 +340,7 @@ TEST_F(FrmFacturadorTest, UnaCompraPideLaEmpresaAntesDeLaGrilla)
     MsjGuion guion;
     frm.DBGrdFact->setFocus();
     EXPECT_EQ(guion.textos(), QStringList { "Debe seleccionar una Empresa." });
-    EXPECT_FALSE(frm.InicializoComp);
+    EXPECT_FALSE(frm.Edicion().InicializoComp);
     EXPECT_EQ(QApplication::focusWidget(), frm.DBEditCodigoEmp);
 }
 
@@ -366,7 +366,7 @@ TEST_F(FrmFacturadorTest, CodigosDeArticuloEnLaGrilla)
     Completar(frm.DBEditCodigoEmp, QStringLiteral("C40"));
     iniciarComprobante(frm.Edicion());
     frm.DBGrdFact->setFocus();
-    ASSERT_TRUE(frm.InicializoComp);
+    ASSERT_TRUE(frm.Edicion().InicializoComp);
 
     teclearCelda(frm, QStringLiteral("CodigoArticulo"), QStringLiteral("a1"));
     EXPECT_EQ(renglones(), 1);
@@ -426,7 +426,7 @@ TEST_F(FrmFacturadorTest, CodigosDeArticuloEnLaGrilla)
         0);
     EXPECT_EQ(
         entero(QStringLiteral("SELECT COUNT(*) FROM TMP_Comprobante WHERE Id_TmpComp = ") + id), 0);
-    EXPECT_FALSE(frm.InicializoComp);
+    EXPECT_FALSE(frm.Edicion().InicializoComp);
 }
 
 TEST_F(FrmFacturadorTest, TecladoEnPantallaYTimerFront)
@@ -481,7 +481,7 @@ TEST_F(FrmFacturadorTest, AccionesDelMenuAbrenLaPantallaEnSuModo)
                 if ((!FrmFacturador || !FrmFacturador->isVisible()) && intentos > 0)
                     return alMostrarse(intentos - 1);
                 ASSERT_TRUE(FrmFacturador);
-                abierto = FrmFacturador->TipoFacturador;
+                abierto = FrmFacturador->Edicion().TipoFacturador;
                 FrmFacturador->Cerrar();
             });
         };

@@ -43,7 +43,7 @@
 namespace pruebas {
 namespace {
 
-using TPasoHook = platform::Hook<bool(const TRComprobante &)>;
+using TPasoHook = platform::Hook<bool(TEdicionComprobante &, const TRComprobante &)>;
 
 constexpr char kVarBase[] = "CORVANTA_GRABACION_BASE";
 constexpr char kVarCantidad[] = "CORVANTA_GRABACION_CANTIDAD";
@@ -126,12 +126,13 @@ TEST_F(GrabacionTest, UnaFacturaSeGuardaConSuNumeroYElBorradorQueda)
     const int tipo = tipoBorrador();
     const qint64 proximo = proximoNro(tipo);
     MsjGuion guion;
-    ASSERT_TRUE(GrabarComprobanteFacturador()) << guion.textos().join(u'\n').toStdString();
+    ASSERT_TRUE(GrabarComprobanteFacturador(FrmFacturador->Edicion()))
+        << guion.textos().join(u'\n').toStdString();
     EXPECT_EQ(guion.textos(), QStringList());
 
     EXPECT_EQ(filas("Facturas"), 1);
     const qint64 id = entero("SELECT Id_Comprobante FROM Facturas");
-    EXPECT_EQ(frm.IdUltCompGenerado, id);
+    EXPECT_EQ(frm.Edicion().IdUltCompGenerado, id);
     EXPECT_EQ(valor("SELECT NroComprobante FROM Facturas").toString(), QString::number(proximo));
     EXPECT_EQ(proximoNro(tipo), proximo + 1);
     EXPECT_EQ(entero("SELECT COUNT(*) FROM Ventas WHERE NroComprobante = "
@@ -228,7 +229,7 @@ TEST_F(GrabacionTest, UnaFallaEnCualquierPasoNoGuardaNadaNiConsumeNumero)
         SCOPED_TRACE(caso);
         const QString antes = fotoBorrador();
         MsjGuion guion;
-        EXPECT_FALSE(GrabarComprobanteFacturador());
+        EXPECT_FALSE(GrabarComprobanteFacturador(FrmFacturador->Edicion()));
         EXPECT_TRUE(guion.textos().join(u'\n').contains(mensaje))
             << guion.textos().join(u'\n').toStdString();
         for (const char *tabla : { "Facturas", "ComprobantesINX", "Ventas", "ComprobantesTasasIVA",
@@ -249,21 +250,24 @@ TEST_F(GrabacionTest, UnaFallaEnCualquierPasoNoGuardaNadaNiConsumeNumero)
         exec("DROP TRIGGER rechazo");
     }
     {
-        TPasoHook::Function rechaza = [](const TRComprobante &) { return false; };
-        platform::ScopedHook<bool(const TRComprobante &)> h(
+        TPasoHook::Function rechaza
+            = [](TEdicionComprobante &, const TRComprobante &) { return false; };
+        platform::ScopedHook<bool(TEdicionComprobante &, const TRComprobante &)> h(
             pasos().ActualizarEntregadosComprobanteBase, rechaza);
         comprobarNada("paso que rechaza", QStringLiteral("no se guardó nada"));
     }
     {
-        platform::ScopedHook<bool(const TRComprobante &)> h(
-            pasos().ActualizarEntregadosComprobanteBase, [](const TRComprobante &) -> bool {
+        platform::ScopedHook<bool(TEdicionComprobante &, const TRComprobante &)> h(
+            pasos().ActualizarEntregadosComprobanteBase,
+            [](TEdicionComprobante &, const TRComprobante &) -> bool {
                 throw platform::DatabaseError(QStringLiteral("sentencia rechazada"));
             });
         comprobarNada("paso que lanza", QStringLiteral("sentencia rechazada"));
     }
 
     MsjGuion guion;
-    ASSERT_TRUE(GrabarComprobanteFacturador()) << guion.textos().join(u'\n').toStdString();
+    ASSERT_TRUE(GrabarComprobanteFacturador(FrmFacturador->Edicion()))
+        << guion.textos().join(u'\n').toStdString();
     EXPECT_EQ(valor("SELECT NroComprobante FROM Facturas").toString(), QString::number(proximo));
 }
 
@@ -279,13 +283,14 @@ TEST_F(GrabacionTest, UnaConexionCaidaEnMedioNoDejaNada)
         q.open();
         return q.fieldByName(QStringLiteral("Id")).asInteger();
     }();
-    platform::ScopedHook<bool(const TRComprobante &)> h(
-        pasos().ActualizarEntregadosComprobanteBase, [&](const TRComprobante &) {
+    platform::ScopedHook<bool(TEdicionComprobante &, const TRComprobante &)> h(
+        pasos().ActualizarEntregadosComprobanteBase,
+        [&](TEdicionComprobante &, const TRComprobante &) {
             exec(QStringLiteral("KILL CONNECTION %1").arg(conexion));
             return true;
         });
     MsjGuion guion;
-    EXPECT_FALSE(GrabarComprobanteFacturador());
+    EXPECT_FALSE(GrabarComprobanteFacturador(FrmFacturador->Edicion()));
     EXPECT_TRUE(guion.textos().join(u'\n').contains(QStringLiteral("no se guardó nada")))
         << guion.textos().join(u'\n').toStdString();
     for (const char *tabla : { "Facturas", "ComprobantesINX", "Ventas", "ComprobantesCalc" })
@@ -304,14 +309,16 @@ TEST_F(GrabacionTest, ElBorradorSeRetieneDuranteLaGrabacionYSinElNoSeGuarda)
     factura();
     bool purgado = true;
     {
-        platform::ScopedHook<bool(const TRComprobante &)> h(
-            pasos().ActualizarEntregadosComprobanteBase, [&](const TRComprobante &) {
+        platform::ScopedHook<bool(TEdicionComprobante &, const TRComprobante &)> h(
+            pasos().ActualizarEntregadosComprobanteBase,
+            [&](TEdicionComprobante &, const TRComprobante &) {
                 purgado = otraConexionPuede(
                     QStringLiteral("DELETE FROM TMP_Comprobante WHERE Id_TmpComp = ") + idTmp());
                 return true;
             });
         MsjGuion guion;
-        ASSERT_TRUE(GrabarComprobanteFacturador()) << guion.textos().join(u'\n').toStdString();
+        ASSERT_TRUE(GrabarComprobanteFacturador(FrmFacturador->Edicion()))
+            << guion.textos().join(u'\n').toStdString();
     }
     EXPECT_FALSE(purgado);
     EXPECT_EQ(entero("SELECT COUNT(*) FROM TMP_Comprobante WHERE Id_TmpComp = " + idTmp()), 1);
@@ -320,7 +327,7 @@ TEST_F(GrabacionTest, ElBorradorSeRetieneDuranteLaGrabacionYSinElNoSeGuarda)
     factura();
     exec(QStringLiteral("DELETE FROM TMP_Comprobante WHERE Id_TmpComp = ") + idTmp());
     MsjGuion guion;
-    EXPECT_FALSE(GrabarComprobanteFacturador());
+    EXPECT_FALSE(GrabarComprobanteFacturador(FrmFacturador->Edicion()));
     EXPECT_EQ(guion.textos(), QStringList { MensajeComprobanteTmpPerdido() });
     EXPECT_EQ(filas("Facturas"), 1);
 }
@@ -332,16 +339,17 @@ TEST_F(GrabacionTest, ElBorradorSeRetieneDuranteLaGrabacionYSinElNoSeGuarda)
 TEST_F(GrabacionTest, ImpresoraFiscal)
 {
     TFrmFacturador &frm = factura();
-    frm.EsFiscal = true;
+    frm.Edicion().EsFiscal = true;
     int cobros = 0, impresiones = 0;
-    platform::ScopedHook<void(TRComprobante &)> cobro(
-        pasos().ProcesarCobroComprobante, [&](TRComprobante &) { ++cobros; });
+    platform::ScopedHook<void(TEdicionComprobante &, TRComprobante &)> cobro(
+        pasos().ProcesarCobroComprobante,
+        [&](TEdicionComprobante &, TRComprobante &) { ++cobros; });
     platform::ScopedHook<void(const TRComprobante &, bool, bool)> impresion(
         pasos().ImprimirComprobanteFacturador,
         [&](const TRComprobante &, bool, bool) { ++impresiones; });
     {
         MsjGuion guion;
-        EXPECT_FALSE(GrabarComprobanteFacturador());
+        EXPECT_FALSE(GrabarComprobanteFacturador(FrmFacturador->Edicion()));
         EXPECT_EQ(guion.textos(), QStringList());
         EXPECT_EQ(filas("Facturas"), 0);
     }
@@ -352,14 +360,15 @@ TEST_F(GrabacionTest, ImpresoraFiscal)
     });
     bool imprime = false;
     QString nro = QStringLiteral("77");
-    platform::ScopedHook<bool()> fiscal(pasos().ImprimirComprobanteFiscal, [&] {
-        exec(QStringLiteral("UPDATE TMP_Comprobante SET Numero = '%1' WHERE Id_TmpComp = %2")
-                 .arg(nro, idTmp()));
-        return imprime;
-    });
+    platform::ScopedHook<bool(TEdicionComprobante &)> fiscal(
+        pasos().ImprimirComprobanteFiscal, [&](TEdicionComprobante &) {
+            exec(QStringLiteral("UPDATE TMP_Comprobante SET Numero = '%1' WHERE Id_TmpComp = %2")
+                     .arg(nro, idTmp()));
+            return imprime;
+        });
     {
         MsjGuion guion;
-        EXPECT_FALSE(GrabarComprobanteFacturador());
+        EXPECT_FALSE(GrabarComprobanteFacturador(FrmFacturador->Edicion()));
         EXPECT_TRUE(guion.textos().join(u'\n').contains(QStringLiteral("anulado")))
             << guion.textos().join(u'\n').toStdString();
     }
@@ -373,10 +382,11 @@ TEST_F(GrabacionTest, ImpresoraFiscal)
 
     imprime = true;
     nro = QStringLiteral("78");
-    frm.MuestraDlgs = true;
-    frm.EsWS = true;
+    frm.Edicion().MuestraDlgs = true;
+    frm.Edicion().EsWS = true;
     MsjGuion guion;
-    ASSERT_TRUE(GrabarComprobanteFacturador()) << guion.textos().join(u'\n').toStdString();
+    ASSERT_TRUE(GrabarComprobanteFacturador(FrmFacturador->Edicion()))
+        << guion.textos().join(u'\n').toStdString();
     ASSERT_EQ(guion.textos().size(), 1);
     EXPECT_TRUE(guion.textos().first().startsWith(QStringLiteral("Se generado el comprobante ")));
     EXPECT_TRUE(guion.textos().first().endsWith(QStringLiteral(" - 78")));
@@ -391,8 +401,8 @@ TEST_F(GrabacionTest, ImpresoraFiscal)
 TEST_F(GrabacionTest, AutorizacionElectronica)
 {
     TFrmFacturador &frm = factura();
-    frm.EsWS = true;
-    frm.MuestraDlgs = true;
+    frm.Edicion().EsWS = true;
+    frm.Edicion().MuestraDlgs = true;
     const int tipo = tipoBorrador();
     const qint64 proximo = proximoNro(tipo);
     bool acepta = true;
@@ -423,13 +433,14 @@ TEST_F(GrabacionTest, AutorizacionElectronica)
     {
         MsjGuion guion;
         guion.responderSi();
-        ASSERT_TRUE(GrabarComprobanteFacturador()) << guion.textos().join(u'\n').toStdString();
+        ASSERT_TRUE(GrabarComprobanteFacturador(FrmFacturador->Edicion()))
+            << guion.textos().join(u'\n').toStdString();
         EXPECT_EQ(guion.textos().first(), QStringLiteral("Autorizar comprobante electrónico?."));
         EXPECT_FALSE(pendiente(guion));
     }
     EXPECT_EQ(proximoNro(tipo), 42);
     EXPECT_EQ(impreso, QStringLiteral("41"));
-    EXPECT_FALSE(frm.CanceloAutorizFE);
+    EXPECT_FALSE(frm.Edicion().CanceloAutorizFE);
     EXPECT_EQ(textoCabecera("Numero"), QStringLiteral("41"));
 
     acepta = false;
@@ -439,12 +450,12 @@ TEST_F(GrabacionTest, AutorizacionElectronica)
              .arg(tipo));
     {
         TFrmFacturador &otra = factura();
-        otra.EsWS = true;
-        otra.MuestraDlgs = true;
+        otra.Edicion().EsWS = true;
+        otra.Edicion().MuestraDlgs = true;
         MsjGuion guion;
         guion.responderSi();
-        ASSERT_TRUE(GrabarComprobanteFacturador());
-        EXPECT_TRUE(otra.CanceloAutorizFE);
+        ASSERT_TRUE(GrabarComprobanteFacturador(FrmFacturador->Edicion()));
+        EXPECT_TRUE(otra.Edicion().CanceloAutorizFE);
         // the user is told that it stays pending
         EXPECT_TRUE(pendiente(guion)) << guion.textos().join(u'\n').toStdString();
     }
@@ -454,11 +465,11 @@ TEST_F(GrabacionTest, AutorizacionElectronica)
 
     // declined: pending as well
     TFrmFacturador &tercera = factura();
-    tercera.EsWS = true;
-    tercera.MuestraDlgs = true;
+    tercera.Edicion().EsWS = true;
+    tercera.Edicion().MuestraDlgs = true;
     MsjGuion guion;
     guion.responderNo();
-    ASSERT_TRUE(GrabarComprobanteFacturador());
+    ASSERT_TRUE(GrabarComprobanteFacturador(FrmFacturador->Edicion()));
     EXPECT_TRUE(pendiente(guion)) << guion.textos().join(u'\n').toStdString();
     EXPECT_EQ(filas("Facturas"), 3);
 }
@@ -469,10 +480,10 @@ TEST_F(GrabacionTest, AutorizacionElectronica)
 TEST_F(GrabacionTest, LoQueSigueAlGuardadoCorreSinBloqueos)
 {
     TFrmFacturador &frm = factura();
-    frm.MuestraDlgs = true;
-    frm.ActUsaExpedicion->setEnabled(true);
-    frm.ActUsaExpedicion->setVisible(true);
-    frm.ActMailEnviarComprobantes->setEnabled(true);
+    frm.Edicion().MuestraDlgs = true;
+    frm.Edicion().ActUsaExpedicion->setEnabled(true);
+    frm.Edicion().ActUsaExpedicion->setVisible(true);
+    frm.Edicion().ActMailEnviarComprobantes->setEnabled(true);
     exec("UPDATE Sucursales SET ImprimeInformeImpagosDespuesDeFacturar = 1 WHERE Id_Sucursal = 1");
     ASSERT_TRUE(PosicionarSucursal(1));
     QStringList pasosCorridos;
@@ -487,8 +498,9 @@ TEST_F(GrabacionTest, LoQueSigueAlGuardadoCorreSinBloqueos)
                 .arg(idTmp())))
             << paso;
     };
-    platform::ScopedHook<void(TRComprobante &)> cobro(
-        pasos().ProcesarCobroComprobante, [&](TRComprobante &) { libre("cobro"); });
+    platform::ScopedHook<void(TEdicionComprobante &, TRComprobante &)> cobro(
+        pasos().ProcesarCobroComprobante,
+        [&](TEdicionComprobante &, TRComprobante &) { libre("cobro"); });
     platform::ScopedHook<void(const TRComprobante &)> expedicion(
         pasos().InsertarComprobanteExpedicion, [&](const TRComprobante &) {
             libre("expedicion");
@@ -497,9 +509,9 @@ TEST_F(GrabacionTest, LoQueSigueAlGuardadoCorreSinBloqueos)
     platform::ScopedHook<void(const TRComprobante &, bool, bool)> impresion(
         pasos().ImprimirComprobanteFacturador,
         [&](const TRComprobante &, bool, bool) { libre("impresion"); });
-    QObject::connect(frm.ActMailEnviarComprobantes, &QAction::triggered, [&] {
+    QObject::connect(frm.Edicion().ActMailEnviarComprobantes, &QAction::triggered, [&] {
         libre("mail");
-        EXPECT_EQ(frm.CMail.IdComprobante, frm.IdUltCompGenerado);
+        EXPECT_EQ(frm.Edicion().CMail.IdComprobante, frm.Edicion().IdUltCompGenerado);
     });
     platform::ScopedHook<void(qint32, const SetOfTipoComprobante &)> impagos(
         pasos().ImprimirImpagosDeEmpresa, [&](qint32 empresa, const SetOfTipoComprobante &) {
@@ -507,7 +519,7 @@ TEST_F(GrabacionTest, LoQueSigueAlGuardadoCorreSinBloqueos)
             libre("impagos");
         });
     MsjGuion guion;
-    ASSERT_TRUE(GrabarComprobanteFacturador());
+    ASSERT_TRUE(GrabarComprobanteFacturador(FrmFacturador->Edicion()));
     EXPECT_EQ(
         pasosCorridos, QStringList({ "cobro", "expedicion", "impresion", "mail", "impagos" }));
     ASSERT_EQ(guion.textos().size(), 1);
@@ -568,8 +580,8 @@ TEST_F(GrabacionTest, CadaTipoDeComprobanteGuardaSusFilas)
         });
     const auto chequesRechazados = [&] {
         rechazos.clear();
-        FrmFacturador->AChequesRech[0] = 11;
-        FrmFacturador->AChequesRech[3] = 12;
+        FrmFacturador->Edicion().AChequesRech[0] = 11;
+        FrmFacturador->Edicion().AChequesRech[3] = 12;
     };
     const auto comprobarCheques = [&](bool deCliente) {
         return [&, deCliente](const QString &id) {
@@ -630,7 +642,8 @@ TEST_F(GrabacionTest, CadaTipoDeComprobanteGuardaSusFilas)
                          "dos\xff\xd9" }) {
                     auto q = ConsultaDtMod({ QStringLiteral("INSERT INTO CompsImgTmp (IdCompTMP, "
                                                             "FileBin) VALUES (:id, :bin)") });
-                    q->paramByName(QStringLiteral("id")).setAsInteger(FrmFacturador->IdCompTmp());
+                    q->paramByName(QStringLiteral("id"))
+                        .setAsInteger(FrmFacturador->Edicion().IdCompTmp());
                     q->paramByName(QStringLiteral("bin")).setValue(QByteArray(jpeg));
                     q->execSql();
                 }
@@ -638,8 +651,8 @@ TEST_F(GrabacionTest, CadaTipoDeComprobanteGuardaSusFilas)
             { 2, 1, 0, 1, 2, 2, 2 }, 1 },
         // No prices: a total of zero; both lines leave the exit deposit.
         { "movimiento de stock", TFacturador::TFEgresoStock, "",
-            [&] { FrmFacturador->MyQCompDetTMP()->refresh(); }, { 2, 0, 0, 1, 2, 2, 0 }, 0,
-            { { "A1", "2" }, { "A2", "3" } },
+            [&] { FrmFacturador->Edicion().MyQCompDetTMP()->refresh(); }, { 2, 0, 0, 1, 2, 2, 0 },
+            0, { { "A1", "2" }, { "A2", "3" } },
             [&](const QString &id) {
                 EXPECT_EQ(valor("SELECT GROUP_CONCAT(CONCAT(Id_Articulo, ':', CAST(StkComp AS "
                                 "DECIMAL(20,2))) ORDER BY Id_Articulo) FROM Stock WHERE Id_Comp = "
@@ -649,13 +662,13 @@ TEST_F(GrabacionTest, CadaTipoDeComprobanteGuardaSusFilas)
             } },
         { "venta de un vehículo", TFacturador::TFFactArticulos, "C40",
             [&] {
-                FrmFacturador->ActUsaVehiculos->setEnabled(true);
-                FrmFacturador->ActUsaVehiculos->setVisible(true);
+                FrmFacturador->Edicion().ActUsaVehiculos->setEnabled(true);
+                FrmFacturador->Edicion().ActUsaVehiculos->setVisible(true);
                 // The line's vehicle as the grid's button picks it.
                 if (entero("SELECT COUNT(*) FROM TMP_CompDetalleVehiculos WHERE Id_TmpComp = "
                         + idTmp())
                     == 0) {
-                    FrmFacturador->MyQCompDetTMP()->last();
+                    FrmFacturador->Edicion().MyQCompDetTMP()->last();
                     FrmFacturador->PopupMnDetalle->SetVehiculo();
                 }
                 ASSERT_EQ(entero("SELECT COUNT(*) FROM TMP_CompDetalleVehiculos WHERE Id_TmpComp = "
@@ -692,8 +705,9 @@ TEST_F(GrabacionTest, CadaTipoDeComprobanteGuardaSusFilas)
         const qint64 lineasBorrador
             = entero("SELECT COUNT(*) FROM TMP_ComprobanteDetalle WHERE Id_TmpComp = " + idTmp());
         MsjGuion guion;
-        ASSERT_TRUE(GrabarComprobanteFacturador()) << guion.textos().join(u'\n').toStdString();
-        const QString id = QString::number(FrmFacturador->IdUltCompGenerado);
+        ASSERT_TRUE(GrabarComprobanteFacturador(FrmFacturador->Edicion()))
+            << guion.textos().join(u'\n').toStdString();
+        const QString id = QString::number(FrmFacturador->Edicion().IdUltCompGenerado);
         for (int t = 0; t < tablas.size(); ++t)
             EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = %3")
                                  .arg(tablas[t], claves[t], id)),
@@ -810,13 +824,15 @@ TEST_F(GrabacionTest, UnaVentaCompletaGuardaCadaColumnaComoAntes)
     exec("INSERT INTO Articulos_LotesSeries (Id_LoteSerie, Id_Lote, Id_Articulo, NroSerie, Estado) "
          "VALUES (41, 31, 7, 'S-41', 36)");
     // The sale on account, posted as the program posts it.
-    platform::ScopedHook<void(const TRComprobante &)> prepararCobro {
+    platform::ScopedHook<void(TEdicionComprobante &, const TRComprobante &)> prepararCobro {
         ServiciosGrabacionFacturador().PrepararCobroComprobante,
-        [](const TRComprobante &c) { PrepararCobroEnGrabacion(*FrmFacturador, c); }
+        [](TEdicionComprobante &ed, const TRComprobante &c) { PrepararCobroEnGrabacion(ed, c); }
     };
-    platform::ScopedHook<bool(const TRComprobante &)> asentarCobro {
+    platform::ScopedHook<bool(TEdicionComprobante &, const TRComprobante &)> asentarCobro {
         ServiciosGrabacionFacturador().AsentarCobroComprobante,
-        [](const TRComprobante &c) { return AsentarCobroEnGrabacion(*FrmFacturador, c); }
+        [](TEdicionComprobante &ed, const TRComprobante &c) {
+            return AsentarCobroEnGrabacion(ed, c);
+        }
     };
     comprobante(
         TFacturador::TFFactArticulos, "C40", { { "A1", "2" }, { "B7", "3" }, { "A2", "1" } });
@@ -837,9 +853,10 @@ TEST_F(GrabacionTest, UnaVentaCompletaGuardaCadaColumnaComoAntes)
                         "Id_Articulo, Id_Lote, Id_LoteSerie) VALUES (%1, %2, 7, 31, 41)")
              .arg(idTmp(), det));
     MsjGuion guion;
-    ASSERT_TRUE(GrabarComprobanteFacturador()) << guion.textos().join(u'\n').toStdString();
-    const QStringList filas = FilasDeLaGrabacion(
-        db(), databaseName(), FrmFacturador->IdUltCompGenerado, FrmFacturador->IdCompTmp());
+    ASSERT_TRUE(GrabarComprobanteFacturador(FrmFacturador->Edicion()))
+        << guion.textos().join(u'\n').toStdString();
+    const QStringList filas = FilasDeLaGrabacion(db(), databaseName(),
+        FrmFacturador->Edicion().IdUltCompGenerado, FrmFacturador->Edicion().IdCompTmp());
     const QString escribir = qEnvironmentVariable("CORVANTA_GRABACION_ESPERADA");
     if (!escribir.isEmpty()) {
         QFile f(escribir);
@@ -925,14 +942,14 @@ TEST(GrabacionPuesto, MuereConElMovimientoEscrito)
     PuestoDeGrabacion(base, 1, qEnvironmentVariable(kVarLargada), false,
         [](TServiciosGrabacionFacturador &p, const TServiciosGrabacionFacturador &programa) {
             cobroReal(p, programa);
-            p.AsentarCobroComprobante.provide(
-                [asentar = programa.AsentarCobroComprobante](const TRComprobante &c) {
-                    const bool ok = asentar(c);
-                    std::printf("ASENTADO %d\n", int(ok));
-                    std::fflush(stdout);
-                    QThread::sleep(120);
-                    return ok;
-                });
+            p.AsentarCobroComprobante.provide([asentar = programa.AsentarCobroComprobante](
+                                                  TEdicionComprobante &ed, const TRComprobante &c) {
+                const bool ok = asentar(ed, c);
+                std::printf("ASENTADO %d\n", int(ok));
+                std::fflush(stdout);
+                QThread::sleep(120);
+                return ok;
+            });
         });
 }
 
@@ -956,7 +973,8 @@ TEST_F(GrabacionTest, UnPuestoMuertoEnMedioNoDejaComprobanteSinMovimiento)
     PromptsYCobroReales reales;
     factura();
     MsjGuion guion;
-    ASSERT_TRUE(GrabarComprobanteFacturador()) << guion.textos().join(u'\n').toStdString();
+    ASSERT_TRUE(GrabarComprobanteFacturador(FrmFacturador->Edicion()))
+        << guion.textos().join(u'\n').toStdString();
     cuentaIgualASusComprobantes(1);
 }
 
@@ -990,7 +1008,7 @@ TEST_F(GrabacionTest, UnaRespuestaPerdidaAlConfirmarNoGuardaDosVeces)
         conexion.relevo.perderRespuesta(caso.sentencia, caso.despuesDe);
         {
             MsjGuion guion;
-            ASSERT_TRUE(GrabarComprobanteFacturador())
+            ASSERT_TRUE(GrabarComprobanteFacturador(FrmFacturador->Edicion()))
                 << guion.textos().join(u'\n').toStdString() << "\n"
                 << conexion.relevo.vistas().toStdString();
             EXPECT_TRUE(conexion.relevo.respuestaPerdida())
@@ -1003,7 +1021,7 @@ TEST_F(GrabacionTest, UnaRespuestaPerdidaAlConfirmarNoGuardaDosVeces)
         EXPECT_EQ(entero("SELECT COUNT(*) FROM CajaDet WHERE Rubro = 'C'"), guardados);
         {
             MsjGuion guion;
-            EXPECT_TRUE(GrabarComprobanteFacturador());
+            EXPECT_TRUE(GrabarComprobanteFacturador(FrmFacturador->Edicion()));
             EXPECT_TRUE(guion.textos().join(u'\n').contains(QStringLiteral("ya se guardó como")))
                 << guion.textos().join(u'\n').toStdString();
         }
@@ -1024,12 +1042,13 @@ TEST(GrabacionPuesto, SeCongelaEnMedioDeLaGrabacion)
     platform::setIdleTransactionTimeout(2);
     PuestoDeGrabacion(base, 1, qEnvironmentVariable("CORVANTA_LARGADA"), false,
         [](TServiciosGrabacionFacturador &p, const TServiciosGrabacionFacturador &) {
-            p.ActualizarEntregadosComprobanteBase.provide([](const TRComprobante &) {
-                std::printf("CONGELADO\n");
-                std::fflush(stdout);
-                ::raise(SIGSTOP);
-                return true;
-            });
+            p.ActualizarEntregadosComprobanteBase.provide(
+                [](TEdicionComprobante &, const TRComprobante &) {
+                    std::printf("CONGELADO\n");
+                    std::fflush(stdout);
+                    ::raise(SIGSTOP);
+                    return true;
+                });
         });
 }
 
@@ -1055,7 +1074,8 @@ TEST_F(GrabacionTest, UnPuestoCongeladoEnMedioDeLaGrabacionNoDetieneAOtro)
     MsjGuion guion;
     QElapsedTimer reloj;
     reloj.start();
-    EXPECT_TRUE(GrabarComprobanteFacturador()) << guion.textos().join(u'\n').toStdString();
+    EXPECT_TRUE(GrabarComprobanteFacturador(FrmFacturador->Edicion()))
+        << guion.textos().join(u'\n').toStdString();
     EXPECT_LT(reloj.elapsed(), 15000);
     EXPECT_EQ(filas("Facturas"), 1);
     EXPECT_EQ(filas("Ventas"), 2);

@@ -46,7 +46,7 @@ TEST_F(GrillaDirectivasTest, UnaCantidadQueSuperaLaDirectivaBorraSuRenglon)
     iniciarComprobante(frm.Edicion());
     frm.DBGrdFact->setFocus();
     QApplication::processEvents();
-    ASSERT_TRUE(frm.InicializoComp);
+    ASSERT_TRUE(frm.Edicion().InicializoComp);
     const QString codigo = frm.DBGrdFact->CamposVisibles().first();
 
     MsjGuion guion;

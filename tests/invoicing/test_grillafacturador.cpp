@@ -89,7 +89,7 @@ protected:
         inicio(frm.Edicion());
         frm.DBGrdFact->setFocus();
         QApplication::processEvents();
-        EXPECT_TRUE(frm.InicializoComp);
+        EXPECT_TRUE(frm.Edicion().InicializoComp);
         return frm;
     }
     static void tecla(TFrmFacturador &frm, int k, Qt::KeyboardModifiers m = Qt::NoModifier)
@@ -330,7 +330,7 @@ TEST_F(GrillaFacturadorTest, MovimientoDeStockElCursorQuedaEnElRenglonTipeado)
             nuevoRenglon(frm);
         teclearCelda(frm, codigo, QString::fromLatin1(tipeados[i].first));
         EXPECT_EQ(frm.DBGrdFact->currentIndex().row(), i);
-        EXPECT_EQ(frm.MyQCompDetTMP()->recNo(), i + 1);
+        EXPECT_EQ(frm.Edicion().MyQCompDetTMP()->recNo(), i + 1);
         teclearCelda(frm, QStringLiteral("Cantidad"), QString::fromLatin1(tipeados[i].second));
         EXPECT_EQ(frm.DBGrdFact->currentIndex().row(), i);
     }
@@ -343,11 +343,11 @@ TEST_F(GrillaFacturadorTest, MovimientoDeStockElCursorQuedaEnElRenglonTipeado)
 TEST_F(GrillaFacturadorTest, LimitesDeRenglonesSegunElFormulario)
 {
     TFrmFacturador &frm = iniciada(TFacturador::TFFactArticulos);
-    ASSERT_TRUE(frm.EsImprimible);
+    ASSERT_TRUE(frm.Edicion().EsImprimible);
     RenglonesFormulario = 20;
     for (int i = lineas(); i < 20; ++i)
         renglon([](platform::Query &) {});
-    frm.MyQCompDetTMP()->refresh();
+    frm.Edicion().MyQCompDetTMP()->refresh();
     EXPECT_FALSE(AdmiteOtroRenglon(frm));
     nuevoRenglon(frm);
     EXPECT_EQ(lineas(), 20) << "the 21st line of a 20-line layout";
@@ -359,7 +359,7 @@ TEST_F(GrillaFacturadorTest, LimitesDeRenglonesSegunElFormulario)
     exec(QStringLiteral("INSERT INTO TMP_ComprobanteDetalle (Id_TmpComp, NroRenglon, Descripcion) "
                         "SELECT %1, 20 + seq, 'x' FROM seq_1_to_492")
              .arg(idTmp()));
-    frm.MyQCompDetTMP()->refresh();
+    frm.Edicion().MyQCompDetTMP()->refresh();
     EXPECT_FALSE(AdmiteOtroRenglon(frm));
     nuevoRenglon(frm);
     EXPECT_EQ(lineas(), 512);
@@ -398,11 +398,11 @@ TEST_F(GrillaFacturadorTest, DespachoDeMercaderiaImportada)
             return r;
         });
     TFrmFacturador &frm = mostrar(TFacturador::TFFactArticulos);
-    frm.ActImportador->setVisible(true);
+    frm.Edicion().ActImportador->setVisible(true);
     dialogos::Completar(frm.DBEditCodigoEmp, QStringLiteral("C40"));
     iniciarComprobante(frm.Edicion());
     frm.DBGrdFact->setFocus();
-    ASSERT_TRUE(frm.EsImp);
+    ASSERT_TRUE(frm.Edicion().EsImp);
     teclearCelda(frm, QStringLiteral("CodigoArticulo"), QStringLiteral("A1"));
 
     // Cancelled, not domestic, then chosen: the line takes the dispatch's data.
@@ -422,7 +422,7 @@ TEST_F(GrillaFacturadorTest, DespachoDeMercaderiaImportada)
     teclearCelda(frm, QStringLiteral("Cantidad"), QStringLiteral("3"));
     EXPECT_EQ(textoRenglon("Id_Despacho"), QStringLiteral("0"));
     // A voucher with a single dispatch asks nothing.
-    frm.IdDespachoUnico = 9;
+    frm.Edicion().IdDespachoUnico = 9;
     respuestas.clear();
     teclearCelda(frm, QStringLiteral("Cantidad"), QStringLiteral("4"));
     EXPECT_EQ(textoRenglon("Id_Despacho"), QStringLiteral("9"));
@@ -445,7 +445,7 @@ TEST_F(GrillaFacturadorTest, PaquetesYUnidades)
             Caso { false, "Paquetes", "5", "5", "60" } }) {
         opcion("RedondeaCantidadXPaquetes", c.redondea);
         TFrmFacturador &frm = iniciada(TFacturador::TFFactArticulos);
-        ASSERT_TRUE(frm.UsaPaquetes);
+        ASSERT_TRUE(frm.Edicion().UsaPaquetes);
         teclearCelda(frm, QStringLiteral("CodigoArticulo"), QStringLiteral("A5"));
         teclearCelda(frm, QString::fromLatin1(c.columna), QString::fromLatin1(c.tipeado));
         const QString caso = QStringLiteral("%1 %2 (%3)").arg(c.columna, c.tipeado).arg(c.redondea);
@@ -466,7 +466,7 @@ TEST_F(GrillaFacturadorTest, RenglonCopiadoNoSuperaSuCantidadOriginal)
         "UPDATE TMP_ComprobanteDetalle SET CantidadOriginal = 4, PuedeSuperarCantidad = 0 "
         "WHERE Id_TmpComp = %1")
              .arg(idTmp()));
-    frm.MyQCompDetTMP()->refresh();
+    frm.Edicion().MyQCompDetTMP()->refresh();
     teclearCelda(frm, QStringLiteral("Cantidad"), QStringLiteral("9"));
     EXPECT_EQ(numero("Cantidad"), imp("4"));
     teclearCelda(frm, QStringLiteral("Cantidad"), QStringLiteral("3"));
@@ -474,15 +474,15 @@ TEST_F(GrillaFacturadorTest, RenglonCopiadoNoSuperaSuCantidadOriginal)
     exec(QStringLiteral(
         "UPDATE TMP_ComprobanteDetalle SET PuedeSuperarCantidad = 1 WHERE Id_TmpComp = %1")
              .arg(idTmp()));
-    frm.MyQCompDetTMP()->refresh();
+    frm.Edicion().MyQCompDetTMP()->refresh();
     teclearCelda(frm, QStringLiteral("Cantidad"), QStringLiteral("9"));
     EXPECT_EQ(numero("Cantidad"), imp("9"));
 
     // While a voucher is edited, a line off its original quantity is drawn bold on orange.
     EXPECT_FALSE(frm.DBGrdFact->RenglonResaltado(0));
-    frm.IdCompEdit = 77;
+    frm.Edicion().IdCompEdit = 77;
     EXPECT_TRUE(frm.DBGrdFact->RenglonResaltado(0));
-    frm.IdCompEdit = 0;
+    frm.Edicion().IdCompEdit = 0;
 }
 
 TEST_F(GrillaFacturadorTest, SinPermisosDescripcionYPreciosNoTomanTeclas)
@@ -544,7 +544,7 @@ TEST_F(GrillaFacturadorTest, MapaDeTeclas)
         guion.responderNo();
         tecla(frm, Qt::Key_Escape);
         EXPECT_EQ(guion.textos(), QStringList { QStringLiteral("Desea cancelar la Operación?") });
-        EXPECT_TRUE(frm.InicializoComp);
+        EXPECT_TRUE(frm.Edicion().InicializoComp);
     }
     // F1 goes to the general discount (enabled once the voucher started).
     emit frm.Edicion().PanelEmpresaHabilitado(false);
@@ -580,7 +580,7 @@ TEST_F(GrillaFacturadorTest, MenuContextualSegunColumnaYModo)
     TFrmFacturador &compra = iniciada(TFacturador::TFFCompraConcepto, "P43");
     renglon(
         [](platform::Query &d) { d.fieldByName(QStringLiteral("Id_Articulo")).setAsInteger(1); });
-    compra.MyQCompDetTMP()->refresh();
+    compra.Edicion().MyQCompDetTMP()->refresh();
     TMenuRenglones &mc = abrirMenu(compra);
     EXPECT_FALSE(mc.PopMPrecios->menuAction()->isVisible());
     EXPECT_FALSE(mc.Stock1->isVisible());
@@ -712,7 +712,8 @@ TEST_F(GrillaFacturadorTest, VehiculosYLotesDeUnRenglon)
     elegidos = QStringLiteral("1,3");
     m.SetVehiculo();
     EXPECT_EQ(textoRenglon("TieneVehiculo"), QStringLiteral("Ok"));
-    EXPECT_EQ(GetVehiculosRenglonTmp(frm.IdCompTmp(), textoRenglon("Id_TmpCompDet").toLongLong()),
+    EXPECT_EQ(GetVehiculosRenglonTmp(
+                  frm.Edicion().IdCompTmp(), textoRenglon("Id_TmpCompDet").toLongLong()),
         QStringLiteral("1,3"));
     m.MIDelVehiculoClick();
     EXPECT_EQ(textoRenglon("TieneVehiculo"), QString());

@@ -107,7 +107,7 @@ protected:
     TFrmFacturador &con(F modo, qint32 idEmpresa)
     {
         TFrmFacturador &frm = abrir(modo);
-        frm.IdPtoVtaDef = kPtoVta;
+        frm.Edicion().IdPtoVtaDef = kPtoVta;
         if (idEmpresa != 0)
             CargarEmpresaEnCompTMP(frm, idEmpresa);
         return frm;
@@ -170,13 +170,13 @@ TEST_F(InicComprobanteTest, VendedorYComisionDelCliente)
     TFrmFacturador &frm = con(F::TFFactArticulos, 40);
     QSignalSpy botones(&frm.Edicion(), &TEdicionComprobante::PreparaBotonesPedido);
     ASSERT_TRUE(InicComprobante(frm));
-    EXPECT_TRUE(frm.InicializoComp);
+    EXPECT_TRUE(frm.Edicion().InicializoComp);
     EXPECT_EQ(texto("Tipo"), QStringLiteral("12"));
     EXPECT_EQ(texto("Id_Vendedor"), QStringLiteral("60"));
     EXPECT_EQ(texto("CodigoVendedor").trimmed(), QStringLiteral("V60"));
     EXPECT_EQ(columnaCabecera("PorcComisionVendedor"), imp("5"))
         << "la del cliente sobre la del vendedor";
-    EXPECT_EQ(frm.TextoVendedor, QStringLiteral("V60 - Vera"));
+    EXPECT_EQ(frm.Edicion().TextoVendedor, QStringLiteral("V60 - Vera"));
     EXPECT_EQ(v.preguntas, 0);
     EXPECT_EQ(RenglonesFormulario, 20) << "el formulario del tipo quedó cargado";
     ASSERT_EQ(botones.count(), 1);
@@ -221,7 +221,7 @@ TEST_F(InicComprobanteTest, VendedorObligatorioYSinCUIT)
         TFrmFacturador &frm = con(F::TFFactArticulos, 41);
         QSignalSpy foco(&frm.Edicion(), &TEdicionComprobante::FocoPedido);
         EXPECT_FALSE(InicComprobante(frm));
-        EXPECT_FALSE(frm.InicializoComp);
+        EXPECT_FALSE(frm.Edicion().InicializoComp);
         EXPECT_EQ(v.preguntas, 1);
         ASSERT_EQ(msj.pedidos().size(), 1u);
         EXPECT_EQ(msj.ultimo().texto, MensajeFaltaVendedor());
@@ -247,7 +247,7 @@ TEST_F(InicComprobanteTest, VendedorObligatorioYSinCUIT)
         MsjGuion msj;
         TFrmFacturador &frm = con(F::TFFactArticulos, 42);
         EXPECT_FALSE(InicComprobante(frm));
-        EXPECT_FALSE(frm.InicializoComp);
+        EXPECT_FALSE(frm.Edicion().InicializoComp);
         EXPECT_EQ(msj.ultimo().texto, QStringLiteral("Debe asignar CUIT a la empresa."));
         EXPECT_EQ(texto("Tipo").toInt(), 0);
     }
@@ -281,19 +281,19 @@ TEST_F(InicComprobanteTest, PermisosDelUsuario)
             permiso(id, valor);
         MsjGuion msj;
         TFrmFacturador &frm = con(F::TFFactArticulos, 40);
-        frm.ValorLmtMax = imp("1");
+        frm.Edicion().ValorLmtMax = imp("1");
         SCOPED_TRACE(c.limite);
         EXPECT_EQ(InicComprobante(frm), c.arranca);
-        EXPECT_EQ(frm.InicializoComp, c.arranca);
+        EXPECT_EQ(frm.Edicion().InicializoComp, c.arranca);
         if (!c.arranca) {
             EXPECT_EQ(msj.ultimo().texto,
                 QStringLiteral("Error al obtener valor de permiso PerLimiteMaxAlFacturar"));
             EXPECT_EQ(frm.ResultadoModal(), QMessageBox::Cancel);
             continue;
         }
-        EXPECT_EQ(frm.PerEditarDescrip, c.descripcion);
-        EXPECT_EQ(frm.PerEditarPrecio, c.precio);
-        EXPECT_EQ(frm.ValorLmtMax, imp(c.limite));
+        EXPECT_EQ(frm.Edicion().PerEditarDescrip, c.descripcion);
+        EXPECT_EQ(frm.Edicion().PerEditarPrecio, c.precio);
+        EXPECT_EQ(frm.Edicion().ValorLmtMax, imp(c.limite));
     }
 }
 
@@ -317,9 +317,9 @@ TEST_F(InicComprobanteTest, DivisasYCotizacionEquivalente)
     EXPECT_EQ(columnaCabecera("CotizacionDivisaComprobante"), imp("1"));
     EXPECT_EQ(texto("DivisaEq"), QStringLiteral("D"));
     EXPECT_EQ(columnaCabecera("CotizacionDivisaEQ"), imp("1000"));
-    EXPECT_EQ(frm.CotizacionDivisaEq, imp("1000"));
-    EXPECT_FALSE(frm.MuestraMonedaEq);
-    EXPECT_EQ(frm.FormatoTotal, QStringLiteral("$ #,##0.00"));
+    EXPECT_EQ(frm.Edicion().CotizacionDivisaEq, imp("1000"));
+    EXPECT_FALSE(frm.Edicion().MuestraMonedaEq);
+    EXPECT_EQ(frm.Edicion().FormatoTotal, QStringLiteral("$ #,##0.00"));
 
     // The branch asks: dollars chosen, the equivalent panel shows; a typed rate reaches the draft.
     opcion("PreguntaDivisaAlFactura", true);
@@ -329,10 +329,10 @@ TEST_F(InicComprobanteTest, DivisasYCotizacionEquivalente)
     EXPECT_EQ(listas, 1);
     EXPECT_EQ(texto("DivisaComprobante"), QStringLiteral("D"));
     EXPECT_EQ(columnaCabecera("CotizacionDivisaComprobante"), imp("1000"));
-    EXPECT_TRUE(dolares.MuestraMonedaEq);
-    EXPECT_EQ(dolares.FormatoTotal, QStringLiteral("U$S #,##0.00"));
+    EXPECT_TRUE(dolares.Edicion().MuestraMonedaEq);
+    EXPECT_EQ(dolares.Edicion().FormatoTotal, QStringLiteral("U$S #,##0.00"));
     CambiarCotizacionEq(dolares, imp("950.5"));
-    EXPECT_EQ(dolares.CotizacionDivisaEq, imp("950.5"));
+    EXPECT_EQ(dolares.Edicion().CotizacionDivisaEq, imp("950.5"));
     EXPECT_EQ(columnaCabecera("CotizacionDivisaComprobante"), imp("950.5"));
 
     // A cancelled list keeps the branch's currency.
@@ -400,7 +400,7 @@ TEST_F(InicComprobanteTest, CompraPideNumeroYFechas)
     MsjGuion msj;
     TFrmFacturador &frm = con(F::TFFCompraArticulos, 43);
     ASSERT_TRUE(InicComprobante(frm));
-    EXPECT_TRUE(frm.InicializoComp);
+    EXPECT_TRUE(frm.Edicion().InicializoComp);
     EXPECT_EQ(texto("Tipo"), QStringLiteral("26"));
     EXPECT_EQ(d.tituloNumero, GetNombreComprobante(26));
     EXPECT_TRUE(d.propuesto.isEmpty());
@@ -409,8 +409,8 @@ TEST_F(InicComprobanteTest, CompraPideNumeroYFechas)
     EXPECT_EQ(texto("DATE(Fecha_y_Hora)"), QStringLiteral("2026-03-10"));
     EXPECT_EQ(texto("FechaLibroIVA"), QStringLiteral("2026-03-15"));
     EXPECT_EQ(texto("VENCE"), QStringLiteral("2026-04-10"));
-    EXPECT_TRUE(frm.TextoStatus1.endsWith(QStringLiteral(" 0002-00000123 - 10/03/26")))
-        << frm.TextoStatus1.toStdString();
+    EXPECT_TRUE(frm.Edicion().TextoStatus1.endsWith(QStringLiteral(" 0002-00000123 - 10/03/26")))
+        << frm.Edicion().TextoStatus1.toStdString();
     EXPECT_TRUE(msj.pedidos().empty());
 }
 
@@ -423,15 +423,15 @@ TEST_F(InicComprobanteTest, CompraConNumeroYaGuardadoDelProveedor)
     {
         MsjGuion msj;
         TFrmFacturador &frm = con(F::TFFCompraArticulos, 43);
-        const qint64 anterior = frm.IdCompTmp();
+        const qint64 anterior = frm.Edicion().IdCompTmp();
         EXPECT_FALSE(InicComprobante(frm));
-        EXPECT_FALSE(frm.InicializoComp);
+        EXPECT_FALSE(frm.Edicion().InicializoComp);
         ASSERT_EQ(msj.pedidos().size(), 1u);
         EXPECT_TRUE(msj.ultimo().texto.startsWith(QStringLiteral("Ya existe")));
         EXPECT_EQ(d.pedidosFechas, 0);
         // The draft was discarded and a new, empty one stands in its place.
         EXPECT_FALSE(existe(anterior));
-        EXPECT_TRUE(existe(frm.IdCompTmp()));
+        EXPECT_TRUE(existe(frm.Edicion().IdCompTmp()));
         EXPECT_EQ(texto("Id_Empresa"), QStringLiteral("0"));
     }
     // The same number from another supplier is another voucher.
@@ -443,10 +443,10 @@ TEST_F(InicComprobanteTest, CompraConNumeroYaGuardadoDelProveedor)
         d.aceptaFechas = false;
         d.numeroTipeado = QStringLiteral("77");
         TFrmFacturador &frm = con(F::TFFCompraArticulos, 44);
-        const qint64 anterior = frm.IdCompTmp();
+        const qint64 anterior = frm.Edicion().IdCompTmp();
         EXPECT_FALSE(InicComprobante(frm));
         EXPECT_FALSE(existe(anterior));
-        EXPECT_TRUE(existe(frm.IdCompTmp()));
+        EXPECT_TRUE(existe(frm.Edicion().IdCompTmp()));
     }
 }
 
@@ -481,7 +481,7 @@ TEST_F(InicComprobanteTest, EntrarALaGrillaSinEmpresa)
         TFrmFacturador &frm = con(modo, 0);
         QSignalSpy foco(&frm.Edicion(), &TEdicionComprobante::FocoPedido);
         EXPECT_FALSE(EntrarGrillaFacturador(frm));
-        EXPECT_FALSE(frm.InicializoComp);
+        EXPECT_FALSE(frm.Edicion().InicializoComp);
         EXPECT_EQ(msj.ultimo().texto, QStringLiteral("Debe seleccionar una Empresa."));
         ASSERT_EQ(foco.count(), 1);
         EXPECT_EQ(foco.at(0).at(0).value<TFrmFacturador::TFoco>(),
@@ -492,10 +492,10 @@ TEST_F(InicComprobanteTest, EntrarALaGrillaSinEmpresa)
     msj.limpiar();
     TFrmFacturador &frm = con(F::TFFactArticulos, 0);
     EXPECT_TRUE(EntrarGrillaFacturador(frm));
-    EXPECT_TRUE(frm.InicializoComp);
-    const qint64 borrador = frm.IdCompTmp();
+    EXPECT_TRUE(frm.Edicion().InicializoComp);
+    const qint64 borrador = frm.Edicion().IdCompTmp();
     EXPECT_TRUE(EntrarGrillaFacturador(frm));
-    EXPECT_EQ(frm.IdCompTmp(), borrador);
+    EXPECT_EQ(frm.Edicion().IdCompTmp(), borrador);
     EXPECT_TRUE(msj.pedidos().empty());
 }
 
@@ -519,10 +519,10 @@ TEST_F(InicComprobanteTest, SinFormularioNoArrancaYDescartaElBorrador)
     MsjGuion msj;
     QFile::remove(puesto.archivo(QStringLiteral("tipo12.frm")));
     TFrmFacturador &frm = con(F::TFFactArticulos, 40);
-    const qint64 anterior = frm.IdCompTmp();
+    const qint64 anterior = frm.Edicion().IdCompTmp();
     QSignalSpy panel(&frm.Edicion(), &TEdicionComprobante::PanelEmpresaHabilitado);
     EXPECT_FALSE(InicComprobante(frm));
-    EXPECT_FALSE(frm.InicializoComp);
+    EXPECT_FALSE(frm.Edicion().InicializoComp);
     EXPECT_EQ(frm.ResultadoModal(), QMessageBox::Cancel);
     EXPECT_FALSE(existe(anterior));
     EXPECT_EQ(borradores(), 0) << "sin borrador nuevo: la pantalla se cierra";
@@ -558,18 +558,18 @@ TEST_F(InicComprobanteTest, MovimientoDeStockPideDepositoDeIngreso)
     EXPECT_EQ(RenglonesFormulario, 30);
     ASSERT_EQ(titulos.size(), 1u);
     EXPECT_EQ(titulos[0], QStringLiteral("Seleccione el deposito de Ingreso"));
-    EXPECT_EQ(frm.IdDepositoIN, 9);
-    EXPECT_EQ(frm.IdDepositoOUT, 5);
-    EXPECT_EQ(frm.TextoDeposito, QStringLiteral("D9 - Depósito 9"));
+    EXPECT_EQ(frm.Edicion().IdDepositoIN, 9);
+    EXPECT_EQ(frm.Edicion().IdDepositoOUT, 5);
+    EXPECT_EQ(frm.Edicion().TextoDeposito, QStringLiteral("D9 - Depósito 9"));
 
     // The "..." button: a cancel changes nothing.
     respuesta = 0;
     EXPECT_FALSE(CambiarDeposito(frm));
-    EXPECT_EQ(frm.IdDepositoIN, 9);
+    EXPECT_EQ(frm.Edicion().IdDepositoIN, 9);
     respuesta = 11;
     EXPECT_TRUE(CambiarDeposito(frm));
-    EXPECT_EQ(frm.IdDepositoIN, 11);
-    EXPECT_EQ(frm.TextoDeposito, QStringLiteral("D11 - Depósito 11"));
+    EXPECT_EQ(frm.Edicion().IdDepositoIN, 11);
+    EXPECT_EQ(frm.Edicion().TextoDeposito, QStringLiteral("D11 - Depósito 11"));
 
     // A preset incoming deposit is not asked; an outgoing movement shows the outgoing deposit.
     DepositoINPreset = 6;
@@ -577,11 +577,11 @@ TEST_F(InicComprobanteTest, MovimientoDeStockPideDepositoDeIngreso)
     TFrmFacturador &preset = con(F::TFIngresoStock, 0);
     ASSERT_TRUE(InicComprobante(preset));
     EXPECT_TRUE(titulos.empty());
-    EXPECT_EQ(preset.IdDepositoIN, 6);
+    EXPECT_EQ(preset.Edicion().IdDepositoIN, 6);
     TFrmFacturador &egreso = con(F::TFEgresoStock, 0);
     ASSERT_TRUE(InicComprobante(egreso));
     EXPECT_TRUE(titulos.empty());
-    EXPECT_EQ(egreso.IdDepositoMostrado, 5);
+    EXPECT_EQ(egreso.Edicion().IdDepositoMostrado, 5);
 }
 
 TEST_F(InicComprobanteTest, ReiniciarDejaUnBorradorLimpio)
@@ -590,19 +590,19 @@ TEST_F(InicComprobanteTest, ReiniciarDejaUnBorradorLimpio)
     TFrmFacturador &frm = con(F::TFFactArticulos, 40);
     ASSERT_TRUE(InicComprobante(frm));
     renglon([](platform::Query &) {});
-    const qint64 anterior = frm.IdCompTmp();
+    const qint64 anterior = frm.Edicion().IdCompTmp();
     QSignalSpy panel(&frm.Edicion(), &TEdicionComprobante::PanelEmpresaHabilitado);
     QSignalSpy foco(&frm.Edicion(), &TEdicionComprobante::FocoPedido);
 
     ReiniciarFacturador(frm, true);
-    EXPECT_FALSE(frm.InicializoComp);
-    EXPECT_NE(frm.IdCompTmp(), anterior);
+    EXPECT_FALSE(frm.Edicion().InicializoComp);
+    EXPECT_NE(frm.Edicion().IdCompTmp(), anterior);
     EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM TMP_ComprobanteDetalle")), 0);
     EXPECT_EQ(borradores(), 1);
     EXPECT_EQ(texto("Id_Empresa"), QStringLiteral("0"));
-    EXPECT_EQ(frm.Emp.IdEmpresa, 0);
-    EXPECT_TRUE(frm.TextoVendedor.isEmpty());
-    EXPECT_TRUE(frm.MyQCompDetTMP()->isEmpty());
+    EXPECT_EQ(frm.Edicion().Emp.IdEmpresa, 0);
+    EXPECT_TRUE(frm.Edicion().TextoVendedor.isEmpty());
+    EXPECT_TRUE(frm.Edicion().MyQCompDetTMP()->isEmpty());
     ASSERT_EQ(panel.count(), 1);
     EXPECT_TRUE(panel.at(0).at(0).toBool());
     ASSERT_EQ(foco.count(), 1);

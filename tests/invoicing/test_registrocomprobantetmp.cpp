@@ -69,7 +69,7 @@ TEST_F(RegistroComprobanteTmpTest, NotaDeCreditoConImportesNegativosEnCabeceraYR
     ASSERT_EQ(columnaCabecera("TotalFinal"), imp("121"));
 
     TRComprobante c;
-    ASSERT_TRUE(ArmarComprobanteDesdeTmp(c));
+    ASSERT_TRUE(ArmarComprobanteDesdeTmp(FrmFacturador->Edicion(), c));
     EXPECT_EQ(c.TipoComprobante, 18);
     EXPECT_EQ(c.Total, imp("-121"));
     EXPECT_EQ(c.Saldo, imp("-121"));
@@ -85,7 +85,7 @@ TEST_F(RegistroComprobanteTmpTest, NotaDeCreditoConImportesNegativosEnCabeceraYR
     EXPECT_EQ(c.FechaLibroIVA, QDateAFecha(QDate(2026, 4, 1)));
     EXPECT_EQ(c.Vence, QDateAFecha(QDate(2026, 4, 9)));
 
-    const QVector<TRCompDetalle> rs = ArmarRenglonesDesdeTmp(c);
+    const QVector<TRCompDetalle> rs = ArmarRenglonesDesdeTmp(FrmFacturador->Edicion(), c);
     ASSERT_EQ(rs.size(), 1);
     EXPECT_EQ(rs[0].Cantidad, imp("-1"));
     EXPECT_EQ(rs[0].Piezas, imp("-1"));
@@ -130,19 +130,19 @@ TEST_F(RegistroComprobanteTmpTest, EstadoPagoEnCeroYStockSoloConArticulos)
     calcular();
 
     TRComprobante c;
-    ASSERT_TRUE(ArmarComprobanteDesdeTmp(c));
-    EXPECT_FALSE(TmpTieneArticulos());
+    ASSERT_TRUE(ArmarComprobanteDesdeTmp(FrmFacturador->Edicion(), c));
+    EXPECT_FALSE(TmpTieneArticulos(FrmFacturador->Edicion()));
     EXPECT_FALSE(c.AfectoStock) << "only texts: no stock, whatever the header says";
     EXPECT_EQ(c.Total, TImporte());
     EXPECT_EQ(c.Estado, Estados::Pago) << "a sale of 0 is stored paid";
     // A one-off customer: the screen's company takes the draft's data for the rest of the save.
-    EXPECT_EQ(FrmFacturador->Emp.Nombre, QStringLiteral("Núñez e Hijos"));
-    EXPECT_EQ(FrmFacturador->Emp.CodCondIVA, 2);
+    EXPECT_EQ(FrmFacturador->Edicion().Emp.Nombre, QStringLiteral("Núñez e Hijos"));
+    EXPECT_EQ(FrmFacturador->Edicion().Emp.CodCondIVA, 2);
 
     articulo("10");
     calcular();
-    ASSERT_TRUE(ArmarComprobanteDesdeTmp(c));
-    EXPECT_TRUE(TmpTieneArticulos());
+    ASSERT_TRUE(ArmarComprobanteDesdeTmp(FrmFacturador->Edicion(), c));
+    EXPECT_TRUE(TmpTieneArticulos(FrmFacturador->Edicion()));
     EXPECT_TRUE(c.AfectoStock);
     EXPECT_EQ(c.Estado, Estados::Impago);
     EXPECT_EQ(c.Total, imp("12.1"));
@@ -170,9 +170,9 @@ TEST_F(RegistroComprobanteTmpTest, RenglonConDescuentosEnCadenaComisionYCostoEnO
         [](QChar d) { return d == QLatin1Char('D') ? imp("1000") : imp("1"); });
 
     TRComprobante c;
-    ASSERT_TRUE(ArmarComprobanteDesdeTmp(c));
+    ASSERT_TRUE(ArmarComprobanteDesdeTmp(FrmFacturador->Edicion(), c));
     EXPECT_EQ(c.Descuentos, QStringLiteral("10+5"));
-    const QVector<TRCompDetalle> rs = ArmarRenglonesDesdeTmp(c);
+    const QVector<TRCompDetalle> rs = ArmarRenglonesDesdeTmp(FrmFacturador->Edicion(), c);
     ASSERT_EQ(rs.size(), 2);
     EXPECT_EQ(rs[0].DescuentoTotal, imp("14.5"));
     EXPECT_EQ(rs[1].DescuentoTotal, imp("14.5"));
@@ -197,13 +197,13 @@ TEST_F(RegistroComprobanteTmpTest, TodosLosRenglonesPasanDe128SeGuardanYVuelvenA
          "Piezas, Id_TasaIva, PorcGravadoIVA, ImportePantallaunitarioSD) "
          "SELECT "
         + idTmp() + ", seq, CONCAT('L', seq), 1, 1, 5, 100, 10 FROM seq_1_to_300");
-    FrmFacturador->MyQCompDetTMP()->refresh();
+    FrmFacturador->Edicion().MyQCompDetTMP()->refresh();
     calcular();
 
     TRComprobante c;
-    ASSERT_TRUE(ArmarComprobanteDesdeTmp(c));
+    ASSERT_TRUE(ArmarComprobanteDesdeTmp(FrmFacturador->Edicion(), c));
     c.IdComprobante = 900;
-    QVector<TRCompDetalle> rs = ArmarRenglonesDesdeTmp(c);
+    QVector<TRCompDetalle> rs = ArmarRenglonesDesdeTmp(FrmFacturador->Edicion(), c);
     ASSERT_EQ(rs.size(), 300);
     EXPECT_EQ(rs.first().NroDeRenglon, 1);
     EXPECT_EQ(rs.last().NroDeRenglon, 300);
@@ -212,7 +212,7 @@ TEST_F(RegistroComprobanteTmpTest, TodosLosRenglonesPasanDe128SeGuardanYVuelvenA
 
     ASSERT_TRUE(InsertarRenglon(rs));
     EXPECT_EQ(entero("SELECT COUNT(*) FROM Ventas WHERE Id_Comprobante = 900"), 300);
-    ActualizarIdsRenglonesTmp(rs);
+    ActualizarIdsRenglonesTmp(FrmFacturador->Edicion(), rs);
     EXPECT_EQ(entero("SELECT COUNT(*) FROM TMP_ComprobanteDetalle D JOIN Ventas V "
                      "ON V.Id_Venta = D.Id_CompDetalle AND V.NroDeRenglon = D.NroRenglon "
                      "WHERE D.Id_TmpComp = "
@@ -224,18 +224,18 @@ TEST_F(RegistroComprobanteTmpTest, NumeroFechasYResponsableVuelvenAlBorrador)
 {
     borrador(F::TFFactArticulos, 12);
     TRComprobante c;
-    ASSERT_TRUE(ArmarComprobanteDesdeTmp(c));
+    ASSERT_TRUE(ArmarComprobanteDesdeTmp(FrmFacturador->Edicion(), c));
     c.NroPtoVta = QStringLiteral("0003");
     c.NroComprobante = QStringLiteral("00000042");
     c.Fecha = QDateTimeAFecha(QDateTime(QDate(2026, 5, 2), QTime(10, 0)));
     c.Vence = QDateAFecha(QDate(2026, 6, 1));
-    ActualizarNumeroTmp(c);
+    ActualizarNumeroTmp(FrmFacturador->Edicion(), c);
     EXPECT_EQ(textoCabecera("CONCAT_WS('|', NroPtoVta, Numero, Fecha_y_Hora, VENCE, Responsable)"),
         QStringLiteral("0003|00000042|2026-05-02 10:00:00|2026-06-01|cajero"))
         << "a record without responsible keeps the draft's";
 
     c.Responsable = QStringLiteral("supervisor");
-    ActualizarNumeroTmp(c);
+    ActualizarNumeroTmp(FrmFacturador->Edicion(), c);
     EXPECT_EQ(textoCabecera("Responsable"), QStringLiteral("supervisor"));
 }
 
@@ -249,18 +249,18 @@ TEST_F(RegistroComprobanteTmpTest, ConNumeracionTomaElProximoNumeroYElLatidoSigu
         q.fieldByName(QStringLiteral("Id_PtoVta")).setAsInteger(3);
         q.fieldByName(QStringLiteral("NroPtoVta")).setAsString(QStringLiteral("0003"));
     });
-    ASSERT_TRUE(FrmFacturador->Latido()->Activo());
+    ASSERT_TRUE(FrmFacturador->Edicion().Latido()->Activo());
 
     TRComprobante c;
-    ASSERT_TRUE(ArmarComprobanteDesdeTmp(c, true));
+    ASSERT_TRUE(ArmarComprobanteDesdeTmp(FrmFacturador->Edicion(), c, true));
     EXPECT_EQ(c.NroComprobante.toInt(), 57);
     EXPECT_EQ(
         entero("SELECT ProximoNro FROM NumeradoresComprobantes WHERE Id_PtoVta = 3 AND Tipo = 12"),
         58);
-    EXPECT_TRUE(FrmFacturador->Latido()->Activo());
+    EXPECT_TRUE(FrmFacturador->Edicion().Latido()->Activo());
 
     // Without numbering the numerator is left alone.
-    ASSERT_TRUE(ArmarComprobanteDesdeTmp(c));
+    ASSERT_TRUE(ArmarComprobanteDesdeTmp(FrmFacturador->Edicion(), c));
     EXPECT_TRUE(c.NroComprobante.isEmpty());
     EXPECT_EQ(c.IdPtoVta, 3);
     EXPECT_EQ(
@@ -270,11 +270,13 @@ TEST_F(RegistroComprobanteTmpTest, ConNumeracionTomaElProximoNumeroYElLatidoSigu
 
 TEST_F(RegistroComprobanteTmpTest, SinPantallaNoArmaNada)
 {
+    // An edit that holds no draft.
+    TEdicionComprobante sinBorrador;
     TRComprobante c;
-    EXPECT_FALSE(ArmarComprobanteDesdeTmp(c));
-    EXPECT_TRUE(ArmarRenglonesDesdeTmp(c).isEmpty());
-    EXPECT_FALSE(TmpTieneArticulos());
-    EXPECT_EQ(GetImporteOtroTributoTmp(2), TImporte());
+    EXPECT_FALSE(ArmarComprobanteDesdeTmp(sinBorrador, c));
+    EXPECT_TRUE(ArmarRenglonesDesdeTmp(sinBorrador, c).isEmpty());
+    EXPECT_FALSE(TmpTieneArticulos(sinBorrador));
+    EXPECT_EQ(GetImporteOtroTributoTmp(sinBorrador, 2), TImporte());
 }
 
 } // namespace

@@ -72,15 +72,16 @@ TEST_F(StockFacturadorTest, ReservadoEnOtrosBorradoresAbiertosDeLaEntidad)
     otroBorrador(kEntidad, 12, 98, 2, "100"); // another article
 
     MsjGuion guion;
-    EXPECT_EQ(CantidadReservadaArticulo(1, 0), imp("5"));
-    EXPECT_FALSE(VerificarStockArticulo(1, 0, imp("6")));
+    EXPECT_EQ(CantidadReservadaArticulo(FrmFacturador->Edicion(), 1, 0), imp("5"));
+    EXPECT_FALSE(VerificarStockArticulo(FrmFacturador->Edicion(), 1, 0, imp("6")));
     ASSERT_EQ(guion.textos().size(), 1);
     EXPECT_EQ(guion.textos().at(0),
         QStringLiteral("Artículo (A1) no posee Stock suficiente.\n  Stock actual    : 10,00\n"
                        "  Stock reservado : 5,00"));
 
     guion.limpiar();
-    EXPECT_TRUE(VerificarStockArticulo(1, 0, imp("5"))); // exactly what is left
+    EXPECT_TRUE(
+        VerificarStockArticulo(FrmFacturador->Edicion(), 1, 0, imp("5"))); // exactly what is left
     EXPECT_TRUE(guion.textos().isEmpty());
 }
 
@@ -90,9 +91,9 @@ TEST_F(StockFacturadorTest, ReservadoPorDepositoCuentaLosRenglonesSinDepositoAun
     otroBorrador(kEntidad, 12, 98, 1, "1", 1);
     otroBorrador(kEntidad, 12, 98, 1, "2", 2);
     otroBorrador(kEntidad, 25, 98, 1, "4", 0); // deposit given only when it is saved
-    EXPECT_EQ(CantidadReservadaArticulo(1, 1), imp("5"));
-    EXPECT_EQ(CantidadReservadaArticulo(1, 2), imp("6"));
-    EXPECT_EQ(CantidadReservadaArticulo(1, 0), imp("7"));
+    EXPECT_EQ(CantidadReservadaArticulo(FrmFacturador->Edicion(), 1, 1), imp("5"));
+    EXPECT_EQ(CantidadReservadaArticulo(FrmFacturador->Edicion(), 1, 2), imp("6"));
+    EXPECT_EQ(CantidadReservadaArticulo(FrmFacturador->Edicion(), 1, 0), imp("7"));
 }
 
 TEST_F(StockFacturadorTest, StockCritico)
@@ -100,12 +101,13 @@ TEST_F(StockFacturadorTest, StockCritico)
     stock(2, 1, "10");
     borrador(F::TFFactArticulos, 12);
     MsjGuion guion;
-    EXPECT_TRUE(VerificarStockArticulo(2, 0, imp("6")));
+    EXPECT_TRUE(VerificarStockArticulo(FrmFacturador->Edicion(), 2, 0, imp("6")));
     EXPECT_EQ(
         guion.textos(), QStringList { QStringLiteral("Artículo (M1) en Stock Crítico: 4,00") });
     EXPECT_EQ(guion.ultimo().tipo, MsjTipo::Informacion);
     guion.limpiar();
-    EXPECT_TRUE(VerificarStockArticulo(2, 0, imp("5"))); // 5 left, above the minimum
+    EXPECT_TRUE(VerificarStockArticulo(
+        FrmFacturador->Edicion(), 2, 0, imp("5"))); // 5 left, above the minimum
     EXPECT_TRUE(guion.textos().isEmpty());
 }
 
@@ -118,11 +120,13 @@ TEST_F(StockFacturadorTest, RenglonSinStockSeBorraSinPermiso28)
     linea(1, "20", "100");
     RecalcularItems(*FrmFacturador, false);
     CalcularTotalesComprobante(*FrmFacturador);
-    FrmFacturador->MyQCompDetTMP()->last();
-    ASSERT_TRUE(GrabarLotePartidaRenglon({ QStringLiteral("X1"), {}, QStringLiteral("P1"), {} }));
+    FrmFacturador->Edicion().MyQCompDetTMP()->last();
+    ASSERT_TRUE(GrabarLotePartidaRenglon(
+        FrmFacturador->Edicion(), { QStringLiteral("X1"), {}, QStringLiteral("P1"), {} }));
     MsjGuion guion;
     int reemplazos = 0;
-    EXPECT_FALSE(VerificarStockRenglon([&] { return ++reemplazos, false; }));
+    EXPECT_FALSE(
+        VerificarStockRenglon(FrmFacturador->Edicion(), [&] { return ++reemplazos, false; }));
     EXPECT_EQ(reemplazos, 1);
     EXPECT_EQ(codigos(), QStringList { QStringLiteral("A1") });
     EXPECT_EQ(
@@ -140,7 +144,7 @@ TEST_F(StockFacturadorTest, RenglonSinStockSeBorraSinPermiso28)
     permiso(28);
     linea(1, "20", "100");
     guion.limpiar();
-    EXPECT_TRUE(VerificarStockRenglon());
+    EXPECT_TRUE(VerificarStockRenglon(FrmFacturador->Edicion()));
     EXPECT_EQ(guion.textos().size(), 1);
     EXPECT_EQ(codigos().size(), 2);
 }
@@ -168,7 +172,7 @@ TEST_F(StockFacturadorTest, RenglonSinControlDeStock)
         borrador(c.modo, c.tipo);
         linea(c.articulo, "50");
         MsjGuion guion;
-        EXPECT_TRUE(VerificarStockRenglon());
+        EXPECT_TRUE(VerificarStockRenglon(FrmFacturador->Edicion()));
         EXPECT_EQ(codigos().size(), 1);
         EXPECT_TRUE(guion.textos().isEmpty());
         cerrar();
@@ -217,28 +221,32 @@ TEST_F(StockFacturadorTest, AsignarAfectaStockEscribeCabeceraYRenglones)
     TFrmFacturador &f = borrador(F::TFFactArticulos, 12);
     linea(1, "1");
     linea(4, "1");
-    AsignarAfectaStockTmp();
+    AsignarAfectaStockTmp(FrmFacturador->Edicion());
     EXPECT_TRUE(flagCabecera());
     EXPECT_TRUE(flagRenglon("A1"));
     EXPECT_FALSE(flagRenglon("S1")); // the article keeps no stock
-    EXPECT_TRUE(f.MyQCompTMP()->fieldByName(QStringLiteral("AfectoStock")).asBoolean()); // re-read
+    EXPECT_TRUE(f.Edicion()
+                    .MyQCompTMP()
+                    ->fieldByName(QStringLiteral("AfectoStock"))
+                    .asBoolean()); // re-read
 
     // The same invoice made from a stored delivery note moves nothing.
-    f.ProcesandoComprobanteBase = true;
-    f.IdCompOri = 70;
-    AsignarAfectaStockTmp();
+    f.Edicion().ProcesandoComprobanteBase = true;
+    f.Edicion().IdCompOri = 70;
+    AsignarAfectaStockTmp(FrmFacturador->Edicion());
     EXPECT_FALSE(flagCabecera());
     EXPECT_FALSE(flagRenglon("A1"));
-    EXPECT_FALSE(f.MyQCompDetTMP()->fieldByName(QStringLiteral("AfectaStock")).asBoolean());
+    EXPECT_FALSE(
+        f.Edicion().MyQCompDetTMP()->fieldByName(QStringLiteral("AfectaStock")).asBoolean());
     cerrar();
 
     // An order moves stock only when the branch's orders reserve it.
     borrador(F::TFNPedidoArticulos, 6);
     linea(1, "1");
-    AsignarAfectaStockTmp();
+    AsignarAfectaStockTmp(FrmFacturador->Edicion());
     EXPECT_FALSE(flagCabecera());
     opcion("ReservaStock", true);
-    AsignarAfectaStockTmp();
+    AsignarAfectaStockTmp(FrmFacturador->Edicion());
     EXPECT_TRUE(flagCabecera());
     EXPECT_TRUE(flagRenglon("A1"));
 }
@@ -253,11 +261,11 @@ TEST_F(StockFacturadorTest, DepositosSegunTipo)
     for (const Caso &c : { Caso { 26, 3 }, Caso { 12, 4 }, Caso { 122, 4 }, Caso { 10, 0 } }) {
         SCOPED_TRACE(c.tipo);
         TFrmFacturador &f = borrador(F::TFFactArticulos, c.tipo);
-        f.IdDepositoIN = 3;
-        f.IdDepositoOUT = 4;
+        f.Edicion().IdDepositoIN = 3;
+        f.Edicion().IdDepositoOUT = 4;
         linea(1, "1");
         linea(4, "2");
-        AsignarDepositosTmp();
+        AsignarDepositosTmp(FrmFacturador->Edicion());
         EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM TMP_ComprobanteDetalle WHERE "
                                         "Id_TmpComp = %1 AND Id_Deposito = %2")
                              .arg(idTmp())
@@ -274,8 +282,8 @@ TEST_F(StockFacturadorTest, LotesYSeriesDelRenglon)
     exec("INSERT INTO Articulos_LotesSeries (Id_LoteSerie, Id_Lote, Id_Articulo, NroSerie) VALUES "
          "(21, 11, 3, 'S-21'), (22, 11, 3, 'S-22')");
     TFrmFacturador &f = borrador(F::TFFactArticulos, 12);
-    f.ActArticulosUsaLotesSerie->setEnabled(true);
-    f.ActArticulosUsaLotesSerie->setVisible(true);
+    f.Edicion().ActArticulosUsaLotesSerie->setEnabled(true);
+    f.Edicion().ActArticulosUsaLotesSerie->setVisible(true);
     linea(1, "1");
     linea(3, "2");
     linea(3, "1");
@@ -289,50 +297,54 @@ TEST_F(StockFacturadorTest, LotesYSeriesDelRenglon)
 
     // Every line of a lot article needs one at save; the message names the first without.
     MsjGuion guion;
-    EXPECT_FALSE(VerificarLotesAsignados());
+    EXPECT_FALSE(VerificarLotesAsignados(FrmFacturador->Edicion()));
     EXPECT_EQ(guion.textos(),
         QStringList { QStringLiteral("Debe establecer el Lote para el Articulo :\nL1 - Art L1") });
 
-    platform::Query &d = *f.MyQCompDetTMP();
+    platform::Query &d = *f.Edicion().MyQCompDetTMP();
     d.setRecNo(2);
     const QString det2
         = QString::number(d.fieldByName(QStringLiteral("Id_TmpCompDet")).asInteger());
-    ASSERT_TRUE(AsignarLotesSeriesRenglon(QStringLiteral("11,12"), QStringLiteral("21,22")));
+    ASSERT_TRUE(AsignarLotesSeriesRenglon(
+        FrmFacturador->Edicion(), QStringLiteral("11,12"), QStringLiteral("21,22")));
     EXPECT_EQ(lotes("TMP_CompDetalleLotes", "Lote"), det2 + ":L-11," + det2 + ":L-12");
     EXPECT_EQ(lotes("TMP_CompDetalleLotesSeries", "NroSerie"), det2 + ":S-21," + det2 + ":S-22");
-    EXPECT_EQ(f.Borrador()->MyQCompDetLotesTMP->recordCount(), 2); // narrowed to the line
+    EXPECT_EQ(f.Edicion().Borrador()->MyQCompDetLotesTMP->recordCount(), 2); // narrowed to the line
     // A new choice replaces that kind only.
-    ASSERT_TRUE(AsignarLotesSeriesRenglon(QStringLiteral("13"), QString()));
+    ASSERT_TRUE(
+        AsignarLotesSeriesRenglon(FrmFacturador->Edicion(), QStringLiteral("13"), QString()));
     EXPECT_EQ(lotes("TMP_CompDetalleLotes", "Lote"), det2 + ":L-13");
     EXPECT_EQ(lotes("TMP_CompDetalleLotesSeries", "NroSerie"), det2 + ":S-21," + det2 + ":S-22");
 
     // Anything but ids never reaches the statement.
     guion.limpiar();
-    EXPECT_FALSE(AsignarLotesSeriesRenglon(QStringLiteral("11) OR (1=1"), QString()));
-    EXPECT_FALSE(AsignarLotesSeriesRenglon(QStringLiteral("11"), QStringLiteral("21,,22")));
+    EXPECT_FALSE(AsignarLotesSeriesRenglon(
+        FrmFacturador->Edicion(), QStringLiteral("11) OR (1=1"), QString()));
+    EXPECT_FALSE(AsignarLotesSeriesRenglon(
+        FrmFacturador->Edicion(), QStringLiteral("11"), QStringLiteral("21,,22")));
     EXPECT_EQ(guion.textos().size(), 2);
     EXPECT_EQ(lotes("TMP_CompDetalleLotes", "Lote"), det2 + ":L-13");
 
     // The third line is now the first without a lot; the dialog's lot and batch settle it.
     guion.limpiar();
-    EXPECT_FALSE(VerificarLotesAsignados());
+    EXPECT_FALSE(VerificarLotesAsignados(FrmFacturador->Edicion()));
     EXPECT_EQ(guion.textos().size(), 1);
     d.setRecNo(3);
-    EXPECT_FALSE(
-        GrabarLotePartidaRenglon({ QStringLiteral("X9"), QDate(2027, 1, 31), QString(), {} }));
-    ASSERT_TRUE(GrabarLotePartidaRenglon(
-        { QStringLiteral("X9"), QDate(2027, 1, 31), QStringLiteral("P1"), {} }));
+    EXPECT_FALSE(GrabarLotePartidaRenglon(FrmFacturador->Edicion(),
+        { QStringLiteral("X9"), CodificarFecha(2027, 1, 31), QString(), {} }));
+    ASSERT_TRUE(GrabarLotePartidaRenglon(FrmFacturador->Edicion(),
+        { QStringLiteral("X9"), CodificarFecha(2027, 1, 31), QStringLiteral("P1"), {} }));
     EXPECT_EQ(d.fieldByName(QStringLiteral("TieneLote")).asString(), QStringLiteral("Ok"));
-    EXPECT_EQ(LotePartidaRenglon().Partida, QStringLiteral("P1"));
-    EXPECT_EQ(LotePartidaRenglon().FVtoLote, QDate(2027, 1, 31));
+    EXPECT_EQ(LotePartidaRenglon(FrmFacturador->Edicion()).Partida, QStringLiteral("P1"));
+    EXPECT_EQ(LotePartidaRenglon(FrmFacturador->Edicion()).FVtoLote, CodificarFecha(2027, 1, 31));
     guion.limpiar();
-    EXPECT_TRUE(VerificarLotesAsignados());
+    EXPECT_TRUE(VerificarLotesAsignados(FrmFacturador->Edicion()));
     EXPECT_TRUE(guion.textos().isEmpty());
 
     // Lots are not checked when the feature is off.
     exec(QStringLiteral("DELETE FROM TMP_CompDetalleLotes WHERE Id_TmpComp = %1").arg(idTmp()));
-    f.ActArticulosUsaLotesSerie->setEnabled(false);
-    EXPECT_TRUE(VerificarLotesAsignados());
+    f.Edicion().ActArticulosUsaLotesSerie->setEnabled(false);
+    EXPECT_TRUE(VerificarLotesAsignados(FrmFacturador->Edicion()));
 }
 
 TEST_F(StockFacturadorTest, IdsGuardadosVanAlRenglonYSusLotes)
@@ -343,7 +355,8 @@ TEST_F(StockFacturadorTest, IdsGuardadosVanAlRenglonYSusLotes)
     TFrmFacturador &f = borrador(F::TFFactArticulos, 12);
     linea(1, "1");
     linea(3, "1");
-    ASSERT_TRUE(AsignarLotesSeriesRenglon(QStringLiteral("11"), QStringLiteral("21")));
+    ASSERT_TRUE(AsignarLotesSeriesRenglon(
+        FrmFacturador->Edicion(), QStringLiteral("11"), QStringLiteral("21")));
     TARCompDetalle guardados {};
     guardados[0].IdVenta = 501;
     guardados[0].NroDeRenglon = 1;
@@ -351,7 +364,7 @@ TEST_F(StockFacturadorTest, IdsGuardadosVanAlRenglonYSusLotes)
     guardados[1].NroDeRenglon = 2;
     guardados[2].IdVenta = 503;
     guardados[2].NroDeRenglon = 9; // no such line
-    ActualizarIdsRenglonesTmp(guardados);
+    ActualizarIdsRenglonesTmp(FrmFacturador->Edicion(), guardados);
     const auto ids = [this](const char *tabla) {
         return valor(
             QStringLiteral("SELECT GROUP_CONCAT(Id_CompDetalle ORDER BY Id_CompDetalle) FROM %1 "
@@ -362,8 +375,10 @@ TEST_F(StockFacturadorTest, IdsGuardadosVanAlRenglonYSusLotes)
     EXPECT_EQ(ids("TMP_ComprobanteDetalle"), QStringLiteral("501,502"));
     EXPECT_EQ(ids("TMP_CompDetalleLotes"), QStringLiteral("502"));
     EXPECT_EQ(ids("TMP_CompDetalleLotesSeries"), QStringLiteral("502"));
-    f.MyQCompDetTMP()->first();
-    EXPECT_EQ(f.MyQCompDetTMP()->fieldByName(QStringLiteral("Id_CompDetalle")).asInteger(), 501);
+    f.Edicion().MyQCompDetTMP()->first();
+    EXPECT_EQ(
+        f.Edicion().MyQCompDetTMP()->fieldByName(QStringLiteral("Id_CompDetalle")).asInteger(),
+        501);
 }
 
 } // namespace

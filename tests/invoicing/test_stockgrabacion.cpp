@@ -51,14 +51,15 @@ protected:
     // The current line becomes a deleted one.
     void borrarRenglonActual()
     {
-        platform::Query &d = *FrmFacturador->MyQCompDetTMP();
+        platform::Query &d = *FrmFacturador->Edicion().MyQCompDetTMP();
         d.edit();
         d.fieldByName(QStringLiteral("Estado")).setAsInteger(22);
         d.post();
     }
     QString idRenglonActual() const
     {
-        return QString::number(FrmFacturador->MyQCompDetTMP()
+        return QString::number(FrmFacturador->Edicion()
+                                   .MyQCompDetTMP()
                                    ->fieldByName(QStringLiteral("Id_TmpCompDet"))
                                    .asInteger());
     }
@@ -89,7 +90,7 @@ protected:
     void lineaCosto(qint64 art, const char *unitario, const char *cotizacion)
     {
         linea(art, "1");
-        platform::Query &d = *FrmFacturador->MyQCompDetTMP();
+        platform::Query &d = *FrmFacturador->Edicion().MyQCompDetTMP();
         d.edit();
         fijar(d, "ImportePantallaunitario", unitario);
         fijar(d, "CotizacionDivisa", cotizacion);
@@ -99,15 +100,15 @@ protected:
     void lineaVehiculo()
     {
         linea(6, "1");
-        platform::Query &d = *FrmFacturador->MyQCompDetTMP();
+        platform::Query &d = *FrmFacturador->Edicion().MyQCompDetTMP();
         d.edit();
         d.fieldByName(QStringLiteral("TipoArticulo")).setAsInteger(6);
         d.post();
     }
     static void usaVehiculos(TFrmFacturador &f)
     {
-        f.ActUsaVehiculos->setEnabled(true);
-        f.ActUsaVehiculos->setVisible(true);
+        f.Edicion().ActUsaVehiculos->setEnabled(true);
+        f.Edicion().ActUsaVehiculos->setVisible(true);
     }
     QString estados(const char *tabla, const char *id)
     {
@@ -152,8 +153,8 @@ TEST_F(StockGrabacionTest, StockPorConjuntoDelTipo)
         SCOPED_TRACE(c.tipo);
         exec("DELETE FROM Stock");
         TFrmFacturador &f = borrador(c.modo, c.tipo);
-        f.IdDepositoIN = 3;
-        f.IdDepositoOUT = 4;
+        f.Edicion().IdDepositoIN = 3;
+        f.Edicion().IdDepositoOUT = 4;
         linea(1, "2");
         linea(2, "-1");
         linea(4, "5"); // keeps no stock
@@ -161,9 +162,10 @@ TEST_F(StockGrabacionTest, StockPorConjuntoDelTipo)
         borrarRenglonActual();
         RecalcularCantidades(*FrmFacturador, false);
 
-        const QList<TMovimientoStock> movs = MovimientosStockComprobante(comprobante(c.tipo));
+        const QList<TMovimientoStock> movs
+            = MovimientosStockComprobante(FrmFacturador->Edicion(), comprobante(c.tipo));
         EXPECT_EQ(movs.size(), QString::fromLatin1(c.movimientos).isEmpty() ? 0 : 2);
-        GrabarStockComprobante(comprobante(c.tipo));
+        GrabarStockComprobante(FrmFacturador->Edicion(), comprobante(c.tipo));
         EXPECT_EQ(valor("SELECT IFNULL(GROUP_CONCAT(CONCAT(Id_Articulo, ':', Id_Deposito, ':', "
                         "CAST(StkComp AS DECIMAL(20,2))) ORDER BY Id_Articulo), '') FROM Stock "
                         "WHERE Id_Comp = 900 AND Id_Entidad = 5")
@@ -176,8 +178,8 @@ TEST_F(StockGrabacionTest, StockPorConjuntoDelTipo)
     TFrmFacturador &f = borrador(F::TFFactArticulos, 12);
     linea(1, "2");
     RecalcularCantidades(*FrmFacturador, false);
-    f.EsConcepto = true;
-    EXPECT_TRUE(MovimientosStockComprobante(comprobante(12)).isEmpty());
+    f.Edicion().EsConcepto = true;
+    EXPECT_TRUE(MovimientosStockComprobante(FrmFacturador->Edicion(), comprobante(12)).isEmpty());
 }
 
 TEST_F(StockGrabacionTest, EstadoDeLotesYSeriesPorTipo)
@@ -209,7 +211,7 @@ TEST_F(StockGrabacionTest, EstadoDeLotesYSeriesPorTipo)
         exec(QStringLiteral("INSERT INTO TMP_CompDetalleLotes (Id_TmpComp, Id_TmpCompDet, Id_Lote) "
                             "VALUES (%1 + 1000, 1, 13)")
                  .arg(idTmp()));
-        ActualizarArticulosYLotes(comprobante(c.tipo));
+        ActualizarArticulosYLotes(FrmFacturador->Edicion(), comprobante(c.tipo));
         EXPECT_EQ(estados("Articulos_Lotes", "Id_Lote"), QString::fromLatin1(c.lotes));
         EXPECT_EQ(estados("Articulos_LotesSeries", "Id_LoteSerie"), QString::fromLatin1(c.series));
         cerrar();
@@ -229,7 +231,7 @@ TEST_F(StockGrabacionTest, ArticulosDeLaVentaYDeLaCompra)
     borrador(F::TFFactArticulos, 12);
     lineaCosto(1, "5", "1250");
     renglon([](platform::Query &d) { fijar(d, "ImportePantallaunitario", "5"); }); // no article
-    ActualizarArticulosYLotes(comprobante(12));
+    ActualizarArticulosYLotes(FrmFacturador->Edicion(), comprobante(12));
     EXPECT_EQ(articulo(1, "FechaUltimaOperacion"), QStringLiteral("2026-12-01"));
     EXPECT_EQ(articulo(2, "FechaUltimaOperacion"), QStringLiteral("2026-01-01"));
     EXPECT_TRUE(valor("SELECT FechaUltimaCompra FROM Articulos WHERE Id_Articulo = 1").isNull());
@@ -237,17 +239,17 @@ TEST_F(StockGrabacionTest, ArticulosDeLaVentaYDeLaCompra)
 
     // A purchase records its supplier; costs move only when asked.
     TFrmFacturador &f = borrador(F::TFFCompraArticulos, 26);
-    ASSERT_TRUE(f.EsCompra);
-    f.DivisaAlFact = QLatin1Char('D');
+    ASSERT_TRUE(f.Edicion().EsCompra);
+    f.Edicion().DivisaAlFact = QLatin1Char('D');
     lineaCosto(1, "5", "1250");
     lineaCosto(2, "7", "0"); // no rate: no cost
-    ActualizarArticulosYLotes(comprobante(26));
+    ActualizarArticulosYLotes(FrmFacturador->Edicion(), comprobante(26));
     EXPECT_EQ(articulo(1, "FechaUltimaCompra"), QStringLiteral("2026-12-01"));
     EXPECT_EQ(articulo(1, "Id_UltProveedor"), QStringLiteral("40"));
     EXPECT_EQ(importeArticulo(1, "CostoUltimaCompra"), imp("3"));
 
-    f.ActualizaCostos = true;
-    ActualizarArticulosYLotes(comprobante(26));
+    f.Edicion().ActualizaCostos = true;
+    ActualizarArticulosYLotes(FrmFacturador->Edicion(), comprobante(26));
     // 5 at the line's rate of 1250 is 4 at the currency's 1000; prices from the stored markup.
     EXPECT_EQ(importeArticulo(1, "CostoUltimaCompra"), imp("4"));
     EXPECT_EQ(importeArticulo(1, "PrecioVenta1"), imp("5"));
@@ -256,8 +258,8 @@ TEST_F(StockGrabacionTest, ArticulosDeLaVentaYDeLaCompra)
 
     // A voucher of concepts touches no article.
     exec("UPDATE Articulos SET FechaUltimaOperacion = '2026-01-01'");
-    f.EsConcepto = true;
-    ActualizarArticulosYLotes(comprobante(26));
+    f.Edicion().EsConcepto = true;
+    ActualizarArticulosYLotes(FrmFacturador->Edicion(), comprobante(26));
     EXPECT_EQ(articulo(1, "FechaUltimaOperacion"), QStringLiteral("2026-01-01"));
 }
 
@@ -268,7 +270,7 @@ TEST_F(StockGrabacionTest, VentaDeUnVehiculo)
     linea(1, "1");
     lineaVehiculo();
     const QString det = idRenglonActual();
-    f.MyQCompDetTMP()->first();
+    f.Edicion().MyQCompDetTMP()->first();
 
     // A vehicle line needs a vehicle that exists: none, a row without one, a deleted one, a
     // missing one all stop the save on that line.
@@ -278,22 +280,22 @@ TEST_F(StockGrabacionTest, VentaDeUnVehiculo)
         if (*vehiculo)
             vehiculoRenglon(QString::fromLatin1(vehiculo));
         guion.limpiar();
-        EXPECT_FALSE(VerificarVehiculosAsignados());
+        EXPECT_FALSE(VerificarVehiculosAsignados(FrmFacturador->Edicion()));
         EXPECT_EQ(guion.textos(),
             QStringList { QStringLiteral("El Artículo \"V1\" no posee Vehículo asignado.") });
         EXPECT_EQ(idRenglonActual(), det);
     }
     vehiculoRenglon(QStringLiteral("1"));
-    EXPECT_TRUE(VerificarVehiculosAsignados());
-    EXPECT_EQ(f.MyQCompDetTMP()->recNo(), 1);
-    f.ActUsaVehiculos->setEnabled(false);
+    EXPECT_TRUE(VerificarVehiculosAsignados(FrmFacturador->Edicion()));
+    EXPECT_EQ(f.Edicion().MyQCompDetTMP()->recNo(), 1);
+    f.Edicion().ActUsaVehiculos->setEnabled(false);
     exec("DELETE FROM TMP_CompDetalleVehiculos");
-    EXPECT_TRUE(VerificarVehiculosAsignados()); // vehicles not in use
+    EXPECT_TRUE(VerificarVehiculosAsignados(FrmFacturador->Edicion())); // vehicles not in use
     usaVehiculos(f);
 
     // Stored: vehicle 1 is transferred and linked to the voucher's line; another draft's
     // vehicle row is left alone.
-    f.MyQCompDetTMP()->last();
+    f.Edicion().MyQCompDetTMP()->last();
     vehiculoRenglon(QStringLiteral("1"));
     vehiculoRenglon(QStringLiteral("NULL"));
     exec(QStringLiteral(
@@ -303,8 +305,8 @@ TEST_F(StockGrabacionTest, VentaDeUnVehiculo)
         "INSERT INTO TMP_CompDetalleVehiculos (Id_TmpComp, Id_TmpCompDet, Id_Vehiculo) "
         "VALUES (%1 + 1000, %2, 2)")
              .arg(idTmp(), det));
-    f.MyQCompDetTMP()->refresh();
-    GrabarVehiculosComprobante(comprobante(12));
+    f.Edicion().MyQCompDetTMP()->refresh();
+    GrabarVehiculosComprobante(FrmFacturador->Edicion(), comprobante(12));
     EXPECT_EQ(estados("Vehiculos", "Id_Vehiculo"), QStringLiteral("1:43,2:33,3:22"));
     EXPECT_EQ(columna("SELECT CONCAT(Id_Vehiculo, '/', Id_Comprobante, '/', TipoComprobante, '/', "
                       "Id_CompDetalle, '/', Estado) FROM VehiculosComprobantes"),
@@ -337,7 +339,7 @@ TEST_F(StockGrabacionTest, VehiculosSegunElModo)
         usaVehiculos(f);
         lineaVehiculo();
         vehiculoRenglon(QStringLiteral("1"));
-        GrabarVehiculosComprobante(comprobante(c.tipo));
+        GrabarVehiculosComprobante(FrmFacturador->Edicion(), comprobante(c.tipo));
         EXPECT_EQ(entero("SELECT Estado FROM Vehiculos WHERE Id_Vehiculo = 1"), c.estado);
         EXPECT_EQ(entero("SELECT COUNT(*) FROM VehiculosComprobantes WHERE Id_Vehiculo = 1"), 1);
         cerrar();
@@ -347,21 +349,22 @@ TEST_F(StockGrabacionTest, VehiculosSegunElModo)
 TEST_F(StockGrabacionTest, LoteQueYaNoExisteDetieneLaGrabacion)
 {
     TFrmFacturador &f = borrador(F::TFFactArticulos, 12);
-    f.ActArticulosUsaLotesSerie->setEnabled(true);
-    f.ActArticulosUsaLotesSerie->setVisible(true);
+    f.Edicion().ActArticulosUsaLotesSerie->setEnabled(true);
+    f.Edicion().ActArticulosUsaLotesSerie->setVisible(true);
     linea(3, "1");
     loteRenglon(11);
-    EXPECT_TRUE(VerificarLotesAsignados());
+    EXPECT_TRUE(VerificarLotesAsignados(FrmFacturador->Edicion()));
     exec("UPDATE Articulos_Lotes SET Estado = 22 WHERE Id_Lote = 11");
     MsjGuion guion;
-    EXPECT_FALSE(VerificarLotesAsignados());
+    EXPECT_FALSE(VerificarLotesAsignados(FrmFacturador->Edicion()));
     exec("DELETE FROM Articulos_Lotes WHERE Id_Lote = 11");
-    EXPECT_FALSE(VerificarLotesAsignados());
+    EXPECT_FALSE(VerificarLotesAsignados(FrmFacturador->Edicion()));
     EXPECT_EQ(guion.textos().size(), 2);
     // A lot typed on the line (a purchase's new lot) names no lot row and is enough.
     exec("DELETE FROM TMP_CompDetalleLotes WHERE Id_Lote = 11");
-    ASSERT_TRUE(GrabarLotePartidaRenglon({ QStringLiteral("X9"), {}, QStringLiteral("P1"), {} }));
-    EXPECT_TRUE(VerificarLotesAsignados());
+    ASSERT_TRUE(GrabarLotePartidaRenglon(
+        FrmFacturador->Edicion(), { QStringLiteral("X9"), {}, QStringLiteral("P1"), {} }));
+    EXPECT_TRUE(VerificarLotesAsignados(FrmFacturador->Edicion()));
 }
 
 TEST_F(StockGrabacionTest, TodoDentroDeLosBloqueosDeTablas)
@@ -370,9 +373,9 @@ TEST_F(StockGrabacionTest, TodoDentroDeLosBloqueosDeTablas)
          "'Proveedor')");
     TFrmFacturador &f = borrador(F::TFRemitoCompraArticulos, 28);
     usaVehiculos(f);
-    f.ActualizaCostos = true;
-    f.IdDepositoIN = 3;
-    f.DivisaAlFact = QLatin1Char('P');
+    f.Edicion().ActualizaCostos = true;
+    f.Edicion().IdDepositoIN = 3;
+    f.Edicion().DivisaAlFact = QLatin1Char('P');
     lineaCosto(3, "10", "1");
     loteRenglon(11, 21);
     lineaVehiculo();
@@ -381,9 +384,9 @@ TEST_F(StockGrabacionTest, TodoDentroDeLosBloqueosDeTablas)
     {
         platform::UnitOfWork unidad(DtMod->MyConnection->sqlDatabase(), TablasGrabacionStock());
         ASSERT_TRUE(unidad.isActive()) << unidad.errorText().toStdString();
-        ActualizarArticulosYLotes(comprobante(28));
-        GrabarStockComprobante(comprobante(28));
-        GrabarVehiculosComprobante(comprobante(28));
+        ActualizarArticulosYLotes(FrmFacturador->Edicion(), comprobante(28));
+        GrabarStockComprobante(FrmFacturador->Edicion(), comprobante(28));
+        GrabarVehiculosComprobante(FrmFacturador->Edicion(), comprobante(28));
         EXPECT_TRUE(unidad.commit()) << unidad.errorText().toStdString();
     }
     EXPECT_EQ(entero("SELECT COUNT(*) FROM Stock WHERE Id_Comp = 900"), 2);
@@ -395,13 +398,14 @@ TEST_F(StockGrabacionTest, TodoDentroDeLosBloqueosDeTablas)
 TEST_F(StockGrabacionTest, FallaDeStockDeshaceLaUnidad)
 {
     TFrmFacturador &f = borrador(F::TFFactArticulos, 12);
-    f.IdDepositoOUT = 4;
+    f.Edicion().IdDepositoOUT = 4;
     linea(1, "2");
     RecalcularCantidades(*FrmFacturador, false);
     // The line's article vanished meanwhile: the server refuses its movement.
     exec("DELETE FROM Articulos WHERE Id_Articulo = 1");
     platform::UnitOfWork unidad(DtMod->MyConnection->sqlDatabase());
-    EXPECT_THROW(GrabarStockComprobante(comprobante(12)), platform::DatabaseError);
+    EXPECT_THROW(
+        GrabarStockComprobante(FrmFacturador->Edicion(), comprobante(12)), platform::DatabaseError);
     EXPECT_FALSE(unidad.commit());
     EXPECT_EQ(entero("SELECT COUNT(*) FROM Stock"), 0);
 }
@@ -424,16 +428,16 @@ TEST_F(StockGrabacionTest, RenglonesVaciosSeBorran)
         renglonTexto("Flete", "0"); // a text line stays
         renglonTexto("  ", "5"); // an amount stays
         renglonTexto(nullptr, "0"); // blank (no description at all)
-        DepurarRenglonesTmp();
+        DepurarRenglonesTmp(FrmFacturador->Edicion());
         if (modo == F::TFFactConcepto) { // concepts keep every line
-            EXPECT_EQ(FrmFacturador->MyQCompDetTMP()->recordCount(), 6);
+            EXPECT_EQ(FrmFacturador->Edicion().MyQCompDetTMP()->recordCount(), 6);
             continue;
         }
         EXPECT_EQ(columna(QStringLiteral("SELECT NroRenglon FROM TMP_ComprobanteDetalle WHERE "
                                          "Id_TmpComp = %1 ORDER BY NroRenglon")
                               .arg(idTmp())),
             (QStringList { QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("5") }));
-        EXPECT_EQ(FrmFacturador->MyQCompDetTMP()->recordCount(), 3);
+        EXPECT_EQ(FrmFacturador->Edicion().MyQCompDetTMP()->recordCount(), 3);
         EXPECT_EQ(
             entero(QStringLiteral("SELECT COUNT(*) FROM TMP_CompDetalleLotes WHERE Id_TmpComp = %1")
                        .arg(idTmp())),
@@ -458,23 +462,23 @@ TEST_F(StockGrabacionTest, DespachoUnicoDelDespachoAPlaza)
     TFrmFacturador &f = borrador(F::TFDespachoAPlaza, 53);
     linea(1, "1");
     linea(2, "1");
-    platform::Query &d = *f.MyQCompDetTMP();
+    platform::Query &d = *f.Edicion().MyQCompDetTMP();
     d.edit();
     d.fieldByName(QStringLiteral("Id_Despacho")).setAsInteger(3);
     d.post();
     const QStringList antes = despachos();
 
     // Not an import, or a dispatch that does not exist: nothing changes.
-    f.IdDespachoUnico = 7;
-    DepurarRenglonesTmp();
+    f.Edicion().IdDespachoUnico = 7;
+    DepurarRenglonesTmp(FrmFacturador->Edicion());
     EXPECT_EQ(despachos(), antes);
-    f.EsImp = true;
-    f.IdDespachoUnico = 8;
-    DepurarRenglonesTmp();
+    f.Edicion().EsImp = true;
+    f.Edicion().IdDespachoUnico = 8;
+    DepurarRenglonesTmp(FrmFacturador->Edicion());
     EXPECT_EQ(despachos(), antes);
 
-    f.IdDespachoUnico = 7;
-    DepurarRenglonesTmp();
+    f.Edicion().IdDespachoUnico = 7;
+    DepurarRenglonesTmp(FrmFacturador->Edicion());
     EXPECT_EQ(despachos(),
         (QStringList {
             QStringLiteral("7|26001IC04000123X|") + pais.left(20) + QStringLiteral("|Buenos Air"),

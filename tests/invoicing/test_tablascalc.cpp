@@ -76,7 +76,7 @@ protected:
         const bool ok = InsertarComprobanteNumerado(
             c,
             [](const TRComprobante &k) {
-                GrabarTablasCalc(k);
+                GrabarTablasCalc(k, FrmFacturador->Edicion().IdCompTmp());
                 return true;
             },
             tablas);
@@ -361,7 +361,7 @@ TEST_F(TablasCalcTest, UnaFallaNoDejaNadaNiConsumeNumero)
         PrepararComprobanteNuevo(emp, 13, c);
         EXPECT_THROW(InsertarComprobanteNumerado(c,
                          [](const TRComprobante &x) {
-                             GrabarTablasCalc(x);
+                             GrabarTablasCalc(x, FrmFacturador->Edicion().IdCompTmp());
                              return true;
                          }),
             platform::DatabaseError);
@@ -410,7 +410,7 @@ TEST_F(TablasCalcTest, EdicionRefrescaLoEditableYAgregaLosRenglonesNuevos)
 
     {
         platform::UnitOfWork unidad(DtMod->MyConnection->sqlDatabase());
-        ActualizarTablasCalc(c);
+        ActualizarTablasCalc(c, FrmFacturador->Edicion().IdCompTmp());
         ASSERT_TRUE(unidad.commit());
     }
     EXPECT_EQ(valor("SELECT CONCAT_WS('|', VENCE, TotalFinal, CodTransporte, EmpresaNombre, "

@@ -63,10 +63,11 @@ private:
         [this](const TRComprobante &c) {
             llamadas << QStringLiteral("mail %1").arg(c.IdComprobante);
         } };
-    ScopedHook<bool()> m_fiscal { s.ValidarComprobanteFiscal, [this] {
-                                     llamadas << QStringLiteral("fiscal");
-                                     return fiscal;
-                                 } };
+    ScopedHook<bool(TEdicionComprobante &)> m_fiscal { s.ValidarComprobanteFiscal,
+        [this](TEdicionComprobante &) {
+            llamadas << QStringLiteral("fiscal");
+            return fiscal;
+        } };
 };
 
 class TerminacionTest : public GrabacionFacturadorTest
@@ -119,7 +120,7 @@ TEST_F(TerminacionTest, LosControlesCorrenEnOrdenYNingunoTocaElBorrador)
     t.credito = false;
     TFrmFacturador &frm = comprobante(F::TFFactArticulos, "C40", { { "A1", "2" } });
     ASSERT_TRUE(frm.cxBtnTerminar->isEnabled());
-    const qint64 idTmpAntes = frm.IdCompTmp();
+    const qint64 idTmpAntes = frm.Edicion().IdCompTmp();
     const QString antes = fotoBorrador();
     const QString total = columnaCabecera("TotalPantalla").toString();
     auto f9 = [&](const QStringList &esperados, const QString &llamada) {
@@ -129,20 +130,20 @@ TEST_F(TerminacionTest, LosControlesCorrenEnOrdenYNingunoTocaElBorrador)
         EXPECT_EQ(guion.textos(), esperados);
         EXPECT_EQ(t.llamadas.isEmpty() ? QString() : t.llamadas.last(), llamada);
         EXPECT_EQ(guardados(), 0);
-        EXPECT_EQ(frm.IdCompTmp(), idTmpAntes);
+        EXPECT_EQ(frm.Edicion().IdCompTmp(), idTmpAntes);
         EXPECT_EQ(fotoBorrador(), antes);
         EXPECT_TRUE(frm.isEnabled());
     };
 
     {
         SCOPED_TRACE("límite de cuenta corriente sin la ventana de riesgo");
-        frm.ActEmpCtaCteRiesgoFinanciero->setVisible(false);
+        frm.Edicion().ActEmpCtaCteRiesgoFinanciero->setVisible(false);
         f9({ QStringLiteral("El Comprobante supera el límite de Cta.Cte.") },
             QStringLiteral("credito 40 P ") + total);
     }
     {
         SCOPED_TRACE("con la ventana de riesgo");
-        frm.ActEmpCtaCteRiesgoFinanciero->setVisible(true);
+        frm.Edicion().ActEmpCtaCteRiesgoFinanciero->setVisible(true);
         f9({}, QStringLiteral("riesgo 40"));
     }
     t.credito = true;
@@ -173,31 +174,31 @@ TEST_F(TerminacionTest, LosControlesCorrenEnOrdenYNingunoTocaElBorrador)
     }
     {
         SCOPED_TRACE("exportación sin sus datos");
-        frm.ESWSFex = true;
+        frm.Edicion().ESWSFex = true;
         f9({ QStringLiteral("Debe completar los datos de Exportación.") },
             QStringLiteral("credito 40 P ") + total);
-        frm.ESWSFex = false;
+        frm.Edicion().ESWSFex = false;
     }
     {
         SCOPED_TRACE("la impresora fiscal no lo acepta");
-        frm.EsFiscal = true;
+        frm.Edicion().EsFiscal = true;
         t.fiscal = false;
         f9({}, QStringLiteral("fiscal"));
-        frm.EsFiscal = false;
+        frm.Edicion().EsFiscal = false;
     }
 
     // Every check passes: stored, and the screen starts a new draft for the next customer.
     MsjGuion guion;
     tecla(frm, Qt::Key_F9);
     EXPECT_EQ(guardados(), 1) << mensajes(guion).toStdString();
-    EXPECT_NE(frm.IdCompTmp(), idTmpAntes);
+    EXPECT_NE(frm.Edicion().IdCompTmp(), idTmpAntes);
     EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM TMP_Comprobante WHERE Id_TmpComp = %1")
                          .arg(idTmpAntes)),
         0);
-    EXPECT_FALSE(frm.InicializoComp);
+    EXPECT_FALSE(frm.Edicion().InicializoComp);
     EXPECT_TRUE(frm.PnlEmp->isEnabled());
     EXPECT_TRUE(frm.DBEditCodigoEmp->text().isEmpty());
-    EXPECT_EQ(frm.IdUltCompGenerado, ultimoId());
+    EXPECT_EQ(frm.Edicion().IdUltCompGenerado, ultimoId());
 }
 
 TEST_F(TerminacionTest, LaVentaBajoCostoPideElPermiso11)
@@ -304,7 +305,7 @@ TEST_F(TerminacionTest, CtrlF9GuardaConElNumeroYLaFechaDados)
                   .toDate(),
         QDate(2026, 12, 1));
     EXPECT_GE(proximoNro(tipo), siguiente);
-    EXPECT_FALSE(frm.InicializoComp);
+    EXPECT_FALSE(frm.Edicion().InicializoComp);
 }
 
 TEST_F(TerminacionTest, UnaGrabacionFallidaConservaElBorradorSalvoExpressOAutorizacionFallida)
@@ -327,24 +328,25 @@ TEST_F(TerminacionTest, UnaGrabacionFallidaConservaElBorradorSalvoExpressOAutori
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.que);
         TFrmFacturador &frm = comprobante(F::TFFactArticulos, "C40", { { "A1", "1" } });
-        frm.EsExpress = c.express;
-        frm.EsWS = c.electronico;
-        frm.CanceloAutorizFE = true; // left over from an earlier voucher: never counts
-        ScopedHook<bool()> falla(pasos().ConfirmarDatosComprobante, [&] {
-            FrmFacturador->CanceloAutorizFE = c.canceloAutorizacion;
-            return false;
-        });
-        const qint64 idTmp = frm.IdCompTmp();
+        frm.Edicion().EsExpress = c.express;
+        frm.Edicion().EsWS = c.electronico;
+        frm.Edicion().CanceloAutorizFE = true; // left over from an earlier voucher: never counts
+        ScopedHook<bool(TEdicionComprobante &)> falla(
+            pasos().ConfirmarDatosComprobante, [&](TEdicionComprobante &) {
+                FrmFacturador->Edicion().CanceloAutorizFE = c.canceloAutorizacion;
+                return false;
+            });
+        const qint64 idTmp = frm.Edicion().IdCompTmp();
         MsjGuion guion;
         tecla(frm, Qt::Key_F9);
         EXPECT_EQ(guardados(), 0);
         EXPECT_TRUE(frm.isEnabled());
-        EXPECT_EQ(frm.IdCompTmp() != idTmp, c.sigue);
+        EXPECT_EQ(frm.Edicion().IdCompTmp() != idTmp, c.sigue);
         EXPECT_EQ(entero(QStringLiteral(
                       "SELECT COUNT(*) FROM TMP_ComprobanteDetalle WHERE Id_TmpComp = %1")
                              .arg(idTmp)),
             c.sigue ? 0 : 1);
-        EXPECT_EQ(frm.InicializoComp, !c.sigue);
+        EXPECT_EQ(frm.Edicion().InicializoComp, !c.sigue);
         if (!c.sigue) {
             EXPECT_EQ(frm.focusWidget(), frm.cxBtnTerminar);
         }
@@ -367,7 +369,7 @@ TEST_F(TerminacionTest, EscYSalir)
     // A started voucher: asked; No keeps it, Yes starts a new draft on the open screen.
     {
         TFrmFacturador &frm = comprobante(F::TFFactArticulos, "C40", { { "A1", "1" } });
-        const qint64 idTmp = frm.IdCompTmp();
+        const qint64 idTmp = frm.Edicion().IdCompTmp();
         MsjGuion guion;
         guion.responderNo().responderSi();
         QTest::keyClick(&frm, Qt::Key_Escape);
@@ -375,8 +377,8 @@ TEST_F(TerminacionTest, EscYSalir)
         EXPECT_EQ(renglones(), 1);
         QTest::keyClick(&frm, Qt::Key_Escape);
         EXPECT_TRUE(frm.isVisible());
-        EXPECT_NE(frm.IdCompTmp(), idTmp);
-        EXPECT_FALSE(frm.InicializoComp);
+        EXPECT_NE(frm.Edicion().IdCompTmp(), idTmp);
+        EXPECT_FALSE(frm.Edicion().InicializoComp);
         EXPECT_EQ(
             entero(QStringLiteral("SELECT COUNT(*) FROM TMP_Comprobante WHERE Id_TmpComp = %1")
                        .arg(idTmp)),
@@ -386,7 +388,7 @@ TEST_F(TerminacionTest, EscYSalir)
     // "Salir" with a started voucher: No stays, Yes closes and leaves no draft behind.
     {
         TFrmFacturador &frm = comprobante(F::TFFactArticulos, "C40", { { "A1", "1" } });
-        const qint64 idTmp = frm.IdCompTmp();
+        const qint64 idTmp = frm.Edicion().IdCompTmp();
         MsjGuion guion;
         guion.responderNo().responderSi();
         frm.cxBtnSalir->click();
@@ -525,10 +527,10 @@ TEST_F(TerminacionTest, ElMailDelComprobanteGuardado)
         SCOPED_TRACE(c.que);
         TerminacionGrabada t;
         TFrmFacturador &frm = abrir(c.modo);
-        frm.ActMailEnviarComprobantes->setVisible(c.accion);
-        frm.EsWS = c.electronico;
-        frm.CMail.IdComprobante = 31;
-        frm.ActMailEnviarComprobantes->trigger();
+        frm.Edicion().ActMailEnviarComprobantes->setVisible(c.accion);
+        frm.Edicion().EsWS = c.electronico;
+        frm.Edicion().CMail.IdComprobante = 31;
+        frm.Edicion().ActMailEnviarComprobantes->trigger();
         EXPECT_EQ(
             t.llamadas, c.enviado ? QStringList { QStringLiteral("mail 31") } : QStringList());
         cerrar();
@@ -536,9 +538,9 @@ TEST_F(TerminacionTest, ElMailDelComprobanteGuardado)
     // Nobody provides the mail yet: the user is told.
     platform::ScopedFallbacks<TServiciosTerminacion> sinMail(ServiciosTerminacion());
     TFrmFacturador &frm = abrir(F::TFFactArticulos);
-    frm.CMail.IdComprobante = 31;
+    frm.Edicion().CMail.IdComprobante = 31;
     MsjGuion guion;
-    frm.ActMailEnviarComprobantes->trigger();
+    frm.Edicion().ActMailEnviarComprobantes->trigger();
     EXPECT_EQ(guion.textos(), QStringList { QStringLiteral("Disponible próximamente.") });
 }
 
@@ -573,8 +575,8 @@ TEST_F(TerminacionTest, UnaFacturaACuentaCorrienteConF9SeGuardaImprimeYDejaOtroB
     CobrosGrabados cobros;
 
     TFrmFacturador &frm = comprobante(F::TFFactArticulos, "C40", { { "A1", "2" }, { "A2", "1" } });
-    frm.MuestraDlgs = true;
-    const qint64 idTmp = frm.IdCompTmp();
+    frm.Edicion().MuestraDlgs = true;
+    const qint64 idTmp = frm.Edicion().IdCompTmp();
     MsjGuion guion;
     DialogosGuionados d;
     d.variables = { QStringLiteral("FechaVtoComprobante") };
@@ -600,8 +602,8 @@ TEST_F(TerminacionTest, UnaFacturaACuentaCorrienteConF9SeGuardaImprimeYDejaOtroB
     EXPECT_TRUE(QFile::exists(pdfs.filePath(QStringLiteral("factura.pdf"))));
     EXPECT_EQ(t.llamadas, QStringList { QStringLiteral("mail %1").arg(id) });
     // A new draft waits for the next customer.
-    EXPECT_NE(frm.IdCompTmp(), idTmp);
-    EXPECT_FALSE(frm.InicializoComp);
+    EXPECT_NE(frm.Edicion().IdCompTmp(), idTmp);
+    EXPECT_FALSE(frm.Edicion().InicializoComp);
     EXPECT_TRUE(frm.isVisible());
     EXPECT_TRUE(frm.isEnabled());
     EXPECT_EQ(frm.focusWidget(), frm.DBEditCodigoEmp);
@@ -627,7 +629,7 @@ TEST_F(TerminacionTest, UnPedidoExpressSeGuardaConF9)
             frm.DBGrdFactEnter();
             EXPECT_EQ(
                 guion.textos(), QStringList { QStringLiteral("Debe seleccionar una Empresa.") });
-            EXPECT_FALSE(frm.InicializoComp);
+            EXPECT_FALSE(frm.Edicion().InicializoComp);
         }
         {
             // A blocked customer is refused and the screen waits for another.
@@ -639,7 +641,7 @@ TEST_F(TerminacionTest, UnPedidoExpressSeGuardaConF9)
             MsjGuion guion;
             QTest::mouseClick(frm.JvXPBtnBuscarEmpExpss, Qt::LeftButton);
             EXPECT_FALSE(guion.textos().isEmpty());
-            EXPECT_FALSE(frm.InicializoComp);
+            EXPECT_FALSE(frm.Edicion().InicializoComp);
             EXPECT_EQ(textoCabecera("Id_Empresa").toInt(), 0);
         }
         dialogos::AlMostrarse<TFrmEmpresasMuestra>([](TFrmEmpresasMuestra *f) {
@@ -651,7 +653,7 @@ TEST_F(TerminacionTest, UnPedidoExpressSeGuardaConF9)
             MsjGuion guion;
             tecla(frm, Qt::Key_F3);
         }
-        ASSERT_TRUE(frm.InicializoComp);
+        ASSERT_TRUE(frm.Edicion().InicializoComp);
         EXPECT_EQ(textoCabecera("Id_Empresa"), QStringLiteral("40"));
         EXPECT_EQ(textoCabecera("Tipo"), QStringLiteral("6"));
         EXPECT_EQ(frm.JvEditCodEmpExpress->text(), QStringLiteral("C40"));
@@ -683,15 +685,15 @@ TEST_F(TerminacionTest, UnPedidoExpressSeGuardaConF9)
         EXPECT_EQ(textoRenglon("PorcDescuento", 2).toDouble(), 10.0);
 
         ASSERT_TRUE(frm.cxBtnTerminar->isEnabled());
-        const qint64 idTmpAntes = frm.IdCompTmp();
+        const qint64 idTmpAntes = frm.Edicion().IdCompTmp();
         {
             MsjGuion guion;
             tecla(frm, Qt::Key_F9);
             avisos = guion.textos();
         }
-        idTmpNuevo = frm.IdCompTmp();
+        idTmpNuevo = frm.Edicion().IdCompTmp();
         EXPECT_NE(idTmpNuevo, idTmpAntes);
-        EXPECT_FALSE(frm.InicializoComp);
+        EXPECT_FALSE(frm.Edicion().InicializoComp);
         EXPECT_TRUE(frm.isEnabled());
         // Nothing started: "Salir" leaves without a question.
         MsjGuion guion;
@@ -742,13 +744,16 @@ TEST_F(TerminacionTest, UnaVentaDeContadoAConsumidorFinalConElVuelto)
         pasos().ImprimirComprobanteFacturador, [](const TRComprobante &, bool, bool) {});
 
     TFrmFacturador &frm = comprobante(F::TFFactArticulos, "CF", { { "A2", "1" } });
-    frm.MuestraDlgs = true;
+    frm.Edicion().MuestraDlgs = true;
     MsjGuion guion;
     DialogosGuionados d;
     d.condicion = 21;
     d.tipoCondicion = 1;
     ScopedHook<TModalResult(const QString &, bool, TImporte &, TImporte &)> real(
-        DialogosConfirmacion().CalcularVuelto, {});
+        DialogosConfirmacion().CalcularVuelto,
+        [](const QString &divisa, bool superior, TImporte &aCobrar, TImporte &recibido) {
+            return CalcularVuelto(divisa, superior, aCobrar, recibido);
+        });
     QString aCobrar;
     dialogos::AlMostrarse<TFrmDlgVuelto>([&](TFrmDlgVuelto *v) {
         aCobrar = v->cxCrEdtImpACobrar->text();
@@ -772,7 +777,7 @@ TEST_F(TerminacionTest, UnaVentaDeContadoAConsumidorFinalConElVuelto)
     EXPECT_EQ(
         entero(QStringLiteral("SELECT COUNT(*) FROM CCEmpre WHERE Id_Comprobante = %1").arg(id)),
         0);
-    EXPECT_FALSE(frm.InicializoComp);
+    EXPECT_FALSE(frm.Edicion().InicializoComp);
 }
 
 TEST_F(TerminacionTest, UnMovimientoDeStockCierraLaPantalla)
@@ -844,7 +849,7 @@ TEST_F(TerminacionTest, UnaCompraSeGuardaConElNumeroDelProveedor)
     TerminacionGrabada t;
     CobrosGrabados cobros;
     TFrmFacturador &frm = comprobante(F::TFFCompraArticulos, "P43", { { "A1", "4" } });
-    const qint64 idTmp = frm.IdCompTmp();
+    const qint64 idTmp = frm.Edicion().IdCompTmp();
     DialogosGuionados d;
     MsjGuion guion;
     tecla(frm, Qt::Key_F9);
@@ -864,7 +869,7 @@ TEST_F(TerminacionTest, UnaCompraSeGuardaConElNumeroDelProveedor)
     EXPECT_EQ(
         entero(QStringLiteral("SELECT Id_Empresa FROM Facturas WHERE Id_Comprobante = %1").arg(id)),
         43);
-    EXPECT_NE(frm.IdCompTmp(), idTmp);
+    EXPECT_NE(frm.Edicion().IdCompTmp(), idTmp);
     EXPECT_TRUE(frm.isVisible());
 }
 
@@ -874,12 +879,13 @@ TEST_F(TerminacionTest, UnaFacturaConSuRemitoAutomaticoPrimero)
     SetRegDefaultIdPtoVtaRemitos(1, 1, kEntidad);
     ASSERT_EQ(GetDefaultIdPtoVtaRemitos(), 1);
     // The invoice delivers the delivery note's quantities when it is stored.
-    ScopedHook<bool(const TRComprobante &)> entregados(
-        pasos().ActualizarEntregadosComprobanteBase, [](const TRComprobante &c) {
-            return ActualizarEntregadosComprobanteBase(*FrmFacturador, c);
+    ScopedHook<bool(TEdicionComprobante &, const TRComprobante &)> entregados(
+        pasos().ActualizarEntregadosComprobanteBase,
+        [](TEdicionComprobante &ed, const TRComprobante &c) {
+            return ActualizarEntregadosComprobanteBase(ed, c);
         });
     TFrmFacturador &frm = comprobante(F::TFFactArticulos, "C40", { { "A1", "2" }, { "A2", "5" } });
-    frm.ActRemitoAutomatico->setVisible(true);
+    frm.Edicion().ActRemitoAutomatico->setVisible(true);
     ASSERT_TRUE(frm.cxBtnTerminar->isEnabled());
     const QString tipoFactura = textoCabecera("Tipo");
 
@@ -923,8 +929,8 @@ TEST_F(TerminacionTest, UnaFacturaConSuRemitoAutomaticoPrimero)
                              .arg(id)),
             40);
     }
-    EXPECT_FALSE(frm.InicializoComp);
-    EXPECT_EQ(frm.TipoFacturador, F::TFFactArticulos);
+    EXPECT_FALSE(frm.Edicion().InicializoComp);
+    EXPECT_EQ(frm.Edicion().TipoFacturador, F::TFFactArticulos);
 }
 
 } // namespace

@@ -30,8 +30,8 @@ protected:
                      { 6, "27" }, { 8, "5" }, { 9, "2.5" } })
                 fijar(q, qPrintable(QStringLiteral("PorcIVA%1").arg(n)), porc);
         });
-        m_calc = std::make_unique<TVerificadorCompras>(
-            *frm.MyQCompTMP(), *frm.MyQCompTMPOtrosTributos(), nullptr, frm.IdCompTmp());
+        m_calc = std::make_unique<TVerificadorCompras>(*frm.Edicion().MyQCompTMP(),
+            *frm.Edicion().MyQCompTMPOtrosTributos(), nullptr, frm.Edicion().IdCompTmp());
     }
     TVerificadorCompras &calc() { return *m_calc; }
     TImporte col(const char *c) { return calc().Importe(QString::fromLatin1(c)); }

@@ -257,13 +257,6 @@ inline constexpr TNoConstruido kLista[] = {
     { "TServiciosTerminacion.EnviarComprobantesPorMail", 16 },
     // Seams whose fallback is the routine itself (tests answer the dialog through them).
     { "TDialogosConfirmacion.AbrirFormularioComprobante", 7, TMotivo::Respaldo },
-    { "TDialogosConfirmacion.CalcularVuelto", 7, TMotivo::Respaldo },
-    { "TDialogosConfirmacion.MostrarLugaresEntrega", 7, TMotivo::Respaldo },
-    { "TDialogosConfirmacion.MostrarTiposMovsStock", 7, TMotivo::Respaldo },
-    { "TDialogosConfirmacion.PedirEntero", 7, TMotivo::Respaldo },
-    { "TDialogosConfirmacion.PedirLineaLargo", 7, TMotivo::Respaldo },
-    { "TDialogosConfirmacion.PedirNotaCuatroLineas", 7, TMotivo::Respaldo },
-    { "TDialogosConfirmacion.SeleccionarCondicionPago", 7, TMotivo::Respaldo },
     { "TServiciosGrabacionFacturador.ImprimirComprobanteFacturador", 7, TMotivo::Respaldo },
     { "TServiciosGrabacionFacturador.MarcarRemitosFacturados", 7, TMotivo::Respaldo },
     { "TDialogosImpresionMasiva.Copias", 6, TMotivo::Respaldo },

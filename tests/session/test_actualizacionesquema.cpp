@@ -84,6 +84,15 @@ TEST_F(ActualizacionEsquemaTest, AnEarlierDatabaseReachesTheCurrentSchemaAndARep
     exec(QStringLiteral("ALTER TABLE `%1`.ActionsLists DROP COLUMN Descripcion").arg(m_kz));
     exec("ALTER TABLE Empresas DROP COLUMN Expreso");
     exec("INSERT INTO Empresas (Id_Empresa, Codigo, Nombre) VALUES (77, 'C077', 'Cliente')");
+    // Balance rows without their unique key or delete trigger: two rows of one account (each
+    // counting the whole account) and a balance left behind by a delete.
+    exec("ALTER TABLE CCEmpreInxSaldos DROP INDEX Inx1, ADD KEY Inx1 (Id_Emp, Id_Entidad)");
+    exec("DROP TRIGGER TrgAfterDeleteCCEmpre");
+    exec("INSERT INTO CCEmpre (Id_Entidad, Id_Empresa, Divisa, Importe, Estado) VALUES "
+         "(9, 77, 'P', 100, 20), (9, 77, 'P', 5, 3), (9, 77, 'P', 40, 20), (9, 78, 'P', 8, 20)");
+    exec("DELETE FROM CCEmpre WHERE Importe = 40");
+    exec("INSERT INTO CCEmpreInxSaldos (Id_Emp, Id_Entidad, Clase, Divisa, Saldo) VALUES "
+         "(77, 9, 'C', 'P', 100)");
     exec("DROP TABLE VehiculosComprobantes");
     exec("DROP TABLE EsquemaVersion");
     EXPECT_FALSE(EsquemaAlDia(db(), base, m_kz));
@@ -92,7 +101,9 @@ TEST_F(ActualizacionEsquemaTest, AnEarlierDatabaseReachesTheCurrentSchemaAndARep
     ASSERT_TRUE(r.Ok) << r.Mensaje.toStdString();
     EXPECT_EQ(r.Tablas, 1);
     EXPECT_EQ(r.Columnas, 2);
-    EXPECT_EQ(r.Rutinas, 3);
+    // The balance rows' key, and ActionsLists' key on the column put back.
+    EXPECT_EQ(r.Claves, 2);
+    EXPECT_EQ(r.Rutinas, 4);
     EXPECT_EQ(r.Filas, 4);
 
     EXPECT_EQ(rutina("PROCEDURE", "InicTasasIVA"), cuerpoInicTasas);
@@ -115,6 +126,14 @@ TEST_F(ActualizacionEsquemaTest, AnEarlierDatabaseReachesTheCurrentSchemaAndARep
     // The restored trigger works: a stock row reaches its index.
     exec("INSERT INTO Stock (Id_Entidad, Id_Articulo, Id_Deposito, Stock) VALUES (1, 5, 1, 3)");
     EXPECT_EQ(count("SELECT COUNT(*) FROM StockInx WHERE Id_Articulo = 5"), 1);
+    // One balance row per account, worked out from its movements; the delete trigger is back.
+    EXPECT_EQ(text("SELECT GROUP_CONCAT(CONCAT(Id_Emp, ':', Saldo) ORDER BY Id_Emp) FROM "
+                   "CCEmpreInxSaldos WHERE Id_Entidad = 9"),
+        "77:100.000000000,78:8.000000000");
+    exec("DELETE FROM CCEmpre WHERE Importe = 100");
+    EXPECT_EQ(text("SELECT CONCAT(Saldo) FROM CCEmpreInxSaldos WHERE Id_Emp = 77 AND "
+                   "Id_Entidad = 9"),
+        "0.000000000");
     EXPECT_TRUE(EsquemaAlDia(db(), base, m_kz));
     EXPECT_EQ(text("SELECT DATABASE()"), base);
 

@@ -310,7 +310,8 @@ TEST_F(ConexionesTest, UsuariosRecordadosPorPerfil)
         primera);
     TRConexion c;
     ASSERT_TRUE(a.Leer(id, c));
-    EXPECT_GT(c.FechaUltConexion, QDateTime::fromString(primera[0][0], Qt::ISODate));
+    EXPECT_GT(
+        c.FechaUltConexion, QDateTimeAFecha(QDateTime::fromString(primera[0][0], Qt::ISODate)));
 
     EXPECT_TRUE(a.OlvidarUsuarioConexion(id, QStringLiteral("Juan")));
     EXPECT_EQ(a.UsuariosConexion(id), QStringList { QStringLiteral("ana") });

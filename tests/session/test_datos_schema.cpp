@@ -648,7 +648,7 @@ TEST(DatosSchemaScripts, TriggersAndRoutinesTravelWithTheirTables)
         { "Stock", { "triggers/TrgAfterInsertStock" } },
         { "CCEmpre",
             { "routines/SaldosCCEmpre", "triggers/TrgAfterInsertCCEmpre",
-                "triggers/TrgAfterUpdateCCEmpre" } },
+                "triggers/TrgAfterUpdateCCEmpre", "triggers/TrgAfterDeleteCCEmpre" } },
         { "Empresas", { "triggers/TriggerInsertEmpAux", "triggers/TrgBeforeUpdateEmpresas" } },
         { "Entidades", { "triggers/TrgBeforeInsertEntidades" } },
         { "MediosCobrosElectronicos", { "routines/MediosCobrosElectronicos" } },

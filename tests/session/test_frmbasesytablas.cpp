@@ -328,8 +328,9 @@ TEST_F(FrmBasesYTablasTest, ActualizarBaseAnteriorPreguntaYRecreaLoQueFalta)
         guion.responderSi();
         QTest::mouseClick(f.BtnActualizarBase, Qt::LeftButton);
         EXPECT_EQ(guion.ultimo().texto,
-            QStringLiteral("Se actualizó la base de datos %1: 0 tablas, 0 columnas, 1 rutinas y "
-                           "disparadores, 1 filas de catálogos, 0 contraseñas.")
+            QStringLiteral("Se actualizó la base de datos %1: 0 tablas, 0 columnas, 0 claves "
+                           "únicas, 1 rutinas y disparadores, 1 filas de catálogos, 0 "
+                           "contraseñas.")
                 .arg(base))
             << s(guion.textos().join(" | "));
         EXPECT_TRUE(EsquemaAlDia(admin(), base, kz));

@@ -199,7 +199,7 @@ TEST_F(FrmConexionTest, ConectaConUnPerfilYRecuerdaPerfilYUsuario)
     EXPECT_EQ(a.UsuariosConexion(m_idPerfil), QStringList { QStringLiteral("Juan") });
     TRConexion perfil;
     ASSERT_TRUE(a.Leer(m_idPerfil, perfil));
-    EXPECT_TRUE(perfil.FechaUltConexion.isValid());
+    EXPECT_FALSE(EsFechaVacia(perfil.FechaUltConexion));
 
     // Next time the remembered profile and user come preselected, the password has the focus;
     // Esc leaves the record as it was.

@@ -218,6 +218,7 @@ const TGancho kGanchos[] = {
     H(DialogosConfirmacion, MostrarLugaresEntrega),
     H(DialogosConfirmacion, CalcularVuelto),
     H(DialogosConfirmacion, VerificarTotalesCompra),
+    H(DialogosConfirmacion, SeleccionarModoPago),
     // invoicing/dialogosgrilla.h
     H(DialogosGrilla, SeleccionarReemplazo),
     H(DialogosGrilla, MostrarLotesSeries),
@@ -230,6 +231,8 @@ const TGancho kGanchos[] = {
     H(DialogosGrilla, MostrarMovArticuloDeEmpresa),
     H(DialogosGrilla, MostrarImagenesArticulo),
     H(DialogosGrilla, ActualizarPreciosArticulo),
+    H(DialogosGrilla, RecalcularPreciosXCosto),
+    H(DialogosGrilla, MostrarNotasArticulo),
     H(DialogosGrilla, MostrarMovimientosEmpresa),
     H(DialogosGrilla, MostrarDatosEmpresa),
     // invoicing/interfacesfacturador.h
@@ -242,6 +245,7 @@ const TGancho kGanchos[] = {
     H(ServiciosFacturador, GetNombreAbrDivisa),
     H(ServiciosFacturador, MostrarDivisas),
     H(ServiciosFacturador, ElegirVendedor),
+    H(ServiciosFacturador, SeleccionarTipoDePrecio),
     H(ServiciosFacturador, PedirNroCompLegal),
     H(ServiciosFacturador, PedirFecha),
     H(ServiciosFacturador, PedirFechasCompra),
@@ -287,6 +291,8 @@ const TGancho kGanchos[] = {
     H(DialogosTerminacion, PedirNroCompLegalPtoVta),
     H(DialogosTerminacion, PedirSucursalYNumero),
     H(DialogosTerminacion, MostrarRemitosNoFacturados),
+    H(DialogosTerminacion, SeleccionarComprobanteFacturador),
+    H(DialogosTerminacion, SeleccionarComprobantesDeLista),
     // invoicing/terminacionfacturador.h
     H(ServiciosTerminacion, VerificarLimiteCredito),
     H(ServiciosTerminacion, MostrarCtaCteRiesgoFinanciero),

@@ -84,7 +84,7 @@ const char *const kEmpresasYCuentas[] = {
     "CHARACTER SET latin1 COLLATE latin1_spanish_ci",
     "CREATE TABLE CCEmpreInxSaldos (Id_Emp BIGINT, Id_Entidad BIGINT, Clase CHAR(1), "
     "Divisa CHAR(1), Saldo DECIMAL(20,9), Estado TINYINT DEFAULT 20, "
-    "KEY Inx1 (Id_Emp, Id_Entidad)) ENGINE=InnoDB CHARACTER SET latin1 "
+    "UNIQUE KEY Inx1 (Id_Emp, Id_Entidad)) ENGINE=InnoDB CHARACTER SET latin1 "
     "COLLATE latin1_spanish_ci",
     "CREATE TABLE CCEmpre (Id_CCEmpre BIGINT NOT NULL AUTO_INCREMENT PRIMARY KEY, "
     "Id_Entidad BIGINT, Id_Empresa BIGINT, Fecha DATE, Divisa CHAR(1) DEFAULT 'P', "
@@ -119,7 +119,8 @@ protected:
             exec(ddl);
         for (const char *t : { "triggers/TrgBeforeInsertEntidades", "triggers/TriggerInsertEmpAux",
                  "triggers/TrgBeforeUpdateEmpresas", "routines/SaldosCCEmpre",
-                 "triggers/TrgAfterInsertCCEmpre", "triggers/TrgAfterUpdateCCEmpre" })
+                 "triggers/TrgAfterInsertCCEmpre", "triggers/TrgAfterUpdateCCEmpre",
+                 "triggers/TrgAfterDeleteCCEmpre" })
             runResource(QStringLiteral(":/schema/%1.sql").arg(t));
     }
 

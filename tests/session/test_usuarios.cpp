@@ -268,7 +268,7 @@ TEST_F(UsuariosTest, LoadingByIdAndByName)
     EXPECT_EQ(u.Estado, 3);
     EXPECT_EQ(u.IdEmpVendedor, 30712345678123);
     EXPECT_TRUE(u.FiltraSisXVendedor);
-    EXPECT_EQ(u.FechaAlta, QDate::currentDate());
+    EXPECT_EQ(u.FechaAlta, QDateAFecha(QDate::currentDate()));
     EXPECT_FALSE(CargarUsuario(0, u));
     EXPECT_EQ(u.IdUsuario, 0);
     EXPECT_FALSE(CargarUsuario(id + 100, u));

@@ -168,7 +168,7 @@ void RelevoTCP::correr()
             a.sin_family = AF_INET;
             a.sin_port = htons(quint16(m_puertoServidor));
             ::inet_pton(AF_INET, m_host.toLatin1().constData(), &a.sin_addr);
-            if (cliente >= 0
+            if (cliente >= 0 && !m_rechazar
                 && ::connect(servidor, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0) {
                 auto *e = new Enlace;
                 e->cliente = cliente;

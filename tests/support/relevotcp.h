@@ -28,6 +28,8 @@ public:
     // The reply to the first statement that starts with texto, once a statement that starts with
     // despuesDe went by (when given), is lost.
     void perderRespuesta(const QByteArray &texto, const QByteArray &despuesDe = {});
+    // While set, every new connection is cut as soon as it arrives (a server out of reach).
+    void rechazarConexiones(bool rechazar) { m_rechazar = rechazar; }
     // True once the reply asked for was lost.
     bool respuestaPerdida() const { return m_perdida; }
     // The start of every statement the clients sent since the last perderRespuesta, one a line
@@ -50,6 +52,7 @@ private:
     QByteArray m_despuesDe;
     QByteArray m_vistas;
     std::atomic<bool> m_perdida { false };
+    std::atomic<bool> m_rechazar { false };
     std::atomic<bool> m_fin { false };
     std::thread m_hilo;
 };

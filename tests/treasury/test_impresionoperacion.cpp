@@ -319,9 +319,9 @@ TEST_F(ImpresionOperacion, QuarvelTextsAndBalanceLegend)
     aplicado(rec, interes, 57, 90, 90, 0);
     aplicado(rec, fin, 40, 5000, 1000, 4000);
     aplicado(rec, f4, 12, 700, 700, 0); // after the financing: left out
-    // The balance rows' own state hides nothing: it is the state of the last movement written.
-    exec("INSERT INTO CCEmpreInxSaldos (Id_Emp, Id_Entidad, Clase, Divisa, Saldo, Estado) VALUES "
-         "(77, 5, 'C', 'P', 3000, 20), (77, 5, 'C', 'P', 1234.5, 3)");
+    // The balance row's own state hides nothing; another entity's row is not counted.
+    exec("REPLACE INTO CCEmpreInxSaldos (Id_Emp, Id_Entidad, Clase, Divisa, Saldo, Estado) VALUES "
+         "(77, 5, 'C', 'P', 4234.5, 3), (77, 6, 'C', 'P', 1000, 20)");
     auto hook = capturar();
     QString pdf;
     ImprimirComprobanteGuardado(cargado(rec), false, pdf);

@@ -121,7 +121,7 @@ inline bool guardar(platform::Connection *c, int i, TARCompDetalle &renglones, b
     if (!alReves)
         for (int r = 1; r <= kRenglones; ++r)
             movimientos.append(
-                { primerArticulo + r - 1, 0, 0, 0, QStringLiteral("-") + cantidad(i, r) });
+                { primerArticulo + r - 1, 0, 0, 0, -TImporte::DesdeTexto(cantidad(i, r)) });
     return detail::GuardarComprobanteNumerado(
                c, ctx, comp, hijos, kTablasHijos, rechazo, movimientos)
         == detail::TResultadoNumerado::Guardado;

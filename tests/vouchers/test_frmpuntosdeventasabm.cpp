@@ -5,6 +5,7 @@
 #include "puestoptovta_prueba.h"
 
 #include "foundation/dtmodescalares.h"
+#include "foundation/tiposcomprobantenombres.h"
 #include "platform/datagrid.h"
 #include "platform/db/query.h"
 #include "tests/foundation/dialogos_prueba.h"
@@ -323,7 +324,7 @@ TEST_F(FrmPuntosDeVentasTest, FiscalToolsTellWhatHappened)
         return funciona;
     });
     platform::ScopedHook<bool(qint32, quint8, TRComprobante &)> cierre(s.RealizaCierreFiscal,
-        [&](qint32, quint8 tipo, TRComprobante &) { return tipo == TipoCierreX && funciona; });
+        [&](qint32, quint8 tipo, TRComprobante &) { return tipo == TipoCmp::CierreX && funciona; });
     int estados = 0;
     platform::ScopedHook<void(qint32)> estado(s.MostrarImpFiscEstado, [&](qint32) { ++estados; });
 

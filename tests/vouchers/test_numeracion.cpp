@@ -490,7 +490,7 @@ TEST_F(NumeracionTest, ADrawnNumberAlreadyStoredIsRefusedWithNothingKept)
 
 // The voucher's stock movements handed to the save stand or fall with its number, on every way
 // the save takes: drawn in the final call, a given number, a received voucher under the table
-// locks. A refused number, a quantity that is no number or an article that does not exist leave
+// locks. A refused number or an article that does not exist leave
 // no movement, no voucher and the numerator where it was.
 TEST_F(NumeracionTest, StockMovementsOfTheSaveStandOrFallWithTheVoucher)
 {
@@ -504,8 +504,9 @@ TEST_F(NumeracionTest, StockMovementsOfTheSaveStandOrFallWithTheVoucher)
                          .arg(id))
             .toString();
     };
-    const QList<TMovimientoStock> stock { { 302, 0, 0, 0, QStringLiteral("-2") },
-        { 301, 0, 0, 0, QStringLiteral("-1.5") }, { 302, 0, 0, 0, QStringLiteral("-0.25") } };
+    const QList<TMovimientoStock> stock { { 302, 0, 0, 0, TImporte(-2) },
+        { 301, 0, 0, 0, TImporte::DesdeTexto(QStringLiteral("-1.5")) },
+        { 302, 0, 0, 0, TImporte::DesdeTexto(QStringLiteral("-0.25")) } };
 
     TRComprobante sorteado = nuevo(13, kPtoVta);
     ASSERT_TRUE(InsertarComprobanteNumerado(sorteado, {}, {}, stock));
@@ -520,8 +521,8 @@ TEST_F(NumeracionTest, StockMovementsOfTheSaveStandOrFallWithTheVoucher)
     TRComprobante compra = nuevo(26, kPtoVta);
     compra.NroPtoVta = QStringLiteral("7");
     compra.NroComprobante = QStringLiteral("123");
-    ASSERT_TRUE(InsertarComprobanteNumerado(
-        compra, {}, tablasStock, { { 301, 0, 0, 0, QStringLiteral("10") } }));
+    ASSERT_TRUE(
+        InsertarComprobanteNumerado(compra, {}, tablasStock, { { 301, 0, 0, 0, TImporte(10) } }));
     EXPECT_EQ(movimientos(compra.IdComprobante), QStringLiteral("301:-3:10:1"));
     EXPECT_EQ(valor(QStringLiteral("SELECT SUM(Stock) FROM StockInx")).toString(),
         QStringLiteral("4.75"));
@@ -534,14 +535,11 @@ TEST_F(NumeracionTest, StockMovementsOfTheSaveStandOrFallWithTheVoucher)
     fijarProximo(kPtoVta, 13, 50); // the next drawn number is taken too
     TRComprobante sorteadoRepetido = nuevo(13, kPtoVta);
     EXPECT_FALSE(InsertarComprobanteNumerado(sorteadoRepetido, {}, {}, stock));
-    TRComprobante sinNumero = nuevo(13, kPtoVta);
-    EXPECT_FALSE(InsertarComprobanteNumerado(
-        sinNumero, {}, {}, { { 301, 0, 0, 0, QStringLiteral("1,5") } }));
-    EXPECT_EQ(guion.textos().size(), 3);
+    EXPECT_EQ(guion.textos().size(), 2);
     fijarProximo(kPtoVta, 13, 2);
     TRComprobante inexistente = nuevo(13, kPtoVta);
     EXPECT_THROW(InsertarComprobanteNumerado(
-                     inexistente, {}, {}, { stock.at(0), { 999, 0, 0, 0, QStringLiteral("1") } }),
+                     inexistente, {}, {}, { stock.at(0), { 999, 0, 0, 0, TImporte(1) } }),
         platform::DatabaseError);
     EXPECT_EQ(inexistente.IdComprobante, 0);
     EXPECT_EQ(comprobantes(), guardados);

@@ -10,6 +10,7 @@
 #include "companies/empresa.h"
 #include "foundation/appmsg.h"
 #include "foundation/kzwinregentidad.h"
+#include "foundation/tiposcomprobantenombres.h"
 #include "platform/hook.h"
 #include "session/comandosmenu.h"
 #include "session/servicioscondiciones.h"
@@ -115,7 +116,7 @@ private:
         QList<TMovimientoStock> movs;
         for (const auto &[art, cant] : lineas)
             movs.append({ art, deposito, 0, 0,
-                (sale ? QStringLiteral("-") : QString()) + QLatin1String(cant) });
+                (sale ? -1 : 1) * TImporte::DesdeTexto(QLatin1String(cant)) });
         EXPECT_TRUE(InsertarComprobanteNumerado(c, hijos,
             QStringLiteral("Ventas WRITE, Stock WRITE, StockInx WRITE, StockInx AS S WRITE, "
                            "Articulos WRITE, Articulos AS A WRITE"),
@@ -327,7 +328,7 @@ TEST_F(TransferenciaDepositosTest, ElUsuarioEligeDepositosYObtieneTresComprobant
     EXPECT_EQ(formularios, QStringList { QStringLiteral("0 0 1 0 122") });
     ASSERT_EQ(impresos.size(), 1u);
     EXPECT_EQ(impresos[0].IdComprobante, id[2].toInt());
-    EXPECT_EQ(impresos[0].TipoComprobante, TipoComprobanteMovimientoStock);
+    EXPECT_EQ(impresos[0].TipoComprobante, TipoCmp::MovimientoStock);
 }
 
 TEST_F(TransferenciaDepositosTest,

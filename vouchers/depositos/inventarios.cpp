@@ -7,6 +7,7 @@
 #include "foundation/dtmodfiltro.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/tiposcomprobantenombres.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/displayformat.h"
 #include "platform/db/query.h"
@@ -65,7 +66,7 @@ bool GenerarInventario(TRComprobante &inv, const QString &marca)
     TREmpresa sinEmpresa;
     LimpiarRegistroComprobante(inv);
     inv.Fecha = GetFechaHoraServidor();
-    PrepararComprobanteNuevo(sinEmpresa, TipoComprobanteInventario, inv);
+    PrepararComprobanteNuevo(sinEmpresa, TipoCmp::Inventario, inv);
     inv.Concepto.clear();
     inv.Usuario = UsuarioActual.Usuario.left(20);
     inv.Estado = Estados::Activo;

@@ -10,8 +10,6 @@ namespace platform::report {
 class Report;
 }
 
-constexpr quint8 TipoComprobanteInventario = 11;
-
 // Rebuilds InventTMP: one row per article that keeps stock, not annulled nor deleted, of the
 // entity (when the user is limited to it), with its stock in the deposit (0: the general stock;
 // no movements read 0) and that deposit. The number of rows.

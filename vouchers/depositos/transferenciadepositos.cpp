@@ -1,6 +1,7 @@
 #include "vouchers/depositos/transferenciadepositos.h"
 
 #include "companies/empresa.h"
+#include "foundation/tiposcomprobantenombres.h"
 #include "session/usuarios.h"
 #include "vouchers/afectaciones.h"
 #include "vouchers/anulacion.h"
@@ -83,7 +84,7 @@ bool TransferirEntreDepositos(const TDatosTransferencia &d, TRComprobante &mov)
         return fallar({ idA });
     const QString concepto = ConceptoTransferencia(d);
     b.Fecha = d.Fecha;
-    b.TipoComprobante = TipoComprobanteIngresoStock;
+    b.TipoComprobante = TipoCmp::IngresoStock;
     b.Concepto = concepto;
 
     forzar(quint16(d.IdDepDestino), 0);
@@ -107,7 +108,7 @@ bool TransferirEntreDepositos(const TDatosTransferencia &d, TRComprobante &mov)
         TRComprobante c;
         LimpiarRegistroComprobante(c);
         c.Fecha = b.Fecha;
-        PrepararComprobanteNuevo(sinEmpresa, TipoComprobanteMovimientoStock, c);
+        PrepararComprobanteNuevo(sinEmpresa, TipoCmp::MovimientoStock, c);
         c.Concepto = concepto;
         c.Estado = Estados::Activo;
         c.Usuario = UsuarioActual.Usuario.left(20);

@@ -36,9 +36,6 @@ struct TServiciosTransferenciaDepositos
 
 TServiciosTransferenciaDepositos &ServiciosTransferenciaDepositos();
 
-constexpr quint8 TipoComprobanteIngresoStock = 84;
-constexpr quint8 TipoComprobanteMovimientoStock = 122;
-
 struct TDatosTransferencia
 {
     qint32 IdDepOrigen = 0;

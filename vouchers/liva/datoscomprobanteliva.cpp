@@ -5,6 +5,7 @@
 #include "foundation/dtmod.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/mensajes.h"
+#include "foundation/tiposcomprobantenombres.h"
 #include "platform/db/connection.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/query.h"
@@ -41,12 +42,12 @@ QString soloDigitos(const QString &t)
 bool EsTipoVentaB(quint8 tipo)
 {
     switch (tipo) {
-    case 13:
-    case 16:
-    case 19:
-    case 27:
-    case 32:
-    case 35:
+    case TipoCmp::FacturaB:
+    case TipoCmp::NotaDebitoB:
+    case TipoCmp::NotaCreditoB:
+    case TipoCmp::CompraB:
+    case TipoCmp::NotaDebitoCompraB:
+    case TipoCmp::NotaCreditoCompraB:
         return true;
     default:
         return false;
@@ -289,7 +290,7 @@ bool TDatosComprobanteLIva::VerificarGrabacion(TCampoLIva &campo) const
         campo = c;
         return false;
     };
-    if (Cab.TipoComprobante == 28 || TiposLetraA.contiene(Cab.TipoComprobante)) {
+    if (Cab.TipoComprobante == TipoCmp::CompraC || TiposLetraA.contiene(Cab.TipoComprobante)) {
         if (soloDigitos(Cab.NroCUIT).isEmpty())
             return falta(TCampoLIva::CUIT, QStringLiteral("Debe completar Nro. de CUIT"));
         if (Cab.NombreEmpresa.trimmed().isEmpty())

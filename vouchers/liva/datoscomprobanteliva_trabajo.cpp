@@ -48,19 +48,9 @@ QStringList columnasSinClave(platform::Connection *c, const TTablaTrabajo &t)
     return cols;
 }
 
-void ejecutar(platform::Connection *c, const QStringList &sql,
-    const std::function<void(platform::Query &)> &parametros = {})
-{
-    platform::Query q(c);
-    q.setSql(sql);
-    if (parametros)
-        parametros(q);
-    q.execSql();
-}
-
 void estadoFila(platform::Connection *c, const TTablaTrabajo &t, qint64 idTrabajo)
 {
-    ejecutar(c,
+    EjecutarEnUnidad(c,
         { QStringLiteral("UPDATE ") + s(t.trabajo) + QStringLiteral(" SET Estado = 22"),
             QStringLiteral("WHERE (Id_Trabajo = :id);") },
         [&](platform::Query &q) { q.paramByName(QStringLiteral("id")).setAsInteger(idTrabajo); });
@@ -102,11 +92,12 @@ void TDatosComprobanteLIva::CrearTablasTrabajo(TModoLIva modo, qint32 id)
     for (const TTablaTrabajo *t : kTablas) {
         // The work copy keeps the stored columns; its own key tells rows apart, and the stored
         // key may be NULL (a row added here).
-        ejecutar(Conexion(), { QStringLiteral("DROP TEMPORARY TABLE IF EXISTS ") + s(t->trabajo) });
-        ejecutar(Conexion(),
+        EjecutarEnUnidad(
+            Conexion(), { QStringLiteral("DROP TEMPORARY TABLE IF EXISTS ") + s(t->trabajo) });
+        EjecutarEnUnidad(Conexion(),
             { QStringLiteral("CREATE TEMPORARY TABLE ") + s(t->trabajo) + QStringLiteral(" LIKE ")
                 + s(t->guardada) });
-        ejecutar(Conexion(),
+        EjecutarEnUnidad(Conexion(),
             { QStringLiteral("ALTER TABLE ") + s(t->trabajo)
                 + QStringLiteral(" DROP PRIMARY KEY, MODIFY ") + s(t->clave)
                 + QStringLiteral(" BIGINT NULL DEFAULT NULL, ADD Id_Trabajo BIGINT NOT NULL "
@@ -115,7 +106,7 @@ void TDatosComprobanteLIva::CrearTablasTrabajo(TModoLIva modo, qint32 id)
             continue;
         const QString cols
             = (QStringList { s(t->clave) } + columnasSinClave(Conexion(), *t)).join(u',');
-        ejecutar(Conexion(),
+        EjecutarEnUnidad(Conexion(),
             { QStringLiteral("INSERT INTO ") + s(t->trabajo) + QLatin1Char('(') + cols
                     + QLatin1Char(')'),
                 QStringLiteral("SELECT ") + cols + QStringLiteral(" FROM ") + s(t->guardada),
@@ -201,7 +192,7 @@ bool TDatosComprobanteLIva::AgregarTasaIVA(
                 && Dialogos.PedirImporte(QStringLiteral("Importe de IVA"), iva)))
             return false;
     }
-    ejecutar(Conexion(),
+    EjecutarEnUnidad(Conexion(),
         { QStringLiteral(
               "INSERT INTO CompTasasIVATMP (Id_Comprobante, Id_TasaIVA, PorcIVA, BaseImp, "
               "ImpNoGrabado, ImporteIVA)"),
@@ -361,7 +352,7 @@ void TDatosComprobanteLIva::CopiarTablasTrabajo(qint32 id)
     for (const TTablaTrabajo *t : kTablas) {
         const auto conId
             = [&](platform::Query &q) { q.paramByName(QStringLiteral("id")).setAsInteger(id); };
-        ejecutar(Conexion(),
+        EjecutarEnUnidad(Conexion(),
             { QStringLiteral("UPDATE ") + s(t->trabajo)
                 + QStringLiteral(" SET Id_Comprobante = :id;") },
             conId);
@@ -372,7 +363,7 @@ void TDatosComprobanteLIva::CopiarTablasTrabajo(qint32 id)
                 "S.DescripcionArticulo = T.DescripcionArticulo, S.Cantidad = T.Cantidad, "
                 "S.Precio = T.Precio, S.Estado = T.Estado")
             : QStringLiteral("S.Estado = T.Estado");
-        ejecutar(Conexion(),
+        EjecutarEnUnidad(Conexion(),
             { QStringLiteral("UPDATE ") + s(t->guardada) + QStringLiteral(" S JOIN ")
                     + s(t->trabajo) + QStringLiteral(" T ON (S.") + s(t->clave)
                     + QStringLiteral(" = T.") + s(t->clave) + QLatin1Char(')'),
@@ -381,7 +372,7 @@ void TDatosComprobanteLIva::CopiarTablasTrabajo(qint32 id)
             conId);
         // Rows added here get a fresh key from the stored table (the key is not written at all).
         const QString cols = columnasSinClave(Conexion(), *t).join(u',');
-        ejecutar(Conexion(),
+        EjecutarEnUnidad(Conexion(),
             { QStringLiteral("INSERT INTO ") + s(t->guardada) + QLatin1Char('(') + cols
                     + QLatin1Char(')'),
                 QStringLiteral("SELECT ") + cols + QStringLiteral(" FROM ") + s(t->trabajo),

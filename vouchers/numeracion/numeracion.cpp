@@ -9,10 +9,12 @@
 #include "foundation/kzwinregentidad.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/tiposcomprobantenombres.h"
 #include "platform/db/connection.h"
 #include "platform/db/connectionlost.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/query.h"
+#include "platform/db/unitlevel.h"
 #include "platform/db/unitofwork.h"
 #include "session/usuarios.h"
 #include "vouchers/altacomprobantes.h"
@@ -118,44 +120,45 @@ void prepararResto(const TREmpresa &empresa, const TDatosDados &dados, TRComprob
 quint8 GetClaseTipoComprobante(quint8 tipo)
 {
     switch (tipo) {
-    case 12:
-    case 15:
-    case 18:
-    case 24:
-    case 25:
-    case 26:
-    case 31:
-    case 34:
-    case 62:
-    case 86:
+    case TipoCmp::FacturaA:
+    case TipoCmp::NotaDebitoA:
+    case TipoCmp::NotaCreditoA:
+    case TipoCmp::ReciboA:
+    case TipoCmp::Remito:
+    case TipoCmp::CompraA:
+    case TipoCmp::NotaDebitoCompraA:
+    case TipoCmp::NotaCreditoCompraA:
+    case TipoCmp::ReciboFacturaA:
+    case TipoCmp::FacturaAFiscal:
         return ClaseA;
-    case 13:
-    case 16:
-    case 19:
-    case 27:
-    case 29:
-    case 32:
-    case 35:
-    case 63:
-    case 87:
+    case TipoCmp::FacturaB:
+    case TipoCmp::NotaDebitoB:
+    case TipoCmp::NotaCreditoB:
+    case TipoCmp::CompraB:
+    case TipoCmp::ReciboB:
+    case TipoCmp::NotaDebitoCompraB:
+    case TipoCmp::NotaCreditoCompraB:
+    case TipoCmp::ReciboFacturaB:
+    case TipoCmp::FacturaBFiscal:
         return ClaseB;
-    case 14:
-    case 17:
-    case 20:
-    case 28:
-    case 30:
-    case 33:
-    case 36:
-    case 64:
+    case TipoCmp::FacturaC:
+    case TipoCmp::NotaDebitoC:
+    case TipoCmp::NotaCreditoC:
+    case TipoCmp::CompraC:
+    case TipoCmp::ReciboC:
+    case TipoCmp::NotaDebitoCompraC:
+    case TipoCmp::NotaCreditoCompraC:
+    case TipoCmp::ReciboFacturaC:
         return ClaseC;
-    case 117:
-    case 118:
-    case 119:
+    case TipoCmp::CompraM:
+    case TipoCmp::NotaDebitoCompraM:
+    case TipoCmp::NotaCreditoCompraM:
         return ClaseM;
-    case 90:
+    case TipoCmp::ReciboX:
         return ClaseX;
     default:
-        return tipo >= 44 && tipo <= 50 ? ClaseE : ClaseSinLetra;
+        return tipo >= TipoCmp::FacturaE && tipo <= TipoCmp::NotaCreditoCompraE ? ClaseE
+                                                                                : ClaseSinLetra;
     }
 }
 
@@ -329,8 +332,14 @@ bool ObtenerProximoNumero(const TREmpresa &empresa, quint8 tipo, TRComprobante &
 
     detail::TNumeroRechazado rechazo;
     bool libre = false;
-    {
-        platform::Connection *c = DtMod->MyConnection;
+    platform::Connection *c = DtMod->MyConnection;
+    // Inside a caller's read-committed unit the number is drawn under the numerator's row lock,
+    // in that unit: its rollback gives the number back.
+    const bool enUnidadLeida = platform::isReadCommittedWithoutLocks(c->sqlDatabase());
+    if (bloquear && enUnidadLeida) {
+        libre = detail::TomarNumeroConFilas(
+            c, contexto(comp.IdPtoVta), comp, ptoVtaDado, nroDado, rechazo);
+    } else {
         std::optional<platform::UnitOfWork> unidad;
         if (bloquear) {
             unidad.emplace(c->sqlDatabase(), detail::kBloqueoNumeracion);
@@ -343,8 +352,12 @@ bool ObtenerProximoNumero(const TREmpresa &empresa, quint8 tipo, TRComprobante &
             throw platform::DatabaseError(unidad->errorText(), unidad->errorCode());
     }
     prepararResto(empresa, dados, comp);
-    if (!libre)
+    if (!libre) {
+        // No box while the caller's unit holds its rows: the refusal undoes that unit.
+        if (enUnidadLeida)
+            throw EKzError(detail::TextoNumeroRechazado(rechazo));
         detail::AvisarNumeroRechazado(rechazo);
+    }
     return libre;
 }
 
@@ -370,6 +383,9 @@ bool InsertarComprobanteNumerado(TRComprobante &comp, const TGrabarHijosComproba
         detail::AvisarFaltaNumerador(falta, comp);
         return false;
     case detail::TResultadoNumerado::NumeroExistente:
+        // No box while a caller's unit holds the numerator rows: the refusal undoes that unit.
+        if (platform::isReadCommittedWithoutLocks(DtMod->MyConnection->sqlDatabase()))
+            throw EKzError(detail::TextoNumeroRechazado(rechazo));
         detail::AvisarNumeroRechazado(rechazo);
         return false;
     case detail::TResultadoNumerado::HijosRechazados:
@@ -438,6 +454,16 @@ QString yaGuardado(qint32 id)
 
 } // namespace
 
+bool ReabrirConexionTrasGrabacionIncierta()
+{
+    platform::Connection *c = DtMod->MyConnection;
+    if (c->isConnected() || c->open())
+        return true;
+    MsjError(QStringLiteral("No se pudo conectar con el servidor de datos: no se guardó nada. "
+                            "Vuelva a intentarlo cuando haya conexión."));
+    return false;
+}
+
 QString NuevaMarcaGrabacion()
 {
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -451,8 +477,14 @@ bool InsertarComprobanteNumeradoMarcado(TRComprobante &comp, const QString &marc
         return false;
     platform::Connection *c = DtMod->MyConnection;
     const QString clave = marca.isEmpty() ? NuevaMarcaGrabacion() : marca;
+    // The attempt that follows an uncertain one must be able to look its mark up.
+    if (!ReabrirConexionTrasGrabacionIncierta())
+        return false;
     const qint32 previo = comprobanteDeMarca(c, clave);
     if (previo > 0 && CargarComprobante(previo, comp)) {
+        // Stored by an attempt whose end was not seen: its registration is completed now
+        // (a no-op when that attempt completed it).
+        detail::CompletarAltaComprobanteRecuperado(comp);
         MsjInformacion(yaGuardado(previo));
         return true;
     }

@@ -1,8 +1,8 @@
 #pragma once
 // Legal numbers of the vouchers the firm issues: one numerator per point of sale and type in
-// NumeradoresComprobantes, read and advanced under a table lock so that several workstations
-// never hand out one number twice; the letter of a type and the letter an issuer uses towards a
-// receiver; the legal number format; the CAI data of pre-printed forms.
+// NumeradoresComprobantes, read and advanced under a lock (of its row, or of the table) so that
+// several workstations never hand out one number twice; the letter of a type and the letter an
+// issuer uses towards a receiver; the legal number format; the CAI data of pre-printed forms.
 //
 // ObtenerProximoNumero prepares a new voucher and reserves its number at once (a voucher that is
 // then not stored leaves a gap). InsertarComprobanteNumerado stores the header (and the caller's
@@ -79,6 +79,10 @@ void CargarEmpresaEnComprobante(const TREmpresa &empresa, TRComprobante &comp);
 // The caller may fill IdPtoVta, NroPtoVta, NroComprobante, Fecha, FechaLibroIVA, FechaRecibido,
 // Vence, EsFE and IdEmisor first; every other field is cleared. False (after an error box) when
 // the number is taken; the record then keeps the refused number.
+// Inside a caller's READ COMMITTED unit without table locks the number is read from its
+// numerator row under that row's lock (SELECT ... FOR UPDATE), checked free and advanced in the
+// caller's unit: the row stays locked until the unit ends, and a rollback gives the number back
+// (no gap). A taken number there throws EKzError with the message, which undoes the unit.
 bool ObtenerProximoNumero(const TREmpresa &empresa, quint8 tipo, TRComprobante &comp);
 
 // The same preparation without touching any numerator: the number stays the caller's (empty
@@ -121,9 +125,13 @@ struct TCierreGrabacion
 
 // Stores a prepared voucher with its legal number as one unit: the header, its index copy and the
 // child rows are written, then an empty NroComprobante takes the numerator's next number (the
-// province's for type 105), a given one is only checked, and the numerator is advanced. Received
-// vouchers, a series without numerator rows and a save inside a unit of work of the caller's
-// run under the table locks of the numbering instead, with the number taken first. An
+// province's for type 105), a given one is only checked, and the numerator is advanced. Inside
+// a caller's READ COMMITTED unit without table locks the save joins that unit and draws the
+// number the same way, under the numerator rows' lock until the caller's unit ends: a rollback
+// gives the number back, and the caller runs the unit again after a deadlock (a missing
+// numerator row stores nothing: it cannot be made inside that unit). Received vouchers, a series
+// without numerator rows and a save inside any other unit of the caller's run under the table
+// locks of the numbering instead, with the number taken first. An
 // electronic voucher is stored without any numbering lock and without a number check. A voucher
 // that draws its number is never stored without one: a point of sale lacking the numerator rows
 // gets them as the points-of-sale form makes them. False with a message when the number exists
@@ -142,6 +150,11 @@ bool InsertarComprobanteNumerado(TRComprobante &comp, const TGrabarHijosComproba
     TCierreGrabacion *cierre = nullptr);
 
 // ---- Saves without a draft ------------------------------------------------------------------
+
+// A save whose reply was lost and whose lookup could not reconnect leaves the main connection
+// closed: opens it again before the next attempt; false, with the message, while the server is
+// still out of reach.
+bool ReabrirConexionTrasGrabacionIncierta();
 
 // A new mark for one thing the user asks to store (a VEP confirmed, an inventory previewed): the
 // caller keeps it for every attempt to store that thing.

@@ -5,10 +5,12 @@
 #include "foundation/kzstring.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/tiposcomprobantenombres.h"
 #include "platform/db/commitonserver.h"
 #include "platform/db/connection.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/query.h"
+#include "platform/db/unitlevel.h"
 #include "platform/db/unitofwork.h"
 #include "vouchers/altacomprobantes.h"
 #include "vouchers/cambioscomprobante.h"
@@ -56,14 +58,6 @@ QVariant escalar(platform::Connection *c, const QStringList &sql, const TParamet
     return q.fieldByName(QStringLiteral("Result")).value();
 }
 
-void ejecutar(platform::Connection *c, const QStringList &sql, const TParametros &parametros)
-{
-    platform::Query q(c);
-    q.setSql(sql);
-    parametros(q);
-    q.execSql();
-}
-
 platform::Param &param(platform::Query &q, const char *nombre)
 {
     return q.paramByName(QString::fromLatin1(nombre));
@@ -82,7 +76,7 @@ QVariant proximoNro(platform::Connection *c, qint32 idPtoVta, quint8 tipo)
 
 void incrementar(platform::Connection *c, qint32 idPtoVta, quint8 tipo)
 {
-    ejecutar(c, { QStringLiteral("CALL IncProxNroComprobante(:ptovta, :tipo);") },
+    EjecutarEnUnidad(c, { QStringLiteral("CALL IncProxNroComprobante(:ptovta, :tipo);") },
         [&](platform::Query &q) {
             param(q, "ptovta").setAsInteger(idPtoVta);
             param(q, "tipo").setAsInteger(tipo);
@@ -91,7 +85,7 @@ void incrementar(platform::Connection *c, qint32 idPtoVta, quint8 tipo)
 
 void fijarProximo(platform::Connection *c, qint32 idPtoVta, quint8 tipo, qint64 proximo)
 {
-    ejecutar(c,
+    EjecutarEnUnidad(c,
         { QStringLiteral("UPDATE NumeradoresComprobantes SET ProximoNro = :proximo"),
             QStringLiteral("WHERE (Id_PtoVta = :ptovta)AND(Tipo = :tipo);") },
         [&](platform::Query &q) {
@@ -144,7 +138,8 @@ bool rechazar(
 
 bool EsTipoRecibido(quint8 tipo)
 {
-    return tipo == 95 || TiposCompras.contiene(tipo) || TiposRetenciones.contiene(tipo);
+    return tipo == TipoCmp::PresupuestoCompra || TiposCompras.contiene(tipo)
+        || TiposRetenciones.contiene(tipo);
 }
 
 bool ExisteXNro(platform::Connection *c, const TContextoNumeracion &ctx, qint32 idPtoVta,
@@ -221,7 +216,7 @@ bool TomarNumero(platform::Connection *c, const TContextoNumeracion &ctx, TRComp
     } else if (!nroDado) {
         const QVariant proximo = proximoNro(c, comp.IdPtoVta, tipo);
         comp.NroComprobante = proximo.isValid() ? QString::number(proximo.toLongLong()) : QString();
-        if (tipo == 105)
+        if (tipo == TipoCmp::RetencionIBPagos)
             comp.NroComprobante
                 = ProxNroRetIBProvincia(c, ctx.idEntidad, comp.IdPtoVta, comp.CodigoProvincia);
     }
@@ -252,7 +247,7 @@ bool TomarNumero(platform::Connection *c, const TContextoNumeracion &ctx, TRComp
     }
 
     if (!TiposSinControlNumero.contiene(tipo) && !comp.EsFE) {
-        if (ctx.esQuarvel && tipo == 90) {
+        if (ctx.esQuarvel && tipo == TipoCmp::ReciboX) {
             if (ExisteXNroLegal(c, ctx.idEntidad, tipo, 0, comp.NroPtoVta, comp.NroComprobante))
                 return rechazar(rechazo, TChequeoNumero::XNroLegal, tipo, comp);
         } else if (ExisteXNro(c, ctx, comp.IdPtoVta, tipo, comp.NroComprobante)) {
@@ -400,7 +395,8 @@ bool fechasEnLlamadaFinal()
 bool numeroEnUnaLlamada(const TContextoNumeracion &ctx, const TRComprobante &comp, bool nroDado)
 {
     const quint8 tipo = comp.TipoComprobante;
-    return !nroDado && tipo != 105 && !(ctx.esQuarvel && tipo == 90);
+    return !nroDado && tipo != TipoCmp::RetencionIBPagos
+        && !(ctx.esQuarvel && tipo == TipoCmp::ReciboX);
 }
 
 enum class TNumerado { Numerado, NumeroExistente };
@@ -600,7 +596,8 @@ TResultadoNumerado guardarNumeroAlFinal(platform::Connection *c, const TContexto
 bool NumeraDesdeNumerador(const TRComprobante &comp)
 {
     return !comp.EsFE && !EsTipoRecibido(comp.TipoComprobante)
-        && comp.NroComprobante.trimmed().isEmpty() && comp.TipoComprobante != 105;
+        && comp.NroComprobante.trimmed().isEmpty()
+        && comp.TipoComprobante != TipoCmp::RetencionIBPagos;
 }
 
 TFaltaNumerador AsegurarNumeradores(
@@ -637,7 +634,8 @@ TFaltaNumerador AsegurarNumeradores(
             ptoVta)
             .toLongLong()
         == 0)
-        ejecutar(c, { QStringLiteral("CALL InicNumeradoresComprobantes(:ptovta)") }, ptoVta);
+        EjecutarEnUnidad(
+            c, { QStringLiteral("CALL InicNumeradoresComprobantes(:ptovta)") }, ptoVta);
     QStringList lista;
     for (int t : tipos)
         lista << QString::number(t);
@@ -657,7 +655,7 @@ TFaltaNumerador AsegurarNumeradores(
                 faltan << QString::number(t);
     }
     if (!faltan.isEmpty())
-        ejecutar(c,
+        EjecutarEnUnidad(c,
             { QStringLiteral("INSERT INTO NumeradoresComprobantes (Id_PtoVta, Tipo, Nombre, "
                              "NombreAbreviado, Activo, Grupo)"),
                 QStringLiteral(
@@ -683,12 +681,7 @@ TResultadoNumerado GuardarComprobanteNumerado(platform::Connection *c,
     if (altaCompletada)
         *altaCompletada = false;
     const QString nroPrevio = comp.NroComprobante;
-    // A quantity that is no number refuses the save before anything is written.
-    QString textoStock;
-    if (!stock.isEmpty() && !TextoMovimientosStock(stock, textoStock)) {
-        comp.IdComprobante = 0;
-        return TResultadoNumerado::HijosRechazados;
-    }
+    const QString textoStock = TextoMovimientosStock(stock);
     // Whatever undoes the save also gives the record back its own number and no id.
     const auto deshacer = [&] {
         comp.IdComprobante = 0;
@@ -696,6 +689,10 @@ TResultadoNumerado GuardarComprobanteNumerado(platform::Connection *c,
     };
     // A unit of the caller's cannot be run again: only a save of its own is retried.
     const bool propia = platform::UnitOfWork::depth(c->sqlDatabase()) == 0;
+    // A caller's read-committed unit without table locks takes the numerator rows as a save of
+    // its own does: its rollback gives the number back.
+    const bool filasDelLlamador
+        = !propia && platform::isReadCommittedWithoutLocks(c->sqlDatabase());
     // Child rows that take rows in another order than concurrent saves (articles of the lines
     // in another order) can lose deadlock after deadlock under load: after a few, the save
     // takes the table locks, which no row lock can cross, when the caller listed the child
@@ -704,8 +701,18 @@ TResultadoNumerado GuardarComprobanteNumerado(platform::Connection *c,
     for (int intento = 1;; ++intento) {
         bool completada = false;
         try {
-            const bool conFilas = propia && (intento <= kIntentosConFilas || !bloqueoPosible);
-            const TVia via = viaDeGrabacion(c, ctx, comp, conFilas, intento > 1);
+            const bool conFilas
+                = filasDelLlamador || (propia && (intento <= kIntentosConFilas || !bloqueoPosible));
+            const TVia via
+                = viaDeGrabacion(c, ctx, comp, conFilas, intento > 1 || filasDelLlamador);
+            // No table lock can be taken inside that unit, nor numerator rows be made there.
+            if (filasDelLlamador && via == TVia::BajoBloqueo && NumeraDesdeNumerador(comp)) {
+                if (falta)
+                    *falta = comp.IdPtoVta <= 0 ? TFaltaNumerador::PuntoDeVenta
+                                                : TFaltaNumerador::Numerador;
+                deshacer();
+                return TResultadoNumerado::SinNumerador;
+            }
             // A given number that is plainly taken is refused before anything is written.
             if (via == TVia::NumeroAlFinal && !nroPrevio.isEmpty()
                 && !TomarNumero(c, ctx, comp, true, true, rechazo))
@@ -800,25 +807,38 @@ void AvisarFaltaNumerador(TFaltaNumerador falta, const TRComprobante &comp)
     MsjError(texto);
 }
 
-void AvisarNumeroRechazado(const TNumeroRechazado &rechazo)
+QString TextoNumeroRechazado(const TNumeroRechazado &rechazo)
 {
     const QString nombre = GetNombreComprobante(rechazo.tipo);
     const QString nro8 = RellenarIzquierda(rechazo.nro.trimmed(), 8, QLatin1Char('0')).left(8);
     switch (rechazo.chequeo) {
     case TChequeoNumero::Ninguno:
-        return;
+        break;
     case TChequeoNumero::XNro:
-        MsjError(QStringLiteral("Ya exite el comprobante %1 : %2-%3")
-                     .arg(nombre, rechazo.nroPtoVta, nro8));
-        return;
+        return QStringLiteral("Ya exite el comprobante %1 : %2-%3")
+            .arg(nombre, rechazo.nroPtoVta, nro8);
     case TChequeoNumero::XNroLegal:
     case TChequeoNumero::DeEmisor:
-        MsjError(
-            QStringLiteral("Ya existe el comprobante %1 : %2-%3")
-                .arg(nombre, RellenarIzquierda(rechazo.nroPtoVta.trimmed(), 4, QLatin1Char('0')),
-                    nro8));
-        return;
+        return QStringLiteral("Ya existe el comprobante %1 : %2-%3")
+            .arg(nombre, RellenarIzquierda(rechazo.nroPtoVta.trimmed(), 4, QLatin1Char('0')), nro8);
     }
+    return {};
+}
+
+void AvisarNumeroRechazado(const TNumeroRechazado &rechazo)
+{
+    const QString texto = TextoNumeroRechazado(rechazo);
+    if (!texto.isEmpty())
+        MsjError(texto);
+}
+
+bool TomarNumeroConFilas(platform::Connection *c, const TContextoNumeracion &ctx,
+    TRComprobante &comp, bool ptoVtaDado, bool nroDado, TNumeroRechazado &rechazo)
+{
+    // In index order, as every save takes them; read after the lock, the rows are the latest.
+    if (!comp.EsFE)
+        numeradoresPresentes(c, comp.IdPtoVta, tiposSerie(ctx, comp), true);
+    return TomarNumero(c, ctx, comp, ptoVtaDado, nroDado, rechazo);
 }
 
 } // namespace detail

@@ -111,7 +111,14 @@ bool ExisteXNroLegal(platform::Connection *c, qint64 idEntidad, quint8 tipo, qin
 QString ProxNroRetIBProvincia(
     platform::Connection *c, qint64 idEntidad, qint32 idPtoVta, quint8 codigoProvincia);
 
-// The error box of a refused number.
+// TomarNumero inside a caller's read-committed unit without table locks: the series' numerator
+// rows are locked first (SELECT ... FOR UPDATE) and stay locked until that unit ends; its
+// rollback gives the number back.
+bool TomarNumeroConFilas(platform::Connection *c, const TContextoNumeracion &ctx,
+    TRComprobante &comp, bool ptoVtaDado, bool nroDado, TNumeroRechazado &rechazo);
+
+// The text of a refused number (empty when none was refused), and its error box.
+QString TextoNumeroRechazado(const TNumeroRechazado &rechazo);
 void AvisarNumeroRechazado(const TNumeroRechazado &rechazo);
 // The error box of a voucher left unstored for want of a numerator: what to set up.
 void AvisarFaltaNumerador(TFaltaNumerador falta, const TRComprobante &comp);

@@ -4,6 +4,7 @@
 #include "foundation/dtmodescalares.h"
 #include "foundation/kzini.h"
 #include "foundation/mensajes.h"
+#include "foundation/parametrossql.h"
 #include "platform/datagrid.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/query.h"
@@ -73,11 +74,11 @@ TfrmComprobanteDetalle::TfrmComprobanteDetalle(QWidget *owner)
     resize(860, 480);
 }
 
-TImporte TfrmComprobanteDetalle::campo(const char *nombre) const
+TImporte TfrmComprobanteDetalle::importeRenglon(const char *nombre) const
 {
     if (!MyQDetalle->isActive() || MyQDetalle->isEmpty())
         return TImporte();
-    return ImporteCampo(MyQDetalle->fieldByName(QString::fromLatin1(nombre)));
+    return ImporteCampo(*MyQDetalle, nombre);
 }
 
 void TfrmComprobanteDetalle::leer()
@@ -159,19 +160,19 @@ bool TfrmComprobanteDetalle::Abrir(const TRComprobante &comp, bool seleccion, bo
 void TfrmComprobanteDetalle::actualizarPanel()
 {
     const bool mostrar = MuestraPendientes(m_comp.TipoComprobante) && MyQDetalle->isActive()
-        && !MyQDetalle->isEmpty() && campo("Entregado") != campo("Cantidad");
+        && !MyQDetalle->isEmpty() && importeRenglon("Entregado") != importeRenglon("Cantidad");
     PnlPendiente->setVisible(mostrar);
     if (mostrar)
-        EdtPendiente->setText(campo("Pendiente").toStringSistema(2));
+        EdtPendiente->setText(importeRenglon("Pendiente").toStringSistema(2));
     actualizarBoton();
 }
 
 void TfrmComprobanteDetalle::actualizarBoton()
 {
     const auto valor = TImporte::ParseUsuario(EdtPendiente->text());
-    const TImporte maximo = campo("Cantidad") - campo("Entregado");
+    const TImporte maximo = importeRenglon("Cantidad") - importeRenglon("Entregado");
     BtnCambiarPendiente->setEnabled(PnlPendiente->isVisible() && valor && !valor->EsNegativo()
-        && *valor <= maximo && *valor != campo("Pendiente"));
+        && *valor <= maximo && *valor != importeRenglon("Pendiente"));
 }
 
 void TfrmComprobanteDetalle::CambiarPendiente()

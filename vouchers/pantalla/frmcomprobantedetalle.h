@@ -24,6 +24,7 @@ public:
     explicit TfrmComprobanteDetalle(QWidget *owner = nullptr);
 
     platform::Query *MyQDetalle;
+    // Control kinds in the cx/Jv/dx names: Grd grids.
     platform::DataGrid *cxGridDetalle;
     QWidget *PnlPendiente;
     QLineEdit *EdtPendiente;
@@ -44,7 +45,8 @@ private:
     void leer();
     void actualizarPanel();
     void actualizarBoton();
-    TImporte campo(const char *nombre) const;
+    // An amount of the current line; 0 without one.
+    TImporte importeRenglon(const char *nombre) const;
 
     TRComprobante m_comp;
     bool m_seleccion = false;

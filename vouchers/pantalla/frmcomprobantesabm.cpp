@@ -59,7 +59,7 @@ bool yaAbierto(qint32 id)
     return false;
 }
 
-QLineEdit *campo(QWidget *padre, const char *nombre)
+QLineEdit *campoLectura(QWidget *padre, const char *nombre)
 {
     auto *e = new QLineEdit(padre);
     e->setObjectName(QLatin1String(nombre));
@@ -70,7 +70,7 @@ QLineEdit *campo(QWidget *padre, const char *nombre)
 
 QLineEdit *campoImporte(QWidget *padre, const char *nombre)
 {
-    QLineEdit *e = campo(padre, nombre);
+    QLineEdit *e = campoLectura(padre, nombre);
     e->setAlignment(Qt::AlignRight);
     return e;
 }
@@ -115,14 +115,15 @@ void mostrarColumnas(platform::DataGrid *g, platform::Query *q,
     g->horizontalHeader()->setStretchLastSection(true);
 }
 
-QString texto(const platform::Query *q, const char *nombre)
+// What the current row's column shows; empty without a row (no voucher on screen).
+QString textoMostrado(const platform::Query *q, const char *nombre)
 {
     const platform::Field *f
         = q->isActive() && !q->isEmpty() ? q->findField(QLatin1String(nombre)) : nullptr;
     return f ? f->displayText().trimmed() : QString();
 }
 
-TImporte importe(const platform::Query *q, const char *nombre)
+TImporte importeMostrado(const platform::Query *q, const char *nombre)
 {
     const platform::Field *f
         = q->isActive() && !q->isEmpty() ? q->findField(QLatin1String(nombre)) : nullptr;
@@ -223,39 +224,26 @@ void TFrmComprobantesABM::construir()
     PageControl->addTab(TabImputaciones, QStringLiteral("Imputaciones "));
     raiz->addWidget(PageControl, 1);
 
-    auto boton = [this](const char *nombre, const QString &texto) {
-        return CrearBoton(this, nombre, texto);
-    };
-    auto *fila1 = new QHBoxLayout;
-    BtnBuscar = boton("BtnBuscar", QStringLiteral("&Buscar"));
-    BtnTipo = boton("BtnTipo", QStringLiteral("&Tipo"));
-    BtnDetalle = boton("BtnDetalle", QStringLiteral("&Detalle"));
-    BtnFinanciacion = boton("BtnFinanciacion", QStringLiteral("Parámetros Financiación"));
-    BtnAnular = boton("BtnAnular", QStringLiteral("&Anular"));
-    BtnEliminar = boton("BtnEliminar", QStringLiteral("&Eliminar"));
-    BtnCambiarEstado = boton("BtnCambiarEstado", QStringLiteral("Cambiar &Estado"));
-    BtnCambiarSaldo = boton("BtnCambiarSaldo", QStringLiteral("Cambiar &Saldo"));
-    BtnCambiarVendedor = boton("BtnCambiarVendedor", QStringLiteral("Cambiar &Vendedor"));
-    for (QPushButton *b : { BtnBuscar, BtnTipo, BtnDetalle, BtnFinanciacion, BtnAnular, BtnEliminar,
-             BtnCambiarEstado, BtnCambiarSaldo, BtnCambiarVendedor })
-        fila1->addWidget(b);
-    fila1->addStretch(1);
-    raiz->addLayout(fila1);
-    auto *fila2 = new QHBoxLayout;
-    BtnImprimir = boton("BtnImprimir", QStringLiteral("&Imprimir [F7]"));
-    BtnImprimirResumen = boton("BtnImprimirResumen", QStringLiteral("Imprimir Resumen"));
-    BtnEnviarMail = boton("BtnEnviarMail", QStringLiteral("&Enviar por EMail"));
-    BtnEditar = boton("BtnEditar", QStringLiteral("Editar"));
-    BtnExpedicion = boton("BtnExpedicion", QStringLiteral("Expedición"));
-    BtnAsiento = boton("BtnAsiento", QStringLiteral("Generar Asiento Contable"));
-    BtnPami = boton("BtnPami", QStringLiteral("Exportar al PAMI"));
-    BtnConstatar = boton("BtnConstatar", QStringLiteral("WSConstatar"));
-    BtnComisionManual = boton("BtnComisionManual", QStringLiteral("Comisión Manual"));
-    for (QPushButton *b : { BtnImprimir, BtnImprimirResumen, BtnEnviarMail, BtnEditar,
-             BtnExpedicion, BtnAsiento, BtnPami, BtnConstatar, BtnComisionManual })
-        fila2->addWidget(b);
-    fila2->addStretch(1);
-    raiz->addLayout(fila2);
+    raiz->addLayout(CrearFilaBotones(this,
+        { { BtnBuscar, "BtnBuscar", QStringLiteral("&Buscar") },
+            { BtnTipo, "BtnTipo", QStringLiteral("&Tipo") },
+            { BtnDetalle, "BtnDetalle", QStringLiteral("&Detalle") },
+            { BtnFinanciacion, "BtnFinanciacion", QStringLiteral("Parámetros Financiación") },
+            { BtnAnular, "BtnAnular", QStringLiteral("&Anular") },
+            { BtnEliminar, "BtnEliminar", QStringLiteral("&Eliminar") },
+            { BtnCambiarEstado, "BtnCambiarEstado", QStringLiteral("Cambiar &Estado") },
+            { BtnCambiarSaldo, "BtnCambiarSaldo", QStringLiteral("Cambiar &Saldo") },
+            { BtnCambiarVendedor, "BtnCambiarVendedor", QStringLiteral("Cambiar &Vendedor") } }));
+    raiz->addLayout(CrearFilaBotones(this,
+        { { BtnImprimir, "BtnImprimir", QStringLiteral("&Imprimir [F7]") },
+            { BtnImprimirResumen, "BtnImprimirResumen", QStringLiteral("Imprimir Resumen") },
+            { BtnEnviarMail, "BtnEnviarMail", QStringLiteral("&Enviar por EMail") },
+            { BtnEditar, "BtnEditar", QStringLiteral("Editar") },
+            { BtnExpedicion, "BtnExpedicion", QStringLiteral("Expedición") },
+            { BtnAsiento, "BtnAsiento", QStringLiteral("Generar Asiento Contable") },
+            { BtnPami, "BtnPami", QStringLiteral("Exportar al PAMI") },
+            { BtnConstatar, "BtnConstatar", QStringLiteral("WSConstatar") },
+            { BtnComisionManual, "BtnComisionManual", QStringLiteral("Comisión Manual") } }));
     auto *fila3 = new QHBoxLayout;
     const TBotonesRegistro nav = CrearBotonesRegistro(this, fila3);
     BtnPrimero = nav.Primero;
@@ -263,8 +251,8 @@ void TFrmComprobantesABM::construir()
     BtnSiguiente = nav.Siguiente;
     BtnUltimo = nav.Ultimo;
     fila3->addStretch(1);
-    BtnVolver = boton("BtnVolver", QStringLiteral("&Volver"));
-    BtnSalir = boton("BtnSalir", QStringLiteral("&Salir"));
+    BtnVolver = CrearBoton(this, "BtnVolver", QStringLiteral("&Volver"));
+    BtnSalir = CrearBoton(this, "BtnSalir", QStringLiteral("&Salir"));
     fila3->addWidget(BtnVolver);
     fila3->addWidget(BtnSalir);
     raiz->addLayout(fila3);
@@ -286,17 +274,17 @@ QWidget *TFrmComprobantesABM::construirCabecera()
     auto *g = new QGridLayout(cab);
     g->setContentsMargins(0, 0, 0, 0);
     auto etiqueta = [cab](const QString &t) { return new QLabel(t, cab); };
-    EdtTipo = campo(cab, "EdtTipo");
-    EdtNumero = campo(cab, "EdtNumero");
-    EdtFecha = campo(cab, "EdtFecha");
-    EdtHora = campo(cab, "EdtHora");
-    EdtVence = campo(cab, "EdtVence");
-    EdtEstado = campo(cab, "EdtEstado");
+    EdtTipo = campoLectura(cab, "EdtTipo");
+    EdtNumero = campoLectura(cab, "EdtNumero");
+    EdtFecha = campoLectura(cab, "EdtFecha");
+    EdtHora = campoLectura(cab, "EdtHora");
+    EdtVence = campoLectura(cab, "EdtVence");
+    EdtEstado = campoLectura(cab, "EdtEstado");
     EdtEstado->setAutoFillBackground(true);
     LblFechaPago = etiqueta(QStringLiteral("Fecha Pago"));
-    EdtFechaPago = campo(cab, "EdtFechaPago");
+    EdtFechaPago = campoLectura(cab, "EdtFechaPago");
     LblFechaLIva = etiqueta(QStringLiteral("Fecha L.IVA"));
-    EdtFechaLIva = campo(cab, "EdtFechaLIva");
+    EdtFechaLIva = campoLectura(cab, "EdtFechaLIva");
     BtnFechaLIva = CrearBoton(cab, "BtnFechaLIva", QStringLiteral("..."));
     BtnFechaLIva->setToolTip(QStringLiteral("Cambiar fecha Libro de IVA"));
     BtnFechaLIva->setStatusTip(QStringLiteral("Cambiar fecha Libro de IVA"));
@@ -317,9 +305,9 @@ QWidget *TFrmComprobantesABM::construirCabecera()
     g->addWidget(LblFechaPago, f, 6);
     g->addWidget(EdtFechaPago, f, 7);
     ++f;
-    EdtEmpresa = campo(cab, "EdtEmpresa");
-    EdtCuit = campo(cab, "EdtCuit");
-    EdtCondIVA = campo(cab, "EdtCondIVA");
+    EdtEmpresa = campoLectura(cab, "EdtEmpresa");
+    EdtCuit = campoLectura(cab, "EdtCuit");
+    EdtCondIVA = campoLectura(cab, "EdtCondIVA");
     g->addWidget(etiqueta(QStringLiteral("Empresa")), f, 0);
     g->addWidget(EdtEmpresa, f, 1, 1, 3);
     g->addWidget(etiqueta(QStringLiteral("CUIT/Doc.")), f, 4);
@@ -336,7 +324,7 @@ QWidget *TFrmComprobantesABM::construirCabecera()
     PnlDivisa->setObjectName(QStringLiteral("PnlDivisa"));
     auto *div = new QHBoxLayout(PnlDivisa);
     div->setContentsMargins(0, 0, 0, 0);
-    EdtDivisa = campo(PnlDivisa, "EdtDivisa");
+    EdtDivisa = campoLectura(PnlDivisa, "EdtDivisa");
     EdtCotizacion = campoImporte(PnlDivisa, "EdtCotizacion");
     div->addWidget(new QLabel(QStringLiteral("Divisa"), PnlDivisa));
     div->addWidget(EdtDivisa);
@@ -351,7 +339,7 @@ QWidget *TFrmComprobantesABM::construirCabecera()
     ven->setContentsMargins(0, 0, 0, 0);
     LblVendedor = new QLabel(QStringLiteral("Vendedor"), PnlVendedor);
     LblVendedor->setObjectName(QStringLiteral("LblVendedor"));
-    EdtVendedor = campo(PnlVendedor, "EdtVendedor");
+    EdtVendedor = campoLectura(PnlVendedor, "EdtVendedor");
     EdtPorcComision = campoImporte(PnlVendedor, "EdtPorcComision");
     EdtImporteComision = campoImporte(PnlVendedor, "EdtImporteComision");
     ven->addWidget(LblVendedor);
@@ -366,20 +354,20 @@ QWidget *TFrmComprobantesABM::construirCabecera()
     PnlConcepto->setObjectName(QStringLiteral("PnlConcepto"));
     auto *con = new QHBoxLayout(PnlConcepto);
     con->setContentsMargins(0, 0, 0, 0);
-    EdtConcepto = campo(PnlConcepto, "EdtConcepto");
+    EdtConcepto = campoLectura(PnlConcepto, "EdtConcepto");
     con->addWidget(new QLabel(QStringLiteral("Concepto"), PnlConcepto));
     con->addWidget(EdtConcepto, 1);
     g->addWidget(PnlConcepto, f, 0, 1, 8);
     ++f;
 
-    EdtResponsable = campo(cab, "EdtResponsable");
+    EdtResponsable = campoLectura(cab, "EdtResponsable");
     g->addWidget(etiqueta(QStringLiteral("Responsable :")), f, 0);
     g->addWidget(EdtResponsable, f, 1, 1, 3);
     PnlId = new QWidget(cab);
     PnlId->setObjectName(QStringLiteral("PnlId"));
     auto *idl = new QHBoxLayout(PnlId);
     idl->setContentsMargins(0, 0, 0, 0);
-    EdtId = campo(PnlId, "EdtId");
+    EdtId = campoLectura(PnlId, "EdtId");
     idl->addWidget(new QLabel(QStringLiteral("Id.:"), PnlId));
     idl->addWidget(EdtId);
     g->addWidget(PnlId, f, 4, 1, 2);
@@ -600,36 +588,37 @@ void TFrmComprobantesABM::leerCabecera()
 {
     abrirDetalle(MyQCabecera, SqlCabeceraNavegador(), IdActual());
     const platform::Query *c = MyQCabecera;
-    EdtTipo->setText(texto(c, "TipoNombre"));
-    EdtNumero->setText(texto(c, "NroPtoVtaConCeros") + u'-' + texto(c, "NroComprobanteConCeros"));
-    EdtFecha->setText(texto(c, "Fecha"));
-    EdtHora->setText(texto(c, "Hora"));
-    EdtVence->setText(texto(c, "Vence"));
-    EdtEstado->setText(texto(c, "EstadoNombre"));
-    EdtFechaPago->setText(texto(c, "FechaPago"));
-    EdtFechaLIva->setText(texto(c, "FechaLibroIva"));
-    EdtEmpresa->setText(
-        texto(c, "CodigoEmpresa") + QStringLiteral(" - ") + texto(c, "NombreEmpresa"));
-    EdtCuit->setText(texto(c, "NroCuit"));
-    EdtCondIVA->setText(texto(c, "CondIVANombre"));
-    const QString vendedor = texto(c, "CodigoVendedor");
+    EdtTipo->setText(textoMostrado(c, "TipoNombre"));
+    EdtNumero->setText(
+        textoMostrado(c, "NroPtoVtaConCeros") + u'-' + textoMostrado(c, "NroComprobanteConCeros"));
+    EdtFecha->setText(textoMostrado(c, "Fecha"));
+    EdtHora->setText(textoMostrado(c, "Hora"));
+    EdtVence->setText(textoMostrado(c, "Vence"));
+    EdtEstado->setText(textoMostrado(c, "EstadoNombre"));
+    EdtFechaPago->setText(textoMostrado(c, "FechaPago"));
+    EdtFechaLIva->setText(textoMostrado(c, "FechaLibroIva"));
+    EdtEmpresa->setText(textoMostrado(c, "CodigoEmpresa") + QStringLiteral(" - ")
+        + textoMostrado(c, "NombreEmpresa"));
+    EdtCuit->setText(textoMostrado(c, "NroCuit"));
+    EdtCondIVA->setText(textoMostrado(c, "CondIVANombre"));
+    const QString vendedor = textoMostrado(c, "CodigoVendedor");
     EdtVendedor->setText(vendedor.isEmpty()
             ? QString()
-            : vendedor + QStringLiteral(" - ") + texto(c, "VendedorNombre"));
-    EdtPorcComision->setText(mascara(importe(c, "PorcComisionVendedor")));
-    EdtImporteComision->setText(mascara(importe(c, "ImporteComisionVendedor")));
-    EdtConcepto->setText(texto(c, "Concepto"));
-    EdtResponsable->setText(texto(c, "Usuario"));
-    EdtId->setText(texto(c, "Id_Comprobante"));
-    EdtNetoNoGravado->setText(mascara(importe(c, "NetoNoGravado")));
-    EdtNetoGravado->setText(mascara(importe(c, "NetoGravado")));
-    EdtSubTotal->setText(mascara(importe(c, "SubTotal")));
-    EdtTotalIVA->setText(mascara(importe(c, "Iva")));
+            : vendedor + QStringLiteral(" - ") + textoMostrado(c, "VendedorNombre"));
+    EdtPorcComision->setText(mascara(importeMostrado(c, "PorcComisionVendedor")));
+    EdtImporteComision->setText(mascara(importeMostrado(c, "ImporteComisionVendedor")));
+    EdtConcepto->setText(textoMostrado(c, "Concepto"));
+    EdtResponsable->setText(textoMostrado(c, "Usuario"));
+    EdtId->setText(textoMostrado(c, "Id_Comprobante"));
+    EdtNetoNoGravado->setText(mascara(importeMostrado(c, "NetoNoGravado")));
+    EdtNetoGravado->setText(mascara(importeMostrado(c, "NetoGravado")));
+    EdtSubTotal->setText(mascara(importeMostrado(c, "SubTotal")));
+    EdtTotalIVA->setText(mascara(importeMostrado(c, "Iva")));
     const TImporte otros = GetTotalOtrosTributos(IdActual());
     EdtOtrosTributos->setText(mascara(otros));
     EdtTotalOtrosTributos->setText(mascara(otros));
-    EdtTotal->setText(mascara(importe(c, "Total")));
-    EdtSaldo->setText(mascara(importe(c, "Saldo")));
+    EdtTotal->setText(mascara(importeMostrado(c, "Total")));
+    EdtSaldo->setText(mascara(importeMostrado(c, "Saldo")));
     colorearEstado();
 }
 
@@ -698,7 +687,7 @@ void TFrmComprobantesABM::ComprobanteActual()
     PnlDivisa->setVisible(otraDivisa);
     if (otraDivisa) {
         EdtDivisa->setText(GetNombreDivisa(divisa.at(0)));
-        const TImporte cot = importe(MyQListado, "CotizacionDivisa");
+        const TImporte cot = importeMostrado(MyQListado, "CotizacionDivisa");
         EdtCotizacion->setText(cot.toStringSistema(4));
     }
     PnlId->setVisible(
@@ -727,7 +716,7 @@ void TFrmComprobantesABM::ComprobanteActual()
         EdtDescuento->setText(
             GetImporteDescuentoFRM(id).toString(2, TModoRedondeo::MitadAlejandoseDeCero));
     }
-    PnlConcepto->setVisible(!texto(MyQListado, "Concepto").isEmpty());
+    PnlConcepto->setVisible(!textoMostrado(MyQListado, "Concepto").isEmpty());
     aplicarReglas();
 }
 
@@ -869,7 +858,7 @@ template <class F> int conNavegador(int sinMostrar, F &&preparar)
     return preparar(f.get());
 }
 
-int ejecutar(TFrmComprobantesABM *f)
+int mostrarModal(TFrmComprobantesABM *f)
 {
     QPointer<TFrmComprobantesABM> g(f);
     const int r = f->exec();
@@ -901,7 +890,7 @@ int AbrirComprobante(qint32 idComprobante)
             MsjInformacion(QStringLiteral("Comprobante eliminado"));
             return ResultadoNavegador::NoMostrado;
         }
-        return ejecutar(f);
+        return mostrarModal(f);
     });
 }
 
@@ -918,7 +907,7 @@ int MostrarEstadoComprobantes(
         if (MsjConsultaSinResultado(f->MyQListado->recordCount()))
             return ResultadoNavegador::Ninguno;
         f->JvLblTitulo->setText(f->windowTitle());
-        return ejecutar(f);
+        return mostrarModal(f);
     });
 }
 

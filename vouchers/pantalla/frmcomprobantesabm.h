@@ -55,6 +55,7 @@ public:
     platform::Query *MyQTasasIVA;
     platform::Query *MyQOtrosTributos;
 
+    // Control kinds in the cx/Jv/dx names: Lbl labels.
     QLabel *JvLblTitulo;
     QLineEdit *EdtTipo, *EdtNumero, *EdtFecha, *EdtHora, *EdtVence, *EdtEstado;
     QLabel *LblFechaPago;

@@ -12,6 +12,7 @@
 #include "foundation/frmfloatdlg.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/tiposcomprobantenombres.h"
 #include "platform/db/query.h"
 #include "session/permisos.h"
 #include "vouchers/anulacion.h"
@@ -138,7 +139,7 @@ void TFrmComprobantesABM::VerDetalle()
     if (c.IdComprobante == 0)
         return;
     MostrarDetalleComprobante(c);
-    if (TipoActual() == 10 || TiposPedidosPresupuestos.contiene(TipoActual())) {
+    if (TipoActual() == TipoCmp::OrdenCompra || TiposPedidosPresupuestos.contiene(TipoActual())) {
         RefrescarCabecera();
         leerRenglones();
     }
@@ -224,7 +225,8 @@ void TFrmComprobantesABM::CambiarVendedor()
     if (id == 0 || !BtnCambiarVendedor->isVisible() || !TienePermiso(kPermisoCambiarVendedor, true))
         return;
     const quint8 t = quint8(enteroCampo(MyQCabecera, "TipoComprobante"));
-    const bool venta = t == 22 || t == 6 || TiposVentas.contiene(t) || TiposRemitos.contiene(t);
+    const bool venta = t == TipoCmp::Presupuesto || t == TipoCmp::NotaPedido
+        || TiposVentas.contiene(t) || TiposRemitos.contiene(t);
     const bool cobro = TiposCobros.contiene(t);
     if (!venta && !cobro)
         return;

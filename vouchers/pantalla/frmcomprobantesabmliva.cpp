@@ -13,6 +13,7 @@
 #include "foundation/kzstring.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/tiposcomprobantenombres.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "session/permisos.h"
@@ -245,7 +246,7 @@ void TFrmComprobantesABMLIva::AjustarTipo()
     const bool compra = TiposCompras.contiene(tipo);
     CmbPtoVta->setVisible(!compra);
     EdtNroPtoVta->setVisible(compra);
-    const bool hasta = tipo == 2 || TiposLetraB.contiene(tipo);
+    const bool hasta = tipo == TipoCmp::Ticket || TiposLetraB.contiene(tipo);
     LblHasta->setVisible(hasta);
     EdtHasta->setVisible(hasta);
     EdtFechaPago->setEnabled(CmbEstado->currentData().toInt() == Estados::Pago);

@@ -3,6 +3,7 @@
 #include "vouchers/pantalla/frmcomprobantesabmliva.h"
 
 #include "companies/frmempresascodigo.h"
+#include "foundation/controlesform.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/kzconjcodigos.h"
 #include "foundation/kzstring.h"
@@ -64,14 +65,6 @@ QDateEdit *editFecha(QWidget *padre, const char *nombre)
     e->setMaximumDate(QDate(2050, 12, 31));
     e->setSpecialValueText(QStringLiteral(" "));
     return e;
-}
-
-QPushButton *boton(QWidget *padre, const char *nombre, const QString &texto)
-{
-    auto *b = new QPushButton(texto, padre);
-    b->setObjectName(QLatin1String(nombre));
-    b->setAutoDefault(false);
-    return b;
 }
 
 QTableWidget *grilla(QWidget *padre, const char *nombre, const QStringList &columnas)
@@ -154,7 +147,7 @@ void TFrmComprobantesABMLIva::ConstruirInterfaz()
     EdtVence = editFecha(PnlTipo, "EdtVence");
     EdtFechaPago = editFecha(PnlTipo, "EdtFechaPago");
     EdtCAIE = digitos(PnlTipo, "EdtCAIE", 20);
-    BtnComprobarCAE = boton(PnlTipo, "BtnComprobarCAE", QStringLiteral("Comprobar CAE"));
+    BtnComprobarCAE = CrearBoton(PnlTipo, "BtnComprobarCAE", QStringLiteral("Comprobar CAE"));
     int fila = 0;
     const auto par = [&](const QString &t, QWidget *w, int col) {
         gt->addWidget(new QLabel(t, PnlTipo), fila, col);
@@ -184,7 +177,7 @@ void TFrmComprobantesABMLIva::ConstruirInterfaz()
     PnlEmpresa = new QGroupBox(QStringLiteral("Empresa"), this);
     auto *ge = new QGridLayout(PnlEmpresa);
     EdtCodigoEmpresa = edit(PnlEmpresa, "EdtCodigoEmpresa", 10);
-    BtnEmpresa = boton(PnlEmpresa, "BtnEmpresa", QStringLiteral("..."));
+    BtnEmpresa = CrearBoton(PnlEmpresa, "BtnEmpresa", QStringLiteral("..."));
     EdtNombre = edit(PnlEmpresa, "EdtNombre", 40);
     EdtCUIT = digitos(PnlEmpresa, "EdtCUIT", 20);
     EdtDireccion = edit(PnlEmpresa, "EdtDireccion", 40);
@@ -237,15 +230,15 @@ void TFrmComprobantesABMLIva::ConstruirInterfaz()
     PnlNavegacion = new QWidget(this);
     auto *hn = new QHBoxLayout(PnlNavegacion);
     hn->setContentsMargins(0, 0, 0, 0);
-    BtnPrimero = boton(PnlNavegacion, "BtnPrimero", QStringLiteral("|<"));
-    BtnAnterior = boton(PnlNavegacion, "BtnAnterior", QStringLiteral("<"));
-    BtnSiguiente = boton(PnlNavegacion, "BtnSiguiente", QStringLiteral(">"));
-    BtnUltimo = boton(PnlNavegacion, "BtnUltimo", QStringLiteral(">|"));
+    BtnPrimero = CrearBoton(PnlNavegacion, "BtnPrimero", QStringLiteral("|<"));
+    BtnAnterior = CrearBoton(PnlNavegacion, "BtnAnterior", QStringLiteral("<"));
+    BtnSiguiente = CrearBoton(PnlNavegacion, "BtnSiguiente", QStringLiteral(">"));
+    BtnUltimo = CrearBoton(PnlNavegacion, "BtnUltimo", QStringLiteral(">|"));
     for (QPushButton *b : { BtnPrimero, BtnAnterior, BtnSiguiente, BtnUltimo })
         hn->addWidget(b);
     derecha->addWidget(PnlNavegacion);
-    BtnBuscar = boton(this, "BtnBuscar", QStringLiteral("&Buscar [F4]"));
-    BtnFiltrar = boton(this, "BtnFiltrar", QStringLiteral("&Filtrar por Tipo"));
+    BtnBuscar = CrearBoton(this, "BtnBuscar", QStringLiteral("&Buscar [F4]"));
+    BtnFiltrar = CrearBoton(this, "BtnFiltrar", QStringLiteral("&Filtrar por Tipo"));
     derecha->addWidget(BtnBuscar);
     derecha->addWidget(BtnFiltrar);
     derecha->addStretch();
@@ -264,15 +257,15 @@ void TFrmComprobantesABMLIva::ConstruirInterfaz()
     GrdDetalle = grilla(this, "GrdDetalle",
         { QStringLiteral("Cod.Art."), QStringLiteral("Descripcion"), QStringLiteral("Cantidad"),
             QStringLiteral("P.Unit."), QStringLiteral("Total") });
-    BtnNuevaTasa = boton(this, "BtnNuevaTasa", QStringLiteral("&Nuevo"));
-    BtnEliminaTasa = boton(this, "BtnEliminaTasa", QStringLiteral("&Eliminar"));
-    BtnNuevaPercepcion = boton(this, "BtnNuevaPercepcion", QStringLiteral("&Nuevo"));
-    BtnEliminaPercepcion = boton(this, "BtnEliminaPercepcion", QStringLiteral("&Eliminar"));
-    BtnNuevoConcepto = boton(this, "BtnNuevoConcepto", QStringLiteral("&Nuevo"));
-    BtnEliminaConcepto = boton(this, "BtnEliminaConcepto", QStringLiteral("&Eliminar"));
-    BtnNuevoRenglon = boton(this, "BtnNuevoRenglon", QStringLiteral("&Agregar"));
-    BtnEditaRenglon = boton(this, "BtnEditaRenglon", QStringLiteral("&Edita"));
-    BtnEliminaRenglon = boton(this, "BtnEliminaRenglon", QStringLiteral("&Eliminar"));
+    BtnNuevaTasa = CrearBoton(this, "BtnNuevaTasa", QStringLiteral("&Nuevo"));
+    BtnEliminaTasa = CrearBoton(this, "BtnEliminaTasa", QStringLiteral("&Eliminar"));
+    BtnNuevaPercepcion = CrearBoton(this, "BtnNuevaPercepcion", QStringLiteral("&Nuevo"));
+    BtnEliminaPercepcion = CrearBoton(this, "BtnEliminaPercepcion", QStringLiteral("&Eliminar"));
+    BtnNuevoConcepto = CrearBoton(this, "BtnNuevoConcepto", QStringLiteral("&Nuevo"));
+    BtnEliminaConcepto = CrearBoton(this, "BtnEliminaConcepto", QStringLiteral("&Eliminar"));
+    BtnNuevoRenglon = CrearBoton(this, "BtnNuevoRenglon", QStringLiteral("&Agregar"));
+    BtnEditaRenglon = CrearBoton(this, "BtnEditaRenglon", QStringLiteral("&Edita"));
+    BtnEliminaRenglon = CrearBoton(this, "BtnEliminaRenglon", QStringLiteral("&Eliminar"));
     PagTotales->addTab(
         pestania(GrdTasas, { BtnNuevaTasa, BtnEliminaTasa }), QStringLiteral("Tasas IVA"));
     PagTotales->addTab(pestania(GrdPercepciones, { BtnNuevaPercepcion, BtnEliminaPercepcion }),
@@ -285,17 +278,14 @@ void TFrmComprobantesABMLIva::ConstruirInterfaz()
     raiz->addWidget(PagTotales, 1);
 
     // Actions.
-    auto *ha = new QHBoxLayout;
-    BtnNuevo = boton(this, "BtnNuevo", QStringLiteral("&Nuevo [Ins]"));
-    BtnEdita = boton(this, "BtnEdita", QStringLiteral("&Edita"));
-    BtnEliminar = boton(this, "BtnEliminar", QStringLiteral("&Eliminar"));
-    BtnGrabar = boton(this, "BtnGrabar", QStringLiteral("&Grabar [F2]"));
-    BtnCancelar = boton(this, "BtnCancelar", QStringLiteral("&Cancelar"));
-    BtnSalir = boton(this, "BtnSalir", QStringLiteral("&Salir"));
-    ha->addStretch();
-    for (QPushButton *b : { BtnNuevo, BtnEdita, BtnEliminar, BtnGrabar, BtnCancelar, BtnSalir })
-        ha->addWidget(b);
-    raiz->addLayout(ha);
+    raiz->addLayout(CrearFilaBotones(this,
+        { { BtnNuevo, "BtnNuevo", QStringLiteral("&Nuevo [Ins]") },
+            { BtnEdita, "BtnEdita", QStringLiteral("&Edita") },
+            { BtnEliminar, "BtnEliminar", QStringLiteral("&Eliminar") },
+            { BtnGrabar, "BtnGrabar", QStringLiteral("&Grabar [F2]") },
+            { BtnCancelar, "BtnCancelar", QStringLiteral("&Cancelar") },
+            { BtnSalir, "BtnSalir", QStringLiteral("&Salir") } },
+        true));
     Estado = new QStatusBar(this);
     auto *lblModo = new QLabel(Estado);
     lblModo->setObjectName(QStringLiteral("LblModo"));

@@ -36,6 +36,7 @@ public:
     QString WIdsCompIn;
 
     platform::Query *MyQMuestraComprobantes;
+    // Control kinds in the cx/Jv/dx names: Grd grids.
     platform::DataGrid *cxGrdComprobantes;
     QLineEdit *EdtFiltro;
     QLabel *LblSinComprobantes;

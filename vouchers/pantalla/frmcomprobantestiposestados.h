@@ -20,6 +20,7 @@ public:
 
     QGroupBox *GroupBoxTiposComprobantes;
     QListWidget *DBGridTipos;
+    // Control kinds in the cx/Jv/dx names: ChkBx check boxes.
     QCheckBox *cxChkBxAllTypes;
     QGroupBox *GroupBoxGruposComprobantes;
     QRadioButton *RdBtnDeVentas;

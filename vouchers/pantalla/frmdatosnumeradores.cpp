@@ -8,6 +8,7 @@
 #include "foundation/kzwinregentidad.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
+#include "foundation/tiposcomprobantenombres.h"
 #include "platform/db/query.h"
 #include "vouchers/configimpresionptovta.h"
 #include "vouchers/datospuntosdeventa.h"
@@ -400,11 +401,11 @@ void TFrmDatosNumeradores::CargarPtoVta()
         c.copiasLeidas = c.tieneNumerador ? fila->second.second : 0;
         if (c.proxNro) {
             c.proxNro->setValue(int(c.proxNroLeido));
-            c.proxNro->setEnabled(c.tipo != 105 || agenteIB);
+            c.proxNro->setEnabled(c.tipo != TipoCmp::RetencionIBPagos || agenteIB);
         }
         if (c.copias) {
             c.copias->setValue(c.copiasLeidas);
-            c.copias->setEnabled(c.tipo != 105 || agenteIB);
+            c.copias->setEnabled(c.tipo != TipoCmp::RetencionIBPagos || agenteIB);
         }
         if (c.prev)
             c.prev->setChecked(c.tieneNumerador && GetPrnTipoCmpPrev(IdPtoVta, c.tipo));
@@ -448,7 +449,8 @@ void TFrmDatosNumeradores::PrepararBotones()
     const bool agenteIB = EsAgenteRetencionIB();
     const bool imprenta = ClasePtoVta == 1 || ClasePtoVta == 3;
     for (TControlesTipo &c : Tipos) {
-        const bool enSet = Visibles.contiene(c.tipo) && (c.tipo != 105 || agenteIB);
+        const bool enSet
+            = Visibles.contiene(c.tipo) && (c.tipo != TipoCmp::RetencionIBPagos || agenteIB);
         const QString nombre = GetNombreComprobante(c.tipo);
         if (c.prn) {
             c.prn->setEnabled(enSet);
@@ -481,10 +483,12 @@ void TFrmDatosNumeradores::NumeroCambiado(quint8 tipo, bool esCopias)
     if (!ChkMismoNro->isChecked() || ClasePtoVta == 4 || ClasePtoVta == 5)
         return;
     // Invoices, debit and credit notes of one letter (A, B, C; E only its next numbers).
-    static const QList<QList<int>> series { { 12, 15, 18 }, { 13, 16, 19 }, { 14, 17, 20 },
-        { 44, 45, 46 } };
+    using namespace TipoCmp;
+    static const QList<QList<int>> series { { FacturaA, NotaDebitoA, NotaCreditoA },
+        { FacturaB, NotaDebitoB, NotaCreditoB }, { FacturaC, NotaDebitoC, NotaCreditoC },
+        { FacturaE, NotaDebitoE, NotaCreditoE } };
     for (const QList<int> &serie : series) {
-        if (!serie.contains(tipo) || (esCopias && serie.first() == 44))
+        if (!serie.contains(tipo) || (esCopias && serie.first() == TipoCmp::FacturaE))
             continue;
         const TControlesTipo *origen = controles(tipo);
         const int valor = esCopias ? origen->copias->value() : origen->proxNro->value();

@@ -6,6 +6,7 @@
 #include "foundation/dtmodescalares.h"
 #include "foundation/kzfechas.h"
 #include "foundation/mensajes.h"
+#include "foundation/tiposcomprobantenombres.h"
 #include "platform/db/field.h"
 #include "platform/db/table.h"
 #include "session/servicioscondiciones.h"
@@ -138,7 +139,7 @@ bool TFrmDepositosMovimientoEntre::Continuar()
     TServiciosNavegadorComprobantes &n = ServiciosNavegadorComprobantes();
     // Without a layout for the movement the vouchers stay stored and the form stays open.
     if (!n.AbrirFormularioComprobante(
-            false, false, Movimiento.IdPtoVta, 0, TipoComprobanteMovimientoStock))
+            false, false, Movimiento.IdPtoVta, 0, TipoCmp::MovimientoStock))
         return false;
     n.ImprimirComprobante(Movimiento, n.GetOrdenImpresionRenglones());
     return true;

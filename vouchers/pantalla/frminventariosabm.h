@@ -31,6 +31,7 @@ public:
     QLineEdit *EdtResponsable;
     QLineEdit *EdtFiltro;
     platform::Query *MyQInventTMP;
+    // Control kinds in the cx/Jv/dx names: Grd grids.
     platform::DataGrid *cxGrdInventario;
     QLabel *LblSinArticulos;
     QPushButton *BtnPrevisualizar;

@@ -25,6 +25,7 @@ public:
     platform::Query *MyQTipos;
     platform::Query *MyQTalonarios;
     platform::Query *MyQTalComps;
+    // Control kinds in the cx/Jv/dx names: Grd grids.
     platform::DataGrid *cxGrdPtosVtas;
     platform::DataGrid *cxGrdTalonarios;
     platform::DataGrid *cxGrdComprobantes;

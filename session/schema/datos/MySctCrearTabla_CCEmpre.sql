@@ -1,5 +1,7 @@
 -- Cuenta corriente de empresas y saldos por empresa y entidad.
 -- Los saldos van en InnoDB como el diario: así un movimiento deshecho no deja el saldo desfasado.
+-- Una sola fila de saldo por empresa y entidad (clave única): los primeros movimientos de una
+-- empresa grabados a la vez desde dos puestos se suman en la misma fila.
 DROP TABLE IF EXISTS `CCEmpre`;
 DROP TABLE IF EXISTS `CCEmpreInxSaldos`;
 CREATE TABLE `CCEmpre` (
@@ -39,10 +41,11 @@ CREATE TABLE `CCEmpreInxSaldos` (
   `Divisa` CHAR(1) DEFAULT NULL,
   `Saldo` DECIMAL(20,9) DEFAULT NULL,
   `Estado` TINYINT UNSIGNED DEFAULT 20,
-  KEY `Inx1` (`Id_Emp`, `Id_Entidad`)
+  UNIQUE KEY `Inx1` (`Id_Emp`, `Id_Entidad`)
 ) ENGINE=InnoDB DEFAULT CHARACTER SET latin1 COLLATE latin1_spanish_ci;
 
 -- Disparadores y rutinas de estas tablas
 -- #incluir routines/SaldosCCEmpre.sql
 -- #incluir triggers/TrgAfterInsertCCEmpre.sql
 -- #incluir triggers/TrgAfterUpdateCCEmpre.sql
+-- #incluir triggers/TrgAfterDeleteCCEmpre.sql

@@ -1,9 +1,11 @@
 -- Saldo de cuenta corriente de una empresa en una entidad, llevado por los disparadores de
--- CCEmpre: cada movimiento suma su importe (un cambio, la diferencia). La fila del saldo se toma
--- primero (FOR UPDATE): los movimientos de una misma cuenta se encolan en ella, en el orden en que
--- llegan, en vez de leer la cuenta entera y cruzarse con los de otros puestos (volver a sumar
--- todos los movimientos en cada alta terminaba en abrazos mortales). El estado de la fila es el de
--- la cuenta: ningún movimiento lo cambia.
+-- CCEmpre: cada movimiento suma lo que aporta (un cambio, la diferencia; un borrado lo resta).
+-- La fila del saldo se toma primero (el UPDATE la bloquea): los movimientos de una misma cuenta se
+-- encolan en ella, en el orden en que llegan, en vez de volver a sumar la cuenta entera, que puede
+-- leer una foto sin lo que otro puesto acaba de confirmar y cuesta más a medida que la cuenta
+-- crece. La clave única (Id_Emp, Id_Entidad) hace que dos primeros movimientos a la vez den una
+-- sola fila: el segundo espera al primero y le suma lo suyo. El estado de la fila es el de la
+-- cuenta: ningún movimiento lo cambia. Una moneda NULL deja la de la fila (un movimiento que sale).
 DELIMITER $$
 
 DROP PROCEDURE IF EXISTS SumarSaldoCCEmpre$$
@@ -11,18 +13,41 @@ CREATE PROCEDURE SumarSaldoCCEmpre(IN IdEnt BIGINT, IN IdEmp BIGINT, IN Moneda C
                                    IN Importe DECIMAL(20,9))
   MODIFIES SQL DATA
 BEGIN
-  DECLARE vHay INT DEFAULT 0;
-  SELECT COUNT(*) INTO vHay FROM CCEmpreInxSaldos AS S
-   WHERE S.Id_Emp = IdEmp AND S.Id_Entidad = IdEnt FOR UPDATE;
-  IF vHay > 0 THEN
-    UPDATE CCEmpreInxSaldos
-       SET Clase = GetIdClaseEmpresa(IdEmp), Divisa = Moneda, Saldo = IFNULL(Saldo, 0) + Importe
-     WHERE Id_Emp = IdEmp AND Id_Entidad = IdEnt;
-  ELSE
-    -- Empresa creada antes que la entidad: sin esta fila su saldo no se vería nunca.
+  UPDATE CCEmpreInxSaldos
+     SET Clase = GetIdClaseEmpresa(IdEmp), Divisa = IFNULL(Moneda, Divisa),
+         Saldo = IFNULL(Saldo, 0) + Importe
+   WHERE Id_Emp = IdEmp AND Id_Entidad = IdEnt;
+  IF ROW_COUNT() = 0 THEN
+    -- Sin fila (empresa creada antes que la entidad) o sin cambios: la fila nueva nace con todos
+    -- los movimientos de la cuenta, éste incluido; si otro puesto la creó mientras tanto, o ya
+    -- existía, sólo se le suma lo de este movimiento.
     INSERT INTO CCEmpreInxSaldos (Id_Emp, Id_Entidad, Clase, Divisa, Saldo)
-    VALUES (IdEmp, IdEnt, GetIdClaseEmpresa(IdEmp), Moneda, SumaSaldoTotalCCEmpre(IdEnt, IdEmp));
+    VALUES (IdEmp, IdEnt, GetIdClaseEmpresa(IdEmp), Moneda, SumaSaldoTotalCCEmpre(IdEnt, IdEmp))
+    ON DUPLICATE KEY UPDATE Clase = VALUES(Clase), Divisa = IFNULL(Moneda, Divisa),
+      Saldo = IFNULL(Saldo, 0) + Importe;
   END IF;
+END$$
+
+-- Vuelve a calcular los saldos de la empresa en cada entidad desde sus movimientos (para las
+-- verificaciones): toma primero sus filas de saldo, así un movimiento que llega mientras tanto
+-- espera y suma después. Una entidad sin movimientos queda en 0; la que no tenía fila la recibe.
+DROP PROCEDURE IF EXISTS RecalcularSaldosCCEmpre$$
+CREATE PROCEDURE RecalcularSaldosCCEmpre(IN IdEmp BIGINT)
+  MODIFIES SQL DATA
+BEGIN
+  DECLARE vFilas INT DEFAULT 0;
+  SELECT COUNT(*) INTO vFilas FROM CCEmpreInxSaldos WHERE Id_Emp = IdEmp FOR UPDATE;
+  UPDATE CCEmpreInxSaldos AS S
+     SET S.Saldo = SumaSaldoTotalCCEmpre(S.Id_Entidad, IdEmp)
+   WHERE S.Id_Emp = IdEmp;
+  INSERT INTO CCEmpreInxSaldos (Id_Emp, Id_Entidad, Clase, Divisa, Saldo)
+  SELECT IdEmp, C.Id_Entidad, GetIdClaseEmpresa(IdEmp), MAX(C.Divisa),
+         SumaSaldoTotalCCEmpre(C.Id_Entidad, IdEmp)
+    FROM CCEmpre AS C
+   WHERE C.Id_Empresa = IdEmp AND C.Id_Entidad IS NOT NULL
+     AND NOT EXISTS (SELECT 1 FROM CCEmpreInxSaldos AS S
+                      WHERE S.Id_Emp = IdEmp AND S.Id_Entidad = C.Id_Entidad)
+   GROUP BY C.Id_Entidad;
 END$$
 
 DELIMITER ;

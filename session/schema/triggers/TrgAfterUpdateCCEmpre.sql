@@ -13,7 +13,7 @@ BEGIN
   SET vAhora = IF(IFNULL(NEW.Estado NOT IN (3, 22), FALSE), IFNULL(NEW.Importe, 0), 0);
   IF NOT (OLD.Id_Empresa <=> NEW.Id_Empresa) OR NOT (OLD.Id_Entidad <=> NEW.Id_Entidad) THEN
     IF vAntes <> 0 THEN
-      CALL SumarSaldoCCEmpre(OLD.Id_Entidad, OLD.Id_Empresa, OLD.Divisa, -vAntes);
+      CALL SumarSaldoCCEmpre(OLD.Id_Entidad, OLD.Id_Empresa, NULL, -vAntes);
     END IF;
     CALL SumarSaldoCCEmpre(NEW.Id_Entidad, NEW.Id_Empresa, NEW.Divisa, vAhora);
   ELSEIF vAntes <> vAhora OR NOT (OLD.Divisa <=> NEW.Divisa) THEN

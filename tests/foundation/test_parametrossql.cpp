@@ -1,0 +1,119 @@
+// Statements of a unit of work and columns read by name, on the main data module connected to a
+// database of the private server.
+
+#include "foundation/dtmod.h"
+#include "foundation/parametrossql.h"
+#include "platform/db/databaseerror.h"
+#include "platform/db/query.h"
+#include "platform/db/unitofwork.h"
+#include "tests/support/dtmodconnection.h"
+#include "tests/support/testdb.h"
+
+#include <QDate>
+
+namespace {
+
+class ParametrosSqlTest : public testsupport::DatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        exec("CREATE TABLE movimiento (id INT PRIMARY KEY, nombre VARCHAR(20), cantidad BIGINT, "
+             "importe DECIMAL(20,9), dia DATE, momento DATETIME)");
+        ASSERT_NO_FATAL_FAILURE(testsupport::connectDtMod(databaseName()));
+    }
+    void TearDown() override
+    {
+        LiberarDtMod();
+        DatabaseTest::TearDown();
+    }
+    qint64 filas()
+    {
+        return testsupport::firstValue(db(), "SELECT COUNT(*) FROM movimiento")->toLongLong();
+    }
+    static void insertar(int id)
+    {
+        EjecutarEnUnidad({ QStringLiteral("INSERT INTO movimiento (id, dia) VALUES (:id, :dia)") },
+            [id](platform::Query &q) {
+                q.paramByName(QStringLiteral("id")).setAsInteger(id);
+                FechaParam(q.paramByName(QStringLiteral("dia")), QDate());
+            });
+    }
+};
+
+TEST_F(ParametrosSqlTest, RefusedStatementThrowsAndTheUnitLeavesNothing)
+{
+    {
+        platform::UnitOfWork unidad(DtMod->MyConnection->sqlDatabase());
+        ASSERT_TRUE(unidad.isActive());
+        insertar(1);
+        try {
+            insertar(1); // duplicate key
+            ADD_FAILURE() << "a refused statement returned normally";
+        } catch (const platform::DatabaseError &e) {
+            EXPECT_EQ(e.nativeCode(), 1062);
+        }
+        EXPECT_FALSE(unidad.commit());
+    }
+    EXPECT_EQ(filas(), 0);
+
+    // Outside a unit the statement stands; without a connection nothing runs and it still throws.
+    insertar(2);
+    EXPECT_EQ(filas(), 1);
+    EXPECT_TRUE(testsupport::firstValue(db(), "SELECT dia IS NULL FROM movimiento")->toBool());
+    DtMod->MyConnection->close();
+    EXPECT_THROW(insertar(3), platform::DatabaseError);
+}
+
+TEST_F(ParametrosSqlTest, ColumnsReadNullValuesAndNameTheMissingOne)
+{
+    exec("INSERT INTO movimiento VALUES (1, NULL, NULL, NULL, NULL, NULL), "
+         "(2, 'Caja', 30712345678123, -12.345678901, '2024-02-29', '2024-02-29 18:00:00')");
+    auto q = ConsultaDtMod({ QStringLiteral("SELECT * FROM movimiento ORDER BY id") });
+    q->open();
+    struct Fila
+    {
+        QString nombre;
+        qint64 cantidad;
+        QString importe;
+        TDateTime dia, momento;
+    };
+    const TDateTime bisiesto = QDateAFecha(QDate(2024, 2, 29));
+    const Fila esperadas[] = { { {}, 0, QStringLiteral("0"), 0, 0 },
+        { QStringLiteral("Caja"), 30712345678123, QStringLiteral("-12.345678901"), bisiesto,
+            bisiesto + 0.75 } };
+    for (const Fila &e : esperadas) {
+        SCOPED_TRACE(e.nombre.toStdString());
+        EXPECT_EQ(TextoCampo(*q, "nombre"), e.nombre);
+        EXPECT_EQ(EnteroCampo(*q, "cantidad"), e.cantidad);
+        EXPECT_EQ(ImporteCampo(*q, "importe").toString(), e.importe);
+        EXPECT_EQ(FechaCampo(*q, "dia"), e.dia);
+        EXPECT_DOUBLE_EQ(FechaCampo(*q, "momento"), e.momento);
+        q->next();
+    }
+    q->first();
+    q->next();
+    EXPECT_EQ(ImporteCampo(*q, QStringLiteral("importe"), TModoRedondeo::Truncar)
+                  .Redondear(2, TModoRedondeo::Truncar)
+                  .toString(),
+        "-12.34");
+
+    // A missing column says which one, whatever helper reads it.
+    const std::function<void()> lecturas[]
+        = { [&] { TextoCampo(*q, "Nombres"); }, [&] { EnteroCampo(*q, "Nombres"); },
+              [&] { ImporteCampo(*q, "Nombres"); }, [&] { FechaCampo(*q, "Nombres"); } };
+    for (const auto &leer : lecturas) {
+        try {
+            leer();
+            ADD_FAILURE() << "a missing column read without error";
+        } catch (const platform::DatabaseError &e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("'Nombres'")))
+                << e.message().toStdString();
+        }
+    }
+}
+
+} // namespace
