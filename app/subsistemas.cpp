@@ -11,6 +11,7 @@
 #include "invoicing/serviciosfacturacion.h"
 #include "printing/serviciosimpresion.h"
 #include "session/inicio.h"
+#include "taxbooks/serviciosimpuestos.h"
 #include "treasury/serviciostesoreria.h"
 #include "vouchers/dtmodcomprobantes.h"
 #include "vouchers/servicioscomprobantes.h"
@@ -65,6 +66,7 @@ QStringList RegistrarSubsistemas()
         { "FE", RegistrarServiciosFE },
         { "Cuentas", RegistrarServiciosCuentas },
         { "Tesoreria", RegistrarServiciosTesoreria },
+        { "Impuestos", RegistrarServiciosImpuestos },
     };
     QStringList hechos;
     for (const auto &[nombre, registrar] : registros) {

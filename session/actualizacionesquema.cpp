@@ -240,6 +240,30 @@ private:
                                "C.Id_Empresa = S.Id_Emp AND C.Id_Entidad = S.Id_Entidad AND "
                                "C.Estado NOT IN (3, 22))"),
             };
+        // Format names: unique regardless of case. A later duplicate keeps its columns under
+        // its name followed by its id.
+        if (tabla.compare(QLatin1String("libroivaformatos"), Qt::CaseInsensitive) == 0)
+            return {
+                QStringLiteral("UPDATE %1.LibroIvaFormatos AS F JOIN (SELECT "
+                               "UPPER(NombreFormato) AS N, MIN(Id_LibroIVAFormato) AS M FROM "
+                               "%1.LibroIvaFormatos WHERE NombreFormato IS NOT NULL GROUP BY "
+                               "UPPER(NombreFormato) HAVING COUNT(*) > 1) AS D ON "
+                               "UPPER(F.NombreFormato) = D.N AND F.Id_LibroIVAFormato > D.M SET "
+                               "F.NombreFormato = CONCAT(LEFT(F.NombreFormato, 39 - "
+                               "LENGTH(F.Id_LibroIVAFormato)), ' ', F.Id_LibroIVAFormato)"),
+            };
+        // Own codes of the VAT book: one row per entity and system code; the first kept.
+        const std::pair<const char *, const char *> codigos[] = {
+            { "LibroIvaCodCompsCustom", "TipoSistema" },
+            { "LibroIvaCodCondIVACustom", "CodCondIVASistema" },
+            { "LibroIvaTipoDocCustom", "CodTDocSistema" },
+        };
+        for (const auto &[t, sistema] : codigos)
+            if (tabla.compare(QLatin1String(t), Qt::CaseInsensitive) == 0)
+                return { QStringLiteral("DELETE A FROM %1.%2 AS A JOIN %1.%2 AS B ON "
+                                        "A.Id_Entidad = B.Id_Entidad AND A.%3 = B.%3 AND "
+                                        "A.Id_%2 > B.Id_%2")
+                             .arg(QStringLiteral("%1"), QLatin1String(t), QLatin1String(sistema)) };
         return {};
     }
 

@@ -94,7 +94,6 @@ inline constexpr TNoConstruido kLista[] = {
     { "ActCompLIVACompra", 13 },
     { "ActCompLIVAVentas", 13 },
     { "ActCompLIVARecibos", 13 },
-    { "ActCompLIVADefinir", 13 },
     { "ActSiapIBPerEnCompras", 13 },
     { "ActSiapIBPerEnVentas", 13 },
     { "ActSiapIBRetEnPagos", 13 },

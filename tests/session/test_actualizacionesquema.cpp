@@ -93,6 +93,10 @@ TEST_F(ActualizacionEsquemaTest, AnEarlierDatabaseReachesTheCurrentSchemaAndARep
     exec("DELETE FROM CCEmpre WHERE Importe = 40");
     exec("INSERT INTO CCEmpreInxSaldos (Id_Emp, Id_Entidad, Clase, Divisa, Saldo) VALUES "
          "(77, 9, 'C', 'P', 100)");
+    // VAT-book formats named alike in two letter cases, from before names were a unique key.
+    exec("ALTER TABLE LibroIvaFormatos DROP INDEX Inx2, ADD KEY Inx2 (NombreFormato)");
+    exec("INSERT INTO LibroIvaFormatos (Id_LibroIVAFormato, NombreFormato) VALUES "
+         "(4, 'Ventas'), (9, 'VENTAS'), (12, 'Compras')");
     exec("DROP TABLE VehiculosComprobantes");
     exec("DROP TABLE EsquemaVersion");
     EXPECT_FALSE(EsquemaAlDia(db(), base, m_kz));
@@ -101,8 +105,8 @@ TEST_F(ActualizacionEsquemaTest, AnEarlierDatabaseReachesTheCurrentSchemaAndARep
     ASSERT_TRUE(r.Ok) << r.Mensaje.toStdString();
     EXPECT_EQ(r.Tablas, 1);
     EXPECT_EQ(r.Columnas, 2);
-    // The balance rows' key, and ActionsLists' key on the column put back.
-    EXPECT_EQ(r.Claves, 2);
+    // The balance rows' key, the format names' and ActionsLists' key on the column put back.
+    EXPECT_EQ(r.Claves, 3);
     EXPECT_EQ(r.Rutinas, 4);
     EXPECT_EQ(r.Filas, 4);
 
@@ -134,6 +138,9 @@ TEST_F(ActualizacionEsquemaTest, AnEarlierDatabaseReachesTheCurrentSchemaAndARep
     EXPECT_EQ(text("SELECT CONCAT(Saldo) FROM CCEmpreInxSaldos WHERE Id_Emp = 77 AND "
                    "Id_Entidad = 9"),
         "0.000000000");
+    EXPECT_EQ(text("SELECT GROUP_CONCAT(NombreFormato ORDER BY Id_LibroIVAFormato) FROM "
+                   "LibroIvaFormatos"),
+        "Ventas,VENTAS 9,Compras");
     EXPECT_TRUE(EsquemaAlDia(db(), base, m_kz));
     EXPECT_EQ(text("SELECT DATABASE()"), base);
 

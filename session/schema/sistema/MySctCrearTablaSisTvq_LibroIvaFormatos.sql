@@ -204,7 +204,7 @@ CREATE TABLE LibroIvaFormatos (
   Col32_EsImporte BOOL NOT NULL DEFAULT FALSE,
   Col32_Totaliza BOOL NOT NULL DEFAULT FALSE,
   PRIMARY KEY (Id_LibroIVAFormato),
-  KEY Inx2 (NombreFormato)
+  UNIQUE KEY Inx2 (NombreFormato)
 ) ENGINE=InnoDB DEFAULT CHARACTER SET latin1 COLLATE latin1_spanish_ci;
 
 CREATE TABLE LibroIvaCodCompsCustom (
@@ -213,7 +213,7 @@ CREATE TABLE LibroIvaCodCompsCustom (
   TipoSistema TINYINT UNSIGNED,
   CodCustom VARCHAR(20),
   PRIMARY KEY (Id_LibroIvaCodCompsCustom),
-  KEY Inx2 (Id_Entidad, TipoSistema)
+  UNIQUE KEY Inx2 (Id_Entidad, TipoSistema)
 ) ENGINE=InnoDB DEFAULT CHARACTER SET latin1 COLLATE latin1_spanish_ci;
 
 CREATE TABLE LibroIvaCodCondIVACustom (
@@ -222,7 +222,7 @@ CREATE TABLE LibroIvaCodCondIVACustom (
   CodCondIVASistema TINYINT UNSIGNED,
   CodCondIVACustom VARCHAR(20),
   PRIMARY KEY (Id_LibroIvaCodCondIVACustom),
-  KEY Inx2 (Id_Entidad, CodCondIVASistema)
+  UNIQUE KEY Inx2 (Id_Entidad, CodCondIVASistema)
 ) ENGINE=InnoDB DEFAULT CHARACTER SET latin1 COLLATE latin1_spanish_ci;
 
 CREATE TABLE LibroIvaTipoDocCustom (
@@ -231,5 +231,5 @@ CREATE TABLE LibroIvaTipoDocCustom (
   CodTDocSistema TINYINT UNSIGNED,
   CodTDocCustom VARCHAR(20),
   PRIMARY KEY (Id_LibroIvaTipoDocCustom),
-  KEY Inx2 (Id_Entidad, CodTDocSistema)
+  UNIQUE KEY Inx2 (Id_Entidad, CodTDocSistema)
 ) ENGINE=InnoDB DEFAULT CHARACTER SET latin1 COLLATE latin1_spanish_ci;
