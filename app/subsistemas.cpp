@@ -1,5 +1,6 @@
 #include "app/subsistemas.h"
 
+#include "accounting/servicioscontabilidad.h"
 #include "accounts/servicioscuentas.h"
 #include "app/complementos.h"
 #include "articles/dtmodarticulos.h"
@@ -66,6 +67,7 @@ QStringList RegistrarSubsistemas()
         { "FE", RegistrarServiciosFE },
         { "Cuentas", RegistrarServiciosCuentas },
         { "Tesoreria", RegistrarServiciosTesoreria },
+        { "Contabilidad", RegistrarServiciosContabilidad },
         { "Impuestos", RegistrarServiciosImpuestos },
     };
     QStringList hechos;
