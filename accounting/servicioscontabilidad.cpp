@@ -1,17 +1,23 @@
 #include "accounting/servicioscontabilidad.h"
 
+#include "accounting/asientocomprobante.h"
 #include "accounting/dtmodcontab.h"
 #include "accounting/imputaciones.h"
 #include "accounting/pantalla/frmcontabplandecuentasabm.h"
 #include "articles/serviciosexternosarticulos.h"
 #include "companies/serviciosexternosempresas.h"
 #include "vouchers/anulacion.h"
+#include "vouchers/navegadorcomprobantes.h"
 
 void RegistrarServiciosContabilidad()
 {
     // The annulment refuses a voucher that a live journal entry books.
     ServiciosAnulacion().ComprobanteAsentado.provide(
         [](qint32 id) { return ComprobanteAsentado(id); });
+
+    // "Generar Asiento Contable" of the voucher browser books the selected voucher.
+    ServiciosNavegadorComprobantes().GenerarAsientoComprobante.provide(
+        [](const TRComprobante &comp) { GenerarAsientoComprobante(comp); });
 
     // The quick creation of companies and articles asks for the new object's account; the
     // account travels as the text of its id.

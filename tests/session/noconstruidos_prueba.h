@@ -233,7 +233,6 @@ inline constexpr TNoConstruido kLista[] = {
     { "TServiciosExternosEmpresas.MostrarChequesEmpresa", 11 },
     { "TServiciosGrabacionFacturador.GeneraAsientosAuto", 12 },
     { "TServiciosGrabacionFacturador.GenerarAsientoComprobante", 12 },
-    { "TServiciosNavegadorComprobantes.GenerarAsientoComprobante", 12 },
     { "TServiciosExternosArticulos.SeleccionarCodigoArtCOT", 13 },
     { "TServiciosGrabacionFacturador.ImprimirImpagosDeEmpresa", 14 },
     { "TServiciosMuestraComprobantes.ImprimirComprobantesPorIds", 14 },
