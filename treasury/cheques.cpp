@@ -19,6 +19,7 @@ bool CargarCheque(TRCheque &cheque, qint64 idCheque)
         return false;
     cheque.IdCheque = idCheque;
     cheque.Clase = quint8(EnteroCampo(*q, "Clase"));
+    cheque.IdBancoPropio = EnteroCampo(*q, "Id_BancoPropio");
     cheque.CodigoBanco = TextoCampo(*q, "CodigoBanco");
     cheque.Banco = TextoCampo(*q, "Banco");
     cheque.IdPtoVta = qint32(EnteroCampo(*q, "Id_PtoVta"));
@@ -36,6 +37,7 @@ bool CargarCheque(TRCheque &cheque, qint64 idCheque)
     cheque.ImporteTexto = TextoCampo(*q, "ImporteTexto");
     const QString divisa = TextoCampo(*q, "Divisa");
     cheque.Divisa = divisa.isEmpty() ? 0 : divisa.at(0).toLatin1();
+    cheque.Cotizacion = ImporteCampo(*q, "Cotizacion");
     cheque.Estado = quint8(EnteroCampo(*q, "Estado"));
     return true;
 }

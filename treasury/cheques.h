@@ -16,6 +16,7 @@ struct TRCheque
     qint64 IdCheque = 0;
     qint32 IdPtoVta = 0;
     quint8 Clase = 0; // 1: own cheque
+    qint64 IdBancoPropio = 0; // the bank company: an own cheque's account, a received one's bank
     QString CodigoBanco;
     QString Banco;
     TDateTime FechaDeposito = 0;
@@ -31,6 +32,7 @@ struct TRCheque
     TImporte Importe;
     QString ImporteTexto;
     char Divisa = 0;
+    TImporte Cotizacion;
     quint8 Estado = 0;
 };
 

@@ -63,7 +63,6 @@ inline constexpr TNoConstruido kLista[] = {
     { "ActCajaRetiroMoneda", 11 },
     { "ActCajaMuestra", 11 },
     { "ActCajaCierre", 11 },
-    { "ActCajaCierreExterno", 11 },
     { "ActCajaImpGastosXRubro", 11 },
     { "ActCajaImpTtlesXRubro", 11 },
     { "ActCajaImpMovimientos", 11 },

@@ -604,6 +604,7 @@ TEST_F(MenuTest, EveryItemReachesItsRoutineOrSaysItIsNotThereYet)
         { "ActChqNDebitoPorRechazo", "TFrmFacturador" },
         { "ActChqNDebitoCompraPorRechazo", "TFrmFacturador" },
         { "ActCajaCompraExpress", "TFrmEmpresasCodigo" },
+        { "ActCajaCierreExterno", "TFrmDlgFecha" },
     };
 
     CerradorModales cerrador;
