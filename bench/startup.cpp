@@ -8,6 +8,7 @@
 //     bash scripts/bench.sh startup [rounds] [folder of another build's program, to compare]
 
 #include "bench/basebench.h"
+#include "bench/procesos.h"
 #include "session/cuentaconexion.h"
 #include "tests/support/arranqueprueba.h"
 #include "tests/support/testdb.h"
@@ -44,24 +45,22 @@ bool instalar(const QString &archivo, const QString &carpeta)
 }
 
 // Milliseconds from the start of the process to its painted dialog; negative when it printed no
-// mark (its output goes to stderr).
+// mark.
 double medir(
     const QString &programa, const QStringList &argumentos, const QProcessEnvironment &entorno)
 {
-    QProcess p;
-    p.setProcessEnvironment(entorno);
     const long long t0 = ahoraNs();
-    p.start(programa, argumentos);
-    if (!p.waitForFinished(120000)) {
-        p.kill();
-        p.waitForFinished();
+    const auto p = bench::IniciarProceso(programa, argumentos, entorno);
+    QByteArray salida;
+    const bool pintado = bench::EsperarMarca(*p, salida, "pintado ");
+    if (!p->waitForFinished(120000)) {
+        p->kill();
+        p->waitForFinished();
     }
-    const QString salida = QString::fromLocal8Bit(p.readAllStandardOutput());
-    for (const QString &l : salida.split(u'\n'))
-        if (l.startsWith(QLatin1String("pintado ")))
-            return (l.mid(8).toLongLong() - t0) / 1e6;
-    std::fprintf(stderr, "%s: sin marca\n%s\n%s\n", qPrintable(programa), qPrintable(salida),
-        qPrintable(QString::fromLocal8Bit(p.readAllStandardError())));
+    salida += p->readAllStandardOutput();
+    if (pintado && !bench::NumerosTras(salida, "pintado").isEmpty())
+        return (bench::NumerosTras(salida, "pintado").first() - t0) / 1e6;
+    std::fprintf(stderr, "%s: sin marca\n%s\n", qPrintable(programa), salida.constData());
     return -1;
 }
 

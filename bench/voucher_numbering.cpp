@@ -2,13 +2,12 @@
 // index copy written, numerator advanced, commit) against the plain lock-update-unlock of the same
 // rows (LOCK TABLES, read and advance the numerator, insert the header, UNLOCK TABLES, autocommit
 // on), on the same server in the same run, and against the header insert alone; with 1 and with
-// 8 connections. Prints rates and
-// ratios and checks that every number was handed out once; needs the private server's
-// CORVANTA_DB_*.
+// 8 connections, each a process of its own. Prints rates and ratios and checks that every number
+// was handed out once; needs the private server's CORVANTA_DB_*.
 //
 //     build/bench/bench_voucher_numbering [saves]
 
-#include "bench/paralelo.h"
+#include "bench/procesos.h"
 #include "foundation/dtmod.h"
 #include "platform/db/connection.h"
 #include "platform/db/databaseerror.h"
@@ -25,7 +24,10 @@
 #include <QApplication>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -115,6 +117,49 @@ bool plano(platform::Connection &c, int)
     }
 }
 
+using TTrabajo = bool (*)(platform::Connection &, int);
+const std::pair<const char *, TTrabajo> kTrabajos[] = {
+    { "numerado", guardadoNumerado },
+    { "plano", plano },
+    { "cabecera", cabecera },
+};
+
+// A connection of its own (--conexion base work n k total start): items k, k + n, ... below
+// total.
+int conexion(const QStringList &a)
+{
+    TTrabajo trabajo = nullptr;
+    for (const auto &[nombre, t] : kTrabajos)
+        if (a[3] == QLatin1String(nombre))
+            trabajo = t;
+    CrearDtMod();
+    if (!trabajo || !testsupport::openOnTestServer(DtMod->MyConnection, a[2]))
+        return 1;
+    InicializarTiposComprobantes(1, false, true);
+    const int n = a[4].toInt(), total = a[6].toInt();
+    bench::EsperarLargada(a[7]);
+    int fallas = 0;
+    for (int i = a[5].toInt(); i < total; i += n)
+        if (!trabajo(*DtMod->MyConnection, i))
+            ++fallas;
+    bench::AvisarFin(fallas);
+    LiberarDtMod();
+    return 0;
+}
+
+// The work over n connections, each a process; the milliseconds, -1 when an item failed.
+double enProcesos(const QString &base, int n, int total, const char *trabajo)
+{
+    static QTemporaryDir dir;
+    static int corrida = 0;
+    const QString largada = dir.filePath(QStringLiteral("largada%1").arg(corrida++));
+    std::vector<QStringList> argumentos;
+    for (int k = 0; k < n; ++k)
+        argumentos.push_back({ QStringLiteral("--conexion"), base, QString::fromLatin1(trabajo),
+            QString::number(n), QString::number(k), QString::number(total), largada });
+    return bench::CorrerProcesos(argumentos, largada).ms;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -123,6 +168,9 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     testsupport::ArrancarProcesoPrueba();
+    const QStringList args = app.arguments();
+    if (args.size() > 7 && args[1] == QLatin1String("--conexion"))
+        return conexion(args);
     const int total = argc > 1 ? std::max(100, atoi(argv[1])) : 5000;
     if (!testsupport::serverParams().valid()) {
         std::fprintf(stderr, "CORVANTA_DB_HOST/CORVANTA_DB_PORT sin definir\n");
@@ -179,13 +227,13 @@ int main(int argc, char **argv)
     const int conexiones[2] = { 1, 8 };
     for (int k = 0; k < 2; ++k) {
         limpiar();
-        ms[k][0] = bench::EnParalelo(base, conexiones[k], total, guardadoNumerado);
+        ms[k][0] = enProcesos(base, conexiones[k], total, "numerado");
         errores[k][0] = desvios();
         limpiar();
-        ms[k][1] = bench::EnParalelo(base, conexiones[k], total, plano);
+        ms[k][1] = enProcesos(base, conexiones[k], total, "plano");
         errores[k][1] = desvios();
         limpiar();
-        ms[k][2] = bench::EnParalelo(base, conexiones[k], total, cabecera);
+        ms[k][2] = enProcesos(base, conexiones[k], total, "cabecera");
         errores[k][2] = desvios();
     }
 

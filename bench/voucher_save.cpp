@@ -1,89 +1,107 @@
-// The invoicing screen's save of a complete voucher (numbered header and its index copy, 5 lines
-// with their ids read back, 2 VAT rows, a stock movement per line, one unit of work that locks
-// the numerator row for its final statements) against the same rows written by hand, on the same
-// server in the same run, with 1 and 8 connections: "plain" takes the number under a plain table
-// lock and then runs each statement on its own (no checks, no unit: a failure leaves a voucher
-// half written); "plain in one transaction" writes the same statements in one transaction per
-// voucher that takes the numerator row first. Every voucher moves the same five articles, whose
-// row locks a save holds until it commits; a last run gives each connection five articles of its
-// own, as when the workstations sell different things.
-// Prints rates, ratios and the slowest save, and checks numbers, lines and stock afterwards;
-// needs the private server's CORVANTA_DB_* (scripts/bench.sh voucher_save).
+// Vouchers saved per second by 8 workstations through the vouchers' numbered save of a complete
+// voucher (GuardarComprobanteNumerado: each workstation a process of its own with its main data
+// module; a numbered invoice of 3 to 5 lines of articles that keep stock, 2 VAT rows and a stock
+// movement per line, one unit of work that locks the numerator row for its final call) against
+// the rows those saves stored, replayed by 8 other processes with plain client statements in one
+// transaction per voucher that holds the numerator row (bench/reproduccion.h). Three layouts: all
+// workstations on one point of sale; each on a point of sale of its own; each on a point of sale
+// of its own selling its own articles to its own customer (nothing shared). Prints both rates,
+// their ratio, numbers skipped or repeated, and the statements one save sends by the number of
+// lines; needs the private server's CORVANTA_DB_* (scripts/bench.sh voucher_save).
 //
-//     build/bench/bench_voucher_save [saves]
+//     build/bench/bench_voucher_save [vouchers per workstation]
 
 #include "bench/basebench.h"
-#include "bench/paralelo.h"
+#include "bench/reproduccion.h"
+#include "foundation/dtmod.h"
 #include "platform/db/databaseerror.h"
 #include "tests/support/arranqueprueba.h"
-#include "tests/support/testdb.h"
+#include "tests/support/dtmodconnection.h"
+#include "tests/support/sentenciassesion.h"
 #include "tests/vouchers/grabacioncompleta.h"
 #include "vouchers/tiposcomprobantes.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QStringList>
-#include <atomic>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
-// The slowest item of the current run, in microseconds: a save held up by a lock wait shows
-// here long before it shows in a rate.
-std::atomic<qint64> g_maximo { 0 };
+constexpr qint64 kEntidad = grabacion::kEntidad;
 
-bool medido(const std::function<bool()> &trabajo)
+// The first article of workstation p's lines: the five shared ones, or five of its own.
+int primerArticulo(int p, bool propios)
 {
-    QElapsedTimer t;
-    t.start();
-    bool ok = false;
+    return grabacion::kPrimerArticulo + (propios ? 5 * (p + 1) : 0);
+}
+
+// One complete save of `lineas` lines on the workstation's connection; false (told on stderr)
+// when it was not stored.
+bool guardar(platform::Connection *c, int i, int lineas, int articulo, int ptoVta, int empresa)
+{
+    detail::TContextoNumeracion ctx;
+    ctx.idEntidad = kEntidad;
+    ctx.idSucursal = 1;
+    TRComprobante comp = grabacion::plantilla();
+    comp.IdPtoVta = ptoVta;
+    comp.NroPtoVta = QStringLiteral("%1").arg(ptoVta, 4, 10, QLatin1Char('0'));
+    comp.IdEmpresa = empresa;
+    comp.CodigoEmpresa = QStringLiteral("C%1").arg(empresa);
+    comp.NombreEmpresa = QStringLiteral("Cliente %1").arg(empresa);
+    std::vector<TRCompDetalle> renglones(static_cast<size_t>(lineas));
+    const auto hijos = [&](const TRComprobante &guardado) {
+        for (int r = 1; r <= lineas; ++r)
+            grabacion::llenarRenglon(renglones[size_t(r - 1)], guardado, i, r, articulo + r - 1);
+        detail::InsertarRenglonesEn(c, renglones);
+        grabacion::ivaEn(c, guardado.IdComprobante);
+        return true;
+    };
+    QList<TMovimientoStock> movimientos;
+    for (int r = 1; r <= lineas; ++r)
+        movimientos.append(
+            { articulo + r - 1, 0, 0, 0, -TImporte::DesdeTexto(grabacion::cantidad(i, r)) });
+    detail::TNumeroRechazado rechazo;
     try {
-        ok = trabajo();
+        if (detail::GuardarComprobanteNumerado(
+                c, ctx, comp, hijos, grabacion::kTablasHijos, rechazo, movimientos)
+            == detail::TResultadoNumerado::Guardado)
+            return true;
+        std::fprintf(stderr, "no se guardó\n");
     } catch (const platform::DatabaseError &e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
     }
-    const qint64 us = t.nsecsElapsed() / 1000;
-    for (qint64 m = g_maximo.load(); us > m && !g_maximo.compare_exchange_weak(m, us);)
-        ;
-    return ok;
+    return false;
 }
 
-bool completo(platform::Connection &c, int i)
+// A workstation: `cada` saves, the statements of the last one printed.
+int puesto(const QString &base, int cada, int lineas, int articulo, int ptoVta, int empresa,
+    const QString &largada)
 {
-    return medido([&] {
-        TARCompDetalle renglones;
-        return grabacion::guardar(&c, i, renglones) && renglones[4].IdVenta != 0;
-    });
+    testsupport::connectDtMod(base);
+    InicializarTiposComprobantes(1, false, true);
+    platform::Connection *c = DtMod->MyConnection;
+    bench::EsperarLargada(largada);
+    int fallas = 0;
+    for (int i = 0; i < cada; ++i) {
+        const bool contar = i == cada - 1;
+        const std::array<qint64, 7> antes
+            = contar ? testsupport::SentenciasDeSesion(c->sqlDatabase()) : std::array<qint64, 7> {};
+        if (!guardar(c, i, lineas, articulo, ptoVta, empresa))
+            ++fallas;
+        if (contar)
+            testsupport::AvisarSentencias(c->sqlDatabase(), antes,
+                testsupport::firstValue(c->sqlDatabase(),
+                    QStringLiteral("SELECT MAX(Id_Comprobante) FROM Facturas WHERE Id_PtoVta = "
+                                   "%1 AND Id_Empresa = %2")
+                        .arg(ptoVta)
+                        .arg(empresa))
+                    .value_or(0)
+                    .toLongLong());
+    }
+    bench::AvisarFin(fallas);
+    LiberarDtMod();
+    return 0;
 }
-
-// Connection i % 8 of EnParalelo moves articles of its own.
-bool completoArticulosPropios(platform::Connection &c, int i)
-{
-    return medido([&] {
-        TARCompDetalle renglones;
-        return grabacion::guardar(&c, i, renglones, false, 301 + 5 * (i % 8))
-            && renglones[4].IdVenta != 0;
-    });
-}
-
-bool plano(platform::Connection &c, int i)
-{
-    return medido([&] {
-        grabacion::plano(&c, i);
-        return true;
-    });
-}
-
-bool planoEnTransaccion(platform::Connection &c, int i)
-{
-    return medido([&] {
-        grabacion::planoEnTransaccion(&c, i);
-        return true;
-    });
-}
-
-constexpr qint64 kEntidad = grabacion::kEntidad;
-constexpr int kPtoVta = grabacion::kPtoVta;
 
 } // namespace
 
@@ -93,104 +111,43 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     testsupport::ArrancarProcesoPrueba();
-    const int total = argc > 1 ? std::max(100, atoi(argv[1])) : 2000;
+    const QStringList args = app.arguments();
+    // --puesto base cada lineas articulo ptovta empresa largada
+    if (args.size() > 8 && args[1] == QLatin1String("--puesto"))
+        return puesto(args[2], args[3].toInt(), args[4].toInt(), args[5].toInt(), args[6].toInt(),
+            args[7].toInt(), args[8]);
+    if (args.size() > 5 && args[1] == QLatin1String("--plano"))
+        return bench::Replicar(args[2], args[3], args[4].toInt(), args[5]);
+
+    const int cada = argc > 1 ? std::max(5, std::atoi(argv[1])) : 100;
     const QString base = bench::AbrirBaseEmpresa(QStringLiteral("bcompl"));
     if (base.isEmpty())
         return 2;
     QSqlDatabase db = DtMod->MyConnection->sqlDatabase();
     InicializarTiposComprobantes(1, false, true);
-    bench::run(db,
-        QStringLiteral("INSERT INTO PuntosDeVentas (Id_PtoVta, Id_Entidad, NroPtoVta) VALUES "
-                       "(%1, %2, '0001')")
-            .arg(kPtoVta)
-            .arg(kEntidad));
-    bench::run(db, QStringLiteral("CALL InicNumeradoresComprobantes(%1)").arg(kPtoVta));
-
-    QStringList articulos;
-    for (int a = 301; a < 301 + 5 * 8; ++a)
+    QStringList ptos, articulos;
+    for (int p = 0; p < bench::kPuestos; ++p)
+        ptos << QStringLiteral("(%1, %2, '%3')")
+                    .arg(p + 1)
+                    .arg(kEntidad)
+                    .arg(p + 1, 4, 10, QLatin1Char('0'));
+    for (int a = grabacion::kPrimerArticulo; a < primerArticulo(bench::kPuestos, true); ++a)
         articulos << QStringLiteral("(%1, 'A%1')").arg(a);
+    bench::run(db,
+        QStringLiteral("INSERT INTO PuntosDeVentas (Id_PtoVta, Id_Entidad, NroPtoVta) VALUES ")
+            + ptos.join(u','));
+    for (int p = 0; p < bench::kPuestos; ++p)
+        bench::run(db, QStringLiteral("CALL InicNumeradoresComprobantes(%1)").arg(p + 1));
     bench::run(db,
         QStringLiteral("INSERT INTO Articulos (Id_Articulo, Codigo) VALUES ")
             + articulos.join(u','));
-
-    auto limpiar = [&] {
-        for (const char *t : { "Facturas", "ComprobantesINX", "Ventas", "ComprobantesTasasIVA",
-                 "Stock", "StockInx" })
-            bench::run(db, QStringLiteral("TRUNCATE TABLE %1").arg(QString::fromLatin1(t)));
-        bench::run(db, QStringLiteral("UPDATE NumeradoresComprobantes SET ProximoNro = 1"));
-    };
-    // Numbers handed out other than once or skipped, vouchers without their 5 lines, articles
-    // whose balance differs from their movements.
-    auto desvios = [&db, total] {
-        const QString sql = QStringLiteral(
-            "SELECT (%1 - COUNT(DISTINCT NroComprobante)) + (COUNT(*) - %1) + "
-            "SUM(CAST(NroComprobante AS UNSIGNED) > %1) + "
-            "(SELECT %1 - COUNT(*) FROM (SELECT 1 FROM Ventas GROUP BY Id_Comprobante "
-            "HAVING COUNT(*) = 5) AS V) + "
-            "(SELECT COUNT(*) FROM (SELECT Id_Articulo FROM Stock GROUP BY Id_Articulo "
-            "HAVING SUM(StkComp) <> SUM(IF(Activo, Stock, 0))) AS S) FROM Facturas")
-                                .arg(total);
-        return testsupport::firstValue(db, sql).value_or(-1).toLongLong();
-    };
-
-    // Deadlocks the server resolved so far (each one a save undone and run again).
-    auto abrazos = [&db] {
-        return testsupport::firstValue(db,
-            QStringLiteral("SELECT VARIABLE_VALUE FROM information_schema.GLOBAL_STATUS WHERE "
-                           "VARIABLE_NAME = 'INNODB_DEADLOCKS'"))
-            .value_or(0)
-            .toLongLong();
-    };
-    const qint64 abrazosAntes = abrazos();
-
-    // Per connection count: the save, plain, plain in one transaction; their time, faults and
-    // slowest item.
-    constexpr int kLados = 3;
-    const std::function<bool(platform::Connection &, int)> lados[kLados]
-        = { completo, plano, planoEnTransaccion };
-    double ms[2][kLados];
-    qint64 errores[2][kLados];
-    qint64 maximo[2][kLados];
-    const int conexiones[2] = { 1, 8 };
-    auto correr = [&](int n, const std::function<bool(platform::Connection &, int)> &trabajo,
-                      double &t, qint64 &fallas, qint64 &lento) {
-        limpiar();
-        g_maximo = 0;
-        t = bench::EnParalelo(base, n, total, trabajo);
-        fallas = desvios();
-        lento = g_maximo.load();
-    };
-    for (int k = 0; k < 2; ++k)
-        // The plain sides first and last, so that neither side gets the warmer server.
-        for (int l : { 1, 0, 2 })
-            correr(conexiones[k], lados[l], ms[k][l], errores[k][l], maximo[k][l]);
-
-    double propios = 0;
-    qint64 erroresPropios = 0, maximoPropios = 0;
-    correr(8, completoArticulosPropios, propios, erroresPropios, maximoPropios);
-
-    const qint64 abrazosServidor = abrazos() - abrazosAntes;
-    bench::run(db, QStringLiteral("DROP DATABASE `%1`").arg(base));
-    db = QSqlDatabase();
-    LiberarDtMod();
-
-    auto tasa = [total](double m) { return m > 0 ? total / (m / 1000.0) : 0.0; };
-    auto razon = [&](double a, double b) { return a > 0 && b > 0 ? tasa(a) / tasa(b) : 0.0; };
-    std::printf("complete voucher saves: %d per run\n", total);
-    for (int k = 0; k < 2; ++k) {
-        std::printf("%d connection%s: save %.0f/s, plain rows %.0f/s, ratio %.2f; plain rows in "
-                    "one transaction %.0f/s, ratio %.2f (faults: %lld, %lld, %lld)%s\n",
-            conexiones[k], conexiones[k] == 1 ? " " : "s", tasa(ms[k][0]), tasa(ms[k][1]),
-            razon(ms[k][0], ms[k][1]), tasa(ms[k][2]), razon(ms[k][0], ms[k][2]), errores[k][0],
-            errores[k][1], errores[k][2],
-            ms[k][0] < 0 || ms[k][1] < 0 || ms[k][2] < 0 ? " FAILURES" : "");
-        std::printf("    slowest: save %.1f ms, plain %.1f ms, plain in one transaction %.1f ms\n",
-            maximo[k][0] / 1000.0, maximo[k][1] / 1000.0, maximo[k][2] / 1000.0);
-    }
-    std::printf("8 connections, five articles of their own each: save %.0f/s, ratio to the plain "
-                "rows above %.2f (faults: %lld, slowest %.1f ms)%s\n",
-        tasa(propios), razon(propios, ms[1][1]), erroresPropios, maximoPropios / 1000.0,
-        propios < 0 ? " FAILURES" : "");
-    std::printf("deadlocks the server resolved in all runs: %lld\n", abrazosServidor);
+    bench::CorrerDistribuciones(
+        base, cada, "GuardarComprobanteNumerado", [&](int p, const bench::TDistribucion &d) {
+            return QStringList { QStringLiteral("--puesto"), base, QString::number(cada),
+                QString::number(bench::LineasDelPuesto(p)),
+                QString::number(primerArticulo(p, d.nadaCompartido)),
+                QString::number(d.ptoVtaPropio ? p + 1 : 1),
+                QString::number(d.nadaCompartido ? 40 + p : 77) };
+        });
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "companies/padronesservice.h"
 
+#include "foundation/curlbajodemanda.h"
 #include "foundation/kzini.h"
 
 #include <QDate>
@@ -7,7 +8,6 @@
 #include <QHash>
 #include <QUrl>
 #include <QXmlStreamReader>
-#include <curl/curl.h>
 
 namespace {
 
@@ -147,7 +147,10 @@ std::optional<QByteArray> TPadronesService::llamar(
         + operacion.toLatin1() + " xmlns:NS1=\"" + Espacio + "\">" + parametros
         + "</NS1:" + operacion.toLatin1() + "></SOAP-ENV:Body></SOAP-ENV:Envelope>";
 
-    CURL *c = curl_easy_init();
+    const TCurl *k = Curl(&m_error);
+    if (!k)
+        return std::nullopt;
+    CURL *c = k->easy_init();
     if (!c) {
         m_error = QStringLiteral("No se pudo iniciar la conexión HTTP.");
         return std::nullopt;
@@ -156,36 +159,36 @@ std::optional<QByteArray> TPadronesService::llamar(
     const QByteArray accion
         = QByteArray("SOAPAction: \"") + Espacio + '#' + operacion.toLatin1() + '"';
     curl_slist *cabeceras = nullptr;
-    cabeceras = curl_slist_append(cabeceras, "Content-Type: text/xml; charset=utf-8");
-    cabeceras = curl_slist_append(cabeceras, accion.constData());
+    cabeceras = k->slist_append(cabeceras, "Content-Type: text/xml; charset=utf-8");
+    cabeceras = k->slist_append(cabeceras, accion.constData());
     QByteArray cuerpo;
     char errbuf[CURL_ERROR_SIZE] = {};
-    curl_easy_setopt(c, CURLOPT_URL, direccion.constData());
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_POST, 1L);
-    curl_easy_setopt(c, CURLOPT_POSTFIELDS, sobre.constData());
-    curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(sobre.size()));
-    curl_easy_setopt(c, CURLOPT_HTTPHEADER, cabeceras);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    k->easy_setopt(c, CURLOPT_URL, direccion.constData());
+    k->easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    k->easy_setopt(c, CURLOPT_POST, 1L);
+    k->easy_setopt(c, CURLOPT_POSTFIELDS, sobre.constData());
+    k->easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(sobre.size()));
+    k->easy_setopt(c, CURLOPT_HTTPHEADER, cabeceras);
+    k->easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    k->easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    k->easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+    k->easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     const int tiempo = IniFileName.isEmpty()
         ? 0
         : LeerIniInteger(QStringLiteral("Padrones"), QStringLiteral("ServicioTiempo"));
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 10L);
-    curl_easy_setopt(c, CURLOPT_TIMEOUT, long(tiempo > 0 ? tiempo : 30));
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errbuf);
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, acumular);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &cuerpo);
-    const CURLcode rc = curl_easy_perform(c);
+    k->easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 10L);
+    k->easy_setopt(c, CURLOPT_TIMEOUT, long(tiempo > 0 ? tiempo : 30));
+    k->easy_setopt(c, CURLOPT_ERRORBUFFER, errbuf);
+    k->easy_setopt(c, CURLOPT_WRITEFUNCTION, acumular);
+    k->easy_setopt(c, CURLOPT_WRITEDATA, &cuerpo);
+    const CURLcode rc = k->easy_perform(c);
     long estado = 0;
-    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &estado);
-    curl_slist_free_all(cabeceras);
-    curl_easy_cleanup(c);
+    k->easy_getinfo(c, CURLINFO_RESPONSE_CODE, &estado);
+    k->slist_free_all(cabeceras);
+    k->easy_cleanup(c);
     if (rc != CURLE_OK) {
         m_error = QStringLiteral("Sin respuesta del servicio de padrones: ")
-            + QString::fromUtf8(errbuf[0] ? errbuf : curl_easy_strerror(rc));
+            + QString::fromUtf8(errbuf[0] ? errbuf : k->easy_strerror(rc));
         return std::nullopt;
     }
     const LecturaRespuesta r = leerRespuesta(cuerpo, operacion);

@@ -53,31 +53,6 @@ bool retenerBorrador(qint64 idCompTmp)
     return !q.isEmpty();
 }
 
-// The draft records, in the save's own transaction, the voucher it became: whatever the client
-// heard of the commit, the draft tells whether the voucher was stored. The row stays held until
-// the unit ends, as retenerBorrador holds it; false when the draft is gone.
-bool marcarBorrador(qint64 idCompTmp, qint32 idComprobante)
-{
-    platform::Query q(DtMod->MyConnection);
-    q.setSql({ QStringLiteral("UPDATE TMP_Comprobante SET Id_CompGuardado = :comp"),
-        QStringLiteral("WHERE (Id_TmpComp = :id);") });
-    q.paramByName(QStringLiteral("comp")).setAsInteger(idComprobante);
-    q.paramByName(QStringLiteral("id")).setAsInteger(idCompTmp);
-    return q.execSql() > 0;
-}
-
-// The voucher the draft already became (not deleted); 0 when none.
-qint32 comprobanteDelBorrador(qint64 idCompTmp)
-{
-    platform::Query q(DtMod->MyConnection);
-    q.setSql({ QStringLiteral("SELECT F.Id_Comprobante FROM TMP_Comprobante T"),
-        QStringLiteral("  JOIN Facturas F ON F.Id_Comprobante = T.Id_CompGuardado"),
-        QStringLiteral("WHERE (T.Id_TmpComp = :id)AND(F.Estado <> 22)") });
-    q.paramByName(QStringLiteral("id")).setAsInteger(idCompTmp);
-    q.open();
-    return q.isEmpty() ? 0 : qint32(q.field(0).asInteger());
-}
-
 // Whether the draft is there, and the voucher it already became (not deleted; 0 when none).
 bool borradorYSuComprobante(qint64 idCompTmp, qint32 &idComprobante)
 {
@@ -102,7 +77,9 @@ qint32 resultadoIncierto(qint64 idCompTmp)
     if (!c->open())
         return -1;
     try {
-        return comprobanteDelBorrador(idCompTmp);
+        qint32 guardado = 0;
+        borradorYSuComprobante(idCompTmp, guardado);
+        return guardado;
     } catch (const platform::DatabaseError &) {
         return -1;
     }
@@ -259,8 +236,9 @@ struct TFallaUnidad
     QString remitosRechazados; // why a delivery note could not be invoiced
 };
 
-bool guardarEnUnidad(
-    TEdicionComprobante &frm, TRComprobante &comp, bool anulado, TFallaUnidad &falla)
+// numeroEnBorrador: the unit also wrote the number into the draft.
+bool guardarEnUnidad(TEdicionComprobante &frm, TRComprobante &comp, bool anulado,
+    TFallaUnidad &falla, bool &numeroEnBorrador)
 {
     const qint64 idCompTmp = frm.IdCompTmp();
     // The movements come from the draft as it stands; the save records them with its number.
@@ -269,10 +247,23 @@ bool guardarEnUnidad(
     // Built before the unit: the draft's read joins tables under names a save under table locks
     // cannot hold at once with the stock's.
     const QVector<TRCompDetalle> lineas = ArmarRenglonesDesdeTmp(frm, comp);
+    // The articles a sale dates and the draft's number go with the number, in the save's final
+    // call.
+    TCierreGrabacion cierre;
+    // The point of sale's series, read with the draft.
+    if (const platform::Query *leida = detail::TLecturaUnicaBorrador::Cabecera(idCompTmp);
+        leida && leida->fieldByName(QStringLiteral("Id_PtoVta")).asInteger() == comp.IdPtoVta)
+        cierre.mismoNroFactNDebNCre
+            = leida->fieldByName(QStringLiteral("MismoNroFactNDebNCreLeido")).asBoolean();
+    if (!anulado) {
+        cierre.fechaArticulos = FechasArticulosVenta(frm, comp);
+        cierre.idBorrador = idCompTmp;
+    }
     const auto hijos = [&](const TRComprobante &c) {
         falla = {};
-        // A voucher stored annulled leaves the draft unmarked, only held.
-        if (anulado ? !retenerBorrador(idCompTmp) : !marcarBorrador(idCompTmp, c.IdComprobante)) {
+        // A voucher stored annulled leaves the draft unmarked, only held; any other marks it
+        // with the lines' ids below.
+        if (anulado && !retenerBorrador(idCompTmp)) {
             falla.borradorPerdido = true;
             return false;
         }
@@ -286,12 +277,19 @@ bool guardarEnUnidad(
             falla.renglonesRechazados = true;
             return false;
         }
-        EscribirIdsRenglonesTmp(frm, c.IdComprobante);
+        // The draft records, in the save's own transaction, the voucher it became: whatever
+        // the client heard of the commit, the draft tells whether the voucher was stored. Its
+        // row stays held until the unit ends (the purge of another workstation and the heartbeat
+        // wait for the save instead of taking the draft from under it).
+        if (!EscribirIdsRenglonesTmp(frm, c, !anulado)) {
+            falla.borradorPerdido = true;
+            return false;
+        }
         GrabarTasasIVAComprobante(frm, c);
         GrabarOtrosTributosComprobante(frm, c);
         GrabarTablasCalc(c, idCompTmp);
         if (!anulado) {
-            ActualizarArticulosYLotes(frm, c);
+            ActualizarArticulosYLotes(frm, c, false);
             GrabarVehiculosComprobante(frm, c);
             if (!ServiciosGrabacionFacturador().ActualizarEntregadosComprobanteBase(frm, c)) {
                 falla.entregadosRechazados = true;
@@ -320,7 +318,10 @@ bool guardarEnUnidad(
         }
         return !anulado || anularRegistros(c.IdComprobante);
     };
-    return InsertarComprobanteNumerado(comp, hijos, TablasGrabacionFacturador(), stock);
+    const bool guardado
+        = InsertarComprobanteNumerado(comp, hijos, TablasGrabacionFacturador(), stock, &cierre);
+    numeroEnBorrador = cierre.borradorNumerado;
+    return guardado;
 }
 
 } // namespace
@@ -423,6 +424,7 @@ bool GrabarComprobanteFacturador(TEdicionComprobante &frm)
     bool fiscalFallo = false;
     bool impresoFiscal = false;
     bool recuperado = false;
+    bool numeroEnBorrador = false;
     // The draft is read once for the whole save (a fiscal print reads it its own way first).
     std::optional<detail::TLecturaUnicaBorrador> lecturaUnica;
     if (!frm.EsFiscal)
@@ -468,7 +470,7 @@ bool GrabarComprobanteFacturador(TEdicionComprobante &frm)
             ServiciosGrabacionFacturador().PrepararCobroComprobante(frm, comp);
 
         TFallaUnidad falla;
-        if (!guardarEnUnidad(frm, comp, fiscalFallo, falla)) {
+        if (!guardarEnUnidad(frm, comp, fiscalFallo, falla, numeroEnBorrador)) {
             releerBorrador(frm);
             if (falla.borradorPerdido)
                 MsjError(MensajeComprobanteTmpPerdido());
@@ -538,8 +540,12 @@ bool GrabarComprobanteFacturador(TEdicionComprobante &frm)
             + QStringLiteral(". Intente nuevamente."));
         return false;
     }
-    despuesDeGuardar(
-        comp, "la actualización del borrador", [&] { ActualizarNumeroTmp(frm, comp); });
+    despuesDeGuardar(comp, "la actualización del borrador", [&] {
+        if (numeroEnBorrador && !recuperado)
+            ReleerNumeroTmp(frm);
+        else
+            ActualizarNumeroTmp(frm, comp);
+    });
     pasosPosteriores(frm, comp, usaContabilidad);
     mensajeFinal(frm, comp);
     return true;

@@ -29,8 +29,24 @@ constexpr int TributoPercIngBrutos = 2;
 constexpr int TributoPercIVA = 3;
 constexpr int TributoPercGanancias = 4;
 
+// The lines' read (detail::TRenglonesLeidos) answers the shared column readers as a dataset does.
+QString TextoCampo(const detail::TRenglonesLeidos &d, const char *nombre)
+{
+    return d.fieldByName(QString::fromLatin1(nombre)).asString();
+}
+
+qint64 EnteroCampo(const detail::TRenglonesLeidos &d, const char *nombre)
+{
+    return d.fieldByName(QString::fromLatin1(nombre)).asInteger();
+}
+
+TImporte ImporteCampo(const detail::TRenglonesLeidos &d, const char *nombre)
+{
+    return ::ImporteCampo(d.fieldByName(QString::fromLatin1(nombre)));
+}
+
 // The first letter of a currency column; NUL when empty.
-char letra(const platform::Query &q, const char *nombre)
+template <typename Lectura> char letra(const Lectura &q, const char *nombre)
 {
     const QString t = TextoCampo(q, nombre).trimmed();
     return t.isEmpty() ? char(0) : t.at(0).toLatin1();
@@ -171,7 +187,8 @@ struct TLecturaRetenida
 {
     int abiertas = 0;
     qint64 idCompTmp = 0;
-    std::shared_ptr<platform::Query> cabecera, renglones;
+    std::shared_ptr<platform::Query> cabecera;
+    std::shared_ptr<TRenglonesLeidos> renglones;
 };
 
 TLecturaRetenida &retenida()
@@ -187,35 +204,38 @@ void postearBorrador(const TEdicionComprobante &f)
             q->post();
 }
 
-// The read kept for this draft, or a new one (kept when a TLecturaUnicaBorrador is open).
-std::shared_ptr<platform::Query> leerUnaVez(const TEdicionComprobante &f,
-    std::shared_ptr<platform::Query> TLecturaRetenida::*cual, const QStringList &sql)
+std::shared_ptr<platform::Query> leer(const TEdicionComprobante &f, const QStringList &sql)
 {
-    TLecturaRetenida &r = retenida();
-    const bool retener = r.abiertas > 0;
-    if (retener && r.idCompTmp != f.IdCompTmp()) {
-        r = { r.abiertas, f.IdCompTmp(), {}, {} };
-    }
-    if (retener && r.*cual)
-        return r.*cual;
     postearBorrador(f);
     std::shared_ptr<platform::Query> q(ConsultaDtMod(sql).release());
     q->paramByName(QStringLiteral("id")).setAsInteger(f.IdCompTmp());
     q->open();
-    if (retener)
-        r.*cual = q;
     return q;
 }
 
-} // namespace
+// The lines with their article's base article, after what selects them (lines as D).
+const QString kRenglonesYArticulo = QStringLiteral("D.*, A.Id_ArtBase AS IdArtBaseArticulo");
+const QString kArticuloDelRenglon
+    = QStringLiteral("LEFT JOIN Articulos AS A ON (A.Id_Articulo = D.Id_Articulo)");
+const QString kOrdenRenglones = QStringLiteral("ORDER BY D.NroRenglon, D.Id_TmpCompDet");
 
-std::shared_ptr<platform::Query> LeerCabeceraTmp(const TEdicionComprobante &f)
+std::shared_ptr<TRenglonesLeidos> leerRenglones(const TEdicionComprobante &f)
 {
-    if (retenida().abiertas == 0)
-        return leerUnaVez(f, &TLecturaRetenida::cabecera,
-            { QStringLiteral("SELECT * FROM TMP_Comprobante"),
-                QStringLiteral("WHERE (Id_TmpComp = :id) LIMIT 1") });
-    // Read before the save's unit: what it would ask one value at a time comes with the row.
+    return std::make_shared<TRenglonesLeidos>(leer(f,
+        { QStringLiteral("SELECT ") + kRenglonesYArticulo,
+            QStringLiteral("FROM TMP_ComprobanteDetalle AS D"), kArticuloDelRenglon,
+            QStringLiteral("WHERE (D.Id_TmpComp = :id)"), kOrdenRenglones }));
+}
+
+// Inside the save: the header with what the save would ask one value at a time, and the lines,
+// in one query (a row per line, the header's columns first).
+void leerBorradorEntero(const TEdicionComprobante &f)
+{
+    TLecturaRetenida &r = retenida();
+    if (r.idCompTmp != f.IdCompTmp())
+        r = { r.abiertas, f.IdCompTmp(), {}, {} };
+    if (r.cabecera)
+        return;
     const auto filas = [](const char *tabla) {
         return QStringLiteral("(SELECT COUNT(*) FROM %1 AS X WHERE (X.Id_TmpComp = T.Id_TmpComp))")
             .arg(QString::fromLatin1(tabla));
@@ -224,8 +244,10 @@ std::shared_ptr<platform::Query> LeerCabeceraTmp(const TEdicionComprobante &f)
         QStringLiteral("  (SELECT Valor FROM Divisas WHERE (Codigo = 'P')AND(Estado <> 22) LIMIT 1)"
                        " AS CotizacionLocalLeida,"),
         QStringLiteral("  kztables.GetPais(T.Id_Pais) AS PaisLeido,"),
-        QStringLiteral("  EXISTS(SELECT 1 FROM TMP_ComprobanteDetalle AS D WHERE (D.Id_TmpComp = "
-                       "T.Id_TmpComp) AND (D.Id_Articulo <> 0)) AS TieneArticulosLeido,"),
+        QStringLiteral("  (SELECT P.MismoNroFactNDebNCre FROM PuntosDeVentas AS P WHERE "
+                       "(P.Id_PtoVta = T.Id_PtoVta) LIMIT 1) AS MismoNroFactNDebNCreLeido,"),
+        QStringLiteral("  EXISTS(SELECT 1 FROM TMP_ComprobanteDetalle AS X WHERE (X.Id_TmpComp = "
+                       "T.Id_TmpComp) AND (X.Id_Articulo <> 0)) AS TieneArticulosLeido,"),
         filas("TMP_CompOtrosTributos") + QStringLiteral(" AS OtrosTributosLeidos,"),
         filas("TMP_CompDetalleLotes") + QStringLiteral(" AS LotesLeidos,"),
         filas("TMP_CompDetalleLotesSeries") + QStringLiteral(" AS SeriesLeidas,"),
@@ -244,18 +266,85 @@ std::shared_ptr<platform::Query> LeerCabeceraTmp(const TEdicionComprobante &f)
             ", (SELECT SUM(O.Importe) FROM TMP_CompOtrosTributos AS O WHERE "
             "(O.Id_TmpComp = T.Id_TmpComp) AND (O.Id_Tributo = %1)) AS Tributo%1Leido")
                    .arg(t);
-    sql << QStringLiteral("FROM TMP_Comprobante AS T WHERE (T.Id_TmpComp = :id) LIMIT 1");
-    return leerUnaVez(f, &TLecturaRetenida::cabecera, sql);
+    sql << QStringLiteral(", ") + kRenglonesYArticulo << QStringLiteral("FROM TMP_Comprobante AS T")
+        << QStringLiteral("LEFT JOIN TMP_ComprobanteDetalle AS D ON (D.Id_TmpComp = T.Id_TmpComp)")
+        << kArticuloDelRenglon << QStringLiteral("WHERE (T.Id_TmpComp = :id)") << kOrdenRenglones;
+    r.cabecera = leer(f, sql);
+    r.renglones = std::make_shared<TRenglonesLeidos>(r.cabecera);
 }
 
-std::shared_ptr<platform::Query> LeerRenglonesTmp(const TEdicionComprobante &f)
+} // namespace
+
+TRenglonesLeidos::TRenglonesLeidos(std::shared_ptr<platform::Query> q)
+    : m_q(std::move(q))
 {
-    return leerUnaVez(f, &TLecturaRetenida::renglones,
-        { QStringLiteral("SELECT D.*, A.Id_ArtBase AS IdArtBaseArticulo"),
-            QStringLiteral("FROM TMP_ComprobanteDetalle AS D"),
-            QStringLiteral("LEFT JOIN Articulos AS A ON (A.Id_Articulo = D.Id_Articulo)"),
-            QStringLiteral("WHERE (D.Id_TmpComp = :id)"),
-            QStringLiteral("ORDER BY D.NroRenglon, D.Id_TmpCompDet") });
+    // The lines' columns, and those of the read that are not the header's.
+    for (int i = 0; i < m_q->fieldCount(); ++i) {
+        const platform::Field &c = m_q->field(i);
+        const QString nombre = c.name().toLower();
+        const bool deRenglon = c.origin().compare(QLatin1String("D"), Qt::CaseInsensitive) == 0;
+        if (deRenglon
+            || (c.origin().compare(QLatin1String("T"), Qt::CaseInsensitive) != 0
+                && !m_columnas.contains(nombre)))
+            m_columnas.insert(nombre, i);
+    }
+    // A draft without lines gives the header's row alone.
+    const auto id = m_columnas.constFind(QStringLiteral("id_tmpcompdet"));
+    m_filas = m_q->recordCount();
+    if (m_filas == 1 && id != m_columnas.constEnd() && m_q->valueAt(0, *id).isNull())
+        m_filas = 0;
+}
+
+void TRenglonesLeidos::first()
+{
+    m_q->first();
+}
+
+void TRenglonesLeidos::next()
+{
+    m_q->next();
+}
+
+bool TRenglonesLeidos::eof() const
+{
+    return m_filas == 0 || m_q->eof();
+}
+
+const platform::Field &TRenglonesLeidos::fieldByName(const QString &nombre) const
+{
+    const auto i = m_columnas.constFind(nombre.trimmed().toLower());
+    if (i == m_columnas.constEnd())
+        throw platform::DatabaseError(
+            QStringLiteral("No se encontró el campo '%1' en los renglones.").arg(nombre));
+    return m_q->field(*i);
+}
+
+std::shared_ptr<platform::Query> LeerCabeceraTmp(const TEdicionComprobante &f)
+{
+    if (retenida().abiertas == 0)
+        return leer(f,
+            { QStringLiteral("SELECT * FROM TMP_Comprobante"),
+                QStringLiteral("WHERE (Id_TmpComp = :id) LIMIT 1") });
+    leerBorradorEntero(f);
+    return retenida().cabecera;
+}
+
+std::shared_ptr<TRenglonesLeidos> LeerRenglonesTmp(const TEdicionComprobante &f)
+{
+    TLecturaRetenida &r = retenida();
+    if (r.abiertas == 0)
+        return leerRenglones(f);
+    leerBorradorEntero(f);
+    if (!r.renglones)
+        r.renglones = leerRenglones(f);
+    return r.renglones;
+}
+
+void RenglonesTmpCambiados()
+{
+    TLecturaRetenida &r = retenida();
+    if (r.abiertas > 0)
+        r.renglones.reset();
 }
 
 TLecturaUnicaBorrador::TLecturaUnicaBorrador()
@@ -414,6 +503,22 @@ bool ArmarComprobanteDesdeTmp(TEdicionComprobante &ed, TRComprobante &comp, bool
     return resultado;
 }
 
+QList<std::pair<QString, QVariant>> DatosNumeroTmp(const TRComprobante &comp)
+{
+    const auto fechaHora
+        = [](TDateTime f) { return EsFechaVacia(f) ? QVariant() : QVariant(FechaAQDateTime(f)); };
+    const auto dia
+        = [](TDateTime f) { return EsFechaVacia(f) ? QVariant() : QVariant(FechaAQDate(f)); };
+    QList<std::pair<QString, QVariant>> datos { { QStringLiteral("NroPtoVta"),
+                                                    comp.NroPtoVta.left(4) },
+        { QStringLiteral("Numero"), comp.NroComprobante.left(20) },
+        { QStringLiteral("Fecha_y_Hora"), fechaHora(comp.Fecha) },
+        { QStringLiteral("VENCE"), dia(comp.Vence) } };
+    if (!comp.Responsable.trimmed().isEmpty())
+        datos.append({ QStringLiteral("Responsable"), comp.Responsable.left(40) });
+    return datos;
+}
+
 void ActualizarNumeroTmp(TEdicionComprobante &ed, const TRComprobante &comp)
 {
     TEdicionComprobante *f = pantalla(ed);
@@ -423,32 +528,28 @@ void ActualizarNumeroTmp(TEdicionComprobante &ed, const TRComprobante &comp)
     if (cab.isEditing())
         cab.post(); // the screen's own pending edits first
     // One statement, then the screen's row read again.
-    QStringList asignaciones { QStringLiteral("NroPtoVta = :ptovta"),
-        QStringLiteral("Numero = :nro"), QStringLiteral("Fecha_y_Hora = :fecha"),
-        QStringLiteral("VENCE = :vence") };
-    const bool responsable = !comp.Responsable.trimmed().isEmpty();
-    if (responsable)
-        asignaciones << QStringLiteral("Responsable = :responsable");
+    const auto datos = DatosNumeroTmp(comp);
+    QStringList asignaciones;
+    for (const auto &[columna, valor] : datos)
+        asignaciones << columna + QStringLiteral(" = :") + columna;
     auto q = ConsultaDtMod(
         { QStringLiteral("UPDATE TMP_Comprobante SET ") + asignaciones.join(QStringLiteral(", ")),
             QStringLiteral("WHERE (Id_TmpComp = :id)") });
-    const auto p = [&](const char *nombre) -> platform::Param & {
-        return q->paramByName(QString::fromLatin1(nombre));
-    };
-    p("ptovta").setAsString(comp.NroPtoVta.left(4));
-    p("nro").setAsString(comp.NroComprobante.left(20));
-    if (EsFechaVacia(comp.Fecha))
-        p("fecha").setNull();
-    else
-        p("fecha").setAsDateTime(FechaAQDateTime(comp.Fecha));
-    if (EsFechaVacia(comp.Vence))
-        p("vence").setNull();
-    else
-        p("vence").setAsDate(FechaAQDate(comp.Vence));
-    if (responsable)
-        p("responsable").setAsString(comp.Responsable.left(40));
-    p("id").setAsInteger(f->IdCompTmp());
+    for (const auto &[columna, valor] : datos)
+        q->paramByName(columna).setValue(valor);
+    q->paramByName(QStringLiteral("id")).setAsInteger(f->IdCompTmp());
     q->execSql();
+    cab.refresh();
+}
+
+void ReleerNumeroTmp(TEdicionComprobante &ed)
+{
+    TEdicionComprobante *f = pantalla(ed);
+    if (!f)
+        return;
+    platform::Query &cab = *f->MyQCompTMP();
+    if (cab.isEditing())
+        cab.post();
     cab.refresh();
 }
 
@@ -489,7 +590,7 @@ QVector<TRCompDetalle> ArmarRenglonesDesdeTmp(TEdicionComprobante &ed, const TRC
 
     renglones.reserve(q->recordCount());
     for (q->first(); !q->eof(); q->next()) {
-        const platform::Query &d = *q;
+        const detail::TRenglonesLeidos &d = *q;
         TRCompDetalle r = base;
         r.NroDeRenglon = quint16(EnteroCampo(d, "NroRenglon"));
         r.IdArticulo = qint32(EnteroCampo(d, "Id_Articulo"));
@@ -540,7 +641,7 @@ QVector<TRCompDetalle> ArmarRenglonesDesdeTmp(TEdicionComprobante &ed, const TRC
         r.NetoComputable = ImporteCampo(d, "ImporteNetoComputableBase");
         r.NetoNoComputable = ImporteCampo(d, "ImporteNetoNoComputableBase");
         r.Peso = ImporteCampo(d, "Peso");
-        r.AfectoStock = Campo(d, "AfectaStock").asBoolean();
+        r.AfectoStock = d.fieldByName(QStringLiteral("AfectaStock")).asBoolean();
         r.IdDeposito = quint16(EnteroCampo(d, "Id_Deposito"));
         if (notaCredito) {
             r.Cantidad = negativo(r.Cantidad);

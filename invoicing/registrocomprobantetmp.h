@@ -7,12 +7,18 @@
 #include "foundation/importe.h"
 #include "vouchers/registroscomprobantes.h"
 
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QVariant>
 #include <QVector>
 #include <QtGlobal>
 #include <memory>
+#include <utility>
 
 class TEdicionComprobante;
 namespace platform {
+class Field;
 class Query;
 }
 
@@ -27,6 +33,10 @@ bool ArmarComprobanteDesdeTmp(TEdicionComprobante &ed, TRComprobante &comp, bool
 // The draft header takes the stored voucher's point of sale, number, date, due date and
 // responsible (an empty responsible keeps the draft's); posted.
 void ActualizarNumeroTmp(TEdicionComprobante &ed, const TRComprobante &comp);
+// Those columns of the draft's header with the voucher's values.
+QList<std::pair<QString, QVariant>> DatosNumeroTmp(const TRComprobante &comp);
+// The screen's header row read again, after the save's unit wrote them.
+void ReleerNumeroTmp(TEdicionComprobante &ed);
 // One line record per draft line, in line order: every line the draft holds (the screen allows
 // 512), never cut at 128. Empty without lines.
 QVector<TRCompDetalle> ArmarRenglonesDesdeTmp(TEdicionComprobante &ed, const TRComprobante &comp);
@@ -48,9 +58,32 @@ TEdicionComprobante *EdicionConBorrador(TEdicionComprobante &ed);
 // the country's name, whether a line has an article, the other taxes summed by tax and the rows of
 // other taxes, lots, series and vehicles), and every call gets that same read.
 std::shared_ptr<platform::Query> LeerCabeceraTmp(const TEdicionComprobante &f);
+// The draft's lines as read: a cursor over them whose fields are the lines' own columns (inside
+// a TLecturaUnicaBorrador header and lines come in one query, the header's columns first, some
+// of the same names).
+class TRenglonesLeidos
+{
+public:
+    explicit TRenglonesLeidos(std::shared_ptr<platform::Query> q);
+    bool isEmpty() const { return m_filas == 0; }
+    int recordCount() const { return m_filas; }
+    void first();
+    void next();
+    bool eof() const;
+    // The line's column; throws platform::DatabaseError when the lines have none of that name.
+    const platform::Field &fieldByName(const QString &nombre) const;
+
+private:
+    std::shared_ptr<platform::Query> m_q;
+    QHash<QString, int> m_columnas; // lower-case name -> index in the read
+    int m_filas = 0;
+};
 // The draft's lines in line order with their article's base article (IdArtBaseArticulo); inside a
-// TLecturaUnicaBorrador every call gets the same read.
-std::shared_ptr<platform::Query> LeerRenglonesTmp(const TEdicionComprobante &f);
+// TLecturaUnicaBorrador every call gets the same read, the header's.
+std::shared_ptr<TRenglonesLeidos> LeerRenglonesTmp(const TEdicionComprobante &f);
+// Inside a TLecturaUnicaBorrador: the save wrote into the draft's lines after they were read, and
+// the next LeerRenglonesTmp reads them again.
+void RenglonesTmpCambiados();
 
 // While one lives (the save), the draft's header and lines are read once, on first use: open it
 // after the save's own writes into the draft (stock flags, deposits) and before its unit of work,

@@ -243,6 +243,8 @@ void AsignarDepositosTmp(TEdicionComprobante &ed)
         });
     if (!detail::TLecturaUnicaBorrador::Abierta())
         f->MyQCompDetTMP()->refresh();
+    else
+        detail::RenglonesTmpCambiados();
 }
 
 TImporte CantidadReservadaArticulo(TEdicionComprobante &ed, qint64 idArticulo, qint64 idDeposito)
@@ -587,11 +589,13 @@ void ActualizarIdsRenglonesTmp(TEdicionComprobante &ed, std::span<const TRCompDe
     AbrirLotesSeriesRenglon(ed);
 }
 
-void EscribirIdsRenglonesTmp(TEdicionComprobante &ed, qint32 idComprobante)
+bool EscribirIdsRenglonesTmp(
+    TEdicionComprobante &ed, const TRComprobante &comp, bool marcarBorrador)
 {
     TEdicionComprobante *f = pantalla(ed);
+    const qint32 idComprobante = comp.IdComprobante;
     if (!f || idComprobante == 0)
-        return;
+        return true;
     // The draft line of each number (the first, should two share it), from the save's read.
     QMap<qint64, qint64> detPorNumero;
     const auto d = detail::LeerRenglonesTmp(*f);
@@ -601,32 +605,59 @@ void EscribirIdsRenglonesTmp(TEdicionComprobante &ed, qint32 idComprobante)
         if (!detPorNumero.contains(nro) || det < detPorNumero.value(nro))
             detPorNumero.insert(nro, det);
     }
-    if (detPorNumero.isEmpty())
-        return;
+    if (detPorNumero.isEmpty() && !marcarBorrador)
+        return true;
     QStringList dets;
     for (const qint64 det : std::as_const(detPorNumero))
         dets << QString::number(det);
     // Each line takes the first stored row of its number (as they were inserted), and so do
-    // its lots and series.
-    auto q = ConsultaDtMod({ QStringLiteral("UPDATE TMP_ComprobanteDetalle"),
-        QStringLiteral("  JOIN (SELECT NroDeRenglon, MIN(Id_Venta) AS Id FROM Ventas"),
-        QStringLiteral("        WHERE (Id_Comprobante = :comp) GROUP BY NroDeRenglon) AS V"),
-        QStringLiteral("    ON (V.NroDeRenglon = TMP_ComprobanteDetalle.NroRenglon)"),
-        QStringLiteral(
-            "  LEFT JOIN TMP_CompDetalleLotes ON (TMP_CompDetalleLotes.Id_TmpComp = :tmp)"),
-        QStringLiteral(
-            "    AND (TMP_CompDetalleLotes.Id_TmpCompDet = TMP_ComprobanteDetalle.Id_TmpCompDet)"),
-        QStringLiteral("  LEFT JOIN TMP_CompDetalleLotesSeries ON "
-                       "(TMP_CompDetalleLotesSeries.Id_TmpComp = :tmp)"),
-        QStringLiteral("    AND (TMP_CompDetalleLotesSeries.Id_TmpCompDet = "
-                       "TMP_ComprobanteDetalle.Id_TmpCompDet)"),
-        QStringLiteral("SET TMP_ComprobanteDetalle.Id_CompDetalle = V.Id,"),
-        QStringLiteral("    TMP_CompDetalleLotes.Id_CompDetalle = V.Id,"),
-        QStringLiteral("    TMP_CompDetalleLotesSeries.Id_CompDetalle = V.Id"),
-        QStringLiteral("WHERE (TMP_ComprobanteDetalle.Id_TmpComp = :tmp)"),
-        QStringLiteral("  AND (TMP_ComprobanteDetalle.Id_TmpCompDet IN (%1))")
-            .arg(dets.join(u',')) });
+    // its lots and series; a line whose number was not stored keeps its id. The draft's row
+    // comes first (by its name: a save under table locks locks it so): marked, it stays held
+    // until the unit ends.
+    QStringList asignar;
+    // The draft's header also takes what ActualizarNumeroTmp writes, but the number (the
+    // numbering writes it when it draws it).
+    QList<std::pair<QString, QVariant>> datos;
+    if (marcarBorrador) {
+        asignar << QStringLiteral("TMP_Comprobante.Id_CompGuardado = :comp");
+        for (const auto &dato : DatosNumeroTmp(comp))
+            if (dato.first != QLatin1String("Numero")) {
+                asignar << QStringLiteral("TMP_Comprobante.%1 = :%1").arg(dato.first);
+                datos << dato;
+            }
+    }
+    if (!dets.isEmpty())
+        asignar << QStringLiteral("TMP_ComprobanteDetalle.Id_CompDetalle = "
+                                  "IFNULL(V.Id, TMP_ComprobanteDetalle.Id_CompDetalle)")
+                << QStringLiteral("TMP_CompDetalleLotes.Id_CompDetalle = V.Id")
+                << QStringLiteral("TMP_CompDetalleLotesSeries.Id_CompDetalle = V.Id");
+    QStringList sql { QStringLiteral("UPDATE TMP_Comprobante") };
+    if (!dets.isEmpty())
+        sql << QStringLiteral(
+            "  LEFT JOIN TMP_ComprobanteDetalle ON (TMP_ComprobanteDetalle.Id_TmpComp "
+            "= TMP_Comprobante.Id_TmpComp)")
+            << QStringLiteral("    AND (TMP_ComprobanteDetalle.Id_TmpCompDet IN (%1))")
+                   .arg(dets.join(u','))
+            << QStringLiteral("  LEFT JOIN (SELECT NroDeRenglon, MIN(Id_Venta) AS Id FROM Ventas")
+            << QStringLiteral("        WHERE (Id_Comprobante = :comp) GROUP BY NroDeRenglon) AS V")
+            << QStringLiteral("    ON (V.NroDeRenglon = TMP_ComprobanteDetalle.NroRenglon)")
+            << QStringLiteral(
+                   "  LEFT JOIN TMP_CompDetalleLotes ON (TMP_CompDetalleLotes.Id_TmpComp "
+                   "= TMP_Comprobante.Id_TmpComp)")
+            << QStringLiteral("    AND (TMP_CompDetalleLotes.Id_TmpCompDet = "
+                              "TMP_ComprobanteDetalle.Id_TmpCompDet) AND (V.Id IS NOT NULL)")
+            << QStringLiteral(
+                   "  LEFT JOIN TMP_CompDetalleLotesSeries ON "
+                   "(TMP_CompDetalleLotesSeries.Id_TmpComp = TMP_Comprobante.Id_TmpComp)")
+            << QStringLiteral("    AND (TMP_CompDetalleLotesSeries.Id_TmpCompDet = "
+                              "TMP_ComprobanteDetalle.Id_TmpCompDet) AND (V.Id IS NOT NULL)");
+    sql << QStringLiteral("SET ") + asignar.join(QStringLiteral(", "))
+        << QStringLiteral("WHERE (TMP_Comprobante.Id_TmpComp = :tmp)");
+    auto q = ConsultaDtMod(sql);
     q->paramByName(QStringLiteral("tmp")).setAsInteger(f->IdCompTmp());
     q->paramByName(QStringLiteral("comp")).setAsInteger(idComprobante);
-    q->execSql();
+    for (const auto &[columna, valor] : datos)
+        q->paramByName(columna).setValue(valor);
+    // The mark always changes the row: the voucher's id is new.
+    return q->execSql() > 0 || !marcarBorrador;
 }

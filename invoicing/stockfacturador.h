@@ -85,5 +85,8 @@ bool VerificarLotesAsignados(TEdicionComprobante &ed);
 void ActualizarIdsRenglonesTmp(TEdicionComprobante &ed, std::span<const TRCompDetalle> renglones);
 // The same in one statement for the lines of a voucher just stored, inside the save's
 // TLecturaUnicaBorrador: the ids come from the stored rows, and the screen's lines are not read
-// again.
-void EscribirIdsRenglonesTmp(TEdicionComprobante &ed, qint32 idComprobante);
+// again. With marcarBorrador the same statement records in the draft the voucher it became
+// (Id_CompGuardado) and what ActualizarNumeroTmp writes but the number, which holds the draft's
+// row until the unit ends; false when the draft is gone.
+bool EscribirIdsRenglonesTmp(
+    TEdicionComprobante &ed, const TRComprobante &comp, bool marcarBorrador);

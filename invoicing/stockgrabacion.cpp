@@ -106,7 +106,7 @@ struct TCostoRenglon
 };
 
 // A live line with an article, in the save's one read of the lines.
-bool renglonConArticulo(const platform::Query &d)
+bool renglonConArticulo(const detail::TRenglonesLeidos &d)
 {
     return d.fieldByName(QStringLiteral("Id_Articulo")).asInteger() != 0
         && d.fieldByName(QStringLiteral("Estado")).asInteger() != Estados::Eliminado;
@@ -209,7 +209,20 @@ quint8 EstadoVehiculosModo(TFacturador modo)
     }
 }
 
-void ActualizarArticulosYLotes(TEdicionComprobante &ed, const TRComprobante &comp)
+TFechaArticulos FechasArticulosVenta(TEdicionComprobante &ed, const TRComprobante &comp)
+{
+    TEdicionComprobante *f = pantalla(ed);
+    const QDate fecha = FechaAQDate(comp.Fecha);
+    if (!f || f->EsConcepto || f->EsCompra || !fecha.isValid() || !DtModArticulosListo())
+        return {};
+    TFechaArticulos fechas { {}, fecha };
+    for (const auto &a : articulosDeRenglones(*f))
+        fechas.ids << a.first;
+    return fechas;
+}
+
+void ActualizarArticulosYLotes(
+    TEdicionComprobante &ed, const TRComprobante &comp, bool fechasDeVenta)
 {
     TEdicionComprobante *f = pantalla(ed);
     if (!f || f->EsConcepto)
@@ -219,22 +232,13 @@ void ActualizarArticulosYLotes(TEdicionComprobante &ed, const TRComprobante &com
     const bool costos = f->EsCompra && f->ActualizaCostos;
     const TImporte valorDivisa
         = costos ? ServiciosFacturador().GetValorDivisa(f->DivisaAlFact) : TImporte();
-    const std::map<qint64, TCostoRenglon> articulos = articulosDeRenglones(*f);
     // A sale dates its articles in one statement, their rows taken in ascending id as before.
-    if (!f->EsCompra && !articulos.empty() && fecha.isValid() && DtModArticulosListo()) {
-        QStringList ids;
-        for (const auto &a : articulos)
-            ids << QString::number(a.first);
-        auto q = ConsultaDtMod(
-            { QStringLiteral("UPDATE %1 SET FechaUltimaOperacion:= :fecha").arg(TablaArticulos()),
-                QStringLiteral("WHERE (Id_Articulo IN (%1))AND(:fecha > FechaUltimaOperacion)")
-                    .arg(ids.join(u',')) });
-        q->paramByName(QStringLiteral("fecha")).setAsDate(fecha);
-        q->execSql();
-    }
+    if (!f->EsCompra && fechasDeVenta)
+        FecharArticulosEn(DtMod->MyConnection, FechasArticulosVenta(ed, comp));
+    // A purchase records each article's supplier and perhaps its cost.
+    const std::map<qint64, TCostoRenglon> articulos
+        = f->EsCompra ? articulosDeRenglones(*f) : std::map<qint64, TCostoRenglon>();
     for (const auto &[articulo, renglon] : articulos) {
-        if (!f->EsCompra)
-            continue;
         ActualizarFechaUltimaOperacionArticulo(articulo, fecha);
         ActualizarUltimaCompraArticulo(articulo, comp.IdEmpresa, fecha);
         if (!costos)
@@ -271,7 +275,7 @@ QList<TMovimientoStock> MovimientosStockComprobante(
     postearPendientes(*f);
     const qint64 deposito = sale ? f->IdDepositoOUT : f->IdDepositoIN;
     QList<TMovimientoStock> movimientos;
-    const auto agregar = [&](const platform::Query &d) {
+    const auto agregar = [&](const auto &d) {
         TImporte cantidad = ImporteCampo(d.fieldByName(QStringLiteral("CantTotal")));
         // An exit is always negative, whatever the sign the line carries.
         if (sale && !cantidad.EsNegativo())

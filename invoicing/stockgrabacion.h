@@ -35,8 +35,13 @@ quint8 EstadoVehiculosModo(TFacturador modo);
 // company as supplier) and, when the screen's ActualizaCostos is set, the cost converted from
 // the line's rate to the current value of the voucher's currency and the prices re-computed
 // from it (a line whose rate or currency value is 0 leaves its article's cost alone). Then the
-// state of the lines' lots and serials. Nothing for a voucher of concepts.
-void ActualizarArticulosYLotes(TEdicionComprobante &ed, const TRComprobante &comp);
+// state of the lines' lots and serials. Nothing for a voucher of concepts. Without
+// fechasDeVenta a sale leaves the dates to the caller (FechasArticulosVenta).
+void ActualizarArticulosYLotes(
+    TEdicionComprobante &ed, const TRComprobante &comp, bool fechasDeVenta = true);
+// The articles a sale dates (none for a purchase or a voucher of concepts), for the save's final
+// call.
+TFechaArticulos FechasArticulosVenta(TEdicionComprobante &ed, const TRComprobante &comp);
 
 // One movement per line that moves stock (AfectaStock set, not deleted): from the screen's
 // outgoing deposit with the quantity negative for a type that takes stock out, into its incoming

@@ -1,5 +1,6 @@
 #include "session/infosistema.h"
 
+#include "foundation/curlbajodemanda.h"
 #include "foundation/kzini.h"
 #include "foundation/kzwindows.h"
 
@@ -10,9 +11,6 @@
 #include <QNetworkInterface>
 #include <QScreen>
 #include <QSysInfo>
-
-#include <curl/curl.h>
-#include <mutex>
 
 namespace {
 
@@ -55,12 +53,6 @@ size_t acumular(char *ptr, size_t size, size_t nmemb, void *userdata)
     }
     a->datos.append(ptr, qsizetype(n));
     return n;
-}
-
-void iniciarCurl()
-{
-    static std::once_flag una;
-    std::call_once(una, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
 // The contents of a small text file of the system; empty when missing.
@@ -173,8 +165,14 @@ bool GetIPPublica(QString &ip, QString *error)
     if (!ConectadoAInternet())
         return true;
 
-    iniciarCurl();
-    CURL *curl = curl_easy_init();
+    QString sinBiblioteca;
+    const TCurl *k = Curl(&sinBiblioteca);
+    if (!k) {
+        if (error)
+            *error = sinBiblioteca;
+        return false;
+    }
+    CURL *curl = k->easy_init();
     if (!curl) {
         if (error)
             *error = QStringLiteral("No se pudo iniciar la consulta HTTP.");
@@ -184,21 +182,21 @@ bool GetIPPublica(QString &ip, QString *error)
     const long limite = TiempoLimiteIPPublica();
     Acumulador acumulado;
     char detalle[CURL_ERROR_SIZE] = {};
-    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
+    k->easy_setopt(curl, CURLOPT_URL, url.constData());
     // Only web addresses: the setting must not turn this into a file or other protocol read.
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 3L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, limite);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, limite);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, detalle);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &acumular);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &acumulado);
-    const CURLcode r = curl_easy_perform(curl);
-    curl_easy_cleanup(curl);
+    k->easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    k->easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    k->easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    k->easy_setopt(curl, CURLOPT_MAXREDIRS, 3L);
+    k->easy_setopt(curl, CURLOPT_TIMEOUT_MS, limite);
+    k->easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, limite);
+    k->easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    k->easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+    k->easy_setopt(curl, CURLOPT_ERRORBUFFER, detalle);
+    k->easy_setopt(curl, CURLOPT_WRITEFUNCTION, &acumular);
+    k->easy_setopt(curl, CURLOPT_WRITEDATA, &acumulado);
+    const CURLcode r = k->easy_perform(curl);
+    k->easy_cleanup(curl);
 
     if (r != CURLE_OK || acumulado.excedido) {
         if (error) {
@@ -210,7 +208,7 @@ bool GetIPPublica(QString &ip, QString *error)
             else if (r == CURLE_COULDNT_CONNECT)
                 motivo = QStringLiteral("el servidor rechazó la conexión");
             else
-                motivo = QString::fromUtf8(*detalle ? detalle : curl_easy_strerror(r));
+                motivo = QString::fromUtf8(*detalle ? detalle : k->easy_strerror(r));
             *error = QStringLiteral("No se pudo obtener la IP Pública (%1).").arg(motivo);
         }
         return false;

@@ -152,6 +152,21 @@ bool InsertarStockComprobanteEn(platform::Connection *conexion, qint64 idComprob
     }
 }
 
+void FecharArticulosEn(platform::Connection *c, const TFechaArticulos &fechas)
+{
+    if (fechas.ids.isEmpty() || !fechas.fecha.isValid())
+        return;
+    QStringList ids;
+    for (const qint64 id : fechas.ids)
+        ids << QString::number(id);
+    platform::Query q(c);
+    q.setSql({ QStringLiteral("UPDATE %1 SET FechaUltimaOperacion:= :fecha").arg(TablaArticulos()),
+        QStringLiteral("WHERE (Id_Articulo IN (%1))AND(:fecha > FechaUltimaOperacion)")
+            .arg(ids.join(u',')) });
+    q.paramByName(QStringLiteral("fecha")).setAsDate(fechas.fecha);
+    q.execSql();
+}
+
 // ---- Balances ------------------------------------------------------------------------------
 
 TDecimalTxt GetStockGral(qint64 idArticulo)

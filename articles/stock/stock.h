@@ -10,6 +10,7 @@
 #include "articles/dtmodarticulos.h"
 #include "foundation/importe.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 
@@ -54,6 +55,16 @@ bool InsertarStockComprobanteEn(platform::Connection *conexion, qint64 idComprob
 // The movements as the stock procedures take them: "article,deposit,dispatch,lot,quantity" each,
 // separated by ';', in the order above.
 QString TextoMovimientosStock(QList<TMovimientoStock> movimientos);
+
+// The articles of a sale's lines (ascending ids, each once): their date of last operation moves
+// forward to the sale's date, never back (nor from none).
+struct TFechaArticulos
+{
+    QList<qint64> ids;
+    QDate fecha;
+};
+// Those dates in one statement on connection c, the articles' rows taken in ascending id.
+void FecharArticulosEn(platform::Connection *c, const TFechaArticulos &fechas);
 
 // ---- Balances (exact; "0" when there is none) -------------------------------------------------
 

@@ -225,7 +225,12 @@ UnitOfWork::UnitOfWork(
     }
 
     // Outermost: autocommit off, then the lock (LOCK TABLES after a BEGIN would commit it).
-    RunResult r = run(m_connectionName, QStringLiteral("SET autocommit=0"));
+    // Without a lock the level goes in the same statement: tx_isolation without a scope, like
+    // SET TRANSACTION, sets the level of the next transaction only.
+    const bool levelWithAutocommit = !wantsLock && isolation == Isolation::ReadCommitted;
+    RunResult r = run(m_connectionName,
+        levelWithAutocommit ? QStringLiteral("SET autocommit=0, @@tx_isolation='READ-COMMITTED'")
+                            : QStringLiteral("SET autocommit=0"));
     if (r.ok && wantsLock) {
         r = run(m_connectionName,
             QStringLiteral("LOCK TABLES ") + normalizedList(lockList)
@@ -235,7 +240,7 @@ UnitOfWork::UnitOfWork(
             run(m_connectionName, QStringLiteral("SET autocommit=1"));
     }
     // Before the first statement of the transaction: it sets the level of that one only.
-    if (r.ok && isolation == Isolation::ReadCommitted) {
+    if (r.ok && isolation == Isolation::ReadCommitted && !levelWithAutocommit) {
         r = run(m_connectionName, QStringLiteral("SET TRANSACTION ISOLATION LEVEL READ COMMITTED"));
         if (!r.ok) {
             if (wantsLock)

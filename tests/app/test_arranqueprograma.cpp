@@ -275,8 +275,8 @@ TEST(BibliotecaFE, FoundBesideTheProgramOrThroughItsSettingAndRegisteredOnlyWhen
     qputenv("CORVANTA_REGISTRY_FILE", registroAnterior);
 }
 
-// The program does not link the browser engine nor the audio modules; installed with its two
-// modules it loads both (every symbol they take from the program resolves), and without them it
+// The program does not link the browser engine, the audio modules nor libcurl; installed with its
+// two modules it loads both (every symbol they take from the program resolves), and without them it
 // says which file is missing.
 TEST(ProgramaComoSeEntrega, LoadsThePageAndSoundModulesOnlyFromBesideItWhenAsked)
 {
@@ -287,6 +287,7 @@ TEST(ProgramaComoSeEntrega, LoadsThePageAndSoundModulesOnlyFromBesideItWhenAsked
     EXPECT_TRUE(enlazadas.contains(QStringLiteral("libQt6Widgets"))) << t(enlazadas);
     EXPECT_FALSE(enlazadas.contains(QStringLiteral("WebEngine"))) << t(enlazadas);
     EXPECT_FALSE(enlazadas.contains(QStringLiteral("Multimedia"))) << t(enlazadas);
+    EXPECT_FALSE(enlazadas.contains(QStringLiteral("libcurl"))) << t(enlazadas);
 
     QTemporaryDir carpeta(QStringLiteral(CORVANTA_BUILD_DIR "/programa-XXXXXX"));
     ASSERT_TRUE(carpeta.isValid());

@@ -20,6 +20,7 @@
 #include "tests/invoicing/pantalla_prueba.h"
 #include "tests/printing/formularios_prueba.h"
 #include "tests/printing/puesto_prueba.h"
+#include "tests/support/sentenciassesion.h"
 #include "tests/support/testdb.h"
 
 #include <QApplication>
@@ -233,31 +234,6 @@ struct TBorradorPuesto
     bool contarSentencias = false;
 };
 
-// The statements this session ran so far by kind (the server's counters): Questions, then
-// Com_select, Com_insert (with INSERT ... SELECT), Com_update (with multi-table), Com_set_option,
-// Com_call_procedure, Com_commit.
-inline std::array<qint64, 7> SentenciasDeSesion()
-{
-    std::array<qint64, 7> n {};
-    QSqlQuery q(DtMod->MyConnection->sqlDatabase());
-    q.exec(QStringLiteral("SHOW SESSION STATUS WHERE Variable_name IN ('Questions', 'Com_select', "
-                          "'Com_insert', 'Com_insert_select', 'Com_update', 'Com_update_multi', "
-                          "'Com_set_option', 'Com_call_procedure', 'Com_commit')"));
-    while (q.next()) {
-        const QString v = q.value(0).toString().toLower();
-        const qint64 x = q.value(1).toLongLong();
-        const int i = v == QLatin1String("questions")   ? 0
-            : v == QLatin1String("com_select")          ? 1
-            : v.startsWith(QLatin1String("com_insert")) ? 2
-            : v.startsWith(QLatin1String("com_update")) ? 3
-            : v == QLatin1String("com_set_option")      ? 4
-            : v == QLatin1String("com_call_procedure")  ? 5
-                                                        : 6;
-        n[size_t(i)] += x;
-    }
-    return n;
-}
-
 // A workstation of its own, run in a process of its own (its main data module and its screen) on
 // a database seeded as GrabacionFacturadorTest seeds it. Prints "LISTO" once set up and waits
 // for the start file; then saves `cantidad` invoices of the draft's lines to its customer, typing
@@ -338,25 +314,13 @@ inline void PuestoDeGrabacion(const QString &base, int cantidad, const QString &
             }
             paso = "grabación";
             const bool contar = borrador.contarSentencias && i == cantidad - 1;
+            QSqlDatabase db = DtMod->MyConnection->sqlDatabase();
             const std::array<qint64, 7> antes
-                = contar ? SentenciasDeSesion() : std::array<qint64, 7> {};
+                = contar ? testsupport::SentenciasDeSesion(db) : std::array<qint64, 7> {};
             if (!GrabarComprobanteFacturador(frm->Edicion()))
                 falla(QStringLiteral("no guardó"));
-            if (contar) {
-                std::array<qint64, 7> d = SentenciasDeSesion();
-                for (size_t k = 0; k < d.size(); ++k)
-                    d[k] -= antes[k];
-                d[0] -= 1; // the second SHOW STATUS itself
-                const qint64 otras = d[0] - d[1] - d[2] - d[3] - d[4] - d[5] - d[6];
-                std::printf(
-                    "SENTENCIAS %lld %lld %lld %lld %lld %lld %lld %lld\nMUESTRA %d\nHILO %lld\n",
-                    d[0], d[1], d[2], d[3], d[4], d[5], d[6], otras,
-                    frm->Edicion().IdUltCompGenerado,
-                    testsupport::firstValue(DtMod->MyConnection->sqlDatabase(),
-                        QStringLiteral("SELECT CONNECTION_ID()"))
-                        .value_or(0)
-                        .toLongLong());
-            }
+            if (contar)
+                testsupport::AvisarSentencias(db, antes, frm->Edicion().IdUltCompGenerado);
             paso = "borrado del borrador";
             if (!unBorrador)
                 frm->Edicion().BorrarComprobanteTmp();

@@ -51,6 +51,28 @@ inline TRComprobante plantilla()
     return c;
 }
 
+// Line r (1-based) of voucher i, of article `articulo`, for the stored header.
+inline void llenarRenglon(
+    TRCompDetalle &l, const TRComprobante &guardado, int i, int r, qint32 articulo)
+{
+    l = TRCompDetalle {};
+    l.IdEntidad = guardado.IdEntidad;
+    l.IdSucursal = guardado.IdSucursal;
+    l.IdPtoVta = guardado.IdPtoVta;
+    l.IdComprobante = guardado.IdComprobante;
+    l.NroPtoVta = guardado.NroPtoVta;
+    l.NroComprobante = guardado.NroComprobante;
+    l.TipoComprobante = guardado.TipoComprobante;
+    l.IdEmpresa = guardado.IdEmpresa;
+    l.NroDeRenglon = quint16(r);
+    l.IdArticulo = articulo;
+    l.DescripcionArticulo = QStringLiteral("Artículo %1").arg(l.IdArticulo);
+    l.Cantidad = TImporte::DesdeTexto(cantidad(i, r));
+    l.Precio = TImporte::DesdeTexto(QStringLiteral("10.5"));
+    l.AfectoStock = true;
+    l.Estado = 20;
+}
+
 inline void ivaEn(platform::Connection *c, qint32 idComprobante)
 {
     platform::Query q(c);
@@ -81,24 +103,8 @@ inline bool guardar(platform::Connection *c, int i, TARCompDetalle &renglones, b
     detail::TNumeroRechazado rechazo;
     const auto hijos = [&](const TRComprobante &guardado) {
         renglones.fill(TRCompDetalle {});
-        for (int r = 1; r <= kRenglones; ++r) {
-            TRCompDetalle &l = renglones[size_t(r - 1)];
-            l.IdEntidad = guardado.IdEntidad;
-            l.IdSucursal = guardado.IdSucursal;
-            l.IdPtoVta = guardado.IdPtoVta;
-            l.IdComprobante = guardado.IdComprobante;
-            l.NroPtoVta = guardado.NroPtoVta;
-            l.NroComprobante = guardado.NroComprobante;
-            l.TipoComprobante = guardado.TipoComprobante;
-            l.IdEmpresa = guardado.IdEmpresa;
-            l.NroDeRenglon = quint16(r);
-            l.IdArticulo = primerArticulo + r - 1;
-            l.DescripcionArticulo = QStringLiteral("Artículo %1").arg(l.IdArticulo);
-            l.Cantidad = TImporte::DesdeTexto(cantidad(i, r));
-            l.Precio = TImporte::DesdeTexto(QStringLiteral("10.5"));
-            l.AfectoStock = true;
-            l.Estado = 20;
-        }
+        for (int r = 1; r <= kRenglones; ++r)
+            llenarRenglon(renglones[size_t(r - 1)], guardado, i, r, primerArticulo + r - 1);
         detail::InsertarRenglonesEn(c, renglones);
         ivaEn(c, guardado.IdComprobante);
         if (!alReves)

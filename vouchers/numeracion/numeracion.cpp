@@ -36,12 +36,13 @@ platform::Param &param(platform::Query &q, const char *nombre)
     return q.paramByName(QString::fromLatin1(nombre));
 }
 
-detail::TContextoNumeracion contexto(qint32 idPtoVta)
+// mismoNro: the point of sale's flag as the caller read it; none: read here.
+detail::TContextoNumeracion contexto(qint32 idPtoVta, std::optional<bool> mismoNro = std::nullopt)
 {
     detail::TContextoNumeracion ctx;
     ctx.idEntidad = GetIdEntidad();
     ctx.idSucursal = GetIdSucursal();
-    ctx.mismoNroFactNDebNCre = GetMismoNroFactNDebNCre(idPtoVta);
+    ctx.mismoNroFactNDebNCre = mismoNro ? *mismoNro : GetMismoNroFactNDebNCre(idPtoVta);
     ctx.esQuarvel = !IniSeccion.isEmpty() && LeerIniFlag(IniSeccion, QStringLiteral("EsQuarvel"));
     ctx.completarAlta = true;
     // As RegistrarLogUsuario: no log row when the installation keeps none.
@@ -361,7 +362,7 @@ bool ObtenerProximoNumero(const TREmpresa &empresa, quint8 tipo, TRComprobante &
 }
 
 bool InsertarComprobanteNumerado(TRComprobante &comp, const TGrabarHijosComprobante &hijos,
-    const QString &tablasHijos, const QList<TMovimientoStock> &stock)
+    const QString &tablasHijos, const QList<TMovimientoStock> &stock, TCierreGrabacion *cierre)
 {
     comp.IdComprobante = 0;
     if (!DtModComprobantesListo())
@@ -369,8 +370,15 @@ bool InsertarComprobanteNumerado(TRComprobante &comp, const TGrabarHijosComproba
     detail::TNumeroRechazado rechazo;
     detail::TFaltaNumerador falta = detail::TFaltaNumerador::Ninguna;
     bool altaCompletada = false;
-    switch (detail::GuardarComprobanteNumerado(DtMod->MyConnection, contexto(comp.IdPtoVta), comp,
-        hijos, tablasHijos, rechazo, stock, &falta, &altaCompletada)) {
+    detail::TContextoNumeracion ctx
+        = contexto(comp.IdPtoVta, cierre ? cierre->mismoNroFactNDebNCre : std::nullopt);
+    if (cierre) {
+        cierre->borradorNumerado = false;
+        ctx.fechaArticulos = cierre->fechaArticulos;
+        ctx.idBorrador = cierre->idBorrador;
+    }
+    switch (detail::GuardarComprobanteNumerado(DtMod->MyConnection, ctx, comp, hijos, tablasHijos,
+        rechazo, stock, &falta, &altaCompletada)) {
     case detail::TResultadoNumerado::SinNumerador:
         detail::AvisarFaltaNumerador(falta, comp);
         return false;
@@ -388,6 +396,8 @@ bool InsertarComprobanteNumerado(TRComprobante &comp, const TGrabarHijosComproba
     }
     if (!altaCompletada)
         detail::CompletarAltaComprobante(comp);
+    else if (cierre)
+        cierre->borradorNumerado = cierre->idBorrador != 0;
     return true;
 }
 

@@ -18,6 +18,7 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <optional>
 
 struct TREmpresa;
 
@@ -107,6 +108,21 @@ void PrepararComprobanteNuevo(
 // InsertarComprobanteNumerado) they may only touch the tables named in the extra lock list.
 using TGrabarHijosComprobante = std::function<bool(const TRComprobante &comp)>;
 
+// What a save writes besides the voucher's rows, with the number in its final call when that is
+// one; otherwise the articles' dates after the child rows, and the draft is left to the caller.
+struct TCierreGrabacion
+{
+    // The articles a sale dates.
+    TFechaArticulos fechaArticulos;
+    // The draft (TMP_Comprobante) whose Numero takes the drawn number; 0: none.
+    qint64 idBorrador = 0;
+    // The voucher's point of sale shares one series for invoices, debit and credit notes, as the
+    // caller read it with its own rows; none: the save reads it.
+    std::optional<bool> mismoNroFactNDebNCre;
+    // Set by the save: the draft took the number with the voucher.
+    bool borradorNumerado = false;
+};
+
 // Stores a prepared voucher with its legal number as one unit: the header, its index copy and the
 // child rows are written, then an empty NroComprobante takes the numerator's next number (the
 // province's for type 105), a given one is only checked, and the numerator is advanced. Inside
@@ -128,8 +144,10 @@ using TGrabarHijosComprobante = std::function<bool(const TRComprobante &comp)>;
 // stock: the lines' stock movements in the voucher's entity, recorded by the save itself after
 // the child rows (in one call with the number when it can: the articles' rows are then held the
 // shortest time); under the table locks tablasHijos must list the stock tables as well.
+// cierre: what else the save writes with the number (below).
 bool InsertarComprobanteNumerado(TRComprobante &comp, const TGrabarHijosComprobante &hijos = {},
-    const QString &tablasHijos = {}, const QList<TMovimientoStock> &stock = {});
+    const QString &tablasHijos = {}, const QList<TMovimientoStock> &stock = {},
+    TCierreGrabacion *cierre = nullptr);
 
 // ---- Saves without a draft ------------------------------------------------------------------
 

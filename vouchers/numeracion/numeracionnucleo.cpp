@@ -1,5 +1,6 @@
 #include "vouchers/numeracion/numeracionnucleo.h"
 
+#include "articles/dtmodarticulos.h"
 #include "articles/stock/stock.h"
 #include "foundation/kzstring.h"
 #include "foundation/mensajes.h"
@@ -367,17 +368,26 @@ bool conHijos(platform::UnitOfWork &unidad, qint32 id, TRComprobante &comp,
     return false; // the unit rolls back as the caller returns
 }
 
-// The child rows, then the voucher's stock movements in one call, when those are not left to the
-// final call of the save.
+// The child rows, then the articles' dates and the voucher's stock movements in one call each,
+// when those are not left to the final call of the save.
 TGrabarHijosComprobante conStock(platform::Connection *c, const TGrabarHijosComprobante &hijos,
-    const QList<TMovimientoStock> &stock)
+    const QList<TMovimientoStock> &stock, const TFechaArticulos &fechas)
 {
-    if (stock.isEmpty())
+    if (stock.isEmpty() && fechas.ids.isEmpty())
         return hijos;
-    return [c, &hijos, &stock](const TRComprobante &comp) {
-        return (!hijos || hijos(comp))
-            && InsertarStockComprobanteEn(c, comp.IdComprobante, comp.IdEntidad, stock);
+    return [c, &hijos, &stock, &fechas](const TRComprobante &comp) {
+        if (hijos && !hijos(comp))
+            return false;
+        FecharArticulosEn(c, fechas);
+        return stock.isEmpty()
+            || InsertarStockComprobanteEn(c, comp.IdComprobante, comp.IdEntidad, stock);
     };
+}
+
+// The final call dates the articles of the table the stored routines know.
+bool fechasEnLlamadaFinal()
+{
+    return TablaArticulos().compare(QLatin1String("Articulos"), Qt::CaseInsensitive) == 0;
 }
 
 // The common final statements in one call to the server: a number drawn from the numerator (not
@@ -398,7 +408,8 @@ enum class TNumerado { Numerado, NumeroExistente };
 // so that the articles' and the numerator's rows are held only for the server's own work. Throws
 // TNumeradoresCambiaron when a numerator row is missing (nothing committed).
 TNumerado numerarEnUnaLlamada(platform::Connection *c, const TContextoNumeracion &ctx,
-    TRComprobante &comp, const QString &movimientos, bool confirmar, TNumeroRechazado &rechazo)
+    TRComprobante &comp, const QString &movimientos, const TFechaArticulos &fechas, bool confirmar,
+    TNumeroRechazado &rechazo)
 {
     rechazo = {};
     const quint8 tipo = comp.TipoComprobante;
@@ -406,8 +417,9 @@ TNumerado numerarEnUnaLlamada(platform::Connection *c, const TContextoNumeracion
     const QList<int> tipos = tiposSerie(ctx, comp);
     platform::Query q(c);
     q.setSql({ QStringLiteral("CALL NumerarComprobanteAlFinal(:id, :entidad, :sucursal, "
-                              ":ptovta, :tipo, :t1, :t2, :t3, :controlar, :movs, :fechaempresa, "
-                              ":usuariolog, :estadolog, :confirmar)") });
+                              ":ptovta, :tipo, :t1, :t2, :t3, :controlar, :movs, :articulos, "
+                              ":fechaarticulos, :borrador, :fechaempresa, :usuariolog, "
+                              ":estadolog, :confirmar)") });
     param(q, "id").setAsInteger(comp.IdComprobante);
     param(q, "entidad").setAsInteger(ctx.idEntidad);
     param(q, "sucursal").setAsInteger(ctx.idSucursal);
@@ -425,6 +437,20 @@ TNumerado numerarEnUnaLlamada(platform::Connection *c, const TContextoNumeracion
         param(q, "movs").setNull();
     else
         param(q, "movs").setAsString(movimientos);
+    QStringList articulos;
+    for (const qint64 id : fechas.ids)
+        articulos << QString::number(id);
+    if (articulos.isEmpty() || !fechas.fecha.isValid()) {
+        param(q, "articulos").setNull();
+        param(q, "fechaarticulos").setNull();
+    } else {
+        param(q, "articulos").setAsString(articulos.join(u','));
+        param(q, "fechaarticulos").setAsDate(fechas.fecha);
+    }
+    if (ctx.idBorrador != 0)
+        param(q, "borrador").setAsInteger(ctx.idBorrador);
+    else
+        param(q, "borrador").setNull();
     // What CompletarAltaComprobante writes after a save, written here with the voucher.
     const bool fechaEmpresa = ctx.completarAlta && comp.IdEmpresa != 0 && !EsFechaVacia(comp.Fecha)
         && (TiposFacturasCompra.contiene(tipo) || TiposFacturas.contiene(tipo));
@@ -478,7 +504,8 @@ TResultadoNumerado guardarBajoBloqueo(platform::Connection *c, const TContextoNu
     // No numerator row gave a number: nothing is stored (the unit rolls back as this returns).
     if (numera && comp.NroComprobante.trimmed().isEmpty())
         return TResultadoNumerado::SinNumerador;
-    if (!conHijos(unidad, InsertarCabeceraComprobante(c, comp), comp, conStock(c, hijos, stock)))
+    if (!conHijos(unidad, InsertarCabeceraComprobante(c, comp), comp,
+            conStock(c, hijos, stock, ctx.fechaArticulos)))
         return TResultadoNumerado::HijosRechazados;
     if (!unidad.commit())
         lanzarFallaUnidad(unidad);
@@ -511,10 +538,12 @@ TResultadoNumerado guardarNumeroAlFinal(platform::Connection *c, const TContexto
     if (via == TVia::NumeroAlFinal)
         cabecera.NroComprobante.clear();
     const bool unaLlamada = via == TVia::NumeroAlFinal && numeroEnUnaLlamada(ctx, comp, nroDado);
-    // The final call records the movements in the entity it numbers for.
-    const bool stockAlFinal = unaLlamada && comp.IdEntidad == ctx.idEntidad;
+    // The final call records the movements in the entity it numbers for, and dates the
+    // articles with them.
+    const bool stockAlFinal
+        = unaLlamada && comp.IdEntidad == ctx.idEntidad && fechasEnLlamadaFinal();
     if (!conHijos(unidad, InsertarCabeceraEnUnidad(c, cabecera), comp,
-            stockAlFinal ? hijos : conStock(c, hijos, stock)))
+            stockAlFinal ? hijos : conStock(c, hijos, stock, ctx.fechaArticulos)))
         return TResultadoNumerado::HijosRechazados;
     const qint32 id = comp.IdComprobante;
     if (unaLlamada) {
@@ -523,8 +552,10 @@ TResultadoNumerado guardarNumeroAlFinal(platform::Connection *c, const TContexto
             && platform::errorsRaised() == erroresAntes;
         TNumerado numerado = TNumerado::Numerado;
         const bool guardado = platform::CommitThrough(unidad, [&] {
-            numerado = numerarEnUnaLlamada(
-                c, ctx, comp, stockAlFinal ? textoStock : QString(), confirmar, rechazo);
+            numerado = stockAlFinal
+                ? numerarEnUnaLlamada(
+                    c, ctx, comp, textoStock, ctx.fechaArticulos, confirmar, rechazo)
+                : numerarEnUnaLlamada(c, ctx, comp, QString(), {}, confirmar, rechazo);
             return numerado == TNumerado::Numerado;
         });
         if (numerado == TNumerado::NumeroExistente) {

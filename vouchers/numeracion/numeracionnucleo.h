@@ -33,6 +33,11 @@ struct TContextoNumeracion
     // completarAlta, and the log row only with a user (the id as the log takes it).
     bool completarAlta = false;
     std::optional<qint64> idUsuarioLog;
+    // The articles the save dates, in the final call with the stock when that records it,
+    // otherwise after the child rows (then under the table locks tablasHijos lists Articulos).
+    TFechaArticulos fechaArticulos;
+    // The draft whose Numero the final call writes (0: none).
+    qint64 idBorrador = 0;
 };
 
 // A voucher received from a third party: it keeps the issuer's number and advances no numerator.
@@ -88,8 +93,8 @@ TFaltaNumerador AsegurarNumeradores(
 // no number refuses the save (HijosRechazados) before anything is written. A voucher that draws
 // its number is never stored without it: missing numerator rows are created (see
 // AsegurarNumeradores) or the save stores nothing and answers SinNumerador, falta saying why.
-// altaCompletada: whether the final call also did what ctx.completarAlta asks (otherwise that is
-// left to the caller).
+// altaCompletada: whether the final call also did what ctx.completarAlta asks and numbered
+// ctx.idBorrador (otherwise that is left to the caller).
 TResultadoNumerado GuardarComprobanteNumerado(platform::Connection *c,
     const TContextoNumeracion &ctx, TRComprobante &comp, const TGrabarHijosComprobante &hijos,
     const QString &tablasHijos, TNumeroRechazado &rechazo,

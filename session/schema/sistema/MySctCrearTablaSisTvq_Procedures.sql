@@ -48,6 +48,8 @@ CREATE PROCEDURE NumerarComprobanteAlFinal(IN IdComp INT, IN IdEnt BIGINT, IN Id
                                            IN IdPtoVta INT, IN TipoComp SMALLINT,
                                            IN T1 SMALLINT, IN T2 SMALLINT, IN T3 SMALLINT,
                                            IN Controlar BOOL, IN Movs TEXT,
+                                           IN Articulos TEXT, IN FechaArticulos DATE,
+                                           IN IdTmpComp BIGINT,
                                            IN FechaEmpresa DATE, IN IdUsuarioLog BIGINT,
                                            IN EstadoLog TINYINT, IN Confirmar BOOL)
   MODIFIES SQL DATA
@@ -61,12 +63,15 @@ BEGIN
   -- 1 (faltan filas de numeradores: nada hecho) o 2 (el número ya existe en el tipo Tipo: nada
   -- escrito), y el número. Corre dentro de la transacción de quien llama, que confirma o deshace.
   -- Movs (NULL o vacío: ninguno) son los movimientos de stock del comprobante, como los toma
-  -- InsertStockComprobante: van primero, en la misma llamada. Lo que deja un comprobante nuevo va
-  -- con él: la fecha de última operación de su empresa (FechaEmpresa, NULL: no se toca) y la
-  -- fila del registro del usuario (IdUsuarioLog, NULL: ninguna; con el estado EstadoLog). Con Confirmar (sólo si quien llama
-  -- es la unidad externa, sin bloqueo de tablas) un comprobante numerado se confirma acá mismo:
-  -- las filas de los artículos y de los numeradores quedan tomadas sólo por el trabajo del
-  -- servidor, sin esperar otra ida y vuelta. Los resultados 1 y 2 nunca confirman.
+  -- InsertStockComprobante: van primero, en la misma llamada, después de las fechas de última
+  -- operación de los artículos de una venta (Articulos: ids separados por ',' de menor a mayor;
+  -- NULL: ninguno), que avanzan a FechaArticulos y nunca retroceden. Lo que deja un comprobante
+  -- nuevo va con él: la fecha de última operación de su empresa (FechaEmpresa, NULL: no se toca)
+  -- y la fila del registro del usuario (IdUsuarioLog, NULL: ninguna; con el estado EstadoLog),
+  -- y el número en el borrador que se guardó como el comprobante (IdTmpComp, NULL: ninguno).
+  -- Con Confirmar (sólo si quien llama es la unidad externa, sin bloqueo de tablas) un
+  -- comprobante numerado se confirma acá mismo: las filas de los artículos y de los numeradores
+  -- quedan tomadas sólo por el trabajo del servidor, sin esperar otra ida y vuelta. Los resultados 1 y 2 nunca confirman.
   -- Confirma en el servidor: las grabaciones de una misma serie y de los mismos artículos se
   -- esperan en estas filas; sin el COMMIT acá cada una las retiene una ida y vuelta más (bench
   -- voucher_save, 8 conexiones con los mismos cinco artículos).
@@ -74,8 +79,18 @@ BEGIN
   DECLARE vProx BIGINT DEFAULT NULL;
   DECLARE vNro VARCHAR(20) CHARACTER SET latin1 COLLATE latin1_spanish_ci DEFAULT '';
   DECLARE vTipo SMALLINT DEFAULT NULL;
+  DECLARE vResto TEXT DEFAULT IF(FechaArticulos IS NULL, '', IFNULL(Articulos, ''));
+  DECLARE vArt VARCHAR(20);
 
   proc: BEGIN
+    -- Un artículo por sentencia, por su clave y en el orden dado: todas las grabaciones toman
+    -- las filas de los artículos en el mismo orden.
+    WHILE vResto <> '' DO
+      SET vArt = SUBSTRING_INDEX(vResto, ',', 1);
+      SET vResto = SUBSTRING(vResto, CHAR_LENGTH(vArt) + 2);
+      UPDATE Articulos SET FechaUltimaOperacion = FechaArticulos
+       WHERE Id_Articulo = CAST(vArt AS SIGNED) AND FechaArticulos > FechaUltimaOperacion;
+    END WHILE;
     IF IFNULL(Movs, '') <> '' THEN
       CALL InsertStockComprobante(IdEnt, IdComp, Movs);
     END IF;
@@ -135,6 +150,9 @@ BEGIN
          SET E.FechaUltimaOper = FechaEmpresa
        WHERE F.Id_Comprobante = IdComp
          AND (E.FechaUltimaOper IS NULL OR E.FechaUltimaOper < FechaEmpresa);
+    END IF;
+    IF IdTmpComp IS NOT NULL THEN
+      UPDATE TMP_Comprobante SET Numero = vNro WHERE Id_TmpComp = IdTmpComp;
     END IF;
     IF IdUsuarioLog IS NOT NULL THEN
       INSERT INTO UsuariosLog(Id_Usuario, Accion, Tabla, Id_KeyTabla, EstadoTabla)
