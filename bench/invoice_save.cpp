@@ -1,11 +1,11 @@
-// Vouchers saved per second by 8 workstations through the invoicing screen's final save
+// Vouchers saved per second by 8 workstations through the invoicing final save
 // (GrabarComprobanteFacturador: each workstation a process of its own, with its main data module,
-// its screen and one draft of 3 to 5 lines at two VAT rates that move stock, saved again and
-// again) against the rows those saves stored, replayed by 8 other processes with plain client
-// statements (literal text, nothing prepared on the server): one transaction per voucher that
-// takes the numerator row first (SELECT ... FOR UPDATE), inserts every row the save stored for
-// the voucher (header, index copy, lines, VAT, companion tables, stock journal, current account,
-// log), one statement per table, advances the numerator and commits. Three layouts: all
+// a voucher being edited without a window and one draft of 3 to 5 lines at two VAT rates that move
+// stock, saved again and again) against the rows those saves stored, replayed by 8 other processes
+// with plain client statements (literal text, nothing prepared on the server): one transaction per
+// voucher that takes the numerator row first (SELECT ... FOR UPDATE), inserts every row the save
+// stored for the voucher (header, index copy, lines, VAT, companion tables, stock journal, current
+// account, log), one statement per table, advances the numerator and commits. Three layouts: all
 // workstations on one point of sale; each on a point of sale of its own; each on a point of sale
 // of its own selling its own articles to its own customer (nothing shared). Prints both rates,
 // their ratio, numbers skipped or repeated, and the statements one save sends (the session's

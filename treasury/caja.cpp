@@ -368,7 +368,7 @@ bool GrabarCajaCheque(const TRComprobante &comp, const TRCheque &cheque)
     const bool sale = TiposPagos.contiene(tipo) || tipo == TipoCmp::BancoDeposito
         || tipo == TipoCmp::VentaCheques;
     return grabarCaja(comp, RubroCajaComprobante(tipo), comp.Concepto,
-        sale ? -cheque.Importe : cheque.Importe, letraDivisa(cheque.Divisa), cheque.Cotizacion,
+        sale ? -cheque.Importe : cheque.Importe, cheque.Divisa, cheque.Cotizacion,
         QStringLiteral("H"), &cheque);
 }
 

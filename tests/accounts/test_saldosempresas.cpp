@@ -180,8 +180,9 @@ TEST_F(SaldosEmpresasTest, UnaUnidadDeshechaNoDejaRastroEnElSaldo)
 }
 
 // Eight workstations post at once, each movement in its own transaction, to one company that
-// has its row and to companies that have none yet: one row per company and entity, equal to
-// the recompute.
+// has its row and to companies that have none yet: every post stands, one row per company and
+// entity, equal to the recompute. First movements of one account at once do not keep choosing
+// each other as deadlock victims.
 TEST_F(SaldosEmpresasTest, OchoPuestosALaVezDejanUnaFilaPorCuentaIgualAlRecalculo)
 {
     constexpr int kPuestos = 8;
@@ -190,11 +191,13 @@ TEST_F(SaldosEmpresasTest, OchoPuestosALaVezDejanUnaFilaPorCuentaIgualAlRecalcul
     const QString base = databaseName();
     std::atomic<int> listos { 0 };
     std::vector<std::string> errores(kPuestos);
-    std::vector<int> reintentos(kPuestos);
+    std::vector<int> abrazos(kPuestos); // deadlocks lost, each run again
     const auto trabajar = [&](int puesto) {
         const QString nombre = QStringLiteral("saldos_puesto%1").arg(puesto);
         {
             QSqlDatabase con = testsupport::openServerConnection(nombre, base);
+            if (!con.isOpen())
+                errores[size_t(puesto)] = con.lastError().text().toStdString();
             QSqlQuery q(con);
             q.exec(QStringLiteral("SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED"));
             ++listos;
@@ -210,20 +213,23 @@ TEST_F(SaldosEmpresasTest, OchoPuestosALaVezDejanUnaFilaPorCuentaIgualAlRecalcul
                                      "Importe, Estado) VALUES (5, %1, '2026-12-14', 'P', %2, 20)")
                           .arg(empresa)
                           .arg(i % 7 == 3 ? QStringLiteral("-") + importe : importe);
-                // A workstation that loses a deadlock runs its post again.
+                // A workstation that loses a deadlock runs its post again (none should).
                 for (int intento = 0;; ++intento) {
                     if (q.exec(QStringLiteral("START TRANSACTION")) && q.exec(sql)
                         && q.exec(QStringLiteral("COMMIT")))
                         break;
-                    const QString error = q.lastError().nativeErrorCode();
+                    // Read before the ROLLBACK, which clears it: a post given up on must show.
+                    const QSqlError error = q.lastError();
                     q.exec(QStringLiteral("ROLLBACK"));
                     // 1205: a lock wait longer than the server's limit on a busy machine.
-                    if ((error != QLatin1String("1213") && error != QLatin1String("1205"))
+                    const QString codigo = error.nativeErrorCode();
+                    if ((codigo != QLatin1String("1213") && codigo != QLatin1String("1205"))
                         || intento >= 20) {
-                        errores[size_t(puesto)] = q.lastError().text().toStdString();
+                        errores[size_t(puesto)] = error.text().toStdString();
                         break;
                     }
-                    ++reintentos[size_t(puesto)];
+                    if (codigo == QLatin1String("1213"))
+                        ++abrazos[size_t(puesto)];
                 }
             }
         }
@@ -239,9 +245,12 @@ TEST_F(SaldosEmpresasTest, OchoPuestosALaVezDejanUnaFilaPorCuentaIgualAlRecalcul
         hilos.emplace_back(trabajar, p);
     for (auto &h : hilos)
         h.join();
-    for (int p = 0; p < kPuestos; ++p)
+    for (int p = 0; p < kPuestos; ++p) {
         EXPECT_EQ(errores[size_t(p)], "") << p;
+        EXPECT_EQ(abrazos[size_t(p)], 0) << p;
+    }
 
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM CCEmpre").toInt(), kPuestos * kPorPuesto);
     EXPECT_EQ(valor("SELECT COUNT(*) FROM (SELECT 1 FROM CCEmpreInxSaldos GROUP BY Id_Emp, "
                     "Id_Entidad HAVING COUNT(*) > 1) AS D")
                   .toInt(),

@@ -3,12 +3,16 @@
 // sale's numerators, a supervisor logged in, the save's outside steps on their fallbacks, and
 // helpers that type a voucher into the grid as a user does and count what the save stored.
 
+#include "companies/dtmodempresas.h"
 #include "foundation/kzwinregentidad.h"
 #include "foundation/parametrossql.h"
+#include "invoicing/celdasgrilla.h"
 #include "invoicing/cobrocomprobante.h"
 #include "invoicing/confirmacioncomprobante.h"
 #include "invoicing/copiacomprobante.h"
+#include "invoicing/empresaborrador.h"
 #include "invoicing/grabacionfacturador.h"
+#include "invoicing/iniccomprobante.h"
 #include "invoicing/pantalla/grillarenglones.h"
 #include "invoicing/pasosgrabacion.h"
 #include "invoicing/terminacionfacturador.h"
@@ -216,11 +220,43 @@ private:
     std::function<bool()> m_supervisor;
 };
 
-// The typing helpers for code that runs without the fixture (a workstation of its own).
-struct TecladoFacturador : GrabacionFacturadorTest
+// The same voucher on an edit with no window: the company taken by its code as the window takes
+// it, the voucher started, and each line's code and quantity through the cell rules the grid
+// calls. False, with the draft as far as it got, when the company, the start or a code is refused.
+inline bool ArmarBorradorEnEdicion(TEdicionComprobante &ed, const char *empresa,
+    const std::vector<std::pair<const char *, const char *>> &lineas)
 {
-    using GrabacionFacturadorTest::teclearComprobante;
-};
+    if (*empresa) {
+        TREmpresa cliente;
+        if (!CargarEmpresa(EmpOrdXCodigo, QString::fromLatin1(empresa), cliente))
+            return false;
+        ed.Emp = cliente;
+        CargarEmpresaEnCompTMP(ed, cliente);
+        AsignarTipoPrecio(ed, cliente);
+    }
+    if (!InicComprobante(ed))
+        return false;
+    platform::Query &d = *ed.MyQCompDetTMP();
+    for (const auto &[codigo, cantidad] : lineas) {
+        // The grid posts a numbered empty line before its code is typed; the start may leave one.
+        if (d.isEmpty() || Campo(d, "Inicializo").asBoolean()) {
+            d.append();
+            d.fieldByName(QStringLiteral("NroRenglon")).setAsInteger(d.recordCount() + 1);
+            d.post();
+        }
+        d.last();
+        if (!ValidarCodigoRenglon(ed, QString::fromLatin1(codigo)))
+            return false;
+        if (!d.isEditing())
+            d.edit();
+        d.fieldByName(QStringLiteral("Cantidad")).setAsDecimal(QString::fromLatin1(cantidad));
+        d.post();
+        ed.CambioDBGrid = true;
+        ValidarCeldaDetalle(ed, QStringLiteral("Cantidad"), false);
+    }
+    ed.MuestraDlgs = false;
+    return true;
+}
 
 // What a workstation of PuestoDeGrabacion types and where it invoices from.
 struct TBorradorPuesto
@@ -234,10 +270,10 @@ struct TBorradorPuesto
     bool contarSentencias = false;
 };
 
-// A workstation of its own, run in a process of its own (its main data module and its screen) on
-// a database seeded as GrabacionFacturadorTest seeds it. Prints "LISTO" once set up and waits
-// for the start file; then saves `cantidad` invoices of the draft's lines to its customer, typing
-// each into a new draft, or with `unBorrador` typing one draft and saving it again and again
+// A workstation of its own, run in a process of its own (its main data module and a voucher being
+// edited, no window) on a database seeded as GrabacionFacturadorTest seeds it. Prints "LISTO" once
+// set up and waits for the start file; then saves `cantidad` invoices of the draft's lines to its
+// customer, entering each into a new draft, or with `unBorrador` one draft saved again and again
 // (its number cleared in between) so that the saves alone are timed. Prints "FIN <failures>".
 // The save's steps run on their fallbacks; ajustar swaps some for the run, and may take back
 // those the program registers at start-up from `programa`.
@@ -265,22 +301,18 @@ inline void PuestoDeGrabacion(const QString &base, int cantidad, const QString &
     std::vector<std::pair<const char *, const char *>> lineas;
     for (const auto &[codigo, cantidadLinea] : borrador.lineas)
         lineas.emplace_back(codigo.constData(), cantidadLinea.constData());
-    std::unique_ptr<TFrmFacturador> frm;
+    // The voucher being edited, without a window: the save's cost is the edit's, not a screen's.
+    std::unique_ptr<TEdicionComprobante> ed;
     const auto nuevoBorrador = [&] {
-        frm = std::make_unique<TFrmFacturador>();
-        frm->Edicion().TipoFacturador = TFacturador::TFFactArticulos;
-        frm->InicFacturador();
-        FrmFacturador = frm.get();
-        frm->Edicion().ActImportador->setVisible(false);
-        frm->show();
-        frm->activateWindow();
-        QApplication::setActiveWindow(frm.get());
-        TecladoFacturador::teclearComprobante(*frm, borrador.empresa.constData(), lineas);
+        ed = std::make_unique<TEdicionComprobante>();
+        ed->TipoFacturador = TFacturador::TFFactArticulos;
+        ed->InicFacturador();
+        ed->ActImportador->setVisible(false);
+        return ArmarBorradorEnEdicion(*ed, borrador.empresa.constData(), lineas);
     };
     if (unBorrador) {
         MsjGuion guion;
-        nuevoBorrador();
-        if (!frm->Edicion().InicializoComp)
+        if (!nuevoBorrador())
             std::printf("FALLA inicio: %s\n", qPrintable(guion.textos().join(u' ')));
     }
     std::printf("LISTO\n");
@@ -298,9 +330,12 @@ inline void PuestoDeGrabacion(const QString &base, int cantidad, const QString &
         };
         try {
             if (!unBorrador) {
-                nuevoBorrador();
+                if (!nuevoBorrador()) {
+                    falla(QStringLiteral("no armó el borrador"));
+                    continue;
+                }
             } else if (i > 0) {
-                platform::Query &cab = *frm->Edicion().MyQCompTMP();
+                platform::Query &cab = *ed->MyQCompTMP();
                 cab.edit();
                 cab.fieldByName(QStringLiteral("Numero")).setAsString(QString());
 
@@ -309,7 +344,7 @@ inline void PuestoDeGrabacion(const QString &base, int cantidad, const QString &
                 auto olvidar = ConsultaDtMod({ QStringLiteral("UPDATE TMP_Comprobante SET "
                                                               "Id_CompGuardado = NULL WHERE "
                                                               "Id_TmpComp = :id") });
-                olvidar->paramByName(QStringLiteral("id")).setAsInteger(frm->Edicion().IdCompTmp());
+                olvidar->paramByName(QStringLiteral("id")).setAsInteger(ed->IdCompTmp());
                 olvidar->execSql();
             }
             paso = "grabación";
@@ -317,13 +352,13 @@ inline void PuestoDeGrabacion(const QString &base, int cantidad, const QString &
             QSqlDatabase db = DtMod->MyConnection->sqlDatabase();
             const std::array<qint64, 7> antes
                 = contar ? testsupport::SentenciasDeSesion(db) : std::array<qint64, 7> {};
-            if (!GrabarComprobanteFacturador(frm->Edicion()))
+            if (!GrabarComprobanteFacturador(*ed))
                 falla(QStringLiteral("no guardó"));
             if (contar)
-                testsupport::AvisarSentencias(db, antes, frm->Edicion().IdUltCompGenerado);
+                testsupport::AvisarSentencias(db, antes, ed->IdUltCompGenerado);
             paso = "borrado del borrador";
             if (!unBorrador)
-                frm->Edicion().BorrarComprobanteTmp();
+                ed->BorrarComprobanteTmp();
         } catch (const platform::DatabaseError &e) {
             falla(e.message());
         } catch (const MsjTerminacion &) {
@@ -332,10 +367,9 @@ inline void PuestoDeGrabacion(const QString &base, int cantidad, const QString &
     }
     std::printf("FIN %d\n", fallas);
     std::fflush(stdout);
-    if (frm)
-        frm->Edicion().BorrarComprobanteTmp();
-    frm.reset();
-    FrmFacturador = nullptr;
+    if (ed)
+        ed->BorrarComprobanteTmp();
+    ed.reset();
     LiberarDtMod();
 }
 

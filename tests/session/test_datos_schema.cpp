@@ -647,8 +647,9 @@ TEST(DatosSchemaScripts, TriggersAndRoutinesTravelWithTheirTables)
     const Case cases[] = {
         { "Stock", { "triggers/TrgAfterInsertStock" } },
         { "CCEmpre",
-            { "routines/SaldosCCEmpre", "triggers/TrgAfterInsertCCEmpre",
-                "triggers/TrgAfterUpdateCCEmpre", "triggers/TrgAfterDeleteCCEmpre" } },
+            { "routines/SaldosCCEmpre", "triggers/TrgBeforeInsertCCEmpre",
+                "triggers/TrgAfterInsertCCEmpre", "triggers/TrgAfterUpdateCCEmpre",
+                "triggers/TrgAfterDeleteCCEmpre" } },
         { "Empresas", { "triggers/TriggerInsertEmpAux", "triggers/TrgBeforeUpdateEmpresas" } },
         { "Entidades", { "triggers/TrgBeforeInsertEntidades" } },
         { "MediosCobrosElectronicos", { "routines/MediosCobrosElectronicos" } },

@@ -119,8 +119,8 @@ protected:
             exec(ddl);
         for (const char *t : { "triggers/TrgBeforeInsertEntidades", "triggers/TriggerInsertEmpAux",
                  "triggers/TrgBeforeUpdateEmpresas", "routines/SaldosCCEmpre",
-                 "triggers/TrgAfterInsertCCEmpre", "triggers/TrgAfterUpdateCCEmpre",
-                 "triggers/TrgAfterDeleteCCEmpre" })
+                 "triggers/TrgBeforeInsertCCEmpre", "triggers/TrgAfterInsertCCEmpre",
+                 "triggers/TrgAfterUpdateCCEmpre", "triggers/TrgAfterDeleteCCEmpre" })
             runResource(QStringLiteral(":/schema/%1.sql").arg(t));
     }
 

@@ -43,8 +43,9 @@ TEST_F(ImpresionCheque, VariablesTitleAndPrinter)
     GuardarLayoutDescrito(puesto.archivo("cheque.frm"), kCheque);
     archivos::escribir(puesto.archivo("forms.ini"),
         ("[Frm7]\r\n" + GetNombreComprobante(96) + "=cheque\r\n").toLatin1());
-    exec("INSERT INTO Cheques (Id_Cheque, Id_PtoVta, NroInterno, NroCheque, FechaEgreso, "
-         "FechaDeposito, EntregadoA, Importe, Clase) VALUES (12, 3, '000045', '88001234', "
+    exec("INSERT INTO Cheques (Id_Cheque, Id_Entidad, Id_PtoVta, NroInterno, NroCheque, "
+         "FechaEgreso, FechaDeposito, EntregadoA, Importe, Clase) VALUES (12, 5, 3, '000045', "
+         "'88001234', "
          "'2026-12-14', '2027-01-05', 'Distribuidora del Litoral S.A.', 15250.75, 1)");
     KZWinReg->WRegSetPrinterIndex(1, 0);
     const QString pdf = puesto.dir.filePath("cheque.pdf");

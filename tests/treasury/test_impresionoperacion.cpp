@@ -135,9 +135,9 @@ protected:
 
     qint64 cheque(int clase, qint32 ingreso)
     {
-        exec(QStringLiteral("INSERT INTO Cheques (NroInterno, NroCheque, CodigoBanco, "
+        exec(QStringLiteral("INSERT INTO Cheques (Id_Entidad, NroInterno, NroCheque, CodigoBanco, "
                             "FechaDeposito, CodigoRecibidoDe, FirmanteNombre1, FirmanteCUIT1, "
-                            "Id_Comprobante_Ingreso, Clase, Importe) VALUES ('I-%1', '7700%1', "
+                            "Id_Comprobante_Ingreso, Clase, Importe) VALUES (5, 'I-%1', '7700%1', "
                             "'007', '2026-12-20', 'C77', 'Juan Núñez', '20-11222333-4', %2, %1, "
                             "2000)")
                  .arg(clase)

@@ -46,6 +46,7 @@ CREATE TABLE `CCEmpreInxSaldos` (
 
 -- Disparadores y rutinas de estas tablas
 -- #incluir routines/SaldosCCEmpre.sql
+-- #incluir triggers/TrgBeforeInsertCCEmpre.sql
 -- #incluir triggers/TrgAfterInsertCCEmpre.sql
 -- #incluir triggers/TrgAfterUpdateCCEmpre.sql
 -- #incluir triggers/TrgAfterDeleteCCEmpre.sql

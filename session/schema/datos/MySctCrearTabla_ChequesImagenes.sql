@@ -1,4 +1,4 @@
--- Imágenes de cheques (el archivo queda en el servidor)
+-- Imágenes de cheques (los bytes JPEG o PNG en la fila; FileNameServer es sólo un rótulo)
 DROP TABLE IF EXISTS `Cheques_Imagenes`;
 CREATE TABLE `Cheques_Imagenes` (
   `Id_ChqImagenes` INT NOT NULL AUTO_INCREMENT,
@@ -8,6 +8,7 @@ CREATE TABLE `Cheques_Imagenes` (
   `FileNameServer` VARCHAR(180) DEFAULT NULL,
   `Id_Usuario` INT DEFAULT NULL,
   `Estado` TINYINT UNSIGNED DEFAULT 20,
+  `Imagen` LONGBLOB,
   PRIMARY KEY (`Id_ChqImagenes`),
   KEY `Inx1` (`Id_Cheque`, `Frente`)
 ) ENGINE=InnoDB DEFAULT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci;
