@@ -138,6 +138,20 @@ TEST_F(CierreZExternoTest, UnNumeroQueOtroPuestoGuardoMientrasTantoNoSeRepite)
     EXPECT_FALSE(guion.textos().contains(QStringLiteral("Se generado el Cierre Z 0001-124")));
     EXPECT_EQ(entero("SELECT COUNT(*) FROM Facturas WHERE TipoComprobante = 80"), 1);
     EXPECT_EQ(entero("SELECT COUNT(*) FROM ComprobantesTasasIva"), 0);
+
+    // The number is checked once more after the VAT row is written, in the same unit: a
+    // voucher of that number that shows up by then refuses the save, the VAT row with it.
+    exec("CREATE TRIGGER OtroPuesto BEFORE INSERT ON ComprobantesTasasIva FOR EACH ROW "
+         "INSERT INTO Facturas (Id_Entidad, Id_Sucursal, Id_PtoVta, NroPtoVta, TipoComprobante, "
+         "NroComprobante, Total, Estado) VALUES (5, 1, 1, '0001', 80, '125', 10, 20)");
+    guion.limpiar();
+    responder(QStringLiteral("125"), QStringLiteral("121"));
+    cierreZ();
+    EXPECT_TRUE(guion.textos().contains(QStringLiteral("Ya exite el comprobante Cierre-Z : "
+                                                       "0001-00000125")))
+        << guion.textos().join(u'\n').toStdString();
+    EXPECT_EQ(entero("SELECT COUNT(*) FROM Facturas WHERE TipoComprobante = 80"), 1);
+    EXPECT_EQ(entero("SELECT COUNT(*) FROM ComprobantesTasasIva"), 0);
 }
 
 TEST_F(CierreZExternoTest, CancelarOUnTotalCeroNoGuardaNada)
