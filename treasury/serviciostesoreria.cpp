@@ -4,11 +4,13 @@
 #include "invoicing/interfacesfacturador.h"
 #include "invoicing/servicioscobro.h"
 #include "printing/impresioncomprobante.h"
+#include "session/comandosmenu.h"
 #include "treasury/caja.h"
 #include "treasury/cheques.h"
 #include "treasury/divisas.h"
-#include "treasury/frmdivisasabm.h"
 #include "treasury/impresionoperacion.h"
+#include "treasury/pantalla/frmdivisasabm.h"
+#include "treasury/pantalla/frmdivisashistorico.h"
 
 void RegistrarServiciosTesoreria()
 {
@@ -20,7 +22,14 @@ void RegistrarServiciosTesoreria()
     f.GetValorDivisa.provide([](QChar d) { return GetValorDivisa(d); });
     f.GetNombreAbrDivisa.provide([](QChar d) { return GetNombreAbrDivisa(d); });
     f.GetMonedaEqSucursal.provide([] { return GetMonedaEqSucursal(); });
-    f.MostrarDivisas.provide([](QChar &d) { return MostrarDivisas(d); });
+    f.MostrarDivisas.provide([](QChar &d) { return MostrarDivisas(false, d); });
+
+    // Currencies and their quotations from the main menu.
+    FijarComandoMenu(QStringLiteral("ActDivisasDatos"), [] {
+        QChar divisa;
+        MostrarDivisas(true, divisa);
+    });
+    FijarComandoMenu(QStringLiteral("ActDivisasHistorico"), [] { MostrarDivisasHistorico(); });
 
     // The rejected cheques of a debit note, inside the invoicing screen's save.
     ServiciosAlmacenCheques().RechazarCheque.provide(

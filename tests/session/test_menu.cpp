@@ -604,6 +604,8 @@ TEST_F(MenuTest, EveryItemReachesItsRoutineOrSaysItIsNotThereYet)
         { "ActChqNDebitoPorRechazo", "TFrmFacturador" },
         { "ActChqNDebitoCompraPorRechazo", "TFrmFacturador" },
         { "ActCajaCompraExpress", "TFrmEmpresasCodigo" },
+        { "ActDivisasDatos", "TFrmDivisasABM" },
+        { "ActDivisasHistorico", "TFrmDivisasABM" },
     };
 
     CerradorModales cerrador;
