@@ -1,5 +1,6 @@
 #include "app/subsistemas.h"
 
+#include "accounting/servicioscontabilidad.h"
 #include "accounts/servicioscuentas.h"
 #include "app/complementos.h"
 #include "articles/dtmodarticulos.h"
@@ -65,6 +66,7 @@ QStringList RegistrarSubsistemas()
         { "FE", RegistrarServiciosFE },
         { "Cuentas", RegistrarServiciosCuentas },
         { "Tesoreria", RegistrarServiciosTesoreria },
+        { "Contabilidad", RegistrarServiciosContabilidad },
     };
     QStringList hechos;
     for (const auto &[nombre, registrar] : registros) {

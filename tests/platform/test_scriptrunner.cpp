@@ -49,6 +49,17 @@ TEST(SqlScriptSplitter, SplitsLikeTheCommandLineClient)
             { "SELECT 1", "SELECT 2" } },
         { "delimiter inside quotes after change", "DELIMITER $$\nSELECT '$$'$$",
             { "SELECT '$$'" } },
+        { "// inside quotes and comments of a body",
+            "DELIMITER //\nCREATE FUNCTION f() RETURNS TEXT\nBEGIN\n  -- a // b\n"
+            "  /* c // d */\n  RETURN 'x//y';\nEND //\nDELIMITER ;\nSELECT 1;",
+            { "CREATE FUNCTION f() RETURNS TEXT\nBEGIN\n  -- a // b\n  /* c // d */\n"
+              "  RETURN 'x//y';\nEND",
+                "SELECT 1" } },
+        { "END // then DELIMITER ;",
+            "DELIMITER //\nDROP FUNCTION IF EXISTS f //\nCREATE FUNCTION f() RETURNS INT\n"
+            "BEGIN\n  RETURN 1;\nEND //\nDELIMITER ;\n",
+            { "DROP FUNCTION IF EXISTS f",
+                "CREATE FUNCTION f() RETURNS INT\nBEGIN\n  RETURN 1;\nEND" } },
         { "crlf line ends", "DELIMITER $$\r\nSELECT 1$$\r\nDELIMITER ;\r\nSELECT 2;\r\n",
             { "SELECT 1", "SELECT 2" } },
     };

@@ -231,7 +231,6 @@ inline constexpr TNoConstruido kLista[] = {
     { "TServiciosExternosEmpresas.MostrarChequesEmpresa", 11 },
     { "TServiciosGrabacionFacturador.GeneraAsientosAuto", 12 },
     { "TServiciosGrabacionFacturador.GenerarAsientoComprobante", 12 },
-    { "TServiciosAnulacion.ComprobanteAsentado", 12 },
     { "TServiciosExternosEmpresas.ExisteImputacionContab", 12 },
     { "TServiciosExternosEmpresas.InsertarImputacionContab", 12 },
     { "TServiciosExternosEmpresas.PreguntaImputacionCtaNuevoObjeto", 12 },

@@ -156,6 +156,11 @@ const QList<Inventario> &inventario()
         { "ComprobantesIMG", { "ComprobantesIMG" } },
         { "ComprobantesFiscalesPendientes", { "ComprobantesFiscalesPendientes" } },
         { "ComprobantesGrabaciones", { "ComprobantesGrabaciones" } },
+        // The books of the firm: created when missing, never dropped.
+        { "Contab",
+            { "ContabDatos", "ContabEjercicios", "ContabCuentas", "ContabAsientos",
+                "ContabAsientosDetalle", "ContabGruposImputacion", "ContabTiposImputacion",
+                "ContabImputacion", "ContabRAsientosComprobantes" } },
     };
     return inv;
 }
@@ -246,13 +251,18 @@ QStringList tablasEnSentencias(const QStringList &sentencias, const QString &pat
     return out;
 }
 
+const QString kCreaTabla
+    = QStringLiteral("^CREATE\\s+TABLE\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?`?([A-Za-z0-9_]+)`?");
+const QString kCreaSiFalta
+    = QStringLiteral("^CREATE\\s+TABLE\\s+IF\\s+NOT\\s+EXISTS\\s+`?([A-Za-z0-9_]+)`?");
+
 } // namespace
 
 TEST(DatosSchemaScripts, EveryScriptDropsItsTablesBeforeCreatingThem)
 {
     const QStringList nombres = nombresDatos();
-    ASSERT_EQ(nombres.size(), 75);
-    ASSERT_EQ(inventario().size(), 75);
+    ASSERT_EQ(nombres.size(), 76);
+    ASSERT_EQ(inventario().size(), 76);
     for (int i = 0; i < nombres.size(); ++i) {
         const QString nombre = nombres[i];
         EXPECT_EQ(nombre, kPrefijo + QString::fromLatin1(inventario()[i].script))
@@ -261,8 +271,9 @@ TEST(DatosSchemaScripts, EveryScriptDropsItsTablesBeforeCreatingThem)
         ASSERT_FALSE(texto.trimmed().isEmpty()) << nombre.toStdString();
         const QStringList sentencias = platform::splitSqlScript(texto);
 
-        const QStringList creadas = tablasEnSentencias(
-            sentencias, QStringLiteral("^CREATE\\s+TABLE\\s+`?([A-Za-z0-9_]+)`?"));
+        const QStringList creadas = tablasEnSentencias(sentencias, kCreaTabla);
+        // Tables that keep the firm's books are created only when missing, never dropped.
+        const QStringList siFaltan = tablasEnSentencias(sentencias, kCreaSiFalta);
         QStringList esperadas;
         for (const QString &t : inventario()[i].tablas)
             esperadas << t.toLower();
@@ -273,15 +284,14 @@ TEST(DatosSchemaScripts, EveryScriptDropsItsTablesBeforeCreatingThem)
         // Every table is dropped before the first CREATE of the script.
         int primerCreate = 0;
         while (primerCreate < sentencias.size()
-            && tablasEnSentencias({ sentencias[primerCreate] },
-                QStringLiteral("^CREATE\\s+TABLE\\s+`?([A-Za-z0-9_]+)`?"))
-                   .isEmpty())
+            && tablasEnSentencias({ sentencias[primerCreate] }, kCreaTabla).isEmpty())
             ++primerCreate;
         const QStringList borradas = tablasEnSentencias(sentencias.mid(0, primerCreate),
             QStringLiteral("^DROP\\s+TABLE\\s+IF\\s+EXISTS\\s+`?([A-Za-z0-9_]+)`?"));
         for (const QString &t : creadas)
-            EXPECT_TRUE(borradas.contains(t))
-                << nombre.toStdString() << " crea " << t.toStdString() << " sin borrarla antes";
+            EXPECT_TRUE(borradas.contains(t) != siFaltan.contains(t))
+                << nombre.toStdString() << " crea " << t.toStdString()
+                << (siFaltan.contains(t) ? " si falta, pero la borra" : " sin borrarla antes");
 
         // Engine and character set are always spelt out.
         for (const QString &s : sentencias) {
@@ -654,6 +664,7 @@ TEST(DatosSchemaScripts, TriggersAndRoutinesTravelWithTheirTables)
         { "Entidades", { "triggers/TrgBeforeInsertEntidades" } },
         { "MediosCobrosElectronicos", { "routines/MediosCobrosElectronicos" } },
         { "ArticulosProduccion", { "routines/ArticulosProduccion" } },
+        { "Contab", { "routines/Contab" } },
     };
     for (const Case &c : cases) {
         const QString nombre = kPrefijo + QString::fromLatin1(c.script);
@@ -671,4 +682,106 @@ TEST(DatosSchemaScripts, TriggersAndRoutinesTravelWithTheirTables)
                 << c.script << " sin el texto de " << a.toStdString();
         }
     }
+}
+
+TEST(DatosSchemaScripts, AccountingFunctionsSplitIntoTheirDropsAndCreates)
+{
+    QFile f(QStringLiteral(":/schema/routines/Contab.sql"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList sentencias = platform::splitSqlScript(QString::fromUtf8(f.readAll()));
+    const QStringList funciones = { "GetDescripcionCuentaContab", "GetCodigoCuentaContab",
+        "GetNroAsientoContab", "GetConceptoAsientoContab", "GetIdCuentaCompraArticulo",
+        "GetIdCuentaVentaArticulo", "GetIdCuentaIVADebito", "GetIdCuentaIVACredito",
+        "GetIdCuentaPercCompra", "GetIdCuentaPercVenta", "GetIdCuentaRetPagos",
+        "GetIdCuentaRetCobros", "GetIdCuentaCptosNoGravados", "GetIdCuentaProveedor",
+        "GetIdCuentaCliente", "GetIdCuentaBanco", "GetIdCuentaChequesRecibidos", "GetIdCuentaCaja",
+        "GetIdCtaDefCptosCompra", "GetIdCtaDefCptosVenta", "ComprobanteEnAsientoContable",
+        "GetIdCuentaPadre" };
+    ASSERT_EQ(sentencias.size(), 2 * funciones.size());
+    for (int i = 0; i < funciones.size(); ++i) {
+        // The header comment travels with the first statement.
+        const QString drop = sentencias[2 * i].split(u'\n').last();
+        EXPECT_EQ(drop, "DROP FUNCTION IF EXISTS " + funciones[i]);
+        EXPECT_TRUE(sentencias[2 * i + 1].startsWith("CREATE FUNCTION " + funciones[i] + "("))
+            << sentencias[2 * i + 1].left(60).toStdString();
+        EXPECT_TRUE(sentencias[2 * i + 1].endsWith("END")) << funciones[i].toStdString();
+    }
+}
+
+TEST_F(DatosSchemaTest, AccountingScriptKeepsTheBooksAndAnswersTheLookUps)
+{
+    ASSERT_TRUE(correr("Contab"));
+    exec("INSERT INTO ContabCuentas (Id_CuentaContab, Id_Entidad, Codigo, Descripcion) VALUES "
+         "(1, 5, '1000000', 'ACTIVO')");
+    exec("INSERT INTO ContabCuentas (Id_CuentaContab, Id_Entidad, Codigo, Descripcion, "
+         "Id_CCPadre1, Id_CCPadre2) VALUES (3, 5, '1110000', 'CAJA Y BANCOS', 1, 2)");
+    exec("INSERT INTO ContabAsientos (Id_Asiento, Id_Entidad, NroAsiento, Concepto) VALUES "
+         "(4, 5, 12, 'Apertura')");
+    // Running the script again keeps the books and loads the fixed rows once.
+    ASSERT_TRUE(correr("Contab"));
+    EXPECT_EQ(filas("ContabCuentas"), 2);
+    EXPECT_EQ(filas("ContabGruposImputacion"), 4);
+    EXPECT_EQ(filas("ContabTiposImputacion"), 20);
+    EXPECT_EQ(valor("SELECT Descripcion FROM ContabTiposImputacion WHERE Id_TipoImputContab = 43")
+                  .toString(),
+        QStringLiteral("Diferencias de Cotización"));
+
+    EXPECT_EQ(valor("SELECT GetCodigoCuentaContab(3)").toString(), "1110000");
+    EXPECT_EQ(valor("SELECT GetDescripcionCuentaContab(3)").toString(), "CAJA Y BANCOS");
+    EXPECT_EQ(valor("SELECT GetNroAsientoContab(4)").toInt(), 12);
+    EXPECT_EQ(valor("SELECT GetConceptoAsientoContab(4)").toString(), "Apertura");
+    EXPECT_EQ(valor("SELECT CONCAT_WS('|', GetIdCuentaPadre(1, 3), GetIdCuentaPadre(2, 3), "
+                    "IFNULL(GetIdCuentaPadre(3, 3), 'NULL'), GetIdCuentaPadre(15, 3))")
+                  .toString(),
+        "1|2|NULL|0");
+
+    // Each look-up takes the newest live row of the entity, type and object.
+    exec("INSERT INTO ContabImputacion (Id_Entidad, Id_GrupoImputacionContab, "
+         "Id_TipoImputContab, Id_Objeto, Id_Provincia, Codigo, Id_CuentaContab1, "
+         "Id_CuentaContab2, Estado) VALUES "
+         "(5, 2, 20, 40, 0, 'C40', 101, NULL, 20), (5, 2, 20, 40, 0, 'C40', 102, NULL, 20), "
+         "(5, 2, 20, 40, 0, 'C40', 103, NULL, 22), (6, 2, 20, 40, 0, 'C40', 104, NULL, 20), "
+         "(5, 2, 21, 40, 0, 'P40', 105, NULL, 20), (5, 2, 22, 7, 0, 'A7', 106, 107, 20), "
+         "(5, 1, 1, 5, 0, 'IVAdf21', 108, NULL, 20), (5, 1, 1, 5, 0, 'IVAcf21', 109, NULL, 20), "
+         "(5, 1, 2, 2, 4, 'PIBBCOR', 110, 111, 20), (5, 1, 3, 2, 4, 'RIBBCOR', 112, 113, 20), "
+         "(5, 1, 4, 7, 0, 'NG', 114, NULL, 20), (5, 3, 30, NULL, 0, 'CAJA', 115, NULL, 20), "
+         "(5, 3, 31, 90, 0, 'B90', 116, NULL, 20), (5, 3, 42, NULL, 0, 'CHQREC', 117, NULL, 20)");
+    exec("INSERT INTO ContabDatos (Id_Entidad, Id_CtaDefCptosVenta, Id_CtaDefCptosCompra) VALUES "
+         "(5, 118, 119)");
+    struct Caso
+    {
+        const char *llamada;
+        const char *cuenta;
+    };
+    const Caso casos[] = {
+        { "GetIdCuentaCliente(5, 40)", "102" },
+        { "GetIdCuentaCliente(6, 40)", "104" },
+        { "GetIdCuentaCliente(5, 41)", "NULL" },
+        { "GetIdCuentaProveedor(5, 40)", "105" },
+        { "GetIdCuentaCompraArticulo(5, 7)", "106" },
+        { "GetIdCuentaVentaArticulo(5, 7)", "107" },
+        { "GetIdCuentaIVADebito(5, 5)", "108" },
+        { "GetIdCuentaIVACredito(5, 5)", "109" },
+        { "GetIdCuentaPercCompra(5, 2, 4)", "110" },
+        { "GetIdCuentaPercVenta(5, 2, 4)", "111" },
+        { "GetIdCuentaPercVenta(5, 2, 3)", "NULL" },
+        { "GetIdCuentaRetPagos(5, 2, 4)", "112" },
+        { "GetIdCuentaRetCobros(5, 2, 4)", "113" },
+        { "GetIdCuentaCptosNoGravados(5)", "114" },
+        { "GetIdCuentaCaja(5)", "115" },
+        { "GetIdCuentaBanco(5, 90)", "116" },
+        { "GetIdCuentaChequesRecibidos(5)", "117" },
+        { "GetIdCtaDefCptosVenta(5)", "118" },
+        { "GetIdCtaDefCptosCompra(5)", "119" },
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(valor(QStringLiteral("SELECT IFNULL(%1, 'NULL')").arg(QLatin1String(c.llamada)))
+                      .toString(),
+            QLatin1String(c.cuenta))
+            << c.llamada;
+
+    exec("INSERT INTO ContabRAsientosComprobantes (Id_Asiento, Id_Comp, Estado) VALUES "
+         "(4, 70, 20), (5, 71, 22)");
+    EXPECT_EQ(valor("SELECT ComprobanteEnAsientoContable(70)").toInt(), 1);
+    EXPECT_EQ(valor("SELECT ComprobanteEnAsientoContable(71)").toInt(), 0);
 }

@@ -270,6 +270,28 @@ TEST_F(AnulacionTest, AnAccountingEntryBlocksTheAnnulmentWhileAccountingIsInUse)
     EXPECT_EQ(estados(otra), QStringLiteral("20|20|20|20|20|20"));
 }
 
+TEST_F(AnulacionTest, ABookedVoucherIsAnnulledOnceItsEntryIsDeleted)
+{
+    const qint32 id = facturaCompleta();
+    const QString v = QString::number(id);
+    exec("INSERT INTO UsuariosAListsEspeciales (Id_Usuario, Id_AListEsp, Estado) VALUES "
+         "(1, 3605, 20)");
+    // The accounting subsystem answers from the voucher's links to entries.
+    exec("INSERT INTO ContabRAsientosComprobantes (Id_Asiento, Id_Comp, TipoComp, Estado) VALUES "
+         "(9, "
+        + v + ", 13, 20)");
+    {
+        MsjGuion guion;
+        EXPECT_FALSE(AnularEliminarComprobante(id, false, false, 3));
+        EXPECT_EQ(guion.textos().size(), 1);
+        EXPECT_EQ(estados(id), QStringLiteral("20|20|20|20|20|20"));
+    }
+    exec("UPDATE ContabRAsientosComprobantes SET Estado = 22 WHERE Id_Asiento = 9");
+    MsjGuion guion;
+    EXPECT_TRUE(AnularEliminarComprobante(id, false, false, 3));
+    EXPECT_EQ(GetEstadoComprobante(id), 3);
+}
+
 TEST_F(AnulacionTest, DeletingTheLastNumberStepsTheNumeratorBack)
 {
     struct Caso
