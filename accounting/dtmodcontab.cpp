@@ -1,9 +1,9 @@
 #include "accounting/dtmodcontab.h"
 
+#include "foundation/dtmod.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
-#include "foundation/transaccion.h"
 #include "platform/db/query.h"
 #include "vouchers/dtmodcomprobantes.h"
 
@@ -172,6 +172,15 @@ bool PreguntaImputacionCtaNuevoObjeto()
     return AbrirContabDatos(false) && g_datos.PreguntaImputacionCtaNuevoObjeto;
 }
 
+TUnidadContab::TUnidadContab()
+    : platform::UnitOfWork(DtMod->MyConnection->sqlDatabase(), {}, Isolation::ReadCommitted)
+{ }
+
+bool EnUnidadDeTrabajoContab()
+{
+    return DtModConectado() && platform::UnitOfWork::depth(DtMod->MyConnection->sqlDatabase()) > 0;
+}
+
 // ---- Links between entries and vouchers -------------------------------------------------
 
 bool ComprobanteAsentado(qint64 idComprobante)
@@ -235,7 +244,7 @@ bool EliminarAsiento(qint64 idAsiento)
     if (idAsiento == 0 || !DtModConectado())
         return false;
     try {
-        TTransaccion t;
+        TUnidadContab t;
         for (const char *tabla :
             { "ContabAsientos", "ContabAsientosDetalle", "ContabRAsientosComprobantes" })
             EjecutarEnUnidad({ QStringLiteral("UPDATE %1").arg(QLatin1String(tabla)),
@@ -244,7 +253,7 @@ bool EliminarAsiento(qint64 idAsiento)
                 [&](platform::Query &q) {
                     q.paramByName(QStringLiteral("id")).setAsInteger(idAsiento);
                 });
-        return t.confirmar();
+        return t.commit();
     } catch (const platform::DatabaseError &) {
         return false;
     }

@@ -4,6 +4,7 @@
 // connection. The settings are kept as they were last opened; AbrirContabDatos reads them again.
 
 #include "foundation/kzfechas.h"
+#include "platform/db/unitofwork.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -63,6 +64,17 @@ qint64 GetProxNroAsiento();
 // seen at the next read). False when the settings cannot be opened.
 bool GeneraAsientosAuto();
 bool PreguntaImputacionCtaNuevoObjeto();
+
+// A unit of work of the accounting stores on the main connection: it reads what other
+// workstations committed (a row locked by the unit is read as it stands), and inside a caller's
+// unit it joins that unit at its level.
+class TUnidadContab : public platform::UnitOfWork
+{
+public:
+    TUnidadContab();
+};
+// A unit of work is open on the main connection (a store then joins the caller's).
+bool EnUnidadDeTrabajoContab();
 
 // ---- Links between entries and vouchers -------------------------------------------------
 

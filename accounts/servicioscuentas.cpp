@@ -1,5 +1,6 @@
 #include "accounts/servicioscuentas.h"
 
+#include "accounts/comisiones.h"
 #include "accounts/ctacte.h"
 #include "accounts/saldosempresas.h"
 #include "invoicing/interfacesfacturador.h"
@@ -26,4 +27,15 @@ void RegistrarServiciosCuentas()
     c.AnularCtaCteXComprobante.provide([](qint32 id, bool borrar, quint8 estado) {
         return AnularCtaCteXComprobante(id, borrar, estado);
     });
+    // The invoicing follow-up pays the seller's commission of a sale charged to the account and
+    // takes it back with a credit note; the voucher browser pays a stored voucher's by hand.
+    c.PagarComisionesVendedor.provide([](const TRComprobante &comp, TAComprobantesImpagos &l) {
+        PagarComisionesVendedor(comp, l);
+    });
+    c.PagarComisionesVendedorDescuento.provide(
+        [](const TRComprobante &comp) { PagarComisionesVendedorDescuento(comp); });
+    ServiciosNavegadorComprobantes().PagarComisionesVendedor.provide(
+        [](const TRComprobante &comp, TAComprobantesImpagos &l) {
+            PagarComisionesVendedor(comp, l);
+        });
 }

@@ -104,6 +104,36 @@ void retrocederNumerador(qint32 id)
         "numerador");
 }
 
+// The commissions paid on the voucher itself follow it, with their index copies and ledger rows:
+// those it records as its sub-vouchers (a credit note's, one paid by hand from the browser) and
+// those that apply to it directly (paid while it was unpaid).
+bool anularComisiones(qint32 id, quint8 estado)
+{
+    const QString vivas = QStringLiteral(
+        "SELECT R.Id_SubComprobante FROM ComprobantesAfectadosSaldos AS R WHERE "
+        "(R.Id_Comprobante = :id) AND (R.TipoSub = %1) AND NOT (IFNULL(R.Estado, 0) IN (3, "
+        "22)) UNION SELECT R.Id_Comprobante FROM ComprobantesAfectadosSaldos AS R WHERE "
+        "(R.Id_ComprobanteAfectado = :id) AND (R.Tipo = %1) AND (R.Id_SubComprobante IS "
+        "NULL) AND NOT (IFNULL(R.Estado, 0) IN (3, 22))")
+                              .arg(TipoCmp::Comision);
+    const auto parametros = [&](platform::Query &q) {
+        q.paramByName(QStringLiteral("id")).setAsInteger(id);
+        q.paramByName(QStringLiteral("estado")).setAsInteger(estado);
+    };
+    return detail::EscribirComprobantes(
+               { QStringLiteral("UPDATE CCEmpre SET Estado = :estado"),
+                   QStringLiteral("WHERE Id_SubComprobante IN (") + vivas + QLatin1Char(')') },
+               parametros)
+        && detail::EscribirComprobantes(
+            { QStringLiteral("UPDATE ComprobantesINX SET Estado = :estado"),
+                QStringLiteral("WHERE Id_Comp IN (") + vivas + QLatin1Char(')') },
+            parametros)
+        && detail::EscribirComprobantes(
+            { QStringLiteral("UPDATE Facturas SET Estado = :estado"),
+                QStringLiteral("WHERE Id_Comprobante IN (") + vivas + QLatin1Char(')') },
+            parametros);
+}
+
 void cascada(qint32 id, quint8 tipo, bool anularAfectados, quint8 estado)
 {
     TServiciosAnulacion &s = ServiciosAnulacion();
@@ -135,6 +165,7 @@ void cascada(qint32 id, quint8 tipo, bool anularAfectados, quint8 estado)
             paso(RevertirPendientesComprobante(afectado, id), "pendientes");
     Q_UNUSED(anularAfectados);
     RevertirVehiculosComprobante(id, false);
+    paso(anularComisiones(id, estado), "comisiones");
     paso(AnularAfectacionesComprobante(id, false, estado), "afectaciones");
     paso(SetEstadoRenglonesComprobante(id, false, estado), "renglones");
     if (tipo == TipoCmp::Interes)
@@ -163,8 +194,11 @@ void cascada(qint32 id, quint8 tipo, bool anularAfectados, quint8 estado)
 
 bool TieneAfectacionesDeOtros(qint32 id)
 {
+    // Commission rows are the voucher's own: the annulment undoes them with it.
     return contar({ QStringLiteral("SELECT COUNT(*) FROM ComprobantesAfectadosSaldos"),
                       QStringLiteral("WHERE (Id_ComprobanteAfectado = :id)"),
+                      QStringLiteral("  AND (Id_SubComprobante IS NULL) AND NOT (Tipo <=> %1)")
+                          .arg(TipoCmp::Comision),
                       QStringLiteral("  AND NOT (Estado IN (3, 22));") },
                id)
         > 0;

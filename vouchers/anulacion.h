@@ -1,9 +1,9 @@
 #pragma once
 // Annulling (state 3) or deleting (state 22) a stored voucher: the state is carried into every
 // row the voucher created (lines and their stock, VAT rows, other taxes, payment detail,
-// applications and the balances they moved, current account, cash, lots, vehicles) as one unit
-// of work, after the checks that protect the books. Deleting the last number of a series hands
-// the number out again.
+// applications and the balances they moved, the commissions paid on it, current account, cash,
+// lots, vehicles) as one unit of work, after the checks that protect the books. Deleting the last
+// number of a series hands the number out again.
 
 #include "platform/hook.h"
 
@@ -46,7 +46,8 @@ TServiciosAnulacion &ServiciosAnulacion();
 // cascade was stored; false when id is 0, a check refused, the user declined, or a step failed
 // (then nothing of it stays, and a message says why).
 bool AnularEliminarComprobante(qint32 id, bool preguntar, bool anularAfectados, quint8 estado);
-// Other vouchers apply to it (applications neither annulled nor deleted).
+// Other vouchers apply to it (applications neither annulled nor deleted; commission rows, which
+// the annulment undoes with the voucher, aside).
 bool TieneAfectacionesDeOtros(qint32 id);
 // It applies to other vouchers itself (commission rows aside).
 bool TieneAfectacionesPropias(qint32 id);

@@ -2,8 +2,10 @@
 
 #include "articles/codificacion.h"
 #include "articles/pantalla/formsarticulos.h"
+#include "articles/serviciosexternosarticulos.h"
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
+#include "foundation/dtmodescalares.h"
 #include "platform/db/databaseerror.h"
 
 #include <QFormLayout>
@@ -92,6 +94,23 @@ void TFrmArticulosAltaRapida::VerificarCodigo()
     EdtDescripcion->setFocus();
 }
 
+// With accounting in use and its setting on, the new article's purchase account is asked for.
+void ImputarCuentaArticuloNuevo(const TRArticulo &art)
+{
+    TServiciosExternosArticulos &s = ServiciosExternosArticulos();
+    constexpr int kTipoConceptos = 22;
+    constexpr int kGrupoComerciales = 2;
+    if (!UsaContabilidad() || !s.PreguntaImputacionCtaNuevoObjeto()
+        || s.ExisteImputacionContab(kTipoConceptos, art.IdArticulo))
+        return;
+    QString cuenta;
+    if (s.SeleccionarCuentaImputable(QStringLiteral("Imputar Cuenta a ") + art.Codigo
+                + QStringLiteral(" - ") + art.Descripcion,
+            cuenta))
+        s.InsertarImputacionContab(kGrupoComerciales, kTipoConceptos, art.IdArticulo, cuenta, 1,
+            art.Descripcion, art.Codigo);
+}
+
 bool TFrmArticulosAltaRapida::Validar()
 {
     const QString codigo = EdtCodigo->text().trimmed();
@@ -134,6 +153,7 @@ bool TFrmArticulosAltaRapida::Validar()
     }
     if (SugNuevoCod)
         AvanzarProximoCodigo(kObjetoArticulo, IdConjuntoArt);
+    ImputarCuentaArticuloNuevo(Art);
     return true;
 }
 

@@ -35,5 +35,9 @@ protected:
     bool eventFilter(QObject *obj, QEvent *ev) override;
 };
 
+// With accounting in use and its setting on, asks for the new article's purchase account and
+// imputes it (nothing when the article has one already or the picker is cancelled).
+void ImputarCuentaArticuloNuevo(const TRArticulo &art);
+
 // On OK (1) the record holds the new article as stored; on Cancel nothing was created.
 TModalResult IngresarNuevoArticulo(const QString &titulo, TRArticulo &articulo);

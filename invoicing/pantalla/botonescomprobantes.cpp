@@ -40,8 +40,8 @@ namespace {
 
 void recalcularYEnfocar(TFrmFacturador &frm)
 {
-    RecalcularItems(frm, false);
-    CalcularTotalesComprobante(frm);
+    RecalcularItems(frm.Edicion(), false);
+    CalcularTotalesComprobante(frm.Edicion());
     frm.DBGrdFact->setFocus();
 }
 
@@ -61,7 +61,7 @@ bool traerComprobante(TFrmFacturador &frm, const QString &titulo, const SetOfTip
             != QMessageBox::Ok
         || ids.isEmpty())
         return false;
-    if (!CopiarComprobanteATmp(frm, comp, ids)) {
+    if (!CopiarComprobanteATmp(frm.Edicion(), comp, ids)) {
         MsjError(QStringLiteral("No se pudo copiar el comprobante ")
             + FormatearNroLegal(comp.NroPtoVta, comp.NroComprobante) + QStringLiteral("."));
         return false;
@@ -132,19 +132,19 @@ void cxBtnCopiarCmpClick(TFrmFacturador &frm)
             != QMessageBox::Ok
         || comp.IdComprobante == 0)
         return;
-    if (!CopiarComprobanteSimilar(frm, comp.IdComprobante)) {
+    if (!CopiarComprobanteSimilar(frm.Edicion(), comp.IdComprobante)) {
         MsjError(QStringLiteral("No se pudo copiar el comprobante ")
             + FormatearNroLegal(comp.NroPtoVta, comp.NroComprobante) + QStringLiteral("."));
         return;
     }
     frm.Edicion().MyQCompDetTMP()->refresh();
-    InicializarPendientesTmp(frm);
+    InicializarPendientesTmp(frm.Edicion());
     recalcularYEnfocar(frm);
 }
 
 QList<qint64> ChequesElegidos(TFrmFacturador &frm)
 {
-    LiberarChequesBorrados(frm);
+    LiberarChequesBorrados(frm.Edicion());
     QList<qint64> r;
     for (const qint64 id : frm.Edicion().AChequesRech)
         if (id != 0)
@@ -195,7 +195,7 @@ void cxBtnChequesRechClick(TFrmFacturador &frm)
     if (!cheque || cheque->IdCheque == 0 || elegidos.contains(cheque->IdCheque))
         return;
 
-    AgregarRenglonArticulo(frm, frm.Edicion().IdArtCheque);
+    AgregarRenglonArticulo(frm.Edicion(), frm.Edicion().IdArtCheque);
     platform::Query &d = *frm.Edicion().MyQCompDetTMP();
     if (!d.isEditing())
         d.edit();
@@ -215,10 +215,10 @@ void cxBtnChequesRechClick(TFrmFacturador &frm)
     frm.Edicion().AChequesRech[size_t(slot)] = cheque->IdCheque;
     frm.Edicion().AChequesRechRenglon[size_t(slot)]
         = d.fieldByName(QStringLiteral("Id_TmpCompDet")).asInteger();
-    CalcularItem(frm,
+    CalcularItem(frm.Edicion(),
         frm.Edicion().MyQCompTMP()->fieldByName(QStringLiteral("FConIVAIncluido")).asBoolean(),
-        PreciosConIVA(frm), cheque->Importe);
-    CalcularTotalesComprobante(frm);
+        PreciosConIVA(frm.Edicion()), cheque->Importe);
+    CalcularTotalesComprobante(frm.Edicion());
     frm.DBGrdFact->setFocus();
 }
 

@@ -155,7 +155,7 @@ TModalResult AbrirFacturadorConComprobante(
     frm->InicFacturador();
     frm->Edicion().IdPtoVtaDef = quint16(comp.IdPtoVta);
     frm->Edicion().EsMovIntStk = TiposStock.contiene(comp.TipoComprobante);
-    CargarEmpresaEnCompTMP(*frm, comp.IdEmpresa);
+    CargarEmpresaEnCompTMP(frm->Edicion(), comp.IdEmpresa);
     fijarCabecera(*frm, [&](platform::Query &q) {
         q.fieldByName(QStringLiteral("Id_Sucursal")).setAsInteger(comp.IdSucursal);
         q.fieldByName(QStringLiteral("Id_PtoVta")).setAsInteger(comp.IdPtoVta);
@@ -178,10 +178,10 @@ TModalResult AbrirFacturadorConComprobante(
         InicComprobante(frm->Edicion());
         CopiarComprobanteATmp(frm->Edicion(), comp.IdComprobante);
     }
-    recalcularTodo(*frm);
+    recalcularTodo(frm->Edicion());
     TModalResult r = QMessageBox::NoButton;
     if (modal) {
-        ServiciosFacturador().RefrescarCtaCte(*frm);
+        ServiciosFacturador().RefrescarCtaCte(frm->Edicion());
         r = frm->MostrarModal();
     } else {
         terminar(*frm);
@@ -206,7 +206,7 @@ bool FacturarComprobanteDirecto(TFacturador modo, const TRComprobante &comp,
     frm->Edicion().IdUltCompGenerado = 0;
     frm->InicFacturador();
     frm->Edicion().MuestraDlgs = muestraDlgs;
-    CargarEmpresaEnCompTMP(*frm, comp.IdEmpresa);
+    CargarEmpresaEnCompTMP(frm->Edicion(), comp.IdEmpresa);
     frm->Edicion().IdPtoVtaDef = quint16(comp.IdPtoVta);
     // A start that stopped (the user was told why) leaves no draft to fill.
     if (!InicComprobante(frm->Edicion()))
@@ -226,8 +226,8 @@ bool FacturarComprobanteDirecto(TFacturador modo, const TRComprobante &comp,
     });
     for (const TRCompDetalle &det : detalles)
         if (EsRegistroDetalleCargado(det))
-            CargarRenglonDetalle(*frm, det);
-    recalcularTodo(*frm);
+            CargarRenglonDetalle(frm->Edicion(), det);
+    recalcularTodo(frm->Edicion());
     terminar(*frm);
     idComp = frm->Edicion().IdUltCompGenerado;
     return idComp != 0;
@@ -252,7 +252,7 @@ TModalResult EditarPresupuestoPedido(qint32 idComp, bool puedeSuperarCantidad)
     TEnterComoTabGuard enter(true);
     TPantallaFacturador frm { TFacturador(modo) };
     frm->InicFacturador();
-    CargarEmpresaEnCompTMP(*frm, comp.IdEmpresa);
+    CargarEmpresaEnCompTMP(frm->Edicion(), comp.IdEmpresa);
     InicComprobante(frm->Edicion());
     frm->Edicion().EsEdit = true;
     frm->Edicion().IdCompEdit = idComp;
@@ -267,7 +267,7 @@ TModalResult EditarPresupuestoPedido(qint32 idComp, bool puedeSuperarCantidad)
         q.fieldByName(QStringLiteral("Id_Vendedor")).setAsInteger(comp.IdVendedor);
         fijarTexto(q, "CodigoVendedor", comp.CodigoVendedor, 10);
     });
-    ServiciosFacturador().RefrescarCtaCte(*frm);
+    ServiciosFacturador().RefrescarCtaCte(frm->Edicion());
     CopiarComprobanteParaEditar(frm->Edicion(), idComp);
     auto lineas = ConsultaDtMod({ QStringLiteral("UPDATE TMP_ComprobanteDetalle"),
         QStringLiteral("  SET CantidadOriginal = Cantidad, PuedeSuperarCantidad = :puede"),
@@ -299,7 +299,7 @@ void CompraExpress()
             q.fieldByName(QStringLiteral("Tipo")).setAsInteger(tipo);
             q.fieldByName(QStringLiteral("TipoCondPagoSeleccionado")).setAsInteger(1);
         });
-        CargarEmpresaEnCompTMP(*frm, proveedor.IdEmpresa);
+        CargarEmpresaEnCompTMP(frm->Edicion(), proveedor.IdEmpresa);
         platform::Query &cab = *frm->Edicion().MyQCompTMP();
         if (ExisteComprobanteDeEmisor(tipo, proveedor.IdEmpresa,
                 cab.fieldByName(QStringLiteral("NroPtoVta")).asString(),
@@ -312,8 +312,8 @@ void CompraExpress()
             frm->Edicion().BorrarComprobanteTmp();
             continue;
         }
-        CargarRenglonDetalle(*frm, renglon);
-        recalcularTodo(*frm);
+        CargarRenglonDetalle(frm->Edicion(), renglon);
+        recalcularTodo(frm->Edicion());
         fijarCabecera(*frm, [](platform::Query &q) {
             q.fieldByName(QStringLiteral("Id_CondicionPago")).setAsInteger(1);
         });

@@ -76,7 +76,7 @@ void TFrmFacturador::DescartarComprobanteIniciado()
     // A started voucher that is left behind takes its draft rows with it (stock movements keep
     // theirs: their own exit decides).
     if (!Edicion().EsMovIntStk && Edicion().InicializoComp && Edicion().Borrador())
-        ReiniciarFacturador(*this, false);
+        ReiniciarFacturador(Edicion(), false);
 }
 
 void TFrmFacturador::Cerrar(TModalResult resultado)

@@ -44,7 +44,6 @@ public:
 
     // The voucher being edited, which this window draws; callers reach its state through it.
     TEdicionComprobante &Edicion() const { return *m_edicion; }
-    operator TEdicionComprobante &() const { return *m_edicion; }
 
 private:
     TEdicionComprobante *const m_edicion = new TEdicionComprobante(this);

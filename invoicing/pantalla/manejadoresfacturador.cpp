@@ -350,15 +350,15 @@ void TFrmFacturador::DBEditCodigoEmpExit()
         return;
     }
     if (e.IdEmpresa != 0 && !EmpresaAceptadaEnFacturador(e.IdEmpresa, UsuarioActual.IdPerfil)) {
-        ReiniciarFacturador(*this, true);
+        ReiniciarFacturador(Edicion(), true);
         DBEditCodigoEmp->setFocus();
         return;
     }
     if (e.IdEmpresa != 0)
         MostrarMensajesEmpresa(e);
     Edicion().Emp = e;
-    CargarEmpresaEnCompTMP(*this, e);
-    AsignarTipoPrecio(*this, e);
+    CargarEmpresaEnCompTMP(Edicion(), e);
+    AsignarTipoPrecio(Edicion(), e);
     MostrarCabecera();
     MostrarSaldoCtaCte();
 }
@@ -419,7 +419,7 @@ void TFrmFacturador::JvXPBtnBuscarEmpExpssClick()
         return;
     // The same acceptance as a typed code: a supervised customer needs a profile-1 user here too.
     if (!EmpresaAceptadaEnFacturador(e.IdEmpresa, UsuarioActual.IdPerfil)) {
-        ReiniciarFacturador(*this, true);
+        ReiniciarFacturador(Edicion(), true);
         return;
     }
     TomarEmpresaExpress(e);
@@ -440,8 +440,8 @@ void TFrmFacturador::JvXPBtnABMEmpExpClick()
 void TFrmFacturador::TomarEmpresaExpress(const TREmpresa &e)
 {
     Edicion().Emp = e;
-    CargarEmpresaEnCompTMP(*this, e);
-    AsignarTipoPrecio(*this, e);
+    CargarEmpresaEnCompTMP(Edicion(), e);
+    AsignarTipoPrecio(Edicion(), e);
     MostrarMensajesEmpresa(e);
     MostrarCabecera();
     MostrarSaldoCtaCte();
@@ -479,7 +479,7 @@ void TFrmFacturador::AplicarPermisosGrilla()
         return;
     for (const TColumnaRenglon &c : DBGrdFact->Columnas())
         if (platform::Field *f = d->findField(c.Campo))
-            f->setReadOnly(c.SoloLectura || !CampoEditableRenglon(*this, c.Campo));
+            f->setReadOnly(c.SoloLectura || !CampoEditableRenglon(Edicion(), c.Campo));
 }
 
 bool TFrmFacturador::AgregarRenglonVacio()
@@ -490,13 +490,13 @@ bool TFrmFacturador::AgregarRenglonVacio()
     if (d->isEditing())
         d->post();
     // Beyond the voucher's line limit the line is refused silently: the status line shows it.
-    if (!AdmiteOtroRenglon(*this)) {
+    if (!AdmiteOtroRenglon(Edicion())) {
         MostrarEstadoRenglones();
         return false;
     }
     // The grid shows stored rows only: the new line is stored with its defaults, and dropped
     // again when the grid is left with it still empty.
-    AgregarRenglonArticulo(*this, 0);
+    AgregarRenglonArticulo(Edicion(), 0);
     if (d->isEditing())
         d->post();
     DBGrdFact->IrACampo(PrimeraColumnaRenglones(Edicion().Opciones));
@@ -527,7 +527,7 @@ void TFrmFacturador::MostrarEstadoRenglones()
     JvXPBtnEliminarItemExpress->setEnabled(n > 0 && !DBGrdFact->EnUltimaColumna());
     SetStatus(1,
         Edicion().InicializoComp
-            ? QStringLiteral("Items %1 de %2").arg(n).arg(LimiteRenglones(*this))
+            ? QStringLiteral("Items %1 de %2").arg(n).arg(LimiteRenglones(Edicion()))
             : QString());
 }
 
@@ -622,7 +622,7 @@ void TFrmFacturador::ConectarManejadores()
             return;
         if (Edicion().EsCompra) {
             FijarCampoCabecera(QStringLiteral("Id_PtoVta"), id);
-        } else if (CambiarPuntoDeVenta(*this, id)) {
+        } else if (CambiarPuntoDeVenta(Edicion(), id)) {
             MostrarImagenTipo();
         }
         MostrarCabecera();
@@ -716,7 +716,7 @@ void TFrmFacturador::ConectarManejadores()
     ConectarGrilla();
     ConectarCeldasGrilla(*this);
     DBGrdFact->AlIngresarCodigo
-        = [this](const QString &codigo) { return ValidarCodigoRenglon(*this, codigo); };
+        = [this](const QString &codigo) { return ValidarCodigoRenglon(Edicion(), codigo); };
     DBGrdFact->AlEditarCampo = [this](const QString &campo) {
         Edicion().CambioDBGrid = true;
         ValidarCeldaDetalle(*this, campo);
@@ -729,7 +729,7 @@ void TFrmFacturador::ConectarManejadores()
         return TeclaPresionadaGrillaDetalle(*this, campo, c);
     };
     DBGrdFact->CampoEditable
-        = [this](const QString &campo) { return CampoEditableRenglon(*this, campo); };
+        = [this](const QString &campo) { return CampoEditableRenglon(Edicion(), campo); };
     DBGrdFact->AlConfirmarCodigo = [this] {
         if (Edicion().InicializoComp)
             ValidarCeldaDetalle(*this, DBGrdFact->CampoActual());

@@ -65,8 +65,8 @@ void recalcularTodo(TFrmFacturador &frm)
 {
     platform::Query &d = *frm.Edicion().MyQCompDetTMP();
     const qint64 id = EnteroCampo(d, "Id_TmpCompDet");
-    RecalcularItems(frm, false);
-    CalcularTotalesComprobante(frm);
+    RecalcularItems(frm.Edicion(), false);
+    CalcularTotalesComprobante(frm.Edicion());
     d.locate(QStringLiteral("Id_TmpCompDet"), id);
     frm.MostrarTotales();
     frm.MostrarEstadoRenglones();
@@ -278,7 +278,8 @@ void TMenuRenglones::BuscarArtculo1Click(bool nuevoRenglon)
     if (!f.Edicion().InicializoComp)
         return;
     // The blank line the grid opens on entry takes the article: a new one would leave it behind.
-    const bool enBlanco = hayRenglones(f) && articuloRenglon(f) == 0 && RenglonVacio(m_frm);
+    const bool enBlanco
+        = hayRenglones(f) && articuloRenglon(f) == 0 && RenglonVacio(m_frm.Edicion());
     if ((nuevoRenglon && !enBlanco) || !hayRenglones(f)) {
         if (!f.AgregarRenglonVacio())
             return;
@@ -323,14 +324,14 @@ void TMenuRenglones::AplicarDescuentoalItem1Click()
 {
     if (!hayRenglones(m_frm))
         return;
-    AplicarDescuentoItem(m_frm);
+    AplicarDescuentoItem(m_frm.Edicion());
     m_frm.MostrarTotales();
     m_frm.MostrarEstadoRenglones();
 }
 
 void TMenuRenglones::Eliminartem1Click()
 {
-    EliminarItem(m_frm);
+    EliminarItem(m_frm.Edicion());
 }
 
 void TMenuRenglones::EliminarTodoslostems1Click()
@@ -339,7 +340,7 @@ void TMenuRenglones::EliminarTodoslostems1Click()
         || !MsjConfirmacionDefectoNo(
             QStringLiteral("Desea eliminar todos los Ítems del comprobante?.")))
         return;
-    EliminarTodosLosRenglones(m_frm);
+    EliminarTodosLosRenglones(m_frm.Edicion());
 }
 
 void TMenuRenglones::Stock1Click()
@@ -385,7 +386,7 @@ void TMenuRenglones::AsignarLotesySeriesClick()
 
 void TMenuRenglones::SetLote()
 {
-    if (PedirLoteRenglon(m_frm))
+    if (PedirLoteRenglon(m_frm.Edicion()))
         m_frm.DBGrdFact->viewport()->update();
 }
 

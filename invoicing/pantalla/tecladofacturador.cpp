@@ -31,7 +31,7 @@ void consultarComprobante(TFrmFacturador &frm)
 {
     quint16 idPtoVta = quint16(GetDefaultIdPtoVta());
     if (tipoBorrador(frm) == 0)
-        AsignarTipoComprobante(frm, false);
+        AsignarTipoComprobante(frm.Edicion(), false);
     QString nroPtoVta;
     QString nro;
     if (DialogosTerminacion().PedirSucursalYNumero(idPtoVta, nroPtoVta, nro) != QMessageBox::Ok)
@@ -61,7 +61,7 @@ bool TeclaFacturador(TFrmFacturador &frm, int tecla, Qt::KeyboardModifiers m)
         if (!frm.Edicion().InicializoComp)
             SalirFacturador(frm);
         else if (MsjConfirmacion(QStringLiteral("Desea cancelar la Operación?")))
-            ReiniciarFacturador(frm, true);
+            ReiniciarFacturador(frm.Edicion(), true);
         return true;
     case Qt::Key_F1:
         if (!frm.Edicion().EsMovIntStk && frm.DBGrdFact->hasFocus())
@@ -94,7 +94,7 @@ bool TeclaFacturador(TFrmFacturador &frm, int tecla, Qt::KeyboardModifiers m)
     case Qt::Key_F9:
         if (m & Qt::ControlModifier) {
             if (frm.cxBtnTerminar->isEnabled())
-                TerminarComprobanteConNumero(frm);
+                TerminarComprobanteConNumero(frm.Edicion());
         } else if (!(m & Qt::AltModifier) && frm.cxBtnTerminar->isEnabled())
             frm.cxBtnTerminarClick();
         return true;
@@ -108,7 +108,7 @@ void SalirFacturador(TFrmFacturador &frm)
     if (frm.Edicion().InicializoComp
         && !MsjConfirmacion(QStringLiteral("Desea cancelar la Operación?")))
         return;
-    ReiniciarFacturador(frm, false);
+    ReiniciarFacturador(frm.Edicion(), false);
     frm.Cerrar(QMessageBox::Cancel);
 }
 
@@ -116,7 +116,7 @@ void SalirFacturador(TFrmFacturador &frm)
 
 void TFrmFacturador::cxBtnTerminarClick()
 {
-    TerminarComprobante(*this);
+    TerminarComprobante(Edicion());
 }
 
 void TFrmFacturador::cxBtnSalirClick()
@@ -126,5 +126,5 @@ void TFrmFacturador::cxBtnSalirClick()
 
 void TFrmFacturador::ActMailEnviarComprobantesExecute()
 {
-    EnviarComprobanteMail(*this);
+    EnviarComprobanteMail(Edicion());
 }

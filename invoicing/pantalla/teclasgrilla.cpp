@@ -45,7 +45,7 @@ bool EnUltimaColumna(const TFrmFacturador &frm)
 
 bool TeclaPresionadaGrillaDetalle(TFrmFacturador &frm, const QString &nombre, QChar &c)
 {
-    if (!CampoEditableRenglon(frm, nombre))
+    if (!CampoEditableRenglon(frm.Edicion(), nombre))
         return false;
     static const QString acentuadas = QStringLiteral("ÁÉÍÑÓÚáéíñóú");
     const bool letra = (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
@@ -104,10 +104,10 @@ void buscarDesdeTecla(TFrmFacturador &frm, int orden)
     if (!hayRenglon(frm)
         || (!esCampo(actual, "CodigoArticulo") && !esCampo(actual, "CodigoExtensoArticulo")))
         return;
-    if (!BuscarArticulo(frm, orden) || frm.Edicion().Art.IdArticulo == 0)
+    if (!BuscarArticulo(frm.Edicion(), orden) || frm.Edicion().Art.IdArticulo == 0)
         return;
     const TRArticulo art = frm.Edicion().Art;
-    ValidarCodigoRenglon(frm, art.Codigo);
+    ValidarCodigoRenglon(frm.Edicion(), art.Codigo);
 }
 
 } // namespace
@@ -121,13 +121,13 @@ bool TeclaGrillaDetalle(TFrmFacturador &frm, int &tecla, Qt::KeyboardModifiers m
     switch (tecla) {
     case Qt::Key_Tab:
         if (EnUltimaColumna(frm) && frm.Edicion().CambioDBGrid)
-            ValidarTotalRenglon(frm);
+            ValidarTotalRenglon(frm.Edicion());
         return false;
     case Qt::Key_Escape:
         if (frm.Edicion().EsMovIntStk) {
             frm.cxBtnSalir->click();
         } else if (MsjConfirmacion(QStringLiteral("Desea cancelar la Operación?"))) {
-            ReiniciarFacturador(frm, true);
+            ReiniciarFacturador(frm.Edicion(), true);
         }
         return true;
     case Qt::Key_PageUp:
@@ -145,7 +145,7 @@ bool TeclaGrillaDetalle(TFrmFacturador &frm, int &tecla, Qt::KeyboardModifiers m
         if (frm.Edicion().EsMovIntStk)
             return true;
         if (m & Qt::ControlModifier) {
-            AplicarRecargoGeneral(frm);
+            AplicarRecargoGeneral(frm.Edicion());
             frm.MostrarTotales();
         } else if (g->hasFocus()) {
             frm.DBEditPorcDesc->setFocus();
@@ -166,7 +166,7 @@ bool TeclaGrillaDetalle(TFrmFacturador &frm, int &tecla, Qt::KeyboardModifiers m
             DialogosGrilla().MostrarMovimientosEmpresa(
                 EnteroCampo(*frm.Edicion().MyQCompTMP(), "Id_Empresa"));
         else if (!alt) {
-            AplicarDescuentoItem(frm);
+            AplicarDescuentoItem(frm.Edicion());
             frm.MostrarTotales();
             frm.MostrarEstadoRenglones();
         }

@@ -91,7 +91,7 @@ TEST_F(ArticuloFacturadorTest, BuscadorPorModo)
         cabecera([](platform::Query &q) {
             q.fieldByName(QStringLiteral("PrecioSeleccionado")).setAsInteger(3);
         });
-        ASSERT_TRUE(BuscarArticulo(frm, ArtOrdXCodigo));
+        ASSERT_TRUE(BuscarArticulo(frm.Edicion(), ArtOrdXCodigo));
         EXPECT_EQ(frm.Edicion().Art.Codigo, QStringLiteral("A1")) << "cargado de nuevo por id";
         EXPECT_EQ(ultima.orden, int(ArtOrdXCodigo));
         EXPECT_EQ(ultima.tipoPrecio, 3);
@@ -102,9 +102,9 @@ TEST_F(ArticuloFacturadorTest, BuscadorPorModo)
     // Cancelled, or an article that is not there: nothing loaded.
     TFrmFacturador &frm = abrir(F::TFFactArticulos);
     elegir = -1;
-    EXPECT_FALSE(BuscarArticulo(frm, ArtOrdXId));
+    EXPECT_FALSE(BuscarArticulo(frm.Edicion(), ArtOrdXId));
     elegir = 999;
-    EXPECT_FALSE(BuscarArticulo(frm, ArtOrdXId));
+    EXPECT_FALSE(BuscarArticulo(frm.Edicion(), ArtOrdXId));
     EXPECT_EQ(frm.Edicion().Art.IdArticulo, 0);
 }
 
@@ -123,7 +123,7 @@ TEST_F(ArticuloFacturadorTest, CodigoDeProveedorSoloSiElFormularioLoImprime)
     ASSERT_TRUE(CargarArticulo(ArtOrdXId, 1, art));
     const auto linea = [&](F modo) {
         abrir(modo);
-        renglon([&](platform::Query &) { InicializarRenglonTmp(*FrmFacturador, art); });
+        renglon([&](platform::Query &) { InicializarRenglonTmp(FrmFacturador->Edicion(), art); });
         return valor(QStringLiteral("SELECT CodigoArticuloProveedor FROM TMP_ComprobanteDetalle "
                                     "WHERE Id_TmpComp = %1")
                          .arg(idTmp()))
@@ -180,7 +180,7 @@ TEST_F(ArticuloFacturadorTest, PreciosConIVASegunCondiciones)
         cabecera([&](platform::Query &q) {
             q.fieldByName(QStringLiteral("CodCondIVA")).setAsInteger(c.cliente);
         });
-        EXPECT_EQ(PreciosConIVA(*FrmFacturador), c.conIVA);
+        EXPECT_EQ(PreciosConIVA(FrmFacturador->Edicion()), c.conIVA);
     }
     cerrar();
     TEdicionComprobante sinBorrador;

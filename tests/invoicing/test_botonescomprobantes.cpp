@@ -242,7 +242,7 @@ TEST_F(ChequesRechazadosTest, UnRenglonPorChequeYSusLugares)
     {
         MsjGuion guion;
         guion.responderSi();
-        EliminarItem(f);
+        EliminarItem(f.Edicion());
     }
     QTest::mouseClick(f.cxBtnChequesRech, Qt::LeftButton);
     EXPECT_EQ(excluidosPedidos.last(), QList<qint64>({ 12 }));
@@ -287,7 +287,7 @@ TEST_F(ChequesRechazadosTest, LaGrabacionSoloCobraLosChequesQueQuedan)
     exec("DELETE FROM TMP_ComprobanteDetalle WHERE Id_TmpCompDet = "
         + QString::number(f.Edicion().AChequesRechRenglon[1]));
     f.Edicion().MyQCompDetTMP()->refresh();
-    CalcularTotalesComprobante(*FrmFacturador);
+    CalcularTotalesComprobante(FrmFacturador->Edicion());
     ASSERT_NE(guardar(), 0);
     EXPECT_EQ(rechazados, QList<qint64>({ 21 }));
 }

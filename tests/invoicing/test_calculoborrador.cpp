@@ -51,8 +51,8 @@ protected:
     }
     void calcular()
     {
-        RecalcularItems(*FrmFacturador, false);
-        CalcularTotalesComprobante(*FrmFacturador);
+        RecalcularItems(FrmFacturador->Edicion(), false);
+        CalcularTotalesComprobante(FrmFacturador->Edicion());
     }
 };
 
@@ -60,7 +60,7 @@ TEST_F(CalculoBorradorTest, RenglonesYTotalesDeUnaVentaConIVAIncluido)
 {
     abrir(TFacturador::TFFactArticulos);
     cabecera([](platform::Query &q) { q.fieldByName(QStringLiteral("Tipo")).setAsInteger(6); });
-    ASSERT_TRUE(PreciosConIVA(*FrmFacturador)); // a final consumer
+    ASSERT_TRUE(PreciosConIVA(FrmFacturador->Edicion())); // a final consumer
     renglon([](platform::Query &d) { fijar(d, "ImportePantallaunitarioSD", "1210"); });
     renglon([](platform::Query &d) {
         fijar(d, "ImportePantallaunitarioSD", "100");
@@ -104,7 +104,8 @@ TEST_F(CalculoBorradorTest, RecargoGeneralEntraUnaSolaVezEnLosPrecios)
         q.fieldByName(QStringLiteral("CodCondIVA")).setAsInteger(2);
         fijar(q, "PorcRecargo", "10");
     });
-    ASSERT_FALSE(PreciosConIVA(*FrmFacturador)); // a registered responsible, no branch option
+    ASSERT_FALSE(
+        PreciosConIVA(FrmFacturador->Edicion())); // a registered responsible, no branch option
     renglon([](platform::Query &d) { fijar(d, "ImportePantallaunitarioSD", "100"); });
     calcular();
     EXPECT_EQ(columnaRenglon(1, "ImporteNetoTotalBase"), imp("110"));
@@ -188,7 +189,7 @@ TEST_F(CalculoBorradorTest, DescuentoGeneralInvalidoSeRechazaSinTocarNada)
     calcular();
     {
         MsjGuion guion;
-        EXPECT_FALSE(FijarDescuentoGeneral(*FrmFacturador, QStringLiteral("10+a")));
+        EXPECT_FALSE(FijarDescuentoGeneral(FrmFacturador->Edicion(), QStringLiteral("10+a")));
         ASSERT_EQ(guion.pedidos().size(), 1u);
         EXPECT_TRUE(guion.textos().first().contains(QStringLiteral("10+a")));
     }
@@ -196,8 +197,8 @@ TEST_F(CalculoBorradorTest, DescuentoGeneralInvalidoSeRechazaSinTocarNada)
                   "SELECT COALESCE(PorcDescuento, '') FROM TMP_Comprobante WHERE Id_TmpComp = "
                       + idTmp()),
         QString());
-    ASSERT_TRUE(FijarDescuentoGeneral(*FrmFacturador, QStringLiteral("10")));
-    CalcularTotalesComprobante(*FrmFacturador);
+    ASSERT_TRUE(FijarDescuentoGeneral(FrmFacturador->Edicion(), QStringLiteral("10")));
+    CalcularTotalesComprobante(FrmFacturador->Edicion());
     EXPECT_EQ(columnaCabecera("NetoTotalFinal"), imp("90"));
 
     // A text that reached the header some other way stops the calculation before any change.
@@ -205,7 +206,7 @@ TEST_F(CalculoBorradorTest, DescuentoGeneralInvalidoSeRechazaSinTocarNada)
     FrmFacturador->Edicion().MyQCompTMP()->refresh();
     const QStringList antes = volcado();
     MsjGuion guion;
-    EXPECT_EQ(CalcularTotalesComprobante(*FrmFacturador), TImporte());
+    EXPECT_EQ(CalcularTotalesComprobante(FrmFacturador->Edicion()), TImporte());
     EXPECT_EQ(guion.pedidos().size(), 1u);
     EXPECT_EQ(FrmFacturador->Edicion().MyQCompTMP()->state(), platform::DatasetState::Browse);
     EXPECT_EQ(volcado(), antes);
@@ -222,7 +223,7 @@ TEST_F(CalculoBorradorTest, ImporteEditadoDaElPrecioUnitario)
         fijar(d, "ImportePantalla", "300");
     });
     FrmFacturador->Edicion().CambioDBGrid = true;
-    AplicarImporteEditado(*FrmFacturador);
+    AplicarImporteEditado(FrmFacturador->Edicion());
     EXPECT_FALSE(FrmFacturador->Edicion().CambioDBGrid);
     EXPECT_EQ(columnaRenglon(1, "ImporteNetoTotalBase"), imp("100"));
     EXPECT_EQ(columnaCabecera("NetoTotal"), imp("300"));
@@ -239,7 +240,7 @@ TEST_F(CalculoBorradorTest, MovimientoDeStockSoloCantidadesYBorraVacios)
         fijar(d, "ImportePantallaunitarioSD", "10");
     });
     renglon([](platform::Query &d) { d.fieldByName(QStringLiteral("Descripcion")).setNull(); });
-    EXPECT_EQ(CalcularTotalesComprobante(*FrmFacturador), TImporte());
+    EXPECT_EQ(CalcularTotalesComprobante(FrmFacturador->Edicion()), TImporte());
     EXPECT_EQ(
         entero("SELECT COUNT(*) FROM TMP_ComprobanteDetalle WHERE Id_TmpComp = " + idTmp()), 1);
     EXPECT_EQ(columnaRenglon(1, "CantTotal"), imp("12"));

@@ -137,7 +137,7 @@ TEST_F(CobroTest, LosComprobantesSinPagoNoGrabanNada)
         TFrmFacturador &frm = pantalla(c.modo, 40, 2);
         MsjGuion guion;
         CobrosGrabados cobros;
-        ProcesarCobroComprobante(frm, comp);
+        ProcesarCobroComprobante(frm.Edicion(), comp);
         EXPECT_TRUE(guion.pedidos().empty());
         EXPECT_TRUE(cobros.llamadas.isEmpty());
         EXPECT_EQ(entero("SELECT COUNT(*) FROM CCEmpre") + entero("SELECT COUNT(*) FROM Caja")
@@ -153,7 +153,7 @@ TEST_F(CobroTest, SinCondicionUnClienteConCuentaVaACuentaCorriente)
     TFrmFacturador &frm = pantalla(F::TFFactArticulos, 40, 0);
     MsjGuion guion;
     CobrosGrabados cobros;
-    ProcesarCobroComprobante(frm, comp);
+    ProcesarCobroComprobante(frm.Edicion(), comp);
     EXPECT_TRUE(guion.pedidos().empty());
     EXPECT_EQ(textoCabecera("TipoCondPagoSeleccionado"), QStringLiteral("2"));
     EXPECT_EQ(filas("CCEmpre", "Importe, Estado", comp.IdComprobante),
@@ -172,7 +172,7 @@ TEST_F(CobroTest, ElConsumidorFinalDeContadoVaDirectoACajaConElIndicador)
     TFrmFacturador &frm = pantalla(F::TFFactArticulos, 50, 1);
     MsjGuion guion;
     CobrosGrabados cobros;
-    ProcesarCobroComprobante(frm, comp);
+    ProcesarCobroComprobante(frm.Edicion(), comp);
     EXPECT_TRUE(guion.pedidos().empty());
     EXPECT_TRUE(cobros.llamadas.isEmpty()); // no collection voucher
     EXPECT_EQ(comp.Estado, Estados::Pago);
@@ -196,7 +196,7 @@ TEST_F(CobroTest, ElConsumidorFinalDeContadoVaDirectoACajaConElIndicador)
     TRComprobante otro = guardar(13, 50, "50");
     platform::ScopedFallbacks<TServiciosCobroComprobante> sinCobros(ServiciosCobroComprobante());
     MsjGuion guion2;
-    ProcesarCobroComprobante(frm, otro);
+    ProcesarCobroComprobante(frm.Edicion(), otro);
     EXPECT_EQ(guion2.textos(), QStringList { QStringLiteral("Disponible próximamente.") });
     EXPECT_EQ(filas("Facturas", "Estado", otro.IdComprobante), QStringList { QStringLiteral("2") });
     EXPECT_TRUE(filas("CajaDet", "Rubro", otro.IdComprobante).isEmpty());
@@ -211,7 +211,7 @@ TEST_F(CobroTest, ElContadoConCobroImputaYAsientaLaFacturaSoloSiSeCobro)
         MsjGuion guion;
         CobrosGrabados cobros;
         cobros.efectivo = cobrado;
-        ProcesarCobroComprobante(frm, comp);
+        ProcesarCobroComprobante(frm.Edicion(), comp);
         const QString id = QString::number(comp.IdComprobante);
         EXPECT_EQ(cobros.llamadas,
             (QStringList { QStringLiteral("imputar 0 auto ") + id + QStringLiteral(" 40 1210.55"),
@@ -232,7 +232,7 @@ TEST_F(CobroTest, ElModoCombinadoCanceladoDeshaceLaCuentaYVuelveAPreguntar)
     CobrosGrabados cobros;
     cobros.conformacion = { QMessageBox::Cancel };
     elegirModo({ "BitBtnXPCombinado", "BitBtnXPCtaCte" });
-    ProcesarCobroComprobante(frm, comp);
+    ProcesarCobroComprobante(frm.Edicion(), comp);
     const QString id = QString::number(comp.IdComprobante);
     EXPECT_EQ(cobros.llamadas,
         (QStringList { QStringLiteral("imputar 0 auto ") + id + QStringLiteral(" 40 500"),
@@ -246,11 +246,11 @@ TEST_F(CobroTest, ElModoCombinadoCanceladoDeshaceLaCuentaYVuelveAPreguntar)
     // Composed at once: settled ("F"); the chooser closed by the system: nothing at all.
     TRComprobante otro = guardar(12, 40, "80");
     elegirModo({ "BitBtnXPCombinado" });
-    ProcesarCobroComprobante(frm, otro);
+    ProcesarCobroComprobante(frm.Edicion(), otro);
     EXPECT_EQ(filas("CajaDet", "Rubro", otro.IdComprobante), QStringList { QStringLiteral("F") });
     TRComprobante cerrado = guardar(12, 40, "90");
     elegirModo({ nullptr });
-    ProcesarCobroComprobante(frm, cerrado);
+    ProcesarCobroComprobante(frm.Edicion(), cerrado);
     EXPECT_TRUE(filas("CCEmpre", "Estado", cerrado.IdComprobante).isEmpty());
     EXPECT_TRUE(filas("CajaDet", "Rubro", cerrado.IdComprobante).isEmpty());
 }
@@ -265,7 +265,7 @@ TEST_F(CobroTest, ElDialogoOfreceSoloLosModosQueFuncionan)
         platform::ScopedFallbacks<TServiciosCobroComprobante> sinCobros(
             ServiciosCobroComprobante());
         MsjGuion guion;
-        ProcesarCobroComprobante(frm, comp);
+        ProcesarCobroComprobante(frm.Edicion(), comp);
         EXPECT_EQ(guion.textos(), QStringList { QStringLiteral("Disponible próximamente.") });
         EXPECT_EQ(
             filas("Facturas", "Estado", comp.IdComprobante), QStringList { QStringLiteral("2") });
@@ -281,7 +281,7 @@ TEST_F(CobroTest, ElDialogoOfreceSoloLosModosQueFuncionan)
         contado = f->BitBtnXPContado->isEnabled();
         f->BitBtnXPContado->click();
     });
-    ProcesarCobroComprobante(frm, comp);
+    ProcesarCobroComprobante(frm.Edicion(), comp);
     EXPECT_FALSE(ctaCte);
     EXPECT_TRUE(combinado);
     EXPECT_TRUE(contado);
@@ -302,7 +302,7 @@ TEST_F(CobroTest, ElSaldoAFavorAplicaElMenorEntreSaldoYTotal)
         TFrmFacturador &frm = pantalla(F::TFFactArticulos, 40, 3, c.saldo);
         MsjGuion guion;
         CobrosGrabados cobros;
-        ProcesarCobroComprobante(frm, comp);
+        ProcesarCobroComprobante(frm.Edicion(), comp);
         const QString id = QString::number(comp.IdComprobante);
         EXPECT_EQ(cobros.llamadas,
             (QStringList {
@@ -324,7 +324,7 @@ TEST_F(CobroTest, LaNotaDeCreditoSeImputaAFacturasImpagasSiElUsuarioQuiere)
     {
         MsjGuion guion;
         CobrosGrabados cobros;
-        ProcesarCobroComprobante(frm, nc);
+        ProcesarCobroComprobante(frm.Edicion(), nc);
         EXPECT_TRUE(guion.pedidos().empty());
         EXPECT_EQ(cobros.llamadas,
             QStringList { QStringLiteral("comision descuento %1").arg(nc.IdComprobante) });
@@ -351,7 +351,7 @@ TEST_F(CobroTest, LaNotaDeCreditoSeImputaAFacturasImpagasSiElUsuarioQuiere)
         guion.responder(c.si ? QMessageBox::Yes : QMessageBox::No);
         CobrosGrabados cobros;
         cobros.imputar = c.formulario;
-        ProcesarCobroComprobante(frm, otra);
+        ProcesarCobroComprobante(frm.Edicion(), otra);
         EXPECT_EQ(guion.textos(),
             QStringList {
                 QStringLiteral("Imputa la Nota de Crédito a un Comprobante Impago(1)?") });
@@ -393,7 +393,7 @@ TEST_F(CobroTest, LasComprasSoloConProveedorConCuenta)
         frm.Edicion().EsExpress = c.express;
         MsjGuion guion;
         CobrosGrabados cobros;
-        ProcesarCobroComprobante(frm, comp);
+        ProcesarCobroComprobante(frm.Edicion(), comp);
         EXPECT_TRUE(guion.pedidos().empty());
         EXPECT_EQ(filas("CCEmpre", "Importe", comp.IdComprobante).size(), c.ctaCte);
         EXPECT_EQ(filas("Facturas", "Estado", comp.IdComprobante),

@@ -115,8 +115,8 @@ TEST_F(ComplementosComprobanteTest, VentaCalculadaGrabaUnaFilaPorAlicuotaYVaciaN
         fijar(d, "ImportePantallaunitarioSD", "200");
         d.fieldByName(QStringLiteral("Id_TasaIva")).setAsInteger(4);
     });
-    RecalcularItems(*FrmFacturador, false);
-    CalcularTotalesComprobante(*FrmFacturador);
+    RecalcularItems(FrmFacturador->Edicion(), false);
+    CalcularTotalesComprobante(FrmFacturador->Edicion());
     TRComprobante c = vacia;
     c.IdComprobante = 411;
     GrabarTasasIVAComprobante(FrmFacturador->Edicion(), c);

@@ -125,7 +125,7 @@ TEST_F(ConfirmacionTest, LasPreguntasSiguenAlFormularioYALosDialogosDeLaPantalla
         d.enteros = { { kBultos, 3 } };
         d.condicion = 20;
         d.tipoCondicion = 2;
-        ASSERT_TRUE(ConfirmarDatosComprobante(frm));
+        ASSERT_TRUE(ConfirmarDatosComprobante(frm.Edicion()));
         EXPECT_EQ(
             d.pedidos, (QStringList { nota, kOC, kBultos, kCondicion, kVence, kPedido, kRemito }));
         EXPECT_EQ(d.tiposCondicion, (SetOfByte { 1, 2, 4, 5 }));
@@ -156,7 +156,7 @@ TEST_F(ConfirmacionTest, LasPreguntasSiguenAlFormularioYALosDialogosDeLaPantalla
         MsjGuion guion;
         DialogosGuionados d;
         d.variables = variables;
-        ASSERT_TRUE(ConfirmarDatosComprobante(frm));
+        ASSERT_TRUE(ConfirmarDatosComprobante(frm.Edicion()));
         EXPECT_TRUE(d.pedidos.isEmpty()) << d.pedidos.join(u',').toStdString();
         EXPECT_EQ(textoCabecera("CantBultos"), QStringLiteral("0"));
         EXPECT_EQ(fechaCabecera("VENCE"), QDate(2027, 1, 13));
@@ -177,7 +177,7 @@ TEST_F(ConfirmacionTest, UnaPreguntaCanceladaDetieneElGuardadoSinTocarLaCabecera
             QStringLiteral("NroPedido"), QStringLiteral("NroRemito") };
         d.textos = { { kOC, QStringLiteral("OC-1") } };
         d.cancelar = { titulo };
-        EXPECT_FALSE(ConfirmarDatosComprobante(frm));
+        EXPECT_FALSE(ConfirmarDatosComprobante(frm.Edicion()));
         EXPECT_EQ(d.pedidos.last(), titulo);
         EXPECT_FALSE(frm.Edicion().MyQCompTMP()->isEditing());
         frm.Edicion().MyQCompTMP()->refresh();
@@ -237,7 +237,7 @@ TEST_F(ConfirmacionTest, ElDocumentoDeUnaVentaGrandeAConsumidorFinal)
         MsjGuion guion;
         DialogosGuionados d;
         d.enteros = { { kDNI, 30111222 } };
-        ASSERT_TRUE(ConfirmarDatosComprobante(frm));
+        ASSERT_TRUE(ConfirmarDatosComprobante(frm.Edicion()));
         EXPECT_EQ(d.pedidos.contains(kDNI), c.pide);
         EXPECT_EQ(textoCabecera("CUIT"), c.pide ? QStringLiteral("30111222") : QString());
         EXPECT_EQ(
@@ -250,7 +250,7 @@ TEST_F(ConfirmacionTest, ElDocumentoDeUnaVentaGrandeAConsumidorFinal)
         MsjGuion guion;
         DialogosGuionados d;
         d.enteros = { { kDNI, 0 } };
-        ASSERT_TRUE(ConfirmarDatosComprobante(frm));
+        ASSERT_TRUE(ConfirmarDatosComprobante(frm.Edicion()));
         EXPECT_TRUE(d.pedidos.contains(kDNI));
         EXPECT_EQ(textoCabecera("CUIT"), QString());
         EXPECT_EQ(textoCabecera("TipoDocEmpresa"), QStringLiteral("99"));
@@ -260,7 +260,7 @@ TEST_F(ConfirmacionTest, ElDocumentoDeUnaVentaGrandeAConsumidorFinal)
     TFrmFacturador &frm = borrador(F::TFFactArticulos, 50, 13, "5000", false);
     DialogosGuionados d;
     d.cancelar = { kDNI };
-    EXPECT_FALSE(ConfirmarDatosComprobante(frm));
+    EXPECT_FALSE(ConfirmarDatosComprobante(frm.Edicion()));
     frm.Edicion().MyQCompTMP()->refresh();
     EXPECT_EQ(textoCabecera("TipoDocEmpresa"), QStringLiteral("99"));
 }
@@ -278,7 +278,7 @@ TEST_F(ConfirmacionTest, ElSaldoAFavorSaltaLasFechasPeroNoLasReferencias)
         MsjGuion guion;
         DialogosGuionados d;
         d.variables = variables;
-        ASSERT_TRUE(ConfirmarDatosComprobante(frm));
+        ASSERT_TRUE(ConfirmarDatosComprobante(frm.Edicion()));
         EXPECT_FALSE(guion.textos().contains(pregunta));
         EXPECT_TRUE(d.pedidos.contains(kCondicion));
         cerrar();
@@ -297,7 +297,7 @@ TEST_F(ConfirmacionTest, ElSaldoAFavorSaltaLasFechasPeroNoLasReferencias)
     guion.responderSi();
     DialogosGuionados d;
     d.variables = variables;
-    ASSERT_TRUE(ConfirmarDatosComprobante(frm));
+    ASSERT_TRUE(ConfirmarDatosComprobante(frm.Edicion()));
     EXPECT_EQ(guion.textos(), QStringList { pregunta });
     EXPECT_EQ(d.pedidos, QStringList { kPedido });
     EXPECT_EQ(textoCabecera("TipoCondPagoSeleccionado"), QStringLiteral("3"));
@@ -332,7 +332,7 @@ TEST_F(ConfirmacionTest, ElPlazoMaximoDeEntregaYElVencimiento)
         d.variables = { QStringLiteral("FechaMaxEntrega"), QStringLiteral("FechaVtoComprobante") };
         // The due date shows only with the screen's dialogs; the delivery date always.
         frm.Edicion().MuestraDlgs = c.pedidos.contains(kVence);
-        ASSERT_TRUE(ConfirmarDatosComprobante(frm));
+        ASSERT_TRUE(ConfirmarDatosComprobante(frm.Edicion()));
         EXPECT_EQ(d.pedidos, c.pedidos);
         EXPECT_EQ(FechaAQDate(d.fechas.value(kMaxEntrega)), QDate(2026, 12, 15));
         EXPECT_EQ(fechaCabecera("FechaEntregaMax"), QDate(2026, 12, 15));
@@ -358,7 +358,7 @@ TEST_F(ConfirmacionTest, ElContadoPideElVueltoConLaExigenciaDeCubrirSinCuenta)
         DialogosGuionados d;
         d.condicion = 21;
         d.tipoCondicion = 1;
-        ASSERT_TRUE(ConfirmarDatosComprobante(frm));
+        ASSERT_TRUE(ConfirmarDatosComprobante(frm.Edicion()));
         EXPECT_TRUE(d.pedidos.contains(QStringLiteral("Vuelto")));
         EXPECT_EQ(d.vueltoACobrar, imp("250.99"));
         EXPECT_EQ(d.vueltoSuperior, c.superior);
@@ -371,7 +371,7 @@ TEST_F(ConfirmacionTest, ElContadoPideElVueltoConLaExigenciaDeCubrirSinCuenta)
         d.condicion = 21;
         d.tipoCondicion = 1;
         d.cancelar = { QStringLiteral("Vuelto") };
-        EXPECT_FALSE(ConfirmarDatosComprobante(frm));
+        EXPECT_FALSE(ConfirmarDatosComprobante(frm.Edicion()));
         cerrar();
     }
     // The real calculator, as the cashier types the cash handed over.
@@ -391,7 +391,7 @@ TEST_F(ConfirmacionTest, ElContadoPideElVueltoConLaExigenciaDeCubrirSinCuenta)
         EXPECT_EQ(v->cxCrEdtImpVuelto->text(), QStringLiteral("49,01"));
         QTest::keyClick(v->JvCalcEdtImporteRecibido, Qt::Key_Return);
     });
-    ASSERT_TRUE(ConfirmarDatosComprobante(frm));
+    ASSERT_TRUE(ConfirmarDatosComprobante(frm.Edicion()));
     EXPECT_EQ(frm.Edicion().ImporteAImputar, imp("250.99"));
     EXPECT_EQ(frm.Edicion().EfectivoRecibido, imp("300"));
     EXPECT_EQ(textoCabecera("TipoCondPagoSeleccionado"), QStringLiteral("1"));
@@ -405,7 +405,7 @@ TEST_F(ConfirmacionTest, ElMovimientoDeStockPideSuMotivoYTerminaSiNoHayNinguno)
         MsjGuion guion;
         DialogosGuionados d;
         d.motivos = { 0, 7 };
-        ASSERT_TRUE(ConfirmarDatosComprobante(frm));
+        ASSERT_TRUE(ConfirmarDatosComprobante(frm.Edicion()));
         EXPECT_EQ(d.pedidos,
             (QStringList { QStringLiteral("Motivo Baja"), QStringLiteral("Motivo Baja") }));
         EXPECT_EQ(textoCabecera("CONCEPTO"), QStringLiteral("Rotura"));
@@ -416,7 +416,7 @@ TEST_F(ConfirmacionTest, ElMovimientoDeStockPideSuMotivoYTerminaSiNoHayNinguno)
         TFrmFacturador &frm = borrador(F::TFIngresoStock, 0, 93);
         MsjGuion guion;
         DialogosGuionados d;
-        EXPECT_FALSE(ConfirmarDatosComprobante(frm));
+        EXPECT_FALSE(ConfirmarDatosComprobante(frm.Edicion()));
         EXPECT_EQ(d.pedidos, QStringList { QStringLiteral("Motivo Alta") });
         ASSERT_EQ(guion.textos().size(), 1);
         EXPECT_TRUE(guion.textos().first().startsWith(
@@ -429,7 +429,7 @@ TEST_F(ConfirmacionTest, ElMovimientoDeStockPideSuMotivoYTerminaSiNoHayNinguno)
     d.motivos = { 7 };
     d.variables = { QStringLiteral("NotaComprobante1") };
     d.cancelar = { kNota + GetNombreComprobante(94).trimmed() };
-    EXPECT_FALSE(ConfirmarDatosComprobante(frm));
+    EXPECT_FALSE(ConfirmarDatosComprobante(frm.Edicion()));
     frm.Edicion().MyQCompTMP()->refresh();
     EXPECT_EQ(textoCabecera("CONCEPTO"), QString());
 }
@@ -464,7 +464,7 @@ TEST_F(ConfirmacionTest, LaCompraVerificaTotalesYOfreceActualizarCostos)
         guion.responderSi();
         DialogosGuionados d;
         d.totalesCompra = c.totales;
-        EXPECT_EQ(ConfirmarDatosComprobante(frm), c.resultado);
+        EXPECT_EQ(ConfirmarDatosComprobante(frm.Edicion()), c.resultado);
         EXPECT_EQ(d.pedidos, QStringList { QStringLiteral("Totales de Compra") });
         EXPECT_EQ(guion.textos().contains(costos), c.pregunta);
         EXPECT_EQ(frm.Edicion().ActualizaCostos, c.pregunta);
@@ -509,7 +509,7 @@ TEST_F(ConfirmacionTest, ElImporteMinimoDelPermiso)
                      .arg(QString::fromLatin1(c.permiso)));
         TFrmFacturador &frm = borrador(F::TFFactArticulos, 40, c.tipo, c.total);
         MsjGuion guion;
-        EXPECT_EQ(VerificarImporteMinimo(frm), c.pasa);
+        EXPECT_EQ(VerificarImporteMinimo(frm.Edicion()), c.pasa);
         EXPECT_EQ(guion.textos(),
             c.mensaje ? QStringList { QString::fromUtf8(c.mensaje) } : QStringList());
         cerrar();
@@ -554,7 +554,7 @@ TEST_F(ConfirmacionTest, LaNotaVieneDelNumeradorDelBorradorODeLaExportacion)
         d.textos = { { titulo, QStringLiteral("Dejar en portería") } };
         // The voucher's layout, as the save loads it before asking.
         DialogosConfirmacion().AbrirFormularioComprobante(false, false, 1, c.tipo);
-        ASSERT_TRUE(ConfirmarNotaComprobante(frm));
+        ASSERT_TRUE(ConfirmarNotaComprobante(frm.Edicion()));
         EXPECT_EQ(d.pedidos, c.dialogo ? QStringList { titulo } : QStringList());
         frm.Edicion().MyQCompTMP()->post();
         EXPECT_EQ(textoCabecera("Nota"), QString::fromUtf8(c.nota));
@@ -601,7 +601,7 @@ TEST_F(ConfirmacionTest, ElLugarDeEntregaYElPedidoDeOrigen)
         d.lugarElegido = lugar;
         if (!c.direccion)
             d.lugarElegido.Direccion.clear();
-        EXPECT_EQ(ConfirmarDatosComprobante(frm), c.resultado);
+        EXPECT_EQ(ConfirmarDatosComprobante(frm.Edicion()), c.resultado);
         EXPECT_EQ(d.pedidos.last(), QStringLiteral("Lugar de Entrega"));
         frm.Edicion().MyQCompTMP()->refresh();
         EXPECT_EQ(columnaCabecera("Id_EmpLugEntrega"), imp(c.idLugar));
@@ -627,7 +627,7 @@ TEST_F(ConfirmacionTest, ElLugarDeEntregaYElPedidoDeOrigen)
         q.fieldByName(QStringLiteral("Id_ComprobanteOri")).setAsInteger(presupuesto.IdComprobante);
     });
     DialogosGuionados d;
-    ASSERT_TRUE(ConfirmarDatosComprobante(frm));
+    ASSERT_TRUE(ConfirmarDatosComprobante(frm.Edicion()));
     EXPECT_FALSE(d.pedidos.contains(QStringLiteral("Lugar de Entrega")));
     EXPECT_EQ(textoCabecera("NroPedido"),
         FormatearNroComprobanteTxt(presupuesto.NroPtoVta, presupuesto.NroComprobante));

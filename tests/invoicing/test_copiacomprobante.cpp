@@ -124,8 +124,8 @@ protected:
     }
     qint32 guardar()
     {
-        RecalcularItems(*FrmFacturador, true);
-        CalcularTotalesComprobante(*FrmFacturador);
+        RecalcularItems(FrmFacturador->Edicion(), true);
+        CalcularTotalesComprobante(FrmFacturador->Edicion());
         return guardarBorrador();
     }
 };
@@ -148,7 +148,7 @@ TEST_F(CopiaComprobanteTest, ComoBaseCopiaLosRenglonesPendientesYElNumeroDeRefer
             { { "3", "3", 1, false }, { "2", "0", 2, false }, { "0", "0", 0, false },
                 { "4", "4", 2, true } });
         TFrmFacturador &frm = facturaIniciada();
-        ASSERT_TRUE(CopiarComprobanteATmp(frm, b, QString()));
+        ASSERT_TRUE(CopiarComprobanteATmp(frm.Edicion(), b, QString()));
         EXPECT_EQ(renglonesBorrador("Descripcion, Cantidad * 1e0, CantidadOriginal * 1e0, "
                                     "PuedeSuperarCantidad, AfectaStock, Id_ComprobanteOri = "
                       + QString::number(b.IdComprobante).toLatin1()),
@@ -186,8 +186,8 @@ TEST_F(CopiaComprobanteTest, DeUnRemitoLosVehiculosYLotesDeSusRenglones)
          "VALUES ("
         + QString::number(remito.IdComprobante) + ", " + ventas[1] + ", 2, 5, 'L-5')");
     TFrmFacturador &frm = facturaIniciada();
-    ASSERT_TRUE(CopiarComprobanteATmp(frm, remito, QString()));
-    ASSERT_TRUE(CopiarComprobanteATmp(frm, remito, QString()));
+    ASSERT_TRUE(CopiarComprobanteATmp(frm.Edicion(), remito, QString()));
+    ASSERT_TRUE(CopiarComprobanteATmp(frm.Edicion(), remito, QString()));
     EXPECT_EQ(
         renglonesBorrador("COALESCE(TieneVehiculo, '-'), COALESCE(TieneLote, '-'), UsaLotesSeries"),
         std::string("Ok|-|0 -|Ok|1 Ok|-|0 -|Ok|1"));
@@ -209,13 +209,13 @@ TEST_F(CopiaComprobanteTest, LosRenglonesElegidosYLaCapacidadDelFormulario)
     const QStringList ventas = columna("SELECT Id_Venta FROM Ventas WHERE Id_Comprobante = "
         + QString::number(b.IdComprobante) + " ORDER BY Id_Venta");
     TFrmFacturador &frm = facturaIniciada();
-    ASSERT_TRUE(CopiarComprobanteATmp(frm, b, ventas[2] + "," + ventas[0]));
+    ASSERT_TRUE(CopiarComprobanteATmp(frm.Edicion(), b, ventas[2] + "," + ventas[0]));
     EXPECT_EQ(renglonesBorrador("Descripcion, NroRenglon"), std::string("Renglón 1|2 Renglón 3|3"));
 
     // An id of another voucher is not taken: the list chooses among the base's lines.
     const TRComprobante otra = base(6, { { "9", "9", 1, false } }, "124");
     const QString ajena = valor("SELECT MAX(Id_Venta) FROM Ventas").toString();
-    ASSERT_TRUE(CopiarComprobanteATmp(frm, b, ajena));
+    ASSERT_TRUE(CopiarComprobanteATmp(frm.Edicion(), b, ajena));
     EXPECT_EQ(renglonesBorrador("Descripcion"), std::string("Renglón 1 Renglón 3"));
     (void)otra;
 }
@@ -228,7 +228,7 @@ TEST_F(CopiaComprobanteTest, UnaListaDeIdsQueNoSonNumerosSeRechazaSinTocarElBorr
     for (const char *ids : { "1) OR (1=1", "1;DELETE FROM Ventas", "1,,2", "abc", "1, 2x" }) {
         SCOPED_TRACE(ids);
         MsjGuion guion;
-        EXPECT_FALSE(CopiarComprobanteATmp(frm, b, QString::fromLatin1(ids)));
+        EXPECT_FALSE(CopiarComprobanteATmp(frm.Edicion(), b, QString::fromLatin1(ids)));
         EXPECT_EQ(guion.textos(),
             QStringList({ "La lista de renglones a copiar no es válida: sólo admite números "
                           "separados por comas." }));
@@ -253,7 +253,7 @@ TEST_F(CopiaComprobanteTest, FacturasDeUnPedidoEntreganYCambianLosEstados)
     ASSERT_TRUE(CargarComprobante(idPedido, p));
 
     TFrmFacturador &f1 = facturaIniciada();
-    ASSERT_TRUE(CopiarComprobanteATmp(f1, p, QString()));
+    ASSERT_TRUE(CopiarComprobanteATmp(f1.Edicion(), p, QString()));
     exec("UPDATE TMP_ComprobanteDetalle SET Descripcion = CONCAT('Renglón ', NroRenglon) WHERE "
          "Id_TmpComp = "
         + idTmp() + " AND Id_Articulo <> 0");
@@ -264,7 +264,7 @@ TEST_F(CopiaComprobanteTest, FacturasDeUnPedidoEntreganYCambianLosEstados)
     EXPECT_EQ(estado(idPedido), 8);
 
     TFrmFacturador &f2 = facturaIniciada();
-    ASSERT_TRUE(CopiarComprobanteATmp(f2, p, QString()));
+    ASSERT_TRUE(CopiarComprobanteATmp(f2.Edicion(), p, QString()));
     EXPECT_EQ(entero("SELECT COUNT(*) FROM TMP_ComprobanteDetalle WHERE Id_TmpComp = " + idTmp()
                   + " AND Id_Articulo <> 0"),
         1);
@@ -306,12 +306,12 @@ TEST_F(CopiaComprobanteTest, CadaParDeEstadosSegunLaBaseYElComprobante)
             { std::tuple { "1", caso.parcial, caso.estadoParcial },
                 std::tuple { "1", caso.total, caso.estadoTotal } }) {
             TFrmFacturador &frm = facturaIniciada();
-            ASSERT_TRUE(CopiarComprobanteATmp(frm, b, QString()));
+            ASSERT_TRUE(CopiarComprobanteATmp(frm.Edicion(), b, QString()));
             cantidad(1, cantidadTomada);
             TRComprobante guardado = base(caso.tipoGuardado, {}, "900");
             {
                 platform::UnitOfWork unidad(DtMod->MyConnection->sqlDatabase());
-                ASSERT_TRUE(ActualizarEntregadosComprobanteBase(frm, guardado));
+                ASSERT_TRUE(ActualizarEntregadosComprobanteBase(frm.Edicion(), guardado));
                 ASSERT_TRUE(unidad.commit());
             }
             EXPECT_EQ(renglonesBase(b.IdComprobante), std::string(lineas));
@@ -326,8 +326,8 @@ TEST_F(CopiaComprobanteTest, UnBorradorDeVariasBasesDaASuEstadoYSuAfectacionACad
     const TRComprobante presupuesto
         = base(22, { { "2", "2", 2, false }, { "1", "1", 1, false } }, "20");
     TFrmFacturador &frm = facturaIniciada();
-    ASSERT_TRUE(CopiarComprobanteATmp(frm, pedido, QString()));
-    ASSERT_TRUE(CopiarComprobanteATmp(frm, presupuesto, QString()));
+    ASSERT_TRUE(CopiarComprobanteATmp(frm.Edicion(), pedido, QString()));
+    ASSERT_TRUE(CopiarComprobanteATmp(frm.Edicion(), presupuesto, QString()));
     EXPECT_EQ(renglonesBorrador("Descripcion, NroRenglon"),
         std::string("Renglón 1|2 Renglón 1|3 Renglón 2|4"));
     cantidad(1, "1"); // one of the order's four
@@ -355,7 +355,7 @@ TEST_F(CopiaComprobanteTest, BajoBloqueoDeTablasTambienEntrega)
     const TRComprobante pedido = base(6, { { "4", "4", 1, false } }, "10");
     TFrmFacturador &frm = facturaIniciada();
     exec("DELETE FROM NumeradoresComprobantes WHERE Tipo = " + textoCabecera("Tipo"));
-    ASSERT_TRUE(CopiarComprobanteATmp(frm, pedido, QString()));
+    ASSERT_TRUE(CopiarComprobanteATmp(frm.Edicion(), pedido, QString()));
     cantidad(1, "4");
     const qint32 id = guardar();
     ASSERT_NE(id, 0);
@@ -375,7 +375,7 @@ TEST_F(CopiaComprobanteTest, DosPuestosQueEntreganDelMismoPedidoCuentanAmbos)
         + QString::number(pedido.IdComprobante))
                              .toString();
     TFrmFacturador &frm = facturaIniciada();
-    ASSERT_TRUE(CopiarComprobanteATmp(frm, pedido, QString()));
+    ASSERT_TRUE(CopiarComprobanteATmp(frm.Edicion(), pedido, QString()));
     cantidad(1, "2");
 
     std::atomic<int> fase { 0 };
@@ -421,7 +421,7 @@ TEST_F(CopiaComprobanteTest, SimilarYParaEditar)
 
     // A similar voucher: every line with its stored quantities, no link a later save counts.
     TFrmFacturador &frm = facturaIniciada();
-    ASSERT_TRUE(CopiarComprobanteSimilar(frm, factura.IdComprobante));
+    ASSERT_TRUE(CopiarComprobanteSimilar(frm.Edicion(), factura.IdComprobante));
     EXPECT_EQ(renglonesBorrador("Cantidad * 1e0, Pendiente * 1e0, Id_ComprobanteOri, "
                                 "Id_CompDetalleOri, Id_CompDetalleCalcOri, "
                                 "COALESCE(Id_CompDetalleCalc, 0), PuedeSuperarCantidad, "
@@ -431,17 +431,17 @@ TEST_F(CopiaComprobanteTest, SimilarYParaEditar)
     EXPECT_EQ(textoCabecera("NroPedido"), QString());
     EXPECT_FALSE(frm.Edicion().ProcesandoComprobanteBase);
     // Pending quantities are reset only on types that deliver.
-    InicializarPendientesTmp(frm);
+    InicializarPendientesTmp(frm.Edicion());
     EXPECT_EQ(renglonesBorrador("Pendiente * 1e0"), std::string("0 1"));
 
     TFrmFacturador &pedido = facturaIniciada(TFacturador::TFNPedidoArticulos);
-    ASSERT_TRUE(CopiarComprobanteSimilar(pedido, factura.IdComprobante));
-    InicializarPendientesTmp(pedido);
+    ASSERT_TRUE(CopiarComprobanteSimilar(pedido.Edicion(), factura.IdComprobante));
+    InicializarPendientesTmp(pedido.Edicion());
     EXPECT_EQ(renglonesBorrador("ENTREGADO * 1e0, Pendiente * 1e0"), std::string("0|2 0|3"));
 
     // For an edit the lines keep who they are.
     TFrmFacturador &edicion = facturaIniciada(TFacturador::TFNPedidoArticulos);
-    ASSERT_TRUE(CopiarComprobanteParaEditar(edicion, factura.IdComprobante));
+    ASSERT_TRUE(CopiarComprobanteParaEditar(edicion.Edicion(), factura.IdComprobante));
     EXPECT_EQ(renglonesBorrador("Id_ComprobanteOri, Id_CompDetalleOri, Id_CompDetalleCalcOri, "
                                 "TipoArticulo"),
         std::string("77|78|79|1 77|78|79|1"));

@@ -65,7 +65,7 @@ TEST_F(DescuentosFacturadorTest, DescuentoDelRenglon)
     ultimaColumna(f);
     auto hook = dialogo(imp("10"));
     MsjGuion guion;
-    EXPECT_TRUE(AplicarDescuentoItem(*FrmFacturador));
+    EXPECT_TRUE(AplicarDescuentoItem(FrmFacturador->Edicion()));
     EXPECT_EQ(pedidos, QStringList { QStringLiteral("% Descuento=0") });
     EXPECT_EQ(columnaRenglon(1, "PorcDescuento"), imp("10"));
     EXPECT_EQ(columnaRenglon(1, "TotalSinImpuestoIncluidoFinal"), imp("90")); // a unit
@@ -74,12 +74,12 @@ TEST_F(DescuentosFacturadorTest, DescuentoDelRenglon)
 
     // More than the whole price is refused with a message; the line keeps its discount.
     auto otro = dialogo(imp("120"));
-    EXPECT_FALSE(AplicarDescuentoItem(*FrmFacturador));
+    EXPECT_FALSE(AplicarDescuentoItem(FrmFacturador->Edicion()));
     EXPECT_EQ(guion.textos().size(), 1);
     EXPECT_EQ(columnaRenglon(1, "PorcDescuento"), imp("10"));
     // Cancelling the dialog changes nothing either.
     auto cancelado = dialogo(std::nullopt);
-    EXPECT_FALSE(AplicarDescuentoItem(*FrmFacturador));
+    EXPECT_FALSE(AplicarDescuentoItem(FrmFacturador->Edicion()));
     EXPECT_EQ(columnaRenglon(1, "PorcDescuento"), imp("10"));
 }
 
@@ -92,8 +92,8 @@ TEST_F(DescuentosFacturadorTest, DescuentoValidaAntesLaCeldaTipeada)
     f.Edicion().ValorLmtMax = imp("1000");
     linea(1, "1", "100");
     linea(2, "1", "100");
-    RecalcularItems(*FrmFacturador, false);
-    CalcularTotalesComprobante(*FrmFacturador);
+    RecalcularItems(FrmFacturador->Edicion(), false);
+    CalcularTotalesComprobante(FrmFacturador->Edicion());
     f.Edicion().MyQCompDetTMP()->last();
     ultimaColumna(f);
     platform::Query &d = *f.Edicion().MyQCompDetTMP();
@@ -103,7 +103,7 @@ TEST_F(DescuentosFacturadorTest, DescuentoValidaAntesLaCeldaTipeada)
     f.Edicion().CambioDBGrid = true;
     auto hook = dialogo(imp("10"));
     MsjGuion guion;
-    EXPECT_FALSE(AplicarDescuentoItem(*FrmFacturador));
+    EXPECT_FALSE(AplicarDescuentoItem(FrmFacturador->Edicion()));
     EXPECT_TRUE(pedidos.isEmpty());
     EXPECT_EQ(guion.textos(), QStringList { MensajeLimiteFacturacion(imp("1000")) });
     EXPECT_EQ(codigos(), QStringList { QStringLiteral("A1") });
@@ -151,7 +151,7 @@ TEST_F(DescuentosFacturadorTest, DescuentoRechazado)
         pedidos.clear();
         auto hook = dialogo(imp("10"));
         MsjGuion guion;
-        EXPECT_FALSE(AplicarDescuentoItem(*FrmFacturador));
+        EXPECT_FALSE(AplicarDescuentoItem(FrmFacturador->Edicion()));
         // "" means the dialog was reachable only through the rule under test: no dialog.
         EXPECT_TRUE(pedidos.isEmpty());
         EXPECT_EQ(columnaRenglon(1, "PorcDescuento"), TImporte());
@@ -176,13 +176,13 @@ TEST_F(DescuentosFacturadorTest, RecargoGeneralSoloSube)
     {
         MsjGuion guion;
         auto hook = dialogo(imp("5"));
-        EXPECT_FALSE(AplicarRecargoGeneral(*FrmFacturador)); // permission 7 guards it too
+        EXPECT_FALSE(AplicarRecargoGeneral(FrmFacturador->Edicion())); // permission 7 guards it too
         EXPECT_TRUE(pedidos.isEmpty());
     }
     permiso(7);
     {
         auto hook = dialogo(imp("5"));
-        EXPECT_TRUE(AplicarRecargoGeneral(*FrmFacturador));
+        EXPECT_TRUE(AplicarRecargoGeneral(FrmFacturador->Edicion()));
     }
     EXPECT_EQ(columnaCabecera("PorcRecargo"), imp("5"));
     EXPECT_EQ(columnaRenglon(1, "ImporteNetoTotalBase"), imp("105"));
@@ -193,7 +193,7 @@ TEST_F(DescuentosFacturadorTest, RecargoGeneralSoloSube)
     pedidos.clear();
     {
         auto hook = dialogo(imp("8"));
-        EXPECT_TRUE(AplicarRecargoGeneral(*FrmFacturador));
+        EXPECT_TRUE(AplicarRecargoGeneral(FrmFacturador->Edicion()));
     }
     EXPECT_EQ(pedidos, QStringList { QStringLiteral("% Recargo General=5") });
     EXPECT_EQ(columnaCabecera("PorcRecargo"), imp("8"));
@@ -207,7 +207,7 @@ TEST_F(DescuentosFacturadorTest, RecargoGeneralSoloSube)
         SCOPED_TRACE(v);
         MsjGuion guion;
         auto hook = dialogo(imp(v));
-        EXPECT_FALSE(AplicarRecargoGeneral(*FrmFacturador));
+        EXPECT_FALSE(AplicarRecargoGeneral(FrmFacturador->Edicion()));
         EXPECT_EQ(columnaCabecera("PorcRecargo"), imp("8"));
         EXPECT_EQ(columnaCabecera("NetoTotal"), imp("216"));
         EXPECT_EQ(columnaRenglon(1, "ImporteNetoTotalBase"), imp("108"));
@@ -239,7 +239,7 @@ TEST_F(DescuentosFacturadorTest, LimiteDeFacturacion)
         f.Edicion().ValorLmtMax = imp(c.limite);
         cabecera([&](platform::Query &q) { fijar(q, "TotalFinal", c.total); });
         MsjGuion guion;
-        EXPECT_EQ(VerificarLimiteFacturacion(*FrmFacturador), c.pasa);
+        EXPECT_EQ(VerificarLimiteFacturacion(FrmFacturador->Edicion()), c.pasa);
         if (c.pasa)
             EXPECT_TRUE(guion.textos().isEmpty());
         else
@@ -257,10 +257,10 @@ TEST_F(DescuentosFacturadorTest, LimiteBorraSoloElRenglonQueLoSupera)
     MsjGuion guion;
     const auto agregar = [&](qint64 articulo, const char *precio) {
         linea(articulo, "1", precio);
-        RecalcularItems(*FrmFacturador, false);
-        CalcularTotalesComprobante(*FrmFacturador);
+        RecalcularItems(FrmFacturador->Edicion(), false);
+        CalcularTotalesComprobante(FrmFacturador->Edicion());
         f.Edicion().MyQCompDetTMP()->last();
-        return VerificarLimiteRenglon(*FrmFacturador);
+        return VerificarLimiteRenglon(FrmFacturador->Edicion());
     };
     EXPECT_TRUE(agregar(1, "1000")); // 1210
     EXPECT_TRUE(agregar(2, "2000")); // 3630

@@ -110,7 +110,7 @@ TEST_F(EdicionTest, UnPedidoEditadoConservaIdYNumeroYReemplazaSusRenglones)
         irARenglon(frm, 0);
         teclearCelda(frm, QStringLiteral("Cantidad"), QStringLiteral("5"));
         irARenglon(frm, 1);
-        EliminarItem(frm);
+        EliminarItem(frm.Edicion());
         nuevoRenglon(frm);
         teclearCelda(frm, frm.DBGrdFact->CamposVisibles().first(), QStringLiteral("A2"));
         teclearCelda(frm, QStringLiteral("Cantidad"), QStringLiteral("7"));
@@ -124,7 +124,8 @@ TEST_F(EdicionTest, UnPedidoEditadoConservaIdYNumeroYReemplazaSusRenglones)
         pasos().ImprimirComprobanteFacturador,
         [&](const TRComprobante &c, bool, bool) { impresos.push_back(c.IdComprobante); });
     MsjGuion guion;
-    ASSERT_TRUE(GrabarEdicionComprobante(frm)) << guion.textos().join(u'\n').toStdString();
+    ASSERT_TRUE(GrabarEdicionComprobante(frm.Edicion()))
+        << guion.textos().join(u'\n').toStdString();
     EXPECT_EQ(guion.textos(), QStringList());
     EXPECT_EQ(impresos, std::vector<qint32> { m_id });
 
@@ -221,7 +222,7 @@ TEST_F(EdicionTest, UnaEdicionFallidaNoEscribeNadaYConservaPantallaYBorrador)
         const QString guardado = fotoGuardado();
         const QString borrador = fotoBorrador();
         MsjGuion guion;
-        EXPECT_FALSE(GrabarEdicionComprobante(frm));
+        EXPECT_FALSE(GrabarEdicionComprobante(frm.Edicion()));
         EXPECT_TRUE(guion.textos().join(u'\n').contains(QString::fromUtf8(c.mensaje)))
             << guion.textos().join(u'\n').toStdString();
         EXPECT_EQ(fotoGuardado().toStdString(), guardado.toStdString());
@@ -235,7 +236,8 @@ TEST_F(EdicionTest, UnaEdicionFallidaNoEscribeNadaYConservaPantallaYBorrador)
 
     // And then it goes through.
     MsjGuion guion;
-    ASSERT_TRUE(GrabarEdicionComprobante(frm)) << guion.textos().join(u'\n').toStdString();
+    ASSERT_TRUE(GrabarEdicionComprobante(frm.Edicion()))
+        << guion.textos().join(u'\n').toStdString();
     EXPECT_EQ(
         columna("SELECT CONCAT(CAST(Cantidad AS DECIMAL(20,2))) FROM Ventas WHERE Estado <> 22 "
                 "ORDER BY Id_Venta"),
@@ -312,8 +314,9 @@ TEST_F(EdicionTest, UnRenglonQuitadoNoVuelveEnLaEdicionSiguiente)
     {
         MsjGuion guion;
         irARenglon(frm, 1);
-        EliminarItem(frm);
-        ASSERT_TRUE(GrabarEdicionComprobante(frm)) << guion.textos().join(u'\n').toStdString();
+        EliminarItem(frm.Edicion());
+        ASSERT_TRUE(GrabarEdicionComprobante(frm.Edicion()))
+            << guion.textos().join(u'\n').toStdString();
     }
     cerrar();
     EXPECT_EQ(entero("SELECT COUNT(*) FROM CompDetallesCalc WHERE Pendiente > 0"), 1);
@@ -334,7 +337,8 @@ TEST_F(EdicionTest, ElPasoDeLaPantallaEsLaGrabacionDeLaEdicion)
     platform::ScopedHook<void(const TRComprobante &, bool, bool)> impresion(
         pasos().ImprimirComprobanteFacturador, [](const TRComprobante &, bool, bool) {});
     MsjGuion guion;
-    EXPECT_TRUE(GrabarEdicionComprobante(frm)) << guion.textos().join(u'\n').toStdString();
+    EXPECT_TRUE(GrabarEdicionComprobante(frm.Edicion()))
+        << guion.textos().join(u'\n').toStdString();
     EXPECT_EQ(entero("SELECT COUNT(*) FROM Ventas WHERE Estado = 22"), 2);
 }
 

@@ -187,7 +187,7 @@ TEST_F(FacturacionRemitosTest, LasTresVariantesArmanSusRenglonesYMarcanLosRemito
         bool agrupada = false, cantidadEditable = true;
         const qint32 id = facturarLote(caso.variante, ids, [&](TFrmFacturador &frm) {
             agrupada = frm.Edicion().EsFacturacionAgrupadaDeRemitos && frm.Edicion().EsExpress;
-            cantidadEditable = CampoEditableRenglon(frm, QStringLiteral("Cantidad"));
+            cantidadEditable = CampoEditableRenglon(frm.Edicion(), QStringLiteral("Cantidad"));
             lineas = lineasBorrador(frm);
             nroRemito = textoCabecera("NroRemito");
             guardar(frm);

@@ -47,7 +47,7 @@ protected:
     TFrmFacturador &conEmpresa(TFacturador modo, qint32 idEmpresa)
     {
         TFrmFacturador &frm = abrir(modo);
-        CargarEmpresaEnCompTMP(frm, idEmpresa);
+        CargarEmpresaEnCompTMP(frm.Edicion(), idEmpresa);
         return frm;
     }
     TImporte importeRenglon(const char *campo, int nro = 1)
@@ -76,7 +76,7 @@ TEST_F(FacturadorClienteTest, EmpresaAlBorradorYConsumidorSinEmpresa)
     cabecera([](platform::Query &q) {
         q.fieldByName(QStringLiteral("Observaciones")).setAsString("nota");
     });
-    CargarEmpresaEnCompTMP(frm, TREmpresa {});
+    CargarEmpresaEnCompTMP(frm.Edicion(), TREmpresa {});
     FrmFacturador->Edicion().MyQCompTMP()->post();
     EXPECT_EQ(textoCabecera("Id_Empresa"), QStringLiteral("0"));
     EXPECT_EQ(textoCabecera("CodCondIVA"), QStringLiteral("1"));
@@ -99,7 +99,7 @@ TEST_F(FacturadorClienteTest, TipoYPuntoDeVentaDelBorrador)
 {
     TFrmFacturador &frm = conEmpresa(TFacturador::TFFactArticulos, 40);
     frm.Edicion().IdPtoVtaDef = 1;
-    AsignarTipoComprobante(frm, false);
+    AsignarTipoComprobante(frm.Edicion(), false);
     EXPECT_EQ(textoCabecera("Tipo"), QStringLiteral("12"));
     EXPECT_EQ(textoCabecera("NroPtoVta"), QStringLiteral("0001"));
     EXPECT_FALSE(frm.Edicion().EsFiscal);
@@ -115,16 +115,16 @@ TEST_F(FacturadorClienteTest, TipoYPuntoDeVentaDelBorrador)
             m = modelo;
             return inicia;
         });
-    AsignarTipoComprobante(frm, false);
+    AsignarTipoComprobante(frm.Edicion(), false);
     EXPECT_TRUE(frm.Edicion().EsFiscal);
     EXPECT_EQ(textoCabecera("Tipo"), QStringLiteral("2"));
     EXPECT_EQ(textoCabecera("EsFiscal"), QStringLiteral("1"));
     modelo = 100;
-    AsignarTipoComprobante(frm, false);
+    AsignarTipoComprobante(frm.Edicion(), false);
     EXPECT_EQ(textoCabecera("Tipo"), QStringLiteral("12"));
     modelo = 101;
     inicia = false;
-    AsignarTipoComprobante(frm, false);
+    AsignarTipoComprobante(frm.Edicion(), false);
     EXPECT_EQ(textoCabecera("Tipo"), QStringLiteral("12"));
 }
 
@@ -140,7 +140,7 @@ TEST_F(FacturadorClienteTest, PuntoDeVentaPreguntadoUnaSolaVez)
             id = 3;
             return true;
         });
-    AsignarTipoComprobante(frm, false);
+    AsignarTipoComprobante(frm.Edicion(), false);
     EXPECT_EQ(preguntas, 1);
     EXPECT_EQ(frm.Edicion().IdPtoVtaDef, 3);
     EXPECT_EQ(textoCabecera("NroPtoVta"), QStringLiteral("0003"));
@@ -153,7 +153,7 @@ TEST_F(FacturadorClienteTest, PuntoDeVentaPreguntadoUnaSolaVez)
         const QString anterior = QDir::currentPath();
         QDir::setCurrent(sinFormularios.path());
         MsjGuion guion;
-        EXPECT_FALSE(CambiarPuntoDeVenta(frm, 1));
+        EXPECT_FALSE(CambiarPuntoDeVenta(frm.Edicion(), 1));
         EXPECT_FALSE(guion.textos().isEmpty());
         QDir::setCurrent(anterior);
     }
@@ -161,16 +161,16 @@ TEST_F(FacturadorClienteTest, PuntoDeVentaPreguntadoUnaSolaVez)
     EXPECT_EQ(frm.Edicion().IdPtoVtaDef, 3);
     EXPECT_EQ(textoCabecera("Id_PtoVta"), QStringLiteral("3"));
     EXPECT_EQ(textoCabecera("Tipo"), QStringLiteral("12"));
-    EXPECT_FALSE(CambiarPuntoDeVenta(frm, 3)) << "el mismo punto de venta no cambia nada";
+    EXPECT_FALSE(CambiarPuntoDeVenta(frm.Edicion(), 3)) << "el mismo punto de venta no cambia nada";
 
     // Purchases are never asked; a change of point of sale reaches every line.
     cerrar();
     TFrmFacturador &compra = conEmpresa(TFacturador::TFFCompraArticulos, 40);
-    AsignarTipoComprobante(compra, false);
+    AsignarTipoComprobante(compra.Edicion(), false);
     EXPECT_EQ(preguntas, 1);
     renglon([](platform::Query &) {});
     EXPECT_EQ(textoCabecera("Id_PtoVta"), QStringLiteral("1")) << "el de facturación del puesto";
-    EXPECT_TRUE(CambiarPuntoDeVenta(compra, 3));
+    EXPECT_TRUE(CambiarPuntoDeVenta(compra.Edicion(), 3));
     EXPECT_EQ(textoCabecera("Id_PtoVta"), QStringLiteral("3"));
     EXPECT_EQ(textoRenglon("Id_PtoVta"), QStringLiteral("3"));
 }
@@ -188,14 +188,14 @@ TEST_F(FacturadorClienteTest, PercepcionesAlBorrador)
                         "(5, 40, 2, 1, 2.5, 1, '2026-01-01', '%1')")
              .arg(hasta));
     TFrmFacturador &frm = conEmpresa(TFacturador::TFFactArticulos, 40);
-    AsignarTipoComprobante(frm, false);
+    AsignarTipoComprobante(frm.Edicion(), false);
     QStringList titulos;
     platform::ScopedHook<std::optional<TImporte>(const QString &, const TImporte &)> pedir(
         ServiciosFacturador().PedirPorcentaje, [&](const QString &t, const TImporte &v) {
             titulos << t;
             return std::optional<TImporte>(v + imp("1"));
         });
-    EXPECT_TRUE(AsignarPercepciones(frm));
+    EXPECT_TRUE(AsignarPercepciones(frm.Edicion()));
     const QString sql = "SELECT GROUP_CONCAT(CONCAT(Id_AgentePercRet, ':', Porc, ':', "
                         "Id_TipoAnticipoTributo) ORDER BY Id_AgentePercRet) "
                         "FROM TMP_CompOtrosTributos WHERE Id_TmpComp = ";
@@ -208,7 +208,7 @@ TEST_F(FacturadorClienteTest, PercepcionesAlBorrador)
     exec(QStringLiteral("UPDATE Empresas_PercRet SET FHasta = '%1'")
              .arg(QDate::currentDate().addDays(-3).toString(Qt::ISODate)));
     MsjGuion guion;
-    EXPECT_FALSE(AsignarPercepciones(frm));
+    EXPECT_FALSE(AsignarPercepciones(frm.Edicion()));
     EXPECT_EQ(entero("SELECT COUNT(*) FROM TMP_CompOtrosTributos"), 0);
     ASSERT_EQ(guion.textos().size(), 1);
     EXPECT_TRUE(guion.textos()[0].contains(QStringLiteral("IBB AGIP de sus Empresas.")));
@@ -217,13 +217,13 @@ TEST_F(FacturadorClienteTest, PercepcionesAlBorrador)
 TEST_F(FacturadorClienteTest, ArticuloAlRenglon)
 {
     TFrmFacturador &frm = conEmpresa(TFacturador::TFFactArticulos, 40);
-    AsignarTipoComprobante(frm, false);
+    AsignarTipoComprobante(frm.Edicion(), false);
     cabecera([](platform::Query &q) {
         q.fieldByName(QStringLiteral("DivisaComprobante")).setAsString(QStringLiteral("P"));
     });
 
     // A line without a stored article: the defaults.
-    AgregarRenglonArticulo(frm, 0);
+    AgregarRenglonArticulo(frm.Edicion(), 0);
     FrmFacturador->Edicion().MyQCompDetTMP()->post();
     EXPECT_EQ(importeRenglon("Cantidad"), imp("1"));
     EXPECT_EQ(textoRenglon("Id_TasaIva"), QStringLiteral("5"));
@@ -234,7 +234,7 @@ TEST_F(FacturadorClienteTest, ArticuloAlRenglon)
     EXPECT_EQ(textoRenglon("Tipo"), QStringLiteral("12"));
 
     // The customer's 10 % surcharge on list 2.
-    AgregarRenglonArticulo(frm, 1);
+    AgregarRenglonArticulo(frm.Edicion(), 1);
     FrmFacturador->Edicion().MyQCompDetTMP()->post();
     EXPECT_EQ(importeRenglon("PrecioOriginalArticulo", 2), imp("100"));
     EXPECT_EQ(importeRenglon("PrecioBase", 2), imp("110"));
@@ -244,20 +244,20 @@ TEST_F(FacturadorClienteTest, ArticuloAlRenglon)
     EXPECT_EQ(importeRenglon("CostoNeto", 2), imp("60"));
 
     // Dollars on a peso voucher, surcharge included.
-    AgregarRenglonArticulo(frm, 2);
+    AgregarRenglonArticulo(frm.Edicion(), 2);
     FrmFacturador->Edicion().MyQCompDetTMP()->post();
     EXPECT_EQ(importeRenglon("CotizacionDivisa", 3), imp("1000"));
     EXPECT_EQ(importeRenglon("PrecioBase", 3), imp("2750"));
     EXPECT_EQ(textoRenglon("CodigoExtensoArticulo", 3), QStringLiteral("7790001"));
 
     // A descriptive article carries no amount.
-    AgregarRenglonArticulo(frm, 3);
+    AgregarRenglonArticulo(frm.Edicion(), 3);
     FrmFacturador->Edicion().MyQCompDetTMP()->post();
     EXPECT_EQ(textoRenglon("NOFACTURAR", 4), QStringLiteral("1"));
     EXPECT_EQ(importeRenglon("PrecioBase", 4), TImporte());
 
-    EXPECT_EQ(GetCantidadArticuloEnTmp(*FrmFacturador, 1), imp("1"));
-    EXPECT_EQ(GetCantidadArticuloEnTmp(*FrmFacturador, 99), TImporte());
+    EXPECT_EQ(GetCantidadArticuloEnTmp(FrmFacturador->Edicion(), 1), imp("1"));
+    EXPECT_EQ(GetCantidadArticuloEnTmp(FrmFacturador->Edicion(), 99), TImporte());
 }
 
 } // namespace

@@ -195,7 +195,8 @@ TEST_F(VerificadorDialogoTest,
         return p.texto == QStringLiteral("Realiza la operación?.") ? QMessageBox::Yes
                                                                    : QMessageBox::No;
     });
-    ASSERT_TRUE(ConfirmarDatosComprobante(frm)) << guion.textos().join(u'\n').toStdString();
+    ASSERT_TRUE(ConfirmarDatosComprobante(frm.Edicion()))
+        << guion.textos().join(u'\n').toStdString();
     // No totals differed: the only box is the question.
     EXPECT_TRUE(guion.textos().contains(QStringLiteral("Realiza la operación?.")));
     EXPECT_FALSE(guion.textos().join(u'\n').contains(QStringLiteral("No Coincide")));
@@ -447,7 +448,7 @@ TEST_F(VerificadorDialogoTest, AbiertoOtraVezLosConceptosNoGravadosCuentanUnaSol
     EXPECT_EQ(columnaCabecera("NetoNoGravadoFinal"), imp("55"));
 
     // Once the lines give the header its totals again, the rows count on top of them.
-    CalcularTotalesComprobante(*FrmFacturador);
+    CalcularTotalesComprobante(FrmFacturador->Edicion());
     frm.Edicion().MyQCompTMP()->refresh();
     ASSERT_TRUE(abrirYAceptar("25"));
     EXPECT_EQ(columnaCabecera("NetoNoGravadoFinal"), ngLineas + imp("25"));

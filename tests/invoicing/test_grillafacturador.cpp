@@ -310,7 +310,7 @@ TEST_F(GrillaFacturadorTest, MovimientoDeStockConSusTreintaRenglones)
     for (int i = 1; i < 30; ++i)
         renglon([](platform::Query &) {});
     EXPECT_EQ(lineas(), 30);
-    EXPECT_FALSE(AdmiteOtroRenglon(frm));
+    EXPECT_FALSE(AdmiteOtroRenglon(frm.Edicion()));
     nuevoRenglon(frm);
     EXPECT_EQ(lineas(), 30);
     EXPECT_EQ(frm.Status(1), QStringLiteral("Items 30 de 30"));
@@ -348,19 +348,19 @@ TEST_F(GrillaFacturadorTest, LimitesDeRenglonesSegunElFormulario)
     for (int i = lineas(); i < 20; ++i)
         renglon([](platform::Query &) {});
     frm.Edicion().MyQCompDetTMP()->refresh();
-    EXPECT_FALSE(AdmiteOtroRenglon(frm));
+    EXPECT_FALSE(AdmiteOtroRenglon(frm.Edicion()));
     nuevoRenglon(frm);
     EXPECT_EQ(lineas(), 20) << "the 21st line of a 20-line layout";
     EXPECT_EQ(frm.Status(1), QStringLiteral("Items 20 de 20"));
 
     // A layout that lifts the limit takes lines up to 512.
     FormularioFrm.SinLimiteRenglones = 1;
-    EXPECT_TRUE(AdmiteOtroRenglon(frm));
+    EXPECT_TRUE(AdmiteOtroRenglon(frm.Edicion()));
     exec(QStringLiteral("INSERT INTO TMP_ComprobanteDetalle (Id_TmpComp, NroRenglon, Descripcion) "
                         "SELECT %1, 20 + seq, 'x' FROM seq_1_to_492")
              .arg(idTmp()));
     frm.Edicion().MyQCompDetTMP()->refresh();
-    EXPECT_FALSE(AdmiteOtroRenglon(frm));
+    EXPECT_FALSE(AdmiteOtroRenglon(frm.Edicion()));
     nuevoRenglon(frm);
     EXPECT_EQ(lineas(), 512);
 }

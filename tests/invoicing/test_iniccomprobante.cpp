@@ -109,7 +109,7 @@ protected:
         TFrmFacturador &frm = abrir(modo);
         frm.Edicion().IdPtoVtaDef = kPtoVta;
         if (idEmpresa != 0)
-            CargarEmpresaEnCompTMP(frm, idEmpresa);
+            CargarEmpresaEnCompTMP(frm.Edicion(), idEmpresa);
         return frm;
     }
     QString texto(const char *campo)
@@ -169,7 +169,7 @@ TEST_F(InicComprobanteTest, VendedorYComisionDelCliente)
     MsjGuion msj;
     TFrmFacturador &frm = con(F::TFFactArticulos, 40);
     QSignalSpy botones(&frm.Edicion(), &TEdicionComprobante::PreparaBotonesPedido);
-    ASSERT_TRUE(InicComprobante(frm));
+    ASSERT_TRUE(InicComprobante(frm.Edicion()));
     EXPECT_TRUE(frm.Edicion().InicializoComp);
     EXPECT_EQ(texto("Tipo"), QStringLiteral("12"));
     EXPECT_EQ(texto("Id_Vendedor"), QStringLiteral("60"));
@@ -190,7 +190,7 @@ TEST_F(InicComprobanteTest, VendedorYComisionDelCliente)
     opcion("VendedorObligatorio", true);
     v.nuevaComision = TImporte();
     TFrmFacturador &otra = con(F::TFFactArticulos, 40);
-    ASSERT_TRUE(InicComprobante(otra));
+    ASSERT_TRUE(InicComprobante(otra.Edicion()));
     EXPECT_EQ(v.tituloComision, QStringLiteral("Comisión para Vera"));
     EXPECT_EQ(v.comisionPropuesta, imp("3"));
     EXPECT_EQ(columnaCabecera("PorcComisionVendedor"), TImporte());
@@ -205,7 +205,7 @@ TEST_F(InicComprobanteTest, ElVendedorQueTraeElBorradorSeConserva)
     // An order invoiced at once arrives with its own seller, not the company's.
     cabecera(
         [](platform::Query &q) { q.fieldByName(QStringLiteral("Id_Vendedor")).setAsInteger(61); });
-    ASSERT_TRUE(InicComprobante(frm));
+    ASSERT_TRUE(InicComprobante(frm.Edicion()));
     EXPECT_EQ(texto("Id_Vendedor"), QStringLiteral("61"));
     EXPECT_EQ(texto("CodigoVendedor").trimmed(), QStringLiteral("V61"));
     EXPECT_EQ(columnaCabecera("PorcComisionVendedor"), imp("5"));
@@ -220,7 +220,7 @@ TEST_F(InicComprobanteTest, VendedorObligatorioYSinCUIT)
         MsjGuion msj;
         TFrmFacturador &frm = con(F::TFFactArticulos, 41);
         QSignalSpy foco(&frm.Edicion(), &TEdicionComprobante::FocoPedido);
-        EXPECT_FALSE(InicComprobante(frm));
+        EXPECT_FALSE(InicComprobante(frm.Edicion()));
         EXPECT_FALSE(frm.Edicion().InicializoComp);
         EXPECT_EQ(v.preguntas, 1);
         ASSERT_EQ(msj.pedidos().size(), 1u);
@@ -230,7 +230,7 @@ TEST_F(InicComprobanteTest, VendedorObligatorioYSinCUIT)
 
         // Picked the second time: the voucher starts with that seller.
         v.respuesta = 61;
-        ASSERT_TRUE(InicComprobante(frm));
+        ASSERT_TRUE(InicComprobante(frm.Edicion()));
         EXPECT_EQ(texto("Id_Vendedor"), QStringLiteral("61"));
     }
     {
@@ -238,7 +238,7 @@ TEST_F(InicComprobanteTest, VendedorObligatorioYSinCUIT)
         opcion("VendedorObligatorio", false);
         v.respuesta = 0;
         TFrmFacturador &frm = con(F::TFFactArticulos, 41);
-        ASSERT_TRUE(InicComprobante(frm));
+        ASSERT_TRUE(InicComprobante(frm.Edicion()));
         EXPECT_EQ(texto("Id_Vendedor"), QStringLiteral("0"));
         EXPECT_EQ(v.preguntas, 3);
     }
@@ -246,7 +246,7 @@ TEST_F(InicComprobanteTest, VendedorObligatorioYSinCUIT)
         // A registered customer without CUIT stops before anything is assigned.
         MsjGuion msj;
         TFrmFacturador &frm = con(F::TFFactArticulos, 42);
-        EXPECT_FALSE(InicComprobante(frm));
+        EXPECT_FALSE(InicComprobante(frm.Edicion()));
         EXPECT_FALSE(frm.Edicion().InicializoComp);
         EXPECT_EQ(msj.ultimo().texto, QStringLiteral("Debe asignar CUIT a la empresa."));
         EXPECT_EQ(texto("Tipo").toInt(), 0);
@@ -255,7 +255,7 @@ TEST_F(InicComprobanteTest, VendedorObligatorioYSinCUIT)
         // Without sellers in the branch nothing is asked.
         opcion("UsaVendedores", false);
         const int antes = v.preguntas;
-        ASSERT_TRUE(InicComprobante(con(F::TFFactArticulos, 41)));
+        ASSERT_TRUE(InicComprobante(con(F::TFFactArticulos, 41).Edicion()));
         EXPECT_EQ(v.preguntas, antes);
     }
 }
@@ -283,7 +283,7 @@ TEST_F(InicComprobanteTest, PermisosDelUsuario)
         TFrmFacturador &frm = con(F::TFFactArticulos, 40);
         frm.Edicion().ValorLmtMax = imp("1");
         SCOPED_TRACE(c.limite);
-        EXPECT_EQ(InicComprobante(frm), c.arranca);
+        EXPECT_EQ(InicComprobante(frm.Edicion()), c.arranca);
         EXPECT_EQ(frm.Edicion().InicializoComp, c.arranca);
         if (!c.arranca) {
             EXPECT_EQ(msj.ultimo().texto,
@@ -311,7 +311,7 @@ TEST_F(InicComprobanteTest, DivisasYCotizacionEquivalente)
         });
     // The branch's currency, the equivalent one at its value; nothing asked.
     TFrmFacturador &frm = con(F::TFFactArticulos, 40);
-    ASSERT_TRUE(InicComprobante(frm));
+    ASSERT_TRUE(InicComprobante(frm.Edicion()));
     EXPECT_EQ(listas, 0);
     EXPECT_EQ(texto("DivisaComprobante"), QStringLiteral("P"));
     EXPECT_EQ(columnaCabecera("CotizacionDivisaComprobante"), imp("1"));
@@ -325,19 +325,19 @@ TEST_F(InicComprobanteTest, DivisasYCotizacionEquivalente)
     opcion("PreguntaDivisaAlFactura", true);
     elegida = QLatin1Char('D');
     TFrmFacturador &dolares = con(F::TFFactArticulos, 40);
-    ASSERT_TRUE(InicComprobante(dolares));
+    ASSERT_TRUE(InicComprobante(dolares.Edicion()));
     EXPECT_EQ(listas, 1);
     EXPECT_EQ(texto("DivisaComprobante"), QStringLiteral("D"));
     EXPECT_EQ(columnaCabecera("CotizacionDivisaComprobante"), imp("1000"));
     EXPECT_TRUE(dolares.Edicion().MuestraMonedaEq);
     EXPECT_EQ(dolares.Edicion().FormatoTotal, QStringLiteral("U$S #,##0.00"));
-    CambiarCotizacionEq(dolares, imp("950.5"));
+    CambiarCotizacionEq(dolares.Edicion(), imp("950.5"));
     EXPECT_EQ(dolares.Edicion().CotizacionDivisaEq, imp("950.5"));
     EXPECT_EQ(columnaCabecera("CotizacionDivisaComprobante"), imp("950.5"));
 
     // A cancelled list keeps the branch's currency.
     elegida = QChar();
-    ASSERT_TRUE(InicComprobante(con(F::TFFactArticulos, 40)));
+    ASSERT_TRUE(InicComprobante(con(F::TFFactArticulos, 40).Edicion()));
     EXPECT_EQ(texto("DivisaComprobante"), QStringLiteral("P"));
 
     // A purchase order always asks, and starts without seller, perceptions or user limits.
@@ -346,7 +346,7 @@ TEST_F(InicComprobanteTest, DivisasYCotizacionEquivalente)
     permiso(22, "mil");
     elegida = QLatin1Char('D');
     TFrmFacturador &orden = con(F::TFNOrdenCompraArticulos, 43);
-    ASSERT_TRUE(InicComprobante(orden));
+    ASSERT_TRUE(InicComprobante(orden.Edicion()));
     EXPECT_EQ(texto("Tipo"), QStringLiteral("10"));
     EXPECT_EQ(texto("DivisaComprobante"), QStringLiteral("D"));
     EXPECT_EQ(listas, 3);
@@ -399,7 +399,7 @@ TEST_F(InicComprobanteTest, CompraPideNumeroYFechas)
     DatosCompra d;
     MsjGuion msj;
     TFrmFacturador &frm = con(F::TFFCompraArticulos, 43);
-    ASSERT_TRUE(InicComprobante(frm));
+    ASSERT_TRUE(InicComprobante(frm.Edicion()));
     EXPECT_TRUE(frm.Edicion().InicializoComp);
     EXPECT_EQ(texto("Tipo"), QStringLiteral("26"));
     EXPECT_EQ(d.tituloNumero, GetNombreComprobante(26));
@@ -424,7 +424,7 @@ TEST_F(InicComprobanteTest, CompraConNumeroYaGuardadoDelProveedor)
         MsjGuion msj;
         TFrmFacturador &frm = con(F::TFFCompraArticulos, 43);
         const qint64 anterior = frm.Edicion().IdCompTmp();
-        EXPECT_FALSE(InicComprobante(frm));
+        EXPECT_FALSE(InicComprobante(frm.Edicion()));
         EXPECT_FALSE(frm.Edicion().InicializoComp);
         ASSERT_EQ(msj.pedidos().size(), 1u);
         EXPECT_TRUE(msj.ultimo().texto.startsWith(QStringLiteral("Ya existe")));
@@ -435,7 +435,7 @@ TEST_F(InicComprobanteTest, CompraConNumeroYaGuardadoDelProveedor)
         EXPECT_EQ(texto("Id_Empresa"), QStringLiteral("0"));
     }
     // The same number from another supplier is another voucher.
-    ASSERT_TRUE(InicComprobante(con(F::TFFCompraArticulos, 44)));
+    ASSERT_TRUE(InicComprobante(con(F::TFFCompraArticulos, 44).Edicion()));
 
     // A cancelled number or dates dialog also leaves a new draft.
     for (bool numero : { false, true }) {
@@ -444,7 +444,7 @@ TEST_F(InicComprobanteTest, CompraConNumeroYaGuardadoDelProveedor)
         d.numeroTipeado = QStringLiteral("77");
         TFrmFacturador &frm = con(F::TFFCompraArticulos, 44);
         const qint64 anterior = frm.Edicion().IdCompTmp();
-        EXPECT_FALSE(InicComprobante(frm));
+        EXPECT_FALSE(InicComprobante(frm.Edicion()));
         EXPECT_FALSE(existe(anterior));
         EXPECT_TRUE(existe(frm.Edicion().IdCompTmp()));
     }
@@ -465,7 +465,7 @@ TEST_F(InicComprobanteTest, CompraConElDialogoDeFechas)
         f->Aceptar();
     });
     TFrmFacturador &frm = con(F::TFFCompraArticulos, 43);
-    ASSERT_TRUE(InicComprobante(frm));
+    ASSERT_TRUE(InicComprobante(frm.Edicion()));
     EXPECT_EQ(texto("DATE(Fecha_y_Hora)"), QStringLiteral("2026-05-04"));
     EXPECT_EQ(texto("FechaLibroIVA"), QStringLiteral("2026-05-06"));
     EXPECT_EQ(texto("VENCE"), QStringLiteral("2026-06-03"));
@@ -504,7 +504,7 @@ TEST_F(InicComprobanteTest, PresupuestoDeCompraProponeLaFechaComoNumero)
     DatosCompra d;
     d.numeroTipeado = QStringLiteral("260201");
     TFrmFacturador &frm = con(F::TFPresupuestoCompraArticulos, 43);
-    ASSERT_TRUE(InicComprobante(frm));
+    ASSERT_TRUE(InicComprobante(frm.Edicion()));
     const QDate hoy = FechaAQDate(GetFechaHoraServidor());
     EXPECT_EQ(d.propuesto, hoy.toString(QStringLiteral("yyMMdd")));
     EXPECT_EQ(d.pedidosFecha, 1);
@@ -521,7 +521,7 @@ TEST_F(InicComprobanteTest, SinFormularioNoArrancaYDescartaElBorrador)
     TFrmFacturador &frm = con(F::TFFactArticulos, 40);
     const qint64 anterior = frm.Edicion().IdCompTmp();
     QSignalSpy panel(&frm.Edicion(), &TEdicionComprobante::PanelEmpresaHabilitado);
-    EXPECT_FALSE(InicComprobante(frm));
+    EXPECT_FALSE(InicComprobante(frm.Edicion()));
     EXPECT_FALSE(frm.Edicion().InicializoComp);
     EXPECT_EQ(frm.ResultadoModal(), QMessageBox::Cancel);
     EXPECT_FALSE(existe(anterior));
@@ -554,7 +554,7 @@ TEST_F(InicComprobanteTest, MovimientoDeStockPideDepositoDeIngreso)
         });
 
     TFrmFacturador &frm = con(F::TFIngresoStock, 0);
-    ASSERT_TRUE(InicComprobante(frm));
+    ASSERT_TRUE(InicComprobante(frm.Edicion()));
     EXPECT_EQ(RenglonesFormulario, 30);
     ASSERT_EQ(titulos.size(), 1u);
     EXPECT_EQ(titulos[0], QStringLiteral("Seleccione el deposito de Ingreso"));
@@ -564,10 +564,10 @@ TEST_F(InicComprobanteTest, MovimientoDeStockPideDepositoDeIngreso)
 
     // The "..." button: a cancel changes nothing.
     respuesta = 0;
-    EXPECT_FALSE(CambiarDeposito(frm));
+    EXPECT_FALSE(CambiarDeposito(frm.Edicion()));
     EXPECT_EQ(frm.Edicion().IdDepositoIN, 9);
     respuesta = 11;
-    EXPECT_TRUE(CambiarDeposito(frm));
+    EXPECT_TRUE(CambiarDeposito(frm.Edicion()));
     EXPECT_EQ(frm.Edicion().IdDepositoIN, 11);
     EXPECT_EQ(frm.Edicion().TextoDeposito, QStringLiteral("D11 - Depósito 11"));
 
@@ -575,11 +575,11 @@ TEST_F(InicComprobanteTest, MovimientoDeStockPideDepositoDeIngreso)
     DepositoINPreset = 6;
     titulos.clear();
     TFrmFacturador &preset = con(F::TFIngresoStock, 0);
-    ASSERT_TRUE(InicComprobante(preset));
+    ASSERT_TRUE(InicComprobante(preset.Edicion()));
     EXPECT_TRUE(titulos.empty());
     EXPECT_EQ(preset.Edicion().IdDepositoIN, 6);
     TFrmFacturador &egreso = con(F::TFEgresoStock, 0);
-    ASSERT_TRUE(InicComprobante(egreso));
+    ASSERT_TRUE(InicComprobante(egreso.Edicion()));
     EXPECT_TRUE(titulos.empty());
     EXPECT_EQ(egreso.Edicion().IdDepositoMostrado, 5);
 }
@@ -588,13 +588,13 @@ TEST_F(InicComprobanteTest, ReiniciarDejaUnBorradorLimpio)
 {
     Vendedores v(0);
     TFrmFacturador &frm = con(F::TFFactArticulos, 40);
-    ASSERT_TRUE(InicComprobante(frm));
+    ASSERT_TRUE(InicComprobante(frm.Edicion()));
     renglon([](platform::Query &) {});
     const qint64 anterior = frm.Edicion().IdCompTmp();
     QSignalSpy panel(&frm.Edicion(), &TEdicionComprobante::PanelEmpresaHabilitado);
     QSignalSpy foco(&frm.Edicion(), &TEdicionComprobante::FocoPedido);
 
-    ReiniciarFacturador(frm, true);
+    ReiniciarFacturador(frm.Edicion(), true);
     EXPECT_FALSE(frm.Edicion().InicializoComp);
     EXPECT_NE(frm.Edicion().IdCompTmp(), anterior);
     EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM TMP_ComprobanteDetalle")), 0);
@@ -611,7 +611,8 @@ TEST_F(InicComprobanteTest, ReiniciarDejaUnBorradorLimpio)
 
     // The next voucher, with no company, is a final consumer's: no seller inherited.
     MsjGuion msj;
-    ASSERT_TRUE(InicComprobante(frm)) << msj.textos().join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(InicComprobante(frm.Edicion()))
+        << msj.textos().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(texto("Id_Vendedor"), QStringLiteral("0"));
 }
 

@@ -56,8 +56,8 @@ protected:
     }
     void calcular()
     {
-        RecalcularItems(*FrmFacturador, false);
-        CalcularTotalesComprobante(*FrmFacturador);
+        RecalcularItems(FrmFacturador->Edicion(), false);
+        CalcularTotalesComprobante(FrmFacturador->Edicion());
     }
 };
 

@@ -118,8 +118,8 @@ TEST_F(StockFacturadorTest, RenglonSinStockSeBorraSinPermiso28)
     borrador(F::TFFactArticulos, 12);
     linea(1, "3", "100");
     linea(1, "20", "100");
-    RecalcularItems(*FrmFacturador, false);
-    CalcularTotalesComprobante(*FrmFacturador);
+    RecalcularItems(FrmFacturador->Edicion(), false);
+    CalcularTotalesComprobante(FrmFacturador->Edicion());
     FrmFacturador->Edicion().MyQCompDetTMP()->last();
     ASSERT_TRUE(GrabarLotePartidaRenglon(
         FrmFacturador->Edicion(), { QStringLiteral("X1"), {}, QStringLiteral("P1"), {} }));

@@ -160,7 +160,7 @@ TEST_F(StockGrabacionTest, StockPorConjuntoDelTipo)
         linea(4, "5"); // keeps no stock
         linea(1, "7");
         borrarRenglonActual();
-        RecalcularCantidades(*FrmFacturador, false);
+        RecalcularCantidades(FrmFacturador->Edicion(), false);
 
         const QList<TMovimientoStock> movs
             = MovimientosStockComprobante(FrmFacturador->Edicion(), comprobante(c.tipo));
@@ -177,7 +177,7 @@ TEST_F(StockGrabacionTest, StockPorConjuntoDelTipo)
     // A voucher of concepts moves nothing.
     TFrmFacturador &f = borrador(F::TFFactArticulos, 12);
     linea(1, "2");
-    RecalcularCantidades(*FrmFacturador, false);
+    RecalcularCantidades(FrmFacturador->Edicion(), false);
     f.Edicion().EsConcepto = true;
     EXPECT_TRUE(MovimientosStockComprobante(FrmFacturador->Edicion(), comprobante(12)).isEmpty());
 }
@@ -380,7 +380,7 @@ TEST_F(StockGrabacionTest, TodoDentroDeLosBloqueosDeTablas)
     loteRenglon(11, 21);
     lineaVehiculo();
     vehiculoRenglon(QStringLiteral("1"));
-    RecalcularCantidades(*FrmFacturador, false);
+    RecalcularCantidades(FrmFacturador->Edicion(), false);
     {
         platform::UnitOfWork unidad(DtMod->MyConnection->sqlDatabase(), TablasGrabacionStock());
         ASSERT_TRUE(unidad.isActive()) << unidad.errorText().toStdString();
@@ -400,7 +400,7 @@ TEST_F(StockGrabacionTest, FallaDeStockDeshaceLaUnidad)
     TFrmFacturador &f = borrador(F::TFFactArticulos, 12);
     f.Edicion().IdDepositoOUT = 4;
     linea(1, "2");
-    RecalcularCantidades(*FrmFacturador, false);
+    RecalcularCantidades(FrmFacturador->Edicion(), false);
     // The line's article vanished meanwhile: the server refuses its movement.
     exec("DELETE FROM Articulos WHERE Id_Articulo = 1");
     platform::UnitOfWork unidad(DtMod->MyConnection->sqlDatabase());

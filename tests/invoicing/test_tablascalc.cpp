@@ -56,8 +56,8 @@ protected:
                 fijar(d, "ImportePantallaunitarioSD", i % 2 ? "100.5" : "33.33");
                 d.fieldByName(QStringLiteral("Cantidad")).setAsInteger(i % 3 + 1);
             });
-        RecalcularItems(*FrmFacturador, false);
-        CalcularTotalesComprobante(*FrmFacturador);
+        RecalcularItems(FrmFacturador->Edicion(), false);
+        CalcularTotalesComprobante(FrmFacturador->Edicion());
         exec(QStringLiteral("UPDATE TMP_ComprobanteDetalle SET Id_CompDetalle = 7000 + NroRenglon "
                             "WHERE Id_TmpComp = %1")
                  .arg(idTmp()));
@@ -256,7 +256,7 @@ TEST_F(TablasCalcTest, FacturaYNotaDeCreditoConPercepcionesLotesYExportacion)
              "VALUES ("
             + n + ", 4, 2, 7, 1, 1, 'Perc. IIBB', 3, 0, 0), (" + n
             + ", 4, 2, 7, 2, 1, 'Bajo el mínimo', 3, 0, 0)");
-        CalcularTotalesComprobante(*FrmFacturador);
+        CalcularTotalesComprobante(FrmFacturador->Edicion());
         exec("INSERT INTO TMP_CompDetalleLotes (Id_TmpComp, Id_CompDetalle, Id_Articulo, Id_Lote, "
              "Lote, FVtoLote, Partida, FVtoPartida) VALUES ("
             + n + ", 7001, 50, 60, 'L-1', '2027-01-31', 'P-9', '2027-02-28')");

@@ -229,7 +229,7 @@ TEST_F(TerminacionTest, LaVentaBajoCostoPideElPermiso11)
         TFrmFacturador &frm = abrir(c.modo);
         cabecera([&](platform::Query &q) { fijar(q, "TotalGanancia", c.ganancia); });
         MsjGuion guion;
-        EXPECT_EQ(VerificarVentaBajoCosto(frm), c.pasa);
+        EXPECT_EQ(VerificarVentaBajoCosto(frm.Edicion()), c.pasa);
         EXPECT_EQ(guion.textos().size(), c.mensajes) << mensajes(guion).toStdString();
         cerrar();
     }

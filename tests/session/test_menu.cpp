@@ -163,6 +163,10 @@ const TGancho kGanchos[] = {
     H(ServiciosExternosArticulos, AbrirComprobante),
     H(ServiciosExternosArticulos, ImprimirImagen),
     H(ServiciosExternosArticulos, SeleccionarTasaIVA),
+    H(ServiciosExternosArticulos, PreguntaImputacionCtaNuevoObjeto),
+    H(ServiciosExternosArticulos, ExisteImputacionContab),
+    H(ServiciosExternosArticulos, SeleccionarCuentaImputable),
+    H(ServiciosExternosArticulos, InsertarImputacionContab),
     // articles/precios/serviciosexternoslistas.h
     H(ServiciosExternosListas, ArmarEncabezadoListadoSimple),
     // companies/serviciosexternosempresas.h

@@ -618,6 +618,40 @@ QString numeroDe(qint32 id)
 
 } // namespace
 
+// "Comisión Manual" (supervisors only) pays the seller's commission of the voucher on screen, as
+// a collection of it would: the commission voucher and its ledger row with the voucher as
+// voucher and the commission as sub-voucher.
+TEST_F(FrmComprobantesABMTest, TheManualCommissionButtonPaysTheSellersCommission)
+{
+    puntoDeVenta();
+    exec("CALL InicNumeradoresComprobantes(1)");
+    const qint32 vendedor = empresa("V41", "Vendedor Cuarenta", 'V');
+    const qint32 id = factura();
+    exec(QStringLiteral("UPDATE Facturas SET Estado = 1, Id_Vendedor = %2, "
+                        "ImporteComisionVendedor = 3.5 WHERE Id_Comprobante = %1")
+             .arg(id)
+             .arg(vendedor));
+    m_esSupervisor = true;
+    MsjGuion guion;
+    AlMostrarseNavegador([&](TFrmComprobantesABM *f) {
+        clic(f->BtnComisionManual);
+        clic(f->BtnSalir);
+    });
+    EXPECT_EQ(AbrirComprobante(id), ResultadoNavegador::Ok);
+    EXPECT_TRUE(guion.pedidos().empty()) << guion.textos().join(u'\n').toStdString();
+    const QString comision
+        = valor("SELECT Id_Comprobante FROM Facturas WHERE TipoComprobante = 113").toString();
+    EXPECT_EQ(valor("SELECT CONCAT_WS('|', Id_Empresa, Total, Estado) FROM Facturas WHERE "
+                    "TipoComprobante = 113")
+                  .toString(),
+        QStringLiteral("%1|3.500000000|2").arg(vendedor));
+    EXPECT_EQ(valor(QStringLiteral("SELECT CONCAT_WS('|', Id_Comprobante, Id_SubComprobante, "
+                                   "Importe) FROM CCEmpre WHERE Id_Empresa = %1")
+                        .arg(vendedor))
+                  .toString(),
+        QStringLiteral("%1|%2|-3.500000000").arg(id).arg(comision));
+}
+
 // "Anular Comprobante": a number that is not there is told and asked again; the one found is
 // annulled and the command ends.
 TEST_F(FrmComprobantesABMTest, AnularComprobanteFromTheMenuAnnulsTheVoucherOfTheNumber)

@@ -1,0 +1,415 @@
+#include "accounting/asientosauto.h"
+
+#include "companies/dtmodempresas.h"
+#include "foundation/dtmodfiltro.h"
+#include "foundation/importesreglas.h"
+#include "foundation/kzconjcodigos.h"
+#include "foundation/parametrossql.h"
+#include "foundation/tiposcomprobantenombres.h"
+#include "platform/db/query.h"
+#include "vouchers/dtmodcomprobantes.h"
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+
+namespace {
+
+const QString kCR = QStringLiteral("\r");
+const QString kImposible = QStringLiteral("Imposible generar el Asiento.");
+
+// One line found by a builder: the account and the amount on its side.
+struct TRenglonArmado
+{
+    qint64 IdCta = 0;
+    TImporte Importe;
+    bool Debe = false;
+};
+
+// One group of a builder's query: its account (0 when missing), its sum and what the message
+// names when the account is missing.
+struct TGrupo
+{
+    qint64 IdCta = 0;
+    TImporte Suma;
+    qint64 IdComp = 0;
+    QString Nombre;
+};
+
+// Runs a group query: columns IdCta, Result, IdComp and Nombre; :ent bound to the entity.
+QList<TGrupo> grupos(const QStringList &sql)
+{
+    auto q = ConsultaDtMod(sql);
+    if (sql.join(u' ').contains(QLatin1String(":ent")))
+        q->paramByName(QStringLiteral("ent")).setAsInteger(GetIdEntidad());
+    q->open();
+    QList<TGrupo> out;
+    for (q->first(); !q->eof(); q->next()) {
+        TGrupo g;
+        g.IdCta = EnteroCampo(*q, "IdCta");
+        g.Suma = ImporteCampo(*q, "Result", TModoRedondeo::Truncar);
+        g.IdComp = EnteroCampo(*q, "IdComp");
+        g.Nombre = TextoCampo(*q, "Nombre");
+        out << g;
+    }
+    return out;
+}
+
+// The magnitude of a sum, cut to two decimals.
+TImporte importeRenglon(const TImporte &suma)
+{
+    const TImporte m = suma < TImporte() ? -suma : suma;
+    return importes::TruncarDecimales(2, m);
+}
+
+QString nombreComprobante(qint64 id)
+{
+    return GetNombreAbrevYNroComprobante(qint32(id));
+}
+
+// Adds the groups as lines on the side; the first group without an account gives its message.
+// Zero sums add a line only when ceros.
+std::optional<QString> agregar(QList<TRenglonArmado> &renglones, const QList<TGrupo> &gs, bool debe,
+    bool ceros, const std::function<QString(const TGrupo &)> &mensaje)
+{
+    for (const TGrupo &g : gs) {
+        if (!ceros && g.Suma == TImporte())
+            continue;
+        if (g.IdCta == 0)
+            return mensaje(g);
+        renglones.append({ g.IdCta, importeRenglon(g.Suma), debe });
+    }
+    return std::nullopt;
+}
+
+// The builder's closing step: lines of one account and side merged (debit lines only when their
+// amounts are equal), ordered with the kind's side first among equal totals, appended after the
+// lines the entry already holds.
+bool volcar(const QList<TRenglonArmado> &renglones, bool haberPrimero, TAsientoConDetalle &asiento,
+    QString &mError)
+{
+    struct TTotal
+    {
+        qint64 IdCta;
+        std::optional<TImporte> Debe; // nullopt: NULL
+        std::optional<TImporte> Haber;
+    };
+    QList<TTotal> totales;
+    for (const TRenglonArmado &r : renglones) {
+        auto it = std::find_if(totales.begin(), totales.end(), [&](const TTotal &t) {
+            if (t.IdCta != r.IdCta)
+                return false;
+            return r.Debe ? t.Debe && *t.Debe == r.Importe : !t.Debe.has_value();
+        });
+        if (it == totales.end()) {
+            totales.append({ r.IdCta, r.Debe ? std::optional(r.Importe) : std::nullopt,
+                r.Debe ? std::nullopt : std::optional(r.Importe) });
+            continue;
+        }
+        if (r.Debe)
+            *it->Debe += r.Importe;
+        else
+            *it->Haber += r.Importe;
+    }
+    // NULL sorts first, as the server orders it.
+    auto menor = [](const std::optional<TImporte> &a, const std::optional<TImporte> &b) {
+        if (!a || !b)
+            return !a && b.has_value();
+        return *a < *b;
+    };
+    std::stable_sort(totales.begin(), totales.end(), [&](const TTotal &a, const TTotal &b) {
+        const auto &a1 = haberPrimero ? a.Haber : a.Debe;
+        const auto &b1 = haberPrimero ? b.Haber : b.Debe;
+        if (menor(a1, b1) || menor(b1, a1))
+            return menor(a1, b1);
+        return menor(haberPrimero ? a.Debe : a.Haber, haberPrimero ? b.Debe : b.Haber);
+    });
+    if (asiento.Renglones() + totales.size() > TAsientoConDetalle::MaxRenglones) {
+        mError = MensajeAsientoCompleto();
+        return false;
+    }
+    for (const TTotal &t : totales)
+        asiento.Agregar(t.IdCta, t.Debe.value_or(TImporte()), t.Haber.value_or(TImporte()));
+    return true;
+}
+
+QString sinCuenta(const QString &que, const TGrupo &g,
+    const QString &resto = QStringLiteral(", no posee Cuenta asignada."))
+{
+    return que + QStringLiteral(" en el comprobante ") + kCR + nombreComprobante(g.IdComp) + resto
+        + kCR + kImposible;
+}
+
+QString sinCuentaEmpresa(const TGrupo &g)
+{
+    return sinCuenta(QStringLiteral("La Empresa \"") + g.Nombre + u'"', g,
+        QStringLiteral(", no posee Cuenta asignada para la operación correspondiente."));
+}
+
+// The receipts that settled the cash sales of the list.
+void agregarRecibosDeContado(QString &idsComp)
+{
+    if (TiposRecibos.vacio())
+        return;
+    const QString tipos = ConjuntoATexto(TiposRecibos);
+    auto q = ConsultaDtMod({ QStringLiteral("SELECT (SELECT S.Id_Comprobante FROM "
+                                            "ComprobantesAfectadosSaldos AS S"),
+        QStringLiteral("  WHERE S.Id_ComprobanteAfectado = F.Id_Comprobante AND S.SaldoPos = 0"),
+        QStringLiteral("    AND S.Tipo IN (%1) AND NOT (S.Estado = 22)").arg(tipos),
+        QStringLiteral("  ORDER BY S.Id_CompAfectadosSaldos LIMIT 1) AS Id"),
+        QStringLiteral("FROM Facturas AS F"),
+        QStringLiteral("WHERE (F.Id_Comprobante IN (%1)) AND (F.Id_CondicionPago = 1)")
+            .arg(idsComp) });
+    q->open();
+    for (q->first(); !q->eof(); q->next()) {
+        const qint64 id = EnteroCampo(*q, "Id");
+        if (id != 0)
+            idsComp += (idsComp.isEmpty() ? QString() : QStringLiteral(",")) + QString::number(id);
+    }
+}
+
+} // namespace
+
+bool TipoAsientoDeComprobante(int tipoComprobante, TTipoAsientoAuto &tipo, SetOfTipoComprobante &so)
+{
+    const SetOfTipoComprobante ventas = TiposFacturas + TiposNotasDebito;
+    const SetOfTipoComprobante compras = TiposFacturasCompra + TiposNotasDebitoCompra;
+    if (ventas.contiene(tipoComprobante)) {
+        tipo = TTipoAsientoAuto::Ventas;
+        so = ventas;
+    } else if (TiposNotasCredito.contiene(tipoComprobante)) {
+        tipo = TTipoAsientoAuto::Ventas;
+        so = TiposNotasCredito;
+    } else if (compras.contiene(tipoComprobante)) {
+        tipo = TTipoAsientoAuto::Compras;
+        so = compras;
+    } else if (TiposNotasCreditoCompra.contiene(tipoComprobante)) {
+        tipo = TTipoAsientoAuto::Compras;
+        so = TiposNotasCreditoCompra;
+    } else if (tipoComprobante == TipoCmp::OrdenPago) {
+        tipo = TTipoAsientoAuto::Pagos;
+        so = SetOfTipoComprobante { TipoCmp::OrdenPago };
+    } else if (TiposRecibos.contiene(tipoComprobante)) {
+        tipo = TTipoAsientoAuto::Cobros;
+        so = TiposRecibos;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool ArmaAsientoCompraVentas(TTipoAsientoAuto tipo, bool agrupa, QString &idsComp,
+    const SetOfTipoComprobante &soTipos, TAsientoConDetalle &asiento, QString &mError)
+{
+    mError.clear();
+    if (idsComp.isEmpty())
+        return true;
+    if (!EsListaIdsValida(idsComp)) {
+        mError = QStringLiteral("La lista de comprobantes del Asiento no es válida.");
+        return false;
+    }
+    const bool ventas = tipo == TTipoAsientoAuto::Ventas;
+    const bool directa = soTipos
+        == (ventas ? TiposFacturas + TiposNotasDebito
+                   : TiposFacturasCompra + TiposNotasDebitoCompra);
+    // Articles, VAT and taxes on one side; the counterpart on the other.
+    const bool conceptosAlDebe = ventas != directa;
+    const QString ids = idsComp;
+    QList<TRenglonArmado> renglones;
+
+    // Articles and services: the price with the line's and the voucher's discounts, exact.
+    const QString cuentaArt = ventas
+        ? QStringLiteral("IFNULL(GetIdCuentaVentaArticulo(:ent, V.Id_Articulo), "
+                         "GetIdCtaDefCptosVenta(:ent))")
+        : QStringLiteral("IFNULL(GetIdCuentaCompraArticulo(:ent, V.Id_Articulo), "
+                         "GetIdCtaDefCptosCompra(:ent))");
+    auto r = agregar(renglones,
+        grupos({ QStringLiteral("SELECT %1 AS IdCta,").arg(cuentaArt),
+            QStringLiteral("  SUM(V.Cantidad * V.Precio * (100 - IFNULL(V.Descuento, 0)) / 100"
+                           " * (100 - IFNULL(V.DescuentoTotal, 0)) / 100) AS Result,"),
+            QStringLiteral("  MIN(V.Id_Comprobante) AS IdComp, MIN(V.CodigoArticulo) AS Nombre"),
+            QStringLiteral("FROM Ventas AS V"),
+            QStringLiteral("WHERE (V.Id_Comprobante IN (%1)) AND NOT (V.Estado = 22)").arg(ids),
+            agrupa ? QStringLiteral("GROUP BY IdCta") : QStringLiteral("GROUP BY V.Id_Articulo") }),
+        conceptosAlDebe, false, [](const TGrupo &g) {
+            return QStringLiteral("El Artículo/Servicio (") + g.Nombre.trimmed()
+                + QStringLiteral(") del comprobante ") + kCR + nombreComprobante(g.IdComp)
+                + QStringLiteral(", no posee Cuenta asignada.") + kCR + kImposible;
+        });
+    if (!r) {
+        // VAT.
+        r = agregar(renglones,
+            grupos({ QStringLiteral("SELECT %1(:ent, I.Id_TasaIVA) AS IdCta,")
+                         .arg(ventas ? QStringLiteral("GetIdCuentaIVADebito")
+                                     : QStringLiteral("GetIdCuentaIVACredito")),
+                QStringLiteral("  SUM(TRUNCATE(I.ImporteIVA, 2)) AS Result,"),
+                QStringLiteral("  MIN(I.Id_Comprobante) AS IdComp, MIN(I.PorcIVA) AS Nombre"),
+                QStringLiteral("FROM ComprobantesTasasIva AS I"),
+                QStringLiteral("WHERE (I.Id_Comprobante IN (%1)) AND NOT (I.Estado = 22)").arg(ids),
+                agrupa ? QStringLiteral("GROUP BY IdCta")
+                       : QStringLiteral("GROUP BY I.Id_TasaIVA") }),
+            conceptosAlDebe, false, [](const TGrupo &g) {
+                return sinCuenta(QStringLiteral("La tasa de IVA %") + g.Nombre, g);
+            });
+    }
+    if (!r) {
+        // Perceptions.
+        r = agregar(renglones,
+            grupos({ QStringLiteral("SELECT %1(:ent, T.Id_Tributo, T.Id_Provincia) AS IdCta,")
+                         .arg(ventas ? QStringLiteral("GetIdCuentaPercVenta")
+                                     : QStringLiteral("GetIdCuentaPercCompra")),
+                QStringLiteral("  TRUNCATE(SUM(T.Importe), 2) AS Result,"),
+                QStringLiteral("  MIN(T.Id_Comprobante) AS IdComp, MIN(T.Concepto) AS Nombre"),
+                QStringLiteral("FROM ComprobantesFacturasOtrosTributos AS T"),
+                QStringLiteral("WHERE (T.Id_TipoAnticipoTributo = 1) AND (T.Id_Comprobante IN "
+                               "(%1)) AND NOT (T.Estado = 22)")
+                    .arg(ids),
+                agrupa ? QStringLiteral("GROUP BY IdCta")
+                       : QStringLiteral("GROUP BY T.Id_Tributo, T.Id_Provincia") }),
+            conceptosAlDebe, false, [](const TGrupo &g) {
+                return sinCuenta(QStringLiteral("El Tributo \"") + g.Nombre + u'"', g);
+            });
+    }
+    if (!r) {
+        // Non-taxed concepts.
+        r = agregar(renglones,
+            grupos({ QStringLiteral("SELECT GetIdCuentaCptosNoGravados(:ent) AS IdCta,"),
+                QStringLiteral("  TRUNCATE(SUM(T.Importe), 2) AS Result,"),
+                QStringLiteral("  MIN(T.Id_Comprobante) AS IdComp, MIN(T.Concepto) AS Nombre"),
+                QStringLiteral("FROM ComprobantesFacturasOtrosTributos AS T"),
+                QStringLiteral("WHERE (T.Id_Tributo IN (1, 7)) AND (T.Id_Comprobante IN (%1)) "
+                               "AND NOT (T.Estado = 22)")
+                    .arg(ids),
+                agrupa ? QStringLiteral("GROUP BY IdCta")
+                       : QStringLiteral("GROUP BY T.Id_Tributo") }),
+            conceptosAlDebe, false, [](const TGrupo &g) {
+                return sinCuenta(QStringLiteral("El Concepto No Gravado \"") + g.Nombre + u'"', g);
+            });
+    }
+    if (!r) {
+        // The counterpart: the cash for a cash sale or purchase, else the company.
+        r = agregar(renglones,
+            grupos({ QStringLiteral("SELECT (CASE F.Id_CondicionPago WHEN 1 THEN "
+                                    "GetIdCuentaCaja(F.Id_Entidad) ELSE %1(F.Id_Entidad, "
+                                    "F.Id_Empresa) END) AS IdCta,")
+                         .arg(ventas ? QStringLiteral("GetIdCuentaCliente")
+                                     : QStringLiteral("GetIdCuentaProveedor")),
+                QStringLiteral("  SUM(TRUNCATE(F.Total, 2)) AS Result,"),
+                QStringLiteral("  MIN(F.Id_Comprobante) AS IdComp,"),
+                QStringLiteral("  MIN(F.Id_Empresa) AS Empresa, '' AS Nombre"),
+                QStringLiteral("FROM Facturas AS F"),
+                QStringLiteral("WHERE (F.Id_Comprobante IN (%1))").arg(ids),
+                agrupa ? QStringLiteral("GROUP BY IdCta")
+                       : QStringLiteral("GROUP BY F.Id_Empresa") }),
+            !conceptosAlDebe, false, [ids](const TGrupo &g) {
+                TGrupo conNombre = g;
+                auto q = ConsultaDtMod({ QStringLiteral("SELECT Id_Empresa FROM Facturas WHERE "
+                                                        "Id_Comprobante = :id") });
+                q->paramByName(QStringLiteral("id")).setAsInteger(g.IdComp);
+                q->open();
+                conNombre.Nombre = GetCodigoNombreEmpresa(EnteroCampo(*q, "Id_Empresa"));
+                return sinCuentaEmpresa(conNombre);
+            });
+    }
+    if (r) {
+        mError = *r;
+        return false;
+    }
+    TAsientoConDetalle armado = asiento;
+    if (!volcar(renglones, ventas, armado, mError))
+        return false;
+    if (ventas)
+        agregarRecibosDeContado(idsComp);
+    asiento = armado;
+    return true;
+}
+
+bool ArmaAsientoCobrosPagos(TTipoAsientoAuto tipo, bool agrupa, QString &idsComp,
+    TAsientoConDetalle &asiento, QString &mError)
+{
+    mError.clear();
+    if (idsComp.isEmpty())
+        return true;
+    if (!EsListaIdsValida(idsComp)) {
+        mError = QStringLiteral("La lista de comprobantes del Asiento no es válida.");
+        return false;
+    }
+    const bool pagos = tipo == TTipoAsientoAuto::Pagos;
+    // Means of payment: credit in a payment, debit in a collection.
+    const bool mediosAlDebe = !pagos;
+    const QString ids = idsComp;
+    QList<TRenglonArmado> renglones;
+    auto medios = [&](const QString &modos, const QString &cuenta, bool porModo,
+                      const QString &mensaje) -> std::optional<QString> {
+        return agregar(renglones,
+            grupos({ QStringLiteral("SELECT %1 AS IdCta,").arg(cuenta),
+                QStringLiteral("  SUM(TRUNCATE(P.Importe, 2)) AS Result,"),
+                QStringLiteral("  MIN(P.Id_Comprobante) AS IdComp, '' AS Nombre"),
+                QStringLiteral("FROM ComprobantesFormaPagoDetalle AS P"),
+                QStringLiteral("WHERE (P.Id_Comprobante IN (%1)) AND (P.ModoPago IN (%2))"
+                               " AND NOT (P.Estado = 22)")
+                    .arg(ids, modos),
+                // Cheques and withholdings always apart by mode, and by the account each row
+                // takes (own cheques of several banks, withholdings of several provinces).
+                porModo      ? QStringLiteral("GROUP BY P.ModoPago, IdCta")
+                    : agrupa ? QStringLiteral("GROUP BY IdCta")
+                             : QStringLiteral("GROUP BY P.ModoPago") }),
+            mediosAlDebe, true, [mensaje](const TGrupo &) { return mensaje + kCR + kImposible; });
+    };
+    auto r = medios(QStringLiteral("1"), QStringLiteral("GetIdCuentaCaja(:ent)"), false,
+        QStringLiteral("La parte en Efectivo de o los Comprobante/s a procesar, no posee Cuenta "
+                       "asignada."));
+    if (!r)
+        r = medios(QStringLiteral("5"),
+            pagos ? QStringLiteral("GetIdCuentaBanco(:ent, GetIdEmisorComprobante("
+                                   "P.Id_ComprobanteModoPago))")
+                  : QStringLiteral("GetIdCuentaBanco(:ent, P.Id_EmpresaModoPago)"),
+            false, QStringLiteral("La parte de Transferencia Bancaria no posee Cuenta asignada."));
+    if (!r)
+        r = medios(QStringLiteral("2, 3"),
+            pagos ? QStringLiteral("(CASE P.ModoPago WHEN 2 THEN GetIdCuentaBanco(:ent, "
+                                   "GetIdBcoPropioCheque(P.Id_ComprobanteModoPago)) WHEN 3 THEN "
+                                   "GetIdCuentaChequesRecibidos(:ent) END)")
+                  : QStringLiteral("GetIdCuentaChequesRecibidos(:ent)"),
+            true, QStringLiteral("La parte de Cheques no posee Cuenta asignada."));
+    if (!r) {
+        const QString f = pagos ? QStringLiteral("GetIdCuentaRetPagos")
+                                : QStringLiteral("GetIdCuentaRetCobros");
+        r = medios(QStringLiteral("8, 9, 10, 11"),
+            QStringLiteral("(CASE P.ModoPago WHEN 8 THEN %1(:ent, 3, 0) WHEN 9 THEN %1(:ent, 4, 0)"
+                           " WHEN 10 THEN %1(:ent, 2, GetIdProvinciaFromOtrosTributos("
+                           "P.Id_ComprobanteModoPago)) WHEN 11 THEN %1(:ent, 5, 0) END)")
+                .arg(f),
+            true, QStringLiteral("La parte de Retenciones no posee Cuenta asignada."));
+    }
+    if (!r) {
+        r = agregar(renglones,
+            grupos({ QStringLiteral("SELECT %1(F.Id_Entidad, F.Id_Empresa) AS IdCta,")
+                         .arg(pagos ? QStringLiteral("GetIdCuentaProveedor")
+                                    : QStringLiteral("GetIdCuentaCliente")),
+                QStringLiteral("  SUM(TRUNCATE(F.Total, 2)) AS Result,"),
+                QStringLiteral("  MIN(F.Id_Comprobante) AS IdComp, '' AS Nombre"),
+                QStringLiteral("FROM Facturas AS F"),
+                QStringLiteral("WHERE (F.Id_Comprobante IN (%1))").arg(ids),
+                agrupa ? QStringLiteral("GROUP BY IdCta")
+                       : QStringLiteral("GROUP BY F.Id_Empresa") }),
+            !mediosAlDebe, true, [](const TGrupo &g) {
+                auto q = ConsultaDtMod({ QStringLiteral("SELECT Id_Empresa FROM Facturas WHERE "
+                                                        "Id_Comprobante = :id") });
+                q->paramByName(QStringLiteral("id")).setAsInteger(g.IdComp);
+                q->open();
+                TGrupo conNombre = g;
+                conNombre.Nombre = GetCodigoNombreEmpresa(EnteroCampo(*q, "Id_Empresa"));
+                return sinCuentaEmpresa(conNombre);
+            });
+    }
+    if (r) {
+        mError = *r;
+        return false;
+    }
+    TAsientoConDetalle armado = asiento;
+    if (!volcar(renglones, !pagos, armado, mError))
+        return false;
+    asiento = armado;
+    return true;
+}

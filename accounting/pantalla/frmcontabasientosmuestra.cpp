@@ -1,0 +1,304 @@
+#include "accounting/pantalla/frmcontabasientosmuestra.h"
+
+#include "accounting/cuentascontables.h"
+#include "accounting/dtmodcontab.h"
+#include "accounting/pantalla/columnasgrilla.h"
+#include "accounting/pantalla/frmcontabasientos.h"
+#include "accounting/sqlcontab.h"
+#include "foundation/controlesform.h"
+#include "foundation/disposicionform.h"
+#include "foundation/dtmodfiltro.h"
+#include "foundation/frmfechasdesdehasta.h"
+#include "foundation/kznumeros.h"
+#include "foundation/parametrossql.h"
+#include "platform/datagrid.h"
+#include "platform/db/query.h"
+#include "platform/report/report.h"
+#include "vouchers/listadocolumnas.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kMascara = QStringLiteral("#,##0.00");
+
+QString fechaCorta(TDateTime f)
+{
+    return EsFechaVacia(f) ? QString() : FechaAQDate(f).toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+} // namespace
+
+TFrmContabAsientosMuestra::TFrmContabAsientosMuestra(bool multiple, QWidget *owner)
+    : TFrmDlgBase(owner, QStringLiteral("Consulta General de Asientos"), false)
+{
+    setObjectName(QStringLiteral("FrmContabAsientosMuestra"));
+    MyQAsientos = CrearConsultaLectura(this, "MyQAsientos");
+    auto *raiz = new QVBoxLayout(this);
+
+    auto *filtros = new QWidget(this);
+    EdtDesde = CrearEdit(filtros, "EdtDesde", 10);
+    EdtHasta = CrearEdit(filtros, "EdtHasta", 10);
+    EdtDesde->setReadOnly(true);
+    EdtHasta->setReadOnly(true);
+    BtnRango = CrearBoton(filtros, "BtnRango", QStringLiteral("..."));
+    BtnBorrarRango = CrearBoton(filtros, "BtnBorrarRango", QStringLiteral("X"));
+    SpnNroDesde = new QSpinBox(filtros);
+    SpnNroDesde->setObjectName(QStringLiteral("SpnNroDesde"));
+    SpnNroHasta = new QSpinBox(filtros);
+    SpnNroHasta->setObjectName(QStringLiteral("SpnNroHasta"));
+    for (QSpinBox *s : { SpnNroDesde, SpnNroHasta })
+        s->setRange(0, 999999999);
+    EdtConcepto = CrearEdit(filtros, "EdtConcepto", 120);
+    BtnConsultar = CrearBoton(filtros, "BtnConsultar", QStringLiteral("Consultar"));
+    DisponerFilas(filtros,
+        { { "Fecha desde : ", { EdtDesde, BtnRango, BtnBorrarRango } }, { " Hasta : ", EdtHasta },
+            { "Nro. desde : ", SpnNroDesde }, { " Hasta : ", SpnNroHasta },
+            { "Concepto :", { EdtConcepto, BtnConsultar } } },
+        2);
+    raiz->addWidget(filtros);
+
+    Grilla = new platform::DataGrid(this);
+    Grilla->setObjectName(QStringLiteral("Grilla"));
+    Grilla->setEditable(false);
+    Grilla->setSelectionMode(
+        multiple ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+    raiz->addWidget(Grilla, 1);
+    LblEstado = new QLabel(this);
+    LblEstado->setObjectName(QStringLiteral("LblEstado"));
+    raiz->addWidget(LblEstado);
+
+    BtnVerAsiento = CrearBoton(this, "BtnVerAsiento", QStringLiteral("Ver &Asiento"));
+    BtnImprimir = CrearBoton(this, "BtnImprimir", QStringLiteral("&Imprimir [F7]"));
+    FilaBotones()->insertWidget(0, BtnImprimir);
+    FilaBotones()->insertWidget(0, BtnVerAsiento);
+    raiz->addLayout(FilaBotones());
+
+    connect(BtnConsultar, &QPushButton::clicked, this, &TFrmContabAsientosMuestra::Consultar);
+    connect(BtnVerAsiento, &QPushButton::clicked, this, &TFrmContabAsientosMuestra::VerAsiento);
+    connect(BtnImprimir, &QPushButton::clicked, this, &TFrmContabAsientosMuestra::Imprimir);
+    connect(BtnRango, &QPushButton::clicked, this, &TFrmContabAsientosMuestra::PedirRango);
+    connect(BtnBorrarRango, &QPushButton::clicked, this, &TFrmContabAsientosMuestra::BorrarRango);
+    connect(
+        Grilla, &QAbstractItemView::doubleClicked, this, &TFrmContabAsientosMuestra::VerAsiento);
+    auto minimo = [this] {
+        if (SpnNroHasta->value() >= SpnNroDesde->value())
+            SpnNroHasta->setMinimum(SpnNroDesde->value());
+    };
+    connect(SpnNroDesde, &QSpinBox::valueChanged, this, minimo);
+    connect(SpnNroHasta, &QSpinBox::valueChanged, this, minimo);
+    connect(
+        MyQAsientos, &platform::Dataset::afterScroll, this, &TFrmContabAsientosMuestra::Habilitar);
+
+    GetFechasEjercicio(Desde, Hasta);
+    MostrarRango();
+    setWindowTitle(QStringLiteral("Consulta General de Asientos - Ejercicio ")
+        + GetPeriodoEjercicio(GetIdEjercicioActivo()));
+    Habilitar();
+    resize(760, 540);
+}
+
+void TFrmContabAsientosMuestra::MostrarRango()
+{
+    EdtDesde->setText(fechaCorta(Desde));
+    EdtHasta->setText(fechaCorta(Hasta));
+}
+
+void TFrmContabAsientosMuestra::Habilitar()
+{
+    const bool hay = MyQAsientos->isActive() && !MyQAsientos->isEmpty();
+    BtnImprimir->setEnabled(hay);
+    BtnVerAsiento->setEnabled(hay);
+    BtnAceptar->setEnabled(hay);
+    LblEstado->setText(QStringLiteral("Asientos consultados : ")
+        + QString::number(MyQAsientos->isActive() ? MyQAsientos->recordCount() : 0));
+}
+
+void TFrmContabAsientosMuestra::Consultar()
+{
+    QStringList sql { QStringLiteral("SELECT A.*,"),
+        QStringLiteral("  (SELECT SUM(AD.ValorDebe) FROM ContabAsientosDetalle AS AD"),
+        QStringLiteral("    WHERE AD.Id_Asiento = A.Id_Asiento AND ")
+            + ArmaFiltroSistema(0x21, QStringLiteral("AD")) + QStringLiteral(") AS Debe,"),
+        QStringLiteral("  (SELECT SUM(AD.ValorHaber) FROM ContabAsientosDetalle AS AD"),
+        QStringLiteral("    WHERE AD.Id_Asiento = A.Id_Asiento AND ")
+            + ArmaFiltroSistema(0x21, QStringLiteral("AD")) + QStringLiteral(") AS Haber"),
+        QStringLiteral("FROM ContabAsientos AS A"),
+        QStringLiteral("WHERE (A.Id_Ejercicio = :ejercicio)") };
+    if (!EsFechaVacia(Desde) || !EsFechaVacia(Hasta))
+        sql << QStringLiteral("  AND (A.Fecha BETWEEN :desde AND :hasta)");
+    if (SpnNroDesde->value() != 0 || SpnNroHasta->value() != 0)
+        sql << QStringLiteral("  AND (A.NroAsiento BETWEEN :nrodesde AND :nrohasta)");
+    if (!EdtConcepto->text().isEmpty())
+        sql << QStringLiteral("  AND (A.Concepto LIKE :concepto)");
+    sql << QStringLiteral("  AND ") + ArmaFiltroSistema(0x21, QStringLiteral("A"))
+        << QStringLiteral("ORDER BY A.Id_Asiento");
+    MyQAsientos->close();
+    MyQAsientos->setSql(sql);
+    MyQAsientos->paramByName(QStringLiteral("ejercicio")).setAsInteger(GetIdEjercicioActivo());
+    if (!EsFechaVacia(Desde) || !EsFechaVacia(Hasta)) {
+        FechaParam(MyQAsientos->paramByName(QStringLiteral("desde")), Desde);
+        FechaParam(MyQAsientos->paramByName(QStringLiteral("hasta")), Hasta);
+    }
+    if (SpnNroDesde->value() != 0 || SpnNroHasta->value() != 0) {
+        MyQAsientos->paramByName(QStringLiteral("nrodesde")).setAsInteger(SpnNroDesde->value());
+        MyQAsientos->paramByName(QStringLiteral("nrohasta")).setAsInteger(SpnNroHasta->value());
+    }
+    if (!EdtConcepto->text().isEmpty())
+        MyQAsientos->paramByName(QStringLiteral("concepto"))
+            .setAsString(PatronLikeComienza(EdtConcepto->text()));
+    MyQAsientos->open();
+    MostrarColumnasGrilla(Grilla, MyQAsientos,
+        { { QStringLiteral("NroAsiento"), QStringLiteral("Nro.") },
+            { QStringLiteral("Fecha"), QStringLiteral("Fecha") },
+            { QStringLiteral("Concepto"), QStringLiteral("Concepto") },
+            { QStringLiteral("Debe"), QStringLiteral("Debe") },
+            { QStringLiteral("Haber"), QStringLiteral("Haber") } });
+    Habilitar();
+}
+
+qint64 TFrmContabAsientosMuestra::IdActual() const
+{
+    if (!MyQAsientos->isActive() || MyQAsientos->isEmpty())
+        return 0;
+    return EnteroCampo(*MyQAsientos, "Id_Asiento");
+}
+
+QString TFrmContabAsientosMuestra::IdsSeleccionados() const
+{
+    QStringList ids;
+    if (!Grilla->selectionModel() || !MyQAsientos->isActive())
+        return {};
+    const int col = MyQAsientos->fieldByName(QStringLiteral("Id_Asiento")).index();
+    for (const QModelIndex &i : Grilla->selectionModel()->selectedRows())
+        ids << MyQAsientos->valueAt(i.row(), col).toString();
+    return ids.join(u',');
+}
+
+void TFrmContabAsientosMuestra::VerAsiento()
+{
+    const qint64 id = IdActual();
+    if (id != 0 && MostrarAsiento(id) == QMessageBox::Ok)
+        Consultar();
+}
+
+void TFrmContabAsientosMuestra::PedirRango()
+{
+    TDateTime desde = Desde, hasta = Hasta;
+    if (PedirRangoFechas(QStringLiteral("Asientos entre Fechas"), desde, hasta) != QMessageBox::Ok)
+        return;
+    if (!ValidarFechaEjercicio(true, desde) || !ValidarFechaEjercicio(true, hasta))
+        return;
+    Desde = desde;
+    Hasta = hasta;
+    MostrarRango();
+}
+
+void TFrmContabAsientosMuestra::BorrarRango()
+{
+    GetFechasEjercicio(Desde, Hasta);
+    MostrarRango();
+}
+
+void TFrmContabAsientosMuestra::ArmarReporte(platform::report::Report &r)
+{
+    TListadoColumnas l;
+    l.titulo = QStringLiteral("Reporte General de Asientos - ")
+        + (EsFechaVacia(Desde) && EsFechaVacia(Hasta) ? QStringLiteral("sin Período")
+                                                      : QStringLiteral("Período : ")
+                    + fechaCorta(Desde) + QStringLiteral(" hasta ") + fechaCorta(Hasta));
+    l.lineas.push_back({ QStringLiteral("QRLblEjercicio"),
+        QStringLiteral("Ejercicio ") + GetPeriodoEjercicio(GetIdEjercicioActivo()) });
+    using platform::report::Align;
+    l.columnas = { { QStringLiteral("QRDBTxtFecha"), QStringLiteral("Fecha"), 0, 62 },
+        { QStringLiteral("QRDBTxtNro"), QStringLiteral("Nro.Asiento"), 62, 60, Align::Right },
+        { QStringLiteral("QRDBTxtConcepto"), QStringLiteral("Concepto"), 128, 170 },
+        { QStringLiteral("QRDBTxtCuenta"), QStringLiteral("Cuenta"), 300, 80 },
+        { QStringLiteral("QRDBTxtDescCta"), QStringLiteral("Descripción Cuenta"), 382, 170 },
+        { QStringLiteral("QRDBTxtDebe"), QStringLiteral("Debe"), 555, 80, Align::Right },
+        { QStringLiteral("QRDBTxtHaber"), QStringLiteral("Haber"), 638, 80, Align::Right } };
+    auto importe = [](const TImporte &x) {
+        return x == TImporte() ? QString() : FormatearNumero(kMascara, x);
+    };
+    auto det = ConsultaDtMod({ QStringLiteral("SELECT Id_Asiento, "
+                                              "GetCodigoCuentaContab(Id_CuentaContab) AS CodCta,"),
+        QStringLiteral("  GetDescripcionCuentaContab(Id_CuentaContab) AS DescCta, ValorDebe, "
+                       "ValorHaber"),
+        QStringLiteral("FROM ContabAsientosDetalle"),
+        QStringLiteral("WHERE (Id_Asiento = :id) AND NOT (Estado = 22)"),
+        QStringLiteral("ORDER BY Id_AsientoDet") });
+    const int fila = MyQAsientos->recNo();
+    for (MyQAsientos->first(); !MyQAsientos->eof(); MyQAsientos->next()) {
+        l.filas.push_back({ fechaCorta(FechaCampo(*MyQAsientos, "Fecha")),
+            QString::number(EnteroCampo(*MyQAsientos, "NroAsiento")),
+            TextoCampo(*MyQAsientos, "Concepto"), {}, {}, {}, {} });
+        det->close();
+        det->paramByName(QStringLiteral("id")).setAsInteger(IdActual());
+        det->open();
+        for (det->first(); !det->eof(); det->next())
+            l.filas.push_back({ {}, {}, {}, FormatearCodigoCuenta(TextoCampo(*det, "CodCta")),
+                TextoCampo(*det, "DescCta"), importe(ImporteCampo(*det, "ValorDebe")),
+                importe(ImporteCampo(*det, "ValorHaber")) });
+    }
+    MyQAsientos->setRecNo(fila);
+    ArmarListadoColumnas(l, r);
+    r.title = QStringLiteral("Reporte General de Asientos");
+}
+
+void TFrmContabAsientosMuestra::Imprimir()
+{
+    if (!BtnImprimir->isEnabled())
+        return;
+    MyQAsientos->disableControls();
+    platform::report::Report r;
+    ArmarReporte(r);
+    MostrarListado(r);
+    MyQAsientos->first();
+    MyQAsientos->enableControls();
+}
+
+bool TFrmContabAsientosMuestra::TeclaDialogo(QKeyEvent *ev)
+{
+    if (ev->key() == Qt::Key_F7) {
+        Imprimir();
+        return true;
+    }
+    if (ev->key() == Qt::Key_F2) {
+        // Even on an empty list.
+        accept();
+        return true;
+    }
+    return TFrmDlgBase::TeclaDialogo(ev);
+}
+
+TModalResult MostrarAsientos(qint64 &idAsiento)
+{
+    idAsiento = 0;
+    if (!AbrirContabDatos())
+        return QMessageBox::Cancel;
+    TDialogoTemporal<TFrmContabAsientosMuestra> f(false, PropietarioDialogo());
+    const TModalResult r = f.Ejecutar();
+    if (r == QMessageBox::Ok && f.get())
+        idAsiento = f->IdActual();
+    return r;
+}
+
+TModalResult SeleccionarAsientos(const QString &titulo, QString &ids)
+{
+    ids.clear();
+    if (!AbrirContabDatos())
+        return QMessageBox::Cancel;
+    TDialogoTemporal<TFrmContabAsientosMuestra> f(true, PropietarioDialogo());
+    if (!titulo.isEmpty())
+        f->setWindowTitle(titulo);
+    const TModalResult r = f.Ejecutar();
+    if (r == QMessageBox::Ok && f.get())
+        ids = f->IdsSeleccionados();
+    return r;
+}

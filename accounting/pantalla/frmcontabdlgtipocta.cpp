@@ -1,0 +1,29 @@
+#include "accounting/pantalla/frmcontabdlgtipocta.h"
+
+#include "foundation/controlesform.h"
+#include "foundation/frmdlgbase.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+
+TFrmContabDlgTipoCta::TFrmContabDlgTipoCta(const QString &titulo, QWidget *owner)
+    : QDialog(owner)
+{
+    setObjectName(QStringLiteral("FrmContabDlgTipoCta"));
+    setWindowTitle(titulo.isEmpty() ? QStringLiteral("Seleccione tipo de Cuenta") : titulo);
+    auto *fila = CrearFilaBotones(this,
+        { { BtnApertura, "BtnApertura", QStringLiteral("Cta. Apertura") },
+            { BtnVenta, "BtnVenta", QStringLiteral("Cta. para la Venta") },
+            { BtnCompra, "BtnCompra", QStringLiteral("Cta. para la Compra") } });
+    setLayout(fila);
+    connect(BtnApertura, &QPushButton::clicked, this, [this] { done(TipoCuentaApertura); });
+    connect(BtnVenta, &QPushButton::clicked, this, [this] { done(TipoCuentaVenta); });
+    connect(BtnCompra, &QPushButton::clicked, this, [this] { done(TipoCuentaCompra); });
+}
+
+int SeleccionarTipoCuenta(const QString &titulo)
+{
+    TDialogoTemporal<TFrmContabDlgTipoCta> f(titulo, PropietarioDialogo());
+    const int r = f->exec();
+    return r == TipoCuentaApertura || r == TipoCuentaVenta || r == TipoCuentaCompra ? r : 0;
+}
