@@ -9,8 +9,9 @@
 #include "treasury/cheques.h"
 #include "treasury/cierrezexterno.h"
 #include "treasury/divisas.h"
-#include "treasury/frmdivisasabm.h"
 #include "treasury/impresionoperacion.h"
+#include "treasury/pantalla/frmdivisasabm.h"
+#include "treasury/pantalla/frmdivisashistorico.h"
 
 void RegistrarServiciosTesoreria()
 {
@@ -22,7 +23,14 @@ void RegistrarServiciosTesoreria()
     f.GetValorDivisa.provide([](QChar d) { return GetValorDivisa(d); });
     f.GetNombreAbrDivisa.provide([](QChar d) { return GetNombreAbrDivisa(d); });
     f.GetMonedaEqSucursal.provide([] { return GetMonedaEqSucursal(); });
-    f.MostrarDivisas.provide([](QChar &d) { return MostrarDivisas(d); });
+    f.MostrarDivisas.provide([](QChar &d) { return MostrarDivisas(false, d); });
+
+    // Currencies and their quotations from the main menu.
+    FijarComandoMenu(QStringLiteral("ActDivisasDatos"), [] {
+        QChar divisa;
+        MostrarDivisas(true, divisa);
+    });
+    FijarComandoMenu(QStringLiteral("ActDivisasHistorico"), [] { MostrarDivisasHistorico(); });
 
     // The rejected cheques of a debit note, inside the invoicing screen's save.
     ServiciosAlmacenCheques().RechazarCheque.provide(

@@ -52,8 +52,6 @@ inline constexpr TNoConstruido kLista[] = {
     { "ActBancosCredito", 10 },
     { "ActTAdminEmpresasBorraCtaCte", 10 },
     { "ActDatosCajaOpciones", 11 },
-    { "ActDivisasDatos", 11 },
-    { "ActDivisasHistorico", 11 },
     { "ActDivisaCompra", 11 },
     { "ActDivisaVenta", 11 },
     { "ActCajaRubros", 11 },

@@ -609,6 +609,8 @@ TEST_F(MenuTest, EveryItemReachesItsRoutineOrSaysItIsNotThereYet)
         { "ActChqNDebitoCompraPorRechazo", "TFrmFacturador" },
         { "ActCajaCompraExpress", "TFrmEmpresasCodigo" },
         { "ActCajaCierreExterno", "TFrmDlgFecha" },
+        { "ActDivisasDatos", "TFrmDivisasABM" },
+        { "ActDivisasHistorico", "TFrmDivisasABM" },
     };
 
     CerradorModales cerrador;
