@@ -8,7 +8,6 @@
 #include "foundation/kzstring.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
-#include "foundation/transaccion.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
@@ -21,6 +20,10 @@ namespace {
 
 // The ledger re-reads a movement this many times before giving up on it.
 constexpr int kIntentosVerificacion = 3;
+// A write of its own that the server picks as a deadlock victim runs again, this many times in
+// all.
+constexpr int kAbrazoMortal = 1213;
+constexpr int kIntentosAbrazo = 5;
 // The user-scoped row filter of the ledger: current entity, not annulled, not deleted.
 constexpr TFiltroSistema kFiltroLibro = 0x01 | 0x40 | 0x20;
 
@@ -36,30 +39,31 @@ QChar letraDivisa(char divisa)
     return divisa == 0 || divisa == ' ' ? QChar(u'P') : QChar(QLatin1Char(divisa));
 }
 
-// Runs a write in the caller's unit of work, or in one of its own. Inside the caller's unit a
-// refusal reaches the caller (its unit rolls back); outside, the own unit is rolled back first,
-// then a refused statement shows alGuardar (when given) and a refused amount its own message.
+// Runs a write of one statement in the caller's unit of work, or by itself: one statement with
+// its triggers (the balance row) stands or falls whole, so a unit of its own would only add
+// round trips to every post. Inside the caller's unit a refusal reaches the caller (its unit
+// rolls back); outside, a refused statement shows alGuardar (when given) and a refused amount
+// its own message; a statement the server picks as a deadlock victim runs again a few times.
 bool escribirEnUnidad(const std::function<void()> &escribir, const QString &alGuardar = {})
 {
     if (detail::EnUnidadDeTrabajo()) {
         escribir();
         return true;
     }
-    try {
-        TTransaccion unidad;
-        if (!unidad.abierta())
-            throw platform::DatabaseError(unidad.ultimoError());
-        escribir();
-        if (!unidad.confirmar())
-            throw platform::DatabaseError(unidad.ultimoError());
-        return true;
-    } catch (const platform::DatabaseError &) {
-        if (!alGuardar.isEmpty())
-            MsjError(alGuardar);
-        return false;
-    } catch (const EKzError &e) {
-        MsjError(e.mensaje());
-        return false;
+    for (int intento = 1;; ++intento) {
+        try {
+            escribir();
+            return true;
+        } catch (const platform::DatabaseError &e) {
+            if (e.nativeCode() == kAbrazoMortal && intento < kIntentosAbrazo)
+                continue;
+            if (!alGuardar.isEmpty())
+                MsjError(alGuardar);
+            return false;
+        } catch (const EKzError &e) {
+            MsjError(e.mensaje());
+            return false;
+        }
     }
 }
 
@@ -91,12 +95,8 @@ void fijarColumnas(platform::Query &q, const TRCtaCte &cc)
     entero("tipo", cc.TipoComprobante);
     texto("nroptovta", cc.NroPtoVta, 4);
     texto("nro", cc.NroComprobante, 10);
-    if (platform::Param *x = p("fecha")) {
-        if (EsFechaVacia(cc.Fecha))
-            x->setNull();
-        else
-            x->setAsDate(FechaAQDate(cc.Fecha));
-    }
+    if (platform::Param *x = p("fecha"))
+        FechaParam(*x, cc.Fecha);
     entero("emp", cc.IdEmpresa);
     texto("codemp", cc.CodigoEmpresa, 10);
     texto("nomemp", cc.NombreEmpresa, 40);
@@ -127,22 +127,24 @@ bool armarFueraDeLaUnidad(const std::function<void()> &armar)
     }
 }
 
+const QStringList &sqlInsertar()
+{
+    static const QStringList sql {
+        QStringLiteral("INSERT INTO CCEmpre (Id_Entidad, Id_Sucursal, Id_PtoVta, Id_Comprobante,"),
+        QStringLiteral("  Id_SubComprobante, TipoComprobante, NroPtoVta, NroComprobante, Fecha,"),
+        QStringLiteral("  Id_Empresa, CodigoEmpresa, NombreEmpresa, Divisa, Cotizacion, Concepto,"),
+        QStringLiteral("  Importe, ImportePagado, Estado, Usuario)"),
+        QStringLiteral(
+            "VALUES (:ent, :suc, :ptovta, :comp, :sub, :tipo, :nroptovta, :nro, :fecha,"),
+        QStringLiteral("  :emp, :codemp, :nomemp, :divisa, :cotizacion, :concepto, :importe,"),
+        QStringLiteral("  :pagado, :estado, :usuario);"),
+    };
+    return sql;
+}
+
 void insertar(const TRCtaCte &cc)
 {
-    auto q = ConsultaDtMod(
-        { QStringLiteral(
-              "INSERT INTO CCEmpre (Id_Entidad, Id_Sucursal, Id_PtoVta, Id_Comprobante,"),
-            QStringLiteral(
-                "  Id_SubComprobante, TipoComprobante, NroPtoVta, NroComprobante, Fecha,"),
-            QStringLiteral(
-                "  Id_Empresa, CodigoEmpresa, NombreEmpresa, Divisa, Cotizacion, Concepto,"),
-            QStringLiteral("  Importe, ImportePagado, Estado, Usuario)"),
-            QStringLiteral(
-                "VALUES (:ent, :suc, :ptovta, :comp, :sub, :tipo, :nroptovta, :nro, :fecha,"),
-            QStringLiteral("  :emp, :codemp, :nomemp, :divisa, :cotizacion, :concepto, :importe,"),
-            QStringLiteral("  :pagado, :estado, :usuario);") });
-    fijarColumnas(*q, cc);
-    q->execSql();
+    EjecutarEnUnidad(sqlInsertar(), [&](platform::Query &q) { fijarColumnas(q, cc); });
 }
 
 // What the movement reads besides the voucher: the type's short name (for a voucher without a
@@ -221,44 +223,37 @@ TLeidoCtaCte leerCtaCte(const TRComprobante &comp)
     return leido;
 }
 
-void fechaParam(platform::Param &p, TDateTime fecha)
-{
-    p.setAsDate(FechaAQDate(fecha));
-}
-
 // One value over the company's movements under the ledger filter, with the extra conditions
-// (":desde", ":hasta" bound from the dates given).
-platform::Field const *leerSobreMovimientos(std::unique_ptr<platform::Query> &q, const QString &que,
-    qint64 idEmpresa, const QString &condiciones, TDateTime desde, TDateTime hasta)
+// (":desde", ":hasta" bound from the dates given), as the column Result.
+std::unique_ptr<platform::Query> leerSobreMovimientos(const QString &que, qint64 idEmpresa,
+    const QString &condiciones, TDateTime desde, TDateTime hasta)
 {
-    q = ConsultaDtMod({ QStringLiteral("SELECT %1 AS Result FROM CCEmpre").arg(que),
+    auto q = ConsultaDtMod({ QStringLiteral("SELECT %1 AS Result FROM CCEmpre").arg(que),
         QStringLiteral("WHERE (Id_Empresa = :empresa)") + condiciones,
         QStringLiteral("  AND ") + FiltroPtosVtaDenegados(kFiltroLibro, QString()) });
     q->paramByName(QStringLiteral("empresa")).setAsInteger(idEmpresa);
     if (condiciones.contains(QLatin1String(":desde")))
-        fechaParam(q->paramByName(QStringLiteral("desde")), desde);
+        FechaParam(q->paramByName(QStringLiteral("desde")), desde);
     if (condiciones.contains(QLatin1String(":hasta")))
-        fechaParam(q->paramByName(QStringLiteral("hasta")), hasta);
+        FechaParam(q->paramByName(QStringLiteral("hasta")), hasta);
     q->open();
-    return q->isEmpty() ? nullptr : &q->field(0);
+    return q;
 }
 
 TImporte sumaMovimientos(
     qint64 idEmpresa, const QString &condiciones, TDateTime desde = 0, TDateTime hasta = 0)
 {
-    std::unique_ptr<platform::Query> q;
-    const platform::Field *f = leerSobreMovimientos(
-        q, QStringLiteral("IFNULL(SUM(Importe), 0)"), idEmpresa, condiciones, desde, hasta);
-    return f ? ImporteCampo(*f) : TImporte();
+    const auto q = leerSobreMovimientos(
+        QStringLiteral("IFNULL(SUM(Importe), 0)"), idEmpresa, condiciones, desde, hasta);
+    return q->isEmpty() ? TImporte() : ImporteCampo(*q, "Result");
 }
 
 int cuentaMovimientos(
     qint64 idEmpresa, const QString &condiciones, TDateTime desde = 0, TDateTime hasta = 0)
 {
-    std::unique_ptr<platform::Query> q;
-    const platform::Field *f = leerSobreMovimientos(
-        q, QStringLiteral("COUNT(Id_CCEmpre)"), idEmpresa, condiciones, desde, hasta);
-    return f ? int(f->asInteger()) : 0;
+    const auto q = leerSobreMovimientos(
+        QStringLiteral("COUNT(Id_CCEmpre)"), idEmpresa, condiciones, desde, hasta);
+    return q->isEmpty() ? 0 : int(EnteroCampo(*q, "Result"));
 }
 
 // The first row with that value in the column into the record.
@@ -273,30 +268,28 @@ bool cargarPor(const char *columna, qint64 id, TRCtaCte &cc)
     q->open();
     if (q->isEmpty())
         return false;
-    auto f = [&](const char *n) -> const platform::Field & {
-        return q->fieldByName(QString::fromLatin1(n));
-    };
-    cc.IdCCEmpre = f("Id_CCEmpre").asInteger();
-    cc.IdEntidad = f("Id_Entidad").asInteger();
-    cc.IdSucursal = quint8(f("Id_Sucursal").asInteger());
-    cc.IdPtoVta = qint32(f("Id_PtoVta").asInteger());
-    cc.IdComprobante = f("Id_Comprobante").asInteger();
-    cc.IdSubComprobante = f("Id_SubComprobante").asInteger();
-    cc.TipoComprobante = quint16(f("TipoComprobante").asInteger());
-    cc.NroPtoVta = f("NroPtoVta").asString();
-    cc.NroComprobante = f("NroComprobante").asString().left(10);
-    cc.Fecha = f("Fecha").isNull() ? 0 : QDateAFecha(f("Fecha").asDate());
-    cc.IdEmpresa = f("Id_Empresa").asInteger();
-    cc.CodigoEmpresa = f("CodigoEmpresa").asString();
-    cc.NombreEmpresa = f("NombreEmpresa").asString();
-    const QString divisa = f("Divisa").asString();
+    const platform::Dataset &d = *q;
+    cc.IdCCEmpre = EnteroCampo(d, "Id_CCEmpre");
+    cc.IdEntidad = EnteroCampo(d, "Id_Entidad");
+    cc.IdSucursal = quint8(EnteroCampo(d, "Id_Sucursal"));
+    cc.IdPtoVta = qint32(EnteroCampo(d, "Id_PtoVta"));
+    cc.IdComprobante = EnteroCampo(d, "Id_Comprobante");
+    cc.IdSubComprobante = EnteroCampo(d, "Id_SubComprobante");
+    cc.TipoComprobante = quint16(EnteroCampo(d, "TipoComprobante"));
+    cc.NroPtoVta = TextoCampo(d, "NroPtoVta");
+    cc.NroComprobante = TextoCampo(d, "NroComprobante").left(10);
+    cc.Fecha = FechaCampo(d, "Fecha");
+    cc.IdEmpresa = EnteroCampo(d, "Id_Empresa");
+    cc.CodigoEmpresa = TextoCampo(d, "CodigoEmpresa");
+    cc.NombreEmpresa = TextoCampo(d, "NombreEmpresa");
+    const QString divisa = TextoCampo(d, "Divisa");
     cc.Divisa = divisa.isEmpty() ? QChar(u' ') : divisa.at(0);
-    cc.Cotizacion = ImporteCampo(f("Cotizacion"));
-    cc.Concepto = f("Concepto").asString();
-    cc.Importe = ImporteCampo(f("Importe"));
-    cc.ImportePagado = ImporteCampo(f("ImportePagado"));
-    cc.Estado = quint8(f("Estado").asInteger());
-    cc.Usuario = f("Usuario").asString();
+    cc.Cotizacion = ImporteCampo(d, "Cotizacion");
+    cc.Concepto = TextoCampo(d, "Concepto");
+    cc.Importe = ImporteCampo(d, "Importe");
+    cc.ImportePagado = ImporteCampo(d, "ImportePagado");
+    cc.Estado = quint8(EnteroCampo(d, "Estado"));
+    cc.Usuario = TextoCampo(d, "Usuario");
     return true;
 }
 
@@ -305,13 +298,14 @@ bool anular(const QString &donde, bool borrar, quint8 estado,
     const std::function<void(platform::Query &)> &valores)
 {
     return escribirEnUnidad([&] {
-        auto q = ConsultaDtMod(borrar ? QStringList { QStringLiteral("DELETE FROM CCEmpre"), donde }
-                                      : QStringList { QStringLiteral("UPDATE CCEmpre"),
-                                          QStringLiteral("  SET Estado = :estado"), donde });
-        valores(*q);
-        if (!borrar)
-            q->paramByName(QStringLiteral("estado")).setAsInteger(estado);
-        q->execSql();
+        EjecutarEnUnidad(borrar ? QStringList { QStringLiteral("DELETE FROM CCEmpre"), donde }
+                                : QStringList { QStringLiteral("UPDATE CCEmpre"),
+                                    QStringLiteral("  SET Estado = :estado"), donde },
+            [&](platform::Query &q) {
+                valores(q);
+                if (!borrar)
+                    q.paramByName(QStringLiteral("estado")).setAsInteger(estado);
+            });
     });
 }
 
@@ -380,7 +374,7 @@ TImporte GetSaldoCategoriaEmpresa(qint64 idCategoria)
             QStringLiteral("  AND ") + FiltroPtosVtaDenegados(kFiltroLibro, QString()) });
     q->paramByName(QStringLiteral("categoria")).setAsInteger(idCategoria);
     q->open();
-    return q->isEmpty() ? TImporte() : ImporteCampo(q->field(0));
+    return q->isEmpty() ? TImporte() : ImporteCampo(*q, "Result");
 }
 
 // ---- Writes -----------------------------------------------------------------------------------
@@ -425,9 +419,9 @@ std::function<bool(const TRComprobante &guardado)> PrepararCtaCte(const TRCompro
     q->paramByName(QStringLiteral("empresa")).setAsInteger(comp.IdEmpresa);
     q->open();
     TLeidoCtaCte leido;
-    leido.divisa = q->fieldByName(QStringLiteral("Divisa")).asString().at(0);
-    leido.cotizacion = ImporteCampo(q->fieldByName(QStringLiteral("Valor")));
-    const QString abreviado = q->fieldByName(QStringLiteral("Abreviado")).asString().trimmed();
+    leido.divisa = TextoCampo(*q, "Divisa").at(0);
+    leido.cotizacion = ImporteCampo(*q, "Valor");
+    const QString abreviado = TextoCampo(*q, "Abreviado").trimmed();
     if (conceptoDelNumero)
         leido.abreviado = abreviado;
     TRCtaCte armado;
@@ -470,17 +464,18 @@ bool ActualizarCtaCteXComprobante(const TRComprobante &comp)
     if (!armado)
         return false;
     return escribirEnUnidad([&] {
-        auto q = ConsultaDtMod({ QStringLiteral("UPDATE CCEmpre SET TipoComprobante = :tipo, "
-                                                "Id_Entidad = :ent, Id_Sucursal = :suc,"),
-            QStringLiteral("  Id_PtoVta = :ptovta, NroPtoVta = :nroptovta, NroComprobante = :nro,"),
-            QStringLiteral("  Fecha = :fecha, Id_Empresa = :emp, CodigoEmpresa = :codemp,"),
-            QStringLiteral(
-                "  NombreEmpresa = :nomemp, Divisa = :divisa, Cotizacion = :cotizacion,"),
-            QStringLiteral("  Concepto = :concepto, Importe = :importe, ImportePagado = 0,"),
-            QStringLiteral("  Usuario = :usuario"),
-            QStringLiteral("WHERE (Id_Comprobante = :comp)") });
-        fijarColumnas(*q, cc);
-        q->execSql();
+        EjecutarEnUnidad(
+            { QStringLiteral("UPDATE CCEmpre SET TipoComprobante = :tipo, "
+                             "Id_Entidad = :ent, Id_Sucursal = :suc,"),
+                QStringLiteral(
+                    "  Id_PtoVta = :ptovta, NroPtoVta = :nroptovta, NroComprobante = :nro,"),
+                QStringLiteral("  Fecha = :fecha, Id_Empresa = :emp, CodigoEmpresa = :codemp,"),
+                QStringLiteral(
+                    "  NombreEmpresa = :nomemp, Divisa = :divisa, Cotizacion = :cotizacion,"),
+                QStringLiteral("  Concepto = :concepto, Importe = :importe, ImportePagado = 0,"),
+                QStringLiteral("  Usuario = :usuario"),
+                QStringLiteral("WHERE (Id_Comprobante = :comp)") },
+            [&](platform::Query &q) { fijarColumnas(q, cc); });
     });
 }
 
@@ -489,18 +484,20 @@ bool ActualizarCtaCte(const TRCtaCte &cc)
     if (!idRequerido(cc.IdCCEmpre))
         return false;
     return escribirEnUnidad([&] {
-        auto q = ConsultaDtMod({ QStringLiteral("UPDATE CCEmpre SET Id_Entidad = :ent, "
-                                                "Id_Sucursal = :suc, Id_PtoVta = :ptovta,"),
-            QStringLiteral("  Id_Comprobante = :comp, Id_SubComprobante = :sub, "
-                           "TipoComprobante = :tipo,"),
-            QStringLiteral("  NroPtoVta = :nroptovta, NroComprobante = :nro, Id_Empresa = :emp,"),
-            QStringLiteral("  CodigoEmpresa = :codemp, Fecha = :fecha, Concepto = :concepto,"),
-            QStringLiteral(
-                "  NombreEmpresa = :nomemp, Divisa = :divisa, Cotizacion = :cotizacion,"),
-            QStringLiteral("  Importe = :importe, ImportePagado = :pagado, Estado = :estado,"),
-            QStringLiteral("  Usuario = :usuario"), QStringLiteral("WHERE (Id_CCEmpre = :id)") });
-        fijarColumnas(*q, cc);
-        q->execSql();
+        EjecutarEnUnidad(
+            { QStringLiteral("UPDATE CCEmpre SET Id_Entidad = :ent, "
+                             "Id_Sucursal = :suc, Id_PtoVta = :ptovta,"),
+                QStringLiteral("  Id_Comprobante = :comp, Id_SubComprobante = :sub, "
+                               "TipoComprobante = :tipo,"),
+                QStringLiteral(
+                    "  NroPtoVta = :nroptovta, NroComprobante = :nro, Id_Empresa = :emp,"),
+                QStringLiteral("  CodigoEmpresa = :codemp, Fecha = :fecha, Concepto = :concepto,"),
+                QStringLiteral(
+                    "  NombreEmpresa = :nomemp, Divisa = :divisa, Cotizacion = :cotizacion,"),
+                QStringLiteral("  Importe = :importe, ImportePagado = :pagado, Estado = :estado,"),
+                QStringLiteral("  Usuario = :usuario"),
+                QStringLiteral("WHERE (Id_CCEmpre = :id)") },
+            [&](platform::Query &q) { fijarColumnas(q, cc); });
     });
 }
 
@@ -536,7 +533,7 @@ bool AnularCtaCteEmpresaHastaFecha(qint64 idEmpresa, bool borrar, quint8 estado,
             q.paramByName(QStringLiteral("id")).setAsInteger(idEmpresa);
             q.paramByName(QStringLiteral("entidad")).setAsInteger(GetIdEntidad());
             if (conFecha)
-                fechaParam(q.paramByName(QStringLiteral("hasta")), fecha);
+                FechaParam(q.paramByName(QStringLiteral("hasta")), fecha);
         });
 }
 
@@ -569,5 +566,5 @@ bool CargarUltimaCtaCteEmpresa(qint64 idEmpresa, TRCtaCte &cc)
     q->open();
     if (q->isEmpty())
         return false;
-    return CargarCtaCteXComprobante(q->field(0).asInteger(), cc);
+    return CargarCtaCteXComprobante(EnteroCampo(*q, "Id_Comprobante"), cc);
 }

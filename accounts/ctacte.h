@@ -1,9 +1,10 @@
 #pragma once
 // The current-account ledger: the movements of CCEmpre, written from vouchers and read back as
 // balances, counts and records. A positive amount is a debit of the company's account (it owes
-// the firm more), a negative one a credit. Every writer joins the caller's unit of work, or opens
-// its own, so that a movement and its balance row (kept by the triggers of CCEmpre) stand or fall
-// together; inside a unit a refused write reaches the caller and the whole unit rolls back.
+// the firm more), a negative one a credit. Every writer is one statement that joins the caller's
+// unit of work, or stands alone, so that a movement and its balance row (kept by the triggers of
+// CCEmpre) stand or fall together; inside a unit a refused write reaches the caller and the whole
+// unit rolls back.
 
 #include "foundation/importe.h"
 #include "foundation/kzfechas.h"

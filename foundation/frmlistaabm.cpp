@@ -125,7 +125,7 @@ void TFrmListaABM::Elimina()
     if (Lista->isEmpty() || Editando())
         return;
     const QString pregunta = PreguntaEliminar();
-    if (pregunta.isEmpty() || !MsjConfirmacion(pregunta))
+    if (pregunta.isEmpty() || !MsjConfirmacion(pregunta) || !PuedeEliminar())
         return;
     try {
         Lista->edit();

@@ -56,6 +56,8 @@ protected:
     virtual QList<QPair<QString, QString>> Columnas() const = 0;
     // The deletion question; empty refuses the deletion (after telling the user why).
     virtual QString PreguntaEliminar() = 0;
+    // Checks made once the user said yes; false refuses the deletion after telling why.
+    virtual bool PuedeEliminar() { return true; }
     // Checks a new row before it is saved; false after telling the user.
     virtual bool ValidarAlta() { return true; }
     // Enables what depends on the current row.

@@ -5,6 +5,7 @@
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 
+#include <QTime>
 #include <cstring>
 
 namespace registrocolumnas {
@@ -60,6 +61,9 @@ void Leer(TFormaColumna forma, int largo, const platform::Field &f, const TRefCa
             d = QDateAFecha(f.asDate());
         break;
     }
+    case TFormaColumna::Hora:
+        *std::get<TDateTime *>(campo) = f.isNull() ? 0 : QTimeAFecha(f.asTime());
+        break;
     case TFormaColumna::Importe:
         *std::get<TImporte *>(campo) = ImporteCampo(f);
         break;
@@ -95,6 +99,14 @@ void Enlazar(TFormaColumna forma, int largo, const TRefCampo &campo, platform::P
             p.setNull();
         else
             p.setAsDate(FechaAQDate(d));
+        break;
+    }
+    case TFormaColumna::Hora: {
+        const QTime t = FechaAQTime(*std::get<TDateTime *>(campo));
+        if (!t.isValid() || t == QTime(0, 0))
+            p.setNull();
+        else
+            p.setAsString(t.toString(QStringLiteral("HH:mm:ss")));
         break;
     }
     case TFormaColumna::Importe:

@@ -40,6 +40,7 @@ enum class TFormaColumna : quint8 {
     Texto, // trimmed, repaired, cut; empty is NULL
     Caracter, // one character; none is NULL
     Fecha, // a date; the empty date is NULL
+    Hora, // a time of day (TIME); none and midnight are NULL
     Importe, // exact decimal; NULL reads as 0
     Logico, // NULL reads as false
 };

@@ -5,6 +5,7 @@
 // 'P', the local currency; a letter no row carries has value 0 and an empty name.
 
 #include "foundation/importe.h"
+#include "foundation/kzfechas.h"
 #include "vouchers/divisassucursal.h"
 
 #include <QChar>
@@ -26,3 +27,27 @@ TImporte ConvertirImporteADivisa(QChar divisa, const TImporte &importe, const TI
 // come from vouchers/divisassucursal.h.
 QString GetNombreAbrMonedaSucursal();
 QChar GetMonedaEqSucursal();
+
+// ---- Currencies and quotations -------------------------------------------------------------
+
+// P and D: the system's currencies, never deleted.
+bool EsDivisaSistema(QChar divisa);
+// Voucher lines (Ventas) in that currency, of any state.
+bool DivisaConMovimientos(QChar divisa);
+
+// One quotation of a currency: when it was taken and the prices typed, in local money.
+struct TRCotizacionDivisa
+{
+    QChar Codigo;
+    TDateTime Fecha = 0; // the date
+    TDateTime Hora = 0; // the time of day
+    TImporte ValorVenta;
+    TImporte ValorCompra;
+};
+
+// Stores the quotation: its history row with the prices as typed, and the currency's value (the
+// sale price cut, never rounded, to the rate decimals), date and time; both or neither, in the
+// caller's unit of work or in one of its own. Refused with a message and false: no currency
+// chosen or one no currency row carries, a price not above 0, a statement the server refuses
+// (inside a caller's unit that refusal reaches the caller).
+bool GrabarCotizacionDivisa(const TRCotizacionDivisa &cotizacion);

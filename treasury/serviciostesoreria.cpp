@@ -4,11 +4,14 @@
 #include "invoicing/interfacesfacturador.h"
 #include "invoicing/servicioscobro.h"
 #include "printing/impresioncomprobante.h"
+#include "session/comandosmenu.h"
 #include "treasury/caja.h"
 #include "treasury/cheques.h"
+#include "treasury/cierrezexterno.h"
 #include "treasury/divisas.h"
-#include "treasury/frmdivisasabm.h"
 #include "treasury/impresionoperacion.h"
+#include "treasury/pantalla/frmdivisasabm.h"
+#include "treasury/pantalla/frmdivisashistorico.h"
 
 void RegistrarServiciosTesoreria()
 {
@@ -20,7 +23,14 @@ void RegistrarServiciosTesoreria()
     f.GetValorDivisa.provide([](QChar d) { return GetValorDivisa(d); });
     f.GetNombreAbrDivisa.provide([](QChar d) { return GetNombreAbrDivisa(d); });
     f.GetMonedaEqSucursal.provide([] { return GetMonedaEqSucursal(); });
-    f.MostrarDivisas.provide([](QChar &d) { return MostrarDivisas(d); });
+    f.MostrarDivisas.provide([](QChar &d) { return MostrarDivisas(false, d); });
+
+    // Currencies and their quotations from the main menu.
+    FijarComandoMenu(QStringLiteral("ActDivisasDatos"), [] {
+        QChar divisa;
+        MostrarDivisas(true, divisa);
+    });
+    FijarComandoMenu(QStringLiteral("ActDivisasHistorico"), [] { MostrarDivisasHistorico(); });
 
     // The rejected cheques of a debit note, inside the invoicing screen's save.
     ServiciosAlmacenCheques().RechazarCheque.provide(
@@ -29,24 +39,12 @@ void RegistrarServiciosTesoreria()
     TServiciosCobroComprobante &c = ServiciosCobroComprobante();
     c.InsertarCajaDetComprobante.provide(
         [](const TRComprobante &comp, const QString &rubro, const QString &concepto) {
-            TRCajaDet det;
-            if (!ArmarRegistroCajaDet(comp, rubro, det))
-                return;
-            det.Concepto = concepto;
-            det.Estado = 20;
-            InsertarCajaDet(det);
+            GrabarCajaDetComprobante(comp, rubro, concepto);
         });
     c.InsertarCajaComprobante.provide([](const TRComprobante &comp, const QString &rubro,
                                           const QString &detalle, const TImporte &importe) {
-        TRCaja caja;
-        if (!ArmarRegistroCaja(comp, rubro, caja))
-            return;
-        caja.Detalle = detalle;
-        caja.Importe = importe;
-        caja.Divisa = comp.Divisa ? QChar(QLatin1Char(comp.Divisa)) : QChar();
-        caja.Cotizacion = comp.CotizacionDivisa;
-        caja.ModoPago = QStringLiteral("C");
-        caja.Estado = 20;
-        InsertarCaja(caja);
+        GrabarCajaContadoComprobante(comp, rubro, detalle, importe);
     });
+
+    FijarComandoMenu(QStringLiteral("ActCajaCierreExterno"), [] { RegistrarCierreZExterno(); });
 }

@@ -69,14 +69,10 @@ struct FormulariosPtoVta
     PuestoFormularios puesto;
 };
 
-// The prompts before saving, the payment after it and the base voucher's delivered quantities,
-// as the program registers them (the fixture below puts them on their fallbacks).
-struct PromptsYCobroReales
+// The payment steps of the save (the plan before the unit, the rows written inside it, the
+// payment after it), as the program registers them.
+struct CobroReal
 {
-    platform::ScopedHook<bool(TEdicionComprobante &)> confirmar {
-        ServiciosGrabacionFacturador().ConfirmarDatosComprobante,
-        [](TEdicionComprobante &ed) { return ConfirmarDatosComprobante(ed); }
-    };
     platform::ScopedHook<void(TEdicionComprobante &, const TRComprobante &)> prepararCobro {
         ServiciosGrabacionFacturador().PrepararCobroComprobante,
         [](TEdicionComprobante &ed, const TRComprobante &c) { PrepararCobroEnGrabacion(ed, c); }
@@ -91,6 +87,17 @@ struct PromptsYCobroReales
         ServiciosGrabacionFacturador().ProcesarCobroComprobante,
         [](TEdicionComprobante &ed, TRComprobante &c) { ProcesarCobroComprobante(ed, c); }
     };
+};
+
+// The prompts before saving, the payment after it and the base voucher's delivered quantities,
+// as the program registers them (the fixture below puts them on their fallbacks).
+struct PromptsYCobroReales
+{
+    platform::ScopedHook<bool(TEdicionComprobante &)> confirmar {
+        ServiciosGrabacionFacturador().ConfirmarDatosComprobante,
+        [](TEdicionComprobante &ed) { return ConfirmarDatosComprobante(ed); }
+    };
+    CobroReal cobro;
     platform::ScopedHook<bool(TEdicionComprobante &, const TRComprobante &)> entregados {
         ServiciosGrabacionFacturador().ActualizarEntregadosComprobanteBase,
         [](TEdicionComprobante &ed, const TRComprobante &c) {

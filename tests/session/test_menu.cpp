@@ -608,6 +608,9 @@ TEST_F(MenuTest, EveryItemReachesItsRoutineOrSaysItIsNotThereYet)
         { "ActChqNDebitoPorRechazo", "TFrmFacturador" },
         { "ActChqNDebitoCompraPorRechazo", "TFrmFacturador" },
         { "ActCajaCompraExpress", "TFrmEmpresasCodigo" },
+        { "ActCajaCierreExterno", "TFrmDlgFecha" },
+        { "ActDivisasDatos", "TFrmDivisasABM" },
+        { "ActDivisasHistorico", "TFrmDivisasABM" },
     };
 
     CerradorModales cerrador;

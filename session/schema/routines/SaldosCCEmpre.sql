@@ -1,11 +1,12 @@
 -- Saldo de cuenta corriente de una empresa en una entidad, llevado por los disparadores de
 -- CCEmpre: cada movimiento suma lo que aporta (un cambio, la diferencia; un borrado lo resta).
--- La fila del saldo se toma primero (SELECT ... FOR UPDATE): los movimientos de una misma cuenta
--- se encolan en ella, en el orden en que llegan, en vez de volver a sumar la cuenta entera, que
--- puede leer una foto sin lo que otro puesto acaba de confirmar y cuesta más a medida que la
--- cuenta crece. La clave única (Id_Emp, Id_Entidad) hace que dos primeros movimientos a la vez den
--- una sola fila: el segundo espera al primero y le suma lo suyo. El estado de la fila es el de la
--- cuenta: ningún movimiento lo cambia. Una moneda NULL deja la de la fila (un movimiento que sale).
+-- La fila del saldo se toma primero (antes de escribir el movimiento): los movimientos de una
+-- misma cuenta se encolan en ella, en el orden en que llegan, en vez de volver a sumar la cuenta
+-- entera, que puede leer una foto sin lo que otro puesto acaba de confirmar y cuesta más a medida
+-- que la cuenta crece. La clave única (Id_Emp, Id_Entidad) hace que dos primeros movimientos a la
+-- vez den una sola fila: el segundo espera al primero y le suma lo suyo. El estado de la fila es
+-- el de la cuenta: ningún movimiento lo cambia. Una moneda NULL deja la de la fila (un movimiento
+-- que sale).
 DELIMITER $$
 
 -- Antes de insertar un movimiento: toma la fila del saldo o, si la cuenta no la tiene, la crea
@@ -36,21 +37,22 @@ CREATE PROCEDURE SumarSaldoCCEmpre(IN IdEnt BIGINT, IN IdEmp BIGINT, IN Moneda C
   MODIFIES SQL DATA
 BEGIN
   DECLARE vFilas INT DEFAULT 0;
-  SELECT COUNT(*) INTO vFilas FROM CCEmpreInxSaldos
-   WHERE Id_Emp = IdEmp AND Id_Entidad = IdEnt FOR UPDATE;
-  IF vFilas > 0 THEN
-    UPDATE CCEmpreInxSaldos
-       SET Clase = GetIdClaseEmpresa(IdEmp), Divisa = IFNULL(Moneda, Divisa),
-           Saldo = IFNULL(Saldo, 0) + Importe
-     WHERE Id_Emp = IdEmp AND Id_Entidad = IdEnt;
-  ELSE
-    -- Sin fila (un movimiento que pasa a otra empresa o entidad, un borrado): la fila nueva nace
-    -- con todos los movimientos de la cuenta, éste incluido; si otro puesto la creó mientras
-    -- tanto, sólo se le suma lo de este movimiento.
-    INSERT INTO CCEmpreInxSaldos (Id_Emp, Id_Entidad, Clase, Divisa, Saldo)
-    VALUES (IdEmp, IdEnt, GetIdClaseEmpresa(IdEmp), Moneda, SumaSaldoTotalCCEmpre(IdEnt, IdEmp))
-    ON DUPLICATE KEY UPDATE Clase = VALUES(Clase), Divisa = IFNULL(Moneda, Divisa),
-      Saldo = IFNULL(Saldo, 0) + Importe;
+  UPDATE CCEmpreInxSaldos
+     SET Clase = GetIdClaseEmpresa(IdEmp), Divisa = IFNULL(Moneda, Divisa),
+         Saldo = IFNULL(Saldo, 0) + Importe
+   WHERE Id_Emp = IdEmp AND Id_Entidad = IdEnt;
+  IF ROW_COUNT() = 0 THEN
+    -- Sin cambios (la fila ya está así) o sin fila: un movimiento que pasa a otra empresa o
+    -- entidad, un borrado. La fila nueva nace con todos los movimientos de la cuenta, éste
+    -- incluido; si otro puesto la creó mientras tanto, sólo se le suma lo de este movimiento.
+    SELECT COUNT(*) INTO vFilas FROM CCEmpreInxSaldos
+     WHERE Id_Emp = IdEmp AND Id_Entidad = IdEnt FOR UPDATE;
+    IF vFilas = 0 THEN
+      INSERT INTO CCEmpreInxSaldos (Id_Emp, Id_Entidad, Clase, Divisa, Saldo)
+      VALUES (IdEmp, IdEnt, GetIdClaseEmpresa(IdEmp), Moneda, SumaSaldoTotalCCEmpre(IdEnt, IdEmp))
+      ON DUPLICATE KEY UPDATE Clase = VALUES(Clase), Divisa = IFNULL(Moneda, Divisa),
+        Saldo = IFNULL(Saldo, 0) + Importe;
+    END IF;
   END IF;
 END$$
 
