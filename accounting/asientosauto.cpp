@@ -146,6 +146,18 @@ QString sinCuentaEmpresa(const TGrupo &g)
         QStringLiteral(", no posee Cuenta asignada para la operación correspondiente."));
 }
 
+// The same, naming the company of the group's voucher (the grouped read carries no name).
+QString sinCuentaEmpresaDelComprobante(const TGrupo &g)
+{
+    auto q = ConsultaDtMod(
+        { QStringLiteral("SELECT Id_Empresa FROM Facturas WHERE Id_Comprobante = :id") });
+    q->paramByName(QStringLiteral("id")).setAsInteger(g.IdComp);
+    q->open();
+    TGrupo conNombre = g;
+    conNombre.Nombre = GetCodigoNombreEmpresa(EnteroCampo(*q, "Id_Empresa"));
+    return sinCuentaEmpresa(conNombre);
+}
+
 // The receipts that settled the cash sales of the list.
 void agregarRecibosDeContado(QString &idsComp)
 {
@@ -301,15 +313,7 @@ bool ArmaAsientoCompraVentas(TTipoAsientoAuto tipo, bool agrupa, QString &idsCom
                 QStringLiteral("WHERE (F.Id_Comprobante IN (%1))").arg(ids),
                 agrupa ? QStringLiteral("GROUP BY IdCta")
                        : QStringLiteral("GROUP BY F.Id_Empresa") }),
-            !conceptosAlDebe, false, [ids](const TGrupo &g) {
-                TGrupo conNombre = g;
-                auto q = ConsultaDtMod({ QStringLiteral("SELECT Id_Empresa FROM Facturas WHERE "
-                                                        "Id_Comprobante = :id") });
-                q->paramByName(QStringLiteral("id")).setAsInteger(g.IdComp);
-                q->open();
-                conNombre.Nombre = GetCodigoNombreEmpresa(EnteroCampo(*q, "Id_Empresa"));
-                return sinCuentaEmpresa(conNombre);
-            });
+            !conceptosAlDebe, false, sinCuentaEmpresaDelComprobante);
     }
     if (r) {
         mError = *r;
@@ -393,15 +397,7 @@ bool ArmaAsientoCobrosPagos(TTipoAsientoAuto tipo, bool agrupa, QString &idsComp
                 QStringLiteral("WHERE (F.Id_Comprobante IN (%1))").arg(ids),
                 agrupa ? QStringLiteral("GROUP BY IdCta")
                        : QStringLiteral("GROUP BY F.Id_Empresa") }),
-            !mediosAlDebe, true, [](const TGrupo &g) {
-                auto q = ConsultaDtMod({ QStringLiteral("SELECT Id_Empresa FROM Facturas WHERE "
-                                                        "Id_Comprobante = :id") });
-                q->paramByName(QStringLiteral("id")).setAsInteger(g.IdComp);
-                q->open();
-                TGrupo conNombre = g;
-                conNombre.Nombre = GetCodigoNombreEmpresa(EnteroCampo(*q, "Id_Empresa"));
-                return sinCuentaEmpresa(conNombre);
-            });
+            !mediosAlDebe, true, sinCuentaEmpresaDelComprobante);
     }
     if (r) {
         mError = *r;
