@@ -10,7 +10,11 @@
 #include "treasury/cierrezexterno.h"
 #include "treasury/divisas.h"
 #include "treasury/impresionoperacion.h"
+#include "treasury/pantalla/frmcajaretiromoneda.h"
+#include "treasury/pantalla/frmcajarubros.h"
+#include "treasury/pantalla/frmdatoscajaopciones.h"
 #include "treasury/pantalla/frmdivisasabm.h"
+#include "treasury/pantalla/frmdivisascpravta.h"
 #include "treasury/pantalla/frmdivisashistorico.h"
 
 void RegistrarServiciosTesoreria()
@@ -31,6 +35,10 @@ void RegistrarServiciosTesoreria()
         MostrarDivisas(true, divisa);
     });
     FijarComandoMenu(QStringLiteral("ActDivisasHistorico"), [] { MostrarDivisasHistorico(); });
+    FijarComandoMenu(
+        QStringLiteral("ActDivisaCompra"), [] { MostrarDivisasCpraVta(QStringLiteral("Compra")); });
+    FijarComandoMenu(
+        QStringLiteral("ActDivisaVenta"), [] { MostrarDivisasCpraVta(QStringLiteral("Venta")); });
 
     // The rejected cheques of a debit note, inside the invoicing screen's save.
     ServiciosAlmacenCheques().RechazarCheque.provide(
@@ -47,4 +55,15 @@ void RegistrarServiciosTesoreria()
     });
 
     FijarComandoMenu(QStringLiteral("ActCajaCierreExterno"), [] { RegistrarCierreZExterno(); });
+
+    // The cash: its options, rubros, withdrawals and contributions.
+    FijarComandoMenu(QStringLiteral("ActDatosCajaOpciones"), [] { MostrarDatosCajaOpciones(); });
+    FijarComandoMenu(QStringLiteral("ActCajaRubros"), [] {
+        qint64 rubro = 0;
+        MostrarCajaRubros(true, rubro);
+    });
+    FijarComandoMenu(
+        QStringLiteral("ActCajaAporteMoneda"), [] { MostrarCajaRetiroMoneda(CajaOperAporte); });
+    FijarComandoMenu(
+        QStringLiteral("ActCajaRetiroMoneda"), [] { MostrarCajaRetiroMoneda(CajaOperRetiro); });
 }

@@ -1,0 +1,488 @@
+// The cash options and rubros, and withdrawals and contributions: the rows and signs of each kind,
+// the cheque kinds, the rubro's monthly limit (also under several workstations), a refusal at each
+// step leaving nothing, and the forms driven from the main menu.
+
+#include "foundation/frmdlgbase.h"
+#include "foundation/tiposcomprobantenombres.h"
+#include "platform/datagrid.h"
+#include "platform/db/connection.h"
+#include "platform/db/query.h"
+#include "session/comandosmenu.h"
+#include "tests/foundation/dialogos_prueba.h"
+#include "tests/invoicing/facturacion_prueba.h"
+#include "tests/support/dtmodconnection.h"
+#include "treasury/pantalla/frmcajaretiromoneda.h"
+#include "treasury/pantalla/frmcajarubros.h"
+#include "treasury/pantalla/frmdatoscajaopciones.h"
+#include "treasury/retirosaportes.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTest>
+#include <atomic>
+#include <chrono>
+#include <gtest/gtest.h>
+#include <string>
+#include <thread>
+
+namespace pruebas {
+namespace {
+
+using dialogos::AlMostrarse;
+
+class RetirosAportesTest : public FacturacionTest
+{
+protected:
+    void sembrar() override
+    {
+        FacturacionTest::sembrar();
+        exec(
+            "UPDATE Sucursales SET Moneda = 'P', MonedaExtranjeraCaja = 'D' WHERE Id_Sucursal = 1");
+        exec("INSERT INTO Sucursales (Id_Sucursal, Id_Entidad, Nombre) VALUES (2, 5, 'Norte')");
+        exec("INSERT INTO PuntosDeVentas (Id_PtoVta, Id_Entidad, NroPtoVta, Descripcion) VALUES "
+             "(1, 5, '0001', 'Caja')");
+        exec("CALL InicNumeradoresComprobantes(1)");
+        exec("DELETE FROM Divisas");
+        exec("INSERT INTO Divisas (Codigo, Nombre, Abreviacion, Valor, Estado) VALUES "
+             "('P', 'PESOS', '$', 1, 20), ('D', 'DOLARES', 'U$S', 950, 20)");
+        exec("INSERT INTO Empresas (Id_Empresa, Id_Entidad, Id_Sucursal, Codigo, Nombre, Clase, "
+             "Divisa, Estado) VALUES (60, 5, 1, 'BCO', 'Banco Uno', 'B', 'P', 20)");
+        // Rubro 7 checks a limit of 1000; rubro 8 does not; rubro 9 is another entity's.
+        exec("INSERT INTO CajaRub (Id_CajaRub, Id_Entidad, Id_Sucursal, Id_PtoVta, CODIGO, NOMBRE, "
+             "ChequearLimite, Limite, Estado) VALUES (7, 5, 1, 1, 7, 'VIATICOS', 1, 1000, 20), "
+             "(8, 5, 1, 1, 8, 'LIMPIEZA', 0, 10, 20), (9, 6, 1, 1, 9, 'AJENO', 0, 0, 20)");
+    }
+
+    static TRRetiroAporte operacion(
+        TOperCaja tipo, const char *importe, char divisa = 'P', qint64 rubro = 8)
+    {
+        TRRetiroAporte op;
+        op.Operacion = tipo;
+        op.IdCajaRub = rubro;
+        op.CodigoRubro = qint32(rubro);
+        op.Concepto = QStringLiteral("GASTOS VARIOS");
+        op.Divisa = QLatin1Char(divisa);
+        op.Cotizacion = divisa == 'P' ? imp("1") : imp("950");
+        op.Importe = imp(importe);
+        op.Fecha = CodificarFecha(2026, 12, 15);
+        op.Hora = CodificarHora(10, 0, 0);
+        return op;
+    }
+    TRComprobante grabar(TRRetiroAporte op)
+    {
+        TRComprobante comp;
+        EXPECT_EQ(GrabarRetiroAporte(op, comp, nullptr), TResultadoCaja::Grabado);
+        return comp;
+    }
+    QStringList filas(const char *tabla, const char *columnas)
+    {
+        return columna(QStringLiteral("SELECT CONCAT_WS('|', %1) FROM %2 ORDER BY 1")
+                           .arg(QLatin1String(columnas), QLatin1String(tabla)));
+    }
+    // Every table an operation writes, and the numerators: what a failure must leave as it was.
+    QStringList estado()
+    {
+        QStringList r;
+        for (const char *t : { "Facturas", "ComprobantesINX", "CajaGas", "CajaDet", "Caja",
+                 "Cheques", "CCEmpre", "ComprobantesFormaPagoDetalle" })
+            r << QStringLiteral("%1:%2")
+                     .arg(QLatin1String(t))
+                     .arg(entero(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(t))));
+        r << columna("SELECT CONCAT_WS('|', Tipo, ProximoNro) FROM NumeradoresComprobantes WHERE "
+                     "Tipo IN (96, 108, 109) ORDER BY Tipo");
+        return r;
+    }
+    // A cheque of a customer in portfolio.
+    qint64 chequeEnCartera()
+    {
+        exec("INSERT INTO Cheques (Id_Cheque, Id_Entidad, Id_Sucursal, Id_PtoVta, NroInterno, "
+             "NroCheque, Importe, Divisa, Cotizacion, EnCartera, Clase, Estado) VALUES "
+             "(31, 5, 1, 1, '77', '40001234', 2500, 'P', 1, 1, 2, 20)");
+        return 31;
+    }
+};
+
+// Each plain kind, in the branch's currency and the foreign one: the voucher type, and the signs
+// and rubro letters of CajaGas, CajaDet and Caja.
+TEST_F(RetirosAportesTest, CadaOperacionEscribeSusFilasConSusSignos)
+{
+    struct Caso
+    {
+        TOperCaja tipo;
+        char divisa;
+        const char *importe;
+        int voucher;
+        const char *gas, *det, *caja;
+    };
+    const Caso casos[] = {
+        { CajaOperRetiro, 'P', "100", 108, "100.000000000", "R|-100.000000000",
+            "R|-100.000000000|C|P|1.000000000" },
+        { CajaOperRetiro, 'D', "20", 108, "20.000000000", "K|-20.000000000",
+            "K|-20.000000000|C|D|950.000000000" },
+        { CajaOperAporte, 'P', "70", 109, "-70.000000000", "A|70.000000000",
+            "A|70.000000000|C|P|1.000000000" },
+        { CajaOperAporte, 'D', "50", 109, "-50.000000000", "S|50.000000000",
+            "S|50.000000000|C|D|950.000000000" },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.voucher * 1000 + c.divisa);
+        const TRComprobante comp = grabar(operacion(c.tipo, c.importe, c.divisa));
+        ASSERT_GT(comp.IdComprobante, 0);
+        const QString id = QString::number(comp.IdComprobante);
+        EXPECT_EQ(valor("SELECT CONCAT_WS('|', TipoComprobante, NombreEmpresa, Total, Divisa, "
+                        "Fecha, FechaPago, Usuario) FROM Facturas WHERE Id_Comprobante = "
+                      + id)
+                      .toString(),
+            QStringLiteral("%1|GASTOS VARIOS|%2.000000000|%3|2026-12-15|2026-12-15|cajero")
+                .arg(c.voucher)
+                .arg(QLatin1String(c.importe))
+                .arg(QLatin1Char(c.divisa)));
+        EXPECT_EQ(valor("SELECT CONCAT_WS('|', Importe, Id_CjaRubGas, CODIGO) FROM CajaGas "
+                        "WHERE Id_Comprobante = "
+                      + id)
+                      .toString(),
+            QLatin1String(c.gas) + QStringLiteral("|8|8"));
+        EXPECT_EQ(
+            valor("SELECT CONCAT_WS('|', Rubro, Importe) FROM CajaDet WHERE Id_Comprobante = " + id)
+                .toString(),
+            QLatin1String(c.det));
+        EXPECT_EQ(valor("SELECT CONCAT_WS('|', Rubro, Importe, ModoPago, Divisa, Cotizacion) "
+                        "FROM Caja WHERE Id_Comprobante = "
+                      + id)
+                      .toString(),
+            QLatin1String(c.caja));
+        EXPECT_EQ(valor("SELECT CONCAT_WS('|', ModoPago, Importe, Divisa, Estado) FROM "
+                        "ComprobantesFormaPagoDetalle WHERE Id_Comprobante = "
+                      + id)
+                      .toString(),
+            QStringLiteral("1|%1.000000000|%2|20")
+                .arg(QLatin1String(c.importe))
+                .arg(QLatin1Char(c.divisa)));
+    }
+    EXPECT_EQ(columna("SELECT DISTINCT NroComprobante FROM Facturas ORDER BY 1").size(), 2)
+        << "one number of each series per operation";
+}
+
+TEST_F(RetirosAportesTest, AporteConChequeEnCarteraLoSacaDeLaCartera)
+{
+    TRRetiroAporte op = operacion(CajaOperAporteChqEnCartera, "2500");
+    CargarCheque(op.Cheque, chequeEnCartera());
+    op.Concepto = QStringLiteral("Aporte A Caja con Cheque  Nro.Int.77");
+    const TRComprobante comp = grabar(op);
+    const QString id = QString::number(comp.IdComprobante);
+    EXPECT_EQ(valor("SELECT CONCAT_WS('|', EnCartera, Id_Comprobante_Egreso, CompEgresoTipo) FROM "
+                    "Cheques WHERE Id_Cheque = 31")
+                  .toString(),
+        QStringLiteral("0|%1|109").arg(id));
+    EXPECT_EQ(valor("SELECT CONCAT(Importe) FROM CajaGas WHERE Id_Comprobante = " + id).toString(),
+        QStringLiteral("-2500.000000000"));
+    EXPECT_EQ(valor("SELECT CONCAT_WS('|', Rubro, Importe, ModoPago, Id_Cheque, NroCheque, "
+                    "NroIntCheque) FROM Caja WHERE Id_Comprobante = "
+                  + id)
+                  .toString(),
+        QStringLiteral("A|2500.000000000|C|31|40001234|77"));
+    EXPECT_EQ(valor("SELECT CONCAT_WS('|', ModoPago, Id_ComprobanteModoPago, TipoCompModoPago, "
+                    "Importe) FROM ComprobantesFormaPagoDetalle WHERE Id_Comprobante = "
+                  + id)
+                  .toString(),
+        QStringLiteral("2|31|96|2500.000000000"));
+}
+
+TEST_F(RetirosAportesTest, AporteDesdeBancoGuardaElChequePropioYAcreditaAlBanco)
+{
+    TRRetiroAporte op = operacion(CajaOperAporteDdeBco, "1200");
+    op.Banco.IdEmpresa = 60;
+    op.Banco.Codigo = QStringLiteral("BCO");
+    op.Banco.Nombre = QStringLiteral("Banco Uno");
+    op.Cheque.IdBancoPropio = 60;
+    op.Cheque.CodigoBanco = QStringLiteral("BCO");
+    op.Cheque.Banco = QStringLiteral("Banco Uno");
+    op.Cheque.NroCheque = QStringLiteral("00012345");
+    op.Cheque.Divisa = QLatin1Char('P');
+    op.Cheque.Cotizacion = imp("1");
+    op.Cheque.Importe = imp("1200");
+    op.Concepto = QStringLiteral("Aporte A Caja Dde Cta Bco. Banco Uno");
+    const QString nro96
+        = valor("SELECT ProximoNro FROM NumeradoresComprobantes WHERE Id_PtoVta = 1 AND Tipo = 96")
+              .toString();
+    const TRComprobante comp = grabar(op);
+    const QString id = QString::number(comp.IdComprobante);
+    const QString cheque = valor("SELECT CONCAT_WS('|', NroInterno, EsPropio, Clase, EnCartera, "
+                                 "Importe, Id_Comprobante_Ingreso, Id_Comprobante_Egreso, "
+                                 "EntregadoA, FirmanteNombre1, Estado) FROM Cheques")
+                               .toString();
+    EXPECT_EQ(cheque,
+        QStringLiteral("%1|1|1|0|1200.000000000|%2|%2|Banco Uno|Central|20").arg(nro96, id));
+    EXPECT_EQ(
+        valor("SELECT ProximoNro FROM NumeradoresComprobantes WHERE Id_PtoVta = 1 AND Tipo = 96")
+            .toLongLong(),
+        nro96.toLongLong() + 1);
+    const QString idCheque = valor("SELECT Id_Cheque FROM Cheques").toString();
+    EXPECT_EQ(valor("SELECT CONCAT_WS('|', Id_Empresa, TipoComprobante, Id_SubComprobante, "
+                    "NroComprobante, Concepto) FROM CCEmpre WHERE Id_Comprobante = "
+                  + id)
+                  .toString(),
+        QStringLiteral("60|96|%1|%2|Chq-00012345 Aporte A Caja Dde Cta Bco. Banco Uno")
+            .arg(idCheque, nro96));
+    EXPECT_LT(valor("SELECT Importe FROM CCEmpre WHERE Id_Comprobante = " + id).toDouble(), 0)
+        << "a credit of the bank";
+    EXPECT_EQ(valor("SELECT CONCAT_WS('|', Rubro, Id_Banco, Banco, Id_Cheque) FROM Caja WHERE "
+                    "Id_Comprobante = "
+                  + id)
+                  .toString(),
+        QStringLiteral("A|60|BCO|%1").arg(idCheque));
+}
+
+// A statement refused at each step of a withdrawal from a bank leaves every table and numerator
+// as it was; the next try, with the step working again, stores it with the numbers given back.
+TEST_F(RetirosAportesTest, UnaFallaEnCualquierPasoNoDejaNada)
+{
+    TRRetiroAporte op = operacion(CajaOperAporteDdeBco, "300");
+    op.Banco.IdEmpresa = 60;
+    op.Banco.Nombre = QStringLiteral("Banco Uno");
+    op.Cheque.IdBancoPropio = 60;
+    op.Cheque.Divisa = QLatin1Char('P');
+    op.Cheque.Cotizacion = imp("1");
+    op.Cheque.Importe = imp("300");
+    const QStringList antes = estado();
+    for (const char *tabla : { "Facturas", "CajaGas", "CajaDet", "Cheques", "CCEmpre", "Caja",
+             "ComprobantesFormaPagoDetalle" }) {
+        SCOPED_TRACE(tabla);
+        exec(QStringLiteral("CREATE TRIGGER TrgFalla BEFORE INSERT ON %1 FOR EACH ROW "
+                            "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'falla de prueba'")
+                 .arg(QLatin1String(tabla)));
+        MsjGuion guion;
+        TRComprobante comp;
+        EXPECT_EQ(GrabarRetiroAporte(op, comp, nullptr), TResultadoCaja::Fallo);
+        EXPECT_EQ(comp.IdComprobante, 0);
+        EXPECT_TRUE(guion.textos().join(u'\n').contains(QStringLiteral("Operación Cancelada.")))
+            << guion.textos().join(u'\n').toStdString();
+        exec("DROP TRIGGER TrgFalla");
+        EXPECT_EQ(estado(), antes);
+    }
+    TRComprobante comp;
+    EXPECT_EQ(GrabarRetiroAporte(op, comp, nullptr), TResultadoCaja::Grabado);
+}
+
+class LimiteRubroTest : public RetirosAportesTest
+{
+protected:
+    void gastado(
+        const char *importe, int estado = 20, int sucursal = 1, const char *fecha = "2026-12-03")
+    {
+        exec(
+            QStringLiteral("INSERT INTO CajaGas (Id_Entidad, Id_Sucursal, Id_PtoVta, Id_CjaRubGas, "
+                           "CODIGO, FECHA, Importe, Estado) VALUES (5, %1, 1, 7, 7, '%2', %3, %4)")
+                .arg(sucursal)
+                .arg(QLatin1String(fecha), QLatin1String(importe))
+                .arg(estado));
+    }
+};
+
+TEST_F(LimiteRubroTest, ElLimiteAceptaElBordeYRechazaUnCentavoMas)
+{
+    gastado("900");
+    gastado("500", 3); // annulled
+    gastado("500", 20, 2); // another branch
+    gastado("500", 20, 1, "2026-11-30"); // another month
+    TLimiteRubro limite;
+    TRComprobante comp;
+    TRRetiroAporte mas = operacion(CajaOperRetiro, "100.01", 'P', 7);
+    EXPECT_EQ(GrabarRetiroAporte(mas, comp, &limite), TResultadoCaja::LimiteSuperado);
+    EXPECT_EQ(entero("SELECT COUNT(*) FROM Facturas"), 0);
+    EXPECT_EQ(MensajeLimiteSuperado(limite).toStdString(),
+        "Se ha Superado el Limite Mensual del Rubro.\r"
+        "   Limite Rubro:  1.000,00\r"
+        "   Total Rubro :    900,00\r"
+        "   Mov Actual  :    100,01\r"
+        "------------------------------\r"
+        "   Total       :     -0,01");
+    grabar(operacion(CajaOperRetiro, "100", 'P', 7));
+    // Full now: contributions are never checked, and a rubro without the check takes anything.
+    grabar(operacion(CajaOperAporte, "5000", 'P', 7));
+    grabar(operacion(CajaOperRetiro, "5000", 'P', 8));
+    // A large limit's numbers are not cut.
+    exec("UPDATE CajaRub SET Limite = 123456789 WHERE Id_CajaRub = 7");
+    TRRetiroAporte grande = operacion(CajaOperRetiro, "999999999", 'P', 7);
+    EXPECT_EQ(GrabarRetiroAporte(grande, comp, &limite), TResultadoCaja::LimiteSuperado);
+    EXPECT_TRUE(MensajeLimiteSuperado(limite).contains(QStringLiteral(":123.456.789,00\r")))
+        << MensajeLimiteSuperado(limite).toStdString();
+}
+
+// Several workstations withdrawing against one rubro at once never pass its limit together.
+TEST_F(LimiteRubroTest, VariosPuestosNoPasanElLimiteJuntos)
+{
+    exec("UPDATE CajaRub SET Limite = 500 WHERE Id_CajaRub = 7");
+    // Another workstation holds the rubro's row while it books 450: this one waits for it and
+    // then counts that withdrawal.
+    std::atomic<bool> bloqueado = false, confirmado = false;
+    std::string error;
+    std::thread otro([&, base = databaseName()] {
+        platform::Connection conexion(nullptr, QStringLiteral("limite_otro_puesto"));
+        if (!testsupport::openOnTestServer(&conexion, base)) {
+            error = conexion.lastErrorText().toStdString();
+            bloqueado = true;
+            return;
+        }
+        {
+            QSqlQuery q(conexion.sqlDatabase());
+            for (const char *sql : { "SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED",
+                     "START TRANSACTION", "SELECT * FROM CajaRub WHERE Id_CajaRub = 7 FOR UPDATE",
+                     "INSERT INTO CajaGas (Id_Entidad, Id_Sucursal, Id_PtoVta, Id_CjaRubGas, "
+                     "CODIGO, FECHA, Importe, Estado) VALUES (5, 1, 1, 7, 7, '2026-12-10', 450, "
+                     "20)" })
+                if (!q.exec(QString::fromLatin1(sql)))
+                    error = q.lastError().text().toStdString();
+            bloqueado = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(700));
+            confirmado = true;
+            q.exec(QStringLiteral("COMMIT"));
+        }
+        conexion.close();
+    });
+    while (!bloqueado)
+        std::this_thread::yield();
+    TLimiteRubro limite;
+    TRComprobante comp;
+    TRRetiroAporte op = operacion(CajaOperRetiro, "100", 'P', 7);
+    EXPECT_EQ(GrabarRetiroAporte(op, comp, &limite), TResultadoCaja::LimiteSuperado);
+    EXPECT_TRUE(confirmado) << "it waited for the other workstation";
+    EXPECT_EQ(limite.Total, imp("450"));
+    otro.join();
+    EXPECT_EQ(error, "");
+    grabar(operacion(CajaOperRetiro, "50", 'P', 7));
+}
+
+TEST_F(RetirosAportesTest, RetiroAporteAlCierreSinRubroYSinImporteNoEscribe)
+{
+    EXPECT_FALSE(RetiroAporteAlCierre(
+        CajaOperRetiro, QLatin1Char('P'), TImporte(), CodificarFecha(2026, 12, 15)));
+    EXPECT_EQ(entero("SELECT COUNT(*) FROM Facturas"), 0);
+    TRComprobante comp;
+    ASSERT_TRUE(RetiroAporteAlCierre(
+        CajaOperAporte, QLatin1Char('D'), imp("3"), CodificarFecha(2026, 12, 15), &comp));
+    const QString id = QString::number(comp.IdComprobante);
+    EXPECT_EQ(valor("SELECT CONCAT_WS('|', TipoComprobante, NombreEmpresa, Divisa, "
+                    "CotizacionDivisa) FROM Facturas WHERE Id_Comprobante = "
+                  + id)
+                  .toString(),
+        QStringLiteral("109|Aporte al Cierre|D|950.000000000"));
+    EXPECT_EQ(
+        valor("SELECT CONCAT_WS('|', IFNULL(Id_CjaRubGas, 0), Importe) FROM CajaGas").toString(),
+        QStringLiteral("0|-3.000000000"));
+    EXPECT_EQ(valor("SELECT CONCAT_WS('|', Rubro, Detalle, Importe) FROM Caja").toString(),
+        QStringLiteral("S|Aporte al Cierre|3.000000000"));
+}
+
+// ---- The forms -------------------------------------------------------------------------------
+
+TEST_F(RetirosAportesTest, RubrosNuevoEditadoYBorradoRechazado)
+{
+    exec("INSERT INTO CajaRub (Id_CajaRub, Id_Entidad, Id_Sucursal, CODIGO, NOMBRE, Estado) "
+         "VALUES (57, 5, 1, 3, 'VIEJO', 20)");
+    exec("INSERT INTO CajaGas (Id_Entidad, Id_Sucursal, Id_CjaRubGas, CODIGO, Importe, Estado) "
+         "VALUES (5, 1, 57, 3, 10, 3)");
+    ASSERT_TRUE(ComandoMenu(QStringLiteral("ActCajaRubros")));
+    MsjGuion guion;
+    guion.responderSi();
+    AlMostrarse<TFrmCajaRubros>([](TFrmCajaRubros *f) {
+        EXPECT_EQ(f->MyQGastosRubros->recordCount(), 3) << "the entity's, not the other's";
+        EXPECT_TRUE(f->PnlEditBtns->isVisible());
+        QTest::mouseClick(f->BtnNuevo, Qt::LeftButton);
+        EXPECT_EQ(f->DBEditCodigo->text(), QStringLiteral("58"));
+        dialogos::Reemplazar(f->DBEditNombre, QStringLiteral("PAPELERIA"));
+        f->DBChkChequearLimite->setChecked(true);
+        dialogos::Reemplazar(f->DBEditLimite, QStringLiteral("250,5"));
+        QTest::mouseClick(f->BtnGrabar, Qt::LeftButton);
+        // The rubro with an annulled movement cannot go.
+        ASSERT_TRUE(f->MyQGastosRubros->locate(QStringLiteral("Id_CajaRub"), 57));
+        QTest::mouseClick(f->BtnElimina, Qt::LeftButton);
+        f->Aceptar();
+    });
+    ComandoMenu(QStringLiteral("ActCajaRubros"))();
+    EXPECT_EQ(valor("SELECT CONCAT_WS('|', CODIGO, NOMBRE, ChequearLimite, Limite, Id_Entidad, "
+                    "Id_Sucursal, Estado) FROM CajaRub WHERE NOMBRE = 'PAPELERIA'")
+                  .toString(),
+        QStringLiteral("58|PAPELERIA|1|250.500000000|5|1|20"));
+    EXPECT_EQ(guion.textos(),
+        (QStringList { QStringLiteral("Desea Eliminar Rubro : VIEJO"),
+            QStringLiteral("No se Puede Borrar el Rubro porque posee Movimientos.") }));
+    EXPECT_EQ(entero("SELECT Estado FROM CajaRub WHERE Id_CajaRub = 57"), 20);
+}
+
+TEST_F(RetirosAportesTest, RubrosComoSelectorSinBotonesNiLimites)
+{
+    qint64 rubro = -1;
+    AlMostrarse<TFrmCajaRubros>([](TFrmCajaRubros *f) {
+        EXPECT_FALSE(f->PnlEditBtns->isVisible());
+        EXPECT_FALSE(f->MyQGastosRubros->fieldByName(QStringLiteral("Limite")).isVisible());
+        EXPECT_FALSE(f->MyQGastosRubros->fieldByName(QStringLiteral("ChequearLimite")).isVisible());
+        f->MyQGastosRubros->locate(QStringLiteral("Id_CajaRub"), 7);
+        QTest::keyClick(f, Qt::Key_Escape);
+    });
+    EXPECT_EQ(MostrarCajaRubros(false, rubro), QMessageBox::Cancel);
+    EXPECT_EQ(rubro, 7) << "the row current when it closed, even cancelled";
+}
+
+TEST_F(RetirosAportesTest, OpcionesCanceladasNoCambianLaSucursal)
+{
+    exec("UPDATE Sucursales SET PreguntaVuelto = 0 WHERE Id_Sucursal = 1");
+    const auto opciones = [this](Qt::Key tecla) {
+        AlMostrarse<TFrmDatosCajaOpciones>([tecla](TFrmDatosCajaOpciones *f) {
+            EXPECT_EQ(
+                f->DBLkCmbMonedaExtranjeraCaja->currentData().toString(), QStringLiteral("D"));
+            f->DBChkPreguntaVuelto->setChecked(true);
+            f->DBLkCmbMonedaExtranjeraCaja->setCurrentIndex(
+                f->DBLkCmbMonedaExtranjeraCaja->findData(QStringLiteral("P")));
+            QTest::keyClick(f, tecla);
+        });
+        ComandoMenu(QStringLiteral("ActDatosCajaOpciones"))();
+        return valor("SELECT CONCAT_WS('|', PreguntaVuelto, MonedaExtranjeraCaja) FROM Sucursales "
+                     "WHERE Id_Sucursal = 1")
+            .toString();
+    };
+    EXPECT_EQ(opciones(Qt::Key_Escape), QStringLiteral("0|D"));
+    EXPECT_EQ(opciones(Qt::Key_F2), QStringLiteral("1|P"));
+    EXPECT_TRUE(OpcionSucursal("PreguntaVuelto")) << "the data module's row follows";
+}
+
+TEST_F(RetirosAportesTest, RetiroDesdeElMenuYLimiteSuperadoQueCancela)
+{
+    exec("INSERT INTO CajaGas (Id_Entidad, Id_Sucursal, Id_PtoVta, Id_CjaRubGas, CODIGO, FECHA, "
+         "Importe, Estado) VALUES (5, 1, 1, 7, 7, CURDATE(), 990, 20)");
+    const auto retiro = [](const QString &rubro, const QString &importe) {
+        AlMostrarse<TFrmCajaRetiroMoneda>([=](TFrmCajaRetiroMoneda *f) {
+            EXPECT_EQ(f->windowTitle(), QStringLiteral("Retiro de Caja "));
+            EXPECT_FALSE(f->BtnAceptar->isEnabled());
+            f->CmbRubro->setCurrentIndex(f->CmbRubro->findText(rubro));
+            dialogos::Escribir(f->EdtConcepto, QStringLiteral("taxi"));
+            EXPECT_EQ(f->EdtConcepto->text(), QStringLiteral("TAXI"));
+            EXPECT_FALSE(f->BtnAceptar->isEnabled());
+            dialogos::Reemplazar(f->EdtImporte, importe);
+            EXPECT_TRUE(f->BtnAceptar->isEnabled());
+            QTest::keyClick(f, Qt::Key_F2);
+        });
+        ComandoMenu(QStringLiteral("ActCajaRetiroMoneda"))();
+    };
+    MsjGuion guion;
+    retiro(QStringLiteral("VIATICOS"), QStringLiteral("10,01"));
+    ASSERT_EQ(guion.textos().size(), 1);
+    EXPECT_TRUE(guion.textos().at(0).startsWith(
+        QStringLiteral("Se ha Superado el Limite Mensual del Rubro.")));
+    EXPECT_EQ(entero("SELECT COUNT(*) FROM Facturas"), 0);
+    guion.limpiar();
+    retiro(QStringLiteral("VIATICOS"), QStringLiteral("10"));
+    EXPECT_EQ(valor("SELECT CONCAT_WS('|', F.TipoComprobante, F.NombreEmpresa, C.Rubro, "
+                    "C.Importe) FROM Facturas F JOIN Caja C ON C.Id_Comprobante = "
+                    "F.Id_Comprobante")
+                  .toString(),
+        QStringLiteral("108|TAXI|R|-10.000000000"));
+}
+
+} // namespace
+} // namespace pruebas

@@ -1,0 +1,154 @@
+#include "treasury/pantalla/frmcajaretiromoneda.h"
+
+#include "companies/combosempresas.h"
+#include "foundation/appmsg.h"
+#include "foundation/controlesform.h"
+#include "foundation/disposicionform.h"
+#include "foundation/dtmodescalares.h"
+#include "foundation/dtmodfiltro.h"
+#include "foundation/frmdlgfecha.h"
+#include "foundation/mensajes.h"
+#include "foundation/parametrossql.h"
+#include "platform/db/query.h"
+#include "vouchers/divisassucursal.h"
+#include "vouchers/numeracion/periodoactivo.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+// The largest amount the form takes.
+const TImporte kImporteMaximo = TImporte(999999999);
+
+} // namespace
+
+TFrmCajaRetiroMoneda::TFrmCajaRetiroMoneda(QWidget *owner, TOperCaja operacion)
+    : TFrmDlgBase(owner, QStringLiteral("Retiro de Caja en Pesos"), true)
+    , TipoOpCaja(operacion)
+{
+    setObjectName(QStringLiteral("FrmCajaRetiroMoneda"));
+    setPosicion(TPosicion::Principal);
+    setWindowTitle(operacion == CajaOperRetiro ? QStringLiteral("Retiro de Caja ")
+                                               : QStringLiteral("Aporte de Caja "));
+    CmbRubro = CrearCombo(this, "CmbRubro");
+    EdtConcepto = CrearEdit(this, "EdtConcepto", 40);
+    CmbDivisa = CrearCombo(this, "CmbDivisa");
+    EdtImporte = CrearEdit(this, "EdtImporte", 14);
+    EdtImporte->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    DtpFecha = CrearSelectorFecha(this, QStringLiteral("DtpFecha"));
+    auto *datos = new QWidget(this);
+    DisponerFilas(datos,
+        { { "Rubro", CmbRubro }, { "Concepto", EdtConcepto }, { "Divisa", CmbDivisa },
+            { "Importe", EdtImporte }, { "Fecha", DtpFecha } });
+    auto *raiz = new QVBoxLayout(this);
+    raiz->addWidget(datos);
+    raiz->addLayout(FilaBotones());
+    connect(EdtConcepto, &QLineEdit::textEdited, this, [this](const QString &t) {
+        const int pos = EdtConcepto->cursorPosition();
+        EdtConcepto->setText(t.toUpper());
+        EdtConcepto->setCursorPosition(pos);
+    });
+    connect(EdtConcepto, &QLineEdit::textChanged, this, &TFrmCajaRetiroMoneda::HabilitarAceptar);
+    connect(EdtImporte, &QLineEdit::textChanged, this, &TFrmCajaRetiroMoneda::HabilitarAceptar);
+    BtnAceptar->setEnabled(false);
+}
+
+void TFrmCajaRetiroMoneda::Abrir()
+{
+    // The current entity's rubros only, whatever list another form left open.
+    LlenarCombo(CmbRubro,
+        { QStringLiteral("SELECT Id_CajaRub, NOMBRE FROM CajaRub"),
+            QStringLiteral("WHERE ") + ArmaFiltroSistema(0x61),
+            QStringLiteral("ORDER BY NOMBRE") });
+    LlenarCombo(CmbDivisa,
+        { QStringLiteral("SELECT Codigo, Nombre FROM Divisas"),
+            QStringLiteral("WHERE NOT (IFNULL(Estado, 0) IN (3, 22))"),
+            QStringLiteral("ORDER BY Nombre") });
+    ElegirEnCombo(CmbDivisa, QString(GetMonedaSucursal()));
+    DtpFecha->setDate(FechaAQDate(GetFechaHoraServidor()));
+    HabilitarAceptar();
+}
+
+std::optional<TImporte> TFrmCajaRetiroMoneda::importe() const
+{
+    const auto v = TImporte::ParseUsuario(EdtImporte->text());
+    if (!v || *v <= TImporte() || *v > kImporteMaximo)
+        return std::nullopt;
+    return v;
+}
+
+void TFrmCajaRetiroMoneda::HabilitarAceptar()
+{
+    BtnAceptar->setEnabled(importe().has_value() && !EdtConcepto->text().trimmed().isEmpty());
+}
+
+bool TFrmCajaRetiroMoneda::Validar()
+{
+    const auto monto = importe();
+    if (!monto) {
+        MsjInformacion(QStringLiteral("Ingrese un importe mayor que 0 y hasta 999.999.999."));
+        EdtImporte->setFocus();
+        return false;
+    }
+    const QString divisa = CmbDivisa->currentData().toString();
+    if (divisa.isEmpty()) {
+        MsjInformacion(QStringLiteral("Elija la divisa."));
+        CmbDivisa->setFocus();
+        return false;
+    }
+    if (EdtConcepto->text().trimmed().isEmpty())
+        return false;
+    const TDateTime fecha = QDateAFecha(DtpFecha->date());
+    if (!VerificarPeriodoActivo(fecha))
+        return false;
+    TRRetiroAporte op;
+    op.Operacion = TipoOpCaja;
+    op.IdCajaRub = CmbRubro->currentData().toLongLong();
+    if (op.IdCajaRub != 0) {
+        auto q = ConsultaDtMod({ QStringLiteral("SELECT CODIGO FROM CajaRub"),
+            QStringLiteral("WHERE (Id_CajaRub = :id)") });
+        q->paramByName(QStringLiteral("id")).setAsInteger(op.IdCajaRub);
+        q->open();
+        op.CodigoRubro = q->isEmpty() ? 0 : qint32(EnteroCampo(*q, "CODIGO"));
+    }
+    op.Concepto = EdtConcepto->text().trimmed();
+    op.Divisa = divisa.at(0);
+    op.Cotizacion = GetValorDivisa(op.Divisa);
+    op.Importe = *monto;
+    op.Fecha = fecha;
+    op.Hora = Ahora();
+    TLimiteRubro limite;
+    switch (GrabarRetiroAporte(op, Comprobante, &limite)) {
+    case TResultadoCaja::Grabado:
+        return true;
+    case TResultadoCaja::LimiteSuperado:
+        MsjInformacion(MensajeLimiteSuperado(limite));
+        EdtImporte->setFocus();
+        reject();
+        return false;
+    case TResultadoCaja::Fallo:
+        break;
+    }
+    return false;
+}
+
+void MostrarCajaRetiroMoneda(TOperCaja operacion)
+{
+    if (operacion == CajaOperAporteDdeBco || operacion == CajaOperAporteChqEnCartera) {
+        // The new own cheque and the portfolio picker come with the cheque forms.
+        MsjInformacion(QStringLiteral("Disponible próximamente."));
+        return;
+    }
+    TEnterComoTabGuard enter(true);
+    TDialogoTemporal<TFrmCajaRetiroMoneda> dlg(PropietarioDialogo(), operacion);
+    dlg->Abrir();
+    if (dlg.Ejecutar() != QMessageBox::Ok || !dlg.get())
+        return;
+    const TRComprobante comp = dlg->Comprobante;
+    ImprimirRetiroAporte(comp);
+}

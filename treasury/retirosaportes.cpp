@@ -1,0 +1,288 @@
+#include "treasury/retirosaportes.h"
+
+#include "accounts/ctacte.h"
+#include "foundation/dtmod.h"
+#include "foundation/dtmodescalares.h"
+#include "foundation/dtmodfiltro.h"
+#include "foundation/kznumeros.h"
+#include "foundation/kzstring.h"
+#include "foundation/mensajes.h"
+#include "foundation/parametrossql.h"
+#include "foundation/tiposcomprobantenombres.h"
+#include "foundation/unidadleida.h"
+#include "platform/db/query.h"
+#include "printing/impresioncomprobante.h"
+#include "session/usuarios.h"
+#include "treasury/caja.h"
+#include "vouchers/afectaciones.h"
+#include "vouchers/altacomprobantes.h"
+#include "vouchers/divisassucursal.h"
+#include "vouchers/numeracion/numeracion.h"
+
+namespace {
+
+// Raised inside the unit when the rubro's limit would be passed: the unit rolls back and the
+// caller tells the user after the rubro's row is free again.
+struct ELimiteSuperado
+{
+    TLimiteRubro limite;
+};
+
+bool esRetiro(TOperCaja op)
+{
+    return op == CajaOperRetiro;
+}
+
+bool conCheque(TOperCaja op)
+{
+    return op == CajaOperAporteDdeBco || op == CajaOperAporteChqEnCartera;
+}
+
+QString nombreSucursal()
+{
+    auto q = ConsultaDtMod({ QStringLiteral("SELECT Nombre FROM Sucursales"),
+        QStringLiteral("WHERE (Id_Sucursal = :suc) AND (Id_Entidad = :ent)") });
+    q->paramByName(QStringLiteral("suc")).setAsInteger(GetIdSucursal());
+    q->paramByName(QStringLiteral("ent")).setAsInteger(GetIdEntidad());
+    q->open();
+    return q->isEmpty() ? QString() : TextoCampo(*q, "Nombre");
+}
+
+QString montoMensaje(const TImporte &v)
+{
+    // Padded to 10 like the other lines, but never cut: a cut number would be a wrong one.
+    return FormatearNumero(GetMascaraImporte(), v).rightJustified(10, QLatin1Char(' '));
+}
+
+// The rubro's limit against the month of the operation's date, with the rubro's row locked
+// until the unit ends.
+void verificarLimite(const TRRetiroAporte &op)
+{
+    if (!esRetiro(op.Operacion) || op.IdCajaRub == 0)
+        return;
+    auto q = ConsultaDtMod({ QStringLiteral("SELECT CODIGO, ChequearLimite, Limite FROM CajaRub"),
+        QStringLiteral("WHERE (Id_CajaRub = :id) FOR UPDATE") });
+    q->paramByName(QStringLiteral("id")).setAsInteger(op.IdCajaRub);
+    q->open();
+    if (q->isEmpty() || EnteroCampo(*q, "ChequearLimite") == 0)
+        return;
+    TLimiteRubro l;
+    l.Limite = ImporteCampo(*q, "Limite");
+    l.Importe = op.Importe;
+    l.Total = SumaGastosRubro(
+        qint32(EnteroCampo(*q, "CODIGO")), PrimerDiaDelMes(op.Fecha), UltimoDiaDelMes(op.Fecha));
+    if (l.Importe + l.Total > l.Limite)
+        throw ELimiteSuperado { l };
+}
+
+void exigir(bool ok, const char *que)
+{
+    if (!ok)
+        throw EKzError(QStringLiteral("No se pudo grabar %1.").arg(QLatin1String(que)));
+}
+
+// The own cheque drawn on the bank: its internal number under the numerator row's lock (in
+// this unit), the cheque, and the bank's ledger credit.
+void grabarChequePropio(TRRetiroAporte &op, const TRComprobante &comp)
+{
+    TRCheque &ch = op.Cheque;
+    ch.IdEntidad = comp.IdEntidad;
+    ch.IdSucursal = comp.IdSucursal;
+    ch.IdPtoVta = comp.IdPtoVta;
+    ch.NroPtoVta = comp.NroPtoVta.left(4);
+    if (const auto rechazo = detail::TomarNroInternoCheque(DtMod->MyConnection, ch))
+        throw EKzError(*rechazo);
+    AsignarEntregadoACheque(op.Banco, ch);
+    AsignarRecibidoDeCheque(op.Banco, ch);
+    ch.IdComprobanteIngreso = ch.IdComprobanteEgreso = comp.IdComprobante;
+    ch.CompIngresoTipo = ch.CompEgresoTipo = comp.TipoComprobante;
+    ch.CompIngresoSuc = ch.CompEgresoSuc = comp.NroPtoVta.left(4);
+    ch.CompIngresoNro = ch.CompEgresoNro = comp.NroComprobante.left(10);
+    ch.ImporteTexto = FormatearNumero(GetMascaraImporte(), op.Importe).left(15);
+    ch.EnCartera = false;
+    ch.FechaRecibido = ch.FechaEgreso = ch.FechaDeposito = comp.Fecha;
+    ch.Importe = op.Importe;
+    ch.ConceptoIngreso = ch.ConceptoEgreso = op.Concepto.left(40);
+    ch.ResponsableIngreso = ch.ResponsableEgreso = NombreUsuarioActual().left(20);
+    ch.Clase = 1;
+    ch.EsPropio = true;
+    ch.FirmanteCUIT1 = GetCUITEntidad(comp.IdEntidad).left(20);
+    ch.FirmanteNombre1 = nombreSucursal().left(40);
+    ch.Estado = 20;
+    ch.IdCheque = detail::InsertarFilaCheque(DtMod->MyConnection, ch);
+    exigir(ch.IdCheque != 0, "el cheque");
+
+    TRComprobante cc = comp;
+    cc.IdSubComprobante = qint32(ch.IdCheque);
+    cc.TipoComprobante = TipoCmp::Cheque;
+    cc.NroComprobante = ch.NroInterno;
+    cc.Fecha = ch.FechaDeposito;
+    cc.NombreEmpresa = op.Banco.Nombre.left(40);
+    cc.Total = ch.Importe;
+    cc.Concepto
+        = (QStringLiteral("Chq-") + ch.NroCheque + QLatin1Char(' ') + ch.ConceptoIngreso).left(80);
+    cc.Usuario = NombreUsuarioActual().left(20);
+    cc.Estado = 20;
+    exigir(InsertarCtaCte(cc), "la cuenta corriente del banco");
+}
+
+void grabarFilas(TRRetiroAporte &op, TRComprobante &comp)
+{
+    const bool retiro = esRetiro(op.Operacion);
+    const TImporte firmado = retiro ? -op.Importe : op.Importe;
+    const QString rubro = RubroRetiroAporte(op.Operacion, op.Divisa);
+
+    TRCajaGas gas;
+    ArmarRegistroCajaGas(comp, gas);
+    gas.IdCjaRubGas = op.IdCajaRub;
+    gas.Codigo = op.CodigoRubro;
+    gas.Descripcion = op.Concepto.left(40);
+    gas.Importe = -firmado;
+    gas.Divisa = op.Divisa;
+    gas.ValDivisa = op.Cotizacion;
+    InsertarCajaGas(gas);
+
+    TRCajaDet det;
+    ArmarRegistroCajaDet(comp, rubro, det);
+    det.Importe = firmado;
+    det.Concepto = op.Concepto.left(230);
+    InsertarCajaDet(det);
+
+    if (op.Operacion == CajaOperAporteDdeBco)
+        grabarChequePropio(op, comp);
+    else if (op.Operacion == CajaOperAporteChqEnCartera) {
+        TRCheque &ch = op.Cheque;
+        ch.EnCartera = false;
+        ch.IdComprobanteEgreso = comp.IdComprobante;
+        ch.CompEgresoTipo = comp.TipoComprobante;
+        ch.CompEgresoSuc = comp.NroPtoVta.left(4);
+        ch.CompEgresoNro = comp.NroComprobante.left(10);
+        exigir(ActualizarCheque(ch), "el cheque");
+    }
+
+    TRCaja caja;
+    ArmarRegistroCaja(comp, rubro, caja);
+    caja.Detalle = op.Concepto.left(80);
+    caja.Divisa = op.Divisa;
+    caja.Cotizacion = op.Cotizacion;
+    caja.Importe = firmado;
+    caja.ModoPago = QStringLiteral("C");
+    if (conCheque(op.Operacion)) {
+        caja.IdBanco = op.Cheque.IdBancoPropio;
+        caja.Banco = op.Cheque.CodigoBanco.left(10);
+        caja.IdCheque = op.Cheque.IdCheque;
+        caja.NroCheque = op.Cheque.NroCheque.left(10);
+        caja.NroIntCheque = op.Cheque.NroInterno.left(10);
+    }
+    caja.IdCjaRubGas = op.IdCajaRub;
+    InsertarCaja(caja);
+
+    TRComprobante medio;
+    quint8 modo = ModosPago::Efectivo;
+    if (conCheque(op.Operacion)) {
+        modo = ModosPago::Cheque;
+        medio.IdComprobante = qint32(op.Cheque.IdCheque);
+        medio.TipoComprobante = TipoCmp::Cheque;
+        medio.Divisa = char(op.Cheque.Divisa.toLatin1());
+        medio.CotizacionDivisa = op.Cheque.Cotizacion;
+        medio.Total = op.Cheque.Importe;
+    } else {
+        medio.Divisa = comp.Divisa;
+        medio.CotizacionDivisa = comp.CotizacionDivisa;
+        medio.Total = op.Importe;
+    }
+    medio.Estado = 20;
+    exigir(InsertarFormaPagoDetalle(comp, medio, modo), "el detalle de pago");
+}
+
+} // namespace
+
+QString RubroRetiroAporte(TOperCaja operacion, QChar divisa)
+{
+    const bool local
+        = divisa.isNull() || divisa == QLatin1Char(' ') || divisa == GetMonedaSucursal();
+    if (esRetiro(operacion))
+        return local ? QStringLiteral("R") : QStringLiteral("K");
+    return local ? QStringLiteral("A") : QStringLiteral("S");
+}
+
+QString MensajeLimiteSuperado(const TLimiteRubro &l)
+{
+    const QString cr = QStringLiteral("\r");
+    return QStringLiteral("Se ha Superado el Limite Mensual del Rubro.") + cr
+        + QStringLiteral("   Limite Rubro:") + montoMensaje(l.Limite) + cr
+        + QStringLiteral("   Total Rubro :") + montoMensaje(l.Total) + cr
+        + QStringLiteral("   Mov Actual  :") + montoMensaje(l.Importe) + cr
+        + QString(30, QLatin1Char('-')) + cr + QStringLiteral("   Total       :")
+        + montoMensaje(l.Limite - (l.Total + l.Importe));
+}
+
+TResultadoCaja GrabarRetiroAporte(TRRetiroAporte &op, TRComprobante &comp, TLimiteRubro *limite)
+{
+    const quint8 tipo = esRetiro(op.Operacion) ? TipoCmp::CajaRetiro : TipoCmp::CajaAporte;
+    const TRRetiroAporte original = op;
+    const auto grabar = [&] {
+        op = original;
+        verificarLimite(op);
+        comp = TRComprobante();
+        comp.Fecha = op.Fecha;
+        comp.FechaRecibido = op.Fecha;
+        if (!ObtenerProximoNumero(
+                op.Operacion == CajaOperAporteDdeBco ? op.Banco : TREmpresa(), tipo, comp))
+            throw EKzError(QStringLiteral("Operación Cancelada."));
+        comp.Fecha = comp.FechaPago = comp.FechaRecibido = op.Fecha;
+        comp.Hora = op.Hora;
+        comp.NombreEmpresa = op.Concepto.left(40);
+        comp.SubTotal = comp.Total = op.Importe;
+        comp.Divisa = char(op.Divisa.toLatin1());
+        comp.CotizacionDivisa = op.Cotizacion;
+        comp.Usuario = comp.Responsable = NombreUsuarioActual().left(20);
+        comp.IdComprobante = detail::InsertarCabeceraEnUnidad(DtMod->MyConnection, comp);
+        exigir(comp.IdComprobante != 0, "el comprobante");
+        RegistrarLogUsuario(QStringLiteral("Alta Comprobante"), QStringLiteral("COMPROBANTES"),
+            comp.IdComprobante, comp.Estado);
+        grabarFilas(op, comp);
+    };
+    try {
+        if (EjecutarEnUnidadLeida(grabar, QStringLiteral("Operación Cancelada.")))
+            return TResultadoCaja::Grabado;
+    } catch (const ELimiteSuperado &e) {
+        op = original;
+        if (limite)
+            *limite = e.limite;
+        return TResultadoCaja::LimiteSuperado;
+    }
+    op = original;
+    comp = TRComprobante();
+    return TResultadoCaja::Fallo;
+}
+
+bool RetiroAporteAlCierre(TOperCaja operacion, QChar divisa, const TImporte &importe,
+    TDateTime fecha, TRComprobante *comp)
+{
+    if (importe.EsCero())
+        return false;
+    TRRetiroAporte op;
+    op.Operacion = operacion;
+    op.Concepto = esRetiro(operacion) ? QStringLiteral("Retiro al Cierre")
+                                      : QStringLiteral("Aporte al Cierre");
+    op.Divisa = divisa;
+    op.Cotizacion = GetValorDivisa(divisa);
+    op.Importe = importe;
+    op.Fecha = fecha;
+    op.Hora = Ahora();
+    TRComprobante guardado;
+    const bool ok = GrabarRetiroAporte(op, guardado, nullptr) == TResultadoCaja::Grabado;
+    if (ok && comp)
+        *comp = guardado;
+    return ok;
+}
+
+void ImprimirRetiroAporte(const TRComprobante &comp)
+{
+    if (comp.IdComprobante == 0
+        || !AbrirFormularioComprobante(false, false, comp.IdPtoVta, comp.TipoComprobante, 0))
+        return;
+    QString pdf;
+    ImprimirComprobante(comp, GetOrdenImpresionRenglones(), false, pdf);
+}
