@@ -295,6 +295,21 @@ TEST_F(FrmCtaCteEmpresaTest, TheEntryLoopsOverPeriodAndCompany)
     EXPECT_EQ(empresas, 2);
     EXPECT_TRUE(guion.pedidos().empty()) << guion.textos().join(u'|').toStdString();
 
+    // Printing directly previews the report for each period without showing the statement.
+    {
+        QTemporaryDir dir;
+        impresion::VistaAPdf vista(dir.path());
+        AlMostrarse<TFrmFechasDesdeHasta>([](TFrmFechasDesdeHasta *d) {
+            AlMostrarse<TFrmFechasDesdeHasta>(
+                [](TFrmFechasDesdeHasta *d2) { QTest::keyClick(d2, Qt::Key_Escape); });
+            fechas(d, QDate(2026, 2, 1), QDate(2026, 2, 28));
+        });
+        MostrarCtaCteEmpresa(e, true);
+        EXPECT_EQ(vista.titulos,
+            QStringList(
+                { "Cuenta Corriente de C40 - Cuarenta SA - Periodo 01-02-26 al 28-02-26" }));
+    }
+
     // A refused profile opens nothing.
     const auto supervisor = FijarEsSupervisor([] { return false; });
     const TRUsuario antes = UsuarioActual;
