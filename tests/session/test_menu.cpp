@@ -2,6 +2,8 @@
 // its caption, every item reaching its routine (or saying plainly that it is not there yet), the
 // grants deciding what shows, and the renamed captions starting afresh at each setup.
 
+#include "accounts/dialogoscobros.h"
+#include "accounts/serviciostesoreriacobro.h"
 #include "articles/precios/serviciosexternoslistas.h"
 #include "articles/serviciosexternosarticulos.h"
 #include "companies/serviciosexternosempresas.h"
@@ -158,6 +160,15 @@ struct TGancho
     }
 // Every hook member, to ask at run time whether start-up provided it.
 const TGancho kGanchos[] = {
+    // accounts/dialogoscobros.h
+    H(DialogosCobros, ElegirEmpresa),
+    H(DialogosCobros, ImporteAImputar),
+    H(DialogosCobros, ImputarComprobantesImpagos),
+    H(DialogosCobros, ConformarCobro),
+    H(DialogosCobros, PedirNroRecibo),
+    // accounts/serviciostesoreriacobro.h
+    H(ServiciosTesoreriaCobro, GrabarCajaContado),
+    H(ServiciosTesoreriaCobro, GrabarCajaDetComprobante),
     // articles/serviciosexternosarticulos.h
     H(ServiciosExternosArticulos, SeleccionarCodigoArtCOT),
     H(ServiciosExternosArticulos, AbrirComprobante),
