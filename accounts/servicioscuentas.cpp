@@ -5,6 +5,7 @@
 #include "accounts/ctacte.h"
 #include "accounts/grabacioncobro.h"
 #include "accounts/imputacionimpagos.h"
+#include "accounts/pantalla/frmctacteempresa.h"
 #include "accounts/saldosempresas.h"
 #include "invoicing/interfacesfacturador.h"
 #include "invoicing/servicioscobro.h"
@@ -79,4 +80,5 @@ void RegistrarServiciosCuentas()
     FijarComandoMenu(QStringLiteral("ActCajaPagoEmpresa"), [] { CobroPagoDesdeMenu(TOCPago); });
     FijarComandoMenu(QStringLiteral("ActBancosDeposito"), [] { CobroPagoDesdeMenu(TOCDepBco); });
     FijarComandoMenu(QStringLiteral("ActBancosVtaChq"), [] { CobroPagoDesdeMenu(TOCVtaChq); });
+    RegistrarEstadoCtaCte();
 }

@@ -4,6 +4,7 @@
 
 #include "accounts/dialogoscobros.h"
 #include "accounts/serviciostesoreriacobro.h"
+#include "accounts/ctacte/serviciosmailctacte.h"
 #include "articles/precios/serviciosexternoslistas.h"
 #include "articles/serviciosexternosarticulos.h"
 #include "companies/serviciosexternosempresas.h"
@@ -169,6 +170,8 @@ const TGancho kGanchos[] = {
     // accounts/serviciostesoreriacobro.h
     H(ServiciosTesoreriaCobro, GrabarCajaContado),
     H(ServiciosTesoreriaCobro, GrabarCajaDetComprobante),
+    // accounts/ctacte/serviciosmailctacte.h
+    H(ServiciosMailCuentas, EnviarCtaCtePorMail),
     // articles/serviciosexternosarticulos.h
     H(ServiciosExternosArticulos, SeleccionarCodigoArtCOT),
     H(ServiciosExternosArticulos, AbrirComprobante),
@@ -622,6 +625,9 @@ TEST_F(MenuTest, EveryItemReachesItsRoutineOrSaysItIsNotThereYet)
         { "ActCajaCierreExterno", "TFrmDlgFecha" },
         { "ActDivisasDatos", "TFrmDivisasABM" },
         { "ActDivisasHistorico", "TFrmDivisasABM" },
+        { "ActEmpCtaCteDeUnaEmpresaMuestra", "TFrmEmpresasCodigo" },
+        { "ActEmpresasCtaCteImprimeDeUnaEmpresa", "TFrmEmpresasCodigo" },
+        { "ActBancosCtaCte", "TFrmEmpresasCodigo" },
     };
 
     CerradorModales cerrador;
