@@ -2,9 +2,9 @@
 // its caption, every item reaching its routine (or saying plainly that it is not there yet), the
 // grants deciding what shows, and the renamed captions starting afresh at each setup.
 
+#include "accounts/ctacte/serviciosmailctacte.h"
 #include "accounts/dialogoscobros.h"
 #include "accounts/serviciostesoreriacobro.h"
-#include "accounts/ctacte/serviciosmailctacte.h"
 #include "articles/precios/serviciosexternoslistas.h"
 #include "articles/serviciosexternosarticulos.h"
 #include "companies/serviciosexternosempresas.h"
