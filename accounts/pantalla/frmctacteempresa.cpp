@@ -129,7 +129,8 @@ TFrmCtaCteEmpresa::TFrmCtaCteEmpresa(QWidget *owner)
     cabecera->addWidget(LblLadoAnterior);
 
     cxGrdCtaCte = CrearGrillaDatos(this, "cxGrdCtaCte");
-    cxGrdCtaCte->setItemDelegate(new TDelegadoReciboX(MyQCCempre, cxGrdCtaCte));
+    if (!IniSeccion.isEmpty() && LeerIniFlag(IniSeccion, QStringLiteral("EsQuarvel")))
+        cxGrdCtaCte->setItemDelegate(new TDelegadoReciboX(MyQCCempre, cxGrdCtaCte));
     raiz->addWidget(cxGrdCtaCte, 1);
 
     auto *saldos = new QGridLayout;
