@@ -206,7 +206,6 @@ inline constexpr TNoConstruido kLista[] = {
     { "TServiciosTerminacion.MostrarCtaCteRiesgoFinanciero", 10 },
     { "TServiciosTerminacion.VerificarLimiteCredito", 10 },
     { "TServiciosSeleccionCheques.SeleccionarChequeEmpresa", 11 },
-    { "TServiciosAnulacion.AnularCobroPago", 11 },
     { "TServiciosAnulacion.EliminarDetallePago", 11 },
     { "TServiciosExternosEmpresas.MostrarChequesEmpresa", 11 },
     { "TServiciosGrabacionFacturador.GeneraAsientosAuto", 12 },

@@ -170,6 +170,7 @@ const TGancho kGanchos[] = {
     // accounts/serviciostesoreriacobro.h
     H(ServiciosTesoreriaCobro, GrabarCajaContado),
     H(ServiciosTesoreriaCobro, GrabarCajaDetComprobante),
+    H(ServiciosTesoreriaCobro, GrabarChequeCobro),
     // accounts/ctacte/serviciosmailctacte.h
     H(ServiciosMailCuentas, EnviarCtaCtePorMail),
     // articles/serviciosexternosarticulos.h
