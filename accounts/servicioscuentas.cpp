@@ -2,6 +2,7 @@
 
 #include "accounts/comisiones.h"
 #include "accounts/ctacte.h"
+#include "accounts/pantalla/frmctacteempresa.h"
 #include "accounts/saldosempresas.h"
 #include "invoicing/interfacesfacturador.h"
 #include "invoicing/servicioscobro.h"
@@ -38,4 +39,6 @@ void RegistrarServiciosCuentas()
         [](const TRComprobante &comp, TAComprobantesImpagos &l) {
             PagarComisionesVendedor(comp, l);
         });
+
+    RegistrarEstadoCtaCte();
 }

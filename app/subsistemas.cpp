@@ -9,6 +9,7 @@
 #include "fiscal/bibliotecafe.h"
 #include "fiscal/kzfiscal.h"
 #include "fiscal/serviciosfe.h"
+#include "integrations/serviciosintegraciones.h"
 #include "invoicing/serviciosfacturacion.h"
 #include "printing/serviciosimpresion.h"
 #include "session/inicio.h"
@@ -69,6 +70,7 @@ QStringList RegistrarSubsistemas()
         { "Tesoreria", RegistrarServiciosTesoreria },
         { "Contabilidad", RegistrarServiciosContabilidad },
         { "Impuestos", RegistrarServiciosImpuestos },
+        { "Integraciones", RegistrarServiciosIntegraciones },
     };
     QStringList hechos;
     for (const auto &[nombre, registrar] : registros) {

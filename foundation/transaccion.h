@@ -6,7 +6,6 @@
 #include "platform/db/unitofwork.h"
 
 #include <QString>
-#include <functional>
 
 class TTransaccion
 {
@@ -28,11 +27,3 @@ public:
 private:
     platform::UnitOfWork m_unidad;
 };
-
-// Runs a write of a money store in the unit of work open on the main connection, or in a READ
-// COMMITTED one of its own, so that a standalone call is all or nothing too. Inside a caller's
-// unit any refusal reaches the caller, whose unit rolls back, and the answer is true. Outside
-// one the own unit is rolled back first; then a server error is shown as alGuardar followed by
-// the server's text (nothing is shown when alGuardar is empty), an EKzError as its message, and
-// the answer is false.
-bool EscribirEnUnidadDeTrabajo(const std::function<void()> &escribir, const QString &alGuardar);

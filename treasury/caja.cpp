@@ -5,7 +5,7 @@
 #include "foundation/parametrossql.h"
 #include "foundation/registrocolumnas.h"
 #include "foundation/tiposcomprobantenombres.h"
-#include "foundation/transaccion.h"
+#include "foundation/unidadleida.h"
 #include "platform/db/query.h"
 #include "treasury/cheques.h"
 #include "vouchers/dtmodcomprobantes.h"
@@ -177,7 +177,7 @@ bool grabarCaja(const TRComprobante &comp, const QString &rubro, const QString &
     const TImporte &importe, QChar divisa, const TImporte &cotizacion, const QString &modo,
     const TRCheque *cheque = nullptr)
 {
-    return EscribirEnUnidadDeTrabajo(
+    return EjecutarEnUnidadLeida(
         [&] {
             TRCaja caja;
             if (!ArmarRegistroCaja(comp, rubro, caja))
@@ -205,7 +205,7 @@ bool grabarCaja(const TRComprobante &comp, const QString &rubro, const QString &
 bool grabarCajaDet(const TRComprobante &comp, const QString &rubro,
     const std::function<void(TRCajaDet &)> &completar)
 {
-    return EscribirEnUnidadDeTrabajo(
+    return EjecutarEnUnidadLeida(
         [&] {
             TRCajaDet det;
             if (!ArmarRegistroCajaDet(comp, rubro, det))
@@ -227,7 +227,7 @@ bool anular(const char *tabla, qint64 idComprobante, bool borrar, quint8 estado)
         ? QStringList { QStringLiteral("DELETE FROM %1").arg(QLatin1String(tabla)), donde }
         : QStringList { QStringLiteral("UPDATE %1 SET Estado = :estado").arg(QLatin1String(tabla)),
               donde };
-    return EscribirEnUnidadDeTrabajo(
+    return EjecutarEnUnidadLeida(
         [&] {
             EjecutarEnUnidad(sql, [&](platform::Query &q) {
                 q.paramByName(QStringLiteral("id")).setAsInteger(idComprobante);

@@ -2,6 +2,7 @@
 // its caption, every item reaching its routine (or saying plainly that it is not there yet), the
 // grants deciding what shows, and the renamed captions starting afresh at each setup.
 
+#include "accounts/ctacte/serviciosmailctacte.h"
 #include "articles/precios/serviciosexternoslistas.h"
 #include "articles/serviciosexternosarticulos.h"
 #include "companies/serviciosexternosempresas.h"
@@ -159,6 +160,8 @@ struct TGancho
     }
 // Every hook member, to ask at run time whether start-up provided it.
 const TGancho kGanchos[] = {
+    // accounts/ctacte/serviciosmailctacte.h
+    H(ServiciosMailCuentas, EnviarCtaCtePorMail),
     // articles/serviciosexternosarticulos.h
     H(ServiciosExternosArticulos, SeleccionarCodigoArtCOT),
     H(ServiciosExternosArticulos, AbrirComprobante),
@@ -617,6 +620,9 @@ TEST_F(MenuTest, EveryItemReachesItsRoutineOrSaysItIsNotThereYet)
         { "ActCajaCierreExterno", "TFrmDlgFecha" },
         { "ActDivisasDatos", "TFrmDivisasABM" },
         { "ActDivisasHistorico", "TFrmDivisasABM" },
+        { "ActEmpCtaCteDeUnaEmpresaMuestra", "TFrmEmpresasCodigo" },
+        { "ActEmpresasCtaCteImprimeDeUnaEmpresa", "TFrmEmpresasCodigo" },
+        { "ActBancosCtaCte", "TFrmEmpresasCodigo" },
     };
 
     CerradorModales cerrador;

@@ -233,24 +233,20 @@ TEST_F(RutinasTest, AmountsDiscountsAndCurrencies)
         { "SELECT AddIVA2Value(21, 100, 100.50)", "121.605000000" },
         { "SELECT AddIVA2Value(10.5, 50, 200)", "210.500000000" },
         { "SELECT AddIVA2Value(21, 0, 99.99)", "99.990000000" },
+        { "SELECT AplicarDescuento(200, 15)", "170.000000000" },
+        { "SELECT AplicarDescuentosVenta(100, 10, 10)", "81.000000000" },
+        { "SELECT AplicarDescuentosVenta(100, 0, 0)", "100.000000000" },
+        { "SELECT AplicarDescuentosVenta(19.99, 10, 0)", "17.991000000" },
+        { "SELECT PasarADivisaXCotizaciones(10, 2, 2)", "10.000000000" },
+        { "SELECT PasarADivisaXCotizaciones(10, 300, 150)", "20.000000000" },
+        { "SELECT PasarADivisaXCotizaciones(10, 1, 0)", "NULL" },
+        // Exact: a binary fraction would cut these a cent short.
+        { "SELECT TRUNCATE(PasarADivisaXCotizaciones(0.29, 100, 1), 2)", "29.00" },
+        { "SELECT TRUNCATE(AplicarDescuento(0.29, 0) * 100, 2)", "29.00" },
+        { "SELECT PasarADivisaXCotizaciones(100, 1, 3)", "33.333333333" },
     };
     for (const TextCase &c : decimales)
         EXPECT_EQ(text(c.sql), QString::fromUtf8(c.esperado)) << c.sql;
-
-    struct RealCase
-    {
-        const char *sql;
-        double esperado;
-    };
-    const RealCase reales[] = {
-        { "SELECT AplicarDescuento(200, 15)", 170.0 },
-        { "SELECT AplicarDescuentosVenta(100, 10, 10)", 81.0 },
-        { "SELECT AplicarDescuentosVenta(100, 0, 0)", 100.0 },
-        { "SELECT PasarADivisaXCotizaciones(10, 2, 2)", 10.0 },
-        { "SELECT PasarADivisaXCotizaciones(10, 300, 150)", 20.0 },
-    };
-    for (const RealCase &c : reales)
-        EXPECT_NEAR(value(QString::fromUtf8(c.sql)).toDouble(), c.esperado, 1e-9) << c.sql;
 }
 
 TEST_F(RutinasTest, VatRatesOfAnEntity)
@@ -326,7 +322,8 @@ TEST_F(RutinasTest, VoucherNumbersAndLegalNumbers)
         { "SELECT GetNombreAbrevYNroLegalComprobante(1)", "FactA 0001-00000009" },
         { "SELECT GetNombreAbrevYNroLegalComprobante(99)", "NULL" },
         { "SELECT GetNroComprobanteLibroIVA(1, 12, '1', '123')", "A0001-00000123" },
-        { "SELECT GetNroComprobanteLibroIVA(1, 18, '1', '123')", "NULL" },
+        // A type without a letter keeps its number.
+        { "SELECT GetNroComprobanteLibroIVA(1, 18, '1', '123')", "0001-00000123" },
         { "SELECT GetNroComprobanteLibroIVA(2, 12, '1', '123')", "0001-00000123" },
         { "SELECT GetNroComprobanteLibroIVA(2, 12, NULL, '123')", "123" },
         { "SELECT GetNroComprobanteLibroIVA(2, 12, '12345', '1234567890')", "1234-12345678" },

@@ -161,8 +161,8 @@ BEGIN
                 CONCAT(LPAD(NroPtoVta, 4, '0'), '-', LPAD(NroComp, 8, '0')));
   IF IFNULL((SELECT L.AnteponerLetraCompANro FROM LibroIvaFormatos AS L
              WHERE L.Id_LibroIVAFormato = IdFormatoLIVA LIMIT 1), FALSE) THEN
-    -- Un tipo sin letra da NULL, como la letra misma.
-    RETURN CONCAT(GetModeloComprobante(TipoComp), vNro);
+    -- Un tipo sin letra conserva su número.
+    RETURN CONCAT(IFNULL(GetModeloComprobante(TipoComp), ''), vNro);
   END IF;
   RETURN vNro;
 END$$
@@ -434,6 +434,7 @@ BEGIN
   RETURN (SELECT O.Importe FROM ComprobantesFacturasOtrosTributos AS O
           WHERE O.Id_Comprobante = IdComp AND O.Id_Tributo = IdTributo
             AND O.Id_Provincia = IdProvincia AND O.Id_TipoAnticipoTributo = 1 AND O.Estado <> 22
+          ORDER BY O.Id_OtroTributo
           LIMIT 1);
 END$$
 
@@ -444,6 +445,7 @@ CREATE FUNCTION GetBaseImpTasaIVAComprobante(IdTasaIVA SMALLINT, IdComp BIGINT)
 BEGIN
   RETURN (SELECT T.BaseImp FROM ComprobantesTasasIva AS T
           WHERE T.Id_Comprobante = IdComp AND T.Id_TasaIVA = IdTasaIVA AND T.Estado <> 22
+          ORDER BY T.Id_CompTasasIVA
           LIMIT 1);
 END$$
 
@@ -454,6 +456,7 @@ CREATE FUNCTION GetImporteTasaIVAComprobante(IdTasaIVA SMALLINT, IdComp BIGINT)
 BEGIN
   RETURN (SELECT T.ImporteIVA FROM ComprobantesTasasIva AS T
           WHERE T.Id_Comprobante = IdComp AND T.Id_TasaIVA = IdTasaIVA AND T.Estado <> 22
+          ORDER BY T.Id_CompTasasIVA
           LIMIT 1);
 END$$
 
@@ -503,30 +506,37 @@ BEGIN
 END$$
 
 DROP FUNCTION IF EXISTS AplicarDescuento$$
-CREATE FUNCTION AplicarDescuento(ImporteSD REAL, Descuento REAL)
-  RETURNS REAL
+-- Los importes son decimales: una fracción binaria truncada o sumada se corre un centavo.
+CREATE FUNCTION AplicarDescuento(ImporteSD DECIMAL(20,9), Descuento DECIMAL(20,9))
+  RETURNS DECIMAL(20,9)
   DETERMINISTIC NO SQL
 BEGIN
   RETURN ImporteSD * (100 - Descuento) / 100;
 END$$
 
 DROP FUNCTION IF EXISTS AplicarDescuentosVenta$$
-CREATE FUNCTION AplicarDescuentosVenta(ImporteSD REAL, DescuentoF4Reng REAL, DescuentoF1Tot REAL)
-  RETURNS REAL
+CREATE FUNCTION AplicarDescuentosVenta(ImporteSD DECIMAL(20,9), DescuentoF4Reng DECIMAL(20,9),
+                                       DescuentoF1Tot DECIMAL(20,9))
+  RETURNS DECIMAL(20,9)
   DETERMINISTIC NO SQL
 BEGIN
   RETURN AplicarDescuento(AplicarDescuento(ImporteSD, DescuentoF4Reng), DescuentoF1Tot);
 END$$
 
 DROP FUNCTION IF EXISTS PasarADivisaXCotizaciones$$
-CREATE FUNCTION PasarADivisaXCotizaciones(Valor REAL, CotDivAConvertir REAL, CotDivisaResultado REAL)
-  RETURNS REAL
+CREATE FUNCTION PasarADivisaXCotizaciones(Valor DECIMAL(20,9), CotDivAConvertir DECIMAL(20,9),
+                                          CotDivisaResultado DECIMAL(20,9))
+  RETURNS DECIMAL(20,9)
   DETERMINISTIC NO SQL
 BEGIN
   IF CotDivAConvertir = CotDivisaResultado THEN
     RETURN Valor;
   END IF;
-  RETURN Valor * (CotDivAConvertir / CotDivisaResultado);
+  IF CotDivisaResultado = 0 THEN
+    RETURN NULL;
+  END IF;
+  -- Multiplicar primero: el cociente de las cotizaciones perdería decimales.
+  RETURN Valor * CotDivAConvertir / CotDivisaResultado;
 END$$
 
 DROP FUNCTION IF EXISTS GetPrecioArticulo$$

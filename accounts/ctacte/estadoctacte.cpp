@@ -1,0 +1,289 @@
+#include "accounts/ctacte/estadoctacte.h"
+
+#include "companies/dtmodempresas.h"
+#include "foundation/dtmodescalares.h"
+#include "foundation/kznumeros.h"
+#include "foundation/parametrossql.h"
+#include "platform/db/query.h"
+#include "platform/report/fonts.h"
+#include "session/permisos.h"
+
+#include <QDate>
+#include <memory>
+
+using namespace platform::report;
+
+namespace {
+
+// Entity, denied points of sale, not annulled, not deleted.
+constexpr TFiltroSistema kFiltroEstado = 0x01 | 0x08 | 0x20 | 0x40;
+
+constexpr double kAncho = 718;
+constexpr double kRenglon = 16;
+
+struct TColumna
+{
+    const char *nombre;
+    const char *titulo;
+    double x, ancho;
+    Align alineacion;
+};
+// clang-format off
+constexpr TColumna kColumnas[] = {
+    { "Fecha", "Fecha", 0, 52, Align::Left },
+    { "Tipo", "Tipo", 54, 110, Align::Left },
+    { "Numero", "Número", 166, 90, Align::Left },
+    { "Descripcion", "Descripción", 258, 196, Align::Left },
+    { "Debe", "Debe", 456, 84, Align::Right },
+    { "Haber", "Haber", 542, 84, Align::Right },
+    { "Saldo", "Saldo", 628, 90, Align::Right },
+};
+// clang-format on
+constexpr int kDebe = 4, kHaber = 5, kSaldo = 6;
+
+QFont fuente(double puntos, bool negrita = false)
+{
+    return resolveFont(QStringLiteral("Arial"), puntos, negrita);
+}
+
+Label *etiqueta(Band &b, const QString &nombre, const QString &texto, double x, double y,
+    double ancho, const QFont &f, Align alineacion = Align::Left)
+{
+    auto *l = b.add<Label>();
+    l->name = nombre;
+    l->text = texto;
+    l->font = f;
+    l->rect = QRectF(x, y, ancho, kRenglon);
+    l->autoSize = false;
+    l->align = alineacion;
+    return l;
+}
+
+void regla(Band &b, double y)
+{
+    auto *r = b.add<Shape>();
+    r->rect = QRectF(0, y, kAncho, 1);
+    r->fill = Qt::black;
+}
+
+QString importe(const TImporte &x)
+{
+    return FormatearNumero(GetMascaraImporte(), x);
+}
+
+QString fechaCorta(TDateTime f)
+{
+    return FechaAQDate(f).toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+TImporte importeDe(const QVariant &v)
+{
+    if (v.isNull())
+        return {};
+    return TImporte::ParseRedondeando(v.toString(), 9, TModoRedondeo::MitadAlejandoseDeCero)
+        .value_or(TImporte());
+}
+
+} // namespace
+
+QString FiltroEstadoCtaCte(const QString &alias)
+{
+    return FiltroPtosVtaDenegados(kFiltroEstado, alias);
+}
+
+QStringList SQLEstadoCtaCte(bool saldosComprobante)
+{
+    const QString orden = QStringLiteral(
+        " OVER (ORDER BY C.Fecha, C.Id_CCEmpre ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW)");
+    QStringList sql { QStringLiteral("SELECT C.Id_CCEmpre, C.Id_Comprobante, C.Id_SubComprobante, "
+                                     "C.Fecha, C.TipoComprobante,"),
+        QStringLiteral("  C.NroComprobante, T.Nombre AS TipoSTR,"),
+        QStringLiteral(
+            "  kztables.GetNroComprobanteLegalVur(C.NroPtoVta, C.NroComprobante) AS NumeroSTR,"),
+        QStringLiteral("  C.Concepto,") };
+    if (saldosComprobante)
+        sql << QStringLiteral("  IF(F.Saldo < 0, 0, IFNULL(F.Saldo, 0)) AS SaldoComprobante,")
+            << QStringLiteral("  SUM(IF(F.Saldo < 0, 0, IFNULL(F.Saldo, 0)))") + orden
+                + QStringLiteral(" AS SaldoComprobanteAcum,");
+    else
+        sql << QStringLiteral(
+            "  C.Importe AS SaldoComprobante, C.Importe AS SaldoComprobanteAcum,");
+    sql << QStringLiteral("  IF(C.Importe > 0, C.Importe, NULL) AS Debe,")
+        << QStringLiteral("  IF(C.Importe < 0, -C.Importe, NULL) AS Haber,")
+        << QStringLiteral("  S.Anterior + SUM(C.Importe)") + orden + QStringLiteral(" AS Saldo,")
+        << QStringLiteral("  C.Usuario") << QStringLiteral("FROM CCEmpre AS C")
+        << QStringLiteral(
+               "  CROSS JOIN (SELECT IFNULL(SUM(A.Importe), 0) AS Anterior FROM CCEmpre AS A")
+        << QStringLiteral("    WHERE (A.Id_Empresa = :empresa) AND (A.Fecha < :desde) AND ")
+            + FiltroEstadoCtaCte(QStringLiteral("A")) + QStringLiteral(") AS S")
+        << QStringLiteral("  LEFT JOIN TiposComprobantes AS T ON (T.Tipo = C.TipoComprobante)");
+    if (saldosComprobante)
+        sql << QStringLiteral("  LEFT JOIN Facturas AS F ON (F.Id_Comprobante = C.Id_Comprobante)");
+    sql << QStringLiteral("WHERE (C.Id_Empresa = :empresa) AND (C.Fecha BETWEEN :desde AND :hasta)")
+        << QStringLiteral("  AND (C.Importe <> 0) AND ") + FiltroEstadoCtaCte(QStringLiteral("C"))
+        << QStringLiteral("ORDER BY C.Fecha, C.Id_CCEmpre");
+    return sql;
+}
+
+void VincularEstadoCtaCte(platform::Query &q, qint64 idEmpresa, TDateTime desde, TDateTime hasta)
+{
+    q.paramByName(QStringLiteral("empresa")).setAsInteger(idEmpresa);
+    FechaParam(q.paramByName(QStringLiteral("desde")), desde);
+    FechaParam(q.paramByName(QStringLiteral("hasta")), hasta);
+}
+
+TSaldosCtaCte LeerSaldosCtaCte(qint64 idEmpresa, TDateTime desde, TDateTime hasta)
+{
+    auto q = ConsultaDtMod({ QStringLiteral("SELECT IFNULL(SUM(IF(Fecha < :desde, Importe, 0)), 0) "
+                                            "AS Anterior,"),
+        QStringLiteral("  IFNULL(SUM(IF(Fecha BETWEEN :desde AND :hasta, Importe, 0)), 0) AS "
+                       "Periodo,"),
+        QStringLiteral("  IFNULL(SUM(IF(Fecha > :hasta, Importe, 0)), 0) AS Posterior,"),
+        QStringLiteral("  IFNULL(SUM(Importe), 0) AS Total,"),
+        QStringLiteral("  IFNULL(SUM((Fecha BETWEEN :desde AND :hasta) AND (Importe <> 0)), 0) "
+                       "AS Movimientos"),
+        QStringLiteral("FROM CCEmpre WHERE (Id_Empresa = :empresa) AND ")
+            + FiltroEstadoCtaCte(QString()) });
+    VincularEstadoCtaCte(*q, idEmpresa, desde, hasta);
+    q->open();
+    TSaldosCtaCte s;
+    if (q->isEmpty())
+        return s;
+    s.Anterior = ImporteCampo(*q, "Anterior");
+    s.Periodo = ImporteCampo(*q, "Periodo");
+    s.Posterior = ImporteCampo(*q, "Posterior");
+    s.Total = ImporteCampo(*q, "Total");
+    s.Movimientos = int(EnteroCampo(*q, "Movimientos"));
+    return s;
+}
+
+QString LadoSaldo(const TImporte &saldo)
+{
+    if (saldo > TImporte())
+        return QStringLiteral("Deudor");
+    if (saldo < TImporte())
+        return QStringLiteral("Acreedor");
+    return {};
+}
+
+QString TituloCtaCte(const TREmpresa &e, TDateTime desde, TDateTime hasta)
+{
+    QString t = QStringLiteral("Cuenta Corriente de ") + ArmarCodNomEmpresa(e);
+    if (!EsRangoSinFechas(desde, hasta))
+        t += QStringLiteral(" - Periodo ") + FechaAQDate(desde).toString(QStringLiteral("dd-MM-yy"))
+            + QStringLiteral(" al ") + FechaAQDate(hasta).toString(QStringLiteral("dd-MM-yy"));
+    return t;
+}
+
+TRptCtaCteEmpresa::TRptCtaCteEmpresa()
+{
+    Report &r = QrCtaCteDeEmpresa;
+    r.margins = QMarginsF(38, 38, 38, 38);
+
+    // The common title takes the left of the page header; the column titles and the balance
+    // brought forward repeat on every page.
+    Band &cab = r.addBand(BandKind::PageHeader, 104);
+    Label *fecha = etiqueta(
+        cab, QStringLiteral("QRLblFecha"), {}, kAncho - 200, 0, 200, fuente(8), Align::Right);
+    for (const TColumna &c : kColumnas)
+        etiqueta(cab, QStringLiteral("QRLbl") + QLatin1String(c.nombre),
+            QString::fromUtf8(c.titulo), c.x, 66, c.ancho, fuente(9, true), c.alineacion);
+    regla(cab, 84);
+    Label *transporte = etiqueta(cab, QStringLiteral("QRLblTransporte"),
+        QStringLiteral("Saldo anterior"), kColumnas[kDebe].x, 86, 170, fuente(8), Align::Left);
+    Label *saldoTransporte = etiqueta(cab, QStringLiteral("QRLblSaldoTransporte"), {},
+        kColumnas[kSaldo].x, 86, kColumnas[kSaldo].ancho, fuente(8, true), Align::Right);
+    cab.beforePrint = [this, fecha, transporte, saldoTransporte](Band &, const PrintContext &ctx) {
+        fecha->text = QStringLiteral("Fecha : ") + fechaCorta(GetFechaHoraServidor());
+        transporte->text
+            = ctx.page == 0 ? QStringLiteral("Saldo anterior") : QStringLiteral("Transporte");
+        saldoTransporte->text = importe(SaldoReng);
+    };
+
+    Band &titulo = r.addBand(BandKind::Title, 24);
+    QRLblTitulo
+        = etiqueta(titulo, QStringLiteral("QRLblTitulo"), {}, 0, 2, kAncho, fuente(11, true));
+
+    m_detalle = &r.addBand(BandKind::Detail, kRenglon + 1);
+    std::vector<Label *> celdas;
+    for (const TColumna &c : kColumnas)
+        celdas.push_back(etiqueta(*m_detalle, QStringLiteral("QRDBTxt") + QLatin1String(c.nombre),
+            {}, c.x, 0, c.ancho, fuente(8), c.alineacion));
+    m_detalle->beforePrint = [this, celdas](Band &, const PrintContext &ctx) {
+        const platform::Query &q = *m_q;
+        auto valor = [&q, &ctx](const char *columna) {
+            return q.valueAt(ctx.iteration, q.fieldByName(QLatin1String(columna)).index());
+        };
+        const TImporte debe = importeDe(valor("Debe"));
+        const TImporte haber = importeDe(valor("Haber"));
+        celdas[0]->text = valor("Fecha").toDate().toString(QStringLiteral("dd/MM/yy"));
+        celdas[1]->text = valor("TipoSTR").toString();
+        celdas[2]->text = valor("NumeroSTR").toString();
+        celdas[3]->text = valor("Concepto").toString();
+        celdas[kDebe]->text = debe == TImporte() ? QString() : importe(debe);
+        celdas[kHaber]->text = haber == TImporte() ? QString() : importe(haber);
+        celdas[kSaldo]->text = importe(importeDe(valor("Saldo")));
+        SaldoReng += debe - haber;
+        SaldoAlDebe += debe;
+        SaldoAlHaber += haber;
+    };
+
+    Band &resumen = r.addBand(BandKind::Summary, 30 + 7 * (kRenglon + 2));
+    regla(resumen, 2);
+    Label *sumaDebe = etiqueta(resumen, QStringLiteral("QRLblSumaDebe"), {}, kColumnas[kDebe].x, 5,
+        kColumnas[kDebe].ancho, fuente(8, true), Align::Right);
+    Label *sumaHaber = etiqueta(resumen, QStringLiteral("QRLblSumaHaber"), {}, kColumnas[kHaber].x,
+        5, kColumnas[kHaber].ancho, fuente(8, true), Align::Right);
+    std::vector<std::pair<Label *, Label *>> lineas;
+    for (int i = 0; i < 6; ++i) {
+        const double y = 28 + i * (kRenglon + 2);
+        Label *texto = etiqueta(resumen, QStringLiteral("QRLblResumen%1").arg(i + 1), {},
+            kColumnas[3].x - 100, y, 340, fuente(9));
+        Label *valor = etiqueta(resumen, QStringLiteral("QRLblResumenImporte%1").arg(i + 1), {},
+            kColumnas[kSaldo].x, y, kColumnas[kSaldo].ancho, fuente(9, true), Align::Right);
+        lineas.emplace_back(texto, valor);
+    }
+    resumen.beforePrint = [this, sumaDebe, sumaHaber, lineas](Band &, const PrintContext &) {
+        sumaDebe->text = importe(SaldoAlDebe);
+        sumaHaber->text = importe(SaldoAlHaber);
+        const QString entre = QStringLiteral("Entre el ") + fechaCorta(m_desde)
+            + QStringLiteral(" y ") + fechaCorta(m_hasta);
+        const std::pair<QString, TImporte> textos[] = {
+            { QStringLiteral("Saldo Anterior al ") + fechaCorta(m_desde), m_saldos.Anterior },
+            { entre + QStringLiteral(" al Debe"), SaldoAlDebe },
+            { entre + QStringLiteral(" al Haber"), SaldoAlHaber },
+            { QStringLiteral("Saldo del Periodo"), SaldoAlDebe - SaldoAlHaber },
+            { QStringLiteral("Saldo Actual"), m_saldos.Total },
+            { QStringLiteral("Saldo Posterior al ") + fechaCorta(m_hasta), m_saldos.Posterior },
+        };
+        for (size_t i = 0; i < lineas.size(); ++i) {
+            lineas[i].first->text = textos[i].first;
+            lineas[i].second->text = importe(textos[i].second);
+        }
+    };
+
+    Band &pie = r.addBand(BandKind::PageFooter, 22);
+    Label *pagina = etiqueta(
+        pie, QStringLiteral("QRLblPagina"), {}, kAncho - 120, 5, 120, fuente(8), Align::Right);
+    pie.beforePrint = [pagina](Band &, const PrintContext &ctx) {
+        pagina->text = QStringLiteral("Página ") + QString::number(ctx.page + 1);
+    };
+
+    // Every copy, preview page and PDF starts from the balance before the period.
+    r.beforePrint = [this](Report &, int) {
+        SaldoReng = m_saldos.Anterior;
+        SaldoAlDebe = SaldoAlHaber = TImporte();
+    };
+}
+
+void TRptCtaCteEmpresa::Preparar(platform::Query *q, const QString &titulo, TDateTime desde,
+    TDateTime hasta, const TSaldosCtaCte &saldos)
+{
+    m_q = q;
+    m_desde = desde;
+    m_hasta = hasta;
+    m_saldos = saldos;
+    QrCtaCteDeEmpresa.title = titulo;
+    QRLblTitulo->text = titulo;
+    m_detalle->printCount = q && q->isActive() ? q->recordCount() : 0;
+}

@@ -1,0 +1,7 @@
+#include "accounts/ctacte/serviciosmailctacte.h"
+
+TServiciosMailCuentas &ServiciosMailCuentas()
+{
+    static TServiciosMailCuentas s;
+    return s;
+}

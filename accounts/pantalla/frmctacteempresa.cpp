@@ -1,0 +1,424 @@
+#include "accounts/pantalla/frmctacteempresa.h"
+
+#include "accounts/ctacte/serviciosmailctacte.h"
+#include "articles/pantalla/formsarticulos.h"
+#include "companies/dtmodempresas.h"
+#include "companies/frmclaseempresa.h"
+#include "companies/frmempresascodigo.h"
+#include "companies/serviciosexternosempresas.h"
+#include "foundation/controlesform.h"
+#include "foundation/dtmodescalares.h"
+#include "foundation/frmfechasdesdehasta.h"
+#include "foundation/kzdbgrids.h"
+#include "foundation/kzini.h"
+#include "foundation/kznumeros.h"
+#include "foundation/parametrossql.h"
+#include "foundation/tiposcomprobantenombres.h"
+#include "invoicing/interfacesfacturador.h"
+#include "platform/datagrid.h"
+#include "platform/db/query.h"
+#include "printing/encabezadolistado.h"
+#include "session/comandosmenu.h"
+#include "session/permisos.h"
+#include "vouchers/navegadorcomprobantes.h"
+
+#include <QAction>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+namespace {
+
+// Profiles that may see a statement: every one but the guest.
+const SetOfByte kPerfilesCtaCte { 1, 20, 30, 40, 50, 60 };
+constexpr int kPermisoVerComprobantes = 6;
+
+// Receipts X drawn apart where the ini asks for it.
+class TDelegadoReciboX : public QStyledItemDelegate
+{
+public:
+    TDelegadoReciboX(platform::Query *q, QObject *padre)
+        : QStyledItemDelegate(padre)
+        , m_q(q)
+    { }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *opcion, const QModelIndex &indice) const override
+    {
+        QStyledItemDelegate::initStyleOption(opcion, indice);
+        if (opcion->state & QStyle::State_Selected)
+            return;
+        const platform::Field *tipo = m_q->findField(QStringLiteral("TipoComprobante"));
+        if (tipo && m_q->valueAt(indice.row(), tipo->index()).toInt() == TipoCmp::ReciboX) {
+            opcion->backgroundBrush = QColor(255, 128, 128);
+            opcion->palette.setColor(QPalette::Text, Qt::white);
+        }
+    }
+
+private:
+    platform::Query *m_q;
+};
+
+QString conDivisa(const QString &divisa, const TImporte &x)
+{
+    return divisa + u' ' + FormatearNumero(GetMascaraImporte(), x);
+}
+
+void ponerLado(QLabel *l, const TImporte &saldo)
+{
+    l->setText(LadoSaldo(saldo));
+    l->setStyleSheet(
+        saldo > TImporte() ? QStringLiteral("color: red;") : QStringLiteral("color: teal;"));
+}
+
+QString fechaPanel(TDateTime f)
+{
+    return FechaAQDate(f).toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+bool perfilAdmitido()
+{
+    if (TienePerfil(kPerfilesCtaCte, false))
+        return true;
+    MsjInformacion(QStringLiteral("El Usuario \"") + NombreUsuarioActual()
+        + QStringLiteral("\" no posee el perfil para realizar esta operación."));
+    return false;
+}
+
+} // namespace
+
+TFrmCtaCteEmpresa::TFrmCtaCteEmpresa(QWidget *owner)
+    : TFrmDlgBase(owner, QStringLiteral("Cuenta Corriente"), false, QStringLiteral("&Salir"))
+{
+    setObjectName(QStringLiteral("FrmCtaCteEmpresa"));
+    MyQCCempre = CrearConsultaDtMod(this, "MyQCCempre");
+    auto *raiz = new QVBoxLayout(this);
+
+    auto *cabecera = new QHBoxLayout;
+    LblTitulo = new QLabel(this);
+    LblTitulo->setObjectName(QStringLiteral("LblTitulo"));
+    QFont negrita = LblTitulo->font();
+    negrita.setBold(true);
+    LblTitulo->setFont(negrita);
+    cabecera->addWidget(LblTitulo, 1);
+    raiz->addLayout(cabecera);
+
+    auto saldo = [this](const char *nombre, QLabel *&titulo, QLineEdit *&valor, QLabel *&lado) {
+        titulo = new QLabel(this);
+        titulo->setObjectName(QStringLiteral("Lbl") + QLatin1String(nombre));
+        valor = new QLineEdit(this);
+        valor->setObjectName(QStringLiteral("Edt") + QLatin1String(nombre));
+        valor->setReadOnly(true);
+        valor->setAlignment(Qt::AlignRight);
+        valor->setFocusPolicy(Qt::NoFocus);
+        lado = new QLabel(this);
+        lado->setObjectName(QStringLiteral("LblLado") + QLatin1String(nombre));
+    };
+    saldo("SaldoAnterior", LblSaldoAnterior, EdtSaldoAnterior, LblLadoAnterior);
+    saldo("SaldoPeriodo", LblSaldoPeriodo, EdtSaldoPeriodo, LblLadoPeriodo);
+    saldo("SaldoPosterior", LblSaldoPosterior, EdtSaldoPosterior, LblLadoPosterior);
+    saldo("SaldoTotal", LblSaldoTotal, EdtSaldoTotal, LblLadoTotal);
+    cabecera->addWidget(LblSaldoAnterior);
+    cabecera->addWidget(EdtSaldoAnterior);
+    cabecera->addWidget(LblLadoAnterior);
+
+    cxGrdCtaCte = CrearGrillaDatos(this, "cxGrdCtaCte");
+    cxGrdCtaCte->setItemDelegate(new TDelegadoReciboX(MyQCCempre, cxGrdCtaCte));
+    raiz->addWidget(cxGrdCtaCte, 1);
+
+    auto *saldos = new QGridLayout;
+    int fila = 0;
+    for (auto [t, v, l] : { std::tuple { LblSaldoPeriodo, EdtSaldoPeriodo, LblLadoPeriodo },
+             std::tuple { LblSaldoPosterior, EdtSaldoPosterior, LblLadoPosterior },
+             std::tuple { LblSaldoTotal, EdtSaldoTotal, LblLadoTotal } }) {
+        saldos->addWidget(t, fila, 1, Qt::AlignRight);
+        saldos->addWidget(v, fila, 2);
+        saldos->addWidget(l, fila, 3);
+        ++fila;
+    }
+    saldos->setColumnStretch(0, 1);
+    raiz->addLayout(saldos);
+    LblSaldoPeriodo->setText(QStringLiteral("Saldo del periodo : "));
+    LblSaldoTotal->setText(QStringLiteral("Saldo Total Cta.Cte.: "));
+    // Kept, as designed, out of sight.
+    for (QWidget *w : { static_cast<QWidget *>(LblSaldoPosterior),
+             static_cast<QWidget *>(EdtSaldoPosterior), static_cast<QWidget *>(LblLadoPosterior) })
+        w->setVisible(false);
+
+    BtnVerComprobante = CrearBoton(this, "BtnVerComprobante", QStringLiteral("&Ver Comprobante"));
+    BtnImprimir = CrearBoton(this, "BtnImprimir", QStringLiteral("&Imprimir [F7]"));
+    BtnExportar = CrearBoton(this, "BtnExportar", QStringLiteral("Exportar a Excel"));
+    ActMailEnviarCtaCte = new QAction(QStringLiteral("Enviar Informe de Cta.Cte. por EMail"), this);
+    ActMailEnviarCtaCte->setObjectName(QStringLiteral("ActMailEnviarCtaCte"));
+    BtnEnviarMail = CrearBoton(this, "BtnEnviarMail", QStringLiteral("Enviar Informe por EMail"));
+    // The button follows the action the user's grants show and enable.
+    connect(ActMailEnviarCtaCte, &QAction::changed, BtnEnviarMail, [this] {
+        BtnEnviarMail->setVisible(ActMailEnviarCtaCte->isVisible());
+        BtnEnviarMail->setEnabled(ActMailEnviarCtaCte->isEnabled());
+    });
+    connect(BtnEnviarMail, &QPushButton::clicked, ActMailEnviarCtaCte, &QAction::trigger);
+    connect(ActMailEnviarCtaCte, &QAction::triggered, this, &TFrmCtaCteEmpresa::EnviarPorMail);
+    int i = 0;
+    for (QPushButton *b : { BtnVerComprobante, BtnImprimir, BtnExportar, BtnEnviarMail })
+        FilaBotones()->insertWidget(i++, b);
+    raiz->addLayout(FilaBotones());
+    BtnCancelar->setVisible(false);
+    connect(BtnVerComprobante, &QPushButton::clicked, this, &TFrmCtaCteEmpresa::VerComprobante);
+    connect(
+        cxGrdCtaCte, &QAbstractItemView::doubleClicked, this, &TFrmCtaCteEmpresa::VerComprobante);
+    connect(BtnImprimir, &QPushButton::clicked, this, [this] { Imprimir(); });
+    connect(BtnExportar, &QPushButton::clicked, this, &TFrmCtaCteEmpresa::Exportar);
+    resize(1000, 600);
+}
+
+bool TFrmCtaCteEmpresa::TeclaDialogo(QKeyEvent *ev)
+{
+    if (ev->key() == Qt::Key_F7 && ev->modifiers() == Qt::NoModifier) {
+        Imprimir();
+        return true;
+    }
+    return TFrmDlgBase::TeclaDialogo(ev);
+}
+
+void TFrmCtaCteEmpresa::Refrescar()
+{
+    MyQCCempre->close();
+    MyQCCempre->setSql(SQLEstadoCtaCte(MuestraSaldoComprobanteEnCtaCte));
+    VincularEstadoCtaCte(*MyQCCempre, E.IdEmpresa, FDesde, FHasta);
+    MyQCCempre->open();
+    for (const char *c : { "Debe", "Haber", "Saldo", "SaldoComprobante", "SaldoComprobanteAcum" })
+        MyQCCempre->fieldByName(QLatin1String(c)).setDisplayFormat(GetMascaraImporte());
+    MyQCCempre->fieldByName(QStringLiteral("Fecha")).setDisplayFormat(QStringLiteral("dd/MM/yy"));
+    QList<QPair<QString, QString>> columnas { { QStringLiteral("Fecha"), QStringLiteral("Fecha") },
+        { QStringLiteral("TipoSTR"), QStringLiteral("Tipo") },
+        { QStringLiteral("NumeroSTR"), QStringLiteral("Número") },
+        { QStringLiteral("Concepto"), QStringLiteral("Concepto") },
+        { QStringLiteral("Debe"), QStringLiteral("Debe") },
+        { QStringLiteral("Haber"), QStringLiteral("Haber") },
+        { QStringLiteral("Saldo"), QStringLiteral("Saldo") } };
+    if (MuestraSaldoComprobanteEnCtaCte)
+        columnas << qMakePair(QStringLiteral("SaldoComprobante"), QStringLiteral("S.Cbte."))
+                 << qMakePair(
+                        QStringLiteral("SaldoComprobanteAcum"), QStringLiteral("S.Cbte.Acum"));
+    MostrarColumnas(cxGrdCtaCte, MyQCCempre, columnas, QStringLiteral("Concepto"));
+
+    Divisa = ServiciosFacturador().GetNombreAbrDivisa(GetDivisaEmpresaXId(E.IdEmpresa));
+    Saldos = LeerSaldosCtaCte(E.IdEmpresa, FDesde, FHasta);
+    setWindowTitle(QStringLiteral("Cuenta Corriente"));
+    LblTitulo->setText(Titulo);
+    LblSaldoAnterior->setText(
+        QStringLiteral("Saldo anterior al ") + fechaPanel(FDesde) + QStringLiteral(" : "));
+    LblSaldoPosterior->setText(
+        QStringLiteral("Saldo posterior al ") + fechaPanel(FHasta) + QStringLiteral(" : "));
+    const std::tuple<QLineEdit *, QLabel *, TImporte> valores[] = {
+        { EdtSaldoAnterior, LblLadoAnterior, Saldos.Anterior },
+        { EdtSaldoPeriodo, LblLadoPeriodo, Saldos.Periodo },
+        { EdtSaldoPosterior, LblLadoPosterior, Saldos.Posterior },
+        { EdtSaldoTotal, LblLadoTotal, Saldos.Total },
+    };
+    for (const auto &[edit, lado, valor] : valores) {
+        edit->setText(conDivisa(Divisa, valor));
+        ponerLado(lado, valor);
+    }
+    BtnVerComprobante->setEnabled(!MyQCCempre->isEmpty());
+}
+
+void TFrmCtaCteEmpresa::PrepararReporte()
+{
+    Rpt.Preparar(MyQCCempre, Titulo, FDesde, FHasta, Saldos);
+    if (!TituloTrabajo.isEmpty())
+        Rpt.QrCtaCteDeEmpresa.title = TituloTrabajo;
+    if (!m_encabezado) {
+        ArmarEncabezadoListado(&Rpt.QrCtaCteDeEmpresa);
+        m_encabezado = true;
+    }
+}
+
+void TFrmCtaCteEmpresa::Imprimir(bool previa)
+{
+    // The report walks the rows without the grid repainting on each one.
+    MyQCCempre->disableControls();
+    PrepararReporte();
+    if (previa) {
+        Rpt.QrCtaCteDeEmpresa.preview(1, this);
+    } else {
+        QString error;
+        if (!Rpt.QrCtaCteDeEmpresa.print(QString(), 1, &error))
+            MsjError(error);
+    }
+    MyQCCempre->first();
+    MyQCCempre->enableControls();
+}
+
+void TFrmCtaCteEmpresa::Exportar()
+{
+    ExportarGrillaExcel(cxGrdCtaCte, false, Titulo);
+}
+
+void TFrmCtaCteEmpresa::VerComprobante()
+{
+    if (MyQCCempre->isEmpty() || !TienePermiso(kPermisoVerComprobantes, true))
+        return;
+    const qint64 id = EnteroCampo(*MyQCCempre, "Id_Comprobante");
+    if (EnteroCampo(*MyQCCempre, "TipoComprobante") == TipoCmp::Cheque) {
+        ServiciosNavegadorComprobantes().MostrarCheque(
+            EnteroCampo(*MyQCCempre, "Id_SubComprobante"));
+        return;
+    }
+    ServiciosExternosEmpresas().AbrirComprobante(qint32(id));
+    Refrescar();
+    MyQCCempre->locate(QStringLiteral("Id_Comprobante"), id);
+}
+
+void TFrmCtaCteEmpresa::EnviarPorMail()
+{
+    if (!MyQCCempre->isActive() || MyQCCempre->isEmpty()) {
+        MsjError(QStringLiteral("Informe sin resultado"));
+        return;
+    }
+    if (E.EMail.trimmed().isEmpty()) {
+        MsjError(QStringLiteral("No ha establecido EMail para ") + E.Nombre);
+        return;
+    }
+    MyQCCempre->disableControls();
+    PrepararReporte();
+    ServiciosMailCuentas().EnviarCtaCtePorMail(Rpt.QrCtaCteDeEmpresa, E, FHasta, FDesde);
+    MyQCCempre->first();
+    MyQCCempre->enableControls();
+}
+
+namespace {
+
+void prepararPeriodo(TFrmCtaCteEmpresa &f)
+{
+    f.Titulo = TituloCtaCte(f.E, f.FDesde, f.FHasta);
+    f.MuestraSaldoComprobanteEnCtaCte = !IniSeccion.isEmpty()
+        && LeerIniFlag(IniSeccion, QStringLiteral("MuestraSaldoComprobanteEnCtaCte"));
+    if (f.MuestraSaldoComprobanteEnCtaCte)
+        f.setWindowState(f.windowState() | Qt::WindowMaximized);
+    f.Refrescar();
+}
+
+} // namespace
+
+void MostrarCtaCteEmpresa(const TREmpresa &e, bool imprimirDirecto)
+{
+    if (!perfilAdmitido())
+        return;
+    TDialogoTemporal<TFrmCtaCteEmpresa> f(PropietarioDialogo());
+    AplicarPermisos(f.get());
+    const bool empresaDada = e.IdEmpresa != 0;
+    f->E = e;
+    // The caller's record may be a draft's copy: the statement names the company as stored.
+    if (empresaDada)
+        CargarEmpresa(EmpOrdXId, e.IdEmpresa, f->E);
+    for (;;) {
+        if (!empresaDada) {
+            TREmpresa elegida;
+            if (IngresarCodigoEmpresa(QStringLiteral("Muestra Cuenta Corriente de Empresa"),
+                    elegida, true, ClasesEmpresa(QStringLiteral("*")))
+                != QMessageBox::Ok)
+                return;
+            f->E = elegida;
+        }
+        while (f.get()
+            && PedirRangoFechas(QStringLiteral("Cta.Cte. entre fechas"), f->FDesde, f->FHasta)
+                == QMessageBox::Ok) {
+            prepararPeriodo(*f.get());
+            if (imprimirDirecto)
+                f->Imprimir();
+            else
+                f.Ejecutar();
+        }
+        if (empresaDada || !f.get())
+            return;
+    }
+}
+
+void MostrarCuentaBancaria()
+{
+    TREmpresa banco;
+    if (IngresarCodigoEmpresa(
+            QStringLiteral("Ver Cuenta Banco"), banco, false, ClasesEmpresa(QStringLiteral("B")))
+        == QMessageBox::Ok)
+        MostrarCtaCteEmpresa(banco, false);
+}
+
+void ImprimirCtaCteTodas()
+{
+    if (!MsjConfirmacion(
+            QStringLiteral("Este proceso emitirá un reporte por cada empresa que poseea Cta.Cte,\n"
+                           "la operación probablemente demandará tiempo y recursos de "
+                           "impresión...\nProcede con la Operación?")))
+        return;
+    SetOfClasesEmpresas clases = ClasesEmpresa(QStringLiteral("*"));
+    if (SeleccionarClaseEmpresa(clases) != QMessageBox::Ok)
+        return;
+    TDateTime desde = 0, hasta = 0;
+    if (PedirRangoFechas(QStringLiteral("Movimientos entre Fechas"), desde, hasta)
+        != QMessageBox::Ok)
+        return;
+    const bool conSaldoCero = MsjConfirmacion(QStringLiteral("Muestra empresas con Saldo cero?"));
+    const bool previa = MsjConfirmacion(
+        QStringLiteral("Previsualizar todos los informes o imprimir directamente?"));
+    if (!AbrirEmpresasXClase(EmpOrdXCodigo, clases)) {
+        MsjError(QStringLiteral("No existen Empresas Clase ") + GetNombreClaseEmpresa(clases));
+        return;
+    }
+    // The ids first: each statement reads through the shared connection.
+    QList<qint64> ids;
+    platform::Query *lista = DtModEmpresas()->MyQEmpresasXClase;
+    for (lista->first(); !lista->eof(); lista->next())
+        ids << EnteroCampo(*lista, "Id_Empresa");
+
+    TDialogoTemporal<TFrmCtaCteEmpresa> f(PropietarioDialogo());
+    f->FDesde = desde;
+    f->FHasta = hasta;
+    QProgressDialog progreso(QStringLiteral("Cuenta Corriente de Empresas"),
+        QStringLiteral("Cancelar"), 0, int(ids.size()), PropietarioDialogo());
+    progreso.setWindowModality(Qt::WindowModal);
+    progreso.setMinimumDuration(0);
+    const QString periodo = QStringLiteral(" entre el ") + fechaPanel(desde) + QStringLiteral(" y ")
+        + fechaPanel(hasta);
+    int procesados = 0;
+    for (int i = 0; i < ids.size() && f.get(); ++i) {
+        progreso.setValue(i);
+        if (progreso.wasCanceled())
+            break;
+        TREmpresa e;
+        if (!CargarEmpresa(EmpOrdXId, ids.at(i), e))
+            continue;
+        const TSaldosCtaCte saldos = LeerSaldosCtaCte(e.IdEmpresa, desde, hasta);
+        if (saldos.Movimientos == 0 || (!conSaldoCero && saldos.Periodo == TImporte()))
+            continue;
+        f->E = e;
+        f->Titulo = QStringLiteral("Cuenta Corriente de Empresa (") + e.Codigo.trimmed()
+            + QStringLiteral(")") + e.Nombre + periodo;
+        f->MuestraSaldoComprobanteEnCtaCte = false;
+        f->TituloTrabajo = QStringLiteral("Reporte - Cuenta Corriente de Empresa(")
+            + e.Codigo.trimmed() + QStringLiteral(") ") + e.Nombre + periodo;
+        f->Refrescar();
+        f->Imprimir(previa);
+        ++procesados;
+    }
+    progreso.setValue(int(ids.size()));
+    MsjInformacion(QString::number(procesados) + QStringLiteral(" reporte(s) procesado(s)."));
+}
+
+void RegistrarEstadoCtaCte()
+{
+    ServiciosExternosEmpresas().MostrarCtaCteEmpresa.provide(
+        [](const TREmpresa &e) { MostrarCtaCteEmpresa(e, false); });
+    FijarComandoMenu(QStringLiteral("ActEmpCtaCteDeUnaEmpresaMuestra"),
+        [] { MostrarCtaCteEmpresa(TREmpresa(), false); });
+    FijarComandoMenu(QStringLiteral("ActEmpresasCtaCteImprimeDeUnaEmpresa"),
+        [] { MostrarCtaCteEmpresa(TREmpresa(), true); });
+    FijarComandoMenu(QStringLiteral("ActEmpCtaCteImpDeTodas"), [] { ImprimirCtaCteTodas(); });
+    FijarComandoMenu(QStringLiteral("ActBancosCtaCte"), [] { MostrarCuentaBancaria(); });
+}

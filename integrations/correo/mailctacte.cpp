@@ -1,0 +1,71 @@
+#include "integrations/correo/mailctacte.h"
+
+#include "foundation/dtmodescalares.h"
+#include "foundation/frmmemodlg.h"
+#include "foundation/kzlog.h"
+#include "foundation/kzstring.h"
+#include "foundation/mensajes.h"
+#include "integrations/correo/cuentascorreo.h"
+#include "integrations/correo/enviomail.h"
+#include "platform/report/report.h"
+
+#include <QDate>
+#include <QDir>
+#include <QTemporaryDir>
+
+namespace {
+
+constexpr quint8 kCuentaCtaCte = 2;
+
+} // namespace
+
+void EnviarCtaCtePorMail(
+    platform::report::Report &reporte, const TREmpresa &e, TDateTime hasta, TDateTime desde)
+{
+    const QString para = e.EMail.trimmed();
+    if (para.isEmpty()) {
+        MsjError(QStringLiteral("No ha establecido EMail para ") + e.Nombre);
+        return;
+    }
+    const qint64 idCuenta = ElegirCuentaMail(SetOfByte { kCuentaCtaCte });
+    if (idCuenta == 0)
+        return;
+    TRCuentaMail cuenta;
+    if (!CargarCuentaMail(idCuenta, cuenta)) {
+        MsjError(QStringLiteral("No se puede leer la cuenta E-Mail de envio."));
+        return;
+    }
+    // The PDF lives in a folder only this user reads, and goes with it in every case.
+    QTemporaryDir carpeta(QDir::tempPath() + QStringLiteral("/corvanta-mail-XXXXXX"));
+    if (!carpeta.isValid()) {
+        MsjError(QStringLiteral("No se puede crear la carpeta temporal del informe."));
+        return;
+    }
+    const QString pdf = carpeta.filePath(
+        NombreArchivoLimpio(QStringLiteral("Cuenta de ") + e.Nombre + QStringLiteral(" al ")
+            + FechaAQDate(hasta).toString(QStringLiteral("dd-MM-yyyy")))
+        + QStringLiteral(".pdf"));
+    QString error;
+    if (!reporte.exportPdf(pdf, &error)) {
+        MsjError(error);
+        return;
+    }
+    QStringList cuerpo = cuenta.Mensaje;
+    cuerpo << QStringLiteral("Período : ")
+            + FechaAQDate(desde).toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" al ")
+            + FechaAQDate(hasta).toString(QStringLiteral("dd/MM/yyyy"));
+    QString nota = cuerpo.join(u'\n');
+    if (PedirNota(QStringLiteral("Mensaje"), false, nota) != QMessageBox::Ok)
+        return;
+    cuenta.Asunto = QStringLiteral("Informe de Cuenta Corriente");
+    cuenta.Para = para;
+    cuenta.Lineas = PartirLineas(nota);
+    cuenta.Adjuntos = QStringList { pdf };
+    if (EnviarMail(cuenta, &error)) {
+        MsjInformacion(QStringLiteral("Se ha enviado el informe por E-Mail a ") + para);
+    } else {
+        RegistrarLog(QStringLiteral("Correo a ") + para + QStringLiteral(": ") + error);
+        MsjError(QStringLiteral("Imposible enviar E-Mail a ") + para);
+    }
+    cuenta.PassW.fill(u'\0');
+}
