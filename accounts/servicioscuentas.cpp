@@ -1,11 +1,15 @@
 #include "accounts/servicioscuentas.h"
 
+#include "accounts/cobrospagos.h"
 #include "accounts/comisiones.h"
 #include "accounts/ctacte.h"
+#include "accounts/grabacioncobro.h"
+#include "accounts/imputacionimpagos.h"
 #include "accounts/pantalla/frmctacteempresa.h"
 #include "accounts/saldosempresas.h"
 #include "invoicing/interfacesfacturador.h"
 #include "invoicing/servicioscobro.h"
+#include "session/comandosmenu.h"
 #include "vouchers/navegadorcomprobantes.h"
 
 void RegistrarServiciosCuentas()
@@ -40,5 +44,41 @@ void RegistrarServiciosCuentas()
             PagarComisionesVendedor(comp, l);
         });
 
+    // The invoicing screen's payment after the save: what it settles, and the collection or
+    // payment stored through the composition or in one stroke.
+    c.MostrarImputarComprobantesImpagos.provide(
+        [](TOperCobranza op, bool automatico, TAComprobantesImpagos &l, const TREmpresa &e,
+            TImporte &importe) {
+            return ImputarComprobantesImpagos(op, automatico, l, e, importe) == 1
+                ? TModalResult(QMessageBox::Ok)
+                : TModalResult(QMessageBox::Cancel);
+        });
+    c.GrabarCobroPagoEnEfectivo.provide(
+        [](TOperCobranza op, qint32, TAComprobantesImpagos &l, const TImporte &importe,
+            const TREmpresa &e, TDateTime fecha) {
+            return GrabarCobroPagoEnEfectivo(op, TOIFacturador, l, importe, e, fecha);
+        });
+    c.GrabarCobroPagoConSaldoCtaCte.provide(
+        [](TOperCobranza op, qint32, TAComprobantesImpagos &l, const TImporte &importe,
+            const TREmpresa &e, TDateTime fecha) {
+            return GrabarCobroPagoConSaldoCtaCte(op, TOIFacturador, l, importe, e, fecha);
+        });
+    c.MostrarCobrosPagosConformacion.provide([](TOperCobranza op, qint32, TAComprobantesImpagos &l,
+                                                 TImporte &importe, const TREmpresa &e) {
+        return MostrarCobrosPagosConformacion(op, TOIFacturador, l, importe, e, 0) == 1
+            ? TModalResult(QMessageBox::Ok)
+            : TModalResult(QMessageBox::Cancel);
+    });
+    c.GrabarRelacionPagoAfectados.provide([](const TRComprobante &comp, TAComprobantesImpagos &l) {
+        GrabarRelacionPagoAfectados(comp, l);
+    });
+    c.ActualizarSaldosAfectados.provide(
+        [](TAComprobantesImpagos &l, TDateTime fecha) { ActualizarSaldosAfectados(l, fecha); });
+
+    // Collections, payments, deposits and cheque sales from the menu.
+    FijarComandoMenu(QStringLiteral("ActCajaCobroEmpresa"), [] { CobroPagoDesdeMenu(TOCCobro); });
+    FijarComandoMenu(QStringLiteral("ActCajaPagoEmpresa"), [] { CobroPagoDesdeMenu(TOCPago); });
+    FijarComandoMenu(QStringLiteral("ActBancosDeposito"), [] { CobroPagoDesdeMenu(TOCDepBco); });
+    FijarComandoMenu(QStringLiteral("ActBancosVtaChq"), [] { CobroPagoDesdeMenu(TOCVtaChq); });
     RegistrarEstadoCtaCte();
 }

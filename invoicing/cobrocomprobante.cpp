@@ -283,8 +283,9 @@ bool ventaDirectaACaja(TEdicionComprobante &frm, bool ctaCte)
         && LeerIniFlag(IniSeccion, QStringLiteral("CobroContadoAConsumidorFinalDirectoACaja"));
 }
 
-// The modes the dialog offers: of those the company may use, the ones whose routines are there.
-SetOfByte modosDisponibles(TEdicionComprobante &frm, bool ctaCte)
+// The modes the dialog offers: of those the company may use, the ones whose routines are there;
+// the balance in favour only while the customer has one.
+SetOfByte modosDisponibles(TEdicionComprobante &frm, bool ctaCte, const TImporte &saldo)
 {
     TServiciosCobroComprobante &s = cobros();
     SetOfByte modos;
@@ -294,10 +295,12 @@ SetOfByte modosDisponibles(TEdicionComprobante &frm, bool ctaCte)
         modos.incluir(ModosPagoVenta::CtaCte);
     if (s.MostrarCobrosPagosConformacion.isProvided())
         modos.incluir(ModosPagoVenta::Combinado);
+    if (ctaCte && saldo.EsNegativo() && s.GrabarCobroPagoConSaldoCtaCte.isProvided())
+        modos.incluir(ModosPagoVenta::SaldoAFavor);
     return modos;
 }
 
-quint8 elegirModo(TEdicionComprobante &frm, quint8 condicion, bool ctaCte)
+quint8 elegirModo(TEdicionComprobante &frm, quint8 condicion, bool ctaCte, const TImporte &saldo)
 {
     switch (condicion) {
     case kCondContado:
@@ -308,7 +311,7 @@ quint8 elegirModo(TEdicionComprobante &frm, quint8 condicion, bool ctaCte)
         return ModosPagoVenta::SaldoAFavor;
     case kCondModoPago:
     case kCondTextoLibre: {
-        const SetOfByte modos = modosDisponibles(frm, ctaCte);
+        const SetOfByte modos = modosDisponibles(frm, ctaCte, saldo);
         // The dialog would offer every mode for an empty set. None is there only while the cash
         // collection's routine is missing: the sale is then paid in cash, and that routine's
         // hook answers for itself.
@@ -335,7 +338,7 @@ void procesarVenta(TEdicionComprobante &frm, TRComprobante &comp, const TImporte
         q.post();
     }
     for (;;) {
-        switch (elegirModo(frm, condicion, ctaCte)) {
+        switch (elegirModo(frm, condicion, ctaCte, saldo)) {
         case ModosPagoVenta::CtaCte: {
             const qint32 id = comp.IdComprobante;
             const bool asentados = ctaCteAsentada(comp) && enGrabacion().cajaCtaCteAsentada;

@@ -11,6 +11,7 @@
 
 #include "foundation/importe.h"
 #include "foundation/kzfechas.h"
+#include "vouchers/origenimputacion.h"
 #include "vouchers/registroscomprobantes.h"
 
 #include <QChar>
@@ -21,9 +22,6 @@
 struct TRCheque;
 template <class R> struct TColumnaRegistro;
 
-// Where a collection or payment was composed: right after a voucher of the invoicing screen, or
-// started from the menu.
-enum TOrigenImputacion { TOIFacturador, TOIMenu };
 // The kinds of the cash movement report: every movement, cash only, cheques only.
 enum TReporteCaja { CjHistorico, CjSoloEfectivo, CjaSoloChde3 };
 

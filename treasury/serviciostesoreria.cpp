@@ -1,5 +1,6 @@
 #include "treasury/serviciostesoreria.h"
 
+#include "accounts/serviciostesoreriacobro.h"
 #include "invoicing/complementoscomprobante.h"
 #include "invoicing/interfacesfacturador.h"
 #include "invoicing/servicioscobro.h"
@@ -44,6 +45,16 @@ void RegistrarServiciosTesoreria()
     c.InsertarCajaComprobante.provide([](const TRComprobante &comp, const QString &rubro,
                                           const QString &detalle, const TImporte &importe) {
         GrabarCajaContadoComprobante(comp, rubro, detalle, importe);
+    });
+
+    // The cash rows of a collection or payment, inside its save's unit.
+    TServiciosTesoreriaCobro &t = ServiciosTesoreriaCobro();
+    t.GrabarCajaContado.provide([](const TRComprobante &comp, QChar divisa, const TImporte &importe,
+                                    const TImporte &cotizacion) {
+        return GrabarCajaContado(comp, divisa, importe, cotizacion);
+    });
+    t.GrabarCajaDetComprobante.provide([](const TRComprobante &comp, const QString &rubro) {
+        return GrabarCajaDetComprobante(comp, rubro);
     });
 
     FijarComandoMenu(QStringLiteral("ActCajaCierreExterno"), [] { RegistrarCierreZExterno(); });

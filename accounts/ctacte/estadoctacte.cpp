@@ -98,16 +98,15 @@ QStringList SQLEstadoCtaCte(bool saldosComprobante)
     QStringList sql { QStringLiteral("SELECT C.Id_CCEmpre, C.Id_Comprobante, C.Id_SubComprobante, "
                                      "C.Fecha, C.TipoComprobante,"),
         QStringLiteral("  C.NroComprobante, T.Nombre AS TipoSTR,"),
-        QStringLiteral(
-            "  kztables.GetNroComprobanteLegalVur(C.NroPtoVta, C.NroComprobante) AS NumeroSTR,"),
+        // The legal number as kztables.GetNroComprobanteLegalVur writes it, without a call per row.
+        QStringLiteral("  IF(IFNULL(TRIM(C.NroPtoVta), '') = '', C.NroComprobante,"),
+        QStringLiteral("    CONCAT(LPAD(TRIM(C.NroPtoVta), 4, '0'), '-', "
+                       "LPAD(TRIM(C.NroComprobante), 8, '0'))) AS NumeroSTR,"),
         QStringLiteral("  C.Concepto,") };
     if (saldosComprobante)
         sql << QStringLiteral("  IF(F.Saldo < 0, 0, IFNULL(F.Saldo, 0)) AS SaldoComprobante,")
             << QStringLiteral("  SUM(IF(F.Saldo < 0, 0, IFNULL(F.Saldo, 0)))") + orden
                 + QStringLiteral(" AS SaldoComprobanteAcum,");
-    else
-        sql << QStringLiteral(
-            "  C.Importe AS SaldoComprobante, C.Importe AS SaldoComprobanteAcum,");
     sql << QStringLiteral("  IF(C.Importe > 0, C.Importe, NULL) AS Debe,")
         << QStringLiteral("  IF(C.Importe < 0, -C.Importe, NULL) AS Haber,")
         << QStringLiteral("  S.Anterior + SUM(C.Importe)") + orden + QStringLiteral(" AS Saldo,")
@@ -130,6 +129,41 @@ void VincularEstadoCtaCte(platform::Query &q, qint64 idEmpresa, TDateTime desde,
     q.paramByName(QStringLiteral("empresa")).setAsInteger(idEmpresa);
     FechaParam(q.paramByName(QStringLiteral("desde")), desde);
     FechaParam(q.paramByName(QStringLiteral("hasta")), hasta);
+}
+
+namespace {
+
+// The sum of the company's amounts under the statement's filter and the condition.
+TImporte sumaEstado(qint64 idEmpresa, const QString &condicion, TDateTime desde, TDateTime hasta)
+{
+    auto q = ConsultaDtMod({ QStringLiteral("SELECT IFNULL(SUM(Importe), 0) AS Suma FROM CCEmpre"),
+        QStringLiteral("WHERE (Id_Empresa = :empresa) AND ") + condicion + QStringLiteral(" AND ")
+            + FiltroEstadoCtaCte(QString()) });
+    VincularEstadoCtaCte(*q, idEmpresa, desde, hasta);
+    q->open();
+    return q->isEmpty() ? TImporte() : ImporteCampo(*q, "Suma");
+}
+
+} // namespace
+
+TSaldosCtaCte SaldosDeEstado(
+    const platform::Query &q, qint64 idEmpresa, TDateTime desde, TDateTime hasta)
+{
+    TSaldosCtaCte s;
+    if (q.isActive() && !q.isEmpty()) {
+        // The rows carry the opening balance and the period's sum in their running balance.
+        auto valor = [&q](int fila, const char *columna) {
+            return importeDe(q.valueAt(fila, q.fieldByName(QLatin1String(columna)).index()));
+        };
+        s.Anterior = valor(0, "Saldo") - valor(0, "Debe") + valor(0, "Haber");
+        s.Periodo = valor(q.recordCount() - 1, "Saldo") - s.Anterior;
+        s.Movimientos = q.recordCount();
+    } else {
+        s.Anterior = sumaEstado(idEmpresa, QStringLiteral("(Fecha < :desde)"), desde, hasta);
+    }
+    s.Posterior = sumaEstado(idEmpresa, QStringLiteral("(Fecha > :hasta)"), desde, hasta);
+    s.Total = s.Anterior + s.Periodo + s.Posterior;
+    return s;
 }
 
 TSaldosCtaCte LeerSaldosCtaCte(qint64 idEmpresa, TDateTime desde, TDateTime hasta)

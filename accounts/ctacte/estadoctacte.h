@@ -23,8 +23,8 @@ QString FiltroEstadoCtaCte(const QString &alias);
 // The rows of :empresa dated from :desde to :hasta (both included) with an amount, ordered by
 // date and then by id, with Debe, Haber and the running balance Saldo starting at the balance
 // before :desde. With the voucher balances, SaldoComprobante is the voucher's open balance
-// (negatives as 0) and SaldoComprobanteAcum their running sum; without them both carry the
-// amount.
+// (negatives as 0) and SaldoComprobanteAcum their running sum; without them the two columns are
+// left out (the grid does not show them).
 QStringList SQLEstadoCtaCte(bool saldosComprobante);
 // Binds the company and the period to a query of that text.
 void VincularEstadoCtaCte(platform::Query &q, qint64 idEmpresa, TDateTime desde, TDateTime hasta);
@@ -39,6 +39,10 @@ struct TSaldosCtaCte
 };
 // The four balances and the count of the period, in one query.
 TSaldosCtaCte LeerSaldosCtaCte(qint64 idEmpresa, TDateTime desde, TDateTime hasta);
+// The same for an open query of SQLEstadoCtaCte on that company and period: the balance before
+// and the period's come from its running balance, so only the rows after the period are read.
+TSaldosCtaCte SaldosDeEstado(
+    const platform::Query &q, qint64 idEmpresa, TDateTime desde, TDateTime hasta);
 
 // "Deudor" above 0, "Acreedor" below, empty at 0.
 QString LadoSaldo(const TImporte &saldo);

@@ -129,7 +129,8 @@ TFrmCtaCteEmpresa::TFrmCtaCteEmpresa(QWidget *owner)
     cabecera->addWidget(LblLadoAnterior);
 
     cxGrdCtaCte = CrearGrillaDatos(this, "cxGrdCtaCte");
-    cxGrdCtaCte->setItemDelegate(new TDelegadoReciboX(MyQCCempre, cxGrdCtaCte));
+    if (!IniSeccion.isEmpty() && LeerIniFlag(IniSeccion, QStringLiteral("EsQuarvel")))
+        cxGrdCtaCte->setItemDelegate(new TDelegadoReciboX(MyQCCempre, cxGrdCtaCte));
     raiz->addWidget(cxGrdCtaCte, 1);
 
     auto *saldos = new QGridLayout;
@@ -193,7 +194,8 @@ void TFrmCtaCteEmpresa::Refrescar()
     VincularEstadoCtaCte(*MyQCCempre, E.IdEmpresa, FDesde, FHasta);
     MyQCCempre->open();
     for (const char *c : { "Debe", "Haber", "Saldo", "SaldoComprobante", "SaldoComprobanteAcum" })
-        MyQCCempre->fieldByName(QLatin1String(c)).setDisplayFormat(GetMascaraImporte());
+        if (platform::Field *f = MyQCCempre->findField(QLatin1String(c)))
+            f->setDisplayFormat(GetMascaraImporte());
     MyQCCempre->fieldByName(QStringLiteral("Fecha")).setDisplayFormat(QStringLiteral("dd/MM/yy"));
     QList<QPair<QString, QString>> columnas { { QStringLiteral("Fecha"), QStringLiteral("Fecha") },
         { QStringLiteral("TipoSTR"), QStringLiteral("Tipo") },
@@ -209,7 +211,7 @@ void TFrmCtaCteEmpresa::Refrescar()
     MostrarColumnas(cxGrdCtaCte, MyQCCempre, columnas, QStringLiteral("Concepto"));
 
     Divisa = ServiciosFacturador().GetNombreAbrDivisa(GetDivisaEmpresaXId(E.IdEmpresa));
-    Saldos = LeerSaldosCtaCte(E.IdEmpresa, FDesde, FHasta);
+    Saldos = SaldosDeEstado(*MyQCCempre, E.IdEmpresa, FDesde, FHasta);
     setWindowTitle(QStringLiteral("Cuenta Corriente"));
     LblTitulo->setText(Titulo);
     LblSaldoAnterior->setText(

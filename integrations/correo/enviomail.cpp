@@ -216,6 +216,8 @@ bool EnviarMail(const TRCuentaMail &cuenta, QString *error)
     curl->easy_setopt(h, CURLOPT_ERRORBUFFER, detalle);
     curl->easy_setopt(h, CURLOPT_CONNECTTIMEOUT, kTiempoConexion);
     curl->easy_setopt(h, CURLOPT_TIMEOUT, kTiempoTotal);
+    // A server that stops answering (a refused login it does not report) ends the sending.
+    curl->easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, kTiempoConexion);
     curl->easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     curl->easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
     curl->easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);

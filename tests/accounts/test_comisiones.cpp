@@ -7,7 +7,7 @@
 #include "accounts/saldosempresas.h"
 #include "foundation/kzini.h"
 #include "foundation/tiposcomprobantenombres.h"
-#include "tests/accounts/ctacte_prueba.h"
+#include "tests/accounts/cobros_prueba.h"
 #include "tests/foundation/archivos_prueba.h"
 #include "vouchers/anulacion.h"
 #include "vouchers/dtmodcomprobantes.h"
@@ -18,15 +18,12 @@
 namespace pruebas {
 namespace {
 
-class ComisionesTest : public CtaCteTest
+class ComisionesTest : public CobrosTest
 {
 protected:
     void sembrar() override
     {
-        CtaCteTest::sembrar();
-        exec("INSERT INTO PuntosDeVentas (Id_PtoVta, Id_Entidad, NroPtoVta, Descripcion) VALUES "
-             "(1, 5, '0003', 'Cobranzas')");
-        exec("CALL InicNumeradoresComprobantes(1)");
+        CobrosTest::sembrar();
         exec("INSERT INTO Empresas (Id_Empresa, Id_Entidad, Id_Sucursal, Codigo, Nombre, Clase, "
              "Divisa, CuentaCC, ComisionCobrador, Estado) VALUES "
              "(50, 5, 1, 'V50', 'Vendedor Uno', 'V', 'P', 1, 0, 20), "
@@ -40,17 +37,9 @@ protected:
             IniFileName = m_iniAnterior;
             IniSeccion = m_seccionAnterior;
         }
-        CtaCteTest::TearDown();
+        CobrosTest::TearDown();
     }
 
-    void opcion(const char *columna, bool valor)
-    {
-        exec(QStringLiteral("UPDATE Sucursales SET %1 = %2 WHERE Id_Sucursal = 1")
-                 .arg(QLatin1String(columna))
-                 .arg(valor ? 1 : 0));
-        DtMod->MyTSucursales->refresh();
-        ASSERT_TRUE(PosicionarSucursal(1));
-    }
     // The workstation's ini (main section "Corvanta") with these lines.
     void ini(const QByteArray &lineas)
     {
@@ -116,16 +105,6 @@ protected:
                        "Id_ComprobanteAfectado, CAST(ImporteAplicado AS DOUBLE), CAST(SaldoPos AS "
                        "DOUBLE), Estado) FROM "
                        "ComprobantesAfectadosSaldos ORDER BY Id_CompAfectadosSaldos")
-            .join(u';');
-    }
-    QString ctaCte(qint32 empresa)
-    {
-        return columna(
-            QStringLiteral("SELECT CONCAT_WS('|', Id_Comprobante, IFNULL(Id_SubComprobante, "
-                           "'-'), TipoComprobante, CAST(Importe AS DOUBLE), Estado) FROM "
-                           "CCEmpre WHERE "
-                           "Id_Empresa = %1 ORDER BY Id_CCEmpre")
-                .arg(empresa))
             .join(u';');
     }
     QString id(qint64 n) { return QString::number(n); }

@@ -21,6 +21,7 @@
 #include "vouchers/navegadorcomprobantes.h"
 
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -154,11 +155,55 @@ TEST_F(FrmCtaCteEmpresaTest, RowsRunningBalanceAndPanelUnderOneFilter)
     EXPECT_EQ(filas(f.MyQCCempre),
         QStringList({ "1 100.00 - 100.00", "10 - 30.00 70.00", "11 50.00 - 120.00",
             "14 - 200.00 -80.00", "16 7.00 - -73.00" }));
+
+    // A period without rows still has its balances around it.
+    periodo(f, QDate(2026, 2, 13), QDate(2026, 2, 14));
+    f.Refrescar();
+    EXPECT_TRUE(f.MyQCCempre->isEmpty());
+    EXPECT_EQ(f.EdtSaldoAnterior->text(), QStringLiteral("$ 120,00"));
+    EXPECT_EQ(f.EdtSaldoPeriodo->text(), QStringLiteral("$ 0,00"));
+    EXPECT_EQ(f.LblLadoPeriodo->text(), QString());
+    EXPECT_EQ(f.EdtSaldoPosterior->text(), QStringLiteral("$ -193,00"));
+    EXPECT_EQ(f.EdtSaldoTotal->text(), QStringLiteral("$ -73,00"));
     EXPECT_TRUE(guion.pedidos().empty()) << guion.textos().join(u'|').toStdString();
 
     exec("DELETE FROM UsuariosPuntosDeVentasDenegados");
     UsuarioActual = antes;
     FijarEsSupervisor(supervisor);
+}
+
+TEST_F(FrmCtaCteEmpresaTest, VoucherBalancesShowTheOpenBalanceAndItsRunningSum)
+{
+    mov(1, "2026-02-05", "100", 1, 20, 40, 12, 700);
+    mov(2, "2026-02-06", "-30", 1, 20, 40, 4, 701);
+    mov(3, "2026-02-07", "80", 1, 20, 40, 12, 702);
+    exec("INSERT INTO Facturas (Id_Comprobante, Id_Entidad, Saldo, Estado) VALUES "
+         "(700, 5, 70, 20), (701, 5, -5, 20)"); // 702 has no voucher row
+    TFrmCtaCteEmpresa f;
+    f.E = empresa(40);
+    periodo(f, QDate(2026, 2, 1), QDate(2026, 2, 28));
+    f.MuestraSaldoComprobanteEnCtaCte = true;
+    f.Refrescar();
+    QStringList saldos;
+    const platform::Query *q = f.MyQCCempre;
+    for (int i = 0; i < q->recordCount(); ++i)
+        for (const char *c : { "SaldoComprobante", "SaldoComprobanteAcum" })
+            saldos << TImporte::Parse(
+                q->valueAt(i, q->fieldByName(QLatin1String(c)).index()).toString())
+                          .value_or(TImporte(-1))
+                          .toString(2);
+    EXPECT_EQ(saldos, QStringList({ "70.00", "70.00", "0.00", "70.00", "0.00", "70.00" }));
+    QStringList titulos;
+    const QHeaderView *cabecera = f.cxGrdCtaCte->horizontalHeader();
+    for (int v = 0; v < cabecera->count(); ++v)
+        if (const int c = cabecera->logicalIndex(v); !f.cxGrdCtaCte->isColumnHidden(c))
+            titulos << f.cxGrdCtaCte->model()->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(titulos.mid(titulos.size() - 2), QStringList({ "S.Cbte.", "S.Cbte.Acum" }));
+    // Without the flag the grid does not carry them.
+    f.MuestraSaldoComprobanteEnCtaCte = false;
+    f.Refrescar();
+    EXPECT_EQ(f.MyQCCempre->findField(QStringLiteral("SaldoComprobante")), nullptr);
+    EXPECT_EQ(f.MyQCCempre->recordCount(), 3);
 }
 
 TEST_F(FrmCtaCteEmpresaTest, TheReportCarriesTheBalanceAcrossPagesAndReadsBackAsPdf)

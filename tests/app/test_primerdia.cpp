@@ -52,6 +52,7 @@
 #include "tests/support/msjguion.h"
 #include "tests/support/testdb.h"
 #include "tests/support/variableentorno.h"
+#include "vouchers/anulacion.h"
 #include "vouchers/datospuntosdeventa.h"
 #include "vouchers/pantalla/frmarticuloscompras3fechas.h"
 #include "vouchers/pantalla/frmcomprobantesabm.h"
@@ -558,18 +559,15 @@ TEST_F(PrimerDiaTest, AShopsFirstDayFromAnEmptyServer)
         menu("ActFactDeArticulos");
         EXPECT_EQ(
             condiciones, QStringList({ QStringLiteral("Contado"), QStringLiteral("Contado") }));
-        // The cash collection itself belongs to the collections, not there yet: each sale says so
-        // and stays unpaid.
-        EXPECT_EQ(guion.textos(),
-            QStringList({ QStringLiteral("Disponible próximamente."),
-                QStringLiteral("Disponible próximamente.") }));
+        // Each sale is collected in cash at once, without a word.
+        EXPECT_EQ(guion.textos(), QStringList());
     }
     // B carries the VAT in its prices, once; A shows it apart.
     EXPECT_EQ(t(valor(QStringLiteral(
                           "SELECT GROUP_CONCAT(TipoComprobante, ':', ROUND(Total, 2), ':', Estado "
                           "ORDER BY Id_Comprobante SEPARATOR '|') FROM Facturas"))
                       .toString()),
-        "13:580.80:2|12:471.90:2");
+        "13:580.80:1|42:580.80:1|12:471.90:1|42:471.90:1");
     EXPECT_EQ(GetStockGral(tornillo), QStringLiteral("17"));
     EXPECT_EQ(GetStockGral(tuerca), QStringLiteral("43"));
     // Printed to PDF through the shipped layouts, in the point of sale's folder by type.
@@ -604,6 +602,17 @@ TEST_F(PrimerDiaTest, AShopsFirstDayFromAnEmptyServer)
     const qint32 idFacturaB
         = valor(QStringLiteral("SELECT Id_Comprobante FROM Facturas WHERE TipoComprobante = 13"))
               .toInt();
+    // Its collection goes first: an invoice a collection settles is not annulled under it.
+    {
+        MsjGuion guion;
+        const qint32 cobroB = valor(QStringLiteral("SELECT Id_Comprobante FROM "
+                                                   "ComprobantesAfectadosSaldos WHERE "
+                                                   "Id_ComprobanteAfectado = %1")
+                                        .arg(idFacturaB))
+                                  .toInt();
+        ASSERT_TRUE(AnularEliminarComprobante(cobroB, false, false, Estados::Anulado))
+            << t(guion.textos().join(u'|'));
+    }
     {
         MsjGuion guion;
         guion.alPreguntar([](const MsjPedido &) { return QMessageBox::Yes; });

@@ -43,7 +43,7 @@ ctx.load_cert_chain(cert, key)
 def autenticar(server, session, envelope, mechanism, auth_data):
     ok = isinstance(auth_data, LoginPassword) and auth_data.login == b'usuario' \
         and auth_data.password == b'clave-secreta'
-    return AuthResult(success=ok)
+    return AuthResult(success=ok, handled=False)
 class Receptor:
     n = 0
     async def handle_DATA(self, server, session, envelope):

@@ -273,6 +273,9 @@ TEST_F(ConfirmacionTest, ElSaldoAFavorSaltaLasFechasPeroNoLasReferencias)
         QStringLiteral("FechaMaxEntrega"), QStringLiteral("NroPedido") };
     // Without a collection that can take the balance, the question is not asked.
     {
+        platform::ScopedHook<bool(TOperCobranza, qint32, TAComprobantesImpagos &, const TImporte &,
+            const TREmpresa &, TDateTime)>
+            sinCobro(ServiciosCobroComprobante().GrabarCobroPagoConSaldoCtaCte, {});
         TFrmFacturador &frm = borrador(F::TFFactArticulos, 40, 12);
         cabecera([](platform::Query &q) { fijar(q, "Saldo_CtaCte", "-500"); });
         MsjGuion guion;

@@ -3,6 +3,8 @@
 // grants deciding what shows, and the renamed captions starting afresh at each setup.
 
 #include "accounts/ctacte/serviciosmailctacte.h"
+#include "accounts/dialogoscobros.h"
+#include "accounts/serviciostesoreriacobro.h"
 #include "articles/precios/serviciosexternoslistas.h"
 #include "articles/serviciosexternosarticulos.h"
 #include "companies/serviciosexternosempresas.h"
@@ -160,6 +162,15 @@ struct TGancho
     }
 // Every hook member, to ask at run time whether start-up provided it.
 const TGancho kGanchos[] = {
+    // accounts/dialogoscobros.h
+    H(DialogosCobros, ElegirEmpresa),
+    H(DialogosCobros, ImporteAImputar),
+    H(DialogosCobros, ImputarComprobantesImpagos),
+    H(DialogosCobros, ConformarCobro),
+    H(DialogosCobros, PedirNroRecibo),
+    // accounts/serviciostesoreriacobro.h
+    H(ServiciosTesoreriaCobro, GrabarCajaContado),
+    H(ServiciosTesoreriaCobro, GrabarCajaDetComprobante),
     // accounts/ctacte/serviciosmailctacte.h
     H(ServiciosMailCuentas, EnviarCtaCtePorMail),
     // articles/serviciosexternosarticulos.h

@@ -1,0 +1,389 @@
+#include "accounts/grabacioncobro.h"
+
+#include "accounts/comisiones.h"
+#include "accounts/conformacioncobro.h"
+#include "accounts/ctacte.h"
+#include "accounts/dialogoscobros.h"
+#include "accounts/serviciostesoreriacobro.h"
+#include "foundation/dtmod.h"
+#include "foundation/dtmodescalares.h"
+#include "foundation/dtmodfiltro.h"
+#include "foundation/kzini.h"
+#include "foundation/kzstring.h"
+#include "foundation/mensajes.h"
+#include "foundation/parametrossql.h"
+#include "foundation/tiposcomprobantenombres.h"
+#include "foundation/unidadleida.h"
+#include "invoicing/pasosgrabacion.h"
+#include "platform/db/connection.h"
+#include "platform/db/query.h"
+#include "session/usuarios.h"
+#include "vouchers/afectaciones.h"
+#include "vouchers/altacomprobantes.h"
+#include "vouchers/busquedascomprobantes.h"
+#include "vouchers/divisassucursal.h"
+#include "vouchers/dtmodcomprobantes.h"
+#include "vouchers/numeracion/numeracion.h"
+#include "vouchers/tiposcomprobantes.h"
+
+#include <memory>
+
+namespace {
+
+const QString &textoFalla()
+{
+    static const QString t = QStringLiteral(
+        "La operación no se guardó: no se grabó ningún comprobante ni se usó ningún número.");
+    return t;
+}
+
+quint8 tipoOperacion(TOperCobranza op)
+{
+    switch (op) {
+    case TOCPago:
+        return TipoCmp::OrdenPago;
+    case TOCDepBco:
+        return TipoCmp::BancoDeposito;
+    case TOCVtaChq:
+        return TipoCmp::VentaCheques;
+    default:
+        return TipoCmp::Cobro;
+    }
+}
+
+QString letraCaja(TOperCobranza op)
+{
+    switch (op) {
+    case TOCPago:
+        return QStringLiteral("E");
+    case TOCDepBco:
+        return QStringLiteral("D");
+    case TOCVtaChq:
+        return QStringLiteral("L");
+    default:
+        return QStringLiteral("J");
+    }
+}
+
+TImporte cotizacion(QChar divisa)
+{
+    const TImporte v = GetValorDivisa(divisa);
+    return v.EsCero() ? TImporte(1) : v;
+}
+
+// A means without a voucher of its own (cash, the company's balance) for the payment detail.
+TRComprobante medio(const TImporte &importe, QChar divisa)
+{
+    TRComprobante m;
+    m.Total = importe;
+    m.Divisa = divisa.isNull() ? 'P' : char(divisa.toLatin1());
+    m.CotizacionDivisa = cotizacion(divisa);
+    m.Estado = Estados::Activo;
+    return m;
+}
+
+void detalle(const TRComprobante &comp, const TRComprobante &m, quint8 modo)
+{
+    if (!InsertarFormaPagoDetalle(comp, m, modo))
+        throw EKzError(QStringLiteral("No se pudo grabar el detalle de la operación."));
+}
+
+// A typed number: its numerator row taken, the number checked free under that lock.
+void comprobarNumeroTipeado(const TRComprobante &comp)
+{
+    auto q = ConsultaDtMod({ QStringLiteral("SELECT ProximoNro FROM NumeradoresComprobantes"),
+        QStringLiteral("WHERE (Id_PtoVta = :p) AND (Tipo = :t) FOR UPDATE") });
+    q->paramByName(QStringLiteral("p")).setAsInteger(comp.IdPtoVta);
+    q->paramByName(QStringLiteral("t")).setAsInteger(comp.TipoComprobante);
+    q->open();
+    auto e = ConsultaDtMod({ QStringLiteral("SELECT 1 FROM Facturas"),
+        QStringLiteral("WHERE (TipoComprobante = :t) AND (Id_PtoVta = :p) AND "
+                       "(NroComprobante = :n) AND (Id_Entidad = :e) AND NOT (Estado IN (3, 22)) "
+                       "LIMIT 1") });
+    e->paramByName(QStringLiteral("t")).setAsInteger(comp.TipoComprobante);
+    e->paramByName(QStringLiteral("p")).setAsInteger(comp.IdPtoVta);
+    e->paramByName(QStringLiteral("n")).setAsString(comp.NroComprobante);
+    e->paramByName(QStringLiteral("e")).setAsInteger(GetIdEntidad());
+    e->open();
+    if (!e->isEmpty())
+        throw EKzError(QStringLiteral("El número ") + comp.NroComprobante
+            + QStringLiteral(" ya fue usado por otro comprobante de ese tipo mientras tanto."));
+}
+
+QString nombreComprobante(const TRComprobante &c)
+{
+    return GetNombreAbrevComprobante(c.TipoComprobante).trimmed() + QLatin1Char(' ')
+        + FormatearNroLegal(c.NroPtoVta, c.NroComprobante);
+}
+
+// The voucher moves by the amount applied, under its row lock, never below zero (settled
+// meanwhile elsewhere: refused naming it); its state and payment date follow the new balance.
+// The entry takes the balance left and the state; the balance found is returned.
+TImporte saldar(TRComprobanteImpago &e, TDateTime fecha)
+{
+    auto q = ConsultaDtMod({ QStringLiteral("SELECT Saldo FROM Facturas"),
+        QStringLiteral("WHERE Id_Comprobante = :id FOR UPDATE") });
+    q->paramByName(QStringLiteral("id")).setAsInteger(e.C.IdComprobante);
+    q->open();
+    if (q->isEmpty())
+        throw EKzError(QStringLiteral("El comprobante ") + nombreComprobante(e.C)
+            + QStringLiteral(" ya no existe."));
+    const TImporte antes = ImporteCampo(*q, "Saldo");
+    const TImporte despues = antes - e.ImporteAImputar;
+    if (despues.EsNegativo())
+        throw EKzError(QStringLiteral("El comprobante ") + nombreComprobante(e.C)
+            + QStringLiteral(" tiene un saldo de ") + antes.toString(2)
+            + QStringLiteral(", menor que lo aplicado (") + e.ImporteAImputar.toString(2)
+            + QStringLiteral("): fue cobrado o pagado en otro puesto."));
+    const quint8 estado = despues.EsCero() ? Estados::Pago : Estados::Impago;
+    const auto params = [&](platform::Query &u) {
+        ImporteParam(u.paramByName(QStringLiteral("saldo")), despues);
+        EnteroParam(u.paramByName(QStringLiteral("estado")), estado);
+        EnteroParam(u.paramByName(QStringLiteral("id")), e.C.IdComprobante);
+    };
+    EjecutarEnUnidad({ QStringLiteral("UPDATE Facturas SET Saldo = :saldo, Estado = :estado,"),
+                         QStringLiteral("FechaPago = IF(:estado = 1, :fecha, FechaPago)"),
+                         QStringLiteral("WHERE Id_Comprobante = :id") },
+        [&](platform::Query &u) {
+            params(u);
+            FechaParam(u.paramByName(QStringLiteral("fecha")), fecha);
+        });
+    EjecutarEnUnidad({ QStringLiteral("UPDATE ComprobantesINX SET Saldo = :saldo, "
+                                      "Estado = :estado WHERE Id_Comp = :id") },
+        params);
+    e.SaldoRestante = despues;
+    e.EstadoPos = estado;
+    return antes;
+}
+
+void relacionar(const TRComprobante &comp, const TRComprobanteImpago &e, const TImporte &antes)
+{
+    if (!InsertarComprobanteAfectado(comp.IdComprobante, 0, e.C.IdComprobante, antes,
+            e.ImporteAImputar, e.SaldoRestante, e.EstadoPos))
+        throw EKzError(
+            QStringLiteral("Error al Guardar Realación Comprobante Pago/Comprobantes afectados"));
+}
+
+// The settled vouchers moved and related with the balances found under their lock.
+void relacionarYSaldar(const TRComprobante &comp, TAComprobantesImpagos &lista)
+{
+    for (TRComprobanteImpago &e : lista)
+        if (ComprobanteTieneDatos(e.C))
+            relacionar(comp, e, saldar(e, comp.Fecha));
+}
+
+void notasCredito(const TRComprobante &comp)
+{
+    auto q = ConsultaDtMod({ QStringLiteral("SELECT IdCompNC, Importe FROM CobroConfNotasCredito "
+                                            "WHERE Importe > 0") });
+    q->open();
+    for (; !q->eof(); q->next()) {
+        TRComprobante nc;
+        if (!CargarComprobante(qint32(EnteroCampo(*q, "IdCompNC")), nc))
+            throw EKzError(QStringLiteral("No se encontró una nota de crédito de la operación."));
+        if (!InsertarComprobanteAfectado(nc.IdComprobante, 0, comp.IdComprobante, TImporte(),
+                nc.Total, TImporte(), Estados::Activo))
+            throw EKzError(QStringLiteral("No se pudo relacionar la nota de crédito."));
+        TRComprobante m = nc;
+        m.Total = ImporteCampo(*q, "Importe");
+        detalle(comp, m, ModosPago::NotaCredito);
+    }
+}
+
+void efectivo(const TRComprobante &comp, QChar divisa, const TImporte &importe)
+{
+    if (importe <= TImporte())
+        return;
+    const TRComprobante m = medio(importe, divisa);
+    detalle(comp, m, ModosPago::Efectivo);
+    if (!ServiciosTesoreriaCobro().GrabarCajaContado(comp, divisa, importe, m.CotizacionDivisa))
+        throw EKzError(QStringLiteral("No se pudo grabar la caja de la operación."));
+}
+
+TImporte totalNotasCredito()
+{
+    auto q = ConsultaDtMod(
+        { QStringLiteral("SELECT SUM(ABS(Importe)) AS T FROM CobroConfNotasCredito") });
+    q->open();
+    return q->isEmpty() ? TImporte() : ImporteCampo(*q, "T");
+}
+
+// Everything the operation writes, inside the unit.
+void escribir(TConformacionCobro &m, quint8 tipo, const QString &numero, TRComprobante &comp,
+    TAComprobantesImpagos &lista)
+{
+    const bool menu = m.OrigenImputacion == TOIMenu;
+    LimpiarComprobante(comp);
+    comp.IdPtoVta = m.IdPtoVtaConformacion;
+    comp.NroComprobante = numero;
+    comp.Fecha = m.Fecha;
+    if (!ObtenerProximoNumero(m.E, tipo, comp))
+        throw EKzError(QStringLiteral("No se pudo numerar el comprobante."));
+    if (!numero.isEmpty())
+        comprobarNumeroTipeado(comp);
+    QString concepto = (menu ? QString() : QStringLiteral("* ")) + m.Concepto;
+    if (!m.TotSaldoCtaCte.EsCero())
+        concepto += QStringLiteral(" c/Saldo Cta.");
+    comp.Concepto = concepto.left(80);
+    comp.SubTotal = m.VTTOT.NetoGrabado;
+    comp.NetoGravado = m.VTTOT.NetoGrabado;
+    comp.IVA = m.VTTOT.ImporteIVA;
+    comp.TotalOtrosTributos = m.VTTOT.ImporteOT;
+    comp.Total = m.TotalTotal - totalNotasCredito();
+    comp.IdVendedor = 0;
+    comp.CodigoVendedor.clear();
+    comp.PorcComisionVendedor = TImporte();
+    comp.ImporteComisionVendedor = TImporte();
+    comp.Divisa = m.DivisaOperacion.isNull() ? 'P' : char(m.DivisaOperacion.toLatin1());
+    comp.CotizacionDivisa = cotizacion(m.DivisaOperacion);
+    comp.IdComprobante = detail::InsertarCabeceraEnUnidad(DtMod->MyConnection, comp);
+    if (comp.IdComprobante == 0)
+        throw EKzError(QStringLiteral("Error al Guardar Comprobante"));
+    RegistrarLogUsuario(QStringLiteral("Alta Comprobante"), QStringLiteral("COMPROBANTES"),
+        comp.IdComprobante, comp.Estado);
+    if (m.E.CuentaCC && !InsertarCtaCte(comp))
+        throw EKzError(QStringLiteral("No se pudo asentar la operación en la cuenta corriente."));
+
+    relacionarYSaldar(comp, lista);
+    if (m.TOper == TOCCobro) {
+        if (!PagarComisionesVendedor(comp, lista))
+            throw EKzError(QStringLiteral("Error Pagando Comisiones de vendedor"));
+        if (!PagarComisionCobrador(comp, m.E.Id_Cobrador, !menu))
+            throw EKzError(QStringLiteral("No se pudo pagar la comisión del cobrador."));
+    }
+
+    if (m.TotSaldoCtaCte > TImporte())
+        detalle(comp, medio(m.TotSaldoCtaCte, m.E.Divisa), ModosPago::SaldoCtaCte);
+    notasCredito(comp);
+    efectivo(comp, m.DivisaOperacion, m.EfectivoLocal);
+    efectivo(comp, m.DivisaExtranjeraEfectivoCaja, m.EfectivoExtranjero);
+
+    if (!ServiciosTesoreriaCobro().GrabarCajaDetComprobante(comp, letraCaja(m.TOper)))
+        throw EKzError(QStringLiteral("No se pudo grabar el detalle de caja de la operación."));
+
+    if (m.E.CuentaCC) {
+        comp.SaldoCtaCte = GetSaldoEmpresaHastaFecha(m.E.IdEmpresa, comp.Fecha);
+        if (!comp.SaldoCtaCte.EsCero())
+            EjecutarEnUnidad({ QStringLiteral("UPDATE Facturas SET SaldoCtaCte = :s WHERE "
+                                              "Id_Comprobante = :id") },
+                [&](platform::Query &u) {
+                    ImporteParam(u.paramByName(QStringLiteral("s")), comp.SaldoCtaCte);
+                    EnteroParam(u.paramByName(QStringLiteral("id")), comp.IdComprobante);
+                });
+    }
+
+    TServiciosGrabacionFacturador &g = ServiciosGrabacionFacturador();
+    if (menu && g.GeneraAsientosAuto())
+        g.GenerarAsientoComprobante(comp);
+}
+
+} // namespace
+
+quint8 TipoReciboSegunClase(bool reciboX, bool legales, bool respuestaX, quint8 clase)
+{
+    if (!reciboX && !legales)
+        return TipoCmp::Cobro;
+    if (!legales || respuestaX)
+        return TipoCmp::ReciboX;
+    switch (clase) {
+    case ClaseSinLetra:
+        return TipoCmp::Cobro;
+    case ClaseA:
+        return TipoCmp::ReciboA;
+    case ClaseB:
+        return TipoCmp::ReciboB;
+    case ClaseC:
+        return TipoCmp::ReciboC;
+    case ClaseE:
+        return TipoCmp::ReciboE;
+    default:
+        // Class M keeps the type: a receipt X when the user turned it down, else a collection.
+        return reciboX ? TipoCmp::ReciboX : TipoCmp::Cobro;
+    }
+}
+
+quint8 TipoComprobanteCobro(TConformacionCobro &m, QString &numero)
+{
+    numero.clear();
+    const quint8 base = tipoOperacion(m.TOper);
+    if (m.TOper != TOCCobro || m.TotalTotal.EsCero())
+        return base;
+    bool reciboX = GetEmiteReciboX(GetIdSucursal());
+    const bool legales = GetEmiteRecibosLegales(GetIdSucursal());
+    if (LeerIniFlag(IniSeccion, QStringLiteral("ParchePreguntaReciboXAlCobrar")))
+        reciboX = MsjConfirmacion(QStringLiteral("Generar Recibo X"));
+    if (!reciboX && !legales)
+        return base;
+    const bool respuestaX
+        = reciboX && legales && MsjConfirmacion(QStringLiteral("Imprime Recibo X?."));
+    quint8 clase = 0;
+    if (legales && !respuestaX)
+        clase = GetClaseComprobanteSegunIVA(
+            quint8(GetCondIVAEntidad(GetIdEntidad())), m.E.CodCondIVA);
+    const quint8 tipo = TipoReciboSegunClase(reciboX, legales, respuestaX, clase);
+    if (!OpcionSucursal("PreguntaNroRecibo"))
+        return tipo;
+    const bool quarvel = LeerIniFlag(IniSeccion, QStringLiteral("EsQuarvel"));
+    for (;;) {
+        qint32 idPtoVta = m.IdPtoVtaConformacion;
+        QString nroPtoVta;
+        QString nro;
+        if (!DialogosCobros().PedirNroRecibo(
+                GetNombreComprobante(tipo), true, tipo, idPtoVta, nroPtoVta, nro))
+            return 0;
+        const bool tomado = quarvel ? ExisteComprobanteXNroLegal(tipo, nroPtoVta, nro, true)
+                                    : ExisteComprobanteXNro(idPtoVta, tipo, nro, true);
+        if (tomado)
+            continue;
+        m.IdPtoVtaConformacion = idPtoVta;
+        numero = nro;
+        return tipo;
+    }
+}
+
+bool GrabarCobroPago(TConformacionCobro &m, qint32 *idGuardado)
+{
+    QString numero;
+    const quint8 tipo = TipoComprobanteCobro(m, numero);
+    if (tipo == 0)
+        return false;
+    TRComprobante comp;
+    // Run again after a lost deadlock: the list is the model's until the unit commits.
+    auto lista = std::make_unique<TAComprobantesImpagos>(*m.CImpagos);
+    const bool ok = EjecutarEnUnidadLeida(
+        [&] {
+            *lista = *m.CImpagos;
+            escribir(m, tipo, numero, comp, *lista);
+        },
+        textoFalla());
+    if (!ok)
+        return false;
+    *m.CImpagos = *lista;
+    if (idGuardado)
+        *idGuardado = comp.IdComprobante;
+    return true;
+}
+
+bool GrabarRelacionPagoAfectados(const TRComprobante &comp, const TAComprobantesImpagos &lista)
+{
+    return EjecutarEnUnidadLeida(
+        [&] {
+            for (const TRComprobanteImpago &e : lista)
+                if (ComprobanteTieneDatos(e.C))
+                    relacionar(comp, e, e.C.Saldo);
+        },
+        QStringLiteral("Error al Guardar Realación Comprobante Pago/Comprobantes afectados"));
+}
+
+bool ActualizarSaldosAfectados(TAComprobantesImpagos &lista, TDateTime fecha)
+{
+    const auto original = std::make_unique<TAComprobantesImpagos>(lista);
+    return EjecutarEnUnidadLeida(
+        [&] {
+            lista = *original;
+            for (TRComprobanteImpago &e : lista)
+                if (ComprobanteTieneDatos(e.C))
+                    saldar(e, fecha);
+        },
+        QStringLiteral("Error al cambiar saldos de comprobantes Afectados"));
+}
