@@ -206,7 +206,9 @@ bool Exportar(Dataset *ds, const QList<TColumnaExportada> &columnas, const QStri
     return true;
 }
 
-QString PedirArchivo(const QString &propuesto)
+} // namespace
+
+QString PedirArchivoExcel(const QString &propuesto)
 {
     QString archivo
         = MsjGuardarArchivo(kTituloDialogo, kFiltroDialogo, propuesto, QStringLiteral("xlsx"))
@@ -222,8 +224,6 @@ QString PedirArchivo(const QString &propuesto)
         archivo += QStringLiteral(".xlsx");
     return archivo;
 }
-
-} // namespace
 
 // ---- Companion --------------------------------------------------------------------------------
 
@@ -447,7 +447,7 @@ bool ExportarGrillaExcel(DataGrid *grid, bool totales, const QString &propuesto)
 {
     if (!grid || !grid->dataset() || !grid->dataset()->isActive())
         return false;
-    const QString archivo = PedirArchivo(propuesto);
+    const QString archivo = PedirArchivoExcel(propuesto);
     if (archivo.isEmpty())
         return false;
     return GuardarGrillaExcel(grid, totales, archivo);
@@ -457,7 +457,7 @@ bool ExportarQueryExcel(Dataset *query, bool totales, const QString &propuesto)
 {
     if (!query || !query->isActive())
         return false;
-    const QString archivo = PedirArchivo(propuesto);
+    const QString archivo = PedirArchivoExcel(propuesto);
     if (archivo.isEmpty())
         return false;
     return GuardarQueryExcel(query, totales, archivo);

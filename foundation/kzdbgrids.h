@@ -75,6 +75,9 @@ QColor ColorSeleccionGrillas();
 bool ExportarGrillaExcel(platform::DataGrid *grid, bool totales, const QString &propuesto = {});
 // The same for an open query, with one column per field.
 bool ExportarQueryExcel(platform::Dataset *query, bool totales, const QString &propuesto = {});
+// The save dialog of both: the workbook's path ("*.xls" and a name without extension become
+// ".xlsx"); empty when cancelled.
+QString PedirArchivoExcel(const QString &propuesto = {});
 // The part of both after the dialog: writes straight to `archivo`.
 bool GuardarGrillaExcel(platform::DataGrid *grid, bool totales, const QString &archivo);
 bool GuardarQueryExcel(platform::Dataset *query, bool totales, const QString &archivo);

@@ -49,10 +49,17 @@ const TDefCodigosLIVA &DefCodigosLIVA(TCodigosLIVA tabla)
     return kDefs[int(tabla)];
 }
 
-int LlenarCodigosLIVA(TCodigosLIVA tabla, qint64 idEntidad)
+int LlenarCodigosLIVA(TCodigosLIVA tabla, qint64 idEntidad, platform::Connection *conexion)
 {
     const TDefCodigosLIVA &d = DefCodigosLIVA(tabla);
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT COUNT(*) AS Result FROM ") + L(d.Tabla),
+    auto consulta = [conexion](const QStringList &sql) {
+        if (!conexion)
+            return ConsultaDtMod(sql);
+        auto q = std::make_unique<platform::Query>(conexion);
+        q->setSql(sql);
+        return q;
+    };
+    auto q = consulta({ QStringLiteral("SELECT COUNT(*) AS Result FROM ") + L(d.Tabla),
         QStringLiteral("WHERE (Id_Entidad = :Ent)") });
     q->paramByName(QStringLiteral("Ent")).setAsInteger(idEntidad);
     q->open();
@@ -82,7 +89,7 @@ int LlenarCodigosLIVA(TCodigosLIVA tabla, qint64 idEntidad)
             QStringLiteral("SELECT :Ent, Codigo FROM kztables.TipoDocumentos WHERE Activo") };
         break;
     }
-    auto ins = ConsultaDtMod(sql);
+    auto ins = consulta(sql);
     ins->paramByName(QStringLiteral("Ent")).setAsInteger(idEntidad);
     return ins->execSql();
 }

@@ -5,6 +5,10 @@
 
 #include <QString>
 
+namespace platform {
+class Connection;
+}
+
 enum class TCodigosLIVA { Comprobantes, CondicionesIVA, TiposDocumento };
 
 struct TDefCodigosLIVA
@@ -25,8 +29,10 @@ const TDefCodigosLIVA &DefCodigosLIVA(TCodigosLIVA tabla);
 
 // Fills the entity's rows when it has none (the voucher types with their defaults, the others
 // from the active VAT conditions and document types, own codes empty). Rows that exist are
-// skipped, so two workstations filling at once leave one set. The rows inserted.
-int LlenarCodigosLIVA(TCodigosLIVA tabla, qint64 idEntidad);
+// skipped, so two workstations filling at once leave one set. The rows inserted. On the main
+// connection, or on the one given.
+int LlenarCodigosLIVA(
+    TCodigosLIVA tabla, qint64 idEntidad, platform::Connection *conexion = nullptr);
 // The script that (re)builds the temporary copy of the entity's rows.
 QString ScriptCopiaCodigosLIVA(TCodigosLIVA tabla, qint64 idEntidad);
 // Copies the own codes of the temporary copy back to the mapping table and drops the copy, in

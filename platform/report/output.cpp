@@ -12,13 +12,19 @@
 
 namespace platform::report {
 
-namespace {
+namespace detail {
 
 Report::PreviewHandler &previewHandler()
 {
     static Report::PreviewHandler handler;
     return handler;
 }
+
+} // namespace detail
+
+namespace {
+
+using detail::previewHandler;
 
 void setError(QString *error, const QString &text)
 {

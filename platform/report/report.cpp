@@ -38,7 +38,7 @@ QSizeF Report::pageSizePixels() const
     return s;
 }
 
-std::vector<std::vector<Placement>> Report::paginate() const
+Layout Report::paginate() const
 {
     const double z = zoom > 0 ? zoom / 100.0 : 1.0;
     const QSizeF page = pageSizePixels() / z; // band heights are unzoomed
@@ -70,7 +70,9 @@ std::vector<std::vector<Placement>> Report::paginate() const
         empty = true;
     };
     auto place = [&](Band *band, int iteration) {
-        if (!empty && (y + band->height > bodyBottom || (band->forceNewPage && iteration > 0)))
+        if (!empty
+            && (y + band->height > bodyBottom || (band->forceNewPage && iteration > 0)
+                || (band->newPageBefore && iteration == 0)))
             newPage();
         current.push_back({ band, y, iteration });
         y += band->height;
@@ -100,12 +102,22 @@ std::vector<std::vector<Placement>> Report::paginate() const
     return pages;
 }
 
-void Report::paintPage(
-    QPainter &painter, const std::vector<Placement> &page, const PrintContext &ctx)
+Layout Report::prepare(int copy)
 {
-    for (const Placement &pl : page) {
-        PrintContext c = ctx;
-        c.iteration = pl.iteration;
+    if (beforePrint)
+        beforePrint(*this, copy);
+    Layout pages = paginate();
+    if (afterLayout)
+        afterLayout(pages);
+    return pages;
+}
+
+void Report::paintPage(QPainter &painter, const Layout &pages, int page, int copy)
+{
+    if (page < 0 || size_t(page) >= pages.size())
+        return;
+    for (const Placement &pl : pages[size_t(page)]) {
+        const PrintContext c { page, int(pages.size()), pl.iteration, copy };
         if (pl.band->beforePrint)
             pl.band->beforePrint(*pl.band, c);
         painter.save();
@@ -117,9 +129,7 @@ void Report::paintPage(
 
 void Report::render(QPainter &painter, QPagedPaintDevice &device, int copy)
 {
-    if (beforePrint)
-        beforePrint(*this, copy);
-    const auto pages = paginate();
+    const Layout pages = prepare(copy);
     const double z = zoom > 0 ? zoom / 100.0 : 1.0;
     painter.save();
     painter.scale(device.logicalDpiX() / 96.0 * z, device.logicalDpiY() / 96.0 * z);
@@ -128,7 +138,7 @@ void Report::render(QPainter &painter, QPagedPaintDevice &device, int copy)
     for (size_t i = 0; i < pages.size(); ++i) {
         if (i > 0)
             device.newPage();
-        paintPage(painter, pages[i], { int(i), int(pages.size()), 0, copy });
+        paintPage(painter, pages, int(i), copy);
     }
     painter.restore();
 }
@@ -136,9 +146,7 @@ void Report::render(QPainter &painter, QPagedPaintDevice &device, int copy)
 void Report::visitLabels(
     int copy, const std::function<void(int page, const Label &label, double bandTop)> &visit)
 {
-    if (beforePrint)
-        beforePrint(*this, copy);
-    const auto pages = paginate();
+    const Layout pages = prepare(copy);
     for (size_t i = 0; i < pages.size(); ++i) {
         for (const Placement &pl : pages[i]) {
             PrintContext c { int(i), int(pages.size()), pl.iteration, copy };

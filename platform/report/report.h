@@ -9,6 +9,19 @@
 // Events: `beforePrint` of the report runs before each copy; a band's `beforePrint` runs each
 // time the band is about to print, so it can rewrite its labels for that page or iteration.
 // Output goes to PDF (QPdfWriter), to a printer chosen by name, or to the modal preview.
+//
+// Figures that depend on the page (page totals, a transport row, the last page of a loop) are
+// worked out from the placement that the layout gives, never from the order in which pages are
+// painted: `afterLayout` receives every page's bands once they are placed, and a band's event
+// gets the page in its context. So a page painted alone (the paged preview paints only the pages
+// on screen), a second print and the PDF show the same figures. A band's event must therefore
+// depend only on its page and iteration.
+//
+// A band with `newPageBefore` starts a new page before its first iteration (a summary on pages
+// of its own); `forceNewPage` starts one before every iteration after the first.
+//
+// `previewPages` is the preview for long reports: it lays the report out once and paints only
+// the pages on screen, with print and PDF buttons and actions the caller adds (an export).
 
 #include "platform/report/elements.h"
 
@@ -49,6 +62,7 @@ public:
     double height; // report pixels
     int printCount = 1;
     bool forceNewPage = false;
+    bool newPageBefore = false;
     std::function<void(Band &band, const PrintContext &context)> beforePrint;
 
     template <class T> T *add(std::unique_ptr<T> element)
@@ -75,6 +89,26 @@ struct Placement
     int iteration = 0;
 };
 
+using Layout = std::vector<std::vector<Placement>>;
+
+// A button of the paged preview that the caller supplies.
+struct PreviewAction
+{
+    QString text;
+    std::function<void()> run;
+};
+
+// The paged preview's dialogs come from the caller (the program's message routines).
+struct PreviewOptions
+{
+    int copies = 1;
+    // The PDF file to write; empty when the user cancelled. Without it there is no PDF button.
+    std::function<QString(const QString &proposedName)> askPdfPath;
+    // Shows a failure of printing or of writing the PDF.
+    std::function<void(const QString &message)> showError;
+    std::vector<PreviewAction> actions;
+};
+
 class Report
 {
 public:
@@ -90,6 +124,8 @@ public:
     int zoom = 100; // percent, applied to every element
     QString printerName; // the preview's printer; empty: the system's default
     std::function<void(Report &report, int copy)> beforePrint;
+    // Runs each time the report is laid out for output, after `beforePrint`.
+    std::function<void(const Layout &pages)> afterLayout;
 
     Band &addBand(BandKind kind, double height);
     const std::vector<std::unique_ptr<Band>> &bands() const { return m_bands; }
@@ -97,7 +133,7 @@ public:
     // Page size in report pixels, orientation applied.
     QSizeF pageSizePixels() const;
     // The bands of each page, as they will print.
-    std::vector<std::vector<Placement>> paginate() const;
+    Layout paginate() const;
     int pageCount() const { return int(paginate().size()); }
 
     // Runs the events and paints every page of one copy on the device (a new page between
@@ -114,6 +150,15 @@ public:
     bool print(const QString &printerName, int copies, QString *error = nullptr);
     // The modal preview, maximised and fitted to its window; the print button prints `copies`.
     void preview(int copies, QWidget *parent = nullptr);
+    // The modal paged preview (see above), maximised and fitted to the window's width. The
+    // preview handler, when set, takes it as it takes `preview`.
+    void previewPages(const PreviewOptions &options, QWidget *parent = nullptr);
+
+    // Runs `beforePrint` for the copy, lays the report out and hands the pages to `afterLayout`.
+    Layout prepare(int copy);
+    // Paints one page of a layout that `prepare` returned, on a painter in report pixels (its
+    // origin at the page's top left), running the events of its bands.
+    void paintPage(QPainter &painter, const Layout &pages, int page, int copy);
 
     // Tests and headless runs replace the preview window; returns the handler it replaces (an
     // empty function restores the window).
@@ -122,7 +167,6 @@ public:
 
 private:
     std::vector<std::unique_ptr<Band>> m_bands;
-    void paintPage(QPainter &painter, const std::vector<Placement> &page, const PrintContext &ctx);
 };
 
 // QPageSize of a paper of the given size in report pixels (96 per inch); a standard size when

@@ -1,12 +1,21 @@
-// The band report: pagination of loop bands with page header and footer, the events before each
-// copy and each band, the font fallback, and the PDF file written whole or not at all.
+// The band report: pagination of loop bands with page header and footer, a band that opens its
+// own page, the events before each copy and each band, figures taken from the layout whatever
+// the order pages are painted in, the paged preview, the font fallback, and the PDF file written
+// whole or not at all.
 
 #include "platform/report/fonts.h"
 #include "platform/report/report.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QFontDatabase>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
@@ -139,6 +148,117 @@ TEST(Report, PdfIsWrittenWholeOrNotAtAll)
     EXPECT_EQ(Interleaved2of5::modules("1234"), 4 + 2 * 18 + 5);
     EXPECT_EQ(Interleaved2of5::modules("123"), 0);
     EXPECT_EQ(Interleaved2of5::modules("12a4"), 0);
+}
+
+TEST(Report, BandWithNewPageBeforeOpensItsOwnPage)
+{
+    Report r;
+    Band &det = r.addBand(BandKind::Detail, 20);
+    det.printCount = 3;
+    Band &res = r.addBand(BandKind::Summary, 20);
+    res.printCount = 2;
+    res.newPageBefore = true;
+    auto pages = r.paginate();
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(pages[0].size(), 3u);
+    ASSERT_EQ(pages[1].size(), 2u); // both iterations, on the same new page
+    EXPECT_EQ(pages[1][0].band, &res);
+    // Alone in the report it does not leave an empty page before it.
+    det.printCount = 0;
+    pages = r.paginate();
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0].size(), 2u);
+    // Without iterations it opens nothing.
+    det.printCount = 3;
+    res.printCount = 0;
+    EXPECT_EQ(r.pageCount(), 1);
+}
+
+TEST(Report, PageFiguresComeFromTheLayoutWhateverThePaintingOrder)
+{
+    Report r;
+    r.margins = QMarginsF(0, 0, 0, 0);
+    Band &det = r.addBand(BandKind::Detail, 100);
+    det.printCount = 40; // about 11 per page
+    Band &pie = r.addBand(BandKind::PageFooter, 20);
+    Label *suma = etiqueta(pie, QStringLiteral("suma"), 0);
+    std::vector<int> porPagina;
+    int disposiciones = 0;
+    r.afterLayout = [&](const Layout &pages) {
+        ++disposiciones;
+        porPagina.assign(pages.size(), 0);
+        for (size_t p = 0; p < pages.size(); ++p)
+            for (const Placement &pl : pages[p])
+                if (pl.band == &det)
+                    porPagina[p] += pl.iteration + 1;
+    };
+    pie.beforePrint = [&](Band &, const PrintContext &ctx) {
+        suma->text = QString::number(porPagina[size_t(ctx.page)]);
+    };
+    const Layout pages = r.prepare(0);
+    EXPECT_EQ(disposiciones, 1);
+    ASSERT_GE(pages.size(), 3u);
+    // The pages painted backwards, one at a time, show what the layout gave each.
+    QImage imagen(10, 10, QImage::Format_RGB32);
+    QPainter painter(&imagen);
+    for (int p = int(pages.size()) - 1; p >= 0; --p) {
+        r.paintPage(painter, pages, p, 0);
+        EXPECT_EQ(suma->text, QString::number(porPagina[size_t(p)])) << p;
+    }
+    int total = 0;
+    for (int v : porPagina)
+        total += v;
+    EXPECT_EQ(total, 40 * 41 / 2);
+    // Every output lays the report out again.
+    r.visitLabels(0, [](int, const Label &, double) {});
+    EXPECT_EQ(disposiciones, 2);
+}
+
+TEST(Report, PagedPreviewPaintsOnlyThePagesOnScreen)
+{
+    Report r;
+    r.title = QStringLiteral("Libro largo");
+    Band &det = r.addBand(BandKind::Detail, 50);
+    det.printCount = 20 * 2000; // some 2,000 pages
+    Label *l = etiqueta(det, QStringLiteral("fila"), 0);
+    int pintadas = 0;
+    det.beforePrint = [&](Band &, const PrintContext &ctx) {
+        ++pintadas;
+        l->text = QString::number(ctx.iteration);
+    };
+    bool visto = false;
+    QTimer::singleShot(0, [&] {
+        auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(d);
+        visto = true;
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Libro largo"));
+        d->grab(); // paints what is on screen
+        EXPECT_GT(pintadas, 0);
+        EXPECT_LT(pintadas, det.printCount / 100);
+        bool conPaginas = false;
+        for (QLabel *e : d->findChildren<QLabel *>())
+            conPaginas = conPaginas || e->text().startsWith(QStringLiteral("Página 1 de "));
+        EXPECT_TRUE(conPaginas);
+        QStringList botones;
+        for (QPushButton *b : d->findChildren<QPushButton *>())
+            botones << b->text();
+        EXPECT_TRUE(botones.contains(QStringLiteral("Exportar")));
+        EXPECT_TRUE(botones.contains(QStringLiteral("&PDF")));
+        d->accept();
+    });
+    PreviewOptions o;
+    o.askPdfPath = [](const QString &) { return QString(); };
+    o.actions.push_back({ QStringLiteral("Exportar"), [] {} });
+    r.previewPages(o);
+    EXPECT_TRUE(visto);
+
+    // The tests' seam takes the paged preview as it takes the other one.
+    int copias = 0;
+    const auto previo = Report::setPreviewHandler([&](Report &, int c) { copias = c; });
+    o.copies = 2;
+    r.previewPages(o);
+    Report::setPreviewHandler(previo);
+    EXPECT_EQ(copias, 2);
 }
 
 } // namespace

@@ -1,17 +1,23 @@
-// The VAT book's own codes: the first filling of each mapping screen, and Yes, No and Cancel on
-// leaving an edited screen.
+// The VAT book's own codes: the first filling of each mapping screen (also by eight workstations
+// at once), and Yes, No and Cancel on leaving an edited screen.
 
 #include "foundation/dtmodfiltro.h"
+#include "platform/db/connection.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "taxbooks/codigospropioslibroiva.h"
 #include "taxbooks/pantalla/frmlibroivacampospersonalizados.h"
+#include "tests/support/dtmodconnection.h"
 #include "tests/support/msjguion.h"
 #include "tests/support/sesiondtmod.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <atomic>
 #include <gtest/gtest.h>
+#include <latch>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -134,6 +140,36 @@ TEST_F(CodigosLibroIVATest, SalirPreguntaYGuardaSoloConSi)
     EXPECT_EQ(valor("SELECT GetLibroIvaCodCompsCustom(5, 12)").toString(), QStringLiteral("F-A"));
     EXPECT_EQ(valor("SELECT CodCustom FROM LibroIvaCodCompsCustom WHERE Id_Entidad = 6").toString(),
         QStringLiteral("OTRA"));
+}
+
+TEST_F(CodigosLibroIVATest, OchoPuestosQueAbrenLaPantallaALaVezDejanUnSoloJuego)
+{
+    constexpr int kPuestos = 8;
+    std::latch listos(kPuestos);
+    std::atomic<int> insertadas { 0 };
+    std::vector<std::string> errores(kPuestos);
+    std::vector<std::thread> hilos;
+    for (int p = 0; p < kPuestos; ++p)
+        hilos.emplace_back([&, p] {
+            platform::Connection c(nullptr, QStringLiteral("codigos_puesto%1").arg(p));
+            const bool abierta = testsupport::openOnTestServer(&c, databaseName());
+            listos.arrive_and_wait();
+            if (!abierta) {
+                errores[size_t(p)] = "sin conexión";
+                return;
+            }
+            try {
+                insertadas += LlenarCodigosLIVA(TCodigosLIVA::Comprobantes, 7, &c);
+            } catch (const std::exception &e) {
+                errores[size_t(p)] = e.what();
+            }
+        });
+    for (std::thread &h : hilos)
+        h.join();
+    for (const std::string &e : errores)
+        EXPECT_EQ(e, "");
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM LibroIvaCodCompsCustom WHERE Id_Entidad = 7"), 30);
+    EXPECT_EQ(insertadas.load(), 30);
 }
 
 } // namespace

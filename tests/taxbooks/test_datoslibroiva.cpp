@@ -10,7 +10,7 @@
 #include "platform/db/scriptrunner.h"
 #include "taxbooks/datoslibroiva.h"
 #include "taxbooks/formatoslibroiva.h"
-#include "tests/support/sesiondtmod.h"
+#include "tests/taxbooks/libroiva_prueba.h"
 #include "vouchers/tiposcomprobantes.h"
 
 #include <QDate>
@@ -19,34 +19,13 @@
 
 namespace {
 
-constexpr qint64 kEntidad = 5;
+using namespace libroiva;
 
-struct TFac
-{
-    int Id;
-    int Tipo;
-    const char *Nro;
-    const char *Total = "121.00";
-    int CondIva = 2;
-    const char *NetoNoGravado = "0";
-    int Estado = 20;
-    qint64 Entidad = kEntidad;
-    const char *FechaLiva = "2026-03-10";
-    const char *Divisa = "P";
-    const char *Cotizacion = "1";
-    const char *PtoVta = "0003";
-};
-
-class DatosLibroIVATest : public testsupport::DtModSessionTest
+class DatosLibroIVATest : public LibroIVATest
 {
 protected:
-    void sembrar() override
+    void sembrarLibro() override
     {
-        exec("INSERT INTO Entidades (Id_Entidad, NroCUIT, RazonSocial, CodCondIVA) VALUES "
-             "(5, '20111111112', 'Cinco SA', 2), (6, '20222222223', 'Seis SA', 2)");
-        exec("INSERT INTO Sucursales (Id_Sucursal, Id_Entidad, Nombre) VALUES (1, 5, 'Central')");
-        exec("INSERT INTO PuntosDeVentas (Id_PtoVta, Id_Entidad, NroPtoVta, CodActividad) VALUES "
-             "(3, 5, '0003', 620100)");
         exec("INSERT INTO Empresas_Categorias (Id_Categoria, Categoria) VALUES (4, 'Mayoristas')");
         exec("INSERT INTO Empresas (Id_Empresa, Codigo, Nombre, Id_Categoria) VALUES "
              "(77, 'C77', 'Ñandú SRL', 4)");
@@ -117,31 +96,6 @@ protected:
              "(7, 6, 1, 2, 2, FALSE, 'Perc. IIBB Bs.As.', 3, 8, 0.25, 20), "
              "(8, 23, 3, 9, 0, TRUE, 'No gravado', 0, 0, 20, 20), "
              "(9, 2, 1, 2, 4, FALSE, 'Perc. IIBB Córdoba', 1.5, -10, -0.15, 20)");
-    }
-    void SetUp() override
-    {
-        DtModSessionTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        ASSERT_TRUE(PosicionarEntidad(kEntidad));
-        ASSERT_TRUE(PosicionarSucursal(1));
-        InicializarTiposComprobantes(2, false, true);
-    }
-    void TearDown() override
-    {
-        BorrarTmpCompLIVA();
-        LimpiarTiposComprobantes();
-        DtModSessionTest::TearDown();
-    }
-
-    static TParametrosLibroIVA parametros(TClaseLIva clase, qint64 formato = 2)
-    {
-        TParametrosLibroIVA p;
-        p.Clase = clase;
-        p.IdFormato = formato;
-        p.Desde = QDateAFecha(QDate(2026, 3, 1));
-        p.Hasta = QDateAFecha(QDate(2026, 3, 31));
-        return p;
     }
     // Builds the book and returns its rows by voucher id, each column as text ("NULL" for null).
     using TFilas = QMap<qint64, QMap<QString, QString>>;
