@@ -205,8 +205,6 @@ inline constexpr TNoConstruido kLista[] = {
     { "TServiciosSeleccionCheques.SeleccionarChequeEmpresa", 11 },
     { "TServiciosAnulacion.EliminarDetallePago", 11 },
     { "TServiciosExternosEmpresas.MostrarChequesEmpresa", 11 },
-    { "TServiciosGrabacionFacturador.GeneraAsientosAuto", 12 },
-    { "TServiciosGrabacionFacturador.GenerarAsientoComprobante", 12 },
     { "TServiciosExternosArticulos.SeleccionarCodigoArtCOT", 13 },
     { "TServiciosGrabacionFacturador.ImprimirImpagosDeEmpresa", 14 },
     { "TServiciosMuestraComprobantes.ImprimirComprobantesPorIds", 14 },
