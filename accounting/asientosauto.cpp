@@ -164,13 +164,13 @@ void agregarRecibosDeContado(QString &idsComp)
     if (TiposRecibos.vacio())
         return;
     const QString tipos = ConjuntoATexto(TiposRecibos);
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT (SELECT S.Id_Comprobante FROM "
-                                            "ComprobantesAfectadosSaldos AS S"),
-        QStringLiteral("  WHERE S.Id_ComprobanteAfectado = F.Id_Comprobante AND S.SaldoPos = 0"),
-        QStringLiteral("    AND S.Tipo IN (%1) AND NOT (S.Estado = 22)").arg(tipos),
-        QStringLiteral("  ORDER BY S.Id_CompAfectadosSaldos LIMIT 1) AS Id"),
-        QStringLiteral("FROM Facturas AS F"),
-        QStringLiteral("WHERE (F.Id_Comprobante IN (%1)) AND (F.Id_CondicionPago = 1)")
+    auto q = ConsultaDtMod({ QStringLiteral("SELECT (SELECT CS.Id_Comprobante FROM "
+                                            "ComprobantesAfectadosSaldos AS CS"),
+        QStringLiteral("  WHERE CS.Id_ComprobanteAfectado = CF.Id_Comprobante AND CS.SaldoPos = 0"),
+        QStringLiteral("    AND CS.Tipo IN (%1) AND NOT (CS.Estado = 22)").arg(tipos),
+        QStringLiteral("  ORDER BY CS.Id_CompAfectadosSaldos LIMIT 1) AS Id"),
+        QStringLiteral("FROM Facturas AS CF"),
+        QStringLiteral("WHERE (CF.Id_Comprobante IN (%1)) AND (CF.Id_CondicionPago = 1)")
             .arg(idsComp) });
     q->open();
     for (q->first(); !q->eof(); q->next()) {
@@ -231,18 +231,19 @@ bool ArmaAsientoCompraVentas(TTipoAsientoAuto tipo, bool agrupa, QString &idsCom
 
     // Articles and services: the price with the line's and the voucher's discounts, exact.
     const QString cuentaArt = ventas
-        ? QStringLiteral("IFNULL(GetIdCuentaVentaArticulo(:ent, V.Id_Articulo), "
+        ? QStringLiteral("IFNULL(GetIdCuentaVentaArticulo(:ent, CV.Id_Articulo), "
                          "GetIdCtaDefCptosVenta(:ent))")
-        : QStringLiteral("IFNULL(GetIdCuentaCompraArticulo(:ent, V.Id_Articulo), "
+        : QStringLiteral("IFNULL(GetIdCuentaCompraArticulo(:ent, CV.Id_Articulo), "
                          "GetIdCtaDefCptosCompra(:ent))");
     auto r = agregar(renglones,
         grupos({ QStringLiteral("SELECT %1 AS IdCta,").arg(cuentaArt),
-            QStringLiteral("  SUM(V.Cantidad * V.Precio * (100 - IFNULL(V.Descuento, 0)) / 100"
-                           " * (100 - IFNULL(V.DescuentoTotal, 0)) / 100) AS Result,"),
-            QStringLiteral("  MIN(V.Id_Comprobante) AS IdComp, MIN(V.CodigoArticulo) AS Nombre"),
-            QStringLiteral("FROM Ventas AS V"),
-            QStringLiteral("WHERE (V.Id_Comprobante IN (%1)) AND NOT (V.Estado = 22)").arg(ids),
-            agrupa ? QStringLiteral("GROUP BY IdCta") : QStringLiteral("GROUP BY V.Id_Articulo") }),
+            QStringLiteral("  SUM(CV.Cantidad * CV.Precio * (100 - IFNULL(CV.Descuento, 0)) / 100"
+                           " * (100 - IFNULL(CV.DescuentoTotal, 0)) / 100) AS Result,"),
+            QStringLiteral("  MIN(CV.Id_Comprobante) AS IdComp, MIN(CV.CodigoArticulo) AS Nombre"),
+            QStringLiteral("FROM Ventas AS CV"),
+            QStringLiteral("WHERE (CV.Id_Comprobante IN (%1)) AND NOT (CV.Estado = 22)").arg(ids),
+            agrupa ? QStringLiteral("GROUP BY IdCta")
+                   : QStringLiteral("GROUP BY CV.Id_Articulo") }),
         conceptosAlDebe, false, [](const TGrupo &g) {
             return QStringLiteral("El Artículo/Servicio (") + g.Nombre.trimmed()
                 + QStringLiteral(") del comprobante ") + kCR + nombreComprobante(g.IdComp)
@@ -251,15 +252,16 @@ bool ArmaAsientoCompraVentas(TTipoAsientoAuto tipo, bool agrupa, QString &idsCom
     if (!r) {
         // VAT.
         r = agregar(renglones,
-            grupos({ QStringLiteral("SELECT %1(:ent, I.Id_TasaIVA) AS IdCta,")
+            grupos({ QStringLiteral("SELECT %1(:ent, CI.Id_TasaIVA) AS IdCta,")
                          .arg(ventas ? QStringLiteral("GetIdCuentaIVADebito")
                                      : QStringLiteral("GetIdCuentaIVACredito")),
-                QStringLiteral("  SUM(TRUNCATE(I.ImporteIVA, 2)) AS Result,"),
-                QStringLiteral("  MIN(I.Id_Comprobante) AS IdComp, MIN(I.PorcIVA) AS Nombre"),
-                QStringLiteral("FROM ComprobantesTasasIva AS I"),
-                QStringLiteral("WHERE (I.Id_Comprobante IN (%1)) AND NOT (I.Estado = 22)").arg(ids),
+                QStringLiteral("  SUM(TRUNCATE(CI.ImporteIVA, 2)) AS Result,"),
+                QStringLiteral("  MIN(CI.Id_Comprobante) AS IdComp, MIN(CI.PorcIVA) AS Nombre"),
+                QStringLiteral("FROM ComprobantesTasasIva AS CI"),
+                QStringLiteral("WHERE (CI.Id_Comprobante IN (%1)) AND NOT (CI.Estado = 22)")
+                    .arg(ids),
                 agrupa ? QStringLiteral("GROUP BY IdCta")
-                       : QStringLiteral("GROUP BY I.Id_TasaIVA") }),
+                       : QStringLiteral("GROUP BY CI.Id_TasaIVA") }),
             conceptosAlDebe, false, [](const TGrupo &g) {
                 return sinCuenta(QStringLiteral("La tasa de IVA %") + g.Nombre, g);
             });
@@ -267,17 +269,17 @@ bool ArmaAsientoCompraVentas(TTipoAsientoAuto tipo, bool agrupa, QString &idsCom
     if (!r) {
         // Perceptions.
         r = agregar(renglones,
-            grupos({ QStringLiteral("SELECT %1(:ent, T.Id_Tributo, T.Id_Provincia) AS IdCta,")
+            grupos({ QStringLiteral("SELECT %1(:ent, CT.Id_Tributo, CT.Id_Provincia) AS IdCta,")
                          .arg(ventas ? QStringLiteral("GetIdCuentaPercVenta")
                                      : QStringLiteral("GetIdCuentaPercCompra")),
-                QStringLiteral("  TRUNCATE(SUM(T.Importe), 2) AS Result,"),
-                QStringLiteral("  MIN(T.Id_Comprobante) AS IdComp, MIN(T.Concepto) AS Nombre"),
-                QStringLiteral("FROM ComprobantesFacturasOtrosTributos AS T"),
-                QStringLiteral("WHERE (T.Id_TipoAnticipoTributo = 1) AND (T.Id_Comprobante IN "
-                               "(%1)) AND NOT (T.Estado = 22)")
+                QStringLiteral("  TRUNCATE(SUM(CT.Importe), 2) AS Result,"),
+                QStringLiteral("  MIN(CT.Id_Comprobante) AS IdComp, MIN(CT.Concepto) AS Nombre"),
+                QStringLiteral("FROM ComprobantesFacturasOtrosTributos AS CT"),
+                QStringLiteral("WHERE (CT.Id_TipoAnticipoTributo = 1) AND (CT.Id_Comprobante IN "
+                               "(%1)) AND NOT (CT.Estado = 22)")
                     .arg(ids),
                 agrupa ? QStringLiteral("GROUP BY IdCta")
-                       : QStringLiteral("GROUP BY T.Id_Tributo, T.Id_Provincia") }),
+                       : QStringLiteral("GROUP BY CT.Id_Tributo, CT.Id_Provincia") }),
             conceptosAlDebe, false, [](const TGrupo &g) {
                 return sinCuenta(QStringLiteral("El Tributo \"") + g.Nombre + u'"', g);
             });
@@ -286,34 +288,46 @@ bool ArmaAsientoCompraVentas(TTipoAsientoAuto tipo, bool agrupa, QString &idsCom
         // Non-taxed concepts.
         r = agregar(renglones,
             grupos({ QStringLiteral("SELECT GetIdCuentaCptosNoGravados(:ent) AS IdCta,"),
-                QStringLiteral("  TRUNCATE(SUM(T.Importe), 2) AS Result,"),
-                QStringLiteral("  MIN(T.Id_Comprobante) AS IdComp, MIN(T.Concepto) AS Nombre"),
-                QStringLiteral("FROM ComprobantesFacturasOtrosTributos AS T"),
-                QStringLiteral("WHERE (T.Id_Tributo IN (1, 7)) AND (T.Id_Comprobante IN (%1)) "
-                               "AND NOT (T.Estado = 22)")
+                QStringLiteral("  TRUNCATE(SUM(CT.Importe), 2) AS Result,"),
+                QStringLiteral("  MIN(CT.Id_Comprobante) AS IdComp, MIN(CT.Concepto) AS Nombre"),
+                QStringLiteral("FROM ComprobantesFacturasOtrosTributos AS CT"),
+                QStringLiteral("WHERE (CT.Id_Tributo IN (1, 7)) AND (CT.Id_Comprobante IN (%1)) "
+                               "AND NOT (CT.Estado = 22)")
                     .arg(ids),
                 agrupa ? QStringLiteral("GROUP BY IdCta")
-                       : QStringLiteral("GROUP BY T.Id_Tributo") }),
+                       : QStringLiteral("GROUP BY CT.Id_Tributo") }),
             conceptosAlDebe, false, [](const TGrupo &g) {
                 return sinCuenta(QStringLiteral("El Concepto No Gravado \"") + g.Nombre + u'"', g);
             });
     }
     if (!r) {
-        // The counterpart: the cash for a cash sale or purchase, else the company.
-        r = agregar(renglones,
-            grupos({ QStringLiteral("SELECT (CASE F.Id_CondicionPago WHEN 1 THEN "
-                                    "GetIdCuentaCaja(F.Id_Entidad) ELSE %1(F.Id_Entidad, "
-                                    "F.Id_Empresa) END) AS IdCta,")
-                         .arg(ventas ? QStringLiteral("GetIdCuentaCliente")
-                                     : QStringLiteral("GetIdCuentaProveedor")),
-                QStringLiteral("  SUM(TRUNCATE(F.Total, 2)) AS Result,"),
-                QStringLiteral("  MIN(F.Id_Comprobante) AS IdComp,"),
-                QStringLiteral("  MIN(F.Id_Empresa) AS Empresa, '' AS Nombre"),
-                QStringLiteral("FROM Facturas AS F"),
-                QStringLiteral("WHERE (F.Id_Comprobante IN (%1))").arg(ids),
-                agrupa ? QStringLiteral("GROUP BY IdCta")
-                       : QStringLiteral("GROUP BY F.Id_Empresa") }),
-            !conceptosAlDebe, false, sinCuentaEmpresaDelComprobante);
+        // The counterpart: the cash for a cash sale or purchase, else the company. One look-up
+        // function per statement: under table locks a statement cannot reach the imputations
+        // through two functions (both read them under one name).
+        const auto contrapartida = [&](bool contado) {
+            return agregar(renglones,
+                grupos({ QStringLiteral("SELECT %1 AS IdCta,")
+                             .arg(contado ? QStringLiteral("GetIdCuentaCaja(CF.Id_Entidad)")
+                                     : ventas
+                                     ? QStringLiteral(
+                                         "GetIdCuentaCliente(CF.Id_Entidad, CF.Id_Empresa)")
+                                     : QStringLiteral(
+                                         "GetIdCuentaProveedor(CF.Id_Entidad, CF.Id_Empresa)")),
+                    QStringLiteral("  SUM(TRUNCATE(CF.Total, 2)) AS Result,"),
+                    QStringLiteral("  MIN(CF.Id_Comprobante) AS IdComp,"),
+                    QStringLiteral("  MIN(CF.Id_Empresa) AS Empresa, '' AS Nombre"),
+                    QStringLiteral("FROM Facturas AS CF"),
+                    QStringLiteral("WHERE (CF.Id_Comprobante IN (%1)) AND %2")
+                        .arg(ids,
+                            contado ? QStringLiteral("(CF.Id_CondicionPago = 1)")
+                                    : QStringLiteral("NOT (CF.Id_CondicionPago <=> 1)")),
+                    agrupa ? QStringLiteral("GROUP BY IdCta")
+                           : QStringLiteral("GROUP BY CF.Id_Empresa") }),
+                !conceptosAlDebe, false, sinCuentaEmpresaDelComprobante);
+        };
+        r = contrapartida(true);
+        if (!r)
+            r = contrapartida(false);
     }
     if (r) {
         mError = *r;
@@ -347,17 +361,17 @@ bool ArmaAsientoCobrosPagos(TTipoAsientoAuto tipo, bool agrupa, QString &idsComp
                       const QString &mensaje) -> std::optional<QString> {
         return agregar(renglones,
             grupos({ QStringLiteral("SELECT %1 AS IdCta,").arg(cuenta),
-                QStringLiteral("  SUM(TRUNCATE(P.Importe, 2)) AS Result,"),
-                QStringLiteral("  MIN(P.Id_Comprobante) AS IdComp, '' AS Nombre"),
-                QStringLiteral("FROM ComprobantesFormaPagoDetalle AS P"),
-                QStringLiteral("WHERE (P.Id_Comprobante IN (%1)) AND (P.ModoPago IN (%2))"
-                               " AND NOT (P.Estado = 22)")
+                QStringLiteral("  SUM(TRUNCATE(CP.Importe, 2)) AS Result,"),
+                QStringLiteral("  MIN(CP.Id_Comprobante) AS IdComp, '' AS Nombre"),
+                QStringLiteral("FROM ComprobantesFormaPagoDetalle AS CP"),
+                QStringLiteral("WHERE (CP.Id_Comprobante IN (%1)) AND (CP.ModoPago IN (%2))"
+                               " AND NOT (CP.Estado = 22)")
                     .arg(ids, modos),
                 // Cheques and withholdings always apart by mode, and by the account each row
                 // takes (own cheques of several banks, withholdings of several provinces).
-                porModo      ? QStringLiteral("GROUP BY P.ModoPago, IdCta")
+                porModo      ? QStringLiteral("GROUP BY CP.ModoPago, IdCta")
                     : agrupa ? QStringLiteral("GROUP BY IdCta")
-                             : QStringLiteral("GROUP BY P.ModoPago") }),
+                             : QStringLiteral("GROUP BY CP.ModoPago") }),
             mediosAlDebe, true, [mensaje](const TGrupo &) { return mensaje + kCR + kImposible; });
     };
     auto r = medios(QStringLiteral("1"), QStringLiteral("GetIdCuentaCaja(:ent)"), false,
@@ -366,37 +380,43 @@ bool ArmaAsientoCobrosPagos(TTipoAsientoAuto tipo, bool agrupa, QString &idsComp
     if (!r)
         r = medios(QStringLiteral("5"),
             pagos ? QStringLiteral("GetIdCuentaBanco(:ent, GetIdEmisorComprobante("
-                                   "P.Id_ComprobanteModoPago))")
-                  : QStringLiteral("GetIdCuentaBanco(:ent, P.Id_EmpresaModoPago)"),
+                                   "CP.Id_ComprobanteModoPago))")
+                  : QStringLiteral("GetIdCuentaBanco(:ent, CP.Id_EmpresaModoPago)"),
             false, QStringLiteral("La parte de Transferencia Bancaria no posee Cuenta asignada."));
-    if (!r)
-        r = medios(QStringLiteral("2, 3"),
-            pagos ? QStringLiteral("(CASE P.ModoPago WHEN 2 THEN GetIdCuentaBanco(:ent, "
-                                   "GetIdBcoPropioCheque(P.Id_ComprobanteModoPago)) WHEN 3 THEN "
-                                   "GetIdCuentaChequesRecibidos(:ent) END)")
-                  : QStringLiteral("GetIdCuentaChequesRecibidos(:ent)"),
-            true, QStringLiteral("La parte de Cheques no posee Cuenta asignada."));
+    if (!r) {
+        // Own cheques at their bank's account, received ones at their own; one look-up function
+        // per statement, as for the counterpart of sales.
+        const QString cheques = QStringLiteral("La parte de Cheques no posee Cuenta asignada.");
+        if (pagos)
+            r = medios(QStringLiteral("2"),
+                QStringLiteral(
+                    "GetIdCuentaBanco(:ent, GetIdBcoPropioCheque(CP.Id_ComprobanteModoPago))"),
+                true, cheques);
+        if (!r)
+            r = medios(pagos ? QStringLiteral("3") : QStringLiteral("2, 3"),
+                QStringLiteral("GetIdCuentaChequesRecibidos(:ent)"), true, cheques);
+    }
     if (!r) {
         const QString f = pagos ? QStringLiteral("GetIdCuentaRetPagos")
                                 : QStringLiteral("GetIdCuentaRetCobros");
         r = medios(QStringLiteral("8, 9, 10, 11"),
-            QStringLiteral("(CASE P.ModoPago WHEN 8 THEN %1(:ent, 3, 0) WHEN 9 THEN %1(:ent, 4, 0)"
+            QStringLiteral("(CASE CP.ModoPago WHEN 8 THEN %1(:ent, 3, 0) WHEN 9 THEN %1(:ent, 4, 0)"
                            " WHEN 10 THEN %1(:ent, 2, GetIdProvinciaFromOtrosTributos("
-                           "P.Id_ComprobanteModoPago)) WHEN 11 THEN %1(:ent, 5, 0) END)")
+                           "CP.Id_ComprobanteModoPago)) WHEN 11 THEN %1(:ent, 5, 0) END)")
                 .arg(f),
             true, QStringLiteral("La parte de Retenciones no posee Cuenta asignada."));
     }
     if (!r) {
         r = agregar(renglones,
-            grupos({ QStringLiteral("SELECT %1(F.Id_Entidad, F.Id_Empresa) AS IdCta,")
+            grupos({ QStringLiteral("SELECT %1(CF.Id_Entidad, CF.Id_Empresa) AS IdCta,")
                          .arg(pagos ? QStringLiteral("GetIdCuentaProveedor")
                                     : QStringLiteral("GetIdCuentaCliente")),
-                QStringLiteral("  SUM(TRUNCATE(F.Total, 2)) AS Result,"),
-                QStringLiteral("  MIN(F.Id_Comprobante) AS IdComp, '' AS Nombre"),
-                QStringLiteral("FROM Facturas AS F"),
-                QStringLiteral("WHERE (F.Id_Comprobante IN (%1))").arg(ids),
+                QStringLiteral("  SUM(TRUNCATE(CF.Total, 2)) AS Result,"),
+                QStringLiteral("  MIN(CF.Id_Comprobante) AS IdComp, '' AS Nombre"),
+                QStringLiteral("FROM Facturas AS CF"),
+                QStringLiteral("WHERE (CF.Id_Comprobante IN (%1))").arg(ids),
                 agrupa ? QStringLiteral("GROUP BY IdCta")
-                       : QStringLiteral("GROUP BY F.Id_Empresa") }),
+                       : QStringLiteral("GROUP BY CF.Id_Empresa") }),
             !mediosAlDebe, true, sinCuentaEmpresaDelComprobante);
     }
     if (r) {

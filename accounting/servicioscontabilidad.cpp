@@ -6,6 +6,8 @@
 #include "accounting/pantalla/frmcontabplandecuentasabm.h"
 #include "articles/serviciosexternosarticulos.h"
 #include "companies/serviciosexternosempresas.h"
+#include "foundation/dtmodescalares.h"
+#include "invoicing/pasosgrabacion.h"
 #include "vouchers/anulacion.h"
 #include "vouchers/navegadorcomprobantes.h"
 
@@ -14,6 +16,18 @@ void RegistrarServiciosContabilidad()
     // The annulment refuses a voucher that a live journal entry books.
     ServiciosAnulacion().ComprobanteAsentado.provide(
         [](qint32 id) { return ComprobanteAsentado(id); });
+
+    // Automatic entries: the voucher's own save (invoicing, collections and payments) books it
+    // inside its unit, and the voucher's number given later by the tax agency reaches the
+    // entry's concept.
+    const auto generaAsientosAuto = [] { return UsaContabilidad() && GeneraAsientosAuto(); };
+    ServiciosAsientosComprobante().GeneraAsientosAuto.provide(generaAsientosAuto);
+    ServiciosAsientosComprobante().AsentarComprobante.provide(AsentarComprobanteEnUnidad);
+    ServiciosAsientosComprobante().RelacionarReciboConAsientoVenta.provide(
+        RelacionarReciboConAsientoVenta);
+    ServiciosAsientosComprobante().NroComprobanteFijado.provide(SeguirNroComprobanteEnAsientos);
+    ServiciosGrabacionFacturador().GeneraAsientosAuto.provide([] { return GeneraAsientosAuto(); });
+    ServiciosGrabacionFacturador().GenerarAsientoComprobante.provide(AsentarComprobanteEnUnidad);
 
     // "Generar Asiento Contable" of the voucher browser books the selected voucher.
     ServiciosNavegadorComprobantes().GenerarAsientoComprobante.provide(

@@ -16,6 +16,7 @@
 #include "foundation/unidadleida.h"
 #include "invoicing/pasosgrabacion.h"
 #include "platform/db/connection.h"
+#include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "session/usuarios.h"
 #include "vouchers/afectaciones.h"
@@ -190,6 +191,57 @@ void notasCredito(const TRComprobante &comp)
     }
 }
 
+// Every cheque row of the composition, and its detail row carried by the cheque.
+void cheques(const TConformacionCobro &m, const TRComprobante &comp)
+{
+    auto q = ConsultaDtMod({ QStringLiteral("SELECT * FROM CobroConfCheques WHERE Importe > 0") });
+    q->open();
+    for (; !q->eof(); q->next()) {
+        TChequeConformacion f;
+        f.IdCheque = EnteroCampo(*q, "Id_Cheque");
+        f.FechaDeposito = FechaCampo(*q, "FechaDeposito");
+        f.IdEntidadBancaria = EnteroCampo(*q, "Id_EntidadBancaria");
+        f.IdBanco = EnteroCampo(*q, "Id_Banco");
+        f.IdChequera = qint32(EnteroCampo(*q, "Id_Chequera"));
+        f.NroCheque = TextoCampo(*q, "NroCheque");
+        const QString divisa = TextoCampo(*q, "Divisa");
+        f.Divisa = divisa.isEmpty() ? QChar(QLatin1Char('P')) : divisa.at(0);
+        f.Importe = ImporteCampo(*q, "Importe");
+        f.Clase = quint8(EnteroCampo(*q, "Clase"));
+        f.EsPropio = EnteroCampo(*q, "EsPropio") != 0;
+        f.EsNoALaOrden = EnteroCampo(*q, "EsNoALaOrden") != 0;
+        f.FirmanteNombre = TextoCampo(*q, "FirmanteNombre");
+        f.FirmanteCuit = TextoCampo(*q, "FirmanteCuit");
+        f.ImagenFrente = Campo(*q, "ImagenFrente").asBytes();
+        f.ImagenDorso = Campo(*q, "ImagenDorso").asBytes();
+        quint8 modo = 0;
+        const qint64 id = ServiciosTesoreriaCobro().GrabarChequeCobro(m.TOper, comp, m.E, f, modo);
+        if (id == 0)
+            throw EKzError(QStringLiteral("No se pudo grabar el cheque Nº ") + f.NroCheque);
+        TRComprobante medioCheque = medio(f.Importe, f.Divisa);
+        medioCheque.IdComprobante = qint32(id);
+        medioCheque.TipoComprobante = 96;
+        detalle(comp, medioCheque, modo);
+    }
+}
+
+// Transfers, card coupons and withholdings are not stored yet: a composition holding them is
+// refused rather than stored without them.
+void sinMediosPendientes()
+{
+    auto q = ConsultaDtMod({ QStringLiteral(
+        "SELECT (SELECT COUNT(*) FROM CobroConfTrfBco WHERE Importe > 0) + (SELECT COUNT(*) FROM "
+        "CobroConfTarjetas WHERE ImporteTotal > 0) + (SELECT COUNT(*) FROM CobroConfRetIva WHERE "
+        "Importe > 0) + (SELECT COUNT(*) FROM CobroConfRetGan WHERE Importe > 0) + (SELECT "
+        "COUNT(*) FROM CobroConfRetSUSS WHERE Importe > 0) + (SELECT COUNT(*) FROM CobroConfRetIB "
+        "WHERE Importe > 0) + (SELECT COUNT(*) FROM CobroConfRetOtraRet WHERE Importe > 0) AS "
+        "N") });
+    q->open();
+    if (!q->isEmpty() && EnteroCampo(*q, "N") > 0)
+        throw EKzError(QStringLiteral(
+            "Las transferencias, los cupones de tarjeta y las retenciones todavía no se graban."));
+}
+
 void efectivo(const TRComprobante &comp, QChar divisa, const TImporte &importe)
 {
     if (importe <= TImporte())
@@ -257,6 +309,8 @@ void escribir(TConformacionCobro &m, quint8 tipo, const QString &numero, TRCompr
     notasCredito(comp);
     efectivo(comp, m.DivisaOperacion, m.EfectivoLocal);
     efectivo(comp, m.DivisaExtranjeraEfectivoCaja, m.EfectivoExtranjero);
+    cheques(m, comp);
+    sinMediosPendientes();
 
     if (!ServiciosTesoreriaCobro().GrabarCajaDetComprobante(comp, letraCaja(m.TOper)))
         throw EKzError(QStringLiteral("No se pudo grabar el detalle de caja de la operación."));

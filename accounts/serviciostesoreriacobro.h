@@ -3,12 +3,35 @@
 // accounts: the cash-book rows of its parts. The treasury registers them at start-up; each
 // writer joins the save's unit of work (a refusal throws and undoes it).
 
+#include "companies/empresa.h"
 #include "foundation/importe.h"
+#include "foundation/kzfechas.h"
 #include "platform/hook.h"
 #include "vouchers/registroscomprobantes.h"
 
+#include <QByteArray>
 #include <QChar>
 #include <QString>
+
+// One cheque row of the composition.
+struct TChequeConformacion
+{
+    qint64 IdCheque = 0; // a portfolio cheque; 0: one received or drawn now
+    TDateTime FechaDeposito = 0;
+    qint64 IdEntidadBancaria = 0;
+    qint64 IdBanco = 0; // the firm's bank (own cheques)
+    qint32 IdChequera = 0;
+    QString NroCheque;
+    QChar Divisa;
+    TImporte Importe;
+    quint8 Clase = 1;
+    bool EsPropio = false;
+    bool EsNoALaOrden = false;
+    QString FirmanteNombre;
+    QString FirmanteCuit;
+    QByteArray ImagenFrente;
+    QByteArray ImagenDorso;
+};
 
 struct TServiciosTesoreriaCobro
 {
@@ -22,6 +45,13 @@ struct TServiciosTesoreriaCobro
     platform::Hook<bool(const TRComprobante &comp, const QString &rubro)> GrabarCajaDetComprobante {
         [](const TRComprobante &, const QString &) { return true; }
     };
+    // A cheque of the operation: received from the customer into the portfolio, delivered from
+    // the portfolio, or drawn on the firm's bank (with that bank's ledger row); its id, and the
+    // payment-detail mode in modo. Fallback: not stored (0).
+    platform::Hook<qint64(TOperCobranza op, const TRComprobante &operacion,
+        const TREmpresa &empresa, const TChequeConformacion &cheque, quint8 &modo)>
+        GrabarChequeCobro { [](TOperCobranza, const TRComprobante &, const TREmpresa &,
+                                const TChequeConformacion &, quint8 &) { return qint64(0); } };
 };
 
 TServiciosTesoreriaCobro &ServiciosTesoreriaCobro();

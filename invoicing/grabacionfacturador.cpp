@@ -156,9 +156,10 @@ bool opcionSucursal(const char *campo)
     return f && !f->isNull() && f->asBoolean();
 }
 
-// Everything after the commit; the voucher is stored whatever happens here. usaContabilidad: as
-// the save read it.
-void pasosPosteriores(TEdicionComprobante &frm, TRComprobante &comp, bool usaContabilidad)
+// Everything after the commit; the voucher is stored whatever happens here. trasAsiento: what
+// the journal entry booked in the unit left to tell or show.
+void pasosPosteriores(
+    TEdicionComprobante &frm, TRComprobante &comp, const TTrasConfirmar &trasAsiento)
 {
     const bool electronico = frm.EsWS || frm.ESWSFex;
     bool autorizado = false;
@@ -209,10 +210,8 @@ void pasosPosteriores(TEdicionComprobante &frm, TRComprobante &comp, bool usaCon
         despuesDeGuardar(comp, "el informe de impagos", [&] {
             ServiciosGrabacionFacturador().ImprimirImpagosDeEmpresa(comp.IdEmpresa, TiposVentas);
         });
-    if (usaContabilidad && ServiciosGrabacionFacturador().GeneraAsientosAuto()) {
-        despuesDeGuardar(comp, "el asiento contable",
-            [&] { ServiciosGrabacionFacturador().GenerarAsientoComprobante(comp); });
-    }
+    if (trasAsiento)
+        despuesDeGuardar(comp, "el asiento contable", trasAsiento);
 }
 
 void mensajeFinal(TEdicionComprobante &frm, const TRComprobante &comp)
@@ -236,9 +235,10 @@ struct TFallaUnidad
     QString remitosRechazados; // why a delivery note could not be invoiced
 };
 
-// numeroEnBorrador: the unit also wrote the number into the draft.
-bool guardarEnUnidad(TEdicionComprobante &frm, TRComprobante &comp, bool anulado,
-    TFallaUnidad &falla, bool &numeroEnBorrador)
+// numeroEnBorrador: the unit also wrote the number into the draft. asentar: the voucher's journal
+// entry joins the unit, after its number; trasAsiento: what the entry left for after the commit.
+bool guardarEnUnidad(TEdicionComprobante &frm, TRComprobante &comp, bool anulado, bool asentar,
+    TFallaUnidad &falla, bool &numeroEnBorrador, TTrasConfirmar &trasAsiento)
 {
     const qint64 idCompTmp = frm.IdCompTmp();
     // The movements come from the draft as it stands; the save records them with its number.
@@ -259,6 +259,13 @@ bool guardarEnUnidad(TEdicionComprobante &frm, TRComprobante &comp, bool anulado
         cierre.fechaArticulos = FechasArticulosVenta(frm, comp);
         cierre.idBorrador = idCompTmp;
     }
+    // The entry reads the rows the unit wrote and names the voucher by its number.
+    trasAsiento = {};
+    if (asentar && !anulado)
+        cierre.trasNumero = [&](const TRComprobante &c) {
+            trasAsiento = ServiciosGrabacionFacturador().GenerarAsientoComprobante(c);
+            return true;
+        };
     const auto hijos = [&](const TRComprobante &c) {
         falla = {};
         // A voucher stored annulled leaves the draft unmarked, only held; any other marks it
@@ -361,6 +368,14 @@ const QString &TablasGrabacionFacturador()
         QStringLiteral("ComprobantesAfectadosSaldos WRITE"),
         // The record of the printed fiscal document becomes stored.
         QStringLiteral("ComprobantesFiscalesPendientes WRITE"),
+        // The voucher's journal entry: the settings row, the entry, its lines and link, and what
+        // the builders read under their own names and those of the look-up functions.
+        QStringLiteral("ContabDatos WRITE, ContabAsientos WRITE, ContabAsientosDetalle WRITE, "
+                       "ContabRAsientosComprobantes WRITE, ContabDatos AS CD READ, "
+                       "ContabImputacion AS I READ, Ventas AS CV READ, "
+                       "ComprobantesTasasIva AS CI READ, "
+                       "ComprobantesFacturasOtrosTributos AS CT READ, Facturas AS CF READ, "
+                       "ComprobantesAfectadosSaldos AS CS READ"),
     });
     return tablas;
 }
@@ -425,6 +440,7 @@ bool GrabarComprobanteFacturador(TEdicionComprobante &frm)
     bool impresoFiscal = false;
     bool recuperado = false;
     bool numeroEnBorrador = false;
+    TTrasConfirmar trasAsiento;
     // The draft is read once for the whole save (a fiscal print reads it its own way first).
     std::optional<detail::TLecturaUnicaBorrador> lecturaUnica;
     if (!frm.EsFiscal)
@@ -469,8 +485,16 @@ bool GrabarComprobanteFacturador(TEdicionComprobante &frm)
         if (!fiscalFallo)
             ServiciosGrabacionFacturador().PrepararCobroComprobante(frm, comp);
 
+        // Automatic entries, as the save read the books' use with the draft.
+        const platform::Query *leida = detail::TLecturaUnicaBorrador::Cabecera(frm.IdCompTmp());
+        const bool usaContabilidad = leida
+            ? leida->fieldByName(QStringLiteral("UsaContabilidadLeida")).asBoolean()
+            : UsaContabilidad();
+        const bool asentar = !fiscalFallo && usaContabilidad
+            && ServiciosGrabacionFacturador().GeneraAsientosAuto();
         TFallaUnidad falla;
-        if (!guardarEnUnidad(frm, comp, fiscalFallo, falla, numeroEnBorrador)) {
+        if (!guardarEnUnidad(
+                frm, comp, fiscalFallo, asentar, falla, numeroEnBorrador, trasAsiento)) {
             releerBorrador(frm);
             if (falla.borradorPerdido)
                 MsjError(MensajeComprobanteTmpPerdido());
@@ -514,11 +538,6 @@ bool GrabarComprobanteFacturador(TEdicionComprobante &frm)
             return false;
         }
     }
-    // What the steps after the commit ask, as the save read it with the draft.
-    const platform::Query *leida = detail::TLecturaUnicaBorrador::Cabecera(frm.IdCompTmp());
-    const bool usaContabilidad = leida
-        ? leida->fieldByName(QStringLiteral("UsaContabilidadLeida")).asBoolean()
-        : UsaContabilidad();
     lecturaUnica.reset();
     if (recuperado) {
         releerBorrador(frm);
@@ -546,7 +565,7 @@ bool GrabarComprobanteFacturador(TEdicionComprobante &frm)
         else
             ActualizarNumeroTmp(frm, comp);
     });
-    pasosPosteriores(frm, comp, usaContabilidad);
+    pasosPosteriores(frm, comp, trasAsiento);
     mensajeFinal(frm, comp);
     return true;
 }

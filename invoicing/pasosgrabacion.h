@@ -6,12 +6,14 @@
 // every call answers with the fallback written beside it. Tests swap them with
 // platform::ScopedHook. The steps that read the draft are handed the edit being stored.
 //
-// AsentarCobroComprobante, ActualizarEntregadosComprobanteBase, MarcarRemitosFacturados and
-// MarcarFiscalGuardado run inside the save's unit of work (false or an exception undoes the whole
-// save; they may run again when the server picks the save as a deadlock victim); every other step
-// runs outside it, the fiscal print before and the rest after the commit.
+// AsentarCobroComprobante, ActualizarEntregadosComprobanteBase, MarcarRemitosFacturados,
+// MarcarFiscalGuardado and GenerarAsientoComprobante run inside the save's unit of work (false or
+// an exception undoes the whole save; they may run again when the server picks the save as a
+// deadlock victim); every other step runs outside it, the fiscal print before and the rest after
+// the commit.
 
 #include "platform/hook.h"
+#include "vouchers/numeracion/numeracion.h"
 #include "vouchers/registroscomprobantes.h"
 #include "vouchers/tiposcomprobantes.h"
 
@@ -86,11 +88,14 @@ struct TServiciosGrabacionFacturador
     // The company's unpaid-vouchers report for those types. Fallback: nothing.
     platform::Hook<void(qint32 idEmpresa, const SetOfTipoComprobante &tipos)>
         ImprimirImpagosDeEmpresa { [](qint32, const SetOfTipoComprobante &) {} };
-    // Automatic journal entries are on. Fallback: false.
+    // Automatic journal entries are on, asked before the unit when the books are in use.
+    // Fallback: false.
     platform::Hook<bool()> GeneraAsientosAuto { [] { return false; } };
-    // The voucher's journal entry. Fallback: nothing.
-    platform::Hook<void(const TRComprobante &comp)> GenerarAsientoComprobante {
-        [](const TRComprobante &) {}
+    // Inside the save's unit, once the voucher carries its number and after every child row:
+    // the voucher's journal entry joins the unit (see ServiciosAsientosComprobante()). What comes
+    // back is told or shown once the unit has committed. Fallback: nothing booked.
+    platform::Hook<TTrasConfirmar(const TRComprobante &comp)> GenerarAsientoComprobante {
+        [](const TRComprobante &) { return TTrasConfirmar(); }
     };
 
     TServiciosGrabacionFacturador();

@@ -6,8 +6,10 @@
 #include "invoicing/servicioscobro.h"
 #include "printing/impresioncomprobante.h"
 #include "session/comandosmenu.h"
+#include "treasury/anulacioncobro.h"
 #include "treasury/caja.h"
 #include "treasury/cheques.h"
+#include "treasury/chequescobro.h"
 #include "treasury/cierrezexterno.h"
 #include "treasury/divisas.h"
 #include "treasury/impresionoperacion.h"
@@ -17,6 +19,7 @@
 #include "treasury/pantalla/frmdivisasabm.h"
 #include "treasury/pantalla/frmdivisascpravta.h"
 #include "treasury/pantalla/frmdivisashistorico.h"
+#include "vouchers/anulacion.h"
 
 void RegistrarServiciosTesoreria()
 {
@@ -61,9 +64,14 @@ void RegistrarServiciosTesoreria()
                                     const TImporte &cotizacion) {
         return GrabarCajaContado(comp, divisa, importe, cotizacion);
     });
+    t.GrabarChequeCobro.provide(GrabarChequeCobro);
     t.GrabarCajaDetComprobante.provide([](const TRComprobante &comp, const QString &rubro) {
         return GrabarCajaDetComprobante(comp, rubro);
     });
+
+    // The voucher annulment undoes a collection or payment with everything its save made.
+    ServiciosAnulacion().AnularCobroPago.provide(
+        [](qint32 id, quint8 estado) { return AnularCobroPago(id, estado); });
 
     FijarComandoMenu(QStringLiteral("ActCajaCierreExterno"), [] { RegistrarCierreZExterno(); });
 

@@ -10,6 +10,7 @@
 #include "platform/db/unitofwork.h"
 #include "vouchers/altacomprobantes.h"
 #include "vouchers/dtmodcomprobantes.h"
+#include "vouchers/numeracion/numeracion.h"
 
 #include <functional>
 
@@ -131,6 +132,8 @@ namespace detail {
 
 void FijarNroComprobanteEn(platform::Connection *c, qint32 idComprobante, const QString &nro)
 {
+    // Before the voucher changes: the entry's concept is recognised by the old number.
+    ServiciosAsientosComprobante().NroComprobanteFijado(c, idComprobante, nro);
     const QStringList sentencias[] = {
         { QStringLiteral("UPDATE Facturas SET NroComprobante = :nro"),
             QStringLiteral("WHERE (Id_Comprobante = :id);") },

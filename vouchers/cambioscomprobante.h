@@ -25,7 +25,8 @@ void CambiarVendedorComprobante(qint32 idComprobante, const TREmpresa &vendedor,
 void CambiarCobradorComprobante(qint32 idComprobante, const TREmpresa &cobrador,
     bool cambiarComision, const TImporte &porcComision);
 // The number in Facturas, ComprobantesCalc, the lines, the current-account rows (whose
-// concept is rebuilt with the new legal number) and the cash rows of the voucher. False for id 0,
+// concept is rebuilt with the new legal number), the cash rows of the voucher and the concept of
+// the journal entry that books it. False for id 0,
 // an empty number or a server error (nothing changed then).
 bool CambiarNroComprobante(qint32 idComprobante, const QString &nro);
 

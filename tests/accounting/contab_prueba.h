@@ -1,20 +1,30 @@
 #pragma once
 // A company database of entity 5 with its fiscal year 2026 (id 1) stored but not yet chosen as
 // the active one: the accounting settings row is made by the program's first accounting call.
+// ConContab adds the same to any fixture of the company database, with accounts and imputations
+// for the automatic entries.
 
+#include "accounting/asientos.h"
 #include "accounting/dtmodcontab.h"
+#include "platform/db/connection.h"
 #include "tests/invoicing/facturacion_prueba.h"
+#include "tests/support/testdb.h"
+
+#include <QFile>
+#include <QThread>
+#include <initializer_list>
+#include <string>
 
 namespace pruebas {
 
-class ContabTest : public FacturacionTest
+template <typename Base> class ConContab : public Base
 {
 protected:
     void sembrar() override
     {
-        FacturacionTest::sembrar();
-        exec("INSERT INTO ContabEjercicios (Id_Ejercicio, Id_Entidad, Periodo, FDesde, FHasta) "
-             "VALUES (1, 5, '2026', '2026-01-01', '2026-12-31')");
+        Base::sembrar();
+        this->exec("INSERT INTO ContabEjercicios (Id_Ejercicio, Id_Entidad, Periodo, FDesde, "
+                   "FHasta) VALUES (1, 5, '2026', '2026-01-01', '2026-12-31')");
     }
 
     // The settings row with the fiscal year 2026 active and loaded.
@@ -24,9 +34,79 @@ protected:
             MsjGuion guion;
             ASSERT_TRUE(AbrirContabDatos(false));
         }
-        exec("UPDATE ContabDatos SET Id_EjercicioActivo = 1 WHERE Id_Entidad = 5");
+        this->exec("UPDATE ContabDatos SET Id_EjercicioActivo = 1 WHERE Id_Entidad = 5");
         ASSERT_TRUE(AbrirContabDatos());
     }
+
+    // An imputable account of its own for each name.
+    qint64 cta(const char *nombre)
+    {
+        const QString n = QString::fromLatin1(nombre);
+        const QStringList ya = this->columna(
+            "SELECT Id_CuentaContab FROM ContabCuentas WHERE Descripcion = '" + n + "'");
+        if (!ya.isEmpty())
+            return ya.first().toLongLong();
+        this->exec(
+            "INSERT INTO ContabCuentas (Id_Entidad, Codigo, Descripcion, Imputable) VALUES (5, '"
+            + QString::number(1000000 + this->entero("SELECT COUNT(*) FROM ContabCuentas") + 1)
+            + "', '" + n + "', TRUE)");
+        return this->entero("SELECT LAST_INSERT_ID()");
+    }
+    void imputar(int grupo, int tipo, qint64 objeto, int provincia, const char *codigo,
+        qint64 cuenta1, qint64 cuenta2 = 0)
+    {
+        this->exec(
+            QStringLiteral("INSERT INTO ContabImputacion (Id_Entidad, Id_GrupoImputacionContab, "
+                           "Id_TipoImputContab, Id_Objeto, Id_Provincia, Codigo, "
+                           "Id_CuentaContab1, Id_CuentaContab2) VALUES (5, %1, %2, %3, %4, '%5', "
+                           "%6, %7)")
+                .arg(grupo)
+                .arg(tipo)
+                .arg(objeto)
+                .arg(provincia)
+                .arg(QLatin1String(codigo))
+                .arg(cuenta1 ? QString::number(cuenta1) : QStringLiteral("NULL"))
+                .arg(cuenta2 ? QString::number(cuenta2) : QStringLiteral("NULL")));
+    }
+    // Imputations of customer 40, supplier 43, the articles, VAT 21 % (rate 5), perceptions,
+    // withholdings, non-taxed concepts, cash and received cheques.
+    void imputaciones(std::initializer_list<qint64> articulos = { 301 })
+    {
+        imputar(2, 20, 40, 0, "C40", cta("Deudores"));
+        imputar(2, 21, 43, 0, "P43", cta("Proveedores"));
+        for (const qint64 a : articulos)
+            imputar(2, 22, a, 0, "A", cta("Compras"), cta("Ventas"));
+        imputar(1, 1, 5, 0, "IVAdf21", cta("IVA DF"));
+        imputar(1, 1, 5, 0, "IVAcf21", cta("IVA CF"));
+        imputar(1, 2, 2, 4, "PIBBCOR", cta("Perc compra"), cta("Perc venta"));
+        imputar(1, 3, 3, 0, "RIVA", cta("Ret IVA pagos"), cta("Ret IVA cobros"));
+        imputar(1, 4, 7, 0, "NG", cta("No gravados"));
+        imputar(3, 30, 0, 0, "CAJA", cta("Caja"));
+        imputar(3, 42, 0, 0, "CHQREC", cta("Cheques"));
+    }
 };
+
+using ContabTest = ConContab<FacturacionTest>;
+
+// A workstation typing entries by hand on a connection of its own: the entry stored `cantidad`
+// times, once the start file exists (none: at once). Empty, or why it stopped.
+inline std::string AsientosAMano(const QString &base, int puesto,
+    const detail::TContextoAsiento &ctx, const TAsientoConDetalle &a, int cantidad,
+    const QString &largada = {})
+{
+    platform::Connection conexion(nullptr, QStringLiteral("asientos%1").arg(puesto));
+    if (!testsupport::openOnTestServer(&conexion, base))
+        return conexion.lastErrorText().toStdString();
+    while (!largada.isEmpty() && !QFile::exists(largada))
+        QThread::msleep(1);
+    std::string error;
+    for (int i = 0; i < cantidad && error.empty(); ++i) {
+        const TResultadoAsiento r = detail::GrabarAsientoNuevo(&conexion, ctx, a, {});
+        if (!r.Ok)
+            error = r.Mensaje.toStdString();
+    }
+    conexion.close();
+    return error;
+}
 
 } // namespace pruebas

@@ -167,19 +167,7 @@ TEST_F(AsientosTest, EightWorkstationsTakeEveryEntryNumberOnce)
         = asiento("Puesto", { { "1110101", "1", "0" }, { "4110103", "0", "1" } });
     std::vector<std::string> errores(kPuestos);
     const auto trabajar = [&](int puesto) {
-        platform::Connection conexion(nullptr, QStringLiteral("asientos%1").arg(puesto));
-        if (!testsupport::openOnTestServer(&conexion, databaseName())) {
-            errores[size_t(puesto)] = conexion.lastErrorText().toStdString();
-            return;
-        }
-        for (int i = 0; i < kPorPuesto; ++i) {
-            const TResultadoAsiento r = detail::GrabarAsientoNuevo(&conexion, ctx, a, {});
-            if (!r.Ok) {
-                errores[size_t(puesto)] = r.Mensaje.toStdString();
-                break;
-            }
-        }
-        conexion.close();
+        errores[size_t(puesto)] = AsientosAMano(databaseName(), puesto, ctx, a, kPorPuesto);
     };
     std::vector<std::thread> hilos;
     for (int p = 0; p < kPuestos; ++p)

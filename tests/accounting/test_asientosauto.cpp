@@ -21,48 +21,6 @@ protected:
             return;
         activarEjercicio();
     }
-    // An account of its own for each name.
-    qint64 cta(const char *nombre)
-    {
-        const QString n = QString::fromLatin1(nombre);
-        const QStringList ya
-            = columna("SELECT Id_CuentaContab FROM ContabCuentas WHERE Descripcion = '" + n + "'");
-        if (!ya.isEmpty())
-            return ya.first().toLongLong();
-        exec("INSERT INTO ContabCuentas (Id_Entidad, Codigo, Descripcion, Imputable) VALUES (5, '"
-            + QString::number(1000000 + entero("SELECT COUNT(*) FROM ContabCuentas") + 1) + "', '"
-            + n + "', TRUE)");
-        return entero("SELECT LAST_INSERT_ID()");
-    }
-    void imputar(int grupo, int tipo, qint64 objeto, int provincia, const char *codigo,
-        qint64 cuenta1, qint64 cuenta2 = 0)
-    {
-        exec(QStringLiteral("INSERT INTO ContabImputacion (Id_Entidad, Id_GrupoImputacionContab, "
-                            "Id_TipoImputContab, Id_Objeto, Id_Provincia, Codigo, "
-                            "Id_CuentaContab1, Id_CuentaContab2) VALUES (5, %1, %2, %3, %4, '%5', "
-                            "%6, %7)")
-                 .arg(grupo)
-                 .arg(tipo)
-                 .arg(objeto)
-                 .arg(provincia)
-                 .arg(QLatin1String(codigo))
-                 .arg(cuenta1 ? QString::number(cuenta1) : QStringLiteral("NULL"))
-                 .arg(cuenta2 ? QString::number(cuenta2) : QStringLiteral("NULL")));
-    }
-    // Imputations of a customer 40, supplier 43, article 301, VAT 21 %, cash and cheques.
-    void imputaciones()
-    {
-        imputar(2, 20, 40, 0, "C40", cta("Deudores"));
-        imputar(2, 21, 43, 0, "P43", cta("Proveedores"));
-        imputar(2, 22, 301, 0, "A1", cta("Compras"), cta("Ventas"));
-        imputar(1, 1, 5, 0, "IVAdf21", cta("IVA DF"));
-        imputar(1, 1, 5, 0, "IVAcf21", cta("IVA CF"));
-        imputar(1, 2, 2, 4, "PIBBCOR", cta("Perc compra"), cta("Perc venta"));
-        imputar(1, 3, 3, 0, "RIVA", cta("Ret IVA pagos"), cta("Ret IVA cobros"));
-        imputar(1, 4, 7, 0, "NG", cta("No gravados"));
-        imputar(3, 30, 0, 0, "CAJA", cta("Caja"));
-        imputar(3, 42, 0, 0, "CHQREC", cta("Cheques"));
-    }
     void comprobante(qint64 id, int tipo, qint64 empresa, int condicion, const char *total,
         const char *neto, const char *iva)
     {
@@ -134,8 +92,15 @@ TEST_F(AsientosAutoTest, SalesAndPurchasesTakeTheSidesOfTheirKind)
         (QStringList { "Deudores:121:0", "IVA DF:0:21", "Ventas:0:100" }));
     EXPECT_EQ(armar(TTipoAsientoAuto::Ventas, 72),
         (QStringList { "IVA DF:21:0", "Ventas:100:0", "Deudores:0:121" }));
-    const SetOfTipoComprobante compras = TiposFacturasCompra;
-    ASSERT_FALSE(compras.vacio());
+    comprobante(73, TipoCmp::CompraA, 43, 2, "121", "100", "21");
+    comprobante(74, TipoCmp::NotaCreditoCompraA, 43, 2, "121", "100", "21");
+    comprobante(75, TipoCmp::CompraA, 43, 1, "121", "100", "21"); // cash purchase
+    EXPECT_EQ(armar(TTipoAsientoAuto::Compras, 73),
+        (QStringList { "Proveedores:0:121", "IVA CF:21:0", "Compras:100:0" }));
+    EXPECT_EQ(armar(TTipoAsientoAuto::Compras, 74),
+        (QStringList { "IVA CF:0:21", "Compras:0:100", "Proveedores:121:0" }));
+    EXPECT_EQ(armar(TTipoAsientoAuto::Compras, 75),
+        (QStringList { "Caja:0:121", "IVA CF:21:0", "Compras:100:0" }));
 }
 
 TEST_F(AsientosAutoTest, AmountsAreCutAndNegativeGroupsGoAsTheirMagnitude)
@@ -181,6 +146,42 @@ TEST_F(AsientosAutoTest, CollectionsBookEveryMeanAndZeroLines)
          "(80, 1, 50), (80, 3, 30), (80, 8, 5), (80, 4, 0)");
     EXPECT_EQ(armar(TTipoAsientoAuto::Cobros, 80),
         (QStringList { "Ret IVA cobros:5:0", "Cheques:30:0", "Caja:50:0", "Deudores:0:85" }));
+}
+
+// A payment credits each mean: cash, a transfer at the issuing bank's account, an own cheque at
+// its bank's account, a received cheque and a withholding at the payment side's account; the
+// supplier is debited the total.
+TEST_F(AsientosAutoTest, PaymentsCreditEveryMeanAndDebitTheSupplier)
+{
+    imputaciones();
+    imputar(3, 31, 60, 0, "BCO60", cta("Banco 60"));
+    imputar(3, 31, 61, 0, "BCO61", cta("Banco 61"));
+    imputar(1, 3, 4, 0, "RGAN", cta("Ret Ganancias pagos"), cta("Ret Ganancias cobros"));
+    comprobante(90, TipoCmp::OrdenPago, 43, 1, "120", nullptr, nullptr);
+    // The transfer voucher issued by bank 60, the own cheque drawn on bank 61.
+    exec("INSERT INTO Facturas (Id_Comprobante, Id_Entidad, TipoComprobante, Id_Emisor, Estado) "
+         "VALUES (91, 5, 1, 60, 20)");
+    exec("INSERT INTO Cheques (Id_Cheque, Id_Entidad, Id_BancoPropio, Importe, Estado) VALUES (92, "
+         "5, 61, 30, 20)");
+    exec("INSERT INTO ComprobantesFormaPagoDetalle (Id_Comprobante, ModoPago, Importe, "
+         "Id_ComprobanteModoPago) VALUES (90, 1, 40, 0), (90, 5, 25, 91), (90, 2, 30, 92), "
+         "(90, 3, 15, 0), (90, 9, 10, 0)");
+    EXPECT_EQ(armar(TTipoAsientoAuto::Pagos, 90),
+        (QStringList { "Ret Ganancias pagos:0:10", "Cheques:0:15", "Banco 60:0:25", "Banco 61:0:30",
+            "Caja:0:40", "Proveedores:120:0" }));
+    // A collection by transfer goes to the account of the bank the customer paid into.
+    comprobante(93, TipoCmp::Recibo, 40, 1, "25", nullptr, nullptr);
+    exec("INSERT INTO ComprobantesFormaPagoDetalle (Id_Comprobante, ModoPago, Importe, "
+         "Id_EmpresaModoPago) VALUES (93, 5, 25, 61)");
+    EXPECT_EQ(
+        armar(TTipoAsientoAuto::Cobros, 93), (QStringList { "Banco 61:25:0", "Deudores:0:25" }));
+    // Without the bank's account, the transfer's own message.
+    exec("DELETE FROM ContabImputacion WHERE Codigo = 'BCO61'");
+    QString error;
+    armar(TTipoAsientoAuto::Cobros, 93, false, &error);
+    EXPECT_EQ(error,
+        QStringLiteral("La parte de Transferencia Bancaria no posee Cuenta asignada.\rImposible "
+                       "generar el Asiento."));
 }
 
 TEST_F(AsientosAutoTest, TheBrowserBooksAnOlderVoucherOnce)

@@ -40,6 +40,7 @@
 #include "vouchers/herramientasfiscales.h"
 #include "vouchers/liva/servicioscomprobanteliva.h"
 #include "vouchers/navegadorcomprobantes.h"
+#include "vouchers/numeracion/numeracion.h"
 #include "vouchers/serviciosformulariosafip.h"
 
 #include <QAction>
@@ -170,6 +171,7 @@ const TGancho kGanchos[] = {
     // accounts/serviciostesoreriacobro.h
     H(ServiciosTesoreriaCobro, GrabarCajaContado),
     H(ServiciosTesoreriaCobro, GrabarCajaDetComprobante),
+    H(ServiciosTesoreriaCobro, GrabarChequeCobro),
     // accounts/ctacte/serviciosmailctacte.h
     H(ServiciosMailCuentas, EnviarCtaCtePorMail),
     // articles/serviciosexternosarticulos.h
@@ -350,6 +352,11 @@ const TGancho kGanchos[] = {
     H(ServiciosPrincipal, MostrarDashboard),
     H(ServiciosPrincipal, MostrarAgendaTurnos),
     H(ServiciosPrincipal, AvisosAlIniciar),
+    // vouchers/numeracion/numeracion.h
+    H(ServiciosAsientosComprobante, GeneraAsientosAuto),
+    H(ServiciosAsientosComprobante, AsentarComprobante),
+    H(ServiciosAsientosComprobante, RelacionarReciboConAsientoVenta),
+    H(ServiciosAsientosComprobante, NroComprobanteFijado),
     // vouchers/anulacion.h
     H(ServiciosAnulacion, ComprobanteAsentado),
     H(ServiciosAnulacion, AnularCobroPago),

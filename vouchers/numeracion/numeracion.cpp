@@ -376,6 +376,7 @@ bool InsertarComprobanteNumerado(TRComprobante &comp, const TGrabarHijosComproba
         cierre->borradorNumerado = false;
         ctx.fechaArticulos = cierre->fechaArticulos;
         ctx.idBorrador = cierre->idBorrador;
+        ctx.trasNumero = cierre->trasNumero;
     }
     switch (detail::GuardarComprobanteNumerado(DtMod->MyConnection, ctx, comp, hijos, tablasHijos,
         rechazo, stock, &falta, &altaCompletada)) {
@@ -399,6 +400,12 @@ bool InsertarComprobanteNumerado(TRComprobante &comp, const TGrabarHijosComproba
     else if (cierre)
         cierre->borradorNumerado = cierre->idBorrador != 0;
     return true;
+}
+
+TServiciosAsientosComprobante &ServiciosAsientosComprobante()
+{
+    static TServiciosAsientosComprobante servicios;
+    return servicios;
 }
 
 // ---- Saves without a draft ------------------------------------------------------------------

@@ -13,6 +13,7 @@
 
 #include "articles/stock/stock.h"
 #include "foundation/kzfechas.h"
+#include "platform/hook.h"
 #include "vouchers/registroscomprobantes.h"
 
 #include <QList>
@@ -21,6 +22,9 @@
 #include <optional>
 
 struct TREmpresa;
+namespace platform {
+class Connection;
+}
 
 // Letter classes.
 constexpr quint8 ClaseSinLetra = 0;
@@ -121,6 +125,11 @@ struct TCierreGrabacion
     std::optional<bool> mismoNroFactNDebNCre;
     // Set by the save: the draft took the number with the voucher.
     bool borradorNumerado = false;
+    // The caller's last step inside the save's unit (the voucher's journal entry): run once the
+    // voucher carries its number (header and copies) and before the commit, in every form of the
+    // save; false or an exception undoes the save, and it runs again with the save after a
+    // deadlock. While it is set, the final call leaves the commit to the unit's end.
+    TGrabarHijosComprobante trasNumero;
 };
 
 // Stores a prepared voucher with its legal number as one unit: the header, its index copy and the
@@ -172,3 +181,48 @@ QString NuevaMarcaGrabacion();
 // Other failures are those of InsertarComprobanteNumerado.
 bool InsertarComprobanteNumeradoMarcado(TRComprobante &comp, const QString &marca,
     const TGrabarHijosComprobante &hijos = {}, const QString &tablasHijos = {});
+
+// ---- Journal entries of the vouchers --------------------------------------------------------
+
+// What a save that booked its voucher tells or shows once its unit has committed (a missing
+// account, an entry to be completed in the editor); empty: nothing.
+using TTrasConfirmar = std::function<void()>;
+
+// The journal entries of the vouchers, provided by accounting at start-up; the fallbacks are
+// those of a company that keeps no books.
+//
+// The collection and payment save books its voucher inside its own unit: before the unit it asks
+// GeneraAsientosAuto (an operation started from the menu; one made from the invoicing screen is
+// not booked on its own); inside the unit, once the receipt or payment order is stored with its
+// number and its payment detail is written, it calls AsentarComprobante, and once the unit has
+// committed it runs what that returned. A receipt made from the invoicing screen instead calls
+// RelacionarReciboConAsientoVenta inside its unit, for the cash sale it settles. Both take the
+// settings row of the books after the numerator rows the unit holds; a server error throws and
+// undoes the caller's unit.
+struct TServiciosAsientosComprobante
+{
+    // Automatic entries are on: the books are in use and their switch is set. Asked before the
+    // unit opens. Fallback: false.
+    platform::Hook<bool()> GeneraAsientosAuto { [] { return false; } };
+    // Inside the caller's unit, with the voucher stored and numbered and every row its entry
+    // reads written: the entry, its lines and its link to the voucher join the unit, numbered from
+    // the settings row locked there. A voucher stored annulled, or of a type without an entry, is
+    // not booked. A missing account or an entry that does not balance stores the voucher unbooked
+    // and is told, or shown in the editor, by what comes back once the unit has committed.
+    // Fallback: nothing booked.
+    platform::Hook<TTrasConfirmar(const TRComprobante &comp)> AsentarComprobante {
+        [](const TRComprobante &) { return TTrasConfirmar(); }
+    };
+    // Inside the caller's unit: the receipt joins the live entry that books the cash sale it
+    // settles (nothing when the sale is not booked). Fallback: nothing.
+    platform::Hook<void(qint32 idRecibo, qint32 idVenta)> RelacionarReciboConAsientoVenta {
+        [](qint32, qint32) {}
+    };
+    // Inside the unit that gives a stored voucher its number (the tax agency's), on its
+    // connection and before the voucher takes it: an entry booking the voucher whose concept
+    // names it keeps naming it with the new number. Fallback: nothing.
+    platform::Hook<void(platform::Connection *c, qint32 idComprobante, const QString &nro)>
+        NroComprobanteFijado { [](platform::Connection *, qint32, const QString &) {} };
+};
+
+TServiciosAsientosComprobante &ServiciosAsientosComprobante();

@@ -368,6 +368,17 @@ bool conHijos(platform::UnitOfWork &unidad, qint32 id, TRComprobante &comp,
     return false; // the unit rolls back as the caller returns
 }
 
+// The caller's step once the voucher carries its number; false as conHijos.
+bool trasNumero(
+    platform::UnitOfWork &unidad, const TContextoNumeracion &ctx, const TRComprobante &comp)
+{
+    if (!ctx.trasNumero || ctx.trasNumero(comp))
+        return true;
+    if (unidad.errorCode() == kAbrazoMortal)
+        lanzarFallaUnidad(unidad);
+    return false;
+}
+
 // The child rows, then the articles' dates and the voucher's stock movements in one call each,
 // when those are not left to the final call of the save.
 TGrabarHijosComprobante conStock(platform::Connection *c, const TGrabarHijosComprobante &hijos,
@@ -505,7 +516,8 @@ TResultadoNumerado guardarBajoBloqueo(platform::Connection *c, const TContextoNu
     if (numera && comp.NroComprobante.trimmed().isEmpty())
         return TResultadoNumerado::SinNumerador;
     if (!conHijos(unidad, InsertarCabeceraComprobante(c, comp), comp,
-            conStock(c, hijos, stock, ctx.fechaArticulos)))
+            conStock(c, hijos, stock, ctx.fechaArticulos))
+        || !trasNumero(unidad, ctx, comp))
         return TResultadoNumerado::HijosRechazados;
     if (!unidad.commit())
         lanzarFallaUnidad(unidad);
@@ -547,17 +559,33 @@ TResultadoNumerado guardarNumeroAlFinal(platform::Connection *c, const TContexto
         return TResultadoNumerado::HijosRechazados;
     const qint32 id = comp.IdComprobante;
     if (unaLlamada) {
-        // The call commits too: the rows it locks go with its reply.
-        const bool confirmar = platform::MayCommitOnServer(unidad, c->sqlDatabase())
-            && platform::errorsRaised() == erroresAntes;
-        TNumerado numerado = TNumerado::Numerado;
-        const bool guardado = platform::CommitThrough(unidad, [&] {
-            numerado = stockAlFinal
+        const auto numerar = [&](bool confirmar) {
+            return stockAlFinal
                 ? numerarEnUnaLlamada(
                     c, ctx, comp, textoStock, ctx.fechaArticulos, confirmar, rechazo)
                 : numerarEnUnaLlamada(c, ctx, comp, QString(), {}, confirmar, rechazo);
-            return numerado == TNumerado::Numerado;
-        });
+        };
+        TNumerado numerado = TNumerado::Numerado;
+        bool guardado = false;
+        if (ctx.trasNumero) {
+            // The caller's step follows the number: the unit's own end commits.
+            numerado = numerar(false);
+            if (numerado == TNumerado::Numerado) {
+                if (!trasNumero(unidad, ctx, comp)) {
+                    comp.IdComprobante = 0;
+                    return TResultadoNumerado::HijosRechazados;
+                }
+                guardado = unidad.commit();
+            }
+        } else {
+            // The call commits too: the rows it locks go with its reply.
+            const bool confirmar = platform::MayCommitOnServer(unidad, c->sqlDatabase())
+                && platform::errorsRaised() == erroresAntes;
+            guardado = platform::CommitThrough(unidad, [&] {
+                numerado = numerar(confirmar);
+                return numerado == TNumerado::Numerado;
+            });
+        }
         if (numerado == TNumerado::NumeroExistente) {
             comp.IdComprobante = 0;
             return TResultadoNumerado::NumeroExistente;
@@ -586,6 +614,8 @@ TResultadoNumerado guardarNumeroAlFinal(platform::Connection *c, const TContexto
             FijarNroComprobanteEn(c, id, comp.NroComprobante);
         }
     }
+    if (!trasNumero(unidad, ctx, comp))
+        return TResultadoNumerado::HijosRechazados;
     if (!unidad.commit())
         lanzarFallaUnidad(unidad);
     return TResultadoNumerado::Guardado;

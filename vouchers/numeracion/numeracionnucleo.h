@@ -38,6 +38,8 @@ struct TContextoNumeracion
     TFechaArticulos fechaArticulos;
     // The draft whose Numero the final call writes (0: none).
     qint64 idBorrador = 0;
+    // The caller's step once the number is set, before the commit (TCierreGrabacion).
+    TGrabarHijosComprobante trasNumero;
 };
 
 // A voucher received from a third party: it keeps the issuer's number and advances no numerator.

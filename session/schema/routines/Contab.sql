@@ -199,8 +199,8 @@ CREATE FUNCTION GetIdCtaDefCptosCompra(IdEnt BIGINT)
   RETURNS BIGINT
   READS SQL DATA
 BEGIN
-  RETURN (SELECT D.Id_CtaDefCptosCompra FROM ContabDatos AS D
-          WHERE D.Id_Entidad = IdEnt AND NOT (D.Estado = 22) LIMIT 1);
+  RETURN (SELECT CD.Id_CtaDefCptosCompra FROM ContabDatos AS CD
+          WHERE CD.Id_Entidad = IdEnt AND NOT (CD.Estado = 22) LIMIT 1);
 END //
 
 DROP FUNCTION IF EXISTS GetIdCtaDefCptosVenta //
@@ -208,8 +208,8 @@ CREATE FUNCTION GetIdCtaDefCptosVenta(IdEnt BIGINT)
   RETURNS BIGINT
   READS SQL DATA
 BEGIN
-  RETURN (SELECT D.Id_CtaDefCptosVenta FROM ContabDatos AS D
-          WHERE D.Id_Entidad = IdEnt AND NOT (D.Estado = 22) LIMIT 1);
+  RETURN (SELECT CD.Id_CtaDefCptosVenta FROM ContabDatos AS CD
+          WHERE CD.Id_Entidad = IdEnt AND NOT (CD.Estado = 22) LIMIT 1);
 END //
 
 DROP FUNCTION IF EXISTS ComprobanteEnAsientoContable //

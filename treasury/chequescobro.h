@@ -1,0 +1,9 @@
+#pragma once
+// The cheques of a collection, payment, bank deposit or sale of cheques, inside its save's unit of
+// work: a cheque received from the customer enters the portfolio, a portfolio cheque is delivered
+// to the company, an own cheque is drawn on the firm's bank with that bank's ledger row.
+
+#include "accounts/serviciostesoreriacobro.h"
+
+qint64 GrabarChequeCobro(TOperCobranza op, const TRComprobante &operacion, const TREmpresa &empresa,
+    const TChequeConformacion &fila, quint8 &modo);
