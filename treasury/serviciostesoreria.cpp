@@ -1,6 +1,7 @@
 #include "treasury/serviciostesoreria.h"
 
 #include "accounts/serviciostesoreriacobro.h"
+#include "foundation/tiposcomprobantenombres.h"
 #include "invoicing/complementoscomprobante.h"
 #include "invoicing/interfacesfacturador.h"
 #include "invoicing/servicioscobro.h"
@@ -13,13 +14,16 @@
 #include "treasury/cierrezexterno.h"
 #include "treasury/divisas.h"
 #include "treasury/impresionoperacion.h"
+#include "treasury/pantalla/frmcajamuestra.h"
 #include "treasury/pantalla/frmcajaretiromoneda.h"
 #include "treasury/pantalla/frmcajarubros.h"
 #include "treasury/pantalla/frmdatoscajaopciones.h"
 #include "treasury/pantalla/frmdivisasabm.h"
 #include "treasury/pantalla/frmdivisascpravta.h"
 #include "treasury/pantalla/frmdivisashistorico.h"
+#include "treasury/reportecierrecaja.h"
 #include "vouchers/anulacion.h"
+#include "vouchers/pantalla/frmcomprobantesmuestra.h"
 
 void RegistrarServiciosTesoreria()
 {
@@ -85,4 +89,18 @@ void RegistrarServiciosTesoreria()
         QStringLiteral("ActCajaAporteMoneda"), [] { MostrarCajaRetiroMoneda(CajaOperAporte); });
     FijarComandoMenu(
         QStringLiteral("ActCajaRetiroMoneda"), [] { MostrarCajaRetiroMoneda(CajaOperRetiro); });
+
+    // The cash state, its closing and the closing report.
+    FijarComandoMenu(QStringLiteral("ActCajaMuestra"), [] { MostrarCajaMuestra(false); });
+    FijarComandoMenu(QStringLiteral("ActCajaCierre"), [] { MostrarCajaMuestra(true); });
+    FijarComandoMenu(
+        QStringLiteral("ActCajaMuestraCierre"), [] { ImprimirCajaCierre(TRComprobante()); });
+    FijarComandoMenu(QStringLiteral("ActCajaImpCierreHist"), [] {
+        TRComprobante cierre;
+        if (MostrarComprobantes(QStringLiteral("Cierres de Caja"), true, false, 0,
+                SetOfTipoComprobante { TipoCmp::CierreCaja }, SetOfEstadoComprobante(), cierre)
+                == QMessageBox::Ok
+            && cierre.IdComprobante != 0)
+            ImprimirCajaCierre(cierre);
+    });
 }
