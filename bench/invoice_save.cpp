@@ -23,66 +23,6 @@
 #include <cstdio>
 #include <vector>
 
-namespace {
-
-// Article codes: five shared, or five of the workstation's own; rates 21% and 10.5% alternate.
-QByteArray codigoArticulo(int p, int k, bool propio)
-{
-    return propio ? QByteArray("P") + QByteArray::number(p) + 'A' + QByteArray::number(k)
-                  : QByteArray("A") + QByteArray::number(k);
-}
-
-void sembrar(QSqlDatabase db)
-{
-    QStringList sql { QStringLiteral(
-                          "UPDATE Sucursales SET DecimalesPrecios = 2 WHERE Id_Sucursal = 1"),
-        QStringLiteral("DELETE FROM Divisas WHERE Codigo IN ('P', 'D')"),
-        QStringLiteral("INSERT INTO Divisas (Codigo, Nombre, Abreviacion, Valor) VALUES ('P', "
-                       "'PESOS', '$', 1)") };
-    QStringList empresas, ptos, articulos;
-    for (int p = 0; p < bench::kPuestos; ++p) {
-        empresas << QStringLiteral("(%1, 5, 1, 'C%1', 'Cliente %1 SA', 'C', 2, 80, '20111111112', "
-                                   "10, 2, 200, 3, 1, 'P', 20)")
-                        .arg(40 + p);
-        ptos << QStringLiteral("(%1, 5, '%2', 'Manual', 1)")
-                    .arg(p + 1)
-                    .arg(p + 1, 4, 10, QLatin1Char('0'));
-    }
-    int id = 1;
-    const auto articulo = [&](const QByteArray &codigo, int k) {
-        const bool reducida = k % 2 == 0;
-        articulos << QStringLiteral(
-            "(%1, 5, '%2', '', 'Artículo %2', %3, 60, 'P', %4, %5, 100, 1, 20)")
-                         .arg(id++)
-                         .arg(QString::fromLatin1(codigo))
-                         .arg(100 + 7 * k)
-                         .arg(reducida ? 4 : 5)
-                         .arg(reducida ? QStringLiteral("10.5") : QStringLiteral("21"));
-    };
-    for (int k = 1; k <= 5; ++k)
-        articulo(codigoArticulo(0, k, false), k);
-    for (int p = 0; p < bench::kPuestos; ++p)
-        for (int k = 1; k <= 5; ++k)
-            articulo(codigoArticulo(p, k, true), k);
-    sql << QStringLiteral("INSERT INTO Empresas (Id_Empresa, Id_Entidad, Id_Sucursal, Codigo, "
-                          "Nombre, Clase, CodCondIVA, TipoDocumento, CUIT, Recargo, TipoPrecio, "
-                          "Id_Pais, CodigoProvincia, CuentaCC, Divisa, Estado) VALUES ")
-            + empresas.join(u',')
-        << QStringLiteral("INSERT INTO PuntosDeVentas (Id_PtoVta, Id_Entidad, NroPtoVta, "
-                          "Descripcion, Id_PtoVtaClase) VALUES ")
-            + ptos.join(u',')
-        << QStringLiteral("INSERT INTO Articulos (Id_Articulo, Id_Entidad, Codigo, CodigoExtenso, "
-                          "Descripcion, PrecioVenta1, CostoUltimaCompra, Divisa, Id_TasaIVA, "
-                          "PorcentajeAlicuotaIVA, GravadoIVA, EsPVenta, Estado) VALUES ")
-            + articulos.join(u',');
-    for (int p = 0; p < bench::kPuestos; ++p)
-        sql << QStringLiteral("CALL InicNumeradoresComprobantes(%1)").arg(p + 1);
-    for (const QString &s : sql)
-        bench::run(db, s);
-}
-
-} // namespace
-
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -119,13 +59,14 @@ int main(int argc, char **argv)
     const QString base = bench::AbrirBaseFacturacion(QStringLiteral("binvsave"));
     if (base.isEmpty())
         return 2;
-    sembrar(DtMod->MyConnection->sqlDatabase());
+    bench::SembrarVentasPorPuesto(DtMod->MyConnection->sqlDatabase());
     bench::CorrerDistribuciones(
         base, cada, "GrabarComprobanteFacturador", [&](int p, const bench::TDistribucion &d) {
             QStringList lineas;
             for (int k = 1; k <= bench::LineasDelPuesto(p); ++k)
                 lineas << QStringLiteral("%1:%2")
-                              .arg(QString::fromLatin1(codigoArticulo(p, k, d.nadaCompartido)))
+                              .arg(QString::fromLatin1(
+                                  bench::CodigoArticulo(p, k, d.nadaCompartido)))
                               .arg(k);
             return QStringList { QStringLiteral("--puesto"), base, QString::number(cada),
                 QString::number(d.ptoVtaPropio ? p + 1 : 1),
