@@ -55,7 +55,9 @@ QString montoMensaje(const TImporte &v)
 }
 
 // The rubro's limit against the month of the operation's date, with the rubro's row locked
-// until the unit ends.
+// until the unit ends. Run last in the unit, once the operation's own CajaGas row is written
+// (the sum counts it): the rubro's lock is then held only for the sum and the commit, so
+// workstations withdrawing against one rubro wait on it for as little as possible.
 void verificarLimite(const TRRetiroAporte &op)
 {
     if (!esRetiro(op.Operacion) || op.IdCajaRub == 0)
@@ -69,8 +71,9 @@ void verificarLimite(const TRRetiroAporte &op)
     TLimiteRubro l;
     l.Limite = ImporteCampo(*q, "Limite");
     l.Importe = op.Importe;
-    l.Total = SumaGastosRubro(
-        qint32(EnteroCampo(*q, "CODIGO")), PrimerDiaDelMes(op.Fecha), UltimoDiaDelMes(op.Fecha));
+    l.Total = SumaGastosRubro(qint32(EnteroCampo(*q, "CODIGO")), PrimerDiaDelMes(op.Fecha),
+                  UltimoDiaDelMes(op.Fecha))
+        - op.Importe;
     if (l.Importe + l.Total > l.Limite)
         throw ELimiteSuperado { l };
 }
@@ -223,7 +226,6 @@ TResultadoCaja GrabarRetiroAporte(TRRetiroAporte &op, TRComprobante &comp, TLimi
     const TRRetiroAporte original = op;
     const auto grabar = [&] {
         op = original;
-        verificarLimite(op);
         comp = TRComprobante();
         comp.Fecha = op.Fecha;
         comp.FechaRecibido = op.Fecha;
@@ -242,6 +244,7 @@ TResultadoCaja GrabarRetiroAporte(TRRetiroAporte &op, TRComprobante &comp, TLimi
         RegistrarLogUsuario(QStringLiteral("Alta Comprobante"), QStringLiteral("COMPROBANTES"),
             comp.IdComprobante, comp.Estado);
         grabarFilas(op, comp);
+        verificarLimite(op);
     };
     try {
         if (EjecutarEnUnidadLeida(grabar, QStringLiteral("Operación Cancelada.")))

@@ -375,7 +375,9 @@ TEST_F(CierreCajaTest, ElReporteDelPeriodoYDeUnCierre)
     EXPECT_TRUE(t.contains(QStringLiteral("Pagos : Totales Cobros CtaCte : 700,00")))
         << t.toStdString();
     EXPECT_TRUE(t.contains(QStringLiteral("Retiros de Efectivo de Caja : Total Pagos : 0,00")));
-    EXPECT_TRUE(t.contains(QStringLiteral("Importe Rendido 1.500,00 10,00 300,00 50,00")));
+    // The open period is every row not closed yet, the later one (5) too.
+    EXPECT_TRUE(t.contains(QStringLiteral("Importe Rendido 1.505,00 10,00 300,00 50,00")))
+        << t.toStdString();
     const TRComprobante c = cerrar("1500");
     ImprimirCajaCierre(c);
     ASSERT_EQ(vista.archivos.size(), 2);
