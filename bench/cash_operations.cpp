@@ -7,6 +7,9 @@
 // ratio, and checks that every number was handed out once; needs the private
 // server's CORVANTA_DB_*.
 //
+// Then the movements consultation of a branch with 100,000 cash rows (the query the form opens
+// and its totals) against a raw fetch of the same rows, median of three; at most 1.5x.
+//
 //     build/bench/bench_cash_operations [withdrawals]
 
 #include "bench/procesos.h"
@@ -15,19 +18,24 @@
 #include "foundation/dtmodfiltro.h"
 #include "platform/db/connection.h"
 #include "platform/db/databaseerror.h"
+#include "platform/db/query.h"
 #include "session/catalogoscripts.h"
 #include "session/creacionbase.h"
 #include "tests/support/arranqueprueba.h"
 #include "tests/support/companydb.h"
 #include "tests/support/dtmodconnection.h"
 #include "tests/support/testdb.h"
+#include "treasury/movimientoscaja.h"
 #include "treasury/retirosaportes.h"
 #include "vouchers/tiposcomprobantes.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -222,6 +230,61 @@ int main(int argc, char **argv)
     const double msPlano = enPuestos(base, total, "plano");
     const qint64 errPlano = desvios();
 
+    // The movements consultation over 100,000 rows.
+    constexpr int kFilas = 100000;
+    run(db, QStringLiteral("SET SESSION max_recursive_iterations = %1").arg(kFilas + 10));
+    run(db,
+        QStringLiteral(
+            "INSERT INTO Caja (Id_Entidad, Id_Sucursal, Id_PtoVta, NroPtoVta, Fecha, Hora, Rubro, "
+            "Detalle, Importe, Divisa, Cotizacion, ModoPago, Id_Comprobante, TipoCompOri, "
+            "NroCompOri, CodEmpreOri, Estado) WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT "
+            "n + 1 FROM s WHERE n < %1) SELECT 5, 1, 1, '0001', DATE_ADD('2026-01-01', INTERVAL "
+            "n % 360 DAY), SEC_TO_TIME(n % 86400), ELT(1 + n % 4, 'J', 'E', 'R', 'A'), "
+            "CONCAT('MOVIMIENTO ', n), IF(n % 3 = 0, -1, 1) * (n % 1000 + 0.25), 'P', 1, "
+            "ELT(1 + n % 3, 'C', 'H', 'T'), n, 2, n, LPAD(n % 500, 6, '0'), 20 FROM s")
+            .arg(kFilas));
+    if (!PosicionarEntidad(5) || !PosicionarSucursal(1))
+        return 2;
+    TFiltroMovimientosCaja filtro;
+    filtro.desde = CodificarFecha(2026, 1, 1);
+    filtro.hasta = CodificarFecha(2026, 12, 31);
+    const QString crudo = QStringLiteral(
+        "SELECT C.* FROM Caja C WHERE (C.Fecha BETWEEN '2026-01-01' AND '2026-12-31') AND "
+        "(C.Divisa = 'P') AND (C.Id_Cierre IS NULL) AND NOT (C.Estado IN (3, 22)) AND "
+        "(C.Id_Sucursal = 1) AND (C.Id_Entidad = 5) ORDER BY C.Fecha, C.Hora, C.Id_Caja");
+    std::vector<double> tCrudo, tMenu;
+    long long control = 0;
+    for (int vuelta = 0; vuelta < 3; ++vuelta) {
+        QElapsedTimer t;
+        t.start();
+        {
+            QSqlQuery q(db);
+            q.setForwardOnly(true);
+            q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+            q.exec(crudo);
+            const int n = q.record().count();
+            while (q.next())
+                for (int i = 0; i < n; ++i)
+                    control += q.value(i).isNull() ? 0 : 1;
+        }
+        tCrudo.push_back(t.nsecsElapsed() / 1e6);
+        t.restart();
+        {
+            platform::Query q(DtMod->MyConnection);
+            AbrirMovimientosCaja(q, filtro);
+            control += SumarColumnas(q, "EntroPesos", "SalioPesos").Saldo().EsCero() ? 0 : 1;
+            control += q.recordCount();
+        }
+        tMenu.push_back(t.nsecsElapsed() / 1e6);
+    }
+    const auto mediana = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    const double razonMov = mediana(tMenu) / mediana(tCrudo);
+    std::printf("movements of %d cash rows: consultation with totals %.0f ms, raw fetch %.0f ms, "
+                "ratio %.2f (at most 1.50)%s (control %lld)\n",
+        kFilas, mediana(tMenu), mediana(tCrudo), razonMov, razonMov <= 1.5 ? "" : " SLOW", control);
     run(db, QStringLiteral("DROP DATABASE `%1`").arg(base));
     db = QSqlDatabase();
     LiberarDtMod();

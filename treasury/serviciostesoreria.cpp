@@ -14,9 +14,12 @@
 #include "treasury/cierrezexterno.h"
 #include "treasury/divisas.h"
 #include "treasury/impresionoperacion.h"
+#include "treasury/pantalla/frmcajagastosderubro.h"
+#include "treasury/pantalla/frmcajamovimientos.h"
 #include "treasury/pantalla/frmcajamuestra.h"
 #include "treasury/pantalla/frmcajaretiromoneda.h"
 #include "treasury/pantalla/frmcajarubros.h"
+#include "treasury/pantalla/frmcajatotalesporrubros.h"
 #include "treasury/pantalla/frmdatoscajaopciones.h"
 #include "treasury/pantalla/frmdivisasabm.h"
 #include "treasury/pantalla/frmdivisascpravta.h"
@@ -103,4 +106,14 @@ void RegistrarServiciosTesoreria()
             && cierre.IdComprobante != 0)
             ImprimirCajaCierre(cierre);
     });
+    // The movement consultations.
+    FijarComandoMenu(
+        QStringLiteral("ActCajaImpMovimientos"), [] { MostrarCajaMovimientos(CjHistorico); });
+    FijarComandoMenu(QStringLiteral("ActCajaImpMovimientosSoloEnEfectivo"),
+        [] { MostrarCajaMovimientos(CjSoloEfectivo); });
+    FijarComandoMenu(QStringLiteral("ActCajaImpMovimientosSoloEnChq"),
+        [] { MostrarCajaMovimientos(CjaSoloChde3); });
+    FijarComandoMenu(QStringLiteral("ActCajaImpGastosXRubro"), [] { ImprimirCajaGastosDeRubro(); });
+    FijarComandoMenu(
+        QStringLiteral("ActCajaImpTtlesXRubro"), [] { ImprimirCajaTotalesPorRubros(); });
 }

@@ -13,6 +13,7 @@
 #include "platform/db/query.h"
 #include "treasury/cierrezfiscalcaja.h"
 #include "treasury/divisas.h"
+#include "treasury/pantalla/frmcajamovimientos.h"
 #include "treasury/reportecierrecaja.h"
 
 #include <QAction>
@@ -23,15 +24,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QLabel *monto(QWidget *padre, const char *nombre)
-{
-    auto *l = new QLabel(padre);
-    l->setObjectName(QLatin1String(nombre));
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    l->setMinimumWidth(110);
-    return l;
-}
 
 QString texto(const TImporte &v)
 {
@@ -49,18 +41,18 @@ TFrmCajaMuestra::TFrmCajaMuestra(QWidget *owner, bool realizaCierre)
     ActFiscal->setObjectName(QStringLiteral("ActFiscal"));
     LblInicio = new QLabel(this);
     LblInicio->setObjectName(QStringLiteral("LblInicio"));
-    LblInicioContado = monto(this, "LblInicioContado");
-    LblInicioDivisa = monto(this, "LblInicioDivisa");
-    LblInicioCheques = monto(this, "LblInicioCheques");
-    LblMovContado = monto(this, "LblMovContado");
-    LblMovDivisa = monto(this, "LblMovDivisa");
-    LblMovTarjetas = monto(this, "LblMovTarjetas");
-    LblMovCheques = monto(this, "LblMovCheques");
-    LblTotContado = monto(this, "LblTotContado");
-    LblTotDivisa = monto(this, "LblTotDivisa");
-    LblTotTarjetas = monto(this, "LblTotTarjetas");
-    LblTotCheques = monto(this, "LblTotCheques");
-    LblTotal = monto(this, "LblTotal");
+    LblInicioContado = EtiquetaImporte(this, "LblInicioContado");
+    LblInicioDivisa = EtiquetaImporte(this, "LblInicioDivisa");
+    LblInicioCheques = EtiquetaImporte(this, "LblInicioCheques");
+    LblMovContado = EtiquetaImporte(this, "LblMovContado");
+    LblMovDivisa = EtiquetaImporte(this, "LblMovDivisa");
+    LblMovTarjetas = EtiquetaImporte(this, "LblMovTarjetas");
+    LblMovCheques = EtiquetaImporte(this, "LblMovCheques");
+    LblTotContado = EtiquetaImporte(this, "LblTotContado");
+    LblTotDivisa = EtiquetaImporte(this, "LblTotDivisa");
+    LblTotTarjetas = EtiquetaImporte(this, "LblTotTarjetas");
+    LblTotCheques = EtiquetaImporte(this, "LblTotCheques");
+    LblTotal = EtiquetaImporte(this, "LblTotal");
 
     const QString local = GetNombreAbrDivisa(GetMonedaLocalCaja());
     const QChar ext = GetMonedaExtranjeraCaja();
