@@ -12,6 +12,7 @@
 #include "integrations/serviciosintegraciones.h"
 #include "invoicing/serviciosfacturacion.h"
 #include "printing/serviciosimpresion.h"
+#include "reports/serviciosreportes.h"
 #include "session/inicio.h"
 #include "taxbooks/serviciosimpuestos.h"
 #include "treasury/serviciostesoreria.h"
@@ -70,6 +71,7 @@ QStringList RegistrarSubsistemas()
         { "Tesoreria", RegistrarServiciosTesoreria },
         { "Contabilidad", RegistrarServiciosContabilidad },
         { "Impuestos", RegistrarServiciosImpuestos },
+        { "Reportes", RegistrarServiciosReportes },
         { "Integraciones", RegistrarServiciosIntegraciones },
     };
     QStringList hechos;

@@ -25,6 +25,7 @@
 #include "invoicing/terminacionfacturador.h"
 #include "printing/impresioncomprobante.h"
 #include "printing/impresionmasiva.h"
+#include "reports/dialogosreportes.h"
 #include "session/comandosmenu.h"
 #include "session/comandosprincipal.h"
 #include "session/menuprincipal.h"
@@ -332,6 +333,15 @@ const TGancho kGanchos[] = {
     H(DialogosImpresionMasiva, PuntoDeVenta),
     H(DialogosImpresionMasiva, Copias),
     H(DialogosImpresionMasiva, Impresora),
+    // reports/dialogosreportes.h
+    H(DialogosReportes, TiposEstados),
+    H(DialogosReportes, RangoFechas),
+    H(DialogosReportes, FiltroComprobantes),
+    H(DialogosReportes, CodigoEmpresa),
+    H(DialogosReportes, Empresa),
+    H(DialogosReportes, ClaseEmpresa),
+    H(DialogosReportes, CategoriaEmpresa),
+    H(DialogosReportes, Zona),
     // session/servicios.h
     H(ServiciosEntidades, ElegirEntidadSucursalActiva),
     H(ServiciosEntidades, RestablecerEntidadSucursal),
