@@ -5,6 +5,12 @@
 #include "operations/expedicion/expedicion.h"
 #include "vouchers/anulacion.h"
 
+TServiciosCorreoOperaciones &ServiciosCorreoOperaciones()
+{
+    static TServiciosCorreoOperaciones s;
+    return s;
+}
+
 void RegistrarServiciosOperaciones()
 {
     ServiciosGrabacionFacturador().InsertarComprobanteExpedicion.provide(

@@ -162,7 +162,6 @@ inline constexpr TNoConstruido kLista[] = {
     { "ActUsaRepartos", 15 },
     { "ActUsaMedicosTurnos", 15 },
     { "ActUsaProyectos", 15 },
-    { "ActMailABM", 16 },
     { "ActGoogleMaps", 16 },
     { "ActPrestaShop", 16 },
     { "dxBarLargeBtnZelkorExport", 16 },
@@ -209,9 +208,7 @@ inline constexpr TNoConstruido kLista[] = {
     { "TServiciosExternosEmpresas.MostrarMapaEmpresa", 16 },
     { "TServiciosExternosEmpresas.MostrarSituacionBCRA", 16 },
     { "TServiciosLugaresEntrega.MostrarMapaLugarEntrega", 16 },
-    { "TServiciosNavegadorComprobantes.EnviarComprobantePorMail", 16 },
     { "TServiciosNavegadorComprobantes.ExportarPami", 16 },
-    { "TServiciosTerminacion.EnviarComprobantesPorMail", 16 },
     // Seams whose fallback is the routine itself (tests answer the dialog through them).
     { "TDialogosConfirmacion.AbrirFormularioComprobante", 7, TMotivo::Respaldo },
     { "TDialogosCobros.ElegirEmpresa", 10, TMotivo::Respaldo },
