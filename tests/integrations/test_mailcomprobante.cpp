@@ -230,6 +230,23 @@ TEST_F(MailComprobanteTest, PerKindRules)
     EXPECT_EQ(guion.textos(), QStringList({ "No ha establecido EMail para Cuarenta SA" }));
 }
 
+// A withholding certificate looks for the layout of the province of its first other-tax row.
+TEST_F(MailComprobanteTest, AWithholdingCertificateOpensTheLayoutOfItsProvince)
+{
+    TRComprobante c = facturaGuardada();
+    exec(QStringLiteral("INSERT INTO ComprobantesFacturasOtrosTributos (Id_Comprobante, "
+                        "Id_Provincia, Estado) VALUES (%1, 2, 20)")
+             .arg(c.IdComprobante));
+    ajuste("EnviaRetenciones", true);
+    c.TipoComprobante = TipoCmp::RetencionIBPagos;
+    MsjGuion guion;
+    EXPECT_FALSE(enviar(true, c));
+    ASSERT_EQ(guion.textos().size(), 1);
+    EXPECT_TRUE(guion.textos().first().contains(QStringLiteral("/tipo1052.frm\"")))
+        << guion.textos().first().toStdString();
+    EXPECT_EQ(m_smtp.recibidos(), 0);
+}
+
 TEST_F(MailComprobanteTest, AFailedSendingIsToldAlsoWhenAutomatic)
 {
     const TRComprobante c = facturaGuardada();
