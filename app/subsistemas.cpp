@@ -11,6 +11,7 @@
 #include "fiscal/serviciosfe.h"
 #include "integrations/serviciosintegraciones.h"
 #include "invoicing/serviciosfacturacion.h"
+#include "operations/serviciosoperaciones.h"
 #include "printing/serviciosimpresion.h"
 #include "reports/serviciosreportes.h"
 #include "session/inicio.h"
@@ -72,6 +73,7 @@ QStringList RegistrarSubsistemas()
         { "Contabilidad", RegistrarServiciosContabilidad },
         { "Impuestos", RegistrarServiciosImpuestos },
         { "Reportes", RegistrarServiciosReportes },
+        { "Operaciones", RegistrarServiciosOperaciones },
         { "Integraciones", RegistrarServiciosIntegraciones },
     };
     QStringList hechos;
