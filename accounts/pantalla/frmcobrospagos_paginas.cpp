@@ -232,6 +232,8 @@ void TFrmCobrosPagosConformacion::CrearPaginasCheques()
     BtnScanear = boton(c, "BtnScanear", QStringLiteral("&Scanear"));
     BtnImagen = boton(c, "BtnImagen", QStringLiteral("&Imagen"));
     BtnVerImagenes = boton(c, "BtnVerImagenes", QStringLiteral("Ver Imagenes"));
+    // Printing the pictures comes with the cheque screens.
+    BtnVerImagenes->setVisible(false);
     auto *titular = new QGroupBox(QStringLiteral("Datos Titular de la Cuenta"), c);
     DisponerFilas(
         titular, { { "C.U.I.T. :", EdtFirmanteCuit }, { "Razón Social:", EdtFirmanteNombre } });
