@@ -11,6 +11,7 @@
 #include "fiscal/serviciosfe.h"
 #include "integrations/serviciosintegraciones.h"
 #include "invoicing/serviciosfacturacion.h"
+#include "operations/serviciosoperaciones.h"
 #include "printing/serviciosimpresion.h"
 #include "session/inicio.h"
 #include "taxbooks/serviciosimpuestos.h"
@@ -70,6 +71,7 @@ QStringList RegistrarSubsistemas()
         { "Tesoreria", RegistrarServiciosTesoreria },
         { "Contabilidad", RegistrarServiciosContabilidad },
         { "Impuestos", RegistrarServiciosImpuestos },
+        { "Operaciones", RegistrarServiciosOperaciones },
         { "Integraciones", RegistrarServiciosIntegraciones },
     };
     QStringList hechos;

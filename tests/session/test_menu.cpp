@@ -23,6 +23,7 @@
 #include "invoicing/pasosgrabacion.h"
 #include "invoicing/servicioscobro.h"
 #include "invoicing/terminacionfacturador.h"
+#include "operations/serviciosoperaciones.h"
 #include "printing/impresioncomprobante.h"
 #include "printing/impresionmasiva.h"
 #include "session/comandosmenu.h"
@@ -162,6 +163,9 @@ struct TGancho
     }
 // Every hook member, to ask at run time whether start-up provided it.
 const TGancho kGanchos[] = {
+    // operations/serviciosoperaciones.h
+    H(ServiciosCorreoOperaciones, EnviarMail),
+    H(ServiciosCorreoOperaciones, EnviarComprobantesPorMail),
     // accounts/dialogoscobros.h
     H(DialogosCobros, ElegirEmpresa),
     H(DialogosCobros, ImporteAImputar),
