@@ -206,6 +206,8 @@ inline constexpr TNoConstruido kLista[] = {
     { "TDialogosCobros.ImputarComprobantesImpagos", 10, TMotivo::Respaldo },
     { "TDialogosCobros.ConformarCobro", 10, TMotivo::Respaldo },
     { "TDialogosCobros.PedirNroRecibo", 10, TMotivo::Respaldo },
+    { "TDialogosCobros.TasasIVATotales", 10, TMotivo::Respaldo },
+    { "TDialogosCobros.SeleccionarNotaCredito", 10, TMotivo::Respaldo },
     { "TServiciosGrabacionFacturador.ImprimirComprobanteFacturador", 7, TMotivo::Respaldo },
     { "TServiciosGrabacionFacturador.MarcarRemitosFacturados", 7, TMotivo::Respaldo },
     { "TDialogosImpresionMasiva.Copias", 6, TMotivo::Respaldo },

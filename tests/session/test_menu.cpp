@@ -173,6 +173,8 @@ const TGancho kGanchos[] = {
     H(DialogosCobros, ImputarComprobantesImpagos),
     H(DialogosCobros, ConformarCobro),
     H(DialogosCobros, PedirNroRecibo),
+    H(DialogosCobros, TasasIVATotales),
+    H(DialogosCobros, SeleccionarNotaCredito),
     // accounts/serviciostesoreriacobro.h
     H(ServiciosTesoreriaCobro, GrabarCajaContado),
     H(ServiciosTesoreriaCobro, GrabarCajaDetComprobante),
