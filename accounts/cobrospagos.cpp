@@ -5,11 +5,14 @@
 #include "accounts/grabacioncobro.h"
 #include "accounts/imputacionimpagos.h"
 #include "accounts/pantalla/frmcobrospagos.h"
+#include "accounts/pantalla/frmtasasivatotales.h"
+#include "accounts/retenciones.h"
 #include "accounts/saldosempresas.h"
 #include "accounts/serviciostesoreriacobro.h"
 #include "companies/frmempresasmuestra.h"
 #include "foundation/mensajes.h"
 #include "platform/db/databaseerror.h"
+#include "vouchers/pantalla/frmcomprobantesmuestra.h"
 #include "vouchers/pantalla/frmdlgnrocomplegalptsvtas.h"
 
 #include <memory>
@@ -27,6 +30,8 @@ std::unique_ptr<TConformacionCobro> preparar(TOperCobranza op, TOrigenImputacion
         m->InicializarConformacion(fecha);
         m->ArmarConceptoEIVA();
         TConformacionCobro::CrearTablasTrabajo();
+        SumarIVAConformacion(*m);
+        CalcularNetoGravado(*m);
     } catch (const platform::DatabaseError &e) {
         MsjError(e.message());
         return nullptr;
@@ -73,6 +78,14 @@ int MostrarCobrosPagosConformacion(TOperCobranza op, TOrigenImputacion origen,
     auto m = preparar(op, origen, lista, importe, empresa, fecha);
     if (!m)
         return 0;
+    // An outdated provincial registry stops a payment before its form opens.
+    try {
+        if (!CalcularRetencionesAutomaticas(*m))
+            return 0;
+    } catch (const platform::DatabaseError &e) {
+        MsjError(e.message());
+        return 0;
+    }
     m->RecalcularTotales();
     const int r = DialogosCobros().ConformarCobro(*m);
     if (r == 1)
@@ -142,6 +155,11 @@ TDialogosCobros::TDialogosCobros()
     , ImputarComprobantesImpagos(MostrarDialogoImputacion)
     , ConformarCobro(MostrarFormularioConformacion)
     , PedirNroRecibo(PedirNroCompLegalPtoVta)
+    , TasasIVATotales(MostrarTasasIVATotales)
+    , SeleccionarNotaCredito([](const QString &ids, TRComprobante &nc) {
+        return SeleccionarComprobante(QStringLiteral("Seleccione una Nota de Credito"), ids, nc)
+            == QMessageBox::Ok;
+    })
 { }
 
 TDialogosCobros &DialogosCobros()

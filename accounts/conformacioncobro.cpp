@@ -159,7 +159,7 @@ void depurarCheques()
         return;
     // The rows have no key: the first of each group is kept through a copy.
     const QString columnas = QStringLiteral(
-        "Id_Cheque, FechaDeposito, Id_EntidadBancaria, Id_Banco, "
+        "Id_Fila, Id_Cheque, FechaDeposito, Id_EntidadBancaria, Id_Banco, "
         "CodigoBanco, Id_Chequera, NroInterno, NroCheque, Divisa, Importe, Clase, ClaseNombre, "
         "EsPropio, EsNoALaOrden, FirmanteNombre, FirmanteCuit, ImagenFrente, ImagenDorso");
     ejecutar({ QStringLiteral("CREATE TEMPORARY TABLE IF NOT EXISTS CobroConfChequesUnicos LIKE "
@@ -276,7 +276,10 @@ void TConformacionCobro::CrearTablasTrabajo()
                 sinParametros))
             throw platform::DatabaseError(
                 QStringLiteral("No se pudieron preparar las tablas de la operación."));
-    auto crear = [](const QString &sql) {
+    // Every work table has a row key, so that the pages edit and delete one row of it.
+    auto crear = [](QString sql) {
+        sql.insert(sql.indexOf(QLatin1Char('(')) + 1,
+            QLatin1String("Id_Fila INT NOT NULL AUTO_INCREMENT PRIMARY KEY, "));
         if (!EjecutarDtMod({ sql }, sinParametros))
             throw platform::DatabaseError(
                 QStringLiteral("No se pudieron preparar las tablas de la operación."));
@@ -312,7 +315,11 @@ void TConformacionCobro::RecalcularTotales()
     CtaCteSaldoNuevo
         = TOper == TOCCobro ? CtaCteSaldoActual - TotalTotal : CtaCteSaldoActual + TotalTotal;
     MensajeEstado.clear();
-    if (E.CuentaCC) {
+    if (RetencionesPendientes) {
+        PuedeTerminar = false;
+        MensajeEstado = QStringLiteral(
+            "Actualice el padrón de sus empresas y vuelva a calcular las retenciones.");
+    } else if (E.CuentaCC) {
         PuedeTerminar = Restan <= TImporte();
     } else {
         PuedeTerminar = importes::Redondear2(TotalPantalla) == importes::Redondear2(ImpAImputar);

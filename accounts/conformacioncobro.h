@@ -98,4 +98,12 @@ public:
     TImporte Restan; // amount to apply less the composed total, both cut to 2 decimals
     bool PuedeTerminar = false;
     QString MensajeEstado;
+
+    // Withholdings of a payment: the class-M box, a run stopped on an outdated registry (the
+    // operation cannot finish until a later run completes), and the last calculation messages
+    // of the gross-income and income-tax sub-pages.
+    bool FacturasClaseM = false;
+    bool RetencionesPendientes = false;
+    QString MensajeRetIB;
+    QString MensajeRetGan;
 };

@@ -26,6 +26,10 @@ struct TDialogosCobros
     platform::Hook<bool(const QString &titulo, bool ptoVtaEditable, quint8 tipo, qint32 &idPtoVta,
         QString &nroPtoVta, QString &nro)>
         PedirNroRecibo;
+    // "Totales de IVA" over a payment's VAT rows: 1 accepted, 2 cancelled (rows unchanged).
+    platform::Hook<int(TARCompIVA &iva)> TasasIVATotales;
+    // "Seleccione una Nota de Credito" over the ids: true with the chosen one.
+    platform::Hook<bool(const QString &ids, TRComprobante &nc)> SeleccionarNotaCredito;
 
     TDialogosCobros();
 };

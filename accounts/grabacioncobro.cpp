@@ -4,7 +4,9 @@
 #include "accounts/conformacioncobro.h"
 #include "accounts/ctacte.h"
 #include "accounts/dialogoscobros.h"
+#include "accounts/retenciones.h"
 #include "accounts/serviciostesoreriacobro.h"
+#include "companies/dtmodempresas.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/dtmodfiltro.h"
@@ -25,6 +27,7 @@
 #include "vouchers/divisassucursal.h"
 #include "vouchers/dtmodcomprobantes.h"
 #include "vouchers/numeracion/numeracion.h"
+#include "vouchers/otrostributos.h"
 #include "vouchers/tiposcomprobantes.h"
 
 #include <memory>
@@ -225,21 +228,245 @@ void cheques(const TConformacionCobro &m, const TRComprobante &comp)
     }
 }
 
-// Transfers, card coupons and withholdings are not stored yet: a composition holding them is
-// refused rather than stored without them.
-void sinMediosPendientes()
+// The ledger row of a bank or card issuer for a means of the operation: the operation as voucher,
+// the means' voucher as sub-voucher, with the means' type, number and date (the type gives the
+// side).
+void cuentaCorrienteDe(const TRComprobante &comp, const TRComprobante &medio, const TREmpresa &de,
+    const QString &concepto)
+{
+    TRComprobante cc = medio;
+    cc.IdComprobante = comp.IdComprobante;
+    cc.IdSubComprobante = medio.IdComprobante;
+    cc.IdEmpresa = de.IdEmpresa;
+    cc.CodigoEmpresa = de.Codigo;
+    cc.NombreEmpresa = de.Nombre;
+    cc.Concepto = concepto.left(80);
+    if (!InsertarCtaCte(cc))
+        throw EKzError(QStringLiteral("No se pudo asentar la operación en la cuenta de ")
+            + de.Nombre + QLatin1Char('.'));
+}
+
+// A means voucher of the operation: in its currency and rate, its amount as total, inserted in
+// the unit and related to the operation.
+void insertarMedio(const TRComprobante &comp, TRComprobante &medio, const TImporte &importe)
+{
+    medio.Divisa = comp.Divisa;
+    medio.CotizacionDivisa = comp.CotizacionDivisa;
+    medio.SubTotal = importe;
+    medio.Total = importe;
+    medio.IdComprobante = detail::InsertarCabeceraEnUnidad(DtMod->MyConnection, medio);
+    if (medio.IdComprobante == 0)
+        throw EKzError(QStringLiteral("Error al Guardar Comprobante"));
+    if (!InsertarComprobanteAfectado(medio.IdComprobante, 0, comp.IdComprobante, TImporte(),
+            importe, TImporte(), Estados::Activo))
+        throw EKzError(QStringLiteral("No se pudo relacionar ")
+            + GetNombreComprobante(medio.TipoComprobante) + QStringLiteral(" con la operación."));
+}
+
+void cajaDe(const TRComprobante &medio, const char *letra)
+{
+    if (!ServiciosTesoreriaCobro().GrabarCajaDetComprobante(medio, QLatin1String(letra)))
+        throw EKzError(QStringLiteral("No se pudo grabar el detalle de caja de la operación."));
+}
+
+TREmpresa empresaDe(qint64 id, const QString &falta)
+{
+    TREmpresa e;
+    if (id == 0 || !CargarEmpresa(EmpOrdXId, id, e))
+        throw EKzError(falta);
+    return e;
+}
+
+// Every transfer: a transfer voucher (the bank's number when typed, else the next one) with the
+// bank's ledger row, the bank's last operation date, the relation, the detail and the cash row.
+void transferencias(const TConformacionCobro &m, const TRComprobante &comp)
+{
+    auto q = ConsultaDtMod(
+        { QStringLiteral("SELECT * FROM CobroConfTrfBco WHERE Importe > 0 ORDER BY Id_Fila") });
+    q->open();
+    if (q->isEmpty())
+        return;
+    if (m.TOper == TOCVtaChq)
+        throw EKzError(QStringLiteral("Una venta de cheques no admite transferencias."));
+    const quint8 tipo
+        = m.TOper == TOCCobro ? TipoCmp::TransferenciaBanco : TipoCmp::TransferenciaBancoPagos;
+    for (; !q->eof(); q->next()) {
+        const TREmpresa banco = empresaDe(EnteroCampo(*q, "Id_Banco"),
+            QStringLiteral("Debe especificar un Banco para la transferencia."));
+        const TImporte importe = ImporteCampo(*q, "Importe");
+        TRComprobante t;
+        t.IdPtoVta = qint32(EnteroCampo(*q, "Id_PtoVta"));
+        if (t.IdPtoVta == 0)
+            t.IdPtoVta = m.IdPtoVtaConformacion;
+        t.NroPtoVta = TextoCampo(*q, "NroPtoVta");
+        t.NroComprobante = TextoCampo(*q, "NroTrfBco").trimmed();
+        t.Fecha = FechaCampo(*q, "FechaRecibido");
+        if (EsFechaVacia(t.Fecha))
+            t.Fecha = comp.Fecha;
+        t.FechaRecibido = t.Fecha;
+        if (t.NroComprobante.isEmpty()) {
+            if (!ObtenerProximoNumero(m.E, tipo, t))
+                throw EKzError(QStringLiteral("No se pudo numerar la transferencia."));
+        } else {
+            PrepararComprobanteNuevo(m.E, tipo, t);
+        }
+        const TREmpresa &emisor = m.TOper == TOCCobro ? m.E : banco;
+        const TREmpresa &entrega = m.TOper == TOCCobro ? banco : m.E;
+        t.IdEmisor = emisor.IdEmpresa;
+        t.CodigoEmisor = emisor.Codigo;
+        t.IdCodigoRecibido = emisor.IdEmpresa;
+        t.CodigoRecibido = emisor.Codigo;
+        t.NombreRecibido = emisor.Nombre.left(40);
+        t.IdCodigoEntregado = entrega.IdEmpresa;
+        t.CodigoEntregado = entrega.Codigo;
+        t.NombreEntregado = entrega.Nombre.left(40);
+        t.Concepto = m.TOper == TOCCobro ? QStringLiteral("de Empresa ( ") + m.E.Codigo
+                + QStringLiteral(" ) hacia Banco ( ") + banco.Codigo + QStringLiteral(" )")
+                                         : QStringLiteral("de Banco ( ") + banco.Codigo
+                + (m.TOper == TOCDepBco ? QStringLiteral(" ) hacia Banco ( ")
+                                        : QStringLiteral(" ) hacia Empresa ( "))
+                + m.E.Codigo + QStringLiteral(" )");
+        insertarMedio(comp, t, importe);
+        QString nro = t.NroComprobante;
+        nro.remove(QLatin1Char(' '));
+        cuentaCorrienteDe(comp, t, banco,
+            QStringLiteral("TfBco-") + nro
+                + (m.TOper == TOCDepBco ? QStringLiteral(" a ") : QStringLiteral(" de "))
+                + m.E.Codigo + QStringLiteral(" - ") + m.E.Nombre);
+        ActualizarFechaUltimaOperEmpresa(banco.IdEmpresa, comp.Fecha);
+        detalle(comp, t, ModosPago::Transferencia);
+        cajaDe(t, "T");
+    }
+}
+
+// Every card coupon: its detail row; in a payment first a card voucher for the supplier with
+// the issuer's ledger row, which then carries the detail.
+void tarjetas(const TConformacionCobro &m, const TRComprobante &comp)
 {
     auto q = ConsultaDtMod({ QStringLiteral(
-        "SELECT (SELECT COUNT(*) FROM CobroConfTrfBco WHERE Importe > 0) + (SELECT COUNT(*) FROM "
-        "CobroConfTarjetas WHERE ImporteTotal > 0) + (SELECT COUNT(*) FROM CobroConfRetIva WHERE "
-        "Importe > 0) + (SELECT COUNT(*) FROM CobroConfRetGan WHERE Importe > 0) + (SELECT "
-        "COUNT(*) FROM CobroConfRetSUSS WHERE Importe > 0) + (SELECT COUNT(*) FROM CobroConfRetIB "
-        "WHERE Importe > 0) + (SELECT COUNT(*) FROM CobroConfRetOtraRet WHERE Importe > 0) AS "
-        "N") });
+        "SELECT * FROM CobroConfTarjetas WHERE ImporteTotal > 0 ORDER BY Id_Fila") });
     q->open();
-    if (!q->isEmpty() && EnteroCampo(*q, "N") > 0)
-        throw EKzError(QStringLiteral(
-            "Las transferencias, los cupones de tarjeta y las retenciones todavía no se graban."));
+    for (; !q->eof(); q->next()) {
+        const TImporte importe = ImporteCampo(*q, "ImporteTotal");
+        TRComprobante carga = medio(importe, m.DivisaOperacion);
+        if (m.TOper == TOCPago) {
+            const TREmpresa emisor = empresaDe(EnteroCampo(*q, "Id_Tarjeta"),
+                QStringLiteral("Falta la tarjeta de un cupón de la operación."));
+            const QString cupon = TextoCampo(*q, "NroCupon").trimmed();
+            TRComprobante c;
+            c.IdPtoVta = m.IdPtoVtaConformacion;
+            c.NroComprobante = cupon;
+            c.Fecha = FechaCampo(*q, "FechaDeposito");
+            if (EsFechaVacia(c.Fecha))
+                c.Fecha = comp.Fecha;
+            PrepararComprobanteNuevo(m.E, TipoCmp::Tarjeta, c);
+            c.Estado = Estados::Activo;
+            insertarMedio(comp, c, importe);
+            cuentaCorrienteDe(comp, c, emisor,
+                QStringLiteral("Pago con Cupon ") + cupon + QStringLiteral(" a ") + m.E.Codigo
+                    + QStringLiteral(" - ") + m.E.Nombre);
+            ActualizarFechaUltimaOperEmpresa(emisor.IdEmpresa, comp.Fecha);
+            carga = c;
+        }
+        detalle(comp, carga, ModosPago::Tarjeta);
+    }
+}
+
+struct TFamiliaRetencion
+{
+    const char *tabla;
+    quint8 tipoCobro, tipoPago, tributo;
+    const char *concepto; // without agent registration
+    quint8 modo;
+    const char *letra;
+};
+
+// clang-format off
+const TFamiliaRetencion kRetenciones[] = {
+    { TablasConformacion::RetGan, 92, 100, 4, "Ret.Ganancias", 9, "G" },
+    { TablasConformacion::RetIva, 52, 116, 3, "Ret.IVA", 8, "V" },
+    { TablasConformacion::RetIB, 91, 105, 2, "Ret.Ingresos Brutos - ", 10, "I" },
+    { TablasConformacion::RetSUSS, 103, 115, 5, "Ret.SUSS", 11, "P" },
+    { TablasConformacion::RetOtraRet, 120, 120, 0, "", 12, "Z" },
+};
+// clang-format on
+
+// The other-tax row of a withholding, on the operation (and its certificate, when there is one).
+void otroTributo(const TConformacionCobro &m, const TRComprobante &comp, const TRComprobante *cert,
+    const TFamiliaRetencion &fam, const TFilaRetencion &f)
+{
+    TROtrosTributos ot;
+    ot.IdEntidad = comp.IdEntidad;
+    ot.IdSucursal = comp.IdSucursal;
+    ot.IdPtoVta = comp.IdPtoVta;
+    ot.IdComp = comp.IdComprobante;
+    ot.IdCompCertif = cert ? cert->IdComprobante : 0;
+    ot.TipoCompCertif = cert ? cert->TipoComprobante : 0;
+    ot.IdEmpresa = m.E.IdEmpresa;
+    ot.Fecha = comp.Fecha;
+    ot.IdTributo = fam.tributo;
+    ot.IdGrupoAFIP = fam.tributo == 2 ? 2 : (fam.tributo == 0 ? 4 : 1);
+    ot.IdProv = fam.tributo == 2 ? quint8(f.IdProvincia) : 0;
+    QString concepto;
+    qint64 agente = 0;
+    if (fam.tributo != 0 && GetAgentePercRet(false, fam.tributo, ot.IdProv, concepto, agente))
+        ot.IdAgentePercRet = quint16(agente);
+    else if (fam.tributo == 2)
+        concepto = QLatin1String(fam.concepto) + GetNombreProvincia(f.IdProvincia);
+    else if (fam.tributo == 0)
+        concepto = f.Concepto;
+    else
+        concepto = QLatin1String(fam.concepto);
+    ot.Concepto = concepto.left(50);
+    ot.EsInscripto = f.EsInscripto;
+    ot.CodigoRegimen = f.CodigoRegimen;
+    ot.IdTasaIVA = f.IdTasaIVA;
+    ot.PorcAlicuotaIVA = f.PorcAlicuotaIVA;
+    ot.Porc = f.Porc;
+    ot.BaseImp = f.BaseImp;
+    ot.Importe = f.Importe;
+    detail::InsertarOtroTributoEnTabla(
+        DtMod->MyConnection, QStringLiteral("ComprobantesFacturasOtrosTributos"), ot);
+}
+
+// The withholding certificates, family by family: in a payment numbered now by the certificate
+// type's numerator (the numbers on the pages were proposals), in a collection with the number
+// the customer gave; each with its other-tax row, relation, detail and cash row.
+void retenciones(const TConformacionCobro &m, const TRComprobante &comp)
+{
+    const bool pago = m.TOper == TOCPago;
+    for (const TFamiliaRetencion &fam : kRetenciones) {
+        for (const TFilaRetencion &f : FilasRetencion(fam.tabla)) {
+            if (f.Importe <= TImporte()) {
+                // A payment below the income-tax minimum still counts in the month's base.
+                if (pago && fam.tributo == 4 && EsAgentePercRet(false, 4, 0))
+                    otroTributo(m, comp, nullptr, fam, f);
+                continue;
+            }
+            TRComprobante cert;
+            cert.IdPtoVta = f.IdPtoVta != 0 ? f.IdPtoVta : m.IdPtoVtaConformacion;
+            cert.Fecha = EsFechaVacia(f.Fecha) ? comp.Fecha : f.Fecha;
+            cert.FechaLibroIVA = cert.Fecha;
+            const quint8 tipo = pago ? fam.tipoPago : fam.tipoCobro;
+            if (pago) {
+                if (!ObtenerProximoNumero(m.E, tipo, cert))
+                    throw EKzError(QStringLiteral("No se pudo numerar ")
+                        + GetNombreComprobante(tipo) + QLatin1Char('.'));
+            } else {
+                cert.NroPtoVta = f.NroPtoVta;
+                cert.NroComprobante = f.NroComprobante;
+                PrepararComprobanteNuevo(m.E, tipo, cert);
+                cert.IdEmisor = m.E.IdEmpresa;
+                cert.CodigoEmisor = m.E.Codigo;
+            }
+            cert.FechaPago = cert.Fecha;
+            cert.Estado = fam.tributo == 4 ? Estados::Activo : Estados::Pago;
+            insertarMedio(comp, cert, f.Importe);
+            otroTributo(m, comp, &cert, fam, f);
+            detalle(comp, cert, fam.modo);
+            cajaDe(cert, fam.letra);
+        }
+    }
 }
 
 void efectivo(const TRComprobante &comp, QChar divisa, const TImporte &importe)
@@ -310,7 +537,9 @@ void escribir(TConformacionCobro &m, quint8 tipo, const QString &numero, TRCompr
     efectivo(comp, m.DivisaOperacion, m.EfectivoLocal);
     efectivo(comp, m.DivisaExtranjeraEfectivoCaja, m.EfectivoExtranjero);
     cheques(m, comp);
-    sinMediosPendientes();
+    transferencias(m, comp);
+    tarjetas(m, comp);
+    retenciones(m, comp);
 
     if (!ServiciosTesoreriaCobro().GrabarCajaDetComprobante(comp, letraCaja(m.TOper)))
         throw EKzError(QStringLiteral("No se pudo grabar el detalle de caja de la operación."));

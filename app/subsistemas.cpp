@@ -11,7 +11,9 @@
 #include "fiscal/serviciosfe.h"
 #include "integrations/serviciosintegraciones.h"
 #include "invoicing/serviciosfacturacion.h"
+#include "operations/serviciosoperaciones.h"
 #include "printing/serviciosimpresion.h"
+#include "reports/serviciosreportes.h"
 #include "session/inicio.h"
 #include "taxbooks/serviciosimpuestos.h"
 #include "treasury/serviciostesoreria.h"
@@ -70,6 +72,8 @@ QStringList RegistrarSubsistemas()
         { "Tesoreria", RegistrarServiciosTesoreria },
         { "Contabilidad", RegistrarServiciosContabilidad },
         { "Impuestos", RegistrarServiciosImpuestos },
+        { "Reportes", RegistrarServiciosReportes },
+        { "Operaciones", RegistrarServiciosOperaciones },
         { "Integraciones", RegistrarServiciosIntegraciones },
     };
     QStringList hechos;

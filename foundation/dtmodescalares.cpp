@@ -575,6 +575,8 @@ bool CargarCuentaMail(qint64 idCuentaMail, TRCuentaMail &cuenta)
     // Not every schema has the column; without it the account carries no system signature.
     platform::Field *firma = q->findField(QStringLiteral("SystemOwnerSign"));
     cuenta.SystemOwnerSign = firma && firma->asBoolean();
+    platform::Field *sinCifrado = q->findField(QStringLiteral("PermiteSinCifrado"));
+    cuenta.PermiteSinCifrado = sinCifrado && sinCifrado->asBoolean();
     cuenta.CuentaMail = cortar(TextoCampo(*q, "CuentaMail"), 100);
     cuenta.Organizacion = cortar(TextoCampo(*q, "Organizacion"), 100);
     cuenta.UrlLogo = cortar(TextoCampo(*q, "UrlLogo"), 200);

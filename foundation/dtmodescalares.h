@@ -147,6 +147,9 @@ struct TRCuentaMail
     QString Usr; // up to 100
     QString PassW; // up to 40, clear
     bool ConAutenticacion = false;
+    bool SSL = false; // the connection test asks for TLS; not stored
+    // The account may send in the clear to a server without STARTTLS (never its credentials).
+    bool PermiteSinCifrado = false;
     bool SystemOwnerSign = false;
     QString CuentaMail; // up to 100
     QString Organizacion; // up to 100
@@ -157,7 +160,6 @@ struct TRCuentaMail
     QString CuentaCCO; // up to 100
     QStringList Mensaje;
     QStringList PieMensaje;
-    QStringList Lineas;
     QStringList Adjuntos;
 };
 

@@ -1,9 +1,28 @@
 #include "integrations/serviciosintegraciones.h"
 
 #include "accounts/ctacte/serviciosmailctacte.h"
+#include "integrations/correo/enviomail.h"
+#include "integrations/correo/frmmailcuentasabm.h"
+#include "integrations/correo/mailcomprobante.h"
 #include "integrations/correo/mailctacte.h"
+#include "invoicing/terminacionfacturador.h"
+#include "operations/serviciosoperaciones.h"
+#include "session/comandosmenu.h"
+#include "vouchers/navegadorcomprobantes.h"
 
 void RegistrarServiciosIntegraciones()
 {
     ServiciosMailCuentas().EnviarCtaCtePorMail.provide(&EnviarCtaCtePorMail);
+    // The invoicing screen, the voucher browser and the collection's receipt ask first.
+    ServiciosTerminacion().EnviarComprobantesPorMail.provide(
+        [](const TRComprobante &comp) { EnviarComprobantesPorMail(false, comp); });
+    ServiciosNavegadorComprobantes().EnviarComprobantePorMail.provide(
+        [](const TRComprobante &comp) { EnviarComprobantesPorMail(false, comp); });
+    ServiciosCorreoOperaciones().EnviarMail.provide(
+        [](const TRCuentaMail &cuenta) { return EnviarMail(cuenta); });
+    ServiciosCorreoOperaciones().EnviarComprobantesPorMail.provide(&EnviarComprobantesPorMail);
+    FijarComandoMenu(QStringLiteral("ActMailABM"), [] {
+        qint64 id = 0;
+        SeleccionarCuentaMail(true, SetOfByte(), id);
+    });
 }

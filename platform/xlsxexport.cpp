@@ -295,6 +295,14 @@ private:
             if (!col.total)
                 continue;
             lxw_format *f = format(col.totalFormat.isEmpty() ? col.numberFormat : col.totalFormat);
+            if (const QVariant v = m_sheet.totalValue ? m_sheet.totalValue(c) : QVariant();
+                !v.isNull() && v.isValid()) {
+                bool ok = false;
+                const double d = v.toString().trimmed().toDouble(&ok);
+                if (ok && std::isfinite(d))
+                    check(worksheet_write_number(m_ws, row, lxw_col_t(c), d, f));
+                continue;
+            }
             if (m_sheet.rowCount == 0) {
                 check(worksheet_write_number(m_ws, row, lxw_col_t(c), 0, f));
                 continue;

@@ -38,6 +38,10 @@ struct XlsxSheet
     int rowCount = 0;
     // Value of a data cell, row and column from 0; a null value leaves the cell empty.
     std::function<QVariant(int row, int column)> value;
+    // The figure of a totalled column's cell in the totals row (exact decimal text or a number),
+    // when the caller's totals are not the plain sum of the column (rows left out of them).
+    // Unset, or a null value: the SUM of the column.
+    std::function<QVariant(int column)> totalValue;
 };
 
 // Writes the sheet to `path`. False with a Spanish reason in errorText when the file cannot be

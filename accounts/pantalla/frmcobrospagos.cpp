@@ -3,6 +3,7 @@
 #include "accounts/conformacioncobro.h"
 #include "accounts/grabacioncobro.h"
 #include "accounts/imputacionimpagos.h"
+#include "accounts/pantalla/paginamedio.h"
 #include "companies/empresa.h"
 #include "companies/serviciosexternosempresas.h"
 #include "foundation/disposicionform.h"
@@ -14,13 +15,16 @@
 #include "vouchers/numeracion/periodoactivo.h"
 #include "vouchers/pantalla/editimporte.h"
 
+#include <QCheckBox>
 #include <QDateEdit>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -408,8 +412,21 @@ TFrmCobrosPagosConformacion::TFrmCobrosPagosConformacion(QWidget *owner, TConfor
     JvCalcEdtSaldoCtaCte->setVisible(m.E.CuentaCC);
     JvCalcEdtImporteDivisaExtranjeraCja->setEnabled(m.TOper != TOCVtaChq);
     JvCalcEdtImporteDivisaCja->setEnabled(m.TOper != TOCVtaChq);
+    CrearTributos();
+    CrearPaginas();
     auto *v = new QVBoxLayout(this);
-    v->addWidget(panel);
+    auto *arriba = new QHBoxLayout;
+    arriba->addWidget(panel);
+    arriba->addWidget(GrpTributos);
+    v->addLayout(arriba);
+    v->addWidget(cxPgCtrlDetalle, 1);
+    auto *detalle = new QHBoxLayout;
+    for (QPushButton *b : { BtnPrimero, BtnAnterior, BtnSiguiente, BtnUltimo })
+        detalle->addWidget(b);
+    detalle->addStretch();
+    for (QPushButton *b : { BtnNuevo, BtnGrabar, BtnCancelarDetalle, BtnElimina })
+        detalle->addWidget(b);
+    v->addLayout(detalle);
     v->addWidget(StMsj);
     auto *botones = new QHBoxLayout;
     botones->addWidget(BtnVolver);
@@ -513,6 +530,22 @@ void TFrmCobrosPagosConformacion::keyPressEvent(QKeyEvent *ev)
         return;
     case Qt::Key_F3:
         JvCalcEdtImporteDivisaCja->setFocus();
+        return;
+    case Qt::Key_F5:
+    case Qt::Key_F6:
+    case Qt::Key_F7:
+    case Qt::Key_F8: {
+        static const char *const kPaginas[] = { "Cheques [F5]", "Transferencias Bancarias [F6]",
+            "Tarjetas [F7]", "Retenciones [F8]" };
+        const QString titulo = QString::fromUtf8(kPaginas[ev->key() - Qt::Key_F5]);
+        for (int i = 0; i < cxPgCtrlDetalle->count(); ++i)
+            if (cxPgCtrlDetalle->tabText(i) == titulo)
+                cxPgCtrlDetalle->setCurrentIndex(i);
+        return;
+    }
+    case Qt::Key_Insert:
+        if (BtnNuevo->isEnabled())
+            BtnNuevo->click();
         return;
     case Qt::Key_F4:
         JvCalcEdtImporteDivisaExtranjeraCja->setFocus();

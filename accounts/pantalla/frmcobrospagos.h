@@ -8,8 +8,13 @@
 
 #include <QDialog>
 
+class QCheckBox;
+class QComboBox;
 class QDateEdit;
+class QGroupBox;
 class QLabel;
+class QTabWidget;
+class TPaginaMedio;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
@@ -103,10 +108,76 @@ public:
     QPushButton *BtnCancelar;
     QPushButton *BtnVolver;
 
+    // The means pages and the detail panel that acts on the page in front.
+    QTabWidget *cxPgCtrlDetalle;
+    QTabWidget *cxPgCtrlRetenciones;
+    TPaginaMedio *PagChequesCobro;
+    TPaginaMedio *PagTransferencias;
+    TPaginaMedio *PagTarjetasCobro;
+    TPaginaMedio *PagTarjetasPago;
+    TPaginaMedio *PagNotasCredito;
+    TPaginaMedio *PagRetGanPago;
+    TPaginaMedio *PagRetGanCobro;
+    TPaginaMedio *PagRetIB;
+    TPaginaMedio *PagRetSUSS;
+    TPaginaMedio *PagRetIva;
+    TPaginaMedio *PagRetOtra;
+    QPushButton *BtnNuevo;
+    QPushButton *BtnGrabar;
+    QPushButton *BtnCancelarDetalle;
+    QPushButton *BtnElimina;
+    QPushButton *BtnPrimero;
+    QPushButton *BtnAnterior;
+    QPushButton *BtnSiguiente;
+    QPushButton *BtnUltimo;
+    // Cheques received.
+    QComboBox *CmbEntidadBancaria;
+    QComboBox *CmbClaseCheque;
+    QLineEdit *EdtFirmanteCuit;
+    QLineEdit *EdtFirmanteNombre;
+    QDateEdit *DTPckFechaDeposito;
+    QPushButton *BtnScanear;
+    QPushButton *BtnImagen;
+    QPushButton *BtnVerImagenes;
+    // Transfers and cards.
+    QComboBox *CmbBancoTrf;
+    TEditImporte *EdtImporteTrf;
+    QPushButton *BtnCompletaTrf;
+    QComboBox *CmbTarjetaPago;
+    QLineEdit *EdtNroTarjeta;
+    // Withholdings.
+    QComboBox *CmbConceptoRG830;
+    QCheckBox *ChkInscripto;
+    QCheckBox *ChkExencion;
+    TEditImporte *EdtPagoActual;
+    TEditImporte *EdtImporteGan;
+    QLabel *LblNoSujeto;
+    QLabel *LblTasa;
+    QLabel *LblBaseMes;
+    QLabel *LblRetenidoMes;
+    QLabel *LblMsjGan;
+    QPushButton *BtnCalcularGan;
+    QComboBox *CmbProvinciaIB;
+    TEditImporte *EdtPorcIB;
+    QLabel *LblMsjIB;
+    QPushButton *BtnCalcularIB;
+    QComboBox *CmbConceptoSUSS;
+    TEditImporte *EdtPorcSUSS;
+    TEditImporte *EdtPorcOtra;
+    // The VAT base of a payment ("Tributos").
+    QGroupBox *GrpTributos;
+    TEditImporte *JvCalcEdtImporteOT;
+    TEditImporte *JvCalcEdtImporteIVA;
+    QPushButton *BtnIVA;
+    QCheckBox *ChkBoxFactM;
+
     int Resultado = 2;
 
+    TPaginaMedio *PaginaActual() const;
     // Reads the controls into the model and recomputes.
     void Recalcular();
+    // The automatic withholdings of a payment again, the pages and totals after them.
+    void RecalcularRetenciones();
     void Terminar();
     void Cancelar();
     void SetStMsj(const QString &texto);
@@ -115,6 +186,19 @@ protected:
     void keyPressEvent(QKeyEvent *ev) override;
 
 private:
+    void CrearPaginas();
+    void CrearPaginasCheques();
+    void CrearPaginasTransferenciasYTarjetas();
+    void CrearPaginaNotasCredito();
+    void CrearPaginasRetenciones();
+    void CrearTributos();
+    void ActualizarBotonesDetalle();
+    void MostrarTributos();
+    void CalcularGanancias();
+    void CalcularIIBB();
+    void CalcularSUSS();
+    void NuevaNotaCredito();
+    void ImagenCheque(bool escaner);
     TConformacionCobro &m;
 };
 

@@ -42,11 +42,11 @@ void EnviarCtaCtePorMail(
         return;
     }
     const QString pdf = carpeta.filePath(
-        NombreArchivoLimpio(QStringLiteral("Cuenta de ") + e.Nombre + QStringLiteral(" al ")
-            + FechaAQDate(hasta).toString(QStringLiteral("dd-MM-yyyy")))
-        + QStringLiteral(".pdf"));
+        LimpiarNombreArchivo(QStringLiteral("Cuenta de ") + e.Nombre + QStringLiteral(" al ")
+            + FechaAQDate(hasta).toString(QStringLiteral("dd-MM-yyyy")) + QStringLiteral(".pdf")));
     QString error;
     if (!reporte.exportPdf(pdf, &error)) {
+        LiberarRegistroMail(cuenta);
         MsjError(error);
         return;
     }
@@ -55,17 +55,21 @@ void EnviarCtaCtePorMail(
             + FechaAQDate(desde).toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" al ")
             + FechaAQDate(hasta).toString(QStringLiteral("dd/MM/yyyy"));
     QString nota = cuerpo.join(u'\n');
-    if (PedirNota(QStringLiteral("Mensaje"), false, nota) != QMessageBox::Ok)
+    if (PedirNota(QStringLiteral("Mensaje"), false, nota) != QMessageBox::Ok) {
+        LiberarRegistroMail(cuenta);
         return;
-    cuenta.Asunto = QStringLiteral("Informe de Cuenta Corriente");
-    cuenta.Para = para;
-    cuenta.Lineas = PartirLineas(nota);
-    cuenta.Adjuntos = QStringList { pdf };
-    if (EnviarMail(cuenta, &error)) {
-        MsjInformacion(QStringLiteral("Se ha enviado el informe por E-Mail a ") + para);
-    } else {
-        RegistrarLog(QStringLiteral("Correo a ") + para + QStringLiteral(": ") + error);
-        MsjError(QStringLiteral("Imposible enviar E-Mail a ") + para);
     }
-    cuenta.PassW.fill(u'\0');
+    cuenta.Asunto = QStringLiteral("Informe de Cuenta Corriente");
+    cuenta.UrlLogo.clear();
+    cuenta.Para = para.left(100);
+    cuenta.Mensaje = PartirLineas(nota);
+    cuenta.Adjuntos = QStringList { pdf };
+    TFallaMail falla = TFallaMail::Ninguna;
+    const bool enviado = EnviarMail(cuenta, &error, &falla);
+    LiberarRegistroMail(cuenta);
+    if (enviado)
+        MsjInformacion((QStringLiteral("Se ha enviado el informe por E-Mail a ") + para).left(118));
+    else
+        MsjError(TextoFallaMail(
+            (QStringLiteral("Imposible enviar E-Mail a ") + para).left(106), falla, error));
 }

@@ -20,6 +20,12 @@ Report::PreviewHandler &previewHandler()
     return handler;
 }
 
+Report::PrintHandler &printHandler()
+{
+    static Report::PrintHandler handler;
+    return handler;
+}
+
 } // namespace detail
 
 namespace {
@@ -46,6 +52,11 @@ void setupPrinter(QPrinter &printer, const Report &report)
 Report::PreviewHandler Report::setPreviewHandler(PreviewHandler handler)
 {
     return std::exchange(previewHandler(), std::move(handler));
+}
+
+Report::PrintHandler Report::setPrintHandler(PrintHandler handler)
+{
+    return std::exchange(detail::printHandler(), std::move(handler));
 }
 
 bool Report::exportPdf(const QString &path, QString *error)
@@ -81,6 +92,8 @@ bool Report::exportPdf(const QString &path, QString *error)
 
 bool Report::print(const QString &printerName, int copies, QString *error)
 {
+    if (detail::printHandler())
+        return detail::printHandler()(*this, printerName, copies, error);
     const QPrinterInfo info = printerName.isEmpty() ? QPrinterInfo::defaultPrinter()
                                                     : QPrinterInfo::printerInfo(printerName);
     if (info.isNull()) {

@@ -78,10 +78,17 @@ Layout Report::paginate() const
         y += band->height;
         empty = false;
     };
-    for (BandKind kind : { BandKind::Title, BandKind::Detail, BandKind::Summary })
-        for (Band *band : bandsOf(kind))
-            for (int i = 0; i < band->printCount; ++i)
-                place(band, i);
+    if (body.empty()) {
+        for (BandKind kind : { BandKind::Title, BandKind::Detail, BandKind::Summary })
+            for (Band *band : bandsOf(kind))
+                for (int i = 0; i < band->printCount; ++i)
+                    place(band, i);
+    } else {
+        for (const BodyStep &step : body)
+            if (step.band && step.band->kind != BandKind::PageHeader
+                && step.band->kind != BandKind::PageFooter)
+                place(step.band, step.iteration);
+    }
     pages.push_back(std::move(current));
 
     for (auto &p : pages) {

@@ -20,6 +20,11 @@
 // A band with `newPageBefore` starts a new page before its first iteration (a summary on pages
 // of its own); `forceNewPage` starts one before every iteration after the first.
 //
+// The body is placed in kind order (title, detail, summary), each band's iterations together,
+// unless the caller gives `body`: then exactly those band-and-iteration pairs are placed in that
+// order, so that a master row, the loop band of its own rows and its group total interleave.
+// Page headers and footers are not part of it.
+//
 // `previewPages` is the preview for long reports: it lays the report out once and paints only
 // the pages on screen, with print and PDF buttons and actions the caller adds (an export).
 
@@ -91,6 +96,13 @@ struct Placement
 
 using Layout = std::vector<std::vector<Placement>>;
 
+// One step of an ordered body: a band printed at that iteration.
+struct BodyStep
+{
+    Band *band = nullptr;
+    int iteration = 0;
+};
+
 // A button of the paged preview that the caller supplies.
 struct PreviewAction
 {
@@ -127,6 +139,9 @@ public:
     // Runs each time the report is laid out for output, after `beforePrint`.
     std::function<void(const Layout &pages)> afterLayout;
 
+    // The ordered body (see above); empty: every body band in kind order.
+    std::vector<BodyStep> body;
+
     Band &addBand(BandKind kind, double height);
     const std::vector<std::unique_ptr<Band>> &bands() const { return m_bands; }
 
@@ -146,7 +161,8 @@ public:
     // Writes the PDF in one go (no half-written file is left); false with a Spanish message.
     bool exportPdf(const QString &path, QString *error = nullptr);
     // Prints `copies` copies, each a print job of its own with its copy number; an empty name
-    // is the system's default printer. False with a Spanish message.
+    // is the system's default printer. False with a Spanish message. The print handler, when
+    // set, takes the job instead.
     bool print(const QString &printerName, int copies, QString *error = nullptr);
     // The modal preview, maximised and fitted to its window; the print button prints `copies`.
     void preview(int copies, QWidget *parent = nullptr);
@@ -164,6 +180,10 @@ public:
     // empty function restores the window).
     using PreviewHandler = std::function<void(Report &report, int copies)>;
     static PreviewHandler setPreviewHandler(PreviewHandler handler);
+    // The same for direct prints (tests send them to PDF files).
+    using PrintHandler = std::function<bool(
+        Report &report, const QString &printerName, int copies, QString *error)>;
+    static PrintHandler setPrintHandler(PrintHandler handler);
 
 private:
     std::vector<std::unique_ptr<Band>> m_bands;

@@ -449,7 +449,8 @@ TEST_F(EscalaresTest, MailAccountOfTheCurrentEntityAndBranch)
     insertar(4, kOtraEntidad, 1, true, 20); // another entity
 
     TRCuentaMail c;
-    c.Lineas << "resto";
+    c.Adjuntos << "resto";
+    c.SSL = true;
     ASSERT_TRUE(CargarCuentaMail(1, c));
     EXPECT_EQ(c.TipoCuenta, 2);
     EXPECT_EQ(c.SMTP, "smtp.grande.com.ar");
@@ -467,8 +468,9 @@ TEST_F(EscalaresTest, MailAccountOfTheCurrentEntityAndBranch)
     EXPECT_EQ(c.CuentaCCO, "cco@x");
     EXPECT_EQ(c.Mensaje, QStringList({ "Estimado cliente:", "Adjuntamos su comprobante." }));
     EXPECT_EQ(c.PieMensaje, QStringList({ "Saludos" }));
-    EXPECT_TRUE(c.Lineas.isEmpty());
     EXPECT_TRUE(c.Adjuntos.isEmpty());
+    EXPECT_FALSE(c.SSL);
+    EXPECT_FALSE(c.PermiteSinCifrado);
 
     for (qint64 id : { 2, 3, 4, 404 }) {
         EXPECT_FALSE(CargarCuentaMail(id, c)) << id;

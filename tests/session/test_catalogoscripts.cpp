@@ -36,12 +36,12 @@ TEST(CatalogoScripts, OrderAndFamiliesFollowTheCatalogue)
     const TCatalogoScripts c;
     const QStringList nombres = c.Nombres();
     ASSERT_EQ(nombres, catalogueFileNames());
-    ASSERT_EQ(nombres.size(), 130);
+    ASSERT_EQ(nombres.size(), 131);
 
-    // Family by family: 25 shared-schema scripts, then 29 system, then 76 data scripts.
+    // Family by family: 25 shared-schema scripts, then 29 system, then 77 data scripts.
     const QList<TFamiliaScript> esperadas
         = { TFamiliaScript::KzTables, TFamiliaScript::Sistema, TFamiliaScript::Datos };
-    const QList<int> tamanos = { 25, 29, 76 };
+    const QList<int> tamanos = { 25, 29, 77 };
     int i = 0;
     for (int f = 0; f < esperadas.size(); ++f) {
         EXPECT_EQ(c.Nombres(esperadas[f]).size(), tamanos[f]);

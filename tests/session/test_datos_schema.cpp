@@ -156,6 +156,9 @@ const QList<Inventario> &inventario()
         { "ComprobantesIMG", { "ComprobantesIMG" } },
         { "ComprobantesFiscalesPendientes", { "ComprobantesFiscalesPendientes" } },
         { "ComprobantesGrabaciones", { "ComprobantesGrabaciones" } },
+        { "Expedicion",
+            { "ExpedicionComprobantes", "ExpedicionComprobantesEstadosExp",
+                "ExpedicionComprobantesEstadosExp_Imagenes", "ExpedicionEstados" } },
         // The books of the firm: created when missing, never dropped.
         { "Contab",
             { "ContabDatos", "ContabEjercicios", "ContabCuentas", "ContabAsientos",
@@ -261,8 +264,8 @@ const QString kCreaSiFalta
 TEST(DatosSchemaScripts, EveryScriptDropsItsTablesBeforeCreatingThem)
 {
     const QStringList nombres = nombresDatos();
-    ASSERT_EQ(nombres.size(), 76);
-    ASSERT_EQ(inventario().size(), 76);
+    ASSERT_EQ(nombres.size(), 77);
+    ASSERT_EQ(inventario().size(), 77);
     for (int i = 0; i < nombres.size(); ++i) {
         const QString nombre = nombres[i];
         EXPECT_EQ(nombre, kPrefijo + QString::fromLatin1(inventario()[i].script))
@@ -665,6 +668,7 @@ TEST(DatosSchemaScripts, TriggersAndRoutinesTravelWithTheirTables)
         { "MediosCobrosElectronicos", { "routines/MediosCobrosElectronicos" } },
         { "ArticulosProduccion", { "routines/ArticulosProduccion" } },
         { "Contab", { "routines/Contab" } },
+        { "Expedicion", { "routines/Expedicion" } },
     };
     for (const Case &c : cases) {
         const QString nombre = kPrefijo + QString::fromLatin1(c.script);

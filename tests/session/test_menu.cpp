@@ -23,8 +23,10 @@
 #include "invoicing/pasosgrabacion.h"
 #include "invoicing/servicioscobro.h"
 #include "invoicing/terminacionfacturador.h"
+#include "operations/serviciosoperaciones.h"
 #include "printing/impresioncomprobante.h"
 #include "printing/impresionmasiva.h"
+#include "reports/dialogosreportes.h"
 #include "session/comandosmenu.h"
 #include "session/comandosprincipal.h"
 #include "session/menuprincipal.h"
@@ -162,12 +164,17 @@ struct TGancho
     }
 // Every hook member, to ask at run time whether start-up provided it.
 const TGancho kGanchos[] = {
+    // operations/serviciosoperaciones.h
+    H(ServiciosCorreoOperaciones, EnviarMail),
+    H(ServiciosCorreoOperaciones, EnviarComprobantesPorMail),
     // accounts/dialogoscobros.h
     H(DialogosCobros, ElegirEmpresa),
     H(DialogosCobros, ImporteAImputar),
     H(DialogosCobros, ImputarComprobantesImpagos),
     H(DialogosCobros, ConformarCobro),
     H(DialogosCobros, PedirNroRecibo),
+    H(DialogosCobros, TasasIVATotales),
+    H(DialogosCobros, SeleccionarNotaCredito),
     // accounts/serviciostesoreriacobro.h
     H(ServiciosTesoreriaCobro, GrabarCajaContado),
     H(ServiciosTesoreriaCobro, GrabarCajaDetComprobante),
@@ -332,6 +339,15 @@ const TGancho kGanchos[] = {
     H(DialogosImpresionMasiva, PuntoDeVenta),
     H(DialogosImpresionMasiva, Copias),
     H(DialogosImpresionMasiva, Impresora),
+    // reports/dialogosreportes.h
+    H(DialogosReportes, TiposEstados),
+    H(DialogosReportes, RangoFechas),
+    H(DialogosReportes, FiltroComprobantes),
+    H(DialogosReportes, CodigoEmpresa),
+    H(DialogosReportes, Empresa),
+    H(DialogosReportes, ClaseEmpresa),
+    H(DialogosReportes, CategoriaEmpresa),
+    H(DialogosReportes, Zona),
     // session/servicios.h
     H(ServiciosEntidades, ElegirEntidadSucursalActiva),
     H(ServiciosEntidades, RestablecerEntidadSucursal),

@@ -211,7 +211,8 @@ TEST_F(MediosCobroTest, LaAnulacionDeUnCobroDeshaceAmbasComisiones)
     EXPECT_EQ(saldos("100"), QStringLiteral("100|1000|2|2026-12-15"));
 }
 
-TEST_F(MediosCobroTest, UnaTransferenciaTodaviaNoSeGrabaYNadaQueda)
+// A transfer without the firm's bank is refused at the save and leaves nothing.
+TEST_F(MediosCobroTest, UnaTransferenciaSinBancoNoSeGrabaYNadaQueda)
 {
     factura(100, "1000", "2026-12-01");
     const QString antes = huella();
@@ -225,7 +226,8 @@ TEST_F(MediosCobroTest, UnaTransferenciaTodaviaNoSeGrabaYNadaQueda)
     EXPECT_EQ(m->TotTrfBco, imp("400"));
     MsjGuion guion;
     EXPECT_FALSE(GrabarCobroPago(*m));
-    EXPECT_TRUE(guion.ultimo().texto.contains(QStringLiteral("todavía no se graban")))
+    EXPECT_TRUE(guion.ultimo().texto.contains(
+        QStringLiteral("Debe especificar un Banco para la transferencia.")))
         << guion.ultimo().texto.toStdString();
     EXPECT_EQ(huella(), antes);
 }

@@ -25,6 +25,7 @@ CREATE TABLE `CuentasMail` (
   `PieMensajeDef` LONGTEXT,
   `UrlLogo` VARCHAR(200) DEFAULT NULL,
   `CuentaDefault` BOOLEAN NOT NULL DEFAULT FALSE,
+  `PermiteSinCifrado` BOOLEAN NOT NULL DEFAULT FALSE,
   `Estado` TINYINT UNSIGNED DEFAULT 20,
   PRIMARY KEY (`Id_CuentaMail`),
   KEY `Inx2` (`Id_Entidad`, `Id_Sucursal`, `Estado`)

@@ -1,0 +1,50 @@
+#include "reports/dialogosreportes.h"
+
+#include "companies/frmclaseempresa.h"
+#include "companies/frmempresascategoriasabm.h"
+#include "companies/frmempresascodigo.h"
+#include "companies/frmempresasmuestra.h"
+#include "companies/frmzonasabm.h"
+#include "foundation/frmfechasdesdehasta.h"
+#include "vouchers/pantalla/frmcomprobantestiposestados.h"
+
+namespace {
+
+bool ok(TModalResult r)
+{
+    return r == QMessageBox::Ok;
+}
+
+} // namespace
+
+TDialogosReportes::TDialogosReportes()
+    : TiposEstados(
+        [](SetOfByte &tipos, SetOfByte &estados, bool verTipos, bool verEstados, bool variosTipos) {
+            return ok(SeleccionarTiposEstadosComprobantes(
+                tipos, estados, verTipos, verEstados, variosTipos));
+        })
+    , RangoFechas([](const QString &titulo, TDateTime &desde, TDateTime &hasta) {
+        return ok(PedirRangoFechas(titulo, desde, hasta));
+    })
+    , FiltroComprobantes(
+          [](TFiltroRptComprobantes &filtro) { return ok(PedirFiltroComprobantes(filtro)); })
+    , CodigoEmpresa([](const QString &titulo, TREmpresa &e, const SetOfClasesEmpresas &clases) {
+        return ok(IngresarCodigoEmpresa(titulo, e, false, clases));
+    })
+    , Empresa([](TREmpresa &e) {
+        return MostrarEmpresas(QString(), TEmpresasOrdenadasX::EmpOrdXCodigo, false,
+                   ClasesEmpresa(QStringLiteral("*")), e)
+            == QMessageBox::Ok;
+    })
+    , ClaseEmpresa([](SetOfClasesEmpresas &clases) { return ok(SeleccionarClaseEmpresa(clases)); })
+    , CategoriaEmpresa([](const QString &titulo, quint16 &id) {
+        return ok(MostrarCategoriasEmpresa(titulo, false, id));
+    })
+    , Zona([](qint32 &idZona) { return ok(MostrarZonas(false, idZona)); })
+{ }
+
+TDialogosReportes &DialogosReportes()
+{
+    static TDialogosReportes d;
+    return d;
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The parameter dialogs the reports ask, each answering true for OK; the real dialogs by default,
+// answered by tests with platform::ScopedHook.
+
+#include "companies/empresa.h"
+#include "foundation/kzconjcodigos.h"
+#include "foundation/kzfechas.h"
+#include "platform/hook.h"
+#include "reports/filtroscomprobantes.h"
+
+#include <QString>
+
+struct TDialogosReportes
+{
+    // "Tipo de Comprobantes y Estados" with its three switches (types, states, several types).
+    platform::Hook<bool(
+        SetOfByte &tipos, SetOfByte &estados, bool verTipos, bool verEstados, bool variosTipos)>
+        TiposEstados;
+    // A date range under that title.
+    platform::Hook<bool(const QString &titulo, TDateTime &desde, TDateTime &hasta)> RangoFechas;
+    // "Opciones de Busqueda".
+    platform::Hook<bool(TFiltroRptComprobantes &filtro)> FiltroComprobantes;
+    // A company by its code, among those classes (empty: any).
+    platform::Hook<bool(const QString &titulo, TREmpresa &e, const SetOfClasesEmpresas &clases)>
+        CodigoEmpresa;
+    // The companies browser in code order, any class.
+    platform::Hook<bool(TREmpresa &e)> Empresa;
+    // One company class; the set becomes it.
+    platform::Hook<bool(SetOfClasesEmpresas &clases)> ClaseEmpresa;
+    // A company category; its id.
+    platform::Hook<bool(const QString &titulo, quint16 &idCategoria)> CategoriaEmpresa;
+    // A zone; its id.
+    platform::Hook<bool(qint32 &idZona)> Zona;
+
+    TDialogosReportes();
+};
+
+TDialogosReportes &DialogosReportes();

@@ -1,0 +1,128 @@
+#include "reports/marcoreporte.h"
+
+#include "foundation/dtmodescalares.h"
+#include "foundation/mensajes.h"
+#include "invoicing/volcadosql.h"
+#include "session/permisos.h"
+
+#include <QAction>
+#include <QObject>
+#include <utility>
+
+bool PedirPasos(const std::vector<TPasoReporte> &pasos)
+{
+    int i = 0;
+    while (i >= 0 && size_t(i) < pasos.size()) {
+        if (pasos[size_t(i)].Pedir())
+            ++i;
+        else
+            i = pasos[size_t(i)].AlCancelar;
+    }
+    return i >= 0 && !pasos.empty();
+}
+
+void AgregarFiltroUsuario(
+    TSqlGrilla &sql, TFiltroSistema flags, const QString &alias, const QString &prefijo)
+{
+    const QString filtro = FiltroPtosVtaDenegados(flags, alias);
+    if (!filtro.trimmed().isEmpty())
+        sql.Linea(prefijo + filtro);
+}
+
+namespace {
+
+std::function<void(const QString &sql)> &observadorSql()
+{
+    static std::function<void(const QString &sql)> o;
+    return o;
+}
+
+} // namespace
+
+std::function<void(const QString &sql)> FijarObservadorSqlReportes(
+    std::function<void(const QString &sql)> observador)
+{
+    return std::exchange(observadorSql(), std::move(observador));
+}
+
+std::function<void(const QString &sql)> VolcadoSql(const QString &reporte)
+{
+    return [reporte](const QString &sql) {
+        if (observadorSql())
+            observadorSql()(sql);
+        GuardarSQLDebug(reporte, QStringLiteral("MyQuery"), sql);
+    };
+}
+
+TColumnaGrilla ColumnaTexto(const QString &campo, const QString &titulo, double ancho)
+{
+    TColumnaGrilla c;
+    c.Campo = campo;
+    c.Titulo = titulo;
+    c.Ancho = ancho;
+    return c;
+}
+
+TColumnaGrilla ColumnaFecha(const QString &campo, const QString &titulo, double ancho)
+{
+    TColumnaGrilla c = ColumnaTexto(campo, titulo, ancho);
+    c.Alineacion = platform::report::Align::Center;
+    c.Mascara = QStringLiteral("dd/mm/yy");
+    return c;
+}
+
+TColumnaGrilla ColumnaImporte(
+    const QString &campo, const QString &titulo, double ancho, bool totaliza)
+{
+    TColumnaGrilla c = ColumnaTexto(campo, titulo, ancho);
+    c.Alineacion = platform::report::Align::Right;
+    c.Mascara = GetMascaraImporte();
+    c.Totaliza = totaliza;
+    return c;
+}
+
+TTablaGrilla LeerFilas(const TSqlGrilla &sql)
+{
+    TDescripcionGrilla d;
+    TNivelGrilla n;
+    n.Sql = sql;
+    d.Niveles = { n };
+    TReporteGrilla r(std::move(d));
+    r.Leer();
+    return r.Tabla(0);
+}
+
+bool ZonasHabilitadas()
+{
+    // The action of the companies form, under the user's grants.
+    QObject duenio;
+    auto *accion = new QAction(&duenio);
+    accion->setObjectName(QStringLiteral("ActEmpresasZonasDatos"));
+    AplicarPermisos(&duenio);
+    return AccionHabilitada(accion);
+}
+
+int MostrarPorDivisa(const TSqlGrilla &divisas,
+    const std::function<TDescripcionGrilla(const QString &divisa)> &armar)
+{
+    const TTablaGrilla t = LeerFilas(divisas);
+    if (t.Filas.empty()) {
+        MsjConsultaSinResultado(0);
+        return 0;
+    }
+    if (t.Filas.size() > 1)
+        MsjInformacion(QStringLiteral("Se encontraron movimientos en diferentes divisas.\n"
+                                      "Por esta razón se generará un informe por cada una de "
+                                      "estas."));
+    int mostrados = 0;
+    const QString campo = t.Campos.value(0);
+    for (size_t i = 0; i < t.Filas.size(); ++i) {
+        TReporteGrilla r(armar(t.Texto(int(i), campo).trimmed()));
+        if (!r.Leer())
+            continue;
+        r.Armar();
+        r.Mostrar();
+        ++mostrados;
+    }
+    return mostrados;
+}

@@ -1,0 +1,54 @@
+#pragma once
+// What every report of vouchers, articles and companies shares around the grid report
+// (printing/reportegrilla.h): the chain of parameter dialogs with its back steps, the user's row
+// filter line, the SQL dump, the usual columns, the zones switch and the per-currency variant
+// (one report per currency of the lines).
+
+#include "foundation/dtmodfiltro.h"
+#include "printing/reportegrilla.h"
+
+#include <QString>
+#include <functional>
+#include <vector>
+
+// One dialog of a report's chain: `Pedir` answers false when cancelled; the chain then goes back
+// to step `AlCancelar` (-1: the report ends).
+struct TPasoReporte
+{
+    std::function<bool()> Pedir;
+    int AlCancelar = -1;
+};
+
+// Asks the steps in order; true once the last one is accepted, false when a cancel ends it.
+bool PedirPasos(const std::vector<TPasoReporte> &pasos);
+
+// The user's row filter for the flags and alias as one line, after `prefijo`; no line when the
+// filter is empty.
+void AgregarFiltroUsuario(TSqlGrilla &sql, TFiltroSistema flags, const QString &alias,
+    const QString &prefijo = QStringLiteral("AND "));
+
+// The SQL dump of a report's statements (written only with QUERYDEBUG on), also handed to the
+// observer when one is set.
+std::function<void(const QString &sql)> VolcadoSql(const QString &reporte);
+// Sees every statement a report runs, values written in (tests); returns the one it replaces.
+std::function<void(const QString &sql)> FijarObservadorSqlReportes(
+    std::function<void(const QString &sql)> observador);
+
+TColumnaGrilla ColumnaTexto(const QString &campo, const QString &titulo, double ancho);
+TColumnaGrilla ColumnaFecha(const QString &campo, const QString &titulo, double ancho = 14);
+// Right-aligned with the amount mask "#,##0.00".
+TColumnaGrilla ColumnaImporte(
+    const QString &campo, const QString &titulo, double ancho = 20, bool totaliza = false);
+
+// The rows of one statement, read as the grid report reads them.
+TTablaGrilla LeerFilas(const TSqlGrilla &sql);
+
+// The zones of companies ("ActEmpresasZonasDatos") are enabled and visible for the user.
+bool ZonasHabilitadas();
+
+// The per-currency variant: `divisas` lists the currencies of the report's lines (one column);
+// none: "Consulta sin Resultado."; several: the information box first; then, for each in order,
+// the report `armar` gives for that currency, previewed when it has rows. Returns the number of
+// reports shown.
+int MostrarPorDivisa(const TSqlGrilla &divisas,
+    const std::function<TDescripcionGrilla(const QString &divisa)> &armar);

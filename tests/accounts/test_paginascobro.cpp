@@ -1,0 +1,247 @@
+// The means pages of the composition form, driven offscreen as a user would: a payment with its
+// automatic withholdings, a credit note of the supplier, a transfer proposing the bank of the last
+// one and a card coupon, saved; a collection with a received cheque whose pictures come from the
+// scanner and a card coupon; the deposit-date window; which credit notes are offered.
+
+#include "accounts/dialogoscobros.h"
+#include "accounts/grabacioncobro.h"
+#include "accounts/mediosconformacion.h"
+#include "accounts/pantalla/frmcobrospagos.h"
+#include "accounts/pantalla/paginamedio.h"
+#include "platform/scanner.h"
+#include "tests/accounts/retenciones_prueba.h"
+#include "tests/support/msjguion.h"
+#include "vouchers/dtmodcomprobantes.h"
+#include "vouchers/pantalla/editimporte.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace pruebas {
+namespace {
+
+class PaginasCobroTest : public RetencionesTest
+{
+protected:
+    void sembrar() override
+    {
+        RetencionesTest::sembrar();
+        exec("INSERT INTO Empresas (Id_Empresa, Id_Entidad, Id_Sucursal, Codigo, Nombre, Clase, "
+             "CodCondIVA, Divisa, CuentaCC, Estado) VALUES (50, 5, 1, 'B50', 'Banco Uno', 'B', 2, "
+             "'P', 1, 20), (52, 5, 1, 'B52', 'Banco Dos', 'B', 2, 'P', 1, 20), (51, 5, 1, "
+             "'J51', 'Tarjeta Propia', 'J', 2, 'P', 1, 20)");
+    }
+
+    static void pagina(TFrmCobrosPagosConformacion &f, TPaginaMedio *p)
+    {
+        ASSERT_NE(p, nullptr);
+        if (f.cxPgCtrlRetenciones->indexOf(p) >= 0) {
+            f.cxPgCtrlDetalle->setCurrentWidget(f.cxPgCtrlRetenciones);
+            f.cxPgCtrlRetenciones->setCurrentWidget(p);
+        } else {
+            f.cxPgCtrlDetalle->setCurrentWidget(p);
+        }
+        ASSERT_EQ(f.PaginaActual(), p);
+    }
+    template <class T> static T *control(TPaginaMedio *p, const char *nombre)
+    {
+        T *c = p->findChild<T *>(QLatin1String(nombre));
+        EXPECT_NE(c, nullptr) << nombre;
+        return c;
+    }
+};
+
+TEST_F(PaginasCobroTest, UnPagoCompuestoEnLasPaginasSeGuarda)
+{
+    agente(1, 2, 1, "Ret. IIBB de Capital Federal", false, "1.5", "0");
+    agente(2, 4, 0, "Ret. Ganancias");
+    pagoAnterior(200, 43, "2026-12-02", "50000", "0");
+    // The last payment to the supplier went by transfer from bank 52.
+    guardar(300, TipoCmp::OrdenPago, 43, "100", "2026-12-03");
+    exec("INSERT INTO CCEmpre (Id_Entidad, Id_Comprobante, TipoComprobante, Id_Empresa, Importe, "
+         "Estado) VALUES (5, 300, 107, 52, -100, 20)");
+    // Two credit notes of the supplier: one free, one already applied.
+    guardar(301, TipoCmp::NotaCreditoCompraA, 43, "-1210", "2026-12-04");
+    exec("INSERT INTO ComprobantesTasasIva (Id_Comprobante, Id_TasaIVA, PorcIVA, BaseImp, "
+         "ImporteIVA, Estado) VALUES (301, 5, 21, -1000, -210, 20)");
+    guardar(302, TipoCmp::NotaCreditoCompraA, 43, "-500", "2026-12-04");
+    exec("INSERT INTO ComprobantesAfectadosSaldos (Id_Comprobante, Id_ComprobanteAfectado, "
+         "Estado) VALUES (302, 300, 20)");
+
+    auto m = pago();
+    MsjGuion guion;
+    ASSERT_TRUE(CalcularRetencionesAutomaticas(*m));
+    TFrmCobrosPagosConformacion f(nullptr, *m);
+    f.show();
+    EXPECT_EQ(f.PagRetGanPago->Filas(), 1);
+    EXPECT_EQ(f.PagRetIB->Filas(), 1);
+    EXPECT_EQ(f.BtnIVA->text(), QStringLiteral("IVA %21.00"));
+
+    // The credit note lowers the VAT base and the withholdings follow it.
+    platform::ScopedHook<bool(const QString &, TRComprobante &)> nc(
+        DialogosCobros().SeleccionarNotaCredito, [](const QString &ids, TRComprobante &c) {
+            EXPECT_EQ(ids, QStringLiteral("301"));
+            return CargarComprobante(301, c);
+        });
+    pagina(f, f.PagNotasCredito);
+    f.BtnNuevo->click();
+    EXPECT_EQ(f.PagNotasCredito->Filas(), 1);
+    EXPECT_EQ(m->TotNCs, imp("1210"));
+    EXPECT_EQ(m->VTTOT.ImporteIVA, imp("20790"));
+    EXPECT_EQ(m->VTTOT.NetoGrabado, imp("99000"));
+    EXPECT_EQ(filas("CobroConfRetIB", "Importe + 0e0"), QStringLiteral("1485"));
+    // 2% of (50000 earlier + 99000 now - 100000 not subject).
+    EXPECT_EQ(filas("CobroConfRetGan", "Importe + 0e0"), QStringLiteral("980"));
+
+    // A transfer proposes the bank of the last one.
+    pagina(f, f.PagTransferencias);
+    f.BtnNuevo->click();
+    EXPECT_EQ(f.CmbBancoTrf->currentData().toLongLong(), 52);
+    f.EdtImporteTrf->FijarValor(imp("10000"));
+    f.BtnGrabar->click();
+    EXPECT_EQ(f.PagTransferencias->Filas(), 1);
+
+    // A coupon of the firm's own card.
+    pagina(f, f.PagTarjetasPago);
+    f.BtnNuevo->click();
+    EXPECT_EQ(f.CmbTarjetaPago->currentData().toLongLong(), 51);
+    control<TEditImporte>(f.PagTarjetasPago, "EdtImporteTarjetaPago")->FijarValor(imp("5000"));
+    control<QLineEdit>(f.PagTarjetasPago, "EdtNroCuponPago")->setText(QStringLiteral("4455"));
+    f.BtnGrabar->click();
+
+    f.JvCalcEdtImporteDivisaCja->FijarValor(imp("102325"));
+    ASSERT_TRUE(f.BtnTerminar->isEnabled()) << m->MensajeEstado.toStdString();
+    guion.limpiar();
+    guion.responderSi();
+    f.BtnTerminar->click();
+    ASSERT_EQ(f.Resultado, 1) << guion.textos().join(u'\n').toStdString();
+    const qint64 id = entero("SELECT MAX(Id_Comprobante) FROM Facturas WHERE TipoComprobante = 5");
+    EXPECT_EQ(
+        columna(QStringLiteral("SELECT CONCAT_WS('|', ModoPago, CAST(Importe AS DOUBLE)) FROM "
+                               "ComprobantesFormaPagoDetalle WHERE Id_Comprobante = %1 "
+                               "ORDER BY ModoPago")
+                    .arg(id))
+            .join(u';'),
+        QStringLiteral("1|102325;4|5000;5|10000;6|1210;9|980;10|1485"));
+    EXPECT_EQ(columna("SELECT CONCAT_WS('|', Id_Empresa, TipoComprobante, CAST(Importe AS DOUBLE)) "
+                      "FROM CCEmpre WHERE Id_Empresa IN (51, 52) AND Id_Comprobante <> 300 ORDER "
+                      "BY Id_Empresa")
+                  .join(u';'),
+        QStringLiteral("51|99|-5000;52|107|-10000"));
+    // The used credit note is no longer offered.
+    EXPECT_EQ(IdsNotasCreditoDisponibles(43), QString());
+}
+
+TEST_F(PaginasCobroTest, UnCobroConChequeEscaneadoYCupon)
+{
+    exec("INSERT INTO EntidadesBancarias (Id_EntidadBancaria, CodigoEntidad, NombreEntidad) "
+         "VALUES (907, '907', 'Banco de Prueba')");
+    exec("INSERT INTO Tarjetas (Id_Tarjeta, CodigoTarjeta, NombreTarjeta) VALUES (903, 'ZZ', "
+         "'Tarjeta de Prueba')");
+    auto l = std::make_unique<TAComprobantesImpagos>();
+    auto m = modelo(TOCCobro, TOIMenu, *l, "1500", empresa(40));
+    TFrmCobrosPagosConformacion f(nullptr, *m);
+    f.show();
+    MsjGuion guion;
+
+    pagina(f, f.PagChequesCobro);
+    f.BtnNuevo->click();
+    // The deposit date: 30 days before the operation is accepted, 31 is put back.
+    f.DTPckFechaDeposito->setDate(QDate(2026, 11, 14));
+    emit f.DTPckFechaDeposito->editingFinished();
+    EXPECT_EQ(f.DTPckFechaDeposito->date(), QDate(2026, 12, 15));
+    EXPECT_EQ(guion.textos().join(u'\n'), MensajeFechaDeposito);
+    guion.limpiar();
+    f.DTPckFechaDeposito->setDate(QDate(2026, 11, 15));
+    emit f.DTPckFechaDeposito->editingFinished();
+    EXPECT_EQ(f.DTPckFechaDeposito->date(), QDate(2026, 11, 15));
+    EXPECT_TRUE(guion.textos().isEmpty());
+    f.CmbEntidadBancaria->setCurrentIndex(f.CmbEntidadBancaria->findData(907));
+    emit f.CmbEntidadBancaria->activated(f.CmbEntidadBancaria->currentIndex());
+    control<QLineEdit>(f.PagChequesCobro, "EdtNroCheque")->setText(QStringLiteral("123"));
+    // Without an amount the row is refused and nothing is stored.
+    f.BtnGrabar->click();
+    EXPECT_EQ(
+        guion.textos().join(u'\n'), QStringLiteral("Debe especificar el importe del cheque."));
+    EXPECT_EQ(f.PagChequesCobro->Filas(), 0);
+    guion.limpiar();
+    f.BtnNuevo->click();
+    control<QLineEdit>(f.PagChequesCobro, "EdtNroCheque")->setText(QStringLiteral("123"));
+    control<TEditImporte>(f.PagChequesCobro, "EdtImporteCheque")->FijarValor(imp("1000"));
+    f.BtnGrabar->click();
+    ASSERT_EQ(f.PagChequesCobro->Filas(), 1);
+
+    QTemporaryDir dir;
+    QImage frente(30, 20, QImage::Format_RGB32);
+    frente.fill(Qt::white);
+    const QString ruta = dir.filePath(QStringLiteral("frente.png"));
+    ASSERT_TRUE(frente.save(ruta));
+    platform::FileImageScanner escaner(ruta);
+    platform::ImageScanner *anterior = platform::setImageScanner(&escaner);
+    guion.responderSi().responderNo();
+    f.BtnScanear->click();
+    f.BtnScanear->click();
+    platform::setImageScanner(anterior);
+    // A file that is not a picture is refused.
+    const QString texto = dir.filePath(QStringLiteral("nota.jpg"));
+    QFile t(texto);
+    ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+    t.write("no soy una imagen");
+    t.close();
+    guion.limpiar();
+    guion.responderSi().elegirArchivo(texto);
+    f.BtnImagen->click();
+    EXPECT_EQ(guion.textos().last(), QStringLiteral("El archivo no es una imagen JPEG o PNG."));
+
+    pagina(f, f.PagTarjetasCobro);
+    f.BtnNuevo->click();
+    auto *tarjeta = control<QComboBox>(f.PagTarjetasCobro, "CmbTarjeta");
+    tarjeta->setCurrentIndex(tarjeta->findData(903));
+    emit tarjeta->activated(tarjeta->currentIndex());
+    f.EdtNroTarjeta->setText(QStringLiteral("4509123456789012"));
+    control<TEditImporte>(f.PagTarjetasCobro, "EdtImporteTarjeta")->FijarValor(imp("500"));
+    control<QLineEdit>(f.PagTarjetasCobro, "EdtNroCupon")->setText(QStringLiteral("77"));
+    f.BtnGrabar->click();
+    EXPECT_EQ(
+        filas("CobroConfTarjetas", "CodigoTarjeta, NroTarjeta, CantCuotas, ImporteTotal + 0e0"),
+        QStringLiteral("ZZ|9012|1|500"));
+
+    ASSERT_TRUE(f.BtnTerminar->isEnabled()) << m->MensajeEstado.toStdString();
+    guion.limpiar();
+    guion.responderSi();
+    f.BtnTerminar->click();
+    ASSERT_EQ(f.Resultado, 1) << guion.textos().join(u'\n').toStdString();
+    const qint64 cheque = entero("SELECT MAX(Id_Cheque) FROM Cheques");
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Cheques_Imagenes WHERE Id_Cheque = %1")
+                         .arg(cheque)),
+        2);
+    EXPECT_EQ(columna("SELECT CONCAT_WS('|', ModoPago, CAST(Importe AS DOUBLE)) FROM "
+                      "ComprobantesFormaPagoDetalle ORDER BY ModoPago")
+                  .join(u';'),
+        QStringLiteral("2|1000;4|500"));
+}
+
+TEST_F(PaginasCobroTest, LasNotasDeCreditoOfrecidas)
+{
+    guardar(301, TipoCmp::NotaCreditoCompraA, 43, "-100", "2026-12-04");
+    guardar(302, TipoCmp::NotaCreditoCompraA, 43, "-100", "2026-12-04", Estados::Anulado);
+    guardar(303, TipoCmp::NotaCreditoCompraA, 43, "-100", "2026-12-04");
+    guardar(304, TipoCmp::NotaCreditoCompraA, 43, "-100", "2026-12-04");
+    guardar(305, TipoCmp::NotaCreditoCompraA, 40, "-100", "2026-12-04");
+    guardar(306, TipoCmp::CompraA, 43, "100", "2026-12-04");
+    guardar(307, TipoCmp::NotaCreditoCompraA, 43, "-100", "2026-12-04");
+    // 303 applies a voucher, 304 was applied; 307 only by an annulled application.
+    exec("INSERT INTO ComprobantesAfectadosSaldos (Id_Comprobante, Id_ComprobanteAfectado, "
+         "Estado) VALUES (303, 306, 20), (306, 304, 20), (307, 306, 3)");
+    EXPECT_EQ(IdsNotasCreditoDisponibles(43), QStringLiteral("301,307"));
+}
+
+} // namespace
+} // namespace pruebas
