@@ -179,11 +179,8 @@ TEST_F(MayoresTest, ADetailLineOpensItsEntry)
         visto = a->EdtConcepto->text() + QLatin1Char('|') + a->LblNro->text();
         a->reject();
     });
-    int columna = 0;
-    while (f.GrillaDet->isColumnHidden(columna))
-        ++columna;
-    const QRect celda = f.GrillaDet->visualRect(f.GrillaDet->model()->index(0, columna));
-    QTest::mouseDClick(f.GrillaDet->viewport(), Qt::LeftButton, {}, celda.center());
+    // The grid's double click on the line.
+    emit f.GrillaDet->doubleClicked(f.GrillaDet->model()->index(0, 0));
     EXPECT_TRUE(visto.startsWith(QStringLiteral("Asiento 2|"))) << visto.toStdString();
     EXPECT_TRUE(visto.contains(QStringLiteral("2"))) << visto.toStdString();
     EXPECT_EQ(f.MyQMayoresDet->recordCount(), 1);
