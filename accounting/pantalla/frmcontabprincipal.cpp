@@ -4,7 +4,9 @@
 #include "accounting/pantalla/frmcontabasientos.h"
 #include "accounting/pantalla/frmcontabasientosmuestra.h"
 #include "accounting/pantalla/frmcontabdatos.h"
+#include "accounting/pantalla/frmcontabmayoresmuestra.h"
 #include "accounting/pantalla/frmcontabplandecuentasabm.h"
+#include "accounting/pantalla/frmcontabsumasysaldosmuestra.h"
 #include "foundation/controlesform.h"
 #include "foundation/dtmod.h"
 #include "foundation/frmdlgbase.h"
@@ -81,9 +83,8 @@ TFrmContabPrincipal::TFrmContabPrincipal(QWidget *owner)
         qint64 id = 0;
         MostrarAsientos(id);
     }));
-    connect(BtnMayores, &QPushButton::clicked, this,
-        conEjercicio([] { MostrarDisponibleProximamente(); }));
-    connect(BtnSumasYSaldos, &QPushButton::clicked, this, [] { MostrarDisponibleProximamente(); });
+    connect(BtnMayores, &QPushButton::clicked, this, conEjercicio([] { MostrarMayores(); }));
+    connect(BtnSumasYSaldos, &QPushButton::clicked, this, [] { MostrarSumasYSaldos(); });
     connect(BtnExportar, &QPushButton::clicked, this, [] { MostrarDisponibleProximamente(); });
     connect(BtnMigracion, &QPushButton::clicked, this,
         conEjercicio([] { MostrarDisponibleProximamente(); }));

@@ -102,6 +102,10 @@ CREATE TABLE IF NOT EXISTS `ContabAsientosDetalle` (
   KEY `Inx2` (`Id_Asiento`)
 ) ENGINE=InnoDB DEFAULT CHARACTER SET latin1 COLLATE latin1_spanish_ci;
 
+-- The ledger and the trial balance read the lines of one entity, year and account by date.
+CREATE INDEX IF NOT EXISTS `Inx3`
+  ON `ContabAsientosDetalle` (`Id_Entidad`, `Id_Ejercicio`, `Id_CuentaContab`, `Fecha`);
+
 CREATE TABLE IF NOT EXISTS `ContabGruposImputacion` (
   `Id_GrupoImputacionContab` SMALLINT NOT NULL AUTO_INCREMENT,
   `Descripcion` VARCHAR(120) DEFAULT NULL,
@@ -181,5 +185,9 @@ CREATE TABLE IF NOT EXISTS `ContabRAsientosComprobantes` (
   KEY `Inx1` (`Estado`, `Id_Comp`),
   KEY `Inx2` (`Id_Asiento`)
 ) ENGINE=InnoDB DEFAULT CHARACTER SET latin1 COLLATE latin1_spanish_ci;
+
+-- The ledger and the trial balance read the lines of one entity, year and account by date.
+CREATE INDEX IF NOT EXISTS `Inx3`
+  ON `ContabAsientosDetalle` (`Id_Entidad`, `Id_Ejercicio`, `Id_CuentaContab`, `Fecha`);
 
 -- #incluir routines/Contab.sql

@@ -1,0 +1,180 @@
+#include "accounting/pantalla/frmcontabconsultaejercicio.h"
+
+#include "accounting/dtmodcontab.h"
+#include "companies/serviciosexternosempresas.h"
+#include "foundation/controlesform.h"
+#include "foundation/disposicionform.h"
+#include "foundation/dtmodescalares.h"
+#include "foundation/frmfechasdesdehasta.h"
+#include "foundation/kznumeros.h"
+#include "platform/datagrid.h"
+#include "platform/db/query.h"
+#include "platform/report/report.h"
+#include "vouchers/listadocolumnas.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <memory>
+
+namespace {
+
+QString fechaTexto(TDateTime f)
+{
+    return EsFechaVacia(f) ? QString() : FechaAQDate(f).toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+} // namespace
+
+QString ImporteContab(const TImporte &x, bool blancoSiCero)
+{
+    return blancoSiCero && x == TImporte() ? QString()
+                                           : FormatearNumero(QStringLiteral("#,##0.00"), x);
+}
+
+void FormatearConsultaContab(platform::Query *q)
+{
+    FormatearCamposReales(q);
+    FormatearCamposFecha(QStringLiteral("DD/MM/YY"), q);
+}
+
+TFrmContabConsultaEjercicio::TFrmContabConsultaEjercicio(
+    QWidget *owner, const QString &caption, const char *nombre)
+    : TFrmDlgBase(owner, caption, false, QStringLiteral("&Salir"))
+{
+    setObjectName(QLatin1String(nombre));
+    BtnCancelar->hide();
+    MyQCuentas = CrearConsultaLectura(this, "MyQCuentas");
+    Raiz = new QVBoxLayout(this);
+    Filtros = new QWidget(this);
+    EdtDesde = CrearEdit(Filtros, "EdtDesde", 10);
+    EdtHasta = CrearEdit(Filtros, "EdtHasta", 10);
+    EdtDesde->setReadOnly(true);
+    EdtHasta->setReadOnly(true);
+    BtnRango = CrearBoton(Filtros, "BtnRango", QStringLiteral("..."));
+    BtnBorrarRango = CrearBoton(Filtros, "BtnBorrarRango", QStringLiteral("X"));
+    Raiz->addWidget(Filtros);
+    Grilla = new platform::DataGrid(this);
+    Grilla->setObjectName(QStringLiteral("Grilla"));
+    Grilla->setEditable(false);
+    BtnImprimir = CrearBoton(this, "BtnImprimir", QStringLiteral("&Imprimir [F7]"));
+    LblEstado = new QLabel(this);
+    LblEstado->setObjectName(QStringLiteral("LblEstado"));
+
+    connect(BtnRango, &QPushButton::clicked, this, &TFrmContabConsultaEjercicio::PedirRango);
+    connect(BtnBorrarRango, &QPushButton::clicked, this, &TFrmContabConsultaEjercicio::BorrarRango);
+    connect(BtnImprimir, &QPushButton::clicked, this, [this] { Imprimir(); });
+
+    GetFechasEjercicio(Desde, Hasta);
+    MostrarRango();
+    setWindowTitle(
+        caption + QStringLiteral(" - Ejercicio ") + GetPeriodoEjercicio(GetIdEjercicioActivo()));
+    BtnImprimir->setEnabled(false);
+}
+
+TFiltroMayores TFrmContabConsultaEjercicio::Filtro() const
+{
+    return FiltroMayoresActual(Desde, Hasta);
+}
+
+void TFrmContabConsultaEjercicio::MostrarRango()
+{
+    EdtDesde->setText(fechaTexto(Desde));
+    EdtHasta->setText(fechaTexto(Hasta));
+}
+
+void TFrmContabConsultaEjercicio::PedirRango()
+{
+    TDateTime desde = Desde, hasta = Hasta;
+    if (PedirRangoFechas(QStringLiteral("Movimientos entre Fechas"), desde, hasta)
+        != QMessageBox::Ok)
+        return;
+    if (!ValidarFechaEjercicio(true, desde) || !ValidarFechaEjercicio(true, hasta))
+        return;
+    Desde = desde;
+    Hasta = hasta;
+    MostrarRango();
+}
+
+void TFrmContabConsultaEjercicio::BorrarRango()
+{
+    GetFechasEjercicio(Desde, Hasta);
+    MostrarRango();
+}
+
+void TFrmContabConsultaEjercicio::Habilitar()
+{
+    BtnImprimir->setEnabled(MyQCuentas->isActive() && !MyQCuentas->isEmpty());
+}
+
+QString TFrmContabConsultaEjercicio::TextoPeriodo() const
+{
+    if (EsFechaVacia(Desde) && EsFechaVacia(Hasta))
+        return QStringLiteral("sin Período");
+    return QStringLiteral("Período : ") + fechaTexto(Desde) + QStringLiteral(" hasta ")
+        + fechaTexto(Hasta);
+}
+
+bool TFrmContabConsultaEjercicio::TeclaDialogo(QKeyEvent *ev)
+{
+    if (ev->key() == Qt::Key_F7) {
+        if (BtnImprimir->isEnabled())
+            Imprimir();
+        return true;
+    }
+    return TFrmDlgBase::TeclaDialogo(ev);
+}
+
+void ArmarListadoContab(
+    const TListadoColumnas &l, const TListadoContab &extra, platform::report::Report &r)
+{
+    using namespace platform::report;
+    ArmarListadoColumnas(l, r);
+    auto etiqueta = [](Band &b, const QString &nombre, double x, double y, double ancho,
+                        Align alineacion, bool negrita) {
+        auto *e = b.add<Label>();
+        e->name = nombre;
+        QFont f(QStringLiteral("Arial"));
+        f.setPointSizeF(8);
+        f.setBold(negrita);
+        e->font = f;
+        e->rect = QRectF(x, y, ancho, 16);
+        e->autoSize = false;
+        e->align = alineacion;
+        return e;
+    };
+    for (const auto &banda : r.bands()) {
+        Band &b = *banda;
+        if (b.kind == BandKind::Detail && !extra.titulos.isEmpty()) {
+            Label *titulo = etiqueta(
+                b, QStringLiteral("QRLblTituloCuenta"), 0, 1, extra.anchoTitulo, Align::Left, true);
+            auto titulos = std::make_shared<QHash<int, QString>>(extra.titulos);
+            b.beforePrint
+                = [anterior = b.beforePrint, titulos, titulo](Band &band, const PrintContext &ctx) {
+                      anterior(band, ctx);
+                      titulo->text = titulos->value(ctx.iteration);
+                  };
+        }
+        if (b.kind == BandKind::Summary)
+            for (int i = 0; i < extra.resumenImportes.size(); ++i) {
+                const TColumnaListado &c = l.columnas.at(size_t(extra.primeraColumnaResumen + i));
+                etiqueta(b, c.nombre + QStringLiteral("Total"), c.x, 6, c.ancho, c.alineacion, true)
+                    ->text
+                    = extra.resumenImportes.at(i);
+            }
+    }
+}
+
+void MostrarListadoContab(platform::report::Report &r)
+{
+    ServiciosExternosEmpresas().ArmarEncabezadoListado(r);
+    platform::report::PreviewOptions opciones;
+    opciones.askPdfPath = [](const QString &propuesto) {
+        return MsjGuardarArchivo(QStringLiteral("Guardar como PDF"),
+            QStringLiteral("Archivos PDF (*.pdf)"), propuesto, QStringLiteral("pdf"));
+    };
+    opciones.showError = [](const QString &m) { MsjError(m); };
+    r.previewPages(opciones);
+}

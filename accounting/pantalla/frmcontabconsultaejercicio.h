@@ -1,0 +1,79 @@
+#pragma once
+// What the ledger and the trial balance share: a date range that always lies inside the active
+// fiscal year (asked with "Movimientos entre Fechas", put back to the year's bounds with the
+// eraser), the account list of the consult, "&Imprimir [F7]" enabled when the list has rows, F2 to
+// close and the period text of their prints.
+
+#include "accounting/mayores.h"
+#include "foundation/frmdlgbase.h"
+#include "foundation/kzfechas.h"
+
+#include <QHash>
+#include <QStringList>
+
+class QLabel;
+class QLineEdit;
+class QVBoxLayout;
+
+namespace platform {
+class DataGrid;
+class Query;
+} // namespace platform
+
+class TFrmContabConsultaEjercicio : public TFrmDlgBase
+{
+    Q_OBJECT
+public:
+    TFrmContabConsultaEjercicio(QWidget *owner, const QString &caption, const char *nombre);
+
+    platform::Query *MyQCuentas;
+    platform::DataGrid *Grilla;
+    QLineEdit *EdtDesde, *EdtHasta; // read-only, dd/mm/yyyy
+    QPushButton *BtnRango, *BtnBorrarRango;
+    QPushButton *BtnConsultar, *BtnImprimir;
+    QLabel *LblEstado;
+    TDateTime Desde = 0, Hasta = 0;
+
+    void PedirRango();
+    void BorrarRango();
+    virtual void Consultar() = 0;
+    virtual void Imprimir() = 0;
+    // The filter of the consult: the current entity, the active year, the range.
+    TFiltroMayores Filtro() const;
+
+protected:
+    bool TeclaDialogo(QKeyEvent *ev) override;
+    // Enables the print for a list with rows.
+    void Habilitar();
+    // "sin Período" or "Período : d hasta h", as the prints title it.
+    QString TextoPeriodo() const;
+    QVBoxLayout *Raiz;
+    QWidget *Filtros; // the range's row; the subclass adds its own controls below it
+
+private:
+    void MostrarRango();
+};
+
+// Amounts of the grids and prints.
+QString ImporteContab(const TImporte &x, bool blancoSiCero);
+// The fields of an open query shown with the amount mask and short dates.
+void FormatearConsultaContab(platform::Query *q);
+
+struct TListadoColumnas;
+namespace platform::report {
+class Report;
+}
+// The listing of columns with, on the rows given in `titulos`, a wide text over the space before
+// the amounts (an account's title, its total's caption), and the summary's amounts under their
+// columns from `primeraColumna` on.
+struct TListadoContab
+{
+    QHash<int, QString> titulos; // row -> wide text
+    double anchoTitulo = 0;
+    QStringList resumenImportes;
+    int primeraColumnaResumen = 0;
+};
+void ArmarListadoContab(
+    const TListadoColumnas &l, const TListadoContab &extra, platform::report::Report &r);
+// Adds the common title and footer and shows the paged preview (its PDF through the save dialog).
+void MostrarListadoContab(platform::report::Report &r);
