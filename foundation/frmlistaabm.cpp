@@ -128,9 +128,14 @@ void TFrmListaABM::Elimina()
     if (pregunta.isEmpty() || !MsjConfirmacion(pregunta) || !PuedeEliminar())
         return;
     try {
-        Lista->edit();
-        Lista->fieldByName(QStringLiteral("Estado")).setAsInteger(22);
-        Lista->post();
+        // Shared lists without a state column (bank institutions) lose the row itself.
+        if (!Lista->findField(QStringLiteral("Estado"))) {
+            Lista->remove();
+        } else {
+            Lista->edit();
+            Lista->fieldByName(QStringLiteral("Estado")).setAsInteger(22);
+            Lista->post();
+        }
     } catch (const platform::DatabaseError &e) {
         Lista->cancel();
         MsjError(e.message());
@@ -154,7 +159,8 @@ bool TFrmListaABM::Grabar()
         // Lists shared by every entity (payment terms) have no entity column.
         if (platform::Field *entidad = Lista->findField(QStringLiteral("Id_Entidad")))
             entidad->setAsInteger(GetIdEntidad());
-        Lista->fieldByName(QStringLiteral("Estado")).setAsInteger(20);
+        if (platform::Field *estado = Lista->findField(QStringLiteral("Estado")))
+            estado->setAsInteger(20);
         Lista->post();
     } catch (const platform::DatabaseError &e) {
         // The row stays in edit so that the user can correct it.
