@@ -4,15 +4,20 @@
 #include "accounting/dtmodcontab.h"
 #include "accounting/imputaciones.h"
 #include "accounting/pantalla/frmcontabplandecuentasabm.h"
+#include "accounting/pantalla/frmcontabprincipal.h"
 #include "articles/serviciosexternosarticulos.h"
 #include "companies/serviciosexternosempresas.h"
 #include "foundation/dtmodescalares.h"
 #include "invoicing/pasosgrabacion.h"
+#include "session/comandosmenu.h"
 #include "vouchers/anulacion.h"
 #include "vouchers/navegadorcomprobantes.h"
 
 void RegistrarServiciosContabilidad()
 {
+    // "Módulo Contabilidad" of the main menu.
+    FijarComandoMenu(QStringLiteral("ActUsaContabilidad"), MostrarContabPrincipal);
+
     // The annulment refuses a voucher that a live journal entry books.
     ServiciosAnulacion().ComprobanteAsentado.provide(
         [](qint32 id) { return ComprobanteAsentado(id); });

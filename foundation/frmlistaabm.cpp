@@ -159,8 +159,12 @@ bool TFrmListaABM::Grabar()
         // Lists shared by every entity (payment terms) have no entity column.
         if (platform::Field *entidad = Lista->findField(QStringLiteral("Id_Entidad")))
             entidad->setAsInteger(GetIdEntidad());
-        if (platform::Field *estado = Lista->findField(QStringLiteral("Estado")))
-            estado->setAsInteger(20);
+        // A form that edits the state itself (active or blocked) keeps what it chose; shared
+        // lists without a state column have none to set.
+        if (platform::Field *estado = Lista->findField(QStringLiteral("Estado"))) {
+            if (!EditaEstado() || estado->isNull())
+                estado->setAsInteger(20);
+        }
         Lista->post();
     } catch (const platform::DatabaseError &e) {
         // The row stays in edit so that the user can correct it.

@@ -61,6 +61,8 @@ protected:
     virtual bool PuedeEliminar() { return true; }
     // Checks a new row before it is saved; false after telling the user.
     virtual bool ValidarAlta() { return true; }
+    // The form's own controls set the state of the rows it saves; otherwise they are saved active.
+    virtual bool EditaEstado() const { return false; }
     // Enables what depends on the current row.
     virtual void FilaMovida() { }
 

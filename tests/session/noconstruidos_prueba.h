@@ -66,7 +66,6 @@ inline constexpr TNoConstruido kLista[] = {
     { "ActBancosConciliacion", 11 },
     { "ActTAdminMediosDeCobrosElectronicos", 11 },
     { "ActChqImpPpiosAntDiferidosADebEnPeriodo", 11 },
-    { "ActUsaContabilidad", 12 },
     { "ActSiapIBPerEnCompras", 13 },
     { "ActSiapIBPerEnVentas", 13 },
     { "ActSiapIBRetEnPagos", 13 },
