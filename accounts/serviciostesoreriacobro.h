@@ -21,6 +21,8 @@ struct TChequeConformacion
     qint64 IdEntidadBancaria = 0;
     qint64 IdBanco = 0; // the firm's bank (own cheques)
     qint32 IdChequera = 0;
+    QString CodigoBanco; // the firm's bank (own) or the drawee bank (received)
+    QString NroInterno; // a portfolio cheque's
     QString NroCheque;
     QChar Divisa;
     TImporte Importe;

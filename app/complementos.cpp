@@ -161,6 +161,10 @@ void RegistrarComplementos()
         if (const TComplementoNavegador *n = NavegadorOAviso())
             n->MostrarConstanciaCUIT(e);
     });
+    ServiciosExternosEmpresas().MostrarSituacionBCRA.provide([](const QString &cuit) {
+        if (const TComplementoNavegador *n = NavegadorOAviso())
+            n->MostrarSituacionBCRA(cuit);
+    });
     ServiciosNavegadorComprobantes().MostrarWebVerificaCAIE.provide(
         [](const QString &direccion, const QString &nroDocReceptor, const QString &codigo,
             const QString &nroPtoVta, const QString &nroComprobante, const QString &cuitEmisor,

@@ -128,9 +128,14 @@ void TFrmListaABM::Elimina()
     if (pregunta.isEmpty() || !MsjConfirmacion(pregunta) || !PuedeEliminar())
         return;
     try {
-        Lista->edit();
-        Lista->fieldByName(QStringLiteral("Estado")).setAsInteger(22);
-        Lista->post();
+        // Shared lists without a state column (bank institutions) lose the row itself.
+        if (!Lista->findField(QStringLiteral("Estado"))) {
+            Lista->remove();
+        } else {
+            Lista->edit();
+            Lista->fieldByName(QStringLiteral("Estado")).setAsInteger(22);
+            Lista->post();
+        }
     } catch (const platform::DatabaseError &e) {
         Lista->cancel();
         MsjError(e.message());
@@ -154,10 +159,12 @@ bool TFrmListaABM::Grabar()
         // Lists shared by every entity (payment terms) have no entity column.
         if (platform::Field *entidad = Lista->findField(QStringLiteral("Id_Entidad")))
             entidad->setAsInteger(GetIdEntidad());
-        // A form that edits the state itself (active or blocked) keeps what it chose.
-        platform::Field &estado = Lista->fieldByName(QStringLiteral("Estado"));
-        if (!EditaEstado() || estado.isNull())
-            estado.setAsInteger(20);
+        // A form that edits the state itself (active or blocked) keeps what it chose; shared
+        // lists without a state column have none to set.
+        if (platform::Field *estado = Lista->findField(QStringLiteral("Estado"))) {
+            if (!EditaEstado() || estado->isNull())
+                estado->setAsInteger(20);
+        }
         Lista->post();
     } catch (const platform::DatabaseError &e) {
         // The row stays in edit so that the user can correct it.

@@ -2,8 +2,9 @@
 // What the small maintenance lists share (zones, company categories, deposits, payment terms...):
 // a list with an edit panel and the buttons "&Nuevo", "&Edita", "&Elimina" and "&Grabar" in
 // maintenance mode, the list alone in pick mode, rows deleted softly by state 22 and stamped with
-// the current entity when saved. Subclasses say which fields the panel edits (laid out with
-// DisponerFilas, foundation/disposicionform.h) and what is checked.
+// the current entity when saved (a list without a state column deletes the row itself). Subclasses
+// say which fields the panel edits (laid out with DisponerFilas, foundation/disposicionform.h) and
+// what is checked.
 
 #include "foundation/frmdlgbase.h"
 

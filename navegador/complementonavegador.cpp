@@ -1,11 +1,12 @@
 #include "navegador/complementonavegador.h"
 
+#include "navegador/frmwebsituacionbcra.h"
 #include "navegador/frmwebverificacaie.h"
 #include "navegador/frmwebverificacuit.h"
 
 extern "C" Q_DECL_EXPORT const TComplementoNavegador *CorvantaComplementoNavegador()
 {
     static const TComplementoNavegador tabla { kVersionNavegador, MostrarConstanciaCUIT,
-        MostrarWebVerificaCAIE };
+        MostrarWebVerificaCAIE, MostrarSituacionBCRA };
     return &tabla;
 }

@@ -10,7 +10,7 @@
 #include <QString>
 
 // Grows when the table changes: a module of another build is refused, never called.
-inline constexpr int kVersionNavegador = 1;
+inline constexpr int kVersionNavegador = 2;
 inline constexpr char kEntradaNavegador[] = "CorvantaComplementoNavegador";
 inline constexpr char kArchivoNavegador[] = "libcorvanta_navegador.so";
 
@@ -22,6 +22,7 @@ struct TComplementoNavegador
         const QString &codigo, const QString &nroPtoVta, const QString &nroComprobante,
         const QString &cuitEmisor, TDateTime fechaEmision, quint8 tipoComprobante, quint8 tipoDoc,
         const TImporte &importe);
+    void (*MostrarSituacionBCRA)(const QString &cuit);
 };
 
 using TEntradaNavegador = const TComplementoNavegador *(*)();

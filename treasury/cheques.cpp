@@ -158,14 +158,24 @@ TImporte sumaConvertida(qint64 idEmpresa, const QString &condicion)
     return total;
 }
 
-bool esJpegOPng(const QByteArray &bytes)
+} // namespace
+
+QString NombreFirmanteChequePropio()
+{
+    auto q = ConsultaDtMod({ QStringLiteral("SELECT Nombre FROM Sucursales"),
+        QStringLiteral("WHERE (Id_Sucursal = :suc) AND (Id_Entidad = :ent)") });
+    param(*q, "suc").setAsInteger(GetIdSucursal());
+    param(*q, "ent").setAsInteger(GetIdEntidad());
+    q->open();
+    return q->isEmpty() ? QString() : TextoCampo(*q, "Nombre");
+}
+
+bool EsImagenJpegOPng(const QByteArray &bytes)
 {
     static const QByteArray png("\x89PNG\r\n\x1a\n", 8);
     const bool jpeg = bytes.startsWith(QByteArray("\xFF\xD8\xFF", 3));
     return (jpeg || bytes.startsWith(png)) && !platform::decodePicture(bytes).isNull();
 }
-
-} // namespace
 
 std::span<const TColumnaRegistro<TRCheque>> ColumnasCheque()
 {
@@ -472,7 +482,7 @@ bool GrabarImagenCheque(qint64 idCheque, bool frente, const QByteArray &imagen)
 {
     if (imagen.isEmpty())
         return true;
-    if (!esJpegOPng(imagen)) {
+    if (!EsImagenJpegOPng(imagen)) {
         MsjError(QStringLiteral("La imagen del cheque debe ser una imagen JPEG o PNG."));
         return false;
     }

@@ -105,6 +105,8 @@ bool CargarChequeXNroInterno(TRCheque &cheque, qint64 nroInterno);
 // Whether a cheque of the current entity, neither annulled nor deleted, has that internal number;
 // with avisar and a hit the error "Ya existe el Cheque <nro>" is shown.
 bool ExisteNroInternoCheque(const QString &nroInterno, bool avisar);
+// The current branch's name: the signer of the firm's own cheques.
+QString NombreFirmanteChequePropio();
 // Nombre of the class in kztables.Clases_Cheques; empty when there is none.
 QString GetNombreClaseCheque(quint8 clase);
 
@@ -161,6 +163,9 @@ TImporte GetTotalChequesEntregadosAFuturo(qint64 idEmpresa);
 // have several of one side. Empty bytes write nothing (true). Only JPEG or PNG bytes that decode
 // as a picture are taken: anything else is refused with a message (false, nothing written).
 bool GrabarImagenCheque(qint64 idCheque, bool frente, const QByteArray &imagen);
+
+// Whether the bytes are a JPEG or PNG (magic number) that decodes as a picture.
+bool EsImagenJpegOPng(const QByteArray &bytes);
 
 struct TImagenCheque
 {

@@ -3,9 +3,11 @@
 #include "accounts/ctacte.h"
 #include "companies/dtmodempresas.h"
 #include "companies/empresa.h"
+#include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
 #include "foundation/kzstring.h"
 #include "treasury/caja.h"
+#include "treasury/chequeras.h"
 #include "treasury/cheques.h"
 #include "vouchers/afectaciones.h"
 #include "vouchers/divisassucursal.h"
@@ -104,10 +106,18 @@ qint64 propio(const TRComprobante &o, const TREmpresa &e, const TChequeConformac
     TREmpresa banco;
     exigir(f.IdBanco != 0 && CargarEmpresa(EmpOrdXId, f.IdBanco, banco),
         QStringLiteral("Falta el banco propio de ") + nombre(f) + QLatin1Char('.'));
+    // Typed while another workstation may have stored the same number: checked again here,
+    // inside the save's unit.
+    exigir(!ExisteNroChequePropio(banco.IdEmpresa, f.IdChequera, f.NroCheque, DtMod->MyConnection),
+        QStringLiteral("El Cheque ") + NroChequeSinCeros(f.NroCheque)
+            + QStringLiteral(" ya existe en ")
+            + (f.IdChequera != 0 ? QStringLiteral("la chequera.")
+                                 : QStringLiteral("el banco ") + banco.Codigo.trimmed() + u'.'));
     TRCheque ch;
     exigir(BloquearTablasCheques(ch),
         QStringLiteral("No se pudo numerar ") + nombre(f) + QLatin1Char('.'));
     datos(ch, f);
+    ch.NroCheque = NroChequeSinCeros(f.NroCheque).left(10);
     ingreso(ch, o);
     AsignarRecibidoDeCheque(banco, ch);
     AsignarEntregadoACheque(e, ch);
@@ -154,4 +164,25 @@ qint64 GrabarChequeCobro(TOperCobranza op, const TRComprobante &operacion, const
     }
     modo = ModosPago::Cheque;
     return propio(operacion, empresa, fila);
+}
+
+TChequeConformacion ChequeConformacion(const TRCheque &ch)
+{
+    TChequeConformacion f;
+    f.IdCheque = ch.IdCheque;
+    f.FechaDeposito = ch.FechaDeposito;
+    f.IdEntidadBancaria = ch.IdEntidadBancaria;
+    f.IdBanco = ch.IdBancoPropio;
+    f.IdChequera = ch.IdChequera;
+    f.CodigoBanco = ch.CodigoBanco.trimmed();
+    f.NroInterno = ch.NroInterno.trimmed();
+    f.NroCheque = ch.NroCheque.trimmed();
+    f.Divisa = ch.Divisa;
+    f.Importe = ch.Importe;
+    f.Clase = ch.Clase;
+    f.EsPropio = ch.EsPropio;
+    f.EsNoALaOrden = ch.NoALaOrden;
+    f.FirmanteNombre = ch.FirmanteNombre1;
+    f.FirmanteCuit = ch.FirmanteCUIT1;
+    return f;
 }

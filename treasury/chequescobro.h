@@ -5,5 +5,10 @@
 
 #include "accounts/serviciostesoreriacobro.h"
 
+struct TRCheque;
+
 qint64 GrabarChequeCobro(TOperCobranza op, const TRComprobante &operacion, const TREmpresa &empresa,
     const TChequeConformacion &fila, quint8 &modo);
+
+// The composition row of a stored cheque or of one typed in the new own cheque dialog.
+TChequeConformacion ChequeConformacion(const TRCheque &cheque);

@@ -14,6 +14,7 @@
 #include "printing/impresioncomprobante.h"
 #include "session/usuarios.h"
 #include "treasury/caja.h"
+#include "treasury/chequeras.h"
 #include "vouchers/afectaciones.h"
 #include "vouchers/altacomprobantes.h"
 #include "vouchers/divisassucursal.h"
@@ -36,16 +37,6 @@ bool esRetiro(TOperCaja op)
 bool conCheque(TOperCaja op)
 {
     return op == CajaOperAporteDdeBco || op == CajaOperAporteChqEnCartera;
-}
-
-QString nombreSucursal()
-{
-    auto q = ConsultaDtMod({ QStringLiteral("SELECT Nombre FROM Sucursales"),
-        QStringLiteral("WHERE (Id_Sucursal = :suc) AND (Id_Entidad = :ent)") });
-    q->paramByName(QStringLiteral("suc")).setAsInteger(GetIdSucursal());
-    q->paramByName(QStringLiteral("ent")).setAsInteger(GetIdEntidad());
-    q->open();
-    return q->isEmpty() ? QString() : TextoCampo(*q, "Nombre");
 }
 
 QString montoMensaje(const TImporte &v)
@@ -89,6 +80,10 @@ void exigir(bool ok, const char *que)
 void grabarChequePropio(TRRetiroAporte &op, const TRComprobante &comp)
 {
     TRCheque &ch = op.Cheque;
+    // Typed before the form: another workstation may have stored the number meanwhile.
+    if (ExisteNroChequePropio(ch.IdBancoPropio, ch.IdChequera, ch.NroCheque, DtMod->MyConnection))
+        throw EKzError(QStringLiteral("El Cheque ") + NroChequeSinCeros(ch.NroCheque)
+            + QStringLiteral(" ya existe."));
     ch.IdEntidad = comp.IdEntidad;
     ch.IdSucursal = comp.IdSucursal;
     ch.IdPtoVta = comp.IdPtoVta;
@@ -110,7 +105,7 @@ void grabarChequePropio(TRRetiroAporte &op, const TRComprobante &comp)
     ch.Clase = 1;
     ch.EsPropio = true;
     ch.FirmanteCUIT1 = GetCUITEntidad(comp.IdEntidad).left(20);
-    ch.FirmanteNombre1 = nombreSucursal().left(40);
+    ch.FirmanteNombre1 = NombreFirmanteChequePropio().left(40);
     ch.Estado = 20;
     ch.IdCheque = detail::InsertarFilaCheque(DtMod->MyConnection, ch);
     exigir(ch.IdCheque != 0, "el cheque");

@@ -97,8 +97,8 @@ TEST_F(AlcanceFacturacionTest, CompraExpressFromTheMenuStoresAPurchase)
 }
 
 // Both rejected-cheque debits open the screen in their own mode. "Agregar Cheques" on the
-// company's voucher says, through the treasury's picker that is not there yet, that it is not
-// available: nothing else is asked and no line is added.
+// company's voucher asks the cheque article once and opens the treasury's picker of the
+// company's cheques, which says when there is none: no line is added.
 TEST_F(AlcanceFacturacionTest, RejectedChequeDebitsOpenTheScreenInTheirModes)
 {
     struct Caso
@@ -139,9 +139,15 @@ TEST_F(AlcanceFacturacionTest, RejectedChequeDebitsOpenTheScreenInTheirModes)
             }
             EXPECT_TRUE(f.cxBtnChequesRech->isVisible());
             dialogos::Vigia vigia(5);
+            dialogos::AlMostrarse<TFrmArticulosCodigo>([](TFrmArticulosCodigo *d) {
+                dialogos::Completar(d->EdtCodigo, QStringLiteral("A1"));
+                QTest::keyClick(d->EdtCodigo, Qt::Key_Return);
+                QTest::keyClick(d, Qt::Key_F2);
+            });
             MsjGuion aviso;
             QTest::mouseClick(f.cxBtnChequesRech, Qt::LeftButton);
-            EXPECT_EQ(aviso.textos(), QStringList { QStringLiteral("Disponible próximamente.") });
+            EXPECT_EQ(aviso.textos().size(), 1) << aviso.textos().join(u'|').toStdString();
+            EXPECT_TRUE(aviso.textos().value(0).startsWith(QStringLiteral("Sin cheques ")));
             EXPECT_TRUE(vigia.Abiertos.isEmpty()) << vigia.Abiertos.join(u'|').toStdString();
             EXPECT_EQ(cheques(), 0);
             f.Cerrar();

@@ -4,6 +4,7 @@
 
 #include "accounts/ctacte/serviciosmailctacte.h"
 #include "accounts/dialogoscobros.h"
+#include "accounts/serviciosmedioscobro.h"
 #include "accounts/serviciostesoreriacobro.h"
 #include "articles/precios/serviciosexternoslistas.h"
 #include "articles/serviciosexternosarticulos.h"
@@ -179,6 +180,13 @@ const TGancho kGanchos[] = {
     H(ServiciosTesoreriaCobro, GrabarCajaContado),
     H(ServiciosTesoreriaCobro, GrabarCajaDetComprobante),
     H(ServiciosTesoreriaCobro, GrabarChequeCobro),
+    // accounts/serviciosmedioscobro.h
+    H(ServiciosMediosCobro, SeleccionarChequeEnCartera),
+    H(ServiciosMediosCobro, ChequeEnCarteraXNroInterno),
+    H(ServiciosMediosCobro, IngresarChequeNuevo),
+    H(ServiciosMediosCobro, NumerosLibresChequera),
+    H(ServiciosMediosCobro, MostrarBancosABM),
+    H(ServiciosMediosCobro, MostrarTarjetasABM),
     // accounts/ctacte/serviciosmailctacte.h
     H(ServiciosMailCuentas, EnviarCtaCtePorMail),
     // articles/serviciosexternosarticulos.h
@@ -647,6 +655,10 @@ TEST_F(MenuTest, EveryItemReachesItsRoutineOrSaysItIsNotThereYet)
         { "ActCajaCompraExpress", "TFrmEmpresasCodigo" },
         { "ActCajaCierreExterno", "TFrmDlgFecha" },
         { "ActDivisasDatos", "TFrmDivisasABM" },
+        { "ActBancosEntidades", "TFrmBancosABM" },
+        { "ActChqDatos", "TFrmChequesABM" },
+        { "ActChqChequerasDatos", "TFrmChequeraABM" },
+        { "ActBancosChqEmitidos", "TFrmChequesCalendarioEmitidos" },
         { "ActDivisasHistorico", "TFrmDivisasABM" },
         { "ActEmpCtaCteDeUnaEmpresaMuestra", "TFrmEmpresasCodigo" },
         { "ActEmpresasCtaCteImprimeDeUnaEmpresa", "TFrmEmpresasCodigo" },

@@ -5,14 +5,27 @@
 
 #include "accounts/grabacioncobro.h"
 #include "accounts/imputacionimpagos.h"
+#include "accounts/serviciosmedioscobro.h"
+#include "foundation/kzgraphics.h"
 #include "foundation/parametrossql.h"
 #include "invoicing/servicioscobro.h"
+#include "platform/scanner.h"
 #include "tests/accounts/cobros_prueba.h"
+#include "tests/foundation/dialogos_prueba.h"
 #include "tests/support/msjguion.h"
+#include "treasury/chequeras.h"
+#include "treasury/pantalla/frmchequenuevo.h"
+#include "treasury/pantalla/frmchequesabm.h"
+#include "treasury/pantalla/frmchequesmuestra.h"
 #include "vouchers/anulacion.h"
 
 #include <QBuffer>
+#include <QComboBox>
 #include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace pruebas {
@@ -70,6 +83,39 @@ protected:
         return id;
     }
     QString filas(const QString &sql) { return columna(sql).join(u';'); }
+    // A composition row from what the treasury's pickers and dialogs returned, as a page adds it.
+    static void fila(const TChequeConformacion &c)
+    {
+        ASSERT_TRUE(EjecutarDtMod(
+            { QStringLiteral("INSERT INTO CobroConfCheques (Id_Cheque, FechaDeposito, "
+                             "Id_EntidadBancaria, Id_Banco, CodigoBanco, Id_Chequera, NroInterno, "
+                             "NroCheque, Divisa, Importe, Clase, EsPropio, FirmanteNombre, "
+                             "FirmanteCuit, ImagenFrente, ImagenDorso) VALUES (:id, :fecha, "
+                             ":entidad, :banco, :cod, :chequera, :interno, :nro, :divisa, "
+                             ":importe, :clase, :propio, :firmante, :cuit, :frente, :dorso)") },
+            [&](platform::Query &q) {
+                const auto p = [&](const char *n) -> platform::Param & {
+                    return q.paramByName(QLatin1String(n));
+                };
+                EnteroParam(p("id"), c.IdCheque);
+                FechaParam(p("fecha"), c.FechaDeposito);
+                EnteroParam(p("entidad"), c.IdEntidadBancaria);
+                EnteroParam(p("banco"), c.IdBanco);
+                p("cod").setAsString(c.CodigoBanco);
+                EnteroParam(p("chequera"), c.IdChequera);
+                p("interno").setAsString(c.NroInterno);
+                p("nro").setAsString(c.NroCheque);
+                p("divisa").setAsString(
+                    c.Divisa.isNull() ? QStringLiteral("P") : QString(c.Divisa));
+                ImporteParam(p("importe"), c.Importe);
+                p("clase").setAsInteger(c.Clase);
+                p("propio").setAsBoolean(c.EsPropio);
+                p("firmante").setAsString(c.FirmanteNombre);
+                p("cuit").setAsString(c.FirmanteCuit);
+                p("frente").setValue(c.ImagenFrente);
+                p("dorso").setValue(c.ImagenDorso);
+            }));
+    }
     QString estados(qint32 id)
     {
         return filas(QStringLiteral(
@@ -230,6 +276,105 @@ TEST_F(MediosCobroTest, UnaTransferenciaSinBancoNoSeGrabaYNadaQueda)
         QStringLiteral("Debe especificar un Banco para la transferencia.")))
         << guion.ultimo().texto.toStdString();
     EXPECT_EQ(huella(), antes);
+}
+
+// A payment given with an own cheque from a checkbook's free numbers, a portfolio cheque typed by
+// internal number and one picked from the list: the own cheque is numbered at the save with its
+// bank row and its checkbook number used, the portfolio cheques leave the portfolio.
+TEST_F(MediosCobroTest, UnPagoConChequePropioYDosDeCartera)
+{
+    for (const char *nro : { "1", "2" })
+        guardarOperacion(TOCCobro, 40, "100", "0", [&] {
+            cheque(QStringLiteral("FechaDeposito, NroCheque, Importe"),
+                QStringLiteral("'2026-12-30', '%1', 100").arg(QLatin1String(nro)));
+        });
+    exec("INSERT INTO Chequeras (Id_Entidad, Id_Sucursal, NroChequera, Id_BancoPropio, "
+         "CodigoBanco, NroChqDesde, NroChqHasta, CantidadChq, Estado) VALUES "
+         "(5, 1, 1, 71, 'B71', 501, 510, 10, 33)");
+    const qint32 chequera = qint32(entero("SELECT MAX(Id_Chequera) FROM Chequeras"));
+    const QString internoA
+        = valor("SELECT NroInterno FROM Cheques WHERE NroCheque = '1'").toString();
+    const qint64 idB = entero("SELECT Id_Cheque FROM Cheques WHERE NroCheque = '2'");
+    const qint32 pago = guardarOperacion(TOCPago, 43, "350", "0", [&] {
+        TChequeConformacion porNumero;
+        ASSERT_EQ(
+            ServiciosMediosCobro().ChequeEnCarteraXNroInterno(internoA.toLongLong(), porNumero),
+            TChequeXNroInterno::EnCartera);
+        fila(porNumero);
+        dialogos::AlMostrarse<TFrmChequesMuestra>([](TFrmChequesMuestra *d) {
+            EXPECT_EQ(d->MyQChequesMuestra->recordCount(), 1) << "the typed one left out";
+            QTest::keyClick(d, Qt::Key_F2);
+        });
+        TChequeConformacion elegido;
+        ASSERT_TRUE(
+            ServiciosMediosCobro().SeleccionarChequeEnCartera({ porNumero.IdCheque }, elegido));
+        EXPECT_EQ(elegido.IdCheque, idB);
+        fila(elegido);
+        dialogos::AlMostrarse<TFrmChequeNuevo>([](TFrmChequeNuevo *d) {
+            d->CmbBanco->setCurrentIndex(
+                d->CmbBanco->findText(QStringLiteral("B71 - Banco Propio")));
+            QTest::mouseClick(d->BtnConsultarNro, Qt::LeftButton);
+            dialogos::Reemplazar(d->EdImporte, QStringLiteral("150"));
+            QTest::keyClick(d, Qt::Key_F2);
+        });
+        TChequeConformacion propio;
+        ASSERT_TRUE(ServiciosMediosCobro().IngresarChequeNuevo({}, {}, propio));
+        EXPECT_EQ(propio.NroCheque, QStringLiteral("501"));
+        fila(propio);
+    });
+    ASSERT_NE(pago, 0);
+    EXPECT_EQ(filas(QStringLiteral("SELECT CONCAT_WS('|', NroCheque, EnCartera, Id_EntregadoA, "
+                                   "Id_Comprobante_Egreso) FROM Cheques WHERE NOT EsPropio OR "
+                                   "EsPropio IS NULL ORDER BY NroCheque")),
+        QStringLiteral("1|0|43|%1;2|0|43|%1").arg(pago));
+    const qint64 propio = entero("SELECT Id_Cheque FROM Cheques WHERE NroCheque = '501'");
+    EXPECT_EQ(filas(QStringLiteral("SELECT CONCAT_WS('|', EsPropio, Id_BancoPropio, Id_Chequera, "
+                                   "Id_EntregadoA, NroInterno <> '') FROM Cheques WHERE "
+                                   "Id_Cheque = %1")
+                        .arg(propio)),
+        QStringLiteral("1|71|%1|43|1").arg(chequera));
+    EXPECT_EQ(ctaCte(71), QStringLiteral("%1|%2|96|-150|20").arg(pago).arg(propio));
+    EXPECT_FALSE(NumerosLibresChequera(chequera).contains(QStringLiteral("501")));
+    EXPECT_EQ(NumerosLibresChequera(chequera).size(), 9);
+}
+
+// A collection with a received cheque scanned front and back: the maintenance then shows both
+// pictures.
+TEST_F(MediosCobroTest, ChequeRecibidoEscaneadoSeVeEnElMantenimiento)
+{
+    QTemporaryDir dir;
+    QImage pagina(30, 20, QImage::Format_RGB32);
+    pagina.fill(Qt::green);
+    const QString scan = dir.filePath(QStringLiteral("scan.png"));
+    ASSERT_TRUE(pagina.save(scan));
+    platform::FileImageScanner escaner(scan);
+    platform::ImageScanner *anterior = platform::setImageScanner(&escaner);
+    QImage frente, dorso;
+    ASSERT_TRUE(EscanearImagen(QStringLiteral("Escanear Frente del Cheque"), frente));
+    ASSERT_TRUE(EscanearImagen(QStringLiteral("Escanear Dorso del Cheque"), dorso));
+    platform::setImageScanner(anterior);
+    const qint32 cobro = guardarOperacion(TOCCobro, 40, "500", "0", [&] {
+        TChequeConformacion c;
+        c.FechaDeposito = CodificarFecha(2026, 12, 30);
+        c.NroCheque = QStringLiteral("4321");
+        c.Importe = imp("500");
+        c.ImagenFrente = ImagenAStreamJPEG(frente);
+        c.ImagenDorso = ImagenAStreamJPEG(dorso);
+        fila(c);
+    });
+    ASSERT_NE(cobro, 0);
+    const qint64 id = entero("SELECT MAX(Id_Cheque) FROM Cheques");
+    int imagenes = -1;
+    QStringList frentes;
+    dialogos::AlMostrarse<TFrmChequesABM>([&](TFrmChequesABM *d) {
+        imagenes = d->GrdImagenes->rowCount();
+        for (int r = 0; r < imagenes; ++r)
+            frentes << d->GrdImagenes->item(r, 1)->text();
+        d->reject();
+    });
+    MostrarChequeLocalizado(id);
+    EXPECT_EQ(imagenes, 2);
+    EXPECT_EQ(frentes, (QStringList { "Si", "No" }));
 }
 
 } // namespace

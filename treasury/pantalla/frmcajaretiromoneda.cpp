@@ -1,6 +1,7 @@
 #include "treasury/pantalla/frmcajaretiromoneda.h"
 
 #include "companies/combosempresas.h"
+#include "companies/dtmodempresas.h"
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
 #include "foundation/disposicionform.h"
@@ -10,6 +11,8 @@
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/query.h"
+#include "treasury/pantalla/frmchequenuevo.h"
+#include "treasury/pantalla/frmchequesmuestra.h"
 #include "vouchers/divisassucursal.h"
 #include "vouchers/numeracion/periodoactivo.h"
 
@@ -122,6 +125,8 @@ bool TFrmCajaRetiroMoneda::Validar()
     op.Importe = *monto;
     op.Fecha = fecha;
     op.Hora = Ahora();
+    op.Cheque = Cheque;
+    op.Banco = Banco;
     TLimiteRubro limite;
     switch (GrabarRetiroAporte(op, Comprobante, &limite)) {
     case TResultadoCaja::Grabado:
@@ -137,16 +142,43 @@ bool TFrmCajaRetiroMoneda::Validar()
     return false;
 }
 
+void TFrmCajaRetiroMoneda::ConCheque(const TRCheque &cheque, const TREmpresa &banco)
+{
+    Cheque = cheque;
+    Banco = banco;
+    const bool propio = TipoOpCaja == CajaOperAporteDdeBco;
+    const QString caption = propio ? QStringLiteral("Aporte A Caja Dde Cta Bco.")
+                                   : QStringLiteral("Aporte A Caja con Cheque ");
+    setWindowTitle(caption);
+    EdtConcepto->setText(
+        (propio ? caption + u' ' + cheque.Banco
+                : caption + QStringLiteral(" Nro.Int.") + cheque.NroInterno.trimmed())
+            .toUpper()
+            .left(40));
+    ElegirEnCombo(CmbDivisa, QString(cheque.Divisa.isNull() ? QLatin1Char('P') : cheque.Divisa));
+    CmbDivisa->setEnabled(false);
+    EdtImporte->setText(cheque.Importe.toStringSistema(2));
+    EdtImporte->setReadOnly(true);
+    HabilitarAceptar();
+}
+
 void MostrarCajaRetiroMoneda(TOperCaja operacion)
 {
-    if (operacion == CajaOperAporteDdeBco || operacion == CajaOperAporteChqEnCartera) {
-        // The new own cheque and the portfolio picker come with the cheque forms.
-        MsjInformacion(QStringLiteral("Disponible próximamente."));
-        return;
+    TRCheque cheque;
+    TREmpresa banco;
+    if (operacion == CajaOperAporteDdeBco) {
+        if (IngresarChequeNuevo(cheque) != QMessageBox::Ok
+            || !CargarEmpresa(EmpOrdXId, cheque.IdBancoPropio, banco))
+            return;
+    } else if (operacion == CajaOperAporteChqEnCartera) {
+        if (SeleccionarChequeEnCartera({}, cheque) != QMessageBox::Ok || cheque.IdCheque == 0)
+            return;
     }
     TEnterComoTabGuard enter(true);
     TDialogoTemporal<TFrmCajaRetiroMoneda> dlg(PropietarioDialogo(), operacion);
     dlg->Abrir();
+    if (operacion == CajaOperAporteDdeBco || operacion == CajaOperAporteChqEnCartera)
+        dlg->ConCheque(cheque, banco);
     if (dlg.Ejecutar() != QMessageBox::Ok || !dlg.get())
         return;
     const TRComprobante comp = dlg->Comprobante;

@@ -24,12 +24,18 @@ public:
 
     // The stored voucher once accepted.
     TRComprobante Comprobante;
+    // The cheque operations: the cheque typed or picked before the form, and the bank of an own
+    // cheque.
+    TRCheque Cheque;
+    TREmpresa Banco;
 
     // The current entity's rubros, the currencies neither annulled nor deleted (the branch's own
     // first), the server's date.
     void Abrir();
     // "&Aceptar [F2]" is enabled exactly with an amount other than 0 and a concept.
     void HabilitarAceptar();
+    // A cheque operation: caption, concept, currency and amount come from the cheque.
+    void ConCheque(const TRCheque &cheque, const TREmpresa &banco);
 
 protected:
     // Records the operation; a refused date or a failure keeps the form open, an exceeded monthly

@@ -8,6 +8,7 @@
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/query.h"
+#include "treasury/pantalla/frmtarjetasplanesabm.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,9 +24,7 @@ TFrmDatosCajaOpciones::TFrmDatosCajaOpciones(QWidget *owner)
     DBLkCmbMonedaExtranjeraCaja = CrearCombo(this, "DBLkCmbMonedaExtranjeraCaja");
     BtnPlanesTarjetas
         = CrearBoton(this, "BtnPlanesTarjetas", QStringLiteral("Planes con Tarjetas de Crédito"));
-    // The card plans form comes with the cards and plans of the treasury.
-    connect(BtnPlanesTarjetas, &QPushButton::clicked, this,
-        [] { MsjInformacion(QStringLiteral("Disponible próximamente.")); });
+    connect(BtnPlanesTarjetas, &QPushButton::clicked, this, [] { MostrarTarjetasPlanesABM(); });
     auto *datos = new QWidget(this);
     DisponerFilas(datos,
         { { "", DBChkPreguntaVuelto }, { "Divisa Extranjera", DBLkCmbMonedaExtranjeraCaja },

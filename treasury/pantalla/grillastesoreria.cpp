@@ -1,0 +1,37 @@
+#include "treasury/pantalla/grillastesoreria.h"
+
+#include "platform/datagrid.h"
+#include "platform/db/datasetmodel.h"
+#include "platform/db/field.h"
+#include "platform/db/query.h"
+
+#include <QHeaderView>
+
+platform::DataGrid *CrearGrillaLectura(QWidget *padre, const char *nombre)
+{
+    auto *g = new platform::DataGrid(padre);
+    g->setObjectName(QLatin1String(nombre));
+    g->setEditable(false);
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->verticalHeader()->setVisible(false);
+    g->horizontalHeader()->setStretchLastSection(true);
+    return g;
+}
+
+void MostrarColumnasGrilla(platform::Query *q, platform::DataGrid *grilla,
+    std::initializer_list<std::pair<const char *, const char *>> visibles)
+{
+    if (grilla->dataset() != q)
+        grilla->setDataset(q);
+    for (int i = 0; i < q->fieldCount(); ++i)
+        q->field(i).setVisible(false);
+    for (const auto &[campo, titulo] : visibles) {
+        platform::Field &f = q->fieldByName(QLatin1String(campo));
+        f.setVisible(true);
+        f.setDisplayLabel(QString::fromUtf8(titulo));
+        if (f.kind() == platform::FieldKind::Date || f.kind() == platform::FieldKind::DateTime)
+            f.setDisplayFormat(QStringLiteral("dd/MM/yy"));
+    }
+    grilla->datasetModel()->refreshColumns();
+}
