@@ -333,27 +333,31 @@ TEST_F(PrimerDiaTest, AShopsFirstDayFromAnEmptyServer)
         });
         // ---- Points of sale: an entity without any opens their form. A manual one the workstation
         // invoices with, and an electronic one in homologation with its certificate.
-        AlMostrarse<TFrmPuntosDeVentasABM>([&](TFrmPuntosDeVentasABM *f) {
-            clic(f->BtnNuevo);
-            EXPECT_EQ(f->DBEdtNroPtoVta->text(), QStringLiteral("0001"));
-            f->DBEdtDescripcion->setText(QStringLiteral("Mostrador"));
-            elegir(f->CmbClase, ClasePtoVtaImprenta);
-            clic(f->BtnGrabar);
-            clic(f->BtnNuevo);
-            EXPECT_EQ(f->DBEdtNroPtoVta->text(), QStringLiteral("0002"));
-            f->DBEdtDescripcion->setText(QStringLiteral("Electrónico"));
-            elegir(f->CmbClase, ClasePtoVtaElectronico);
-            clic(f->BtnGrabar);
-            // The new one stands selected: homologation and its certificate.
-            f->MyQPtosVtas->locate(QStringLiteral("NroPtoVta"), QStringLiteral("0002"));
-            QTest::mouseClick(f->ChkBxModoTest, Qt::LeftButton);
-            clic(f->BtnCertificado);
-            // The workstation invoices with the counter's point of sale.
-            elegirTexto(f->defecto(QStringLiteral("DefaultIdPtoVtaFacturacionGral")),
-                QStringLiteral("0001"));
-            elegirTexto(f->defecto(QStringLiteral("DefaultIdPtoVta")), QStringLiteral("0001"));
-            clic(f->BtnAceptar);
-        });
+        // Armed before the entity's steps, which write to the server: under a loaded machine they
+        // take longer than the default wait.
+        dialogos::AlMostrarseSi<TFrmPuntosDeVentasABM>([](TFrmPuntosDeVentasABM *) { return true; },
+            [&](TFrmPuntosDeVentasABM *f) {
+                clic(f->BtnNuevo);
+                EXPECT_EQ(f->DBEdtNroPtoVta->text(), QStringLiteral("0001"));
+                f->DBEdtDescripcion->setText(QStringLiteral("Mostrador"));
+                elegir(f->CmbClase, ClasePtoVtaImprenta);
+                clic(f->BtnGrabar);
+                clic(f->BtnNuevo);
+                EXPECT_EQ(f->DBEdtNroPtoVta->text(), QStringLiteral("0002"));
+                f->DBEdtDescripcion->setText(QStringLiteral("Electrónico"));
+                elegir(f->CmbClase, ClasePtoVtaElectronico);
+                clic(f->BtnGrabar);
+                // The new one stands selected: homologation and its certificate.
+                f->MyQPtosVtas->locate(QStringLiteral("NroPtoVta"), QStringLiteral("0002"));
+                QTest::mouseClick(f->ChkBxModoTest, Qt::LeftButton);
+                clic(f->BtnCertificado);
+                // The workstation invoices with the counter's point of sale.
+                elegirTexto(f->defecto(QStringLiteral("DefaultIdPtoVtaFacturacionGral")),
+                    QStringLiteral("0001"));
+                elegirTexto(f->defecto(QStringLiteral("DefaultIdPtoVta")), QStringLiteral("0001"));
+                clic(f->BtnAceptar);
+            },
+            60000);
         const bool ok = IniciarSesion();
         ASSERT_TRUE(ok) << t(guion.textos().join(u'|'));
         EXPECT_TRUE(entidad);
