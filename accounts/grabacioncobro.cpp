@@ -4,6 +4,7 @@
 #include "accounts/conformacioncobro.h"
 #include "accounts/ctacte.h"
 #include "accounts/dialogoscobros.h"
+#include "accounts/impresioncobro.h"
 #include "accounts/retenciones.h"
 #include "accounts/serviciostesoreriacobro.h"
 #include "companies/dtmodempresas.h"
@@ -31,6 +32,7 @@
 #include "vouchers/tiposcomprobantes.h"
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -432,7 +434,8 @@ void otroTributo(const TConformacionCobro &m, const TRComprobante &comp, const T
 // The withholding certificates, family by family: in a payment numbered now by the certificate
 // type's numerator (the numbers on the pages were proposals), in a collection with the number
 // the customer gave; each with its other-tax row, relation, detail and cash row.
-void retenciones(const TConformacionCobro &m, const TRComprobante &comp)
+void retenciones(const TConformacionCobro &m, const TRComprobante &comp,
+    std::vector<TCertificadoEmitido> &emitidos)
 {
     const bool pago = m.TOper == TOCPago;
     for (const TFamiliaRetencion &fam : kRetenciones) {
@@ -465,6 +468,8 @@ void retenciones(const TConformacionCobro &m, const TRComprobante &comp)
             otroTributo(m, comp, &cert, fam, f);
             detalle(comp, cert, fam.modo);
             cajaDe(cert, fam.letra);
+            if (pago)
+                emitidos.push_back({ cert, quint8(f.IdProvincia) });
         }
     }
 }
@@ -489,7 +494,7 @@ TImporte totalNotasCredito()
 
 // Everything the operation writes, inside the unit.
 void escribir(TConformacionCobro &m, quint8 tipo, const QString &numero, TRComprobante &comp,
-    TAComprobantesImpagos &lista)
+    TAComprobantesImpagos &lista, std::vector<TCertificadoEmitido> &certificados)
 {
     const bool menu = m.OrigenImputacion == TOIMenu;
     LimpiarComprobante(comp);
@@ -539,7 +544,7 @@ void escribir(TConformacionCobro &m, quint8 tipo, const QString &numero, TRCompr
     cheques(m, comp);
     transferencias(m, comp);
     tarjetas(m, comp);
-    retenciones(m, comp);
+    retenciones(m, comp, certificados);
 
     if (!ServiciosTesoreriaCobro().GrabarCajaDetComprobante(comp, letraCaja(m.TOper)))
         throw EKzError(QStringLiteral("No se pudo grabar el detalle de caja de la operación."));
@@ -631,12 +636,14 @@ bool GrabarCobroPago(TConformacionCobro &m, qint32 *idGuardado)
     if (tipo == 0)
         return false;
     TRComprobante comp;
+    std::vector<TCertificadoEmitido> certificados;
     // Run again after a lost deadlock: the list is the model's until the unit commits.
     auto lista = std::make_unique<TAComprobantesImpagos>(*m.CImpagos);
     const bool ok = EjecutarEnUnidadLeida(
         [&] {
             *lista = *m.CImpagos;
-            escribir(m, tipo, numero, comp, *lista);
+            certificados.clear();
+            escribir(m, tipo, numero, comp, *lista, certificados);
         },
         textoFalla());
     if (!ok)
@@ -644,6 +651,7 @@ bool GrabarCobroPago(TConformacionCobro &m, qint32 *idGuardado)
     *m.CImpagos = *lista;
     if (idGuardado)
         *idGuardado = comp.IdComprobante;
+    ImprimirCobroPago(comp, m.Nota, certificados, m.MostrarEstado);
     return true;
 }
 
