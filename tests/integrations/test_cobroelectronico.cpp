@@ -14,6 +14,7 @@
 #include "tests/support/procesohijo.h"
 #include "treasury/cobroelectronico/enviolote.h"
 #include "treasury/cobroelectronico/lotescobro.h"
+#include "treasury/cobroelectronico/serviciosftpcobro.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -350,30 +351,41 @@ TEST_F(EnvioFtpTest, SubeLosArchivosYUnReenvioLosReemplaza)
     qint64 lote = 0;
     qint32 nro = 0;
     ASSERT_TRUE(GenerarLote(1, marzo(), 2025, 3, lote, nro));
-    for (bool tls : { false, true }) {
-        SCOPED_TRACE(tls ? "FTPS" : "FTP");
-        ASSERT_TRUE(m_ftp.iniciar(tls ? QJsonObject { { "tls", true } } : QJsonObject()));
-        ini("[CobroElectronico]\r\nCertificadosCA=" + m_ftp.archivoCA().toLocal8Bit() + "\r\n");
-        const TRMedioCobroElect m = medioFtp(tls);
-        // Stored encrypted, read back in clear.
-        EXPECT_NE(valor("SELECT FTPPsw FROM MediosCobrosElectronicos").toString(),
-            QStringLiteral("clave-secreta"));
-        for (int vez = 0; vez < 2; ++vez) {
-            MsjGuion guion;
-            guion.responderSi();
-            ASSERT_TRUE(enviar(lote)) << guion.textos().join(u'|').toStdString();
-            EXPECT_TRUE(guion.textos().last().contains(QStringLiteral("subido con exito")));
-            EXPECT_FALSE(localesQuedan());
-            const QByteArray d = m_ftp.recibido(QStringLiteral("MAIN123.txt"));
-            EXPECT_EQ(d.count('\r'), 6); // six records, the last ended by CR LF
-            EXPECT_TRUE(d.endsWith("\r\n"));
-            EXPECT_TRUE(
-                m_ftp.recibido(QStringLiteral("Remito.txt")).startsWith("Nro. Empresa: 123"));
-        }
-        EXPECT_FALSE(m_ftp.comandos().join(u' ').contains(QStringLiteral("APPE")));
-        EXPECT_EQ(m_ftp.comandos().size(), 4);
-        m_ftp.detener();
+    ASSERT_TRUE(m_ftp.iniciar());
+    medioFtp(false);
+    // Stored encrypted, read back in clear.
+    EXPECT_NE(valor("SELECT FTPPsw FROM MediosCobrosElectronicos").toString(),
+        QStringLiteral("clave-secreta"));
+    for (int vez = 0; vez < 2; ++vez) {
+        MsjGuion guion;
+        guion.responderSi();
+        ASSERT_TRUE(enviar(lote)) << guion.textos().join(u'|').toStdString();
+        EXPECT_TRUE(guion.textos().last().contains(QStringLiteral("subido con exito")));
+        EXPECT_FALSE(localesQuedan());
+        const QByteArray d = m_ftp.recibido(QStringLiteral("MAIN123.txt"));
+        EXPECT_EQ(d.count('\r'), 6); // six records, the last ended by CR LF
+        EXPECT_TRUE(d.endsWith("\r\n"));
+        EXPECT_TRUE(m_ftp.recibido(QStringLiteral("Remito.txt")).startsWith("Nro. Empresa: 123"));
     }
+    // Sent again with STOR, never APPE: the files are replaced, not doubled.
+    EXPECT_EQ(m_ftp.comandos(),
+        QStringList(
+            { "STOR MAIN123.txt", "STOR Remito.txt", "STOR MAIN123.txt", "STOR Remito.txt" }));
+    m_ftp.detener();
+}
+
+TEST_F(EnvioFtpTest, FtpsVerificaElCertificadoDelServidor)
+{
+    ASSERT_TRUE(m_ftp.iniciar({ { "tls", true } }));
+    const TRMedioCobroElect m = medioFtp(true);
+    QString error;
+    // Without the test's authority the server's certificate is refused.
+    EXPECT_FALSE(ServiciosFtpCobro().ConectarFtp(m.Ftp, error));
+    ini("[CobroElectronico]\r\nCertificadosCA=" + m_ftp.archivoCA().toLocal8Bit() + "\r\n");
+    EXPECT_TRUE(ServiciosFtpCobro().ConectarFtp(m.Ftp, error)) << error.toStdString();
+    TRFtp otra = m.Ftp;
+    otra.Psw = QStringLiteral("otra");
+    EXPECT_FALSE(ServiciosFtpCobro().ConectarFtp(otra, error));
 }
 
 TEST_F(EnvioFtpTest, LasFallasSeMuestranYLosArchivosQuedan)
