@@ -57,6 +57,9 @@ TFrmContabAsientosAuto::TFrmContabAsientosAuto(QWidget *owner)
         auto *nodo = new QTreeWidgetItem(Arbol, { QString::fromUtf8(kPestanias[i]) });
         nodo->setData(0, Qt::UserRole, i);
         nodo->setCheckState(0, Qt::Unchecked);
+        // A click anywhere on the node toggles the mark (NodoElegido): a click on the box must
+        // not toggle it a second time.
+        nodo->setFlags(nodo->flags() & ~Qt::ItemIsUserCheckable);
     }
     cuerpo->addWidget(Arbol);
 

@@ -4,6 +4,7 @@
 
 #include "accounting/asientosgenerales.h"
 #include "accounting/pantalla/frmcontabasientosauto.h"
+#include "foundation/frmfechasdesdehasta.h"
 #include "foundation/tiposcomprobantenombres.h"
 #include "tests/accounting/contab_prueba.h"
 #include "tests/foundation/dialogos_prueba.h"
@@ -12,6 +13,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <algorithm>
@@ -212,7 +214,8 @@ TEST_F(AsientosGeneralesTest, TwoWorkstationsBookingTheSamePeriodBookEachVoucher
 TEST_F(AsientosGeneralesTest, TheFormBooksTheActiveTabAndLeavesTheOthersToDevelop)
 {
     MsjGuion guion;
-    AlMostrarse<TFrmContabAsientosAuto>([](TFrmContabAsientosAuto *f) {
+    QString titulo;
+    AlMostrarse<TFrmContabAsientosAuto>([&titulo](TFrmContabAsientosAuto *f) {
         for (int i = 0; i < f->Pestanias->count(); ++i)
             EXPECT_FALSE(f->Pestanias->isTabVisible(i)) << i;
         EXPECT_EQ(f->Arbol->topLevelItemCount(), 9);
@@ -222,22 +225,38 @@ TEST_F(AsientosGeneralesTest, TheFormBooksTheActiveTabAndLeavesTheOthersToDevelo
         EXPECT_TRUE(v.ChkNoProcesados->isChecked());
         EXPECT_EQ(v.EdtDesde->date().day(), 1);
         EXPECT_EQ(v.EdtHasta->date(), v.EdtDesde->date().addMonths(1).addDays(-1));
+        // A click on the node's text, or on its box, toggles the mark once.
+        auto clicNodo = [f](int i, bool enLaCasilla) {
+            const QRect r = f->Arbol->visualItemRect(f->Arbol->topLevelItem(i));
+            QTest::mouseClick(f->Arbol->viewport(), Qt::LeftButton, {},
+                enLaCasilla ? QPoint(r.left() + 8, r.center().y()) : r.center());
+        };
         // "Ventas" checked: its tab shows and is the active one.
-        f->NodoElegido(f->Arbol->topLevelItem(1));
+        clicNodo(1, true);
+        EXPECT_EQ(f->Arbol->topLevelItem(1)->checkState(0), Qt::Checked);
         EXPECT_TRUE(f->Pestanias->isTabVisible(1));
         EXPECT_EQ(f->Pestanias->currentIndex(), 1);
-        f->NodoElegido(f->Arbol->topLevelItem(6));
+        clicNodo(6, false);
         EXPECT_EQ(f->Pestanias->currentWidget()->findChild<QLabel *>()->text(), "A Desarrollar...");
-        f->NodoElegido(f->Arbol->topLevelItem(6));
+        clicNodo(6, false);
         EXPECT_FALSE(f->Pestanias->isTabVisible(6));
         f->Pestanias->setCurrentIndex(1);
-        v.EdtDesde->setDate(QDate(2026, 3, 1));
-        v.EdtHasta->setDate(QDate(2026, 3, 31));
+        // The period through its dialog.
+        AlMostrarse<TFrmFechasDesdeHasta>([&titulo](TFrmFechasDesdeHasta *d) {
+            titulo = d->windowTitle();
+            d->DTPckFDesde->setDate(QDate(2026, 3, 1));
+            d->DTPckFHasta->setDate(QDate(2026, 3, 31));
+            QTest::keyClick(d, Qt::Key_F2);
+        });
+        QTest::mouseClick(v.BtnPeriodo, Qt::LeftButton);
+        EXPECT_EQ(v.EdtDesde->date(), QDate(2026, 3, 1));
+        EXPECT_EQ(v.EdtHasta->date(), QDate(2026, 3, 31));
         v.EdtFecha->setDate(QDate(2026, 3, 31));
-        EXPECT_TRUE(f->Generar());
+        QTest::mouseClick(f->BtnGenerar, Qt::LeftButton);
         QTest::keyClick(f, Qt::Key_Escape);
     });
     MostrarAsientosAutomaticos();
+    EXPECT_EQ(titulo, "Ventas entre Fechas");
     EXPECT_EQ(guion.textos(), QStringList { "Asiento Nro. 1, generado con exíto." });
     EXPECT_EQ(vinculos().size(), 3);
     EXPECT_EQ(valor("SELECT Concepto FROM ContabAsientos").toString(), "Asiento General de Ventas");
