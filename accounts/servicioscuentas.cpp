@@ -6,6 +6,7 @@
 #include "accounts/grabacioncobro.h"
 #include "accounts/imputacionimpagos.h"
 #include "accounts/pantalla/frmctacteempresa.h"
+#include "accounts/pantalla/registroinformesctacte.h"
 #include "accounts/saldosempresas.h"
 #include "invoicing/interfacesfacturador.h"
 #include "invoicing/servicioscobro.h"
@@ -81,4 +82,5 @@ void RegistrarServiciosCuentas()
     FijarComandoMenu(QStringLiteral("ActBancosDeposito"), [] { CobroPagoDesdeMenu(TOCDepBco); });
     FijarComandoMenu(QStringLiteral("ActBancosVtaChq"), [] { CobroPagoDesdeMenu(TOCVtaChq); });
     RegistrarEstadoCtaCte();
+    RegistrarInformesCtaCte();
 }
