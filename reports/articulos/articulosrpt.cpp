@@ -1,7 +1,7 @@
 #include "reports/articulos/articulosrpt.h"
 
-#include "articles/pantalla/formsarticulos.h"
 #include "articles/pantalla/frmrubrosarticulos.h"
+#include "articles/precios/preciosarticulos.h"
 #include "articles/stock/stock.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
