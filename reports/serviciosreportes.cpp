@@ -1,6 +1,9 @@
 #include "reports/serviciosreportes.h"
 
+#include "foundation/marcosredondeados.h"
 #include "invoicing/pasosgrabacion.h"
+#include "reports/articulos/articulosrpt.h"
+#include "reports/articulos/rankingempresas.h"
 #include "reports/comprobantesrpt.h"
 #include "reports/impagosrpt.h"
 #include "session/comandosmenu.h"
@@ -8,6 +11,17 @@
 
 void RegistrarServiciosReportes()
 {
+    InstalarMarcosRedondeados();
+    FijarComandoMenu(
+        QStringLiteral("ActArticulosImprimeXCod"), [] { ImprimirArticulosDesdeMenu(false); });
+    FijarComandoMenu(
+        QStringLiteral("ActArticulosImprimeXDesc"), [] { ImprimirArticulosDesdeMenu(true); });
+    FijarComandoMenu(
+        QStringLiteral("ActArticulosImprimeStockCritico"), [] { ImprimirStockCriticoDesdeMenu(); });
+    FijarComandoMenu(QStringLiteral("ActArticulosImprimeValorizado"),
+        [] { ImprimirStockValorizadoDesdeMenu(); });
+    FijarComandoMenu(
+        QStringLiteral("ActEmpresasImprimeRanking"), [] { ImprimirRankingEmpresas(); });
     FijarComandoMenu(QStringLiteral("ActCompImpCompro"), [] { ImprimirComprobantes(); });
     FijarComandoMenu(QStringLiteral("ActCompImPagos"), [] { ImprimirImpagos(); });
     FijarComandoMenu(QStringLiteral("ActCompImpagosTodosLosVendedores"),

@@ -132,6 +132,14 @@ protected:
         DtModSessionTest::TearDown();
     }
 
+    // Permission 17 ("Permite ver Costos") for "ana".
+    void concederCostos()
+    {
+        exec(QStringLiteral("INSERT INTO UsuariosPermisos (Id_Usuario, Usuario, Id_Permiso, Valor, "
+                            "Estado) VALUES (%1, 'ana', 17, '', 20)")
+                 .arg(kUsuario));
+    }
+
     // The SELECT statements the main connection has run so far.
     static qint64 selectsDtMod()
     {

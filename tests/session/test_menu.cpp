@@ -28,6 +28,7 @@
 #include "operations/serviciosoperaciones.h"
 #include "printing/impresioncomprobante.h"
 #include "printing/impresionmasiva.h"
+#include "reports/articulos/dialogosarticulosrpt.h"
 #include "reports/dialogosreportes.h"
 #include "session/comandosmenu.h"
 #include "session/comandosprincipal.h"
@@ -365,6 +366,13 @@ const TGancho kGanchos[] = {
     H(DialogosReportes, ClaseEmpresa),
     H(DialogosReportes, CategoriaEmpresa),
     H(DialogosReportes, Zona),
+    // reports/articulos/dialogosarticulosrpt.h
+    H(DialogosArticulosRpt, TipoDePrecio),
+    H(DialogosArticulosRpt, Rubros),
+    H(DialogosArticulosRpt, Deposito),
+    H(DialogosArticulosRpt, Depositos),
+    H(DialogosArticulosRpt, MovimientosAIncluir),
+    H(DialogosArticulosRpt, OrdenRanking),
     // session/servicios.h
     H(ServiciosEntidades, ElegirEntidadSucursalActiva),
     H(ServiciosEntidades, RestablecerEntidadSucursal),
