@@ -3,6 +3,7 @@
 #include "invoicing/pasosgrabacion.h"
 #include "reports/comprobantesrpt.h"
 #include "reports/impagosrpt.h"
+#include "reports/movimientos/registromovimientos.h"
 #include "session/comandosmenu.h"
 #include "vouchers/comprobantesmuestra.h"
 
@@ -26,4 +27,5 @@ void RegistrarServiciosReportes()
         [](qint32 idEmpresa, const SetOfTipoComprobante &tipos) {
             ImprimirImpagosDeEmpresa(idEmpresa, tipos);
         });
+    RegistrarReportesMovimientos();
 }

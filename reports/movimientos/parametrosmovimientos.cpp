@@ -1,0 +1,52 @@
+#include "reports/movimientos/parametrosmovimientos.h"
+
+#include "articles/pantalla/frmrubrosarticulos.h"
+#include "foundation/dtmodescalares.h"
+#include "reports/marcoreporte.h"
+
+QString ListaIn(const QString &lista)
+{
+    const QString l = QString(lista).remove(u' ');
+    return EsListaDeCodigos(l) ? l : QStringLiteral("NULL");
+}
+
+QString FechaTitulo(TDateTime f)
+{
+    return FechaAQDate(f).toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+QString EntreFechas(const TParamMovimientos &p)
+{
+    return QStringLiteral(" entre el ") + FechaTitulo(p.FDesde) + QStringLiteral(" y ")
+        + FechaTitulo(p.FHasta);
+}
+
+void ValoresFechas(TSqlGrilla &s, const TParamMovimientos &p)
+{
+    s.Valor(QStringLiteral("desde"), FechaAQDate(p.FDesde));
+    s.Valor(QStringLiteral("hasta"), FechaAQDate(p.FHasta));
+}
+
+void CondicionPtosVta(TSqlGrilla &s, const TParamMovimientos &p, const QString &alias)
+{
+    if (!p.PtosVta.trimmed().isEmpty())
+        s.Linea(QStringLiteral("AND (") + alias + QStringLiteral("Id_PtoVta IN (")
+            + ListaIn(p.PtosVta) + QStringLiteral("))"));
+}
+
+TColumnaGrilla ColumnaCantidad(
+    const QString &campo, const QString &titulo, double ancho, bool totaliza)
+{
+    TColumnaGrilla c = ColumnaImporte(campo, titulo, ancho, totaliza);
+    c.Mascara = GetMascaraUnidades();
+    return c;
+}
+
+TColumnaGrilla ColumnaPrecio(
+    const QString &campo, const QString &titulo, double ancho, bool totaliza, bool costo)
+{
+    TColumnaGrilla c = ColumnaImporte(campo, titulo, ancho, totaliza);
+    c.Mascara = GetMascaraPrecio();
+    c.Costo = costo;
+    return c;
+}
