@@ -31,8 +31,6 @@ TDescripcionGrilla DescripcionArticulosConInsumos(const TParamMovimientos &p)
         QStringLiteral("FROM Articulos AS A") }
         + cond.Lineas;
     a.Sql.Linea(QStringLiteral("ORDER BY CompletarCodigo(A.Codigo)"));
-    TColumnaGrilla rubro = ColumnaTexto(QStringLiteral("Rubro"), QStringLiteral("Rubro"), 10);
-    rubro.Alineacion = platform::report::Align::Right;
     a.Columnas = {
         ColumnaTexto(QStringLiteral("Codigo"), QStringLiteral("Cod.Artículo"), 20),
         ColumnaTexto(QStringLiteral("Descripcion"), QStringLiteral("Descripción"), 60),
@@ -41,7 +39,7 @@ TDescripcionGrilla DescripcionArticulosConInsumos(const TParamMovimientos &p)
         ColumnaImporte(QStringLiteral("Recargos1"), QStringLiteral("% RecPub"), 14),
         ColumnaPrecio(QStringLiteral("PrecioVenta1"), QStringLiteral("Precio Pub."), 20),
         ColumnaTexto(QStringLiteral("Divisa"), QStringLiteral("Divisa"), 10),
-        rubro,
+        ColumnaRubro(),
     };
     a.Columnas[3].Costo = true; // the mark-up over the cost is a margin
     a.TitulosHijo = true;

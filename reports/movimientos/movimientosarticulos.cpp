@@ -53,13 +53,6 @@ TSqlGrilla condicionesEmpresa(const TParamMovimientos &p)
     return s;
 }
 
-TSqlGrilla conColumnas(const QStringList &columnas, const TSqlGrilla &cond)
-{
-    TSqlGrilla s = cond;
-    s.Lineas = columnas + cond.Lineas;
-    return s;
-}
-
 void conDivisa(TSqlGrilla &s, const QString &divisa)
 {
     s.Linea(QStringLiteral("AND (V.Divisa = :divisa)"));
@@ -68,7 +61,7 @@ void conDivisa(TSqlGrilla &s, const QString &divisa)
 
 TSqlGrilla divisas(const TSqlGrilla &cond, TFiltroSistema filtro)
 {
-    TSqlGrilla s = conColumnas(
+    TSqlGrilla s = ConColumnas(
         { QStringLiteral("SELECT V.Divisa"), QStringLiteral("FROM Ventas AS V") }, cond);
     AgregarFiltroUsuario(s, filtro, QStringLiteral("V."));
     s.Linea(QStringLiteral("GROUP BY V.Divisa"));
@@ -214,7 +207,7 @@ TDescripcionGrilla DescripcionMovimientosDeEmpresa(
     d.AntesDeAbrir = VolcadoSql(QStringLiteral("FrmRptArticulosMovimientosDeEmpresa"));
     TNivelGrilla n;
     // clang-format off
-    n.Sql = conColumnas({
+    n.Sql = ConColumnas({
         QStringLiteral("SELECT V.Fecha,"),
         kComprobante,
         QStringLiteral("V.CodigoArticulo, V.DescripcionArticulo, V.Cantidad,"),
@@ -262,7 +255,7 @@ TDescripcionGrilla DescripcionMovimientosDeArticulo(
     d.AntesDeAbrir = VolcadoSql(QStringLiteral("FrmRptArticulosMovimientosDeUnArticulo"));
     TNivelGrilla n;
     // clang-format off
-    n.Sql = conColumnas({
+    n.Sql = ConColumnas({
         QStringLiteral("SELECT V.Fecha,"),
         QStringLiteral("V.Cantidad,"),
         QStringLiteral("V.CodigoEmpresa,"),
@@ -281,8 +274,6 @@ TDescripcionGrilla DescripcionMovimientosDeArticulo(
     conDivisa(n.Sql, divisa);
     AgregarFiltroUsuario(n.Sql, kFiltroSucursal, QStringLiteral("V."));
     n.Sql.Linea(kOrdenLineas);
-    TColumnaGrilla rubro = ColumnaTexto(QStringLiteral("Rubro"), QStringLiteral("Rubro"), 10);
-    rubro.Alineacion = platform::report::Align::Right;
     n.Columnas = {
         ColumnaFecha(QStringLiteral("Fecha"), QStringLiteral("Fecha")),
         ColumnaTexto(QStringLiteral("CodigoEmpresa"), QStringLiteral("Empresa"), 14),
@@ -294,7 +285,7 @@ TDescripcionGrilla DescripcionMovimientosDeArticulo(
         ColumnaPrecio(QStringLiteral("PrecioTotal"), QStringLiteral("Venta"), 18, true),
         ColumnaTexto(QStringLiteral("TipoYNroComprobanteLegal"), QStringLiteral("Comprobante"), 30),
         ColumnaTexto(QStringLiteral("DivisaSimbolo"), QStringLiteral("Div"), 8),
-        rubro,
+        ColumnaRubro(),
     };
     d.Niveles = { n };
     d.Apaisado = true;
@@ -329,7 +320,7 @@ TDescripcionGrilla DescripcionMovimientosTodosDetallado(
     d.AntesDeAbrir = VolcadoSql(QStringLiteral("FrmArticulosRptMovimientosTodosDetallado"));
     TNivelGrilla n;
     // clang-format off
-    n.Sql = conColumnas({
+    n.Sql = ConColumnas({
         QStringLiteral("SELECT V.Fecha, V.CodigoArticulo, V.DescripcionArticulo, V.Cantidad,"),
         QStringLiteral("V.CodigoEmpresa, V.NombreEmpresa,"),
         QStringLiteral("AplicarDescuentosVenta(V.NetoGravado*V.CotizacionDivisa,V.Descuento,V.DescuentoTotal) AS NetoGravado,"),
@@ -347,8 +338,6 @@ TDescripcionGrilla DescripcionMovimientosTodosDetallado(
     AgregarFiltroUsuario(n.Sql, kFiltroSucursal, QStringLiteral("V."));
     n.Sql.Linea(QStringLiteral("ORDER BY V.Fecha,V.TipoComprobante,V.NroPtoVta,V.NroComprobante,"
                                "V.Nroderenglon"));
-    TColumnaGrilla rubro = ColumnaTexto(QStringLiteral("Rubro"), QStringLiteral("Rubro"), 10);
-    rubro.Alineacion = platform::report::Align::Right;
     n.Columnas = {
         ColumnaFecha(QStringLiteral("Fecha"), QStringLiteral("Fecha")),
         ColumnaTexto(QStringLiteral("CodigoArticulo"), QStringLiteral("Codigo"), 18),
@@ -361,7 +350,7 @@ TDescripcionGrilla DescripcionMovimientosTodosDetallado(
         ColumnaPrecio(QStringLiteral("ImporteIva"), QStringLiteral("$ IVA"), 18, true),
         ColumnaTexto(QStringLiteral("CondicionIvaSTR"), QStringLiteral("Cond. IVA"), 12),
         ColumnaTexto(QStringLiteral("Comprobante"), QStringLiteral("Comprobante"), 30),
-        rubro,
+        ColumnaRubro(),
         ColumnaTexto(QStringLiteral("CodigoVendedor"), QStringLiteral("CodVend"), 12),
     };
     d.Niveles = { n };
@@ -406,11 +395,9 @@ TDescripcionGrilla DescripcionMovimientosComprados(const TParamMovimientos &p, b
         cols << QStringLiteral("GetStockGral(V.Id_Entidad, V.Id_Articulo) AS Stock,");
     cols << QStringLiteral("GetNombreAbrDivisa(V.Divisa)AS DivisaSimbolo")
          << QStringLiteral("FROM Ventas AS V");
-    n.Sql = conColumnas(cols, condicionesComprados(p, aProveedor));
+    n.Sql = ConColumnas(cols, condicionesComprados(p, aProveedor));
     AgregarFiltroUsuario(n.Sql, kFiltroEntidad, QStringLiteral("V."));
     n.Sql.Linea(kOrdenLineas);
-    TColumnaGrilla rubro = ColumnaTexto(QStringLiteral("Rubro"), QStringLiteral("Rubro"), 10);
-    rubro.Alineacion = platform::report::Align::Right;
     n.Columnas = {
         ColumnaFecha(QStringLiteral("Fecha"), QStringLiteral("Fecha")),
         ColumnaTexto(QStringLiteral("TipoYNroComprobanteLegal"), QStringLiteral("Comprobante"), 30),
@@ -427,18 +414,15 @@ TDescripcionGrilla DescripcionMovimientosComprados(const TParamMovimientos &p, b
     n.Columnas.push_back(
         ColumnaPrecio(QStringLiteral("CostoTotal"), QStringLiteral("Total"), 20, true, true));
     n.Columnas.push_back(ColumnaTexto(QStringLiteral("DivisaSimbolo"), QStringLiteral("Div"), 8));
-    n.Columnas.push_back(rubro);
+    n.Columnas.push_back(ColumnaRubro());
     if (aProveedor)
         n.Columnas.push_back(ColumnaCantidad(QStringLiteral("Stock"), QStringLiteral("Stock")));
     d.Niveles = { n };
     d.Apaisado = true;
     // The supplier's code and name in one cell.
-    d.TextoCelda
-        = [](const TTablaGrilla &t, int f, const TColumnaGrilla &c) -> std::optional<QString> {
-        if (c.Campo != QStringLiteral("CodigoProveedor"))
-            return std::nullopt;
-        return t.Texto(f, QStringLiteral("CodigoProveedor")).trimmed() + u' '
-            + t.Texto(f, QStringLiteral("NombreProveedor")).trimmed();
+    d.TextoCelda = [](const TTablaGrilla &t, int f, const TColumnaGrilla &c) {
+        return CodigoYNombre(t, f, c, QStringLiteral("CodigoProveedor"),
+            QStringLiteral("CodigoProveedor"), QStringLiteral("NombreProveedor"));
     };
     d.TituloConteoFinal
         = aProveedor ? QStringLiteral("Totales x Cant :") : QStringLiteral("Totales x Cantidad:");
@@ -488,8 +472,6 @@ TDescripcionGrilla DescripcionMovimientosPorVendedor(const TParamMovimientos &p)
     AgregarFiltroUsuario(n.Sql, kFiltroSucursal, QStringLiteral("V."));
     n.Sql.Linea(QStringLiteral("ORDER BY V.Fecha,V.CodigoEmisor,V.NroPtoVta,V.TipoComprobante,"
                                "V.NroComprobante,V.NroDeRenglon"));
-    TColumnaGrilla rubro = ColumnaTexto(QStringLiteral("Rubro"), QStringLiteral("Rubro"), 10);
-    rubro.Alineacion = platform::report::Align::Right;
     n.Columnas = {
         ColumnaFecha(QStringLiteral("Fecha"), QStringLiteral("Fecha"), 16),
         ColumnaTexto(QStringLiteral("TipoYNroComprobanteLegal"), QStringLiteral("Comprobante"), 30),
@@ -500,7 +482,7 @@ TDescripcionGrilla DescripcionMovimientosPorVendedor(const TParamMovimientos &p)
         ColumnaCantidad(QStringLiteral("PesoTotal"), QStringLiteral("Peso"), 16, true),
         ColumnaPrecio(QStringLiteral("Importe"), QStringLiteral("Precio"), 20, true),
         ColumnaTexto(QStringLiteral("DivisaSimbolo"), QStringLiteral("Div"), 8),
-        rubro,
+        ColumnaRubro(),
     };
     d.Niveles = { n };
     d.Apaisado = true;
@@ -542,28 +524,6 @@ TDescripcionGrilla DescripcionMovimientosPorVendedor(const TParamMovimientos &p)
 
 namespace {
 
-TPasoReporte pasoFechas(TParamMovimientos &p, const QString &titulo, int alCancelar = -1)
-{
-    return { [&p, titulo] { return DialogosReportes().RangoFechas(titulo, p.FDesde, p.FHasta); },
-        alCancelar };
-}
-
-TPasoReporte pasoRubros(TParamMovimientos &p, int alCancelar = -1)
-{
-    return { [&p] {
-                p.Rubros.clear();
-                p.RubrosTexto.clear();
-                return DialogosReportes().Rubros(p.Rubros, p.RubrosTexto);
-            },
-        alCancelar };
-}
-
-TPasoReporte pasoMovimientos(TParamMovimientos &p, int alCancelar = -1)
-{
-    return { [&p] { return DialogosReportes().Movimientos(p.Tipos, p.TiposTitulo, p.PtosVta); },
-        alCancelar };
-}
-
 const QString kEntreFechas = QStringLiteral("Movimientos entre Fechas");
 
 } // namespace
@@ -575,7 +535,7 @@ void ImprimirMovimientosDeEmpresa()
         p.E = TREmpresa();
         if (!DialogosReportes().CodigoEmpresa(QString(), p.E, SetOfClasesEmpresas()))
             return;
-        if (!PedirPasos({ pasoFechas(p, kEntreFechas), pasoRubros(p), pasoMovimientos(p) }))
+        if (!PedirPasos({ PasoFechas(p, kEntreFechas), PasoRubros(p), PasoMovimientos(p) }))
             continue; // back to the company
         int divisas = 0;
         MostrarPorDivisa(
@@ -622,7 +582,7 @@ void ImprimirMovimientosDeArticulo()
 void ImprimirMovimientosComprados()
 {
     TParamMovimientos p;
-    if (PedirPasos({ pasoFechas(p, kEntreFechas), pasoRubros(p) }))
+    if (PedirPasos({ PasoFechas(p, kEntreFechas), PasoRubros(p) }))
         MostrarReporteGrilla(DescripcionMovimientosComprados(p, false));
 }
 
@@ -632,7 +592,7 @@ void ImprimirMovimientosCompradosAProveedor()
     if (!DialogosReportes().CodigoEmpresa(
             QStringLiteral("Seleccione Proveedor"), p.E, SetOfClasesEmpresas()))
         return;
-    if (PedirPasos({ pasoFechas(p, kEntreFechas), pasoRubros(p) }))
+    if (PedirPasos({ PasoFechas(p, kEntreFechas), PasoRubros(p) }))
         MostrarReporteGrilla(DescripcionMovimientosComprados(p, true));
 }
 
@@ -650,7 +610,7 @@ void ImprimirMovimientosPorVendedor()
                    ClasesEmpresa(QStringLiteral("V")))) {
         return;
     }
-    if (!PedirPasos({ pasoFechas(p, kEntreFechas), pasoMovimientos(p), pasoRubros(p) }))
+    if (!PedirPasos({ PasoFechas(p, kEntreFechas), PasoMovimientos(p), PasoRubros(p) }))
         return;
     if (OpcionSucursal("UsaMarcasEnArticulos") && !dlg.Marca(p.IdMarca))
         p.IdMarca = 0;
@@ -660,7 +620,7 @@ void ImprimirMovimientosPorVendedor()
 void ImprimirMovimientosTodosDetallado()
 {
     TParamMovimientos p;
-    if (!PedirPasos({ pasoFechas(p, kEntreFechas), pasoRubros(p), pasoMovimientos(p) }))
+    if (!PedirPasos({ PasoFechas(p, kEntreFechas), PasoRubros(p), PasoMovimientos(p) }))
         return;
     MostrarPorDivisa(DivisasMovimientosTodosDetallado(p),
         [&p](const QString &divisa) { return DescripcionMovimientosTodosDetallado(p, divisa); });

@@ -41,13 +41,6 @@ TSqlGrilla condicionesPorEmpresas(const TParamMovimientos &p)
     return s;
 }
 
-TSqlGrilla conColumnas(const QStringList &columnas, const TSqlGrilla &cond)
-{
-    TSqlGrilla s = cond;
-    s.Lineas = columnas + cond.Lineas;
-    return s;
-}
-
 // The seller's vouchers of the sales types in the range (and of the one company).
 TSqlGrilla condicionesComisiones(const TParamMovimientos &p)
 {
@@ -70,7 +63,7 @@ TSqlGrilla condicionesComisiones(const TParamMovimientos &p)
 TSqlGrilla DivisasMovimientosPorEmpresas(const TParamMovimientos &p)
 {
     TSqlGrilla s
-        = conColumnas({ QStringLiteral("SELECT V.Divisa"), QStringLiteral("FROM Ventas AS V") },
+        = ConColumnas({ QStringLiteral("SELECT V.Divisa"), QStringLiteral("FROM Ventas AS V") },
             condicionesPorEmpresas(p));
     if (p.IdCatEmp != 0) {
         s.Linea(QStringLiteral("AND (GetIdCategoriaEmpresa(V.Id_Empresa) = :categoria)"));
@@ -98,7 +91,7 @@ TDescripcionGrilla DescripcionMovimientosPorEmpresas(
     // The companies, with what their heading shows.
     TNivelGrilla m;
     // clang-format off
-    m.Sql = conColumnas({
+    m.Sql = ConColumnas({
         QStringLiteral("SELECT V.Id_Empresa, V.CodigoEmpresa, V.NombreEmpresa,"),
         QStringLiteral("E.Direccion, E.Localidad, E.Telefono, E.Contacto, E.EMail,"),
         QStringLiteral("GetCodEmpresaXId(E.Id_Vendedor) AS CodVendedor"),
@@ -124,7 +117,7 @@ TDescripcionGrilla DescripcionMovimientosPorEmpresas(
     // The lines of each company.
     TNivelGrilla l;
     // clang-format off
-    l.Sql = conColumnas({
+    l.Sql = ConColumnas({
         QStringLiteral("SELECT V.Fecha, V.CodigoArticulo,V.DescripcionArticulo, V.Cantidad, V.Id_Empresa, V.CodigoEmpresa,"),
         QStringLiteral("AplicarDescuentosVenta(V.Precio, V.Descuento, V.DescuentoTotal) AS PrecioCD,"),
         QStringLiteral("(V.Cantidad * AplicarDescuentosVenta(V.Precio,V.Descuento,V.DescuentoTotal)) AS PrecioTotal,"),
@@ -139,8 +132,6 @@ TDescripcionGrilla DescripcionMovimientosPorEmpresas(
                        "V.NroPtoVta,V.NroComprobante,V.Nroderenglon"));
     l.CampoEnlace = QStringLiteral("Id_Empresa");
     l.CampoPadre = QStringLiteral("Id_Empresa");
-    TColumnaGrilla rubro = ColumnaTexto(QStringLiteral("Rubro"), QStringLiteral("Rubro"), 10);
-    rubro.Alineacion = platform::report::Align::Right;
     l.Columnas = {
         ColumnaFecha(QStringLiteral("Fecha"), QStringLiteral("Fecha")),
         ColumnaTexto(QStringLiteral("CodigoArticulo"), QStringLiteral("Código"), 18),
@@ -149,7 +140,7 @@ TDescripcionGrilla DescripcionMovimientosPorEmpresas(
         ColumnaPrecio(QStringLiteral("PrecioCD"), QStringLiteral("PrecioUnit CDesc")),
         ColumnaImporte(QStringLiteral("PrecioTotal"), QStringLiteral("Total"), 20, true),
         ColumnaTexto(QStringLiteral("TipoYNroComprobanteLegal"), QStringLiteral("Comprobante"), 30),
-        rubro,
+        ColumnaRubro(),
         ColumnaTexto(QStringLiteral("DivisaSimbolo"), QStringLiteral("Divisa"), 10),
     };
     d.Niveles = { m, l };
@@ -175,7 +166,7 @@ TDescripcionGrilla DescripcionMovimientosPorEmpresas(
 
 TSqlGrilla DivisasMovimientosConComisiones(const TParamMovimientos &p)
 {
-    TSqlGrilla s = conColumnas(
+    TSqlGrilla s = ConColumnas(
         { QStringLiteral("SELECT F.Divisa FROM Facturas AS F") }, condicionesComisiones(p));
     AgregarFiltroUsuario(s, kFiltroEntidad, QStringLiteral("F."));
     s.Linea(QStringLiteral("GROUP BY F.Divisa"));
@@ -194,7 +185,7 @@ TDescripcionGrilla DescripcionMovimientosConComisiones(
 
     TNivelGrilla c;
     // clang-format off
-    c.Sql = conColumnas({
+    c.Sql = ConColumnas({
         QStringLiteral("SELECT F.Id_Comprobante,"),
         QStringLiteral("CONCAT(GetNombreAbrevComprobante(F.TipoComprobante),' ',kztables.GetNroComprobanteLegalVur(F.NroPtoVta, F.NroComprobante))AS TipoYNroComprobanteLegal,"),
         QStringLiteral("F.Fecha, F.Vence, F.FechaPago, F.Id_Empresa, F.CodigoEmpresa, F.NombreEmpresa, F.NroCuit,"),
@@ -230,7 +221,7 @@ TDescripcionGrilla DescripcionMovimientosConComisiones(
     const QString precioCD = QStringLiteral(
         "AplicarDescuentosVenta(V.Precio*V.CotizacionDivisa,V.Descuento,V.DescuentoTotal)");
     // clang-format off
-    l.Sql = conColumnas({
+    l.Sql = ConColumnas({
         QStringLiteral("SELECT V.Id_Comprobante, V.CodigoArticulo, V.DescripcionArticulo, V.Fecha, V.Cantidad,"),
         QStringLiteral("V.Precio AS PrecioUniSD,"),
         precioCD + QStringLiteral(" AS PrecioUniCD,"),
@@ -252,8 +243,6 @@ TDescripcionGrilla DescripcionMovimientosConComisiones(
     l.Sql.Linea(QStringLiteral("ORDER BY V.Id_Comprobante, V.NroDeRenglon, V.Id_Venta"));
     l.CampoEnlace = QStringLiteral("Id_Comprobante");
     l.CampoPadre = QStringLiteral("Id_Comprobante");
-    TColumnaGrilla rubro = ColumnaTexto(QStringLiteral("Rubro"), QStringLiteral("Rubro"), 10);
-    rubro.Alineacion = platform::report::Align::Right;
     l.Columnas = {
         ColumnaTexto(QStringLiteral("DescripcionArticulo"), QStringLiteral("Descripción"), 60),
         ColumnaCantidad(QStringLiteral("Cantidad"), QStringLiteral("Cantidad")),
@@ -262,19 +251,16 @@ TDescripcionGrilla DescripcionMovimientosConComisiones(
         ColumnaImporte(QStringLiteral("ComisionTotal"), QStringLiteral("Comisión"), 18),
         ColumnaImporte(QStringLiteral("ComisionPorcTot"), QStringLiteral("% Comisión"), 14),
         ColumnaTexto(QStringLiteral("DivisaSimbolo"), QStringLiteral("Div"), 8),
-        rubro,
+        ColumnaRubro(),
     };
     d.Niveles = { c, l };
     d.NivelTotales = 0;
     d.TitulosEnPagina = true;
     d.Apaisado = true;
     d.TituloConteoFinal = QStringLiteral("Cantidad de Comprobantes :");
-    d.TextoCelda
-        = [](const TTablaGrilla &t, int f, const TColumnaGrilla &col) -> std::optional<QString> {
-        if (col.Campo != QStringLiteral("CodigoEmpresa"))
-            return std::nullopt;
-        return t.Texto(f, QStringLiteral("CodigoEmpresa")).trimmed() + u' '
-            + t.Texto(f, QStringLiteral("NombreEmpresa")).trimmed();
+    d.TextoCelda = [](const TTablaGrilla &t, int f, const TColumnaGrilla &c) {
+        return CodigoYNombre(t, f, c, QStringLiteral("CodigoEmpresa"),
+            QStringLiteral("CodigoEmpresa"), QStringLiteral("NombreEmpresa"));
     };
     // Vouchers' and lines' amounts and commissions.
     TResumenGrilla r;

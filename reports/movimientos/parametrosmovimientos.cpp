@@ -2,6 +2,7 @@
 
 #include "articles/pantalla/frmrubrosarticulos.h"
 #include "foundation/dtmodescalares.h"
+#include "reports/dialogosreportes.h"
 #include "reports/marcoreporte.h"
 
 QString ListaIn(const QString &lista)
@@ -49,4 +50,48 @@ TColumnaGrilla ColumnaPrecio(
     c.Mascara = GetMascaraPrecio();
     c.Costo = costo;
     return c;
+}
+
+TSqlGrilla ConColumnas(const QStringList &columnas, const TSqlGrilla &condiciones)
+{
+    TSqlGrilla s = condiciones;
+    s.Lineas = columnas + condiciones.Lineas;
+    return s;
+}
+
+TPasoReporte PasoFechas(TParamMovimientos &p, const QString &titulo, int alCancelar)
+{
+    return { [&p, titulo] { return DialogosReportes().RangoFechas(titulo, p.FDesde, p.FHasta); },
+        alCancelar };
+}
+
+TPasoReporte PasoRubros(TParamMovimientos &p, int alCancelar)
+{
+    return { [&p] {
+                p.Rubros.clear();
+                p.RubrosTexto.clear();
+                return DialogosReportes().Rubros(p.Rubros, p.RubrosTexto);
+            },
+        alCancelar };
+}
+
+TPasoReporte PasoMovimientos(TParamMovimientos &p, int alCancelar)
+{
+    return { [&p] { return DialogosReportes().Movimientos(p.Tipos, p.TiposTitulo, p.PtosVta); },
+        alCancelar };
+}
+
+TColumnaGrilla ColumnaRubro()
+{
+    TColumnaGrilla c = ColumnaTexto(QStringLiteral("Rubro"), QStringLiteral("Rubro"), 10);
+    c.Alineacion = platform::report::Align::Right;
+    return c;
+}
+
+std::optional<QString> CodigoYNombre(const TTablaGrilla &t, int fila, const TColumnaGrilla &c,
+    const QString &campo, const QString &codigo, const QString &nombre)
+{
+    if (c.Campo != campo)
+        return std::nullopt;
+    return t.Texto(fila, codigo).trimmed() + u' ' + t.Texto(fila, nombre).trimmed();
 }

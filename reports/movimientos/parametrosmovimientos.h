@@ -40,6 +40,22 @@ void ValoresFechas(TSqlGrilla &s, const TParamMovimientos &p);
 // "AND (alias.Id_PtoVta IN (...))" when points of sale were chosen.
 void CondicionPtosVta(TSqlGrilla &s, const TParamMovimientos &p, const QString &alias);
 
+// The columns before the conditions.
+TSqlGrilla ConColumnas(const QStringList &columnas, const TSqlGrilla &condiciones);
+
+// The dialogs most of these reports ask, as steps of a chain (reports/marcoreporte.h): the date
+// range under that title, the categories (asked afresh each time), the movements to include.
+struct TPasoReporte;
+TPasoReporte PasoFechas(TParamMovimientos &p, const QString &titulo, int alCancelar = -1);
+TPasoReporte PasoRubros(TParamMovimientos &p, int alCancelar = -1);
+TPasoReporte PasoMovimientos(TParamMovimientos &p, int alCancelar = -1);
+
+// The category, right-aligned.
+TColumnaGrilla ColumnaRubro();
+// A cell of `campo` that shows the code and the name of a company of the row.
+std::optional<QString> CodigoYNombre(const TTablaGrilla &t, int fila, const TColumnaGrilla &c,
+    const QString &campo, const QString &codigo, const QString &nombre);
+
 // Masks of quantities and of prices and costs.
 TColumnaGrilla ColumnaCantidad(
     const QString &campo, const QString &titulo, double ancho = 16, bool totaliza = false);

@@ -133,8 +133,6 @@ TDescripcionGrilla DescripcionPedidosDeArticulo(const TParamPedidos &p)
     ValoresFechas(n.Sql, p.M);
     n.Sql.Valor(QStringLiteral("articulo"), p.M.A.IdArticulo);
     condicionesComunes(n.Sql, p);
-    TColumnaGrilla rubro = ColumnaTexto(QStringLiteral("Rubro"), QStringLiteral("Rubro"), 10);
-    rubro.Alineacion = platform::report::Align::Right;
     n.Columnas = {
         ColumnaFecha(QStringLiteral("Fecha"), QStringLiteral("Fecha")),
         ColumnaTexto(QStringLiteral("CodigoEmpresa"), QStringLiteral("Empresa"), 44),
@@ -147,16 +145,16 @@ TDescripcionGrilla DescripcionPedidosDeArticulo(const TParamPedidos &p)
         ColumnaPrecio(QStringLiteral("CostoTotal"), QStringLiteral("Costo"), 18, true, true),
         ColumnaPrecio(QStringLiteral("PrecioTotal"), QStringLiteral("Venta"), 18, true),
         ColumnaTexto(QStringLiteral("DivisaSimbolo"), QStringLiteral("Div"), 8),
-        rubro,
+        ColumnaRubro(),
         ColumnaTexto(QStringLiteral("Estado"), QStringLiteral("Estado"), 10),
     };
     d.Niveles = { n };
     d.Apaisado = true;
     d.TextoCelda
         = [](const TTablaGrilla &t, int f, const TColumnaGrilla &c) -> std::optional<QString> {
-        if (c.Campo == QStringLiteral("CodigoEmpresa"))
-            return t.Texto(f, QStringLiteral("CodigoEmpresa")).trimmed() + u' '
-                + t.Texto(f, QStringLiteral("NombreEmpresa")).trimmed();
+        if (auto e = CodigoYNombre(t, f, c, QStringLiteral("CodigoEmpresa"),
+                QStringLiteral("CodigoEmpresa"), QStringLiteral("NombreEmpresa")))
+            return e;
         return textoEstado(t, f, c);
     };
     d.TituloConteoFinal = QStringLiteral("Tot x Cant :");

@@ -242,14 +242,12 @@ TDescripcionGrilla DescripcionMovimientosTodos(
     AgregarFiltroUsuario(n.Sql, kFiltroSucursal, QStringLiteral("V."));
     n.Sql.Linea(QStringLiteral("GROUP BY V.Id_Articulo"));
     n.Sql.Linea(QStringLiteral("ORDER BY CompletarCodigo(V.CodigoArticulo)"));
-    TColumnaGrilla rubro = ColumnaTexto(QStringLiteral("Rubro"), QStringLiteral("Rubro"), 10);
-    rubro.Alineacion = platform::report::Align::Right;
     TColumnaGrilla cant
         = ColumnaPrecio(QStringLiteral("TotalCantidad"), QStringLiteral("Cant Total"), 18, true);
     n.Columnas = {
         ColumnaTexto(QStringLiteral("Codigo"), QStringLiteral("Código"), 18),
         ColumnaTexto(QStringLiteral("Descripcion"), QStringLiteral("Descripción"), 50),
-        rubro,
+        ColumnaRubro(),
         cant,
         ColumnaPrecio(
             QStringLiteral("CostoPromedio"), QStringLiteral("Costo Prom"), 18, false, true),
@@ -299,27 +297,10 @@ TDescripcionGrilla DescripcionMovimientosTodos(
 
 namespace {
 
-TPasoReporte pasoRubros(TParamMovimientos &p, int alCancelar)
-{
-    return { [&p] {
-                p.Rubros.clear();
-                p.RubrosTexto.clear();
-                return DialogosReportes().Rubros(p.Rubros, p.RubrosTexto);
-            },
-        alCancelar };
-}
-
 bool fechasRubrosMovimientos(TParamMovimientos &p)
 {
-    return PedirPasos({
-        { [&p] {
-             return DialogosReportes().RangoFechas(
-                 QStringLiteral("Movimientos entre Fechas"), p.FDesde, p.FHasta);
-         },
-            -1 },
-        pasoRubros(p, -1),
-        { [&p] { return DialogosReportes().Movimientos(p.Tipos, p.TiposTitulo, p.PtosVta); }, -1 },
-    });
+    return PedirPasos({ PasoFechas(p, QStringLiteral("Movimientos entre Fechas")), PasoRubros(p),
+        PasoMovimientos(p) });
 }
 
 } // namespace
@@ -341,9 +322,7 @@ void ImprimirTotalesPorRubro()
 void ImprimirMovimientosTotalesAnuales()
 {
     TParamMovimientos p;
-    if (PedirPasos({ pasoRubros(p, -1),
-            { [&p] { return DialogosReportes().Movimientos(p.Tipos, p.TiposTitulo, p.PtosVta); },
-                -1 } }))
+    if (PedirPasos({ PasoRubros(p), PasoMovimientos(p) }))
         MostrarReporteGrilla(DescripcionTotalesAnuales(p));
 }
 
@@ -363,8 +342,8 @@ void ImprimirMovimientosTodos()
                      QStringLiteral("Movimientos de todos entre Fechas"), p.FDesde, p.FHasta);
              },
                 -1 },
-            pasoRubros(p, 0),
-            { [&] { return dlg.Movimientos(p.Tipos, p.TiposTitulo, p.PtosVta); }, 1 },
+            PasoRubros(p, 0),
+            PasoMovimientos(p, 1),
         });
         if (!seguir)
             return;

@@ -96,6 +96,13 @@ protected:
                  .arg(l.Empresa));
     }
 
+    void concederCostos()
+    {
+        exec(QStringLiteral("INSERT INTO UsuariosPermisos (Id_Usuario, Usuario, Id_Permiso, Valor, "
+                            "Estado) VALUES (%1, 'ana', 17, '', 20)")
+                 .arg(kUsuario));
+    }
+
     static TREmpresa empresa(qint32 id, const QString &codigo, const QString &nombre = {})
     {
         TREmpresa e;

@@ -82,13 +82,6 @@ protected:
             .Precio = "33" });
     }
 
-    void concederCostos()
-    {
-        exec(QStringLiteral("INSERT INTO UsuariosPermisos (Id_Usuario, Usuario, Id_Permiso, Valor, "
-                            "Estado) VALUES (%1, 'ana', 17, '', 20)")
-                 .arg(kUsuario));
-    }
-
     static TParamMovimientos marzo(const QString &rubros = QStringLiteral("1,2,3"))
     {
         TParamMovimientos p;
@@ -486,7 +479,10 @@ TEST_F(MovimientosArticulosTest, EveryCommandStopsAtItsFirstDialogWithoutAQuery)
     const char *const comandos[] = { "ActArticulosMoviAEmpresa", "ActArticulosMoviDeArticulo",
         "ActArticulosMoviComprados", "ActArticulosMoviAProvee", "ActArticulosMoviPorVendedor",
         "ActArticulosMoviDeTodosDet", "ActArticulosMoviPorEmpresas",
-        "ActArticulosMoviConComisiones" };
+        "ActArticulosMoviConComisiones", "ActPedidosInfPedidosDeEmp", "ActPedidosInfPedidoDeArt",
+        "ActPedidosInfOrdCompAEmp", "ActPedidosInfOrdCmpDeArt", "ActArticulosMoviTtlesMensuales",
+        "ActExtrasArtTtlesXRubro", "ActArticulosMoviTtlesAnuales", "ActArticulosMoviDeTodos",
+        "ActArticulosImprimeArtConInsumos", "ActArticulosSinMov" };
     for (const char *c : comandos) {
         SCOPED_TRACE(c);
         ASSERT_TRUE(bool(ComandoMenu(QLatin1String(c))));
