@@ -77,7 +77,9 @@ bool esEntero(int tipo)
     }
 }
 
-void ligar(platform::Query &q, const TSqlGrilla &s)
+} // namespace
+
+void LigarSqlGrilla(platform::Query &q, const TSqlGrilla &s)
 {
     for (const auto &[nombre, valor] : s.Valores) {
         platform::Param &p = q.paramByName(nombre);
@@ -89,6 +91,8 @@ void ligar(platform::Query &q, const TSqlGrilla &s)
             p.setAsString(valor.toString());
     }
 }
+
+namespace {
 
 TImporte importeDe(const QVariant &v)
 {
@@ -183,7 +187,7 @@ const TValorGrilla kNulo;
 QString TSqlGrilla::Expandido() const
 {
     auto q = ConsultaDtMod(Lineas);
-    ligar(*q, *this);
+    LigarSqlGrilla(*q, *this);
     return q->expandedSql();
 }
 

@@ -204,6 +204,12 @@ private:
     std::vector<TTablaGrilla> m_tablas;
 };
 
+namespace platform {
+class Query;
+}
+// Binds the statement's values to the query's parameters (a form showing the same rows).
+void LigarSqlGrilla(platform::Query &q, const TSqlGrilla &s);
+
 // Runs a listing: reads it; no rows: "Consulta sin Resultado." and false; otherwise builds it
 // and previews it (or prints it directly when `imprimir`). True when it had rows.
 bool MostrarReporteGrilla(TDescripcionGrilla descripcion, bool imprimir = false);

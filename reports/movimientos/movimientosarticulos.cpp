@@ -470,10 +470,13 @@ TDescripcionGrilla DescripcionMovimientosPorVendedor(const TParamMovimientos &p)
         n.Sql.Valor(QStringLiteral("marca"), p.IdMarca);
     }
     AgregarFiltroUsuario(n.Sql, kFiltroSucursal, QStringLiteral("V."));
+    TColumnaGrilla fechaCompleta
+        = ColumnaFecha(QStringLiteral("Fecha"), QStringLiteral("Fecha"), 16);
+    fechaCompleta.Mascara = QStringLiteral("dd/mm/yyyy");
     n.Sql.Linea(QStringLiteral("ORDER BY V.Fecha,V.CodigoEmisor,V.NroPtoVta,V.TipoComprobante,"
                                "V.NroComprobante,V.NroDeRenglon"));
     n.Columnas = {
-        ColumnaFecha(QStringLiteral("Fecha"), QStringLiteral("Fecha"), 16),
+        fechaCompleta,
         ColumnaTexto(QStringLiteral("TipoYNroComprobanteLegal"), QStringLiteral("Comprobante"), 30),
         ColumnaTexto(QStringLiteral("CodigoEmpresa"), QStringLiteral("Empresa"), 40),
         ColumnaTexto(QStringLiteral("CodigoArticulo"), QStringLiteral("Cod.Articulo"), 18),
@@ -501,7 +504,7 @@ TDescripcionGrilla DescripcionMovimientosPorVendedor(const TParamMovimientos &p)
             return t.Texto(f, QStringLiteral("CodigoEmpresa")).trimmed() + u' '
                 + t.Texto(f, QStringLiteral("NombreEmpresa")).trimmed();
         if (c.Campo == QStringLiteral("Fecha"))
-            return t.Fecha(f, QStringLiteral("Fecha")).toString(QStringLiteral("dd/MM/yyyy"));
+            return std::nullopt; // the date as read, with its column's mask
         return comp.trimmed();
     };
     d.TituloConteoFinal = QStringLiteral("Totales x Cant :");

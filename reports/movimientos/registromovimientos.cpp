@@ -1,9 +1,12 @@
 #include "reports/movimientos/registromovimientos.h"
 
+#include "reports/empresas/empresasrpt.h"
 #include "reports/movimientos/articulosrpt.h"
+#include "reports/movimientos/frmcompraventa.h"
 #include "reports/movimientos/movimientosarticulos.h"
 #include "reports/movimientos/movimientosempresas.h"
 #include "reports/movimientos/pedidosrpt.h"
+#include "reports/movimientos/preciosmodificados.h"
 #include "reports/movimientos/totalesmovimientos.h"
 #include "session/comandosmenu.h"
 
@@ -28,6 +31,14 @@ void RegistrarReportesMovimientos()
         { "ActArticulosMoviDeTodos", ImprimirMovimientosTodos },
         { "ActArticulosImprimeArtConInsumos", ImprimirArticulosConInsumos },
         { "ActArticulosSinMov", ImprimirArticulosSinMovimientos },
+        { "ActArticulosImprimePreciosModif", [] { ImprimirPreciosModificados(true); } },
+        { "ActArticuloMuestraCompraVenta", [] { MostrarMovCompraVenta(); } },
+        { "ActEmpresasImprimeXCod", [] { ImprimirEmpresas(false, false); } },
+        { "ActEmpresasImprimeXNom", [] { ImprimirEmpresas(true, false); } },
+        { "ActVendedoresEmpresasDeVendedor", [] { ImprimirEmpresas(true, true); } },
+        { "ActEmpresasImprimeCompraVenta", MostrarEmpresasCompraVenta },
+        { "ActEmpresasVerifCUIT", VerificarCUITEmpresas },
+        { "ActEtiquetasEmpresas", MostrarEtiquetasEmpresas },
     };
     for (const auto &[accion, rutina] : comandos)
         FijarComandoMenu(QLatin1String(accion), rutina);

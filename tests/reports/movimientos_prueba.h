@@ -138,6 +138,8 @@ struct GuionDialogos
     std::deque<TRArticulo> articulos;
     std::deque<qint16> marcas;
     std::deque<quint8> precios;
+    // Types and states; empty types keep the ones offered.
+    std::deque<std::pair<SetOfByte, SetOfByte>> tiposEstados;
     QStringList llamadas;
     QList<QDate> desdeOfrecido; // the date each range dialog opened with
 
@@ -222,9 +224,15 @@ struct GuionDialogos
         } };
     platform::ScopedHook<bool(SetOfByte &, SetOfByte &, bool, bool, bool)> hTipos {
         DialogosReportes().TiposEstados,
-        [this](SetOfByte &, SetOfByte &, bool, bool, bool) {
+        [this](SetOfByte &tipos, SetOfByte &estados, bool, bool, bool) {
             llamadas << QStringLiteral("TiposEstados:");
-            return false;
+            std::pair<SetOfByte, SetOfByte> r;
+            if (!tomar(tiposEstados, r))
+                return false;
+            if (!r.first.vacio())
+                tipos = r.first;
+            estados = r.second;
+            return true;
         }
     };
     platform::ScopedHook<bool(SetOfClasesEmpresas &)> hClase { DialogosReportes().ClaseEmpresa,

@@ -482,7 +482,9 @@ TEST_F(MovimientosArticulosTest, EveryCommandStopsAtItsFirstDialogWithoutAQuery)
         "ActArticulosMoviConComisiones", "ActPedidosInfPedidosDeEmp", "ActPedidosInfPedidoDeArt",
         "ActPedidosInfOrdCompAEmp", "ActPedidosInfOrdCmpDeArt", "ActArticulosMoviTtlesMensuales",
         "ActExtrasArtTtlesXRubro", "ActArticulosMoviTtlesAnuales", "ActArticulosMoviDeTodos",
-        "ActArticulosImprimeArtConInsumos", "ActArticulosSinMov" };
+        "ActArticulosImprimeArtConInsumos", "ActArticulosSinMov", "ActArticulosImprimePreciosModif",
+        "ActArticuloMuestraCompraVenta", "ActEmpresasImprimeXCod", "ActEmpresasImprimeXNom",
+        "ActEmpresasImprimeCompraVenta" };
     for (const char *c : comandos) {
         SCOPED_TRACE(c);
         ASSERT_TRUE(bool(ComandoMenu(QLatin1String(c))));

@@ -356,6 +356,11 @@ const TGancho kGanchos[] = {
     H(DialogosReportes, ClaseEmpresa),
     H(DialogosReportes, CategoriaEmpresa),
     H(DialogosReportes, Zona),
+    H(DialogosReportes, Rubros),
+    H(DialogosReportes, Movimientos),
+    H(DialogosReportes, CodigoArticulo),
+    H(DialogosReportes, Marca),
+    H(DialogosReportes, TipoPrecio),
     // session/servicios.h
     H(ServiciosEntidades, ElegirEntidadSucursalActiva),
     H(ServiciosEntidades, RestablecerEntidadSucursal),
