@@ -10,6 +10,7 @@
 #include "accounts/pantalla/frmctacteriesgofinanciero.h"
 #include "accounts/pantalla/frmfinanciacionabm.h"
 #include "accounts/pantalla/frmmovimientosmanuales.h"
+#include "accounts/pantalla/registroinformesctacte.h"
 #include "accounts/saldosempresas.h"
 #include "invoicing/interfacesfacturador.h"
 #include "invoicing/servicioscobro.h"
@@ -89,4 +90,5 @@ void RegistrarServiciosCuentas()
     RegistrarMovimientosManuales();
     RegistrarFinanciacion();
     RegistrarPantallasFinanciacion();
+    RegistrarInformesCtaCte();
 }

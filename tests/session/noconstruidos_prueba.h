@@ -23,16 +23,8 @@ struct TNoConstruido
 // clang-format off
 inline constexpr TNoConstruido kLista[] = {
     // Main-menu commands.
-    { "ActEmpCtaCteSaldosAlDebePorVendedor", 10 },
-    { "ActEmpCtaCteSaldosAlDebeDeTodosLosVendedores", 10 },
     { "ActEmpCtaCteEmpresasMuestraTodas", 10 },
-    { "ActEmpCtaCteImpSaldosGenerales", 10 },
-    { "ActEmpCtaCteSaldosAlDebe", 10 },
-    { "ActEmpCtaCteSaldosAlHaber", 10 },
-    { "ActEmpCtaCteVerifSaldoCteCtaVsCompro", 10 },
     { "ActCajaCobradoPagadoMuestra", 10 },
-    { "ActBancosSaldosGrales", 10 },
-    { "ActTAdminEmpresasBorraCtaCte", 10 },
     { "ActChqImpHistorico", 11 },
     { "ActChqImpDeEmp", 11 },
     { "ActChqImpAEmp", 11 },
