@@ -77,7 +77,9 @@ bool esEntero(int tipo)
     }
 }
 
-void ligar(platform::Query &q, const TSqlGrilla &s)
+} // namespace
+
+void LigarSqlGrilla(platform::Query &q, const TSqlGrilla &s)
 {
     for (const auto &[nombre, valor] : s.Valores) {
         platform::Param &p = q.paramByName(nombre);
@@ -89,6 +91,8 @@ void ligar(platform::Query &q, const TSqlGrilla &s)
             p.setAsString(valor.toString());
     }
 }
+
+namespace {
 
 TImporte importeDe(const QVariant &v)
 {
@@ -183,7 +187,7 @@ const TValorGrilla kNulo;
 QString TSqlGrilla::Expandido() const
 {
     auto q = ConsultaDtMod(Lineas);
-    ligar(*q, *this);
+    LigarSqlGrilla(*q, *this);
     return q->expandedSql();
 }
 
@@ -602,12 +606,41 @@ void TReporteGrilla::Armar()
         Label *cant
             = etiqueta(fin, QStringLiteral("QRLblCantidadFinal"), {}, { wc, 5, 60, h }, fcb);
         const std::vector<Label *> ttl = totalesEn(fin, QStringLiteral("QRLblTotalFinal"), 5);
-        fin.beforePrint = [this, cant, ttl](Band &, const PrintContext &) {
-            cant->text = QString::number(CantidadFinal);
+        const bool conteo = !m_d.SinConteo;
+        fin.beforePrint = [this, cant, ttl, conteo](Band &, const PrintContext &) {
+            cant->text = conteo ? QString::number(CantidadFinal) : QString();
             for (size_t i = 0; i < ttl.size() && i < TotalesFinales.size(); ++i)
                 ttl[i]->text = FormatearNumero(kMascaraImporte, TotalesFinales[i]);
         };
         Reporte.body.push_back({ &fin, 0 });
+    }
+
+    // Summary table: its heading, titles and rows.
+    if (m_d.Resumen) {
+        const TResumenGrilla &rg = *m_d.Resumen;
+        Band &tabla = Reporte.addBand(BandKind::Summary, (rg.Filas + 2) * (h + 2) + 10);
+        etiqueta(tabla, QStringLiteral("QRLblTituloResumen"), rg.Titulo, { 0, 4, ancho, h }, fcb);
+        std::vector<std::vector<Label *>> celdas(size_t(rg.Filas));
+        double x = 0;
+        for (qsizetype c = 0; c < rg.Columnas.size(); ++c) {
+            const double w = (size_t(c) < rg.Anchos.size() ? rg.Anchos[size_t(c)] : 20) * kMm;
+            const Align a = c == 0 ? Align::Left : Align::Right;
+            etiqueta(tabla, QStringLiteral("QRLblResumenTit%1").arg(c), rg.Columnas[c],
+                { x, 6 + h, w, h }, fcb, a);
+            for (int f = 0; f < rg.Filas; ++f)
+                celdas[size_t(f)].push_back(
+                    etiqueta(tabla, QStringLiteral("QRLblResumen%1_%2").arg(f).arg(c), {},
+                        { x, 8 + (f + 2) * (h + 2), w, h }, f + 1 == rg.Filas ? fcb : fc, a));
+            x += w + 2;
+        }
+        tabla.beforePrint = [this, celdas](Band &, const PrintContext &) {
+            for (size_t f = 0; f < celdas.size(); ++f)
+                for (size_t c = 0; c < celdas[f].size(); ++c)
+                    celdas[f][c]->text = f < CeldasResumen.size()
+                        ? CeldasResumen[f].value(qsizetype(c))
+                        : QString();
+        };
+        Reporte.body.push_back({ &tabla, 0 });
     }
 
     // Counts and totals from the placement.
@@ -617,15 +650,18 @@ void TReporteGrilla::Armar()
         TotalesPagina.assign(pages.size(), std::vector<TImporte>(n));
         CantidadFinal = 0;
         TotalesFinales.assign(n, TImporte());
+        CeldasResumen.clear();
         const int nivel = m_d.NivelTotales;
         if (size_t(nivel) >= m_tablas.size())
             return;
         const TTablaGrilla &t = m_tablas[size_t(nivel)];
         const auto &cols = e->Columnas[size_t(nivel)];
+        std::vector<int> impresas;
         for (size_t p = 0; p < pages.size(); ++p)
             for (const Placement &pl : pages[p]) {
                 if (!e->FilaTotales || pl.band != e->FilaTotales)
                     continue;
+                impresas.push_back(pl.iteration);
                 ++CantidadPagina[p];
                 ++CantidadFinal;
                 if (m_d.SumaFila && !m_d.SumaFila(t, pl.iteration))
@@ -638,6 +674,8 @@ void TReporteGrilla::Armar()
                     TotalesFinales[i] += v;
                 }
             }
+        if (m_d.Resumen && m_d.Resumen->Celdas)
+            CeldasResumen = m_d.Resumen->Celdas(*this, impresas);
     };
     ArmarEncabezadoListado(&Reporte);
 }

@@ -115,6 +115,23 @@ struct TNivelGrilla
     std::optional<TTotalGrupo> TotalGrupo;
 };
 
+class TReporteGrilla;
+
+// A table printed in the summary under the final totals (a breakdown of the printed rows): its
+// heading, column titles and widths, and the cells of its `Filas` rows, computed from the totals
+// level's rows as the layout placed them (and the rows below them) (so a reprint or the PDF show
+// the same figures).
+struct TResumenGrilla
+{
+    QString Titulo;
+    QStringList Columnas;
+    std::vector<double> Anchos; // millimetres
+    int Filas = 0;
+    std::function<std::vector<QStringList>(
+        const TReporteGrilla &reporte, const std::vector<int> &filas)>
+        Celdas;
+};
+
 struct TDescripcionGrilla
 {
     QString Titulo; // the document's name (spooler, PDF)
@@ -125,6 +142,8 @@ struct TDescripcionGrilla
     int NivelTotales = 0;
     QString TituloConteoPagina; // empty: no page totals
     QString TituloConteoFinal; // empty: no summary
+    bool SinConteo = false; // the summary shows the title and the totals, not the count
+    std::optional<TResumenGrilla> Resumen;
     std::function<bool(const TTablaGrilla &tabla, int fila)> SumaFila;
     std::function<std::optional<QString>(
         const TTablaGrilla &tabla, int fila, const TColumnaGrilla &columna)>
@@ -160,6 +179,8 @@ public:
     std::vector<std::vector<TImporte>> TotalesPagina;
     int CantidadFinal = 0;
     std::vector<TImporte> TotalesFinales;
+    // The cells of the summary table (TDescripcionGrilla::Resumen) after a layout.
+    std::vector<QStringList> CeldasResumen;
     // A row's group total of column `campo` of the level below.
     TImporte TotalGrupo(int nivel, int fila, const QString &campo) const;
     // The text a cell shows.
@@ -184,6 +205,12 @@ private:
     TDescripcionGrilla m_d;
     std::vector<TTablaGrilla> m_tablas;
 };
+
+namespace platform {
+class Query;
+}
+// Binds the statement's values to the query's parameters (a form showing the same rows).
+void LigarSqlGrilla(platform::Query &q, const TSqlGrilla &s);
 
 // Runs a listing: reads it; no rows: "Consulta sin Resultado." and false; otherwise builds it
 // and previews it (or prints it directly when `imprimir`). True when it had rows.

@@ -1,5 +1,9 @@
 #include "reports/dialogosreportes.h"
 
+#include "articles/pantalla/frmarticuloscodigo.h"
+#include "articles/pantalla/frmarticulosmarcasabm.h"
+#include "articles/pantalla/frmrubrosarticulos.h"
+#include "articles/pantalla/frmtiposdeprecios.h"
 #include "companies/frmclaseempresa.h"
 #include "companies/frmempresascategoriasabm.h"
 #include "companies/frmempresascodigo.h"
@@ -41,6 +45,15 @@ TDialogosReportes::TDialogosReportes()
         return ok(MostrarCategoriasEmpresa(titulo, false, id));
     })
     , Zona([](qint32 &idZona) { return ok(MostrarZonas(false, idZona)); })
+    , Rubros([](QString &lista, QString &texto) { return ok(SeleccionarRubros(lista, texto)); })
+    , Movimientos([](QString &tipos, QString &titulo, QString &ptosVta) {
+        return ok(PedirMovimientosAIncluir(tipos, titulo, ptosVta));
+    })
+    , CodigoArticulo([](const QString &titulo, TRArticulo &a) {
+        return ok(IngresarCodigoArticulo(titulo, a));
+    })
+    , Marca([](qint16 &idMarca) { return ok(MostrarMarcas(false, idMarca)); })
+    , TipoPrecio([](quint8 &tipo) { return ok(SeleccionarTipoDePrecio(tipo)); })
 { }
 
 TDialogosReportes &DialogosReportes()

@@ -2,6 +2,7 @@
 // The parameter dialogs the reports ask, each answering true for OK; the real dialogs by default,
 // answered by tests with platform::ScopedHook.
 
+#include "articles/articulos.h"
 #include "companies/empresa.h"
 #include "foundation/kzconjcodigos.h"
 #include "foundation/kzfechas.h"
@@ -31,6 +32,16 @@ struct TDialogosReportes
     platform::Hook<bool(const QString &titulo, quint16 &idCategoria)> CategoriaEmpresa;
     // A zone; its id.
     platform::Hook<bool(qint32 &idZona)> Zona;
+    // A set of article categories: the plain comma list and the text as typed.
+    platform::Hook<bool(QString &lista, QString &texto)> Rubros;
+    // "Movimientos a Incluir": the voucher types, their display text and the points of sale.
+    platform::Hook<bool(QString &tipos, QString &titulo, QString &ptosVta)> Movimientos;
+    // An article by its code.
+    platform::Hook<bool(const QString &titulo, TRArticulo &a)> CodigoArticulo;
+    // A brand; its id.
+    platform::Hook<bool(qint16 &idMarca)> Marca;
+    // A price type; the main data module's price-type look-up moves to it.
+    platform::Hook<bool(quint8 &tipo)> TipoPrecio;
 
     TDialogosReportes();
 };

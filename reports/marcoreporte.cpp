@@ -65,9 +65,11 @@ bool ZonasHabilitadas()
 }
 
 int MostrarPorDivisa(const TSqlGrilla &divisas,
-    const std::function<TDescripcionGrilla(const QString &divisa)> &armar)
+    const std::function<TDescripcionGrilla(const QString &divisa)> &armar, int *cantidadDivisas)
 {
     const TTablaGrilla t = LeerFilas(divisas);
+    if (cantidadDivisas)
+        *cantidadDivisas = int(t.Filas.size());
     if (t.Filas.empty()) {
         MsjConsultaSinResultado(0);
         return 0;

@@ -41,6 +41,7 @@ bool ZonasHabilitadas();
 // The per-currency variant: `divisas` lists the currencies of the report's lines (one column);
 // none: "Consulta sin Resultado."; several: the information box first; then, for each in order,
 // the report `armar` gives for that currency, previewed when it has rows. Returns the number of
-// reports shown.
+// reports shown; `cantidadDivisas`, when given, receives the number of currencies found.
 int MostrarPorDivisa(const TSqlGrilla &divisas,
-    const std::function<TDescripcionGrilla(const QString &divisa)> &armar);
+    const std::function<TDescripcionGrilla(const QString &divisa)> &armar,
+    int *cantidadDivisas = nullptr);

@@ -6,6 +6,7 @@
 #include "reports/articulos/rankingempresas.h"
 #include "reports/comprobantesrpt.h"
 #include "reports/impagosrpt.h"
+#include "reports/movimientos/registromovimientos.h"
 #include "session/comandosmenu.h"
 #include "vouchers/comprobantesmuestra.h"
 
@@ -40,4 +41,5 @@ void RegistrarServiciosReportes()
         [](qint32 idEmpresa, const SetOfTipoComprobante &tipos) {
             ImprimirImpagosDeEmpresa(idEmpresa, tipos);
         });
+    RegistrarReportesMovimientos();
 }

@@ -373,6 +373,11 @@ const TGancho kGanchos[] = {
     H(DialogosArticulosRpt, Depositos),
     H(DialogosArticulosRpt, MovimientosAIncluir),
     H(DialogosArticulosRpt, OrdenRanking),
+    H(DialogosReportes, Rubros),
+    H(DialogosReportes, Movimientos),
+    H(DialogosReportes, CodigoArticulo),
+    H(DialogosReportes, Marca),
+    H(DialogosReportes, TipoPrecio),
     // session/servicios.h
     H(ServiciosEntidades, ElegirEntidadSucursalActiva),
     H(ServiciosEntidades, RestablecerEntidadSucursal),

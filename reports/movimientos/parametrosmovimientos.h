@@ -1,0 +1,63 @@
+#pragma once
+// What the article movement reports share: the answers of their dialogs, the lists those dialogs
+// give made fit for an IN (...) list, the date texts of the titles, the columns every listing
+// prints and the price and unit masks.
+
+#include "articles/articulos.h"
+#include "companies/empresa.h"
+#include "foundation/kzfechas.h"
+#include "printing/reportegrilla.h"
+
+#include <QString>
+
+struct TParamMovimientos
+{
+    TDateTime FDesde = 0, FHasta = 0;
+    QString Rubros; // the plain comma list of categories
+    QString RubrosTexto; // as typed, for the titles
+    QString Tipos; // voucher types of "Movimientos a Incluir"
+    QString TiposTitulo;
+    QString PtosVta; // chosen points of sale; empty: every one
+    TREmpresa E; // a company (IdEmpresa 0: none)
+    TREmpresa V; // a seller (IdEmpresa 0: none)
+    TRArticulo A;
+    quint16 IdCatEmp = 0, IdCatVen = 0; // 0: none
+    QString CatEmp, CatVen;
+    qint16 IdMarca = 0; // 0: none
+    qint32 IdZona = 0; // 0: none
+};
+
+// A comma list of ids as the dialogs give it; anything but digits and commas becomes "NULL", so
+// that IN (...) matches nothing rather than running what the text says.
+QString ListaIn(const QString &lista);
+// "dd/mm/yyyy" of a date of the dialogs.
+QString FechaTitulo(TDateTime f);
+// " entre el " from " y " to.
+QString EntreFechas(const TParamMovimientos &p);
+
+// The date range as bound values :desde and :hasta.
+void ValoresFechas(TSqlGrilla &s, const TParamMovimientos &p);
+// "AND (alias.Id_PtoVta IN (...))" when points of sale were chosen.
+void CondicionPtosVta(TSqlGrilla &s, const TParamMovimientos &p, const QString &alias);
+
+// The columns before the conditions.
+TSqlGrilla ConColumnas(const QStringList &columnas, const TSqlGrilla &condiciones);
+
+// The dialogs most of these reports ask, as steps of a chain (reports/marcoreporte.h): the date
+// range under that title, the categories (asked afresh each time), the movements to include.
+struct TPasoReporte;
+TPasoReporte PasoFechas(TParamMovimientos &p, const QString &titulo, int alCancelar = -1);
+TPasoReporte PasoRubros(TParamMovimientos &p, int alCancelar = -1);
+TPasoReporte PasoMovimientos(TParamMovimientos &p, int alCancelar = -1);
+
+// The category, right-aligned.
+TColumnaGrilla ColumnaRubro();
+// A cell of `campo` that shows the code and the name of a company of the row.
+std::optional<QString> CodigoYNombre(const TTablaGrilla &t, int fila, const TColumnaGrilla &c,
+    const QString &campo, const QString &codigo, const QString &nombre);
+
+// Masks of quantities and of prices and costs.
+TColumnaGrilla ColumnaCantidad(
+    const QString &campo, const QString &titulo, double ancho = 16, bool totaliza = false);
+TColumnaGrilla ColumnaPrecio(const QString &campo, const QString &titulo, double ancho = 18,
+    bool totaliza = false, bool costo = false);
