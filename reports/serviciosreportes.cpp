@@ -1,7 +1,9 @@
 #include "reports/serviciosreportes.h"
 
 #include "invoicing/pasosgrabacion.h"
+#include "reports/analisis/registroanalisis.h"
 #include "reports/comprobantesrpt.h"
+#include "reports/graficos/graficos.h"
 #include "reports/impagosrpt.h"
 #include "session/comandosmenu.h"
 #include "vouchers/comprobantesmuestra.h"
@@ -26,4 +28,6 @@ void RegistrarServiciosReportes()
         [](qint32 idEmpresa, const SetOfTipoComprobante &tipos) {
             ImprimirImpagosDeEmpresa(idEmpresa, tipos);
         });
+    RegistrarAnalisis();
+    RegistrarGraficos();
 }

@@ -27,6 +27,7 @@
 #include "operations/serviciosoperaciones.h"
 #include "printing/impresioncomprobante.h"
 #include "printing/impresionmasiva.h"
+#include "reports/analisis/dialogosanalisis.h"
 #include "reports/dialogosreportes.h"
 #include "session/comandosmenu.h"
 #include "session/comandosprincipal.h"
@@ -348,6 +349,13 @@ const TGancho kGanchos[] = {
     H(DialogosImpresionMasiva, Copias),
     H(DialogosImpresionMasiva, Impresora),
     // reports/dialogosreportes.h
+    H(DialogosAnalisis, MovimientosAIncluir),
+    H(DialogosAnalisis, Rubros),
+    H(DialogosAnalisis, Articulo),
+    H(DialogosAnalisis, CodigoArticulo),
+    H(DialogosAnalisis, PuntoDeVenta),
+    H(DialogosAnalisis, Valor),
+    H(DialogosAnalisis, Impresora),
     H(DialogosReportes, TiposEstados),
     H(DialogosReportes, RangoFechas),
     H(DialogosReportes, FiltroComprobantes),
