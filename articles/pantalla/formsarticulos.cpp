@@ -52,19 +52,6 @@ void MostrarColumnas(platform::DataGrid *grilla, platform::Query *q,
         cabecera->setSectionResizeMode(estirada, QHeaderView::Stretch);
 }
 
-QString ColumnaPrecioArticulo(const QString &eq)
-{
-    static const QStringList columnas { QStringLiteral("CostoUltimaCompra"),
-        QStringLiteral("CostoPromedio"), QStringLiteral("PrecioVenta1"),
-        QStringLiteral("PrecioVenta2"), QStringLiteral("PrecioVenta3"),
-        QStringLiteral("PrecioVenta4"), QStringLiteral("PrecioVenta5"),
-        QStringLiteral("PrecioVenta6") };
-    for (const QString &c : columnas)
-        if (c.compare(eq.trimmed(), Qt::CaseInsensitive) == 0)
-            return c;
-    return {};
-}
-
 QString TextoImporteForm(const TImporte &x, int decimales)
 {
     return x.toString(decimales, TModoRedondeo::MitadAlejandoseDeCero).replace(u'.', u',');

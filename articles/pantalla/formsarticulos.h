@@ -24,9 +24,6 @@ void PrepararFormArticulos(QWidget *form);
 // order; the column `estirar` (or else the last) takes the free width.
 void MostrarColumnas(platform::DataGrid *grilla, platform::Query *q,
     const QList<QPair<QString, QString>> &columnas, const QString &estirar = {});
-// The article column of a price type's EqEnTablaArticulos, matched without regard to case
-// against the article's price columns; empty for anything else.
-QString ColumnaPrecioArticulo(const QString &eqEnTablaArticulos);
 // An amount with that many decimals (the amount mask's two by default) and the decimal comma.
 QString TextoImporteForm(const TImporte &x, int decimales = 2);
 // The id of the current row of an open query (0 when empty or closed).

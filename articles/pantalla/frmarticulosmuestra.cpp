@@ -8,6 +8,7 @@
 #include "articles/pantalla/frmrubrosarticulos.h"
 #include "articles/pantalla/frmtiposdeprecios.h"
 #include "articles/precios/calculoprecios.h"
+#include "articles/precios/preciosarticulos.h"
 #include "foundation/appmsg.h"
 #include "foundation/controlesform.h"
 #include "foundation/dtmodescalares.h"

@@ -7,24 +7,18 @@
 
 using namespace articulos_detalle;
 
-namespace {
-
-// The article columns a price type may name; the name comes from data and goes into the SQL
-// text, so only these are taken.
-QString columnaDePrecio(const QString &nombre)
+QString ColumnaPrecioArticulo(const QString &eqEnTablaArticulos)
 {
     static const QStringList columnas { QStringLiteral("CostoUltimaCompra"),
-        QStringLiteral("PrecioVenta1"), QStringLiteral("PrecioVenta2"),
-        QStringLiteral("PrecioVenta3"), QStringLiteral("PrecioVenta4"),
-        QStringLiteral("CostoPromedio"), QStringLiteral("PrecioVenta5"),
+        QStringLiteral("CostoPromedio"), QStringLiteral("PrecioVenta1"),
+        QStringLiteral("PrecioVenta2"), QStringLiteral("PrecioVenta3"),
+        QStringLiteral("PrecioVenta4"), QStringLiteral("PrecioVenta5"),
         QStringLiteral("PrecioVenta6") };
     for (const QString &c : columnas)
-        if (c.compare(nombre.trimmed(), Qt::CaseInsensitive) == 0)
+        if (c.compare(eqEnTablaArticulos.trimmed(), Qt::CaseInsensitive) == 0)
             return c;
     return {};
 }
-
-} // namespace
 
 TDecimalTxt GetPrecioArticuloTipo(qint64 idArticulo, quint8 tipo)
 {
@@ -37,7 +31,7 @@ TDecimalTxt GetPrecioArticuloTipo(qint64 idArticulo, quint8 tipo)
     if (!tipos->locate(QStringLiteral("Tipo"), int(tipo)))
         return cero;
     const QString nombre = tipos->fieldByName(QStringLiteral("EqEnTablaArticulos")).asString();
-    const QString columna = columnaDePrecio(nombre);
+    const QString columna = ColumnaPrecioArticulo(nombre);
     if (columna.isEmpty()) {
         MsjError(QStringLiteral("El tipo de precio %1 indica una columna de precios que no existe "
                                 "(\"%2\"). Se toma precio 0.")

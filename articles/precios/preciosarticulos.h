@@ -5,6 +5,11 @@
 
 #include "articles/dtmodarticulos.h"
 
+// The article column a price type's EqEnTablaArticulos names, matched without regard to case
+// against the article's price and cost columns; empty for anything else. The name comes from
+// data and goes into SQL text, so only these columns pass.
+QString ColumnaPrecioArticulo(const QString &eqEnTablaArticulos);
+
 // The price of the type; "0" when the type is not an active row of the price types, when the
 // article does not exist or the column is NULL. A type whose column is not one of the article's
 // price columns is reported and gives "0".
