@@ -4,7 +4,9 @@
 #include "invoicing/pasosgrabacion.h"
 #include "reports/articulos/articulosrpt.h"
 #include "reports/articulos/rankingempresas.h"
+#include "reports/analisis/registroanalisis.h"
 #include "reports/comprobantesrpt.h"
+#include "reports/graficos/graficos.h"
 #include "reports/impagosrpt.h"
 #include "reports/movimientos/registromovimientos.h"
 #include "session/comandosmenu.h"
@@ -42,4 +44,6 @@ void RegistrarServiciosReportes()
             ImprimirImpagosDeEmpresa(idEmpresa, tipos);
         });
     RegistrarReportesMovimientos();
+    RegistrarAnalisis();
+    RegistrarGraficos();
 }

@@ -29,6 +29,7 @@
 #include "printing/impresioncomprobante.h"
 #include "printing/impresionmasiva.h"
 #include "reports/articulos/dialogosarticulosrpt.h"
+#include "reports/analisis/dialogosanalisis.h"
 #include "reports/dialogosreportes.h"
 #include "session/comandosmenu.h"
 #include "session/comandosprincipal.h"
@@ -358,6 +359,13 @@ const TGancho kGanchos[] = {
     H(DialogosImpresionMasiva, Copias),
     H(DialogosImpresionMasiva, Impresora),
     // reports/dialogosreportes.h
+    H(DialogosAnalisis, MovimientosAIncluir),
+    H(DialogosAnalisis, Rubros),
+    H(DialogosAnalisis, Articulo),
+    H(DialogosAnalisis, CodigoArticulo),
+    H(DialogosAnalisis, PuntoDeVenta),
+    H(DialogosAnalisis, Valor),
+    H(DialogosAnalisis, Impresora),
     H(DialogosReportes, TiposEstados),
     H(DialogosReportes, RangoFechas),
     H(DialogosReportes, FiltroComprobantes),
