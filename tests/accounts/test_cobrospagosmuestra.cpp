@@ -9,6 +9,7 @@
 #include "platform/datagrid.h"
 #include "platform/db/query.h"
 #include "session/comandosmenu.h"
+#include "session/usuarios.h"
 #include "tests/accounts/ctacte_prueba.h"
 #include "tests/foundation/dialogos_prueba.h"
 #include "tests/printing/vistapdf_prueba.h"
@@ -28,11 +29,24 @@ using dialogos::AlMostrarse;
 class CobrosPagosMuestraTest : public CtaCteTest
 {
 protected:
+    void TearDown() override
+    {
+        FijarEsSupervisor(m_supervisor);
+        UsuarioActual = m_usuario;
+        CtaCteTest::TearDown();
+    }
+    TRUsuario m_usuario;
+    std::function<bool()> m_supervisor;
+
     void SetUp() override
     {
         CtaCteTest::SetUp();
         if (HasFatalFailure())
             return;
+        // A supervisor kept to the current entity.
+        m_usuario = UsuarioActual;
+        UsuarioActual.FiltraSisXEntActiva = true;
+        m_supervisor = FijarEsSupervisor([] { return true; });
         // Receipts 24 of 40 (one annulled, one of entity 6), of 43 out of the period, and a
         // payment order of 43.
         comprobante(901, 24, 40, "2026-04-10");
@@ -139,8 +153,8 @@ TEST_F(CobrosPagosMuestraTest, PerCompanyAndPerVoucherWithTheirSumsByMeans)
         EXPECT_EQ(f->EdtEmpresa->text(), QStringLiteral("C40 - Cuarenta SA"));
         QTest::mouseClick(f->BtnConsultar, Qt::LeftButton);
         EXPECT_EQ(filas(f->MyQCobrosPagos),
-            QStringList({ "C40|Rbo 0003-00000901|100.00|75.00|0.00|0.00|0.00|175.00",
-                "C40|Rbo 0003-00000902|0.00|0.00|30.00|20.00|7.00|57.00" }))
+            QStringList({ "C40|Rec-A 0003-00000901|100.00|75.00|0.00|0.00|0.00|175.00",
+                "C40|Rec-A 0003-00000902|0.00|0.00|30.00|20.00|7.00|57.00" }))
             << filas(f->MyQCobrosPagos).join(u'\n').toStdString();
         EXPECT_GE(f->cxGrdCobrosPagos->datasetModel()->columnOf(QStringLiteral("Comprobante")), 0);
         // A double click opens the voucher of the row.

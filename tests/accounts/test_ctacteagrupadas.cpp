@@ -8,6 +8,7 @@
 #include "platform/datagrid.h"
 #include "platform/db/query.h"
 #include "session/comandosmenu.h"
+#include "session/usuarios.h"
 #include "tests/accounts/ctacte_prueba.h"
 #include "tests/foundation/dialogos_prueba.h"
 #include "tests/printing/vistapdf_prueba.h"
@@ -42,11 +43,24 @@ protected:
              "(62, 5, 1, 'X62', 'Borrada SA', 'C', 2, 'P', 1, 22)");
         exec("UPDATE Empresas SET Id_Categoria = 1, Id_Vendedor = 60 WHERE Id_Empresa IN (40, 43)");
     }
+    void TearDown() override
+    {
+        FijarEsSupervisor(m_supervisor);
+        UsuarioActual = m_usuario;
+        CtaCteTest::TearDown();
+    }
+    TRUsuario m_usuario;
+    std::function<bool()> m_supervisor;
+
     void SetUp() override
     {
         CtaCteTest::SetUp();
         if (HasFatalFailure())
             return;
+        // A supervisor kept to the current entity.
+        m_usuario = UsuarioActual;
+        UsuarioActual.FiltraSisXEntActiva = true;
+        m_supervisor = FijarEsSupervisor([] { return true; });
         InicializarClasesEmpresa(kEntidad);
         // 40: 100 - 30 + 7 over the year; 43: -50.
         mov(1, 40, "2026-01-05", "100");
