@@ -595,7 +595,13 @@ void TReporteGrilla::Armar()
 
     // Summary: the count and the final totals.
     if (!m_d.TituloConteoFinal.isEmpty()) {
-        Band &fin = Reporte.addBand(BandKind::Summary, h + 10);
+        const QStringList lineas = m_d.LineasResumen && !m_tablas.empty()
+            ? m_d.LineasResumen(m_tablas[0])
+            : QStringList();
+        Band &fin = Reporte.addBand(BandKind::Summary, h + 10 + (h + 2) * lineas.size());
+        for (qsizetype i = 0; i < lineas.size(); ++i)
+            etiqueta(fin, QStringLiteral("QRLblResumen%1").arg(i), lineas[i],
+                { 0, 5 + (h + 2) * double(i + 1), ancho, h }, fcb);
         auto *regla = fin.add<Shape>();
         regla->rect = QRectF(0, 1, ancho, 1);
         regla->fill = Qt::black;

@@ -148,6 +148,9 @@ struct TDescripcionGrilla
     std::function<std::optional<QString>(
         const TTablaGrilla &tabla, int fila, const TColumnaGrilla &columna)>
         TextoCelda;
+    // Lines of figures of the whole report printed in the summary under the count (read from
+    // level 0's rows).
+    std::function<QStringList(const TTablaGrilla &tabla)> LineasResumen;
     // Called with each statement's text, values written in, before it runs (the SQL dump).
     std::function<void(const QString &sql)> AntesDeAbrir;
     QString NombreArchivo; // proposed name of the PDF and the workbook

@@ -21,6 +21,7 @@
 #include "treasury/cierrezexterno.h"
 #include "treasury/divisas.h"
 #include "treasury/impresionoperacion.h"
+#include "treasury/informescheques.h"
 #include "treasury/pantalla/frmbancosabm.h"
 #include "treasury/pantalla/frmcajagastosderubro.h"
 #include "treasury/pantalla/frmcajamovimientos.h"
@@ -32,6 +33,7 @@
 #include "treasury/pantalla/frmchequeraabm.h"
 #include "treasury/pantalla/frmchequesabm.h"
 #include "treasury/pantalla/frmchequescalendarioemitidos.h"
+#include "treasury/pantalla/frmchequesconciliacion.h"
 #include "treasury/pantalla/frmchequesmuestra.h"
 #include "treasury/pantalla/frmdatoscajaopciones.h"
 #include "treasury/pantalla/frmdivisasabm.h"
@@ -45,8 +47,38 @@
 #include "vouchers/navegadorcomprobantes.h"
 #include "vouchers/pantalla/frmcomprobantesmuestra.h"
 
+#include <utility>
+
+namespace {
+
+// The cheque listings and the bank reconciliation from the menu.
+void registrarInformesCheques()
+{
+    const std::pair<const char *, int> informes[] = {
+        { "ActChqImpHistorico", ChqRptHistorico },
+        { "ActChqImpEnCartera", ChqRptEnCartera },
+        { "ActChqImpEnCarteraAFecha", ChqRptEnCarteraAFecha },
+        { "ActChqImpDeEmp", ChqRptDeEmpresa },
+        { "ActChqImpAEmp", ChqRptAEmpresa },
+        { "ActChqImpPpios", ChqRptPropios },
+        { "ActChqImpPpiosDiferidosAFuturo", ChqRptPropiosDiferidosAFuturo },
+        { "ActChqImpPpiosDiferidosEnPeriodo", ChqRptPropiosDiferidosEnPeriodo },
+        { "ActChqImpPpiosAntDiferidosADebEnPeriodo", ChqRptPropiosAnterioresADebitar },
+        { "ActChqImpPpiosAntdebitoadosEnPeriodo", ChqRptPropiosAnterioresADebitar },
+        { "ActChqImpPpiosADebitarseEnPeriodo", ChqRptPropiosADebitar },
+    };
+    for (const auto &[accion, tipo] : informes)
+        FijarComandoMenu(QLatin1String(accion), [tipo = tipo] { ImprimirChequesRpt(tipo); });
+    FijarComandoMenu(
+        QStringLiteral("ActChqImpRiegoFinanciero"), [] { ImprimirRiesgoFinancieroCheques(); });
+    FijarComandoMenu(QStringLiteral("ActBancosConciliacion"), [] { MostrarChequesConciliacion(); });
+}
+
+} // namespace
+
 void RegistrarServiciosTesoreria()
 {
+    registrarInformesCheques();
     ServiciosImpresionComprobante().ImprimirComprobanteOperacion.provide(
         ImprimirComprobanteOperacion);
 

@@ -2,7 +2,9 @@
 
 #include "accounts/ctacte/saldosctacte.h"
 #include "accounts/pantalla/frmbancossaldos.h"
+#include "accounts/pantalla/frmcobrospagosmuestra.h"
 #include "accounts/pantalla/frmctacteborrarempresa.h"
+#include "accounts/pantalla/frmctacteempresatodas.h"
 #include "session/comandosmenu.h"
 
 void RegistrarInformesCtaCte()
@@ -22,4 +24,8 @@ void RegistrarInformesCtaCte()
     FijarComandoMenu(
         QStringLiteral("ActBancosSaldosGrales"), [] { MostrarBancosSaldosGenerales(); });
     FijarComandoMenu(QStringLiteral("ActTAdminEmpresasBorraCtaCte"), [] { BorrarCtaCteEmpresa(); });
+    FijarComandoMenu(
+        QStringLiteral("ActEmpCtaCteEmpresasMuestraTodas"), [] { MostrarCtaCteEmpresaTodas(); });
+    FijarComandoMenu(
+        QStringLiteral("ActCajaCobradoPagadoMuestra"), [] { MostrarCobrosPagosMuestra(); });
 }

@@ -3,6 +3,7 @@
 // never left behind.
 
 #include "accounts/pantalla/frmctacteempresa.h"
+#include "accounts/pantalla/frmctacteempresatodas.h"
 #include "companies/dtmodempresas.h"
 #include "foundation/frmmemodlg.h"
 #include "foundation/kzini.h"
@@ -23,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 
 namespace pruebas {
 namespace {
@@ -181,6 +183,32 @@ TEST_F(MailCtaCteTest, ACompanyWithoutMailIsToldAndNoFileIsWritten)
     exec("UPDATE Empresas SET EMail = '' WHERE Id_Empresa = 40");
     EXPECT_EQ(mandar(), QStringList({ "No ha establecido EMail para Cuarenta SA" }));
     EXPECT_EQ(recibidos(), 0);
+}
+
+TEST_F(MailCtaCteTest, TheGroupedAccountsMailTheStatementTheyShow)
+{
+    cuenta(2, "cuentas@cinco.com.ar", "clave-secreta");
+    testsupport::VariableEntorno tmp("TMPDIR", carpeta("tmp").toLocal8Bit());
+    TFrmCtaCteEmpresaTodas f;
+    f.Agrupar();
+    QTreeWidgetItem *raiz = f.TreeEmpresas->topLevelItem(0);
+    ASSERT_NE(raiz, nullptr);
+    for (int i = 0; i < raiz->childCount(); ++i)
+        if (IdEmpresaNodo(raiz->child(i)) == 40)
+            f.MostrarEmpresa(raiz->child(i));
+    ASSERT_EQ(f.Cuenta->E.IdEmpresa, 40);
+    MsjGuion guion;
+    AlMostrarse<TFrmMemoDlg>([](TFrmMemoDlg *d) { QTest::keyClick(d, Qt::Key_F2); });
+    f.Cuenta->ActMailEnviarCtaCte->trigger();
+    EXPECT_TRUE(QDir(carpeta("tmp")).isEmpty());
+    EXPECT_EQ(Avisos(guion),
+        QStringList({ "Se ha enviado el informe por E-Mail a cuarenta@example.com" }));
+    ASSERT_EQ(recibidos(), 1);
+    const QJsonArray adjuntos = recibido(1).value("adjuntos").toArray();
+    ASSERT_EQ(adjuntos.size(), 1);
+    QFile pdf(adjuntos.at(0).toObject().value("archivo").toString());
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.readAll().startsWith("%PDF"));
 }
 
 } // namespace

@@ -23,21 +23,6 @@ struct TNoConstruido
 // clang-format off
 inline constexpr TNoConstruido kLista[] = {
     // Main-menu commands.
-    { "ActEmpCtaCteEmpresasMuestraTodas", 10 },
-    { "ActCajaCobradoPagadoMuestra", 10 },
-    { "ActChqImpHistorico", 11 },
-    { "ActChqImpDeEmp", 11 },
-    { "ActChqImpAEmp", 11 },
-    { "ActChqImpEnCartera", 11 },
-    { "ActChqImpPpiosDiferidosAFuturo", 11 },
-    { "ActChqImpPpios", 11 },
-    { "ActChqImpPpiosDiferidosEnPeriodo", 11 },
-    { "ActChqImpPpiosADebitarseEnPeriodo", 11 },
-    { "ActChqImpPpiosAntdebitoadosEnPeriodo", 11 },
-    { "ActChqImpEnCarteraAFecha", 11 },
-    { "ActChqImpRiegoFinanciero", 11 },
-    { "ActBancosConciliacion", 11 },
-    { "ActChqImpPpiosAntDiferidosADebEnPeriodo", 11 },
     { "ActIBBSifereWebRetPercSufridas", 13 },
     { "ActIBBArbaNetPercEnVentas", 13 },
     { "ActIBBArbaNetRetEnPagos", 13 },

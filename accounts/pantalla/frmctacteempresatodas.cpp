@@ -1,0 +1,260 @@
+#include "accounts/pantalla/frmctacteempresatodas.h"
+
+#include "articles/pantalla/formsarticulos.h"
+#include "companies/dtmodempresas.h"
+#include "foundation/dtmodescalares.h"
+#include "foundation/dtmodfiltro.h"
+#include "foundation/frmdlgfecha.h"
+#include "foundation/kznumeros.h"
+#include "foundation/parametrossql.h"
+#include "platform/db/query.h"
+#include "session/permisos.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+// Companies of the current entity: the branch when the user is bound to one, neither annulled
+// nor deleted.
+constexpr TFiltroSistema kFiltroEmpresas = 0x62;
+constexpr int kRolEmpresa = Qt::UserRole + 1;
+
+const char *const kTitulos[] = { "Empresas", "Empresas agrupadas por Categorías",
+    "Empresas agrupadas por Clases", "Empresas agrupadas por Vendedores" };
+
+QString monto(const TImporte &x)
+{
+    return FormatearNumero(GetMascaraImporte(), x);
+}
+
+// Every company with its balance and, grouped, its group's key and text, in tree order.
+QStringList sqlArbol(TAgrupacionCtaCte a)
+{
+    QString clave = QStringLiteral("0"), texto = QStringLiteral("'Sin agrupar'");
+    switch (a) {
+    case TAgrupacionCtaCte::SinAgrupar:
+        break;
+    case TAgrupacionCtaCte::Categoria:
+        clave = QStringLiteral("IFNULL(E.Id_Categoria, 0)");
+        texto = QStringLiteral("IF(E.Id_Categoria IS NULL, 'Sin Categoría', "
+                               "IFNULL(GetCategoriaEmpresa(E.Id_Categoria), ''))");
+        break;
+    case TAgrupacionCtaCte::Clase:
+        clave = QStringLiteral("IFNULL(E.Clase, '')");
+        texto = QStringLiteral("IFNULL(EC.Nombre, IFNULL(E.Clase, ''))");
+        break;
+    case TAgrupacionCtaCte::Vendedor:
+        clave = QStringLiteral("IFNULL(E.Id_Vendedor, 0)");
+        texto = QStringLiteral("IF(E.Id_Vendedor IS NULL, 'Empresas sin Vendedor', "
+                               "IFNULL(V.Nombre, ''))");
+        break;
+    }
+    return { QStringLiteral("SELECT E.Id_Empresa, CONCAT(TRIM(E.Codigo), ' - ', E.Nombre) AS "
+                            "CodNom, IFNULL(S.Saldo, 0) AS Saldo,"),
+        QStringLiteral("  ") + clave + QStringLiteral(" AS Clave, ") + texto
+            + QStringLiteral(" AS Grupo"),
+        QStringLiteral("FROM Empresas AS E"),
+        QStringLiteral("  LEFT JOIN CCEmpreInxSaldos AS S ON (S.Id_Emp = E.Id_Empresa) AND "
+                       "(S.Id_Entidad = :entidad)"),
+        QStringLiteral("  LEFT JOIN Empresas_Clases AS EC ON (EC.Tipo = E.Clase) AND "
+                       "(EC.Id_Entidad = E.Id_Entidad)"),
+        QStringLiteral("  LEFT JOIN Empresas AS V ON (V.Id_Empresa = E.Id_Vendedor)"),
+        QStringLiteral("WHERE (E.Id_Entidad = :entidad) AND ")
+            + FiltroPtosVtaDenegados(kFiltroEmpresas, QStringLiteral("E")),
+        QStringLiteral("ORDER BY Grupo, Clave, E.Codigo") };
+}
+
+} // namespace
+
+void TPanelCtaCteEmpresa::accept()
+{
+    if (auto *w = qobject_cast<QDialog *>(parentWidget() ? parentWidget()->window() : nullptr))
+        w->accept();
+}
+
+void TPanelCtaCteEmpresa::reject()
+{
+    if (auto *w = qobject_cast<QDialog *>(parentWidget() ? parentWidget()->window() : nullptr))
+        w->reject();
+}
+
+qint64 IdEmpresaNodo(const QTreeWidgetItem *nodo)
+{
+    return nodo ? nodo->data(0, kRolEmpresa).toLongLong() : 0;
+}
+
+TFrmCtaCteEmpresaTodas::TFrmCtaCteEmpresaTodas(QWidget *owner)
+    : TFrmDlgBase(owner, QStringLiteral("Muestra Cuenta Corriente Agrupadas"), false)
+{
+    setObjectName(QStringLiteral("FrmCtaCteEmpresaTodas"));
+    auto *izquierda = new QVBoxLayout;
+    auto *periodo = new QGroupBox(QStringLiteral("Periodo"), this);
+    ChkConsultaPorPeriodo = new QCheckBox(QStringLiteral("&Consulta por Periodo"), periodo);
+    ChkConsultaPorPeriodo->setObjectName(QStringLiteral("ChkConsultaPorPeriodo"));
+    DtPckFDesde = CrearSelectorFecha(periodo, QStringLiteral("DtPckFDesde"));
+    DtPckFHasta = CrearSelectorFecha(periodo, QStringLiteral("DtPckFHasta"));
+    DtPckFHasta->setDate(FechaAQDate(GetFechaHoraServidor()));
+    DtPckFDesde->setDate(DtPckFHasta->date().addMonths(-1));
+    auto *filasPeriodo = new QVBoxLayout(periodo);
+    filasPeriodo->addWidget(ChkConsultaPorPeriodo);
+    for (auto [titulo, edit] : { std::pair { "Fecha desde :", DtPckFDesde },
+             std::pair { "Fecha hasta :", DtPckFHasta } }) {
+        auto *fila = new QHBoxLayout;
+        fila->addWidget(new QLabel(QLatin1String(titulo), periodo));
+        fila->addWidget(edit, 1);
+        filasPeriodo->addLayout(fila);
+        edit->setEnabled(false);
+    }
+    connect(ChkConsultaPorPeriodo, &QCheckBox::toggled, this, [this](bool on) {
+        DtPckFDesde->setEnabled(on);
+        DtPckFHasta->setEnabled(on);
+    });
+    izquierda->addWidget(periodo);
+
+    auto *agrupacion = new QGroupBox(QStringLiteral("Seleccionar Agrupación"), this);
+    CboAgrupacion = new QComboBox(agrupacion);
+    CboAgrupacion->setObjectName(QStringLiteral("CboAgrupacion"));
+    CboAgrupacion->addItems({ QStringLiteral("Sin agrupar"), QStringLiteral("Categoría"),
+        QStringLiteral("Clase de Empresa"), QStringLiteral("Vendedor Asignado") });
+    BtnAgrupar = new QPushButton(QStringLiteral("Agrupar"), agrupacion);
+    BtnAgrupar->setObjectName(QStringLiteral("BtnAgrupar"));
+    BtnAgrupar->setAutoDefault(false);
+    auto *filaAgrupacion = new QHBoxLayout(agrupacion);
+    filaAgrupacion->addWidget(CboAgrupacion, 1);
+    filaAgrupacion->addWidget(BtnAgrupar);
+    izquierda->addWidget(agrupacion);
+
+    GrpEmpresas = new QGroupBox(QLatin1String(kTitulos[0]), this);
+    GrpEmpresas->setObjectName(QStringLiteral("GrpEmpresas"));
+    TreeEmpresas = new QTreeWidget(GrpEmpresas);
+    TreeEmpresas->setObjectName(QStringLiteral("TreeEmpresas"));
+    TreeEmpresas->setHeaderHidden(true);
+    TreeEmpresas->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    auto *filaArbol = new QVBoxLayout(GrpEmpresas);
+    filaArbol->addWidget(TreeEmpresas);
+    izquierda->addWidget(GrpEmpresas, 1);
+
+    Cuenta = new TPanelCtaCteEmpresa(this);
+    Cuenta->setWindowFlags(Qt::Widget);
+    Cuenta->setObjectName(QStringLiteral("Cuenta"));
+    // Nothing to show until a company is chosen.
+    Cuenta->setEnabled(false);
+
+    auto *raiz = new QHBoxLayout(this);
+    raiz->addLayout(izquierda, 1);
+    raiz->addWidget(Cuenta, 2);
+    connect(BtnAgrupar, &QPushButton::clicked, this, &TFrmCtaCteEmpresaTodas::Agrupar);
+    connect(TreeEmpresas, &QTreeWidget::itemDoubleClicked, this,
+        [this](QTreeWidgetItem *nodo) { MostrarEmpresa(nodo); });
+    BtnAceptar->setVisible(false);
+    BtnCancelar->setVisible(false);
+    resize(1200, 650);
+}
+
+void TFrmCtaCteEmpresaTodas::Agrupar()
+{
+    const auto agrupacion = TAgrupacionCtaCte(qMax(0, CboAgrupacion->currentIndex()));
+    TreeEmpresas->clear();
+    GrpEmpresas->setTitle(QLatin1String(kTitulos[int(agrupacion)]));
+    auto q = ConsultaDtMod(sqlArbol(agrupacion));
+    q->paramByName(QStringLiteral("entidad")).setAsInteger(GetIdEntidad());
+    q->open();
+    const bool agrupado = agrupacion != TAgrupacionCtaCte::SinAgrupar;
+    QProgressDialog progreso(
+        QStringLiteral("Armando Empresas..."), QString(), 0, q->recordCount(), this);
+    progreso.setWindowModality(Qt::WindowModal);
+    progreso.setMinimumDuration(500);
+    QTreeWidgetItem *grupo = nullptr;
+    QString clave;
+    int cantidad = 0;
+    TImporte saldo;
+    QString texto;
+    // The group's text once all of its companies are counted.
+    auto cerrar = [&] {
+        if (!grupo || !agrupado)
+            return;
+        QString t = texto + QStringLiteral(" (") + QString::number(cantidad) + u')';
+        if (agrupacion == TAgrupacionCtaCte::Categoria)
+            t += QStringLiteral(" : ") + monto(saldo);
+        grupo->setText(0, t);
+    };
+    QList<QTreeWidgetItem *> raices;
+    int i = 0;
+    for (q->first(); !q->eof(); q->next(), ++i) {
+        if ((i & 1023) == 0)
+            progreso.setValue(i);
+        const QString k = TextoCampo(*q, "Clave");
+        if (!grupo || k != clave) {
+            cerrar();
+            grupo = new QTreeWidgetItem(QStringList { TextoCampo(*q, "Grupo") });
+            raices << grupo;
+            clave = k;
+            texto = TextoCampo(*q, "Grupo");
+            cantidad = 0;
+            saldo = TImporte();
+        }
+        const TImporte s = ImporteCampo(*q, "Saldo");
+        ++cantidad;
+        saldo += s;
+        QString nombre = TextoCampo(*q, "CodNom");
+        if (agrupado)
+            nombre += QStringLiteral(" : ") + monto(s);
+        auto *nodo = new QTreeWidgetItem(grupo, QStringList { nombre });
+        nodo->setData(0, kRolEmpresa, EnteroCampo(*q, "Id_Empresa"));
+    }
+    cerrar();
+    if (!agrupado && raices.isEmpty())
+        raices << new QTreeWidgetItem(QStringList { QStringLiteral("Sin agrupar") });
+    TreeEmpresas->addTopLevelItems(raices);
+    if (!agrupado)
+        TreeEmpresas->expandAll();
+    progreso.setValue(q->recordCount());
+}
+
+void TFrmCtaCteEmpresaTodas::MostrarEmpresa(QTreeWidgetItem *nodo)
+{
+    const qint64 id = IdEmpresaNodo(nodo);
+    if (id == 0)
+        return;
+    TREmpresa e;
+    if (!CargarEmpresa(EmpOrdXId, id, e))
+        return;
+    Cuenta->E = e;
+    Cuenta->setEnabled(true);
+    Refrescar();
+}
+
+void TFrmCtaCteEmpresaTodas::Refrescar()
+{
+    if (Cuenta->E.IdEmpresa == 0)
+        return;
+    if (ChkConsultaPorPeriodo->isChecked()) {
+        Cuenta->FDesde = QDateAFecha(DtPckFDesde->date());
+        Cuenta->FHasta = QDateAFecha(DtPckFHasta->date());
+    } else {
+        Cuenta->FDesde = FechaRangoSinFechasDesde();
+        Cuenta->FHasta = FechaRangoSinFechasHasta();
+    }
+    Cuenta->Titulo = TituloCtaCte(Cuenta->E, Cuenta->FDesde, Cuenta->FHasta);
+    Cuenta->Refrescar();
+}
+
+void MostrarCtaCteEmpresaTodas()
+{
+    if (!PerfilCtaCteAdmitido())
+        return;
+    TDialogoTemporal<TFrmCtaCteEmpresaTodas> f(PropietarioDialogo());
+    AplicarPermisos(f.get());
+    f->Agrupar();
+    f.Ejecutar();
+}
