@@ -33,11 +33,7 @@
 namespace {
 
 using bench::lecturaPlana;
-
-double ms(const QElapsedTimer &t)
-{
-    return double(t.nsecsElapsed()) / 1e6;
-}
+using bench::ms;
 
 } // namespace
 

@@ -29,21 +29,7 @@
 namespace {
 
 using bench::lecturaPlana;
-
-double ms(QElapsedTimer &t)
-{
-    return t.nsecsElapsed() / 1e6;
-}
-
-int armar(const TDescripcionGrilla &d, long long &checksum)
-{
-    TReporteGrilla r(d);
-    r.Leer();
-    r.Armar();
-    const auto hojas = r.Reporte.prepare(0);
-    checksum += r.CantidadFinal + qint64(r.CeldasResumen.size());
-    return int(hojas.size());
-}
+using bench::ms;
 
 // The plain aggregate: the same rows, groups and sums written as column arithmetic.
 QString agregadoPlano(const QString &grupo, const QString &desde, const QString &hasta)
@@ -104,13 +90,7 @@ int main(int argc, char **argv)
             "20), 'P', 1, MOD(n, 3) * 5, 0, 8 + MOD(n, 80), IF(MOD(n, 2) = 0, 21, 10.5), "
             "IF(MOD(n, 2) = 0, 1.68, 0.84), IF(MOD(n, 50) = 0, 3, 20) FROM s")
             .arg(rows));
-    RefrescarTablasSistema();
-    PosicionarEntidad(5);
-    PosicionarSucursal(1);
-    InicializarTiposComprobantes(2, false, true);
-    UsuarioActual.IdUsuario = 1;
-    UsuarioActual.Usuario = QStringLiteral("bench");
-    FijarEsSupervisor([] { return true; });
+    bench::AbrirSesionBench(5, 2);
 
     MsjGuion guion;
     guion.noLanzarAlTerminar();
@@ -139,7 +119,7 @@ int main(int argc, char **argv)
         planoA.push_back(lecturaPlana(db,
             agregadoPlano(QStringLiteral("V.Id_Articulo"), "2025-01-01", "2025-12-31"), checksum));
         t.start();
-        pagTodos = armar(dTodos, checksum);
+        pagTodos = bench::ArmarReporte(dTodos, checksum);
         todos.push_back(ms(t));
 
         planoM.push_back(lecturaPlana(db,
@@ -147,7 +127,7 @@ int main(int argc, char **argv)
                 QStringLiteral("YEAR(V.Fecha), MONTH(V.Fecha)"), "2025-01-01", "2025-12-31"),
             checksum));
         t.restart();
-        pagMensual = armar(dMensual, checksum);
+        pagMensual = bench::ArmarReporte(dMensual, checksum);
         mensual.push_back(ms(t));
 
         planoD.push_back(lecturaPlana(db,
@@ -160,7 +140,7 @@ int main(int argc, char **argv)
                            "V.NroComprobante, V.NroDeRenglon"),
             checksum));
         t.restart();
-        pagDetallado = armar(dDetallado, checksum);
+        pagDetallado = bench::ArmarReporte(dDetallado, checksum);
         detallado.push_back(ms(t));
     }
     bench::run(db, QStringLiteral("DROP DATABASE `%1`").arg(base));

@@ -30,20 +30,13 @@
 namespace {
 
 using bench::median;
+using bench::medir;
 using bench::run;
 
 constexpr qint64 kEntidad = 20111111112001;
 constexpr int kEmpresas = 2000;
 constexpr double kObjetivoSaldos = 2.0;
 constexpr double kObjetivoCuenta = 1.5;
-
-double medir(const std::function<void()> &f)
-{
-    QElapsedTimer t;
-    t.start();
-    f();
-    return t.nsecsElapsed() / 1e6;
-}
 
 } // namespace
 
@@ -58,15 +51,7 @@ int main(int argc, char **argv)
     if (base.isEmpty())
         return 2;
     QSqlDatabase db = DtMod->MyConnection->sqlDatabase();
-    run(db,
-        QStringLiteral("INSERT INTO Entidades (Id_Entidad, NroCUIT, RazonSocial, Estado) "
-                       "VALUES (%1, '20111111112', 'Uno SA', 20)")
-            .arg(kEntidad));
-    run(db,
-        QStringLiteral(
-            "INSERT INTO Sucursales (Id_Sucursal, Id_Entidad, CodSucursal, Nombre, Estado) "
-            "VALUES (1, %1, '', 'Central', 20)")
-            .arg(kEntidad));
+    bench::SembrarEntidad(db, kEntidad);
     run(db, QStringLiteral("SET SESSION max_recursive_iterations = %1").arg(rows + 10));
     run(db,
         QStringLiteral("INSERT INTO Empresas (Id_Empresa, Id_Entidad, Id_Sucursal, Codigo, "
@@ -92,13 +77,7 @@ int main(int argc, char **argv)
             .arg(rows)
             .arg(kEmpresas));
     run(db, QStringLiteral("ANALYZE TABLE CCEmpre, Empresas"));
-    RefrescarTablasSistema();
-    PosicionarEntidad(kEntidad);
-    PosicionarSucursal(1);
-    UsuarioActual.IdUsuario = 1;
-    UsuarioActual.Usuario = QStringLiteral("bench");
-    UsuarioActual.FiltraSisXEntActiva = true;
-    FijarEsSupervisor([] { return true; });
+    bench::AbrirSesionBench(kEntidad, 0, true);
 
     // The reference: the same rows summed per company by the server, read plainly.
     const QString agregado = QStringLiteral("SELECT Id_Empresa, SUM(Importe) FROM CCEmpre WHERE "

@@ -3,11 +3,15 @@
 // their own on the private server (the shared schema built first).
 
 #include "foundation/dtmod.h"
+#include "printing/reportegrilla.h"
 #include "session/catalogoscripts.h"
 #include "session/creacionbase.h"
+#include "session/permisos.h"
+#include "session/usuarios.h"
 #include "tests/support/companydb.h"
 #include "tests/support/dtmodconnection.h"
 #include "tests/support/testdb.h"
+#include "vouchers/tiposcomprobantes.h"
 
 #include <QElapsedTimer>
 #include <QSqlDatabase>
@@ -53,6 +57,61 @@ inline bool run(QSqlDatabase db, const QString &sql)
         return false;
     }
     return true;
+}
+
+inline double ms(const QElapsedTimer &t)
+{
+    return t.nsecsElapsed() / 1e6;
+}
+
+// The milliseconds one call takes.
+inline double medir(const std::function<void()> &f)
+{
+    QElapsedTimer t;
+    t.start();
+    f();
+    return ms(t);
+}
+
+// Reads and lays out a grid report; its pages. The checksum takes its count and summary cells.
+inline int ArmarReporte(const TDescripcionGrilla &d, long long &checksum)
+{
+    TReporteGrilla r(d);
+    r.Leer();
+    r.Armar();
+    const auto hojas = r.Reporte.prepare(0);
+    checksum += r.CantidadFinal + qint64(r.CeldasResumen.size());
+    return int(hojas.size());
+}
+
+// Entity `entidad` ("Uno SA") with its branch 1 ("Central"), through the main connection.
+inline bool SembrarEntidad(QSqlDatabase db, qint64 entidad)
+{
+    return run(db,
+               QStringLiteral("INSERT INTO Entidades (Id_Entidad, NroCUIT, RazonSocial, Estado) "
+                              "VALUES (%1, '20111111112', 'Uno SA', 20)")
+                   .arg(entidad))
+        && run(db,
+            QStringLiteral(
+                "INSERT INTO Sucursales (Id_Sucursal, Id_Entidad, CodSucursal, Nombre, Estado) "
+                "VALUES (1, %1, '', 'Central', 20)")
+                .arg(entidad));
+}
+
+// The session a measured screen or report runs in: the entity and branch 1 current, a supervisor
+// "bench" logged in (kept to the current entity when `filtraEntidad`), and, when `sistemaTipos`
+// is not 0, the voucher types of that system loaded.
+inline void AbrirSesionBench(qint64 entidad, int sistemaTipos = 0, bool filtraEntidad = false)
+{
+    RefrescarTablasSistema();
+    PosicionarEntidad(entidad);
+    PosicionarSucursal(1);
+    if (sistemaTipos != 0)
+        InicializarTiposComprobantes(sistemaTipos, false, true);
+    UsuarioActual.IdUsuario = 1;
+    UsuarioActual.Usuario = QStringLiteral("bench");
+    UsuarioActual.FiltraSisXEntActiva = filtraEntidad;
+    FijarEsSupervisor([] { return true; });
 }
 
 // A new company database named from the prefix, with every script of the catalogue; `sembrar`

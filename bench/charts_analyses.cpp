@@ -34,12 +34,8 @@
 namespace {
 
 using bench::lecturaPlana;
+using bench::ms;
 using platform::ScopedHook;
-
-double ms(QElapsedTimer &t)
-{
-    return t.nsecsElapsed() / 1e6;
-}
 
 // Runs a chart's menu routine with its form closed as soon as it shows; the milliseconds.
 double graficar(void (*rutina)())
@@ -129,13 +125,7 @@ int main(int argc, char **argv)
             .arg(rows)
             .arg(kComprobantes));
     bench::run(db, QStringLiteral("ANALYZE TABLE Ventas, Facturas"));
-    RefrescarTablasSistema();
-    PosicionarEntidad(5);
-    PosicionarSucursal(1);
-    InicializarTiposComprobantes(2, false, true);
-    UsuarioActual.IdUsuario = 1;
-    UsuarioActual.Usuario = QStringLiteral("bench");
-    FijarEsSupervisor([] { return true; });
+    bench::AbrirSesionBench(5, 2);
 
     MsjGuion guion;
     guion.noLanzarAlTerminar();

@@ -65,14 +65,7 @@ int main(int argc, char **argv)
             "'', IF(MOD(n, 50) = 0, 22, 2) FROM s")
             .arg(kEntidad)
             .arg(rows));
-    RefrescarTablasSistema();
-    PosicionarEntidad(kEntidad);
-    PosicionarSucursal(1);
-    InicializarTiposComprobantes(1, false, true);
-    UsuarioActual.IdUsuario = 1;
-    UsuarioActual.Usuario = QStringLiteral("bench");
-    UsuarioActual.FiltraSisXEntActiva = true;
-    FijarEsSupervisor([] { return true; });
+    bench::AbrirSesionBench(kEntidad, 1, true);
 
     const SetOfTipoComprobante tipos { 13, 22 };
     std::vector<double> plano, navegador;

@@ -52,15 +52,7 @@ int navegadorArticulos(int rows)
         return 2;
     QSqlDatabase db = DtMod->MyConnection->sqlDatabase();
     constexpr qint64 kEntidad = 20111111112001;
-    run(db,
-        QStringLiteral("INSERT INTO Entidades (Id_Entidad, NroCUIT, RazonSocial, Estado) "
-                       "VALUES (%1, '20111111112', 'Uno SA', 20)")
-            .arg(kEntidad));
-    run(db,
-        QStringLiteral(
-            "INSERT INTO Sucursales (Id_Sucursal, Id_Entidad, CodSucursal, Nombre, Estado) "
-            "VALUES (1, %1, '', 'Central', 20)")
-            .arg(kEntidad));
+    bench::SembrarEntidad(db, kEntidad);
     run(db, QStringLiteral("SET SESSION max_recursive_iterations = %1").arg(rows + 10));
     run(db,
         QStringLiteral(
@@ -72,14 +64,7 @@ int navegadorArticulos(int rows)
             "TRUE, TRUE, 1, 20 FROM s")
             .arg(kEntidad)
             .arg(rows));
-    RefrescarTablasSistema();
-    PosicionarEntidad(kEntidad);
-    PosicionarSucursal(1);
-    // A user who may see everything; the browser asks for permissions.
-    UsuarioActual.IdUsuario = 1;
-    UsuarioActual.Usuario = QStringLiteral("bench");
-    UsuarioActual.FiltraSisXEntActiva = true;
-    FijarEsSupervisor([] { return true; });
+    bench::AbrirSesionBench(kEntidad, 0, true);
 
     std::vector<double> plano, navegador;
     long long checksum = 0;

@@ -23,6 +23,7 @@
 namespace {
 
 using bench::median;
+using bench::medir;
 using bench::run;
 
 constexpr qint64 kEntidad = 5;
@@ -30,14 +31,6 @@ constexpr double kObjetivoSumas = 2.0;
 constexpr double kObjetivoDetalle = 1.5;
 constexpr int kCuentas = 400;
 constexpr qint64 kCuentaGrande = 1001; // the account of 100,000 lines
-
-double medir(const std::function<void()> &f)
-{
-    QElapsedTimer t;
-    t.start();
-    f();
-    return t.nsecsElapsed() / 1e6;
-}
 
 // Opens the query and reads every field of every row, as a grid or a print does.
 void leer(platform::Query &q, long long &checksum)

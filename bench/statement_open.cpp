@@ -44,15 +44,7 @@ int main(int argc, char **argv)
     if (base.isEmpty())
         return 2;
     QSqlDatabase db = DtMod->MyConnection->sqlDatabase();
-    run(db,
-        QStringLiteral("INSERT INTO Entidades (Id_Entidad, NroCUIT, RazonSocial, Estado) "
-                       "VALUES (%1, '20111111112', 'Uno SA', 20)")
-            .arg(kEntidad));
-    run(db,
-        QStringLiteral(
-            "INSERT INTO Sucursales (Id_Sucursal, Id_Entidad, CodSucursal, Nombre, Estado) "
-            "VALUES (1, %1, '', 'Central', 20)")
-            .arg(kEntidad));
+    bench::SembrarEntidad(db, kEntidad);
     run(db,
         QStringLiteral("INSERT INTO Empresas (Id_Empresa, Id_Entidad, Id_Sucursal, Codigo, "
                        "Nombre, Clase, Divisa, CuentaCC, Estado) VALUES "
@@ -74,13 +66,7 @@ int main(int argc, char **argv)
             "20, 'bench' FROM s")
             .arg(kEntidad)
             .arg(rows * 2));
-    RefrescarTablasSistema();
-    PosicionarEntidad(kEntidad);
-    PosicionarSucursal(1);
-    UsuarioActual.IdUsuario = 1;
-    UsuarioActual.Usuario = QStringLiteral("bench");
-    UsuarioActual.FiltraSisXEntActiva = true;
-    FijarEsSupervisor([] { return true; });
+    bench::AbrirSesionBench(kEntidad, 0, true);
 
     TREmpresa e;
     CargarEmpresa(EmpOrdXId, 40, e);

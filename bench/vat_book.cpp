@@ -32,11 +32,7 @@
 namespace {
 
 using bench::lecturaPlana;
-
-double ms(QElapsedTimer &t)
-{
-    return t.nsecsElapsed() / 1e6;
-}
+using bench::ms;
 
 } // namespace
 
@@ -108,13 +104,7 @@ int main(int argc, char **argv)
                        "'GrabadoIVA21', 10, TRUE, TRUE, 'IVA', 'IVA21', 10, TRUE, "
                        "TRUE, 'Perc', 'PercIBBBsAs', 10, TRUE, TRUE, 'Total', 'Total', "
                        "10, TRUE, TRUE)"));
-    RefrescarTablasSistema();
-    PosicionarEntidad(kEntidad);
-    PosicionarSucursal(1);
-    InicializarTiposComprobantes(2, false, true);
-    UsuarioActual.IdUsuario = 1;
-    UsuarioActual.Usuario = QStringLiteral("bench");
-    FijarEsSupervisor([] { return true; });
+    bench::AbrirSesionBench(kEntidad, 2);
 
     QTemporaryDir dir;
     MsjGuion guion;

@@ -29,22 +29,7 @@
 namespace {
 
 using bench::lecturaPlana;
-
-double ms(QElapsedTimer &t)
-{
-    return t.nsecsElapsed() / 1e6;
-}
-
-// Reads and lays out the report; its pages.
-int armar(const TDescripcionGrilla &d, long long &checksum)
-{
-    TReporteGrilla r(d);
-    r.Leer();
-    r.Armar();
-    const auto hojas = r.Reporte.prepare(0);
-    checksum += r.CantidadFinal;
-    return int(hojas.size());
-}
+using bench::ms;
 
 } // namespace
 
@@ -95,13 +80,7 @@ int main(int argc, char **argv)
             "IF(MOD(n, 50) = 0, 3, IF(MOD(n, 2) = 0, 2, 1))), 1 + MOD(n, 24) FROM s")
             .arg(kEntidad)
             .arg(rows));
-    RefrescarTablasSistema();
-    PosicionarEntidad(kEntidad);
-    PosicionarSucursal(1);
-    InicializarTiposComprobantes(2, false, true);
-    UsuarioActual.IdUsuario = 1;
-    UsuarioActual.Usuario = QStringLiteral("bench");
-    FijarEsSupervisor([] { return true; });
+    bench::AbrirSesionBench(kEntidad, 2);
 
     MsjGuion guion;
     guion.noLanzarAlTerminar();
@@ -123,12 +102,12 @@ int main(int argc, char **argv)
         QElapsedTimer t;
         plano.push_back(lecturaPlana(db, dListado.Niveles[0].Sql.Expandido(), checksum));
         t.start();
-        paginas = armar(dListado, checksum);
+        paginas = bench::ArmarReporte(dListado, checksum);
         armado.push_back(ms(t));
 
         planoImp.push_back(lecturaPlana(db, dImpagos.Niveles[1].Sql.Expandido(), checksum));
         t.restart();
-        paginasImp = armar(dImpagos, checksum);
+        paginasImp = bench::ArmarReporte(dImpagos, checksum);
         armadoImp.push_back(ms(t));
     }
     bench::run(db, QStringLiteral("DROP DATABASE `%1`").arg(base));

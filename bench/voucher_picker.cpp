@@ -67,12 +67,7 @@ int main(int argc, char **argv)
             "n * 1.25, MOD(n, 7) * 10.5, ELT(1 + MOD(n, 2), 1, 2) FROM s")
             .arg(kEntidad)
             .arg(rows));
-    RefrescarTablasSistema();
-    PosicionarEntidad(kEntidad);
-    PosicionarSucursal(1);
-    UsuarioActual.IdUsuario = 1;
-    UsuarioActual.Usuario = QStringLiteral("bench");
-    FijarEsSupervisor([] { return true; });
+    bench::AbrirSesionBench(kEntidad);
 
     QStringList lista;
     {

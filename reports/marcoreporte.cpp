@@ -9,6 +9,11 @@
 #include <QObject>
 #include <utility>
 
+QString FechaTitulo(TDateTime fecha)
+{
+    return FechaAQDate(fecha).toString(QStringLiteral("dd/MM/yyyy"));
+}
+
 bool PedirPasos(const std::vector<TPasoReporte> &pasos)
 {
     int i = 0;

@@ -5,6 +5,7 @@
 // (one report per currency of the lines).
 
 #include "foundation/dtmodfiltro.h"
+#include "foundation/kzfechas.h"
 #include "printing/columnasgrilla.h"
 #include "printing/reportegrilla.h"
 
@@ -19,6 +20,9 @@ struct TPasoReporte
     std::function<bool()> Pedir;
     int AlCancelar = -1;
 };
+
+// A date of the dialogs as titles show it, "dd/MM/yyyy".
+QString FechaTitulo(TDateTime fecha);
 
 // Asks the steps in order; true once the last one is accepted, false when a cancel ends it.
 bool PedirPasos(const std::vector<TPasoReporte> &pasos);

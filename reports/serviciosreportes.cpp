@@ -2,9 +2,9 @@
 
 #include "foundation/marcosredondeados.h"
 #include "invoicing/pasosgrabacion.h"
+#include "reports/analisis/registroanalisis.h"
 #include "reports/articulos/articulosrpt.h"
 #include "reports/articulos/rankingempresas.h"
-#include "reports/analisis/registroanalisis.h"
 #include "reports/comprobantesrpt.h"
 #include "reports/graficos/graficos.h"
 #include "reports/impagosrpt.h"

@@ -45,7 +45,7 @@ bool conRango(int tipo)
 QString adicionTitulo(const TParamChequesRpt &p)
 {
     auto banco = [&p](const char *texto) {
-        return QLatin1String(texto) + p.B.Codigo.trimmed() + u')' + p.B.Nombre.trimmed();
+        return QString::fromUtf8(texto) + p.B.Codigo.trimmed() + u')' + p.B.Nombre.trimmed();
     };
     const QString empresa = p.E.Codigo.trimmed() + QStringLiteral(") ") + p.E.Nombre.trimmed();
     switch (p.Tipo) {

@@ -58,26 +58,6 @@ QString SufijosFiltro(const TFiltroRptComprobantes &f)
     return s;
 }
 
-void EjecutarSqlGrilla(const TSqlGrilla &sql)
-{
-    auto q = ConsultaDtMod(sql.Lineas);
-    for (const auto &[nombre, valor] : sql.Valores) {
-        platform::Param &p = q->paramByName(nombre);
-        if (valor.typeId() == QMetaType::QDate)
-            p.setAsDate(valor.toDate());
-        else if (valor.typeId() == QMetaType::QString)
-            p.setAsString(valor.toString());
-        else
-            p.setAsInteger(valor.toLongLong());
-    }
-    q->execSql();
-}
-
-QString FechaTitulo(TDateTime fecha)
-{
-    return FechaAQDate(fecha).toString(QStringLiteral("dd/MM/yyyy"));
-}
-
 void AgregarLineaResumen(TReporteGrilla &r, const QString &titulo, std::function<QString()> valor)
 {
     const QFont f = resolveFont(QStringLiteral("Arial"), 7, true);

@@ -4,8 +4,10 @@
 // report's summary.
 
 #include "foundation/kzfechas.h"
+#include "printing/columnasgrilla.h"
 #include "printing/reportegrilla.h"
 #include "reports/filtroscomprobantes.h"
+#include "reports/marcoreporte.h"
 
 #include <QString>
 #include <functional>
@@ -20,13 +22,6 @@ void AgregarCondicionesFiltro(TSqlGrilla &sql, const TFiltroRptComprobantes &f, 
 // " de la Empresa(" code ")" name, " del Vendedor(" code ")" name, " de Prov: (" n ")", and
 // always " de ClaseEmp: (" letter ")".
 QString SufijosFiltro(const TFiltroRptComprobantes &f);
-
-// Runs a statement on the main connection (work tables), its values bound; throws
-// platform::DatabaseError.
-void EjecutarSqlGrilla(const TSqlGrilla &sql);
-
-// "dd/MM/yyyy".
-QString FechaTitulo(TDateTime fecha);
 
 // A line of the summary, after the report's own count and totals: a title and a text worked out
 // when the summary prints (the layout's totals are known by then).

@@ -11,11 +11,6 @@ QString ListaIn(const QString &lista)
     return EsListaDeCodigos(l) ? l : QStringLiteral("NULL");
 }
 
-QString FechaTitulo(TDateTime f)
-{
-    return FechaAQDate(f).toString(QStringLiteral("dd/MM/yyyy"));
-}
-
 QString EntreFechas(const TParamMovimientos &p)
 {
     return QStringLiteral(" entre el ") + FechaTitulo(p.FDesde) + QStringLiteral(" y ")

@@ -7,6 +7,7 @@
 #include "companies/empresa.h"
 #include "foundation/kzfechas.h"
 #include "printing/reportegrilla.h"
+#include "reports/marcoreporte.h"
 
 #include <QString>
 
@@ -30,8 +31,6 @@ struct TParamMovimientos
 // A comma list of ids as the dialogs give it; anything but digits and commas becomes "NULL", so
 // that IN (...) matches nothing rather than running what the text says.
 QString ListaIn(const QString &lista);
-// "dd/mm/yyyy" of a date of the dialogs.
-QString FechaTitulo(TDateTime f);
 // " entre el " from " y " to.
 QString EntreFechas(const TParamMovimientos &p);
 

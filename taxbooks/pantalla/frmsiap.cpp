@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 
@@ -437,17 +438,23 @@ bool pedirRango(const QString &titulo, QDate &desde, QDate &hasta)
     return desde.isValid() && hasta.isValid();
 }
 
+// The form on its own dialog; a server error while it loads or exports is told.
+template <class TForm, class... TArgs> void abrir(TArgs &&...args)
+{
+    try {
+        TDialogoTemporal<TForm> f(PropietarioDialogo(), std::forward<TArgs>(args)...);
+        f.Ejecutar();
+    } catch (const platform::DatabaseError &e) {
+        MsjError(mensajeError(e));
+    }
+}
+
 void mostrarSufrido(TRegimenSufrido regimen)
 {
     QDate desde, hasta;
     if (!pedirRango(QString(), desde, hasta))
         return;
-    try {
-        TDialogoTemporal<TFrmSiapRegimenSufrido> f(PropietarioDialogo(), regimen, desde, hasta);
-        f.Ejecutar();
-    } catch (const platform::DatabaseError &e) {
-        MsjError(mensajeError(e));
-    }
+    abrir<TFrmSiapRegimenSufrido>(regimen, desde, hasta);
 }
 
 void mostrarCiti(TCiti citi)
@@ -457,12 +464,7 @@ void mostrarCiti(TCiti citi)
                                           : QStringLiteral("Período para CITI Compras"),
             desde, hasta))
         return;
-    try {
-        TDialogoTemporal<TFrmSiapCiti> f(PropietarioDialogo(), citi, desde, hasta);
-        f.Ejecutar();
-    } catch (const platform::DatabaseError &e) {
-        MsjError(mensajeError(e));
-    }
+    abrir<TFrmSiapCiti>(citi, desde, hasta);
 }
 
 } // namespace
@@ -516,13 +518,7 @@ void MostrarSiapGanRetEnPagos()
     if (PedirPeriodo(QStringLiteral("Selecione Periodo de la exportación"), periodo, desde, hasta)
         != QMessageBox::Ok)
         return;
-    try {
-        TDialogoTemporal<TFrmSiapGanRetEnPagos> f(
-            PropietarioDialogo(), periodo, FechaAQDate(desde), FechaAQDate(hasta));
-        f.Ejecutar();
-    } catch (const platform::DatabaseError &e) {
-        MsjError(mensajeError(e));
-    }
+    abrir<TFrmSiapGanRetEnPagos>(periodo, FechaAQDate(desde), FechaAQDate(hasta));
 }
 
 void MostrarSiapCitiVentas()

@@ -179,16 +179,18 @@ TEST_F(CobrosPagosMuestraTest, PerCompanyAndPerVoucherWithTheirSumsByMeans)
     ComandoMenu(QStringLiteral("ActCajaCobradoPagadoMuestra"))();
 
     // Cell by cell: titles, then the company row with its amounts.
-    QStringList celdas;
-    for (const auto &c : testsupport::readSheetCells(dir.filePath(QStringLiteral("cobros.xlsx"))))
-        celdas << c.value;
-    EXPECT_EQ(celdas.mid(0, 9),
+    const auto hoja = testsupport::readSheetCells(dir.filePath(QStringLiteral("cobros.xlsx")));
+    const auto fila = [&hoja](int n, char desde, char hasta) {
+        QStringList celdas;
+        for (char c = desde; c <= hasta; ++c)
+            celdas << hoja.value(QStringLiteral("%1%2").arg(QLatin1Char(c)).arg(n)).value;
+        return celdas;
+    };
+    EXPECT_EQ(fila(1, 'A', 'I'),
         QStringList({ "Fecha", "Cod.Emp", "Empresa", "Efectivo", "Cheques", "TransfBanc", "Tarjeta",
-            "Otros", "Total" }))
-        << celdas.join(u'|').toStdString();
-    EXPECT_EQ(celdas.mid(10, 8),
-        QStringList({ "C40", "Cuarenta SA", "100", "75", "30", "20", "7", "232" }))
-        << celdas.join(u'|').toStdString();
+            "Otros", "Total" }));
+    EXPECT_EQ(fila(2, 'B', 'I'),
+        QStringList({ "C40", "Cuarenta SA", "100", "75", "30", "20", "7", "232" }));
 }
 
 TEST_F(CobrosPagosMuestraTest, ThePrintedList)

@@ -1,11 +1,20 @@
 #pragma once
-// A server certificate for 127.0.0.1 signed by the test authority, written as PEM files for the
-// stand-in servers the integration tests start.
+// The stand-in servers the integration tests start: a Python script with a folder of its own and
+// a certificate for 127.0.0.1 signed by a test authority (PEM files), on a free port.
 
 #include "tests/einvoice-server/testpki.h"
 
+#include <QCoreApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QString>
+#include <QStringList>
+#include <QTcpServer>
+#include <QTemporaryDir>
 #include <cstdio>
+#include <functional>
+#include <gtest/gtest.h>
 #include <openssl/pem.h>
 
 namespace pruebas {
@@ -27,5 +36,70 @@ inline bool EscribirCertificadoServidor(
     EVP_PKEY_free(s.key);
     return ok;
 }
+
+// The script is up once it prints "listo" and ends when its standard input closes.
+class TServidorPythonPrueba
+{
+public:
+    TServidorPythonPrueba(const TServidorPythonPrueba &) = delete;
+    TServidorPythonPrueba &operator=(const TServidorPythonPrueba &) = delete;
+    ~TServidorPythonPrueba() { detener(); }
+
+    void detener()
+    {
+        if (m_proceso.state() == QProcess::NotRunning)
+            return;
+        m_proceso.closeWriteChannel();
+        if (!m_proceso.waitForFinished(10000)) {
+            m_proceso.kill();
+            m_proceso.waitForFinished(5000);
+        }
+    }
+
+    quint16 puerto() const { return m_puerto; }
+    QString archivoCA() const { return m_pki.caFile(); }
+    QString carpeta(const char *nombre) const { return m_dir.filePath(QLatin1String(nombre)); }
+
+protected:
+    TServidorPythonPrueba()
+        : m_pki(m_dir.path(), QStringLiteral("Autoridad de prueba"))
+    { }
+
+    // Writes "servidor.pem" and "servidor-clave.pem", takes a free port (from `base` plus a share
+    // of the process id, in steps of `paso`, below 32700: the programs' port columns hold up to
+    // 32767) and runs the script with the arguments `argumentos` gives for that port, the options
+    // last as JSON. False when it does not come up.
+    bool arrancar(const char *script, quint16 base, int factor, int paso,
+        const std::function<QStringList(quint16)> &argumentos, const QJsonObject &opciones)
+    {
+        detener();
+        if (!EscribirCertificadoServidor(
+                m_pki, carpeta("servidor.pem"), carpeta("servidor-clave.pem")))
+            return false;
+        QTcpServer libre;
+        m_puerto = 0;
+        for (quint16 p = quint16(base + (QCoreApplication::applicationPid() * factor) % 10000);
+             m_puerto == 0 && p < 32700; p += quint16(paso))
+            if (libre.listen(QHostAddress::LocalHost, p))
+                m_puerto = p;
+        libre.close();
+        if (m_puerto == 0)
+            return false;
+        QStringList args { QStringLiteral("-c"), QString::fromLatin1(script) };
+        args += argumentos(m_puerto);
+        args += QString::fromUtf8(QJsonDocument(opciones).toJson(QJsonDocument::Compact));
+        m_proceso.start(QStringLiteral("/usr/bin/python3"), args);
+        if (!m_proceso.waitForReadyRead(30000)) {
+            ADD_FAILURE() << m_proceso.readAllStandardError().toStdString();
+            return false;
+        }
+        return m_proceso.readAllStandardOutput().startsWith("listo");
+    }
+
+    QTemporaryDir m_dir;
+    standin::TestPki m_pki;
+    QProcess m_proceso;
+    quint16 m_puerto = 0;
+};
 
 } // namespace pruebas

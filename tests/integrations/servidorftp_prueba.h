@@ -55,55 +55,24 @@ s.close_all()
 )PY";
 // clang-format on
 
-class TServidorFTPPrueba
+class TServidorFTPPrueba : public TServidorPythonPrueba
 {
 public:
-    TServidorFTPPrueba()
-        : m_pki(m_dir.path(), QStringLiteral("Autoridad de prueba"))
-    {
-        QDir(m_dir.path()).mkpath(QStringLiteral("home/enviar"));
-    }
-    ~TServidorFTPPrueba() { detener(); }
+    TServidorFTPPrueba() { QDir(m_dir.path()).mkpath(QStringLiteral("home/enviar")); }
 
     // Options: "tls", "sin_escritura".
     bool iniciar(const QJsonObject &opciones = {})
     {
-        detener();
-        if (!escribirCertificado())
-            return false;
-        QTcpServer libre;
-        m_puerto = 0;
-        // The means' port column holds up to 32767.
-        for (quint16 p = quint16(21000 + (QCoreApplication::applicationPid() * 11) % 10000);
-             m_puerto == 0 && p < 32700; p += 5)
-            if (libre.listen(QHostAddress::LocalHost, p))
-                m_puerto = p;
-        libre.close();
-        m_proceso.start(QStringLiteral("/usr/bin/python3"),
-            { QStringLiteral("-c"), QString::fromLatin1(kServidorFTP), carpeta("home"),
-                carpeta("comandos.txt"), QString::number(m_puerto), carpeta("servidor.pem"),
-                carpeta("servidor-clave.pem"),
-                QString::fromUtf8(QJsonDocument(opciones).toJson(QJsonDocument::Compact)) });
-        if (!m_proceso.waitForReadyRead(30000)) {
-            ADD_FAILURE() << m_proceso.readAllStandardError().toStdString();
-            return false;
-        }
-        return m_proceso.readAllStandardOutput().startsWith("listo");
-    }
-    void detener()
-    {
-        if (m_proceso.state() == QProcess::NotRunning)
-            return;
-        m_proceso.closeWriteChannel();
-        if (!m_proceso.waitForFinished(10000)) {
-            m_proceso.kill();
-            m_proceso.waitForFinished(5000);
-        }
+        return arrancar(
+            kServidorFTP, 21000, 11, 5,
+            [this](quint16 puerto) {
+                return QStringList { carpeta("home"), carpeta("comandos.txt"),
+                    QString::number(puerto), carpeta("servidor.pem"),
+                    carpeta("servidor-clave.pem") };
+            },
+            opciones);
     }
 
-    quint16 puerto() const { return m_puerto; }
-    QString archivoCA() const { return m_pki.caFile(); }
-    QString carpeta(const char *nombre) const { return m_dir.filePath(QLatin1String(nombre)); }
     QByteArray recibido(const QString &nombre) const
     {
         QFile f(m_dir.filePath(QStringLiteral("home/enviar/") + nombre));
@@ -116,18 +85,6 @@ public:
             ? QString::fromLatin1(f.readAll()).split(u'\n', Qt::SkipEmptyParts)
             : QStringList();
     }
-
-private:
-    bool escribirCertificado()
-    {
-        return EscribirCertificadoServidor(
-            m_pki, carpeta("servidor.pem"), carpeta("servidor-clave.pem"));
-    }
-
-    QTemporaryDir m_dir;
-    standin::TestPki m_pki;
-    QProcess m_proceso;
-    quint16 m_puerto = 0;
 };
 
 } // namespace pruebas

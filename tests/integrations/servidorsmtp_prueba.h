@@ -129,54 +129,22 @@ inline bool EsperaMailCerrada(const MsjGuion &guion, const QString &texto)
 }
 
 // One server for the life of a test.
-class TServidorSMTPPrueba
+class TServidorSMTPPrueba : public TServidorPythonPrueba
 {
 public:
-    TServidorSMTPPrueba()
-        : m_pki(m_dir.path(), QStringLiteral("Autoridad de prueba"))
-    { }
-    ~TServidorSMTPPrueba() { detener(); }
-
     // Starts the server with the options ("sin_starttls", "sin_auth", "rechazar_auth",
     // "rechazar_rcpt", "cortar_data", "mudo"); false when it does not come up.
     bool iniciar(const QJsonObject &opciones = {})
     {
         QDir().mkpath(carpeta("recibidos"));
-        if (!escribirCertificado())
-            return false;
-        // The account's port column holds up to 32767.
-        QTcpServer libre;
-        for (quint16 p = quint16(20000 + (QCoreApplication::applicationPid() * 13) % 10000);
-             !libre.isListening() && p < 32700; p += 7)
-            if (libre.listen(QHostAddress::LocalHost, p))
-                m_puerto = p;
-        libre.close();
-        if (m_puerto == 0)
-            return false;
-        m_proceso.start(QStringLiteral("/usr/bin/python3"),
-            { QStringLiteral("-c"), QString::fromLatin1(kServidorSMTP), carpeta("servidor.pem"),
-                carpeta("servidor-clave.pem"), QString::number(m_puerto), carpeta("recibidos"),
-                QString::fromUtf8(QJsonDocument(opciones).toJson(QJsonDocument::Compact)) });
-        if (!m_proceso.waitForReadyRead(30000)) {
-            ADD_FAILURE() << m_proceso.readAllStandardError().toStdString();
-            return false;
-        }
-        return m_proceso.readAllStandardOutput().startsWith("listo");
+        return arrancar(
+            kServidorSMTP, 20000, 13, 7,
+            [this](quint16 puerto) {
+                return QStringList { carpeta("servidor.pem"), carpeta("servidor-clave.pem"),
+                    QString::number(puerto), carpeta("recibidos") };
+            },
+            opciones);
     }
-    void detener()
-    {
-        if (m_proceso.state() == QProcess::NotRunning)
-            return;
-        m_proceso.closeWriteChannel();
-        if (!m_proceso.waitForFinished(10000)) {
-            m_proceso.kill();
-            m_proceso.waitForFinished(5000);
-        }
-    }
-
-    quint16 puerto() const { return m_puerto; }
-    QString archivoCA() const { return m_pki.caFile(); }
-    QString carpeta(const char *nombre) const { return m_dir.filePath(QLatin1String(nombre)); }
 
     int recibidos() const
     {
@@ -204,18 +172,6 @@ public:
             return {};
         return QString::fromLatin1(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
     }
-
-private:
-    bool escribirCertificado()
-    {
-        return EscribirCertificadoServidor(
-            m_pki, carpeta("servidor.pem"), carpeta("servidor-clave.pem"));
-    }
-
-    QTemporaryDir m_dir;
-    standin::TestPki m_pki;
-    QProcess m_proceso;
-    quint16 m_puerto = 0;
 };
 
 } // namespace pruebas

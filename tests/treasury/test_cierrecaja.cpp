@@ -13,6 +13,7 @@
 #include "tests/invoicing/facturacion_prueba.h"
 #include "tests/printing/vistapdf_prueba.h"
 #include "tests/support/dtmodconnection.h"
+#include "tests/support/otropuestoretiene.h"
 #include "treasury/cierrecaja.h"
 #include "treasury/pantalla/frmcajamuestra.h"
 #include "treasury/reportecierrecaja.h"
@@ -26,11 +27,9 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
-#include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <string>
-#include <thread>
 
 namespace pruebas {
 namespace {
@@ -251,40 +250,16 @@ TEST_F(CierreCajaTest, OtroPuestoYaCerroYUnaFallaNoDejanNada)
 TEST_F(CierreCajaTest, DosPuestosCerrandoALaVezGuardanUnSoloCierre)
 {
     const qint64 visto = UltimoCierreCaja();
-    std::atomic<bool> bloqueado = false, confirmado = false;
-    std::string error;
-    std::thread otro([&, base = databaseName()] {
-        platform::Connection conexion(nullptr, QStringLiteral("cierre_otro_puesto"));
-        if (!testsupport::openOnTestServer(&conexion, base)) {
-            error = conexion.lastErrorText().toStdString();
-            bloqueado = true;
-            return;
-        }
-        {
-            QSqlQuery q(conexion.sqlDatabase());
-            for (const char *sql :
-                { "SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED", "START TRANSACTION",
-                    "SELECT * FROM Sucursales WHERE Id_Sucursal = 1 FOR UPDATE",
-                    "INSERT INTO Facturas (Id_Entidad, Id_Sucursal, Id_PtoVta, "
-                    "TipoComprobante, "
-                    "NroComprobante, Estado) VALUES (5, 1, 1, 101, '77', 20)" })
-                if (!q.exec(QString::fromLatin1(sql)))
-                    error = q.lastError().text().toStdString();
-            bloqueado = true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(700));
-            confirmado = true;
-            q.exec(QStringLiteral("COMMIT"));
-        }
-        conexion.close();
-    });
-    while (!bloqueado)
-        std::this_thread::yield();
+    testsupport::TOtroPuestoRetiene otro(databaseName(),
+        { QStringLiteral("SELECT * FROM Sucursales WHERE Id_Sucursal = 1 FOR UPDATE"),
+            QStringLiteral("INSERT INTO Facturas (Id_Entidad, Id_Sucursal, Id_PtoVta, "
+                           "TipoComprobante, NroComprobante, Estado) "
+                           "VALUES (5, 1, 1, 101, '77', 20)") });
     TRComprobante c;
     MsjGuion guion;
     EXPECT_EQ(CerrarCaja(fecha(), imp("1000"), imp("10"), visto, c), TResultadoCierre::YaCerrada);
-    EXPECT_TRUE(confirmado) << "it waited for the other workstation";
-    otro.join();
-    EXPECT_EQ(error, "");
+    EXPECT_TRUE(otro.Confirmado()) << "it waited for the other workstation";
+    EXPECT_EQ(otro.Terminar(), "");
     EXPECT_EQ(entero("SELECT COUNT(*) FROM Facturas WHERE TipoComprobante = 101"), 1);
     EXPECT_EQ(entero("SELECT COUNT(*) FROM Caja WHERE Id_Cierre IS NOT NULL"), 0);
     EXPECT_EQ(entero("SELECT COUNT(*) FROM Caja"), 9);

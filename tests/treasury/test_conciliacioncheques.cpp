@@ -8,6 +8,7 @@
 #include "tests/treasury/cheques_prueba.h"
 #include "treasury/pantalla/frmchequesconciliacion.h"
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -112,6 +113,7 @@ TEST_F(ConciliacionChequesTest, WindowsSortingAndWhatAcceptanceStores)
         ASSERT_NE(editor, nullptr);
         editor->setDate(QDate(2026, 12, 1));
         QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents(); // the delegate commits through a queued call
         EXPECT_EQ(celda->text(), QStringLiteral("01/12/2026"));
         QTableWidgetItem *tilde = g->item(fila(g, "12"), TFrmChequesConciliacion::ColConciliado);
         tilde->setCheckState(Qt::Checked);
@@ -127,6 +129,7 @@ TEST_F(ConciliacionChequesTest, WindowsSortingAndWhatAcceptanceStores)
         ASSERT_NE(editor, nullptr);
         editor->setDate(QDate(2026, 12, 2));
         QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents(); // the delegate commits through a queued call
         exec(QStringLiteral("UPDATE Cheques SET FechaConciliacion = '2026-11-30', "
                             "ResponsableConciliacion = 'otro' WHERE Id_Cheque = %1")
                  .arg(otro));

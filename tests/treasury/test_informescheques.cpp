@@ -161,7 +161,7 @@ TEST_F(InformesChequesTest, EveryKindOnOneFixture)
         QString titulo;
         EXPECT_EQ(filas(p, &titulo), c.filas) << filas(p).join(u' ').toStdString();
         if (*c.titulo) {
-            EXPECT_EQ(titulo, QString::fromUtf8(c.titulo));
+            EXPECT_EQ(titulo.toStdString(), std::string(c.titulo));
         }
     }
 }

@@ -11,6 +11,7 @@
 #include "tests/foundation/dialogos_prueba.h"
 #include "tests/invoicing/facturacion_prueba.h"
 #include "tests/support/dtmodconnection.h"
+#include "tests/support/otropuestoretiene.h"
 #include "treasury/pantalla/frmcajaretiromoneda.h"
 #include "treasury/pantalla/frmcajarubros.h"
 #include "treasury/pantalla/frmdatoscajaopciones.h"
@@ -24,11 +25,9 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
-#include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <string>
-#include <thread>
 
 namespace pruebas {
 namespace {
@@ -320,41 +319,18 @@ TEST_F(LimiteRubroTest, VariosPuestosNoPasanElLimiteJuntos)
     exec("UPDATE CajaRub SET Limite = 500 WHERE Id_CajaRub = 7");
     // Another workstation holds the rubro's row while it books 450: this one waits for it and
     // then counts that withdrawal.
-    std::atomic<bool> bloqueado = false, confirmado = false;
-    std::string error;
-    std::thread otro([&, base = databaseName()] {
-        platform::Connection conexion(nullptr, QStringLiteral("limite_otro_puesto"));
-        if (!testsupport::openOnTestServer(&conexion, base)) {
-            error = conexion.lastErrorText().toStdString();
-            bloqueado = true;
-            return;
-        }
-        {
-            QSqlQuery q(conexion.sqlDatabase());
-            for (const char *sql : { "SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED",
-                     "START TRANSACTION", "SELECT * FROM CajaRub WHERE Id_CajaRub = 7 FOR UPDATE",
-                     "INSERT INTO CajaGas (Id_Entidad, Id_Sucursal, Id_PtoVta, Id_CjaRubGas, "
-                     "CODIGO, FECHA, Importe, Estado) VALUES (5, 1, 1, 7, 7, '2026-12-10', 450, "
-                     "20)" })
-                if (!q.exec(QString::fromLatin1(sql)))
-                    error = q.lastError().text().toStdString();
-            bloqueado = true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(700));
-            confirmado = true;
-            q.exec(QStringLiteral("COMMIT"));
-        }
-        conexion.close();
-    });
-    while (!bloqueado)
-        std::this_thread::yield();
+    testsupport::TOtroPuestoRetiene otro(databaseName(),
+        { QStringLiteral("SELECT * FROM CajaRub WHERE Id_CajaRub = 7 FOR UPDATE"),
+            QStringLiteral("INSERT INTO CajaGas (Id_Entidad, Id_Sucursal, Id_PtoVta, "
+                           "Id_CjaRubGas, CODIGO, FECHA, Importe, Estado) "
+                           "VALUES (5, 1, 1, 7, 7, '2026-12-10', 450, 20)") });
     TLimiteRubro limite;
     TRComprobante comp;
     TRRetiroAporte op = operacion(CajaOperRetiro, "100", 'P', 7);
     EXPECT_EQ(GrabarRetiroAporte(op, comp, &limite), TResultadoCaja::LimiteSuperado);
-    EXPECT_TRUE(confirmado) << "it waited for the other workstation";
+    EXPECT_TRUE(otro.Confirmado()) << "it waited for the other workstation";
     EXPECT_EQ(limite.Total, imp("450"));
-    otro.join();
-    EXPECT_EQ(error, "");
+    EXPECT_EQ(otro.Terminar(), "");
     grabar(operacion(CajaOperRetiro, "50", 'P', 7));
 }
 

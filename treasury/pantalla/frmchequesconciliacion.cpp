@@ -170,9 +170,9 @@ void TFrmChequesConciliacion::Armar()
             new TCeldaOrden(deposito.toString(QStringLiteral("dd/MM/yyyy")), deposito));
         const QString entregado = TextoCampo(*q, "EntregadoA").trimmed();
         Grilla->setItem(fila, ColEntregadoA, new TCeldaOrden(entregado, entregado));
-        auto *monto
-            = new TCeldaOrden(FormatearNumero(GetMascaraImporte(), importe), importe.toString());
-        monto->setData(kRolOrden, importe.toString().toDouble());
+        // Sorted as a number: the order only, never a sum.
+        auto *monto = new TCeldaOrden(
+            FormatearNumero(GetMascaraImporte(), importe), importe.toString().toDouble());
         monto->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         Grilla->setItem(fila, ColImporte, monto);
         const QString banco = TextoCampo(*q, "Banco").trimmed();
