@@ -1,11 +1,15 @@
 #include "operations/serviciosoperaciones.h"
 
 #include "fiscal/serviciosfe.h"
+#include "foundation/appmsg.h"
 #include "invoicing/pasosgrabacion.h"
+#include "operations/calendario/eventoscalendario.h"
+#include "operations/calendario/frmcalendario.h"
 #include "operations/expedicion/expedicion.h"
 #include "operations/expedicion/frmexpedicioncomprobante.h"
 #include "operations/expedicion/frmexpedicionppal.h"
 #include "session/comandosmenu.h"
+#include "session/serviciosprincipal.h"
 #include "vouchers/anulacion.h"
 #include "vouchers/navegadorcomprobantes.h"
 
@@ -26,4 +30,9 @@ void RegistrarServiciosOperaciones()
     ServiciosNavegadorComprobantes().MostrarExpedicionComprobante.provide(
         [](qint32 id) { MostrarExpedicionComprobante(id); });
     FijarComandoMenu(QStringLiteral("ActUsaExpedicion"), [] { MostrarExpedicion(); });
+    // The calendar: its events load at start-up so that reminders fire from then on.
+    ServiciosPrincipal().CargarEventosCalendario.provide(
+        [](bool todosSiPuede) { CargarEventosCalendario(todosSiPuede); });
+    FijarAccionCalendario(&MostrarCalendario);
+    FijarComandoMenu(QStringLiteral("ActCalendario"), &MostrarCalendario);
 }
