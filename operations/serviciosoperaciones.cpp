@@ -1,9 +1,17 @@
 #include "operations/serviciosoperaciones.h"
 
 #include "fiscal/serviciosfe.h"
+#include "foundation/appmsg.h"
 #include "invoicing/pasosgrabacion.h"
+#include "operations/calendario/eventoscalendario.h"
+#include "operations/calendario/frmcalendario.h"
 #include "operations/expedicion/expedicion.h"
+#include "operations/expedicion/frmexpedicioncomprobante.h"
+#include "operations/expedicion/frmexpedicionppal.h"
+#include "session/comandosmenu.h"
+#include "session/serviciosprincipal.h"
 #include "vouchers/anulacion.h"
+#include "vouchers/navegadorcomprobantes.h"
 
 TServiciosCorreoOperaciones &ServiciosCorreoOperaciones()
 {
@@ -19,4 +27,12 @@ void RegistrarServiciosOperaciones()
         [](qint32 id) { InsertarComprobanteExpedicionId(id); });
     ServiciosAnulacion().AnularExpedicionComprobante.provide(
         [](qint32 id, quint8 estado) { return AnularEliminarExpedicion(id, false, estado); });
+    ServiciosNavegadorComprobantes().MostrarExpedicionComprobante.provide(
+        [](qint32 id) { MostrarExpedicionComprobante(id); });
+    FijarComandoMenu(QStringLiteral("ActUsaExpedicion"), [] { MostrarExpedicion(); });
+    // The calendar: its events load at start-up so that reminders fire from then on.
+    ServiciosPrincipal().CargarEventosCalendario.provide(
+        [](bool todosSiPuede) { CargarEventosCalendario(todosSiPuede); });
+    FijarAccionCalendario(&MostrarCalendario);
+    FijarComandoMenu(QStringLiteral("ActCalendario"), &MostrarCalendario);
 }

@@ -25,6 +25,8 @@
 #include "invoicing/pasosgrabacion.h"
 #include "invoicing/servicioscobro.h"
 #include "invoicing/terminacionfacturador.h"
+#include "operations/calendario/eventoscalendario.h"
+#include "operations/expedicion/dialogosexpedicion.h"
 #include "operations/serviciosoperaciones.h"
 #include "printing/impresioncomprobante.h"
 #include "printing/impresionmasiva.h"
@@ -172,6 +174,12 @@ const TGancho kGanchos[] = {
     // operations/serviciosoperaciones.h
     H(ServiciosCorreoOperaciones, EnviarMail),
     H(ServiciosCorreoOperaciones, EnviarComprobantesPorMail),
+    // operations/expedicion/dialogosexpedicion.h
+    H(DialogosExpedicion, ElegirEmpresa),
+    H(DialogosExpedicion, PedirComentario),
+    H(DialogosExpedicion, SeleccionarComprobantes),
+    H(DialogosExpedicion, AbrirComprobante),
+    H(DialogosExpedicion, AbrirArchivoExterno),
     // accounts/dialogoscobros.h
     H(DialogosCobros, ElegirEmpresa),
     H(DialogosCobros, ImporteAImputar),
@@ -386,6 +394,9 @@ const TGancho kGanchos[] = {
     H(DialogosReportes, CodigoArticulo),
     H(DialogosReportes, Marca),
     H(DialogosReportes, TipoPrecio),
+    // operations/calendario/eventoscalendario.h
+    H(DialogosCalendario, MostrarRecordatorios),
+    H(DialogosCalendario, EditarEventoCalendario),
     // session/servicios.h
     H(ServiciosEntidades, ElegirEntidadSucursalActiva),
     H(ServiciosEntidades, RestablecerEntidadSucursal),
