@@ -13,6 +13,7 @@
 #include "companies/dtmodempresas.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodfiltro.h"
+#include "platform/datagrid.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "session/usuarios.h"
