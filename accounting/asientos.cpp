@@ -302,21 +302,28 @@ TResultadoAsiento GrabarAsientoNuevo(platform::Connection *c, const TContextoAsi
     return r;
 }
 
+bool ContextoAsientoDelPuesto(TContextoAsiento &ctx, TResultadoAsiento &r)
+{
+    if (!AbrirContabDatos(false)) {
+        r.Mensaje = QStringLiteral("No se encuentra la configuración contable de la entidad.");
+        return false;
+    }
+    ctx.IdEntidad = GetIdEntidad();
+    ctx.IdContabDato = ContabDatos().IdContabDato;
+    ctx.IdEjercicio = ContabDatos().IdEjercicioActivo;
+    return true;
+}
+
 } // namespace detail
 
 TResultadoAsiento GrabarAsientoNuevo(const TAsientoConDetalle &asiento, const QString &idsComp)
 {
     if (!DtModConectado())
         return {};
-    if (!AbrirContabDatos(false)) {
-        TResultadoAsiento r;
-        r.Mensaje = QStringLiteral("No se encuentra la configuración contable de la entidad.");
-        return r;
-    }
     detail::TContextoAsiento ctx;
-    ctx.IdEntidad = GetIdEntidad();
-    ctx.IdContabDato = ContabDatos().IdContabDato;
-    ctx.IdEjercicio = ContabDatos().IdEjercicioActivo;
+    TResultadoAsiento r;
+    if (!detail::ContextoAsientoDelPuesto(ctx, r))
+        return r;
     try {
         return detail::GrabarAsientoNuevo(DtMod->MyConnection, ctx, asiento, idsComp);
     } catch (const EComprobanteAsentado &e) {

@@ -96,6 +96,9 @@ struct TContextoAsiento
 // measurements).
 TResultadoAsiento GrabarAsientoNuevo(platform::Connection *conexion, const TContextoAsiento &ctx,
     const TAsientoConDetalle &asiento, const QString &idsComp);
+// The context of this workstation's shared connection; false, with the reason in r, when the
+// entity's settings cannot be opened.
+bool ContextoAsientoDelPuesto(TContextoAsiento &ctx, TResultadoAsiento &r);
 } // namespace detail
 
 // Links the vouchers of an id list to an entry, inside the caller's unit (each checked not to be

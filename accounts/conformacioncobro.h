@@ -17,6 +17,7 @@
 
 #include <QChar>
 #include <QString>
+#include <functional>
 #include <memory>
 
 // The in-memory row of the other taxes, VAT and net taxed amount of a payment.
@@ -98,6 +99,8 @@ public:
     TImporte Restan; // amount to apply less the composed total, both cut to 2 decimals
     bool PuedeTerminar = false;
     QString MensajeEstado;
+    // Where the save's progress shows (the form's status text); none without a form.
+    std::function<void(const QString &)> MostrarEstado;
 
     // Withholdings of a payment: the class-M box, a run stopped on an outdated registry (the
     // operation cannot finish until a later run completes), and the last calculation messages

@@ -4,6 +4,7 @@
 #include "accounts/conformacioncobro.h"
 #include "accounts/ctacte.h"
 #include "accounts/dialogoscobros.h"
+#include "accounts/impresioncobro.h"
 #include "accounts/retenciones.h"
 #include "accounts/serviciostesoreriacobro.h"
 #include "companies/dtmodempresas.h"
@@ -16,7 +17,6 @@
 #include "foundation/parametrossql.h"
 #include "foundation/tiposcomprobantenombres.h"
 #include "foundation/unidadleida.h"
-#include "invoicing/pasosgrabacion.h"
 #include "platform/db/connection.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
@@ -31,6 +31,7 @@
 #include "vouchers/tiposcomprobantes.h"
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -432,7 +433,8 @@ void otroTributo(const TConformacionCobro &m, const TRComprobante &comp, const T
 // The withholding certificates, family by family: in a payment numbered now by the certificate
 // type's numerator (the numbers on the pages were proposals), in a collection with the number
 // the customer gave; each with its other-tax row, relation, detail and cash row.
-void retenciones(const TConformacionCobro &m, const TRComprobante &comp)
+void retenciones(const TConformacionCobro &m, const TRComprobante &comp,
+    std::vector<TCertificadoEmitido> &emitidos)
 {
     const bool pago = m.TOper == TOCPago;
     for (const TFamiliaRetencion &fam : kRetenciones) {
@@ -465,6 +467,8 @@ void retenciones(const TConformacionCobro &m, const TRComprobante &comp)
             otroTributo(m, comp, &cert, fam, f);
             detalle(comp, cert, fam.modo);
             cajaDe(cert, fam.letra);
+            if (pago)
+                emitidos.push_back({ cert, quint8(f.IdProvincia) });
         }
     }
 }
@@ -487,9 +491,17 @@ TImporte totalNotasCredito()
     return q->isEmpty() ? TImporte() : ImporteCampo(*q, "T");
 }
 
+// What the unit leaves for after the commit; whether to book is asked before it opens.
+struct TSalidaGrabacion
+{
+    bool asientos = false;
+    std::vector<TCertificadoEmitido> certificados;
+    TTrasConfirmar trasAsiento;
+};
+
 // Everything the operation writes, inside the unit.
 void escribir(TConformacionCobro &m, quint8 tipo, const QString &numero, TRComprobante &comp,
-    TAComprobantesImpagos &lista)
+    TAComprobantesImpagos &lista, TSalidaGrabacion &salida)
 {
     const bool menu = m.OrigenImputacion == TOIMenu;
     LimpiarComprobante(comp);
@@ -539,7 +551,7 @@ void escribir(TConformacionCobro &m, quint8 tipo, const QString &numero, TRCompr
     cheques(m, comp);
     transferencias(m, comp);
     tarjetas(m, comp);
-    retenciones(m, comp);
+    retenciones(m, comp, salida.certificados);
 
     if (!ServiciosTesoreriaCobro().GrabarCajaDetComprobante(comp, letraCaja(m.TOper)))
         throw EKzError(QStringLiteral("No se pudo grabar el detalle de caja de la operación."));
@@ -555,9 +567,18 @@ void escribir(TConformacionCobro &m, quint8 tipo, const QString &numero, TRCompr
                 });
     }
 
-    TServiciosGrabacionFacturador &g = ServiciosGrabacionFacturador();
-    if (menu && g.GeneraAsientosAuto())
-        g.GenerarAsientoComprobante(comp);
+    if (!salida.asientos)
+        return;
+    TServiciosAsientosComprobante &a = ServiciosAsientosComprobante();
+    if (menu) {
+        salida.trasAsiento = a.AsentarComprobante(comp);
+    } else if (m.TOper == TOCCobro) {
+        // From the invoicing screen the sale was booked in its own save: the receipt that
+        // settles it joins that entry.
+        for (const TRComprobanteImpago &e : lista)
+            if (ComprobanteTieneDatos(e.C))
+                a.RelacionarReciboConAsientoVenta(comp.IdComprobante, e.C.IdComprobante);
+    }
 }
 
 } // namespace
@@ -631,12 +652,16 @@ bool GrabarCobroPago(TConformacionCobro &m, qint32 *idGuardado)
     if (tipo == 0)
         return false;
     TRComprobante comp;
+    TSalidaGrabacion salida;
+    salida.asientos = ServiciosAsientosComprobante().GeneraAsientosAuto();
     // Run again after a lost deadlock: the list is the model's until the unit commits.
     auto lista = std::make_unique<TAComprobantesImpagos>(*m.CImpagos);
     const bool ok = EjecutarEnUnidadLeida(
         [&] {
             *lista = *m.CImpagos;
-            escribir(m, tipo, numero, comp, *lista);
+            salida.certificados.clear();
+            salida.trasAsiento = nullptr;
+            escribir(m, tipo, numero, comp, *lista, salida);
         },
         textoFalla());
     if (!ok)
@@ -644,6 +669,10 @@ bool GrabarCobroPago(TConformacionCobro &m, qint32 *idGuardado)
     *m.CImpagos = *lista;
     if (idGuardado)
         *idGuardado = comp.IdComprobante;
+    // What the booking has to tell (a missing account, an entry that does not balance).
+    if (salida.trasAsiento)
+        salida.trasAsiento();
+    ImprimirCobroPago(comp, m.Nota, salida.certificados, m.MostrarEstado);
     return true;
 }
 

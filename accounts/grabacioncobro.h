@@ -28,7 +28,8 @@ quint8 TipoComprobanteCobro(TConformacionCobro &m, QString &numero);
 quint8 TipoReciboSegunClase(bool reciboX, bool legales, bool respuestaX, quint8 clase);
 
 // Stores the operation; true when stored. On false nothing was stored and the user was told.
-// The stored voucher's id goes to idGuardado.
+// The stored voucher's id goes to idGuardado. Once stored, the voucher and the certificates of a
+// payment print and are offered by mail (ImprimirCobroPago).
 bool GrabarCobroPago(TConformacionCobro &m, qint32 *idGuardado = nullptr);
 
 // The relations of a voucher over the list (the balances the entries carry), and the list's

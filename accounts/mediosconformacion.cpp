@@ -94,10 +94,10 @@ void AgregarChequeConformacion(const TChequeConformacion &ch)
 {
     ejecutar(
         { QStringLiteral("INSERT INTO CobroConfCheques (Id_Cheque, FechaDeposito, "
-                         "Id_EntidadBancaria, Id_Banco, Id_Chequera, NroCheque, "
-                         " Divisa, Importe, Clase, ClaseNombre, "
+                         "Id_EntidadBancaria, Id_Banco, CodigoBanco, Id_Chequera, NroInterno, "
+                         "NroCheque, Divisa, Importe, Clase, ClaseNombre, "
                          "EsPropio, EsNoALaOrden, FirmanteCuit, FirmanteNombre) VALUES "
-                         "(:id, :fd, :eb, :b, :chq, :nc, :d, :i, :c, "
+                         "(:id, :fd, :eb, :b, :cb, :chq, :ni, :nc, :d, :i, :c, "
                          "(SELECT Nombre FROM kztables.Clases_Cheques WHERE Id_ClaseCheque = :c2 "
                          "LIMIT 1), :p, :no, :fc, :fn)") },
         [&](platform::Query &q) {
@@ -109,6 +109,8 @@ void AgregarChequeConformacion(const TChequeConformacion &ch)
             EnteroParam(p("eb"), ch.IdEntidadBancaria);
             EnteroParam(p("b"), ch.IdBanco);
             EnteroParam(p("chq"), ch.IdChequera);
+            TextoParam(p("cb"), ch.CodigoBanco, 10);
+            TextoParam(p("ni"), ch.NroInterno, 10);
             p("nc").setAsString(ch.NroCheque.left(10));
             p("d").setAsString(ch.Divisa.isNull() ? QStringLiteral("P") : QString(ch.Divisa));
             ImporteParam(p("i"), ch.Importe);

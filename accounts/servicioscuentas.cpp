@@ -3,9 +3,14 @@
 #include "accounts/cobrospagos.h"
 #include "accounts/comisiones.h"
 #include "accounts/ctacte.h"
+#include "accounts/financiacion/financiacion.h"
 #include "accounts/grabacioncobro.h"
 #include "accounts/imputacionimpagos.h"
 #include "accounts/pantalla/frmctacteempresa.h"
+#include "accounts/pantalla/frmctacteriesgofinanciero.h"
+#include "accounts/pantalla/frmfinanciacionabm.h"
+#include "accounts/pantalla/frmmovimientosmanuales.h"
+#include "accounts/pantalla/registroinformesctacte.h"
 #include "accounts/saldosempresas.h"
 #include "invoicing/interfacesfacturador.h"
 #include "invoicing/servicioscobro.h"
@@ -81,4 +86,9 @@ void RegistrarServiciosCuentas()
     FijarComandoMenu(QStringLiteral("ActBancosDeposito"), [] { CobroPagoDesdeMenu(TOCDepBco); });
     FijarComandoMenu(QStringLiteral("ActBancosVtaChq"), [] { CobroPagoDesdeMenu(TOCVtaChq); });
     RegistrarEstadoCtaCte();
+    RegistrarRiesgoCredito();
+    RegistrarMovimientosManuales();
+    RegistrarFinanciacion();
+    RegistrarPantallasFinanciacion();
+    RegistrarInformesCtaCte();
 }

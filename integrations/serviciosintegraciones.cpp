@@ -5,9 +5,11 @@
 #include "integrations/correo/frmmailcuentasabm.h"
 #include "integrations/correo/mailcomprobante.h"
 #include "integrations/correo/mailctacte.h"
+#include "integrations/ftp/clienteftp.h"
 #include "invoicing/terminacionfacturador.h"
 #include "operations/serviciosoperaciones.h"
 #include "session/comandosmenu.h"
+#include "treasury/cobroelectronico/serviciosftpcobro.h"
 #include "vouchers/navegadorcomprobantes.h"
 
 void RegistrarServiciosIntegraciones()
@@ -21,6 +23,9 @@ void RegistrarServiciosIntegraciones()
     ServiciosCorreoOperaciones().EnviarMail.provide(
         [](const TRCuentaMail &cuenta) { return EnviarMail(cuenta); });
     ServiciosCorreoOperaciones().EnviarComprobantesPorMail.provide(&EnviarComprobantesPorMail);
+    // The batches of electronic collection upload their files.
+    ServiciosFtpCobro().ConectarFtp.provide(&ConectarFtp);
+    ServiciosFtpCobro().SubirArchivoFtp.provide(&SubirArchivoFtp);
     FijarComandoMenu(QStringLiteral("ActMailABM"), [] {
         qint64 id = 0;
         SeleccionarCuentaMail(true, SetOfByte(), id);

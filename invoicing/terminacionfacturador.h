@@ -17,14 +17,19 @@
 
 class TEdicionComprobante;
 
-// What the credit check of a company found (the risk window shows it).
+// What the credit check of a company found (the risk window shows it), every amount in the
+// company's currency.
 struct TRRiesgoCredito
 {
     qint32 IdEmpresa = 0;
-    QChar Divisa;
-    TImporte Importe; // of the voucher being finished
-    TImporte Limite;
-    TImporte Saldo;
+    TImporte LimiteCtaCte; // the company's own when above 0, else the branch's
+    TImporte SaldoCtaCte;
+    TImporte ChequesEnCartera; // received from the company, still in the portfolio
+    TImporte ChequesEntregados; // received from it, passed on, not yet due
+    TImporte RemitosNoFacturados;
+    TImporte ImporteOperacion; // the operation being checked
+    // LimiteCtaCte less everything above; 0 or less is exceeded.
+    TImporte CreditoDisponible;
 };
 
 // What finishing needs from the subsystems above invoicing and from the fiscal printer driver.

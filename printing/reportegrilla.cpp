@@ -537,10 +537,12 @@ void TReporteGrilla::Armar()
                         xTitulo = qMin(xTitulo, rects[k + 1][i].left());
                     }
             }
-            const double wTitulo = qMin(160.0, qMax(60.0, xTitulo));
-            etiqueta(b, QStringLiteral("QRLblTituloTotalGrupo%1").arg(k), tg.Titulo,
+            const double wTitulo = qMin(tg.TituloFila ? 300.0 : 160.0, qMax(60.0, xTitulo));
+            Label *titulo = etiqueta(b, QStringLiteral("QRLblTituloTotalGrupo%1").arg(k), tg.Titulo,
                 { qMax(0.0, xTitulo - wTitulo - 4), 2, wTitulo, h }, fcb, Align::Right);
-            b.beforePrint = [this, tg, sumas, nivel](Band &, const PrintContext &ctx) {
+            b.beforePrint = [this, tg, sumas, nivel, titulo](Band &, const PrintContext &ctx) {
+                if (tg.TituloFila)
+                    titulo->text = tg.TituloFila(m_tablas[size_t(nivel)], ctx.iteration);
                 for (size_t i = 0; i < sumas.size() && i < size_t(tg.Campos.size()); ++i)
                     sumas[i]->text = FormatearNumero(
                         kMascaraImporte, TotalGrupo(nivel, ctx.iteration, tg.Campos[qsizetype(i)]));

@@ -98,6 +98,8 @@ struct TTotalGrupo
 {
     QString Titulo; // "Total :"
     QStringList Campos; // columns of the level below that are summed under their own column
+    // The title for each row, in place of `Titulo` ("Total IBB FA-A 0001-00000012 :").
+    std::function<QString(const TTablaGrilla &tabla, int fila)> TituloFila = {};
 };
 
 struct TNivelGrilla

@@ -54,44 +54,6 @@ std::function<void(const QString &sql)> VolcadoSql(const QString &reporte)
     };
 }
 
-TColumnaGrilla ColumnaTexto(const QString &campo, const QString &titulo, double ancho)
-{
-    TColumnaGrilla c;
-    c.Campo = campo;
-    c.Titulo = titulo;
-    c.Ancho = ancho;
-    return c;
-}
-
-TColumnaGrilla ColumnaFecha(const QString &campo, const QString &titulo, double ancho)
-{
-    TColumnaGrilla c = ColumnaTexto(campo, titulo, ancho);
-    c.Alineacion = platform::report::Align::Center;
-    c.Mascara = QStringLiteral("dd/mm/yy");
-    return c;
-}
-
-TColumnaGrilla ColumnaImporte(
-    const QString &campo, const QString &titulo, double ancho, bool totaliza)
-{
-    TColumnaGrilla c = ColumnaTexto(campo, titulo, ancho);
-    c.Alineacion = platform::report::Align::Right;
-    c.Mascara = GetMascaraImporte();
-    c.Totaliza = totaliza;
-    return c;
-}
-
-TTablaGrilla LeerFilas(const TSqlGrilla &sql)
-{
-    TDescripcionGrilla d;
-    TNivelGrilla n;
-    n.Sql = sql;
-    d.Niveles = { n };
-    TReporteGrilla r(std::move(d));
-    r.Leer();
-    return r.Tabla(0);
-}
-
 bool ZonasHabilitadas()
 {
     // The action of the companies form, under the user's grants.

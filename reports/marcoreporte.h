@@ -5,6 +5,7 @@
 // (one report per currency of the lines).
 
 #include "foundation/dtmodfiltro.h"
+#include "printing/columnasgrilla.h"
 #include "printing/reportegrilla.h"
 
 #include <QString>
@@ -33,15 +34,6 @@ std::function<void(const QString &sql)> VolcadoSql(const QString &reporte);
 // Sees every statement a report runs, values written in (tests); returns the one it replaces.
 std::function<void(const QString &sql)> FijarObservadorSqlReportes(
     std::function<void(const QString &sql)> observador);
-
-TColumnaGrilla ColumnaTexto(const QString &campo, const QString &titulo, double ancho);
-TColumnaGrilla ColumnaFecha(const QString &campo, const QString &titulo, double ancho = 14);
-// Right-aligned with the amount mask "#,##0.00".
-TColumnaGrilla ColumnaImporte(
-    const QString &campo, const QString &titulo, double ancho = 20, bool totaliza = false);
-
-// The rows of one statement, read as the grid report reads them.
-TTablaGrilla LeerFilas(const TSqlGrilla &sql);
 
 // The zones of companies ("ActEmpresasZonasDatos") are enabled and visible for the user.
 bool ZonasHabilitadas();

@@ -3,6 +3,8 @@
 #include "session/comandosmenu.h"
 #include "taxbooks/pantalla/frmlibroivaabm.h"
 #include "taxbooks/pantalla/frmlibroivaseteo.h"
+#include "taxbooks/pantalla/frmsiap.h"
+#include "taxbooks/pantalla/frmsiapreginfo.h"
 
 void RegistrarServiciosImpuestos()
 {
@@ -13,4 +15,17 @@ void RegistrarServiciosImpuestos()
         QStringLiteral("ActCompLIVACompra"), [] { MostrarLibroIVASeteo(TClaseLIva::Compras); });
     FijarComandoMenu(
         QStringLiteral("ActCompLIVARecibos"), [] { MostrarLibroIVASeteo(TClaseLIva::Recibos); });
+    FijarComandoMenu(QStringLiteral("ActSiapIBPerEnCompras"), MostrarSiapIBPerEnCompras);
+    FijarComandoMenu(QStringLiteral("ActSiapIBPerEnVentas"), MostrarSiapIBPerEnVentas);
+    FijarComandoMenu(QStringLiteral("ActSiapIBRetEnCobros"), MostrarSiapIBRetEnCobros);
+    FijarComandoMenu(QStringLiteral("ActSiapIBRetEnPagos"), MostrarSiapIBRetEnPagos);
+    FijarComandoMenu(QStringLiteral("ActSiapIvaPerEnCompras"), MostrarSiapIvaPerEnCompras);
+    FijarComandoMenu(QStringLiteral("ActSiapIvaRetEnCobros"), MostrarSiapIVARetEnCobros);
+    FijarComandoMenu(QStringLiteral("ActSiapSussRetEnCobros"), MostrarSiapSUSSRetEnCobros);
+    FijarComandoMenu(QStringLiteral("ActSiapGanRetEnCobros"), MostrarSiapGanRetEnCobros);
+    FijarComandoMenu(QStringLiteral("ActSiapGanRetEnPagos"), MostrarSiapGanRetEnPagos);
+    FijarComandoMenu(QStringLiteral("ActSiapCitiVentas"), MostrarSiapCitiVentas);
+    FijarComandoMenu(QStringLiteral("ActSiapCitiCompras"), MostrarSiapCitiCompras);
+    FijarComandoMenu(
+        QStringLiteral("ActSiapRegInfoComprasVentas"), MostrarSiapRegInfoComprasVentas);
 }

@@ -304,7 +304,8 @@ QString RubroCajaComprobante(quint8 tipo)
 {
     if (TiposCobros.contiene(tipo))
         return QStringLiteral("J");
-    if (TiposPagos.contiene(tipo))
+    // A financing lends the amount out of the cash, as a payment does.
+    if (TiposPagos.contiene(tipo) || tipo == TipoCmp::Financiacion)
         return QStringLiteral("E");
     if (tipo == TipoCmp::BancoDeposito)
         return QStringLiteral("D");

@@ -126,8 +126,9 @@ bool ArmarRegistroCajaDet(const TRComprobante &comp, const QString &rubro, TRCaj
 // The expense row's entity, branch, point of sale, voucher identity and date.
 bool ArmarRegistroCajaGas(const TRComprobante &comp, TRCajaGas &gas);
 
-// The rubro letter of a cash or cheque row of the voucher type: J a collection, E a payment,
-// D a bank deposit, L a sale of cheques; empty for any other type (no row is written for it).
+// The rubro letter of a cash or cheque row of the voucher type: J a collection, E a payment or
+// a financing, D a bank deposit, L a sale of cheques; empty for any other type (no row is
+// written for it).
 QString RubroCajaComprobante(quint8 tipo);
 
 // ---- Inserts: one statement each, the row active (state 20) in the open period -------------

@@ -1,5 +1,6 @@
 #include "treasury/serviciostesoreria.h"
 
+#include "accounts/riesgocredito.h"
 #include "accounts/serviciosmedioscobro.h"
 #include "accounts/serviciostesoreriacobro.h"
 #include "companies/dtmodempresas.h"
@@ -36,6 +37,7 @@
 #include "treasury/pantalla/frmdivisasabm.h"
 #include "treasury/pantalla/frmdivisascpravta.h"
 #include "treasury/pantalla/frmdivisashistorico.h"
+#include "treasury/pantalla/frmmedioscobroselectronicos.h"
 #include "treasury/pantalla/frmtarjetasabm.h"
 #include "treasury/pantalla/frmtarjetasplanesabm.h"
 #include "treasury/reportecierrecaja.h"
@@ -181,6 +183,23 @@ void RegistrarServiciosTesoreria()
     FijarComandoMenu(QStringLiteral("ActChqEnCartera"), [] {
         TFiltroChequesMuestra f;
         f.SoloEnCartera = true;
+        TRCheque ch;
+        MostrarChequesMuestra(f, ch);
+    });
+    RegistrarCobroElectronico();
+    // The credit risk counts the company's cheques the firm still bears and lists them.
+    TServiciosRiesgoCredito &riesgo = ServiciosRiesgoCredito();
+    riesgo.GetTotalChequesEnCartera.provide(
+        [](qint64 idEmpresa) { return GetTotalChequesEnCartera(idEmpresa); });
+    riesgo.GetTotalChequesEntregadosAFuturo.provide(
+        [](qint64 idEmpresa) { return GetTotalChequesEntregadosAFuturo(idEmpresa); });
+    riesgo.MostrarChequesRiesgo.provide([](const TREmpresa &e, bool aFuturo) {
+        TFiltroChequesMuestra f;
+        f.IdEmpresa = e.IdEmpresa;
+        f.CodNomEmpresa = ArmarCodNomEmpresa(e);
+        f.PorEmpresa = !aFuturo;
+        f.SoloEnCartera = !aFuturo;
+        f.EntregadosAFuturo = aFuturo;
         TRCheque ch;
         MostrarChequesMuestra(f, ch);
     });

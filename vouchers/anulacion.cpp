@@ -137,6 +137,10 @@ bool anularComisiones(qint32 id, quint8 estado)
 void cascada(qint32 id, quint8 tipo, bool anularAfectados, quint8 estado)
 {
     TServiciosAnulacion &s = ServiciosAnulacion();
+    // A financing is annulled as the cash operation it also is, but its instalments are asked
+    // first: they may refuse it.
+    if (tipo == TipoCmp::Financiacion)
+        paso(s.AnularCuotaFinanciacion(id, estado), "financiación");
     if (esCobroPago(tipo) && s.AnularCobroPago.isProvided()) {
         paso(s.AnularCobroPago(id, estado), "cobro/pago");
         if (estado == Estados::Eliminado)
@@ -170,7 +174,7 @@ void cascada(qint32 id, quint8 tipo, bool anularAfectados, quint8 estado)
     paso(SetEstadoRenglonesComprobante(id, false, estado), "renglones");
     if (tipo == TipoCmp::Interes)
         paso(s.AnularInteresesComprobante(id, estado), "intereses");
-    else if (tipo == TipoCmp::Cuota || tipo == TipoCmp::Financiacion)
+    else if (tipo == TipoCmp::Cuota)
         paso(s.AnularCuotaFinanciacion(id, estado), "financiación");
     else if (tipo == TipoCmp::Proyecto)
         paso(AnularProyectoComprobante(id, false, estado), "proyecto");

@@ -375,7 +375,9 @@ bool TFrmContabAsientos::Guardar()
         a.A.NroAsiento = 0;
         if (a.A.IdEjercicio == 0)
             a.A.IdEjercicio = IdEjercicioActivo();
-        r = GrabarAsientoNuevo(a, Modo == TModo::Propuesto ? IdsComprobantes : QString());
+        r = Modo == TModo::Propuesto && Grabador
+            ? Grabador(a)
+            : GrabarAsientoNuevo(a, Modo == TModo::Propuesto ? IdsComprobantes : QString());
     }
     setEnabled(true);
     if (!r.Ok) {
@@ -543,8 +545,8 @@ TModalResult MostrarAsiento(qint64 idAsiento)
     return f.Ejecutar();
 }
 
-TModalResult IngresarAsientoPropuesto(
-    const TAsientoConDetalle &asiento, const QString &idsComp, qint64 &idAsiento)
+TModalResult IngresarAsientoPropuesto(const TAsientoConDetalle &asiento, const QString &idsComp,
+    qint64 &idAsiento, std::function<TResultadoAsiento(const TAsientoConDetalle &)> grabador)
 {
     idAsiento = 0;
     if (asiento.Renglones() == 0)
@@ -565,6 +567,7 @@ TModalResult IngresarAsientoPropuesto(
     TDialogoTemporal<TFrmContabAsientos> f(
         TFrmContabAsientos::TModo::Propuesto, PropietarioDialogo());
     f->IdsComprobantes = idsComp;
+    f->Grabador = std::move(grabador);
     f->CargarEnFormulario(propuesto);
     if (!propuesto.A.Concepto.isEmpty())
         f->setWindowTitle(propuesto.A.Concepto);

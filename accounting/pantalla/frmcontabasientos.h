@@ -7,6 +7,7 @@
 #include "foundation/mensajes.h"
 
 #include <QDialog>
+#include <functional>
 
 class QDateEdit;
 class QLabel;
@@ -41,6 +42,9 @@ public:
     bool Editando = false;
     qint64 IdUltimoAsiento = 0; // the last entry stored
     QString IdsComprobantes; // vouchers of a proposed entry, or linked to the shown one
+    // How a proposed entry is stored when its caller stores it its own way (with its links);
+    // empty: a new entry linked to IdsComprobantes.
+    std::function<TResultadoAsiento(const TAsientoConDetalle &)> Grabador;
 
     // A new entry: empty lines, today's date of the server.
     void IniciarAsiento();
@@ -90,5 +94,5 @@ TModalResult MostrarAsiento(qint64 idAsiento);
 // An entry built by the automatic entries for the vouchers of idsComp: a balanced one is stored at
 // once (and linked to the vouchers), an unbalanced one is shown for the user to correct. Ok with
 // the new entry's id; 0 when the record had no line.
-TModalResult IngresarAsientoPropuesto(
-    const TAsientoConDetalle &asiento, const QString &idsComp, qint64 &idAsiento);
+TModalResult IngresarAsientoPropuesto(const TAsientoConDetalle &asiento, const QString &idsComp,
+    qint64 &idAsiento, std::function<TResultadoAsiento(const TAsientoConDetalle &)> grabador = {});

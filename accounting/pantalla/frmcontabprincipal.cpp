@@ -1,7 +1,9 @@
 #include "accounting/pantalla/frmcontabprincipal.h"
 
 #include "accounting/dtmodcontab.h"
+#include "accounting/pantalla/exportarasientos.h"
 #include "accounting/pantalla/frmcontabasientos.h"
+#include "accounting/pantalla/frmcontabasientosauto.h"
 #include "accounting/pantalla/frmcontabasientosmuestra.h"
 #include "accounting/pantalla/frmcontabdatos.h"
 #include "accounting/pantalla/frmcontabmayoresmuestra.h"
@@ -85,9 +87,9 @@ TFrmContabPrincipal::TFrmContabPrincipal(QWidget *owner)
     }));
     connect(BtnMayores, &QPushButton::clicked, this, conEjercicio([] { MostrarMayores(); }));
     connect(BtnSumasYSaldos, &QPushButton::clicked, this, [] { MostrarSumasYSaldos(); });
-    connect(BtnExportar, &QPushButton::clicked, this, [] { MostrarDisponibleProximamente(); });
+    connect(BtnExportar, &QPushButton::clicked, this, [] { ExportarAsientosTexto(); });
     connect(BtnMigracion, &QPushButton::clicked, this,
-        conEjercicio([] { MostrarDisponibleProximamente(); }));
+        conEjercicio([] { MostrarAsientosAutomaticos(); }));
     connect(BtnSalir, &QPushButton::clicked, this, &QDialog::reject);
     connect(ActDatosGenerales, &QAction::triggered, this, [] { MostrarContabDatos(); });
     connect(ActPlanDeCuentas, &QAction::triggered, this, conEjercicio([] {

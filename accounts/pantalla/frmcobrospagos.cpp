@@ -11,6 +11,9 @@
 #include "foundation/kzfechas.h"
 #include "foundation/mensajes.h"
 #include "invoicing/confirmacioncomprobante.h"
+#include "invoicing/terminacionfacturador.h"
+#include "session/permisos.h"
+#include "vouchers/consultascomprobantes.h"
 #include "vouchers/divisassucursal.h"
 #include "vouchers/numeracion/periodoactivo.h"
 #include "vouchers/pantalla/editimporte.h"
@@ -93,12 +96,14 @@ TFrmEmpresaImporteAImputar::TFrmEmpresaImporteAImputar(
     JvCalcEdtImporte->FijarValor(importe);
     BtnVolver = boton(this, "BtnVolver", QStringLiteral("&Volver"));
     BtnCtaCte = boton(this, "BtnCtaCte", QStringLiteral("C&ta.Cte [F8]"));
+    BtnImpagos = boton(this, "BtnImpagos", QStringLiteral("C.Impagos [F4]"));
     auto *panel = new QWidget(this);
     DisponerFilas(panel,
         { { "Empresa :", { EditCod, EditNom } }, { "Saldo Cta.Cte. :", LblSaldoCtaCte },
             { LblImpAImputar, JvCalcEdtImporte } });
     auto *v = new QVBoxLayout(this);
     v->addWidget(panel);
+    FilaBotones()->insertWidget(0, BtnImpagos);
     FilaBotones()->insertWidget(0, BtnCtaCte);
     FilaBotones()->insertWidget(0, BtnVolver);
     v->addLayout(FilaBotones());
@@ -108,6 +113,19 @@ TFrmEmpresaImporteAImputar::TFrmEmpresaImporteAImputar(
     });
     connect(BtnCtaCte, &QPushButton::clicked, this,
         [this] { ServiciosExternosEmpresas().MostrarCtaCteEmpresa(m_empresa); });
+    // The amount of some of the company's unpaid vouchers, picked from all of them.
+    connect(BtnImpagos, &QPushButton::clicked, this, [this] {
+        QString ids;
+        if (!TienePermiso(6, true)
+            || !GetIdsComprobantes(m_empresa.IdEmpresa, SetOfTipoComprobante {},
+                SetOfEstadoComprobante { Estados::Impago }, 0, 0, ids)
+            || DialogosTerminacion().SeleccionarComprobantesDeLista(
+                   QStringLiteral("Comprobantes Impagos de ") + m_empresa.Nombre, ids)
+                != QMessageBox::Ok)
+            return;
+        JvCalcEdtImporte->FijarValor(GetSumaSaldoComprobantes(ids));
+        ActualizarAceptar();
+    });
     connect(JvCalcEdtImporte, &TEditImporte::Tecleado, this, [this] { ActualizarAceptar(); });
     connect(JvCalcEdtImporte, &QLineEdit::textChanged, this, [this] { ActualizarAceptar(); });
     connect(BtnAceptar, &QPushButton::clicked, this, [this] { Resultado = 1; });
@@ -124,6 +142,10 @@ bool TFrmEmpresaImporteAImputar::TeclaDialogo(QKeyEvent *ev)
 {
     if (ev->key() == Qt::Key_F8) {
         BtnCtaCte->click();
+        return true;
+    }
+    if (ev->key() == Qt::Key_F4) {
+        BtnImpagos->click();
         return true;
     }
     if (ev->key() == Qt::Key_F2 && !BtnAceptar->isEnabled())
@@ -504,7 +526,9 @@ void TFrmCobrosPagosConformacion::Terminar()
         }
     }
     setEnabled(false);
+    m.MostrarEstado = [this](const QString &texto) { SetStMsj(texto); };
     const bool ok = GrabarCobroPago(m);
+    m.MostrarEstado = nullptr;
     setEnabled(true);
     if (!ok)
         return;
@@ -545,6 +569,16 @@ void TFrmCobrosPagosConformacion::keyPressEvent(QKeyEvent *ev)
     }
     case Qt::Key_Insert:
         if (BtnNuevo->isEnabled())
+            BtnNuevo->click();
+        return;
+    case Qt::Key_F11:
+        // Anywhere else F11 is "&Nuevo", and only while "&Nuevo" is enabled: a row being edited
+        // is never left for a new one.
+        if (!BtnNuevo->isEnabled())
+            return;
+        if (PaginaActual() && PaginaActual() == PagChequesPago)
+            AgregarChequeTerceros();
+        else
             BtnNuevo->click();
         return;
     case Qt::Key_F4:

@@ -21,6 +21,7 @@ class QTableWidget;
 class TConformacionCobro;
 class TEditImporte;
 class TImputacionImpagos;
+struct TChequeConformacion;
 struct TREmpresa;
 
 class TFrmEmpresaImporteAImputar : public TFrmDlgBase
@@ -36,6 +37,7 @@ public:
     TEditImporte *JvCalcEdtImporte;
     QPushButton *BtnVolver;
     QPushButton *BtnCtaCte;
+    QPushButton *BtnImpagos;
 
     // 1 accepted, 2 cancelled, 3 back.
     int Resultado = 2;
@@ -112,6 +114,7 @@ public:
     QTabWidget *cxPgCtrlDetalle;
     QTabWidget *cxPgCtrlRetenciones;
     TPaginaMedio *PagChequesCobro;
+    TPaginaMedio *PagChequesPago; // cheques given: payment, deposit, sale of cheques
     TPaginaMedio *PagTransferencias;
     TPaginaMedio *PagTarjetasCobro;
     TPaginaMedio *PagTarjetasPago;
@@ -139,6 +142,10 @@ public:
     QPushButton *BtnScanear;
     QPushButton *BtnImagen;
     QPushButton *BtnVerImagenes;
+    // Cheques given.
+    QPushButton *BtnChequePropio;
+    QPushButton *BtnChequeTerceros;
+    QLineEdit *EdtNroInterno;
     // Transfers and cards.
     QComboBox *CmbBancoTrf;
     TEditImporte *EdtImporteTrf;
@@ -184,6 +191,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *ev) override;
+    bool eventFilter(QObject *objeto, QEvent *ev) override;
 
 private:
     void CrearPaginas();
@@ -198,6 +206,11 @@ private:
     void CalcularIIBB();
     void CalcularSUSS();
     void NuevaNotaCredito();
+    void CrearPaginaChequesEntregados();
+    void AgregarChequePropio();
+    void AgregarChequeTerceros();
+    void AgregarChequeXNroInterno();
+    void ChequeAgregado(const TChequeConformacion &ch);
     void ImagenCheque(bool escaner);
     TConformacionCobro &m;
 };

@@ -7,6 +7,7 @@
 #include "accounts/pantalla/frmcobrospagos.h"
 #include "accounts/pantalla/paginamedio.h"
 #include "accounts/retenciones.h"
+#include "accounts/serviciosmedioscobro.h"
 #include "companies/dtmodempresas.h"
 #include "foundation/disposicionform.h"
 #include "foundation/dtmod.h"
@@ -29,6 +30,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -139,6 +141,7 @@ void TFrmCobrosPagosConformacion::CrearPaginas()
     PagChequesCobro = nullptr;
 
     CrearPaginasCheques();
+    CrearPaginaChequesEntregados();
     CrearPaginasTransferenciasYTarjetas();
     cxPgCtrlDetalle->addTab(cxPgCtrlRetenciones, QStringLiteral("Retenciones [F8]"));
     CrearPaginasRetenciones();
@@ -154,6 +157,8 @@ void TFrmCobrosPagosConformacion::CrearPaginas()
         TPaginaMedio *p = PaginaActual();
         if (p == PagNotasCredito)
             NuevaNotaCredito();
+        else if (p && p == PagChequesPago)
+            AgregarChequePropio();
         else if (p)
             p->Nuevo();
     });
@@ -337,6 +342,115 @@ void TFrmCobrosPagosConformacion::ImagenCheque(bool escaner)
             q.paramByName(QStringLiteral("b")).setValue(bytes);
             q.paramByName(QStringLiteral("f")).setAsInteger(id);
         });
+}
+
+// ---- Cheques given ------------------------------------------------------------------------
+
+void TFrmCobrosPagosConformacion::CrearPaginaChequesEntregados()
+{
+    PagChequesPago = nullptr;
+    BtnChequePropio = BtnChequeTerceros = nullptr;
+    EdtNroInterno = nullptr;
+    if (m.TOper == TOCCobro)
+        return;
+    // Rows come from the checkbook dialog or the portfolio, never typed in.
+    auto *p = new TPaginaMedio(this, "PagChequesPago", TablasConformacion::Cheques,
+        { { "F.Deposito", "FechaDeposito", TTipo::Fecha }, { "Int.", "NroInterno" },
+            { "Número", "NroCheque" }, { "Cod.Banco", "CodigoBanco" }, { "Clase", "ClaseNombre" },
+            { "Importe", "Importe", TTipo::Importe } });
+    PagChequesPago = p;
+    p->PreguntaEliminar = QStringLiteral("Seguro de Eliminar el Cheque?");
+    p->TrasCambio = [this] { Recalcular(); };
+    QWidget *c = p->Controles;
+    EdtNroInterno = new QLineEdit(c);
+    EdtNroInterno->setObjectName(QStringLiteral("EdtNroInterno"));
+    EdtNroInterno->setMaxLength(10);
+    EdtNroInterno->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), c));
+    EdtNroInterno->installEventFilter(this);
+    BtnChequePropio = boton(c, "BtnChequePropio", QStringLiteral("Agregar Cheque &Propio [Ins]"));
+    BtnChequeTerceros
+        = boton(c, "BtnChequeTerceros", QStringLiteral("Agregar Cheque de &Terceros [F11]"));
+    DisponerFilas(
+        c, { { "Nro.Interno :", EdtNroInterno }, { "", { BtnChequePropio, BtnChequeTerceros } } });
+    connect(BtnChequePropio, &QPushButton::clicked, this, [this] { AgregarChequePropio(); });
+    connect(BtnChequeTerceros, &QPushButton::clicked, this, [this] { AgregarChequeTerceros(); });
+    cxPgCtrlDetalle->addTab(p, QStringLiteral("Cheques [F5]"));
+}
+
+void TFrmCobrosPagosConformacion::ChequeAgregado(const TChequeConformacion &ch)
+{
+    AgregarChequeConformacion(ch);
+    PagChequesPago->Refrescar();
+    PagChequesPago->Mover(PagChequesPago->Filas() - 1);
+    Recalcular();
+    ActualizarBotonesDetalle();
+}
+
+void TFrmCobrosPagosConformacion::AgregarChequePropio()
+{
+    TChequeConformacion ch;
+    if (!ServiciosMediosCobro().IngresarChequeNuevo(
+            ChequerasConformacion(), NrosChequesConformacion(), ch))
+        return;
+    if (ChequePropioEnConformacion(ch.NroCheque, ch.IdBanco)) {
+        MsjError(QStringLiteral("Cheque ") + ch.NroCheque
+            + QStringLiteral(" anteriormente incorporado."));
+        return;
+    }
+    ChequeAgregado(ch);
+}
+
+void TFrmCobrosPagosConformacion::AgregarChequeTerceros()
+{
+    TChequeConformacion ch;
+    if (ServiciosMediosCobro().SeleccionarChequeEnCartera(IdsChequesConformacion(), ch))
+        ChequeAgregado(ch);
+}
+
+void TFrmCobrosPagosConformacion::AgregarChequeXNroInterno()
+{
+    const qint64 nro = EdtNroInterno->text().toLongLong();
+    if (nro == 0)
+        return;
+    TChequeConformacion ch;
+    switch (ServiciosMediosCobro().ChequeEnCarteraXNroInterno(nro, ch)) {
+    case TChequeXNroInterno::NoExiste:
+        MsjInformacion(QStringLiteral("El Nro.Interno no existe"));
+        return;
+    case TChequeXNroInterno::FueraDeCartera:
+        MsjInformacion(QStringLiteral("El Cheque no se encuentra en Cartera"));
+        return;
+    case TChequeXNroInterno::EnCartera:
+        break;
+    }
+    if (ChequeEnConformacion(ch.IdCheque)) {
+        MsjInformacion(QStringLiteral("El Cheque ya se encuentra en la lista"));
+        return;
+    }
+    ChequeAgregado(ch);
+    EdtNroInterno->clear();
+    EdtNroInterno->setFocus();
+}
+
+// The internal-number box takes Enter for itself (it looks the cheque up instead of moving on)
+// and starts empty and selected each time it is entered.
+bool TFrmCobrosPagosConformacion::eventFilter(QObject *objeto, QEvent *ev)
+{
+    if (EdtNroInterno && objeto == EdtNroInterno) {
+        if (ev->type() == QEvent::KeyPress) {
+            const int k = static_cast<QKeyEvent *>(ev)->key();
+            if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+                AgregarChequeXNroInterno();
+                return true;
+            }
+        } else if (ev->type() == QEvent::FocusIn) {
+            EdtNroInterno->selectAll();
+        } else if (ev->type() == QEvent::FocusOut) {
+            EdtNroInterno->clear();
+        }
+    }
+    return QDialog::eventFilter(objeto, ev);
 }
 
 // ---- Transfers and cards ------------------------------------------------------------------

@@ -82,7 +82,9 @@ QString fechaPanel(TDateTime f)
     return FechaAQDate(f).toString(QStringLiteral("dd/MM/yyyy"));
 }
 
-bool perfilAdmitido()
+} // namespace
+
+bool PerfilCtaCteAdmitido()
 {
     if (TienePerfil(kPerfilesCtaCte, false))
         return true;
@@ -90,8 +92,6 @@ bool perfilAdmitido()
         + QStringLiteral("\" no posee el perfil para realizar esta operación."));
     return false;
 }
-
-} // namespace
 
 TFrmCtaCteEmpresa::TFrmCtaCteEmpresa(QWidget *owner)
     : TFrmDlgBase(owner, QStringLiteral("Cuenta Corriente"), false, QStringLiteral("&Salir"))
@@ -311,7 +311,7 @@ void prepararPeriodo(TFrmCtaCteEmpresa &f)
 
 void MostrarCtaCteEmpresa(const TREmpresa &e, bool imprimirDirecto)
 {
-    if (!perfilAdmitido())
+    if (!PerfilCtaCteAdmitido())
         return;
     TDialogoTemporal<TFrmCtaCteEmpresa> f(PropietarioDialogo());
     AplicarPermisos(f.get());

@@ -59,6 +59,9 @@ private:
     void PrepararReporte();
 };
 
+// Every profile but the guest sees statements; otherwise the user is told and false.
+bool PerfilCtaCteAdmitido();
+
 // Shows (or, with imprimirDirecto, previews the report of) the statement of the company, asking
 // the period again and again; a company without id is asked first, and another one after the
 // period is cancelled.

@@ -68,6 +68,73 @@ protected:
                 .arg(cuenta1 ? QString::number(cuenta1) : QStringLiteral("NULL"))
                 .arg(cuenta2 ? QString::number(cuenta2) : QStringLiteral("NULL")));
     }
+    // A voucher of the entity with one article line and its VAT, written straight into the tables.
+    void comprobanteEscrito(qint64 id, int tipo, qint64 empresa, int condicion, const char *total,
+        const char *neto, const char *iva, const char *fecha = "2026-03-10", int estado = 20)
+    {
+        this->exec(QStringLiteral("INSERT INTO Facturas (Id_Comprobante, Id_Entidad, "
+                                  "TipoComprobante, NroPtoVta, NroComprobante, Id_Empresa, "
+                                  "Id_CondicionPago, Total, Fecha, Estado) VALUES (%1, 5, %2, "
+                                  "'0001', '%1', %3, %4, %5, '%6', %7)")
+                       .arg(id)
+                       .arg(tipo)
+                       .arg(empresa)
+                       .arg(condicion)
+                       .arg(QLatin1String(total), QLatin1String(fecha))
+                       .arg(estado));
+        if (neto)
+            this->exec(QStringLiteral("INSERT INTO Ventas (Id_Entidad, Id_Comprobante, "
+                                      "Id_Articulo, CodigoArticulo, Cantidad, Precio, Estado) "
+                                      "VALUES (5, %1, 301, 'A1', 1, %2, 20)")
+                           .arg(id)
+                           .arg(QLatin1String(neto)));
+        if (iva)
+            this->exec(QStringLiteral("INSERT INTO ComprobantesTasasIva (Id_Comprobante, "
+                                      "Id_TasaIVA, PorcIVA, ImporteIVA, Estado) VALUES (%1, 5, 21, "
+                                      "%2, 20)")
+                           .arg(id)
+                           .arg(QLatin1String(iva)));
+    }
+    // The lines of an entry as "account:debit:credit".
+    QStringList renglones(const TAsientoConDetalle &a)
+    {
+        QStringList out;
+        for (int i = 0; i < a.Renglones(); ++i) {
+            const TRAsientoDetalle &r = a.AAD[size_t(i)];
+            out << QStringLiteral("%1:%2:%3")
+                       .arg(this->valor(QStringLiteral("SELECT Descripcion FROM ContabCuentas "
+                                                       "WHERE Id_CuentaContab = %1")
+                                            .arg(r.IdCuentaContab))
+                                .toString(),
+                           r.ValorDebe.toString(), r.ValorHaber.toString());
+        }
+        return out;
+    }
+    struct LineaAsiento
+    {
+        qint64 cuenta;
+        const char *debe, *haber;
+    };
+    // An entry of the fiscal year 2026 with its lines, written straight into the tables.
+    void asientoEscrito(qint64 id, qint64 nro, const char *fecha, const QString &concepto,
+        std::initializer_list<LineaAsiento> lineas)
+    {
+        this->exec(QStringLiteral("INSERT INTO ContabAsientos (Id_Asiento, Id_Entidad, "
+                                  "Id_Ejercicio, Fecha, NroAsiento, Concepto) VALUES (%1, 5, 1, "
+                                  "'%2', %3, '%4')")
+                       .arg(id)
+                       .arg(QLatin1String(fecha))
+                       .arg(nro)
+                       .arg(concepto));
+        for (const LineaAsiento &l : lineas)
+            this->exec(QStringLiteral("INSERT INTO ContabAsientosDetalle (Id_Entidad, "
+                                      "Id_Ejercicio, Fecha, Id_Asiento, Id_CuentaContab, "
+                                      "ValorDebe, ValorHaber) VALUES (5, 1, '%1', %2, %3, %4, %5)")
+                           .arg(QLatin1String(fecha))
+                           .arg(id)
+                           .arg(l.cuenta)
+                           .arg(QLatin1String(l.debe), QLatin1String(l.haber)));
+    }
     // Imputations of customer 40, supplier 43, the articles, VAT 21 % (rate 5), perceptions,
     // withholdings, non-taxed concepts, cash and received cheques.
     void imputaciones(std::initializer_list<qint64> articulos = { 301 })

@@ -21,43 +21,6 @@ protected:
             return;
         activarEjercicio();
     }
-    void comprobante(qint64 id, int tipo, qint64 empresa, int condicion, const char *total,
-        const char *neto, const char *iva)
-    {
-        exec(QStringLiteral("INSERT INTO Facturas (Id_Comprobante, Id_Entidad, TipoComprobante, "
-                            "NroPtoVta, NroComprobante, Id_Empresa, Id_CondicionPago, Total, "
-                            "Fecha, Estado) VALUES (%1, 5, %2, '0001', '%1', %3, %4, %5, "
-                            "'2026-03-10', 20)")
-                 .arg(id)
-                 .arg(tipo)
-                 .arg(empresa)
-                 .arg(condicion)
-                 .arg(QLatin1String(total)));
-        if (neto)
-            exec(QStringLiteral("INSERT INTO Ventas (Id_Entidad, Id_Comprobante, Id_Articulo, "
-                                "CodigoArticulo, Cantidad, Precio, Estado) VALUES (5, %1, 301, "
-                                "'A1', 1, %2, 20)")
-                     .arg(id)
-                     .arg(QLatin1String(neto)));
-        if (iva)
-            exec(QStringLiteral("INSERT INTO ComprobantesTasasIva (Id_Comprobante, Id_TasaIVA, "
-                                "PorcIVA, ImporteIVA, Estado) VALUES (%1, 5, 21, %2, 20)")
-                     .arg(id)
-                     .arg(QLatin1String(iva)));
-    }
-    // The lines as "account:debit:credit".
-    QStringList renglones(const TAsientoConDetalle &a)
-    {
-        QStringList out;
-        for (int i = 0; i < a.Renglones(); ++i)
-            out << QStringLiteral("%1:%2:%3")
-                       .arg(valor(QStringLiteral("SELECT Descripcion FROM ContabCuentas WHERE "
-                                                 "Id_CuentaContab = %1")
-                                      .arg(a.AAD[i].IdCuentaContab))
-                                .toString(),
-                           a.AAD[i].ValorDebe.toString(), a.AAD[i].ValorHaber.toString());
-        return out;
-    }
     QStringList armar(
         TTipoAsientoAuto tipo, qint64 id, bool agrupa = false, QString *error = nullptr)
     {
@@ -83,18 +46,18 @@ protected:
 TEST_F(AsientosAutoTest, SalesAndPurchasesTakeTheSidesOfTheirKind)
 {
     imputaciones();
-    comprobante(70, TipoCmp::FacturaA, 40, 1, "121", "100", "21"); // cash sale
-    comprobante(71, TipoCmp::FacturaA, 40, 2, "121", "100", "21"); // on account
-    comprobante(72, TipoCmp::NotaCreditoA, 40, 2, "121", "100", "21");
+    comprobanteEscrito(70, TipoCmp::FacturaA, 40, 1, "121", "100", "21"); // cash sale
+    comprobanteEscrito(71, TipoCmp::FacturaA, 40, 2, "121", "100", "21"); // on account
+    comprobanteEscrito(72, TipoCmp::NotaCreditoA, 40, 2, "121", "100", "21");
     EXPECT_EQ(armar(TTipoAsientoAuto::Ventas, 70),
         (QStringList { "Caja:121:0", "IVA DF:0:21", "Ventas:0:100" }));
     EXPECT_EQ(armar(TTipoAsientoAuto::Ventas, 71),
         (QStringList { "Deudores:121:0", "IVA DF:0:21", "Ventas:0:100" }));
     EXPECT_EQ(armar(TTipoAsientoAuto::Ventas, 72),
         (QStringList { "IVA DF:21:0", "Ventas:100:0", "Deudores:0:121" }));
-    comprobante(73, TipoCmp::CompraA, 43, 2, "121", "100", "21");
-    comprobante(74, TipoCmp::NotaCreditoCompraA, 43, 2, "121", "100", "21");
-    comprobante(75, TipoCmp::CompraA, 43, 1, "121", "100", "21"); // cash purchase
+    comprobanteEscrito(73, TipoCmp::CompraA, 43, 2, "121", "100", "21");
+    comprobanteEscrito(74, TipoCmp::NotaCreditoCompraA, 43, 2, "121", "100", "21");
+    comprobanteEscrito(75, TipoCmp::CompraA, 43, 1, "121", "100", "21"); // cash purchase
     EXPECT_EQ(armar(TTipoAsientoAuto::Compras, 73),
         (QStringList { "Proveedores:0:121", "IVA CF:21:0", "Compras:100:0" }));
     EXPECT_EQ(armar(TTipoAsientoAuto::Compras, 74),
@@ -106,17 +69,17 @@ TEST_F(AsientosAutoTest, SalesAndPurchasesTakeTheSidesOfTheirKind)
 TEST_F(AsientosAutoTest, AmountsAreCutAndNegativeGroupsGoAsTheirMagnitude)
 {
     imputaciones();
-    comprobante(70, TipoCmp::FacturaA, 40, 2, "10.999", "10.999", nullptr);
+    comprobanteEscrito(70, TipoCmp::FacturaA, 40, 2, "10.999", "10.999", nullptr);
     EXPECT_EQ(armar(TTipoAsientoAuto::Ventas, 70),
         (QStringList { "Deudores:10.99:0", "Ventas:0:10.99" }));
-    comprobante(71, TipoCmp::FacturaA, 40, 2, "-5.5", "-5.5", nullptr);
+    comprobanteEscrito(71, TipoCmp::FacturaA, 40, 2, "-5.5", "-5.5", nullptr);
     EXPECT_EQ(
         armar(TTipoAsientoAuto::Ventas, 71), (QStringList { "Deudores:5.5:0", "Ventas:0:5.5" }));
 }
 
 TEST_F(AsientosAutoTest, EachMissingAccountIsNamed)
 {
-    comprobante(70, TipoCmp::FacturaA, 40, 2, "121", "100", "21");
+    comprobanteEscrito(70, TipoCmp::FacturaA, 40, 2, "121", "100", "21");
     QString error;
     EXPECT_TRUE(armar(TTipoAsientoAuto::Ventas, 70, false, &error).isEmpty());
     const QString cr = QStringLiteral("\r");
@@ -141,7 +104,7 @@ TEST_F(AsientosAutoTest, EachMissingAccountIsNamed)
 TEST_F(AsientosAutoTest, CollectionsBookEveryMeanAndZeroLines)
 {
     imputaciones();
-    comprobante(80, TipoCmp::Recibo, 40, 1, "85", nullptr, nullptr);
+    comprobanteEscrito(80, TipoCmp::Recibo, 40, 1, "85", nullptr, nullptr);
     exec("INSERT INTO ComprobantesFormaPagoDetalle (Id_Comprobante, ModoPago, Importe) VALUES "
          "(80, 1, 50), (80, 3, 30), (80, 8, 5), (80, 4, 0)");
     EXPECT_EQ(armar(TTipoAsientoAuto::Cobros, 80),
@@ -157,7 +120,7 @@ TEST_F(AsientosAutoTest, PaymentsCreditEveryMeanAndDebitTheSupplier)
     imputar(3, 31, 60, 0, "BCO60", cta("Banco 60"));
     imputar(3, 31, 61, 0, "BCO61", cta("Banco 61"));
     imputar(1, 3, 4, 0, "RGAN", cta("Ret Ganancias pagos"), cta("Ret Ganancias cobros"));
-    comprobante(90, TipoCmp::OrdenPago, 43, 1, "120", nullptr, nullptr);
+    comprobanteEscrito(90, TipoCmp::OrdenPago, 43, 1, "120", nullptr, nullptr);
     // The transfer voucher issued by bank 60, the own cheque drawn on bank 61.
     exec("INSERT INTO Facturas (Id_Comprobante, Id_Entidad, TipoComprobante, Id_Emisor, Estado) "
          "VALUES (91, 5, 1, 60, 20)");
@@ -170,7 +133,7 @@ TEST_F(AsientosAutoTest, PaymentsCreditEveryMeanAndDebitTheSupplier)
         (QStringList { "Ret Ganancias pagos:0:10", "Cheques:0:15", "Banco 60:0:25", "Banco 61:0:30",
             "Caja:0:40", "Proveedores:120:0" }));
     // A collection by transfer goes to the account of the bank the customer paid into.
-    comprobante(93, TipoCmp::Recibo, 40, 1, "25", nullptr, nullptr);
+    comprobanteEscrito(93, TipoCmp::Recibo, 40, 1, "25", nullptr, nullptr);
     exec("INSERT INTO ComprobantesFormaPagoDetalle (Id_Comprobante, ModoPago, Importe, "
          "Id_EmpresaModoPago) VALUES (93, 5, 25, 61)");
     EXPECT_EQ(
@@ -187,8 +150,8 @@ TEST_F(AsientosAutoTest, PaymentsCreditEveryMeanAndDebitTheSupplier)
 TEST_F(AsientosAutoTest, TheBrowserBooksAnOlderVoucherOnce)
 {
     imputaciones();
-    comprobante(70, TipoCmp::FacturaA, 40, 2, "121", "100", "21");
-    comprobante(71, TipoCmp::Remito, 40, 2, "0", nullptr, nullptr);
+    comprobanteEscrito(70, TipoCmp::FacturaA, 40, 2, "121", "100", "21");
+    comprobanteEscrito(71, TipoCmp::Remito, 40, 2, "0", nullptr, nullptr);
     TRComprobante comp;
     ASSERT_TRUE(CargarComprobante(70, comp));
     MsjGuion guion;

@@ -70,27 +70,10 @@ protected:
                  .arg(QLatin1String(codigo), QString::fromUtf8(desc), QLatin1String(padre1))
                  .arg(estado));
     }
-    struct Linea
+    void asiento(
+        qint64 id, qint64 nro, const char *fecha, std::initializer_list<LineaAsiento> lineas)
     {
-        qint64 cuenta;
-        const char *debe, *haber;
-    };
-    void asiento(qint64 id, qint64 nro, const char *fecha, std::initializer_list<Linea> lineas)
-    {
-        exec(QStringLiteral("INSERT INTO ContabAsientos (Id_Asiento, Id_Entidad, Id_Ejercicio, "
-                            "Fecha, NroAsiento, Concepto) VALUES (%1, 5, 1, '%2', %3, 'Asiento "
-                            "%3')")
-                 .arg(id)
-                 .arg(QLatin1String(fecha))
-                 .arg(nro));
-        for (const Linea &l : lineas)
-            exec(QStringLiteral("INSERT INTO ContabAsientosDetalle (Id_Entidad, Id_Ejercicio, "
-                                "Fecha, Id_Asiento, Id_CuentaContab, ValorDebe, ValorHaber) "
-                                "VALUES (5, 1, '%1', %2, %3, %4, %5)")
-                     .arg(QLatin1String(fecha))
-                     .arg(id)
-                     .arg(l.cuenta)
-                     .arg(QLatin1String(l.debe), QLatin1String(l.haber)));
+        asientoEscrito(id, nro, fecha, QStringLiteral("Asiento %1").arg(nro), lineas);
     }
     // The rows of an open query as "col|col|...".
     static QStringList filas(platform::Query &q, const QStringList &columnas)

@@ -8,6 +8,7 @@
 #include "foundation/dtmodfiltro.h"
 #include "foundation/tiposcomprobantenombres.h"
 #include "tests/accounts/ctacte_prueba.h"
+#include "tests/printing/impresionesregistradas_prueba.h"
 #include "vouchers/dtmodcomprobantes.h"
 
 namespace pruebas {
@@ -102,6 +103,9 @@ protected:
                           .arg(tipo));
     }
     // What an operation writes, counted: vouchers of the types, ledger, relations, detail, cash.
+    // A stored operation prints its voucher: recorded here, never previewed.
+    ImpresionesRegistradas impresiones;
+
     QString huella()
     {
         return columna("SELECT CONCAT_WS('|', (SELECT COUNT(*) FROM Facturas WHERE "

@@ -12,15 +12,19 @@
 #include "foundation/kzini.h"
 #include "foundation/parametrossql.h"
 #include "invoicing/servicioscobro.h"
+#include "invoicing/terminacionfacturador.h"
 #include "platform/db/query.h"
 #include "tests/accounts/cobros_prueba.h"
 #include "tests/foundation/archivos_prueba.h"
 #include "tests/support/msjguion.h"
+#include "tests/support/sesionprueba.h"
 #include "vouchers/numeracion/numeracion.h"
 #include "vouchers/pantalla/editimporte.h"
 
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace pruebas {
@@ -143,6 +147,32 @@ TEST_F(CobrosPagosTest, SinImpagosSePreguntaPorUnPagoACuenta)
         QStringLiteral("La empresa (C40 - Cuarenta SA) no posee Comprobantes Impagos.")))
         << guion.ultimo().texto.toStdString();
     EXPECT_FALSE(HayComprobantesImpagosCargados(*l));
+}
+
+TEST_F(CobrosPagosTest, ElImporteDeLosImpagosElegidosConCImpagos)
+{
+    factura(101, "1000.50", "2026-12-01");
+    factura(102, "250.25", "2026-12-02");
+    guardar(103, TipoCmp::FacturaA, 40, "70", "2026-12-03", Estados::Pago);
+    factura(104, "99", "2026-12-03", 43);
+    TFrmEmpresaImporteAImputar f(nullptr, empresa(40), TImporte());
+    MsjGuion guion;
+    QString ofrecidos;
+    platform::ScopedHook<TModalResult(const QString &, QString &)> lista(
+        DialogosTerminacion().SeleccionarComprobantesDeLista,
+        [&](const QString &titulo, QString &ids) {
+            EXPECT_EQ(titulo, QStringLiteral("Comprobantes Impagos de Cuarenta SA"));
+            ofrecidos = ids;
+            ids = QStringLiteral("101,102");
+            return TModalResult(QMessageBox::Ok);
+        });
+    {
+        SesionPrueba sesion(true);
+        QTest::keyClick(&f, Qt::Key_F4);
+    }
+    EXPECT_EQ(ofrecidos, QStringLiteral("101,102"));
+    EXPECT_EQ(f.JvCalcEdtImporte->Valor(), imp("1250.75"));
+    EXPECT_TRUE(f.BtnAceptar->isEnabled());
 }
 
 TEST_F(CobrosPagosTest, LaReglaDelBalanceSobreValoresCortadosADosDecimales)

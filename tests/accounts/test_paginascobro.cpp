@@ -8,20 +8,27 @@
 #include "accounts/mediosconformacion.h"
 #include "accounts/pantalla/frmcobrospagos.h"
 #include "accounts/pantalla/paginamedio.h"
+#include "accounts/serviciosmedioscobro.h"
+#include "invoicing/terminacionfacturador.h"
 #include "platform/scanner.h"
+#include "printing/impresioncomprobante.h"
 #include "tests/accounts/retenciones_prueba.h"
+#include "tests/printing/formulariosptovta_prueba.h"
 #include "tests/support/msjguion.h"
+#include "tests/support/sesionprueba.h"
 #include "vouchers/dtmodcomprobantes.h"
 #include "vouchers/pantalla/editimporte.h"
 
 #include <QComboBox>
 #include <QDateEdit>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace pruebas {
@@ -226,6 +233,132 @@ TEST_F(PaginasCobroTest, UnCobroConChequeEscaneadoYCupon)
                       "ComprobantesFormaPagoDetalle ORDER BY ModoPago")
                   .join(u';'),
         QStringLiteral("2|1000;4|500"));
+}
+
+TEST_F(PaginasCobroTest, UnPagoConChequesEntregados)
+{
+    // Portfolio cheques of the entity: 7 in portfolio, 8 already given away.
+    exec("INSERT INTO Cheques (Id_Cheque, Id_Entidad, Id_Sucursal, Id_PtoVta, NroInterno, "
+         "NroCheque, CodigoBanco, Estado, EnCartera, FechaDeposito, FechaRecibido, Importe, "
+         "Divisa, Cotizacion, Id_RecibidoDe, EsPropio, Clase) VALUES (700, 5, 1, 1, '7', '1234', "
+         "'BNA', 20, 1, '2026-12-20', '2026-12-01', 30000, 'P', 1, 40, 0, 3), (800, 5, 1, 1, "
+         "'8', '5678', 'BNA', 20, 0, '2026-12-20', '2026-12-01', 100, 'P', 1, 40, 0, 3)");
+    auto m = pago(43, "121000");
+    MsjGuion guion;
+    TFrmCobrosPagosConformacion f(nullptr, *m);
+    f.show();
+    ASSERT_EQ(f.PaginaActual(), f.PagChequesPago);
+    ASSERT_EQ(f.PagChequesCobro, nullptr);
+
+    // By internal number: each refusal says why and adds nothing.
+    const auto porNumero = [&](const char *nro) {
+        guion.limpiar();
+        f.EdtNroInterno->setText(QLatin1String(nro));
+        QTest::keyClick(f.EdtNroInterno, Qt::Key_Return);
+        return guion.textos().join(u'\n');
+    };
+    EXPECT_EQ(porNumero("99"), QStringLiteral("El Nro.Interno no existe"));
+    EXPECT_EQ(porNumero("8"), QStringLiteral("El Cheque no se encuentra en Cartera"));
+    EXPECT_EQ(porNumero("7"), QString());
+    EXPECT_EQ(f.EdtNroInterno->text(), QString());
+    EXPECT_EQ(porNumero("7"), QStringLiteral("El Cheque ya se encuentra en la lista"));
+    EXPECT_EQ(f.PagChequesPago->Filas(), 1);
+
+    // F11 opens the portfolio without the cheques already given.
+    QList<qint64> excluidos;
+    platform::ScopedHook<bool(const QList<qint64> &, TChequeConformacion &)> cartera(
+        ServiciosMediosCobro().SeleccionarChequeEnCartera,
+        [&](const QList<qint64> &ids, TChequeConformacion &) {
+            excluidos = ids;
+            return false;
+        });
+    QTest::keyClick(&f, Qt::Key_F11);
+    EXPECT_EQ(excluidos, QList<qint64> { 700 });
+
+    // Ins draws an own cheque; the same number of the same bank again is refused.
+    platform::ScopedHook<bool(const QString &, const QString &, TChequeConformacion &)> propio(
+        ServiciosMediosCobro().IngresarChequeNuevo,
+        [](const QString &, const QString &, TChequeConformacion &ch) {
+            ch.IdBanco = 50;
+            ch.CodigoBanco = QStringLiteral("B50");
+            ch.NroCheque = QStringLiteral("501");
+            ch.FechaDeposito = QDateAFecha(QDate(2026, 12, 30));
+            ch.Divisa = u'P';
+            ch.Importe = imp("20000");
+            ch.Clase = 1;
+            ch.EsPropio = true;
+            return true;
+        });
+    QTest::keyClick(&f, Qt::Key_Insert);
+    EXPECT_EQ(f.PagChequesPago->Filas(), 2);
+    guion.limpiar();
+    QTest::keyClick(&f, Qt::Key_Insert);
+    EXPECT_EQ(guion.textos().join(u'\n'), QStringLiteral("Cheque 501 anteriormente incorporado."));
+    EXPECT_EQ(f.PagChequesPago->Filas(), 2);
+    EXPECT_EQ(m->TotCheques, imp("50000"));
+
+    f.JvCalcEdtImporteDivisaCja->FijarValor(imp("71000"));
+    ASSERT_TRUE(f.BtnTerminar->isEnabled()) << m->MensajeEstado.toStdString();
+    guion.limpiar();
+    guion.responderSi();
+    f.BtnTerminar->click();
+    ASSERT_EQ(f.Resultado, 1) << guion.textos().join(u'\n').toStdString();
+    // The portfolio cheque left the portfolio for the supplier; the own cheque is stored with
+    // its bank's ledger row.
+    EXPECT_EQ(columna("SELECT CONCAT_WS('|', EnCartera, Id_EntregadoA) FROM Cheques WHERE "
+                      "Id_Cheque = 700")
+                  .join(u';'),
+        QStringLiteral("0|43"));
+    EXPECT_EQ(columna("SELECT CONCAT_WS('|', NroCheque, Id_BancoPropio, CAST(Importe AS DOUBLE), "
+                      "Id_EntregadoA) FROM Cheques WHERE Id_Cheque > 800")
+                  .join(u';'),
+        QStringLiteral("501|50|20000|43"));
+    EXPECT_EQ(entero("SELECT COUNT(*) FROM CCEmpre WHERE Id_Empresa = 50 AND Importe = -20000"), 1);
+}
+
+TEST_F(PaginasCobroTest, ElPagoGuardadoImprimeCertificadoYOrdenYOfreceElMail)
+{
+    agente(1, 2, 1, "Ret. IIBB de Capital Federal", false, "1.5", "0");
+    FormulariosPtoVta formularios;
+    // A gross-income certificate prints on the layout of its province.
+    ASSERT_TRUE(QFile::copy(formularios.puesto.archivo(QStringLiteral("tipo105.frm")),
+        formularios.puesto.archivo(QStringLiteral("tipo1051.frm"))));
+    std::vector<quint8> impresos;
+    platform::ScopedHook<void(const TRComprobante &, bool)> certificado(
+        ServiciosImpresionComprobante().ImprimirCertificado,
+        [&](const TRComprobante &c, bool) { impresos.push_back(c.TipoComprobante); });
+    platform::ScopedHook<void(const TRComprobante &, bool)> operacion(
+        ServiciosImpresionComprobante().ImprimirComprobanteOperacion,
+        [&](const TRComprobante &c, bool) { impresos.push_back(c.TipoComprobante); });
+    std::vector<quint8> enviados;
+    platform::ScopedHook<void(const TRComprobante &)> mail(
+        ServiciosTerminacion().EnviarComprobantesPorMail,
+        [&](const TRComprobante &c) { enviados.push_back(c.TipoComprobante); });
+
+    // The mail offer follows the user's grants: a supervisor has them all.
+    SesionPrueba sesion(true);
+
+    auto m = pago();
+    MsjGuion guion;
+    ASSERT_TRUE(CalcularRetencionesAutomaticas(*m));
+    TFrmCobrosPagosConformacion f(nullptr, *m);
+    f.show();
+    f.JvCalcEdtImporteDivisaCja->FijarValor(imp("119500"));
+    ASSERT_TRUE(f.BtnTerminar->isEnabled()) << m->MensajeEstado.toStdString();
+    guion.limpiar();
+    // Stored; then the certificate's mail declined and the payment order's accepted.
+    guion.responderSi().responderNo().responderSi();
+    f.BtnTerminar->click();
+    ASSERT_EQ(f.Resultado, 1) << guion.textos().join(u'\n').toStdString();
+    EXPECT_EQ(impresos, (std::vector<quint8> { TipoCmp::RetencionIBPagos, TipoCmp::OrdenPago }));
+    EXPECT_EQ(enviados, std::vector<quint8> { TipoCmp::OrdenPago });
+    EXPECT_EQ(guion.textos().mid(1),
+        (QStringList { QStringLiteral("Desea enviar ")
+                + GetNombreComprobante(TipoCmp::RetencionIBPagos).trimmed()
+                + QStringLiteral(" por EMail"),
+            QStringLiteral("Desea enviar ") + GetNombreComprobante(TipoCmp::OrdenPago).trimmed()
+                + QStringLiteral(" por EMail") }));
+    EXPECT_EQ(f.StMsj->text(), QString());
 }
 
 TEST_F(PaginasCobroTest, LasNotasDeCreditoOfrecidas)

@@ -6,6 +6,7 @@
 // recipient, drops the link during DATA, stops answering, or offers no STARTTLS.
 
 #include "tests/einvoice-server/testpki.h"
+#include "tests/integrations/certificadoservidor_prueba.h"
 #include "tests/support/msjguion.h"
 
 #include <QCoreApplication>
@@ -19,7 +20,6 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-#include <openssl/pem.h>
 
 namespace pruebas {
 
@@ -208,19 +208,8 @@ public:
 private:
     bool escribirCertificado()
     {
-        const auto s = m_pki.issueServerCertificate();
-        bool ok = false;
-        if (FILE *c = fopen(carpeta("servidor.pem").toLocal8Bit().constData(), "w")) {
-            ok = PEM_write_X509(c, s.cert) == 1;
-            fclose(c);
-        }
-        if (FILE *k = fopen(carpeta("servidor-clave.pem").toLocal8Bit().constData(), "w")) {
-            ok = ok && PEM_write_PrivateKey(k, s.key, nullptr, nullptr, 0, nullptr, nullptr) == 1;
-            fclose(k);
-        }
-        X509_free(s.cert);
-        EVP_PKEY_free(s.key);
-        return ok;
+        return EscribirCertificadoServidor(
+            m_pki, carpeta("servidor.pem"), carpeta("servidor-clave.pem"));
     }
 
     QTemporaryDir m_dir;

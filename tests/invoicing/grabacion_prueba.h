@@ -22,9 +22,9 @@
 #include "tests/foundation/archivos_prueba.h"
 #include "tests/foundation/dialogos_prueba.h"
 #include "tests/invoicing/pantalla_prueba.h"
-#include "tests/printing/formularios_prueba.h"
-#include "tests/printing/puesto_prueba.h"
+#include "tests/printing/formulariosptovta_prueba.h"
 #include "tests/support/sentenciassesion.h"
+#include "tests/support/sesionprueba.h"
 #include "tests/support/testdb.h"
 
 #include <QApplication>
@@ -43,31 +43,6 @@
 #include <vector>
 
 namespace pruebas {
-
-// A layout of that many lines for every printable type at point of sale 1 (paper type 7), in a
-// settings store and folder of their own: starting a voucher loads its type's layout.
-struct FormulariosPtoVta
-{
-    explicit FormulariosPtoVta(int renglones = 30, qint64 ptoVta = 1)
-    {
-        InicializarRegPtoVta(ptoVta, kEntidad);
-        SetFormsPath(ptoVta, puesto.carpeta());
-        if (ptoVta != 1) { // the workstation invoices from it
-            InicializarRegSucursal(1, kEntidad);
-            SetRegDefaultIdPtoVtaFacturacionGral(1, ptoVta, kEntidad);
-        }
-        QString formsIni = QStringLiteral("[Frm7]\r\n");
-        for (int tipo = 1; tipo < 256; ++tipo) {
-            if (!TiposImprimibles.contiene(quint8(tipo)))
-                continue;
-            formsIni += QStringLiteral("%1=tipo%2\r\n").arg(GetNombreComprobante(tipo)).arg(tipo);
-            formularios::guardar(puesto.archivo(QStringLiteral("tipo%1.frm").arg(tipo)),
-                *formularios::nuevo(renglones));
-        }
-        archivos::escribir(puesto.archivo(QStringLiteral("forms.ini")), formsIni.toLatin1());
-    }
-    PuestoFormularios puesto;
-};
 
 // The payment steps of the save (the plan before the unit, the rows written inside it, the
 // payment after it), as the program registers them.
@@ -125,10 +100,7 @@ protected:
         m_mail.emplace(
             ServiciosTerminacion().EnviarComprobantesPorMail, [](const TRComprobante &) {});
         m_formularios = std::make_unique<FormulariosPtoVta>();
-        m_usuarioAnterior = UsuarioActual;
-        UsuarioActual.IdUsuario = 7;
-        UsuarioActual.Usuario = QStringLiteral("cajero");
-        m_supervisor = FijarEsSupervisor([] { return true; });
+        m_sesion.emplace(true);
     }
     void TearDown() override
     {
@@ -136,8 +108,7 @@ protected:
         m_formularios.reset();
         m_pasos.reset();
         m_mail.reset();
-        FijarEsSupervisor(m_supervisor);
-        UsuarioActual = m_usuarioAnterior;
+        m_sesion.reset();
     }
 
     // The screen in the mode, the voucher started for the company and the lines typed (article
@@ -216,8 +187,7 @@ private:
     std::optional<platform::ScopedFallbacks<TServiciosGrabacionFacturador>> m_pasos;
     std::optional<platform::ScopedHook<void(const TRComprobante &)>> m_mail;
     std::unique_ptr<FormulariosPtoVta> m_formularios;
-    TRUsuario m_usuarioAnterior;
-    std::function<bool()> m_supervisor;
+    std::optional<SesionPrueba> m_sesion;
 };
 
 // The same voucher on an edit with no window: the company taken by its code as the window takes

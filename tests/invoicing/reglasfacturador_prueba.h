@@ -7,8 +7,10 @@
 #include "foundation/dtmod.h"
 #include "session/usuarios.h"
 #include "tests/invoicing/facturacion_prueba.h"
+#include "tests/support/sesionprueba.h"
 
 #include <QSqlRecord>
+#include <optional>
 
 namespace pruebas {
 
@@ -29,15 +31,11 @@ protected:
         FacturacionTest::SetUp();
         if (HasFatalFailure())
             return;
-        m_supervisor = FijarEsSupervisor([] { return false; });
-        m_usuarioAnterior = UsuarioActual;
-        UsuarioActual.IdUsuario = 7;
-        UsuarioActual.Usuario = QStringLiteral("cajero");
+        m_sesion.emplace(false);
     }
     void TearDown() override
     {
-        UsuarioActual = m_usuarioAnterior;
-        FijarEsSupervisor(m_supervisor);
+        m_sesion.reset();
         FacturacionTest::TearDown();
     }
 
@@ -105,8 +103,7 @@ protected:
     }
 
 private:
-    std::function<bool()> m_supervisor;
-    TRUsuario m_usuarioAnterior;
+    std::optional<SesionPrueba> m_sesion;
 };
 
 } // namespace pruebas

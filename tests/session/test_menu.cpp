@@ -4,6 +4,7 @@
 
 #include "accounts/ctacte/serviciosmailctacte.h"
 #include "accounts/dialogoscobros.h"
+#include "accounts/riesgocredito.h"
 #include "accounts/serviciosmedioscobro.h"
 #include "accounts/serviciostesoreriacobro.h"
 #include "articles/precios/serviciosexternoslistas.h"
@@ -38,6 +39,7 @@
 #include "tests/session/noconstruidos_prueba.h"
 #include "tests/session/principal_prueba.h"
 #include "tests/support/msjguion.h"
+#include "treasury/cobroelectronico/serviciosftpcobro.h"
 #include "vouchers/anulacion.h"
 #include "vouchers/comprobantesmuestra.h"
 #include "vouchers/depositos/transferenciadepositos.h"
@@ -188,6 +190,13 @@ const TGancho kGanchos[] = {
     H(ServiciosMediosCobro, NumerosLibresChequera),
     H(ServiciosMediosCobro, MostrarBancosABM),
     H(ServiciosMediosCobro, MostrarTarjetasABM),
+    // treasury/cobroelectronico/serviciosftpcobro.h
+    H(ServiciosFtpCobro, ConectarFtp),
+    H(ServiciosFtpCobro, SubirArchivoFtp),
+    // accounts/riesgocredito.h
+    H(ServiciosRiesgoCredito, GetTotalChequesEnCartera),
+    H(ServiciosRiesgoCredito, GetTotalChequesEntregadosAFuturo),
+    H(ServiciosRiesgoCredito, MostrarChequesRiesgo),
     // accounts/ctacte/serviciosmailctacte.h
     H(ServiciosMailCuentas, EnviarCtaCtePorMail),
     // articles/serviciosexternosarticulos.h

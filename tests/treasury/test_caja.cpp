@@ -164,7 +164,8 @@ TEST_F(CajaTest, LasFilasDeCajaTomanRubroYSignoPorElTipo)
         { TipoCmp::OrdenPago, "E|-100.000000000", "E|-800.250000000" },
         { TipoCmp::BancoDeposito, "D|-100.000000000", "D|-800.250000000" },
         { TipoCmp::VentaCheques, "L|100.000000000", "L|-800.250000000" },
-        { TipoCmp::Financiacion, "", "" },
+        // A financing lends its amount out of the cash.
+        { TipoCmp::Financiacion, "E|-100.000000000", "E|800.250000000" },
         { TipoCmp::FacturaB, "", "" },
     };
     qint32 id = 100;

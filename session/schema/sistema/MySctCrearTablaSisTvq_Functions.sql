@@ -1058,7 +1058,7 @@ CREATE FUNCTION ExisteCompEnMediosCobrosElectLotesComprobantes(IdComp BIGINT)
   READS SQL DATA
 BEGIN
   RETURN EXISTS (SELECT 1 FROM MediosCobrosElectLotesComprobantes AS M
-                 WHERE M.Id_Comprobante = IdComp AND M.Estado <> 22);
+                 WHERE M.Id_Comprobante = IdComp AND NOT (IFNULL(M.Estado, 20) IN (3, 22)));
 END$$
 
 DROP FUNCTION IF EXISTS GetEntidadMedioCobroElectronico$$

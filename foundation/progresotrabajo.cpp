@@ -1,0 +1,62 @@
+#include "foundation/progresotrabajo.h"
+
+#include "foundation/frmdlgbase.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TProgresoTrabajo::~TProgresoTrabajo() = default;
+
+void TProgresoTrabajo::Iniciar(const QString &titulo, int maximo, bool cancelable)
+{
+    m_cancelado = false;
+    m_ventana = std::make_unique<QDialog>(PropietarioDialogo());
+    m_ventana->setObjectName(QStringLiteral("FrmProgresoTrabajo"));
+    m_ventana->setWindowTitle(titulo);
+    m_ventana->setWindowModality(Qt::ApplicationModal);
+    m_texto = new QLabel(titulo, m_ventana.get());
+    m_barra = new QProgressBar(m_ventana.get());
+    m_barra->setRange(0, qMax(1, maximo));
+    m_barra->setValue(0);
+    auto *raiz = new QVBoxLayout(m_ventana.get());
+    raiz->addWidget(m_texto);
+    raiz->addWidget(m_barra);
+    if (cancelable) {
+        m_cancelar = new QPushButton(QStringLiteral("Cancelar"), m_ventana.get());
+        m_cancelar->setObjectName(QStringLiteral("BtnCancelar"));
+        QObject::connect(
+            m_cancelar, &QPushButton::clicked, m_ventana.get(), [this] { m_cancelado = true; });
+        raiz->addWidget(m_cancelar);
+    }
+    m_ventana->resize(360, m_ventana->sizeHint().height());
+    m_ventana->show();
+    m_ventana->repaint();
+}
+
+void TProgresoTrabajo::Paso(int posicion, const QString &texto)
+{
+    if (!m_ventana)
+        return;
+    m_texto->setText(texto);
+    m_barra->setValue(qMin(posicion, m_barra->maximum()));
+    m_ventana->repaint();
+}
+
+bool TProgresoTrabajo::Cancelado()
+{
+    if (m_ventana && m_cancelar)
+        QCoreApplication::processEvents();
+    return m_cancelado;
+}
+
+void TProgresoTrabajo::Terminar()
+{
+    m_ventana.reset();
+    m_texto = nullptr;
+    m_barra = nullptr;
+    m_cancelar = nullptr;
+}

@@ -1,0 +1,46 @@
+#pragma once
+// The progress of a long job (instalments, interest, the files of a batch): a caption and a
+// position in a window of its own. A step only repaints the window; the event loop never runs
+// inside a step, so nothing else starts while a voucher is half written. Between two units of
+// work the job may ask whether the user cancelled: only then are pending events delivered, and
+// the window, modal to the whole application, is the only one that takes input.
+
+#include <QString>
+#include <memory>
+
+class QDialog;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+class TProgresoTrabajo
+{
+public:
+    virtual ~TProgresoTrabajo();
+    virtual void Iniciar(const QString &titulo, int maximo, bool cancelable);
+    virtual void Paso(int posicion, const QString &texto);
+    // Between units only: the user pressed "Cancelar".
+    virtual bool Cancelado();
+    virtual void Terminar();
+
+private:
+    std::unique_ptr<QDialog> m_ventana;
+    QLabel *m_texto = nullptr;
+    QProgressBar *m_barra = nullptr;
+    QPushButton *m_cancelar = nullptr;
+    bool m_cancelado = false;
+};
+
+// The job's own window when the caller gives none.
+class TProgresoElegido
+{
+public:
+    explicit TProgresoElegido(TProgresoTrabajo *dado)
+        : m_p(dado ? dado : &m_propio)
+    { }
+    TProgresoTrabajo *operator->() const { return m_p; }
+
+private:
+    TProgresoTrabajo m_propio;
+    TProgresoTrabajo *m_p;
+};

@@ -1,0 +1,536 @@
+#include "taxbooks/pantalla/frmsiap.h"
+
+#include "articles/pantalla/formsarticulos.h"
+#include "foundation/controlesform.h"
+#include "foundation/dtmodescalares.h"
+#include "foundation/frmdlgperiodo.h"
+#include "foundation/frmfechasdesdehasta.h"
+#include "foundation/kzdbgrids.h"
+#include "foundation/kznumeros.h"
+#include "foundation/mensajes.h"
+#include "foundation/parametrossql.h"
+#include "platform/datagrid.h"
+#include "platform/db/databaseerror.h"
+#include "platform/db/query.h"
+#include "taxbooks/siap/sicore.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+using TColumnas = QList<QPair<QString, QString>>;
+
+// A footer sum under the grid's column of that field.
+void sumaColumna(platform::DataGrid *grilla, platform::Query *q, const QString &campo)
+{
+    const int indice = IndiceCampo(*q, campo);
+    grilla->clearColumnSums();
+    if (indice < 0 || !grilla->model())
+        return;
+    for (int c = 0; c < grilla->model()->columnCount(); ++c)
+        if (grilla->fieldIndex(c) == indice)
+            grilla->setColumnSum(c, GetMascaraImporte());
+    grilla->setFooterVisible(true);
+}
+
+QString importe(const TImporte &x)
+{
+    return FormatearNumero(GetMascaraImporte(), x);
+}
+
+// The base's "Cancelar" becomes "&Salir"; "Aceptar" has no use here.
+void botonSalir(TFrmDlgBase *f, const char *nombre = "BtnSalir")
+{
+    f->BtnAceptar->hide();
+    f->BtnCancelar->setText(QStringLiteral("&Salir"));
+    f->BtnCancelar->setObjectName(QLatin1String(nombre));
+}
+
+bool esF7(QKeyEvent *ev)
+{
+    return ev->key() == Qt::Key_F7 && ev->modifiers() == Qt::NoModifier;
+}
+
+QString mensajeError(const platform::DatabaseError &e)
+{
+    return QString::fromUtf8(e.what());
+}
+
+} // namespace
+
+// ---- Gross income by fortnight ----------------------------------------------------------------
+
+TFrmSiapIB::TFrmSiapIB(QWidget *owner, TRegimenIB regimen)
+    : TFrmDlgBase(owner, QString(), false)
+    , Regimen(regimen)
+{
+    static const char *const kClases[] = { "FrmSiapIBPerEnCompras", "FrmSiapIBPerEnVentas",
+        "FrmSiapIBRetEnCobros", "FrmSiapIBRetEnPagos" };
+    setObjectName(QLatin1String(kClases[int(regimen)]));
+    setWindowTitle(QStringLiteral("IB - ") + TituloIB(regimen));
+    botonSalir(this, "cxBtnSalir");
+    MyQIBBTmp = CrearConsultaDtMod(this, "MyQIBBTmp");
+    cxGrdIBB = CrearGrillaDatos(this, "cxGrdIBB");
+    CmbxMes = new QComboBox(this);
+    CmbxMes->setObjectName(QStringLiteral("CmbxMes"));
+    LlenarListaMeses(CmbxMes);
+    CmbxAno = CrearCajaAnios(this, QStringLiteral("CmbxAno"));
+    const QDate hoy = QDate::currentDate();
+    for (int anio = 2021; anio <= hoy.year() + 1; ++anio)
+        if (CmbxAno->findText(QString::number(anio)) < 0)
+            CmbxAno->addItem(QString::number(anio));
+    CmbxMes->setCurrentIndex(hoy.month() - 1);
+    CmbxAno->setCurrentText(QString::number(hoy.year()));
+    cxChkBx1er = new QCheckBox(QStringLiteral("1er. Quincena"), this);
+    cxChkBx1er->setObjectName(QStringLiteral("cxChkBx1er"));
+    cxChkBx1er->setChecked(true);
+    cxChkBx2da = new QCheckBox(QStringLiteral("2da. Quincena"), this);
+    cxChkBx2da->setObjectName(QStringLiteral("cxChkBx2da"));
+    cxChkBx2da->setChecked(true);
+    cxBtnQ = CrearBoton(this, "cxBtnQ", QStringLiteral("Consultar"));
+    cxBtnExcel = CrearBoton(this, "cxBtnExcel", QStringLiteral("Exportar a Excel"));
+    cxBtnImprimir = CrearBoton(this, "cxBtnImprimir", QStringLiteral("&Imprimir [F7]"));
+    cxBtnExcel->setEnabled(false);
+    cxBtnImprimir->setEnabled(false);
+
+    auto *filtros = new QHBoxLayout;
+    filtros->addWidget(new QLabel(QStringLiteral("Mes :"), this));
+    filtros->addWidget(CmbxMes);
+    filtros->addWidget(new QLabel(QStringLiteral("Año :"), this));
+    filtros->addWidget(CmbxAno);
+    filtros->addWidget(cxChkBx1er);
+    filtros->addWidget(cxChkBx2da);
+    filtros->addWidget(cxBtnQ);
+    filtros->addStretch(1);
+    FilaBotones()->insertWidget(0, cxBtnImprimir);
+    FilaBotones()->insertWidget(0, cxBtnExcel);
+    auto *raiz = new QVBoxLayout(this);
+    raiz->addLayout(filtros);
+    raiz->addWidget(cxGrdIBB, 1);
+    raiz->addLayout(FilaBotones());
+    connect(cxBtnQ, &QPushButton::clicked, this, &TFrmSiapIB::Consultar);
+    connect(cxBtnExcel, &QPushButton::clicked, this, &TFrmSiapIB::ExportarExcel);
+    connect(cxBtnImprimir, &QPushButton::clicked, this, &TFrmSiapIB::Imprimir);
+    resize(1000, 560);
+}
+
+bool TFrmSiapIB::Consultar()
+{
+    bool ok = false;
+    const int anio = CmbxAno->currentText().trimmed().toInt(&ok);
+    if (!ok || anio < 1 || anio > 9999) {
+        MsjError(QStringLiteral("El año \"%1\" no es válido.").arg(CmbxAno->currentText()));
+        return false;
+    }
+    const TPeriodoIB p = PeriodoIB(
+        anio, CmbxMes->currentIndex() + 1, cxChkBx1er->isChecked(), cxChkBx2da->isChecked());
+    try {
+        ArmarIBBTmp(Regimen, p);
+        AbrirIBBTmp(*MyQIBBTmp);
+    } catch (const platform::DatabaseError &e) {
+        MsjError(mensajeError(e));
+        return false;
+    }
+    MostrarColumnas(cxGrdIBB, MyQIBBTmp,
+        { { QStringLiteral("Fecha"), QStringLiteral("Fecha") },
+            { QStringLiteral("Comprobante"), QStringLiteral("Comprobante") },
+            { QStringLiteral("CodigoEmpresa"), QStringLiteral("Codigo") },
+            { QStringLiteral("NombreEmpresa"), QStringLiteral("Empresa") },
+            { QStringLiteral("NroCuit"), QStringLiteral("CUIT") },
+            { QStringLiteral("CodProvAfip"), QStringLiteral("CodProv") },
+            { QStringLiteral("Importe"), QStringLiteral("Importe") } },
+        QStringLiteral("NombreEmpresa"));
+    sumaColumna(cxGrdIBB, MyQIBBTmp, QStringLiteral("Importe"));
+    const bool hay = !MyQIBBTmp->isEmpty();
+    cxBtnExcel->setEnabled(hay);
+    cxBtnImprimir->setEnabled(hay);
+    if (!hay)
+        MsjInformacion(MensajeSinIB(Regimen));
+    return hay;
+}
+
+void TFrmSiapIB::ExportarExcel()
+{
+    if (cxBtnExcel->isEnabled())
+        ExportarGrillaExcel(cxGrdIBB, true, TituloIB(Regimen));
+}
+
+void TFrmSiapIB::Imprimir()
+{
+    if (!cxBtnImprimir->isEnabled())
+        return;
+    bool ok = false;
+    const int anio = CmbxAno->currentText().trimmed().toInt(&ok);
+    try {
+        MostrarReporteIB(Regimen, CmbxMes->currentText(), ok ? anio : 0);
+    } catch (const platform::DatabaseError &e) {
+        MsjError(mensajeError(e));
+    }
+}
+
+bool TFrmSiapIB::TeclaDialogo(QKeyEvent *ev)
+{
+    if (esF7(ev)) {
+        Imprimir();
+        return true;
+    }
+    return TFrmDlgBase::TeclaDialogo(ev);
+}
+
+// ---- VAT, social security and income tax suffered --------------------------------------------
+
+TFrmSiapRegimenSufrido::TFrmSiapRegimenSufrido(
+    QWidget *owner, TRegimenSufrido regimen, QDate desde, QDate hasta)
+    : TFrmDlgBase(owner, InfoRegimenSufrido(regimen).Caption, false)
+    , Regimen(regimen)
+{
+    static const char *const kClases[] = { "FrmSiapIvaPerEnCompras", "FrmSiapIVARetEnCobros",
+        "FrmSiapSUSSRetEnCobros", "FrmSiapGanRetEnCobros" };
+    setObjectName(QLatin1String(kClases[int(regimen)]));
+    botonSalir(this);
+    MyQRegimen = CrearConsultaDtMod(this, "MyQRegimen");
+    DBGrid = CrearGrillaDatos(this, "DBGrid");
+    LblTotComprobantes = new QLabel(this);
+    LblTotComprobantes->setObjectName(QStringLiteral("LblTotComprobantes"));
+    LblTotComprobantes->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    JvXPBtnExportar = CrearBoton(this, "JvXPBtnExportar", QStringLiteral("&Generar Archivo"));
+    JvXPBtnReporte = CrearBoton(this, "JvXPBtnReporte", QStringLiteral("&Reporte"));
+    FilaBotones()->insertWidget(0, JvXPBtnReporte);
+    FilaBotones()->insertWidget(0, JvXPBtnExportar);
+    auto *raiz = new QVBoxLayout(this);
+    raiz->addWidget(DBGrid, 1);
+    raiz->addWidget(LblTotComprobantes);
+    raiz->addLayout(FilaBotones());
+    connect(JvXPBtnExportar, &QPushButton::clicked, this, &TFrmSiapRegimenSufrido::GenerarArchivo);
+    connect(JvXPBtnReporte, &QPushButton::clicked, this, &TFrmSiapRegimenSufrido::Reporte);
+    resize(1000, 560);
+
+    AbrirRegimenSufrido(*MyQRegimen, regimen, desde, hasta);
+    TColumnas columnas;
+    if (regimen == TRegimenSufrido::IvaRetencionesCobros)
+        columnas = { { QStringLiteral("Fecha"), QStringLiteral("Fecha") },
+            { QStringLiteral("TipoComprobanteSTR"), QStringLiteral("Tipo Comp") },
+            { QStringLiteral("NroComprobanteLegal"), QStringLiteral("Nro.") },
+            { QStringLiteral("CodigoEmpresa"), QStringLiteral("Codigo") },
+            { QStringLiteral("NombreEmpresa"), QStringLiteral("Empresa") },
+            { QStringLiteral("NroCuit"), QStringLiteral("CUIT") },
+            { QStringLiteral("Total"), QStringLiteral("Total") } };
+    else if (regimen == TRegimenSufrido::IvaPercepcionesCompras)
+        columnas = { { QStringLiteral("Fecha"), QStringLiteral("Fecha") },
+            { QStringLiteral("Comprobante"), QStringLiteral("Comprobante") },
+            { QStringLiteral("CodigoEmpresa"), QStringLiteral("Codigo") },
+            { QStringLiteral("NombreEmpresa"), QStringLiteral("Empresa") },
+            { QStringLiteral("NroCuit"), QStringLiteral("CUIT") },
+            { QStringLiteral("CodigoRegimen"), QStringLiteral("Regimen") },
+            { QStringLiteral("Porc"), QStringLiteral("Porc") },
+            { QStringLiteral("Importe"), QStringLiteral("Importe") } };
+    else
+        columnas = { { QStringLiteral("Fecha"), QStringLiteral("Fecha") },
+            { QStringLiteral("Comprobante"), QStringLiteral("Comprobante") },
+            { QStringLiteral("CodigoEmpresa"), QStringLiteral("Codigo") },
+            { QStringLiteral("NombreEmpresa"), QStringLiteral("Empresa") },
+            { QStringLiteral("NroCuit"), QStringLiteral("Cuit") },
+            { QStringLiteral("Total"), QStringLiteral("Total") } };
+    MostrarColumnas(DBGrid, MyQRegimen, columnas, QStringLiteral("NombreEmpresa"));
+    TotComprobantes = SumarColumna(*MyQRegimen, InfoRegimenSufrido(regimen).ColumnaImporte);
+    LblTotComprobantes->setText(QStringLiteral("Total : ") + importe(TotComprobantes));
+    MyQRegimen->first();
+}
+
+bool TFrmSiapRegimenSufrido::GenerarArchivo()
+{
+    const QString ruta = MsjGuardarArchivo(QStringLiteral("Generar Archivo"),
+        QStringLiteral("Archivos de texto (*.txt)"), InfoRegimenSufrido(Regimen).Archivo,
+        QStringLiteral("txt"), false);
+    if (ruta.isEmpty())
+        return false;
+    return EscribirArchivoLineas(
+        *MyQRegimen, ruta, [this](const TFilaDatos &f) { return LineaRegimenSufrido(Regimen, f); },
+        false);
+}
+
+void TFrmSiapRegimenSufrido::Reporte()
+{
+    MostrarReporteRegimenSufrido(Regimen, *MyQRegimen);
+}
+
+bool TFrmSiapRegimenSufrido::TeclaDialogo(QKeyEvent *ev)
+{
+    if (esF7(ev)) {
+        Reporte();
+        return true;
+    }
+    return TFrmDlgBase::TeclaDialogo(ev);
+}
+
+// ---- Withheld in payments (SICORE) -------------------------------------------------------------
+
+TFrmSiapGanRetEnPagos::TFrmSiapGanRetEnPagos(
+    QWidget *owner, const QString &periodo, QDate desde, QDate hasta)
+    : TFrmDlgBase(
+        owner, QStringLiteral("Ganancias - Retenciones en Pagos - Período : ") + periodo, false)
+    , Periodo(periodo)
+{
+    setObjectName(QStringLiteral("FrmSiapGanRetEnPagos"));
+    botonSalir(this, "BitBtnXPCancelar");
+    MyQRetenciones = CrearConsultaDtMod(this, "MyQRetenciones");
+    DBGrid = CrearGrillaDatos(this, "DBGrid");
+    LblTotComprobantes = new QLabel(this);
+    LblTotComprobantes->setObjectName(QStringLiteral("LblTotComprobantes"));
+    LblTotComprobantes->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    JvXPBtnExportar = CrearBoton(this, "JvXPBtnExportar", QStringLiteral("&Exportar a Sicore"));
+    JvXPBtnReporte = CrearBoton(this, "JvXPBtnReporte", QStringLiteral("&Reporte [F7]"));
+    FilaBotones()->insertWidget(0, JvXPBtnReporte);
+    FilaBotones()->insertWidget(0, JvXPBtnExportar);
+    auto *raiz = new QVBoxLayout(this);
+    raiz->addWidget(DBGrid, 1);
+    raiz->addWidget(LblTotComprobantes);
+    raiz->addLayout(FilaBotones());
+    connect(JvXPBtnExportar, &QPushButton::clicked, this,
+        &TFrmSiapGanRetEnPagos::ExportarSicoreArchivo);
+    connect(JvXPBtnReporte, &QPushButton::clicked, this, &TFrmSiapGanRetEnPagos::Reporte);
+    resize(1000, 560);
+
+    AbrirRetencionesPagos(*MyQRetenciones, desde, hasta);
+    MostrarColumnas(DBGrid, MyQRetenciones,
+        { { QStringLiteral("Fecha"), QStringLiteral("Fecha") },
+            { QStringLiteral("NroComprobanteLegal"), QStringLiteral("Número") },
+            { QStringLiteral("NroOrdenPago"), QStringLiteral("Ord.Pago") },
+            { QStringLiteral("CodigoEmpresa"), QStringLiteral("Código") },
+            { QStringLiteral("NombreEmpresa"), QStringLiteral("Empresa") },
+            { QStringLiteral("NroCuit"), QStringLiteral("Cuit") },
+            { QStringLiteral("Total"), QStringLiteral("Total") } },
+        QStringLiteral("NombreEmpresa"));
+    LblTotComprobantes->setText(QStringLiteral("Total : ")
+        + importe(SumarColumna(*MyQRetenciones, QStringLiteral("Total"))));
+    // Nothing to write: an existing file is never touched.
+    JvXPBtnExportar->setEnabled(!MyQRetenciones->isEmpty());
+    MyQRetenciones->first();
+}
+
+bool TFrmSiapGanRetEnPagos::ExportarSicoreArchivo()
+{
+    if (!JvXPBtnExportar->isEnabled())
+        return false;
+    const QString ruta = MsjGuardarArchivo(QStringLiteral("Exportar a Sicore"),
+        QStringLiteral("Archivo de exportación al Sicore (*.txt)"), QString(),
+        QStringLiteral("txt"), true);
+    if (ruta.isEmpty())
+        return false;
+    return ExportarSicore(*MyQRetenciones, ruta);
+}
+
+void TFrmSiapGanRetEnPagos::Reporte()
+{
+    MostrarReporteRetencionesPagos(*MyQRetenciones, Periodo);
+}
+
+bool TFrmSiapGanRetEnPagos::TeclaDialogo(QKeyEvent *ev)
+{
+    if (esF7(ev)) {
+        Reporte();
+        return true;
+    }
+    return TFrmDlgBase::TeclaDialogo(ev);
+}
+
+// ---- CITI --------------------------------------------------------------------------------------
+
+TFrmSiapCiti::TFrmSiapCiti(QWidget *owner, TCiti citi, QDate desde, QDate hasta)
+    : TFrmDlgBase(owner,
+        citi == TCiti::Ventas ? QStringLiteral("C.I.T.I - Ventas")
+                              : QStringLiteral("C.I.T.I - Compras"),
+        false)
+    , Citi(citi)
+    , Fdesde(desde)
+    , FHasta(hasta)
+{
+    setObjectName(citi == TCiti::Ventas ? QStringLiteral("FrmSiapCitiVentas")
+                                        : QStringLiteral("FrmSiapCitiCompras"));
+    botonSalir(this);
+    MyQCiti = CrearConsultaDtMod(this, "MyQCiti");
+    DBGrid = CrearGrillaDatos(this, "DBGrid");
+    LblTotalIVA = new QLabel(this);
+    LblTotalIVA->setObjectName(QStringLiteral("LblTotalIVA"));
+    LblTotalIVA->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    JvXPBtnExportar = CrearBoton(this, "JvXPBtnExportar", QStringLiteral("&Generar Archivo"));
+    JvXPBtnReporte = CrearBoton(this, "JvXPBtnReporte", QStringLiteral("&Reporte"));
+    FilaBotones()->insertWidget(0, JvXPBtnReporte);
+    FilaBotones()->insertWidget(0, JvXPBtnExportar);
+    auto *raiz = new QVBoxLayout(this);
+    raiz->addWidget(DBGrid, 1);
+    raiz->addWidget(LblTotalIVA);
+    raiz->addLayout(FilaBotones());
+    connect(JvXPBtnExportar, &QPushButton::clicked, this, &TFrmSiapCiti::GenerarArchivo);
+    connect(JvXPBtnReporte, &QPushButton::clicked, this, &TFrmSiapCiti::Reporte);
+    resize(1000, 560);
+
+    AbrirCiti(*MyQCiti, citi, desde, hasta);
+    MostrarColumnas(DBGrid, MyQCiti,
+        { { QStringLiteral("Fecha"), QStringLiteral("Fecha") },
+            { QStringLiteral("Comprobante"), QStringLiteral("Comprobante") },
+            { QStringLiteral("CodigoEmpresa"), QStringLiteral("Cod.Emp") },
+            { QStringLiteral("NombreEmpresa"), QStringLiteral("Empresa") },
+            { QStringLiteral("NroCuit"), QStringLiteral("CUIT") },
+            { QStringLiteral("IVA"), QStringLiteral("IVA") },
+            { QStringLiteral("Total"), QStringLiteral("Total") } },
+        QStringLiteral("NombreEmpresa"));
+    LblTotalIVA->setText(QStringLiteral("Total IVA Comprobantes : ")
+        + importe(SumarColumna(*MyQCiti, QStringLiteral("IVA"))));
+    const bool hay = !MyQCiti->isEmpty();
+    JvXPBtnExportar->setEnabled(hay);
+    JvXPBtnReporte->setEnabled(hay);
+    MyQCiti->first();
+}
+
+bool TFrmSiapCiti::GenerarArchivo()
+{
+    if (!JvXPBtnExportar->isEnabled())
+        return false;
+    const QString ruta = MsjGuardarArchivo(QStringLiteral("Generar Archivo"),
+        QStringLiteral("Archivos de texto (*.txt)"), NombreArchivoCiti(Citi, Fdesde, FHasta),
+        QStringLiteral("txt"), false);
+    if (ruta.isEmpty())
+        return false;
+    return ExportarCiti(Citi, *MyQCiti, ruta);
+}
+
+void TFrmSiapCiti::Reporte()
+{
+    if (JvXPBtnReporte->isEnabled())
+        MostrarReporteCiti(Citi, *MyQCiti);
+}
+
+bool TFrmSiapCiti::TeclaDialogo(QKeyEvent *ev)
+{
+    if (esF7(ev)) {
+        Reporte();
+        return true;
+    }
+    return TFrmDlgBase::TeclaDialogo(ev);
+}
+
+// ---- Entry routines ----------------------------------------------------------------------------
+
+namespace {
+
+void mostrarIB(TRegimenIB regimen)
+{
+    TDialogoTemporal<TFrmSiapIB> f(PropietarioDialogo(), regimen);
+    f.Ejecutar();
+}
+
+bool pedirRango(const QString &titulo, QDate &desde, QDate &hasta)
+{
+    TDateTime d = 0, h = 0;
+    if (PedirRangoFechas(titulo, d, h) != QMessageBox::Ok)
+        return false;
+    desde = FechaAQDate(d);
+    hasta = FechaAQDate(h);
+    return desde.isValid() && hasta.isValid();
+}
+
+void mostrarSufrido(TRegimenSufrido regimen)
+{
+    QDate desde, hasta;
+    if (!pedirRango(QString(), desde, hasta))
+        return;
+    try {
+        TDialogoTemporal<TFrmSiapRegimenSufrido> f(PropietarioDialogo(), regimen, desde, hasta);
+        f.Ejecutar();
+    } catch (const platform::DatabaseError &e) {
+        MsjError(mensajeError(e));
+    }
+}
+
+void mostrarCiti(TCiti citi)
+{
+    QDate desde, hasta;
+    if (!pedirRango(citi == TCiti::Ventas ? QStringLiteral("Período para CITI Ventas")
+                                          : QStringLiteral("Período para CITI Compras"),
+            desde, hasta))
+        return;
+    try {
+        TDialogoTemporal<TFrmSiapCiti> f(PropietarioDialogo(), citi, desde, hasta);
+        f.Ejecutar();
+    } catch (const platform::DatabaseError &e) {
+        MsjError(mensajeError(e));
+    }
+}
+
+} // namespace
+
+void MostrarSiapIBPerEnCompras()
+{
+    mostrarIB(TRegimenIB::PercepcionesCompras);
+}
+
+void MostrarSiapIBPerEnVentas()
+{
+    mostrarIB(TRegimenIB::PercepcionesVentas);
+}
+
+void MostrarSiapIBRetEnCobros()
+{
+    mostrarIB(TRegimenIB::RetencionesCobros);
+}
+
+void MostrarSiapIBRetEnPagos()
+{
+    mostrarIB(TRegimenIB::RetencionesPagos);
+}
+
+void MostrarSiapIvaPerEnCompras()
+{
+    mostrarSufrido(TRegimenSufrido::IvaPercepcionesCompras);
+}
+
+void MostrarSiapIVARetEnCobros()
+{
+    mostrarSufrido(TRegimenSufrido::IvaRetencionesCobros);
+}
+
+void MostrarSiapSUSSRetEnCobros()
+{
+    mostrarSufrido(TRegimenSufrido::SussRetencionesCobros);
+}
+
+void MostrarSiapGanRetEnCobros()
+{
+    mostrarSufrido(TRegimenSufrido::GananciasRetencionesCobros);
+}
+
+void MostrarSiapGanRetEnPagos()
+{
+    const TDateTime hoy = GetFechaHoraServidor();
+    TDateTime desde = PrimerDiaDelMes(hoy);
+    TDateTime hasta = UltimoDiaDelMes(hoy);
+    QString periodo;
+    if (PedirPeriodo(QStringLiteral("Selecione Periodo de la exportación"), periodo, desde, hasta)
+        != QMessageBox::Ok)
+        return;
+    try {
+        TDialogoTemporal<TFrmSiapGanRetEnPagos> f(
+            PropietarioDialogo(), periodo, FechaAQDate(desde), FechaAQDate(hasta));
+        f.Ejecutar();
+    } catch (const platform::DatabaseError &e) {
+        MsjError(mensajeError(e));
+    }
+}
+
+void MostrarSiapCitiVentas()
+{
+    mostrarCiti(TCiti::Ventas);
+}
+
+void MostrarSiapCitiCompras()
+{
+    mostrarCiti(TCiti::Compras);
+}
