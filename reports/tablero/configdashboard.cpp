@@ -101,9 +101,10 @@ bool LeerConfigDashboard(qint64 idEntidad, TRDashboardConfig &c)
 
 bool GrabarConfigDashboard(const TRDashboardConfig &c)
 {
-    return EjecutarDtMod({ QStringLiteral("UPDATE DashboardConfig SET ")
-                                 + ListaAsignacionesRegistro(columnas(), SeEscribeEnCambio),
-                             QStringLiteral("WHERE Id_DashBrdCfg = :Id_DashBrdCfg") },
+    return EjecutarDtMod(
+        { QStringLiteral("UPDATE DashboardConfig SET ")
+                + ListaAsignacionesRegistro(columnas(), SeEscribeEnCambio),
+            QStringLiteral("WHERE Id_DashBrdCfg = :Id_DashBrdCfg") },
         [&c](platform::Query &q) {
             EnlazarRegistro(columnas(), c, q, SeEscribeEnCambio);
             q.paramByName(QStringLiteral("Id_DashBrdCfg")).setAsInteger(c.IdDashBrdCfg);

@@ -49,6 +49,8 @@ struct TRDashboardConfig
     bool MensualPedidos = true;
     bool MensualRemitos = true;
     bool MensualOrdenesTrabajo = true;
+
+    bool operator==(const TRDashboardConfig &) const = default;
 };
 
 // The class list that stands for every class, and the category list for every category.

@@ -106,7 +106,6 @@ inline constexpr TNoConstruido kLista[] = {
     { "ActPrestaShop", 16 },
     { "dxBarLargeBtnZelkorExport", 16 },
     { "dxBarLargeBtnZelkorImportPedidos", 16 },
-    { "ActUsaDashboard", 14 }, // F12 and its button: the dashboard chain
     // Commands the program gives no behaviour of their own (feature switches, placeholders).
     { "ActArticulosListasDePreciosPorOrden", 2, TMotivo::SinComportamiento },
     { "ActArticulosCompraVerifCAI", 2, TMotivo::SinComportamiento },
@@ -130,7 +129,6 @@ inline constexpr TNoConstruido kLista[] = {
     { "TServiciosFacturador.RefrescarCtaCte", 10 },
     { "TServiciosAnulacion.EliminarDetallePago", 11 },
     { "TServiciosExternosArticulos.SeleccionarCodigoArtCOT", 13 },
-    { "TServiciosPrincipal.MostrarDashboard", 14 },
     { "TServiciosNavegadorComprobantes.MostrarExpedicionComprobante", 15 },
     { "TServiciosPrincipal.CargarEventosCalendario", 15 },
     { "TServiciosPrincipal.MostrarAgendaTurnos", 15 },
@@ -167,6 +165,7 @@ inline constexpr TNoConstruido kLista[] = {
     { "TDialogosArticulosRpt.Depositos", 14, TMotivo::Respaldo },
     { "TDialogosArticulosRpt.MovimientosAIncluir", 14, TMotivo::Respaldo },
     { "TDialogosArticulosRpt.OrdenRanking", 14, TMotivo::Respaldo },
+    { "TDialogosArticulosRpt.Articulos", 14, TMotivo::Respaldo },
     { "TServiciosExternosEmpresas.AbrirArchivoExterno", 3, TMotivo::Respaldo },
     { "TServiciosFE.AbrirFormularioComprobanteFE", 9, TMotivo::Respaldo },
     { "TServiciosFE.ImprimirComprobanteFE", 9, TMotivo::Respaldo },
