@@ -2,10 +2,12 @@
 // companies and currency conversion, cash, cheques, stock by category), the month charts, the
 // articles drill-down, and the chain of pages with its exit codes.
 
+#include "foundation/dtmod.h"
 #include "foundation/dtmodfiltro.h"
 #include "foundation/tiposcomprobantenombres.h"
 #include "platform/hook.h"
 #include "reports/articulos/dialogosarticulosrpt.h"
+#include "reports/articulos/frmempresasrptranking.h"
 #include "reports/dialogosreportes.h"
 #include "reports/tablero/configdashboard.h"
 #include "reports/tablero/datostablero.h"
@@ -21,6 +23,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QCheckBox>
+#include <QDialog>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
@@ -256,6 +259,77 @@ TEST_F(TableroTest, AMalformedStoredListIsNotUsedAndNamed)
     EXPECT_EQ(dinero(f.VTActFCajaEft), QStringLiteral("1100.00"));
 }
 
+// While alive, answers the first modal dialog of that class with `accion` (which closes it).
+class AlMostrarse
+{
+public:
+    AlMostrarse(const char *clase, std::function<void(QWidget *)> accion)
+    {
+        m_sonda.setInterval(10);
+        QObject::connect(&m_sonda, &QTimer::timeout, [this, clase, accion] {
+            QWidget *w = QApplication::activeModalWidget();
+            if (!w || QLatin1String(w->metaObject()->className()) != QLatin1String(clase))
+                return;
+            m_sonda.stop();
+            ++vistos;
+            accion(w);
+        });
+        m_sonda.start();
+    }
+    int vistos = 0;
+
+private:
+    QTimer m_sonda;
+};
+
+TEST_F(TableroTest, FigureClicksOpenTheReportsBehindThem)
+{
+    exec("UPDATE Articulos SET ManejaStock = TRUE");
+    exec("INSERT INTO CCEmpre (Id_Entidad, Id_Empresa, Fecha, Importe, Divisa, Estado) VALUES "
+         "(5, 101, '2026-03-01', 500, 'P', 20), (5, 201, '2026-03-01', 50, 'P', 20), "
+         "(5, 103, '2026-03-01', -300, 'P', 20)");
+    exec("INSERT INTO DashboardConfig (Id_Entidad, ActivosSDebeClasesEmpIN, "
+         "ActivosStockValRubrosIN) VALUES (5, '''C''', '1-2')");
+    if (!DtMod->MyQTipPrecios->isActive())
+        DtMod->MyQTipPrecios->open();
+    ASSERT_FALSE(DtMod->MyQTipPrecios->isEmpty());
+    TFrmDashboardPpal p;
+    ASSERT_TRUE(p.Cargar());
+    MsjGuion guion;
+
+    // Receivables: the debit side of the configured classes only.
+    guion.responderNo(); // not ordered by name
+    emit p.Barra(QStringLiteral("VTActFSaldosAlDebe"))->clicked(0);
+    ASSERT_EQ(vista->titulos.size(), 1);
+    EXPECT_TRUE(vista->titulos[0].startsWith(QStringLiteral("Saldos al Debe")))
+        << vista->titulos[0].toStdString();
+    QString texto = impresion::TextoPdf(vista->archivos[0]);
+    EXPECT_TRUE(texto.contains(QStringLiteral("Almacén Norte"))) << texto.toStdString();
+    EXPECT_FALSE(texto.contains(QStringLiteral("Vendedor Uno")));
+    EXPECT_FALSE(texto.contains(QStringLiteral("Corralón")));
+
+    // Stock: the valued stock of the dashboard's categories, zero stock included.
+    emit p.Barra(QStringLiteral("VTActFStockAlCosto"))->clicked(0);
+    ASSERT_EQ(vista->titulos.size(), 2);
+    EXPECT_TRUE(vista->titulos[1].startsWith(QStringLiteral("Reporte de Stock Valorizado")))
+        << vista->titulos[1].toStdString();
+    texto = impresion::TextoPdf(vista->archivos[1]);
+    EXPECT_TRUE(texto.contains(QStringLiteral("Uno")) && texto.contains(QStringLiteral("Dos")))
+        << texto.toStdString();
+    EXPECT_FALSE(texto.contains(QStringLiteral("Tres")));
+
+    // Cheques: the browser in portfolio mode.
+    bool cartera = false;
+    AlMostrarse cheques("TFrmChequesMuestra", [&](QWidget *w) {
+        cartera = w->windowTitle().contains(QStringLiteral("Cartera"), Qt::CaseInsensitive);
+        static_cast<QDialog *>(w)->reject();
+    });
+    emit p.Barra(QStringLiteral("VTActFChqEnCartera"))->clicked(0);
+    EXPECT_EQ(cheques.vistos, 1);
+    EXPECT_TRUE(cartera);
+    EXPECT_EQ(guion.sinGuion(), 0) << guion.textos().join(u'|').toStdString();
+}
+
 // Month page: vouchers written straight into the voucher index.
 class TableroMesTest : public TableroTest
 {
@@ -342,6 +416,49 @@ TEST_F(TableroMesTest, AnEmptyMonthAndChartsSwitchedOff)
     EXPECT_EQ(dinero(d.TotalCompras), QStringLiteral("400.00"));
     EXPECT_TRUE(d.IVACompras.EsCero());
     EXPECT_TRUE(d.PedPendientes.EsCero());
+}
+
+TEST_F(TableroMesTest, SteppingAcrossTheYearAndTheMonthsRanking)
+{
+    comp(TipoCmp::FacturaB, "2026-12-10", "1000", "210", 2, 101);
+    comp(TipoCmp::FacturaB, "2027-01-10", "400", "84", 2, 102);
+    // The ranking reads the lines: one in December, one in November.
+    for (const char *fecha : { "2026-12-10", "2026-11-10" })
+        exec(
+            QStringLiteral("INSERT INTO Ventas (Id_Entidad, Id_Sucursal, Id_Comprobante, "
+                           "TipoComprobante, Fecha, Id_Empresa, Cantidad, Precio, PrecioCosto, "
+                           "CotizacionDivisa, Descuento, DescuentoTotal, Rubro, Estado) VALUES (5, "
+                           "1, 1, 13, '%1', 101, 1, 250, 100, 1, 0, 0, 1, 20)")
+                .arg(QLatin1String(fecha)));
+    exec("INSERT INTO DashboardConfig (Id_Entidad) VALUES (5)");
+    TFrmDashboardPag2 p;
+    ASSERT_TRUE(p.Cargar());
+    p.CurDate = QDate(2026, 12, 31);
+    p.Calcular();
+    ASSERT_EQ(p.Datos.Ventas.size(), 1);
+    EXPECT_TRUE(p.Datos.Ventas[0].Etiqueta.startsWith(QStringLiteral("12-")));
+    EXPECT_EQ(p.LblTitulo->text(), QStringLiteral("Diciembre 2026"));
+    p.BtnMesSiguiente->click();
+    EXPECT_EQ(p.CurDate, QDate(2027, 1, 31));
+    EXPECT_EQ(p.Datos.FD, QDate(2027, 1, 1));
+    ASSERT_EQ(p.Datos.Ventas.size(), 1);
+    EXPECT_TRUE(p.Datos.Ventas[0].Etiqueta.startsWith(QStringLiteral("01-")));
+    EXPECT_EQ(dinero(p.Datos.TotalVentas), QStringLiteral("400.00"));
+    ASSERT_EQ(p.Datos.Empresas.size(), 1);
+    EXPECT_TRUE(p.Datos.Empresas[0].Etiqueta.startsWith(QStringLiteral("102 ")));
+    p.BtnMesAnterior->click();
+    EXPECT_EQ(dinero(p.Datos.TotalVentas), QStringLiteral("1000.00"));
+
+    // A double click on the companies chart: that month's ranking.
+    p.show();
+    TImporte vendido;
+    AlMostrarse ranking("TFrmEmpresasRptRanking", [&](QWidget *w) {
+        vendido = static_cast<TFrmEmpresasRptRanking *>(w)->TotalVentas;
+        static_cast<QDialog *>(w)->reject();
+    });
+    QTest::mouseDClick(p.cxGrdEmp->viewport(), Qt::LeftButton);
+    EXPECT_EQ(ranking.vistos, 1);
+    EXPECT_EQ(dinero(vendido), QStringLiteral("250.00"));
 }
 
 // Articles page: invoiced lines in Ventas (the view the page reads).
