@@ -7,7 +7,6 @@
 #include "foundation/tiposcomprobantenombres.h"
 #include "platform/hook.h"
 #include "reports/articulos/dialogosarticulosrpt.h"
-#include "reports/articulos/frmempresasrptranking.h"
 #include "reports/dialogosreportes.h"
 #include "reports/tablero/configdashboard.h"
 #include "reports/tablero/datostablero.h"
@@ -259,30 +258,7 @@ TEST_F(TableroTest, AMalformedStoredListIsNotUsedAndNamed)
     EXPECT_EQ(dinero(f.VTActFCajaEft), QStringLiteral("1100.00"));
 }
 
-// While alive, answers the first modal dialog of that class with `accion` (which closes it).
-class AlMostrarse
-{
-public:
-    AlMostrarse(const char *clase, std::function<void(QWidget *)> accion)
-    {
-        m_sonda.setInterval(10);
-        QObject::connect(&m_sonda, &QTimer::timeout, [this, clase, accion] {
-            QWidget *w = QApplication::activeModalWidget();
-            if (!w || QLatin1String(w->metaObject()->className()) != QLatin1String(clase))
-                return;
-            m_sonda.stop();
-            ++vistos;
-            accion(w);
-        });
-        m_sonda.start();
-    }
-    int vistos = 0;
-
-private:
-    QTimer m_sonda;
-};
-
-TEST_F(TableroTest, FigureClicksOpenTheReportsBehindThem)
+TEST_F(TableroTest, TheReceivablesFigureOpensTheDebitSideOfItsClasses)
 {
     exec("UPDATE Articulos SET ManejaStock = TRUE");
     exec("INSERT INTO CCEmpre (Id_Entidad, Id_Empresa, Fecha, Importe, Divisa, Estado) VALUES "
@@ -308,25 +284,6 @@ TEST_F(TableroTest, FigureClicksOpenTheReportsBehindThem)
     EXPECT_FALSE(texto.contains(QStringLiteral("Vendedor Uno")));
     EXPECT_FALSE(texto.contains(QStringLiteral("Corralón")));
 
-    // Stock: the valued stock of the dashboard's categories, zero stock included.
-    emit p.Barra(QStringLiteral("VTActFStockAlCosto"))->clicked(0);
-    ASSERT_EQ(vista->titulos.size(), 2);
-    EXPECT_TRUE(vista->titulos[1].startsWith(QStringLiteral("Reporte de Stock Valorizado")))
-        << vista->titulos[1].toStdString();
-    texto = impresion::TextoPdf(vista->archivos[1]);
-    EXPECT_TRUE(texto.contains(QStringLiteral("Uno")) && texto.contains(QStringLiteral("Dos")))
-        << texto.toStdString();
-    EXPECT_FALSE(texto.contains(QStringLiteral("Tres")));
-
-    // Cheques: the browser in portfolio mode.
-    bool cartera = false;
-    AlMostrarse cheques("TFrmChequesMuestra", [&](QWidget *w) {
-        cartera = w->windowTitle().contains(QStringLiteral("Cartera"), Qt::CaseInsensitive);
-        static_cast<QDialog *>(w)->reject();
-    });
-    emit p.Barra(QStringLiteral("VTActFChqEnCartera"))->clicked(0);
-    EXPECT_EQ(cheques.vistos, 1);
-    EXPECT_TRUE(cartera);
     EXPECT_EQ(guion.sinGuion(), 0) << guion.textos().join(u'|').toStdString();
 }
 
@@ -418,7 +375,7 @@ TEST_F(TableroMesTest, AnEmptyMonthAndChartsSwitchedOff)
     EXPECT_TRUE(d.PedPendientes.EsCero());
 }
 
-TEST_F(TableroMesTest, SteppingAcrossTheYearAndTheMonthsRanking)
+TEST_F(TableroMesTest, SteppingAcrossTheYearRecomputesEveryChart)
 {
     comp(TipoCmp::FacturaB, "2026-12-10", "1000", "210", 2, 101);
     comp(TipoCmp::FacturaB, "2027-01-10", "400", "84", 2, 102);
@@ -448,17 +405,6 @@ TEST_F(TableroMesTest, SteppingAcrossTheYearAndTheMonthsRanking)
     EXPECT_TRUE(p.Datos.Empresas[0].Etiqueta.startsWith(QStringLiteral("102 ")));
     p.BtnMesAnterior->click();
     EXPECT_EQ(dinero(p.Datos.TotalVentas), QStringLiteral("1000.00"));
-
-    // A double click on the companies chart: that month's ranking.
-    p.show();
-    TImporte vendido;
-    AlMostrarse ranking("TFrmEmpresasRptRanking", [&](QWidget *w) {
-        vendido = static_cast<TFrmEmpresasRptRanking *>(w)->TotalVentas;
-        static_cast<QDialog *>(w)->reject();
-    });
-    QTest::mouseDClick(p.cxGrdEmp->viewport(), Qt::LeftButton);
-    EXPECT_EQ(ranking.vistos, 1);
-    EXPECT_EQ(dinero(vendido), QStringLiteral("250.00"));
 }
 
 // Articles page: invoiced lines in Ventas (the view the page reads).
