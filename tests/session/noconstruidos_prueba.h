@@ -102,7 +102,6 @@ inline constexpr TNoConstruido kLista[] = {
     { "ActUsaRepartos", 15 },
     { "ActUsaMedicosTurnos", 15 },
     { "ActUsaProyectos", 15 },
-    { "ActGoogleMaps", 16 },
     { "ActPrestaShop", 16 },
     { "dxBarLargeBtnZelkorExport", 16 },
     { "dxBarLargeBtnZelkorImportPedidos", 16 },
@@ -134,8 +133,6 @@ inline constexpr TNoConstruido kLista[] = {
     { "TServiciosNavegadorComprobantes.MostrarExpedicionComprobante", 15 },
     { "TServiciosPrincipal.CargarEventosCalendario", 15 },
     { "TServiciosPrincipal.MostrarAgendaTurnos", 15 },
-    { "TServiciosExternosEmpresas.MostrarMapaEmpresa", 16 },
-    { "TServiciosLugaresEntrega.MostrarMapaLugarEntrega", 16 },
     { "TServiciosNavegadorComprobantes.ExportarPami", 16 },
     // Seams whose fallback is the routine itself (tests answer the dialog through them).
     { "TDialogosConfirmacion.AbrirFormularioComprobante", 7, TMotivo::Respaldo },
