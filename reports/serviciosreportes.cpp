@@ -9,12 +9,15 @@
 #include "reports/graficos/graficos.h"
 #include "reports/impagosrpt.h"
 #include "reports/movimientos/registromovimientos.h"
+#include "reports/tablero/frmdashboardppal.h"
 #include "session/comandosmenu.h"
+#include "session/serviciosprincipal.h"
 #include "vouchers/comprobantesmuestra.h"
 
 void RegistrarServiciosReportes()
 {
     InstalarMarcosRedondeados();
+    ServiciosPrincipal().MostrarDashboard.provide([] { MostrarDashboard(); });
     FijarComandoMenu(
         QStringLiteral("ActArticulosImprimeXCod"), [] { ImprimirArticulosDesdeMenu(false); });
     FijarComandoMenu(

@@ -39,11 +39,9 @@ inline constexpr TNoConstruido kLista[] = {
     { "ActUsaRepartos", 15 },
     { "ActUsaMedicosTurnos", 15 },
     { "ActUsaProyectos", 15 },
-    { "ActGoogleMaps", 16 },
     { "ActPrestaShop", 16 },
     { "dxBarLargeBtnZelkorExport", 16 },
     { "dxBarLargeBtnZelkorImportPedidos", 16 },
-    { "ActUsaDashboard", 14 }, // F12 and its button: the dashboard chain
     // Commands the program gives no behaviour of their own (feature switches, placeholders).
     { "ActArticulosListasDePreciosPorOrden", 2, TMotivo::SinComportamiento },
     { "ActArticulosCompraVerifCAI", 2, TMotivo::SinComportamiento },
@@ -67,10 +65,7 @@ inline constexpr TNoConstruido kLista[] = {
     { "TServiciosFacturador.RefrescarCtaCte", 10 },
     { "TServiciosAnulacion.EliminarDetallePago", 11 },
     { "TServiciosExternosArticulos.SeleccionarCodigoArtCOT", 13 },
-    { "TServiciosPrincipal.MostrarDashboard", 14 },
     { "TServiciosPrincipal.MostrarAgendaTurnos", 15 },
-    { "TServiciosExternosEmpresas.MostrarMapaEmpresa", 16 },
-    { "TServiciosLugaresEntrega.MostrarMapaLugarEntrega", 16 },
     { "TServiciosNavegadorComprobantes.ExportarPami", 16 },
     // Seams whose fallback is the routine itself (tests answer the dialog through them).
     { "TDialogosConfirmacion.AbrirFormularioComprobante", 7, TMotivo::Respaldo },
@@ -121,6 +116,7 @@ inline constexpr TNoConstruido kLista[] = {
     { "TDialogosReportes.CodigoArticulo", 14, TMotivo::Respaldo },
     { "TDialogosReportes.Marca", 14, TMotivo::Respaldo },
     { "TDialogosReportes.TipoPrecio", 14, TMotivo::Respaldo },
+    { "TDialogosArticulosRpt.Articulos", 14, TMotivo::Respaldo },
     { "TServiciosExternosEmpresas.AbrirArchivoExterno", 3, TMotivo::Respaldo },
     { "TServiciosFE.AbrirFormularioComprobanteFE", 9, TMotivo::Respaldo },
     { "TServiciosFE.ImprimirComprobanteFE", 9, TMotivo::Respaldo },
