@@ -101,7 +101,7 @@ void insertarFilasRemito(const TRComprobante &remito, qint32 origen, const QStri
                 + sumas.join(QStringLiteral(", ")),
             QStringLiteral("      FROM CompDetallesCalc AS S"),
             QStringLiteral("      WHERE (S.Id_Comp IN (") + lista
-                + QStringLiteral(")) AND NOT (S.Estado IN (3, 22))"),
+                + QStringLiteral(")) AND NOT (IFNULL(S.Estado, 0) IN (3, 22))"),
             QStringLiteral("      GROUP BY S.Id_Articulo) AS G ON (G.Id = D.Id_CompDetalleCalc)"),
             QStringLiteral("ORDER BY D.Id_CompDetalleCalc") },
         [&](platform::Query &q) {
@@ -227,7 +227,7 @@ qint32 AunarEnRemito(const QString &ids, int capacidad)
     auto articulos = ConsultaDtMod({ QStringLiteral("SELECT COUNT(DISTINCT Id_Articulo) AS Result"),
         QStringLiteral("FROM CompDetallesCalc"),
         QStringLiteral("WHERE (Id_Comp IN (") + lista
-            + QStringLiteral(")) AND NOT (Estado IN (3, 22))") });
+            + QStringLiteral(")) AND NOT (IFNULL(Estado, 0) IN (3, 22))") });
     articulos->open();
     const qint64 items = EnteroCampo(*articulos, "Result");
     if (capacidad > 0 && items > capacidad) {

@@ -1,0 +1,125 @@
+// The expedition board's list of one state among many expedition rows (a company database with
+// `rows` vouchers in expedition, each with the history of the states it went through) against a
+// raw indexed fetch of the same rows in the same run: the board built and its list of the state
+// opened. Prints the ratio (should stay within 2); needs the private server's CORVANTA_DB_*.
+//
+//     bash scripts/bench.sh expedition_board [rows]
+
+#include "bench/basebench.h"
+#include "foundation/dtmod.h"
+#include "foundation/dtmodfiltro.h"
+#include "operations/expedicion/frmexpedicionppal.h"
+#include "platform/db/connection.h"
+#include "platform/db/query.h"
+#include "session/usuarios.h"
+#include "tests/support/arranqueprueba.h"
+#include "vouchers/tiposcomprobantes.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QSqlQuery>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    testsupport::ArrancarProcesoPrueba();
+    const int rows = argc > 1 ? std::max(10, atoi(argv[1])) : 100000;
+    const QString base = bench::AbrirBaseEmpresa(QStringLiteral("btablero"));
+    if (base.isEmpty())
+        return 2;
+    QSqlDatabase db = DtMod->MyConnection->sqlDatabase();
+    constexpr qint64 kEntidad = 5;
+    constexpr int kEstado = 30;
+    bench::run(db,
+        QStringLiteral("INSERT INTO Entidades (Id_Entidad, NroCUIT, RazonSocial, CodCondIVA, "
+                       "Estado) VALUES (%1, '20111111112', 'Cinco SA', 1, 20)")
+            .arg(kEntidad));
+    bench::run(db,
+        QStringLiteral("INSERT INTO Sucursales (Id_Sucursal, Id_Entidad, Nombre, Estado) "
+                       "VALUES (1, %1, 'Central', 20)")
+            .arg(kEntidad));
+    bench::run(db, QStringLiteral("SET SESSION max_recursive_iterations = %1").arg(rows + 10));
+    const QString serie = QStringLiteral("WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 "
+                                         "FROM s WHERE n < %1) ")
+                              .arg(rows);
+    bench::run(db,
+        QStringLiteral("INSERT INTO Empresas (Id_Empresa, Id_Entidad, Id_Sucursal, Codigo, "
+                       "Nombre, Clase, Estado) ")
+            + serie.arg(500)
+            + QStringLiteral("SELECT n, %1, 1, CONCAT('C', n), CONCAT('Cliente ', n), 'C', 20 "
+                             "FROM s")
+                  .arg(kEntidad));
+    bench::run(db,
+        QStringLiteral("INSERT INTO Facturas (Id_Comprobante, Id_Entidad, Id_Sucursal, Id_PtoVta, "
+                       "TipoComprobante, NroPtoVta, NroComprobante, Fecha, Id_Empresa, Total, "
+                       "Estado) ")
+            + serie
+            + QStringLiteral("SELECT n, %1, 1, 1, 13, '0001', LPAD(n, 8, '0'), '2026-01-01', "
+                             "MOD(n, 500) + 1, n, 2 FROM s")
+                  .arg(kEntidad));
+    bench::run(db,
+        QStringLiteral("INSERT INTO ExpedicionComprobantes (Id_ExpComp, Id_Entidad, Id_Sucursal, "
+                       "Id_Comprobante, Id_Empresa, FechaHoraAlta, Expreso, Id_Usuario, Estado) ")
+            + serie
+            + QStringLiteral("SELECT n, %1, 1, n, MOD(n, 500) + 1, '2026-01-01 08:00:00', "
+                             "CONCAT('Expreso ', MOD(n, 7)), 1, 5 FROM s")
+                  .arg(kEntidad));
+    // Every voucher went through the states up to its current one (one in five in each).
+    bench::run(db,
+        QStringLiteral("INSERT INTO ExpedicionComprobantesEstadosExp (Id_ExpComp, Id_EstadoExp, "
+                       "FechaHoraAlta, Id_Usuario, Estado) ")
+            + serie
+            + QStringLiteral("SELECT n, E.Id_EstadoExp, '2026-01-01 08:00:00', 1, "
+                             "IF(E.Secuencia = 1 + MOD(n, 5), 5, 9) FROM s JOIN "
+                             "ExpedicionEstados AS E ON (E.Secuencia <= 1 + MOD(n, 5)) ORDER BY "
+                             "n, E.Secuencia"));
+    bench::run(db,
+        QStringLiteral("ANALYZE TABLE ExpedicionComprobantes, "
+                       "ExpedicionComprobantesEstadosExp, Facturas, Empresas"));
+    RefrescarTablasSistema();
+    PosicionarEntidad(kEntidad);
+    PosicionarSucursal(1);
+    InicializarTiposComprobantes(1, false, true);
+    UsuarioActual.IdUsuario = 1;
+    UsuarioActual.Usuario = QStringLiteral("bench");
+    UsuarioActual.FiltraSisXEntActiva = true;
+    FijarEsSupervisor([] { return true; });
+
+    // The same rows fetched raw through the history's index.
+    const QString crudo = QStringLiteral(
+        "SELECT E.Id_ExpComp, E.Id_Comprobante, E.Id_Empresa, E.FechaHoraAlta, E.Expreso FROM "
+        "ExpedicionComprobantesEstadosExp AS H JOIN ExpedicionComprobantes AS E ON (E.Id_ExpComp "
+        "= H.Id_ExpComp) WHERE (H.Id_EstadoExp = %1) AND (H.Estado = 5)")
+                              .arg(kEstado);
+    std::vector<double> plano, tablero;
+    long long checksum = 0;
+    int filas = 0;
+    for (int ronda = 0; ronda < 5; ++ronda) {
+        QElapsedTimer t;
+        t.start();
+        {
+            TFrmExpedicionPpal f;
+            f.ConsultarExpedicion(kEstado);
+            filas = f.MyQExpedicion->recordCount();
+            checksum += f.IdExpCompActual();
+            tablero.push_back(t.nsecsElapsed() / 1e6);
+        }
+        plano.push_back(bench::lecturaPlana(db, crudo, checksum));
+    }
+    bench::run(db, QStringLiteral("DROP DATABASE `%1`").arg(base));
+    db = QSqlDatabase();
+    LiberarDtMod();
+    const double mp = bench::median(plano), mt = bench::median(tablero);
+    std::printf(
+        "Expedition board, one state among %d expedition rows (%d rows shown):\n", rows, filas);
+    std::printf("raw indexed fetch of the same rows: %.1f ms (median of 5)\n", mp);
+    std::printf("board (form and its list): %.1f ms (median of 5)\n", mt);
+    std::printf("ratio board/raw: %.2f (%s)\n", mt / mp, mt <= 2 * mp ? "within 2" : "OVER 2");
+    std::printf("(checksum %lld)\n", checksum);
+    return 0;
+}
