@@ -1,8 +1,13 @@
 #include "operations/serviciosoperaciones.h"
 
 #include "fiscal/serviciosfe.h"
+#include "foundation/appmsg.h"
 #include "invoicing/pasosgrabacion.h"
+#include "operations/calendario/eventoscalendario.h"
+#include "operations/calendario/frmcalendario.h"
 #include "operations/expedicion/expedicion.h"
+#include "session/comandosmenu.h"
+#include "session/serviciosprincipal.h"
 #include "vouchers/anulacion.h"
 
 TServiciosCorreoOperaciones &ServiciosCorreoOperaciones()
@@ -19,4 +24,9 @@ void RegistrarServiciosOperaciones()
         [](qint32 id) { InsertarComprobanteExpedicionId(id); });
     ServiciosAnulacion().AnularExpedicionComprobante.provide(
         [](qint32 id, quint8 estado) { return AnularEliminarExpedicion(id, false, estado); });
+    // The calendar: its events load at start-up so that reminders fire from then on.
+    ServiciosPrincipal().CargarEventosCalendario.provide(
+        [](bool todosSiPuede) { CargarEventosCalendario(todosSiPuede); });
+    FijarAccionCalendario(&MostrarCalendario);
+    FijarComandoMenu(QStringLiteral("ActCalendario"), &MostrarCalendario);
 }

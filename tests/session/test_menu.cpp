@@ -25,6 +25,7 @@
 #include "invoicing/pasosgrabacion.h"
 #include "invoicing/servicioscobro.h"
 #include "invoicing/terminacionfacturador.h"
+#include "operations/calendario/eventoscalendario.h"
 #include "operations/serviciosoperaciones.h"
 #include "printing/impresioncomprobante.h"
 #include "printing/impresionmasiva.h"
@@ -373,6 +374,9 @@ const TGancho kGanchos[] = {
     H(DialogosArticulosRpt, Depositos),
     H(DialogosArticulosRpt, MovimientosAIncluir),
     H(DialogosArticulosRpt, OrdenRanking),
+    // operations/calendario/eventoscalendario.h
+    H(DialogosCalendario, MostrarRecordatorios),
+    H(DialogosCalendario, EditarEventoCalendario),
     // session/servicios.h
     H(ServiciosEntidades, ElegirEntidadSucursalActiva),
     H(ServiciosEntidades, RestablecerEntidadSucursal),

@@ -1,0 +1,286 @@
+#include "operations/calendario/eventoscalendario.h"
+
+#include "foundation/dtmod.h"
+#include "foundation/dtmodescalares.h"
+#include "foundation/dtmodfiltro.h"
+#include "foundation/kzconjcodigos.h"
+#include "foundation/mensajes.h"
+#include "foundation/parametrossql.h"
+#include "operations/calendario/frmeventocalendario.h"
+#include "operations/calendario/frmrecordatorios.h"
+#include "platform/db/databaseerror.h"
+#include "platform/db/query.h"
+#include "session/permisos.h"
+#include "session/temporizador.h"
+#include "session/usuarios.h"
+
+#include <QAction>
+#include <algorithm>
+
+TDtModKzScheduler *DtModKzScheduler = nullptr;
+
+TDialogosCalendario::TDialogosCalendario()
+    : MostrarRecordatorios(&MostrarVentanaRecordatorios)
+    , EditarEventoCalendario(&EditarEventoCalendarioDlg)
+{ }
+
+TDialogosCalendario &DialogosCalendario()
+{
+    static TDialogosCalendario d;
+    return d;
+}
+
+namespace {
+
+void FechaHoraParam(platform::Param &p, TDateTime fecha)
+{
+    if (EsFechaVacia(fecha))
+        p.setNull();
+    else
+        p.setAsDateTime(FechaAQDateTime(fecha));
+}
+
+TREventoCalendario LeerEvento(const platform::Query &q)
+{
+    TREventoCalendario e;
+    e.IdCalEvento = EnteroCampo(q, "Id_CalEvento");
+    e.IdEntidad = EnteroCampo(q, "Id_Entidad");
+    e.IdSucursal = int(EnteroCampo(q, "Id_Sucursal"));
+    e.EventoPublico = EnteroCampo(q, "EventoPublico") != 0;
+    e.IdEmpresa = EnteroCampo(q, "Id_Empresa");
+    e.IdComp = EnteroCampo(q, "Id_Comp");
+    e.IdCheque = EnteroCampo(q, "Id_Cheque");
+    e.IdUsuario = qint32(EnteroCampo(q, "Id_Usuario"));
+    e.Type = int(EnteroCampo(q, "Type"));
+    e.Start = FechaCampo(q, "Start");
+    e.Finish = FechaCampo(q, "Finish");
+    e.Caption = TextoCampo(q, "Caption");
+    e.Location = TextoCampo(q, "Location");
+    e.Message = TextoCampo(q, "Message");
+    e.ReminderDate = FechaCampo(q, "ReminderDate");
+    e.ReminderMinutes = int(EnteroCampo(q, "ReminderMinutes"));
+    e.RecurrenceIndex = int(EnteroCampo(q, "RecurrenceIndex"));
+    e.RecurrenceInfo = TextoCampo(q, "RecurrenceInfo");
+    return e;
+}
+
+// The columns the event dialog edits, bound by name.
+void ParametrosEditables(platform::Query &q, const TREventoCalendario &e)
+{
+    TextoParam(q.paramByName(QStringLiteral("caption")), e.Caption, 100);
+    TextoParam(q.paramByName(QStringLiteral("location")), e.Location, 100);
+    if (e.Message.isEmpty())
+        q.paramByName(QStringLiteral("message")).setNull();
+    else
+        q.paramByName(QStringLiteral("message")).setAsString(e.Message);
+    FechaHoraParam(q.paramByName(QStringLiteral("start")), e.Start);
+    FechaHoraParam(q.paramByName(QStringLiteral("finish")), e.Finish);
+    FechaHoraParam(q.paramByName(QStringLiteral("reminderdate")), e.ReminderDate);
+    q.paramByName(QStringLiteral("reminderminutes")).setAsInteger(e.ReminderMinutes);
+    q.paramByName(QStringLiteral("publico")).setAsBoolean(e.EventoPublico);
+}
+
+bool VeTodoElCalendario()
+{
+    return EsSupervisor() || TienePerfil(SetOfByte { 1 }, false);
+}
+
+void Ordenar(QList<TREventoCalendario> &eventos)
+{
+    std::stable_sort(eventos.begin(), eventos.end(),
+        [](const TREventoCalendario &a, const TREventoCalendario &b) { return a.Start < b.Start; });
+}
+
+// A write on the current entity's events of the id in that column.
+bool EjecutarSobreEventos(
+    const QString &sentencia, const char *columna, qint64 id, const QString &queHacia)
+{
+    return EjecutarDtMod(
+        { sentencia,
+            QStringLiteral("WHERE (%1 = :id)AND(Id_Entidad = :entidad)")
+                .arg(QLatin1String(columna)) },
+        [&](platform::Query &q) {
+            q.paramByName(QStringLiteral("id")).setAsInteger(id);
+            q.paramByName(QStringLiteral("entidad")).setAsInteger(GetIdEntidad());
+        },
+        queHacia);
+}
+
+} // namespace
+
+TDtModKzScheduler::TDtModKzScheduler(QObject *padre)
+    : QObject(padre)
+    , ActCalendarioRecordatorioDeEventos(
+          new QAction(QStringLiteral("Recordatorio de Eventos"), this))
+{
+    setObjectName(QStringLiteral("DtModKzScheduler"));
+    ActCalendarioRecordatorioDeEventos->setObjectName(
+        QStringLiteral("ActCalendarioRecordatorioDeEventos"));
+}
+
+TDtModKzScheduler::~TDtModKzScheduler() = default;
+
+void TDtModKzScheduler::Cargar(bool todosSiPuede)
+{
+    QStringList sql { QStringLiteral("SELECT * FROM CalendarioEventos"),
+        QStringLiteral("WHERE (Id_Entidad = :entidad") };
+    const bool restringido = !(todosSiPuede && VeTodoElCalendario());
+    if (restringido)
+        sql << QStringLiteral("       AND ((Id_Usuario = :usuario)OR(EventoPublico))");
+    sql << QStringLiteral(")") << QStringLiteral("ORDER BY Start, Id_CalEvento");
+    auto q = ConsultaDtMod(sql);
+    q->paramByName(QStringLiteral("entidad")).setAsInteger(GetIdEntidad());
+    if (restringido)
+        q->paramByName(QStringLiteral("usuario")).setAsInteger(UsuarioActual.IdUsuario);
+    q->open();
+    QList<TREventoCalendario> eventos;
+    eventos.reserve(q->recordCount());
+    for (q->first(); !q->eof(); q->next())
+        eventos << LeerEvento(*q);
+    m_eventos = std::move(eventos);
+    // A reload starts the reminders over: those not dismissed show again.
+    m_mostrados.clear();
+    m_recordatorios = AccionHabilitada(ActCalendarioRecordatorioDeEventos);
+    m_temporizador = CrearTemporizador(QStringLiteral("Recordatorios del calendario"));
+    m_temporizador->SetIntervalo(kIntervaloRecordatoriosMs);
+    m_temporizador->AlVencer = [this] { RevisarRecordatorios(); };
+    if (m_recordatorios)
+        m_temporizador->Iniciar();
+}
+
+qint64 TDtModKzScheduler::InsertarEvento(TREventoCalendario &evento)
+{
+    evento.IdEntidad = GetIdEntidad();
+    evento.IdSucursal = GetIdSucursal();
+    evento.IdUsuario = UsuarioActual.IdUsuario;
+    if (EventoPublicoTMP) {
+        EventoPublicoTMP = false;
+        evento.EventoPublico = true;
+    } else {
+        evento.EventoPublico
+            = !MsjConfirmacion(QStringLiteral("Desea que este evento sea únicamente para \" %1 \"?")
+                                   .arg(NombreUsuarioActual()));
+    }
+    try {
+        auto q = ConsultaDtMod({ QStringLiteral("INSERT INTO CalendarioEventos(Id_Entidad, "
+                                                "Id_Sucursal, EventoPublico, Id_Empresa, Id_Comp, "
+                                                "Id_Cheque, Id_Usuario, Type, Caption, Location, "
+                                                "Message, Start, Finish, ReminderDate, "
+                                                "ReminderMinutes)"),
+            QStringLiteral("VALUES(:entidad, :sucursal, :publico, :empresa, :comp, :cheque, "
+                           ":usuario, :type, :caption, :location, :message, :start, :finish, "
+                           ":reminderdate, :reminderminutes)") });
+        q->paramByName(QStringLiteral("entidad")).setAsInteger(evento.IdEntidad);
+        q->paramByName(QStringLiteral("sucursal")).setAsInteger(evento.IdSucursal);
+        EnteroParam(q->paramByName(QStringLiteral("empresa")), evento.IdEmpresa);
+        EnteroParam(q->paramByName(QStringLiteral("comp")), evento.IdComp);
+        EnteroParam(q->paramByName(QStringLiteral("cheque")), evento.IdCheque);
+        q->paramByName(QStringLiteral("usuario")).setAsInteger(evento.IdUsuario);
+        q->paramByName(QStringLiteral("type")).setAsInteger(evento.Type);
+        ParametrosEditables(*q, evento);
+        q->execSql();
+        evento.IdCalEvento = q->lastInsertId();
+    } catch (const platform::DatabaseError &e) {
+        MsjError(QStringLiteral("No se pudo grabar el evento: ") + QString::fromUtf8(e.what()));
+        return 0;
+    }
+    m_eventos << evento;
+    Ordenar(m_eventos);
+    return evento.IdCalEvento;
+}
+
+bool TDtModKzScheduler::ActualizarEvento(const TREventoCalendario &evento)
+{
+    const bool ok = EjecutarDtMod(
+        { QStringLiteral("UPDATE CalendarioEventos SET Caption = :caption, Location = :location,"),
+            QStringLiteral("  Message = :message, Start = :start, Finish = :finish,"),
+            QStringLiteral("  ReminderDate = :reminderdate, ReminderMinutes = :reminderminutes,"),
+            QStringLiteral("  EventoPublico = :publico"),
+            QStringLiteral("WHERE (Id_CalEvento = :id)AND(Id_Entidad = :entidad)") },
+        [&](platform::Query &q) {
+            ParametrosEditables(q, evento);
+            q.paramByName(QStringLiteral("id")).setAsInteger(evento.IdCalEvento);
+            q.paramByName(QStringLiteral("entidad")).setAsInteger(GetIdEntidad());
+        },
+        QStringLiteral("No se pudo grabar el evento"));
+    if (!ok)
+        return false;
+    for (TREventoCalendario &e : m_eventos) {
+        if (e.IdCalEvento == evento.IdCalEvento)
+            e = evento;
+    }
+    Ordenar(m_eventos);
+    // A reminder moved to a later time fires again.
+    m_mostrados.remove(evento.IdCalEvento);
+    return true;
+}
+
+bool TDtModKzScheduler::EliminarEvento(qint64 idCalEvento)
+{
+    const bool ok = EjecutarSobreEventos(QStringLiteral("DELETE FROM CalendarioEventos"),
+        "Id_CalEvento", idCalEvento, QStringLiteral("No se pudo eliminar el evento"));
+    if (ok)
+        m_eventos.removeIf(
+            [idCalEvento](const TREventoCalendario &e) { return e.IdCalEvento == idCalEvento; });
+    return ok;
+}
+
+void TDtModKzScheduler::EliminarEventosComprobante(qint64 idComp)
+{
+    if (idComp == 0)
+        return;
+    const bool ok = EjecutarSobreEventos(QStringLiteral("DELETE FROM CalendarioEventos"), "Id_Comp",
+        idComp, QStringLiteral("No se pudo eliminar el recordatorio"));
+    if (ok)
+        m_eventos.removeIf([idComp](const TREventoCalendario &e) { return e.IdComp == idComp; });
+}
+
+void TDtModKzScheduler::RevisarRecordatorios()
+{
+    if (!m_recordatorios || m_eventos.isEmpty())
+        return;
+    const TDateTime ahora = GetFechaHoraServidor();
+    if (EsFechaVacia(ahora))
+        return;
+    const qint32 usuario = UsuarioActual.IdUsuario;
+    QList<TREventoCalendario> vencidos;
+    for (const TREventoCalendario &e : std::as_const(m_eventos)) {
+        // The screen may have loaded every event of the entity for a supervisor; reminders
+        // still cover only the user's own and the public ones.
+        if (!e.EventoPublico && e.IdUsuario != usuario)
+            continue;
+        if (EsFechaVacia(e.ReminderDate) || e.ReminderDate > ahora
+            || m_mostrados.contains(e.IdCalEvento))
+            continue;
+        vencidos << e;
+    }
+    if (vencidos.isEmpty())
+        return;
+    for (const TREventoCalendario &e : std::as_const(vencidos))
+        m_mostrados.insert(e.IdCalEvento);
+    DialogosCalendario().MostrarRecordatorios(vencidos);
+}
+
+void TDtModKzScheduler::DescartarRecordatorio(qint64 idCalEvento)
+{
+    const bool ok
+        = EjecutarSobreEventos(QStringLiteral("UPDATE CalendarioEventos SET ReminderDate = NULL"),
+            "Id_CalEvento", idCalEvento, QStringLiteral("No se pudo descartar el recordatorio"));
+    if (!ok)
+        return;
+    for (TREventoCalendario &e : m_eventos) {
+        if (e.IdCalEvento == idCalEvento)
+            e.ReminderDate = 0;
+    }
+}
+
+bool CargarEventosCalendario(bool todosSiPuede)
+{
+    if (!DtModKzScheduler) {
+        DtModKzScheduler = new TDtModKzScheduler(DtMod);
+        QObject::connect(DtModKzScheduler, &QObject::destroyed, [] { DtModKzScheduler = nullptr; });
+    }
+    AplicarPermisos(DtModKzScheduler);
+    DtModKzScheduler->Cargar(todosSiPuede);
+    return true;
+}
