@@ -26,6 +26,7 @@
 #include "invoicing/servicioscobro.h"
 #include "invoicing/terminacionfacturador.h"
 #include "operations/calendario/eventoscalendario.h"
+#include "operations/expedicion/dialogosexpedicion.h"
 #include "operations/serviciosoperaciones.h"
 #include "printing/impresioncomprobante.h"
 #include "printing/impresionmasiva.h"
@@ -86,8 +87,18 @@ private:
             ServiciosPrincipal().CerrarFacturador();
             return;
         }
-        if (!w)
+        if (!w) {
+            // The dashboard's pages wait without being modal: each is closed as a modal one.
+            for (QWidget *t : QApplication::topLevelWidgets())
+                if (t->isVisible()
+                    && QLatin1String(t->metaObject()->className())
+                           .startsWith(QLatin1String("TFrmDashboard"))) {
+                    m_vistos << QString::fromLatin1(t->metaObject()->className());
+                    t->close();
+                    return;
+                }
             return;
+        }
         if (w != m_ultimo) {
             m_ultimo = w;
             m_intentos = 0;
@@ -172,6 +183,12 @@ const TGancho kGanchos[] = {
     // operations/serviciosoperaciones.h
     H(ServiciosCorreoOperaciones, EnviarMail),
     H(ServiciosCorreoOperaciones, EnviarComprobantesPorMail),
+    // operations/expedicion/dialogosexpedicion.h
+    H(DialogosExpedicion, ElegirEmpresa),
+    H(DialogosExpedicion, PedirComentario),
+    H(DialogosExpedicion, SeleccionarComprobantes),
+    H(DialogosExpedicion, AbrirComprobante),
+    H(DialogosExpedicion, AbrirArchivoExterno),
     // accounts/dialogoscobros.h
     H(DialogosCobros, ElegirEmpresa),
     H(DialogosCobros, ImporteAImputar),
@@ -374,6 +391,7 @@ const TGancho kGanchos[] = {
     H(DialogosArticulosRpt, Depositos),
     H(DialogosArticulosRpt, MovimientosAIncluir),
     H(DialogosArticulosRpt, OrdenRanking),
+    H(DialogosArticulosRpt, Articulos),
     // operations/calendario/eventoscalendario.h
     H(DialogosCalendario, MostrarRecordatorios),
     H(DialogosCalendario, EditarEventoCalendario),
@@ -663,6 +681,7 @@ TEST_F(MenuTest, EveryItemReachesItsRoutineOrSaysItIsNotThereYet)
         { "ActAsistenciaVNC", { "", "No hay un programa de asistencia remota" } },
         { "dxBarBtnExecScriptSQL", { "TFrmMemoDlg" } },
         { "dxBarBtnModoUpdate", {} },
+        { "ActUsaDashboard", { "TFrmDashboardPpal" } },
     };
 
     // Commands registered by the subsystems, and the window each opens first.
