@@ -6,6 +6,7 @@
 #include "operations/calendario/eventoscalendario.h"
 #include "operations/calendario/frmcalendario.h"
 #include "operations/expedicion/expedicion.h"
+#include "operations/proyectos/frmproyectosmuestra.h"
 #include "session/comandosmenu.h"
 #include "session/serviciosprincipal.h"
 #include "vouchers/anulacion.h"
@@ -29,4 +30,6 @@ void RegistrarServiciosOperaciones()
         [](bool todosSiPuede) { CargarEventosCalendario(todosSiPuede); });
     FijarAccionCalendario(&MostrarCalendario);
     FijarComandoMenu(QStringLiteral("ActCalendario"), &MostrarCalendario);
+    FijarComandoMenu(
+        QStringLiteral("ActUsaProyectos"), [] { MostrarProyectos(QStringLiteral("Proyectos")); });
 }
