@@ -1,11 +1,14 @@
 #include "integrations/serviciosintegraciones.h"
 
 #include "accounts/ctacte/serviciosmailctacte.h"
+#include "companies/serviciosexternosempresas.h"
+#include "companies/servicioslugaresentrega.h"
 #include "integrations/correo/enviomail.h"
 #include "integrations/correo/frmmailcuentasabm.h"
 #include "integrations/correo/mailcomprobante.h"
 #include "integrations/correo/mailctacte.h"
 #include "integrations/ftp/clienteftp.h"
+#include "integrations/mapas/mapas.h"
 #include "invoicing/terminacionfacturador.h"
 #include "operations/serviciosoperaciones.h"
 #include "session/comandosmenu.h"
@@ -26,6 +29,9 @@ void RegistrarServiciosIntegraciones()
     // The batches of electronic collection upload their files.
     ServiciosFtpCobro().ConectarFtp.provide(&ConectarFtp);
     ServiciosFtpCobro().SubirArchivoFtp.provide(&SubirArchivoFtp);
+    ServiciosExternosEmpresas().MostrarMapaEmpresa.provide(&MostrarMapaEmpresa);
+    ServiciosLugaresEntrega().MostrarMapaLugarEntrega.provide(&MostrarMapaLugarEntrega);
+    FijarComandoMenu(QStringLiteral("ActGoogleMaps"), &BuscarDireccionEnMapa);
     FijarComandoMenu(QStringLiteral("ActMailABM"), [] {
         qint64 id = 0;
         SeleccionarCuentaMail(true, SetOfByte(), id);

@@ -1,6 +1,6 @@
 #include "navegador/complementonavegador.h"
 
-#include "navegador/frmwebsituacionbcra.h"
+#include "navegador/frmwebbcra.h"
 #include "navegador/frmwebverificacaie.h"
 #include "navegador/frmwebverificacuit.h"
 

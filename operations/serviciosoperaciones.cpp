@@ -6,10 +6,13 @@
 #include "operations/calendario/eventoscalendario.h"
 #include "operations/calendario/frmcalendario.h"
 #include "operations/expedicion/expedicion.h"
+#include "operations/expedicion/frmexpedicioncomprobante.h"
+#include "operations/expedicion/frmexpedicionppal.h"
 #include "operations/proyectos/frmproyectosmuestra.h"
 #include "session/comandosmenu.h"
 #include "session/serviciosprincipal.h"
 #include "vouchers/anulacion.h"
+#include "vouchers/navegadorcomprobantes.h"
 
 TServiciosCorreoOperaciones &ServiciosCorreoOperaciones()
 {
@@ -25,6 +28,9 @@ void RegistrarServiciosOperaciones()
         [](qint32 id) { InsertarComprobanteExpedicionId(id); });
     ServiciosAnulacion().AnularExpedicionComprobante.provide(
         [](qint32 id, quint8 estado) { return AnularEliminarExpedicion(id, false, estado); });
+    ServiciosNavegadorComprobantes().MostrarExpedicionComprobante.provide(
+        [](qint32 id) { MostrarExpedicionComprobante(id); });
+    FijarComandoMenu(QStringLiteral("ActUsaExpedicion"), [] { MostrarExpedicion(); });
     // The calendar: its events load at start-up so that reminders fire from then on.
     ServiciosPrincipal().CargarEventosCalendario.provide(
         [](bool todosSiPuede) { CargarEventosCalendario(todosSiPuede); });

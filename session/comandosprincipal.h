@@ -34,6 +34,8 @@ void ModoUpdate(TFrmPrincipal &w);
 // What opens a web page (the desktop's browser by default); tests install a stand-in. Returns
 // the function it replaces; an empty function restores the default.
 std::function<bool(const QUrl &)> FijarAbridorPaginasWeb(std::function<bool(const QUrl &)> abrir);
+// Opens the page (or a local page file) with that opener; false when it could not.
+bool AbrirPaginaWeb(const QUrl &url);
 // The file of the user manual: "Manual_" + application title + "_v" + version + ".pdf" in the
 // program's folder.
 QString ArchivoManualSistema();

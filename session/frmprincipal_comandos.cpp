@@ -46,6 +46,11 @@ std::function<bool(const QUrl &)> FijarAbridorPaginasWeb(std::function<bool(cons
     return std::exchange(abridorPaginas(), std::move(abrir));
 }
 
+bool AbrirPaginaWeb(const QUrl &url)
+{
+    return abrirPagina(url);
+}
+
 QString ArchivoManualSistema()
 {
     return DirectorioAplicacion() + QStringLiteral("Manual_") + QApplication::applicationName()

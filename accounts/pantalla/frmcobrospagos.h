@@ -142,6 +142,7 @@ public:
     QPushButton *BtnScanear;
     QPushButton *BtnImagen;
     QPushButton *BtnVerImagenes;
+    QPushButton *BtnInfoBCRA;
     // Cheques given.
     QPushButton *BtnChequePropio;
     QPushButton *BtnChequeTerceros;

@@ -9,6 +9,7 @@
 #include "accounts/retenciones.h"
 #include "accounts/serviciosmedioscobro.h"
 #include "companies/dtmodempresas.h"
+#include "companies/serviciosexternosempresas.h"
 #include "foundation/disposicionform.h"
 #include "foundation/dtmod.h"
 #include "foundation/dtmodescalares.h"
@@ -16,6 +17,7 @@
 #include "foundation/frmdlgfecha.h"
 #include "foundation/importesreglas.h"
 #include "foundation/kzgraphics.h"
+#include "foundation/kzstring.h"
 #include "foundation/mensajes.h"
 #include "foundation/parametrossql.h"
 #include "platform/db/databaseerror.h"
@@ -214,7 +216,7 @@ void TFrmCobrosPagosConformacion::ActualizarBotonesDetalle()
 
 void TFrmCobrosPagosConformacion::CrearPaginasCheques()
 {
-    BtnScanear = BtnImagen = BtnVerImagenes = nullptr;
+    BtnScanear = BtnImagen = BtnVerImagenes = BtnInfoBCRA = nullptr;
     if (m.TOper != TOCCobro)
         return;
     auto *p = new TPaginaMedio(this, "PagChequesCobro", TablasConformacion::Cheques,
@@ -237,6 +239,8 @@ void TFrmCobrosPagosConformacion::CrearPaginasCheques()
     BtnScanear = boton(c, "BtnScanear", QStringLiteral("&Scanear"));
     BtnImagen = boton(c, "BtnImagen", QStringLiteral("&Imagen"));
     BtnVerImagenes = boton(c, "BtnVerImagenes", QStringLiteral("Ver Imagenes"));
+    BtnInfoBCRA = boton(c, "BtnInfoBCRA", QStringLiteral("Info BCRA Web"));
+    BtnInfoBCRA->setToolTip(QStringLiteral("Obtenga Información de salud crediticia de titular"));
     // Printing the pictures comes with the cheque screens.
     BtnVerImagenes->setVisible(false);
     auto *titular = new QGroupBox(QStringLiteral("Datos Titular de la Cuenta"), c);
@@ -245,7 +249,8 @@ void TFrmCobrosPagosConformacion::CrearPaginasCheques()
     DisponerFilas(c,
         { { "Fecha Depósito :", DTPckFechaDeposito }, { "Entidad Bancaria :", CmbEntidadBancaria },
             { "Nro. Cheque :", nro }, { "Clase :", CmbClaseCheque }, { "Importe", imp },
-            { "", noOrden }, { "", titular }, { "", { BtnScanear, BtnImagen, BtnVerImagenes } } });
+            { "", noOrden }, { "", titular },
+            { "", { BtnScanear, BtnImagen, BtnVerImagenes, BtnInfoBCRA } } });
     p->Enlazar(QStringLiteral("FechaDeposito"), DTPckFechaDeposito);
     p->Enlazar(QStringLiteral("Id_EntidadBancaria"), CmbEntidadBancaria);
     p->Enlazar(QStringLiteral("NroCheque"), nro);
@@ -303,6 +308,13 @@ void TFrmCobrosPagosConformacion::CrearPaginasCheques()
     });
     connect(BtnScanear, &QPushButton::clicked, this, [this] { ImagenCheque(true); });
     connect(BtnImagen, &QPushButton::clicked, this, [this] { ImagenCheque(false); });
+    connect(BtnInfoBCRA, &QPushButton::clicked, this, [this] {
+        // The payer's own cheque is checked by the company's CUIT, another by its signer's.
+        const QString cuit
+            = CmbClaseCheque->currentData().toInt() == 1 ? m.E.CUIT : EdtFirmanteCuit->text();
+        if (ValidarCUIT(cuit, true))
+            ServiciosExternosEmpresas().MostrarSituacionBCRA(SoloNumeros(cuit));
+    });
     cxPgCtrlDetalle->addTab(p, QStringLiteral("Cheques [F5]"));
 }
 

@@ -9,6 +9,7 @@
 #include "accounts/pantalla/frmcobrospagos.h"
 #include "accounts/pantalla/paginamedio.h"
 #include "accounts/serviciosmedioscobro.h"
+#include "companies/serviciosexternosempresas.h"
 #include "invoicing/terminacionfacturador.h"
 #include "platform/scanner.h"
 #include "printing/impresioncomprobante.h"
@@ -233,6 +234,39 @@ TEST_F(PaginasCobroTest, UnCobroConChequeEscaneadoYCupon)
                       "ComprobantesFormaPagoDetalle ORDER BY ModoPago")
                   .join(u';'),
         QStringLiteral("2|1000;4|500"));
+}
+
+// "Info BCRA Web" asks for the payer's CUIT on its own cheque and for the signer's on another,
+// digits only; a CUIT whose check digit fails goes only when the user continues.
+TEST_F(PaginasCobroTest, InfoBCRAWebConsultaElCuitDelTitularDelCheque)
+{
+    exec("UPDATE Empresas SET CUIT = '30-71234567-1' WHERE Id_Empresa = 40");
+    auto l = std::make_unique<TAComprobantesImpagos>();
+    auto m = modelo(TOCCobro, TOIMenu, *l, "1500", empresa(40));
+    TFrmCobrosPagosConformacion f(nullptr, *m);
+    f.show();
+    MsjGuion guion;
+    QStringList consultas;
+    platform::ScopedHook<void(const QString &)> bcra(
+        ServiciosExternosEmpresas().MostrarSituacionBCRA,
+        [&](const QString &cuit) { consultas << cuit; });
+    pagina(f, f.PagChequesCobro);
+    f.BtnNuevo->click();
+    ASSERT_NE(f.BtnInfoBCRA, nullptr);
+    f.BtnInfoBCRA->click();
+    // Another class: the signer's CUIT, a valid one and then one with a wrong check digit.
+    f.CmbClaseCheque->setCurrentIndex(f.CmbClaseCheque->findData(2));
+    emit f.CmbClaseCheque->activated(f.CmbClaseCheque->currentIndex());
+    f.EdtFirmanteCuit->setText(QStringLiteral("20-12345678-6"));
+    f.BtnInfoBCRA->click();
+    f.EdtFirmanteCuit->setText(QStringLiteral("20-12345678-0"));
+    guion.responderNo();
+    f.BtnInfoBCRA->click();
+    guion.responderSi();
+    f.BtnInfoBCRA->click();
+    EXPECT_EQ(consultas,
+        (QStringList { QStringLiteral("30712345671"), QStringLiteral("20123456786"),
+            QStringLiteral("20123456780") }));
 }
 
 TEST_F(PaginasCobroTest, UnPagoConChequesEntregados)

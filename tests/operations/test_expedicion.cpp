@@ -5,7 +5,7 @@
 #include "fiscal/serviciosfe.h"
 #include "foundation/tiposcomprobantenombres.h"
 #include "operations/expedicion/expedicion.h"
-#include "tests/invoicing/grabacion_prueba.h"
+#include "tests/operations/expedicion_prueba.h"
 #include "tests/support/procesohijo.h"
 #include "vouchers/anulacion.h"
 
@@ -17,40 +17,6 @@ namespace {
 constexpr char kVarBase[] = "CORVANTA_EXPEDICION_BASE";
 constexpr char kVarLargada[] = "CORVANTA_EXPEDICION_LARGADA";
 constexpr int kCada = 15;
-
-class ExpedicionTest : public GrabacionFacturadorTest
-{
-protected:
-    // An invoice of C40 stored through the save with the expedition action on and the
-    // registration the program provides.
-    qint32 facturaRegistrada()
-    {
-        TFrmFacturador &frm = comprobante(TFacturador::TFFactArticulos, "C40", { { "A1", "2" } });
-        frm.Edicion().ActUsaExpedicion->setEnabled(true);
-        frm.Edicion().ActUsaExpedicion->setVisible(true);
-        platform::ScopedHook<void(const TRComprobante &)> registro(
-            pasos().InsertarComprobanteExpedicion,
-            [](const TRComprobante &c) { InsertarComprobanteExpedicion(c); });
-        MsjGuion guion;
-        EXPECT_TRUE(GrabarComprobanteFacturador(frm.Edicion()));
-        EXPECT_TRUE(guion.textos().isEmpty()) << guion.textos().join(u'|').toStdString();
-        const qint32 id = qint32(frm.Edicion().IdUltCompGenerado);
-        cerrar();
-        return id;
-    }
-    QString fila(qint32 id)
-    {
-        return valor(
-            QStringLiteral(
-                "SELECT CONCAT_WS('|', E.Estado, E.Id_EmpTransporte, IFNULL(E.Expreso, ''), "
-                "E.Id_Empresa, E.Id_Entidad, E.Id_Usuario, H.Id_EstadoExp, H.Estado, "
-                "H.FechaHoraFin IS NULL) FROM ExpedicionComprobantes E JOIN "
-                "ExpedicionComprobantesEstadosExp H ON H.Id_ExpComp = E.Id_ExpComp WHERE "
-                "E.Id_Comprobante = %1")
-                .arg(id))
-            .toString();
-    }
-};
 
 TEST_F(ExpedicionTest, AStoredInvoiceEntersItsFirstStateAndOtherKindsDoNot)
 {

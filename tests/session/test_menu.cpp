@@ -26,6 +26,7 @@
 #include "invoicing/servicioscobro.h"
 #include "invoicing/terminacionfacturador.h"
 #include "operations/calendario/eventoscalendario.h"
+#include "operations/expedicion/dialogosexpedicion.h"
 #include "operations/proyectos/dialogosproyectos.h"
 #include "operations/serviciosoperaciones.h"
 #include "printing/impresioncomprobante.h"
@@ -173,6 +174,12 @@ const TGancho kGanchos[] = {
     // operations/serviciosoperaciones.h
     H(ServiciosCorreoOperaciones, EnviarMail),
     H(ServiciosCorreoOperaciones, EnviarComprobantesPorMail),
+    // operations/expedicion/dialogosexpedicion.h
+    H(DialogosExpedicion, ElegirEmpresa),
+    H(DialogosExpedicion, PedirComentario),
+    H(DialogosExpedicion, SeleccionarComprobantes),
+    H(DialogosExpedicion, AbrirComprobante),
+    H(DialogosExpedicion, AbrirArchivoExterno),
     // accounts/dialogoscobros.h
     H(DialogosCobros, ElegirEmpresa),
     H(DialogosCobros, ImporteAImputar),

@@ -49,7 +49,8 @@ CREATE TABLE `ExpedicionComprobantesEstadosExp` (
   `LastUpdate` TIMESTAMP NULL DEFAULT CURRENT_TIMESTAMP ON UPDATE CURRENT_TIMESTAMP,
   `Estado` TINYINT UNSIGNED DEFAULT 5,
   PRIMARY KEY (`Id_ExpCompEstados`),
-  KEY `Inx2` (`Id_ExpComp`, `Estado`)
+  KEY `Inx2` (`Id_ExpComp`, `Estado`),
+  KEY `Inx3` (`Id_EstadoExp`, `Estado`)
 ) ENGINE=InnoDB DEFAULT CHARACTER SET latin1 COLLATE latin1_spanish_ci;
 
 CREATE TABLE `ExpedicionComprobantesEstadosExp_Imagenes` (
@@ -58,6 +59,7 @@ CREATE TABLE `ExpedicionComprobantesEstadosExp_Imagenes` (
   `EsDocumento` BOOLEAN NOT NULL DEFAULT FALSE,
   `FileName` VARCHAR(80) DEFAULT NULL,
   `FileNameServer` VARCHAR(180) DEFAULT NULL,
+  `FileBin` LONGBLOB,
   `LastUpdate` TIMESTAMP NULL DEFAULT CURRENT_TIMESTAMP ON UPDATE CURRENT_TIMESTAMP,
   `Id_Usuario` INT DEFAULT NULL,
   `Estado` SMALLINT DEFAULT 20,

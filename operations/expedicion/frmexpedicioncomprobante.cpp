@@ -1,0 +1,74 @@
+#include "operations/expedicion/frmexpedicioncomprobante.h"
+
+#include "foundation/controlesform.h"
+#include "foundation/parametrossql.h"
+#include "operations/expedicion/frmexpedicionestado.h"
+#include "operations/expedicion/tableroexpedicion.h"
+#include "platform/datagrid.h"
+#include "platform/db/query.h"
+#include "vouchers/dtmodcomprobantes.h"
+
+#include <QHeaderView>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TfrmExpedicionComprobante::TfrmExpedicionComprobante(
+    QWidget *owner, qint32 idComp, qint64 idExpComp)
+    : TFrmDlgBase(owner,
+        QStringLiteral("Estado de Expedición del Comprobante : ")
+            + GetNombreAbrevYNroComprobante(idComp),
+        false, QStringLiteral("&Salir"))
+    , IdComp(idComp)
+    , IdExpComp(idExpComp)
+{
+    setObjectName(QStringLiteral("frmExpedicionComprobante"));
+    BtnAceptar->hide();
+    BtnCancelar->setText(QStringLiteral("&Salir"));
+    MyQExpComp = CrearConsultaLectura(this, "MyQExpComp");
+    Grilla = new platform::DataGrid(this);
+    Grilla->setObjectName(QStringLiteral("Grilla"));
+    Grilla->setEditable(false);
+    Grilla->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Grilla->verticalHeader()->setVisible(false);
+    auto *raiz = new QVBoxLayout(this);
+    raiz->addWidget(Grilla, 1);
+    raiz->addLayout(FilaBotones());
+    connect(
+        Grilla, &QAbstractItemView::doubleClicked, this, &TfrmExpedicionComprobante::AbrirEstado);
+    resize(720, 360);
+}
+
+void TfrmExpedicionComprobante::Abrir()
+{
+    PrepararHistorialExpedicion(*MyQExpComp, IdExpComp);
+    MyQExpComp->open();
+    for (const char *oculto : { "Id_ExpCompEstados", "Id_ExpComp", "Id_EstadoExp" })
+        MyQExpComp->fieldByName(QLatin1String(oculto)).setVisible(false);
+    const std::pair<const char *, const char *> titulos[]
+        = { { "EstadoExpStr", "Estado de Expedición" }, { "FAlta", "Alta" }, { "FBaja", "Fin" },
+              { "TTranscurrido", "Tiempo Transcurrido" }, { "EstadoSTR", "Estado" } };
+    for (const auto &[campo, titulo] : titulos)
+        MyQExpComp->fieldByName(QLatin1String(campo)).setDisplayLabel(QString::fromUtf8(titulo));
+    Grilla->setDataset(MyQExpComp);
+    Grilla->horizontalHeader()->setStretchLastSection(true);
+}
+
+void TfrmExpedicionComprobante::AbrirEstado()
+{
+    if (MyQExpComp->isEmpty())
+        return;
+    const qint64 fila = EnteroCampo(*MyQExpComp, "Id_ExpCompEstados");
+    MostrarExpedicionEstado(IdComp, IdExpComp, quint8(EnteroCampo(*MyQExpComp, "Id_EstadoExp")));
+    MyQExpComp->refresh();
+    MyQExpComp->locate(QStringLiteral("Id_ExpCompEstados"), fila);
+}
+
+void MostrarExpedicionComprobante(qint32 idComp)
+{
+    const qint64 idExp = IdExpedicionComprobante(idComp);
+    if (idExp == 0)
+        return;
+    TDialogoTemporal<TfrmExpedicionComprobante> frm(PropietarioDialogo(), idComp, idExp);
+    frm->Abrir();
+    frm.Ejecutar();
+}
