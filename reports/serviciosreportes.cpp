@@ -6,12 +6,15 @@
 #include "reports/articulos/rankingempresas.h"
 #include "reports/comprobantesrpt.h"
 #include "reports/impagosrpt.h"
+#include "reports/tablero/frmdashboardppal.h"
 #include "session/comandosmenu.h"
+#include "session/serviciosprincipal.h"
 #include "vouchers/comprobantesmuestra.h"
 
 void RegistrarServiciosReportes()
 {
     InstalarMarcosRedondeados();
+    ServiciosPrincipal().MostrarDashboard.provide([] { MostrarDashboard(); });
     FijarComandoMenu(
         QStringLiteral("ActArticulosImprimeXCod"), [] { ImprimirArticulosDesdeMenu(false); });
     FijarComandoMenu(

@@ -1,5 +1,6 @@
 #include "reports/articulos/dialogosarticulosrpt.h"
 
+#include "articles/pantalla/frmarticulosmuestra.h"
 #include "articles/pantalla/frmdepositosabm.h"
 #include "articles/pantalla/frmrubrosarticulos.h"
 #include "articles/pantalla/frmtiposdeprecios.h"
@@ -29,6 +30,10 @@ TDialogosArticulosRpt::TDialogosArticulosRpt()
         return ok(PedirMovimientosAIncluir(tipos, titulo, ptosVta));
     })
     , OrdenRanking([](QString &orden) { return ok(SeleccionarOrdenRanking(orden)); })
+    , Articulos([](QString &ids) {
+        return ok(SeleccionarArticulos(
+            ArtOrdXDescripcion, 2, QString(), SetOfByte { 1 }, true, true, false, ids));
+    })
 { }
 
 TDialogosArticulosRpt &DialogosArticulosRpt()

@@ -22,6 +22,8 @@ struct TDialogosArticulosRpt
     // "Seleccione Orden" of the ranking: "Código", "Nombre", "TotVta", "Diferencia" or
     // "Porcentaje".
     platform::Hook<bool(QString &orden)> OrdenRanking;
+    // The article browser with multiple selection: the chosen ids as a comma list ("12,15").
+    platform::Hook<bool(QString &ids)> Articulos;
 
     TDialogosArticulosRpt();
 };

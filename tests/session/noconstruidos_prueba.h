@@ -102,7 +102,6 @@ inline constexpr TNoConstruido kLista[] = {
     { "ActPrestaShop", 16 },
     { "dxBarLargeBtnZelkorExport", 16 },
     { "dxBarLargeBtnZelkorImportPedidos", 16 },
-    { "ActUsaDashboard", 14 }, // F12 and its button: the dashboard chain
     // Commands the program gives no behaviour of their own (feature switches, placeholders).
     { "ActArticulosListasDePreciosPorOrden", 2, TMotivo::SinComportamiento },
     { "ActArticulosCompraVerifCAI", 2, TMotivo::SinComportamiento },
@@ -126,7 +125,6 @@ inline constexpr TNoConstruido kLista[] = {
     { "TServiciosFacturador.RefrescarCtaCte", 10 },
     { "TServiciosAnulacion.EliminarDetallePago", 11 },
     { "TServiciosExternosArticulos.SeleccionarCodigoArtCOT", 13 },
-    { "TServiciosPrincipal.MostrarDashboard", 14 },
     { "TServiciosPrincipal.MostrarAgendaTurnos", 15 },
     { "TServiciosNavegadorComprobantes.ExportarPami", 16 },
     // Seams whose fallback is the routine itself (tests answer the dialog through them).
@@ -175,6 +173,7 @@ inline constexpr TNoConstruido kLista[] = {
     { "TDialogosArticulosRpt.Depositos", 14, TMotivo::Respaldo },
     { "TDialogosArticulosRpt.MovimientosAIncluir", 14, TMotivo::Respaldo },
     { "TDialogosArticulosRpt.OrdenRanking", 14, TMotivo::Respaldo },
+    { "TDialogosArticulosRpt.Articulos", 14, TMotivo::Respaldo },
     { "TServiciosExternosEmpresas.AbrirArchivoExterno", 3, TMotivo::Respaldo },
     { "TServiciosFE.AbrirFormularioComprobanteFE", 9, TMotivo::Respaldo },
     { "TServiciosFE.ImprimirComprobanteFE", 9, TMotivo::Respaldo },

@@ -81,6 +81,7 @@ const QList<Inventario> &inventario()
         { "CompOtrosTrib", { "ComprobantesFacturasOtrosTributos" } },
         { "CompTasasIVA", { "ComprobantesTasasIva" } },
         { "CuentasMail", { "CuentasMail", "CuentasMailComprobantes", "CuentasMailCompPtosVtas" } },
+        { "DashboardConfig", { "DashboardConfig" } },
         { "Despachos", { "Despachos" } },
         { "Divisas", { "DIVISAS" } },
         { "Empresas", { "Empresas", "EmpresasInx", "EmpCatBak" } },
@@ -264,8 +265,8 @@ const QString kCreaSiFalta
 TEST(DatosSchemaScripts, EveryScriptDropsItsTablesBeforeCreatingThem)
 {
     const QStringList nombres = nombresDatos();
-    ASSERT_EQ(nombres.size(), 77);
-    ASSERT_EQ(inventario().size(), 77);
+    ASSERT_EQ(nombres.size(), 78);
+    ASSERT_EQ(inventario().size(), 78);
     for (int i = 0; i < nombres.size(); ++i) {
         const QString nombre = nombres[i];
         EXPECT_EQ(nombre, kPrefijo + QString::fromLatin1(inventario()[i].script))

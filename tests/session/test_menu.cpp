@@ -88,8 +88,18 @@ private:
             ServiciosPrincipal().CerrarFacturador();
             return;
         }
-        if (!w)
+        if (!w) {
+            // The dashboard's pages wait without being modal: each is closed as a modal one.
+            for (QWidget *t : QApplication::topLevelWidgets())
+                if (t->isVisible()
+                    && QLatin1String(t->metaObject()->className())
+                           .startsWith(QLatin1String("TFrmDashboard"))) {
+                    m_vistos << QString::fromLatin1(t->metaObject()->className());
+                    t->close();
+                    return;
+                }
             return;
+        }
         if (w != m_ultimo) {
             m_ultimo = w;
             m_intentos = 0;
@@ -382,6 +392,7 @@ const TGancho kGanchos[] = {
     H(DialogosArticulosRpt, Depositos),
     H(DialogosArticulosRpt, MovimientosAIncluir),
     H(DialogosArticulosRpt, OrdenRanking),
+    H(DialogosArticulosRpt, Articulos),
     // operations/calendario/eventoscalendario.h
     H(DialogosCalendario, MostrarRecordatorios),
     H(DialogosCalendario, EditarEventoCalendario),
@@ -681,6 +692,7 @@ TEST_F(MenuTest, EveryItemReachesItsRoutineOrSaysItIsNotThereYet)
         { "ActAsistenciaVNC", { "", "No hay un programa de asistencia remota" } },
         { "dxBarBtnExecScriptSQL", { "TFrmMemoDlg" } },
         { "dxBarBtnModoUpdate", {} },
+        { "ActUsaDashboard", { "TFrmDashboardPpal" } },
     };
 
     // Commands registered by the subsystems, and the window each opens first.

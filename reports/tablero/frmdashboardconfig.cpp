@@ -1,0 +1,381 @@
+#include "reports/tablero/frmdashboardconfig.h"
+
+#include "foundation/controlesform.h"
+#include "foundation/disposicionform.h"
+#include "foundation/dtmodfiltro.h"
+#include "foundation/mensajes.h"
+#include "foundation/parametrossql.h"
+#include "platform/db/query.h"
+#include "reports/articulos/dialogosarticulosrpt.h"
+#include "reports/dialogosreportes.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QCheckBox *casilla(QWidget *padre, const char *nombre, const QString &texto)
+{
+    auto *c = new QCheckBox(texto, padre);
+    c->setObjectName(QLatin1String(nombre));
+    return c;
+}
+
+QTableWidget *grilla(
+    QWidget *padre, const char *nombre, const QString &codigo, const QString &nombreCol)
+{
+    auto *g = new QTableWidget(0, 2, padre);
+    g->setObjectName(QLatin1String(nombre));
+    g->setHorizontalHeaderLabels({ codigo, nombreCol });
+    g->horizontalHeader()->setStretchLastSection(true);
+    g->verticalHeader()->hide();
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->setMinimumHeight(90);
+    return g;
+}
+
+QWidget *fila(QWidget *padre, std::initializer_list<QWidget *> controles)
+{
+    auto *w = new QWidget(padre);
+    auto *l = new QHBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    for (QWidget *c : controles)
+        l->addWidget(c);
+    l->addStretch();
+    return w;
+}
+
+QString textoClases(const QString &lista)
+{
+    return QStringLiteral("Clases de Empresas del Saldo : ") + lista;
+}
+
+} // namespace
+
+TFrmDashboardConfig::TFrmDashboardConfig(QWidget *owner)
+    : QDialog(owner)
+{
+    setObjectName(QStringLiteral("FrmDashboardConfig"));
+    setWindowTitle(QStringLiteral("Configuración del Dashboard"));
+    auto *raiz = new QVBoxLayout(this);
+
+    ChkActSaldos = casilla(this, "ChkActSaldos", QStringLiteral("Saldos a Cobrar"));
+    ChkActCaja = casilla(this, "ChkActCaja", QStringLiteral("Efectivo en Caja"));
+    ChkActCheques = casilla(this, "ChkActCheques", QStringLiteral("Cheques en Cartera"));
+    ChkActStock = casilla(this, "ChkActStock", QStringLiteral("Stock Valorizado"));
+    ChkActRemitos = casilla(this, "ChkActRemitos", QStringLiteral("Stock en Remitos"));
+    EdActivoCaption = CrearEdit(this, "EdActivoCaption", 40);
+    EdActSaldosCaption = CrearEdit(this, "EdActSaldosCaption", 80);
+    EdActCajaCaption = CrearEdit(this, "EdActCajaCaption", 80);
+    EdActChequesCaption = CrearEdit(this, "EdActChequesCaption", 80);
+    EdActStockCaption = CrearEdit(this, "EdActStockCaption", 80);
+    LblActClases = new QLabel(this);
+    LblActClases->setObjectName(QStringLiteral("LblActClases"));
+    BtnActClasesAgregar = CrearBoton(this, "BtnActClasesAgregar", QStringLiteral("Agregar"));
+    BtnActClasesLimpiar = CrearBoton(this, "BtnActClasesLimpiar", QStringLiteral("Limpiar"));
+    GrdActEmps = grilla(this, "GrdActEmps", QStringLiteral("Código"), QStringLiteral("Nombre"));
+    BtnActEmpAgregar = CrearBoton(this, "BtnActEmpAgregar", QStringLiteral("Agregar"));
+    BtnActEmpQuitar = CrearBoton(this, "BtnActEmpQuitar", QStringLiteral("Quitar"));
+    GrdArts = grilla(this, "GrdArts", QStringLiteral("Código"), QStringLiteral("Descripción"));
+    BtnArtsAgregar = CrearBoton(this, "BtnArtsAgregar", QStringLiteral("Agregar"));
+    BtnArtsLimpiar = CrearBoton(this, "BtnArtsLimpiar", QStringLiteral("Limpiar"));
+    LblRubros = new QLabel(this);
+    LblRubros->setObjectName(QStringLiteral("LblRubros"));
+    BtnRubrosAgregar = CrearBoton(this, "BtnRubrosAgregar", QStringLiteral("Agregar"));
+    BtnRubrosLimpiar = CrearBoton(this, "BtnRubrosLimpiar", QStringLiteral("Limpiar"));
+    raiz->addWidget(GrupoFilas(this, "GrpActivos", QStringLiteral("Activos"),
+        { { "Título :", EdActivoCaption }, { "", { ChkActSaldos, EdActSaldosCaption } },
+            { "", { ChkActCaja, EdActCajaCaption } },
+            { "", { ChkActCheques, EdActChequesCaption } },
+            { "", { ChkActStock, EdActStockCaption } }, { "", ChkActRemitos },
+            { "", { LblActClases, BtnActClasesAgregar, BtnActClasesLimpiar } },
+            TFilaForm::Nota(QStringLiteral("Empresas que no componen el Saldo")),
+            TFilaForm::Ancho(GrdActEmps),
+            TFilaForm::Ancho(fila(this, { BtnActEmpAgregar, BtnActEmpQuitar })),
+            TFilaForm::Nota(QStringLiteral("Articulos que no componen el Stock Valorizado")),
+            TFilaForm::Ancho(GrdArts),
+            TFilaForm::Ancho(fila(this, { BtnArtsAgregar, BtnArtsLimpiar })),
+            { "", { LblRubros, BtnRubrosAgregar, BtnRubrosLimpiar } } }));
+
+    ChkPasSaldos = casilla(this, "ChkPasSaldos", QStringLiteral("Saldos a Pagar"));
+    ChkPasCheques = casilla(this, "ChkPasCheques", QStringLiteral("Cheques Rechazados"));
+    EdPasivoCaption = CrearEdit(this, "EdPasivoCaption", 40);
+    EdPasSaldosCaption = CrearEdit(this, "EdPasSaldosCaption", 80);
+    EdPasChequesCaption = CrearEdit(this, "EdPasChequesCaption", 80);
+    LblPasClases = new QLabel(this);
+    LblPasClases->setObjectName(QStringLiteral("LblPasClases"));
+    BtnPasClasesAgregar = CrearBoton(this, "BtnPasClasesAgregar", QStringLiteral("Agregar"));
+    BtnPasClasesLimpiar = CrearBoton(this, "BtnPasClasesLimpiar", QStringLiteral("Limpiar"));
+    GrdPasEmps = grilla(this, "GrdPasEmps", QStringLiteral("Código"), QStringLiteral("Nombre"));
+    BtnPasEmpAgregar = CrearBoton(this, "BtnPasEmpAgregar", QStringLiteral("Agregar"));
+    BtnPasEmpQuitar = CrearBoton(this, "BtnPasEmpQuitar", QStringLiteral("Quitar"));
+    raiz->addWidget(GrupoFilas(this, "GrpPasivos", QStringLiteral("Pasivos"),
+        { { "Título :", EdPasivoCaption }, { "", { ChkPasSaldos, EdPasSaldosCaption } },
+            { "", { ChkPasCheques, EdPasChequesCaption } },
+            { "", { LblPasClases, BtnPasClasesAgregar, BtnPasClasesLimpiar } },
+            TFilaForm::Nota(QStringLiteral("Empresas que no componen el Saldo")),
+            TFilaForm::Ancho(GrdPasEmps),
+            TFilaForm::Ancho(fila(this, { BtnPasEmpAgregar, BtnPasEmpQuitar })) }));
+
+    ChkIVA = casilla(this, "ChkIVA", QStringLiteral("IVA"));
+    ChkVentas = casilla(this, "ChkVentas", QStringLiteral("Ventas Anual"));
+    ChkRankVend = casilla(this, "ChkRankVend", QStringLiteral("Ranking Vendedores"));
+    ChkRankEmp = casilla(this, "ChkRankEmp", QStringLiteral("Ranking Empresas"));
+    ChkPedidos = casilla(this, "ChkPedidos", QStringLiteral("Pedidos"));
+    ChkRemitos = casilla(this, "ChkRemitos", QStringLiteral("Remitos"));
+    ChkOTrab = casilla(this, "ChkOTrab", QStringLiteral("Ordenes de Trabajo"));
+    EdIVAComprasCaption = CrearEdit(this, "EdIVAComprasCaption", 80);
+    EdIVAVentasCaption = CrearEdit(this, "EdIVAVentasCaption", 80);
+    raiz->addWidget(GrupoFilas(this, "GrpMensuales", QStringLiteral("Cuadros Mensuales"),
+        { { "", { ChkIVA, EdIVAComprasCaption, EdIVAVentasCaption } }, { "", ChkVentas },
+            { "", ChkRankVend }, { "", ChkRankEmp }, { "", ChkPedidos }, { "", ChkRemitos },
+            { "", ChkOTrab } }));
+
+    BtnSalir = CrearBoton(this, "BtnSalir", QStringLiteral("&Salir"));
+    raiz->addWidget(fila(this, { BtnSalir }));
+
+    connect(BtnSalir, &QPushButton::clicked, this, &TFrmDashboardConfig::reject);
+    connect(BtnActClasesAgregar, &QPushButton::clicked, this,
+        [this] { AgregarClases(m_cfg.ActivosSDebeClasesEmpIN); });
+    connect(BtnPasClasesAgregar, &QPushButton::clicked, this,
+        [this] { AgregarClases(m_cfg.PasivosSHaberClasesEmpIN); });
+    connect(BtnActClasesLimpiar, &QPushButton::clicked, this, [this] {
+        LeerControles();
+        m_cfg.ActivosSDebeClasesEmpIN = kTodasLasClases;
+        Mostrar();
+    });
+    connect(BtnPasClasesLimpiar, &QPushButton::clicked, this, [this] {
+        LeerControles();
+        m_cfg.PasivosSHaberClasesEmpIN = kTodasLasClases;
+        Mostrar();
+    });
+    connect(BtnActEmpAgregar, &QPushButton::clicked, this,
+        [this] { AgregarEmpresa(m_cfg.ActivosSDebeNOTEmpIN); });
+    connect(BtnPasEmpAgregar, &QPushButton::clicked, this,
+        [this] { AgregarEmpresa(m_cfg.PasivosSHaberNOTEmpIN); });
+    connect(BtnActEmpQuitar, &QPushButton::clicked, this,
+        [this] { QuitarEmpresa(GrdActEmps, m_cfg.ActivosSDebeNOTEmpIN); });
+    connect(BtnPasEmpQuitar, &QPushButton::clicked, this,
+        [this] { QuitarEmpresa(GrdPasEmps, m_cfg.PasivosSHaberNOTEmpIN); });
+    connect(BtnArtsAgregar, &QPushButton::clicked, this, [this] {
+        LeerControles();
+        QString ids;
+        if (!DialogosArticulosRpt().Articulos(ids) || !IdsConfigValidos(ids))
+            return;
+        m_cfg.ActivosStockValNOTIdArtsIN = ids;
+        Mostrar();
+    });
+    connect(BtnArtsLimpiar, &QPushButton::clicked, this, [this] {
+        LeerControles();
+        m_cfg.ActivosStockValNOTIdArtsIN.clear();
+        Mostrar();
+    });
+    connect(BtnRubrosAgregar, &QPushButton::clicked, this, [this] {
+        LeerControles();
+        QString lista, texto;
+        if (!DialogosArticulosRpt().Rubros(lista, texto) || !RubrosConfigValidos(texto))
+            return;
+        m_cfg.ActivosStockValRubrosIN = texto;
+        Mostrar();
+    });
+    connect(BtnRubrosLimpiar, &QPushButton::clicked, this, [this] {
+        LeerControles();
+        m_cfg.ActivosStockValRubrosIN = kTodosLosRubros;
+        Mostrar();
+    });
+    resize(720, 860);
+}
+
+bool TFrmDashboardConfig::Cargar()
+{
+    m_cargado = LeerConfigDashboard(GetIdEntidad(), m_cfg);
+    if (!m_cargado) {
+        MsjError(QStringLiteral("No se han establecido lo parametros de configuracion"));
+        for (QWidget *w : findChildren<QWidget *>())
+            if (w != BtnSalir && !qobject_cast<QLabel *>(w))
+                w->setEnabled(false);
+        return false;
+    }
+    m_original = m_cfg;
+    Mostrar();
+    return true;
+}
+
+void TFrmDashboardConfig::Mostrar()
+{
+    m_mostrando = true;
+    const std::pair<QCheckBox *, bool> casillas[] = { { ChkActSaldos, m_cfg.ActivosSaldosAlDebe },
+        { ChkActCaja, m_cfg.ActivosCajaEft }, { ChkActCheques, m_cfg.ActivosChequesEnCartera },
+        { ChkActStock, m_cfg.ActivosStockVal }, { ChkActRemitos, m_cfg.ActivosStockValRemitos },
+        { ChkPasSaldos, m_cfg.PasivosSaldosAlHaber },
+        { ChkPasCheques, m_cfg.PasivosChequesRechazados }, { ChkIVA, m_cfg.MensualIVA },
+        { ChkVentas, m_cfg.MensualVentas }, { ChkRankVend, m_cfg.MensualRankVendedores },
+        { ChkRankEmp, m_cfg.MensualRankEmpresas }, { ChkPedidos, m_cfg.MensualPedidos },
+        { ChkRemitos, m_cfg.MensualRemitos }, { ChkOTrab, m_cfg.MensualOrdenesTrabajo } };
+    for (const auto &[c, v] : casillas)
+        c->setChecked(v);
+    const std::pair<QLineEdit *, QString> textos[] = { { EdActivoCaption, m_cfg.ActivoCaption },
+        { EdActSaldosCaption, m_cfg.ActivosSaldosAlDebeCaption },
+        { EdActCajaCaption, m_cfg.ActivosCajaEftCaption },
+        { EdActChequesCaption, m_cfg.ActivosChqsEnCarteraCaption },
+        { EdActStockCaption, m_cfg.ActivosStockValCaption },
+        { EdPasivoCaption, m_cfg.PasivoCaption },
+        { EdPasSaldosCaption, m_cfg.PasivosSaldosAlHaberCaption },
+        { EdPasChequesCaption, m_cfg.PasivosChqsRechazadosCaption },
+        { EdIVAComprasCaption, m_cfg.IVAComprasCaption },
+        { EdIVAVentasCaption, m_cfg.IVAVentasCaption } };
+    for (const auto &[e, v] : textos)
+        e->setText(v);
+    LblActClases->setText(textoClases(m_cfg.ActivosSDebeClasesEmpIN));
+    LblPasClases->setText(textoClases(m_cfg.PasivosSHaberClasesEmpIN));
+    LblRubros->setText(
+        QStringLiteral("Rubros del Stock Valorizado : ") + m_cfg.ActivosStockValRubrosIN);
+    RefrescarEmpresas(GrdActEmps, m_cfg.ActivosSDebeNOTEmpIN);
+    RefrescarEmpresas(GrdPasEmps, m_cfg.PasivosSHaberNOTEmpIN);
+    RefrescarArticulos();
+    m_mostrando = false;
+}
+
+void TFrmDashboardConfig::LeerControles()
+{
+    if (!m_cargado || m_mostrando)
+        return;
+    m_cfg.ActivosSaldosAlDebe = ChkActSaldos->isChecked();
+    m_cfg.ActivosCajaEft = ChkActCaja->isChecked();
+    m_cfg.ActivosChequesEnCartera = ChkActCheques->isChecked();
+    m_cfg.ActivosStockVal = ChkActStock->isChecked();
+    m_cfg.ActivosStockValRemitos = ChkActRemitos->isChecked();
+    m_cfg.PasivosSaldosAlHaber = ChkPasSaldos->isChecked();
+    m_cfg.PasivosChequesRechazados = ChkPasCheques->isChecked();
+    m_cfg.MensualIVA = ChkIVA->isChecked();
+    m_cfg.MensualVentas = ChkVentas->isChecked();
+    m_cfg.MensualRankVendedores = ChkRankVend->isChecked();
+    m_cfg.MensualRankEmpresas = ChkRankEmp->isChecked();
+    m_cfg.MensualPedidos = ChkPedidos->isChecked();
+    m_cfg.MensualRemitos = ChkRemitos->isChecked();
+    m_cfg.MensualOrdenesTrabajo = ChkOTrab->isChecked();
+    m_cfg.ActivoCaption = EdActivoCaption->text();
+    m_cfg.ActivosSaldosAlDebeCaption = EdActSaldosCaption->text();
+    m_cfg.ActivosCajaEftCaption = EdActCajaCaption->text();
+    m_cfg.ActivosChqsEnCarteraCaption = EdActChequesCaption->text();
+    m_cfg.ActivosStockValCaption = EdActStockCaption->text();
+    m_cfg.PasivoCaption = EdPasivoCaption->text();
+    m_cfg.PasivosSaldosAlHaberCaption = EdPasSaldosCaption->text();
+    m_cfg.PasivosChqsRechazadosCaption = EdPasChequesCaption->text();
+    m_cfg.IVAComprasCaption = EdIVAComprasCaption->text();
+    m_cfg.IVAVentasCaption = EdIVAVentasCaption->text();
+}
+
+void TFrmDashboardConfig::AgregarClases(QString &lista)
+{
+    LeerControles();
+    SetOfClasesEmpresas clases;
+    if (!DialogosReportes().ClaseEmpresa(clases))
+        return;
+    // A malformed stored list is replaced rather than extended.
+    lista = AgregarClasesConfig(ClasesConfigValidas(lista) ? lista : kTodasLasClases, clases);
+    Mostrar();
+}
+
+void TFrmDashboardConfig::AgregarEmpresa(QString &lista)
+{
+    LeerControles();
+    TREmpresa e;
+    if (!DialogosReportes().CodigoEmpresa(QString(), e, SetOfClasesEmpresas()) || e.IdEmpresa == 0)
+        return;
+    lista = AgregarIdConfig(IdsConfigValidos(lista) ? lista : QString(), e.IdEmpresa);
+    Mostrar();
+}
+
+void TFrmDashboardConfig::QuitarEmpresa(QTableWidget *g, QString &lista)
+{
+    LeerControles();
+    const int fila = g->currentRow();
+    if (fila < 0 || g->rowCount() == 0)
+        return;
+    QStringList ids;
+    for (int i = 0; i < g->rowCount(); ++i)
+        ids << g->item(i, 0)->data(Qt::UserRole).toString();
+    lista = QuitarIdConfig(ids, fila);
+    Mostrar();
+}
+
+namespace {
+
+// The rows of a look-up of those ids (an empty or malformed list shows none).
+void llenar(
+    QTableWidget *g, const char *tabla, const char *id, const char *nombre, const QString &lista)
+{
+    g->setRowCount(0);
+    if (lista.isEmpty() || !IdsConfigValidos(lista))
+        return;
+    auto q = ConsultaDtMod({ QStringLiteral("SELECT %1 AS Id, Codigo, %2 AS Nombre FROM %3")
+                                 .arg(QLatin1String(id), QLatin1String(nombre),
+                                     QLatin1String(tabla)),
+        QStringLiteral("WHERE (%1 IN (").arg(QLatin1String(id)) + lista + QStringLiteral("))") });
+    q->open();
+    // In the stored order, which the remove button rebuilds the list from.
+    QHash<QString, std::pair<QString, QString>> filas;
+    for (q->first(); !q->eof(); q->next())
+        filas.insert(TextoCampo(*q, "Id"), { TextoCampo(*q, "Codigo"), TextoCampo(*q, "Nombre") });
+    for (const QString &i : lista.split(u',')) {
+        const auto f = filas.value(i);
+        const int r = g->rowCount();
+        g->insertRow(r);
+        auto *codigo = new QTableWidgetItem(f.first);
+        codigo->setData(Qt::UserRole, i);
+        g->setItem(r, 0, codigo);
+        g->setItem(r, 1, new QTableWidgetItem(f.second));
+    }
+    g->setCurrentCell(0, 0);
+}
+
+} // namespace
+
+void TFrmDashboardConfig::RefrescarEmpresas(QTableWidget *g, const QString &lista)
+{
+    llenar(g, "Empresas", "Id_Empresa", "Nombre", lista);
+}
+
+void TFrmDashboardConfig::RefrescarArticulos()
+{
+    llenar(GrdArts, "Articulos", "Id_Articulo", "Descripcion", m_cfg.ActivosStockValNOTIdArtsIN);
+}
+
+void TFrmDashboardConfig::reject()
+{
+    LeerControles();
+    if (m_cargado && !(m_cfg == m_original)
+        && MsjConfirmacion(QStringLiteral("Guardar las modificaciones ?"))) {
+        if (GrabarConfigDashboard(m_cfg))
+            m_original = m_cfg;
+    }
+    QDialog::reject();
+}
+
+void CargarConfigDashboard()
+{
+    TFrmDashboardConfig f;
+    f.Cargar();
+    f.exec();
+}
+
+bool LeerOCrearConfigDashboard(TRDashboardConfig &c)
+{
+    const qint64 entidad = GetIdEntidad();
+    if (LeerConfigDashboard(entidad, c))
+        return true;
+    if (!CrearConfigDashboard())
+        return false;
+    CargarConfigDashboard();
+    return LeerConfigDashboard(entidad, c);
+}
