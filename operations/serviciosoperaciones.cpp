@@ -8,6 +8,7 @@
 #include "operations/expedicion/expedicion.h"
 #include "operations/expedicion/frmexpedicioncomprobante.h"
 #include "operations/expedicion/frmexpedicionppal.h"
+#include "operations/proyectos/frmproyectosmuestra.h"
 #include "session/comandosmenu.h"
 #include "session/serviciosprincipal.h"
 #include "vouchers/anulacion.h"
@@ -35,4 +36,6 @@ void RegistrarServiciosOperaciones()
         [](bool todosSiPuede) { CargarEventosCalendario(todosSiPuede); });
     FijarAccionCalendario(&MostrarCalendario);
     FijarComandoMenu(QStringLiteral("ActCalendario"), &MostrarCalendario);
+    FijarComandoMenu(
+        QStringLiteral("ActUsaProyectos"), [] { MostrarProyectos(QStringLiteral("Proyectos")); });
 }

@@ -7,9 +7,27 @@
 
 #include <QWidget>
 
+namespace {
+
+QString TextoActual(platform::Table *t, const QString &columna)
+{
+    if (!t || !t->isActive() || t->isEmpty())
+        return {};
+    return t->fieldByName(columna).asString();
+}
+
+} // namespace
+
 void AplicarSkinEntidad(QWidget *form)
 {
     if (DtMod && DtMod->MyTEntidades->isActive() && !DtMod->MyTEntidades->isEmpty())
-        AplicarSkinFormulario(
-            form, DtMod->MyTEntidades->fieldByName(QStringLiteral("Skin")).asString());
+        AplicarSkinFormulario(form, TextoActual(DtMod->MyTEntidades, QStringLiteral("Skin")));
+}
+
+QString LeyendaEntidadSucursal()
+{
+    if (!DtMod)
+        return {};
+    return TextoActual(DtMod->MyTEntidades, QStringLiteral("RazonSocial"))
+        + QStringLiteral(" Suc.: ") + TextoActual(DtMod->MyTSucursales, QStringLiteral("Nombre"));
 }

@@ -47,6 +47,21 @@ public:
         return QIdentityProxyModel::headerData(section, orientation, role);
     }
 
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!computed.isEmpty() && index.isValid()
+            && (role == Qt::DisplayRole || role == Qt::EditRole)) {
+            const auto *m = static_cast<const DatasetModel *>(sourceModel());
+            const int field = m->fieldIndex(index.column());
+            if (field >= 0 && m->dataset()) {
+                const auto it = computed.constFind(m->dataset()->field(field).name().toLower());
+                if (it != computed.constEnd())
+                    return (*it)(index.row());
+            }
+        }
+        return QIdentityProxyModel::data(index, role);
+    }
+
     void titlesChanged()
     {
         if (columnCount() > 0)
@@ -57,6 +72,7 @@ public:
     QColor background;
     QColor text;
     QSet<int> bold;
+    QHash<QString, std::function<QString(int)>> computed; // lower-case field name
 };
 
 // An exact decimal: value = mantissa / 10^scale.
@@ -252,6 +268,22 @@ QList<int> DataGrid::visibleColumns() const
             out << logical;
     }
     return out;
+}
+
+void DataGrid::setComputedText(const QString &fieldName, std::function<QString(int row)> text)
+{
+    auto *p = static_cast<TitleProxy *>(m_proxy);
+    if (text)
+        p->computed.insert(fieldName.toLower(), std::move(text));
+    else
+        p->computed.remove(fieldName.toLower());
+    if (p->rowCount() > 0 && p->columnCount() > 0)
+        emit p->dataChanged(p->index(0, 0), p->index(p->rowCount() - 1, p->columnCount() - 1));
+}
+
+QString DataGrid::cellText(int row, int column) const
+{
+    return model()->data(model()->index(row, column), Qt::DisplayRole).toString();
 }
 
 QString DataGrid::columnTitle(int column) const

@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QTableView>
+#include <functional>
 
 class QIdentityProxyModel;
 
@@ -36,6 +37,12 @@ public:
     int fieldIndex(int column) const;
     QList<int> visibleColumns() const;
     QString columnTitle(int column) const;
+
+    // A column whose text is computed from its row (0-based) instead of the field's value, for
+    // values the SELECT cannot give; empty function: the field's own value again.
+    void setComputedText(const QString &fieldName, std::function<QString(int row)> text);
+    // The text a cell shows (computed or the field's).
+    QString cellText(int row, int column) const;
 
     // Titles.
     void setTitleStyle(Qt::Alignment alignment, const QColor &background, const QColor &text);

@@ -1,6 +1,9 @@
 #include "taxbooks/serviciosimpuestos.h"
 
 #include "session/comandosmenu.h"
+#include "taxbooks/ganancias/formulariosganancias.h"
+#include "taxbooks/ingresosbrutos/pantalla/frmarba.h"
+#include "taxbooks/ingresosbrutos/pantalla/frmoperacionesibb.h"
 #include "taxbooks/pantalla/frmlibroivaabm.h"
 #include "taxbooks/pantalla/frmlibroivaseteo.h"
 #include "taxbooks/pantalla/frmsiap.h"
@@ -28,4 +31,15 @@ void RegistrarServiciosImpuestos()
     FijarComandoMenu(QStringLiteral("ActSiapCitiCompras"), MostrarSiapCitiCompras);
     FijarComandoMenu(
         QStringLiteral("ActSiapRegInfoComprasVentas"), MostrarSiapRegInfoComprasVentas);
+    FijarComandoMenu(QStringLiteral("ActIBBArbaNetPercEnVentas"), MostrarArbaIBBPerPracticadas);
+    FijarComandoMenu(QStringLiteral("ActIBBArbaNetRetEnPagos"), MostrarArbaIBBRetPracticadas);
+    FijarComandoMenu(
+        QStringLiteral("ActIBBAGIPPercRet_Practicadas"), MostrarAGIPPercRetPracticadas);
+    FijarComandoMenu(QStringLiteral("ActIBBAGIPPercRet_Sufridas"), MostrarAGIPPercRetSufridas);
+    FijarComandoMenu(
+        QStringLiteral("ActIBBSifereWebRetPercSufridas"), MostrarSifereRetPercSufridas);
+    FijarComandoMenu(QStringLiteral("ActSiapGanImpForm799sPagoACuenta"), ImprimirF799PagoACuenta);
+    FijarComandoMenu(QStringLiteral("ActSiapGanImpRetGanSueldo"), RegistrarRetGananciasSueldo);
+    FijarComandoMenu(
+        QStringLiteral("ActSiapGanImpRetGanDevolucion"), RegistrarDevolucionRetGanancias);
 }

@@ -27,6 +27,7 @@
 #include "invoicing/terminacionfacturador.h"
 #include "operations/calendario/eventoscalendario.h"
 #include "operations/expedicion/dialogosexpedicion.h"
+#include "operations/proyectos/dialogosproyectos.h"
 #include "operations/serviciosoperaciones.h"
 #include "printing/impresioncomprobante.h"
 #include "printing/impresionmasiva.h"
@@ -408,6 +409,16 @@ const TGancho kGanchos[] = {
     // operations/calendario/eventoscalendario.h
     H(DialogosCalendario, MostrarRecordatorios),
     H(DialogosCalendario, EditarEventoCalendario),
+    // operations/proyectos/dialogosproyectos.h
+    H(DialogosProyectos, ElegirEmpresa),
+    H(DialogosProyectos, PedirFecha),
+    H(DialogosProyectos, PedirImporte),
+    H(DialogosProyectos, ElegirPuntoDeVenta),
+    H(DialogosProyectos, ElegirLugarEntrega),
+    H(DialogosProyectos, ModoPago),
+    H(DialogosProyectos, EditarRenglon),
+    H(DialogosProyectos, EditarComentario),
+    H(DialogosProyectos, EditarProyecto),
     // session/servicios.h
     H(ServiciosEntidades, ElegirEntidadSucursalActiva),
     H(ServiciosEntidades, RestablecerEntidadSucursal),

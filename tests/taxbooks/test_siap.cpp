@@ -14,6 +14,7 @@
 #include "tests/foundation/dialogos_prueba.h"
 #include "tests/printing/vistapdf_prueba.h"
 #include "tests/support/msjguion.h"
+#include "tests/taxbooks/archivos_prueba.h"
 #include "tests/taxbooks/libroiva_prueba.h"
 
 #include <QCheckBox>
@@ -30,56 +31,7 @@ namespace {
 
 using dialogos::AlMostrarse;
 
-// One field of a line as the format gives it: its width and its exact bytes.
-struct TCampo
-{
-    int ancho;
-    QByteArray valor;
-};
-
-// The line split by the field table: every field in place, nothing left over.
-void verificarLinea(const QByteArray &linea, const std::vector<TCampo> &campos)
-{
-    int total = 0;
-    for (const TCampo &c : campos) {
-        EXPECT_EQ(c.valor.size(), c.ancho)
-            << "el campo \"" << c.valor.toStdString() << "\" de la tabla no tiene su ancho";
-        EXPECT_EQ(linea.mid(total, c.ancho), c.valor) << "campo en la posición " << total + 1;
-        total += c.ancho;
-    }
-    EXPECT_EQ(linea.size(), total) << linea.toStdString();
-    for (char b : linea)
-        EXPECT_TRUE(static_cast<unsigned char>(b) >= 0x20) << "byte de control en la línea";
-}
-
-QByteArray leer(const QString &ruta)
-{
-    QFile f(ruta);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// The lines of a file whose every line ends with CR LF, and no CR or LF elsewhere.
-QList<QByteArray> lineas(const QByteArray &bytes)
-{
-    EXPECT_TRUE(bytes.isEmpty() || bytes.endsWith("\r\n"));
-    QList<QByteArray> r = bytes.split('\n');
-    r.removeLast();
-    for (QByteArray &l : r) {
-        EXPECT_TRUE(l.endsWith('\r'));
-        l.chop(1);
-        EXPECT_FALSE(l.contains('\r'));
-    }
-    return r;
-}
-
-QByteArray b(const char *t)
-{
-    return QByteArray(t);
-}
-QByteArray rep(char c, int n)
-{
-    return QByteArray(n, c);
-}
+using namespace archivos;
 
 class SiapTest : public libroiva::LibroIVATest
 {

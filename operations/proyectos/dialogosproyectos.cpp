@@ -1,0 +1,65 @@
+#include "operations/proyectos/dialogosproyectos.h"
+
+#include "companies/empresa.h"
+#include "companies/frmempresaslugaresentregaabm.h"
+#include "companies/frmempresasmuestra.h"
+#include "foundation/dtmodescalares.h"
+#include "foundation/dtmodfiltro.h"
+#include "foundation/frmdlgfecha.h"
+#include "foundation/frmfloatdlg.h"
+#include "foundation/frmricheditdlg.h"
+#include "foundation/importesreglas.h"
+#include "invoicing/pantalla/frmmodopago.h"
+#include "operations/proyectos/frmproyectosabm.h"
+#include "vouchers/pantalla/frmdlgcomprobantedetalle.h"
+#include "vouchers/pantalla/frmpuntosdeventasmuestra.h"
+
+TDialogosProyectos::TDialogosProyectos()
+    : ElegirEmpresa([](const QString &titulo, char clase, TREmpresa &e) {
+        SetOfClasesEmpresas clases;
+        clases.incluir(quint8(clase));
+        return MostrarEmpresas(titulo, EmpOrdXNombre, false, clases, e) == QMessageBox::Ok
+            && e.IdEmpresa != 0;
+    })
+    , PedirFecha([](const QString &titulo, TDateTime &fecha) {
+        return ::PedirFecha(titulo, fecha) == QMessageBox::Ok;
+    })
+    , PedirImporte([](const QString &titulo, TImporte &importe) {
+        double valor = importe.ADoubleAproximado();
+        if (PedirValor(titulo, false, valor) != QMessageBox::Ok)
+            return false;
+        importe = importes::RedondearDecimales(GetDecimalesImporte(),
+            TImporte::DesdeDoubleAproximado(valor, TModoRedondeo::MitadAlejandoseDeCero));
+        return true;
+    })
+    , ElegirPuntoDeVenta([](qint32 &idPtoVta) {
+        quint16 id = quint16(idPtoVta);
+        if (SeleccionarPuntoDeVenta(SetOfByte { 1 }, id, GetIdEntidad()) != QMessageBox::Ok
+            || id == 0)
+            return false;
+        idPtoVta = id;
+        return true;
+    })
+    , ElegirLugarEntrega([](const TREmpresa &titular, qint64 &idLugar) {
+        TRLugarEntrega l;
+        l.IdEmpLugEntrega = qint32(idLugar);
+        if (MostrarLugaresEntrega(false, titular, l) != QMessageBox::Ok || l.IdEmpLugEntrega == 0)
+            return false;
+        idLugar = l.IdEmpLugEntrega;
+        return true;
+    })
+    , ModoPago([](const SetOfByte &modos) { return SeleccionarModoPago(modos); })
+    , EditarRenglon([](const QString &titulo, quint8 tipoPrecio, TRCompDetalle &renglon) {
+        return EditarRenglonComprobante(titulo, tipoPrecio, renglon);
+    })
+    , EditarComentario([](const QString &titulo, bool soloLectura, QString &texto) {
+        return EditarNota(titulo, soloLectura, texto) == QMessageBox::Ok;
+    })
+    , EditarProyecto([](qint64 idComp) { ::EditarProyecto(idComp); })
+{ }
+
+TDialogosProyectos &DialogosProyectos()
+{
+    static TDialogosProyectos d;
+    return d;
+}

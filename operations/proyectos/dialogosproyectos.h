@@ -1,0 +1,39 @@
+#pragma once
+// The dialogs the project screens ask through; tests answer them here. Every fallback is the
+// real dialog; a cancelled one answers false (or mode 0).
+
+#include "foundation/importe.h"
+#include "foundation/kzconjcodigos.h"
+#include "foundation/kzfechas.h"
+#include "platform/hook.h"
+
+#include <QString>
+
+struct TRCompDetalle;
+struct TREmpresa;
+
+struct TDialogosProyectos
+{
+    // A company of the class (the company browser), loaded into e.
+    platform::Hook<bool(const QString &titulo, char clase, TREmpresa &e)> ElegirEmpresa;
+    platform::Hook<bool(const QString &titulo, TDateTime &fecha)> PedirFecha;
+    // An amount with the branch's amount decimals.
+    platform::Hook<bool(const QString &titulo, TImporte &importe)> PedirImporte;
+    // A point of sale of class 1 of the current entity.
+    platform::Hook<bool(qint32 &idPtoVta)> ElegirPuntoDeVenta;
+    // One of the holder's delivery places, starting at the current one.
+    platform::Hook<bool(const TREmpresa &titular, qint64 &idLugar)> ElegirLugarEntrega;
+    // The payment mode among those offered; 0 when cancelled.
+    platform::Hook<quint8(const SetOfByte &modos)> ModoPago;
+    // The line dialog of the composition ("Seleccione un Ítem").
+    platform::Hook<bool(const QString &titulo, quint8 tipoPrecio, TRCompDetalle &renglon)>
+        EditarRenglon;
+    // The note editor of the project's comment.
+    platform::Hook<bool(const QString &titulo, bool soloLectura, QString &texto)> EditarComentario;
+    // The project editor on a project voucher (modal).
+    platform::Hook<void(qint64 idComp)> EditarProyecto;
+
+    TDialogosProyectos();
+};
+
+TDialogosProyectos &DialogosProyectos();

@@ -1,0 +1,623 @@
+#include "operations/proyectos/frmproyectosabm.h"
+
+#include "accounts/financiacion/financiacion.h"
+#include "articles/pantalla/formsarticulos.h"
+#include "companies/dtmodempresas.h"
+#include "companies/frmempresamensaje.h"
+#include "companies/frmempresasabm.h"
+#include "companies/serviciosexternosempresas.h"
+#include "foundation/appmsg.h"
+#include "foundation/dtmod.h"
+#include "foundation/dtmodescalares.h"
+#include "foundation/dtmodfiltro.h"
+#include "foundation/frmdlgbase.h"
+#include "foundation/importesreglas.h"
+#include "foundation/kzconjcodigos.h"
+#include "foundation/kznumeros.h"
+#include "foundation/mensajes.h"
+#include "foundation/parametrossql.h"
+#include "operations/calendario/eventoscalendario.h"
+#include "operations/proyectos/dialogosproyectos.h"
+#include "operations/proyectos/financiacionproyecto.h"
+#include "operations/proyectos/panelfinanciacionproyecto.h"
+#include "operations/skinentidad.h"
+#include "platform/db/query.h"
+#include "session/comandosmenu.h"
+#include "session/permisos.h"
+#include "vouchers/anulacion.h"
+#include "vouchers/consultascomprobantes.h"
+#include "vouchers/dtmodcomprobantes.h"
+#include "vouchers/dtmodcomprobantesdetalle.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr quint8 kEliminado = 22;
+
+QTableWidget *Grilla(QWidget *padre, const char *nombre, const QStringList &titulos)
+{
+    QTableWidget *g = CrearGrillaLectura(titulos, padre);
+    g->setObjectName(QLatin1String(nombre));
+    return g;
+}
+
+QPushButton *Boton(QWidget *padre, const char *leyenda, const char *nombre)
+{
+    auto *b = new QPushButton(QString::fromUtf8(leyenda), padre);
+    b->setObjectName(QLatin1String(nombre));
+    return b;
+}
+
+// A group with its grid and its buttons below.
+QGroupBox *GrupoGrilla(QWidget *padre, const QString &titulo, QTableWidget *grilla,
+    const QList<QPushButton *> &botones)
+{
+    auto *g = new QGroupBox(titulo, padre);
+    auto *v = new QVBoxLayout(g);
+    v->addWidget(grilla);
+    auto *h = new QHBoxLayout;
+    for (QPushButton *b : botones)
+        h->addWidget(b);
+    h->addStretch();
+    v->addLayout(h);
+    return g;
+}
+
+void Celda(QTableWidget *g, int fila, int columna, const QString &texto, qint64 id = 0)
+{
+    auto *item = new QTableWidgetItem(texto);
+    item->setData(Qt::UserRole, id);
+    g->setItem(fila, columna, item);
+}
+
+qint64 IdFila(const QTableWidget *g)
+{
+    const QTableWidgetItem *item = g->currentRow() < 0 ? nullptr : g->item(g->currentRow(), 0);
+    return item ? item->data(Qt::UserRole).toLongLong() : 0;
+}
+
+QString FechaCorta(TDateTime fecha)
+{
+    return EsFechaVacia(fecha) ? QStringLiteral("Sin Fecha")
+                               : FechaAQDate(fecha).toString(QStringLiteral("dd-MM-yy"));
+}
+
+} // namespace
+
+TFrmProyectosABM::TFrmProyectosABM(QWidget *padre)
+    : QDialog(padre)
+    , LblEntidad(new QLabel(this))
+    , LblNroProy(new QLabel(this))
+    , LblVendedor(new QLabel(this))
+    , EditDescripcion(new QLineEdit(this))
+    , EditModelo(new QLineEdit(this))
+    , LblFecha(new QLabel(this))
+    , BtnFecha(Boton(this, "...", "BtnFecha"))
+    , CBTipoOperacion(new QComboBox(this))
+    , BtnComentario(Boton(this, "&Comentario", "BtnComentario"))
+    , GridTitulares(Grilla(this, "GridTitulares", { "Codigo", "Nombre" }))
+    , BtnAgregarTitular(Boton(this, "Agregar", "BtnAgregarTitular"))
+    , BtnEliminaTitular(Boton(this, "&Elimina", "BtnEliminaTitular"))
+    , GridGarantes(Grilla(this, "GridGarantes", { "Nombre" }))
+    , BtnAgregarGarante(Boton(this, "Agregar", "BtnAgregarGarante"))
+    , BtnEliminaGarante(Boton(this, "&Elimina", "BtnEliminaGarante"))
+    , GridComposicion(Grilla(
+          this, "GridComposicion", { "Codigo", "Descripcion", "Cantidad", "Precio", "Total" }))
+    , BtnAgregarItem(Boton(this, "Agregar", "BtnAgregarItem"))
+    , BtnEliminaItem(Boton(this, "&Elimina", "BtnEliminaItem"))
+    , BtnEditaItem(Boton(this, "&Edita", "BtnEditaItem"))
+    , EditLugar(new QLineEdit(this))
+    , BtnLugar(Boton(this, "...", "BtnLugar"))
+    , LblFechaEntrega(new QLabel(this))
+    , BtnFechaEntrega(Boton(this, "...", "BtnFechaEntrega"))
+    , BtnBorrarEntrega(Boton(this, "X", "BtnBorrarEntrega"))
+    , BtnCalendario(Boton(this, "Calendario", "BtnCalendario"))
+    , Financiacion(new TPanelFinanciacionProyecto(this))
+    , BtnCtaCte(Boton(this, "&Cta.Cte (F8)", "BtnCtaCte"))
+    , BtnCobrar(Boton(this, "&Cobrar [F7]", "BtnCobrar"))
+    , BtnSalir(Boton(this, "&Salir", "BtnSalir"))
+    , Estado(new QStatusBar(this))
+{
+    setObjectName(QStringLiteral("FrmProyectosABM"));
+    setWindowTitle(QStringLiteral("ABM de Proyectos"));
+    LblNroProy->setObjectName(QStringLiteral("LblNroProy"));
+    LblVendedor->setObjectName(QStringLiteral("LblVendedor"));
+    EditDescripcion->setObjectName(QStringLiteral("EditDescripcion"));
+    EditDescripcion->setReadOnly(true);
+    EditModelo->setObjectName(QStringLiteral("EditModelo"));
+    EditModelo->setMaxLength(80);
+    CBTipoOperacion->setObjectName(QStringLiteral("CBTipoOperacion"));
+    EditLugar->setObjectName(QStringLiteral("EditLugar"));
+    EditLugar->setReadOnly(true);
+    LblFechaEntrega->setObjectName(QStringLiteral("LblFechaEntrega"));
+    BtnCalendario->setToolTip(QStringLiteral("Establecer Fecha y Lugar en el calendario general"));
+
+    auto *menu = new QMenuBar(this);
+    MenuCuenta = menu->addMenu(QStringLiteral("Cuenta"));
+    ActIrAbmCuenta = MenuCuenta->addAction(QStringLiteral("Ir al ABM de la Cuenta"));
+    ActVerCtaCte = MenuCuenta->addAction(QStringLiteral("Ver Cuenta Corriente"));
+    ActImprimirDatos = MenuCuenta->addAction(QStringLiteral("Imprimir Datos de la Cuenta"));
+    ActInteresManual = MenuCuenta->addAction(QStringLiteral("Generar Interes Manual"));
+    ActDescuento = MenuCuenta->addAction(QStringLiteral("Generar descuento"));
+    ActCobroConvencional = MenuCuenta->addAction(QStringLiteral("Cobro Convencional"));
+    MenuCartas = MenuCuenta->addMenu(QStringLiteral("Cartas"));
+    for (const char *carta :
+        { "1 - CARTA CANCELACION O ULTIMA OPORTUNIDAD REF.", "2 - CARTA NOTIF.PASADOS A VERAZ",
+            "3 - CARTA NOTIF.PASAR A VERAZ", "4 - CARTA RECLAMO CUOTAS ATRASADAS" })
+        MenuCartas->addAction(QString::fromUtf8(carta), this, &MostrarDisponibleProximamente);
+    MenuProyecto = menu->addMenu(QStringLiteral("Proyecto"));
+    ActEliminarProyecto = MenuProyecto->addAction(QStringLiteral("Eliminar Proyecto"));
+    ActRefinanciar = MenuProyecto->addAction(QStringLiteral("Refinanciar Deuda"));
+    ActParametros = MenuProyecto->addAction(QStringLiteral("Paramatros de Financiación"));
+
+    auto *titulo = new QHBoxLayout;
+    titulo->addWidget(LblEntidad, 1);
+    titulo->addWidget(new QLabel(QStringLiteral("Nro.Proy"), this));
+    titulo->addWidget(LblNroProy);
+    titulo->addWidget(LblVendedor);
+    auto *cabecera = new QGridLayout;
+    cabecera->addWidget(EditDescripcion, 0, 0, 1, 4);
+    cabecera->addWidget(new QLabel(QStringLiteral("Modelo"), this), 1, 0);
+    cabecera->addWidget(EditModelo, 1, 1, 1, 3);
+    cabecera->addWidget(new QLabel(QStringLiteral("Fecha :"), this), 2, 0);
+    cabecera->addWidget(LblFecha, 2, 1);
+    cabecera->addWidget(BtnFecha, 2, 2);
+    cabecera->addWidget(new QLabel(QStringLiteral("Tipo Operación"), this), 3, 0);
+    cabecera->addWidget(CBTipoOperacion, 3, 1, 1, 2);
+    cabecera->addWidget(BtnComentario, 3, 3);
+    PnlTitulares = GrupoGrilla(this, QStringLiteral("Otros Titulares"), GridTitulares,
+        { BtnAgregarTitular, BtnEliminaTitular });
+    PnlGarantes = GrupoGrilla(
+        this, QStringLiteral("Garantes"), GridGarantes, { BtnAgregarGarante, BtnEliminaGarante });
+    PnlComposicion = GrupoGrilla(this, QStringLiteral("Composición"), GridComposicion,
+        { BtnAgregarItem, BtnEliminaItem, BtnEditaItem });
+    PnlLugar = new QGroupBox(this);
+    auto *lugar = new QGridLayout(PnlLugar);
+    lugar->addWidget(new QLabel(QStringLiteral("Lugar de Instalación :"), PnlLugar), 0, 0);
+    lugar->addWidget(EditLugar, 0, 1);
+    lugar->addWidget(BtnLugar, 0, 2);
+    lugar->addWidget(new QLabel(QStringLiteral("Fecha Entrega :"), PnlLugar), 1, 0);
+    auto *entrega = new QHBoxLayout;
+    for (QWidget *w : std::initializer_list<QWidget *> {
+             LblFechaEntrega, BtnFechaEntrega, BtnBorrarEntrega, BtnCalendario })
+        entrega->addWidget(w);
+    entrega->addStretch();
+    lugar->addLayout(entrega, 1, 1, 1, 2);
+    auto *titulares = new QHBoxLayout;
+    titulares->addWidget(PnlTitulares);
+    titulares->addWidget(PnlGarantes);
+    auto *botones = new QHBoxLayout;
+    botones->addStretch();
+    botones->addWidget(BtnCtaCte);
+    botones->addWidget(BtnCobrar);
+    botones->addWidget(BtnSalir);
+    auto *izquierda = new QVBoxLayout;
+    izquierda->addLayout(cabecera);
+    izquierda->addLayout(titulares);
+    izquierda->addWidget(PnlComposicion);
+    izquierda->addWidget(PnlLugar);
+    auto *cuerpo = new QHBoxLayout;
+    cuerpo->addLayout(izquierda, 1);
+    cuerpo->addWidget(Financiacion, 1);
+    auto *raiz = new QVBoxLayout(this);
+    raiz->setMenuBar(menu);
+    raiz->addLayout(titulo);
+    raiz->addLayout(cuerpo, 1);
+    raiz->addLayout(botones);
+    raiz->addWidget(Estado);
+
+    connect(BtnAgregarTitular, &QPushButton::clicked, this, [this] { AgregarTitular(false); });
+    connect(BtnEliminaTitular, &QPushButton::clicked, this, [this] { EliminarTitular(false); });
+    connect(BtnAgregarGarante, &QPushButton::clicked, this, [this] { AgregarTitular(true); });
+    connect(BtnEliminaGarante, &QPushButton::clicked, this, [this] { EliminarTitular(true); });
+    for (QTableWidget *g : { GridTitulares, GridGarantes })
+        connect(g, &QTableWidget::cellDoubleClicked, this, [g] {
+            if (const qint64 id = IdFila(g))
+                MostrarDatosEmpresa(id);
+        });
+    connect(BtnAgregarItem, &QPushButton::clicked, this, &TFrmProyectosABM::AgregarItem);
+    connect(BtnEditaItem, &QPushButton::clicked, this, &TFrmProyectosABM::EditarItem);
+    connect(BtnEliminaItem, &QPushButton::clicked, this, &TFrmProyectosABM::EliminarItem);
+    connect(BtnLugar, &QPushButton::clicked, this, &TFrmProyectosABM::ElegirLugar);
+    connect(BtnFechaEntrega, &QPushButton::clicked, this, &TFrmProyectosABM::CambiarFechaEntrega);
+    connect(BtnBorrarEntrega, &QPushButton::clicked, this, &TFrmProyectosABM::BorrarFechaEntrega);
+    connect(BtnCalendario, &QPushButton::clicked, this, &TFrmProyectosABM::CrearRecordatorio);
+    connect(BtnFecha, &QPushButton::clicked, this, &TFrmProyectosABM::CambiarFechaProyecto);
+    connect(BtnComentario, &QPushButton::clicked, this, &TFrmProyectosABM::EditarComentario);
+    connect(EditModelo, &QLineEdit::editingFinished, this, [this] {
+        if (EditModelo->text() != Proy.Modelo
+            && grabar(QStringLiteral("Modelo"), EditModelo->text()))
+            Proy.Modelo = EditModelo->text();
+    });
+    connect(CBTipoOperacion, &QComboBox::activated, this,
+        [this] { grabar(QStringLiteral("Id_CondicionPago"), CBTipoOperacion->currentData()); });
+    connect(ActIrAbmCuenta, &QAction::triggered, this, &TFrmProyectosABM::IrAbmCuenta);
+    connect(ActVerCtaCte, &QAction::triggered, this, &TFrmProyectosABM::VerCtaCte);
+    connect(BtnCtaCte, &QPushButton::clicked, this, &TFrmProyectosABM::VerCtaCte);
+    connect(ActEliminarProyecto, &QAction::triggered, this, &TFrmProyectosABM::EliminarProyecto);
+    // Collections, letters and debt operations of a project are not built yet.
+    for (QAction *a :
+        { ActImprimirDatos, ActInteresManual, ActDescuento, ActCobroConvencional, ActRefinanciar })
+        connect(a, &QAction::triggered, this, &MostrarDisponibleProximamente);
+    connect(BtnCobrar, &QPushButton::clicked, this, &MostrarDisponibleProximamente);
+    connect(ActParametros, &QAction::triggered, this, [this] { Financiacion->Parametros(); });
+    connect(BtnSalir, &QPushButton::clicked, this, &QDialog::accept);
+    connect(Financiacion, &TPanelFinanciacionProyecto::ProyectoCambiado, this,
+        &TFrmProyectosABM::Refrescar);
+    resize(1100, 700);
+}
+
+TFrmProyectosABM::~TFrmProyectosABM() = default;
+
+bool TFrmProyectosABM::grabar(const QString &columna, const QVariant &valor)
+{
+    return GrabarColumnaProyecto(IdCompProy, columna, valor);
+}
+
+bool TFrmProyectosABM::CargarProyecto()
+{
+    if (OpcionSucursal("TodosLosCamposEnMayuscula"))
+        EditsEnMayusculas(this);
+    if (!::CargarProyecto(IdCompProy, Proy))
+        return false;
+    CargarComprobante(qint32(IdCompProy), ProyComp);
+    TREmpresa titular;
+    if (ProyComp.IdEmpresa != 0
+        && CargarEmpresa(TEmpresasOrdenadasX::EmpOrdXId, Proy.Titular(), titular))
+        MostrarMensajesEmpresa(titular);
+    LblEntidad->setText(LeyendaEntidadSucursal());
+    LblNroProy->setText(ProyComp.CodigoEmpresa + QLatin1Char('\n') + ProyComp.NombreEmpresa);
+    LblVendedor->setText(ProyComp.IdVendedor == 0 ? QString()
+                                                  : ProyComp.CodigoVendedor + QStringLiteral(" - ")
+                + GetNombreEmpresa(ProyComp.IdVendedor));
+    seguirNombreTitular();
+    auto q = ConsultaDtMod({ QStringLiteral("SELECT Id_CondicionPago, Descripcion"),
+        QStringLiteral("FROM CondicionesPago WHERE (Estado = 20)"),
+        QStringLiteral("ORDER BY Descripcion") });
+    q->open();
+    CBTipoOperacion->clear();
+    CBTipoOperacion->addItem(QString(), QVariant());
+    for (q->first(); !q->eof(); q->next())
+        CBTipoOperacion->addItem(
+            TextoCampo(*q, "Descripcion"), EnteroCampo(*q, "Id_CondicionPago"));
+    // A project voucher without parameters gets them now.
+    IdFinanParamProy = GetIdFinanciacionParamComprobante(IdCompProy);
+    if (IdFinanParamProy == 0) {
+        TRFinanciacionParametros p;
+        if (InicializarFinanciacionParam(Proy.Titular(), p, Proy.FechaAlta)
+            && InsertarFinanciacionParam(p)
+            && InsertarFinanciacionParamComprobante(IdCompProy, p.IdFinanciacionParam))
+            IdFinanParamProy = GetIdFinanciacionParamComprobante(IdCompProy);
+    }
+    VincularComprobantesFinanciacion(IdCompProy, IdFinanParamProy);
+    Financiacion->Cargar(this);
+    Refrescar();
+    aplicarPerfiles();
+    return true;
+}
+
+void TFrmProyectosABM::seguirNombreTitular()
+{
+    const QString nombre = GetNombreEmpresa(Proy.Titular()).left(80);
+    if (Proy.Titular() != 0 && nombre != Proy.Descripcion
+        && grabar(QStringLiteral("Descripcion"), nombre))
+        Proy.Descripcion = nombre;
+}
+
+void TFrmProyectosABM::Refrescar()
+{
+    ::CargarProyecto(IdCompProy, Proy);
+    EditDescripcion->setText(Proy.Descripcion);
+    EditModelo->setText(Proy.Modelo);
+    LblFecha->setText(FechaAQDate(Proy.FechaAlta).toString(QStringLiteral("dd/MM/yyyy")));
+    CBTipoOperacion->setCurrentIndex(qMax(0,
+        CBTipoOperacion->findData(
+            Proy.IdCondicionPago == 0 ? QVariant() : QVariant(qint64(Proy.IdCondicionPago)))));
+    mostrarTitulares();
+    mostrarComposicion();
+    mostrarLugar();
+    Financiacion->Refrescar();
+}
+
+void TFrmProyectosABM::mostrarTitulares()
+{
+    const auto llenar = [](QTableWidget *g, const auto &ids, int desde, bool conCodigo) {
+        g->setRowCount(0);
+        for (int n = desde; n <= kSlotsProyecto; ++n) {
+            const qint64 id = ids[size_t(n - 1)];
+            if (id == 0)
+                continue;
+            const int fila = g->rowCount();
+            g->insertRow(fila);
+            if (conCodigo) {
+                Celda(g, fila, 0, GetCodigoEmpresa(id), id);
+                Celda(g, fila, 1, GetNombreEmpresa(id), id);
+            } else {
+                Celda(g, fila, 0, GetNombreEmpresa(id), id);
+            }
+        }
+        if (g->rowCount() > 0)
+            g->setCurrentCell(0, 0);
+    };
+    llenar(GridTitulares, Proy.IdEmp, 2, true);
+    llenar(GridGarantes, Proy.IdGarante, 1, false);
+}
+
+void TFrmProyectosABM::mostrarComposicion()
+{
+    GridComposicion->setRowCount(0);
+    auto q = ConsultaDtMod({ QStringLiteral("SELECT Id_Venta, CodigoArticulo, DescripcionArticulo,"
+                                            " Cantidad, Precio, (Precio * Cantidad)AS Total"),
+        QStringLiteral("FROM Ventas"), QStringLiteral("WHERE (Id_Comprobante = :comp)"),
+        QStringLiteral("      AND ") + ArmaFiltroSistema(96),
+        QStringLiteral("ORDER BY Id_Venta") });
+    q->paramByName(QStringLiteral("comp")).setAsInteger(IdCompProy);
+    q->open();
+    const QString mascara = GetMascaraImporte();
+    for (q->first(); !q->eof(); q->next()) {
+        const int fila = GridComposicion->rowCount();
+        const qint64 id = EnteroCampo(*q, "Id_Venta");
+        GridComposicion->insertRow(fila);
+        Celda(GridComposicion, fila, 0, TextoCampo(*q, "CodigoArticulo"), id);
+        Celda(GridComposicion, fila, 1, TextoCampo(*q, "DescripcionArticulo"), id);
+        Celda(GridComposicion, fila, 2, ImporteCampo(*q, "Cantidad").toString(), id);
+        Celda(GridComposicion, fila, 3, FormatearNumero(mascara, ImporteCampo(*q, "Precio")), id);
+        Celda(GridComposicion, fila, 4,
+            FormatearNumero(mascara, ImporteCampo(*q, "Total", importes::ModoCalculo)), id);
+    }
+    if (GridComposicion->rowCount() > 0)
+        GridComposicion->setCurrentCell(0, 0);
+}
+
+QString TFrmProyectosABM::TextoLugar() const
+{
+    if (Proy.IdEmpLugEntrega == 0)
+        return {};
+    auto q = ConsultaDtMod({ QStringLiteral("SELECT CONCAT(IFNULL(CONCAT(Direccion, ' '), ''),"),
+        QStringLiteral("  IFNULL(CONCAT(Localidad, ' - '), ''),"),
+        QStringLiteral("  IFNULL(CONCAT(GetNombreProvincia(CodigoProvincia), ' - '), ''))AS "
+                       "LugarDeEntrega"),
+        QStringLiteral("FROM Empresas_LugaresEntrega"),
+        QStringLiteral("WHERE (Id_EmpLugEntrega = :lugar)") });
+    q->paramByName(QStringLiteral("lugar")).setAsInteger(Proy.IdEmpLugEntrega);
+    q->open();
+    return q->eof() ? QString() : TextoCampo(*q, "LugarDeEntrega");
+}
+
+void TFrmProyectosABM::mostrarLugar()
+{
+    EditLugar->setText(TextoLugar());
+    LblFechaEntrega->setText(FechaCorta(Proy.FechaEntrega));
+}
+
+void TFrmProyectosABM::aplicarPerfiles()
+{
+    const bool perfil1 = TienePerfil(SetOfByte { 1 }, false);
+    ActEliminarProyecto->setVisible(perfil1);
+    MenuCartas->menuAction()->setVisible(perfil1);
+    BtnFecha->setVisible(EsSupervisor() || perfil1);
+    // Profile 50 reads everything and changes nothing of the project.
+    const bool consulta = TienePerfil(SetOfByte { 50 }, false);
+    for (QAction *a : { ActInteresManual, ActCobroConvencional, ActDescuento })
+        a->setVisible(!consulta);
+    for (QWidget *w : std::initializer_list<QWidget *> { BtnAgregarTitular, BtnEliminaTitular,
+             BtnAgregarGarante, BtnEliminaGarante, BtnAgregarItem, BtnEliminaItem, BtnEditaItem,
+             PnlLugar, CBTipoOperacion })
+        w->setEnabled(!consulta);
+    Financiacion->SoloLectura(consulta);
+}
+
+void TFrmProyectosABM::AgregarTitular(bool garante)
+{
+    TREmpresa e;
+    if (!DialogosProyectos().ElegirEmpresa(garante ? QStringLiteral("Seleccione un Garante")
+                                                   : QStringLiteral("Seleccione un Titular"),
+            garante ? 'G' : 'K', e))
+        return;
+    auto &huecos = garante ? Proy.IdGarante : Proy.IdEmp;
+    const int n = OcuparSlot(huecos, e.IdEmpresa, garante ? 1 : 2);
+    if (n == 0)
+        return;
+    grabar(QStringLiteral("%1%2").arg(garante ? "Id_Garante" : "Id_Emp").arg(n), e.IdEmpresa);
+    Refrescar();
+}
+
+void TFrmProyectosABM::EliminarTitular(bool garante)
+{
+    QTableWidget *g = garante ? GridGarantes : GridTitulares;
+    const qint64 id = IdFila(g);
+    if (id == 0)
+        return;
+    if (!MsjConfirmacion((garante ? QStringLiteral("Seguro de eliminar Garante - ")
+                                  : QStringLiteral("Seguro de eliminar Titular - "))
+            + GetNombreEmpresa(id) + QLatin1Char('?')))
+        return;
+    auto &huecos = garante ? Proy.IdGarante : Proy.IdEmp;
+    const int n = LiberarSlot(huecos, id, garante ? 1 : 2);
+    if (n != 0)
+        grabar(QStringLiteral("%1%2").arg(garante ? "Id_Garante" : "Id_Emp").arg(n), 0);
+    Refrescar();
+}
+
+void TFrmProyectosABM::AgregarItem()
+{
+    TRCompDetalle r;
+    InicializarRenglon(ProyComp, r);
+    if (!DialogosProyectos().EditarRenglon(QStringLiteral("Seleccione un Ítem"), 2, r))
+        return;
+    QVector<TRCompDetalle> renglones { r };
+    InsertarRenglon(renglones);
+    mostrarComposicion();
+}
+
+void TFrmProyectosABM::EditarItem()
+{
+    TRCompDetalle r;
+    const qint64 id = IdFila(GridComposicion);
+    if (id == 0 || !CargarRenglon(qint32(id), r))
+        return;
+    if (DialogosProyectos().EditarRenglon(QStringLiteral("Seleccione un Ítem"), 2, r))
+        ActualizarRenglon(r);
+    mostrarComposicion();
+}
+
+void TFrmProyectosABM::EliminarItem()
+{
+    const qint64 id = IdFila(GridComposicion);
+    if (id == 0 || !MsjConfirmacion(QStringLiteral("Seguro de eliminar item?.")))
+        return;
+    SetEstadoRenglon(qint32(id), false, kEliminado);
+    mostrarComposicion();
+}
+
+void TFrmProyectosABM::ElegirLugar()
+{
+    if (Proy.Titular() == 0) {
+        MsjError(QStringLiteral("Debe asignar al menos un Titular"));
+        return;
+    }
+    TREmpresa titular;
+    CargarEmpresa(TEmpresasOrdenadasX::EmpOrdXId, Proy.Titular(), titular);
+    qint64 lugar = Proy.IdEmpLugEntrega;
+    if (!DialogosProyectos().ElegirLugarEntrega(titular, lugar))
+        return;
+    if (grabar(QStringLiteral("Id_EmpLugEntrega"), lugar))
+        Proy.IdEmpLugEntrega = lugar;
+    mostrarLugar();
+}
+
+void TFrmProyectosABM::CambiarFechaEntrega()
+{
+    TDateTime fecha = Proy.FechaEntrega;
+    if (!DialogosProyectos().PedirFecha(QStringLiteral("Nueva Fecha estimada de Entrega"), fecha))
+        return;
+    grabar(QStringLiteral("FechaEntrega"), FechaAQDate(fecha));
+    Refrescar();
+}
+
+void TFrmProyectosABM::BorrarFechaEntrega()
+{
+    if (!MsjConfirmacion(QStringLiteral("Seguro de eliminar la fecha de entrega actual ?")))
+        return;
+    grabar(QStringLiteral("FechaEntrega"), QVariant());
+    // Only the project's own reminder goes, never the company's other events.
+    CargarEventosCalendario(false);
+    DtModKzScheduler->EliminarEventosComprobante(IdCompProy);
+    Refrescar();
+}
+
+void TFrmProyectosABM::CrearRecordatorio()
+{
+    if (EsFechaVacia(Proy.FechaEntrega)) {
+        MsjError(QStringLiteral("Primero debe establecer una fecha de entrega."));
+        return;
+    }
+    if (!MsjConfirmacion(QStringLiteral("Desea crear un recordatorio en el calendario ?")))
+        return;
+    if (!DtModKzScheduler)
+        CargarEventosCalendario(false);
+    DtModKzScheduler->EliminarEventosComprobante(IdCompProy);
+    TREventoCalendario e;
+    e.Location = TextoLugar().left(100);
+    e.Start = std::floor(Proy.FechaEntrega) + CodificarHora(8, 0, 0);
+    e.Finish = e.Start;
+    e.ReminderMinutes = 15;
+    e.ReminderDate = SumarMinutos(-15, e.Start);
+    e.Caption = (GetCodigoEmpresa(Proy.Titular()) + QStringLiteral(" - ")
+        + GetNombreEmpresa(Proy.Titular()))
+                    .left(100);
+    e.IdEmpresa = Proy.Titular();
+    e.IdComp = IdCompProy;
+    DtModKzScheduler->EventoPublicoTMP = true;
+    DtModKzScheduler->InsertarEvento(e);
+}
+
+void TFrmProyectosABM::CambiarFechaProyecto()
+{
+    TDateTime fecha = Proy.FechaAlta;
+    if (!DialogosProyectos().PedirFecha(QStringLiteral("Nueva fecha del Proyecto"), fecha))
+        return;
+    if (grabar(QStringLiteral("FechaAlta"), FechaAQDate(fecha)))
+        SetFechaComprobante(qint32(IdCompProy), fecha);
+    Refrescar();
+}
+
+void TFrmProyectosABM::EditarComentario()
+{
+    QString texto = Proy.Comentario;
+    const bool soloLectura = TienePerfil(SetOfByte { 50 }, false);
+    if (!DialogosProyectos().EditarComentario(
+            QStringLiteral("Comentario del Proyecto"), soloLectura, texto)
+        || soloLectura)
+        return;
+    if (grabar(QStringLiteral("Comentario"), texto))
+        Proy.Comentario = texto;
+}
+
+void TFrmProyectosABM::IrAbmCuenta()
+{
+    if (Proy.Titular() == 0)
+        return;
+    MostrarDatosEmpresa(Proy.Titular());
+    seguirNombreTitular();
+    Refrescar();
+}
+
+void TFrmProyectosABM::VerCtaCte()
+{
+    TREmpresa titular;
+    if (CargarEmpresa(TEmpresasOrdenadasX::EmpOrdXId, Proy.Titular(), titular))
+        ServiciosExternosEmpresas().MostrarCtaCteEmpresa(titular);
+}
+
+void TFrmProyectosABM::EliminarProyecto()
+{
+    if (!MsjConfirmacion(
+            QStringLiteral("Seguro de eliminar el ") + Proy.Descripcion + QStringLiteral(" ?")))
+        return;
+    if (AnularEliminarComprobante(qint32(IdCompProy), true, true, kEliminado))
+        accept();
+}
+
+void TFrmProyectosABM::keyPressEvent(QKeyEvent *ev)
+{
+    switch (ev->key()) {
+    case Qt::Key_F7:
+        MostrarDisponibleProximamente();
+        return;
+    case Qt::Key_F8:
+        VerCtaCte();
+        return;
+    case Qt::Key_Escape:
+        accept();
+        return;
+    default:
+        QDialog::keyPressEvent(ev);
+    }
+}
+
+void EditarProyecto(qint64 idComp)
+{
+    TEnterComoTabGuard enter(true);
+    auto *f = new TFrmProyectosABM(PropietarioDialogo());
+    AplicarSkinEntidad(f);
+    AplicarPermisos(f);
+    f->IdCompProy = idComp;
+    if (f->CargarProyecto())
+        f->exec();
+    delete f;
+}

@@ -1,0 +1,36 @@
+#pragma once
+// What the gross-income screens share: their entry, their "&Salir" button and their month and
+// year choice.
+
+#include "foundation/frmdlgbase.h"
+#include "foundation/mensajes.h"
+#include "platform/db/databaseerror.h"
+
+#include <QDate>
+
+class QComboBox;
+
+// Shows the screen for one call: a failure to read its first rows is a message, never an error
+// that leaves the menu.
+template <class T> void MostrarPantallaIBB()
+{
+    try {
+        TDialogoTemporal<T> f(PropietarioDialogo());
+        f.Ejecutar();
+    } catch (const platform::DatabaseError &e) {
+        MsjError(QString::fromUtf8(e.what()));
+    }
+}
+
+// The base's "Cancelar" becomes "&Salir"; "Aceptar" has no use on these screens.
+void PrepararBotonesIBB(TFrmDlgBase *f);
+
+// The month (Spanish names) and year boxes of a screen, on the month of `inicial`.
+struct TCajasPeriodo
+{
+    QComboBox *Mes;
+    QComboBox *Anio;
+};
+TCajasPeriodo CrearCajasPeriodo(QWidget *padre, const QDate &inicial);
+// The chosen month and year; false with the message when the year is not a number.
+bool LeerPeriodo(const TCajasPeriodo &cajas, int &anio, int &mes);

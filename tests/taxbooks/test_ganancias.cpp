@@ -1,0 +1,398 @@
+// Income-tax withholdings on salaries and their refunds, stored as numbered vouchers with their
+// tax row in one unit of work; form 799 of a fortnight; the RG 830 regime picker.
+
+#include "companies/dtmodempresas.h"
+#include "companies/frmempresascodigo.h"
+#include "foundation/dtmodfiltro.h"
+#include "foundation/frmdlgfecha.h"
+#include "foundation/frmdlgperiodo.h"
+#include "foundation/frmfloatdlg.h"
+#include "foundation/frmlinea.h"
+#include "foundation/parametrossql.h"
+#include "platform/datagrid.h"
+#include "platform/db/query.h"
+#include "platform/hook.h"
+#include "session/comandosmenu.h"
+#include "taxbooks/ganancias/formulariosganancias.h"
+#include "taxbooks/ganancias/pantalla/frmdlgrg830.h"
+#include "taxbooks/ganancias/retencionesganancias.h"
+#include "tests/foundation/dialogos_prueba.h"
+#include "tests/support/msjguion.h"
+#include "tests/taxbooks/libroiva_prueba.h"
+#include "vouchers/pantalla/frmcomprobantesmuestra.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+using dialogos::AlMostrarse;
+using dialogos::Completar;
+
+TImporte imp(const char *t)
+{
+    return TImporte::DesdeTexto(QLatin1String(t));
+}
+
+TEST(RetencionesGanancias, ConceptoDelComprobante)
+{
+    TRetencionGanancias r;
+    r.Numero = QStringLiteral("R-123");
+    EXPECT_EQ(ConceptoRetencionGanancias(r), QStringLiteral("Recibo de Sueldo Nro. 000000000123"));
+    r.Devolucion = true;
+    EXPECT_EQ(
+        ConceptoRetencionGanancias(r), QStringLiteral("Recibo de Sueldo-Devolución 000000000123"));
+    r.PorNotaCredito = true;
+    r.Numero = QStringLiteral("0001-00004567");
+    EXPECT_EQ(ConceptoRetencionGanancias(r), QStringLiteral("Nota de Credito 000100004567"));
+}
+
+class GananciasTest : public libroiva::LibroIVATest
+{
+protected:
+    void sembrarLibro() override { exec("CALL InicNumeradoresComprobantes(3)"); }
+
+    void SetUp() override
+    {
+        LibroIVATest::SetUp();
+        if (HasFatalFailure())
+            return;
+        empleado = alta(QStringLiteral("E1"), QStringLiteral("Juan Empleado"), QLatin1Char('E'));
+        proveedor = alta(QStringLiteral("P1"), QStringLiteral("Proveedor Uno"), QLatin1Char('P'));
+    }
+
+    qint32 alta(const QString &codigo, const QString &nombre, QChar clase)
+    {
+        TREmpresa e;
+        e.IdEntidad = GetIdEntidad();
+        e.IdSucursal = quint8(GetIdSucursal());
+        e.Codigo = codigo;
+        e.Nombre = nombre;
+        e.Clase = clase;
+        e.CUIT = QStringLiteral("20-30303030-3");
+        e.Divisa = QLatin1Char('P');
+        e.Estado = 20;
+        EXPECT_TRUE(InsertarEmpresa(e));
+        return e.IdEmpresa;
+    }
+    TREmpresa empresa(qint32 id)
+    {
+        TREmpresa e;
+        EXPECT_TRUE(CargarEmpresa(TEmpresasOrdenadasX::EmpOrdXId, id, e));
+        return e;
+    }
+    qint64 proximo()
+    {
+        return valor("SELECT ProximoNro FROM NumeradoresComprobantes WHERE Id_PtoVta = 3 AND "
+                     "Tipo = 100")
+            .toLongLong();
+    }
+    int cantidad(const char *sql) { return valor(QLatin1String(sql)).toInt(); }
+    static std::unique_ptr<platform::Query> abrir(const QString &sql)
+    {
+        auto q = ConsultaDtMod({ sql });
+        q->open();
+        return q;
+    }
+
+    // The answers to the salary withholding's dialogs; `hasta` stops at that step with Esc.
+    static void dialogosSueldo(int hasta = 99)
+    {
+        auto monto = [=](const QString &texto, int paso, std::function<void()> despues) {
+            AlMostrarse<TFrmFloatDlg>([=](TFrmFloatDlg *d) {
+                if (hasta == paso) {
+                    QTest::keyClick(d, Qt::Key_Escape);
+                    return;
+                }
+                if (despues)
+                    despues();
+                Completar(d->JvCalcEdit, texto);
+                QTest::keyClick(d, Qt::Key_F2);
+            });
+        };
+        AlMostrarse<TFrmEmpresasCodigo>([=](TFrmEmpresasCodigo *f) {
+            if (hasta == 0) {
+                QTest::keyClick(f, Qt::Key_Escape);
+                return;
+            }
+            AlMostrarse<TFrmDlgFecha>([=](TFrmDlgFecha *d) {
+                if (hasta == 1) {
+                    QTest::keyClick(d, Qt::Key_Escape);
+                    return;
+                }
+                AlMostrarse<TFrmLinea>([=](TFrmLinea *l) {
+                    if (hasta == 2) {
+                        QTest::keyClick(l, Qt::Key_Escape);
+                        return;
+                    }
+                    monto(
+                        QStringLiteral("10000"), 3, [=] { monto(QStringLiteral("1500"), 4, {}); });
+                    Completar(l->EditLinea, QStringLiteral("123"));
+                    QTest::keyClick(l, Qt::Key_F2);
+                });
+                d->DtTmPckFecha->setDate(QDate(2015, 6, 10));
+                QTest::keyClick(d, Qt::Key_F2);
+            });
+            Completar(f->JvEditCod, QStringLiteral("E1"));
+            QTest::keyClick(f->JvEditCod, Qt::Key_Return);
+            QTest::keyClick(f, Qt::Key_F2);
+        });
+    }
+
+    platform::ScopedSetter<std::function<int()>> m_ptoVta { FijarDefaultIdPtoVta,
+        [] { return 3; } };
+    qint32 empleado = 0, proveedor = 0;
+};
+
+TEST_F(GananciasTest, RetencionPorSueldoDesdeElMenuYCadaCancelacionNoGuardaNada)
+{
+    MsjGuion guion;
+    for (int paso = 0; paso <= 4; ++paso) {
+        dialogosSueldo(paso);
+        ComandoMenu(QStringLiteral("ActSiapGanImpRetGanSueldo"))();
+        EXPECT_EQ(cantidad("SELECT COUNT(*) FROM Facturas"), 0) << paso;
+    }
+    EXPECT_EQ(proximo(), 1);
+    dialogosSueldo();
+    ComandoMenu(QStringLiteral("ActSiapGanImpRetGanSueldo"))();
+    EXPECT_EQ(proximo(), 2);
+    const auto consulta
+        = abrir(QStringLiteral("SELECT F.Id_Comprobante, F.TipoComprobante, F.NroPtoVta, "
+                               "F.NroComprobante, F.Concepto, F.Total, F.SubTotal, F.Estado, "
+                               "F.Id_Empresa, F.Fecha FROM Facturas AS F"));
+    platform::Query &q = *consulta;
+    ASSERT_EQ(q.recordCount(), 1);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("TipoComprobante")).asInteger(), 100);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("NroPtoVta")).asString(), QStringLiteral("2015"));
+    EXPECT_EQ(q.fieldByName(QStringLiteral("Concepto")).asString(),
+        QStringLiteral("Recibo de Sueldo Nro. 000000000123"));
+    EXPECT_EQ(imp(q.fieldByName(QStringLiteral("Total")).asDecimal().toLatin1().constData()),
+        imp("1500"));
+    EXPECT_EQ(q.fieldByName(QStringLiteral("Id_Empresa")).asInteger(), empleado);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("Fecha")).asDate(), QDate(2015, 6, 10));
+    const qint64 id = q.fieldByName(QStringLiteral("Id_Comprobante")).asInteger();
+    const auto tributo
+        = abrir(QStringLiteral("SELECT Id_Comprobante, Id_CompCertificado, TipoCompCertificado, "
+                               "Id_Tributo, Id_TipoAnticipoTributo, Id_GrupoAFIP, CodigoRegimen, "
+                               "Concepto, BaseImp, Importe, EsDevolucion, EsInscripto "
+                               "FROM ComprobantesFacturasOtrosTributos"));
+    platform::Query &t = *tributo;
+    ASSERT_EQ(t.recordCount(), 1);
+    EXPECT_EQ(t.fieldByName(QStringLiteral("Id_Comprobante")).asInteger(), id);
+    EXPECT_EQ(t.fieldByName(QStringLiteral("Id_CompCertificado")).asInteger(), id);
+    EXPECT_EQ(t.fieldByName(QStringLiteral("TipoCompCertificado")).asInteger(), 100);
+    EXPECT_EQ(t.fieldByName(QStringLiteral("Id_Tributo")).asInteger(), 4);
+    EXPECT_EQ(t.fieldByName(QStringLiteral("Id_TipoAnticipoTributo")).asInteger(), 2);
+    EXPECT_EQ(t.fieldByName(QStringLiteral("CodigoRegimen")).asString(), QStringLiteral("160"));
+    EXPECT_EQ(t.fieldByName(QStringLiteral("Concepto")).asString(),
+        QStringLiteral("Rentas del Trabajo Personal bajo Relación de Depen"));
+    EXPECT_EQ(imp(t.fieldByName(QStringLiteral("BaseImp")).asDecimal().toLatin1().constData()),
+        imp("10000"));
+    EXPECT_EQ(imp(t.fieldByName(QStringLiteral("Importe")).asDecimal().toLatin1().constData()),
+        imp("1500"));
+    EXPECT_FALSE(t.fieldByName(QStringLiteral("EsDevolucion")).asBoolean());
+    EXPECT_TRUE(t.fieldByName(QStringLiteral("EsInscripto")).asBoolean());
+}
+
+TEST_F(GananciasTest, DevolucionPorNotaDeCreditoEnlazadaALaRetencionOriginal)
+{
+    TRetencionGanancias r;
+    r.Empresa = empresa(proveedor);
+    r.Fecha = QDateAFecha(QDate(2026, 3, 2));
+    r.Numero = QStringLiteral("9");
+    r.BaseImp = imp("10000");
+    r.Importe = imp("300");
+    TRComprobante original;
+    ASSERT_TRUE(GrabarRetencionGanancias(r, original));
+    original.Saldo = original.Total;
+
+    TRetencionGanancias d;
+    d.Empresa = r.Empresa;
+    d.Fecha = QDateAFecha(QDate(2026, 3, 20));
+    d.Numero = QStringLiteral("0002-00000456");
+    d.BaseImp = imp("5000");
+    d.Importe = imp("200");
+    d.Devolucion = true;
+    d.PorNotaCredito = true;
+    d.Original = original;
+    TRComprobante comp;
+    ASSERT_TRUE(GrabarRetencionGanancias(d, comp));
+    EXPECT_EQ(valor(QStringLiteral("SELECT Total FROM Facturas WHERE Id_Comprobante = %1")
+                        .arg(comp.IdComprobante))
+                  .toString()
+                  .toDouble(),
+        -200.0);
+    EXPECT_EQ(valor(QStringLiteral("SELECT Concepto FROM Facturas WHERE Id_Comprobante = %1")
+                        .arg(comp.IdComprobante))
+                  .toString(),
+        QStringLiteral("Nota de Credito 000200000456"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT CONCAT(CodigoRegimen, '|', EsDevolucion, '|', "
+                                   "Concepto, '|', BaseImp + 0, '|', Importe + 0) FROM "
+                                   "ComprobantesFacturasOtrosTributos WHERE Id_Comprobante = %1")
+                        .arg(comp.IdComprobante))
+                  .toString(),
+        QStringLiteral("78|1|Ret.Ganancias - Devolución|5000.000000000|200.000000000"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT CONCAT(Id_ComprobanteAfectado, '|', Estado) FROM "
+                                   "ComprobantesAfectadosSaldos WHERE Id_Comprobante = %1")
+                        .arg(comp.IdComprobante))
+                  .toString(),
+        QStringLiteral("%1|20").arg(original.IdComprobante));
+    EXPECT_EQ(comp.NroComprobante, QStringLiteral("2"));
+}
+
+TEST_F(GananciasTest, UnaFallaTrasLaFilaDelTributoNoDejaNadaNiConsumeNumero)
+{
+    TRetencionGanancias r;
+    r.Empresa = empresa(empleado);
+    r.Fecha = QDateAFecha(QDate(2026, 3, 2));
+    r.Numero = QStringLiteral("1");
+    r.Importe = imp("100");
+    TRComprobante original;
+    ASSERT_TRUE(GrabarRetencionGanancias(r, original));
+    const qint64 antes = proximo();
+    const int comprobantes = cantidad("SELECT COUNT(*) FROM Facturas");
+    const int tributos = cantidad("SELECT COUNT(*) FROM ComprobantesFacturasOtrosTributos");
+    // The application refused by the server, after the voucher and its tax row.
+    exec("CREATE TRIGGER RechazarAfectado BEFORE INSERT ON ComprobantesAfectadosSaldos FOR EACH "
+         "ROW SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'rechazado'");
+    MsjGuion guion;
+    TRetencionGanancias d = r;
+    d.Devolucion = true;
+    d.Original = original;
+    TRComprobante comp;
+    EXPECT_FALSE(GrabarRetencionGanancias(d, comp));
+    EXPECT_EQ(comp.IdComprobante, 0);
+    EXPECT_EQ(guion.ultimo().tipo, MsjTipo::Error);
+    EXPECT_EQ(cantidad("SELECT COUNT(*) FROM Facturas"), comprobantes);
+    EXPECT_EQ(cantidad("SELECT COUNT(*) FROM ComprobantesFacturasOtrosTributos"), tributos);
+    EXPECT_EQ(proximo(), antes);
+    exec("DROP TRIGGER RechazarAfectado");
+    ASSERT_TRUE(GrabarRetencionGanancias(d, comp));
+    EXPECT_EQ(comp.NroComprobante, QString::number(antes));
+}
+
+TEST_F(GananciasTest, Formulario799DeUnaQuincena)
+{
+    // Withholdings of the first fortnight of March: income tax and VAT; an annulled one, another
+    // entity's and one of the second fortnight stay out.
+    exec("INSERT INTO Facturas (Id_Comprobante, Id_Entidad, Id_Sucursal, Id_PtoVta, "
+         "TipoComprobante, NroPtoVta, NroComprobante, Fecha, Total, Estado) VALUES "
+         "(1, 5, 1, 3, 100, '2026', '1', '2026-03-02', 100.5, 20), "
+         "(2, 5, 1, 3, 100, '2026', '2', '2026-03-15', 200, 20), "
+         "(3, 5, 1, 3, 116, '0001', '3', '2026-03-10', 50, 20), "
+         "(4, 5, 1, 3, 100, '2026', '4', '2026-03-10', 999, 3), "
+         "(5, 6, 1, 3, 100, '2026', '5', '2026-03-10', 999, 20), "
+         "(6, 5, 1, 3, 100, '2026', '6', '2026-03-16', 999, 20)");
+    const TRenglonesForm799 r = RenglonesF799(QDate(2026, 3, 1), QDate(2026, 3, 15));
+    ASSERT_EQ(r.size(), 2);
+    EXPECT_EQ(r[0].Codigo, QStringLiteral("217"));
+    EXPECT_EQ(r[0].Descripcion, QStringLiteral("Impuesto a las Ganancias"));
+    EXPECT_EQ(r[0].Importe, imp("300.5"));
+    EXPECT_EQ(r[1].Codigo, QStringLiteral("767"));
+    EXPECT_EQ(r[1].Importe, imp("50"));
+
+    // From the menu: the form's date, the fortnight, the rows handed to the printing.
+    TRenglonesForm799 impresos;
+    QString periodoImpreso;
+    platform::ScopedHook<bool(int)> abrirForm(
+        ServiciosFormulariosAFIP().AbrirFormularioAFIP, [](int codigo) { return codigo == 780; });
+    platform::ScopedHook<void(int, const QString &, const TRenglonesForm799 &, TDateTime,
+        const TRComprobante &, QString &)>
+        imprimir(ServiciosFormulariosAFIP().ImprimirFormularioAFIP,
+            [&](int, const QString &periodo, const TRenglonesForm799 &renglones, TDateTime,
+                const TRComprobante &, QString &) {
+                periodoImpreso = periodo;
+                impresos = renglones;
+            });
+    MsjGuion guion;
+    auto quincena = [](int mes, bool primera) {
+        AlMostrarse<TFrmDlgFecha>([=](TFrmDlgFecha *d) {
+            AlMostrarse<TFrmDlgPeriodo>([=](TFrmDlgPeriodo *p) {
+                p->CmbxMes->setCurrentIndex(mes - 1);
+                p->CmbxAno->setCurrentText(QStringLiteral("2026"));
+                p->cxChkBx1erQ->setChecked(primera);
+                p->cxChkBx2daQ->setChecked(!primera);
+                QTest::keyClick(p, Qt::Key_F2);
+            });
+            QTest::keyClick(d, Qt::Key_F2);
+        });
+    };
+    quincena(3, true);
+    ComandoMenu(QStringLiteral("ActSiapGanImpForm799sPagoACuenta"))();
+    EXPECT_EQ(impresos.size(), 2);
+    EXPECT_TRUE(periodoImpreso.endsWith(QStringLiteral("1er.Quincena")))
+        << periodoImpreso.toStdString();
+    // A fortnight without withholdings: the message names the period, nothing prints.
+    impresos.clear();
+    quincena(4, false);
+    ComandoMenu(QStringLiteral("ActSiapGanImpForm799sPagoACuenta"))();
+    EXPECT_TRUE(impresos.isEmpty());
+    EXPECT_EQ(guion.ultimo().texto,
+        QStringLiteral("No se registran Retenciones de ganancias del período 04/2026 "
+                       "2da.Quincena."));
+}
+
+class RG830Test : public GananciasTest
+{
+protected:
+    void SetUp() override
+    {
+        GananciasTest::SetUp();
+        exec("DELETE FROM kztables.Afip_RetGanRG830 WHERE RG = 'prueba'");
+        exec("INSERT INTO kztables.Afip_RetGanRG830 (RG, Codigo, Conceptos, Descripcion, "
+             "PorcInscriptos, ImporteMinimo, Estado) VALUES "
+             "('prueba', '160', 'Sueldos', 'Rentas del trabajo', 0, 0, 20), "
+             "('prueba', '9', 'Nueve', 'Alquileres', 6, 11200, 20), "
+             "('prueba', '10', 'Diez', 'Intereses', 3, 7120, 20), "
+             "('prueba', '11', 'Once', 'Baja', 3, 7120, 22)");
+    }
+    void TearDown() override
+    {
+        exec("DELETE FROM kztables.Afip_RetGanRG830 WHERE RG = 'prueba'");
+        GananciasTest::TearDown();
+    }
+};
+
+TEST_F(RG830Test, ElegirRegimenPorCodigoConSuTasaMinimoYEscala)
+{
+    qint32 idDiez = valor("SELECT Id_RetGanRG830 FROM kztables.Afip_RetGanRG830 WHERE RG = "
+                          "'prueba' AND Codigo = '10'")
+                        .toInt();
+    AlMostrarse<TFrmDlgRG830>([&](TFrmDlgRG830 *f) {
+        EXPECT_EQ(f->windowTitle(), QStringLiteral("RG830 - Seleccione Código de regimen"));
+        // Codes ordered by their padded form: 9 before 10, 10 before 160; the annulled one out.
+        QStringList codigos;
+        for (f->MyQRegimenes->first(); !f->MyQRegimenes->eof(); f->MyQRegimenes->next())
+            if (f->MyQRegimenes->fieldByName(QStringLiteral("Id_RetGanRG830")).asInteger() > 0)
+                codigos << f->MyQRegimenes->fieldByName(QStringLiteral("Codigo")).asString();
+        const int nueve = codigos.indexOf(QStringLiteral("9"));
+        ASSERT_GE(nueve, 0);
+        EXPECT_LT(nueve, codigos.indexOf(QStringLiteral("10")));
+        EXPECT_LT(codigos.indexOf(QStringLiteral("10")), codigos.indexOf(QStringLiteral("160")));
+        EXPECT_EQ(codigos.indexOf(QStringLiteral("11")), -1);
+        EXPECT_TRUE(f->MyQRegimenes->locate(QStringLiteral("Id_RetGanRG830"), idDiez));
+        EXPECT_TRUE(f->LblTasa->text().endsWith(QStringLiteral("3,00")))
+            << f->LblTasa->text().toStdString();
+        EXPECT_TRUE(f->LblMinimo->text().contains(QStringLiteral("7.120,00")))
+            << f->LblMinimo->text().toStdString();
+        EXPECT_EQ(f->MyQEscala->recordCount(), 7);
+        QTest::keyClick(f, Qt::Key_F2);
+    });
+    qint32 id = -1;
+    EXPECT_EQ(SeleccionarRegimenRG830(QStringLiteral("RG830 - Seleccione Código de regimen"), id),
+        QMessageBox::Ok);
+    EXPECT_EQ(id, idDiez);
+    AlMostrarse<TFrmDlgRG830>([](TFrmDlgRG830 *f) {
+        EXPECT_EQ(f->windowTitle(), QStringLiteral("Seleccione RG830"));
+        QTest::keyClick(f, Qt::Key_Escape);
+    });
+    EXPECT_EQ(SeleccionarRegimenRG830(QString(), id), QMessageBox::Cancel);
+    EXPECT_EQ(id, 0);
+}
+
+} // namespace
